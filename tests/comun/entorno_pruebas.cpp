@@ -1,0 +1,65 @@
+#include "comun/entorno_pruebas.h"
+
+#include "platform/caja_mensaje.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+fs::path g_carpeta;
+
+class EntornoPorPrueba : public ::testing::EmptyTestEventListener {
+  void OnTestStart(const ::testing::TestInfo &info) override {
+    std::string plantilla = (fs::temp_directory_path() / "orbel-prueba-XXXXXX").string();
+    if (const char *base = std::getenv("ORBEL_PRUEBAS_TMP")) plantilla = std::string(base) + "/orbel-prueba-XXXXXX";
+    char *creada = mkdtemp(plantilla.data());
+    ASSERT_NE(creada, nullptr) << "cannot create the test folder for " << info.name();
+    g_carpeta = creada;
+    for (const char *sub : {"datos", "comun", "documentos", "tmp", "casa", "run"})
+      fs::create_directories(g_carpeta / sub);
+    setenv("XDG_DATA_HOME", (g_carpeta / "datos").c_str(), 1);
+    setenv("ORBEL_COMMON_DIR", (g_carpeta / "comun").c_str(), 1);
+    setenv("XDG_DOCUMENTS_DIR", (g_carpeta / "documentos").c_str(), 1);
+    setenv("TMPDIR", (g_carpeta / "tmp").c_str(), 1);
+    setenv("HOME", (g_carpeta / "casa").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (g_carpeta / "run").c_str(), 1);
+    LimpiaCajasMostradas();
+    PonGanchoCajaMensaje([](const CajaMensajeMostrada &c) { return BotonPorDefectoCaja(c.tipo); });
+  }
+  void OnTestEnd(const ::testing::TestInfo &) override {
+    PonGanchoCajaMensaje([](const CajaMensajeMostrada &c) { return BotonPorDefectoCaja(c.tipo); });
+    std::error_code ec;
+    if (!g_carpeta.empty() && !std::getenv("ORBEL_PRUEBAS_CONSERVA")) fs::remove_all(g_carpeta, ec);
+    g_carpeta.clear();
+  }
+};
+} // namespace
+
+void InstalaEntornoPruebas() {
+  ::testing::UnitTest::GetInstance()->listeners().Append(new EntornoPorPrueba);
+}
+
+fs::path CarpetaPrueba() { return g_carpeta; }
+fs::path CarpetaFixtures() { return ORBEL_DIR_FIXTURES; }
+fs::path CarpetaFuentes() { return ORBEL_DIR_FUENTES; }
+fs::path CarpetaBinarios() { return ORBEL_DIR_BINARIOS; }
+
+fs::path EscribeFicheroPrueba(const fs::path &ruta, const std::string &contenido) {
+  if (ruta.has_parent_path()) fs::create_directories(ruta.parent_path());
+  std::ofstream f(ruta, std::ios::binary | std::ios::trunc);
+  f.write(contenido.data(), static_cast<std::streamsize>(contenido.size()));
+  return ruta;
+}
+
+std::string LeeFicheroPrueba(const fs::path &ruta) {
+  std::ifstream f(ruta, std::ios::binary);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
