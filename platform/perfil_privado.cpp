@@ -129,8 +129,10 @@ bool NombreValido(std::string_view s, std::string_view prohibidos) {
 bool GuardaFichero(const fs::path &ruta_dada, const Fichero &f) {
   std::error_code ec;
   fs::path ruta = ruta_dada;
-  if (fs::is_symlink(ruta, ec)) ruta = fs::weakly_canonical(ruta, ec);
-  if (ec) return false;
+  if (fs::is_symlink(fs::symlink_status(ruta, ec))) {
+    ruta = fs::weakly_canonical(ruta, ec);
+    if (ec) return false;
+  }
   std::string bytes = f.bom ? std::string(kBom) : std::string();
   for (const Linea &l : f.lineas) bytes += l.texto + l.fin;
 
