@@ -518,6 +518,9 @@ int ParserDXF::LeeLWPolyline() {
         ++vertices;
       }
       vertice_empezado = true;
+      // A vertex's y, widths and bulge are written only when they are not 0 (bulge, widths):
+      // what a vertex does not give is 0, never the previous vertex's value.
+      d.Y = d.AnchoInicial = d.AnchoFinal = d.Comba = 0;
       LeeReal(d.X);
       break;
     case 8: LeeTexto(d.Capa); break;

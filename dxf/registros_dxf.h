@@ -89,7 +89,7 @@ struct DatosLWPolylineDXF {
   int32_t Elevacion = 0;  // 38
   int32_t Grosor = 0;     // 39
   double ExtrusionX = 0, ExtrusionY = 0, ExtrusionZ = 1.0;  // 210, 220, 230
-  // The vertex being reported; a value not given for a vertex keeps the previous vertex's.
+  // The vertex being reported; a value not given for a vertex is 0.
   double X = 0, Y = 0;                // 10, 20
   double AnchoInicial = 0, AnchoFinal = 0;  // 40, 41
   double Comba = 0;                   // 42 (bulge)

@@ -308,22 +308,26 @@ TEST(ParserDXF, CasosDeEstructura) {
   }
 }
 
-// Values not given for an LWPOLYLINE vertex keep those of the previous vertex.
-TEST(ParserDXF, VerticesDeLWPolylineHeredanValores) {
-  Lectura l = Lee(Texto(Une({Seccion("ENTITIES", {{"0", "LWPOLYLINE"}, {"8", "A"}, {"70", "1"}, {"10", "1"},
-                                                  {"20", "2"}, {"42", "0.5"}, {"40", "0.25"}, {"10", "3"},
-                                                  {"10", "5"}, {"20", "6"}, {"42", "0"}}),
+// Writers leave out a vertex's bulge and widths when they are 0: a value a vertex does not give
+// is 0, not the previous vertex's (else a straight segment would turn into an arc).
+TEST(ParserDXF, VerticesDeLWPolylineSinValoresSonCero) {
+  Lectura l = Lee(Texto(Une({Seccion("ENTITIES", {{"0", "LWPOLYLINE"}, {"8", "A"}, {"70", "1"}, {"43", "2"},
+                                                  {"10", "1"}, {"20", "2"}, {"42", "0.5"}, {"40", "0.25"},
+                                                  {"10", "3"}, {"10", "5"}, {"20", "6"}, {"41", "1.5"}}),
                              kFin})));
   ASSERT_EQ(l.lector->puntos_lw.size(), 3u);
   const auto &p = l.lector->puntos_lw;
   EXPECT_EQ(p[0].X, 1);
+  EXPECT_EQ(p[0].Y, 2);
   EXPECT_EQ(p[0].Comba, 0.5);
+  EXPECT_EQ(p[0].AnchoInicial, 0.25);
   EXPECT_EQ(p[1].X, 3);
-  EXPECT_EQ(p[1].Y, 2);
-  EXPECT_EQ(p[1].Comba, 0.5);
-  EXPECT_EQ(p[1].AnchoInicial, 0.25);
+  EXPECT_EQ(p[1].Y, 0);
+  EXPECT_EQ(p[1].Comba, 0);
+  EXPECT_EQ(p[1].AnchoInicial, 0);
   EXPECT_EQ(p[2].Y, 6);
-  EXPECT_EQ(p[2].Comba, 0);
+  EXPECT_EQ(p[2].AnchoFinal, 1.5);
+  EXPECT_EQ(p[2].AnchoConstante, 2);
   EXPECT_EQ(l.lector->lwpolylines.at(0).first.Flags, 1);
 }
 
