@@ -114,7 +114,6 @@ int ParserDXF::LeePar() {
     error_ = true;
     return -1;
   }
-  ++pares_leidos_;
   return 0;
 }
 

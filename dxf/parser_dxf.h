@@ -135,6 +135,5 @@ private:
   bool error_ = false;             // a read error; never cleared
   bool estructura_erronea_ = false;  // a pair out of place
   bool seccion_iniciada_ = false;
-  int64_t pares_leidos_ = 0;
   DecodificadorTextoDXF decodificador_;
 };
