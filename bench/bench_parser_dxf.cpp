@@ -1,0 +1,143 @@
+// Reading speed of the DXF reader: the real floor plan fixture, and a generated drawing of about
+// 20 MB (200000 entities), in megabytes per second. The same generated file is read by
+// python3-ezdxf in the same run for comparison (skipped when it is not installed).
+#include "dxf/parser_dxf.h"
+
+#include "platform/formato.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Takes every callback and does nothing with it, so only the reading is measured.
+class LectorMudo : public ParserDXF {
+public:
+  using ParserDXF::ParserDXF;
+  int64_t entidades = 0;
+
+protected:
+  int InicioSeccionHeader() override { return 0; }
+  int FinSeccionHeader() override { return 0; }
+  int VariableHeader(const std::string &, const std::string &) override { return 0; }
+  int InicioSeccionTables() override { return 0; }
+  int FinSeccionTables() override { return 0; }
+  int TablaOmitida(const char *, const char *) override { return 0; }
+  int InicioTablaLayer(int32_t) override { return 0; }
+  int FinTablaLayer(int32_t) override { return 0; }
+  int Capa(const DatosCapaDXF &) override { return 0; }
+  int InicioSeccionBlocks() override { return 0; }
+  int FinSeccionBlocks() override { return 0; }
+  int InicioSeccionEntities() override { return 0; }
+  int FinSeccionEntities() override { return 0; }
+  int Arco(const DatosArcoDXF &) override { return ++entidades, 0; }
+  int Circulo(const DatosCirculoDXF &) override { return ++entidades, 0; }
+  int Linea(const DatosLineaDXF &) override { return ++entidades, 0; }
+  int InicioLWPolyline() override { return 0; }
+  int PuntoLWPolyline(const DatosLWPolylineDXF &) override { return 0; }
+  int FinLWPolyline(const DatosLWPolylineDXF &, int32_t) override { return ++entidades, 0; }
+  int Punto(const DatosPuntoDXF &) override { return ++entidades, 0; }
+  int InicioPolilinea() override { return 0; }
+  int FinPolilinea(const DatosPolilineaDXF &, int32_t) override { return ++entidades, 0; }
+  int Vertice(const DatosVerticeDXF &) override { return 0; }
+};
+
+fs::path Floorplan() {
+  return fs::path(__FILE__).parent_path().parent_path() / "tests/fixtures/dxf/jscad__sample-files__floorplan.dxf";
+}
+
+// Writes the generated drawing once per run: LINE, ARC, CIRCLE and LWPOLYLINE entities with
+// handles and subclass markers, as in an R2000 file, CR LF line ends.
+const fs::path &DibujoGenerado() {
+  static const fs::path ruta = [] {
+    const fs::path r = fs::temp_directory_path() / "orbel_bench_dibujo_20mb.dxf";
+    std::ofstream f(r, std::ios::binary | std::ios::trunc);
+    auto par = [&f](int codigo, const std::string &valor) { f << FormateaC("%3d", codigo) << "\r\n" << valor << "\r\n"; };
+    auto real = [&par](int codigo, double v) { par(codigo, FormateaC("%.4f", v)); };
+    par(0, "SECTION"), par(2, "HEADER"), par(9, "$ACADVER"), par(1, "AC1015"), par(9, "$DWGCODEPAGE"),
+        par(3, "ANSI_1252"), par(0, "ENDSEC");
+    par(0, "SECTION"), par(2, "TABLES"), par(0, "TABLE"), par(2, "LAYER"), par(70, "4");
+    for (int i = 0; i < 4; ++i) par(0, "LAYER"), par(2, "CAPA-" + std::to_string(i)), par(70, "0"), par(62, "7"), par(6, "CONTINUOUS");
+    par(0, "ENDTAB"), par(0, "ENDSEC");
+    par(0, "SECTION"), par(2, "ENTITIES");
+    for (int i = 0; i < 200000; ++i) {
+      const double x = (i % 1000) * 1.25, y = (i / 1000) * 0.75;
+      const std::string capa = "CAPA-" + std::to_string(i % 4);
+      const std::string handle = FormateaC("%X", 0x100 + i);
+      switch (i % 4) {
+      case 0:
+        par(0, "LINE"), par(5, handle), par(100, "AcDbEntity"), par(8, capa), par(100, "AcDbLine");
+        real(10, x), real(20, y), real(11, x + 3.5), real(21, y + 1.25);
+        break;
+      case 1:
+        par(0, "ARC"), par(5, handle), par(100, "AcDbEntity"), par(8, capa), par(100, "AcDbCircle");
+        real(10, x), real(20, y), real(40, 0.5), par(100, "AcDbArc"), real(50, 15), real(51, 195);
+        break;
+      case 2:
+        par(0, "CIRCLE"), par(5, handle), par(100, "AcDbEntity"), par(8, capa), par(100, "AcDbCircle");
+        real(10, x), real(20, y), real(40, 0.25);
+        break;
+      default:
+        par(0, "LWPOLYLINE"), par(5, handle), par(100, "AcDbEntity"), par(8, capa), par(100, "AcDbPolyline");
+        par(90, "4"), par(70, "1");
+        real(10, x), real(20, y), real(10, x + 1), real(20, y), real(10, x + 1), real(20, y + 1), real(10, x),
+            real(20, y + 1);
+        break;
+      }
+    }
+    par(0, "ENDSEC"), par(0, "EOF");
+    return r;
+  }();
+  return ruta;
+}
+
+void Lee(benchmark::State &state, const fs::path &ruta) {
+  const auto bytes = static_cast<int64_t>(fs::file_size(ruta));
+  int64_t entidades = 0;
+  for (auto _ : state) {
+    LectorMudo lector(ruta);
+    if (lector.Procesa() != 0) state.SkipWithError("the drawing was not read whole");
+    entidades = lector.entidades;
+  }
+  state.SetBytesProcessed(state.iterations() * bytes);
+  state.counters["entidades"] = static_cast<double>(entidades);
+  state.counters["MB"] = static_cast<double>(bytes) / 1e6;
+}
+
+void BM_LeeFloorplan(benchmark::State &state) { Lee(state, Floorplan()); }
+BENCHMARK(BM_LeeFloorplan)->Unit(benchmark::kMillisecond);
+
+void BM_LeeDibujo20MB(benchmark::State &state) { Lee(state, DibujoGenerado()); }
+BENCHMARK(BM_LeeDibujo20MB)->Unit(benchmark::kMillisecond);
+
+// ezdxf reads the same file; the time is measured inside Python, so the interpreter's start-up
+// is not counted.
+void BM_EzdxfLeeDibujo20MB(benchmark::State &state) {
+  const fs::path ruta = DibujoGenerado();
+  const fs::path salida = fs::temp_directory_path() / "orbel_bench_ezdxf_tiempo.txt";
+  const std::string orden = "/usr/bin/python3 -c \"import sys,time,ezdxf; t=time.perf_counter(); "
+                            "ezdxf.readfile(sys.argv[1]); open(sys.argv[2],'w').write(repr(time.perf_counter()-t))\" '" +
+                            ruta.string() + "' '" + salida.string() + "' 2>/dev/null";
+  for (auto _ : state) {
+    fs::remove(salida);
+    if (std::system(orden.c_str()) != 0) {
+      state.SkipWithError("python3-ezdxf is not available");
+      break;
+    }
+    std::ifstream f(salida);
+    std::string texto;
+    std::getline(f, texto);
+    state.SetIterationTime(LeeDouble(texto).value_or(0.0));
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(fs::file_size(ruta)));
+}
+BENCHMARK(BM_EzdxfLeeDibujo20MB)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace

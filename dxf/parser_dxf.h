@@ -1,0 +1,139 @@
+// ParserDXF: reads an ASCII DXF drawing once, group pair by group pair, and reports what it finds
+// (sections, header variables, layers, and LINE, ARC, CIRCLE, POINT, POLYLINE/VERTEX and
+// LWPOLYLINE entities of the ENTITIES section) to virtual callbacks. It keeps no drawing: a derived
+// class overrides the callbacks (the plan import does). The base callbacks write a trace line to
+// the standard output and return 0, so the base class alone traces a file.
+//
+// Lines may end in LF or CR LF. A line longer than 4095 bytes keeps its first 4095 and the rest is
+// dropped, so the pairs stay in step. Texts reach the callbacks in UTF-8 (see
+// DecodificadorTextoDXF). Strings in the records belong to the reader and live until the callback
+// returns. Entities inside BLOCKS are not reported. Binary DXF is refused (state -2).
+//
+// Life: construct (opens the file) -> Procesa once -> ObtenEstado -> destroy (closes the file).
+#pragma once
+
+#include "dxf/decodificador_texto_dxf.h"
+#include "dxf/registros_dxf.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class ParserDXF {
+public:
+  explicit ParserDXF(const std::filesystem::path &fichero);
+  virtual ~ParserDXF();
+  ParserDXF(const ParserDXF &) = delete;
+  ParserDXF &operator=(const ParserDXF &) = delete;
+
+  // Reads the whole file. -3 the file is not open; -1 the reading failed (a read error, a pair
+  // out of place, a file without its final "0"/"EOF"); 0 the whole file was read.
+  int Procesa();
+  // -3 file not open; 0 no error (so far); -2 the reading failed before any section began (the
+  // file is no DXF text: empty, binary DXF, other text); -1 it failed later (damaged or cut off).
+  // What was reported before a failure stays reported.
+  int ObtenEstado() const;
+
+protected:
+  // Callbacks, in this order. Each returns an integer that the reader ignores. Those the reader
+  // never calls keep their place so that every entity type has its slot.
+  virtual int InicioSeccionHeader();
+  virtual int FinSeccionHeader();
+  virtual int VariableHeader(const std::string &nombre, const std::string &valor);
+  virtual int InicioSeccionClasses();
+  virtual int FinSeccionClasses();
+  virtual int InicioSeccionTables();
+  virtual int FinSeccionTables();
+  virtual int TablaOmitida(const char *tabla, const char *traza);
+  virtual int InicioTablaLayer(int32_t capas_declaradas);
+  virtual int FinTablaLayer(int32_t capas_leidas);
+  virtual int Capa(const DatosCapaDXF &capa);
+  virtual int InicioSeccionBlocks();
+  virtual int FinSeccionBlocks();
+  virtual int InicioSeccionEntities();
+  virtual int FinSeccionEntities();
+  virtual int Entidad3DFace();
+  virtual int Entidad3DSolid();
+  virtual int EntidadAcadProxy();
+  virtual int Arco(const DatosArcoDXF &arco);
+  virtual int EntidadAttdef();
+  virtual int EntidadAttrib();
+  virtual int EntidadBody();
+  virtual int Circulo(const DatosCirculoDXF &circulo);
+  virtual int EntidadDimension();
+  virtual int EntidadEllipse();
+  virtual int EntidadHatch();
+  virtual int EntidadImage();
+  virtual int EntidadInsert();
+  virtual int EntidadLeader();
+  virtual int Linea(const DatosLineaDXF &linea);
+  virtual int InicioLWPolyline();
+  virtual int PuntoLWPolyline(const DatosLWPolylineDXF &polilinea);
+  virtual int FinLWPolyline(const DatosLWPolylineDXF &polilinea, int32_t vertices);
+  virtual int EntidadMline();
+  virtual int EntidadMtext();
+  virtual int EntidadOleframe();
+  virtual int EntidadOle2frame();
+  virtual int Punto(const DatosPuntoDXF &punto);
+  virtual int InicioPolilinea();
+  virtual int FinPolilinea(const DatosPolilineaDXF &polilinea, int32_t vertices);
+  virtual int EntidadRay();
+  virtual int EntidadRegion();
+  virtual int EntidadSeqend();
+  virtual int EntidadShape();
+  virtual int EntidadSolid();
+  virtual int EntidadSpline();
+  virtual int EntidadText();
+  virtual int EntidadTolerance();
+  virtual int EntidadTrace();
+  virtual int Vertice(const DatosVerticeDXF &vertice);
+  virtual int EntidadViewport();
+  virtual int EntidadXline();
+  virtual int InicioSeccionObjects();
+  virtual int FinSeccionObjects();
+
+private:
+  static constexpr size_t kLongitudMaxima = 4095;
+
+  int LeePar();
+  bool EsPar(int32_t codigo, std::string_view texto) const;
+  bool LeeLineaFichero(std::string &destino);
+  bool RellenaBloque();
+
+  int LeeSeccion();
+  int LeeSeccionHeader();
+  int LeeVariableHeader(bool &pendiente);
+  int LeeSeccionClasses();
+  int LeeSeccionTables();
+  int SaltaTabla(const char *tabla, const char *traza);
+  int LeeTablaLayer();
+  int LeeSeccionBlocks();
+  int LeeSeccionEntities();
+  int LeeSeccionObjects();
+  int SaltaSeccion();
+  int LeeLinea();
+  int LeeArco();
+  int LeeCirculo();
+  int LeePunto();
+  int LeePolilinea();
+  int LeeLWPolyline();
+  int LeeVertice();
+
+  void LeeEntero(int32_t &campo) const;
+  void LeeReal(double &campo) const;
+  void LeeTexto(std::string &campo) const;
+
+  std::FILE *fichero_ = nullptr;
+  std::vector<char> bloque_;
+  size_t inicio_bloque_ = 0;
+  size_t fin_bloque_ = 0;
+  std::string linea_codigo_;
+  ParDXF par_;
+  bool error_ = false;             // a read error; never cleared
+  bool estructura_erronea_ = false;  // a pair out of place
+  bool seccion_iniciada_ = false;
+  DecodificadorTextoDXF decodificador_;
+};
