@@ -29,6 +29,14 @@ double LeeF64(std::string_view b, size_t pos)
     return std::bit_cast<double>(u);
 }
 
+// floor() without a library call on the baseline instruction set; the look-ups call it three
+// times each. Only for |x| < 2^62, which the callers make sure of.
+inline double Suelo(double x)
+{
+    const double t = static_cast<double>(static_cast<int64_t>(x));
+    return t > x ? t - 1.0 : t;
+}
+
 bool EsPasoValido(double paso) { return std::isfinite(paso) && paso > 0.0; }
 
 // The whole file, or nothing when it cannot be opened or is larger than any photometric file.
@@ -85,33 +93,53 @@ void LeeParalelos(std::string_view bytes, Fotometria &f)
     }
 }
 
+// A stored point near the asked direction: its angular distance (radians) and its intensity.
 struct Muestra
 {
-    double theta, phi, intensidad;
+    double distancia, intensidad;
 };
+
+struct Direccion
+{
+    double theta, phi;   // radians, phi in [-π, π]
+    double paso = -1.0;  // the last azimuth step divided by, and phi / paso
+    double cociente = 0.0;
+};
+
+inline double Distancia(double dt2, double dphi) { return RaizSegura(dt2 + dphi * dphi); }
 
 // The two stored points of a parallel that enclose the azimuth, wrapping across ±180°; none when
 // the azimuth lies beyond the parallel's ends by more than one step or the parallel is empty.
-inline void AnnadeMuestras(const ParaleloFotometria &p, double phi, Muestra *m, int &cuenta)
+inline void AnnadeMuestras(const ParaleloFotometria &p, Direccion &dir, Muestra *m, int &cuenta)
 {
     const size_t n = p.intensidades.size();
     if (n == 0)
         return;
     const double *az = p.azimuts.data();
     const double *in = p.intensidades.data();
-    const double k = std::floor(phi / p.pasoAzimut) + static_cast<double>(n / 2);
+    const double phi = dir.phi;
+    // Neighbouring parallels nearly always share their step: divide once.
+    if (p.pasoAzimut != dir.paso) {
+        dir.paso = p.pasoAzimut;
+        dir.cociente = phi / p.pasoAzimut;
+    }
+    // |phi| ≤ π and the step is a finite positive number, but it may be tiny.
+    const double q = dir.cociente;
+    const double k = (std::fabs(q) < 1e18 ? Suelo(q) : q) + static_cast<double>(n / 2);
+    const double dt = dir.theta - p.theta;
+    const double dt2 = dt * dt;
     if (k >= 0.0 && k <= static_cast<double>(n) - 2.0) {
         const auto i = static_cast<size_t>(k);
-        m[cuenta++] = {p.theta, az[i], in[i]};
-        m[cuenta++] = {p.theta, az[i + 1], in[i + 1]};
+        m[cuenta++] = {Distancia(dt2, phi - az[i]), in[i]};
+        m[cuenta++] = {Distancia(dt2, phi - az[i + 1]), in[i + 1]};
     } else if (k < 0.0) {
         if (az[0] - p.pasoAzimut <= phi) {
-            m[cuenta++] = {p.theta, az[n - 1] - 2.0 * Pi, in[n - 1]};
-            m[cuenta++] = {p.theta, az[0], in[0]};
+            m[cuenta++] = {Distancia(dt2, phi - (az[n - 1] - 2.0 * Pi)), in[n - 1]};
+            m[cuenta++] = {Distancia(dt2, phi - az[0]), in[0]};
         }
     } else if (az[n - 1] + p.pasoAzimut >= phi) {
-        m[cuenta++] = {p.theta, az[n - 1], in[n - 1]};
-        m[cuenta++] = {p.theta, az[0] + 2.0 * Pi, in[0]};
+        m[cuenta++] = {Distancia(dt2, phi - az[n - 1]), in[n - 1]};
+        m[cuenta++] = {Distancia(dt2, phi - (az[0] + 2.0 * Pi)), in[0]};
     }
 }
 
@@ -194,13 +222,16 @@ double ObtenIntensidadLuminosa(const Fotometria *f, double theta, double phi)
         theta = -theta;
         phi = -phi;
     }
-    const double v = (phi + 180.0) / 360.0;
-    phi = (v - std::floor(v)) * 360.0 - 180.0;
+    if (!(phi >= -180.0 && phi < 180.0)) {
+        const double v = (phi + 180.0) / 360.0;
+        phi = (v - (std::fabs(v) < 1e18 ? Suelo(v) : std::floor(v))) * 360.0 - 180.0;
+    }
     if (theta > 90.01)
         return -1.0;
-    const double tr = theta * Pi / 180.0;
-    const double pr = phi * Pi / 180.0;
-    const double qi = std::floor(tr / f->pasoParalelos);
+    const double tr = theta * (Pi / 180.0);
+    const double pr = phi * (Pi / 180.0);
+    const double cociente = tr / f->pasoParalelos;
+    const double qi = cociente < 1e18 ? Suelo(cociente) : cociente;
     const auto num = f->paralelos.size();
     if (!(qi < static_cast<double>(num)))
         return -1.0;
@@ -208,30 +239,40 @@ double ObtenIntensidadLuminosa(const Fotometria *f, double theta, double phi)
 
     Muestra m[4];
     int cuenta = 0;
-    AnnadeMuestras(f->paralelos[i], pr, m, cuenta);
+    Direccion dir{tr, pr};
+    AnnadeMuestras(f->paralelos[i], dir, m, cuenta);
     if (i + 1 < num)
-        AnnadeMuestras(f->paralelos[i + 1], pr, m, cuenta);
+        AnnadeMuestras(f->paralelos[i + 1], dir, m, cuenta);
     if (cuenta == 0)
         return -1.0;
 
     double d[4];
     for (int s = 0; s < cuenta; ++s) {
-        const double dt = tr - m[s].theta;
-        const double dp = pr - m[s].phi;
-        d[s] = RaizSegura(dt * dt + dp * dp);
+        d[s] = m[s].distancia;
         // On a stored point its value is exact; two coinciding points (the ±180° ends of a
         // parallel) would otherwise make every weight 0/0.
         if (d[s] == 0.0)
             return m[s].intensidad;
     }
-    double suma = 0.0;
-    double sumaPesos = 0.0;
+    // Weights w_s = P_s / (d_s + P_s), P_s the product of the other distances. The weighted mean
+    // is taken with every weight multiplied by the product of all the denominators, which leaves
+    // it unchanged and needs one division instead of five.
+    double productos[4], denominadores[4];
     for (int s = 0; s < cuenta; ++s) {
         double producto = 1.0;
         for (int t = 0; t < cuenta; ++t)
             if (t != s)
                 producto *= d[t];
-        const double w = producto / (d[s] + producto);
+        productos[s] = producto;
+        denominadores[s] = d[s] + producto;
+    }
+    double suma = 0.0;
+    double sumaPesos = 0.0;
+    for (int s = 0; s < cuenta; ++s) {
+        double w = productos[s];
+        for (int t = 0; t < cuenta; ++t)
+            if (t != s)
+                w *= denominadores[t];
         suma += w * m[s].intensidad;
         sumaPesos += w;
     }

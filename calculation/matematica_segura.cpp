@@ -2,13 +2,6 @@
 
 #include <cmath>
 
-double RaizSegura(double x)
-{
-    if (std::isnan(x))
-        return 0.0;
-    return std::sqrt(std::fabs(x));
-}
-
 double ArcoTangenteSegura(double y, double x)
 {
     if (!std::isfinite(x) || !std::isfinite(y) || (x == 0.0 && y == 0.0))
