@@ -37,7 +37,13 @@ inline double Suelo(double x)
     return t > x ? t - 1.0 : t;
 }
 
-bool EsPasoValido(double paso) { return std::isfinite(paso) && paso > 0.0; }
+// A step is a positive angle of at most a full turn; larger ones only come from damaged files
+// and would overflow the interpolation's distance products.
+bool EsPasoValido(double paso) { return paso > 0.0 && paso <= 2.0 * Pi; }
+
+// Far beyond any real luminaire (a narrow spot reaches some 10^5 cd/klm), and far enough from
+// the largest double that the weighted sums cannot overflow.
+constexpr double IntensidadMaxima = 1e9;
 
 // The whole file, or nothing when it cannot be opened or is larger than any photometric file.
 // A file too large is reported as unsound (an empty string never passes the check).
@@ -168,7 +174,7 @@ int16_t CompruebaBytesFotometria(std::string_view bytes)
         if (!EsPasoValido(LeeF64(bytes, pos + 2)))
             return 1;
         for (size_t j = 0; j < static_cast<size_t>(k); ++j)
-            if (!std::isfinite(LeeF64(bytes, pos + 10 + 8 * j)))
+            if (!(std::fabs(LeeF64(bytes, pos + 10 + 8 * j)) <= IntensidadMaxima))
                 return 1;
         ultimoK = k;
         pos += largo;
@@ -276,7 +282,8 @@ double ObtenIntensidadLuminosa(const Fotometria *f, double theta, double phi)
         suma += w * m[s].intensidad;
         sumaPesos += w;
     }
-    if (!(sumaPesos > 0.0))
+    const double resultado = suma / sumaPesos;
+    if (!(sumaPesos > 0.0) || !std::isfinite(resultado))
         return -1.0;
-    return suma / sumaPesos;
+    return resultado;
 }

@@ -50,9 +50,9 @@ inline constexpr size_t TamCabeceraFotometria = 512;
 inline constexpr size_t InicioParalelosFotometria = 542;
 
 // 0 when the layout is sound, 1 when it is not, 2 when the file cannot be opened. Sound means:
-// n > 0; a finite, positive angular step; exactly n/4 + 1 whole blocks filling the file to its
-// end, each with k > 0, a finite positive azimuth step and finite intensities; the last block
-// of n + 1 points.
+// n > 0; an angular step in (0, 2π]; exactly n/4 + 1 whole blocks filling the file to its end,
+// each with k > 0, an azimuth step in (0, 2π] and intensities of at most 10^9 cd/klm in
+// magnitude (no NaN or infinity); the last block of n + 1 points.
 int16_t CompruebaFicheroFotometria(const std::filesystem::path &ruta);
 // The same check on the bytes of a file already in memory (0 or 1).
 int16_t CompruebaBytesFotometria(std::string_view bytes);

@@ -155,6 +155,14 @@ std::vector<FicheroFotometriaMuestra> GeneraFotometriasInvalidas()
     f.paralelos[0].intensidades[3] = std::numeric_limits<double>::quiet_NaN();
     v.push_back(Invalida("INTENSIDAD_NAN.NRL", f));
 
+    f = base;
+    f.paralelos[1].pasoAzimut = 1e200;
+    v.push_back(Invalida("PASO_AZIMUT_ENORME.NRL", f));
+
+    f = base;
+    f.paralelos[2].intensidades[0] = 1e300;
+    v.push_back(Invalida("INTENSIDAD_ENORME.NRL", f));
+
     v.push_back({"BYTE_SOBRANTE.NRL", bytesBase + '\0'});
     return v;
 }

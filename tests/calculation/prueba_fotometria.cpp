@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <memory>
+#include <random>
 #include <set>
 
 namespace {
@@ -268,4 +269,35 @@ TEST(Fotometria, ElFlujoIntegradoEsDeMilLumenes)
         }
         EXPECT_NEAR(flujo, 1000.0, 10.0) << static_cast<int>(tipo);
     }
+}
+
+// Random damage to a small sound file: the check never crashes, and whatever it lets through is
+// read and looked up without touching memory it does not own (the sanitizers watch).
+TEST(Fotometria, FicherosDannadosAlAzar)
+{
+    const std::string sano =
+        ComponeBytesFotometria(ConstruyeFotometriaMuestra(TipoFotometriaMuestra::Asimetrica, 8));
+    std::mt19937 azar(2024);
+    std::uniform_int_distribution<size_t> posicion(512, sano.size() - 1);
+    std::uniform_int_distribution<int> byte(0, 255), cuantos(1, 4);
+    int aceptados = 0;
+    for (int vuelta = 0; vuelta < 400; ++vuelta) {
+        std::string bytes = sano;
+        for (int i = cuantos(azar); i > 0; --i)
+            bytes[posicion(azar)] = static_cast<char>(byte(azar));
+        const int16_t r = CompruebaBytesFotometria(bytes);
+        ASSERT_TRUE(r == 0 || r == 1);
+        if (r != 0)
+            continue;
+        ++aceptados;
+        FotometriaAbierta f(AbreFotometria(EscribeFicheroPrueba(CarpetaPrueba() / "D.NRL", bytes)));
+        ASSERT_NE(f, nullptr);
+        for (double theta : {0.0, 12.0, 45.0, 89.0, 90.0})
+            for (double phi : {-180.0, -33.0, 0.0, 77.0, 179.9}) {
+                const double v = ObtenIntensidadLuminosa(f.get(), theta, phi);
+                EXPECT_TRUE(v == -1.0 || std::isfinite(v));
+            }
+    }
+    // Most damage lands in intensities, which stay finite and are accepted.
+    EXPECT_GT(aceptados, 0);
 }
