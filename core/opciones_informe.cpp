@@ -1,6 +1,7 @@
 #include "core/opciones_informe.h"
 
 #include "core/carpetas_configuracion.h"
+#include "core/utilidades_ficheros.h"
 #include "platform/carpetas_sistema.h"
 
 #include <cstdio>
@@ -56,8 +57,7 @@ void CargaOpcionesInforme(OpcionesInforme *opciones) {
   CreaCarpetaUsuario();
   const fs::path fichero = FicheroUsuario();
   std::error_code ec;
-  if (!fs::exists(fichero, ec))
-    fs::copy_file(ObtenCarpetaDatosPrograma() / "INFORME.CFG", fichero, ec);
+  if (!fs::exists(fichero, ec)) CopiaFichero(ObtenCarpetaDatosPrograma() / "INFORME.CFG", fichero);
 
   FILE *f = std::fopen(fichero.c_str(), "rb");
   if (!f) {

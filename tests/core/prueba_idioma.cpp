@@ -4,6 +4,7 @@
 #include "core/carpetas_configuracion.h"
 #include "core/ini_programa.h"
 #include "core/tabla_cadenas.h"
+#include "core/tabla_monedas.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@ namespace {
 class Idiomas : public ::testing::Test {
 protected:
   void SetUp() override {
+    IniciaTablaMonedas();
     RestableceIdioma();
     RestableceTablasTexto();
     PonNombreFicheroPrograma("orbel");
@@ -28,6 +30,7 @@ protected:
     CreaInisPrograma();
   }
   void TearDown() override {
+    LiberaTablaMonedas();
     RestableceIdioma();
     RestableceTablasTexto();
     DestruyeInisPrograma();
@@ -123,7 +126,6 @@ TEST_F(Idiomas, CambioDeIdiomaEnMarcha) {
   acciones.cierra_ayuda = [&](const std::string &f) { llamadas.push_back("ayuda " + fs::path(f).filename().string()); };
   acciones.repinta_area_trabajo = [&] { llamadas.push_back("repinta"); };
   acciones.pon_nombres_por_defecto = [&] { llamadas.push_back(std::string("nombres ") + TextoCadena(2)); };
-  acciones.carga_textos_monedas = [&](const ModuloIdioma *m) { llamadas.push_back("monedas " + std::string(m->BuscaCadena(282))); };
   PonAccionesCambioIdioma(acciones);
 
   PonIdiomaGuardado("ES");
@@ -141,9 +143,8 @@ TEST_F(Idiomas, CambioDeIdiomaEnMarcha) {
   EXPECT_STREQ(TextoRecurso("TXT_DEF_BETA"), "Rotation of the device about the axis normal to its mounting surface.");
   EXPECT_STREQ(ObtenFicheroAyudaIdioma(), "orbel_en.hlp");
   EXPECT_NE(ObtenModuloIdioma(), ModuloIdioma::Programa());
-  EXPECT_EQ(llamadas, (std::vector<std::string>{"menu 0->1", "ayuda orbel_en.hlp",
-                                                "monedas USD,$,2,dollar,dollars,US dollars", "repinta",
-                                                "nombres Untitled"}));
+  EXPECT_EQ(llamadas, (std::vector<std::string>{"menu 0->1", "ayuda orbel_en.hlp", "repinta", "nombres Untitled"}));
+  EXPECT_EQ(ObtenMoneda(2)->nombreLargo, "US dollars"); // the currency texts follow the language
 
   llamadas.clear();
   EXPECT_EQ(CambiaIdioma(1), 0); // the current row: nothing happens
@@ -157,6 +158,7 @@ TEST_F(Idiomas, CambioDeIdiomaEnMarcha) {
   EXPECT_STREQ(TextoCadena(2), "Sin Nombre");
   EXPECT_EQ(std::string(TextoRecurso("TXT_DEF_BETA")).substr(0, 8), "Autogiro");
   EXPECT_EQ(IdiomaGuardado(), "ES");
+  EXPECT_EQ(ObtenMoneda(2)->nombreLargo, "dólares USA");
   EXPECT_EQ(CambiaIdioma(1), 0);
   EXPECT_EQ(ObtenTablaIdiomas()[1].modulo, ingles); // a module loaded once is reused
   LiberaModulosIdioma();
