@@ -4,6 +4,7 @@
 #include "core/gestor_fich_config.h"
 #include "core/ini_programa.h"
 #include "core/tabla_cadenas.h"
+#include "core/tabla_monedas.h"
 #include "platform/carpetas_sistema.h"
 
 #include <array>
@@ -115,7 +116,7 @@ int IniciaIdioma(const ModuloIdioma *programa) {
 
   const ModuloIdioma *modulo = e.tabla[static_cast<size_t>(e.indice)].modulo;
   CargarTablaCadenas(modulo);
-  if (e.acciones.carga_textos_monedas) e.acciones.carga_textos_monedas(modulo);
+  CargaTextosMonedas(modulo);
   return 0;
 }
 

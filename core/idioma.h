@@ -29,13 +29,11 @@ struct AccionesCambioIdioma {
   std::function<void(const std::string &fichero_ayuda)> cierra_ayuda;
   std::function<void()> repinta_area_trabajo;
   std::function<void()> pon_nombres_por_defecto; // new projects and plans take string 2
-  // Reads the currency texts of the module (the currency table), after the string table.
-  std::function<void(const ModuloIdioma *)> carga_textos_monedas;
 };
 void PonAccionesCambioIdioma(AccionesCambioIdioma acciones);
 
 // Chooses the language (user INI, else DATOS/Orbel.ini, else "ES"), loads its module and every
-// text. Called by the shell after the INI objects exist and before any window. 0.
+// text, the currency texts included. Called by the shell after the INI objects exist and before any window. 0.
 int IniciaIdioma(const ModuloIdioma *programa = ModuloIdioma::Programa());
 // Switches to the language of a row; nothing when it is the current row, out of range or not
 // available. 0.

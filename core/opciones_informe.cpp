@@ -1,6 +1,7 @@
 #include "core/opciones_informe.h"
 
 #include "core/carpetas_configuracion.h"
+#include "core/utilidades_ficheros.h"
 #include "platform/carpetas_sistema.h"
 
 #include <cstdio>
@@ -56,8 +57,7 @@ void CargaOpcionesInforme(OpcionesInforme *opciones) {
   CreaCarpetaUsuario();
   const fs::path fichero = FicheroUsuario();
   std::error_code ec;
-  if (!fs::exists(fichero, ec))
-    fs::copy_file(ObtenCarpetaDatosPrograma() / "INFORME.CFG", fichero, ec);
+  if (!fs::exists(fichero, ec)) CopiaFichero(ObtenCarpetaDatosPrograma() / "INFORME.CFG", fichero);
 
   FILE *f = std::fopen(fichero.c_str(), "rb");
   if (!f) {
@@ -75,7 +75,7 @@ void CargaOpcionesInforme(OpcionesInforme *opciones) {
     for (int i : {13, 14})
       if (w[i] == -1) w[i] = w[8];
     for (int i = 15; i <= 43; ++i) {
-      if (w[i] != -1) continue;
+      if (w[i] != -1 || i == 21) continue; // word 21 only feeds 38 and 39
       if (i == 38 || i == 39) w[i] = w[21] != -1 ? w[21] : g_opciones.opcion[i];
       else w[i] = g_opciones.opcion[i];
     }

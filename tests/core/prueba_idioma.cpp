@@ -1,0 +1,211 @@
+#include "core/idioma.h"
+
+#include "comun/entorno_pruebas.h"
+#include "core/carpetas_configuracion.h"
+#include "core/ini_programa.h"
+#include "core/tabla_cadenas.h"
+#include "core/tabla_monedas.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <regex>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Idiomas : public ::testing::Test {
+protected:
+  void SetUp() override {
+    IniciaTablaMonedas();
+    RestableceIdioma();
+    RestableceTablasTexto();
+    PonNombreFicheroPrograma("orbel");
+    programa_ = CarpetaPrueba() / "programa";
+    fs::create_directories(programa_ / "DATOS");
+    setenv("ORBEL_DIR_PROGRAMA", programa_.c_str(), 1);
+    ASSERT_EQ(CreaCarpetaUsuario(), 0);
+    CreaInisPrograma();
+  }
+  void TearDown() override {
+    LiberaTablaMonedas();
+    RestableceIdioma();
+    RestableceTablasTexto();
+    DestruyeInisPrograma();
+    unsetenv("ORBEL_DIR_PROGRAMA");
+    PonNombreFicheroPrograma(nullptr);
+  }
+  void InstalaIngles() {
+    fs::copy_file(CarpetaFuentes() / "languages" / "orbel_en.lng", programa_ / "orbel_en.lng",
+                  fs::copy_options::overwrite_existing);
+  }
+  std::string IdiomaGuardado() { return ObtenIniUsuario()->LeeValor("QORVE", "IDIOMA", 256); }
+  void PonIdiomaGuardado(const char *codigo) { ASSERT_TRUE(ObtenIniUsuario()->EscribeValor("QORVE", "IDIOMA", codigo)); }
+
+  fs::path programa_;
+};
+
+// The printf conversions of a text, in order.
+std::vector<std::string> Conversiones(const std::string &texto) {
+  static const std::regex patron(R"(%[-+ #0]*[0-9*]*(\.[0-9*]+)?(hh|h|ll|l|L)?[diouxXeEfgGcsp%])");
+  std::vector<std::string> r;
+  for (auto it = std::sregex_iterator(texto.begin(), texto.end(), patron); it != std::sregex_iterator(); ++it)
+    r.push_back(it->str());
+  return r;
+}
+
+} // namespace
+
+TEST_F(Idiomas, TablasAntesDeElegirIdioma) {
+  EXPECT_EQ(ObtenIndiceIdioma(), -1);
+  EXPECT_STREQ(TextoCadena(2), "Sin Nombre");
+  EXPECT_STREQ(TextoCadena(21), "ERROR");
+  for (int sin_texto : {0, -5, 1, 99999, 280, 286}) EXPECT_STREQ(TextoCadena(sin_texto), "") << sin_texto;
+  EXPECT_STREQ(TextoRecurso("NO_EXISTE"), "NO_EXISTE");
+  EXPECT_STREQ(TextoRecurso("NO_EXISTE", "por defecto"), "por defecto");
+  EXPECT_STREQ(TextoRecurso("notatexto1"), "notatexto1"); // names compare exactly
+  EXPECT_STREQ(TextoRecurso(nullptr), "");
+  // Named texts hold their placeholders until a module is loaded.
+  EXPECT_STREQ(TextoRecurso("NOTATEXTO2KEMRO"), "NotaTexto2");
+  EXPECT_STREQ(TextoRecurso("NOTA_INFORME_MEDIDAS"), "NotaMedidas");
+
+  const Idioma *tabla = ObtenTablaIdiomas();
+  int filas = 0;
+  while (tabla[filas].codigo) ++filas;
+  EXPECT_EQ(filas, NUM_IDIOMAS);
+  EXPECT_STREQ(tabla[1].fichero_modulo, "orbel_en.lng");
+  EXPECT_STREQ(tabla[4].nombre, "Français");
+  EXPECT_STREQ(tabla[22].fichero_ayuda, "orbel_tr.hlp");
+}
+
+TEST_F(Idiomas, EleccionAlArrancar) {
+  struct Caso {
+    const char *guardado;     // IDIOMA in the user INI (null: key absent)
+    const char *instalado;    // IDIOMA of DATOS/Orbel.ini (null: no file)
+    bool con_ingles;          // orbel_en.lng beside the program
+    int fila;
+    const char *queda;        // IDIOMA afterwards
+    const char *texto2;       // TextoCadena(2)
+  } casos[] = {
+      {"EN", nullptr, true, 1, "EN", "Untitled"},
+      {"en", nullptr, true, 0, "ES", "Sin Nombre"}, // codes compare with their case
+      {"EN", nullptr, false, 0, "ES", "Sin Nombre"}, // module missing: Spanish, and it is stored
+      {"FR", nullptr, true, 0, "ES", "Sin Nombre"},
+      {"ES", nullptr, true, 0, "ES", "Sin Nombre"},
+      {nullptr, "EN", true, 1, "EN", "Untitled"},   // the language installed with the program
+      {nullptr, nullptr, true, 0, "ES", "Sin Nombre"},
+      {"XX", nullptr, true, 0, "ES", "Sin Nombre"},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(std::string(c.guardado ? c.guardado : "(none)") + " / " + (c.instalado ? c.instalado : "(none)"));
+    RestableceIdioma();
+    RestableceTablasTexto();
+    fs::remove(programa_ / "orbel_en.lng");
+    fs::remove(programa_ / "DATOS" / "Orbel.ini");
+    fs::remove(ObtenFicheroIniUsuario());
+    if (c.con_ingles) InstalaIngles();
+    if (c.guardado) PonIdiomaGuardado(c.guardado);
+    if (c.instalado) EscribeFicheroPrueba(programa_ / "DATOS" / "Orbel.ini", std::string("[GENERAL]\nIDIOMA=") + c.instalado + "\n");
+
+    EXPECT_EQ(IniciaIdioma(), 0);
+    EXPECT_EQ(ObtenIndiceIdioma(), c.fila);
+    EXPECT_EQ(IdiomaGuardado(), c.queda);
+    EXPECT_STREQ(TextoCadena(2), c.texto2);
+    EXPECT_EQ(ObtenTablaIdiomas()[1].disponible, c.con_ingles ? 1u : 0u);
+    EXPECT_EQ(ObtenTablaIdiomas()[4].disponible, 0u);
+  }
+}
+
+TEST_F(Idiomas, CambioDeIdiomaEnMarcha) {
+  InstalaIngles();
+  std::vector<std::string> llamadas;
+  AccionesCambioIdioma acciones;
+  acciones.marca_menu_idiomas = [&](int a, int n) { llamadas.push_back("menu " + std::to_string(a) + "->" + std::to_string(n)); };
+  acciones.cierra_ayuda = [&](const std::string &f) { llamadas.push_back("ayuda " + fs::path(f).filename().string()); };
+  acciones.repinta_area_trabajo = [&] { llamadas.push_back("repinta"); };
+  acciones.pon_nombres_por_defecto = [&] { llamadas.push_back(std::string("nombres ") + TextoCadena(2)); };
+  PonAccionesCambioIdioma(acciones);
+
+  PonIdiomaGuardado("ES");
+  IniciaIdioma();
+  EXPECT_STREQ(TextoCadena(2), "Sin Nombre");
+  EXPECT_EQ(std::string(TextoRecurso("TXT_DEF_BETA")).substr(0, 8), "Autogiro");
+  llamadas.clear();
+
+  EXPECT_EQ(CambiaIdioma(1), 0);
+  EXPECT_EQ(ObtenIndiceIdioma(), 1);
+  EXPECT_EQ(IdiomaGuardado(), "EN");
+  EXPECT_STREQ(TextoCadena(2), "Untitled");
+  EXPECT_STREQ(TextoCadena(21), "ERROR");
+  EXPECT_STREQ(TextoCadena(16), "ThunderForm"); // not in the module: keeps the text it had
+  EXPECT_STREQ(TextoRecurso("TXT_DEF_BETA"), "Rotation of the device about the axis normal to its mounting surface.");
+  EXPECT_STREQ(ObtenFicheroAyudaIdioma(), "orbel_en.hlp");
+  EXPECT_NE(ObtenModuloIdioma(), ModuloIdioma::Programa());
+  EXPECT_EQ(llamadas, (std::vector<std::string>{"menu 0->1", "ayuda orbel_en.hlp", "repinta", "nombres Untitled"}));
+  EXPECT_EQ(ObtenMoneda(2)->nombreLargo, "US dollars"); // the currency texts follow the language
+
+  llamadas.clear();
+  EXPECT_EQ(CambiaIdioma(1), 0); // the current row: nothing happens
+  EXPECT_EQ(CambiaIdioma(4), 0); // no French module: nothing happens
+  EXPECT_EQ(CambiaIdioma(99), 0);
+  EXPECT_TRUE(llamadas.empty());
+  EXPECT_EQ(IdiomaGuardado(), "EN");
+
+  const ModuloIdioma *ingles = ObtenTablaIdiomas()[1].modulo;
+  EXPECT_EQ(CambiaIdioma(0), 0);
+  EXPECT_STREQ(TextoCadena(2), "Sin Nombre");
+  EXPECT_EQ(std::string(TextoRecurso("TXT_DEF_BETA")).substr(0, 8), "Autogiro");
+  EXPECT_EQ(IdiomaGuardado(), "ES");
+  EXPECT_EQ(ObtenMoneda(2)->nombreLargo, "dólares USA");
+  EXPECT_EQ(CambiaIdioma(1), 0);
+  EXPECT_EQ(ObtenTablaIdiomas()[1].modulo, ingles); // a module loaded once is reused
+  LiberaModulosIdioma();
+  EXPECT_EQ(ObtenTablaIdiomas()[1].modulo, nullptr);
+}
+
+TEST_F(Idiomas, LoQueUnModuloNoDefineConservaElIdiomaAnterior) {
+  EscribeFicheroPrueba(programa_ / "orbel_en.lng", "2\tUntitled\n8\tProject Manager\n");
+  const std::string largo(300, 'a');
+  std::string acentos;
+  for (int i = 0; i < 300; ++i) acentos += "ä";
+  EscribeFicheroPrueba(programa_ / "orbel_de.lng", "2\tUnbenannt\n8\t\n11\t" + acentos + "\n");
+  PonIdiomaGuardado("EN");
+  IniciaIdioma();
+  EXPECT_EQ(CambiaIdioma(3), 0);
+  EXPECT_STREQ(TextoCadena(2), "Unbenannt");
+  EXPECT_STREQ(TextoCadena(8), "Project Manager"); // empty in German: the English text stays
+  EXPECT_STREQ(TextoCadena(15), "Módulo de Ejecución");
+  std::string esperado;
+  for (int i = 0; i < 255; ++i) esperado += "ä";
+  EXPECT_EQ(TextoCadena(11), esperado); // texts hold at most 255 characters
+}
+
+TEST_F(Idiomas, ModuloInglesCoherenteConElEspannol) {
+  auto en = ModuloIdioma::CargaFichero(CarpetaFuentes() / "languages" / "orbel_en.lng");
+  ASSERT_TRUE(en);
+  const ModuloIdioma *es = ModuloIdioma::Programa();
+  int traducidas = 0;
+  for (uint32_t n = 1; n < 4000; ++n) {
+    const std::string ingles(en->BuscaCadena(n));
+    const std::string espannol(es->BuscaCadena(n));
+    if (n <= 100 && !espannol.empty() && n != 16 && n != 17) {
+      EXPECT_FALSE(ingles.empty()) << "string " << n << " untranslated";
+    }
+    if (ingles.empty()) continue;
+    ++traducidas;
+    EXPECT_FALSE(espannol.empty()) << "string " << n << " is not one of the program's";
+    EXPECT_EQ(Conversiones(ingles), Conversiones(espannol)) << "string " << n;
+  }
+  EXPECT_GE(traducidas, 45);
+  EXPECT_TRUE(en->BuscaCadena(16).empty()); // window class of the legacy catalogue program
+  for (const char *nombre : {"NOTATEXTO1", "NOTATEXTO2", "NOTATEXTO2KEMRO", "TXT_DEF_GAMMA", "TXT_DEF_ALFA",
+                             "TXT_DEF_BETA", "TIT_TCA_PARRAFO1", "TXT_TCA_PARRAFO11", "TXT_TCA_PARRAFO12",
+                             "TIT_TCA_PARRAFO2", "TXT_TCA_PARRAFO2", "TIT_TCA_PARRAFO3", "TXT_TCA_PARRAFO3",
+                             "NOTA_INFORME_MEDIDAS", "NOTA_INFORME_PTOSEG_SUPERFICIE"}) {
+    auto t = en->BuscaTexto(nombre);
+    ASSERT_TRUE(t) << nombre;
+    EXPECT_NE(*t, *es->BuscaTexto(nombre)) << nombre;
+  }
+}
