@@ -1,7 +1,7 @@
 #include "platform/tabla_dbf.h"
 
 #include "comun/entorno_pruebas.h"
-#include "platform/conexion_dbf.h"
+#include "platform/conexion_carpeta_dbf.h"
 #include "platform/error_base_datos.h"
 
 #include <gtest/gtest.h>
@@ -104,10 +104,10 @@ TEST(TablaDBF, FicherosMalFormados) {
   }
 }
 
-TEST(ConexionDBF, TablasDeUnaCarpetaSinMirarMayusculas) {
+TEST(ConexionCarpetaDBF, TablasDeUnaCarpetaSinMirarMayusculas) {
   const auto carpeta = CarpetaPrueba() / "exporta";
   EscribeFicheroPrueba(carpeta / "REFLUM.DBF", TablaDbf(0x57, kCampos, {Reg(' ', {"A", "1.00", "1", "T", "20240131"})}));
-  ConexionDBF c;
+  ConexionCarpetaDBF c;
   c.PonCarpeta(CarpetaPrueba() / "no_hay");
   EXPECT_THROW(c.Abre(), ErrorBaseDatos);
   EXPECT_FALSE(c.EstaAbierta());

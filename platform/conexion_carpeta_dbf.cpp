@@ -1,4 +1,4 @@
-#include "platform/conexion_dbf.h"
+#include "platform/conexion_carpeta_dbf.h"
 
 #include "platform/error_base_datos.h"
 #include "platform/fallo_base_datos.h"
@@ -6,12 +6,12 @@
 
 namespace fs = std::filesystem;
 
-void ConexionDBF::PonCarpeta(const fs::path &carpeta) {
+void ConexionCarpetaDBF::PonCarpeta(const fs::path &carpeta) {
   Cierra();
   carpeta_ = carpeta;
 }
 
-void ConexionDBF::Abre() {
+void ConexionCarpetaDBF::Abre() {
   if (abierta_) return;
   CuentaLlamadaBaseDatos();
   std::error_code ec;
@@ -19,7 +19,7 @@ void ConexionDBF::Abre() {
   abierta_ = true;
 }
 
-TablaDBF ConexionDBF::LeeTabla(std::string_view nombre) {
+TablaDBF ConexionCarpetaDBF::LeeTabla(std::string_view nombre) {
   Abre();
   CuentaLlamadaBaseDatos();
   std::string buscado(nombre);

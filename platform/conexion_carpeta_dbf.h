@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string_view>
 
-class ConexionDBF {
+class ConexionCarpetaDBF {
 public:
   // Sets the folder; an open connection is closed first.
   void PonCarpeta(const std::filesystem::path &carpeta);
