@@ -3,6 +3,7 @@
 #include "platform/consulta_base_datos.h"
 #include "platform/error_base_datos.h"
 #include "platform/fallo_base_datos.h"
+#include "platform/mayusculas.h"
 #include "platform/texto_sin_caso.h"
 #include "platform/tipos_jet.h"
 
@@ -130,7 +131,7 @@ std::vector<std::string> ConexionBaseDatos::ListaColumnas(std::string_view tabla
 
 bool ConexionBaseDatos::ExisteTabla(std::string_view tabla) {
   for (const std::string &t : ListaTablas())
-    if (SonIgualesSinCaso(t, tabla)) return true;
+    if (IgualSinMayusculas(t, tabla)) return true;
   return false;
 }
 

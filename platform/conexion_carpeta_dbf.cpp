@@ -2,6 +2,7 @@
 
 #include "platform/error_base_datos.h"
 #include "platform/fallo_base_datos.h"
+#include "platform/mayusculas.h"
 #include "platform/texto_sin_caso.h"
 
 namespace fs = std::filesystem;
@@ -26,7 +27,7 @@ TablaDBF ConexionCarpetaDBF::LeeTabla(std::string_view nombre) {
   if (fs::path(buscado).extension().empty()) buscado += ".dbf";
   std::error_code ec;
   for (const fs::directory_entry &e : fs::directory_iterator(carpeta_, ec)) {
-    if (!SonIgualesSinCaso(e.path().filename().string(), buscado)) continue;
+    if (!IgualSinMayusculas(e.path().filename().string(), buscado)) continue;
     TablaDBF t;
     std::string error;
     if (!t.Lee(e.path(), &error)) throw ErrorBaseDatos(error);

@@ -4,6 +4,7 @@
 #include "platform/error_base_datos.h"
 #include "platform/fallo_base_datos.h"
 #include "platform/formato.h"
+#include "platform/mayusculas.h"
 #include "platform/texto_sin_caso.h"
 #include "platform/tipos_jet.h"
 
@@ -164,7 +165,7 @@ void ConsultaBaseDatos::LeeFila() {
 
 const CampoConsulta *ConsultaBaseDatos::BuscaCampo(std::string_view nombre) const {
   for (const CampoConsulta &c : campos_)
-    if (SonIgualesSinCaso(c.nombre_, nombre)) return &c;
+    if (IgualSinMayusculas(c.nombre_, nombre)) return &c;
   return nullptr;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/codificacion.h"
 #include "platform/formato.h"
+#include "platform/mayusculas.h"
 #include "platform/texto_sin_caso.h"
 
 #include <cmath>
@@ -158,7 +159,7 @@ bool TablaDBF::LeeBytes(std::string_view b, std::string *error) {
 
 int TablaDBF::BuscaCampo(std::string_view nombre) const {
   for (size_t i = 0; i < campos_.size(); ++i)
-    if (SonIgualesSinCaso(campos_[i].nombre, nombre)) return static_cast<int>(i);
+    if (IgualSinMayusculas(campos_[i].nombre, nombre)) return static_cast<int>(i);
   return -1;
 }
 

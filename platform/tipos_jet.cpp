@@ -1,6 +1,7 @@
 #include "platform/tipos_jet.h"
 
 #include "platform/error_base_datos.h"
+#include "platform/mayusculas.h"
 #include "platform/texto_sin_caso.h"
 
 std::string EntrecomillaNombre(std::string_view nombre) {
@@ -15,7 +16,7 @@ std::string EntrecomillaNombre(std::string_view nombre) {
 std::string DefineColumnaJet(std::string_view nombre, std::string_view tipo, uint32_t tamano, bool noNulo) {
   const std::string n = EntrecomillaNombre(nombre);
   std::string d = n + " ";
-  const std::string t = PasaAMayusculas(tipo);
+  const std::string t = AMayusculas(tipo);
   if (t == "TEXT") {
     d += "TEXT(" + std::to_string(tamano) + ") COLLATE " + kColacionTexto;
     if (tamano > 0) d += " CHECK(length(" + n + ")<=" + std::to_string(tamano) + ")";
@@ -38,6 +39,6 @@ std::string DefineColumnaJet(std::string_view nombre, std::string_view tipo, uin
 
 bool EsTipoDeclaradoSingle(const char *tipoDeclarado) {
   if (!tipoDeclarado) return false;
-  const std::string t = PasaAMayusculas(tipoDeclarado);
+  const std::string t = AMayusculas(tipoDeclarado);
   return t.rfind("SINGLE", 0) == 0;
 }

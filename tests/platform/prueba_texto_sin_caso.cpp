@@ -1,3 +1,4 @@
+#include "platform/mayusculas.h"
 #include "platform/texto_sin_caso.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,7 @@ TEST(TextoSinCaso, IgualdadSinCasoConAcentos) {
       {"", "", true},                 {"ÿ", "Ÿ", true},               {"a\xff", "A\xff", true},
   };
   for (const Caso &c : casos) {
-    EXPECT_EQ(SonIgualesSinCaso(c.a, c.b), c.iguales) << c.a << " / " << c.b;
+    EXPECT_EQ(IgualSinMayusculas(c.a, c.b), c.iguales) << c.a << " / " << c.b;
     EXPECT_EQ(ComparaSinCaso(c.a, c.b) == 0, c.iguales) << c.a << " / " << c.b;
   }
 }
@@ -25,8 +26,10 @@ TEST(TextoSinCaso, OrdenPorLetraAntesQueAcento) {
   EXPECT_GT(ComparaSinCaso("b", "A"), 0);
 }
 
-TEST(TextoSinCaso, MayusculasYMinusculas) {
-  EXPECT_EQ(PasaAMayusculas("salida.wmf ñandú ÿ"), "SALIDA.WMF ÑANDÚ Ÿ");
-  EXPECT_EQ(PasaAMinusculas("ÁRBOL Ł ß"), "árbol ł ß");
+TEST(TextoSinCaso, LetraSinAcento) {
   EXPECT_EQ(QuitaAcentoCodigo(U'É'), U'e');
+  EXPECT_EQ(QuitaAcentoCodigo(U'ñ'), U'n');
+  EXPECT_EQ(QuitaAcentoCodigo(U'Ł'), U'l');
+  EXPECT_EQ(QuitaAcentoCodigo(U'Q'), U'q');
+  EXPECT_EQ(QuitaAcentoCodigo(U'×'), U'×');
 }
