@@ -16,8 +16,12 @@ fs::path g_carpeta;
 
 class EntornoPorPrueba : public ::testing::EmptyTestEventListener {
   void OnTestStart(const ::testing::TestInfo &info) override {
-    std::string plantilla = (fs::temp_directory_path() / "orbel-prueba-XXXXXX").string();
-    if (const char *base = std::getenv("ORBEL_PRUEBAS_TMP")) plantilla = std::string(base) + "/orbel-prueba-XXXXXX";
+    // The base is read once: TMPDIR itself is pointed into each test's own folder.
+    static const fs::path base = [] {
+      if (const char *b = std::getenv("ORBEL_PRUEBAS_TMP")) return fs::path(b);
+      return fs::temp_directory_path();
+    }();
+    std::string plantilla = (base / "orbel-prueba-XXXXXX").string();
     char *creada = mkdtemp(plantilla.data());
     ASSERT_NE(creada, nullptr) << "cannot create the test folder for " << info.name();
     g_carpeta = creada;
