@@ -1,0 +1,36 @@
+#include "core/capa_dxf.h"
+
+#include <cstring>
+
+CapaDXF *CreaCapaDXF(const std::string &nombre, int32_t flags, int32_t color, const std::string &tipoLinea) {
+  auto *capa = new CapaDXF;
+  capa->nombre = nombre;
+  capa->flags = flags;
+  capa->color = color;
+  capa->tipoLinea = tipoLinea;
+  capa->visible = color < 0 ? 0 : 1;
+  capa->ajena = nombre == "ORBEL" ? 0 : 1;
+  return capa;
+}
+
+void LiberaCapaDXF(void *capa) { delete static_cast<CapaDXF *>(capa); }
+
+int ComparaNombreCapaDXF(const void *nombre, const void *capa) {
+  if (!nombre || !capa) return 1;
+  return std::strcmp(static_cast<const char *>(nombre), static_cast<const CapaDXF *>(capa)->nombre.c_str());
+}
+
+Lista *CreaListaCapasDXF() {
+  Lista *lista = ListaCrea();
+  ListaPonFunciones(lista, LiberaCapaDXF, ComparaNombreCapaDXF);
+  return lista;
+}
+
+void DestruyeListaCapasDXF(Lista *lista) { ListaDestruye(lista); }
+
+int AnnadeCapaDXF(Lista *lista, CapaDXF *capa) { return ListaAnnade(lista, capa); }
+
+CapaDXF *BuscaCapaDXF(Lista *lista, const char *nombre) {
+  if (!nombre) return nullptr;
+  return static_cast<CapaDXF *>(ListaBusca(lista, nombre));
+}

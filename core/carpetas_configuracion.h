@@ -1,0 +1,36 @@
+// The program's configuration places and its brand. The user folder holds the user INI
+// ("Orbel.ini", or "Kemro.ini" under the second brand) and the per-user files (INFORME.CFG,
+// QORVE.CFG, preselection databases); the common folder, shared by every user, holds
+// "Catalogos.ini". The shell computes both first thing at start-up, before any INI object exists.
+//
+// The brand: the same executable runs as KEMRO when it is started under the name "kemro" (any
+// letter case, with or without ".exe"); every brand-dependent folder, file, text and report variant
+// asks EsConfiguracionKemro.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Computes the user folder ({application data}/Travenio/Orbel or {application data}/Kemro/Kemro),
+// creating it and its parent when missing; records the program file name when not known yet.
+// 0 when the folder exists or was created, -1 when it could not be created.
+int CreaCarpetaUsuario();
+const char *ObtenCarpetaUsuario();
+// {user folder}/Orbel.ini or {user folder}/Kemro.ini
+const char *ObtenFicheroIniUsuario();
+
+// Computes the common folder ({common application data}/Travenio/Orbel or .../Kemro/Kemro); no
+// folder is created.
+void CalculaCarpetaCompartida();
+const char *ObtenCarpetaCompartida();
+// {common folder}/Catalogos.ini
+const char *ObtenFicheroCatalogosIni();
+
+// True when the program file name is "kemro" or "kemro.exe" in any letter case.
+bool EsConfiguracionKemro();
+bool EsNombreProgramaKemro(std::string_view nombre_fichero);
+// The program file name, taken once from the running program the first time it is needed.
+const char *ObtenNombreFicheroPrograma();
+// Sets the program file name in place of the running program's (tests); null forgets it, so the
+// next use takes it again from the running program.
+void PonNombreFicheroPrograma(const char *nombre);

@@ -1,0 +1,35 @@
+#include "core/gestor_fich_config.h"
+
+#include "platform/codificacion.h"
+#include "platform/perfil_privado.h"
+
+#include <cstring>
+
+GestorFichConfig::GestorFichConfig(const char *ruta) {
+  if (!ruta) return;
+  const std::string r = ruta;
+  const size_t barra = r.rfind('/');
+  if (barra == std::string::npos) return;
+  directorio_ = r.substr(0, barra);
+  nombre_ = r.substr(barra + 1);
+  ruta_ = r;
+}
+
+std::string GestorFichConfig::LeeValor(const char *seccion, const char *clave, int tam) const {
+  if (tam < 1 || ruta_.empty() || !seccion || !clave) return {};
+  const std::string valor = LeeValorPerfil(ruta_, seccion, clave, "");
+  return std::string(CortaUtf8(valor, static_cast<size_t>(tam) - 1));
+}
+
+int GestorFichConfig::LeeValor(const char *seccion, const char *clave, char *buffer, int tam) const {
+  if (!buffer || tam < 1) return 0;
+  const std::string valor = LeeValor(seccion, clave, tam);
+  std::memcpy(buffer, valor.data(), valor.size());
+  buffer[valor.size()] = '\0';
+  return static_cast<int>(valor.size());
+}
+
+bool GestorFichConfig::EscribeValor(const char *seccion, const char *clave, const char *valor) const {
+  if (ruta_.empty() || !seccion || !clave || !valor) return false;
+  return EscribeValorPerfil(ruta_, seccion, clave, std::string_view(valor));
+}

@@ -1,0 +1,57 @@
+// The language of the program: the table of the 23 languages, the choice at start-up from the
+// user INI (key IDIOMA of section QORVE), the switch at run time from the language menu, and the
+// modules loaded for them. Row 0 (Spanish) is the program itself; every other row has a module
+// file "orbel_xx.lng" in the program folder. A missing or unreadable module falls back silently to
+// Spanish and "ES" is stored, so the current row and the IDIOMA key always agree.
+#pragma once
+
+#include "platform/modulo_idioma.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+struct Idioma {
+  const char *codigo;         // "ES", "EN" ... (null in the row that ends the table)
+  const char *nombre;         // as shown in the language menu
+  const char *fichero_modulo; // "orbel_en.lng"
+  const char *fichero_ayuda;  // "orbel_en.hlp"
+  uint32_t disponible;        // 1 when the module file is present (row 0 always)
+  const ModuloIdioma *modulo; // null until loaded
+};
+
+constexpr int NUM_IDIOMAS = 23;
+
+// What a switch of language asks of the user interface; the shell fills it at start-up (tests
+// with their own). Each may be left empty.
+struct AccionesCambioIdioma {
+  std::function<void(int fila_anterior, int fila_nueva)> marca_menu_idiomas;
+  std::function<void(const std::string &fichero_ayuda)> cierra_ayuda;
+  std::function<void()> repinta_area_trabajo;
+  std::function<void()> pon_nombres_por_defecto; // new projects and plans take string 2
+  // Reads the currency texts of the module (the currency table), after the string table.
+  std::function<void(const ModuloIdioma *)> carga_textos_monedas;
+};
+void PonAccionesCambioIdioma(AccionesCambioIdioma acciones);
+
+// Chooses the language (user INI, else DATOS/Orbel.ini, else "ES"), loads its module and every
+// text. Called by the shell after the INI objects exist and before any window. 0.
+int IniciaIdioma(const ModuloIdioma *programa = ModuloIdioma::Programa());
+// Switches to the language of a row; nothing when it is the current row, out of range or not
+// available. 0.
+int CambiaIdioma(int fila);
+// Releases every loaded module (rows 1 on); the shell's shutdown.
+void LiberaModulosIdioma();
+
+// The module of the current row: source of its texts and pictures.
+const ModuloIdioma *ObtenModuloIdioma();
+// The help file name of the current row.
+const char *ObtenFicheroAyudaIdioma();
+// The 23 rows and the row with a null code that ends them.
+const Idioma *ObtenTablaIdiomas();
+// The current row; -1 until IniciaIdioma has run.
+int ObtenIndiceIdioma();
+
+// Back to the state before IniciaIdioma: no current row, every row available, modules released,
+// no actions (start of a test).
+void RestableceIdioma();

@@ -1,0 +1,100 @@
+// Lista: the system's one collection type. A doubly linked list of untyped, non-null element
+// pointers with a built-in cursor, handled through free functions over a heap header.
+//
+// Invariants: numElementos counts the nodes; primero/ultimo are null exactly when the list is
+// empty; when it is not empty the cursor (actual) designates a node and posicion is its 1-based
+// index, otherwise the cursor is null and posicion is 0.
+//
+// Walks move the cursor (ListaRebobina then ListaObtenSiguiente until null, or ListaObtenElemento
+// from 1 to ListaObtenNumElementos), so two walks of one list may not interleave. The list never
+// copies elements; ListaDestruye frees them with the element destructor (the standard free when
+// none is set), ListaDestruyeNodos leaves them alone. Single-threaded.
+#pragma once
+
+#include <cstdint>
+
+// Frees one element.
+using DestructorElemento = void (*)(void *elemento);
+// Compares a search key with one element: 0 when the element matches the key.
+using ComparadorElementos = int (*)(const void *clave, const void *elemento);
+
+struct NodoLista {
+  NodoLista *siguiente;
+  NodoLista *anterior;
+  void *elemento;
+};
+
+struct Lista {
+  NodoLista *primero;
+  NodoLista *actual;
+  NodoLista *ultimo;
+  int32_t posicion;
+  int32_t numElementos;
+  DestructorElemento destructor;
+  ComparadorElementos comparador;
+};
+
+// Results of the adding operations. 2 is not used.
+enum : int {
+  LISTA_OK = 0,
+  LISTA_SIN_MEMORIA = 1,
+  LISTA_NULA = 3,
+};
+
+// A new empty list (no callbacks, position 0); null when out of memory.
+Lista *ListaCrea();
+// Frees every element (head to tail, each just before its node) and the list. Null is ignored.
+void ListaDestruye(Lista *lista);
+// Frees the nodes and the list, not the elements (for lists that borrow them). Null is ignored.
+void ListaDestruyeNodos(Lista *lista);
+
+// Appends at the tail; the cursor stays, except on an empty list where the new node becomes it.
+int ListaAnnade(Lista *lista, void *elemento);
+// Inserts before the head; the cursor stays on its node (its position grows by one).
+int ListaAnnadeAlPrincipio(Lista *lista, void *elemento);
+// Inserts right after the cursor node; cursor and position unchanged.
+int ListaInsertaTrasActual(Lista *lista, void *elemento);
+// Replaces the element of the cursor node without freeing the old one; 3 for a null or empty list.
+int ListaSustituyeActual(Lista *lista, void *elemento);
+
+// Cursor to the head; returns its element (null for a null or empty list).
+void *ListaRebobina(Lista *lista);
+// Like ListaRebobina, but a null or empty list is left untouched.
+void *ListaObtenPrimero(Lista *lista);
+// Cursor to the tail; returns its element (null for a null or empty list).
+void *ListaObtenUltimo(Lista *lista);
+// The cursor's element; null for a null or empty list.
+void *ListaObtenActual(Lista *lista);
+// Steps the cursor forward / back and returns that element; null (cursor unchanged) at the end.
+void *ListaObtenSiguiente(Lista *lista);
+void *ListaObtenAnterior(Lista *lista);
+// The element at a 1-based position, leaving the cursor there; null (cursor unchanged) outside
+// 1..count. Moves from the cursor, so an ascending counted loop is linear.
+void *ListaObtenElemento(Lista *lista, int32_t posicion);
+// Count / cursor position; -1 for a null list.
+int32_t ListaObtenNumElementos(const Lista *lista);
+int32_t ListaObtenPosicion(const Lista *lista);
+
+// Unlinks the cursor node and returns its element (not freed). The following node takes over the
+// cursor at the same position; after removing the tail the cursor is on the new tail.
+void *ListaBorraActual(Lista *lista);
+// Removes the node holding exactly this pointer; returns it, or null when it is not in the list.
+void *ListaBorraElemento(Lista *lista, void *elemento);
+// Unlinks the head / tail node and returns its element; null for a null or empty list.
+void *ListaExtraePrimero(Lista *lista);
+void *ListaExtraeUltimo(Lista *lista);
+
+// Callback setters; the list must exist (a null list is ignored).
+void ListaPonDestructor(Lista *lista, DestructorElemento destructor);
+void ListaPonComparador(Lista *lista, ComparadorElementos comparador);
+void ListaPonFunciones(Lista *lista, DestructorElemento destructor, ComparadorElementos comparador);
+
+// First element from the head for which comparador(clave, elemento) is 0, cursor left on it.
+// Null when none matches or no comparator is set (the cursor is then on the tail).
+void *ListaBusca(Lista *lista, const void *clave);
+// -1 (all bits set) when this exact pointer is in the list, cursor left on it; 0 otherwise.
+int ListaContiene(Lista *lista, const void *elemento);
+
+// Test seam: the next `llamadas`-th node allocation fails (1 = the very next one); 0 turns the
+// simulated shortage off. Lets tests check that a failed add leaves the list unchanged.
+void ListaSimulaFaltaMemoria(int llamadas);

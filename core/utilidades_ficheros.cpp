@@ -1,0 +1,190 @@
+#include "core/utilidades_ficheros.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <new>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+GanchoCopiaFichero g_gancho;
+
+bool PermiteOperacion(OperacionCopia operacion, size_t bytes) { return !g_gancho || g_gancho(operacion, bytes); }
+
+// Closes a descriptor when it goes out of scope.
+struct Descriptor {
+  int fd = -1;
+  ~Descriptor() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+// Creates a new, empty temporary file beside the target with the permissions an ordinary new
+// file gets (read and write for the owner, as the umask allows for others).
+int CreaTemporalJunto(const fs::path &destino, std::string &rutaTemporal) {
+  const fs::path carpeta = destino.has_parent_path() ? destino.parent_path() : fs::path(".");
+  static unsigned contador = 0;
+  for (int intento = 0; intento < 100; intento++) {
+    rutaTemporal = (carpeta / ("." + destino.filename().string() + ".copia-" + std::to_string(getpid()) + "-" +
+                               std::to_string(++contador)))
+                       .string();
+    const int fd = ::open(rutaTemporal.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+ssize_t LeeCompleto(int fd, char *buffer, size_t tamano) {
+  ssize_t r;
+  do r = ::read(fd, buffer, tamano);
+  while (r < 0 && errno == EINTR);
+  return r;
+}
+
+bool EscribeCompleto(int fd, const char *datos, size_t tamano) {
+  while (tamano > 0) {
+    const ssize_t r = ::write(fd, datos, tamano);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return false;
+    datos += r;
+    tamano -= static_cast<size_t>(r);
+  }
+  return true;
+}
+
+// Copies the pieces from one descriptor to the other; false on any read or write error.
+bool CopiaPiezas(int origen, int destino, size_t tamanoOrigen) {
+  std::unique_ptr<char[]> buffer;
+  const size_t tamanoBuffer = std::max<size_t>(1, std::min(tamanoOrigen, TAMANO_PIEZA_COPIA));
+  buffer.reset(new (std::nothrow) char[tamanoBuffer]);
+  if (!buffer) return false;
+  for (;;) {
+    if (!PermiteOperacion(OperacionCopia::LECTURA, tamanoBuffer)) return false;
+    const ssize_t leidos = LeeCompleto(origen, buffer.get(), tamanoBuffer);
+    if (leidos < 0) return false;
+    if (leidos == 0) return true;
+    const size_t n = static_cast<size_t>(leidos);
+    if (!PermiteOperacion(OperacionCopia::ESCRITURA, n)) return false;
+    if (!EscribeCompleto(destino, buffer.get(), n)) return false;
+  }
+}
+
+bool EsOculto(const fs::path &ruta) {
+  const std::string nombre = ruta.filename().string();
+  return !nombre.empty() && nombre[0] == '.';
+}
+
+// The entries of a folder, sorted by name so that a copy runs in a repeatable order.
+std::vector<fs::directory_entry> Entradas(const fs::path &carpeta, std::error_code &ec) {
+  std::vector<fs::directory_entry> entradas;
+  for (fs::directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec)) entradas.push_back(*it);
+  std::sort(entradas.begin(), entradas.end(),
+            [](const fs::directory_entry &a, const fs::directory_entry &b) { return a.path() < b.path(); });
+  return entradas;
+}
+
+int CopiaCarpeta(const fs::path &origen, const fs::path &destino, bool recursiva) {
+  std::error_code ec;
+  if (!fs::is_directory(origen, ec)) return 1;
+  fs::create_directories(destino, ec);
+  if (!fs::is_directory(destino, ec)) return 1;
+  std::vector<fs::directory_entry> entradas = Entradas(origen, ec);
+  if (ec) return 1;
+  for (const fs::directory_entry &e : entradas) {
+    if (EsOculto(e.path())) continue;
+    const fs::path objetivo = destino / e.path().filename();
+    // Links to folders are not followed, so a link cannot make the copy loop.
+    if (e.is_directory(ec) && !e.is_symlink(ec)) {
+      if (recursiva && CopiaCarpeta(e.path(), objetivo, true) != 0) return 1;
+    } else if (e.is_regular_file(ec)) {
+      if (CopiaFichero(e.path(), objetivo) != COPIA_OK) return 1;
+    }
+  }
+  return 0;
+}
+
+} // namespace
+
+void PonGanchoCopiaFichero(GanchoCopiaFichero gancho) { g_gancho = std::move(gancho); }
+
+int CopiaFichero(const fs::path &origen, const fs::path &destino) {
+  Descriptor fuente;
+  fuente.fd = ::open(origen.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fuente.fd < 0) return COPIA_SIN_ACCESO;
+  struct stat st{};
+  if (::fstat(fuente.fd, &st) != 0) return COPIA_ERROR_E_S;
+
+  std::string temporal;
+  Descriptor objetivo;
+  objetivo.fd = CreaTemporalJunto(destino, temporal);
+  if (objetivo.fd < 0) return COPIA_SIN_ACCESO;
+
+  bool ok = CopiaPiezas(fuente.fd, objetivo.fd, static_cast<size_t>(std::max<off_t>(st.st_size, 0)));
+  // close reports delayed write errors (full disk on some file systems).
+  const int fd = objetivo.fd;
+  objetivo.fd = -1;
+  if (::close(fd) != 0) ok = false;
+  if (ok && ::rename(temporal.c_str(), destino.c_str()) != 0) ok = false;
+  if (!ok) {
+    ::unlink(temporal.c_str());
+    return COPIA_ERROR_E_S;
+  }
+  return COPIA_OK;
+}
+
+int CopiaFicherosDirectorio(const fs::path &origen, const fs::path &destino) {
+  return CopiaCarpeta(origen, destino, false);
+}
+
+int CopiaArbolDirectorio(const fs::path &origen, const fs::path &destino) { return CopiaCarpeta(origen, destino, true); }
+
+int BorraFicherosDirectorio(const fs::path &carpeta) {
+  std::error_code ec;
+  if (!fs::is_directory(carpeta, ec)) return 1;
+  std::vector<fs::directory_entry> entradas = Entradas(carpeta, ec);
+  if (ec) return 1;
+  int resultado = 0;
+  for (const fs::directory_entry &e : entradas) {
+    if (EsOculto(e.path()) || (e.is_directory(ec) && !e.is_symlink(ec))) continue;
+    if (::unlink(e.path().c_str()) != 0) resultado = 1;
+  }
+  return resultado;
+}
+
+int BorraArbolDirectorio(const fs::path &carpeta) {
+  struct stat st{};
+  if (::lstat(carpeta.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return 1;
+  std::error_code ec;
+  // Everything goes, hidden entries included: otherwise the folder could never be removed.
+  for (const fs::directory_entry &e : Entradas(carpeta, ec)) {
+    if (e.is_directory(ec) && !e.is_symlink(ec))
+      BorraArbolDirectorio(e.path());
+    else
+      ::unlink(e.path().c_str());
+  }
+  return ::rmdir(carpeta.c_str()) == 0 ? 0 : 1;
+}
+
+namespace {
+size_t UltimoSeparador(const std::string &ruta) { return ruta.find_last_of("/\\"); }
+} // namespace
+
+std::string ObtenDirectorioRuta(const std::string &ruta) {
+  const size_t i = UltimoSeparador(ruta);
+  return i == std::string::npos ? ruta : ruta.substr(0, i);
+}
+
+std::string ObtenFicheroRuta(const std::string &ruta) {
+  const size_t i = UltimoSeparador(ruta);
+  return i == std::string::npos ? ruta : ruta.substr(i + 1);
+}

@@ -1,0 +1,232 @@
+#include "platform/perfil_privado.h"
+
+#include "platform/codificacion.h"
+#include "platform/mayusculas.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+
+struct Linea {
+  std::string texto; // without its terminator
+  std::string fin;   // "\n", "\r\n" or "" (last line of a file without a final line break)
+};
+
+struct Fichero {
+  bool bom = false;
+  std::vector<Linea> lineas;
+  std::string salto = "\n"; // style of the new lines: the file's own
+};
+
+std::string_view Recorta(std::string_view s) {
+  const char *blancos = " \t\r\n\v\f";
+  size_t a = s.find_first_not_of(blancos);
+  if (a == std::string_view::npos) return {};
+  size_t b = s.find_last_not_of(blancos);
+  return s.substr(a, b - a + 1);
+}
+
+bool LeeBytes(const fs::path &ruta, std::string &bytes) {
+  FILE *f = std::fopen(ruta.c_str(), "rb");
+  if (!f) return false;
+  char buf[8192];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
+  bool ok = !std::ferror(f);
+  std::fclose(f);
+  return ok;
+}
+
+// Reads and splits the file; false when it does not exist or cannot be read.
+bool CargaFichero(const fs::path &ruta, Fichero &fich) {
+  std::string bytes;
+  if (!LeeBytes(ruta, bytes)) return false;
+  std::string_view v = bytes;
+  if (v.substr(0, 3) == kBom) {
+    fich.bom = true;
+    v.remove_prefix(3);
+  }
+  std::string texto = TextoExternoAUtf8(v);
+  if (texto.find("\r\n") != std::string::npos) fich.salto = "\r\n";
+  size_t pos = 0;
+  while (pos < texto.size()) {
+    size_t nl = texto.find('\n', pos);
+    Linea l;
+    if (nl == std::string::npos) {
+      l.texto = texto.substr(pos);
+      pos = texto.size();
+    } else {
+      l.texto = texto.substr(pos, nl - pos);
+      l.fin = "\n";
+      pos = nl + 1;
+    }
+    if (!l.fin.empty() && !l.texto.empty() && l.texto.back() == '\r') {
+      l.texto.pop_back();
+      l.fin = "\r\n";
+    }
+    fich.lineas.push_back(std::move(l));
+  }
+  return true;
+}
+
+// The name of a section header line, or nullopt when the line is not one.
+std::optional<std::string_view> NombreSeccion(std::string_view linea) {
+  std::string_view t = Recorta(linea);
+  if (t.empty() || t.front() != '[') return std::nullopt;
+  t.remove_prefix(1);
+  size_t cierre = t.find(']');
+  return Recorta(cierre == std::string_view::npos ? t : t.substr(0, cierre));
+}
+
+// Key of a "key=value" line; nullopt for comments, blank lines and lines without '='.
+std::optional<std::string_view> ClaveLinea(std::string_view linea) {
+  std::string_view t = Recorta(linea);
+  if (t.empty() || t.front() == ';') return std::nullopt;
+  size_t igual = t.find('=');
+  if (igual == std::string_view::npos) return std::nullopt;
+  return Recorta(t.substr(0, igual));
+}
+
+std::string_view ValorLinea(std::string_view linea) {
+  std::string_view v = Recorta(linea.substr(linea.find('=') + 1));
+  if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+    v = v.substr(1, v.size() - 2);
+  return v;
+}
+
+// Index of the header of the first section of that name; -1 when there is none.
+long BuscaSeccion(const Fichero &f, std::string_view seccion) {
+  for (size_t i = 0; i < f.lineas.size(); ++i) {
+    auto nombre = NombreSeccion(f.lineas[i].texto);
+    if (nombre && IgualSinMayusculas(*nombre, seccion)) return static_cast<long>(i);
+  }
+  return -1;
+}
+
+// One past the last line of the section that starts at `cabecera`.
+size_t FinSeccion(const Fichero &f, size_t cabecera) {
+  size_t i = cabecera + 1;
+  while (i < f.lineas.size() && !NombreSeccion(f.lineas[i].texto)) ++i;
+  return i;
+}
+
+bool NombreValido(std::string_view s, std::string_view prohibidos) {
+  return !Recorta(s).empty() && s.find_first_of(prohibidos) == std::string_view::npos;
+}
+
+// Writes the whole file through a temporary file of the same folder and renames it over the old
+// one, keeping the old file's permissions.
+bool GuardaFichero(const fs::path &ruta_dada, const Fichero &f) {
+  std::error_code ec;
+  fs::path ruta = ruta_dada;
+  if (fs::is_symlink(fs::symlink_status(ruta, ec))) {
+    ruta = fs::weakly_canonical(ruta, ec);
+    if (ec) return false;
+  }
+  std::string bytes = f.bom ? std::string(kBom) : std::string();
+  for (const Linea &l : f.lineas) bytes += l.texto + l.fin;
+
+  struct stat st {};
+  const bool existia = ::stat(ruta.c_str(), &st) == 0;
+  std::random_device azar;
+  fs::path temporal;
+  int fd = -1;
+  for (int intento = 0; intento < 16 && fd < 0; ++intento) {
+    temporal = ruta;
+    temporal += ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(azar());
+    fd = ::open(temporal.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) return false;
+  }
+  if (fd < 0) return false;
+  bool ok = true;
+  size_t escrito = 0;
+  while (ok && escrito < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + escrito, bytes.size() - escrito);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) ok = false;
+    else escrito += static_cast<size_t>(n);
+  }
+  if (ok && existia) ok = ::fchmod(fd, st.st_mode & 07777) == 0 || errno == EPERM;
+  if (ok) ok = ::fsync(fd) == 0;
+  if (::close(fd) != 0) ok = false;
+  if (ok) ok = ::rename(temporal.c_str(), ruta.c_str()) == 0;
+  if (!ok) ::unlink(temporal.c_str());
+  return ok;
+}
+
+} // namespace
+
+std::string LeeValorPerfil(const fs::path &fichero, std::string_view seccion, std::string_view clave,
+                           std::string_view defecto) {
+  Fichero f;
+  if (fichero.empty() || !CargaFichero(fichero, f)) return std::string(defecto);
+  long cab = BuscaSeccion(f, Recorta(seccion));
+  if (cab < 0) return std::string(defecto);
+  const std::string_view buscada = Recorta(clave);
+  for (size_t i = static_cast<size_t>(cab) + 1, fin = FinSeccion(f, static_cast<size_t>(cab)); i < fin; ++i) {
+    auto k = ClaveLinea(f.lineas[i].texto);
+    if (k && IgualSinMayusculas(*k, buscada)) return std::string(ValorLinea(f.lineas[i].texto));
+  }
+  return std::string(defecto);
+}
+
+bool EscribeValorPerfil(const fs::path &fichero, std::string_view seccion_dada, std::string_view clave_dada,
+                        std::optional<std::string_view> valor) {
+  // A line break in any part would let a value plant keys or sections of its own.
+  if (fichero.empty() || !NombreValido(seccion_dada, "[]\r\n") || !NombreValido(clave_dada, "=\r\n") ||
+      clave_dada.find_first_not_of(" \t") == std::string_view::npos || Recorta(clave_dada).front() == ';' ||
+      Recorta(clave_dada).front() == '[' ||
+      (valor && valor->find_first_of("\r\n") != std::string_view::npos))
+    return false;
+  const std::string_view seccion = Recorta(seccion_dada), clave = Recorta(clave_dada);
+
+  Fichero f;
+  std::error_code ec;
+  if (!CargaFichero(fichero, f) && fs::exists(fichero, ec)) return false;
+
+  long cab = BuscaSeccion(f, seccion);
+  if (cab < 0) {
+    if (!valor) return true;
+    if (!f.lineas.empty() && f.lineas.back().fin.empty()) f.lineas.back().fin = f.salto;
+    f.lineas.push_back({"[" + std::string(seccion) + "]", f.salto});
+    f.lineas.push_back({std::string(clave) + "=" + std::string(*valor), f.salto});
+    return GuardaFichero(fichero, f);
+  }
+  const size_t fin = FinSeccion(f, static_cast<size_t>(cab));
+  for (size_t i = static_cast<size_t>(cab) + 1; i < fin; ++i) {
+    auto k = ClaveLinea(f.lineas[i].texto);
+    if (!k || !IgualSinMayusculas(*k, clave)) continue;
+    if (valor) f.lineas[i].texto = std::string(clave) + "=" + std::string(*valor);
+    else f.lineas.erase(f.lineas.begin() + static_cast<long>(i));
+    return GuardaFichero(fichero, f);
+  }
+  if (!valor) return true;
+  // A new key goes after the section's last non-blank line, before the blank lines that part it
+  // from the next section.
+  size_t donde = fin;
+  while (donde > static_cast<size_t>(cab) + 1 && Recorta(f.lineas[donde - 1].texto).empty()) --donde;
+  if (f.lineas[donde - 1].fin.empty()) f.lineas[donde - 1].fin = f.salto;
+  f.lineas.insert(f.lineas.begin() + static_cast<long>(donde),
+                  Linea{std::string(clave) + "=" + std::string(*valor), f.salto});
+  return GuardaFichero(fichero, f);
+}
+
+bool BorraSeccionPerfil(const fs::path &fichero, std::string_view seccion) {
+  Fichero f;
+  if (fichero.empty() || !CargaFichero(fichero, f)) return true;
+  long cab = BuscaSeccion(f, Recorta(seccion));
+  if (cab < 0) return true;
+  const size_t fin = FinSeccion(f, static_cast<size_t>(cab));
+  f.lineas.erase(f.lineas.begin() + cab, f.lineas.begin() + static_cast<long>(fin));
+  return GuardaFichero(fichero, f);
+}

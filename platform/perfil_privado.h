@@ -1,0 +1,29 @@
+// Private-profile (INI) files with the rules the system's INI files were written under: sections
+// and keys compare without regard to letter case; keys and values are trimmed of blanks; a value
+// between matching quotes loses them; the first section and the first key of a name win; lines that
+// are not "key=value" inside a section (comments, blank lines) are kept untouched on write.
+//
+// Files are stored as UTF-8; a file written elsewhere that is not valid UTF-8 is read as
+// Windows-1252 (and rewritten as UTF-8 the first time a value is written to it).
+// Writes replace the file through a temporary file in the same folder, so a failed write never
+// leaves half a file behind.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The value of a key; `defecto` when the file, the section or the key is missing.
+std::string LeeValorPerfil(const std::filesystem::path &fichero, std::string_view seccion,
+                           std::string_view clave, std::string_view defecto = {});
+
+// Writes one key, creating the file and the section when needed; the line of an existing key is
+// replaced in place (other lines of the file are kept). A null value deletes the key. False when
+// the file cannot be written, or for an empty section or key name.
+bool EscribeValorPerfil(const std::filesystem::path &fichero, std::string_view seccion,
+                        std::string_view clave, std::optional<std::string_view> valor);
+
+// Deletes a whole section (its header and every line up to the next section). True when the file
+// was rewritten or there was nothing to delete.
+bool BorraSeccionPerfil(const std::filesystem::path &fichero, std::string_view seccion);

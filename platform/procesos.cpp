@@ -1,0 +1,106 @@
+#include "platform/procesos.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <thread>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace {
+
+// The child's environment: ours, with each given variable replacing one of the same name.
+std::vector<std::string> ComponeEntorno(const VariablesEntorno &extra) {
+  std::vector<std::string> resultado;
+  for (char **e = environ; e && *e; e++) {
+    std::string var(*e);
+    const std::string nombre = var.substr(0, var.find('='));
+    bool sustituida = false;
+    for (const std::string &x : extra)
+      if (x.substr(0, x.find('=')) == nombre) sustituida = true;
+    if (!sustituida) resultado.push_back(std::move(var));
+  }
+  resultado.insert(resultado.end(), extra.begin(), extra.end());
+  return resultado;
+}
+
+int CodigoSalida(int estado) {
+  if (WIFEXITED(estado)) return WEXITSTATUS(estado);
+  if (WIFSIGNALED(estado)) return 128 + WTERMSIG(estado);
+  return -1;
+}
+
+} // namespace
+
+std::optional<ProcesoHijo> IniciaProceso(const std::vector<std::string> &argumentos, bool minimizado,
+                                         const VariablesEntorno &entorno) {
+  if (argumentos.empty() || argumentos[0].empty()) return std::nullopt;
+  VariablesEntorno extra = entorno;
+  if (minimizado) extra.push_back("ORBEL_MINIMIZADO=1");
+  std::vector<std::string> variables = ComponeEntorno(extra);
+
+  std::vector<char *> argv, envp;
+  for (const std::string &a : argumentos) argv.push_back(const_cast<char *>(a.c_str()));
+  argv.push_back(nullptr);
+  for (const std::string &v : variables) envp.push_back(const_cast<char *>(v.c_str()));
+  envp.push_back(nullptr);
+
+  posix_spawn_file_actions_t acciones;
+  posix_spawnattr_t atributos;
+  if (posix_spawn_file_actions_init(&acciones) != 0) return std::nullopt;
+  if (posix_spawnattr_init(&atributos) != 0) {
+    posix_spawn_file_actions_destroy(&acciones);
+    return std::nullopt;
+  }
+  // No inherited descriptors beyond the standard three (lock files, sockets, databases).
+  posix_spawn_file_actions_addclosefrom_np(&acciones, 3);
+  sigset_t ninguna, todas;
+  sigemptyset(&ninguna);
+  sigfillset(&todas);
+  posix_spawnattr_setsigmask(&atributos, &ninguna);
+  posix_spawnattr_setsigdefault(&atributos, &todas);
+  posix_spawnattr_setpgroup(&atributos, 0);
+  posix_spawnattr_setflags(&atributos, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+
+  pid_t pid = -1;
+  const bool buscaEnPath = argumentos[0].find('/') == std::string::npos;
+  const int r = buscaEnPath ? posix_spawnp(&pid, argv[0], &acciones, &atributos, argv.data(), envp.data())
+                            : posix_spawn(&pid, argv[0], &acciones, &atributos, argv.data(), envp.data());
+  posix_spawnattr_destroy(&atributos);
+  posix_spawn_file_actions_destroy(&acciones);
+  if (r != 0) return std::nullopt;
+  return ProcesoHijo{pid};
+}
+
+std::optional<int> EsperaProceso(ProcesoHijo &hijo, uint32_t milisegundos) {
+  if (hijo.pid <= 0) return std::nullopt;
+  const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(milisegundos);
+  for (;;) {
+    int estado = 0;
+    const pid_t r = waitpid(hijo.pid, &estado, WNOHANG);
+    if (r == hijo.pid) {
+      hijo.pid = -1;
+      return CodigoSalida(estado);
+    }
+    if (r < 0 && errno != EINTR) {
+      hijo.pid = -1; // not our child any more (reaped elsewhere)
+      return -1;
+    }
+    if (std::chrono::steady_clock::now() >= limite) return std::nullopt;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+void TerminaProceso(ProcesoHijo &hijo) {
+  if (hijo.pid <= 0) return;
+  // The child leads its own group: the whole group goes, so nothing it started lingers.
+  if (kill(-hijo.pid, SIGKILL) != 0) kill(hijo.pid, SIGKILL);
+  int estado = 0;
+  while (waitpid(hijo.pid, &estado, 0) < 0 && errno == EINTR) {
+  }
+  hijo.pid = -1;
+}

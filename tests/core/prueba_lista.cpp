@@ -1,0 +1,309 @@
+#include "core/lista.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Borrowed elements: addresses of a fixed array, so the order of the pointers is easy to read.
+int g_datos[8];
+void *E(int i) { return &g_datos[i]; }
+
+// A list borrowing elements E(0)..E(n-1), with the cursor placed at `cursor` (1-based; 0 = head).
+Lista *CreaListaDe(int n, int cursor = 0) {
+  Lista *l = ListaCrea();
+  for (int i = 0; i < n; i++) EXPECT_EQ(ListaAnnade(l, E(i)), LISTA_OK);
+  if (cursor > 0) {
+    EXPECT_EQ(ListaObtenElemento(l, cursor), E(cursor - 1));
+  }
+  return l;
+}
+
+// The elements head to tail, read through the links (forward) and checked against the backward
+// links, so a broken link on either side shows.
+std::vector<void *> Contenido(const Lista *l) {
+  std::vector<void *> adelante, atras;
+  for (NodoLista *n = l->primero; n; n = n->siguiente) adelante.push_back(n->elemento);
+  for (NodoLista *n = l->ultimo; n; n = n->anterior) atras.insert(atras.begin(), n->elemento);
+  EXPECT_EQ(adelante, atras) << "forward and backward links disagree";
+  EXPECT_EQ(static_cast<int32_t>(adelante.size()), l->numElementos);
+  return adelante;
+}
+
+// Count, position and cursor element in one check; `actual` null means an empty list.
+void CompruebaCursor(const Lista *l, int32_t num, int32_t pos, void *actual) {
+  EXPECT_EQ(ListaObtenNumElementos(l), num);
+  EXPECT_EQ(ListaObtenPosicion(l), pos);
+  if (actual) {
+    ASSERT_NE(l->actual, nullptr);
+    EXPECT_EQ(l->actual->elemento, actual);
+  } else {
+    EXPECT_EQ(l->actual, nullptr);
+    EXPECT_EQ(l->primero, nullptr);
+    EXPECT_EQ(l->ultimo, nullptr);
+  }
+}
+
+} // namespace
+
+TEST(Lista, ListaNulaYListaNueva) {
+  EXPECT_EQ(ListaObtenNumElementos(nullptr), -1);
+  EXPECT_EQ(ListaObtenPosicion(nullptr), -1);
+  EXPECT_EQ(ListaAnnade(nullptr, E(0)), LISTA_NULA);
+  EXPECT_EQ(ListaAnnadeAlPrincipio(nullptr, E(0)), LISTA_NULA);
+  EXPECT_EQ(ListaInsertaTrasActual(nullptr, E(0)), LISTA_NULA);
+  EXPECT_EQ(ListaSustituyeActual(nullptr, E(0)), LISTA_NULA);
+  EXPECT_EQ(ListaRebobina(nullptr), nullptr);
+  EXPECT_EQ(ListaObtenSiguiente(nullptr), nullptr);
+  EXPECT_EQ(ListaObtenElemento(nullptr, 1), nullptr);
+  EXPECT_EQ(ListaBorraActual(nullptr), nullptr);
+  EXPECT_EQ(ListaExtraePrimero(nullptr), nullptr);
+  EXPECT_EQ(ListaBusca(nullptr, "x"), nullptr);
+  EXPECT_EQ(ListaContiene(nullptr, E(0)), 0);
+  ListaDestruye(nullptr);
+  ListaDestruyeNodos(nullptr);
+
+  Lista *l = ListaCrea();
+  ASSERT_NE(l, nullptr);
+  CompruebaCursor(l, 0, 0, nullptr);
+  EXPECT_EQ(l->destructor, nullptr);
+  EXPECT_EQ(l->comparador, nullptr);
+  // Nothing to walk, replace or remove in an empty list.
+  EXPECT_EQ(ListaRebobina(l), nullptr);
+  EXPECT_EQ(ListaObtenPrimero(l), nullptr);
+  EXPECT_EQ(ListaObtenUltimo(l), nullptr);
+  EXPECT_EQ(ListaObtenActual(l), nullptr);
+  EXPECT_EQ(ListaObtenSiguiente(l), nullptr);
+  EXPECT_EQ(ListaObtenAnterior(l), nullptr);
+  EXPECT_EQ(ListaSustituyeActual(l, E(0)), LISTA_NULA);
+  EXPECT_EQ(ListaBorraActual(l), nullptr);
+  EXPECT_EQ(ListaExtraePrimero(l), nullptr);
+  EXPECT_EQ(ListaExtraeUltimo(l), nullptr);
+  CompruebaCursor(l, 0, 0, nullptr);
+  ListaDestruyeNodos(l);
+}
+
+// Each adding operation on an empty list and on a list of three with the cursor on a given node.
+TEST(Lista, AnnadirRespetaElCursor) {
+  enum Operacion { ANNADE, AL_PRINCIPIO, TRAS_ACTUAL };
+  struct Caso {
+    Operacion op;
+    int num, cursor;                    // list before: E(0)..E(num-1), cursor at position `cursor`
+    int posEsperada, actualEsperado;    // cursor after: position and index of its element
+    std::vector<int> contenidoEsperado; // indices, 7 = the added element
+  };
+  const Caso casos[] = {
+      {ANNADE, 0, 0, 1, 7, {7}},
+      {ANNADE, 3, 2, 2, 1, {0, 1, 2, 7}},
+      {ANNADE, 3, 3, 3, 2, {0, 1, 2, 7}},
+      {AL_PRINCIPIO, 0, 0, 1, 7, {7}},
+      {AL_PRINCIPIO, 3, 2, 3, 1, {7, 0, 1, 2}},
+      {AL_PRINCIPIO, 3, 1, 2, 0, {7, 0, 1, 2}},
+      {TRAS_ACTUAL, 0, 0, 1, 7, {7}},
+      {TRAS_ACTUAL, 3, 3, 3, 2, {0, 1, 2, 7}}, // the new node becomes the tail
+      {TRAS_ACTUAL, 3, 1, 1, 0, {0, 7, 1, 2}},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(testing::Message() << "operation " << c.op << " on " << c.num << " at " << c.cursor);
+    Lista *l = CreaListaDe(c.num, c.cursor);
+    int r = c.op == ANNADE         ? ListaAnnade(l, E(7))
+            : c.op == AL_PRINCIPIO ? ListaAnnadeAlPrincipio(l, E(7))
+                                   : ListaInsertaTrasActual(l, E(7));
+    EXPECT_EQ(r, LISTA_OK);
+    CompruebaCursor(l, c.num + 1, c.posEsperada, E(c.actualEsperado));
+    std::vector<void *> esperado;
+    for (int i : c.contenidoEsperado) esperado.push_back(E(i));
+    EXPECT_EQ(Contenido(l), esperado);
+    EXPECT_EQ(l->ultimo->elemento, esperado.back());
+    ListaDestruyeNodos(l);
+  }
+}
+
+TEST(Lista, SinMemoriaNoCambiaLaLista) {
+  Lista *l = CreaListaDe(3, 2);
+  for (int op = 0; op < 3; op++) {
+    ListaSimulaFaltaMemoria(1);
+    int r = op == 0 ? ListaAnnade(l, E(7)) : op == 1 ? ListaAnnadeAlPrincipio(l, E(7)) : ListaInsertaTrasActual(l, E(7));
+    EXPECT_EQ(r, LISTA_SIN_MEMORIA) << op;
+    CompruebaCursor(l, 3, 2, E(1));
+    EXPECT_EQ(Contenido(l), (std::vector<void *>{E(0), E(1), E(2)}));
+  }
+  // The shortage was for one call only.
+  EXPECT_EQ(ListaAnnade(l, E(7)), LISTA_OK);
+  ListaSimulaFaltaMemoria(0);
+  ListaDestruyeNodos(l);
+}
+
+TEST(Lista, RecorridoConElCursor) {
+  Lista *l = CreaListaDe(3, 2);
+  EXPECT_EQ(ListaObtenActual(l), E(1));
+  EXPECT_EQ(ListaRebobina(l), E(0));
+  CompruebaCursor(l, 3, 1, E(0));
+  EXPECT_EQ(ListaObtenAnterior(l), nullptr); // at the head: unchanged
+  CompruebaCursor(l, 3, 1, E(0));
+  EXPECT_EQ(ListaObtenSiguiente(l), E(1));
+  EXPECT_EQ(ListaObtenSiguiente(l), E(2));
+  EXPECT_EQ(ListaObtenSiguiente(l), nullptr); // at the tail: unchanged
+  CompruebaCursor(l, 3, 3, E(2));
+  EXPECT_EQ(ListaObtenAnterior(l), E(1));
+  CompruebaCursor(l, 3, 2, E(1));
+  EXPECT_EQ(ListaObtenUltimo(l), E(2));
+  CompruebaCursor(l, 3, 3, E(2));
+  EXPECT_EQ(ListaObtenPrimero(l), E(0));
+  CompruebaCursor(l, 3, 1, E(0));
+
+  EXPECT_EQ(ListaSustituyeActual(l, E(5)), LISTA_OK);
+  CompruebaCursor(l, 3, 1, E(5));
+  EXPECT_EQ(Contenido(l), (std::vector<void *>{E(5), E(1), E(2)}));
+  ListaDestruyeNodos(l);
+}
+
+TEST(Lista, ObtenElementoPorPosicion) {
+  Lista *l = CreaListaDe(4, 3);
+  // Out of range: null, cursor stays at 3.
+  for (int32_t pos : {0, -1, 5}) {
+    EXPECT_EQ(ListaObtenElemento(l, pos), nullptr) << pos;
+    CompruebaCursor(l, 4, 3, E(2));
+  }
+  // Backwards (rewinds), same, forwards.
+  const int32_t orden[] = {1, 4, 4, 2, 3, 1};
+  for (int32_t pos : orden) {
+    EXPECT_EQ(ListaObtenElemento(l, pos), E(pos - 1)) << pos;
+    CompruebaCursor(l, 4, pos, E(pos - 1));
+  }
+  ListaDestruyeNodos(l);
+}
+
+// Removal of the cursor node, of the head and of the tail, from each cursor position.
+TEST(Lista, BorrarYExtraerMuevenElCursor) {
+  enum Operacion { BORRA_ACTUAL, EXTRAE_PRIMERO, EXTRAE_ULTIMO };
+  struct Caso {
+    Operacion op;
+    int num, cursor;
+    int devuelto;                   // index of the element returned
+    int posEsperada, actualEsperado; // actualEsperado -1: emptied list
+  };
+  const Caso casos[] = {
+      {BORRA_ACTUAL, 3, 3, 2, 2, 1},  // tail removed: cursor on the new tail
+      {BORRA_ACTUAL, 3, 2, 1, 2, 2},  // the following node takes the position
+      {BORRA_ACTUAL, 3, 1, 0, 1, 1},
+      {BORRA_ACTUAL, 1, 1, 0, 0, -1},
+      {EXTRAE_PRIMERO, 3, 1, 0, 1, 1}, // cursor on the head moves to the new head
+      {EXTRAE_PRIMERO, 3, 3, 0, 2, 2}, // any other cursor keeps its node
+      {EXTRAE_PRIMERO, 1, 1, 0, 0, -1},
+      {EXTRAE_ULTIMO, 3, 3, 2, 2, 1},  // cursor on the tail moves to the new tail
+      {EXTRAE_ULTIMO, 3, 1, 2, 1, 0},
+      {EXTRAE_ULTIMO, 3, 2, 2, 2, 1},
+      {EXTRAE_ULTIMO, 1, 1, 0, 0, -1},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(testing::Message() << "operation " << c.op << " on " << c.num << " at " << c.cursor);
+    Lista *l = CreaListaDe(c.num, c.cursor);
+    void *r = c.op == BORRA_ACTUAL     ? ListaBorraActual(l)
+              : c.op == EXTRAE_PRIMERO ? ListaExtraePrimero(l)
+                                       : ListaExtraeUltimo(l);
+    EXPECT_EQ(r, E(c.devuelto));
+    CompruebaCursor(l, c.num - 1, c.posEsperada, c.actualEsperado < 0 ? nullptr : E(c.actualEsperado));
+    std::vector<void *> esperado;
+    for (int i = 0; i < c.num; i++)
+      if (i != c.devuelto) esperado.push_back(E(i));
+    EXPECT_EQ(Contenido(l), esperado);
+    ListaDestruyeNodos(l);
+  }
+}
+
+TEST(Lista, BorraElementoPorPuntero) {
+  Lista *l = CreaListaDe(3, 1);
+  int ajeno = 0;
+  EXPECT_EQ(ListaBorraElemento(l, &ajeno), nullptr);
+  EXPECT_EQ(ListaBorraElemento(l, nullptr), nullptr);
+  EXPECT_EQ(ListaObtenNumElementos(l), 3);
+  EXPECT_EQ(ListaBorraElemento(l, E(1)), E(1));
+  CompruebaCursor(l, 2, 2, E(2));
+  EXPECT_EQ(Contenido(l), (std::vector<void *>{E(0), E(2)}));
+  ListaDestruyeNodos(l);
+}
+
+namespace {
+int g_llamadasComparador = 0;
+int ComparaNombre(const void *clave, const void *elemento) {
+  g_llamadasComparador++;
+  return std::strcmp(static_cast<const char *>(clave), static_cast<const char *>(elemento));
+}
+} // namespace
+
+TEST(Lista, BuscaConComparador) {
+  char a[] = "uno", b[] = "dos", c[] = "dos";
+  Lista *l = ListaCrea();
+  ListaAnnade(l, a);
+  ListaAnnade(l, b);
+  ListaAnnade(l, c);
+
+  g_llamadasComparador = 0;
+  EXPECT_EQ(ListaBusca(l, "dos"), nullptr); // no comparator yet
+  EXPECT_EQ(g_llamadasComparador, 0);
+
+  ListaPonComparador(l, ComparaNombre);
+  EXPECT_EQ(ListaBusca(l, "dos"), b); // the first match from the head
+  CompruebaCursor(l, 3, 2, b);
+  EXPECT_EQ(ListaBusca(l, "tres"), nullptr);
+  CompruebaCursor(l, 3, 3, c); // a fruitless search ends on the tail
+  ListaDestruyeNodos(l);
+
+  Lista *vacia = ListaCrea();
+  ListaPonComparador(vacia, ComparaNombre);
+  EXPECT_EQ(ListaBusca(vacia, "dos"), nullptr);
+  CompruebaCursor(vacia, 0, 0, nullptr);
+  ListaDestruyeNodos(vacia);
+}
+
+TEST(Lista, ContieneDevuelveTodosLosBits) {
+  Lista *l = CreaListaDe(3, 3);
+  EXPECT_EQ(ListaContiene(l, E(1)), -1);
+  CompruebaCursor(l, 3, 2, E(1));
+  EXPECT_EQ(ListaContiene(l, E(5)), 0);
+  EXPECT_EQ(ListaContiene(l, nullptr), 0);
+  ListaDestruyeNodos(l);
+  Lista *vacia = ListaCrea();
+  EXPECT_EQ(ListaContiene(vacia, E(0)), 0);
+  ListaDestruyeNodos(vacia);
+}
+
+namespace {
+std::vector<std::string> g_liberados;
+void LiberaTexto(void *elemento) {
+  g_liberados.push_back(*static_cast<std::string *>(elemento));
+  delete static_cast<std::string *>(elemento);
+}
+} // namespace
+
+TEST(Lista, DestruyeLiberaCadaElemento) {
+  // With a destructor: called head to tail, once per element (ASan reports any leak or double free).
+  g_liberados.clear();
+  Lista *l = ListaCrea();
+  ListaPonFunciones(l, LiberaTexto, ComparaNombre);
+  EXPECT_EQ(l->comparador, ComparaNombre);
+  ListaAnnade(l, new std::string("b"));
+  ListaAnnadeAlPrincipio(l, new std::string("a"));
+  ListaAnnade(l, new std::string("c"));
+  ListaDestruye(l);
+  EXPECT_EQ(g_liberados, (std::vector<std::string>{"a", "b", "c"}));
+
+  // Without one: the standard free (a leak or a mismatched release would fail under ASan).
+  Lista *m = ListaCrea();
+  for (int i = 0; i < 3; i++) ListaAnnade(m, std::malloc(16));
+  ListaDestruye(m);
+
+  // ListaDestruyeNodos leaves borrowed elements alone.
+  g_liberados.clear();
+  std::string propio("propio");
+  Lista *n = ListaCrea();
+  ListaPonDestructor(n, LiberaTexto);
+  ListaAnnade(n, &propio);
+  ListaDestruyeNodos(n);
+  EXPECT_TRUE(g_liberados.empty());
+}

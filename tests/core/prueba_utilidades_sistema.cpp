@@ -1,0 +1,153 @@
+#include "core/utilidades_sistema.h"
+
+#include "comun/entorno_pruebas.h"
+#include "platform/procesos.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <thread>
+
+#include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char *NOMBRE_MUTEX = "MUTEX_ORBEL";
+
+// The test program doubles as the second instance: started with ORBEL_PRUEBA_INSTANCIA set, it
+// asks for the instance lock before the test harness starts and ends. "retiene" writes the answer
+// (1 = another instance) to the file named by ORBEL_PRUEBA_MARCA and then keeps running, holding
+// the lock when it got it, after starting a long-running program of its own whose process id it
+// writes to ORBEL_PRUEBA_MARCA.nieto; "consulta" just ends with the answer as its exit code.
+const bool g_modoAyudante = [] {
+  const char *modo = std::getenv("ORBEL_PRUEBA_INSTANCIA");
+  if (!modo) return false;
+  const bool otra = HayOtraInstancia(NOMBRE_MUTEX);
+  if (std::strcmp(modo, "retiene") == 0) {
+    const std::string marca = std::getenv("ORBEL_PRUEBA_MARCA");
+    auto escribe = [](const std::string &ruta, const std::string &texto) {
+      const std::string temporal = ruta + ".tmp";
+      if (FILE *f = std::fopen(temporal.c_str(), "w")) {
+        std::fputs(texto.c_str(), f);
+        std::fclose(f);
+        std::rename(temporal.c_str(), ruta.c_str());
+      }
+    };
+    auto nieto = IniciaProceso({"sleep", "600"});
+    escribe(marca + ".nieto", nieto ? std::to_string(nieto->pid) : "0");
+    escribe(marca, otra ? "1" : "0");
+    for (;;) pause();
+  }
+  _exit(otra ? 1 : 0);
+}();
+
+fs::path EsteEjecutable() { return fs::read_symlink("/proc/self/exe"); }
+
+// Waits (generously: sanitizer builds start slowly) until a file appears or the child ends.
+bool EsperaFichero(const fs::path &ruta, ProcesoHijo &hijo) {
+  for (int i = 0; i < 6000; i++) {
+    if (fs::exists(ruta)) return true;
+    if (EsperaProceso(hijo, 10)) return false;
+  }
+  return false;
+}
+
+std::optional<int> ConsultaEnOtroProceso() {
+  auto hijo = IniciaProceso({EsteEjecutable().string()}, false, {"ORBEL_PRUEBA_INSTANCIA=consulta"});
+  if (!hijo) return std::nullopt;
+  return EsperaProceso(*hijo, 120000);
+}
+
+fs::path EscribeGuion(const fs::path &ruta, const std::string &cuerpo) {
+  EscribeFicheroPrueba(ruta, "#!/bin/sh\n" + cuerpo + "\n");
+  fs::permissions(ruta, fs::perms::owner_all);
+  return ruta;
+}
+
+// Whether a process is gone (or only a zombie left for its new parent to reap).
+bool ProcesoTerminado(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  if (!stat) return true;
+  std::string linea;
+  std::getline(stat, linea);
+  const size_t cierre = linea.rfind(')');
+  return cierre != std::string::npos && cierre + 2 < linea.size() && linea[cierre + 2] == 'Z';
+}
+
+bool EsperaTerminado(pid_t pid) {
+  for (int i = 0; i < 2000; i++) {
+    if (ProcesoTerminado(pid)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+pid_t LeePid(const fs::path &ruta) { return static_cast<pid_t>(std::atoi(LeeFicheroPrueba(ruta).c_str())); }
+
+} // namespace
+
+TEST(UtilidadesSistema, SegundaInstanciaVeElBloqueo) {
+  ASSERT_FALSE(g_modoAyudante);
+  const fs::path marca = CarpetaPrueba() / "marca";
+  auto primera = IniciaProceso({EsteEjecutable().string()}, false,
+                               {"ORBEL_PRUEBA_INSTANCIA=retiene", "ORBEL_PRUEBA_MARCA=" + marca.string()});
+  ASSERT_TRUE(primera);
+  ASSERT_TRUE(EsperaFichero(marca, *primera)) << "the first instance did not start";
+  EXPECT_EQ(LeeFicheroPrueba(marca), "0"); // it found no other and holds the lock
+  EXPECT_TRUE(fs::exists(CarpetaPrueba() / "run" / NOMBRE_MUTEX));
+
+  EXPECT_EQ(ConsultaEnOtroProceso(), 1); // a second process sees it
+  EXPECT_TRUE(HayOtraInstancia(NOMBRE_MUTEX)); // and so does this one
+
+  // Killed, as a crash would end it: the lock goes with it, though a program it started still
+  // runs (that program did not inherit the lock).
+  const pid_t nieto = LeePid(fs::path(marca.string() + ".nieto"));
+  ASSERT_GT(nieto, 0);
+  TerminaProceso(*primera);
+  EXPECT_FALSE(ProcesoTerminado(nieto));
+  EXPECT_EQ(ConsultaEnOtroProceso(), 0);
+  kill(nieto, SIGKILL);
+  EXPECT_FALSE(HayOtraInstancia(NOMBRE_MUTEX)); // this process takes it now
+  EXPECT_FALSE(HayOtraInstancia(NOMBRE_MUTEX)); // asking again while holding it
+  EXPECT_EQ(ConsultaEnOtroProceso(), 1);
+}
+
+TEST(UtilidadesSistema, EjecutaYEsperaConRutaConBlancos) {
+  const fs::path base = CarpetaPrueba() / "mi programa";
+  // A decoy where a command line cut at the first blank would lead.
+  EscribeGuion(CarpetaPrueba() / "mi", "echo mal > \"" + (CarpetaPrueba() / "marca-mala").string() + "\"");
+  const fs::path programa = EscribeGuion(base / "orbel catalogo",
+                                         "printf '%s|' \"$@\" > \"$(dirname \"$0\")/marca\"");
+  EXPECT_EQ(EjecutaYEspera({programa.string(), "REGISTRO", "dos palabras", "'comillas\""}, 60000), 1);
+  EXPECT_EQ(LeeFicheroPrueba(base / "marca"), "REGISTRO|dos palabras|'comillas\"|");
+  EXPECT_FALSE(fs::exists(CarpetaPrueba() / "marca-mala"));
+}
+
+TEST(UtilidadesSistema, EjecutaYEsperaResultados) {
+  EXPECT_EQ(EjecutaYEspera({"true"}, 60000), 1);
+  EXPECT_EQ(EjecutaYEspera({"false"}, 60000), 1); // it ended in time, whatever its code
+  EXPECT_EQ(EjecutaYEspera({(CarpetaPrueba() / "no-existe").string()}, 1000), 0);
+  EXPECT_EQ(EjecutaYEspera({}, 1000), 0);
+  // Blanks are part of the name, never a split point.
+  EXPECT_EQ(EjecutaYEspera({"true REGISTRO"}, 1000), 0);
+}
+
+TEST(UtilidadesSistema, EjecutaYEsperaTerminaAlQueSePasaDeTiempo) {
+  const fs::path hijoPid = CarpetaPrueba() / "pid", nietoPid = CarpetaPrueba() / "nieto";
+  const fs::path programa = EscribeGuion(CarpetaPrueba() / "lento.sh",
+                                         "sleep 600 &\necho $! > \"" + nietoPid.string() + "\"\necho $$ > \"" +
+                                             hijoPid.string() + "\"\nwait");
+  EXPECT_EQ(EjecutaYEspera({programa.string()}, 3000), 0);
+  ASSERT_TRUE(fs::exists(hijoPid)) << "the program had not started within its time-out";
+  ASSERT_TRUE(fs::exists(nietoPid));
+  EXPECT_TRUE(EsperaTerminado(LeePid(hijoPid)));
+  EXPECT_TRUE(EsperaTerminado(LeePid(nietoPid))); // what it started goes with it
+}

@@ -1,0 +1,108 @@
+#include "platform/perfil_privado.h"
+
+#include "comun/entorno_pruebas.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+const char *kIni =
+    "; user settings\n"
+    "[QORVE]\n"
+    "  Idioma =  EN  \n"
+    "DIRPROYECTOS=\"  /home/u/Proyectos  \"\n"
+    "vacio=\n"
+    "IDIOMA=FR\n"
+    "\n"
+    "[qorve_Catálogo]\n"
+    "MONEDA=EUR\n"
+    "[QORVE]\n"
+    "IMPRESORA=segunda sección\n";
+}
+
+TEST(PerfilPrivado, LecturaConLasReglasDelSistema) {
+  const fs::path ini = EscribeFicheroPrueba(CarpetaPrueba() / "Orbel.ini", kIni);
+  struct Caso {
+    const char *seccion, *clave, *esperado;
+  } casos[] = {
+      {"QORVE", "IDIOMA", "EN"},                       // trimmed, any case; first key of a name wins
+      {"qorve", "idioma", "EN"},                       // sections and keys without regard to case
+      {"QORVE", "DIRPROYECTOS", "  /home/u/Proyectos  "}, // matching quotes go, their content stays
+      {"QORVE", "vacio", ""},
+      {"QORVE", "IMPRESORA", "<def>"},                 // only the first section of a name is read
+      {"QORVE_CATÁLOGO", "moneda", "EUR"},             // accented letters fold too
+      {"QORVE", "NOEXISTE", "<def>"},
+      {"OTRA", "IDIOMA", "<def>"},
+      {"QORVE", "; user settings", "<def>"},           // comments are not keys
+  };
+  for (const Caso &c : casos)
+    EXPECT_EQ(LeeValorPerfil(ini, c.seccion, c.clave, "<def>"), c.esperado) << c.seccion << "/" << c.clave;
+  EXPECT_EQ(LeeValorPerfil(CarpetaPrueba() / "no.ini", "QORVE", "IDIOMA", "x"), "x");
+}
+
+TEST(PerfilPrivado, EscrituraConservaLasDemasLineas) {
+  const fs::path ini = EscribeFicheroPrueba(CarpetaPrueba() / "Orbel.ini", kIni);
+  ASSERT_TRUE(EscribeValorPerfil(ini, "qorve", "IDIOMA", "DE"));
+  ASSERT_TRUE(EscribeValorPerfil(ini, "QORVE", "NUEVA", "1"));
+  ASSERT_TRUE(EscribeValorPerfil(ini, "QORVE_Catálogo", "DECIMALES", "2"));
+  ASSERT_TRUE(EscribeValorPerfil(ini, "DIRECTORIOS", "PATHPROY", "/p"));
+  ASSERT_TRUE(EscribeValorPerfil(ini, "QORVE", "vacio", std::nullopt));
+  EXPECT_EQ(LeeFicheroPrueba(ini),
+            "; user settings\n"
+            "[QORVE]\n"
+            "IDIOMA=DE\n"
+            "DIRPROYECTOS=\"  /home/u/Proyectos  \"\n"
+            "IDIOMA=FR\n"
+            "NUEVA=1\n"
+            "\n"
+            "[qorve_Catálogo]\n"
+            "MONEDA=EUR\n"
+            "DECIMALES=2\n"
+            "[QORVE]\n"
+            "IMPRESORA=segunda sección\n"
+            "[DIRECTORIOS]\n"
+            "PATHPROY=/p\n");
+}
+
+TEST(PerfilPrivado, CreaFicheroYSeccionYRespetaSaltosDeLinea) {
+  const fs::path nuevo = CarpetaPrueba() / "nuevo.ini";
+  ASSERT_TRUE(EscribeValorPerfil(nuevo, "QORVE", "IDIOMA", "ES"));
+  EXPECT_EQ(LeeFicheroPrueba(nuevo), "[QORVE]\nIDIOMA=ES\n");
+
+  const fs::path crlf = EscribeFicheroPrueba(CarpetaPrueba() / "crlf.ini", "[A]\r\nx=1\r\n\r\n[B]\r\ny=2");
+  ASSERT_TRUE(EscribeValorPerfil(crlf, "A", "z", "3"));
+  ASSERT_TRUE(EscribeValorPerfil(crlf, "B", "w", "4"));
+  EXPECT_EQ(LeeFicheroPrueba(crlf), "[A]\r\nx=1\r\nz=3\r\n\r\n[B]\r\ny=2\r\nw=4\r\n");
+
+  // A file written elsewhere in Windows-1252 is read as such.
+  const fs::path w1252 = EscribeFicheroPrueba(CarpetaPrueba() / "w.ini", "[S]\nnombre=Se\xf1" "al\n");
+  EXPECT_EQ(LeeValorPerfil(w1252, "S", "NOMBRE"), "Señal");
+}
+
+TEST(PerfilPrivado, RechazaLoQueRomperiaElFichero) {
+  const fs::path ini = EscribeFicheroPrueba(CarpetaPrueba() / "Orbel.ini", "[QORVE]\nIDIOMA=ES\n");
+  EXPECT_FALSE(EscribeValorPerfil(ini, "QORVE", "DIRPROYECTOS", "/a\n[QORVE]\nIDIOMA=XX"));
+  EXPECT_FALSE(EscribeValorPerfil(ini, "QORVE", "A=B", "1"));
+  EXPECT_FALSE(EscribeValorPerfil(ini, "QOR]VE", "A", "1"));
+  EXPECT_FALSE(EscribeValorPerfil(ini, "", "A", "1"));
+  EXPECT_FALSE(EscribeValorPerfil(ini, "QORVE", "  ", "1"));
+  EXPECT_FALSE(EscribeValorPerfil(CarpetaPrueba() / "no" / "existe" / "x.ini", "S", "A", "1"));
+  EXPECT_EQ(LeeFicheroPrueba(ini), "[QORVE]\nIDIOMA=ES\n");
+}
+
+TEST(PerfilPrivado, ConservaPermisosYNoDejaTemporales) {
+  const fs::path ini = EscribeFicheroPrueba(CarpetaPrueba() / "cfg" / "Catalogos.ini", "[S]\na=1\n");
+  ASSERT_EQ(::chmod(ini.c_str(), 0640), 0);
+  ASSERT_TRUE(EscribeValorPerfil(ini, "S", "a", "2"));
+  struct stat st {};
+  ASSERT_EQ(::stat(ini.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  int ficheros = 0;
+  for (const auto &e : fs::directory_iterator(ini.parent_path())) ficheros += e.is_regular_file();
+  EXPECT_EQ(ficheros, 1);
+  EXPECT_TRUE(BorraSeccionPerfil(ini, "s"));
+  EXPECT_EQ(LeeFicheroPrueba(ini), "");
+}
