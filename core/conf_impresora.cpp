@@ -70,6 +70,14 @@ int ConfImpresora::Guarda(const char *seccion, const char *clave, const ModoDisp
 }
 
 int ConfImpresora::Lee(const char *seccion, const char *clave, const std::filesystem::path &ini) {
+  // Half-read settings would hand the print dialog a device mode with zeroed fields: on any
+  // failure nothing is kept, and the dialog starts from the default printer.
+  const int resultado = LeeValor(seccion, clave, ini);
+  if (resultado != 0) Libera();
+  return resultado;
+}
+
+int ConfImpresora::LeeValor(const char *seccion, const char *clave, const std::filesystem::path &ini) {
   Libera();
   if (!seccion || !clave) return 1;
   std::string v = LeeValorPerfil(ini, seccion, clave, "");

@@ -68,7 +68,7 @@ public:
   ConfImpresora() = default;
 
   // Reads the value and rebuilds both records; 0 ok, 1 when the value is empty or malformed (the
-  // object then keeps what was built so far, and the getters give null unless both exist).
+  // object then holds nothing and both getters give null).
   int Lee(const char *seccion, const char *clave, const std::filesystem::path &ini);
   // Writes the value built from the two records; 1 (nothing written) when either is missing or
   // the file cannot be written.
@@ -85,6 +85,7 @@ public:
 
 private:
   void Libera();
+  int LeeValor(const char *seccion, const char *clave, const std::filesystem::path &ini);
   std::unique_ptr<ModoDispositivo> modo_;
   std::unique_ptr<NombresDispositivo> nombres_;
   std::string controlador_;
