@@ -1,0 +1,247 @@
+// EscritorRTF: metafile pictures in positioned frames, picture shapes (metafile or JPEG) and text
+// boxes. Frames are in twips; shapes in twips for their rectangle and in English metric units
+// for wrap distances (360045 per cm) and text margins (360000 per cm).
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <strings.h>
+#include <system_error>
+
+#include "platform/formato.h"
+#include "platform/imagen_jpeg.h"
+#include "platform/recursos.h"
+#include "rtf/escritor_rtf.h"
+
+namespace {
+std::string N(double v) { return FormateaDecimales(v, 0); }
+
+std::string AperturaMarco(double izquierda, double derecha, double arriba, double abajo) {
+  return "{\\pard\\plain\\phmrg\\pvmrg\\posx" + N(izquierda * 567) + "\\posy" + N(arriba * 567) +
+         "\\absw" + N(std::fabs(derecha - izquierda) * 567) + "\\absh" +
+         N(std::fabs(abajo - arriba) * 567);
+}
+
+// Fits the box to a picture of aspect `a` (width / height); centred in the box when asked.
+void AjustaCaja(double a, bool centrar, double &izquierda, double &derecha, double &arriba,
+                double &abajo) {
+  if (!std::isfinite(a) || a <= 0) return;
+  const double w = std::fabs(derecha - izquierda), h = std::fabs(abajo - arriba);
+  double fw, fh;
+  if (std::fabs(w / h) <= a) { fw = w; fh = w / a; }
+  else { fh = h; fw = h * a; }
+  if (centrar) {
+    izquierda += (w - fw) * 0.5;
+    arriba += (h - fh) * 0.5;
+  }
+  derecha = izquierda + fw;
+  abajo = arriba + fh;
+}
+} // namespace
+
+int EscritorRTF::EscribeImagenWMF(const MetarchivoRTF *metarchivo, double izquierda,
+                                  double derecha, double arriba, double abajo) {
+  if (!metarchivo) {
+    estado_ = RTF_SIN_METARCHIVO;
+    return RTF_SIN_METARCHIVO;
+  }
+  std::string l = AperturaMarco(izquierda, derecha, arriba, abajo);
+  l += "{\\pict\\picw" + N(std::fabs(derecha - izquierda) * 100) + "\\pich" +
+       N(std::fabs(abajo - arriba) * 100) + "\\picscalex100\\picscaley100\\wmetafile2\n";
+  int resultado = EscribeFragmento(l);
+  if (EscribeDatosImagen(metarchivo->bits) != RTF_OK) resultado = RTF_ERROR_ESCRITURA;
+  if (EscribeFragmento("}\\par}") != RTF_OK) resultado = RTF_ERROR_ESCRITURA;
+  if (resultado != RTF_OK) estado_ = resultado;
+  return resultado;
+}
+
+int EscritorRTF::EscribeImagenEMF(const MetarchivoRTF *metarchivo, double izquierda,
+                                  double derecha, double arriba, double abajo) {
+  if (!metarchivo) {
+    estado_ = RTF_SIN_METARCHIVO;
+    return RTF_SIN_METARCHIVO;
+  }
+  std::string l = AperturaMarco(izquierda, derecha, arriba, abajo);
+  l += "{\\pict\\emfblip\\picwgoal" + N(std::fabs(derecha - izquierda) * 567) + "\\pichgoal" +
+       N(std::fabs(abajo - arriba) * 567) + "\n";
+  int resultado = EscribeFragmento(l);
+  if (EscribeDatosImagen(metarchivo->bits) != RTF_OK) resultado = RTF_ERROR_ESCRITURA;
+  if (EscribeFragmento("}\\par}") != RTF_OK) resultado = RTF_ERROR_ESCRITURA;
+  if (resultado != RTF_OK) estado_ = resultado;
+  return resultado;
+}
+
+int EscritorRTF::EscribeImagenRecursoWMF(const char *recurso, double izquierda, double derecha,
+                                         double arriba, double abajo) {
+  const double w = std::fabs(derecha - izquierda), h = std::fabs(abajo - arriba);
+  std::string l = AperturaMarco(izquierda, derecha, arriba, abajo);
+  l += "{\\pict\\picw" + N(w * 100) + "\\pich" + N(h * 100) + "\\picwgoal" + N(w * 567) +
+       "\\pichgoal" + N(h * 567) + "\\picscalex100\\picscaley100\\wmetafile2\n";
+  int resultado = EscribeFragmento(l);
+  // A missing resource leaves the picture empty; the frame is still closed.
+  const std::optional<MetarchivoRTF> imagen =
+      recurso ? LeeMetarchivoRTF(ObtenRecursoIncorporado(recurso)) : std::nullopt;
+  if (imagen && EscribeDatosImagen(imagen->bits) != RTF_OK) resultado = RTF_ERROR_ESCRITURA;
+  if (EscribeFragmento("}\\par}") != RTF_OK) resultado = RTF_ERROR_ESCRITURA;
+  if (resultado != RTF_OK) estado_ = resultado;
+  return resultado;
+}
+
+int EscritorRTF::EscribeInicioForma(double izquierda, double derecha, double arriba, double abajo,
+                                    double sepIzq, double sepDer, double sepSup, double sepInf,
+                                    double margenTextoIzq, double margenTextoSup,
+                                    double margenTextoDer, double margenTextoInf, bool linea) {
+  FormaRTF f;
+  RellenaForma(f, izquierda, derecha, arriba, abajo, sepIzq, sepDer, sepSup, sepInf, linea,
+               margenTextoIzq, margenTextoSup, margenTextoDer, margenTextoInf);
+  std::string l = "{\\shp{\\*\\shpinst";
+  l += "\\shpleft" + N(f.izquierda) + "\\shptop" + N(f.arriba) + "\\shpright" + N(f.derecha) +
+       "\\shpbottom" + N(f.abajo);
+  l += "\\shpbxmargin\\shpbymargin\\shpwr2\\shpwrk0";
+  const std::pair<const char *, double> propiedades[8] = {
+      {"dxWrapDistLeft", f.sepIzq}, {"dxWrapDistRight", f.sepDer},
+      {"dxWrapDistTop", f.sepSup},  {"dxWrapDistBottom", f.sepInf},
+      {"dxTextLeft", f.margenIzq},  {"dxTextRight", f.margenDer},
+      {"dyTextTop", f.margenSup},   {"dyTextBottom", f.margenInf}};
+  for (int i = 0; i < 8; ++i)
+    l += std::string(i == 3 || i == 6 ? "{\\sp {\\sn " : "{\\sp{\\sn ") + propiedades[i].first +
+         "}{\\sv " + N(propiedades[i].second) + "}}";
+  l += FormateaC("{\\sp{\\sn fLine}{\\sv %d}}", f.linea ? 1 : 0);
+  const int resultado = EscribeFragmento(l);
+  if (resultado != RTF_OK) estado_ = resultado;
+  return resultado;
+}
+
+int EscritorRTF::CierraForma() {
+  const int resultado = EscribeFragmento("}}");
+  if (resultado != RTF_OK) estado_ = resultado;
+  return resultado;
+}
+
+int EscritorRTF::EscribeFormaMetarchivo(const MetarchivoRTF &imagen, double izquierda,
+                                        double derecha, double arriba, double abajo, double sepIzq,
+                                        double sepDer, double sepSup, double sepInf, bool linea,
+                                        bool centrar) {
+  if (imagen.tieneLimites) {
+    const double a = std::fabs(double(imagen.limites[2]) - imagen.limites[0]) /
+                     std::fabs(double(imagen.limites[3]) - imagen.limites[1]);
+    AjustaCaja(a, centrar, izquierda, derecha, arriba, abajo);
+  }
+  int resultado = EscribeInicioForma(izquierda, derecha, arriba, abajo, sepIzq, sepDer, sepSup,
+                                     sepInf, 0, 0, 0, 0, linea);
+  const double w = std::fabs(derecha - izquierda) * 567, h = std::fabs(abajo - arriba) * 567;
+  std::string l = "{\\sp{\\sn pib}{\\sv ";
+  if (imagen.tipo == MetarchivoRTF::Tipo::WMF)
+    l += "{\\pict\\picwgoal" + N(w) + "\\pichgoal" + N(h) + "\\wmetafile2\n";
+  else
+    l += "{\\pict\\emfblip\\picwgoal" + N(w) + "\\pichgoal" + N(h) + "\n";
+  if (EscribeFragmento(l) != RTF_OK) resultado = RTF_ERROR_ESCRITURA;
+  if (EscribeDatosImagen(imagen.bits) != RTF_OK) resultado = RTF_ERROR_ESCRITURA;
+  if (EscribeFragmento("}") != RTF_OK) resultado = RTF_ERROR_ESCRITURA;
+  if (EscribeFragmento("}}") != RTF_OK) resultado = RTF_ERROR_ESCRITURA;
+  if (CierraForma() != RTF_OK) resultado = RTF_ERROR_ESCRITURA;
+  if (resultado != RTF_OK) estado_ = resultado;
+  return resultado;
+}
+
+int EscritorRTF::EscribeFormaFicheroWMF(const char *fichero, double izquierda, double derecha,
+                                        double arriba, double abajo, double sepIzq, double sepDer,
+                                        double sepSup, double sepInf, bool linea, bool centrar) {
+  std::error_code ec;
+  if (!fichero || !*fichero || !std::filesystem::is_regular_file(fichero, ec)) {
+    estado_ = RTF_FALTA_IMAGEN;
+    return RTF_FALTA_IMAGEN;
+  }
+  std::ifstream f(fichero, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  const std::optional<MetarchivoRTF> imagen = f.bad() ? std::nullopt : LeeMetarchivoRTF(bytes);
+  if (!imagen) {
+    estado_ = RTF_ERROR_LECTURA_IMAGEN;
+    return RTF_ERROR_LECTURA_IMAGEN;
+  }
+  return EscribeFormaMetarchivo(*imagen, izquierda, derecha, arriba, abajo, sepIzq, sepDer, sepSup,
+                                sepInf, linea, centrar);
+}
+
+int EscritorRTF::EscribeFormaJPEG(const ImagenJPEG &imagen, double izquierda, double derecha,
+                                  double arriba, double abajo, double sepIzq, double sepDer,
+                                  double sepSup, double sepInf, bool linea) {
+  int resultado = EscribeInicioForma(izquierda, derecha, arriba, abajo, sepIzq, sepDer, sepSup,
+                                     sepInf, 0, 0, 0, 0, linea);
+  const std::string l = "{\\sp{\\sn pib}{\\sv {\\pict \\picw" + N(imagen.ancho) + "\\pich" +
+                        N(imagen.alto) + "\\jpegblip\n";
+  if (EscribeFragmento(l) != RTF_OK) resultado = RTF_ERROR_ESCRITURA;
+  if (EscribeDatosImagen(imagen.datos) != RTF_OK) resultado = RTF_ERROR_ESCRITURA;
+  if (EscribeFragmento("}") != RTF_OK) resultado = RTF_ERROR_ESCRITURA;
+  if (EscribeFragmento("}}") != RTF_OK) resultado = RTF_ERROR_ESCRITURA;
+  if (CierraForma() != RTF_OK) resultado = RTF_ERROR_ESCRITURA;
+  if (resultado != RTF_OK) estado_ = resultado;
+  return resultado;
+}
+
+int EscritorRTF::EscribeFormaJPEGAjustada(const ImagenJPEG &imagen, double izquierda,
+                                          double derecha, double arriba, double abajo,
+                                          double sepIzq, double sepDer, double sepSup,
+                                          double sepInf, bool linea, bool centrar) {
+  if (imagen.alto != 0)
+    AjustaCaja(std::fabs(double(imagen.ancho) / imagen.alto), centrar, izquierda, derecha, arriba,
+               abajo);
+  return EscribeFormaJPEG(imagen, izquierda, derecha, arriba, abajo, sepIzq, sepDer, sepSup,
+                          sepInf, linea);
+}
+
+int EscritorRTF::EscribeFormaFicheroJPEG(const char *fichero, double izquierda, double derecha,
+                                         double arriba, double abajo, double sepIzq, double sepDer,
+                                         double sepSup, double sepInf, bool linea, bool centrar) {
+  if (!fichero || !*fichero) {
+    estado_ = RTF_FALTA_IMAGEN;
+    return RTF_FALTA_IMAGEN;
+  }
+  ImagenJPEG imagen;
+  if (!CargaImagenJPEGFichero(fichero, imagen)) {
+    estado_ = RTF_ERROR_LECTURA_IMAGEN;
+    return RTF_ERROR_LECTURA_IMAGEN;
+  }
+  return EscribeFormaJPEGAjustada(imagen, izquierda, derecha, arriba, abajo, sepIzq, sepDer,
+                                  sepSup, sepInf, linea, centrar);
+}
+
+int EscritorRTF::EscribeFormaFicheroBMP(const char *fichero, double izquierda, double derecha,
+                                        double arriba, double abajo, double sepIzq, double sepDer,
+                                        double sepSup, double sepInf, bool linea, bool centrar) {
+  ImagenJPEG imagen;
+  if (!fichero || !ConvierteFicheroBMPEnJPEG(fichero, imagen)) {
+    estado_ = RTF_ERROR_LECTURA_IMAGEN;
+    return RTF_ERROR_LECTURA_IMAGEN;
+  }
+  return EscribeFormaJPEGAjustada(imagen, izquierda, derecha, arriba, abajo, sepIzq, sepDer,
+                                  sepSup, sepInf, linea, centrar);
+}
+
+int EscritorRTF::EscribeCuadroTexto(double izquierda, double arriba, double derecha, double abajo,
+                                    double sepIzq, double sepDer, double sepSup, double sepInf,
+                                    double margenTextoIzq, double margenTextoSup,
+                                    double margenTextoDer, double margenTextoInf, bool linea,
+                                    const char *alineacion, const char *texto) {
+  int resultado = EscribeInicioForma(izquierda, derecha, arriba, abajo, sepIzq, sepDer, sepSup,
+                                     sepInf, margenTextoIzq, margenTextoSup, margenTextoDer,
+                                     margenTextoInf, linea);
+  if (texto) {
+    std::string l = "{\\shptxt \\pard\\plain " + ObtenFormatoFuente();
+    if (!alineacion) {
+      l += "\\ql ";
+    } else {
+      static const char *const kPalabras[] = {"\\ql ", "\\qc ", "\\qr ", "\\qj "};
+      const int16_t c = ObtenCodigoAlineacion(alineacion);
+      // Only the four text words write an alignment; "Arriba", "Abajo" or an unknown word none.
+      const bool conocida = c <= ALINEA_JUSTIFICADO &&
+                            (c != ALINEA_IZQUIERDA || strcasecmp(alineacion, "Izquierda") == 0);
+      if (conocida) l += kPalabras[c];
+    }
+    l += texto;
+    l += "}";
+    if (EscribeFragmento(l) != RTF_OK) resultado = RTF_ERROR_ESCRITURA;
+  }
+  if (CierraForma() != RTF_OK) resultado = RTF_ERROR_ESCRITURA;
+  if (resultado != RTF_OK) estado_ = resultado;
+  return resultado;
+}

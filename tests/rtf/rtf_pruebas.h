@@ -1,0 +1,21 @@
+// Helpers of the RTF tests: a writer on a file of the test's folder whose bytes are read back
+// once the writer is gone, and small metafiles built byte by byte.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "rtf/rtf.h"
+
+// Runs `escribe` on a fresh RTF writer (the report's four fonts added) and returns the bytes the
+// file holds after the writer has been destroyed.
+std::string EscribeConRTF(const std::function<void(RTF &)> &escribe);
+
+// The writer's hex dump of picture bytes (first line 17 bytes, then 16 a line).
+std::string HexImagen(const std::string &bytes);
+
+// A placeable Windows metafile (bounds 0, 0, ancho, alto) of one filled rectangle of that size.
+std::string CreaWMFColocable(int16_t ancho, int16_t alto, uint32_t colorref);
+// An enhanced metafile of one filled rectangle, ancho × alto pixels, frame in 0.01 mm.
+std::string CreaEMF(int32_t ancho, int32_t alto, uint32_t colorref);
