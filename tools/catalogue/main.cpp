@@ -65,6 +65,7 @@ int Registra(const std::string &nombre) {
   if (fs::is_directory(datos / "FOTO", ec)) CopiaFicherosDirectorio(datos / "FOTO", fotos);
   if (fs::is_directory(datos / "PICTOGRAMAS", ec)) CopiaFicherosDirectorio(datos / "PICTOGRAMAS", pictogramas);
 
+  fs::create_directories(ObtenCarpetaCompartida(), ec);
   const std::string seccion = Seccion(nombre);
   const std::string programa = ObtenRutaPrograma().string();
   for (GestorFichConfig *ini : {ObtenIniUsuario(), ObtenIniCatalogos()}) {
