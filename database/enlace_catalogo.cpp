@@ -1,0 +1,460 @@
+#include "database/enlace_catalogo.h"
+
+#include "core/carpetas_configuracion.h"
+#include "core/gestor_proyectos.h"
+#include "core/lista.h"
+#include "core/proyecto.h"
+#include "core/tabla_cadenas.h"
+#include "database/configuracion_catalogo.h"
+#include "database/mensajes_catalogo.h"
+#include "platform/atomo_global.h"
+#include "platform/caja_mensaje.h"
+#include "platform/formato.h"
+#include "platform/mayusculas.h"
+#include "platform/mensajes_pendientes.h"
+#include "platform/procesos.h"
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+namespace {
+
+EnlaceCatalogo g_enlace;
+TiemposEnlaceCatalogo g_tiempos;
+AccionesEnlaceCatalogo g_acciones;
+// Catalogue programs this run started: reaped when they end, so none lingers as a zombie.
+std::vector<ProcesoHijo> g_lanzados;
+
+const char *ClaseCatalogoNuevo() { return TextoCadena(343); }
+const char *ClaseCatalogoAntiguo() { return TextoCadena(16); }
+const char *TituloCatalogoAntiguo() { return TextoCadena(17); }
+
+void Espera(uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+void RecogeLanzados() {
+  for (auto it = g_lanzados.begin(); it != g_lanzados.end();) {
+    if (EsperaProceso(*it, 0))
+      it = g_lanzados.erase(it);
+    else
+      ++it;
+  }
+}
+
+void Difunde(int mensaje) {
+  DifundeMensajeBus(MensajesCatalogo[mensaje], 0, 0, std::nullopt, g_tiempos.msCorto);
+}
+
+// Replaces an atom field by a new atom for the text (the old one goes first); false when the
+// text does not fit an atom.
+bool RenuevaAtomo(uint16_t &campo, const std::string &texto) {
+  BorraAtomoGlobal(campo);
+  campo = AnnadeAtomoGlobal(texto);
+  return campo != 0;
+}
+
+std::optional<int64_t> EnviaConAtomo(const VentanaBus &v, int mensaje, uint16_t atomo, int64_t lParam,
+                                     uint32_t ms) {
+  std::optional<std::string> texto = atomo ? ObtenNombreAtomoGlobal(atomo) : std::nullopt;
+  return EnviaMensajeBusTiempo(v, MensajesCatalogo[mensaje], atomo, lParam, texto, ms);
+}
+
+void CierraOtrosCatalogos() {
+  if (ExisteVentanaCatalogoAntiguo()) {
+    PonAtiendeMensajesCatalogo(0);
+    EnviaCierraQorve();
+    PonAtiendeMensajesCatalogo(1);
+  }
+  if (ExisteVentanaCatalogoNuevo()) EnviaCierraCatalogo();
+}
+
+// The catalogue cannot be brought up: out of the user's list, unavailable, discarded for the run.
+void MarcaNoDisponible(const char *nombre, bool soloSiEsElDelEnlace) {
+  QuitaCatalogoDeIni(nombre);
+  if (!soloSiEsElDelEnlace || IgualSinMayusculas(nombre ? nombre : "", ObtenNombreCatalogoTrabajo()))
+    g_enlace.catalogoDisponible = 0;
+  DescartaCatalogo(nombre);
+  CierraOtrosCatalogos();
+}
+
+bool AseguraCatalogoEnMarcha() {
+  const char *nombre = ObtenNombreCatalogoTrabajo();
+  if (ExisteVentanaCatalogo(nombre)) return true;
+  CierraOtrosCatalogos();
+  if (LanzaCatalogo(nombre)) return true;
+  MarcaNoDisponible(nombre, false);
+  return false;
+}
+
+bool Lanza(const char *nombre, bool minimizado) {
+  if (!nombre) return false;
+  RecogeLanzados();
+  Lista *lista = ObtenListaCatalogos();
+  DatosCatalogo *datos = BuscaCatalogoEnLista(lista, nombre);
+  if (!datos) {
+    ListaDestruye(lista);
+    return false;
+  }
+  const std::string programa = datos->programa;
+  ListaDestruye(lista);
+  if (ExisteVentanaCatalogo(nombre)) return true;
+
+  std::optional<ProcesoHijo> hijo = IniciaProceso({programa, "QORVE"}, minimizado);
+  if (hijo) g_lanzados.push_back(*hijo);
+  std::optional<VentanaBus> antigua, nueva;
+  const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(g_tiempos.msEsperaVentana);
+  while (hijo) {
+    antigua = BuscaVentanaBus(ClaseCatalogoAntiguo(), TituloCatalogoAntiguo());
+    nueva = BuscaVentanaBus(ClaseCatalogoNuevo(), nullptr);
+    if (antigua || nueva || std::chrono::steady_clock::now() >= limite) break;
+    Espera(g_tiempos.msSondeoVentana);
+  }
+  bool delCatalogo = false;
+  if (nueva)
+    delCatalogo = IgualSinMayusculas(nueva->titulo.substr(0, 255), nombre);
+  else if (antigua)
+    delCatalogo = !EsCatalogoNuevo(nombre);
+  if (!minimizado) {
+    if (delCatalogo) Espera(g_tiempos.msTrasVentana);
+  } else if ((delCatalogo && nueva) || (!delCatalogo && !ExisteVentanaCatalogoNuevo())) {
+    Espera(g_tiempos.msTrasVentana);
+    MinimizaVentanaEntradaQorve();
+  }
+  return hijo && delCatalogo;
+}
+
+// The argument of a request by reference: the code when one is given and the catalogue program
+// knows codes (7.02 on), else the name.
+std::pair<std::string, bool> ArgumentoReferencia(const char *codigo, const char *referencia) {
+  if (codigo && *codigo && MayorOIgual(g_enlace.versionPrograma, 7.02)) return {codigo, true};
+  return {referencia ? referencia : "", false};
+}
+
+void EnviaFicha(const char *codigo, const char *referencia, bool imprime) {
+  if (!g_enlace.iniciado) return;
+  g_enlace.bloqueCompartido.clear();
+  BorraAtomoGlobal(g_enlace.atomoReferencia);
+  g_enlace.atomoReferencia = 0;
+  const auto [texto, porCodigo] = ArgumentoReferencia(codigo, referencia);
+  if (texto.empty()) return;
+  g_enlace.bloqueCompartido = texto;
+  g_enlace.atomoReferencia = AnnadeAtomoGlobal(texto);
+  std::optional<VentanaBus> v = ObtenVentanaCatalogo();
+  if (!g_enlace.atomoReferencia || !v) return;
+  const uint32_t ms = imprime ? g_tiempos.msLargo : g_tiempos.msFicha;
+  if (porCodigo)
+    EnviaConAtomo(*v, imprime ? MC_IMPRIME_FICHA_CODIGO : MC_VER_FICHA_CODIGO, g_enlace.atomoReferencia, 0, ms);
+  else
+    EnviaConAtomo(*v, imprime ? MC_IMPRIME_FICHA_CATALOGO : MC_VER_FICHA_CATALOGO, g_enlace.atomoReferencia,
+                  static_cast<int64_t>(reinterpret_cast<intptr_t>(g_enlace.bloqueCompartido.c_str())), ms);
+}
+
+std::string PrecioRotulo(double precio) {
+  return TienePreciosCatalogo() ? FormateaDecimales(precio, ObtenDecimalesCatalogo()) : FormateaDecimales(precio, 6);
+}
+
+} // namespace
+
+void PonTiemposEnlaceCatalogo(const TiemposEnlaceCatalogo &tiempos) { g_tiempos = tiempos; }
+TiemposEnlaceCatalogo ObtenTiemposEnlaceCatalogo() { return g_tiempos; }
+void PonAccionesEnlaceCatalogo(AccionesEnlaceCatalogo acciones) { g_acciones = std::move(acciones); }
+const EnlaceCatalogo &ObtenEnlaceCatalogo() { return g_enlace; }
+
+void IniciaEnlaceCatalogo(const InfoCatalogo *catalogo, const char *programa, const char *dirFotometrias,
+                          const char *dirPictogramas, double version) {
+  LiberaInfoCatalogo(g_enlace.catalogo);
+  g_enlace.catalogo = catalogo ? CopiaInfoCatalogo(catalogo) : nullptr;
+  if (g_enlace.catalogo && g_enlace.catalogo->descripcion.empty()) g_enlace.catalogo->descripcion = TextoCadena(342);
+  g_enlace.programa = programa ? programa : "";
+  std::error_code ec;
+  g_enlace.catalogoDisponible = !g_enlace.programa.empty() && std::filesystem::is_regular_file(g_enlace.programa, ec);
+  g_enlace.versionPrograma = version;
+  g_enlace.dirFotometrias = dirFotometrias ? std::optional<std::string>(dirFotometrias) : std::nullopt;
+  g_enlace.dirPictogramas = dirPictogramas ? std::optional<std::string>(dirPictogramas) : std::nullopt;
+  const char *nombre = g_enlace.catalogo ? g_enlace.catalogo->nombre.c_str() : nullptr;
+  if (EsCatalogoNuevo(nombre)) {
+    g_enlace.tituloVentana = nombre;
+    g_enlace.claseVentana = ClaseCatalogoNuevo();
+  } else {
+    g_enlace.tituloVentana = TituloCatalogoAntiguo();
+    g_enlace.claseVentana = ClaseCatalogoAntiguo();
+  }
+  g_enlace.iniciado = 1;
+  g_enlace.referenciasOtrosCatalogos = 0;
+  g_enlace.bloqueCompartido.assign(256, '\0');
+  g_enlace.atomoReferencia = g_enlace.atomoImprimePresupuesto = g_enlace.atomoExportaPresupuesto = 0;
+}
+
+void FinalizaEnlaceCatalogo() {
+  RecogeLanzados();
+  LiberaInfoCatalogo(g_enlace.catalogo);
+  g_enlace.catalogo = nullptr;
+  g_enlace.tituloVentana.clear();
+  g_enlace.claseVentana.clear();
+  g_enlace.programa.clear();
+  g_enlace.dirFotometrias.reset();
+  g_enlace.dirPictogramas.reset();
+  g_enlace.bloqueCompartido.clear();
+  for (uint16_t *a : {&g_enlace.atomoReferencia, &g_enlace.atomoImprimePresupuesto, &g_enlace.atomoExportaPresupuesto}) {
+    BorraAtomoGlobal(*a);
+    *a = 0;
+  }
+  g_enlace.catalogoDisponible = 0;
+  g_enlace.referenciasOtrosCatalogos = 0;
+  g_enlace.iniciado = 0;
+}
+
+int CambiaCatalogoProyecto(const InfoCatalogo *catalogo, const char *programa, const char *dirFotometrias,
+                           const char *dirPictogramas, double version) {
+  Proyecto *proyecto = ObtenProyecto();
+  if (proyecto && proyecto->catalogo) {
+    if (!catalogo) return 1;
+    if (!PonInfoCatalogoProyecto(proyecto, catalogo->nombre.c_str(), catalogo->descripcion.c_str(), catalogo->moneda,
+                                 catalogo->decimales, catalogo->preciosEnCatalogo, catalogo->usaTablasSennalizacion))
+      return 1;
+  }
+  // The arguments may be the link's own texts: copies survive its release.
+  const std::string p = programa ? programa : "";
+  const std::optional<std::string> f = dirFotometrias ? std::optional<std::string>(dirFotometrias) : std::nullopt;
+  const std::optional<std::string> g = dirPictogramas ? std::optional<std::string>(dirPictogramas) : std::nullopt;
+  InfoCatalogo *copia = catalogo ? CopiaInfoCatalogo(catalogo) : nullptr;
+  FinalizaEnlaceCatalogo();
+  IniciaEnlaceCatalogo(copia, programa ? p.c_str() : nullptr, f ? f->c_str() : nullptr, g ? g->c_str() : nullptr,
+                       version);
+  LiberaInfoCatalogo(copia);
+  return 0;
+}
+
+void PonProgramaEnlace(const char *programa) {
+  if (g_enlace.iniciado && !g_enlace.programa.empty() && programa) g_enlace.programa = programa;
+}
+void PonDirFotometriasEnlace(const char *carpeta) {
+  if (g_enlace.iniciado) g_enlace.dirFotometrias = carpeta ? std::optional<std::string>(carpeta) : std::nullopt;
+}
+void PonDirPictogramasEnlace(const char *carpeta) {
+  if (g_enlace.iniciado) g_enlace.dirPictogramas = carpeta ? std::optional<std::string>(carpeta) : std::nullopt;
+}
+
+void RefrescaEnlaceCatalogo(const GestorFichConfig *ini) {
+  const std::string nombre = ObtenNombreCatalogoTrabajo();
+  Lista *lista = ObtenListaCatalogos();
+  g_enlace.catalogoDisponible = BuscaCatalogoEnLista(lista, nombre.c_str()) ? 1 : 0;
+  ListaDestruye(lista);
+  PonProgramaEnlace(LeeProgramaCatalogo(nombre.c_str(), ini).c_str());
+  PonDirFotometriasEnlace(LeeDirFotometriasCatalogo(nombre.c_str(), ini).c_str());
+  PonDirPictogramasEnlace(LeeDirPictogramasCatalogo(nombre.c_str(), ini).c_str());
+}
+
+void PonAtiendeMensajesCatalogo(int32_t atiende) { g_enlace.atiendeMensajes = atiende; }
+int32_t ObtenAtiendeMensajesCatalogo() { return g_enlace.atiendeMensajes; }
+const char *ObtenNombreCatalogoTrabajo() { return g_enlace.catalogo ? g_enlace.catalogo->nombre.c_str() : ""; }
+const char *ObtenMonedaCatalogo() { return g_enlace.catalogo ? g_enlace.catalogo->moneda : ""; }
+uint16_t ObtenDecimalesCatalogo() { return g_enlace.catalogo ? g_enlace.catalogo->decimales : 0; }
+const char *ObtenDescripcionCatalogo() { return g_enlace.catalogo ? g_enlace.catalogo->descripcion.c_str() : ""; }
+bool TienePreciosCatalogo() { return g_enlace.catalogo && g_enlace.catalogo->preciosEnCatalogo; }
+bool UsaTablasSennalizacionCatalogo() { return g_enlace.catalogo && g_enlace.catalogo->usaTablasSennalizacion; }
+const char *ObtenDirFotometriasCatalogo() { return g_enlace.dirFotometrias ? g_enlace.dirFotometrias->c_str() : nullptr; }
+const char *ObtenDirPictogramasCatalogo() { return g_enlace.dirPictogramas ? g_enlace.dirPictogramas->c_str() : nullptr; }
+const char *ObtenProgramaCatalogo() { return g_enlace.programa.c_str(); }
+double ObtenVersionProgramaCatalogo() { return g_enlace.versionPrograma; }
+void MarcaReferenciasOtrosCatalogos() { g_enlace.referenciasOtrosCatalogos = 1; }
+void DesmarcaReferenciasOtrosCatalogos() { g_enlace.referenciasOtrosCatalogos = 0; }
+bool HayReferenciasOtrosCatalogos() { return g_enlace.referenciasOtrosCatalogos != 0; }
+void PonCatalogoDisponible(int32_t disponible) { g_enlace.catalogoDisponible = disponible; }
+bool EsCatalogoDisponible() { return g_enlace.catalogoDisponible != 0; }
+
+bool EsCatalogoNuevo(const char *nombre) {
+  if (!nombre) return false;
+  for (const char *antiguo : {"XXX_000", "ESP_000", "EUR_000"})
+    if (IgualSinMayusculas(nombre, antiguo)) return false;
+  return true;
+}
+
+bool MayorOIgual(double a, double b) { return !std::isnan(a) && !std::isnan(b) && a >= b; }
+
+bool ExisteVentanaCatalogo(const char *nombre) {
+  if (!nombre) return false;
+  if (EsCatalogoNuevo(nombre)) return BuscaVentanaBus(ClaseCatalogoNuevo(), nombre).has_value();
+  return ExisteVentanaCatalogoAntiguo();
+}
+
+bool ExisteVentanaCatalogoAntiguo() {
+  return BuscaVentanaBus(ClaseCatalogoAntiguo(), TituloCatalogoAntiguo()).has_value();
+}
+
+bool ExisteVentanaCatalogoNuevo() { return BuscaVentanaBus(ClaseCatalogoNuevo(), nullptr).has_value(); }
+
+std::optional<std::string> ObtenTituloVentanaCatalogo() {
+  std::optional<VentanaBus> v = BuscaVentanaBus(ClaseCatalogoNuevo(), nullptr);
+  if (!v) return std::nullopt;
+  return v->titulo.substr(0, 255);
+}
+
+std::optional<VentanaBus> ObtenVentanaCatalogo() {
+  if (g_enlace.claseVentana.empty()) return std::nullopt;
+  return BuscaVentanaBus(g_enlace.claseVentana.c_str(), g_enlace.tituloVentana.c_str());
+}
+
+void MinimizaVentanaEntradaQorve() {
+  if (std::optional<VentanaBus> v = BuscaVentanaBus("TEntradaQorve", nullptr)) PideMinimizarVentanaBus(*v);
+}
+
+bool ActivaVentanaCatalogo() {
+  if (!g_enlace.iniciado) return false;
+  std::optional<VentanaBus> v = ObtenVentanaCatalogo();
+  if (!v) return false;
+  if (!EsCatalogoNuevo(ObtenNombreCatalogoTrabajo()))
+    PideActivarVentanaBus(*v);
+  else
+    EnviaAbreVentanaQorve();
+  return true;
+}
+
+bool LanzaCatalogo(const char *nombre) { return Lanza(nombre, false); }
+bool LanzaCatalogoMinimizado(const char *nombre) { return Lanza(nombre, true); }
+
+int AbreCatalogoTrabajo() {
+  if (ActivaVentanaCatalogo()) return 0;
+  CierraOtrosCatalogos();
+  if (EsCatalogoDisponible()) {
+    const std::string nombre = ObtenNombreCatalogoTrabajo();
+    if (LanzaCatalogo(nombre.c_str())) return 0;
+    MarcaNoDisponible(nombre.c_str(), false);
+  }
+  int resultado = 1;
+  bool elegido = false;
+  if (!EsCatalogoDisponible()) {
+    bool primeraVez = true, confirmado = false;
+    Lista *lista = ObtenListaCatalogos();
+    while (lista && ListaObtenNumElementos(lista) > 0) {
+      const std::string mensaje = primeraVez ? FormateaC(TextoCadena(1271), ObtenDescripcionCatalogo())
+                                             : std::string(TextoCadena(1272));
+      std::optional<std::string> eleccion =
+          g_acciones.elige_catalogo ? g_acciones.elige_catalogo(mensaje) : std::nullopt;
+      if (!eleccion) {
+        resultado = 3;
+        elegido = true;
+        break;
+      }
+      if (!confirmado) {
+        if (MuestraCajaMensaje(nullptr, TextoCadena(351), TextoCadena(76), MB_OKCANCEL | MB_ICONWARNING) != IDOK)
+          continue;  // the chooser again, without asking again
+        confirmado = true;
+      }
+      if (EnviaActualizaReferencia(nullptr, nullptr, eleccion->c_str()) != 0) {
+        resultado = 1;
+        primeraVez = false;
+        ListaDestruye(lista);
+        lista = ObtenListaCatalogos();
+        continue;
+      }
+      elegido = true;
+      const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(g_tiempos.msEsperaCambio);
+      for (;;) {
+        if (IgualSinMayusculas(ObtenNombreCatalogoTrabajo(), *eleccion)) {
+          resultado = 0;
+          break;
+        }
+        if (std::chrono::steady_clock::now() >= limite) {
+          resultado = 2;
+          break;
+        }
+        Espera(10);
+      }
+      break;
+    }
+    ListaDestruye(lista);
+  }
+  if (!elegido || resultado == 1) {
+    if (EsConfiguracionKemro())
+      MuestraCajaMensaje(nullptr, TextoCadena(349), TextoCadena(21), MB_OK | MB_ICONWARNING);
+    else if (g_acciones.muestra_catalogo_no_disponible)
+      g_acciones.muestra_catalogo_no_disponible();
+    return 1;
+  }
+  return resultado;
+}
+
+int EnviaActualizaReferencia(const char *codigo, const char *referencia, const char *catalogo) {
+  if (!catalogo) return 2;
+  if (!ExisteVentanaCatalogo(catalogo)) {
+    CierraOtrosCatalogos();
+    if (!LanzaCatalogoMinimizado(catalogo)) {
+      MarcaNoDisponible(catalogo, true);
+      return 2;
+    }
+  }
+  std::optional<VentanaBus> v = BuscaVentanaBus(ClaseCatalogoNuevo(), catalogo);
+  if (referencia) {
+    const auto [texto, porCodigo] = ArgumentoReferencia(codigo, referencia);
+    if (RenuevaAtomo(g_enlace.atomoReferencia, texto) && v)
+      EnviaConAtomo(*v, porCodigo ? MC_ACTUALIZA_REFERENCIA_CODIGO : MC_ACTUALIZA_REFERENCIA,
+                    g_enlace.atomoReferencia, 0, g_tiempos.msLargo);
+  } else if (v) {
+    EnviaConAtomo(*v, MC_ACTUALIZA_REFERENCIA, 0, 0, g_tiempos.msLargo);
+  }
+  return 0;
+}
+
+void EnviaVerFicha(const char *codigo, const char *referencia) { EnviaFicha(codigo, referencia, false); }
+void EnviaImprimeFicha(const char *codigo, const char *referencia) { EnviaFicha(codigo, referencia, true); }
+
+int EnviaImprimeFichasTecnicas() {
+  if (!g_enlace.iniciado) return 0;
+  if (!AseguraCatalogoEnMarcha()) return -1;
+  if (std::optional<VentanaBus> v = ObtenVentanaCatalogo()) EnviaConAtomo(*v, MC_IMPRIME_FICHA_CATALOGO, 0, 0, g_tiempos.msLargo);
+  return 0;
+}
+
+int EnviaExportaFichasRTF() {
+  if (!g_enlace.iniciado) return 0;
+  if (!AseguraCatalogoEnMarcha()) return -1;
+  if (std::optional<VentanaBus> v = ObtenVentanaCatalogo()) EnviaConAtomo(*v, MC_EXPORTA_FICHA_RTF, 0, 0, g_tiempos.msLargo);
+  return 0;
+}
+
+std::string TextoImprimePresupuesto(int32_t pagina, double precio, int32_t num, const char *nombreProyecto) {
+  return FormateaC("NP=%dPL=%sNR=%dPR=%s", pagina, PrecioRotulo(precio).c_str(), num, nombreProyecto ? nombreProyecto : "");
+}
+
+std::string TextoExportaPresupuesto(uint8_t formato, uint8_t completa, double precio, int32_t num,
+                                    const char *nombreProyecto) {
+  return FormateaC("PP=%dFE=%dPL=%sNR=%dPR=%s", completa ? 0 : 1, formato, PrecioRotulo(precio).c_str(), num,
+                   nombreProyecto ? nombreProyecto : "");
+}
+
+int EnviaImprimePresupuesto(int32_t pagina, double precio, int32_t num, const char *nombreProyecto) {
+  if (!AseguraCatalogoEnMarcha()) return -1;
+  if (!RenuevaAtomo(g_enlace.atomoImprimePresupuesto, TextoImprimePresupuesto(pagina, precio, num, nombreProyecto)))
+    return -1;
+  if (std::optional<VentanaBus> v = ObtenVentanaCatalogo())
+    EnviaConAtomo(*v, MC_IMPRIME_PRESUPUESTO, g_enlace.atomoImprimePresupuesto, 0, g_tiempos.msLargo);
+  return 0;
+}
+
+int EnviaExportaPresupuesto(uint8_t formato, uint8_t completa, double precio, int32_t num, const char *nombreProyecto) {
+  if (!AseguraCatalogoEnMarcha()) return -1;
+  if (!RenuevaAtomo(g_enlace.atomoExportaPresupuesto,
+                    TextoExportaPresupuesto(formato, completa, precio, num, nombreProyecto)))
+    return -2;
+  if (std::optional<VentanaBus> v = BuscaVentanaBus(ClaseCatalogoNuevo(), ObtenNombreCatalogoTrabajo()))
+    EnviaConAtomo(*v, MC_EXPORTA_PRESUPUESTO, g_enlace.atomoExportaPresupuesto, 0, g_tiempos.msLargo);
+  return 0;
+}
+
+void EnviaAbreVentanaQorve() {
+  if (std::optional<VentanaBus> v = ObtenVentanaCatalogo()) EnviaConAtomo(*v, MC_ABRE_VENTANA_QORVE, 0, 0, g_tiempos.msCorto);
+}
+
+void EnviaReleeCatalogo() { Difunde(MC_RELEE_CATALOGO); }
+
+void EnviaCierraBaseExportacion() {
+  Difunde(MC_CIERRA_BASE_EXPORTACION);
+  ProcesaMensajesPendientes();
+}
+
+void EnviaCierraQorve() { Difunde(MC_CIERRA_QORVE); }
+void EnviaCierraCatalogo() { Difunde(MC_CIERRA_CATALOGO); }
+void EnviaCierraVentanaQorve() { Difunde(MC_CIERRA_VENTANA_QORVE); }

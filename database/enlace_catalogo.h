@@ -1,0 +1,147 @@
+// The catalogue link: this program's side of the conversation with the catalogue program of the
+// project's catalogue. It keeps the link's state (EnlaceCatalogo: which catalogue, which program,
+// which window to look for, the atoms of the last requests), finds or starts the catalogue
+// program, sends it requests on the message bus, and broadcasts the notifications every running
+// program shares. The catalogue program's answers arrive at the hidden message window
+// ("VentanaQorve" / "VentanaMensajes"), which may run inside a request: sends handle the messages
+// arriving for this program's own windows while they wait.
+//
+// Two generations of catalogue program are served: the current one (window class string 343,
+// titled with the catalogue's name) and the legacy one (class string 16, title string 17) used by
+// the catalogues "XXX_000", "ESP_000" and "EUR_000".
+//
+// A request whose time-out passes, or whose window vanished, counts as sent and nothing is
+// reported. Main thread only.
+#pragma once
+
+#include "platform/bus_mensajes.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+struct InfoCatalogo;
+class GestorFichConfig;
+
+struct EnlaceCatalogo {
+  std::string tituloVentana;
+  std::string claseVentana;
+  int32_t iniciado = 0;
+  int32_t atiendeMensajes = 0;
+  std::string bloqueCompartido;  // text of the last data-sheet request (the block lParam points at)
+  uint16_t atomoReferencia = 0;
+  uint16_t atomoImprimePresupuesto = 0;
+  uint16_t atomoExportaPresupuesto = 0;
+  int32_t referenciasOtrosCatalogos = 0;
+  int32_t catalogoDisponible = 0;
+  InfoCatalogo *catalogo = nullptr;  // owned copy
+  std::string programa;
+  std::optional<std::string> dirFotometrias;
+  std::optional<std::string> dirPictogramas;
+  double versionPrograma = -1.0;
+};
+
+// Waits of the link (milliseconds); tests shorten them.
+struct TiemposEnlaceCatalogo {
+  uint32_t msCorto = 10000;      // broadcasts, bringing the window to the front
+  uint32_t msFicha = 60000;      // showing a data sheet
+  uint32_t msLargo = 180000;     // printing or exporting, and the reference update
+  uint32_t msEsperaVentana = 7000;
+  uint32_t msSondeoVentana = 10;
+  uint32_t msTrasVentana = 2500;
+  uint32_t msEsperaCambio = 25000;
+};
+void PonTiemposEnlaceCatalogo(const TiemposEnlaceCatalogo &tiempos);
+TiemposEnlaceCatalogo ObtenTiemposEnlaceCatalogo();
+
+// What the link asks of the user interface (the shell fills it at start-up; tests with their own).
+struct AccionesEnlaceCatalogo {
+  // The modal "catalogue not available" dialog.
+  std::function<void()> muestra_catalogo_no_disponible;
+  // The catalogue chooser with its message: the chosen catalogue's name, nothing when cancelled.
+  std::function<std::optional<std::string>(const std::string &mensaje)> elige_catalogo;
+};
+void PonAccionesEnlaceCatalogo(AccionesEnlaceCatalogo acciones);
+
+// The program-wide link (tests read it).
+const EnlaceCatalogo &ObtenEnlaceCatalogo();
+
+// --- Set-up and state ---
+void IniciaEnlaceCatalogo(const InfoCatalogo *catalogo, const char *programa, const char *dirFotometrias,
+                          const char *dirPictogramas, double version);
+void FinalizaEnlaceCatalogo();
+// 0 ok, 1 the project's catalogue could not be replaced.
+int CambiaCatalogoProyecto(const InfoCatalogo *catalogo, const char *programa, const char *dirFotometrias,
+                           const char *dirPictogramas, double version);
+void PonProgramaEnlace(const char *programa);
+void PonDirFotometriasEnlace(const char *carpeta);
+void PonDirPictogramasEnlace(const char *carpeta);
+void RefrescaEnlaceCatalogo(const GestorFichConfig *ini);
+
+void PonAtiendeMensajesCatalogo(int32_t atiende);
+int32_t ObtenAtiendeMensajesCatalogo();
+const char *ObtenNombreCatalogoTrabajo();
+const char *ObtenMonedaCatalogo();
+uint16_t ObtenDecimalesCatalogo();
+const char *ObtenDescripcionCatalogo();
+bool TienePreciosCatalogo();
+bool UsaTablasSennalizacionCatalogo();
+const char *ObtenDirFotometriasCatalogo();  // null when none
+const char *ObtenDirPictogramasCatalogo();  // null when none
+const char *ObtenProgramaCatalogo();
+double ObtenVersionProgramaCatalogo();
+void MarcaReferenciasOtrosCatalogos();
+void DesmarcaReferenciasOtrosCatalogos();
+bool HayReferenciasOtrosCatalogos();
+void PonCatalogoDisponible(int32_t disponible);
+bool EsCatalogoDisponible();
+
+// False for null and for the three legacy names (letter case ignored).
+bool EsCatalogoNuevo(const char *nombre);
+// a >= b; false when either is not a number.
+bool MayorOIgual(double a, double b);
+
+// --- Windows of the catalogue program ---
+bool ExisteVentanaCatalogo(const char *nombre);
+bool ExisteVentanaCatalogoAntiguo();
+bool ExisteVentanaCatalogoNuevo();
+// The title of the first window of class string 343 (the running catalogue's name), or nothing.
+std::optional<std::string> ObtenTituloVentanaCatalogo();
+std::optional<VentanaBus> ObtenVentanaCatalogo();
+void MinimizaVentanaEntradaQorve();
+bool ActivaVentanaCatalogo();
+// Start "<program> QORVE" (program and keyword as separate arguments, never through a shell) and
+// wait for the catalogue's window.
+bool LanzaCatalogo(const char *nombre);
+bool LanzaCatalogoMinimizado(const char *nombre);
+// 0 the catalogue program is up, 1 no catalogue could be opened, 2 the chosen catalogue did not
+// become the working one in time, 3 the user cancelled the choice.
+int AbreCatalogoTrabajo();
+
+// --- Requests and notifications ---
+// 0 sent, 2 catalogue not available. The update waits at most the long time-out and gives up on
+// a hung catalogue program.
+int EnviaActualizaReferencia(const char *codigo, const char *referencia, const char *catalogo);
+void EnviaVerFicha(const char *codigo, const char *referencia);
+void EnviaImprimeFicha(const char *codigo, const char *referencia);
+int EnviaImprimeFichasTecnicas();
+int EnviaExportaFichasRTF();
+// 0 sent, -1 the catalogue program cannot be brought up or the text does not fit an atom.
+int EnviaImprimePresupuesto(int32_t paginaInicial, double precioRotulo, int32_t numRotulos, const char *nombreProyecto);
+// The export request with the project's values given: 0 sent, -1 the catalogue program cannot be
+// brought up, -2 the text does not fit an atom.
+int EnviaExportaPresupuesto(uint8_t formato, uint8_t completaInforme, double precioRotulo, int32_t numRotulos,
+                            const char *nombreProyecto);
+// The budget texts (fields without separators; the label price with the catalogue's decimals
+// when it carries prices, else six).
+std::string TextoImprimePresupuesto(int32_t paginaInicial, double precioRotulo, int32_t numRotulos,
+                                    const char *nombreProyecto);
+std::string TextoExportaPresupuesto(uint8_t formato, uint8_t completaInforme, double precioRotulo,
+                                    int32_t numRotulos, const char *nombreProyecto);
+void EnviaAbreVentanaQorve();
+void EnviaReleeCatalogo();
+void EnviaCierraBaseExportacion();
+void EnviaCierraQorve();
+void EnviaCierraCatalogo();
+void EnviaCierraVentanaQorve();

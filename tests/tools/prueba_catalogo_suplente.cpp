@@ -1,0 +1,262 @@
+// The catalogue link's code against the stand-in catalogue program, two real processes talking on
+// the message bus.
+#include "comun/entorno_pruebas.h"
+#include "core/carpetas_configuracion.h"
+#include "core/ini_programa.h"
+#include "core/lista.h"
+#include "core/proyecto.h"
+#include "database/configuracion_catalogo.h"
+#include "database/enlace_catalogo.h"
+#include "database/estructura_base_datos.h"
+#include "database/mensajes_catalogo.h"
+#include "database/modulo_datos_oledb.h"
+#include "platform/bus_mensajes.h"
+#include "platform/carpetas_sistema.h"
+#include "platform/conexion_base_datos.h"
+#include "platform/consulta_base_datos.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Respuesta {
+  std::string nombre;
+  std::optional<std::string> texto;
+};
+
+class CatalogoSuplente : public ::testing::Test {
+protected:
+  void SetUp() override {
+    programa_ = CarpetaBinarios() / "orbel-catalogo";
+    ASSERT_TRUE(fs::exists(programa_)) << programa_;
+    PonNombreFicheroPrograma("orbel");
+    ASSERT_EQ(CreaCarpetaUsuario(), 0);
+    CalculaCarpetaCompartida();
+    fs::create_directories(ObtenCarpetaCompartida());
+    CreaInisPrograma();
+    RegistraMensajesCatalogo();
+    TiemposEnlaceCatalogo t;
+    t.msTrasVentana = 0;
+    t.msCorto = 5000;
+    t.msEsperaCambio = 2000;
+    PonTiemposEnlaceCatalogo(t);
+    diario_ = CarpetaPrueba() / "diario.txt";
+    setenv("ORBEL_CATALOGO_DIARIO", diario_.c_str(), 1);
+    // The hidden message window of this program, as the catalogue program finds it.
+    ventana_ = std::make_unique<ExtremoBus>("VentanaQorve", "VentanaMensajes", [this](uint32_t n, const MensajeBus &m) {
+      const int i = BuscaMensajeCatalogo(n);
+      respuestas_.push_back({i >= 0 ? NombresMensajesCatalogo[i] : m.nombre, m.texto});
+      return int64_t{0};
+    });
+    ASSERT_TRUE(ventana_->EstaRegistrado());
+  }
+
+  void TearDown() override {
+    // Every stand-in still running is asked to close, then ended.
+    for (const VentanaBus &v : ListaVentanasBus())
+      if (v.pid != getpid()) {
+        PideCierreVentanaBus(v);
+        kill(static_cast<pid_t>(v.pid), SIGKILL);
+        waitpid(static_cast<pid_t>(v.pid), nullptr, 0);
+      }
+    ventana_.reset();
+    FinalizaEnlaceCatalogo();
+    LiberaCatalogosDescartados();
+    PonTiemposEnlaceCatalogo(TiemposEnlaceCatalogo{});
+    unsetenv("ORBEL_CATALOGO_DIARIO");
+    unsetenv("ORBEL_CATALOGO_VERSION");
+    DestruyeInisPrograma();
+    PonNombreFicheroPrograma(nullptr);
+  }
+
+  // The machine lists the stand-in; reading the installed catalogues runs its set-up.
+  DatosCatalogo *InstalaYLee(const char *nombre = "EUR_710") {
+    ObtenIniCatalogos()->EscribeValor("QORVE", "CATALOGOS", nombre);
+    ObtenIniCatalogos()->EscribeValor((std::string("QORVE_") + nombre).c_str(), "PROGCATALOGO", programa_.c_str());
+    Lista *lista = ObtenListaCatalogos();
+    DatosCatalogo *d = BuscaCatalogoEnLista(lista, nombre);
+    if (d) ListaBorraElemento(lista, d);
+    ListaDestruye(lista);
+    return d;
+  }
+
+  void IniciaEnlace(DatosCatalogo *d, std::optional<double> version = std::nullopt) {
+    IniciaEnlaceCatalogo(d->catalogo, d->programa.c_str(), d->dirFotometrias.c_str(), d->dirPictogramas.c_str(),
+                         version.value_or(d->versionPrograma));
+  }
+
+  // The exchange database with the catalogue tables, where the stand-in is told to find it.
+  fs::path CreaBaseIntercambio() {
+    const fs::path fichero = CarpetaPrueba() / "tmp" / "proyecto.mdb";
+    ConexionBaseDatos::CreaBaseDatosVacia(fichero);
+    TModuloDatosOLEDB modulo;
+    EXPECT_TRUE(modulo.PonBaseDatos(fichero.c_str()));
+    for (const char *t : {"PRODUCTOS", "CAT_ELEMENTOS", "CAT_FICHA_ROTULOS"})
+      EXPECT_EQ(modulo.CreaTabla(t, BuscaEstructuraTabla(t)), 0) << t;
+    modulo.DesconectaMDB();
+    ObtenIniUsuario()->EscribeValor("QORVE", "FICHEROEXPORT", fichero.c_str());
+    ObtenIniUsuario()->EscribeValor("QORVE", "DIRTEMP", (CarpetaPrueba() / "tmp").c_str());
+    return fichero;
+  }
+
+  static int64_t Cuenta(const fs::path &fichero, const std::string &sql, const std::string &valor) {
+    ConexionBaseDatos bd;
+    bd.PonFichero(fichero);
+    ConsultaBaseDatos c(bd);
+    c.PonSQL(sql);
+    c.AnnadeParametro(valor);
+    c.Abre();
+    return c.CampoEn(0).ComoEntero();
+  }
+
+  fs::path programa_;
+  fs::path diario_;
+  std::unique_ptr<ExtremoBus> ventana_;
+  std::vector<Respuesta> respuestas_;
+};
+
+} // namespace
+
+TEST_F(CatalogoSuplente, RegistroInstalaElCatalogo) {
+  DatosCatalogo *d = InstalaYLee();
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->programa, programa_.string());
+  EXPECT_DOUBLE_EQ(d->versionPrograma, 7.03);
+  EXPECT_EQ(d->catalogo->usaTablasSennalizacion, 1);
+  EXPECT_EQ(d->catalogo->decimales, 2);
+  EXPECT_TRUE(fs::is_directory(d->dirFotometrias));
+  EXPECT_EQ(ObtenIniUsuario()->LeeValor("QORVE", "CATALOGOS", 1024), "EUR_710");
+  EXPECT_EQ(ObtenIniUsuario()->LeeValor("QORVE", "ULTIMO_CATALOGO_EJECUTADO", 1024), "EUR_710");
+  EXPECT_FALSE(EsCatalogoDescartado("EUR_710"));
+  LiberaDatosCatalogo(d);
+}
+
+TEST_F(CatalogoSuplente, LanzaYActualizaReferenciaRespondidaDuranteElEnvio) {
+  DatosCatalogo *d = InstalaYLee();
+  ASSERT_NE(d, nullptr);
+  const fs::path base = CreaBaseIntercambio();
+  IniciaEnlace(d);
+  LiberaDatosCatalogo(d);
+  EXPECT_FALSE(ExisteVentanaCatalogo("EUR_710"));
+  ASSERT_TRUE(LanzaCatalogo("EUR_710"));
+  EXPECT_TRUE(ExisteVentanaCatalogo("eur_710"));
+  EXPECT_EQ(ObtenTituloVentanaCatalogo(), "EUR_710");
+  EXPECT_FALSE(ExisteVentanaCatalogoAntiguo());
+
+  // The answer reaches the hidden window before the request returns.
+  EXPECT_EQ(EnviaActualizaReferencia("C0201", "ROT-SALIDA", "EUR_710"), 0);
+  ASSERT_EQ(respuestas_.size(), 1u);
+  EXPECT_EQ(respuestas_[0].nombre, "Orbel_ReferenciaActualizada");
+  EXPECT_EQ(Cuenta(base, "SELECT COUNT(*) FROM PRODUCTOS WHERE Codigos = ?", "C0201"), 1);
+  EXPECT_EQ(Cuenta(base, "SELECT COUNT(*) FROM CAT_ELEMENTOS WHERE CodConjunto = ?", "C0201"), 1);
+  EXPECT_EQ(Cuenta(base, "SELECT COUNT(*) FROM CAT_FICHA_ROTULOS WHERE Pictograma = ?", "SALIDA.BMP"), 1);
+  EXPECT_EQ(ObtenEnlaceCatalogo().atomoReferencia != 0, true);
+
+  // A code the catalogue lacks is reported with the code; a second request replaces the atom.
+  EXPECT_EQ(EnviaActualizaReferencia("C9999", "NO-EXISTE", "EUR_710"), 0);
+  ASSERT_EQ(respuestas_.size(), 2u);
+  EXPECT_EQ(respuestas_[1].nombre, "Orbel_ReferenciaNoActualizada_Codigo");
+  EXPECT_EQ(respuestas_[1].texto, "C9999");
+
+  // No name: every reference.
+  EXPECT_EQ(EnviaActualizaReferencia(nullptr, nullptr, "EUR_710"), 0);
+  ASSERT_EQ(respuestas_.size(), 3u);
+  EXPECT_EQ(respuestas_[2].nombre, "Orbel_ReferenciaActualizada");
+  EXPECT_EQ(Cuenta(base, "SELECT COUNT(*) FROM PRODUCTOS WHERE Catalogo = ?", "EUR_710"), 10);
+
+  EXPECT_TRUE(ActivaVentanaCatalogo());
+  EXPECT_EQ(AbreCatalogoTrabajo(), 0);
+}
+
+TEST_F(CatalogoSuplente, MensajesPorCodigoSoloDesdeLaVersion702) {
+  DatosCatalogo *d = InstalaYLee();
+  ASSERT_NE(d, nullptr);
+  CreaBaseIntercambio();
+  struct Caso {
+    double version;
+    const char *esperado;
+  } casos[] = {{7.01, "Orbel_ActualizaReferencia|"}, {7.02, "Orbel_ActualizaReferencia_Codigo|"},
+               {-1.0, "Orbel_ActualizaReferencia|"}, {7.03, "Orbel_ActualizaReferencia_Codigo|"}};
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.version);
+    FinalizaEnlaceCatalogo();
+    IniciaEnlace(d, c.version);
+    fs::remove(diario_);
+    ASSERT_EQ(EnviaActualizaReferencia("C0001", "LUM-N60", "EUR_710"), 0);
+    const std::string diario = LeeFicheroPrueba(diario_);
+    EXPECT_EQ(diario.rfind(c.esperado, 0), 0u) << diario;
+  }
+  // Data sheets follow the same rule.
+  fs::remove(diario_);
+  EnviaVerFicha("C0002", "LUM-N100");
+  FinalizaEnlaceCatalogo();
+  IniciaEnlace(d, 7.0);
+  EnviaVerFicha("C0002", "LUM-N100");
+  EXPECT_EQ(LeeFicheroPrueba(diario_), "Orbel_VerFicha_Codigo|49152|C0002\nVerFichaCatalogo|49152|LUM-N100\n");
+  LiberaDatosCatalogo(d);
+}
+
+TEST_F(CatalogoSuplente, PresupuestoYTextosDemasiadoLargos) {
+  DatosCatalogo *d = InstalaYLee();
+  ASSERT_NE(d, nullptr);
+  CreaBaseIntercambio();
+  IniciaEnlace(d);
+  LiberaDatosCatalogo(d);
+  EXPECT_EQ(TextoExportaPresupuesto(0, 0, 12.5, 3, "Hospital"), "PP=1FE=0PL=12.50NR=3PR=Hospital");
+  EXPECT_EQ(TextoImprimePresupuesto(5, 12.5, 3, "Hospital"), "NP=5PL=12.50NR=3PR=Hospital");
+
+  const std::string largo(250, 'p');
+  EXPECT_EQ(EnviaImprimePresupuesto(5, 12.5, 3, largo.c_str()), -1);
+  EXPECT_EQ(EnviaExportaPresupuesto(2, 1, 12.5, 3, largo.c_str()), -2);
+  EXPECT_TRUE(respuestas_.empty());
+
+  EXPECT_EQ(EnviaExportaPresupuesto(2, 1, 12.5, 3, "Hospital {norte}"), 0);
+  ASSERT_EQ(respuestas_.size(), 1u);
+  EXPECT_EQ(respuestas_[0].nombre, "Orbel_PresupuestoRTF_OK");
+  const std::string rtf = LeeFicheroPrueba(CarpetaPrueba() / "tmp" / "PROYTMP" / "PRESUPUESTO.RTF");
+  EXPECT_NE(rtf.find("Hospital \\{norte\\}"), std::string::npos) << rtf;
+  EXPECT_EQ(EnviaImprimePresupuesto(5, 12.5, 3, "Hospital"), 0);
+}
+
+TEST_F(CatalogoSuplente, DifusionAVentanaDeProcesoMuerto) {
+  DatosCatalogo *d = InstalaYLee();
+  ASSERT_NE(d, nullptr);
+  IniciaEnlace(d);
+  LiberaDatosCatalogo(d);
+  ASSERT_TRUE(LanzaCatalogoMinimizado("EUR_710"));
+  std::optional<VentanaBus> v = ObtenVentanaCatalogo();
+  ASSERT_TRUE(v);
+  ASSERT_EQ(kill(static_cast<pid_t>(v->pid), SIGKILL), 0);
+  // Until it is reaped the dead process still has a process id, so its windows are listed; the
+  // broadcast passes them by and only this program's own window answers.
+  EXPECT_EQ(DifundeMensajeBus(MensajesCatalogo[MC_RELEE_CATALOGO], 0, 0, std::nullopt, 60000), 1);
+  ASSERT_EQ(respuestas_.size(), 1u);
+  EXPECT_EQ(respuestas_[0].nombre, "ReleeCatalogo");
+  EXPECT_FALSE(PideActivarVentanaBus(*v));
+}
+
+TEST_F(CatalogoSuplente, CatalogoNoDisponibleSinOtroInstalado) {
+  DatosCatalogo *d = InstalaYLee();
+  ASSERT_NE(d, nullptr);
+  // The program is gone: nothing is installed any more, and the chooser is never shown.
+  IniciaEnlace(d);
+  LiberaDatosCatalogo(d);
+  ObtenIniUsuario()->EscribeValor("QORVE_EUR_710", "PROGCATALOGO", (CarpetaPrueba() / "no-existe").c_str());
+  ObtenIniCatalogos()->EscribeValor("QORVE_EUR_710", "PROGCATALOGO", (CarpetaPrueba() / "no-existe").c_str());
+  int noDisponible = 0, elecciones = 0;
+  PonAccionesEnlaceCatalogo({[&] { noDisponible++; }, [&](const std::string &) {
+                               elecciones++;
+                               return std::optional<std::string>();
+                             }});
+  EXPECT_EQ(AbreCatalogoTrabajo(), 1);
+  EXPECT_EQ(noDisponible, 1);
+  EXPECT_EQ(elecciones, 0);
+  EXPECT_FALSE(EsCatalogoDisponible());
+  EXPECT_EQ(EnviaActualizaReferencia(nullptr, "LUM-N60", "EUR_710"), 2);
+  PonAccionesEnlaceCatalogo({});
+}

@@ -1,0 +1,285 @@
+// orbel-catalogo: a stand-in for the maker's separate catalogue program, speaking the catalogue
+// protocol on the message bus.
+//   orbel-catalogo REGISTRO  writes the catalogue's INI section, its name into CATALOGOS and
+//                            ULTIMO_CATALOGO_EJECUTADO, copies its photometric files and pictograms
+//                            into the user folder, and exits.
+//   orbel-catalogo QORVE     shows a small window listing its sample products (minimised when
+//                            ORBEL_MINIMIZADO=1), registers its windows and answers requests
+//                            until it is asked to close.
+// ORBEL_CATALOGO_NOMBRE (default "EUR_710") and ORBEL_CATALOGO_VERSION (default "7.03") let a test
+// install more than one catalogue or an older program; ORBEL_CATALOGO_DIARIO names a file where
+// every request received is noted, one line each.
+#include "core/carpetas_configuracion.h"
+#include "core/gestor_fich_config.h"
+#include "core/ini_programa.h"
+#include "core/tabla_cadenas.h"
+#include "core/textos.h"
+#include "core/utilidades_ficheros.h"
+#include "database/mensajes_catalogo.h"
+#include "platform/atomo_global.h"
+#include "platform/bus_mensajes.h"
+#include "platform/carpetas_sistema.h"
+#include "platform/conexion_base_datos.h"
+#include "platform/error_base_datos.h"
+#include "platform/formato.h"
+#include "platform/mayusculas.h"
+#include "productos_muestra.h"
+
+#include <QApplication>
+#include <QListWidget>
+
+#include <clocale>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Variable(const char *nombre, const char *defecto) {
+  const char *v = std::getenv(nombre);
+  return v && *v ? v : defecto;
+}
+
+std::string Seccion(const std::string &nombre) { return "QORVE_" + nombre; }
+
+void AnnadeALista(const GestorFichConfig &ini, const std::string &nombre) {
+  std::string lista = ini.LeeValor("QORVE", "CATALOGOS", 2048);
+  const int n = CuentaCampos(lista.c_str(), ",");
+  for (int i = 1; i <= n; i++)
+    if (IgualSinMayusculas(QuitaBlancos(ObtenCampo(lista.c_str(), ",", i)->c_str()).value_or(""), nombre)) return;
+  lista += (lista.empty() ? "" : ",") + nombre;
+  ini.EscribeValor("QORVE", "CATALOGOS", lista.c_str());
+}
+
+int Registra(const std::string &nombre) {
+  const fs::path carpeta = fs::path(ObtenCarpetaUsuario()) / nombre;
+  const fs::path fotos = carpeta / "DISTLUM";
+  const fs::path pictogramas = carpeta / "PICTOGRAMAS";
+  std::error_code ec;
+  fs::create_directories(fotos, ec);
+  fs::create_directories(pictogramas, ec);
+  // Whatever sample files the installation holds go with the catalogue.
+  const fs::path datos = ObtenCarpetaDatosPrograma();
+  if (fs::is_directory(datos / "FOTO", ec)) CopiaFicherosDirectorio(datos / "FOTO", fotos);
+  if (fs::is_directory(datos / "PICTOGRAMAS", ec)) CopiaFicherosDirectorio(datos / "PICTOGRAMAS", pictogramas);
+
+  fs::create_directories(ObtenCarpetaCompartida(), ec);
+  const std::string seccion = Seccion(nombre);
+  const std::string programa = ObtenRutaPrograma().string();
+  for (GestorFichConfig *ini : {ObtenIniUsuario(), ObtenIniCatalogos()}) {
+    bool ok = true;
+    ok &= ini->EscribeValor(seccion.c_str(), "PROGCATALOGO", programa.c_str());
+    ok &= ini->EscribeValor(seccion.c_str(), "DESCRIPCION", ("Catálogo de muestra " + nombre).c_str());
+    ok &= ini->EscribeValor(seccion.c_str(), "MONEDA", nombre.substr(0, 3).c_str());
+    ok &= ini->EscribeValor(seccion.c_str(), "DECIMALES", "2");
+    ok &= ini->EscribeValor(seccion.c_str(), "PRECIOSENCATALOGO", "SI");
+    ok &= ini->EscribeValor(seccion.c_str(), "DISTLUM", fotos.c_str());
+    ok &= ini->EscribeValor(seccion.c_str(), "FABRICANTE", Variable("ORBEL_CATALOGO_FABRICANTE", "travenio").c_str());
+    ok &= ini->EscribeValor(seccion.c_str(), "VERSION_EXE", Variable("ORBEL_CATALOGO_VERSION", "7.03").c_str());
+    ok &= ini->EscribeValor(seccion.c_str(), "USATABLASSENNALIZACION", "SI");
+    ok &= ini->EscribeValor(seccion.c_str(), "PICTOGRAMAS", pictogramas.c_str());
+    if (!ok) return 1;
+    AnnadeALista(*ini, nombre);
+  }
+  return ObtenIniUsuario()->EscribeValor("QORVE", "ULTIMO_CATALOGO_EJECUTADO", nombre.c_str()) ? 0 : 1;
+}
+
+class CatalogoSuplente {
+public:
+  CatalogoSuplente(QApplication &app, std::string nombre) : app_(app), nombre_(std::move(nombre)) {
+    productos_ = LeeProductosMuestra(ObtenCarpetaDatosPrograma() / "CATALOGO" / "productos-muestra.tsv");
+    lista_.setWindowTitle(QString::fromStdString(nombre_));
+    for (const ProductoMuestra &p : productos_)
+      lista_.addItem(QString::fromStdString(p.referencia + "  —  " + p.descripcion));
+    auto manejador = [this](uint32_t n, const MensajeBus &m) { return Atiende(n, m); };
+    principal_ = std::make_unique<ExtremoBus>(TextoCadena(343), nombre_, manejador);
+    entrada_ = std::make_unique<ExtremoBus>("TEntradaQorve", "Qorve", manejador);
+  }
+  bool EstaRegistrado() const { return principal_->EstaRegistrado() && entrada_->EstaRegistrado(); }
+  QWidget &Ventana() { return lista_; }
+
+private:
+  void Anota(const std::string &linea) {
+    const std::string diario = Variable("ORBEL_CATALOGO_DIARIO", "");
+    if (diario.empty()) return;
+    std::ofstream f(diario, std::ios::app | std::ios::binary);
+    f << linea << '\n';
+  }
+
+  std::string LeeIniOrbel(const char *clave) const { return ObtenIniUsuario()->LeeValor("QORVE", clave, 1024); }
+
+  fs::path CarpetaTrabajo() const {
+    std::string temporal = LeeIniOrbel("DIRTEMP");
+    if (temporal.empty()) temporal = ObtenCarpetaTemporalPrivada().string();
+    return fs::path(temporal) / "PROYTMP";
+  }
+
+  fs::path BaseIntercambio() const {
+    std::string fichero = LeeIniOrbel("FICHEROEXPORT");
+    if (fichero.empty()) fichero = (ObtenCarpetaTemporalPrivada() / "proyecto.mdb").string();
+    return fichero;
+  }
+
+  // Writes the products' rows into the exchange database, replacing rows of the same code.
+  bool EscribeProductos(const std::vector<const ProductoMuestra *> &productos) {
+    try {
+      ConexionBaseDatos bd;
+      bd.PonFichero(BaseIntercambio());
+      bd.Abre();
+      bd.IniciaTransaccion();
+      for (const ProductoMuestra *p : productos) {
+        const bool rotulo = !p->categoria.empty();
+        bd.Ejecuta("DELETE FROM PRODUCTOS WHERE Codigos = ?", {p->codigo});
+        bd.Ejecuta("INSERT INTO PRODUCTOS (Catalogo, Codigos, Referencia, Fabricante, FichNarel, Precio, Price, "
+                   "TipoDpOrbel, NumRotulos, Utilizados, NoUbicados) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0)",
+                   {nombre_, p->codigo, p->referencia, std::string("travenio"), p->fotometria, p->precio, p->precio,
+                    p->tipo, rotulo ? 1 : 0});
+        bd.Ejecuta("DELETE FROM CAT_ELEMENTOS WHERE CodConjunto = ?", {p->codigo});
+        if (!rotulo) continue;
+        const int codRotulo = static_cast<int>(LeeEnteroPrefijo(p->codigo.substr(1)));
+        bd.Ejecuta("INSERT INTO CAT_ELEMENTOS (CaraElto, CodArticulo, CodConjunto, EsCaraEltoFija, CodElto, TipoElto, "
+                   "RefArticulo) VALUES (0, ?, ?, 0, ?, 'ELTO_ROTULO', ?)",
+                   {p->codigo, p->codigo, static_cast<double>(codRotulo), p->referencia});
+        bd.Ejecuta("DELETE FROM CAT_FICHA_ROTULOS WHERE CodRotulo = ?", {static_cast<double>(codRotulo)});
+        bd.Ejecuta("INSERT INTO CAT_FICHA_ROTULOS (Altura, AlturaTecnica, Ambito, Anchura, AnchuraTecnica, CodRotulo, "
+                   "Color, Descripcion, Nombre, Pictograma, TipoIluminacion) VALUES (0.148, 0.148, ?, 0.297, 0.297, ?, "
+                   "?, ?, ?, ?, 'INT')",
+                   {p->categoria, static_cast<double>(codRotulo),
+                    std::string(p->categoria == "FIRE" ? "ROJO" : "VERDE"), p->descripcion, p->referencia,
+                    p->pictograma});
+      }
+      bd.ConfirmaTransaccion();
+      return true;
+    } catch (const ErrorBaseDatos &) {
+      return false;
+    }
+  }
+
+  void Responde(int mensaje, const std::optional<std::string> &texto) {
+    std::optional<VentanaBus> v = BuscaVentanaBus("VentanaQorve", "VentanaMensajes");
+    if (!v) return;
+    const uint16_t atomo = texto ? AnnadeAtomoGlobal(*texto) : 0;
+    EnviaMensajeBusTiempo(*v, MensajesCatalogo[mensaje], atomo, 0, atomo ? texto : std::nullopt, 10000);
+    BorraAtomoGlobal(atomo);
+  }
+
+  void ActualizaReferencia(const MensajeBus &m, bool porCodigo) {
+    std::vector<const ProductoMuestra *> elegidos;
+    const bool todas = m.wParam == 0 || !m.texto;
+    if (todas) {
+      for (const ProductoMuestra &p : productos_) elegidos.push_back(&p);
+    } else if (const ProductoMuestra *p = BuscaProductoMuestra(productos_, *m.texto, porCodigo)) {
+      elegidos.push_back(p);
+    }
+    if (!elegidos.empty() && EscribeProductos(elegidos))
+      Responde(MC_REFERENCIA_ACTUALIZADA, std::nullopt);
+    else
+      Responde(porCodigo ? MC_REFERENCIA_NO_ACTUALIZADA_CODIGO : MC_REFERENCIA_NO_ACTUALIZADA,
+               todas ? std::nullopt : m.texto);
+  }
+
+  void Selecciona(const std::optional<std::string> &clave, bool porCodigo) {
+    if (!clave) return;
+    for (size_t i = 0; i < productos_.size(); i++)
+      if (IgualSinMayusculas(porCodigo ? productos_[i].codigo : productos_[i].referencia, *clave))
+        lista_.setCurrentRow(static_cast<int>(i));
+  }
+
+  // The budget text's fields: PP, FE, PL, NR, PR in this order, PR to the end.
+  void ExportaPresupuesto(const std::string &texto) {
+    const size_t pr = texto.find("PR=");
+    const size_t fe = texto.find("FE=");
+    const bool paraInforme = texto.rfind("PP=0", 0) == 0;
+    const int formato = fe == std::string::npos ? -1 : texto[fe + 3] - '0';
+    const std::string proyecto = pr == std::string::npos ? "" : texto.substr(pr + 3);
+    std::error_code ec;
+    fs::create_directories(CarpetaTrabajo(), ec);
+    const char *nombre = formato == 2 ? "PRESUPUESTO.RTF" : formato == 1 ? "PRESUPUESTO.TXT" : "PRESUPUESTO.BC3";
+    std::ofstream f(CarpetaTrabajo() / nombre, std::ios::binary | std::ios::trunc);
+    if (formato == 2) {
+      f << "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Presupuesto\\par ";
+      for (char c : proyecto)
+        if (c == '\\' || c == '{' || c == '}') f << '\\' << c;
+        else if (static_cast<unsigned char>(c) >= 0x80) f << '?';
+        else f << c;
+      f << "\\par }";
+    } else {
+      f << "Presupuesto\t" << proyecto << "\n";
+    }
+    const bool ok = static_cast<bool>(f);
+    f.close();
+    if (paraInforme) Responde(ok ? MC_PRESUPUESTO_RTF_OK : MC_PRESUPUESTO_RTF_ERROR, std::nullopt);
+  }
+
+  int64_t Atiende(uint32_t numero, const MensajeBus &m) {
+    switch (m.tipo) {
+    case TipoMensajeBus::CIERRA: app_.quit(); return 0;
+    case TipoMensajeBus::MINIMIZA: lista_.showMinimized(); return 0;
+    case TipoMensajeBus::ACTIVA: lista_.showNormal(); lista_.raise(); return 0;
+    case TipoMensajeBus::MENSAJE: break;
+    }
+    Anota(m.nombre + "|" + std::to_string(m.wParam) + "|" + (m.texto ? *m.texto : std::string("-")));
+    switch (BuscaMensajeCatalogo(numero)) {
+    case MC_ACTUALIZA_REFERENCIA: ActualizaReferencia(m, false); break;
+    case MC_ACTUALIZA_REFERENCIA_CODIGO: ActualizaReferencia(m, true); break;
+    case MC_VER_FICHA_CATALOGO:
+    case MC_IMPRIME_FICHA_CATALOGO: Selecciona(m.texto, false); break;
+    case MC_VER_FICHA_CODIGO:
+    case MC_IMPRIME_FICHA_CODIGO: Selecciona(m.texto, true); break;
+    case MC_EXPORTA_PRESUPUESTO:
+      if (m.texto) ExportaPresupuesto(*m.texto);
+      break;
+    case MC_ABRE_VENTANA_QORVE: lista_.showNormal(); lista_.raise(); break;
+    case MC_RELEE_CATALOGO: break;
+    case MC_CIERRA_CATALOGO:
+    case MC_CIERRA_VENTANA_QORVE: app_.quit(); break;
+    default: break;
+    }
+    return 1;
+  }
+
+  QApplication &app_;
+  std::string nombre_;
+  std::vector<ProductoMuestra> productos_;
+  QListWidget lista_;
+  std::unique_ptr<ExtremoBus> principal_;
+  std::unique_ptr<ExtremoBus> entrada_;
+};
+
+} // namespace
+
+int main(int argc, char **argv) {
+  QApplication app(argc, argv);
+  std::setlocale(LC_NUMERIC, "C");
+  const std::string orden = argc > 1 ? argv[1] : "";
+  if (!IgualSinMayusculas(orden, "REGISTRO") && !IgualSinMayusculas(orden, "QORVE")) {
+    std::fprintf(stderr, "uso: orbel-catalogo REGISTRO | QORVE\n");
+    return 2;
+  }
+  // The catalogue works for this brand's program, whatever this executable's own name.
+  PonNombreFicheroPrograma("orbel");
+  if (CreaCarpetaUsuario() != 0) return 1;
+  CalculaCarpetaCompartida();
+  CreaInisPrograma();
+  const std::string nombre = Variable("ORBEL_CATALOGO_NOMBRE", "EUR_710");
+  int resultado = 0;
+  if (IgualSinMayusculas(orden, "REGISTRO")) {
+    resultado = Registra(nombre);
+  } else {
+    RegistraMensajesCatalogo();
+    CatalogoSuplente catalogo(app, nombre);
+    if (!catalogo.EstaRegistrado()) {
+      resultado = 1;
+    } else {
+      if (Variable("ORBEL_MINIMIZADO", "") == "1")
+        catalogo.Ventana().showMinimized();
+      else
+        catalogo.Ventana().show();
+      resultado = app.exec();
+    }
+  }
+  DestruyeInisPrograma();
+  return resultado;
+}
