@@ -154,7 +154,7 @@ TEST_F(CatalogoSuplente, LanzaYActualizaReferenciaRespondidaDuranteElEnvio) {
   EXPECT_EQ(respuestas_[0].nombre, "Orbel_ReferenciaActualizada");
   EXPECT_EQ(Cuenta(base, "SELECT COUNT(*) FROM PRODUCTOS WHERE Codigos = ?", "C0201"), 1);
   EXPECT_EQ(Cuenta(base, "SELECT COUNT(*) FROM CAT_ELEMENTOS WHERE CodConjunto = ?", "C0201"), 1);
-  EXPECT_EQ(Cuenta(base, "SELECT COUNT(*) FROM CAT_FICHA_ROTULOS WHERE Pictograma = ?", "SALIDA.BMP"), 1);
+  EXPECT_EQ(Cuenta(base, "SELECT COUNT(*) FROM CAT_FICHA_ROTULOS WHERE Pictograma = ?", "SALIDA.WMF"), 1);
   EXPECT_EQ(ObtenEnlaceCatalogo().atomoReferencia != 0, true);
 
   // A code the catalogue lacks is reported with the code; a second request replaces the atom.
