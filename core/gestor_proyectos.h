@@ -1,0 +1,46 @@
+// The project manager's program-wide state: the open project and the current plan, both static
+// records, and the accessors every part of the program reaches them through. The accessors never
+// return null: between ReiniciaProyecto/ReiniciaPlanoActual at start-up and
+// LiberaProyectoYPlanoActual at shutdown there is always one project and one current plan.
+#pragma once
+
+#include <cstdint>
+
+struct Plano;
+struct Proyecto;
+struct ObjetivoIluminacion;
+struct ResultadosCalculo;
+struct Recinto;
+struct ProductoColocado;
+struct PuntoSeguridad;
+struct Salida;
+
+Proyecto *ObtenProyecto();
+Plano *ObtenPlanoActual();
+// The current plan's lighting objective (null when it has none).
+ObjetivoIluminacion *ObtenObjetivoPlanoActual();
+ResultadosCalculo *ObtenResultadosPlanoActual();
+// Copies a whole results record into the current plan's own.
+void PonResultadosPlanoActual(const ResultadosCalculo *resultados);
+// Number of elements in the current plan's element list; -1 when it has no list.
+int32_t ObtenNumRecintosPlano();
+
+// Insert right after the cursor of the current plan's list of that kind; the list's result.
+int InsertaRecintoPlanoActual(Recinto *recinto);
+int InsertaLuminariaPlanoActual(ProductoColocado *producto);
+int InsertaPuntoSeguridadPlanoActual(PuntoSeguridad *punto);
+int InsertaLuminariaProyecto(ProductoColocado *producto);
+// Appends to the current plan's exits, creating the list; -1 for null, else the list's result.
+int InsertaSalidaPlanoActual(Salida *salida);
+// The safety-point surface normal of the current plan's objective; 0, or -1 for a null target.
+int ObtenNormalPuntosSeguridadPlanoActual(double *x, double *y, double *z);
+
+void PonRecalculoAlCargarPlano(uint8_t recalcula);
+uint8_t ObtenRecalculoAlCargarPlano();
+
+// A new project with every default (the old one is freed).
+void ReiniciaProyecto();
+// An empty new plan as the current one, with the open project's objectives.
+void ReiniciaPlanoActual();
+// Frees the open project and the current plan (shutdown, and tests).
+void LiberaProyectoYPlanoActual();

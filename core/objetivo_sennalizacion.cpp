@@ -1,0 +1,209 @@
+#include "core/objetivo_sennalizacion.h"
+
+#include <new>
+#include <system_error>
+
+#include "core/bytes_registro.h"
+#include "core/fichero_bloques.h"
+#include "core/lista.h"
+#include "core/objetivo_iluminacion.h"
+#include "core/texto_sin_mayusculas.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+ObjetivoSennalizacion *g_defecto = nullptr;
+fs::path g_fichero_defecto;
+fs::path g_fichero_lista;
+
+void DestruyeObjetivo(void *e) { LiberaObjetivoSennalizacion(static_cast<ObjetivoSennalizacion *>(e)); }
+} // namespace
+
+ObjetivoSennalizacion *CreaObjetivoSennalizacionPorDefecto() { return new (std::nothrow) ObjetivoSennalizacion; }
+
+ObjetivoSennalizacion *CopiaObjetivoSennalizacion(const ObjetivoSennalizacion *o) {
+  if (!o) return nullptr;
+  return new (std::nothrow) ObjetivoSennalizacion(*o);
+}
+
+void LiberaObjetivoSennalizacion(ObjetivoSennalizacion *o) { delete o; }
+
+int PonNombreObjetivoSennalizacion(ObjetivoSennalizacion *o, const char *nombre) {
+  if (!o) return -1;
+  if (nombre)
+    o->nombre = nombre;
+  else
+    o->nombre.reset();
+  return 0;
+}
+
+ObjetivoSennalizacion *BuscaObjetivoSennalizacion(Lista *lista, const char *nombre) {
+  if (!lista || !nombre) return nullptr;
+  for (int32_t i = 1; i <= ListaObtenNumElementos(lista); ++i) {
+    auto *o = static_cast<ObjetivoSennalizacion *>(ListaObtenElemento(lista, i));
+    if (o && o->nombre && SonIgualesSinMayusculas(*o->nombre, nombre)) return o;
+  }
+  return nullptr;
+}
+
+Lista *CreaListaObjetivosSennalizacion() {
+  Lista *l = ListaCrea();
+  if (l) ListaPonDestructor(l, DestruyeObjetivo);
+  return l;
+}
+
+int32_t EscribeObjetivoSennalizacion(BloqueFichero &padre, const ObjetivoSennalizacion &o) {
+  ImagenEscritura im(kTamObjetivoSennalizacion);
+  im.PonU16(0, kTamObjetivoSennalizacion);
+  im.PonU32(6, o.regla);
+  im.PonU8(10, o.sennalizarPuntosSeguridad);
+  im.PonU8(11, o.sennalizarRecorridos);
+  im.PonU8(12, o.sennalizarSalidasHabituales);
+  im.PonU8(13, o.sennalizarSalidasEmergencia);
+  im.PonU8(14, o.sennalizarNoSalidas);
+  im.PonU8(15, o.reservado);
+  const double valores[9] = {o.distanciaPuntoSeguridadRotulo, o.distanciaEntreLuminariasRotulo,
+                             o.distanciaSalidaRotulo,         o.distanciaVisionFija,
+                             o.alturaMaximaRotulo,            o.alturaMinimaRotulo,
+                             o.distanciaTecho,                o.iluminanciaRotuloExterno,
+                             o.anguloCono};
+  for (size_t i = 0; i < 9; ++i) im.PonF64(16 + 8 * i, valores[i]);
+  im.AnnadeTexto(o.nombre.value_or(""));
+  return EscribeBloque(padre, "OBSE", im.Bytes().data(), im.Bytes().size());
+}
+
+ObjetivoSennalizacion *LeeObjetivoSennalizacion(BloqueFichero &bloque) {
+  if (LeeDatosBloque(bloque) != 0) return nullptr;
+  const auto &d = bloque.datos;
+  uint16_t guardado = d.size() >= 2 ? LeeU16Datos(d.data()) : 0;
+  ImagenLectura im(d, guardado, kTamObjetivoSennalizacion);
+  auto *o = new (std::nothrow) ObjetivoSennalizacion;
+  if (!o) return nullptr;
+  o->regla = im.U32(6);
+  o->sennalizarPuntosSeguridad = im.U8(10);
+  o->sennalizarRecorridos = im.U8(11);
+  o->sennalizarSalidasHabituales = im.U8(12);
+  o->sennalizarSalidasEmergencia = im.U8(13);
+  o->sennalizarNoSalidas = im.U8(14);
+  o->reservado = im.U8(15);
+  double *destinos[9] = {&o->distanciaPuntoSeguridadRotulo, &o->distanciaEntreLuminariasRotulo,
+                         &o->distanciaSalidaRotulo,         &o->distanciaVisionFija,
+                         &o->alturaMaximaRotulo,            &o->alturaMinimaRotulo,
+                         &o->distanciaTecho,                &o->iluminanciaRotuloExterno,
+                         &o->anguloCono};
+  for (size_t i = 0; i < 9; ++i) *destinos[i] = im.F64(16 + 8 * i);
+  o->nombre.reset();
+  if (d.size() > im.Copiados()) {
+    size_t pos = guardado;
+    if (auto t = LeeTextoDatos(d, pos)) o->nombre = QuitaBlancosFinales(*t);
+  }
+  o->tamano = kTamObjetivoSennalizacion;
+  return o;
+}
+
+ObjetivoSennalizacion *ObtenObjetivoSennalizacionDefecto() { return g_defecto; }
+
+ObjetivoSennalizacion *CopiaObjetivoSennalizacionDefecto() { return CopiaObjetivoSennalizacion(g_defecto); }
+
+ObjetivoSennalizacion *PonObjetivoSennalizacionDefecto(const ObjetivoSennalizacion *o) {
+  ObjetivoSennalizacion *nuevo = nullptr;
+  if (o && !(nuevo = CopiaObjetivoSennalizacion(o))) return nullptr;
+  LiberaObjetivoSennalizacion(g_defecto);
+  g_defecto = nuevo;
+  return g_defecto;
+}
+
+void LiberaObjetivoSennalizacionDefecto() { PonObjetivoSennalizacionDefecto(nullptr); }
+
+void PonFicheroObjetivoSennalizacion(const fs::path &ruta) { g_fichero_defecto = ruta; }
+void PonFicheroListaNormativasSennalizacion(const fs::path &ruta) { g_fichero_lista = ruta; }
+
+ObjetivoSennalizacion *CargaObjetivoSennalizacionDefecto() {
+  ObjetivoSennalizacion *leido = nullptr;
+  BloqueFichero raiz{};
+  if (AbreFicheroBloquesLectura("FOSE", g_fichero_defecto, raiz) == 0) {
+    while (auto b = LeeCabeceraBloque(raiz)) {
+      if (EsEtiqueta(*b, "OBSE")) {
+        if (ObjetivoSennalizacion *o = LeeObjetivoSennalizacion(*b)) {
+          LiberaObjetivoSennalizacion(leido);
+          leido = o;
+        }
+      } else {
+        SaltaBloque(*b);
+      }
+    }
+    CierraFicheroBloquesLectura();
+  }
+  LiberaObjetivoSennalizacion(g_defecto);
+  g_defecto = leido;
+  return g_defecto;
+}
+
+int GuardaObjetivoSennalizacionDefecto(const ObjetivoSennalizacion *o) {
+  if (o && !PonObjetivoSennalizacionDefecto(o)) return 1;
+  if (!o) {
+    PonObjetivoSennalizacionDefecto(nullptr);
+    std::error_code ec;
+    fs::remove(g_fichero_defecto, ec);
+    return ec ? 1 : 0;
+  }
+  if (AbreFicheroBloquesEscritura("FOSE", g_fichero_defecto) != 0) return 1;
+  BloqueFichero raiz{};
+  bool bien = EscribeObjetivoSennalizacion(raiz, *g_defecto) > 0;
+  if (CierraFicheroBloquesEscritura(4 + raiz.posicion) != 0) bien = false;
+  return bien ? 0 : 1;
+}
+
+Lista *CargaListaNormativasSennalizacion() { return LeeListaObjetivosSennalizacion(g_fichero_lista); }
+
+Lista *LeeListaObjetivosSennalizacion(const fs::path &ruta) {
+  Lista *lista = CreaListaObjetivosSennalizacion();
+  if (!lista) return nullptr;
+  BloqueFichero raiz{};
+  if (AbreFicheroBloquesLectura("NOSE", ruta, raiz) != 0) return lista;
+  while (auto b = LeeCabeceraBloque(raiz)) {
+    if (EsEtiqueta(*b, "OBSE")) {
+      ObjetivoSennalizacion *o = LeeObjetivoSennalizacion(*b);
+      if (o && ListaAnnade(lista, o) != LISTA_OK) LiberaObjetivoSennalizacion(o);
+    } else {
+      SaltaBloque(*b);
+    }
+  }
+  CierraFicheroBloquesLectura();
+  return lista;
+}
+
+int EscribeListaObjetivosSennalizacion(const fs::path &ruta, Lista *lista) {
+  int r = AbreFicheroBloquesEscritura("NOSE", ruta);
+  if (r == 1) return -1;
+  if (r != 0) return 3;
+  BloqueFichero raiz{};
+  bool bien = true;
+  for (int32_t i = 1; i <= ListaObtenNumElementos(lista); ++i) {
+    auto *o = static_cast<ObjetivoSennalizacion *>(ListaObtenElemento(lista, i));
+    if (o && EscribeObjetivoSennalizacion(raiz, *o) < 0) bien = false;
+  }
+  if (CierraFicheroBloquesEscritura(4 + raiz.posicion) != 0 || !bien) return 3;
+  return 0;
+}
+
+int AnnadeObjetivoSennalizacionLista(Lista *lista, ObjetivoSennalizacion *o) {
+  if (!lista || !o) return -1;
+  if (o->nombre && BuscaObjetivoSennalizacion(lista, o->nombre->c_str())) return 1;
+  if (ListaAnnade(lista, o) != LISTA_OK) return -1;
+  return GuardaListaPorTemporal(g_fichero_lista, lista, EscribeListaObjetivosSennalizacion) == 0 ? 0 : 2;
+}
+
+int BorraObjetivoSennalizacionLista(Lista *lista, const char *nombre) {
+  if (!lista || !nombre) return 1;
+  bool borrado = false;
+  while (ObjetivoSennalizacion *o = BuscaObjetivoSennalizacion(lista, nombre)) {
+    ListaBorraElemento(lista, o);
+    if (GuardaListaPorTemporal(g_fichero_lista, lista, EscribeListaObjetivosSennalizacion) != 0) {
+      ListaAnnade(lista, o);
+      return -1;
+    }
+    borrado = true;
+  }
+  return borrado ? 0 : 1;
+}

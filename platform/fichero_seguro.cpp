@@ -1,0 +1,47 @@
+#include "platform/fichero_seguro.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "platform/uuid.h"
+
+std::FILE *AbreTemporalJunto(const std::filesystem::path &destino, std::filesystem::path &temporal) {
+  for (int intento = 0; intento < 16; ++intento) {
+    std::filesystem::path ruta = destino;
+    ruta += "." + GeneraTextoUuid().substr(0, 8) + ".tmp";
+    int fd = ::open(ruta.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      return nullptr;
+    }
+    std::FILE *f = ::fdopen(fd, "w+b");
+    if (!f) {
+      ::close(fd);
+      ::unlink(ruta.c_str());
+      return nullptr;
+    }
+    temporal = ruta;
+    return f;
+  }
+  return nullptr;
+}
+
+bool ConsolidaTemporal(std::FILE *f, const std::filesystem::path &temporal,
+                       const std::filesystem::path &destino) {
+  bool bien = f != nullptr;
+  if (f) {
+    bien = std::fflush(f) == 0 && ::fsync(::fileno(f)) == 0;
+    if (std::fclose(f) != 0) bien = false;
+  }
+  if (bien) bien = ::rename(temporal.c_str(), destino.c_str()) == 0;
+  if (!bien) ::unlink(temporal.c_str());
+  return bien;
+}
+
+void DescartaTemporal(std::FILE *f, const std::filesystem::path &temporal) {
+  if (f) std::fclose(f);
+  if (!temporal.empty()) ::unlink(temporal.c_str());
+}
