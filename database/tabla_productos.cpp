@@ -1,0 +1,179 @@
+// The products table PRODUCTOS: loading the program-wide reference list with its set elements,
+// look-ups, code changes and the deduction of a legacy catalogue name from the prices.
+#include "core/gestor_productos.h"
+#include "core/ini_programa.h"
+#include "database/modulo_datos_oledb.h"
+
+#include "platform/consulta_base_datos.h"
+#include "platform/error_base_datos.h"
+#include "platform/mayusculas.h"
+
+#include <cmath>
+
+namespace fs = std::filesystem;
+
+namespace {
+double DoubleO(const ConsultaBaseDatos &q, const char *columna, double porDefecto) {
+  const CampoConsulta &c = q.Campo(columna);
+  return c.EsNulo() ? porDefecto : c.ComoDouble();
+}
+int32_t EnteroO(const ConsultaBaseDatos &q, const char *columna, int32_t porDefecto) {
+  const CampoConsulta &c = q.Campo(columna);
+  return c.EsNulo() ? porDefecto : c.ComoEntero();
+}
+std::optional<std::string> TextoO(const ConsultaBaseDatos &q, const char *columna) {
+  const CampoConsulta &c = q.Campo(columna);
+  if (c.EsNulo()) return std::nullopt;
+  return c.ComoTexto();
+}
+// A number column read as a whole number with its fraction dropped.
+int32_t TruncaO(const ConsultaBaseDatos &q, const char *columna, int32_t porDefecto) {
+  const CampoConsulta &c = q.Campo(columna);
+  if (c.EsNulo()) return porDefecto;
+  const double d = std::trunc(c.ComoDouble());
+  if (!(d >= INT32_MIN && d <= INT32_MAX)) throw ErrorBaseDatos(std::string("valor fuera de rango: ") + columna);
+  return static_cast<int32_t>(d);
+}
+} // namespace
+
+Lista *TModuloDatosOLEDB::CargaElementosReferencia(const char *codigo) {
+  if (!codigo) return nullptr;
+  Lista *lista = ListaCrea();
+  if (!lista) return nullptr;
+  ListaPonDestructor(lista, LiberaElementoConjunto);
+  try {
+    ConsultaBaseDatos q(ConexionMDB);
+    q.PonSQL("SELECT * FROM CAT_ELEMENTOS WHERE CodConjunto = ?");
+    q.AnnadeParametro(codigo);
+    for (q.Abre(); !q.EsFin(); q.Siguiente()) {
+      auto *e = new ElementoConjunto();
+      if (ListaAnnade(lista, e) != 0) {
+        delete e;
+        break;
+      }
+      e->CaraElto = TruncaO(q, "CaraElto", -1);
+      e->CodArticulo = TextoO(q, "CodArticulo");
+      e->CodElto = TruncaO(q, "CodElto", -1);
+      e->EsCaraEltoFija = q.Campo("EsCaraEltoFija").ComoBool() ? 1 : 0;
+      e->RefArticulo = TextoO(q, "RefArticulo");
+      e->TipoElto = TextoO(q, "TipoElto");
+      e->EsArticuloPrincipal = EsArticuloPrincipalElemento(codigo, e) ? 1 : 0;
+    }
+  } catch (...) {
+    ListaDestruye(lista);
+    throw;
+  }
+  return lista;
+}
+
+int TModuloDatosOLEDB::CargaReferencias() {
+  ReferenciasPreciosMezclados = false;
+  Lista *lista = ListaCrea();
+  PonListaReferencias(lista);  // releases the previous list
+  if (!lista) return -1;
+  ListaPonDestructor(lista, LiberaReferenciaCatalogo);
+  std::error_code ec;
+  if (!hayRutaBaseDatos_ || !fs::exists(rutaBaseDatos_, ec)) return 0;
+
+  ConsultaBaseDatos q(ConexionMDB);
+  PreparaConsultaProductos(q);
+  q.Abre();
+  enum class ColumnaPrecio { SinElegir, Price, Precio } columna = ColumnaPrecio::SinElegir;
+  bool hayAnterior = false, anteriorConPrecio = false;
+  for (; !q.EsFin(); q.Siguiente()) {
+    auto *r = new ReferenciaCatalogo();
+    r->Referencia = q.Campo("Referencia").ComoTexto();
+    r->Lumenemerg = DoubleO(q, "Lumenemerg", -1.0);
+    r->LT = DoubleO(q, "LT", -1.0);
+    r->LumenP = DoubleO(q, "LumenP", -1.0);
+    r->LTP = DoubleO(q, "LTP", -1.0);
+    r->Catalogo = TextoO(q, "Catalogo").value_or(" ");
+    if (columna == ColumnaPrecio::SinElegir) {
+      // Chosen on the first row for the whole table: databases made before catalogues had names
+      // kept their prices in Precio.
+      if (!IgualSinMayusculas(r->Catalogo, " ")) columna = ColumnaPrecio::Price;
+      else if (q.Campo("Price").EsNulo() && q.Campo("Precio").ComoDouble() != 0.0) columna = ColumnaPrecio::Precio;
+      else columna = ColumnaPrecio::Price;
+    }
+    r->PrecioReferencia = DoubleO(q, columna == ColumnaPrecio::Precio ? "Precio" : "Price", 0.0);
+    r->FichNarel = TextoO(q, "FichNarel");
+    r->FichNarelP = TextoO(q, "FichNarelP");
+    r->Codigos = TextoO(q, "Codigos");
+    r->Utilizados = q.Campo("Utilizados").ComoEntero();
+    r->EnPared = IgualSinMayusculas(q.Campo("Colocacion").ComoTexto(), "PARED") ? 1 : 0;
+    r->FactorFlujoAccRotulo = DoubleO(q, "FactorFlujoAccRotulo", -1.0);
+    r->FactorFlujoAccNoRotulo = DoubleO(q, "FactorFlujoAccNoRotulo", 1.0);
+    r->Fabricante = TextoO(q, "Fabricante").value_or(" ");
+    r->TipoDpOrbel = static_cast<int16_t>(EnteroO(q, "TipoDpOrbel", 0));
+    r->CodProd = EnteroO(q, "CodProd", 0);
+    r->NumRotulos = EnteroO(q, "NumRotulos", -1);
+    r->NoUbicados = q.Campo("NoUbicados").ComoEntero();
+    r->PosiblePosicionRotulo = EnteroO(q, "PosiblePosicionRotulo", -1);
+    r->ObligadaPosicionRotuloEmerg = EnteroO(q, "ObligadaPosicionRotuloEmerg", -1);
+    r->ObligadaPosicionRotuloPRed = EnteroO(q, "ObligadaPosicionRotuloPRed", -1);
+    r->FactorIntensidadAccRotulo = DoubleO(q, "FactorIntensidadAccRotulo", -1.0);
+    r->GiroMedidasBeta = DoubleO(q, "GiroMedidasBeta", 0.0);
+    r->GiroMedidasPhy = DoubleO(q, "GiroMedidasPhy", 0.0);
+    r->GiroMedidasTheta = DoubleO(q, "GiroMedidasTheta", 0.0);
+    r->DistanciaAmarreEmision = DoubleO(q, "DistanciaAmarreEmision", 0.0);
+    if (r->Codigos) r->Elementos = CargaElementosReferencia(r->Codigos->c_str());
+    if (ListaAnnade(lista, r) != 0) {
+      LiberaReferenciaCatalogo(r);
+      return -1;
+    }
+    const bool conPrecio = r->PrecioReferencia != 0.0;
+    if (hayAnterior && conPrecio != anteriorConPrecio) ReferenciasPreciosMezclados = true;
+    hayAnterior = true;
+    anteriorConPrecio = conPrecio;
+  }
+  q.Cierra();
+  return CargaFichasRotulos();
+}
+
+bool TModuloDatosOLEDB::ExisteReferenciaProducto(const char *nombre) {
+  if (!nombre) return false;
+  ConsultaBaseDatos q(ConexionMDB);
+  q.PonSQL("SELECT CodProd FROM PRODUCTOS WHERE Referencia = ?");
+  q.AnnadeParametro(nombre);
+  q.Abre();
+  return !q.EsFin();
+}
+
+bool TModuloDatosOLEDB::ExisteCodigoProducto(const char *codigo) {
+  if (!codigo) return false;
+  ConsultaBaseDatos q(ConexionMDB);
+  q.PonSQL("SELECT CodProd FROM PRODUCTOS WHERE Codigos = ?");
+  q.AnnadeParametro(codigo);
+  q.Abre();
+  return !q.EsFin();
+}
+
+bool TModuloDatosOLEDB::PonCodigoReferencia(const char *nombre, const char *codigo) {
+  if (!nombre || !codigo) return false;
+  bool ok = true;
+  try {
+    ConexionMDB.Ejecuta("UPDATE PRODUCTOS SET Codigos = ?, Catalogo = NULL WHERE Referencia = ? AND Codigos IS NULL",
+                        {codigo, nombre});
+  } catch (const ErrorBaseDatos &) {
+    ok = false;
+  }
+  CargaReferencias();
+  return ok;
+}
+
+std::string TModuloDatosOLEDB::DeduceCatalogoPorPrecios() {
+  ConsultaBaseDatos q(ConexionMDB);
+  q.PonSQL("SELECT Precio, Price FROM PRODUCTOS");
+  q.Abre();
+  if (!q.EsFin()) {
+    if (!q.Campo("Price").EsNulo() && q.Campo("Price").ComoEntero() != 0) return "EUR_000";
+    if (!q.Campo("Precio").EsNulo() && q.Campo("Precio").ComoEntero() != 0) return "ESP_000";
+    return "XXX_000";
+  }
+  std::string valor = "NO";
+  if (const GestorFichConfig *ini = ObtenIniUsuario()) {
+    valor = ini->LeeValor("QORVE", "PRECIOSENCATALOGO", 11);
+    if (valor.empty()) valor = "NO";
+  }
+  return IgualSinMayusculas(valor, "SI") ? "EUR_000" : "XXX_000";
+}

@@ -1,0 +1,210 @@
+#include "core/gestor_productos.h"
+#include "core/carpetas_configuracion.h"
+#include "core/ini_programa.h"
+#include "database/modulo_datos_oledb.h"
+
+#include "comun/entorno_pruebas.h"
+#include "platform/consulta_base_datos.h"
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+// A project database with the full schema, the data module set to it.
+class Productos : public ::testing::Test {
+protected:
+  void SetUp() override {
+    const fs::path f = CarpetaPrueba() / "proyecto.mdb";
+    ConexionBaseDatos::CreaBaseDatosVacia(f);
+    CreaModuloDatos();
+    ASSERT_TRUE(m().PonBaseDatos(f.c_str()));
+    ASSERT_EQ(m().ActualizaEsquema(), 1);
+  }
+  void TearDown() override {
+    PonListaReferencias(nullptr);
+    LiberaFichasRotulo();
+    DestruyeInisPrograma();
+    DestruyeModuloDatos();
+  }
+  TModuloDatosOLEDB &m() { return *ModuloDatosOLEDB; }
+  void Ejecuta(const std::string &sql, const std::vector<ValorBaseDatos> &p = {}) { m().ConexionMDB.Ejecuta(sql, p); }
+  ReferenciaCatalogo *Ref(int i) { return static_cast<ReferenciaCatalogo *>(ListaObtenElemento(ObtenListaReferencias(), i)); }
+  int NumRefs() { return ListaObtenNumElementos(ObtenListaReferencias()); }
+};
+} // namespace
+
+TEST_F(Productos, TablaVaciaYCatalogoDeducidoDelIni) {
+  EXPECT_EQ(m().CargaReferencias(), 0);
+  EXPECT_EQ(NumRefs(), 0);
+  EXPECT_FALSE(ReferenciasPreciosMezclados);
+  EXPECT_EQ(m().DeduceCatalogoPorPrecios(), "XXX_000");  // no INI at all
+  ASSERT_EQ(CreaCarpetaUsuario(), 0);
+  CreaInisPrograma();
+  EXPECT_EQ(m().DeduceCatalogoPorPrecios(), "XXX_000");  // entry missing
+  EscribeFicheroPrueba(ObtenIniUsuario()->ObtenRuta(), "[Qorve]\nPreciosEnCatalogo=si\n");
+  EXPECT_EQ(m().DeduceCatalogoPorPrecios(), "EUR_000");
+  Ejecuta("INSERT INTO PRODUCTOS (Referencia, Precio) VALUES ('A', 3)");
+  EXPECT_EQ(m().DeduceCatalogoPorPrecios(), "ESP_000");
+}
+
+TEST_F(Productos, ValoresPorDefectoDeUnaFilaVacia) {
+  Ejecuta("INSERT INTO PRODUCTOS (Referencia) VALUES (NULL)");
+  ASSERT_EQ(m().CargaReferencias(), 0);
+  ASSERT_EQ(NumRefs(), 1);
+  const ReferenciaCatalogo *r = Ref(1);
+  EXPECT_EQ(r->Referencia, "");
+  EXPECT_EQ(r->Lumenemerg, -1.0);
+  EXPECT_EQ(r->LT, -1.0);
+  EXPECT_EQ(r->LumenP, -1.0);
+  EXPECT_EQ(r->LTP, -1.0);
+  EXPECT_EQ(r->FactorFlujoAccRotulo, -1.0);
+  EXPECT_EQ(r->FactorFlujoAccNoRotulo, 1.0);
+  EXPECT_EQ(r->FactorIntensidadAccRotulo, -1.0);
+  EXPECT_EQ(r->PosiblePosicionRotulo, -1);
+  EXPECT_EQ(r->ObligadaPosicionRotuloEmerg, -1);
+  EXPECT_EQ(r->ObligadaPosicionRotuloPRed, -1);
+  EXPECT_EQ(r->NumRotulos, -1);
+  EXPECT_EQ(r->GiroMedidasPhy, 0.0);
+  EXPECT_EQ(r->Catalogo, " ");
+  EXPECT_EQ(r->Fabricante, " ");
+  EXPECT_FALSE(r->FichNarel.has_value());
+  EXPECT_FALSE(r->Codigos.has_value());
+  EXPECT_EQ(r->Elementos, nullptr);
+  EXPECT_EQ(r->CodProd, 1);
+  EXPECT_EQ(r->EnPared, 0);
+}
+
+TEST_F(Productos, ColumnaDePrecioElegidaEnLaPrimeraFila) {
+  struct Caso { const char *catalogo; double esperadoPrimera, esperadoSegunda; };
+  for (const Caso &c : {Caso{nullptr, 12.5, 4.0}, Caso{"EUR_000", 0.0, 9.0}}) {
+    Ejecuta("DELETE FROM PRODUCTOS");
+    Ejecuta("INSERT INTO PRODUCTOS (Referencia, Catalogo, Price, Precio) VALUES ('A', ?, NULL, 12.5), ('B', NULL, 9, 4)",
+            {c.catalogo});
+    ASSERT_EQ(m().CargaReferencias(), 0);
+    ASSERT_EQ(NumRefs(), 2);
+    EXPECT_EQ(Ref(1)->PrecioReferencia, c.esperadoPrimera) << (c.catalogo ? c.catalogo : "null");
+    EXPECT_EQ(Ref(2)->PrecioReferencia, c.esperadoSegunda) << (c.catalogo ? c.catalogo : "null");
+  }
+}
+
+TEST_F(Productos, PreciosMezcladosYColocacionEnPared) {
+  struct Caso { std::vector<ValorBaseDatos> precios; bool mezclados; };
+  const Caso casos[] = {{{1.0, nullptr, 2.0}, true}, {{1.0, 2.0, 3.0}, false}, {{nullptr, nullptr}, false}, {{nullptr, 5.0}, true}};
+  for (const Caso &c : casos) {
+    Ejecuta("DELETE FROM PRODUCTOS");
+    for (const ValorBaseDatos &p : c.precios) Ejecuta("INSERT INTO PRODUCTOS (Referencia, Catalogo, Price) VALUES ('R', 'C1', ?)", {p});
+    ASSERT_EQ(m().CargaReferencias(), 0);
+    EXPECT_EQ(ReferenciasPreciosMezclados, c.mezclados) << c.precios.size();
+  }
+  Ejecuta("DELETE FROM PRODUCTOS");
+  Ejecuta("INSERT INTO PRODUCTOS (Referencia, Colocacion) VALUES ('a', 'pared'), ('b', 'TECHO'), ('c', NULL)");
+  ASSERT_EQ(m().CargaReferencias(), 0);
+  EXPECT_EQ(Ref(1)->EnPared, 1);
+  EXPECT_EQ(Ref(2)->EnPared, 0);
+  EXPECT_EQ(Ref(3)->EnPared, 0);
+}
+
+TEST_F(Productos, ElementosDelConjuntoYArticuloPrincipal) {
+  Ejecuta("INSERT INTO PRODUCTOS (Referencia, Codigos) VALUES ('Conjunto', 'L100+S200')");
+  Ejecuta("INSERT INTO CAT_ELEMENTOS (CodConjunto, CodArticulo, CaraElto, CodElto, EsCaraEltoFija, TipoElto) VALUES "
+          "('l100+s200', '  l100 ', 2.7, NULL, -1, 'ELTO_ROTULO'), ('L100+S200', 'S200', NULL, 31, 0, NULL), "
+          "('OTRO', 'L100', 1, 1, 0, NULL)");
+  ASSERT_EQ(m().CargaReferencias(), 0);
+  const ReferenciaCatalogo *r = Ref(1);
+  ASSERT_NE(r->Elementos, nullptr);
+  ASSERT_EQ(ListaObtenNumElementos(r->Elementos), 2);
+  const auto *e1 = static_cast<ElementoConjunto *>(ListaObtenElemento(r->Elementos, 1));
+  const auto *e2 = static_cast<ElementoConjunto *>(ListaObtenElemento(r->Elementos, 2));
+  EXPECT_EQ(e1->CaraElto, 2);
+  EXPECT_EQ(e1->CodElto, -1);
+  EXPECT_EQ(e1->EsCaraEltoFija, 1);
+  EXPECT_EQ(e1->EsArticuloPrincipal, 1);
+  EXPECT_TRUE(EsElementoRotulo(e1));
+  EXPECT_EQ(e2->CaraElto, -1);
+  EXPECT_EQ(e2->CodElto, 31);
+  EXPECT_EQ(e2->EsArticuloPrincipal, 0);
+  EXPECT_EQ(m().CargaElementosReferencia(nullptr), nullptr);
+  Lista *vacia = m().CargaElementosReferencia("NADA");
+  EXPECT_EQ(ListaObtenNumElementos(vacia), 0);
+  LiberaListaElementos(vacia);
+}
+
+TEST_F(Productos, BusquedasSinMayusculasConAcentosYCodigoNuevo) {
+  Ejecuta("INSERT INTO PRODUCTOS (Referencia, Catalogo) VALUES ('SEÑAL', 'C1'), ('SEÑAL', 'C1')");
+  Ejecuta("UPDATE PRODUCTOS SET Codigos = 'K1' WHERE CodProd = 2");
+  EXPECT_TRUE(m().ExisteReferenciaProducto("señal"));
+  EXPECT_FALSE(m().ExisteReferenciaProducto("senal"));
+  EXPECT_FALSE(m().ExisteReferenciaProducto(nullptr));
+  EXPECT_TRUE(m().ExisteCodigoProducto("k1"));
+  EXPECT_FALSE(m().ExisteCodigoProducto(nullptr));
+  EXPECT_TRUE(m().PonCodigoReferencia("Señal", "K2"));
+  ASSERT_EQ(NumRefs(), 2);  // reloaded
+  EXPECT_EQ(Ref(1)->Codigos, "K2");
+  EXPECT_EQ(Ref(1)->Catalogo, " ");
+  EXPECT_EQ(Ref(2)->Codigos, "K1");  // a row that had a code keeps it
+  EXPECT_EQ(Ref(2)->Catalogo, "C1");
+  EXPECT_FALSE(m().PonCodigoReferencia(nullptr, "K3"));
+}
+
+TEST_F(Productos, FichasDeRotuloEnMayusculas) {
+  Ejecuta("INSERT INTO CAT_FICHA_ROTULOS (CodRotulo, Pictograma, Ambito, Altura, Anchura, Color) VALUES "
+          "(31, 'salida.wmf', 'evacuación', NULL, NULL, NULL), (32, NULL, NULL, 148, 210, 'verde')");
+  ASSERT_EQ(m().CargaReferencias(), 0);
+  const FichaRotulo *f = BuscaFichaRotulo(31);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->Pictograma, "SALIDA.WMF");
+  EXPECT_EQ(f->Ambito, "EVACUACIÓN");
+  EXPECT_EQ(f->Altura, -1.0);
+  EXPECT_EQ(f->Anchura, -1.0);
+  EXPECT_FALSE(f->Color.has_value());
+  EXPECT_EQ(BuscaFichaRotulo(32)->Anchura, 210.0);
+  EXPECT_EQ(BuscaFichaRotulo(0), nullptr);
+  EXPECT_EQ(BuscaFichaRotulo(-1), nullptr);
+  // A database file that is gone leaves the sheets as they were.
+  ASSERT_TRUE(m().PonBaseDatos((CarpetaPrueba() / "falta.mdb").c_str()));
+  EXPECT_EQ(m().CargaReferencias(), 0);
+  EXPECT_NE(BuscaFichaRotulo(31), nullptr);
+}
+
+TEST_F(Productos, BorrarYPurgarProductos) {
+  Ejecuta("INSERT INTO PRODUCTOS (Referencia, Codigos, Utilizados) VALUES ('A', 'KA', 0), ('B', NULL, 0), ('C', 'KC', 2), ('D', NULL, 1)");
+  Ejecuta("INSERT INTO CAT_ELEMENTOS (CodConjunto, CodArticulo) VALUES ('KA', 'x'), ('KC', 'y')");
+  ConexionBaseDatos &c = m().ConexionMDB;
+  auto cuenta = [&](const char *tabla) {
+    ConsultaBaseDatos q(c);
+    q.PonSQL(std::string("SELECT count(*) AS n FROM ") + tabla);
+    q.Abre();
+    return q.Campo("n").ComoEntero();
+  };
+  EXPECT_EQ(m().PurgaProductosNoUsados(), 0);
+  EXPECT_EQ(cuenta("PRODUCTOS"), 2);
+  EXPECT_EQ(cuenta("CAT_ELEMENTOS"), 1);
+  EXPECT_FALSE(BorraProductoCatalogo(nullptr, nullptr));
+  EXPECT_TRUE(BorraProductoCatalogo(nullptr, "d"));  // by name: no elements touched
+  EXPECT_EQ(cuenta("PRODUCTOS"), 1);
+  EXPECT_EQ(cuenta("CAT_ELEMENTOS"), 1);
+  EXPECT_TRUE(BorraProductoCatalogo("kc", "otro nombre"));  // by code only
+  EXPECT_EQ(cuenta("PRODUCTOS"), 0);
+  EXPECT_EQ(cuenta("CAT_ELEMENTOS"), 0);
+  EXPECT_FALSE(c.EstaEnTransaccion());
+}
+
+TEST_F(Productos, ConsultasDelPresupuesto) {
+  Ejecuta("INSERT INTO PRODUCTOS (Referencia, TipoDpOrbel) VALUES ('L', 0), ('B', 4), ('O', 1), ('N', NULL)");
+  Ejecuta("INSERT INTO PRODUCTOSUTILIZADOS (IdColocado, IdPlano, Ref) VALUES ('1', 'P1', 'L'), ('2', 'p1', 'l'), ('3', 'P2', 'L')");
+  ConsultaBaseDatos p(m().ConexionMDB), u(m().ConexionMDB), t(m().ConexionMDB);
+  auto filas = [](ConsultaBaseDatos &q) {
+    int n = 0;
+    for (; !q.EsFin(); q.Siguiente()) ++n;
+    return n;
+  };
+  EXPECT_EQ(m().ListaProductosPresupuesto(p, u, "", false, true, true, true, t), 0);
+  EXPECT_EQ(filas(p), 3);  // luminaires win over marker lights: 0, 4 and no type
+  EXPECT_FALSE(u.EstaAbierta());
+  m().ListaProductosPresupuesto(p, u, "P1", true, false, false, true, t);
+  EXPECT_EQ(filas(p), 1);
+  ASSERT_FALSE(u.EsFin());
+  EXPECT_EQ(u.Campo("USADOS").ComoEntero(), 2);
+  EXPECT_EQ(filas(t), 0);
+}
