@@ -14,9 +14,11 @@
 #include "platform/mayusculas.h"
 #include "platform/ventanas.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 constexpr int32_t kCincoCaras = 0x1F;
@@ -426,20 +428,21 @@ int AvisaConfiguracionRotulos(ProductoColocado *p) {
 int CompruebaRotulosProductos(Lista *productos) {
   constexpr size_t kMaxNombres = 1023;
   std::string nombres;
+  std::vector<std::string> vistos;
   bool delCatalogoTrabajo = false;
   const int32_t n = ListaObtenNumElementos(productos);
   for (int32_t i = 1; i <= n; ++i) {
     auto *p = static_cast<ProductoColocado *>(ListaObtenElemento(productos, i));
     if (!p || EsConfiguracionRotulosValida(p)) continue;
     if (!EsReferenciaDeOtroCatalogo(p)) delCatalogoTrabajo = true;
+    // Each name once; a whole-name comparison, so that a name that is part of another one
+    // (for example "A" after "AB") is not left out of the message.
     const std::string ref = p->referencia.value_or("");
-    if (nombres.empty()) {
-      AnnadeLimitado(nombres, ref, kMaxNombres);
-    } else if (nombres.find(ref) == std::string::npos) {
-      AnnadeLimitado(nombres, "," + ref, kMaxNombres);
-    }
+    if (std::find(vistos.begin(), vistos.end(), ref) != vistos.end()) continue;
+    vistos.push_back(ref);
+    AnnadeLimitado(nombres, vistos.size() == 1 ? ref : "," + ref, kMaxNombres);
   }
-  if (nombres.empty()) return 0;
+  if (vistos.empty()) return 0;
   MuestraConfiguracionIncorrecta(delCatalogoTrabajo ? 1274 : 1450, nombres);
   return -1;
 }
