@@ -108,6 +108,40 @@ public:
   // Deletes the catalogue rows of products that nothing uses: 0 ok, 1 a statement failed.
   int PurgaProductosNoUsados();
 
+  // --- Catalogue exports and product-row upkeep ---
+  // Merges the export table of the current database's folder ("LUMPRES.DBF" in the working
+  // folder, else "REFLUM.DBF") into PRODUCTOS: rows the export has are updated, rows it lacks are
+  // deleted (an export without rows deletes none that is still in use), new references inserted.
+  // Restores the dBASE folder and both open states. False when the table cannot be read or a
+  // statement failed (changes already made stay: the caller restores its backup).
+  bool ImportaDBF();
+  // Removes duplicate reference rows from PRODUCTOS of a database file, or, for a dBASE table
+  // (a name holding ".DBF"/".dbf"), from the rows of that table as the import will read them (the
+  // file itself is never written). Rows of `catalogo` are preferred. 1 rows removed, 0 none, -1
+  // failure. Restores the module's file, dBASE folder and open states.
+  int EliminaReferenciasDuplicadas(const char *fichero, const char *catalogo);
+  // The Codigos of the PRODUCTOS row of that name (new[]-allocated, the caller frees it with
+  // delete[]); null for a null name, no row or a null code.
+  char *ObtenCodigoReferencia(const char *nombre);
+  // A row of that Referencia with a null Codigos in the table (a dBASE table of the dBASE folder
+  // when the name holds ".DBF"/".dbf"); false for a null name or a failed read.
+  bool ExisteReferenciaSinCodigo(const char *tabla, const char *nombre);
+  // Adds `cantidad` to Utilizados of the rows of the code, or without a code of the name with a
+  // null Codigos. False when both keys are null or the statement failed.
+  bool SumaUtilizados(const char *codigo, const char *nombre, int cantidad);
+  // Subtracts: 0 done; -2 the counter was lower and is now 0; -1 no key or a failed statement.
+  int RestaUtilizados(const char *codigo, const char *nombre, int cantidad);
+
+  // --- Synchronisation of a project database ---
+  // Brings the current database in line with the project and plan files of its folder (see
+  // sincroniza_proyecto.h); -1 failure, the database then restored byte for byte from its
+  // "_AUX" backup; else 1 or 0. Leaves ConexionMDB closed.
+  int SincronizaProyecto();
+  // Writes a copy of the exchange database into the folder, without plans, placed products and
+  // runs, every product's counters at 0 and no AUXILIAR table; the module ends on the exchange
+  // database. False on any failure.
+  bool CreaBaseSinPlanos(const char *carpeta);
+
 private:
   // True when PRODUCTOS has a row with that Referencia and a null Codigos.
   bool HayReferenciaSinCodigo(const char *nombre);
