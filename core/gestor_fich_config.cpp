@@ -4,6 +4,8 @@
 #include "platform/perfil_privado.h"
 
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 GestorFichConfig::GestorFichConfig(const char *ruta) {
   if (!ruta) return;
@@ -31,5 +33,12 @@ int GestorFichConfig::LeeValor(const char *seccion, const char *clave, char *buf
 
 bool GestorFichConfig::EscribeValor(const char *seccion, const char *clave, const char *valor) const {
   if (ruta_.empty() || !seccion || !clave || !valor) return false;
+  // On a fresh machine the first value written finds no folder yet (the common folder is never
+  // created at start-up, and the user folder may have been removed while the program ran); the
+  // profile writer, like the system's, does not create folders.
+  if (!directorio_.empty()) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(directorio_, ec)) std::filesystem::create_directories(directorio_, ec);
+  }
   return EscribeValorPerfil(ruta_, seccion, clave, std::string_view(valor));
 }

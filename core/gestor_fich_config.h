@@ -18,7 +18,7 @@ public:
   int LeeValor(const char *seccion, const char *clave, char *buffer, int tam) const;
   // The same value as a string, with the same limit of tam - 1 bytes.
   std::string LeeValor(const char *seccion, const char *clave, int tam) const;
-  // Writes the value, creating the file and the section as needed; false when it was not written
+  // Writes the value, creating the folder, the file and the section as needed; false when it was not written
   // (also for a value holding a line break, which would break the file apart).
   bool EscribeValor(const char *seccion, const char *clave, const char *valor) const;
 

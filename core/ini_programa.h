@@ -5,7 +5,9 @@
 
 #include "core/gestor_fich_config.h"
 
-// Creates (or re-creates) both objects on the current folders.
+// Creates (or re-creates) both objects on the current folders: the user folder of the last
+// CreaCarpetaUsuario and the common folder computed again here. Writing a value creates the INI's
+// folder when it is still missing.
 void CreaInisPrograma();
 void DestruyeInisPrograma();
 // Null before CreaInisPrograma and after DestruyeInisPrograma.

@@ -21,6 +21,11 @@
 
 struct EstructuraCampo;
 struct Lista;
+struct Plano;
+struct ProductoColocado;
+struct Proyecto;
+struct Punto;
+struct ReferenciaCatalogo;
 class ConsultaBaseDatos;
 
 class TModuloDatosOLEDB {
@@ -79,6 +84,16 @@ public:
   // "EUR_000", "ESP_000" or "XXX_000", deduced from the prices of the first row (or, for an empty
   // table, from the user INI's QORVE/PRECIOSENCATALOGO). Query failures reach the caller.
   std::string DeduceCatalogoPorPrecios();
+  // Inserts the PRODUCTOS row of a placed product's reference (in a transaction of its own, rolled
+  // back on failure) and reloads the references in every case. False for a null record, a failed
+  // insert or a failed reload.
+  bool InsertaProductoLuminaria(const ProductoColocado *luminaria);
+  // Makes sure every project-level product has its PRODUCTOS row: -1 null project; 0 no list or
+  // nothing written; else 1 or -1, the outcome of the last insert or code change.
+  int GuardaProductosProyecto(Proyecto *proyecto);
+  // Refreshes name, code and type of the project-level products from PRODUCTOS: 1 something
+  // changed, 0 nothing, -1 null project or no list. Query failures reach the caller.
+  int ActualizaProductosProyecto(Proyecto *proyecto);
 
   // --- Catalogue elements and sign sheets ---
   // Rebuilds the sign-sheet list: 0 ok (also when the database file does not exist: the list is
@@ -93,7 +108,44 @@ public:
   // Deletes the catalogue rows of products that nothing uses: 0 ok, 1 a statement failed.
   int PurgaProductosNoUsados();
 
+  // --- Catalogue exports and product-row upkeep ---
+  // Merges the export table of the current database's folder ("LUMPRES.DBF" in the working
+  // folder, else "REFLUM.DBF") into PRODUCTOS: rows the export has are updated, rows it lacks are
+  // deleted (an export without rows deletes none that is still in use), new references inserted.
+  // Restores the dBASE folder and both open states. False when the table cannot be read or a
+  // statement failed (changes already made stay: the caller restores its backup).
+  bool ImportaDBF();
+  // Removes duplicate reference rows from PRODUCTOS of a database file, or, for a dBASE table
+  // (a name holding ".DBF"/".dbf"), from the rows of that table as the import will read them (the
+  // file itself is never written). Rows of `catalogo` are preferred. 1 rows removed, 0 none, -1
+  // failure. Restores the module's file, dBASE folder and open states.
+  int EliminaReferenciasDuplicadas(const char *fichero, const char *catalogo);
+  // The Codigos of the PRODUCTOS row of that name (new[]-allocated, the caller frees it with
+  // delete[]); null for a null name, no row or a null code.
+  char *ObtenCodigoReferencia(const char *nombre);
+  // A row of that Referencia with a null Codigos in the table (a dBASE table of the dBASE folder
+  // when the name holds ".DBF"/".dbf"); false for a null name or a failed read.
+  bool ExisteReferenciaSinCodigo(const char *tabla, const char *nombre);
+  // Adds `cantidad` to Utilizados of the rows of the code, or without a code of the name with a
+  // null Codigos. False when both keys are null or the statement failed.
+  bool SumaUtilizados(const char *codigo, const char *nombre, int cantidad);
+  // Subtracts: 0 done; -2 the counter was lower and is now 0; -1 no key or a failed statement.
+  int RestaUtilizados(const char *codigo, const char *nombre, int cantidad);
+
+  // --- Synchronisation of a project database ---
+  // Brings the current database in line with the project and plan files of its folder (see
+  // sincroniza_proyecto.h); -1 failure, the database then restored byte for byte from its
+  // "_AUX" backup; else 1 or 0. Leaves ConexionMDB closed.
+  int SincronizaProyecto();
+  // Writes a copy of the exchange database into the folder, without plans, placed products and
+  // runs, every product's counters at 0 and no AUXILIAR table; the module ends on the exchange
+  // database. False on any failure.
+  bool CreaBaseSinPlanos(const char *carpeta);
+
 private:
+  // True when PRODUCTOS has a row with that Referencia and a null Codigos.
+  bool HayReferenciaSinCodigo(const char *nombre);
+
   std::string rutaBaseDatos_;
   bool hayRutaBaseDatos_ = false;
   std::string carpetaDBF_;
