@@ -52,6 +52,12 @@ void LiberaRecinto(Recinto *r) {
   delete r;
 }
 
+Lista *CreaListaRecintos() {
+  Lista *l = ListaCrea();
+  if (l) ListaPonDestructor(l, DestruyeRecinto);
+  return l;
+}
+
 Plano *CreaPlano() {
   auto *p = new (std::nothrow) Plano;
   if (p) GeneraUuid(p->identificador);
@@ -111,8 +117,7 @@ int IniciaPlano(Proyecto *proyecto, Plano *p) {
   p->resultados = static_cast<ResultadosCalculo *>(std::calloc(1, kTamResultadosCalculo));
   p->alturaTecho = 2.5;
   p->alturaPeana = 0.5;
-  p->recintos = ListaCrea();
-  ListaPonDestructor(p->recintos, DestruyeRecinto);
+  p->recintos = CreaListaRecintos();
   p->productos = CreaListaProductosColocados();
   p->capas = CreaListaCapasDXF();
   p->puntosSeguridad = CreaListaPuntosSeguridad();
