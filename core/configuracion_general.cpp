@@ -99,28 +99,32 @@ void CreaConfiguracionGeneralPorDefecto() {
   CargaRestoBloque();
 }
 
+bool EscribeFicheroProyectista(const fs::path &ruta, const Proyectista &proyectista) {
+  Proyectista p = proyectista;
+  std::vector<char> bytes(kTamFicheroProyectista, 0);
+  std::memcpy(bytes.data(), kMarca, sizeof kMarca);
+  size_t off = sizeof kMarca;
+  for (std::string *t : Textos(p)) {
+    std::string_view corto = CortaUtf8(*t, kTamRanura - 1);
+    std::memcpy(bytes.data() + off, corto.data(), corto.size());
+    off += kTamRanura;
+  }
+  fs::path temporal;
+  std::FILE *f = AbreTemporalJunto(ruta, temporal);
+  if (!f) return false;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) {
+    DescartaTemporal(f, temporal);
+    return false;
+  }
+  return ConsolidaTemporal(f, temporal, ruta);
+}
+
 void GuardaProyectista() {
   if (!g_config.proyectista)
     g_config.proyectista = CreaProyectista(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
   Proyectista *p = g_config.proyectista;
   if (!p) return;
-  std::vector<char> bytes(kTamFicheroProyectista, 0);
-  std::memcpy(bytes.data(), kMarca, sizeof kMarca);
-  size_t off = sizeof kMarca;
-  for (std::string *t : Textos(*p)) {
-    std::string_view corto = CortaUtf8(*t, kTamRanura - 1);
-    std::memcpy(bytes.data() + off, corto.data(), corto.size());
-    off += kTamRanura;
-  }
-  fs::path ruta = CarpetaUsuario() / kFicheroProyectista;
-  fs::path temporal;
-  std::FILE *f = AbreTemporalJunto(ruta, temporal);
-  if (f) {
-    if (std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size())
-      ConsolidaTemporal(f, temporal, ruta);
-    else
-      DescartaTemporal(f, temporal);
-  }
+  EscribeFicheroProyectista(CarpetaUsuario() / kFicheroProyectista, *p);
   PonDatosProyectista(p->proyectista.c_str(), p->empresa.c_str(), p->direccion.c_str(), p->poblacion.c_str(),
                       p->telefono.c_str(), p->fax.c_str(), p->correo.c_str());
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 
 struct Lista;
 struct ObjetivoIluminacion;
@@ -33,6 +34,9 @@ void CreaConfiguracionGeneralPorDefecto();
 // Loads the block at start-up from "QORVE.CFG" (copied from DATOS when the user has none); a
 // missing or damaged file is replaced by one with empty texts.
 void CargaConfiguracionGeneral();
+// Writes a designer data file (1796 bytes; texts cut at 255 bytes on a character boundary),
+// replacing `ruta` only when complete. True when written.
+bool EscribeFicheroProyectista(const std::filesystem::path &ruta, const Proyectista &proyectista);
 // Writes the block's designer to "QORVE.CFG" (through a temporary file) and makes the program-wide
 // designer record equal to it. Nothing is written when the file cannot be made.
 void GuardaProyectista();
