@@ -1,6 +1,8 @@
 #include "core/gestor_proyectos.h"
 
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "core/lista.h"
 #include "core/objetivo_iluminacion.h"
@@ -12,7 +14,22 @@ namespace {
 Proyecto g_proyecto;
 Plano g_plano_actual;
 uint8_t g_recalcula_al_cargar = 1;
+std::string g_dir_proyectos;
+uint8_t g_usar_dir_proyectos = 0;
+std::optional<std::string> g_dir_ultimo_proyecto;
 } // namespace
+
+const char *ObtenDirProyectos() { return g_dir_proyectos.c_str(); }
+
+int PonDirProyectos(const char *carpeta) {
+  g_dir_proyectos = carpeta ? carpeta : "";
+  g_usar_dir_proyectos = 1;
+  return 0;
+}
+
+uint8_t ObtenUsarDirProyectos() { return g_usar_dir_proyectos; }
+void PonUsarDirProyectos(uint8_t usar) { g_usar_dir_proyectos = usar; }
+const char *ObtenDirUltimoProyecto() { return g_dir_ultimo_proyecto ? g_dir_ultimo_proyecto->c_str() : nullptr; }
 
 Proyecto *ObtenProyecto() { return &g_proyecto; }
 Plano *ObtenPlanoActual() { return &g_plano_actual; }

@@ -44,3 +44,11 @@ void ReiniciaProyecto();
 void ReiniciaPlanoActual();
 // Frees the open project and the current plan (shutdown, and tests).
 void LiberaProyectoYPlanoActual();
+
+// The projects folder (empty until set) and the last project folder (null until set).
+const char *ObtenDirProyectos();
+// Keeps a copy and sets the use-projects-folder flag. 0.
+int PonDirProyectos(const char *carpeta);
+uint8_t ObtenUsarDirProyectos();
+void PonUsarDirProyectos(uint8_t usar);
+const char *ObtenDirUltimoProyecto();

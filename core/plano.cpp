@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "core/capa_dxf.h"
 #include "core/config_calculo.h"
 #include "core/lista.h"
 #include "core/objetivo_iluminacion.h"
@@ -49,6 +50,12 @@ void LiberaRecinto(Recinto *r) {
   ListaDestruye(r->puntos);
   std::free(r->pixeles);
   delete r;
+}
+
+Lista *CreaListaRecintos() {
+  Lista *l = ListaCrea();
+  if (l) ListaPonDestructor(l, DestruyeRecinto);
+  return l;
 }
 
 Plano *CreaPlano() {
@@ -110,10 +117,9 @@ int IniciaPlano(Proyecto *proyecto, Plano *p) {
   p->resultados = static_cast<ResultadosCalculo *>(std::calloc(1, kTamResultadosCalculo));
   p->alturaTecho = 2.5;
   p->alturaPeana = 0.5;
-  p->recintos = ListaCrea();
-  ListaPonDestructor(p->recintos, DestruyeRecinto);
+  p->recintos = CreaListaRecintos();
   p->productos = CreaListaProductosColocados();
-  p->capas = ListaCrea();
+  p->capas = CreaListaCapasDXF();
   p->puntosSeguridad = CreaListaPuntosSeguridad();
   p->vistaIzquierda = -1.0;
   p->vistaArriba = 19.0;

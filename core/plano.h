@@ -52,6 +52,8 @@ struct Recinto {
 
 Recinto *CreaRecinto(int16_t tipo);
 void LiberaRecinto(Recinto *recinto);
+// An empty element list that frees its elements; null when out of memory.
+Lista *CreaListaRecintos();
 
 struct CabeceraPlano {
   uint16_t marca = kMarcaCabeceraPlano;

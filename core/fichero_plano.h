@@ -1,0 +1,61 @@
+// The plan file: one chunk file of form DSAL per plan of a project, written after every change
+// (PLANO.TMP) and on save, read when a plan becomes current; and the scan of a folder's plan files
+// into the project's plan list.
+//
+// Top level, in this order: VERS, SDT2 (plan data), DOBJ, CCAL, [SLRE elements], [LUMS and SLLU
+// products], [LPTS point objects], [OBSE], [LEXI exits], [ESLS stairs]. DXF layers and their
+// drawing elements are never stored.
+//
+// SDT2 (213 + texts): u16 210; three text slots; u16 product and route counts at 14, 16; two slots;
+// f64 scale at 26; i16 origin x, y at 34, 36; f64 ceiling, pedestal and reserved height at 38, 46,
+// 54; three list slots; u16 area, pedestal, obstacle counts, modified, loaded at 74 … 82; f64 view
+// left, top, right, bottom at 84 … 108; three slots; f64 point height at 128; slot; identifier (38)
+// at 140; i32 y direction at 178; u16 follows project objective at 182; four slots; slot; u16
+// follows project signage objective at 204; slot at 206; then name, description and file name.
+// CCAL (15 + text): u16 14; f64 cell size at 2; slot at 10; isolux text. SREC = SRED (30 bytes:
+// i16 point count, i16 type, two slots, u16 30 at 12, u16 closed at 14, slot, 10 reserved) and an
+// SLPU group of SPUN (f64 x, f64 y). LPTS holds DPTS, LEXI holds EXIT.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+
+struct BloqueFichero;
+struct ConfigCalculo;
+struct Lista;
+struct Plano;
+struct Recinto;
+
+// 0 written; 1 cannot be created; 2 some chunk failed; 3 finishing the file failed; 4 no memory.
+// The previous file is replaced only when every chunk was written (0); otherwise it stays as it was.
+int GuardaPlano(Plano *plano, const std::filesystem::path &ruta);
+// 0 read; 1 unusable (no plan data, a plan-data, element or point-object chunk failed, or a newer
+// file while newer files are not tolerated); 2, 3 as AbreFicheroBloquesLectura; 4 no memory;
+// 5 read although written by a newer version. On success the plan's old contents are freed and
+// replaced; on failure the plan is untouched.
+int CargaPlano(Plano *plano, const std::filesystem::path &ruta);
+// The plan files of the folder as CabeceraPlano entries, in name order; the project file is left
+// out, and so is every file that is no plan file. A file that looks like a plan file (FORM …
+// DSAL) but cannot be read is listed with flag CABECERA_DANNADO under its file name.
+Lista *ListaCabecerasPlanoDirectorio(const std::filesystem::path &carpeta);
+
+// Chunk writers: 8 + length, 0 for a group not written, -1 on failure.
+int32_t EscribeDatosPlano(BloqueFichero &padre, Plano &plano);
+int32_t EscribeConfigCalculo(BloqueFichero &padre, ConfigCalculo &config);
+int32_t EscribeListaRecintos(BloqueFichero &padre, Lista *recintos);
+int32_t EscribeRecinto(BloqueFichero &padre, Recinto &recinto);
+int32_t EscribeDatosRecinto(BloqueFichero &padre, Recinto &recinto);
+int32_t EscribeListaPuntos(BloqueFichero &padre, Lista *puntos);
+int32_t EscribeListaPuntosSeguridad(BloqueFichero &padre, Lista *puntos);
+int32_t EscribeListaSalidas(BloqueFichero &padre, Lista *salidas);
+
+// Plan data into `plano` (whose contents are freed first). 0; 1 unreadable; 2 (SDAT) a missing
+// text or no memory.
+int LeeDatosPlano(BloqueFichero &bloque, Plano &plano);
+int LeeDatosPlanoAntiguo(BloqueFichero &bloque, Plano &plano);
+ConfigCalculo *LeeConfigCalculo(BloqueFichero &bloque);
+// Groups: 0; 1 a wrong tag or failed item; 2 a failed header or no memory.
+int LeeListaRecintos(BloqueFichero &grupo, Lista *recintos);
+int LeeRecinto(BloqueFichero &grupo, Lista *recintos);
+int LeeListaPuntosSeguridad(BloqueFichero &grupo, Lista *puntos);
+int LeeListaSalidas(BloqueFichero &grupo, Lista *salidas);

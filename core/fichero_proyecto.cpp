@@ -1,0 +1,263 @@
+#include "core/fichero_proyecto.h"
+
+#include <new>
+#include <string>
+#include <utility>
+
+#include "core/bytes_registro.h"
+#include "core/fichero_bloques.h"
+#include "core/lista.h"
+#include "core/objetivo_iluminacion.h"
+#include "core/objetivo_sennalizacion.h"
+#include "core/plano.h"
+#include "core/producto_colocado.h"
+#include "core/proyecto.h"
+#include "core/version_fichero.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+inline constexpr uint16_t kTamProyecto = 58;
+inline constexpr size_t kTamDatosProyectoAntiguo = 84;
+
+uint16_t TamGuardado(const std::vector<uint8_t> &d) { return d.size() >= 2 ? LeeU16Datos(d.data()) : 0; }
+
+std::string Texto(const std::vector<uint8_t> &d, size_t &pos) { return LeeTextoDatos(d, pos).value_or(""); }
+
+} // namespace
+
+int32_t EscribeDatosProyecto(BloqueFichero &padre, Proyecto &p) {
+  p.tamano = kTamProyecto;
+  ImagenEscritura im(kTamProyecto);
+  im.PonU16(0, kTamProyecto);
+  im.PonU16(14, p.numPlanos);
+  im.PonU16(20, p.modificado);
+  im.PonU16(22, p.guardado);
+  im.PonF64(24, p.precioRotuloGenerico);
+  im.PonU16(56, p.sennalizacionRevisada);
+  im.AnnadeTexto(p.nombre);
+  im.AnnadeTexto(p.descripcion);
+  im.AnnadeTexto(p.carpeta);
+  return EscribeBloque(padre, "PDT2", im.Bytes().data(), im.Bytes().size());
+}
+
+int32_t EscribeInfoCatalogo(BloqueFichero &padre, InfoCatalogo &i) {
+  i.tamano = 20;
+  ImagenEscritura im(20);
+  im.PonU16(0, 20);
+  im.PonCampoFijo(6, i.moneda, 3);
+  im.PonU16(10, i.decimales);
+  im.PonU16(12, i.preciosEnCatalogo);
+  im.PonU16(18, i.usaTablasSennalizacion);
+  im.AnnadeTexto(i.nombre);
+  im.AnnadeTexto(i.descripcion);
+  return EscribeBloque(padre, "ICAT", im.Bytes().data(), im.Bytes().size());
+}
+
+int32_t EscribeIndicadorSennalizacion(BloqueFichero &padre, IndicadorSennalizacion &s) {
+  s.tamano = 4;
+  ImagenEscritura im(4);
+  im.PonU16(0, 4);
+  im.PonU16(2, s.activo);
+  return EscribeBloque(padre, "IVEX", im.Bytes().data(), im.Bytes().size());
+}
+
+int32_t EscribeProyectista(BloqueFichero &padre, Proyectista &p) {
+  p.tamano = 30;
+  ImagenEscritura im(30);
+  im.PonU16(0, 30);
+  for (const std::string *t : {&p.proyectista, &p.empresa, &p.direccion, &p.poblacion, &p.telefono, &p.fax, &p.correo})
+    im.AnnadeTexto(*t);
+  return EscribeBloque(padre, "AUTR", im.Bytes().data(), im.Bytes().size());
+}
+
+int GuardaProyecto(const fs::path &ruta, Proyecto *p) {
+  if (!p) return 1;
+  if (AbreFicheroBloquesEscritura("DPRO", ruta) != 0) return 1;
+  BloqueFichero raiz{};
+  bool fallo = false;
+  auto nota = [&](int32_t r) { fallo |= r < 0; };
+  VersionFichero version = ObtenVersionPrograma();
+  nota(EscribeVersionFichero(raiz, version));
+  nota(EscribeDatosProyecto(raiz, *p));
+  ObjetivoIluminacion *porDefecto = nullptr;
+  const ObjetivoIluminacion *objetivo = p->objetivo;
+  if (!objetivo) objetivo = porDefecto = CreaObjetivoIluminacionPorDefecto();
+  nota(objetivo ? EscribeObjetivoIluminacion(raiz, *objetivo) : -1);
+  LiberaObjetivoIluminacion(porDefecto);
+  // The remaining records are not counted as failures of the save; the container still refuses
+  // to replace the old file when any of their writes failed.
+  if (p->catalogo) EscribeInfoCatalogo(raiz, *p->catalogo);
+  if (p->sennalizacion) EscribeIndicadorSennalizacion(raiz, *p->sennalizacion);
+  nota(EscribeListaProductosColocados(p->productos, raiz));
+  nota(EscribeListaProductosCompatible(p->productos, raiz));
+  if (p->proyectista) EscribeProyectista(raiz, *p->proyectista);
+  if (p->objetivoSennalizacion) EscribeObjetivoSennalizacion(raiz, *p->objetivoSennalizacion);
+  int cierre = CierraFicheroBloquesEscritura(4 + raiz.posicion);
+  if (fallo) return 2;
+  return cierre == 0 ? 0 : 3;
+}
+
+int LeeDatosProyecto(BloqueFichero &bloque, Proyecto &p) {
+  if (LeeDatosBloque(bloque) != 0) return 1;
+  const auto &d = bloque.datos;
+  uint16_t guardado = TamGuardado(d);
+  ImagenLectura im(d, guardado, kTamProyecto);
+  p.tamano = kTamProyecto;
+  p.numPlanos = im.U16(14);
+  p.modificado = im.U16(20);
+  p.guardado = im.U16(22);
+  p.precioRotuloGenerico = im.F64(24);
+  p.sennalizacionRevisada = im.U16(56);
+  size_t pos = guardado;
+  p.nombre = Texto(d, pos);
+  p.descripcion = Texto(d, pos);
+  p.carpeta = Texto(d, pos);
+  return 0;
+}
+
+int LeeDatosProyectoAntiguo(BloqueFichero &bloque, Proyecto &p) {
+  if (LeeDatosBloque(bloque) != 0) return 1;
+  const auto &d = bloque.datos;
+  ImagenLectura im(d, kTamDatosProyectoAntiguo, kTamDatosProyectoAntiguo);
+  size_t pos = kTamDatosProyectoAntiguo;
+  auto nombre = LeeTextoDatos(d, pos);
+  auto descripcion = LeeTextoDatos(d, pos);
+  auto carpeta = LeeTextoDatos(d, pos);
+  if (!nombre || !descripcion || !carpeta) return 2;
+  auto *o = new (std::nothrow) ObjetivoIluminacion;
+  if (!o) return 2;
+  o->nombre.clear();
+  o->iluminanciaPlano = im.F64(18);
+  o->iluminanciaPuntosSeguridad = im.F64(26);
+  o->minimoRecorridos = im.F64(34);
+  o->uniformidadPlano = im.F64(42);
+  o->lumenesM2 = im.F64(50);
+  o->alturaPlano = im.F64(58);
+  o->reservado = im.U16(66);
+  CompletaObjetivoIluminacionAntiguo(*o);
+  LiberaObjetivoIluminacion(p.objetivo);
+  p.objetivo = o;
+  p.tamano = kTamProyecto;
+  p.numPlanos = im.U16(12);
+  p.modificado = im.U16(68);
+  p.guardado = im.U16(70);
+  p.precioRotuloGenerico = im.F64(72);
+  ListaDestruye(p.planos);
+  p.planos = nullptr;
+  p.nombre = std::move(*nombre);
+  p.descripcion = std::move(*descripcion);
+  p.carpeta = std::move(*carpeta);
+  return 0;
+}
+
+InfoCatalogo *LeeInfoCatalogo(BloqueFichero &bloque) {
+  if (LeeDatosBloque(bloque) != 0) return nullptr;
+  const auto &d = bloque.datos;
+  uint16_t guardado = TamGuardado(d);
+  ImagenLectura im(d, guardado, 20);
+  auto *i = new (std::nothrow) InfoCatalogo;
+  if (!i) return nullptr;
+  im.CampoFijo(6, i->moneda, sizeof i->moneda);
+  i->decimales = im.U16(10);
+  i->preciosEnCatalogo = im.U16(12);
+  i->usaTablasSennalizacion = im.U16(18);
+  size_t pos = guardado;
+  i->nombre = Texto(d, pos);
+  i->descripcion = Texto(d, pos);
+  return i;
+}
+
+IndicadorSennalizacion *LeeIndicadorSennalizacion(BloqueFichero &bloque) {
+  if (LeeDatosBloque(bloque) != 0) return nullptr;
+  ImagenLectura im(bloque.datos, 4, 4);
+  auto *s = new (std::nothrow) IndicadorSennalizacion;
+  if (s) s->activo = im.U16(2);
+  return s;
+}
+
+Proyectista *LeeProyectista(BloqueFichero &bloque) {
+  if (LeeDatosBloque(bloque) != 0) return nullptr;
+  const auto &d = bloque.datos;
+  auto *p = new (std::nothrow) Proyectista;
+  if (!p) return nullptr;
+  // The texts follow the 30-byte record whatever size it claims.
+  size_t pos = 30;
+  for (std::string *t : {&p->proyectista, &p->empresa, &p->direccion, &p->poblacion, &p->telefono, &p->fax, &p->correo})
+    *t = Texto(d, pos);
+  return p;
+}
+
+namespace {
+
+template <class T, class F> void Sustituye(T *&destino, T *nuevo, F libera) {
+  if (!nuevo) return;
+  libera(destino);
+  destino = nuevo;
+}
+
+} // namespace
+
+int CargaProyecto(const fs::path &ruta, Proyecto *destino) {
+  if (!destino) return 1;
+  BorraVersionLeida();
+  LiberaContenidoProyecto(destino);
+  BloqueFichero raiz{};
+  if (AbreFicheroBloquesLectura("DPRO", ruta, raiz) != 0) return 1;
+  Proyecto p;
+  Lista *lums = nullptr, *sllu = nullptr;
+  bool hayDatos = false, nuevo = false, fallo = false;
+  while (QuedanDatosGrupo(raiz)) {
+    auto b = LeeCabeceraBloque(raiz);
+    if (!b) break;
+    if (EsEtiqueta(*b, "PDT2") || EsEtiqueta(*b, "PDAT")) {
+      int r = EsEtiqueta(*b, "PDT2") ? LeeDatosProyecto(*b, p) : LeeDatosProyectoAntiguo(*b, p);
+      if (r != 0) {
+        fallo = true;
+        break;
+      }
+      hayDatos = true;
+    } else if (EsEtiqueta(*b, "DOBJ")) {
+      Sustituye(p.objetivo, LeeObjetivoIluminacion(*b), LiberaObjetivoIluminacion);
+    } else if (EsEtiqueta(*b, "OBSE")) {
+      Sustituye(p.objetivoSennalizacion, LeeObjetivoSennalizacion(*b), LiberaObjetivoSennalizacion);
+    } else if (EsEtiqueta(*b, "ICAT")) {
+      Sustituye(p.catalogo, LeeInfoCatalogo(*b), LiberaInfoCatalogo);
+    } else if (EsEtiqueta(*b, "IVEX")) {
+      Sustituye(p.sennalizacion, LeeIndicadorSennalizacion(*b), LiberaIndicadorSennalizacion);
+    } else if (EsEtiqueta(*b, "AUTR")) {
+      Sustituye(p.proyectista, LeeProyectista(*b), LiberaProyectista);
+    } else if (EsEtiqueta(*b, "VERS")) {
+      if (auto v = LeeVersionFichero(*b)) {
+        PonVersionLeida(*v);
+        nuevo = EsVersionNueva(*v);
+      }
+    } else if (EsEtiqueta(*b, "LUMS") || EsEtiqueta(*b, "SLLU")) {
+      bool conRotulos = EsEtiqueta(*b, "LUMS");
+      Lista *&lista = conRotulos ? lums : sllu;
+      ListaDestruye(lista);
+      if ((lista = CreaListaProductosColocados()))
+        conRotulos ? LeeListaProductosColocados(lista, *b) : LeeListaProductosCompatible(lista, *b);
+    } else {
+      SaltaBloque(*b);
+    }
+  }
+  CierraFicheroBloquesLectura();
+  if (lums) {
+    ListaDestruye(sllu);
+    p.productos = lums;
+  } else {
+    p.productos = sllu ? sllu : CreaListaProductosColocados();
+  }
+  if (!p.proyectista) p.proyectista = CreaProyectista(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  p.modificado = 0;
+  p.guardado = 1;
+  if (fallo || !hayDatos || (nuevo && !ObtenToleraVersionNueva())) {
+    LiberaContenidoProyecto(&p);
+    return 5;
+  }
+  if (!p.objetivo) p.objetivo = CopiaObjetivoIluminacionDefecto();
+  *destino = std::move(p);
+  return nuevo ? 7 : 0;
+}

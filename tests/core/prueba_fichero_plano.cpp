@@ -1,0 +1,255 @@
+#include "core/fichero_plano.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "comun/entorno_pruebas.h"
+#include "core/bloques_prueba.h"
+#include "core/capa_dxf.h"
+#include "core/config_calculo.h"
+#include "core/escalera.h"
+#include "core/fichero_bloques.h"
+#include "core/lista.h"
+#include "core/objetivo_iluminacion.h"
+#include "core/objetivo_sennalizacion.h"
+#include "core/plano.h"
+#include "core/producto_colocado.h"
+#include "core/punto_seguridad.h"
+#include "core/salida.h"
+#include "core/version_fichero.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The top-level tags of a chunk file's bytes.
+std::vector<std::string> Etiquetas(const std::string &f) {
+  std::vector<std::string> v;
+  for (size_t pos = 12; pos + 8 <= f.size();) {
+    v.push_back(f.substr(pos, 4));
+    uint32_t lon = 0;
+    for (int i = 3; i >= 0; --i) lon = lon << 8 | static_cast<uint8_t>(f[pos + 4 + i]);
+    pos += 8 + lon;
+  }
+  return v;
+}
+
+void AnnadeRecinto(Plano *p, int16_t tipo, std::initializer_list<Punto> puntos) {
+  Recinto *r = CreaRecinto(tipo);
+  for (Punto q : puntos) {
+    auto *m = static_cast<Punto *>(std::malloc(sizeof(Punto)));
+    *m = q;
+    ListaAnnade(r->puntos, m);
+  }
+  r->cerrado = 1;
+  ListaAnnade(p->recintos, r);
+}
+
+class FicheroPlanoPrueba : public ::testing::Test {
+ protected:
+  void SetUp() override { plano = CreaPlano(); IniciaPlano(nullptr, plano); plano->nombre = "Planta baja"; }
+  void TearDown() override {
+    LiberaPlano(plano);
+    AbandonaFicheroBloques();
+    PonToleraVersionNueva(false);
+    LiberaObjetivoIluminacionDefecto();
+    LiberaObjetivoSennalizacionDefecto();
+  }
+  // A plan with one of every kind of element.
+  void Completa() {
+    plano->descripcion = "Con todo";
+    plano->nombreFichero = "PLN000001";
+    AnnadeRecinto(plano, RECINTO_AREA, {{0, 0}, {10, 0}, {10, 8}, {0, 8}});
+    AnnadeRecinto(plano, RECINTO_RECORRIDO, {{1, 1}, {9, 1}});
+    AnnadeRecinto(plano, RECINTO_PARED, {{5, 0}, {5, 8}});
+    ProductoColocado *lum = CreaProductoColocado(plano->productos);
+    lum->referencia = "LUM-1";
+    lum->x = 2;
+    lum->tablaRotulos = CreaTablaCarasRotulo();
+    lum->tablaRotulos->caras[1].codigoRotulo = 12;
+    lum->tablaRotulos->caras[1].nombreRotulo = "SALIDA";
+    ListaAnnade(plano->productos, lum);
+    double normal[3] = {0, 0, 1};
+    PuntoSeguridad *ps = CreaPuntoSeguridad(PUNTO_EXTINTOR, 3, 4, 1.2, normal);
+    ps->etiqueta = "Extintor 1";
+    ListaAnnade(plano->puntosSeguridad, ps);
+    AnnadeSalidaPlano(plano, CreaSalida(SALIDA_EMERGENCIA, 10, 4));
+    plano->escaleras = CreaListaEscaleras();
+    Escalera *e = CreaEscalera();
+    e->lado1 = CreaListaPuntosEscalera();
+    ListaAnnade(e->lado1, CreaPuntoEscalera(1, 2));
+    AnnadeEscalera(plano->escaleras, e);
+    plano->objetivoSennalizacion = CreaObjetivoSennalizacionPorDefecto();
+    PonValoresIsolux(plano, "1.00,0.50,0.00");
+    // The caches, as the editors keep them.
+    plano->numAreas = plano->numRecorridos = plano->numObstaculos = plano->numProductos = 1;
+  }
+  fs::path Ruta(const char *n = "PLN000001") { return CarpetaPrueba() / n; }
+  Plano *plano = nullptr;
+};
+
+TEST_F(FicheroPlanoPrueba, UnPlanoNuevoTieneExactamenteCuatroBloques) {
+  ASSERT_EQ(GuardaPlano(plano, Ruta()), 0);
+  EXPECT_EQ(Etiquetas(LeeFicheroPrueba(Ruta())), (std::vector<std::string>{"VERS", "SDT2", "DOBJ", "CCAL"}));
+}
+
+TEST_F(FicheroPlanoPrueba, UnPlanoConTodoVuelveByteAByte) {
+  Completa();
+  ASSERT_EQ(GuardaPlano(plano, Ruta()), 0);
+  std::string bytes = LeeFicheroPrueba(Ruta());
+  EXPECT_EQ(Etiquetas(bytes), (std::vector<std::string>{"VERS", "SDT2", "DOBJ", "CCAL", "SLRE", "LUMS", "SLLU",
+                                                        "LPTS", "OBSE", "LEXI", "ESLS"}));
+  Plano leido{};
+  ASSERT_EQ(CargaPlano(&leido, Ruta()), 0);
+  EXPECT_EQ(leido.nombre, "Planta baja");
+  EXPECT_EQ(leido.cargado, 1);
+  EXPECT_EQ(leido.modificado, 0);
+  EXPECT_EQ(leido.numAreas, 1);
+  EXPECT_EQ(leido.numRecorridos, 1);
+  EXPECT_EQ(leido.numObstaculos, 1);
+  ASSERT_EQ(leido.numProductos, 1);  // LUMS and SLLU give each product once
+  auto *lum = static_cast<ProductoColocado *>(ListaObtenElemento(leido.productos, 1));
+  ASSERT_TRUE(lum->tablaRotulos);
+  EXPECT_EQ(lum->tablaRotulos->caras[1].nombreRotulo, "SALIDA");
+  EXPECT_EQ(ObtenValoresIsolux(&leido), std::string("1.00,0.50,0.00"));
+  EXPECT_STREQ(leido.identificador, plano->identificador);
+  // Written again from what was read, the same bytes (the loaded flag is stored, so it is set
+  // in the source too for the comparison).
+  plano->cargado = 1;
+  ASSERT_EQ(GuardaPlano(plano, Ruta("a")), 0);
+  ASSERT_EQ(GuardaPlano(&leido, Ruta("b")), 0);
+  EXPECT_EQ(LeeFicheroPrueba(Ruta("b")), LeeFicheroPrueba(Ruta("a")));
+  LiberaContenidoPlano(&leido);
+}
+
+TEST_F(FicheroPlanoPrueba, LosElementosDeDibujoDXFNoSeGuardan) {
+  CapaDXF *capa = CreaCapaDXF("MUROS", 0, 7, "CONTINUOUS");
+  AnnadeCapaDXF(plano->capas, capa);
+  AnnadeRecinto(plano, RECINTO_DIBUJO_DXF, {{0, 0}, {1, 1}});
+  static_cast<Recinto *>(ListaObtenUltimo(plano->recintos))->capa = capa;
+  ASSERT_EQ(GuardaPlano(plano, Ruta()), 0);
+  EXPECT_EQ(Etiquetas(LeeFicheroPrueba(Ruta())).size(), 4u);
+  Plano leido{};
+  ASSERT_EQ(CargaPlano(&leido, Ruta()), 0);
+  EXPECT_EQ(ListaObtenNumElementos(leido.recintos), 0);
+  EXPECT_EQ(ListaObtenNumElementos(leido.capas), 0);
+  LiberaContenidoPlano(&leido);
+}
+
+TEST_F(FicheroPlanoPrueba, UnFicheroCopiadoTomaSuNombreNuevoYElIndicador4) {
+  plano->nombreFichero = "PLN000001";
+  ASSERT_EQ(GuardaPlano(plano, Ruta()), 0);
+  fs::copy_file(Ruta(), Ruta("PLNCOPIA"));
+  Plano leido{};
+  ASSERT_EQ(CargaPlano(&leido, Ruta("PLNCOPIA")), 0);
+  EXPECT_EQ(leido.nombreFichero, "PLNCOPIA");
+  EXPECT_EQ(leido.modificado, 1);
+  LiberaContenidoPlano(&leido);
+
+  EscribeFicheroPrueba(CarpetaPrueba() / "PROY.DAT", "no es un plano");
+  EscribeFicheroPrueba(CarpetaPrueba() / "otro.bin", "tampoco");
+  std::string roto = LeeFicheroPrueba(Ruta());
+  EscribeFicheroPrueba(CarpetaPrueba() / "PLNROTO", roto.substr(0, roto.size() - 3));
+  Lista *l = ListaCabecerasPlanoDirectorio(CarpetaPrueba());
+  ASSERT_EQ(ListaObtenNumElementos(l), 3);
+  auto *c1 = static_cast<CabeceraPlano *>(ListaObtenElemento(l, 1));
+  auto *c2 = static_cast<CabeceraPlano *>(ListaObtenElemento(l, 2));
+  auto *c3 = static_cast<CabeceraPlano *>(ListaObtenElemento(l, 3));
+  EXPECT_EQ(c1->nombreFichero, "PLN000001");
+  EXPECT_EQ(c1->indicadores, 0u);
+  EXPECT_EQ(c1->nombre, "Planta baja");
+  EXPECT_STREQ(c1->identificador, plano->identificador);
+  EXPECT_EQ(c2->nombreFichero, "PLNCOPIA");
+  EXPECT_EQ(c2->indicadores, static_cast<uint32_t>(CABECERA_NOMBRE_CAMBIADO));
+  EXPECT_EQ(c3->nombreFichero, "PLNROTO");
+  EXPECT_EQ(c3->indicadores, static_cast<uint32_t>(CABECERA_DANNADO));
+  ListaDestruye(l);
+}
+
+TEST_F(FicheroPlanoPrueba, UnSDT2De130BytesLeeAlturaDePuntos15) {
+  std::string sdt2 = U16LE(130) + Ceros(24) + F64LE(0.05) + Ceros(130 - 34) + "Viejo" + Ceros(1) + Ceros(1) + Ceros(1);
+  auto ruta = EscribeFicheroPrueba(Ruta(), Form("DSAL", Bloque("SDT2", sdt2)));
+  Plano leido{};
+  ASSERT_EQ(CargaPlano(&leido, ruta), 0);
+  EXPECT_EQ(leido.alturaPuntos, 1.5);
+  EXPECT_EQ(leido.escala, 0.05);
+  EXPECT_EQ(leido.nombre, "Viejo");
+  EXPECT_EQ(leido.identificador[0], 0);
+  EXPECT_EQ(leido.sigueObjetivoProyecto, 1);  // no DOBJ: the default objective, followed
+  ASSERT_TRUE(leido.objetivo);
+  EXPECT_TRUE(leido.configCalculo);
+  LiberaContenidoPlano(&leido);
+}
+
+TEST_F(FicheroPlanoPrueba, FallosQueHacenIlegibleElPlanoDejanElDestinoIntacto) {
+  std::string sdt2;
+  {
+    ASSERT_EQ(GuardaPlano(plano, Ruta()), 0);
+    std::string f = LeeFicheroPrueba(Ruta());
+    sdt2 = f.substr(12 + 8 + 84, 8 + 213 + plano->nombre.size());
+  }
+  std::string srecMalo = Bloque("SLRE", Bloque("SREC", Bloque("SPUN", F64LE(0) + F64LE(0))));
+  std::string nuevo = Bloque("VERS", DatosVers("20150708", "29990101", "X"));
+  struct Caso {
+    const char *nombre;
+    std::string cuerpo;
+    bool tolera;
+    int esperado;
+  } casos[] = {
+      {"sin datos de plano", Bloque("CCAL", U16LE(14) + F64LE(1) + Ceros(4) + Ceros(1)), false, 1},
+      {"SREC sin SRED", sdt2 + srecMalo, false, 1},
+      {"nuevo sin tolerancia", nuevo + sdt2, false, 1},
+      {"nuevo con tolerancia", nuevo + sdt2, true, 5},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nombre);
+    PonToleraVersionNueva(c.tolera);
+    auto ruta = EscribeFicheroPrueba(Ruta("caso"), Form("DSAL", c.cuerpo));
+    Plano destino{};
+    destino.nombre = "intacto";
+    EXPECT_EQ(CargaPlano(&destino, ruta), c.esperado);
+    EXPECT_EQ(destino.nombre, c.esperado == 1 ? "intacto" : "Planta baja");
+    LiberaContenidoPlano(&destino);
+  }
+  // The scan lists a newer file with flag 1 whatever the switch says.
+  PonToleraVersionNueva(false);
+  fs::remove(Ruta());
+  Lista *l = ListaCabecerasPlanoDirectorio(CarpetaPrueba());
+  ASSERT_EQ(ListaObtenNumElementos(l), 1);
+  EXPECT_EQ(static_cast<CabeceraPlano *>(ListaObtenElemento(l, 1))->indicadores & CABECERA_VERSION_NUEVA, 1u);
+  ListaDestruye(l);
+}
+
+TEST_F(FicheroPlanoPrueba, UnSDATAntiguoSeLee) {
+  std::string sdat = Ceros(12) + U16LE(0) + U16LE(0) + Ceros(134 - 16) + F64LE(0.04) + U16LE(3) + U16LE(4) +
+                     F64LE(3.0) + F64LE(0.7) + F64LE(0) + Ceros(182 - 170) + Ceros(10) + F64LE(-2) + F64LE(20) +
+                     F64LE(20) + F64LE(-2) + "Antiguo" + Ceros(1) + "desc" + Ceros(1) + "PLNVIEJO" + Ceros(1);
+  auto ruta = EscribeFicheroPrueba(Ruta("PLNVIEJO"), Form("DSAL", Bloque("SDAT", sdat)));
+  Plano leido{};
+  ASSERT_EQ(CargaPlano(&leido, ruta), 0);
+  EXPECT_EQ(leido.nombre, "Antiguo");
+  EXPECT_EQ(leido.escala, 0.04);
+  EXPECT_EQ(leido.origenY, 4);
+  EXPECT_EQ(leido.alturaTecho, 3.0);
+  EXPECT_EQ(leido.vistaArriba, 20.0);
+  EXPECT_EQ(leido.modificado, 0);
+  EXPECT_TRUE(leido.productos && leido.recintos && leido.capas);
+  LiberaContenidoPlano(&leido);
+}
+
+TEST_F(FicheroPlanoPrueba, UnaEscrituraFallidaConservaElFicheroAnterior) {
+  ASSERT_EQ(GuardaPlano(plano, Ruta()), 0);
+  std::string antes = LeeFicheroPrueba(Ruta());
+  Completa();
+  SimulaFalloEscrituraBloques(5);
+  EXPECT_EQ(GuardaPlano(plano, Ruta()), 2);
+  SimulaFalloEscrituraBloques(0);
+  EXPECT_EQ(LeeFicheroPrueba(Ruta()), antes);
+}
+
+} // namespace
