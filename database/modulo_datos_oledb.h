@@ -16,6 +16,10 @@
 
 #include "platform/conexion_base_datos.h"
 #include "platform/conexion_carpeta_dbf.h"
+#include "core/uuid.h"
+
+#include <cstdint>
+#include <optional>
 
 #include <string>
 
@@ -94,6 +98,112 @@ public:
   // Refreshes name, code and type of the project-level products from PRODUCTOS: 1 something
   // changed, 0 nothing, -1 null project or no list. Query failures reach the caller.
   int ActualizaProductosProyecto(Proyecto *proyecto);
+
+  // --- Usage counters of products (Utilizados, NoUbicados) ---
+  // A use with a code counts in the rows whose Codigos is that code; a use without a code in the
+  // rows whose Codigos is null and whose Referencia is the name. No counter goes below 0: a
+  // subtraction larger than the counter leaves 0 (a null counter counts as 0).
+  // Adds the signed amount to Utilizados of the matching rows; false when both keys are null or
+  // the statement failed.
+  bool SumaUtilizados(const char *codigo, const char *nombre, int32_t cantidad);
+  // Subtracts: 0 done; -2 the counter was lower than the amount and is now 0; -1 both keys null
+  // or a statement failed.
+  int RestaUtilizados(const char *codigo, const char *nombre, int32_t cantidad);
+  // Utilizados = valor on the matching rows: 0, -1 when the update failed or both keys are null.
+  int PonUtilizados(const char *nombre, const char *codigo, int32_t valor);
+  // Units held at project level: a positive amount adds to both counters; a negative one removes
+  // from both, at most the units not placed (see the .cpp). 0; -1 no keys; -2 read failed; -3
+  // update failed.
+  int ModificaNoUbicados(const char *nombre, const char *codigo, int32_t cantidad);
+  // Utilizados of the first matching row, 0 when none. Read failures reach the caller.
+  int32_t ObtenUtilizadosReferencia(const char *nombre, const char *codigo);
+  // Adds (signo >= 0) or subtracts (signo < 0) the units (the Utilizados field) of every reference
+  // of the list with units > 0: 1 updates made, 0 none, -1 at the first failure (the walk stops).
+  int SumaUtilizadosLista(Lista *referencias, int32_t signo);
+  // Recomputes every counter from scratch: zero, project-level products, placed products, the
+  // stair beacons of the list, runs. 1, or -1 when a step failed (the steps after it are skipped).
+  // Connects for the call when the connection was closed and closes it again.
+  int RecalculaUtilizados(Proyecto *proyecto, Lista *balizasEscaleras);
+  int PonACeroUtilizados();
+  int SumaUtilizadosProyecto(Proyecto *proyecto);
+  int SumaUtilizadosColocados();
+  int SumaUtilizadosTramos();
+  // A PRODUCTOS row with just a reference: 0, -1 when the insert failed.
+  int InsertaProductoMinimo(const char *codigo, const char *nombre, int32_t tipo);
+  // Makes sure the reference of every run has its PRODUCTOS row: 0, -1 when an insert or code
+  // change failed (the walk goes on). Read failures reach the caller.
+  int AseguraProductosTramos();
+  // Carries names and types of PRODUCTOS into the runs: 0 nothing updated, 1 updated, -1 failure.
+  int RefrescaReferenciasTramos();
+  // The plans (CabeceraPlano with just the identifier) whose placed products or runs use the
+  // reference; a new list owned by the caller; null when out of memory.
+  Lista *ObtenPlanosConReferencia(const char *codigo, const char *nombre);
+  // Rows of PRODUCTOS in another database file; -1 on failure. Restores file and connection state.
+  int32_t CuentaProductosBase(const char *fichero);
+  // True when every placed-product row of the plan belongs to a luminaire of its list.
+  bool CoincidenColocadasPlano(Plano *plano);
+
+  // --- Marker-light run tables (TRAMOSPRODUCTOS1 and its vertices TRAMOSPRODUCTOSPOLILINEAS) ---
+  // Lists of runs hold run codes (zero-ended texts); the operations only read them and put the
+  // list's cursor back. Metres. Statuses: 0 ok, -1 a statement failed or a required text is null,
+  // -2 no reference, -4 bad argument. Every change of a run's units or reference moves the
+  // counters of its reference with it.
+  int InsertaTramo(const char *codTramo, const char *idPlano, const char *codRef, const char *nombreRef, int32_t tipo,
+                   int32_t unidades, const char *etiqueta, double z);
+  // Copies a run (its vertices and label position moved by dx, dy) into a plan under a new code
+  // written into `nuevoCodigo`. Not atomic: a failed vertex copy leaves the run row.
+  int CopiaTramo(const char *codTramo, char nuevoCodigo[kTamIdentificador], const char *idPlano);
+  int CopiaTramoDesplazado(const char *codTramo, char nuevoCodigo[kTamIdentificador], const char *idPlano, double dx,
+                           double dy);
+  int CopiaTramosDesplazados(Lista *tramos, const char *idPlano, double dx, double dy);
+  // Copies every run of a plan into another in one transaction (all or nothing, counters included).
+  int CopiaTramosPlano(const char *idOrigen, const char *idDestino);
+  // Deletes one run (or, with an empty or null code, every run of the plan) with its vertices and
+  // its units, in one transaction.
+  int BorraTramos(const char *idPlano, const char *codTramo);
+  // Adds / subtracts the units of one run (or of every run of the plan) to / from the counters.
+  int SumaUnidadesTramos(const char *idPlano, const char *codTramo);
+  int RestaUnidadesTramos(const char *idPlano, const char *codTramo);
+  // Read failures of the count reach the caller.
+  int32_t CuentaVerticesTramo(const char *codTramo);
+  // Inserts a vertex at 0-based position (or -1: after the last), renumbering those from it on.
+  // A position beyond the vertex count is refused (-1) so that Orden never has a gap.
+  int InsertaVerticeTramo(const char *codTramo, int32_t posicion, double x, double y);
+  // Deletes the vertex at a position (or -1: the last), renumbering those after it.
+  int BorraVerticeTramo(const char *codTramo, int32_t posicion);
+  int MueveVerticeTramo(const char *codTramo, int32_t posicion, double x, double y);
+  // A position without a vertex gives (0, 0) and 0; -1 (point untouched) when the read failed.
+  int ObtenVerticeTramo(const char *codTramo, int32_t posicion, Punto *punto);
+  // Writes x, y of each vertex in order into `vertices`, which holds `maxVertices` pairs; -1 and
+  // nothing written when the read failed or the run has more vertices than that.
+  int ObtenPuntosTramo(const char *codTramo, double *vertices, int32_t maxVertices);
+  // Null when the value is null or the run does not exist. Read failures reach the caller, except
+  // for the label (null).
+  std::optional<std::string> ObtenCodRefTramo(const char *codTramo);
+  std::optional<std::string> ObtenNombreRefTramo(const char *codTramo);
+  std::optional<std::string> ObtenEtiquetaTramo(const char *codTramo);
+  int32_t ObtenUnidadesTramo(const char *codTramo);
+  // 0.0 for a missing run or a null height; -1.0 when the read failed.
+  double ObtenAlturaTramo(const char *codTramo);
+  int32_t CuentaTramosPlano(const char *idPlano);
+  // {left, top, right, bottom} of every vertex of the plan's runs; {0, 0, 0, 0} without vertices.
+  // -1 (rectangle {1e6, -1e6, -1e6, 1e6}) when the read failed.
+  int ObtenLimitesTramosPlano(const char *idPlano, double rectangulo[4]);
+  // Gives a run another reference (known to the reference list, else -1 and nothing changes) and,
+  // unless `unidades` is -1, new units; the units move from the old reference's counter to the new.
+  int ActualizaReferenciaTramo(const char *codTramo, const char *codRef, const char *nombreRef, int32_t unidades);
+  int ActualizaReferenciaTramos(Lista *tramos, const char *codRef, const char *nombreRef, int32_t unidades);
+  int ActualizaEtiquetaTramo(const char *codTramo, const char *etiqueta);
+  int ActualizaEtiquetaTramos(Lista *tramos, const char *etiqueta);
+  // Height of the run and of every vertex, in one transaction.
+  int PonAlturaTramo(const char *codTramo, double z);
+  int DesplazaTramo(const char *codTramo, double dx, double dy);
+  int DesplazaTramos(Lista *tramos, double dx, double dy);
+  // Moves each run so that its first vertex lies on x = valor (eje 'X'/'x') or y = valor ('Y'/'y').
+  int AlineaTramos(Lista *tramos, char eje, double valor);
+  // Every vertex of the plan's runs moves by (-dx, -dy), as the plan's placed products do.
+  int DesplazaTramosPlano(const char *idPlano, double dx, double dy);
+  int EscalaTramosPlano(const char *idPlano, double factor);
 
   // --- Catalogue elements and sign sheets ---
   // Rebuilds the sign-sheet list: 0 ok (also when the database file does not exist: the list is
