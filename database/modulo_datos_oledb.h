@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include <string>
 
@@ -98,6 +99,74 @@ public:
   // Refreshes name, code and type of the project-level products from PRODUCTOS: 1 something
   // changed, 0 nothing, -1 null project or no list. Query failures reach the caller.
   int ActualizaProductosProyecto(Proyecto *proyecto);
+
+  // --- Placed products (PRODUCTOSUTILIZADOS) ---
+  // A row per placed product, keyed by IdColocado, tied to its plan by IdPlano and to its
+  // PRODUCTOS row by CodProd (taken from the reference list: a reference the list does not know is
+  // refused). Positions in metres, angles in radians. The insert and the deletes move the usage
+  // counters in the same transaction as the rows (one of their own unless the caller holds one).
+  // 0 inserted and counted; -1 null argument, unknown reference or failure (nothing stays).
+  int InsertaLuminariaColocada(ProductoColocado *luminaria, Plano *plano);
+  // Rewrites the row: the rows changed (0 when none matched), -1 on failure. Counters untouched.
+  int ActualizaLuminariaColocada(ProductoColocado *luminaria, Plano *plano);
+  // X and Y of every row of the plan times the factor / minus dx, dy. 0; -1 null plan. Statement
+  // failures reach the caller.
+  int EscalaLuminariasPlano(Plano *plano, double factor);
+  int DesplazaLuminariasPlano(Plano *plano, double dx, double dy);
+  // Deletes the row and discounts it: 0; -1 null argument, no such row or failure (nothing changes).
+  int BorraLuminariaColocada(ProductoColocado *luminaria, Plano *plano);
+  bool ExisteLuminariaColocada(const char *idColocado, Plano *plano);
+  // Identifiers of the plan's rows at the luminaire's position (to 0.01 m), provided PRODUCTOS
+  // knows its reference name; in the order the query gives them.
+  std::vector<std::string> BuscaLuminariasEnPosicion(ProductoColocado *luminaria, Plano *plano);
+  // Refreshes the plan's luminaire records from their rows (face masks are kept). 0.
+  int LeeLuminariasPlano(Plano *plano);
+  // Makes the plan's rows match the list: 1 rows deleted or inserted, 0 nothing done (also when
+  // counts match), -1 null argument or the last delete or insert failed. Counters of deleted rows
+  // are not touched.
+  int SincronizaLuminariasPlano(Lista *luminarias, Plano *plano);
+  // Discounts and deletes every row of the plan in one transaction; false (nothing changed) on
+  // failure.
+  bool BorraLuminariasPlano(const char *idPlano);
+  // Counts; statement failures reach the caller (except SumaUnidadesTramosPlano: -1).
+  int32_t CuentaRotulosGenericos();
+  int32_t CuentaRotulosGenericosPlano(Plano *plano);
+  int32_t SumaRotulos();
+  int32_t CuentaLuminariasPlano(const char *idPlano);
+  int32_t CuentaLuminariasPlanoTipo(const char *idPlano, int8_t tipo);
+  int32_t SumaUnidadesTramosPlano(const char *idPlano);
+  // Placed rows plus run units of the plan; a negative result of either is returned as it is.
+  int32_t CuentaUnidadesPlano(const char *idPlano);
+  bool CompruebaProductosLuminariasPlano(const char *idPlano);
+  bool CompruebaReferenciasLuminariasPlano(const char *idPlano);
+  // Copies the luminaires into the current plan moved by (dx, dy), with new identifiers, rows and
+  // counters. 0; -1 null list or the first failure.
+  int CopiaLuminariasAPlanoActual(Lista *luminarias, double dx, double dy);
+
+  // --- Plans (PLANOS) ---
+  // Texts are cut to the sizes of the schema; observations are stored only when given.
+  // Rows with that identifier; -1 (after "Error ") when the query failed.
+  int32_t CuentaPlanosId(const char *idPlano);
+  // Inserts the plan's row; failures reach the caller (ErrorBaseDatos).
+  bool RegistraPlano(Plano *plano, const char *observaciones);
+  // The same in a transaction; a failure is rolled back and passed on.
+  bool InsertaPlano(Plano *plano, const char *observaciones);
+  // Rewrites the plan's row in a transaction (true also when no row matched); false for a null
+  // plan; a failure is rolled back and passed on.
+  bool ActualizaPlano(Plano *plano, const char *observaciones);
+  // 1 rewritten, 0 equal (ignoring case), -1 failure, -2 null plan.
+  int ActualizaPlanoSiCambia(Plano *plano);
+  // Makes sure the plan's row exists and matches, giving the plan a new identifier when another
+  // entry of the list or two rows carry it: 1 inserted or updated, 0 nothing to do, -1 failure.
+  int SincronizaPlano(Lista *planos, Plano *plano);
+  // Deletes the plan's row and, when asked, its placed products and runs first. True when every
+  // step succeeded; the steps after a failure still run.
+  bool BorraPlano(const char *idPlano, bool conDependientes);
+  // Deletes the rows of plans no longer in the list (with their dependants) and the placed rows
+  // without a plan row: 1 something deleted, 0 nothing to do, -1 a step failed ("Error " shown).
+  int EliminaPlanosHuerfanos(Lista *planos);
+  // The row's observations; nothing when null, empty or no row. Failures reach the caller.
+  std::optional<std::string> ObtenObservacionesPlano(const char *idPlano);
 
   // --- Usage counters of products (Utilizados, NoUbicados) ---
   // A use with a code counts in the rows whose Codigos is that code; a use without a code in the
