@@ -16,6 +16,11 @@
 
 #include "platform/conexion_base_datos.h"
 #include "platform/conexion_carpeta_dbf.h"
+#include "core/uuid.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
 
 #include <string>
 
@@ -94,6 +99,180 @@ public:
   // Refreshes name, code and type of the project-level products from PRODUCTOS: 1 something
   // changed, 0 nothing, -1 null project or no list. Query failures reach the caller.
   int ActualizaProductosProyecto(Proyecto *proyecto);
+
+  // --- Placed products (PRODUCTOSUTILIZADOS) ---
+  // A row per placed product, keyed by IdColocado, tied to its plan by IdPlano and to its
+  // PRODUCTOS row by CodProd (taken from the reference list: a reference the list does not know is
+  // refused). Positions in metres, angles in radians. The insert and the deletes move the usage
+  // counters in the same transaction as the rows (one of their own unless the caller holds one).
+  // 0 inserted and counted; -1 null argument, unknown reference or failure (nothing stays).
+  int InsertaLuminariaColocada(ProductoColocado *luminaria, Plano *plano);
+  // Rewrites the row: the rows changed (0 when none matched), -1 on failure. Counters untouched.
+  int ActualizaLuminariaColocada(ProductoColocado *luminaria, Plano *plano);
+  // X and Y of every row of the plan times the factor / minus dx, dy. 0; -1 null plan. Statement
+  // failures reach the caller.
+  int EscalaLuminariasPlano(Plano *plano, double factor);
+  int DesplazaLuminariasPlano(Plano *plano, double dx, double dy);
+  // Deletes the row and discounts it: 0; -1 null argument, no such row or failure (nothing changes).
+  int BorraLuminariaColocada(ProductoColocado *luminaria, Plano *plano);
+  bool ExisteLuminariaColocada(const char *idColocado, Plano *plano);
+  // Identifiers of the plan's rows at the luminaire's position (to 0.01 m), provided PRODUCTOS
+  // knows its reference name; in the order the query gives them.
+  std::vector<std::string> BuscaLuminariasEnPosicion(ProductoColocado *luminaria, Plano *plano);
+  // Refreshes the plan's luminaire records from their rows (face masks are kept). 0.
+  int LeeLuminariasPlano(Plano *plano);
+  // Makes the plan's rows match the list: 1 rows deleted or inserted, 0 nothing done (also when
+  // counts match), -1 null argument or the last delete or insert failed. Counters of deleted rows
+  // are not touched.
+  int SincronizaLuminariasPlano(Lista *luminarias, Plano *plano);
+  // Discounts and deletes every row of the plan in one transaction; false (nothing changed) on
+  // failure.
+  bool BorraLuminariasPlano(const char *idPlano);
+  // Counts; statement failures reach the caller (except SumaUnidadesTramosPlano: -1).
+  int32_t CuentaRotulosGenericos();
+  int32_t CuentaRotulosGenericosPlano(Plano *plano);
+  int32_t SumaRotulos();
+  int32_t CuentaLuminariasPlano(const char *idPlano);
+  int32_t CuentaLuminariasPlanoTipo(const char *idPlano, int8_t tipo);
+  int32_t SumaUnidadesTramosPlano(const char *idPlano);
+  // Placed rows plus run units of the plan; a negative result of either is returned as it is.
+  int32_t CuentaUnidadesPlano(const char *idPlano);
+  bool CompruebaProductosLuminariasPlano(const char *idPlano);
+  bool CompruebaReferenciasLuminariasPlano(const char *idPlano);
+  // Copies the luminaires into the current plan moved by (dx, dy), with new identifiers, rows and
+  // counters. 0; -1 null list or the first failure.
+  int CopiaLuminariasAPlanoActual(Lista *luminarias, double dx, double dy);
+
+  // --- Plans (PLANOS) ---
+  // Texts are cut to the sizes of the schema; observations are stored only when given.
+  // Rows with that identifier; -1 (after "Error ") when the query failed.
+  int32_t CuentaPlanosId(const char *idPlano);
+  // Inserts the plan's row; failures reach the caller (ErrorBaseDatos).
+  bool RegistraPlano(Plano *plano, const char *observaciones);
+  // The same in a transaction; a failure is rolled back and passed on.
+  bool InsertaPlano(Plano *plano, const char *observaciones);
+  // Rewrites the plan's row in a transaction (true also when no row matched); false for a null
+  // plan; a failure is rolled back and passed on.
+  bool ActualizaPlano(Plano *plano, const char *observaciones);
+  // 1 rewritten, 0 equal (ignoring case), -1 failure, -2 null plan.
+  int ActualizaPlanoSiCambia(Plano *plano);
+  // Makes sure the plan's row exists and matches, giving the plan a new identifier when another
+  // entry of the list or two rows carry it: 1 inserted or updated, 0 nothing to do, -1 failure.
+  int SincronizaPlano(Lista *planos, Plano *plano);
+  // Deletes the plan's row and, when asked, its placed products and runs first. True when every
+  // step succeeded; the steps after a failure still run.
+  bool BorraPlano(const char *idPlano, bool conDependientes);
+  // Deletes the rows of plans no longer in the list (with their dependants) and the placed rows
+  // without a plan row: 1 something deleted, 0 nothing to do, -1 a step failed ("Error " shown).
+  int EliminaPlanosHuerfanos(Lista *planos);
+  // The row's observations; nothing when null, empty or no row. Failures reach the caller.
+  std::optional<std::string> ObtenObservacionesPlano(const char *idPlano);
+
+  // --- Usage counters of products (Utilizados, NoUbicados) ---
+  // A use with a code counts in the rows whose Codigos is that code; a use without a code in the
+  // rows whose Codigos is null and whose Referencia is the name. No counter goes below 0: a
+  // subtraction larger than the counter leaves 0 (a null counter counts as 0).
+  // Adds the signed amount to Utilizados of the matching rows; false when both keys are null or
+  // the statement failed.
+  bool SumaUtilizados(const char *codigo, const char *nombre, int32_t cantidad);
+  // Subtracts: 0 done; -2 the counter was lower than the amount and is now 0; -1 both keys null
+  // or a statement failed.
+  int RestaUtilizados(const char *codigo, const char *nombre, int32_t cantidad);
+  // Utilizados = valor on the matching rows: 0, -1 when the update failed or both keys are null.
+  int PonUtilizados(const char *nombre, const char *codigo, int32_t valor);
+  // Units held at project level: a positive amount adds to both counters; a negative one removes
+  // from both, at most the units not placed (see the .cpp). 0; -1 no keys; -2 read failed; -3
+  // update failed.
+  int ModificaNoUbicados(const char *nombre, const char *codigo, int32_t cantidad);
+  // Utilizados of the first matching row, 0 when none. Read failures reach the caller.
+  int32_t ObtenUtilizadosReferencia(const char *nombre, const char *codigo);
+  // Adds (signo >= 0) or subtracts (signo < 0) the units (the Utilizados field) of every reference
+  // of the list with units > 0: 1 updates made, 0 none, -1 at the first failure (the walk stops).
+  int SumaUtilizadosLista(Lista *referencias, int32_t signo);
+  // Recomputes every counter from scratch: zero, project-level products, placed products, the
+  // stair beacons of the list, runs. 1, or -1 when a step failed (the steps after it are skipped).
+  // Connects for the call when the connection was closed and closes it again.
+  int RecalculaUtilizados(Proyecto *proyecto, Lista *balizasEscaleras);
+  int PonACeroUtilizados();
+  int SumaUtilizadosProyecto(Proyecto *proyecto);
+  int SumaUtilizadosColocados();
+  int SumaUtilizadosTramos();
+  // A PRODUCTOS row with just a reference: 0, -1 when the insert failed.
+  int InsertaProductoMinimo(const char *codigo, const char *nombre, int32_t tipo);
+  // Makes sure the reference of every run has its PRODUCTOS row: 0, -1 when an insert or code
+  // change failed (the walk goes on). Read failures reach the caller.
+  int AseguraProductosTramos();
+  // Carries names and types of PRODUCTOS into the runs: 0 nothing updated, 1 updated, -1 failure.
+  int RefrescaReferenciasTramos();
+  // The plans (CabeceraPlano with just the identifier) whose placed products or runs use the
+  // reference; a new list owned by the caller; null when out of memory.
+  Lista *ObtenPlanosConReferencia(const char *codigo, const char *nombre);
+  // Rows of PRODUCTOS in another database file; -1 on failure. Restores file and connection state.
+  int32_t CuentaProductosBase(const char *fichero);
+  // True when every placed-product row of the plan belongs to a luminaire of its list.
+  bool CoincidenColocadasPlano(Plano *plano);
+
+  // --- Marker-light run tables (TRAMOSPRODUCTOS1 and its vertices TRAMOSPRODUCTOSPOLILINEAS) ---
+  // Lists of runs hold run codes (zero-ended texts); the operations only read them and put the
+  // list's cursor back. Metres. Statuses: 0 ok, -1 a statement failed or a required text is null,
+  // -2 no reference, -4 bad argument. Every change of a run's units or reference moves the
+  // counters of its reference with it.
+  int InsertaTramo(const char *codTramo, const char *idPlano, const char *codRef, const char *nombreRef, int32_t tipo,
+                   int32_t unidades, const char *etiqueta, double z);
+  // Copies a run (its vertices and label position moved by dx, dy) into a plan under a new code
+  // written into `nuevoCodigo`. Not atomic: a failed vertex copy leaves the run row.
+  int CopiaTramo(const char *codTramo, char nuevoCodigo[kTamIdentificador], const char *idPlano);
+  int CopiaTramoDesplazado(const char *codTramo, char nuevoCodigo[kTamIdentificador], const char *idPlano, double dx,
+                           double dy);
+  int CopiaTramosDesplazados(Lista *tramos, const char *idPlano, double dx, double dy);
+  // Copies every run of a plan into another in one transaction (all or nothing, counters included).
+  int CopiaTramosPlano(const char *idOrigen, const char *idDestino);
+  // Deletes one run (or, with an empty or null code, every run of the plan) with its vertices and
+  // its units, in one transaction.
+  int BorraTramos(const char *idPlano, const char *codTramo);
+  // Adds / subtracts the units of one run (or of every run of the plan) to / from the counters.
+  int SumaUnidadesTramos(const char *idPlano, const char *codTramo);
+  int RestaUnidadesTramos(const char *idPlano, const char *codTramo);
+  // Read failures of the count reach the caller.
+  int32_t CuentaVerticesTramo(const char *codTramo);
+  // Inserts a vertex at 0-based position (or -1: after the last), renumbering those from it on.
+  // A position beyond the vertex count is refused (-1) so that Orden never has a gap.
+  int InsertaVerticeTramo(const char *codTramo, int32_t posicion, double x, double y);
+  // Deletes the vertex at a position (or -1: the last), renumbering those after it.
+  int BorraVerticeTramo(const char *codTramo, int32_t posicion);
+  int MueveVerticeTramo(const char *codTramo, int32_t posicion, double x, double y);
+  // A position without a vertex gives (0, 0) and 0; -1 (point untouched) when the read failed.
+  int ObtenVerticeTramo(const char *codTramo, int32_t posicion, Punto *punto);
+  // Writes x, y of each vertex in order into `vertices`, which holds `maxVertices` pairs; -1 and
+  // nothing written when the read failed or the run has more vertices than that.
+  int ObtenPuntosTramo(const char *codTramo, double *vertices, int32_t maxVertices);
+  // Null when the value is null or the run does not exist. Read failures reach the caller, except
+  // for the label (null).
+  std::optional<std::string> ObtenCodRefTramo(const char *codTramo);
+  std::optional<std::string> ObtenNombreRefTramo(const char *codTramo);
+  std::optional<std::string> ObtenEtiquetaTramo(const char *codTramo);
+  int32_t ObtenUnidadesTramo(const char *codTramo);
+  // 0.0 for a missing run or a null height; -1.0 when the read failed.
+  double ObtenAlturaTramo(const char *codTramo);
+  int32_t CuentaTramosPlano(const char *idPlano);
+  // {left, top, right, bottom} of every vertex of the plan's runs; {0, 0, 0, 0} without vertices.
+  // -1 (rectangle {1e6, -1e6, -1e6, 1e6}) when the read failed.
+  int ObtenLimitesTramosPlano(const char *idPlano, double rectangulo[4]);
+  // Gives a run another reference (known to the reference list, else -1 and nothing changes) and,
+  // unless `unidades` is -1, new units; the units move from the old reference's counter to the new.
+  int ActualizaReferenciaTramo(const char *codTramo, const char *codRef, const char *nombreRef, int32_t unidades);
+  int ActualizaReferenciaTramos(Lista *tramos, const char *codRef, const char *nombreRef, int32_t unidades);
+  int ActualizaEtiquetaTramo(const char *codTramo, const char *etiqueta);
+  int ActualizaEtiquetaTramos(Lista *tramos, const char *etiqueta);
+  // Height of the run and of every vertex, in one transaction.
+  int PonAlturaTramo(const char *codTramo, double z);
+  int DesplazaTramo(const char *codTramo, double dx, double dy);
+  int DesplazaTramos(Lista *tramos, double dx, double dy);
+  // Moves each run so that its first vertex lies on x = valor (eje 'X'/'x') or y = valor ('Y'/'y').
+  int AlineaTramos(Lista *tramos, char eje, double valor);
+  // Every vertex of the plan's runs moves by (-dx, -dy), as the plan's placed products do.
+  int DesplazaTramosPlano(const char *idPlano, double dx, double dy);
+  int EscalaTramosPlano(const char *idPlano, double factor);
 
   // --- Catalogue elements and sign sheets ---
   // Rebuilds the sign-sheet list: 0 ok (also when the database file does not exist: the list is

@@ -1,0 +1,136 @@
+#include "core/lista.h"
+#include "core/plano.h"
+#include "database/modulo_datos_oledb.h"
+
+#include "comun/entorno_pruebas.h"
+#include "platform/caja_mensaje.h"
+#include "platform/consulta_base_datos.h"
+#include "platform/error_base_datos.h"
+#include "platform/fallo_base_datos.h"
+#include "platform/mayusculas.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace fs = std::filesystem;
+
+namespace {
+class Planos : public ::testing::Test {
+protected:
+  void SetUp() override {
+    const fs::path f = CarpetaPrueba() / "proyecto.mdb";
+    ConexionBaseDatos::CreaBaseDatosVacia(f);
+    CreaModuloDatos();
+    ASSERT_TRUE(m().PonBaseDatos(f.c_str()));
+    ASSERT_EQ(m().ActualizaEsquema(), 1);
+    lista_ = CreaListaCabecerasPlano();
+  }
+  void TearDown() override {
+    PonFalloBaseDatos(0);
+    ListaDestruye(lista_);
+    DestruyeModuloDatos();
+  }
+  TModuloDatosOLEDB &m() { return *ModuloDatosOLEDB; }
+  void Ejecuta(const std::string &sql, const std::vector<ValorBaseDatos> &p = {}) { m().ConexionMDB.Ejecuta(sql, p); }
+  int32_t Entero(const std::string &sql, const std::vector<ValorBaseDatos> &p = {}) {
+    ConsultaBaseDatos q(m().ConexionMDB);
+    q.PonSQL(sql);
+    for (const auto &v : p) q.AnnadeParametro(v);
+    q.Abre();
+    return q.EsFin() ? -999 : q.CampoEn(0).ComoEntero();
+  }
+  std::string Texto(const std::string &sql) {
+    ConsultaBaseDatos q(m().ConexionMDB);
+    q.PonSQL(sql);
+    q.Abre();
+    return q.EsFin() ? "?" : q.CampoEn(0).EsNulo() ? "null" : q.CampoEn(0).ComoTexto();
+  }
+  Plano *NuevoPlano(const char *nombre) {
+    Plano *p = CreaPlano();
+    p->nombre = nombre;
+    ListaAnnade(lista_, p);
+    return p;
+  }
+  Lista *lista_ = nullptr;
+};
+} // namespace
+
+TEST_F(Planos, TextosCortadosYObservaciones) {
+  Plano *p = NuevoPlano("Planta");
+  p->descripcion = std::string(299, 'd') + "ñ";
+  p->nombre = std::string(254, 'n') + "ññ";  // cut at a character, not a byte
+  ASSERT_TRUE(m().InsertaPlano(p, nullptr));
+  EXPECT_EQ(Entero("SELECT length(Descripcion) FROM PLANOS"), 255);
+  EXPECT_EQ(Texto("SELECT NombrePlano FROM PLANOS"), std::string(254, 'n') + "ñ");
+  EXPECT_EQ(Texto("SELECT Observaciones FROM PLANOS"), "null");
+  ASSERT_TRUE(m().ActualizaPlano(p, "obs"));
+  EXPECT_EQ(m().ObtenObservacionesPlano(p->identificador).value_or(""), "obs");
+  p->nombreFichero = "PLANO1.DAT";
+  ASSERT_TRUE(m().ActualizaPlano(p, nullptr));
+  EXPECT_EQ(m().ObtenObservacionesPlano(p->identificador).value_or(""), "obs");  // kept
+  EXPECT_EQ(Texto("SELECT NombreFichPlano FROM PLANOS"), "PLANO1.DAT");
+  ASSERT_TRUE(m().ActualizaPlano(p, ""));
+  EXPECT_FALSE(m().ObtenObservacionesPlano(p->identificador).has_value());
+  EXPECT_FALSE(m().ActualizaPlano(nullptr, "x"));
+
+  p->nombre = AMayusculas(p->nombre);
+  EXPECT_EQ(m().ActualizaPlanoSiCambia(p), 0);  // only the letter case differs
+  p->descripcion = "otra";
+  EXPECT_EQ(m().ActualizaPlanoSiCambia(p), 1);
+  EXPECT_EQ(m().ActualizaPlanoSiCambia(nullptr), -2);
+}
+
+TEST_F(Planos, InsertaPlanoFallidoNoDejaNada) {
+  Plano *p = NuevoPlano("Planta");
+  PonFalloBaseDatos(2);
+  EXPECT_THROW(m().InsertaPlano(p, nullptr), ErrorBaseDatos);
+  PonFalloBaseDatos(0);
+  EXPECT_FALSE(m().ConexionMDB.EstaEnTransaccion());
+  EXPECT_EQ(m().CuentaPlanosId(p->identificador), 0);
+}
+
+TEST_F(Planos, SincronizaResuelveIdentificadoresRepetidos) {
+  Plano *p = NuevoPlano("Planta");
+  const std::string viejo = p->identificador;
+  EXPECT_EQ(m().SincronizaPlano(lista_, p), 1);  // no row yet: inserted, not marked
+  EXPECT_EQ(p->modificado, 0);
+  EXPECT_EQ(m().SincronizaPlano(lista_, p), 0);
+  Ejecuta("INSERT INTO PLANOS (IdPlano, NombrePlano) VALUES (?, 'copia')", {viejo});
+  EXPECT_EQ(m().SincronizaPlano(lista_, p), 1);
+  EXPECT_NE(std::string(p->identificador), viejo);
+  EXPECT_EQ(p->modificado, 1);
+  EXPECT_EQ(Entero("SELECT COUNT(*) FROM PLANOS"), 3);
+  EXPECT_EQ(m().CuentaPlanosId(p->identificador), 1);
+
+  // The two old rows have no entry: removed, with the placed rows of vanished plans.
+  Ejecuta("INSERT INTO PRODUCTOSUTILIZADOS (IdColocado, IdPlano) VALUES ('1', ?), ('2', 'NINGUNO'), ('3', ?)",
+          {viejo, p->identificador});
+  EXPECT_EQ(m().EliminaPlanosHuerfanos(lista_), 1);
+  EXPECT_EQ(Entero("SELECT COUNT(*) FROM PLANOS"), 1);
+  EXPECT_EQ(Entero("SELECT COUNT(*) FROM PRODUCTOSUTILIZADOS"), 1);
+  EXPECT_EQ(m().EliminaPlanosHuerfanos(lista_), 0);  // nothing left to do
+}
+
+TEST_F(Planos, HuerfanosDistingueFalloCambioYNada) {
+  Plano *p = NuevoPlano("Planta");
+  ASSERT_TRUE(m().InsertaPlano(p, nullptr));
+  EXPECT_EQ(m().EliminaPlanosHuerfanos(lista_), 0);
+  Ejecuta("INSERT INTO PLANOS (IdPlano) VALUES ('OTRO')");
+  Ejecuta("INSERT INTO TRAMOSPRODUCTOS1 (CodTramoProducto, CodPlano, Unidades) VALUES ('T', 'OTRO', 1)");
+  PonFalloBaseDatos(1);
+  EXPECT_EQ(m().EliminaPlanosHuerfanos(lista_), -1);  // the read failed: a failure, not a change
+  PonFalloBaseDatos(0);
+  EXPECT_EQ(ObtenCajasMostradas().back().texto, "Error ");
+  EXPECT_EQ(Entero("SELECT COUNT(*) FROM PLANOS"), 2);
+  EXPECT_EQ(m().EliminaPlanosHuerfanos(lista_), 1);
+  EXPECT_EQ(Entero("SELECT COUNT(*) FROM PLANOS"), 1);
+  EXPECT_EQ(Entero("SELECT COUNT(*) FROM TRAMOSPRODUCTOS1"), 0);  // dependants went with it
+  // As many rows as entries: no plan row goes, even with another identifier.
+  Ejecuta("DELETE FROM PLANOS");
+  Ejecuta("INSERT INTO PLANOS (IdPlano) VALUES ('AJENO')");
+  EXPECT_EQ(m().EliminaPlanosHuerfanos(lista_), 0);
+  EXPECT_EQ(Entero("SELECT COUNT(*) FROM PLANOS"), 1);
+  EXPECT_TRUE(m().BorraPlano("AJENO", false));
+  EXPECT_EQ(Entero("SELECT COUNT(*) FROM PLANOS"), 0);
+}

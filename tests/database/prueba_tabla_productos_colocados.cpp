@@ -1,0 +1,190 @@
+#include "core/gestor_productos.h"
+#include "core/gestor_proyectos.h"
+#include "core/lista.h"
+#include "core/plano.h"
+#include "core/producto_colocado.h"
+#include "database/modulo_datos_oledb.h"
+
+#include "comun/entorno_pruebas.h"
+#include "platform/consulta_base_datos.h"
+#include "platform/fallo_base_datos.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace fs = std::filesystem;
+
+namespace {
+class Colocados : public ::testing::Test {
+protected:
+  void SetUp() override {
+    const fs::path f = CarpetaPrueba() / "proyecto.mdb";
+    ConexionBaseDatos::CreaBaseDatosVacia(f);
+    CreaModuloDatos();
+    ASSERT_TRUE(m().PonBaseDatos(f.c_str()));
+    ASSERT_EQ(m().ActualizaEsquema(), 1);
+    Ejecuta("INSERT INTO PRODUCTOS (CodProd, Referencia, Codigos, TipoDpOrbel, Utilizados) VALUES (1, 'LUZ', 'K1', 0, 0), "
+            "(2, 'SEÑAL', NULL, 1, 0)");
+    ASSERT_EQ(m().CargaReferencias(), 0);
+    std::strcpy(plano_.identificador, "PLANO-1");
+    plano_.productos = CreaListaProductosColocados();
+  }
+  void TearDown() override {
+    PonFalloBaseDatos(0);
+    ListaDestruye(plano_.productos);
+    plano_.productos = nullptr;
+    PonListaReferencias(nullptr);
+    LiberaFichasRotulo();
+    DestruyeModuloDatos();
+  }
+  TModuloDatosOLEDB &m() { return *ModuloDatosOLEDB; }
+  void Ejecuta(const std::string &sql, const std::vector<ValorBaseDatos> &p = {}) { m().ConexionMDB.Ejecuta(sql, p); }
+  int32_t Entero(const std::string &sql, const std::vector<ValorBaseDatos> &p = {}) {
+    ConsultaBaseDatos q(m().ConexionMDB);
+    q.PonSQL(sql);
+    for (const auto &v : p) q.AnnadeParametro(v);
+    q.Abre();
+    return q.EsFin() ? -999 : q.CampoEn(0).ComoEntero();
+  }
+  int32_t Utilizados(int codProd) { return Entero("SELECT Utilizados FROM PRODUCTOS WHERE CodProd = ?", {codProd}); }
+  int32_t Filas() { return Entero("SELECT COUNT(*) FROM PRODUCTOSUTILIZADOS"); }
+  ProductoColocado *Luminaria(const char *nombre, const char *codigo, double x, double y) {
+    ProductoColocado *p = CreaProductoColocado();
+    if (nombre) p->referencia = nombre;
+    if (codigo) p->codigoReferencia = codigo;
+    p->x = x;
+    p->y = y;
+    ListaAnnade(plano_.productos, p);
+    return p;
+  }
+  Plano plano_;
+};
+} // namespace
+
+TEST_F(Colocados, InsertarActualizarYBorrarLlevanElContador) {
+  ProductoColocado *a = Luminaria("luz", "k1", 1, 2);
+  a->centralizada = 7;
+  a->numRotulos = 1;
+  a->carasConRotulo = 2;
+  ASSERT_EQ(m().InsertaLuminariaColocada(a, &plano_), 0);
+  EXPECT_EQ(Utilizados(1), 1);
+  EXPECT_EQ(Entero("SELECT Centralizada FROM PRODUCTOSUTILIZADOS"), -1);
+  EXPECT_EQ(Entero("SELECT CodProd FROM PRODUCTOSUTILIZADOS"), 1);
+  ProductoColocado *b = Luminaria("Señal", nullptr, 3, 4);
+  ASSERT_EQ(m().InsertaLuminariaColocada(b, &plano_), 0);
+  EXPECT_EQ(Utilizados(2), 1);
+  ProductoColocado *x = Luminaria("NO EXISTE", nullptr, 0, 0);
+  EXPECT_EQ(m().InsertaLuminariaColocada(x, &plano_), -1);
+  EXPECT_EQ(Filas(), 2);
+
+  a->x = 5;
+  a->centralizada = 0;
+  EXPECT_EQ(m().ActualizaLuminariaColocada(a, &plano_), 1);
+  EXPECT_EQ(Entero("SELECT CoordenadaX FROM PRODUCTOSUTILIZADOS WHERE CodProd = 1"), 5);
+  EXPECT_EQ(Entero("SELECT Centralizada FROM PRODUCTOSUTILIZADOS WHERE CodProd = 1"), 0);
+  EXPECT_EQ(Utilizados(1), 1);  // the update leaves counters alone
+  EXPECT_EQ(m().ActualizaLuminariaColocada(x, &plano_), -1);
+
+  // Reading back refreshes the record, keeping its face masks.
+  a->x = 0;
+  a->carasConRotulo = 9;
+  a->referencia.reset();
+  ASSERT_EQ(m().LeeLuminariasPlano(&plano_), 0);
+  EXPECT_EQ(a->x, 5.0);
+  EXPECT_EQ(a->referencia.value_or(""), "luz");
+  EXPECT_EQ(a->carasConRotulo, 9);
+
+  EXPECT_EQ(m().BorraLuminariaColocada(a, &plano_), 0);
+  EXPECT_EQ(Utilizados(1), 0);
+  EXPECT_EQ(m().BorraLuminariaColocada(a, &plano_), -1);  // no row: nothing changes
+  EXPECT_EQ(Utilizados(1), 0);
+}
+
+TEST_F(Colocados, UnFalloDeshaceFilaYContador) {
+  ProductoColocado *a = Luminaria("LUZ", "K1", 1, 2);
+  for (int n = 1; n < 50; ++n) {
+    PonFalloBaseDatos(n);
+    const int r = m().InsertaLuminariaColocada(a, &plano_);
+    const bool fallo = FalloBaseDatosProducido();
+    PonFalloBaseDatos(0);
+    EXPECT_FALSE(m().ConexionMDB.EstaEnTransaccion());
+    if (!fallo) {
+      ASSERT_EQ(r, 0);
+      break;
+    }
+    ASSERT_EQ(r, -1);
+    ASSERT_EQ(Filas(), 0) << "fallo en la llamada " << n;
+    ASSERT_EQ(Utilizados(1), 0) << "fallo en la llamada " << n;
+  }
+  EXPECT_EQ(Utilizados(1), 1);
+  for (int n = 1; n < 50; ++n) {
+    PonFalloBaseDatos(n);
+    const int r = m().BorraLuminariaColocada(a, &plano_);
+    const bool fallo = FalloBaseDatosProducido();
+    PonFalloBaseDatos(0);
+    if (!fallo) {
+      ASSERT_EQ(r, 0);
+      break;
+    }
+    ASSERT_EQ(r, -1);
+    ASSERT_EQ(Filas(), 1) << "fallo en la llamada " << n;
+    ASSERT_EQ(Utilizados(1), 1) << "fallo en la llamada " << n;
+  }
+  EXPECT_EQ(Filas(), 0);
+  EXPECT_EQ(Utilizados(1), 0);
+}
+
+TEST_F(Colocados, BorrarUnPlanoDescuentaSinBajarDeCero) {
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(m().InsertaLuminariaColocada(Luminaria("LUZ", "K1", i, 0), &plano_), 0);
+  Ejecuta("UPDATE PRODUCTOS SET Utilizados = 2 WHERE CodProd = 1");
+  for (int n = 1; n < 30; ++n) {
+    PonFalloBaseDatos(n);
+    const bool ok = m().BorraLuminariasPlano("PLANO-1");
+    const bool fallo = FalloBaseDatosProducido();
+    PonFalloBaseDatos(0);
+    if (!fallo) {
+      ASSERT_TRUE(ok);
+      break;
+    }
+    ASSERT_FALSE(ok);
+    ASSERT_EQ(Filas(), 3);
+    ASSERT_EQ(Utilizados(1), 2);
+  }
+  EXPECT_EQ(Filas(), 0);
+  EXPECT_EQ(Utilizados(1), 0);
+}
+
+TEST_F(Colocados, PosicionesCuentasYSincronizacion) {
+  Ejecuta("INSERT INTO PRODUCTOSUTILIZADOS (IdColocado, IdPlano, CodProd, CoordenadaX, CoordenadaY, TDpOrbel, Rotulo) VALUES "
+          "('A', 'PLANO-1', 1, 1.004, 2, 0, 1), ('B', 'PLANO-1', 1, 1.001, 2, 4, 0), ('C', 'PLANO-1', 1, 1.02, 2, 4, 1), "
+          "('D', 'OTRO', 1, 1.0, 2, 0, 0)");
+  ProductoColocado *l = Luminaria("luz", nullptr, 1.0, 2.0);
+  EXPECT_EQ(m().BuscaLuminariasEnPosicion(l, &plano_), (std::vector<std::string>{"A", "B"}));
+  l->referencia = "SIN FILA";
+  EXPECT_TRUE(m().BuscaLuminariasEnPosicion(l, &plano_).empty());
+
+  Ejecuta("INSERT INTO TRAMOSPRODUCTOS1 (CodTramoProducto, CodPlano, Unidades) VALUES ('T1', 'PLANO-1', 2), ('T2', 'PLANO-1', 5), "
+          "('T3', 'OTRO', 9)");
+  EXPECT_EQ(m().CuentaUnidadesPlano("PLANO-1"), 10);
+  EXPECT_EQ(m().CuentaLuminariasPlanoTipo("PLANO-1", 4), 2);
+  EXPECT_EQ(m().CuentaRotulosGenericosPlano(&plano_), 2);
+  EXPECT_EQ(m().SumaRotulos(), 2);
+  EXPECT_TRUE(m().CompruebaProductosLuminariasPlano("PLANO-1"));
+  EXPECT_FALSE(m().CompruebaReferenciasLuminariasPlano("PLANO-1"));  // rows without Ref and CodRef
+  EXPECT_EQ(m().CuentaLuminariasPlano("VACIO"), 0);
+
+  // As many rows as records: nothing is done, even with other identifiers.
+  ListaDestruye(plano_.productos);
+  plano_.productos = CreaListaProductosColocados();
+  for (int i = 0; i < 3; ++i) Luminaria("LUZ", "K1", 0, 0);
+  EXPECT_EQ(m().SincronizaLuminariasPlano(plano_.productos, &plano_), 0);
+  Luminaria("LUZ", "K1", 0, 0);
+  EXPECT_EQ(m().SincronizaLuminariasPlano(plano_.productos, &plano_), 1);
+  EXPECT_EQ(m().CuentaLuminariasPlano("PLANO-1"), 7);
+  ListaDestruye(plano_.productos);
+  plano_.productos = CreaListaProductosColocados();
+  std::strcpy(Luminaria("LUZ", "K1", 0, 0)->idColocado, "a");
+  EXPECT_EQ(m().SincronizaLuminariasPlano(plano_.productos, &plano_), 1);
+  EXPECT_EQ(m().CuentaLuminariasPlano("PLANO-1"), 1);
+}
