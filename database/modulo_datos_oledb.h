@@ -305,11 +305,6 @@ public:
   // A row of that Referencia with a null Codigos in the table (a dBASE table of the dBASE folder
   // when the name holds ".DBF"/".dbf"); false for a null name or a failed read.
   bool ExisteReferenciaSinCodigo(const char *tabla, const char *nombre);
-  // Adds `cantidad` to Utilizados of the rows of the code, or without a code of the name with a
-  // null Codigos. False when both keys are null or the statement failed.
-  bool SumaUtilizados(const char *codigo, const char *nombre, int cantidad);
-  // Subtracts: 0 done; -2 the counter was lower and is now 0; -1 no key or a failed statement.
-  int RestaUtilizados(const char *codigo, const char *nombre, int cantidad);
 
   // --- Synchronisation of a project database ---
   // Brings the current database in line with the project and plan files of its folder (see

@@ -1,6 +1,5 @@
-// Small operations on single product rows: the code of a reference, the test for a code-less
-// row, and the two increments of the usage counter Utilizados (the recount lives with the other
-// counters). A use names its row by code, or without a code by name among the code-less rows.
+// Small operations on single product rows: the code of a reference and the test for a code-less
+// row. The usage counters live with the other counters (contadores_utilizados.cpp).
 #include "database/modulo_datos_oledb.h"
 
 #include "platform/consulta_base_datos.h"
@@ -14,15 +13,6 @@
 namespace {
 bool EsTablaDBF(const char *tabla) { return std::strstr(tabla, ".DBF") || std::strstr(tabla, ".dbf"); }
 
-// The WHERE clause and its values for the rows of a use.
-std::string ClaveUso(const char *codigo, const char *nombre, std::vector<ValorBaseDatos> &valores) {
-  if (codigo) {
-    valores.emplace_back(codigo);
-    return " WHERE Codigos = ?";
-  }
-  valores.emplace_back(nombre);
-  return " WHERE Referencia = ? AND Codigos IS NULL";
-}
 } // namespace
 
 char *TModuloDatosOLEDB::ObtenCodigoReferencia(const char *nombre) {
@@ -67,41 +57,5 @@ bool TModuloDatosOLEDB::ExisteReferenciaSinCodigo(const char *tabla, const char 
     return !q.EsFin() && q.Campo("N").ComoEntero() > 0;
   } catch (const ErrorBaseDatos &) {
     return false;
-  }
-}
-
-bool TModuloDatosOLEDB::SumaUtilizados(const char *codigo, const char *nombre, int cantidad) {
-  if (!codigo && !nombre) return false;
-  std::vector<ValorBaseDatos> valores{ValorBaseDatos(cantidad)};
-  const std::string clave = ClaveUso(codigo, nombre, valores);
-  try {
-    ConexionMDB.Ejecuta("UPDATE PRODUCTOS SET Utilizados = COALESCE(Utilizados, 0) + ?" + clave, valores);
-    return true;
-  } catch (const ErrorBaseDatos &) {
-    return false;
-  }
-}
-
-int TModuloDatosOLEDB::RestaUtilizados(const char *codigo, const char *nombre, int cantidad) {
-  if (!codigo && !nombre) return -1;
-  try {
-    std::vector<ValorBaseDatos> valores;
-    const std::string clave = ClaveUso(codigo, nombre, valores);
-    ConsultaBaseDatos q(ConexionMDB);
-    q.PonSQL("SELECT Utilizados FROM PRODUCTOS" + clave);
-    for (const ValorBaseDatos &v : valores) q.AnnadeParametro(v);
-    q.Abre();
-    const double actual = q.EsFin() ? 0.0 : q.Campo("Utilizados").ComoDouble();
-    q.Cierra();
-    if (actual >= cantidad) {
-      std::vector<ValorBaseDatos> p{ValorBaseDatos(cantidad)};
-      p.insert(p.end(), valores.begin(), valores.end());
-      ConexionMDB.Ejecuta("UPDATE PRODUCTOS SET Utilizados = COALESCE(Utilizados, 0) - ?" + clave, p);
-      return 0;
-    }
-    ConexionMDB.Ejecuta("UPDATE PRODUCTOS SET Utilizados = 0" + clave, valores);
-    return -2;
-  } catch (const ErrorBaseDatos &) {
-    return -1;
   }
 }
