@@ -1,0 +1,575 @@
+#include "platform/destino_qt.h"
+
+#include "platform/contexto_dispositivo.h"
+#include "platform/datos_mapa_bits.h"
+#include "platform/datos_region.h"
+#include "platform/fuente_qt.h"
+#include "platform/mapa_bits.h"
+
+#include <QFontMetricsF>
+#include <QPainterPath>
+#include <QPolygon>
+#include <QTransform>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace {
+QColor ColorQt(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+QRgb PixelDe(COLORREF c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); }
+COLORREF ColorDePixel(QRgb p) { return RGB(static_cast<uint8_t>(qRed(p)), static_cast<uint8_t>(qGreen(p)), static_cast<uint8_t>(qBlue(p))); }
+
+QPoint PuntoDispositivo(const ContextoDispositivo &dc, POINT p) {
+  POINT d = dc.LogicoADispositivo(p);
+  return QPoint(d.x, d.y);
+}
+
+// A logical rectangle as device pixels [left, right) × [top, bottom), whatever the axes' direction.
+struct RectDispositivo {
+  int l, t, r, b;
+  int Ancho() const { return r - l; }
+  int Alto() const { return b - t; }
+  QRect Caja(int margen = 0) const { return QRect(l - margen, t - margen, r - l + 2 * margen, b - t + 2 * margen); }
+};
+
+RectDispositivo RectanguloDispositivo(const ContextoDispositivo &dc, const RECT &rect) {
+  QPoint a = PuntoDispositivo(dc, POINT{rect.left, rect.top});
+  QPoint b = PuntoDispositivo(dc, POINT{rect.right, rect.bottom});
+  return RectDispositivo{std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::max(a.x(), b.x()),
+                         std::max(a.y(), b.y())};
+}
+
+QRect CajaDePuntos(const QPolygon &puntos, int margen) {
+  QRect caja = puntos.boundingRect();
+  return caja.adjusted(-margen, -margen, margen, margen);
+}
+
+int AnchoPlumaDispositivo(const ContextoDispositivo &dc) {
+  const Pluma &pluma = dc.Estado().pluma;
+  return pluma.ancho == 0 ? 1 : std::max(1, dc.LongitudXADispositivo(pluma.ancho));
+}
+
+int MargenPluma(const ContextoDispositivo &dc) { return AnchoPlumaDispositivo(dc) / 2 + 2; }
+
+bool TieneRelleno(const Brocha &b) { return b.estilo == BS_SOLID || b.estilo == BS_HATCHED; }
+
+Qt::BrushStyle TramaQt(int trama) {
+  switch (trama) {
+  case HS_VERTICAL: return Qt::VerPattern;
+  case HS_FDIAGONAL: return Qt::FDiagPattern;
+  case HS_BDIAGONAL: return Qt::BDiagPattern;
+  case HS_CROSS: return Qt::CrossPattern;
+  case HS_DIAGCROSS: return Qt::DiagCrossPattern;
+  default: return Qt::HorPattern;
+  }
+}
+
+// Fills a path with a brush; a hatched brush over an opaque background paints the background
+// colour under the hatch first.
+void RellenaCamino(QPainter &p, const ContextoDispositivo &dc, const QPainterPath &camino, const Brocha &brocha) {
+  switch (brocha.estilo) {
+  case BS_SOLID: p.fillPath(camino, ColorQt(brocha.color)); break;
+  case BS_HATCHED:
+    if (dc.Estado().modoFondo == OPAQUE) p.fillPath(camino, ColorQt(dc.Estado().colorFondo));
+    p.fillPath(camino, QBrush(ColorQt(brocha.color), TramaQt(brocha.trama)));
+    break;
+  default: break;
+  }
+}
+
+void RellenaRect(QPainter &p, const ContextoDispositivo &dc, const QRect &r, const Brocha &brocha) {
+  if (r.isEmpty()) return;
+  switch (brocha.estilo) {
+  case BS_SOLID: p.fillRect(r, ColorQt(brocha.color)); break;
+  case BS_HATCHED:
+    if (dc.Estado().modoFondo == OPAQUE) p.fillRect(r, ColorQt(dc.Estado().colorFondo));
+    p.fillRect(r, QBrush(ColorQt(brocha.color), TramaQt(brocha.trama)));
+    break;
+  default: break;
+  }
+}
+
+// Dash patterns of the one-pixel pens, in pixels (on, off, on, off …).
+std::vector<int> PatronPluma(int estilo) {
+  switch (estilo) {
+  case PS_DASH: return {18, 6};
+  case PS_DOT: return {3, 3};
+  case PS_DASHDOT: return {9, 6, 3, 6};
+  case PS_DASHDOTDOT: return {9, 3, 3, 3, 3, 3};
+  default: return {};
+  }
+}
+
+Qt::PenStyle EstiloQt(int estilo) {
+  switch (estilo) {
+  case PS_DASH: return Qt::DashLine;
+  case PS_DOT: return Qt::DotLine;
+  case PS_DASHDOT: return Qt::DashDotLine;
+  case PS_DASHDOTDOT: return Qt::DashDotDotLine;
+  default: return Qt::SolidLine;
+  }
+}
+
+// The pixels of a one-pixel line from a to b without b, split into the pen's dashes and gaps. The
+// pattern position carries over from one segment to the next.
+struct TrazoFino {
+  std::vector<int> patron;
+  int indice = 0;
+  int resto = 0;
+  QPolygon trazos;
+  QPolygon huecos;
+
+  explicit TrazoFino(int estilo) : patron(PatronPluma(estilo)) {
+    if (!patron.empty()) resto = patron[0];
+  }
+
+  void Pixel(int x, int y) {
+    if (patron.empty()) {
+      trazos << QPoint(x, y);
+      return;
+    }
+    if (indice % 2 == 0) trazos << QPoint(x, y);
+    else huecos << QPoint(x, y);
+    if (--resto == 0) {
+      indice = (indice + 1) % static_cast<int>(patron.size());
+      resto = patron[indice];
+    }
+  }
+
+  void Segmento(QPoint a, QPoint b) {
+    int x = a.x(), y = a.y();
+    const int dx = std::abs(b.x() - x), dy = -std::abs(b.y() - y);
+    const int sx = x < b.x() ? 1 : -1, sy = y < b.y() ? 1 : -1;
+    int error = dx + dy;
+    while (x != b.x() || y != b.y()) {
+      Pixel(x, y);
+      int e2 = 2 * error;
+      if (e2 >= dy) {
+        error += dy;
+        x += sx;
+      }
+      if (e2 <= dx) {
+        error += dx;
+        y += sy;
+      }
+    }
+  }
+};
+
+// The pixels of the mask that are set are mixed into the image by the mix mode.
+void MezclaMascara(QImage &imagen, const QRect &zona, const QImage &mascara, int mezcla) {
+  for (int y = 0; y < zona.height(); ++y) {
+    const QRgb *m = reinterpret_cast<const QRgb *>(mascara.constScanLine(y));
+    QRgb *d = reinterpret_cast<QRgb *>(imagen.scanLine(zona.top() + y)) + zona.left();
+    for (int x = 0; x < zona.width(); ++x) {
+      if (qAlpha(m[x]) == 0) continue;
+      const QRgb c = m[x] & 0x00FFFFFFu;
+      switch (mezcla) {
+      case R2_XORPEN: d[x] = (d[x] ^ c) | 0xFF000000u; break;
+      case R2_NOT: d[x] = (d[x] ^ 0x00FFFFFFu) | 0xFF000000u; break;
+      case R2_BLACK: d[x] = 0xFF000000u; break;
+      case R2_WHITE: d[x] = 0xFFFFFFFFu; break;
+      case 15 /* R2_MERGEPEN */: d[x] = d[x] | c | 0xFF000000u; break;
+      case 9 /* R2_MASKPEN */: d[x] = (d[x] & c) | 0xFF000000u; break;
+      case 4 /* R2_NOTCOPYPEN */: d[x] = (~c & 0x00FFFFFFu) | 0xFF000000u; break;
+      default: d[x] = c | 0xFF000000u; break;
+      }
+    }
+  }
+}
+
+// The part of a region at least (w, h) pixels away from its outside.
+QRegion ErosionaRegion(const QRegion &r, int w, int h) {
+  QRegion interior = r;
+  for (int k = 1; k <= w; ++k) interior &= r.translated(k, 0) & r.translated(-k, 0);
+  for (int k = 1; k <= h; ++k) interior &= r.translated(0, k) & r.translated(0, -k);
+  return interior;
+}
+} // namespace
+
+void DestinoQt::Pinta(const ContextoDispositivo &dc, const QRect &caja, int mezcla, const Pintura &pintura) {
+  if (mezcla == R2_NOP) return;
+  const bool hayRecorte = dc.HayRecorte();
+  const QRegion &recorte = dc.ObtenRecorte().Datos().region;
+  if (QImage *imagen = ImagenRaster()) {
+    QRect zona = caja.intersected(imagen->rect());
+    if (hayRecorte) zona = zona.intersected(recorte.boundingRect());
+    if (zona.isEmpty()) return;
+    QImage mascara(zona.size(), QImage::Format_ARGB32_Premultiplied);
+    mascara.fill(Qt::transparent);
+    {
+      QPainter p(&mascara);
+      p.setRenderHint(QPainter::Antialiasing, false);
+      p.setRenderHint(QPainter::TextAntialiasing, false);
+      p.translate(-zona.left(), -zona.top());
+      if (hayRecorte) p.setClipRegion(recorte);
+      pintura(p, true);
+    }
+    MezclaMascara(*imagen, zona, mascara, mezcla);
+  } else if (QPainter *p = PintorVectorial()) {
+    p->save();
+    if (hayRecorte) p->setClipRegion(recorte);
+    pintura(*p, false);
+    p->restore();
+  }
+}
+
+void DestinoQt::TrazaContorno(QPainter &p, bool raster, const ContextoDispositivo &dc, const QPolygon &puntos,
+                              bool cerrado) {
+  const EstadoContexto &e = dc.Estado();
+  if (e.pluma.estilo == PS_NULL || puntos.size() < 2) return;
+  const int ancho = AnchoPlumaDispositivo(dc);
+  const QColor color = ColorQt(e.pluma.color);
+  if (ancho <= 1 && raster) {
+    TrazoFino trazo(e.pluma.estilo);
+    for (int i = 0; i + 1 < puntos.size(); ++i) trazo.Segmento(puntos[i], puntos[i + 1]);
+    if (cerrado) trazo.Segmento(puntos.last(), puntos.first());
+    p.setPen(QPen(color, 1));
+    p.drawPoints(trazo.trazos);
+    if (e.modoFondo == OPAQUE && !trazo.huecos.isEmpty()) {
+      p.setPen(QPen(ColorQt(e.colorFondo), 1));
+      p.drawPoints(trazo.huecos);
+    }
+    return;
+  }
+  QPen pluma(color);
+  if (ancho <= 1) {
+    pluma.setWidth(0);
+    pluma.setCosmetic(true);
+    pluma.setStyle(EstiloQt(e.pluma.estilo));
+  } else {
+    pluma.setWidth(ancho);
+    pluma.setCapStyle(Qt::RoundCap);
+    pluma.setJoinStyle(Qt::RoundJoin);
+  }
+  p.setPen(pluma);
+  p.setBrush(Qt::NoBrush);
+  if (cerrado) p.drawPolygon(puntos);
+  else p.drawPolyline(puntos);
+}
+
+void DestinoQt::DibujaLinea(const ContextoDispositivo &dc, POINT desde, POINT hasta) {
+  QPolygon puntos;
+  puntos << PuntoDispositivo(dc, desde) << PuntoDispositivo(dc, hasta);
+  Pinta(dc, CajaDePuntos(puntos, MargenPluma(dc)), dc.Estado().modoMezcla,
+        [&](QPainter &p, bool raster) { TrazaContorno(p, raster, dc, puntos, false); });
+}
+
+void DestinoQt::DibujaPolilinea(const ContextoDispositivo &dc, const POINT *lista, int n) {
+  QPolygon puntos;
+  for (int i = 0; i < n; ++i) puntos << PuntoDispositivo(dc, lista[i]);
+  Pinta(dc, CajaDePuntos(puntos, MargenPluma(dc)), dc.Estado().modoMezcla,
+        [&](QPainter &p, bool raster) { TrazaContorno(p, raster, dc, puntos, false); });
+}
+
+void DestinoQt::DibujaPoliPoligono(const ContextoDispositivo &dc, const POINT *lista, const int *cuentas,
+                                   int numPoligonos) {
+  std::vector<QPolygon> poligonos;
+  QPainterPath camino;
+  camino.setFillRule(dc.Estado().modoRellenoPoligono == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+  QPolygon todos;
+  int k = 0;
+  for (int i = 0; i < numPoligonos; ++i) {
+    QPolygon poligono;
+    for (int j = 0; j < cuentas[i]; ++j) poligono << PuntoDispositivo(dc, lista[k++]);
+    camino.addPolygon(QPolygonF(poligono));
+    camino.closeSubpath();
+    todos << poligono;
+    poligonos.push_back(std::move(poligono));
+  }
+  Pinta(dc, CajaDePuntos(todos, MargenPluma(dc)), dc.Estado().modoMezcla, [&](QPainter &p, bool raster) {
+    RellenaCamino(p, dc, camino, dc.Estado().brocha);
+    for (const QPolygon &poligono : poligonos) TrazaContorno(p, raster, dc, poligono, true);
+  });
+}
+
+void DestinoQt::DibujaRectangulo(const ContextoDispositivo &dc, const RECT &rect) {
+  const RectDispositivo r = RectanguloDispositivo(dc, rect);
+  if (r.Ancho() <= 0 || r.Alto() <= 0) return;
+  const bool conPluma = dc.Estado().pluma.estilo != PS_NULL;
+  Pinta(dc, r.Caja(MargenPluma(dc)), dc.Estado().modoMezcla, [&](QPainter &p, bool raster) {
+    if (!conPluma) {
+      // Without a pen the filled rectangle is one pixel smaller on the right and at the bottom.
+      RellenaRect(p, dc, QRect(r.l, r.t, r.Ancho() - 1, r.Alto() - 1), dc.Estado().brocha);
+      return;
+    }
+    RellenaRect(p, dc, QRect(r.l + 1, r.t + 1, r.Ancho() - 2, r.Alto() - 2), dc.Estado().brocha);
+    QPolygon contorno;
+    contorno << QPoint(r.l, r.t) << QPoint(r.r - 1, r.t) << QPoint(r.r - 1, r.b - 1) << QPoint(r.l, r.b - 1);
+    if (r.Ancho() == 1 || r.Alto() == 1) {
+      p.fillRect(QRect(r.l, r.t, r.Ancho(), r.Alto()), ColorQt(dc.Estado().pluma.color));
+      return;
+    }
+    TrazaContorno(p, raster, dc, contorno, true);
+  });
+}
+
+void DestinoQt::DibujaElipse(const ContextoDispositivo &dc, const RECT &rect) {
+  const RectDispositivo r = RectanguloDispositivo(dc, rect);
+  if (r.Ancho() <= 1 || r.Alto() <= 1) return;
+  Pinta(dc, r.Caja(MargenPluma(dc)), dc.Estado().modoMezcla, [&](QPainter &p, bool raster) {
+    const EstadoContexto &e = dc.Estado();
+    QPainterPath camino;
+    camino.addEllipse(QRectF(r.l + 0.5, r.t + 0.5, r.Ancho() - 1, r.Alto() - 1));
+    RellenaCamino(p, dc, camino, e.brocha);
+    if (e.pluma.estilo == PS_NULL) return;
+    const int ancho = AnchoPlumaDispositivo(dc);
+    if (ancho <= 1 && raster) {
+      // The outline through the centres of the box's edge pixels, as a closed one-pixel polygon.
+      const double cx = r.l + (r.Ancho() - 1) / 2.0, cy = r.t + (r.Alto() - 1) / 2.0;
+      const double rx = (r.Ancho() - 1) / 2.0, ry = (r.Alto() - 1) / 2.0;
+      const int pasos = std::clamp(static_cast<int>(2 * (rx + ry)), 8, 4000);
+      QPolygon contorno;
+      for (int i = 0; i < pasos; ++i) {
+        double a = 2 * std::numbers::pi * i / pasos;
+        QPoint q(static_cast<int>(std::lround(cx + rx * std::cos(a))), static_cast<int>(std::lround(cy + ry * std::sin(a))));
+        if (contorno.isEmpty() || contorno.last() != q) contorno << q;
+      }
+      TrazaContorno(p, raster, dc, contorno, true);
+    } else {
+      QPen pluma(ColorQt(e.pluma.color));
+      if (ancho <= 1) pluma.setCosmetic(true), pluma.setWidth(0);
+      else pluma.setWidth(ancho);
+      p.setPen(pluma);
+      p.setBrush(Qt::NoBrush);
+      p.drawEllipse(QRectF(r.l + 0.5, r.t + 0.5, r.Ancho() - 1, r.Alto() - 1));
+    }
+  });
+}
+
+void DestinoQt::DibujaArco(const ContextoDispositivo &dc, const RECT &caja, POINT inicio, POINT fin, TipoArco tipo) {
+  const RectDispositivo r = RectanguloDispositivo(dc, caja);
+  if (r.Ancho() <= 1 || r.Alto() <= 1) return;
+  const QPoint a = PuntoDispositivo(dc, inicio), b = PuntoDispositivo(dc, fin);
+  const double cx = r.l + (r.Ancho() - 1) / 2.0, cy = r.t + (r.Alto() - 1) / 2.0;
+  const double rx = (r.Ancho() - 1) / 2.0, ry = (r.Alto() - 1) / 2.0;
+  // Angles counter-clockwise as seen on the device.
+  auto angulo = [&](QPoint q) { return std::atan2(-(q.y() - cy) / ry, (q.x() - cx) / rx); };
+  const double a0 = angulo(a);
+  double barrido = angulo(b) - a0;
+  if (barrido <= 0) barrido += 2 * std::numbers::pi;
+  const int pasos = std::clamp(static_cast<int>((rx + ry) * barrido), 4, 4000);
+  QPolygon arco;
+  for (int i = 0; i <= pasos; ++i) {
+    double t = a0 + barrido * i / pasos;
+    QPoint q(static_cast<int>(std::lround(cx + rx * std::cos(t))), static_cast<int>(std::lround(cy - ry * std::sin(t))));
+    if (arco.isEmpty() || arco.last() != q) arco << q;
+  }
+  QPolygon figura = arco;
+  if (tipo == TipoArco::Tarta) figura << QPoint(static_cast<int>(std::lround(cx)), static_cast<int>(std::lround(cy)));
+  Pinta(dc, r.Caja(MargenPluma(dc)), dc.Estado().modoMezcla, [&](QPainter &p, bool raster) {
+    if (tipo == TipoArco::Arco) {
+      // The last pixel of an arc is drawn (the arc is a curve, not a line segment).
+      TrazaContorno(p, raster, dc, arco, false);
+      if (raster && dc.Estado().pluma.estilo != PS_NULL && AnchoPlumaDispositivo(dc) <= 1) {
+        p.setPen(QPen(ColorQt(dc.Estado().pluma.color), 1));
+        p.drawPoint(arco.last());
+      }
+      return;
+    }
+    QPainterPath camino;
+    camino.addPolygon(QPolygonF(figura));
+    camino.closeSubpath();
+    RellenaCamino(p, dc, camino, dc.Estado().brocha);
+    TrazaContorno(p, raster, dc, figura, true);
+  });
+}
+
+void DestinoQt::RellenaRectangulo(const ContextoDispositivo &dc, const RECT &rect, const Brocha &brocha) {
+  const RectDispositivo r = RectanguloDispositivo(dc, rect);
+  if (r.Ancho() <= 0 || r.Alto() <= 0 || !TieneRelleno(brocha)) return;
+  Pinta(dc, r.Caja(), R2_COPYPEN,
+        [&](QPainter &p, bool) { RellenaRect(p, dc, QRect(r.l, r.t, r.Ancho(), r.Alto()), brocha); });
+}
+
+void DestinoQt::RellenaPatron(const ContextoDispositivo &dc, const RECT &rect, uint32_t rop) {
+  const RectDispositivo r = RectanguloDispositivo(dc, rect);
+  if (r.Ancho() <= 0 || r.Alto() <= 0) return;
+  int mezcla = R2_COPYPEN;
+  Brocha brocha = dc.Estado().brocha;
+  switch (rop) {
+  case PATINVERT: mezcla = R2_XORPEN; break;
+  case DSTINVERT: mezcla = R2_NOT, brocha = CreaBrochaSolida(0); break;
+  case BLACKNESS: mezcla = R2_BLACK, brocha = CreaBrochaSolida(0); break;
+  case WHITENESS: mezcla = R2_WHITE, brocha = CreaBrochaSolida(0xFFFFFF); break;
+  default: break;
+  }
+  if (!TieneRelleno(brocha)) return;
+  Pinta(dc, r.Caja(), mezcla,
+        [&](QPainter &p, bool) { RellenaRect(p, dc, QRect(r.l, r.t, r.Ancho(), r.Alto()), brocha); });
+}
+
+COLORREF DestinoQt::PonPixel(const ContextoDispositivo &dc, POINT punto, COLORREF color) {
+  const QPoint d = PuntoDispositivo(dc, punto);
+  if (dc.HayRecorte() && !dc.ObtenRecorte().ContienePunto(d.x(), d.y())) return 0xFFFFFFFFu;
+  if (QImage *imagen = ImagenRaster()) {
+    if (!imagen->rect().contains(d)) return 0xFFFFFFFFu;
+    reinterpret_cast<QRgb *>(imagen->scanLine(d.y()))[d.x()] = PixelDe(color);
+    return ColorRGB(color);
+  }
+  if (QPainter *p = PintorVectorial()) {
+    p->fillRect(QRect(d, QSize(1, 1)), ColorQt(color));
+    return ColorRGB(color);
+  }
+  return 0xFFFFFFFFu;
+}
+
+COLORREF DestinoQt::ObtenPixel(const ContextoDispositivo &dc, POINT punto) const {
+  const QImage *imagen = ImagenRaster();
+  const QPoint d = PuntoDispositivo(dc, punto);
+  if (!imagen || !imagen->rect().contains(d)) return 0xFFFFFFFFu;
+  return ColorDePixel(reinterpret_cast<const QRgb *>(imagen->constScanLine(d.y()))[d.x()]);
+}
+
+void DestinoQt::DibujaTexto(const ContextoDispositivo &dc, POINT punto, const std::string &texto) {
+  if (texto.empty()) return;
+  const EstadoContexto &e = dc.Estado();
+  const Fuente &fuente = e.fuente;
+  const int32_t em = dc.CalculaAltoCaracter(fuente);
+  const QString dibujado = TextoDibujado(fuente, texto);
+  QFontMetricsF metrica(CreaFuenteQt(fuente, em, true));
+  const double ascendente = std::lround(metrica.ascent());
+  const double descendente = std::lround(metrica.descent());
+  const double ancho = dc.ObtenExtensionTexto(texto).cx;
+
+  // Text space: logical units from the reference point, x along the baseline, y down, upright.
+  double x0 = 0;
+  switch (e.alineacionTexto & TA_CENTER) {
+  case TA_RIGHT: x0 = -ancho; break;
+  case TA_CENTER: x0 = -ancho / 2; break;
+  default: break;
+  }
+  double base = 0;
+  if ((e.alineacionTexto & TA_BASELINE) == TA_BASELINE) base = 0;
+  else if (e.alineacionTexto & TA_BOTTOM) base = -descendente;
+  else base = ascendente;
+
+  const QPoint origen = PuntoDispositivo(dc, punto);
+  const double escala = std::abs(dc.EscalaY());
+  QTransform transformacion;
+  transformacion.translate(origen.x(), origen.y());
+  if (fuente.escapamiento != 0) transformacion.rotate(-fuente.escapamiento / 10.0);
+  transformacion.scale(escala, escala);
+
+  const QRectF celda(x0, base - ascendente, ancho, ascendente + descendente);
+  const QRectF margen = celda.adjusted(-em, -em, em, em);
+  const QRect caja = transformacion.mapRect(margen).toAlignedRect();
+  const double espacioExtra =
+      e.cortesJustificacion > 0 ? static_cast<double>(e.extraJustificacion) / e.cortesJustificacion : 0.0;
+
+  Pinta(dc, caja, R2_COPYPEN, [&](QPainter &p, bool raster) {
+    p.save();
+    p.setTransform(transformacion, true);
+    if (e.modoFondo == OPAQUE) p.fillRect(celda, ColorQt(e.colorFondo));
+    QFont qf = CreaFuenteQt(fuente, em, !raster);
+    if (espacioExtra != 0) qf.setWordSpacing(espacioExtra);
+    p.setFont(qf);
+    p.setPen(ColorQt(e.colorTexto));
+    p.drawText(QPointF(x0, base), dibujado);
+    p.restore();
+  });
+}
+
+void DestinoQt::RellenaRegion(const ContextoDispositivo &dc, const Region &region, const Brocha &brocha) {
+  const QRegion &r = region.Datos().region;
+  if (r.isEmpty() || !TieneRelleno(brocha)) return;
+  Pinta(dc, r.boundingRect(), dc.Estado().modoMezcla, [&](QPainter &p, bool) {
+    for (const QRect &rect : r) RellenaRect(p, dc, rect, brocha);
+  });
+}
+
+void DestinoQt::EnmarcaRegion(const ContextoDispositivo &dc, const Region &region, const Brocha &brocha,
+                              int32_t anchoDispositivo, int32_t altoDispositivo) {
+  const QRegion &r = region.Datos().region;
+  if (r.isEmpty() || !TieneRelleno(brocha)) return;
+  const QRegion marco = r.subtracted(ErosionaRegion(r, anchoDispositivo, altoDispositivo));
+  Pinta(dc, r.boundingRect(), dc.Estado().modoMezcla, [&](QPainter &p, bool) {
+    for (const QRect &rect : marco) RellenaRect(p, dc, rect, brocha);
+  });
+}
+
+void DestinoQt::InvierteRegion(const ContextoDispositivo &dc, const Region &region) {
+  const QRegion &r = region.Datos().region;
+  if (r.isEmpty()) return;
+  Pinta(dc, r.boundingRect(), R2_NOT, [&](QPainter &p, bool) {
+    for (const QRect &rect : r) p.fillRect(rect, Qt::black);
+  });
+}
+
+bool DestinoQt::TransfiereBloque(const ContextoDispositivo &dc, const RECT &destino, const ContextoDispositivo &fuente,
+                                 const RECT &rectFuente, uint32_t rop) {
+  const MapaBits *mapa = fuente.ObtenMapaBits();
+  if (!mapa) return false;
+  const QImage &origen = mapa->Datos().imagen;
+  const QPoint fa = PuntoDispositivo(fuente, POINT{rectFuente.left, rectFuente.top});
+  const QPoint fb = PuntoDispositivo(fuente, POINT{rectFuente.right, rectFuente.bottom});
+  const QPoint da = PuntoDispositivo(dc, POINT{destino.left, destino.top});
+  const QPoint db = PuntoDispositivo(dc, POINT{destino.right, destino.bottom});
+  const int anchoF = fb.x() - fa.x(), altoF = fb.y() - fa.y();
+  const int anchoD = db.x() - da.x(), altoD = db.y() - da.y();
+  if (anchoF == 0 || altoF == 0 || anchoD == 0 || altoD == 0) return true;
+
+  QImage pieza = origen.copy(QRect(QPoint(std::min(fa.x(), fb.x()), std::min(fa.y(), fb.y())),
+                                   QSize(std::abs(anchoF), std::abs(altoF))))
+                     .convertToFormat(QImage::Format_RGB32);
+  const bool espejoX = (anchoF < 0) != (anchoD < 0), espejoY = (altoF < 0) != (altoD < 0);
+  if (espejoX || espejoY) pieza = pieza.mirrored(espejoX, espejoY);
+  if (pieza.width() != std::abs(anchoD) || pieza.height() != std::abs(altoD))
+    pieza = pieza.scaled(std::abs(anchoD), std::abs(altoD), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+  const QRect zonaDestino(QPoint(std::min(da.x(), db.x()), std::min(da.y(), db.y())), pieza.size());
+
+  const bool hayRecorte = dc.HayRecorte();
+  const QRegion &recorte = dc.ObtenRecorte().Datos().region;
+  if (QImage *imagen = ImagenRaster()) {
+    const QRect zona = zonaDestino.intersected(imagen->rect());
+    if (zona.isEmpty()) return true;
+    QImage resultado = imagen->copy(zona);
+    for (int y = 0; y < zona.height(); ++y) {
+      QRgb *d = reinterpret_cast<QRgb *>(resultado.scanLine(y));
+      const QRgb *s = reinterpret_cast<const QRgb *>(pieza.constScanLine(zona.top() - zonaDestino.top() + y)) +
+                      (zona.left() - zonaDestino.left());
+      for (int x = 0; x < zona.width(); ++x) {
+        const QRgb v = s[x] & 0x00FFFFFFu;
+        switch (rop) {
+        case SRCPAINT: d[x] |= v; break;
+        case SRCAND: d[x] &= v | 0xFF000000u; break;
+        case SRCINVERT: d[x] ^= v; break;
+        case NOTSRCCOPY: d[x] = (~v & 0x00FFFFFFu); break;
+        case DSTINVERT: d[x] ^= 0x00FFFFFFu; break;
+        case BLACKNESS: d[x] = 0; break;
+        case WHITENESS: d[x] = 0x00FFFFFFu; break;
+        default: d[x] = v; break;
+        }
+        d[x] |= 0xFF000000u;
+      }
+    }
+    QPainter p(imagen);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    if (hayRecorte) p.setClipRegion(recorte);
+    p.drawImage(zona.topLeft(), resultado);
+    return true;
+  }
+  if (QPainter *p = PintorVectorial()) {
+    p->save();
+    if (hayRecorte) p->setClipRegion(recorte);
+    p->drawImage(zonaDestino, pieza);
+    p->restore();
+    return true;
+  }
+  return false;
+}
+
+// ---------------------------------------------------------------- bitmap back end
+
+CaracteristicasDispositivo DestinoMapaBits::Caracteristicas() const {
+  CaracteristicasDispositivo c;
+  c.ancho = c.anchoFisico = mapa_.Ancho();
+  c.alto = c.altoFisico = mapa_.Alto();
+  c.pppX = c.pppY = 96;
+  c.bitsPorPixel = mapa_.BitsPorPixel();
+  return c;
+}
+
+QImage *DestinoMapaBits::ImagenRaster() const { return &mapa_.Datos().imagen; }

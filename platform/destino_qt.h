@@ -1,0 +1,69 @@
+// The back ends that render with Qt: a bitmap in memory (`DestinoMapaBits`) and, through
+// `DestinoQt::PintorVectorial`, a page of a print job. Both share the conversion of the context's
+// state into Qt pens, brushes and fonts.
+//
+// On a bitmap each figure is first drawn, without antialiasing and inside the clip region, into a
+// mask of its bounding box; the mask's pixels are then mixed into the bitmap by the context's mix
+// mode. So R2_XORPEN flips exactly the colour bits of each covered pixel once (drawing twice
+// restores the bitmap), and thin lines, whose pixels are computed here, leave out their last pixel.
+// On a page (vector output) figures are drawn directly and every mix mode draws as R2_COPYPEN.
+#pragma once
+
+#include "platform/destino_dibujo.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QRect>
+
+#include <functional>
+
+class DestinoQt : public DestinoDibujo {
+public:
+  void DibujaLinea(const ContextoDispositivo &dc, POINT desde, POINT hasta) override;
+  void DibujaPolilinea(const ContextoDispositivo &dc, const POINT *puntos, int n) override;
+  void DibujaPoliPoligono(const ContextoDispositivo &dc, const POINT *puntos, const int *cuentas,
+                          int numPoligonos) override;
+  void DibujaRectangulo(const ContextoDispositivo &dc, const RECT &rect) override;
+  void DibujaElipse(const ContextoDispositivo &dc, const RECT &rect) override;
+  void DibujaArco(const ContextoDispositivo &dc, const RECT &caja, POINT inicio, POINT fin, TipoArco tipo) override;
+  void RellenaRectangulo(const ContextoDispositivo &dc, const RECT &rect, const Brocha &brocha) override;
+  void RellenaPatron(const ContextoDispositivo &dc, const RECT &rect, uint32_t rop) override;
+  COLORREF PonPixel(const ContextoDispositivo &dc, POINT p, COLORREF color) override;
+  COLORREF ObtenPixel(const ContextoDispositivo &dc, POINT p) const override;
+  void DibujaTexto(const ContextoDispositivo &dc, POINT p, const std::string &texto) override;
+  void RellenaRegion(const ContextoDispositivo &dc, const Region &region, const Brocha &brocha) override;
+  void EnmarcaRegion(const ContextoDispositivo &dc, const Region &region, const Brocha &brocha,
+                     int32_t anchoDispositivo, int32_t altoDispositivo) override;
+  void InvierteRegion(const ContextoDispositivo &dc, const Region &region) override;
+  bool TransfiereBloque(const ContextoDispositivo &dc, const RECT &destino, const ContextoDispositivo &fuente,
+                        const RECT &rectFuente, uint32_t rop) override;
+
+protected:
+  // The bitmap's image (raster output), or null.
+  virtual QImage *ImagenRaster() const = 0;
+  // The painter of the open page (vector output), or null when no page is open.
+  virtual QPainter *PintorVectorial() = 0;
+
+private:
+  using Pintura = std::function<void(QPainter &p, bool raster)>;
+  // Draws a figure whose device pixels lie inside `caja` under the mix mode.
+  void Pinta(const ContextoDispositivo &dc, const QRect &caja, int mezcla, const Pintura &pintura);
+  void TrazaContorno(QPainter &p, bool raster, const ContextoDispositivo &dc, const QPolygon &puntos, bool cerrado);
+};
+
+class MapaBits;
+
+// Renders into a bitmap.
+class DestinoMapaBits final : public DestinoQt {
+public:
+  explicit DestinoMapaBits(MapaBits &mapa) : mapa_(mapa) {}
+  CaracteristicasDispositivo Caracteristicas() const override;
+  MapaBits *MapaBitsDestino() const override { return &mapa_; }
+
+protected:
+  QImage *ImagenRaster() const override;
+  QPainter *PintorVectorial() override { return nullptr; }
+
+private:
+  MapaBits &mapa_;
+};

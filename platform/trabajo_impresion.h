@@ -1,0 +1,56 @@
+// A print job: start document, start and end page, end or abort document, as the printed report
+// and the product lists drive it. The pages are drawn through the job's device context into a
+// temporary PDF file; ending the document hands the file to the chosen printer (the system's print
+// spooler, `lp`) or moves it to the chosen output file. Aborting deletes it and prints nothing;
+// a document without pages prints nothing either.
+//
+// Device units are pixels of the job's resolution; the printable area is the whole paper, so the
+// 0.1 mm map mode puts the origin at the paper's top-left corner. Map mode and the rest of the
+// context's state carry over from page to page.
+#pragma once
+
+#include "platform/contexto_dispositivo.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+class DestinoPagina;
+
+class TrabajoImpresion {
+public:
+  TrabajoImpresion();
+  ~TrabajoImpresion(); // aborts a document still open
+  TrabajoImpresion(const TrabajoImpresion &) = delete;
+  TrabajoImpresion &operator=(const TrabajoImpresion &) = delete;
+
+  // Where the document goes: a printer by name, or a PDF file (the last one set wins).
+  void PonImpresora(const std::string &nombre);
+  void PonFicheroSalida(const std::filesystem::path &ruta);
+  // Paper in 0.1 mm (default A4, 2100 × 2970) and landscape; resolution in pixels per inch
+  // (default 600). Set before IniciaDocumento.
+  void PonPapel(int32_t ancho, int32_t alto, bool apaisado);
+  void PonResolucion(int32_t ppp);
+
+  // The context of the pages; its capabilities are valid before the document starts.
+  ContextoDispositivo &Contexto();
+
+  bool IniciaDocumento(const std::string &nombre); // false when a document is open or no temp file
+  bool IniciaPagina();                             // false outside a document or inside a page
+  bool TerminaPagina();
+  // Closes the document and delivers it; false when delivery failed (the temporary file is
+  // removed in every case).
+  bool TerminaDocumento();
+  void AbortaDocumento();
+
+  bool HayDocumento() const;
+  int NumPaginas() const;
+  const std::string &ObtenUltimoError() const { return error_; }
+
+private:
+  std::unique_ptr<DestinoPagina> destino_;
+  std::unique_ptr<ContextoDispositivo> contexto_;
+  std::string impresora_;
+  std::filesystem::path salida_;
+  std::string error_;
+};

@@ -1,0 +1,111 @@
+#include "platform/dialogos_fichero.h"
+#include "platform/form_barra_progreso.h"
+#include "platform/ventanas.h"
+
+#include <gtest/gtest.h>
+
+#include <QProgressBar>
+#include <QWidget>
+
+namespace {
+class Dialogos : public ::testing::Test {
+protected:
+  void TearDown() override {
+    PonGanchoDialogo(nullptr);
+    LimpiaDialogosMostrados();
+  }
+};
+} // namespace
+
+TEST_F(Dialogos, ElegirDirectorioAceptarOCancelar) {
+  PonTextosDialogoDirectorio("Carpeta de proyectos", "Unidades:", "Carpetas:", "Aceptar", "Cancelar");
+  PonGanchoDialogo([](const DialogoMostrado &d) { return RespuestaDialogo{true, d.carpetaInicial + "/Obras", ""}; });
+  const char *elegida = EligeDirectorio(nullptr, nullptr, "/datos");
+  ASSERT_NE(elegida, nullptr);
+  EXPECT_STREQ(elegida, "/datos/Obras");
+  ASSERT_EQ(ObtenDialogosMostrados().size(), 1u);
+  EXPECT_EQ(ObtenDialogosMostrados()[0].titulo, "Carpeta de proyectos");
+  EXPECT_EQ(ObtenDialogosMostrados()[0].tipo, TipoDialogo::Directorio);
+  // Cancel gives null even when a folder was selected.
+  PonGanchoDialogo([](const DialogoMostrado &) { return RespuestaDialogo{false, "/datos/Obras", ""}; });
+  EXPECT_EQ(EligeDirectorio(nullptr, nullptr, "/datos"), nullptr);
+}
+
+TEST_F(Dialogos, CrearDirectorioAnadeElNombre) {
+  PonTextosDialogoCrearDirectorio("Guardar como", "Unidades:", "Carpetas:", "Nombre:", "Nuevo", "Aceptar",
+                                  "Cancelar");
+  struct Caso {
+    std::string nombre, esperado;
+  };
+  for (const Caso &c : {Caso{"Nuevo", "/Proyectos/Nuevo"}, Caso{"", "/Proyectos"}}) {
+    PonGanchoDialogo([&](const DialogoMostrado &d) {
+      EXPECT_EQ(d.nombrePorDefecto, "Nuevo");
+      return RespuestaDialogo{true, "/Proyectos", c.nombre};
+    });
+    const char *r = EligeCreaDirectorio(nullptr, nullptr, nullptr);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(std::string(r), c.esperado);
+  }
+}
+
+TEST_F(Dialogos, FicherosConFiltroYCarpetaInicial) {
+  EXPECT_EQ(LeeFiltrosFichero("Planos DXF|*.dxf|"), (std::vector<FiltroFichero>{{"Planos DXF", "*.dxf"}}));
+  EXPECT_EQ(LeeFiltrosFichero("A;*.a;B;*.b;*.c;").size(), 2u);
+  EXPECT_TRUE(LeeFiltrosFichero(nullptr).empty());
+
+  DLGFichero dlg;
+  PonGanchoDialogo([](const DialogoMostrado &d) {
+    return RespuestaDialogo{true, d.tipo == TipoDialogo::GuardarFichero ? "/obra/informe.rtf" : "/obra/planos/a.dxf", ""};
+  });
+  const char *abierto = dlg.Abrir("Importar", "Planos DXF|*.dxf|");
+  ASSERT_NE(abierto, nullptr);
+  EXPECT_STREQ(abierto, "/obra/planos/a.dxf");
+  EXPECT_EQ(dlg.ObtenCarpetaInicial(), "/obra/planos");
+  EXPECT_EQ(ObtenDialogosMostrados()[0].opciones, static_cast<uint32_t>(OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_SHOWHELP));
+  EXPECT_EQ(ObtenDialogosMostrados()[0].filtros[0].patron, "*.dxf");
+
+  const char *guardado = dlg.Guardar(nullptr, "Exportar", "informe.rtf", "RTF|*.rtf|");
+  ASSERT_NE(guardado, nullptr);
+  EXPECT_STREQ(guardado, "/obra/informe.rtf");
+  EXPECT_EQ(ObtenDialogosMostrados()[1].carpetaInicial, std::getenv("HOME")); // the user's profile
+  EXPECT_EQ(ObtenDialogosMostrados()[1].nombrePorDefecto, "informe.rtf");
+  EXPECT_EQ(dlg.ObtenCarpetaInicial(), "/obra");
+
+  PonGanchoDialogo([](const DialogoMostrado &) { return RespuestaDialogo{}; });
+  EXPECT_EQ(dlg.Abrir("Importar", nullptr), nullptr);
+}
+
+TEST(Ventanas, CentraSobreOtraVentana) {
+  QWidget referencia;
+  referencia.setGeometry(10, 20, 301, 200);
+  QWidget ventana;
+  ventana.setGeometry(0, 0, 300, 100);
+  referencia.show();
+  ventana.show();
+  const RECT r = ObtenRectanguloVentana(&referencia);
+  const RECT v = ObtenRectanguloVentana(&ventana);
+  CentraVentana(&ventana, &referencia);
+  const RECT c = ObtenRectanguloVentana(&ventana);
+  EXPECT_EQ(c.left, r.left + ((r.right - r.left) - (v.right - v.left)) / 2);
+  EXPECT_EQ(c.top, r.top + ((r.bottom - r.top) - (v.bottom - v.top)) / 2);
+  EXPECT_EQ(c.right - c.left, v.right - v.left); // the size is kept
+  CentraVentana(nullptr, &referencia);           // nothing to move
+}
+
+TEST(Ventanas, VentanaMayorQueLaPantallaQuedaEnNegativo) {
+  QWidget ventana;
+  ventana.setGeometry(0, 0, 20000, 20000);
+  CentraVentana(&ventana, nullptr);
+  EXPECT_LT(ObtenRectanguloVentana(&ventana).left, 0);
+  EXPECT_LT(ObtenRectanguloVentana(&ventana).top, 0);
+}
+
+TEST(FormBarraProgreso, AvanzaPorPasos) {
+  TFormBarraProgeso form;
+  EXPECT_EQ(form.windowTitle().toStdString(), "ORBEL");
+  form.ProgressBar1->setRange(0, 30);
+  form.PonPaso(10);
+  form.StepIt();
+  form.StepIt();
+  EXPECT_EQ(form.ProgressBar1->value(), 20);
+}
