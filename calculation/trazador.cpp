@@ -207,6 +207,11 @@ bool Trazador::EsVisibleDesde(double x0, double y0, double x1, double y1) const
                         [](int32_t, int32_t) {});
 }
 
+bool Trazador::EsVisibleEntrePixeles(int32_t x1, int32_t y1, int32_t x2, int32_t y2) const
+{
+    return RecorreLinea(x1, y1, x2, y2, [](int32_t, int32_t) {});
+}
+
 int32_t Trazador::EsProductoVisibleDesde(double x, double y, const ProductoColocado *producto) const
 {
     if (!producto)

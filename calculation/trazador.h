@@ -66,8 +66,9 @@ public:
     // 1 when the line in plan view from the product's position to (x, y) crosses only walkable
     // pixels (the start pixel included), else 0; 0 for a null product.
     int32_t EsProductoVisibleDesde(double x, double y, const ProductoColocado *producto) const;
-    // The same test between two plan points (the start pixel included).
+    // The same test between two plan points, or two pixels (the start pixel included).
     bool EsVisibleDesde(double x0, double y0, double x1, double y1) const;
+    bool EsVisibleEntrePixeles(int32_t x1, int32_t y1, int32_t x2, int32_t y2) const;
     // 1 when the line from the start reaches the target over walkable pixels, else 0; the out point
     // receives the world position of the last walkable pixel met (the start itself when the start
     // pixel is not walkable). 0 and nothing written for a null point.

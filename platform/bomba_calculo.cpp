@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QObject>
@@ -52,7 +53,7 @@ BombaCalculo::BombaCalculo()
     filtro_ = std::make_unique<FiltroBombaCalculo>();
     QCoreApplication::instance()->installEventFilter(filtro_.get());
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
         cursorPuesto_ = true;
     }
 }
