@@ -127,7 +127,7 @@ std::vector<double> CalculaIluminanciaNodo(double x, double y, double z0)
     return e;
 }
 
-int32_t CalculaRejillasCon(const Trazador *trazador, BombaCalculo *bomba)
+int32_t CalculaRejillasCon(const Trazador *trazador, BombaCalculo *bomba, bool conSombras)
 {
     const int32_t n = ObtenNumAlturasCalculo();
     RejillaCalculo *rejillas[2] = {ObtenRejillaCalculo(1), ObtenRejillaCalculo(2)};
@@ -145,7 +145,9 @@ int32_t CalculaRejillasCon(const Trazador *trazador, BombaCalculo *bomba)
 
     int32_t estado = 0;
     try {
-        const std::vector<LuminariaCalculo> luminarias = PreparaLuminarias(trazador);
+        std::vector<LuminariaCalculo> luminarias = PreparaLuminarias(trazador);
+        for (LuminariaCalculo &l : luminarias)
+            l.sinSombras = !conSombras;
         const double alturas[2] = {rejillas[0]->alturaPlano, n == 2 ? rejillas[1]->alturaPlano : 0.0};
         const double alturaPeana = ObtenPlanoActual()->alturaPeana;
         const double lux = LuxObjetivo();

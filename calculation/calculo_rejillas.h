@@ -15,9 +15,10 @@ class Trazador;
 // 0 done, 1 interrupted by the user (both grids invalid), -1 failure (a node array missing or out
 // of memory). The photometry list must be loaded and the grids dimensioned.
 int32_t CalculaRejillas();
-// The same with a tracer of the caller's (null: nothing visible) and without the event pump: for
-// the benchmark and the tests of the loop.
-int32_t CalculaRejillasCon(const Trazador *trazador, BombaCalculo *bomba);
+// The same with a tracer of the caller's (null: nothing visible) and an event pump of the caller's
+// (null: no Esc check). Without shadows the lines of sight are not walked (the benchmark measures
+// what they cost); the nodes are still classified by the tracer.
+int32_t CalculaRejillasCon(const Trazador *trazador, BombaCalculo *bomba, bool conSombras = true);
 // One value per measuring height at (x, y) with base height z0, all calculable luminaires summed,
 // the running statistics of the grids updated. Empty when it cannot be allocated.
 std::vector<double> CalculaIluminanciaNodo(double x, double y, double z0);

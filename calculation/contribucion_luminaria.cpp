@@ -212,6 +212,8 @@ double EmisionLuminaria(const LuminariaCalculo &l, double g, double c)
 
 bool EsLuminariaVisible(const LuminariaCalculo &l, const Trazador *trazador, double x, double y)
 {
+    if (l.sinSombras)
+        return true;
     if (!trazador)
         return false;
     return trazador->EsVisibleEntrePixeles(l.pixelX, l.pixelY, trazador->PasaXPlanoAPixel(x),

@@ -28,6 +28,7 @@ struct LuminariaCalculo
     const ReferenciaCatalogo *referencia = nullptr;
     const Fotometria *fotometria = nullptr;
     bool emite = false;                // reference and photometry found, LT set
+    bool sinSombras = false;           // the line of sight is not tested (benchmark comparison)
     double sx = 0, sy = 0, sz = 0;     // emission point
     int32_t pixelX = 0, pixelY = 0;    // the product's position on the tracer
     // cos and sin of -gamma, -alfa, -beta (the placement undone) and of the measuring rotation.

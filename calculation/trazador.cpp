@@ -84,16 +84,21 @@ double Trazador::PasaYPixelAPlano(int32_t fila) const { return arriba_ - (fila -
 
 void Trazador::ActualizaMemoria()
 {
-    memoria_ = nullptr;
+    suelos_.clear();
     if (!dib_)
         return;
     const MapaBits &mapa = dib_->ObtenMapaBits();
-    paso_ = mapa.BytesPorFila();
-    const uint8_t *fila0 = mapa.Fila(0);
-    // The direct reads assume one block of rows; anything else reads nothing walkable.
-    if (alto_ > 1 && mapa.Fila(1) != fila0 + paso_)
-        return;
-    memoria_ = fila0;
+    suelos_.assign(static_cast<size_t>(ancho_) * static_cast<size_t>(alto_), Suelo::Otro);
+    for (int32_t y = 0; y < alto_; ++y) {
+        const uint8_t *p = mapa.Fila(y);
+        if (!p)
+            continue;
+        Suelo *destino = &suelos_[static_cast<size_t>(y) * static_cast<size_t>(ancho_)];
+        for (int32_t x = 0; x < ancho_; ++x, p += 4) {
+            const COLORREF c = RGB(p[2], p[1], p[0]) & mascara_;
+            destino[x] = c == area_ ? Suelo::Area : (c == peana_ ? Suelo::Peana : Suelo::Otro);
+        }
+    }
 }
 
 void Trazador::Limpia(COLORREF color)

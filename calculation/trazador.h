@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 struct Plano;
 struct Punto;
@@ -87,13 +88,14 @@ public:
     // What the raster holds at a pixel, read straight from its memory: the grid calculation and
     // the line walks call it for every node and every step.
     enum class Suelo : uint8_t { Otro, Area, Peana };
+    // (A byte per pixel taken from the raster's memory after every painting of this class: a
+    // quarter of the memory to walk.)
     Suelo ObtenSuelo(int32_t columna, int32_t fila) const
     {
-        if (columna < 0 || fila < 0 || columna >= ancho_ || fila >= alto_ || !memoria_)
+        if (static_cast<uint32_t>(columna) >= static_cast<uint32_t>(ancho_) ||
+            static_cast<uint32_t>(fila) >= static_cast<uint32_t>(alto_) || suelos_.empty())
             return Suelo::Otro;
-        const uint8_t *p = memoria_ + static_cast<ptrdiff_t>(fila) * paso_ + 4 * columna;
-        const COLORREF c = RGB(p[2], p[1], p[0]) & mascara_;
-        return c == area_ ? Suelo::Area : (c == peana_ ? Suelo::Peana : Suelo::Otro);
+        return suelos_[static_cast<size_t>(fila) * static_cast<size_t>(ancho_) + static_cast<size_t>(columna)];
     }
     bool EsTransitable(int32_t columna, int32_t fila) const { return ObtenSuelo(columna, fila) != Suelo::Otro; }
 
@@ -119,8 +121,7 @@ protected:
     POINT esquinas_[5]{};
     Plano *plano_ = nullptr;
     std::unique_ptr<DIB> dib_;
-    const uint8_t *memoria_ = nullptr;
-    ptrdiff_t paso_ = 0;
+    std::vector<Suelo> suelos_;
     COLORREF area_ = 0, peana_ = 0, mascara_ = 0x00FFFFFF;
 };
 
