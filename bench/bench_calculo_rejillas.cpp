@@ -1,0 +1,111 @@
+// The whole grid calculation of a 40 × 30 m plan with walls and obstacles, 60 luminaires of the
+// batwing sample file, two measuring heights, at the finest usable cell size (1/3 m), with and
+// without the lines of sight walked on the tracer. Counters: node-luminaire contributions per
+// second (one per luminaire, node and height).
+#include "calculation/calculo_rejillas.h"
+#include "calculation/contribucion_luminaria.h"
+#include "calculation/fotometrias_plano.h"
+#include "calculation/rejilla_calculo.h"
+#include "calculation/iluminancia_puntos.h"
+#include "calculation/trazador_calculo.h"
+#include "core/gestor_productos.h"
+#include "core/gestor_proyectos.h"
+#include "core/lista.h"
+#include "core/objetivo_iluminacion.h"
+#include "core/plano.h"
+#include "core/producto_colocado.h"
+#include "core/punto.h"
+#include "database/referencia_catalogo.h"
+#include "platform/carpetas_sistema.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+void Recinto4(int16_t tipo, double x0, double y0, double x1, double y1)
+{
+    Recinto *r = CreaRecinto(tipo);
+    const double p[4][2] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    for (int i = 0; i < (tipo == RECINTO_PARED ? 2 : 4); ++i) {
+        auto *q = static_cast<Punto *>(std::malloc(sizeof(Punto)));
+        q->x = p[i][0];
+        q->y = p[i][1];
+        ListaAnnade(r->puntos, q);
+    }
+    r->numPuntos = static_cast<int16_t>(ListaObtenNumElementos(r->puntos));
+    r->cerrado = tipo == RECINTO_PARED ? 0 : 1;
+    ListaAnnade(ObtenPlanoActual()->recintos, r);
+}
+
+void PreparaPlano()
+{
+    LiberaProyectoYPlanoActual();
+    ReiniciaProyecto();
+    ReiniciaPlanoActual();
+    IniciaRejillasCalculo();
+    Lista *refs = ListaCrea();
+    ListaPonDestructor(refs, LiberaReferenciaCatalogo);
+    auto *r = new ReferenciaCatalogo();
+    r->Referencia = "EMERG";
+    r->FichNarel = "MURCIELAGO.NRL";
+    r->LT = 250.0;
+    r->FactorFlujoAccNoRotulo = 1.0;
+    ListaAnnade(refs, r);
+    PonListaReferencias(refs);
+    PonCarpetasFotometrias({}, ObtenCarpetaPrograma().parent_path() / "DATOS" / "FOTO");
+
+    Recinto4(RECINTO_AREA, 0, 0, 40, 30);
+    // Corridor walls with doors, and a few columns and furniture blocks.
+    Recinto4(RECINTO_PARED, 0, 10, 17, 10);
+    Recinto4(RECINTO_PARED, 19, 10, 40, 10);
+    Recinto4(RECINTO_PARED, 0, 20, 25, 20);
+    Recinto4(RECINTO_PARED, 27, 20, 40, 20);
+    Recinto4(RECINTO_PARED, 20, 0, 20, 8);
+    for (int i = 0; i < 6; ++i)
+        Recinto4(RECINTO_OBSTACULO, 3 + 6 * i, 14, 4 + 6 * i, 15);
+    Recinto4(RECINTO_PEANA, 30, 24, 36, 28);
+    ObjetivoIluminacion *o = ObtenObjetivoPlanoActual();
+    o->alturaPlano = 0.0;
+    o->alturaSegundoPlano = 1.0;
+    for (int i = 0; i < 60; ++i) {
+        ProductoColocado *p = CreaProductoColocado();
+        p->referencia = "EMERG";
+        p->x = 2.0 + (i % 10) * 4.0;
+        p->y = 2.5 + (i / 10) * 5.0;
+        p->z = 2.7;
+        p->gamma = 0.3 * i;
+        ListaAnnade(ObtenPlanoActual()->productos, p);
+    }
+    PreparaCalculoPlano();
+    PonTamCeldaCercano(ObtenRejillaCalculo(1), 0.001);
+    PonTamCeldaCercano(ObtenRejillaCalculo(2), 0.001);
+    CargaFotometriasPlanoActual();
+    DimensionaRejilla(ObtenRejillaCalculo(1));
+    DimensionaRejilla(ObtenRejillaCalculo(2));
+}
+
+void CalculoRejillas(benchmark::State &state)
+{
+    PreparaPlano();
+    const bool sombras = state.range(0) != 0;
+    TrazadorCalculo trazador;
+    double contribuciones = 0;
+    for (auto _ : state) {
+        ReiniciaContadorIntensidades();
+        benchmark::DoNotOptimize(CalculaRejillasCon(trazador.Obten(), nullptr, sombras));
+        contribuciones += ObtenContadorIntensidades();
+    }
+    const RejillaCalculo *g = ObtenRejillaCalculo(1);
+    state.counters["nodos"] = g->columnas * g->filas;
+    state.counters["contribuciones/s"] = benchmark::Counter(contribuciones, benchmark::Counter::kIsRate);
+    LiberaFotometrias();
+    PonListaReferencias(nullptr);
+    LiberaRejillasCalculo();
+    LiberaProyectoYPlanoActual();
+}
+BENCHMARK(CalculoRejillas)->Arg(1)->Arg(0)->ArgName("sombras")->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,64 @@
+// The plan raster: mapping, painting order, walkability, sight lines and the free surface.
+#include "plano_prueba.h"
+
+#include "calculation/trazador.h"
+#include "core/punto.h"
+
+using plano_prueba::AnnadeRecinto;
+using plano_prueba::AnnadeRectangulo;
+
+namespace {
+using TrazadorPlano = plano_prueba::PlanoPrueba;
+}
+
+TEST_F(TrazadorPlano, PintaYRespondeSobreAreasPeanasYObstaculos)
+{
+    AnnadeRectangulo(RECINTO_AREA, 0, 0, 10, 10);
+    AnnadeRectangulo(RECINTO_PEANA, 1, 1, 3, 3);
+    AnnadeRectangulo(RECINTO_OBSTACULO, 6, 6, 8, 8);
+    AnnadeRecinto(RECINTO_PARED, {{5, 0}, {5, 4}});
+    Trazador t(Plan(), nullptr, AnchoTrazadorVentana, AltoTrazadorVentana);
+    ASSERT_EQ(t.ObtenEstado(), 0);
+    t.PintaRecintos();
+
+    // Mapping: the width (with its 5 % margins) decides on a tall raster; round trip to a pixel.
+    EXPECT_NEAR(t.Escala(), 11.0 / 596.0, 1e-12);
+    for (double v : {0.0, 2.5, 9.99})
+        EXPECT_NEAR(t.PasaXPixelAPlano(t.PasaXPlanoAPixel(v)), v, t.Escala());
+    EXPECT_EQ(t.ObtenSuelo(t.PasaXPlanoAPixel(4), t.PasaYPlanoAPixel(8)), Trazador::Suelo::Area);
+    EXPECT_EQ(t.ObtenSuelo(t.PasaXPlanoAPixel(2), t.PasaYPlanoAPixel(2)), Trazador::Suelo::Peana);
+    EXPECT_FALSE(t.EstaEnRecintos(7, 7));
+    EXPECT_FALSE(t.EstaEnRecintos(10.3, 5));
+    EXPECT_EQ(t.EstaFueraDeRecintos(7, 7, true), 1);
+    EXPECT_EQ(t.EstaFueraDeRecintos(7, 7, false), 0);
+    EXPECT_EQ(Trazador::DecodificaAltura(t.ObtenDIB()->GetPixel(t.PasaXPlanoAPixel(2), t.PasaYPlanoAPixel(2)), 3.0),
+              -1000.0);
+    EXPECT_EQ(t.ObtenAlturaEnPunto(4, 8, 3.0), 0.0);
+    EXPECT_DOUBLE_EQ(t.ObtenAlturaEnPunto(7, 7, 3.0), 3.0);
+
+    EXPECT_TRUE(t.EsVisibleDesde(1, 5, 9, 5)) << "above the wall's end";
+    EXPECT_FALSE(t.EsVisibleDesde(1, 2, 9, 2)) << "a single wall segment blocks";
+    EXPECT_FALSE(t.EsVisibleDesde(5.5, 9, 9, 5.5)) << "through the obstacle";
+    EXPECT_TRUE(t.EsVisibleDesde(4, 9, 4, 5)) << "a vertical line";
+
+    const Punto dentro{7, 7}, destino{9, 9}, inicio{1, 2}, tras{9, 2};
+    Punto ultimo{};
+    EXPECT_EQ(t.BuscaUltimoPuntoVisible(&destino, &dentro, &ultimo), 0);
+    EXPECT_NEAR(ultimo.x, 7, t.Escala());
+    EXPECT_EQ(t.BuscaUltimoPuntoVisible(&tras, &inicio, &ultimo), 0);
+    EXPECT_LT(ultimo.x, 5.0);
+    EXPECT_GT(ultimo.x, 4.8) << "the last walkable pixel before the wall";
+}
+
+TEST_F(TrazadorPlano, SuperficieLibreDeUnaSala)
+{
+    AnnadeRectangulo(RECINTO_AREA, 0, 0, 10, 10);
+    TrazadorSennalizacion t(Plan(), nullptr, LadoTrazadorSennalizacion, LadoTrazadorSennalizacion);
+    t.ProyectaRecintos();
+    EXPECT_NEAR(t.CalculaSuperficieLibre(), 100.0, 1.0);
+    AnnadeRectangulo(RECINTO_OBSTACULO, 2, 2, 4, 4);
+    t.ProyectaRecintos();
+    EXPECT_NEAR(t.CalculaSuperficieLibre(), 96.0, 1.0);
+    EXPECT_EQ(TrazadorSennalizacion::ObtenColorCategoria("evac"), 0x02008000u);
+    EXPECT_EQ(TrazadorSennalizacion::ObtenColorCategoria(nullptr), ColorTrazadorFondo);
+}
