@@ -1,6 +1,6 @@
 #include "calculation/fotometrias_plano.h"
 
-#include "core/texto_sin_mayusculas.h"
+#include "platform/mayusculas.h"
 #include "platform/carpetas_sistema.h"
 
 #include <memory>
@@ -66,7 +66,7 @@ const Fotometria *BuscaFotometria(const std::string &nombre)
 {
     const std::string buscado = std::filesystem::path(nombre).filename().string();
     for (const auto &f : g_fotometrias)
-        if (SonIgualesSinMayusculas(f->nombreFichero, buscado))
+        if (IgualSinMayusculas(f->nombreFichero, buscado))
             return f.get();
     return nullptr;
 }

@@ -5,7 +5,7 @@
 #include "core/producto_colocado.h"
 #include "core/punto.h"
 #include "core/redondeo.h"
-#include "core/texto_sin_mayusculas.h"
+#include "platform/mayusculas.h"
 #include "core/vista_plano.h"
 #include "platform/contexto_dispositivo.h"
 #include "platform/objetos_graficos.h"
@@ -270,11 +270,11 @@ COLORREF TrazadorSennalizacion::ObtenColorCategoria(const char *categoria)
 {
     if (!categoria)
         return ColorTrazadorFondo;
-    if (SonIgualesSinMayusculas(categoria, "EVAC"))
+    if (IgualSinMayusculas(categoria, "EVAC"))
         return 0x02008000;
-    if (SonIgualesSinMayusculas(categoria, "FIRE"))
+    if (IgualSinMayusculas(categoria, "FIRE"))
         return 0x02000080;
-    if (SonIgualesSinMayusculas(categoria, "INFOR"))
+    if (IgualSinMayusculas(categoria, "INFOR"))
         return 0x02FF8000;
     return ColorTrazadorFondo;
 }
