@@ -1,0 +1,268 @@
+#include "calculation/calculo_rejillas.h"
+
+#include "calculation/cache_isolux.h"
+#include "calculation/contribucion_luminaria.h"
+#include "calculation/enlace_interfaz_calculo.h"
+#include "calculation/fotometrias_plano.h"
+#include "calculation/rejilla_calculo.h"
+#include "calculation/trazador.h"
+#include "calculation/trazador_calculo.h"
+#include "core/gestor_proyectos.h"
+#include "core/lista.h"
+#include "core/objetivo_iluminacion.h"
+#include "core/plano.h"
+#include "core/producto_colocado.h"
+#include "core/referencias_producto.h"
+#include "core/tabla_cadenas.h"
+#include "database/referencia_catalogo.h"
+#include "platform/bomba_calculo.h"
+#include "platform/caja_mensaje.h"
+#include "platform/formato.h"
+
+#include <cmath>
+#include <new>
+#include <string>
+
+namespace {
+
+double LuxObjetivo()
+{
+    const ObjetivoIluminacion *o = ObtenObjetivoPlanoActual();
+    return o ? o->iluminanciaPlano : 0.0;
+}
+
+// The running statistics of one grid after a node's value.
+void AcumulaEstadistica(RejillaCalculo *g, double e, double luxObjetivo)
+{
+    ResultadosCalculo &r = g->resultados;
+    if (e > r.maximo)
+        r.maximo = e;
+    if (e < r.minimo || r.minimo == -1.0)
+        r.minimo = e;
+    g->celdasCalculadas += 1;
+    if (luxObjetivo <= e)
+        g->celdasObjetivo += 1;
+    const double n = g->celdasCalculadas;
+    r.media = e / n + ((n - 1) / n) * r.media;
+}
+
+void ReiniciaResultados(RejillaCalculo *g)
+{
+    ResultadosCalculo &r = g->resultados;
+    r.minimo = r.reservado = r.minimoRecorridos = r.uniformidad = r.lumenesPorMetroCuadrado = -1.0;
+    r.maximo = r.media = r.lumenesTotales = 0.0;
+    r.uniformidadMaximaRecorrido = r.mediaMinimaRecorrido = -1.0;
+    g->celdasCalculadas = g->celdasObjetivo = 0;
+}
+
+std::vector<LuminariaCalculo> PreparaLuminarias(const Trazador *trazador)
+{
+    std::vector<LuminariaCalculo> luminarias;
+    Lista *productos = ObtenPlanoActual()->productos;
+    for (NodoLista *n = productos ? productos->primero : nullptr; n; n = n->siguiente) {
+        auto *p = static_cast<ProductoColocado *>(n->elemento);
+        if (EsProductoCalculable(p))
+            luminarias.push_back(PreparaLuminariaCalculo(p, trazador));
+    }
+    return luminarias;
+}
+
+void SumaLuminarias(const std::vector<LuminariaCalculo> &luminarias, const Trazador *trazador, double x, double y,
+                    double z0, const double *alturas, int32_t n, double *e)
+{
+    for (const LuminariaCalculo &l : luminarias)
+        SumaContribucionNodo(l, trazador, x, y, z0, alturas, n, e);
+}
+
+}  // namespace
+
+double CalculaFlujoEmergenciaPlano(Plano *plano)
+{
+    double total = 0.0;
+    Lista *productos = plano ? plano->productos : nullptr;
+    for (NodoLista *n = productos ? productos->primero : nullptr; n; n = n->siguiente) {
+        auto *p = static_cast<ProductoColocado *>(n->elemento);
+        if (p->tipo == 5 && !p->centralizada)
+            continue;
+        const ReferenciaCatalogo *ref = BuscaReferenciaProducto(p);
+        if (ref && ref->Lumenemerg != -1.0)
+            total += ref->Lumenemerg;
+    }
+    return total;
+}
+
+int32_t CompruebaInterrupcionCalculo(BombaCalculo *bomba)
+{
+    if (!bomba || !bomba->TomaTeclaEscape())
+        return 0;
+    bomba->Suspende();
+    const int respuesta = MuestraCajaMensaje(nullptr, TextoCadena(30), TextoCadena(29), MB_YESNO | MB_ICONQUESTION);
+    bomba->Reanuda();
+    if (respuesta != IDYES)
+        return 0;
+    InvalidaRejilla(ObtenRejillaCalculo(1));
+    InvalidaRejilla(ObtenRejillaCalculo(2));
+    return 1;
+}
+
+std::vector<double> CalculaIluminanciaNodo(double x, double y, double z0)
+{
+    const int32_t n = ObtenNumAlturasCalculo();
+    std::vector<double> e;
+    try {
+        e.assign(static_cast<size_t>(n), 0.0);
+    } catch (const std::bad_alloc &) {
+        return {};
+    }
+    TrazadorCalculo trazador;
+    double alturas[2] = {0.0, 0.0};
+    for (int32_t k = 0; k < n; ++k)
+        if (const RejillaCalculo *g = ObtenRejillaCalculo(k + 1))
+            alturas[k] = g->alturaPlano;
+    SumaLuminarias(PreparaLuminarias(trazador.Obten()), trazador.Obten(), x, y, z0, alturas, n, e.data());
+    const double lux = LuxObjetivo();
+    for (int32_t k = 0; k < n; ++k)
+        if (RejillaCalculo *g = ObtenRejillaCalculo(k + 1))
+            AcumulaEstadistica(g, e[static_cast<size_t>(k)], lux);
+    return e;
+}
+
+int32_t CalculaRejillasCon(const Trazador *trazador, BombaCalculo *bomba)
+{
+    const int32_t n = ObtenNumAlturasCalculo();
+    RejillaCalculo *rejillas[2] = {ObtenRejillaCalculo(1), ObtenRejillaCalculo(2)};
+    for (int32_t k = 0; k < n; ++k)
+        if (!rejillas[k] || rejillas[k]->nodos.empty())
+            return -1;
+    RejillaCalculo *g1 = rejillas[0];
+    // Both grids were dimensioned for the same plan at the same size; a second grid that does not
+    // match cannot receive the first one's node indices.
+    if (n == 2 && rejillas[1]->nodos.size() != g1->nodos.size())
+        return -1;
+    for (int32_t k = 0; k < n; ++k)
+        ReiniciaResultados(rejillas[k]);
+    VaciaAvisoFotometrias();
+
+    int32_t estado = 0;
+    try {
+        const std::vector<LuminariaCalculo> luminarias = PreparaLuminarias(trazador);
+        const double alturas[2] = {rejillas[0]->alturaPlano, n == 2 ? rejillas[1]->alturaPlano : 0.0};
+        const double alturaPeana = ObtenPlanoActual()->alturaPeana;
+        const double lux = LuxObjetivo();
+        const int64_t total = static_cast<int64_t>(g1->columnas) * g1->filas;
+        const int64_t paso = total / 100 > 0 ? total / 100 : 1;
+        const std::string textoProgreso = std::string(TextoCadena(657)) + "   " + TextoCadena(722);
+        for (int64_t i = 0; i <= total; ++i) {
+            const auto indice = static_cast<int32_t>(i < total ? i : 0);
+            const int32_t fila = static_cast<int32_t>(i / g1->columnas);
+            const double x = ObtenXNodo(g1, indice), y = ObtenYNodo(g1, indice);
+            // Past the last node the position lies beyond the bounds: index 0, skipped.
+            const int32_t nodo = i < total ? ObtenIndiceNodo(g1, x, y) : 0;
+            const Trazador::Suelo suelo =
+                trazador ? trazador->ObtenSuelo(trazador->PasaXPlanoAPixel(x), trazador->PasaYPlanoAPixel(y))
+                         : Trazador::Suelo::Otro;
+            if (nodo != 0 && nodo % paso == 0) {
+                const std::string texto = FormateaC("%4.0lf %% ", nodo * 100.0 / static_cast<double>(total)) + textoProgreso;
+                PonTextoBarraEstadoCalculo(texto.c_str(), 5);
+                if (bomba)
+                    bomba->Procesa();
+            }
+            if (EsCalculoInteractivo() && ((i != 0 && fila % 5 == 0 && i % g1->columnas == 0) || i == total)) {
+                if (fila % 5 == 0)
+                    DibujaFilasResultados(fila - 5, fila - 1);
+                else
+                    DibujaFilasResultados(fila - fila % 5, fila);
+            }
+            if (CompruebaInterrupcionCalculo(bomba) == 1) {
+                estado = 1;
+                break;
+            }
+            if (nodo == 0)
+                continue;
+            if (suelo == Trazador::Suelo::Otro) {
+                for (int32_t k = 0; k < n; ++k)
+                    rejillas[k]->nodos[static_cast<size_t>(nodo)] = ValorNodoVacio;
+                continue;
+            }
+            double e[2] = {0.0, 0.0};
+            SumaLuminarias(luminarias, trazador, x, y, suelo == Trazador::Suelo::Peana ? alturaPeana : 0.0, alturas,
+                           n, e);
+            for (int32_t k = 0; k < n; ++k) {
+                AcumulaEstadistica(rejillas[k], e[k], lux);
+                // Hundredths of a lux toward zero; a value beyond the store's range is clamped.
+                const double centesimas = std::trunc(e[k] * 100.0);
+                rejillas[k]->nodos[static_cast<size_t>(nodo)] =
+                    centesimas > 2147483647.0 ? 2147483647 : static_cast<int32_t>(centesimas);
+            }
+        }
+    } catch (const std::bad_alloc &) {
+        estado = -1;
+    }
+
+    if (estado == 0) {
+        Plano *plano = ObtenPlanoActual();
+        for (int32_t k = 0; k < n; ++k) {
+            RejillaCalculo *g = rejillas[k];
+            if (g->celdasCalculadas != 0) {
+                g->valida = 1;
+                g->tamCelda = ObtenTamCeldaTabla(g->indiceActual);
+            }
+            CalculaMinimoRejilla(g);
+            CalculaUniformidadRejilla(g);
+            g->resultados.lumenesTotales = CalculaFlujoEmergenciaPlano(plano);
+            g->resultados.lumenesPorMetroCuadrado = g->resultados.lumenesTotales / CalculaSuperficieRejilla(g);
+            PreparaCacheIsolux(g);
+        }
+        ResultadosCalculo resumen = g1->resultados;
+        if (n == 2) {
+            const ResultadosCalculo &r2 = rejillas[1]->resultados;
+            resumen.minimo = r2.minimo < resumen.minimo ? r2.minimo : resumen.minimo;
+            resumen.maximo = r2.maximo > resumen.maximo ? r2.maximo : resumen.maximo;
+        }
+        PonResultadosPlanoActual(&resumen);
+        if (n == 2)
+            CalculaUniformidadPlano();
+    }
+    BorraBarraEstadoCalculo();
+    MuestraAvisoFotometrias(nullptr, false);
+    return estado;
+}
+
+int32_t CalculaRejillas()
+{
+    TrazadorCalculo trazador;
+    BombaCalculo bomba;
+    return CalculaRejillasCon(trazador.Obten(), &bomba);
+}
+
+int32_t CargaFotometriasPlanoActual()
+{
+    std::vector<std::string> nombres;
+    Lista *productos = ObtenPlanoActual()->productos;
+    for (NodoLista *n = productos ? productos->primero : nullptr; n; n = n->siguiente) {
+        const ReferenciaCatalogo *ref = BuscaReferenciaProducto(static_cast<ProductoColocado *>(n->elemento));
+        if (ref && ref->FichNarel && !ref->FichNarel->empty())
+            nombres.push_back(*ref->FichNarel);
+    }
+    return CargaFotometrias(nombres);
+}
+
+int32_t CalculaPlanoActual()
+{
+    ReiniciaContadorIntensidades();
+    CargaFotometriasPlanoActual();
+    const int32_t n = ObtenNumAlturasCalculo();
+    for (int32_t k = 1; k <= n; ++k) {
+        const int32_t r = DimensionaRejilla(ObtenRejillaCalculo(k));
+        if (r != 0) {
+            MuestraCajaMensaje(nullptr, TextoCadena(r == 1 ? 20 : 500), TextoCadena(29), MB_OK | MB_ICONEXCLAMATION);
+            LiberaFotometrias();
+            return 2;
+        }
+    }
+    const int32_t resultado = CalculaRejillas();
+    if (resultado == -1)
+        MuestraCajaMensaje(nullptr, TextoCadena(356), TextoCadena(29), MB_OK | MB_ICONEXCLAMATION);
+    LiberaFotometrias();
+    return resultado;
+}

@@ -1,0 +1,27 @@
+#include "calculation/enlace_interfaz_calculo.h"
+
+namespace {
+FuncionesInterfazCalculo g_funciones;
+}
+
+void PonFuncionesInterfazCalculo(const FuncionesInterfazCalculo &funciones) { g_funciones = funciones; }
+const FuncionesInterfazCalculo &ObtenFuncionesInterfazCalculo() { return g_funciones; }
+
+bool HayAreaTrabajo() { return g_funciones.hayAreaTrabajo && g_funciones.hayAreaTrabajo(); }
+Trazador *ObtenTrazadorActivo() { return g_funciones.obtenTrazadorActivo ? g_funciones.obtenTrazadorActivo() : nullptr; }
+void PonTextoBarraEstadoCalculo(const char *texto, int32_t panel)
+{
+    if (g_funciones.ponTextoBarraEstado)
+        g_funciones.ponTextoBarraEstado(texto, panel);
+}
+void BorraBarraEstadoCalculo()
+{
+    if (g_funciones.borraBarraEstado)
+        g_funciones.borraBarraEstado();
+}
+bool EsCalculoInteractivo() { return g_funciones.esCalculoInteractivo && g_funciones.esCalculoInteractivo(); }
+void DibujaFilasResultados(int32_t filaInicial, int32_t filaFinal)
+{
+    if (g_funciones.dibujaFilasResultados)
+        g_funciones.dibujaFilasResultados(filaInicial, filaFinal);
+}

@@ -1,0 +1,197 @@
+#include "calculation/iluminancia_puntos.h"
+
+#include "calculation/calculo_rejillas.h"
+#include "calculation/contribucion_luminaria.h"
+#include "calculation/enlace_interfaz_calculo.h"
+#include "calculation/fotometrias_plano.h"
+#include "calculation/rejilla_calculo.h"
+#include "calculation/trazador_calculo.h"
+#include "core/config_calculo.h"
+#include "core/gestor_proyectos.h"
+#include "core/lista.h"
+#include "core/objetivo_iluminacion.h"
+#include "core/orientacion_producto.h"
+#include "core/plano.h"
+#include "core/producto_colocado.h"
+#include "core/punto_seguridad.h"
+#include "core/referencias_producto.h"
+#include "core/tabla_cadenas.h"
+#include "platform/caja_mensaje.h"
+
+#include <cstring>
+#include <new>
+#include <vector>
+
+namespace {
+
+bool HayAreaCalculo()
+{
+    Lista *recintos = ObtenPlanoActual()->recintos;
+    for (NodoLista *n = recintos ? recintos->primero : nullptr; n; n = n->siguiente)
+        if (static_cast<const Recinto *>(n->elemento)->tipo == RECINTO_AREA)
+            return true;
+    return false;
+}
+
+std::vector<LuminariaCalculo> Luminarias(const Trazador *trazador, const ProductoColocado *excluido)
+{
+    std::vector<LuminariaCalculo> v;
+    Lista *productos = ObtenPlanoActual()->productos;
+    for (NodoLista *n = productos ? productos->primero : nullptr; n; n = n->siguiente) {
+        auto *p = static_cast<ProductoColocado *>(n->elemento);
+        if (excluido && std::strncmp(p->idColocado, excluido->idColocado, sizeof p->idColocado) == 0)
+            continue;
+        if (EsProductoCalculable(p))
+            v.push_back(PreparaLuminariaCalculo(p, trazador));
+    }
+    return v;
+}
+
+// The point's own normal when defined, else the plan objective's, turned about the vertical by the
+// point's orientation.
+void NormalPunto(const PuntoSeguridad *p, double n[3])
+{
+    double base[3] = {p->normal[0], p->normal[1], p->normal[2]};
+    if (base[0] == 0.0 && base[1] == 0.0 && base[2] == 0.0)
+        ObtenNormalPuntosSeguridadPlanoActual(&base[0], &base[1], &base[2]);
+    GiraPunto3D(base[0], base[1], base[2], 0.0, 0.0, p->orientacion, &n[0], &n[1], &n[2]);
+}
+
+double IluminanciaPunto(const std::vector<LuminariaCalculo> &luminarias, const Trazador *trazador,
+                        const PuntoSeguridad *p)
+{
+    double n[3];
+    NormalPunto(p, n);
+    double suma = 0.0;
+    for (const LuminariaCalculo &l : luminarias)
+        suma += ContribucionPunto(l, trazador, p->x, p->y, p->alturaUso, n);
+    return suma;
+}
+
+void AvisaFaltaRecursos()
+{
+    MuestraCajaMensaje(nullptr, TextoCadena(356), TextoCadena(29), MB_OK | MB_ICONEXCLAMATION);
+}
+
+}  // namespace
+
+void ReiniciaIluminanciaPuntos()
+{
+    Lista *puntos = ObtenPlanoActual()->puntosSeguridad;
+    for (NodoLista *n = puntos ? puntos->primero : nullptr; n; n = n->siguiente)
+        static_cast<PuntoSeguridad *>(n->elemento)->iluminanciaCalculada = -1.0;
+}
+
+int32_t CalculaIluminanciaPunto(PuntoSeguridad *punto)
+{
+    if (!punto)
+        return 0;
+    punto->iluminanciaCalculada = -1.0;
+    if (!HayAreaCalculo())
+        return -2;
+    int32_t estado = 0;
+    VaciaAvisoFotometrias();
+    CargaFotometriasPlanoActual();
+    try {
+        TrazadorCalculo trazador;
+        punto->iluminanciaCalculada = IluminanciaPunto(Luminarias(trazador.Obten(), nullptr), trazador.Obten(), punto);
+    } catch (const std::bad_alloc &) {
+        estado = -1;
+    }
+    LiberaFotometrias();
+    if (estado == -1)
+        AvisaFaltaRecursos();
+    else
+        MuestraAvisoFotometrias(nullptr, false);
+    return estado;
+}
+
+int32_t CalculaIluminanciaPuntos()
+{
+    if (!HayAreaTrabajo())
+        return -1;
+    Lista *puntos = ObtenPlanoActual()->puntosSeguridad;
+    if (ListaObtenNumElementos(puntos) <= 0)
+        return 0;
+    ReiniciaIluminanciaPuntos();
+    if (!HayAreaCalculo())
+        return -2;
+    int32_t estado = 0;
+    VaciaAvisoFotometrias();
+    CargaFotometriasPlanoActual();
+    try {
+        TrazadorCalculo trazador;
+        const auto luminarias = Luminarias(trazador.Obten(), nullptr);
+        for (NodoLista *n = puntos->primero; n; n = n->siguiente) {
+            auto *p = static_cast<PuntoSeguridad *>(n->elemento);
+            p->iluminanciaCalculada = IluminanciaPunto(luminarias, trazador.Obten(), p);
+        }
+    } catch (const std::bad_alloc &) {
+        estado = -1;
+    }
+    LiberaFotometrias();
+    if (estado == -1)
+        AvisaFaltaRecursos();
+    else
+        MuestraAvisoFotometrias(nullptr, true);
+    return estado;
+}
+
+double CalculaIluminanciaRotulo(CaraRotulo *cara, ProductoColocado *producto)
+{
+    if (!HayAreaTrabajo())
+        return -1.0;
+    if (!cara || !producto)
+        return -3.0;
+    if (!HayAreaCalculo())
+        return -2.0;
+    if (ListaObtenNumElementos(ObtenPlanoActual()->productos) <= 0)
+        return 0.0;
+    double suma = 0.0;
+    int32_t estado = 0;
+    VaciaAvisoFotometrias();
+    CargaFotometriasPlanoActual();
+    try {
+        TrazadorCalculo trazador;
+        double dx = 0, dy = 0, dz = 0;
+        CalculaDesplazamientoEmision(producto, &dx, &dy, &dz);
+        // The face's run-time normal and centre are the first five reserved values of its record.
+        const double *r = cara->reservado;
+        const double normal[3] = {r[0], r[1], -r[2]};
+        const double x = r[3] + dx, y = r[4] + dy, z = producto->z + dz;
+        for (const LuminariaCalculo &l : Luminarias(trazador.Obten(), producto))
+            suma += ContribucionPunto(l, trazador.Obten(), x, y, z, normal);
+    } catch (const std::bad_alloc &) {
+        estado = -1;
+    }
+    LiberaFotometrias();
+    if (estado == -1) {
+        AvisaFaltaRecursos();
+        return -1.0;
+    }
+    MuestraAvisoFotometrias(nullptr, true);
+    return suma;
+}
+
+int32_t PreparaCalculoPlano()
+{
+    Plano *plano = ObtenPlanoActual();
+    const double tamGuardado = ObtenTamCeldaCalculo(plano);
+    RejillaCalculo *g1 = ObtenRejillaCalculo(1), *g2 = ObtenRejillaCalculo(2);
+    InvalidaRejilla(g1);
+    InvalidaRejilla(g2);
+    const ObjetivoIluminacion *o = ObtenObjetivoPlanoActual();
+    if (g1 && o)
+        g1->alturaPlano = o->alturaPlano;
+    if (g2 && o)
+        g2->alturaPlano = o->alturaSegundoPlano;
+    for (RejillaCalculo *g : {g1, g2}) {
+        if (!g)
+            continue;
+        CalculaRangoTamCelda(g);
+        PonTamCeldaCercano(g, tamGuardado);
+    }
+    if (g1 && g1->tamCelda != tamGuardado)
+        PonTamCeldaCalculo(plano, g1->tamCelda);
+    return CalculaIluminanciaPuntos();
+}

@@ -1,0 +1,329 @@
+#include "calculation/trazador.h"
+
+#include "core/lista.h"
+#include "core/plano.h"
+#include "core/producto_colocado.h"
+#include "core/punto.h"
+#include "core/redondeo.h"
+#include "core/texto_sin_mayusculas.h"
+#include "core/vista_plano.h"
+#include "platform/contexto_dispositivo.h"
+#include "platform/objetos_graficos.h"
+#include "platform/region.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+namespace {
+
+int32_t Redondea(double v) { return static_cast<int32_t>(RedondeaEntero(v)); }
+
+}  // namespace
+
+Trazador::Trazador(Plano *plano, const ContextoDispositivo *dc, int32_t ancho, int32_t alto)
+    : ancho_(ancho > 0 ? ancho : 1), alto_(alto > 0 ? alto : 1), plano_(plano)
+{
+    try {
+        dib_ = std::make_unique<DIB>(ancho_, alto_, 32);
+    } catch (const std::bad_alloc &) {
+        return;
+    }
+    if (dc)
+        dib_->GetHDC().PonModoMapeo(dc->ObtenModoMapeo());
+    double e[4];
+    CalculaExtensionPlano(plano, e);
+    const double m = 0.05 * (e[2] - e[0]);
+    izquierda_ = e[0] - m;
+    arriba_ = e[1] + m;
+    derecha_ = e[2] + m;
+    abajo_ = e[3] - m;
+    AjustaVista();
+    esquinas_[0] = {0, 0};
+    esquinas_[1] = {ancho_, 0};
+    esquinas_[2] = {ancho_, alto_};
+    esquinas_[3] = {0, alto_};
+    esquinas_[4] = {0, 0};
+    area_ = dib_->MatchColor(ColorTrazadorArea);
+    peana_ = dib_->MatchColor(ColorTrazadorPeana);
+    mascara_ = dib_->MatchColor(0x00FFFFFF);
+    Limpia(ColorTrazadorFondo);
+}
+
+Trazador::~Trazador() = default;
+
+int32_t Trazador::ObtenEstado() const { return dib_ ? 0 : -1; }
+
+void Trazador::AjustaVista()
+{
+    direccionY_ = 1;
+    const double anchoUtil = ancho_ - 4.0, altoUtil = alto_ - 4.0;
+    const double anchoMundo = derecha_ - izquierda_, altoMundo = arriba_ - abajo_;
+    const double ex = anchoUtil > 0 ? anchoMundo / anchoUtil : anchoMundo;
+    const double ey = altoUtil > 0 ? altoMundo / altoUtil : altoMundo;
+    escala_ = ex > ey ? ex : ey;
+    if (!(escala_ > 0.0))
+        escala_ = 1.0;
+    if (ey >= ex) {
+        origenY_ = 0;
+        origenX_ = static_cast<int16_t>(Redondea((anchoUtil - anchoMundo / escala_) * 0.5));
+    } else {
+        origenX_ = 0;
+        origenY_ = static_cast<int16_t>(Redondea((altoUtil - altoMundo / escala_) * 0.5));
+    }
+}
+
+int32_t Trazador::PasaXPlanoAPixel(double x) const { return Redondea((x - izquierda_) / escala_ + origenX_); }
+int32_t Trazador::PasaYPlanoAPixel(double y) const
+{
+    return Redondea((arriba_ - y) / escala_) * direccionY_ + origenY_;
+}
+double Trazador::PasaXPixelAPlano(int32_t columna) const { return (columna - origenX_) * escala_ + izquierda_; }
+double Trazador::PasaYPixelAPlano(int32_t fila) const { return arriba_ - (fila - origenY_) * escala_; }
+
+void Trazador::ActualizaMemoria()
+{
+    memoria_ = nullptr;
+    if (!dib_)
+        return;
+    const MapaBits &mapa = dib_->ObtenMapaBits();
+    paso_ = mapa.BytesPorFila();
+    const uint8_t *fila0 = mapa.Fila(0);
+    // The direct reads assume one block of rows; anything else reads nothing walkable.
+    if (alto_ > 1 && mapa.Fila(1) != fila0 + paso_)
+        return;
+    memoria_ = fila0;
+}
+
+void Trazador::Limpia(COLORREF color)
+{
+    if (!dib_)
+        return;
+    dib_->ObtenMapaBits().Rellena(color);
+    ActualizaMemoria();
+}
+
+void Trazador::ProyectaRecintos()
+{
+    if (!plano_ || !plano_->recintos)
+        return;
+    for (NodoLista *n = plano_->recintos->primero; n; n = n->siguiente) {
+        auto *r = static_cast<Recinto *>(n->elemento);
+        const int32_t cuenta = ListaObtenNumElementos(r->puntos);
+        if (cuenta <= 0)
+            continue;
+        // Sized from the list itself, which a damaged count field cannot overrun.
+        std::free(r->pixeles);
+        r->pixeles = static_cast<PixelRecinto *>(std::calloc(static_cast<size_t>(cuenta) + 1, sizeof(PixelRecinto)));
+        if (!r->pixeles)
+            continue;
+        r->numPuntos = static_cast<int16_t>(cuenta);
+        int32_t i = 0;
+        for (NodoLista *m = r->puntos->primero; m; m = m->siguiente, ++i) {
+            const auto *p = static_cast<const Punto *>(m->elemento);
+            r->pixeles[i] = {PasaXPlanoAPixel(p->x), PasaYPlanoAPixel(p->y)};
+        }
+        r->pixeles[cuenta] = r->pixeles[0];
+    }
+}
+
+void Trazador::PintaRecintosTipo(ContextoDispositivo &dc, int16_t tipo, COLORREF color, bool relleno)
+{
+    if (!plano_ || !plano_->recintos)
+        return;
+    std::vector<POINT> pixeles;
+    for (NodoLista *n = plano_->recintos->primero; n; n = n->siguiente) {
+        const auto *r = static_cast<const Recinto *>(n->elemento);
+        const int32_t cuenta = ListaObtenNumElementos(r->puntos);
+        if (r->tipo != tipo || cuenta <= 0 || !r->pixeles || r->numPuntos != cuenta)
+            continue;
+        pixeles.resize(static_cast<size_t>(cuenta) + 1);
+        for (int32_t i = 0; i <= cuenta; ++i)
+            pixeles[static_cast<size_t>(i)] = {r->pixeles[i].x, r->pixeles[i].y};
+        if (relleno) {
+            dc.RellenaRegion(Region::Poligono(pixeles.data(), cuenta, ALTERNATE), CreaBrochaSolida(color));
+        } else {
+            const Pluma anterior = dc.SeleccionaPluma(CreaPluma(PS_SOLID, 2, color));
+            const int modo = dc.PonModoMezcla(R2_COPYPEN);
+            dc.Polilinea(pixeles.data(), r->cerrado ? cuenta + 1 : cuenta);
+            dc.PonModoMezcla(modo);
+            dc.SeleccionaPluma(anterior);
+        }
+    }
+}
+
+void Trazador::PintaRecintos()
+{
+    if (!dib_)
+        return;
+    ProyectaRecintos();
+    ContextoDispositivo &dc = dib_->GetHDC();
+    // True colour: the application palette maps nothing, so the colours draw as they are.
+    PintaRecintosTipo(dc, RECINTO_AREA, ColorTrazadorArea, true);
+    PintaRecintosTipo(dc, RECINTO_PEANA, ColorTrazadorPeana, true);
+    PintaRecintosTipo(dc, RECINTO_OBSTACULO, ColorTrazadorObstaculo, true);
+    PintaRecintosTipo(dc, RECINTO_PARED, ColorTrazadorObstaculo, false);
+    ActualizaMemoria();
+}
+
+template <typename F>
+bool Trazador::RecorreLinea(int32_t x1, int32_t y1, int32_t x2, int32_t y2, F visita) const
+{
+    if (x1 == x2) {
+        const int32_t paso = y2 >= y1 ? 1 : -1;
+        for (int32_t y = y1;; y += paso) {
+            if (!EsTransitable(x1, y))
+                return false;
+            visita(x1, y);
+            if (y == y2)
+                return true;
+        }
+    }
+    const double m = static_cast<double>(y2 - y1) / static_cast<double>(x2 - x1);
+    if (std::fabs(m) <= 1.0) {
+        const int32_t paso = x2 > x1 ? 1 : -1;
+        for (int32_t x = x1; x != x2; x += paso) {
+            const auto y = static_cast<int32_t>(m * (x - x1) + y1);
+            if (!EsTransitable(x, y))
+                return false;
+            visita(x, y);
+        }
+    } else {
+        const int32_t paso = y2 > y1 ? 1 : -1;
+        for (int32_t y = y1; y != y2; y += paso) {
+            const auto x = static_cast<int32_t>((y - y1) / m + x1);
+            if (!EsTransitable(x, y))
+                return false;
+            visita(x, y);
+        }
+    }
+    return true;
+}
+
+bool Trazador::EsVisibleDesde(double x0, double y0, double x1, double y1) const
+{
+    return RecorreLinea(PasaXPlanoAPixel(x0), PasaYPlanoAPixel(y0), PasaXPlanoAPixel(x1), PasaYPlanoAPixel(y1),
+                        [](int32_t, int32_t) {});
+}
+
+bool Trazador::EsVisibleEntrePixeles(int32_t x1, int32_t y1, int32_t x2, int32_t y2) const
+{
+    return RecorreLinea(x1, y1, x2, y2, [](int32_t, int32_t) {});
+}
+
+int32_t Trazador::EsProductoVisibleDesde(double x, double y, const ProductoColocado *producto) const
+{
+    if (!producto)
+        return 0;
+    return EsVisibleDesde(producto->x, producto->y, x, y) ? 1 : 0;
+}
+
+int32_t Trazador::BuscaUltimoPuntoVisible(const Punto *destino, const Punto *origen, Punto *ultimo) const
+{
+    if (!destino || !origen || !ultimo)
+        return 0;
+    const int32_t x1 = PasaXPlanoAPixel(origen->x), y1 = PasaYPlanoAPixel(origen->y);
+    if (!EsTransitable(x1, y1)) {
+        *ultimo = {PasaXPixelAPlano(x1), PasaYPixelAPlano(y1)};
+        return 0;
+    }
+    int32_t ux = x1, uy = y1;
+    const bool llega = RecorreLinea(x1, y1, PasaXPlanoAPixel(destino->x), PasaYPlanoAPixel(destino->y),
+                                    [&](int32_t x, int32_t y) { ux = x, uy = y; });
+    *ultimo = {PasaXPixelAPlano(ux), PasaYPixelAPlano(uy)};
+    return llega ? 1 : 0;
+}
+
+bool Trazador::EstaEnRecintos(double x, double y) const
+{
+    return EsTransitable(PasaXPlanoAPixel(x), PasaYPlanoAPixel(y));
+}
+
+int32_t Trazador::EstaFueraDeRecintos(double x, double y, bool comprueba) const
+{
+    return comprueba && !EstaEnRecintos(x, y) ? 1 : 0;
+}
+
+double Trazador::DecodificaAltura(COLORREF color, double alturaMaxima)
+{
+    if (((color >> 16) & 0xFF) != 0)
+        return AlturaPeanaCodificada;
+    return (color & 0xFF) * alturaMaxima * (1.0 / 255.0);
+}
+
+double Trazador::ObtenAlturaEnPunto(double x, double y, double alturaMaxima) const
+{
+    if (!dib_)
+        return 0.0;
+    return DecodificaAltura(dib_->GetPixel(PasaXPlanoAPixel(x), PasaYPlanoAPixel(y)), alturaMaxima);
+}
+
+// --- TrazadorSennalizacion ---------------------------------------------------------------------
+
+COLORREF TrazadorSennalizacion::ObtenColorCategoria(const char *categoria)
+{
+    if (!categoria)
+        return ColorTrazadorFondo;
+    if (SonIgualesSinMayusculas(categoria, "EVAC"))
+        return 0x02008000;
+    if (SonIgualesSinMayusculas(categoria, "FIRE"))
+        return 0x02000080;
+    if (SonIgualesSinMayusculas(categoria, "INFOR"))
+        return 0x02FF8000;
+    return ColorTrazadorFondo;
+}
+
+double TrazadorSennalizacion::CalculaSuperficieLibre()
+{
+    if (!dib_)
+        return 0.0;
+    Limpia(ColorTrazadorFondo);
+    ContextoDispositivo &dc = dib_->GetHDC();
+    PintaRecintosTipo(dc, RECINTO_AREA, ColorTrazadorArea, true);
+    PintaRecintosTipo(dc, RECINTO_PEANA, ColorTrazadorPeana, true);
+    PintaRecintosTipo(dc, RECINTO_OBSTACULO, ColorTrazadorObstaculo, true);
+    PintaRecintosTipo(dc, RECINTO_PARED, ColorTrazadorObstaculo, false);
+    ActualizaMemoria();
+    int64_t cuenta = 0;
+    for (int32_t y = 0; y < alto_; ++y)
+        for (int32_t x = 0; x < ancho_; ++x)
+            cuenta += EsTransitable(x, y) ? 1 : 0;
+    const double s = PasaXPixelAPlano(5) - PasaXPixelAPlano(4);
+    return static_cast<double>(cuenta) * s * s;
+}
+
+void TrazadorSennalizacion::PintaPoligonoZona(const Punto &centro, const Punto *puntos, int32_t n, COLORREF color)
+{
+    if (!dib_ || !puntos || n <= 0)
+        return;
+    std::vector<POINT> pixeles;
+    pixeles.reserve(static_cast<size_t>(n) + 2);
+    pixeles.push_back({PasaXPlanoAPixel(centro.x), PasaYPlanoAPixel(centro.y)});
+    for (int32_t i = 0; i < n; ++i)
+        pixeles.push_back({PasaXPlanoAPixel(puntos[i].x), PasaYPlanoAPixel(puntos[i].y)});
+    pixeles.push_back(pixeles.front());
+    dib_->GetHDC().RellenaRegion(Region::Poligono(pixeles.data(), n + 2, ALTERNATE), CreaBrochaSolida(color));
+    ActualizaMemoria();
+}
+
+double TrazadorSennalizacion::CuentaSuperficieColor(const char *categoria) const
+{
+    if (!dib_)
+        return 0.0;
+    const COLORREF buscado = dib_->MatchColor(ObtenColorCategoria(categoria));
+    int64_t cuenta = 0;
+    for (int32_t y = 0; y < alto_; ++y)
+        for (int32_t x = 0; x < ancho_; ++x)
+            cuenta += dib_->GetPixel(x, y) == buscado ? 1 : 0;
+    const double s = PasaXPixelAPlano(5) - PasaXPixelAPlano(4);
+    return static_cast<double>(cuenta) * s * s;
+}
+
+bool TrazadorSennalizacion::EstaCubierto(const Punto *punto, const char *categoria) const
+{
+    if (!punto || !dib_)
+        return false;
+    return dib_->GetPixel(PasaXPlanoAPixel(punto->x), PasaYPlanoAPixel(punto->y)) ==
+           dib_->MatchColor(ObtenColorCategoria(categoria));
+}

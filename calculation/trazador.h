@@ -1,0 +1,142 @@
+// Trazador: the off-screen raster of a plan. The plan's calculation areas, pedestals, obstacles
+// and walls are painted in flat colours on a 32-bit bitmap and read back pixel by pixel, which
+// answers without polygon arithmetic whether a point is walkable (on an area or a pedestal),
+// whether the straight line between two points crosses only walkable pixels (the shadowing of the
+// luminaires in plan view) and which kind of floor a grid node stands on.
+//
+// Each plan window owns one of 600 × 800 pixels; the calculation builds one of the same size for
+// the duration of an operation when no window holds one. The raster's mapping is its own (y up in
+// the world, rows down in the raster); the world window is the plan's extent with a margin of 5 %
+// of its width on every side. Metres, pixels.
+//
+// TrazadorSennalizacion adds the counts of the signage summary on a 400 × 400 raster.
+#pragma once
+
+#include "core/mapas_bits.h"
+#include "platform/colores.h"
+#include "platform/tipos_dibujo.h"
+
+#include <cstdint>
+#include <memory>
+
+struct Plano;
+struct Punto;
+struct ProductoColocado;
+class ContextoDispositivo;
+
+inline constexpr int32_t AnchoTrazadorVentana = 600;
+inline constexpr int32_t AltoTrazadorVentana = 800;
+inline constexpr int32_t LadoTrazadorSennalizacion = 400;
+
+// Raster colours. Areas, pedestals and obstacles are plain RGB; the background is
+// palette-relative (it draws as black).
+inline constexpr COLORREF ColorTrazadorArea = 0x0000FF00;
+inline constexpr COLORREF ColorTrazadorPeana = 0x00FF0000;
+inline constexpr COLORREF ColorTrazadorObstaculo = 0x000000FF;
+inline constexpr COLORREF ColorTrazadorFondo = 0x02000000;
+inline constexpr double AlturaPeanaCodificada = -1000.0;
+
+class Trazador
+{
+public:
+    // Builds the raster for the plan (not owned; it must outlive the tracer) with the map mode of
+    // the window's context (MM_TEXT without one), cleared to the background. Nothing is painted:
+    // PintaRecintos does that.
+    Trazador(Plano *plano, const ContextoDispositivo *dc, int32_t ancho, int32_t alto);
+    ~Trazador();
+    Trazador(const Trazador &) = delete;
+    Trazador &operator=(const Trazador &) = delete;
+
+    // 0 when the raster exists, -1 otherwise.
+    int32_t ObtenEstado() const;
+
+    int32_t PasaXPlanoAPixel(double x) const;
+    int32_t PasaYPlanoAPixel(double y) const;
+    double PasaXPixelAPlano(int32_t columna) const;
+    double PasaYPixelAPlano(int32_t fila) const;
+
+    // Projects the plan's elements into this raster and paints areas, pedestals, obstacles (filled)
+    // and walls (2 pixels wide), later kinds over earlier ones. The elements' pixel arrays are left
+    // in this raster's mapping: the caller restores its own.
+    void PintaRecintos();
+    // Every element of one kind of the plan, filled or outlined in the colour.
+    void PintaRecintosTipo(ContextoDispositivo &dc, int16_t tipo, COLORREF color, bool relleno);
+    // Writes every element's pixel array (count + 1 points, the first repeated) in this mapping.
+    void ProyectaRecintos();
+    // 1 when the line in plan view from the product's position to (x, y) crosses only walkable
+    // pixels (the start pixel included), else 0; 0 for a null product.
+    int32_t EsProductoVisibleDesde(double x, double y, const ProductoColocado *producto) const;
+    // The same test between two plan points, or two pixels (the start pixel included).
+    bool EsVisibleDesde(double x0, double y0, double x1, double y1) const;
+    bool EsVisibleEntrePixeles(int32_t x1, int32_t y1, int32_t x2, int32_t y2) const;
+    // 1 when the line from the start reaches the target over walkable pixels, else 0; the out point
+    // receives the world position of the last walkable pixel met (the start itself when the start
+    // pixel is not walkable). 0 and nothing written for a null point.
+    int32_t BuscaUltimoPuntoVisible(const Punto *destino, const Punto *origen, Punto *ultimo) const;
+    bool EstaEnRecintos(double x, double y) const;
+    int32_t EstaFueraDeRecintos(double x, double y, bool comprueba) const;
+    // The height coded in the pixel at (x, y), with the plan's highest height given by the caller.
+    double ObtenAlturaEnPunto(double x, double y, double alturaMaxima) const;
+    // Blue in the colour: a pedestal (-1000.0); otherwise red × alturaMaxima / 255 (0 on areas and
+    // the background, alturaMaxima on obstacles and walls).
+    static double DecodificaAltura(COLORREF color, double alturaMaxima);
+    void Limpia(COLORREF color);
+    // Takes the raster's memory again after drawing on its context from outside this class.
+    void ActualizaMemoria();
+
+    // What the raster holds at a pixel, read straight from its memory: the grid calculation and
+    // the line walks call it for every node and every step.
+    enum class Suelo : uint8_t { Otro, Area, Peana };
+    Suelo ObtenSuelo(int32_t columna, int32_t fila) const
+    {
+        if (columna < 0 || fila < 0 || columna >= ancho_ || fila >= alto_ || !memoria_)
+            return Suelo::Otro;
+        const uint8_t *p = memoria_ + static_cast<ptrdiff_t>(fila) * paso_ + 4 * columna;
+        const COLORREF c = RGB(p[2], p[1], p[0]) & mascara_;
+        return c == area_ ? Suelo::Area : (c == peana_ ? Suelo::Peana : Suelo::Otro);
+    }
+    bool EsTransitable(int32_t columna, int32_t fila) const { return ObtenSuelo(columna, fila) != Suelo::Otro; }
+
+    Plano *ObtenPlano() const { return plano_; }
+    DIB *ObtenDIB() const { return dib_.get(); }
+    int32_t Ancho() const { return ancho_; }
+    int32_t Alto() const { return alto_; }
+    double Escala() const { return escala_; }
+
+protected:
+    void AjustaVista();
+    // Walks the pixels from (x1, y1) to (x2, y2) as the design draws its sight lines; calls
+    // `visita` with each walkable pixel and stops at the first that is not. True when none blocked.
+    template <typename F>
+    bool RecorreLinea(int32_t x1, int32_t y1, int32_t x2, int32_t y2, F visita) const;
+
+    int32_t ancho_ = 0;
+    int32_t alto_ = 0;
+    int32_t direccionY_ = 1;
+    double escala_ = 1.0;
+    int16_t origenX_ = 0, origenY_ = 0;
+    double izquierda_ = 0, arriba_ = 0, derecha_ = 0, abajo_ = 0;
+    POINT esquinas_[5]{};
+    Plano *plano_ = nullptr;
+    std::unique_ptr<DIB> dib_;
+    const uint8_t *memoria_ = nullptr;
+    ptrdiff_t paso_ = 0;
+    COLORREF area_ = 0, peana_ = 0, mascara_ = 0x00FFFFFF;
+};
+
+class TrazadorSennalizacion : public Trazador
+{
+public:
+    using Trazador::Trazador;
+    // The raster colour of a sign category ("EVAC", "FIRE", "INFOR", any letter case); the
+    // background for any other text or null.
+    static COLORREF ObtenColorCategoria(const char *categoria);
+    // Square metres of walkable raster: clears, paints the elements with their pixel arrays as they
+    // stand (the caller projects them first) and counts.
+    double CalculaSuperficieLibre();
+    // Fills a zone polygon (the face centre, its points, the centre again) in the colour.
+    void PintaPoligonoZona(const Punto &centro, const Punto *puntos, int32_t n, COLORREF color);
+    // Square metres of the raster in the category's colour, as painted now.
+    double CuentaSuperficieColor(const char *categoria) const;
+    bool EstaCubierto(const Punto *punto, const char *categoria) const;
+};

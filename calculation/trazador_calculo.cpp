@@ -1,0 +1,43 @@
+#include "calculation/trazador_calculo.h"
+
+#include "calculation/enlace_interfaz_calculo.h"
+#include "core/gestor_proyectos.h"
+#include "core/lista.h"
+#include "core/plano.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <utility>
+
+TrazadorCalculo::TrazadorCalculo()
+{
+    trazador_ = ObtenTrazadorActivo();
+    if (trazador_)
+        return;
+    Plano *plano = ObtenPlanoActual();
+    // The painting projects the elements into the raster's own mapping; the plan windows' arrays
+    // are kept aside and put back.
+    std::vector<std::pair<Recinto *, PixelRecinto *>> guardados;
+    for (NodoLista *n = plano->recintos ? plano->recintos->primero : nullptr; n; n = n->siguiente) {
+        auto *r = static_cast<Recinto *>(n->elemento);
+        guardados.emplace_back(r, r->pixeles);
+        r->pixeles = nullptr;
+    }
+    try {
+        propio_ = std::make_unique<Trazador>(plano, nullptr, AnchoTrazadorVentana, AltoTrazadorVentana);
+        if (propio_->ObtenEstado() == 0)
+            propio_->PintaRecintos();
+        else
+            propio_.reset();
+    } catch (const std::bad_alloc &) {
+        propio_.reset();
+    }
+    for (auto &[r, pixeles] : guardados) {
+        std::free(r->pixeles);
+        r->pixeles = pixeles;
+    }
+    trazador_ = propio_.get();
+}
+
+TrazadorCalculo::~TrazadorCalculo() = default;

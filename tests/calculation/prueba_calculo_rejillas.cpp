@@ -1,0 +1,194 @@
+// The grid calculation of a plan: both measuring heights, values against the point-source law,
+// obstacles and pedestals, moving the whole plan, the user's interruption and the messages.
+#include "luminarias_prueba.h"
+
+#include "calculation/calculo_rejillas.h"
+#include "calculation/iluminancia_puntos.h"
+#include "calculation/enlace_interfaz_calculo.h"
+#include "core/comprobar_valores.h"
+#include "core/punto_seguridad.h"
+#include "core/tabla_cadenas.h"
+#include "platform/caja_mensaje.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+#include <cmath>
+
+using plano_prueba::AnnadeRectangulo;
+
+namespace {
+
+class CalculoRejillas : public LuminariasPrueba
+{
+protected:
+    void SetUp() override
+    {
+        LuminariasPrueba::SetUp();
+        LimpiaCajasMostradas();
+        Referencia("ISO", "ISOTROPA.NRL", 100.0);
+    }
+    void TearDown() override
+    {
+        PonFuncionesInterfazCalculo({});
+        LuminariasPrueba::TearDown();
+    }
+    // A 10 × 8 m room with a pedestal and an obstacle, two luminaires.
+    void Sala(double dx = 0, double dy = 0)
+    {
+        AnnadeRectangulo(RECINTO_AREA, dx + 0, dy + 0, dx + 10, dy + 8);
+        AnnadeRectangulo(RECINTO_PEANA, dx + 1, dy + 1, dx + 3, dy + 3);
+        AnnadeRectangulo(RECINTO_OBSTACULO, dx + 6, dy + 5, dx + 7, dy + 7);
+        Coloca("ISO", dx + 2.5, dy + 4, 2.8);
+        Coloca("ISO", dx + 8, dy + 3, 2.8);
+    }
+    double Lux(int32_t altura, double x, double y) { return ValorCeldaEnPunto(ObtenRejillaCalculo(altura), x, y); }
+};
+
+}  // namespace
+
+TEST_F(CalculoRejillas, DosAlturasLlenanAmbasRejillasSegunLaLeyDelCuadrado)
+{
+    Sala();
+    Objetivo()->alturaPlano = 0.0;
+    Objetivo()->alturaSegundoPlano = 1.0;
+    Plan()->alturaPeana = 0.5;
+    PreparaCalculoPlano();
+    PonTamCeldaCercano(ObtenRejillaCalculo(1), 0.5);
+    PonTamCeldaCercano(ObtenRejillaCalculo(2), 0.5);
+    ASSERT_EQ(CalculaPlanoActual(), 0);
+    ASSERT_TRUE(SonRejillasValidas());
+
+    const double I0 = I0Isotropa();
+    auto esperado = [&](double x, double y, double z) {
+        double e = 0;
+        for (auto [lx, ly] : {std::pair{2.5, 4.0}, {8.0, 3.0}}) {
+            const double h = 2.8 - z, d2 = (x - lx) * (x - lx) + (y - ly) * (y - ly);
+            e += 0.001 * I0 * 100.0 * h / std::pow(d2 + h * h, 1.5);
+        }
+        return e;
+    };
+    // A node on the floor at both heights (stored in hundredths, truncated).
+    EXPECT_NEAR(Lux(1, 5.0, 4.0), esperado(5.0, 4.0, 0.0), 0.0100001);
+    EXPECT_NEAR(Lux(2, 5.0, 4.0), esperado(5.0, 4.0, 1.0), 0.0100001);
+    // On the pedestal the plane heights stand on its 0.5 m.
+    EXPECT_NEAR(Lux(1, 2.0, 2.0), esperado(2.0, 2.0, 0.5), 0.0100001);
+    EXPECT_NEAR(Lux(2, 2.0, 2.0), esperado(2.0, 2.0, 1.5), 0.0100001);
+    // The obstacle and the outside get no value.
+    EXPECT_EQ(Lux(1, 6.5, 6.0), -1.0);
+    EXPECT_EQ(Lux(1, 12.0, 4.0), -1.0);
+
+    const ResultadosCalculo *plan = ObtenResultadosPlanoActual();
+    const ResultadosCalculo &r1 = ObtenRejillaCalculo(1)->resultados, &r2 = ObtenRejillaCalculo(2)->resultados;
+    EXPECT_DOUBLE_EQ(plan->maximo, std::max(r1.maximo, r2.maximo));
+    EXPECT_DOUBLE_EQ(plan->minimo, std::min(r1.minimo, r2.minimo));
+    EXPECT_DOUBLE_EQ(plan->lumenesTotales, 200.0);
+    EXPECT_GT(r1.minimo, 0.0);
+}
+
+TEST_F(CalculoRejillas, MoverTodoElPlanoNoCambiaNada)
+{
+    auto calcula = [this](double dx, double dy) {
+        LiberaContenidoPlano(Plan());
+        ReiniciaPlanoActual();
+        Objetivo()->alturaPlano = 0.0;
+        Sala(dx, dy);
+        PreparaCalculoPlano();
+        PonTamCeldaCercano(ObtenRejillaCalculo(1), 0.5);
+        EXPECT_EQ(CalculaPlanoActual(), 0);
+        return *ObtenResultadosPlanoActual();
+    };
+    const ResultadosCalculo a = calcula(0, 0), b = calcula(10.0, -20.0);
+    EXPECT_NEAR(a.minimo, b.minimo, 1e-9);
+    EXPECT_NEAR(a.maximo, b.maximo, 1e-9);
+    EXPECT_NEAR(a.media, b.media, 1e-9);
+    EXPECT_NEAR(a.uniformidad, b.uniformidad, 1e-9);
+}
+
+TEST_F(CalculoRejillas, EscInterrumpeYDejaLasRejillasInvalidas)
+{
+    Sala();
+    PreparaCalculoPlano();
+    QWidget ventana;
+    QCoreApplication::postEvent(&ventana, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    // The question's default button is Yes.
+    EXPECT_EQ(CalculaPlanoActual(), 1);
+    EXPECT_FALSE(SonRejillasValidas());
+    ASSERT_FALSE(ObtenCajasMostradas().empty());
+    EXPECT_EQ(ObtenCajasMostradas().front().texto, TextoCadena(30));
+
+    // No goes on from the same node.
+    PonGanchoCajaMensaje([](const CajaMensajeMostrada &) { return IDNO; });
+    QCoreApplication::postEvent(&ventana, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    EXPECT_EQ(CalculaPlanoActual(), 0);
+    EXPECT_TRUE(SonRejillasValidas());
+    PonGanchoCajaMensaje([](const CajaMensajeMostrada &c) { return BotonPorDefectoCaja(c.tipo); });
+}
+
+TEST_F(CalculoRejillas, PlanoDemasiadoGrandeYProgreso)
+{
+    static std::vector<std::string> textos;
+    textos.clear();
+    FuncionesInterfazCalculo f;
+    f.ponTextoBarraEstado = [](const char *t, int32_t panel) {
+        if (panel == 5)
+            textos.emplace_back(t);
+    };
+    PonFuncionesInterfazCalculo(f);
+    Sala();
+    PreparaCalculoPlano();
+    ASSERT_EQ(CalculaPlanoActual(), 0);
+    EXPECT_GE(textos.size(), 90u);
+    EXPECT_LE(textos.size(), 101u);
+    ASSERT_FALSE(textos.empty());
+    // The spare last row and column are never reached: the last text is in the nineties.
+    EXPECT_EQ(textos.back().substr(0, 3), "  9") << textos.back();
+    EXPECT_NE(textos.back().find(TextoCadena(722)), std::string::npos);
+
+    AnnadeRectangulo(RECINTO_AREA, 0, 0, 30000, 30000);
+    PreparaCalculoPlano();
+    LimpiaCajasMostradas();
+    EXPECT_EQ(CalculaPlanoActual(), 2);
+    ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
+    EXPECT_EQ(ObtenCajasMostradas()[0].texto, TextoCadena(500));
+}
+
+TEST_F(CalculoRejillas, PuntosSobrePlanosHorizontalesYVerticales)
+{
+    FuncionesInterfazCalculo f;
+    f.hayAreaTrabajo = [] { return true; };
+    PonFuncionesInterfazCalculo(f);
+    AnnadeRectangulo(RECINTO_AREA, 0, 0, 10, 10);
+    Coloca("ISO", 5, 5, 3.0);
+    const double n[3] = {0, 0, 1};
+    PuntoSeguridad *suelo = CreaPuntoSeguridad(PUNTO_SEGURIDAD, 7, 5, 1.0, n);
+    const double v[3] = {-1, 0, 0};
+    PuntoSeguridad *frente = CreaPuntoSeguridad(PUNTO_SEGURIDAD, 7, 5, 1.0, v);
+    const double w[3] = {1, 0, 0};
+    PuntoSeguridad *espalda = CreaPuntoSeguridad(PUNTO_SEGURIDAD, 7, 5, 1.0, w);
+    PuntoSeguridad *girado = CreaPuntoSeguridad(PUNTO_SEGURIDAD, 5, 7, 1.0, w);
+    girado->orientacion = PI_MEDIOS;  // +x turned a quarter: +y, away from the luminaire
+    for (PuntoSeguridad *p : {suelo, frente, espalda, girado})
+        ListaAnnade(Plan()->puntosSeguridad, p);
+    ASSERT_EQ(CalculaIluminanciaPuntos(), 0);
+    const double I0 = I0Isotropa(), r2 = 2.0 * 2.0 + 2.0 * 2.0, r = std::sqrt(r2);
+    EXPECT_NEAR(suelo->iluminanciaCalculada, 0.001 * I0 * 100 * (2.0 / r) / r2, 1e-9);
+    EXPECT_NEAR(frente->iluminanciaCalculada, 0.001 * I0 * 100 * (2.0 / r) / r2, 1e-9);
+    EXPECT_EQ(espalda->iluminanciaCalculada, 0.0);
+    EXPECT_EQ(girado->iluminanciaCalculada, 0.0);
+
+    // A sign face: its own luminaire never lights it.
+    ProductoColocado *rotulo = Coloca("ISO", 5, 8, 2.0);
+    CaraRotulo cara;
+    cara.reservado[0] = 0;
+    cara.reservado[1] = -1;
+    cara.reservado[2] = 0;
+    cara.reservado[3] = 5;
+    cara.reservado[4] = 8;
+    const double conOtra = CalculaIluminanciaRotulo(&cara, rotulo);
+    EXPECT_GT(conOtra, 0.0);
+    LiberaProductoColocado(static_cast<ProductoColocado *>(
+        ListaBorraElemento(Plan()->productos, ListaObtenPrimero(Plan()->productos))));
+    EXPECT_EQ(CalculaIluminanciaRotulo(&cara, rotulo), 0.0) << "only its own luminaire is left";
+}
