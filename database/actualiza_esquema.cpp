@@ -1,6 +1,7 @@
 // Creating tables from the schema and bringing a project database up to it. The upgrade works on
 // a backup copy taken first ("proyecto_AUX.mdb" beside the file): any failure puts the backup back
 // in place, so the file is either fully upgraded or exactly as it was.
+#include "core/utilidades_ficheros.h"
 #include "database/estructura_base_datos.h"
 #include "database/modulo_datos_oledb.h"
 
@@ -76,8 +77,10 @@ int TModuloDatosOLEDB::ActualizaEsquema() {
   const fs::path copia = RutaCopiaSeguridad(fichero);
   ConexionMDB.Cierra();  // nothing pending while the file is copied
   std::error_code ec;
-  if (!fs::is_regular_file(fichero, ec) || !fs::copy_file(fichero, copia, fs::copy_options::overwrite_existing, ec) || ec)
+  if (!fs::is_regular_file(fichero, ec) || CopiaFichero(fichero, copia) != COPIA_OK) {
+    fs::remove(copia, ec);  // a half-written backup is no backup
     return -1;
+  }
 
   int resultado = ConectaMDB() ? 0 : -1;
   for (const EstructuraTabla *t = EstructuraBaseDatos; t->nombre && resultado != -1; ++t) {

@@ -21,6 +21,11 @@
 
 struct EstructuraCampo;
 struct Lista;
+struct Plano;
+struct ProductoColocado;
+struct Proyecto;
+struct Punto;
+struct ReferenciaCatalogo;
 class ConsultaBaseDatos;
 
 class TModuloDatosOLEDB {
@@ -79,6 +84,16 @@ public:
   // "EUR_000", "ESP_000" or "XXX_000", deduced from the prices of the first row (or, for an empty
   // table, from the user INI's QORVE/PRECIOSENCATALOGO). Query failures reach the caller.
   std::string DeduceCatalogoPorPrecios();
+  // Inserts the PRODUCTOS row of a placed product's reference (in a transaction of its own, rolled
+  // back on failure) and reloads the references in every case. False for a null record, a failed
+  // insert or a failed reload.
+  bool InsertaProductoLuminaria(const ProductoColocado *luminaria);
+  // Makes sure every project-level product has its PRODUCTOS row: -1 null project; 0 no list or
+  // nothing written; else 1 or -1, the outcome of the last insert or code change.
+  int GuardaProductosProyecto(Proyecto *proyecto);
+  // Refreshes name, code and type of the project-level products from PRODUCTOS: 1 something
+  // changed, 0 nothing, -1 null project or no list. Query failures reach the caller.
+  int ActualizaProductosProyecto(Proyecto *proyecto);
 
   // --- Catalogue elements and sign sheets ---
   // Rebuilds the sign-sheet list: 0 ok (also when the database file does not exist: the list is
@@ -94,6 +109,9 @@ public:
   int PurgaProductosNoUsados();
 
 private:
+  // True when PRODUCTOS has a row with that Referencia and a null Codigos.
+  bool HayReferenciaSinCodigo(const char *nombre);
+
   std::string rutaBaseDatos_;
   bool hayRutaBaseDatos_ = false;
   std::string carpetaDBF_;

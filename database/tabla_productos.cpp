@@ -2,13 +2,17 @@
 // look-ups, code changes and the deduction of a legacy catalogue name from the prices.
 #include "core/gestor_productos.h"
 #include "core/ini_programa.h"
+#include "core/producto_colocado.h"
+#include "core/proyecto.h"
 #include "database/modulo_datos_oledb.h"
+#include "database/transaccion_mdb.h"
 
 #include "platform/consulta_base_datos.h"
 #include "platform/error_base_datos.h"
 #include "platform/mayusculas.h"
 
 #include <cmath>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -176,4 +180,108 @@ std::string TModuloDatosOLEDB::DeduceCatalogoPorPrecios() {
     if (valor.empty()) valor = "NO";
   }
   return IgualSinMayusculas(valor, "SI") ? "EUR_000" : "XXX_000";
+}
+
+namespace {
+const char *TextoDe(const std::optional<std::string> &t) { return t ? t->c_str() : nullptr; }
+} // namespace
+
+bool TModuloDatosOLEDB::InsertaProductoLuminaria(const ProductoColocado *l) {
+  if (!l) return false;
+  bool ok = true;
+  try {
+    ConexionMDB.IniciaTransaccion();
+    ConexionMDB.Ejecuta("INSERT INTO PRODUCTOS (Utilizados, Referencia, TipoDpOrbel, Codigos, NoUbicados, NumRotulos, "
+                        "PosiblePosicionRotulo, ObligadaPosicionRotuloEmerg, ObligadaPosicionRotuloPRed) "
+                        "VALUES (0, ?, ?, ?, 0, ?, ?, ?, ?)",
+                        {TextoDe(l->referencia), static_cast<int>(l->tipo), TextoDe(l->codigoReferencia),
+                         l->carasPosibles != 0 ? static_cast<int>(l->numRotulos) : 0, static_cast<int>(l->carasPosibles),
+                         static_cast<int>(l->carasObligadasEmergencia), static_cast<int>(l->carasObligadasSegunda)});
+    ConexionMDB.ConfirmaTransaccion();
+  } catch (const ErrorBaseDatos &) {
+    AnulaTransaccionMDB(ConexionMDB);
+    ok = false;
+  }
+  // The new row must be findable by its reference at once, whatever happened to the insert.
+  try {
+    if (CargaReferencias() < 0) ok = false;
+  } catch (const ErrorBaseDatos &) {
+    ok = false;
+  }
+  return ok;
+}
+
+bool TModuloDatosOLEDB::HayReferenciaSinCodigo(const char *nombre) {
+  if (!nombre) return false;
+  ConsultaBaseDatos q(ConexionMDB);
+  q.PonSQL("SELECT CodProd FROM PRODUCTOS WHERE Referencia = ? AND Codigos IS NULL");
+  q.AnnadeParametro(nombre);
+  q.Abre();
+  return !q.EsFin();
+}
+
+int TModuloDatosOLEDB::GuardaProductosProyecto(Proyecto *proyecto) {
+  if (!proyecto) return -1;
+  Lista *lista = proyecto->productos;
+  if (!lista) return 0;
+  int veredicto = 0;
+  const int32_t n = ListaObtenNumElementos(lista);
+  for (int32_t i = 1; i <= n; ++i) {
+    auto *p = static_cast<ProductoColocado *>(ListaObtenElemento(lista, i));
+    const char *nombre = TextoDe(p->referencia);
+    if (!p->codigoReferencia) {
+      if (!ExisteReferenciaProducto(nombre)) veredicto = InsertaProductoLuminaria(p) ? 1 : -1;
+      continue;
+    }
+    const char *codigo = p->codigoReferencia->c_str();
+    if (ExisteCodigoProducto(codigo)) continue;
+    const bool ok = HayReferenciaSinCodigo(nombre) ? PonCodigoReferencia(nombre, codigo) : InsertaProductoLuminaria(p);
+    veredicto = ok ? 1 : -1;
+  }
+  return veredicto;
+}
+
+int TModuloDatosOLEDB::ActualizaProductosProyecto(Proyecto *proyecto) {
+  if (!proyecto || !proyecto->productos) return -1;
+  struct Fila {
+    std::optional<std::string> codigo;
+    std::optional<std::string> referencia;
+    int32_t tipo;
+  };
+  std::vector<Fila> filas;
+  {
+    ConsultaBaseDatos q(ConexionMDB);
+    q.PonSQL("SELECT codigos, Referencia, TipoDpOrbel FROM productos");
+    for (q.Abre(); !q.EsFin(); q.Siguiente())
+      filas.push_back({TextoO(q, "Codigos"), TextoO(q, "Referencia"), q.Campo("TipoDpOrbel").ComoEntero()});
+  }
+  int resultado = 0;
+  Lista *lista = proyecto->productos;
+  const int32_t n = ListaObtenNumElementos(lista);
+  for (int32_t i = 1; i <= n; ++i) {
+    auto *p = static_cast<ProductoColocado *>(ListaObtenElemento(lista, i));
+    const Fila *f = nullptr;
+    for (const Fila &c : filas) {
+      if (p->codigoReferencia ? (c.codigo && IgualSinMayusculas(*c.codigo, *p->codigoReferencia))
+                              : (p->referencia && c.referencia && IgualSinMayusculas(*c.referencia, *p->referencia))) {
+        f = &c;
+        break;
+      }
+    }
+    if (!f) continue;
+    if (p->codigoReferencia) {
+      if (!IgualSinMayusculas(f->referencia.value_or(""), p->referencia.value_or(""))) {
+        p->referencia = f->referencia;
+        resultado = 1;
+      }
+    } else if (f->codigo) {
+      p->codigoReferencia = f->codigo;
+      resultado = 1;
+    }
+    if (f->tipo != static_cast<int32_t>(p->tipo)) {
+      p->tipo = static_cast<uint16_t>(f->tipo);
+      resultado = 1;
+    }
+  }
+  return resultado;
 }

@@ -1,3 +1,4 @@
+#include "core/utilidades_ficheros.h"
 #include "database/estructura_base_datos.h"
 #include "database/modulo_datos_oledb.h"
 
@@ -150,4 +151,18 @@ TEST_F(Esquema, SinCopiaDeSeguridadNoSeTocaNada) {
   ASSERT_TRUE(ModuloDatosOLEDB->PonBaseDatos((CarpetaPrueba() / "falta.mdb").c_str()));
   EXPECT_EQ(Actualiza(), -1);
   EXPECT_FALSE(fs::exists(CarpetaPrueba() / "falta.mdb"));
+}
+
+TEST_F(Esquema, UnaCopiaDeSeguridadFallidaNoTocaElFichero) {
+  CreaProductosAntiguo(true);
+  c().Cierra();
+  const std::string original = LeeFicheroPrueba(f_);
+  for (const OperacionCopia falla : {OperacionCopia::LECTURA, OperacionCopia::ESCRITURA}) {
+    PonGanchoCopiaFichero([falla](OperacionCopia op, size_t) { return op != falla; });
+    EXPECT_EQ(Actualiza(), -1);
+    PonGanchoCopiaFichero({});
+    EXPECT_EQ(LeeFicheroPrueba(f_), original);
+    EXPECT_FALSE(fs::exists(Copia()));
+  }
+  EXPECT_EQ(Actualiza(), 1);  // the same file upgrades once the copy works
 }

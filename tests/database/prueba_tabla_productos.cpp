@@ -1,6 +1,9 @@
 #include "core/gestor_productos.h"
 #include "core/carpetas_configuracion.h"
 #include "core/ini_programa.h"
+#include "core/producto_colocado.h"
+#include "core/proyecto.h"
+#include "platform/fallo_base_datos.h"
 #include "database/modulo_datos_oledb.h"
 
 #include "comun/entorno_pruebas.h"
@@ -207,4 +210,116 @@ TEST_F(Productos, ConsultasDelPresupuesto) {
   ASSERT_FALSE(u.EsFin());
   EXPECT_EQ(u.Campo("USADOS").ComoEntero(), 2);
   EXPECT_EQ(filas(t), 0);
+}
+
+namespace {
+ProductoColocado *Producto(Lista *lista, const char *nombre, const char *codigo, uint16_t tipo = 0) {
+  ProductoColocado *p = CreaProductoColocado(lista);
+  if (nombre) p->referencia = nombre;
+  if (codigo) p->codigoReferencia = codigo;
+  p->tipo = tipo;
+  ListaAnnade(lista, p);
+  return p;
+}
+} // namespace
+
+TEST_F(Productos, InsertaProductoLuminariaYRecargaLasReferencias) {
+  struct Caso { uint16_t posibles; int16_t rotulos; int numRotulosEsperado; };
+  for (const Caso &c : {Caso{0, 1, 0}, Caso{6, 2, 2}}) {
+    Ejecuta("DELETE FROM PRODUCTOS");
+    ProductoColocado p;
+    p.referencia = "LUM-1";
+    p.codigoReferencia = "K1";
+    p.tipo = 3;
+    p.numRotulos = c.rotulos;
+    p.carasPosibles = c.posibles;
+    p.carasObligadasEmergencia = 2;
+    p.carasObligadasSegunda = 4;
+    ASSERT_TRUE(m().InsertaProductoLuminaria(&p));
+    ASSERT_EQ(NumRefs(), 1);  // found at once, without a reload by the caller
+    const ReferenciaCatalogo *r = Ref(1);
+    EXPECT_EQ(r->Referencia, "LUM-1");
+    EXPECT_EQ(r->Codigos.value_or(""), "K1");
+    EXPECT_EQ(r->TipoDpOrbel, 3);
+    EXPECT_EQ(r->NumRotulos, c.numRotulosEsperado);
+    EXPECT_EQ(r->PosiblePosicionRotulo, c.posibles);
+    EXPECT_EQ(r->ObligadaPosicionRotuloEmerg, 2);
+    EXPECT_EQ(r->ObligadaPosicionRotuloPRed, 4);
+    EXPECT_EQ(r->Utilizados, 0);
+    EXPECT_EQ(r->NoUbicados, 0);
+  }
+  EXPECT_FALSE(m().InsertaProductoLuminaria(nullptr));
+}
+
+TEST_F(Productos, InsertaProductoLuminariaFallidaNoDejaNadaYRecarga) {
+  ProductoColocado p;
+  p.referencia = std::string(300, 'x');  // longer than the column allows
+  Ejecuta("INSERT INTO PRODUCTOS (Referencia) VALUES ('OTRA')");
+  EXPECT_FALSE(m().InsertaProductoLuminaria(&p));
+  EXPECT_FALSE(m().ConexionMDB.EstaEnTransaccion());
+  EXPECT_EQ(NumRefs(), 1);  // reloaded all the same
+  // A failure at any database call leaves no row and no open transaction.
+  p.referencia = "NUEVA";
+  for (int n = 1; n < 50; ++n) {
+    PonFalloBaseDatos(n);
+    const bool ok = m().InsertaProductoLuminaria(&p);
+    const bool fallo = FalloBaseDatosProducido();
+    PonFalloBaseDatos(0);
+    EXPECT_FALSE(m().ConexionMDB.EstaEnTransaccion());
+    if (!fallo) {
+      EXPECT_TRUE(ok);
+      break;
+    }
+    EXPECT_FALSE(ok) << "fallo en la llamada " << n;
+    Ejecuta("DELETE FROM PRODUCTOS WHERE Referencia = 'NUEVA'");
+  }
+}
+
+TEST_F(Productos, GuardaProductosProyecto) {
+  Proyecto proyecto;
+  EXPECT_EQ(m().GuardaProductosProyecto(nullptr), -1);
+  EXPECT_EQ(m().GuardaProductosProyecto(&proyecto), 0);  // no list
+  proyecto.productos = CreaListaProductosColocados();
+  Ejecuta("INSERT INTO PRODUCTOS (Referencia, Codigos, Catalogo) VALUES ('EXISTE', NULL, NULL), ('SINCOD', NULL, 'EUR_000'), "
+          "('CONCOD', 'KC', NULL)");
+  Producto(proyecto.productos, "existe", nullptr);  // its row exists: left alone
+  Producto(proyecto.productos, "CONCOD", "kc");     // the code exists
+  EXPECT_EQ(m().GuardaProductosProyecto(&proyecto), 0);
+  Producto(proyecto.productos, "SinCod", "KS");     // the code-less row of its name takes the code
+  Producto(proyecto.productos, "NUEVO", nullptr, 4);  // inserted
+  Producto(proyecto.productos, "NUEVO2", "KN");       // inserted with its code
+  EXPECT_EQ(m().GuardaProductosProyecto(&proyecto), 1);
+  ConsultaBaseDatos q(m().ConexionMDB);
+  q.PonSQL("SELECT Referencia, Codigos, Catalogo, TipoDpOrbel FROM PRODUCTOS ORDER BY CodProd");
+  std::vector<std::string> filas;
+  for (q.Abre(); !q.EsFin(); q.Siguiente())
+    filas.push_back(q.Campo("Referencia").ComoTexto() + "|" + q.Campo("Codigos").ComoTexto() + "|" +
+                    q.Campo("Catalogo").ComoTexto() + "|" + q.Campo("TipoDpOrbel").ComoTexto());
+  EXPECT_EQ(filas, (std::vector<std::string>{"EXISTE|||", "SINCOD|KS||", "CONCOD|KC||", "NUEVO|||4", "NUEVO2|KN||0"}));
+  EXPECT_EQ(m().GuardaProductosProyecto(&proyecto), 0);  // everything there now
+  ListaDestruye(proyecto.productos);
+  proyecto.productos = nullptr;
+}
+
+TEST_F(Productos, ActualizaProductosProyecto) {
+  Proyecto proyecto;
+  EXPECT_EQ(m().ActualizaProductosProyecto(&proyecto), -1);
+  proyecto.productos = CreaListaProductosColocados();
+  Ejecuta("INSERT INTO PRODUCTOS (Referencia, Codigos, TipoDpOrbel) VALUES ('Nombre Nuevo', 'K1', 4), ('SEÑAL', 'K2', 1), "
+          "('LIBRE', NULL, 0)");
+  ProductoColocado *porCodigo = Producto(proyecto.productos, "viejo", "k1", 0);
+  ProductoColocado *igual = Producto(proyecto.productos, "señal", "K2", 1);  // differs only in case
+  ProductoColocado *porNombre = Producto(proyecto.productos, "Señal", nullptr, 1);
+  ProductoColocado *sinFila = Producto(proyecto.productos, "NADA", nullptr, 3);
+  EXPECT_EQ(m().ActualizaProductosProyecto(&proyecto), 1);
+  EXPECT_EQ(porCodigo->referencia.value_or(""), "Nombre Nuevo");
+  EXPECT_EQ(porCodigo->tipo, 4);
+  EXPECT_EQ(igual->referencia.value_or(""), "señal");
+  EXPECT_EQ(porNombre->codigoReferencia.value_or(""), "K2");
+  EXPECT_EQ(porNombre->tipo, 1);
+  EXPECT_EQ(sinFila->tipo, 3);
+  EXPECT_FALSE(sinFila->codigoReferencia.has_value());
+  EXPECT_EQ(m().ActualizaProductosProyecto(&proyecto), 0);
+  ListaDestruye(proyecto.productos);
+  proyecto.productos = nullptr;
 }
