@@ -10,7 +10,7 @@
 #include "core/fichero_bloques.h"
 #include "core/lista.h"
 #include "core/redondeo.h"
-#include "core/texto_sin_mayusculas.h"
+#include "platform/mayusculas.h"
 #include "platform/codificacion.h"
 
 namespace fs = std::filesystem;
@@ -75,7 +75,7 @@ ObjetivoIluminacion *BuscaObjetivoIluminacion(Lista *lista, const char *nombre) 
   if (!lista || !nombre) return nullptr;
   for (int32_t i = 1; i <= ListaObtenNumElementos(lista); ++i) {
     auto *o = static_cast<ObjetivoIluminacion *>(ListaObtenElemento(lista, i));
-    if (o && SonIgualesSinMayusculas(o->nombre, nombre)) return o;
+    if (o && IgualSinMayusculas(o->nombre, nombre)) return o;
   }
   return nullptr;
 }

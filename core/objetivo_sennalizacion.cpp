@@ -7,7 +7,7 @@
 #include "core/fichero_bloques.h"
 #include "core/lista.h"
 #include "core/objetivo_iluminacion.h"
-#include "core/texto_sin_mayusculas.h"
+#include "platform/mayusculas.h"
 
 namespace fs = std::filesystem;
 
@@ -41,7 +41,7 @@ ObjetivoSennalizacion *BuscaObjetivoSennalizacion(Lista *lista, const char *nomb
   if (!lista || !nombre) return nullptr;
   for (int32_t i = 1; i <= ListaObtenNumElementos(lista); ++i) {
     auto *o = static_cast<ObjetivoSennalizacion *>(ListaObtenElemento(lista, i));
-    if (o && o->nombre && SonIgualesSinMayusculas(*o->nombre, nombre)) return o;
+    if (o && o->nombre && IgualSinMayusculas(*o->nombre, nombre)) return o;
   }
   return nullptr;
 }

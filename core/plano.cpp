@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "core/capa_dxf.h"
 #include "core/config_calculo.h"
 #include "core/lista.h"
 #include "core/objetivo_iluminacion.h"
@@ -113,7 +114,7 @@ int IniciaPlano(Proyecto *proyecto, Plano *p) {
   p->recintos = ListaCrea();
   ListaPonDestructor(p->recintos, DestruyeRecinto);
   p->productos = CreaListaProductosColocados();
-  p->capas = ListaCrea();
+  p->capas = CreaListaCapasDXF();
   p->puntosSeguridad = CreaListaPuntosSeguridad();
   p->vistaIzquierda = -1.0;
   p->vistaArriba = 19.0;

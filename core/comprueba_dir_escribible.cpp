@@ -1,0 +1,57 @@
+#include "core/comprueba_dir_escribible.h"
+
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <string>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// "TEMP" and seven letters or digits that name nothing in the folder yet.
+bool HazNombreUnico(const fs::path &carpeta, std::string &nombre) {
+  static const char kLetras[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::random_device semilla;
+  std::mt19937 azar(semilla());
+  std::uniform_int_distribution<int> letra(0, static_cast<int>(std::strlen(kLetras)) - 1);
+  for (int intento = 0; intento < 100; ++intento) {
+    std::string n = "TEMP";
+    for (int i = 0; i < 7; ++i) n += kLetras[letra(azar)];
+    std::error_code ec;
+    if (!fs::exists(carpeta / n, ec) && !ec) {
+      nombre = n;
+      return true;
+    }
+  }
+  return false;
+}
+
+} // namespace
+
+int CompruebaDirEscribible(const fs::path &carpeta) {
+  std::error_code ec;
+  fs::file_status estado = fs::status(carpeta, ec);
+  if (!fs::exists(estado)) return DIR_NO_EXISTE;
+  if (!fs::is_directory(estado)) return DIR_NO_ES_CARPETA;
+  std::string nombre;
+  if (!HazNombreUnico(carpeta, nombre)) return DIR_SIN_NOMBRE_TEMPORAL;
+  fs::path prueba = carpeta / nombre;
+
+  // O_EXCL: a file that appeared since the name was chosen is never truncated.
+  int fd = ::open(prueba.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return DIR_FALLO_FICHERO;
+  bool escrito = ::write(fd, nombre.data(), nombre.size()) == static_cast<ssize_t>(nombre.size());
+  bool cerrado = ::close(fd) == 0;
+  bool borrado = ::unlink(prueba.c_str()) == 0;
+  if (!escrito || !cerrado || !borrado) return DIR_FALLO_FICHERO;
+
+  if (::mkdir(prueba.c_str(), 0700) != 0) return DIR_FALLO_CREAR_CARPETA;
+  if (::rmdir(prueba.c_str()) != 0) return DIR_FALLO_BORRAR_CARPETA;
+  return DIR_ESCRIBIBLE;
+}

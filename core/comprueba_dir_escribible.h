@@ -1,0 +1,18 @@
+// The test that a folder can take new files and subfolders, made before a project is saved into
+// it and on the projects folder at start-up. A file and a folder of a unique name ("TEMP" and seven
+// more characters) are created and removed again; nothing is left behind.
+#pragma once
+
+#include <filesystem>
+
+enum : int {
+  DIR_ESCRIBIBLE = 0,
+  DIR_NO_EXISTE = 1,
+  DIR_FALLO_FICHERO = 3,     // creating, writing or deleting the test file failed
+  DIR_NO_ES_CARPETA = 4,
+  DIR_FALLO_CREAR_CARPETA = 5,
+  DIR_FALLO_BORRAR_CARPETA = 6,
+  DIR_SIN_NOMBRE_TEMPORAL = -1,
+};
+
+int CompruebaDirEscribible(const std::filesystem::path &carpeta);

@@ -1,0 +1,62 @@
+#include "core/capas_plano.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/capa_dxf.h"
+#include "core/lista.h"
+#include "core/objetivo_iluminacion.h"
+#include "core/plano.h"
+
+namespace {
+
+class CapasPlanoPrueba : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    plano = CreaPlano();
+    IniciaPlano(nullptr, plano);
+    for (const char *n : {"MUROS", "COTAS"}) AnnadeCapaDXF(plano->capas, CreaCapaDXF(n, 0, 7, "CONTINUOUS"));
+    // Elements in this order: MUROS, own area, MUROS, COTAS, MUROS (the last at the tail).
+    for (const char *capa : {"MUROS", "", "MUROS", "COTAS", "MUROS"}) {
+      Recinto *r = CreaRecinto(*capa ? RECINTO_DIBUJO_DXF : RECINTO_AREA);
+      if (*capa) r->capa = BuscaCapaDXF(plano->capas, capa);
+      ListaAnnade(plano->recintos, r);
+    }
+  }
+  void TearDown() override {
+    LiberaPlano(plano);
+    LiberaObjetivoIluminacionDefecto();
+  }
+  std::vector<int> Tipos() {
+    std::vector<int> v;
+    for (int32_t i = 1; i <= ListaObtenNumElementos(plano->recintos); ++i)
+      v.push_back(static_cast<Recinto *>(ListaObtenElemento(plano->recintos, i))->tipo);
+    return v;
+  }
+  Plano *plano = nullptr;
+};
+
+TEST_F(CapasPlanoPrueba, BorrarUnaCapaQuitaSusElementosAunSeguidosYAlFinal) {
+  EXPECT_EQ(BorraCapaDXF(plano, "MUROS"), 0);
+  EXPECT_EQ(Tipos(), (std::vector<int>{RECINTO_AREA, RECINTO_DIBUJO_DXF}));
+  EXPECT_EQ(BuscaCapaDXF(plano->capas, "MUROS"), nullptr);
+  EXPECT_NE(BuscaCapaDXF(plano->capas, "COTAS"), nullptr);
+  // An absent layer (names keep their case) changes nothing.
+  EXPECT_EQ(BorraCapaDXF(plano, "cotas"), 0);
+  EXPECT_EQ(ListaObtenNumElementos(plano->recintos), 2);
+  EXPECT_EQ(BorraCapaDXF(nullptr, "COTAS"), 0);
+}
+
+TEST_F(CapasPlanoPrueba, ConvertirUnaCapaLaHaceParedesPropias) {
+  ConvierteCapaEnObstaculos(plano, "MUROS");
+  EXPECT_EQ(Tipos(), (std::vector<int>{RECINTO_PARED, RECINTO_AREA, RECINTO_PARED, RECINTO_DIBUJO_DXF,
+                                       RECINTO_PARED}));
+  auto *r = static_cast<Recinto *>(ListaObtenElemento(plano->recintos, 1));
+  EXPECT_EQ(r->capa, nullptr);
+  EXPECT_EQ(ListaObtenNumElementos(plano->capas), 1);
+  ConvierteCapaEnObstaculos(plano, "NADA");
+  EXPECT_EQ(ListaObtenNumElementos(plano->capas), 1);
+}
+
+} // namespace
