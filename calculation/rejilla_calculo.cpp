@@ -1,7 +1,12 @@
 #include "calculation/rejilla_calculo.h"
 
 #include "calculation/cache_isolux.h"
+#include "core/config_calculo.h"
+#include "core/gestor_proyectos.h"
+#include "core/objetivo_iluminacion.h"
+#include "core/plano.h"
 #include "core/redondeo.h"
+#include "core/vista_plano.h"
 
 #include <cmath>
 #include <limits>
@@ -411,4 +416,86 @@ double CalculaUniformidadRejillaObjetivo(RejillaCalculo *g, double luxObjetivo)
         return -1.0;
     g->resultados.uniformidad = CalculaUniformidad(g->resultados.minimo, g->resultados.maximo, luxObjetivo);
     return g->resultados.uniformidad;
+}
+
+// --- On the current plan -----------------------------------------------------------------------
+
+namespace {
+
+double LuxObjetivoPlanoActual()
+{
+    const ObjetivoIluminacion *o = ObtenObjetivoPlanoActual();
+    return o ? o->iluminanciaPlano : 0.0;
+}
+
+}  // namespace
+
+int32_t ObtenNumAlturasCalculo()
+{
+    const ObjetivoIluminacion *o = ObtenObjetivoPlanoActual();
+    return o ? CuentaAlturasCalculo(o->alturaSegundoPlano) : 1;
+}
+
+bool SonRejillasValidas() { return SonRejillasValidasConAlturas(ObtenNumAlturasCalculo()); }
+
+double CalculaRangoTamCelda(RejillaCalculo *rejilla)
+{
+    double e[4] = {0.0, 0.0, 0.0, 0.0};
+    if (ObtenNumRecintosPlano() != 0)
+        CalculaExtensionPlano(ObtenPlanoActual(), e);
+    return CalculaRangoTamCeldaEnExtension(rejilla, e[0], e[1], e[2], e[3]);
+}
+
+int32_t DimensionaRejilla(RejillaCalculo *rejilla)
+{
+    if (!rejilla || rejilla->indiceActual < 0)
+        return 2;
+    Plano *plano = ObtenPlanoActual();
+    double e[4];
+    CalculaExtensionPlano(plano, e);
+    bool cambiado = false;
+    const int32_t r = DimensionaRejillaEnExtension(rejilla, e[0], e[1], e[2], e[3], &cambiado);
+    if (cambiado) {
+        PonTamCeldaCalculo(plano, rejilla->tamCelda);
+        plano->modificado = 1;
+    }
+    return r;
+}
+
+double CuentaCeldasRejilla(RejillaCalculo *rejilla)
+{
+    return rejilla ? CuentaCeldasRejillaObjetivo(rejilla, LuxObjetivoPlanoActual()) : 0.0;
+}
+
+double CalculaSuperficieRejilla(RejillaCalculo *rejilla)
+{
+    if (!EsRejillaValida(rejilla)) {
+        const Plano *p = ObtenPlanoActual();
+        return std::fabs(p->vistaDerecha - p->vistaIzquierda) * std::fabs(p->vistaArriba - p->vistaAbajo);
+    }
+    return CalculaSuperficieCeldasRejilla(rejilla, LuxObjetivoPlanoActual());
+}
+
+double CalculaSuperficieCumpleObjetivo(RejillaCalculo *rejilla)
+{
+    return rejilla ? CalculaSuperficieCumpleObjetivoEn(rejilla, LuxObjetivoPlanoActual()) : 0.0;
+}
+
+void CalculaUniformidadRejilla(RejillaCalculo *rejilla)
+{
+    const double u = CalculaUniformidadRejillaObjetivo(rejilla, LuxObjetivoPlanoActual());
+    if (u < 0.0)
+        return;
+    ResultadosCalculo *plan = ObtenResultadosPlanoActual();
+    if (plan && ObtenNumAlturasCalculo() == 1)
+        plan->uniformidad = u;
+}
+
+void CalculaUniformidadPlano()
+{
+    if (!EsRejillaValida(ObtenRejillaCalculo(1)) || !EsRejillaValida(ObtenRejillaCalculo(2)))
+        return;
+    ResultadosCalculo *plan = ObtenResultadosPlanoActual();
+    if (plan)
+        plan->uniformidad = CalculaUniformidad(plan->minimo, plan->maximo, LuxObjetivoPlanoActual());
 }

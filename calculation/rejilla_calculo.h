@@ -10,8 +10,9 @@
 // lie one step beyond xmax and ymax and are never reached by position. Index 0 doubles as the
 // absent node: every look-up outside the bounds yields it, and it is never computed.
 //
-// The plan-dependent steps take what they need of the plan as arguments (its extent, the
-// objective's illuminance), so this unit reads no plan record.
+// The plan-dependent steps come in two forms: the core ones take what they need of the plan as
+// arguments (its extent, the objective's illuminance); the wrappers without those arguments work
+// on the current plan (ObtenPlanoActual) and its lighting objective.
 #pragma once
 
 #include <cstdint>
@@ -150,3 +151,27 @@ double CalculaUniformidad(double minimo, double maximo, double luxObjetivo);
 // For a valid grid: its uniformity from its own results, written into them and returned; -1.0
 // (nothing written) for an invalid grid.
 double CalculaUniformidadRejillaObjetivo(RejillaCalculo *rejilla, double luxObjetivo);
+
+// --- On the current plan -----------------------------------------------------------------------
+
+// 1 when the current plan's objective has no second measuring height (exactly -1.0, or no
+// objective), else 2.
+int32_t ObtenNumAlturasCalculo();
+// The first grid is valid and, when the current plan has two measuring heights, the second too.
+bool SonRejillasValidas();
+// The usable size range for the current plan (a plan without elements counts as an extent of 0).
+double CalculaRangoTamCelda(RejillaCalculo *rejilla);
+// Lays the grid over the current plan: 0 done, 1 out of memory (string 20), 2 no usable size
+// (string 500). A new cell size is stored in the plan's settings and the plan marked modified.
+int32_t DimensionaRejilla(RejillaCalculo *rejilla);
+// The statistics against the current plan objective's plane illuminance.
+double CuentaCeldasRejilla(RejillaCalculo *rejilla);
+// Computed cells × s² (m²) of a valid grid; for an invalid grid the area of the current plan's
+// view window.
+double CalculaSuperficieRejilla(RejillaCalculo *rejilla);
+double CalculaSuperficieCumpleObjetivo(RejillaCalculo *rejilla);
+// For a valid grid: its uniformity, written into its results and, when the plan has one
+// measuring height, into the plan's results too.
+void CalculaUniformidadRejilla(RejillaCalculo *rejilla);
+// The plan's own uniformity from its own minimum and maximum, only when both grids are valid.
+void CalculaUniformidadPlano();
