@@ -1,70 +1,128 @@
 #include "core/medidas_recinto.h"
 
+#include "core/capa_dxf.h"
 #include "core/lista.h"
 #include "core/plano.h"
 #include "core/punto.h"
 
 #include <cmath>
 
-double LongitudRecinto(Recinto *recinto)
+namespace {
+
+// Distance from p to the segment a–b: to the nearer end when the foot of the perpendicular falls
+// outside the segment, else the perpendicular distance. (Measured from each end's own side, so a
+// point off to the side beyond an end gets that end's distance, not the line's.)
+double DistanciaSegmento(const Punto &p, const Punto &a, const Punto &b)
 {
-    if (!recinto || !recinto->puntos || ListaObtenNumElementos(recinto->puntos) < 2)
-        return 0.0;
-    double longitud = 0.0;
-    const auto *anterior = static_cast<const Punto *>(ListaRebobina(recinto->puntos));
-    while (const auto *p = static_cast<const Punto *>(ListaObtenSiguiente(recinto->puntos))) {
-        longitud += std::hypot(p->x - anterior->x, p->y - anterior->y);
-        anterior = p;
-    }
-    return longitud;
+  const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
+  double t = l2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / l2 : 0.0;
+  if (t < 0.0) t = 0.0;
+  if (t > 1.0) t = 1.0;
+  return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
 }
 
-int32_t PuntoADistanciaRecinto(Recinto *recinto, double distancia, Punto *punto)
+bool EstaOculto(const Recinto *r) { return r->capa && static_cast<const CapaDXF *>(r->capa)->visible == 0; }
+
+const Punto &PuntoDe(const NodoLista *n) { return *static_cast<const Punto *>(n->elemento); }
+
+} // namespace
+
+double DistanciaPuntoRecinto(const Punto *punto, const Recinto *recinto)
 {
-    if (!recinto || !punto || !recinto->puntos || ListaObtenNumElementos(recinto->puntos) < 2)
-        return 1;
-    double acumulada = 0.0;
-    const auto *anterior = static_cast<const Punto *>(ListaRebobina(recinto->puntos));
-    while (const auto *p = static_cast<const Punto *>(ListaObtenSiguiente(recinto->puntos))) {
-        const double tramo = std::hypot(p->x - anterior->x, p->y - anterior->y);
-        acumulada += tramo;
-        if (acumulada > distancia) {
-            // tramo > 0 here: a zero-length segment cannot carry the total past the distance.
-            const double t = (distancia - (acumulada - tramo)) / tramo;
-            punto->x = anterior->x + (p->x - anterior->x) * t;
-            punto->y = anterior->y + (p->y - anterior->y) * t;
-            return 0;
-        }
-        if (std::fabs(acumulada - distancia) < 0.001) {
-            *punto = *p;
-            return 0;
-        }
-        anterior = p;
-    }
-    return 1;
+  if (!punto || !recinto || !recinto->puntos || recinto->puntos->numElementos < 2) return -1.0;
+  double minimo = 1e8;
+  const NodoLista *primero = recinto->puntos->primero;
+  if (recinto->cerrado) minimo = std::fmin(minimo, DistanciaSegmento(*punto, PuntoDe(recinto->puntos->ultimo), PuntoDe(primero)));
+  for (const NodoLista *n = primero; n->siguiente; n = n->siguiente) {
+    const double d = DistanciaSegmento(*punto, PuntoDe(n), PuntoDe(n->siguiente));
+    if (d < minimo) minimo = d;
+  }
+  return minimo;
 }
 
-int32_t CuentaRecintosTipo(Lista *recintos, int16_t tipo)
+Recinto *BuscaRecintoCercano(const Plano *plano, const Punto *punto)
 {
-    int32_t n = 0;
-    const int32_t total = ListaObtenNumElementos(recintos);
-    for (int32_t i = 1; i <= total; ++i) {
-        const auto *r = static_cast<const Recinto *>(ListaObtenElemento(recintos, i));
-        if (r && r->tipo == tipo)
-            ++n;
+  if (!plano || !punto) return nullptr;
+  const double limite = 0.05 * (plano->vistaDerecha - plano->vistaIzquierda);
+  Recinto *mejor = nullptr;
+  double mejorDistancia = 0.0;
+  for (const NodoLista *n = plano->recintos ? plano->recintos->primero : nullptr; n; n = n->siguiente) {
+    auto *r = static_cast<Recinto *>(n->elemento);
+    if (EstaOculto(r)) continue;
+    const double d = DistanciaPuntoRecinto(punto, r);
+    if (d < 0.0) continue;
+    if (!mejor || d < mejorDistancia) {
+      mejor = r;
+      mejorDistancia = d;
     }
-    return n;
+  }
+  return mejor && mejorDistancia <= limite ? mejor : nullptr;
 }
 
-Recinto *ObtenRecintoTipo(Lista *recintos, int16_t tipo, int32_t n)
+double LongitudRecinto(const Recinto *recinto)
 {
-    if (n < 1)
-        return nullptr;
-    const int32_t total = ListaObtenNumElementos(recintos);
-    for (int32_t i = 1; i <= total; ++i) {
-        auto *r = static_cast<Recinto *>(ListaObtenElemento(recintos, i));
-        if (r && r->tipo == tipo && --n == 0)
-            return r;
+  if (!recinto || !recinto->puntos || recinto->puntos->numElementos < 2) return 0.0;
+  double total = 0.0;
+  for (const NodoLista *n = recinto->puntos->primero; n->siguiente; n = n->siguiente) {
+    const Punto &a = PuntoDe(n), &b = PuntoDe(n->siguiente);
+    total += std::hypot(b.x - a.x, b.y - a.y);
+  }
+  return total;
+}
+
+int PuntoADistanciaRecinto(const Recinto *recinto, double distancia, Punto *punto)
+{
+  if (!recinto || !recinto->puntos || recinto->puntos->numElementos < 2 || !punto) return 1;
+  double acumulada = 0.0;
+  for (const NodoLista *n = recinto->puntos->primero; n->siguiente; n = n->siguiente) {
+    const Punto &a = PuntoDe(n), &b = PuntoDe(n->siguiente);
+    const double tramo = std::hypot(b.x - a.x, b.y - a.y);
+    acumulada += tramo;
+    if (acumulada > distancia) {
+      const double t = (distancia - (acumulada - tramo)) / tramo;
+      *punto = {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+      return 0;
     }
-    return nullptr;
+    if (std::fabs(acumulada - distancia) < 0.001) {
+      *punto = b;
+      return 0;
+    }
+  }
+  return 1;
+}
+
+int RecintoDentroRectangulo(const double rectangulo[4], const Recinto *recinto)
+{
+  if (!rectangulo || !recinto) return -1;
+  for (const NodoLista *n = recinto->puntos ? recinto->puntos->primero : nullptr; n; n = n->siguiente) {
+    const Punto &p = PuntoDe(n);
+    if (!(rectangulo[0] <= p.x && p.x <= rectangulo[2] && rectangulo[3] <= p.y && p.y <= rectangulo[1])) return 0;
+  }
+  return 1;
+}
+
+int32_t CuentaRecintosTipo(const Lista *lista, int16_t tipo)
+{
+  int32_t cuenta = 0;
+  for (const NodoLista *n = lista ? lista->primero : nullptr; n; n = n->siguiente)
+    if (static_cast<const Recinto *>(n->elemento)->tipo == tipo) ++cuenta;
+  return cuenta;
+}
+
+Recinto *ObtenRecintoTipo(Lista *lista, int16_t tipo, int32_t n)
+{
+  if (n < 1) return nullptr;
+  int32_t vistos = 0;
+  for (auto *r = static_cast<Recinto *>(ListaRebobina(lista)); r; r = static_cast<Recinto *>(ListaObtenSiguiente(lista)))
+    if (r->tipo == tipo && ++vistos == n) return r;
+  return nullptr;
+}
+
+int32_t ObtenOrdenRecintoTipo(Lista *lista, const Recinto *recinto)
+{
+  if (!recinto) return 0;
+  const int32_t k = CuentaRecintosTipo(lista, recinto->tipo);
+  for (int32_t i = 1; i < k; ++i)
+    if (ObtenRecintoTipo(lista, recinto->tipo, i) == recinto) return i;
+  return k;
 }

@@ -4,6 +4,83 @@
 #include "core/lista.h"
 #include "core/plano.h"
 #include "core/punto.h"
+#include "core/redondeo.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+// A rounded pixel held in 32 bits: points far outside the device (a huge zoom, a degenerate view)
+// stay at the edge of the range instead of overflowing.
+int32_t PixelEntero(double valor)
+{
+  if (!(valor >= -2147483648.0)) return valor != valor ? 0 : INT32_MIN;
+  if (valor > 2147483647.0) return INT32_MAX;
+  return static_cast<int32_t>(valor);
+}
+
+} // namespace
+
+int32_t PasaXPlanoAPantalla(const Plano *plano, double x)
+{
+  return PixelEntero(RedondeaEntero((x - plano->vistaIzquierda) / plano->escala + plano->origenX));
+}
+
+int32_t PasaYPlanoAPantalla(const Plano *plano, double y)
+{
+  return PixelEntero(plano->origenY + plano->direccionY * RedondeaEntero((plano->vistaArriba - y) / plano->escala));
+}
+
+double PasaXPantallaAPlano(const Plano *plano, int32_t px)
+{
+  return (px - plano->origenX) * plano->escala + plano->vistaIzquierda;
+}
+
+double PasaYPantallaAPlano(const Plano *plano, int32_t py)
+{
+  return plano->vistaArriba - plano->direccionY * ((py - plano->origenY) * plano->escala);
+}
+
+void AjustaVistaPlano(Plano *plano, int32_t izquierda, int32_t arriba, int32_t derecha, int32_t abajo)
+{
+  if (!plano) return;
+  const int32_t direccion = abajo - arriba < 0 ? -1 : 1;
+  plano->direccionY = direccion;
+  // Margins of 2 pixels for the scale; done in 64 bits so that no rectangle overflows.
+  const int64_t l = int64_t{izquierda} + 2, r0 = int64_t{derecha} - 2;
+  const int64_t t = int64_t{arriba} + 2 * direccion;
+  int64_t b = int64_t{abajo} - 2 * direccion, r = r0;
+  if (b == t) b = t + 1;
+  if (r == l) r = l + 1;
+  const double anchoDisp = static_cast<double>(r - l), altoDisp = static_cast<double>(b - t);
+  const double aspectoDisp = std::fabs(anchoDisp / altoDisp);
+  double w = std::fabs(plano->vistaDerecha - plano->vistaIzquierda);
+  double h = std::fabs(plano->vistaArriba - plano->vistaAbajo);
+  if (w < 1e-108) {
+    plano->vistaDerecha = plano->vistaIzquierda + 1e-108;
+    // Away from 0 the sum rounds back to the left edge: take the next representable value then.
+    if (plano->vistaDerecha <= plano->vistaIzquierda)
+      plano->vistaDerecha = std::nextafter(plano->vistaIzquierda, HUGE_VAL);
+    w = 1e-108;
+  }
+  if (h < 1e-108) {
+    plano->vistaArriba = plano->vistaAbajo + 1e-108;
+    if (plano->vistaArriba <= plano->vistaAbajo) plano->vistaArriba = std::nextafter(plano->vistaAbajo, HUGE_VAL);
+    h = 1e-108;
+  }
+  if (aspectoDisp > w / h) {
+    plano->escala = std::fabs((plano->vistaAbajo - plano->vistaArriba) / altoDisp);
+    plano->origenY = static_cast<int16_t>(arriba);
+    plano->origenX = static_cast<int16_t>(
+        izquierda + RedondeaEntero((anchoDisp - (plano->vistaDerecha - plano->vistaIzquierda) / plano->escala) * 0.5));
+  } else {
+    plano->escala = std::fabs((plano->vistaDerecha - plano->vistaIzquierda) / anchoDisp);
+    plano->origenX = static_cast<int16_t>(izquierda);
+    plano->origenY = static_cast<int16_t>(
+        arriba + direccion * RedondeaEntero((altoDisp * direccion - (plano->vistaArriba - plano->vistaAbajo) / plano->escala) * 0.5));
+  }
+}
 
 void CalculaExtensionPlano(const Plano *plano, double rectangulo[4])
 {

@@ -1,9 +1,36 @@
-// The extent of a plan: the bounding rectangle of its elements in metres, which the calculation
-// grids and the off-screen tracer lay themselves over. Rectangles are {left, top, right, bottom}
-// with top ≥ bottom (y up).
+// The view of a plan: the one place where plan coordinates (metres, y up) and device pixels meet,
+// the fitting of a plan's view window into a pixel rectangle, and the extent of a plan. Every
+// window that draws a plan, the reports and the off-screen tracer convert through these functions;
+// nothing else does coordinate arithmetic of its own.
+//
+// A plan's view: scale (metres per pixel), origin x and y (the device pixel of the view window's
+// left and top edges), view window {left, top, right, bottom} in metres, and the y direction (+1
+// when device rows grow downwards, -1 when upwards). Rectangles are {left, top, right, bottom}
+// with top ≥ bottom (y up). The conversions allocate nothing; they expect a non-null plan with a
+// non-zero scale (a new plan has 0.02 m per pixel).
 #pragma once
 
+#include <cstdint>
+
 struct Plano;
+
+// px = RedondeaEntero((x - view left) / scale + origin x).
+int32_t PasaXPlanoAPantalla(const Plano *plano, double x);
+// py = origin y + direction · RedondeaEntero((view top - y) / scale): rounded before the direction
+// is applied.
+int32_t PasaYPlanoAPantalla(const Plano *plano, double y);
+// x = (px - origin x) · scale + view left.
+double PasaXPantallaAPlano(const Plano *plano, int32_t px);
+// y = view top - direction · (py - origin y) · scale.
+double PasaYPantallaAPlano(const Plano *plano, int32_t py);
+
+// Sets the plan's scale, origin and y direction so that its view window fits the device rectangle
+// (left, top, right, bottom): the scale comes from the rectangle shrunk by 2 pixels on each side,
+// the origin stays at the unshrunk corner of the fitted axis and the plan is centred across the
+// other. A bottom above the top (rows growing upwards) gives direction -1. A view window thinner
+// than 1e-108 m is widened to that size; a rectangle with no width or height after the margins
+// counts as one pixel. Nothing for a null plan.
+void AjustaVistaPlano(Plano *plano, int32_t izquierda, int32_t arriba, int32_t derecha, int32_t abajo);
 
 // The bounding rectangle of the points of every element of the plan (DXF drawing elements on a
 // hidden layer left out); the plan's view window when no element has a point. Never thinner than

@@ -1,0 +1,169 @@
+#include "core/recinto_formas.h"
+
+#include "core/lista.h"
+#include "core/plano.h"
+#include "core/punto.h"
+#include "core/vista_plano.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+
+namespace {
+
+constexpr double kGradosARadianes = 0.01745329251993791;
+
+PixelRecinto PixelDe(const Plano *plano, double x, double y)
+{
+  return {PasaXPlanoAPantalla(plano, x), PasaYPlanoAPantalla(plano, y)};
+}
+
+// A zeroed element of record size 30 with an empty point list and `entradas` zeroed pixels.
+Recinto *NuevoRecinto(int16_t tipo, size_t entradas)
+{
+  Recinto *r = CreaRecinto(tipo);
+  if (!r) return nullptr;
+  r->pixeles = static_cast<PixelRecinto *>(std::calloc(entradas, sizeof(PixelRecinto)));
+  if (!r->pixeles) {
+    LiberaRecinto(r);
+    return nullptr;
+  }
+  return r;
+}
+
+Punto *NuevoPunto(double x, double y)
+{
+  auto *p = static_cast<Punto *>(std::malloc(sizeof(Punto)));
+  if (p) *p = {x, y};
+  return p;
+}
+
+} // namespace
+
+bool AnnadePuntoARecinto(Recinto *recinto, double x, double y)
+{
+  Punto *p = NuevoPunto(x, y);
+  if (!p) return false;
+  if (ListaAnnade(recinto->puntos, p) != LISTA_OK) {
+    std::free(p);
+    return false;
+  }
+  return true;
+}
+
+Recinto *CreaRecintoRectangulo(const Plano *plano, int16_t tipo, double x1, double y1, double x2, double y2)
+{
+  Recinto *r = NuevoRecinto(tipo, 5);
+  if (!r) return nullptr;
+  r->numPuntos = 4;
+  r->cerrado = 1;
+  const Punto esquinas[4] = {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}};
+  for (int i = 0; i < 4; ++i) {
+    r->pixeles[i] = PixelDe(plano, esquinas[i].x, esquinas[i].y);
+    Punto *p = NuevoPunto(esquinas[i].x, esquinas[i].y);
+    // Each point goes after the cursor, which stays on the first one.
+    if (!p || ListaInsertaTrasActual(r->puntos, p) != LISTA_OK) {
+      std::free(p);
+      LiberaRecinto(r);
+      return nullptr;
+    }
+  }
+  r->pixeles[4] = r->pixeles[0];
+  return r;
+}
+
+Recinto *CreaRecintoCirculo(const Plano *plano, int16_t tipo, double cx, double cy, double x, double y, int32_t pcx,
+                            int32_t pcy, int32_t px, int32_t py)
+{
+  const double radio = std::hypot(x - cx, y - cy);
+  double radioPixeles = std::hypot(static_cast<double>(px - pcx), static_cast<double>(py - pcy));
+  if (radioPixeles <= 0.001) {
+    radioPixeles = PasaXPlanoAPantalla(plano, radio);
+    if (radioPixeles < 0.001) radioPixeles = 0.1;
+  }
+  if (radio < 0.001) return nullptr;
+  double pasoGrados = 3.0 / radioPixeles;
+  if (pasoGrados < 10.0) pasoGrados = 10.0;
+  double paso = pasoGrados * kGradosARadianes;
+  auto n = static_cast<int32_t>(2 * std::numbers::pi / paso + 1);
+  if (n < 6) {
+    paso = 1.0471975511965976;
+    n = static_cast<int32_t>(2 * std::numbers::pi / paso + 1);
+  }
+  Recinto *r = NuevoRecinto(tipo, static_cast<size_t>(n) + 1);
+  if (!r) return nullptr;
+  r->numPuntos = static_cast<int16_t>(n);
+  r->cerrado = 1;
+  for (int32_t i = 0; i < n; ++i) {
+    const double px2 = cx + radio * std::cos(i * paso), py2 = cy + radio * std::sin(i * paso);
+    if (!AnnadePuntoARecinto(r, px2, py2)) break;
+    r->pixeles[i] = PixelDe(plano, px2, py2);
+  }
+  r->numPuntos = static_cast<int16_t>(ListaObtenNumElementos(r->puntos));
+  r->pixeles[r->numPuntos] = r->pixeles[0];
+  return r;
+}
+
+Recinto *CreaRecintoArco(const Plano *plano, int16_t tipo, double cx, double cy, double radio, double angulo0,
+                         double angulo1)
+{
+  const double barridoGrados = angulo1 >= angulo0 ? angulo1 - angulo0 : 360.0 - (angulo0 - angulo1);
+  const double barrido = barridoGrados * kGradosARadianes, inicio = angulo0 * kGradosARadianes;
+  if (radio < 0.001) return nullptr;
+  auto n = static_cast<int32_t>(barrido / 0.1745329251993791 + 1);
+  if (n < 2) n = 2;
+  const double paso = barrido / n;
+  Recinto *r = NuevoRecinto(tipo, static_cast<size_t>(n) + 2);
+  if (!r) return nullptr;
+  r->cerrado = 0;
+  for (int32_t i = 0; i <= n; ++i) {
+    const double a = inicio + i * paso;
+    const double x = cx + radio * std::cos(a), y = cy + radio * std::sin(a);
+    if (!AnnadePuntoARecinto(r, x, y)) break;
+    r->pixeles[i] = PixelDe(plano, x, y);
+  }
+  r->numPuntos = static_cast<int16_t>(ListaObtenNumElementos(r->puntos));
+  r->pixeles[r->numPuntos] = r->pixeles[0];
+  return r;
+}
+
+void ActualizaPixelesRecinto(const Plano *plano, Recinto *recinto)
+{
+  if (!plano || !recinto) return;
+  const int32_t cuenta = ListaObtenNumElementos(recinto->puntos);
+  if (cuenta < 0) return;
+  // The array may be shorter than the list when points were added without it; grow it then.
+  if (!recinto->pixeles || cuenta > recinto->numPuntos) {
+    auto *nuevo = static_cast<PixelRecinto *>(std::calloc(static_cast<size_t>(cuenta) + 1, sizeof(PixelRecinto)));
+    if (!nuevo) return;
+    std::free(recinto->pixeles);
+    recinto->pixeles = nuevo;
+  }
+  int32_t i = 0;
+  for (const NodoLista *n = recinto->puntos->primero; n; n = n->siguiente, ++i) {
+    const auto *p = static_cast<const Punto *>(n->elemento);
+    recinto->pixeles[i] = PixelDe(plano, p->x, p->y);
+  }
+  recinto->pixeles[cuenta] = recinto->pixeles[0];
+}
+
+int QuitaPuntoRecinto(Plano *plano, Recinto *recinto, Punto *punto)
+{
+  if (!recinto || !punto || !ListaBorraElemento(recinto->puntos, punto)) return 0;
+  std::free(punto);
+  recinto->numPuntos = static_cast<int16_t>(ListaObtenNumElementos(recinto->puntos));
+  if (recinto->numPuntos >= 2)
+    ActualizaPixelesRecinto(plano, recinto);
+  else if (plano)
+    ListaBorraElemento(plano->recintos, recinto);
+  return 1;
+}
+
+void LiberaContenidoRecinto(Recinto *recinto)
+{
+  if (!recinto) return;
+  ListaDestruye(recinto->puntos);
+  recinto->puntos = nullptr;
+  std::free(recinto->pixeles);
+  recinto->pixeles = nullptr;
+}

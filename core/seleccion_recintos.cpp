@@ -1,0 +1,139 @@
+#include "core/seleccion_recintos.h"
+
+#include "core/capa_dxf.h"
+#include "core/lista.h"
+#include "core/medidas_recinto.h"
+#include "core/plano.h"
+#include "core/punto.h"
+#include "core/recinto_formas.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+Lista *g_seleccion = nullptr;
+
+bool EstaOculto(const Recinto *r) { return r->capa && static_cast<const CapaDXF *>(r->capa)->visible == 0; }
+
+} // namespace
+
+Lista *ObtenSeleccion() { return g_seleccion; }
+
+int32_t CuentaSeleccion() { return g_seleccion ? g_seleccion->numElementos : 0; }
+
+int32_t LimpiaSeleccion()
+{
+  const int32_t antes = CuentaSeleccion();
+  ListaDestruyeNodos(g_seleccion);
+  g_seleccion = ListaCrea();
+  return antes;
+}
+
+bool EstaRecintoEnLista(const Recinto *recinto, Lista *lista)
+{
+  return lista && lista->numElementos > 0 && ListaContiene(lista, recinto) != 0;
+}
+
+int32_t SeleccionaSoloRecinto(Recinto *recinto)
+{
+  LimpiaSeleccion();
+  if (g_seleccion && recinto) ListaAnnade(g_seleccion, recinto);
+  return CuentaSeleccion();
+}
+
+int32_t AlternaSeleccionRecinto(Recinto *recinto)
+{
+  if (!g_seleccion || !recinto) return CuentaSeleccion();
+  if (!ListaBorraElemento(g_seleccion, recinto)) ListaInsertaTrasActual(g_seleccion, recinto);
+  return CuentaSeleccion();
+}
+
+int32_t DeseleccionaRecinto(Recinto *recinto)
+{
+  if (!g_seleccion) return 0;
+  ListaBorraElemento(g_seleccion, recinto);
+  return CuentaSeleccion();
+}
+
+Recinto *ObtenSeleccionUnica()
+{
+  return CuentaSeleccion() == 1 ? static_cast<Recinto *>(g_seleccion->primero->elemento) : nullptr;
+}
+
+int32_t AnnadeRecintosEnRectangulo(const Plano *plano, const double rectangulo[4])
+{
+  if (!g_seleccion) g_seleccion = ListaCrea();
+  if (!g_seleccion || !plano || !rectangulo) return 0;
+  int32_t annadidos = 0;
+  for (const NodoLista *n = plano->recintos ? plano->recintos->primero : nullptr; n; n = n->siguiente) {
+    auto *r = static_cast<Recinto *>(n->elemento);
+    if (EstaOculto(r) || EstaRecintoEnLista(r, g_seleccion) || RecintoDentroRectangulo(rectangulo, r) != 1) continue;
+    if (ListaInsertaTrasActual(g_seleccion, r) == LISTA_OK) ++annadidos;
+  }
+  return annadidos;
+}
+
+int32_t SeleccionaRecintosEnRectangulo(const Plano *plano, const double rectangulo[4])
+{
+  LimpiaSeleccion();
+  return AnnadeRecintosEnRectangulo(plano, rectangulo);
+}
+
+int BorraSeleccion(Plano *plano)
+{
+  int borrado = 0;
+  for (const NodoLista *n = g_seleccion ? g_seleccion->primero : nullptr; n && plano; n = n->siguiente) {
+    auto *r = static_cast<Recinto *>(n->elemento);
+    if (!ListaBorraElemento(plano->recintos, r)) continue;
+    if (r->tipo == RECINTO_RECORRIDO && plano->numRecorridos > 0) plano->numRecorridos--;
+    LiberaContenidoRecinto(r);
+    LiberaRecinto(r);
+    borrado = 1;
+  }
+  LimpiaSeleccion();
+  return borrado;
+}
+
+Recinto *CopiaRecintoSeleccionado(double dx, double dy, int32_t dpx, int32_t dpy)
+{
+  const Recinto *origen = ObtenSeleccionUnica();
+  if (!origen) return nullptr;
+  Recinto *copia = CreaRecinto(origen->tipo);
+  if (!copia) return nullptr;
+  const int32_t cuenta = origen->numPuntos;
+  copia->numPuntos = origen->numPuntos;
+  copia->capa = origen->capa;
+  copia->cerrado = origen->cerrado;
+  copia->pixeles = static_cast<PixelRecinto *>(std::calloc(static_cast<size_t>(cuenta) + 1, sizeof(PixelRecinto)));
+  if (!copia->pixeles) {
+    LiberaRecinto(copia);
+    return nullptr;
+  }
+  for (const NodoLista *n = origen->puntos ? origen->puntos->primero : nullptr; n; n = n->siguiente) {
+    const auto *p = static_cast<const Punto *>(n->elemento);
+    if (!AnnadePuntoARecinto(copia, p->x + dx, p->y + dy)) {
+      LiberaRecinto(copia);
+      return nullptr;
+    }
+  }
+  for (int32_t i = 0; origen->pixeles && i < cuenta; ++i)
+    copia->pixeles[i] = {origen->pixeles[i].x + dpx, origen->pixeles[i].y + dpy};
+  copia->pixeles[cuenta] = copia->pixeles[0];
+  return copia;
+}
+
+void MueveRecintoSeleccionado(double dx, double dy, int32_t dpx, int32_t dpy)
+{
+  Recinto *r = ObtenSeleccionUnica();
+  if (!r) return;
+  for (const NodoLista *n = r->puntos ? r->puntos->primero : nullptr; n; n = n->siguiente) {
+    auto *p = static_cast<Punto *>(n->elemento);
+    p->x += dx;
+    p->y += dy;
+  }
+  for (int32_t i = 0; r->pixeles && i <= r->numPuntos; ++i) {
+    r->pixeles[i].x += dpx;
+    r->pixeles[i].y += dpy;
+  }
+}
