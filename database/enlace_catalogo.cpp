@@ -7,13 +7,16 @@
 #include "core/tabla_cadenas.h"
 #include "database/configuracion_catalogo.h"
 #include "database/mensajes_catalogo.h"
+#include "database/modulo_datos_oledb.h"
 #include "platform/atomo_global.h"
 #include "platform/caja_mensaje.h"
+#include "platform/error_base_datos.h"
 #include "platform/formato.h"
 #include "platform/mayusculas.h"
 #include "platform/mensajes_pendientes.h"
 #include "platform/procesos.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -442,6 +445,22 @@ int EnviaExportaPresupuesto(uint8_t formato, uint8_t completa, double precio, in
   if (std::optional<VentanaBus> v = BuscaVentanaBus(ClaseCatalogoNuevo(), ObtenNombreCatalogoTrabajo()))
     EnviaConAtomo(*v, MC_EXPORTA_PRESUPUESTO, g_enlace.atomoExportaPresupuesto, 0, g_tiempos.msLargo);
   return 0;
+}
+
+int EnviaExportaPresupuesto(uint8_t formato, uint8_t completa) {
+  const Proyecto *proyecto = ObtenProyecto();
+  // A count that fails is no labels: the budget then lacks them rather than carrying "NR=-1" or
+  // the request being lost.
+  int32_t rotulos = 0;
+  if (ModuloDatosOLEDB) {
+    try {
+      rotulos = std::max<int32_t>(ModuloDatosOLEDB->CuentaRotulosGenericos(), 0);
+    } catch (const ErrorBaseDatos &) {
+      rotulos = 0;
+    }
+  }
+  return EnviaExportaPresupuesto(formato, completa, proyecto ? proyecto->precioRotuloGenerico : 0.0, rotulos,
+                                 proyecto ? proyecto->nombre.c_str() : "");
 }
 
 void EnviaAbreVentanaQorve() {

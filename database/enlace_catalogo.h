@@ -129,6 +129,10 @@ int EnviaImprimeFichasTecnicas();
 int EnviaExportaFichasRTF();
 // 0 sent, -1 the catalogue program cannot be brought up or the text does not fit an atom.
 int EnviaImprimePresupuesto(int32_t paginaInicial, double precioRotulo, int32_t numRotulos, const char *nombreProyecto);
+// The export request for the open project: its label price and name, and the number of generic
+// labels of its database (none when the data module cannot count them). 0 sent, -1 the catalogue
+// program cannot be brought up, -2 the text does not fit an atom.
+int EnviaExportaPresupuesto(uint8_t formato, uint8_t completaInforme);
 // The export request with the project's values given: 0 sent, -1 the catalogue program cannot be
 // brought up, -2 the text does not fit an atom.
 int EnviaExportaPresupuesto(uint8_t formato, uint8_t completaInforme, double precioRotulo, int32_t numRotulos,

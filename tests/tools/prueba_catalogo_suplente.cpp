@@ -3,6 +3,7 @@
 #include "comun/entorno_pruebas.h"
 #include "core/carpetas_configuracion.h"
 #include "core/ini_programa.h"
+#include "core/gestor_proyectos.h"
 #include "core/lista.h"
 #include "core/proyecto.h"
 #include "database/configuracion_catalogo.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <sys/wait.h>
 
 namespace fs = std::filesystem;
@@ -51,6 +53,7 @@ protected:
     ventana_ = std::make_unique<ExtremoBus>("VentanaQorve", "VentanaMensajes", [this](uint32_t n, const MensajeBus &m) {
       const int i = BuscaMensajeCatalogo(n);
       respuestas_.push_back({i >= 0 ? NombresMensajesCatalogo[i] : m.nombre, m.texto});
+      if (alResponder_) alResponder_(respuestas_.back().nombre);
       return int64_t{0};
     });
     ASSERT_TRUE(ventana_->EstaRegistrado());
@@ -70,6 +73,7 @@ protected:
     PonTiemposEnlaceCatalogo(TiemposEnlaceCatalogo{});
     unsetenv("ORBEL_CATALOGO_DIARIO");
     unsetenv("ORBEL_CATALOGO_VERSION");
+    unsetenv("ORBEL_CATALOGO_NOMBRE");
     DestruyeInisPrograma();
     PonNombreFicheroPrograma(nullptr);
   }
@@ -118,6 +122,8 @@ protected:
   fs::path diario_;
   std::unique_ptr<ExtremoBus> ventana_;
   std::vector<Respuesta> respuestas_;
+  // What the hidden window does beyond noting the answer.
+  std::function<void(const std::string &)> alResponder_;
 };
 
 } // namespace
@@ -258,5 +264,101 @@ TEST_F(CatalogoSuplente, CatalogoNoDisponibleSinOtroInstalado) {
   EXPECT_EQ(elecciones, 0);
   EXPECT_FALSE(EsCatalogoDisponible());
   EXPECT_EQ(EnviaActualizaReferencia(nullptr, "LUM-N60", "EUR_710"), 2);
+  PonAccionesEnlaceCatalogo({});
+}
+
+TEST_F(CatalogoSuplente, PresupuestoConLosValoresDelProyectoYDeLaBase) {
+  DatosCatalogo *d = InstalaYLee();
+  ASSERT_NE(d, nullptr);
+  const fs::path base = CreaBaseIntercambio();
+  IniciaEnlace(d);
+  LiberaDatosCatalogo(d);
+  // Generic labels: placed products with a label whose product has no signs of its own (NumRotulos
+  // null or 0); a label on a product with signs, or a product without a label, is not one.
+  CreaModuloDatos();
+  ASSERT_TRUE(ModuloDatosOLEDB->PonBaseDatos(base.c_str()));
+  ASSERT_EQ(ModuloDatosOLEDB->CreaTabla("PRODUCTOSUTILIZADOS", BuscaEstructuraTabla("PRODUCTOSUTILIZADOS")), 0);
+  {
+    ConexionBaseDatos bd;
+    bd.PonFichero(base);
+    bd.Abre();
+    bd.Ejecuta("INSERT INTO PRODUCTOS (CodProd, Referencia, NumRotulos) VALUES (1, 'SIN', NULL), (2, 'CERO', 0), "
+               "(3, 'CON', 1)");
+    const struct {
+      const char *id;
+      int codProd, rotulo;
+    } colocados[] = {{"a", 1, 1}, {"b", 2, 1}, {"c", 2, 1}, {"d", 3, 1}, {"e", 1, 0}};
+    for (const auto &c : colocados)
+      bd.Ejecuta("INSERT INTO PRODUCTOSUTILIZADOS (IdColocado, IdPlano, CodProd, Rotulo) VALUES (?, 'P', ?, ?)",
+                 {std::string(c.id), static_cast<double>(c.codProd), static_cast<double>(c.rotulo)});
+  }
+  ReiniciaProyecto();
+  ObtenProyecto()->nombre = "Hospital";
+  ObtenProyecto()->precioRotuloGenerico = 12.5;
+
+  fs::remove(diario_);
+  EXPECT_EQ(EnviaExportaPresupuesto(0, 0), 0);
+  EXPECT_EQ(EnviaExportaPresupuesto(2, 1), 0);
+  const std::string diario = LeeFicheroPrueba(diario_);
+  EXPECT_NE(diario.find("|PP=1FE=0PL=12.50NR=3PR=Hospital\n"), std::string::npos) << diario;
+  EXPECT_NE(diario.find("|PP=0FE=2PL=12.50NR=3PR=Hospital\n"), std::string::npos) << diario;
+  ASSERT_EQ(respuestas_.size(), 1u);
+  EXPECT_EQ(respuestas_[0].nombre, "Orbel_PresupuestoRTF_OK");
+
+  // A project name too long for the request is refused before anything is sent.
+  ObtenProyecto()->nombre = std::string(250, 'p');
+  EXPECT_EQ(EnviaExportaPresupuesto(0, 0), -2);
+  LiberaProyectoYPlanoActual();
+  DestruyeModuloDatos();
+}
+
+TEST_F(CatalogoSuplente, EleccionDeOtroCatalogoCambiaElDeTrabajo) {
+  DatosCatalogo *d = InstalaYLee("EUR_710");
+  ASSERT_NE(d, nullptr);
+  const std::string descripcion710 = d->catalogo->descripcion;
+  const fs::path base = CreaBaseIntercambio();
+  IniciaEnlace(d);
+  LiberaDatosCatalogo(d);
+  // A second catalogue is installed; the project's own loses its program.
+  setenv("ORBEL_CATALOGO_NOMBRE", "EUR_720", 1);
+  DatosCatalogo *d720 = InstalaYLee("EUR_720");
+  ASSERT_NE(d720, nullptr);
+  LiberaDatosCatalogo(d720);
+  ObtenIniUsuario()->EscribeValor("QORVE_EUR_710", "PROGCATALOGO", (CarpetaPrueba() / "no-existe").c_str());
+
+  // The hidden window switches the project to the catalogue whose program runs, as it does on
+  // "Orbel_BaseActualizada".
+  alResponder_ = [](const std::string &nombre) {
+    if (nombre != "Orbel_BaseActualizada") return;
+    const std::optional<std::string> titulo = ObtenTituloVentanaCatalogo();
+    ASSERT_TRUE(titulo);
+    Lista *lista = ObtenListaCatalogos();
+    if (const DatosCatalogo *c = BuscaCatalogoEnLista(lista, titulo->c_str()))
+      CambiaCatalogoProyecto(c->catalogo, c->programa.c_str(), c->dirFotometrias.c_str(), c->dirPictogramas.c_str(),
+                             c->versionPrograma);
+    ListaDestruye(lista);
+  };
+  std::vector<std::string> mensajes;
+  int noDisponible = 0;
+  PonAccionesEnlaceCatalogo({[&] { noDisponible++; }, [&](const std::string &mensaje) {
+                               mensajes.push_back(mensaje);
+                               return std::optional<std::string>("EUR_720");
+                             }});
+  EXPECT_EQ(AbreCatalogoTrabajo(), 0);
+  EXPECT_STREQ(ObtenNombreCatalogoTrabajo(), "EUR_720");
+  EXPECT_EQ(noDisponible, 0);
+  ASSERT_EQ(mensajes.size(), 1u);
+  EXPECT_NE(mensajes[0].find(descripcion710), std::string::npos) << mensajes[0];
+  ASSERT_FALSE(respuestas_.empty());
+  EXPECT_EQ(respuestas_.back().nombre, "Orbel_BaseActualizada");
+  EXPECT_EQ(Cuenta(base, "SELECT COUNT(*) FROM PRODUCTOS WHERE Catalogo = ?", "EUR_720"), 10);
+  EXPECT_TRUE(EsCatalogoDisponible());
+
+  // Once the database is this catalogue's, a request for every reference is a plain update.
+  alResponder_ = nullptr;
+  respuestas_.clear();
+  EXPECT_EQ(EnviaActualizaReferencia(nullptr, nullptr, "EUR_720"), 0);
+  ASSERT_EQ(respuestas_.size(), 1u);
+  EXPECT_EQ(respuestas_[0].nombre, "Orbel_ReferenciaActualizada");
   PonAccionesEnlaceCatalogo({});
 }

@@ -5,7 +5,10 @@
 //                            into the user folder, and exits.
 //   orbel-catalogo QORVE     shows a small window listing its sample products (minimised when
 //                            ORBEL_MINIMIZADO=1), registers its windows and answers requests
-//                            until it is asked to close.
+//                            until it is asked to close. Asked for every reference while the
+//                            exchange database holds none of its products, it rewrites the
+//                            database and answers "Orbel_BaseActualizada": the project is to
+//                            change to this catalogue.
 // ORBEL_CATALOGO_NOMBRE (default "EUR_710") and ORBEL_CATALOGO_VERSION (default "7.03") let a test
 // install more than one catalogue or an older program; ORBEL_CATALOGO_DIARIO names a file where
 // every request received is noted, one line each.
@@ -20,6 +23,7 @@
 #include "platform/bus_mensajes.h"
 #include "platform/carpetas_sistema.h"
 #include "platform/conexion_base_datos.h"
+#include "platform/consulta_base_datos.h"
 #include "platform/error_base_datos.h"
 #include "platform/formato.h"
 #include "platform/mayusculas.h"
@@ -165,19 +169,44 @@ private:
     BorraAtomoGlobal(atomo);
   }
 
+  // The exchange database holds no product of this catalogue: it was made for another one (or
+  // for none yet). A database that cannot be read counts as another catalogue's.
+  bool EsBaseDeOtroCatalogo() {
+    try {
+      ConexionBaseDatos bd;
+      bd.PonFichero(BaseIntercambio());
+      bd.Abre();
+      ConsultaBaseDatos c(bd);
+      c.PonSQL("SELECT COUNT(*) FROM PRODUCTOS WHERE UPPER(Catalogo) = UPPER(?)");
+      c.AnnadeParametro(nombre_);
+      c.Abre();
+      return c.EsFin() || c.CampoEn(0).ComoEntero() == 0;
+    } catch (const ErrorBaseDatos &) {
+      return true;
+    }
+  }
+
+  // A request for every reference rewrites the exchange database for this catalogue; when it was
+  // another catalogue's, the answer says the database changed catalogue, so that the program
+  // switches its project to this one. A single reference is answered as updated or not.
   void ActualizaReferencia(const MensajeBus &m, bool porCodigo) {
     std::vector<const ProductoMuestra *> elegidos;
     const bool todas = m.wParam == 0 || !m.texto;
     if (todas) {
+      const bool cambiaCatalogo = EsBaseDeOtroCatalogo();
       for (const ProductoMuestra &p : productos_) elegidos.push_back(&p);
-    } else if (const ProductoMuestra *p = BuscaProductoMuestra(productos_, *m.texto, porCodigo)) {
-      elegidos.push_back(p);
+      const bool escrita = EscribeProductos(elegidos);
+      if (cambiaCatalogo)
+        Responde(escrita ? MC_BASE_ACTUALIZADA : MC_BASE_NO_ACTUALIZADA, std::nullopt);
+      else
+        Responde(escrita ? MC_REFERENCIA_ACTUALIZADA : MC_REFERENCIA_NO_ACTUALIZADA, std::nullopt);
+      return;
     }
+    if (const ProductoMuestra *p = BuscaProductoMuestra(productos_, *m.texto, porCodigo)) elegidos.push_back(p);
     if (!elegidos.empty() && EscribeProductos(elegidos))
       Responde(MC_REFERENCIA_ACTUALIZADA, std::nullopt);
     else
-      Responde(porCodigo ? MC_REFERENCIA_NO_ACTUALIZADA_CODIGO : MC_REFERENCIA_NO_ACTUALIZADA,
-               todas ? std::nullopt : m.texto);
+      Responde(porCodigo ? MC_REFERENCIA_NO_ACTUALIZADA_CODIGO : MC_REFERENCIA_NO_ACTUALIZADA, m.texto);
   }
 
   void Selecciona(const std::optional<std::string> &clave, bool porCodigo) {
