@@ -1,16 +1,20 @@
 #include "database/configuracion_catalogo.h"
 
+#include "calculation/gestor_sennalizacion.h"
 #include "core/carpetas_configuracion.h"
+#include "core/gestor_productos.h"
 #include "core/ini_programa.h"
 #include "core/lista.h"
 #include "core/proyecto.h"
+#include "core/recuentos_productos.h"
+#include "core/referencias_producto.h"
 #include "core/tabla_cadenas.h"
 #include "core/tabla_monedas.h"
 #include "core/textos.h"
 #include "core/utilidades_sistema.h"
+#include "database/modulo_datos_oledb.h"
+#include "database/referencia_catalogo.h"
 #include "platform/caja_mensaje.h"
-#include "platform/conexion_base_datos.h"
-#include "platform/consulta_base_datos.h"
 #include "platform/error_base_datos.h"
 #include "platform/formato.h"
 #include "platform/mayusculas.h"
@@ -18,6 +22,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <new>
+#include <optional>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -97,21 +102,14 @@ void LeeRestoSeccion(DatosCatalogo *d, const char *nombre, const GestorFichConfi
   d->versionPrograma = LeeVersionProgramaCatalogo(nombre, ini);
 }
 
+// The preselection database holds at least one product (the data module's count; a local module
+// when the program-wide one does not exist yet, as during start-up).
 bool TieneProductos(const fs::path &fichero) {
   std::error_code ec;
   if (!fs::is_regular_file(fichero, ec)) return false;
-  try {
-    ConexionBaseDatos conexion;
-    conexion.PonFichero(fichero);
-    conexion.Abre();
-    if (!conexion.ExisteTabla("PRODUCTOS")) return false;
-    ConsultaBaseDatos consulta(conexion);
-    consulta.PonSQL("SELECT COUNT(*) AS N FROM PRODUCTOS");
-    consulta.Abre();
-    return !consulta.EsFin() && consulta.CampoEn(0).ComoEntero() > 0;
-  } catch (const ErrorBaseDatos &) {
-    return false;
-  }
+  std::optional<TModuloDatosOLEDB> local;
+  TModuloDatosOLEDB *modulo = ModuloDatosOLEDB ? ModuloDatosOLEDB : &local.emplace();
+  return modulo->CuentaProductosBase(fichero.c_str()) > 0;
 }
 
 } // namespace
@@ -349,4 +347,42 @@ std::string BuscaCatalogoPreseleccionado() {
   for (const std::string &nombre : nombres)
     if (TieneProductos(carpeta / nombre / "proyecto.mdb")) return nombre;
   return {};
+}
+
+bool ConfirmaCambioCatalogo(const DatosCatalogo *destino) {
+  if (!destino || !destino->catalogo) return false;
+  if (ModuloDatosOLEDB) {
+    try {
+      ModuloDatosOLEDB->CargaReferencias();
+    } catch (const ErrorBaseDatos &) {
+      // The references already loaded answer the questions below.
+    }
+  }
+  bool cambiaIluminacion = false;
+  if (Lista *referencias = ObtenListaReferencias())
+    for (int32_t i = 1; i <= ListaObtenNumElementos(referencias) && !cambiaIluminacion; i++) {
+      const auto *r = static_cast<const ReferenciaCatalogo *>(ListaObtenElemento(referencias, i));
+      cambiaIluminacion = r && r->Utilizados != 0 &&
+                          EsReferenciaCalculable(r->Codigos ? r->Codigos->c_str() : nullptr, r->Referencia.c_str()) != 0;
+    }
+  const bool hayRotulos = CuentaNumRotulosUbicados(nullptr) > 0;
+  const bool destinoConTablas = destino->catalogo->usaTablasSennalizacion != 0;
+  const IndicadorSennalizacion *defecto = ObtenIndicadorSennalizacionDefecto();
+  const bool sennalizacionDefecto = defecto && defecto->activo;
+  int cambioSennalizacion = 0;  // 1 gains signage ("with"), 2 loses it ("without")
+  if (ObtenGestorSennalizacion().HaySennalizacion()) {
+    if (!destinoConTablas) cambioSennalizacion = 2;
+  } else if (destinoConTablas && sennalizacionDefecto) {
+    cambioSennalizacion = 1;
+  }
+
+  std::string mensaje;
+  if (cambioSennalizacion && hayRotulos)
+    mensaje = FormateaC(TextoCadena(1591), destino->catalogo->descripcion.c_str()) +
+              TextoCadena(cambioSennalizacion == 1 ? 1592 : 1593);
+  if (hayRotulos || cambiaIluminacion)
+    mensaje += TextoCadena(hayRotulos && cambiaIluminacion ? 1594 : hayRotulos ? 1595 : 1596);
+  if (mensaje.empty()) return true;
+  mensaje += TextoCadena(1597);
+  return MuestraCajaMensaje(nullptr, mensaje, TextoCadena(76), MB_YESNO | MB_ICONQUESTION) == IDYES;
 }

@@ -85,3 +85,8 @@ void PonEsperaRegistroCatalogo(uint32_t milisegundos);
 // Name of the first subfolder of the user folder (not hidden, not "FOTO") whose "proyecto.mdb"
 // has at least one row in PRODUCTOS; empty when none.
 std::string BuscaCatalogoPreseleccionado();
+
+// Asks before the project changes to the target catalogue when the change may alter its results:
+// placed lighting that is calculated, placed signs, or signage that the target catalogue turns on
+// or off. True to go on (also when there is nothing to ask); false for a null target or No.
+bool ConfirmaCambioCatalogo(const DatosCatalogo *destino);

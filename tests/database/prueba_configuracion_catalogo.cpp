@@ -4,7 +4,15 @@
 #include "core/carpetas_configuracion.h"
 #include "core/ini_programa.h"
 #include "core/lista.h"
+#include "core/gestor_productos.h"
+#include "core/gestor_proyectos.h"
 #include "core/proyecto.h"
+#include "core/tabla_cadenas.h"
+#include "platform/caja_mensaje.h"
+#include "platform/formato.h"
+#include "database/estructura_base_datos.h"
+#include "database/modulo_datos_oledb.h"
+#include "platform/conexion_base_datos.h"
 
 #include <gtest/gtest.h>
 
@@ -178,4 +186,157 @@ TEST_F(ConfiguracionCatalogo, RegistroQueNoTerminaDescartaElCatalogo) {
   PonEsperaRegistroCatalogo(8000);
   EXPECT_EQ(LeeFicheroPrueba(cuenta), "REGISTRO\n");
   EXPECT_FALSE(RegistraCatalogo(nullptr, "EUR_799"));
+}
+
+namespace {
+
+// A preselection database in a folder of the user folder: with a PRODUCTOS table of `productos`
+// rows, or without the table when `productos` is negative.
+void CreaPreseleccion(const fs::path &carpeta, int productos) {
+  fs::create_directories(carpeta);
+  const fs::path fichero = carpeta / "proyecto.mdb";
+  ConexionBaseDatos::CreaBaseDatosVacia(fichero);
+  if (productos < 0) return;
+  {
+    TModuloDatosOLEDB modulo;
+    ASSERT_TRUE(modulo.PonBaseDatos(fichero.c_str()));
+    ASSERT_EQ(modulo.CreaTabla("PRODUCTOS", BuscaEstructuraTabla("PRODUCTOS")), 0);
+    modulo.DesconectaMDB();
+  }
+  ConexionBaseDatos bd;
+  bd.PonFichero(fichero);
+  bd.Abre();
+  for (int i = 0; i < productos; i++)
+    bd.Ejecuta("INSERT INTO PRODUCTOS (Referencia) VALUES (?)", {"REF-" + std::to_string(i)});
+}
+
+} // namespace
+
+TEST_F(ConfiguracionCatalogo, CatalogoPreseleccionadoSoloCarpetasConProductos) {
+  const fs::path usuario = ObtenCarpetaUsuario();
+  EXPECT_EQ(BuscaCatalogoPreseleccionado(), "");
+  // None of these qualifies: the photometry folder, a hidden folder, an empty products table, a
+  // database without the table, a file in place of a folder, a folder without a database.
+  CreaPreseleccion(usuario / "foto", 3);
+  CreaPreseleccion(usuario / ".oculta", 3);
+  CreaPreseleccion(usuario / "A_VACIA", 0);
+  CreaPreseleccion(usuario / "B_SIN_TABLA", -1);
+  EscribeFicheroPrueba(usuario / "C_FICHERO", "no es una carpeta");
+  fs::create_directories(usuario / "D_SIN_BASE");
+  EscribeFicheroPrueba(usuario / "E_ROTA" / "proyecto.mdb", "esto no es una base de datos");
+  EXPECT_EQ(BuscaCatalogoPreseleccionado(), "");
+
+  CreaPreseleccion(usuario / "F_BUENA", 2);
+  EXPECT_EQ(BuscaCatalogoPreseleccionado(), "F_BUENA");
+}
+
+TEST_F(ConfiguracionCatalogo, CatalogoPreseleccionadoDejaElModuloDeDatosComoEstaba) {
+  const fs::path usuario = ObtenCarpetaUsuario();
+  CreaPreseleccion(usuario / "EUR_710", 1);
+  const fs::path propia = CarpetaPrueba() / "propia.mdb";
+  CreaPreseleccion(CarpetaPrueba() / "propia", 0);
+  fs::rename(CarpetaPrueba() / "propia" / "proyecto.mdb", propia);
+  CreaModuloDatos();
+  ASSERT_TRUE(ModuloDatosOLEDB->PonBaseDatos(propia.c_str()));
+  ASSERT_TRUE(ModuloDatosOLEDB->ConectaMDB());
+  EXPECT_EQ(BuscaCatalogoPreseleccionado(), "EUR_710");
+  EXPECT_EQ(fs::path(ModuloDatosOLEDB->ObtenRutaBaseDatos()), propia);
+  EXPECT_TRUE(ModuloDatosOLEDB->ConexionMDB.EstaAbierta());
+  DestruyeModuloDatos();
+}
+
+namespace {
+
+// The project's database with the products used, the open project and its signage, and a target
+// catalogue: what the confirmation of a catalogue change looks at.
+class CambioCatalogo : public ConfiguracionCatalogo {
+protected:
+  void SetUp() override {
+    ConfiguracionCatalogo::SetUp();
+    base_ = CarpetaPrueba() / "proyecto.mdb";
+    ConexionBaseDatos::CreaBaseDatosVacia(base_);
+    CreaModuloDatos();
+    ASSERT_TRUE(ModuloDatosOLEDB->PonBaseDatos(base_.c_str()));
+    for (const char *t : {"PRODUCTOS", "CAT_ELEMENTOS", "CAT_FICHA_ROTULOS"})
+      ASSERT_EQ(ModuloDatosOLEDB->CreaTabla(t, BuscaEstructuraTabla(t)), 0) << t;
+    ReiniciaProyecto();
+    PonInfoCatalogoProyecto(ObtenProyecto(), "EUR_710", "Actual", "EUR", 2, 1, 1);
+  }
+  void TearDown() override {
+    LiberaProyectoYPlanoActual();
+    PonIndicadorSennalizacionDefecto(0);
+    PonListaReferencias(nullptr);
+    DestruyeModuloDatos();
+    ConfiguracionCatalogo::TearDown();
+  }
+  void Producto(const char *referencia, int tipo, int utilizados, int numRotulos) {
+    ConexionBaseDatos bd;
+    bd.PonFichero(base_);
+    bd.Abre();
+    bd.Ejecuta("INSERT INTO PRODUCTOS (Referencia, TipoDpOrbel, Utilizados, NumRotulos) VALUES (?, ?, ?, ?)",
+               {std::string(referencia), static_cast<double>(tipo), static_cast<double>(utilizados),
+                static_cast<double>(numRotulos)});
+  }
+  fs::path base_;
+};
+
+} // namespace
+
+TEST_F(CambioCatalogo, PreguntaSoloCuandoPuedenCambiarLosResultados) {
+  struct Caso {
+    const char *nombre;
+    bool luminariaCalculada, rotulosUbicados, sennalizacionProyecto, destinoConTablas, sennalizacionDefecto;
+    std::vector<int> cadenas;  // the message's strings in order (1591 with the target's description)
+  } casos[] = {
+      {"nada que cambie", false, false, true, true, true, {}},
+      {"solo iluminacion", true, false, true, true, true, {1596}},
+      {"rotulos y se pierde la senalizacion", false, true, true, false, true, {1591, 1593, 1595}},
+      {"todo y se gana la senalizacion", true, true, false, true, true, {1591, 1592, 1594}},
+      {"se pierde la senalizacion sin rotulos", false, false, true, false, true, {}},
+      {"rotulos sin senalizacion por defecto", false, true, false, true, false, {1595}},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nombre);
+    ConexionBaseDatos bd;
+    bd.PonFichero(base_);
+    bd.Abre();
+    bd.Ejecuta("DELETE FROM PRODUCTOS");
+    bd.Cierra();
+    // Always there: a used product that is not calculated and a calculated one that is not used.
+    Producto("CARTEL", 2, 4, 0);
+    Producto("LUM-LIBRE", 0, 0, 0);
+    if (c.luminariaCalculada) Producto("LUM-N60", 0, 2, 0);
+    if (c.rotulosUbicados) Producto("ROT-SALIDA", 1, 1, 1);
+    PonIndicadorSennalizacionProyecto(ObtenProyecto(), c.sennalizacionProyecto ? 1 : 0);
+    PonIndicadorSennalizacionDefecto(c.sennalizacionDefecto ? 1 : 0);
+    DatosCatalogo *destino = CreaDatosCatalogo("EUR_720", ObtenIniUsuario());
+    ASSERT_NE(destino, nullptr);
+    destino->catalogo->descripcion = "Catalogo nuevo";
+    destino->catalogo->usaTablasSennalizacion = c.destinoConTablas ? 1 : 0;
+
+    LimpiaCajasMostradas();
+    EXPECT_TRUE(ConfirmaCambioCatalogo(destino));
+    std::string esperado;
+    for (int n : c.cadenas) esperado += n == 1591 ? FormateaC(TextoCadena(1591), "Catalogo nuevo") : TextoCadena(n);
+    if (esperado.empty()) {
+      EXPECT_TRUE(ObtenCajasMostradas().empty());
+    } else {
+      ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
+      EXPECT_EQ(ObtenCajasMostradas()[0].texto, esperado + TextoCadena(1597));
+      EXPECT_EQ(ObtenCajasMostradas()[0].titulo, TextoCadena(76));
+      EXPECT_EQ(ObtenCajasMostradas()[0].tipo, static_cast<uint32_t>(MB_YESNO | MB_ICONQUESTION));
+    }
+    LiberaDatosCatalogo(destino);
+  }
+}
+
+TEST_F(CambioCatalogo, NoDetieneElCambio) {
+  Producto("LUM-N60", 0, 1, 0);
+  DatosCatalogo *destino = CreaDatosCatalogo("EUR_720", ObtenIniUsuario());
+  ASSERT_NE(destino, nullptr);
+  PonGanchoCajaMensaje([](const CajaMensajeMostrada &) { return IDNO; });
+  EXPECT_FALSE(ConfirmaCambioCatalogo(destino));
+  EXPECT_EQ(ObtenCajasMostradas().size(), 1u);
+  EXPECT_FALSE(ConfirmaCambioCatalogo(nullptr));
+  LiberaDatosCatalogo(destino);
 }
