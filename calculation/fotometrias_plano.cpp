@@ -1,9 +1,15 @@
 #include "calculation/fotometrias_plano.h"
 
-#include "platform/mayusculas.h"
+#include "core/utilidades_ficheros.h"
+#include "database/enlace_catalogo.h"
+#include "database/modulo_datos_oledb.h"
 #include "platform/carpetas_sistema.h"
+#include "platform/consulta_base_datos.h"
+#include "platform/error_base_datos.h"
+#include "platform/mayusculas.h"
 
 #include <memory>
+#include <optional>
 #include <system_error>
 
 namespace {
@@ -21,6 +27,45 @@ bool ExisteFichero(const std::filesystem::path &ruta)
     return std::filesystem::is_regular_file(ruta, ec);
 }
 
+std::filesystem::path CarpetaCatalogo()
+{
+    if (!g_catalogo.empty())
+        return g_catalogo;
+    const char *enlace = ObtenDirFotometriasCatalogo();
+    return enlace ? std::filesystem::path(enlace) : std::filesystem::path();
+}
+
+// The file name part of a name read from the database; nothing for a name that is not a plain
+// file name once its folders are dropped ("", ".", "..").
+std::optional<std::filesystem::path> NombreFichero(const std::string &nombre)
+{
+    const std::filesystem::path soloNombre = std::filesystem::path(nombre).filename();
+    if (soloNombre.empty() || soloNombre == "." || soloNombre == "..")
+        return std::nullopt;
+    return soloNombre;
+}
+
+bool MismaCarpeta(const std::filesystem::path &a, const std::filesystem::path &b)
+{
+    std::error_code ec;
+    if (std::filesystem::equivalent(a, b, ec))
+        return true;
+    return IgualSinMayusculas(a.lexically_normal().string(), b.lexically_normal().string());
+}
+
+// The names of the query's first column that are not null or empty.
+std::vector<std::string> LeeNombres(ConsultaBaseDatos &consulta)
+{
+    std::vector<std::string> nombres;
+    for (consulta.Abre(); !consulta.EsFin(); consulta.Siguiente())
+        if (!consulta.CampoEn(0).EsNulo()) {
+            std::string nombre = consulta.CampoEn(0).ComoTexto();
+            if (!nombre.empty())
+                nombres.push_back(std::move(nombre));
+        }
+    return nombres;
+}
+
 }  // namespace
 
 void PonCarpetasFotometrias(const std::filesystem::path &distlumProyecto, const std::filesystem::path &catalogo)
@@ -35,7 +80,7 @@ std::filesystem::path ObtenRutaFotometria(const std::string &nombre)
         return {};
     // A name from data is a file name, never a path that could leave the folders searched.
     const std::filesystem::path soloNombre = std::filesystem::path(nombre).filename();
-    for (const auto &carpeta : {g_distlum, g_catalogo}) {
+    for (const auto &carpeta : {g_distlum, CarpetaCatalogo()}) {
         if (carpeta.empty())
             continue;
         const auto ruta = BuscaFicheroSinMayusculas(carpeta, soloNombre);
@@ -60,6 +105,24 @@ int32_t CargaFotometrias(const std::vector<std::string> &nombres)
     return static_cast<int32_t>(g_fotometrias.size());
 }
 
+int32_t CargaFotometriasPlano(const char *idPlano)
+{
+    LiberaFotometrias();
+    if (!ModuloDatosOLEDB || !idPlano)
+        return -1;
+    std::vector<std::string> nombres;
+    try {
+        ConsultaBaseDatos consulta(ModuloDatosOLEDB->ConexionMDB);
+        consulta.PonSQL("SELECT DISTINCT FichNarel FROM PRODUCTOS WHERE FichNarel IS NOT NULL AND CodProd IN "
+                        "(SELECT CodProd FROM PRODUCTOSUTILIZADOS WHERE IdPlano = ?)");
+        consulta.AnnadeParametro(std::string(idPlano));
+        nombres = LeeNombres(consulta);
+    } catch (const ErrorBaseDatos &) {
+        return -1;
+    }
+    return CargaFotometrias(nombres);
+}
+
 void LiberaFotometrias() { g_fotometrias.clear(); }
 
 const Fotometria *BuscaFotometria(const std::string &nombre)
@@ -69,4 +132,57 @@ const Fotometria *BuscaFotometria(const std::string &nombre)
         if (IgualSinMayusculas(f->nombreFichero, buscado))
             return f.get();
     return nullptr;
+}
+
+int CopiaFotometriasADir(const char *codigo, const char *nombre, const std::filesystem::path &carpeta)
+{
+    if (!ModuloDatosOLEDB || carpeta.empty())
+        return -1;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(carpeta, ec))
+        std::filesystem::create_directories(carpeta, ec);
+    std::vector<std::string> nombres;
+    try {
+        ConsultaBaseDatos consulta(ModuloDatosOLEDB->ConexionMDB);
+        std::string sql = "SELECT DISTINCT FichNarel FROM PRODUCTOS WHERE FichNarel IS NOT NULL";
+        if (nombre)
+            sql += " AND Referencia = ?";
+        if (codigo)
+            sql += " AND Codigos = ?";
+        consulta.PonSQL(sql);
+        if (nombre)
+            consulta.AnnadeParametro(std::string(nombre));
+        if (codigo)
+            consulta.AnnadeParametro(std::string(codigo));
+        nombres = LeeNombres(consulta);
+    } catch (const ErrorBaseDatos &) {
+        return -1;
+    }
+    int resultado = 0;
+    for (const std::string &n : nombres) {
+        const std::optional<std::filesystem::path> fichero = NombreFichero(n);
+        if (!fichero)
+            continue;
+        const std::filesystem::path ruta = ObtenRutaFotometria(n);
+        if (ruta.empty())
+            continue;
+        const std::filesystem::path destino = carpeta / *fichero;
+        if (!MismaCarpeta(ruta.parent_path(), carpeta)) {
+            if (CopiaFichero(ruta, destino) != COPIA_OK)
+                resultado = -1;
+            continue;
+        }
+        // Already in place: only a damaged file is replaced, from the catalogue or DATOS/FOTO.
+        if (CompruebaFicheroFotometria(ruta) != 1)
+            continue;
+        std::filesystem::path sustituto;
+        const std::filesystem::path catalogo = CarpetaCatalogo();
+        if (!catalogo.empty() && ExisteFichero(BuscaFicheroSinMayusculas(catalogo, *fichero)))
+            sustituto = BuscaFicheroSinMayusculas(catalogo, *fichero);
+        else if (ExisteFichero(BuscaFicheroSinMayusculas(ObtenCarpetaDatosPrograma() / "FOTO", *fichero)))
+            sustituto = BuscaFicheroSinMayusculas(ObtenCarpetaDatosPrograma() / "FOTO", *fichero);
+        if (!sustituto.empty() && CopiaFichero(sustituto, ruta) != COPIA_OK)
+            resultado = -1;
+    }
+    return resultado;
 }
