@@ -27,7 +27,10 @@ struct CierraAlSalir
 using FotometriaAbierta = std::unique_ptr<Fotometria, CierraAlSalir>;
 
 // The isotropic file's illuminance at horizontal distance d below a 100 lm luminaire at H.
-double EIsotropa(double d) { return 0.001 * IntensidadMuestra(TipoFotometriaMuestra::Isotropa, 0, 0) * 100.0 * H / std::pow(d * d + H * H, 1.5); }
+double EIsotropa(double d)
+{
+    return 0.001 * IntensidadMuestra(TipoFotometriaMuestra::Isotropa, 0, 0) * 100.0 * H / std::pow(d * d + H * H, 1.5);
+}
 
 class CoberturaPrueba : public LuminariasPrueba
 {
@@ -59,6 +62,22 @@ protected:
                         (dos ? CalculaIluminanciaLuminariaAislada(b, x, y, p.alturaPlano) : 0.0));
         }
         return e;
+    }
+    // Reference of the spacing search: two luminaires s apart along the axis, the cross offset 0;
+    // whether every sample between them reaches the minimum and the line meets the uniformity.
+    bool LineaCubierta(const ParametrosCobertura &p, char eje, double s)
+    {
+        const int n = static_cast<int>(std::round(s * 10)) + 1;
+        const std::vector<double> e =
+            Muestras(p, eje == 'x', +1, 0, 0, n, eje == 'x' ? s : 0, eje == 'x' ? 0 : s, true);
+        double mx = 0, mn = 1e300;
+        for (double v : e) {
+            if (v < p.iluminanciaMinima)
+                return false;
+            mx = std::max(mx, v);
+            mn = std::min(mn, v);
+        }
+        return p.uniformidad <= 0 || mx / mn <= p.uniformidad;
     }
 };
 
@@ -303,28 +322,31 @@ TEST_F(CoberturaPrueba, EspaciadoEsElMayorQueMantieneLaLineaCubierta)
             RecorreEjeCobertura(p, eje, -1, 0, 0, &a, &b4);
             ASSERT_GE(S, b3 + b4 - 1e-9) << eje << U;
             EXPECT_NEAR(std::round(S * 10) / 10, S, 1e-9) << "whole samples";
-            // Reference: the line between the two at S is covered (and uniform enough); at S + 0.1
-            // it is not.
-            const auto linea = [&](double s) {
-                const int n = static_cast<int>(std::round(s * 10)) + 1;
-                const std::vector<double> e =
-                    Muestras(p, eje == 'x', +1, 0, 0, n, eje == 'x' ? s : 0, eje == 'x' ? 0 : s, true);
-                double mx = 0, mn = 1e300;
-                for (double v : e) {
-                    if (v < p.iluminanciaMinima)
-                        return false;
-                    mx = std::max(mx, v);
-                    mn = std::min(mn, v);
-                }
-                return U <= 0 || mx / mn <= U;
-            };
-            EXPECT_TRUE(linea(S)) << eje << U;
-            EXPECT_FALSE(linea(S + 0.1)) << eje << U;
+            // At S the line between the two is covered (and uniform enough); at S + 0.1 it is not.
+            EXPECT_TRUE(LineaCubierta(p, eje, S)) << eje << U;
+            EXPECT_FALSE(LineaCubierta(p, eje, S + 0.1)) << eje << U;
             if (eje == 'y') {
                 EXPECT_GT(S, anterior) << "wider across φ = 0";
             }
             anterior = S;
         }
+}
+
+TEST_F(CoberturaPrueba, EspaciadoCeroCuandoYaElPrimerCandidatoIncumpleLaUniformidad)
+{
+    // Along the batwing's wide axis each walk alone meets U = 1.1, but two luminaires at the sum
+    // of their reaches light the line too unevenly.
+    const ReferenciaCatalogo *r = Referencia("BAT", "MURCIELAGO.NRL", 100.0);
+    const ParametrosCobertura p = Parametros(r, 1.0, 1.1);
+    double a3, b3, a4, b4;
+    RecorreEjeCobertura(p, 'y', 1, 0, 0, &a3, &b3);
+    RecorreEjeCobertura(p, 'y', -1, 0, 0, &a4, &b4);
+    ASSERT_EQ(a3, 0.0);
+    ASSERT_EQ(a4, 0.0);
+    ASSERT_FALSE(LineaCubierta(p, 'y', b3 + b4));
+    double c = 99;
+    EXPECT_EQ(CalculaDistanciaEntreLuminarias(p, 'y', &c), 0.0);
+    EXPECT_NEAR(c, 0.0, 1e-9) << "the offset is still written";
 }
 
 TEST_F(CoberturaPrueba, AreaDeLaElipseEsPiR2ParaUnCirculo)
