@@ -65,12 +65,34 @@ LuminariaCalculo PreparaLuminariaCalculo(ProductoColocado *producto, const Traza
         AnnadeALista(g_sinReferencia, nombre);
         return l;
     }
-    l.referencia = ref;
-    l.fotometria = ref->FichNarel ? BuscaFotometria(*ref->FichNarel) : nullptr;
-    if (!l.fotometria || ref->LT == -1.0) {
+    const Fotometria *fotometria = ref->FichNarel ? BuscaFotometria(*ref->FichNarel) : nullptr;
+    if (!fotometria || ref->LT == -1.0) {
+        l.referencia = ref;
+        l.fotometria = fotometria;
         AnnadeALista(g_sinFotometria, nombre);
         return l;
     }
+    const int32_t pixelX = l.pixelX, pixelY = l.pixelY;
+    l = PreparaLuminariaConFotometria(producto, ref, fotometria);
+    l.pixelX = pixelX;
+    l.pixelY = pixelY;
+    const double mantenimiento = FactorMantenimientoPlanoActual();
+    if (mantenimiento != -1.0) {
+        l.flujo *= mantenimiento;
+        l.flujoCaraRotulo *= mantenimiento;
+    }
+    return l;
+}
+
+LuminariaCalculo PreparaLuminariaConFotometria(ProductoColocado *producto, const ReferenciaCatalogo *ref,
+                                               const Fotometria *fotometria)
+{
+    LuminariaCalculo l;
+    l.producto = producto;
+    l.referencia = ref;
+    l.fotometria = fotometria;
+    if (!producto || !ref || !fotometria)
+        return l;
     double dx = 0, dy = 0, dz = 0;
     CalculaDesplazamientoEmision(producto, &dx, &dy, &dz);
     l.sx = producto->x + dx;
@@ -113,11 +135,6 @@ LuminariaCalculo PreparaLuminariaCalculo(ProductoColocado *producto, const Traza
             if (EsCaraObligadaRotuloEmerg(bit, producto))
                 l.carasObligadas = static_cast<uint16_t>(l.carasObligadas | bit);
         }
-    }
-    const double mantenimiento = FactorMantenimientoPlanoActual();
-    if (mantenimiento != -1.0) {
-        l.flujo *= mantenimiento;
-        l.flujoCaraRotulo *= mantenimiento;
     }
     l.emite = true;
     return l;

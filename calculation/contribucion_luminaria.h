@@ -48,6 +48,11 @@ struct LuminariaCalculo
 // loaded photometry list and the tracer (null: nothing visible). A luminaire that cannot emit is
 // listed (no reference, or no photometry / LT unset) and left with emite = false.
 LuminariaCalculo PreparaLuminariaCalculo(ProductoColocado *producto, const Trazador *trazador);
+// The same without the plan: a luminaire of a given reference and open photometric file, its flux
+// with the corrections of its signs and no maintenance factor (the caller applies any factor to
+// both fluxes), no tracer position. emite = false when an argument is null.
+LuminariaCalculo PreparaLuminariaConFotometria(ProductoColocado *producto, const ReferenciaCatalogo *referencia,
+                                               const Fotometria *fotometria);
 
 // The photometric direction (γ from the downward axis, C from +y towards +x) of a point seen from
 // the source with the placement angles, before the measuring rotation.
