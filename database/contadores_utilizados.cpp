@@ -8,7 +8,7 @@
 #include "core/producto_colocado.h"
 #include "core/proyecto.h"
 #include "database/modulo_datos_oledb.h"
-#include "database/referencia_uso.h"
+#include "core/referencias_producto.h"
 
 #include "platform/consulta_base_datos.h"
 #include "platform/error_base_datos.h"
@@ -143,7 +143,7 @@ int TModuloDatosOLEDB::SumaUtilizadosProyecto(Proyecto *proyecto) {
   const int32_t n = ListaObtenNumElementos(lista);
   for (int32_t i = 1; i <= n; ++i) {
     auto *p = static_cast<ProductoColocado *>(ListaObtenElemento(lista, i));
-    const ReferenciaCatalogo *r = BuscaReferenciaUso(p->codigoReferencia ? p->codigoReferencia->c_str() : nullptr,
+    const ReferenciaCatalogo *r = BuscaReferenciaSinCambiar(ObtenListaReferencias(), p->codigoReferencia ? p->codigoReferencia->c_str() : nullptr,
                                                      p->referencia ? p->referencia->c_str() : nullptr);
     if (!r) continue;
     bool visto = false;

@@ -9,7 +9,7 @@
 #include "core/plano.h"
 #include "core/producto_colocado.h"
 #include "database/modulo_datos_oledb.h"
-#include "database/referencia_uso.h"
+#include "core/referencias_producto.h"
 #include "database/transaccion_mdb.h"
 
 #include "platform/consulta_base_datos.h"
@@ -22,7 +22,7 @@ namespace {
 const char *TextoDe(const std::optional<std::string> &t) { return t ? t->c_str() : nullptr; }
 
 const ReferenciaCatalogo *ReferenciaDe(const ProductoColocado *l) {
-  return BuscaReferenciaUso(TextoDe(l->codigoReferencia), TextoDe(l->referencia));
+  return BuscaReferenciaSinCambiar(ObtenListaReferencias(), TextoDe(l->codigoReferencia), TextoDe(l->referencia));
 }
 
 std::optional<std::string> Texto(const CampoConsulta &c) {
