@@ -109,6 +109,11 @@ public:
   int InsertaLuminariaColocada(ProductoColocado *luminaria, Plano *plano);
   // Rewrites the row: the rows changed (0 when none matched), -1 on failure. Counters untouched.
   int ActualizaLuminariaColocada(ProductoColocado *luminaria, Plano *plano);
+  // Gives the product another reference (code may be null) with its type, texts and sign faces,
+  // rewrites its row and moves one unit from the old reference's counter to the new one, all in
+  // one transaction. 1 done; 0 the reference is not loaded or the product has no row; -1 null
+  // argument or failure. On 0 and -1 the record is left as it was and nothing is stored.
+  int CambiaReferenciaLuminaria(ProductoColocado *luminaria, const char *codigo, const char *nombre, Plano *plano);
   // X and Y of every row of the plan times the factor / minus dx, dy. 0; -1 null plan. Statement
   // failures reach the caller.
   int EscalaLuminariasPlano(Plano *plano, double factor);
@@ -142,6 +147,20 @@ public:
   // Copies the luminaires into the current plan moved by (dx, dy), with new identifiers, rows and
   // counters. 0; -1 null list or the first failure.
   int CopiaLuminariasAPlanoActual(Lista *luminarias, double dx, double dy);
+
+  // --- Refresh of a plan's products from PRODUCTOS ---
+  // Luminaires, then (unless they gave -1) stairs: -1 when either gave -1, 1 when either changed
+  // something, else 0. Selection failures reach the caller.
+  int ActualizaDatosReferenciasPlano(Plano *plano);
+  // Refreshes identity and sign state of every placed product of the plan from its PRODUCTOS row
+  // and rewrites the changed rows, then checks the sign configurations (warning the user). 1 rows
+  // rewritten and the last rewrite succeeded; -1 the last rewrite failed or null plan; 0 nothing
+  // to rewrite.
+  int ActualizaReferenciasLuminarias(Plano *plano);
+  // Refreshes code, name and type of the stairs' marker-light references (nothing is written to
+  // the database) and tells the user about references that are no longer marker lights. 1 some
+  // stair changed, else 0.
+  int ActualizaReferenciasEscaleras(Plano *plano);
 
   // --- Plans (PLANOS) ---
   // Texts are cut to the sizes of the schema; observations are stored only when given.
