@@ -181,6 +181,9 @@ public:
   // Deletes the plan's row and, when asked, its placed products and runs first. True when every
   // step succeeded; the steps after a failure still run.
   bool BorraPlano(const char *idPlano, bool conDependientes);
+  // Takes the marker lights of the stairs of the plan (open, or held whole by the project) off
+  // the usage counters. False when the subtraction failed.
+  bool RestaBalizasEscalerasPlano(const char *idPlano);
   // Deletes the rows of plans no longer in the list (with their dependants) and the placed rows
   // without a plan row: 1 something deleted, 0 nothing to do, -1 a step failed ("Error " shown).
   int EliminaPlanosHuerfanos(Lista *planos);
@@ -216,6 +219,15 @@ public:
   int SumaUtilizadosProyecto(Proyecto *proyecto);
   int SumaUtilizadosColocados();
   int SumaUtilizadosTramos();
+  // Adds the marker lights of the plan's stairs to the list (ReferenciaCatalogo entries: code,
+  // name, type 4, units in Utilizados): a stair with a code adds to the entry with that code, one
+  // without to the code-less entry of its name (any letter case); else a new entry is appended.
+  // The caller owns the list (element destructor LiberaReferenciaCatalogo). 0.
+  int AcumulaReferenciasEscalerasPlano(Plano *plano, Lista *referencias);
+  // Makes sure the marker-light reference of every stair of the plan has its PRODUCTOS row (type
+  // 4), giving a code-less row of the same name the stair's code when there is one. 0 nothing
+  // added; 1 rows added or given a code; -1 at the first failure (the walk stops).
+  int AseguraProductosEscalerasPlano(Plano *plano);
   // A PRODUCTOS row with just a reference: 0, -1 when the insert failed.
   int InsertaProductoMinimo(const char *codigo, const char *nombre, int32_t tipo);
   // Makes sure the reference of every run has its PRODUCTOS row: 0, -1 when an insert or code
