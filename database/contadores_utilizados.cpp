@@ -3,12 +3,13 @@
 // reference change, and are recomputed from scratch when a project is opened. No counter is left
 // below 0: where units are taken away, a counter lower than the amount becomes 0 (a count that
 // drifted low is put right by the next recomputation; a negative one would show in the budget).
+#include "core/escalera.h"
 #include "core/gestor_productos.h"
 #include "core/plano.h"
 #include "core/producto_colocado.h"
 #include "core/proyecto.h"
 #include "database/modulo_datos_oledb.h"
-#include "database/referencia_uso.h"
+#include "core/referencias_producto.h"
 
 #include "platform/consulta_base_datos.h"
 #include "platform/error_base_datos.h"
@@ -143,7 +144,7 @@ int TModuloDatosOLEDB::SumaUtilizadosProyecto(Proyecto *proyecto) {
   const int32_t n = ListaObtenNumElementos(lista);
   for (int32_t i = 1; i <= n; ++i) {
     auto *p = static_cast<ProductoColocado *>(ListaObtenElemento(lista, i));
-    const ReferenciaCatalogo *r = BuscaReferenciaUso(p->codigoReferencia ? p->codigoReferencia->c_str() : nullptr,
+    const ReferenciaCatalogo *r = BuscaReferenciaSinCambiar(ObtenListaReferencias(), p->codigoReferencia ? p->codigoReferencia->c_str() : nullptr,
                                                      p->referencia ? p->referencia->c_str() : nullptr);
     if (!r) continue;
     bool visto = false;
@@ -420,4 +421,59 @@ bool TModuloDatosOLEDB::CoincidenColocadasPlano(Plano *plano) {
   } catch (const ErrorBaseDatos &) {
     return false;
   }
+}
+
+int TModuloDatosOLEDB::AcumulaReferenciasEscalerasPlano(Plano *plano, Lista *referencias) {
+  if (!plano || !referencias) return 0;
+  const int32_t n = ListaObtenNumElementos(plano->escaleras);
+  for (int32_t i = 1; i <= n; ++i) {
+    auto *e = static_cast<Escalera *>(ListaObtenElemento(plano->escaleras, i));
+    const BaseEscalera *b = e ? e->balizas : nullptr;
+    if (!b) continue;
+    // A use with a code counts with its code; one without, with the code-less entry of its name.
+    ReferenciaCatalogo *entrada = nullptr;
+    const int32_t m = ListaObtenNumElementos(referencias);
+    for (int32_t j = 1; j <= m && !entrada; ++j) {
+      auto *r = static_cast<ReferenciaCatalogo *>(ListaObtenElemento(referencias, j));
+      if (!r) continue;
+      if (b->codigo ? r->Codigos && IgualSinMayusculas(*r->Codigos, *b->codigo)
+                    : !r->Codigos && IgualSinMayusculas(r->Referencia, b->referencia.value_or("")))
+        entrada = r;
+    }
+    if (entrada) {
+      entrada->Utilizados += b->numBalizas;
+      continue;
+    }
+    auto *nueva = new ReferenciaCatalogo();
+    nueva->Codigos = b->codigo;
+    nueva->Referencia = b->referencia.value_or("");
+    nueva->TipoDpOrbel = 4;
+    nueva->Utilizados = b->numBalizas;
+    ListaAnnade(referencias, nueva);
+  }
+  return 0;
+}
+
+int TModuloDatosOLEDB::AseguraProductosEscalerasPlano(Plano *plano) {
+  if (!plano) return 0;
+  int estado = 0;
+  const int32_t n = ListaObtenNumElementos(plano->escaleras);
+  for (int32_t i = 1; i <= n && estado != -1; ++i) {
+    auto *e = static_cast<Escalera *>(ListaObtenElemento(plano->escaleras, i));
+    const BaseEscalera *b = e ? e->balizas : nullptr;
+    if (!b || !b->referencia) continue;
+    const char *nombre = b->referencia->c_str();
+    if (!b->codigo) {
+      if (ExisteReferenciaProducto(nombre)) continue;
+      estado = InsertaProductoMinimo(nullptr, nombre, 4) == 0 ? 1 : -1;
+      continue;
+    }
+    const char *codigo = b->codigo->c_str();
+    if (ExisteCodigoProducto(codigo)) continue;
+    if (HayReferenciaSinCodigo(nombre))
+      estado = PonCodigoReferencia(nombre, codigo) ? 1 : -1;
+    else
+      estado = InsertaProductoMinimo(codigo, nombre, 4) == 0 ? 1 : -1;
+  }
+  return estado;
 }

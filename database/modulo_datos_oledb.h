@@ -109,6 +109,11 @@ public:
   int InsertaLuminariaColocada(ProductoColocado *luminaria, Plano *plano);
   // Rewrites the row: the rows changed (0 when none matched), -1 on failure. Counters untouched.
   int ActualizaLuminariaColocada(ProductoColocado *luminaria, Plano *plano);
+  // Gives the product another reference (code may be null) with its type, texts and sign faces,
+  // rewrites its row and moves one unit from the old reference's counter to the new one, all in
+  // one transaction. 1 done; 0 the reference is not loaded or the product has no row; -1 null
+  // argument or failure. On 0 and -1 the record is left as it was and nothing is stored.
+  int CambiaReferenciaLuminaria(ProductoColocado *luminaria, const char *codigo, const char *nombre, Plano *plano);
   // X and Y of every row of the plan times the factor / minus dx, dy. 0; -1 null plan. Statement
   // failures reach the caller.
   int EscalaLuminariasPlano(Plano *plano, double factor);
@@ -143,6 +148,20 @@ public:
   // counters. 0; -1 null list or the first failure.
   int CopiaLuminariasAPlanoActual(Lista *luminarias, double dx, double dy);
 
+  // --- Refresh of a plan's products from PRODUCTOS ---
+  // Luminaires, then (unless they gave -1) stairs: -1 when either gave -1, 1 when either changed
+  // something, else 0. Selection failures reach the caller.
+  int ActualizaDatosReferenciasPlano(Plano *plano);
+  // Refreshes identity and sign state of every placed product of the plan from its PRODUCTOS row
+  // and rewrites the changed rows, then checks the sign configurations (warning the user). 1 rows
+  // rewritten and the last rewrite succeeded; -1 the last rewrite failed or null plan; 0 nothing
+  // to rewrite.
+  int ActualizaReferenciasLuminarias(Plano *plano);
+  // Refreshes code, name and type of the stairs' marker-light references (nothing is written to
+  // the database) and tells the user about references that are no longer marker lights. 1 some
+  // stair changed, else 0.
+  int ActualizaReferenciasEscaleras(Plano *plano);
+
   // --- Plans (PLANOS) ---
   // Texts are cut to the sizes of the schema; observations are stored only when given.
   // Rows with that identifier; -1 (after "Error ") when the query failed.
@@ -162,6 +181,9 @@ public:
   // Deletes the plan's row and, when asked, its placed products and runs first. True when every
   // step succeeded; the steps after a failure still run.
   bool BorraPlano(const char *idPlano, bool conDependientes);
+  // Takes the marker lights of the stairs of the plan (open, or held whole by the project) off
+  // the usage counters. False when the subtraction failed.
+  bool RestaBalizasEscalerasPlano(const char *idPlano);
   // Deletes the rows of plans no longer in the list (with their dependants) and the placed rows
   // without a plan row: 1 something deleted, 0 nothing to do, -1 a step failed ("Error " shown).
   int EliminaPlanosHuerfanos(Lista *planos);
@@ -197,6 +219,15 @@ public:
   int SumaUtilizadosProyecto(Proyecto *proyecto);
   int SumaUtilizadosColocados();
   int SumaUtilizadosTramos();
+  // Adds the marker lights of the plan's stairs to the list (ReferenciaCatalogo entries: code,
+  // name, type 4, units in Utilizados): a stair with a code adds to the entry with that code, one
+  // without to the code-less entry of its name (any letter case); else a new entry is appended.
+  // The caller owns the list (element destructor LiberaReferenciaCatalogo). 0.
+  int AcumulaReferenciasEscalerasPlano(Plano *plano, Lista *referencias);
+  // Makes sure the marker-light reference of every stair of the plan has its PRODUCTOS row (type
+  // 4), giving a code-less row of the same name the stair's code when there is one. 0 nothing
+  // added; 1 rows added or given a code; -1 at the first failure (the walk stops).
+  int AseguraProductosEscalerasPlano(Plano *plano);
   // A PRODUCTOS row with just a reference: 0, -1 when the insert failed.
   int InsertaProductoMinimo(const char *codigo, const char *nombre, int32_t tipo);
   // Makes sure the reference of every run has its PRODUCTOS row: 0, -1 when an insert or code

@@ -2,8 +2,11 @@
 // description, observations), mirroring the plan records so that the database can be compared
 // with the project. Texts are cut to the sizes the schema gives their columns, at a character
 // boundary.
+#include "core/gestor_productos.h"
+#include "core/gestor_proyectos.h"
 #include "core/lista.h"
 #include "core/plano.h"
+#include "core/proyecto.h"
 #include "database/estructura_base_datos.h"
 #include "database/modulo_datos_oledb.h"
 #include "database/transaccion_mdb.h"
@@ -16,6 +19,26 @@
 #include <cstring>
 
 namespace {
+// The open plan, or a whole plan of the project's list, with that identifier (exact match, as
+// identifiers are written); null when neither is.
+Plano *BuscaPlanoEnMemoria(const char *idPlano) {
+  Plano *actual = ObtenPlanoActual();
+  if (actual && std::strncmp(actual->identificador, idPlano, kTamIdentificador) == 0) return actual;
+  Proyecto *proyecto = ObtenProyecto();
+  Lista *planos = proyecto ? proyecto->planos : nullptr;
+  const int32_t n = ListaObtenNumElementos(planos);
+  const int32_t posicion = ListaObtenPosicion(planos);
+  Plano *encontrado = nullptr;
+  for (int32_t i = 1; i <= n && !encontrado; ++i) {
+    void *entrada = ListaObtenElemento(planos, i);
+    if (entrada && !EsCabeceraPlano(entrada) &&
+        std::strncmp(IdentificadorEntradaPlano(entrada), idPlano, kTamIdentificador) == 0)
+      encontrado = static_cast<Plano *>(entrada);
+  }
+  if (posicion >= 1) ListaObtenElemento(planos, posicion);
+  return encontrado;
+}
+
 void MuestraErrorPlanos() { MuestraCajaMensaje(nullptr, "Error ", "Error", MB_OK | MB_ICONERROR); }
 
 // At most the column's size in characters (UTF-8 sequences are kept whole).
@@ -157,14 +180,28 @@ int TModuloDatosOLEDB::SincronizaPlano(Lista *planos, Plano *plano) {
   return registra(false);
 }
 
+bool TModuloDatosOLEDB::RestaBalizasEscalerasPlano(const char *idPlano) {
+  Plano *plano = BuscaPlanoEnMemoria(idPlano);
+  // A plan that is neither open nor held whole by the project has no stairs at hand: reading it
+  // from its file waits for the project manager's ObtenPlanoPorId, and the recount on opening puts
+  // the counters right meanwhile. A plan known nowhere has no beacons counted.
+  if (!plano) return true;
+  Lista *balizas = ListaCrea();
+  if (!balizas) return false;
+  ListaPonDestructor(balizas, LiberaReferenciaCatalogo);
+  AcumulaReferenciasEscalerasPlano(plano, balizas);
+  const bool ok = SumaUtilizadosLista(balizas, -1) != -1;
+  ListaDestruye(balizas);
+  return ok;
+}
+
 bool TModuloDatosOLEDB::BorraPlano(const char *idPlano, bool conDependientes) {
   if (!idPlano) return false;
   bool ok = true;
   if (conDependientes) {
     if (!BorraLuminariasPlano(idPlano)) ok = false;
     if (BorraTramos(idPlano, "") != 0) ok = false;
-    // The beacons of the plan's stairs are discounted by the stair records' own upkeep once the
-    // plan's stairs are kept; the recount on opening covers them meanwhile.
+    if (!RestaBalizasEscalerasPlano(idPlano)) ok = false;
   }
   try {
     ConexionMDB.Ejecuta("DELETE FROM PLANOS WHERE IdPlano = ?", {idPlano});

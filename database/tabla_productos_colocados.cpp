@@ -4,12 +4,13 @@
 // the deletes run in one transaction with their counter update (unless the caller already holds
 // one, which then covers them), so a failure leaves neither a row without its count nor a count
 // without its row.
+#include "core/caras_rotulo.h"
 #include "core/gestor_productos.h"
 #include "core/gestor_proyectos.h"
 #include "core/plano.h"
 #include "core/producto_colocado.h"
 #include "database/modulo_datos_oledb.h"
-#include "database/referencia_uso.h"
+#include "core/referencias_producto.h"
 #include "database/transaccion_mdb.h"
 
 #include "platform/consulta_base_datos.h"
@@ -22,7 +23,7 @@ namespace {
 const char *TextoDe(const std::optional<std::string> &t) { return t ? t->c_str() : nullptr; }
 
 const ReferenciaCatalogo *ReferenciaDe(const ProductoColocado *l) {
-  return BuscaReferenciaUso(TextoDe(l->codigoReferencia), TextoDe(l->referencia));
+  return BuscaReferenciaSinCambiar(ObtenListaReferencias(), TextoDe(l->codigoReferencia), TextoDe(l->referencia));
 }
 
 std::optional<std::string> Texto(const CampoConsulta &c) {
@@ -81,7 +82,8 @@ int TModuloDatosOLEDB::ActualizaLuminariaColocada(ProductoColocado *l, Plano *pl
   if (!r || r->CodProd == 0) return -1;
   int64_t filas = 0;
   try {
-    ConexionMDB.IniciaTransaccion();
+    // A caller's transaction (a reference change) takes the rewrite into its own.
+    TransaccionPropia t(ConexionMDB);
     filas = ConexionMDB.Ejecuta(
         "UPDATE PRODUCTOSUTILIZADOS SET CodProd = ?, CoordenadaX = ?, CoordenadaY = ?, CoordenadaZ = ?, Alfa = ?, Beta = ?, "
         "Gamma = ?, Rotulo = ?, NumSerie = ?, Ref = ?, CodRef = ?, TDpOrbel = ?, Centralizada = ?, PosicionRotulo = ?, "
@@ -92,12 +94,71 @@ int TModuloDatosOLEDB::ActualizaLuminariaColocada(ProductoColocado *l, Plano *pl
          l->centralizada != 0 ? -1 : 0, static_cast<int>(l->carasConRotulo), static_cast<int>(l->carasPosibles),
          static_cast<int>(l->carasObligadasEmergencia), static_cast<int>(l->carasObligadasSegunda), l->idColocado,
          plano->identificador});
-    ConexionMDB.ConfirmaTransaccion();
+    t.Confirma();
   } catch (const ErrorBaseDatos &) {
-    AnulaTransaccionMDB(ConexionMDB);
     return -1;
   }
   return static_cast<int>(filas);
+}
+
+int TModuloDatosOLEDB::CambiaReferenciaLuminaria(ProductoColocado *l, const char *codigo, const char *nombre,
+                                                 Plano *plano) {
+  if (!l || !nombre || !plano) return -1;
+  ProductoColocado *copia = CopiaProductoColocado(l);
+  if (!copia) return -1;
+  const ReferenciaCatalogo *vieja = ReferenciaDe(l);
+  // A sign label the user put on a product without signs of its own survives the change.
+  const bool rotuloGenerico = l->numRotulos != 0 && ObtenNumRotulosReferencia(vieja) == 0;
+  const ReferenciaCatalogo *nueva = BuscaReferenciaSinCambiar(ObtenListaReferencias(), codigo, nombre);
+  int resultado = 0;
+  if (nueva) {
+    l->tipo = static_cast<uint16_t>(nueva->TipoDpOrbel);
+    l->referencia = nueva->Referencia;
+    l->codigoReferencia = nueva->Codigos;
+    const int32_t posibles = nueva->PosiblePosicionRotulo;
+    const int32_t num = nueva->NumRotulos;
+    l->carasPosibles = static_cast<uint16_t>(posibles == -1 ? 1 : posibles);
+    if (l->carasPosibles == 0 && rotuloGenerico) l->carasPosibles = 1;
+    const auto obligada = [&](int32_t valor) { return static_cast<uint16_t>(valor != -1 ? valor : (num == 1 ? 1 : 0)); };
+    l->carasObligadasEmergencia = obligada(nueva->ObligadaPosicionRotuloEmerg);
+    l->carasObligadasSegunda = obligada(nueva->ObligadaPosicionRotuloPRed);
+    l->numRotulos = posibles == -1 ? static_cast<int16_t>(num != -1 && num != 0 ? 1 : 0) : static_cast<int16_t>(num & 0xFFFF);
+    if (l->numRotulos == 0 && rotuloGenerico) l->numRotulos = 1;
+    AjustaCarasRotulos(l);
+    if (l->tipo != 5) l->centralizada = 0;
+    // The signage manager's cached visibility zones of the product would be dropped here; the
+    // manager has no LiberaZonasVisibilidadLuminaria yet.
+    const std::string codigoViejo = copia->codigoReferencia.value_or(""), nombreViejo = copia->referencia.value_or("");
+    try {
+      // The row and both counters change together or not at all, so that the restored record
+      // still matches its row.
+      TransaccionPropia t(ConexionMDB);
+      const int r = ActualizaLuminariaColocada(l, plano);
+      if (r == -1) {
+        resultado = -1;
+      } else if (r != 1) {
+        resultado = 0;
+      } else if (!SumaUtilizados(TextoDe(l->codigoReferencia), TextoDe(l->referencia), 1) ||
+                 RestaUtilizados(copia->codigoReferencia ? codigoViejo.c_str() : nullptr,
+                                 copia->referencia ? nombreViejo.c_str() : nullptr, 1) != 0) {
+        resultado = -1;
+      } else {
+        t.Confirma();
+        resultado = 1;
+      }
+    } catch (const ErrorBaseDatos &) {
+      resultado = -1;
+    }
+  }
+  if (resultado != 1) {
+    // Every field back from the copy; the record keeps its address, the copy takes the sign table
+    // the fitting may have made.
+    TablaCarasRotulo *tabla = l->tablaRotulos;
+    *l = std::move(*copia);
+    copia->tablaRotulos = tabla;
+  }
+  LiberaProductoColocado(copia);
+  return resultado;
 }
 
 int TModuloDatosOLEDB::EscalaLuminariasPlano(Plano *plano, double factor) {

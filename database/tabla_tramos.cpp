@@ -7,7 +7,7 @@
 #include "core/gestor_productos.h"
 #include "core/punto.h"
 #include "database/modulo_datos_oledb.h"
-#include "database/referencia_uso.h"
+#include "core/referencias_producto.h"
 #include "database/transaccion_mdb.h"
 
 #include "platform/consulta_base_datos.h"
@@ -391,7 +391,7 @@ int TModuloDatosOLEDB::ActualizaReferenciaTramo(const char *codTramo, const char
                                                 int32_t unidades) {
   if (Vacio(codTramo)) return -1;
   // The run's type comes from the reference; a reference the project does not know is refused.
-  const ReferenciaCatalogo *referencia = BuscaReferenciaUso(codRef, nombreRef);
+  const ReferenciaCatalogo *referencia = BuscaReferenciaSinCambiar(ObtenListaReferencias(), codRef, nombreRef);
   if (!referencia) return -1;
   const int32_t tipo = referencia->TipoDpOrbel;
   const int resta = RestaUnidadesTramos(nullptr, codTramo);

@@ -1,3 +1,4 @@
+#include "core/escalera.h"
 #include "core/gestor_productos.h"
 #include "core/lista.h"
 #include "core/plano.h"
@@ -207,4 +208,90 @@ TEST_F(Contadores, ProductosDeOtraBase) {
   EXPECT_TRUE(m().ConexionMDB.EstaAbierta());
   EXPECT_EQ(m().CuentaProductosBase(f_.c_str()), 1);
   EXPECT_EQ(m().CuentaProductosBase((CarpetaPrueba() / "no.mdb").c_str()), -1);
+}
+
+namespace {
+std::string Valor(TModuloDatosOLEDB &m, const std::string &sql) {
+  ConsultaBaseDatos q(m.ConexionMDB);
+  q.PonSQL(sql);
+  q.Abre();
+  return q.EsFin() ? "?" : q.CampoEn(0).ComoTexto();
+}
+
+void AnnadeEscaleraBalizas(Plano &plano, const char *codigo, const char *nombre, int32_t balizas) {
+  if (!plano.escaleras) plano.escaleras = CreaListaEscaleras();
+  Escalera *e = CreaEscalera();
+  if (nombre || codigo) {
+    e->balizas = CreaBaseEscalera();
+    if (codigo) e->balizas->codigo = codigo;
+    if (nombre) e->balizas->referencia = nombre;
+    e->balizas->numBalizas = balizas;
+    e->balizas->tipoProducto = 4;
+  }
+  AnnadeEscalera(plano.escaleras, e);
+}
+
+std::string Entradas(Lista *lista) {
+  std::string t;
+  const int32_t n = ListaObtenNumElementos(lista);
+  for (int32_t i = 1; i <= n; ++i) {
+    auto *r = static_cast<ReferenciaCatalogo *>(ListaObtenElemento(lista, i));
+    t += (i > 1 ? " " : "") + r->Codigos.value_or("-") + "/" + r->Referencia + "/" + std::to_string(r->TipoDpOrbel) + "/" +
+         std::to_string(r->Utilizados);
+  }
+  return t;
+}
+} // namespace
+
+TEST_F(Contadores, BalizasDeEscalerasAcumuladasPorReferencia) {
+  Plano p1, p2;
+  AnnadeEscaleraBalizas(p1, "KB", "B", 6);
+  AnnadeEscaleraBalizas(p1, "kb", "b", 4);        // same code in another letter case
+  AnnadeEscaleraBalizas(p1, nullptr, nullptr, 0);  // no marker-light layout
+  AnnadeEscaleraBalizas(p1, nullptr, "C", 2);
+  AnnadeEscaleraBalizas(p2, nullptr, "c", 3);      // the code-less entry of its name
+  AnnadeEscaleraBalizas(p2, "KC", "C", 5);         // a code never joins a code-less entry
+  Lista *balizas = ListaCrea();
+  ListaPonDestructor(balizas, LiberaReferenciaCatalogo);
+  EXPECT_EQ(m().AcumulaReferenciasEscalerasPlano(&p1, balizas), 0);
+  EXPECT_EQ(m().AcumulaReferenciasEscalerasPlano(&p2, balizas), 0);
+  EXPECT_EQ(Entradas(balizas), "KB/B/4/10 -/C/4/5 KC/C/4/5");
+
+  // Deleting a plan takes its beacons off; duplicating one adds them (counters never below 0).
+  Ejecuta("INSERT INTO PRODUCTOS (CodProd, Referencia, Codigos, TipoDpOrbel, Utilizados, NoUbicados) VALUES "
+          "(1, 'B', 'KB', 4, 12, 0), (2, 'C', NULL, 4, 3, 0), (3, 'C', 'KC', 4, 5, 0)");
+  EXPECT_EQ(m().SumaUtilizadosLista(balizas, -1), 1);
+  EXPECT_EQ(Cuenta(1), "2/0");
+  EXPECT_EQ(Cuenta(2), "0/0");
+  EXPECT_EQ(Cuenta(3), "0/0");
+  ListaDestruye(balizas);
+  DestruyeListaEscaleras(p1.escaleras);
+  DestruyeListaEscaleras(p2.escaleras);
+}
+
+TEST_F(Contadores, FilasDeProductoParaLasBalizasDeEscaleras) {
+  Plano p;
+  AnnadeEscaleraBalizas(p, "K1", "UNO", 2);
+  AnnadeEscaleraBalizas(p, "K2", "DOS", 2);
+  AnnadeEscaleraBalizas(p, nullptr, "TRES", 2);
+  EXPECT_EQ(m().AseguraProductosEscalerasPlano(&p), 1);
+  EXPECT_EQ(Valor(m(), "SELECT COUNT(*) FROM PRODUCTOS WHERE TipoDpOrbel = 4"), "3");
+  EXPECT_EQ(Valor(m(), "SELECT Codigos FROM PRODUCTOS WHERE Referencia = 'UNO'"), "K1");
+  EXPECT_EQ(m().AseguraProductosEscalerasPlano(&p), 0);  // nothing missing any more
+  EXPECT_EQ(Valor(m(), "SELECT COUNT(*) FROM PRODUCTOS"), "3");
+  DestruyeListaEscaleras(p.escaleras);
+
+  // Three stairs sharing one missing reference add one row; a code-less row of the stair's name
+  // takes the stair's code instead of a new row.
+  Plano q;
+  AnnadeEscaleraBalizas(q, "K4", "CUATRO", 1);
+  AnnadeEscaleraBalizas(q, "k4", "CUATRO", 1);
+  AnnadeEscaleraBalizas(q, "K4", "CUATRO", 1);
+  Ejecuta("INSERT INTO PRODUCTOS (Referencia, Codigos, TipoDpOrbel, Utilizados) VALUES ('CINCO', NULL, 4, 0)");
+  AnnadeEscaleraBalizas(q, "K5", "cinco", 1);
+  EXPECT_EQ(m().AseguraProductosEscalerasPlano(&q), 1);
+  EXPECT_EQ(Valor(m(), "SELECT COUNT(*) FROM PRODUCTOS WHERE Referencia = 'CUATRO'"), "1");
+  EXPECT_EQ(Valor(m(), "SELECT COUNT(*) FROM PRODUCTOS WHERE Referencia = 'CINCO'"), "1");
+  EXPECT_EQ(Valor(m(), "SELECT Codigos FROM PRODUCTOS WHERE Referencia = 'CINCO'"), "K5");
+  DestruyeListaEscaleras(q.escaleras);
 }

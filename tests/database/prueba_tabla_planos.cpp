@@ -1,3 +1,5 @@
+#include "core/escalera.h"
+#include "core/gestor_proyectos.h"
 #include "core/lista.h"
 #include "core/plano.h"
 #include "database/modulo_datos_oledb.h"
@@ -133,4 +135,36 @@ TEST_F(Planos, HuerfanosDistingueFalloCambioYNada) {
   EXPECT_EQ(Entero("SELECT COUNT(*) FROM PLANOS"), 1);
   EXPECT_TRUE(m().BorraPlano("AJENO", false));
   EXPECT_EQ(Entero("SELECT COUNT(*) FROM PLANOS"), 0);
+}
+
+TEST_F(Planos, BorrarUnPlanoDescuentaLasBalizasDeSusEscaleras) {
+  Ejecuta("INSERT INTO PRODUCTOS (CodProd, Referencia, Codigos, TipoDpOrbel, Utilizados, NoUbicados) VALUES "
+          "(1, 'BALIZA', 'KB', 4, 10, 0), (2, 'PILOTO', NULL, 4, 2, 0)");
+  // The open plan: two stairs, one of them with a code-less reference whose counter is too low.
+  ReiniciaPlanoActual();
+  Plano *actual = ObtenPlanoActual();
+  if (!actual->identificador[0]) GeneraUuidPlano(lista_, actual);
+  ASSERT_TRUE(m().InsertaPlano(actual, nullptr));
+  actual->escaleras = CreaListaEscaleras();
+  struct Balizas { const char *codigo, *nombre; int32_t numero; };
+  for (const Balizas &b : {Balizas{"kb", "BALIZA", 6}, Balizas{nullptr, "piloto", 5}}) {
+    Escalera *e = CreaEscalera();
+    e->balizas = CreaBaseEscalera();
+    if (b.codigo) e->balizas->codigo = b.codigo;
+    e->balizas->referencia = b.nombre;
+    e->balizas->numBalizas = b.numero;
+    AnnadeEscalera(actual->escaleras, e);
+  }
+  EXPECT_TRUE(m().BorraPlano(actual->identificador, true));
+  EXPECT_EQ(Entero("SELECT Utilizados FROM PRODUCTOS WHERE CodProd = 1"), 4);
+  EXPECT_EQ(Entero("SELECT Utilizados FROM PRODUCTOS WHERE CodProd = 2"), 0);
+  EXPECT_EQ(Entero("SELECT COUNT(*) FROM PLANOS"), 0);
+
+  // Without dependants, or for a plan known nowhere, no counter moves.
+  ASSERT_TRUE(m().InsertaPlano(actual, nullptr));
+  EXPECT_TRUE(m().BorraPlano(actual->identificador, false));
+  Ejecuta("INSERT INTO PLANOS (IdPlano) VALUES ('DESCONOCIDO')");
+  EXPECT_TRUE(m().BorraPlano("DESCONOCIDO", true));
+  EXPECT_EQ(Entero("SELECT Utilizados FROM PRODUCTOS WHERE CodProd = 1"), 4);
+  ReiniciaPlanoActual();
 }

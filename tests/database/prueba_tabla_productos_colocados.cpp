@@ -188,3 +188,92 @@ TEST_F(Colocados, PosicionesCuentasYSincronizacion) {
   EXPECT_EQ(m().SincronizaLuminariasPlano(plano_.productos, &plano_), 1);
   EXPECT_EQ(m().CuentaLuminariasPlano("PLANO-1"), 1);
 }
+
+namespace {
+// The fields a reference change touches, to compare a record with how it was.
+std::string Estado(const ProductoColocado *p) {
+  return p->referencia.value_or("null") + "|" + p->codigoReferencia.value_or("null") + "|" + std::to_string(p->tipo) + "|" +
+         std::to_string(p->numRotulos) + "|" + std::to_string(p->carasConRotulo) + "|" + std::to_string(p->carasPosibles) +
+         "|" + std::to_string(p->carasObligadasEmergencia) + "|" + std::to_string(p->carasObligadasSegunda) + "|" +
+         std::to_string(p->centralizada);
+}
+} // namespace
+
+TEST_F(Colocados, CambiaReferenciaMueveUnaUnidadYTomaLasCaras) {
+  Ejecuta("INSERT INTO PRODUCTOS (CodProd, Referencia, Codigos, TipoDpOrbel, Utilizados, NumRotulos, PosiblePosicionRotulo, "
+          "ObligadaPosicionRotuloEmerg) VALUES (3, 'RÓTULO', 'K3', 5, 0, 2, 6, 2)");
+  ASSERT_EQ(m().CargaReferencias(), 0);
+  ProductoColocado *a = Luminaria("LUZ", "K1", 1, 2);
+  a->centralizada = 1;
+  ASSERT_EQ(m().InsertaLuminariaColocada(a, &plano_), 0);
+
+  // By code (any letter case; the name is not used): type, texts and the reference's faces; a
+  // centrally supplied product keeps its connection.
+  ASSERT_EQ(m().CambiaReferenciaLuminaria(a, "k3", "otro", &plano_), 1);
+  EXPECT_EQ(Estado(a), "RÓTULO|K3|5|2|6|6|2|0|1");
+  EXPECT_EQ(Entero("SELECT CodProd FROM PRODUCTOSUTILIZADOS"), 3);
+  EXPECT_EQ(Entero("SELECT Rotulo FROM PRODUCTOSUTILIZADOS"), 2);
+  EXPECT_EQ(Utilizados(1), 0);
+  EXPECT_EQ(Utilizados(3), 1);
+
+  // By name, to a reference without sign data: no signs, face 0 possible, connection cleared.
+  ASSERT_EQ(m().CambiaReferenciaLuminaria(a, nullptr, "señal", &plano_), 1);
+  EXPECT_EQ(Estado(a), "SEÑAL|null|1|0|0|1|0|0|0");
+  EXPECT_EQ(Utilizados(3), 0);
+  EXPECT_EQ(Utilizados(2), 1);
+
+  // A generic sign label on a product without signs of its own survives the change.
+  a->numRotulos = 1;
+  a->carasConRotulo = 1;
+  ASSERT_EQ(m().ActualizaLuminariaColocada(a, &plano_), 1);
+  ASSERT_EQ(m().CambiaReferenciaLuminaria(a, "K1", "LUZ", &plano_), 1);
+  EXPECT_EQ(Estado(a), "LUZ|K1|0|1|1|1|0|0|0");
+  EXPECT_EQ(Entero("SELECT Rotulo FROM PRODUCTOSUTILIZADOS"), 1);
+}
+
+TEST_F(Colocados, CambiaReferenciaSinReferenciaOSinFilaDejaElRegistro) {
+  ProductoColocado *a = Luminaria("LUZ", "K1", 1, 2);
+  a->numRotulos = 1;
+  a->carasConRotulo = 4;
+  a->carasPosibles = 4;
+  ASSERT_EQ(m().InsertaLuminariaColocada(a, &plano_), 0);
+  const std::string antes = Estado(a);
+  EXPECT_EQ(m().CambiaReferenciaLuminaria(a, nullptr, "NO EXISTE", &plano_), 0);
+  EXPECT_EQ(m().CambiaReferenciaLuminaria(a, "K9", "SEÑAL", &plano_), 0);  // a code that matches nothing
+  EXPECT_EQ(Estado(a), antes);
+  EXPECT_EQ(m().CambiaReferenciaLuminaria(nullptr, nullptr, "SEÑAL", &plano_), -1);
+  EXPECT_EQ(m().CambiaReferenciaLuminaria(a, nullptr, nullptr, &plano_), -1);
+  EXPECT_EQ(m().CambiaReferenciaLuminaria(a, nullptr, "SEÑAL", nullptr), -1);
+
+  // A record without a row: the rewrite changes nothing, so neither do the record and counters.
+  ProductoColocado *b = Luminaria("LUZ", "K1", 5, 5);
+  const std::string antesB = Estado(b);
+  EXPECT_EQ(m().CambiaReferenciaLuminaria(b, nullptr, "SEÑAL", &plano_), 0);
+  EXPECT_EQ(Estado(b), antesB);
+  EXPECT_EQ(Utilizados(1), 1);
+  EXPECT_EQ(Utilizados(2), 0);
+}
+
+TEST_F(Colocados, CambiaReferenciaFallidaNoDejaNadaAMedias) {
+  ProductoColocado *a = Luminaria("LUZ", "K1", 1, 2);
+  ASSERT_EQ(m().InsertaLuminariaColocada(a, &plano_), 0);
+  const std::string antes = Estado(a);
+  for (int n = 1; n < 50; ++n) {
+    PonFalloBaseDatos(n);
+    const int r = m().CambiaReferenciaLuminaria(a, nullptr, "SEÑAL", &plano_);
+    const bool fallo = FalloBaseDatosProducido();
+    PonFalloBaseDatos(0);
+    EXPECT_FALSE(m().ConexionMDB.EstaEnTransaccion());
+    if (!fallo) {
+      ASSERT_EQ(r, 1);
+      break;
+    }
+    ASSERT_EQ(r, -1) << "fallo en la llamada " << n;
+    ASSERT_EQ(Estado(a), antes) << "fallo en la llamada " << n;
+    ASSERT_EQ(Entero("SELECT CodProd FROM PRODUCTOSUTILIZADOS"), 1) << "fallo en la llamada " << n;
+    ASSERT_EQ(Utilizados(1), 1) << "fallo en la llamada " << n;
+    ASSERT_EQ(Utilizados(2), 0) << "fallo en la llamada " << n;
+  }
+  EXPECT_EQ(Utilizados(1), 0);
+  EXPECT_EQ(Utilizados(2), 1);
+}
