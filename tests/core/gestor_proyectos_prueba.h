@@ -79,6 +79,7 @@ class GestorProyectosPrueba : public ::testing::Test {
     ReiniciaProyecto();
     ReiniciaPlanoActual();
     EscribeFicheroPrueba(Temporal() / "proyecto.mdb", "base de intercambio");
+    EscribeFicheroPrueba(Trabajo() / "proyecto.mdb", "base de intercambio");
   }
 
   void TearDown() override {
