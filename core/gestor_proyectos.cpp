@@ -4,7 +4,17 @@
 #include <optional>
 #include <string>
 
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "core/carpetas_configuracion.h"
+#include "core/comprueba_dir_escribible.h"
+#include "core/gestor_fich_config.h"
+#include "core/ini_programa.h"
 #include "core/lista.h"
+#include "core/utilidades_ficheros.h"
+#include "platform/carpetas_sistema.h"
 #include "core/objetivo_iluminacion.h"
 #include "core/plano.h"
 #include "core/proyecto.h"
@@ -17,6 +27,25 @@ uint8_t g_recalcula_al_cargar = 1;
 std::string g_dir_proyectos;
 uint8_t g_usar_dir_proyectos = 0;
 std::optional<std::string> g_dir_ultimo_proyecto;
+std::optional<std::string> g_dir_rtf;
+std::string g_dir_programa;
+std::string g_dir_temporal;
+const char *const kNombreDirTrabajo = "PROYTMP";
+std::unique_ptr<GestorFichConfig> g_ini_temporal;
+
+namespace fs = std::filesystem;
+
+std::string QuitaSeparadoresFinales(std::string carpeta) {
+  while (carpeta.size() > 1 && (carpeta.back() == '/' || carpeta.back() == '\\')) carpeta.pop_back();
+  return carpeta;
+}
+
+bool CreaSiFalta(const std::string &carpeta) {
+  std::error_code ec;
+  if (fs::is_directory(carpeta, ec)) return true;
+  fs::create_directories(carpeta, ec);
+  return fs::is_directory(carpeta, ec);
+}
 } // namespace
 
 const char *ObtenDirProyectos() { return g_dir_proyectos.c_str(); }
@@ -74,4 +103,75 @@ void LiberaProyectoYPlanoActual() {
   LiberaContenidoPlano(&g_plano_actual);
   g_plano_actual = Plano{};
   LiberaContenidoProyecto(&g_proyecto);
+}
+
+const std::string &ObtenDirTemporal() { return g_dir_temporal; }
+std::string ObtenDirTrabajo() { return (fs::path(g_dir_temporal) / kNombreDirTrabajo).string(); }
+std::string ObtenRutaPlanoTemporal() { return (fs::path(g_dir_temporal) / "PLANO.TMP").string(); }
+
+const char *LeeDirUltimoProyecto() {
+  std::string valor;
+  if (g_ini_temporal) valor = g_ini_temporal->LeeValor("DIRECTORIOS", "PATHPROY", 1024);
+  g_dir_ultimo_proyecto = valor;
+  return g_dir_ultimo_proyecto->c_str();
+}
+
+const char *PonDirUltimoProyecto(const char *carpeta) {
+  g_dir_ultimo_proyecto = std::string(carpeta ? carpeta : "");
+  if (g_ini_temporal) g_ini_temporal->EscribeValor("DIRECTORIOS", "PATHPROY", g_dir_ultimo_proyecto->c_str());
+  return g_dir_ultimo_proyecto->c_str();
+}
+
+const char *PonDirectorioRTF(const char *carpeta) {
+  g_dir_rtf = std::string(carpeta ? carpeta : "");
+  if (g_ini_temporal) g_ini_temporal->EscribeValor("DIRECTORIOS", "DIRECTORIO_RTF", g_dir_rtf->c_str());
+  return g_dir_rtf->c_str();
+}
+
+const char *ObtenDirectorioRTF() { return g_dir_rtf ? g_dir_rtf->c_str() : nullptr; }
+
+int IniciaGestorProyectos() {
+  g_dir_programa = ObtenCarpetaPrograma().string();
+  const std::optional<std::string> temp = LeeVariableEntorno("TEMP");
+  g_dir_temporal = QuitaSeparadoresFinales(temp && !temp->empty() ? *temp : g_dir_programa);
+  if (!CreaSiFalta(g_dir_temporal)) return 1;
+  if (CompruebaDirEscribible(g_dir_temporal) != DIR_ESCRIBIBLE) return 2;
+  g_ini_temporal = std::make_unique<GestorFichConfig>((fs::path(g_dir_temporal) / "OrbelTemp.ini").string().c_str());
+
+  const char *usuario = ObtenCarpetaUsuario();
+  const int usuario_ok = CompruebaDirEscribible(usuario ? usuario : "");
+  if (usuario_ok == DIR_NO_EXISTE) return 7;
+  if (usuario_ok == DIR_FALLO_FICHERO) return 8;
+
+  // The legacy per-user profile has no counterpart here, so only the user INI is read.
+  std::string leido;
+  if (GestorFichConfig *ini = ObtenIniUsuario()) leido = ini->LeeValor("QORVE", "DIRPROYECTOS", 1024);
+  const std::string defecto = (ObtenCarpetaDocumentos() / "DEROVIDUVI").string();
+  CreaSiFalta(defecto);
+  g_dir_proyectos = leido.empty() ? defecto : leido;
+  if (CompruebaDirEscribible(g_dir_proyectos) != DIR_ESCRIBIBLE) {
+    g_dir_proyectos = defecto;
+    return 5;
+  }
+  if (!CreaSiFalta(ObtenDirTrabajo())) return 3;
+  return 0;
+}
+
+void FinalizaGestorProyectos() {
+  if (!g_dir_temporal.empty()) {
+    const fs::path trabajo = ObtenDirTrabajo();
+    std::error_code ec;
+    if (fs::exists(trabajo / "DISTLUM", ec)) BorraArbolDirectorio(trabajo / "DISTLUM");
+    if (fs::exists(trabajo, ec)) BorraFicherosDirectorio(trabajo);
+    fs::remove(trabajo, ec);  // stays while another subfolder remains
+    fs::remove(ObtenRutaPlanoTemporal(), ec);
+    if (g_ini_temporal && *g_ini_temporal->ObtenRuta()) fs::remove(g_ini_temporal->ObtenRuta(), ec);
+  }
+  g_ini_temporal.reset();
+  g_dir_proyectos.clear();
+  g_dir_temporal.clear();
+  g_dir_programa.clear();
+  g_dir_ultimo_proyecto.reset();
+  g_dir_rtf.reset();
+  g_usar_dir_proyectos = 0;
 }

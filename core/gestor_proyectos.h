@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 struct Plano;
 struct Proyecto;
@@ -52,3 +53,24 @@ int PonDirProyectos(const char *carpeta);
 uint8_t ObtenUsarDirProyectos();
 void PonUsarDirProyectos(uint8_t usar);
 const char *ObtenDirUltimoProyecto();
+
+// The temporary folder (TEMP without trailing separators, else the program folder) and the
+// working folder {temporary folder}/PROYTMP in which the open project lives between open and save.
+const std::string &ObtenDirTemporal();
+std::string ObtenDirTrabajo();
+// {temporary folder}/PLANO.TMP: the recovery copy of the current plan.
+std::string ObtenRutaPlanoTemporal();
+// Reads PATHPROY of the temporary INI (empty when absent), keeps it as the last project folder.
+const char *LeeDirUltimoProyecto();
+// Keeps the folder as the last project folder and writes it to the temporary INI.
+const char *PonDirUltimoProyecto(const char *carpeta);
+// Writes DIRECTORIO_RTF of the temporary INI and keeps it.
+const char *PonDirectorioRTF(const char *carpeta);
+const char *ObtenDirectorioRTF();
+
+// Start-up: 0 ok; 1 the temporary folder cannot be created; 2 it is not writable; 3 the working
+// folder cannot be created; 5 the projects folder is not usable (the default replaced it and the
+// working folder was not created); 7 no user folder; 8 the user folder is not writable.
+int IniciaGestorProyectos();
+// Shutdown: the working folder emptied and removed, PLANO.TMP and the temporary INI deleted.
+void FinalizaGestorProyectos();

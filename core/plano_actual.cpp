@@ -1,0 +1,285 @@
+#include "core/plano_actual.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <system_error>
+
+#include "core/configuracion_general.h"
+#include "core/fichero_plano.h"
+#include "core/gestor_proyectos.h"
+#include "core/lista.h"
+#include "core/objetivo_iluminacion.h"
+#include "core/objetivo_sennalizacion.h"
+#include "core/plano.h"
+#include "core/proyecto.h"
+#include "core/servicios_gestor_proyectos.h"
+#include "core/tabla_cadenas.h"
+#include "platform/caja_mensaje.h"
+#include "platform/texto_sin_caso.h"
+#include "platform/ventanas.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const ServiciosGestorProyectos &S() { return ObtenServiciosGestorProyectos(); }
+
+int LlamaEntero(const std::function<int()> &f) { return f ? f() : -1; }
+
+void PreparaCalculo() {
+  if (S().preparaCalculoPlano) S().preparaCalculoPlano();
+}
+
+// A name made from PLNXXXXXX that no file of the working folder has yet.
+std::string NombreFicheroPlanoUnico() {
+  static const char kLetras[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::random_device azar;
+  std::mt19937 gen(azar());
+  std::uniform_int_distribution<int> d(0, static_cast<int>(sizeof kLetras) - 2);
+  const fs::path trabajo = ObtenDirTrabajo();
+  for (;;) {
+    std::string nombre = "PLN";
+    for (int i = 0; i < 6; ++i) nombre += kLetras[d(gen)];
+    std::error_code ec;
+    if (!fs::exists(trabajo / nombre, ec)) return nombre;
+  }
+}
+
+bool ObjetivosIluminacionIguales(const ObjetivoIluminacion *a, const ObjetivoIluminacion *b) {
+  if (!a || !b) return a == b;
+  return a->nombre == b->nombre && ComparaObjetivosIluminacion(a, b) == 1;
+}
+
+bool ObjetivosSennalizacionIguales(const ObjetivoSennalizacion *a, const ObjetivoSennalizacion *b) {
+  if (!a || !b) return a == b;
+  return a->nombre == b->nombre && S().comparaObjetivosSennalizacion && S().comparaObjetivosSennalizacion(a, b);
+}
+
+}  // namespace
+
+int ComparaCabeceraPlanoPorNombre(const void *clave, const void *entrada) {
+  if (!clave || !entrada) return 1;
+  return NombreEntradaPlano(entrada) == static_cast<const char *>(clave) ? 0 : 1;
+}
+
+Lista *ListaPlanosDirTrabajo() { return ListaCabecerasPlanoDirectorio(ObtenDirTrabajo()); }
+
+void ReconstruyeListaPlanosProyecto() {
+  Proyecto *p = ObtenProyecto();
+  ListaDestruye(p->planos);
+  p->planos = ListaPlanosDirTrabajo();
+  p->numPlanos = p->planos ? static_cast<uint16_t>(ListaObtenNumElementos(p->planos)) : 0;
+  if (p->planos) ListaPonComparador(p->planos, ComparaCabeceraPlanoPorNombre);
+}
+
+int CargaPlanoDirTrabajo(Plano *plano, const char *fichero) {
+  if (!plano || !fichero) return 4;
+  return CargaPlano(plano, fs::path(ObtenDirTrabajo()) / fichero);
+}
+
+int GuardaPlanoEnDirTrabajo(Plano *plano) {
+  if (!plano) return 4;
+  if (plano->nombreFichero.empty()) plano->nombreFichero = NombreFicheroPlanoUnico();
+  return GuardaPlano(plano, fs::path(ObtenDirTrabajo()) / plano->nombreFichero);
+}
+
+int GuardaPlanoEnTemporal(Plano *plano) {
+  if (!plano) return 4;
+  return GuardaPlano(plano, ObtenRutaPlanoTemporal());
+}
+
+int GuardaPlanoTemporal() { return GuardaPlanoEnTemporal(ObtenPlanoActual()); }
+
+int MarcaPlanoModificado() {
+  ObtenPlanoActual()->modificado = 1;
+  return GuardaPlanoTemporal();
+}
+
+int ActualizaObjetivosPlano(Plano *plano) {
+  if (!plano) return 0;
+  Proyecto *proyecto = ObtenProyecto();
+  int cambio = 0;
+  // A plan that follows the project takes its objectives again; only a real difference counts as
+  // a change, so that opening a plan does not mark an untouched project modified.
+  if (plano->sigueObjetivoProyecto) {
+    if (!ObjetivosIluminacionIguales(plano->objetivo, proyecto->objetivo) && proyecto->objetivo) {
+      if (ObjetivoIluminacion *copia = CopiaObjetivoIluminacion(proyecto->objetivo)) {
+        LiberaObjetivoIluminacion(plano->objetivo);
+        plano->objetivo = copia;
+        cambio = 1;
+      }
+    }
+  } else if (plano->objetivo && plano->objetivo->nombre.empty()) {
+    ConfiguracionGeneral *config = ObtenConfiguracionGeneral();
+    Lista *normas = config ? config->normativas : nullptr;
+    for (int32_t i = 1; normas && i <= ListaObtenNumElementos(normas); ++i) {
+      auto *o = static_cast<ObjetivoIluminacion *>(ListaObtenElemento(normas, i));
+      if (o && ComparaObjetivosIluminacion(o, plano->objetivo) == 1) {
+        plano->objetivo->nombre = o->nombre;
+        cambio = 1;
+        break;
+      }
+    }
+  } else if (plano->objetivo && proyecto->objetivo &&
+             ComparaSinCaso(plano->objetivo->nombre, proyecto->objetivo->nombre) == 0 &&
+             ComparaObjetivosIluminacion(plano->objetivo, proyecto->objetivo) == 1) {
+    plano->sigueObjetivoProyecto = 1;
+    cambio = 1;
+  }
+
+  if (plano->sigueObjetivoSennalizacionProyecto) {
+    if (!ObjetivosSennalizacionIguales(plano->objetivoSennalizacion, proyecto->objetivoSennalizacion)) {
+    ObjetivoSennalizacion *copia =
+        proyecto->objetivoSennalizacion ? CopiaObjetivoSennalizacion(proyecto->objetivoSennalizacion) : nullptr;
+    LiberaObjetivoSennalizacion(plano->objetivoSennalizacion);
+    plano->objetivoSennalizacion = copia;
+    cambio = 1;
+    }
+  } else if (!plano->objetivoSennalizacion) {
+    if (!proyecto->objetivoSennalizacion) {
+      plano->sigueObjetivoSennalizacionProyecto = 1;
+      cambio = 1;
+    }
+  } else if (proyecto->objetivoSennalizacion &&
+             ComparaSinCaso(plano->objetivoSennalizacion->nombre.value_or(""),
+                            proyecto->objetivoSennalizacion->nombre.value_or("")) == 0 &&
+             S().comparaObjetivosSennalizacion &&
+             S().comparaObjetivosSennalizacion(plano->objetivoSennalizacion, proyecto->objetivoSennalizacion)) {
+    plano->sigueObjetivoSennalizacionProyecto = 1;
+    cambio = 1;
+  }
+  return cambio;
+}
+
+int CambiaPlanoActual(const char *fichero) {
+  Plano *actual = ObtenPlanoActual();
+  if (fichero && !actual->nombreFichero.empty() && ComparaSinCaso(fichero, actual->nombreFichero) == 0) return 0;
+
+  if (LlamaEntero(S().regeneraBaseIntercambio) != 0)
+    MuestraCajaMensaje(ObtenVentanaConFoco(), TextoCadena(24), TextoCadena(22), MB_OK | MB_ICONEXCLAMATION);
+
+  if (!fichero) {
+    ReiniciaPlanoActual();
+    PreparaCalculo();
+    return 0;
+  }
+
+  // Read into a scratch plan so that a failed read leaves the current plan as it was.
+  Plano leido;
+  int resultado = CargaPlanoDirTrabajo(&leido, fichero);
+  if (resultado == 5) resultado = 0;  // read although newer: accepted, as the user allowed it
+  if (resultado != 0) {
+    LiberaContenidoPlano(&leido);
+    return resultado;
+  }
+  LiberaContenidoPlano(actual);
+  *actual = leido;
+  leido = Plano{};
+  if (actual->nombreFichero != fichero) {
+    actual->nombreFichero = fichero;
+    actual->modificado = 1;
+  } else {
+    actual->modificado = 0;
+  }
+  actual->cargado = 1;
+
+  if (ActualizaObjetivosPlano(actual)) {
+    GuardaPlanoTemporal();
+    actual->modificado = 1;
+  }
+
+  const int refresco = S().actualizaDatosReferenciasPlano ? S().actualizaDatosReferenciasPlano(actual) : -1;
+  if (refresco == -1) return -1;
+  if (refresco == 1) {
+    GuardaDatosPlanoActual();
+    ObtenProyecto()->modificado = 1;
+  }
+  if (ObtenRecalculoAlCargarPlano()) PreparaCalculo();
+  return GuardaPlanoTemporal();
+}
+
+int RecargaPlanoActual() {
+  const std::string fichero = ObtenPlanoActual()->nombreFichero;
+  if (fichero.empty() || !ObtenPlanoActual()->cargado) return CambiaPlanoActual(nullptr);
+  // Forget the name first: the switch skips a plan whose name is already current.
+  ObtenPlanoActual()->nombreFichero.clear();
+  const int resultado = CambiaPlanoActual(fichero.c_str());
+  if (ObtenPlanoActual()->nombreFichero.empty()) ObtenPlanoActual()->nombreFichero = fichero;
+  return resultado;
+}
+
+int GuardaDatosPlanoActual() {
+  Plano *actual = ObtenPlanoActual();
+  if (GuardaPlanoTemporal() != 0) return -1;
+  if (GuardaPlanoEnDirTrabajo(actual) != 0) return -1;
+  if (!S().guardaPlanoBaseDatos || S().guardaPlanoBaseDatos(actual) != 0) return -1;
+  return 0;
+}
+
+int GuardaPlanoActual() {
+  Plano *actual = ObtenPlanoActual();
+  if (actual->cargado) {
+    if (GuardaDatosPlanoActual() != 0) return -1;
+    if (LlamaEntero(S().copiaBaseDatosDesdeDirTrabajo) != 0) return -1;
+    actual->cargado = 1;
+    actual->modificado = 0;
+  } else {
+    LlamaEntero(S().copiaBaseDatosDesdeDirTrabajo);
+  }
+  ReconstruyeListaPlanosProyecto();
+  ObtenProyecto()->modificado = 1;
+  return 0;
+}
+
+int BorraPlanoProyecto(const char *idPlano) {
+  if (!idPlano) return -4;
+  Proyecto *proyecto = ObtenProyecto();
+  Plano *actual = ObtenPlanoActual();
+  Lista *planos = proyecto->planos;
+  const int32_t n = planos ? ListaObtenNumElementos(planos) : 0;
+  int32_t posicion = 0;
+  std::string fichero;
+  for (int32_t i = 1; i <= n; ++i) {
+    auto *c = static_cast<CabeceraPlano *>(ListaObtenElemento(planos, i));
+    if (c && ComparaSinCaso(c->identificador, idPlano) == 0) {
+      posicion = i;
+      fichero = c->nombreFichero;
+      break;
+    }
+  }
+  if (posicion == 0) return -4;
+  const bool esActual = ComparaSinCaso(actual->identificador, idPlano) == 0;
+
+  int fallo = 0;
+  if (!S().borraPlanoBaseDatos || !S().borraPlanoBaseDatos(idPlano)) fallo = -2;
+  if (fallo == 0 && esActual) {
+    if (n == 1) {
+      ReiniciaPlanoActual();
+    } else {
+      auto *otro = static_cast<CabeceraPlano *>(ListaObtenElemento(planos, posicion == 1 ? 2 : 1));
+      if (CargaPlanoDirTrabajo(actual, otro->nombreFichero.c_str()) != 0) {
+        fallo = -3;
+      } else {
+        actual->nombreFichero = otro->nombreFichero;
+        actual->cargado = 1;
+        if (S().actualizaDatosReferenciasPlano) S().actualizaDatosReferenciasPlano(actual);
+      }
+    }
+    if (fallo == 0) {
+      PreparaCalculo();
+      GuardaPlanoTemporal();
+      if (S().invalidaRejillas) S().invalidaRejillas();
+    }
+  }
+  if (fallo != 0) {
+    // The rows may be half deleted: the exchange database goes back to the saved copy.
+    LlamaEntero(S().copiaBaseDatosADirTrabajo);
+    return fallo;
+  }
+  std::error_code ec;
+  const int borrado = fs::remove(fs::path(ObtenDirTrabajo()) / fichero, ec) ? 0 : 1;
+  GuardaPlanoActual();
+  return borrado;
+}

@@ -1,0 +1,53 @@
+// The current plan's life in the working folder: switching to another plan file, saving it (file,
+// plan row and the exchange database copied into the working folder), the recovery copy
+// PLANO.TMP rewritten after every change, the reload of the current plan from its own file after a
+// failed catalogue operation, and deleting a plan. The plan list of the open project is always
+// rebuilt from the plan files of the working folder.
+#pragma once
+
+#include <string>
+
+struct Lista;
+struct Plano;
+
+// 0 when the key text equals the header's plan name (case-sensitive).
+int ComparaCabeceraPlanoPorNombre(const void *clave, const void *entrada);
+// The plan files of the working folder as CabeceraPlano entries.
+Lista *ListaPlanosDirTrabajo();
+// Destroys and rebuilds the open project's plan list; its plan count and comparator set.
+void ReconstruyeListaPlanosProyecto();
+
+// Reads {working folder}/{fichero} into the plan: 0 ok, 4 no memory, else CargaPlano's code; on
+// failure the plan is unchanged.
+int CargaPlanoDirTrabajo(Plano *plano, const char *fichero);
+// Writes the plan to its file in the working folder, naming it from PLNXXXXXX first when it has
+// none: 0 ok, 4 no memory, else GuardaPlano's code.
+int GuardaPlanoEnDirTrabajo(Plano *plano);
+// Writes the plan to PLANO.TMP: 0 ok, else GuardaPlano's code.
+int GuardaPlanoEnTemporal(Plano *plano);
+int GuardaPlanoTemporal();
+// Sets the current plan's modified flag and rewrites PLANO.TMP; GuardaPlanoTemporal's code.
+int MarcaPlanoModificado();
+
+// The plan's objectives brought in line with the project's; 1 when either changed, else 0.
+int ActualizaObjetivosPlano(Plano *plano);
+
+// Makes the named plan file of the working folder current (null: an empty new plan). 0 ok; -1 the
+// plan's product data could not be refreshed; else the plan read's or PLANO.TMP write's code. The
+// current plan's own file name (any letter case) does nothing and gives 0.
+int CambiaPlanoActual(const char *fichero);
+// Reads the current plan again from its own file in the working folder, throwing away what is in
+// memory (after a failed reference update, catalogue switch or product export). A plan without a
+// file becomes an empty new plan. CambiaPlanoActual's codes.
+int RecargaPlanoActual();
+
+// The plan-writing part of GuardaPlanoActual: PLANO.TMP, the plan file and the plan row; 0 or -1.
+int GuardaDatosPlanoActual();
+// Saves the current plan and the exchange database into the working folder and rebuilds the plan
+// list; 0 ok, -1 failure.
+int GuardaPlanoActual();
+
+// Deletes a plan of the project by id: 0 ok; -2 the database rows could not be deleted; -3 the plan
+// to show instead could not be read; -4 no plan has that id (nothing deleted); else the file
+// delete's code.
+int BorraPlanoProyecto(const char *idPlano);

@@ -1,0 +1,139 @@
+#include "core/plano_actual.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/gestor_proyectos_prueba.h"
+
+namespace fs = std::filesystem;
+
+using CambioPlanoActual = GestorProyectosPrueba;
+
+TEST_F(CambioPlanoActual, CambiaPlanoLeeElFicheroYEscribeLaCopiaDeRecuperacion) {
+  EscribePlano("PLN000001", "Planta baja");
+  ASSERT_EQ(CambiaPlanoActual("PLN000001"), 0);
+  EXPECT_EQ(ObtenPlanoActual()->nombre, "Planta baja");
+  EXPECT_EQ(ObtenPlanoActual()->cargado, 1);
+  EXPECT_EQ(ObtenPlanoActual()->modificado, 0);
+  EXPECT_TRUE(fs::exists(ObtenRutaPlanoTemporal()));
+  EXPECT_EQ(f.llamadasRefresco, 1);
+
+  // The same file in other letter case does nothing at all.
+  ObtenPlanoActual()->nombre = "editado";
+  EXPECT_EQ(CambiaPlanoActual("pln000001"), 0);
+  EXPECT_EQ(ObtenPlanoActual()->nombre, "editado");
+  EXPECT_EQ(f.llamadasRefresco, 1);
+}
+
+TEST_F(CambioPlanoActual, ResultadosDelRefrescoDeProductos) {
+  EscribePlano("PLN000001", "A");
+  EscribePlano("PLN000002", "B");
+  f.refresco = 1;  // changed: saved and the project marked modified
+  ObtenProyecto()->modificado = 0;
+  EXPECT_EQ(CambiaPlanoActual("PLN000001"), 0);
+  EXPECT_EQ(ObtenProyecto()->modificado, 1);
+  f.refresco = -1;
+  EXPECT_EQ(CambiaPlanoActual("PLN000002"), -1);
+}
+
+TEST_F(CambioPlanoActual, UnFicheroIlegibleDejaElPlanoActualComoEstaba) {
+  EscribePlano("PLN000001", "A");
+  ASSERT_EQ(CambiaPlanoActual("PLN000001"), 0);
+  EscribeFicheroPrueba(fs::path(ObtenDirTrabajo()) / "ROTO", "FORM\x10\0\0\0DSALbasura");
+  EXPECT_NE(CambiaPlanoActual("ROTO"), 0);
+  EXPECT_EQ(ObtenPlanoActual()->nombre, "A");
+  EXPECT_EQ(ObtenPlanoActual()->nombreFichero, "PLN000001");
+}
+
+TEST_F(CambioPlanoActual, CambiaPlanoNuloDaUnPlanoVacioFueraDelProyecto) {
+  EscribePlano("PLN000001", "A");
+  ASSERT_EQ(CambiaPlanoActual("PLN000001"), 0);
+  EXPECT_EQ(CambiaPlanoActual(nullptr), 0);
+  EXPECT_EQ(ObtenPlanoActual()->cargado, 0);
+  EXPECT_TRUE(ObtenPlanoActual()->nombreFichero.empty());
+}
+
+TEST_F(CambioPlanoActual, GuardaPlanoActualNombraElFicheroYReconstruyeLaLista) {
+  ObtenPlanoActual()->nombre = "Nuevo";
+  ObtenPlanoActual()->cargado = 1;  // as the new-plan dialog leaves it
+  ObtenPlanoActual()->modificado = 1;
+  ASSERT_EQ(GuardaPlanoActual(), 0);
+  const std::string fichero = ObtenPlanoActual()->nombreFichero;
+  ASSERT_EQ(fichero.size(), 9u);
+  EXPECT_EQ(fichero.substr(0, 3), "PLN");
+  EXPECT_TRUE(fs::exists(fs::path(ObtenDirTrabajo()) / fichero));
+  EXPECT_EQ(ObtenPlanoActual()->modificado, 0);
+  EXPECT_EQ(ObtenProyecto()->numPlanos, 1);
+  EXPECT_EQ(ObtenProyecto()->modificado, 1);
+  ASSERT_NE(ListaBusca(ObtenProyecto()->planos, "Nuevo"), nullptr);
+}
+
+TEST_F(CambioPlanoActual, GuardaPlanoActualFallaSiFallaLaFilaOLaCopiaDeLaBase) {
+  ObtenPlanoActual()->cargado = 1;
+  ObtenPlanoActual()->modificado = 1;
+  f.guardaFila = -1;
+  EXPECT_EQ(GuardaPlanoActual(), -1);
+  EXPECT_EQ(ObtenPlanoActual()->modificado, 1);
+  f.guardaFila = 0;
+  f.copiaDesdeTrabajo = 1;
+  EXPECT_EQ(GuardaPlanoActual(), -1);
+  EXPECT_EQ(ObtenPlanoActual()->modificado, 1);
+}
+
+TEST_F(CambioPlanoActual, MarcaPlanoModificadoEscribePlanoTmp) {
+  ObtenPlanoActual()->nombre = "Con cambio";
+  ASSERT_EQ(MarcaPlanoModificado(), 0);
+  EXPECT_EQ(ObtenPlanoActual()->modificado, 1);
+  Plano leido;
+  ASSERT_EQ(CargaPlano(&leido, ObtenRutaPlanoTemporal()), 0);
+  EXPECT_EQ(leido.nombre, "Con cambio");
+  LiberaContenidoPlano(&leido);
+}
+
+TEST_F(CambioPlanoActual, RecargaPlanoActualDescartaLoQueHayEnMemoria) {
+  EscribePlano("PLN000001", "Del fichero");
+  ASSERT_EQ(CambiaPlanoActual("PLN000001"), 0);
+  ObtenPlanoActual()->nombre = "En memoria";
+  ObtenPlanoActual()->modificado = 1;
+  ASSERT_EQ(RecargaPlanoActual(), 0);
+  EXPECT_EQ(ObtenPlanoActual()->nombre, "Del fichero");
+  EXPECT_EQ(ObtenPlanoActual()->nombreFichero, "PLN000001");
+  EXPECT_EQ(ObtenPlanoActual()->modificado, 0);
+}
+
+TEST_F(CambioPlanoActual, BorraPlanoActualPasaAlOtroYElUnicoDejaUnPlanoVacio) {
+  const std::string a = EscribePlano("PLN000001", "A");
+  const std::string b = EscribePlano("PLN000002", "B");
+  ReconstruyeListaPlanosProyecto();
+  ASSERT_EQ(CambiaPlanoActual("PLN000001"), 0);
+  EXPECT_EQ(BorraPlanoProyecto("no-existe"), -4);
+
+  ASSERT_EQ(BorraPlanoProyecto(a.c_str()), 0);
+  EXPECT_FALSE(fs::exists(fs::path(ObtenDirTrabajo()) / "PLN000001"));
+  EXPECT_EQ(ObtenPlanoActual()->nombre, "B");
+  EXPECT_EQ(ObtenProyecto()->numPlanos, 1);
+
+  ASSERT_EQ(BorraPlanoProyecto(b.c_str()), 0);
+  EXPECT_EQ(ObtenPlanoActual()->cargado, 0);
+  EXPECT_EQ(ObtenProyecto()->numPlanos, 0);
+}
+
+TEST_F(CambioPlanoActual, BorraPlanoSinPoderBorrarSusFilasRestauraLaBaseYNoBorraElFichero) {
+  const std::string a = EscribePlano("PLN000001", "A");
+  ReconstruyeListaPlanosProyecto();
+  f.borraFilas = false;
+  EXPECT_EQ(BorraPlanoProyecto(a.c_str()), -2);
+  EXPECT_EQ(f.llamadasRestaura, 1);
+  EXPECT_TRUE(fs::exists(fs::path(ObtenDirTrabajo()) / "PLN000001"));
+}
+
+TEST_F(CambioPlanoActual, ElPlanoQueSigueAlProyectoTomaSuObjetivoAlCambiar) {
+  EscribePlano("PLN000001", "A");
+  ObtenProyecto()->objetivo->iluminanciaPlano = 3.5;  // the project's objective changed meanwhile
+  ASSERT_EQ(CambiaPlanoActual("PLN000001"), 0);
+  ASSERT_NE(ObtenPlanoActual()->objetivo, nullptr);
+  EXPECT_DOUBLE_EQ(ObtenPlanoActual()->objetivo->iluminanciaPlano, 3.5);
+  EXPECT_EQ(ObtenPlanoActual()->modificado, 1);
+  EXPECT_EQ(ActualizaObjetivosPlano(ObtenPlanoActual()), 0);  // already in line
+}
