@@ -1,9 +1,12 @@
 #include "database/ficheros_base_datos.h"
 
+#include "core/plano.h"
 #include "core/utilidades_ficheros.h"
 #include "database/modulo_datos_oledb.h"
 
+#include "platform/caja_mensaje.h"
 #include "platform/carpetas_sistema.h"
+#include "platform/error_base_datos.h"
 #include "platform/mayusculas.h"
 
 #include <filesystem>
@@ -23,6 +26,9 @@ fs::path BuscaSinMayusculas(const fs::path &carpeta, const char *nombre) {
 }
 } // namespace
 
+fs::path ObtenCarpetaBaseIntercambio() { return ObtenCarpetaTemporalPrivada(); }
+fs::path ObtenCarpetaTrabajoBaseDatos() { return ObtenCarpetaTemporalPrivada() / "PROYTMP"; }
+
 bool ExisteBaseDatos(const char *carpeta) {
   std::error_code ec;
   return carpeta && fs::is_regular_file(fs::path(carpeta) / kBase, ec);
@@ -32,6 +38,42 @@ int CopiaBaseDatos(const char *origen, const char *destino) {
   if (!destino) return 1;
   const fs::path desde = origen ? fs::path(origen) : ObtenCarpetaDatosPrograma();
   return CopiaFichero(desde / kBase, fs::path(destino) / kBase) == COPIA_OK ? 0 : 1;
+}
+
+int CopiaBaseDatosADirTrabajo() {
+  const fs::path intercambio = ObtenCarpetaBaseIntercambio();
+  if (intercambio.empty() ||
+      CopiaFichero(ObtenCarpetaTrabajoBaseDatos() / kBase, intercambio / kBase) != COPIA_OK) {
+    MuestraCajaMensaje(nullptr, "CopiaBaseDatosADirTrabajo", "", MB_OK);
+    return 1;
+  }
+  return 0;
+}
+
+int CopiaBaseDatosDesdeDirTrabajo() {
+  const fs::path intercambio = ObtenCarpetaBaseIntercambio();
+  if (intercambio.empty()) return -1;
+  const fs::path trabajo = ObtenCarpetaTrabajoBaseDatos();
+  std::error_code ec;
+  fs::create_directories(trabajo, ec);
+  return CopiaFichero(intercambio / kBase, trabajo / kBase) == COPIA_OK ? 0 : -1;
+}
+
+int ConectaBaseDatos(const char *fichero) {
+  return ModuloDatosOLEDB && ModuloDatosOLEDB->PonBaseDatos(fichero) ? 0 : -1;
+}
+
+int ConectaBaseDatosActual() {
+  if (!ModuloDatosOLEDB) return -1;
+  const char *fichero = ModuloDatosOLEDB->ObtenRutaBaseDatos();
+  std::error_code ec;
+  if (!fichero || !fs::is_regular_file(fichero, ec)) return -1;
+  return ModuloDatosOLEDB->ConectaMDB() ? 0 : -1;
+}
+
+int DesconectaBaseDatos() {
+  if (ModuloDatosOLEDB) ModuloDatosOLEDB->DesconectaMDB();
+  return 0;
 }
 
 int PreparaBaseDatosProyecto(const char *carpeta) {
@@ -62,6 +104,63 @@ int PreparaBaseDatosProyecto(const char *carpeta) {
     fs::remove(dbf, ec);
   }
   return resultado;
+}
+
+int GuardaPlanoBaseDatos(Plano *plano, const char *observaciones) {
+  if (!plano || !ModuloDatosOLEDB) return -1;
+  try {
+    const bool ok = plano->cargado ? ModuloDatosOLEDB->ActualizaPlano(plano, observaciones)
+                                   : ModuloDatosOLEDB->InsertaPlano(plano, observaciones);
+    return ok ? 0 : -1;
+  } catch (const ErrorBaseDatos &) {
+    return -1;  // rolled back by the table operation
+  }
+}
+
+std::optional<std::string> DeduceCatalogoBaseDatos(const char *fichero) {
+  if (!fichero || !ModuloDatosOLEDB) return std::nullopt;
+  TModuloDatosOLEDB &m = *ModuloDatosOLEDB;
+  const char *actual = m.ObtenRutaBaseDatos();
+  // At most 1023 characters of the current file were ever remembered; a longer path could not be
+  // put back, so it is refused before the module is touched.
+  if (actual && std::char_traits<char>::length(actual) > 1023) return std::nullopt;
+  const std::optional<std::string> anterior = actual ? std::optional<std::string>(actual) : std::nullopt;
+  const bool estabaAbierta = m.ConexionMDB.EstaAbierta();
+  m.DesconectaMDB();
+  std::optional<std::string> catalogo;
+  if (m.PonBaseDatos(fichero)) {
+    try {
+      m.ConexionMDB.Abre();
+      catalogo = m.DeduceCatalogoPorPrecios();
+    } catch (const ErrorBaseDatos &) {
+      catalogo.reset();
+    }
+    m.DesconectaMDB();
+  }
+  // Put back as it was found: the same file, open only when it was open.
+  if (anterior && m.PonBaseDatos(anterior->c_str()) && estabaAbierta) m.ConectaMDB();
+  return catalogo;
+}
+
+int BorraProductosSinPrecio() {
+  if (!ModuloDatosOLEDB) return -1;
+  int resultado = -1;
+  try {
+    resultado = ModuloDatosOLEDB->BorraProductosSinPrecio();
+  } catch (const ErrorBaseDatos &) {
+    resultado = -1;
+  }
+  if (ModuloDatosOLEDB->CargaReferencias() < 0) resultado = -1;
+  return resultado == 0 ? 0 : -1;
+}
+
+int32_t CuentaProductosBaseDatos(const char *fichero) {
+  if (!ModuloDatosOLEDB) return -1;
+  try {
+    return ModuloDatosOLEDB->CuentaProductosBase(fichero);
+  } catch (const ErrorBaseDatos &) {
+    return -1;
+  }
 }
 
 int CopiaBaseIntercambioPorDefecto(const char *origen, const char *destino) {

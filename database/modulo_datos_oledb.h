@@ -286,6 +286,12 @@ public:
   bool BorraProducto(const char *codigo, const char *nombre);
   // Deletes the catalogue rows of products that nothing uses: 0 ok, 1 a statement failed.
   int PurgaProductosNoUsados();
+  // Deletes the PRODUCTOS rows foreign to the working catalogue's pricing ("EUR_000": no Price,
+  // "ESP_000": no Precio, "XXX_000": any price) that no placed product references, marks the
+  // current plan modified when rows went, and sets the references-of-other-catalogues flag from
+  // the foreign rows left. 0 (also before any reference list was loaded). Statement failures
+  // reach the caller. The reference list is not rebuilt.
+  int BorraProductosSinPrecio();
 
   // --- Catalogue exports and product-row upkeep ---
   // Merges the export table of the current database's folder ("LUMPRES.DBF" in the working

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "comun/entorno_pruebas.h"
 #include "core/carpetas_configuracion.h"
@@ -27,6 +28,7 @@ struct ServiciosFalsos {
   int regenera = 0;
   int guardaFila = 0;
   bool borraFilas = true;
+  int preparaBase = 0;
   int llamadasRefresco = 0;
   int llamadasRestaura = 0;
   int llamadasPreparaCalculo = 0;
@@ -40,12 +42,28 @@ class GestorProyectosPrueba : public ::testing::Test {
     PonGanchoCajaMensaje([](const CajaMensajeMostrada &c) { return BotonPorDefectoCaja(c.tipo); });
     ServiciosGestorProyectos s;
     s.borraBaseIntercambio = [] {};
-    s.regeneraBaseIntercambio = [this] { return f.regenera; };
+    // The exchange database is a plain file here, copied as the real one is.
+    s.regeneraBaseIntercambio = [this] {
+      if (f.regenera != 0) return f.regenera;
+      std::error_code ec;
+      std::filesystem::copy_file(Trabajo() / "proyecto.mdb", Temporal() / "proyecto.mdb",
+                                 std::filesystem::copy_options::overwrite_existing, ec);
+      return ec ? 1 : 0;
+    };
     s.abreBaseIntercambio = [] { return 0; };
-    s.copiaBaseDatosDesdeDirTrabajo = [this] { return f.copiaDesdeTrabajo; };
+    s.copiaBaseDatosDesdeDirTrabajo = [this] {
+      if (f.copiaDesdeTrabajo != 0) return f.copiaDesdeTrabajo;
+      std::error_code ec;
+      std::filesystem::copy_file(Temporal() / "proyecto.mdb", Trabajo() / "proyecto.mdb",
+                                 std::filesystem::copy_options::overwrite_existing, ec);
+      return ec ? 1 : 0;
+    };
     s.copiaBaseDatosADirTrabajo = [this] { ++f.llamadasRestaura; return 0; };
-    s.cargaBaseProductosPreseleccionados = [] { return 0; };
-    s.preparaBaseDatosProyecto = [](const std::string &) { return 0; };
+    s.cargaBaseProductosPreseleccionados = [this] {
+      EscribeFicheroPrueba(Temporal() / "proyecto.mdb", "base de productos");
+      return 0;
+    };
+    s.preparaBaseDatosProyecto = [this](const std::string &) { return f.preparaBase; };
     s.guardaPlanoBaseDatos = [this](Plano *) { return f.guardaFila; };
     s.borraPlanoBaseDatos = [this](const std::string &) { return f.borraFilas; };
     s.actualizaDatosReferenciasPlano = [this](Plano *) { ++f.llamadasRefresco; return f.refresco; };
@@ -60,6 +78,8 @@ class GestorProyectosPrueba : public ::testing::Test {
     ASSERT_EQ(IniciaGestorProyectos(), 0);
     ReiniciaProyecto();
     ReiniciaPlanoActual();
+    EscribeFicheroPrueba(Temporal() / "proyecto.mdb", "base de intercambio");
+    EscribeFicheroPrueba(Trabajo() / "proyecto.mdb", "base de intercambio");
   }
 
   void TearDown() override {
@@ -72,6 +92,9 @@ class GestorProyectosPrueba : public ::testing::Test {
     PonGanchoCajaMensaje(nullptr);
     LimpiaCajasMostradas();
   }
+
+  static std::filesystem::path Trabajo() { return ObtenDirTrabajo(); }
+  static std::filesystem::path Temporal() { return ObtenDirTemporal(); }
 
   // Writes a plan file into the working folder and returns its identifier.
   std::string EscribePlano(const std::string &fichero, const std::string &nombre) {

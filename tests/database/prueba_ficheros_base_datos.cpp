@@ -1,5 +1,10 @@
 #include "database/ficheros_base_datos.h"
 
+#include "core/gestor_productos.h"
+#include "core/lista.h"
+#include "core/plano.h"
+#include "core/proyecto.h"
+#include "database/enlace_catalogo.h"
 #include "database/modulo_datos_oledb.h"
 #include "database/sincroniza_proyecto.h"
 
@@ -9,6 +14,8 @@
 #include "platform/consulta_base_datos.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 namespace fs = std::filesystem;
 
@@ -71,4 +78,88 @@ TEST_F(FicherosBase, BaseDeIntercambioPorDefectoNuncaSeSobrescribe) {
   EscribeFicheroPrueba(usuario / "XXX_DEFAULT" / "proyecto.mdb", "del usuario");
   EXPECT_EQ(CopiaBaseIntercambioPorDefecto(datos.c_str(), usuario.c_str()), 0);
   EXPECT_EQ(LeeFicheroPrueba(usuario / "XXX_DEFAULT" / "proyecto.mdb"), "del usuario");
+}
+
+namespace {
+// A project database with the schema, the module set to it and its connection open.
+class BaseConEsquema : public ::testing::Test {
+protected:
+  void SetUp() override {
+    bd = CarpetaPrueba() / "proyecto.mdb";
+    ConexionBaseDatos::CreaBaseDatosVacia(bd);
+    CreaModuloDatos();
+    ASSERT_EQ(ConectaBaseDatos(bd.c_str()), 0);
+    ASSERT_EQ(ModuloDatosOLEDB->ActualizaEsquema(), 1);
+    ASSERT_EQ(ConectaBaseDatosActual(), 0);
+  }
+  void TearDown() override {
+    FinalizaEnlaceCatalogo();
+    PonListaReferencias(nullptr);
+    LiberaFichasRotulo();
+    DestruyeModuloDatos();
+  }
+  int Cuenta(const std::string &sql) {
+    ConsultaBaseDatos q(ModuloDatosOLEDB->ConexionMDB);
+    q.PonSQL(sql);
+    q.Abre();
+    return q.Campo("n").ComoEntero();
+  }
+  fs::path bd;
+};
+} // namespace
+
+TEST_F(BaseConEsquema, PlanoNuevoSeInsertaYElCargadoSeActualiza) {
+  Plano *plano = CreaPlano();
+  plano->nombre = "Planta baja";
+  std::snprintf(plano->identificador, sizeof plano->identificador, "%s", "plano-1");
+  EXPECT_EQ(GuardaPlanoBaseDatos(plano, "obs"), 0);
+  plano->cargado = 1;
+  plano->nombre = "Planta primera";
+  EXPECT_EQ(GuardaPlanoBaseDatos(plano, nullptr), 0);
+  EXPECT_EQ(Cuenta("SELECT COUNT(*) AS n FROM PLANOS"), 1);
+  EXPECT_EQ(Cuenta("SELECT COUNT(*) AS n FROM PLANOS WHERE NombrePlano = 'Planta primera'"), 1);
+  EXPECT_EQ(GuardaPlanoBaseDatos(nullptr, nullptr), -1);
+  LiberaPlano(plano);
+}
+
+// Asking another file for its catalogue leaves the module on its own file, in its own state.
+TEST_F(BaseConEsquema, DeducirElCatalogoDeOtraBaseNoCambiaLaActual) {
+  const fs::path otra = CarpetaPrueba() / "otra" / "proyecto.mdb";
+  fs::create_directories(otra.parent_path());
+  {
+    ConexionBaseDatos::CreaBaseDatosVacia(otra);
+    ConexionBaseDatos c;
+    c.PonFichero(otra);
+    c.Ejecuta("CREATE TABLE PRODUCTOS (Referencia TEXT, Precio REAL, Price REAL)");
+    c.Ejecuta("INSERT INTO PRODUCTOS VALUES ('A', NULL, 12)");
+  }
+  for (bool abierta : {true, false}) {
+    if (!abierta) DesconectaBaseDatos();
+    EXPECT_EQ(DeduceCatalogoBaseDatos(otra.c_str()), std::optional<std::string>("EUR_000"));
+    EXPECT_STREQ(ModuloDatosOLEDB->ObtenRutaBaseDatos(), bd.c_str());
+    EXPECT_EQ(ModuloDatosOLEDB->ConexionMDB.EstaAbierta(), abierta);
+  }
+  const fs::path basura = EscribeFicheroPrueba(CarpetaPrueba() / "basura.mdb", "no es una base");
+  EXPECT_EQ(DeduceCatalogoBaseDatos(basura.c_str()), std::nullopt);
+  EXPECT_STREQ(ModuloDatosOLEDB->ObtenRutaBaseDatos(), bd.c_str());
+}
+
+// A priced catalogue drops its unpriced rows unless a placed product uses them; what stays
+// unpriced marks references of other catalogues.
+TEST_F(BaseConEsquema, ProductosSinPrecioNoColocadosSeBorran) {
+  InfoCatalogo info;
+  info.nombre = "EUR_000";
+  IniciaEnlaceCatalogo(&info, "", "", "", 0.0);
+  auto &c = ModuloDatosOLEDB->ConexionMDB;
+  c.Ejecuta("INSERT INTO PRODUCTOS (Referencia, Price) VALUES ('CON PRECIO', 10)");
+  c.Ejecuta("INSERT INTO PRODUCTOS (Referencia) VALUES ('SIN PRECIO')");
+  c.Ejecuta("INSERT INTO PRODUCTOS (Referencia) VALUES ('COLOCADO')");
+  c.Ejecuta("INSERT INTO PRODUCTOSUTILIZADOS (IdColocado, IdPlano, CodProd) "
+            "SELECT 'x', 'p', CodProd FROM PRODUCTOS WHERE Referencia = 'COLOCADO'");
+  ASSERT_EQ(ModuloDatosOLEDB->CargaReferencias(), 0);
+  EXPECT_EQ(BorraProductosSinPrecio(), 0);
+  EXPECT_EQ(Cuenta("SELECT COUNT(*) AS n FROM PRODUCTOS WHERE Referencia = 'SIN PRECIO'"), 0);
+  EXPECT_EQ(Cuenta("SELECT COUNT(*) AS n FROM PRODUCTOS"), 2);
+  EXPECT_TRUE(HayReferenciasOtrosCatalogos());
+  EXPECT_EQ(ListaObtenNumElementos(ObtenListaReferencias()), 2);
 }

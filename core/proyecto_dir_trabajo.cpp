@@ -1,0 +1,309 @@
+#include "core/proyecto_dir_trabajo.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "core/fichero_plano.h"
+#include "core/fichero_proyecto.h"
+#include "core/gestor_proyectos.h"
+#include "core/lista.h"
+#include "core/plano.h"
+#include "core/plano_actual.h"
+#include "core/proyecto.h"
+#include "core/servicios_gestor_proyectos.h"
+#include "core/tabla_cadenas.h"
+#include "core/utilidades_ficheros.h"
+#include "core/version_fichero.h"
+#include "platform/caja_mensaje.h"
+#include "platform/formato.h"
+#include "platform/texto_sin_caso.h"
+#include "platform/ventanas.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const ServiciosGestorProyectos &S() { return ObtenServiciosGestorProyectos(); }
+int LlamaEntero(const std::function<int()> &f) { return f ? f() : -1; }
+
+std::string CarpetaPictogramas() { return S().carpetaPictogramas ? S().carpetaPictogramas() : std::string(); }
+bool HaySennalizacion() { return S().haySennalizacion && S().haySennalizacion(); }
+
+std::vector<std::string> FicherosConIndicador(Lista *planos, uint32_t indicador) {
+  std::vector<std::string> v;
+  for (int32_t i = 1; planos && i <= ListaObtenNumElementos(planos); ++i) {
+    void *e = ListaObtenElemento(planos, i);
+    if (e && EsCabeceraPlano(e) && (static_cast<CabeceraPlano *>(e)->indicadores & indicador))
+      v.push_back(static_cast<CabeceraPlano *>(e)->nombreFichero);
+  }
+  return v;
+}
+
+std::string UnePorLineas(const std::vector<std::string> &v) {
+  std::string t;
+  for (const std::string &s : v) t += (t.empty() ? "" : "\n") + s;
+  return t;
+}
+
+// Empties the working folder: its files, DISTLUM and the pictogram folder.
+int VaciaDirTrabajo() {
+  const fs::path trabajo = ObtenDirTrabajo();
+  std::error_code ec;
+  if (!fs::exists(trabajo, ec)) {
+    fs::create_directories(trabajo, ec);
+    return fs::is_directory(trabajo, ec) ? 0 : -1;
+  }
+  fs::remove(ObtenRutaPlanoTemporal(), ec);
+  if (BorraFicherosDirectorio(trabajo) != 0) return -1;
+  for (const std::string &sub : {std::string("DISTLUM"), CarpetaPictogramas()}) {
+    if (sub.empty() || !fs::exists(trabajo / sub, ec)) continue;
+    if (BorraArbolDirectorio(trabajo / sub) != 0) return -1;
+  }
+  return 0;
+}
+
+// Recovers the current plan from PLANO.TMP; false when it cannot be recovered.
+bool RecuperaPlanoTemporal() {
+  Proyecto *proyecto = ObtenProyecto();
+  Plano *actual = ObtenPlanoActual();
+  Plano leido;
+  const int r = CargaPlano(&leido, ObtenRutaPlanoTemporal());
+  if (r != 0 && r != 5) {
+    LiberaContenidoPlano(&leido);
+    return false;
+  }
+  LiberaContenidoPlano(actual);
+  *actual = leido;
+  leido = Plano{};
+  for (int32_t i = 1; proyecto->planos && i <= ListaObtenNumElementos(proyecto->planos); ++i) {
+    void *e = ListaObtenElemento(proyecto->planos, i);
+    if (!e || !EsCabeceraPlano(e)) continue;
+    auto *c = static_cast<CabeceraPlano *>(e);
+    if (ComparaSinCaso(c->identificador, actual->identificador) != 0) continue;
+    actual->nombreFichero = c->nombreFichero;
+    // 1 means the refresh changed product data: the plan is kept and must be saved, as a plan
+    // switch does; only an error throws the recovered edit away.
+    const int refresco = S().actualizaDatosReferenciasPlano ? S().actualizaDatosReferenciasPlano(actual) : -1;
+    if (refresco == -1) return false;
+    if (!S().leeLuminariasPlano || S().leeLuminariasPlano(actual) != 0) return false;
+    if (refresco == 1) actual->modificado = 1;
+    return GuardaPlanoTemporal() == 0;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::vector<std::string> ListaFicherosPlanosDannados(Lista *planos) {
+  return FicherosConIndicador(planos, CABECERA_DANNADO);
+}
+std::vector<std::string> ListaFicherosPlanosNuevos(Lista *planos) {
+  return FicherosConIndicador(planos, CABECERA_VERSION_NUEVA);
+}
+
+bool HayProyectoEnDirTrabajo() {
+  std::error_code ec;
+  return fs::exists(fs::path(ObtenDirTrabajo()) / "PROY.DAT", ec);
+}
+
+int GuardaProyectoDirTrabajo() { return GuardaProyecto(fs::path(ObtenDirTrabajo()) / "PROY.DAT", ObtenProyecto()); }
+
+int CargaProyectoDirTrabajo() {
+  std::error_code ec;
+  if (!fs::exists(fs::path(ObtenDirTemporal()) / "proyecto.mdb", ec)) return 5;
+  LlamaEntero(S().abreBaseIntercambio);
+
+  Proyecto leido;
+  const int r = CargaProyecto(fs::path(ObtenDirTrabajo()) / "PROY.DAT", &leido);
+  if (r != 0 && r != 7) {
+    LiberaContenidoProyecto(&leido);
+    return 2;
+  }
+  Proyecto *proyecto = ObtenProyecto();
+  LiberaContenidoProyecto(proyecto);
+  *proyecto = leido;
+  leido = Proyecto{};
+  proyecto->modificado = 0;
+
+  const IndicadorSennalizacion *defecto = ObtenIndicadorSennalizacionDefecto();
+  const uint16_t activoDefecto = defecto ? defecto->activo : 0;
+  if (!proyecto->sennalizacion || proyecto->sennalizacion->activo != activoDefecto) {
+    PonIndicadorSennalizacionProyecto(proyecto, activoDefecto);
+    proyecto->modificado = 1;
+  }
+  const uint16_t revisada = proyecto->sennalizacionRevisada;
+  if (S().ajustaRevisionSennalizacion) S().ajustaRevisionSennalizacion(proyecto);
+  if (proyecto->sennalizacionRevisada != revisada) proyecto->modificado = 1;
+  proyecto->guardado = proyecto->carpeta.empty() ? 0 : 1;
+  ReconstruyeListaPlanosProyecto();
+
+  const bool hayTemporal = fs::exists(ObtenRutaPlanoTemporal(), ec);
+  if (!hayTemporal || !RecuperaPlanoTemporal()) {
+    ReiniciaPlanoActual();
+    if (hayTemporal) fs::remove(ObtenRutaPlanoTemporal(), ec);
+    LlamaEntero(S().regeneraBaseIntercambio);
+  }
+  ObtenPlanoActual()->cargado = ObtenPlanoActual()->nombreFichero.empty() ? 0 : 1;
+  if (S().preparaCalculoPlano) S().preparaCalculoPlano();
+  if (S().avisaReferenciasTipoDesconocido) S().avisaReferenciasTipoDesconocido();
+  return 0;
+}
+
+int AbreProyecto(const char *nombreDado) {
+  PonToleraVersionNueva(false);
+  if (S().borraBaseIntercambio) S().borraBaseIntercambio();
+  if (VaciaDirTrabajo() != 0) return -1;
+
+  const fs::path trabajo = ObtenDirTrabajo();
+  std::string nombre = nombreDado ? nombreDado : "";
+  int resultado = 0;
+  const auto abandona = [&](int codigo) {
+    if (codigo != 0) resultado = codigo;
+    nombre.clear();
+    VaciaDirTrabajo();
+  };
+  std::error_code ec;
+
+  if (!nombre.empty()) {
+    const char *ultimo = ObtenDirUltimoProyecto();
+    const fs::path origen = fs::path(ultimo ? ultimo : "") / nombre;
+    if (!fs::exists(origen / "PROY.DAT", ec) || CopiaFicherosDirectorio(origen, trabajo) != 0) {
+      abandona(-2);
+    } else {
+      if (fs::is_directory(origen / "DISTLUM", ec)) CopiaFicherosDirectorio(origen / "DISTLUM", trabajo / "DISTLUM");
+      const std::string pict = CarpetaPictogramas();
+      if (!pict.empty() && fs::is_directory(origen / pict, ec)) CopiaFicherosDirectorio(origen / pict, trabajo / pict);
+    }
+  }
+
+  if (!nombre.empty()) {
+    // Whether the project file itself was written by a newer version.
+    PonToleraVersionNueva(true);
+    Proyecto prueba;
+    const bool proyectoNuevo = CargaProyecto(trabajo / "PROY.DAT", &prueba) == 7;
+    LiberaContenidoProyecto(&prueba);
+    PonToleraVersionNueva(false);
+
+    Lista *planos = ListaPlanosDirTrabajo();
+    const std::vector<std::string> dannados = ListaFicherosPlanosDannados(planos);
+    std::vector<std::string> nuevos = ListaFicherosPlanosNuevos(planos);
+    ListaDestruye(planos);
+    if (!dannados.empty()) {
+      const std::string texto = FormateaC(TextoCadena(667), UnePorLineas(dannados).c_str());
+      if (MuestraCajaMensaje(ObtenVentanaConFoco(), texto, TextoCadena(8), MB_YESNO | MB_ICONINFORMATION) != IDYES)
+        abandona(0);
+    }
+    if (!nombre.empty() && (!nuevos.empty() || proyectoNuevo)) {
+      if (proyectoNuevo) nuevos.push_back("PROY.DAT");
+      const std::string texto = FormateaC(TextoCadena(666), UnePorLineas(nuevos).c_str());
+      if (MuestraCajaMensaje(ObtenVentanaConFoco(), texto, TextoCadena(8), MB_YESNO | MB_ICONINFORMATION) != IDYES)
+        abandona(0);
+      else
+        PonToleraVersionNueva(true);
+    }
+  }
+
+  if (!nombre.empty()) {
+    const int r = S().preparaBaseDatosProyecto ? S().preparaBaseDatosProyecto(trabajo.string()) : -1;
+    if (r == -2) abandona(0);
+    else if (r == -1) abandona(-3);
+  }
+  if (!nombre.empty() && LlamaEntero(S().regeneraBaseIntercambio) != 0) {
+    MuestraCajaMensaje(ObtenVentanaConFoco(), FormateaC(TextoCadena(511), ObtenDirTemporal().c_str()), TextoCadena(21),
+                       MB_OK | MB_ICONEXCLAMATION);
+    abandona(-5);
+  }
+  if (!nombre.empty()) {
+    if (CargaProyectoDirTrabajo() != 0) {
+      abandona(-2);
+    } else {
+      Proyecto *proyecto = ObtenProyecto();
+      if (proyecto->carpeta != nombre) {
+        proyecto->carpeta = nombre;
+        proyecto->modificado = 1;
+      }
+      if (!proyecto->sennalizacionRevisada && HaySennalizacion())
+        MuestraCajaMensaje(ObtenVentanaConFoco(), TextoCadena(1590), TextoCadena(307),
+                           MB_OK | MB_ICONEXCLAMATION | MB_TOPMOST);
+    }
+  }
+
+  if (nombre.empty()) {
+    ReiniciaProyecto();
+    Proyecto *proyecto = ObtenProyecto();
+    proyecto->sennalizacionRevisada = 1;
+    if (S().ajustaRevisionSennalizacion) S().ajustaRevisionSennalizacion(proyecto);
+    if (LlamaEntero(S().cargaBaseProductosPreseleccionados) != 0) return -1;
+    if (LlamaEntero(S().copiaBaseDatosDesdeDirTrabajo) != 0) return -1;
+    if (GuardaProyectoDirTrabajo() != 0) return -1;
+    ReconstruyeListaPlanosProyecto();
+    ObtenPlanoActual()->nombreFichero.clear();
+    CambiaPlanoActual(nullptr);
+    if (S().avisaReferenciasTipoDesconocido) S().avisaReferenciasTipoDesconocido();
+  }
+  LlamaEntero(S().abreBaseIntercambio);
+  if (ObtenProyecto()->planos) ListaPonComparador(ObtenProyecto()->planos, ComparaCabeceraPlanoPorNombre);
+  return resultado;
+}
+
+int GuardaProyectoEnDir(const char *destinoDado) {
+  if (!destinoDado || !*destinoDado) return 1;
+  if (GuardaProyectoDirTrabajo() != 0) return 1;
+  const fs::path destino = fs::path(destinoDado).lexically_normal();
+  const fs::path padre = destino.has_filename() ? destino.parent_path() : destino.parent_path().parent_path();
+  const std::string base = (destino.has_filename() ? destino : destino.parent_path()).filename().string();
+  const fs::path preparacion = padre / ("." + base + ".guardando");
+  const fs::path anterior = padre / ("." + base + ".anterior");
+  std::error_code ec;
+  fs::remove_all(preparacion, ec);
+  fs::remove_all(anterior, ec);
+
+  // The whole new copy is made beside the target; the target is not touched until it is complete.
+  if (CopiaArbolDirectorio(ObtenDirTrabajo(), preparacion) != 0) {
+    fs::remove_all(preparacion, ec);
+    return 1;
+  }
+  if (S().borraTablaAuxiliar) S().borraTablaAuxiliar(preparacion.string());
+
+  const bool habia = fs::exists(destino, ec);
+  if (habia) {
+    fs::rename(destino, anterior, ec);
+    if (ec) {
+      fs::remove_all(preparacion, ec);
+      return 1;
+    }
+  }
+  fs::rename(preparacion, destino, ec);
+  if (ec) {
+    std::error_code ec2;
+    if (habia) fs::rename(anterior, destino, ec2);
+    fs::remove_all(preparacion, ec2);
+    return 1;
+  }
+  if (habia) {
+    // Subfolders of the project folder that the working folder does not own stay with it.
+    const std::string pict = CarpetaPictogramas();
+    for (fs::directory_iterator it(anterior, ec), fin; !ec && it != fin; it.increment(ec)) {
+      std::error_code ec2;
+      const std::string n = it->path().filename().string();
+      if (!it->is_directory(ec2) || n == "DISTLUM" || (!pict.empty() && n == pict)) continue;
+      if (!fs::exists(destino / n, ec2)) fs::rename(it->path(), destino / n, ec2);
+    }
+    fs::remove_all(anterior, ec);
+  }
+  return 0;
+}
+
+int BorraDirProyecto(const char *carpeta) {
+  if (!carpeta || !*carpeta) return 1;
+  return BorraArbolDirectorio(carpeta) == 0 ? 0 : 1;
+}
+
+void ConfirmaSenalizacionRevisada() {
+  Proyecto *proyecto = ObtenProyecto();
+  if (proyecto->sennalizacionRevisada || !HaySennalizacion()) return;
+  const std::string texto =
+      FormateaC("¿Está revisada la señalización del proyecto:\n\n %s?", proyecto->nombre.c_str());
+  if (MuestraCajaMensaje(ObtenVentanaConFoco(), texto, TextoCadena(8), MB_YESNO | MB_ICONQUESTION) == IDYES)
+    proyecto->sennalizacionRevisada = 1;
+}

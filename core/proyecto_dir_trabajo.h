@@ -1,0 +1,36 @@
+// The open project between its own folder and the working folder: opening (the project folder
+// copied into the working folder, its plan files checked, its database prepared), setting up a
+// new project, loading what the working folder holds (also the recovery after an unclean end,
+// with the current plan taken back from PLANO.TMP), and saving the working folder back into a
+// project folder.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct Lista;
+
+// File names of the plan list's entries marked damaged / written by a newer version.
+std::vector<std::string> ListaFicherosPlanosDannados(Lista *planos);
+std::vector<std::string> ListaFicherosPlanosNuevos(Lista *planos);
+
+// {working folder}/PROY.DAT exists.
+bool HayProyectoEnDirTrabajo();
+// Loads the working folder's project and recovers the current plan from PLANO.TMP: 0 ok; 2 the
+// project file cannot be read (the open project is unchanged); 5 no exchange database.
+int CargaProyectoDirTrabajo();
+// Writes the open project to {working folder}/PROY.DAT; GuardaProyecto's code.
+int GuardaProyectoDirTrabajo();
+// Opens the project in {last project folder}/{nombre} (null: a new project). 0 done; -1 the
+// working folder could not be prepared or a new project could not be set up; -2 the project could
+// not be opened and a new one was set up; -3 its database could not be prepared (new project);
+// -5 the exchange database could not be rebuilt (new project).
+int AbreProyecto(const char *nombre);
+// Saves the working folder into the target folder: 0 ok, 1 failure. The working folder is copied
+// whole into a staging folder beside the target first; only a complete copy takes the target's
+// place, so a failed save leaves the previous saved project as it was.
+int GuardaProyectoEnDir(const char *destino);
+// Deletes a folder with everything in it: 0 ok, 1 failure.
+int BorraDirProyecto(const char *carpeta);
+// Asks about the signage review when still open and signage is on; a yes records it.
+void ConfirmaSenalizacionRevisada();

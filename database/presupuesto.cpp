@@ -1,0 +1,95 @@
+#include "database/presupuesto.h"
+
+#include <filesystem>
+
+#include "core/gestor_proyectos.h"
+#include "core/ini_programa.h"
+#include "core/plano_actual.h"
+#include "core/proyecto.h"
+#include "core/referencias_producto.h"
+#include "core/tabla_cadenas.h"
+#include "core/utilidades_ficheros.h"
+#include "database/enlace_catalogo.h"
+#include "database/modulo_datos_oledb.h"
+#include "platform/caja_mensaje.h"
+#include "platform/dialogos_fichero.h"
+#include "platform/formato.h"
+#include "platform/ventanas.h"
+
+namespace {
+
+std::string g_ruta_documento_rtf;
+EscritorPresupuestoRTF g_escritor;
+
+const uint32_t kAviso = MB_OK | MB_ICONEXCLAMATION | MB_TOPMOST;
+
+void Aviso(const std::string &texto, int titulo, uint32_t tipo = kAviso) {
+  MuestraCajaMensaje(ObtenVentanaConFoco(), texto, TextoCadena(titulo), tipo);
+}
+
+// References of other catalogues: false when the export must stop.
+bool ConfirmaReferenciasOtroCatalogo() {
+  const char *catalogo = ObtenNombreCatalogoTrabajo();
+  if (!HayReferenciasDeOtroCatalogo(catalogo)) return true;
+  const int r = MuestraCajaMensaje(ObtenVentanaConFoco(), TextoCadena(447), TextoCadena(76),
+                                   MB_YESNOCANCEL | MB_ICONQUESTION | MB_TOPMOST);
+  if (r == IDCANCEL) return false;
+  if (r == IDYES && EnviaActualizaReferencia(nullptr, nullptr, catalogo) == 2) {
+    Aviso(TextoCadena(349), 21);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+const std::string &RutaDocumentoRTF() { return g_ruta_documento_rtf; }
+void PonRutaDocumentoRTF(const std::string &ruta) { g_ruta_documento_rtf = ruta; }
+void PonEscritorPresupuestoRTF(EscritorPresupuestoRTF escritor) { g_escritor = std::move(escritor); }
+
+int EnviaExportaPresupuestoProyecto(uint8_t formato, uint8_t completaInforme) {
+  int32_t rotulos = 0;
+  try {
+    if (ModuloDatosOLEDB) rotulos = ModuloDatosOLEDB->CuentaRotulosGenericos();
+  } catch (...) {
+    rotulos = 0;
+  }
+  const Proyecto *p = ObtenProyecto();
+  return EnviaExportaPresupuesto(formato, completaInforme, p->precioRotuloGenerico, rotulos, p->nombre.c_str());
+}
+
+void ExportaPresupuestoCatalogo(uint8_t formato, uint8_t completaInforme) {
+  if (!EsCatalogoNuevo(ObtenNombreCatalogoTrabajo()) && formato != 2) {
+    Aviso(TextoCadena(506), 76);
+    return;
+  }
+  GuardaPlanoActual();
+  if (!ConfirmaReferenciasOtroCatalogo()) return;
+  const int r = EnviaExportaPresupuestoProyecto(formato, completaInforme);
+  if (r == -2) Aviso(TextoCadena(20), 335);
+  else if (r == -1) Aviso(TextoCadena(338), 335);
+}
+
+void ExportaPresupuestoRTF() {
+  RefrescaEnlaceCatalogo(ObtenIniUsuario());
+  if (MayorOIgual(ObtenVersionProgramaCatalogo(), 7.03) && EsCatalogoDisponible()) {
+    ExportaPresupuestoCatalogo(2, 0);
+    return;
+  }
+  const std::string carpeta = g_ruta_documento_rtf.empty() ? std::string() : ObtenDirectorioRuta(g_ruta_documento_rtf);
+  const std::string propuesto = FormateaC("%s %s.rtf", TextoCadena(505), ObtenProyecto()->nombre.c_str());
+  DLGFichero dialogo;
+  const char *elegido = dialogo.Guardar(carpeta.empty() ? nullptr : carpeta.c_str(), TextoCadena(435),
+                                        propuesto.c_str(), TextoCadena(443));
+  if (!elegido) return;
+  const std::string ruta = elegido;
+  g_ruta_documento_rtf = ruta;
+  PonDirectorioRTF(ObtenDirectorioRuta(ruta).c_str());
+  GuardaPlanoActual();
+  if (!ConfirmaReferenciasOtroCatalogo()) return;
+  const int r = g_escritor ? g_escritor(ruta) : 1;
+  if (r == 0)
+    Aviso(FormateaC(TextoCadena(436), ruta.c_str()), 335, MB_OK | MB_TOPMOST);
+  else
+    Aviso(FormateaC(TextoCadena(442), ruta.c_str()), 21);
+}

@@ -1,0 +1,268 @@
+#include "database/ventana_mensajes_catalogo.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <system_error>
+
+#include "core/gestor_productos.h"
+#include "core/gestor_proyectos.h"
+#include "core/ini_programa.h"
+#include "core/lista.h"
+#include "core/plano.h"
+#include "core/plano_actual.h"
+#include "core/proyecto.h"
+#include "core/referencias_producto.h"
+#include "core/servicios_gestor_proyectos.h"
+#include "core/tabla_cadenas.h"
+#include "database/configuracion_catalogo.h"
+#include "database/enlace_catalogo.h"
+#include "database/mensajes_catalogo.h"
+#include "database/modulo_datos_oledb.h"
+#include "database/presupuesto.h"
+#include "database/referencia_catalogo.h"
+#include "platform/formato.h"
+#include "platform/ventanas.h"
+#include "rtf/annade_fichero_rtf.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::unique_ptr<ExtremoBus> g_ventana;
+AccionesVentanaMensajes g_acciones;
+
+void Llama(const std::function<void()> &f) {
+  if (f) f();
+}
+
+const uint32_t kAvisoError = MB_OK | MB_ICONEXCLAMATION | MB_TOPMOST;
+
+void Aviso(HVentana propietario, const std::string &texto, int titulo, uint32_t tipo = kAvisoError) {
+  MuestraCajaMensaje(propietario, texto, TextoCadena(titulo), tipo);
+}
+
+HVentana PropietarioNoActualizado() {
+  HVentana p = g_acciones.propietarioAvisos ? g_acciones.propietarioAvisos() : nullptr;
+  return p ? p : ObtenVentanaConFoco();
+}
+
+int32_t CuentaReferencias() {
+  Lista *l = ObtenListaReferencias();
+  return l ? ListaObtenNumElementos(l) : 0;
+}
+
+void InvalidaRejillas() {
+  if (ObtenServiciosGestorProyectos().invalidaRejillas) ObtenServiciosGestorProyectos().invalidaRejillas();
+}
+
+void CopiaFicherosCatalogo() {
+  Llama(g_acciones.copiaFotometrias);
+  Llama(g_acciones.copiaPictogramas);
+}
+
+void RefrescaTrasActualizar() {
+  if (ModuloDatosOLEDB) ModuloDatosOLEDB->CargaReferencias();
+  Llama(g_acciones.actualizaGrids);
+  Llama(g_acciones.calculaIluminanciaPuntos);
+  Llama(g_acciones.refrescaVistaProductos);
+}
+
+// Steps shared by a reference update and a catalogue switch: the new names, codes and types go
+// into the project's products, the runs and the current plan, and the plan is saved. False at the
+// first failure (its message shown).
+bool ActualizaReferenciasProyecto(const char *errorTramos) {
+  const HVentana foco = ObtenVentanaConFoco();
+  InvalidaRejillas();
+  TModuloDatosOLEDB *m = ModuloDatosOLEDB;
+  int r = -1;
+  try {
+    if (m) m->CargaReferencias();
+    r = m ? m->ActualizaProductosProyecto(ObtenProyecto()) : -1;
+  } catch (...) {
+    r = -1;
+  }
+  if (r == -1) {
+    Aviso(foco, "Error actualizando las referencias de los productos no ubicados", 21);
+    return false;
+  }
+  try {
+    r = m->RefrescaReferenciasTramos();
+  } catch (...) {
+    r = -1;
+  }
+  if (r == -1) {
+    Aviso(foco, errorTramos, 21);
+    return false;
+  }
+  const auto &refresca = ObtenServiciosGestorProyectos().actualizaDatosReferenciasPlano;
+  if (!refresca || refresca(ObtenPlanoActual()) == -1) {
+    Aviso(foco, FormateaC(TextoCadena(512), ObtenDirTemporal().c_str(), "proyecto.mdb"), 21);
+    return false;
+  }
+  if (GuardaPlanoActual() != 0) {
+    Aviso(foco, TextoCadena(79), 21);
+    return false;
+  }
+  return true;
+}
+
+void ReleeCatalogo() {
+  const int32_t antes = CuentaReferencias();
+  if (ModuloDatosOLEDB) {
+    try {
+      ModuloDatosOLEDB->DesconectaMDB();
+      ModuloDatosOLEDB->ConectaMDB();
+      ModuloDatosOLEDB->CargaReferencias();
+    } catch (...) {
+    }
+  }
+  if (CuentaReferencias() != antes) {
+    ObtenPlanoActual()->modificado = 1;
+    CopiaFicherosCatalogo();
+  }
+  if (!ObtenProyecto()->catalogo && !HayReferenciasOtrosCatalogos() && ReferenciasPreciosMezclados)
+    Llama(g_acciones.muestraRefDescatalogadas);
+  Llama(g_acciones.actualizaGrids);
+}
+
+void ReferenciaActualizada() {
+  if (ActualizaReferenciasProyecto(TextoCadena(1173))) {
+    ObtenProyecto()->modificado = 1;
+    CopiaFicherosCatalogo();
+  } else {
+    // What changed in memory is dropped: the plan comes back from its own file.
+    RecargaPlanoActual();
+  }
+  RefrescaTrasActualizar();
+}
+
+void ReferenciaNoActualizada(const MensajeBus &m, bool porCodigo) {
+  std::string texto = m.wParam != 0 && m.texto ? m.texto->substr(0, MAXIMO_TEXTO_BUS) : std::string();
+  Llama(g_acciones.actualizaGrids);
+  if (porCodigo) {
+    std::optional<std::string> codigo = texto, nombre;
+    ReferenciaCatalogo *r = texto.empty() ? nullptr : BuscaReferencia(codigo, nombre);
+    texto = r ? r->Referencia : std::string();
+  }
+  Aviso(PropietarioNoActualizado(), FormateaC(TextoCadena(323), texto.c_str()), 76);
+}
+
+DatosCatalogo *BuscaCatalogoEnCurso() {
+  const std::optional<std::string> titulo = ObtenTituloVentanaCatalogo();
+  if (!titulo) return nullptr;
+  return BuscaCatalogoEnLista(ObtenListaCatalogos(), titulo->c_str());
+}
+
+void BaseActualizada() {
+  InvalidaRejillas();
+  Llama(g_acciones.redibujaVentanaFoco);
+  const HVentana foco = ObtenVentanaConFoco();
+  DatosCatalogo *enCurso = BuscaCatalogoEnCurso();
+  if (!enCurso) {
+    Aviso(foco, TextoCadena(324), 76);
+    const auto &regenera = ObtenServiciosGestorProyectos().regeneraBaseIntercambio;
+    if (!regenera || regenera() != 0) {
+      const std::string de = (fs::path(ObtenDirTrabajo()) / "proyecto.mdb").string();
+      const std::string a = (fs::path(ObtenDirTemporal()) / "proyecto.mdb").string();
+      Aviso(foco, FormateaC(TextoCadena(736), de.c_str(), a.c_str()), 22);
+    }
+    Llama(g_acciones.calculaIluminanciaPuntos);
+    Llama(g_acciones.actualizaGrids);
+    Llama(g_acciones.redibujaVentanaFoco);
+    return;
+  }
+
+  // The catalogue to go back to when the switch fails.
+  std::unique_ptr<DatosCatalogo, void (*)(DatosCatalogo *)> copia(nullptr, LiberaDatosCatalogo);
+  if (const InfoCatalogo *info = ObtenProyecto()->catalogo)
+    copia.reset(CreaDatosCatalogoDesdeNombre(info->nombre.c_str(), ObtenIniUsuario()));
+
+  bool bien = CambiaCatalogoProyecto(enCurso->catalogo, enCurso->programa.c_str(), enCurso->dirFotometrias.c_str(),
+                                     enCurso->dirPictogramas.c_str(), enCurso->versionPrograma) == 0;
+  if (!bien)
+    Aviso(foco, TextoCadena(324), 76, MB_OK | MB_TOPMOST);
+  else
+    bien = ActualizaReferenciasProyecto("Error actualizando las referencias de los productos ubicados en Tramos");
+
+  if (bien) {
+    CopiaFicherosCatalogo();
+    const auto &ajusta = ObtenServiciosGestorProyectos().ajustaRevisionSennalizacion;
+    if (ajusta) ajusta(ObtenProyecto());
+    Llama(g_acciones.actualizaTrasCambioCatalogo);
+    ObtenProyecto()->modificado = 1;
+  } else {
+    if (copia)
+      CambiaCatalogoProyecto(copia->catalogo, copia->programa.c_str(), copia->dirFotometrias.c_str(),
+                             copia->dirPictogramas.c_str(), copia->versionPrograma);
+    Llama(g_acciones.copiaFotometrias);
+    RecargaPlanoActual();
+  }
+  RefrescaTrasActualizar();
+}
+
+void BaseNoActualizada() {
+  DatosCatalogo *enCurso = BuscaCatalogoEnCurso();
+  Llama(g_acciones.actualizaGrids);
+  const std::string descripcion = enCurso && enCurso->catalogo ? enCurso->catalogo->descripcion : std::string();
+  Aviso(PropietarioNoActualizado(), FormateaC(TextoCadena(322), descripcion.c_str()), 76);
+}
+
+void PresupuestoRTFOk() {
+  const std::string &destino = RutaDocumentoRTF();
+  const fs::path trabajo = ObtenDirTrabajo();
+  bool bien = false;
+  if (!destino.empty()) {
+    const fs::path presupuesto = trabajo / "PRESUPUESTO.RTF";
+    bien = AnnadeFicheroRTF(destino, presupuesto) == 0;
+    std::error_code ec;
+    fs::remove(presupuesto, ec);
+    if (bien) {
+      const fs::path portada = trabajo / "Orbel_ContraPortada.rtf";
+      bien = g_acciones.escribeContraPortada && g_acciones.escribeContraPortada(portada.string()) == 0 &&
+             AnnadeFicheroRTF(destino, portada) == 0;
+      fs::remove(portada, ec);
+    }
+  }
+  if (bien)
+    MuestraCajaMensaje(nullptr, FormateaC(TextoCadena(436), destino.c_str()), TextoCadena(335), MB_OK | MB_TOPMOST);
+  else
+    Aviso(nullptr, FormateaC(TextoCadena(442), destino.c_str()), 21);
+}
+
+}  // namespace
+
+void PonAccionesVentanaMensajes(AccionesVentanaMensajes acciones) { g_acciones = std::move(acciones); }
+
+int64_t ProcVentanaMensajesCatalogo(uint32_t numero, const MensajeBus &mensaje) {
+  if (mensaje.tipo == TipoMensajeBus::CIERRA) Llama(g_acciones.salir);
+  if (ObtenAtiendeMensajesCatalogo() == 0) return 0;
+  if (mensaje.tipo != TipoMensajeBus::MENSAJE) return 0;
+  switch (BuscaMensajeCatalogo(numero)) {
+  case MC_RELEE_CATALOGO: ReleeCatalogo(); break;
+  case MC_REFERENCIA_ACTUALIZADA: ReferenciaActualizada(); break;
+  case MC_REFERENCIA_NO_ACTUALIZADA: ReferenciaNoActualizada(mensaje, false); break;
+  case MC_REFERENCIA_NO_ACTUALIZADA_CODIGO: ReferenciaNoActualizada(mensaje, true); break;
+  case MC_BASE_ACTUALIZADA: BaseActualizada(); break;
+  case MC_BASE_NO_ACTUALIZADA: BaseNoActualizada(); break;
+  case MC_PRESUPUESTO_RTF_OK: PresupuestoRTFOk(); break;
+  case MC_PRESUPUESTO_RTF_ERROR: {
+    const char *descripcion = ObtenDescripcionCatalogo();
+    Aviso(nullptr, FormateaC(TextoCadena(441), descripcion ? descripcion : ""), 21);
+    break;
+  }
+  default: break;
+  }
+  return 0;
+}
+
+bool VentanaMensajesCatalogo() {
+  g_ventana.reset();
+  auto v = std::make_unique<ExtremoBus>("VentanaQorve", "VentanaMensajes", ProcVentanaMensajesCatalogo);
+  if (!v->EstaRegistrado()) return false;
+  g_ventana = std::move(v);
+  return true;
+}
+
+void DestruyeVentanaMensajesCatalogo() { g_ventana.reset(); }
+bool HayVentanaMensajesCatalogo() { return g_ventana != nullptr; }

@@ -1,0 +1,108 @@
+#include "core/gestor_proyectos.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "comun/entorno_pruebas.h"
+#include "core/carpetas_configuracion.h"
+#include "core/gestor_fich_config.h"
+#include "core/ini_programa.h"
+#include "platform/carpetas_sistema.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string LeeVariableEntornoTemp() { return LeeVariableEntorno("TEMP").value_or(""); }
+
+class IniciaGestor : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CreaCarpetaUsuario();
+    CalculaCarpetaCompartida();
+    CreaInisPrograma();
+  }
+  void TearDown() override {
+    FinalizaGestorProyectos();
+    DestruyeInisPrograma();
+  }
+};
+
+}  // namespace
+
+TEST_F(IniciaGestor, CodigosDeArranque) {
+  struct Caso {
+    const char *nombre;
+    std::function<void()> prepara;
+    int codigo;
+    bool creaTrabajo;
+  } casos[] = {
+      {"todo bien", [] {}, 0, true},
+      {"sin carpeta de usuario", [] { fs::remove_all(ObtenCarpetaUsuario()); }, 7, false},
+      {"carpeta de trabajo ocupada por un fichero",
+       [] { EscribeFicheroPrueba(fs::path(LeeVariableEntornoTemp()) / "PROYTMP", "x"); }, 3, false},
+      {"carpeta de proyectos inservible",
+       [] {
+         const fs::path f = EscribeFicheroPrueba(CarpetaPrueba() / "no_es_carpeta", "x");
+         ObtenIniUsuario()->EscribeValor("QORVE", "DIRPROYECTOS", f.c_str());
+       },
+       5, false},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nombre);
+    SetUp();
+    c.prepara();
+    EXPECT_EQ(IniciaGestorProyectos(), c.codigo);
+    std::error_code ec;
+    EXPECT_EQ(fs::is_directory(ObtenDirTrabajo(), ec), c.creaTrabajo);
+    if (c.codigo == 5) {
+      EXPECT_EQ(fs::path(ObtenDirProyectos()), ObtenCarpetaDocumentos() / "DEROVIDUVI");
+      EXPECT_TRUE(fs::is_directory(ObtenDirProyectos()));
+    }
+    TearDown();
+    fs::remove(fs::path(LeeVariableEntornoTemp()) / "PROYTMP", ec);
+  }
+}
+
+TEST_F(IniciaGestor, CarpetasNoEscribiblesDanDosYOcho) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+  const fs::path usuario = ObtenCarpetaUsuario();
+  fs::permissions(usuario, fs::perms::owner_read | fs::perms::owner_exec);
+  EXPECT_EQ(IniciaGestorProyectos(), 8);
+  fs::permissions(usuario, fs::perms::owner_all);
+  FinalizaGestorProyectos();
+  const fs::path temporal = LeeVariableEntornoTemp();
+  fs::permissions(temporal, fs::perms::owner_read | fs::perms::owner_exec);
+  EXPECT_EQ(IniciaGestorProyectos(), 2);
+  fs::permissions(temporal, fs::perms::owner_all);
+}
+
+TEST_F(IniciaGestor, CarpetasDelGestorYFicheroIniTemporal) {
+  ASSERT_EQ(IniciaGestorProyectos(), 0);
+  EXPECT_EQ(fs::path(ObtenDirTrabajo()), fs::path(ObtenDirTemporal()) / "PROYTMP");
+  EXPECT_EQ(ObtenDirTemporal().back() == '/', false);
+  EXPECT_STREQ(PonDirUltimoProyecto("/proyectos/obra"), "/proyectos/obra");
+  PonDirectorioRTF("/informes");
+  const fs::path ini = fs::path(ObtenDirTemporal()) / "OrbelTemp.ini";
+  const std::string texto = LeeFicheroPrueba(ini);
+  EXPECT_NE(texto.find("PATHPROY=/proyectos/obra"), std::string::npos);
+  EXPECT_NE(texto.find("DIRECTORIO_RTF=/informes"), std::string::npos);
+  PonDirUltimoProyecto("/otra");
+  ObtenIniUsuario();  // untouched
+  GestorFichConfig(ini.c_str()).EscribeValor("DIRECTORIOS", "PATHPROY", "/leida");
+  EXPECT_STREQ(LeeDirUltimoProyecto(), "/leida");
+
+  // Shutdown removes the working folder, PLANO.TMP and the temporary INI.
+  EscribeFicheroPrueba(fs::path(ObtenDirTrabajo()) / "PROY.DAT", "x");
+  EscribeFicheroPrueba(fs::path(ObtenDirTrabajo()) / "DISTLUM" / "a.ies", "x");
+  EscribeFicheroPrueba(ObtenRutaPlanoTemporal(), "x");
+  const fs::path trabajo = ObtenDirTrabajo();
+  const fs::path plano = ObtenRutaPlanoTemporal();
+  FinalizaGestorProyectos();
+  EXPECT_FALSE(fs::exists(trabajo));
+  EXPECT_FALSE(fs::exists(plano));
+  EXPECT_FALSE(fs::exists(ini));
+}
