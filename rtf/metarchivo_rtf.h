@@ -1,13 +1,15 @@
 // MetarchivoRTF: a metafile picture as the RTF writer embeds it: its kind, the bits that go into
-// the document and its bounds. The metafile library hands its pictures to the writer in this
-// form; the writer reads the metafile files it is given by name (header and footer pictures,
-// picture shapes) with LeeMetarchivoRTF.
+// the document and its bounds. The metafile library (imagen_wmf.h) recognises and checks the
+// bytes; the writer takes its pictures in this form, and reads the metafile files it is given by
+// name (header and footer pictures, picture shapes) with LeeMetarchivoRTF.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+
+struct ImagenWMF;
 
 struct MetarchivoRTF {
   enum class Tipo { WMF, EMF };
@@ -21,7 +23,9 @@ struct MetarchivoRTF {
   int32_t limites[4] = {0, 0, 0, 0};
 };
 
-// Recognises the bytes of a metafile file: an enhanced metafile (" EMF" at offset 40), a
-// placeable Windows metafile (key 0x9AC6CDD7) or a plain Windows metafile (header type 0 or 1,
-// header size 9). Nothing for any other bytes or for sizes that the bytes do not hold.
+// The picture of a loaded or recorded metafile image.
+MetarchivoRTF ObtenMetarchivoRTF(const ImagenWMF &imagen);
+
+// The bytes of a metafile file, recognised and checked by the metafile library (enhanced,
+// placeable or plain). Nothing for any other bytes or for a file whose sizes or records do not fit.
 std::optional<MetarchivoRTF> LeeMetarchivoRTF(std::string_view bytes);
