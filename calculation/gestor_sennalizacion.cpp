@@ -19,7 +19,11 @@
 #include "core/punto_seguridad.h"
 #include "core/salida.h"
 #include "core/tabla_cadenas.h"
+#include "core/comprueba_dir_escribible.h"
+#include "core/utilidades_ficheros.h"
 #include "database/enlace_catalogo.h"
+#include "database/modulo_datos_oledb.h"
+#include "platform/consulta_base_datos.h"
 #include "platform/carpetas_sistema.h"
 #include "platform/mayusculas.h"
 #include "rtf/imagen_wmf.h"
@@ -561,6 +565,86 @@ ImagenWMF *GestorSennalizacion::CargaPictogramaRotulo(int32_t bitCara, ProductoC
   const fs::path ruta = ObtenRutaPictograma(*this, ficha->Pictograma ? ficha->Pictograma->c_str() : nullptr);
   ImagenWMF *imagen = ruta.empty() ? nullptr : CargaImagenWMFFichero(ruta);
   return imagen ? imagen : CargaRecurso("PICTOGRAMA_ROT_NO_ENCONTRADO");
+}
+
+namespace {
+
+// The distinct pictogram names of the sign elements, optionally of one product set and one
+// catalogue; nullopt when there is no project database or the query failed.
+std::optional<std::vector<std::string>> ConsultaPictogramas(const char *conjunto, const char *catalogo)
+{
+  if (!ModuloDatosOLEDB)
+    return std::nullopt;
+  try {
+    std::string sql = "SELECT DISTINCT F.Pictograma AS Pictograma FROM CAT_FICHA_ROTULOS F "
+                      "INNER JOIN CAT_ELEMENTOS E ON E.CodElto = F.CodRotulo";
+    if (catalogo)
+      sql += " INNER JOIN PRODUCTOS P ON P.Codigos = E.CodConjunto";
+    sql += " WHERE E.TipoElto = 'ELTO_ROTULO'";
+    if (conjunto)
+      sql += " AND E.CodConjunto = ?";
+    if (catalogo)
+      sql += " AND P.Catalogo = ?";
+    ConsultaBaseDatos q(ModuloDatosOLEDB->ConexionMDB);
+    q.PonSQL(sql);
+    if (conjunto)
+      q.AnnadeParametro(conjunto);
+    if (catalogo)
+      q.AnnadeParametro(catalogo);
+    std::vector<std::string> nombres;
+    for (q.Abre(); !q.EsFin(); q.Siguiente()) {
+      const CampoConsulta &c = q.Campo("Pictograma");
+      if (!c.EsNulo())
+        nombres.push_back(c.ComoTexto());
+    }
+    return nombres;
+  } catch (const std::exception &) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+int32_t GestorSennalizacion::CopiaPictogramasADir(const char *conjunto, const fs::path &carpeta) const
+{
+  if (CompruebaDirEscribible(carpeta) != 0) {
+    std::error_code ec;
+    fs::create_directories(carpeta, ec);
+  }
+  const auto nombres = ConsultaPictogramas(conjunto, nullptr);
+  if (!nombres)
+    return -1;
+  int32_t resultado = 0;
+  for (const std::string &nombre : *nombres) {
+    const fs::path origen = ObtenRutaPictograma(*this, nombre.c_str());
+    const fs::path fichero = fs::path(nombre).filename();
+    if (origen.empty() || fichero.empty())
+      continue;
+    // Already in the target folder: nothing to copy.
+    if (IgualSinMayusculas(origen.parent_path().lexically_normal().string(), carpeta.lexically_normal().string()))
+      continue;
+    if (CopiaFichero(origen, carpeta / fichero) != 0)
+      resultado = -1;
+  }
+  return resultado;
+}
+
+int32_t GestorSennalizacion::BorraPictogramasDir(const char *conjunto, const char *catalogo,
+                                                 const fs::path &carpeta) const
+{
+  if (CompruebaDirEscribible(carpeta) != 0)
+    return -1;
+  const auto nombres = ConsultaPictogramas(conjunto, catalogo);
+  if (!nombres)
+    return -1;
+  for (const std::string &nombre : *nombres) {
+    const fs::path fichero = fs::path(nombre).filename();
+    if (fichero.empty())
+      continue;
+    std::error_code ec;
+    fs::remove(BuscaFicheroSinMayusculas(carpeta, fichero), ec);
+  }
+  return 0;
 }
 
 // --- Tracer ---

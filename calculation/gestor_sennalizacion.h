@@ -95,6 +95,14 @@ public:
   // The pictogram of the face (bit 1, 2, 4, 8 or 16), owned by the caller (LiberaImagenWMF); null
   // when the face carries no sign, or when even the fall-back picture cannot be had.
   ImagenWMF *CargaPictogramaRotulo(int32_t bitCara, ProductoColocado *producto) const;
+  // Copies the pictograms of the signs of the project database (of the product set `conjunto`
+  // when given) into the folder, created when it is not usable; files already in it are left. 0,
+  // or -1 when a copy or the query failed (the other files are still copied).
+  int32_t CopiaPictogramasADir(const char *conjunto, const std::filesystem::path &carpeta) const;
+  // Deletes from the folder the pictograms of the signs of the set and of the catalogue (each when
+  // given). 0, or -1 when the folder is missing or not writable or the query failed; files that
+  // cannot be deleted are ignored.
+  int32_t BorraPictogramasDir(const char *conjunto, const char *catalogo, const std::filesystem::path &carpeta) const;
 
   // --- Tracer of the summaries ---
   // Creates the plan's 400 × 400 tracer (on the active plan window's context when there is one)

@@ -16,6 +16,8 @@
 #include "core/salida.h"
 #include "core/tabla_cadenas.h"
 #include "database/enlace_catalogo.h"
+#include "database/modulo_datos_oledb.h"
+#include "platform/conexion_base_datos.h"
 #include "platform/carpetas_sistema.h"
 #include "platform/contexto_dispositivo.h"
 #include "platform/modulo_idioma.h"
@@ -379,6 +381,88 @@ TEST_F(Pictogramas, CargaYRecursosDeReserva)
     EXPECT_TRUE(mismaImagen(g.CargaPictogramaRotulo(1, sinFicha), noEncontrado))
         << "an unknown sheet is not found even with signage off";
     IniciaIdioma();
+}
+
+// The pictograms of the project database's signs copied into and deleted from a folder.
+class PictogramasBase : public Pictogramas
+{
+protected:
+    void SetUp() override
+    {
+        Pictogramas::SetUp();
+        const auto f = CarpetaPrueba() / "proyecto.mdb";
+        ConexionBaseDatos::CreaBaseDatosVacia(f);
+        CreaModuloDatos();
+        ASSERT_TRUE(ModuloDatosOLEDB->PonBaseDatos(f.c_str()));
+        ASSERT_EQ(ModuloDatosOLEDB->ActualizaEsquema(), 1);
+        auto &c = ModuloDatosOLEDB->ConexionMDB;
+        const struct {
+            int codigo;
+            const char *pictograma;
+        } fichas[] = {{1, "SALIDA.WMF"}, {2, "EXTINTOR.WMF"}, {3, nullptr}, {4, "OTRO.WMF"}, {5, "FALTA.WMF"}};
+        for (const auto &f : fichas) {
+            if (f.pictograma)
+                c.Ejecuta("INSERT INTO CAT_FICHA_ROTULOS (CodRotulo, Pictograma) VALUES (?, ?)", {f.codigo, f.pictograma});
+            else
+                c.Ejecuta("INSERT INTO CAT_FICHA_ROTULOS (CodRotulo) VALUES (?)", {f.codigo});
+        }
+        const struct {
+            const char *conjunto;
+            int codigo;
+            const char *tipo;
+        } elementos[] = {{"C1", 1, "ELTO_ROTULO"}, {"C1", 3, "ELTO_ROTULO"}, {"C2", 2, "ELTO_ROTULO"},
+                         {"C2", 1, "ELTO_ROTULO"}, {"C2", 4, "ELTO_LUZ"}};
+        for (const auto &e : elementos)
+            c.Ejecuta("INSERT INTO CAT_ELEMENTOS (CodConjunto, CodElto, TipoElto) VALUES (?, ?, ?)",
+                      {e.conjunto, e.codigo, e.tipo});
+        c.Ejecuta("INSERT INTO PRODUCTOS (Referencia, Codigos, Catalogo) VALUES ('R1', 'C1', 'CAT_A')", {});
+        c.Ejecuta("INSERT INTO PRODUCTOS (Referencia, Codigos, Catalogo) VALUES ('R2', 'C2', 'CAT_B')", {});
+        for (const char *nombre : {"salida.wmf", "EXTINTOR.WMF", "OTRO.WMF"})
+            EscribeFicheroPrueba(ObtenCarpetaDatosPrograma() / "PICTOGRAMAS" / nombre, nombre);
+    }
+    void TearDown() override
+    {
+        DestruyeModuloDatos();
+        Pictogramas::TearDown();
+    }
+    static bool Existe(const std::filesystem::path &p) { return std::filesystem::exists(p); }
+};
+
+TEST_F(PictogramasBase, CopiaYBorraLosDeLosRotulos)
+{
+    GestorSennalizacion &g = Gestor();
+    const auto destino = CarpetaPrueba() / "trabajo" / "PICTOGRAMAS";
+    // The conjunto C2 names signs 1 and 2; the light element 4 is no sign.
+    EXPECT_EQ(g.CopiaPictogramasADir("C2", destino), 0);
+    EXPECT_EQ(LeeFicheroPrueba(destino / "SALIDA.WMF"), "salida.wmf");
+    EXPECT_EQ(LeeFicheroPrueba(destino / "EXTINTOR.WMF"), "EXTINTOR.WMF");
+    EXPECT_FALSE(Existe(destino / "OTRO.WMF"));
+    // Every sign: the missing FALTA.WMF fails, the others are copied all the same.
+    const auto todos = CarpetaPrueba() / "todos";
+    ModuloDatosOLEDB->ConexionMDB.Ejecuta(
+        "INSERT INTO CAT_ELEMENTOS (CodConjunto, CodElto, TipoElto) VALUES ('C1', 5, 'ELTO_ROTULO')", {});
+    EXPECT_EQ(g.CopiaPictogramasADir(nullptr, todos), -1);
+    EXPECT_TRUE(Existe(todos / "SALIDA.WMF"));
+    EXPECT_TRUE(Existe(todos / "EXTINTOR.WMF"));
+    // A set code is a value of the query, never SQL.
+    const auto ninguno = CarpetaPrueba() / "ninguno";
+    EXPECT_EQ(g.CopiaPictogramasADir("x' OR '1'='1", ninguno), 0);
+    EXPECT_TRUE(std::filesystem::is_empty(ninguno));
+
+    // Deleting by catalogue: CAT_B's set C2 names SALIDA and EXTINTOR; C1's FALTA stays unnamed.
+    EXPECT_EQ(g.BorraPictogramasDir(nullptr, "CAT_B", destino), 0);
+    EXPECT_FALSE(Existe(destino / "SALIDA.WMF"));
+    EXPECT_FALSE(Existe(destino / "EXTINTOR.WMF"));
+    EXPECT_EQ(g.BorraPictogramasDir("C1", "CAT_B", todos), 0);
+    EXPECT_TRUE(Existe(todos / "SALIDA.WMF")) << "C1 is not a set of CAT_B";
+    EXPECT_EQ(g.BorraPictogramasDir("C1", nullptr, todos), 0);
+    EXPECT_FALSE(Existe(todos / "SALIDA.WMF"));
+    EXPECT_TRUE(Existe(todos / "EXTINTOR.WMF"));
+    EXPECT_EQ(g.BorraPictogramasDir(nullptr, nullptr, CarpetaPrueba() / "no-existe"), -1);
+
+    DestruyeModuloDatos();
+    EXPECT_EQ(g.CopiaPictogramasADir(nullptr, todos), -1) << "no project database";
+    EXPECT_EQ(g.BorraPictogramasDir(nullptr, nullptr, todos), -1);
 }
 
 // --- Checks ---
