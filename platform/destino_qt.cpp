@@ -120,18 +120,36 @@ struct TrazoFino {
   int resto = 0;
   QPolygon trazos;
   QPolygon huecos;
+  QRect visible; // pixels outside are not kept; long stretches outside are skipped, not walked
 
-  explicit TrazoFino(int estilo) : patron(PatronPluma(estilo)) {
+  TrazoFino(int estilo, QRect zona) : patron(PatronPluma(estilo)), visible(zona) {
     if (!patron.empty()) resto = patron[0];
   }
 
+  // Moves the dash pattern on by n pixels without drawing them.
+  void Salta(int64_t n) {
+    if (patron.empty() || n <= 0) return;
+    int64_t ciclo = 0;
+    for (int v : patron) ciclo += v;
+    n %= ciclo;
+    while (n >= resto) {
+      n -= resto;
+      indice = (indice + 1) % static_cast<int>(patron.size());
+      resto = patron[indice];
+    }
+    resto -= static_cast<int>(n);
+  }
+
   void Pixel(int x, int y) {
+    const bool dentro = visible.contains(x, y);
     if (patron.empty()) {
-      trazos << QPoint(x, y);
+      if (dentro) trazos << QPoint(x, y);
       return;
     }
-    if (indice % 2 == 0) trazos << QPoint(x, y);
-    else huecos << QPoint(x, y);
+    if (dentro) {
+      if (indice % 2 == 0) trazos << QPoint(x, y);
+      else huecos << QPoint(x, y);
+    }
     if (--resto == 0) {
       indice = (indice + 1) % static_cast<int>(patron.size());
       resto = patron[indice];
@@ -139,6 +157,42 @@ struct TrazoFino {
   }
 
   void Segmento(QPoint a, QPoint b) {
+    // A segment far longer than the visible area (a picture's coordinates gone wild) is clipped to
+    // it first; ordinary lines are walked whole, so their pixels stay exact.
+    const int64_t pasos = std::max(std::abs(int64_t{b.x()} - a.x()), std::abs(int64_t{b.y()} - a.y()));
+    const int64_t limite = 4 * (int64_t{visible.width()} + visible.height()) + 64;
+    if (pasos > limite) {
+      const QRect caja = visible.adjusted(-2, -2, 2, 2);
+      double t0 = 0, t1 = 1;
+      const double d[2] = {double(b.x()) - a.x(), double(b.y()) - a.y()};
+      const double o[2] = {double(a.x()), double(a.y())};
+      const double lo[2] = {double(caja.left()), double(caja.top())}, hi[2] = {double(caja.right()), double(caja.bottom())};
+      for (int k = 0; k < 2 && t0 <= t1; ++k) {
+        if (d[k] == 0) {
+          if (o[k] < lo[k] || o[k] > hi[k]) t0 = 2;
+          continue;
+        }
+        double u0 = (lo[k] - o[k]) / d[k], u1 = (hi[k] - o[k]) / d[k];
+        if (u0 > u1) std::swap(u0, u1);
+        t0 = std::max(t0, u0);
+        t1 = std::min(t1, u1);
+      }
+      if (t0 > t1) {
+        Salta(pasos);
+        return;
+      }
+      const QPoint c(static_cast<int>(std::lround(o[0] + d[0] * t0)), static_cast<int>(std::lround(o[1] + d[1] * t0)));
+      const QPoint f(static_cast<int>(std::lround(o[0] + d[0] * t1)), static_cast<int>(std::lround(o[1] + d[1] * t1)));
+      Salta(static_cast<int64_t>(pasos * t0));
+      Camina(c, f);
+      if (f != b) Pixel(f.x(), f.y());
+      Salta(static_cast<int64_t>(pasos * (1 - t1)));
+      return;
+    }
+    Camina(a, b);
+  }
+
+  void Camina(QPoint a, QPoint b) {
     int x = a.x(), y = a.y();
     const int dx = std::abs(b.x() - x), dy = -std::abs(b.y() - y);
     const int sx = x < b.x() ? 1 : -1, sy = y < b.y() ? 1 : -1;
@@ -223,7 +277,9 @@ void DestinoQt::TrazaContorno(QPainter &p, bool raster, const ContextoDispositiv
   const int ancho = AnchoPlumaDispositivo(dc);
   const QColor color = ColorQt(e.pluma.color);
   if (ancho <= 1 && raster) {
-    TrazoFino trazo(e.pluma.estilo);
+    // The painter draws into a mask of the figure's visible box.
+    const QRect zona = p.transform().inverted().mapRect(QRect(0, 0, p.device()->width(), p.device()->height()));
+    TrazoFino trazo(e.pluma.estilo, zona);
     for (int i = 0; i + 1 < puntos.size(); ++i) trazo.Segmento(puntos[i], puntos[i + 1]);
     if (cerrado) trazo.Segmento(puntos.last(), puntos.first());
     p.setPen(QPen(color, 1));

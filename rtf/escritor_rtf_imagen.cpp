@@ -45,8 +45,10 @@ int EscritorRTF::EscribeImagenWMF(const MetarchivoRTF *metarchivo, double izquie
     return RTF_SIN_METARCHIVO;
   }
   std::string l = AperturaMarco(izquierda, derecha, arriba, abajo);
-  l += "{\\pict\\picw" + N(std::fabs(derecha - izquierda) * 100) + "\\pich" +
-       N(std::fabs(abajo - arriba) * 100) + "\\picscalex100\\picscaley100\\wmetafile2\n";
+  // The goal size (twips) too: readers take \\picw of a metafile as hundredths of a millimetre.
+  const double w = std::fabs(derecha - izquierda), h = std::fabs(abajo - arriba);
+  l += "{\\pict\\picw" + N(w * 100) + "\\pich" + N(h * 100) + "\\picwgoal" + N(w * 567) + "\\pichgoal" +
+       N(h * 567) + "\\picscalex100\\picscaley100\\wmetafile2\n";
   int resultado = EscribeFragmento(l);
   if (EscribeDatosImagen(metarchivo->bits) != RTF_OK) resultado = RTF_ERROR_ESCRITURA;
   if (EscribeFragmento("}\\par}") != RTF_OK) resultado = RTF_ERROR_ESCRITURA;

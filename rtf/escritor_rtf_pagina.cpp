@@ -223,7 +223,9 @@ int EscritorRTF::EscribeMarcoFicheroWMF(const char *fichero, double izquierda, d
       else { pich = bh; picw = bh * a; }
     }
   }
-  l += "{\\pict\\picw" + N(picw) + "\\pich" + N(pich) + "\\wmetafile2\n";
+  // The goal size (twips) too: readers take \\picw of a metafile as hundredths of a millimetre.
+  l += "{\\pict\\picw" + N(picw) + "\\pich" + N(pich) + "\\picwgoal" + N(picw * 5.67) + "\\pichgoal" +
+       N(pich * 5.67) + "\\wmetafile2\n";
   int resultado = EscribeFragmento(l);
   if (EscribeDatosImagen(imagen->bits) != RTF_OK) resultado = RTF_ERROR_ESCRITURA;
   if (EscribeFragmento("}\\par}") != RTF_OK) resultado = RTF_ERROR_ESCRITURA;

@@ -155,10 +155,9 @@ TEST(DocumentoRTF, LibreOfficeAbreUnInformeCompleto) {
   Ejecuta("pdftoppm -r 100 -f 1 -l 1 -png " + pdf.string() + " " + (CarpetaPrueba() / "p").string());
   QImage imagen(QString::fromStdString((CarpetaPrueba() / "p-1.png").string()));
   ASSERT_FALSE(imagen.isNull());
-  // The EMF and the JPEG fill 4 × 2 cm: over 10000 pixels at 100 dpi. This reader takes the
-  // \\picw of a \\wmetafile2 picture as hundredths of a millimetre, not of a centimetre, so the
-  // WMF comes out a tenth of its size (about 16 × 8 pixels): present, but small.
-  EXPECT_GT(CuentaPixeles(imagen, 255, 0, 0), 40) << "WMF picture";
+  // The three pictures fill 4 × 2 cm: over 10000 pixels at 100 dpi (the WMF at its size thanks to
+  // its goal size in twips).
+  EXPECT_GT(CuentaPixeles(imagen, 255, 0, 0), 8000) << "WMF picture";
   EXPECT_GT(CuentaPixeles(imagen, 0, 0, 255), 8000) << "EMF picture";
   EXPECT_GT(CuentaPixeles(imagen, 0, 192, 0), 8000) << "JPEG picture";
 }

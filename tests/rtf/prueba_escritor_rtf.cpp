@@ -188,7 +188,7 @@ TEST(EscritorRTF, CabeceraConImagenMetarchivo) {
   // Left picture 2 × 1 cm, centred on the header line: box (0, 2, -0.5, 0.5) cm, fitted 200 × 100.
   EXPECT_EQ(rtf, "\n{\\header \\pard\\plain\\tx567\\tqc\\tx3686\\tqr\\tx7938 \\tab T \\tab \\tab \\par"
                  "{\\pard\\plain\\posx0\\posy-284\\absw1134\\absh567{\\pict\\picw200\\pich100"
-                 "\\wmetafile2\n" +
+                 "\\picwgoal1134\\pichgoal567\\wmetafile2\n" +
                      HexImagen(wmf.substr(22)) + "}\\par}\n}\n");
 }
 
@@ -351,7 +351,7 @@ TEST(EscritorRTF, CeldasConMetarchivos) {
   });
   EXPECT_NE(rtf.find("\\trqr"), std::string::npos);
   EXPECT_NE(rtf.find("\\intbl\\cgrid {\\pard\\plain\\absw2268\\absh2268\\qc{\\pict\\picw400\\pich200"
-                     "\\wmetafile2\n4142434445464748494A4B4C4D4E4F5051\n5253}\\par}\\cell "),
+                     "\\picwgoal2268\\pichgoal1134\\wmetafile2\n4142434445464748494A4B4C4D4E4F5051\n5253}\\par}\\cell "),
             std::string::npos)
       << rtf;
   // The enhanced metafile is half as wide as high: a 4 cm high frame 2 cm wide.
@@ -372,7 +372,7 @@ TEST(EscritorRTF, ImagenesEnMarcos) {
     EXPECT_EQ(r.EscribeImagenWMF(nullptr, 1, 9, 2, 8), 8);
   });
   EXPECT_EQ(rtf, "{\\pard\\plain\\phmrg\\pvmrg\\posx567\\posy1134\\absw4536\\absh3402"
-                 "{\\pict\\picw800\\pich600\\picscalex100\\picscaley100\\wmetafile2\n01000900}\\par}");
+                 "{\\pict\\picw800\\pich600\\picwgoal4536\\pichgoal3402\\picscalex100\\picscaley100\\wmetafile2\n01000900}\\par}");
 }
 
 TEST(EscritorRTF, FormasYCuadrosDeTexto) {
