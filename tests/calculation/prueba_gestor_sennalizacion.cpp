@@ -383,6 +383,39 @@ TEST_F(Pictogramas, CargaYRecursosDeReserva)
     IniciaIdioma();
 }
 
+TEST_F(Pictogramas, RecursosDelProgramaYMuestrasDeDatos)
+{
+    // The program's own fall-back pictures and the sample pictograms installed in DATOS load.
+    std::filesystem::create_directories(ObtenCarpetaDatosPrograma());
+    std::filesystem::copy(CarpetaFuentes() / "data" / "PICTOGRAMAS", ObtenCarpetaDatosPrograma() / "PICTOGRAMAS",
+                          std::filesystem::copy_options::recursive);
+    Ficha(1, "EVAC", "INT", 150, 300, "salida.wmf");
+    Ficha(2, "FIRE", "INT", 150, 150, "falta.wmf");
+    Proyecto *p = ObtenProyecto();
+    delete p->sennalizacion;
+    p->sennalizacion = new IndicadorSennalizacion{4, 1};
+    LiberaInfoCatalogo(p->catalogo);
+    p->catalogo = CreaInfoCatalogo("CAT", "", "EUR", 2, 1, 1);
+    std::unique_ptr<ImagenWMF, void (*)(ImagenWMF *)> noEncontrado(
+        CargaImagenWMFRecurso(nullptr, "PICTOGRAMA_ROT_NO_ENCONTRADO"), LiberaImagenWMF);
+    std::unique_ptr<ImagenWMF, void (*)(ImagenWMF *)> generico(CargaImagenWMFRecurso(nullptr, "PICTOGRAMA_ROT_GENERICO"),
+                                                               LiberaImagenWMF);
+    ASSERT_NE(noEncontrado, nullptr);
+    ASSERT_NE(generico, nullptr);
+    ASSERT_NE(noEncontrado->datos, generico->datos);
+    auto carga = [&](ProductoColocado *r) {
+        std::unique_ptr<ImagenWMF, void (*)(ImagenWMF *)> i(Gestor().CargaPictogramaRotulo(1, r), LiberaImagenWMF);
+        return i ? i->datos : std::string();
+    };
+    ProductoColocado *salida = ColocaRotulo(1, 1, 2, 1);
+    ProductoColocado *falta = ColocaRotulo(2, 2, 2, 2);
+    EXPECT_EQ(carga(salida), LeeFicheroPrueba(CarpetaFuentes() / "data" / "PICTOGRAMAS" / "SALIDA.WMF"));
+    EXPECT_EQ(carga(falta), noEncontrado->datos);
+    delete p->sennalizacion;
+    p->sennalizacion = nullptr;
+    EXPECT_EQ(carga(salida), generico->datos);
+}
+
 // The pictograms of the project database's signs copied into and deleted from a folder.
 class PictogramasBase : public Pictogramas
 {
