@@ -91,6 +91,15 @@ double CalculaFlujoEmergenciaPlano(Plano *plano)
     return total;
 }
 
+std::string FormateaPorcentajeProgreso(int64_t nodo, int64_t total)
+{
+    std::string texto =
+        FormateaDecimales(total > 0 ? static_cast<double>(nodo) * 100.0 / static_cast<double>(total) : 0.0, 0);
+    if (texto.size() < 4)
+        texto.insert(0, 4 - texto.size(), ' ');
+    return texto;
+}
+
 int32_t CompruebaInterrupcionCalculo(BombaCalculo *bomba)
 {
     if (!bomba || !bomba->TomaTeclaEscape())
@@ -164,7 +173,7 @@ int32_t CalculaRejillasCon(const Trazador *trazador, BombaCalculo *bomba, bool c
                 trazador ? trazador->ObtenSuelo(trazador->PasaXPlanoAPixel(x), trazador->PasaYPlanoAPixel(y))
                          : Trazador::Suelo::Otro;
             if (nodo != 0 && nodo % paso == 0) {
-                const std::string texto = FormateaC("%4.0lf %% ", nodo * 100.0 / static_cast<double>(total)) + textoProgreso;
+                const std::string texto = FormateaPorcentajeProgreso(nodo, total) + " % " + textoProgreso;
                 PonTextoBarraEstadoCalculo(texto.c_str(), 5);
                 if (bomba)
                     bomba->Procesa();

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct Plano;
@@ -26,6 +27,9 @@ std::vector<double> CalculaIluminanciaNodo(double x, double y, double z0);
 double CalculaFlujoEmergenciaPlano(Plano *plano);
 // 1 when Esc was pressed and the user confirmed the interruption (both grids invalidated), else 0.
 int32_t CompruebaInterrupcionCalculo(BombaCalculo *bomba);
+// The percentage of the progress text (node of total), whole, right-aligned in four places, halves
+// rounded away from zero; "   0" for a total of 0 or less.
+std::string FormateaPorcentajeProgreso(int64_t nodo, int64_t total);
 
 // What the results palette's Calcular does: loads the photometry of the plan's products,
 // dimensions the grids (string 20 or 500 on failure), calculates (string 356 on failure) and

@@ -1,11 +1,153 @@
-// The signage manager: the program's single GestorSennalizacion. So far it answers whether signage
-// is on for the open project, which the exits and the signage views ask before they act.
+// The signage manager: the program's single GestorSennalizacion. It answers whether signage is on
+// for the open project, computes the viewing distance of a sign under the viewing-distance rule of
+// the plan's signage objective, names the rules, gives the colour of each sign category, finds and
+// loads the pictograms of the signs, owns the 400 × 400 tracer of the summaries and measures a
+// plan's signage against its objective (coverage of exits and point objects, heights, ceiling
+// clearance, distances, lux on externally lit signs).
+//
+// Distances in metres, sign sizes in millimetres, illuminance in lux. Values that are not
+// available are -1.0 or negative codes; the summaries show "--" for them. Category and lighting-kind
+// texts are compared without regard to letter case. The counting operations work on the current
+// plan (ObtenPlanoActual), which is the plan the callers pass to the other operations.
 #pragma once
+
+#include "calculation/trazador.h"
+#include "platform/colores.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+struct Lista;
+struct Plano;
+struct Proyecto;
+struct ProductoColocado;
+struct Salida;
+struct ObjetivoSennalizacion;
+struct ImagenWMF;
+
+// One entry of a viewing-distance table: width / height factor, sign height (mm), distance (m).
+struct EntradaTablaVisibilidad {
+  double factor = 0.0;
+  double altura = 0.0;
+  double distancia = 0.0;
+};
+
+// Colours of the sign categories (palette-relative).
+inline constexpr COLORREF ColorCategoriaEvac = 0x020A460A;
+inline constexpr COLORREF ColorCategoriaFire = 0x020A0A64;
+inline constexpr COLORREF ColorCategoriaInfor = 0x02A61B1B;
+inline constexpr COLORREF ColorCategoriaCustom = 0x023C3C3C;
+inline constexpr COLORREF ColorCategoriaNinguna = 0x02000000;
+
+// Verdicts of the checks.
+enum : int32_t { VEREDICTO_NO_APLICA = 0, VEREDICTO_CUMPLE = 1, VEREDICTO_NO_CUMPLE = 2 };
 
 class GestorSennalizacion {
 public:
-  // True when the open project's signage switch is set and its catalogue allows signage.
+  explicit GestorSennalizacion(uint8_t sennalizacionDefecto = 0);
+  ~GestorSennalizacion();
+  GestorSennalizacion(const GestorSennalizacion &) = delete;
+  GestorSennalizacion &operator=(const GestorSennalizacion &) = delete;
+
+  uint8_t ObtenSennalizacionDefecto() const { return sennalizacionDefecto_; }
+  // "PICTOGRAMAS": the pictogram subfolder of the working folder and of DATOS.
+  const std::string &ObtenNombreDirPictogramas() const { return dirPictogramas_; }
+
+  // True when the open project's signage switch is set and its catalogue uses signage tables.
   bool HaySennalizacion() const;
+  // Keeps the project's signage-reviewed flag only while both conditions of HaySennalizacion hold
+  // for that project; clears it otherwise. Null is ignored.
+  void AjustaRevisionSennalizacion(Proyecto *proyecto) const;
+
+  // --- Viewing distances ---
+  // The viewing distance of the sign under the plan's rule: -1.0 for a code of 0 or less, -2.0 for
+  // a missing or unusable sign sheet, -3.0 without signage objective or with rule "Ninguna" or an
+  // unknown rule.
+  double CalculaDistanciaVisibilidad(const Plano *plano, int32_t codigoRotulo) const;
+  // The "CTE" table of the factor (the 1.0 table depends on the category): a new Lista of
+  // EntradaTablaVisibilidad that frees its entries; empty for another factor.
+  static Lista *CreaTablaVisibilidad(const char *categoria, double factor);
+  // The entries of the table that bracket the query's height (see the .cpp). -1 for a null or
+  // empty table or a null argument, else 0.
+  static int32_t BuscaEntradasTabla(Lista *tabla, const EntradaTablaVisibilidad *consulta,
+                                    EntradaTablaVisibilidad *inferior, EntradaTablaVisibilidad *superior);
+  // The entries sorted by their distance to the reference in the factor-height plane; among equal
+  // distances (1e-5) the later entry comes first.
+  static void OrdenaPorDistancia(const EntradaTablaVisibilidad &referencia, int32_t n,
+                                 const EntradaTablaVisibilidad *entradas, EntradaTablaVisibilidad *ordenadas);
+  // Writes into the query's distance the plane through the three entries at the query's factor and
+  // height (the first entry's distance when the plane is vertical).
+  static void InterpolaPlano(const EntradaTablaVisibilidad *tres, EntradaTablaVisibilidad *consulta);
+  // One rule each: -2.0 for a bad sign (negative or, for CTE, non-positive sizes, another kind).
+  static double DistanciaVisibilidadCTE(const char *categoria, double altura, double anchura, const char *tipo);
+  static double DistanciaVisibilidadEN1838(const char *categoria, double altura, double anchura, const char *tipo);
+  static double DistanciaVisibilidadFrancia(const char *categoria, double altura, double anchura, const char *tipo);
+  static double DistanciaVisibilidadPortugal(const char *categoria, double altura, double anchura, const char *tipo);
+  static double DistanciaVisibilidadBS5266(const char *categoria, double altura, double anchura, const char *tipo);
+  // The rule's name; string 1400 ("Ninguna") for a null objective or an unknown rule.
+  static std::string ObtenNombreNorma(const ObjetivoSennalizacion *objetivo);
+  // The drawing colour of the category; CUSTOM's for an unknown text, black for null.
+  static COLORREF ObtenColorCategoria(const char *categoria);
+
+  // --- Pictograms ---
+  // The pictogram of the face (bit 1, 2, 4, 8 or 16), owned by the caller (LiberaImagenWMF); null
+  // when the face carries no sign, or when even the fall-back picture cannot be had.
+  ImagenWMF *CargaPictogramaRotulo(int32_t bitCara, ProductoColocado *producto) const;
+  // Copies the pictograms of the signs of the project database (of the product set `conjunto`
+  // when given) into the folder, created when it is not usable; files already in it are left. 0,
+  // or -1 when a copy or the query failed (the other files are still copied).
+  int32_t CopiaPictogramasADir(const char *conjunto, const std::filesystem::path &carpeta) const;
+  // Deletes from the folder the pictograms of the signs of the set and of the catalogue (each when
+  // given). 0, or -1 when the folder is missing or not writable or the query failed; files that
+  // cannot be deleted are ignored.
+  int32_t BorraPictogramasDir(const char *conjunto, const char *catalogo, const std::filesystem::path &carpeta) const;
+
+  // --- Tracer of the summaries ---
+  // Creates the plan's 400 × 400 tracer (on the active plan window's context when there is one)
+  // and keeps it, replacing any previous one. Null for a null plan.
+  TrazadorSennalizacion *CreaTrazador(Plano *plano);
+  TrazadorSennalizacion *ObtenTrazador() const { return trazador_.get(); }
+  void DestruyeTrazador() { trazador_.reset(); }
+
+  // --- Checks against the signage objective ---
+  // Without signage objective on the current plan the counts are 0: nothing can be covered
+  // without its distance limits.
+  int32_t CuentaPuntosCubiertos(bool lux) const;
+  bool EsSalidaCubierta(const Salida *salida, bool lux) const;
+  int32_t CuentaSalidasCubiertas(int16_t tipo, bool lux) const;
+  int32_t CuentaTodasSalidasCubiertas(bool lux) const;
+  int32_t CompruebaPuntosCubiertos(const Plano *plano) const;
+  int32_t CompruebaSalidasCubiertas(const Plano *plano) const;
+  int32_t CompruebaAlturasRotulos(const Plano *plano) const;
+  int32_t CompruebaDistanciaTechoRotulos(const Plano *plano) const;
+  int32_t CompruebaLuxRotulos(const Plano *plano) const;
+  int32_t CalculaAlturasRotulos(const Plano *plano, const char *categoria, double *minima, double *maxima) const;
+  int32_t CalculaDistanciaTechoRotulos(const Plano *plano, const char *categoria, double *minima) const;
+  int32_t CalculaDistanciaEntreRotulos(const Plano *plano, const char *categoria, double *distancia) const;
+  // 0; -1 null plan; -2 no exit; -3 no EVAC sign; -4 no exit sees a sign. The output is -1.0
+  // for any non-zero result.
+  int32_t CalculaDistanciaSalidasRotulos(const Plano *plano, double *maxima) const;
+  // The same over the point objects with FIRE signs (-2: no point object).
+  int32_t CalculaDistanciaPuntosRotulos(const Plano *plano, double *maxima) const;
+  // 0; -1 null plan or category; -2 no externally lit or photoluminescent sign of the category.
+  int32_t CalculaLuxMinimoRotulos(const Plano *plano, const char *categoria, double *minimo, double *maximo) const;
+
+private:
+  std::string dirPictogramas_;
+  uint8_t sennalizacionDefecto_ = 0;
+  std::unique_ptr<TrazadorSennalizacion> trazador_;
 };
 
+// The path of the pictogram file `nombre`: the first existing of the working folder's PICTOGRAMAS,
+// the catalogue program's pictogram folder and DATOS/PICTOGRAMAS; when none holds it, the last
+// candidate built. Empty for a null or empty name. Only the name's last component is used, so a
+// name from data cannot leave those folders.
+std::filesystem::path ObtenRutaPictograma(const GestorSennalizacion &gestor, const char *nombre);
+
+// The program-wide instance. Start-up creates it with the default signage switch and shutdown
+// releases it; ObtenGestorSennalizacion creates one with switch 0 when none exists.
+GestorSennalizacion &IniciaGestorSennalizacion(uint8_t sennalizacionDefecto);
 GestorSennalizacion &ObtenGestorSennalizacion();
+void LiberaGestorSennalizacion();

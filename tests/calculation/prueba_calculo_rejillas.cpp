@@ -192,3 +192,15 @@ TEST_F(CalculoRejillas, PuntosSobrePlanosHorizontalesYVerticales)
         ListaBorraElemento(Plan()->productos, ListaObtenPrimero(Plan()->productos))));
     EXPECT_EQ(CalculaIluminanciaRotulo(&cara, rotulo), 0.0) << "only its own luminaire is left";
 }
+
+TEST(ProgresoCalculo, PorcentajeRedondeaMitadesHaciaArriba)
+{
+    // Halves go up (printf's %4.0lf would give 12, 38 … and 0).
+    const struct {
+        int64_t nodo, total;
+        const char *texto;
+    } casos[] = {{1, 8, "  13"}, {3, 8, "  38"}, {5, 8, "  63"}, {1, 200, "   1"}, {7, 8, "  88"},
+                 {199, 200, " 100"}, {200, 200, " 100"}, {0, 0, "   0"}, {1, 3, "  33"}};
+    for (const auto &c : casos)
+        EXPECT_EQ(FormateaPorcentajeProgreso(c.nodo, c.total), c.texto) << c.nodo << "/" << c.total;
+}
