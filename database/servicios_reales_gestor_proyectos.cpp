@@ -64,6 +64,9 @@ void PonServiciosRealesGestorProyectos() {
   s.leeLuminariasPlano = [](Plano *plano) {
     return ModuloDatosOLEDB ? Protege([&] { return ModuloDatosOLEDB->LeeLuminariasPlano(plano); }, -1) : -1;
   };
+  s.actualizaDatosReferenciasPlano = [](Plano *plano) {
+    return ModuloDatosOLEDB ? Protege([&] { return ModuloDatosOLEDB->ActualizaDatosReferenciasPlano(plano); }, -1) : -1;
+  };
   s.preparaCalculoPlano = [] { PreparaCalculoPlano(); };
   s.invalidaRejillas = [] {
     InvalidaRejilla(ObtenRejillaCalculo(1));
