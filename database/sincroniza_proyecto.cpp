@@ -17,7 +17,7 @@
 namespace fs = std::filesystem;
 
 namespace {
-ServiciosSincronizacion g_servicios;
+ServiciosSincronizacion g_servicios = ServiciosSincronizacionProyecto();
 
 // Folds the result of a step into the run's: -1 is final, 1 raises 0.
 void Acumula(int &resultado, int paso) {
