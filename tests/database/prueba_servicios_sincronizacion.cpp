@@ -15,6 +15,7 @@
 #include "comun/entorno_pruebas.h"
 #include "platform/caja_mensaje.h"
 #include "platform/consulta_base_datos.h"
+#include "platform/progreso_operacion.h"
 
 #include <gtest/gtest.h>
 
@@ -90,6 +91,10 @@ TEST_F(SincronizacionReal, TextoDeProductoAjenoRegeneraElPlano) {
   EXPECT_EQ(Cuenta("PLANOS"), 1);
   EXPECT_EQ(Cuenta("PRODUCTOSUTILIZADOS"), 2);
   EXPECT_FALSE(fs::exists(carpeta / "proyecto_AUX.mdb"));
+  const RegistroProgresoOperacion &progreso = ObtenRegistroProgresoOperacion();
+  EXPECT_EQ(progreso.maximo, 1);
+  EXPECT_EQ(progreso.posicion, 1);
+  EXPECT_EQ(progreso.textos, (std::vector<std::string>{"", "Regenerando Datos del Plano:\n\n\" Planta baja \""}));
   Plano leido{};
   ASSERT_EQ(CargaPlano(&leido, carpeta / "PLN000001"), 0);
   EXPECT_STREQ(ObtenTextoVersionLeida(), "ORBEL");
