@@ -3,6 +3,7 @@
 #include "platform/form_barra_progreso.h"
 #include "platform/ventanas.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QString>
@@ -21,14 +22,16 @@ void Repinta() {
 void MuestraProgresoOperacion(int32_t maximo, const std::string &texto) {
   CierraProgresoOperacion();
   g_registro = {};
+  g_registro.textos.push_back(texto);
+  g_registro.maximo = maximo;
+  g_registro.posicion = 0;
+  // Without a widget application (a command-line run) there is no form to show.
+  if (!qobject_cast<QApplication *>(QCoreApplication::instance())) return;
   g_form = std::make_unique<TFormBarraProgeso>();
   g_form->ProgressBar1->setRange(0, maximo < 0 ? 0 : maximo);
   g_form->ProgressBar1->setValue(0);
   g_form->PonPaso(1);
   g_form->Label1->setText(QString::fromStdString(texto));
-  g_registro.textos.push_back(texto);
-  g_registro.maximo = maximo;
-  g_registro.posicion = 0;
   CentraVentana(static_cast<QWidget *>(g_form.get()), ObtenVentanaConFoco());
   g_form->show();
   Repinta();
