@@ -348,6 +348,16 @@ public:
   // sincroniza_proyecto.h); -1 failure, the database then restored byte for byte from its
   // "_AUX" backup; else 1 or 0. Leaves ConexionMDB closed.
   int SincronizaProyecto();
+  // 1 the plan's rows (read from its file just now) must be regenerated: its PLANOS row changed,
+  // the file was written by another product, or its PRODUCTOSUTILIZADOS rows disagree with its
+  // product list or with PRODUCTOS; 0 they agree; -1 failure. Statement failures reach the caller.
+  int PlanoRequiereRegenerar(Lista *planos, Plano *plano);
+  // Writes the PRODUCTOS rows the plan's luminaires need and their placement rows (giving a
+  // luminaire without an identifier the one of a row at its position that no other luminaire
+  // carries, else a new one), then drops the rows the list lacks: 1 something written, 0 nothing,
+  // -1 failure (a failed insert stops at once; a failed code change is marked and the walk goes
+  // on). Statement failures reach the caller.
+  int GuardaLuminariasPlano(Plano *plano);
   // Writes a copy of the exchange database into the folder, without plans, placed products and
   // runs, every product's counters at 0 and no AUXILIAR table; the module ends on the exchange
   // database. False on any failure.

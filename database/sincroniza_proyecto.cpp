@@ -10,6 +10,8 @@
 
 #include "platform/caja_mensaje.h"
 #include "platform/mayusculas.h"
+#include "platform/progreso_operacion.h"
+#include "platform/ventanas.h"
 
 #include <filesystem>
 #include <system_error>
@@ -17,7 +19,7 @@
 namespace fs = std::filesystem;
 
 namespace {
-ServiciosSincronizacion g_servicios;
+ServiciosSincronizacion g_servicios = ServiciosSincronizacionProyecto();
 
 // Folds the result of a step into the run's: -1 is final, 1 raises 0.
 void Acumula(int &resultado, int paso) {
@@ -26,6 +28,15 @@ void Acumula(int &resultado, int paso) {
 }
 
 int Llama(const std::function<int()> &paso) { return paso ? paso() : -1; }
+
+// A text of the string table with the plan's name in place of its "%s" (the texts come from
+// language modules, so they are never used as a format).
+std::string TextoConNombre(int numero, const std::string &nombre) {
+  std::string texto = TextoCadena(numero);
+  const size_t marca = texto.find("%s");
+  if (marca != std::string::npos) texto.replace(marca, 2, nombre);
+  return texto;
+}
 } // namespace
 
 void PonServiciosSincronizacion(ServiciosSincronizacion servicios) { g_servicios = std::move(servicios); }
@@ -74,14 +85,13 @@ int TModuloDatosOLEDB::SincronizaProyecto() {
     if (!planos) resultado = -1;
   }
   if (resultado != -1) {
+    MuestraProgresoOperacion(static_cast<int32_t>(planos->size()), "");
     for (const PlanoSincronizado &p : *planos) {
+      PonTextoProgresoOperacion(TextoConNombre(513, p.nombre));
+      AvanzaProgresoOperacion();
       const int estado = s.sincronizaPlano ? s.sincronizaPlano(carpeta, p) : -1;
       if (estado == kPlanoIlegible) {
-        // The text comes from a language module: the name is put in place of its "%s" by hand.
-        std::string texto = TextoCadena(517);
-        const size_t marca = texto.find("%s");
-        if (marca != std::string::npos) texto.replace(marca, 2, p.nombre);
-        MuestraCajaMensaje(nullptr, texto, TextoCadena(8),
+        MuestraCajaMensaje(ObtenVentanaConFoco(), TextoConNombre(517, p.nombre), TextoCadena(8),
                            MB_ICONWARNING | MB_OK);
         Acumula(resultado, 1);
       } else {
@@ -94,6 +104,7 @@ int TModuloDatosOLEDB::SincronizaProyecto() {
   if (resultado != -1) Acumula(resultado, Llama(s.refrescaReferenciasTramos));
   if (resultado != -1) Acumula(resultado, Llama(s.recalculaUtilizados));
 
+  CierraProgresoOperacion();
   liberaProyecto();
   DesconectaMDB();
   if (resultado == -1) {

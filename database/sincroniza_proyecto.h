@@ -42,5 +42,8 @@ struct ServiciosSincronizacion {
   std::function<void()> liberaProyecto;
 };
 
+// The steps done by the real units on the files of the database's folder; the run starts with
+// this table.
+ServiciosSincronizacion ServiciosSincronizacionProyecto();
 void PonServiciosSincronizacion(ServiciosSincronizacion servicios);
 const ServiciosSincronizacion &ObtenServiciosSincronizacion();

@@ -38,7 +38,7 @@ protected:
     PonServiciosSincronizacion(s);
   }
   void TearDown() override {
-    PonServiciosSincronizacion({});
+    PonServiciosSincronizacion(ServiciosSincronizacionProyecto());
     DestruyeModuloDatos();
   }
   fs::path carpeta;

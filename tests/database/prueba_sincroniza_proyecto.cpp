@@ -50,7 +50,7 @@ protected:
     PonServiciosSincronizacion(s);
   }
   void TearDown() override {
-    PonServiciosSincronizacion({});
+    PonServiciosSincronizacion(ServiciosSincronizacionProyecto());
     DestruyeModuloDatos();
   }
   TModuloDatosOLEDB &m() { return *ModuloDatosOLEDB; }
@@ -126,7 +126,7 @@ TEST_F(Sincronizacion, UnFalloDevuelveLaBaseIntactaDesdeLaCopia) {
 
 TEST_F(Sincronizacion, SinLosPasosDeLosFicherosNoHaySincronizacion) {
   const std::string antes = LeeFicheroPrueba(bd);
-  PonServiciosSincronizacion({});
+  PonServiciosSincronizacion(ServiciosSincronizacionProyecto());
   EXPECT_EQ(m().SincronizaProyecto(), -1);
   s().cargaProyecto = [](const std::string &) { return 0; };
   EXPECT_EQ(m().SincronizaProyecto(), -1);

@@ -4,6 +4,8 @@
 //   LSTNORM_V5.DEF     lighting objectives by standard (form NORM)
 //   LSTNORMSEN_V1.DEF  signage objectives by standard (form NOSE)
 //   QORVE.CFG          the designer data file with seven empty texts
+//   proyecto.mdb       the empty project database of new projects, made by the schema code, and
+//                      its copy XXX_DEFAULT/proyecto.mdb, the default preselection database
 //
 //   orbel-genera-datos CARPETA
 //
@@ -19,6 +21,9 @@
 #include "core/objetivo_iluminacion.h"
 #include "core/objetivo_sennalizacion.h"
 #include "core/proyecto.h"
+#include "database/modulo_datos_oledb.h"
+#include "platform/conexion_base_datos.h"
+#include "platform/error_base_datos.h"
 
 namespace fs = std::filesystem;
 
@@ -54,6 +59,21 @@ ObjetivoIluminacion *ObjetivoDe(const Normativa &n) {
   o->lumenesM2 = n.lumenesM2;
   o->alturaPlano = 0.0;  // measured on the floor
   return o;
+}
+
+// An empty database with every table and index of the schema.
+bool EscribePlantillaBaseDatos(const fs::path &fichero) {
+  std::error_code ec;
+  fs::remove(fichero, ec);
+  try {
+    ConexionBaseDatos::CreaBaseDatosVacia(fichero);
+  } catch (const ErrorBaseDatos &) {
+    return false;
+  }
+  CreaModuloDatos();
+  const bool ok = ModuloDatosOLEDB->PonBaseDatos(fichero.c_str()) && ModuloDatosOLEDB->ActualizaEsquema() == 1;
+  DestruyeModuloDatos();
+  return ok;
 }
 
 bool Falla(const char *que, const fs::path &ruta) {
@@ -99,5 +119,14 @@ int main(int argc, char **argv) {
 
   Proyectista vacio;
   if (!EscribeFicheroProyectista(carpeta / "QORVE.CFG", vacio)) fallo |= Falla("QORVE.CFG", carpeta);
+
+  if (!EscribePlantillaBaseDatos(carpeta / "proyecto.mdb")) {
+    fallo |= Falla("proyecto.mdb", carpeta);
+  } else {
+    fs::create_directories(carpeta / "XXX_DEFAULT", ec);
+    fs::copy_file(carpeta / "proyecto.mdb", carpeta / "XXX_DEFAULT" / "proyecto.mdb",
+                  fs::copy_options::overwrite_existing, ec);
+    if (ec) fallo |= Falla("XXX_DEFAULT/proyecto.mdb", carpeta);
+  }
   return fallo ? 1 : 0;
 }

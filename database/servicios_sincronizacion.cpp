@@ -1,0 +1,191 @@
+// The steps of a project's synchronisation done by the real units: the project file and the plan
+// files of the database's folder (read, and rewritten there when their rows changed them), the
+// placed-products, plans, runs and counters tables. This is the table the run uses unless a
+// caller puts another in its place.
+#include "database/sincroniza_proyecto.h"
+
+#include "core/fichero_plano.h"
+#include "core/fichero_proyecto.h"
+#include "core/lista.h"
+#include "core/plano.h"
+#include "core/producto_colocado.h"
+#include "core/proyecto.h"
+#include "database/modulo_datos_oledb.h"
+
+#include "platform/error_base_datos.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace fs = std::filesystem;
+
+namespace {
+// What one run keeps between its steps.
+struct EstadoSincronizacion {
+  fs::path carpeta;
+  Proyecto *proyecto = nullptr;
+  Lista *planos = nullptr;  // CabeceraPlano of the folder's plan files
+};
+EstadoSincronizacion g_estado;
+
+TModuloDatosOLEDB &M() { return *ModuloDatosOLEDB; }
+
+// Runs a table step; a provider failure that reaches here is the step's failure.
+template <typename F> int Protege(F &&paso) {
+  try {
+    return paso();
+  } catch (const ErrorBaseDatos &) {
+    return -1;
+  }
+}
+
+// The project file of the folder is rewritten after a step changed the project's products.
+int GuardaProyectoCarpeta() {
+  return GuardaProyecto(g_estado.carpeta / "PROY.DAT", g_estado.proyecto) == 0 ? 1 : -1;
+}
+
+void Libera() {
+  if (g_estado.proyecto) {
+    LiberaContenidoProyecto(g_estado.proyecto);
+    delete g_estado.proyecto;
+  }
+  ListaDestruye(g_estado.planos);
+  g_estado = {};
+}
+
+// The codes and names of a plan's luminaires against PRODUCTOS: missing rows are made (or a
+// code-less row of the name takes the code) and the luminaire's row rewritten.
+int AseguraProductosLuminarias(Plano *plano) {
+  TModuloDatosOLEDB &m = M();
+  int estado = 0;
+  const int32_t n = ListaObtenNumElementos(plano->productos);
+  for (int32_t i = 1; i <= n; ++i) {
+    auto *l = static_cast<ProductoColocado *>(ListaObtenElemento(plano->productos, i));
+    bool cambiado = false;
+    auto inserta = [&] {
+      if (m.InsertaProductoLuminaria(l)) {
+        cambiado = true;
+        if (estado != -1) estado = 1;
+      } else {
+        estado = -1;
+      }
+    };
+    if (l->codigoReferencia) {
+      if (!m.ExisteCodigoProducto(l->codigoReferencia->c_str())) {
+        if (l->referencia && m.ExisteReferenciaSinCodigo("PRODUCTOS", l->referencia->c_str())) {
+          if (m.PonCodigoReferencia(l->referencia->c_str(), l->codigoReferencia->c_str())) {
+            cambiado = true;
+            if (estado != -1) estado = 1;
+          } else {
+            estado = -1;
+          }
+        } else {
+          inserta();
+        }
+      }
+    } else if (!l->referencia || !m.ExisteReferenciaProducto(l->referencia->c_str())) {
+      inserta();
+    }
+    if (cambiado) {
+      if (m.ActualizaLuminariaColocada(l, plano) == 1) {
+        if (estado != -1) estado = 1;
+        plano->modificado = 1;
+      } else {
+        estado = -1;
+      }
+    }
+  }
+  return estado;
+}
+
+int SincronizaPlanoFichero(const std::string &carpeta, const PlanoSincronizado &entrada) {
+  const fs::path ruta = fs::path(carpeta) / entrada.fichero;
+  std::unique_ptr<Plano, void (*)(Plano *)> plano(CreaPlano(), LiberaPlano);
+  if (!plano) return -1;
+  const int leido = CargaPlano(plano.get(), ruta);
+  if (leido != 0 && leido != 5) return kPlanoIlegible;
+  Plano *p = plano.get();
+  if (leido == 5) p->modificado = 1;
+  return Protege([&] {
+    TModuloDatosOLEDB &m = M();
+    int estado = 0;
+    const int requiere = m.PlanoRequiereRegenerar(g_estado.planos, p);
+    if (requiere == -1) return -1;
+    if (requiere == 1) {
+      const int guardado = m.GuardaLuminariasPlano(p);
+      if (guardado == -1) estado = -1;
+      else {
+        if (guardado == 1) estado = 1;
+        p->modificado = 1;
+      }
+    }
+    const int productos = AseguraProductosLuminarias(p);
+    if (productos == -1) estado = -1;
+    else if (productos == 1 && estado == 0) estado = 1;
+    if (estado != -1 && p->modificado) {
+      // The file keeps the plan as it now agrees with its rows, no longer marked modified.
+      p->modificado = 0;
+      if (GuardaPlano(p, ruta) != 0) estado = -1;
+      else estado = 1;
+    }
+    return estado;
+  });
+}
+} // namespace
+
+ServiciosSincronizacion ServiciosSincronizacionProyecto() {
+  ServiciosSincronizacion s;
+  s.cargaProyecto = [](const std::string &carpeta) {
+    Libera();
+    g_estado.carpeta = carpeta;
+    g_estado.proyecto = new Proyecto();
+    const int r = CargaProyecto(g_estado.carpeta / "PROY.DAT", g_estado.proyecto);
+    if (r != 0 && r != 7) {
+      Libera();
+      return -1;
+    }
+    return 0;
+  };
+  s.liberaProyecto = [] { Libera(); };
+  s.nombreCatalogo = []() -> std::optional<std::string> {
+    if (!g_estado.proyecto || !g_estado.proyecto->catalogo) return std::nullopt;
+    return g_estado.proyecto->catalogo->nombre;
+  };
+  s.guardaProductosProyecto = [] {
+    return Protege([] {
+      const int r = M().GuardaProductosProyecto(g_estado.proyecto);
+      return r == 1 ? GuardaProyectoCarpeta() : r;
+    });
+  };
+  s.aseguraProductosTramos = [] { return Protege([] { return M().AseguraProductosTramos(); }); };
+  s.listaPlanos = [](const std::string &carpeta) -> std::optional<std::vector<PlanoSincronizado>> {
+    ListaDestruye(g_estado.planos);
+    g_estado.planos = ListaCabecerasPlanoDirectorio(carpeta);
+    if (!g_estado.planos) return std::nullopt;
+    std::vector<PlanoSincronizado> planos;
+    const int32_t n = ListaObtenNumElementos(g_estado.planos);
+    for (int32_t i = 1; i <= n; ++i) {
+      const auto *c = static_cast<CabeceraPlano *>(ListaObtenElemento(g_estado.planos, i));
+      planos.push_back({c->nombreFichero, c->nombre.empty() ? c->nombreFichero : c->nombre});
+    }
+    return planos;
+  };
+  s.sincronizaPlano = SincronizaPlanoFichero;
+  s.eliminaPlanosHuerfanos = [](const std::vector<PlanoSincronizado> &) {
+    return Protege([] { return M().EliminaPlanosHuerfanos(g_estado.planos); });
+  };
+  s.actualizaProductosProyecto = [] {
+    return Protege([] {
+      // A project without its own products has nothing to refresh.
+      if (!g_estado.proyecto->productos) return 0;
+      const int r = M().ActualizaProductosProyecto(g_estado.proyecto);
+      return r == 1 ? GuardaProyectoCarpeta() : r;
+    });
+  };
+  s.refrescaReferenciasTramos = [] { return Protege([] { return M().RefrescaReferenciasTramos(); }); };
+  s.recalculaUtilizados = [] {
+    // The stairs' beacons are counted by the stair units when they are loaded with their plans.
+    return Protege([] { return M().RecalculaUtilizados(g_estado.proyecto, nullptr); });
+  };
+  return s;
+}
