@@ -6,6 +6,7 @@
 
 #include "core/fichero_plano.h"
 #include "core/fichero_proyecto.h"
+#include "core/gestor_productos.h"
 #include "core/lista.h"
 #include "core/plano.h"
 #include "core/producto_colocado.h"
@@ -25,6 +26,7 @@ struct EstadoSincronizacion {
   fs::path carpeta;
   Proyecto *proyecto = nullptr;
   Lista *planos = nullptr;  // CabeceraPlano of the folder's plan files
+  Lista *balizas = nullptr; // ReferenciaCatalogo: the stair beacons of every plan, for the recount
 };
 EstadoSincronizacion g_estado;
 
@@ -50,6 +52,7 @@ void Libera() {
     delete g_estado.proyecto;
   }
   ListaDestruye(g_estado.planos);
+  ListaDestruye(g_estado.balizas);
   g_estado = {};
 }
 
@@ -122,6 +125,12 @@ int SincronizaPlanoFichero(const std::string &carpeta, const PlanoSincronizado &
     const int productos = AseguraProductosLuminarias(p);
     if (productos == -1) estado = -1;
     else if (productos == 1 && estado == 0) estado = 1;
+    if (m.AseguraProductosEscalerasPlano(p) == -1) estado = -1;
+    if (!g_estado.balizas) {
+      g_estado.balizas = ListaCrea();
+      ListaPonDestructor(g_estado.balizas, LiberaReferenciaCatalogo);
+    }
+    m.AcumulaReferenciasEscalerasPlano(p, g_estado.balizas);
     if (estado != -1 && p->modificado) {
       // The file keeps the plan as it now agrees with its rows, no longer marked modified.
       p->modificado = 0;
@@ -184,8 +193,7 @@ ServiciosSincronizacion ServiciosSincronizacionProyecto() {
   };
   s.refrescaReferenciasTramos = [] { return Protege([] { return M().RefrescaReferenciasTramos(); }); };
   s.recalculaUtilizados = [] {
-    // The stairs' beacons are counted by the stair units when they are loaded with their plans.
-    return Protege([] { return M().RecalculaUtilizados(g_estado.proyecto, nullptr); });
+    return Protege([] { return M().RecalculaUtilizados(g_estado.proyecto, g_estado.balizas); });
   };
   return s;
 }

@@ -3,6 +3,7 @@
 #include "core/fichero_bloques.h"
 #include "core/fichero_plano.h"
 #include "core/fichero_proyecto.h"
+#include "core/escalera.h"
 #include "core/lista.h"
 #include "core/objetivo_iluminacion.h"
 #include "core/objetivo_sennalizacion.h"
@@ -143,4 +144,30 @@ TEST_F(SincronizacionReal, SinFicheroDeProyectoFallaSinTocarNada) {
   const std::string original = LeeFicheroPrueba(bd);
   EXPECT_EQ(m().SincronizaProyecto(), -1);
   EXPECT_EQ(LeeFicheroPrueba(bd), original);
+}
+
+// The beacons of a plan's stairs get their product row and are counted by the recount.
+TEST_F(SincronizacionReal, BalizasDeEscalerasCuentanEnElRecuento) {
+  Plano *plano = CreaPlano();
+  IniciaPlano(nullptr, plano);
+  plano->nombre = "Escalera";
+  plano->nombreFichero = "PLN000001";
+  if (!plano->escaleras) plano->escaleras = CreaListaEscaleras();
+  Escalera *escalera = CreaEscalera();
+  escalera->balizas = CreaBaseEscalera();
+  escalera->balizas->codigo = "B7";
+  escalera->balizas->referencia = "BAL-7";
+  escalera->balizas->numBalizas = 12;
+  ListaAnnade(plano->escaleras, escalera);
+  ASSERT_EQ(GuardaPlano(plano, carpeta / "PLN000001"), 0);
+  LiberaPlano(plano);
+
+  EXPECT_EQ(m().SincronizaProyecto(), 1);
+  ConsultaBaseDatos q(m().ConexionMDB);
+  q.PonSQL("SELECT TipoDpOrbel, Utilizados FROM PRODUCTOS WHERE Codigos = 'B7'");
+  q.Abre();
+  ASSERT_FALSE(q.EsFin());
+  EXPECT_EQ(q.Campo("TipoDpOrbel").ComoEntero(), 4);
+  EXPECT_EQ(q.Campo("Utilizados").ComoEntero(), 12);
+  m().DesconectaMDB();
 }
