@@ -245,13 +245,6 @@ bool ExisteFichero(const fs::path &ruta)
   return fs::is_regular_file(ruta, ec);
 }
 
-// The open project's working folder: {temporary folder}/PROYTMP.
-fs::path CarpetaTrabajo()
-{
-  const std::optional<std::string> temporal = LeeVariableEntorno("TEMP");
-  return temporal ? fs::path(*temporal) / "PROYTMP" : fs::path();
-}
-
 ImagenWMF *CargaRecurso(const char *nombre) { return CargaImagenWMFRecurso(ObtenModuloIdioma(), nombre); }
 
 std::unique_ptr<GestorSennalizacion> g_gestor;
@@ -529,7 +522,7 @@ fs::path ObtenRutaPictograma(const GestorSennalizacion &gestor, const char *nomb
   const std::string &sub = gestor.ObtenNombreDirPictogramas();
   fs::path ruta;
 
-  const fs::path trabajo = CarpetaTrabajo();
+  const fs::path trabajo = ObtenDirTrabajo();
   if (!trabajo.empty()) {
     const fs::path carpeta = BuscaFicheroSinMayusculas(trabajo, sub);
     if (ExisteCarpeta(carpeta)) {

@@ -105,9 +105,16 @@ void LiberaProyectoYPlanoActual() {
   LiberaContenidoProyecto(&g_proyecto);
 }
 
-const std::string &ObtenDirTemporal() { return g_dir_temporal; }
-std::string ObtenDirTrabajo() { return (fs::path(g_dir_temporal) / kNombreDirTrabajo).string(); }
-std::string ObtenRutaPlanoTemporal() { return (fs::path(g_dir_temporal) / "PLANO.TMP").string(); }
+// Before start-up (tools, tests of single units) the folder is the one start-up would take.
+const std::string &ObtenDirTemporal() {
+  if (!g_dir_temporal.empty()) return g_dir_temporal;
+  static std::string antesDeIniciar;
+  const std::optional<std::string> temp = LeeVariableEntorno("TEMP");
+  antesDeIniciar = temp ? QuitaSeparadoresFinales(*temp) : std::string();
+  return antesDeIniciar;
+}
+std::string ObtenDirTrabajo() { return (fs::path(ObtenDirTemporal()) / kNombreDirTrabajo).string(); }
+std::string ObtenRutaPlanoTemporal() { return (fs::path(ObtenDirTemporal()) / "PLANO.TMP").string(); }
 
 const char *LeeDirUltimoProyecto() {
   std::string valor;

@@ -1,5 +1,7 @@
 #include "database/ficheros_base_datos.h"
 
+#include "core/gestor_proyectos.h"
+
 #include "core/plano.h"
 #include "core/utilidades_ficheros.h"
 #include "database/modulo_datos_oledb.h"
@@ -26,8 +28,8 @@ fs::path BuscaSinMayusculas(const fs::path &carpeta, const char *nombre) {
 }
 } // namespace
 
-fs::path ObtenCarpetaBaseIntercambio() { return ObtenCarpetaTemporalPrivada(); }
-fs::path ObtenCarpetaTrabajoBaseDatos() { return ObtenCarpetaTemporalPrivada() / "PROYTMP"; }
+fs::path ObtenCarpetaBaseIntercambio() { return ObtenDirTemporal(); }
+fs::path ObtenCarpetaTrabajoBaseDatos() { return ObtenDirTrabajo(); }
 
 bool ExisteBaseDatos(const char *carpeta) {
   std::error_code ec;
