@@ -8,6 +8,7 @@
 #include "core/fichero_bloques.h"
 #include "core/gira_punto.h"
 #include "core/lista.h"
+#include "core/plano.h"
 
 namespace {
 
@@ -145,6 +146,17 @@ TramoEscalera *CreaTramoEscaleraPuntos(uint8_t tipo, const Punto *p1, const Punt
 void LiberaTramoEscalera(TramoEscalera *tramo) { delete tramo; }
 
 void LiberaEscaleraLista(void *e) { LiberaEscalera(static_cast<Escalera *>(e)); }
+
+double ObtenAlturaMaximaEscaleras(const Plano *plano) {
+  double maxima = 0.0;
+  if (!plano) return maxima;
+  const int32_t n = ListaObtenNumElementos(plano->escaleras);
+  for (int32_t i = 1; i <= n; ++i) {
+    const auto *e = static_cast<const Escalera *>(ListaObtenElemento(plano->escaleras, i));
+    if (e && e->altura > maxima) maxima = e->altura;
+  }
+  return maxima;
+}
 
 int ComparaUuidEscalera(const void *clave, const void *e) {
   return std::strncmp(static_cast<const char *>(clave),

@@ -22,6 +22,8 @@
 #include "core/punto.h"
 #include "core/uuid.h"
 
+struct Plano;
+
 struct BloqueFichero;
 struct Lista;
 
@@ -86,6 +88,9 @@ Escalera *CreaEscalera();
 Escalera *CopiaEscalera(const Escalera *escalera);
 // Frees everything the stair owns and the record. Null is accepted. 0.
 int LiberaEscalera(Escalera *escalera);
+
+// The greatest height among the stairs of the plan's stair list; 0.0 when there is none.
+double ObtenAlturaMaximaEscaleras(const Plano *plano);
 
 BaseEscalera *CreaBaseEscalera();
 int LiberaBaseEscalera(BaseEscalera *base);

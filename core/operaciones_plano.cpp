@@ -7,6 +7,8 @@
 #include "core/producto_colocado.h"
 #include "core/punto.h"
 #include "core/punto_seguridad.h"
+#include "core/puntos_plano.h"
+#include "core/recuentos_productos.h"
 #include "core/recinto_formas.h"
 #include "core/salida.h"
 
@@ -95,5 +97,15 @@ double ObtenAlturaMaximaRecintos(const Plano *plano)
     std::memcpy(&altura, r->reservado, sizeof altura);
     if (EsMayorOIgual(altura, maximo)) maximo = altura;
   });
+  return maximo;
+}
+
+double ObtenAlturaMaximaPlano(const Plano *plano)
+{
+  double maximo = 0.0;
+  if (!plano) return maximo;
+  for (const double altura : {ObtenAlturaMaximaRecintos(plano), ObtenAlturaMaximaEscaleras(plano),
+                              AlturaMaximaPuntosPlano(plano), ObtenAlturaMaximaProductos(plano)})
+    if (EsMayorOIgual(altura, maximo)) maximo = altura;
   return maximo;
 }

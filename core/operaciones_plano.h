@@ -22,3 +22,6 @@ void EsquinaInferiorRecintos(const Plano *plano, Punto *esquina);
 // The greatest height among the elements that are not DXF drawing elements (the double held in
 // the first eight reserved bytes of each element); 0.0 when none exceeds 0 or the plan is null.
 double ObtenAlturaMaximaRecintos(const Plano *plano);
+// The plan's highest point: the greatest of its elements' height, its stairs, its point objects'
+// use heights and its products' mounting heights, from 0.0; 0.0 for a null plan.
+double ObtenAlturaMaximaPlano(const Plano *plano);

@@ -1,6 +1,7 @@
 // The plan view transform and the operations on a plan's elements: fitting, round trips, scaling
 // and moving a plan, the shape makers, the polygon builder, measures and the selection.
 #include "core/capa_dxf.h"
+#include "core/escalera.h"
 #include "core/gestor_proyectos.h"
 #include "core/lista.h"
 #include "core/medidas_recinto.h"
@@ -8,6 +9,7 @@
 #include "core/plano.h"
 #include "core/producto_colocado.h"
 #include "core/punto.h"
+#include "core/punto_seguridad.h"
 #include "core/recinto_en_curso.h"
 #include "core/recinto_formas.h"
 #include "core/seleccion_recintos.h"
@@ -404,6 +406,26 @@ TEST(VistaPlano, EsquinaInferiorYAlturaMaxima)
   Recinto *dibujo = p.Annade(RECINTO_DIBUJO_DXF, {{0, 0}});
   std::memcpy(dibujo->reservado, &dxf, sizeof dxf);
   EXPECT_EQ(ObtenAlturaMaximaRecintos(&p.plano), 3.5);
+
+  // The plan's highest point also counts its stairs, point objects and products.
+  EXPECT_EQ(ObtenAlturaMaximaPlano(nullptr), 0.0);
+  EXPECT_EQ(ObtenAlturaMaximaPlano(&p.plano), 3.5);
+  p.plano.escaleras = CreaListaEscaleras();
+  Escalera *escalera = CreaEscalera();
+  escalera->altura = 4.25;
+  ListaAnnade(p.plano.escaleras, escalera);
+  EXPECT_EQ(ObtenAlturaMaximaEscaleras(&p.plano), 4.25);
+  EXPECT_EQ(ObtenAlturaMaximaPlano(&p.plano), 4.25);
+  p.plano.puntosSeguridad = CreaListaPuntosSeguridad();
+  ListaAnnade(p.plano.puntosSeguridad, CreaPuntoSeguridad(0, 1, 1, 5.0, nullptr));
+  EXPECT_EQ(ObtenAlturaMaximaPlano(&p.plano), 5.0);
+  p.plano.productos = CreaListaProductosColocados();
+  ProductoColocado *alto = CreaProductoColocado();
+  alto->z = 6.5;
+  ListaAnnade(p.plano.productos, alto);
+  EXPECT_EQ(ObtenAlturaMaximaPlano(&p.plano), 6.5);
+  ListaDestruye(p.plano.escaleras);
+  ListaDestruye(p.plano.puntosSeguridad);
 }
 
 TEST(VistaPlano, QuitarPuntosHastaSacarElRecintoDelPlano)
