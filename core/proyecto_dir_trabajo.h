@@ -34,3 +34,13 @@ int GuardaProyectoEnDir(const char *destino);
 int BorraDirProyecto(const char *carpeta);
 // Asks about the signage review when still open and signage is on; a yes records it.
 void ConfirmaSenalizacionRevisada();
+// The end of every save of the project, once the current plan is saved: the target
+// {last project folder}/{project folder} is checked for writing (string 81 and 316 when it cannot
+// be written), the signage review asked about, and the working folder saved into it (string 81
+// when that fails). On success the project is marked saved and not modified. 0 saved, 1 not.
+int GuardaProyectoEnCarpetaProyecto();
+// Before opening, starting a new project or leaving: when the project or the current plan is
+// modified, asks whether to save it (Yes, No, Cancel) and saves on Yes, the first save of a
+// project going through the shell's folder chooser. 0 go on (saved or not wanted); 1 stop
+// (cancelled, no folder chosen or the save failed).
+int PreguntaGuardarProyecto();
