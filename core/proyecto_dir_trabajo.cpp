@@ -350,6 +350,19 @@ int GuardaProyectoEnCarpetaProyecto() {
   return 0;
 }
 
+int PonCarpetaProyectoElegida(const std::string &elegida) {
+  fs::path ruta = fs::path(elegida).lexically_normal();
+  if (!ruta.has_filename()) ruta = ruta.parent_path();  // a chosen "…/Obra/" names Obra
+  const std::string carpeta = ruta.filename().string();
+  if (carpeta.empty() || carpeta == "." || carpeta == "..") {
+    AvisaNoSeGuardo(TextoCarpetaNoEscribible(elegida));
+    return 1;
+  }
+  ObtenProyecto()->carpeta = carpeta;
+  PonDirUltimoProyecto(ruta.parent_path().c_str());
+  return 0;
+}
+
 int PreguntaGuardarProyecto() {
   Proyecto *proyecto = ObtenProyecto();
   if (!proyecto->modificado && !ObtenPlanoActual()->modificado) return 0;
@@ -363,16 +376,7 @@ int PreguntaGuardarProyecto() {
     PonDirUltimoProyecto(ObtenDirProyectos());
     const std::optional<std::string> elegida = S().elegirCrearDir ? S().elegirCrearDir() : std::nullopt;
     if (!elegida) return 1;
-    fs::path ruta = fs::path(*elegida).lexically_normal();
-    if (!ruta.has_filename()) ruta = ruta.parent_path();  // a chosen "…/Obra/" names Obra
-    const std::string carpeta = ruta.filename().string();
-    // The file-system root or a name such as ".." cannot be a project folder of its own.
-    if (carpeta.empty() || carpeta == "." || carpeta == "..") {
-      AvisaNoSeGuardo(TextoCarpetaNoEscribible(*elegida));
-      return 1;
-    }
-    proyecto->carpeta = carpeta;
-    PonDirUltimoProyecto(ruta.parent_path().c_str());
+    if (PonCarpetaProyectoElegida(*elegida) != 0) return 1;
   }
   return GuardaProyectoEnCarpetaProyecto();
 }

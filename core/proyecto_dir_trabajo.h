@@ -39,6 +39,10 @@ void ConfirmaSenalizacionRevisada();
 // be written), the signage review asked about, and the working folder saved into it (string 81
 // when that fails). On success the project is marked saved and not modified. 0 saved, 1 not.
 int GuardaProyectoEnCarpetaProyecto();
+// A folder chosen for the project (the first save, "save as"): its last part becomes the project's
+// folder name and the part before it the last project folder. 0; 1 when the path names no folder
+// of its own, such as the file-system root (string 81 and 316 are shown).
+int PonCarpetaProyectoElegida(const std::string &elegida);
 // Before opening, starting a new project or leaving: when the project or the current plan is
 // modified, asks whether to save it (Yes, No, Cancel) and saves on Yes, the first save of a
 // project going through the shell's folder chooser. 0 go on (saved or not wanted); 1 stop

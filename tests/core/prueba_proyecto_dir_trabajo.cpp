@@ -13,7 +13,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "core/configuracion_general.h"
 #include "core/fichero_proyecto.h"
+#include "core/lista_proyectos.h"
 #include "core/gestor_proyectos_prueba.h"
 #include "core/salida.h"
 #include "core/utilidades_ficheros.h"
@@ -351,6 +353,13 @@ TEST_F(ProyectoDirTrabajo, LaPrimeraGuardaEligeLaCarpetaConElSelectorDelPrograma
   EXPECT_EQ(guardado.nombre, "Obra nueva");
   EXPECT_EQ(guardado.carpeta, "Obra");
   LiberaContenidoProyecto(&guardado);
+  // The projects of the last project folder, listed again as after every save.
+  RecargaListaProyectosConfiguracion();
+  Lista *listados = ObtenConfiguracionGeneral()->proyectos;
+  ASSERT_NE(listados, nullptr);
+  ASSERT_EQ(ListaObtenNumElementos(listados), 1);
+  EXPECT_EQ(static_cast<EntradaListaProyectos *>(ListaObtenElemento(listados, 1))->carpeta, "Obra");
+  LiberaConfiguracionGeneral();
   // The signage review was asked before the save, and the yes recorded.
   const CajaMensajeMostrada *revision = CajaConTexto("¿Está revisada la señalización del proyecto:\n\n Obra nueva?");
   ASSERT_NE(revision, nullptr);
