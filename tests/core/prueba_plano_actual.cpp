@@ -213,3 +213,14 @@ TEST_F(CambioPlanoActual, ObtenPlanoPorIdJuntoAOtraBaseDeDatos) {
   EXPECT_EQ(ObtenPlanoPorId(propio.c_str(), &plano), 0);  // not in that folder
   EXPECT_EQ(plano, nullptr);
 }
+
+TEST_F(CambioPlanoActual, UnaBaseDeIntercambioQueNoSeRehaceSeDiceYElCambioSigue) {
+  EscribePlano("PLN000001", "A");
+  f.regenera = 1;
+  EXPECT_EQ(CambiaPlanoActual("PLN000001"), 0);
+  EXPECT_EQ(ObtenPlanoActual()->nombre, "A");
+  ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
+  EXPECT_EQ(ObtenCajasMostradas()[0].texto, "Error copiando el fichero");
+  EXPECT_EQ(ObtenCajasMostradas()[0].titulo, "Gestor de Productos");
+  EXPECT_EQ(ObtenCajasMostradas()[0].tipo, static_cast<uint32_t>(MB_OK | MB_ICONEXCLAMATION));
+}

@@ -447,3 +447,26 @@ TEST_F(ProyectoDirTrabajo, RevisionDeLaSennalizacion) {
     EXPECT_EQ(ObtenProyecto()->sennalizacionRevisada, c.queda);
   }
 }
+
+TEST_F(ProyectoDirTrabajo, AlAbrirUnProyectoConLaSennalizacionSinRevisarSeAvisa) {
+  ASSERT_EQ(AbreProyecto(nullptr), 0);
+  ObtenProyecto()->nombre = "Hospital";
+  ObtenProyecto()->carpeta = "Hospital";
+  ObtenProyecto()->sennalizacionRevisada = 0;
+  const fs::path destino = fs::path(ObtenDirProyectos()) / "Hospital";
+  ASSERT_EQ(GuardaProyectoEnDir(destino.c_str()), 0);
+  PonDirUltimoProyecto(ObtenDirProyectos());
+
+  for (const bool hay : {false, true}) {
+    SCOPED_TRACE(hay);
+    PonServicio([hay](ServiciosGestorProyectos &s) { s.haySennalizacion = [hay] { return hay; }; });
+    LimpiaCajasMostradas();
+    ASSERT_EQ(AbreProyecto("Hospital"), 0);
+    const CajaMensajeMostrada *aviso = CajaConTexto("Por favor revise la señalización");
+    ASSERT_EQ(aviso != nullptr, hay);
+    if (aviso) {
+      EXPECT_EQ(aviso->titulo, "Aviso");
+      EXPECT_EQ(aviso->tipo, static_cast<uint32_t>(MB_OK | MB_ICONEXCLAMATION | MB_TOPMOST));
+    }
+  }
+}
