@@ -85,11 +85,16 @@ void CargaRestoBloque() {
   g_config.objetivoSennalizacion = CopiaObjetivoSennalizacionDefecto();
   g_config.normativas = CargaListaNormativas();
   g_config.normativasSennalizacion = CargaListaNormativasSennalizacion();
-  const char *ultimo = ObtenDirUltimoProyecto();
-  g_config.proyectos = ListaProyectosDirectorio(ultimo && *ultimo ? ultimo : ObtenDirProyectos());
+  RecargaListaProyectosConfiguracion();
 }
 
 } // namespace
+
+void RecargaListaProyectosConfiguracion() {
+  ListaDestruye(g_config.proyectos);
+  const char *ultimo = ObtenDirUltimoProyecto();
+  g_config.proyectos = ListaProyectosDirectorio(ultimo && *ultimo ? ultimo : ObtenDirProyectos());
+}
 
 ConfiguracionGeneral *ObtenConfiguracionGeneral() { return &g_config; }
 

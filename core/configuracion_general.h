@@ -43,6 +43,9 @@ void GuardaProyectista();
 // The block's designer becomes a copy of `proyectista` (null: seven empty texts); returns it.
 Proyectista *SustituyeProyectista(const Proyectista *proyectista);
 void LiberaConfiguracionGeneral();
+// The block's project listing made again from the last project folder (the projects folder while
+// there is none), as after every save of a project.
+void RecargaListaProyectosConfiguracion();
 
 // The default objectives of the user folder ("OBJET_V5.DEF", "OBJETSEN_V1.DEF").
 void CargaObjetivosPorDefecto();

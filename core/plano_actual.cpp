@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <random>
+#include <string_view>
 #include <system_error>
 
 #include "core/configuracion_general.h"
@@ -231,6 +232,64 @@ int GuardaPlanoActual() {
   ReconstruyeListaPlanosProyecto();
   ObtenProyecto()->modificado = 1;
   return 0;
+}
+
+namespace {
+
+std::string_view IdentificadorDe(const char *id) { return {id, strnlen(id, kTamIdentificador)}; }
+
+const std::string &FicheroEntradaPlano(const void *entrada) {
+  return EsCabeceraPlano(entrada) ? static_cast<const CabeceraPlano *>(entrada)->nombreFichero
+                                  : static_cast<const Plano *>(entrada)->nombreFichero;
+}
+
+bool MismaCarpeta(const fs::path &a, const fs::path &b) {
+  std::error_code ec;
+  if (fs::equivalent(a, b, ec)) return true;
+  return a.lexically_normal() == b.lexically_normal();
+}
+
+}  // namespace
+
+int ObtenPlanoPorId(const char *idPlano, Plano **plano) {
+  if (!plano) return -1;
+  if (!idPlano) return 0;
+  const std::string_view id = IdentificadorDe(idPlano);
+  Plano *actual = ObtenPlanoActual();
+  if (IdentificadorDe(actual->identificador) == id) {
+    *plano = actual;
+    return 0;
+  }
+
+  const std::string base = S().rutaBaseDatosActual ? S().rutaBaseDatosActual() : std::string();
+  fs::path carpeta = fs::path(base).parent_path();
+  // The exchange database stands for the project of the working folder.
+  if (base.empty() || MismaCarpeta(carpeta, ObtenDirTemporal())) carpeta = ObtenDirTrabajo();
+  const bool enTrabajo = MismaCarpeta(carpeta, ObtenDirTrabajo());
+  Lista *planos = enTrabajo ? ObtenProyecto()->planos : ListaCabecerasPlanoDirectorio(carpeta);
+
+  std::string fichero;
+  bool hallado = false;
+  for (int32_t i = 1; planos && i <= ListaObtenNumElementos(planos); ++i) {
+    void *e = ListaObtenElemento(planos, i);
+    if (e && IdentificadorDe(IdentificadorEntradaPlano(e)) == id) {
+      fichero = FicheroEntradaPlano(e);
+      hallado = true;
+      break;
+    }
+  }
+  if (!enTrabajo) ListaDestruye(planos);
+  if (!hallado) return 0;
+
+  Plano *leido = CreaPlano();
+  if (!leido) return -1;
+  const int r = fichero.empty() ? 1 : CargaPlano(leido, carpeta / fichero);
+  if (r != 0 && r != 5) {
+    LiberaPlano(leido);
+    return -1;
+  }
+  *plano = leido;
+  return 1;
 }
 
 int BorraPlanoProyecto(const char *idPlano) {

@@ -47,6 +47,15 @@ int GuardaDatosPlanoActual();
 // list; 0 ok, -1 failure.
 int GuardaPlanoActual();
 
+// A plan by its identifier (compared case-sensitively). 0 with *plano set to the current plan
+// when the identifier is the current plan's; 1 with *plano set to a new plan read from its file,
+// which the caller frees with LiberaPlano; -1 when that read failed or plano is null; 0 with
+// *plano untouched when no plan has the identifier. Plans are looked for in the folder of the
+// data module's current database: the working folder when the module is on the exchange
+// database (or on none), where the project's plan list is searched; any other folder's plan files
+// are scanned.
+int ObtenPlanoPorId(const char *idPlano, Plano **plano);
+
 // Deletes a plan of the project by id: 0 ok; -2 the database rows could not be deleted; -3 the plan
 // to show instead could not be read; -4 no plan has that id (nothing deleted); else the file
 // delete's code.

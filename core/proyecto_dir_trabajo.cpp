@@ -1,12 +1,16 @@
 #include "core/proyecto_dir_trabajo.h"
 
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <system_error>
 
+#include "core/comprueba_dir_escribible.h"
 #include "core/fichero_plano.h"
 #include "core/fichero_proyecto.h"
 #include "core/gestor_proyectos.h"
 #include "core/lista.h"
+#include "core/logo_proyectista.h"
 #include "core/plano.h"
 #include "core/plano_actual.h"
 #include "core/proyecto.h"
@@ -16,6 +20,7 @@
 #include "core/version_fichero.h"
 #include "platform/caja_mensaje.h"
 #include "platform/formato.h"
+#include "platform/progreso_operacion.h"
 #include "platform/texto_sin_caso.h"
 #include "platform/ventanas.h"
 
@@ -176,6 +181,12 @@ int AbreProyecto(const char *nombreDado) {
     }
   }
 
+  // The form is only a sign of life: the synchronisation below shows its own progress.
+  MuestraProgresoOperacion(3, "Sincronizando la Base de Luminarias...");
+  AvanzaProgresoOperacion();
+  PonPosicionProgresoOperacion(2);
+  CierraProgresoOperacion();
+
   if (!nombre.empty()) {
     // Whether the project file itself was written by a newer version.
     PonToleraVersionNueva(true);
@@ -235,6 +246,7 @@ int AbreProyecto(const char *nombreDado) {
     if (S().ajustaRevisionSennalizacion) S().ajustaRevisionSennalizacion(proyecto);
     if (LlamaEntero(S().cargaBaseProductosPreseleccionados) != 0) return -1;
     if (LlamaEntero(S().copiaBaseDatosDesdeDirTrabajo) != 0) return -1;
+    if (CopiaLogoProyectistaADirTrabajo() != 0) return -1;
     if (GuardaProyectoDirTrabajo() != 0) return -1;
     ReconstruyeListaPlanosProyecto();
     ObtenPlanoActual()->nombreFichero.clear();
@@ -306,4 +318,65 @@ void ConfirmaSenalizacionRevisada() {
       FormateaC("¿Está revisada la señalización del proyecto:\n\n %s?", proyecto->nombre.c_str());
   if (MuestraCajaMensaje(ObtenVentanaConFoco(), texto, TextoCadena(8), MB_YESNO | MB_ICONQUESTION) == IDYES)
     proyecto->sennalizacionRevisada = 1;
+}
+
+namespace {
+
+void AvisaNoSeGuardo(const std::string &texto) {
+  MuestraCajaMensaje(ObtenVentanaConFoco(), texto, TextoCadena(8), MB_OK | MB_ICONEXCLAMATION);
+}
+
+std::string TextoCarpetaNoEscribible(const std::string &carpeta) {
+  return std::string(TextoCadena(81)) + "\n\n" + FormateaC(TextoCadena(316), carpeta.c_str());
+}
+
+}  // namespace
+
+int GuardaProyectoEnCarpetaProyecto() {
+  Proyecto *proyecto = ObtenProyecto();
+  const char *ultimo = ObtenDirUltimoProyecto();
+  const fs::path destino = fs::path(ultimo ? ultimo : "") / proyecto->carpeta;
+  if (proyecto->carpeta.empty() || CompruebaDirEscribible(destino) == DIR_FALLO_FICHERO) {
+    AvisaNoSeGuardo(TextoCarpetaNoEscribible(destino.string()));
+    return 1;
+  }
+  ConfirmaSenalizacionRevisada();
+  if (GuardaProyectoEnDir(destino.c_str()) != 0) {
+    AvisaNoSeGuardo(TextoCadena(81));
+    return 1;
+  }
+  proyecto->modificado = 0;
+  proyecto->guardado = 1;
+  return 0;
+}
+
+int PonCarpetaProyectoElegida(const std::string &elegida) {
+  fs::path ruta = fs::path(elegida).lexically_normal();
+  if (!ruta.has_filename()) ruta = ruta.parent_path();  // a chosen "…/Obra/" names Obra
+  const std::string carpeta = ruta.filename().string();
+  if (carpeta.empty() || carpeta == "." || carpeta == "..") {
+    AvisaNoSeGuardo(TextoCarpetaNoEscribible(elegida));
+    return 1;
+  }
+  ObtenProyecto()->carpeta = carpeta;
+  PonDirUltimoProyecto(ruta.parent_path().c_str());
+  return 0;
+}
+
+int PreguntaGuardarProyecto() {
+  Proyecto *proyecto = ObtenProyecto();
+  if (!proyecto->modificado && !ObtenPlanoActual()->modificado) return 0;
+  const int respuesta = MuestraCajaMensaje(ObtenVentanaConFoco(), FormateaC(TextoCadena(13), proyecto->nombre.c_str()),
+                                           TextoCadena(8), MB_YESNOCANCEL);
+  if (respuesta == IDNO) return 0;
+  if (respuesta != IDYES) return 1;
+  if (GuardaPlanoActual() != 0) return 1;
+
+  if (proyecto->carpeta.empty()) {
+    PonDirUltimoProyecto(ObtenDirProyectos());
+    const std::optional<std::string> elegida = S().elegirCrearDir ? S().elegirCrearDir() : std::nullopt;
+    if (!elegida) return 1;
+    if (PonCarpetaProyectoElegida(*elegida) != 0) return 1;
+  }
+  return GuardaProyectoEnCarpetaProyecto();
 }

@@ -34,3 +34,17 @@ int GuardaProyectoEnDir(const char *destino);
 int BorraDirProyecto(const char *carpeta);
 // Asks about the signage review when still open and signage is on; a yes records it.
 void ConfirmaSenalizacionRevisada();
+// The end of every save of the project, once the current plan is saved: the target
+// {last project folder}/{project folder} is checked for writing (string 81 and 316 when it cannot
+// be written), the signage review asked about, and the working folder saved into it (string 81
+// when that fails). On success the project is marked saved and not modified. 0 saved, 1 not.
+int GuardaProyectoEnCarpetaProyecto();
+// A folder chosen for the project (the first save, "save as"): its last part becomes the project's
+// folder name and the part before it the last project folder. 0; 1 when the path names no folder
+// of its own, such as the file-system root (string 81 and 316 are shown).
+int PonCarpetaProyectoElegida(const std::string &elegida);
+// Before opening, starting a new project or leaving: when the project or the current plan is
+// modified, asks whether to save it (Yes, No, Cancel) and saves on Yes, the first save of a
+// project going through the shell's folder chooser. 0 go on (saved or not wanted); 1 stop
+// (cancelled, no folder chosen or the save failed).
+int PreguntaGuardarProyecto();

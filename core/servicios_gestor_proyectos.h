@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 struct Plano;
@@ -25,6 +26,8 @@ struct ServiciosGestorProyectos {
   std::function<int()> cargaBaseProductosPreseleccionados;
   // Prepares and synchronises {carpeta}/proyecto.mdb: 0 ok, -1 failure, -2 refused.
   std::function<int(const std::string &carpeta)> preparaBaseDatosProyecto;
+  // The data module's current database file; "" when it is set to none.
+  std::function<std::string()> rutaBaseDatosActual;
   // Drops the temporary table AUXILIAR from {carpeta}/proyecto.mdb.
   std::function<void(const std::string &carpeta)> borraTablaAuxiliar;
   // Plan rows: inserted or updated (0 ok); deleted with dependants (true ok).
@@ -43,6 +46,9 @@ struct ServiciosGestorProyectos {
   std::function<std::string()> carpetaPictogramas;  // "" when none
   std::function<bool(const ObjetivoSennalizacion *a, const ObjetivoSennalizacion *b)>
       comparaObjetivosSennalizacion;
+  // The shell's folder chooser for picking or creating a project folder (the main window's
+  // ElegirCrearDir): the chosen folder, or nullopt when the user cancelled.
+  std::function<std::optional<std::string>()> elegirCrearDir;
   // Product manager: warns about reference types the program cannot handle.
   std::function<void()> avisaReferenciasTipoDesconocido;
 };

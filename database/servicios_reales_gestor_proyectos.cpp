@@ -1,6 +1,7 @@
 #include "database/servicios_reales_gestor_proyectos.h"
 
 #include <filesystem>
+#include <string>
 
 #include "calculation/iluminancia_puntos.h"
 #include "calculation/rejilla_calculo.h"
@@ -49,6 +50,10 @@ void PonServiciosRealesGestorProyectos() {
   s.cargaBaseProductosPreseleccionados = [] { return Protege([] { return CargaBaseProductosPreseleccionados(); }, -1); };
   s.preparaBaseDatosProyecto = [](const std::string &carpeta) {
     return Protege([&] { return PreparaBaseDatosProyecto(carpeta.c_str()); }, -1);
+  };
+  s.rutaBaseDatosActual = [] {
+    const char *ruta = ModuloDatosOLEDB ? ModuloDatosOLEDB->ObtenRutaBaseDatos() : nullptr;
+    return std::string(ruta ? ruta : "");
   };
   s.borraTablaAuxiliar = [](const std::string &carpeta) {
     if (!ModuloDatosOLEDB) return;

@@ -1,8 +1,8 @@
 #include "core/gestor_proyectos.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
@@ -10,6 +10,7 @@
 #include "core/carpetas_configuracion.h"
 #include "core/gestor_fich_config.h"
 #include "core/ini_programa.h"
+#include "core/sin_privilegios_prueba.h"
 #include "platform/carpetas_sistema.h"
 
 namespace fs = std::filesystem;
@@ -44,6 +45,16 @@ TEST_F(IniciaGestor, CodigosDeArranque) {
       {"sin carpeta de usuario", [] { fs::remove_all(ObtenCarpetaUsuario()); }, 7, false},
       {"carpeta de trabajo ocupada por un fichero",
        [] { EscribeFicheroPrueba(fs::path(LeeVariableEntornoTemp()) / "PROYTMP", "x"); }, 3, false},
+      {"no se puede crear la carpeta temporal",
+       [] {
+         // Neither the private temporary folder, nor its stand-in in the cache, nor the program
+         // folder that replaces a missing TEMP can be made below a file.
+         const fs::path f = EscribeFicheroPrueba(CarpetaPrueba() / "fichero", "x");
+         setenv("TMPDIR", (f / "tmp").c_str(), 1);
+         setenv("XDG_CACHE_HOME", (f / "cache").c_str(), 1);
+         setenv("ORBEL_DIR_PROGRAMA", (f / "programa").c_str(), 1);
+       },
+       1, false},
       {"carpeta de proyectos inservible",
        [] {
          const fs::path f = EscribeFicheroPrueba(CarpetaPrueba() / "no_es_carpeta", "x");
@@ -51,6 +62,7 @@ TEST_F(IniciaGestor, CodigosDeArranque) {
        },
        5, false},
   };
+  const std::string tmpdir = std::getenv("TMPDIR");
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.nombre);
     SetUp();
@@ -63,21 +75,30 @@ TEST_F(IniciaGestor, CodigosDeArranque) {
       EXPECT_TRUE(fs::is_directory(ObtenDirProyectos()));
     }
     TearDown();
+    setenv("TMPDIR", tmpdir.c_str(), 1);
+    unsetenv("XDG_CACHE_HOME");
+    unsetenv("ORBEL_DIR_PROGRAMA");
     fs::remove(fs::path(LeeVariableEntornoTemp()) / "PROYTMP", ec);
   }
 }
 
 TEST_F(IniciaGestor, CarpetasNoEscribiblesDanDosYOcho) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+  // Run as a user that the folders' permissions bind (root is not bound by them).
+  AbreCarpetaPruebaAlHijo();
+  const fs::path temporal =
+      fs::path(std::getenv("TMPDIR")) / ("orbel-" + std::to_string(UsuarioSinPrivilegios()));
+  PreparaCarpetaDelHijo(temporal, 0700);
   const fs::path usuario = ObtenCarpetaUsuario();
-  fs::permissions(usuario, fs::perms::owner_read | fs::perms::owner_exec);
-  EXPECT_EQ(IniciaGestorProyectos(), 8);
+  const auto inicia = [] { return std::to_string(IniciaGestorProyectos()); };
+
+  fs::permissions(usuario, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                               fs::perms::others_exec);
+  EXPECT_EQ(EjecutaSinPrivilegios(inicia), "8");
   fs::permissions(usuario, fs::perms::owner_all);
-  FinalizaGestorProyectos();
-  const fs::path temporal = LeeVariableEntornoTemp();
-  fs::permissions(temporal, fs::perms::owner_read | fs::perms::owner_exec);
-  EXPECT_EQ(IniciaGestorProyectos(), 2);
-  fs::permissions(temporal, fs::perms::owner_all);
+
+  PreparaCarpetaDelHijo(temporal, 0500);
+  EXPECT_EQ(EjecutaSinPrivilegios(inicia), "2");
+  PreparaCarpetaDelHijo(temporal, 0700);
 }
 
 TEST_F(IniciaGestor, CarpetasDelGestorYFicheroIniTemporal) {

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+
+#include "platform/mayusculas.h"
 
 #include "core/gestor_proyectos_prueba.h"
 
@@ -136,4 +139,88 @@ TEST_F(CambioPlanoActual, ElPlanoQueSigueAlProyectoTomaSuObjetivoAlCambiar) {
   EXPECT_DOUBLE_EQ(ObtenPlanoActual()->objetivo->iluminanciaPlano, 3.5);
   EXPECT_EQ(ObtenPlanoActual()->modificado, 1);
   EXPECT_EQ(ActualizaObjetivosPlano(ObtenPlanoActual()), 0);  // already in line
+}
+
+namespace {
+
+void PonRutaBaseDatos(const std::string &ruta) {
+  ServiciosGestorProyectos s = ObtenServiciosGestorProyectos();
+  s.rutaBaseDatosActual = [ruta] { return ruta; };
+  PonServiciosGestorProyectos(std::move(s));
+}
+
+}  // namespace
+
+TEST_F(CambioPlanoActual, ObtenPlanoPorIdEnElProyectoAbierto) {
+  const std::string a = EscribePlano("PLN000001", "A");
+  const std::string b = EscribePlano("PLN000002", "B");
+  ReconstruyeListaPlanosProyecto();
+  ASSERT_EQ(CambiaPlanoActual("PLN000001"), 0);
+  const std::string bEnMayusculas = AMayusculas(b);
+  ASSERT_NE(bEnMayusculas, b);  // the identifiers carry letters
+
+  // On the exchange database, or on none, the plans are the working folder's.
+  for (const std::string &base : {(fs::path(ObtenDirTemporal()) / "proyecto.mdb").string(), std::string()}) {
+    SCOPED_TRACE(base);
+    PonRutaBaseDatos(base);
+    Plano *plano = nullptr;
+    EXPECT_EQ(ObtenPlanoPorId(a.c_str(), &plano), 0);
+    EXPECT_EQ(plano, ObtenPlanoActual());
+
+    plano = nullptr;
+    ASSERT_EQ(ObtenPlanoPorId(b.c_str(), &plano), 1);
+    ASSERT_NE(plano, nullptr);
+    EXPECT_NE(plano, ObtenPlanoActual());
+    EXPECT_EQ(plano->nombre, "B");
+    LiberaPlano(plano);
+
+    // An unknown identifier, or a known one in other letter case, leaves the out value alone.
+    Plano centinela;
+    plano = &centinela;
+    EXPECT_EQ(ObtenPlanoPorId("00000000-0000-0000-0000-000000000000", &plano), 0);
+    EXPECT_EQ(ObtenPlanoPorId(bEnMayusculas.c_str(), &plano), 0);
+    EXPECT_EQ(ObtenPlanoPorId(AMayusculas(a).c_str(), &plano), 0);
+    EXPECT_EQ(plano, &centinela);
+  }
+
+  // Listed but its file no longer readable.
+  fs::remove(fs::path(ObtenDirTrabajo()) / "PLN000002");
+  Plano *plano = nullptr;
+  EXPECT_EQ(ObtenPlanoPorId(b.c_str(), &plano), -1);
+  EXPECT_EQ(plano, nullptr);
+  EXPECT_EQ(ObtenPlanoPorId(b.c_str(), nullptr), -1);
+}
+
+TEST_F(CambioPlanoActual, ObtenPlanoPorIdJuntoAOtraBaseDeDatos) {
+  const std::string propio = EscribePlano("PLN000001", "Del proyecto abierto");
+  ReconstruyeListaPlanosProyecto();
+  // Another project's folder, whose database the data module is on: its plan files are scanned.
+  const fs::path otra = CarpetaPrueba() / "otro proyecto";
+  fs::create_directories(otra);
+  Plano ajeno;
+  IniciaPlano(ObtenProyecto(), &ajeno);
+  ajeno.nombre = "Del otro proyecto";
+  ASSERT_EQ(GuardaPlano(&ajeno, otra / "PLNAJENO1"), 0);
+  const std::string idAjeno = ajeno.identificador;
+  LiberaContenidoPlano(&ajeno);
+  PonRutaBaseDatos((otra / "proyecto.mdb").string());
+
+  Plano *plano = nullptr;
+  ASSERT_EQ(ObtenPlanoPorId(idAjeno.c_str(), &plano), 1);
+  EXPECT_EQ(plano->nombre, "Del otro proyecto");
+  LiberaPlano(plano);
+  plano = nullptr;
+  EXPECT_EQ(ObtenPlanoPorId(propio.c_str(), &plano), 0);  // not in that folder
+  EXPECT_EQ(plano, nullptr);
+}
+
+TEST_F(CambioPlanoActual, UnaBaseDeIntercambioQueNoSeRehaceSeDiceYElCambioSigue) {
+  EscribePlano("PLN000001", "A");
+  f.regenera = 1;
+  EXPECT_EQ(CambiaPlanoActual("PLN000001"), 0);
+  EXPECT_EQ(ObtenPlanoActual()->nombre, "A");
+  ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
+  EXPECT_EQ(ObtenCajasMostradas()[0].texto, "Error copiando el fichero");
+  EXPECT_EQ(ObtenCajasMostradas()[0].titulo, "Gestor de Productos");
+  EXPECT_EQ(ObtenCajasMostradas()[0].tipo, static_cast<uint32_t>(MB_OK | MB_ICONEXCLAMATION));
 }
