@@ -6,6 +6,7 @@
 #include "core/gestor_proyectos.h"
 #include "core/lista.h"
 #include "core/plano.h"
+#include "core/plano_actual.h"
 #include "core/proyecto.h"
 #include "database/estructura_base_datos.h"
 #include "database/modulo_datos_oledb.h"
@@ -182,16 +183,26 @@ int TModuloDatosOLEDB::SincronizaPlano(Lista *planos, Plano *plano) {
 
 bool TModuloDatosOLEDB::RestaBalizasEscalerasPlano(const char *idPlano) {
   Plano *plano = BuscaPlanoEnMemoria(idPlano);
-  // A plan that is neither open nor held whole by the project has no stairs at hand: reading it
-  // from its file waits for the project manager's ObtenPlanoPorId, and the recount on opening puts
-  // the counters right meanwhile. A plan known nowhere has no beacons counted.
-  if (!plano) return true;
+  Plano *leido = nullptr;
+  if (!plano) {
+    // A plan that is neither open nor held whole by the project is read from its file. One that
+    // no folder knows (the row of a vanished plan) has no beacons counted; one whose file cannot
+    // be read leaves its beacons counted, which is a failure.
+    const int r = ObtenPlanoPorId(idPlano, &leido);
+    if (r == -1) return false;
+    if (!leido) return true;
+    plano = leido;
+    if (r == 0) leido = nullptr;  // the current plan: not ours to free
+  }
   Lista *balizas = ListaCrea();
-  if (!balizas) return false;
-  ListaPonDestructor(balizas, LiberaReferenciaCatalogo);
-  AcumulaReferenciasEscalerasPlano(plano, balizas);
-  const bool ok = SumaUtilizadosLista(balizas, -1) != -1;
-  ListaDestruye(balizas);
+  bool ok = balizas != nullptr;
+  if (ok) {
+    ListaPonDestructor(balizas, LiberaReferenciaCatalogo);
+    AcumulaReferenciasEscalerasPlano(plano, balizas);
+    ok = SumaUtilizadosLista(balizas, -1) != -1;
+    ListaDestruye(balizas);
+  }
+  if (leido) LiberaPlano(leido);
   return ok;
 }
 

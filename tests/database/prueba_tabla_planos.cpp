@@ -2,6 +2,8 @@
 #include "core/gestor_proyectos.h"
 #include "core/lista.h"
 #include "core/plano.h"
+#include "core/plano_actual.h"
+#include "core/proyecto.h"
 #include "database/modulo_datos_oledb.h"
 
 #include "comun/entorno_pruebas.h"
@@ -167,4 +169,36 @@ TEST_F(Planos, BorrarUnPlanoDescuentaLasBalizasDeSusEscaleras) {
   EXPECT_TRUE(m().BorraPlano("DESCONOCIDO", true));
   EXPECT_EQ(Entero("SELECT Utilizados FROM PRODUCTOS WHERE CodProd = 1"), 4);
   ReiniciaPlanoActual();
+}
+
+TEST_F(Planos, BorrarUnPlanoCerradoLeeSusEscalerasDeSuFichero) {
+  Ejecuta("INSERT INTO PRODUCTOS (CodProd, Referencia, Codigos, TipoDpOrbel, Utilizados, NoUbicados) VALUES "
+          "(1, 'BALIZA', 'KB', 4, 10, 0)");
+  ReiniciaProyecto();
+  ReiniciaPlanoActual();
+  fs::create_directories(ObtenDirTrabajo());
+  // A plan of the working folder that is not the open one, with a stair of 6 beacons.
+  Plano *cerrado = CreaPlano();
+  GeneraUuidPlano(lista_, cerrado);
+  cerrado->escaleras = CreaListaEscaleras();
+  Escalera *e = CreaEscalera();
+  e->balizas = CreaBaseEscalera();
+  e->balizas->codigo = "KB";
+  e->balizas->referencia = "BALIZA";
+  e->balizas->numBalizas = 6;
+  AnnadeEscalera(cerrado->escaleras, e);
+  ASSERT_EQ(GuardaPlanoEnDirTrabajo(cerrado), 0);
+  const std::string id = cerrado->identificador;
+  const fs::path fichero = fs::path(ObtenDirTrabajo()) / cerrado->nombreFichero;
+  LiberaPlano(cerrado);
+  ReconstruyeListaPlanosProyecto();
+
+  EXPECT_TRUE(m().BorraPlano(id.c_str(), true));
+  EXPECT_EQ(Entero("SELECT Utilizados FROM PRODUCTOS WHERE CodProd = 1"), 4);
+
+  // A plan file that can no longer be read leaves its beacons counted: a failure.
+  EscribeFicheroPrueba(fichero, "FORM roto");
+  EXPECT_FALSE(m().BorraPlano(id.c_str(), true));
+  EXPECT_EQ(Entero("SELECT Utilizados FROM PRODUCTOS WHERE CodProd = 1"), 4);
+  LiberaProyectoYPlanoActual();
 }
