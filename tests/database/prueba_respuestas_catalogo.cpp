@@ -53,6 +53,7 @@ protected:
   int grids = 0;
   int vistas = 0;
   int trasCambio = 0;
+  int descatalogadas = 0;
 
   void SetUp() override {
     // The stand-in and this program share the user INI of the brand.
@@ -127,6 +128,7 @@ protected:
     a.actualizaGrids = [this] { ++grids; };
     a.refrescaVistaProductos = [this] { ++vistas; };
     a.actualizaTrasCambioCatalogo = [this] { ++trasCambio; };
+    a.muestraRefDescatalogadas = [this] { ++descatalogadas; };
     a.escribeContraPortada = [](const std::string &f) {
       EscribeFicheroPrueba(f, "{\\rtf1 Contraportada}");
       return 0;
@@ -516,4 +518,92 @@ TEST_F(RespuestasCatalogo, PresupuestoRTFConCatalogoRecienteLoHaceElCatalogo) {
   EXPECT_TRUE(RutaDocumentoRTF().empty());
   PonGanchoDialogo(nullptr);
   LimpiaDialogosMostrados();
+}
+
+TEST_F(RespuestasCatalogo, PresupuestoConReferenciasDeOtroCatalogo) {
+  // A used reference of a catalogue that is not the project's.
+  Ejecuta("UPDATE PRODUCTOS SET Catalogo = 'EUR_600', Utilizados = 1 WHERE Codigos = 'C0999'");
+  const std::string pregunta = "Módulo del Catálogo: El Presupuesto no será completo porque\nhay Referencias "
+                               "descatalogadas.\n\n¿Desea actualizar las Referencias con el Catálogo del Proyecto?";
+  struct Caso {
+    int boton;
+    bool actualiza, exporta;
+  } casos[] = {{IDYES, true, true}, {IDNO, false, true}, {IDCANCEL, false, false}};
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.boton);
+    PonGanchoCajaMensaje([&](const CajaMensajeMostrada &caja) {
+      return caja.tipo == static_cast<uint32_t>(MB_YESNOCANCEL | MB_ICONQUESTION | MB_TOPMOST) ? c.boton : IDOK;
+    });
+    LimpiaCajasMostradas();
+    fs::remove(diario_);
+    ExportaPresupuestoCatalogo(1, 0);
+    ASSERT_FALSE(ObtenCajasMostradas().empty());
+    EXPECT_EQ(Cajas()[0], pregunta);
+    EXPECT_EQ(ObtenCajasMostradas().size(), 1u) << Cajas().back();
+    const std::string diario = LeeFicheroPrueba(diario_);
+    EXPECT_EQ(diario.find("Orbel_ActualizaReferencia|0|-\n") != std::string::npos, c.actualiza) << diario;
+    EXPECT_EQ(diario.find("|PP=1FE=1PL=12.50NR=3PR=Hospital\n") != std::string::npos, c.exporta) << diario;
+  }
+  // Yes, but the catalogue's program cannot be started: nothing is exported.
+  PonGanchoCajaMensaje([](const CajaMensajeMostrada &caja) {
+    return caja.tipo == static_cast<uint32_t>(MB_YESNOCANCEL | MB_ICONQUESTION | MB_TOPMOST) ? IDYES : IDOK;
+  });
+  for (const VentanaBus &v : ListaVentanasBus())
+    if (v.pid != getpid()) {
+      PideCierreVentanaBus(v);
+      kill(static_cast<pid_t>(v.pid), SIGKILL);
+      waitpid(static_cast<pid_t>(v.pid), nullptr, 0);
+    }
+  ObtenIniCatalogos()->EscribeValor("QORVE_EUR_710", "PROGCATALOGO", (CarpetaPrueba() / "no-existe").c_str());
+  ObtenIniUsuario()->EscribeValor("QORVE_EUR_710", "PROGCATALOGO", (CarpetaPrueba() / "no-existe").c_str());
+  LimpiaCajasMostradas();
+  fs::remove(diario_);
+  ExportaPresupuestoCatalogo(1, 0);
+  EXPECT_EQ(Cajas(), (std::vector<std::string>{pregunta, "ERROR: No se ha podido abrir el Catálogo.\nDebe cambiar de "
+                                                         "catálogo o instalar el Catálogo de Trabajo."}));
+  EXPECT_FALSE(fs::exists(diario_));
+}
+
+TEST_F(RespuestasCatalogo, ReleeCatalogoAvisaDePreciosMezcladosSinCatalogo) {
+  // Priced and unpriced references side by side.
+  Ejecuta("UPDATE PRODUCTOS SET Price = 10 WHERE Codigos = 'C0001'");
+  struct Caso {
+    bool conCatalogo, otrosMarcados;
+    int avisos;
+  } casos[] = {{true, false, 0}, {false, true, 0}, {false, false, 1}};
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(std::to_string(c.conCatalogo) + std::to_string(c.otrosMarcados));
+    descatalogadas = 0;
+    if (!c.conCatalogo) {
+      LiberaInfoCatalogo(ObtenProyecto()->catalogo);
+      ObtenProyecto()->catalogo = nullptr;
+    }
+    if (c.otrosMarcados) MarcaReferenciasOtrosCatalogos();
+    else DesmarcaReferenciasOtrosCatalogos();
+    EnviaReleeCatalogo();
+    EXPECT_EQ(descatalogadas, c.avisos);
+  }
+}
+
+TEST_F(RespuestasCatalogo, BaseActualizadaDeUnCatalogoQueNoEstaInstalado) {
+  ProductosCatalogo(kCatalogo720);
+  DatosCatalogo *d = Instala("EUR_720");
+  ASSERT_NE(d, nullptr);
+  LiberaDatosCatalogo(d);
+  ASSERT_TRUE(LanzaCatalogoMinimizado("EUR_720"));
+  // Uninstalled while its program runs.
+  QuitaCatalogoDeIni("EUR_720");
+  ObtenIniCatalogos()->EscribeValor("QORVE", "CATALOGOS", "EUR_710");
+
+  ASSERT_EQ(EnviaActualizaReferencia(nullptr, nullptr, "EUR_720"), 0);
+  ASSERT_FALSE(ObtenCajasMostradas().empty());
+  EXPECT_EQ(Cajas()[0], "Módulo del Catálogo: No se pudo cambiar la versión de Catálogo");
+  EXPECT_EQ(ObtenProyecto()->catalogo->nombre, "EUR_710");
+  EXPECT_STREQ(ObtenNombreCatalogoTrabajo(), "EUR_710");
+  // The exchange database is rebuilt from the project: what the other catalogue wrote is gone.
+  EXPECT_EQ(Fila("SELECT COUNT(*) FROM PRODUCTOS WHERE Catalogo = 'EUR_720'"), "0");
+  EXPECT_EQ(Productos(ObtenProyecto()->productos), "LUM-N100/-/0 LUM-VIEJA/C0001/3");
+  EXPECT_EQ(Productos(ObtenPlanoActual()->productos), kAntes);
+  // The lists are refreshed by the handler and by the "ReleeCatalogo" that the rebuild broadcasts.
+  EXPECT_EQ(grids, 2);
 }
