@@ -607,3 +607,37 @@ TEST_F(RespuestasCatalogo, BaseActualizadaDeUnCatalogoQueNoEstaInstalado) {
   // The lists are refreshed by the handler and by the "ReleeCatalogo" that the rebuild broadcasts.
   EXPECT_EQ(grids, 2);
 }
+
+TEST_F(RespuestasCatalogo, ElInformeCompletadoLoLeeLibreOffice) {
+  if (std::system("command -v soffice >/dev/null 2>&1") != 0) {
+    if (std::getenv("ORBEL_EXIGE_HERRAMIENTAS")) FAIL() << "soffice is not installed";
+    GTEST_SKIP() << "soffice is not installed";
+  }
+  const fs::path informe = EscribeFicheroPrueba(CarpetaPrueba() / "informe.rtf",
+                                                "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0 Informe del proyecto\\par }");
+  PonRutaDocumentoRTF(informe.string());
+  AccionesVentanaMensajes a;
+  a.escribeContraPortada = [](const std::string &f) {
+    EscribeFicheroPrueba(f, "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0 Contraportada\\par }");
+    return 0;
+  };
+  PonAccionesVentanaMensajes(std::move(a));
+  ASSERT_EQ(EnviaExportaPresupuesto(2, 1), 0);
+  ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
+  ASSERT_EQ(Cajas()[0].rfind("Exportador de Datos: ", 0), 0u) << Cajas()[0];
+
+  const fs::path salida = CarpetaPrueba() / "convertido";
+  const std::string orden = "soffice -env:UserInstallation=file://" + (CarpetaPrueba() / "perfil").string() +
+                            " --headless --convert-to txt:Text --outdir " + salida.string() + " " + informe.string() +
+                            " >" + (CarpetaPrueba() / "soffice.txt").string() + " 2>&1";
+  ASSERT_EQ(std::system(orden.c_str()), 0) << LeeFicheroPrueba(CarpetaPrueba() / "soffice.txt");
+  const std::string texto = LeeFicheroPrueba(salida / "informe.txt");
+  // The report, then the catalogue's budget, then the back cover.
+  const size_t a1 = texto.find("Informe del proyecto"), a2 = texto.find("Presupuesto"), a3 = texto.find("Hospital"),
+               a4 = texto.find("Contraportada");
+  ASSERT_NE(a1, std::string::npos) << texto;
+  ASSERT_NE(a4, std::string::npos) << texto;
+  EXPECT_LT(a1, a2) << texto;
+  EXPECT_LT(a2, a3) << texto;
+  EXPECT_LT(a3, a4) << texto;
+}
