@@ -149,6 +149,7 @@ protected:
     PonAccionesVentanaMensajes({});
     PonAtiendeMensajesCatalogo(0);
     PonRutaDocumentoRTF("");
+    PonAccionesEnlaceCatalogo({});
     FinalizaEnlaceCatalogo();
     LiberaCatalogosDescartados();
     PonTiemposEnlaceCatalogo(TiemposEnlaceCatalogo{});
@@ -640,4 +641,30 @@ TEST_F(RespuestasCatalogo, ElInformeCompletadoLoLeeLibreOffice) {
   EXPECT_LT(a1, a2) << texto;
   EXPECT_LT(a2, a3) << texto;
   EXPECT_LT(a3, a4) << texto;
+}
+
+TEST_F(RespuestasCatalogo, AbrirElCatalogoDeTrabajoEligiendoOtroCambiaElProyecto) {
+  ProductosCatalogo(kCatalogo720);
+  DatosCatalogo *d = Instala("EUR_720");
+  ASSERT_NE(d, nullptr);
+  LiberaDatosCatalogo(d);
+  // The project's catalogue has lost its program; the user picks the other one.
+  for (GestorFichConfig *ini : {ObtenIniUsuario(), ObtenIniCatalogos()})
+    ini->EscribeValor("QORVE_EUR_710", "PROGCATALOGO", (CarpetaPrueba() / "no-existe").c_str());
+  std::vector<std::string> mensajes;
+  PonAccionesEnlaceCatalogo({[] {}, [&](const std::string &mensaje) {
+                               mensajes.push_back(mensaje);
+                               return std::optional<std::string>("EUR_720");
+                             }});
+
+  EXPECT_EQ(AbreCatalogoTrabajo(), 0);
+  ASSERT_EQ(mensajes.size(), 1u);
+  EXPECT_EQ(Cajas(), (std::vector<std::string>{"Módulo del Catálogo: Cambiar el Catálogo de Trabajo,\npuede cambiar "
+                                               "los resultados del proyecto.\n\n¿Desea continuar?"}));
+  // The hidden window switched the project and the link while the chooser's request waited.
+  EXPECT_EQ(ObtenProyecto()->catalogo->nombre, "EUR_720");
+  EXPECT_STREQ(ObtenNombreCatalogoTrabajo(), "EUR_720");
+  EXPECT_TRUE(EsCatalogoDisponible());
+  EXPECT_EQ(Productos(ObtenProyecto()->productos), "LUM-720-60/C0001/0 LUM-N100/-/0");
+  EXPECT_EQ(trasCambio, 1);
 }
