@@ -225,7 +225,8 @@ protected:
     std::vector<std::string> v;
     for (int32_t i = 1; l && i <= ListaObtenNumElementos(l); ++i) {
       auto *p = static_cast<ProductoColocado *>(ListaObtenElemento(l, i));
-      v.push_back(p->referencia.value_or("-") + "/" + p->codigoReferencia.value_or("-") + "/" + std::to_string(p->tipo));
+      v.push_back(p->referencia.value_or("-") + "/" + p->codigoReferencia.value_or("-") + "/" +
+                  std::to_string(p->tipo));
     }
     std::sort(v.begin(), v.end());
     std::string t;
@@ -428,7 +429,8 @@ TEST_F(RespuestasCatalogo, PresupuestoRTFDelCatalogoCompletaElInforme) {
   EXPECT_FALSE(fs::exists(Trabajo() / "PRESUPUESTO.RTF"));
   EXPECT_FALSE(fs::exists(Trabajo() / "Orbel_ContraPortada.rtf"));
   ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
-  EXPECT_EQ(Cajas()[0], "Exportador de Datos: El documento:\n\n\" " + informe.string() + " \"\n\nse ha creado correctamente");
+  EXPECT_EQ(Cajas()[0],
+            "Exportador de Datos: El documento:\n\n\" " + informe.string() + " \"\n\nse ha creado correctamente");
   EXPECT_EQ(ObtenCajasMostradas()[0].tipo, static_cast<uint32_t>(MB_OK | MB_TOPMOST));
 
   // No destination document: nothing to complete, and the box says so.
@@ -484,8 +486,13 @@ TEST_F(RespuestasCatalogo, TextosDelPresupuestoRecibidosPorElCatalogo) {
     const size_t imprime = diario.find("Orbel_ImprimePresupuesto|");
     ASSERT_NE(exporta, std::string::npos) << diario;
     ASSERT_NE(imprime, std::string::npos) << diario;
-    EXPECT_EQ(diario.substr(diario.find('|', exporta + 25) + 1, std::strlen(c.exporta) + 1), c.exporta + std::string("\n"));
-    EXPECT_EQ(diario.substr(diario.find('|', imprime + 25) + 1, std::strlen(c.imprime) + 1), c.imprime + std::string("\n"));
+    // The text after the atom, to the end of its line.
+    const auto Texto = [&](size_t desde) {
+      const size_t inicio = diario.find('|', desde + 25) + 1;
+      return diario.substr(inicio, diario.find('\n', inicio) - inicio);
+    };
+    EXPECT_EQ(Texto(exporta), c.exporta);
+    EXPECT_EQ(Texto(imprime), c.imprime);
   }
 }
 
@@ -614,8 +621,9 @@ TEST_F(RespuestasCatalogo, ElInformeCompletadoLoLeeLibreOffice) {
     if (std::getenv("ORBEL_EXIGE_HERRAMIENTAS")) FAIL() << "soffice is not installed";
     GTEST_SKIP() << "soffice is not installed";
   }
-  const fs::path informe = EscribeFicheroPrueba(CarpetaPrueba() / "informe.rtf",
-                                                "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0 Informe del proyecto\\par }");
+  const fs::path informe =
+      EscribeFicheroPrueba(CarpetaPrueba() / "informe.rtf",
+                           "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0 Informe del proyecto\\par }");
   PonRutaDocumentoRTF(informe.string());
   AccionesVentanaMensajes a;
   a.escribeContraPortada = [](const std::string &f) {

@@ -11,11 +11,12 @@
 //                            change to this catalogue.
 // ORBEL_CATALOGO_NOMBRE (default "EUR_710") and ORBEL_CATALOGO_VERSION (default "7.03") let a test
 // install more than one catalogue or an older program, ORBEL_CATALOGO_PRECIOS ("SI" or "NO",
-// default "SI") and ORBEL_CATALOGO_DECIMALES (default "2") a catalogue with other prices; ORBEL_CATALOGO_DIARIO names a file where
-// every request received is noted, one line each; ORBEL_CATALOGO_PRODUCTOS names a products file
-// (the layout of DATOS/CATALOGO/productos-muestra.tsv) that replaces the sample products. The
-// products file is read again for every request, so that the catalogue's data can change while it
-// runs, as a catalogue updated by its maker does.
+// default "SI") and ORBEL_CATALOGO_DECIMALES (default "2") a catalogue with other prices.
+// ORBEL_CATALOGO_DIARIO names a file where every request received is noted, one line each.
+// ORBEL_CATALOGO_PRODUCTOS names a products file (the layout of
+// DATOS/CATALOGO/productos-muestra.tsv) that replaces the sample products; it is read again for
+// every request, so that the catalogue's data can change while it runs, as a catalogue updated by
+// its maker does.
 //
 // A reference written into the exchange database keeps its row: the row of its code, else a
 // code-less row of its name (which takes the code), is rewritten in place, so that the placed
