@@ -10,7 +10,6 @@
 #include "core/tabla_cadenas.h"
 #include "core/utilidades_ficheros.h"
 #include "database/enlace_catalogo.h"
-#include "database/modulo_datos_oledb.h"
 #include "platform/caja_mensaje.h"
 #include "platform/dialogos_fichero.h"
 #include "platform/formato.h"
@@ -47,17 +46,6 @@ const std::string &RutaDocumentoRTF() { return g_ruta_documento_rtf; }
 void PonRutaDocumentoRTF(const std::string &ruta) { g_ruta_documento_rtf = ruta; }
 void PonEscritorPresupuestoRTF(EscritorPresupuestoRTF escritor) { g_escritor = std::move(escritor); }
 
-int EnviaExportaPresupuestoProyecto(uint8_t formato, uint8_t completaInforme) {
-  int32_t rotulos = 0;
-  try {
-    if (ModuloDatosOLEDB) rotulos = ModuloDatosOLEDB->CuentaRotulosGenericos();
-  } catch (...) {
-    rotulos = 0;
-  }
-  const Proyecto *p = ObtenProyecto();
-  return EnviaExportaPresupuesto(formato, completaInforme, p->precioRotuloGenerico, rotulos, p->nombre.c_str());
-}
-
 void ExportaPresupuestoCatalogo(uint8_t formato, uint8_t completaInforme) {
   if (!EsCatalogoNuevo(ObtenNombreCatalogoTrabajo()) && formato != 2) {
     Aviso(TextoCadena(506), 76);
@@ -65,7 +53,7 @@ void ExportaPresupuestoCatalogo(uint8_t formato, uint8_t completaInforme) {
   }
   GuardaPlanoActual();
   if (!ConfirmaReferenciasOtroCatalogo()) return;
-  const int r = EnviaExportaPresupuestoProyecto(formato, completaInforme);
+  const int r = EnviaExportaPresupuesto(formato, completaInforme);
   if (r == -2) Aviso(TextoCadena(20), 335);
   else if (r == -1) Aviso(TextoCadena(338), 335);
 }

@@ -17,9 +17,6 @@ void PonRutaDocumentoRTF(const std::string &ruta);
 using EscritorPresupuestoRTF = std::function<int(const std::string &fichero)>;
 void PonEscritorPresupuestoRTF(EscritorPresupuestoRTF escritor);
 
-// The export request with the project's label price, name and generic label count: 0 sent, -1 the
-// catalogue program cannot be brought up, -2 the text does not fit.
-int EnviaExportaPresupuestoProyecto(uint8_t formato, uint8_t completaInforme);
 // The checks and messages around the request (legacy catalogue, references of other catalogues).
 void ExportaPresupuestoCatalogo(uint8_t formato, uint8_t completaInforme);
 // RTF budget: by the catalogue program from version 7.03, else this program's own.

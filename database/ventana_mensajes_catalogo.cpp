@@ -5,6 +5,10 @@
 #include <optional>
 #include <system_error>
 
+#include "calculation/fotometrias_plano.h"
+#include "calculation/gestor_sennalizacion.h"
+#include "calculation/iluminancia_puntos.h"
+#include "calculation/rejilla_calculo.h"
 #include "core/gestor_productos.h"
 #include "core/gestor_proyectos.h"
 #include "core/ini_programa.h"
@@ -53,18 +57,39 @@ int32_t CuentaReferencias() {
 }
 
 void InvalidaRejillas() {
-  if (ObtenServiciosGestorProyectos().invalidaRejillas) ObtenServiciosGestorProyectos().invalidaRejillas();
+  InvalidaRejilla(ObtenRejillaCalculo(1));
+  InvalidaRejilla(ObtenRejillaCalculo(2));
 }
 
+// Database calls raise on provider failures; here they count as the step's failure.
+template <typename F>
+int Protege(F f, int fallo) {
+  try {
+    return f();
+  } catch (...) {
+    return fallo;
+  }
+}
+
+void CopiaFotometrias() {
+  if (!ModuloDatosOLEDB) return;
+  Protege([] { return CopiaFotometriasADir(nullptr, nullptr, fs::path(ObtenDirTrabajo()) / "DISTLUM"); }, -1);
+}
+
+// Photometric files of every product, then the link's catalogue's pictograms replaced by those of
+// every sign of the project.
 void CopiaFicherosCatalogo() {
-  Llama(g_acciones.copiaFotometrias);
-  Llama(g_acciones.copiaPictogramas);
+  CopiaFotometrias();
+  const GestorSennalizacion &gestor = ObtenGestorSennalizacion();
+  const fs::path pictogramas = fs::path(ObtenDirTrabajo()) / gestor.ObtenNombreDirPictogramas();
+  Protege([&] { return gestor.BorraPictogramasDir(nullptr, ObtenNombreCatalogoTrabajo(), pictogramas); }, -1);
+  Protege([&] { return gestor.CopiaPictogramasADir(nullptr, pictogramas); }, -1);
 }
 
 void RefrescaTrasActualizar() {
-  if (ModuloDatosOLEDB) ModuloDatosOLEDB->CargaReferencias();
+  if (ModuloDatosOLEDB) Protege([] { return ModuloDatosOLEDB->CargaReferencias(); }, -1);
   Llama(g_acciones.actualizaGrids);
-  Llama(g_acciones.calculaIluminanciaPuntos);
+  CalculaIluminanciaPuntos();
   Llama(g_acciones.refrescaVistaProductos);
 }
 
@@ -75,28 +100,18 @@ bool ActualizaReferenciasProyecto(const char *errorTramos) {
   const HVentana foco = ObtenVentanaConFoco();
   InvalidaRejillas();
   TModuloDatosOLEDB *m = ModuloDatosOLEDB;
-  int r = -1;
-  try {
-    if (m) m->CargaReferencias();
-    r = m ? m->ActualizaProductosProyecto(ObtenProyecto()) : -1;
-  } catch (...) {
-    r = -1;
-  }
-  if (r == -1) {
+  if (!m || Protege([m] {
+        m->CargaReferencias();
+        return m->ActualizaProductosProyecto(ObtenProyecto());
+      }, -1) == -1) {
     Aviso(foco, "Error actualizando las referencias de los productos no ubicados", 21);
     return false;
   }
-  try {
-    r = m->RefrescaReferenciasTramos();
-  } catch (...) {
-    r = -1;
-  }
-  if (r == -1) {
+  if (Protege([m] { return m->RefrescaReferenciasTramos(); }, -1) == -1) {
     Aviso(foco, errorTramos, 21);
     return false;
   }
-  const auto &refresca = ObtenServiciosGestorProyectos().actualizaDatosReferenciasPlano;
-  if (!refresca || refresca(ObtenPlanoActual()) == -1) {
+  if (Protege([m] { return m->ActualizaDatosReferenciasPlano(ObtenPlanoActual()); }, -1) == -1) {
     Aviso(foco, FormateaC(TextoCadena(512), ObtenDirTemporal().c_str(), "proyecto.mdb"), 21);
     return false;
   }
@@ -118,7 +133,7 @@ void ReleeCatalogo() {
     }
   }
   if (CuentaReferencias() != antes) {
-    ObtenPlanoActual()->modificado = 1;
+    MarcaPlanoModificado();
     CopiaFicherosCatalogo();
   }
   if (!ObtenProyecto()->catalogo && !HayReferenciasOtrosCatalogos() && ReferenciasPreciosMezclados)
@@ -148,17 +163,42 @@ void ReferenciaNoActualizada(const MensajeBus &m, bool porCodigo) {
   Aviso(PropietarioNoActualizado(), FormateaC(TextoCadena(323), texto.c_str()), 76);
 }
 
-DatosCatalogo *BuscaCatalogoEnCurso() {
+using ListaCatalogos = std::unique_ptr<Lista, void (*)(Lista *)>;
+using CopiaCatalogo = std::unique_ptr<DatosCatalogo, void (*)(DatosCatalogo *)>;
+
+// The installed catalogue whose program window runs, found in the list (kept by the caller, so
+// that the entry lives as long as it is used); null when none runs or it is not installed.
+DatosCatalogo *BuscaCatalogoEnCurso(ListaCatalogos &lista) {
   const std::optional<std::string> titulo = ObtenTituloVentanaCatalogo();
   if (!titulo) return nullptr;
-  return BuscaCatalogoEnLista(ObtenListaCatalogos(), titulo->c_str());
+  lista.reset(ObtenListaCatalogos());
+  return lista ? BuscaCatalogoEnLista(lista.get(), titulo->c_str()) : nullptr;
+}
+
+// The catalogue to go back to: the project's own record as it stands, with the program, folders
+// and version that the user INI gives for it. Null for a project without catalogue.
+CopiaCatalogo CopiaCatalogoProyecto() {
+  CopiaCatalogo copia(nullptr, LiberaDatosCatalogo);
+  const InfoCatalogo *info = ObtenProyecto()->catalogo;
+  if (!info) return copia;
+  copia.reset(CreaDatosCatalogoDesdeNombre(info->nombre.c_str(), ObtenIniUsuario()));
+  if (!copia) return copia;
+  InfoCatalogo *propio = CopiaInfoCatalogo(info);
+  if (!propio) {
+    copia.reset();
+    return copia;
+  }
+  LiberaInfoCatalogo(copia->catalogo);
+  copia->catalogo = propio;
+  return copia;
 }
 
 void BaseActualizada() {
   InvalidaRejillas();
   Llama(g_acciones.redibujaVentanaFoco);
   const HVentana foco = ObtenVentanaConFoco();
-  DatosCatalogo *enCurso = BuscaCatalogoEnCurso();
+  ListaCatalogos lista(nullptr, ListaDestruye);
+  DatosCatalogo *enCurso = BuscaCatalogoEnCurso(lista);
   if (!enCurso) {
     Aviso(foco, TextoCadena(324), 76);
     const auto &regenera = ObtenServiciosGestorProyectos().regeneraBaseIntercambio;
@@ -167,16 +207,13 @@ void BaseActualizada() {
       const std::string a = (fs::path(ObtenDirTemporal()) / "proyecto.mdb").string();
       Aviso(foco, FormateaC(TextoCadena(736), de.c_str(), a.c_str()), 22);
     }
-    Llama(g_acciones.calculaIluminanciaPuntos);
+    CalculaIluminanciaPuntos();
     Llama(g_acciones.actualizaGrids);
     Llama(g_acciones.redibujaVentanaFoco);
     return;
   }
 
-  // The catalogue to go back to when the switch fails.
-  std::unique_ptr<DatosCatalogo, void (*)(DatosCatalogo *)> copia(nullptr, LiberaDatosCatalogo);
-  if (const InfoCatalogo *info = ObtenProyecto()->catalogo)
-    copia.reset(CreaDatosCatalogoDesdeNombre(info->nombre.c_str(), ObtenIniUsuario()));
+  const CopiaCatalogo copia = CopiaCatalogoProyecto();
 
   bool bien = CambiaCatalogoProyecto(enCurso->catalogo, enCurso->programa.c_str(), enCurso->dirFotometrias.c_str(),
                                      enCurso->dirPictogramas.c_str(), enCurso->versionPrograma) == 0;
@@ -187,22 +224,23 @@ void BaseActualizada() {
 
   if (bien) {
     CopiaFicherosCatalogo();
-    const auto &ajusta = ObtenServiciosGestorProyectos().ajustaRevisionSennalizacion;
-    if (ajusta) ajusta(ObtenProyecto());
+    ObtenGestorSennalizacion().AjustaRevisionSennalizacion(ObtenProyecto());
     Llama(g_acciones.actualizaTrasCambioCatalogo);
     ObtenProyecto()->modificado = 1;
   } else {
     if (copia)
       CambiaCatalogoProyecto(copia->catalogo, copia->programa.c_str(), copia->dirFotometrias.c_str(),
                              copia->dirPictogramas.c_str(), copia->versionPrograma);
-    Llama(g_acciones.copiaFotometrias);
+    CopiaFotometrias();
+    // What changed in memory is dropped: the plan comes back from its own file.
     RecargaPlanoActual();
   }
   RefrescaTrasActualizar();
 }
 
 void BaseNoActualizada() {
-  DatosCatalogo *enCurso = BuscaCatalogoEnCurso();
+  ListaCatalogos lista(nullptr, ListaDestruye);
+  DatosCatalogo *enCurso = BuscaCatalogoEnCurso(lista);
   Llama(g_acciones.actualizaGrids);
   const std::string descripcion = enCurso && enCurso->catalogo ? enCurso->catalogo->descripcion : std::string();
   Aviso(PropietarioNoActualizado(), FormateaC(TextoCadena(322), descripcion.c_str()), 76);
@@ -211,18 +249,16 @@ void BaseNoActualizada() {
 void PresupuestoRTFOk() {
   const std::string &destino = RutaDocumentoRTF();
   const fs::path trabajo = ObtenDirTrabajo();
-  bool bien = false;
-  if (!destino.empty()) {
-    const fs::path presupuesto = trabajo / "PRESUPUESTO.RTF";
-    bien = AnnadeFicheroRTF(destino, presupuesto) == 0;
-    std::error_code ec;
-    fs::remove(presupuesto, ec);
-    if (bien) {
-      const fs::path portada = trabajo / "Orbel_ContraPortada.rtf";
-      bien = g_acciones.escribeContraPortada && g_acciones.escribeContraPortada(portada.string()) == 0 &&
-             AnnadeFicheroRTF(destino, portada) == 0;
-      fs::remove(portada, ec);
-    }
+  // The catalogue's budget file goes, appended or not: a stale one would travel with the project.
+  const fs::path presupuesto = trabajo / "PRESUPUESTO.RTF";
+  bool bien = !destino.empty() && AnnadeFicheroRTF(destino, presupuesto) == 0;
+  std::error_code ec;
+  fs::remove(presupuesto, ec);
+  if (bien) {
+    const fs::path portada = trabajo / "Orbel_ContraPortada.rtf";
+    bien = g_acciones.escribeContraPortada && g_acciones.escribeContraPortada(portada.string()) == 0 &&
+           AnnadeFicheroRTF(destino, portada) == 0;
+    fs::remove(portada, ec);
   }
   if (bien)
     MuestraCajaMensaje(nullptr, FormateaC(TextoCadena(436), destino.c_str()), TextoCadena(335), MB_OK | MB_TOPMOST);

@@ -4,9 +4,11 @@
 // switched to another catalogue (and back on failure); an RTF budget completed with the back
 // cover. While the link's accept-messages flag is 0 every message is answered 0 and ignored.
 //
-// The parts that belong to the user interface and to subsystems reached upwards (lists, palettes,
-// the plan window, the calculation, the signage manager's files, the brand's back cover) go
-// through the actions table that start-up fills; tests fill it with their own.
+// The calculation (grids, safety points, photometric files) and the signage manager's pictograms
+// are called directly. What belongs to the user interface (lists, palettes, the plan window, the
+// dialogs) and the RTF report's back cover go through the actions table that start-up fills; tests
+// fill it with their own. An action left empty is skipped; an empty back-cover writer fails the
+// RTF completion.
 #pragma once
 
 #include <cstdint>
@@ -21,12 +23,8 @@ struct AccionesVentanaMensajes {
   std::function<void()> actualizaGrids;               // every product and plan list
   std::function<void()> refrescaVistaProductos;       // coverage, open product editor, plan window
   std::function<void()> muestraRefDescatalogadas;     // the discontinued-references dialog
-  std::function<void()> calculaIluminanciaPuntos;
   std::function<void()> redibujaVentanaFoco;
   std::function<void()> actualizaTrasCambioCatalogo;  // objectives' signage tab, current palette
-  // Photometric files of all products into {work}/DISTLUM, then the catalogue's pictograms replaced.
-  std::function<void()> copiaFotometrias;
-  std::function<void()> copiaPictogramas;
   // Writes the brand's back cover (logos page) into the file: 0 ok.
   std::function<int(const std::string &fichero)> escribeContraPortada;
   // Owner of the "not updated" boxes: the preselected-products window when open, else null.

@@ -77,4 +77,13 @@ TEST_F(Presupuesto, ConUnCatalogoViejoElPresupuestoRTFLoEscribeElPrograma) {
   ExportaPresupuestoRTF();
   EXPECT_EQ(ObtenDialogosMostrados().back().carpetaInicial, elegido.parent_path().string());
   EXPECT_NE(ObtenCajasMostradas().back().texto.find("NO se ha generado correctamente."), std::string::npos);
+
+  // Cancelled once a document was chosen: the remembered path and RTF folder stay as they were.
+  PonGanchoDialogo([](const DialogoMostrado &) { return RespuestaDialogo{}; });
+  const size_t cajas = ObtenCajasMostradas().size();
+  ExportaPresupuestoRTF();
+  EXPECT_EQ(RutaDocumentoRTF(), elegido.string());
+  ASSERT_NE(ObtenDirectorioRTF(), nullptr);
+  EXPECT_EQ(fs::path(ObtenDirectorioRTF()), elegido.parent_path());
+  EXPECT_EQ(ObtenCajasMostradas().size(), cajas);
 }

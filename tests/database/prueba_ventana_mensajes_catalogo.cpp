@@ -105,6 +105,24 @@ TEST_F(VentanaMensajes, PresupuestoRTF) {
   EXPECT_EQ(ObtenCajasMostradas()[0].texto,
             "El documento:\n\n\" " + informe.string() + " \"\n\nse ha creado correctamente");
 
+  // The back cover cannot be written: the document keeps the budget without it, and says so.
+  const fs::path informe2 = EscribeFicheroPrueba(CarpetaPrueba() / "informe2.rtf", "{\\rtf1 Otro}");
+  EscribeFicheroPrueba(Trabajo() / "PRESUPUESTO.RTF", "{\\rtf1 Presupuesto}");
+  PonRutaDocumentoRTF(informe2.string());
+  AccionesVentanaMensajes a;
+  a.escribeContraPortada = [](const std::string &f) {
+    EscribeFicheroPrueba(f, "{\\rtf1 a medias");
+    return 2;
+  };
+  PonAccionesVentanaMensajes(std::move(a));
+  LimpiaCajasMostradas();
+  Envia(MC_PRESUPUESTO_RTF_OK);
+  EXPECT_EQ(LeeFicheroPrueba(informe2), "{\\rtf1 Otro{\\sect}\\sectd \\rtf1 Presupuesto}");
+  EXPECT_FALSE(fs::exists(Trabajo() / "Orbel_ContraPortada.rtf"));
+  ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
+  EXPECT_EQ(ObtenCajasMostradas()[0].texto,
+            "El documento:\n\n\" " + informe2.string() + " \" \n\nNO se ha generado correctamente.");
+
   LimpiaCajasMostradas();
   Envia(MC_PRESUPUESTO_RTF_ERROR);
   ASSERT_EQ(ObtenCajasMostradas().size(), 1u);

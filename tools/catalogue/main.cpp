@@ -10,8 +10,19 @@
 //                            database and answers "Orbel_BaseActualizada": the project is to
 //                            change to this catalogue.
 // ORBEL_CATALOGO_NOMBRE (default "EUR_710") and ORBEL_CATALOGO_VERSION (default "7.03") let a test
-// install more than one catalogue or an older program; ORBEL_CATALOGO_DIARIO names a file where
-// every request received is noted, one line each.
+// install more than one catalogue or an older program, ORBEL_CATALOGO_PRECIOS ("SI" or "NO",
+// default "SI") and ORBEL_CATALOGO_DECIMALES (default "2") a catalogue with other prices.
+// ORBEL_CATALOGO_DIARIO names a file where every request received is noted, one line each.
+// ORBEL_CATALOGO_PRODUCTOS names a products file (the layout of
+// DATOS/CATALOGO/productos-muestra.tsv) that replaces the sample products; it is read again for
+// every request, so that the catalogue's data can change while it runs, as a catalogue updated by
+// its maker does.
+//
+// A reference written into the exchange database keeps its row: the row of its code, else a
+// code-less row of its name (which takes the code), is rewritten in place, so that the placed
+// products and runs tied to the row stay tied; a new row is added only for a new product. The RTF
+// budget asked for the project's RTF report is written as PRESUPUESTO.RTF into the work folder and
+// answered "Orbel_PresupuestoRTF_OK", or "Orbel_PresupuestoRTF_ERROR" when it cannot be written.
 #include "core/carpetas_configuracion.h"
 #include "core/gestor_fich_config.h"
 #include "core/ini_programa.h"
@@ -77,8 +88,8 @@ int Registra(const std::string &nombre) {
     ok &= ini->EscribeValor(seccion.c_str(), "PROGCATALOGO", programa.c_str());
     ok &= ini->EscribeValor(seccion.c_str(), "DESCRIPCION", ("Catálogo de muestra " + nombre).c_str());
     ok &= ini->EscribeValor(seccion.c_str(), "MONEDA", nombre.substr(0, 3).c_str());
-    ok &= ini->EscribeValor(seccion.c_str(), "DECIMALES", "2");
-    ok &= ini->EscribeValor(seccion.c_str(), "PRECIOSENCATALOGO", "SI");
+    ok &= ini->EscribeValor(seccion.c_str(), "DECIMALES", Variable("ORBEL_CATALOGO_DECIMALES", "2").c_str());
+    ok &= ini->EscribeValor(seccion.c_str(), "PRECIOSENCATALOGO", Variable("ORBEL_CATALOGO_PRECIOS", "SI").c_str());
     ok &= ini->EscribeValor(seccion.c_str(), "DISTLUM", fotos.c_str());
     ok &= ini->EscribeValor(seccion.c_str(), "FABRICANTE", Variable("ORBEL_CATALOGO_FABRICANTE", "travenio").c_str());
     ok &= ini->EscribeValor(seccion.c_str(), "VERSION_EXE", Variable("ORBEL_CATALOGO_VERSION", "7.03").c_str());
@@ -93,10 +104,8 @@ int Registra(const std::string &nombre) {
 class CatalogoSuplente {
 public:
   CatalogoSuplente(QApplication &app, std::string nombre) : app_(app), nombre_(std::move(nombre)) {
-    productos_ = LeeProductosMuestra(ObtenCarpetaDatosPrograma() / "CATALOGO" / "productos-muestra.tsv");
+    LeeProductos();
     lista_.setWindowTitle(QString::fromStdString(nombre_));
-    for (const ProductoMuestra &p : productos_)
-      lista_.addItem(QString::fromStdString(p.referencia + "  —  " + p.descripcion));
     auto manejador = [this](uint32_t n, const MensajeBus &m) { return Atiende(n, m); };
     principal_ = std::make_unique<ExtremoBus>(TextoCadena(343), nombre_, manejador);
     entrada_ = std::make_unique<ExtremoBus>("TEntradaQorve", "Qorve", manejador);
@@ -105,6 +114,15 @@ public:
   QWidget &Ventana() { return lista_; }
 
 private:
+  void LeeProductos() {
+    const std::string propio = Variable("ORBEL_CATALOGO_PRODUCTOS", "");
+    productos_ = LeeProductosMuestra(propio.empty() ? ObtenCarpetaDatosPrograma() / "CATALOGO" / "productos-muestra.tsv"
+                                                    : fs::path(propio));
+    lista_.clear();
+    for (const ProductoMuestra &p : productos_)
+      lista_.addItem(QString::fromStdString(p.referencia + "  —  " + p.descripcion));
+  }
+
   void Anota(const std::string &linea) {
     const std::string diario = Variable("ORBEL_CATALOGO_DIARIO", "");
     if (diario.empty()) return;
@@ -135,11 +153,19 @@ private:
       bd.IniciaTransaccion();
       for (const ProductoMuestra *p : productos) {
         const bool rotulo = !p->categoria.empty();
-        bd.Ejecuta("DELETE FROM PRODUCTOS WHERE Codigos = ?", {p->codigo});
-        bd.Ejecuta("INSERT INTO PRODUCTOS (Catalogo, Codigos, Referencia, Fabricante, FichNarel, Precio, Price, "
-                   "TipoDpOrbel, NumRotulos, Utilizados, NoUbicados) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0)",
-                   {nombre_, p->codigo, p->referencia, std::string("travenio"), p->fotometria, p->precio, p->precio,
-                    p->tipo, rotulo ? 1 : 0});
+        const std::vector<ValorBaseDatos> valores = {nombre_,  p->referencia, std::string("travenio"), p->fotometria,
+                                                     p->precio, p->precio,    p->tipo,                 rotulo ? 1 : 0,
+                                                     p->codigo};
+        const char *actualiza = "UPDATE PRODUCTOS SET Catalogo = ?, Referencia = ?, Fabricante = ?, FichNarel = ?, "
+                                "Precio = ?, Price = ?, TipoDpOrbel = ?, NumRotulos = ?, Codigos = ? ";
+        std::vector<ValorBaseDatos> porCodigo = valores, porNombre = valores;
+        porCodigo.push_back(p->codigo);
+        porNombre.push_back(p->referencia);
+        if (bd.Ejecuta(std::string(actualiza) + "WHERE Codigos = ?", porCodigo) == 0 &&
+            bd.Ejecuta(std::string(actualiza) + "WHERE Codigos IS NULL AND Referencia = ?", porNombre) == 0)
+          bd.Ejecuta("INSERT INTO PRODUCTOS (Catalogo, Referencia, Fabricante, FichNarel, Precio, Price, TipoDpOrbel, "
+                     "NumRotulos, Codigos, Utilizados, NoUbicados) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0)",
+                     valores);
         bd.Ejecuta("DELETE FROM CAT_ELEMENTOS WHERE CodConjunto = ?", {p->codigo});
         if (!rotulo) continue;
         const int codRotulo = static_cast<int>(LeeEnteroPrefijo(p->codigo.substr(1)));
@@ -190,6 +216,7 @@ private:
   // another catalogue's, the answer says the database changed catalogue, so that the program
   // switches its project to this one. A single reference is answered as updated or not.
   void ActualizaReferencia(const MensajeBus &m, bool porCodigo) {
+    LeeProductos();
     std::vector<const ProductoMuestra *> elegidos;
     const bool todas = m.wParam == 0 || !m.texto;
     if (todas) {
