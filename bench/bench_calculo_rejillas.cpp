@@ -82,7 +82,8 @@ void PreparaPlano()
     PreparaCalculoPlano();
     PonTamCeldaCercano(ObtenRejillaCalculo(1), 0.001);
     PonTamCeldaCercano(ObtenRejillaCalculo(2), 0.001);
-    CargaFotometriasPlanoActual();
+    // No project database here: the list is loaded by name, as the plan's query would load it.
+    CargaFotometrias({"MURCIELAGO.NRL"});
     DimensionaRejilla(ObtenRejillaCalculo(1));
     DimensionaRejilla(ObtenRejillaCalculo(2));
 }

@@ -36,5 +36,3 @@ std::string FormateaPorcentajeProgreso(int64_t nodo, int64_t total);
 // releases the photometry. The result of CalculaRejillas, or 2 when the grids could not be
 // dimensioned.
 int32_t CalculaPlanoActual();
-// Loads the photometric files of the references of the current plan's products.
-int32_t CargaFotometriasPlanoActual();

@@ -1,6 +1,7 @@
 #include "calculation/trazador.h"
 
 #include "core/lista.h"
+#include "core/operaciones_plano.h"
 #include "core/plano.h"
 #include "core/producto_colocado.h"
 #include "core/punto.h"
@@ -250,18 +251,18 @@ int32_t Trazador::EstaFueraDeRecintos(double x, double y, bool comprueba) const
     return comprueba && !EstaEnRecintos(x, y) ? 1 : 0;
 }
 
-double Trazador::DecodificaAltura(COLORREF color, double alturaMaxima)
+double Trazador::DecodificaAltura(COLORREF color, const Plano *plano)
 {
     if (((color >> 16) & 0xFF) != 0)
         return AlturaPeanaCodificada;
-    return (color & 0xFF) * alturaMaxima * (1.0 / 255.0);
+    return (color & 0xFF) * ObtenAlturaMaximaPlano(plano) * (1.0 / 255.0);
 }
 
-double Trazador::ObtenAlturaEnPunto(double x, double y, double alturaMaxima) const
+double Trazador::ObtenAlturaEnPunto(double x, double y) const
 {
     if (!dib_)
         return 0.0;
-    return DecodificaAltura(dib_->GetPixel(PasaXPlanoAPixel(x), PasaYPlanoAPixel(y)), alturaMaxima);
+    return DecodificaAltura(dib_->GetPixel(PasaXPlanoAPixel(x), PasaYPlanoAPixel(y)), plano_);
 }
 
 // --- TrazadorSennalizacion ---------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "calculation/calculo_rejillas.h"
 #include "calculation/iluminancia_puntos.h"
 #include "calculation/enlace_interfaz_calculo.h"
+#include "calculation/estadisticas_recorridos.h"
 #include "core/comprobar_valores.h"
 #include "core/punto_seguridad.h"
 #include "core/tabla_cadenas.h"
@@ -178,6 +179,20 @@ TEST_F(CalculoRejillas, PuntosSobrePlanosHorizontalesYVerticales)
     EXPECT_EQ(espalda->iluminanciaCalculada, 0.0);
     EXPECT_EQ(girado->iluminanciaCalculada, 0.0);
 
+    // Away from 45° the two planes part: cos = h / r on the floor, d / r on the wall facing the
+    // luminaire (h = 2 m below it, d along x).
+    for (double d : {0.5, 1.0, 3.5}) {
+        const double frenteX[3] = {-1, 0, 0};
+        PuntoSeguridad *h = CreaPuntoSeguridad(PUNTO_SEGURIDAD, 5 + d, 5, 1.0, n);
+        PuntoSeguridad *v = CreaPuntoSeguridad(PUNTO_SEGURIDAD, 5 + d, 5, 1.0, frenteX);
+        ListaAnnade(Plan()->puntosSeguridad, h);
+        ListaAnnade(Plan()->puntosSeguridad, v);
+        ASSERT_EQ(CalculaIluminanciaPuntos(), 0);
+        const double q2 = 4.0 + d * d, q = std::sqrt(q2);
+        EXPECT_NEAR(h->iluminanciaCalculada, 0.001 * I0 * 100 * (2.0 / q) / q2, 1e-9) << d;
+        EXPECT_NEAR(v->iluminanciaCalculada, 0.001 * I0 * 100 * (d / q) / q2, 1e-9) << d;
+    }
+
     // A sign face: its own luminaire never lights it.
     ProductoColocado *rotulo = Coloca("ISO", 5, 8, 2.0);
     CaraRotulo cara;
@@ -191,6 +206,76 @@ TEST_F(CalculoRejillas, PuntosSobrePlanosHorizontalesYVerticales)
     LiberaProductoColocado(static_cast<ProductoColocado *>(
         ListaBorraElemento(Plan()->productos, ListaObtenPrimero(Plan()->productos))));
     EXPECT_EQ(CalculaIluminanciaRotulo(&cara, rotulo), 0.0) << "only its own luminaire is left";
+}
+
+TEST_F(CalculoRejillas, LaFotometriaEsLaQueLaBaseDelProyectoRegistraParaElPlano)
+{
+    AnnadeRectangulo(RECINTO_AREA, 0, 0, 10, 8);
+    Referencia("LAM", "LAMBERT.NRL", 100.0);
+    Coloca("ISO", 3, 4, 2.8);
+    // On the plan but without its row in the project database: its file is not loaded.
+    ProductoColocado *sinFila = CreaProductoColocado();
+    sinFila->referencia = "LAM";
+    sinFila->x = 7;
+    sinFila->y = 4;
+    sinFila->z = 2.8;
+    ListaAnnade(Plan()->productos, sinFila);
+    PreparaCalculoPlano();
+    LimpiaCajasMostradas();
+    ASSERT_EQ(CalculaPlanoActual(), 0);
+    EXPECT_EQ(ObtenListaSinFotometria(), "LAM");
+    EXPECT_GT(Lux(1, 3, 4), 0.0);
+    ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
+    EXPECT_NE(ObtenCajasMostradas()[0].texto.find(TextoCadena(257)), std::string::npos);
+    EXPECT_EQ(BuscaFotometria("LAMBERT.NRL"), nullptr) << "released after the calculation";
+
+    // Without a project database nothing can be loaded: every luminaire is reported and lights
+    // nothing, and the calculation itself still succeeds.
+    DestruyeModuloDatos();
+    ASSERT_EQ(CalculaPlanoActual(), 0);
+    EXPECT_EQ(ObtenListaSinFotometria(), "ISO,LAM");
+    EXPECT_EQ(Lux(1, 3, 4), 0.0);
+}
+
+TEST_F(CalculoRejillas, LosRecorridosSeMidenEnLaPrimeraRejilla)
+{
+    Sala();
+    Recinto *ruta = plano_prueba::AnnadeRecinto(RECINTO_RECORRIDO, {{0.5, 4.5}, {9.5, 4.5}});
+    ruta->cerrado = 0;
+    Objetivo()->alturaSegundoPlano = 1.0;
+    PreparaCalculoPlano();
+    ASSERT_EQ(CalculaPlanoActual(), 0);
+    RejillaCalculo *g1 = ObtenRejillaCalculo(1), *g2 = ObtenRejillaCalculo(2);
+    const ResultadosCalculo &r1 = g1->resultados, &r2 = g2->resultados;
+    EXPECT_GT(r1.minimoRecorridos, 0.0);
+    EXPECT_GE(r1.mediaMinimaRecorrido, r1.minimoRecorridos);
+    EXPECT_GE(r1.uniformidadMaximaRecorrido, 1.0);
+    EXPECT_DOUBLE_EQ(r1.minimoRecorridos, CalculaMinimoRecorridos(g1));
+    EXPECT_DOUBLE_EQ(r1.mediaMinimaRecorrido, CalculaMinimaMediaRecorridos(g1));
+    EXPECT_DOUBLE_EQ(r1.uniformidadMaximaRecorrido, CalculaMaximaUniformidadRecorridos(g1));
+    // The second grid's results carry the first grid's route values, not its own.
+    EXPECT_NE(CalculaMinimoRecorridos(g2), r1.minimoRecorridos);
+    EXPECT_DOUBLE_EQ(r2.minimoRecorridos, r1.minimoRecorridos);
+    EXPECT_DOUBLE_EQ(r2.mediaMinimaRecorrido, r1.mediaMinimaRecorrido);
+    EXPECT_DOUBLE_EQ(r2.uniformidadMaximaRecorrido, r1.uniformidadMaximaRecorrido);
+}
+
+TEST_F(CalculoRejillas, SinNodosSobreLasAreasNoQuedanRejillasValidas)
+{
+    // An obstacle covering the whole area: every node is on the obstacle or outside.
+    AnnadeRectangulo(RECINTO_AREA, 0, 0, 10, 8);
+    AnnadeRectangulo(RECINTO_OBSTACULO, -1, -1, 11, 9);
+    Coloca("ISO", 5, 4, 2.8);
+    PreparaCalculoPlano();
+    ASSERT_EQ(CalculaPlanoActual(), 0);
+    EXPECT_FALSE(SonRejillasValidas());
+    const ResultadosCalculo &r = ObtenRejillaCalculo(1)->resultados;
+    EXPECT_EQ(r.minimo, 0.0);
+    EXPECT_EQ(ObtenRejillaCalculo(1)->celdasCalculadas, 0);
+    EXPECT_TRUE(std::isfinite(r.lumenesPorMetroCuadrado));
+    EXPECT_EQ(r.minimoRecorridos, -1.0);
+    EXPECT_EQ(ObtenResultadosPlanoActual()->minimo, r.minimo);
+    EXPECT_EQ(ObtenResultadosPlanoActual()->maximo, r.maximo);
 }
 
 TEST(ProgresoCalculo, PorcentajeRedondeaMitadesHaciaArriba)
