@@ -278,6 +278,62 @@ TEST_F(CalculoRejillas, SinNodosSobreLasAreasNoQuedanRejillasValidas)
     EXPECT_EQ(ObtenResultadosPlanoActual()->maximo, r.maximo);
 }
 
+TEST_F(CalculoRejillas, SoloLucenLosProductosCalculablesYCuentanSusLumenesDeEmergencia)
+{
+    AnnadeRectangulo(RECINTO_AREA, 0, 0, 10, 8);
+    Referencia("SINEM", "ISOTROPA.NRL", 100.0)->Lumenemerg = -1.0;
+    const struct {
+        const char *caso, *referencia;
+        uint16_t tipo, conectada;
+        bool luce;
+        double lumenes;
+    } casos[] = {
+        {"calculable luminaire", "ISO", 0, 0, true, 100.0},
+        {"centrally supplied, connected", "ISO", 5, 1, true, 100.0},
+        {"centrally supplied, not connected", "ISO", 5, 0, false, 0.0},
+        {"marker light", "ISO", 4, 0, false, 100.0},
+        {"non-calculable luminaire", "ISO", 3, 0, false, 100.0},
+        {"reference without emergency lumens", "SINEM", 0, 0, true, 0.0},
+    };
+    for (const auto &c : casos) {
+        while (void *anterior = ListaExtraePrimero(Plan()->productos))
+            LiberaProductoColocado(static_cast<ProductoColocado *>(anterior));
+        ProductoColocado *p = Coloca(c.referencia, 5, 4, 2.8);
+        p->tipo = c.tipo;
+        p->centralizada = c.conectada;
+        PreparaCalculoPlano();
+        ASSERT_EQ(CalculaPlanoActual(), 0) << c.caso;
+        EXPECT_EQ(Lux(1, 5, 4) > 0.0, c.luce) << c.caso;
+        EXPECT_EQ(ObtenRejillaCalculo(1)->resultados.lumenesTotales, c.lumenes) << c.caso;
+    }
+}
+
+TEST_F(CalculoRejillas, ElCalculoInteractivoDibujaLasFilasDeCincoEnCinco)
+{
+    static std::vector<std::pair<int32_t, int32_t>> bandas;
+    bandas.clear();
+    FuncionesInterfazCalculo f;
+    f.esCalculoInteractivo = [] { return true; };
+    f.dibujaFilasResultados = [](int32_t desde, int32_t hasta) { bandas.emplace_back(desde, hasta); };
+    PonFuncionesInterfazCalculo(f);
+    Sala();
+    PreparaCalculoPlano();
+    PonTamCeldaCercano(ObtenRejillaCalculo(1), 0.5);
+    ASSERT_EQ(CalculaPlanoActual(), 0);
+    const int32_t filas = ObtenRejillaCalculo(1)->filas;
+    ASSERT_FALSE(bandas.empty());
+    EXPECT_EQ(bandas.front().first, 0);
+    for (size_t i = 0; i < bandas.size(); ++i) {
+        EXPECT_LE(bandas[i].second - bandas[i].first, 4) << i;
+        EXPECT_EQ(bandas[i].first % 5, 0) << i;
+        if (i > 0) {
+            EXPECT_EQ(bandas[i].first, bandas[i - 1].second + 1) << i;
+        }
+    }
+    // The last band ends at the last row (the spare row included when it closes a short band).
+    EXPECT_EQ(bandas.back().second, filas % 5 == 0 ? filas - 1 : filas);
+}
+
 TEST(ProgresoCalculo, PorcentajeRedondeaMitadesHaciaArriba)
 {
     // Halves go up (printf's %4.0lf would give 12, 38 … and 0).
