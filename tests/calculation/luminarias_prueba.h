@@ -44,6 +44,7 @@ protected:
         PonCarpetasFotometrias({}, {});
         PonListaReferencias(nullptr);
         VaciaAvisoFotometrias();
+        ActivaAvisoFotometrias();
         DestruyeModuloDatos();
         PlanoPrueba::TearDown();
     }

@@ -334,6 +334,46 @@ TEST_F(CalculoRejillas, ElCalculoInteractivoDibujaLasFilasDeCincoEnCinco)
     EXPECT_EQ(bandas.back().second, filas % 5 == 0 ? filas - 1 : filas);
 }
 
+TEST_F(CalculoRejillas, PuntosSinAreasSinTrabajoYConElInterruptorDeAvisos)
+{
+    FuncionesInterfazCalculo f;
+    f.hayAreaTrabajo = [] { return true; };
+    PonFuncionesInterfazCalculo(f);
+    const double n[3] = {0, 0, 1};
+    PuntoSeguridad *p = CreaPuntoSeguridad(PUNTO_SEGURIDAD, 5, 4, 1.0, n);
+    ListaAnnade(Plan()->puntosSeguridad, p);
+    ProductoColocado *iso = Coloca("ISO", 5, 4, 2.8);
+    LimpiaCajasMostradas();
+    // No calculation area: -2 silently, the point keeps "not calculated".
+    EXPECT_EQ(CalculaIluminanciaPuntos(), -2);
+    EXPECT_EQ(CalculaIluminanciaPunto(p), -2);
+    EXPECT_EQ(p->iluminanciaCalculada, -1.0);
+    CaraRotulo cara;
+    EXPECT_EQ(CalculaIluminanciaRotulo(&cara, iso), -2.0);
+    EXPECT_EQ(CalculaIluminanciaRotulo(nullptr, iso), -3.0);
+    EXPECT_TRUE(ObtenCajasMostradas().empty());
+
+    // A luminaire without photometric file: with the switch off the points are silent about it,
+    // the single point still reports it.
+    AnnadeRectangulo(RECINTO_AREA, 0, 0, 10, 8);
+    Referencia("SINF", nullptr, 100.0);
+    Coloca("SINF", 2, 2, 2.8);
+    DesactivaAvisoFotometrias();
+    EXPECT_EQ(CalculaIluminanciaPuntos(), 0);
+    EXPECT_GT(p->iluminanciaCalculada, 0.0);
+    EXPECT_TRUE(ObtenCajasMostradas().empty());
+    EXPECT_EQ(CalculaIluminanciaPunto(p), 0);
+    ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
+    EXPECT_NE(ObtenCajasMostradas()[0].texto.find("SINF"), std::string::npos);
+    ActivaAvisoFotometrias();
+    LimpiaCajasMostradas();
+    EXPECT_EQ(CalculaIluminanciaPuntos(), 0);
+    EXPECT_EQ(ObtenCajasMostradas().size(), 1u);
+
+    PonFuncionesInterfazCalculo({});
+    EXPECT_EQ(CalculaIluminanciaPuntos(), -1) << "no work area";
+}
+
 TEST(ProgresoCalculo, PorcentajeRedondeaMitadesHaciaArriba)
 {
     // Halves go up (printf's %4.0lf would give 12, 38 … and 0).
