@@ -113,13 +113,21 @@ void CalculoRejillas(benchmark::State &state)
         state.SkipWithError("the calculation failed");
     const RejillaCalculo *g = ObtenRejillaCalculo(1);
     int64_t calculados = 0;
-    for (size_t i = 1; i < g->nodos.size(); ++i)
-        calculados += g->nodos[i] != ValorNodoVacio ? 1 : 0;
+    double suma = 0.0;
+    for (const RejillaCalculo *r : {g, static_cast<const RejillaCalculo *>(ObtenRejillaCalculo(2))})
+        for (size_t i = 1; i < r->nodos.size(); ++i)
+            if (r->nodos[i] != ValorNodoVacio) {
+                calculados += r == g ? 1 : 0;
+                suma += r->nodos[i];
+            }
     const double porCalculo = static_cast<double>(calculados) * ListaObtenNumElementos(ObtenPlanoActual()->productos) *
                               ObtenNumAlturasCalculo();
     state.counters["nodos"] = static_cast<double>(g->columnas) * g->filas;
     state.counters["nodos calculados"] = static_cast<double>(calculados);
     state.counters["celda (m)"] = g->tamCelda;
+    // The sum of both grids' node values (hundredths of lux): equal before and after any change
+    // of speed.
+    state.counters["suma"] = suma;
     state.counters["contribuciones/s"] =
         benchmark::Counter(porCalculo * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     Libera();

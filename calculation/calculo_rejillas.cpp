@@ -71,8 +71,10 @@ std::vector<LuminariaCalculo> PreparaLuminarias(const Trazador *trazador)
 void SumaLuminarias(const std::vector<LuminariaCalculo> &luminarias, const Trazador *trazador, double x, double y,
                     double z0, const double *alturas, int32_t n, double *e)
 {
+    const int32_t columna = trazador ? trazador->PasaXPlanoAPixel(x) : 0;
+    const int32_t fila = trazador ? trazador->PasaYPlanoAPixel(y) : 0;
     for (const LuminariaCalculo &l : luminarias)
-        SumaContribucionNodo(l, trazador, x, y, z0, alturas, n, e);
+        SumaContribucionNodoEnPixel(l, trazador, columna, fila, x, y, z0, alturas, n, e);
 }
 
 }  // namespace
