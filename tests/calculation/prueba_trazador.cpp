@@ -54,6 +54,9 @@ TEST_F(TrazadorPlano, PintaYRespondeSobreAreasPeanasYObstaculos)
     EXPECT_FALSE(t.EsVisibleDesde(1, 2, 9, 2)) << "a single wall segment blocks";
     EXPECT_FALSE(t.EsVisibleDesde(5.5, 9, 9, 5.5)) << "through the obstacle";
     EXPECT_TRUE(t.EsVisibleDesde(4, 9, 4, 5)) << "a vertical line";
+    EXPECT_FALSE(t.EsVisibleDesde(4, 9, 60, 9)) << "towards a point off the raster";
+    EXPECT_FALSE(t.EsVisibleDesde(-30, -30, 4, 9)) << "from a point off the raster";
+    EXPECT_FALSE(t.EsVisibleEntrePixeles(-1, 10, -1, 20)) << "a column off the raster";
 
     // End pixels: the obstacle's lowest row f in column c, reached from below.
     const int32_t c = t.PasaXPlanoAPixel(7), abajo = t.PasaYPlanoAPixel(5.5);
