@@ -13,8 +13,9 @@ struct Plano;
 class BombaCalculo;
 class Trazador;
 
-// 0 done, 1 interrupted by the user (both grids invalid), -1 failure (a node array missing or out
-// of memory). The photometry list must be loaded and the grids dimensioned.
+// 0 done, 1 interrupted by the user (both grids invalid), -1 failure (a node array missing, no
+// raster of the plan could be had, or out of memory). The photometry list must be loaded and the
+// grids dimensioned.
 int32_t CalculaRejillas();
 // The same with a tracer of the caller's (null: nothing visible) and an event pump of the caller's
 // (null: no Esc check). Without shadows the lines of sight are not walked (the benchmark measures
