@@ -1,7 +1,9 @@
 // The whole grid calculation of a 40 × 30 m plan with walls and obstacles, 60 luminaires of the
 // batwing sample file, two measuring heights, at the finest usable cell size (1/3 m), with and
 // without the lines of sight walked on the tracer. Counters: node-luminaire contributions per
-// second (one per luminaire, node and height).
+// second (one per luminaire, computed node and height, shadowed or not, so that both runs count
+// the same work) and the nodes. The raster itself is built once outside the timing, as the results
+// window holds it; its construction is timed on its own.
 #include "calculation/calculo_rejillas.h"
 #include "calculation/contribucion_luminaria.h"
 #include "calculation/fotometrias_plano.h"
@@ -40,7 +42,8 @@ void Recinto4(int16_t tipo, double x0, double y0, double x1, double y1)
     ListaAnnade(ObtenPlanoActual()->recintos, r);
 }
 
-void PreparaPlano()
+// False when the sample photometric file could not be loaded (the calculation would be empty).
+bool PreparaPlano()
 {
     LiberaProyectoYPlanoActual();
     ReiniciaProyecto();
@@ -82,30 +85,65 @@ void PreparaPlano()
     PreparaCalculoPlano();
     PonTamCeldaCercano(ObtenRejillaCalculo(1), 0.001);
     PonTamCeldaCercano(ObtenRejillaCalculo(2), 0.001);
-    CargaFotometriasPlanoActual();
+    // No project database here: the list is loaded by name, as the plan's query would load it.
+    const bool cargada = CargaFotometrias({"MURCIELAGO.NRL"}) == 1;
     DimensionaRejilla(ObtenRejillaCalculo(1));
     DimensionaRejilla(ObtenRejillaCalculo(2));
+    return cargada;
 }
 
-void CalculoRejillas(benchmark::State &state)
+void Libera()
 {
-    PreparaPlano();
-    const bool sombras = state.range(0) != 0;
-    TrazadorCalculo trazador;
-    double contribuciones = 0;
-    for (auto _ : state) {
-        ReiniciaContadorIntensidades();
-        benchmark::DoNotOptimize(CalculaRejillasCon(trazador.Obten(), nullptr, sombras));
-        contribuciones += ObtenContadorIntensidades();
-    }
-    const RejillaCalculo *g = ObtenRejillaCalculo(1);
-    state.counters["nodos"] = g->columnas * g->filas;
-    state.counters["contribuciones/s"] = benchmark::Counter(contribuciones, benchmark::Counter::kIsRate);
     LiberaFotometrias();
     PonListaReferencias(nullptr);
     LiberaRejillasCalculo();
     LiberaProyectoYPlanoActual();
 }
+
+void CalculoRejillas(benchmark::State &state)
+{
+    if (!PreparaPlano())
+        state.SkipWithError("MURCIELAGO.NRL not found in DATOS/FOTO");
+    const bool sombras = state.range(0) != 0;
+    TrazadorCalculo trazador;
+    int32_t resultado = 0;
+    for (auto _ : state)
+        resultado |= CalculaRejillasCon(trazador.Obten(), nullptr, sombras);
+    if (resultado != 0)
+        state.SkipWithError("the calculation failed");
+    const RejillaCalculo *g = ObtenRejillaCalculo(1);
+    int64_t calculados = 0;
+    double suma = 0.0;
+    for (const RejillaCalculo *r : {g, static_cast<const RejillaCalculo *>(ObtenRejillaCalculo(2))})
+        for (size_t i = 1; i < r->nodos.size(); ++i)
+            if (r->nodos[i] != ValorNodoVacio) {
+                calculados += r == g ? 1 : 0;
+                suma += r->nodos[i];
+            }
+    const double porCalculo = static_cast<double>(calculados) * ListaObtenNumElementos(ObtenPlanoActual()->productos) *
+                              ObtenNumAlturasCalculo();
+    state.counters["nodos"] = static_cast<double>(g->columnas) * g->filas;
+    state.counters["nodos calculados"] = static_cast<double>(calculados);
+    state.counters["celda (m)"] = g->tamCelda;
+    // The sum of both grids' node values (hundredths of lux): equal before and after any change
+    // of speed.
+    state.counters["suma"] = suma;
+    state.counters["contribuciones/s"] =
+        benchmark::Counter(porCalculo * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    Libera();
+}
 BENCHMARK(CalculoRejillas)->Arg(1)->Arg(0)->ArgName("sombras")->Unit(benchmark::kMillisecond);
+
+// Painting the plan into a 600 × 800 raster, what a calculation adds when no window holds one.
+void TrazadorDelPlano(benchmark::State &state)
+{
+    PreparaPlano();
+    for (auto _ : state) {
+        TrazadorCalculo trazador;
+        benchmark::DoNotOptimize(trazador.Obten());
+    }
+    Libera();
+}
+BENCHMARK(TrazadorDelPlano)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "calculation/cache_isolux.h"
 #include "calculation/contribucion_luminaria.h"
 #include "calculation/enlace_interfaz_calculo.h"
+#include "calculation/estadisticas_recorridos.h"
 #include "calculation/fotometrias_plano.h"
 #include "calculation/rejilla_calculo.h"
 #include "calculation/trazador.h"
@@ -70,8 +71,10 @@ std::vector<LuminariaCalculo> PreparaLuminarias(const Trazador *trazador)
 void SumaLuminarias(const std::vector<LuminariaCalculo> &luminarias, const Trazador *trazador, double x, double y,
                     double z0, const double *alturas, int32_t n, double *e)
 {
+    const int32_t columna = trazador ? trazador->PasaXPlanoAPixel(x) : 0;
+    const int32_t fila = trazador ? trazador->PasaYPlanoAPixel(y) : 0;
     for (const LuminariaCalculo &l : luminarias)
-        SumaContribucionNodo(l, trazador, x, y, z0, alturas, n, e);
+        SumaContribucionNodoEnPixel(l, trazador, columna, fila, x, y, z0, alturas, n, e);
 }
 
 }  // namespace
@@ -221,7 +224,15 @@ int32_t CalculaRejillasCon(const Trazador *trazador, BombaCalculo *bomba, bool c
             CalculaMinimoRejilla(g);
             CalculaUniformidadRejilla(g);
             g->resultados.lumenesTotales = CalculaFlujoEmergenciaPlano(plano);
-            g->resultados.lumenesPorMetroCuadrado = g->resultados.lumenesTotales / CalculaSuperficieRejilla(g);
+            // A surface of 0 leaves the lumens per square metre "not available" rather than an
+            // infinite quotient.
+            const double superficie = CalculaSuperficieRejilla(g);
+            if (superficie > 0.0)
+                g->resultados.lumenesPorMetroCuadrado = g->resultados.lumenesTotales / superficie;
+            // The routes are always measured on the first grid.
+            g->resultados.minimoRecorridos = CalculaMinimoRecorridos(g1);
+            g->resultados.uniformidadMaximaRecorrido = CalculaMaximaUniformidadRecorridos(g1);
+            g->resultados.mediaMinimaRecorrido = CalculaMinimaMediaRecorridos(g1);
             PreparaCacheIsolux(g);
         }
         ResultadosCalculo resumen = g1->resultados;
@@ -242,20 +253,11 @@ int32_t CalculaRejillasCon(const Trazador *trazador, BombaCalculo *bomba, bool c
 int32_t CalculaRejillas()
 {
     TrazadorCalculo trazador;
+    // Without a raster no node can be told to lie on the areas: a failure, not an empty result.
+    if (!trazador.Obten())
+        return -1;
     BombaCalculo bomba;
     return CalculaRejillasCon(trazador.Obten(), &bomba);
-}
-
-int32_t CargaFotometriasPlanoActual()
-{
-    std::vector<std::string> nombres;
-    Lista *productos = ObtenPlanoActual()->productos;
-    for (NodoLista *n = productos ? productos->primero : nullptr; n; n = n->siguiente) {
-        const ReferenciaCatalogo *ref = BuscaReferenciaProducto(static_cast<ProductoColocado *>(n->elemento));
-        if (ref && ref->FichNarel && !ref->FichNarel->empty())
-            nombres.push_back(*ref->FichNarel);
-    }
-    return CargaFotometrias(nombres);
 }
 
 int32_t CalculaPlanoActual()

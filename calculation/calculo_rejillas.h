@@ -13,8 +13,9 @@ struct Plano;
 class BombaCalculo;
 class Trazador;
 
-// 0 done, 1 interrupted by the user (both grids invalid), -1 failure (a node array missing or out
-// of memory). The photometry list must be loaded and the grids dimensioned.
+// 0 done, 1 interrupted by the user (both grids invalid), -1 failure (a node array missing, no
+// raster of the plan could be had, or out of memory). The photometry list must be loaded and the
+// grids dimensioned.
 int32_t CalculaRejillas();
 // The same with a tracer of the caller's (null: nothing visible) and an event pump of the caller's
 // (null: no Esc check). Without shadows the lines of sight are not walked (the benchmark measures
@@ -36,5 +37,3 @@ std::string FormateaPorcentajeProgreso(int64_t nodo, int64_t total);
 // releases the photometry. The result of CalculaRejillas, or 2 when the grids could not be
 // dimensioned.
 int32_t CalculaPlanoActual();
-// Loads the photometric files of the references of the current plan's products.
-int32_t CargaFotometriasPlanoActual();

@@ -240,7 +240,17 @@ bool EsLuminariaVisible(const LuminariaCalculo &l, const Trazador *trazador, dou
 void SumaContribucionNodo(const LuminariaCalculo &l, const Trazador *trazador, double x, double y, double z0,
                           const double *alturas, int32_t n, double *e)
 {
-    if (!l.emite || !EsLuminariaVisible(l, trazador, x, y))
+    const int32_t columna = trazador ? trazador->PasaXPlanoAPixel(x) : 0;
+    const int32_t fila = trazador ? trazador->PasaYPlanoAPixel(y) : 0;
+    SumaContribucionNodoEnPixel(l, trazador, columna, fila, x, y, z0, alturas, n, e);
+}
+
+void SumaContribucionNodoEnPixel(const LuminariaCalculo &l, const Trazador *trazador, int32_t columna, int32_t fila,
+                                 double x, double y, double z0, const double *alturas, int32_t n, double *e)
+{
+    if (!l.emite)
+        return;
+    if (!l.sinSombras && (!trazador || !trazador->EsVisibleEntrePixeles(l.pixelX, l.pixelY, columna, fila)))
         return;
     const double ddx = x - l.sx, ddy = y - l.sy;
     const double d2 = ddx * ddx + ddy * ddy;

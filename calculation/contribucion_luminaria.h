@@ -73,6 +73,9 @@ bool EsLuminariaVisible(const LuminariaCalculo &l, const Trazador *trazador, dou
 // sight is checked once for all of them.
 void SumaContribucionNodo(const LuminariaCalculo &l, const Trazador *trazador, double x, double y, double z0,
                           const double *alturas, int32_t n, double *e);
+// The same with the node's pixel on the tracer given (the grid takes it once per node).
+void SumaContribucionNodoEnPixel(const LuminariaCalculo &l, const Trazador *trazador, int32_t columna, int32_t fila,
+                                 double x, double y, double z0, const double *alturas, int32_t n, double *e);
 // Illuminance (lux) at a point on a plane of the given normal.
 double ContribucionPunto(const LuminariaCalculo &l, const Trazador *trazador, double x, double y, double z,
                          const double normal[3]);

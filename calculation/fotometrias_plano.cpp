@@ -1,5 +1,9 @@
 #include "calculation/fotometrias_plano.h"
 
+#include "core/gestor_proyectos.h"
+#include "core/ini_programa.h"
+#include "core/plano.h"
+#include "core/proyecto.h"
 #include "core/utilidades_ficheros.h"
 #include "database/enlace_catalogo.h"
 #include "database/modulo_datos_oledb.h"
@@ -8,6 +12,7 @@
 #include "platform/error_base_datos.h"
 #include "platform/mayusculas.h"
 
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <system_error>
@@ -27,10 +32,26 @@ bool ExisteFichero(const std::filesystem::path &ruta)
     return std::filesystem::is_regular_file(ruta, ec);
 }
 
+// The project carries its photometry in DISTLUM only once it has been saved: before, that folder
+// may hold files of the project that was open earlier.
+std::filesystem::path CarpetaDistlum()
+{
+    if (!g_distlum.empty())
+        return g_distlum;
+    const Proyecto *proyecto = ObtenProyecto();
+    const std::string trabajo = ObtenDirTrabajo();
+    if (!proyecto || !proyecto->guardado || trabajo.empty())
+        return {};
+    const std::filesystem::path carpeta = BuscaFicheroSinMayusculas(trabajo, "DISTLUM");
+    std::error_code ec;
+    return std::filesystem::is_directory(carpeta, ec) ? carpeta : std::filesystem::path();
+}
+
 std::filesystem::path CarpetaCatalogo()
 {
     if (!g_catalogo.empty())
         return g_catalogo;
+    RefrescaEnlaceCatalogo(ObtenIniCatalogos());
     const char *enlace = ObtenDirFotometriasCatalogo();
     return enlace ? std::filesystem::path(enlace) : std::filesystem::path();
 }
@@ -80,7 +101,7 @@ std::filesystem::path ObtenRutaFotometria(const std::string &nombre)
         return {};
     // A name from data is a file name, never a path that could leave the folders searched.
     const std::filesystem::path soloNombre = std::filesystem::path(nombre).filename();
-    for (const auto &carpeta : {g_distlum, CarpetaCatalogo()}) {
+    for (const auto &carpeta : {CarpetaDistlum(), CarpetaCatalogo()}) {
         if (carpeta.empty())
             continue;
         const auto ruta = BuscaFicheroSinMayusculas(carpeta, soloNombre);
@@ -121,6 +142,17 @@ int32_t CargaFotometriasPlano(const char *idPlano)
         return -1;
     }
     return CargaFotometrias(nombres);
+}
+
+int32_t CargaFotometriasPlanoActual()
+{
+    const Plano *plano = ObtenPlanoActual();
+    if (!plano) {
+        LiberaFotometrias();
+        return -1;
+    }
+    const std::string id(plano->identificador, strnlen(plano->identificador, sizeof plano->identificador));
+    return CargaFotometriasPlano(id.c_str());
 }
 
 void LiberaFotometrias() { g_fotometrias.clear(); }

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-// The folders searched before DATOS/FOTO: the project's DISTLUM (empty while the project has not
-// been saved; the project manager sets it) and the catalogue's photometry folder (when left empty,
-// the catalogue link's folder at each look-up).
+// Fixed folders in place of the two searched before DATOS/FOTO (tools and tests). Left empty, each
+// look-up takes the open project's DISTLUM inside the working folder once the project has been
+// saved, and the working catalogue's photometry folder after refreshing the catalogue link.
 void PonCarpetasFotometrias(const std::filesystem::path &distlumProyecto, const std::filesystem::path &catalogo);
 
 // The path of a photometric file by the search order; the DATOS/FOTO path (existing or not) when
@@ -28,6 +28,8 @@ int32_t CargaFotometrias(const std::vector<std::string> &nombres);
 // of a PRODUCTOSUTILIZADOS row of the plan. -1 (and no list) when there is no data module or the
 // query fails; else the number loaded.
 int32_t CargaFotometriasPlano(const char *idPlano);
+// The same for the current plan: what every calculation loads before it starts.
+int32_t CargaFotometriasPlanoActual();
 // Closes every loaded file and forgets the list.
 void LiberaFotometrias();
 // The loaded file of that name (its last path component, any case); null when none or no list.

@@ -94,7 +94,11 @@ int32_t CalculaIluminanciaPunto(PuntoSeguridad *punto)
     CargaFotometriasPlanoActual();
     try {
         TrazadorCalculo trazador;
-        punto->iluminanciaCalculada = IluminanciaPunto(Luminarias(trazador.Obten(), nullptr), trazador.Obten(), punto);
+        if (trazador.Obten())
+            punto->iluminanciaCalculada =
+                IluminanciaPunto(Luminarias(trazador.Obten(), nullptr), trazador.Obten(), punto);
+        else
+            estado = -1;
     } catch (const std::bad_alloc &) {
         estado = -1;
     }
@@ -121,10 +125,14 @@ int32_t CalculaIluminanciaPuntos()
     CargaFotometriasPlanoActual();
     try {
         TrazadorCalculo trazador;
-        const auto luminarias = Luminarias(trazador.Obten(), nullptr);
-        for (NodoLista *n = puntos->primero; n; n = n->siguiente) {
-            auto *p = static_cast<PuntoSeguridad *>(n->elemento);
-            p->iluminanciaCalculada = IluminanciaPunto(luminarias, trazador.Obten(), p);
+        if (trazador.Obten()) {
+            const auto luminarias = Luminarias(trazador.Obten(), nullptr);
+            for (NodoLista *n = puntos->primero; n; n = n->siguiente) {
+                auto *p = static_cast<PuntoSeguridad *>(n->elemento);
+                p->iluminanciaCalculada = IluminanciaPunto(luminarias, trazador.Obten(), p);
+            }
+        } else {
+            estado = -1;
         }
     } catch (const std::bad_alloc &) {
         estado = -1;
@@ -153,14 +161,18 @@ double CalculaIluminanciaRotulo(CaraRotulo *cara, ProductoColocado *producto)
     CargaFotometriasPlanoActual();
     try {
         TrazadorCalculo trazador;
-        double dx = 0, dy = 0, dz = 0;
-        CalculaDesplazamientoEmision(producto, &dx, &dy, &dz);
-        // The face's run-time normal and centre are the first five reserved values of its record.
-        const double *r = cara->reservado;
-        const double normal[3] = {r[0], r[1], -r[2]};
-        const double x = r[3] + dx, y = r[4] + dy, z = producto->z + dz;
-        for (const LuminariaCalculo &l : Luminarias(trazador.Obten(), producto))
-            suma += ContribucionPunto(l, trazador.Obten(), x, y, z, normal);
+        if (trazador.Obten()) {
+            double dx = 0, dy = 0, dz = 0;
+            CalculaDesplazamientoEmision(producto, &dx, &dy, &dz);
+            // The face's run-time normal and centre are the first five reserved values of its record.
+            const double *r = cara->reservado;
+            const double normal[3] = {r[0], r[1], -r[2]};
+            const double x = r[3] + dx, y = r[4] + dy, z = producto->z + dz;
+            for (const LuminariaCalculo &l : Luminarias(trazador.Obten(), producto))
+                suma += ContribucionPunto(l, trazador.Obten(), x, y, z, normal);
+        } else {
+            estado = -1;
+        }
     } catch (const std::bad_alloc &) {
         estado = -1;
     }

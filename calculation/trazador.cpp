@@ -1,6 +1,7 @@
 #include "calculation/trazador.h"
 
 #include "core/lista.h"
+#include "core/operaciones_plano.h"
 #include "core/plano.h"
 #include "core/producto_colocado.h"
 #include "core/punto.h"
@@ -175,10 +176,23 @@ void Trazador::PintaRecintos()
 template <typename F>
 bool Trazador::RecorreLinea(int32_t x1, int32_t y1, int32_t x2, int32_t y2, F visita) const
 {
+    // Every pixel of the walk lies in the rectangle of its ends (the truncated coordinate stays
+    // between theirs), so with both ends inside the raster the memory is read without the bounds
+    // checks: the shadowing of every node by every luminaire is most of the calculation's time.
+    const bool dentro = !suelos_.empty() && static_cast<uint32_t>(x1) < static_cast<uint32_t>(ancho_) &&
+                        static_cast<uint32_t>(x2) < static_cast<uint32_t>(ancho_) &&
+                        static_cast<uint32_t>(y1) < static_cast<uint32_t>(alto_) &&
+                        static_cast<uint32_t>(y2) < static_cast<uint32_t>(alto_);
+    const Suelo *memoria = dentro ? suelos_.data() : nullptr;
+    const size_t ancho = static_cast<size_t>(ancho_);
+    auto transitable = [&](int32_t x, int32_t y) {
+        return memoria ? memoria[static_cast<size_t>(y) * ancho + static_cast<size_t>(x)] != Suelo::Otro
+                       : EsTransitable(x, y);
+    };
     if (x1 == x2) {
         const int32_t paso = y2 >= y1 ? 1 : -1;
         for (int32_t y = y1;; y += paso) {
-            if (!EsTransitable(x1, y))
+            if (!transitable(x1, y))
                 return false;
             visita(x1, y);
             if (y == y2)
@@ -190,7 +204,7 @@ bool Trazador::RecorreLinea(int32_t x1, int32_t y1, int32_t x2, int32_t y2, F vi
         const int32_t paso = x2 > x1 ? 1 : -1;
         for (int32_t x = x1; x != x2; x += paso) {
             const auto y = static_cast<int32_t>(m * (x - x1) + y1);
-            if (!EsTransitable(x, y))
+            if (!transitable(x, y))
                 return false;
             visita(x, y);
         }
@@ -198,7 +212,7 @@ bool Trazador::RecorreLinea(int32_t x1, int32_t y1, int32_t x2, int32_t y2, F vi
         const int32_t paso = y2 > y1 ? 1 : -1;
         for (int32_t y = y1; y != y2; y += paso) {
             const auto x = static_cast<int32_t>((y - y1) / m + x1);
-            if (!EsTransitable(x, y))
+            if (!transitable(x, y))
                 return false;
             visita(x, y);
         }
@@ -250,18 +264,18 @@ int32_t Trazador::EstaFueraDeRecintos(double x, double y, bool comprueba) const
     return comprueba && !EstaEnRecintos(x, y) ? 1 : 0;
 }
 
-double Trazador::DecodificaAltura(COLORREF color, double alturaMaxima)
+double Trazador::DecodificaAltura(COLORREF color, const Plano *plano)
 {
     if (((color >> 16) & 0xFF) != 0)
         return AlturaPeanaCodificada;
-    return (color & 0xFF) * alturaMaxima * (1.0 / 255.0);
+    return (color & 0xFF) * ObtenAlturaMaximaPlano(plano) * (1.0 / 255.0);
 }
 
-double Trazador::ObtenAlturaEnPunto(double x, double y, double alturaMaxima) const
+double Trazador::ObtenAlturaEnPunto(double x, double y) const
 {
     if (!dib_)
         return 0.0;
-    return DecodificaAltura(dib_->GetPixel(PasaXPlanoAPixel(x), PasaYPlanoAPixel(y)), alturaMaxima);
+    return DecodificaAltura(dib_->GetPixel(PasaXPlanoAPixel(x), PasaYPlanoAPixel(y)), plano_);
 }
 
 // --- TrazadorSennalizacion ---------------------------------------------------------------------

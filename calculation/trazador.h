@@ -76,11 +76,12 @@ public:
     int32_t BuscaUltimoPuntoVisible(const Punto *destino, const Punto *origen, Punto *ultimo) const;
     bool EstaEnRecintos(double x, double y) const;
     int32_t EstaFueraDeRecintos(double x, double y, bool comprueba) const;
-    // The height coded in the pixel at (x, y), with the plan's highest height given by the caller.
-    double ObtenAlturaEnPunto(double x, double y, double alturaMaxima) const;
-    // Blue in the colour: a pedestal (-1000.0); otherwise red × alturaMaxima / 255 (0 on areas and
-    // the background, alturaMaxima on obstacles and walls).
-    static double DecodificaAltura(COLORREF color, double alturaMaxima);
+    // The height coded in the pixel at (x, y) for the tracer's plan (DecodificaAltura).
+    double ObtenAlturaEnPunto(double x, double y) const;
+    // With h the plan's highest point (ObtenAlturaMaximaPlano, 0 for a null plan): blue in the
+    // colour is a pedestal (-1000.0); otherwise red × h / 255 (0 on areas and the background, h on
+    // obstacles and walls).
+    static double DecodificaAltura(COLORREF color, const Plano *plano);
     void Limpia(COLORREF color);
     // Takes the raster's memory again after drawing on its context from outside this class.
     void ActualizaMemoria();

@@ -13,8 +13,9 @@
 TrazadorCalculo::TrazadorCalculo()
 {
     trazador_ = ObtenTrazadorActivo();
-    if (trazador_)
+    if (trazador_ && trazador_->ObtenEstado() == 0)
         return;
+    trazador_ = nullptr;
     Plano *plano = ObtenPlanoActual();
     // The painting projects the elements into the raster's own mapping; the plan windows' arrays
     // are kept aside and put back.

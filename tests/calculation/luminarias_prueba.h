@@ -1,5 +1,7 @@
-// Fixture of the illuminance tests: a fresh current plan with both grids, a reference list built in
-// code and the sample photometric files of data/FOTO as the catalogue's photometry folder.
+// Fixture of the illuminance tests: a fresh current plan with both grids, a project database whose
+// PRODUCTOS and PRODUCTOSUTILIZADOS rows follow the references and placements made here (the
+// calculation loads its photometry from them), a reference list built in code and the sample
+// photometric files of data/FOTO as the catalogue's photometry folder.
 #pragma once
 
 #include "plano_prueba.h"
@@ -10,7 +12,12 @@
 #include "comun/entorno_pruebas.h"
 #include "core/gestor_productos.h"
 #include "core/producto_colocado.h"
+#include "core/referencias_producto.h"
+#include "database/modulo_datos_oledb.h"
 #include "database/referencia_catalogo.h"
+#include "platform/conexion_base_datos.h"
+
+#include <cstring>
 
 class LuminariasPrueba : public plano_prueba::PlanoPrueba
 {
@@ -24,6 +31,12 @@ protected:
         PonCarpetasFotometrias({}, CarpetaFuentes() / "data" / "FOTO");
         Objetivo()->alturaPlano = 0.0;
         Objetivo()->factorMantenimiento = -1.0;
+        std::strcpy(Plan()->identificador, "PLANO-DE-PRUEBA");
+        const std::filesystem::path base = CarpetaPrueba() / "calculo.mdb";
+        ConexionBaseDatos::CreaBaseDatosVacia(base);
+        CreaModuloDatos();
+        ASSERT_TRUE(ModuloDatosOLEDB->PonBaseDatos(base.c_str()));
+        ASSERT_EQ(ModuloDatosOLEDB->ActualizaEsquema(), 1);
     }
     void TearDown() override
     {
@@ -31,11 +44,15 @@ protected:
         PonCarpetasFotometrias({}, {});
         PonListaReferencias(nullptr);
         VaciaAvisoFotometrias();
+        ActivaAvisoFotometrias();
+        DestruyeModuloDatos();
         PlanoPrueba::TearDown();
     }
+    // A catalogue reference, in the list and as a PRODUCTOS row.
     ReferenciaCatalogo *Referencia(const char *nombre, const char *fichero, double lumenes)
     {
         auto *r = new ReferenciaCatalogo();
+        r->CodProd = ListaObtenNumElementos(ObtenListaReferencias()) + 1;
         r->Referencia = nombre;
         if (fichero)
             r->FichNarel = fichero;
@@ -43,8 +60,14 @@ protected:
         r->Lumenemerg = lumenes;
         r->FactorFlujoAccNoRotulo = 1.0;
         ListaAnnade(ObtenListaReferencias(), r);
+        if (ModuloDatosOLEDB)
+            ModuloDatosOLEDB->ConexionMDB.Ejecuta(
+                "INSERT INTO PRODUCTOS (CodProd, Referencia, FichNarel, LT, Utilizados) VALUES (?, ?, ?, ?, 0)",
+                {r->CodProd, std::string(nombre), fichero ? ValorBaseDatos(std::string(fichero)) : ValorBaseDatos(),
+                 lumenes});
         return r;
     }
+    // A product placed on the current plan, recorded in the database when its reference exists.
     ProductoColocado *Coloca(const char *ref, double x, double y, double z, double alfa = 0.0, double gamma = 0.0)
     {
         ProductoColocado *p = CreaProductoColocado();
@@ -56,6 +79,9 @@ protected:
         p->gamma = gamma;
         GeneraUuidProductoColocado(Plan()->productos, p);
         ListaAnnade(Plan()->productos, p);
+        if (ModuloDatosOLEDB && BuscaReferenciaProducto(p)) {
+            EXPECT_EQ(ModuloDatosOLEDB->InsertaLuminariaColocada(p, Plan()), 0) << ref;
+        }
         return p;
     }
     static double I0Isotropa() { return IntensidadMuestra(TipoFotometriaMuestra::Isotropa, 0.0, 0.0); }

@@ -5,6 +5,7 @@
 #include "calculation/calculo_rejillas.h"
 #include "calculation/iluminancia_puntos.h"
 #include "calculation/enlace_interfaz_calculo.h"
+#include "calculation/estadisticas_recorridos.h"
 #include "core/comprobar_valores.h"
 #include "core/punto_seguridad.h"
 #include "core/tabla_cadenas.h"
@@ -178,6 +179,20 @@ TEST_F(CalculoRejillas, PuntosSobrePlanosHorizontalesYVerticales)
     EXPECT_EQ(espalda->iluminanciaCalculada, 0.0);
     EXPECT_EQ(girado->iluminanciaCalculada, 0.0);
 
+    // Away from 45° the two planes part: cos = h / r on the floor, d / r on the wall facing the
+    // luminaire (h = 2 m below it, d along x).
+    for (double d : {0.5, 1.0, 3.5}) {
+        const double frenteX[3] = {-1, 0, 0};
+        PuntoSeguridad *h = CreaPuntoSeguridad(PUNTO_SEGURIDAD, 5 + d, 5, 1.0, n);
+        PuntoSeguridad *v = CreaPuntoSeguridad(PUNTO_SEGURIDAD, 5 + d, 5, 1.0, frenteX);
+        ListaAnnade(Plan()->puntosSeguridad, h);
+        ListaAnnade(Plan()->puntosSeguridad, v);
+        ASSERT_EQ(CalculaIluminanciaPuntos(), 0);
+        const double q2 = 4.0 + d * d, q = std::sqrt(q2);
+        EXPECT_NEAR(h->iluminanciaCalculada, 0.001 * I0 * 100 * (2.0 / q) / q2, 1e-9) << d;
+        EXPECT_NEAR(v->iluminanciaCalculada, 0.001 * I0 * 100 * (d / q) / q2, 1e-9) << d;
+    }
+
     // A sign face: its own luminaire never lights it.
     ProductoColocado *rotulo = Coloca("ISO", 5, 8, 2.0);
     CaraRotulo cara;
@@ -191,6 +206,172 @@ TEST_F(CalculoRejillas, PuntosSobrePlanosHorizontalesYVerticales)
     LiberaProductoColocado(static_cast<ProductoColocado *>(
         ListaBorraElemento(Plan()->productos, ListaObtenPrimero(Plan()->productos))));
     EXPECT_EQ(CalculaIluminanciaRotulo(&cara, rotulo), 0.0) << "only its own luminaire is left";
+}
+
+TEST_F(CalculoRejillas, LaFotometriaEsLaQueLaBaseDelProyectoRegistraParaElPlano)
+{
+    AnnadeRectangulo(RECINTO_AREA, 0, 0, 10, 8);
+    Referencia("LAM", "LAMBERT.NRL", 100.0);
+    Coloca("ISO", 3, 4, 2.8);
+    // On the plan but without its row in the project database: its file is not loaded.
+    ProductoColocado *sinFila = CreaProductoColocado();
+    sinFila->referencia = "LAM";
+    sinFila->x = 7;
+    sinFila->y = 4;
+    sinFila->z = 2.8;
+    ListaAnnade(Plan()->productos, sinFila);
+    PreparaCalculoPlano();
+    LimpiaCajasMostradas();
+    ASSERT_EQ(CalculaPlanoActual(), 0);
+    EXPECT_EQ(ObtenListaSinFotometria(), "LAM");
+    EXPECT_GT(Lux(1, 3, 4), 0.0);
+    ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
+    EXPECT_NE(ObtenCajasMostradas()[0].texto.find(TextoCadena(257)), std::string::npos);
+    EXPECT_EQ(BuscaFotometria("LAMBERT.NRL"), nullptr) << "released after the calculation";
+
+    // Without a project database nothing can be loaded: every luminaire is reported and lights
+    // nothing, and the calculation itself still succeeds.
+    DestruyeModuloDatos();
+    ASSERT_EQ(CalculaPlanoActual(), 0);
+    EXPECT_EQ(ObtenListaSinFotometria(), "ISO,LAM");
+    EXPECT_EQ(Lux(1, 3, 4), 0.0);
+}
+
+TEST_F(CalculoRejillas, LosRecorridosSeMidenEnLaPrimeraRejilla)
+{
+    Sala();
+    Recinto *ruta = plano_prueba::AnnadeRecinto(RECINTO_RECORRIDO, {{0.5, 4.5}, {9.5, 4.5}});
+    ruta->cerrado = 0;
+    Objetivo()->alturaSegundoPlano = 1.0;
+    PreparaCalculoPlano();
+    ASSERT_EQ(CalculaPlanoActual(), 0);
+    RejillaCalculo *g1 = ObtenRejillaCalculo(1), *g2 = ObtenRejillaCalculo(2);
+    const ResultadosCalculo &r1 = g1->resultados, &r2 = g2->resultados;
+    EXPECT_GT(r1.minimoRecorridos, 0.0);
+    EXPECT_GE(r1.mediaMinimaRecorrido, r1.minimoRecorridos);
+    EXPECT_GE(r1.uniformidadMaximaRecorrido, 1.0);
+    EXPECT_DOUBLE_EQ(r1.minimoRecorridos, CalculaMinimoRecorridos(g1));
+    EXPECT_DOUBLE_EQ(r1.mediaMinimaRecorrido, CalculaMinimaMediaRecorridos(g1));
+    EXPECT_DOUBLE_EQ(r1.uniformidadMaximaRecorrido, CalculaMaximaUniformidadRecorridos(g1));
+    // The second grid's results carry the first grid's route values, not its own.
+    EXPECT_NE(CalculaMinimoRecorridos(g2), r1.minimoRecorridos);
+    EXPECT_DOUBLE_EQ(r2.minimoRecorridos, r1.minimoRecorridos);
+    EXPECT_DOUBLE_EQ(r2.mediaMinimaRecorrido, r1.mediaMinimaRecorrido);
+    EXPECT_DOUBLE_EQ(r2.uniformidadMaximaRecorrido, r1.uniformidadMaximaRecorrido);
+}
+
+TEST_F(CalculoRejillas, SinNodosSobreLasAreasNoQuedanRejillasValidas)
+{
+    // An obstacle covering the whole area: every node is on the obstacle or outside.
+    AnnadeRectangulo(RECINTO_AREA, 0, 0, 10, 8);
+    AnnadeRectangulo(RECINTO_OBSTACULO, -1, -1, 11, 9);
+    Coloca("ISO", 5, 4, 2.8);
+    PreparaCalculoPlano();
+    ASSERT_EQ(CalculaPlanoActual(), 0);
+    EXPECT_FALSE(SonRejillasValidas());
+    const ResultadosCalculo &r = ObtenRejillaCalculo(1)->resultados;
+    EXPECT_EQ(r.minimo, 0.0);
+    EXPECT_EQ(ObtenRejillaCalculo(1)->celdasCalculadas, 0);
+    EXPECT_TRUE(std::isfinite(r.lumenesPorMetroCuadrado));
+    EXPECT_EQ(r.minimoRecorridos, -1.0);
+    EXPECT_EQ(ObtenResultadosPlanoActual()->minimo, r.minimo);
+    EXPECT_EQ(ObtenResultadosPlanoActual()->maximo, r.maximo);
+}
+
+TEST_F(CalculoRejillas, SoloLucenLosProductosCalculablesYCuentanSusLumenesDeEmergencia)
+{
+    AnnadeRectangulo(RECINTO_AREA, 0, 0, 10, 8);
+    Referencia("SINEM", "ISOTROPA.NRL", 100.0)->Lumenemerg = -1.0;
+    const struct {
+        const char *caso, *referencia;
+        uint16_t tipo, conectada;
+        bool luce;
+        double lumenes;
+    } casos[] = {
+        {"calculable luminaire", "ISO", 0, 0, true, 100.0},
+        {"centrally supplied, connected", "ISO", 5, 1, true, 100.0},
+        {"centrally supplied, not connected", "ISO", 5, 0, false, 0.0},
+        {"marker light", "ISO", 4, 0, false, 100.0},
+        {"non-calculable luminaire", "ISO", 3, 0, false, 100.0},
+        {"reference without emergency lumens", "SINEM", 0, 0, true, 0.0},
+    };
+    for (const auto &c : casos) {
+        while (void *anterior = ListaExtraePrimero(Plan()->productos))
+            LiberaProductoColocado(static_cast<ProductoColocado *>(anterior));
+        ProductoColocado *p = Coloca(c.referencia, 5, 4, 2.8);
+        p->tipo = c.tipo;
+        p->centralizada = c.conectada;
+        PreparaCalculoPlano();
+        ASSERT_EQ(CalculaPlanoActual(), 0) << c.caso;
+        EXPECT_EQ(Lux(1, 5, 4) > 0.0, c.luce) << c.caso;
+        EXPECT_EQ(ObtenRejillaCalculo(1)->resultados.lumenesTotales, c.lumenes) << c.caso;
+    }
+}
+
+TEST_F(CalculoRejillas, ElCalculoInteractivoDibujaLasFilasDeCincoEnCinco)
+{
+    static std::vector<std::pair<int32_t, int32_t>> bandas;
+    bandas.clear();
+    FuncionesInterfazCalculo f;
+    f.esCalculoInteractivo = [] { return true; };
+    f.dibujaFilasResultados = [](int32_t desde, int32_t hasta) { bandas.emplace_back(desde, hasta); };
+    PonFuncionesInterfazCalculo(f);
+    Sala();
+    PreparaCalculoPlano();
+    PonTamCeldaCercano(ObtenRejillaCalculo(1), 0.5);
+    ASSERT_EQ(CalculaPlanoActual(), 0);
+    const int32_t filas = ObtenRejillaCalculo(1)->filas;
+    ASSERT_FALSE(bandas.empty());
+    EXPECT_EQ(bandas.front().first, 0);
+    for (size_t i = 0; i < bandas.size(); ++i) {
+        EXPECT_LE(bandas[i].second - bandas[i].first, 4) << i;
+        EXPECT_EQ(bandas[i].first % 5, 0) << i;
+        if (i > 0) {
+            EXPECT_EQ(bandas[i].first, bandas[i - 1].second + 1) << i;
+        }
+    }
+    // The last band ends at the last row (the spare row included when it closes a short band).
+    EXPECT_EQ(bandas.back().second, filas % 5 == 0 ? filas - 1 : filas);
+}
+
+TEST_F(CalculoRejillas, PuntosSinAreasSinTrabajoYConElInterruptorDeAvisos)
+{
+    FuncionesInterfazCalculo f;
+    f.hayAreaTrabajo = [] { return true; };
+    PonFuncionesInterfazCalculo(f);
+    const double n[3] = {0, 0, 1};
+    PuntoSeguridad *p = CreaPuntoSeguridad(PUNTO_SEGURIDAD, 5, 4, 1.0, n);
+    ListaAnnade(Plan()->puntosSeguridad, p);
+    ProductoColocado *iso = Coloca("ISO", 5, 4, 2.8);
+    LimpiaCajasMostradas();
+    // No calculation area: -2 silently, the point keeps "not calculated".
+    EXPECT_EQ(CalculaIluminanciaPuntos(), -2);
+    EXPECT_EQ(CalculaIluminanciaPunto(p), -2);
+    EXPECT_EQ(p->iluminanciaCalculada, -1.0);
+    CaraRotulo cara;
+    EXPECT_EQ(CalculaIluminanciaRotulo(&cara, iso), -2.0);
+    EXPECT_EQ(CalculaIluminanciaRotulo(nullptr, iso), -3.0);
+    EXPECT_TRUE(ObtenCajasMostradas().empty());
+
+    // A luminaire without photometric file: with the switch off the points are silent about it,
+    // the single point still reports it.
+    AnnadeRectangulo(RECINTO_AREA, 0, 0, 10, 8);
+    Referencia("SINF", nullptr, 100.0);
+    Coloca("SINF", 2, 2, 2.8);
+    DesactivaAvisoFotometrias();
+    EXPECT_EQ(CalculaIluminanciaPuntos(), 0);
+    EXPECT_GT(p->iluminanciaCalculada, 0.0);
+    EXPECT_TRUE(ObtenCajasMostradas().empty());
+    EXPECT_EQ(CalculaIluminanciaPunto(p), 0);
+    ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
+    EXPECT_NE(ObtenCajasMostradas()[0].texto.find("SINF"), std::string::npos);
+    ActivaAvisoFotometrias();
+    LimpiaCajasMostradas();
+    EXPECT_EQ(CalculaIluminanciaPuntos(), 0);
+    EXPECT_EQ(ObtenCajasMostradas().size(), 1u);
+
+    PonFuncionesInterfazCalculo({});
+    EXPECT_EQ(CalculaIluminanciaPuntos(), -1) << "no work area";
 }
 
 TEST(ProgresoCalculo, PorcentajeRedondeaMitadesHaciaArriba)

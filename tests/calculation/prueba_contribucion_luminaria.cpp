@@ -60,8 +60,10 @@ TEST_F(LuminariasPrueba, FlujoFactorDeMantenimientoYSuma)
 
     r->LT = 200.0;
     EXPECT_NEAR(Nodo(8, 6, 0, a, t.Obten()), 2 * ea, 1e-12) << "doubling the flux doubles the light";
-    Objetivo()->factorMantenimiento = 0.8;
-    EXPECT_NEAR(Nodo(8, 6, 0, a, t.Obten()), 0.8 * 2 * ea, 1e-12);
+    for (double factor : {0.8, 0.5, 1.0}) {
+        Objetivo()->factorMantenimiento = factor;
+        EXPECT_NEAR(Nodo(8, 6, 0, a, t.Obten()), factor * 2 * ea, 1e-12) << factor;
+    }
 
     // LT unset: listed without photometry even though the file is loaded; no reference: listed too.
     r->LT = -1.0;
@@ -140,6 +142,15 @@ TEST_F(LuminariasPrueba, MontajeEnParedYGiroDeMedidaOrientanElFicheroAsimetrico)
     EXPECT_GT(Nodo(10, 14, 0, p, t.Obten()), 0.0);
     EXPECT_EQ(Nodo(10, 6, 0, p, t.Obten()), 0.0);
 
+    // Measured turned a quarter about its axis (φ = 90°): the file's bright side C = 0 now falls
+    // towards +x, and +y gets what -x got before.
+    p->alfa = 0.0;
+    const double antesY = Nodo(10, 12, 0, p, t.Obten()), antesMenosX = Nodo(8, 10, 0, p, t.Obten());
+    r->GiroMedidasPhy = 90.0;
+    EXPECT_NEAR(Nodo(12, 10, 0, p, t.Obten()), antesY, 1e-9 * antesY);
+    EXPECT_NEAR(Nodo(10, 12, 0, p, t.Obten()), antesMenosX, 1e-9 * antesMenosX);
+    EXPECT_GT(antesY, antesMenosX * 1.05);
+
     // The measuring rotation: our precomputed form equals the product manager's correction.
     p->alfa = 0.3;
     p->gamma = 1.1;
@@ -155,6 +166,42 @@ TEST_F(LuminariasPrueba, MontajeEnParedYGiroDeMedidaOrientanElFicheroAsimetrico)
         ASSERT_EQ(CorrigeDireccionGiroMedidas(p, &g2, &c2), 0);
         EXPECT_NEAR(g1, g2, 1e-12);
         EXPECT_NEAR(c1, c2, 1e-12);
+    }
+}
+
+TEST_F(LuminariasPrueba, CaraConRotuloYSusFactoresDeFlujo)
+{
+    // Light leaving through the signed bottom face (every direction below the horizontal).
+    AnnadeRectangulo(RECINTO_AREA, 0, 0, 20, 20);
+    ReferenciaCatalogo *r = Referencia("SEN", "ISOTROPA.NRL", 100.0);
+    ProductoColocado *p = Coloca("SEN", 10, 10, 2.0);
+    ASSERT_EQ(CargaFotometriasPlanoActual(), 1);
+    TrazadorCalculo t;
+    const double sinRotulo = Nodo(12, 10, 0, p, t.Obten());
+    ASSERT_GT(sinRotulo, 0.0);
+    const struct {
+        const char *caso;
+        int32_t rotulosReferencia;
+        double factorIntensidad, factorFlujo;
+        int32_t obligadaReferencia;
+        uint16_t carasObligadas;
+        double esperado;
+    } casos[] = {
+        {"intensity factor unset: no factor", 1, -1.0, -1.0, -1, 0, 1.0},
+        {"the face's intensity factor", 1, 0.4, -1.0, -1, 0, 0.4},
+        {"a mandatory face keeps the sign flux factor", 1, 0.4, 0.7, 1, 1, 0.7},
+        {"mandatory elsewhere: this face's intensity factor alone", 1, 0.4, 0.7, 1, 2, 0.4},
+        {"a reference without signs of its own: half the flux", 0, 0.4, -1.0, -1, 0, 0.5},
+    };
+    p->numRotulos = 1;
+    p->carasConRotulo = 1;
+    for (const auto &c : casos) {
+        r->NumRotulos = c.rotulosReferencia;
+        r->FactorIntensidadAccRotulo = c.factorIntensidad;
+        r->FactorFlujoAccRotulo = c.factorFlujo;
+        r->ObligadaPosicionRotuloEmerg = c.obligadaReferencia;
+        p->carasObligadasEmergencia = c.carasObligadas;
+        EXPECT_NEAR(Nodo(12, 10, 0, p, t.Obten()), c.esperado * sinRotulo, 1e-12) << c.caso;
     }
 }
 

@@ -3,6 +3,8 @@
 #include "calculation/fotometrias_plano.h"
 
 #include "comun/entorno_pruebas.h"
+#include "core/gestor_proyectos.h"
+#include "core/proyecto.h"
 #include "database/estructura_base_datos.h"
 #include "database/modulo_datos_oledb.h"
 #include "platform/conexion_base_datos.h"
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <set>
 
 namespace fs = std::filesystem;
@@ -176,4 +179,33 @@ TEST_F(FotometriasPlano, EnSuSitioSoloSeSustituyeElFicheroDannado)
     EXPECT_EQ(CopiaFotometriasADir("C3", "LUM-C", distlum_), 0);
     EXPECT_EQ(LeeFicheroPrueba(distlum_ / "LAMBERT.NRL"), LeeFicheroPrueba(catalogo_ / "LAMBERT.NRL"));
     EXPECT_EQ(Ficheros(distlum_), (std::set<std::string>{"LAMBERT.NRL"}));
+}
+
+TEST_F(FotometriasPlano, ElDistlumDelProyectoCuentaSoloUnaVezGuardado)
+{
+    // The real folders: the working folder's DISTLUM and the program's DATOS/FOTO.
+    const fs::path programa = CarpetaPrueba() / "programa";
+    setenv("ORBEL_DIR_PROGRAMA", programa.c_str(), 1);
+    PonCarpetasFotometrias({}, catalogo_);
+    ReiniciaProyecto();
+    const fs::path distlum = fs::path(ObtenDirTrabajo()) / "DISTLUM";
+    fs::create_directories(distlum);
+    fs::copy_file(catalogo_ / "LAMBERT.NRL", distlum / "isotropa.nrl");
+    EscribeFicheroPrueba(programa / "DATOS" / "FOTO" / "SOLO.NRL", LeeFicheroPrueba(catalogo_ / "ISOTROPA.NRL"));
+
+    ObtenProyecto()->guardado = 0;
+    EXPECT_EQ(ObtenRutaFotometria("ISOTROPA.NRL"), catalogo_ / "ISOTROPA.NRL") << "never saved";
+    ObtenProyecto()->guardado = 1;
+    EXPECT_EQ(ObtenRutaFotometria("ISOTROPA.NRL"), distlum / "isotropa.nrl");
+    EXPECT_EQ(ObtenRutaFotometria("lambert.nrl"), catalogo_ / "LAMBERT.NRL");
+    EXPECT_EQ(ObtenRutaFotometria("solo.nrl"), programa / "DATOS" / "FOTO" / "SOLO.NRL")
+        << "found in DATOS/FOTO even with the project's DISTLUM there";
+    EXPECT_EQ(ObtenRutaFotometria("FALTA.NRL"), programa / "DATOS" / "FOTO" / "FALTA.NRL")
+        << "the last folder, whether the file exists or not";
+    EXPECT_EQ(ObtenRutaFotometria("../../FOTO/SOLO.NRL"), programa / "DATOS" / "FOTO" / "SOLO.NRL")
+        << "a name from data never leaves the folders";
+    EXPECT_TRUE(ObtenRutaFotometria("").empty());
+
+    unsetenv("ORBEL_DIR_PROGRAMA");
+    LiberaProyectoYPlanoActual();
 }

@@ -2,6 +2,7 @@
 #include "plano_prueba.h"
 
 #include "calculation/trazador.h"
+#include "core/producto_colocado.h"
 #include "core/punto.h"
 
 using plano_prueba::AnnadeRecinto;
@@ -17,6 +18,12 @@ TEST_F(TrazadorPlano, PintaYRespondeSobreAreasPeanasYObstaculos)
     AnnadeRectangulo(RECINTO_PEANA, 1, 1, 3, 3);
     AnnadeRectangulo(RECINTO_OBSTACULO, 6, 6, 8, 8);
     AnnadeRecinto(RECINTO_PARED, {{5, 0}, {5, 4}});
+    // The plan's highest point, which the height coding scales to: a luminaire at 3 m.
+    ProductoColocado *alto = CreaProductoColocado();
+    alto->x = 9;
+    alto->y = 9;
+    alto->z = 3.0;
+    ListaAnnade(Plan()->productos, alto);
     Trazador t(Plan(), nullptr, AnchoTrazadorVentana, AltoTrazadorVentana);
     ASSERT_EQ(t.ObtenEstado(), 0);
     t.PintaRecintos();
@@ -31,15 +38,35 @@ TEST_F(TrazadorPlano, PintaYRespondeSobreAreasPeanasYObstaculos)
     EXPECT_FALSE(t.EstaEnRecintos(10.3, 5));
     EXPECT_EQ(t.EstaFueraDeRecintos(7, 7, true), 1);
     EXPECT_EQ(t.EstaFueraDeRecintos(7, 7, false), 0);
-    EXPECT_EQ(Trazador::DecodificaAltura(t.ObtenDIB()->GetPixel(t.PasaXPlanoAPixel(2), t.PasaYPlanoAPixel(2)), 3.0),
+    EXPECT_EQ(Trazador::DecodificaAltura(t.ObtenDIB()->GetPixel(t.PasaXPlanoAPixel(2), t.PasaYPlanoAPixel(2)), Plan()),
               -1000.0);
-    EXPECT_EQ(t.ObtenAlturaEnPunto(4, 8, 3.0), 0.0);
-    EXPECT_DOUBLE_EQ(t.ObtenAlturaEnPunto(7, 7, 3.0), 3.0);
+    EXPECT_EQ(t.ObtenAlturaEnPunto(2, 2), -1000.0) << "a pedestal";
+    EXPECT_EQ(t.ObtenAlturaEnPunto(4, 8), 0.0) << "an area";
+    EXPECT_EQ(t.ObtenAlturaEnPunto(-0.4, 5), 0.0) << "the background";
+    EXPECT_DOUBLE_EQ(t.ObtenAlturaEnPunto(7, 7), 3.0) << "an obstacle stands as high as the plan";
+    EXPECT_DOUBLE_EQ(t.ObtenAlturaEnPunto(5, 2), 3.0) << "so does a wall";
+    EXPECT_DOUBLE_EQ(Trazador::DecodificaAltura(0x00000080, Plan()), 128 * 3.0 / 255);
+    EXPECT_EQ(Trazador::DecodificaAltura(0x000000FF, nullptr), 0.0) << "no plan: no height";
+    alto->z = 4.5;
+    EXPECT_DOUBLE_EQ(t.ObtenAlturaEnPunto(7, 7), 4.5) << "read from the plan as it stands";
 
     EXPECT_TRUE(t.EsVisibleDesde(1, 5, 9, 5)) << "above the wall's end";
     EXPECT_FALSE(t.EsVisibleDesde(1, 2, 9, 2)) << "a single wall segment blocks";
     EXPECT_FALSE(t.EsVisibleDesde(5.5, 9, 9, 5.5)) << "through the obstacle";
     EXPECT_TRUE(t.EsVisibleDesde(4, 9, 4, 5)) << "a vertical line";
+    EXPECT_FALSE(t.EsVisibleDesde(4, 9, 60, 9)) << "towards a point off the raster";
+    EXPECT_FALSE(t.EsVisibleDesde(-30, -30, 4, 9)) << "from a point off the raster";
+    EXPECT_FALSE(t.EsVisibleEntrePixeles(-1, 10, -1, 20)) << "a column off the raster";
+
+    // End pixels: the obstacle's lowest row f in column c, reached from below.
+    const int32_t c = t.PasaXPlanoAPixel(7), abajo = t.PasaYPlanoAPixel(5.5);
+    int32_t f = abajo;
+    while (f > 0 && t.EsTransitable(c, f))
+        --f;
+    ASSERT_GT(abajo - f, 20);
+    EXPECT_FALSE(t.EsVisibleEntrePixeles(c, abajo, c, f)) << "a vertical line tests its end pixel";
+    EXPECT_TRUE(t.EsVisibleEntrePixeles(c, abajo, c, f + 1));
+    EXPECT_TRUE(t.EsVisibleEntrePixeles(c - 10, abajo, c, f)) << "a sloped line stops before its end pixel";
 
     const Punto dentro{7, 7}, destino{9, 9}, inicio{1, 2}, tras{9, 2};
     Punto ultimo{};
