@@ -11,20 +11,7 @@
 #include "database/ficheros_base_datos.h"
 #include "database/modulo_datos_oledb.h"
 #include "database/productos_preseleccionados.h"
-
-namespace {
-
-// Database calls raise on provider failures; here they count as the operation's failure.
-template <typename F>
-int Protege(F f, int fallo) {
-  try {
-    return f();
-  } catch (...) {
-    return fallo;
-  }
-}
-
-}  // namespace
+#include "database/protege_llamada.h"
 
 void PonServiciosRealesGestorProyectos() {
   ServiciosGestorProyectos s = ObtenServiciosGestorProyectos();

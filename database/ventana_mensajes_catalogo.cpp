@@ -25,6 +25,7 @@
 #include "database/modulo_datos_oledb.h"
 #include "database/presupuesto.h"
 #include "database/referencia_catalogo.h"
+#include "database/protege_llamada.h"
 #include "platform/formato.h"
 #include "platform/ventanas.h"
 #include "rtf/annade_fichero_rtf.h"
@@ -59,16 +60,6 @@ int32_t CuentaReferencias() {
 void InvalidaRejillas() {
   InvalidaRejilla(ObtenRejillaCalculo(1));
   InvalidaRejilla(ObtenRejillaCalculo(2));
-}
-
-// Database calls raise on provider failures; here they count as the step's failure.
-template <typename F>
-int Protege(F f, int fallo) {
-  try {
-    return f();
-  } catch (...) {
-    return fallo;
-  }
 }
 
 void CopiaFotometrias() {
