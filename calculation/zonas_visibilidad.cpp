@@ -59,10 +59,11 @@ void LiberaZona(CaraRotulo &cara)
     cara.zona = nullptr;
 }
 
-// The reach of one ray in a raster; no raster: nothing is visible.
+// The reach of one ray in a raster. No raster, or a sign whose centre stands on nothing walkable:
+// nothing is visible (not the rounding of the centre to its pixel).
 double AlcanceEn(const Trazador *trazador, const Punto &centro, double distancia, double angulo)
 {
-    if (!trazador)
+    if (!trazador || !trazador->EsTransitable(trazador->PasaXPlanoAPixel(centro.x), trazador->PasaYPlanoAPixel(centro.y)))
         return 0.0;
     const Punto destino{centro.x + distancia * std::cos(angulo), centro.y + distancia * std::sin(angulo)};
     Punto ultimo = centro;
