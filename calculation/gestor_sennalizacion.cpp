@@ -699,6 +699,8 @@ bool GestorSennalizacion::EsSalidaCubierta(const Salida *salida, bool lux) const
 int32_t GestorSennalizacion::CuentaSalidasCubiertas(int16_t tipo, bool lux) const
 {
   const Plano *plano = ObtenPlanoActual();
+  // One raster for every exit and every face's light.
+  TrazadorCalculo trazador;
   int32_t cubiertas = 0;
   if (plano && plano->salidas)
     for (NodoLista *n = plano->salidas->primero; n; n = n->siguiente) {
@@ -712,6 +714,7 @@ int32_t GestorSennalizacion::CuentaSalidasCubiertas(int16_t tipo, bool lux) cons
 int32_t GestorSennalizacion::CuentaTodasSalidasCubiertas(bool lux) const
 {
   const Plano *plano = ObtenPlanoActual();
+  TrazadorCalculo trazador;
   int32_t cubiertas = 0;
   if (plano && plano->salidas)
     for (NodoLista *n = plano->salidas->primero; n; n = n->siguiente)
