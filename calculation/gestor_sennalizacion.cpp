@@ -113,6 +113,16 @@ double AlturaRotulo(ProductoColocado *producto)
   return altura;
 }
 
+// The light on a face. The face's centre and normal are written with its zone: a face never zoned
+// (no zone, no normal) gets them first, so that its light is measured where the sign stands.
+double IluminanciaCara(ProductoColocado *producto, int cara)
+{
+  CaraRotulo *c = &producto->tablaRotulos->caras[cara];
+  if (!c->zona && c->normal[0] == 0.0 && c->normal[1] == 0.0 && c->normal[2] == 0.0)
+    ObtenGestorSennalizacion().CalculaZonaVisibilidadCara(ObtenPlanoActual(), producto, 1 << cara, 0);
+  return CalculaIluminanciaRotulo(c, producto);
+}
+
 bool HayProductos(const Plano *plano) { return plano && plano->productos && ListaObtenNumElementos(plano->productos) > 0; }
 
 template <typename F>
@@ -157,7 +167,7 @@ bool EstaCubierto(const Plano *plano, const Trazador *trazador, const Punto &q, 
       if (!alcanzaYVe)
         break;
       if (lux && NecesitaLuz(ficha) && luxObjetivo != -1.0 &&
-          CalculaIluminanciaRotulo(&producto->tablaRotulos->caras[cara], producto) < luxObjetivo)
+          IluminanciaCara(producto, cara) < luxObjetivo)
         continue;
       cubierto = true;
     }
@@ -689,6 +699,8 @@ bool GestorSennalizacion::EsSalidaCubierta(const Salida *salida, bool lux) const
 int32_t GestorSennalizacion::CuentaSalidasCubiertas(int16_t tipo, bool lux) const
 {
   const Plano *plano = ObtenPlanoActual();
+  // One raster for every exit and every face's light.
+  TrazadorCalculo trazador;
   int32_t cubiertas = 0;
   if (plano && plano->salidas)
     for (NodoLista *n = plano->salidas->primero; n; n = n->siguiente) {
@@ -702,6 +714,7 @@ int32_t GestorSennalizacion::CuentaSalidasCubiertas(int16_t tipo, bool lux) cons
 int32_t GestorSennalizacion::CuentaTodasSalidasCubiertas(bool lux) const
 {
   const Plano *plano = ObtenPlanoActual();
+  TrazadorCalculo trazador;
   int32_t cubiertas = 0;
   if (plano && plano->salidas)
     for (NodoLista *n = plano->salidas->primero; n; n = n->siguiente)
@@ -783,7 +796,7 @@ int32_t GestorSennalizacion::CompruebaLuxRotulos(const Plano *plano) const
     for (int cara = 0; cara < kNumCarasRotulo; ++cara) {
       if (!NecesitaLuz(FichaCara(producto, cara)))
         continue;
-      if (CalculaIluminanciaRotulo(&producto->tablaRotulos->caras[cara], producto) < lux) {
+      if (IluminanciaCara(producto, cara) < lux) {
         veredicto = VEREDICTO_NO_CUMPLE;
         return false;
       }
@@ -894,7 +907,7 @@ int32_t GestorSennalizacion::CalculaLuxMinimoRotulos(const Plano *plano, const c
         const FichaRotulo *ficha = FichaCara(producto, cara);
         if (!NecesitaLuz(ficha) || !EsAmbito(ficha, categoria))
           continue;
-        const double e = CalculaIluminanciaRotulo(&producto->tablaRotulos->caras[cara], producto);
+        const double e = IluminanciaCara(producto, cara);
         bajo = std::min(bajo, e);
         alto = std::max(alto, e);
         alguno = true;

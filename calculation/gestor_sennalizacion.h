@@ -3,7 +3,8 @@
 // the plan's signage objective, names the rules, gives the colour of each sign category, finds and
 // loads the pictograms of the signs, owns the 400 × 400 tracer of the summaries and measures a
 // plan's signage against its objective (coverage of exits and point objects, heights, ceiling
-// clearance, distances, lux on externally lit signs).
+// clearance, distances, lux on externally lit signs). It also builds, caches, frees and draws the
+// visibility zones of the signs (zonas_visibilidad.cpp).
 //
 // Distances in metres, sign sizes in millimetres, illuminance in lux. Values that are not
 // available are -1.0 or negative codes; the summaries show "--" for them. Category and lighting-kind
@@ -20,6 +21,9 @@
 #include <string>
 
 struct Lista;
+struct Punto;
+struct CaraRotulo;
+struct TablaCarasRotulo;
 struct Plano;
 struct Proyecto;
 struct ProductoColocado;
@@ -40,6 +44,12 @@ inline constexpr COLORREF ColorCategoriaFire = 0x020A0A64;
 inline constexpr COLORREF ColorCategoriaInfor = 0x02A61B1B;
 inline constexpr COLORREF ColorCategoriaCustom = 0x023C3C3C;
 inline constexpr COLORREF ColorCategoriaNinguna = 0x02000000;
+
+// Colours of a sign that lacks its light and of its lux label (palette-relative).
+inline constexpr COLORREF ColorRotuloSinLuz = 0x023C3C3C;
+inline constexpr COLORREF ColorEtiquetaLuxBajo = 0x020000FF;
+inline constexpr COLORREF ColorEtiquetaLuxAlcanzado = 0x02FFFF80;
+inline constexpr COLORREF ColorEtiquetaLuxFondo = 0x02000000;
 
 // Verdicts of the checks.
 enum : int32_t { VEREDICTO_NO_APLICA = 0, VEREDICTO_CUMPLE = 1, VEREDICTO_NO_CUMPLE = 2 };
@@ -110,6 +120,60 @@ public:
   TrazadorSennalizacion *CreaTrazador(Plano *plano);
   TrazadorSennalizacion *ObtenTrazador() const { return trazador_.get(); }
   void DestruyeTrazador() { trazador_.reset(); }
+
+  // --- Visibility zones ---
+  // A zone is the fan of the points that a sign can be read from: 101 rays (and, when the rounding
+  // of the angles lets it, one more just past the end, collapsed onto the centre) half a turn
+  // around the face's horizontal direction, each as long as the sign's viewing distance, cut by
+  // what is not walkable in the current plan's raster (the active plan window's, or one built for
+  // the operation; none possible: every ray stays at the centre) and narrowed to the cone of
+  // vision of the current plan's signage objective. Metres and radians.
+
+  // A new Lista of Punto (the fan's end points in angle order, owned by the caller), or null for
+  // a sign code of 0 or less, a vertical normal (|x| and |y| below 1e-5), a viewing distance of 0
+  // or less, a null centre or normal, or no memory.
+  Lista *CalculaPoligonoVisibilidad(Plano *plano, int32_t codigoRotulo, const Punto *centro,
+                                    const double *normal) const;
+  // The reach of one ray from the centre at the angle: the distance to the last walkable point
+  // towards the viewing distance, then the cone. 0 for a null argument.
+  double CalculaAlcanceRayo(const Punto *centro, double distancia, double angulo, const double *normal) const;
+  // The reach, or 0 when the ray lies outside the cone (half the cone angle either side of the
+  // face direction; half a turn when the objective is missing or its cone is -1) or the normal is
+  // vertical.
+  double AplicaConoVision(double alcance, double angulo, const double *normal) const;
+  // Writes the face's centre and normal and its zone (replacing a cached one) when the product
+  // has a sign table and the face (bit 1, 2, 4, 8 or 16) carries a sign. 0, or -1 when that face
+  // got no zone.
+  int32_t CalculaZonaVisibilidadCara(Plano *plano, ProductoColocado *producto, int32_t bitCara,
+                                     int32_t monocromo) const;
+  // The same for the five faces; -1 when any failed.
+  int32_t CalculaZonasVisibilidadLuminaria(Plano *plano, ProductoColocado *producto, int32_t monocromo) const;
+  // Destroys the cached zones of the product's (or the table's) five faces. Null is ignored.
+  static void LiberaZonasVisibilidadLuminaria(ProductoColocado *producto);
+  static void LiberaZonasTablaCaras(TablaCarasRotulo *tabla);
+  // The zones of every placed product of the plan, and the manager's tracer.
+  void LiberaZonasVisibilidadPlano(Plano *plano);
+  // Rebuilds the product's zones and draws those of every signed face (1, 2, 4, 8, 16).
+  void DibujaZonasVisibilidadLuminaria(ContextoDispositivo &dc, Plano *plano, ProductoColocado *producto,
+                                       int32_t monocromo, int modoMezcla) const;
+  // The same, drawing only the faces whose sheet is of the category. 0; -1 for a null product or
+  // category; -2 when a signed face has no sheet (the other faces are still drawn).
+  int32_t DibujaZonasVisibilidadCategoria(ContextoDispositivo &dc, Plano *plano, ProductoColocado *producto,
+                                          const char *categoria, int32_t monocromo, int modoMezcla) const;
+  // One face's cached zone in its category's colour; an externally lit or photoluminescent sign
+  // below the objective's lux in grey with its illuminance written on it (on screen), or not at all
+  // (monochrome flag set: the report pictures).
+  void DibujaZonaVisibilidadCara(ContextoDispositivo &dc, Plano *plano, ProductoColocado *producto,
+                                 int32_t bitCara, int32_t monocromo, int modoMezcla) const;
+  // A line from the face centre's pixel to each zone point's pixel in the plan's view.
+  static void DibujaRayosZona(ContextoDispositivo &dc, const Plano *plano, const CaraRotulo *cara, COLORREF color,
+                              int modoMezcla);
+  // "%.2lf lx" of the illuminance, centred halfway between the face centre and the mean of the
+  // zone's points that differ from it on both axes; nothing under R2_XORPEN, for an empty zone or
+  // when no point differs. The context's modes and colours are put back.
+  static void DibujaEtiquetaLuxRotulo(ContextoDispositivo &dc, double iluminancia, const CaraRotulo *cara,
+                                      COLORREF colorBajo, COLORREF colorAlcanzado, COLORREF colorFondo,
+                                      int modoMezcla);
 
   // --- Checks against the signage objective ---
   // Without signage objective on the current plan the counts are 0: nothing can be covered

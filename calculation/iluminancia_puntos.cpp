@@ -164,10 +164,9 @@ double CalculaIluminanciaRotulo(CaraRotulo *cara, ProductoColocado *producto)
         if (trazador.Obten()) {
             double dx = 0, dy = 0, dz = 0;
             CalculaDesplazamientoEmision(producto, &dx, &dy, &dz);
-            // The face's run-time normal and centre are the first five reserved values of its record.
-            const double *r = cara->reservado;
-            const double normal[3] = {r[0], r[1], -r[2]};
-            const double x = r[3] + dx, y = r[4] + dy, z = producto->z + dz;
+            // The face's normal and centre as the zone builder last wrote them.
+            const double normal[3] = {cara->normal[0], cara->normal[1], -cara->normal[2]};
+            const double x = cara->centro[0] + dx, y = cara->centro[1] + dy, z = producto->z + dz;
             for (const LuminariaCalculo &l : Luminarias(trazador.Obten(), producto))
                 suma += ContribucionPunto(l, trazador.Obten(), x, y, z, normal);
         } else {

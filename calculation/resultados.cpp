@@ -141,8 +141,10 @@ ResultadosSennalizacion *Resultados::CreaResultadosSennalizacion(Plano *plano, c
   const bool evac = std::strcmp(categoria, "EVAC") == 0, fire = std::strcmp(categoria, "FIRE") == 0;
   r->categoria = categoria;
   r->salidasVistas = evac ? gestor.CuentaTodasSalidasCubiertas(true) : -1;
-  // Route coverage is counted on the signs' visibility zones, which are not drawn here.
-  r->recorridosCubiertos = -1;
+  // Routes are counted on the EVAC zones painted in the manager's tracer; without it the count is
+  // not available.
+  TrazadorSennalizacion *trazador = gestor.ObtenTrazador();
+  r->recorridosCubiertos = evac && trazador ? trazador->CuentaRecorridosCubiertos() : -1;
   r->puntosCubiertos = fire ? gestor.CuentaPuntosCubiertos(true) : -1;
   gestor.CalculaAlturasRotulos(plano, categoria, &r->alturaMinima, &r->alturaMaxima);
   gestor.CalculaDistanciaTechoRotulos(plano, categoria, &r->distanciaTecho);

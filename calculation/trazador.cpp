@@ -1,5 +1,13 @@
 #include "calculation/trazador.h"
 
+#include "calculation/gestor_sennalizacion.h"
+#include "calculation/iluminancia_puntos.h"
+#include "calculation/trazador_calculo.h"
+#include "core/caras_rotulo.h"
+#include "core/gestor_productos.h"
+#include "core/medidas_recinto.h"
+#include "core/objetivo_sennalizacion.h"
+
 #include "core/lista.h"
 #include "core/operaciones_plano.h"
 #include "core/plano.h"
@@ -312,24 +320,84 @@ double TrazadorSennalizacion::CalculaSuperficieLibre()
     return static_cast<double>(cuenta) * s * s;
 }
 
-void TrazadorSennalizacion::PintaPoligonoZona(const Punto &centro, const Punto *puntos, int32_t n, COLORREF color)
+void TrazadorSennalizacion::PintaPoligonoZona(const CaraRotulo *cara, COLORREF color)
 {
-    if (!dib_ || !puntos || n <= 0)
+    const int32_t n = cara ? ListaObtenNumElementos(cara->zona) : 0;
+    if (!dib_ || n <= 0)
         return;
     std::vector<POINT> pixeles;
     pixeles.reserve(static_cast<size_t>(n) + 2);
-    pixeles.push_back({PasaXPlanoAPixel(centro.x), PasaYPlanoAPixel(centro.y)});
-    for (int32_t i = 0; i < n; ++i)
-        pixeles.push_back({PasaXPlanoAPixel(puntos[i].x), PasaYPlanoAPixel(puntos[i].y)});
-    pixeles.push_back(pixeles.front());
-    dib_->GetHDC().RellenaRegion(Region::Poligono(pixeles.data(), n + 2, ALTERNATE), CreaBrochaSolida(color));
+    const POINT centro{PasaXPlanoAPixel(cara->centro[0]), PasaYPlanoAPixel(cara->centro[1])};
+    pixeles.push_back(centro);
+    for (NodoLista *m = cara->zona->primero; m; m = m->siguiente) {
+        const auto *p = static_cast<const Punto *>(m->elemento);
+        pixeles.push_back({PasaXPlanoAPixel(p->x), PasaYPlanoAPixel(p->y)});
+    }
+    pixeles.push_back(centro);
+    ContextoDispositivo &dc = dib_->GetHDC();
+    const Pluma pluma = dc.SeleccionaPluma(CreaPluma(PS_SOLID, 1, color));
+    const Brocha brocha = dc.SeleccionaBrocha(CreaBrochaSolida(color));
+    const int modo = dc.PonModoMezcla(R2_COPYPEN);
+    dc.RellenaRegion(Region::Poligono(pixeles.data(), static_cast<int>(pixeles.size()), ALTERNATE),
+                     CreaBrochaSolida(color));
+    dc.PonModoMezcla(modo);
+    dc.SeleccionaBrocha(brocha);
+    dc.SeleccionaPluma(pluma);
     ActualizaMemoria();
 }
 
-double TrazadorSennalizacion::CuentaSuperficieColor(const char *categoria) const
+void TrazadorSennalizacion::PintaZonaCara(ProductoColocado *producto, int32_t bitCara)
+{
+    if (!TieneRotuloCara(bitCara, producto))
+        return;
+    const CaraRotulo *cara = ObtenCaraRotulo(producto, ObtenIndiceCara(bitCara));
+    if (!cara || !cara->zona)
+        return;
+    const FichaRotulo *ficha = cara->codigoRotulo >= 1 ? BuscaFichaRotulo(cara->codigoRotulo) : nullptr;
+    PintaPoligonoZona(cara, ficha && ficha->Ambito ? ObtenColorCategoria(ficha->Ambito->c_str()) : ColorTrazadorFondo);
+}
+
+void TrazadorSennalizacion::PintaZonasLuminaria(ProductoColocado *producto, const char *categoria)
+{
+    if (!producto || !producto->tablaRotulos || !categoria)
+        return;
+    const GestorSennalizacion &gestor = ObtenGestorSennalizacion();
+    const ObjetivoSennalizacion *objetivo = plano_ ? plano_->objetivoSennalizacion : nullptr;
+    for (int32_t bit : {1, 2, 4, 8, 16}) {
+        if (!TieneRotuloCara(bit, producto))
+            continue;
+        CaraRotulo *cara = ObtenCaraRotulo(producto, ObtenIndiceCara(bit));
+        if (!cara)
+            continue;
+        if (!cara->zona)
+            gestor.CalculaZonaVisibilidadCara(plano_, producto, bit, 0);
+        const FichaRotulo *ficha = cara->codigoRotulo >= 1 ? BuscaFichaRotulo(cara->codigoRotulo) : nullptr;
+        if (!ficha || !ficha->Ambito || !IgualSinMayusculas(*ficha->Ambito, categoria))
+            continue;
+        if (ficha->TipoIluminacion && IgualSinMayusculas(*ficha->TipoIluminacion, "EXT") && objetivo &&
+            objetivo->iluminanciaRotuloExterno != -1.0 &&
+            !(CalculaIluminanciaRotulo(cara, producto) >= objetivo->iluminanciaRotuloExterno))
+            continue;
+        PintaZonaCara(producto, bit);
+    }
+}
+
+void TrazadorSennalizacion::PintaZonasCategoria(const char *categoria)
+{
+    if (!plano_ || !plano_->productos)
+        return;
+    // One raster of the plan for the zones still to be built.
+    TrazadorCalculo trazador;
+    for (NodoLista *n = plano_->productos->primero; n; n = n->siguiente)
+        PintaZonasLuminaria(static_cast<ProductoColocado *>(n->elemento), categoria);
+}
+
+double TrazadorSennalizacion::CalculaSuperficieCubierta(const char *categoria)
 {
     if (!dib_)
         return 0.0;
+    Limpia(ColorTrazadorFondo);
+    PintaZonasCategoria(categoria);
     const COLORREF buscado = dib_->MatchColor(ObtenColorCategoria(categoria));
     int64_t cuenta = 0;
     for (int32_t y = 0; y < alto_; ++y)
@@ -337,6 +405,82 @@ double TrazadorSennalizacion::CuentaSuperficieColor(const char *categoria) const
             cuenta += dib_->GetPixel(x, y) == buscado ? 1 : 0;
     const double s = PasaXPixelAPlano(5) - PasaXPixelAPlano(4);
     return static_cast<double>(cuenta) * s * s;
+}
+
+namespace {
+
+// Walks the samples of every evacuation route (0, 0.2, 0.4 … m, below the route's length); the
+// visitor answers whether to go on along that route.
+template <typename F>
+void RecorreMuestrasRecorridos(const Plano *plano, F visita)
+{
+    if (!plano || !plano->recintos)
+        return;
+    for (NodoLista *n = plano->recintos->primero; n; n = n->siguiente) {
+        const auto *r = static_cast<const Recinto *>(n->elemento);
+        if (r->tipo != RECINTO_RECORRIDO)
+            continue;
+        const double longitud = LongitudRecinto(r);
+        for (double d = 0.0; d < longitud; d += 0.2) {
+            Punto p{};
+            if (PuntoADistanciaRecinto(r, d, &p) != 0)
+                break;
+            if (!visita(r, p))
+                break;
+        }
+    }
+}
+
+int32_t CuentaRecorridos(const Plano *plano)
+{
+    int32_t n = 0;
+    if (plano && plano->recintos)
+        for (NodoLista *m = plano->recintos->primero; m; m = m->siguiente)
+            n += static_cast<const Recinto *>(m->elemento)->tipo == RECINTO_RECORRIDO ? 1 : 0;
+    return n;
+}
+
+}  // namespace
+
+double TrazadorSennalizacion::CalculaPorcentajeRecorridosCubiertos()
+{
+    if (!dib_)
+        return 0.0;
+    Limpia(ColorTrazadorFondo);
+    PintaZonasCategoria("EVAC");
+    int64_t cubiertas = 0, todas = 0;
+    RecorreMuestrasRecorridos(plano_, [&](const Recinto *, const Punto &p) {
+        ++todas;
+        cubiertas += EstaCubierto(&p, "EVAC") ? 1 : 0;
+        return true;
+    });
+    return todas == 0 ? 100.0 : static_cast<double>(cubiertas) / static_cast<double>(todas) * 100.0;
+}
+
+int32_t TrazadorSennalizacion::CuentaRecorridosCubiertos()
+{
+    const int32_t recorridos = CuentaRecorridos(plano_);
+    if (recorridos <= 0 || !dib_)
+        return recorridos <= 0 ? recorridos : 0;
+    Limpia(ColorTrazadorFondo);
+    PintaZonasCategoria("EVAC");
+    // A route is covered until one of its samples is not; a route without samples is covered.
+    int32_t cubiertos = 0;
+    for (NodoLista *n = plano_->recintos->primero; n; n = n->siguiente) {
+        const auto *r = static_cast<const Recinto *>(n->elemento);
+        if (r->tipo != RECINTO_RECORRIDO)
+            continue;
+        bool fuera = false;
+        const double longitud = LongitudRecinto(r);
+        for (double d = 0.0; d < longitud && !fuera; d += 0.2) {
+            Punto p{};
+            if (PuntoADistanciaRecinto(r, d, &p) != 0)
+                break;
+            fuera = !EstaCubierto(&p, "EVAC");
+        }
+        cubiertos += fuera ? 0 : 1;
+    }
+    return cubiertos;
 }
 
 bool TrazadorSennalizacion::EstaCubierto(const Punto *punto, const char *categoria) const

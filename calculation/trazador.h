@@ -9,7 +9,9 @@
 // the world, rows down in the raster); the world window is the plan's extent with a margin of 5 %
 // of its width on every side. Metres, pixels.
 //
-// TrazadorSennalizacion adds the counts of the signage summary on a 400 × 400 raster.
+// TrazadorSennalizacion adds the counts of the signage summary on a 400 × 400 raster: it paints the
+// visibility zones of one sign category of the plan's products (building those not cached yet)
+// and counts the covered square metres and the evacuation routes lying inside the EVAC zones.
 #pragma once
 
 #include "core/mapas_bits.h"
@@ -23,6 +25,7 @@
 struct Plano;
 struct Punto;
 struct ProductoColocado;
+struct CaraRotulo;
 class ContextoDispositivo;
 
 inline constexpr int32_t AnchoTrazadorVentana = 600;
@@ -136,9 +139,24 @@ public:
     // Square metres of walkable raster: clears, paints the elements with their pixel arrays as they
     // stand (the caller projects them first) and counts.
     double CalculaSuperficieLibre();
-    // Fills a zone polygon (the face centre, its points, the centre again) in the colour.
-    void PintaPoligonoZona(const Punto &centro, const Punto *puntos, int32_t n, COLORREF color);
-    // Square metres of the raster in the category's colour, as painted now.
-    double CuentaSuperficieColor(const char *categoria) const;
+    // Paints the zones of the category of every placed product of the tracer's plan.
+    void PintaZonasCategoria(const char *categoria);
+    // Paints the zones of the product's faces of the category, building the zones not cached yet.
+    // An externally lit ("EXT") sign is painted only when its face gets the objective's lux on
+    // externally lit signs (when set); a photoluminescent one is painted whatever its light.
+    void PintaZonasLuminaria(ProductoColocado *producto, const char *categoria);
+    // Paints one face's cached zone in its sheet's category colour.
+    void PintaZonaCara(ProductoColocado *producto, int32_t bitCara);
+    // Fills the zone polygon (the face centre, the zone's points, the centre again) in the colour;
+    // nothing for a face without zone points.
+    void PintaPoligonoZona(const CaraRotulo *cara, COLORREF color);
+    // Square metres covered by the category's zones (cleared and painted anew).
+    double CalculaSuperficieCubierta(const char *categoria);
+    // True when the pixel at the point has the category's colour.
     bool EstaCubierto(const Punto *punto, const char *categoria) const;
+    // The share (%) of the route samples (every 0.2 m along each evacuation route) inside the EVAC
+    // zones; 100.0 without routes or samples.
+    double CalculaPorcentajeRecorridosCubiertos();
+    // The number of evacuation routes none of whose samples lies outside the EVAC zones.
+    int32_t CuentaRecorridosCubiertos();
 };

@@ -10,6 +10,11 @@
 #include <new>
 #include <utility>
 
+namespace {
+// The innermost operation that built its own raster.
+const TrazadorCalculo *g_enCurso = nullptr;
+}  // namespace
+
 TrazadorCalculo::TrazadorCalculo()
 {
     trazador_ = ObtenTrazadorActivo();
@@ -17,6 +22,12 @@ TrazadorCalculo::TrazadorCalculo()
         return;
     trazador_ = nullptr;
     Plano *plano = ObtenPlanoActual();
+    if (!plano)
+        return;
+    if (g_enCurso && g_enCurso->trazador_ && g_enCurso->trazador_->ObtenPlano() == plano) {
+        trazador_ = g_enCurso->trazador_;
+        return;
+    }
     // The painting projects the elements into the raster's own mapping; the plan windows' arrays
     // are kept aside and put back.
     std::vector<std::pair<Recinto *, PixelRecinto *>> guardados;
@@ -39,6 +50,15 @@ TrazadorCalculo::TrazadorCalculo()
         r->pixeles = pixeles;
     }
     trazador_ = propio_.get();
+    if (propio_) {
+        anterior_ = g_enCurso;
+        g_enCurso = this;
+        registrado_ = true;
+    }
 }
 
-TrazadorCalculo::~TrazadorCalculo() = default;
+TrazadorCalculo::~TrazadorCalculo()
+{
+    if (registrado_)
+        g_enCurso = anterior_;
+}

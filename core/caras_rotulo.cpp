@@ -55,8 +55,8 @@ int32_t BitCaraElemento(const ElementoConjunto &e, const ProductoColocado &p) {
 }
 
 void DestruyeElementosCara(CaraRotulo &cara) {
-  ListaDestruye(cara.elementos);
-  cara.elementos = nullptr;
+  ListaDestruye(cara.zona);
+  cara.zona = nullptr;
 }
 
 

@@ -14,8 +14,8 @@ void DestruyeProducto(void *e) { LiberaProductoColocado(static_cast<ProductoColo
 
 // The run-time zone list of a face belongs to whoever filled it; its own destructor frees it.
 void LiberaElementosCara(CaraRotulo &c) {
-  ListaDestruye(c.elementos);
-  c.elementos = nullptr;
+  ListaDestruye(c.zona);
+  c.zona = nullptr;
 }
 
 // A text read after a fixed part: blanks at the end removed; empty means none.
@@ -46,7 +46,7 @@ TablaCarasRotulo *CopiaTablaCarasRotulo(const TablaCarasRotulo *tabla) {
   if (!tabla) return nullptr;
   auto *t = new (std::nothrow) TablaCarasRotulo(*tabla);
   if (!t) return nullptr;
-  for (auto &c : t->caras) c.elementos = nullptr;
+  for (auto &c : t->caras) c.zona = nullptr;
   return t;
 }
 
@@ -121,7 +121,8 @@ int32_t EscribeCaraRotulo(BloqueFichero &padre, const CaraRotulo &c) {
   ImagenEscritura im(58);
   im.PonU16(0, 58);
   im.PonI32(2, c.cara);
-  for (size_t i = 0; i < 5; ++i) im.PonF64(6 + 8 * i, c.reservado[i]);
+  for (size_t i = 0; i < 3; ++i) im.PonF64(6 + 8 * i, c.normal[i]);
+  for (size_t i = 0; i < 2; ++i) im.PonF64(30 + 8 * i, c.centro[i]);
   im.PonI32(50, c.codigoRotulo);
   im.AnnadeTexto(c.nombreRotulo.value_or(""));
   return EscribeBloque(padre, "IRot", im.Bytes().data(), im.Bytes().size());
@@ -227,7 +228,8 @@ int LeeCaraRotulo(BloqueFichero &bloque, TablaCarasRotulo *tabla) {
   CaraRotulo &c = tabla->caras[indice % kNumCarasRotulo];
   LiberaElementosCara(c);
   c.cara = indice;
-  for (size_t i = 0; i < 5; ++i) c.reservado[i] = im.F64(6 + 8 * i);
+  for (size_t i = 0; i < 3; ++i) c.normal[i] = im.F64(6 + 8 * i);
+  for (size_t i = 0; i < 2; ++i) c.centro[i] = im.F64(30 + 8 * i);
   c.codigoRotulo = im.I32(50);
   c.nombreRotulo.reset();
   if (d.size() > im.Copiados()) {

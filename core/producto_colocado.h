@@ -6,7 +6,7 @@
 // i16 sign count at 54; i32 serial number at 56; 12 reserved bytes at 60; u16 type at 72;
 // identifier (38 bytes) at 74; code slot at 112; u16 centrally supplied at 116; five u16 face masks
 // at 118 … 126; sign-table slot at 128; then the reference name and the code, each with a zero byte.
-// IRot (59 + name): u16 58 at 0; i32 face at 2; five f64 at 6; list slot at 46; i32 sign code at
+// IRot (59 + name): u16 58 at 0; i32 face at 2; normal (3 f64) at 6 and centre (2 f64) at 30; list slot at 46; i32 sign code at
 // 50; name slot at 54; then the sign name and a zero byte.
 #pragma once
 
@@ -24,8 +24,9 @@ inline constexpr int kNumCarasRotulo = 5;
 struct CaraRotulo {
   uint16_t tamano = 58;
   int32_t cara = 0;
-  double reservado[5] = {};
-  Lista *elementos = nullptr;              // run-time zones of the face; never copied
+  double normal[3] = {};                   // unit normal in plan axes, written with the zone
+  double centro[2] = {};                   // plan position of the face centre, metres
+  Lista *zona = nullptr;                   // run-time visibility zone (Punto list); never copied
   int32_t codigoRotulo = 0;                // 0: the face carries no sign
   std::optional<std::string> nombreRotulo;
 };

@@ -4,6 +4,7 @@
 // the deletes run in one transaction with their counter update (unless the caller already holds
 // one, which then covers them), so a failure leaves neither a row without its count nor a count
 // without its row.
+#include "calculation/gestor_sennalizacion.h"
 #include "core/caras_rotulo.h"
 #include "core/gestor_productos.h"
 #include "core/gestor_proyectos.h"
@@ -126,8 +127,8 @@ int TModuloDatosOLEDB::CambiaReferenciaLuminaria(ProductoColocado *l, const char
     if (l->numRotulos == 0 && rotuloGenerico) l->numRotulos = 1;
     AjustaCarasRotulos(l);
     if (l->tipo != 5) l->centralizada = 0;
-    // The signage manager's cached visibility zones of the product would be dropped here; the
-    // manager has no LiberaZonasVisibilidadLuminaria yet.
+    // The product's signs may have moved to other faces: no stale zone survives.
+    GestorSennalizacion::LiberaZonasVisibilidadLuminaria(l);
     const std::string codigoViejo = copia->codigoReferencia.value_or(""), nombreViejo = copia->referencia.value_or("");
     try {
       // The row and both counters change together or not at all, so that the restored record

@@ -196,11 +196,11 @@ TEST_F(CalculoRejillas, PuntosSobrePlanosHorizontalesYVerticales)
     // A sign face: its own luminaire never lights it.
     ProductoColocado *rotulo = Coloca("ISO", 5, 8, 2.0);
     CaraRotulo cara;
-    cara.reservado[0] = 0;
-    cara.reservado[1] = -1;
-    cara.reservado[2] = 0;
-    cara.reservado[3] = 5;
-    cara.reservado[4] = 8;
+    cara.normal[0] = 0;
+    cara.normal[1] = -1;
+    cara.normal[2] = 0;
+    cara.centro[0] = 5;
+    cara.centro[1] = 8;
     const double conOtra = CalculaIluminanciaRotulo(&cara, rotulo);
     EXPECT_GT(conOtra, 0.0);
     LiberaProductoColocado(static_cast<ProductoColocado *>(

@@ -77,9 +77,9 @@ protected:
         p->tablaRotulos->caras[cara].codigoRotulo = codigo;
         p->carasConRotulo = static_cast<uint16_t>(p->carasConRotulo | (1u << cara));
         CaraRotulo &c = p->tablaRotulos->caras[cara];
-        c.reservado[1] = -1.0;
-        c.reservado[3] = x;
-        c.reservado[4] = y;
+        c.normal[1] = -1.0;
+        c.centro[0] = x;
+        c.centro[1] = y;
         return p;
     }
     Salida *AnnadeSalida(double x, double y, int16_t tipo = SALIDA_HABITUAL)

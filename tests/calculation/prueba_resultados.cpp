@@ -65,7 +65,7 @@ protected:
         p->tablaRotulos = CreaTablaCarasRotulo();
         p->tablaRotulos->caras[0].codigoRotulo = codigo;
         p->carasConRotulo = 1;
-        p->tablaRotulos->caras[0].reservado[1] = -1.0;
+        p->tablaRotulos->caras[0].normal[1] = -1.0;
         return p;
     }
     void AnnadeSalida(double x, double y)

@@ -1,0 +1,56 @@
+// The body of a device that carries signs, as the plans draw it: a small box seen from above,
+// tilted and turned by the product's orientation, whose faces 1, 2, 4, 8 and 16 may carry signs
+// (face 32, the back, never does). The sign zones take each sign's position (the face centre) and
+// viewing direction (the face normal) from here, and the products window draws the same body.
+//
+// Plan coordinates in metres, angles in radians. The body keeps a minimum size on the screen:
+// its half-length is never below 6 pixels of the plan's view (12 with the monochrome flag, set
+// for the report pictures), its half-width and depth never below 2 pixels, so the face centres
+// depend slightly on the view and on the flag. The plan must have a view (a non-zero scale);
+// without one the body keeps its base size.
+#pragma once
+
+#include <cstdint>
+
+struct Plano;
+struct Punto;
+struct ProductoColocado;
+
+// Base sizes of the body: half-length, half-width, depth (metres).
+inline constexpr double SemilargoCuerpo = 0.165;
+inline constexpr double SemianchoCuerpo = 0.0475;
+inline constexpr double FondoCuerpo = 0.0335;
+
+// The scaled body sizes for the plan's view.
+void ObtenMedidasProducto(const Plano *plano, double *semilargo, double *semiancho, double *fondo,
+                          int32_t monocromo);
+// 2 when one of faces 2, 4 and one of faces 8, 16 may carry a sign; 1 when only faces 8 or 16
+// may; 0 otherwise (also for a null product).
+int32_t ObtenTipoMontajeRotulos(const ProductoColocado *producto);
+// The closed base outline (5 points) of the product's mounting kind, scaled, unturned.
+void CalculaContornoBase(const Plano *plano, const ProductoColocado *producto, Punto contorno[5],
+                         int32_t monocromo);
+// The points turned by the product's orientation (about z by a2, x foreshortened by cos a1, about
+// z by a3, with the angles of CalculaAngulosEjesProducto; all 0 when its reference is not loaded).
+void ProyectaPuntosProducto(const Punto *entrada, Punto *salida, ProductoColocado *producto, int32_t n);
+// The points moved by the plan projection of a height along the product's tilted axis.
+void ElevaPuntosProducto(const Punto *entrada, Punto *salida, double altura, ProductoColocado *producto,
+                         int32_t n);
+// The polygon of a face (5 points, the last repeating the first) in the body's frame, centred on
+// the body origin. False for a face code other than 1, 2, 4, 8, 16, 32 or a null product.
+bool CalculaPoligonoCara(const Plano *plano, ProductoColocado *producto, Punto poligono[5], int32_t monocromo,
+                         int32_t cara);
+// The body centre in the same frame: the mean of the six face centroids.
+Punto CalculaCentroProducto(const Plano *plano, ProductoColocado *producto, int32_t monocromo);
+// The polygon index of corner 1 … 4 of the face; -1 for another corner number or face.
+int32_t ObtenIndiceEsquina(int32_t esquina, int32_t cara);
+// A face corner in plan coordinates (the body centred on the product's position). False for a bad
+// face or corner number.
+bool ObtenEsquinaCara(const Plano *plano, ProductoColocado *producto, int32_t cara, Punto *esquina,
+                      int32_t monocromo, int32_t numero);
+// The face centre in plan coordinates: the mean of its four corners. False for a bad face.
+bool CalculaCentroCara(const Plano *plano, ProductoColocado *producto, int32_t cara, int32_t monocromo,
+                       Punto *centro);
+// The face's unit normal in plan axes (x, y, z): the local normal with its vertical component
+// negated, turned by GiraPunto3D with the product's angles. False (and (0, 0, 0)) for a bad face.
+bool CalculaNormalCara(int32_t cara, ProductoColocado *producto, double normal[3]);
