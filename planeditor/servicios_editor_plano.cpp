@@ -1,0 +1,25 @@
+#include "planeditor/servicios_editor_plano.h"
+
+#include <utility>
+
+namespace {
+ServiciosEditorPlano &Servicios() {
+  static ServiciosEditorPlano servicios;
+  return servicios;
+}
+} // namespace
+
+void PonServiciosEditorPlano(ServiciosEditorPlano servicios) { Servicios() = std::move(servicios); }
+const ServiciosEditorPlano &ObtenServiciosEditorPlano() { return Servicios(); }
+
+bool HayBarraEstadoEditor() { return Servicios().hayBarraEstado && Servicios().hayBarraEstado(); }
+void PonTextoBarraEstadoEditor(const std::string &texto, int32_t panel) {
+  if (Servicios().ponTextoBarraEstado) Servicios().ponTextoBarraEstado(texto, panel);
+}
+void BorraBarraEstadoEditor() {
+  if (Servicios().borraBarraEstado) Servicios().borraBarraEstado();
+}
+bool PanelBusquedaAbiertoEditor() { return Servicios().panelBusquedaAbierto && Servicios().panelBusquedaAbierto(); }
+void EnfocaListaPlanosEditor() {
+  if (Servicios().enfocaListaPlanos) Servicios().enfocaListaPlanos();
+}
