@@ -131,14 +131,15 @@ TEST_F(PrimitivasPlano, FlechaEnMetrosParaLaExportacion)
     EXPECT_NEAR(p0->x, 4.0 - std::cos(std::numbers::pi / 6), 1e-12);
     EXPECT_NEAR(p0->y, std::sin(std::numbers::pi / 6), 1e-12) << "barb at a - 30°, pointing back";
     EXPECT_NEAR(p2->y, -std::sin(std::numbers::pi / 6), 1e-12);
-    ListaExtraeUltimo(salida);
+    std::free(ListaExtraeUltimo(salida));
     EXPECT_FALSE(CalculaFlechaRecorridoPlano(r, salida, 1.0)) << "fewer than three output points";
     ListaDestruye(salida);
 }
 
 TEST_F(PrimitivasPlano, DibujoDXFSegunCapaVisibleYPropia)
 {
-    Plan()->capas = CreaListaCapasDXF();
+    if (!Plan()->capas)
+        Plan()->capas = CreaListaCapasDXF();
     CapaDXF *propia = CreaCapaDXF("ORBEL", 0, 7, "CONTINUOUS");
     CapaDXF *ajena = CreaCapaDXF("MUROS", 0, 7, "CONTINUOUS");
     CapaDXF *oculta = CreaCapaDXF("ORBEL2", 0, -7, "CONTINUOUS");
