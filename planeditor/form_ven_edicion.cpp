@@ -72,6 +72,9 @@ TFormVenEdicion::~TFormVenEdicion() { OcultaPista(); }
 
 void TFormVenEdicion::ActualizaVista() {
   rectangulo_ = RECT{0, 0, width(), height()};
+  // A window not yet shown has had no resize event: its size is taken here too.
+  ancho_ = width();
+  alto_ = height();
   Plano *plano = ObtenPlanoActual();
   AjustaVistaPlano(plano, rectangulo_.left, rectangulo_.top, rectangulo_.right, rectangulo_.bottom);
   direccionY_ = plano->direccionY;

@@ -23,3 +23,8 @@ bool PanelBusquedaAbiertoEditor() { return Servicios().panelBusquedaAbierto && S
 void EnfocaListaPlanosEditor() {
   if (Servicios().enfocaListaPlanos) Servicios().enfocaListaPlanos();
 }
+uint32_t ObtenVerReticulaEditor() { return Servicios().verReticula ? Servicios().verReticula() : 0; }
+uint32_t ObtenVerPlantillaDXFEditor() { return Servicios().verPlantillaDXF ? Servicios().verPlantillaDXF() : 0; }
+void PonNombrePlanoEditor(const std::string &texto) {
+  if (Servicios().ponNombrePlano) Servicios().ponNombrePlano(texto);
+}

@@ -13,6 +13,10 @@ struct ServiciosEditorPlano {
   std::function<bool()> hayBarraEstado;
   std::function<void(const std::string &texto, int32_t panel)> ponTextoBarraEstado;
   std::function<void()> borraBarraEstado;
+  // The work area's display flags (the drawing grid, the DXF template) and its plan-name caption.
+  std::function<uint32_t()> verReticula;
+  std::function<uint32_t()> verPlantillaDXF;
+  std::function<void(const std::string &texto)> ponNombrePlano;
   // The main window's plan search panel: open (wider than its minimum), and the focus given to its
   // plan list.
   std::function<bool()> panelBusquedaAbierto;
@@ -27,5 +31,8 @@ const ServiciosEditorPlano &ObtenServiciosEditorPlano();
 bool HayBarraEstadoEditor();
 void PonTextoBarraEstadoEditor(const std::string &texto, int32_t panel);
 void BorraBarraEstadoEditor();
+uint32_t ObtenVerReticulaEditor();
+uint32_t ObtenVerPlantillaDXFEditor();
+void PonNombrePlanoEditor(const std::string &texto);
 bool PanelBusquedaAbiertoEditor();
 void EnfocaListaPlanosEditor();
