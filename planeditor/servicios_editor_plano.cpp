@@ -28,3 +28,6 @@ uint32_t ObtenVerPlantillaDXFEditor() { return Servicios().verPlantillaDXF ? Ser
 void PonNombrePlanoEditor(const std::string &texto) {
   if (Servicios().ponNombrePlano) Servicios().ponNombrePlano(texto);
 }
+void InvalidaVentanaResultadosEditor() {
+  if (Servicios().invalidaVentanaResultados) Servicios().invalidaVentanaResultados();
+}

@@ -17,6 +17,8 @@ struct ServiciosEditorPlano {
   std::function<uint32_t()> verReticula;
   std::function<uint32_t()> verPlantillaDXF;
   std::function<void(const std::string &texto)> ponNombrePlano;
+  // Repaints the results window (with erase).
+  std::function<void()> invalidaVentanaResultados;
   // The main window's plan search panel: open (wider than its minimum), and the focus given to its
   // plan list.
   std::function<bool()> panelBusquedaAbierto;
@@ -34,5 +36,6 @@ void BorraBarraEstadoEditor();
 uint32_t ObtenVerReticulaEditor();
 uint32_t ObtenVerPlantillaDXFEditor();
 void PonNombrePlanoEditor(const std::string &texto);
+void InvalidaVentanaResultadosEditor();
 bool PanelBusquedaAbiertoEditor();
 void EnfocaListaPlanosEditor();
