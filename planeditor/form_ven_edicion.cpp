@@ -1,0 +1,426 @@
+#include "planeditor/form_ven_edicion.h"
+
+#include "calculation/gestor_sennalizacion.h"
+#include "calculation/trazador.h"
+#include "core/gestor_productos.h"
+#include "core/gestor_proyectos.h"
+#include "core/lista.h"
+#include "core/objetivo_iluminacion.h"
+#include "core/operaciones_plano.h"
+#include "core/plano.h"
+#include "core/puntos_plano.h"
+#include "core/salidas_plano.h"
+#include "core/tipo_fuente.h"
+#include "core/vista_plano.h"
+#include "database/referencia_catalogo.h"
+#include "planeditor/colores_editor.h"
+#include "planeditor/servicios_editor_plano.h"
+#include "platform/datos_mapa_bits.h"
+#include "platform/formato.h"
+#include "platform/mapa_bits.h"
+#include "platform/texto_sin_caso.h"
+
+#include <QCursor>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr COLORREF kColorFondoVentana = 0x00C0C0C0; // clSilver
+uint32_t gUltimaLectura = 0;
+
+bool EsIgualTolerante(double a, double b) { return std::fabs(a - b) < 1e-5; }
+
+// Each side of b that lies further out than a's replaces it.
+void Amplia(double a[4], const double b[4]) {
+  a[0] = std::min(a[0], b[0]);
+  a[1] = std::max(a[1], b[1]);
+  a[2] = std::max(a[2], b[2]);
+  a[3] = std::min(a[3], b[3]);
+}
+
+void AnnadeMargen(double r[4]) {
+  const double m = (r[2] - r[0]) * 0.05;
+  r[0] -= m;
+  r[2] += m;
+  r[1] += m;
+  r[3] -= m;
+}
+
+} // namespace
+
+int32_t ValorAbsolutoEntero(int32_t valor) { return valor < 0 ? -valor : valor; }
+
+TFormVenEdicion::TFormVenEdicion(QWidget *propietario) : QWidget(propietario) {
+  setCursor(Qt::CrossCursor);
+  setMouseTracking(true);
+  setFocusPolicy(Qt::StrongFocus);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  if (propietario) setGeometry(propietario->rect());
+  ancho_ = width();
+  alto_ = height();
+}
+
+TFormVenEdicion::~TFormVenEdicion() { OcultaPista(); }
+
+// ---------------------------------------------------------------- virtual operations
+
+void TFormVenEdicion::ActualizaVista() {
+  rectangulo_ = RECT{0, 0, width(), height()};
+  // A window not yet shown has had no resize event: its size is taken here too.
+  ancho_ = width();
+  alto_ = height();
+  Plano *plano = ObtenPlanoActual();
+  AjustaVistaPlano(plano, rectangulo_.left, rectangulo_.top, rectangulo_.right, rectangulo_.bottom);
+  direccionY_ = plano->direccionY;
+  ActualizaPixelesPlano(plano);
+  Invalida();
+}
+
+void TFormVenEdicion::ObtenLimitesPlano(double rectangulo[4]) {
+  const Plano *plano = ObtenPlanoActual();
+  CalculaExtensionPlano(plano, rectangulo);
+  if (ListaObtenNumElementos(plano->puntosSeguridad) > 0) {
+    double caja[4] = {rectangulo[0], rectangulo[1], rectangulo[2], rectangulo[3]};
+    CajaPuntos(caja);
+    Amplia(rectangulo, caja);
+  }
+  if (ObtenGestorSennalizacion().HaySennalizacion() && CuentaSalidas(plano) > 0) {
+    double caja[4] = {rectangulo[0], rectangulo[1], rectangulo[2], rectangulo[3]};
+    CajaSalidas(caja);
+    Amplia(rectangulo, caja);
+  }
+}
+
+COLORREF TFormVenEdicion::ColorReferencia(const ReferenciaCatalogo *k, uint8_t colorea) {
+  if (!k || colorea == 0) return ColorNegro;
+  const bool tieneCodigo = k->Codigos.has_value() && !k->Codigos->empty();
+  if (!tieneCodigo && k->Referencia.empty()) return ColorNegro;
+  int32_t n = 0;
+  Lista *referencias = ObtenListaReferencias();
+  for (const NodoLista *nodo = referencias ? referencias->primero : nullptr; nodo; nodo = nodo->siguiente) {
+    const auto *r = static_cast<const ReferenciaCatalogo *>(nodo->elemento);
+    if (r->Utilizados == 0) continue;
+    const bool rTieneCodigo = r->Codigos.has_value() && !r->Codigos->empty();
+    const bool coincide = tieneCodigo ? (rTieneCodigo && ComparaSinCaso(*k->Codigos, *r->Codigos) == 0)
+                                      : (!rTieneCodigo && ComparaSinCaso(k->Referencia, r->Referencia) == 0);
+    if (coincide) break;
+    ++n;
+  }
+  return ColoresReferencia[n % NumColoresReferencia];
+}
+
+COLORREF TFormVenEdicion::ColorIndice(int32_t indice) {
+  return ColoresIndice[(indice < 0 ? 0 : indice) % NumColoresIndice];
+}
+
+COLORREF TFormVenEdicion::ColorNivelIsolux(double nivel) {
+  if (nivel <= 0) return ColorNegro;
+  if (const ObjetivoIluminacion *o = ObtenObjetivoPlanoActual()) {
+    if (o->iluminanciaPlano > 0 && EsIgualTolerante(o->iluminanciaPlano, nivel)) return 0x00FFFF;
+    if (o->minimoRecorridos > 0 && EsIgualTolerante(o->minimoRecorridos, nivel)) return 0x00FF00;
+    if (o->iluminanciaPuntosSeguridad > 0 && EsIgualTolerante(o->iluminanciaPuntosSeguridad, nivel)) return 0x0000FF;
+  }
+  if (EsIgualTolerante(nivel, 10)) return ColorIndice(0);
+  if (EsIgualTolerante(nivel, 20)) return ColorIndice(1);
+  if (EsIgualTolerante(nivel, 2)) return ColorIndice(2);
+  return ColorNivelDefecto();
+}
+
+COLORREF TFormVenEdicion::ColorNivelDefecto() { return ColoresIndice[3]; }
+
+void TFormVenEdicion::FormPaint() {
+  ContextoDispositivo &dc = ObtenContexto();
+  dc.RellenaRectangulo(RECT{0, 0, ancho_, alto_}, CreaBrochaSolida(kColorFondoVentana));
+}
+
+// ---------------------------------------------------------------- handlers
+
+void TFormVenEdicion::FormShow() {
+  const QPoint esquina = mapToGlobal(QPoint(0, 0));
+  rectangulo_ = RECT{esquina.x(), esquina.y(), esquina.x() + width(), esquina.y() + height()};
+}
+
+void TFormVenEdicion::FormResize() {
+  ancho_ = width();
+  alto_ = height();
+  AjustaVistaCliente();
+  Invalida();
+}
+
+void TFormVenEdicion::FormMouseMove(int32_t x, int32_t y, uint32_t tiempo) {
+  if (!HayBarraEstadoEditor()) return;
+  // Unsigned, so that the message clock's wrap-around still counts forwards.
+  if (static_cast<uint32_t>(tiempo - gUltimaLectura) <= 100u) return;
+  gUltimaLectura = tiempo;
+  const Plano *plano = ObtenPlanoActual();
+  PonTextoBarraEstadoEditor(FormateaC("x = %3.2f", PasaXPantallaAPlano(plano, x)), 0);
+  PonTextoBarraEstadoEditor(FormateaC("y = %3.2f", PasaYPantallaAPlano(plano, y)), 1);
+}
+
+void TFormVenEdicion::ReiniciaLecturaPuntero() { gUltimaLectura = 0; }
+
+bool TFormVenEdicion::FormMouseWheel(int32_t delta, POINT posicion) {
+  ZoomRueda(delta, posicion);
+  return true;
+}
+
+void TFormVenEdicion::ZoomRueda(int32_t delta, POINT posicion) {
+  if (delta == 0) return;
+  Plano *plano = ObtenPlanoActual();
+  const double L = plano->vistaIzquierda, T = plano->vistaArriba;
+  const double W = plano->vistaDerecha - L, H = T - plano->vistaAbajo;
+  if (W == 0.0 || H == 0.0) return;
+  const double wx = PasaXPantallaAPlano(plano, posicion.x), wy = PasaYPantallaAPlano(plano, posicion.y);
+  const double fx = (wx - L) / W, fy = (T - wy) / H;
+  // Whole metres across; the height follows in proportion, so that the fit that follows keeps the
+  // point under the pointer in place on both axes.
+  double dx = std::ceil(W * 0.1), dy = dx * H / W;
+  if (delta < 0) {
+    dx = -dx;
+    dy = -dy;
+  }
+  // A step that would leave no width or height is not taken: the view stays usable.
+  if (W - dx <= 0.0 || H - dy <= 0.0) return;
+  const double L2 = wx - (W - dx) * fx, R2 = L2 + (W - dx);
+  const double T2 = (H - dy) * fy + wy, B2 = T2 - (H - dy);
+
+  double limites[4];
+  ObtenLimitesPlano(limites);
+  const int32_t p = PasaXPlanoAPantalla(plano, limites[2]) - PasaXPlanoAPantalla(plano, limites[0]);
+  const int32_t q = PasaXPlanoAPantalla(plano, 0.1) - PasaXPlanoAPantalla(plano, 0.0);
+  if (delta < 0 && !(p > 30)) return;
+  if (delta > 0 && !(q < 100)) return;
+  plano->vistaIzquierda = std::min(L2, R2);
+  plano->vistaArriba = std::max(T2, B2);
+  plano->vistaDerecha = std::max(L2, R2);
+  plano->vistaAbajo = std::min(T2, B2);
+  ActualizaVista();
+  Invalida();
+}
+
+void TFormVenEdicion::DesplazaVista(int32_t dx, int32_t dy) {
+  if (dx == 0 && dy == 0) return;
+  Plano *plano = ObtenPlanoActual();
+  // The plan lengths of the pixel offsets, through the plan's own conversions.
+  const double mx = PasaXPantallaAPlano(plano, 0) - PasaXPantallaAPlano(plano, dx);
+  const double my = PasaYPantallaAPlano(plano, 0) - PasaYPantallaAPlano(plano, dy);
+  plano->vistaIzquierda += mx;
+  plano->vistaDerecha += mx;
+  plano->vistaArriba += my;
+  plano->vistaAbajo += my;
+  ActualizaVista();
+}
+
+// ---------------------------------------------------------------- raster
+
+uint32_t TFormVenEdicion::CreaTrazador() {
+  if (ObtenNumRecintosPlano() <= 0) return 2;
+  Plano *plano = ObtenPlanoActual();
+  uint32_t resultado = 1;
+  try {
+    trazador_ = std::make_unique<Trazador>(plano, &ObtenContexto(), AnchoTrazadorVentana, AltoTrazadorVentana);
+    if (trazador_->ObtenEstado() == 0) {
+      trazador_->PintaRecintos();
+      resultado = 0;
+    }
+  } catch (const std::bad_alloc &) {
+    trazador_.reset();
+  }
+  // The raster projected the elements into its own mapping: back to this window's.
+  ActualizaPixelesPlano(plano);
+  return resultado;
+}
+
+void TFormVenEdicion::DestruyeTrazador() { trazador_.reset(); }
+
+// ---------------------------------------------------------------- view
+
+void TFormVenEdicion::ObtenVentanaConMargen(double rectangulo[4]) {
+  ObtenLimitesPlano(rectangulo);
+  AnnadeMargen(rectangulo);
+}
+
+void TFormVenEdicion::ObtenVentanaElementosConMargen(double rectangulo[4]) {
+  CalculaExtensionPlano(ObtenPlanoActual(), rectangulo);
+  AnnadeMargen(rectangulo);
+}
+
+void TFormVenEdicion::AjustaVistaCliente() {
+  RECT r{0, 0, width(), height()};
+  AjustaVistaRectangulo(&r);
+  ActualizaPixelesPlano(ObtenPlanoActual());
+}
+
+void TFormVenEdicion::AjustaVistaRectangulo(RECT *r) {
+  if (!r) return;
+  Plano *plano = ObtenPlanoActual();
+  AjustaVistaPlano(plano, r->left, r->top, r->right, r->bottom);
+  const int32_t d = r->bottom - r->top >= 0 ? 1 : -1;
+  direccionY_ = d;
+  r->left += 2;
+  r->right -= 2;
+  r->top += 2 * d;
+  r->bottom -= 2 * d;
+}
+
+double TFormVenEdicion::ObtenPasoReticula() const {
+  const Plano *plano = ObtenPlanoActual();
+  const int32_t cero = PasaXPlanoAPantalla(plano, 0.0);
+  for (double paso : {1.0, 10.0, pasoReticulaBase_})
+    if (ValorAbsolutoEntero(PasaXPlanoAPantalla(plano, paso) - cero) > 10) return paso;
+  return pasoReticulaBase_ + 10000.0;
+}
+
+int32_t TFormVenEdicion::PasaXAPantalla(double x) const { return PasaXPlanoAPantalla(ObtenPlanoActual(), x); }
+int32_t TFormVenEdicion::PasaYAPantalla(double y) const { return PasaYPlanoAPantalla(ObtenPlanoActual(), y); }
+
+void TFormVenEdicion::DibujaEjes(ContextoDispositivo &dc, bool imprimiendo) {
+  dc.GuardaEstado();
+  const int32_t f = imprimiendo ? 20 : 12;
+  dc.SeleccionaPluma(CreaPluma(PS_SOLID, 0, ColorNegro));
+  dc.SeleccionaFuente(Fuente{.alto = f, .cara = "Arial"});
+  dc.PonColorTexto(ColorNegro);
+  dc.PonModoFondo(TRANSPARENT);
+
+  double v[4];
+  if (imprimiendo)
+    ObtenVentanaElementosConMargen(v);
+  else
+    ObtenVentanaConMargen(v);
+  const double xmin = v[0], ymax = v[1], xmax = v[2], ymin = v[3];
+  const double g = ObtenPasoReticula();
+  const int32_t d = direccionY_;
+  auto linea = [&](double x0, double y0, double x1, double y1) {
+    dc.MueveA(PasaXAPantalla(x0), PasaYAPantalla(y0));
+    dc.LineaA(PasaXAPantalla(x1), PasaYAPantalla(y1));
+  };
+  auto texto = [&](uint32_t alineacion, int32_t x, int32_t y, const std::string &t) {
+    dc.PonAlineacionTexto(alineacion);
+    dc.DibujaTexto(x, y, t);
+  };
+  linea(xmin, ymin, xmin, ymax);
+  texto(TA_BOTTOM | TA_CENTER, PasaXAPantalla(xmin), PasaYAPantalla(ymax) - d * f / 2, "Y (m.)");
+  linea(xmin, ymin, xmax, ymin);
+  texto(TA_TOP | TA_RIGHT, PasaXAPantalla(xmax), PasaYAPantalla(ymin) + d * (8 + f), "X (m.)");
+
+  // The values of one axis that get a tick: multiples of the step within [desde, hasta].
+  struct Marcas {
+    double primero, ultimo;
+  };
+  auto marca = [&](double desde, double hasta, bool ejeX) -> Marcas {
+    if (g > pasoReticulaBase_) return {desde, hasta};
+    Marcas m{0, 0};
+    bool hay = false;
+    const double n = std::trunc(std::fabs(hasta - desde) / g + 2);
+    for (double val = -n * g; val <= hasta; val += g) {
+      if (val < desde) continue;
+      if (!hay) m.primero = val;
+      hay = true;
+      m.ultimo = val;
+      const int32_t largo = std::fabs(val) <= 0.0001 ? 8 : 4;
+      if (ejeX) {
+        const int32_t px = PasaXAPantalla(val), py = PasaYAPantalla(ymin);
+        dc.MueveA(px, py - largo);
+        dc.LineaA(px, py + largo);
+      } else {
+        const int32_t px = PasaXAPantalla(xmin), py = PasaYAPantalla(val);
+        dc.MueveA(px - largo, py);
+        dc.LineaA(px + largo, py);
+      }
+    }
+    if (!hay) return {desde, hasta};
+    return m;
+  };
+  const Marcas mx = marca(xmin, xmax, true);
+  const Marcas my = marca(ymin, ymax, false);
+  const int32_t filaX = PasaYAPantalla(ymin) + d * 8;
+  for (double val : {mx.primero, mx.ultimo})
+    texto(TA_TOP | TA_CENTER, PasaXAPantalla(val), filaX, FormateaC("%2.1lf", val));
+  if (mx.primero < 0 && mx.ultimo > 0) texto(TA_TOP | TA_CENTER, PasaXAPantalla(0.0), filaX, "0.0");
+  const int32_t columnaY = PasaXAPantalla(xmin) - 8;
+  for (double val : {my.primero, my.ultimo})
+    texto(TA_BOTTOM | TA_RIGHT, columnaY, PasaYAPantalla(val) + d * f / 2, FormateaC("%2.1lf", val));
+  if (my.primero < 0 && my.ultimo > 0) texto(TA_BOTTOM | TA_RIGHT, columnaY, PasaYAPantalla(0.0) + d * f / 2, "0.0");
+  dc.RestauraEstado(-1);
+}
+
+// ---------------------------------------------------------------- hint
+
+void TFormVenEdicion::MuestraPista(const std::string &texto) {
+  const QPoint cursor = QCursor::pos();
+  OcultaPista();
+  pista_ = new QLabel(QString::fromStdString(texto), this, Qt::ToolTip);
+  pista_->setWordWrap(true);
+  pista_->setMaximumWidth(400);
+  pista_->adjustSize();
+  pista_->move(cursor + QPoint(12, 12));
+  pista_->show();
+}
+
+void TFormVenEdicion::OcultaPista() {
+  if (!pista_) return;
+  pista_->hide();
+  delete pista_;
+  pista_ = nullptr;
+}
+
+// ---------------------------------------------------------------- painting
+
+void TFormVenEdicion::AseguraBufer() {
+  const int32_t w = std::max(1, width()), h = std::max(1, height());
+  if (!bufer_ || bufer_->Ancho() != w || bufer_->Alto() != h) {
+    bufer_ = std::make_unique<MapaBits>(w, h);
+    pinturaPendiente_ = true;
+  }
+}
+
+ContextoDispositivo &TFormVenEdicion::ObtenContexto() {
+  AseguraBufer();
+  return bufer_->Contexto();
+}
+
+void TFormVenEdicion::Invalida() {
+  pinturaPendiente_ = true;
+  update();
+}
+
+void TFormVenEdicion::Presenta() { update(); }
+
+void TFormVenEdicion::PintaSiPendiente() {
+  AseguraBufer();
+  if (!pinturaPendiente_) return;
+  pinturaPendiente_ = false;
+  FormPaint();
+}
+
+void TFormVenEdicion::paintEvent(QPaintEvent *) {
+  PintaSiPendiente();
+  QPainter p(this);
+  p.drawImage(0, 0, bufer_->Datos().imagen);
+}
+
+void TFormVenEdicion::resizeEvent(QResizeEvent *evento) {
+  QWidget::resizeEvent(evento);
+  FormResize();
+}
+
+void TFormVenEdicion::showEvent(QShowEvent *evento) {
+  QWidget::showEvent(evento);
+  FormShow();
+}
+
+void TFormVenEdicion::mouseMoveEvent(QMouseEvent *evento) {
+  const QPoint p = evento->position().toPoint();
+  FormMouseMove(p.x(), p.y(), static_cast<uint32_t>(evento->timestamp()));
+}
+
+void TFormVenEdicion::wheelEvent(QWheelEvent *evento) {
+  const QPoint p = evento->position().toPoint();
+  if (FormMouseWheel(evento->angleDelta().y(), POINT{p.x(), p.y()})) evento->accept();
+}

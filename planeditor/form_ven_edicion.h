@@ -1,0 +1,147 @@
+// TFormVenEdicion: the base of the three plan windows of the work area. It decides when and into
+// which rectangle the current plan's view is fitted (the transform itself belongs to the plan and
+// to core/vista_plano.h, which this window calls and never repeats), zooms with the wheel, reads
+// the pointer out into the status bar, owns the window's off-screen plan raster (Trazador, 600 ×
+// 800) and its back buffer, and offers the virtual operations with which the work area, the
+// reports and the derived windows refit the view, ask for the plan's extents and pick colours.
+//
+// Painting: the window draws into its back buffer (a bitmap the size of its client) through
+// ObtenContexto, the window's own device context. Invalida asks for a whole repaint (FormPaint into
+// the buffer at the next paint event); Presenta only shows the buffer as it stands, so that the
+// tools' XOR feedback, drawn straight into the buffer between repaints, appears without one.
+// Pixels; metres for plan values. Main thread only.
+#pragma once
+
+#include "platform/colores.h"
+#include "platform/contexto_dispositivo.h"
+#include "platform/tipos_dibujo.h"
+
+#include <QWidget>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class MapaBits;
+class QLabel;
+class Trazador;
+struct ReferenciaCatalogo;
+
+// The absolute value of a whole number (pixel distances).
+int32_t ValorAbsolutoEntero(int32_t valor);
+
+class TFormVenEdicion : public QWidget {
+  Q_OBJECT
+
+public:
+  // Bounds from the work area's placement rectangle when the owner is one, else the owner's client.
+  explicit TFormVenEdicion(QWidget *propietario);
+  ~TFormVenEdicion() override;
+
+  // ---- Virtual operations
+  // Refit: the client rectangle becomes the window's rectangle, the plan's view is fitted into it,
+  // the window copies the plan's y direction, the elements' pixels follow and the window repaints.
+  virtual void ActualizaVista();
+  // Extents of the plan's content {left, top, right, bottom}: elements (the view window without
+  // any), widened by the point objects and, with signage on, by the exits.
+  virtual void ObtenLimitesPlano(double rectangulo[4]);
+  // Colour of a catalogue reference: its position among the references in use, of 12 colours;
+  // black for none, for one without code and name, or when colouring is off.
+  virtual COLORREF ColorReferencia(const ReferenciaCatalogo *referencia, uint8_t colorea);
+  // Entry i mod 13 of the index colours.
+  virtual COLORREF ColorIndice(int32_t indice);
+  // Colour of an isolux level: yellow, green or red for the plan objective's plane, route and
+  // safety-point illuminance; index colours for 10, 20 and 2 lux; else ColorNivelDefecto.
+  virtual COLORREF ColorNivelIsolux(double nivel);
+  virtual COLORREF ColorNivelDefecto();
+  // The whole repaint into the back buffer; the base only clears it.
+  virtual void FormPaint();
+
+  // ---- Handlers
+  void FormShow();
+  void FormResize();
+  // Pointer readout, throttled by the message time: more than 100 ms after the last readout of
+  // any plan window.
+  void FormMouseMove(int32_t x, int32_t y, uint32_t tiempo);
+  bool FormMouseWheel(int32_t delta, POINT posicion);
+  // Wheel zoom about the pointer: the view's width changes by 10 % rounded up to whole metres and
+  // its height in proportion, the plan point under the pointer kept in place. Refused past the
+  // limits (in: 0.1 m already spans 100 pixels; out: the content is 30 pixels wide or less) and
+  // when the view would lose its width.
+  void ZoomRueda(int32_t delta, POINT posicion);
+  // Pans: the plan's content moves by (dx, dy) pixels on the window; the scale stays.
+  void DesplazaVista(int32_t dx, int32_t dy);
+
+  // ---- Off-screen raster
+  // 0 built and painted, 1 the raster could not be made, 2 the plan has no elements (none built).
+  uint32_t CreaTrazador();
+  void DestruyeTrazador();
+  Trazador *ObtenTrazador() const { return trazador_.get(); }
+
+  // ---- View
+  void ObtenVentanaConMargen(double rectangulo[4]);
+  void ObtenVentanaElementosConMargen(double rectangulo[4]);
+  void AjustaVistaCliente();
+  // Fits the view into any rectangle (a page, a picture), which is shrunk in place by the 2-pixel
+  // margin; the window's y direction follows the rectangle's.
+  void AjustaVistaRectangulo(RECT *rectangulo);
+  // 1, 10 or 25 m, the first whose span exceeds 10 pixels; else base + 10000 (no grid).
+  double ObtenPasoReticula() const;
+  double ObtenPasoReticulaBase() const { return pasoReticulaBase_; }
+  int32_t PasaXAPantalla(double x) const;
+  int32_t PasaYAPantalla(double y) const;
+  int32_t ObtenDireccionY() const { return direccionY_; }
+  const RECT &ObtenRectangulo() const { return rectangulo_; }
+  int32_t ObtenAncho() const { return ancho_; }
+  int32_t ObtenAlto() const { return alto_; }
+
+  // Axes, ticks and labels of a plan picture.
+  void DibujaEjes(ContextoDispositivo &dc, bool imprimiendo);
+
+  // ---- Zoom sub-state (0 none; 1, 2 zoom window corners; 3, 4 zoom-out window corners)
+  uint8_t ObtenEstadoZoom() const { return estadoZoom_; }
+  void PonEstadoZoom(uint8_t estado) { estadoZoom_ = estado; }
+
+  // ---- Hint near the cursor
+  void MuestraPista(const std::string &texto);
+  void OcultaPista();
+  bool HayPista() const { return pista_ != nullptr; }
+
+  // ---- Painting
+  ContextoDispositivo &ObtenContexto();
+  const MapaBits &ObtenBufer() const { return *bufer_; }
+  void Invalida();
+  void Presenta();
+  // Runs a pending repaint into the buffer now (the paint event does it too).
+  void PintaSiPendiente();
+
+  // The drag outline buffer of the derived windows' tools.
+  std::vector<POINT> &ContornoArrastre() { return contornoArrastre_; }
+
+  // Forgets when the last pointer readout was (start of a test).
+  static void ReiniciaLecturaPuntero();
+
+protected:
+  void paintEvent(QPaintEvent *evento) override;
+  void resizeEvent(QResizeEvent *evento) override;
+  void showEvent(QShowEvent *evento) override;
+  void mouseMoveEvent(QMouseEvent *evento) override;
+  void wheelEvent(QWheelEvent *evento) override;
+
+  RECT rectangulo_{};
+  int32_t ancho_ = 0, alto_ = 0;
+  int32_t direccionY_ = 1;
+  POINT ultimoRaton_{};
+
+private:
+  void AseguraBufer();
+
+  double pasoReticulaBase_ = 25.0;
+  std::unique_ptr<Trazador> trazador_;
+  QLabel *pista_ = nullptr;
+  uint8_t estadoZoom_ = 0;
+  std::vector<POINT> contornoArrastre_;
+  std::unique_ptr<MapaBits> bufer_;
+  bool pinturaPendiente_ = true;
+};

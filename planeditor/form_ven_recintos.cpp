@@ -1,0 +1,260 @@
+#include "planeditor/form_ven_recintos.h"
+
+#include "calculation/gestor_sennalizacion.h"
+#include "core/geometria.h"
+#include "core/gestor_proyectos.h"
+#include "core/lista.h"
+#include "core/paleta_colores.h"
+#include "core/plano.h"
+#include "core/primitivas_rop.h"
+#include "core/proyecto.h"
+#include "core/punto_seguridad.h"
+#include "core/puntos_plano.h"
+#include "core/recinto_en_curso.h"
+#include "core/recinto_formas.h"
+#include "core/salida.h"
+#include "core/salidas_plano.h"
+#include "core/seleccion_recintos.h"
+#include "core/tabla_cadenas.h"
+#include "core/vista_plano.h"
+#include "planeditor/colores_editor.h"
+#include "planeditor/primitivas_plano.h"
+#include "planeditor/servicios_editor_plano.h"
+#include "platform/formato.h"
+
+#include <QCursor>
+
+#include <cmath>
+
+PaletaColores &ObtenPaletaColores() {
+  static PaletaColores paleta;
+  return paleta;
+}
+
+TFormVenRecintos::TFormVenRecintos(QWidget *propietario) : TFormVenEdicion(propietario) {}
+
+void TFormVenRecintos::ActualizaVista() { TFormVenEdicion::ActualizaVista(); }
+
+void TFormVenRecintos::PonEstado(EstadoVenRecintos estado, Punto primerPunto) {
+  estado_ = estado;
+  primerPunto_ = primerPunto;
+}
+
+std::string TFormVenRecintos::ObtenTextoEstado() const {
+  auto porTipo = [](int16_t tipo, int area, int obstaculo, int peana) {
+    return TextoCadena(tipo == 1 ? obstaculo : tipo == 2 ? peana : area);
+  };
+  switch (estado_) {
+  case EstadoVenRecintos::Reposo:
+  case EstadoVenRecintos::PulsadoEnReposo: {
+    // The stair selection has no count here yet: elements, point objects and exits.
+    const long n = static_cast<long>(CuentaSeleccion()) + CuentaPuntosSeleccionados() + CuentaSalidasSeleccionadas();
+    return n == 0 ? std::string() : FormateaC(TextoCadena(393), n);
+  }
+  case EstadoVenRecintos::RectanguloSeleccion: return std::string();
+  case EstadoVenRecintos::RectanguloPrimerPunto: return porTipo(tipoElemento_, 1000, 1003, 1006);
+  case EstadoVenRecintos::RectanguloOpuesto: return TextoCadena(202);
+  case EstadoVenRecintos::CirculoCentro: return porTipo(tipoElemento_, 1001, 1004, 1007);
+  case EstadoVenRecintos::CirculoExterior: return TextoCadena(203);
+  case EstadoVenRecintos::PoligonoPrimerVertice:
+  case EstadoVenRecintos::PoligonoSiguientes:
+    switch (tipoElemento_) {
+    case 3: return TextoCadena(1009);
+    case 4: return TextoCadena(42);
+    default: return porTipo(tipoElemento_, 1002, 1005, 1008);
+    }
+  case EstadoVenRecintos::EscalaPrimerPunto: return TextoCadena(200);
+  case EstadoVenRecintos::EscalaUltimoPunto: return TextoCadena(201);
+  case EstadoVenRecintos::NuevoOrigen: return TextoCadena(44);
+  case EstadoVenRecintos::MoverEspera: return TextoCadena(copia_ ? 329 : 328);
+  case EstadoVenRecintos::MoverArrastre:
+  case EstadoVenRecintos::EdicionVertices:
+  case EstadoVenRecintos::ArrastreVertice:
+  case EstadoVenRecintos::ArrastreVerticeEscalera: return std::string();
+  case EstadoVenRecintos::ColocacionPunto:
+    return TextoCadena(tipoPunto_ == 2 ? 398 : tipoPunto_ == 3 ? 395 : 394);
+  case EstadoVenRecintos::OrientacionPuntoEspera: {
+    const PuntoSeguridad *p = ObtenPuntoSeleccionadoUnico();
+    const int16_t tipo = p ? p->tipo : 0;
+    return TextoCadena(tipo == 2 ? 1310 : tipo == 3 ? 1309 : 1308);
+  }
+  case EstadoVenRecintos::OrientacionPunto: {
+    const PuntoSeguridad *p = ObtenPuntoSeleccionadoUnico();
+    return FormateaC(TextoCadena(1311), p ? p->orientacion * 57.2957795131 : 0.0);
+  }
+  case EstadoVenRecintos::EscaleraPrimerVertice: return "Marque el 1º vértice del Contorno de la Escalera";
+  case EstadoVenRecintos::EscaleraSiguientes: return "Marque el siguiente vértice del Contorno de la Escalera";
+  case EstadoVenRecintos::EscaleraAncho: return "Marque la anchura de la Escalera";
+  case EstadoVenRecintos::MoverEscaleras: return "Moviendo Escalera";
+  case EstadoVenRecintos::DuplicarEscalera: return "Duplicando Escalera";
+  case EstadoVenRecintos::EdicionEscalera: return "Editando Escalera";
+  case EstadoVenRecintos::OrientacionEscaleraBase: return "Marque el punto base para orientar la Escalera";
+  case EstadoVenRecintos::OrientacionEscaleraGiro:
+    return FormateaC("Marque el ángulo de giro de la Escalera : %.0lf º",
+                     AnguloDireccion(&primerPunto_, &segundoPunto_) * 57.2957795131);
+  case EstadoVenRecintos::ColocacionSalida:
+    return TextoCadena(tipoSalida_ == 1 ? 1452 : tipoSalida_ == 2 ? 1453 : 1451);
+  case EstadoVenRecintos::MoverSalidas: {
+    const Salida *s = ObtenPrimeraSalidaSeleccionada();
+    const int16_t tipo = s ? s->tipo : 0;
+    return TextoCadena(tipo == 1 ? 1458 : tipo == 2 ? 1459 : 1457);
+  }
+  }
+  return std::string();
+}
+
+void TFormVenRecintos::FormPaint() {
+  ContextoDispositivo &dc = ObtenContexto();
+  TFormVenEdicion::FormPaint();
+  ObtenPaletaColores().Selecciona(dc);
+  DibujaVentana(dc, RECT{0, 0, width(), height()});
+  ObtenPaletaColores().Restaura(dc);
+  if (PanelBusquedaAbiertoEditor())
+    EnfocaListaPlanosEditor();
+  else
+    setFocus();
+}
+
+void TFormVenRecintos::DibujaReticula(ContextoDispositivo &dc, const RECT &cliente) {
+  const double paso = ObtenPasoReticula();
+  if (paso > ObtenPasoReticulaBase()) return;
+  const Plano *plano = ObtenPlanoActual();
+  const auto s = static_cast<int64_t>(paso);
+  int64_t x0 = static_cast<int64_t>(PasaXPantallaAPlano(plano, cliente.left));
+  const auto x1 = static_cast<int64_t>(PasaXPantallaAPlano(plano, cliente.right));
+  int64_t y0 = static_cast<int64_t>(PasaYPantallaAPlano(plano, cliente.bottom));
+  const auto y1 = static_cast<int64_t>(PasaYPantallaAPlano(plano, cliente.top));
+  // The remainder keeps the dividend's sign: from -7 with 10 m, the first line is at 0.
+  x0 -= x0 % s;
+  y0 -= y0 % s;
+  for (int64_t x = x0; x <= x1; x += s) {
+    const int32_t px = PasaXPlanoAPantalla(plano, static_cast<double>(x));
+    dc.MueveA(px, 0);
+    dc.LineaA(px, ObtenAlto());
+  }
+  for (int64_t y = y0; y <= y1; y += s) {
+    const int32_t py = PasaYPlanoAPantalla(plano, static_cast<double>(y));
+    dc.MueveA(0, py);
+    dc.LineaA(ObtenAncho(), py);
+  }
+}
+
+void TFormVenRecintos::DibujaRealimentacion(ContextoDispositivo &dc) {
+  const Plano *plano = ObtenPlanoActual();
+  const QPoint cursor = mapFromGlobal(QCursor::pos());
+  const POINT puntero{cursor.x(), cursor.y()};
+  switch (estado_) {
+  case EstadoVenRecintos::RectanguloSeleccion:
+  case EstadoVenRecintos::RectanguloOpuesto:
+  case EstadoVenRecintos::CirculoExterior:
+  case EstadoVenRecintos::PoligonoSiguientes:
+  case EstadoVenRecintos::EscaleraSiguientes:
+    // The view may have changed since the tool took its first point.
+    primerPixel_ = POINT{PasaXPlanoAPantalla(plano, primerPunto_.x), PasaYPlanoAPantalla(plano, primerPunto_.y)};
+    punteroPixel_ = puntero;
+    punteroPlano_ = Punto{PasaXPantallaAPlano(plano, puntero.x), PasaYPantallaAPlano(plano, puntero.y)};
+    break;
+  default: break;
+  }
+  switch (estado_) {
+  case EstadoVenRecintos::CirculoExterior:
+    DibujaCirculoROP(dc, primerPixel_.x, primerPixel_.y, puntero.x, puntero.y, ColorGris, R2_XORPEN);
+    break;
+  case EstadoVenRecintos::RectanguloSeleccion:
+  case EstadoVenRecintos::RectanguloOpuesto:
+    DibujaRectanguloROP(dc, primerPixel_.x, primerPixel_.y, puntero.x, puntero.y, ColorGris, R2_XORPEN);
+    break;
+  case EstadoVenRecintos::PoligonoSiguientes:
+    if (Recinto *r = ObtenRecintoEnCurso()) {
+      ActualizaPixelesRecinto(plano, r);
+      DibujaRecinto(dc, r, ColorGrisClaro, false, R2_XORPEN, 1);
+      const PixelRecinto &ultimo = r->pixeles[r->numPuntos - 1];
+      DibujaLineaROP(dc, ultimo.x, ultimo.y, puntero.x, puntero.y, ColorGris, R2_XORPEN);
+    }
+    break;
+  case EstadoVenRecintos::OrientacionPunto: DibujaGiroPunto(dc, ObtenPuntoSeleccionadoUnico()); break;
+  // The stair and vertex-editing feedback belong to the stair drawing and the element editing.
+  case EstadoVenRecintos::Reposo:
+  case EstadoVenRecintos::PulsadoEnReposo:
+  case EstadoVenRecintos::RectanguloPrimerPunto:
+  case EstadoVenRecintos::CirculoCentro:
+  case EstadoVenRecintos::PoligonoPrimerVertice:
+  case EstadoVenRecintos::EscalaPrimerPunto:
+  case EstadoVenRecintos::EscalaUltimoPunto:
+  case EstadoVenRecintos::NuevoOrigen:
+  case EstadoVenRecintos::MoverEspera:
+  case EstadoVenRecintos::MoverArrastre:
+  case EstadoVenRecintos::EdicionVertices:
+  case EstadoVenRecintos::ArrastreVertice:
+  case EstadoVenRecintos::ColocacionPunto:
+  case EstadoVenRecintos::OrientacionPuntoEspera:
+  case EstadoVenRecintos::EscaleraPrimerVertice:
+  case EstadoVenRecintos::EscaleraSiguientes:
+  case EstadoVenRecintos::EscaleraAncho:
+  case EstadoVenRecintos::MoverEscaleras:
+  case EstadoVenRecintos::DuplicarEscalera:
+  case EstadoVenRecintos::EdicionEscalera:
+  case EstadoVenRecintos::ArrastreVerticeEscalera:
+  case EstadoVenRecintos::OrientacionEscaleraBase:
+  case EstadoVenRecintos::OrientacionEscaleraGiro:
+  case EstadoVenRecintos::ColocacionSalida:
+  case EstadoVenRecintos::MoverSalidas: break;
+  }
+}
+
+void TFormVenRecintos::DibujaVentana(ContextoDispositivo &dc, const RECT &cliente) {
+  Plano *plano = ObtenPlanoActual();
+  const Pluma anterior = dc.SeleccionaPluma(CreaPluma(PS_SOLID, 0, ColorGris));
+
+  if (ObtenNumRecintosPlano() > 0) {
+    DibujaRecintosTipo(dc, RECINTO_AREA, ColorNegro, true, false);
+    DibujaRecintosTipo(dc, RECINTO_PEANA, ColorPedestal, true, false);
+    DibujaRecintosTipo(dc, RECINTO_OBSTACULO, ColorObstaculo, true, false);
+    DibujaRecintosTipo(dc, RECINTO_PARED, ColorObstaculo, false, false);
+    DibujaRecintosTipo(dc, RECINTO_RECORRIDO, ColorRecorrido, false, false);
+    if (ObtenVerPlantillaDXFEditor()) DibujaRecintosTipo(dc, RECINTO_DIBUJO_DXF, ColorGris, false, false);
+  }
+
+  Lista *seleccionPuntos = ObtenSeleccionPuntos();
+  for (const NodoLista *n = plano->puntosSeguridad ? plano->puntosSeguridad->primero : nullptr; n; n = n->siguiente) {
+    const auto *p = static_cast<const PuntoSeguridad *>(n->elemento);
+    if (ListaContienePunto(p, seleccionPuntos)) {
+      const bool orientando = estado_ == EstadoVenRecintos::OrientacionPuntoEspera ||
+                              estado_ == EstadoVenRecintos::OrientacionPunto;
+      const int rop = estado_ == EstadoVenRecintos::OrientacionPunto ? R2_XORPEN : R2_COPYPEN;
+      DibujaPuntoSeguridadValor(dc, p, orientando ? ColorOrientacion : ColorSeleccion, ColorRojo, 0x02FFFF80,
+                                ColorNegro, orientando ? rop : R2_COPYPEN);
+    } else {
+      DibujaPuntoSeguridad(dc, p, ColorRojo, R2_COPYPEN);
+    }
+  }
+
+  if (ObtenGestorSennalizacion().HaySennalizacion()) DibujaSalidas(dc, false);
+
+  if (ObtenVerReticulaEditor()) {
+    dc.SeleccionaPluma(CreaPluma(PS_SOLID, 0, ColorGris));
+    DibujaReticula(dc, cliente);
+  }
+
+  dc.SeleccionaPluma(CreaPluma(PS_SOLID, 0, ColorBlanco));
+  dc.MueveA(PasaXPlanoAPantalla(plano, -0.5), PasaYPlanoAPantalla(plano, 0));
+  dc.LineaA(PasaXPlanoAPantalla(plano, 0.5), PasaYPlanoAPantalla(plano, 0));
+  dc.MueveA(PasaXPlanoAPantalla(plano, 0), PasaYPlanoAPantalla(plano, -0.5));
+  dc.LineaA(PasaXPlanoAPantalla(plano, 0), PasaYPlanoAPantalla(plano, 0.5));
+
+  Lista *seleccion = ObtenSeleccion();
+  for (const NodoLista *n = seleccion ? seleccion->primero : nullptr; n; n = n->siguiente)
+    DibujaRecinto(dc, static_cast<const Recinto *>(n->elemento), ColorSeleccion, false, R2_COPYPEN, 1);
+
+  BorraBarraEstadoEditor();
+  PonTextoBarraEstadoEditor(ObtenTextoEstado(), 5);
+
+  DibujaRealimentacion(dc);
+
+  dc.SeleccionaPluma(anterior);
+
+  const Proyecto *proyecto = ObtenProyecto();
+  const std::string nombreProyecto = proyecto ? proyecto->nombre : std::string();
+  PonNombrePlanoEditor(plano->cargado ? FormateaC("%s : %s", nombreProyecto.c_str(), plano->nombre.c_str())
+                                      : FormateaC("%s : ", nombreProyecto.c_str()));
+}

@@ -1,0 +1,33 @@
+#include "planeditor/servicios_editor_plano.h"
+
+#include <utility>
+
+namespace {
+ServiciosEditorPlano &Servicios() {
+  static ServiciosEditorPlano servicios;
+  return servicios;
+}
+} // namespace
+
+void PonServiciosEditorPlano(ServiciosEditorPlano servicios) { Servicios() = std::move(servicios); }
+const ServiciosEditorPlano &ObtenServiciosEditorPlano() { return Servicios(); }
+
+bool HayBarraEstadoEditor() { return Servicios().hayBarraEstado && Servicios().hayBarraEstado(); }
+void PonTextoBarraEstadoEditor(const std::string &texto, int32_t panel) {
+  if (Servicios().ponTextoBarraEstado) Servicios().ponTextoBarraEstado(texto, panel);
+}
+void BorraBarraEstadoEditor() {
+  if (Servicios().borraBarraEstado) Servicios().borraBarraEstado();
+}
+bool PanelBusquedaAbiertoEditor() { return Servicios().panelBusquedaAbierto && Servicios().panelBusquedaAbierto(); }
+void EnfocaListaPlanosEditor() {
+  if (Servicios().enfocaListaPlanos) Servicios().enfocaListaPlanos();
+}
+uint32_t ObtenVerReticulaEditor() { return Servicios().verReticula ? Servicios().verReticula() : 0; }
+uint32_t ObtenVerPlantillaDXFEditor() { return Servicios().verPlantillaDXF ? Servicios().verPlantillaDXF() : 0; }
+void PonNombrePlanoEditor(const std::string &texto) {
+  if (Servicios().ponNombrePlano) Servicios().ponNombrePlano(texto);
+}
+void InvalidaVentanaResultadosEditor() {
+  if (Servicios().invalidaVentanaResultados) Servicios().invalidaVentanaResultados();
+}
