@@ -13,8 +13,11 @@
 #include "core/punto.h"
 #include "core/punto_seguridad.h"
 #include "core/proyecto.h"
+#include "core/tramos_producto.h"
+#include "database/modulo_datos_oledb.h"
 #include "database/referencia_catalogo.h"
 #include "lector_registro_dxf.h"
+#include "platform/conexion_base_datos.h"
 
 #include <gtest/gtest.h>
 
@@ -410,6 +413,121 @@ TEST_F(EscritorDXFPlano, PlanoVacioSoloConTituloDeLeyenda) {
     if (l[i] == " 0") tipos.push_back(l[i + 1]);
   EXPECT_EQ(tipos, (std::vector<std::string>{"TEXT", "ENDSEC", "EOF"}));
   EXPECT_EQ(ValorGrupo(l, entidades, " 1"), "LEYENDA");
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Marker-light runs, read from a project database.
+
+namespace {
+
+class EscritorDXFTramos : public ::testing::Test {
+protected:
+  void SetUp() override {
+    const fs::path f = CarpetaPrueba() / "proyecto.mdb";
+    ConexionBaseDatos::CreaBaseDatosVacia(f);
+    CreaModuloDatos();
+    ASSERT_TRUE(ModuloDatosOLEDB->PonBaseDatos(f.c_str()));
+    ASSERT_EQ(ModuloDatosOLEDB->ActualizaEsquema(), 1);
+    ModuloDatosOLEDB->ConexionMDB.Ejecuta(
+        "INSERT INTO PRODUCTOS (Referencia, Codigos, TipoDpOrbel, Utilizados) VALUES ('BALIZA', 'KB', 4, 0)", {});
+    ASSERT_EQ(ModuloDatosOLEDB->CargaReferencias(), 0);
+    LiberaProyectoYPlanoActual();
+    ReiniciaProyecto();
+    ReiniciaPlanoActual();
+    ASSERT_EQ(IniciaRejillasCalculo(), 0);
+  }
+  void TearDown() override {
+    LiberaListaTramosProductoPlano();
+    PonListaReferencias(nullptr);
+    DestruyeModuloDatos();
+    LiberaRejillasCalculo();
+    LiberaProyectoYPlanoActual();
+  }
+  static void Tramo(int32_t unidades, const char *etiqueta, std::initializer_list<Punto> puntos) {
+    char codigo[kTamCodigoTramoProducto];
+    ASSERT_EQ(CreaTramoProducto(codigo, ObtenPlanoActual()->identificador, "KB", "BALIZA", 4, unidades, etiqueta, 2.5),
+              0);
+    for (const Punto &p : puntos) ASSERT_EQ(ModuloDatosOLEDB->InsertaVerticeTramo(codigo, -1, p.x, p.y), 0);
+  }
+};
+
+// The (0, type) entities of the ENTITIES section on a layer, each as its groups.
+std::vector<std::map<std::string, std::string>> EntidadesEnCapa(const std::vector<std::string> &l, const std::string &capa) {
+  size_t i = 0;
+  while (i + 1 < l.size() && !(l[i] == " 2" && l[i + 1] == "ENTITIES")) i += 2;
+  std::vector<std::map<std::string, std::string>> v;
+  for (i += 2; i + 1 < l.size(); i += 2) {
+    if (l[i] == " 0") v.push_back({{"0", l[i + 1]}});
+    else if (!v.empty()) v.back()[l[i].substr(1)] = l[i + 1];
+  }
+  std::erase_if(v, [&](const auto &e) { return !e.contains("8") || e.at("8") != capa; });
+  return v;
+}
+
+TEST_F(EscritorDXFTramos, TramosConSimbolosEtiquetaYCantidad) {
+  const std::string etiqueta(86, 'a');  // two lines: 85 and 1 characters
+  Tramo(3, etiqueta.c_str(), {{0, 0}, {4, 0}});
+  const fs::path ruta = CarpetaPrueba() / "tramos.dxf";
+  {
+    DXFOrbel escritor(ruta);
+    escritor.Escribe();
+    EXPECT_EQ(escritor.ObtenEstado(), 0);
+  }
+  const auto l = LineasFichero(ruta);
+  // The marker light's blocks: not calculable, so its plain and its _NOCALCEMER block.
+  int definidos = 0;
+  for (size_t i = 0; i + 1 < l.size(); i += 2) definidos += l[i] == " 3" && l[i + 1].starts_with("E1");
+  EXPECT_EQ(definidos, 2);
+
+  const auto posicion = EntidadesEnCapa(l, "POSICION_BALIZAMIENTO");
+  ASSERT_EQ(posicion.size(), 1u + 2u + 3u);  // polyline, 2 vertices, 3 symbols (SEQEND has no layer)
+  EXPECT_EQ(posicion[0].at("30"), "2.500000");
+  const std::vector<std::string> xs = {"0.000000", "2.000000", "4.000000"};
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(posicion[3 + k].at("0"), "INSERT");
+    EXPECT_EQ(posicion[3 + k].at("2"), "E1_NOCALCEMER");
+    EXPECT_EQ(posicion[3 + k].at("10"), xs[k]);
+    EXPECT_EQ(posicion[3 + k].at("30"), "2.500000");
+  }
+  const auto etiquetas = EntidadesEnCapa(l, "ETIQUETAS_BALIZAMIENTO");
+  ASSERT_EQ(etiquetas.size(), 3u);
+  EXPECT_EQ(etiquetas[0].at("1"), std::string(85, 'a'));
+  EXPECT_EQ(etiquetas[1].at("1"), "a");
+  EXPECT_EQ(etiquetas[0].at("10"), "-0.125000");  // both lines start at 2 - 85 x 0.025
+  EXPECT_EQ(etiquetas[1].at("10"), "-0.125000");
+  EXPECT_EQ(etiquetas[0].at("20"), "0.275000");   // 0.3 less half the height
+  EXPECT_EQ(etiquetas[1].at("20"), "0.175000");
+  EXPECT_EQ(etiquetas[2].at("1"), "Cantidad: 3");
+  EXPECT_EQ(etiquetas[2].at("10"), "1.725000");
+  EXPECT_EQ(etiquetas[2].at("20"), "0.075000");
+  const auto referencias = EntidadesEnCapa(l, "REF_PRODUCTOS");
+  ASSERT_EQ(referencias.size(), 1u);
+  EXPECT_EQ(referencias[0].at("1"), "BALIZA");
+  EXPECT_EQ(referencias[0].at("10"), "1.850000");  // centred on (2, -0.165)
+  EXPECT_EQ(referencias[0].at("20"), "-0.190000");
+  bool filaLeyenda = false;
+  for (const auto &e : EntidadesEnCapa(l, "LEYENDA")) filaLeyenda |= e.contains("1") && e.at("1") == "TRAMO DE BALIZAMIENTO";
+  EXPECT_TRUE(filaLeyenda);
+}
+
+TEST_F(EscritorDXFTramos, TramoSinUnidadesYEtiquetaLarga) {
+  Tramo(0, std::string(255, 'b').c_str(), {{0, 0}, {0, 2}, {2, 2}});
+  const fs::path ruta = CarpetaPrueba() / "tramos.dxf";
+  {
+    DXFOrbel escritor(ruta);
+    escritor.Escribe();
+    EXPECT_EQ(escritor.ObtenEstado(), 0);
+  }
+  const auto l = LineasFichero(ruta);
+  const auto posicion = EntidadesEnCapa(l, "POSICION_BALIZAMIENTO");
+  ASSERT_EQ(posicion.size(), 1u + 3u);  // polyline and vertices: no symbols without units
+  const auto etiquetas = EntidadesEnCapa(l, "ETIQUETAS_BALIZAMIENTO");
+  ASSERT_EQ(etiquetas.size(), 4u);  // three lines of 85 and the quantity
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(etiquetas[k].at("1"), std::string(85, 'b'));
+  EXPECT_EQ(etiquetas[3].at("1"), "Cantidad: 0");
+  EXPECT_EQ(etiquetas[3].at("10"), "-0.275000");  // the midpoint (0, 2), 11 characters
 }
 
 }  // namespace
