@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -272,6 +273,44 @@ TEST_F(ImportaDXF, FicherosReales) {
     EXPECT_EQ(obtenidos, esperados);
   }
   EXPECT_GE(importados, 15);
+}
+
+// Cut and byte-flipped copies of real drawings imported into a plan: every import ends, keeps its
+// elements whole (as many points as it counts, a known type) and links them only to the plan's
+// own layers, and a second reading into the same plan adds no layer twice.
+TEST_F(ImportaDXF, CopiasDannadas) {
+  const std::string original = LeeFicheroPrueba(CarpetaFixtures() / "dxf" / "jscad__sample-files__floorplan.dxf");
+  ASSERT_GT(original.size(), 1000u);
+  std::mt19937 azar(11);
+  size_t importados = 0;
+  for (int k = 0; k < 40; ++k) {
+    std::string copia = original.substr(0, original.size() * static_cast<size_t>(k + 1) / 41);
+    if (k % 2)
+      for (int j = 0; j < 20; ++j) copia[azar() % copia.size()] = static_cast<char>(azar() % 256);
+    SCOPED_TRACE(k);
+    LiberaProyectoYPlanoActual();
+    ReiniciaProyecto();
+    ReiniciaPlanoActual();
+    for (int vez = 0; vez < 2; ++vez) {
+      const int estado = Importa(copia);
+      EXPECT_TRUE(estado == 0 || estado == -1 || estado == -2) << estado;
+    }
+    std::vector<std::string> nombres;
+    for (int32_t i = 1; i <= ListaObtenNumElementos(Plan()->capas); ++i)
+      nombres.push_back(static_cast<CapaDXF *>(ListaObtenElemento(Plan()->capas, i))->nombre);
+    std::sort(nombres.begin(), nombres.end());
+    EXPECT_EQ(std::adjacent_find(nombres.begin(), nombres.end()), nombres.end());
+    importados += Elementos().size();
+    for (Recinto *r : Elementos()) {
+      EXPECT_EQ(r->tipo, RECINTO_DIBUJO_DXF);
+      EXPECT_GE(r->numPuntos, 1);
+      EXPECT_EQ(r->numPuntos, ListaObtenNumElementos(r->puntos));
+      if (r->capa) {
+        EXPECT_TRUE(ListaContiene(Plan()->capas, r->capa));
+      }
+    }
+  }
+  EXPECT_GT(importados, 100u);  // the copies do carry drawing
 }
 
 // --- The command --------------------------------------------------------------------------------
