@@ -31,3 +31,16 @@ void PonNombrePlanoEditor(const std::string &texto) {
 void InvalidaVentanaResultadosEditor() {
   if (Servicios().invalidaVentanaResultados) Servicios().invalidaVentanaResultados();
 }
+void PliegaPanelBusquedaEditor() {
+  if (Servicios().pliegaPanelBusqueda) Servicios().pliegaPanelBusqueda();
+}
+int32_t ObtenModoResultadosEditor() { return Servicios().modoResultados ? Servicios().modoResultados() : 0; }
+int32_t ObtenAlturaResultadosEditor() { return Servicios().alturaResultados ? Servicios().alturaResultados() : 1; }
+namespace {
+bool Pregunta(const std::function<bool()> &f) { return f && f(); }
+} // namespace
+bool ObtenVerPuntosSeguridadEditor() { return Pregunta(Servicios().verPuntosSeguridad); }
+bool EsPestanaSennalizacionEditor() { return Pregunta(Servicios().pestanaSennalizacion); }
+bool ObtenVerZonasEvacEditor() { return Pregunta(Servicios().verZonasEvac); }
+bool ObtenVerZonasFireEditor() { return Pregunta(Servicios().verZonasFire); }
+bool ObtenVerZonasInforEditor() { return Pregunta(Servicios().verZonasInfor); }

@@ -23,6 +23,18 @@ struct ServiciosEditorPlano {
   // plan list.
   std::function<bool()> panelBusquedaAbierto;
   std::function<void()> enfocaListaPlanos;
+  // Folds the main window's plan search panel.
+  std::function<void()> pliegaPanelBusqueda;
+  // The results palette's view choices: display mode (0 shading, 1 isolux, 2 sections, 3 routes),
+  // measuring plane (1 first, 2 second height), point objects shown, signage tab active and its
+  // three category checks (EVAC, FIRE, INFOR).
+  std::function<int32_t()> modoResultados;
+  std::function<int32_t()> alturaResultados;
+  std::function<bool()> verPuntosSeguridad;
+  std::function<bool()> pestanaSennalizacion;
+  std::function<bool()> verZonasEvac;
+  std::function<bool()> verZonasFire;
+  std::function<bool()> verZonasInfor;
 };
 
 // Replaces the whole table (a default table empties it).
@@ -39,3 +51,12 @@ void PonNombrePlanoEditor(const std::string &texto);
 void InvalidaVentanaResultadosEditor();
 bool PanelBusquedaAbiertoEditor();
 void EnfocaListaPlanosEditor();
+void PliegaPanelBusquedaEditor();
+// Without a results palette: shading, first height, no points, no signage tab, no category.
+int32_t ObtenModoResultadosEditor();
+int32_t ObtenAlturaResultadosEditor();
+bool ObtenVerPuntosSeguridadEditor();
+bool EsPestanaSennalizacionEditor();
+bool ObtenVerZonasEvacEditor();
+bool ObtenVerZonasFireEditor();
+bool ObtenVerZonasInforEditor();
