@@ -277,6 +277,30 @@ double TFormVenEdicion::ObtenPasoReticula() const {
   return pasoReticulaBase_ + 10000.0;
 }
 
+void TFormVenEdicion::DibujaLineasReticula(ContextoDispositivo &dc, const RECT &r, int32_t ancho, int32_t alto) const {
+  const double s = ObtenPasoReticula();
+  if (s > ObtenPasoReticulaBase()) return;
+  const Plano *plano = ObtenPlanoActual();
+  const auto paso = static_cast<int64_t>(s);
+  int64_t x0 = static_cast<int64_t>(PasaXPantallaAPlano(plano, r.left));
+  const auto x1 = static_cast<int64_t>(PasaXPantallaAPlano(plano, r.right));
+  int64_t y0 = static_cast<int64_t>(PasaYPantallaAPlano(plano, r.bottom));
+  const auto y1 = static_cast<int64_t>(PasaYPantallaAPlano(plano, r.top));
+  // The remainder keeps the dividend's sign: from -7 with 10 m the first line is at 0.
+  x0 -= x0 % paso;
+  y0 -= y0 % paso;
+  for (int64_t x = x0; x <= x1; x += paso) {
+    const int32_t px = PasaXPlanoAPantalla(plano, static_cast<double>(x));
+    dc.MueveA(px, 0);
+    dc.LineaA(px, alto);
+  }
+  for (int64_t y = y0; y <= y1; y += paso) {
+    const int32_t py = PasaYPlanoAPantalla(plano, static_cast<double>(y));
+    dc.MueveA(0, py);
+    dc.LineaA(ancho, py);
+  }
+}
+
 int32_t TFormVenEdicion::PasaXAPantalla(double x) const { return PasaXPlanoAPantalla(ObtenPlanoActual(), x); }
 int32_t TFormVenEdicion::PasaYAPantalla(double y) const { return PasaYPlanoAPantalla(ObtenPlanoActual(), y); }
 

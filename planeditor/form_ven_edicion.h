@@ -89,6 +89,9 @@ public:
   // 1, 10 or 25 m, the first whose span exceeds 10 pixels; else base + 10000 (no grid).
   double ObtenPasoReticula() const;
   double ObtenPasoReticulaBase() const { return pasoReticulaBase_; }
+  // The grid lines of the current step over the plan area the rectangle shows, each across the
+  // whole width or height given; nothing when the step means no grid.
+  void DibujaLineasReticula(ContextoDispositivo &dc, const RECT &r, int32_t ancho, int32_t alto) const;
   int32_t PasaXAPantalla(double x) const;
   int32_t PasaYAPantalla(double y) const;
   int32_t ObtenDireccionY() const { return direccionY_; }

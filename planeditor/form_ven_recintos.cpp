@@ -116,27 +116,7 @@ void TFormVenRecintos::FormPaint() {
 }
 
 void TFormVenRecintos::DibujaReticula(ContextoDispositivo &dc, const RECT &cliente) {
-  const double paso = ObtenPasoReticula();
-  if (paso > ObtenPasoReticulaBase()) return;
-  const Plano *plano = ObtenPlanoActual();
-  const auto s = static_cast<int64_t>(paso);
-  int64_t x0 = static_cast<int64_t>(PasaXPantallaAPlano(plano, cliente.left));
-  const auto x1 = static_cast<int64_t>(PasaXPantallaAPlano(plano, cliente.right));
-  int64_t y0 = static_cast<int64_t>(PasaYPantallaAPlano(plano, cliente.bottom));
-  const auto y1 = static_cast<int64_t>(PasaYPantallaAPlano(plano, cliente.top));
-  // The remainder keeps the dividend's sign: from -7 with 10 m, the first line is at 0.
-  x0 -= x0 % s;
-  y0 -= y0 % s;
-  for (int64_t x = x0; x <= x1; x += s) {
-    const int32_t px = PasaXPlanoAPantalla(plano, static_cast<double>(x));
-    dc.MueveA(px, 0);
-    dc.LineaA(px, ObtenAlto());
-  }
-  for (int64_t y = y0; y <= y1; y += s) {
-    const int32_t py = PasaYPlanoAPantalla(plano, static_cast<double>(y));
-    dc.MueveA(0, py);
-    dc.LineaA(ObtenAncho(), py);
-  }
+  DibujaLineasReticula(dc, cliente, ObtenAncho(), ObtenAlto());
 }
 
 void TFormVenRecintos::DibujaRealimentacion(ContextoDispositivo &dc) {
