@@ -36,6 +36,7 @@ namespace {
 
 std::unique_ptr<ExtremoBus> g_ventana;
 AccionesVentanaMensajes g_acciones;
+EscritorContraPortadaRTF g_escritor_contraportada;
 
 void Llama(const std::function<void()> &f) {
   if (f) f();
@@ -247,7 +248,7 @@ void PresupuestoRTFOk() {
   fs::remove(presupuesto, ec);
   if (bien) {
     const fs::path portada = trabajo / "Orbel_ContraPortada.rtf";
-    bien = g_acciones.escribeContraPortada && g_acciones.escribeContraPortada(portada.string()) == 0 &&
+    bien = g_escritor_contraportada && g_escritor_contraportada(portada.string()) == 0 &&
            AnnadeFicheroRTF(destino, portada) == 0;
     fs::remove(portada, ec);
   }
@@ -260,6 +261,7 @@ void PresupuestoRTFOk() {
 }  // namespace
 
 void PonAccionesVentanaMensajes(AccionesVentanaMensajes acciones) { g_acciones = std::move(acciones); }
+void PonEscritorContraPortadaRTF(EscritorContraPortadaRTF escritor) { g_escritor_contraportada = std::move(escritor); }
 
 int64_t ProcVentanaMensajesCatalogo(uint32_t numero, const MensajeBus &mensaje) {
   if (mensaje.tipo == TipoMensajeBus::CIERRA) Llama(g_acciones.salir);

@@ -6,9 +6,9 @@
 //
 // The calculation (grids, safety points, photometric files) and the signage manager's pictograms
 // are called directly. What belongs to the user interface (lists, palettes, the plan window, the
-// dialogs) and the RTF report's back cover go through the actions table that start-up fills; tests
-// fill it with their own. An action left empty is skipped; an empty back-cover writer fails the
-// RTF completion.
+// dialogs) goes through the actions table that start-up fills; tests fill it with their own. An
+// action left empty is skipped. The RTF report's back cover is written by the writer that the RTF
+// report installs (PonAccionesInformeRTF); without one the RTF completion fails.
 #pragma once
 
 #include <cstdint>
@@ -25,12 +25,15 @@ struct AccionesVentanaMensajes {
   std::function<void()> muestraRefDescatalogadas;     // the discontinued-references dialog
   std::function<void()> redibujaVentanaFoco;
   std::function<void()> actualizaTrasCambioCatalogo;  // objectives' signage tab, current palette
-  // Writes the brand's back cover (logos page) into the file: 0 ok.
-  std::function<int(const std::string &fichero)> escribeContraPortada;
   // Owner of the "not updated" boxes: the preselected-products window when open, else null.
   std::function<HVentana()> propietarioAvisos;
 };
 void PonAccionesVentanaMensajes(AccionesVentanaMensajes acciones);
+
+// Writes the brand's back cover (logos page) into the file: 0 ok. Kept apart from the user
+// interface's actions: the RTF report, not the shell, provides it.
+using EscritorContraPortadaRTF = std::function<int(const std::string &fichero)>;
+void PonEscritorContraPortadaRTF(EscritorContraPortadaRTF escritor);
 
 // Creates the endpoint (destroying an existing one first); false when it cannot be registered.
 bool VentanaMensajesCatalogo();

@@ -295,6 +295,10 @@ protected:
   int EscribeFragmento(std::string_view fragmento);
   // Writes picture bytes as hexadecimal digits, a line end after every 16 (the first line 17).
   int EscribeDatosImagen(std::string_view datos);
+  // A metafile picture shape, fitted into the box keeping its aspect (centred when asked).
+  int EscribeFormaMetarchivo(const MetarchivoRTF &imagen, double izquierda, double derecha,
+                             double arriba, double abajo, double sepIzq, double sepDer,
+                             double sepSup, double sepInf, bool linea, bool centrar);
 
 private:
   int DefineCabeceraOPie(int16_t tipo, const char *textoIzq, const char *textoCentro,
@@ -312,9 +316,6 @@ private:
   int EscribeImagenCeldaEMF(const MetarchivoRTF &imagen, double ancho, double alto);
   int EscribeEscritura(std::string_view bytes); // raw bytes, no conversion
   int AnnadeColor(int rojo, int verde, int azul);
-  int EscribeFormaMetarchivo(const MetarchivoRTF &imagen, double izquierda, double derecha,
-                             double arriba, double abajo, double sepIzq, double sepDer,
-                             double sepSup, double sepInf, bool linea, bool centrar);
   double AnchoTexto() const { return anchoPapel_ - margenDer_ - margenIzq_; }
 
   std::FILE *fichero_ = nullptr;

@@ -203,3 +203,104 @@ std::vector<std::pair<std::string, std::string>> DibujaPictogramasMuestra() {
   }));
   return f;
 }
+
+std::vector<std::pair<std::string, std::string>> DibujaLogosMuestra() {
+  std::vector<std::pair<std::string, std::string>> f;
+  const auto Marco = [](ContextoDispositivo &dc, int32_t ancho, int32_t alto) {
+    Lapiz(dc, 30, kNegro);
+    dc.SeleccionaBrocha(CreaBrochaNula());
+    dc.Rectangulo(15, 15, ancho - 15, alto - 15);
+  };
+
+  // Quality certificate: a framed tick over two bars.
+  f.emplace_back("resources/imagenes/AENOR_NEGRO.WMF", Graba({0, 0, 500, 1000}, 1270, [&](ContextoDispositivo &dc) {
+    Marco(dc, 500, 1000);
+    Lapiz(dc, 60, kNegro);
+    const POINT tick[] = {{110, 420}, {220, 560}, {400, 220}};
+    dc.Polilinea(tick, 3);
+    Lapiz(dc, 0, kNegro);
+    Relleno(dc, kNegro);
+    dc.Rectangulo(90, 700, 410, 740);
+    dc.Rectangulo(90, 800, 410, 840);
+  }));
+
+  // Environmental certificate: a framed leaf with its vein over two bars.
+  f.emplace_back("resources/imagenes/AENOR_AMBIENTE_NEGRO.WMF", Graba({0, 0, 500, 1000}, 1270, [&](ContextoDispositivo &dc) {
+    Marco(dc, 500, 1000);
+    Lapiz(dc, 0, kNegro);
+    Relleno(dc, kNegro);
+    Poligono(dc, {{250, 120}, {380, 260}, {400, 420}, {250, 600}, {100, 420}, {120, 260}});
+    Lapiz(dc, 20, kBlanco);
+    dc.MueveA(250, 180);
+    dc.LineaA(250, 560);
+    Lapiz(dc, 0, kNegro);
+    dc.Rectangulo(90, 700, 410, 740);
+    dc.Rectangulo(90, 800, 410, 840);
+  }));
+
+  // International network of certifiers: a globe of meridians and parallels.
+  f.emplace_back("resources/imagenes/IQNET_NEGRO.WMF", Graba({0, 0, 750, 1000}, 1270, [&](ContextoDispositivo &dc) {
+    Lapiz(dc, 30, kNegro);
+    dc.SeleccionaBrocha(CreaBrochaNula());
+    dc.Elipse(75, 175, 675, 775);
+    dc.Elipse(225, 175, 525, 775);
+    dc.MueveA(375, 175);
+    dc.LineaA(375, 775);
+    dc.MueveA(75, 475);
+    dc.LineaA(675, 475);
+    dc.MueveA(120, 330);
+    dc.LineaA(630, 330);
+    dc.MueveA(120, 620);
+    dc.LineaA(630, 620);
+  }));
+
+  // The product lines of both brands: an emergency luminaire's lamp with its rays, the second
+  // brand's in a square.
+  const auto Linea = [&](bool cuadrado) {
+    return [&, cuadrado](ContextoDispositivo &dc) {
+      Lapiz(dc, 30, kNegro);
+      dc.SeleccionaBrocha(CreaBrochaNula());
+      if (cuadrado)
+        dc.Rectangulo(40, 140, 710, 810);
+      else
+        dc.Elipse(40, 140, 710, 810);
+      Lapiz(dc, 0, kNegro);
+      Relleno(dc, kNegro);
+      dc.Elipse(285, 385, 465, 565);
+      Lapiz(dc, 40, kNegro);
+      for (int i = 0; i < 8; ++i) {
+        const double a = i * 3.14159265358979 / 4;
+        dc.MueveA(375 + static_cast<int32_t>(std::lround(130 * std::cos(a))), 475 + static_cast<int32_t>(std::lround(130 * std::sin(a))));
+        dc.LineaA(375 + static_cast<int32_t>(std::lround(240 * std::cos(a))), 475 + static_cast<int32_t>(std::lround(240 * std::sin(a))));
+      }
+    };
+  };
+  f.emplace_back("resources/imagenes/LINEA_TRAVENIO_NEGRO.WMF", Graba({0, 0, 750, 1000}, 1270, Linea(false)));
+  f.emplace_back("resources/imagenes/LINEA_KEMRO_NEGRO.WMF", Graba({0, 0, 750, 1000}, 1270, Linea(true)));
+
+  // Conformity with the European directives: a ring of twelve dots.
+  f.emplace_back("resources/imagenes/EUROPA_NEGRO.WMF", Graba({0, 0, 750, 1000}, 1270, [&](ContextoDispositivo &dc) {
+    Lapiz(dc, 0, kNegro);
+    Relleno(dc, kNegro);
+    for (int i = 0; i < 12; ++i) {
+      const double a = i * 3.14159265358979 / 6;
+      const int32_t x = 375 + static_cast<int32_t>(std::lround(250 * std::cos(a)));
+      const int32_t y = 475 + static_cast<int32_t>(std::lround(250 * std::sin(a)));
+      dc.Elipse(x - 35, y - 35, x + 35, y + 35);
+    }
+  }));
+
+  // The brands' names.
+  f.emplace_back("resources/imagenes/TRAVENIO_NEGRO.WMF", Graba({0, 0, 3500, 500}, 1270, [](ContextoDispositivo &dc) {
+    dc.PonColorTexto(kNegro);
+    Texto(dc, 1750, 400, 420, FW_BOLD, "Arial", "TRAVENIO", TA_CENTER | TA_BASELINE);
+  }));
+  f.emplace_back("resources/imagenes/KEMRO_NEGRO.WMF", Graba({0, 0, 5000, 1500}, 1270, [](ContextoDispositivo &dc) {
+    dc.PonColorTexto(kNegro);
+    Texto(dc, 2500, 1000, 900, FW_BOLD, "Arial", "KEMRO", TA_CENTER | TA_BASELINE);
+    Lapiz(dc, 0, kNegro);
+    Relleno(dc, kNegro);
+    dc.Rectangulo(900, 1200, 4100, 1280);
+  }));
+  return f;
+}

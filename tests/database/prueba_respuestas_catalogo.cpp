@@ -129,10 +129,10 @@ protected:
     a.refrescaVistaProductos = [this] { ++vistas; };
     a.actualizaTrasCambioCatalogo = [this] { ++trasCambio; };
     a.muestraRefDescatalogadas = [this] { ++descatalogadas; };
-    a.escribeContraPortada = [](const std::string &f) {
+    PonEscritorContraPortadaRTF([](const std::string &f) {
       EscribeFicheroPrueba(f, "{\\rtf1 Contraportada}");
       return 0;
-    };
+    });
     PonAccionesVentanaMensajes(std::move(a));
     ASSERT_TRUE(VentanaMensajesCatalogo());
     LimpiaCajasMostradas();
@@ -147,6 +147,7 @@ protected:
       }
     DestruyeVentanaMensajesCatalogo();
     PonAccionesVentanaMensajes({});
+    PonEscritorContraPortadaRTF(nullptr);
     PonAtiendeMensajesCatalogo(0);
     PonRutaDocumentoRTF("");
     PonAccionesEnlaceCatalogo({});
@@ -625,12 +626,10 @@ TEST_F(RespuestasCatalogo, ElInformeCompletadoLoLeeLibreOffice) {
       EscribeFicheroPrueba(CarpetaPrueba() / "informe.rtf",
                            "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0 Informe del proyecto\\par }");
   PonRutaDocumentoRTF(informe.string());
-  AccionesVentanaMensajes a;
-  a.escribeContraPortada = [](const std::string &f) {
+  PonEscritorContraPortadaRTF([](const std::string &f) {
     EscribeFicheroPrueba(f, "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0 Contraportada\\par }");
     return 0;
-  };
-  PonAccionesVentanaMensajes(std::move(a));
+  });
   ASSERT_EQ(EnviaExportaPresupuesto(2, 1), 0);
   ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
   ASSERT_EQ(Cajas()[0].rfind("Exportador de Datos: ", 0), 0u) << Cajas()[0];

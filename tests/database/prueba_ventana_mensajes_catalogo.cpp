@@ -26,16 +26,17 @@ class VentanaMensajes : public GestorProyectosPrueba {
     AccionesVentanaMensajes a;
     a.salir = [this] { ++salidas; };
     a.actualizaGrids = [this] { ++grids; };
-    a.escribeContraPortada = [this](const std::string &f) {
+    PonEscritorContraPortadaRTF([this](const std::string &f) {
       ++portadas;
       EscribeFicheroPrueba(f, "{\\rtf1 Contraportada}");
       return 0;
-    };
+    });
     PonAccionesVentanaMensajes(std::move(a));
   }
   void TearDown() override {
     DestruyeVentanaMensajesCatalogo();
     PonAccionesVentanaMensajes({});
+    PonEscritorContraPortadaRTF(nullptr);
     PonAtiendeMensajesCatalogo(0);
     PonRutaDocumentoRTF("");
     GestorProyectosPrueba::TearDown();
@@ -109,12 +110,10 @@ TEST_F(VentanaMensajes, PresupuestoRTF) {
   const fs::path informe2 = EscribeFicheroPrueba(CarpetaPrueba() / "informe2.rtf", "{\\rtf1 Otro}");
   EscribeFicheroPrueba(Trabajo() / "PRESUPUESTO.RTF", "{\\rtf1 Presupuesto}");
   PonRutaDocumentoRTF(informe2.string());
-  AccionesVentanaMensajes a;
-  a.escribeContraPortada = [](const std::string &f) {
+  PonEscritorContraPortadaRTF([](const std::string &f) {
     EscribeFicheroPrueba(f, "{\\rtf1 a medias");
     return 2;
-  };
-  PonAccionesVentanaMensajes(std::move(a));
+  });
   LimpiaCajasMostradas();
   Envia(MC_PRESUPUESTO_RTF_OK);
   EXPECT_EQ(LeeFicheroPrueba(informe2), "{\\rtf1 Otro{\\sect}\\sectd \\rtf1 Presupuesto}");

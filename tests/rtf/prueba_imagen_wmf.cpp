@@ -318,7 +318,9 @@ TEST(ImagenWMF, GrabaEnElFicheroPedido) {
 
 TEST(ImagenWMF, LosRecursosSonLosQueDibujaElGenerador) {
   const bool regenera = std::getenv("ORBEL_REGENERA_PICTOGRAMAS") != nullptr;
-  for (const auto &[ruta, bytes] : DibujaPictogramasMuestra()) {
+  auto dibujos = DibujaPictogramasMuestra();
+  for (auto &logo : DibujaLogosMuestra()) dibujos.push_back(std::move(logo));
+  for (const auto &[ruta, bytes] : dibujos) {
     const fs::path fichero = CarpetaFuentes() / ruta;
     if (regenera) {
       fs::create_directories(fichero.parent_path());
@@ -331,7 +333,9 @@ TEST(ImagenWMF, LosRecursosSonLosQueDibujaElGenerador) {
     EXPECT_EQ(imagen->tipo, IMAGEN_WMF_COLOCABLE) << ruta;
   }
   // The language module finds the three pictures by name; the axes picture keeps its scale.
-  for (const char *nombre : {"PICTOGRAMA_ROT_NO_ENCONTRADO", "PICTOGRAMA_ROT_GENERICO", "METAEJES"}) {
+  for (const char *nombre : {"PICTOGRAMA_ROT_NO_ENCONTRADO", "PICTOGRAMA_ROT_GENERICO", "METAEJES", "AENOR_NEGRO",
+                             "AENOR_AMBIENTE_NEGRO", "IQNET_NEGRO", "LINEA_TRAVENIO_NEGRO", "LINEA_KEMRO_NEGRO",
+                             "EUROPA_NEGRO", "TRAVENIO_NEGRO", "KEMRO_NEGRO"}) {
     Imagen imagen(CargaImagenWMFRecurso(ModuloIdioma::Programa(), nombre));
     ASSERT_TRUE(imagen) << nombre;
   }

@@ -1,0 +1,204 @@
+#include "rtf/informe_rtf.h"
+
+#include <new>
+
+#include "core/carpetas_configuracion.h"
+#include "core/gestor_proyectos.h"
+#include "core/logo_proyectista.h"
+#include "core/plano.h"
+#include "core/tabla_cadenas.h"
+#include "platform/formato.h"
+#include "rtf/informe_rtf_kemro.h"
+#include "rtf/texto_rtf.h"
+
+InformeRTF::InformeRTF(const std::filesystem::path &fichero) : RTF(fichero) {
+  // Chapters select these by name; their numbers are fixed by this order.
+  AnnadeFuente("roman", "Tms Rmn");
+  AnnadeFuente("swiss", "Helv");
+  AnnadeFuente("decor", "Symbol");
+  AnnadeFuente("swiss", "Arial");
+  indice_.reset(new (std::nothrow) InformeIndice);
+  apartados_.reset(new (std::nothrow) InformeApartadosPlano);
+}
+
+InformeRTF::~InformeRTF() = default;
+
+int InformeRTF::IniciaDocumento() {
+  int r = 0;
+  if (EscritorRTF::IniciaDocumento(1.0, "ANSI") != RTF_OK) r = RTF_ERROR_ESCRITURA;
+  if (PonTabuladorDefecto(1.0) != RTF_OK) r = RTF_ERROR_ESCRITURA;
+  return r;
+}
+
+int InformeRTF::TerminaDocumento() { return CierraGrupo() != RTF_OK ? RTF_ERROR_ESCRITURA : 0; }
+
+char InformeRTF::ObtenOrientacionPlano(const Plano *plano) const {
+  if (!plano) return 'V';
+  const double alto = plano->vistaArriba - plano->vistaAbajo;
+  const double ancho = plano->vistaDerecha - plano->vistaIzquierda;
+  // A view with no width counts as tall, rather than dividing by zero.
+  if (ancho == 0.0) return 'V';
+  return alto / ancho >= 1.0 ? 'V' : 'H';
+}
+
+int InformeRTF::DefineSeccion(char orientacion, int primeraPagina, bool numeroPagina, int columnas,
+                              double separacion) {
+  SeleccionaFuente("Arial");
+  if (FuenteRTF *f = ObtenFuenteActual()) {
+    f->PonTamanno(8);
+    f->PonCursiva(false);
+  }
+  const int negro = ObtenIndiceColor(0, 0, 0);
+  const bool vertical = orientacion == 'V';
+  PonAltoPagina(vertical ? 29.7 : 21.0);
+  PonAnchoPagina(vertical ? 21.0 : 29.7);
+  int r = 0;
+  if (DefinePagina(ObtenAnchoPagina(), ObtenAltoPagina(), 1.5, 1.0, 2.7, 1.0, 2.7, 1.0, false, true,
+                   primeraPagina, true, true, true, true, 10, 10, 10, 10, negro, negro, negro,
+                   negro) != RTF_OK)
+    r = RTF_ERROR_ESCRITURA;
+  if (DefinePiePagina(nullptr, nullptr, " ", 0.5, 0.5, nullptr, 0, 0, nullptr, 0, 0, nullptr, 0, 0,
+                      numeroPagina, "Derecha", false, false, false, false, 0, 0, 0, 0, 0, 0, 0,
+                      0) != RTF_OK)
+    r = RTF_ERROR_ESCRITURA;
+  if (columnas > 1 && DefineColumnas(columnas, separacion) != RTF_OK) r = RTF_ERROR_ESCRITURA;
+  return r;
+}
+
+int InformeRTF::DefineSeccionConCabecera(const char *proyecto, const char *plano, char orientacion) {
+  SeleccionaFuente("Tms Rmn");
+  if (FuenteRTF *f = ObtenFuenteActual()) {
+    f->PonTamanno(8);
+    f->PonCursiva(true);
+  }
+  const int negro = ObtenIndiceColor(0, 0, 0);
+  const bool vertical = orientacion == 'V';
+  PonAltoPagina(vertical ? 29.7 : 21.0);
+  PonAnchoPagina(vertical ? 21.0 : 29.7);
+  int r = 0;
+  if (DefinePagina(ObtenAnchoPagina(), ObtenAltoPagina(), 1.5, 1.5, 1.5, 1.5, 1.5, 1.5, true, true, 1,
+                   true, true, true, true, 10, 10, 10, 10, negro, negro, negro, negro) != RTF_OK)
+    r = RTF_ERROR_ESCRITURA;
+  const std::string izquierda =
+      FormateaC("%s %s", TextoCadena(116), EscapaTextoRTF(proyecto ? proyecto : "").c_str());
+  const std::string derecha =
+      plano ? FormateaC("%s %s", TextoCadena(117), EscapaTextoRTF(plano).c_str()) : std::string();
+  const std::optional<std::filesystem::path> logo = ObtenLogoProyectista();
+  const std::string ficheroLogo = logo ? logo->string() : std::string();
+  if (DefineCabeceraPagina(izquierda.c_str(), nullptr, derecha.c_str(), 0.5, 0.5, nullptr, 0, 0,
+                           nullptr, 0, 0, logo ? ficheroLogo.c_str() : nullptr, 2.5, 1.0, false,
+                           nullptr, false, true, false, false, 0, 10, 0, 0, 0, negro, 0,
+                           0) != RTF_OK)
+    r = RTF_ERROR_ESCRITURA;
+  if (DefinePiePagina(nullptr, nullptr, nullptr, 0.5, 0.5, nullptr, 0, 0, nullptr, 0, 0, nullptr, 0,
+                      0, true, "Derecha", true, false, false, false, 10, 0, 0, 0, negro, 0, 0,
+                      0) != RTF_OK)
+    r = RTF_ERROR_ESCRITURA;
+  return r;
+}
+
+int InformeRTF::EscribeCabeceraPlano(const char *proyecto, const char *plano, bool lineaCentral,
+                                     double inicioLinea, double finLinea, bool reservaPie) {
+  const double W = ObtenAnchoPagina() - ObtenMargenDerecho() - ObtenMargenIzquierdo();
+  const double B = ObtenAltoPagina() - ObtenMargenSuperior() - ObtenMargenInferior();
+  const double h = ObtenFuenteActual() ? ObtenFuenteActual()->ObtenAltoLinea() : 0.5;
+  int r = 0;
+  const std::string lineaProyecto =
+      FormateaC("\\b %s \\b0 %s", TextoCadena(116), EscapaTextoRTF(proyecto ? proyecto : "").c_str());
+  if (EscribeCuadroTexto(0, -(h + 0.2), W - 7.0, -0.2, 0, 0, 0, 0, 0.5, 0, 0.5, 0.1, false,
+                         "Izquierda", lineaProyecto.c_str()) != RTF_OK)
+    r = RTF_ERROR_ESCRITURA;
+  const std::string lineaPlano =
+      FormateaC("\\b %s \\b0 %s", TextoCadena(117), plano ? EscapaTextoRTF(plano).c_str() : " ");
+  if (EscribeCuadroTexto(0, 0.2, W, h + 0.2, 0, 0, 0, 0, 0.5, 0, 0.5, 0, false, "Izquierda",
+                         lineaPlano.c_str()) != RTF_OK)
+    r = RTF_ERROR_ESCRITURA;
+  if (const int logo = EscribeLogoProyectista(1.5, 3.7, B - 0.5, B); logo != 0) r = logo;
+  if (lineaCentral && EscribeCuadroTexto((W - 0.01) / 2, inicioLinea, (W + 0.01) / 2, B - finLinea, 0,
+                                         0, 0, 0, 0, 0, 0, 0, true, "Centro", nullptr) != RTF_OK)
+    r = RTF_ERROR_ESCRITURA;
+  if (reservaPie && EscribeCuadroTexto(0, B - 2.0, W - 0.01, B - 0.6, 0, 0, 0, 0, 0, 0, 0, 0, false,
+                                       "Centro", "  ") != RTF_OK)
+    r = RTF_ERROR_ESCRITURA;
+  return r;
+}
+
+int InformeRTF::EscribeTituloApartado(const char *titulo, double ancho, double separacion,
+                                      int numero) {
+  double R = ObtenAnchoPagina() - ObtenMargenDerecho() - ObtenMargenIzquierdo();
+  int r = 0;
+  SeleccionaFuente("Arial");
+  FuenteRTF *f = ObtenFuenteActual();
+  if (numero != -1) {
+    if (f) {
+      f->PonTamanno(17);
+      f->PonNegrita(true);
+      f->PonColor(ObtenIndiceColor(192, 192, 192));
+    }
+    const double b = numero <= 9 ? 0.7 : 1.4;
+    const double izquierda = R - (b + separacion + 0.3);
+    if (EscribeCuadroTexto(izquierda, -1.5, R, 0, 0, 0, 0, 0, 0.3, 0, separacion, 0, false, "Derecha",
+                           FormateaC("%d", numero).c_str()) != RTF_OK)
+      r = RTF_ERROR_ESCRITURA;
+    R = izquierda;
+  } else {
+    R -= separacion;
+  }
+  if (f) {
+    f->PonTamanno(14);
+    f->PonNegrita(false);
+    f->PonColor(ObtenIndiceColor(0, 0, 0));
+  }
+  if (EscribeCuadroTexto(R - ancho, -1.5, R, 0, 0, 0, 0, 0, 0, 0, 0.3, 0, false, "Derecha",
+                         titulo ? titulo : "") != RTF_OK)
+    r = RTF_ERROR_ESCRITURA;
+  if (EscribeCuadroTexto(R - 0.01, -1.5, R + 0.01, 0, 0, 0, 0, 0, 0, 0, 0, 0, true, "Centro",
+                         nullptr) != RTF_OK)
+    r = RTF_ERROR_ESCRITURA;
+  if (f) {
+    f->PonTamanno(8);
+    f->PonNegrita(false);
+  }
+  return r;
+}
+
+int InformeRTF::EscribeLogoProyectista(double izquierda, double derecha, double arriba, double abajo) {
+  const double x = izquierda + (derecha - izquierda - 1.6) * 0.5;
+  const double y = arriba + (abajo - arriba - 0.3) * 0.5;
+  const std::optional<std::filesystem::path> logo = BuscaLogoProyectista(ObtenDirTrabajo());
+  if (!logo) return 0;
+  const std::string fichero = logo->string();
+  int r;
+  switch (FormatoLogo(fichero.c_str())) {
+  case 0:
+  case 1:
+    r = EscribeFormaFicheroJPEG(fichero.c_str(), x, x + 1.6, y, y + 0.3, 0, 0, 0, 0, false, true);
+    break;
+  case 2:
+    r = EscribeFormaFicheroBMP(fichero.c_str(), x, x + 1.6, y, y + 0.3, 0, 0, 0, 0, false, true);
+    break;
+  case 3:
+  case 4:
+    r = EscribeFormaFicheroWMF(fichero.c_str(), x, x + 1.6, y, y + 0.3, 0, 0, 0, 0, false, true);
+    break;
+  default:
+    PonEstado(10);
+    r = 10;
+  }
+  return r;
+}
+
+int InformeRTF::AbreSeccion(char orientacion, bool numeroPagina, int columnas, double separacion) {
+  // A failed break shows in the writer's status; the chapter goes on.
+  if (ObtenIndicador() == 0)
+    EscribeNuevaSeccion();
+  else
+    PonIndicador(0);
+  return DefineSeccion(orientacion, 1, numeroPagina, columnas, separacion) != 0 ? RTF_ERROR_ESCRITURA
+                                                                                : 0;
+}
+
+std::unique_ptr<InformeRTF> CreaInformeRTF(const std::filesystem::path &fichero) {
+  if (EsConfiguracionKemro()) return std::make_unique<InformeRTFKEMRO>(fichero);
+  return std::make_unique<InformeRTF>(fichero);
+}
