@@ -6,6 +6,7 @@
 #include "core/gestor_proyectos.h"
 #include "core/lista.h"
 #include "core/medidas_recinto.h"
+#include "core/objetivo_iluminacion.h"
 #include "core/operaciones_plano.h"
 #include "core/paleta_colores.h"
 #include "core/plano.h"
@@ -26,6 +27,7 @@
 #include <QMouseEvent>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -262,7 +264,39 @@ void TFormVenResultados::DibujaModoRecorridos(ContextoDispositivo &dc, const REC
   dc.SeleccionaRecorte(nullptr);
   DibujaObstaculos(dc);
   DibujaRecorridos(dc);
+  DibujaGraficoRecorrido(dc);
   dc.RestauraEstado(-1);
+}
+
+// The illuminance along the current route, from its start to its end, against the objective; an
+// empty graph saying why when there is no calculation or no route.
+void TFormVenResultados::DibujaGraficoRecorrido(ContextoDispositivo &dc) {
+  RejillaCalculo *rejilla = ObtenRejillaCalculo(1);
+  const ObjetivoIluminacion *objetivo = ObtenObjetivoPlanoActual();
+  const double mediaObjetivo = objetivo ? objetivo->mediaRecorridos : -1.0;
+  const int32_t actual = ObtenRecorridoActual();
+  const Recinto *recorrido =
+      numRecorridos_ > 0 ? ObtenRecintoTipo(ObtenPlanoActual()->recintos, RECINTO_RECORRIDO, actual) : nullptr;
+  if (!EsRejillaValida(rejilla) || !recorrido) {
+    grafico_.PonRangos(0, 10, 0, 3);
+    grafico_.PonTitulos(TextoCadena(EsRejillaValida(rejilla) ? 64 : 62), "(m)", "(lx)");
+    grafico_.PonNivelMinimo(0);
+    grafico_.PonFuncion(nullptr);
+    grafico_.PonLineaMedia(mediaObjetivo, -1.0, TextoCadena(1832));
+  } else {
+    grafico_.PonFuncion(ValorRecorridoADistancia);
+    const double maximo = rejilla->resultados.maximo;
+    grafico_.PonRangos(0, LongitudRecinto(recorrido) + 0.5, 0, maximo < 0.1 ? 3.0 : maximo);
+    grafico_.PonTitulos(FormateaC(TextoCadena(63), actual), "(m)", "(lx)");
+    grafico_.PonNivelMinimo(objetivo && objetivo->minimoRecorridos > 0 ? objetivo->minimoRecorridos
+                            : objetivo                                 ? objetivo->iluminanciaPlano
+                                                                       : 0.0);
+    CeldaRejilla celda{0, 0, 0, 0, 0, 0};
+    ValorRejillaEnPunto(rejilla, 0, 0, &celda);
+    grafico_.PonPasoX(celda.tamCelda);
+    grafico_.PonLineaMedia(mediaObjetivo, CalculaMediaRecorrido(rejilla, actual), TextoCadena(1832));
+  }
+  grafico_.Dibuja(dc, panelGrafico1_.left, panelGrafico1_.top, panelGrafico1_.right, panelGrafico1_.bottom, false);
 }
 
 void TFormVenResultados::DibujaResultados(int32_t desde, int32_t hasta) {
@@ -312,15 +346,26 @@ void TFormVenResultados::ActualizaLectura(int32_t x, int32_t y) {
   const ModoResultados modo = ModoPaleta();
   const double px = PasaXPantallaAPlano(plano, x), py = PasaYPantallaAPlano(plano, y);
   bool enPlano = true;
-  if (modo == ModoResultados::Recorridos) {
+  bool enGrafico = false, hayPuntoRecorrido = false;
+  Punto puntoRecorrido{0.0, 0.0};
+  if (modo == ModoResultados::Recorridos)
+    enGrafico = LeeGraficoRecorrido(x, y, &hayPuntoRecorrido, &puntoRecorrido);
+  if (enGrafico) {
+    enPlano = false;
+  } else if (modo == ModoResultados::Recorridos) {
     double v[4];
     ObtenVentanaConMargen(v);
     const int32_t x0 = PasaXAPantalla(v[0]), x1 = PasaXAPantalla(v[2]);
     const int32_t y0 = PasaYAPantalla(v[1]), y1 = PasaYAPantalla(v[3]);
     enPlano = x >= std::min(x0, x1) && x <= std::max(x0, x1) && y >= std::min(y0, y1) && y <= std::max(y0, y1);
   }
-  gTextoX = enPlano ? FormateaC("x = %3.2lf m.", px) : std::string();
-  gTextoY = enPlano ? FormateaC("y = %3.2lf m.", py) : std::string();
+  if (enGrafico) {
+    gTextoX = hayPuntoRecorrido ? FormateaC("x = %3.2lf m.", puntoRecorrido.x) : std::string();
+    gTextoY = hayPuntoRecorrido ? FormateaC("y = %3.2lf m.", puntoRecorrido.y) : std::string();
+  } else {
+    gTextoX = enPlano ? FormateaC("x = %3.2lf m.", px) : std::string();
+    gTextoY = enPlano ? FormateaC("y = %3.2lf m.", py) : std::string();
+  }
 
   RejillaCalculo *rejilla = modo == ModoResultados::Recorridos ? ObtenRejillaCalculo(1) : ObtenRejillaMostrada();
   const std::string luxes = TextoCadena(1150);
@@ -331,7 +376,13 @@ void TFormVenResultados::ActualizaLectura(int32_t x, int32_t y) {
     case ModoResultados::Tramas:
     case ModoResultados::Cortes:
     case ModoResultados::Recorridos: {
-      const double v = modo == ModoResultados::Recorridos && !enPlano ? -1.0 : ValorRejillaEnPunto(rejilla, px, py, nullptr);
+      double v;
+      if (hayPuntoRecorrido)
+        v = ValorCeldaEnPunto(rejilla, puntoRecorrido.x, puntoRecorrido.y);
+      else if (modo == ModoResultados::Recorridos && !enPlano)
+        v = -1.0;
+      else
+        v = ValorRejillaEnPunto(rejilla, px, py, nullptr);
       gTextoValor = v == -1.0 ? std::string() : FormateaC("%s = %3.2lf", luxes.c_str(), v);
       break;
     }
@@ -355,6 +406,22 @@ void TFormVenResultados::ActualizaLectura(int32_t x, int32_t y) {
   PonTextoBarraEstadoEditor(gTextoX, 0);
   PonTextoBarraEstadoEditor(gTextoY, 1);
   PonTextoBarraEstadoEditor(gTextoValor, 5);
+}
+
+bool TFormVenResultados::LeeGraficoRecorrido(int32_t x, int32_t y, bool *hayPunto, Punto *punto) const {
+  *hayPunto = false;
+  const RECT &p = panelGrafico1_;
+  const int32_t m = grafico_.ObtenMargen();
+  const int32_t ancho = p.right - p.left - 2 * m;
+  if (ancho <= 0 || x < m + p.left || x > p.right - m || y < m + p.top || y > p.bottom - m) return false;
+  double xMin = 0, xMax = 0;
+  grafico_.ObtenRangos(&xMin, nullptr, &xMax, nullptr, nullptr, nullptr);
+  const double d = (x - p.left - m) * std::abs(xMax - xMin) / ancho;
+  const Recinto *recorrido = ObtenRecintoTipo(ObtenPlanoActual()->recintos, RECINTO_RECORRIDO, ObtenRecorridoActual());
+  // No route, or beyond its end: the pointer is on the graph but on no point of the plan.
+  if (recorrido && d <= LongitudRecinto(recorrido) && PuntoADistanciaRecinto(recorrido, d, punto) == 0)
+    *hayPunto = true;
+  return true;
 }
 
 void TFormVenResultados::ArrastraCruz(int32_t x, int32_t y) {

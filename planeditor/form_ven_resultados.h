@@ -15,8 +15,10 @@
 
 #include "core/punto.h"
 #include "planeditor/form_ven_edicion.h"
+#include "planeditor/graf_xy.h"
 
 #include <cstdint>
+#include <numbers>
 #include <string>
 
 struct RejillaCalculo;
@@ -74,6 +76,8 @@ public:
   const RECT &ObtenPanelPlano() const { return panelPlano_; }
   const RECT &ObtenPanelGrafico1() const { return panelGrafico1_; }
   const RECT &ObtenPanelGrafico2() const { return panelGrafico2_; }
+  // The graph of the illuminance along the current route (routes mode).
+  const GrafXY &ObtenGrafico() const { return grafico_; }
   // The grid the palette's plane shows (first or second height).
   static RejillaCalculo *ObtenRejillaMostrada();
 
@@ -118,6 +122,10 @@ private:
   void DibujaTramasIsolux(ContextoDispositivo &dc, const RECT &cliente, ModoResultados modo);
   void DibujaCortes(ContextoDispositivo &dc, const RECT &cliente);
   void DibujaModoRecorridos(ContextoDispositivo &dc, const RECT &cliente);
+  void DibujaGraficoRecorrido(ContextoDispositivo &dc);
+  // Routes mode: the pointer over the graph's plot reads the point at that distance along the
+  // current route. False when the pointer is not over the plot.
+  bool LeeGraficoRecorrido(int32_t x, int32_t y, bool *hayPunto, Punto *punto) const;
   void AjustaVistaPanel(const RECT &panel);
   // The two XOR lines of the cross through a pixel, across the plan panel.
   void DibujaCruz(ContextoDispositivo &dc, POINT centro);
@@ -130,4 +138,5 @@ private:
   EstadoVenResultados estado_ = EstadoVenResultados::Reposo;
   RECT panelPlano_{}, panelGrafico1_{}, panelGrafico2_{};
   int32_t numRecorridos_ = 0;
+  GrafXY grafico_{-10.0 * std::numbers::pi, -1.5, 10.0 * std::numbers::pi, 1.5, nullptr, false};
 };

@@ -7,6 +7,7 @@
 
 #include "calculation/cache_isolux.h"
 #include "calculation/calculo_rejillas.h"
+#include "calculation/estadisticas_recorridos.h"
 #include "calculation/iluminancia_puntos.h"
 #include "calculation/rejilla_calculo.h"
 #include "core/objetivo_iluminacion.h"
@@ -348,6 +349,34 @@ TEST_F(Resultados, CortesConYSinCalculo) {
   EXPECT_EQ(cuenta(t, "(lx.)"), 0);
 }
 
+TEST_F(Resultados, GraficoDeRecorridosVacioDicePorQue) {
+  AnnadeRectangulo(RECINTO_AREA, 0, 0, 10, 10);
+  modo = 3;
+  TFormVenResultados v(nullptr);
+  v.resize(300, 600);
+  v.ActualizaVista();
+  auto titulo = [&] {
+    DestinoRegistro registro;
+    ContextoDispositivo dc(registro);
+    v.DibujaVentana(dc, RECT{0, 0, 300, 600});
+    std::string t;
+    for (const LlamadaDibujo &l : registro.Llamadas())
+      if (l.operacion == "Texto" && l.estado.fuente.alto == 18 && l.texto.rfind("- ", 0) == 0) t = l.texto;
+    return t;
+  };
+  // The graph fills the lower half of the window, inset by 20 pixels.
+  EXPECT_EQ(titulo(), std::string("- ") + TextoCadena(62) + " -");
+  EXPECT_EQ(v.ObtenPanelGrafico1().top, 320);
+  EXPECT_EQ(v.ObtenPanelGrafico1().bottom, 580);
+  double xMax = 0, yMax = 0;
+  v.ObtenGrafico().ObtenRangos(nullptr, nullptr, &xMax, &yMax, nullptr, nullptr);
+  EXPECT_EQ(xMax, 10.0);
+  EXPECT_EQ(yMax, 3.0);
+  // A calculation but no route.
+  LlenaRejilla(7, 10, [](double x, double) { return x; });
+  EXPECT_EQ(titulo(), std::string("- ") + TextoCadena(64) + " -");
+}
+
 // ---- The window after a real calculation
 
 class ResultadosCalculados : public LuminariasPrueba {
@@ -431,6 +460,76 @@ TEST_F(ResultadosCalculados, VentanaPintaElCalculoDeUnPlanoPequenno) {
   paneles.clear();
   v.FormMouseMove(px, py, 1000);
   EXPECT_NE(paneles[5].find(" < "), std::string::npos) << paneles[5];
+}
+
+TEST_F(ResultadosCalculados, ModoRecorridosPintaLaIluminanciaDelRecorridoActual) {
+  Referencia("ISO", "ISOTROPA.NRL", 5000.0);
+  plano_prueba::AnnadeRectangulo(RECINTO_AREA, 0, 0, 10, 8);
+  Recinto *ruta = plano_prueba::AnnadeRecinto(RECINTO_RECORRIDO, {{1, 4}, {9, 4}});
+  ruta->cerrado = 0;
+  Coloca("ISO", 3, 4, 2.8);
+  Objetivo()->iluminanciaPlano = 0.5;
+  Objetivo()->mediaRecorridos = 1.0;
+  PreparaCalculoPlano();
+  ASSERT_EQ(CalculaPlanoActual(), 0);
+  modo = 3;
+  TFormVenResultados v(nullptr);
+  ASSERT_EQ(TFormVenResultados::ObtenRecorridoActual(), 1);
+  v.resize(400, 600);
+  v.ActualizaVista();
+
+  DestinoRegistro registro;
+  ContextoDispositivo dc(registro);
+  v.DibujaVentana(dc, RECT{0, 0, 400, 600});
+  std::vector<std::string> t;
+  for (const LlamadaDibujo &l : registro.Llamadas())
+    if (l.operacion == "Texto") t.push_back(l.texto);
+  char titulo[128];
+  std::snprintf(titulo, sizeof titulo, TextoCadena(63), 1);
+  EXPECT_NE(std::find(t.begin(), t.end(), std::string("- ") + titulo + " -"), t.end());
+  char media[64];
+  std::snprintf(media, sizeof media, "%.2lf %s ", CalculaMediaRecorrido(ObtenRejillaCalculo(1), 1), TextoCadena(1832));
+  EXPECT_NE(std::find(t.begin(), t.end(), media), t.end()) << media;
+
+  // The route is 8 m long: x runs to 8.5, y to the grid's maximum, sampled every cell.
+  const GrafXY &g = v.ObtenGrafico();
+  double xMax = 0, yMax = 0, paso = 0, minimo = 0;
+  g.ObtenRangos(nullptr, nullptr, &xMax, &yMax, &paso, &minimo);
+  EXPECT_DOUBLE_EQ(xMax, 8.5);
+  EXPECT_DOUBLE_EQ(yMax, ObtenRejillaCalculo(1)->resultados.maximo);
+  EXPECT_EQ(minimo, Objetivo()->minimoRecorridos);
+  ASSERT_GT(paso, 0);
+
+  // On the window: the curve passes through the samples, in the curve colour above the minimum.
+  v.PintaSiPendiente();
+  const MapaBits &b = v.ObtenBufer();
+  int muestras = 0;
+  for (double d = paso; d < 8.0; d += paso) {
+    const double e = ValorRecorridoADistancia(d);
+    ASSERT_GT(e, minimo);
+    const int32_t px = g.XADispositivo(d), py = g.YADispositivo(e);
+    if (py <= GrafXY::ObtenRectanguloGrafico().top) continue; // clipped at the top of the plot
+    EXPECT_EQ(b.LeePixel(px, py), 0x00A00000u) << d;
+    ++muestras;
+  }
+  EXPECT_GT(muestras, 3);
+
+  // The pointer over the plot reads the route point at that distance and its node's value.
+  const RECT plot = GrafXY::ObtenRectanguloGrafico();
+  const int32_t yMedio = (plot.top + plot.bottom) / 2;
+  v.FormMouseMove(g.XADispositivo(2.0) + 1, yMedio, 500);
+  EXPECT_EQ(paneles[1], "y = 4.00 m.");
+  double x = 0;
+  ASSERT_EQ(std::sscanf(paneles[0].c_str(), "x = %lf", &x), 1) << paneles[0];
+  EXPECT_NEAR(x, 3.0, 0.1);
+  char valor[64];
+  std::snprintf(valor, sizeof valor, "%s = %3.2lf", TextoCadena(1150), ValorCeldaEnPunto(ObtenRejillaCalculo(1), x, 4.0));
+  EXPECT_EQ(paneles[5], valor);
+  // Past the route's end (8 m of 8.5): nothing to read.
+  v.FormMouseMove(plot.right - 1, yMedio, 1000);
+  EXPECT_EQ(paneles[0], "");
+  EXPECT_EQ(paneles[1], "");
+  EXPECT_EQ(paneles[5], "");
 }
 
 } // namespace
