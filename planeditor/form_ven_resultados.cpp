@@ -78,7 +78,7 @@ int32_t IndiceNivelIsoluxDefecto(double valor) {
   return i;
 }
 
-TFormVenResultados::TFormVenResultados(QWidget *propietario) : TFormVenEdicion(propietario) {
+void TFormVenResultados::MuestraPlanoEntero() {
   Plano *plano = ObtenPlanoActual();
   double v[4];
   ObtenVentanaConMargen(v);
@@ -86,6 +86,10 @@ TFormVenResultados::TFormVenResultados(QWidget *propietario) : TFormVenEdicion(p
   plano->vistaArriba = v[1];
   plano->vistaDerecha = v[2];
   plano->vistaAbajo = v[3];
+}
+
+TFormVenResultados::TFormVenResultados(QWidget *propietario) : TFormVenEdicion(propietario) {
+  MuestraPlanoEntero();
   const int32_t n = CuentaRecorridos();
   PonRecorridoActual(n == 0 ? 0 : std::clamp(ObtenRecorridoActual(), 1, n));
   setCursor(Qt::CrossCursor);
@@ -107,13 +111,7 @@ RejillaCalculo *TFormVenResultados::ObtenRejillaMostrada() {
 }
 
 void TFormVenResultados::ActualizaVista() {
-  Plano *plano = ObtenPlanoActual();
-  double v[4];
-  ObtenVentanaConMargen(v);
-  plano->vistaIzquierda = v[0];
-  plano->vistaArriba = v[1];
-  plano->vistaDerecha = v[2];
-  plano->vistaAbajo = v[3];
+  MuestraPlanoEntero();
   TFormVenEdicion::ActualizaVista();
 }
 

@@ -118,6 +118,8 @@ protected:
   void mouseReleaseEvent(QMouseEvent *evento) override;
 
 private:
+  // The plan's world window set to its whole extent with the margin: this window always shows it all.
+  void MuestraPlanoEntero();
   void DibujaSennalizacion(ContextoDispositivo &dc, const RECT &cliente);
   void DibujaTramasIsolux(ContextoDispositivo &dc, const RECT &cliente, ModoResultados modo);
   void DibujaCortes(ContextoDispositivo &dc, const RECT &cliente);
