@@ -150,9 +150,7 @@ void TFormVenResultados::DibujaVentana(ContextoDispositivo &dc, const RECT &clie
   ObtenPaletaColores().Restaura(dc);
 }
 
-void TFormVenResultados::DibujaSennalizacion(ContextoDispositivo &dc, const RECT &cliente) {
-  if (ObtenNumRecintosPlano() <= 0) return;
-  Plano *plano = ObtenPlanoActual();
+void TFormVenResultados::DibujaFondoPanel(ContextoDispositivo &dc, const RECT &cliente) {
   AjustaVistaPanel(cliente);
   const Pluma anterior = dc.SeleccionaPluma(CreaPluma(PS_SOLID, 0, ColorGris));
   DibujaReticula(dc, cliente);
@@ -160,6 +158,12 @@ void TFormVenResultados::DibujaSennalizacion(ContextoDispositivo &dc, const RECT
   DibujaOrigen(dc);
   dc.SeleccionaPluma(anterior);
   DibujaRecintosFondo(dc);
+}
+
+void TFormVenResultados::DibujaSennalizacion(ContextoDispositivo &dc, const RECT &cliente) {
+  if (ObtenNumRecintosPlano() <= 0) return;
+  Plano *plano = ObtenPlanoActual();
+  DibujaFondoPanel(dc, cliente);
   DibujaObstaculos(dc);
   const std::pair<const char *, bool> categorias[] = {
       {"EVAC", ObtenVerZonasEvacEditor()}, {"FIRE", ObtenVerZonasFireEditor()}, {"INFOR", ObtenVerZonasInforEditor()}};
@@ -179,13 +183,7 @@ void TFormVenResultados::DibujaSennalizacion(ContextoDispositivo &dc, const RECT
 
 void TFormVenResultados::DibujaTramasIsolux(ContextoDispositivo &dc, const RECT &cliente, ModoResultados modo) {
   if (ObtenNumRecintosPlano() <= 0) return;
-  AjustaVistaPanel(cliente);
-  const Pluma anterior = dc.SeleccionaPluma(CreaPluma(PS_SOLID, 0, ColorGris));
-  DibujaReticula(dc, cliente);
-  dc.SeleccionaPluma(CreaPluma(PS_SOLID, 0, ColorBlanco));
-  DibujaOrigen(dc);
-  dc.SeleccionaPluma(anterior);
-  DibujaRecintosFondo(dc);
+  DibujaFondoPanel(dc, cliente);
   RejillaCalculo *rejilla = ObtenRejillaMostrada();
   if (EsRejillaValida(rejilla)) {
     if (modo == ModoResultados::Isolux) {

@@ -120,6 +120,8 @@ protected:
 private:
   // The plan's world window set to its whole extent with the margin: this window always shows it all.
   void MuestraPlanoEntero();
+  // The panel's view fitted, then its grid, origin cross and floors: what every mode draws on.
+  void DibujaFondoPanel(ContextoDispositivo &dc, const RECT &cliente);
   void DibujaSennalizacion(ContextoDispositivo &dc, const RECT &cliente);
   void DibujaTramasIsolux(ContextoDispositivo &dc, const RECT &cliente, ModoResultados modo);
   void DibujaCortes(ContextoDispositivo &dc, const RECT &cliente);
