@@ -13,7 +13,7 @@
 #include "core/tipo_fuente.h"
 #include "core/vista_plano.h"
 #include "database/referencia_catalogo.h"
-#include "planeditor/colores_editor.h"
+#include "core/colores_editor.h"
 #include "planeditor/servicios_editor_plano.h"
 #include "platform/datos_mapa_bits.h"
 #include "platform/formato.h"

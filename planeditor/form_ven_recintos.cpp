@@ -17,8 +17,8 @@
 #include "core/seleccion_recintos.h"
 #include "core/tabla_cadenas.h"
 #include "core/vista_plano.h"
-#include "planeditor/colores_editor.h"
-#include "planeditor/primitivas_plano.h"
+#include "core/colores_editor.h"
+#include "core/primitivas_plano.h"
 #include "planeditor/servicios_editor_plano.h"
 #include "platform/formato.h"
 

@@ -1,5 +1,6 @@
 #include "planeditor/form_ven_resultados.h"
 
+#include "calculation/dibujo_resultados.h"
 #include "calculation/estadisticas_recorridos.h"
 #include "calculation/gestor_sennalizacion.h"
 #include "calculation/rejilla_calculo.h"
@@ -17,11 +18,11 @@
 #include "core/seleccion_recintos.h"
 #include "core/tabla_cadenas.h"
 #include "core/vista_plano.h"
-#include "planeditor/colores_editor.h"
+#include "core/colores_editor.h"
 #include "planeditor/form_ven_recintos.h"
-#include "planeditor/primitivas_plano.h"
+#include "core/primitivas_plano.h"
 #include "planeditor/servicios_editor_plano.h"
-#include "planeditor/tabla_isolux.h"
+#include "calculation/tabla_isolux.h"
 #include "platform/formato.h"
 
 #include <QMouseEvent>
@@ -125,6 +126,69 @@ void TFormVenResultados::AjustaVistaPanel(const RECT &panel) {
   AjustaVistaPlano(plano, panel.left, panel.top, panel.right, panel.bottom);
   direccionY_ = plano->direccionY;
   ActualizaPixelesPlano(plano);
+}
+
+// ---------------------------------------------------------------- rendering
+
+uint8_t TFormVenResultados::NivelGris(double emin, double emax, double e) {
+  return DibujoResultados::NivelGris(emin, emax, e);
+}
+
+COLORREF TFormVenResultados::ColorGrisCelda(uint8_t g) { return DibujoResultados::ColorGrisCelda(g); }
+
+void TFormVenResultados::RellenaCelda(ContextoDispositivo &dc, uint8_t gris, int32_t x0, int32_t y0, int32_t x1,
+                                      int32_t y1) {
+  DibujoResultados::RellenaCelda(dc, gris, x0, y0, x1, y1);
+}
+
+void TFormVenResultados::DibujaTramas(ContextoDispositivo &dc, const RejillaCalculo *g) {
+  DibujoResultados::DibujaTramas(dc, g);
+}
+
+void TFormVenResultados::DibujaTramasFilas(ContextoDispositivo &dc, int32_t hasta, int32_t desde,
+                                           const RejillaCalculo *g) {
+  DibujoResultados::DibujaTramasFilas(dc, hasta, desde, g);
+}
+
+void TFormVenResultados::DibujaIsolux(ContextoDispositivo &dc, COLORREF color, RejillaCalculo *g, bool informe,
+                                      COLORREF fondo) {
+  DibujoResultados::DibujaIsolux(dc, color, g, informe, fondo, [this](double nivel) { return ColorNivelIsolux(nivel); });
+}
+
+void TFormVenResultados::DibujaCurvasNivel(ContextoDispositivo &dc, COLORREF color, RejillaCalculo *g, bool informe,
+                                           COLORREF fondo, double nivel) {
+  DibujoResultados::DibujaCurvasNivel(dc, color, g, informe, fondo, nivel);
+}
+
+int32_t TFormVenResultados::CuentaRecorridos() {
+  numRecorridos_ = CuentaRecintosTipo(ObtenPlanoActual()->recintos, RECINTO_RECORRIDO);
+  return numRecorridos_;
+}
+
+void TFormVenResultados::DibujaRecorridos(ContextoDispositivo &dc) { numRecorridos_ = DibujoResultados::DibujaRecorridos(dc); }
+
+void TFormVenResultados::DibujaRecintosFondo(ContextoDispositivo &dc) { DibujoResultados::DibujaRecintosFondo(dc); }
+
+void TFormVenResultados::DibujaObstaculos(ContextoDispositivo &dc) { DibujoResultados::DibujaObstaculos(dc); }
+
+void TFormVenResultados::DibujaPuntosLuminarias(ContextoDispositivo &dc) {
+  DibujoResultados::DibujaPuntosLuminarias(dc);
+}
+
+void TFormVenResultados::DibujaOrigen(ContextoDispositivo &dc) { DibujoResultados::DibujaOrigen(dc); }
+
+void TFormVenResultados::DibujaReticula(ContextoDispositivo &dc, const RECT &r) {
+  DibujaLineasReticula(dc, r, r.right - r.left, r.bottom - r.top);
+}
+
+void TFormVenResultados::DibujaCorteX(ContextoDispositivo &dc, bool ejes, const RejillaCalculo *rejilla,
+                                      const RECT &panel) {
+  DibujoResultados::DibujaCorteX(dc, ejes, rejilla, panel, gPuntoCorte);
+}
+
+void TFormVenResultados::DibujaCorteY(ContextoDispositivo &dc, bool ejes, const RejillaCalculo *rejilla,
+                                      const RECT &panel) {
+  DibujoResultados::DibujaCorteY(dc, ejes, rejilla, panel, gPuntoCorte);
 }
 
 // ---------------------------------------------------------------- painting

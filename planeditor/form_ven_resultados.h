@@ -4,9 +4,10 @@
 // tab is active; it reads the position and illuminance under the pointer out into the status bar,
 // lets the user drag the section cross and pick the current route.
 //
-// The drawing routines (shading, isolux, routes, fills, dots, origin, grid lines, sections) take
-// any device context in the pixels of the current plan's view, so the caller fits the view first;
-// the reports call them with their own contexts. Lux and metres; pixels on the context.
+// The drawing routines (shading, isolux, routes, fills, dots, origin, sections) are the Qt-free
+// DibujoResultados; the members of the same names forward to it, drawing on any device context in
+// the pixels of the current plan's view, so the caller fits the view first. Lux and metres;
+// pixels on the context.
 //
 // Mouse tool: an explicit state machine (EstadoVenResultados) with one handler per event. The
 // results palette's choices (display mode, plane, points, signage tab and categories) are read
@@ -15,7 +16,7 @@
 
 #include "core/punto.h"
 #include "planeditor/form_ven_edicion.h"
-#include "planeditor/graf_xy.h"
+#include "core/graf_xy.h"
 
 #include <cstdint>
 #include <numbers>
@@ -81,21 +82,14 @@ public:
   // The grid the palette's plane shows (first or second height).
   static RejillaCalculo *ObtenRejillaMostrada();
 
-  // ---- Rendering, on any context in the current plan's view
-  // Grey byte of an illuminance on a logarithmic scale from emin (64) to emax (255); 0 below emin
-  // (and for a value that is not a number). emin is at least 0.001 lx, emax at least 0.002 lx.
+  // ---- Rendering, on any context in the current plan's view: forwards to DibujoResultados
+  // (calculation/dibujo_resultados.h), which the reports call without a window.
   static uint8_t NivelGris(double emin, double emax, double iluminancia);
   static COLORREF ColorGrisCelda(uint8_t gris);
-  // One cell, pen of 2 pixels so that neighbours overlap and no seam shows.
   static void RellenaCelda(ContextoDispositivo &dc, uint8_t gris, int32_t x0, int32_t y0, int32_t x1, int32_t y1);
-  // Shading of every cell with a node that has a value, from the objective's plane illuminance to
-  // 20 lx; cells outside the areas are left to the caller's clip. Nothing for a grid without a
-  // usable cell size.
   static void DibujaTramas(ContextoDispositivo &dc, const RejillaCalculo *rejilla);
   static void DibujaTramasFilas(ContextoDispositivo &dc, int32_t hasta, int32_t desde, const RejillaCalculo *rejilla);
-  // Isolux curves of every level of the plan's table (and, on screen, of the objective's levels in
-  // 0x02FF8000); nothing when the grid's maximum is 0 or there is no table. In reports each level
-  // takes ColorNivelIsolux, 3-pixel pens and no labels.
+  // In reports each level takes ColorNivelIsolux.
   void DibujaIsolux(ContextoDispositivo &dc, COLORREF color, RejillaCalculo *rejilla, bool informe, COLORREF fondo);
   static void DibujaCurvasNivel(ContextoDispositivo &dc, COLORREF color, RejillaCalculo *rejilla, bool informe,
                                 COLORREF fondo, double nivel);

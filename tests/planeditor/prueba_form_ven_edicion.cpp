@@ -6,9 +6,9 @@
 #include "core/gestor_productos.h"
 #include "core/objetivo_iluminacion.h"
 #include "database/referencia_catalogo.h"
-#include "planeditor/colores_editor.h"
+#include "core/colores_editor.h"
 #include "planeditor/form_ven_edicion.h"
-#include "planeditor/primitivas_plano.h"
+#include "core/primitivas_plano.h"
 #include "planeditor/servicios_editor_plano.h"
 #include "platform/destino_registro.h"
 

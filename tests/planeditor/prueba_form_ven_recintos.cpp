@@ -6,7 +6,7 @@
 #include "core/puntos_plano.h"
 #include "core/seleccion_recintos.h"
 #include "core/tabla_cadenas.h"
-#include "planeditor/colores_editor.h"
+#include "core/colores_editor.h"
 #include "planeditor/form_ven_recintos.h"
 #include "planeditor/servicios_editor_plano.h"
 #include "core/primitivas_rop.h"

@@ -12,7 +12,7 @@
 #include "calculation/rejilla_calculo.h"
 #include "core/objetivo_iluminacion.h"
 #include "core/tabla_cadenas.h"
-#include "planeditor/colores_editor.h"
+#include "core/colores_editor.h"
 #include "planeditor/form_ven_resultados.h"
 #include "planeditor/servicios_editor_plano.h"
 #include "platform/destino_registro.h"

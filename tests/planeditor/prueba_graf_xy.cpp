@@ -1,7 +1,7 @@
 // The XY graph drawn on the recording back end: the plot inset by the margin, the curve through
 // its samples with the parts at or below the minimum level in the second colour, the arrow head,
 // the minimum-level line, the ticks and labels of both axes, the titles and the average label.
-#include "planeditor/graf_xy.h"
+#include "core/graf_xy.h"
 
 #include "platform/contexto_dispositivo.h"
 #include "platform/destino_registro.h"

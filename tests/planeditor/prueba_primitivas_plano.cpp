@@ -4,8 +4,8 @@
 
 #include "core/objetivo_iluminacion.h"
 #include "core/puntos_plano.h"
-#include "planeditor/colores_editor.h"
-#include "planeditor/primitivas_plano.h"
+#include "core/colores_editor.h"
+#include "core/primitivas_plano.h"
 #include "platform/destino_registro.h"
 
 #include <algorithm>

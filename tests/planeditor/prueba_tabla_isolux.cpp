@@ -6,7 +6,7 @@
 #include "core/tabla_cadenas.h"
 #include "planeditor/form_valores_isolux.h"
 #include "planeditor/servicios_editor_plano.h"
-#include "planeditor/tabla_isolux.h"
+#include "calculation/tabla_isolux.h"
 #include "platform/caja_mensaje.h"
 
 #include <QLineEdit>

@@ -3,15 +3,15 @@
 // graph panel, sampled every cell size over the plan's extents (not the grid's bounds) and scaled
 // to the grid's maximum. While the cross is dragged only the curve area and the curve are redrawn;
 // the axes of the last full paint stay around them.
-#include "planeditor/form_ven_resultados.h"
+#include "calculation/dibujo_resultados.h"
 
 #include "calculation/rejilla_calculo.h"
+#include "core/colores_editor.h"
 #include "core/gestor_proyectos.h"
 #include "core/plano.h"
 #include "core/primitivas_rop.h"
 #include "core/tabla_cadenas.h"
 #include "core/vista_plano.h"
-#include "planeditor/colores_editor.h"
 #include "platform/formato.h"
 
 #include <cmath>
@@ -22,7 +22,8 @@ namespace {
 constexpr COLORREF kFondoCorte = 0x02C0C0C0;
 
 // A section along x (a horizontal cut) or along y.
-void DibujaCorte(ContextoDispositivo &dc, bool ejes, const RejillaCalculo *rejilla, const RECT &panel, bool alongX) {
+void DibujaCorte(ContextoDispositivo &dc, bool ejes, const RejillaCalculo *rejilla, const RECT &panel, bool alongX,
+                 Punto corte) {
   if (!EsRejillaValida(rejilla)) {
     dc.GuardaEstado();
     dc.SeleccionaFuente(Fuente{.cara = "Verdana"});
@@ -39,7 +40,6 @@ void DibujaCorte(ContextoDispositivo &dc, bool ejes, const RejillaCalculo *rejil
   CalculaExtensionPlano(plano, ext);
   // The walk runs from `desde` to `hasta` of the extents; the cut is snapped to a pixel of the view.
   const double desde = alongX ? ext[0] : ext[3], hasta = alongX ? ext[2] : ext[1];
-  const Punto corte = TFormVenResultados::ObtenPuntoCorte();
   const double fijo = alongX ? PasaYPantallaAPlano(plano, PasaYPlanoAPantalla(plano, corte.y))
                              : PasaXPantallaAPlano(plano, PasaXPlanoAPantalla(plano, corte.x));
   CeldaRejilla celda{0, 0, 0, 0, 0, 0};
@@ -114,12 +114,12 @@ void DibujaCorte(ContextoDispositivo &dc, bool ejes, const RejillaCalculo *rejil
 
 } // namespace
 
-void TFormVenResultados::DibujaCorteX(ContextoDispositivo &dc, bool ejes, const RejillaCalculo *rejilla,
-                                      const RECT &panel) {
-  DibujaCorte(dc, ejes, rejilla, panel, true);
+void DibujoResultados::DibujaCorteX(ContextoDispositivo &dc, bool ejes, const RejillaCalculo *rejilla,
+                                    const RECT &panel, Punto corte) {
+  DibujaCorte(dc, ejes, rejilla, panel, true, corte);
 }
 
-void TFormVenResultados::DibujaCorteY(ContextoDispositivo &dc, bool ejes, const RejillaCalculo *rejilla,
-                                      const RECT &panel) {
-  DibujaCorte(dc, ejes, rejilla, panel, false);
+void DibujoResultados::DibujaCorteY(ContextoDispositivo &dc, bool ejes, const RejillaCalculo *rejilla,
+                                    const RECT &panel, Punto corte) {
+  DibujaCorte(dc, ejes, rejilla, panel, false, corte);
 }

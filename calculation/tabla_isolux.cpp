@@ -1,4 +1,4 @@
-#include "planeditor/tabla_isolux.h"
+#include "calculation/tabla_isolux.h"
 
 #include "core/config_calculo.h"
 #include "core/gestor_proyectos.h"

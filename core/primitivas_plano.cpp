@@ -1,4 +1,4 @@
-#include "planeditor/primitivas_plano.h"
+#include "core/primitivas_plano.h"
 
 #include "core/capa_dxf.h"
 #include "core/geometria.h"
@@ -15,7 +15,7 @@
 #include "core/tabla_cadenas.h"
 #include "core/tipo_fuente.h"
 #include "core/vista_plano.h"
-#include "planeditor/colores_editor.h"
+#include "core/colores_editor.h"
 #include "platform/formato.h"
 
 #include <cmath>

@@ -1,11 +1,14 @@
-// The results window's drawing routines: grey shading of the grid cells, isolux curves with their
-// labels, routes with their numbers, the fills that frame the shading, the luminaire dots, the
-// origin cross and the background grid lines. They draw on whatever context the caller gives
-// (the window's back buffer, a report page, a metafile) in the pixels of the current plan's view.
-#include "planeditor/form_ven_resultados.h"
+// The results drawings: grey shading of the grid cells, isolux curves with their labels, routes
+// with their numbers, the fills that frame the shading, the luminaire dots and the origin cross.
+// They draw on whatever context the caller gives (the window's back buffer, a report page, a
+// metafile) in the pixels of the current plan's view.
+#include "calculation/dibujo_resultados.h"
 
+#include "calculation/estadisticas_recorridos.h"
 #include "calculation/rejilla_calculo.h"
+#include "calculation/tabla_isolux.h"
 #include "calculation/trazado_isolux.h"
+#include "core/colores_editor.h"
 #include "core/gestor_proyectos.h"
 #include "core/lista.h"
 #include "core/medidas_recinto.h"
@@ -13,10 +16,8 @@
 #include "core/plano.h"
 #include "core/producto_colocado.h"
 #include "core/referencias_producto.h"
+#include "core/primitivas_plano.h"
 #include "core/vista_plano.h"
-#include "planeditor/colores_editor.h"
-#include "planeditor/primitivas_plano.h"
-#include "planeditor/tabla_isolux.h"
 #include "platform/formato.h"
 
 #include <algorithm>
@@ -57,10 +58,10 @@ void PintaFilas(ContextoDispositivo &dc, const RejillaCalculo *g, double desde, 
     for (double x = xmin - c; x <= xmax + c;) {
       CeldaRejilla k{0, 0, 0, 0, c, 0};
       const double e = ValorRejillaEnPunto(g, x, y, &k);
-      const uint8_t gris = TFormVenResultados::NivelGris(emin, kMaximoTramas, e);
+      const uint8_t gris = DibujoResultados::NivelGris(emin, kMaximoTramas, e);
       if (gris != 0 && (ValorCeldaEnPunto(g, k.x0, k.y0) != -1.0 || ValorCeldaEnPunto(g, k.x0, k.y1) != -1.0 ||
                         ValorCeldaEnPunto(g, k.x1, k.y1) != -1.0 || ValorCeldaEnPunto(g, k.x1, k.y0) != -1.0))
-        TFormVenResultados::RellenaCelda(dc, gris, PasaXPlanoAPantalla(plano, k.x0), PasaYPlanoAPantalla(plano, k.y0),
+        DibujoResultados::RellenaCelda(dc, gris, PasaXPlanoAPantalla(plano, k.x0), PasaYPlanoAPantalla(plano, k.y0),
                                          PasaXPlanoAPantalla(plano, k.x1), PasaYPlanoAPantalla(plano, k.y1));
       // The middle of the next cell, so that the rounding of the corners never repeats one.
       x = k.x1 + c / 2;
@@ -72,7 +73,7 @@ void PintaFilas(ContextoDispositivo &dc, const RejillaCalculo *g, double desde, 
 
 } // namespace
 
-uint8_t TFormVenResultados::NivelGris(double emin, double emax, double e) {
+uint8_t DibujoResultados::NivelGris(double emin, double emax, double e) {
   if (emin < 0.001) emin = 0.001;
   if (emax < 0.002) emax = 0.002;
   if (!(e >= emin)) return 0;
@@ -81,11 +82,11 @@ uint8_t TFormVenResultados::NivelGris(double emin, double emax, double e) {
   return static_cast<uint8_t>(std::trunc(64.0 + 192.0 * (std::log(e) - lmin) / (std::log(emax) - lmin)));
 }
 
-COLORREF TFormVenResultados::ColorGrisCelda(uint8_t g) {
+COLORREF DibujoResultados::ColorGrisCelda(uint8_t g) {
   return static_cast<COLORREF>(g) | static_cast<COLORREF>(g) << 8 | static_cast<COLORREF>(g) << 16 | 0x02000000;
 }
 
-void TFormVenResultados::RellenaCelda(ContextoDispositivo &dc, uint8_t gris, int32_t x0, int32_t y0, int32_t x1,
+void DibujoResultados::RellenaCelda(ContextoDispositivo &dc, uint8_t gris, int32_t x0, int32_t y0, int32_t x1,
                                       int32_t y1) {
   const COLORREF color = ColorGrisCelda(gris);
   const Pluma pluma = dc.SeleccionaPluma(CreaPluma(PS_SOLID, 2, color));
@@ -95,7 +96,7 @@ void TFormVenResultados::RellenaCelda(ContextoDispositivo &dc, uint8_t gris, int
   dc.SeleccionaPluma(pluma);
 }
 
-void TFormVenResultados::DibujaTramas(ContextoDispositivo &dc, const RejillaCalculo *g) {
+void DibujoResultados::DibujaTramas(ContextoDispositivo &dc, const RejillaCalculo *g) {
   if (!g) return;
   double lim[4];
   ObtenLimitesRejilla(g, lim);
@@ -104,7 +105,7 @@ void TFormVenResultados::DibujaTramas(ContextoDispositivo &dc, const RejillaCalc
   PintaFilas(dc, g, lim[3] - c, lim[1] + c);
 }
 
-void TFormVenResultados::DibujaTramasFilas(ContextoDispositivo &dc, int32_t hasta, int32_t desde,
+void DibujoResultados::DibujaTramasFilas(ContextoDispositivo &dc, int32_t hasta, int32_t desde,
                                            const RejillaCalculo *g) {
   if (!g) return;
   double lim[4];
@@ -115,20 +116,20 @@ void TFormVenResultados::DibujaTramasFilas(ContextoDispositivo &dc, int32_t hast
   PintaFilas(dc, g, desde == 0 ? ymin - c : ymin + (desde - 1) * c, ymin + hasta * c);
 }
 
-void TFormVenResultados::DibujaIsolux(ContextoDispositivo &dc, COLORREF color, RejillaCalculo *g, bool informe,
-                                      COLORREF fondo) {
+void DibujoResultados::DibujaIsolux(ContextoDispositivo &dc, COLORREF color, RejillaCalculo *g, bool informe,
+                                    COLORREF fondo, const ColorNivel &colorNivel) {
   if (!g || g->resultados.maximo == 0.0) return;
   TablaIsolux tabla = ObtenTablaIsolux(ObtenPlanoActual());
   if (!tabla) return;
   for (int i = 0; tabla[i] > 0; ++i)
-    DibujaCurvasNivel(dc, informe ? ColorNivelIsolux(tabla[i]) : color, g, informe, fondo, tabla[i]);
+    DibujaCurvasNivel(dc, informe && colorNivel ? colorNivel(tabla[i]) : color, g, informe, fondo, tabla[i]);
   if (informe) return;
   if (const ObjetivoIluminacion *o = ObtenObjetivoPlanoActual())
     for (double nivel : {o->iluminanciaPlano, o->minimoRecorridos, o->iluminanciaPuntosSeguridad})
       if (nivel > 0) DibujaCurvasNivel(dc, kColorNivelObjetivo, g, false, fondo, nivel);
 }
 
-void TFormVenResultados::DibujaCurvasNivel(ContextoDispositivo &dc, COLORREF color, RejillaCalculo *g, bool informe,
+void DibujoResultados::DibujaCurvasNivel(ContextoDispositivo &dc, COLORREF color, RejillaCalculo *g, bool informe,
                                            COLORREF fondo, double nivel) {
   const Plano *plano = ObtenPlanoActual();
   dc.GuardaEstado();
@@ -167,18 +168,13 @@ void TFormVenResultados::DibujaCurvasNivel(ContextoDispositivo &dc, COLORREF col
   dc.RestauraEstado(-1);
 }
 
-int32_t TFormVenResultados::CuentaRecorridos() {
-  numRecorridos_ = CuentaRecintosTipo(ObtenPlanoActual()->recintos, RECINTO_RECORRIDO);
-  return numRecorridos_;
-}
-
-void TFormVenResultados::DibujaRecorridos(ContextoDispositivo &dc) {
+int32_t DibujoResultados::DibujaRecorridos(ContextoDispositivo &dc) {
   Plano *plano = ObtenPlanoActual();
   dc.GuardaEstado();
   dc.SeleccionaFuente(Fuente{.alto = 16, .cara = "Verdana"});
   dc.PonColorFondo(ColorNegro);
   dc.PonAlineacionTexto(TA_BOTTOM | TA_CENTER);
-  const int32_t n = CuentaRecorridos();
+  const int32_t n = CuentaRecintosTipo(plano->recintos, RECINTO_RECORRIDO);
   if (n != 0) PonRecorridoActual(std::clamp(ObtenRecorridoActual(), 1, n));
   for (int32_t i = 1; i <= n; ++i) {
     const Recinto *r = ObtenRecintoTipo(plano->recintos, RECINTO_RECORRIDO, i);
@@ -190,19 +186,20 @@ void TFormVenResultados::DibujaRecorridos(ContextoDispositivo &dc) {
     dc.DibujaTexto(p.x, p.y + 8, FormateaC(" %d ", static_cast<int>(i)));
   }
   dc.RestauraEstado(-1);
+  return n;
 }
 
-void TFormVenResultados::DibujaRecintosFondo(ContextoDispositivo &dc) {
+void DibujoResultados::DibujaRecintosFondo(ContextoDispositivo &dc) {
   DibujaRecintosTipo(dc, RECINTO_AREA, ColorNegro, true, false);
   DibujaRecintosTipo(dc, RECINTO_PEANA, ColorPedestal, true, false);
 }
 
-void TFormVenResultados::DibujaObstaculos(ContextoDispositivo &dc) {
+void DibujoResultados::DibujaObstaculos(ContextoDispositivo &dc) {
   DibujaRecintosTipo(dc, RECINTO_OBSTACULO, ColorObstaculo, true, false);
   DibujaRecintosTipo(dc, RECINTO_PARED, ColorObstaculo, false, false);
 }
 
-void TFormVenResultados::DibujaPuntosLuminarias(ContextoDispositivo &dc) {
+void DibujoResultados::DibujaPuntosLuminarias(ContextoDispositivo &dc) {
   const Plano *plano = ObtenPlanoActual();
   for (const NodoLista *n = plano->productos ? plano->productos->primero : nullptr; n; n = n->siguiente) {
     const auto *p = static_cast<const ProductoColocado *>(n->elemento);
@@ -211,14 +208,10 @@ void TFormVenResultados::DibujaPuntosLuminarias(ContextoDispositivo &dc) {
   }
 }
 
-void TFormVenResultados::DibujaOrigen(ContextoDispositivo &dc) {
+void DibujoResultados::DibujaOrigen(ContextoDispositivo &dc) {
   const Plano *plano = ObtenPlanoActual();
   dc.MueveA(PasaXPlanoAPantalla(plano, -0.5), PasaYPlanoAPantalla(plano, 0));
   dc.LineaA(PasaXPlanoAPantalla(plano, 0.5), PasaYPlanoAPantalla(plano, 0));
   dc.MueveA(PasaXPlanoAPantalla(plano, 0), PasaYPlanoAPantalla(plano, -0.5));
   dc.LineaA(PasaXPlanoAPantalla(plano, 0), PasaYPlanoAPantalla(plano, 0.5));
-}
-
-void TFormVenResultados::DibujaReticula(ContextoDispositivo &dc, const RECT &r) {
-  DibujaLineasReticula(dc, r, r.right - r.left, r.bottom - r.top);
 }

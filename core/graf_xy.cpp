@@ -1,4 +1,4 @@
-#include "planeditor/graf_xy.h"
+#include "core/graf_xy.h"
 
 #include "core/comprobar_valores.h"
 #include "core/primitivas_rop.h"
