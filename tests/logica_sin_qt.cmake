@@ -1,3 +1,5 @@
+# The logic folders reach the machine only through platform/: no Qt header in them, and no header
+# of the user-interface folders either (those call down into the logic, never the other way).
 set(malos "")
 foreach(carpeta core database calculation rtf dxf)
   file(GLOB_RECURSE fuentes ${RAIZ}/${carpeta}/*.cpp ${RAIZ}/${carpeta}/*.h)
@@ -6,9 +8,14 @@ foreach(carpeta core database calculation rtf dxf)
     if(lineas)
       list(APPEND malos "${f}: ${lineas}")
     endif()
+    file(STRINGS ${f} lineas
+         REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](\\.\\./)*(planeditor|shell|products_ui|objectives_ui|report)/")
+    if(lineas)
+      list(APPEND malos "${f}: ${lineas}")
+    endif()
   endforeach()
 endforeach()
 if(malos)
   string(REPLACE ";" "\n" malos "${malos}")
-  message(FATAL_ERROR "Qt headers in the logic folders:\n${malos}")
+  message(FATAL_ERROR "Qt or user-interface headers in the logic folders:\n${malos}")
 endif()
