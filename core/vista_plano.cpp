@@ -2,6 +2,7 @@
 
 #include "core/capa_dxf.h"
 #include "core/lista.h"
+#include "core/operaciones_plano.h"
 #include "core/plano.h"
 #include "core/punto.h"
 #include "core/redondeo.h"
@@ -118,4 +119,51 @@ void CalculaExtensionPlano(const Plano *plano, double rectangulo[4])
     rectangulo[2] = rectangulo[0] + 0.01;
   if (rectangulo[1] - rectangulo[3] < 0.0001)
     rectangulo[1] = rectangulo[3] + 0.01;
+}
+
+VistaPlano ObtenVistaPlano(const Plano *plano)
+{
+  if (!plano) return VistaPlano{};
+  return VistaPlano{plano->escala,       plano->origenX,      plano->origenY,    plano->vistaIzquierda,
+                    plano->vistaArriba, plano->vistaDerecha, plano->vistaAbajo, plano->direccionY};
+}
+
+void PonVistaPlano(Plano *plano, const VistaPlano &v)
+{
+  if (!plano) return;
+  plano->escala = v.escala;
+  plano->origenX = v.origenX;
+  plano->origenY = v.origenY;
+  plano->vistaIzquierda = v.izquierda;
+  plano->vistaArriba = v.arriba;
+  plano->vistaDerecha = v.derecha;
+  plano->vistaAbajo = v.abajo;
+  plano->direccionY = v.direccionY;
+}
+
+VistaPlano CalculaVistaRectangulo(const Plano *plano, int32_t izquierda, int32_t arriba, int32_t derecha,
+                                  int32_t abajo)
+{
+  if (!plano) return VistaPlano{};
+  // The fit is computed on a scratch plan holding only the view, so that there is one fitting rule.
+  Plano borrador;
+  PonVistaPlano(&borrador, ObtenVistaPlano(plano));
+  AjustaVistaPlano(&borrador, izquierda, arriba, derecha, abajo);
+  return ObtenVistaPlano(&borrador);
+}
+
+GuardaVistaPlano::GuardaVistaPlano(Plano *plano) : plano_(plano), guardada_(ObtenVistaPlano(plano)) {}
+
+GuardaVistaPlano::GuardaVistaPlano(Plano *plano, const VistaPlano &temporal) : GuardaVistaPlano(plano)
+{
+  if (!plano_) return;
+  PonVistaPlano(plano_, temporal);
+  ActualizaPixelesPlano(plano_);
+}
+
+GuardaVistaPlano::~GuardaVistaPlano()
+{
+  if (!plano_) return;
+  PonVistaPlano(plano_, guardada_);
+  ActualizaPixelesPlano(plano_);
 }

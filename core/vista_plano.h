@@ -14,6 +14,46 @@
 
 struct Plano;
 
+// A plan's view transform as a value: scale, origin, view window and y direction, as the plan
+// holds them. A drawing into a page or a picture computes one for its rectangle and draws with it
+// under GuardaVistaPlano, so that the plan keeps its own.
+struct VistaPlano {
+  double escala = 0.0;
+  int16_t origenX = 0, origenY = 0;
+  double izquierda = 0.0, arriba = 0.0, derecha = 0.0, abajo = 0.0;
+  int32_t direccionY = 0;
+  bool operator==(const VistaPlano &) const = default;
+};
+
+// The plan's view; all zeros for a null plan.
+VistaPlano ObtenVistaPlano(const Plano *plano);
+// Makes the view the plan's own; the elements' pixel arrays are left for ActualizaPixelesPlano.
+// Nothing for a null plan.
+void PonVistaPlano(Plano *plano, const VistaPlano &vista);
+// The plan's view window fitted into the rectangle as AjustaVistaPlano fits it, without touching
+// the plan. All zeros for a null plan.
+VistaPlano CalculaVistaRectangulo(const Plano *plano, int32_t izquierda, int32_t arriba, int32_t derecha,
+                                  int32_t abajo);
+
+// Keeps a plan's view across a drawing that uses another: the view is saved on construction (and,
+// given one, the temporary view is put in its place with the elements' pixels to match), and on
+// destruction, whatever way the drawing left, the saved view and the pixels of it are put back.
+// Nothing for a null plan.
+class GuardaVistaPlano {
+public:
+  explicit GuardaVistaPlano(Plano *plano);
+  GuardaVistaPlano(Plano *plano, const VistaPlano &temporal);
+  ~GuardaVistaPlano();
+  GuardaVistaPlano(const GuardaVistaPlano &) = delete;
+  GuardaVistaPlano &operator=(const GuardaVistaPlano &) = delete;
+
+  const VistaPlano &ObtenGuardada() const { return guardada_; }
+
+private:
+  Plano *plano_;
+  VistaPlano guardada_;
+};
+
 // px = RedondeaEntero((x - view left) / scale + origin x).
 int32_t PasaXPlanoAPantalla(const Plano *plano, double x);
 // py = origin y + direction · RedondeaEntero((view top - y) / scale): rounded before the direction

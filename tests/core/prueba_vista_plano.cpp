@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -445,3 +446,67 @@ TEST(VistaPlano, QuitarPuntosHastaSacarElRecintoDelPlano)
 }
 
 } // namespace
+
+// The fit into a rectangle computed without the plan is the fit AjustaVistaPlano makes, in both
+// y directions, and leaves the plan as it was.
+TEST(VistaPlano, VistaDeUnRectanguloSinTocarElPlano)
+{
+  const int32_t rectangulos[][4] = {{0, 0, 404, 204}, {0, 404, 204, 0}, {10, 20, 214, 424}};
+  for (const auto &r : rectangulos) {
+    PlanoNuevo p;
+    const VistaPlano antes = ObtenVistaPlano(&p.plano);
+    const VistaPlano calculada = CalculaVistaRectangulo(&p.plano, r[0], r[1], r[2], r[3]);
+    EXPECT_EQ(ObtenVistaPlano(&p.plano), antes);
+    AjustaVistaPlano(&p.plano, r[0], r[1], r[2], r[3]);
+    EXPECT_EQ(ObtenVistaPlano(&p.plano), calculada) << r[0] << "," << r[1] << "," << r[2] << "," << r[3];
+  }
+  EXPECT_EQ(CalculaVistaRectangulo(nullptr, 0, 0, 10, 10), VistaPlano{});
+}
+
+// Whatever way a drawing with a temporary view leaves (to its end, by an early return, by an
+// exception), the plan's view and its elements' pixels are those it had before.
+TEST(VistaPlano, GuardaVistaPlanoDevuelveLaVistaYLosPixeles)
+{
+  PlanoNuevo p;
+  Recinto *r = p.Annade(RECINTO_AREA, {{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+  AjustaVistaPlano(&p.plano, 0, 0, 404, 204);
+  ActualizaPixelesPlano(&p.plano);
+  const VistaPlano antes = ObtenVistaPlano(&p.plano);
+  const PixelRecinto esquinaAntes = r->pixeles[2];
+  const VistaPlano temporal = CalculaVistaRectangulo(&p.plano, 50, 3000, 3050, 0);
+  ASSERT_NE(temporal, antes);
+
+  enum class Salida { Final, Temprana, Excepcion };
+  for (Salida salida : {Salida::Final, Salida::Temprana, Salida::Excepcion}) {
+    SCOPED_TRACE(static_cast<int>(salida));
+    PixelRecinto esquinaDurante{};
+    auto dibuja = [&]() {
+      GuardaVistaPlano guarda(&p.plano, temporal);
+      EXPECT_EQ(ObtenVistaPlano(&p.plano), temporal);
+      EXPECT_EQ(guarda.ObtenGuardada(), antes);
+      esquinaDurante = r->pixeles[2];
+      if (salida == Salida::Temprana) return;
+      if (salida == Salida::Excepcion) throw std::runtime_error("fallo al dibujar");
+      // A drawing that refits the plan on its own is undone as well.
+      AjustaVistaPlano(&p.plano, 0, 0, 7, 7);
+      ActualizaPixelesPlano(&p.plano);
+    };
+    if (salida == Salida::Excepcion)
+      EXPECT_THROW(dibuja(), std::runtime_error);
+    else
+      dibuja();
+    // The pixels followed the temporary view while it was in place ...
+    Plano conTemporal;
+    PonVistaPlano(&conTemporal, temporal);
+    EXPECT_EQ(esquinaDurante.x, PasaXPlanoAPantalla(&conTemporal, 10));
+    EXPECT_EQ(esquinaDurante.y, PasaYPlanoAPantalla(&conTemporal, 10));
+    EXPECT_NE(esquinaDurante.y, esquinaAntes.y);
+    // ... and are the plan's own again afterwards.
+    EXPECT_EQ(ObtenVistaPlano(&p.plano), antes);
+    EXPECT_EQ(r->pixeles[2].x, esquinaAntes.x);
+    EXPECT_EQ(r->pixeles[2].y, esquinaAntes.y);
+  }
+  // A plan that is not there is left alone.
+  GuardaVistaPlano nada(nullptr, temporal);
+  EXPECT_EQ(nada.ObtenGuardada(), VistaPlano{});
+}
