@@ -1,11 +1,14 @@
 #include "calculation/tabla_isolux.h"
 
+#include "core/colores_editor.h"
 #include "core/config_calculo.h"
 #include "core/gestor_proyectos.h"
+#include "core/objetivo_iluminacion.h"
 #include "core/textos.h"
 #include "platform/formato.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 
 namespace {
@@ -106,4 +109,21 @@ EntradaIsolux AnalizaEntradaIsolux(std::string texto) {
   e.leido = LeeDoublePrefijo(texto);
   if (e.leido > 0) e.valor = e.leido;
   return e;
+}
+
+namespace {
+bool EsIgualTolerante(double a, double b) { return std::fabs(a - b) < 1e-5; }
+} // namespace
+
+COLORREF ColorNivelIsoluxPlano(double nivel) {
+  if (nivel <= 0) return ColorNegro;
+  if (const ObjetivoIluminacion *o = ObtenObjetivoPlanoActual()) {
+    if (o->iluminanciaPlano > 0 && EsIgualTolerante(o->iluminanciaPlano, nivel)) return 0x00FFFF;
+    if (o->minimoRecorridos > 0 && EsIgualTolerante(o->minimoRecorridos, nivel)) return 0x00FF00;
+    if (o->iluminanciaPuntosSeguridad > 0 && EsIgualTolerante(o->iluminanciaPuntosSeguridad, nivel)) return 0x0000FF;
+  }
+  if (EsIgualTolerante(nivel, 10)) return ColoresIndice[0];
+  if (EsIgualTolerante(nivel, 20)) return ColoresIndice[1];
+  if (EsIgualTolerante(nivel, 2)) return ColoresIndice[2];
+  return ColoresIndice[3];
 }

@@ -5,6 +5,8 @@
 // ascending, each rounded to 0.01, no two equal. No Qt here. Main thread only.
 #pragma once
 
+#include "platform/colores.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -25,6 +27,10 @@ TablaIsolux ObtenTablaIsolux(Plano *plano);
 TablaIsolux ObtenTablaIsoluxDefecto();
 // Index of the first level of the current plan's table exactly equal to the value; -1 when none.
 int32_t IndiceNivelIsolux(double nivel);
+// The colour of a level's curves in the reports: black for a level of 0 or less; yellow, green or
+// red for the current plan objective's plane, route and safety-point illuminance; the first three
+// index colours for 10, 20 and 2 lux; else the fourth.
+COLORREF ColorNivelIsoluxPlano(double nivel);
 
 // ---- The dialog's level list
 // Adds the value rounded to 0.01 in order; false when an equal level is already there.

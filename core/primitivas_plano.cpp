@@ -430,3 +430,72 @@ void CalculaExtensionTotal(double rectangulo[4]) {
     amplia(caja);
   }
 }
+
+void DibujaEjesPlano(ContextoDispositivo &dc, const double ventana[4], double paso, double pasoBase,
+                     int32_t direccionY, bool imprimiendo) {
+  const Plano *plano = ObtenPlanoActual();
+  auto PasaXAPantalla = [plano](double x) { return PasaXPlanoAPantalla(plano, x); };
+  auto PasaYAPantalla = [plano](double y) { return PasaYPlanoAPantalla(plano, y); };
+  dc.GuardaEstado();
+  const int32_t f = imprimiendo ? 20 : 12;
+  dc.SeleccionaPluma(CreaPluma(PS_SOLID, 0, ColorNegro));
+  dc.SeleccionaFuente(Fuente{.alto = f, .cara = "Arial"});
+  dc.PonColorTexto(ColorNegro);
+  dc.PonModoFondo(TRANSPARENT);
+
+  const double xmin = ventana[0], ymax = ventana[1], xmax = ventana[2], ymin = ventana[3];
+  const double g = paso;
+  const int32_t d = direccionY;
+  auto linea = [&](double x0, double y0, double x1, double y1) {
+    dc.MueveA(PasaXAPantalla(x0), PasaYAPantalla(y0));
+    dc.LineaA(PasaXAPantalla(x1), PasaYAPantalla(y1));
+  };
+  auto texto = [&](uint32_t alineacion, int32_t x, int32_t y, const std::string &t) {
+    dc.PonAlineacionTexto(alineacion);
+    dc.DibujaTexto(x, y, t);
+  };
+  linea(xmin, ymin, xmin, ymax);
+  texto(TA_BOTTOM | TA_CENTER, PasaXAPantalla(xmin), PasaYAPantalla(ymax) - d * f / 2, "Y (m.)");
+  linea(xmin, ymin, xmax, ymin);
+  texto(TA_TOP | TA_RIGHT, PasaXAPantalla(xmax), PasaYAPantalla(ymin) + d * (8 + f), "X (m.)");
+
+  // The values of one axis that get a tick: multiples of the step within [desde, hasta].
+  struct Marcas {
+    double primero, ultimo;
+  };
+  auto marca = [&](double desde, double hasta, bool ejeX) -> Marcas {
+    if (g > pasoBase) return {desde, hasta};
+    Marcas m{0, 0};
+    bool hay = false;
+    const double n = std::trunc(std::fabs(hasta - desde) / g + 2);
+    for (double val = -n * g; val <= hasta; val += g) {
+      if (val < desde) continue;
+      if (!hay) m.primero = val;
+      hay = true;
+      m.ultimo = val;
+      const int32_t largo = std::fabs(val) <= 0.0001 ? 8 : 4;
+      if (ejeX) {
+        const int32_t px = PasaXAPantalla(val), py = PasaYAPantalla(ymin);
+        dc.MueveA(px, py - largo);
+        dc.LineaA(px, py + largo);
+      } else {
+        const int32_t px = PasaXAPantalla(xmin), py = PasaYAPantalla(val);
+        dc.MueveA(px - largo, py);
+        dc.LineaA(px + largo, py);
+      }
+    }
+    if (!hay) return {desde, hasta};
+    return m;
+  };
+  const Marcas mx = marca(xmin, xmax, true);
+  const Marcas my = marca(ymin, ymax, false);
+  const int32_t filaX = PasaYAPantalla(ymin) + d * 8;
+  for (double val : {mx.primero, mx.ultimo})
+    texto(TA_TOP | TA_CENTER, PasaXAPantalla(val), filaX, FormateaC("%2.1lf", val));
+  if (mx.primero < 0 && mx.ultimo > 0) texto(TA_TOP | TA_CENTER, PasaXAPantalla(0.0), filaX, "0.0");
+  const int32_t columnaY = PasaXAPantalla(xmin) - 8;
+  for (double val : {my.primero, my.ultimo})
+    texto(TA_BOTTOM | TA_RIGHT, columnaY, PasaYAPantalla(val) + d * f / 2, FormateaC("%2.1lf", val));
+  if (my.primero < 0 && my.ultimo > 0) texto(TA_BOTTOM | TA_RIGHT, columnaY, PasaYAPantalla(0.0) + d * f / 2, "0.0");
+  dc.RestauraEstado(-1);
+}

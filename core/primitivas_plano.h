@@ -91,5 +91,12 @@ void DibujaGiroPunto(ContextoDispositivo &dc, const PuntoSeguridad *punto);
 
 // A 1-pixel line between two pixels under the mix mode.
 void DibujaLineaPantalla(ContextoDispositivo &dc, COLORREF color, POINT p1, POINT p2, int rop);
+// The axes of a plan picture along the left and bottom of the window {left, top, right, bottom}
+// (metres): a tick at every multiple of the step (8 pixels at 0, else 4; none when the step is
+// above the base step), the values of the first and last tick and 0.0 when between them, and the
+// titles "Y (m.)" and "X (m.)"; Arial of height 20 when printing, else 12. `direccionY` is the
+// drawing's y direction, so that labels keep their side on devices whose y grows upwards.
+void DibujaEjesPlano(ContextoDispositivo &dc, const double ventana[4], double paso, double pasoBase,
+                     int32_t direccionY, bool imprimiendo);
 // The element extents widened by the point objects' box and the placed products' box.
 void CalculaExtensionTotal(double rectangulo[4]);

@@ -167,3 +167,28 @@ GuardaVistaPlano::~GuardaVistaPlano()
   PonVistaPlano(plano_, guardada_);
   ActualizaPixelesPlano(plano_);
 }
+
+void AnnadeMargenVentana(double r[4])
+{
+  const double m = (r[2] - r[0]) * 0.05;
+  r[0] -= m;
+  r[2] += m;
+  r[1] += m;
+  r[3] -= m;
+}
+
+void CalculaVentanaElementosConMargen(const Plano *plano, double rectangulo[4])
+{
+  CalculaExtensionPlano(plano, rectangulo);
+  AnnadeMargenVentana(rectangulo);
+}
+
+double CalculaPasoReticula(const Plano *plano, double pasoBase)
+{
+  const int32_t cero = PasaXPlanoAPantalla(plano, 0.0);
+  for (double paso : {1.0, 10.0, pasoBase}) {
+    const int64_t d = int64_t{PasaXPlanoAPantalla(plano, paso)} - cero;
+    if ((d < 0 ? -d : d) > 10) return paso;
+  }
+  return pasoBase + 10000.0;
+}

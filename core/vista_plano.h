@@ -35,6 +35,14 @@ void PonVistaPlano(Plano *plano, const VistaPlano &vista);
 VistaPlano CalculaVistaRectangulo(const Plano *plano, int32_t izquierda, int32_t arriba, int32_t derecha,
                                   int32_t abajo);
 
+// The rectangle widened on every side by 5 % of its width (the margin of the plan pictures).
+void AnnadeMargenVentana(double rectangulo[4]);
+// CalculaExtensionPlano with that margin: the window of the printed plan's axes.
+void CalculaVentanaElementosConMargen(const Plano *plano, double rectangulo[4]);
+// The step of a plan's grid and axis ticks in its view: 1, 10 or pasoBase m, the first whose span
+// exceeds 10 pixels; else pasoBase + 10000 (no grid).
+double CalculaPasoReticula(const Plano *plano, double pasoBase);
+
 // Keeps a plan's view across a drawing that uses another: the view is saved on construction (and,
 // given one, the temporary view is put in its place with the elements' pixels to match), and on
 // destruction, whatever way the drawing left, the saved view and the pixels of it are put back.

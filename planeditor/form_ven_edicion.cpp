@@ -1,6 +1,7 @@
 #include "planeditor/form_ven_edicion.h"
 
 #include "calculation/gestor_sennalizacion.h"
+#include "calculation/tabla_isolux.h"
 #include "calculation/trazador.h"
 #include "core/gestor_productos.h"
 #include "core/gestor_proyectos.h"
@@ -8,6 +9,7 @@
 #include "core/objetivo_iluminacion.h"
 #include "core/operaciones_plano.h"
 #include "core/plano.h"
+#include "core/primitivas_plano.h"
 #include "core/puntos_plano.h"
 #include "core/salidas_plano.h"
 #include "core/tipo_fuente.h"
@@ -34,22 +36,12 @@ namespace {
 constexpr COLORREF kColorFondoVentana = 0x00C0C0C0; // clSilver
 uint32_t gUltimaLectura = 0;
 
-bool EsIgualTolerante(double a, double b) { return std::fabs(a - b) < 1e-5; }
-
 // Each side of b that lies further out than a's replaces it.
 void Amplia(double a[4], const double b[4]) {
   a[0] = std::min(a[0], b[0]);
   a[1] = std::max(a[1], b[1]);
   a[2] = std::max(a[2], b[2]);
   a[3] = std::min(a[3], b[3]);
-}
-
-void AnnadeMargen(double r[4]) {
-  const double m = (r[2] - r[0]) * 0.05;
-  r[0] -= m;
-  r[2] += m;
-  r[1] += m;
-  r[3] -= m;
 }
 
 } // namespace
@@ -119,18 +111,7 @@ COLORREF TFormVenEdicion::ColorIndice(int32_t indice) {
   return ColoresIndice[(indice < 0 ? 0 : indice) % NumColoresIndice];
 }
 
-COLORREF TFormVenEdicion::ColorNivelIsolux(double nivel) {
-  if (nivel <= 0) return ColorNegro;
-  if (const ObjetivoIluminacion *o = ObtenObjetivoPlanoActual()) {
-    if (o->iluminanciaPlano > 0 && EsIgualTolerante(o->iluminanciaPlano, nivel)) return 0x00FFFF;
-    if (o->minimoRecorridos > 0 && EsIgualTolerante(o->minimoRecorridos, nivel)) return 0x00FF00;
-    if (o->iluminanciaPuntosSeguridad > 0 && EsIgualTolerante(o->iluminanciaPuntosSeguridad, nivel)) return 0x0000FF;
-  }
-  if (EsIgualTolerante(nivel, 10)) return ColorIndice(0);
-  if (EsIgualTolerante(nivel, 20)) return ColorIndice(1);
-  if (EsIgualTolerante(nivel, 2)) return ColorIndice(2);
-  return ColorNivelDefecto();
-}
+COLORREF TFormVenEdicion::ColorNivelIsolux(double nivel) { return ColorNivelIsoluxPlano(nivel); }
 
 COLORREF TFormVenEdicion::ColorNivelDefecto() { return ColoresIndice[3]; }
 
@@ -243,12 +224,11 @@ void TFormVenEdicion::DestruyeTrazador() { trazador_.reset(); }
 
 void TFormVenEdicion::ObtenVentanaConMargen(double rectangulo[4]) {
   ObtenLimitesPlano(rectangulo);
-  AnnadeMargen(rectangulo);
+  AnnadeMargenVentana(rectangulo);
 }
 
 void TFormVenEdicion::ObtenVentanaElementosConMargen(double rectangulo[4]) {
-  CalculaExtensionPlano(ObtenPlanoActual(), rectangulo);
-  AnnadeMargen(rectangulo);
+  CalculaVentanaElementosConMargen(ObtenPlanoActual(), rectangulo);
 }
 
 void TFormVenEdicion::AjustaVistaCliente() {
@@ -270,11 +250,7 @@ void TFormVenEdicion::AjustaVistaRectangulo(RECT *r) {
 }
 
 double TFormVenEdicion::ObtenPasoReticula() const {
-  const Plano *plano = ObtenPlanoActual();
-  const int32_t cero = PasaXPlanoAPantalla(plano, 0.0);
-  for (double paso : {1.0, 10.0, pasoReticulaBase_})
-    if (ValorAbsolutoEntero(PasaXPlanoAPantalla(plano, paso) - cero) > 10) return paso;
-  return pasoReticulaBase_ + 10000.0;
+  return CalculaPasoReticula(ObtenPlanoActual(), pasoReticulaBase_);
 }
 
 void TFormVenEdicion::DibujaLineasReticula(ContextoDispositivo &dc, const RECT &r, int32_t ancho, int32_t alto) const {
@@ -305,73 +281,12 @@ int32_t TFormVenEdicion::PasaXAPantalla(double x) const { return PasaXPlanoAPant
 int32_t TFormVenEdicion::PasaYAPantalla(double y) const { return PasaYPlanoAPantalla(ObtenPlanoActual(), y); }
 
 void TFormVenEdicion::DibujaEjes(ContextoDispositivo &dc, bool imprimiendo) {
-  dc.GuardaEstado();
-  const int32_t f = imprimiendo ? 20 : 12;
-  dc.SeleccionaPluma(CreaPluma(PS_SOLID, 0, ColorNegro));
-  dc.SeleccionaFuente(Fuente{.alto = f, .cara = "Arial"});
-  dc.PonColorTexto(ColorNegro);
-  dc.PonModoFondo(TRANSPARENT);
-
   double v[4];
   if (imprimiendo)
     ObtenVentanaElementosConMargen(v);
   else
     ObtenVentanaConMargen(v);
-  const double xmin = v[0], ymax = v[1], xmax = v[2], ymin = v[3];
-  const double g = ObtenPasoReticula();
-  const int32_t d = direccionY_;
-  auto linea = [&](double x0, double y0, double x1, double y1) {
-    dc.MueveA(PasaXAPantalla(x0), PasaYAPantalla(y0));
-    dc.LineaA(PasaXAPantalla(x1), PasaYAPantalla(y1));
-  };
-  auto texto = [&](uint32_t alineacion, int32_t x, int32_t y, const std::string &t) {
-    dc.PonAlineacionTexto(alineacion);
-    dc.DibujaTexto(x, y, t);
-  };
-  linea(xmin, ymin, xmin, ymax);
-  texto(TA_BOTTOM | TA_CENTER, PasaXAPantalla(xmin), PasaYAPantalla(ymax) - d * f / 2, "Y (m.)");
-  linea(xmin, ymin, xmax, ymin);
-  texto(TA_TOP | TA_RIGHT, PasaXAPantalla(xmax), PasaYAPantalla(ymin) + d * (8 + f), "X (m.)");
-
-  // The values of one axis that get a tick: multiples of the step within [desde, hasta].
-  struct Marcas {
-    double primero, ultimo;
-  };
-  auto marca = [&](double desde, double hasta, bool ejeX) -> Marcas {
-    if (g > pasoReticulaBase_) return {desde, hasta};
-    Marcas m{0, 0};
-    bool hay = false;
-    const double n = std::trunc(std::fabs(hasta - desde) / g + 2);
-    for (double val = -n * g; val <= hasta; val += g) {
-      if (val < desde) continue;
-      if (!hay) m.primero = val;
-      hay = true;
-      m.ultimo = val;
-      const int32_t largo = std::fabs(val) <= 0.0001 ? 8 : 4;
-      if (ejeX) {
-        const int32_t px = PasaXAPantalla(val), py = PasaYAPantalla(ymin);
-        dc.MueveA(px, py - largo);
-        dc.LineaA(px, py + largo);
-      } else {
-        const int32_t px = PasaXAPantalla(xmin), py = PasaYAPantalla(val);
-        dc.MueveA(px - largo, py);
-        dc.LineaA(px + largo, py);
-      }
-    }
-    if (!hay) return {desde, hasta};
-    return m;
-  };
-  const Marcas mx = marca(xmin, xmax, true);
-  const Marcas my = marca(ymin, ymax, false);
-  const int32_t filaX = PasaYAPantalla(ymin) + d * 8;
-  for (double val : {mx.primero, mx.ultimo})
-    texto(TA_TOP | TA_CENTER, PasaXAPantalla(val), filaX, FormateaC("%2.1lf", val));
-  if (mx.primero < 0 && mx.ultimo > 0) texto(TA_TOP | TA_CENTER, PasaXAPantalla(0.0), filaX, "0.0");
-  const int32_t columnaY = PasaXAPantalla(xmin) - 8;
-  for (double val : {my.primero, my.ultimo})
-    texto(TA_BOTTOM | TA_RIGHT, columnaY, PasaYAPantalla(val) + d * f / 2, FormateaC("%2.1lf", val));
-  if (my.primero < 0 && my.ultimo > 0) texto(TA_BOTTOM | TA_RIGHT, columnaY, PasaYAPantalla(0.0) + d * f / 2, "0.0");
-  dc.RestauraEstado(-1);
+  DibujaEjesPlano(dc, v, ObtenPasoReticula(), pasoReticulaBase_, direccionY_, imprimiendo);
 }
 
 // ---------------------------------------------------------------- hint
