@@ -11,6 +11,7 @@
 #pragma once
 
 #include "core/punto.h"
+#include "core/vista_plano.h"
 #include "platform/colores.h"
 #include "platform/contexto_dispositivo.h"
 #include "platform/tipos_dibujo.h"
@@ -58,4 +59,37 @@ public:
   static void DibujaCorteY(ContextoDispositivo &dc, bool ejes, const RejillaCalculo *rejilla, const RECT &panel,
                            Punto corte);
 
+  // ---- Report pictures of the current plan: the printed report's pages, the bitmaps of both
+  // reports and the RTF report's metafiles. Each draws with the view given (VistaInforme of the
+  // caller's rectangle) under GuardaVistaPlano, so the plan's own view and its elements' pixels
+  // are the same afterwards; texts placed above or below a point follow the view's y direction.
+
+  // The current plan's view window fitted into the rectangle (logical units of the caller's
+  // device, {left, top, right, bottom}); the plan's own view when there is none.
+  static VistaPlano VistaInforme(const RECT *rectangulo);
+  // Shading of the measuring plane: the plan's areas framed, the shading clipped to them (cells
+  // below the objective stay the page's colour), obstacles, walls and luminaire dots. A clip that
+  // comes out empty shows the "nullregion" box and leaves the plan without shading.
+  static void DibujaSombreadoInforme(ContextoDispositivo &dc, RejillaCalculo *rejilla, const VistaPlano &vista);
+  // Isolux curves in the report colours of colorNivel, 3-pixel pens and no labels, over the framed
+  // areas, with obstacles, walls and luminaire dots.
+  static void DibujaIsoluxInforme(ContextoDispositivo &dc, RejillaCalculo *rejilla, const VistaPlano &vista,
+                                  const ColorNivel &colorNivel);
+  // The plan with its axes in print sizes and route n (1-based) outlined with its number; the plan
+  // alone when there is no route n.
+  static void DibujaRecorridoInforme(ContextoDispositivo &dc, const VistaPlano &vista, int32_t recorrido);
+  // Every route numbered, in 0x02A00000 when it meets the objectives on the first-height grid, else
+  // in 0x02000080.
+  static void DibujaRecorridosInforme(ContextoDispositivo &dc, const VistaPlano &vista);
+  // The illuminance graph of route n against the objective, framed, in the rectangle; route n
+  // becomes the current route and stays so. A route that does not exist gives a graph over 0 to
+  // 0.5 m.
+  static void DibujaGraficoRecorridoInforme(ContextoDispositivo &dc, const RECT &rectangulo, RejillaCalculo *rejilla,
+                                            int32_t recorrido);
+  // The numbered point objects (test points left out) over the plan with its axes; nothing at all
+  // when the plan has no safety point, extinguisher or electrical panel.
+  static void DibujaPuntosInforme(ContextoDispositivo &dc, const VistaPlano &vista);
+  // The axes of a plan picture in print sizes over the plan's elements with their margin, in the
+  // view given.
+  static void DibujaEjesInforme(ContextoDispositivo &dc, const VistaPlano &vista);
 };

@@ -191,6 +191,33 @@ void TFormVenResultados::DibujaCorteY(ContextoDispositivo &dc, bool ejes, const 
   DibujoResultados::DibujaCorteY(dc, ejes, rejilla, panel, gPuntoCorte);
 }
 
+void TFormVenResultados::DibujaSombreadoInforme(ContextoDispositivo &dc, RejillaCalculo *rejilla,
+                                                const RECT *rectangulo) {
+  DibujoResultados::DibujaSombreadoInforme(dc, rejilla, DibujoResultados::VistaInforme(rectangulo));
+}
+
+void TFormVenResultados::DibujaIsoluxInforme(ContextoDispositivo &dc, RejillaCalculo *rejilla, const RECT *rectangulo) {
+  DibujoResultados::DibujaIsoluxInforme(dc, rejilla, DibujoResultados::VistaInforme(rectangulo),
+                                        [this](double nivel) { return ColorNivelIsolux(nivel); });
+}
+
+void TFormVenResultados::DibujaRecorridoInforme(ContextoDispositivo &dc, const RECT *rectangulo, int32_t recorrido) {
+  DibujoResultados::DibujaRecorridoInforme(dc, DibujoResultados::VistaInforme(rectangulo), recorrido);
+}
+
+void TFormVenResultados::DibujaRecorridosInforme(ContextoDispositivo &dc, const RECT *rectangulo) {
+  DibujoResultados::DibujaRecorridosInforme(dc, DibujoResultados::VistaInforme(rectangulo));
+}
+
+void TFormVenResultados::DibujaGraficoRecorridoInforme(ContextoDispositivo &dc, const RECT &rectangulo,
+                                                       RejillaCalculo *rejilla, int32_t recorrido) {
+  DibujoResultados::DibujaGraficoRecorridoInforme(dc, rectangulo, rejilla, recorrido);
+}
+
+void TFormVenResultados::DibujaPuntosInforme(ContextoDispositivo &dc, const RECT *rectangulo) {
+  DibujoResultados::DibujaPuntosInforme(dc, DibujoResultados::VistaInforme(rectangulo));
+}
+
 // ---------------------------------------------------------------- painting
 
 void TFormVenResultados::DibujaVentana(ContextoDispositivo &dc, const RECT &cliente) {

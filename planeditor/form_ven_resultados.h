@@ -102,6 +102,17 @@ public:
   static void DibujaOrigen(ContextoDispositivo &dc);
   void DibujaReticula(ContextoDispositivo &dc, const RECT &rectangulo);
 
+  // ---- Report drawings (DibujoResultados), into a report's context: given a rectangle the plan is
+  // fitted into it, else drawn in its own view; either way the plan's view is the same afterwards.
+  void DibujaSombreadoInforme(ContextoDispositivo &dc, RejillaCalculo *rejilla, const RECT *rectangulo);
+  void DibujaIsoluxInforme(ContextoDispositivo &dc, RejillaCalculo *rejilla, const RECT *rectangulo);
+  void DibujaRecorridoInforme(ContextoDispositivo &dc, const RECT *rectangulo, int32_t recorrido);
+  void DibujaRecorridosInforme(ContextoDispositivo &dc, const RECT *rectangulo);
+  // Route n becomes the window's current route.
+  void DibujaGraficoRecorridoInforme(ContextoDispositivo &dc, const RECT &rectangulo, RejillaCalculo *rejilla,
+                                     int32_t recorrido);
+  void DibujaPuntosInforme(ContextoDispositivo &dc, const RECT *rectangulo);
+
   // ---- Sections through the cross, into a graph panel (pixels); axes only on a full paint
   static void DibujaCorteX(ContextoDispositivo &dc, bool ejes, const RejillaCalculo *rejilla, const RECT &panel);
   static void DibujaCorteY(ContextoDispositivo &dc, bool ejes, const RejillaCalculo *rejilla, const RECT &panel);

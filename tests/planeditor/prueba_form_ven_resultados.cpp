@@ -203,6 +203,45 @@ TEST_F(Resultados, IsoluxNadaConMaximoCero) {
   EXPECT_TRUE(registro.Llamadas().empty());
 }
 
+// The report drawings of the window, given a picture rectangle or none, leave the plan in the view
+// the window shows: the screen needs no refit after a report. The route graph makes its route the
+// window's current one.
+TEST_F(Resultados, DibujosDeInformeDejanLaVistaDeLaVentana) {
+  AnnadeRectangulo(RECINTO_AREA, 0, 0, 10, 10);
+  AnnadeRecinto(RECINTO_RECORRIDO, {{1, 2}, {9, 2}}, false);
+  AnnadeRecinto(RECINTO_RECORRIDO, {{1, 8}, {9, 8}}, false);
+  AnnadePunto(PUNTO_SEGURIDAD, 5, 5);
+  LlenaRejilla(7, 10, [](double x, double) { return 1.0 + x; });
+  TFormVenResultados ventana(nullptr);
+  ventana.resize(300, 300);
+  ventana.ActualizaVista();
+  const VistaPlano pantalla = ObtenVistaPlano(Plan());
+  const Recinto *area = static_cast<const Recinto *>(Plan()->recintos->primero->elemento);
+  const PixelRecinto esquina = area->pixeles[2];
+  MapaBits hoja(400, 300);
+  const RECT rectangulo{50, 50, 350, 250};
+  RejillaCalculo *rejilla = ObtenRejillaCalculo(1);
+  for (const RECT *r : {&rectangulo, static_cast<const RECT *>(nullptr)}) {
+    ContextoDispositivo &dc = hoja.Contexto();
+    ventana.DibujaSombreadoInforme(dc, rejilla, r);
+    ventana.DibujaIsoluxInforme(dc, rejilla, r);
+    ventana.DibujaRecorridoInforme(dc, r, 1);
+    ventana.DibujaRecorridosInforme(dc, r);
+    ventana.DibujaPuntosInforme(dc, r);
+    EXPECT_EQ(ObtenVistaPlano(Plan()), pantalla) << (r ? "rectangle" : "none");
+    EXPECT_EQ(area->pixeles[2].x, esquina.x);
+    EXPECT_EQ(area->pixeles[2].y, esquina.y);
+  }
+  ventana.DibujaGraficoRecorridoInforme(hoja.Contexto(), RECT{35, 35, 365, 265}, rejilla, 2);
+  EXPECT_EQ(TFormVenResultados::ObtenRecorridoActual(), 2);
+  // The picture was drawn in the rectangle's view, not the window's: the plan starts at column 100
+  // of the rectangle, while the window's view would have shaded from column 2.
+  hoja.Rellena(0x00FFFFFF);
+  ventana.DibujaSombreadoInforme(hoja.Contexto(), rejilla, &rectangulo);
+  EXPECT_NE(hoja.LeePixel(200, 150), 0x00FFFFFFu);
+  EXPECT_EQ(hoja.LeePixel(60, 150), 0x00FFFFFFu);
+}
+
 TEST(IndiceNivelIsoluxDefecto, PrimerNivelIgualOMayor) {
   const std::pair<double, int32_t> casos[] = {{0.3, 0}, {0.5, 0}, {7.3, 4}, {20, 5}, {25, 6}};
   for (auto [v, i] : casos) EXPECT_EQ(IndiceNivelIsoluxDefecto(v), i) << v;
