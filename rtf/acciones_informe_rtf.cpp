@@ -1,32 +1,26 @@
 #include "rtf/acciones_informe_rtf.h"
 
-#include <functional>
-
 #include "database/presupuesto.h"
 #include "database/ventana_mensajes_catalogo.h"
 #include "rtf/informe_rtf.h"
 
-namespace {
-
-// One document of the brand's report with the chapter between its beginning and its end. The
-// result is the writer's sticky status, so that a failure in any step is reported.
-int EscribeDocumento(const std::string &fichero, const std::function<int(InformeRTF &)> &capitulo) {
+// Otherwise the result is the writer's sticky status, so that a failure in any step is reported.
+int EscribeDocumentoRTF(const std::string &fichero, const std::function<int(InformeRTF &)> &capitulo) {
   std::unique_ptr<InformeRTF> informe = CreaInformeRTF(fichero);
   if (informe->ObtenEstado() != RTF_OK) return RTF_SIN_FICHERO;
   informe->IniciaDocumento();
-  capitulo(*informe);
+  const int resultado = capitulo(*informe);
   informe->TerminaDocumento();
-  return informe->ObtenEstado() == RTF_OK ? 0 : RTF_ERROR_ESCRITURA;
+  if (informe->ObtenEstado() != RTF_OK) return RTF_ERROR_ESCRITURA;
+  return resultado == CAPITULO_NO_ESCRITO ? CAPITULO_NO_ESCRITO : 0;
 }
 
-}  // namespace
-
 int EscribePresupuestoRTF(const std::string &fichero) {
-  return EscribeDocumento(fichero, [](InformeRTF &i) { return i.EscribeProductosProyecto(); });
+  return EscribeDocumentoRTF(fichero, [](InformeRTF &i) { return i.EscribeProductosProyecto(); });
 }
 
 int EscribeContraPortadaRTF(const std::string &fichero) {
-  return EscribeDocumento(fichero, [](InformeRTF &i) { return i.EscribePaginaLogos(); });
+  return EscribeDocumentoRTF(fichero, [](InformeRTF &i) { return i.EscribePaginaLogos(); });
 }
 
 void PonAccionesInformeRTF() {

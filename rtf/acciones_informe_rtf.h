@@ -4,9 +4,18 @@
 // makes the brand's report class on the file. Start-up calls it once; tests call it themselves.
 #pragma once
 
+#include <functional>
 #include <string>
 
-// 0 written; 1 the file could not be created; 2 a write failed (what was written stays).
+class InformeRTF;
+
+// One document of the brand's report on the file with the chapter between its beginning and its
+// end: 0 written; 1 the file could not be created; 2 a write failed (what was written stays);
+// CAPITULO_NO_ESCRITO when the chapter is one this program does not write yet (the document holds
+// no chapter then, and must not be taken for one written).
+int EscribeDocumentoRTF(const std::string &fichero, const std::function<int(InformeRTF &)> &capitulo);
+
+// The results of EscribeDocumentoRTF.
 int EscribePresupuestoRTF(const std::string &fichero);
 int EscribeContraPortadaRTF(const std::string &fichero);
 

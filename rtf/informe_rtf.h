@@ -15,7 +15,8 @@
 // after a failing step; the writer's own status stays sticky for the command to read.
 //
 // Chapters whose content is not written yet are virtual operations that write nothing and
-// return 0, so that the export commands can call every chapter in order.
+// return CAPITULO_NO_ESCRITO, so that the export commands can call every chapter in order and
+// still tell a chapter written from one that is not.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +28,9 @@
 
 struct Lista;
 struct Plano;
+
+// The result of a chapter this program does not write yet: never 0, which says written.
+inline constexpr int CAPITULO_NO_ESCRITO = -1;
 
 class InformeRTF : public RTF {
 public:
@@ -53,47 +57,47 @@ public:
   virtual int DefineSeccionConCabecera(const char *proyecto, const char *plano, char orientacion);
 
   // Chapters, in the order of the report's operations.
-  virtual int EscribePortada() { return 0; }
-  virtual int EscribePortadaSennalizacion() { return 0; }
-  virtual int EscribeCapituloInformacionAdicional() { return 0; }
-  virtual int EscribePaginaPrueba() { return 0; }
-  virtual int EscribeAntipanico() { return 0; }
-  virtual int EscribeNotas() { return 0; }
-  virtual int EscribeInformacionAdicional() { return 0; }
-  virtual int EscribeCatalogoUtilizado() { return 0; }
-  virtual int EscribeObjetivos() { return 0; }
-  virtual int EscribeDefinicionEjes() { return 0; }
-  virtual int EscribePuestaEnMarcha() { return 0; }
-  virtual int EscribeInformacionPlano() { return 0; }
+  virtual int EscribePortada() { return CAPITULO_NO_ESCRITO; }
+  virtual int EscribePortadaSennalizacion() { return CAPITULO_NO_ESCRITO; }
+  virtual int EscribeCapituloInformacionAdicional() { return CAPITULO_NO_ESCRITO; }
+  virtual int EscribePaginaPrueba() { return CAPITULO_NO_ESCRITO; }
+  virtual int EscribeAntipanico() { return CAPITULO_NO_ESCRITO; }
+  virtual int EscribeNotas() { return CAPITULO_NO_ESCRITO; }
+  virtual int EscribeInformacionAdicional() { return CAPITULO_NO_ESCRITO; }
+  virtual int EscribeCatalogoUtilizado() { return CAPITULO_NO_ESCRITO; }
+  virtual int EscribeObjetivos() { return CAPITULO_NO_ESCRITO; }
+  virtual int EscribeDefinicionEjes() { return CAPITULO_NO_ESCRITO; }
+  virtual int EscribePuestaEnMarcha() { return CAPITULO_NO_ESCRITO; }
+  virtual int EscribeInformacionPlano() { return CAPITULO_NO_ESCRITO; }
   // The project line above the top margin, the plan line below it (one blank without a plan),
   // the designer logo at the foot, and optionally a rule between two text columns and an empty
   // box that reserves the foot of the page.
   virtual int EscribeCabeceraPlano(const char *proyecto, const char *plano, bool lineaCentral,
                                    double inicioLinea, double finLinea, bool reservaPie);
-  virtual int EscribeTituloSituacionLuminarias() { return 0; }
-  virtual int EscribeTablaLuminarias() { return 0; }
-  virtual int EscribeTablaTramos() { return 0; }
-  virtual int EscribeTablaBalizas() { return 0; }
-  virtual int EscribePlanoProductos() { return 0; }
-  virtual int EscribeRejillaAltura() { return 0; }
-  virtual int EscribeIsolux() { return 0; }
-  virtual int EscribeVolumenAntipanico() { return 0; }
-  virtual int EscribeResultadoVolumen() { return 0; }
-  virtual int EscribeRecorridos() { return 0; }
-  virtual int EscribeTituloRecorridos() { return 0; }
-  virtual int EscribeTituloRecorridosPlano() { return 0; }
-  virtual int EscribeResultadosRecorridos() { return 0; }
-  virtual int EscribePlanoRecorridos() { return 0; }
-  virtual int EscribePuntosSeguridad() { return 0; }
-  virtual int EscribeTituloPuntosSeguridad() { return 0; }
-  virtual int EscribeTablaPuntosSeguridad() { return 0; }
-  virtual int EscribeCoberturaSennalizacion(Plano *, const char *) { return 0; }
-  virtual int EscribeInstalacionSennalizacion(Plano *, const char *) { return 0; }
-  virtual int EscribePlanoRotulosExternos(Plano *, const char *) { return 0; }
-  virtual int EscribeIluminacionRotulos(Plano *, const char *) { return 0; }
-  virtual int EscribePlanoPuntosSeguridad() { return 0; }
-  virtual int EscribeProductosPlano() { return 0; }
-  virtual int EscribeProductosPlanoFabricante() { return 0; }
+  virtual int EscribeTituloSituacionLuminarias() { return CAPITULO_NO_ESCRITO; }
+  virtual int EscribeTablaLuminarias() { return CAPITULO_NO_ESCRITO; }
+  virtual int EscribeTablaTramos() { return CAPITULO_NO_ESCRITO; }
+  virtual int EscribeTablaBalizas() { return CAPITULO_NO_ESCRITO; }
+  virtual int EscribePlanoProductos() { return CAPITULO_NO_ESCRITO; }
+  virtual int EscribeRejillaAltura() { return CAPITULO_NO_ESCRITO; }
+  virtual int EscribeIsolux() { return CAPITULO_NO_ESCRITO; }
+  virtual int EscribeVolumenAntipanico() { return CAPITULO_NO_ESCRITO; }
+  virtual int EscribeResultadoVolumen() { return CAPITULO_NO_ESCRITO; }
+  virtual int EscribeRecorridos() { return CAPITULO_NO_ESCRITO; }
+  virtual int EscribeTituloRecorridos() { return CAPITULO_NO_ESCRITO; }
+  virtual int EscribeTituloRecorridosPlano() { return CAPITULO_NO_ESCRITO; }
+  virtual int EscribeResultadosRecorridos() { return CAPITULO_NO_ESCRITO; }
+  virtual int EscribePlanoRecorridos() { return CAPITULO_NO_ESCRITO; }
+  virtual int EscribePuntosSeguridad() { return CAPITULO_NO_ESCRITO; }
+  virtual int EscribeTituloPuntosSeguridad() { return CAPITULO_NO_ESCRITO; }
+  virtual int EscribeTablaPuntosSeguridad() { return CAPITULO_NO_ESCRITO; }
+  virtual int EscribeCoberturaSennalizacion(Plano *, const char *) { return CAPITULO_NO_ESCRITO; }
+  virtual int EscribeInstalacionSennalizacion(Plano *, const char *) { return CAPITULO_NO_ESCRITO; }
+  virtual int EscribePlanoRotulosExternos(Plano *, const char *) { return CAPITULO_NO_ESCRITO; }
+  virtual int EscribeIluminacionRotulos(Plano *, const char *) { return CAPITULO_NO_ESCRITO; }
+  virtual int EscribePlanoPuntosSeguridad() { return CAPITULO_NO_ESCRITO; }
+  virtual int EscribeProductosPlano() { return CAPITULO_NO_ESCRITO; }
+  virtual int EscribeProductosPlanoFabricante() { return CAPITULO_NO_ESCRITO; }
   // "Resumen: Lista de productos": the project's references with their units and, with a priced
   // catalogue, the line amounts and the total; the generic sign labels on a row of their own.
   // Nothing is written (0) when the project has no references.
@@ -101,12 +105,12 @@ public:
   // The maker's logos and certification marks, on a landscape page of its own; written only when
   // the project's designer company is the brand itself (any letter case), else nothing and 0.
   virtual int EscribePaginaLogos();
-  virtual int EscribeProductosProyectoFabricante() { return 0; }
-  virtual int EscribeTituloResumen() { return 0; }
-  virtual int EscribeResumenIluminacion(int, double, double, double, double) { return 0; }
-  virtual int EscribeTituloResumenSennalizacion() { return 0; }
-  virtual int EscribeResumenSennalizacion() { return 0; }
-  virtual int EscribeTextoPuestaEnMarcha() { return 0; }
+  virtual int EscribeProductosProyectoFabricante() { return CAPITULO_NO_ESCRITO; }
+  virtual int EscribeTituloResumen() { return CAPITULO_NO_ESCRITO; }
+  virtual int EscribeResumenIluminacion(int, double, double, double, double) { return CAPITULO_NO_ESCRITO; }
+  virtual int EscribeTituloResumenSennalizacion() { return CAPITULO_NO_ESCRITO; }
+  virtual int EscribeResumenSennalizacion() { return CAPITULO_NO_ESCRITO; }
+  virtual int EscribeTextoPuestaEnMarcha() { return CAPITULO_NO_ESCRITO; }
 
 protected:
   // The section break and page set-up that open a chapter: a new section unless no chapter has

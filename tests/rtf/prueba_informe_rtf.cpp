@@ -369,3 +369,48 @@ TEST_F(InformeRTFPrueba, ElPresupuestoDelCatalogoSeCompletaConLaContraportada) {
   EXPECT_NE(paginas[1].find("Presupuesto del catalogo"), std::string::npos);
   EXPECT_NE(paginas[2].find(kWebTravenio), std::string::npos) << paginas[2];
 }
+
+// A chapter this program does not write yet answers CAPITULO_NO_ESCRITO, never the 0 of a chapter
+// written, and the document writer passes the difference on; the two chapters it writes (the
+// budget's product list and its back cover) still answer 0, also when they have nothing to write.
+TEST_F(InformeRTFPrueba, CapituloNoEscritoNoPasaPorEscrito) {
+  using Capitulo = int (InformeRTF::*)();
+  const std::pair<const char *, Capitulo> sinEscribir[] = {
+      {"portada", &InformeRTF::EscribePortada},
+      {"antipánico", &InformeRTF::EscribeAntipanico},
+      {"plano de productos", &InformeRTF::EscribePlanoProductos},
+      {"rejilla", &InformeRTF::EscribeRejillaAltura},
+      {"isolux", &InformeRTF::EscribeIsolux},
+      {"recorridos", &InformeRTF::EscribeRecorridos},
+      {"plano de recorridos", &InformeRTF::EscribePlanoRecorridos},
+      {"puntos de seguridad", &InformeRTF::EscribePuntosSeguridad},
+      {"plano de puntos", &InformeRTF::EscribePlanoPuntosSeguridad},
+  };
+  int n = 0;
+  for (const auto &[nombre, capitulo] : sinEscribir) {
+    const fs::path fichero = CarpetaPrueba() / ("capitulo" + std::to_string(n++) + ".rtf");
+    int directo = 0;
+    Documento(fichero, [&](InformeRTF &i) { directo = (i.*capitulo)(); });
+    EXPECT_EQ(directo, CAPITULO_NO_ESCRITO) << nombre;
+    EXPECT_EQ(EscribeDocumentoRTF(fichero.string(), [&](InformeRTF &i) { return (i.*capitulo)(); }),
+              CAPITULO_NO_ESCRITO)
+        << nombre;
+  }
+  InformeRTF informe(CarpetaPrueba() / "firma.rtf");
+  EXPECT_EQ(informe.EscribeCoberturaSennalizacion(nullptr, ""), CAPITULO_NO_ESCRITO);
+  EXPECT_EQ(informe.EscribeResumenIluminacion(1, 0, 0, 0, 0), CAPITULO_NO_ESCRITO);
+  EXPECT_NE(CAPITULO_NO_ESCRITO, 0);
+
+  // Written chapters: the product list of a project without references and the back cover of a
+  // designer who is not the brand write nothing, and that is their whole content.
+  Empresa("Otra empresa");
+  EXPECT_EQ(EscribePresupuestoRTF((CarpetaPrueba() / "presupuesto.rtf").string()), 0);
+  EXPECT_EQ(EscribeContraPortadaRTF((CarpetaPrueba() / "contraportada.rtf").string()), 0);
+  Empresa("travenio");
+  EXPECT_EQ(EscribeContraPortadaRTF((CarpetaPrueba() / "contraportada_marca.rtf").string()), 0);
+  EXPECT_NE(LeeFicheroPrueba(CarpetaPrueba() / "contraportada_marca.rtf").find(kWebTravenio), std::string::npos);
+  // A file that cannot be created still says so first.
+  EXPECT_EQ(EscribeDocumentoRTF((CarpetaPrueba() / "no" / "hay.rtf").string(),
+                                [](InformeRTF &i) { return i.EscribeIsolux(); }),
+            RTF_SIN_FICHERO);
+}
