@@ -13,6 +13,7 @@
 #include "core/objetivo_iluminacion.h"
 #include "platform/caja_mensaje.h"
 #include "platform/destino_registro.h"
+#include "rtf/imagen_wmf.h"
 
 #include <algorithm>
 #include <cmath>
@@ -254,6 +255,33 @@ TEST_F(DibujoInforme, PuntosNumeradosONadaConSoloPuntosDePrueba) {
       EXPECT_NEAR(l.puntos.at(0).y, FilaInforme(7) - 24, 1);
     }
   EXPECT_TRUE(numero);
+}
+
+// The RTF report's way: the shading recorded as an enhanced metafile of 1500 × 1000 units with the
+// plan fitted into the inner rectangle (50 units in from the frame), then played into a bitmap of
+// a fifth of that size. The plan's 10 m fill 896 units of height from x = 300, y = 50: on the
+// bitmap x = 0 m lies at column 60 and 1 m spans about 17.9 pixels.
+TEST_F(DibujoInforme, SombreadoGrabadoEnUnMetarchivo) {
+  ObtenObjetivoPlanoActual()->iluminanciaPlano = 0.5;
+  LlenaRejilla(7, 10, [](double x, double) { return x >= 4.0 && x <= 5.0 ? 3.17 : 0.4; });
+  const RECT marco{0, 0, 1500, 1000};
+  const RECT interior{50, 50, 1450, 950};
+  ImagenWMF *imagen = CreaImagenWMF(2, &marco, nullptr, "");
+  ASSERT_NE(imagen, nullptr);
+  DibujoResultados::DibujaSombreadoInforme(*ObtenDCImagenWMF(imagen), ObtenRejillaCalculo(1),
+                                           DibujoResultados::VistaInforme(&interior));
+  ASSERT_NE(CierraImagenWMF(imagen), nullptr);
+  MapaBits jugado(300, 200);
+  jugado.Rellena(0x00FFFFFF);
+  const RECT caja{0, 0, 300, 200};
+  DibujaImagenWMF(imagen, &jugado.Contexto(), &caja, 0);
+  LiberaImagenWMF(imagen);
+  auto pixel = [&](double x, double y) {
+    return jugado.LeePixel(static_cast<int32_t>(60 + x * 17.92), static_cast<int32_t>(10 + (10 - y) * 17.92));
+  };
+  EXPECT_EQ(pixel(4.5, 5.0), 0x00A0A0A0u);
+  EXPECT_EQ(pixel(2.5, 5.0), 0x00FFFFFFu) << "below the objective";
+  EXPECT_EQ(jugado.LeePixel(30, 100), 0x00FFFFFFu) << "left of the plan";
 }
 
 } // namespace
