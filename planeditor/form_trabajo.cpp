@@ -22,6 +22,7 @@
 #include "planeditor/form_ven_recintos.h"
 #include "planeditor/form_ven_resultados.h"
 #include "planeditor/servicios_editor_plano.h"
+#include "planeditor/ventana_plano_productos.h"
 #include "platform/caja_mensaje.h"
 #include "platform/formato.h"
 #include "shell/form_herramientas.h"
@@ -192,13 +193,15 @@ TFormTrabajo::TFormTrabajo(QWidget *parent) : QWidget(parent) {
   stbarAyuda_ = new BarraEstadoAyuda(this);
   CalculaRectanguloColocacion();
   venRecintos_ = new TFormVenRecintos(this);
-  venProductos_ = new TFormVenEdicion(this);
+  venProductos_ = new VentanaPlanoProductos(this);
   venResultados_ = new TFormVenResultados(this);
   herramientas_ = new TFormHerramientas(this);
   palEdicionPlano_ = new TFormPaletaControl(herramientas_->ObtenPagina(TFormHerramientas::tbShPlano));
   palProductos_ = new TFormPaletaControl(herramientas_->ObtenPagina(TFormHerramientas::tbShProductos));
   palResultados_ = new TFormPaletaControl(herramientas_->ObtenPagina(TFormHerramientas::tbShResultados));
   ColocaComponentes();
+  // The tools form reaches down to the status bar's top; the bar stays whole above it.
+  stbarAyuda_->raise();
 
   ActivaModoPlano();
   BorraBarraEstado();

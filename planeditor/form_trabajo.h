@@ -7,8 +7,8 @@
 // palettes, the plan windows' keys and the main window call: delete the selection, start a point
 // object or an evacuation route, refresh the language, and the grid and DXF-template flags.
 //
-// The products window is for now a plan window of the base class (it draws the plan); its own
-// class replaces it when it is built. The three palettes are for now empty palettes of the base
+// The products window is for now a plan window of the base class that draws the plan
+// (VentanaPlanoProductos); its own class replaces it when it is built. The three palettes are for now empty palettes of the base
 // class, of the size the tools form gives them.
 //
 // Layout, in pixels of the work area's client: the placement rectangle of the plan windows is
@@ -142,7 +142,6 @@ private:
   // Steps shared after the per-mode steps: palette refreshed, status bar emptied, tab, focus.
   void TerminaCambioModo();
   void IniciaColocacionPunto(int16_t tipo, int cadenaError);
-  void CierraDialogoDistancias();
 
   RECT rectanguloColocacion_{};
   int32_t modo_ = 1;

@@ -24,6 +24,7 @@
 #include "platform/caja_mensaje.h"
 #include "platform/conexion_base_datos.h"
 #include "platform/destino_registro.h"
+#include "platform/modulo_idioma.h"
 #include "shell/form_herramientas.h"
 #include "shell/form_paleta_control.h"
 
@@ -631,4 +632,38 @@ TEST(InformeRTF, BanderaDelDestinoDelInforme)
     EXPECT_EQ(EsInformeRTF(), 1);
     PonInformeRTF(0);
     EXPECT_EQ(EsInformeRTF(), 0);
+}
+
+// Until the products window is built, products mode shows the plan in a plan window that draws it.
+TEST_F(AreaTrabajo, ModoProductosMuestraElPlano)
+{
+    ObtenProyecto()->nombre = "Hospital";
+    Plan()->nombre = "Planta 1";
+    Plan()->cargado = 1;
+    AnnadeRectangulo(0, 0, 0, 5, 5);
+    AnnadeRectangulo(1, 6, 0, 8, 2);
+    trabajo->ActivaModoProductos();
+    TFormVenEdicion *ventana = trabajo->ObtenVentanaProductos();
+    ventana->PintaSiPendiente();
+    const MapaBits &bufer = ventana->ObtenBufer();
+    EXPECT_EQ(bufer.LeePixel(Px(2.5), Py(2.5)) & 0xFFFFFF, 0x000000u) << "the calculation area";
+    EXPECT_EQ(bufer.LeePixel(Px(7), Py(1)) & 0xFFFFFF, ColorObstaculo & 0xFFFFFF) << "the obstacle";
+    EXPECT_EQ(trabajo->ObtenNombrePlano(), "Hospital : Planta 1");
+}
+
+TEST_F(AreaTrabajo, TraduceTextosCambiaLasPestanasAlIdiomaCargado)
+{
+    const auto modulo = ModuloIdioma::CreaDesdeTexto("[cadenas]\n855\tPlan\n856\tEdit plan\n857\tProd.\n"
+                                                     "858\tPlace products\n859\tResults\n860\tResults view\n");
+    ASSERT_NE(modulo, nullptr);
+    CargarTablaCadenas(modulo.get());
+    trabajo->TraduceTextos();
+    RestableceTablasTexto();
+    BarraPestanasModos *barra = Herramientas().ObtenBarraPestanas();
+    EXPECT_EQ(barra->tabText(0).toStdString(), "Plan");
+    EXPECT_EQ(barra->tabToolTip(1).toStdString(), "Place products");
+    EXPECT_EQ(barra->tabText(2).toStdString(), "Results");
+    // A longer caption widens its tab rather than being cut.
+    const QFontMetrics m(barra->font());
+    EXPECT_GE(barra->tabRect(2).width(), m.horizontalAdvance("Results"));
 }
