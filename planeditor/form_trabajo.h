@@ -162,6 +162,14 @@ private:
 
 // The work area, set by its constructor and cleared by its destructor; null while none exists.
 extern TFormTrabajo *FormTrabajo;
+// Its plan windows and palettes, set and cleared with it. The products window and the palettes are
+// of their base classes until their own classes are built.
+extern TFormVenRecintos *FormVenRecintos;
+extern TFormVenEdicion *FormVenProductos;
+extern TFormVenResultados *FormVenResultados;
+extern TFormPaletaControl *FormPalEdicionPlano;
+extern TFormPaletaControl *FormPaletaProductos;
+extern TFormPaletaControl *FormPaletaResultados;
 
 // The report-destination flag: 0 at start and once a print has begun, 1 once an RTF export has
 // begun; the report options dialogs read it.

@@ -133,6 +133,10 @@ bool EsAzul(QRgb c) { return qBlue(c) > 150 && qRed(c) < 100; }
 TEST_F(AreaTrabajo, ColocaVentanasHerramientasBarraYNombreSegunElTamano)
 {
     EXPECT_EQ(FormTrabajo, trabajo);
+    EXPECT_EQ(FormVenRecintos, trabajo->ObtenVentanaRecintos());
+    EXPECT_EQ(FormVenProductos, trabajo->ObtenVentanaProductos());
+    EXPECT_EQ(FormVenResultados, trabajo->ObtenVentanaResultados());
+    EXPECT_EQ(FormPaletaResultados, trabajo->ObtenPaletaResultados());
     struct Caso {
         int ancho, alto;
     };
@@ -158,7 +162,10 @@ TEST_F(AreaTrabajo, ColocaVentanasHerramientasBarraYNombreSegunElTamano)
     EXPECT_EQ(CopiaRectangulo(&copia, &r), &copia);
     EXPECT_EQ(copia, r);
     panel.reset();
-    EXPECT_EQ(FormTrabajo, nullptr) << "the destructor clears the program-wide reference";
+    EXPECT_EQ(FormTrabajo, nullptr) << "the destructor clears the program-wide references";
+    EXPECT_EQ(FormVenRecintos, nullptr);
+    EXPECT_EQ(FormVenResultados, nullptr);
+    EXPECT_EQ(FormPalEdicionPlano, nullptr);
 }
 
 TEST_F(AreaTrabajo, NombreDelProyectoYDelPanelEnLaCabecera)
