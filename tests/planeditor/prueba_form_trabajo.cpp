@@ -28,7 +28,9 @@
 #include "shell/form_herramientas.h"
 #include "shell/form_paleta_control.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPixmap>
 
 #include <cstring>
@@ -332,13 +334,26 @@ TEST_F(AreaTrabajo, UnClicEnLaPestanaCambiaElModo)
 {
     AnnadeRectangulo(0, 0, 0, 5, 5);
     BarraPestanasModos *barra = Herramientas().ObtenBarraPestanas();
-    barra->setCurrentIndex(TFormHerramientas::tbShProductos);
+    auto clic = [barra](int pestana) {
+        const QPointF centro = barra->tabRect(pestana).center();
+        QMouseEvent pulsa(QEvent::MouseButtonPress, centro, barra->mapToGlobal(centro), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent suelta(QEvent::MouseButtonRelease, centro, barra->mapToGlobal(centro), Qt::LeftButton,
+                           Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(barra, &pulsa);
+        QApplication::sendEvent(barra, &suelta);
+    };
+    clic(TFormHerramientas::tbShProductos);
     EXPECT_EQ(trabajo->ObtenModo(), 2);
+    EXPECT_FALSE(trabajo->ObtenVentanaProductos()->isHidden());
     VaciaRecintos();
-    barra->setCurrentIndex(TFormHerramientas::tbShResultados);
+    clic(TFormHerramientas::tbShResultados);
     EXPECT_EQ(trabajo->ObtenModo(), 1);
     EXPECT_EQ(barra->currentIndex(), TFormHerramientas::tbShPlano);
     EXPECT_EQ(TextosCajas(), std::vector<std::string>{Caja(852, 21)});
+    clic(TFormHerramientas::tbShProductos);
+    EXPECT_EQ(trabajo->ObtenModo(), 1);
+    EXPECT_EQ(TextosCajas(), (std::vector<std::string>{Caja(852, 21), Caja(853, 21)}));
 }
 
 // ---------------------------------------------------------------- status bar
