@@ -728,3 +728,26 @@ TEST_F(AreaTrabajo, RecolocarElOrigenMueveLasLuminariasOFallaSinMoverNada)
     EXPECT_DOUBLE_EQ(static_cast<const Punto *>(otra->puntos->primero->elemento)->x, -3.0);
     EXPECT_EQ(ListaObtenNumElementos(Plan()->recintos), 2) << "the deletion itself stands";
 }
+
+// With the plan of a program just started (no project, no plan opened) the work area builds,
+// switches, paints and refuses the commands.
+TEST_F(AreaTrabajo, ConElPlanDeUnProgramaRecienArrancadoNadaFalla)
+{
+    panel.reset();
+    LiberaProyectoYPlanoActual();
+    panel = std::make_unique<QWidget>();
+    panel->resize(640, 480);
+    trabajo = new TFormTrabajo(panel.get());
+    panel->show();
+    ConectaAreaTrabajo();
+    for (int modo : {2, 3, 1}) {
+        ActivaModo(modo);
+        EXPECT_EQ(trabajo->ObtenModo(), modo);
+        EXPECT_FALSE(panel->grab().isNull());
+    }
+    trabajo->BorraElementosSeleccionados();
+    trabajo->IniciaColocacionPuntoTest();
+    EXPECT_EQ(TextosCajas(), std::vector<std::string>{Caja(629, 21)});
+    Herramientas().SeleccionaPestana(TFormHerramientas::tbShResultados);
+    EXPECT_EQ(trabajo->ObtenModo(), 1);
+}
