@@ -751,3 +751,19 @@ TEST_F(AreaTrabajo, ConElPlanDeUnProgramaRecienArrancadoNadaFalla)
     Herramientas().SeleccionaPestana(TFormHerramientas::tbShResultados);
     EXPECT_EQ(trabajo->ObtenModo(), 1);
 }
+
+// The hint of the tab under the pointer, none off the tab row.
+TEST_F(AreaTrabajo, PistaDeLaPestanaBajoElPuntero)
+{
+    BarraPestanasModos *barra = Herramientas().ObtenBarraPestanas();
+    auto mueve = [barra](QPointF p) {
+        QMouseEvent e(QEvent::MouseMove, p, barra->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(barra, &e);
+    };
+    for (int pestana : {1, 0, 2}) {
+        mueve(barra->tabRect(pestana).center());
+        EXPECT_EQ(barra->toolTip().toStdString(), TextoCadena(856 + 2 * pestana)) << pestana;
+    }
+    mueve(QPointF(barra->tabRect(2).right() + 3, barra->height() / 2.0));
+    EXPECT_TRUE(barra->toolTip().isEmpty()) << "right of the last tab";
+}
