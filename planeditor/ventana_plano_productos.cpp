@@ -10,9 +10,9 @@
 #include "core/punto_seguridad.h"
 #include "core/salidas_plano.h"
 #include "core/vista_plano.h"
-#include "planeditor/colores_editor.h"
+#include "core/colores_editor.h"
 #include "planeditor/form_ven_recintos.h"
-#include "planeditor/primitivas_plano.h"
+#include "core/primitivas_plano.h"
 #include "planeditor/servicios_editor_plano.h"
 #include "platform/formato.h"
 

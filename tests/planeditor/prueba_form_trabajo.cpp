@@ -16,7 +16,7 @@
 #include "database/exportador_prod.h"
 #include "database/modulo_datos_oledb.h"
 #include "dxf/enlace_interfaz_dxf.h"
-#include "planeditor/colores_editor.h"
+#include "core/colores_editor.h"
 #include "planeditor/form_trabajo.h"
 #include "planeditor/form_ven_recintos.h"
 #include "planeditor/form_ven_resultados.h"
