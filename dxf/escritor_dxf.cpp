@@ -465,8 +465,7 @@ int EscritorDXF::EscribeSeccionBlocks() {
   Lista *usados = ObtenPlanoActual() ? ObtenProductosUtilizadosPlano() : nullptr;
   if (usados) {
     int32_t posicion = 0;
-    for (auto *r = static_cast<ReferenciaCatalogo *>(ListaObtenPrimero(usados)); r;
-         r = static_cast<ReferenciaCatalogo *>(ListaObtenSiguiente(usados))) {
+    for (const ReferenciaCatalogo *r : Elementos<const ReferenciaCatalogo>(usados)) {
       ++posicion;
       if (r->Utilizados == 0) continue;
       const std::string base = NombreBloqueReferencia(r, posicion);

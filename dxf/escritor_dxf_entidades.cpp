@@ -373,8 +373,7 @@ int EscritorDXF::EscribeLeyendaProductos(double x0, double &y, double paso) {
   const std::string capa = TextoCadena(432);
   int r = 0;
   int32_t posicion = 0;
-  for (auto *ref = static_cast<ReferenciaCatalogo *>(ListaObtenPrimero(usados)); ref;
-       ref = static_cast<ReferenciaCatalogo *>(ListaObtenSiguiente(usados))) {
+  for (const ReferenciaCatalogo *ref : Elementos<const ReferenciaCatalogo>(usados)) {
     ++posicion;
     if (ref->Utilizados == 0) continue;
     r |= Fallo(Insercion(x0, y, 0.0, 1.0, 0.0, NombreBloqueReferencia(ref, posicion), capa, 253));

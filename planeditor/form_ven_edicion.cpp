@@ -103,8 +103,7 @@ COLORREF TFormVenEdicion::ColorReferencia(const ReferenciaCatalogo *k, uint8_t c
   if (!tieneCodigo && k->Referencia.empty()) return ColorNegro;
   int32_t n = 0;
   Lista *referencias = ObtenListaReferencias();
-  for (const NodoLista *nodo = referencias ? referencias->primero : nullptr; nodo; nodo = nodo->siguiente) {
-    const auto *r = static_cast<const ReferenciaCatalogo *>(nodo->elemento);
+  for (const ReferenciaCatalogo *r : Elementos<const ReferenciaCatalogo>(referencias)) {
     if (r->Utilizados == 0) continue;
     const bool rTieneCodigo = r->Codigos.has_value() && !r->Codigos->empty();
     const bool coincide = tieneCodigo ? (rTieneCodigo && ComparaSinCaso(*k->Codigos, *r->Codigos) == 0)
