@@ -7,10 +7,10 @@
 #include "core/lista.h"
 #include "core/punto.h"
 #include "core/recuentos_productos.h"
+#include "core/referencia_catalogo.h"
 #include "core/referencias_producto.h"
 #include "core/tabla_cadenas.h"
 #include "core/caras_rotulo.h"
-#include "database/referencia_catalogo.h"
 #include "platform/codificacion.h"
 #include "platform/formato.h"
 

@@ -12,9 +12,9 @@
 #include "comun/entorno_pruebas.h"
 #include "core/gestor_productos.h"
 #include "core/producto_colocado.h"
+#include "core/referencia_catalogo.h"
 #include "core/referencias_producto.h"
 #include "database/modulo_datos_oledb.h"
-#include "database/referencia_catalogo.h"
 #include "platform/conexion_base_datos.h"
 
 #include <cstring>
