@@ -8,7 +8,7 @@
 
 #include "calculation/contribucion_luminaria.h"
 #include "calculation/fotometrias_plano.h"
-#include "calculation/fotometrias_muestra.h"
+#include "tools/fotometria/fotometrias_muestra.h"
 #include "comun/entorno_pruebas.h"
 #include "core/gestor_productos.h"
 #include "core/producto_colocado.h"
