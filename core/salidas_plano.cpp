@@ -148,11 +148,12 @@ Salida *BuscaSalidaEnPunto(const Plano *plano, const Punto *punto)
 }
 
 void PonAccionesSalidas(AccionesSalidas acciones) { g_acciones = std::move(acciones); }
+const AccionesSalidas &ObtenAccionesSalidas() { return g_acciones; }
 
 bool EditaSalida(Salida *salida)
 {
-  if (!salida || !g_acciones.edita_salida) return false;
-  if (g_acciones.edita_salida(salida) != 1) return false;
+  if (!salida || !g_acciones.editaSalida) return false;
+  if (g_acciones.editaSalida(salida) != 1) return false;
   ObtenPlanoActual()->modificado = 1;
   return true;
 }
