@@ -483,8 +483,8 @@ void ConectaAreaTrabajo() {
   s.borraBarraEstado = [] {
     if (FormTrabajo) FormTrabajo->BorraBarraEstado();
   };
-  s.verReticula = [] { return FormTrabajo ? FormTrabajo->ObtenVerReticula() : 0u; };
-  s.verPlantillaDXF = [] { return FormTrabajo ? FormTrabajo->ObtenVerPlantillaDXF() : 0u; };
+  s.obtenVerReticula = [] { return FormTrabajo ? FormTrabajo->ObtenVerReticula() : 0u; };
+  s.obtenVerPlantillaDXF = [] { return FormTrabajo ? FormTrabajo->ObtenVerPlantillaDXF() : 0u; };
   s.ponNombrePlano = [](const std::string &texto) {
     if (FormTrabajo) FormTrabajo->PonNombrePlano(texto);
   };
@@ -502,15 +502,15 @@ void ConectaAreaTrabajo() {
     if (!FormTrabajo || !FormTrabajo->ObtenVentanaActiva()) return nullptr;
     return FormTrabajo->ObtenVentanaActiva()->ObtenTrazador();
   };
+  // Through the plan windows' table, so that one place says where the status bar is; the
+  // calculation keeps the event loop waiting, so the bar is painted at once.
   c.ponTextoBarraEstado = [](const char *texto, int32_t panel) {
-    if (!FormTrabajo) return;
-    FormTrabajo->PonTextoBarraEstado(texto ? texto : "", panel);
-    FormTrabajo->ObtenBarraEstado()->repaint();
+    PonTextoBarraEstadoEditor(texto ? texto : "", panel);
+    if (FormTrabajo) FormTrabajo->ObtenBarraEstado()->repaint();
   };
   c.borraBarraEstado = [] {
-    if (!FormTrabajo) return;
-    FormTrabajo->BorraBarraEstado();
-    FormTrabajo->ObtenBarraEstado()->repaint();
+    BorraBarraEstadoEditor();
+    if (FormTrabajo) FormTrabajo->ObtenBarraEstado()->repaint();
   };
   c.dibujaFilasResultados = [](int32_t filaInicial, int32_t filaFinal) {
     if (FormTrabajo) FormTrabajo->ObtenVentanaResultados()->DibujaResultados(filaInicial, filaFinal);

@@ -1,7 +1,9 @@
 #include "rtf/acciones_informe_rtf.h"
 
-#include "database/presupuesto.h"
-#include "database/ventana_mensajes_catalogo.h"
+#include <functional>
+#include <utility>
+
+#include "database/escritores_informe_rtf.h"
 #include "rtf/informe_rtf.h"
 
 // Otherwise the result is the writer's sticky status, so that a failure in any step is reported.
@@ -24,6 +26,8 @@ int EscribeContraPortadaRTF(const std::string &fichero) {
 }
 
 void PonAccionesInformeRTF() {
-  PonEscritorPresupuestoRTF(EscribePresupuestoRTF);
-  PonEscritorContraPortadaRTF(EscribeContraPortadaRTF);
+  EscritoresInformeRTF escritores;
+  escritores.escribePresupuesto = EscribePresupuestoRTF;
+  escritores.escribeContraPortada = EscribeContraPortadaRTF;
+  PonEscritoresInformeRTF(std::move(escritores));
 }

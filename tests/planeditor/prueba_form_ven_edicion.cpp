@@ -5,7 +5,7 @@
 #include "calculation/trazador.h"
 #include "core/gestor_productos.h"
 #include "core/objetivo_iluminacion.h"
-#include "database/referencia_catalogo.h"
+#include "core/referencia_catalogo.h"
 #include "core/colores_editor.h"
 #include "planeditor/form_ven_edicion.h"
 #include "core/primitivas_plano.h"
