@@ -8,6 +8,7 @@
 #include "core/objetivo_iluminacion.h"
 #include "core/operaciones_plano.h"
 #include "core/plano.h"
+#include "core/protege_manejador.h"
 #include "core/puntos_plano.h"
 #include "core/salidas_plano.h"
 #include "core/tipo_fuente.h"
@@ -431,20 +432,22 @@ void TFormVenEdicion::paintEvent(QPaintEvent *) {
 
 void TFormVenEdicion::resizeEvent(QResizeEvent *evento) {
   QWidget::resizeEvent(evento);
-  FormResize();
+  ProtegeManejador(this, [this] { FormResize(); });
 }
 
 void TFormVenEdicion::showEvent(QShowEvent *evento) {
   QWidget::showEvent(evento);
-  FormShow();
+  ProtegeManejador(this, [this] { FormShow(); });
 }
 
 void TFormVenEdicion::mouseMoveEvent(QMouseEvent *evento) {
   const QPoint p = evento->position().toPoint();
-  FormMouseMove(p.x(), p.y(), static_cast<uint32_t>(evento->timestamp()));
+  ProtegeManejador(this, [&] { FormMouseMove(p.x(), p.y(), static_cast<uint32_t>(evento->timestamp())); });
 }
 
 void TFormVenEdicion::wheelEvent(QWheelEvent *evento) {
   const QPoint p = evento->position().toPoint();
-  if (FormMouseWheel(evento->angleDelta().y(), POINT{p.x(), p.y()})) evento->accept();
+  bool atendido = false;
+  ProtegeManejador(this, [&] { atendido = FormMouseWheel(evento->angleDelta().y(), POINT{p.x(), p.y()}); });
+  if (atendido) evento->accept();
 }
