@@ -16,6 +16,12 @@ class Trazador;
 // 0 done, 1 interrupted by the user (both grids invalid), -1 failure (a node array missing, no
 // raster of the plan could be had, or out of memory). The photometry list must be loaded and the
 // grids dimensioned.
+enum EstadoCalculo : int32_t {
+  CALCULO_HECHO = 0,
+  CALCULO_INTERRUMPIDO = 1,
+  CALCULO_FALLO = -1,
+  CALCULO_SIN_REJILLAS = 2, // CalculaPlanoActual: the grids could not be dimensioned
+};
 int32_t CalculaRejillas();
 // The same with a tracer of the caller's (null: nothing visible) and an event pump of the caller's
 // (null: no Esc check). Without shadows the lines of sight are not walked (the benchmark measures

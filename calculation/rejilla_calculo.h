@@ -80,6 +80,12 @@ bool EsRejillaValida(const RejillaCalculo *rejilla);
 
 // --- The program's two grids -------------------------------------------------------------------
 
+// Results of creating and sizing grids.
+enum EstadoRejilla : int32_t {
+  REJILLA_OK = 0,
+  REJILLA_SIN_MEMORIA = 1,
+  REJILLA_SIN_TAMANNO = 2, // no usable cell size
+};
 // Creates both grids (start-up). 0, or 1 when out of memory (nothing is then left allocated).
 // Calling it again first releases the existing grids.
 int32_t IniciaRejillasCalculo();

@@ -54,6 +54,13 @@ int CierraFicheroBloquesEscritura(int32_t longitudForm);
 
 // --- Reading.
 
+// Results of AbreFicheroBloquesLectura (CargaPlano passes 2 and 3 on).
+enum EstadoAbreFicheroBloques : int {
+  ABRE_BLOQUES_OK = 0,
+  ABRE_BLOQUES_NO_SE_ABRE = 1,
+  ABRE_BLOQUES_FICHERO_CORTO = 2,
+  ABRE_BLOQUES_FORMA_ERRONEA = 3,
+};
 // Opens the file and checks magic, type and size. 0, with the root context (tag = form type,
 // longitud = form length, posicion 4); 1 cannot open (or another chunk file is open); 2 fewer than
 // 12 bytes; 3 not "FORM", another form type, or a size other than form length + 8.

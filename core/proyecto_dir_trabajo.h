@@ -18,6 +18,11 @@ std::vector<std::string> ListaFicherosPlanosNuevos(Lista *planos);
 bool HayProyectoEnDirTrabajo();
 // Loads the working folder's project and recovers the current plan from PLANO.TMP: 0 ok; 2 the
 // project file cannot be read (the open project is unchanged); 5 no exchange database.
+enum EstadoCargaProyectoDirTrabajo : int {
+  CARGA_DIR_TRABAJO_OK = 0,
+  CARGA_DIR_TRABAJO_SIN_PROYECTO = 2,
+  CARGA_DIR_TRABAJO_SIN_BASE_INTERCAMBIO = 5,
+};
 int CargaProyectoDirTrabajo();
 // Writes the open project to {working folder}/PROY.DAT; GuardaProyecto's code.
 int GuardaProyectoDirTrabajo();
@@ -25,10 +30,22 @@ int GuardaProyectoDirTrabajo();
 // working folder could not be prepared or a new project could not be set up; -2 the project could
 // not be opened and a new one was set up; -3 its database could not be prepared (new project);
 // -5 the exchange database could not be rebuilt (new project).
+enum EstadoAbreProyecto : int {
+  ABRE_PROYECTO_OK = 0,
+  ABRE_PROYECTO_SIN_DIR_TRABAJO = -1,
+  ABRE_PROYECTO_NUEVO_EN_SU_LUGAR = -2,
+  ABRE_PROYECTO_SIN_BASE_DATOS = -3,
+  ABRE_PROYECTO_SIN_BASE_INTERCAMBIO = -5,
+};
 int AbreProyecto(const char *nombre);
 // Saves the working folder into the target folder: 0 ok, 1 failure. The working folder is copied
 // whole into a staging folder beside the target first; only a complete copy takes the target's
 // place, so a failed save leaves the previous saved project as it was.
+// Results of the saves and deletes of a project folder (0 done, 1 not).
+enum ResultadoCarpetaProyecto : int {
+  CARPETA_PROYECTO_OK = 0,
+  CARPETA_PROYECTO_FALLO = 1,
+};
 int GuardaProyectoEnDir(const char *destino);
 // Deletes a folder with everything in it: 0 ok, 1 failure.
 int BorraDirProyecto(const char *carpeta);
@@ -47,4 +64,8 @@ int PonCarpetaProyectoElegida(const std::string &elegida);
 // modified, asks whether to save it (Yes, No, Cancel) and saves on Yes, the first save of a
 // project going through the shell's folder chooser. 0 go on (saved or not wanted); 1 stop
 // (cancelled, no folder chosen or the save failed).
+enum DecisionGuardarProyecto : int {
+  GUARDAR_PROYECTO_SIGUE = 0,
+  GUARDAR_PROYECTO_PARA = 1,
+};
 int PreguntaGuardarProyecto();

@@ -13,6 +13,13 @@ struct Plano;
 struct Proyecto;
 struct ObjetivoSennalizacion;
 
+// What the refresh of a plan's product data answers (the data module's own codes).
+enum ResultadoRefrescoProductos : int {
+  REFRESCO_PRODUCTOS_FALLO = -1,
+  REFRESCO_PRODUCTOS_IGUAL = 0,
+  REFRESCO_PRODUCTOS_CAMBIADO = 1,
+};
+
 struct ServiciosGestorProyectos {
   // Exchange database {temporary folder}/proyecto.mdb.
   std::function<void()> borraBaseIntercambio;
@@ -33,7 +40,8 @@ struct ServiciosGestorProyectos {
   // Plan rows: inserted or updated (0 ok); deleted with dependants (true ok).
   std::function<int(Plano *plano)> guardaPlanoBaseDatos;
   std::function<bool(const std::string &idPlano)> borraPlanoBaseDatos;
-  // Product data of a plan refreshed from the products table: -1 error, 0 unchanged, 1 changed.
+  // Product data of a plan refreshed from the products table: -1 error, 0 unchanged, 1 changed
+  // (ResultadoRefrescoProductos).
   std::function<int(Plano *plano)> actualizaDatosReferenciasPlano;
   // Placed products of the plan read from the database; 0 ok.
   std::function<int(Plano *plano)> leeLuminariasPlano;

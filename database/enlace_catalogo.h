@@ -72,6 +72,10 @@ void IniciaEnlaceCatalogo(const InfoCatalogo *catalogo, const char *programa, co
                           const char *dirPictogramas, double version);
 void FinalizaEnlaceCatalogo();
 // 0 ok, 1 the project's catalogue could not be replaced.
+enum EstadoCambiaCatalogo : int {
+  CAMBIA_CATALOGO_OK = 0,
+  CAMBIA_CATALOGO_FALLO = 1,
+};
 int CambiaCatalogoProyecto(const InfoCatalogo *catalogo, const char *programa, const char *dirFotometrias,
                            const char *dirPictogramas, double version);
 void PonProgramaEnlace(const char *programa);
@@ -117,9 +121,22 @@ bool LanzaCatalogo(const char *nombre);
 bool LanzaCatalogoMinimizado(const char *nombre);
 // 0 the catalogue program is up, 1 no catalogue could be opened, 2 the chosen catalogue did not
 // become the working one in time, 3 the user cancelled the choice.
+enum EstadoAbreCatalogo : int {
+  ABRE_CATALOGO_OK = 0,
+  ABRE_CATALOGO_NINGUNO = 1,
+  ABRE_CATALOGO_NO_RESPONDE = 2,
+  ABRE_CATALOGO_CANCELADO = 3,
+};
 int AbreCatalogoTrabajo();
 
 // --- Requests and notifications ---
+// Results of the requests that report one.
+enum EstadoEnvioCatalogo : int {
+  ENVIO_CATALOGO_OK = 0,
+  ENVIO_CATALOGO_SIN_PROGRAMA = -1,  // the catalogue program cannot be brought up
+  ENVIO_CATALOGO_TEXTO_LARGO = -2,   // the text does not fit an atom
+  ENVIO_CATALOGO_NO_DISPONIBLE = 2,
+};
 // 0 sent, 2 catalogue not available. The update waits at most the long time-out and gives up on
 // a hung catalogue program.
 int EnviaActualizaReferencia(const char *codigo, const char *referencia, const char *catalogo);

@@ -12,6 +12,7 @@
 // negative codes named per operation (-3 no query object). Some operations catch the provider's
 // ErrorBaseDatos and turn it into their result, the others let it reach the caller; each says
 // which. Main thread only; not reentrant.
+
 #pragma once
 
 #include "platform/conexion_base_datos.h"
@@ -32,6 +33,38 @@ struct Proyecto;
 struct Punto;
 struct ReferenciaCatalogo;
 class ConsultaBaseDatos;
+
+// Results shared by the query operations (see above); operations with codes of their own name
+// them beside their declaration.
+enum ResultadoModuloDatos : int {
+  MODULO_DATOS_OK = 0,       // done, or nothing to do
+  MODULO_DATOS_CAMBIOS = 1,  // something changed
+  MODULO_DATOS_FALLO = -1,
+  MODULO_DATOS_SIN_CONSULTA = -3,
+};
+enum EstadoCreaTabla : int {
+  CREA_TABLA_OK = 0,
+  CREA_TABLA_RECHAZADA = -1, // null argument, or a table of that name exists
+  CREA_TABLA_FALLA_TABLA = -2,
+  CREA_TABLA_FALLA_INDICE = -3,
+};
+// RestaUtilizados: the counter was lower than the amount and is now 0.
+inline constexpr int RESTA_UTILIZADOS_HASTA_CERO = -2;
+enum EstadoModificaNoUbicados : int {
+  NO_UBICADOS_OK = 0,
+  NO_UBICADOS_SIN_CLAVES = -1,
+  NO_UBICADOS_FALLA_LECTURA = -2,
+  NO_UBICADOS_FALLA_ESCRITURA = -3,
+};
+// ActualizaPlanoSiCambia: a null plan.
+inline constexpr int ACTUALIZA_PLANO_NULO = -2;
+// The marker-light run operations.
+enum EstadoTramo : int {
+  TRAMO_OK = 0,
+  TRAMO_FALLO = -1,
+  TRAMO_SIN_REFERENCIA = -2,
+  TRAMO_ARGUMENTO_ERRONEO = -4,
+};
 
 class TModuloDatosOLEDB {
 public:

@@ -22,6 +22,14 @@
 #include <string_view>
 #include <vector>
 
+// Results of Procesa and ObtenEstado.
+enum EstadoParserDXF : int {
+  PARSER_DXF_OK = 0,
+  PARSER_DXF_FALLO = -1,     // a read error, a pair out of place, a file cut off
+  PARSER_DXF_NO_ES_DXF = -2, // failed before any section began
+  PARSER_DXF_SIN_FICHERO = -3,
+};
+
 class ParserDXF {
 public:
   explicit ParserDXF(const std::filesystem::path &fichero);
