@@ -261,7 +261,8 @@ int32_t CuentaVerticesTramoProductoSeleccionado()
 
 void ObtenLimitesTramosProductoPlano(const char *idPlano, double rectangulo[4])
 {
-  if (TModuloDatosOLEDB *m = Modulo()) m->ObtenLimitesTramosPlano(idPlano, rectangulo);
+  // A failed read leaves the empty rectangle, which adds nothing to the plan's extents.
+  if (TModuloDatosOLEDB *m = Modulo()) (void)m->ObtenLimitesTramosPlano(idPlano, rectangulo);
 }
 
 int CreaTramoProducto(char codigo[kTamCodigoTramoProducto], const char *idPlano, const char *codRef,
@@ -333,8 +334,10 @@ int PonAlturaTramosProducto(Lista *tramos, double z)
 
 int DesplazaTramosProductoPlano(const char *idPlano, double dx, double dy)
 {
-  if (TModuloDatosOLEDB *m = Modulo()) m->DesplazaTramosPlano(idPlano, dx, dy);
-  return 0;
+  // The move must not pass for done when the vertices stayed where they were: the plan's other
+  // contents would move away from its runs.
+  TModuloDatosOLEDB *m = Modulo();
+  return m ? m->DesplazaTramosPlano(idPlano, dx, dy) : 0;
 }
 
 int EscalaTramosProductoPlano(const char *idPlano, double factor)

@@ -90,7 +90,8 @@ int ActualizaTramosProducto(const char *idPlano, Lista *tramos, const char *codR
                             int32_t unidades);
 // Height of each listed run and its vertices, in list order; the first non-zero status, else 0.
 int PonAlturaTramosProducto(Lista *tramos, double z);
-// Every vertex of the plan's runs moves by (-dx, -dy). Always 0.
+// Every vertex of the plan's runs moves by (-dx, -dy). 0 (also without a data module), -1 when
+// the vertices could not be moved (none moved).
 int DesplazaTramosProductoPlano(const char *idPlano, double dx, double dy);
 // Every vertex of the plan's runs scaled about the plan's origin.
 int EscalaTramosProductoPlano(const char *idPlano, double factor);

@@ -58,7 +58,7 @@ TEST_F(IniciaGestor, CodigosDeArranque) {
       {"carpeta de proyectos inservible",
        [] {
          const fs::path f = EscribeFicheroPrueba(CarpetaPrueba() / "no_es_carpeta", "x");
-         ObtenIniUsuario()->EscribeValor("QORVE", "DIRPROYECTOS", f.c_str());
+         ASSERT_TRUE(ObtenIniUsuario()->EscribeValor("QORVE", "DIRPROYECTOS", f.c_str()));
        },
        5, false},
   };
@@ -113,7 +113,7 @@ TEST_F(IniciaGestor, CarpetasDelGestorYFicheroIniTemporal) {
   EXPECT_NE(texto.find("DIRECTORIO_RTF=/informes"), std::string::npos);
   PonDirUltimoProyecto("/otra");
   ObtenIniUsuario();  // untouched
-  GestorFichConfig(ini.c_str()).EscribeValor("DIRECTORIOS", "PATHPROY", "/leida");
+  ASSERT_TRUE(GestorFichConfig(ini.c_str()).EscribeValor("DIRECTORIOS", "PATHPROY", "/leida"));
   EXPECT_STREQ(LeeDirUltimoProyecto(), "/leida");
 
   // Shutdown removes the working folder, PLANO.TMP and the temporary INI.

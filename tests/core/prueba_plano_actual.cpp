@@ -131,6 +131,23 @@ TEST_F(CambioPlanoActual, BorraPlanoSinPoderBorrarSusFilasRestauraLaBaseYNoBorra
   EXPECT_TRUE(fs::exists(fs::path(ObtenDirTrabajo()) / "PLN000001"));
 }
 
+// The plan's file is gone: the plan list loses it even when the current plan cannot be saved
+// afterwards, and the current plan keeps its changes, still marked modified.
+TEST_F(CambioPlanoActual, BorraPlanoConElGuardadoFallidoQuitaElPlanoDeLaLista) {
+  EscribePlano("PLN000001", "A");
+  const std::string b = EscribePlano("PLN000002", "B");
+  ReconstruyeListaPlanosProyecto();
+  ASSERT_EQ(CambiaPlanoActual("PLN000001"), CAMBIA_PLANO_OK);
+  ObtenPlanoActual()->modificado = 1;
+  f.guardaFila = -1;
+  EXPECT_EQ(BorraPlanoProyecto(b.c_str()), BORRA_PLANO_OK);
+  EXPECT_FALSE(fs::exists(fs::path(ObtenDirTrabajo()) / "PLN000002"));
+  EXPECT_EQ(ObtenProyecto()->numPlanos, 1);
+  EXPECT_EQ(ListaObtenNumElementos(ObtenProyecto()->planos), 1);
+  EXPECT_EQ(ObtenPlanoActual()->nombre, "A");
+  EXPECT_EQ(ObtenPlanoActual()->modificado, 1);
+}
+
 TEST_F(CambioPlanoActual, ElPlanoQueSigueAlProyectoTomaSuObjetivoAlCambiar) {
   EscribePlano("PLN000001", "A");
   ObtenProyecto()->objetivo->iluminanciaPlano = 3.5;  // the project's objective changed meanwhile
