@@ -64,7 +64,8 @@ int TModuloDatosOLEDB::GuardaLuminariasPlano(Plano *plano) {
         if (char *codigo = ObtenCodigoReferencia(l->referencia->c_str())) {
           l->codigoReferencia = std::string(codigo);
           delete[] codigo;
-          ActualizaLuminariaColocada(l, plano);
+          // The placement row is written again below, where a failure counts.
+          (void)ActualizaLuminariaColocada(l, plano);
           Marca(resultado, 1);
         }
       } else {

@@ -405,8 +405,9 @@ int TModuloDatosOLEDB::ActualizaReferenciaTramo(const char *codTramo, const char
                           "WHERE CodTramoProducto = ?",
                           {codRef, nombreRef, tipo, unidades, codTramo});
   } catch (const ErrorBaseDatos &) {
-    // The run keeps its reference, so its units go back where they were.
-    SumaUnidadesTramos(nullptr, codTramo);
+    // The run keeps its reference, so its units go back where they were (a counter left wrong is
+    // put right when the counters are recomputed at the next open).
+    (void)SumaUnidadesTramos(nullptr, codTramo);
     return -1;
   }
   return SumaUnidadesTramos(nullptr, codTramo);
