@@ -16,7 +16,7 @@ int EscribeDocumento(const std::string &fichero, const std::function<int(Informe
   informe->IniciaDocumento();
   capitulo(*informe);
   informe->TerminaDocumento();
-  return informe->ObtenEstado() == RTF_OK ? 0 : RTF_ERROR_ESCRITURA;
+  return informe->ObtenEstado() == RTF_OK ? RTF_OK : RTF_ERROR_ESCRITURA;
 }
 
 }  // namespace
