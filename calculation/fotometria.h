@@ -58,9 +58,9 @@ enum EstadoFicheroFotometria : int16_t {
   FOTOMETRIA_ERRONEA = 1,
   FOTOMETRIA_NO_SE_ABRE = 2,
 };
-int16_t CompruebaFicheroFotometria(const std::filesystem::path &ruta);
+[[nodiscard]] int16_t CompruebaFicheroFotometria(const std::filesystem::path &ruta);
 // The same check on the bytes of a file already in memory (0 or 1).
-int16_t CompruebaBytesFotometria(std::string_view bytes);
+[[nodiscard]] int16_t CompruebaBytesFotometria(std::string_view bytes);
 
 // Checks and reads a file; nullptr when it cannot be opened or is not sound. The caller releases
 // the record with CierraFotometria.

@@ -37,7 +37,7 @@ enum EstadoGuardaPlano : int {
 };
 // 0 written; 1 cannot be created; 2 some chunk failed; 3 finishing the file failed; 4 no memory.
 // The previous file is replaced only when every chunk was written (0); otherwise it stays as it was.
-int GuardaPlano(Plano *plano, const std::filesystem::path &ruta);
+[[nodiscard]] int GuardaPlano(Plano *plano, const std::filesystem::path &ruta);
 // 0 read; 1 unusable (no plan data, a plan-data, element or point-object chunk failed, or a newer
 // file while newer files are not tolerated); 2, 3 as AbreFicheroBloquesLectura; 4 no memory;
 // 5 read although written by a newer version. On success the plan's old contents are freed and
@@ -50,7 +50,7 @@ enum EstadoCargaPlano : int {
   CARGA_PLANO_SIN_MEMORIA = 4,
   CARGA_PLANO_VERSION_NUEVA = 5, // read all the same
 };
-int CargaPlano(Plano *plano, const std::filesystem::path &ruta);
+[[nodiscard]] int CargaPlano(Plano *plano, const std::filesystem::path &ruta);
 // The plan files of the folder as CabeceraPlano entries, in name order; the project file is left
 // out, and so is every file that is no plan file. A file that looks like a plan file (FORM …
 // DSAL) but cannot be read is listed with flag CABECERA_DANNADO under its file name.

@@ -27,7 +27,7 @@ enum EstadoGuardaProyecto : int {
   GUARDA_PROYECTO_FALLA_BLOQUE = 2,
   GUARDA_PROYECTO_FALLA_CIERRE = 3,
 };
-int GuardaProyecto(const std::filesystem::path &ruta, Proyecto *proyecto);
+[[nodiscard]] int GuardaProyecto(const std::filesystem::path &ruta, Proyecto *proyecto);
 // 0 read; 1 cannot be opened or no project file; 5 no project data, its read failed, or a newer
 // file while newer files are not tolerated (the project is left empty); 7 read although newer.
 // The project's previous contents are freed.
@@ -37,7 +37,7 @@ enum EstadoCargaProyecto : int {
   CARGA_PROYECTO_SIN_DATOS = 5,
   CARGA_PROYECTO_VERSION_NUEVA = 7, // read all the same
 };
-int CargaProyecto(const std::filesystem::path &ruta, Proyecto *proyecto);
+[[nodiscard]] int CargaProyecto(const std::filesystem::path &ruta, Proyecto *proyecto);
 
 int32_t EscribeDatosProyecto(BloqueFichero &padre, Proyecto &proyecto);
 int32_t EscribeInfoCatalogo(BloqueFichero &padre, InfoCatalogo &info);

@@ -80,6 +80,6 @@ enum EstadoIniciaGestorProyectos : int {
   INICIA_GESTOR_SIN_DIR_USUARIO = 7,
   INICIA_GESTOR_DIR_USUARIO_NO_ESCRIBIBLE = 8,
 };
-int IniciaGestorProyectos();
+[[nodiscard]] int IniciaGestorProyectos();
 // Shutdown: the working folder emptied and removed, PLANO.TMP and the temporary INI deleted.
 void FinalizaGestorProyectos();

@@ -92,7 +92,7 @@ int ActualizaTramosProducto(const char *idPlano, Lista *tramos, const char *codR
 int PonAlturaTramosProducto(Lista *tramos, double z);
 // Every vertex of the plan's runs moves by (-dx, -dy). 0 (also without a data module), -1 when
 // the vertices could not be moved (none moved).
-int DesplazaTramosProductoPlano(const char *idPlano, double dx, double dy);
+[[nodiscard]] int DesplazaTramosProductoPlano(const char *idPlano, double dx, double dy);
 // Every vertex of the plan's runs scaled about the plan's origin.
 int EscalaTramosProductoPlano(const char *idPlano, double factor);
 // Moves each selected run so that its first vertex lies on X = valor ('X'/'x') or Y = valor

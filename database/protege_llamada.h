@@ -12,7 +12,7 @@
 
 // f() returns the step's code; a database failure inside it gives `fallo` (-1 unless told).
 template <typename F>
-int Protege(F &&f, int fallo = -1) {
+[[nodiscard]] int Protege(F &&f, int fallo = -1) {
   try {
     return f();
   } catch (const ErrorBaseDatos &) {
