@@ -362,7 +362,7 @@ Lista *TModuloDatosOLEDB::ObtenPlanosConReferencia(const char *codigo, const cha
   }
   for (const std::string &id : ids) {
     CabeceraPlano *c = CreaCabeceraPlano();
-    if (!c || ListaAnnade(lista, c) != 0) {
+    if (!c || ListaAnnade(lista, c) != LISTA_OK) {
       delete c;
       ListaDestruye(lista);
       return nullptr;

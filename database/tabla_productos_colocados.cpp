@@ -403,7 +403,7 @@ int TModuloDatosOLEDB::CopiaLuminariasAPlanoActual(Lista *luminarias, double dx,
       return -1;
     }
     if (!plano->productos) plano->productos = CreaListaProductosColocados();
-    if (!plano->productos || ListaInsertaTrasActual(plano->productos, copia) != 0) {
+    if (!plano->productos || ListaInsertaTrasActual(plano->productos, copia) != LISTA_OK) {
       LiberaProductoColocado(copia);
       return -1;
     }
