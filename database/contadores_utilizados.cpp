@@ -284,14 +284,14 @@ int TModuloDatosOLEDB::AseguraProductosTramos() {
     const char *nombre = u.nombre ? u.nombre->c_str() : nullptr;
     if (nombre && HayReferenciaSinCodigo(nombre)) {
       if (!PonCodigoReferencia(nombre, u.codigo->c_str())) resultado = -1;
-    } else if (InsertaProductoMinimo(u.codigo->c_str(), nombre, u.tipo) != 0) {
+    } else if (InsertaProductoMinimo(u.codigo->c_str(), nombre, u.tipo) != MODULO_DATOS_OK) {
       resultado = -1;
     }
   }
   hechos.clear();
   for (const Uso &u : sinCodigo) {
     if (!u.nombre || hecho(*u.nombre) || ExisteReferenciaProducto(u.nombre->c_str())) continue;
-    if (InsertaProductoMinimo(nullptr, u.nombre->c_str(), u.tipo) != 0) resultado = -1;
+    if (InsertaProductoMinimo(nullptr, u.nombre->c_str(), u.tipo) != MODULO_DATOS_OK) resultado = -1;
   }
   return resultado;
 }
@@ -465,7 +465,7 @@ int TModuloDatosOLEDB::AseguraProductosEscalerasPlano(Plano *plano) {
     const char *nombre = b->referencia->c_str();
     if (!b->codigo) {
       if (ExisteReferenciaProducto(nombre)) continue;
-      estado = InsertaProductoMinimo(nullptr, nombre, 4) == 0 ? 1 : -1;
+      estado = InsertaProductoMinimo(nullptr, nombre, 4) == MODULO_DATOS_OK ? 1 : -1;
       continue;
     }
     const char *codigo = b->codigo->c_str();
@@ -473,7 +473,7 @@ int TModuloDatosOLEDB::AseguraProductosEscalerasPlano(Plano *plano) {
     if (HayReferenciaSinCodigo(nombre))
       estado = PonCodigoReferencia(nombre, codigo) ? 1 : -1;
     else
-      estado = InsertaProductoMinimo(codigo, nombre, 4) == 0 ? 1 : -1;
+      estado = InsertaProductoMinimo(codigo, nombre, 4) == MODULO_DATOS_OK ? 1 : -1;
   }
   return estado;
 }

@@ -81,7 +81,7 @@ int AseguraProductosLuminarias(Plano *plano) {
       inserta();
     }
     if (cambiado) {
-      if (m.ActualizaLuminariaColocada(l, plano) == 1) {
+      if (m.ActualizaLuminariaColocada(l, plano) == MODULO_DATOS_CAMBIOS) {
         if (estado != -1) estado = 1;
         plano->modificado = 1;
       } else {
@@ -116,7 +116,7 @@ int SincronizaPlanoFichero(const std::string &carpeta, const PlanoSincronizado &
     const int productos = AseguraProductosLuminarias(p);
     if (productos == -1) estado = -1;
     else if (productos == 1 && estado == 0) estado = 1;
-    if (m.AseguraProductosEscalerasPlano(p) == -1) estado = -1;
+    if (m.AseguraProductosEscalerasPlano(p) == MODULO_DATOS_FALLO) estado = -1;
     if (!g_estado.balizas) {
       g_estado.balizas = ListaCrea();
       ListaPonDestructor(g_estado.balizas, LiberaReferenciaCatalogo);
