@@ -102,7 +102,7 @@ TEST_F(IniciaGestor, CarpetasNoEscribiblesDanDosYOcho) {
 }
 
 TEST_F(IniciaGestor, CarpetasDelGestorYFicheroIniTemporal) {
-  ASSERT_EQ(IniciaGestorProyectos(), 0);
+  ASSERT_EQ(IniciaGestorProyectos(), INICIA_GESTOR_OK);
   EXPECT_EQ(fs::path(ObtenDirTrabajo()), fs::path(ObtenDirTemporal()) / "PROYTMP");
   EXPECT_EQ(ObtenDirTemporal().back() == '/', false);
   EXPECT_STREQ(PonDirUltimoProyecto("/proyectos/obra"), "/proyectos/obra");
