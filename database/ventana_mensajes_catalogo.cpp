@@ -251,13 +251,13 @@ void PresupuestoRTFOk() {
   const fs::path trabajo = ObtenDirTrabajo();
   // The catalogue's budget file goes, appended or not: a stale one would travel with the project.
   const fs::path presupuesto = trabajo / "PRESUPUESTO.RTF";
-  bool bien = !destino.empty() && AnnadeFicheroRTF(destino, presupuesto) == 0;
+  bool bien = !destino.empty() && AnnadeFicheroRTF(destino, presupuesto) == ANNADE_RTF_OK;
   std::error_code ec;
   fs::remove(presupuesto, ec);
   if (bien) {
     const fs::path portada = trabajo / "Orbel_ContraPortada.rtf";
     bien = g_escritor_contraportada && g_escritor_contraportada(portada.string()) == 0 &&
-           AnnadeFicheroRTF(destino, portada) == 0;
+           AnnadeFicheroRTF(destino, portada) == ANNADE_RTF_OK;
     fs::remove(portada, ec);
   }
   if (bien)

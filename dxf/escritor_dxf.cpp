@@ -75,7 +75,7 @@ EscritorDXF::~EscritorDXF() {
   if (fichero_) std::fclose(fichero_);
 }
 
-int EscritorDXF::ObtenEstado() const { return fichero_ ? error_ : -3; }
+int EscritorDXF::ObtenEstado() const { return fichero_ ? error_ : ESCRITOR_DXF_SIN_FICHERO; }
 
 void EscritorDXF::Escribe() {
   if (!fichero_) return;

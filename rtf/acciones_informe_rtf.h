@@ -6,8 +6,9 @@
 
 #include <string>
 
-// 0 written; 1 the file could not be created; 2 a write failed (what was written stays).
-int EscribePresupuestoRTF(const std::string &fichero);
-int EscribeContraPortadaRTF(const std::string &fichero);
+// RTF_OK written; RTF_SIN_FICHERO the file could not be created; RTF_ERROR_ESCRITURA a write
+// failed (what was written stays).
+[[nodiscard]] int EscribePresupuestoRTF(const std::string &fichero);
+[[nodiscard]] int EscribeContraPortadaRTF(const std::string &fichero);
 
 void PonAccionesInformeRTF();
