@@ -7,14 +7,20 @@
 
 namespace {
 constexpr const char *kTextoErrorInesperado = "Error inesperado";
+bool g_mostrandoError = false;
 
 void MuestraError(HVentana propietario, const char *texto) noexcept {
+  // The box runs its own event loop: a handler that fails again meanwhile (a paint, a timer) is
+  // stopped without a second box on top of the first.
+  if (g_mostrandoError) return;
+  g_mostrandoError = true;
   try {
     MuestraCajaMensaje(propietario, texto && *texto ? texto : kTextoErrorInesperado, TextoCadena(21),
                        MB_OK | MB_ICONERROR);
   } catch (...) {
     // Nothing can be shown (no memory for the box): the handler is still stopped, not the program.
   }
+  g_mostrandoError = false;
 }
 } // namespace
 

@@ -11,6 +11,8 @@
 //   "ERROR", an OK button and the error icon, and the result is false.
 // - Any other thrown object, or an exception with an empty message, is caught the same way with
 //   the fixed text "Error inesperado".
+// - While its box is up, a handler that fails again (the box runs an event loop: paints, timers)
+//   is stopped the same way but shows no second box.
 // - Nothing escapes it, not even a failure to show the box. What the handler did before the throw
 //   stays done: handlers keep their own state consistent. An empty manejador does nothing (true).
 // Being plain C++, it lives here so that it may take its title from the string table; the user

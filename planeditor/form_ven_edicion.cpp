@@ -425,7 +425,8 @@ void TFormVenEdicion::PintaSiPendiente() {
 }
 
 void TFormVenEdicion::paintEvent(QPaintEvent *) {
-  PintaSiPendiente();
+  // A failed drawing leaves the buffer as it is; the error's box does not stack on repaints.
+  ProtegeManejador(this, [this] { PintaSiPendiente(); });
   QPainter p(this);
   p.drawImage(0, 0, bufer_->Datos().imagen);
 }

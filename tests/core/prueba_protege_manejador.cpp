@@ -79,6 +79,23 @@ TEST_F(ProtegeManejadorPrueba, LoHechoAntesDelFalloQueda) {
   EXPECT_EQ(ObtenCajasMostradas()[0].texto, "fallo al escribir PRODUCTOS");
 }
 
+// The box runs an event loop; a handler failing meanwhile (a repaint) stops without a second box.
+TEST_F(ProtegeManejadorPrueba, UnFalloMientrasSeMuestraLaCajaNoApilaOtra) {
+  bool internoDevuelve = true;
+  PonGanchoCajaMensaje([&](const CajaMensajeMostrada &) {
+    internoDevuelve = ProtegeManejador(nullptr, [] { throw std::runtime_error("repintado fallido"); });
+    return IDOK;
+  });
+  EXPECT_FALSE(ProtegeManejador(nullptr, [] { throw std::runtime_error("primer fallo"); }));
+  EXPECT_FALSE(internoDevuelve);
+  ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
+  EXPECT_EQ(ObtenCajasMostradas()[0].texto, "primer fallo");
+
+  // Once the box is gone, the next failure is shown again.
+  EXPECT_FALSE(ProtegeManejador(nullptr, [] { throw std::runtime_error("segundo fallo"); }));
+  EXPECT_EQ(ObtenCajasMostradas().size(), 2u);
+}
+
 // A slot of a button: the click's exception is shown and the event loop goes on, so a second
 // click reaches the slot again.
 TEST_F(ProtegeManejadorPrueba, EnUnSlotDeBotonSeMuestraYSeTraga) {
