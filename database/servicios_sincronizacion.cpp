@@ -14,7 +14,6 @@
 #include "database/modulo_datos_oledb.h"
 #include "database/protege_llamada.h"
 
-
 #include <filesystem>
 #include <memory>
 
