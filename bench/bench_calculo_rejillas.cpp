@@ -22,10 +22,18 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
 namespace {
+
+// A set-up step that fails would make the measurement meaningless: the run stops, naming it.
+void Exige(bool hecho, const char *paso) {
+  if (hecho) return;
+  std::fprintf(stderr, "no se pudo preparar la medida: %s\n", paso);
+  std::exit(1);
+}
 
 void Recinto4(int16_t tipo, double x0, double y0, double x1, double y1)
 {
@@ -48,7 +56,7 @@ bool PreparaPlano()
     LiberaProyectoYPlanoActual();
     ReiniciaProyecto();
     ReiniciaPlanoActual();
-    IniciaRejillasCalculo();
+    Exige(IniciaRejillasCalculo() == REJILLA_OK, "rejillas");
     Lista *refs = ListaCrea();
     ListaPonDestructor(refs, LiberaReferenciaCatalogo);
     auto *r = new ReferenciaCatalogo();
@@ -87,8 +95,8 @@ bool PreparaPlano()
     PonTamCeldaCercano(ObtenRejillaCalculo(2), 0.001);
     // No project database here: the list is loaded by name, as the plan's query would load it.
     const bool cargada = CargaFotometrias({"MURCIELAGO.NRL"}) == 1;
-    DimensionaRejilla(ObtenRejillaCalculo(1));
-    DimensionaRejilla(ObtenRejillaCalculo(2));
+    Exige(DimensionaRejilla(ObtenRejillaCalculo(1)) == REJILLA_OK, "primera rejilla");
+    Exige(DimensionaRejilla(ObtenRejillaCalculo(2)) == REJILLA_OK, "segunda rejilla");
     return cargada;
 }
 

@@ -2,6 +2,7 @@
 // and the 50 plan files), as a save and an open of a large project do.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -21,6 +22,13 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// A set-up step that fails would make the measurement meaningless: the run stops, naming it.
+void Exige(bool hecho, const char *paso) {
+  if (hecho) return;
+  std::fprintf(stderr, "no se pudo preparar la medida: %s\n", paso);
+  std::exit(1);
+}
 
 constexpr int kPlanos = 50;
 constexpr int kProductos = 500;
@@ -59,8 +67,8 @@ std::vector<Plano *> CreaPlanos() {
 }
 
 void Escribe(Proyecto &proyecto, const std::vector<Plano *> &planos) {
-  GuardaProyecto(Carpeta() / "PROY.DAT", &proyecto);
-  for (Plano *p : planos) GuardaPlano(p, Carpeta() / p->nombreFichero);
+  Exige(GuardaProyecto(Carpeta() / "PROY.DAT", &proyecto) == GUARDA_PROYECTO_OK, "PROY.DAT");
+  for (Plano *p : planos) Exige(GuardaPlano(p, Carpeta() / p->nombreFichero) == GUARDA_PLANO_OK, "plano");
 }
 
 void BM_EscribeProyecto50Planos(benchmark::State &state) {
@@ -83,11 +91,11 @@ void BM_LeeProyecto50Planos(benchmark::State &state) {
   }
   for (auto _ : state) {
     Proyecto proyecto;
-    CargaProyecto(Carpeta() / "PROY.DAT", &proyecto);
+    Exige(CargaProyecto(Carpeta() / "PROY.DAT", &proyecto) == CARGA_PROYECTO_OK, "lectura de PROY.DAT");
     std::vector<Plano *> planos;
     for (int i = 0; i < kPlanos; ++i) {
       auto *p = new Plano;
-      CargaPlano(p, Carpeta() / ("PLN" + std::to_string(100000 + i)));
+      Exige(CargaPlano(p, Carpeta() / ("PLN" + std::to_string(100000 + i))) == CARGA_PLANO_OK, "lectura de plano");
       planos.push_back(p);
     }
     benchmark::DoNotOptimize(planos.back()->numProductos);

@@ -23,6 +23,13 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// A set-up step that fails would make the measurement meaningless: the run stops, naming it.
+void Exige(bool hecho, const char *paso) {
+  if (hecho) return;
+  std::fprintf(stderr, "no se pudo preparar la medida: %s\n", paso);
+  std::exit(1);
+}
 constexpr int kPlanos = 20, kLuminariasPlano = 250, kTramosPlano = 10;
 
 // A private scratch folder for the run: the program's temporary folder lives inside it.
@@ -46,7 +53,7 @@ fs::path PreparaProyecto() {
   const fs::path bd = carpeta / "proyecto.mdb";
   ConexionBaseDatos::CreaBaseDatosVacia(bd);
   ModuloDatosOLEDB->PonBaseDatos(bd.c_str());
-  ModuloDatosOLEDB->ActualizaEsquema();
+  Exige(ModuloDatosOLEDB->ActualizaEsquema() != MODULO_DATOS_FALLO, "esquema");
   auto &c = ModuloDatosOLEDB->ConexionMDB;
   for (int r = 0; r < 40; ++r) {
     const std::string n = std::to_string(r);
@@ -56,7 +63,7 @@ fs::path PreparaProyecto() {
   Proyecto proyecto;
   PonValoresDefectoProyecto(&proyecto);
   proyecto.nombre = "Banco";
-  GuardaProyecto(carpeta / "PROY.DAT", &proyecto);
+  Exige(GuardaProyecto(carpeta / "PROY.DAT", &proyecto) == GUARDA_PROYECTO_OK, "PROY.DAT");
   LiberaContenidoProyecto(&proyecto);
   for (int p = 0; p < kPlanos; ++p) {
     Plano *plano = CreaPlano();
@@ -75,20 +82,21 @@ fs::path PreparaProyecto() {
       ListaAnnade(plano->productos, l);
     }
     plano->numProductos = kLuminariasPlano;
-    GuardaPlano(plano, carpeta / nombre);
+    Exige(GuardaPlano(plano, carpeta / nombre) == GUARDA_PLANO_OK, "plano");
     ModuloDatosOLEDB->ConectaMDB();
     for (int t = 0; t < kTramosPlano; ++t) {
       char codigo[kTamIdentificador];
       GeneraUuid(codigo);
-      ModuloDatosOLEDB->InsertaTramo(codigo, plano->identificador, "C9", "LUM-9", 4, 12, "", 2.5);
-      ModuloDatosOLEDB->InsertaVerticeTramo(codigo, -1, 0, 0);
-      ModuloDatosOLEDB->InsertaVerticeTramo(codigo, -1, 10, 0);
+      Exige(ModuloDatosOLEDB->InsertaTramo(codigo, plano->identificador, "C9", "LUM-9", 4, 12, "", 2.5) == TRAMO_OK,
+            "tramo");
+      Exige(ModuloDatosOLEDB->InsertaVerticeTramo(codigo, -1, 0, 0) == TRAMO_OK, "vértice");
+      Exige(ModuloDatosOLEDB->InsertaVerticeTramo(codigo, -1, 10, 0) == TRAMO_OK, "vértice");
     }
     LiberaPlano(plano);
   }
   ModuloDatosOLEDB->DesconectaMDB();
   // The first opening regenerates every plan; the saved project is what it leaves.
-  ModuloDatosOLEDB->SincronizaProyecto();
+  Exige(ModuloDatosOLEDB->SincronizaProyecto() != MODULO_DATOS_FALLO, "primera sincronización");
   return carpeta;
 }
 

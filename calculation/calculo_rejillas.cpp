@@ -143,17 +143,17 @@ int32_t CalculaRejillasCon(const Trazador *trazador, BombaCalculo *bomba, bool c
     RejillaCalculo *rejillas[2] = {ObtenRejillaCalculo(1), ObtenRejillaCalculo(2)};
     for (int32_t k = 0; k < n; ++k)
         if (!rejillas[k] || rejillas[k]->nodos.empty())
-            return -1;
+            return CALCULO_FALLO;
     RejillaCalculo *g1 = rejillas[0];
     // Both grids were dimensioned for the same plan at the same size; a second grid that does not
     // match cannot receive the first one's node indices.
     if (n == 2 && rejillas[1]->nodos.size() != g1->nodos.size())
-        return -1;
+        return CALCULO_FALLO;
     for (int32_t k = 0; k < n; ++k)
         ReiniciaResultados(rejillas[k]);
     VaciaAvisoFotometrias();
 
-    int32_t estado = 0;
+    int32_t estado = CALCULO_HECHO;
     try {
         std::vector<LuminariaCalculo> luminarias = PreparaLuminarias(trazador);
         for (LuminariaCalculo &l : luminarias)
@@ -186,7 +186,7 @@ int32_t CalculaRejillasCon(const Trazador *trazador, BombaCalculo *bomba, bool c
                     DibujaFilasResultados(fila - fila % 5, fila);
             }
             if (CompruebaInterrupcionCalculo(bomba) == 1) {
-                estado = 1;
+                estado = CALCULO_INTERRUMPIDO;
                 break;
             }
             if (nodo == 0)
@@ -208,10 +208,10 @@ int32_t CalculaRejillasCon(const Trazador *trazador, BombaCalculo *bomba, bool c
             }
         }
     } catch (const std::bad_alloc &) {
-        estado = -1;
+        estado = CALCULO_FALLO;
     }
 
-    if (estado == 0) {
+    if (estado == CALCULO_HECHO) {
         Plano *plano = ObtenPlanoActual();
         for (int32_t k = 0; k < n; ++k) {
             RejillaCalculo *g = rejillas[k];
@@ -253,7 +253,7 @@ int32_t CalculaRejillas()
     TrazadorCalculo trazador;
     // Without a raster no node can be told to lie on the areas: a failure, not an empty result.
     if (!trazador.Obten())
-        return -1;
+        return CALCULO_FALLO;
     BombaCalculo bomba;
     return CalculaRejillasCon(trazador.Obten(), &bomba);
 }
@@ -265,14 +265,15 @@ int32_t CalculaPlanoActual()
     const int32_t n = ObtenNumAlturasCalculo();
     for (int32_t k = 1; k <= n; ++k) {
         const int32_t r = DimensionaRejilla(ObtenRejillaCalculo(k));
-        if (r != 0) {
-            MuestraCajaMensaje(nullptr, TextoCadena(r == 1 ? 20 : 500), TextoCadena(29), MB_OK | MB_ICONEXCLAMATION);
+        if (r != REJILLA_OK) {
+            MuestraCajaMensaje(nullptr, TextoCadena(r == REJILLA_SIN_MEMORIA ? 20 : 500), TextoCadena(29),
+                               MB_OK | MB_ICONEXCLAMATION);
             LiberaFotometrias();
-            return 2;
+            return CALCULO_SIN_REJILLAS;
         }
     }
     const int32_t resultado = CalculaRejillas();
-    if (resultado == -1)
+    if (resultado == CALCULO_FALLO)
         MuestraCajaMensaje(nullptr, TextoCadena(356), TextoCadena(29), MB_OK | MB_ICONEXCLAMATION);
     LiberaFotometrias();
     return resultado;

@@ -16,11 +16,17 @@ class Trazador;
 // 0 done, 1 interrupted by the user (both grids invalid), -1 failure (a node array missing, no
 // raster of the plan could be had, or out of memory). The photometry list must be loaded and the
 // grids dimensioned.
-int32_t CalculaRejillas();
+enum EstadoCalculo : int32_t {
+  CALCULO_HECHO = 0,
+  CALCULO_INTERRUMPIDO = 1,
+  CALCULO_FALLO = -1,
+  CALCULO_SIN_REJILLAS = 2, // CalculaPlanoActual: the grids could not be dimensioned
+};
+[[nodiscard]] int32_t CalculaRejillas();
 // The same with a tracer of the caller's (null: nothing visible) and an event pump of the caller's
 // (null: no Esc check). Without shadows the lines of sight are not walked (the benchmark measures
 // what they cost); the nodes are still classified by the tracer.
-int32_t CalculaRejillasCon(const Trazador *trazador, BombaCalculo *bomba, bool conSombras = true);
+[[nodiscard]] int32_t CalculaRejillasCon(const Trazador *trazador, BombaCalculo *bomba, bool conSombras = true);
 // One value per measuring height at (x, y) with base height z0, all calculable luminaires summed,
 // the running statistics of the grids updated. Empty when it cannot be allocated.
 std::vector<double> CalculaIluminanciaNodo(double x, double y, double z0);
@@ -36,4 +42,4 @@ std::string FormateaPorcentajeProgreso(int64_t nodo, int64_t total);
 // dimensions the grids (string 20 or 500 on failure), calculates (string 356 on failure) and
 // releases the photometry. The result of CalculaRejillas, or 2 when the grids could not be
 // dimensioned.
-int32_t CalculaPlanoActual();
+[[nodiscard]] int32_t CalculaPlanoActual();

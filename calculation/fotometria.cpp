@@ -193,7 +193,7 @@ int16_t CompruebaFicheroFotometria(const std::filesystem::path &ruta)
 Fotometria *AbreFotometria(const std::filesystem::path &ruta)
 {
     const auto bytes = LeeFicheroEntero(ruta);
-    if (!bytes || CompruebaBytesFotometria(*bytes) != 0)
+    if (!bytes || CompruebaBytesFotometria(*bytes) != FOTOMETRIA_CORRECTA)
         return nullptr;
     auto *f = new (std::nothrow) Fotometria;
     if (!f)

@@ -53,9 +53,14 @@ inline constexpr size_t InicioParalelosFotometria = 542;
 // n > 0; an angular step in (0, 2π]; exactly n/4 + 1 whole blocks filling the file to its end,
 // each with k > 0, an azimuth step in (0, 2π] and intensities of at most 10^9 cd/klm in
 // magnitude (no NaN or infinity); the last block of n + 1 points.
-int16_t CompruebaFicheroFotometria(const std::filesystem::path &ruta);
+enum EstadoFicheroFotometria : int16_t {
+  FOTOMETRIA_CORRECTA = 0,
+  FOTOMETRIA_ERRONEA = 1,
+  FOTOMETRIA_NO_SE_ABRE = 2,
+};
+[[nodiscard]] int16_t CompruebaFicheroFotometria(const std::filesystem::path &ruta);
 // The same check on the bytes of a file already in memory (0 or 1).
-int16_t CompruebaBytesFotometria(std::string_view bytes);
+[[nodiscard]] int16_t CompruebaBytesFotometria(std::string_view bytes);
 
 // Checks and reads a file; nullptr when it cannot be opened or is not sound. The caller releases
 // the record with CierraFotometria.

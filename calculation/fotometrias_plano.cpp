@@ -205,7 +205,7 @@ int CopiaFotometriasADir(const char *codigo, const char *nombre, const std::file
             continue;
         }
         // Already in place: only a damaged file is replaced, from the catalogue or DATOS/FOTO.
-        if (CompruebaFicheroFotometria(ruta) != 1)
+        if (CompruebaFicheroFotometria(ruta) != FOTOMETRIA_ERRONEA)
             continue;
         std::filesystem::path sustituto;
         const std::filesystem::path catalogo = CarpetaCatalogo();

@@ -84,11 +84,11 @@ void ReiniciaIluminanciaPuntos()
 int32_t CalculaIluminanciaPunto(PuntoSeguridad *punto)
 {
     if (!punto)
-        return 0;
+        return ILUMINANCIA_PUNTOS_OK;
     punto->iluminanciaCalculada = -1.0;
     if (!HayAreaCalculo())
-        return -2;
-    int32_t estado = 0;
+        return ILUMINANCIA_PUNTOS_SIN_AREA;
+    int32_t estado = ILUMINANCIA_PUNTOS_OK;
     VaciaAvisoFotometrias();
     CargaFotometriasPlanoActual();
     try {
@@ -97,12 +97,12 @@ int32_t CalculaIluminanciaPunto(PuntoSeguridad *punto)
             punto->iluminanciaCalculada =
                 IluminanciaPunto(Luminarias(trazador.Obten(), nullptr), trazador.Obten(), punto);
         else
-            estado = -1;
+            estado = ILUMINANCIA_PUNTOS_FALLO;
     } catch (const std::bad_alloc &) {
-        estado = -1;
+        estado = ILUMINANCIA_PUNTOS_FALLO;
     }
     LiberaFotometrias();
-    if (estado == -1)
+    if (estado == ILUMINANCIA_PUNTOS_FALLO)
         AvisaFaltaRecursos();
     else
         MuestraAvisoFotometrias(nullptr, false);
@@ -112,14 +112,14 @@ int32_t CalculaIluminanciaPunto(PuntoSeguridad *punto)
 int32_t CalculaIluminanciaPuntos()
 {
     if (!HayAreaTrabajo())
-        return -1;
+        return ILUMINANCIA_PUNTOS_FALLO;
     Lista *puntos = ObtenPlanoActual()->puntosSeguridad;
     if (ListaObtenNumElementos(puntos) <= 0)
-        return 0;
+        return ILUMINANCIA_PUNTOS_OK;
     ReiniciaIluminanciaPuntos();
     if (!HayAreaCalculo())
-        return -2;
-    int32_t estado = 0;
+        return ILUMINANCIA_PUNTOS_SIN_AREA;
+    int32_t estado = ILUMINANCIA_PUNTOS_OK;
     VaciaAvisoFotometrias();
     CargaFotometriasPlanoActual();
     try {
@@ -130,13 +130,13 @@ int32_t CalculaIluminanciaPuntos()
                 p->iluminanciaCalculada = IluminanciaPunto(luminarias, trazador.Obten(), p);
             }
         } else {
-            estado = -1;
+            estado = ILUMINANCIA_PUNTOS_FALLO;
         }
     } catch (const std::bad_alloc &) {
-        estado = -1;
+        estado = ILUMINANCIA_PUNTOS_FALLO;
     }
     LiberaFotometrias();
-    if (estado == -1)
+    if (estado == ILUMINANCIA_PUNTOS_FALLO)
         AvisaFaltaRecursos();
     else
         MuestraAvisoFotometrias(nullptr, true);

@@ -11,6 +11,12 @@ struct CaraRotulo;
 struct ProductoColocado;
 struct PuntoSeguridad;
 
+// Results of the point objects' calculation.
+enum EstadoIluminanciaPuntos : int32_t {
+  ILUMINANCIA_PUNTOS_OK = 0,
+  ILUMINANCIA_PUNTOS_FALLO = -1,
+  ILUMINANCIA_PUNTOS_SIN_AREA = -2, // no calculation area
+};
 // 0 done, -1 failure (string 356 shown), -2 no calculation area; a null point gives 0.
 int32_t CalculaIluminanciaPunto(PuntoSeguridad *punto);
 // Every point object of the current plan: 0 (also without points: nothing loaded), -1 failure or

@@ -80,9 +80,15 @@ bool EsRejillaValida(const RejillaCalculo *rejilla);
 
 // --- The program's two grids -------------------------------------------------------------------
 
+// Results of creating and sizing grids.
+enum EstadoRejilla : int32_t {
+  REJILLA_OK = 0,
+  REJILLA_SIN_MEMORIA = 1,
+  REJILLA_SIN_TAMANNO = 2, // no usable cell size
+};
 // Creates both grids (start-up). 0, or 1 when out of memory (nothing is then left allocated).
 // Calling it again first releases the existing grids.
-int32_t IniciaRejillasCalculo();
+[[nodiscard]] int32_t IniciaRejillasCalculo();
 // Frees both grids (shutdown). Harmless when they do not exist.
 void LiberaRejillasCalculo();
 // Grid 1 (first measuring height) or 2 (second); nullptr for any other number or before start-up.
@@ -114,7 +120,7 @@ void PonTamCeldaCercano(RejillaCalculo *rejilla, double tam);
 // -100. 0 done (also when the grid was already valid at this size: nothing changes), 1 out of
 // memory (no node array is left), 2 no usable size. *tamCeldaCambiado tells the caller that the
 // cell size changed, so that it stores the new size in the plan and marks it modified.
-int32_t DimensionaRejillaEnExtension(RejillaCalculo *rejilla, double izquierda, double arriba,
+[[nodiscard]] int32_t DimensionaRejillaEnExtension(RejillaCalculo *rejilla, double izquierda, double arriba,
                                      double derecha, double abajo, bool *tamCeldaCambiado);
 
 // --- Look-ups ----------------------------------------------------------------------------------
@@ -163,7 +169,7 @@ bool SonRejillasValidas();
 double CalculaRangoTamCelda(RejillaCalculo *rejilla);
 // Lays the grid over the current plan: 0 done, 1 out of memory (string 20), 2 no usable size
 // (string 500). A new cell size is stored in the plan's settings and the plan marked modified.
-int32_t DimensionaRejilla(RejillaCalculo *rejilla);
+[[nodiscard]] int32_t DimensionaRejilla(RejillaCalculo *rejilla);
 // The statistics against the current plan objective's plane illuminance.
 double CuentaCeldasRejilla(RejillaCalculo *rejilla);
 // Computed cells × s² (m²) of a valid grid; for an invalid grid the area of the current plan's

@@ -121,7 +121,7 @@ void Resultados::CreaListaSennalizacion(Plano *plano)
     gestor.ObtenTrazador()->ProyectaRecintos();
   for (const char *categoria : {"EVAC", "FIRE", "INFOR"})
     if (ResultadosSennalizacion *r = CreaResultadosSennalizacion(plano, categoria))
-      if (ListaAnnade(sennalizacion, r) != 0)
+      if (ListaAnnade(sennalizacion, r) != LISTA_OK)
         LiberaResultadosSennalizacion(r);
   // The tracer left the elements' pixel arrays in its own mapping.
   ActualizaPixelesPlano(plano);
@@ -176,7 +176,7 @@ int32_t AnadeResultadosPlano(Plano *plano)
   } catch (const std::bad_alloc &) {
     return -1;
   }
-  if (ListaAnnade(g_resultados, r) != 0) {
+  if (ListaAnnade(g_resultados, r) != LISTA_OK) {
     delete r;
     return -1;
   }

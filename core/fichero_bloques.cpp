@@ -171,13 +171,13 @@ int CierraFicheroBloquesEscritura(int32_t longitudForm) {
 
 int AbreFicheroBloquesLectura(const char *tipoForm, const std::filesystem::path &ruta,
                               BloqueFichero &raiz) {
-  if (g_fichero.f) return 1;
+  if (g_fichero.f) return ABRE_BLOQUES_NO_SE_ABRE;
   std::FILE *f = std::fopen(ruta.c_str(), "rb");
-  if (!f) return 1;
+  if (!f) return ABRE_BLOQUES_NO_SE_ABRE;
   uint8_t cab[12];
   if (std::fread(cab, 1, sizeof cab, f) != sizeof cab) {
     std::fclose(f);
-    return 2;
+    return ABRE_BLOQUES_FICHERO_CORTO;
   }
   int64_t tamano = -1;
   if (std::fseek(f, 0, SEEK_END) == 0) tamano = ftello(f);
@@ -186,7 +186,7 @@ int AbreFicheroBloquesLectura(const char *tipoForm, const std::filesystem::path 
       tamano != static_cast<int64_t>(longitud) + 8 ||
       longitud > static_cast<uint32_t>(std::numeric_limits<int32_t>::max())) {
     std::fclose(f);
-    return 3;
+    return ABRE_BLOQUES_FORMA_ERRONEA;
   }
   g_fichero.f = f;
   g_fichero.escritura = false;
@@ -196,7 +196,7 @@ int AbreFicheroBloquesLectura(const char *tipoForm, const std::filesystem::path 
   raiz.longitud = static_cast<int32_t>(longitud);
   raiz.posicion = 4;
   raiz.inicio = 8;
-  return 0;
+  return ABRE_BLOQUES_OK;
 }
 
 std::unique_ptr<BloqueFichero> LeeCabeceraBloque(BloqueFichero &padre) {

@@ -54,10 +54,17 @@ int CierraFicheroBloquesEscritura(int32_t longitudForm);
 
 // --- Reading.
 
+// Results of AbreFicheroBloquesLectura (CargaPlano passes 2 and 3 on).
+enum EstadoAbreFicheroBloques : int {
+  ABRE_BLOQUES_OK = 0,
+  ABRE_BLOQUES_NO_SE_ABRE = 1,
+  ABRE_BLOQUES_FICHERO_CORTO = 2,
+  ABRE_BLOQUES_FORMA_ERRONEA = 3,
+};
 // Opens the file and checks magic, type and size. 0, with the root context (tag = form type,
 // longitud = form length, posicion 4); 1 cannot open (or another chunk file is open); 2 fewer than
 // 12 bytes; 3 not "FORM", another form type, or a size other than form length + 8.
-int AbreFicheroBloquesLectura(const char *tipoForm, const std::filesystem::path &ruta,
+[[nodiscard]] int AbreFicheroBloquesLectura(const char *tipoForm, const std::filesystem::path &ruta,
                               BloqueFichero &raiz);
 // The next chunk header of the parent; the parent's position advances by 8 + length at once.
 // Null at the end of the parent, on a short read, or when the chunk would not fit in its parent.

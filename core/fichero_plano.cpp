@@ -168,8 +168,8 @@ int32_t EscribeListaSalidas(BloqueFichero &padre, Lista *salidas) {
 }
 
 int GuardaPlano(Plano *plano, const fs::path &ruta) {
-  if (!plano) return 4;
-  if (AbreFicheroBloquesEscritura("DSAL", ruta) != 0) return 1;
+  if (!plano) return GUARDA_PLANO_SIN_MEMORIA;
+  if (AbreFicheroBloquesEscritura("DSAL", ruta) != 0) return GUARDA_PLANO_NO_SE_CREA;
   BloqueFichero raiz{};
   bool fallo = false;
   int32_t total = 0;
@@ -193,8 +193,8 @@ int GuardaPlano(Plano *plano, const fs::path &ruta) {
   total = Suma(total, EscribeListaSalidas(raiz, plano->salidas), fallo);
   total = Suma(total, EscribeListaEscaleras(plano->escaleras, raiz), fallo);
   int cierre = CierraFicheroBloquesEscritura(4 + raiz.posicion);
-  if (fallo) return 2;
-  return cierre == 0 ? 0 : 3;
+  if (fallo) return GUARDA_PLANO_FALLA_BLOQUE;
+  return cierre == 0 ? GUARDA_PLANO_OK : GUARDA_PLANO_FALLA_CIERRE;
 }
 
 // --- Reading.
@@ -414,33 +414,33 @@ template <class T, class F> void Sustituye(T *&destino, T *nuevo, F libera) {
 } // namespace
 
 int CargaPlano(Plano *destino, const fs::path &ruta) {
-  if (!destino) return 4;
+  if (!destino) return CARGA_PLANO_SIN_MEMORIA;
   LecturaPlano l;
   l.plano = new (std::nothrow) Plano;
   l.recintos = CreaListaRecintos();
   l.puntos = CreaListaPuntosSeguridad();
   l.capas = CreaListaCapasDXF();
-  if (!l.plano || !l.recintos || !l.puntos || !l.capas) return 4;
+  if (!l.plano || !l.recintos || !l.puntos || !l.capas) return CARGA_PLANO_SIN_MEMORIA;
   BorraVersionLeida();
   BloqueFichero raiz{};
   int r = AbreFicheroBloquesLectura("DSAL", ruta, raiz);
-  if (r != 0) return r;
-  int resultado = 0;
+  if (r != ABRE_BLOQUES_OK) return r;
+  int resultado = CARGA_PLANO_OK;
   bool hayDatos = false;
-  while (resultado != 1 && QuedanDatosGrupo(raiz)) {
+  while (resultado != CARGA_PLANO_INSERVIBLE && QuedanDatosGrupo(raiz)) {
     auto b = LeeCabeceraBloque(raiz);
     if (!b) break;
     if (EsEtiqueta(*b, "VERS")) {
       if (auto v = LeeVersionFichero(*b)) {
         PonVersionLeida(*v);
-        if (EsVersionNueva(*v)) resultado = ObtenToleraVersionNueva() ? 5 : 1;
+        if (EsVersionNueva(*v)) resultado = ObtenToleraVersionNueva() ? CARGA_PLANO_VERSION_NUEVA : CARGA_PLANO_INSERVIBLE;
       }
     } else if (EsEtiqueta(*b, "SDT2") || EsEtiqueta(*b, "SDAT")) {
       int rd = EsEtiqueta(*b, "SDT2") ? LeeDatosPlano(*b, *l.plano) : LeeDatosPlanoAntiguo(*b, *l.plano);
       if (rd == 0)
         hayDatos = true;
       else
-        resultado = 1;
+        resultado = CARGA_PLANO_INSERVIBLE;
     } else if (EsEtiqueta(*b, "DOBJ")) {
       Sustituye(l.objetivo, LeeObjetivoIluminacion(*b), LiberaObjetivoIluminacion);
     } else if (EsEtiqueta(*b, "OBSE")) {
@@ -450,7 +450,7 @@ int CargaPlano(Plano *destino, const fs::path &ruta) {
     } else if (EsEtiqueta(*b, "SLRE")) {
       ListaDestruye(l.recintos);
       l.recintos = CreaListaRecintos();
-      if (!l.recintos || LeeListaRecintos(*b, l.recintos) != 0) resultado = 1;
+      if (!l.recintos || LeeListaRecintos(*b, l.recintos) != 0) resultado = CARGA_PLANO_INSERVIBLE;
     } else if (EsEtiqueta(*b, "LUMS") || EsEtiqueta(*b, "SLLU")) {
       bool conRotulos = EsEtiqueta(*b, "LUMS");
       Lista *&lista = conRotulos ? l.lums : l.sllu;
@@ -461,7 +461,7 @@ int CargaPlano(Plano *destino, const fs::path &ruta) {
     } else if (EsEtiqueta(*b, "LPTS")) {
       ListaDestruye(l.puntos);
       l.puntos = CreaListaPuntosSeguridad();
-      if (!l.puntos || LeeListaPuntosSeguridad(*b, l.puntos) != 0) resultado = 1;
+      if (!l.puntos || LeeListaPuntosSeguridad(*b, l.puntos) != 0) resultado = CARGA_PLANO_INSERVIBLE;
     } else if (EsEtiqueta(*b, "LEXI")) {
       ListaDestruye(l.salidas);
       if ((l.salidas = CreaListaSalidas())) LeeListaSalidas(*b, l.salidas);
@@ -473,7 +473,7 @@ int CargaPlano(Plano *destino, const fs::path &ruta) {
     }
   }
   CierraFicheroBloquesLectura();
-  if (!hayDatos || resultado == 1) return 1;
+  if (!hayDatos || resultado == CARGA_PLANO_INSERVIBLE) return CARGA_PLANO_INSERVIBLE;
 
   Plano *p = l.plano;
   // Lists the legacy plan data made for itself give way to those read.
@@ -486,7 +486,7 @@ int CargaPlano(Plano *destino, const fs::path &ruta) {
   } else if (l.sllu) {
     p->productos = std::exchange(l.sllu, nullptr);
   } else if (!(p->productos = CreaListaProductosColocados())) {
-    return 4;
+    return CARGA_PLANO_SIN_MEMORIA;
   }
   p->recintos = std::exchange(l.recintos, nullptr);
   p->capas = std::exchange(l.capas, nullptr);
@@ -502,7 +502,7 @@ int CargaPlano(Plano *destino, const fs::path &ruta) {
   p->objetivoSennalizacion = std::exchange(l.objetivoSennalizacion, nullptr);
   p->resultados = static_cast<ResultadosCalculo *>(std::calloc(1, kTamResultadosCalculo));
   p->configCalculo = l.config ? std::exchange(l.config, nullptr) : CreaConfigCalculo();
-  if (!p->objetivo || !p->resultados || !p->configCalculo) return 4;
+  if (!p->objetivo || !p->resultados || !p->configCalculo) return CARGA_PLANO_SIN_MEMORIA;
 
   p->numAreas = p->numPeanas = p->numObstaculos = p->numRecorridos = 0;
   for (Recinto *rec : Elementos<Recinto>(p->recintos)) {
@@ -546,7 +546,7 @@ bool PareceFicheroPlano(const fs::path &ruta) {
 
 CabeceraPlano *LeeCabeceraFichero(const fs::path &ruta) {
   BloqueFichero raiz{};
-  if (AbreFicheroBloquesLectura("DSAL", ruta, raiz) != 0) return nullptr;
+  if (AbreFicheroBloquesLectura("DSAL", ruta, raiz) != ABRE_BLOQUES_OK) return nullptr;
   CabeceraPlano *c = CreaCabeceraPlano();
   Plano *plano = new (std::nothrow) Plano;
   bool leida = false;

@@ -20,20 +20,37 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "core/fichero_bloques.h"
+
 struct BloqueFichero;
 struct ConfigCalculo;
 struct Lista;
 struct Plano;
 struct Recinto;
 
+enum EstadoGuardaPlano : int {
+  GUARDA_PLANO_OK = 0,
+  GUARDA_PLANO_NO_SE_CREA = 1,
+  GUARDA_PLANO_FALLA_BLOQUE = 2,
+  GUARDA_PLANO_FALLA_CIERRE = 3,
+  GUARDA_PLANO_SIN_MEMORIA = 4,
+};
 // 0 written; 1 cannot be created; 2 some chunk failed; 3 finishing the file failed; 4 no memory.
 // The previous file is replaced only when every chunk was written (0); otherwise it stays as it was.
-int GuardaPlano(Plano *plano, const std::filesystem::path &ruta);
+[[nodiscard]] int GuardaPlano(Plano *plano, const std::filesystem::path &ruta);
 // 0 read; 1 unusable (no plan data, a plan-data, element or point-object chunk failed, or a newer
 // file while newer files are not tolerated); 2, 3 as AbreFicheroBloquesLectura; 4 no memory;
 // 5 read although written by a newer version. On success the plan's old contents are freed and
 // replaced; on failure the plan is untouched.
-int CargaPlano(Plano *plano, const std::filesystem::path &ruta);
+enum EstadoCargaPlano : int {
+  CARGA_PLANO_OK = 0,
+  CARGA_PLANO_INSERVIBLE = 1,
+  CARGA_PLANO_FICHERO_CORTO = ABRE_BLOQUES_FICHERO_CORTO,
+  CARGA_PLANO_FORMA_ERRONEA = ABRE_BLOQUES_FORMA_ERRONEA,
+  CARGA_PLANO_SIN_MEMORIA = 4,
+  CARGA_PLANO_VERSION_NUEVA = 5, // read all the same
+};
+[[nodiscard]] int CargaPlano(Plano *plano, const std::filesystem::path &ruta);
 // The plan files of the folder as CabeceraPlano entries, in name order; the project file is left
 // out, and so is every file that is no plan file. A file that looks like a plan file (FORM …
 // DSAL) but cannot be read is listed with flag CABECERA_DANNADO under its file name.

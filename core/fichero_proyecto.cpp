@@ -73,8 +73,8 @@ int32_t EscribeProyectista(BloqueFichero &padre, Proyectista &p) {
 }
 
 int GuardaProyecto(const fs::path &ruta, Proyecto *p) {
-  if (!p) return 1;
-  if (AbreFicheroBloquesEscritura("DPRO", ruta) != 0) return 1;
+  if (!p) return GUARDA_PROYECTO_NO_SE_CREA;
+  if (AbreFicheroBloquesEscritura("DPRO", ruta) != 0) return GUARDA_PROYECTO_NO_SE_CREA;
   BloqueFichero raiz{};
   bool fallo = false;
   auto nota = [&](int32_t r) { fallo |= r < 0; };
@@ -95,8 +95,8 @@ int GuardaProyecto(const fs::path &ruta, Proyecto *p) {
   if (p->proyectista) EscribeProyectista(raiz, *p->proyectista);
   if (p->objetivoSennalizacion) EscribeObjetivoSennalizacion(raiz, *p->objetivoSennalizacion);
   int cierre = CierraFicheroBloquesEscritura(4 + raiz.posicion);
-  if (fallo) return 2;
-  return cierre == 0 ? 0 : 3;
+  if (fallo) return GUARDA_PROYECTO_FALLA_BLOQUE;
+  return cierre == 0 ? GUARDA_PROYECTO_OK : GUARDA_PROYECTO_FALLA_CIERRE;
 }
 
 int LeeDatosProyecto(BloqueFichero &bloque, Proyecto &p) {
@@ -200,11 +200,11 @@ template <class T, class F> void Sustituye(T *&destino, T *nuevo, F libera) {
 } // namespace
 
 int CargaProyecto(const fs::path &ruta, Proyecto *destino) {
-  if (!destino) return 1;
+  if (!destino) return CARGA_PROYECTO_NO_SE_ABRE;
   BorraVersionLeida();
   LiberaContenidoProyecto(destino);
   BloqueFichero raiz{};
-  if (AbreFicheroBloquesLectura("DPRO", ruta, raiz) != 0) return 1;
+  if (AbreFicheroBloquesLectura("DPRO", ruta, raiz) != ABRE_BLOQUES_OK) return CARGA_PROYECTO_NO_SE_ABRE;
   Proyecto p;
   Lista *lums = nullptr, *sllu = nullptr;
   bool hayDatos = false, nuevo = false, fallo = false;
@@ -255,9 +255,9 @@ int CargaProyecto(const fs::path &ruta, Proyecto *destino) {
   p.guardado = 1;
   if (fallo || !hayDatos || (nuevo && !ObtenToleraVersionNueva())) {
     LiberaContenidoProyecto(&p);
-    return 5;
+    return CARGA_PROYECTO_SIN_DATOS;
   }
   if (!p.objetivo) p.objetivo = CopiaObjetivoIluminacionDefecto();
   *destino = std::move(p);
-  return nuevo ? 7 : 0;
+  return nuevo ? CARGA_PROYECTO_VERSION_NUEVA : CARGA_PROYECTO_OK;
 }

@@ -21,11 +21,23 @@ struct Proyecto;
 
 // 0 written; 1 cannot be created; 2 version, project data, objective or a product group failed;
 // 3 finishing failed. The previous file stays unless the result is 0.
-int GuardaProyecto(const std::filesystem::path &ruta, Proyecto *proyecto);
+enum EstadoGuardaProyecto : int {
+  GUARDA_PROYECTO_OK = 0,
+  GUARDA_PROYECTO_NO_SE_CREA = 1,
+  GUARDA_PROYECTO_FALLA_BLOQUE = 2,
+  GUARDA_PROYECTO_FALLA_CIERRE = 3,
+};
+[[nodiscard]] int GuardaProyecto(const std::filesystem::path &ruta, Proyecto *proyecto);
 // 0 read; 1 cannot be opened or no project file; 5 no project data, its read failed, or a newer
 // file while newer files are not tolerated (the project is left empty); 7 read although newer.
 // The project's previous contents are freed.
-int CargaProyecto(const std::filesystem::path &ruta, Proyecto *proyecto);
+enum EstadoCargaProyecto : int {
+  CARGA_PROYECTO_OK = 0,
+  CARGA_PROYECTO_NO_SE_ABRE = 1,
+  CARGA_PROYECTO_SIN_DATOS = 5,
+  CARGA_PROYECTO_VERSION_NUEVA = 7, // read all the same
+};
+[[nodiscard]] int CargaProyecto(const std::filesystem::path &ruta, Proyecto *proyecto);
 
 int32_t EscribeDatosProyecto(BloqueFichero &padre, Proyecto &proyecto);
 int32_t EscribeInfoCatalogo(BloqueFichero &padre, InfoCatalogo &info);

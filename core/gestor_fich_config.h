@@ -20,7 +20,7 @@ public:
   std::string LeeValor(const char *seccion, const char *clave, int tam) const;
   // Writes the value, creating the folder, the file and the section as needed; false when it was not written
   // (also for a value holding a line break, which would break the file apart).
-  bool EscribeValor(const char *seccion, const char *clave, const char *valor) const;
+  [[nodiscard]] bool EscribeValor(const char *seccion, const char *clave, const char *valor) const;
 
   const char *ObtenNombreFichero() const { return nombre_.c_str(); }
   const char *ObtenRuta() const { return ruta_.c_str(); }

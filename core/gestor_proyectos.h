@@ -71,6 +71,15 @@ const char *ObtenDirectorioRTF();
 // Start-up: 0 ok; 1 the temporary folder cannot be created; 2 it is not writable; 3 the working
 // folder cannot be created; 5 the projects folder is not usable (the default replaced it and the
 // working folder was not created); 7 no user folder; 8 the user folder is not writable.
-int IniciaGestorProyectos();
+enum EstadoIniciaGestorProyectos : int {
+  INICIA_GESTOR_OK = 0,
+  INICIA_GESTOR_SIN_DIR_TEMPORAL = 1,
+  INICIA_GESTOR_DIR_TEMPORAL_NO_ESCRIBIBLE = 2,
+  INICIA_GESTOR_SIN_DIR_TRABAJO = 3,
+  INICIA_GESTOR_DIR_PROYECTOS_INUTIL = 5,
+  INICIA_GESTOR_SIN_DIR_USUARIO = 7,
+  INICIA_GESTOR_DIR_USUARIO_NO_ESCRIBIBLE = 8,
+};
+[[nodiscard]] int IniciaGestorProyectos();
 // Shutdown: the working folder emptied and removed, PLANO.TMP and the temporary INI deleted.
 void FinalizaGestorProyectos();

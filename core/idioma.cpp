@@ -86,8 +86,9 @@ int IniciaIdioma(const ModuloIdioma *programa) {
       GestorFichConfig instalado((ObtenCarpetaDatosPrograma() / "Orbel.ini").c_str());
       codigo = instalado.LeeValor("GENERAL", "IDIOMA", 256);
       if (codigo.empty()) codigo = "ES";
-      ini.EscribeValor("QORVE", "IDIOMA", codigo.c_str());
-      codigo = ini.LeeValor("QORVE", "IDIOMA", 256);
+      // Read back what was stored; when the INI cannot be written the installed choice still
+      // holds for this run instead of an empty code (which would fall back to Spanish).
+      if (ini.EscribeValor("QORVE", "IDIOMA", codigo.c_str())) codigo = ini.LeeValor("QORVE", "IDIOMA", 256);
     }
   });
 
@@ -112,7 +113,8 @@ int IniciaIdioma(const ModuloIdioma *programa) {
   if (a_espannol) {
     e.indice = 0;
     e.tabla[0].modulo = e.programa;
-    ConIniUsuario([](GestorFichConfig &ini) { ini.EscribeValor("QORVE", "IDIOMA", "ES"); });
+    // The choice holds for this run; an INI that cannot be written is asked again next start.
+    ConIniUsuario([](GestorFichConfig &ini) { (void)ini.EscribeValor("QORVE", "IDIOMA", "ES"); });
   }
 
   const ModuloIdioma *modulo = e.tabla[static_cast<size_t>(e.indice)].modulo;
@@ -127,7 +129,8 @@ int CambiaIdioma(int fila) {
     return 0;
   const Idioma &nueva = e.tabla[static_cast<size_t>(fila)];
   if (e.acciones.marcaMenuIdiomas) e.acciones.marcaMenuIdiomas(e.indice, fila);
-  ConIniUsuario([&](GestorFichConfig &ini) { ini.EscribeValor("QORVE", "IDIOMA", nueva.codigo); });
+  // The switch holds for this run whether or not the INI could keep it for the next one.
+  ConIniUsuario([&](GestorFichConfig &ini) { (void)ini.EscribeValor("QORVE", "IDIOMA", nueva.codigo); });
   e.indice = fila;
   if (e.acciones.cierraAyuda) e.acciones.cierraAyuda((ObtenCarpetaPrograma() / nueva.fichero_ayuda).string());
   IniciaIdioma(e.programa);

@@ -38,7 +38,7 @@ struct Lista {
 };
 
 // Results of the adding operations. 2 is not used.
-enum : int {
+enum ResultadoLista : int {
   LISTA_OK = 0,
   LISTA_SIN_MEMORIA = 1,
   LISTA_NULA = 3,

@@ -42,7 +42,7 @@ Lista *ListaProyectosDirectorio(const fs::path &carpeta) {
     int r = CargaProyecto(carpeta / nombre / ObtenNombreFicheroProyecto(), &proyecto);
     std::string nombreProyecto = proyecto.nombre;
     LiberaContenidoProyecto(&proyecto);
-    if (r != 0) continue;
+    if (r != CARGA_PROYECTO_OK) continue;
     auto *e = new (std::nothrow) EntradaListaProyectos{nombreProyecto, nombre};
     if (!e || ListaAnnade(lista, e) != LISTA_OK) {
       delete e;

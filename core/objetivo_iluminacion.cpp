@@ -219,7 +219,7 @@ ObjetivoIluminacion *LeeObjetivoDefectoAntiguo(const fs::path &ruta) {
 ObjetivoIluminacion *CargaObjetivoIluminacionDefecto() {
   ObjetivoIluminacion *leido = nullptr;
   BloqueFichero raiz{};
-  if (AbreFicheroBloquesLectura("FOBJ", g_fichero_defecto, raiz) == 0) {
+  if (AbreFicheroBloquesLectura("FOBJ", g_fichero_defecto, raiz) == ABRE_BLOQUES_OK) {
     while (auto b = LeeCabeceraBloque(raiz)) {
       if (EsEtiqueta(*b, "DOBJ")) {
         if (ObjetivoIluminacion *o = LeeObjetivoIluminacion(*b)) {
@@ -254,7 +254,7 @@ Lista *LeeListaObjetivosIluminacion(const fs::path &ruta) {
   Lista *lista = CreaListaObjetivosIluminacion();
   if (!lista) return nullptr;
   BloqueFichero raiz{};
-  if (AbreFicheroBloquesLectura("NORM", ruta, raiz) != 0) return lista;
+  if (AbreFicheroBloquesLectura("NORM", ruta, raiz) != ABRE_BLOQUES_OK) return lista;
   while (auto b = LeeCabeceraBloque(raiz)) {
     if (EsEtiqueta(*b, "DOBJ")) {
       ObjetivoIluminacion *o = LeeObjetivoIluminacion(*b);

@@ -120,7 +120,7 @@ void PonFicheroListaNormativasSennalizacion(const fs::path &ruta) { g_fichero_li
 ObjetivoSennalizacion *CargaObjetivoSennalizacionDefecto() {
   ObjetivoSennalizacion *leido = nullptr;
   BloqueFichero raiz{};
-  if (AbreFicheroBloquesLectura("FOSE", g_fichero_defecto, raiz) == 0) {
+  if (AbreFicheroBloquesLectura("FOSE", g_fichero_defecto, raiz) == ABRE_BLOQUES_OK) {
     while (auto b = LeeCabeceraBloque(raiz)) {
       if (EsEtiqueta(*b, "OBSE")) {
         if (ObjetivoSennalizacion *o = LeeObjetivoSennalizacion(*b)) {
@@ -159,7 +159,7 @@ Lista *LeeListaObjetivosSennalizacion(const fs::path &ruta) {
   Lista *lista = CreaListaObjetivosSennalizacion();
   if (!lista) return nullptr;
   BloqueFichero raiz{};
-  if (AbreFicheroBloquesLectura("NOSE", ruta, raiz) != 0) return lista;
+  if (AbreFicheroBloquesLectura("NOSE", ruta, raiz) != ABRE_BLOQUES_OK) return lista;
   while (auto b = LeeCabeceraBloque(raiz)) {
     if (EsEtiqueta(*b, "OBSE")) {
       ObjetivoSennalizacion *o = LeeObjetivoSennalizacion(*b);

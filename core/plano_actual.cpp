@@ -76,18 +76,18 @@ void ReconstruyeListaPlanosProyecto() {
 }
 
 int CargaPlanoDirTrabajo(Plano *plano, const char *fichero) {
-  if (!plano || !fichero) return 4;
+  if (!plano || !fichero) return CARGA_PLANO_SIN_MEMORIA;
   return CargaPlano(plano, fs::path(ObtenDirTrabajo()) / fichero);
 }
 
 int GuardaPlanoEnDirTrabajo(Plano *plano) {
-  if (!plano) return 4;
+  if (!plano) return GUARDA_PLANO_SIN_MEMORIA;
   if (plano->nombreFichero.empty()) plano->nombreFichero = NombreFicheroPlanoUnico();
   return GuardaPlano(plano, fs::path(ObtenDirTrabajo()) / plano->nombreFichero);
 }
 
 int GuardaPlanoEnTemporal(Plano *plano) {
-  if (!plano) return 4;
+  if (!plano) return GUARDA_PLANO_SIN_MEMORIA;
   return GuardaPlano(plano, ObtenRutaPlanoTemporal());
 }
 
@@ -156,7 +156,7 @@ int ActualizaObjetivosPlano(Plano *plano) {
 
 int CambiaPlanoActual(const char *fichero) {
   Plano *actual = ObtenPlanoActual();
-  if (fichero && !actual->nombreFichero.empty() && ComparaSinCaso(fichero, actual->nombreFichero) == 0) return 0;
+  if (fichero && !actual->nombreFichero.empty() && ComparaSinCaso(fichero, actual->nombreFichero) == 0) return CAMBIA_PLANO_OK;
 
   if (LlamaEntero(S().regeneraBaseIntercambio) != 0)
     MuestraCajaMensaje(ObtenVentanaConFoco(), TextoCadena(24), TextoCadena(22), MB_OK | MB_ICONEXCLAMATION);
@@ -164,14 +164,15 @@ int CambiaPlanoActual(const char *fichero) {
   if (!fichero) {
     ReiniciaPlanoActual();
     PreparaCalculo();
-    return 0;
+    return CAMBIA_PLANO_OK;
   }
 
   // Read into a scratch plan so that a failed read leaves the current plan as it was.
   Plano leido;
   int resultado = CargaPlanoDirTrabajo(&leido, fichero);
-  if (resultado == 5) resultado = 0;  // read although newer: accepted, as the user allowed it
-  if (resultado != 0) {
+  // Read although newer: accepted, as the user allowed it.
+  if (resultado == CARGA_PLANO_VERSION_NUEVA) resultado = CARGA_PLANO_OK;
+  if (resultado != CARGA_PLANO_OK) {
     LiberaContenidoPlano(&leido);
     return resultado;
   }
@@ -187,14 +188,17 @@ int CambiaPlanoActual(const char *fichero) {
   actual->cargado = 1;
 
   if (ActualizaObjetivosPlano(actual)) {
-    GuardaPlanoTemporal();
+    // PLANO.TMP is written again at the end of the switch, and that write gives the result.
+    (void)GuardaPlanoTemporal();
     actual->modificado = 1;
   }
 
   const int refresco = S().actualizaDatosReferenciasPlano ? S().actualizaDatosReferenciasPlano(actual) : -1;
-  if (refresco == -1) return -1;
-  if (refresco == 1) {
-    GuardaDatosPlanoActual();
+  if (refresco == REFRESCO_PRODUCTOS_FALLO) return CAMBIA_PLANO_SIN_DATOS_PRODUCTOS;
+  if (refresco == REFRESCO_PRODUCTOS_CAMBIADO) {
+    // The refreshed plan stays in memory and the project is marked modified, so the next save
+    // writes it whether or not this early write got through.
+    (void)GuardaDatosPlanoActual();
     ObtenProyecto()->modificado = 1;
   }
   if (ObtenRecalculoAlCargarPlano()) PreparaCalculo();
@@ -213,17 +217,17 @@ int RecargaPlanoActual() {
 
 int GuardaDatosPlanoActual() {
   Plano *actual = ObtenPlanoActual();
-  if (GuardaPlanoTemporal() != 0) return -1;
-  if (GuardaPlanoEnDirTrabajo(actual) != 0) return -1;
-  if (!S().guardaPlanoBaseDatos || S().guardaPlanoBaseDatos(actual) != 0) return -1;
-  return 0;
+  if (GuardaPlanoTemporal() != GUARDA_PLANO_OK) return GUARDA_PLANO_ACTUAL_FALLO;
+  if (GuardaPlanoEnDirTrabajo(actual) != GUARDA_PLANO_OK) return GUARDA_PLANO_ACTUAL_FALLO;
+  if (!S().guardaPlanoBaseDatos || S().guardaPlanoBaseDatos(actual) != 0) return GUARDA_PLANO_ACTUAL_FALLO;
+  return GUARDA_PLANO_ACTUAL_OK;
 }
 
 int GuardaPlanoActual() {
   Plano *actual = ObtenPlanoActual();
   if (actual->cargado) {
-    if (GuardaDatosPlanoActual() != 0) return -1;
-    if (LlamaEntero(S().copiaBaseDatosDesdeDirTrabajo) != 0) return -1;
+    if (GuardaDatosPlanoActual() != GUARDA_PLANO_ACTUAL_OK) return GUARDA_PLANO_ACTUAL_FALLO;
+    if (LlamaEntero(S().copiaBaseDatosDesdeDirTrabajo) != 0) return GUARDA_PLANO_ACTUAL_FALLO;
     actual->cargado = 1;
     actual->modificado = 0;
   } else {
@@ -231,7 +235,7 @@ int GuardaPlanoActual() {
   }
   ReconstruyeListaPlanosProyecto();
   ObtenProyecto()->modificado = 1;
-  return 0;
+  return GUARDA_PLANO_ACTUAL_OK;
 }
 
 namespace {
@@ -252,13 +256,13 @@ bool MismaCarpeta(const fs::path &a, const fs::path &b) {
 }  // namespace
 
 int ObtenPlanoPorId(const char *idPlano, Plano **plano) {
-  if (!plano) return -1;
-  if (!idPlano) return 0;
+  if (!plano) return PLANO_POR_ID_FALLO;
+  if (!idPlano) return PLANO_POR_ID_ACTUAL_O_NINGUNO;
   const std::string_view id = IdentificadorDe(idPlano);
   Plano *actual = ObtenPlanoActual();
   if (IdentificadorDe(actual->identificador) == id) {
     *plano = actual;
-    return 0;
+    return PLANO_POR_ID_ACTUAL_O_NINGUNO;
   }
 
   const std::string base = S().obtenRutaBaseDatosActual ? S().obtenRutaBaseDatosActual() : std::string();
@@ -279,21 +283,21 @@ int ObtenPlanoPorId(const char *idPlano, Plano **plano) {
     }
   }
   if (!enTrabajo) ListaDestruye(planos);
-  if (!hallado) return 0;
+  if (!hallado) return PLANO_POR_ID_ACTUAL_O_NINGUNO;
 
   Plano *leido = CreaPlano();
-  if (!leido) return -1;
-  const int r = fichero.empty() ? 1 : CargaPlano(leido, carpeta / fichero);
-  if (r != 0 && r != 5) {
+  if (!leido) return PLANO_POR_ID_FALLO;
+  const int r = fichero.empty() ? CARGA_PLANO_INSERVIBLE : CargaPlano(leido, carpeta / fichero);
+  if (r != CARGA_PLANO_OK && r != CARGA_PLANO_VERSION_NUEVA) {
     LiberaPlano(leido);
-    return -1;
+    return PLANO_POR_ID_FALLO;
   }
   *plano = leido;
-  return 1;
+  return PLANO_POR_ID_LEIDO;
 }
 
 int BorraPlanoProyecto(const char *idPlano) {
-  if (!idPlano) return -4;
+  if (!idPlano) return BORRA_PLANO_NO_EXISTE;
   Proyecto *proyecto = ObtenProyecto();
   Plano *actual = ObtenPlanoActual();
   Lista *planos = proyecto->planos;
@@ -308,37 +312,39 @@ int BorraPlanoProyecto(const char *idPlano) {
       break;
     }
   }
-  if (posicion == 0) return -4;
+  if (posicion == 0) return BORRA_PLANO_NO_EXISTE;
   const bool esActual = ComparaSinCaso(actual->identificador, idPlano) == 0;
 
-  int fallo = 0;
-  if (!S().borraPlanoBaseDatos || !S().borraPlanoBaseDatos(idPlano)) fallo = -2;
-  if (fallo == 0 && esActual) {
+  int fallo = BORRA_PLANO_OK;
+  if (!S().borraPlanoBaseDatos || !S().borraPlanoBaseDatos(idPlano)) fallo = BORRA_PLANO_FALLA_BASE_DATOS;
+  if (fallo == BORRA_PLANO_OK && esActual) {
     if (n == 1) {
       ReiniciaPlanoActual();
     } else {
       auto *otro = static_cast<CabeceraPlano *>(ListaObtenElemento(planos, posicion == 1 ? 2 : 1));
-      if (CargaPlanoDirTrabajo(actual, otro->nombreFichero.c_str()) != 0) {
-        fallo = -3;
+      if (CargaPlanoDirTrabajo(actual, otro->nombreFichero.c_str()) != CARGA_PLANO_OK) {
+        fallo = BORRA_PLANO_FALLA_LECTURA_OTRO;
       } else {
         actual->nombreFichero = otro->nombreFichero;
         actual->cargado = 1;
         if (S().actualizaDatosReferenciasPlano) S().actualizaDatosReferenciasPlano(actual);
       }
     }
-    if (fallo == 0) {
+    if (fallo == BORRA_PLANO_OK) {
       PreparaCalculo();
-      GuardaPlanoTemporal();
+      (void)GuardaPlanoTemporal(); // written again by the save below
       if (S().invalidaRejillas) S().invalidaRejillas();
     }
   }
-  if (fallo != 0) {
+  if (fallo != BORRA_PLANO_OK) {
     // The rows may be half deleted: the exchange database goes back to the saved copy.
     LlamaEntero(S().copiaBaseDatosADirTrabajo);
     return fallo;
   }
   std::error_code ec;
   const int borrado = fs::remove(fs::path(ObtenDirTrabajo()) / fichero, ec) ? 0 : 1;
-  GuardaPlanoActual();
+  // The plan list must lose the deleted plan even when the current plan cannot be saved now (its
+  // changes stay in memory, marked modified, for the next save).
+  if (GuardaPlanoActual() != GUARDA_PLANO_ACTUAL_OK) ReconstruyeListaPlanosProyecto();
   return borrado;
 }

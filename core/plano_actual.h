@@ -19,14 +19,15 @@ void ReconstruyeListaPlanosProyecto();
 
 // Reads {working folder}/{fichero} into the plan: 0 ok, 4 no memory, else CargaPlano's code; on
 // failure the plan is unchanged.
-int CargaPlanoDirTrabajo(Plano *plano, const char *fichero);
+[[nodiscard]] int CargaPlanoDirTrabajo(Plano *plano, const char *fichero);
 // Writes the plan to its file in the working folder, naming it from PLNXXXXXX first when it has
 // none: 0 ok, 4 no memory, else GuardaPlano's code.
-int GuardaPlanoEnDirTrabajo(Plano *plano);
+[[nodiscard]] int GuardaPlanoEnDirTrabajo(Plano *plano);
 // Writes the plan to PLANO.TMP: 0 ok, else GuardaPlano's code.
-int GuardaPlanoEnTemporal(Plano *plano);
-int GuardaPlanoTemporal();
-// Sets the current plan's modified flag and rewrites PLANO.TMP; GuardaPlanoTemporal's code.
+[[nodiscard]] int GuardaPlanoEnTemporal(Plano *plano);
+[[nodiscard]] int GuardaPlanoTemporal();
+// Sets the current plan's modified flag and rewrites PLANO.TMP; GuardaPlanoTemporal's code. The
+// recovery copy is a convenience: callers may drop the result, the plan in memory is what counts.
 int MarcaPlanoModificado();
 
 // The plan's objectives brought in line with the project's; 1 when either changed, else 0.
@@ -35,17 +36,26 @@ int ActualizaObjetivosPlano(Plano *plano);
 // Makes the named plan file of the working folder current (null: an empty new plan). 0 ok; -1 the
 // plan's product data could not be refreshed; else the plan read's or PLANO.TMP write's code. The
 // current plan's own file name (any letter case) does nothing and gives 0.
-int CambiaPlanoActual(const char *fichero);
+enum EstadoCambiaPlanoActual : int {
+  CAMBIA_PLANO_OK = 0,
+  CAMBIA_PLANO_SIN_DATOS_PRODUCTOS = -1,
+};
+[[nodiscard]] int CambiaPlanoActual(const char *fichero);
 // Reads the current plan again from its own file in the working folder, throwing away what is in
 // memory (after a failed reference update, catalogue switch or product export). A plan without a
 // file becomes an empty new plan. CambiaPlanoActual's codes.
-int RecargaPlanoActual();
+[[nodiscard]] int RecargaPlanoActual();
 
+// Results of GuardaDatosPlanoActual and GuardaPlanoActual.
+enum ResultadoGuardaPlanoActual : int {
+  GUARDA_PLANO_ACTUAL_OK = 0,
+  GUARDA_PLANO_ACTUAL_FALLO = -1,
+};
 // The plan-writing part of GuardaPlanoActual: PLANO.TMP, the plan file and the plan row; 0 or -1.
-int GuardaDatosPlanoActual();
+[[nodiscard]] int GuardaDatosPlanoActual();
 // Saves the current plan and the exchange database into the working folder and rebuilds the plan
 // list; 0 ok, -1 failure.
-int GuardaPlanoActual();
+[[nodiscard]] int GuardaPlanoActual();
 
 // A plan by its identifier (compared case-sensitively). 0 with *plano set to the current plan
 // when the identifier is the current plan's; 1 with *plano set to a new plan read from its file,
@@ -54,9 +64,20 @@ int GuardaPlanoActual();
 // data module's current database: the working folder when the module is on the exchange
 // database (or on none), where the project's plan list is searched; any other folder's plan files
 // are scanned.
-int ObtenPlanoPorId(const char *idPlano, Plano **plano);
+enum EstadoObtenPlanoPorId : int {
+  PLANO_POR_ID_ACTUAL_O_NINGUNO = 0,
+  PLANO_POR_ID_LEIDO = 1,
+  PLANO_POR_ID_FALLO = -1,
+};
+[[nodiscard]] int ObtenPlanoPorId(const char *idPlano, Plano **plano);
 
 // Deletes a plan of the project by id: 0 ok; -2 the database rows could not be deleted; -3 the plan
 // to show instead could not be read; -4 no plan has that id (nothing deleted); else the file
 // delete's code.
-int BorraPlanoProyecto(const char *idPlano);
+enum EstadoBorraPlanoProyecto : int {
+  BORRA_PLANO_OK = 0,
+  BORRA_PLANO_FALLA_BASE_DATOS = -2,
+  BORRA_PLANO_FALLA_LECTURA_OTRO = -3,
+  BORRA_PLANO_NO_EXISTE = -4,
+};
+[[nodiscard]] int BorraPlanoProyecto(const char *idPlano);

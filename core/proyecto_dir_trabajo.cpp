@@ -73,7 +73,7 @@ bool RecuperaPlanoTemporal() {
   Plano *actual = ObtenPlanoActual();
   Plano leido;
   const int r = CargaPlano(&leido, ObtenRutaPlanoTemporal());
-  if (r != 0 && r != 5) {
+  if (r != CARGA_PLANO_OK && r != CARGA_PLANO_VERSION_NUEVA) {
     LiberaContenidoPlano(&leido);
     return false;
   }
@@ -89,10 +89,10 @@ bool RecuperaPlanoTemporal() {
     // 1 means the refresh changed product data: the plan is kept and must be saved, as a plan
     // switch does; only an error throws the recovered edit away.
     const int refresco = S().actualizaDatosReferenciasPlano ? S().actualizaDatosReferenciasPlano(actual) : -1;
-    if (refresco == -1) return false;
+    if (refresco == REFRESCO_PRODUCTOS_FALLO) return false;
     if (!S().leeLuminariasPlano || S().leeLuminariasPlano(actual) != 0) return false;
-    if (refresco == 1) actual->modificado = 1;
-    return GuardaPlanoTemporal() == 0;
+    if (refresco == REFRESCO_PRODUCTOS_CAMBIADO) actual->modificado = 1;
+    return GuardaPlanoTemporal() == GUARDA_PLANO_OK;
   }
   return false;
 }
@@ -115,14 +115,14 @@ int GuardaProyectoDirTrabajo() { return GuardaProyecto(fs::path(ObtenDirTrabajo(
 
 int CargaProyectoDirTrabajo() {
   std::error_code ec;
-  if (!fs::exists(fs::path(ObtenDirTemporal()) / "proyecto.mdb", ec)) return 5;
+  if (!fs::exists(fs::path(ObtenDirTemporal()) / "proyecto.mdb", ec)) return CARGA_DIR_TRABAJO_SIN_BASE_INTERCAMBIO;
   LlamaEntero(S().abreBaseIntercambio);
 
   Proyecto leido;
   const int r = CargaProyecto(fs::path(ObtenDirTrabajo()) / "PROY.DAT", &leido);
-  if (r != 0 && r != 7) {
+  if (r != CARGA_PROYECTO_OK && r != CARGA_PROYECTO_VERSION_NUEVA) {
     LiberaContenidoProyecto(&leido);
-    return 2;
+    return CARGA_DIR_TRABAJO_SIN_PROYECTO;
   }
   Proyecto *proyecto = ObtenProyecto();
   LiberaContenidoProyecto(proyecto);
@@ -151,19 +151,19 @@ int CargaProyectoDirTrabajo() {
   ObtenPlanoActual()->cargado = ObtenPlanoActual()->nombreFichero.empty() ? 0 : 1;
   if (S().preparaCalculoPlano) S().preparaCalculoPlano();
   if (S().avisaReferenciasTipoDesconocido) S().avisaReferenciasTipoDesconocido();
-  return 0;
+  return CARGA_DIR_TRABAJO_OK;
 }
 
 int AbreProyecto(const char *nombreDado) {
   PonToleraVersionNueva(false);
   if (S().borraBaseIntercambio) S().borraBaseIntercambio();
-  if (VaciaDirTrabajo() != 0) return -1;
+  if (VaciaDirTrabajo() != 0) return ABRE_PROYECTO_SIN_DIR_TRABAJO;
 
   const fs::path trabajo = ObtenDirTrabajo();
   std::string nombre = nombreDado ? nombreDado : "";
-  int resultado = 0;
+  int resultado = ABRE_PROYECTO_OK;
   const auto abandona = [&](int codigo) {
-    if (codigo != 0) resultado = codigo;
+    if (codigo != ABRE_PROYECTO_OK) resultado = codigo;
     nombre.clear();
     VaciaDirTrabajo();
   };
@@ -173,7 +173,7 @@ int AbreProyecto(const char *nombreDado) {
     const char *ultimo = ObtenDirUltimoProyecto();
     const fs::path origen = fs::path(ultimo ? ultimo : "") / nombre;
     if (!fs::exists(origen / "PROY.DAT", ec) || CopiaFicherosDirectorio(origen, trabajo) != 0) {
-      abandona(-2);
+      abandona(ABRE_PROYECTO_NUEVO_EN_SU_LUGAR);
     } else {
       if (fs::is_directory(origen / "DISTLUM", ec)) CopiaFicherosDirectorio(origen / "DISTLUM", trabajo / "DISTLUM");
       const std::string pict = CarpetaPictogramas();
@@ -191,7 +191,7 @@ int AbreProyecto(const char *nombreDado) {
     // Whether the project file itself was written by a newer version.
     PonToleraVersionNueva(true);
     Proyecto prueba;
-    const bool proyectoNuevo = CargaProyecto(trabajo / "PROY.DAT", &prueba) == 7;
+    const bool proyectoNuevo = CargaProyecto(trabajo / "PROY.DAT", &prueba) == CARGA_PROYECTO_VERSION_NUEVA;
     LiberaContenidoProyecto(&prueba);
     PonToleraVersionNueva(false);
 
@@ -202,13 +202,13 @@ int AbreProyecto(const char *nombreDado) {
     if (!dannados.empty()) {
       const std::string texto = FormateaC(TextoCadena(667), UnePorLineas(dannados).c_str());
       if (MuestraCajaMensaje(ObtenVentanaConFoco(), texto, TextoCadena(8), MB_YESNO | MB_ICONINFORMATION) != IDYES)
-        abandona(0);
+        abandona(ABRE_PROYECTO_OK);
     }
     if (!nombre.empty() && (!nuevos.empty() || proyectoNuevo)) {
       if (proyectoNuevo) nuevos.push_back("PROY.DAT");
       const std::string texto = FormateaC(TextoCadena(666), UnePorLineas(nuevos).c_str());
       if (MuestraCajaMensaje(ObtenVentanaConFoco(), texto, TextoCadena(8), MB_YESNO | MB_ICONINFORMATION) != IDYES)
-        abandona(0);
+        abandona(ABRE_PROYECTO_OK);
       else
         PonToleraVersionNueva(true);
     }
@@ -216,17 +216,17 @@ int AbreProyecto(const char *nombreDado) {
 
   if (!nombre.empty()) {
     const int r = S().preparaBaseDatosProyecto ? S().preparaBaseDatosProyecto(trabajo.string()) : -1;
-    if (r == -2) abandona(0);
-    else if (r == -1) abandona(-3);
+    if (r == -2) abandona(ABRE_PROYECTO_OK);
+    else if (r == -1) abandona(ABRE_PROYECTO_SIN_BASE_DATOS);
   }
   if (!nombre.empty() && LlamaEntero(S().regeneraBaseIntercambio) != 0) {
     MuestraCajaMensaje(ObtenVentanaConFoco(), FormateaC(TextoCadena(511), ObtenDirTemporal().c_str()), TextoCadena(21),
                        MB_OK | MB_ICONEXCLAMATION);
-    abandona(-5);
+    abandona(ABRE_PROYECTO_SIN_BASE_INTERCAMBIO);
   }
   if (!nombre.empty()) {
-    if (CargaProyectoDirTrabajo() != 0) {
-      abandona(-2);
+    if (CargaProyectoDirTrabajo() != CARGA_DIR_TRABAJO_OK) {
+      abandona(ABRE_PROYECTO_NUEVO_EN_SU_LUGAR);
     } else {
       Proyecto *proyecto = ObtenProyecto();
       if (proyecto->carpeta != nombre) {
@@ -244,13 +244,13 @@ int AbreProyecto(const char *nombreDado) {
     Proyecto *proyecto = ObtenProyecto();
     proyecto->sennalizacionRevisada = 1;
     if (S().ajustaRevisionSennalizacion) S().ajustaRevisionSennalizacion(proyecto);
-    if (LlamaEntero(S().cargaBaseProductosPreseleccionados) != 0) return -1;
-    if (LlamaEntero(S().copiaBaseDatosDesdeDirTrabajo) != 0) return -1;
-    if (CopiaLogoProyectistaADirTrabajo() != 0) return -1;
-    if (GuardaProyectoDirTrabajo() != 0) return -1;
+    if (LlamaEntero(S().cargaBaseProductosPreseleccionados) != 0) return ABRE_PROYECTO_SIN_DIR_TRABAJO;
+    if (LlamaEntero(S().copiaBaseDatosDesdeDirTrabajo) != 0) return ABRE_PROYECTO_SIN_DIR_TRABAJO;
+    if (CopiaLogoProyectistaADirTrabajo() != 0) return ABRE_PROYECTO_SIN_DIR_TRABAJO;
+    if (GuardaProyectoDirTrabajo() != GUARDA_PROYECTO_OK) return ABRE_PROYECTO_SIN_DIR_TRABAJO;
     ReconstruyeListaPlanosProyecto();
     ObtenPlanoActual()->nombreFichero.clear();
-    CambiaPlanoActual(nullptr);
+    (void)CambiaPlanoActual(nullptr); // no name: an empty plan, nothing is read or written
     if (S().avisaReferenciasTipoDesconocido) S().avisaReferenciasTipoDesconocido();
   }
   LlamaEntero(S().abreBaseIntercambio);
@@ -259,8 +259,8 @@ int AbreProyecto(const char *nombreDado) {
 }
 
 int GuardaProyectoEnDir(const char *destinoDado) {
-  if (!destinoDado || !*destinoDado) return 1;
-  if (GuardaProyectoDirTrabajo() != 0) return 1;
+  if (!destinoDado || !*destinoDado) return CARPETA_PROYECTO_FALLO;
+  if (GuardaProyectoDirTrabajo() != GUARDA_PROYECTO_OK) return CARPETA_PROYECTO_FALLO;
   const fs::path destino = fs::path(destinoDado).lexically_normal();
   const fs::path padre = destino.has_filename() ? destino.parent_path() : destino.parent_path().parent_path();
   const std::string base = (destino.has_filename() ? destino : destino.parent_path()).filename().string();
@@ -273,7 +273,7 @@ int GuardaProyectoEnDir(const char *destinoDado) {
   // The whole new copy is made beside the target; the target is not touched until it is complete.
   if (CopiaArbolDirectorio(ObtenDirTrabajo(), preparacion) != 0) {
     fs::remove_all(preparacion, ec);
-    return 1;
+    return CARPETA_PROYECTO_FALLO;
   }
   if (S().borraTablaAuxiliar) S().borraTablaAuxiliar(preparacion.string());
 
@@ -282,7 +282,7 @@ int GuardaProyectoEnDir(const char *destinoDado) {
     fs::rename(destino, anterior, ec);
     if (ec) {
       fs::remove_all(preparacion, ec);
-      return 1;
+      return CARPETA_PROYECTO_FALLO;
     }
   }
   fs::rename(preparacion, destino, ec);
@@ -290,7 +290,7 @@ int GuardaProyectoEnDir(const char *destinoDado) {
     std::error_code ec2;
     if (habia) fs::rename(anterior, destino, ec2);
     fs::remove_all(preparacion, ec2);
-    return 1;
+    return CARPETA_PROYECTO_FALLO;
   }
   if (habia) {
     // Subfolders of the project folder that the working folder does not own stay with it.
@@ -303,12 +303,12 @@ int GuardaProyectoEnDir(const char *destinoDado) {
     }
     fs::remove_all(anterior, ec);
   }
-  return 0;
+  return CARPETA_PROYECTO_OK;
 }
 
 int BorraDirProyecto(const char *carpeta) {
-  if (!carpeta || !*carpeta) return 1;
-  return BorraArbolDirectorio(carpeta) == 0 ? 0 : 1;
+  if (!carpeta || !*carpeta) return CARPETA_PROYECTO_FALLO;
+  return BorraArbolDirectorio(carpeta) == 0 ? CARPETA_PROYECTO_OK : CARPETA_PROYECTO_FALLO;
 }
 
 void ConfirmaSenalizacionRevisada() {
@@ -338,16 +338,16 @@ int GuardaProyectoEnCarpetaProyecto() {
   const fs::path destino = fs::path(ultimo ? ultimo : "") / proyecto->carpeta;
   if (proyecto->carpeta.empty() || CompruebaDirEscribible(destino) == DIR_FALLO_FICHERO) {
     AvisaNoSeGuardo(TextoCarpetaNoEscribible(destino.string()));
-    return 1;
+    return CARPETA_PROYECTO_FALLO;
   }
   ConfirmaSenalizacionRevisada();
-  if (GuardaProyectoEnDir(destino.c_str()) != 0) {
+  if (GuardaProyectoEnDir(destino.c_str()) != CARPETA_PROYECTO_OK) {
     AvisaNoSeGuardo(TextoCadena(81));
-    return 1;
+    return CARPETA_PROYECTO_FALLO;
   }
   proyecto->modificado = 0;
   proyecto->guardado = 1;
-  return 0;
+  return CARPETA_PROYECTO_OK;
 }
 
 int PonCarpetaProyectoElegida(const std::string &elegida) {
@@ -356,27 +356,27 @@ int PonCarpetaProyectoElegida(const std::string &elegida) {
   const std::string carpeta = ruta.filename().string();
   if (carpeta.empty() || carpeta == "." || carpeta == "..") {
     AvisaNoSeGuardo(TextoCarpetaNoEscribible(elegida));
-    return 1;
+    return CARPETA_PROYECTO_FALLO;
   }
   ObtenProyecto()->carpeta = carpeta;
   PonDirUltimoProyecto(ruta.parent_path().c_str());
-  return 0;
+  return CARPETA_PROYECTO_OK;
 }
 
 int PreguntaGuardarProyecto() {
   Proyecto *proyecto = ObtenProyecto();
-  if (!proyecto->modificado && !ObtenPlanoActual()->modificado) return 0;
+  if (!proyecto->modificado && !ObtenPlanoActual()->modificado) return GUARDAR_PROYECTO_SIGUE;
   const int respuesta = MuestraCajaMensaje(ObtenVentanaConFoco(), FormateaC(TextoCadena(13), proyecto->nombre.c_str()),
                                            TextoCadena(8), MB_YESNOCANCEL);
-  if (respuesta == IDNO) return 0;
-  if (respuesta != IDYES) return 1;
-  if (GuardaPlanoActual() != 0) return 1;
+  if (respuesta == IDNO) return GUARDAR_PROYECTO_SIGUE;
+  if (respuesta != IDYES) return GUARDAR_PROYECTO_PARA;
+  if (GuardaPlanoActual() != GUARDA_PLANO_ACTUAL_OK) return GUARDAR_PROYECTO_PARA;
 
   if (proyecto->carpeta.empty()) {
     PonDirUltimoProyecto(ObtenDirProyectos());
     const std::optional<std::string> elegida = S().eligeCreaDir ? S().eligeCreaDir() : std::nullopt;
-    if (!elegida) return 1;
-    if (PonCarpetaProyectoElegida(*elegida) != 0) return 1;
+    if (!elegida) return GUARDAR_PROYECTO_PARA;
+    if (PonCarpetaProyectoElegida(*elegida) != CARPETA_PROYECTO_OK) return GUARDAR_PROYECTO_PARA;
   }
-  return GuardaProyectoEnCarpetaProyecto();
+  return GuardaProyectoEnCarpetaProyecto() == CARPETA_PROYECTO_OK ? GUARDAR_PROYECTO_SIGUE : GUARDAR_PROYECTO_PARA;
 }

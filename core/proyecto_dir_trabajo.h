@@ -18,33 +18,54 @@ std::vector<std::string> ListaFicherosPlanosNuevos(Lista *planos);
 bool HayProyectoEnDirTrabajo();
 // Loads the working folder's project and recovers the current plan from PLANO.TMP: 0 ok; 2 the
 // project file cannot be read (the open project is unchanged); 5 no exchange database.
-int CargaProyectoDirTrabajo();
+enum EstadoCargaProyectoDirTrabajo : int {
+  CARGA_DIR_TRABAJO_OK = 0,
+  CARGA_DIR_TRABAJO_SIN_PROYECTO = 2,
+  CARGA_DIR_TRABAJO_SIN_BASE_INTERCAMBIO = 5,
+};
+[[nodiscard]] int CargaProyectoDirTrabajo();
 // Writes the open project to {working folder}/PROY.DAT; GuardaProyecto's code.
-int GuardaProyectoDirTrabajo();
+[[nodiscard]] int GuardaProyectoDirTrabajo();
 // Opens the project in {last project folder}/{nombre} (null: a new project). 0 done; -1 the
 // working folder could not be prepared or a new project could not be set up; -2 the project could
 // not be opened and a new one was set up; -3 its database could not be prepared (new project);
 // -5 the exchange database could not be rebuilt (new project).
-int AbreProyecto(const char *nombre);
+enum EstadoAbreProyecto : int {
+  ABRE_PROYECTO_OK = 0,
+  ABRE_PROYECTO_SIN_DIR_TRABAJO = -1,
+  ABRE_PROYECTO_NUEVO_EN_SU_LUGAR = -2,
+  ABRE_PROYECTO_SIN_BASE_DATOS = -3,
+  ABRE_PROYECTO_SIN_BASE_INTERCAMBIO = -5,
+};
+[[nodiscard]] int AbreProyecto(const char *nombre);
 // Saves the working folder into the target folder: 0 ok, 1 failure. The working folder is copied
 // whole into a staging folder beside the target first; only a complete copy takes the target's
 // place, so a failed save leaves the previous saved project as it was.
-int GuardaProyectoEnDir(const char *destino);
+// Results of the saves and deletes of a project folder (0 done, 1 not).
+enum ResultadoCarpetaProyecto : int {
+  CARPETA_PROYECTO_OK = 0,
+  CARPETA_PROYECTO_FALLO = 1,
+};
+[[nodiscard]] int GuardaProyectoEnDir(const char *destino);
 // Deletes a folder with everything in it: 0 ok, 1 failure.
-int BorraDirProyecto(const char *carpeta);
+[[nodiscard]] int BorraDirProyecto(const char *carpeta);
 // Asks about the signage review when still open and signage is on; a yes records it.
 void ConfirmaSenalizacionRevisada();
 // The end of every save of the project, once the current plan is saved: the target
 // {last project folder}/{project folder} is checked for writing (string 81 and 316 when it cannot
 // be written), the signage review asked about, and the working folder saved into it (string 81
 // when that fails). On success the project is marked saved and not modified. 0 saved, 1 not.
-int GuardaProyectoEnCarpetaProyecto();
+[[nodiscard]] int GuardaProyectoEnCarpetaProyecto();
 // A folder chosen for the project (the first save, "save as"): its last part becomes the project's
 // folder name and the part before it the last project folder. 0; 1 when the path names no folder
 // of its own, such as the file-system root (string 81 and 316 are shown).
-int PonCarpetaProyectoElegida(const std::string &elegida);
+[[nodiscard]] int PonCarpetaProyectoElegida(const std::string &elegida);
 // Before opening, starting a new project or leaving: when the project or the current plan is
 // modified, asks whether to save it (Yes, No, Cancel) and saves on Yes, the first save of a
 // project going through the shell's folder chooser. 0 go on (saved or not wanted); 1 stop
 // (cancelled, no folder chosen or the save failed).
-int PreguntaGuardarProyecto();
+enum DecisionGuardarProyecto : int {
+  GUARDAR_PROYECTO_SIGUE = 0,
+  GUARDAR_PROYECTO_PARA = 1,
+};
+[[nodiscard]] int PreguntaGuardarProyecto();

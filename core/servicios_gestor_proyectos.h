@@ -14,6 +14,13 @@ struct Plano;
 struct Proyecto;
 struct ObjetivoSennalizacion;
 
+// What the refresh of a plan's product data answers (the data module's own codes).
+enum ResultadoRefrescoProductos : int {
+  REFRESCO_PRODUCTOS_FALLO = -1,
+  REFRESCO_PRODUCTOS_IGUAL = 0,
+  REFRESCO_PRODUCTOS_CAMBIADO = 1,
+};
+
 struct ServiciosGestorProyectos {
   // Exchange database {temporary folder}/proyecto.mdb deleted. Empty: skipped.
   std::function<void()> borraBaseIntercambio;
@@ -39,8 +46,8 @@ struct ServiciosGestorProyectos {
   std::function<int(Plano *plano)> guardaPlanoBaseDatos;
   // Plan row deleted with its dependants; true ok. Empty: failure.
   std::function<bool(const std::string &idPlano)> borraPlanoBaseDatos;
-  // Product data of a plan refreshed from the products table: -1 error, 0 unchanged, 1 changed.
-  // Empty: -1.
+  // Product data of a plan refreshed from the products table: -1 error, 0 unchanged, 1 changed
+  // (ResultadoRefrescoProductos). Empty: -1.
   std::function<int(Plano *plano)> actualizaDatosReferenciasPlano;
   // Placed products of the plan read from the database; 0 ok. Empty: failure.
   std::function<int(Plano *plano)> leeLuminariasPlano;

@@ -191,7 +191,7 @@ bool EsTramoProductoEnRectangulo(const char *codigo, const double rectangulo[4])
 int32_t CuentaTramosProductoPlano(const char *idPlano)
 {
   TModuloDatosOLEDB *m = Modulo();
-  return m ? m->CuentaTramosPlano(idPlano) : -3;
+  return m ? m->CuentaTramosPlano(idPlano) : MODULO_DATOS_SIN_CONSULTA;
 }
 
 Lista *ObtenListaTramosProductoPlano(const char *idPlano)
@@ -237,7 +237,7 @@ ReferenciaCatalogo *ObtenReferenciaTramoProducto(const char *codigo)
 int ObtenPrimerVerticeTramoProducto(const char *codigo, Punto *punto)
 {
   TModuloDatosOLEDB *m = Modulo();
-  return m ? m->ObtenVerticeTramo(codigo, 0, punto) : -3;
+  return m ? m->ObtenVerticeTramo(codigo, 0, punto) : MODULO_DATOS_SIN_CONSULTA;
 }
 
 double ObtenAlturaTramoProducto(const char *codigo)
@@ -261,7 +261,8 @@ int32_t CuentaVerticesTramoProductoSeleccionado()
 
 void ObtenLimitesTramosProductoPlano(const char *idPlano, double rectangulo[4])
 {
-  if (TModuloDatosOLEDB *m = Modulo()) m->ObtenLimitesTramosPlano(idPlano, rectangulo);
+  // A failed read leaves the empty rectangle, which adds nothing to the plan's extents.
+  if (TModuloDatosOLEDB *m = Modulo()) (void)m->ObtenLimitesTramosPlano(idPlano, rectangulo);
 }
 
 int CreaTramoProducto(char codigo[kTamCodigoTramoProducto], const char *idPlano, const char *codRef,
@@ -270,7 +271,7 @@ int CreaTramoProducto(char codigo[kTamCodigoTramoProducto], const char *idPlano,
   if (!codigo) return -1;
   GeneraUuid(codigo);
   TModuloDatosOLEDB *m = Modulo();
-  const int r = m ? m->InsertaTramo(codigo, idPlano, codRef, nombreRef, tipo, unidades, etiqueta, z) : -3;
+  const int r = m ? m->InsertaTramo(codigo, idPlano, codRef, nombreRef, tipo, unidades, etiqueta, z) : MODULO_DATOS_SIN_CONSULTA;
   EnviaReleeCatalogo();
   return r;
 }
@@ -278,7 +279,7 @@ int CreaTramoProducto(char codigo[kTamCodigoTramoProducto], const char *idPlano,
 int CopiaTramoProducto(const char *codigo, char nuevoCodigo[kTamCodigoTramoProducto], const char *idPlano)
 {
   TModuloDatosOLEDB *m = Modulo();
-  if (!m) return -3;
+  if (!m) return MODULO_DATOS_SIN_CONSULTA;
   const int r = m->CopiaTramo(codigo, nuevoCodigo, idPlano);
   if (r == 0) EnviaReleeCatalogo();
   return r;
@@ -287,7 +288,7 @@ int CopiaTramoProducto(const char *codigo, char nuevoCodigo[kTamCodigoTramoProdu
 int BorraTramoProducto(const char *idPlano, const char *codigo)
 {
   TModuloDatosOLEDB *m = Modulo();
-  const int r = m ? m->BorraTramos(idPlano, codigo) : -3;
+  const int r = m ? m->BorraTramos(idPlano, codigo) : MODULO_DATOS_SIN_CONSULTA;
   EnviaReleeCatalogo();
   return r;
 }
@@ -303,7 +304,7 @@ int BorraTramoProductoSeleccionado(const char *idPlano)
 int ActualizaTramosProducto(const char *, Lista *tramos, const char *codRef, const char *nombreRef, int32_t unidades)
 {
   TModuloDatosOLEDB *m = Modulo();
-  int r = -3;
+  int r = MODULO_DATOS_SIN_CONSULTA;
   if (m) {
     try {
       r = m->ActualizaReferenciaTramos(tramos, codRef, nombreRef, unidades);
@@ -321,7 +322,7 @@ int ActualizaTramosProducto(const char *, Lista *tramos, const char *codRef, con
 int PonAlturaTramosProducto(Lista *tramos, double z)
 {
   TModuloDatosOLEDB *m = Modulo();
-  if (!m) return -3;
+  if (!m) return MODULO_DATOS_SIN_CONSULTA;
   if (!tramos) return 0;
   const int32_t n = ListaObtenNumElementos(tramos);
   for (int32_t i = 1; i <= n; ++i) {
@@ -333,21 +334,23 @@ int PonAlturaTramosProducto(Lista *tramos, double z)
 
 int DesplazaTramosProductoPlano(const char *idPlano, double dx, double dy)
 {
-  if (TModuloDatosOLEDB *m = Modulo()) m->DesplazaTramosPlano(idPlano, dx, dy);
-  return 0;
+  // The move must not pass for done when the vertices stayed where they were: the plan's other
+  // contents would move away from its runs.
+  TModuloDatosOLEDB *m = Modulo();
+  return m ? m->DesplazaTramosPlano(idPlano, dx, dy) : 0;
 }
 
 int EscalaTramosProductoPlano(const char *idPlano, double factor)
 {
   TModuloDatosOLEDB *m = Modulo();
-  return m ? m->EscalaTramosPlano(idPlano, factor) : -3;
+  return m ? m->EscalaTramosPlano(idPlano, factor) : MODULO_DATOS_SIN_CONSULTA;
 }
 
 int AlineaTramosProductoSeleccionados(double valor, char eje)
 {
-  if (eje != 'X' && eje != 'x' && eje != 'Y' && eje != 'y') return -4;
+  if (eje != 'X' && eje != 'x' && eje != 'Y' && eje != 'y') return TRAMO_ARGUMENTO_ERRONEO;
   TModuloDatosOLEDB *m = Modulo();
-  if (!m) return -3;
+  if (!m) return MODULO_DATOS_SIN_CONSULTA;
   if (!g_seleccion) return 0;
   try {
     return m->AlineaTramos(g_seleccion, eje, valor);
@@ -359,7 +362,7 @@ int AlineaTramosProductoSeleccionados(double valor, char eje)
 int BorraUltimoVerticeTramoProducto(const char *codigo, Punto *punto)
 {
   TModuloDatosOLEDB *m = Modulo();
-  if (!m) return -3;
+  if (!m) return MODULO_DATOS_SIN_CONSULTA;
   try {
     const int r = m->BorraVerticeTramo(codigo, -1);
     if (r != 0) return r;
@@ -379,7 +382,7 @@ int BuscaTramoProductoEnPunto(const Plano *plano, Punto punto, char codigo[kTamC
   if (!codigo) return -1;
   EscribeCodigo(codigo, nullptr);
   TModuloDatosOLEDB *m = Modulo();
-  if (!m) return -3;
+  if (!m) return MODULO_DATOS_SIN_CONSULTA;
   if (!plano) return -1;
   // Two reads for the whole plan: its run codes in code order, and its vertex rows grouped by
   // code in Orden order, found again by code instead of one query per run.

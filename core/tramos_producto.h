@@ -73,33 +73,36 @@ int32_t CuentaVerticesTramoProductoSeleccionado();
 void ObtenLimitesTramosProductoPlano(const char *idPlano, double rectangulo[4]);
 
 // --- Changing runs ---
+// Statuses are the data module's run codes (EstadoTramo: TRAMO_OK, TRAMO_FALLO, ...), and -3 when
+// there is no data module (MODULO_DATOS_SIN_CONSULTA).
 // A new run without vertices under a new code (written into `codigo`); broadcasts in any case;
 // the insert's status.
-int CreaTramoProducto(char codigo[kTamCodigoTramoProducto], const char *idPlano, const char *codRef,
+[[nodiscard]] int CreaTramoProducto(char codigo[kTamCodigoTramoProducto], const char *idPlano, const char *codRef,
                       const char *nombreRef, int32_t tipo, int32_t unidades, const char *etiqueta, double z);
 // Copies the run and its vertices into the plan under a new code; broadcasts only on success.
-int CopiaTramoProducto(const char *codigo, char nuevoCodigo[kTamCodigoTramoProducto], const char *idPlano);
+[[nodiscard]] int CopiaTramoProducto(const char *codigo, char nuevoCodigo[kTamCodigoTramoProducto], const char *idPlano);
 // Deletes the run with its vertices, or every run of the plan for an empty code, in one
 // transaction; broadcasts in any case.
-int BorraTramoProducto(const char *idPlano, const char *codigo);
+[[nodiscard]] int BorraTramoProducto(const char *idPlano, const char *codigo);
 // BorraTramoProducto on the first selected run (the selection is not changed); 0 without one.
-int BorraTramoProductoSeleccionado(const char *idPlano);
+[[nodiscard]] int BorraTramoProductoSeleccionado(const char *idPlano);
 // Gives every listed run the reference, its type and the units (-1 keeps each run's units),
 // stopping at the first failure; the broadcast goes out with the hidden window's reaction off.
-int ActualizaTramosProducto(const char *idPlano, Lista *tramos, const char *codRef, const char *nombreRef,
+[[nodiscard]] int ActualizaTramosProducto(const char *idPlano, Lista *tramos, const char *codRef, const char *nombreRef,
                             int32_t unidades);
 // Height of each listed run and its vertices, in list order; the first non-zero status, else 0.
-int PonAlturaTramosProducto(Lista *tramos, double z);
-// Every vertex of the plan's runs moves by (-dx, -dy). Always 0.
-int DesplazaTramosProductoPlano(const char *idPlano, double dx, double dy);
+[[nodiscard]] int PonAlturaTramosProducto(Lista *tramos, double z);
+// Every vertex of the plan's runs moves by (-dx, -dy). 0 (also without a data module), -1 when
+// the vertices could not be moved (none moved).
+[[nodiscard]] int DesplazaTramosProductoPlano(const char *idPlano, double dx, double dy);
 // Every vertex of the plan's runs scaled about the plan's origin.
-int EscalaTramosProductoPlano(const char *idPlano, double factor);
+[[nodiscard]] int EscalaTramosProductoPlano(const char *idPlano, double factor);
 // Moves each selected run so that its first vertex lies on X = valor ('X'/'x') or Y = valor
 // ('Y'/'y'); -4 (nothing changed) for any other letter; the first failure.
-int AlineaTramosProductoSeleccionados(double valor, char eje);
+[[nodiscard]] int AlineaTramosProductoSeleccionados(double valor, char eje);
 // Takes back the run's last vertex: the remaining count, with the new last vertex written to
 // `punto` (untouched when none remains); a negative status on failure.
-int BorraUltimoVerticeTramoProducto(const char *codigo, Punto *punto);
+[[nodiscard]] int BorraUltimoVerticeTramoProducto(const char *codigo, Punto *punto);
 
 // --- Hit test ---
 // The run of the plan nearest to the point in the pixels of that plan's view, when at most 15

@@ -122,7 +122,7 @@ int TModuloDatosOLEDB::ActualizaEsquema() {
           resultado = -1;
         }
       }
-      if (BorraTabla(t->nombre, rutaBaseDatos_.c_str()) != 0) {
+      if (BorraTabla(t->nombre, rutaBaseDatos_.c_str()) != MODULO_DATOS_OK) {
         resultado = -1;
         continue;
       }
@@ -135,7 +135,7 @@ int TModuloDatosOLEDB::ActualizaEsquema() {
       } catch (const ErrorBaseDatos &) {
         resultado = -1;
       }
-      if (resultado != -1) resultado = BorraTabla(nueva.c_str(), rutaBaseDatos_.c_str()) != 0 ? -1 : 1;
+      if (resultado != -1) resultado = BorraTabla(nueva.c_str(), rutaBaseDatos_.c_str()) != MODULO_DATOS_OK ? -1 : 1;
     } catch (const ErrorBaseDatos &) {
       resultado = -1;
     }

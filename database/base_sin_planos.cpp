@@ -30,7 +30,7 @@ bool TModuloDatosOLEDB::CreaBaseSinPlanos(const char *carpeta) {
         if (IgualSinMayusculas(t->nombre, vacia) && !VaciaTabla(t->nombre)) resultado = false;
     try {
       if (resultado) ConexionMDB.Ejecuta("UPDATE PRODUCTOS SET Utilizados = 0, NoUbicados = 0");
-      if (resultado && ConexionMDB.ExisteTabla("AUXILIAR") && BorraTabla("AUXILIAR", destino.c_str()) != 0)
+      if (resultado && ConexionMDB.ExisteTabla("AUXILIAR") && BorraTabla("AUXILIAR", destino.c_str()) != MODULO_DATOS_OK)
         resultado = false;
     } catch (const ErrorBaseDatos &) {
       resultado = false;

@@ -196,7 +196,8 @@ Lista *LeeCatalogosIni(const GestorFichConfig *ini, const char *seccion, const c
   }
   const GestorFichConfig *usuario = ObtenIniUsuario();
   if (usuario && std::string(usuario->ObtenRuta()) == ini->ObtenRuta())
-    usuario->EscribeValor("QORVE", "CATALOGOS", Une(conservados).c_str());
+    // The list is pruned the same way at every start; an INI that cannot be written loses nothing.
+    (void)usuario->EscribeValor("QORVE", "CATALOGOS", Une(conservados).c_str());
   // Only the running brand's maker's catalogues are offered.
   const bool kemro = EsConfiguracionKemro();
   for (auto *d = static_cast<DatosCatalogo *>(ListaRebobina(lista)); d;) {
@@ -256,7 +257,8 @@ void QuitaCatalogoDeIni(const char *nombre) {
   std::vector<std::string> quedan;
   for (const std::string &n : Nombres(ini->LeeValor("QORVE", "CATALOGOS", TAM_VALOR)))
     if (!IgualSinMayusculas(n, nombre)) quedan.push_back(n);
-  ini->EscribeValor("QORVE", "CATALOGOS", Une(quedan).c_str());
+  // A catalogue left listed is pruned at the next start when its files are gone.
+  (void)ini->EscribeValor("QORVE", "CATALOGOS", Une(quedan).c_str());
 }
 
 void LeeCatalogoTrabajo() {
@@ -267,7 +269,8 @@ void LeeCatalogoTrabajo() {
 void PonCatalogoTrabajo(const char *nombre) {
   if (!nombre || IgualSinMayusculas(nombre, g_catalogoTrabajo)) return;
   g_catalogoTrabajo = nombre;
-  if (const GestorFichConfig *ini = ObtenIniUsuario()) ini->EscribeValor("QORVE", "VERSION_CATALOGO_TRABAJO", nombre);
+  // Kept in memory for this run; the INI only carries it to the next start.
+  if (const GestorFichConfig *ini = ObtenIniUsuario()) (void)ini->EscribeValor("QORVE", "VERSION_CATALOGO_TRABAJO", nombre);
 }
 
 const char *ObtenCatalogoTrabajo() { return g_catalogoTrabajo.c_str(); }

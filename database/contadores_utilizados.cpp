@@ -280,14 +280,14 @@ int TModuloDatosOLEDB::AseguraProductosTramos() {
     const char *nombre = u.nombre ? u.nombre->c_str() : nullptr;
     if (nombre && HayReferenciaSinCodigo(nombre)) {
       if (!PonCodigoReferencia(nombre, u.codigo->c_str())) resultado = -1;
-    } else if (InsertaProductoMinimo(u.codigo->c_str(), nombre, u.tipo) != 0) {
+    } else if (InsertaProductoMinimo(u.codigo->c_str(), nombre, u.tipo) != MODULO_DATOS_OK) {
       resultado = -1;
     }
   }
   hechos.clear();
   for (const Uso &u : sinCodigo) {
     if (!u.nombre || hecho(*u.nombre) || ExisteReferenciaProducto(u.nombre->c_str())) continue;
-    if (InsertaProductoMinimo(nullptr, u.nombre->c_str(), u.tipo) != 0) resultado = -1;
+    if (InsertaProductoMinimo(nullptr, u.nombre->c_str(), u.tipo) != MODULO_DATOS_OK) resultado = -1;
   }
   return resultado;
 }
@@ -358,7 +358,7 @@ Lista *TModuloDatosOLEDB::ObtenPlanosConReferencia(const char *codigo, const cha
   }
   for (const std::string &id : ids) {
     CabeceraPlano *c = CreaCabeceraPlano();
-    if (!c || ListaAnnade(lista, c) != 0) {
+    if (!c || ListaAnnade(lista, c) != LISTA_OK) {
       delete c;
       ListaDestruye(lista);
       return nullptr;
@@ -461,7 +461,7 @@ int TModuloDatosOLEDB::AseguraProductosEscalerasPlano(Plano *plano) {
     const char *nombre = b->referencia->c_str();
     if (!b->codigo) {
       if (ExisteReferenciaProducto(nombre)) continue;
-      estado = InsertaProductoMinimo(nullptr, nombre, 4) == 0 ? 1 : -1;
+      estado = InsertaProductoMinimo(nullptr, nombre, 4) == MODULO_DATOS_OK ? 1 : -1;
       continue;
     }
     const char *codigo = b->codigo->c_str();
@@ -469,7 +469,7 @@ int TModuloDatosOLEDB::AseguraProductosEscalerasPlano(Plano *plano) {
     if (HayReferenciaSinCodigo(nombre))
       estado = PonCodigoReferencia(nombre, codigo) ? 1 : -1;
     else
-      estado = InsertaProductoMinimo(codigo, nombre, 4) == 0 ? 1 : -1;
+      estado = InsertaProductoMinimo(codigo, nombre, 4) == MODULO_DATOS_OK ? 1 : -1;
   }
   return estado;
 }

@@ -320,14 +320,14 @@ bool LanzaCatalogo(const char *nombre) { return Lanza(nombre, false); }
 bool LanzaCatalogoMinimizado(const char *nombre) { return Lanza(nombre, true); }
 
 int AbreCatalogoTrabajo() {
-  if (ActivaVentanaCatalogo()) return 0;
+  if (ActivaVentanaCatalogo()) return ABRE_CATALOGO_OK;
   CierraOtrosCatalogos();
   if (EsCatalogoDisponible()) {
     const std::string nombre = ObtenNombreCatalogoTrabajo();
-    if (LanzaCatalogo(nombre.c_str())) return 0;
+    if (LanzaCatalogo(nombre.c_str())) return ABRE_CATALOGO_OK;
     MarcaNoDisponible(nombre.c_str(), false);
   }
-  int resultado = 1;
+  int resultado = ABRE_CATALOGO_NINGUNO;
   bool elegido = false;
   if (!EsCatalogoDisponible()) {
     bool primeraVez = true, confirmado = false;
@@ -338,7 +338,7 @@ int AbreCatalogoTrabajo() {
       std::optional<std::string> eleccion =
           g_acciones.eligeCatalogo ? g_acciones.eligeCatalogo(mensaje) : std::nullopt;
       if (!eleccion) {
-        resultado = 3;
+        resultado = ABRE_CATALOGO_CANCELADO;
         elegido = true;
         break;
       }
@@ -347,8 +347,8 @@ int AbreCatalogoTrabajo() {
           continue;  // the chooser again, without asking again
         confirmado = true;
       }
-      if (EnviaActualizaReferencia(nullptr, nullptr, eleccion->c_str()) != 0) {
-        resultado = 1;
+      if (EnviaActualizaReferencia(nullptr, nullptr, eleccion->c_str()) != ENVIO_CATALOGO_OK) {
+        resultado = ABRE_CATALOGO_NINGUNO;
         primeraVez = false;
         ListaDestruye(lista);
         lista = ObtenListaCatalogos();
@@ -358,11 +358,11 @@ int AbreCatalogoTrabajo() {
       const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(g_tiempos.msEsperaCambio);
       for (;;) {
         if (IgualSinMayusculas(ObtenNombreCatalogoTrabajo(), *eleccion)) {
-          resultado = 0;
+          resultado = ABRE_CATALOGO_OK;
           break;
         }
         if (std::chrono::steady_clock::now() >= limite) {
-          resultado = 2;
+          resultado = ABRE_CATALOGO_NO_RESPONDE;
           break;
         }
         Espera(10);
@@ -371,23 +371,23 @@ int AbreCatalogoTrabajo() {
     }
     ListaDestruye(lista);
   }
-  if (!elegido || resultado == 1) {
+  if (!elegido || resultado == ABRE_CATALOGO_NINGUNO) {
     if (EsConfiguracionKemro())
       MuestraCajaMensaje(nullptr, TextoCadena(349), TextoCadena(21), MB_OK | MB_ICONWARNING);
     else if (g_acciones.muestraCatalogoNoDisponible)
       g_acciones.muestraCatalogoNoDisponible();
-    return 1;
+    return ABRE_CATALOGO_NINGUNO;
   }
   return resultado;
 }
 
 int EnviaActualizaReferencia(const char *codigo, const char *referencia, const char *catalogo) {
-  if (!catalogo) return 2;
+  if (!catalogo) return ENVIO_CATALOGO_NO_DISPONIBLE;
   if (!ExisteVentanaCatalogo(catalogo)) {
     CierraOtrosCatalogos();
     if (!LanzaCatalogoMinimizado(catalogo)) {
       MarcaNoDisponible(catalogo, true);
-      return 2;
+      return ENVIO_CATALOGO_NO_DISPONIBLE;
     }
   }
   std::optional<VentanaBus> v = BuscaVentanaBus(ClaseCatalogoNuevo(), catalogo);
@@ -399,7 +399,7 @@ int EnviaActualizaReferencia(const char *codigo, const char *referencia, const c
   } else if (v) {
     EnviaConAtomo(*v, MC_ACTUALIZA_REFERENCIA, 0, 0, g_tiempos.msLargo);
   }
-  return 0;
+  return ENVIO_CATALOGO_OK;
 }
 
 void EnviaVerFicha(const char *codigo, const char *referencia) { EnviaFicha(codigo, referencia, false); }

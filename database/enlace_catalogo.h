@@ -76,7 +76,11 @@ void IniciaEnlaceCatalogo(const InfoCatalogo *catalogo, const char *programa, co
                           const char *dirPictogramas, double version);
 void FinalizaEnlaceCatalogo();
 // 0 ok, 1 the project's catalogue could not be replaced.
-int CambiaCatalogoProyecto(const InfoCatalogo *catalogo, const char *programa, const char *dirFotometrias,
+enum EstadoCambiaCatalogo : int {
+  CAMBIA_CATALOGO_OK = 0,
+  CAMBIA_CATALOGO_FALLO = 1,
+};
+[[nodiscard]] int CambiaCatalogoProyecto(const InfoCatalogo *catalogo, const char *programa, const char *dirFotometrias,
                            const char *dirPictogramas, double version);
 void PonProgramaEnlace(const char *programa);
 void PonDirFotometriasEnlace(const char *carpeta);
@@ -121,25 +125,38 @@ bool LanzaCatalogo(const char *nombre);
 bool LanzaCatalogoMinimizado(const char *nombre);
 // 0 the catalogue program is up, 1 no catalogue could be opened, 2 the chosen catalogue did not
 // become the working one in time, 3 the user cancelled the choice.
-int AbreCatalogoTrabajo();
+enum EstadoAbreCatalogo : int {
+  ABRE_CATALOGO_OK = 0,
+  ABRE_CATALOGO_NINGUNO = 1,
+  ABRE_CATALOGO_NO_RESPONDE = 2,
+  ABRE_CATALOGO_CANCELADO = 3,
+};
+[[nodiscard]] int AbreCatalogoTrabajo();
 
 // --- Requests and notifications ---
+// Results of the requests that report one.
+enum EstadoEnvioCatalogo : int {
+  ENVIO_CATALOGO_OK = 0,
+  ENVIO_CATALOGO_SIN_PROGRAMA = -1,  // the catalogue program cannot be brought up
+  ENVIO_CATALOGO_TEXTO_LARGO = -2,   // the text does not fit an atom
+  ENVIO_CATALOGO_NO_DISPONIBLE = 2,
+};
 // 0 sent, 2 catalogue not available. The update waits at most the long time-out and gives up on
 // a hung catalogue program.
-int EnviaActualizaReferencia(const char *codigo, const char *referencia, const char *catalogo);
+[[nodiscard]] int EnviaActualizaReferencia(const char *codigo, const char *referencia, const char *catalogo);
 void EnviaVerFicha(const char *codigo, const char *referencia);
 void EnviaImprimeFicha(const char *codigo, const char *referencia);
-int EnviaImprimeFichasTecnicas();
-int EnviaExportaFichasRTF();
+[[nodiscard]] int EnviaImprimeFichasTecnicas();
+[[nodiscard]] int EnviaExportaFichasRTF();
 // 0 sent, -1 the catalogue program cannot be brought up or the text does not fit an atom.
-int EnviaImprimePresupuesto(int32_t paginaInicial, double precioRotulo, int32_t numRotulos, const char *nombreProyecto);
+[[nodiscard]] int EnviaImprimePresupuesto(int32_t paginaInicial, double precioRotulo, int32_t numRotulos, const char *nombreProyecto);
 // The export request for the open project: its label price and name, and the number of generic
 // labels of its database (none when the data module cannot count them). 0 sent, -1 the catalogue
 // program cannot be brought up, -2 the text does not fit an atom.
-int EnviaExportaPresupuesto(uint8_t formato, uint8_t completaInforme);
+[[nodiscard]] int EnviaExportaPresupuesto(uint8_t formato, uint8_t completaInforme);
 // The export request with the project's values given: 0 sent, -1 the catalogue program cannot be
 // brought up, -2 the text does not fit an atom.
-int EnviaExportaPresupuesto(uint8_t formato, uint8_t completaInforme, double precioRotulo, int32_t numRotulos,
+[[nodiscard]] int EnviaExportaPresupuesto(uint8_t formato, uint8_t completaInforme, double precioRotulo, int32_t numRotulos,
                             const char *nombreProyecto);
 // The budget texts (fields without separators; the label price with the catalogue's decimals
 // when it carries prices, else six).

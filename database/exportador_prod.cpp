@@ -158,7 +158,7 @@ int ExportadorProd::Exporta()
     resultado = tramos != 0 ? tramos : luminarias;
   }
   if (resultado == 0) {
-    if (GuardaPlanoActual() != 0) {
+    if (GuardaPlanoActual() != GUARDA_PLANO_ACTUAL_OK) {
       resultado = -1;
     } else {
       ObtenPlanoActual()->modificado = 0;
@@ -166,8 +166,9 @@ int ExportadorProd::Exporta()
     }
   }
   if (resultado != 0) {
-    // The plan in memory may hold some of the copies: it is read again from its file.
-    RecargaPlanoActual();
+    // The plan in memory may hold some of the copies: it is read again from its file (a failed
+    // read leaves it as it is in memory, with the export's failure already reported).
+    (void)RecargaPlanoActual();
   }
   EnviaReleeCatalogo();
   if (IgualSinMayusculas(idDestino_, idOrigen_) && HayElementosCalculables()) {

@@ -97,7 +97,7 @@ int PreparaBaseDatosProyecto(const char *carpeta) {
   if (resultado == 0 && !dbf.empty() && !m.AbreDBF(dbf.c_str())) resultado = -1;
   if (resultado == 0) {
     const std::string base = (dir / kBase).string();
-    if (!m.PonBaseDatos(base.c_str()) || m.ActualizaEsquema() == -1) resultado = -1;
+    if (!m.PonBaseDatos(base.c_str()) || m.ActualizaEsquema() == MODULO_DATOS_FALLO) resultado = -1;
     else resultado = m.SincronizaProyecto();
   }
   if (!dbf.empty()) {

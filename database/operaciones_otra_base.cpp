@@ -48,13 +48,13 @@ int EnOtraBase(const char *fichero, bool cierraSiEstabaCerrada, const std::funct
 int PonUtilizadosBase(const char *fichero, const char *nombre, const char *codigo, int32_t valor) {
   if (!fichero || (!nombre && !codigo)) return -1;
   return EnOtraBase(fichero, false,
-                    [&](TModuloDatosOLEDB &m) { return m.PonUtilizados(nombre, codigo, valor) == 0 ? 0 : -3; });
+                    [&](TModuloDatosOLEDB &m) { return m.PonUtilizados(nombre, codigo, valor) == MODULO_DATOS_OK ? 0 : -3; });
 }
 
 int ModificaNoUbicadosBase(const char *fichero, const char *nombre, const char *codigo, int32_t cantidad) {
   if (!fichero || !nombre) return -1;
   return EnOtraBase(fichero, false,
-                    [&](TModuloDatosOLEDB &m) { return m.ModificaNoUbicados(nombre, codigo, cantidad) == 0 ? 0 : -3; });
+                    [&](TModuloDatosOLEDB &m) { return m.ModificaNoUbicados(nombre, codigo, cantidad) == NO_UBICADOS_OK ? 0 : -3; });
 }
 
 int LeeUtilizadosReferenciaBase(const char *fichero, const char *nombre, const char *codigo) {
@@ -67,7 +67,7 @@ int PurgaProductosNoUsadosBase(const char *fichero) {
   if (!fichero) return -1;
   return EnOtraBase(fichero, true, [](TModuloDatosOLEDB &m) {
     m.ConexionMDB.IniciaTransaccion();
-    if (m.PurgaProductosNoUsados() != 0) {
+    if (m.PurgaProductosNoUsados() != MODULO_DATOS_OK) {
       AnulaTransaccionMDB(m.ConexionMDB);
       return -3;
     }

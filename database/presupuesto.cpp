@@ -33,7 +33,7 @@ bool ConfirmaReferenciasOtroCatalogo() {
   const int r = MuestraCajaMensaje(ObtenVentanaConFoco(), TextoCadena(447), TextoCadena(76),
                                    MB_YESNOCANCEL | MB_ICONQUESTION | MB_TOPMOST);
   if (r == IDCANCEL) return false;
-  if (r == IDYES && EnviaActualizaReferencia(nullptr, nullptr, catalogo) == 2) {
+  if (r == IDYES && EnviaActualizaReferencia(nullptr, nullptr, catalogo) == ENVIO_CATALOGO_NO_DISPONIBLE) {
     Aviso(TextoCadena(349), 21);
     return false;
   }
@@ -50,11 +50,13 @@ void ExportaPresupuestoCatalogo(uint8_t formato, uint8_t completaInforme) {
     Aviso(TextoCadena(506), 76);
     return;
   }
-  GuardaPlanoActual();
+  // The budget is made from the exchange database, which holds every placed product whether or
+  // not the plan's files could be written now; the plan stays modified for the next save.
+  (void)GuardaPlanoActual();
   if (!ConfirmaReferenciasOtroCatalogo()) return;
   const int r = EnviaExportaPresupuesto(formato, completaInforme);
-  if (r == -2) Aviso(TextoCadena(20), 335);
-  else if (r == -1) Aviso(TextoCadena(338), 335);
+  if (r == ENVIO_CATALOGO_TEXTO_LARGO) Aviso(TextoCadena(20), 335);
+  else if (r == ENVIO_CATALOGO_SIN_PROGRAMA) Aviso(TextoCadena(338), 335);
 }
 
 void ExportaPresupuestoRTF() {
@@ -72,7 +74,9 @@ void ExportaPresupuestoRTF() {
   const std::string ruta = elegido;
   g_ruta_documento_rtf = ruta;
   PonDirectorioRTF(ObtenDirectorioRuta(ruta).c_str());
-  GuardaPlanoActual();
+  // The budget is made from the exchange database, which holds every placed product whether or
+  // not the plan's files could be written now; the plan stays modified for the next save.
+  (void)GuardaPlanoActual();
   if (!ConfirmaReferenciasOtroCatalogo()) return;
   const EscritoresInformeRTF &escritores = ObtenEscritoresInformeRTF();
   const int r = escritores.escribePresupuesto ? escritores.escribePresupuesto(ruta) : 1;

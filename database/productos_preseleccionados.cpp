@@ -66,7 +66,7 @@ int AbreBaseProductosPreseleccionados() {
   }
   const std::string fichero = (carpeta / kBase).string();
   if (!ModuloDatosOLEDB->PonBaseDatos(fichero.c_str())) return -1;
-  return ModuloDatosOLEDB->ActualizaEsquema() == -1 ? -1 : 0;
+  return ModuloDatosOLEDB->ActualizaEsquema() == MODULO_DATOS_FALLO ? -1 : 0;
 }
 
 int CargaBaseProductosPreseleccionados() {

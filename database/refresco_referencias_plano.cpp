@@ -198,7 +198,7 @@ int TModuloDatosOLEDB::ActualizaReferenciasLuminarias(Plano *plano) {
 
     AjustaEstadoRotulos(l, f, ref, c);
 
-    if (c.cambiado) resultado = ActualizaLuminariaColocada(l, plano) == -1 ? -1 : 1;
+    if (c.cambiado) resultado = ActualizaLuminariaColocada(l, plano) == MODULO_DATOS_FALLO ? -1 : 1;
   }
   CompruebaRotulosProductos(plano->productos);
   return resultado;

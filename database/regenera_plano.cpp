@@ -64,7 +64,8 @@ int TModuloDatosOLEDB::GuardaLuminariasPlano(Plano *plano) {
         if (char *codigo = ObtenCodigoReferencia(l->referencia->c_str())) {
           l->codigoReferencia = std::string(codigo);
           delete[] codigo;
-          ActualizaLuminariaColocada(l, plano);
+          // The placement row is written again below, where a failure counts.
+          (void)ActualizaLuminariaColocada(l, plano);
           Marca(resultado, 1);
         }
       } else {
@@ -77,7 +78,7 @@ int TModuloDatosOLEDB::GuardaLuminariasPlano(Plano *plano) {
         // A luminaire without its row yet gets it in step 2; only an existing row is rewritten.
         ok = PonCodigoReferencia(l->referencia->c_str(), l->codigoReferencia->c_str()) &&
              (l->idColocado[0] == '\0' || !ExisteLuminariaColocada(l->idColocado, plano) ||
-              ActualizaLuminariaColocada(l, plano) == 1);
+              ActualizaLuminariaColocada(l, plano) == MODULO_DATOS_CAMBIOS);
       else
         ok = InsertaProductoLuminaria(l);
       Marca(resultado, ok ? 1 : -1);
@@ -95,7 +96,7 @@ int TModuloDatosOLEDB::GuardaLuminariasPlano(Plano *plano) {
       }
       if (!dado) {
         GeneraUuidProductoColocado(plano->productos, l);
-        if (InsertaLuminariaColocada(l, plano) != 0) return -1;
+        if (InsertaLuminariaColocada(l, plano) != MODULO_DATOS_OK) return -1;
         Marca(resultado, 1);
       }
     } else if (ExisteLuminariaColocada(l->idColocado, plano)) {
@@ -103,7 +104,7 @@ int TModuloDatosOLEDB::GuardaLuminariasPlano(Plano *plano) {
       if (n == -1) return -1;
       if (n == 1) Marca(resultado, 1);
     } else {
-      if (InsertaLuminariaColocada(l, plano) != 0) return -1;
+      if (InsertaLuminariaColocada(l, plano) != MODULO_DATOS_OK) return -1;
       Marca(resultado, 1);
     }
   }

@@ -15,16 +15,17 @@
 
 void PonServiciosRealesGestorProyectos() {
   ServiciosGestorProyectos s = ObtenServiciosGestorProyectos();
-  s.borraBaseIntercambio = [] { Protege([] { return BorraBaseIntercambio(); }, -1); };
-  s.regeneraBaseIntercambio = [] { return Protege([] { return RegeneraBaseIntercambio(); }, -1); };
-  s.abreBaseIntercambio = [] { return Protege([] { return AbreBaseIntercambio(); }, -1); };
+  // The exchange database is rebuilt at the next open whatever is left of it.
+  s.borraBaseIntercambio = [] { (void)Protege([] { return BorraBaseIntercambio(); }); };
+  s.regeneraBaseIntercambio = [] { return Protege([] { return RegeneraBaseIntercambio(); }); };
+  s.abreBaseIntercambio = [] { return Protege([] { return AbreBaseIntercambio(); }); };
   s.copiaBaseDatosDesdeDirTrabajo = [] {
     return Protege([] {
       DesconectaBaseDatos();
       const int r = CopiaBaseDatosDesdeDirTrabajo();
       ConectaBaseDatosActual();
       return r;
-    }, -1);
+    });
   };
   s.copiaBaseDatosADirTrabajo = [] {
     return Protege([] {
@@ -32,11 +33,11 @@ void PonServiciosRealesGestorProyectos() {
       const int r = CopiaBaseDatosADirTrabajo();
       ConectaBaseDatosActual();
       return r;
-    }, -1);
+    });
   };
-  s.cargaBaseProductosPreseleccionados = [] { return Protege([] { return CargaBaseProductosPreseleccionados(); }, -1); };
+  s.cargaBaseProductosPreseleccionados = [] { return Protege([] { return CargaBaseProductosPreseleccionados(); }); };
   s.preparaBaseDatosProyecto = [](const std::string &carpeta) {
-    return Protege([&] { return PreparaBaseDatosProyecto(carpeta.c_str()); }, -1);
+    return Protege([&] { return PreparaBaseDatosProyecto(carpeta.c_str()); });
   };
   s.obtenRutaBaseDatosActual = [] {
     const char *ruta = ModuloDatosOLEDB ? ModuloDatosOLEDB->ObtenRutaBaseDatos() : nullptr;
@@ -45,19 +46,20 @@ void PonServiciosRealesGestorProyectos() {
   s.borraTablaAuxiliar = [](const std::string &carpeta) {
     if (!ModuloDatosOLEDB) return;
     const std::string fichero = (std::filesystem::path(carpeta) / "proyecto.mdb").string();
-    Protege([&] { return ModuloDatosOLEDB->BorraTabla("AUXILIAR", fichero.c_str()); }, -1);
+    // A scratch table: one left behind is emptied before its next use.
+    (void)Protege([&] { return ModuloDatosOLEDB->BorraTabla("AUXILIAR", fichero.c_str()); });
   };
   s.guardaPlanoBaseDatos = [](Plano *plano) {
-    return Protege([&] { return GuardaPlanoBaseDatos(plano, nullptr); }, -1);
+    return Protege([&] { return GuardaPlanoBaseDatos(plano, nullptr); });
   };
   s.borraPlanoBaseDatos = [](const std::string &id) {
     return ModuloDatosOLEDB && Protege([&] { return ModuloDatosOLEDB->BorraPlano(id.c_str(), true) ? 1 : 0; }, 0) == 1;
   };
   s.leeLuminariasPlano = [](Plano *plano) {
-    return ModuloDatosOLEDB ? Protege([&] { return ModuloDatosOLEDB->LeeLuminariasPlano(plano); }, -1) : -1;
+    return ModuloDatosOLEDB ? Protege([&] { return ModuloDatosOLEDB->LeeLuminariasPlano(plano); }) : -1;
   };
   s.actualizaDatosReferenciasPlano = [](Plano *plano) {
-    return ModuloDatosOLEDB ? Protege([&] { return ModuloDatosOLEDB->ActualizaDatosReferenciasPlano(plano); }, -1) : -1;
+    return ModuloDatosOLEDB ? Protege([&] { return ModuloDatosOLEDB->ActualizaDatosReferenciasPlano(plano); }) : -1;
   };
   s.preparaCalculoPlano = [] { PreparaCalculoPlano(); };
   s.invalidaRejillas = [] {

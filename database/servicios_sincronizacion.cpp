@@ -12,8 +12,7 @@
 #include "core/producto_colocado.h"
 #include "core/proyecto.h"
 #include "database/modulo_datos_oledb.h"
-
-#include "platform/error_base_datos.h"
+#include "database/protege_llamada.h"
 
 #include <filesystem>
 #include <memory>
@@ -32,18 +31,9 @@ EstadoSincronizacion g_estado;
 
 TModuloDatosOLEDB &M() { return *ModuloDatosOLEDB; }
 
-// Runs a table step; a provider failure that reaches here is the step's failure.
-template <typename F> int Protege(F &&paso) {
-  try {
-    return paso();
-  } catch (const ErrorBaseDatos &) {
-    return -1;
-  }
-}
-
 // The project file of the folder is rewritten after a step changed the project's products.
 int GuardaProyectoCarpeta() {
-  return GuardaProyecto(g_estado.carpeta / "PROY.DAT", g_estado.proyecto) == 0 ? 1 : -1;
+  return GuardaProyecto(g_estado.carpeta / "PROY.DAT", g_estado.proyecto) == GUARDA_PROYECTO_OK ? 1 : -1;
 }
 
 void Libera() {
@@ -88,7 +78,7 @@ int AseguraProductosLuminarias(Plano *plano) {
       inserta();
     }
     if (cambiado) {
-      if (m.ActualizaLuminariaColocada(l, plano) == 1) {
+      if (m.ActualizaLuminariaColocada(l, plano) == MODULO_DATOS_CAMBIOS) {
         if (estado != -1) estado = 1;
         plano->modificado = 1;
       } else {
@@ -104,9 +94,9 @@ int SincronizaPlanoFichero(const std::string &carpeta, const PlanoSincronizado &
   std::unique_ptr<Plano, void (*)(Plano *)> plano(CreaPlano(), LiberaPlano);
   if (!plano) return -1;
   const int leido = CargaPlano(plano.get(), ruta);
-  if (leido != 0 && leido != 5) return kPlanoIlegible;
+  if (leido != CARGA_PLANO_OK && leido != CARGA_PLANO_VERSION_NUEVA) return kPlanoIlegible;
   Plano *p = plano.get();
-  if (leido == 5) p->modificado = 1;
+  if (leido == CARGA_PLANO_VERSION_NUEVA) p->modificado = 1;
   return Protege([&] {
     TModuloDatosOLEDB &m = M();
     int estado = 0;
@@ -123,7 +113,7 @@ int SincronizaPlanoFichero(const std::string &carpeta, const PlanoSincronizado &
     const int productos = AseguraProductosLuminarias(p);
     if (productos == -1) estado = -1;
     else if (productos == 1 && estado == 0) estado = 1;
-    if (m.AseguraProductosEscalerasPlano(p) == -1) estado = -1;
+    if (m.AseguraProductosEscalerasPlano(p) == MODULO_DATOS_FALLO) estado = -1;
     if (!g_estado.balizas) {
       g_estado.balizas = ListaCrea();
       ListaPonDestructor(g_estado.balizas, LiberaReferenciaCatalogo);
@@ -132,7 +122,7 @@ int SincronizaPlanoFichero(const std::string &carpeta, const PlanoSincronizado &
     if (estado != -1 && p->modificado) {
       // The file keeps the plan as it now agrees with its rows, no longer marked modified.
       p->modificado = 0;
-      if (GuardaPlano(p, ruta) != 0) estado = -1;
+      if (GuardaPlano(p, ruta) != GUARDA_PLANO_OK) estado = -1;
       else estado = 1;
     }
     return estado;
@@ -147,7 +137,7 @@ ServiciosSincronizacion ServiciosSincronizacionProyecto() {
     g_estado.carpeta = carpeta;
     g_estado.proyecto = new Proyecto();
     const int r = CargaProyecto(g_estado.carpeta / "PROY.DAT", g_estado.proyecto);
-    if (r != 0 && r != 7) {
+    if (r != CARGA_PROYECTO_OK && r != CARGA_PROYECTO_VERSION_NUEVA) {
       Libera();
       return -1;
     }

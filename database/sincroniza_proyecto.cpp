@@ -111,8 +111,8 @@ int TModuloDatosOLEDB::SincronizaProyecto() {
     // Byte for byte what was there before the run.
     fs::rename(copia, base, ec);
     if (ec) {
-      CopiaFichero(copia, base);
-      fs::remove(copia, ec);
+      // The backup is the only sound copy left: it goes only once it is back in place.
+      if (CopiaFichero(copia, base) == COPIA_OK) fs::remove(copia, ec);
     }
     // The references were loaded from the rows being given up.
     CargaReferencias();

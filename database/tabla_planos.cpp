@@ -199,7 +199,7 @@ bool TModuloDatosOLEDB::RestaBalizasEscalerasPlano(const char *idPlano) {
   if (ok) {
     ListaPonDestructor(balizas, LiberaReferenciaCatalogo);
     AcumulaReferenciasEscalerasPlano(plano, balizas);
-    ok = SumaUtilizadosLista(balizas, -1) != -1;
+    ok = SumaUtilizadosLista(balizas, -1) != MODULO_DATOS_FALLO;
     ListaDestruye(balizas);
   }
   if (leido) LiberaPlano(leido);
@@ -211,7 +211,7 @@ bool TModuloDatosOLEDB::BorraPlano(const char *idPlano, bool conDependientes) {
   bool ok = true;
   if (conDependientes) {
     if (!BorraLuminariasPlano(idPlano)) ok = false;
-    if (BorraTramos(idPlano, "") != 0) ok = false;
+    if (BorraTramos(idPlano, "") != TRAMO_OK) ok = false;
     if (!RestaBalizasEscalerasPlano(idPlano)) ok = false;
   }
   try {

@@ -51,7 +51,7 @@ Lista *TModuloDatosOLEDB::CargaElementosReferencia(const char *codigo) {
     q.AnnadeParametro(codigo);
     for (q.Abre(); !q.EsFin(); q.Siguiente()) {
       auto *e = new ElementoConjunto();
-      if (ListaAnnade(lista, e) != 0) {
+      if (ListaAnnade(lista, e) != LISTA_OK) {
         delete e;
         break;
       }
@@ -121,7 +121,7 @@ int TModuloDatosOLEDB::CargaReferencias() {
     r->GiroMedidasTheta = DoubleO(q, "GiroMedidasTheta", 0.0);
     r->DistanciaAmarreEmision = DoubleO(q, "DistanciaAmarreEmision", 0.0);
     if (r->Codigos) r->Elementos = CargaElementosReferencia(r->Codigos->c_str());
-    if (ListaAnnade(lista, r) != 0) {
+    if (ListaAnnade(lista, r) != LISTA_OK) {
       LiberaReferenciaCatalogo(r);
       return -1;
     }

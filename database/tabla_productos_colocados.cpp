@@ -184,7 +184,7 @@ int TModuloDatosOLEDB::BorraLuminariaColocada(ProductoColocado *l, Plano *plano)
                             {l->idColocado, plano->identificador}) != 1)
       return -1;
     // A counter already at 0 is no failure: the recount on opening puts it right.
-    if (RestaUtilizados(TextoDe(l->codigoReferencia), TextoDe(l->referencia), 1) == -1 &&
+    if (RestaUtilizados(TextoDe(l->codigoReferencia), TextoDe(l->referencia), 1) == MODULO_DATOS_FALLO &&
         (l->codigoReferencia || l->referencia))
       return -1;
     t.Confirma();
@@ -289,7 +289,7 @@ int TModuloDatosOLEDB::SincronizaLuminariasPlano(Lista *luminarias, Plano *plano
       ProductoColocado *l = luminaria(i);
       bool esta = false;
       for (const std::string &id : ids) esta = esta || IgualSinMayusculas(l->idColocado, id);
-      if (!esta) resultado = InsertaLuminariaColocada(l, plano) != 0 ? -1 : 1;
+      if (!esta) resultado = InsertaLuminariaColocada(l, plano) != MODULO_DATOS_OK ? -1 : 1;
     }
   }
   return resultado;
@@ -396,12 +396,12 @@ int TModuloDatosOLEDB::CopiaLuminariasAPlanoActual(Lista *luminarias, double dx,
     GeneraUuidProductoColocado(plano->productos, copia);
     copia->x += dx;
     copia->y += dy;
-    if (InsertaLuminariaColocada(copia, plano) != 0) {
+    if (InsertaLuminariaColocada(copia, plano) != MODULO_DATOS_OK) {
       LiberaProductoColocado(copia);
       return -1;
     }
     if (!plano->productos) plano->productos = CreaListaProductosColocados();
-    if (!plano->productos || ListaInsertaTrasActual(plano->productos, copia) != 0) {
+    if (!plano->productos || ListaInsertaTrasActual(plano->productos, copia) != LISTA_OK) {
       LiberaProductoColocado(copia);
       return -1;
     }

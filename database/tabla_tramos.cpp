@@ -85,7 +85,7 @@ int TModuloDatosOLEDB::InsertaTramo(const char *codTramo, const char *idPlano, c
   } catch (const ErrorBaseDatos &) {
     return -1;
   }
-  return SumaUnidadesTramos(idPlano, codTramo) == 0 ? 0 : -1;
+  return SumaUnidadesTramos(idPlano, codTramo) == TRAMO_OK ? 0 : -1;
 }
 
 int TModuloDatosOLEDB::CopiaTramo(const char *codTramo, char nuevoCodigo[kTamIdentificador], const char *idPlano) {
@@ -107,7 +107,7 @@ int TModuloDatosOLEDB::CopiaTramoDesplazado(const char *codTramo, char nuevoCodi
   } catch (const ErrorBaseDatos &) {
     return -1;
   }
-  return SumaUnidadesTramos(idPlano, nuevoCodigo) == 0 ? 0 : -1;
+  return SumaUnidadesTramos(idPlano, nuevoCodigo) == TRAMO_OK ? 0 : -1;
 }
 
 int TModuloDatosOLEDB::CopiaTramosDesplazados(Lista *tramos, const char *idPlano, double dx, double dy) {
@@ -161,7 +161,7 @@ int TModuloDatosOLEDB::CopiaTramosPlano(const char *idOrigen, const char *idDest
     }
     // Only the copies are counted: runs the target plan already had are in the counters.
     for (const std::string &nuevo : nuevos)
-      if (resultado == 0 && SumaUnidadesTramos(idDestino, nuevo.c_str()) != 0) resultado = -1;
+      if (resultado == 0 && SumaUnidadesTramos(idDestino, nuevo.c_str()) != TRAMO_OK) resultado = -1;
     if (resultado == 0) ConexionMDB.ConfirmaTransaccion();
   } catch (const ErrorBaseDatos &) {
     resultado = -1;
@@ -176,7 +176,7 @@ int TModuloDatosOLEDB::BorraTramos(const char *idPlano, const char *codTramo) {
   int resultado = 0;
   try {
     ConexionMDB.IniciaTransaccion();
-    if (RestaUnidadesTramos(idPlano, codTramo) != 0) {
+    if (RestaUnidadesTramos(idPlano, codTramo) != TRAMO_OK) {
       resultado = -1;
     } else if (porTramo) {
       ConexionMDB.Ejecuta("DELETE FROM TRAMOSPRODUCTOSPOLILINEAS WHERE CodTramoProducto = ?", {codTramo});
@@ -405,8 +405,9 @@ int TModuloDatosOLEDB::ActualizaReferenciaTramo(const char *codTramo, const char
                           "WHERE CodTramoProducto = ?",
                           {codRef, nombreRef, tipo, unidades, codTramo});
   } catch (const ErrorBaseDatos &) {
-    // The run keeps its reference, so its units go back where they were.
-    SumaUnidadesTramos(nullptr, codTramo);
+    // The run keeps its reference, so its units go back where they were (a counter left wrong is
+    // put right when the counters are recomputed at the next open).
+    (void)SumaUnidadesTramos(nullptr, codTramo);
     return -1;
   }
   return SumaUnidadesTramos(nullptr, codTramo);

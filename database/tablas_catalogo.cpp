@@ -44,7 +44,7 @@ int TModuloDatosOLEDB::CargaFichasRotulos() {
     f->Nombre = MayusculasO(q, "Nombre");
     f->Descripcion = MayusculasO(q, "Descripcion");
     f->TipoIluminacion = MayusculasO(q, "TipoIluminacion");
-    if (ListaAnnade(lista, f) != 0) {
+    if (ListaAnnade(lista, f) != LISTA_OK) {
       delete f;
       return -1;
     }

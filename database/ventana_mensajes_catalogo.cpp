@@ -65,7 +65,9 @@ void InvalidaRejillas() {
 
 void CopiaFotometrias() {
   if (!ModuloDatosOLEDB) return;
-  Protege([] { return CopiaFotometriasADir(nullptr, nullptr, fs::path(ObtenDirTrabajo()) / "DISTLUM"); }, -1);
+  // Best effort, as the catalogue operations expect: a file that is not copied leaves its product
+  // without photometry until the next copy, nothing is lost.
+  (void)Protege([] { return CopiaFotometriasADir(nullptr, nullptr, fs::path(ObtenDirTrabajo()) / "DISTLUM"); });
 }
 
 // Photometric files of every product, then the link's catalogue's pictograms replaced by those of
@@ -74,12 +76,14 @@ void CopiaFicherosCatalogo() {
   CopiaFotometrias();
   const GestorSennalizacion &gestor = ObtenGestorSennalizacion();
   const fs::path pictogramas = fs::path(ObtenDirTrabajo()) / gestor.ObtenNombreDirPictogramas();
-  Protege([&] { return gestor.BorraPictogramasDir(nullptr, ObtenNombreCatalogoTrabajo(), pictogramas); }, -1);
-  Protege([&] { return gestor.CopiaPictogramasADir(nullptr, pictogramas); }, -1);
+  // Best effort like the photometric files: a missing pictogram is drawn as an empty sign.
+  (void)Protege([&] { return gestor.BorraPictogramasDir(nullptr, ObtenNombreCatalogoTrabajo(), pictogramas); });
+  (void)Protege([&] { return gestor.CopiaPictogramasADir(nullptr, pictogramas); });
 }
 
 void RefrescaTrasActualizar() {
-  if (ModuloDatosOLEDB) Protege([] { return ModuloDatosOLEDB->CargaReferencias(); }, -1);
+  // A failed reload keeps the references already loaded; the grids show those.
+  if (ModuloDatosOLEDB) (void)Protege([] { return ModuloDatosOLEDB->CargaReferencias(); });
   Llama(g_acciones.actualizaGrids);
   CalculaIluminanciaPuntos();
   Llama(g_acciones.refrescaVistaProductos);
@@ -95,19 +99,19 @@ bool ActualizaReferenciasProyecto(const char *errorTramos) {
   if (!m || Protege([m] {
         m->CargaReferencias();
         return m->ActualizaProductosProyecto(ObtenProyecto());
-      }, -1) == -1) {
+      }) == MODULO_DATOS_FALLO) {
     Aviso(foco, "Error actualizando las referencias de los productos no ubicados", 21);
     return false;
   }
-  if (Protege([m] { return m->RefrescaReferenciasTramos(); }, -1) == -1) {
+  if (Protege([m] { return m->RefrescaReferenciasTramos(); }) == MODULO_DATOS_FALLO) {
     Aviso(foco, errorTramos, 21);
     return false;
   }
-  if (Protege([m] { return m->ActualizaDatosReferenciasPlano(ObtenPlanoActual()); }, -1) == -1) {
+  if (Protege([m] { return m->ActualizaDatosReferenciasPlano(ObtenPlanoActual()); }) == MODULO_DATOS_FALLO) {
     Aviso(foco, FormateaC(TextoCadena(512), ObtenDirTemporal().c_str(), "proyecto.mdb"), 21);
     return false;
   }
-  if (GuardaPlanoActual() != 0) {
+  if (GuardaPlanoActual() != GUARDA_PLANO_ACTUAL_OK) {
     Aviso(foco, TextoCadena(79), 21);
     return false;
   }
@@ -117,12 +121,13 @@ bool ActualizaReferenciasProyecto(const char *errorTramos) {
 void ReleeCatalogo() {
   const int32_t antes = CuentaReferencias();
   if (ModuloDatosOLEDB) {
-    try {
+    // A failed reconnection or reload leaves the references as they were: the count below then
+    // sees no change and nothing is copied.
+    (void)Protege([] {
       ModuloDatosOLEDB->DesconectaMDB();
       ModuloDatosOLEDB->ConectaMDB();
-      ModuloDatosOLEDB->CargaReferencias();
-    } catch (...) {
-    }
+      return ModuloDatosOLEDB->CargaReferencias();
+    });
   }
   if (CuentaReferencias() != antes) {
     MarcaPlanoModificado();
@@ -138,8 +143,9 @@ void ReferenciaActualizada() {
     ObtenProyecto()->modificado = 1;
     CopiaFicherosCatalogo();
   } else {
-    // What changed in memory is dropped: the plan comes back from its own file.
-    RecargaPlanoActual();
+    // What changed in memory is dropped: the plan comes back from its own file. A failed read
+    // leaves the plan as it is in memory, which is all there is to keep.
+    (void)RecargaPlanoActual();
   }
   RefrescaTrasActualizar();
 }
@@ -208,7 +214,7 @@ void BaseActualizada() {
   const CopiaCatalogo copia = CopiaCatalogoProyecto();
 
   bool bien = CambiaCatalogoProyecto(enCurso->catalogo, enCurso->programa.c_str(), enCurso->dirFotometrias.c_str(),
-                                     enCurso->dirPictogramas.c_str(), enCurso->versionPrograma) == 0;
+                                     enCurso->dirPictogramas.c_str(), enCurso->versionPrograma) == CAMBIA_CATALOGO_OK;
   if (!bien)
     Aviso(foco, TextoCadena(324), 76, MB_OK | MB_TOPMOST);
   else
@@ -220,12 +226,14 @@ void BaseActualizada() {
     Llama(g_acciones.actualizaTrasCambioCatalogo);
     ObtenProyecto()->modificado = 1;
   } else {
+    // The catalogue the project held a moment ago goes back; it cannot be refused.
     if (copia)
-      CambiaCatalogoProyecto(copia->catalogo, copia->programa.c_str(), copia->dirFotometrias.c_str(),
+      (void)CambiaCatalogoProyecto(copia->catalogo, copia->programa.c_str(), copia->dirFotometrias.c_str(),
                              copia->dirPictogramas.c_str(), copia->versionPrograma);
     CopiaFotometrias();
-    // What changed in memory is dropped: the plan comes back from its own file.
-    RecargaPlanoActual();
+    // What changed in memory is dropped: the plan comes back from its own file. A failed read
+    // leaves the plan as it is in memory, which is all there is to keep.
+    (void)RecargaPlanoActual();
   }
   RefrescaTrasActualizar();
 }
@@ -243,14 +251,14 @@ void PresupuestoRTFOk() {
   const fs::path trabajo = ObtenDirTrabajo();
   // The catalogue's budget file goes, appended or not: a stale one would travel with the project.
   const fs::path presupuesto = trabajo / "PRESUPUESTO.RTF";
-  bool bien = !destino.empty() && AnnadeFicheroRTF(destino, presupuesto) == 0;
+  bool bien = !destino.empty() && AnnadeFicheroRTF(destino, presupuesto) == ANNADE_RTF_OK;
   std::error_code ec;
   fs::remove(presupuesto, ec);
   if (bien) {
     const fs::path portada = trabajo / "Orbel_ContraPortada.rtf";
     const EscritoresInformeRTF &escritores = ObtenEscritoresInformeRTF();
     bien = escritores.escribeContraPortada && escritores.escribeContraPortada(portada.string()) == 0 &&
-           AnnadeFicheroRTF(destino, portada) == 0;
+           AnnadeFicheroRTF(destino, portada) == ANNADE_RTF_OK;
     fs::remove(portada, ec);
   }
   if (bien)

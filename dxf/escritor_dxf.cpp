@@ -75,7 +75,7 @@ EscritorDXF::~EscritorDXF() {
   if (fichero_) std::fclose(fichero_);
 }
 
-int EscritorDXF::ObtenEstado() const { return fichero_ ? error_ : -3; }
+int EscritorDXF::ObtenEstado() const { return fichero_ ? error_ : ESCRITOR_DXF_SIN_FICHERO; }
 
 void EscritorDXF::Escribe() {
   if (!fichero_) return;
@@ -246,7 +246,7 @@ int EscritorDXF::PolilineaPuntos(const std::vector<std::pair<double, double>> &p
   int r = 0;
   for (const auto &[x, y] : puntos) {
     auto *p = static_cast<::Punto *>(std::malloc(sizeof(::Punto)));
-    if (!p || ListaAnnade(lista, p) != 0) {
+    if (!p || ListaAnnade(lista, p) != LISTA_OK) {
       std::free(p);
       r = 2;
       break;

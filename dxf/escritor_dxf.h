@@ -87,6 +87,13 @@ inline constexpr double kGradosPorRadianDXF = 57.2957795131;
 // "?".
 std::string CodificaTextoDXF(const std::string &utf8);
 
+// The writer's state (ObtenEstado).
+enum EstadoEscritorDXF : int {
+  ESCRITOR_DXF_OK = 0,
+  ESCRITOR_DXF_FALLO = 1,         // a write failed
+  ESCRITOR_DXF_SIN_FICHERO = -3,  // the file could not be created
+};
+
 class EscritorDXF {
 public:
   explicit EscritorDXF(const std::filesystem::path &fichero);

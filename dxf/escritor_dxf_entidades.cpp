@@ -221,7 +221,7 @@ int EscritorDXF::EscribeTramo(const char *codigo) {
     z = modulo->ObtenAlturaTramo(codigo);
     if (numVertices < 0 || z == -1.0) return 1;
     coordenadas.resize(static_cast<size_t>(numVertices) * 2);
-    if (numVertices > 0 && modulo->ObtenPuntosTramo(codigo, coordenadas.data(), numVertices) != 0) return 1;
+    if (numVertices > 0 && modulo->ObtenPuntosTramo(codigo, coordenadas.data(), numVertices) != TRAMO_OK) return 1;
   } catch (const ErrorBaseDatos &) {
     return 1;
   } catch (const std::bad_alloc &) {

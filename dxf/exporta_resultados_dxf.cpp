@@ -23,19 +23,19 @@ std::string g_carpetaUltimaExportacion;
 int EscribeDibujo(const std::filesystem::path &destino) {
   std::filesystem::path temporal;
   std::FILE *f = AbreTemporalJunto(destino, temporal);
-  if (!f) return -3;
+  if (!f) return ESCRITOR_DXF_SIN_FICHERO;
   std::fclose(f);
   int estado;
   {
     DXFOrbel escritor(temporal);
-    if (escritor.ObtenEstado() == 0) escritor.Escribe();
+    if (escritor.ObtenEstado() == ESCRITOR_DXF_OK) escritor.Escribe();
     estado = escritor.ObtenEstado();
   }  // closes the file
   std::error_code ec;
-  if (estado == 0) {
+  if (estado == ESCRITOR_DXF_OK) {
     std::filesystem::rename(temporal, destino, ec);
-    if (!ec) return 0;
-    estado = 1;
+    if (!ec) return ESCRITOR_DXF_OK;
+    estado = ESCRITOR_DXF_FALLO;
   }
   std::filesystem::remove(temporal, ec);
   return estado;
@@ -73,7 +73,7 @@ void ExportaResultadosDXF() {
   const std::filesystem::path fichero = elegido;
   g_carpetaUltimaExportacion = fichero.parent_path().string();
 
-  if (EscribeDibujo(fichero) == 0)
+  if (EscribeDibujo(fichero) == ESCRITOR_DXF_OK)
     MuestraCajaMensaje(nullptr, TextoCadena(333), titulo, MB_OK);
   else
     MuestraCajaMensaje(nullptr, TextoCadena(334), titulo, MB_OK | MB_ICONEXCLAMATION);

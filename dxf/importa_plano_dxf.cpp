@@ -37,20 +37,20 @@ void ImportaPlanoDXF() {
   Plano *plano = ObtenPlanoActual();
   {
     QorveDXF lector(fichero, plano);
-    if (lector.ObtenEstado() == 0) {
+    if (lector.ObtenEstado() == PARSER_DXF_OK) {
       if (ui.ponCursorEspera) ui.ponCursorEspera(true);
-      lector.Procesa();
+      (void)lector.Procesa(); // the reader's state, asked below, tells how far it got
       if (ui.ponCursorEspera) ui.ponCursorEspera(false);
     }
     const char *titulo = TextoCadena(205);
     switch (lector.ObtenEstado()) {
-      case -3:
+      case PARSER_DXF_SIN_FICHERO:
         MuestraCajaMensaje(nullptr, TextoCadena(262), titulo, MB_OK | MB_ICONEXCLAMATION);
         return;
-      case -2:
+      case PARSER_DXF_NO_ES_DXF:
         MuestraCajaMensaje(nullptr, TextoCadena(208), titulo, MB_OK | MB_ICONEXCLAMATION);
         return;
-      case -1:
+      case PARSER_DXF_FALLO:
         MuestraCajaMensaje(nullptr, TextoCadena(209), titulo, MB_OK | MB_ICONEXCLAMATION);
         break;
       default:

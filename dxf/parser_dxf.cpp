@@ -66,9 +66,9 @@ ParserDXF::~ParserDXF() {
 }
 
 int ParserDXF::ObtenEstado() const {
-  if (!fichero_) return -3;
-  if (error_ || estructura_erronea_) return seccion_iniciada_ ? -1 : -2;
-  return 0;
+  if (!fichero_) return PARSER_DXF_SIN_FICHERO;
+  if (error_ || estructura_erronea_) return seccion_iniciada_ ? PARSER_DXF_FALLO : PARSER_DXF_NO_ES_DXF;
+  return PARSER_DXF_OK;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -145,7 +145,7 @@ void ParserDXF::LeeTexto(std::string &campo) const {
 // Top level and sections
 
 int ParserDXF::Procesa() {
-  if (!fichero_) return -3;
+  if (!fichero_) return PARSER_DXF_SIN_FICHERO;
   bool fin_de_fichero = false;
   for (;;) {
     if (LeePar() != 0) break;
@@ -163,7 +163,7 @@ int ParserDXF::Procesa() {
     if (LeePar() == 0 && EsPar(0, "SECTION")) LeeSeccion();
     break;
   }
-  return fin_de_fichero && ObtenEstado() == 0 ? 0 : -1;
+  return fin_de_fichero && ObtenEstado() == PARSER_DXF_OK ? PARSER_DXF_OK : PARSER_DXF_FALLO;
 }
 
 int ParserDXF::LeeSeccion() {

@@ -22,6 +22,14 @@
 #include <string_view>
 #include <vector>
 
+// Results of Procesa and ObtenEstado.
+enum EstadoParserDXF : int {
+  PARSER_DXF_OK = 0,
+  PARSER_DXF_FALLO = -1,     // a read error, a pair out of place, a file cut off
+  PARSER_DXF_NO_ES_DXF = -2, // failed before any section began
+  PARSER_DXF_SIN_FICHERO = -3,
+};
+
 class ParserDXF {
 public:
   explicit ParserDXF(const std::filesystem::path &fichero);
@@ -31,7 +39,7 @@ public:
 
   // Reads the whole file. -3 the file is not open; -1 the reading failed (a read error, a pair
   // out of place, a file without its final "0"/"EOF"); 0 the whole file was read.
-  int Procesa();
+  [[nodiscard]] int Procesa();
   // -3 file not open; 0 no error (so far); -2 the reading failed before any section began (the
   // file is no DXF text: empty, binary DXF, other text); -1 it failed later (damaged or cut off).
   // What was reported before a failure stays reported.

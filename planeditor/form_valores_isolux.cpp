@@ -4,6 +4,7 @@
 #include "calculation/rejilla_calculo.h"
 #include "core/config_calculo.h"
 #include "core/plano.h"
+#include "core/protege_manejador.h"
 #include "core/tabla_cadenas.h"
 #include "planeditor/servicios_editor_plano.h"
 #include "calculation/tabla_isolux.h"
@@ -50,13 +51,13 @@ TFormValoresIsolux::TFormValoresIsolux(QWidget *propietario, Plano *plano) : QDi
   rejilla->addWidget(bitbtCancelar, 5, 2);
   TraduceTextos();
 
-  connect(rbDefecto, &QRadioButton::clicked, this, [this] { rbDefectoClick(); });
-  connect(rbPersonalizar, &QRadioButton::clicked, this, [this] { rbPersonalizarClick(); });
-  connect(bitbtAnadir, &QPushButton::clicked, this, [this] { bitbtAnadirClick(); });
-  connect(bitbtBorrar, &QPushButton::clicked, this, [this] { bitbtBorrarClick(); });
-  connect(bitbtBorrarTodos, &QPushButton::clicked, this, [this] { bitbtBorrarTodosClick(); });
-  connect(bitbtAceptar, &QPushButton::clicked, this, [this] { bitbtAceptarClick(); });
-  connect(bitbtCancelar, &QPushButton::clicked, this, [this] { bitbtCancelarClick(); });
+  connect(rbDefecto, &QRadioButton::clicked, this, [this] { ProtegeManejador(this, [this] { rbDefectoClick(); }); });
+  connect(rbPersonalizar, &QRadioButton::clicked, this, [this] { ProtegeManejador(this, [this] { rbPersonalizarClick(); }); });
+  connect(bitbtAnadir, &QPushButton::clicked, this, [this] { ProtegeManejador(this, [this] { bitbtAnadirClick(); }); });
+  connect(bitbtBorrar, &QPushButton::clicked, this, [this] { ProtegeManejador(this, [this] { bitbtBorrarClick(); }); });
+  connect(bitbtBorrarTodos, &QPushButton::clicked, this, [this] { ProtegeManejador(this, [this] { bitbtBorrarTodosClick(); }); });
+  connect(bitbtAceptar, &QPushButton::clicked, this, [this] { ProtegeManejador(this, [this] { bitbtAceptarClick(); }); });
+  connect(bitbtCancelar, &QPushButton::clicked, this, [this] { ProtegeManejador(this, [this] { bitbtCancelarClick(); }); });
   edValor->installEventFilter(this);
   lbValores->installEventFilter(this);
 
@@ -189,13 +190,15 @@ bool TFormValoresIsolux::eventFilter(QObject *objeto, QEvent *evento) {
   if (evento->type() == QEvent::KeyPress) {
     const auto *tecla = static_cast<QKeyEvent *>(evento);
     if (objeto == edValor && (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter)) {
-      bitbtAnadirClick();
-      // The same key reaches the form's key preview: the list is applied, the dialog stays.
-      AplicaValores();
+      ProtegeManejador(this, [this] {
+        bitbtAnadirClick();
+        // The same key reaches the form's key preview: the list is applied, the dialog stays.
+        AplicaValores();
+      });
       return true;
     }
     if (objeto == lbValores && tecla->key() == Qt::Key_Delete && rbPersonalizar->isChecked()) {
-      bitbtBorrarClick();
+      ProtegeManejador(this, [this] { bitbtBorrarClick(); });
       return true;
     }
   }
@@ -204,7 +207,7 @@ bool TFormValoresIsolux::eventFilter(QObject *objeto, QEvent *evento) {
 
 void TFormValoresIsolux::keyPressEvent(QKeyEvent *evento) {
   if (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) {
-    AplicaValores();
+    ProtegeManejador(this, [this] { AplicaValores(); });
     return;
   }
   if (evento->key() == Qt::Key_Escape) return; // closes on release
@@ -213,7 +216,7 @@ void TFormValoresIsolux::keyPressEvent(QKeyEvent *evento) {
 
 void TFormValoresIsolux::keyReleaseEvent(QKeyEvent *evento) {
   if (evento->key() == Qt::Key_Escape) {
-    bitbtCancelarClick();
+    ProtegeManejador(this, [this] { bitbtCancelarClick(); });
     return;
   }
   QDialog::keyReleaseEvent(evento);

@@ -10,6 +10,7 @@
 #include "core/operaciones_plano.h"
 #include "core/plano.h"
 #include "core/primitivas_plano.h"
+#include "core/protege_manejador.h"
 #include "core/puntos_plano.h"
 #include "core/referencia_catalogo.h"
 #include "core/salidas_plano.h"
@@ -338,27 +339,30 @@ void TFormVenEdicion::PintaSiPendiente() {
 }
 
 void TFormVenEdicion::paintEvent(QPaintEvent *) {
-  PintaSiPendiente();
+  // A failed drawing leaves the buffer as it is; the error's box does not stack on repaints.
+  ProtegeManejador(this, [this] { PintaSiPendiente(); });
   QPainter p(this);
   p.drawImage(0, 0, bufer_->Datos().imagen);
 }
 
 void TFormVenEdicion::resizeEvent(QResizeEvent *evento) {
   QWidget::resizeEvent(evento);
-  FormResize();
+  ProtegeManejador(this, [this] { FormResize(); });
 }
 
 void TFormVenEdicion::showEvent(QShowEvent *evento) {
   QWidget::showEvent(evento);
-  FormShow();
+  ProtegeManejador(this, [this] { FormShow(); });
 }
 
 void TFormVenEdicion::mouseMoveEvent(QMouseEvent *evento) {
   const QPoint p = evento->position().toPoint();
-  FormMouseMove(p.x(), p.y(), static_cast<uint32_t>(evento->timestamp()));
+  ProtegeManejador(this, [&] { FormMouseMove(p.x(), p.y(), static_cast<uint32_t>(evento->timestamp())); });
 }
 
 void TFormVenEdicion::wheelEvent(QWheelEvent *evento) {
   const QPoint p = evento->position().toPoint();
-  if (FormMouseWheel(evento->angleDelta().y(), POINT{p.x(), p.y()})) evento->accept();
+  bool atendido = false;
+  ProtegeManejador(this, [&] { atendido = FormMouseWheel(evento->angleDelta().y(), POINT{p.x(), p.y()}); });
+  if (atendido) evento->accept();
 }

@@ -12,6 +12,7 @@
 #include "core/paleta_colores.h"
 #include "core/plano.h"
 #include "core/primitivas_rop.h"
+#include "core/protege_manejador.h"
 #include "core/proyecto.h"
 #include "core/punto_seguridad.h"
 #include "core/salidas_plano.h"
@@ -579,21 +580,25 @@ void TFormVenResultados::SueltaDerecho(int32_t, int32_t) {
 
 void TFormVenResultados::mouseMoveEvent(QMouseEvent *evento) {
   const QPoint p = evento->position().toPoint();
-  FormMouseMove(p.x(), p.y(), static_cast<uint32_t>(evento->timestamp()));
+  ProtegeManejador(this, [&] { FormMouseMove(p.x(), p.y(), static_cast<uint32_t>(evento->timestamp())); });
 }
 
 void TFormVenResultados::mousePressEvent(QMouseEvent *evento) {
   const QPoint p = evento->position().toPoint();
-  if (ObtenEstadoZoom() == 0 && PanelBusquedaAbiertoEditor()) {
-    PliegaPanelBusquedaEditor();
-    return;
-  }
-  if (evento->button() == Qt::LeftButton) PulsaIzquierdo(p.x(), p.y());
-  else if (evento->button() == Qt::RightButton) PulsaDerecho(p.x(), p.y());
+  ProtegeManejador(this, [&] {
+    if (ObtenEstadoZoom() == 0 && PanelBusquedaAbiertoEditor()) {
+      PliegaPanelBusquedaEditor();
+      return;
+    }
+    if (evento->button() == Qt::LeftButton) PulsaIzquierdo(p.x(), p.y());
+    else if (evento->button() == Qt::RightButton) PulsaDerecho(p.x(), p.y());
+  });
 }
 
 void TFormVenResultados::mouseReleaseEvent(QMouseEvent *evento) {
   const QPoint p = evento->position().toPoint();
-  if (evento->button() == Qt::LeftButton) SueltaIzquierdo(p.x(), p.y());
-  else if (evento->button() == Qt::RightButton) SueltaDerecho(p.x(), p.y());
+  ProtegeManejador(this, [&] {
+    if (evento->button() == Qt::LeftButton) SueltaIzquierdo(p.x(), p.y());
+    else if (evento->button() == Qt::RightButton) SueltaDerecho(p.x(), p.y());
+  });
 }

@@ -21,9 +21,9 @@ std::string LeeValorPerfil(const std::filesystem::path &fichero, std::string_vie
 // Writes one key, creating the file and the section when needed; the line of an existing key is
 // replaced in place (other lines of the file are kept). A null value deletes the key. False when
 // the file cannot be written, or for an empty section or key name.
-bool EscribeValorPerfil(const std::filesystem::path &fichero, std::string_view seccion,
+[[nodiscard]] bool EscribeValorPerfil(const std::filesystem::path &fichero, std::string_view seccion,
                         std::string_view clave, std::optional<std::string_view> valor);
 
 // Deletes a whole section (its header and every line up to the next section). True when the file
 // was rewritten or there was nothing to delete.
-bool BorraSeccionPerfil(const std::filesystem::path &fichero, std::string_view seccion);
+[[nodiscard]] bool BorraSeccionPerfil(const std::filesystem::path &fichero, std::string_view seccion);

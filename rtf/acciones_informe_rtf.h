@@ -14,10 +14,10 @@ class InformeRTF;
 // end: 0 written; 1 the file could not be created; 2 a write failed (what was written stays);
 // CAPITULO_NO_ESCRITO when the chapter is one this program does not write yet (the document holds
 // no chapter then, and must not be taken for one written).
-int EscribeDocumentoRTF(const std::string &fichero, const std::function<int(InformeRTF &)> &capitulo);
+[[nodiscard]] int EscribeDocumentoRTF(const std::string &fichero, const std::function<int(InformeRTF &)> &capitulo);
 
 // The results of EscribeDocumentoRTF.
-int EscribePresupuestoRTF(const std::string &fichero);
-int EscribeContraPortadaRTF(const std::string &fichero);
+[[nodiscard]] int EscribePresupuestoRTF(const std::string &fichero);
+[[nodiscard]] int EscribeContraPortadaRTF(const std::string &fichero);
 
 void PonAccionesInformeRTF();

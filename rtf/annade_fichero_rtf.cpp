@@ -57,18 +57,18 @@ bool SustituyeFichero(const std::filesystem::path &destino, const std::string &a
 } // namespace
 
 int AnnadeFicheroRTF(const std::filesystem::path &destino, const std::filesystem::path &origen) {
-  if (destino.empty() || origen.empty()) return -1;
+  if (destino.empty() || origen.empty()) return ANNADE_RTF_RUTA_VACIA;
   try {
     std::string a, b;
     // "r+b" for destino: it is to be rewritten, so it must be writable now.
-    if (!LeeFichero(destino, "r+b", a)) return -2;
-    if (!LeeFichero(origen, "rb", b)) return -2;
+    if (!LeeFichero(destino, "r+b", a)) return ANNADE_RTF_NO_SE_ABRE;
+    if (!LeeFichero(origen, "rb", b)) return ANNADE_RTF_NO_SE_ABRE;
     const size_t cierre = a.rfind('}');
-    if (cierre == std::string::npos) return -5;
+    if (cierre == std::string::npos) return ANNADE_RTF_DESTINO_SIN_CIERRE;
     const size_t apertura = b.find('{');
-    if (apertura == std::string::npos) return -6;
-    return SustituyeFichero(destino, a, cierre, b, apertura + 1) ? 0 : -4;
+    if (apertura == std::string::npos) return ANNADE_RTF_ORIGEN_SIN_APERTURA;
+    return SustituyeFichero(destino, a, cierre, b, apertura + 1) ? ANNADE_RTF_OK : ANNADE_RTF_FALLA_ESCRITURA;
   } catch (const std::bad_alloc &) {
-    return -3;
+    return ANNADE_RTF_SIN_MEMORIA;
   }
 }

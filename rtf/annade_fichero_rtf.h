@@ -10,4 +10,13 @@
 // that then takes its place: on any failure destino is left exactly as it was.
 // 0 joined; -1 an empty path; -2 a file cannot be opened (destino must be writable); -3 no
 // memory; -4 writing the joined document failed; -5 destino holds no "}"; -6 origen no "{".
-int AnnadeFicheroRTF(const std::filesystem::path &destino, const std::filesystem::path &origen);
+enum EstadoAnnadeFicheroRTF : int {
+  ANNADE_RTF_OK = 0,
+  ANNADE_RTF_RUTA_VACIA = -1,
+  ANNADE_RTF_NO_SE_ABRE = -2,
+  ANNADE_RTF_SIN_MEMORIA = -3,
+  ANNADE_RTF_FALLA_ESCRITURA = -4,
+  ANNADE_RTF_DESTINO_SIN_CIERRE = -5,
+  ANNADE_RTF_ORIGEN_SIN_APERTURA = -6,
+};
+[[nodiscard]] int AnnadeFicheroRTF(const std::filesystem::path &destino, const std::filesystem::path &origen);

@@ -30,7 +30,7 @@
 
 struct ImagenJPEG;
 
-enum : int {
+enum ResultadoRTF : int {
   RTF_OK = 0,
   RTF_SIN_FICHERO = 1,
   RTF_ERROR_ESCRITURA = 2,
@@ -44,7 +44,7 @@ enum : int {
 
 // Alignment codes of the alignment words "Izquierda", "Centro", "Derecha", "Justificado",
 // "Arriba", "Abajo" (compared without regard to case; any other word or none gives 0).
-enum : int16_t {
+enum CodigoAlineacionRTF : int16_t {
   ALINEA_IZQUIERDA = 0,
   ALINEA_CENTRO = 1,
   ALINEA_DERECHA = 2,

@@ -118,7 +118,8 @@ void InstalaDXF() {
   f.muestraDialogoCapasDXF = [](Plano *) {};
   f.activaModoResultados = [] {};
   f.ponModoIsolux = [] {};
-  f.calcula = [] { CalculaPlanoActual(); };
+  // The export reads the grids afterwards and tells the user itself when they are not valid.
+  f.calcula = [] { (void)CalculaPlanoActual(); };
   PonFuncionesInterfazDXF(std::move(f));
 }
 

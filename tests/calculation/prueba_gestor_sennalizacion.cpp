@@ -319,7 +319,7 @@ TEST_F(Pictogramas, RutaEnOrdenDeBusqueda)
     EscribeFicheroPrueba(catalogo / "salida.wmf", "c");
     IniciaEnlaceCatalogo(ObtenProyecto()->catalogo, "", "", "", 7.0);
     const std::string seccion = std::string("QORVE_") + ObtenNombreCatalogoTrabajo();
-    ObtenIniCatalogos()->EscribeValor(seccion.c_str(), "PICTOGRAMAS", catalogo.c_str());
+    ASSERT_TRUE(ObtenIniCatalogos()->EscribeValor(seccion.c_str(), "PICTOGRAMAS", catalogo.c_str()));
     EXPECT_EQ(ObtenRutaPictograma(g, "salida.wmf"), catalogo / "salida.wmf");
 
     // The working folder's PICTOGRAMAS comes first.

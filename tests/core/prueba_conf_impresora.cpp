@@ -84,7 +84,7 @@ TEST(ConfImpresora, ValoresMalFormados) {
   diecisiete.erase(ultimaComa, nombre - 1 - ultimaComa);
   const std::string casos[] = {"", "[a],[b]", diecisiete, bueno.substr(0, bueno.size() - 12), "basura"};
   for (const std::string &valor : casos) {
-    EscribeValorPerfil(ini, "QORVE", "IMPRESORA", valor);
+    ASSERT_TRUE(EscribeValorPerfil(ini, "QORVE", "IMPRESORA", valor));
     ConfImpresora conf;
     EXPECT_EQ(conf.Lee("QORVE", "IMPRESORA", ini), 1) << valor;
     EXPECT_EQ(conf.ObtenDevMode(), nullptr) << valor;

@@ -58,7 +58,7 @@ TEST_F(IniciaGestor, CodigosDeArranque) {
       {"carpeta de proyectos inservible",
        [] {
          const fs::path f = EscribeFicheroPrueba(CarpetaPrueba() / "no_es_carpeta", "x");
-         ObtenIniUsuario()->EscribeValor("QORVE", "DIRPROYECTOS", f.c_str());
+         ASSERT_TRUE(ObtenIniUsuario()->EscribeValor("QORVE", "DIRPROYECTOS", f.c_str()));
        },
        5, false},
   };
@@ -102,7 +102,7 @@ TEST_F(IniciaGestor, CarpetasNoEscribiblesDanDosYOcho) {
 }
 
 TEST_F(IniciaGestor, CarpetasDelGestorYFicheroIniTemporal) {
-  ASSERT_EQ(IniciaGestorProyectos(), 0);
+  ASSERT_EQ(IniciaGestorProyectos(), INICIA_GESTOR_OK);
   EXPECT_EQ(fs::path(ObtenDirTrabajo()), fs::path(ObtenDirTemporal()) / "PROYTMP");
   EXPECT_EQ(ObtenDirTemporal().back() == '/', false);
   EXPECT_STREQ(PonDirUltimoProyecto("/proyectos/obra"), "/proyectos/obra");
@@ -113,7 +113,7 @@ TEST_F(IniciaGestor, CarpetasDelGestorYFicheroIniTemporal) {
   EXPECT_NE(texto.find("DIRECTORIO_RTF=/informes"), std::string::npos);
   PonDirUltimoProyecto("/otra");
   ObtenIniUsuario();  // untouched
-  GestorFichConfig(ini.c_str()).EscribeValor("DIRECTORIOS", "PATHPROY", "/leida");
+  ASSERT_TRUE(GestorFichConfig(ini.c_str()).EscribeValor("DIRECTORIOS", "PATHPROY", "/leida"));
   EXPECT_STREQ(LeeDirUltimoProyecto(), "/leida");
 
   // Shutdown removes the working folder, PLANO.TMP and the temporary INI.

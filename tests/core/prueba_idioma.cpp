@@ -118,6 +118,20 @@ TEST_F(Idiomas, EleccionAlArrancar) {
   }
 }
 
+// A user INI that cannot be written (its path is taken by a folder) does not throw the installed
+// language away: it holds for this run.
+TEST_F(Idiomas, ElIdiomaInstaladoValeAunqueElIniNoSePuedaEscribir) {
+  RestableceIdioma();
+  fs::remove(ObtenFicheroIniUsuario());
+  fs::create_directories(ObtenFicheroIniUsuario());
+  InstalaIngles();
+  EscribeFicheroPrueba(programa_ / "DATOS" / "Orbel.ini", "[GENERAL]\nIDIOMA=EN\n");
+  EXPECT_EQ(IniciaIdioma(), 0);
+  EXPECT_EQ(ObtenIndiceIdioma(), 1);
+  EXPECT_STREQ(TextoCadena(2), "Untitled");
+  EXPECT_TRUE(fs::is_directory(ObtenFicheroIniUsuario()));
+}
+
 TEST_F(Idiomas, CambioDeIdiomaEnMarcha) {
   InstalaIngles();
   std::vector<std::string> llamadas;

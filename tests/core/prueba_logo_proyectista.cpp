@@ -93,11 +93,11 @@ TEST(LogoProyectista, UnLogoQueNoSePuedeBorrarSeDiceConSuCarpeta) {
 using LogoEnProyectoNuevo = GestorProyectosPrueba;
 
 TEST_F(LogoEnProyectoNuevo, UnProyectoNuevoTomaElLogoDeLaCarpetaDeUsuario) {
-  ASSERT_EQ(AbreProyecto(nullptr), 0);
+  ASSERT_EQ(AbreProyecto(nullptr), ABRE_PROYECTO_OK);
   EXPECT_FALSE(HayLogoProyectista());
 
   EscribeFicheroPrueba(fs::path(ObtenCarpetaUsuario()) / "Proyectista.Jpg", "logo del usuario");
-  ASSERT_EQ(AbreProyecto(nullptr), 0);
+  ASSERT_EQ(AbreProyecto(nullptr), ABRE_PROYECTO_OK);
   ASSERT_TRUE(HayLogoProyectista());
   EXPECT_EQ(*ObtenLogoProyectista(), fs::path(ObtenDirTrabajo()) / "Proyectista.Jpg");
   EXPECT_EQ(LeeFicheroPrueba(*ObtenLogoProyectista()), "logo del usuario");
@@ -108,7 +108,7 @@ TEST_F(LogoEnProyectoNuevo, UnLogoQueNoSeCopiaHaceFallarElProyectoNuevo) {
   EscribeFicheroPrueba(fs::path(ObtenCarpetaUsuario()) / "proyectista.jpeg", "logo");
   PonGanchoCopiaFichero([](OperacionCopia op, size_t) { return op != OperacionCopia::LECTURA; });
   EXPECT_EQ(CopiaLogoProyectistaADirTrabajo(), -2);
-  EXPECT_EQ(AbreProyecto(nullptr), -1);
+  EXPECT_EQ(AbreProyecto(nullptr), ABRE_PROYECTO_SIN_DIR_TRABAJO);
   PonGanchoCopiaFichero(nullptr);
   EXPECT_FALSE(fs::exists(fs::path(ObtenDirTrabajo()) / "PROY.DAT"));
 }

@@ -15,7 +15,7 @@ using CambioPlanoActual = GestorProyectosPrueba;
 
 TEST_F(CambioPlanoActual, CambiaPlanoLeeElFicheroYEscribeLaCopiaDeRecuperacion) {
   EscribePlano("PLN000001", "Planta baja");
-  ASSERT_EQ(CambiaPlanoActual("PLN000001"), 0);
+  ASSERT_EQ(CambiaPlanoActual("PLN000001"), CAMBIA_PLANO_OK);
   EXPECT_EQ(ObtenPlanoActual()->nombre, "Planta baja");
   EXPECT_EQ(ObtenPlanoActual()->cargado, 1);
   EXPECT_EQ(ObtenPlanoActual()->modificado, 0);
@@ -24,7 +24,7 @@ TEST_F(CambioPlanoActual, CambiaPlanoLeeElFicheroYEscribeLaCopiaDeRecuperacion) 
 
   // The same file in other letter case does nothing at all.
   ObtenPlanoActual()->nombre = "editado";
-  EXPECT_EQ(CambiaPlanoActual("pln000001"), 0);
+  EXPECT_EQ(CambiaPlanoActual("pln000001"), CAMBIA_PLANO_OK);
   EXPECT_EQ(ObtenPlanoActual()->nombre, "editado");
   EXPECT_EQ(f.llamadasRefresco, 1);
 }
@@ -34,25 +34,25 @@ TEST_F(CambioPlanoActual, ResultadosDelRefrescoDeProductos) {
   EscribePlano("PLN000002", "B");
   f.refresco = 1;  // changed: saved and the project marked modified
   ObtenProyecto()->modificado = 0;
-  EXPECT_EQ(CambiaPlanoActual("PLN000001"), 0);
+  EXPECT_EQ(CambiaPlanoActual("PLN000001"), CAMBIA_PLANO_OK);
   EXPECT_EQ(ObtenProyecto()->modificado, 1);
   f.refresco = -1;
-  EXPECT_EQ(CambiaPlanoActual("PLN000002"), -1);
+  EXPECT_EQ(CambiaPlanoActual("PLN000002"), CAMBIA_PLANO_SIN_DATOS_PRODUCTOS);
 }
 
 TEST_F(CambioPlanoActual, UnFicheroIlegibleDejaElPlanoActualComoEstaba) {
   EscribePlano("PLN000001", "A");
-  ASSERT_EQ(CambiaPlanoActual("PLN000001"), 0);
+  ASSERT_EQ(CambiaPlanoActual("PLN000001"), CAMBIA_PLANO_OK);
   EscribeFicheroPrueba(fs::path(ObtenDirTrabajo()) / "ROTO", "FORM\x10\0\0\0DSALbasura");
-  EXPECT_NE(CambiaPlanoActual("ROTO"), 0);
+  EXPECT_NE(CambiaPlanoActual("ROTO"), CAMBIA_PLANO_OK);
   EXPECT_EQ(ObtenPlanoActual()->nombre, "A");
   EXPECT_EQ(ObtenPlanoActual()->nombreFichero, "PLN000001");
 }
 
 TEST_F(CambioPlanoActual, CambiaPlanoNuloDaUnPlanoVacioFueraDelProyecto) {
   EscribePlano("PLN000001", "A");
-  ASSERT_EQ(CambiaPlanoActual("PLN000001"), 0);
-  EXPECT_EQ(CambiaPlanoActual(nullptr), 0);
+  ASSERT_EQ(CambiaPlanoActual("PLN000001"), CAMBIA_PLANO_OK);
+  EXPECT_EQ(CambiaPlanoActual(nullptr), CAMBIA_PLANO_OK);
   EXPECT_EQ(ObtenPlanoActual()->cargado, 0);
   EXPECT_TRUE(ObtenPlanoActual()->nombreFichero.empty());
 }
@@ -61,7 +61,7 @@ TEST_F(CambioPlanoActual, GuardaPlanoActualNombraElFicheroYReconstruyeLaLista) {
   ObtenPlanoActual()->nombre = "Nuevo";
   ObtenPlanoActual()->cargado = 1;  // as the new-plan dialog leaves it
   ObtenPlanoActual()->modificado = 1;
-  ASSERT_EQ(GuardaPlanoActual(), 0);
+  ASSERT_EQ(GuardaPlanoActual(), GUARDA_PLANO_ACTUAL_OK);
   const std::string fichero = ObtenPlanoActual()->nombreFichero;
   ASSERT_EQ(fichero.size(), 9u);
   EXPECT_EQ(fichero.substr(0, 3), "PLN");
@@ -76,11 +76,11 @@ TEST_F(CambioPlanoActual, GuardaPlanoActualFallaSiFallaLaFilaOLaCopiaDeLaBase) {
   ObtenPlanoActual()->cargado = 1;
   ObtenPlanoActual()->modificado = 1;
   f.guardaFila = -1;
-  EXPECT_EQ(GuardaPlanoActual(), -1);
+  EXPECT_EQ(GuardaPlanoActual(), GUARDA_PLANO_ACTUAL_FALLO);
   EXPECT_EQ(ObtenPlanoActual()->modificado, 1);
   f.guardaFila = 0;
   f.copiaDesdeTrabajo = 1;
-  EXPECT_EQ(GuardaPlanoActual(), -1);
+  EXPECT_EQ(GuardaPlanoActual(), GUARDA_PLANO_ACTUAL_FALLO);
   EXPECT_EQ(ObtenPlanoActual()->modificado, 1);
 }
 
@@ -96,10 +96,10 @@ TEST_F(CambioPlanoActual, MarcaPlanoModificadoEscribePlanoTmp) {
 
 TEST_F(CambioPlanoActual, RecargaPlanoActualDescartaLoQueHayEnMemoria) {
   EscribePlano("PLN000001", "Del fichero");
-  ASSERT_EQ(CambiaPlanoActual("PLN000001"), 0);
+  ASSERT_EQ(CambiaPlanoActual("PLN000001"), CAMBIA_PLANO_OK);
   ObtenPlanoActual()->nombre = "En memoria";
   ObtenPlanoActual()->modificado = 1;
-  ASSERT_EQ(RecargaPlanoActual(), 0);
+  ASSERT_EQ(RecargaPlanoActual(), CAMBIA_PLANO_OK);
   EXPECT_EQ(ObtenPlanoActual()->nombre, "Del fichero");
   EXPECT_EQ(ObtenPlanoActual()->nombreFichero, "PLN000001");
   EXPECT_EQ(ObtenPlanoActual()->modificado, 0);
@@ -109,15 +109,15 @@ TEST_F(CambioPlanoActual, BorraPlanoActualPasaAlOtroYElUnicoDejaUnPlanoVacio) {
   const std::string a = EscribePlano("PLN000001", "A");
   const std::string b = EscribePlano("PLN000002", "B");
   ReconstruyeListaPlanosProyecto();
-  ASSERT_EQ(CambiaPlanoActual("PLN000001"), 0);
-  EXPECT_EQ(BorraPlanoProyecto("no-existe"), -4);
+  ASSERT_EQ(CambiaPlanoActual("PLN000001"), CAMBIA_PLANO_OK);
+  EXPECT_EQ(BorraPlanoProyecto("no-existe"), BORRA_PLANO_NO_EXISTE);
 
-  ASSERT_EQ(BorraPlanoProyecto(a.c_str()), 0);
+  ASSERT_EQ(BorraPlanoProyecto(a.c_str()), BORRA_PLANO_OK);
   EXPECT_FALSE(fs::exists(fs::path(ObtenDirTrabajo()) / "PLN000001"));
   EXPECT_EQ(ObtenPlanoActual()->nombre, "B");
   EXPECT_EQ(ObtenProyecto()->numPlanos, 1);
 
-  ASSERT_EQ(BorraPlanoProyecto(b.c_str()), 0);
+  ASSERT_EQ(BorraPlanoProyecto(b.c_str()), BORRA_PLANO_OK);
   EXPECT_EQ(ObtenPlanoActual()->cargado, 0);
   EXPECT_EQ(ObtenProyecto()->numPlanos, 0);
 }
@@ -126,15 +126,32 @@ TEST_F(CambioPlanoActual, BorraPlanoSinPoderBorrarSusFilasRestauraLaBaseYNoBorra
   const std::string a = EscribePlano("PLN000001", "A");
   ReconstruyeListaPlanosProyecto();
   f.borraFilas = false;
-  EXPECT_EQ(BorraPlanoProyecto(a.c_str()), -2);
+  EXPECT_EQ(BorraPlanoProyecto(a.c_str()), BORRA_PLANO_FALLA_BASE_DATOS);
   EXPECT_EQ(f.llamadasRestaura, 1);
   EXPECT_TRUE(fs::exists(fs::path(ObtenDirTrabajo()) / "PLN000001"));
+}
+
+// The plan's file is gone: the plan list loses it even when the current plan cannot be saved
+// afterwards, and the current plan keeps its changes, still marked modified.
+TEST_F(CambioPlanoActual, BorraPlanoConElGuardadoFallidoQuitaElPlanoDeLaLista) {
+  EscribePlano("PLN000001", "A");
+  const std::string b = EscribePlano("PLN000002", "B");
+  ReconstruyeListaPlanosProyecto();
+  ASSERT_EQ(CambiaPlanoActual("PLN000001"), CAMBIA_PLANO_OK);
+  ObtenPlanoActual()->modificado = 1;
+  f.guardaFila = -1;
+  EXPECT_EQ(BorraPlanoProyecto(b.c_str()), BORRA_PLANO_OK);
+  EXPECT_FALSE(fs::exists(fs::path(ObtenDirTrabajo()) / "PLN000002"));
+  EXPECT_EQ(ObtenProyecto()->numPlanos, 1);
+  EXPECT_EQ(ListaObtenNumElementos(ObtenProyecto()->planos), 1);
+  EXPECT_EQ(ObtenPlanoActual()->nombre, "A");
+  EXPECT_EQ(ObtenPlanoActual()->modificado, 1);
 }
 
 TEST_F(CambioPlanoActual, ElPlanoQueSigueAlProyectoTomaSuObjetivoAlCambiar) {
   EscribePlano("PLN000001", "A");
   ObtenProyecto()->objetivo->iluminanciaPlano = 3.5;  // the project's objective changed meanwhile
-  ASSERT_EQ(CambiaPlanoActual("PLN000001"), 0);
+  ASSERT_EQ(CambiaPlanoActual("PLN000001"), CAMBIA_PLANO_OK);
   ASSERT_NE(ObtenPlanoActual()->objetivo, nullptr);
   EXPECT_DOUBLE_EQ(ObtenPlanoActual()->objetivo->iluminanciaPlano, 3.5);
   EXPECT_EQ(ObtenPlanoActual()->modificado, 1);
@@ -155,7 +172,7 @@ TEST_F(CambioPlanoActual, ObtenPlanoPorIdEnElProyectoAbierto) {
   const std::string a = EscribePlano("PLN000001", "A");
   const std::string b = EscribePlano("PLN000002", "B");
   ReconstruyeListaPlanosProyecto();
-  ASSERT_EQ(CambiaPlanoActual("PLN000001"), 0);
+  ASSERT_EQ(CambiaPlanoActual("PLN000001"), CAMBIA_PLANO_OK);
   const std::string bEnMayusculas = AMayusculas(b);
   ASSERT_NE(bEnMayusculas, b);  // the identifiers carry letters
 
@@ -164,11 +181,11 @@ TEST_F(CambioPlanoActual, ObtenPlanoPorIdEnElProyectoAbierto) {
     SCOPED_TRACE(base);
     PonRutaBaseDatos(base);
     Plano *plano = nullptr;
-    EXPECT_EQ(ObtenPlanoPorId(a.c_str(), &plano), 0);
+    EXPECT_EQ(ObtenPlanoPorId(a.c_str(), &plano), PLANO_POR_ID_ACTUAL_O_NINGUNO);
     EXPECT_EQ(plano, ObtenPlanoActual());
 
     plano = nullptr;
-    ASSERT_EQ(ObtenPlanoPorId(b.c_str(), &plano), 1);
+    ASSERT_EQ(ObtenPlanoPorId(b.c_str(), &plano), PLANO_POR_ID_LEIDO);
     ASSERT_NE(plano, nullptr);
     EXPECT_NE(plano, ObtenPlanoActual());
     EXPECT_EQ(plano->nombre, "B");
@@ -177,18 +194,18 @@ TEST_F(CambioPlanoActual, ObtenPlanoPorIdEnElProyectoAbierto) {
     // An unknown identifier, or a known one in other letter case, leaves the out value alone.
     Plano centinela;
     plano = &centinela;
-    EXPECT_EQ(ObtenPlanoPorId("00000000-0000-0000-0000-000000000000", &plano), 0);
-    EXPECT_EQ(ObtenPlanoPorId(bEnMayusculas.c_str(), &plano), 0);
-    EXPECT_EQ(ObtenPlanoPorId(AMayusculas(a).c_str(), &plano), 0);
+    EXPECT_EQ(ObtenPlanoPorId("00000000-0000-0000-0000-000000000000", &plano), PLANO_POR_ID_ACTUAL_O_NINGUNO);
+    EXPECT_EQ(ObtenPlanoPorId(bEnMayusculas.c_str(), &plano), PLANO_POR_ID_ACTUAL_O_NINGUNO);
+    EXPECT_EQ(ObtenPlanoPorId(AMayusculas(a).c_str(), &plano), PLANO_POR_ID_ACTUAL_O_NINGUNO);
     EXPECT_EQ(plano, &centinela);
   }
 
   // Listed but its file no longer readable.
   fs::remove(fs::path(ObtenDirTrabajo()) / "PLN000002");
   Plano *plano = nullptr;
-  EXPECT_EQ(ObtenPlanoPorId(b.c_str(), &plano), -1);
+  EXPECT_EQ(ObtenPlanoPorId(b.c_str(), &plano), PLANO_POR_ID_FALLO);
   EXPECT_EQ(plano, nullptr);
-  EXPECT_EQ(ObtenPlanoPorId(b.c_str(), nullptr), -1);
+  EXPECT_EQ(ObtenPlanoPorId(b.c_str(), nullptr), PLANO_POR_ID_FALLO);
 }
 
 TEST_F(CambioPlanoActual, ObtenPlanoPorIdJuntoAOtraBaseDeDatos) {
@@ -206,18 +223,18 @@ TEST_F(CambioPlanoActual, ObtenPlanoPorIdJuntoAOtraBaseDeDatos) {
   PonRutaBaseDatos((otra / "proyecto.mdb").string());
 
   Plano *plano = nullptr;
-  ASSERT_EQ(ObtenPlanoPorId(idAjeno.c_str(), &plano), 1);
+  ASSERT_EQ(ObtenPlanoPorId(idAjeno.c_str(), &plano), PLANO_POR_ID_LEIDO);
   EXPECT_EQ(plano->nombre, "Del otro proyecto");
   LiberaPlano(plano);
   plano = nullptr;
-  EXPECT_EQ(ObtenPlanoPorId(propio.c_str(), &plano), 0);  // not in that folder
+  EXPECT_EQ(ObtenPlanoPorId(propio.c_str(), &plano), PLANO_POR_ID_ACTUAL_O_NINGUNO);  // not in that folder
   EXPECT_EQ(plano, nullptr);
 }
 
 TEST_F(CambioPlanoActual, UnaBaseDeIntercambioQueNoSeRehaceSeDiceYElCambioSigue) {
   EscribePlano("PLN000001", "A");
   f.regenera = 1;
-  EXPECT_EQ(CambiaPlanoActual("PLN000001"), 0);
+  EXPECT_EQ(CambiaPlanoActual("PLN000001"), CAMBIA_PLANO_OK);
   EXPECT_EQ(ObtenPlanoActual()->nombre, "A");
   ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
   EXPECT_EQ(ObtenCajasMostradas()[0].texto, "Error copiando el fichero");

@@ -57,14 +57,14 @@ class ProyectoDirTrabajo : public GestorProyectosPrueba {
   }
 
   fs::path CreaProyectoGuardado() {
-    EXPECT_EQ(AbreProyecto(nullptr), 0);
+    EXPECT_EQ(AbreProyecto(nullptr), ABRE_PROYECTO_OK);
     ObtenProyecto()->nombre = "Hospital";
     ObtenProyecto()->carpeta = "Hospital";
     EscribePlano("PLN000001", "Planta baja");
     EscribePlano("PLN000002", "Planta 1");
     PonDirUltimoProyecto(ObtenDirProyectos());
     const fs::path destino = fs::path(ObtenDirProyectos()) / "Hospital";
-    EXPECT_EQ(GuardaProyectoEnDir(destino.c_str()), 0);
+    EXPECT_EQ(GuardaProyectoEnDir(destino.c_str()), CARPETA_PROYECTO_OK);
     return destino;
   }
 };
@@ -78,11 +78,11 @@ TEST_F(ProyectoDirTrabajo, NuevoAbrirYGuardar) {
   EXPECT_TRUE(fs::exists(destino / "proyecto.mdb"));
 
   // A new project empties the working folder.
-  ASSERT_EQ(AbreProyecto(nullptr), 0);
+  ASSERT_EQ(AbreProyecto(nullptr), ABRE_PROYECTO_OK);
   EXPECT_FALSE(fs::exists(Trabajo() / "PLN000001"));
   EXPECT_TRUE(ObtenProyecto()->carpeta.empty());
 
-  ASSERT_EQ(AbreProyecto("Hospital"), 0);
+  ASSERT_EQ(AbreProyecto("Hospital"), ABRE_PROYECTO_OK);
   const RegistroProgresoOperacion &progreso = ObtenRegistroProgresoOperacion();
   EXPECT_EQ(progreso.textos, std::vector<std::string>{"Sincronizando la Base de Luminarias..."});
   EXPECT_EQ(progreso.maximo, 3);
@@ -92,12 +92,12 @@ TEST_F(ProyectoDirTrabajo, NuevoAbrirYGuardar) {
   EXPECT_EQ(ObtenProyecto()->guardado, 1);
   EXPECT_TRUE(fs::exists(Trabajo() / "PLN000001"));
   EXPECT_EQ(ObtenPlanoActual()->cargado, 0);  // each plan is read when it becomes current
-  ASSERT_EQ(CambiaPlanoActual("PLN000002"), 0);
+  ASSERT_EQ(CambiaPlanoActual("PLN000002"), CAMBIA_PLANO_OK);
   EXPECT_EQ(ObtenPlanoActual()->nombre, "Planta 1");
 
   // Another folder: a second copy; the first stays.
   const fs::path otro = fs::path(ObtenDirProyectos()) / "Copia";
-  ASSERT_EQ(GuardaProyectoEnDir(otro.c_str()), 0);
+  ASSERT_EQ(GuardaProyectoEnDir(otro.c_str()), CARPETA_PROYECTO_OK);
   EXPECT_TRUE(fs::exists(otro / "PLN000001"));
   EXPECT_TRUE(fs::exists(destino / "PLN000001"));
 }
@@ -105,7 +105,7 @@ TEST_F(ProyectoDirTrabajo, NuevoAbrirYGuardar) {
 TEST_F(ProyectoDirTrabajo, AbrirSinProyectoDaMenosDosYUnProyectoNuevo) {
   PonDirUltimoProyecto(ObtenDirProyectos());
   fs::create_directories(fs::path(ObtenDirProyectos()) / "Vacia");
-  EXPECT_EQ(AbreProyecto("Vacia"), -2);
+  EXPECT_EQ(AbreProyecto("Vacia"), ABRE_PROYECTO_NUEVO_EN_SU_LUGAR);
   EXPECT_TRUE(ObtenProyecto()->carpeta.empty());
   EXPECT_TRUE(fs::exists(Trabajo() / "PROY.DAT"));  // the new project's own file
 }
@@ -113,11 +113,11 @@ TEST_F(ProyectoDirTrabajo, AbrirSinProyectoDaMenosDosYUnProyectoNuevo) {
 TEST_F(ProyectoDirTrabajo, FallosDeLaBaseDeDatosAlAbrir) {
   CreaProyectoGuardado();
   f.preparaBase = -1;
-  EXPECT_EQ(AbreProyecto("Hospital"), -3);
+  EXPECT_EQ(AbreProyecto("Hospital"), ABRE_PROYECTO_SIN_BASE_DATOS);
   EXPECT_TRUE(ObtenProyecto()->carpeta.empty());
   f.preparaBase = 0;
   f.regenera = 1;
-  EXPECT_EQ(AbreProyecto("Hospital"), -5);
+  EXPECT_EQ(AbreProyecto("Hospital"), ABRE_PROYECTO_SIN_BASE_INTERCAMBIO);
   bool mostrado = false;
   for (const CajaMensajeMostrada &c : ObtenCajasMostradas())
     mostrado |= c.texto == "Error copiando la Base de Datos a:\n\n " + ObtenDirTemporal() && c.titulo == "ERROR";
@@ -131,7 +131,7 @@ TEST_F(ProyectoDirTrabajo, PlanoDannadoSePreguntaYNoAbandona) {
   EscribeFicheroPrueba(destino / "PLN000002", bytes);
 
   PonGanchoCajaMensaje([](const CajaMensajeMostrada &) { return IDNO; });
-  EXPECT_EQ(AbreProyecto("Hospital"), 0);
+  EXPECT_EQ(AbreProyecto("Hospital"), ABRE_PROYECTO_OK);
   ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
   EXPECT_NE(ObtenCajasMostradas()[0].texto.find("Los ficheros están dañados:\n PLN000002\n"), std::string::npos);
   EXPECT_EQ(ObtenCajasMostradas()[0].titulo, "Gestor de Proyectos");
@@ -140,7 +140,7 @@ TEST_F(ProyectoDirTrabajo, PlanoDannadoSePreguntaYNoAbandona) {
 
   LimpiaCajasMostradas();
   PonGanchoCajaMensaje([](const CajaMensajeMostrada &) { return IDYES; });
-  EXPECT_EQ(AbreProyecto("Hospital"), 0);
+  EXPECT_EQ(AbreProyecto("Hospital"), ABRE_PROYECTO_OK);
   EXPECT_EQ(ObtenProyecto()->carpeta, "Hospital");
 }
 
@@ -149,7 +149,7 @@ TEST_F(ProyectoDirTrabajo, FicherosNuevosSePreguntanConPROYDATAlFinal) {
   HazNuevo(destino / "PLN000001");
   HazNuevo(destino / "PROY.DAT");
   PonGanchoCajaMensaje([](const CajaMensajeMostrada &) { return IDYES; });
-  EXPECT_EQ(AbreProyecto("Hospital"), 0);
+  EXPECT_EQ(AbreProyecto("Hospital"), ABRE_PROYECTO_OK);
   ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
   EXPECT_NE(ObtenCajasMostradas()[0].texto.find("Los ficheros son incompatibles:\n PLN000001\nPROY.DAT \n"),
             std::string::npos);
@@ -190,8 +190,8 @@ TEST_F(ProyectoDirTrabajo, UnaCopiaQueFallaAMitadDejaIntactoElProyectoGuardado) 
 
 TEST_F(ProyectoDirTrabajo, RecuperacionDePlanoTmpTrasUnFinalSucio) {
   CreaProyectoGuardado();
-  ASSERT_EQ(AbreProyecto("Hospital"), 0);
-  ASSERT_EQ(CambiaPlanoActual("PLN000001"), 0);
+  ASSERT_EQ(AbreProyecto("Hospital"), ABRE_PROYECTO_OK);
+  ASSERT_EQ(CambiaPlanoActual("PLN000001"), CAMBIA_PLANO_OK);
   ObtenPlanoActual()->nombre = "Editado sin guardar";
   ASSERT_EQ(MarcaPlanoModificado(), 0);
 
@@ -200,7 +200,7 @@ TEST_F(ProyectoDirTrabajo, RecuperacionDePlanoTmpTrasUnFinalSucio) {
   ReiniciaProyecto();
   ASSERT_TRUE(HayProyectoEnDirTrabajo());
   f.refresco = 1;  // the product refresh changed something: the edit is kept and marked modified
-  ASSERT_EQ(CargaProyectoDirTrabajo(), 0);
+  ASSERT_EQ(CargaProyectoDirTrabajo(), CARGA_DIR_TRABAJO_OK);
   EXPECT_EQ(ObtenPlanoActual()->nombre, "Editado sin guardar");
   EXPECT_EQ(ObtenPlanoActual()->nombreFichero, "PLN000001");
   EXPECT_EQ(ObtenPlanoActual()->modificado, 1);
@@ -208,19 +208,19 @@ TEST_F(ProyectoDirTrabajo, RecuperacionDePlanoTmpTrasUnFinalSucio) {
 
   // A refresh error throws the recovered plan away.
   f.refresco = -1;
-  ASSERT_EQ(CargaProyectoDirTrabajo(), 0);
+  ASSERT_EQ(CargaProyectoDirTrabajo(), CARGA_DIR_TRABAJO_OK);
   EXPECT_EQ(ObtenPlanoActual()->cargado, 0);
   EXPECT_FALSE(fs::exists(ObtenRutaPlanoTemporal()));
 }
 
 TEST_F(ProyectoDirTrabajo, CargaProyectoDirTrabajoSinBaseDeIntercambioOSinProyecto) {
-  ASSERT_EQ(AbreProyecto(nullptr), 0);
+  ASSERT_EQ(AbreProyecto(nullptr), ABRE_PROYECTO_OK);
   ObtenProyecto()->nombre = "Abierto";
   fs::remove(Trabajo() / "PROY.DAT");
-  EXPECT_EQ(CargaProyectoDirTrabajo(), 2);
+  EXPECT_EQ(CargaProyectoDirTrabajo(), CARGA_DIR_TRABAJO_SIN_PROYECTO);
   EXPECT_EQ(ObtenProyecto()->nombre, "Abierto");
   fs::remove(Temporal() / "proyecto.mdb");
-  EXPECT_EQ(CargaProyectoDirTrabajo(), 5);
+  EXPECT_EQ(CargaProyectoDirTrabajo(), CARGA_DIR_TRABAJO_SIN_BASE_INTERCAMBIO);
 }
 
 TEST_F(ProyectoDirTrabajo, UnFinalSucioDejaPlanoTmpYElSiguienteArranqueRecuperaLaEdicion) {
@@ -257,11 +257,11 @@ TEST_F(ProyectoDirTrabajo, UnFinalSucioDejaPlanoTmpYElSiguienteArranqueRecuperaL
 
   // The next start, in the same folders: the working folder's project is offered and recovered.
   LiberaProyectoYPlanoActual();
-  ASSERT_EQ(IniciaGestorProyectos(), 0);
+  ASSERT_EQ(IniciaGestorProyectos(), INICIA_GESTOR_OK);
   ReiniciaProyecto();
   ReiniciaPlanoActual();
   ASSERT_TRUE(HayProyectoEnDirTrabajo());
-  ASSERT_EQ(CargaProyectoDirTrabajo(), 0);
+  ASSERT_EQ(CargaProyectoDirTrabajo(), CARGA_DIR_TRABAJO_OK);
   EXPECT_EQ(ObtenProyecto()->nombre, "Hospital");
   const Plano *actual = ObtenPlanoActual();
   EXPECT_EQ(actual->nombre, "Planta 1 reformada");
@@ -279,11 +279,11 @@ TEST_F(ProyectoDirTrabajo, UnFinalSucioDejaPlanoTmpYElSiguienteArranqueRecuperaL
 
 TEST_F(ProyectoDirTrabajo, PreguntaGuardarSegunLaRespuesta) {
   const fs::path destino = CreaProyectoGuardado();
-  ASSERT_EQ(AbreProyecto("Hospital"), 0);
-  ASSERT_EQ(CambiaPlanoActual("PLN000001"), 0);
+  ASSERT_EQ(AbreProyecto("Hospital"), ABRE_PROYECTO_OK);
+  ASSERT_EQ(CambiaPlanoActual("PLN000001"), CAMBIA_PLANO_OK);
   ObtenProyecto()->modificado = 0;
   LimpiaCajasMostradas();
-  EXPECT_EQ(PreguntaGuardarProyecto(), 0);  // nothing modified: nothing asked
+  EXPECT_EQ(PreguntaGuardarProyecto(), GUARDAR_PROYECTO_SIGUE);  // nothing modified: nothing asked
   EXPECT_TRUE(ObtenCajasMostradas().empty());
 
   struct Caso {
@@ -316,7 +316,7 @@ TEST_F(ProyectoDirTrabajo, PreguntaGuardarSegunLaRespuesta) {
 }
 
 TEST_F(ProyectoDirTrabajo, LaPrimeraGuardaEligeLaCarpetaConElSelectorDelPrograma) {
-  ASSERT_EQ(AbreProyecto(nullptr), 0);
+  ASSERT_EQ(AbreProyecto(nullptr), ABRE_PROYECTO_OK);
   ObtenProyecto()->nombre = "Obra nueva";
   ObtenProyecto()->modificado = 1;
   ObtenProyecto()->sennalizacionRevisada = 0;
@@ -333,7 +333,7 @@ TEST_F(ProyectoDirTrabajo, LaPrimeraGuardaEligeLaCarpetaConElSelectorDelPrograma
   PonDirUltimoProyecto("/otra/parte");
 
   // Cancelled in the chooser: nothing saved, the chooser started from the projects folder.
-  EXPECT_EQ(PreguntaGuardarProyecto(), 1);
+  EXPECT_EQ(PreguntaGuardarProyecto(), GUARDAR_PROYECTO_PARA);
   EXPECT_EQ(llamadas, 1);
   EXPECT_STREQ(ObtenDirUltimoProyecto(), ObtenDirProyectos());
   EXPECT_TRUE(ObtenProyecto()->carpeta.empty());
@@ -343,7 +343,7 @@ TEST_F(ProyectoDirTrabajo, LaPrimeraGuardaEligeLaCarpetaConElSelectorDelPrograma
   const fs::path otros = CarpetaPrueba() / "otros";
   eleccion = (otros / "Obra").string() + "/";
   LimpiaCajasMostradas();
-  EXPECT_EQ(PreguntaGuardarProyecto(), 0);
+  EXPECT_EQ(PreguntaGuardarProyecto(), GUARDAR_PROYECTO_SIGUE);
   EXPECT_EQ(ObtenProyecto()->carpeta, "Obra");
   EXPECT_EQ(fs::path(ObtenDirUltimoProyecto()), otros);
   EXPECT_EQ(ObtenProyecto()->modificado, 0);
@@ -368,7 +368,7 @@ TEST_F(ProyectoDirTrabajo, LaPrimeraGuardaEligeLaCarpetaConElSelectorDelPrograma
 
   // Once the project has its folder the chooser is not shown again.
   ObtenProyecto()->modificado = 1;
-  EXPECT_EQ(PreguntaGuardarProyecto(), 0);
+  EXPECT_EQ(PreguntaGuardarProyecto(), GUARDAR_PROYECTO_SIGUE);
   EXPECT_EQ(llamadas, 2);
 
   // The file-system root cannot be a project's folder.
@@ -376,7 +376,7 @@ TEST_F(ProyectoDirTrabajo, LaPrimeraGuardaEligeLaCarpetaConElSelectorDelPrograma
   ObtenProyecto()->modificado = 1;
   eleccion = "/";
   LimpiaCajasMostradas();
-  EXPECT_EQ(PreguntaGuardarProyecto(), 1);
+  EXPECT_EQ(PreguntaGuardarProyecto(), GUARDAR_PROYECTO_PARA);
   EXPECT_TRUE(ObtenProyecto()->carpeta.empty());
   EXPECT_NE(CajaConTexto("No se pudo salvar correctamente\n\nEl Directorio:\n\n\"/\"\n\nno es válido porque no se "
                          "puede escribir en él"),
@@ -384,7 +384,7 @@ TEST_F(ProyectoDirTrabajo, LaPrimeraGuardaEligeLaCarpetaConElSelectorDelPrograma
 }
 
 TEST_F(ProyectoDirTrabajo, UnaCarpetaDondeNoSePuedeEscribirNoSeGuarda) {
-  ASSERT_EQ(AbreProyecto(nullptr), 0);
+  ASSERT_EQ(AbreProyecto(nullptr), ABRE_PROYECTO_OK);
   ObtenProyecto()->modificado = 1;
   PonGanchoCajaMensaje([](const CajaMensajeMostrada &) { return IDYES; });
 
@@ -392,7 +392,7 @@ TEST_F(ProyectoDirTrabajo, UnaCarpetaDondeNoSePuedeEscribirNoSeGuarda) {
   PonDirUltimoProyecto("/proc");
   ObtenProyecto()->carpeta = "self";
   LimpiaCajasMostradas();
-  EXPECT_EQ(PreguntaGuardarProyecto(), 1);
+  EXPECT_EQ(PreguntaGuardarProyecto(), GUARDAR_PROYECTO_PARA);
   const CajaMensajeMostrada *caja = CajaConTexto(
       "No se pudo salvar correctamente\n\nEl Directorio:\n\n\"/proc/self\"\n\nno es válido porque no se puede "
       "escribir en él");
@@ -406,20 +406,20 @@ TEST_F(ProyectoDirTrabajo, UnaCarpetaDondeNoSePuedeEscribirNoSeGuarda) {
   PonDirUltimoProyecto(fichero.c_str());
   ObtenProyecto()->carpeta = "Obra";
   LimpiaCajasMostradas();
-  EXPECT_EQ(PreguntaGuardarProyecto(), 1);
+  EXPECT_EQ(PreguntaGuardarProyecto(), GUARDAR_PROYECTO_PARA);
   ASSERT_NE(CajaConTexto("No se pudo salvar correctamente"), nullptr);
   EXPECT_EQ(ObtenProyecto()->guardado, 0);
 }
 
 TEST_F(ProyectoDirTrabajo, PreguntaGuardarSeDetieneSiNoSeGuardaElPlano) {
-  ASSERT_EQ(AbreProyecto(nullptr), 0);
+  ASSERT_EQ(AbreProyecto(nullptr), ABRE_PROYECTO_OK);
   ObtenProyecto()->carpeta = "Obra";
   PonDirUltimoProyecto(ObtenDirProyectos());
   ObtenPlanoActual()->cargado = 1;
   ASSERT_EQ(MarcaPlanoModificado(), 0);
   PonGanchoCajaMensaje([](const CajaMensajeMostrada &) { return IDYES; });
   f.guardaFila = -1;
-  EXPECT_EQ(PreguntaGuardarProyecto(), 1);
+  EXPECT_EQ(PreguntaGuardarProyecto(), GUARDAR_PROYECTO_PARA);
   EXPECT_FALSE(fs::exists(fs::path(ObtenDirProyectos()) / "Obra"));
 }
 
@@ -449,19 +449,19 @@ TEST_F(ProyectoDirTrabajo, RevisionDeLaSennalizacion) {
 }
 
 TEST_F(ProyectoDirTrabajo, AlAbrirUnProyectoConLaSennalizacionSinRevisarSeAvisa) {
-  ASSERT_EQ(AbreProyecto(nullptr), 0);
+  ASSERT_EQ(AbreProyecto(nullptr), ABRE_PROYECTO_OK);
   ObtenProyecto()->nombre = "Hospital";
   ObtenProyecto()->carpeta = "Hospital";
   ObtenProyecto()->sennalizacionRevisada = 0;
   const fs::path destino = fs::path(ObtenDirProyectos()) / "Hospital";
-  ASSERT_EQ(GuardaProyectoEnDir(destino.c_str()), 0);
+  ASSERT_EQ(GuardaProyectoEnDir(destino.c_str()), CARPETA_PROYECTO_OK);
   PonDirUltimoProyecto(ObtenDirProyectos());
 
   for (const bool hay : {false, true}) {
     SCOPED_TRACE(hay);
     PonServicio([hay](ServiciosGestorProyectos &s) { s.haySennalizacion = [hay] { return hay; }; });
     LimpiaCajasMostradas();
-    ASSERT_EQ(AbreProyecto("Hospital"), 0);
+    ASSERT_EQ(AbreProyecto("Hospital"), ABRE_PROYECTO_OK);
     const CajaMensajeMostrada *aviso = CajaConTexto("Por favor revise la señalización");
     ASSERT_EQ(aviso != nullptr, hay);
     if (aviso) {

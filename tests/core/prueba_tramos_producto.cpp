@@ -299,5 +299,18 @@ TEST_F(TramosPlano, ListaDelPlanoSeConservaSiLaLecturaFalla)
   EXPECT_EQ(CuentaTramosProductoPlano(plano()), 2);
 }
 
+// Moving the plan's origin must not pass for done when the runs stayed where they were: the rest
+// of the plan would move away from them.
+TEST_F(TramosPlano, DesplazamientoFallidoLoDiceYNoMueveNada)
+{
+  const std::string a = Tramo({{0, 1}, {1, 3}});
+  PonFalloBaseDatos(1);
+  EXPECT_EQ(DesplazaTramosProductoPlano(plano(), 1, 1), MODULO_DATOS_FALLO);
+  PonFalloBaseDatos(0);
+  EXPECT_EQ(Vertices(a), "0,1;1,3;");
+  EXPECT_EQ(DesplazaTramosProductoPlano(plano(), 1, 1), MODULO_DATOS_OK);
+  EXPECT_EQ(Vertices(a), "-1,0;0,2;");
+}
+
 } // namespace
 

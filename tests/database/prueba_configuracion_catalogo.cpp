@@ -39,8 +39,8 @@ protected:
     const fs::path programa = CarpetaPrueba() / ("prog-" + nombre);
     if (conPrograma) EscribeFicheroPrueba(programa, "");
     const std::string s = "QORVE_" + nombre;
-    ini->EscribeValor(s.c_str(), "PROGCATALOGO", programa.c_str());
-    ini->EscribeValor(s.c_str(), "FABRICANTE", fabricante.c_str());
+    EXPECT_TRUE(ini->EscribeValor(s.c_str(), "PROGCATALOGO", programa.c_str()));
+    EXPECT_TRUE(ini->EscribeValor(s.c_str(), "FABRICANTE", fabricante.c_str()));
   }
   static std::vector<std::string> Nombres(Lista *lista) {
     std::vector<std::string> n;
@@ -57,7 +57,7 @@ TEST_F(ConfiguracionCatalogo, CatalogosSinProgramaSeQuitanDeLaLista) {
   Instala(ini, "EUR_710", "", true);
   Instala(ini, "EUR_711", "travenio", false);
   Instala(ini, "EUR_712", "TRAVENIO", true);
-  ini->EscribeValor("QORVE", "CATALOGOS", "EUR_710,EUR_711, EUR_712");
+  EXPECT_TRUE(ini->EscribeValor("QORVE", "CATALOGOS", "EUR_710,EUR_711, EUR_712"));
   Lista *lista = LeeCatalogosIni(ini, "QORVE", "CATALOGOS");
   EXPECT_EQ(Nombres(lista), (std::vector<std::string>{"EUR_710", "EUR_712"}));
   EXPECT_EQ(ini->LeeValor("QORVE", "CATALOGOS", 1024), "EUR_710,EUR_712");
@@ -68,7 +68,7 @@ TEST_F(ConfiguracionCatalogo, CatalogosSinProgramaSeQuitanDeLaLista) {
   // The machine file is never rewritten.
   GestorFichConfig *maquina = ObtenIniCatalogos();
   Instala(maquina, "EUR_720", "", false);
-  maquina->EscribeValor("QORVE", "CATALOGOS", "EUR_720");
+  EXPECT_TRUE(maquina->EscribeValor("QORVE", "CATALOGOS", "EUR_720"));
   lista = LeeCatalogosIni(maquina, "QORVE", "CATALOGOS");
   EXPECT_EQ(ListaObtenNumElementos(lista), 0);
   EXPECT_EQ(maquina->LeeValor("QORVE", "CATALOGOS", 1024), "EUR_720");
@@ -86,7 +86,7 @@ TEST_F(ConfiguracionCatalogo, FiltroDeMarca) {
   Instala(ini, "EUR_702", "kemro", true);
   Instala(ini, "EUR_703", "Travenio", true);
   Instala(ini, "EUR_704", "otro", true);
-  ini->EscribeValor("QORVE", "CATALOGOS", "EUR_701,EUR_702,EUR_703,EUR_704");
+  EXPECT_TRUE(ini->EscribeValor("QORVE", "CATALOGOS", "EUR_701,EUR_702,EUR_703,EUR_704"));
   Lista *lista = LeeCatalogosIni(ini, "QORVE", "CATALOGOS");
   EXPECT_EQ(Nombres(lista), (std::vector<std::string>{"EUR_701", "EUR_703"}));
   ListaDestruye(lista);
@@ -112,8 +112,8 @@ TEST_F(ConfiguracionCatalogo, ValoresDeLaSeccion) {
   };
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.version ? c.version : "(none)");
-    ini->EscribeValor("QORVE_EUR_710", "VERSION_EXE", c.version ? c.version : "");
-    ini->EscribeValor("QORVE_EUR_710", "USATABLASSENNALIZACION", c.tablas);
+    EXPECT_TRUE(ini->EscribeValor("QORVE_EUR_710", "VERSION_EXE", c.version ? c.version : ""));
+    EXPECT_TRUE(ini->EscribeValor("QORVE_EUR_710", "USATABLASSENNALIZACION", c.tablas));
     EXPECT_DOUBLE_EQ(LeeVersionProgramaCatalogo("EUR_710", ini), c.esperada);
     EXPECT_EQ(LeeUsaTablasSennalizacion("EUR_710", ini), c.enLee);
     DatosCatalogo *d = CreaDatosCatalogo("EUR_710", ini);
@@ -122,8 +122,8 @@ TEST_F(ConfiguracionCatalogo, ValoresDeLaSeccion) {
     EXPECT_DOUBLE_EQ(d->versionPrograma, c.esperada);
     LiberaDatosCatalogo(d);
   }
-  ini->EscribeValor("QORVE_EUR_710", "MONEDA", "USDollar");
-  ini->EscribeValor("QORVE_EUR_710", "DECIMALES", "-4");
+  EXPECT_TRUE(ini->EscribeValor("QORVE_EUR_710", "MONEDA", "USDollar"));
+  EXPECT_TRUE(ini->EscribeValor("QORVE_EUR_710", "DECIMALES", "-4"));
   DatosCatalogo *d = CreaDatosCatalogo("EUR_710", ini);
   EXPECT_STREQ(d->catalogo->moneda, "USD");
   EXPECT_EQ(d->catalogo->descripcion, "Descripción no disponible");
@@ -148,7 +148,7 @@ TEST_F(ConfiguracionCatalogo, ValoresDeLaSeccion) {
 }
 
 TEST_F(ConfiguracionCatalogo, DescartadosYCatalogoDeTrabajo) {
-  ObtenIniCatalogos()->EscribeValor("QORVE", "CATALOGOS", "EUR_710,EUR_711");
+  EXPECT_TRUE(ObtenIniCatalogos()->EscribeValor("QORVE", "CATALOGOS", "EUR_710,EUR_711"));
   DescartaCatalogo("EUR_799"); // not on the machine: nothing
   EXPECT_FALSE(EsCatalogoDescartado("EUR_799"));
   DescartaCatalogo("eur_711");
@@ -162,7 +162,7 @@ TEST_F(ConfiguracionCatalogo, DescartadosYCatalogoDeTrabajo) {
   LeeCatalogoTrabajo();
   PonCatalogoTrabajo("EUR_710");
   EXPECT_EQ(ObtenIniUsuario()->LeeValor("QORVE", "VERSION_CATALOGO_TRABAJO", 100), "EUR_710");
-  ObtenIniUsuario()->EscribeValor("QORVE", "VERSION_CATALOGO_TRABAJO", "otro");
+  EXPECT_TRUE(ObtenIniUsuario()->EscribeValor("QORVE", "VERSION_CATALOGO_TRABAJO", "otro"));
   PonCatalogoTrabajo("eur_710"); // the same name: nothing written
   EXPECT_EQ(ObtenIniUsuario()->LeeValor("QORVE", "VERSION_CATALOGO_TRABAJO", 100), "otro");
   EXPECT_STREQ(ObtenCatalogoTrabajo(), "EUR_710");
@@ -174,8 +174,8 @@ TEST_F(ConfiguracionCatalogo, RegistroQueNoTerminaDescartaElCatalogo) {
                                                  "#!/bin/sh\necho \"$1\" >> '" + cuenta.string() + "'\nsleep 30\n");
   fs::permissions(programa, fs::perms::owner_all);
   GestorFichConfig *maquina = ObtenIniCatalogos();
-  maquina->EscribeValor("QORVE", "CATALOGOS", "EUR_799");
-  maquina->EscribeValor("QORVE_EUR_799", "PROGCATALOGO", programa.c_str());
+  EXPECT_TRUE(maquina->EscribeValor("QORVE", "CATALOGOS", "EUR_799"));
+  EXPECT_TRUE(maquina->EscribeValor("QORVE_EUR_799", "PROGCATALOGO", programa.c_str()));
   PonEsperaRegistroCatalogo(300);
   Lista *lista = ObtenListaCatalogos();
   EXPECT_EQ(ListaObtenNumElementos(lista), 0);

@@ -40,7 +40,7 @@ protected:
     ModuloDatosOLEDB->ConexionMDB.Ejecuta("INSERT INTO PRODUCTOS (Referencia) VALUES (?)", {std::string(producto)});
     ModuloDatosOLEDB->DesconectaMDB();
     const std::string seccion = std::string("QORVE_") + nombre;
-    ObtenIniUsuario()->EscribeValor(seccion.c_str(), "PROGCATALOGO", (carpeta / "qorve").c_str());
+    EXPECT_TRUE(ObtenIniUsuario()->EscribeValor(seccion.c_str(), "PROGCATALOGO", (carpeta / "qorve").c_str()));
   }
 };
 } // namespace

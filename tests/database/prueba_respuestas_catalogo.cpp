@@ -74,8 +74,8 @@ protected:
 
     // Where start-up tells the catalogue program to find the exchange database and the work folder.
     base_ = Temporal() / "proyecto.mdb";
-    ObtenIniUsuario()->EscribeValor("QORVE", "FICHEROEXPORT", base_.c_str());
-    ObtenIniUsuario()->EscribeValor("QORVE", "DIRTEMP", Temporal().c_str());
+    EXPECT_TRUE(ObtenIniUsuario()->EscribeValor("QORVE", "FICHEROEXPORT", base_.c_str()));
+    EXPECT_TRUE(ObtenIniUsuario()->EscribeValor("QORVE", "DIRTEMP", Temporal().c_str()));
 
     fs::remove(base_);
     ConexionBaseDatos::CreaBaseDatosVacia(base_);
@@ -178,8 +178,8 @@ protected:
   DatosCatalogo *Instala(const char *nombre) {
     setenv("ORBEL_CATALOGO_NOMBRE", nombre, 1);
     const std::string lista = ObtenIniCatalogos()->LeeValor("QORVE", "CATALOGOS", 1024);
-    ObtenIniCatalogos()->EscribeValor("QORVE", "CATALOGOS", (lista.empty() ? nombre : lista + "," + nombre).c_str());
-    ObtenIniCatalogos()->EscribeValor((std::string("QORVE_") + nombre).c_str(), "PROGCATALOGO", programa_.c_str());
+    EXPECT_TRUE(ObtenIniCatalogos()->EscribeValor("QORVE", "CATALOGOS", (lista.empty() ? nombre : lista + "," + nombre).c_str()));
+    EXPECT_TRUE(ObtenIniCatalogos()->EscribeValor((std::string("QORVE_") + nombre).c_str(), "PROGCATALOGO", programa_.c_str()));
     Lista *l = ObtenListaCatalogos();
     DatosCatalogo *d = BuscaCatalogoEnLista(l, nombre);
     if (d) ListaBorraElemento(l, d);
@@ -564,8 +564,8 @@ TEST_F(RespuestasCatalogo, PresupuestoConReferenciasDeOtroCatalogo) {
       kill(static_cast<pid_t>(v.pid), SIGKILL);
       waitpid(static_cast<pid_t>(v.pid), nullptr, 0);
     }
-  ObtenIniCatalogos()->EscribeValor("QORVE_EUR_710", "PROGCATALOGO", (CarpetaPrueba() / "no-existe").c_str());
-  ObtenIniUsuario()->EscribeValor("QORVE_EUR_710", "PROGCATALOGO", (CarpetaPrueba() / "no-existe").c_str());
+  EXPECT_TRUE(ObtenIniCatalogos()->EscribeValor("QORVE_EUR_710", "PROGCATALOGO", (CarpetaPrueba() / "no-existe").c_str()));
+  EXPECT_TRUE(ObtenIniUsuario()->EscribeValor("QORVE_EUR_710", "PROGCATALOGO", (CarpetaPrueba() / "no-existe").c_str()));
   LimpiaCajasMostradas();
   fs::remove(diario_);
   ExportaPresupuestoCatalogo(1, 0);
@@ -603,7 +603,7 @@ TEST_F(RespuestasCatalogo, BaseActualizadaDeUnCatalogoQueNoEstaInstalado) {
   ASSERT_TRUE(LanzaCatalogoMinimizado("EUR_720"));
   // Uninstalled while its program runs.
   QuitaCatalogoDeIni("EUR_720");
-  ObtenIniCatalogos()->EscribeValor("QORVE", "CATALOGOS", "EUR_710");
+  EXPECT_TRUE(ObtenIniCatalogos()->EscribeValor("QORVE", "CATALOGOS", "EUR_710"));
 
   ASSERT_EQ(EnviaActualizaReferencia(nullptr, nullptr, "EUR_720"), 0);
   ASSERT_FALSE(ObtenCajasMostradas().empty());
@@ -658,7 +658,7 @@ TEST_F(RespuestasCatalogo, AbrirElCatalogoDeTrabajoEligiendoOtroCambiaElProyecto
   LiberaDatosCatalogo(d);
   // The project's catalogue has lost its program; the user picks the other one.
   for (GestorFichConfig *ini : {ObtenIniUsuario(), ObtenIniCatalogos()})
-    ini->EscribeValor("QORVE_EUR_710", "PROGCATALOGO", (CarpetaPrueba() / "no-existe").c_str());
+    EXPECT_TRUE(ini->EscribeValor("QORVE_EUR_710", "PROGCATALOGO", (CarpetaPrueba() / "no-existe").c_str()));
   std::vector<std::string> mensajes;
   PonAccionesEnlaceCatalogo({[] {}, [&](const std::string &mensaje) {
                                mensajes.push_back(mensaje);

@@ -88,7 +88,7 @@ TEST_F(Planos, TextosCortadosYObservaciones) {
 TEST_F(Planos, InsertaPlanoFallidoNoDejaNada) {
   Plano *p = NuevoPlano("Planta");
   PonFalloBaseDatos(2);
-  EXPECT_THROW(m().InsertaPlano(p, nullptr), ErrorBaseDatos);
+  EXPECT_THROW((void)m().InsertaPlano(p, nullptr), ErrorBaseDatos);
   PonFalloBaseDatos(0);
   EXPECT_FALSE(m().ConexionMDB.EstaEnTransaccion());
   EXPECT_EQ(m().CuentaPlanosId(p->identificador), 0);

@@ -82,8 +82,8 @@ protected:
   static int Importa(const std::string &contenido, const char *nombre = "dibujo.dxf") {
     const fs::path ruta = EscribeFicheroPrueba(CarpetaPrueba() / nombre, contenido);
     QorveDXF lector(ruta, Plan());
-    if (lector.ObtenEstado() != 0) return lector.ObtenEstado();
-    lector.Procesa();
+    if (lector.ObtenEstado() != PARSER_DXF_OK) return lector.ObtenEstado();
+    (void)lector.Procesa(); // the reader's state, returned, is what the tests check
     return lector.ObtenEstado();
   }
   static std::vector<Recinto *> Elementos() {
@@ -240,9 +240,9 @@ TEST_F(ImportaDXF, FicherosReales) {
     ReiniciaProyecto();
     ReiniciaPlanoActual();
     QorveDXF lector(carpeta / it.key().toStdString(), Plan());
-    lector.Procesa();
+    (void)lector.Procesa(); // the reader's state is checked below
     if (esperado["binary"].toBool()) {
-      EXPECT_EQ(lector.ObtenEstado(), -2);
+      EXPECT_EQ(lector.ObtenEstado(), PARSER_DXF_NO_ES_DXF);
       EXPECT_LE(ListaObtenNumElementos(Plan()->recintos), 0);
       continue;
     }

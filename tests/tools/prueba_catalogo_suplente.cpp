@@ -80,8 +80,8 @@ protected:
 
   // The machine lists the stand-in; reading the installed catalogues runs its set-up.
   DatosCatalogo *InstalaYLee(const char *nombre = "EUR_710") {
-    ObtenIniCatalogos()->EscribeValor("QORVE", "CATALOGOS", nombre);
-    ObtenIniCatalogos()->EscribeValor((std::string("QORVE_") + nombre).c_str(), "PROGCATALOGO", programa_.c_str());
+    EXPECT_TRUE(ObtenIniCatalogos()->EscribeValor("QORVE", "CATALOGOS", nombre));
+    EXPECT_TRUE(ObtenIniCatalogos()->EscribeValor((std::string("QORVE_") + nombre).c_str(), "PROGCATALOGO", programa_.c_str()));
     Lista *lista = ObtenListaCatalogos();
     DatosCatalogo *d = BuscaCatalogoEnLista(lista, nombre);
     if (d) ListaBorraElemento(lista, d);
@@ -103,8 +103,8 @@ protected:
     for (const char *t : {"PRODUCTOS", "CAT_ELEMENTOS", "CAT_FICHA_ROTULOS"})
       EXPECT_EQ(modulo.CreaTabla(t, BuscaEstructuraTabla(t)), 0) << t;
     modulo.DesconectaMDB();
-    ObtenIniUsuario()->EscribeValor("QORVE", "FICHEROEXPORT", fichero.c_str());
-    ObtenIniUsuario()->EscribeValor("QORVE", "DIRTEMP", (CarpetaPrueba() / "tmp").c_str());
+    EXPECT_TRUE(ObtenIniUsuario()->EscribeValor("QORVE", "FICHEROEXPORT", fichero.c_str()));
+    EXPECT_TRUE(ObtenIniUsuario()->EscribeValor("QORVE", "DIRTEMP", (CarpetaPrueba() / "tmp").c_str()));
     return fichero;
   }
 
@@ -252,8 +252,8 @@ TEST_F(CatalogoSuplente, CatalogoNoDisponibleSinOtroInstalado) {
   // The program is gone: nothing is installed any more, and the chooser is never shown.
   IniciaEnlace(d);
   LiberaDatosCatalogo(d);
-  ObtenIniUsuario()->EscribeValor("QORVE_EUR_710", "PROGCATALOGO", (CarpetaPrueba() / "no-existe").c_str());
-  ObtenIniCatalogos()->EscribeValor("QORVE_EUR_710", "PROGCATALOGO", (CarpetaPrueba() / "no-existe").c_str());
+  EXPECT_TRUE(ObtenIniUsuario()->EscribeValor("QORVE_EUR_710", "PROGCATALOGO", (CarpetaPrueba() / "no-existe").c_str()));
+  EXPECT_TRUE(ObtenIniCatalogos()->EscribeValor("QORVE_EUR_710", "PROGCATALOGO", (CarpetaPrueba() / "no-existe").c_str()));
   int noDisponible = 0, elecciones = 0;
   PonAccionesEnlaceCatalogo({[&] { noDisponible++; }, [&](const std::string &) {
                                elecciones++;
@@ -324,7 +324,7 @@ TEST_F(CatalogoSuplente, EleccionDeOtroCatalogoCambiaElDeTrabajo) {
   DatosCatalogo *d720 = InstalaYLee("EUR_720");
   ASSERT_NE(d720, nullptr);
   LiberaDatosCatalogo(d720);
-  ObtenIniUsuario()->EscribeValor("QORVE_EUR_710", "PROGCATALOGO", (CarpetaPrueba() / "no-existe").c_str());
+  EXPECT_TRUE(ObtenIniUsuario()->EscribeValor("QORVE_EUR_710", "PROGCATALOGO", (CarpetaPrueba() / "no-existe").c_str()));
 
   // The hidden window switches the project to the catalogue whose program runs, as it does on
   // "Orbel_BaseActualizada".
@@ -333,9 +333,11 @@ TEST_F(CatalogoSuplente, EleccionDeOtroCatalogoCambiaElDeTrabajo) {
     const std::optional<std::string> titulo = ObtenTituloVentanaCatalogo();
     ASSERT_TRUE(titulo);
     Lista *lista = ObtenListaCatalogos();
-    if (const DatosCatalogo *c = BuscaCatalogoEnLista(lista, titulo->c_str()))
-      CambiaCatalogoProyecto(c->catalogo, c->programa.c_str(), c->dirFotometrias.c_str(), c->dirPictogramas.c_str(),
-                             c->versionPrograma);
+    if (const DatosCatalogo *c = BuscaCatalogoEnLista(lista, titulo->c_str())) {
+      EXPECT_EQ(CambiaCatalogoProyecto(c->catalogo, c->programa.c_str(), c->dirFotometrias.c_str(),
+                                       c->dirPictogramas.c_str(), c->versionPrograma),
+                CAMBIA_CATALOGO_OK);
+    }
     ListaDestruye(lista);
   };
   std::vector<std::string> mensajes;

@@ -59,13 +59,14 @@ std::string Variable(const char *nombre, const char *defecto) {
 
 std::string Seccion(const std::string &nombre) { return "QORVE_" + nombre; }
 
-void AnnadeALista(const GestorFichConfig &ini, const std::string &nombre) {
+// False when the list could not be written (the catalogue is then not installed).
+bool AnnadeALista(const GestorFichConfig &ini, const std::string &nombre) {
   std::string lista = ini.LeeValor("QORVE", "CATALOGOS", 2048);
   const int n = CuentaCampos(lista.c_str(), ",");
   for (int i = 1; i <= n; i++)
-    if (IgualSinMayusculas(QuitaBlancos(ObtenCampo(lista.c_str(), ",", i)->c_str()).value_or(""), nombre)) return;
+    if (IgualSinMayusculas(QuitaBlancos(ObtenCampo(lista.c_str(), ",", i)->c_str()).value_or(""), nombre)) return true;
   lista += (lista.empty() ? "" : ",") + nombre;
-  ini.EscribeValor("QORVE", "CATALOGOS", lista.c_str());
+  return ini.EscribeValor("QORVE", "CATALOGOS", lista.c_str());
 }
 
 int Registra(const std::string &nombre) {
@@ -95,8 +96,7 @@ int Registra(const std::string &nombre) {
     ok &= ini->EscribeValor(seccion.c_str(), "VERSION_EXE", Variable("ORBEL_CATALOGO_VERSION", "7.03").c_str());
     ok &= ini->EscribeValor(seccion.c_str(), "USATABLASSENNALIZACION", "SI");
     ok &= ini->EscribeValor(seccion.c_str(), "PICTOGRAMAS", pictogramas.c_str());
-    if (!ok) return 1;
-    AnnadeALista(*ini, nombre);
+    if (!ok || !AnnadeALista(*ini, nombre)) return 1;
   }
   return ObtenIniUsuario()->EscribeValor("QORVE", "ULTIMO_CATALOGO_EJECUTADO", nombre.c_str()) ? 0 : 1;
 }

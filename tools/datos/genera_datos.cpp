@@ -71,7 +71,7 @@ bool EscribePlantillaBaseDatos(const fs::path &fichero) {
     return false;
   }
   CreaModuloDatos();
-  const bool ok = ModuloDatosOLEDB->PonBaseDatos(fichero.c_str()) && ModuloDatosOLEDB->ActualizaEsquema() == 1;
+  const bool ok = ModuloDatosOLEDB->PonBaseDatos(fichero.c_str()) && ModuloDatosOLEDB->ActualizaEsquema() == MODULO_DATOS_CAMBIOS;
   DestruyeModuloDatos();
   return ok;
 }

@@ -1,0 +1,38 @@
+#include "core/protege_manejador.h"
+
+#include <exception>
+#include <string>
+
+#include "core/tabla_cadenas.h"
+
+namespace {
+constexpr const char *kTextoErrorInesperado = "Error inesperado";
+bool g_mostrandoError = false;
+
+void MuestraError(HVentana propietario, const char *texto) noexcept {
+  // The box runs its own event loop: a handler that fails again meanwhile (a paint, a timer) is
+  // stopped without a second box on top of the first.
+  if (g_mostrandoError) return;
+  g_mostrandoError = true;
+  try {
+    MuestraCajaMensaje(propietario, texto && *texto ? texto : kTextoErrorInesperado, TextoCadena(21),
+                       MB_OK | MB_ICONERROR);
+  } catch (...) {
+    // Nothing can be shown (no memory for the box): the handler is still stopped, not the program.
+  }
+  g_mostrandoError = false;
+}
+} // namespace
+
+bool ProtegeManejador(HVentana propietario, const std::function<void()> &manejador) {
+  try {
+    if (manejador) manejador();
+    return true;
+  } catch (const std::exception &e) {
+    // ErrorBaseDatos is a std::exception: its message names the failed database step.
+    MuestraError(propietario, e.what());
+  } catch (...) {
+    MuestraError(propietario, kTextoErrorInesperado);
+  }
+  return false;
+}
