@@ -82,16 +82,6 @@ class GestorProyectosPrueba : public ::testing::Test {
     EscribeFicheroPrueba(Trabajo() / "proyecto.mdb", "base de intercambio");
   }
 
-  void TearDown() override {
-    FinalizaGestorProyectos();
-    DestruyeInisPrograma();
-    LiberaProyectoYPlanoActual();
-    PonServiciosGestorProyectos({});
-    PonToleraVersionNueva(false);
-    LiberaObjetivoIluminacionDefecto();
-    PonGanchoCajaMensaje(nullptr);
-    LimpiaCajasMostradas();
-  }
 
   static std::filesystem::path Trabajo() { return ObtenDirTrabajo(); }
   static std::filesystem::path Temporal() { return ObtenDirTemporal(); }

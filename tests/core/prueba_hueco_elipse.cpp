@@ -57,7 +57,6 @@ TEST(HuecoRotulo, BandaDeCantoOContornoCrecido)
 
 TEST(HuecoRotulo, DesdeUnRectanguloDelPlano)
 {
-  LiberaProyectoYPlanoActual();
   ReiniciaProyecto();
   ReiniciaPlanoActual();
   Plano *plano = ObtenPlanoActual();

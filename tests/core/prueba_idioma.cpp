@@ -30,12 +30,7 @@ protected:
     CreaInisPrograma();
   }
   void TearDown() override {
-    LiberaTablaMonedas();
-    RestableceIdioma();
-    RestableceTablasTexto();
-    DestruyeInisPrograma();
     unsetenv("ORBEL_DIR_PROGRAMA");
-    PonNombreFicheroPrograma(nullptr);
   }
   void InstalaIngles() {
     fs::copy_file(CarpetaFuentes() / "languages" / "orbel_en.lng", programa_ / "orbel_en.lng",

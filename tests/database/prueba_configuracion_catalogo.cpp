@@ -29,11 +29,6 @@ protected:
     fs::create_directories(ObtenCarpetaCompartida());
     CreaInisPrograma();
   }
-  void TearDown() override {
-    LiberaCatalogosDescartados();
-    DestruyeInisPrograma();
-    PonNombreFicheroPrograma(nullptr);
-  }
   // A catalogue section whose program file exists when `conPrograma`.
   void Instala(GestorFichConfig *ini, const std::string &nombre, const std::string &fabricante, bool conPrograma) {
     const fs::path programa = CarpetaPrueba() / ("prog-" + nombre);
@@ -263,10 +258,7 @@ protected:
     PonInfoCatalogoProyecto(ObtenProyecto(), "EUR_710", "Actual", "EUR", 2, 1, 1);
   }
   void TearDown() override {
-    LiberaProyectoYPlanoActual();
     PonIndicadorSennalizacionDefecto(0);
-    PonListaReferencias(nullptr);
-    DestruyeModuloDatos();
     ConfiguracionCatalogo::TearDown();
   }
   void Producto(const char *referencia, int tipo, int utilizados, int numRotulos) {

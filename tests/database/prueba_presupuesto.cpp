@@ -19,14 +19,6 @@ class Presupuesto : public GestorProyectosPrueba {
     IniciaEnlaceCatalogo(info, "", nullptr, nullptr, -1.0);
     LiberaInfoCatalogo(info);
   }
-  void TearDown() override {
-    FinalizaEnlaceCatalogo();
-    PonGanchoDialogo(nullptr);
-    LimpiaDialogosMostrados();
-    PonEscritorPresupuestoRTF(nullptr);
-    PonRutaDocumentoRTF("");
-    GestorProyectosPrueba::TearDown();
-  }
 };
 
 }  // namespace

@@ -37,7 +37,6 @@ protected:
     void TearDown() override
     {
         ventana.reset();
-        PonServiciosEditorPlano({});
         PlanoEditorPrueba::TearDown();
     }
     // The plan point under a pixel.
@@ -299,7 +298,6 @@ TEST_F(VenEdicion, EjesConMarcasYEtiquetas)
         {-11, 20, {"Y (m.)", "X (m.)", "-10.0", "20.0", "0.0", "-10.0", "20.0", "0.0"}},
     };
     for (const Caso &c : casos) {
-        LiberaProyectoYPlanoActual();
         ReiniciaProyecto();
         ReiniciaPlanoActual();
         AnnadeRectangulo(RECINTO_AREA, c.desde, c.desde, c.hasta, c.hasta);
