@@ -201,5 +201,4 @@ TEST_F(FotometriasPlano, ElDistlumDelProyectoCuentaSoloUnaVezGuardado)
     EXPECT_TRUE(ObtenRutaFotometria("").empty());
 
     unsetenv("ORBEL_DIR_PROGRAMA");
-    LiberaProyectoYPlanoActual();
 }

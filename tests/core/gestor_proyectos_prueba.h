@@ -39,7 +39,6 @@ class GestorProyectosPrueba : public ::testing::Test {
   ServiciosFalsos f;
 
   void SetUp() override {
-    PonGanchoCajaMensaje([](const CajaMensajeMostrada &c) { return BotonPorDefectoCaja(c.tipo); });
     ServiciosGestorProyectos s;
     s.borraBaseIntercambio = [] {};
     // The exchange database is a plain file here, copied as the real one is.
@@ -81,7 +80,6 @@ class GestorProyectosPrueba : public ::testing::Test {
     EscribeFicheroPrueba(Temporal() / "proyecto.mdb", "base de intercambio");
     EscribeFicheroPrueba(Trabajo() / "proyecto.mdb", "base de intercambio");
   }
-
 
   static std::filesystem::path Trabajo() { return ObtenDirTrabajo(); }
   static std::filesystem::path Temporal() { return ObtenDirTemporal(); }

@@ -20,8 +20,6 @@ class Idiomas : public ::testing::Test {
 protected:
   void SetUp() override {
     IniciaTablaMonedas();
-    RestableceIdioma();
-    RestableceTablasTexto();
     PonNombreFicheroPrograma("orbel");
     programa_ = CarpetaPrueba() / "programa";
     fs::create_directories(programa_ / "DATOS");

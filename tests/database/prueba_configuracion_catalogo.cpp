@@ -237,7 +237,6 @@ TEST_F(ConfiguracionCatalogo, CatalogoPreseleccionadoDejaElModuloDeDatosComoEsta
   EXPECT_EQ(BuscaCatalogoPreseleccionado(), "EUR_710");
   EXPECT_EQ(fs::path(ModuloDatosOLEDB->ObtenRutaBaseDatos()), propia);
   EXPECT_TRUE(ModuloDatosOLEDB->ConexionMDB.EstaAbierta());
-  DestruyeModuloDatos();
 }
 
 namespace {

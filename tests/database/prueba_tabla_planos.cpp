@@ -186,5 +186,4 @@ TEST_F(Planos, BorrarUnPlanoCerradoLeeSusEscalerasDeSuFichero) {
   EscribeFicheroPrueba(fichero, "FORM roto");
   EXPECT_FALSE(m().BorraPlano(id.c_str(), true));
   EXPECT_EQ(Entero("SELECT Utilizados FROM PRODUCTOS WHERE CodProd = 1"), 4);
-  LiberaProyectoYPlanoActual();
 }

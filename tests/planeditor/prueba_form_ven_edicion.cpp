@@ -282,7 +282,6 @@ TEST_F(VenEdicion, ColoresDeNivelesIndicesYReferencias)
     k.Codigos = "C-1";
     EXPECT_EQ(ventana->ColorReferencia(&k, 1), ColoresReferencia[13 % 12]) << "a code never matches a reference without one";
     EXPECT_EQ(ventana->ColorReferencia(nullptr, 1), ColorNegro);
-    PonListaReferencias(nullptr);
 }
 
 TEST_F(VenEdicion, EjesConMarcasYEtiquetas)

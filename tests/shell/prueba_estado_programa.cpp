@@ -23,6 +23,8 @@
 #include "database/enlace_catalogo.h"
 #include "database/modulo_datos_oledb.h"
 #include "database/ventana_mensajes_catalogo.h"
+#include "dxf/exporta_resultados_dxf.h"
+#include "dxf/importa_plano_dxf.h"
 
 #include "comun/entorno_pruebas.h"
 #include "comun/proyecto_prueba.h"
@@ -64,6 +66,7 @@ const std::vector<EstadoInicial> &EstadosIniciales() {
       {"objetivo por defecto", [] { return ObtenObjetivoIluminacionDefecto()->nombre != "Propio"; }},
       {"idioma", [] { return ObtenIndiceIdioma() == -1; }},
       {"gestor de sennalizacion", [] { return ObtenGestorSennalizacion().ObtenSennalizacionDefecto() == 0; }},
+      {"carpetas de los DXF", [] { return ObtenCarpetaUltimaExportacionDXF().empty() && ObtenCarpetaUltimaImportacionDXF().empty(); }},
       {"version de los ficheros", [] { return !ObtenToleraVersionNueva() && std::strcmp(ObtenVersionPrograma().producto, "OTRO") != 0; }},
   };
   return estados;
@@ -99,6 +102,8 @@ TEST(EstadoPrograma, TodoLoIniciadoVuelveAComoAlArrancar) {
   ASSERT_TRUE(fs::is_directory(trabajo));
   PonDirProyectos(CarpetaPrueba().c_str());
   PonDirUltimoProyecto(CarpetaPrueba().c_str());
+  PonCarpetaUltimaExportacionDXF(CarpetaPrueba().string());
+  PonCarpetaUltimaImportacionDXF(CarpetaPrueba().string());
   PonTextoVersion("OTRO");
   PonToleraVersionNueva(true);
   ObjetivoIluminacion propio;

@@ -303,8 +303,6 @@ TEST_F(CatalogoSuplente, PresupuestoConLosValoresDelProyectoYDeLaBase) {
   // A project name too long for the request is refused before anything is sent.
   ObtenProyecto()->nombre = std::string(250, 'p');
   EXPECT_EQ(EnviaExportaPresupuesto(0, 0), -2);
-  LiberaProyectoYPlanoActual();
-  DestruyeModuloDatos();
 }
 
 TEST_F(CatalogoSuplente, EleccionDeOtroCatalogoCambiaElDeTrabajo) {
