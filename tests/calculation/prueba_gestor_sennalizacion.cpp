@@ -8,6 +8,7 @@
 #include "calculation/iluminancia_puntos.h"
 #include "core/idioma.h"
 #include "comun/entorno_pruebas.h"
+#include "comun/proyecto_prueba.h"
 #include "core/gestor_productos.h"
 #include "core/ini_programa.h"
 #include "core/objetivo_sennalizacion.h"
@@ -417,10 +418,7 @@ protected:
     {
         Pictogramas::SetUp();
         const auto f = CarpetaPrueba() / "proyecto.mdb";
-        ConexionBaseDatos::CreaBaseDatosVacia(f);
-        CreaModuloDatos();
-        ASSERT_TRUE(ModuloDatosOLEDB->PonBaseDatos(f.c_str()));
-        ASSERT_EQ(ModuloDatosOLEDB->ActualizaEsquema(), 1);
+        ASSERT_NO_FATAL_FAILURE(AbreBaseProyectoPrueba(f));
         auto &c = ModuloDatosOLEDB->ConexionMDB;
         const struct {
             int codigo;

@@ -4,6 +4,7 @@
 // the request waits. The project is a real one: data module on the exchange database, a current
 // plan read from its file in the working folder, the project manager's real database services.
 #include "calculation/rejilla_calculo.h"
+#include "comun/proyecto_prueba.h"
 #include "core/fichero_plano.h"
 #include "core/gestor_productos.h"
 #include "core/gestor_proyectos_prueba.h"
@@ -77,10 +78,7 @@ protected:
     ObtenIniUsuario()->EscribeValor("QORVE", "DIRTEMP", Temporal().c_str());
 
     fs::remove(base_);
-    ConexionBaseDatos::CreaBaseDatosVacia(base_);
-    CreaModuloDatos();
-    ASSERT_TRUE(m().PonBaseDatos(base_.c_str()));
-    ASSERT_EQ(m().ActualizaEsquema(), 1);
+    ASSERT_NO_FATAL_FAILURE(AbreBaseProyectoPrueba(base_));
     Ejecuta("INSERT INTO PRODUCTOS (Catalogo, Codigos, Referencia, TipoDpOrbel, NumRotulos, Utilizados) VALUES "
             "('EUR_710', 'C0001', 'LUM-VIEJA', 3, 0, 0), ('EUR_710', NULL, 'LUM-N100', 0, 0, 0), "
             "('EUR_710', 'C0101', 'BAL-VIEJA', 4, 0, 0), ('EUR_710', NULL, 'BAL-LED-B', 0, 0, 0), "

@@ -4,6 +4,7 @@
 #include "database/modulo_datos_oledb.h"
 
 #include "comun/entorno_pruebas.h"
+#include "comun/proyecto_prueba.h"
 #include "database/exportacion_prueba.h"
 #include "platform/caja_mensaje.h"
 #include "platform/carpetas_sistema.h"
@@ -23,10 +24,7 @@ protected:
     carpeta = CarpetaPrueba() / "PROYTMP";
     fs::create_directories(carpeta);
     bd = carpeta / "proyecto.mdb";
-    ConexionBaseDatos::CreaBaseDatosVacia(bd);
-    CreaModuloDatos();
-    ASSERT_TRUE(m().PonBaseDatos(bd.c_str()));
-    ASSERT_EQ(m().ActualizaEsquema(), 1);
+    ASSERT_NO_FATAL_FAILURE(AbreBaseProyectoPrueba(bd));
     m().ConexionMDB.Ejecuta("INSERT INTO PRODUCTOS (Referencia, Utilizados) VALUES ('A', 1)");
     m().DesconectaMDB();
     ServiciosSincronizacion s;
