@@ -43,22 +43,24 @@ class EntornoPorPrueba : public ::testing::EmptyTestEventListener {
     PonGanchoCajaMensaje([](const CajaMensajeMostrada &c) { return BotonPorDefectoCaja(c.tipo); });
   }
   void OnTestEnd(const ::testing::TestInfo &) override {
-    // Whatever the test started, and whatever faults it planned, end with it: the next test
-    // begins from the program's state before start-up, in whatever order the tests run.
-    LiberaEstadoPrograma();
-    PonGanchoCopiaFichero(nullptr);
-    PonGanchoDialogo(nullptr);
-    LimpiaDialogosMostrados();
-    PonFalloBaseDatos(0);
-    ListaSimulaFaltaMemoria(0);
-    SimulaFalloEscrituraBloques(0);
-    PonGanchoCajaMensaje([](const CajaMensajeMostrada &c) { return BotonPorDefectoCaja(c.tipo); });
+    RestableceEstadoPruebas();
     std::error_code ec;
     if (!g_carpeta.empty() && !std::getenv("ORBEL_PRUEBAS_CONSERVA")) fs::remove_all(g_carpeta, ec);
     g_carpeta.clear();
   }
 };
 } // namespace
+
+void RestableceEstadoPruebas() {
+  LiberaEstadoPrograma();
+  PonGanchoCopiaFichero(nullptr);
+  PonGanchoDialogo(nullptr);
+  LimpiaDialogosMostrados();
+  PonFalloBaseDatos(0);
+  ListaSimulaFaltaMemoria(0);
+  SimulaFalloEscrituraBloques(0);
+  PonGanchoCajaMensaje([](const CajaMensajeMostrada &c) { return BotonPorDefectoCaja(c.tipo); });
+}
 
 void InstalaEntornoPruebas() {
   ::testing::UnitTest::GetInstance()->listeners().Append(new EntornoPorPrueba);
