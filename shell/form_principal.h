@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <string>
 
+class QAbstractButton;
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -118,7 +119,7 @@ public:
   QWidget *pnlBusqueda = nullptr, *pnlTrabajo = nullptr, *frameLstPlanos2 = nullptr;
   QLabel *pnlTitpnlBusqueda = nullptr;
   QSplitter *splitNavegar = nullptr;
-  QToolButton *pnlBusquedabitbtDesplegar = nullptr;
+  QAbstractButton *pnlBusquedabitbtDesplegar = nullptr;
   // Logos
   QWidget *pnlLogotipo = nullptr;
   QLabel *imgLogoTipo = nullptr, *imgLogoKemro = nullptr;

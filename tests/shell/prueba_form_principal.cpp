@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <QAbstractButton>
 #include <QToolButton>
 
 #include <memory>
