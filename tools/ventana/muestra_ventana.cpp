@@ -1,7 +1,7 @@
 // Shows the main window over a small sample plan, so that it can be looked at and photographed:
-//   orbel-muestra-ventana [proyecto | planos 1|2|3] [anchura altura]
+//   orbel-muestra-ventana [proyecto | planos 1|2|3 | presupuesto | acerca | travenio] [anchura altura]
 // "planos" opens the PLANOS tab with the work area in that mode (1 plan geometry, 2 products,
-// 3 results). The window stays until it is closed. Every folder is taken from the environment, as
+// 3 results); the last three open the budget format dialog or an about box over the window. The window stays until it is closed. Every folder is taken from the environment, as
 // the program takes it: point XDG_DATA_HOME, TMPDIR and HOME at a scratch folder.
 #include "calculation/rejilla_calculo.h"
 #include "core/carpetas_configuracion.h"
@@ -16,7 +16,11 @@
 #include "core/vista_plano.h"
 #include "planeditor/form_trabajo.h"
 #include "shell/barra_pestanas.h"
+#include "shell/form_acerca_de_orbel.h"
+#include "shell/form_acerca_de_travenio.h"
+#include "shell/form_formato_presu.h"
 #include "shell/form_principal.h"
+#include "platform/ventanas.h"
 
 #include <QApplication>
 #include <QStackedWidget>
@@ -24,6 +28,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace {
@@ -78,7 +83,22 @@ int main(int argc, char **argv) {
     if (trabajo && modo == 2) trabajo->ActivaModoProductos();
     if (trabajo && modo == 3) trabajo->ActivaModoResultados();
   }
+  std::unique_ptr<QDialog> dialogo;
+  if (pestana == "presupuesto") {
+    auto *d = new TFormFormatoPresu(&ventana);
+    d->PreparaOpciones();
+    dialogo.reset(d);
+  } else if (pestana == "acerca") {
+    dialogo = std::make_unique<TFormAcercaDeOrbel>(&ventana);
+  } else if (pestana == "travenio") {
+    dialogo = std::make_unique<TFormAcercaDeTravenio>(&ventana);
+  }
+  if (dialogo) {
+    dialogo->show();
+    CentraVentana(dialogo.get(), &ventana);
+  }
   const int r = app.exec();
+  dialogo.reset();
   LiberaProyectoYPlanoActual();
   LiberaRejillasCalculo();
   LiberaModulosIdioma();
