@@ -1,5 +1,7 @@
 #include "shell/form_principal.h"
 
+#include "planeditor/form_trabajo.h"
+#include "planeditor/form_ven_edicion.h"
 #include "platform/formato.h"
 #include "shell/barra_pestanas.h"
 #include "shell/form_acerca_de_orbel.h"
@@ -8,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSplitter>
@@ -297,4 +300,69 @@ TEST_F(FormPrincipal_, UnProyectoSinCambiosSeCierraSinPreguntar) {
   EXPECT_TRUE(v.close());
   EXPECT_TRUE(ObtenCajasMostradas().empty());
   EXPECT_FALSE(v.isVisible());
+}
+
+namespace {
+// Counts the key presses that reach a widget (the modifier keys themselves left aside).
+class ContadorTeclas : public QObject {
+public:
+  int pulsaciones = 0;
+
+protected:
+  bool eventFilter(QObject *, QEvent *evento) override {
+    if (evento->type() == QEvent::KeyPress) {
+      const int tecla = static_cast<QKeyEvent *>(evento)->key();
+      if (tecla != Qt::Key_Shift && tecla != Qt::Key_Control && tecla != Qt::Key_Alt) ++pulsaciones;
+    }
+    return false;
+  }
+};
+} // namespace
+
+TEST_F(FormPrincipal_, LasFlechasNoLleganALaVentanaDelPlano) {
+  IniciaIdiomaPrueba();
+  AnnadePlanoAlProyecto("Planta baja");
+  TFormPrincipal &v = CreaVisible();
+  ASSERT_TRUE(v.CambiaPestana(1));
+  ASSERT_NE(v.ObtenAreaTrabajo(), nullptr);
+  QWidget *plano = v.ObtenAreaTrabajo()->ObtenVentanaActiva();
+  ASSERT_NE(plano, nullptr);
+  ContadorTeclas contador;
+  plano->installEventFilter(&contador);
+  struct Caso {
+    Qt::Key tecla;
+    Qt::KeyboardModifiers modificadores;
+    int llegan;
+  } casos[] = {{Qt::Key_Left, Qt::NoModifier, 0},   {Qt::Key_Right, Qt::NoModifier, 0},
+               {Qt::Key_Up, Qt::NoModifier, 0},     {Qt::Key_Down, Qt::NoModifier, 0},
+               {Qt::Key_Left, Qt::ShiftModifier, 1}, {Qt::Key_A, Qt::NoModifier, 1}};
+  for (const Caso &c : casos) {
+    contador.pulsaciones = 0;
+    QTest::keyPress(plano, c.tecla, c.modificadores);
+    QTest::keyRelease(plano, c.tecla, c.modificadores);
+    EXPECT_EQ(contador.pulsaciones, c.llegan) << c.tecla << " " << c.modificadores;
+  }
+  // Elsewhere the arrows pass.
+  ContadorTeclas otro;
+  v.pnlIdentifProyedNombre->installEventFilter(&otro);
+  QTest::keyClick(v.pnlIdentifProyedNombre, Qt::Key_Left);
+  EXPECT_EQ(otro.pulsaciones, 1);
+}
+
+TEST_F(FormPrincipal_, LaSegundaMarcaMuestraSuLogoYOcultaLasCajasDelFabricante) {
+  struct Caso {
+    const char *programa;
+    bool kemro;
+  } casos[] = {{"orbel", false}, {"kemro", true}, {"KEMRO.exe", true}};
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.programa);
+    ventana_.reset();
+    PonNombreFicheroPrograma(c.programa);
+    TFormPrincipal &v = Crea();
+    EXPECT_EQ(v.imgLogoKemro->isHidden(), !c.kemro);
+    EXPECT_EQ(v.imgLogoTipo->isHidden(), c.kemro);
+    EXPECT_EQ(v.mnuVersion->isVisible(), !c.kemro);
+    EXPECT_EQ(v.mnuTravenio->isVisible(), !c.kemro);
+    EXPECT_FALSE(v.mnuOrbel->isVisible());
+  }
 }
