@@ -209,7 +209,15 @@ protected:
     }
     case QEvent::MouseMove: {
       TFormVenEdicion *plano = ventanaPlanoActual ? ventanaPlanoActual() : nullptr;
-      if (plano && !EsDescendienteDe(objeto, plano)) plano->OcultaPista();
+      // Widgets only: the window system's window sees every move first, whatever lies under it.
+      if (plano && objeto->isWidgetType() && !EsDescendienteDe(objeto, plano)) plano->OcultaPista();
+      return false;
+    }
+    case QEvent::Leave: {
+      // Widgets that do not track the mouse see no moves: the pointer leaving the plan window
+      // is the move elsewhere.
+      TFormVenEdicion *plano = ventanaPlanoActual ? ventanaPlanoActual() : nullptr;
+      if (plano && objeto == plano) plano->OcultaPista();
       return false;
     }
     default: return false;

@@ -2,6 +2,7 @@
 
 #include "planeditor/form_trabajo.h"
 #include "planeditor/form_ven_edicion.h"
+#include "planeditor/servicios_editor_plano.h"
 #include "platform/formato.h"
 #include "shell/barra_pestanas.h"
 #include "shell/form_acerca_de_orbel.h"
@@ -365,4 +366,58 @@ TEST_F(FormPrincipal_, LaSegundaMarcaMuestraSuLogoYOcultaLasCajasDelFabricante) 
     EXPECT_EQ(v.mnuTravenio->isVisible(), !c.kemro);
     EXPECT_FALSE(v.mnuOrbel->isVisible());
   }
+}
+
+TEST_F(FormPrincipal_, LaPistaDeLaVentanaDelPlanoSeOcultaAlSalirDeElla) {
+  IniciaIdiomaPrueba();
+  AnnadePlanoAlProyecto("Planta baja");
+  TFormPrincipal &v = CreaVisible();
+  ASSERT_TRUE(v.CambiaPestana(1));
+  TFormVenEdicion *plano = v.ObtenAreaTrabajo()->ObtenVentanaActiva();
+  ASSERT_NE(plano, nullptr);
+
+  // A move over the plan window keeps its hint; a move over another window hides it.
+  plano->MuestraPista("x: 1.00 y: 2.00");
+  QTest::mouseMove(plano, QPoint(20, 20));
+  EXPECT_TRUE(plano->HayPista());
+  v.pnlTitpnlBusqueda->setMouseTracking(true);
+  QTest::mouseMove(v.pnlTitpnlBusqueda, QPoint(5, 5));
+  EXPECT_FALSE(plano->HayPista());
+
+  // Leaving it for a window that does not follow the mouse.
+  plano->MuestraPista("x: 1.00 y: 2.00");
+  QEvent salida(QEvent::Leave);
+  QApplication::sendEvent(plano, &salida);
+  EXPECT_FALSE(plano->HayPista());
+}
+
+TEST_F(FormPrincipal_, LasLlamadasDeLasVentanasDelPlanoLleganALaVentanaPrincipal) {
+  IniciaIdiomaPrueba();
+  AnnadePlanoAlProyecto("Planta baja");
+  {
+    TFormPrincipal &v = CreaVisible();
+    ASSERT_TRUE(v.CambiaPestana(1));
+    EXPECT_TRUE(PanelBusquedaAbiertoEditor());
+    PliegaPanelBusquedaEditor();
+    EXPECT_EQ(v.AnchoPanelBusqueda(), 2);
+    EXPECT_FALSE(PanelBusquedaAbiertoEditor());
+    EnfocaListaPlanosEditor();
+    EXPECT_TRUE(v.frameLstPlanos2->hasFocus());
+  }
+  // Once the window is gone the plan windows' calls find no panel.
+  ventana_.reset();
+  EXPECT_FALSE(PanelBusquedaAbiertoEditor());
+  PliegaPanelBusquedaEditor();
+  EXPECT_EQ(ObtenAccionesCambioIdioma().traduce_textos, nullptr);
+}
+
+TEST_F(FormPrincipal_, UnCambioDeIdiomaPedidoDesdeFueraDelMenuTambienTraduceYMarca) {
+  InstalaModulo("orbel_fr.lng", kModuloFrances);
+  IniciaIdiomaPrueba();
+  TFormPrincipal &v = Crea();
+  ASSERT_EQ(CambiaIdioma(4), 0);
+  EXPECT_EQ(v.menuArchivo->title().toStdString(), "Fichier");
+  EXPECT_EQ(v.pestanas->tabText(0).toStdString(), "PROJET");
+  EXPECT_TRUE(ItemIdioma(v, "idioma4")->isChecked());
+  EXPECT_FALSE(ItemIdioma(v, "idioma0")->isChecked());
 }
