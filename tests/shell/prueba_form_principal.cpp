@@ -421,3 +421,18 @@ TEST_F(FormPrincipal_, UnCambioDeIdiomaPedidoDesdeFueraDelMenuTambienTraduceYMar
   EXPECT_TRUE(ItemIdioma(v, "idioma4")->isChecked());
   EXPECT_FALSE(ItemIdioma(v, "idioma0")->isChecked());
 }
+
+TEST_F(FormPrincipal_, SiElSubmenuDeIdiomasNoEsUnMenuSeAvisaYNadaCambia) {
+  IniciaIdiomaPrueba();
+  TFormPrincipal &v = Crea();
+  const auto antes = v.mnuIdiomas->actions();
+  // Another component takes the submenu's name.
+  v.mnuIdiomas->setObjectName(QStringLiteral("mnuIdiomasAparte"));
+  auto *intruso = new QAction(&v);
+  intruso->setObjectName(QStringLiteral("mnuIdiomas"));
+  LimpiaCajasMostradas();
+  v.CreaMenuIdiomas();
+  ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
+  EXPECT_EQ(ObtenCajasMostradas()[0].texto, "Error: The component is not a menuitem.");
+  EXPECT_EQ(v.mnuIdiomas->actions(), antes);
+}
