@@ -42,6 +42,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QThread>
 #include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -908,8 +909,10 @@ void TFormPrincipal::closeEvent(QCloseEvent *evento) {
     return;
   }
   evento->accept();
-  // The window's creator frees it once the event loop has ended.
-  QCoreApplication::exit(0);
+  // The event loop ends with the window, and the window's creator frees it afterwards. Without a
+  // loop running there is nothing to end: asking anyway would make the next loop started (a
+  // modal dialog's) return at once.
+  if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(0);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -435,4 +436,27 @@ TEST_F(FormPrincipal_, SiElSubmenuDeIdiomasNoEsUnMenuSeAvisaYNadaCambia) {
   ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
   EXPECT_EQ(ObtenCajasMostradas()[0].texto, "Error: The component is not a menuitem.");
   EXPECT_EQ(v.mnuIdiomas->actions(), antes);
+}
+
+TEST_F(FormPrincipal_, CerrarLaVentanaTerminaElBucleDeEventosYNoElSiguiente) {
+  IniciaIdiomaPrueba();
+  TFormPrincipal &v = CreaVisible();
+  // Closed while the program's event loop runs: the loop ends with code 0. The guard only keeps a
+  // failing run from waiting for ever.
+  QTimer::singleShot(0, &v, [&v] { v.close(); });
+  QTimer guarda;
+  guarda.setSingleShot(true);
+  QObject::connect(&guarda, &QTimer::timeout, [] { QCoreApplication::exit(9); });
+  guarda.start(20000);
+  EXPECT_EQ(QApplication::exec(), 0);
+  guarda.stop();
+  EXPECT_FALSE(v.isVisible());
+
+  // A window closed by code with no loop running leaves the next loop free to run.
+  TFormPrincipal otra;
+  otra.show();
+  EXPECT_TRUE(otra.close());
+  QEventLoop bucle;
+  QTimer::singleShot(0, &bucle, [&bucle] { bucle.exit(5); });
+  EXPECT_EQ(bucle.exec(), 5);
 }
