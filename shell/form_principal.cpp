@@ -55,8 +55,8 @@ namespace {
 
 QString Texto(int numero) { return QString::fromUtf8(TextoCadena(numero)); }
 
-// The application's hint hide pause.
-constexpr int kTiempoPista = 5000;
+// The application's hint hide pause (milliseconds).
+int g_tiempoPistas = 5000;
 constexpr int kPestanaProyecto = 0;
 constexpr int kPestanaPlanos = 1;
 constexpr int kAltoBotonPliegue = 300;
@@ -198,7 +198,7 @@ protected:
       auto *w = qobject_cast<QWidget *>(objeto);
       if (!w || w->toolTip().isEmpty()) return false;
       const auto *ayuda = static_cast<QHelpEvent *>(evento);
-      QToolTip::showText(ayuda->globalPos(), w->toolTip(), w, QRect(), kTiempoPista);
+      QToolTip::showText(ayuda->globalPos(), w->toolTip(), w, QRect(), g_tiempoPistas);
       return true;
     }
     case QEvent::KeyPress: {
@@ -696,6 +696,9 @@ void TFormPrincipal::accionEligeIdiomaExecute(QAction *elemento) {
   CreaMenuIdiomas();
   TraduceTextos();
 }
+
+void PonTiempoPistas(int milisegundos) { g_tiempoPistas = milisegundos > 0 ? milisegundos : 5000; }
+int ObtenTiempoPistas() { return g_tiempoPistas; }
 
 void TraduceVentanasAbiertas() {
   if (!qobject_cast<QApplication *>(QCoreApplication::instance())) return;

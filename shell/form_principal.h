@@ -170,6 +170,11 @@ private:
 
 extern TFormPrincipal *FormPrincipal;
 
+// How long a hint stays shown (the application's hint hide pause): 5000 ms, raised to 10000 ms
+// by the report options dialog while it exists. A value not above 0 sets the 5000 ms again.
+void PonTiempoPistas(int milisegundos);
+int ObtenTiempoPistas();
+
 // Every open window takes its captions again from the string table: the main window (and through
 // it the work area), and every other top-level window that declares an invokable TraduceTextos.
 void TraduceVentanasAbiertas();

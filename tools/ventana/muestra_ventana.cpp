@@ -1,7 +1,8 @@
 // Shows the main window over a small sample plan, so that it can be looked at and photographed:
-//   orbel-muestra-ventana [proyecto | planos 1|2|3 | presupuesto | acerca | travenio] [anchura altura]
+//   orbel-muestra-ventana [proyecto | planos 1|2|3 | plegado 1|2|3 | presupuesto | acerca | travenio]
+//                         [anchura altura]
 // "planos" opens the PLANOS tab with the work area in that mode (1 plan geometry, 2 products,
-// 3 results); the last three open the budget format dialog or an about box over the window. The window stays until it is closed. Every folder is taken from the environment, as
+// 3 results), "plegado" the same with the plan search panel folded; the last three open the budget format dialog or an about box over the window. The window stays until it is closed. Every folder is taken from the environment, as
 // the program takes it: point XDG_DATA_HOME, TMPDIR and HOME at a scratch folder.
 #include "calculation/rejilla_calculo.h"
 #include "core/carpetas_configuracion.h"
@@ -77,8 +78,9 @@ int main(int argc, char **argv) {
   if (argc > 4)
     ventana.resize(std::atoi(argv[3]), std::atoi(argv[4]));
   ventana.show();
-  if (pestana == "planos") {
+  if (pestana == "planos" || pestana == "plegado") {
     ventana.CambiaPestana(1);
+    if (pestana == "plegado") ventana.PliegaPanelBusqueda();
     TFormTrabajo *trabajo = ventana.ObtenAreaTrabajo();
     if (trabajo && modo == 2) trabajo->ActivaModoProductos();
     if (trabajo && modo == 3) trabajo->ActivaModoResultados();
