@@ -72,6 +72,7 @@ template <typename F> void ConIniUsuario(F f) {
 } // namespace
 
 void PonAccionesCambioIdioma(AccionesCambioIdioma acciones) { Estado().acciones = std::move(acciones); }
+const AccionesCambioIdioma &ObtenAccionesCambioIdioma() { return Estado().acciones; }
 
 int IniciaIdioma(const ModuloIdioma *programa) {
   EstadoIdioma &e = Estado();
@@ -130,6 +131,7 @@ int CambiaIdioma(int fila) {
   e.indice = fila;
   if (e.acciones.cierra_ayuda) e.acciones.cierra_ayuda((ObtenCarpetaPrograma() / nueva.fichero_ayuda).string());
   IniciaIdioma(e.programa);
+  if (e.acciones.traduce_textos) e.acciones.traduce_textos();
   if (e.acciones.repinta_area_trabajo) e.acciones.repinta_area_trabajo();
   if (e.acciones.pon_nombres_por_defecto) e.acciones.pon_nombres_por_defecto();
   return 0;

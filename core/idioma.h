@@ -29,8 +29,11 @@ struct AccionesCambioIdioma {
   std::function<void(const std::string &fichero_ayuda)> cierra_ayuda;
   std::function<void()> repinta_area_trabajo;
   std::function<void()> pon_nombres_por_defecto; // new projects and plans take string 2
+  // Every open window takes its captions again from the new texts (its TraduceTextos).
+  std::function<void()> traduce_textos;
 };
 void PonAccionesCambioIdioma(AccionesCambioIdioma acciones);
+const AccionesCambioIdioma &ObtenAccionesCambioIdioma();
 
 // Chooses the language (user INI, else DATOS/Orbel.ini, else "ES"), loads its module and every
 // text, the currency texts included. Called by the shell after the INI objects exist and before any window. 0.

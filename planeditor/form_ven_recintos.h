@@ -76,6 +76,19 @@ public:
   // The second point of the stair orientation (the angle its prompt shows).
   void PonSegundoPunto(Punto punto) { segundoPunto_ = punto; }
 
+  // ---- Tool starts and the origin (form_ven_recintos_comandos.cpp)
+  // Kind (0 area, 1 obstacle, 2 pedestal, 3 evacuation route, 4 wall) and shape (0 rectangle,
+  // 1 circle, 2 polygon): state 3, 5 or 7 (another shape leaves the state), the active palette
+  // refreshed, the prompt shown and the keyboard focus taken.
+  void IniciaCreacionElemento(uint8_t tipo, uint8_t forma);
+  void IniciaCreacionRecorrido() { IniciaCreacionElemento(3, 2); }
+  // Point kind 0 safety point, 2 electrical panel, 3 test point: state 19 and its prompt.
+  void IniciaColocacionPunto(uint8_t tipo);
+  // Moves the current plan's origin to the plan point: its marker-light runs, placed luminaires
+  // and entities (with its view window, so the picture stays) are shifted by -p; both grids
+  // invalidated, the point illuminances recalculated, the plan marked modified, the window repainted.
+  void DesplazaOrigen(Punto p);
+
 private:
   void DibujaReticula(ContextoDispositivo &dc, const RECT &cliente);
   void DibujaRealimentacion(ContextoDispositivo &dc);
