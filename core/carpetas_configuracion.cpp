@@ -42,6 +42,14 @@ void PonNombreFicheroPrograma(const char *nombre) {
   else g_nombre_programa.reset();
 }
 
+void LiberaCarpetasConfiguracion() {
+  g_nombre_programa.reset();
+  g_carpeta_usuario.clear();
+  g_fichero_ini_usuario.clear();
+  g_carpeta_compartida.clear();
+  g_fichero_catalogos.clear();
+}
+
 int CreaCarpetaUsuario() {
   NombrePrograma();
   const fs::path carpeta = CarpetaMarca(ObtenCarpetaDatosAplicacion());

@@ -34,3 +34,6 @@ const char *ObtenNombreFicheroPrograma();
 // Sets the program file name in place of the running program's (tests); null forgets it, so the
 // next use takes it again from the running program.
 void PonNombreFicheroPrograma(const char *nombre);
+// Forgets the user and common folders, their INI paths and the program file name (shutdown): the
+// next use computes them again from the environment and the running program.
+void LiberaCarpetasConfiguracion();

@@ -6,6 +6,7 @@
 
 #include "core/bytes_registro.h"
 #include "core/fichero_bloques.h"
+#include "core/gestor_proyectos.h"
 #include "core/gira_punto.h"
 #include "core/lista.h"
 #include "core/plano.h"
@@ -486,4 +487,10 @@ Lista *LeeListaEscaleras(BloqueFichero &grupo) {
     }
   }
   return l;
+}
+
+void BorraEscalerasPlanoActual() {
+  Plano *plano = ObtenPlanoActual();
+  DestruyeListaEscaleras(plano->escaleras);
+  plano->escaleras = nullptr;
 }

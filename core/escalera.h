@@ -110,6 +110,8 @@ int AnnadeEscalera(Lista *lista, Escalera *escalera);
 Escalera *BuscaEscalera(Lista *lista, const char *identificador);
 void LiberaEscaleraLista(void *escalera);
 int ComparaUuidEscalera(const void *identificador, const void *escalera);
+// Destroys the current plan's whole stair list (every stair freed) and leaves the plan without one.
+void BorraEscalerasPlanoActual();
 
 Lista *CreaListaTramosEscalera();
 void DestruyeListaTramosEscalera(Lista *lista);

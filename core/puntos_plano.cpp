@@ -61,6 +61,12 @@ int32_t VaciaSeleccionPuntos()
   return antes;
 }
 
+void LiberaSeleccionPuntos()
+{
+  ListaDestruyeNodos(g_seleccion);
+  g_seleccion = nullptr;
+}
+
 int32_t CuentaPuntosSeleccionados() { return g_seleccion ? g_seleccion->numElementos : 0; }
 
 bool ListaContienePunto(const PuntoSeguridad *punto, Lista *lista)

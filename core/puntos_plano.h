@@ -18,6 +18,8 @@ struct PuntoSeguridad;
 Lista *ObtenSeleccionPuntos();
 // The former count (0 without a list); the list is replaced by a new empty one.
 int32_t VaciaSeleccionPuntos();
+// Destroys the selection (nodes only) and leaves none.
+void LiberaSeleccionPuntos();
 int32_t CuentaPuntosSeleccionados();
 bool ListaContienePunto(const PuntoSeguridad *punto, Lista *lista);
 // Removes the point when selected, else appends it; the new count. Nothing (0) without a list.

@@ -74,3 +74,9 @@ Recinto *TerminaRecintoEnCurso()
 }
 
 Recinto *ObtenRecintoEnCurso() { return g_enCurso; }
+
+void DescartaRecintoEnCurso()
+{
+  LiberaRecinto(g_enCurso);
+  g_enCurso = nullptr;
+}

@@ -23,3 +23,5 @@ int QuitaUltimoPuntoRecintoEnCurso(Punto *punto, PixelRecinto *pixel);
 Recinto *TerminaRecintoEnCurso();
 // The element being built, or null.
 Recinto *ObtenRecintoEnCurso();
+// Frees the element being built, if any; nothing is being built afterwards.
+void DescartaRecintoEnCurso();

@@ -41,6 +41,13 @@ int32_t VaciaSeleccionSalidas()
   return antes;
 }
 
+void LiberaSeleccionSalidas()
+{
+  g_salidaActual = nullptr;
+  ListaDestruyeNodos(g_seleccion);
+  g_seleccion = nullptr;
+}
+
 Lista *ObtenSeleccionSalidas() { return g_seleccion; }
 
 int32_t AlternaSeleccionSalida(Salida *salida)

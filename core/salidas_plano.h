@@ -23,6 +23,8 @@ struct Salida;
 // --- Selection and the exit being dragged ---
 // The former count (0 without a list); clears SalidaActual; the list becomes a new empty one.
 int32_t VaciaSeleccionSalidas();
+// Destroys the selection (nodes only) and leaves none; clears SalidaActual.
+void LiberaSeleccionSalidas();
 Lista *ObtenSeleccionSalidas();
 // Creates the selection when missing; removes the exit when selected, else appends it. New count.
 int32_t AlternaSeleccionSalida(Salida *salida);

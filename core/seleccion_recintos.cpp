@@ -30,6 +30,12 @@ int32_t LimpiaSeleccion()
   return antes;
 }
 
+void LiberaSeleccion()
+{
+  ListaDestruyeNodos(g_seleccion);
+  g_seleccion = nullptr;
+}
+
 bool EstaRecintoEnLista(const Recinto *recinto, Lista *lista)
 {
   return lista && lista->numElementos > 0 && ListaContiene(lista, recinto) != 0;

@@ -14,6 +14,8 @@ Lista *ObtenSeleccion();
 int32_t CuentaSeleccion();
 // The former count; the list is replaced by a new empty one.
 int32_t LimpiaSeleccion();
+// Destroys the selection (nodes only) and leaves none, as before the first LimpiaSeleccion.
+void LiberaSeleccion();
 // True when the list is non-empty and holds this very pointer.
 bool EstaRecintoEnLista(const Recinto *recinto, Lista *lista);
 // LimpiaSeleccion, then the element alone; the new count.

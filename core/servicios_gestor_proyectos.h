@@ -9,9 +9,10 @@
 #include <optional>
 #include <string>
 
+#include "core/objetivo_sennalizacion.h"
+
 struct Plano;
 struct Proyecto;
-struct ObjetivoSennalizacion;
 
 struct ServiciosGestorProyectos {
   // Exchange database {temporary folder}/proyecto.mdb.
@@ -44,8 +45,9 @@ struct ServiciosGestorProyectos {
   std::function<bool()> haySennalizacion;
   std::function<void(Proyecto *proyecto)> ajustaRevisionSennalizacion;
   std::function<std::string()> carpetaPictogramas;  // "" when none
+  // The objectives' own comparison unless a test puts another in its place.
   std::function<bool(const ObjetivoSennalizacion *a, const ObjetivoSennalizacion *b)>
-      comparaObjetivosSennalizacion;
+      comparaObjetivosSennalizacion = ComparaObjetivosSennalizacion;
   // The shell's folder chooser for picking or creating a project folder (the main window's
   // ElegirCrearDir): the chosen folder, or nullopt when the user cancelled.
   std::function<std::optional<std::string>()> elegirCrearDir;

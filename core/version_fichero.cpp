@@ -71,3 +71,9 @@ bool EsVersionNueva(const VersionFichero &version) {
 
 void PonToleraVersionNueva(bool tolera) { g_tolera_nueva = tolera; }
 bool ObtenToleraVersionNueva() { return g_tolera_nueva; }
+
+void RestableceVersionesFichero() {
+  g_propia = CreaVersionPropia();
+  g_leida = VersionFichero{};
+  g_tolera_nueva = false;
+}

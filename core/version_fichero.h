@@ -42,3 +42,6 @@ bool EsVersionNueva(const VersionFichero &version);
 
 void PonToleraVersionNueva(bool tolera);
 bool ObtenToleraVersionNueva();
+
+// Back to how the program starts: the own record as built, no record read, newer files refused.
+void RestableceVersionesFichero();

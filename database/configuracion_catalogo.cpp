@@ -272,6 +272,8 @@ void PonCatalogoTrabajo(const char *nombre) {
 
 const char *ObtenCatalogoTrabajo() { return g_catalogoTrabajo.c_str(); }
 
+void LiberaCatalogoTrabajo() { g_catalogoTrabajo.clear(); }
+
 bool EstaCatalogoEnCatalogosIni(const char *nombre) {
   const GestorFichConfig *ini = ObtenIniCatalogos();
   if (!ini || !nombre) return false;

@@ -56,6 +56,8 @@ void QuitaCatalogoDeIni(const char *nombre);
 void LeeCatalogoTrabajo();
 void PonCatalogoTrabajo(const char *nombre);
 const char *ObtenCatalogoTrabajo();
+// Forgets the working catalogue name (shutdown); the INI keeps it.
+void LiberaCatalogoTrabajo();
 
 bool EstaCatalogoEnCatalogosIni(const char *nombre);
 bool EsCatalogoDescartado(const char *nombre);
