@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QWheelEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSplitter>
@@ -192,6 +193,12 @@ TEST_F(FormPrincipal_, DePROYECTOAPLANOSSinPlanosPreguntaYSeQuedaEnPROYECTO) {
   QTest::keyClick(v.pestanas, Qt::Key_Right);
   EXPECT_EQ(v.ObtenPestanaActiva(), 0);
   EXPECT_EQ(ObtenCajasMostradas().size(), 1u);
+  const QPointF dentro = v.pestanas->tabRect(0).center();
+  QWheelEvent rueda(dentro, v.pestanas->mapToGlobal(dentro), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(v.pestanas, &rueda);
+  EXPECT_EQ(v.ObtenPestanaActiva(), 0);
+  EXPECT_EQ(ObtenCajasMostradas().size(), 2u);
 
   // With a plan in the project the change is made without a question, and back again.
   AnnadePlanoAlProyecto("Planta baja");
