@@ -46,12 +46,6 @@ protected:
         Plan()->alturaTecho = 3.0;
         Referencia("ISO", "ISOTROPA.NRL", 100.0);
     }
-    void TearDown() override
-    {
-        LiberaFichasRotulo();
-        LiberaGestorSennalizacion();
-        LuminariasPrueba::TearDown();
-    }
     ObjetivoSennalizacion *ObjetivoSen() { return Plan()->objetivoSennalizacion; }
     static FichaRotulo *Ficha(int32_t codigo, const char *ambito, const char *tipo, double alto, double ancho,
                               const char *pictograma = nullptr)
@@ -278,7 +272,6 @@ protected:
     }
     void TearDown() override
     {
-        DestruyeInisPrograma();
         unsetenv("ORBEL_DIR_PROGRAMA");
         Sennalizacion::TearDown();
     }
@@ -453,11 +446,6 @@ protected:
         for (const char *nombre : {"salida.wmf", "EXTINTOR.WMF", "OTRO.WMF"})
             EscribeFicheroPrueba(ObtenCarpetaDatosPrograma() / "PICTOGRAMAS" / nombre, nombre);
     }
-    void TearDown() override
-    {
-        DestruyeModuloDatos();
-        Pictogramas::TearDown();
-    }
     static bool Existe(const std::filesystem::path &p) { return std::filesystem::exists(p); }
 };
 
@@ -521,11 +509,6 @@ protected:
         FuncionesInterfazCalculo f;
         f.hayAreaTrabajo = [] { return true; };
         PonFuncionesInterfazCalculo(f);
-    }
-    void TearDown() override
-    {
-        PonFuncionesInterfazCalculo({});
-        Sennalizacion::TearDown();
     }
 };
 

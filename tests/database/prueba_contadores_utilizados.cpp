@@ -28,9 +28,6 @@ protected:
   }
   void TearDown() override {
     LiberaContenidoProyecto(&proyecto_);
-    PonListaReferencias(nullptr);
-    LiberaFichasRotulo();
-    DestruyeModuloDatos();
   }
   TModuloDatosOLEDB &m() { return *ModuloDatosOLEDB; }
   void Ejecuta(const std::string &sql, const std::vector<ValorBaseDatos> &p = {}) { m().ConexionMDB.Ejecuta(sql, p); }

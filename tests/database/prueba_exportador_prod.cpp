@@ -63,11 +63,6 @@ protected:
   {
     ListaDestruyeNodos(lista1_);
     oyente_.reset();
-    PonFalloBaseDatos(0);
-    LiberaRejillasCalculo();
-    PonListaReferencias(nullptr);
-    LiberaFichasRotulo();
-    DestruyeModuloDatos();
     GestorProyectosPrueba::TearDown();
   }
 

@@ -31,7 +31,6 @@ protected:
     ASSERT_TRUE(m().PonBaseDatos(bd.c_str()));
     ASSERT_EQ(m().ActualizaEsquema(), 1);
   }
-  void TearDown() override { DestruyeModuloDatos(); }
   TModuloDatosOLEDB &m() { return *ModuloDatosOLEDB; }
   void Producto(const char *ref, const char *cod, const char *cat = nullptr, int utilizados = 0) {
     m().ConexionMDB.Ejecuta("INSERT INTO PRODUCTOS (Referencia, Codigos, Catalogo, Utilizados) VALUES (?, ?, ?, ?)",

@@ -145,23 +145,9 @@ protected:
         kill(static_cast<pid_t>(v.pid), SIGKILL);
         waitpid(static_cast<pid_t>(v.pid), nullptr, 0);
       }
-    DestruyeVentanaMensajesCatalogo();
-    PonAccionesVentanaMensajes({});
-    PonEscritorContraPortadaRTF(nullptr);
-    PonAtiendeMensajesCatalogo(0);
-    PonRutaDocumentoRTF("");
-    PonAccionesEnlaceCatalogo({});
-    FinalizaEnlaceCatalogo();
-    LiberaCatalogosDescartados();
-    PonTiemposEnlaceCatalogo(TiemposEnlaceCatalogo{});
     for (const char *v : {"ORBEL_CATALOGO_DIARIO", "ORBEL_CATALOGO_PRODUCTOS", "ORBEL_CATALOGO_NOMBRE",
                           "ORBEL_CATALOGO_PRECIOS", "ORBEL_CATALOGO_DECIMALES"}) unsetenv(v);
-    LiberaRejillasCalculo();
-    PonListaReferencias(nullptr);
-    LiberaFichasRotulo();
-    DestruyeModuloDatos();
     GestorProyectosPrueba::TearDown();
-    PonNombreFicheroPrograma(nullptr);
   }
 
   TModuloDatosOLEDB &m() { return *ModuloDatosOLEDB; }

@@ -43,15 +43,6 @@ protected:
     ASSERT_EQ(GuardaProyecto(carpeta / "PROY.DAT", &proyecto), 0);
     LiberaContenidoProyecto(&proyecto);
   }
-  void TearDown() override {
-    PonTextoVersion("ORBEL");
-    PonServiciosSincronizacion(ServiciosSincronizacionProyecto());
-    DestruyeModuloDatos();
-    AbandonaFicheroBloques();
-    LiberaDefectosProyecto();
-    LiberaObjetivoIluminacionDefecto();
-    LiberaObjetivoSennalizacionDefecto();
-  }
   TModuloDatosOLEDB &m() { return *ModuloDatosOLEDB; }
   // A plan file with luminaires of reference LUM-1 at x = 1, 2 …, written by `producto`.
   void EscribePlano(const char *fichero, const char *nombre, int luminarias, const char *producto) {

@@ -49,10 +49,6 @@ protected:
     s.recalculaUtilizados = [] { return 1; };
     PonServiciosSincronizacion(s);
   }
-  void TearDown() override {
-    PonServiciosSincronizacion(ServiciosSincronizacionProyecto());
-    DestruyeModuloDatos();
-  }
   TModuloDatosOLEDB &m() { return *ModuloDatosOLEDB; }
   ServiciosSincronizacion &s() { return const_cast<ServiciosSincronizacion &>(ObtenServiciosSincronizacion()); }
   std::vector<std::string> Referencias() {

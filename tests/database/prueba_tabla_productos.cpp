@@ -24,12 +24,6 @@ protected:
     ASSERT_TRUE(m().PonBaseDatos(f.c_str()));
     ASSERT_EQ(m().ActualizaEsquema(), 1);
   }
-  void TearDown() override {
-    PonListaReferencias(nullptr);
-    LiberaFichasRotulo();
-    DestruyeInisPrograma();
-    DestruyeModuloDatos();
-  }
   TModuloDatosOLEDB &m() { return *ModuloDatosOLEDB; }
   void Ejecuta(const std::string &sql, const std::vector<ValorBaseDatos> &p = {}) { m().ConexionMDB.Ejecuta(sql, p); }
   ReferenciaCatalogo *Ref(int i) { return static_cast<ReferenciaCatalogo *>(ListaObtenElemento(ObtenListaReferencias(), i)); }

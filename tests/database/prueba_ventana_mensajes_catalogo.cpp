@@ -33,14 +33,6 @@ class VentanaMensajes : public GestorProyectosPrueba {
     });
     PonAccionesVentanaMensajes(std::move(a));
   }
-  void TearDown() override {
-    DestruyeVentanaMensajesCatalogo();
-    PonAccionesVentanaMensajes({});
-    PonEscritorContraPortadaRTF(nullptr);
-    PonAtiendeMensajesCatalogo(0);
-    PonRutaDocumentoRTF("");
-    GestorProyectosPrueba::TearDown();
-  }
 
   static int64_t Envia(int mensaje, int64_t wParam = 0, std::optional<std::string> texto = std::nullopt) {
     MensajeBus m;

@@ -75,15 +75,7 @@ size_t Cuenta(const std::string &texto, const std::string &trozo) {
 class InformeRTFPrueba : public GestorProyectosPrueba {
 protected:
   void TearDown() override {
-    PonNombreFicheroPrograma(nullptr);
-    PonListaReferencias(nullptr);
     if (ModuloDatosOLEDB) DestruyeModuloDatos();
-    FinalizaEnlaceCatalogo();
-    PonEscritorPresupuestoRTF(nullptr);
-    PonEscritorContraPortadaRTF(nullptr);
-    PonRutaDocumentoRTF("");
-    PonGanchoDialogo(nullptr);
-    LimpiaDialogosMostrados();
     GestorProyectosPrueba::TearDown();
   }
 
