@@ -170,7 +170,10 @@ void FinalizaGestorProyectos() {
   if (!g_dir_temporal.empty()) {
     const fs::path trabajo = ObtenDirTrabajo();
     std::error_code ec;
-    if (fs::exists(trabajo / "DISTLUM", ec)) BorraArbolDirectorio(trabajo / "DISTLUM");
+    // The working folder's own subfolders: the project's photometric files and its pictograms
+    // (the signage manager's folder name), so that the folder itself goes too.
+    for (const char *sub : {"DISTLUM", "PICTOGRAMAS"})
+      if (fs::exists(trabajo / sub, ec)) BorraArbolDirectorio(trabajo / sub);
     if (fs::exists(trabajo, ec)) BorraFicherosDirectorio(trabajo);
     fs::remove(trabajo, ec);  // stays while another subfolder remains
     fs::remove(ObtenRutaPlanoTemporal(), ec);

@@ -33,6 +33,9 @@ struct AccionesCambioIdioma {
   std::function<void()> repintaAreaTrabajo;
   // New projects and plans take string 2 as their default names. Empty: the old names stay.
   std::function<void()> ponNombresPorDefecto;
+  // Every open window takes its captions again from the new texts (its TraduceTextos). Empty: the
+  // windows keep the old captions.
+  std::function<void()> traduceTextos;
 };
 // Replaces the whole table (a default table empties it).
 void PonAccionesCambioIdioma(AccionesCambioIdioma acciones);

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "core/bytes_registro.h"
+#include "core/comprobar_valores.h"
 #include "core/fichero_bloques.h"
 #include "core/lista.h"
 #include "core/objetivo_iluminacion.h"
@@ -204,4 +205,22 @@ int BorraObjetivoSennalizacionLista(Lista *lista, const char *nombre) {
     borrado = true;
   }
   return borrado ? 0 : 1;
+}
+
+bool ComparaObjetivosSennalizacion(const ObjetivoSennalizacion *a, const ObjetivoSennalizacion *b) {
+  if (!a || !b) return a == b;
+  if (a->regla != b->regla) return false;
+  if (a->regla == REGLA_FIJA && !EsIgual(a->distanciaVisionFija, b->distanciaVisionFija)) return false;
+  if (a->sennalizarPuntosSeguridad != b->sennalizarPuntosSeguridad ||
+      a->sennalizarRecorridos != b->sennalizarRecorridos ||
+      a->sennalizarSalidasHabituales != b->sennalizarSalidasHabituales ||
+      a->sennalizarSalidasEmergencia != b->sennalizarSalidasEmergencia ||
+      a->sennalizarNoSalidas != b->sennalizarNoSalidas)
+    return false;
+  return EsIgual(a->distanciaSalidaRotulo, b->distanciaSalidaRotulo) &&
+         EsIgual(a->distanciaPuntoSeguridadRotulo, b->distanciaPuntoSeguridadRotulo) &&
+         EsIgual(a->distanciaEntreLuminariasRotulo, b->distanciaEntreLuminariasRotulo) &&
+         EsIgual(a->alturaMaximaRotulo, b->alturaMaximaRotulo) &&
+         EsIgual(a->alturaMinimaRotulo, b->alturaMinimaRotulo) && EsIgual(a->distanciaTecho, b->distanciaTecho) &&
+         EsIgual(a->iluminanciaRotuloExterno, b->iluminanciaRotuloExterno) && EsIgual(a->anguloCono, b->anguloCono);
 }

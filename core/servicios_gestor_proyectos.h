@@ -10,9 +10,10 @@
 #include <optional>
 #include <string>
 
+#include "core/objetivo_sennalizacion.h"
+
 struct Plano;
 struct Proyecto;
-struct ObjetivoSennalizacion;
 
 // What the refresh of a plan's product data answers (the data module's own codes).
 enum ResultadoRefrescoProductos : int {
@@ -63,7 +64,7 @@ struct ServiciosGestorProyectos {
   std::function<std::string()> obtenCarpetaPictogramas;
   // Whether two signage objectives have equal values. Empty: false (never equal).
   std::function<bool(const ObjetivoSennalizacion *a, const ObjetivoSennalizacion *b)>
-      comparaObjetivosSennalizacion;
+      comparaObjetivosSennalizacion = ComparaObjetivosSennalizacion;
   // The shell's folder chooser for picking or creating a project folder (the main window's
   // ElegirCrearDir): the chosen folder, or nullopt when the user cancelled. Empty: nullopt.
   std::function<std::optional<std::string>()> eligeCreaDir;

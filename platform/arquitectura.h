@@ -3,5 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 uint16_t ObtenArquitecturaNativa();
+
+// The machine name the system gives ("x86_64", "aarch64", "riscv64" …); empty when it gives none.
+std::string ObtenNombreArquitecturaNativa();
+// The machine this program was built for, in the same terms.
+std::string ObtenNombreArquitecturaPrograma();

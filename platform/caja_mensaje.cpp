@@ -5,6 +5,9 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace {
 GanchoCajaMensaje g_gancho;
 std::vector<CajaMensajeMostrada> g_mostradas;
@@ -47,8 +50,26 @@ int BotonPorDefectoCaja(uint32_t tipo) {
   return botones[i].resultado;
 }
 
+namespace {
+// ORBEL_CAJAS_STDERR=1: every box's title and text also go to stderr, one line each (line breaks
+// written as "\\n"), so that a test driving the real program sees what it was told.
+void EscribeCajaEnStderr(const std::string &texto, const std::string &titulo) {
+  const char *v = std::getenv("ORBEL_CAJAS_STDERR");
+  if (!v || !*v || std::string(v) == "0") return;
+  std::string linea = "[caja] " + titulo + ": ";
+  for (char c : texto) {
+    if (c == '\n') linea += "\\n";
+    else linea += c;
+  }
+  linea += '\n';
+  std::fputs(linea.c_str(), stderr);
+  std::fflush(stderr);
+}
+} // namespace
+
 int MuestraCajaMensaje(HVentana propietario, const std::string &texto, const std::string &titulo,
                        uint32_t tipo) {
+  EscribeCajaEnStderr(texto, titulo);
   if (g_gancho) {
     CajaMensajeMostrada caja{texto, titulo, tipo, 0};
     caja.respuesta = g_gancho(caja);
@@ -84,6 +105,10 @@ int MuestraCajaMensaje(HVentana propietario, const std::string &texto, const std
 
 void EmiteAviso() {
   ++g_avisos;
+  if (const char *v = std::getenv("ORBEL_CAJAS_STDERR"); v && *v && std::string(v) != "0") {
+    std::fputs("[aviso]\n", stderr);
+    std::fflush(stderr);
+  }
   if (g_gancho) return;
   if (qobject_cast<QApplication *>(QCoreApplication::instance())) QApplication::beep();
 }

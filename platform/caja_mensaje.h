@@ -47,7 +47,9 @@ struct CajaMensajeMostrada {
   int respuesta = 0;
 };
 
-// Shows the box and returns the button pressed (IDOK …). Closing the box by its frame or Esc
+// Shows the box and returns the button pressed (IDOK …). With ORBEL_CAJAS_STDERR=1 in the
+// environment every box is also written to stderr as "[caja] <title>: <text>" on one line, and
+// every beep as "[aviso]". Closing the box by its frame or Esc
 // gives IDCANCEL where there is a Cancel button, IDNO for Yes/No boxes, IDOK for an OK box.
 int MuestraCajaMensaje(HVentana propietario, const std::string &texto, const std::string &titulo,
                        uint32_t tipo);

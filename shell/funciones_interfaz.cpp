@@ -16,10 +16,11 @@
 #include "database/sincroniza_proyecto.h"
 #include "database/ventana_mensajes_catalogo.h"
 #include "dxf/enlace_interfaz_dxf.h"
-#include "objectives_ui/compara_objetivos_sennalizacion.h"
+#include "core/objetivo_sennalizacion.h"
 #include "planeditor/servicios_editor_plano.h"
 #include "calculation/tabla_isolux.h"
 #include "planeditor/form_trabajo.h"
+#include "shell/form_principal.h"
 #include "platform/caja_mensaje.h"
 #include "platform/dialogos_fichero.h"
 #include "platform/ventanas.h"
@@ -47,7 +48,7 @@ static_assert(TieneEntradas<AccionesVentanaMensajes>(7), "list the new entry in 
 static_assert(TieneEntradas<EscritoresInformeRTF>(2), "list the new entry in EntradasVacias");
 static_assert(TieneEntradas<AccionesEnlaceCatalogo>(2), "list the new entry in InstalaEnlaceCatalogo and EntradasVacias");
 static_assert(TieneEntradas<ServiciosSincronizacion>(11), "list the new entry in EntradasVacias");
-static_assert(TieneEntradas<AccionesCambioIdioma>(4), "list the new entry in InstalaCambioIdioma and EntradasVacias");
+static_assert(TieneEntradas<AccionesCambioIdioma>(5), "list the new entry in InstalaCambioIdioma and EntradasVacias");
 static_assert(TieneEntradas<AccionesSalidas>(1), "list the new entry in InstalaSalidas and EntradasVacias");
 static_assert(TieneEntradas<ServiciosEditorPlano>(17), "list the new entry in InstalaEditorPlano and EntradasVacias");
 
@@ -185,6 +186,8 @@ void InstalaCambioIdioma() {
   a.cierraAyuda = [](const std::string &) {};
   a.repintaAreaTrabajo = [] {};
   a.ponNombresPorDefecto = [] { PonNombresPorDefecto(TextoCadena(2), TextoCadena(2)); };
+  // Every open top-level window that takes captions, with or without the main window.
+  a.traduceTextos = [] { TraduceVentanasAbiertas(); };
   PonAccionesCambioIdioma(std::move(a));
 }
 
@@ -304,6 +307,7 @@ std::vector<std::string> EntradasVaciasFuncionesInterfaz() {
   ORBEL_ENTRADA(AccionesCambioIdioma, i, cierraAyuda);
   ORBEL_ENTRADA(AccionesCambioIdioma, i, repintaAreaTrabajo);
   ORBEL_ENTRADA(AccionesCambioIdioma, i, ponNombresPorDefecto);
+  ORBEL_ENTRADA(AccionesCambioIdioma, i, traduceTextos);
 
   const AccionesSalidas &a = ObtenAccionesSalidas();
   ORBEL_ENTRADA(AccionesSalidas, a, editaSalida);

@@ -123,3 +123,13 @@ TEST_F(IniciaGestor, CarpetasDelGestorYFicheroIniTemporal) {
   EXPECT_FALSE(fs::exists(plano));
   EXPECT_FALSE(fs::exists(ini));
 }
+
+TEST_F(IniciaGestor, AlFinalizarSeVaLaCarpetaDeTrabajoConSusFotometriasYPictogramas) {
+  ASSERT_EQ(IniciaGestorProyectos(), 0);
+  const fs::path trabajo = ObtenDirTrabajo();
+  EscribeFicheroPrueba(trabajo / "DISTLUM" / "a.ies", "x");
+  EscribeFicheroPrueba(trabajo / "PICTOGRAMAS" / "salida.wmf", "x");
+  fs::create_directories(trabajo / "PICTOGRAMAS" / "vacia");
+  FinalizaGestorProyectos();
+  EXPECT_FALSE(fs::exists(trabajo));
+}

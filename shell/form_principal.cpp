@@ -1,0 +1,962 @@
+#include "shell/form_principal.h"
+
+#include "core/carpetas_configuracion.h"
+#include "core/gestor_proyectos.h"
+#include "core/idioma.h"
+#include "core/ini_programa.h"
+#include "core/lista.h"
+#include "core/plano.h"
+#include "core/proyecto.h"
+#include "core/proyecto_dir_trabajo.h"
+#include "core/tabla_cadenas.h"
+#include "database/presupuesto.h"
+#include "planeditor/form_trabajo.h"
+#include "planeditor/form_ven_edicion.h"
+#include "planeditor/servicios_editor_plano.h"
+#include "platform/caja_mensaje.h"
+#include "platform/escritorio.h"
+#include "platform/ventanas.h"
+#include "shell/barra_pestanas.h"
+#include "shell/estilo_interfaz.h"
+#include "shell/form_acerca_de_orbel.h"
+#include "shell/form_acerca_de_travenio.h"
+#include "shell/form_formato_presu.h"
+#include "shell/form_paleta_control.h"
+#include "shell/imagenes_interfaz.h"
+#include "shell/logica_principal.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QThread>
+#include <QToolButton>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+#include <memory>
+
+TFormPrincipal *FormPrincipal = nullptr;
+
+namespace {
+
+QString Texto(int numero) { return QString::fromUtf8(TextoCadena(numero)); }
+
+// The application's hint hide pause (milliseconds).
+int g_tiempoPistas = 5000;
+constexpr int kPestanaProyecto = 0;
+constexpr int kPestanaPlanos = 1;
+constexpr int kAltoBotonPliegue = 300;
+constexpr int kAnchoBotonPliegue = 8;
+constexpr int kAnchoMaximoObjetivos = 273;
+
+// A zone of the PROYECTO tab: a title band over a panel of its own.
+QWidget *CreaZona(QWidget *padre, QLabel *&titulo, QWidget *&panel) {
+  auto *zona = new QWidget(padre);
+  titulo = CreaBandaTitulo(zona);
+  panel = new QWidget(zona);
+  auto *l = new QVBoxLayout(zona);
+  l->setContentsMargins(3, 3, 3, 3);
+  l->setSpacing(2);
+  l->addWidget(titulo);
+  l->addWidget(panel, 1);
+  return zona;
+}
+
+QToolButton *CreaBotonBarra(QWidget *padre, const char *nombre, GlifoInterfaz glifo) {
+  auto *b = new QToolButton(padre);
+  b->setObjectName(QString::fromLatin1(nombre));
+  b->setIcon(IconoInterfaz(glifo));
+  b->setIconSize(QSize(22, 22));
+  b->setFixedSize(QSize(30, 30));
+  b->setAutoRaise(true);
+  return b;
+}
+
+QAction *CreaAccion(QObject *padre, const char *nombre) {
+  auto *a = new QAction(padre);
+  a->setObjectName(QString::fromLatin1(nombre));
+  return a;
+}
+
+// A button that is only its picture, drawn over its whole size (the fold button is 8 pixels wide:
+// a tool button's frame and margins would leave its glyph no room).
+class BotonImagen : public QAbstractButton {
+public:
+  explicit BotonImagen(QWidget *padre) : QAbstractButton(padre) { setFocusPolicy(Qt::NoFocus); }
+
+protected:
+  void paintEvent(QPaintEvent *) override {
+    QPainter g(this);
+    g.drawPixmap(rect(), icon().pixmap(size()));
+  }
+};
+
+bool EsDescendienteDe(QObject *objeto, const QObject *antecesor) {
+  for (QObject *o = objeto; o; o = o->parent())
+    if (o == antecesor) return true;
+  return false;
+}
+
+TFormVenEdicion *VentanaPlanoDe(QObject *objeto) {
+  for (QObject *o = objeto; o; o = o->parent())
+    if (auto *v = qobject_cast<TFormVenEdicion *>(o)) return v;
+  return nullptr;
+}
+
+} // namespace
+
+// One document or help command: whether it first resolves a zone of the PROYECTO tab left in
+// edit, the operation it runs (none while the operation's subsystem has not been built) and
+// whether every list is refreshed afterwards.
+struct TFormPrincipal::AccionDocumento {
+  const char *nombre;
+  bool preguntaZona;
+  void (*operacion)(TFormPrincipal &);
+  bool actualizaGrids;
+};
+
+namespace {
+
+void ExportaPresupuestoFIEBDC(TFormPrincipal &) { ExportaPresupuestoCatalogo(kFormatoFIEBDC, 0); }
+void ExportaPresupuestoTexto(TFormPrincipal &) { ExportaPresupuestoCatalogo(kFormatoTexto, 0); }
+void ExportaPresupuestoDocumentoRTF(TFormPrincipal &) { ExportaPresupuestoRTF(); }
+
+void EligeFormatoYExportaPresupuesto(TFormPrincipal &principal) {
+  auto dialogo = std::make_unique<TFormFormatoPresu>(&principal);
+  dialogo->PreparaOpciones();
+  CentraVentana(dialogo.get(), &principal);
+  dialogo->exec();
+  switch (dialogo->ObtenFormato()) {
+  case kFormatoFIEBDC: ExportaPresupuestoCatalogo(kFormatoFIEBDC, 0); break;
+  case kFormatoTexto: ExportaPresupuestoCatalogo(kFormatoTexto, 0); break;
+  case kFormatoRTF: ExportaPresupuestoRTF(); break;
+  default: break;
+  }
+}
+
+template <typename Dialogo> void MuestraDialogoModal(TFormPrincipal &principal) {
+  auto dialogo = std::make_unique<Dialogo>(&principal);
+  CentraVentana(dialogo.get(), &principal);
+  dialogo->exec();
+}
+
+void AbreTutorial(TFormPrincipal &principal) {
+  const GestorFichConfig *ini = ObtenIniUsuario();
+  const std::string idioma = ini ? ini->LeeValor("QORVE", "IDIOMA", 256) : std::string();
+  AbreEnEscritorio(&principal, DireccionTutorial(idioma));
+}
+
+// The printed report, the RTF report and the program settings dialog belong to subsystems still
+// to come: their commands keep their place in the table and run no operation until then.
+const TFormPrincipal::AccionDocumento kAccionesDocumento[] = {
+    {"ActImprProy", true, nullptr, true},
+    {"ActExportInformeProyRTF", true, nullptr, true},
+    {"ActImprPlano", false, nullptr, false},
+    {"ActExportInformePlanoRTF", false, nullptr, false},
+    {"ActExportPresuProy", false, EligeFormatoYExportaPresupuesto, true},
+    {"ActExportPresuProyFIEBDC", true, ExportaPresupuestoFIEBDC, true},
+    {"ActExportPresuProyTEXTO", true, ExportaPresupuestoTexto, true},
+    {"ActExportPresuProyRTF", true, ExportaPresupuestoDocumentoRTF, true},
+    {"ValorDefecto", false, nullptr, false},
+    {"mnuVersion", false, MuestraDialogoModal<TFormAcercaDeOrbel>, false},
+    {"mnuTravenio", false, MuestraDialogoModal<TFormAcercaDeTravenio>, false},
+    {"mnuTutorial", false, AbreTutorial, false},
+};
+
+const TFormPrincipal::AccionDocumento &AccionDocumentoDe(const char *nombre) {
+  for (const auto &a : kAccionesDocumento)
+    if (std::string_view(a.nombre) == nombre) return a;
+  std::abort(); // every handler below names an entry of the table
+}
+
+// The application-wide filter: hints for the program's hint time, arrow keys kept from the plan
+// windows, and the plan window's hint hidden when the pointer moves elsewhere.
+class FiltroEventosAplicacion : public QObject {
+public:
+  explicit FiltroEventosAplicacion(QObject *padre) : QObject(padre) {}
+
+  std::function<TFormVenEdicion *()> ventanaPlanoActual;
+
+protected:
+  bool eventFilter(QObject *objeto, QEvent *evento) override {
+    switch (evento->type()) {
+    case QEvent::ToolTip: {
+      auto *w = qobject_cast<QWidget *>(objeto);
+      if (!w || w->toolTip().isEmpty()) return false;
+      const auto *ayuda = static_cast<QHelpEvent *>(evento);
+      QToolTip::showText(ayuda->globalPos(), w->toolTip(), w, QRect(), g_tiempoPistas);
+      return true;
+    }
+    case QEvent::KeyPress: {
+      const auto *tecla = static_cast<QKeyEvent *>(evento);
+      const bool flecha = tecla->key() == Qt::Key_Up || tecla->key() == Qt::Key_Down ||
+                          tecla->key() == Qt::Key_Left || tecla->key() == Qt::Key_Right;
+      if (flecha && tecla->modifiers() == Qt::NoModifier && VentanaPlanoDe(objeto)) return true;
+      return false;
+    }
+    case QEvent::MouseMove: {
+      TFormVenEdicion *plano = ventanaPlanoActual ? ventanaPlanoActual() : nullptr;
+      // Widgets only: the window system's window sees every move first, whatever lies under it.
+      if (plano && objeto->isWidgetType() && !EsDescendienteDe(objeto, plano)) plano->OcultaPista();
+      return false;
+    }
+    case QEvent::Leave: {
+      // Widgets that do not track the mouse see no moves: the pointer leaving the plan window
+      // is the move elsewhere.
+      TFormVenEdicion *plano = ventanaPlanoActual ? ventanaPlanoActual() : nullptr;
+      if (plano && objeto == plano) plano->OcultaPista();
+      return false;
+    }
+    default: return false;
+    }
+  }
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Construction
+
+TFormPrincipal::TFormPrincipal(QWidget *parent) : QMainWindow(parent) {
+  FormPrincipal = this;
+  setObjectName(QStringLiteral("FormPrincipal"));
+  setFont(FuentePrograma());
+  PonFondoPanel(this);
+  setMinimumSize(400, 300);
+  CreaComponentes();
+
+  // The whole primary screen.
+  if (QScreen *pantalla = QGuiApplication::primaryScreen()) {
+    const QRect r = pantalla->availableGeometry();
+    resize(r.width(), r.height());
+    move(r.left(), r.top());
+  }
+  AplicaMarca();
+  // The work area fills the work panel by itself; it creates the plan windows and palettes.
+  trabajo_ = new TFormTrabajo(pnlTrabajo);
+  InicializaPestanaProyecto();
+  CreaMenuIdiomas();
+  TraduceTextos();
+  ConectaVentanaPrincipal();
+
+  auto *filtro = new FiltroEventosAplicacion(this);
+  filtro->ventanaPlanoActual = [this] { return VentanaPlanoActual(); };
+  qApp->installEventFilter(filtro);
+}
+
+TFormPrincipal::~TFormPrincipal() {
+  DesconectaVentanaPrincipal();
+  if (FormPrincipal == this) FormPrincipal = nullptr;
+}
+
+void TFormPrincipal::CreaComponentes() {
+  CreaAcciones();
+  CreaMenus();
+
+  auto *centro = new QWidget(this);
+  auto *vertical = new QVBoxLayout(centro);
+  vertical->setContentsMargins(10, 10, 15, 10);
+  vertical->setSpacing(0);
+
+  pestanas = new TBarraPestanas(centro);
+  pestanas->setObjectName(QStringLiteral("pestanas"));
+  pestanas->PonAnchoPestana(300);
+  pestanas->addTab(QString());
+  pestanas->addTab(QString());
+  pestanas->puedeCambiar = [this](int actual, int nueva) { return pestanasChanging(actual, nueva); };
+
+  pnlLogotipo = new QWidget(centro);
+  pnlLogotipo->setObjectName(QStringLiteral("pnlLogotipo"));
+  imgLogoTipo = new QLabel(pnlLogotipo);
+  imgLogoTipo->setPixmap(LogoProducto(false, QSize(150, 34)));
+  imgLogoKemro = new QLabel(pnlLogotipo);
+  imgLogoKemro->setPixmap(LogoProducto(true, QSize(150, 34)));
+  auto *logos = new QHBoxLayout(pnlLogotipo);
+  logos->setContentsMargins(0, 0, 0, 3);
+  logos->addWidget(imgLogoTipo);
+  logos->addWidget(imgLogoKemro);
+
+  auto *cabecera = new QHBoxLayout;
+  cabecera->addWidget(pestanas, 0, Qt::AlignBottom);
+  cabecera->addStretch(1);
+  cabecera->addWidget(pnlLogotipo, 0, Qt::AlignBottom);
+  vertical->addLayout(cabecera);
+
+  paginas = new QStackedWidget(centro);
+  paginas->setObjectName(QStringLiteral("paginas"));
+  auto *marco = new QFrame(centro);
+  marco->setFrameShape(QFrame::Box);
+  marco->setLineWidth(1);
+  auto *enMarco = new QVBoxLayout(marco);
+  enMarco->setContentsMargins(1, 1, 1, 1);
+  enMarco->addWidget(paginas);
+  vertical->addWidget(marco, 1);
+
+  pestanaProyecto = CreaPestanaProyecto();
+  pestanaPlanos = CreaPestanaPlanos();
+  paginas->addWidget(pestanaProyecto);
+  paginas->addWidget(pestanaPlanos);
+  paginas->setCurrentIndex(kPestanaProyecto);
+  pestanas->setCurrentIndex(kPestanaProyecto);
+  connect(pestanas, &QTabBar::currentChanged, this, [this](int i) {
+    paginas->setCurrentIndex(i);
+    pestanasChange();
+  });
+  setCentralWidget(centro);
+}
+
+QWidget *TFormPrincipal::CreaPestanaProyecto() {
+  auto *pagina = new QWidget;
+  pagina->setObjectName(QStringLiteral("pestanaProyecto"));
+  PonFondoPanel(pagina);
+
+  pnlToolBar = new QWidget(pagina);
+  pnlToolBar->setObjectName(QStringLiteral("pnlToolBar"));
+  bitbtNuevoPro = CreaBotonBarra(pnlToolBar, "bitbtNuevoPro", GlifoInterfaz::NuevoProyecto);
+  bitbtAbrirPro = CreaBotonBarra(pnlToolBar, "bitbtAbrirPro", GlifoInterfaz::AbrirProyecto);
+  bitbtGuardarPro = CreaBotonBarra(pnlToolBar, "bitbtGuardarPro", GlifoInterfaz::GuardarProyecto);
+  bitbtImprimirPro = CreaBotonBarra(pnlToolBar, "bitbtImprimirPro", GlifoInterfaz::ImprimirInforme);
+  bitbtExportarProRTF = CreaBotonBarra(pnlToolBar, "bitbtExportarProRTF", GlifoInterfaz::ExportarRTF);
+  bitbtExportPresu = CreaBotonBarra(pnlToolBar, "bitbtExportPresu", GlifoInterfaz::ExportarPresupuesto);
+  auto *barra = new QHBoxLayout(pnlToolBar);
+  barra->setContentsMargins(4, 3, 4, 3);
+  barra->setSpacing(2);
+  for (QToolButton *b : {bitbtNuevoPro, bitbtAbrirPro, bitbtGuardarPro}) barra->addWidget(b);
+  barra->addSpacing(10);
+  for (QToolButton *b : {bitbtImprimirPro, bitbtExportarProRTF, bitbtExportPresu}) barra->addWidget(b);
+  barra->addStretch(1);
+  connect(bitbtImprimirPro, &QToolButton::clicked, this, [this] { ActImprProyExecute(); });
+  connect(bitbtExportarProRTF, &QToolButton::clicked, this, [this] { ActExportInformeProyRTFExecute(); });
+  connect(bitbtExportPresu, &QToolButton::clicked, this, [this] { ActExportPresuProyExecute(); });
+
+  // Identification (left) and designer details (right) on top; plans over products below; the
+  // objectives at the right, never wider than 273 pixels.
+  sp_Vertical = new QSplitter(Qt::Horizontal, pagina);
+  sp_Vertical->setObjectName(QStringLiteral("sp_Vertical"));
+  sp_Vertical->setChildrenCollapsible(false);
+  pnlSplitHorizontal = new QWidget(sp_Vertical);
+  pnlSplitHorizontal->setObjectName(QStringLiteral("pnlSplitHorizontal"));
+
+  QWidget *zonaIdentif = CreaZona(pnlSplitHorizontal, lbTitIdentif, pnlIdentifProyDatos);
+  pnlIdentifProyDatos->setObjectName(QStringLiteral("pnlIdentifProyDatos"));
+  pnlIdentifProylbNombre = new QLabel(pnlIdentifProyDatos);
+  pnlIdentifProyDescripcion = new QLabel(pnlIdentifProyDatos);
+  pnlIdentifProylbDirectorio = new QLabel(pnlIdentifProyDatos);
+  pnlIdentifProyedNombre = new QLineEdit(pnlIdentifProyDatos);
+  pnlIdentifProymemoDescripcion = new QPlainTextEdit(pnlIdentifProyDatos);
+  pnlIdentifProyedNombreDir = new QLineEdit(pnlIdentifProyDatos);
+  pnlIdentifProymemoDescripcion->setFixedHeight(pnlIdentifProymemoDescripcion->fontMetrics().lineSpacing() * 3 + 12);
+  // Read-only until the identification zone's edit mode: light grey fields.
+  for (QWidget *campo : std::initializer_list<QWidget *>{pnlIdentifProyedNombre, pnlIdentifProymemoDescripcion,
+                                                          pnlIdentifProyedNombreDir}) {
+    QPalette p = campo->palette();
+    p.setColor(QPalette::Base, QColor(238, 238, 238));
+    campo->setPalette(p);
+  }
+  pnlIdentifProyedNombre->setReadOnly(true);
+  pnlIdentifProymemoDescripcion->setReadOnly(true);
+  pnlIdentifProyedNombreDir->setReadOnly(true);
+  auto *formIdentif = new QFormLayout(pnlIdentifProyDatos);
+  formIdentif->setContentsMargins(6, 6, 6, 6);
+  formIdentif->addRow(pnlIdentifProylbNombre, pnlIdentifProyedNombre);
+  formIdentif->addRow(pnlIdentifProyDescripcion, pnlIdentifProymemoDescripcion);
+  formIdentif->addRow(pnlIdentifProylbDirectorio, pnlIdentifProyedNombreDir);
+
+  QWidget *zonaProyectista = CreaZona(pnlSplitHorizontal, lbTitProyPor, pnlProyectistaDatos);
+  pnlProyectistaDatos->setObjectName(QStringLiteral("pnlProyectistaDatos"));
+  pnlProyectistaDatos->setMinimumHeight(pnlIdentifProyDatos->sizeHint().height());
+
+  spHorizontal = new QSplitter(Qt::Vertical, pnlSplitHorizontal);
+  spHorizontal->setChildrenCollapsible(false);
+  QWidget *zonaPlanos = CreaZona(spHorizontal, lbTitPlanos, pnlLstPlanos);
+  pnlZonaPlanos = zonaPlanos;
+  pnlZonaPlanos->setObjectName(QStringLiteral("pnlZonaPlanos"));
+  pnlLstPlanos->setObjectName(QStringLiteral("pnlLstPlanos"));
+  QWidget *zonaProductos = CreaZona(spHorizontal, lbTitProd, pnlProdPresel);
+  pnlZonaProductos = zonaProductos;
+  pnlZonaProductos->setObjectName(QStringLiteral("pnlZonaProductos"));
+  pnlProdPresel->setObjectName(QStringLiteral("pnlProdPresel"));
+  for (QWidget *lista : {pnlLstPlanos, pnlProdPresel}) {
+    PonFondoPanel(lista, Qt::white);
+    lista->setMinimumHeight(120);
+  }
+  spHorizontal->addWidget(zonaPlanos);
+  spHorizontal->addWidget(zonaProductos);
+  spHorizontal->setStretchFactor(0, 1);
+  spHorizontal->setStretchFactor(1, 2);
+
+  auto *arriba = new QHBoxLayout;
+  arriba->setSpacing(6);
+  arriba->addWidget(zonaIdentif, 1);
+  arriba->addWidget(zonaProyectista, 1);
+  auto *izquierda = new QVBoxLayout(pnlSplitHorizontal);
+  izquierda->setContentsMargins(0, 0, 0, 0);
+  izquierda->addLayout(arriba);
+  izquierda->addWidget(spHorizontal, 1);
+
+  QLabel *titObj = nullptr;
+  pnlObj = CreaZona(sp_Vertical, titObj, pnlObjDatos);
+  lbTitObj = titObj;
+  pnlObj->setObjectName(QStringLiteral("pnlObj"));
+  pnlObjDatos->setObjectName(QStringLiteral("pnlObjDatos"));
+  pnlObj->setMaximumWidth(kAnchoMaximoObjetivos);
+  pnlObj->setMinimumWidth(180);
+  sp_Vertical->addWidget(pnlSplitHorizontal);
+  sp_Vertical->addWidget(pnlObj);
+  sp_Vertical->setStretchFactor(0, 1);
+  sp_Vertical->setStretchFactor(1, 0);
+
+  auto *l = new QVBoxLayout(pagina);
+  l->setContentsMargins(4, 4, 4, 4);
+  l->setSpacing(4);
+  l->addWidget(pnlToolBar);
+  l->addWidget(sp_Vertical, 1);
+  return pagina;
+}
+
+QWidget *TFormPrincipal::CreaPestanaPlanos() {
+  auto *pagina = new QWidget;
+  pagina->setObjectName(QStringLiteral("pestanaPlanos"));
+  PonFondoPanel(pagina);
+
+  splitNavegar = new QSplitter(Qt::Horizontal, pagina);
+  splitNavegar->setObjectName(QStringLiteral("splitNavegar"));
+  splitNavegar->setHandleWidth(kAnchoBotonPliegue);
+  splitNavegar->setChildrenCollapsible(false);
+
+  pnlBusqueda = new QWidget(splitNavegar);
+  pnlBusqueda->setObjectName(QStringLiteral("pnlBusqueda"));
+  pnlBusqueda->setMinimumWidth(kAnchoMinimoBusqueda);
+  pnlBusqueda->setMaximumWidth(kAnchoMaximoBusqueda);
+  pnlTitpnlBusqueda = CreaBandaTitulo(pnlBusqueda);
+  pnlTitpnlBusqueda->setObjectName(QStringLiteral("pnlTitpnlBusqueda"));
+  pnlTitpnlBusqueda->setMinimumWidth(0);
+  // The panel may shrink to 2 pixels: its contents must not hold it open.
+  pnlTitpnlBusqueda->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  frameLstPlanos2 = new QWidget(pnlBusqueda);
+  frameLstPlanos2->setObjectName(QStringLiteral("frameLstPlanos2"));
+  frameLstPlanos2->setFocusPolicy(Qt::StrongFocus);
+  frameLstPlanos2->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
+  PonFondoPanel(frameLstPlanos2, Qt::white);
+  auto *busqueda = new QVBoxLayout(pnlBusqueda);
+  busqueda->setContentsMargins(0, 0, 0, 0);
+  busqueda->setSpacing(2);
+  busqueda->addWidget(pnlTitpnlBusqueda);
+  busqueda->addWidget(frameLstPlanos2, 1);
+
+  pnlTrabajo = new QWidget(splitNavegar);
+  pnlTrabajo->setObjectName(QStringLiteral("pnlTrabajo"));
+  pnlTrabajo->setMinimumWidth(200);
+  splitNavegar->addWidget(pnlBusqueda);
+  splitNavegar->addWidget(pnlTrabajo);
+  splitNavegar->setStretchFactor(0, 0);
+  splitNavegar->setStretchFactor(1, 1);
+  splitNavegar->setSizes({kAnchoMaximoBusqueda, 1000});
+
+  pnlBusquedabitbtDesplegar = new BotonImagen(pagina);
+  pnlBusquedabitbtDesplegar->setObjectName(QStringLiteral("pnlBusquedabitbtDesplegar"));
+  pnlBusquedabitbtDesplegar->setFixedSize(kAnchoBotonPliegue, kAltoBotonPliegue);
+  pnlBusquedabitbtDesplegar->setIconSize(QSize(kAnchoBotonPliegue, kAltoBotonPliegue));
+  pnlBusquedabitbtDesplegar->setCursor(Qt::PointingHandCursor);
+  PonGlifoPliegue("HIRUKIEZKER");
+  connect(pnlBusquedabitbtDesplegar, &QAbstractButton::clicked, this, [this] { pnlBusquedabitbtDesplegarClick(); });
+  connect(splitNavegar, &QSplitter::splitterMoved, this, [this] {
+    // Dragged by hand: the glyph follows the width reached.
+    anchoBusqueda_ = splitNavegar->sizes().value(0, anchoBusqueda_);
+    PonGlifoPliegue(PanelBusquedaAbierto() ? "HIRUKIEZKER" : "HIRUKIESKUBI");
+    TraducePestanaPlanos();
+    ColocaBotonPliegue();
+  });
+  pagina->installEventFilter(this);
+  pnlTrabajo->installEventFilter(this);
+
+  auto *l = new QVBoxLayout(pagina);
+  l->setContentsMargins(4, 4, 4, 4);
+  l->addWidget(splitNavegar);
+  return pagina;
+}
+
+void TFormPrincipal::CreaAcciones() {
+  ActSalir = CreaAccion(this, "ActSalir");
+  ActImprProy = CreaAccion(this, "ActImprProy");
+  ActImprPlano = CreaAccion(this, "ActImprPlano");
+  ActExportPresuProy = CreaAccion(this, "ActExportPresuProy");
+  ActExportInformeProyRTF = CreaAccion(this, "ActExportInformeProyRTF");
+  ActExportInformePlanoRTF = CreaAccion(this, "ActExportInformePlanoRTF");
+  ActExportPresuProyFIEBDC = CreaAccion(this, "ActExportPresuProyFIEBDC");
+  ActExportPresuProyTEXTO = CreaAccion(this, "ActExportPresuProyTEXTO");
+  ActExportPresuProyRTF = CreaAccion(this, "ActExportPresuProyRTF");
+  connect(ActSalir, &QAction::triggered, this, [this] { ActSalirExecute(); });
+  connect(ActImprProy, &QAction::triggered, this, [this] { ActImprProyExecute(); });
+  connect(ActImprPlano, &QAction::triggered, this, [this] { ActImprPlanoExecute(); });
+  connect(ActExportPresuProy, &QAction::triggered, this, [this] { ActExportPresuProyExecute(); });
+  connect(ActExportInformeProyRTF, &QAction::triggered, this, [this] { ActExportInformeProyRTFExecute(); });
+  connect(ActExportInformePlanoRTF, &QAction::triggered, this, [this] { ActExportInformePlanoRTFExecute(); });
+  connect(ActExportPresuProyFIEBDC, &QAction::triggered, this, [this] { ActExportPresuProyFIEBDCExecute(); });
+  connect(ActExportPresuProyTEXTO, &QAction::triggered, this, [this] { ActExportPresuProyTEXTOExecute(); });
+  connect(ActExportPresuProyRTF, &QAction::triggered, this, [this] { ActExportPresuProyRTFExecute(); });
+}
+
+void TFormPrincipal::CreaMenus() {
+  QMenuBar *barra = menuBar();
+  barra->setObjectName(QStringLiteral("MenuOrbel"));
+
+  menuArchivo = barra->addMenu(QString());
+  menuArchivo->setObjectName(QStringLiteral("menuArchivo"));
+  NuevoPro = CreaAccion(menuArchivo, "NuevoPro");
+  AbrirPro = CreaAccion(menuArchivo, "AbrirPro");
+  GuardarPro = CreaAccion(menuArchivo, "GuardarPro");
+  GuardarcomoPro = CreaAccion(menuArchivo, "GuardarcomoPro");
+  BorrarPro = CreaAccion(menuArchivo, "BorrarPro");
+  // The project commands come with the project life cycle; the items keep their place.
+  menuArchivo->addActions({NuevoPro, AbrirPro, GuardarPro, GuardarcomoPro, BorrarPro});
+  menuArchivo->addSeparator();
+  ImprInforme = CreaAccion(menuArchivo, "ImprInforme");
+  ExportInformeRTF = CreaAccion(menuArchivo, "ExportInformeRTF");
+  menuArchivo->addActions({ImprInforme, ExportInformeRTF});
+  ExportPresu = menuArchivo->addMenu(QString());
+  ExportPresu->setObjectName(QStringLiteral("ExportPresu"));
+  ExportPresuFIEBDC = CreaAccion(ExportPresu, "ExportPresuFIEBDC");
+  ExportPresuTEXTO = CreaAccion(ExportPresu, "ExportPresuTEXTO");
+  ExportPresuRTF = CreaAccion(ExportPresu, "ExportPresuRTF");
+  ExportPresu->addActions({ExportPresuFIEBDC, ExportPresuTEXTO, ExportPresuRTF});
+  menuArchivo->addSeparator();
+  menuSalir = CreaAccion(menuArchivo, "menuSalir");
+  menuArchivo->addAction(menuSalir);
+  // Menu items with an action run the action's handler.
+  connect(ImprInforme, &QAction::triggered, ActImprProy, &QAction::trigger);
+  connect(ExportInformeRTF, &QAction::triggered, ActExportInformeProyRTF, &QAction::trigger);
+  connect(ExportPresuFIEBDC, &QAction::triggered, ActExportPresuProyFIEBDC, &QAction::trigger);
+  connect(ExportPresuTEXTO, &QAction::triggered, ActExportPresuProyTEXTO, &QAction::trigger);
+  connect(ExportPresuRTF, &QAction::triggered, ActExportPresuProyRTF, &QAction::trigger);
+  connect(menuSalir, &QAction::triggered, ActSalir, &QAction::trigger);
+
+  menuPersonalizar = barra->addMenu(QString());
+  menuPersonalizar->setObjectName(QStringLiteral("menuPersonalizar"));
+  mnuIdiomas = menuPersonalizar->addMenu(QString());
+  mnuIdiomas->setObjectName(QStringLiteral("mnuIdiomas"));
+  ValorDefecto = CreaAccion(menuPersonalizar, "ValorDefecto");
+  menuPersonalizar->addAction(ValorDefecto);
+  connect(ValorDefecto, &QAction::triggered, this, [this] { ValorDefectoClick(); });
+
+  menuAyuda = barra->addMenu(QString());
+  menuAyuda->setObjectName(QStringLiteral("menuAyuda"));
+  mnuOrbel = CreaAccion(menuAyuda, "mnuOrbel");
+  mnuOrbel->setVisible(false);
+  mnuVersion = CreaAccion(menuAyuda, "mnuVersion");
+  mnuTutorial = CreaAccion(menuAyuda, "mnuTutorial");
+  mnuTravenio = CreaAccion(menuAyuda, "mnuTravenio");
+  menuAyuda->addActions({mnuOrbel, mnuVersion, mnuTutorial, mnuTravenio});
+  connect(mnuVersion, &QAction::triggered, this, [this] { mnuVersionClick(); });
+  connect(mnuTutorial, &QAction::triggered, this, [this] { mnuTutorialClick(); });
+  connect(mnuTravenio, &QAction::triggered, this, [this] { mnuTravenioClick(); });
+}
+
+void TFormPrincipal::AplicaMarca() {
+  const bool kemro = EsConfiguracionKemro();
+  imgLogoKemro->setVisible(kemro);
+  imgLogoTipo->setVisible(!kemro);
+  mnuVersion->setVisible(!kemro);
+  mnuTravenio->setVisible(!kemro);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Texts
+
+void TFormPrincipal::TraduceTextos() {
+  setWindowTitle(QString::fromStdString(TituloVentanaPrincipal()));
+  TraduceMenus();
+  TraducePestanaProyecto();
+  TraducePestanaPlanos();
+}
+
+void TFormPrincipal::TraduceMenus() {
+  menuArchivo->setTitle(Texto(887));
+  NuevoPro->setText(Texto(890));
+  AbrirPro->setText(Texto(891));
+  GuardarPro->setText(Texto(892));
+  GuardarcomoPro->setText(Texto(893));
+  BorrarPro->setText(Texto(894));
+  ImprInforme->setText(Texto(895));
+  ExportInformeRTF->setText(Texto(896));
+  ExportPresu->setTitle(Texto(897));
+  ExportPresuFIEBDC->setText(Texto(898));
+  ExportPresuTEXTO->setText(Texto(899));
+  ExportPresuRTF->setText(Texto(900));
+  menuSalir->setText(Texto(901));
+  menuPersonalizar->setTitle(Texto(888));
+  mnuIdiomas->setTitle(Texto(902));
+  ValorDefecto->setText(Texto(903));
+  menuAyuda->setTitle(Texto(889));
+  mnuOrbel->setText(Texto(904));
+  mnuVersion->setText(Texto(905));
+  mnuTutorial->setText(Texto(1187));
+  mnuTravenio->setText(Texto(906));
+}
+
+void TFormPrincipal::TraducePestanaProyecto() {
+  pestanas->setTabText(kPestanaProyecto, Texto(907));
+  lbTitIdentif->setText(Texto(908));
+  pnlIdentifProylbNombre->setText(Texto(909));
+  pnlIdentifProyDescripcion->setText(Texto(910));
+  pnlIdentifProylbDirectorio->setText(Texto(911));
+  lbTitProyPor->setText(Texto(912));
+  lbTitPlanos->setText(Texto(913));
+  lbTitProd->setText(Texto(914));
+  lbTitObj->setText(Texto(1670));
+  InicializaDatosPanelIdentifProy(); // the folder's hint is a text of the table too
+  TraduceAcciones();
+  TraduceBarraHerramientas();
+}
+
+void TFormPrincipal::TraduceAcciones() {
+  struct Textos {
+    QAction *accion;
+    int texto, pista;
+  };
+  for (const Textos &t : {Textos{ActSalir, 864, 0}, Textos{ActImprProy, 866, 867}, Textos{ActImprPlano, 868, 869},
+                          Textos{ActExportPresuProy, 870, 871}, Textos{ActExportInformeProyRTF, 872, 873},
+                          Textos{ActExportInformePlanoRTF, 874, 875}, Textos{ActExportPresuProyFIEBDC, 878, 879},
+                          Textos{ActExportPresuProyTEXTO, 880, 881}, Textos{ActExportPresuProyRTF, 882, 883}}) {
+    t.accion->setText(Texto(t.texto));
+    t.accion->setToolTip(t.pista ? Texto(t.pista) : QString());
+  }
+}
+
+void TFormPrincipal::TraduceBarraHerramientas() {
+  bitbtNuevoPro->setToolTip(Texto(1165));
+  bitbtAbrirPro->setToolTip(Texto(1166));
+  bitbtGuardarPro->setToolTip(Texto(1167));
+  bitbtImprimirPro->setToolTip(Texto(1168));
+  bitbtExportarProRTF->setToolTip(Texto(1169));
+  bitbtExportPresu->setToolTip(Texto(1170));
+}
+
+void TFormPrincipal::TraducePestanaPlanos() {
+  pestanas->setTabText(kPestanaPlanos, Texto(917));
+  pnlTitpnlBusqueda->setText(Texto(886));
+  pnlBusquedabitbtDesplegar->setToolTip(Texto(PanelBusquedaAbierto() ? 885 : 884));
+  if (trabajo_) trabajo_->TraduceTextos();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Language submenu
+
+void TFormPrincipal::CreaMenuIdiomas() {
+  auto *menu = qobject_cast<QMenu *>(findChild<QObject *>(QStringLiteral("mnuIdiomas")));
+  if (!menu) {
+    MuestraCajaMensaje(this, "Error: The component is not a menuitem.", "", MB_OK);
+    return;
+  }
+  // Items are released later: this runs from the click of one of them.
+  for (QAction *viejo : menu->actions()) {
+    menu->removeAction(viejo);
+    viejo->deleteLater();
+  }
+  for (const ElementoMenuIdioma &e : ElementosMenuIdiomas(ObtenTablaIdiomas(), ObtenIndiceIdioma())) {
+    auto *item = new QAction(QString::fromStdString(e.texto), menu);
+    item->setObjectName(QString::fromStdString(e.nombre));
+    item->setCheckable(true);
+    item->setChecked(e.marcado);
+    item->setEnabled(e.disponible);
+    item->setVisible(e.disponible);
+    connect(item, &QAction::triggered, this, [this, item] { accionEligeIdiomaExecute(item); });
+    menu->addAction(item);
+  }
+}
+
+void TFormPrincipal::MarcaMenuIdiomas(int filaAnterior, int filaNueva) {
+  for (QAction *item : mnuIdiomas->actions()) {
+    const std::optional<int> fila = LeeFilaMenuIdioma(item->objectName().toStdString());
+    if (!fila) continue;
+    if (*fila == filaAnterior) item->setChecked(false);
+    if (*fila == filaNueva) item->setChecked(true);
+  }
+}
+
+void TFormPrincipal::accionEligeIdiomaExecute(QAction *elemento) {
+  if (!elemento) return;
+  const std::optional<int> fila = LeeFilaMenuIdioma(elemento->objectName().toStdString());
+  if (!fila) return;
+  CambiaIdioma(*fila);
+  CreaMenuIdiomas();
+  TraduceTextos();
+}
+
+void PonTiempoPistas(int milisegundos) { g_tiempoPistas = milisegundos > 0 ? milisegundos : 5000; }
+int ObtenTiempoPistas() { return g_tiempoPistas; }
+
+void TraduceVentanasAbiertas() {
+  if (!qobject_cast<QApplication *>(QCoreApplication::instance())) return;
+  for (QWidget *ventana : QApplication::topLevelWidgets()) {
+    if (ventana->metaObject()->indexOfMethod("TraduceTextos()") >= 0)
+      QMetaObject::invokeMethod(ventana, "TraduceTextos", Qt::DirectConnection);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tabs
+
+int TFormPrincipal::ObtenPestanaActiva() const { return pestanas->currentIndex(); }
+
+bool TFormPrincipal::CambiaPestana(int indice) { return pestanas->CambiaPestana(indice); }
+
+int32_t TFormPrincipal::NumPlanosProyecto() const {
+  const Proyecto *proyecto = ObtenProyecto();
+  const int32_t n = proyecto ? ListaObtenNumElementos(proyecto->planos) : -1;
+  return n < 0 ? 0 : n;
+}
+
+bool TFormPrincipal::pestanasChanging(int actual, int nueva) {
+  if (actual != kPestanaProyecto || nueva == kPestanaProyecto) return true;
+  if (EditandoZonaEnPestanaProyecto() && GuardaCancelaZonaEnEdicionEnPestanaProyecto() == 2) return false;
+  if (NumPlanosProyecto() == 0) {
+    // Yes runs the plan list's new-plan command, which comes with the plan record dialog; until
+    // then the list stays empty and the change is refused as for No.
+    MuestraCajaMensaje(this, TextoCadena(1184), TextoCadena(8), MB_YESNO | MB_ICONQUESTION);
+    if (NumPlanosProyecto() == 0) return false;
+  }
+  return true;
+}
+
+void TFormPrincipal::pestanasChange() {
+  if (ObtenPestanaActiva() == kPestanaPlanos) {
+    // Opening the selected plan of the plan list comes with the plan list frame.
+    if (trabajo_) {
+      if (TFormPaletaControl *paleta = trabajo_->ObtenPaletaActiva()) paleta->Actualiza();
+    }
+    if (TFormVenEdicion *plano = VentanaPlanoActual()) plano->ActualizaVista();
+    if (trabajo_) trabajo_->show();
+    if (TFormVenEdicion *plano = VentanaPlanoActual()) plano->setFocus();
+    ColocaBotonPliegue();
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Plan search panel
+
+int TFormPrincipal::AnchoPanelBusqueda() const {
+  // A splitter that has not been laid out (its tab never shown) has no sizes of its own yet.
+  const QList<int> anchos = splitNavegar->sizes();
+  if (!splitNavegar->isVisible() || anchos.isEmpty()) return anchoBusqueda_;
+  return anchos.front();
+}
+
+bool TFormPrincipal::PanelBusquedaAbierto() const { return EsPanelBusquedaAbierto(AnchoPanelBusqueda()); }
+
+void TFormPrincipal::PonAnchoPanelBusqueda(int ancho) {
+  QList<int> anchos = splitNavegar->sizes();
+  int total = 0;
+  for (int a : anchos) total += a;
+  if (total <= ancho) total = ancho + std::max(1, pnlTrabajo->width());
+  splitNavegar->setSizes({ancho, total - ancho});
+  anchoBusqueda_ = ancho;
+}
+
+void TFormPrincipal::PonGlifoPliegue(const char *nombre) {
+  glifoPliegue_ = nombre;
+  pnlBusquedabitbtDesplegar->setIcon(QIcon(ImagenBotonPliegue(nombre, QSize(kAnchoBotonPliegue, kAltoBotonPliegue))));
+}
+
+void TFormPrincipal::pnlBusquedabitbtDesplegarClick() {
+  if (PanelBusquedaAbierto()) {
+    PonAnchoPanelBusqueda(kAnchoMinimoBusqueda);
+    PonGlifoPliegue("HIRUKIESKUBI");
+    pnlBusquedabitbtDesplegar->setToolTip(Texto(884));
+  } else {
+    PonAnchoPanelBusqueda(kAnchoMaximoBusqueda);
+    PonGlifoPliegue("HIRUKIEZKER");
+    pnlBusquedabitbtDesplegar->setToolTip(Texto(885));
+  }
+  ColocaBotonPliegue();
+  AjustaVentanaPlanoActual();
+}
+
+void TFormPrincipal::PliegaPanelBusqueda() {
+  if (AnchoPanelBusqueda() == kAnchoMinimoBusqueda) return;
+  PonAnchoPanelBusqueda(kAnchoMaximoBusqueda);
+  pnlBusquedabitbtDesplegarClick();
+}
+
+void TFormPrincipal::ColocaBotonPliegue() {
+  if (!pnlBusquedabitbtDesplegar || splitNavegar->count() < 2) return;
+  const QWidget *asa = splitNavegar->handle(1);
+  const int x = asa->mapTo(pestanaPlanos, QPoint(0, 0)).x();
+  const int arriba = pnlTrabajo->mapTo(pestanaPlanos, QPoint(0, 0)).y();
+  const int y = arriba + (pnlTrabajo->height() - kAltoBotonPliegue) / 2;
+  pnlBusquedabitbtDesplegar->move(x, std::max(arriba, y));
+  pnlBusquedabitbtDesplegar->raise();
+}
+
+TFormVenEdicion *TFormPrincipal::VentanaPlanoActual() const {
+  return trabajo_ ? trabajo_->ObtenVentanaActiva() : nullptr;
+}
+
+void TFormPrincipal::AjustaVentanaPlanoActual() {
+  TFormVenEdicion *plano = VentanaPlanoActual();
+  if (!plano) return;
+  double ventana[4];
+  plano->ObtenVentanaConMargen(ventana);
+  Plano *actual = ObtenPlanoActual();
+  actual->vistaIzquierda = ventana[0];
+  actual->vistaArriba = ventana[1];
+  actual->vistaDerecha = ventana[2];
+  actual->vistaAbajo = ventana[3];
+  plano->ActualizaVista();
+}
+
+bool TFormPrincipal::eventFilter(QObject *objeto, QEvent *evento) {
+  if ((objeto == pestanaPlanos || objeto == pnlTrabajo) &&
+      (evento->type() == QEvent::Resize || evento->type() == QEvent::Show || evento->type() == QEvent::LayoutRequest))
+    ColocaBotonPliegue();
+  return QMainWindow::eventFilter(objeto, evento);
+}
+
+// ---------------------------------------------------------------------------------------------
+// PROYECTO tab
+
+bool TFormPrincipal::EditandoZonaEnPestanaProyecto() const {
+  // The zones' edit modes come with the project tab's edit zones; until then none is ever in edit.
+  return false;
+}
+
+int TFormPrincipal::GuardaCancelaZonaEnEdicionEnPestanaProyecto() {
+  // No zone can be in edit yet (see EditandoZonaEnPestanaProyecto): nothing to keep or drop.
+  return 1;
+}
+
+void TFormPrincipal::InicializaPestanaProyecto() { InicializaDatosPanelIdentifProy(); }
+
+void TFormPrincipal::InicializaDatosPanelIdentifProy() {
+  const Proyecto *proyecto = ObtenProyecto();
+  pnlIdentifProyedNombre->setText(QString::fromStdString(proyecto->nombre));
+  pnlIdentifProymemoDescripcion->setPlainText(QString::fromStdString(proyecto->descripcion));
+  if (proyecto->carpeta.empty()) {
+    pnlIdentifProyedNombreDir->setText(QStringLiteral("----------"));
+    pnlIdentifProyedNombreDir->setToolTip(Texto(861));
+  } else {
+    const char *ultimo = ObtenDirUltimoProyecto();
+    const QString carpeta = QString::fromStdString(std::string(ultimo ? ultimo : "") + "/" + proyecto->carpeta);
+    pnlIdentifProyedNombreDir->setText(carpeta);
+    pnlIdentifProyedNombreDir->setToolTip(carpeta);
+  }
+}
+
+void TFormPrincipal::ActualizaGrids() {
+  // The products grid, the plan lists and the stair editor register here when they exist; the
+  // main window hosts none of them yet, so there is nothing to refresh.
+}
+
+// ---------------------------------------------------------------------------------------------
+// Document and help commands
+
+void TFormPrincipal::EjecutaAccionDocumento(const AccionDocumento &accion) {
+  if (accion.preguntaZona && EditandoZonaEnPestanaProyecto() && GuardaCancelaZonaEnEdicionEnPestanaProyecto() == 2)
+    return;
+  if (accion.operacion) accion.operacion(*this);
+  if (accion.actualizaGrids) ActualizaGrids();
+}
+
+void TFormPrincipal::ActImprProyExecute() { EjecutaAccionDocumento(AccionDocumentoDe("ActImprProy")); }
+void TFormPrincipal::ActExportInformeProyRTFExecute() {
+  EjecutaAccionDocumento(AccionDocumentoDe("ActExportInformeProyRTF"));
+}
+void TFormPrincipal::ActImprPlanoExecute() { EjecutaAccionDocumento(AccionDocumentoDe("ActImprPlano")); }
+void TFormPrincipal::ActExportInformePlanoRTFExecute() {
+  EjecutaAccionDocumento(AccionDocumentoDe("ActExportInformePlanoRTF"));
+}
+void TFormPrincipal::ActExportPresuProyExecute() { EjecutaAccionDocumento(AccionDocumentoDe("ActExportPresuProy")); }
+void TFormPrincipal::ActExportPresuProyFIEBDCExecute() {
+  EjecutaAccionDocumento(AccionDocumentoDe("ActExportPresuProyFIEBDC"));
+}
+void TFormPrincipal::ActExportPresuProyTEXTOExecute() {
+  EjecutaAccionDocumento(AccionDocumentoDe("ActExportPresuProyTEXTO"));
+}
+void TFormPrincipal::ActExportPresuProyRTFExecute() {
+  EjecutaAccionDocumento(AccionDocumentoDe("ActExportPresuProyRTF"));
+}
+void TFormPrincipal::ValorDefectoClick() { EjecutaAccionDocumento(AccionDocumentoDe("ValorDefecto")); }
+void TFormPrincipal::mnuVersionClick() { EjecutaAccionDocumento(AccionDocumentoDe("mnuVersion")); }
+void TFormPrincipal::mnuTravenioClick() { EjecutaAccionDocumento(AccionDocumentoDe("mnuTravenio")); }
+void TFormPrincipal::mnuTutorialClick() { EjecutaAccionDocumento(AccionDocumentoDe("mnuTutorial")); }
+
+// ---------------------------------------------------------------------------------------------
+// Showing and closing
+
+void TFormPrincipal::ActSalirExecute() { close(); }
+
+void TFormPrincipal::showEvent(QShowEvent *evento) {
+  QMainWindow::showEvent(evento);
+  TraduceTextos();
+  ColocaBotonPliegue();
+}
+
+void TFormPrincipal::closeEvent(QCloseEvent *evento) {
+  // A zone left in edit is not asked about: only the save question runs.
+  if (PreguntaGuardarProyecto() == 1) {
+    evento->ignore();
+    return;
+  }
+  evento->accept();
+  // The event loop ends with the window, and the window's creator frees it afterwards. Without a
+  // loop running there is nothing to end: asking anyway would make the next loop started (a
+  // modal dialog's) return at once.
+  if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Upward calls
+
+void TFormPrincipal::ConectaVentanaPrincipal() {
+  AccionesCambioIdioma idioma = ObtenAccionesCambioIdioma();
+  idioma.marcaMenuIdiomas = [](int anterior, int nueva) {
+    if (FormPrincipal) FormPrincipal->MarcaMenuIdiomas(anterior, nueva);
+  };
+  idioma.traduceTextos = [] { TraduceVentanasAbiertas(); };
+  idioma.repintaAreaTrabajo = [] {
+    if (!FormPrincipal) return;
+    FormPrincipal->update();
+    if (TFormTrabajo *trabajo = FormPrincipal->ObtenAreaTrabajo()) trabajo->update();
+  };
+  PonAccionesCambioIdioma(idioma);
+
+  // The work area's own entries (status bar, display flags, plan name...).
+  ConectaAreaTrabajo();
+
+  ServiciosEditorPlano editor = ObtenServiciosEditorPlano();
+  editor.estaPanelBusquedaAbierto = [] { return FormPrincipal && FormPrincipal->PanelBusquedaAbierto(); };
+  editor.enfocaListaPlanos = [] {
+    if (FormPrincipal) FormPrincipal->frameLstPlanos2->setFocus();
+  };
+  editor.pliegaPanelBusqueda = [] {
+    if (FormPrincipal) FormPrincipal->PliegaPanelBusqueda();
+  };
+  PonServiciosEditorPlano(editor);
+}
+
+void TFormPrincipal::DesconectaVentanaPrincipal() {
+  AccionesCambioIdioma idioma = ObtenAccionesCambioIdioma();
+  idioma.marcaMenuIdiomas = nullptr;
+  idioma.traduceTextos = nullptr;
+  idioma.repintaAreaTrabajo = nullptr;
+  PonAccionesCambioIdioma(idioma);
+  ServiciosEditorPlano editor = ObtenServiciosEditorPlano();
+  editor.estaPanelBusquedaAbierto = nullptr;
+  editor.enfocaListaPlanos = nullptr;
+  editor.pliegaPanelBusqueda = nullptr;
+  PonServiciosEditorPlano(editor);
+}

@@ -1,0 +1,180 @@
+// TFormPrincipal: the program's main window (one instance, in the global FormPrincipal). Two tabs
+// on an owner-drawn tab strip with a veto: PROYECTO, with the tool bar and the zones of the
+// project (identification, designer, plans, products, objectives), and PLANOS, which hosts the
+// work area beside the foldable plan search panel. It owns the main menu and its actions, the
+// language submenu (built from the installed languages), the application-wide event filter
+// (hints shown for the program's hint time, arrow keys kept from the plan windows, the plan
+// window's hint hidden when the pointer leaves it) and the close action: the project manager's
+// save question, then the window closes and the event loop ends; Cancel keeps it open.
+//
+// The document and help commands (print, RTF report, budget in three formats, settings, the two
+// about boxes, the web tutorial) are one table of handlers: each says whether it first resolves a
+// zone of the PROYECTO tab left in edit, which operation it runs and whether the lists are
+// refreshed afterwards.
+#pragma once
+
+#include <QMainWindow>
+
+#include <cstdint>
+#include <string>
+
+class QAbstractButton;
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QSplitter;
+class QStackedWidget;
+class QToolButton;
+class TBarraPestanas;
+class TFormTrabajo;
+class TFormVenEdicion;
+
+class TFormPrincipal : public QMainWindow {
+  Q_OBJECT
+
+public:
+  explicit TFormPrincipal(QWidget *parent = nullptr);
+  ~TFormPrincipal() override;
+
+  // ---- Texts: caption, menus, actions, tool bar, both tabs and the work area.
+  Q_INVOKABLE void TraduceTextos();
+  void TraduceMenus();
+  void TraducePestanaProyecto();
+  void TraduceAcciones();
+  void TraduceBarraHerramientas();
+  void TraducePestanaPlanos();
+
+  // ---- Language submenu
+  void CreaMenuIdiomas();
+  // The check mark moves from one row to the other (the language switch's first step).
+  void MarcaMenuIdiomas(int filaAnterior, int filaNueva);
+  void accionEligeIdiomaExecute(QAction *elemento);
+
+  // ---- Tabs
+  // The veto before a change of tab: false keeps the current tab.
+  bool pestanasChanging(int actual, int nueva);
+  void pestanasChange();
+  // 0 PROYECTO, 1 PLANOS.
+  int ObtenPestanaActiva() const;
+  // Changes the tab as a click would (through the veto); true when it changed.
+  bool CambiaPestana(int indice);
+
+  // ---- Plan search panel of the PLANOS tab
+  void pnlBusquedabitbtDesplegarClick();
+  void PliegaPanelBusqueda();
+  bool PanelBusquedaAbierto() const;
+  int AnchoPanelBusqueda() const;
+  // The name of the fold button's current glyph ("HIRUKIEZKER" or "HIRUKIESKUBI").
+  const char *GlifoBotonPliegue() const { return glifoPliegue_; }
+
+  // ---- The PROYECTO tab's zones and lists
+  bool EditandoZonaEnPestanaProyecto() const;
+  // The question about the zone in edit: 0 kept, 1 dropped, 2 cancel.
+  int GuardaCancelaZonaEnEdicionEnPestanaProyecto();
+  void InicializaPestanaProyecto();
+  void InicializaDatosPanelIdentifProy();
+  void ActualizaGrids();
+  // Plans of the open project's plan list.
+  int32_t NumPlanosProyecto() const;
+
+  // ---- Document and help commands
+  void ActImprProyExecute();
+  void ActExportInformeProyRTFExecute();
+  void ActImprPlanoExecute();
+  void ActExportInformePlanoRTFExecute();
+  void ActExportPresuProyExecute();
+  void ActExportPresuProyFIEBDCExecute();
+  void ActExportPresuProyTEXTOExecute();
+  void ActExportPresuProyRTFExecute();
+  void ValorDefectoClick();
+  void mnuVersionClick();
+  void mnuTravenioClick();
+  void mnuTutorialClick();
+  // Closes the main window (the close question decides).
+  void ActSalirExecute();
+
+  // The work area hosted in the PLANOS tab (null until it exists).
+  TFormTrabajo *ObtenAreaTrabajo() const { return trabajo_; }
+
+  // ---- Components (names as in the form's design)
+  TBarraPestanas *pestanas = nullptr;
+  QStackedWidget *paginas = nullptr;
+  QWidget *pestanaProyecto = nullptr, *pestanaPlanos = nullptr;
+  // PROYECTO
+  QWidget *pnlToolBar = nullptr;
+  QToolButton *bitbtNuevoPro = nullptr, *bitbtAbrirPro = nullptr, *bitbtGuardarPro = nullptr,
+              *bitbtImprimirPro = nullptr, *bitbtExportarProRTF = nullptr, *bitbtExportPresu = nullptr;
+  QSplitter *sp_Vertical = nullptr, *spHorizontal = nullptr;
+  QWidget *pnlSplitHorizontal = nullptr, *pnlObj = nullptr, *pnlObjDatos = nullptr, *pnlZonaPlanos = nullptr,
+          *pnlLstPlanos = nullptr, *pnlZonaProductos = nullptr, *pnlProdPresel = nullptr,
+          *pnlIdentifProyDatos = nullptr, *pnlProyectistaDatos = nullptr;
+  QLabel *lbTitObj = nullptr, *lbTitPlanos = nullptr, *lbTitProd = nullptr, *lbTitIdentif = nullptr,
+         *lbTitProyPor = nullptr;
+  QLabel *pnlIdentifProylbNombre = nullptr, *pnlIdentifProyDescripcion = nullptr, *pnlIdentifProylbDirectorio = nullptr;
+  QLineEdit *pnlIdentifProyedNombre = nullptr, *pnlIdentifProyedNombreDir = nullptr;
+  QPlainTextEdit *pnlIdentifProymemoDescripcion = nullptr;
+  // PLANOS
+  QWidget *pnlBusqueda = nullptr, *pnlTrabajo = nullptr, *frameLstPlanos2 = nullptr;
+  QLabel *pnlTitpnlBusqueda = nullptr;
+  QSplitter *splitNavegar = nullptr;
+  QAbstractButton *pnlBusquedabitbtDesplegar = nullptr;
+  // Logos
+  QWidget *pnlLogotipo = nullptr;
+  QLabel *imgLogoTipo = nullptr, *imgLogoKemro = nullptr;
+  // Menu
+  QMenu *menuArchivo = nullptr, *ExportPresu = nullptr, *menuPersonalizar = nullptr, *mnuIdiomas = nullptr,
+        *menuAyuda = nullptr;
+  QAction *NuevoPro = nullptr, *AbrirPro = nullptr, *GuardarPro = nullptr, *GuardarcomoPro = nullptr,
+          *BorrarPro = nullptr, *ImprInforme = nullptr, *ExportInformeRTF = nullptr, *ExportPresuFIEBDC = nullptr,
+          *ExportPresuTEXTO = nullptr, *ExportPresuRTF = nullptr, *menuSalir = nullptr, *ValorDefecto = nullptr,
+          *mnuOrbel = nullptr, *mnuVersion = nullptr, *mnuTutorial = nullptr, *mnuTravenio = nullptr;
+  // Actions of the action list
+  QAction *ActSalir = nullptr, *ActImprProy = nullptr, *ActImprPlano = nullptr, *ActExportPresuProy = nullptr,
+          *ActExportInformeProyRTF = nullptr, *ActExportInformePlanoRTF = nullptr,
+          *ActExportPresuProyFIEBDC = nullptr, *ActExportPresuProyTEXTO = nullptr, *ActExportPresuProyRTF = nullptr;
+
+protected:
+  void closeEvent(QCloseEvent *evento) override;
+  void showEvent(QShowEvent *evento) override;
+  bool eventFilter(QObject *objeto, QEvent *evento) override;
+
+public:
+  // One entry of the table of document and help commands (defined with the table).
+  struct AccionDocumento;
+
+private:
+  void CreaComponentes();
+  QWidget *CreaPestanaProyecto();
+  QWidget *CreaPestanaPlanos();
+  void CreaMenus();
+  void CreaAcciones();
+  void AplicaMarca();
+  void EjecutaAccionDocumento(const AccionDocumento &accion);
+  // The fold button stands on the splitter, vertically centred on the work area.
+  void ColocaBotonPliegue();
+  void PonGlifoPliegue(const char *nombre);
+  void PonAnchoPanelBusqueda(int ancho);
+  // The work area's current plan window refits the whole plan with its margin.
+  void AjustaVentanaPlanoActual();
+  TFormVenEdicion *VentanaPlanoActual() const;
+  // The main window's entries in the tables of calls up into the user interface.
+  void ConectaVentanaPrincipal();
+  void DesconectaVentanaPrincipal();
+
+  TFormTrabajo *trabajo_ = nullptr;
+  const char *glifoPliegue_ = "HIRUKIEZKER";
+  int anchoBusqueda_ = 257; // the search panel's width, kept for the times it is not laid out
+};
+
+extern TFormPrincipal *FormPrincipal;
+
+// How long a hint stays shown (the application's hint hide pause): 5000 ms, raised to 10000 ms
+// by the report options dialog while it exists. A value not above 0 sets the 5000 ms again.
+void PonTiempoPistas(int milisegundos);
+int ObtenTiempoPistas();
+
+// Every open window takes its captions again from the string table: the main window (and through
+// it the work area), and every other top-level window that declares an invokable TraduceTextos.
+void TraduceVentanasAbiertas();

@@ -1,0 +1,233 @@
+#include "shell/imagenes_interfaz.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+
+#include <cstring>
+
+namespace {
+
+constexpr QColor kVerdeMarca(0, 140, 70);
+constexpr QColor kTinta(40, 48, 56);
+
+QPixmap Lienzo(QSize tam) {
+  QPixmap p(tam);
+  p.fill(Qt::transparent);
+  return p;
+}
+
+// A sheet of paper with a folded corner, in a box of side s.
+void Hoja(QPainter &g, double s) {
+  QPainterPath hoja;
+  hoja.moveTo(0.22 * s, 0.08 * s);
+  hoja.lineTo(0.62 * s, 0.08 * s);
+  hoja.lineTo(0.80 * s, 0.26 * s);
+  hoja.lineTo(0.80 * s, 0.92 * s);
+  hoja.lineTo(0.22 * s, 0.92 * s);
+  hoja.closeSubpath();
+  g.setBrush(Qt::white);
+  g.setPen(QPen(kTinta, s / 20));
+  g.drawPath(hoja);
+  g.drawLine(QPointF(0.62 * s, 0.08 * s), QPointF(0.62 * s, 0.26 * s));
+  g.drawLine(QPointF(0.62 * s, 0.26 * s), QPointF(0.80 * s, 0.26 * s));
+}
+
+void Rotulo(QPainter &g, double s, const QString &texto, QColor fondo) {
+  QRectF r(0.30 * s, 0.52 * s, 0.68 * s, 0.34 * s);
+  g.setPen(Qt::NoPen);
+  g.setBrush(fondo);
+  g.drawRoundedRect(r, s / 16, s / 16);
+  QFont f;
+  f.setPixelSize(std::max(5, static_cast<int>(0.24 * s)));
+  f.setBold(true);
+  g.setFont(f);
+  g.setPen(Qt::white);
+  g.drawText(r, Qt::AlignCenter, texto);
+}
+
+} // namespace
+
+QPixmap DibujaGlifoInterfaz(GlifoInterfaz glifo, int lado) {
+  QPixmap p = Lienzo(QSize(lado, lado));
+  QPainter g(&p);
+  g.setRenderHint(QPainter::Antialiasing);
+  const double s = lado;
+  switch (glifo) {
+  case GlifoInterfaz::NuevoProyecto:
+    Hoja(g, s);
+    g.setPen(QPen(kVerdeMarca, s / 9, Qt::SolidLine, Qt::RoundCap));
+    g.drawLine(QPointF(0.51 * s, 0.45 * s), QPointF(0.51 * s, 0.79 * s));
+    g.drawLine(QPointF(0.34 * s, 0.62 * s), QPointF(0.68 * s, 0.62 * s));
+    break;
+  case GlifoInterfaz::AbrirProyecto: {
+    g.setPen(QPen(kTinta, s / 20));
+    g.setBrush(QColor(236, 196, 92));
+    QPainterPath detras;
+    detras.moveTo(0.08 * s, 0.22 * s);
+    detras.lineTo(0.36 * s, 0.22 * s);
+    detras.lineTo(0.44 * s, 0.32 * s);
+    detras.lineTo(0.84 * s, 0.32 * s);
+    detras.lineTo(0.84 * s, 0.82 * s);
+    detras.lineTo(0.08 * s, 0.82 * s);
+    detras.closeSubpath();
+    g.drawPath(detras);
+    g.setBrush(QColor(250, 220, 120));
+    g.drawPolygon(QPolygonF({QPointF(0.08 * s, 0.82 * s), QPointF(0.22 * s, 0.46 * s), QPointF(0.96 * s, 0.46 * s),
+                             QPointF(0.84 * s, 0.82 * s)}));
+    break;
+  }
+  case GlifoInterfaz::GuardarProyecto:
+    g.setPen(QPen(kTinta, s / 20));
+    g.setBrush(QColor(60, 90, 150));
+    g.drawRoundedRect(QRectF(0.12 * s, 0.12 * s, 0.76 * s, 0.76 * s), s / 14, s / 14);
+    g.setBrush(Qt::white);
+    g.drawRect(QRectF(0.26 * s, 0.12 * s, 0.48 * s, 0.30 * s));
+    g.setBrush(QColor(200, 205, 215));
+    g.drawRect(QRectF(0.28 * s, 0.56 * s, 0.44 * s, 0.32 * s));
+    break;
+  case GlifoInterfaz::ImprimirInforme:
+    g.setPen(QPen(kTinta, s / 20));
+    g.setBrush(Qt::white);
+    g.drawRect(QRectF(0.26 * s, 0.08 * s, 0.48 * s, 0.34 * s));
+    g.setBrush(QColor(150, 155, 165));
+    g.drawRoundedRect(QRectF(0.08 * s, 0.36 * s, 0.84 * s, 0.36 * s), s / 14, s / 14);
+    g.setBrush(Qt::white);
+    g.drawRect(QRectF(0.26 * s, 0.60 * s, 0.48 * s, 0.32 * s));
+    g.setPen(QPen(kTinta, s / 28));
+    g.drawLine(QPointF(0.34 * s, 0.72 * s), QPointF(0.66 * s, 0.72 * s));
+    g.drawLine(QPointF(0.34 * s, 0.82 * s), QPointF(0.60 * s, 0.82 * s));
+    break;
+  case GlifoInterfaz::ExportarRTF:
+    Hoja(g, s);
+    Rotulo(g, s, QStringLiteral("RTF"), QColor(40, 90, 170));
+    break;
+  case GlifoInterfaz::ExportarPresupuesto:
+    Hoja(g, s);
+    g.setPen(QPen(kTinta, s / 24));
+    for (double y : {0.30, 0.40}) g.drawLine(QPointF(0.30 * s, y * s), QPointF(0.66 * s, y * s));
+    Rotulo(g, s, QStringLiteral("€"), kVerdeMarca);
+    break;
+  case GlifoInterfaz::Aceptar:
+    g.setPen(QPen(kVerdeMarca, s / 7, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    g.drawPolyline(QPolygonF({QPointF(0.18 * s, 0.52 * s), QPointF(0.42 * s, 0.76 * s), QPointF(0.84 * s, 0.24 * s)}));
+    break;
+  case GlifoInterfaz::Cancelar:
+    g.setPen(QPen(QColor(200, 40, 40), s / 7, Qt::SolidLine, Qt::RoundCap));
+    g.drawLine(QPointF(0.22 * s, 0.22 * s), QPointF(0.78 * s, 0.78 * s));
+    g.drawLine(QPointF(0.78 * s, 0.22 * s), QPointF(0.22 * s, 0.78 * s));
+    break;
+  }
+  return p;
+}
+
+QIcon IconoInterfaz(GlifoInterfaz glifo) {
+  const char *tema = nullptr;
+  switch (glifo) {
+  case GlifoInterfaz::NuevoProyecto: tema = "document-new"; break;
+  case GlifoInterfaz::AbrirProyecto: tema = "document-open"; break;
+  case GlifoInterfaz::GuardarProyecto: tema = "document-save"; break;
+  case GlifoInterfaz::ImprimirInforme: tema = "document-print"; break;
+  case GlifoInterfaz::ExportarRTF: tema = nullptr; break; // no generic icon says "RTF"
+  case GlifoInterfaz::ExportarPresupuesto: tema = nullptr; break;
+  case GlifoInterfaz::Aceptar: tema = "dialog-ok"; break;
+  case GlifoInterfaz::Cancelar: tema = "dialog-cancel"; break;
+  }
+  QIcon propio;
+  for (int lado : {16, 20, 24, 32, 48}) propio.addPixmap(DibujaGlifoInterfaz(glifo, lado));
+  return tema ? QIcon::fromTheme(QString::fromLatin1(tema), propio) : propio;
+}
+
+QPixmap ImagenBotonPliegue(const char *nombre, QSize tam) {
+  QPixmap p(tam);
+  p.fill(QColor(198, 198, 198));
+  QPainter g(&p);
+  g.setRenderHint(QPainter::Antialiasing);
+  const bool pliega = nombre && std::strcmp(nombre, "HIRUKIEZKER") == 0;
+  const double w = tam.width(), h = tam.height(), c = h / 2, a = std::max(3.0, w * 0.8);
+  g.setPen(Qt::NoPen);
+  g.setBrush(kTinta);
+  // Three small triangles along the button's middle, pointing where the panel goes.
+  for (double dy : {-a * 3, 0.0, a * 3}) {
+    const double y = c + dy;
+    if (pliega)
+      g.drawPolygon(QPolygonF({QPointF(w * 0.85, y - a), QPointF(w * 0.85, y + a), QPointF(w * 0.15, y)}));
+    else
+      g.drawPolygon(QPolygonF({QPointF(w * 0.15, y - a), QPointF(w * 0.15, y + a), QPointF(w * 0.85, y)}));
+  }
+  return p;
+}
+
+QPixmap LogoProducto(bool kemro, QSize tam) {
+  QPixmap p = Lienzo(tam);
+  QPainter g(&p);
+  g.setRenderHint(QPainter::Antialiasing);
+  g.setRenderHint(QPainter::TextAntialiasing);
+  const double h = tam.height();
+  // The mark: a green square with a white arrow through a doorway.
+  const QRectF marca(1, 1, h - 2, h - 2);
+  g.setPen(Qt::NoPen);
+  g.setBrush(kemro ? QColor(200, 30, 40) : kVerdeMarca);
+  g.drawRoundedRect(marca, h / 8, h / 8);
+  g.setBrush(Qt::white);
+  g.drawRect(QRectF(marca.left() + h * 0.58, marca.top() + h * 0.18, h * 0.22, h * 0.62));
+  g.drawPolygon(QPolygonF({QPointF(marca.left() + h * 0.14, marca.top() + h * 0.42),
+                           QPointF(marca.left() + h * 0.36, marca.top() + h * 0.42),
+                           QPointF(marca.left() + h * 0.36, marca.top() + h * 0.28),
+                           QPointF(marca.left() + h * 0.54, marca.top() + h * 0.50),
+                           QPointF(marca.left() + h * 0.36, marca.top() + h * 0.72),
+                           QPointF(marca.left() + h * 0.36, marca.top() + h * 0.58),
+                           QPointF(marca.left() + h * 0.14, marca.top() + h * 0.58)}));
+  QFont f(QStringLiteral("DejaVu Sans"));
+  f.setBold(true);
+  f.setPixelSize(std::max(6, static_cast<int>(h * 0.62)));
+  g.setFont(f);
+  g.setPen(kemro ? QColor(120, 20, 30) : kTinta);
+  g.drawText(QRectF(h + h * 0.15, 0, tam.width() - h * 1.15, h), Qt::AlignLeft | Qt::AlignVCenter,
+             kemro ? QStringLiteral("KEMRO") : QStringLiteral("ORBEL"));
+  return p;
+}
+
+QPixmap ImagenFabricante(QSize tam) {
+  QPixmap p(tam);
+  QPainter g(&p);
+  g.setRenderHint(QPainter::Antialiasing);
+  QLinearGradient cielo(0, 0, 0, tam.height());
+  cielo.setColorAt(0, QColor(230, 240, 236));
+  cielo.setColorAt(1, QColor(190, 214, 204));
+  g.fillRect(p.rect(), cielo);
+  // The maker's name at the left; a lit exit sign over a doorway at the right, as the maker's
+  // products are seen on site.
+  const double w = tam.width(), h = tam.height();
+  g.setPen(Qt::NoPen);
+  g.setBrush(QColor(120, 130, 140));
+  g.drawRect(QRectF(w * 0.56, h * 0.40, w * 0.34, h * 0.60));
+  g.setBrush(QColor(60, 66, 74));
+  g.drawRect(QRectF(w * 0.60, h * 0.46, w * 0.26, h * 0.54));
+  const QRectF rotulo(w * 0.56, h * 0.12, w * 0.34, h * 0.20);
+  g.setBrush(kVerdeMarca);
+  g.drawRoundedRect(rotulo, h * 0.02, h * 0.02);
+  const QRectF dentro = rotulo.adjusted(rotulo.width() * 0.06, rotulo.height() * 0.14, -rotulo.width() * 0.06,
+                                        -rotulo.height() * 0.14);
+  g.drawPixmap(dentro.topLeft(), LogoProducto(false, dentro.size().toSize()));
+  const QRectF nombre(w * 0.04, h * 0.30, w * 0.46, h * 0.30);
+  QFont f(QStringLiteral("DejaVu Sans"));
+  f.setBold(true);
+  f.setPixelSize(std::max(8, static_cast<int>(h * 0.16)));
+  // As large as the name fits in its box.
+  while (f.pixelSize() > 8 && QFontMetricsF(f).horizontalAdvance(QStringLiteral("TRAVENIO")) > nombre.width())
+    f.setPixelSize(f.pixelSize() - 1);
+  g.setFont(f);
+  g.setPen(kTinta);
+  g.drawText(nombre, Qt::AlignCenter, QStringLiteral("TRAVENIO"));
+  QFont lema = f;
+  lema.setBold(false);
+  lema.setPixelSize(std::max(7, f.pixelSize() / 3));
+  g.setFont(lema);
+  g.setPen(kVerdeMarca);
+  g.drawText(QRectF(nombre.left(), nombre.bottom(), nombre.width(), h * 0.12), Qt::AlignHCenter | Qt::AlignTop,
+             QStringLiteral("emergencia · señalización"));
+  return p;
+}

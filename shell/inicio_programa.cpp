@@ -1,0 +1,369 @@
+#include "shell/inicio_programa.h"
+
+#include "calculation/fotometrias_plano.h"
+#include "calculation/gestor_sennalizacion.h"
+#include "calculation/rejilla_calculo.h"
+#include "core/carpetas_configuracion.h"
+#include "core/comprueba_dir_escribible.h"
+#include "core/configuracion_general.h"
+#include "core/gestor_proyectos.h"
+#include "core/idioma.h"
+#include "core/ini_programa.h"
+#include "core/lista.h"
+#include "core/plano.h"
+#include "core/proyecto.h"
+#include "core/proyecto_dir_trabajo.h"
+#include "core/tabla_cadenas.h"
+#include "core/tabla_monedas.h"
+#include "core/utilidades_sistema.h"
+#include "core/version_fichero.h"
+#include "database/configuracion_catalogo.h"
+#include "database/enlace_catalogo.h"
+#include "database/ficheros_base_datos.h"
+#include "database/mensajes_catalogo.h"
+#include "database/modulo_datos_oledb.h"
+#include "database/productos_preseleccionados.h"
+#include "database/servicios_reales_gestor_proyectos.h"
+#include "platform/arquitectura.h"
+#include "platform/caja_mensaje.h"
+#include "platform/carpetas_sistema.h"
+#include "platform/formato.h"
+#include "rtf/acciones_informe_rtf.h"
+#include "shell/estado_programa.h"
+#include "shell/form_dir_proy_no_valido_cambiar.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::optional<std::string> g_arquitecturaPrueba;
+std::string g_rutaPrograma;
+std::string g_carpetaPrograma;
+bool g_finalizado = false;
+// Start-up has registered the shutdown routine in this run (the exits before it release nothing).
+bool g_registrada = false;
+
+void FinalizaAlSalir() {
+  if (g_registrada) FinalizaPrograma();
+}
+
+void Mensaje(const std::string &texto, int titulo, uint32_t tipo) {
+  MuestraCajaMensaje(nullptr, texto, TextoCadena(titulo), tipo);
+}
+
+// The machine names of one family, in one spelling.
+std::string NormalizaMaquina(const std::string &m) {
+  if (m == "x86_64" || m == "amd64" || m == "x64") return "x86_64";
+  if (m == "x86" || (m.size() == 4 && m[0] == 'i' && m.substr(2) == "86")) return "i686";
+  if (m == "aarch64" || m == "arm64" || m == "aarch64_be") return "aarch64";
+  if (m.rfind("arm", 0) == 0) return "arm";
+  return m;
+}
+
+std::string QuitaSeparadoresFinales(std::string s) {
+  while (s.size() > 1 && s.back() == '/') s.pop_back();
+  return s;
+}
+
+// Step 13: the project manager; its fatal results end the process after their message.
+void IniciaProyectos() {
+  const int r = IniciaGestorProyectos();
+  if (r == 0 || r == 5) return;
+  switch (r) {
+  case 1: Mensaje(FormateaC(TextoCadena(315), ObtenDirTemporal().c_str()), 8, MB_OK | MB_ICONEXCLAMATION); break;
+  case 2: Mensaje(FormateaC(TextoCadena(316), ObtenDirTemporal().c_str()), 8, MB_OK | MB_ICONEXCLAMATION); break;
+  case 3: Mensaje(FormateaC(TextoCadena(315), ObtenDirTrabajo().c_str()), 8, MB_OK | MB_ICONEXCLAMATION); break;
+  case 7: Mensaje(FormateaC(TextoCadena(315), ObtenCarpetaUsuario()), 8, MB_OK); break;
+  case 8: Mensaje(FormateaC(TextoCadena(316), ObtenCarpetaUsuario()), 8, MB_OK); break;
+  default: break;
+  }
+  TerminaPrograma(EXIT_FALLO_ARRANQUE);
+}
+
+// Step 14: where the catalogue program finds this program.
+void EscribeClavesQorve(const std::string &temporal) {
+  GestorFichConfig *ini = ObtenIniUsuario();
+  const std::string version = TextoVersionCompilacion();
+  const std::string temp = LeeVariableEntorno("TEMP").value_or("").substr(0, 1023);
+  const std::string exportacion = (fs::path(temporal) / "proyecto.mdb").string();
+  // Start-up goes on when the INI cannot be written: the catalogue program then reads the keys an
+  // earlier start left, which name this same installation.
+  (void)ini->EscribeValor("QORVE", "VERSION", version.c_str());
+  (void)ini->EscribeValor("QORVE", "PROGQORVE", g_rutaPrograma.c_str());
+  (void)ini->EscribeValor("QORVE", "DIRQORVE", g_carpetaPrograma.c_str());
+  (void)ini->EscribeValor("QORVE", "DIRTEMP", temp.c_str());
+  (void)ini->EscribeValor("QORVE", "FICHEROEXPORT", exportacion.c_str());
+  (void)ini->EscribeValor("QORVE", "FICHEROCONFIG", ini->ObtenRuta());
+}
+
+// Step 15: a usable projects folder, or the dialog that asks for one.
+void CompruebaDirProyectos() {
+  const std::string carpeta = ObtenIniUsuario()->LeeValor("QORVE", "DIRPROYECTOS", 1024);
+  const int r = carpeta.empty() ? DIR_NO_EXISTE : CompruebaDirEscribible(carpeta);
+  if (r == DIR_ESCRIBIBLE) {
+    PonDirProyectos(carpeta.c_str());
+    return;
+  }
+  const std::string mensaje = MensajeDirProyectosNoValido(r, carpeta);
+  int resultado;
+  {
+    TFormDirProyNoValidoCambiar dialogo(nullptr, carpeta.c_str(), mensaje.c_str());
+    resultado = dialogo.exec();
+  }
+  if (resultado == DIR_PROY_CERRAR_ORBEL) TerminaPrograma(0);
+}
+
+// Step 16.
+void PonValoresPorDefecto() {
+  PonNombresPorDefecto(TextoCadena(2), TextoCadena(2));
+  PonTextoVersion("ORBEL");
+  PonToleraVersionNueva(false);
+  CargaObjetivosPorDefecto();
+  CargaListasNormativas();
+  PonIndicadorSennalizacionDefecto(ObtenGestorSennalizacion().ObtenSennalizacionDefecto());
+  CargaConfiguracionGeneral();
+}
+
+// Step 19: the working catalogue among the installed ones, and the catalogue of new projects.
+void EligeCatalogoTrabajo() {
+  Lista *lista = ObtenListaCatalogos();
+  DatosCatalogo *elegido = nullptr;
+  DatosCatalogo *propio = nullptr;
+  const int32_t n = ListaObtenNumElementos(lista);
+  if (n > 0) {
+    const char *trabajo = ObtenCatalogoTrabajo();
+    if (trabajo && *trabajo) elegido = BuscaCatalogoEnLista(lista, trabajo);
+    if (!elegido) elegido = static_cast<DatosCatalogo *>(ListaObtenElemento(lista, n));
+  }
+  if (!elegido || !elegido->catalogo) {
+    std::string nombre = BuscaCatalogoPreseleccionado();
+    if (nombre.empty()) {
+      Mensaje(TextoCadena(320), 21, MB_OK | MB_ICONEXCLAMATION | MB_TOPMOST);
+      nombre = "XXX_000";
+    }
+    propio = CreaDatosCatalogoDesdeNombre(nombre.c_str(), ObtenIniUsuario());
+    if (!propio || !propio->catalogo) {
+      LiberaDatosCatalogo(propio);
+      ListaDestruye(lista);
+      Mensaje(TextoCadena(20), 21, MB_OK | MB_ICONEXCLAMATION | MB_TOPMOST);
+      TerminaPrograma(EXIT_FALLO_ARRANQUE);
+    }
+    elegido = propio;
+  }
+  const InfoCatalogo &c = *elegido->catalogo;
+  PonCatalogoTrabajo(c.nombre.c_str());
+  PonInfoCatalogoDefecto(c.nombre.c_str(), c.descripcion.c_str(), c.moneda, c.decimales, c.preciosEnCatalogo,
+                         c.usaTablasSennalizacion);
+  LiberaDatosCatalogo(propio);
+  ListaDestruye(lista);
+}
+
+// Step 20: the project left in the working folder, or a new one.
+void AbreProyectoInicial() {
+  bool nuevo = true;
+  bool leeUltimo = false;
+  if (HayProyectoEnDirTrabajo()) {
+    if (MuestraCajaMensaje(nullptr, TextoCadena(77), TextoCadena(15), MB_OKCANCEL) == IDOK) {
+      if (CargaProyectoDirTrabajo() == 0) {
+        // What was recovered was never saved: closing must still offer to save it.
+        ObtenProyecto()->modificado = 1;
+        LeeDirUltimoProyecto();
+        nuevo = false;
+      } else {
+        Mensaje(TextoCadena(215), 15, MB_OK | MB_ICONEXCLAMATION);
+        leeUltimo = true;
+      }
+    }
+  }
+  if (!nuevo) return;
+  EnviaCierraBaseExportacion();
+  PonAtiendeMensajesCatalogo(0);
+  if (leeUltimo)
+    LeeDirUltimoProyecto();
+  else
+    PonDirUltimoProyecto(ObtenDirProyectos());
+  if (AbreProyecto(nullptr) == -1) {
+    Mensaje(TextoCadena(502), 8, MB_OK | MB_ICONEXCLAMATION);
+    TerminaPrograma(EXIT_FALLO_ARRANQUE);
+  }
+}
+
+const char *NuloSiVacio(const std::string &s) { return s.empty() ? nullptr : s.c_str(); }
+
+// Steps 21 and 22: the open project's catalogue and the link with its program.
+void EnlazaCatalogoProyecto() {
+  Proyecto *proyecto = ObtenProyecto();
+  DatosCatalogo *deducido = nullptr;
+  if (!proyecto->catalogo) {
+    const std::string base = (fs::path(ObtenDirTemporal()) / "proyecto.mdb").string();
+    const std::optional<std::string> nombre = DeduceCatalogoBaseDatos(base.c_str());
+    if (!nombre) {
+      Mensaje(TextoCadena(326), 21, MB_OK | MB_ICONEXCLAMATION | MB_TOPMOST);
+      TerminaPrograma(EXIT_FALLO_ARRANQUE);
+    }
+    deducido = CreaDatosCatalogoDesdeNombre(nombre->c_str(), ObtenIniUsuario());
+    if (!deducido || !deducido->catalogo) {
+      LiberaDatosCatalogo(deducido);
+      Mensaje(TextoCadena(20), 21, MB_OK | MB_ICONEXCLAMATION | MB_TOPMOST);
+      TerminaPrograma(EXIT_FALLO_ARRANQUE);
+    }
+    const InfoCatalogo &c = *deducido->catalogo;
+    proyecto->catalogo = CreaInfoCatalogo(c.nombre.c_str(), c.descripcion.c_str(), c.moneda, c.decimales,
+                                          c.preciosEnCatalogo, c.usaTablasSennalizacion);
+  }
+  FinalizaEnlaceCatalogo();
+  if (proyecto->catalogo) {
+    const char *nombre = proyecto->catalogo->nombre.c_str();
+    const GestorFichConfig *ini = ObtenIniUsuario();
+    const std::string programa = LeeProgramaCatalogo(nombre, ini);
+    const std::string fotometrias = LeeDirFotometriasCatalogo(nombre, ini);
+    const std::string pictogramas = LeeDirPictogramasCatalogo(nombre, ini);
+    IniciaEnlaceCatalogo(proyecto->catalogo, NuloSiVacio(programa), NuloSiVacio(fotometrias),
+                         NuloSiVacio(pictogramas), LeeVersionProgramaCatalogo(nombre, ini));
+  } else if (deducido) {
+    IniciaEnlaceCatalogo(deducido->catalogo, NuloSiVacio(deducido->programa), NuloSiVacio(deducido->dirFotometrias),
+                         NuloSiVacio(deducido->dirPictogramas), deducido->versionPrograma);
+  }
+  LiberaDatosCatalogo(deducido);
+}
+
+} // namespace
+
+std::string TextoVersionCompilacion() { return std::string(__DATE__) + "," + __TIME__; }
+
+const std::string &ObtenRutaProgramaArranque() { return g_rutaPrograma; }
+const std::string &ObtenCarpetaProgramaArranque() { return g_carpetaPrograma; }
+
+void IniciaModulosPrograma() {
+  RegistraMensajesCatalogo();
+  if (!ModuloDatosOLEDB) CreaModuloDatos();
+  PonServiciosRealesGestorProyectos();
+  PonAccionesInformeRTF();
+}
+
+bool EsArquitecturaAceptada(const std::string &nativa, const std::string &programa) {
+  const std::string n = NormalizaMaquina(nativa);
+  const std::string p = NormalizaMaquina(programa);
+  if (n.empty() || p.empty()) return false;
+  if (n == p) return true;
+  // A 32-bit build on its 64-bit sibling runs on the processor itself, not emulated.
+  return (p == "i686" && n == "x86_64") || (p == "arm" && n == "aarch64");
+}
+
+std::string NombreArquitecturaMostrado(const std::string &nativa) {
+  const std::string n = NormalizaMaquina(nativa);
+  if (n.empty()) return TextoCadena(15);
+  if (n == "i686") return "IA32/AMD32";
+  if (n == "x86_64") return "AMD64";
+  if (n == "arm") return "ARM";
+  if (n == "aarch64") return "ARM64";
+  return nativa;
+}
+
+void PonArquitecturaNativaPrueba(std::optional<std::string> maquina) { g_arquitecturaPrueba = std::move(maquina); }
+
+bool CompruebaArquitectura() {
+  const std::string nativa = g_arquitecturaPrueba ? *g_arquitecturaPrueba : ObtenNombreArquitecturaNativa();
+  if (EsArquitecturaAceptada(nativa, ObtenNombreArquitecturaPrograma())) return false;
+  Mensaje(FormateaC(TextoCadena(1836), NombreArquitecturaMostrado(nativa).c_str()), 15, MB_OK | MB_ICONEXCLAMATION);
+  return true;
+}
+
+void TerminaPrograma(int codigo) {
+  // The shutdown runs here, before exit() starts destroying the program's static objects.
+  if (g_registrada) FinalizaPrograma();
+  std::fflush(stdout);
+  std::fflush(stderr);
+  std::exit(codigo);
+}
+
+void InicializaPrograma() {
+  g_finalizado = false;
+  g_registrada = false;
+
+  // 1-4: folders, INI objects, signage manager, currencies, language (every later message is in
+  // the chosen language).
+  CreaCarpetaUsuario();
+  CalculaCarpetaCompartida();
+  CreaInisPrograma();
+  IniciaGestorSennalizacion(0);
+  IniciaTablaMonedas();
+  IniciaIdioma();
+
+  // 5. Before anything is written: a refused machine leaves no trace.
+  if (CompruebaArquitectura()) TerminaPrograma(EXIT_FALLO_ARRANQUE);
+
+  // 7. The program's own place: PROGQORVE, DIRQORVE and the parent of DATOS.
+  g_rutaPrograma = ObtenRutaPrograma().string();
+  g_carpetaPrograma = ObtenCarpetaPrograma().string();
+
+  // 8. One instance per user; the second one leaves the INI and the working folder alone.
+  if (HayOtraInstancia("MUTEX_ORBEL")) {
+    EmiteAviso();
+    Mensaje(TextoCadena(11), 15, MB_OK);
+    TerminaPrograma(0);
+  }
+
+  // 10. From here on every end of the process runs the shutdown.
+  static const bool registrada = [] { return std::atexit(FinalizaAlSalir) == 0; }();
+  (void)registrada;
+  g_registrada = true;
+
+  // 11. The calculation's two work blocks; without them the program runs but cannot calculate.
+  if (IniciaRejillasCalculo() != 0) Mensaje(TextoCadena(107), 15, MB_OK | MB_ICONEXCLAMATION);
+
+  // 12-14.
+  const std::optional<std::string> temp = LeeVariableEntorno("TEMP");
+  const std::string temporal = QuitaSeparadoresFinales(temp && !temp->empty() ? *temp : g_carpetaPrograma);
+  IniciaProyectos();
+  EscribeClavesQorve(temporal);
+
+  // 15-16.
+  CompruebaDirProyectos();
+  PonValoresPorDefecto();
+
+  // 17. The installation's template database.
+  const std::string datos = ObtenCarpetaDatosPrograma().string();
+  if (!ExisteBaseDatos(datos.c_str())) {
+    Mensaje(TextoCadena(514), 21, MB_OK | MB_ICONEXCLAMATION);
+    TerminaPrograma(EXIT_FALLO_ARRANQUE);
+  }
+
+  // 18-19.
+  LeeCatalogoTrabajo();
+  ObtenDirCatalogoTrabajo();
+  CopiaBaseIntercambioPorDefecto(datos.c_str(), ObtenCarpetaUsuario());
+  EligeCatalogoTrabajo();
+
+  // 20-22.
+  AbreProyectoInicial();
+  EnlazaCatalogoProyecto();
+
+  // 23. The project's photometric files and pictograms beside it in the working folder.
+  const fs::path trabajo = ObtenDirTrabajo();
+  CopiaFotometriasADir(nullptr, nullptr, trabajo / "DISTLUM");
+  GestorSennalizacion &sennalizacion = ObtenGestorSennalizacion();
+  sennalizacion.CopiaPictogramasADir(nullptr, trabajo / sennalizacion.ObtenNombreDirPictogramas());
+
+  // 24-25. The catalogue program re-reads the exchange database; stale catalogue windows close.
+  EnviaReleeCatalogo();
+  PonAtiendeMensajesCatalogo(1);
+  if (ExisteVentanaCatalogoAntiguo()) EnviaCierraQorve();
+  if (!ExisteVentanaCatalogo(ObtenNombreCatalogoTrabajo()) && ExisteVentanaCatalogoNuevo()) EnviaCierraCatalogo();
+}
+
+void FinalizaPrograma() {
+  if (g_finalizado) return;
+  g_finalizado = true;
+  if (ExisteVentanaCatalogoNuevo()) EnviaCierraVentanaQorve();
+  if (ExisteVentanaCatalogoAntiguo()) EnviaCierraQorve();
+  LiberaEstadoPrograma();
+  g_rutaPrograma.clear();
+  g_carpetaPrograma.clear();
+}
+
+bool EstaFinalizadoPrograma() { return g_finalizado; }

@@ -1,0 +1,59 @@
+// The program's start-up and shutdown: the modules every later step needs (the catalogue
+// protocol's messages, the data module, the tables of calls between the modules and up into the
+// windows), the start-up that builds every program-wide object before the main window exists
+// (InicializaPrograma), the check that the program runs on the machine it was built for
+// (CompruebaArquitectura) and the shutdown routine (FinalizaPrograma).
+//
+// Start-up is sequential on the main thread. A fatal step shows its message and ends the process
+// through TerminaPrograma: exit code 0 for the second instance and for "Cerrar Orbel" in the
+// projects-folder dialog, EXIT_FALLO_ARRANQUE for every failure. From the registration of the
+// shutdown routine on, every end of the process runs it first, once.
+#pragma once
+
+#include <optional>
+#include <string>
+
+// Exit code of a start-up that failed (architecture, folders, installation, catalogue, project).
+inline constexpr int EXIT_FALLO_ARRANQUE = 1;
+
+// Registered messages of the catalogue link, the data module and the tables that connect the
+// modules with each other and with the user interface (the project manager's real services, the
+// RTF report's writers, every table of calls up into the windows). The entry calls it before
+// InicializaPrograma; tests that start the program do the same.
+void IniciaModulosPrograma();
+
+// Start-up: every program-wide object, the open project included. Ends the process itself on a
+// fatal failure (after its message).
+void InicializaPrograma();
+
+// True when the program must not run on this machine, after string 1836 naming the machine's
+// native architecture. The refusal protects the results from emulation: a build runs on the
+// machine it was built for (and a 32-bit x86 or ARM build on its 64-bit sibling, which runs it
+// natively); any other native machine, or one the system cannot name, is refused.
+bool CompruebaArquitectura();
+// The verdict alone, on machine names as the system gives them ("x86_64", "i686", "aarch64" …).
+bool EsArquitecturaAceptada(const std::string &nativa, const std::string &programa);
+// The name string 1836 shows: "IA32/AMD32", "AMD64", "ARM", "ARM64", the machine's own name for
+// any other, and the text of string 15 when the system cannot name it (empty name).
+std::string NombreArquitecturaMostrado(const std::string &nativa);
+// Tests: the native machine name CompruebaArquitectura takes in place of the system's (an empty
+// text: a system that cannot tell); nullopt gives the system's back.
+void PonArquitecturaNativaPrueba(std::optional<std::string> maquina);
+
+// Shutdown: tells the catalogue programs to close their windows, then releases every
+// program-wide module in the documented order (the working folder is deleted). Runs once: later
+// calls do nothing until the next InicializaPrograma. The entry calls it after the message loop
+// and the windows are gone, before the application object is destroyed; an exit() after start-up
+// registered it runs it too.
+void FinalizaPrograma();
+bool EstaFinalizadoPrograma();
+
+// Ends the process with the code: runs the shutdown routine first when start-up has registered
+// it, then exit(). Never returns.
+[[noreturn]] void TerminaPrograma(int codigo);
+
+// The program path, its folder and the user INI keys written at start-up (for the technical view).
+const std::string &ObtenRutaProgramaArranque();
+const std::string &ObtenCarpetaProgramaArranque();
+// The VERSION value: the build's date and time, "Jan 13 2025,19:34:12".
+std::string TextoVersionCompilacion();

@@ -1,0 +1,101 @@
+// The program's entry: the application, the modules and the start-up, the main window, the hidden
+// window that receives the catalogue program's messages, the message loop, and the shutdown once
+// the main window has gone (before the application object is destroyed). The program reads no
+// arguments.
+//
+// A close request from outside (SIGTERM, SIGINT, the desktop session ending) runs the main
+// window's close action, as its close box does: the save question, then the loop ends and the
+// shutdown runs. The signal handler only writes a byte into a pipe; the loop does the work.
+#include "database/ventana_mensajes_catalogo.h"
+#include "platform/caja_mensaje.h"
+#include "shell/form_principal.h"
+#include "shell/inicio_programa.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QSessionManager>
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <exception>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+int g_tuboSennales[2] = {-1, -1};
+// A close was asked for before the main window existed: it closes as soon as it is shown.
+bool g_cierrePendiente = false;
+
+void ManejadorSennal(int) {
+  const int guardado = errno;
+  const char c = 1;
+  [[maybe_unused]] const ssize_t n = write(g_tuboSennales[1], &c, 1);
+  errno = guardado;
+}
+
+void PideCierre() {
+  if (FormPrincipal && FormPrincipal->isVisible())
+    FormPrincipal->close();
+  else
+    g_cierrePendiente = true;
+}
+
+void InstalaSennales(QApplication &app) {
+  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_tuboSennales) != 0) return;
+  fcntl(g_tuboSennales[1], F_SETFL, O_NONBLOCK);
+  auto *aviso = new QSocketNotifier(g_tuboSennales[0], QSocketNotifier::Read, &app);
+  QObject::connect(aviso, &QSocketNotifier::activated, &app, [] {
+    char basura[64];
+    [[maybe_unused]] const ssize_t n = read(g_tuboSennales[0], basura, sizeof basura);
+    PideCierre();
+  });
+  struct sigaction accion{};
+  accion.sa_handler = ManejadorSennal;
+  sigemptyset(&accion.sa_mask);
+  accion.sa_flags = SA_RESTART;
+  sigaction(SIGTERM, &accion, nullptr);
+  sigaction(SIGINT, &accion, nullptr);
+  sigaction(SIGHUP, &accion, nullptr);
+  // The session asks before it ends: the close action decides, as for the close box.
+  QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [](QSessionManager &) { PideCierre(); });
+}
+
+void MuestraExcepcion(const char *texto) {
+  MuestraCajaMensaje(nullptr, texto ? texto : "", "ORBEL", MB_OK | MB_ICONERROR);
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+  QApplication app(argc, argv);
+  // Numbers are written and read with a point, whatever the desktop's language.
+  std::setlocale(LC_NUMERIC, "C");
+  app.setQuitOnLastWindowClosed(false);
+  InstalaSennales(app);
+
+  int codigo = 0;
+  QPointer<TFormPrincipal> principal;
+  try {
+    IniciaModulosPrograma();
+    InicializaPrograma();
+    principal = new TFormPrincipal();
+    principal->show();
+    VentanaMensajesCatalogo();
+    if (g_cierrePendiente) PideCierre();
+    codigo = app.exec();
+  } catch (const std::exception &e) {
+    MuestraExcepcion(e.what());
+    codigo = EXIT_FALLO_ARRANQUE;
+  } catch (...) {
+    MuestraExcepcion("");
+    codigo = EXIT_FALLO_ARRANQUE;
+  }
+  delete principal.data();
+  FinalizaPrograma();
+  return codigo;
+}

@@ -1,0 +1,311 @@
+// The program's start-up and shutdown over real folders, the real data module and the stand-in
+// catalogue installed by its own set-up run. Start-ups that end the process run in a child
+// process (a death test): the child writes every message box and beep to stderr
+// (ORBEL_CAJAS_STDERR), and the parent checks the exit code, the messages and what was left on disk.
+#include "shell/inicio_programa.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <regex>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "comun/entorno_pruebas.h"
+#include "core/carpetas_configuracion.h"
+#include "core/gestor_fich_config.h"
+#include "core/gestor_proyectos.h"
+#include "core/ini_programa.h"
+#include "core/proyecto.h"
+#include "core/proyecto_dir_trabajo.h"
+#include "core/utilidades_sistema.h"
+#include "database/enlace_catalogo.h"
+#include "platform/caja_mensaje.h"
+#include "platform/arquitectura.h"
+#include "platform/carpetas_sistema.h"
+#include "platform/instancia_unica.h"
+#include "shell/form_dir_proy_no_valido_cambiar.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string LeeFichero(const fs::path &ruta) { return fs::exists(ruta) ? LeeFicheroPrueba(ruta) : std::string(); }
+
+// Answers the first projects-folder dialog that comes up, once the start-up shows it.
+class RespondeDialogoDirProyectos {
+public:
+  explicit RespondeDialogoDirProyectos(std::function<void(TFormDirProyNoValidoCambiar &)> respuesta)
+      : respuesta_(std::move(respuesta)) {
+    temporizador_.setInterval(10);
+    QObject::connect(&temporizador_, &QTimer::timeout, [this] {
+      auto *d = qobject_cast<TFormDirProyNoValidoCambiar *>(QApplication::activeModalWidget());
+      if (!d || !d->isVisible()) return;
+      temporizador_.stop();
+      texto_ = d->lbTexto->text().toStdString();
+      cerrarVisible_ = d->bitbtCerrar->isVisible();
+      cancelarVisible_ = d->bitbtCancelar->isVisible();
+      std::fprintf(stderr, "[dialogo] %s|cerrar=%d|cancelar=%d\n", d->lbTexto->text().toUtf8().constData(),
+                   cerrarVisible_ ? 1 : 0, cancelarVisible_ ? 1 : 0);
+      respuesta_(*d);
+    });
+    temporizador_.start();
+  }
+  const std::string &Texto() const { return texto_; }
+  bool CerrarVisible() const { return cerrarVisible_; }
+  bool CancelarVisible() const { return cancelarVisible_; }
+
+private:
+  std::function<void(TFormDirProyNoValidoCambiar &)> respuesta_;
+  QTimer temporizador_;
+  std::string texto_;
+  bool cerrarVisible_ = false, cancelarVisible_ = false;
+};
+
+} // namespace
+
+class InicioPrograma : public ::testing::Test {
+protected:
+  void SetUp() override {
+    // A main window closed by an earlier test asked the application's loop to end while none was
+    // running, which would end the start-up's modal dialogs at once: one turn of the loop clears it.
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+    PonNombreFicheroPrograma("orbel");
+    setenv("ORBEL_DIR_PROGRAMA", CarpetaBinarios().c_str(), 1);
+    // The stand-in catalogue installs itself for this user, as on a first run.
+    const fs::path catalogo = CarpetaBinarios() / "orbel-catalogo";
+    ASSERT_TRUE(fs::exists(catalogo));
+    ASSERT_EQ(EjecutaYEspera({catalogo.string(), "REGISTRO"}, 60000), 1);
+    ASSERT_EQ(CreaCarpetaUsuario(), 0);
+    ini_ = ObtenFicheroIniUsuario();
+    proyectos_ = CarpetaPrueba() / "documentos" / "proyectos";
+    fs::create_directories(proyectos_);
+    trabajo_ = fs::path(LeeVariableEntorno("TEMP").value_or("")) / "PROYTMP";
+    IniciaModulosPrograma();
+  }
+  void TearDown() override {
+    FinalizaPrograma();
+    PonArquitecturaNativaPrueba(std::nullopt);
+    unsetenv("ORBEL_DIR_PROGRAMA");
+    unsetenv("ORBEL_CAJAS_STDERR");
+    PonNombreFicheroPrograma(nullptr);
+  }
+  void PonDirProyectosIni() {
+    ASSERT_TRUE(GestorFichConfig(ini_.c_str()).EscribeValor("QORVE", "DIRPROYECTOS", proyectos_.c_str()));
+  }
+  std::string Clave(const char *clave) const { return GestorFichConfig(ini_.c_str()).LeeValor("QORVE", clave, 2048); }
+  // Boxes and beeps of a child go to its stderr.
+  static void CajasAStderr() { setenv("ORBEL_CAJAS_STDERR", "1", 1); }
+
+  fs::path ini_;
+  fs::path proyectos_;
+  fs::path trabajo_;
+};
+
+TEST_F(InicioPrograma, ElPrimerArranqueEscribeLasSeisClavesYAbreUnProyectoNuevo) {
+  PonDirProyectosIni();
+  InicializaPrograma();
+  EXPECT_TRUE(ObtenCajasMostradas().empty()) << ObtenCajasMostradas()[0].texto;
+  EXPECT_TRUE(std::regex_match(Clave("VERSION"), std::regex("[A-Z][a-z]{2} [ 0-9][0-9] [0-9]{4},[0-9]{2}:[0-9]{2}:[0-9]{2}")))
+      << Clave("VERSION");
+  EXPECT_EQ(Clave("PROGQORVE"), ObtenRutaPrograma().string());
+  EXPECT_EQ(Clave("DIRQORVE"), CarpetaBinarios().string());
+  EXPECT_EQ(Clave("DIRTEMP"), LeeVariableEntorno("TEMP").value_or("?"));
+  EXPECT_EQ(Clave("FICHEROEXPORT"), (fs::path(ObtenDirTemporal()) / "proyecto.mdb").string());
+  EXPECT_EQ(Clave("FICHEROCONFIG"), ini_.string());
+  EXPECT_EQ(std::string(ObtenDirProyectos()), proyectos_.string());
+
+  // A new project on the installed catalogue, in the working folder, not modified.
+  EXPECT_EQ(ObtenProyecto()->modificado, 0);
+  ASSERT_NE(ObtenProyecto()->catalogo, nullptr);
+  EXPECT_EQ(ObtenProyecto()->catalogo->nombre, "EUR_710");
+  EXPECT_STREQ(ObtenNombreCatalogoTrabajo(), "EUR_710");
+  EXPECT_EQ(ObtenAtiendeMensajesCatalogo(), 1);
+  EXPECT_TRUE(fs::is_directory(trabajo_));
+  EXPECT_EQ(fs::path(ObtenDirTrabajo()), trabajo_);
+
+  FinalizaPrograma();
+  EXPECT_TRUE(EstaFinalizadoPrograma());
+  EXPECT_FALSE(fs::exists(trabajo_));
+  FinalizaPrograma();  // a second call finds nothing to do
+  EXPECT_FALSE(fs::exists(trabajo_));
+}
+
+TEST_F(InicioPrograma, UnProyectoTemporalQuedadoSePreguntaYSeRecuperaModificadoOSeDescarta) {
+  PonDirProyectosIni();
+  // A first run leaves its project in the working folder, as an unclean end would.
+  InicializaPrograma();
+  ObtenProyecto()->nombre = "Obra sin grabar";
+  ASSERT_EQ(GuardaProyectoDirTrabajo(), 0);
+  const fs::path copia = CarpetaPrueba() / "copia";
+  fs::create_directories(copia);
+  fs::copy(trabajo_, copia / "PROYTMP", fs::copy_options::recursive);
+  fs::copy_file(fs::path(ObtenDirTemporal()) / "proyecto.mdb", copia / "proyecto.mdb");
+  const fs::path temporal = ObtenDirTemporal();
+  FinalizaPrograma();
+
+  for (const int respuesta : {IDOK, IDCANCEL}) {
+    SCOPED_TRACE(respuesta);
+    fs::remove_all(trabajo_);
+    fs::copy(copia / "PROYTMP", trabajo_, fs::copy_options::recursive);
+    fs::copy_file(copia / "proyecto.mdb", temporal / "proyecto.mdb", fs::copy_options::overwrite_existing);
+    LimpiaCajasMostradas();
+    PonGanchoCajaMensaje([respuesta](const CajaMensajeMostrada &c) {
+      return c.texto == "Existe proyecto temporal sin grabar" ? respuesta : BotonPorDefectoCaja(c.tipo);
+    });
+    IniciaModulosPrograma();
+    InicializaPrograma();
+    ASSERT_GE(ObtenCajasMostradas().size(), 1u);
+    EXPECT_EQ(ObtenCajasMostradas()[0].texto, "Existe proyecto temporal sin grabar");
+    EXPECT_EQ(ObtenCajasMostradas()[0].titulo, "Módulo de Ejecución");
+    EXPECT_EQ(ObtenCajasMostradas()[0].tipo, static_cast<uint32_t>(MB_OKCANCEL));
+    if (respuesta == IDOK) {
+      EXPECT_EQ(ObtenProyecto()->nombre, "Obra sin grabar");
+      EXPECT_EQ(ObtenProyecto()->modificado, 1);
+      // Leaving asks to save what was recovered.
+      LimpiaCajasMostradas();
+      PonGanchoCajaMensaje([](const CajaMensajeMostrada &) { return IDNO; });
+      EXPECT_EQ(PreguntaGuardarProyecto(), 0);
+      ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
+      EXPECT_NE(ObtenCajasMostradas()[0].texto.find("Obra sin grabar"), std::string::npos);
+    } else {
+      EXPECT_EQ(ObtenProyecto()->nombre, "Sin Nombre");
+      EXPECT_EQ(ObtenProyecto()->modificado, 0);
+      EXPECT_EQ(std::string(ObtenDirUltimoProyecto()), proyectos_.string());
+    }
+    FinalizaPrograma();
+    EXPECT_FALSE(fs::exists(trabajo_));
+  }
+}
+
+TEST_F(InicioPrograma, CerrarElDialogoDeCarpetaConLaCajaSigueArrancando) {
+  RespondeDialogoDirProyectos respuesta([](TFormDirProyNoValidoCambiar &d) { d.reject(); });
+  InicializaPrograma();
+  EXPECT_EQ(respuesta.Texto(), "El Directorio de Proyectos no está definido\ny es necesario definirlo.");
+  EXPECT_TRUE(respuesta.CerrarVisible());
+  EXPECT_FALSE(respuesta.CancelarVisible());
+  EXPECT_TRUE(fs::is_directory(trabajo_));
+  ASSERT_NE(ObtenProyecto()->catalogo, nullptr);
+}
+
+TEST_F(InicioPrograma, UnaCarpetaDeProyectosQueNoEsCarpetaLoDiceEnElDialogo) {
+  const fs::path fichero = EscribeFicheroPrueba(CarpetaPrueba() / "proyectos.txt", "x");
+  ASSERT_TRUE(GestorFichConfig(ini_.c_str()).EscribeValor("QORVE", "DIRPROYECTOS", fichero.c_str()));
+  RespondeDialogoDirProyectos respuesta([](TFormDirProyNoValidoCambiar &d) { d.reject(); });
+  InicializaPrograma();
+  EXPECT_EQ(respuesta.Texto(), MensajeDirProyectosNoValido(4, fichero.string()));
+}
+
+// ---- Start-ups that end the process.
+
+using InicioProgramaDeathTest = InicioPrograma;
+
+TEST_F(InicioProgramaDeathTest, UnaSegundaInstanciaPitaLoDiceYSaleSinTocarNada) {
+  PonDirProyectosIni();
+  // Another process holds the instance lock.
+  int tubo[2];
+  ASSERT_EQ(pipe(tubo), 0);
+  const pid_t otra = fork();
+  ASSERT_GE(otra, 0);
+  if (otra == 0) {
+    const char r = TomaBloqueoInstancia("MUTEX_ORBEL") == EstadoInstancia::OBTENIDA ? 's' : 'n';
+    [[maybe_unused]] ssize_t n = write(tubo[1], &r, 1);
+    pause();
+    _exit(0);
+  }
+  char r = 0;
+  ASSERT_EQ(read(tubo[0], &r, 1), 1);
+  ASSERT_EQ(r, 's');
+  // The running instance has stored its language, as every start does.
+  ASSERT_TRUE(GestorFichConfig(ini_.c_str()).EscribeValor("QORVE", "IDIOMA", "ES"));
+  const std::string iniAntes = LeeFichero(ini_);
+  CajasAStderr();
+  EXPECT_EXIT(InicializaPrograma(), ::testing::ExitedWithCode(0),
+              "\\[aviso\\].*\\[caja\\] Módulo de Ejecución: Orbel ya está en ejecución");
+  kill(otra, SIGKILL);
+  waitpid(otra, nullptr, 0);
+  close(tubo[0]);
+  close(tubo[1]);
+  EXPECT_EQ(LeeFichero(ini_), iniAntes);
+  EXPECT_FALSE(fs::exists(trabajo_));
+}
+
+TEST_F(InicioProgramaDeathTest, SinCarpetaDeProyectosCerrarOrbelSaleConCeroYBorraLaCarpetaDeTrabajo) {
+  CajasAStderr();
+  EXPECT_EXIT(
+      {
+        RespondeDialogoDirProyectos respuesta([](TFormDirProyNoValidoCambiar &d) { d.bitbtCerrar->click(); });
+        InicializaPrograma();
+      },
+      ::testing::ExitedWithCode(0),
+      "\\[dialogo\\] El Directorio de Proyectos no está definido\ny es necesario definirlo\\.\\|cerrar=1\\|cancelar=0");
+  EXPECT_FALSE(fs::exists(trabajo_));
+  // The keys were written before the folder was asked for.
+  EXPECT_EQ(Clave("FICHEROCONFIG"), ini_.string());
+}
+
+TEST_F(InicioProgramaDeathTest, SinLaBaseDeDatosDeDatosSaleConErrorTrasElMensaje514) {
+  PonDirProyectosIni();
+  const fs::path programa = CarpetaPrueba() / "programa";
+  fs::create_directories(programa / "DATOS");
+  setenv("ORBEL_DIR_PROGRAMA", programa.c_str(), 1);
+  CajasAStderr();
+  EXPECT_EXIT(InicializaPrograma(), ::testing::ExitedWithCode(EXIT_FALLO_ARRANQUE),
+              "\\[caja\\] ERROR: No existe la Base de Datos Access y es necesaria para la ejecución de "
+              "Orbel\\.\\\\nDebe instalar de nuevo Orbel\\.");
+  // The shutdown ran: nothing of the working folder is left.
+  EXPECT_FALSE(fs::exists(trabajo_));
+}
+
+TEST_F(InicioProgramaDeathTest, OtraArquitecturaSeRechazaNombrandolaAntesDeEscribirNada) {
+  PonDirProyectosIni();
+  CajasAStderr();
+  const struct {
+    const char *maquina;
+    const char *nombre;
+  } casos[] = {{"riscv64", "riscv64"}, {"", "Módulo de Ejecución"}};
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.maquina);
+    PonArquitecturaNativaPrueba(std::string(c.maquina));
+    EXPECT_EXIT(InicializaPrograma(), ::testing::ExitedWithCode(EXIT_FALLO_ARRANQUE),
+                std::string("\\[caja\\] Módulo de Ejecución: La arquitectura del sistema detectada \"") + c.nombre +
+                    "\" no es válida\\.\\\\nPresenta errores de emulación que provocan el cálculo incorrecto de ORBEL\\.");
+    EXPECT_EQ(Clave("PROGQORVE"), "");
+    EXPECT_FALSE(fs::exists(trabajo_));
+  }
+}
+
+TEST(CompruebaArquitectura, SeAceptaLaMaquinaParaLaQueSeCompilo) {
+  const struct {
+    const char *nativa, *programa;
+    bool aceptada;
+  } casos[] = {
+      {"x86_64", "x86_64", true},  {"amd64", "x86_64", true},    {"aarch64", "aarch64", true},
+      {"arm64", "aarch64", true},  {"riscv64", "riscv64", true}, {"x86_64", "i686", true},
+      {"aarch64", "arm", true},    {"aarch64", "x86_64", false}, {"x86_64", "aarch64", false},
+      {"i686", "x86_64", false},   {"riscv64", "x86_64", false}, {"", "x86_64", false},
+      {"x86_64", "", false},
+  };
+  for (const auto &c : casos) {
+    SCOPED_TRACE(std::string(c.nativa) + " / " + c.programa);
+    EXPECT_EQ(EsArquitecturaAceptada(c.nativa, c.programa), c.aceptada);
+  }
+  EXPECT_EQ(NombreArquitecturaMostrado("x86_64"), "AMD64");
+  EXPECT_EQ(NombreArquitecturaMostrado("i586"), "IA32/AMD32");
+  EXPECT_EQ(NombreArquitecturaMostrado("aarch64"), "ARM64");
+  EXPECT_EQ(NombreArquitecturaMostrado("armv7l"), "ARM");
+  EXPECT_EQ(NombreArquitecturaMostrado("riscv64"), "riscv64");
+  EXPECT_EQ(NombreArquitecturaMostrado(""), "Módulo de Ejecución");
+  // This build accepts the machine it runs on.
+  EXPECT_TRUE(EsArquitecturaAceptada(ObtenNombreArquitecturaNativa(), ObtenNombreArquitecturaPrograma()));
+}
