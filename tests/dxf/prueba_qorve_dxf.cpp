@@ -505,7 +505,7 @@ TEST_F(ImportaDXF, ComandoSinElementosQueImportarFalla) {
     ReiniciaProyecto();
     ReiniciaPlanoActual();
     // A layer of the user's, from an earlier import, stays.
-    Plan()->capas = CreaListaCapasDXF();
+    if (!Plan()->capas) Plan()->capas = CreaListaCapasDXF();
     ASSERT_EQ(AnnadeCapaDXF(Plan()->capas, CreaCapaDXF("MUROS", 0, 3, "")), LISTA_OK);
     const fs::path ruta = EscribeFicheroPrueba(CarpetaPrueba() / "vacio.dxf", *contenido);
     Interfaz::llamadas.clear();
