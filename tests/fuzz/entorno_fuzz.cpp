@@ -37,7 +37,10 @@ void PreparaEntornoFuzz() {
     static int argc = 1;
     static char nombre[] = "orbel-fuzz";
     static char *argv[] = {nombre, nullptr};
-    static QApplication aplicacion(argc, argv);
+    // Never destroyed: the fuzzer ends the process with exit(), and Qt's clean-up then runs after
+    // the objects it would clean have gone.
+    static QApplication *aplicacion = new QApplication(argc, argv);
+    (void)aplicacion;
     std::setlocale(LC_NUMERIC, "C");
     PonGanchoCajaMensaje([](const CajaMensajeMostrada &m) { return BotonPorDefectoCaja(m.tipo); });
     // The folder goes when the run ends.
