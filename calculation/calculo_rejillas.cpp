@@ -148,10 +148,12 @@ int32_t CalculaRejillasCon(const Trazador *trazador, BombaCalculo *bomba, bool c
         if (!rejillas[k] || rejillas[k]->nodos.empty())
             return -1;
     RejillaCalculo *g1 = rejillas[0];
-    // A grid never dimensioned has no columns or rows to step through (and the row of a node is
-    // its index over the columns).
+    // A grid never dimensioned has no columns or rows to step through (the row of a node is its
+    // index over the columns), and its placeholder nodes cannot hold the columns and rows it claims.
     for (int32_t k = 0; k < n; ++k)
-        if (rejillas[k]->columnas <= 0 || rejillas[k]->filas <= 0)
+        if (rejillas[k]->columnas <= 0 || rejillas[k]->filas <= 0 ||
+            static_cast<uint64_t>(rejillas[k]->columnas) * static_cast<uint64_t>(rejillas[k]->filas) >
+                rejillas[k]->nodos.size())
             return -1;
     // Both grids were dimensioned for the same plan at the same size; a second grid that does not
     // match cannot receive the first one's node indices.

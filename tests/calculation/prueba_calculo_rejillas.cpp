@@ -131,7 +131,7 @@ TEST_F(CalculoRejillas, EscInterrumpeYDejaLasRejillasInvalidas)
 }
 
 // A grid that was never dimensioned keeps its placeholder nodes with no columns or rows: the
-// calculation fails instead of stepping rows by a division by zero.
+// calculation fails instead of stepping rows by a division by zero (or writing past its nodes).
 TEST_F(CalculoRejillas, RejillasSinDimensionarFallan)
 {
     Sala();
@@ -139,7 +139,7 @@ TEST_F(CalculoRejillas, RejillasSinDimensionarFallan)
     Objetivo()->alturaSegundoPlano = 1.0;
     struct Caso {
         int32_t rejilla, columnas, filas;
-    } casos[] = {{1, 0, 0}, {1, 12, 0}, {1, 0, 9}, {2, 0, 0}, {2, 12, 0}};
+    } casos[] = {{1, 0, 0}, {1, 12, 0}, {1, 0, 9}, {2, 0, 0}, {2, 12, 0}, {1, 5000, 5000}};  // the last: more nodes than held
     for (const Caso &c : casos) {
         SCOPED_TRACE(testing::Message() << c.rejilla << ": " << c.columnas << " x " << c.filas);
         PreparaCalculoPlano();
