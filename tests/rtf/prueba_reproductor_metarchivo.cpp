@@ -61,13 +61,14 @@ std::string Registro(uint32_t tipo, std::initializer_list<int32_t> valores = {})
   return Registro(tipo, c);
 }
 
-// An enhanced metafile whose frame is 100 × 100 reference pixels (1 pixel per millimetre), its
-// header `cabecera` bytes long, with the records and an end record.
-std::string Emf(const std::string &registros, uint32_t cabecera = kTamannoCabeceraEMF) {
+// An enhanced metafile whose frame is `marco` hundredths of a millimetre square (100 × 100
+// reference pixels by default, 1 pixel per millimetre), its header `cabecera` bytes long, with the
+// records and an end record.
+std::string Emf(const std::string &registros, uint32_t cabecera = kTamannoCabeceraEMF, int32_t marco = 10000) {
   Bytes h;
   h.U32(EMR_HEADER).U32(cabecera);
   h.I32(0).I32(0).I32(99).I32(99);              // bounds, pixels
-  h.I32(0).I32(0).I32(10000).I32(10000);        // frame, hundredths of a millimetre
+  h.I32(0).I32(0).I32(marco).I32(marco);        // frame, hundredths of a millimetre
   h.U32(kFirmaEMF).U32(0x10000);
   const std::string fin = Registro(EMR_EOF, {0, 16, 20});
   h.U32(static_cast<uint32_t>(cabecera + registros.size() + fin.size()));
@@ -401,12 +402,13 @@ TEST(ReproductorMetarchivo, CadaRegistroConocidoSeReproduce) {
   }
 }
 
-// A 152-byte picture whose one clipping record excludes a rectangle of 262,000 × 61,000 units:
-// played turned, the clip is built on the device's pixels only, so it plays at once and what
-// follows it is clipped as the record says.
+// A 152-byte picture whose one clipping record excludes a rectangle of 262,000 × 61,000 units
+// (its frame 500 pixels across, played at 0.4 device pixels to the unit): built at full size, the
+// turned clip took half a minute and a gigabyte. Built on the device's pixels only, it plays at
+// once and what follows it is clipped as the record says.
 TEST(ReproductorMetarchivo, RecorteEnormeGiradoSeLimitaAlDispositivo) {
   const std::string exclusion = Registro(EMR_EXCLUDECLIPRECT, {-131000, -30500, 131000, 30500});
-  const std::string emf = Emf(exclusion, 108);
+  const std::string emf = Emf(exclusion, 108, 50000);
   ASSERT_EQ(emf.size(), 152u);
   const TransformacionMetarchivo girado{173.2, 100, -100, 173.2, 100, 0};
   MapaBits raster(200, 200);
@@ -415,7 +417,7 @@ TEST(ReproductorMetarchivo, RecorteEnormeGiradoSeLimitaAlDispositivo) {
   // The excluded rectangle covers the whole picture: a filled rectangle after it paints nothing,
   // while without the clip it paints.
   const std::string relleno = Registro(EMR_CREATEBRUSHINDIRECT, {1, BS_SOLID, 0x0000FF, 0}) +
-                              Registro(EMR_SELECTOBJECT, {1}) + Registro(EMR_RECTANGLE, {10, 10, 90, 90});
+                              Registro(EMR_SELECTOBJECT, {1}) + Registro(EMR_RECTANGLE, {10, 10, 490, 490});
   auto rojos = [](const MapaBits &m) {
     int n = 0;
     for (int y = 0; y < m.Alto(); ++y)
@@ -426,12 +428,12 @@ TEST(ReproductorMetarchivo, RecorteEnormeGiradoSeLimitaAlDispositivo) {
     MapaBits recortado(200, 200), libre(200, 200);
     recortado.Contexto().RellenaRectangulo(RECT{0, 0, 200, 200}, CreaBrochaSolida(0xFFFFFF));
     libre.Contexto().RellenaRectangulo(RECT{0, 0, 200, 200}, CreaBrochaSolida(0xFFFFFF));
-    const auto llamadas = Juega(Emf(exclusion + relleno, 108), t, &recortado);
+    const auto llamadas = Juega(Emf(exclusion + relleno, 108, 50000), t, &recortado);
     ASSERT_FALSE(llamadas.empty());
     ASSERT_TRUE(llamadas.back().estado.hayRecorte);
     EXPECT_FALSE(llamadas.back().estado.recorte.ContienePunto(100, 100));
     EXPECT_EQ(rojos(recortado), 0);
-    Juega(Emf(relleno, 108), t, &libre);
+    Juega(Emf(relleno, 108, 50000), t, &libre);
     EXPECT_GT(rojos(libre), 1000);
   }
 }
