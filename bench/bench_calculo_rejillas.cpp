@@ -5,6 +5,7 @@
 // the same work) and the nodes. The raster itself is built once outside the timing, as the results
 // window holds it; its construction is timed on its own.
 #include "calculation/calculo_rejillas.h"
+#include "calculation/enlace_interfaz_calculo.h"
 #include "calculation/contribucion_luminaria.h"
 #include "calculation/fotometrias_plano.h"
 #include "calculation/rejilla_calculo.h"
@@ -23,8 +24,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 namespace {
 
@@ -141,6 +147,60 @@ void CalculoRejillas(benchmark::State &state)
     Libera();
 }
 BENCHMARK(CalculoRejillas)->Arg(1)->Arg(0)->ArgName("sombras")->Unit(benchmark::kMillisecond);
+
+// The status bar of the work area, repainted at once with each progress text as the program's is.
+QImage *g_barraEstado = nullptr;
+void PintaBarraEstado(const char *texto, int32_t)
+{
+    QPainter p(g_barraEstado);
+    p.fillRect(g_barraEstado->rect(), Qt::lightGray);
+    p.drawText(g_barraEstado->rect(), Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8(texto));
+}
+
+// The calculation as the program runs it: the plan's raster has just been painted (the plan
+// window paints it before the results palette's Calcular), and the status bar repaints with the
+// progress. The painting is left out of the timing; the checksum must equal CalculoRejillas'.
+void CalculoRejillasTrasPintar(benchmark::State &state)
+{
+    if (!PreparaPlano())
+        state.SkipWithError("MURCIELAGO.NRL not found in DATOS/FOTO");
+    const bool sombras = state.range(0) != 0;
+    // Text needs the fonts of a GUI application.
+    if (!QGuiApplication::instance()) {
+        static int argc = 1;
+        static char nombre[] = "bench_calculo_rejillas";
+        static char *argv[] = {nombre, nullptr};
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static QGuiApplication aplicacion(argc, argv);
+    }
+    QImage barra(600, 20, QImage::Format_RGB32);
+    g_barraEstado = &barra;
+    FuncionesInterfazCalculo interfaz;
+    interfaz.ponTextoBarraEstado = PintaBarraEstado;
+    PonFuncionesInterfazCalculo(interfaz);
+    std::unique_ptr<TrazadorCalculo> trazador;
+    int32_t resultado = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        trazador.reset();
+        trazador = std::make_unique<TrazadorCalculo>();
+        state.ResumeTiming();
+        resultado |= CalculaRejillasCon(trazador->Obten(), nullptr, sombras);
+    }
+    if (resultado != 0)
+        state.SkipWithError("the calculation failed");
+    PonFuncionesInterfazCalculo({});
+    g_barraEstado = nullptr;
+    double suma = 0.0;
+    for (const RejillaCalculo *r : {ObtenRejillaCalculo(1), ObtenRejillaCalculo(2)})
+        for (size_t i = 1; i < r->nodos.size(); ++i)
+            if (r->nodos[i] != ValorNodoVacio)
+                suma += r->nodos[i];
+    state.counters["suma"] = suma;
+    trazador.reset();
+    Libera();
+}
+BENCHMARK(CalculoRejillasTrasPintar)->Arg(1)->Arg(0)->ArgName("sombras")->Unit(benchmark::kMillisecond);
 
 // Painting the plan into a 600 × 800 raster, what a calculation adds when no window holds one.
 void TrazadorDelPlano(benchmark::State &state)

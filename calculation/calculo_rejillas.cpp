@@ -18,6 +18,7 @@
 #include "core/tabla_cadenas.h"
 #include "platform/bomba_calculo.h"
 #include "platform/caja_mensaje.h"
+#include "platform/estado_vectorial.h"
 #include "platform/formato.h"
 
 #include <cmath>
@@ -145,6 +146,13 @@ int32_t CalculaRejillasCon(const Trazador *trazador, BombaCalculo *bomba, bool c
         if (!rejillas[k] || rejillas[k]->nodos.empty())
             return CALCULO_FALLO;
     RejillaCalculo *g1 = rejillas[0];
+    // A grid never dimensioned has no columns or rows to step through (the row of a node is its
+    // index over the columns), and its placeholder nodes cannot hold the columns and rows it claims.
+    for (int32_t k = 0; k < n; ++k)
+        if (rejillas[k]->columnas <= 0 || rejillas[k]->filas <= 0 ||
+            static_cast<uint64_t>(rejillas[k]->columnas) * static_cast<uint64_t>(rejillas[k]->filas) >
+                rejillas[k]->nodos.size())
+            return -1;
     // Both grids were dimensioned for the same plan at the same size; a second grid that does not
     // match cannot receive the first one's node indices.
     if (n == 2 && rejillas[1]->nodos.size() != g1->nodos.size())
@@ -164,6 +172,9 @@ int32_t CalculaRejillasCon(const Trazador *trazador, BombaCalculo *bomba, bool c
         const int64_t total = static_cast<int64_t>(g1->columnas) * g1->filas;
         const int64_t paso = total / 100 > 0 ? total / 100 : 1;
         const std::string textoProgreso = std::string(TextoCadena(657)) + "   " + TextoCadena(722);
+        // The raster was just painted: its vector code may have left the registers' upper halves
+        // in use, which slows every scalar operation of the loop until they are cleared.
+        LimpiaEstadoVectorial();
         for (int64_t i = 0; i <= total; ++i) {
             const auto indice = static_cast<int32_t>(i < total ? i : 0);
             const int32_t fila = static_cast<int32_t>(i / g1->columnas);
@@ -178,17 +189,23 @@ int32_t CalculaRejillasCon(const Trazador *trazador, BombaCalculo *bomba, bool c
                 PonTextoBarraEstadoCalculo(texto.c_str(), 5);
                 if (bomba)
                     bomba->Procesa();
+                // The status bar and the events painted: the same again.
+                LimpiaEstadoVectorial();
             }
             if (EsCalculoInteractivo() && ((i != 0 && fila % 5 == 0 && i % g1->columnas == 0) || i == total)) {
                 if (fila % 5 == 0)
                     DibujaFilasResultados(fila - 5, fila - 1);
                 else
                     DibujaFilasResultados(fila - fila % 5, fila);
+                LimpiaEstadoVectorial();
             }
             if (CompruebaInterrupcionCalculo(bomba) == 1) {
                 estado = CALCULO_INTERRUMPIDO;
                 break;
             }
+            // The pump may have shown the question box.
+            if (bomba)
+                LimpiaEstadoVectorial();
             if (nodo == 0)
                 continue;
             if (suelo == Trazador::Suelo::Otro) {

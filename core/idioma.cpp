@@ -5,16 +5,36 @@
 #include "core/ini_programa.h"
 #include "core/tabla_cadenas.h"
 #include "core/tabla_monedas.h"
+#include "platform/caja_mensaje.h"
 #include "platform/carpetas_sistema.h"
 
 #include <array>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// The module's texts that keep the Spanish wording because their conversions differ.
+void AvisaTextosRechazados(const ModuloIdioma &modulo, const std::vector<uint32_t> &numeros) {
+  std::string lista;
+  for (size_t i = 0; i < numeros.size(); ++i) {
+    if (i == 20) {
+      lista += ", …";
+      break;
+    }
+    lista += (i ? ", " : "") + std::to_string(numeros[i]);
+  }
+  MuestraCajaMensaje(nullptr,
+                     "El módulo de idioma \"" + modulo.Ruta().filename().string() +
+                         "\" tiene textos cuyos formatos (%) no coinciden con los del programa.\n\n"
+                         "Se mostrarán en español los textos número: " + lista + ".",
+                     "Módulo de idioma", MB_OK | MB_ICONEXCLAMATION);
+}
 
 constexpr Idioma kTablaInicial[NUM_IDIOMAS + 1] = {
     {"ES", "Español", "orbel_es.lng", "orbel_es.hlp", 1, nullptr},
@@ -102,12 +122,14 @@ int IniciaIdioma(const ModuloIdioma *programa) {
   if (e.indice == -1) e.indice = 0;
 
   bool a_espannol = e.indice == 0 || !e.tabla[static_cast<size_t>(e.indice)].disponible;
+  bool recien_cargado = false;
   if (!a_espannol) {
     Idioma &idi = e.tabla[static_cast<size_t>(e.indice)];
     if (!idi.modulo) {
       e.cargados[static_cast<size_t>(e.indice)] = ModuloIdioma::CargaFichero(carpeta / idi.fichero_modulo);
       idi.modulo = e.cargados[static_cast<size_t>(e.indice)].get();
       a_espannol = idi.modulo == nullptr;
+      recien_cargado = !a_espannol;
     }
   }
   if (a_espannol) {
@@ -118,7 +140,9 @@ int IniciaIdioma(const ModuloIdioma *programa) {
   }
 
   const ModuloIdioma *modulo = e.tabla[static_cast<size_t>(e.indice)].modulo;
-  CargarTablaCadenas(modulo);
+  const std::vector<uint32_t> rechazadas = CargarTablaCadenas(modulo);
+  // Once per module file, when it is read: later switches back to it say nothing again.
+  if (recien_cargado && !rechazadas.empty()) AvisaTextosRechazados(*modulo, rechazadas);
   CargaTextosMonedas(modulo);
   return 0;
 }

@@ -109,13 +109,24 @@ const char *TextoRecurso(const char *nombre, const char *defecto) {
 
 const char *TextoRecurso(const char *nombre) { return TextoRecurso(nombre, nombre); }
 
-void CargarTablaCadenas(const ModuloIdioma *modulo) {
-  if (!modulo) return;
+std::vector<uint32_t> CargarTablaCadenas(const ModuloIdioma *modulo) {
+  std::vector<uint32_t> rechazadas;
+  if (!modulo) return rechazadas;
+  const ModuloIdioma *programa = ModuloIdioma::Programa();
   for (EntradaCadena &e : ObtenTablas().cadenas) {
     std::string texto = CortaCaracteres(modulo->BuscaCadena(e.numero));
-    if (!texto.empty()) e.texto = std::move(texto);
+    if (texto.empty()) continue;
+    // The program formats its texts with its own arguments: a translation may reword them but
+    // must take the same ones, in the same order.
+    if (modulo != programa &&
+        FirmaFormatoC(texto) != FirmaFormatoC(CortaCaracteres(programa->BuscaCadena(e.numero)))) {
+      if (rechazadas.empty() || rechazadas.back() != e.numero) rechazadas.push_back(e.numero);
+      continue;
+    }
+    e.texto = std::move(texto);
   }
   CargarTextosRecurso(modulo);
+  return rechazadas;
 }
 
 void CargarTextosRecurso(const ModuloIdioma *modulo) {

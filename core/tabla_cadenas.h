@@ -10,6 +10,9 @@
 
 #include "platform/modulo_idioma.h"
 
+#include <cstdint>
+#include <vector>
+
 // The current text of a number; the empty text (never null) when the table does not hold it.
 // Numbers 280 to 286 (the currency rows) are not in the table: the currency table reads them from
 // the module itself.
@@ -21,8 +24,11 @@ const char *TextoRecurso(const char *nombre);
 const char *TextoRecurso(const char *nombre, const char *defecto);
 
 // Loads every number of the table from the module (texts cut to 255 characters; an empty or
-// missing text keeps the entry's text), then CargarTextosRecurso.
-void CargarTablaCadenas(const ModuloIdioma *modulo);
+// missing text keeps the entry's text), then CargarTextosRecurso. A text whose printf conversions
+// (their count and kinds, see FirmaFormatoC) differ from the built-in text's would format the
+// program's arguments wrongly: it is refused and the entry keeps its text. Returns the numbers
+// refused, in table order.
+std::vector<uint32_t> CargarTablaCadenas(const ModuloIdioma *modulo);
 // Loads every named text that the module holds.
 void CargarTextosRecurso(const ModuloIdioma *modulo);
 

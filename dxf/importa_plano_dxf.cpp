@@ -14,27 +14,39 @@
 #include "platform/carpetas_sistema.h"
 #include "platform/dialogos_fichero.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 std::string g_carpetaUltimaImportacion;
+
+constexpr const char *kTextoSinElementos =
+    "El fichero DXF no contiene líneas, arcos, círculos ni polilíneas en el espacio modelo (fuera de bloques "
+    "y de las presentaciones de papel).\n\nNo se ha importado nada.";
 }
 
 const std::string &ObtenCarpetaUltimaImportacionDXF() { return g_carpetaUltimaImportacion; }
 void PonCarpetaUltimaImportacionDXF(const std::string &carpeta) { g_carpetaUltimaImportacion = carpeta; }
 
-void ImportaPlanoDXF() {
+int32_t ImportaPlanoDXF() {
   const FuncionesInterfazDXF &ui = ObtenFuncionesInterfazDXF();
   const std::string inicial =
       g_carpetaUltimaImportacion.empty() ? ObtenCarpetaDocumentos().string() : g_carpetaUltimaImportacion;
   DLGFichero dialogo;
   const char *elegido =
       dialogo.AbrirConOpciones(inicial.c_str(), TextoCadena(206), TextoCadena(207), OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR);
-  if (!elegido) return;
+  if (!elegido) return IMPORTA_DXF_CANCELADA;
   const std::filesystem::path fichero = elegido;
   g_carpetaUltimaImportacion = fichero.parent_path().string();
 
   Plano *plano = ObtenPlanoActual();
+  // The layers the plan had, so that an import that brings nothing leaves the plan as it was.
+  std::vector<std::string> capasPrevias;
+  for (int32_t i = 1; i <= ListaObtenNumElementos(plano->capas); ++i)
+    capasPrevias.push_back(static_cast<CapaDXF *>(ListaObtenElemento(plano->capas, i))->nombre);
+  int32_t resultado = IMPORTA_DXF_OK;
   {
     QorveDXF lector(fichero, plano);
     if (lector.ObtenEstado() == PARSER_DXF_OK) {
@@ -46,14 +58,25 @@ void ImportaPlanoDXF() {
     switch (lector.ObtenEstado()) {
       case PARSER_DXF_SIN_FICHERO:
         MuestraCajaMensaje(nullptr, TextoCadena(262), titulo, MB_OK | MB_ICONEXCLAMATION);
-        return;
+        return IMPORTA_DXF_SIN_FICHERO;
       case PARSER_DXF_NO_ES_DXF:
         MuestraCajaMensaje(nullptr, TextoCadena(208), titulo, MB_OK | MB_ICONEXCLAMATION);
-        return;
+        return IMPORTA_DXF_NO_ES_DXF;
       case PARSER_DXF_FALLO:
         MuestraCajaMensaje(nullptr, TextoCadena(209), titulo, MB_OK | MB_ICONEXCLAMATION);
+        resultado = IMPORTA_DXF_DANNADO;
         break;
       default:
+        // A drawing whose geometry all lies in blocks or on paper space gives the plan nothing.
+        if (lector.ObtenElementosImportados() == 0) {
+          MuestraCajaMensaje(nullptr, kTextoSinElementos, titulo, MB_OK | MB_ICONEXCLAMATION);
+          for (int32_t i = ListaObtenNumElementos(plano->capas); i >= 1; --i) {
+            const std::string nombre = static_cast<CapaDXF *>(ListaObtenElemento(plano->capas, i))->nombre;
+            if (std::find(capasPrevias.begin(), capasPrevias.end(), nombre) == capasPrevias.end())
+              BorraCapaDXF(plano, nombre.c_str());
+          }
+          return IMPORTA_DXF_SIN_ELEMENTOS;
+        }
         MuestraCajaMensaje(nullptr, TextoCadena(210), titulo, MB_OK);
         break;
     }
@@ -77,6 +100,7 @@ void ImportaPlanoDXF() {
   const double ventana[4] = {r[0] - m, r[1] + m, r[2] + m, r[3] - m};
   if (ui.ajustaVentanaPlano) ui.ajustaVentanaPlano(ventana);
   if (ui.ponVerReticula) ui.ponVerReticula(false);
+  return resultado;
 }
 
 void MuestraCapasDXF() {

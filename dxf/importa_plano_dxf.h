@@ -4,9 +4,22 @@
 // The dialogs and the work area's controls are reached through FuncionesInterfazDXF.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
-void ImportaPlanoDXF();
+// 0 the drawing was imported; 1 the user cancelled the file dialog; -1 the file is damaged (what
+// was read before the damage is kept and shown); -2 not a DXF text; -3 the file could not be
+// opened; -4 the drawing gives no element (all its geometry lies inside blocks or on paper space,
+// or it has none): the user is told so and the plan keeps its layers as they were.
+enum ResultadoImportaDXF : int32_t {
+  IMPORTA_DXF_OK = 0,
+  IMPORTA_DXF_CANCELADA = 1,
+  IMPORTA_DXF_DANNADO = -1,
+  IMPORTA_DXF_NO_ES_DXF = -2,
+  IMPORTA_DXF_SIN_FICHERO = -3,
+  IMPORTA_DXF_SIN_ELEMENTOS = -4,
+};
+int32_t ImportaPlanoDXF();
 void MuestraCapasDXF();
 
 // The folder of the last imported file, the next import dialog's first folder (kept while the

@@ -346,6 +346,7 @@ int ParserDXF::LeeLinea() {
     switch (par_.Codigo) {
     case 0: Linea(d); return 0;
     case 8: LeeTexto(d.Capa); break;
+    case 67: LeeEntero(d.EspacioPapel); break;
     case 62: LeeEntero(d.Color); break;
     case 100: LeeEntero(d.Grupo100); break;
     case 39: LeeEntero(d.Grosor); break;
@@ -370,6 +371,7 @@ int ParserDXF::LeeArco() {
     switch (par_.Codigo) {
     case 0: Arco(d); return 0;
     case 8: LeeTexto(d.Capa); break;
+    case 67: LeeEntero(d.EspacioPapel); break;
     case 62: LeeEntero(d.Color); break;
     case 100: LeeEntero(d.Grupo100); break;
     case 39: LeeEntero(d.Grosor); break;
@@ -391,6 +393,7 @@ int ParserDXF::LeeCirculo() {
     switch (par_.Codigo) {
     case 0: Circulo(d); return 0;
     case 8: LeeTexto(d.Capa); break;
+    case 67: LeeEntero(d.EspacioPapel); break;
     case 62: LeeEntero(d.Color); break;
     case 100: LeeEntero(d.Grupo100); break;
     case 39: LeeEntero(d.Grosor); break;
@@ -410,6 +413,7 @@ int ParserDXF::LeePunto() {
     switch (par_.Codigo) {
     case 0: Punto(d); return 0;
     case 8: LeeTexto(d.Capa); break;
+    case 67: LeeEntero(d.EspacioPapel); break;
     case 62: LeeEntero(d.Color); break;
     case 100: LeeEntero(d.Grupo100); break;
     case 10: LeeReal(d.X); break;
@@ -429,6 +433,7 @@ int ParserDXF::LeeVertice() {
     switch (par_.Codigo) {
     case 0: Vertice(d); return 0;
     case 8: LeeTexto(d.Capa); break;
+    case 67: LeeEntero(d.EspacioPapel); break;
     case 62: LeeEntero(d.Color); break;
     case 100: LeeEntero(d.Grupo100); break;
     case 10: LeeReal(d.X); break;
@@ -466,6 +471,7 @@ int ParserDXF::LeePolilinea() {
       }
       break;
     case 8: LeeTexto(d.Capa); break;
+    case 67: LeeEntero(d.EspacioPapel); break;
     case 62: LeeEntero(d.Color); break;
     case 100: LeeEntero(d.Grupo100); break;
     case 30: LeeReal(d.Elevacion); break;
@@ -523,6 +529,7 @@ int ParserDXF::LeeLWPolyline() {
       LeeReal(d.X);
       break;
     case 8: LeeTexto(d.Capa); break;
+    case 67: LeeEntero(d.EspacioPapel); break;
     case 62: LeeEntero(d.Color); break;
     case 100: LeeEntero(d.Grupo100); break;
     case 90: LeeEntero(d.NumVertices); break;

@@ -52,9 +52,11 @@ void QorveDXF::Inserta(Recinto *recinto, const std::string &capa, uint16_t cerra
   recinto->cerrado = cerrado;
   recinto->capa = plano_->capas ? BuscaCapaDXF(plano_->capas, capa.c_str()) : nullptr;
   if (ListaInsertaTrasActual(plano_->recintos, recinto) != LISTA_OK) LiberaRecinto(recinto);
+  else ++elementos_;
 }
 
 int QorveDXF::Linea(const DatosLineaDXF &linea) {
+  if (linea.EspacioPapel) return 0;
   if (!Finitos({linea.XInicio, linea.YInicio, linea.XFin, linea.YFin})) return 0;
   Recinto *r = CreaRecinto(RECINTO_DIBUJO_DXF);
   if (!r) return 0;
@@ -68,6 +70,7 @@ int QorveDXF::Linea(const DatosLineaDXF &linea) {
 }
 
 int QorveDXF::Arco(const DatosArcoDXF &arco) {
+  if (arco.EspacioPapel) return 0;
   if (!Finitos({arco.XCentro, arco.YCentro, arco.Radio, arco.AnguloInicio, arco.AnguloFin})) return 0;
   Inserta(CreaRecintoArco(plano_, RECINTO_DIBUJO_DXF, arco.XCentro, arco.YCentro, arco.Radio,
                           NormalizaAngulo(arco.AnguloInicio), NormalizaAngulo(arco.AnguloFin)),
@@ -76,6 +79,7 @@ int QorveDXF::Arco(const DatosArcoDXF &arco) {
 }
 
 int QorveDXF::Circulo(const DatosCirculoDXF &circulo) {
+  if (circulo.EspacioPapel) return 0;
   if (!Finitos({circulo.XCentro, circulo.YCentro, circulo.Radio, circulo.XCentro - circulo.Radio})) return 0;
   Inserta(CreaRecintoCirculo(plano_, RECINTO_DIBUJO_DXF, circulo.XCentro, circulo.YCentro,
                              circulo.XCentro - circulo.Radio, circulo.YCentro, 0, 0, 0, 0),
@@ -90,11 +94,11 @@ void QorveDXF::AnnadeVertice(double x, double y) {
   enCurso_->numPuntos = static_cast<int16_t>(++vertices_);
 }
 
-void QorveDXF::TerminaPolilinea(const std::string &capa, int32_t flags) {
+void QorveDXF::TerminaPolilinea(const std::string &capa, int32_t flags, bool espacioPapel) {
   Recinto *r = enCurso_;
   enCurso_ = nullptr;
   vertices_ = 0;
-  if (r && r->numPuntos == 0) {
+  if (r && (r->numPuntos == 0 || espacioPapel)) {
     LiberaRecinto(r);
     return;
   }
@@ -122,11 +126,11 @@ int QorveDXF::Vertice(const DatosVerticeDXF &vertice) {
 }
 
 int QorveDXF::FinLWPolyline(const DatosLWPolylineDXF &polilinea, int32_t) {
-  TerminaPolilinea(polilinea.Capa, polilinea.Flags);
+  TerminaPolilinea(polilinea.Capa, polilinea.Flags, polilinea.EspacioPapel != 0);
   return 0;
 }
 
 int QorveDXF::FinPolilinea(const DatosPolilineaDXF &polilinea, int32_t) {
-  TerminaPolilinea(polilinea.Capa, polilinea.Flags);
+  TerminaPolilinea(polilinea.Capa, polilinea.Flags, polilinea.EspacioPapel != 0);
   return 0;
 }

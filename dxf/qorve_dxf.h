@@ -2,8 +2,9 @@
 // does not have yet becomes a CapaDXF, and each LINE, ARC, CIRCLE, POLYLINE and LWPOLYLINE of the
 // ENTITIES section becomes a drawing element (Recinto of type RECINTO_DIBUJO_DXF) linked to the
 // plan's layer of its name. Drawing units are taken as metres as they stand; z, thickness and the
-// extrusion direction are ignored; bulges are drawn straight. Every other entity, and everything
-// inside blocks, is left out. Pixel positions are left to the caller (ActualizaPixelesPlano).
+// extrusion direction are ignored; bulges are drawn straight. Every other entity, everything
+// inside blocks and every entity of a paper-space layout (group 67 = 1: title sheets, frames and
+// viewports drawn over the model) is left out. Pixel positions are left to the caller (ActualizaPixelesPlano).
 //
 // Each element goes right after the element list's cursor, which does not move. A polyline is
 // built by the reader itself, not through the plan editor's element under construction, so that an
@@ -27,6 +28,9 @@ class QorveDXF : public ParserDXF {
 public:
   QorveDXF(const std::filesystem::path &fichero, Plano *plano);
   ~QorveDXF() override;
+
+  // The drawing elements added to the plan so far.
+  int32_t ObtenElementosImportados() const { return elementos_; }
 
 protected:
   int InicioSeccionHeader() override { return 0; }
@@ -87,9 +91,10 @@ protected:
 private:
   void Inserta(Recinto *recinto, const std::string &capa, uint16_t cerrado);
   void AnnadeVertice(double x, double y);
-  void TerminaPolilinea(const std::string &capa, int32_t flags);
+  void TerminaPolilinea(const std::string &capa, int32_t flags, bool espacioPapel);
 
   Plano *plano_;
   Recinto *enCurso_ = nullptr;  // the polyline being read, owned until it is inserted
   int32_t vertices_ = 0;
+  int32_t elementos_ = 0;
 };

@@ -28,6 +28,7 @@ struct DatosCapaDXF {
 
 struct DatosLineaDXF {
   std::string Capa;       // 8
+  int32_t EspacioPapel = 0;  // 67 (1: the entity belongs to a paper-space layout)
   int32_t Color = 0;      // 62
   int32_t Grupo100 = 0;   // 100
   int32_t Grosor = 0;     // 39
@@ -39,6 +40,7 @@ struct DatosLineaDXF {
 
 struct DatosArcoDXF {
   std::string Capa;       // 8
+  int32_t EspacioPapel = 0;  // 67 (1: the entity belongs to a paper-space layout)
   int32_t Color = 0;      // 62
   int32_t Grupo100 = 0;   // 100
   int32_t Grosor = 0;     // 39
@@ -49,6 +51,7 @@ struct DatosArcoDXF {
 
 struct DatosCirculoDXF {
   std::string Capa;       // 8
+  int32_t EspacioPapel = 0;  // 67 (1: the entity belongs to a paper-space layout)
   int32_t Color = 0;      // 62
   int32_t Grupo100 = 0;   // 100
   int32_t Grosor = 0;     // 39
@@ -58,6 +61,7 @@ struct DatosCirculoDXF {
 
 struct DatosPuntoDXF {
   std::string Capa;       // 8
+  int32_t EspacioPapel = 0;  // 67 (1: the entity belongs to a paper-space layout)
   int32_t Color = 0;      // 62
   int32_t Grupo100 = 0;   // 100
   double X = 0, Y = 0, Z = 0;  // 10, 20, 30
@@ -67,6 +71,7 @@ struct DatosPuntoDXF {
 
 struct DatosPolilineaDXF {
   std::string Capa;       // 8
+  int32_t EspacioPapel = 0;  // 67 (1: the entity belongs to a paper-space layout)
   int32_t Color = 0;      // 62
   int32_t Grupo100 = 0;   // 100
   double Elevacion = 0;   // 30
@@ -81,6 +86,7 @@ struct DatosPolilineaDXF {
 
 struct DatosLWPolylineDXF {
   std::string Capa;       // 8
+  int32_t EspacioPapel = 0;  // 67 (1: the entity belongs to a paper-space layout)
   int32_t Color = 0;      // 62
   int32_t Grupo100 = 0;   // 100
   int32_t NumVertices = 0;  // 90, as declared; the reader neither limits nor checks by it
@@ -97,6 +103,7 @@ struct DatosLWPolylineDXF {
 
 struct DatosVerticeDXF {
   std::string Capa;       // 8
+  int32_t EspacioPapel = 0;  // 67 (1: the entity belongs to a paper-space layout)
   int32_t Color = 0;      // 62
   int32_t Grupo100 = 0;   // 100
   double X = 0, Y = 0, Z = 0;  // 10, 20, 30

@@ -98,3 +98,54 @@ long LeeEnteroPrefijo(std::string_view texto) {
   std::string t(texto);
   return std::strtol(t.c_str(), nullptr, 10);
 }
+
+std::string FirmaFormatoC(std::string_view p) {
+  std::string firma;
+  size_t i = 0;
+  auto digitos = [&] {
+    while (i < p.size() && p[i] >= '0' && p[i] <= '9') ++i;
+  };
+  while (i < p.size()) {
+    if (p[i++] != '%') continue;
+    if (i < p.size() && p[i] == '%') {
+      ++i;
+      continue;
+    }
+    while (i < p.size() && std::string_view("-+ #0'").find(p[i]) != std::string_view::npos) ++i;
+    if (i < p.size() && p[i] == '*') firma += 'i', ++i;
+    else digitos();
+    if (i < p.size() && p[i] == '$') { // a numbered argument: the order is no longer the text's
+      firma += '?';
+      ++i;
+      continue;
+    }
+    if (i < p.size() && p[i] == '.') {
+      ++i;
+      if (i < p.size() && p[i] == '*') firma += 'i', ++i;
+      else digitos();
+    }
+    std::string largo;
+    while (i < p.size() && std::string_view("hlLqjzt").find(p[i]) != std::string_view::npos) largo += p[i++];
+    if (i == p.size()) {
+      firma += '?';
+      break;
+    }
+    const char c = p[i++];
+    if (std::string_view("diouxXc").find(c) != std::string_view::npos) {
+      if (largo.empty() || largo == "h" || largo == "hh") firma += 'i';
+      else if (largo == "l") firma += c == 'c' ? 'i' : 'l';
+      else if (largo == "ll" || largo == "L" || largo == "q" || largo == "j") firma += 'L';
+      else if (largo == "z" || largo == "t") firma += 'z';
+      else firma += '?';
+    } else if (std::string_view("fFeEgGaA").find(c) != std::string_view::npos) {
+      firma += largo.empty() || largo == "l" ? 'f' : largo == "L" ? 'F' : '?';
+    } else if (c == 's') {
+      firma += largo.empty() ? 's' : largo == "l" ? 'S' : '?';
+    } else if (c == 'p' && largo.empty()) {
+      firma += 'p';
+    } else {
+      firma += '?';
+    }
+  }
+  return firma;
+}

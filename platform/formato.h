@@ -11,6 +11,12 @@
 // program's own (a string-table text or a literal), never user text.
 std::string FormateaC(const char *patron, ...) __attribute__((format(printf, 1, 2)));
 std::string FormateaCV(const char *patron, va_list args);
+// What a printf pattern takes, one letter per argument in order: 'i' int (d i o u x X c, and a '*'
+// width or precision), 'l' long, 'L' long long / intmax_t, 'z' size_t / ptrdiff_t, 'f' double,
+// 'F' long double, 's' char string, 'S' wide string, 'p' pointer; '%%' takes nothing. A
+// conversion printf cannot take safely (%n, a numbered argument, an unknown letter, a '%' at the
+// end) gives '?'. Two patterns with the same answer can format the same arguments.
+std::string FirmaFormatoC(std::string_view patron);
 
 // A double with a fixed number of decimals, halves rounded away from zero (not printf's
 // half-to-even on the binary value): 2.5 with 0 decimals gives "3", -0.125 with 2 gives "-0.13".

@@ -457,10 +457,77 @@ private:
     if (nueva.Combina(actual, r, modo) != ERROR_REGION) dc_.SeleccionaRecorte(&nueva);
   }
 
+  // The box where anything the picture clips can matter: the device and the picture's own place
+  // on it, with as much again on every side (a recording may lie off the device's pixels).
+  void CajaRecorte(double caja[4]) const {
+    const CaracteristicasDispositivo c = dc_.Destino().Caracteristicas();
+    double x0 = 0, y0 = 0, x1 = std::max(c.ancho, 1), y1 = std::max(c.alto, 1);
+    for (const auto &[u, v] : {std::pair{0.0, 0.0}, {1.0, 0.0}, {0.0, 1.0}, {1.0, 1.0}}) {
+      double X, Y;
+      destino_.Aplica(u, v, X, Y);
+      if (!std::isfinite(X) || !std::isfinite(Y)) continue;
+      x0 = std::min(x0, X), y0 = std::min(y0, Y), x1 = std::max(x1, X), y1 = std::max(y1, Y);
+    }
+    const double m = std::max(x1 - x0, y1 - y0) + 2;
+    caja[0] = x0 - m, caja[1] = y0 - m, caja[2] = x1 + m, caja[3] = y1 + m;
+  }
+
+  // A polygon region of device points, the polygon first trimmed to the clip box (each side in
+  // turn): a region is built row by row, so one of a turned rectangle hundreds of thousands of
+  // pixels across would cost its whole size. Inside the box the region is the same.
+  Region RegionPoligono(const POINT *puntos, int n) const {
+    double caja[4];
+    CajaRecorte(caja);
+    std::vector<std::pair<double, double>> poligono;
+    for (int i = 0; i < n; ++i) poligono.emplace_back(puntos[i].x, puntos[i].y);
+    for (int lado = 0; lado < 4 && !poligono.empty(); ++lado) {
+      const bool enX = lado % 2 == 0;
+      const double limite = caja[lado];
+      const bool menor = lado < 2; // keep the side at or above the limit for the first two
+      auto dentro = [&](const std::pair<double, double> &q) {
+        const double v = enX ? q.first : q.second;
+        return menor ? v >= limite : v <= limite;
+      };
+      std::vector<std::pair<double, double>> recortado;
+      for (size_t i = 0; i < poligono.size(); ++i) {
+        const auto &a = poligono[i], &b = poligono[(i + 1) % poligono.size()];
+        const bool da = dentro(a), db = dentro(b);
+        if (da) recortado.push_back(a);
+        if (da != db) {
+          const double va = enX ? a.first : a.second, vb = enX ? b.first : b.second;
+          const double t = (limite - va) / (vb - va);
+          const std::pair<double, double> corte{a.first + t * (b.first - a.first), a.second + t * (b.second - a.second)};
+          recortado.push_back(enX ? std::pair{limite, corte.second} : std::pair{corte.first, limite});
+        }
+      }
+      poligono = std::move(recortado);
+    }
+    std::vector<POINT> q;
+    for (const auto &[x, y] : poligono) q.push_back(POINT{Entero(x), Entero(y)});
+    return Region::Poligono(q.data(), static_cast<int>(q.size()));
+  }
+
+  // The union of many regions, joined in pairs so that each part is merged a few times, not once
+  // per part that came before it.
+  static Region UneRegiones(std::vector<Region> partes) {
+    if (partes.empty()) return Region();
+    while (partes.size() > 1) {
+      std::vector<Region> unidas;
+      for (size_t i = 0; i + 1 < partes.size(); i += 2) {
+        Region u;
+        u.Combina(partes[i], partes[i + 1], RGN_OR);
+        unidas.push_back(std::move(u));
+      }
+      if (partes.size() % 2) unidas.push_back(std::move(partes.back()));
+      partes = std::move(unidas);
+    }
+    return std::move(partes.front());
+  }
+
   void RecorteRectangulo(double l, double t, double r, double b, bool excluye) {
     Actualiza();
     const POINT p[4] = {P(l, t), P(r, t), P(r, b), P(l, b)};
-    const Region reg = girado_ ? Region::Poligono(p, 4)
+    const Region reg = girado_ ? RegionPoligono(p, 4)
                                : Region::Rectangulo(std::min(p[0].x, p[2].x), std::min(p[0].y, p[2].y),
                                                     std::max(p[0].x, p[2].x), std::max(p[0].y, p[2].y));
     CombinaRecorte(reg, excluye ? RGN_DIFF : RGN_AND);
@@ -798,12 +865,10 @@ private:
     case EMR_STROKEANDFILLPATH: LlenaCamino(true, true); break;
     case 67: { // EMR_SELECTCLIPPATH
       enCamino_ = false;
-      Region reg;
-      for (const auto &f : camino_) {
-        if (f.size() < 3) continue;
-        Region parte = Region::Poligono(f.data(), static_cast<int>(f.size())), tmp = reg;
-        reg.Combina(tmp, parte, RGN_OR);
-      }
+      std::vector<Region> partes;
+      for (const auto &f : camino_)
+        if (f.size() >= 3) partes.push_back(RegionPoligono(f.data(), static_cast<int>(f.size())));
+      const Region reg = UneRegiones(std::move(partes));
       const int32_t modo = r.I32(8);
       CombinaRecorte(reg, modo >= RGN_AND && modo <= RGN_COPY ? modo : RGN_COPY);
       camino_.clear();
@@ -826,15 +891,14 @@ private:
       const uint32_t rects = r.U32(16 + 8);
       if (static_cast<uint64_t>(rects) * 16 > tam - 32) return;
       Actualiza();
-      Region reg;
+      std::vector<Region> partes;
       for (uint32_t i = 0; i < rects; ++i) {
         const uint64_t p = 48 + 16ull * i;
         const POINT q[4] = {PD(r.I32(p), r.I32(p + 4)), PD(r.I32(p + 8), r.I32(p + 4)), PD(r.I32(p + 8), r.I32(p + 12)),
                             PD(r.I32(p), r.I32(p + 12))};
-        Region parte = Region::Poligono(q, 4), tmp = reg;
-        reg.Combina(tmp, parte, RGN_OR);
+        partes.push_back(RegionPoligono(q, 4));
       }
-      CombinaRecorte(reg, modo);
+      CombinaRecorte(UneRegiones(std::move(partes)), modo);
       break;
     }
     case EMR_EXTTEXTOUTA:

@@ -11,10 +11,13 @@
 #include "core/tabla_cadenas.h"
 #include "platform/caja_mensaje.h"
 
+#include "comun/estado_vectorial_prueba.h"
+
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 using plano_prueba::AnnadeRectangulo;
@@ -120,6 +123,35 @@ TEST_F(CalculoRejillas, EscInterrumpeYDejaLasRejillasInvalidas)
     EXPECT_EQ(CalculaPlanoActual(), 0);
     EXPECT_TRUE(SonRejillasValidas());
     PonGanchoCajaMensaje([](const CajaMensajeMostrada &c) { return BotonPorDefectoCaja(c.tipo); });
+}
+
+// A grid that was never dimensioned keeps its placeholder nodes with no columns or rows: the
+// calculation fails instead of stepping rows by a division by zero (or writing past its nodes).
+TEST_F(CalculoRejillas, RejillasSinDimensionarFallan)
+{
+    Sala();
+    Objetivo()->alturaPlano = 0.0;
+    Objetivo()->alturaSegundoPlano = 1.0;
+    struct Caso {
+        int32_t rejilla, columnas, filas;
+    } casos[] = {{1, 0, 0}, {1, 12, 0}, {1, 0, 9}, {2, 0, 0}, {2, 12, 0}, {1, 5000, 5000}};  // the last: more nodes than held
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(testing::Message() << c.rejilla << ": " << c.columnas << " x " << c.filas);
+        PreparaCalculoPlano();
+        ASSERT_EQ(DimensionaRejilla(ObtenRejillaCalculo(1)), 0);
+        ASSERT_EQ(DimensionaRejilla(ObtenRejillaCalculo(2)), 0);
+        RejillaCalculo *g = ObtenRejillaCalculo(c.rejilla);
+        ASSERT_FALSE(g->nodos.empty());
+        g->columnas = c.columnas;
+        g->filas = c.filas;
+        EXPECT_EQ(CalculaRejillasCon(nullptr, nullptr), -1);
+        EXPECT_FALSE(SonRejillasValidas());
+    }
+    // Freshly created grids hold only their placeholder.
+    ASSERT_EQ(IniciaRejillasCalculo(), 0);
+    ASSERT_FALSE(ObtenRejillaCalculo(1)->nodos.empty());
+    EXPECT_EQ(ObtenRejillaCalculo(1)->columnas, 0);
+    EXPECT_EQ(CalculaRejillasCon(nullptr, nullptr), -1);
 }
 
 TEST_F(CalculoRejillas, PlanoDemasiadoGrandeYProgreso)
@@ -301,6 +333,39 @@ TEST_F(CalculoRejillas, SoloLucenLosProductosCalculablesYCuentanSusLumenesDeEmer
         EXPECT_EQ(Lux(1, 5, 4) > 0.0, c.luce) << c.caso;
         EXPECT_EQ(ObtenRejillaCalculo(1)->resultados.lumenesTotales, c.lumenes) << c.caso;
     }
+}
+
+// The interface's painting (status bar, result rows) returns with the vector registers' upper
+// halves in use, as Qt's 256-bit drawing code does; the node loop clears them after every call up
+// into the interface, so the nodes after it run their trigonometry at full speed. Seen here as
+// the state each callback finds when it is called again.
+TEST_F(CalculoRejillas, ElBucleDeNodosLimpiaElEstadoVectorialQueDejaLaInterfaz)
+{
+    if (!estado_vectorial_prueba::SePuedeObservar())
+        GTEST_SKIP() << "the processor does not report the state in use";
+    static std::vector<bool> sucioAlVolver;
+    static int llamadas = 0;
+    sucioAlVolver.clear();
+    llamadas = 0;
+    auto pintaYEnsucia = [] {
+        // Found at each call: what the loop did since the previous one.
+        if (llamadas++ > 0)
+            sucioAlVolver.push_back(estado_vectorial_prueba::MitadesSuperioresEnUso());
+        estado_vectorial_prueba::EnsuciaMitadesSuperiores();
+    };
+    static void (*pinta)() = nullptr;
+    pinta = pintaYEnsucia;
+    FuncionesInterfazCalculo f;
+    f.esCalculoInteractivo = [] { return true; };
+    f.ponTextoBarraEstado = [](const char *, int32_t) { pinta(); };
+    f.dibujaFilasResultados = [](int32_t, int32_t) { pinta(); };
+    PonFuncionesInterfazCalculo(f);
+    Sala();
+    PreparaCalculoPlano();
+    PonTamCeldaCercano(ObtenRejillaCalculo(1), 0.5);
+    ASSERT_EQ(CalculaPlanoActual(), 0);
+    ASSERT_GT(sucioAlVolver.size(), 20u);
+    EXPECT_EQ(std::count(sucioAlVolver.begin(), sucioAlVolver.end(), true), 0);
 }
 
 TEST_F(CalculoRejillas, ElCalculoInteractivoDibujaLasFilasDeCincoEnCinco)

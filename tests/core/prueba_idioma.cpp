@@ -5,6 +5,8 @@
 #include "core/ini_programa.h"
 #include "core/tabla_cadenas.h"
 #include "core/tabla_monedas.h"
+#include "platform/caja_mensaje.h"
+#include "platform/formato.h"
 
 #include <gtest/gtest.h>
 
@@ -215,4 +217,46 @@ TEST_F(Idiomas, ModuloInglesCoherenteConElEspannol) {
     ASSERT_TRUE(t) << nombre;
     EXPECT_NE(*t, *es->BuscaTexto(nombre)) << nombre;
   }
+}
+
+// A module whose text takes other arguments than the program's text (the 8-byte "436<TAB>%s%s"
+// would read a second string the program never passes): the text is refused, the built-in one
+// stays and formats safely, the rest of the module loads, and the user is told once.
+TEST_F(Idiomas, TextoConOtrasConversionesSeRechazaYSeAvisaUnaVez) {
+  EscribeFicheroPrueba(programa_ / "orbel_en.lng", "436\t%s%s");
+  EscribeFicheroPrueba(programa_ / "orbel_de.lng",
+                       "2\tUnbenannt\n"
+                       "436\tDas Dokument \"%s\" wurde erstellt\n"   // same conversions: taken
+                       "431\tISOLUX_%sm_%.2dcm\n"                      // another kind
+                       "393\tAusgewählt: %ld von %d\n"                  // one more
+                       "258\t%n Elemente\n");                           // never safe
+  const std::string espannol431 = TextoCadena(431), espannol393 = TextoCadena(393), espannol258 = TextoCadena(258);
+  LimpiaCajasMostradas();
+  PonIdiomaGuardado("EN");
+  IniciaIdioma();
+  EXPECT_EQ(ObtenIndiceIdioma(), 1);
+  EXPECT_EQ(FormateaC(TextoCadena(436), "informe.rtf"),
+            "El documento:\n\n\" informe.rtf \"\n\nse ha creado correctamente");
+  ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
+  EXPECT_NE(ObtenCajasMostradas()[0].texto.find("orbel_en.lng"), std::string::npos);
+  EXPECT_NE(ObtenCajasMostradas()[0].texto.find("436"), std::string::npos);
+
+  LimpiaCajasMostradas();
+  EXPECT_EQ(CambiaIdioma(3), 0);
+  EXPECT_STREQ(TextoCadena(2), "Unbenannt");
+  EXPECT_STREQ(TextoCadena(436), "Das Dokument \"%s\" wurde erstellt");
+  EXPECT_EQ(TextoCadena(431), espannol431);
+  EXPECT_EQ(TextoCadena(393), espannol393);
+  EXPECT_EQ(TextoCadena(258), espannol258);
+  ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
+  const std::string &aviso = ObtenCajasMostradas()[0].texto;
+  EXPECT_NE(aviso.find("258, 393, 431"), std::string::npos) << aviso;
+  EXPECT_EQ(aviso.find("436"), std::string::npos) << aviso;
+
+  // Back to a module already read: no second report.
+  LimpiaCajasMostradas();
+  EXPECT_EQ(CambiaIdioma(1), 0);
+  EXPECT_EQ(CambiaIdioma(3), 0);
+  EXPECT_TRUE(ObtenCajasMostradas().empty());
+  EXPECT_EQ(TextoCadena(393), espannol393);
 }

@@ -304,6 +304,41 @@ TEST_F(ImportaDXF, CopiasDannadas) {
   EXPECT_GT(importados, 100u);  // the copies do carry drawing
 }
 
+// Entities of a paper-space layout (group 67 = 1) are the sheet drawn around the model, not the
+// plan: every kind is left out, model-space entities beside them still come in.
+TEST_F(ImportaDXF, EspacioPapelNoEntraEnElPlano) {
+  const std::string dibujo =
+      Capas({{"HOJA", 7, ""}, {"MUROS", 7, ""}}) +
+      Entidades(Dxf({{0, "LINE"}, {8, "HOJA"}, {67, "1"}, {10, "0"}, {20, "0"}, {11, "420"}, {21, "0"},
+                     {0, "ARC"}, {8, "HOJA"}, {67, "1"}, {10, "0"}, {20, "0"}, {40, "2"}, {50, "0"}, {51, "90"},
+                     {0, "CIRCLE"}, {8, "HOJA"}, {67, "1"}, {10, "5"}, {20, "5"}, {40, "1"},
+                     {0, "LWPOLYLINE"}, {8, "HOJA"}, {67, "1"}, {90, "2"}, {10, "0"}, {20, "0"}, {10, "4"}, {20, "0"},
+                     {0, "POLYLINE"}, {8, "HOJA"}, {67, "1"}, {66, "1"},
+                     {0, "VERTEX"}, {8, "HOJA"}, {67, "1"}, {10, "0"}, {20, "0"},
+                     {0, "VERTEX"}, {8, "HOJA"}, {67, "1"}, {10, "2"}, {20, "0"}, {0, "SEQEND"}, {67, "1"},
+                     {0, "LINE"}, {8, "MUROS"}, {67, "0"}, {10, "1"}, {20, "2"}, {11, "3"}, {21, "4"},
+                     {0, "LWPOLYLINE"}, {8, "MUROS"}, {90, "2"}, {10, "0"}, {20, "0"}, {10, "4"}, {20, "0"}}));
+  ASSERT_EQ(Importa(dibujo), 0);
+  const auto e = Elementos();
+  ASSERT_EQ(e.size(), 2u);
+  for (Recinto *r : e) EXPECT_EQ(CapaDe(r), "MUROS");
+  EXPECT_EQ(ListaObtenNumElementos(Plan()->capas), 2);  // the layers themselves are the file's
+}
+
+// A real drawing whose title block is moved to paper space: only the model's arcs remain.
+TEST_F(ImportaDXF, CajetinEnEspacioPapelDeUnDibujoReal) {
+  std::string dibujo = LeeFicheroPrueba(CarpetaFixtures() / "dxf" / "jscad__sample-files__2Darcs.dxf");
+  const std::string capa = "  8\r\nTitle Block\r\n";
+  size_t movidas = 0;
+  for (size_t p = dibujo.find(capa); p != std::string::npos; p = dibujo.find(capa, p + 1), ++movidas)
+    dibujo.insert(p + capa.size(), " 67\r\n1\r\n");
+  ASSERT_GE(movidas, 20u);
+  ASSERT_EQ(Importa(dibujo), 0);
+  const auto e = Elementos();
+  ASSERT_EQ(e.size(), 3u);  // ezdxf: three ARC on layer "0" in model space
+  for (Recinto *r : e) EXPECT_EQ(CapaDe(r), "0");
+}
+
 // --- The command --------------------------------------------------------------------------------
 
 struct Interfaz {
@@ -437,6 +472,54 @@ TEST_F(ImportaDXF, ComandoConFicherosQueNoSirven) {
   ImportaPlanoDXF();
   EXPECT_TRUE(ObtenCajasMostradas().empty());
   EXPECT_TRUE(Interfaz::llamadas.empty());
+}
+
+
+// Drawings that give the plan nothing (all geometry in blocks, or a real drawing without its
+// entities): the user is told, the result is a failure, the plan keeps its layers and its view.
+TEST_F(ImportaDXF, ComandoSinElementosQueImportarFalla) {
+  std::string real = LeeFicheroPrueba(CarpetaFixtures() / "dxf" / "jscad__sample-files__2Dcircles.dxf");
+  const size_t entidades = real.find("ENTITIES\r\n");
+  ASSERT_NE(entidades, std::string::npos);
+  const size_t fin = real.find("  0\r\nENDSEC", entidades);
+  ASSERT_NE(fin, std::string::npos);
+  real.erase(entidades + 10, fin - entidades - 10);
+  const std::string bloques =
+      Capas({{"MUROS", 7, ""}}) +
+      Dxf({{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {8, "0"}, {2, "PUERTA"}, {70, "0"}, {10, "0"}, {20, "0"},
+           {0, "LINE"}, {8, "MUROS"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "0"}, {0, "ENDBLK"}, {0, "ENDSEC"}}) +
+      Entidades(Dxf({{0, "INSERT"}, {8, "MUROS"}, {2, "PUERTA"}, {10, "3"}, {20, "3"},
+                     {0, "LINE"}, {8, "MUROS"}, {67, "1"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "0"}}));
+  for (const std::string *contenido : {static_cast<const std::string *>(&real), &bloques}) {
+    LiberaProyectoYPlanoActual();
+    ReiniciaProyecto();
+    ReiniciaPlanoActual();
+    // A layer of the user's, from an earlier import, stays.
+    if (!Plan()->capas) Plan()->capas = CreaListaCapasDXF();
+    ASSERT_EQ(AnnadeCapaDXF(Plan()->capas, CreaCapaDXF("MUROS", 0, 3, "")), LISTA_OK);
+    const fs::path ruta = EscribeFicheroPrueba(CarpetaPrueba() / "vacio.dxf", *contenido);
+    Interfaz::llamadas.clear();
+    PonFuncionesInterfazDXF(Interfaz::Tabla());
+    PonGanchoDialogo([&](const DialogoMostrado &) { return RespuestaDialogo{true, ruta.string(), ""}; });
+    LimpiaCajasMostradas();
+    PonGanchoCajaMensaje([](const CajaMensajeMostrada &m) { return BotonPorDefectoCaja(m.tipo); });
+
+    EXPECT_EQ(ImportaPlanoDXF(), -4);
+    ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
+    const CajaMensajeMostrada &caja = ObtenCajasMostradas()[0];
+    EXPECT_EQ(caja.titulo, TextoCadena(205));
+    EXPECT_NE(caja.texto, TextoCadena(210));
+    EXPECT_NE(caja.texto.find("No se ha importado nada"), std::string::npos);
+    EXPECT_EQ(caja.tipo & MB_ICONEXCLAMATION, static_cast<uint32_t>(MB_ICONEXCLAMATION));
+    EXPECT_TRUE(Elementos().empty());
+    ASSERT_EQ(ListaObtenNumElementos(Plan()->capas), 1);
+    EXPECT_EQ(BuscaCapaDXF(Plan()->capas, "MUROS")->color, 3);
+    EXPECT_EQ(std::find(Interfaz::llamadas.begin(), Interfaz::llamadas.end(), "plantilla"), Interfaz::llamadas.end());
+    EXPECT_EQ(std::find(Interfaz::llamadas.begin(), Interfaz::llamadas.end(), "ventana"), Interfaz::llamadas.end());
+  }
+  PonGanchoCajaMensaje(nullptr);
+  PonGanchoDialogo([](const DialogoMostrado &) { return RespuestaDialogo{}; });
+  EXPECT_EQ(ImportaPlanoDXF(), 1);  // cancelled
 }
 
 }  // namespace

@@ -35,3 +35,30 @@ TEST(Formato, LecturaEstrictaYPorPrefijo) {
   std::string largo(1000, 'a');
   EXPECT_EQ(FormateaC("%s%s", largo.c_str(), largo.c_str()).size(), 2000u);
 }
+
+// The arguments a pattern takes: what a translation is compared by before its text replaces the
+// program's own.
+TEST(Formato, FirmaDeLasConversiones) {
+  struct Caso { const char *patron, *firma; };
+  const Caso casos[] = {
+      {"sin conversiones", ""},
+      {"100 %% seguro", ""},
+      {"El documento:\n\n\" %s \"\n\nse ha creado", "s"},
+      {"CURVAS_ISOLUX_a_%dm_y_%.2dcm", "ii"},
+      {"%.2lf lux, %6.2lf m, %.lf º", "fff"},
+      {"%ld elementos", "l"},
+      {"%lld %zu %Lf %ls %p %c %x", "LzFSpii"},
+      {"%*d|%-*.*s", "iiiis"},
+      {"%s%s", "ss"},
+      {"%n", "?"},
+      {"%1$s", "?"},
+      {"%y", "?"},
+      {"final %", "?"},
+      {"%-08.3", "?"},
+  };
+  for (const Caso &c : casos) EXPECT_EQ(FirmaFormatoC(c.patron), c.firma) << c.patron;
+  // Count, kind and order all count.
+  EXPECT_NE(FirmaFormatoC("%s %d"), FirmaFormatoC("%d %s"));
+  EXPECT_NE(FirmaFormatoC("%d"), FirmaFormatoC("%ld"));
+  EXPECT_EQ(FirmaFormatoC("%5.1f"), FirmaFormatoC("%e"));
+}
