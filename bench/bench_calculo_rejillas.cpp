@@ -17,7 +17,7 @@
 #include "core/plano.h"
 #include "core/producto_colocado.h"
 #include "core/punto.h"
-#include "database/referencia_catalogo.h"
+#include "core/referencia_catalogo.h"
 #include "platform/carpetas_sistema.h"
 
 #include <benchmark/benchmark.h>

@@ -6,7 +6,7 @@
 #include "core/gestor_productos.h"
 #include "core/gestor_proyectos.h"
 #include "core/lista.h"
-#include "database/referencia_catalogo.h"
+#include "core/referencia_catalogo.h"
 #include "platform/carpetas_sistema.h"
 
 #include <benchmark/benchmark.h>

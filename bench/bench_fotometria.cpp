@@ -1,7 +1,7 @@
 // Intensity look-ups of a 5° photometric file (n = 72: 19 parallels of 73 points), the innermost
 // call of the grid calculation: one per luminaire and node.
 #include "calculation/fotometria.h"
-#include "calculation/fotometrias_muestra.h"
+#include "tools/fotometria/fotometrias_muestra.h"
 
 #include <benchmark/benchmark.h>
 

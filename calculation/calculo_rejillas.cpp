@@ -13,9 +13,9 @@
 #include "core/objetivo_iluminacion.h"
 #include "core/plano.h"
 #include "core/producto_colocado.h"
+#include "core/referencia_catalogo.h"
 #include "core/referencias_producto.h"
 #include "core/tabla_cadenas.h"
-#include "database/referencia_catalogo.h"
 #include "platform/bomba_calculo.h"
 #include "platform/caja_mensaje.h"
 #include "platform/formato.h"
@@ -60,8 +60,7 @@ std::vector<LuminariaCalculo> PreparaLuminarias(const Trazador *trazador)
 {
     std::vector<LuminariaCalculo> luminarias;
     Lista *productos = ObtenPlanoActual()->productos;
-    for (NodoLista *n = productos ? productos->primero : nullptr; n; n = n->siguiente) {
-        auto *p = static_cast<ProductoColocado *>(n->elemento);
+    for (ProductoColocado *p : Elementos<ProductoColocado>(productos)) {
         if (EsProductoCalculable(p))
             luminarias.push_back(PreparaLuminariaCalculo(p, trazador));
     }
@@ -83,8 +82,7 @@ double CalculaFlujoEmergenciaPlano(Plano *plano)
 {
     double total = 0.0;
     Lista *productos = plano ? plano->productos : nullptr;
-    for (NodoLista *n = productos ? productos->primero : nullptr; n; n = n->siguiente) {
-        auto *p = static_cast<ProductoColocado *>(n->elemento);
+    for (ProductoColocado *p : Elementos<ProductoColocado>(productos)) {
         if (p->tipo == 5 && !p->centralizada)
             continue;
         const ReferenciaCatalogo *ref = BuscaReferenciaProducto(p);

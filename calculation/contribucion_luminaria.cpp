@@ -11,9 +11,9 @@
 #include "core/objetivo_iluminacion.h"
 #include "core/orientacion_producto.h"
 #include "core/producto_colocado.h"
+#include "core/referencia_catalogo.h"
 #include "core/referencias_producto.h"
 #include "core/tabla_cadenas.h"
-#include "database/referencia_catalogo.h"
 #include "platform/caja_mensaje.h"
 
 #include <cmath>

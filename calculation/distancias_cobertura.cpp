@@ -11,7 +11,7 @@
 #include "core/plano.h"
 #include "core/producto_colocado.h"
 #include "core/proyecto.h"
-#include "database/referencia_catalogo.h"
+#include "core/referencia_catalogo.h"
 
 #include <cmath>
 #include <limits>

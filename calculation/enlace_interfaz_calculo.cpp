@@ -1,10 +1,12 @@
 #include "calculation/enlace_interfaz_calculo.h"
 
+#include <utility>
+
 namespace {
 FuncionesInterfazCalculo g_funciones;
 }
 
-void PonFuncionesInterfazCalculo(const FuncionesInterfazCalculo &funciones) { g_funciones = funciones; }
+void PonFuncionesInterfazCalculo(FuncionesInterfazCalculo funciones) { g_funciones = std::move(funciones); }
 const FuncionesInterfazCalculo &ObtenFuncionesInterfazCalculo() { return g_funciones; }
 
 bool HayAreaTrabajo() { return g_funciones.hayAreaTrabajo && g_funciones.hayAreaTrabajo(); }

@@ -1,30 +1,36 @@
 // The calls of the calculation up into the user interface: the work area's status bar, the
 // results palette's interactive flag, the results window's row drawing and the active plan
-// window's tracer. The shell fills the table at start-up; tests fill it with their own. Every
-// entry may be null: the calculation then does without (no work area, nothing drawn, no tracer
-// held by a window, so the calculation builds its own for the operation).
+// window's tracer. Start-up fills the table (InstalaFuncionesInterfaz); tests fill it with their
+// own. Every entry may be empty: the calculation then does without, as each entry says.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 class Trazador;
 
 struct FuncionesInterfazCalculo
 {
-    bool (*hayAreaTrabajo)() = nullptr;
-    // The tracer of the work area's active plan window for the current plan, null when it holds none.
-    Trazador *(*obtenTrazadorActivo)() = nullptr;
-    // Writes a text into a panel of the work area's status bar and repaints it at once.
-    void (*ponTextoBarraEstado)(const char *texto, int32_t panel) = nullptr;
-    void (*borraBarraEstado)() = nullptr;
-    // True while a calculation started with the results palette's Calcular button runs.
-    bool (*esCalculoInteractivo)() = nullptr;
-    // Draws the grid rows from the first to the last (inclusive) in the results window.
-    void (*dibujaFilasResultados)(int32_t filaInicial, int32_t filaFinal) = nullptr;
+    // Whether the work area exists. Empty: no work area (false).
+    std::function<bool()> hayAreaTrabajo;
+    // The tracer of the work area's active plan window for the current plan, null when it holds
+    // none. Empty: no tracer held by a window, so the calculation builds its own for the operation.
+    std::function<Trazador *()> obtenTrazadorActivo;
+    // Writes a text into a panel of the work area's status bar and repaints it at once. Empty:
+    // nothing written.
+    std::function<void(const char *texto, int32_t panel)> ponTextoBarraEstado;
+    // Empties the work area's status bar. Empty: nothing done.
+    std::function<void()> borraBarraEstado;
+    // True while a calculation started with the results palette's Calcular button runs. Empty:
+    // false (no progress drawn row by row).
+    std::function<bool()> esCalculoInteractivo;
+    // Draws the grid rows from the first to the last (inclusive) in the results window. Empty:
+    // nothing drawn.
+    std::function<void(int32_t filaInicial, int32_t filaFinal)> dibujaFilasResultados;
 };
 
 // Replaces the whole table (a default table empties it).
-void PonFuncionesInterfazCalculo(const FuncionesInterfazCalculo &funciones);
+void PonFuncionesInterfazCalculo(FuncionesInterfazCalculo funciones);
 const FuncionesInterfazCalculo &ObtenFuncionesInterfazCalculo();
 
 // Convenience wrappers that do nothing (or answer false / null) when the entry is empty.

@@ -125,16 +125,6 @@ double IluminanciaCara(ProductoColocado *producto, int cara)
 
 bool HayProductos(const Plano *plano) { return plano && plano->productos && ListaObtenNumElementos(plano->productos) > 0; }
 
-template <typename F>
-void RecorreProductos(const Plano *plano, F visita)
-{
-  if (!plano || !plano->productos)
-    return;
-  for (NodoLista *n = plano->productos->primero; n; n = n->siguiente)
-    if (!visita(static_cast<ProductoColocado *>(n->elemento)))
-      return;
-}
-
 // The straight line from the sign to the target crosses only walkable pixels of the tracer.
 bool EsVisible(const Trazador *trazador, const Punto &rotulo, const Punto &objetivo)
 {
@@ -151,7 +141,7 @@ bool EstaCubierto(const Plano *plano, const Trazador *trazador, const Punto &q, 
 {
   const double luxObjetivo = plano->objetivoSennalizacion->iluminanciaRotuloExterno;
   bool cubierto = false;
-  RecorreProductos(plano, [&](ProductoColocado *producto) {
+  for (ProductoColocado *producto : Elementos<ProductoColocado>(plano->productos)) {
     Punto s{};
     PuntoRotulo(producto, &s, nullptr);
     const double d = DistanciaPuntos(&s, &q);
@@ -171,8 +161,9 @@ bool EstaCubierto(const Plano *plano, const Trazador *trazador, const Punto &q, 
         continue;
       cubierto = true;
     }
-    return !cubierto;
-  });
+    if (cubierto)
+      break;
+  }
   return cubierto;
 }
 
@@ -190,9 +181,9 @@ int32_t CalculaDistanciaObjetivosRotulos(const Plano *plano, const char *categor
   for (const Punto &q : objetivos) {
     double mejor = kInicioMinimo;
     bool visto = false, hayRotulos = false;
-    RecorreProductos(plano, [&](ProductoColocado *producto) {
+    for (ProductoColocado *producto : Elementos<ProductoColocado>(plano->productos)) {
       if (PrimeraCaraAmbito(producto, categoria) < 0)
-        return true;
+        continue;
       hayRotulos = true;
       Punto s{};
       PuntoRotulo(producto, &s, nullptr);
@@ -201,8 +192,7 @@ int32_t CalculaDistanciaObjetivosRotulos(const Plano *plano, const char *categor
         mejor = d;
         visto = true;
       }
-      return true;
-    });
+    }
     if (primero && !hayRotulos) {
       resultado = -3;
       break;
@@ -224,22 +214,18 @@ int32_t CalculaDistanciaObjetivosRotulos(const Plano *plano, const char *categor
 std::vector<Punto> PosicionesSalidas(const Plano *plano)
 {
   std::vector<Punto> v;
-  if (plano && plano->salidas)
-    for (NodoLista *n = plano->salidas->primero; n; n = n->siguiente) {
-      auto *s = static_cast<Salida *>(n->elemento);
+  if (plano)
+    for (const Salida *s : Elementos<const Salida>(plano->salidas))
       v.push_back(Punto{s->x, s->y});
-    }
   return v;
 }
 
 std::vector<Punto> PosicionesPuntos(const Plano *plano)
 {
   std::vector<Punto> v;
-  if (plano && plano->puntosSeguridad)
-    for (NodoLista *n = plano->puntosSeguridad->primero; n; n = n->siguiente) {
-      auto *p = static_cast<PuntoSeguridad *>(n->elemento);
+  if (plano)
+    for (const PuntoSeguridad *p : Elementos<const PuntoSeguridad>(plano->puntosSeguridad))
       v.push_back(Punto{p->x, p->y});
-    }
   return v;
 }
 
@@ -346,8 +332,7 @@ int32_t GestorSennalizacion::BuscaEntradasTabla(Lista *tabla, const EntradaTabla
     return -1;
   const double h = consulta->altura;
   const EntradaTablaVisibilidad *anterior = nullptr, *penultima = nullptr;
-  for (NodoLista *n = tabla->primero; n; n = n->siguiente) {
-    const auto *e = static_cast<const EntradaTablaVisibilidad *>(n->elemento);
+  for (const EntradaTablaVisibilidad *e : Elementos<const EntradaTablaVisibilidad>(tabla)) {
     if (e->altura >= h) {
       *superior = *e;
       *inferior = anterior ? *anterior : EntradaTablaVisibilidad{e->factor, 0.0, 0.0};
@@ -422,8 +407,7 @@ double GestorSennalizacion::DistanciaVisibilidadCTE(const char *categoria, doubl
     superior.lista = CreaTablaVisibilidad(categoria, 0.35);
     // Below the narrowest table the distances fall to 0 at factor 0.
     inferior.lista = CreaTablaVisibilidad(categoria, 0.35);
-    for (NodoLista *n = inferior.lista ? inferior.lista->primero : nullptr; n; n = n->siguiente) {
-      auto *e = static_cast<EntradaTablaVisibilidad *>(n->elemento);
+    for (EntradaTablaVisibilidad *e : Elementos<EntradaTablaVisibilidad>(inferior.lista)) {
       e->factor = 0.0;
       e->distancia = 0.0;
     }
@@ -702,12 +686,10 @@ int32_t GestorSennalizacion::CuentaSalidasCubiertas(int16_t tipo, bool lux) cons
   // One raster for every exit and every face's light.
   TrazadorCalculo trazador;
   int32_t cubiertas = 0;
-  if (plano && plano->salidas)
-    for (NodoLista *n = plano->salidas->primero; n; n = n->siguiente) {
-      const auto *s = static_cast<const Salida *>(n->elemento);
+  if (plano)
+    for (const Salida *s : Elementos<const Salida>(plano->salidas))
       if (s->tipo == tipo && EsSalidaCubierta(s, lux))
         ++cubiertas;
-    }
   return cubiertas;
 }
 
@@ -716,9 +698,9 @@ int32_t GestorSennalizacion::CuentaTodasSalidasCubiertas(bool lux) const
   const Plano *plano = ObtenPlanoActual();
   TrazadorCalculo trazador;
   int32_t cubiertas = 0;
-  if (plano && plano->salidas)
-    for (NodoLista *n = plano->salidas->primero; n; n = n->siguiente)
-      if (EsSalidaCubierta(static_cast<const Salida *>(n->elemento), lux))
+  if (plano)
+    for (const Salida *s : Elementos<const Salida>(plano->salidas))
+      if (EsSalidaCubierta(s, lux))
         ++cubiertas;
   return cubiertas;
 }
@@ -752,17 +734,14 @@ int32_t GestorSennalizacion::CompruebaAlturasRotulos(const Plano *plano) const
   if (minima == -1.0 && maxima == -1.0)
     return VEREDICTO_NO_APLICA;
   int32_t veredicto = VEREDICTO_NO_APLICA;
-  RecorreProductos(plano, [&](ProductoColocado *producto) {
+  for (ProductoColocado *producto : Elementos<ProductoColocado>(plano->productos)) {
     if (!producto->tablaRotulos)
-      return true;
+      continue;
     const double h = AlturaRotulo(producto);
-    if ((minima != -1.0 && h < minima) || (maxima != -1.0 && h > maxima)) {
-      veredicto = VEREDICTO_NO_CUMPLE;
-      return false;
-    }
+    if ((minima != -1.0 && h < minima) || (maxima != -1.0 && h > maxima))
+      return VEREDICTO_NO_CUMPLE;
     veredicto = VEREDICTO_CUMPLE;
-    return true;
-  });
+  }
   return veredicto;
 }
 
@@ -773,16 +752,13 @@ int32_t GestorSennalizacion::CompruebaDistanciaTechoRotulos(const Plano *plano) 
     return VEREDICTO_NO_APLICA;
   const double holgura = plano->objetivoSennalizacion->distanciaTecho;
   int32_t veredicto = VEREDICTO_NO_APLICA;
-  RecorreProductos(plano, [&](ProductoColocado *producto) {
+  for (ProductoColocado *producto : Elementos<ProductoColocado>(plano->productos)) {
     if (!producto->tablaRotulos)
-      return true;
-    if (!EsMayorOIgual(plano->alturaTecho - AlturaRotulo(producto), holgura)) {
-      veredicto = VEREDICTO_NO_CUMPLE;
-      return false;
-    }
+      continue;
+    if (!EsMayorOIgual(plano->alturaTecho - AlturaRotulo(producto), holgura))
+      return VEREDICTO_NO_CUMPLE;
     veredicto = VEREDICTO_CUMPLE;
-    return true;
-  });
+  }
   return veredicto;
 }
 
@@ -792,18 +768,14 @@ int32_t GestorSennalizacion::CompruebaLuxRotulos(const Plano *plano) const
     return VEREDICTO_NO_APLICA;
   const double lux = plano->objetivoSennalizacion->iluminanciaRotuloExterno;
   int32_t veredicto = VEREDICTO_NO_APLICA;
-  RecorreProductos(plano, [&](ProductoColocado *producto) {
+  for (ProductoColocado *producto : Elementos<ProductoColocado>(plano->productos))
     for (int cara = 0; cara < kNumCarasRotulo; ++cara) {
       if (!NecesitaLuz(FichaCara(producto, cara)))
         continue;
-      if (IluminanciaCara(producto, cara) < lux) {
-        veredicto = VEREDICTO_NO_CUMPLE;
-        return false;
-      }
+      if (IluminanciaCara(producto, cara) < lux)
+        return VEREDICTO_NO_CUMPLE;
       veredicto = VEREDICTO_CUMPLE;
     }
-    return true;
-  });
   return veredicto;
 }
 
@@ -817,15 +789,14 @@ int32_t GestorSennalizacion::CalculaAlturasRotulos(const Plano *plano, const cha
     bajo = kInicioMinimo;
     alto = kInicioMaximo;
     bool alguno = false;
-    RecorreProductos(plano, [&](ProductoColocado *producto) {
+    for (ProductoColocado *producto : Elementos<ProductoColocado>(plano->productos)) {
       if (PrimeraCaraAmbito(producto, categoria) < 0)
-        return true;
+        continue;
       const double h = AlturaRotulo(producto);
       bajo = std::min(bajo, h);
       alto = std::max(alto, h);
       alguno = true;
-      return true;
-    });
+    }
     if (!alguno)
       bajo = alto = -1.0;
   }
@@ -845,13 +816,12 @@ int32_t GestorSennalizacion::CalculaDistanciaTechoRotulos(const Plano *plano, co
     resultado = 0;
     valor = kInicioMinimo;
     bool alguno = false;
-    RecorreProductos(plano, [&](ProductoColocado *producto) {
+    for (ProductoColocado *producto : Elementos<ProductoColocado>(plano->productos)) {
       if (PrimeraCaraAmbito(producto, categoria) < 0)
-        return true;
+        continue;
       valor = std::min(valor, plano->alturaTecho - AlturaRotulo(producto));
       alguno = true;
-      return true;
-    });
+    }
     if (!alguno)
       valor = -1.0;
   }
@@ -902,7 +872,7 @@ int32_t GestorSennalizacion::CalculaLuxMinimoRotulos(const Plano *plano, const c
     bajo = kInicioMinimo;
     alto = 0.0;
     bool alguno = false;
-    RecorreProductos(plano, [&](ProductoColocado *producto) {
+    for (ProductoColocado *producto : Elementos<ProductoColocado>(plano->productos))
       for (int cara = 0; cara < kNumCarasRotulo; ++cara) {
         const FichaRotulo *ficha = FichaCara(producto, cara);
         if (!NecesitaLuz(ficha) || !EsAmbito(ficha, categoria))
@@ -912,8 +882,6 @@ int32_t GestorSennalizacion::CalculaLuxMinimoRotulos(const Plano *plano, const c
         alto = std::max(alto, e);
         alguno = true;
       }
-      return true;
-    });
     resultado = alguno ? 0 : -2;
     if (!alguno)
       bajo = alto = -1.0;

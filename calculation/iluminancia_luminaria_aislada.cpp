@@ -3,7 +3,7 @@
 #include "calculation/fotometria.h"
 #include "core/caras_rotulo.h"
 #include "core/producto_colocado.h"
-#include "database/referencia_catalogo.h"
+#include "core/referencia_catalogo.h"
 
 #include <cmath>
 

@@ -27,8 +27,8 @@ namespace {
 bool HayAreaCalculo()
 {
     Lista *recintos = ObtenPlanoActual()->recintos;
-    for (NodoLista *n = recintos ? recintos->primero : nullptr; n; n = n->siguiente)
-        if (static_cast<const Recinto *>(n->elemento)->tipo == RECINTO_AREA)
+    for (const Recinto *r : Elementos<const Recinto>(recintos))
+        if (r->tipo == RECINTO_AREA)
             return true;
     return false;
 }
@@ -37,8 +37,7 @@ std::vector<LuminariaCalculo> Luminarias(const Trazador *trazador, const Product
 {
     std::vector<LuminariaCalculo> v;
     Lista *productos = ObtenPlanoActual()->productos;
-    for (NodoLista *n = productos ? productos->primero : nullptr; n; n = n->siguiente) {
-        auto *p = static_cast<ProductoColocado *>(n->elemento);
+    for (ProductoColocado *p : Elementos<ProductoColocado>(productos)) {
         if (excluido && std::strncmp(p->idColocado, excluido->idColocado, sizeof p->idColocado) == 0)
             continue;
         if (EsProductoCalculable(p))
@@ -78,8 +77,8 @@ void AvisaFaltaRecursos()
 void ReiniciaIluminanciaPuntos()
 {
     Lista *puntos = ObtenPlanoActual()->puntosSeguridad;
-    for (NodoLista *n = puntos ? puntos->primero : nullptr; n; n = n->siguiente)
-        static_cast<PuntoSeguridad *>(n->elemento)->iluminanciaCalculada = -1.0;
+    for (PuntoSeguridad *p : Elementos<PuntoSeguridad>(puntos))
+        p->iluminanciaCalculada = -1.0;
 }
 
 int32_t CalculaIluminanciaPunto(PuntoSeguridad *punto)
@@ -127,8 +126,7 @@ int32_t CalculaIluminanciaPuntos()
         TrazadorCalculo trazador;
         if (trazador.Obten()) {
             const auto luminarias = Luminarias(trazador.Obten(), nullptr);
-            for (NodoLista *n = puntos->primero; n; n = n->siguiente) {
-                auto *p = static_cast<PuntoSeguridad *>(n->elemento);
+            for (PuntoSeguridad *p : Elementos<PuntoSeguridad>(puntos)) {
                 p->iluminanciaCalculada = IluminanciaPunto(luminarias, trazador.Obten(), p);
             }
         } else {

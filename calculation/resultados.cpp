@@ -30,10 +30,9 @@ ResultadosCalculo *CopiaResultadosRejilla(int32_t numAltura)
 int32_t CuentaRecorridos(const Plano *plano)
 {
   int32_t n = 0;
-  if (plano->recintos)
-    for (NodoLista *nodo = plano->recintos->primero; nodo; nodo = nodo->siguiente)
-      if (static_cast<const Recinto *>(nodo->elemento)->tipo == RECINTO_RECORRIDO)
-        ++n;
+  for (const Recinto *r : Elementos<const Recinto>(plano->recintos))
+    if (r->tipo == RECINTO_RECORRIDO)
+      ++n;
   return n;
 }
 
@@ -53,8 +52,7 @@ int32_t CuentaPuntosCumplenIluminancia(const Plano *plano)
     return 0;
   const double objetivo = plano->objetivo ? plano->objetivo->iluminanciaPuntosSeguridad : -1.0;
   int32_t n = 0;
-  for (NodoLista *nodo = plano->puntosSeguridad->primero; nodo; nodo = nodo->siguiente) {
-    const auto *p = static_cast<const PuntoSeguridad *>(nodo->elemento);
+  for (const PuntoSeguridad *p : Elementos<const PuntoSeguridad>(plano->puntosSeguridad)) {
     if (p->tipo == PUNTO_PRUEBA)
       continue;
     const double requerida = p->iluminanciaRequerida != -1.0 ? p->iluminanciaRequerida : objetivo;

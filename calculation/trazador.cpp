@@ -122,8 +122,7 @@ void Trazador::ProyectaRecintos()
 {
     if (!plano_ || !plano_->recintos)
         return;
-    for (NodoLista *n = plano_->recintos->primero; n; n = n->siguiente) {
-        auto *r = static_cast<Recinto *>(n->elemento);
+    for (Recinto *r : Elementos<Recinto>(plano_->recintos)) {
         const int32_t cuenta = ListaObtenNumElementos(r->puntos);
         if (cuenta <= 0)
             continue;
@@ -134,10 +133,8 @@ void Trazador::ProyectaRecintos()
             continue;
         r->numPuntos = static_cast<int16_t>(cuenta);
         int32_t i = 0;
-        for (NodoLista *m = r->puntos->primero; m; m = m->siguiente, ++i) {
-            const auto *p = static_cast<const Punto *>(m->elemento);
-            r->pixeles[i] = {PasaXPlanoAPixel(p->x), PasaYPlanoAPixel(p->y)};
-        }
+        for (const Punto *p : Elementos<const Punto>(r->puntos))
+            r->pixeles[i++] = {PasaXPlanoAPixel(p->x), PasaYPlanoAPixel(p->y)};
         r->pixeles[cuenta] = r->pixeles[0];
     }
 }
@@ -147,8 +144,7 @@ void Trazador::PintaRecintosTipo(ContextoDispositivo &dc, int16_t tipo, COLORREF
     if (!plano_ || !plano_->recintos)
         return;
     std::vector<POINT> pixeles;
-    for (NodoLista *n = plano_->recintos->primero; n; n = n->siguiente) {
-        const auto *r = static_cast<const Recinto *>(n->elemento);
+    for (const Recinto *r : Elementos<const Recinto>(plano_->recintos)) {
         const int32_t cuenta = ListaObtenNumElementos(r->puntos);
         if (r->tipo != tipo || cuenta <= 0 || !r->pixeles || r->numPuntos != cuenta)
             continue;
@@ -329,10 +325,8 @@ void TrazadorSennalizacion::PintaPoligonoZona(const CaraRotulo *cara, COLORREF c
     pixeles.reserve(static_cast<size_t>(n) + 2);
     const POINT centro{PasaXPlanoAPixel(cara->centro[0]), PasaYPlanoAPixel(cara->centro[1])};
     pixeles.push_back(centro);
-    for (NodoLista *m = cara->zona->primero; m; m = m->siguiente) {
-        const auto *p = static_cast<const Punto *>(m->elemento);
+    for (const Punto *p : Elementos<const Punto>(cara->zona))
         pixeles.push_back({PasaXPlanoAPixel(p->x), PasaYPlanoAPixel(p->y)});
-    }
     pixeles.push_back(centro);
     ContextoDispositivo &dc = dib_->GetHDC();
     const Pluma pluma = dc.SeleccionaPluma(CreaPluma(PS_SOLID, 1, color));
@@ -388,8 +382,8 @@ void TrazadorSennalizacion::PintaZonasCategoria(const char *categoria)
         return;
     // One raster of the plan for the zones still to be built.
     TrazadorCalculo trazador;
-    for (NodoLista *n = plano_->productos->primero; n; n = n->siguiente)
-        PintaZonasLuminaria(static_cast<ProductoColocado *>(n->elemento), categoria);
+    for (ProductoColocado *producto : Elementos<ProductoColocado>(plano_->productos))
+        PintaZonasLuminaria(producto, categoria);
 }
 
 double TrazadorSennalizacion::CalculaSuperficieCubierta(const char *categoria)
@@ -414,10 +408,9 @@ namespace {
 template <typename F>
 void RecorreMuestrasRecorridos(const Plano *plano, F visita)
 {
-    if (!plano || !plano->recintos)
+    if (!plano)
         return;
-    for (NodoLista *n = plano->recintos->primero; n; n = n->siguiente) {
-        const auto *r = static_cast<const Recinto *>(n->elemento);
+    for (const Recinto *r : Elementos<const Recinto>(plano->recintos)) {
         if (r->tipo != RECINTO_RECORRIDO)
             continue;
         const double longitud = LongitudRecinto(r);
@@ -434,9 +427,9 @@ void RecorreMuestrasRecorridos(const Plano *plano, F visita)
 int32_t CuentaRecorridos(const Plano *plano)
 {
     int32_t n = 0;
-    if (plano && plano->recintos)
-        for (NodoLista *m = plano->recintos->primero; m; m = m->siguiente)
-            n += static_cast<const Recinto *>(m->elemento)->tipo == RECINTO_RECORRIDO ? 1 : 0;
+    if (plano)
+        for (const Recinto *r : Elementos<const Recinto>(plano->recintos))
+            n += r->tipo == RECINTO_RECORRIDO ? 1 : 0;
     return n;
 }
 
@@ -466,8 +459,7 @@ int32_t TrazadorSennalizacion::CuentaRecorridosCubiertos()
     PintaZonasCategoria("EVAC");
     // A route is covered until one of its samples is not; a route without samples is covered.
     int32_t cubiertos = 0;
-    for (NodoLista *n = plano_->recintos->primero; n; n = n->siguiente) {
-        const auto *r = static_cast<const Recinto *>(n->elemento);
+    for (const Recinto *r : Elementos<const Recinto>(plano_->recintos)) {
         if (r->tipo != RECINTO_RECORRIDO)
             continue;
         bool fuera = false;

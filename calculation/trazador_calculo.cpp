@@ -31,8 +31,7 @@ TrazadorCalculo::TrazadorCalculo()
     // The painting projects the elements into the raster's own mapping; the plan windows' arrays
     // are kept aside and put back.
     std::vector<std::pair<Recinto *, PixelRecinto *>> guardados;
-    for (NodoLista *n = plano->recintos ? plano->recintos->primero : nullptr; n; n = n->siguiente) {
-        auto *r = static_cast<Recinto *>(n->elemento);
+    for (Recinto *r : Elementos<Recinto>(plano->recintos)) {
         guardados.emplace_back(r, r->pixeles);
         r->pixeles = nullptr;
     }

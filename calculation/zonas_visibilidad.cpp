@@ -166,9 +166,9 @@ void GestorSennalizacion::LiberaZonasVisibilidadLuminaria(ProductoColocado *prod
 
 void GestorSennalizacion::LiberaZonasVisibilidadPlano(Plano *plano)
 {
-    if (plano && plano->productos)
-        for (NodoLista *n = plano->productos->primero; n; n = n->siguiente)
-            LiberaZonasVisibilidadLuminaria(static_cast<ProductoColocado *>(n->elemento));
+    if (plano)
+        for (ProductoColocado *producto : Elementos<ProductoColocado>(plano->productos))
+            LiberaZonasVisibilidadLuminaria(producto);
     DestruyeTrazador();
 }
 
@@ -183,8 +183,7 @@ void GestorSennalizacion::DibujaRayosZona(ContextoDispositivo &dc, const Plano *
     const Brocha brocha = dc.SeleccionaBrocha(CreaBrochaSolida(color));
     const int modo = dc.PonModoMezcla(modoMezcla);
     const int32_t cx = PasaXPlanoAPantalla(plano, cara->centro[0]), cy = PasaYPlanoAPantalla(plano, cara->centro[1]);
-    for (NodoLista *n = cara->zona->primero; n; n = n->siguiente) {
-        const auto *p = static_cast<const Punto *>(n->elemento);
+    for (const Punto *p : Elementos<const Punto>(cara->zona)) {
         dc.MueveA(cx, cy);
         dc.LineaA(PasaXPlanoAPantalla(plano, p->x), PasaYPlanoAPantalla(plano, p->y));
     }
@@ -202,8 +201,7 @@ void GestorSennalizacion::DibujaEtiquetaLuxRotulo(ContextoDispositivo &dc, doubl
         return;
     double sx = 0, sy = 0;
     int32_t n = 0;
-    for (NodoLista *nodo = cara->zona->primero; nodo; nodo = nodo->siguiente) {
-        const auto *p = static_cast<const Punto *>(nodo->elemento);
+    for (const Punto *p : Elementos<const Punto>(cara->zona)) {
         if (!EsIgual(p->x, cara->centro[0]) && !EsIgual(p->y, cara->centro[1])) {
             sx += p->x;
             sy += p->y;

@@ -39,11 +39,8 @@ std::optional<std::string> NombreFicha(int32_t codigo) {
 
 // Sign elements of the reference, in list order.
 template <typename F> void RecorreElementosRotulo(const ReferenciaCatalogo &r, F &&f) {
-  const int32_t n = ListaObtenNumElementos(r.Elementos);
-  for (int32_t i = 1; i <= n; ++i) {
-    auto *e = static_cast<ElementoConjunto *>(ListaObtenElemento(r.Elementos, i));
+  for (const ElementoConjunto *e : Elementos<const ElementoConjunto>(r.Elementos))
     if (EsElementoRotulo(e)) f(*e);
-  }
 }
 
 // The face bit a fixed sign element goes to: its own, or the product's only possible face when

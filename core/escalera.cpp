@@ -21,11 +21,9 @@ int NumPuntosTramo(const TramoEscalera &t) { return EsTramoConPeldannos(t.tipo) 
 template <typename F> void ParaCadaPunto(Escalera *e, F f) {
   if (!e) return;
   for (Lista *lado : {e->lado1, e->lado2})
-    for (int32_t i = 1; i <= ListaObtenNumElementos(lado); ++i)
-      if (auto *p = static_cast<Punto *>(ListaObtenElemento(lado, i))) f(*p);
-  for (int32_t i = 1; i <= ListaObtenNumElementos(e->tramos); ++i)
-    if (auto *t = static_cast<TramoEscalera *>(ListaObtenElemento(e->tramos, i)))
-      for (int k = 0; k < NumPuntosTramo(*t); ++k) f(t->puntos[k]);
+    for (Punto *p : Elementos<Punto>(lado)) f(*p);
+  for (TramoEscalera *t : Elementos<TramoEscalera>(e->tramos))
+    for (int k = 0; k < NumPuntosTramo(*t); ++k) f(t->puntos[k]);
 }
 
 Lista *CopiaLado(Lista *origen, int32_t numPuntos) {

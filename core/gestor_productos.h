@@ -4,10 +4,10 @@
 // CargaFichasRotulos), so a pointer into them is valid only until the next rebuild.
 #pragma once
 
+#include "core/elemento_conjunto.h"
+#include "core/ficha_rotulo.h"
 #include "core/lista.h"
-#include "database/elemento_conjunto.h"
-#include "database/ficha_rotulo.h"
-#include "database/referencia_catalogo.h"
+#include "core/referencia_catalogo.h"
 
 // Set by the reference loader when priced and unpriced rows follow each other (references of
 // other catalogues that the product dialogs offer to clean up).

@@ -126,14 +126,14 @@ int CambiaIdioma(int fila) {
   if (fila < 0 || fila >= NUM_IDIOMAS || fila == e.indice || !e.tabla[static_cast<size_t>(fila)].disponible)
     return 0;
   const Idioma &nueva = e.tabla[static_cast<size_t>(fila)];
-  if (e.acciones.marca_menu_idiomas) e.acciones.marca_menu_idiomas(e.indice, fila);
+  if (e.acciones.marcaMenuIdiomas) e.acciones.marcaMenuIdiomas(e.indice, fila);
   ConIniUsuario([&](GestorFichConfig &ini) { ini.EscribeValor("QORVE", "IDIOMA", nueva.codigo); });
   e.indice = fila;
-  if (e.acciones.cierra_ayuda) e.acciones.cierra_ayuda((ObtenCarpetaPrograma() / nueva.fichero_ayuda).string());
+  if (e.acciones.cierraAyuda) e.acciones.cierraAyuda((ObtenCarpetaPrograma() / nueva.fichero_ayuda).string());
   IniciaIdioma(e.programa);
-  if (e.acciones.traduce_textos) e.acciones.traduce_textos();
-  if (e.acciones.repinta_area_trabajo) e.acciones.repinta_area_trabajo();
-  if (e.acciones.pon_nombres_por_defecto) e.acciones.pon_nombres_por_defecto();
+  if (e.acciones.traduceTextos) e.acciones.traduceTextos();
+  if (e.acciones.repintaAreaTrabajo) e.acciones.repintaAreaTrabajo();
+  if (e.acciones.ponNombresPorDefecto) e.acciones.ponNombresPorDefecto();
   return 0;
 }
 

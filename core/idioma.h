@@ -22,16 +22,22 @@ struct Idioma {
 
 constexpr int NUM_IDIOMAS = 23;
 
-// What a switch of language asks of the user interface; the shell fills it at start-up (tests
-// with their own). Each may be left empty.
+// What a switch of language asks of the user interface; start-up fills it
+// (InstalaFuncionesInterfaz), tests with their own. Each may be left empty: that step is skipped.
 struct AccionesCambioIdioma {
-  std::function<void(int fila_anterior, int fila_nueva)> marca_menu_idiomas;
-  std::function<void(const std::string &fichero_ayuda)> cierra_ayuda;
-  std::function<void()> repinta_area_trabajo;
-  std::function<void()> pon_nombres_por_defecto; // new projects and plans take string 2
-  // Every open window takes its captions again from the new texts (its TraduceTextos).
-  std::function<void()> traduce_textos;
+  // The language menu: the old row's item unchecked, the new row's checked. Empty: no menu marked.
+  std::function<void(int filaAnterior, int filaNueva)> marcaMenuIdiomas;
+  // The help system told to quit for the new row's help file. Empty: no help closed.
+  std::function<void(const std::string &ficheroAyuda)> cierraAyuda;
+  // The work area and its plan window repainted. Empty: nothing repainted.
+  std::function<void()> repintaAreaTrabajo;
+  // New projects and plans take string 2 as their default names. Empty: the old names stay.
+  std::function<void()> ponNombresPorDefecto;
+  // Every open window takes its captions again from the new texts (its TraduceTextos). Empty: no
+  // window translated.
+  std::function<void()> traduceTextos;
 };
+// Replaces the whole table (a default table empties it).
 void PonAccionesCambioIdioma(AccionesCambioIdioma acciones);
 const AccionesCambioIdioma &ObtenAccionesCambioIdioma();
 

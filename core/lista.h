@@ -11,7 +11,10 @@
 // none is set), ListaDestruyeNodos leaves them alone. Single-threaded.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
+#include <type_traits>
 
 // Frees one element.
 using DestructorElemento = void (*)(void *elemento);
@@ -94,6 +97,54 @@ void ListaPonFunciones(Lista *lista, DestructorElemento destructor, ComparadorEl
 void *ListaBusca(Lista *lista, const void *clave);
 // -1 (all bits set) when this exact pointer is in the list, cursor left on it; 0 otherwise.
 int ListaContiene(Lista *lista, const void *elemento);
+
+// A typed walk over a list's elements in order, head to tail, that leaves the cursor alone: it
+// follows the nodes, so it may run inside another walk or a cursor loop of the same list. A null
+// list walks as an empty one. The list must not gain or lose nodes during the walk. The const
+// variant (a const T) is the only one a const list gives:
+//   for (Recinto *r : Elementos<Recinto>(plano->recintos)) ...
+//   for (const Punto *p : Elementos<const Punto>(listaConst)) ...
+template <typename T>
+class Elementos {
+public:
+  class Iterador {
+  public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = T *;
+    using difference_type = std::ptrdiff_t;
+    using pointer = T **;
+    using reference = T *;
+
+    Iterador() = default;
+    explicit Iterador(const NodoLista *nodo) : nodo_(nodo) {}
+    T *operator*() const { return static_cast<T *>(nodo_->elemento); }
+    Iterador &operator++() {
+      nodo_ = nodo_->siguiente;
+      return *this;
+    }
+    Iterador operator++(int) {
+      Iterador antes = *this;
+      ++*this;
+      return antes;
+    }
+    bool operator==(const Iterador &otro) const = default;
+
+  private:
+    const NodoLista *nodo_ = nullptr;
+  };
+
+  explicit Elementos(Lista *lista) : lista_(lista) {}
+  explicit Elementos(const Lista *lista)
+    requires std::is_const_v<T>
+      : lista_(lista) {}
+
+  Iterador begin() const { return Iterador(lista_ ? lista_->primero : nullptr); }
+  Iterador end() const { return Iterador(); }
+  bool empty() const { return !lista_ || !lista_->primero; }
+
+private:
+  const Lista *lista_;
+};
 
 // Test seam: the next `llamadas`-th node allocation fails (1 = the very next one); 0 turns the
 // simulated shortage off. Lets tests check that a failed add leaves the list unchanged.

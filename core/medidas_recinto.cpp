@@ -46,8 +46,7 @@ Recinto *BuscaRecintoCercano(const Plano *plano, const Punto *punto)
   const double limite = 0.05 * (plano->vistaDerecha - plano->vistaIzquierda);
   Recinto *mejor = nullptr;
   double mejorDistancia = 0.0;
-  for (const NodoLista *n = plano->recintos ? plano->recintos->primero : nullptr; n; n = n->siguiente) {
-    auto *r = static_cast<Recinto *>(n->elemento);
+  for (Recinto *r : Elementos<Recinto>(plano->recintos)) {
     if (EstaOculto(r)) continue;
     const double d = DistanciaPuntoRecinto(punto, r);
     if (d < 0.0) continue;
@@ -94,18 +93,16 @@ int PuntoADistanciaRecinto(const Recinto *recinto, double distancia, Punto *punt
 int RecintoDentroRectangulo(const double rectangulo[4], const Recinto *recinto)
 {
   if (!rectangulo || !recinto) return -1;
-  for (const NodoLista *n = recinto->puntos ? recinto->puntos->primero : nullptr; n; n = n->siguiente) {
-    const Punto &p = PuntoDe(n);
-    if (!(rectangulo[0] <= p.x && p.x <= rectangulo[2] && rectangulo[3] <= p.y && p.y <= rectangulo[1])) return 0;
-  }
+  for (const Punto *p : Elementos<const Punto>(recinto->puntos))
+    if (!(rectangulo[0] <= p->x && p->x <= rectangulo[2] && rectangulo[3] <= p->y && p->y <= rectangulo[1])) return 0;
   return 1;
 }
 
 int32_t CuentaRecintosTipo(const Lista *lista, int16_t tipo)
 {
   int32_t cuenta = 0;
-  for (const NodoLista *n = lista ? lista->primero : nullptr; n; n = n->siguiente)
-    if (static_cast<const Recinto *>(n->elemento)->tipo == tipo) ++cuenta;
+  for (const Recinto *r : Elementos<const Recinto>(lista))
+    if (r->tipo == tipo) ++cuenta;
   return cuenta;
 }
 

@@ -16,23 +16,15 @@
 
 namespace {
 
-template <typename T, typename F>
-void RecorreLista(const Lista *lista, F &&funcion)
-{
-  for (const NodoLista *n = lista ? lista->primero : nullptr; n; n = n->siguiente)
-    funcion(static_cast<T *>(n->elemento));
-}
-
 // Applies one change of coordinates to every x, y the plan holds.
 template <typename F>
 void TransformaCoordenadas(Plano *plano, F &&cambia)
 {
-  RecorreLista<Recinto>(plano->recintos, [&](Recinto *r) {
-    RecorreLista<Punto>(r->puntos, [&](Punto *p) { cambia(p->x, p->y); });
-  });
-  RecorreLista<ProductoColocado>(plano->productos, [&](ProductoColocado *p) { cambia(p->x, p->y); });
-  RecorreLista<PuntoSeguridad>(plano->puntosSeguridad, [&](PuntoSeguridad *p) { cambia(p->x, p->y); });
-  RecorreLista<Salida>(plano->salidas, [&](Salida *s) { cambia(s->x, s->y); });
+  for (Recinto *r : Elementos<Recinto>(plano->recintos))
+    for (Punto *p : Elementos<Punto>(r->puntos)) cambia(p->x, p->y);
+  for (ProductoColocado *p : Elementos<ProductoColocado>(plano->productos)) cambia(p->x, p->y);
+  for (PuntoSeguridad *p : Elementos<PuntoSeguridad>(plano->puntosSeguridad)) cambia(p->x, p->y);
+  for (Salida *s : Elementos<Salida>(plano->salidas)) cambia(s->x, s->y);
   cambia(plano->vistaIzquierda, plano->vistaArriba);
   cambia(plano->vistaDerecha, plano->vistaAbajo);
 }
@@ -46,7 +38,7 @@ void EscalaPlano(Plano *plano, double factor)
     x *= factor;
     y *= factor;
   });
-  RecorreLista<Escalera>(plano->escaleras, [factor](Escalera *e) { EscalaEscalera(e, factor); });
+  for (Escalera *e : Elementos<Escalera>(plano->escaleras)) EscalaEscalera(e, factor);
   plano->escala *= factor;
   plano->modificado = 1;
 }
@@ -58,14 +50,14 @@ void TrasladaPlano(Plano *plano, double dx, double dy)
     x -= dx;
     y -= dy;
   });
-  RecorreLista<Escalera>(plano->escaleras, [dx, dy](Escalera *e) { TrasladaEscalera(e, dx, dy); });
+  for (Escalera *e : Elementos<Escalera>(plano->escaleras)) TrasladaEscalera(e, dx, dy);
   plano->modificado = 1;
 }
 
 void ActualizaPixelesPlano(Plano *plano)
 {
   if (!plano) return;
-  RecorreLista<Recinto>(plano->recintos, [plano](Recinto *r) { ActualizaPixelesRecinto(plano, r); });
+  for (Recinto *r : Elementos<Recinto>(plano->recintos)) ActualizaPixelesRecinto(plano, r);
 }
 
 void EsquinaInferiorRecintos(const Plano *plano, Punto *esquina)
@@ -73,17 +65,17 @@ void EsquinaInferiorRecintos(const Plano *plano, Punto *esquina)
   if (!plano || !esquina) return;
   bool hay = false;
   Punto minimo{};
-  RecorreLista<const Recinto>(plano->recintos, [&](const Recinto *r) {
-    if (r->tipo != RECINTO_AREA) return;
-    RecorreLista<const Punto>(r->puntos, [&](const Punto *p) {
+  for (const Recinto *r : Elementos<const Recinto>(plano->recintos)) {
+    if (r->tipo != RECINTO_AREA) continue;
+    for (const Punto *p : Elementos<const Punto>(r->puntos)) {
       if (!hay) {
         minimo = *p;
         hay = true;
       }
       if (p->x < minimo.x) minimo.x = p->x;
       if (p->y < minimo.y) minimo.y = p->y;
-    });
-  });
+    }
+  }
   if (hay) *esquina = minimo;
 }
 
@@ -91,12 +83,12 @@ double ObtenAlturaMaximaRecintos(const Plano *plano)
 {
   double maximo = 0.0;
   if (!plano) return maximo;
-  RecorreLista<const Recinto>(plano->recintos, [&](const Recinto *r) {
-    if (r->tipo == RECINTO_DIBUJO_DXF) return;
+  for (const Recinto *r : Elementos<const Recinto>(plano->recintos)) {
+    if (r->tipo == RECINTO_DIBUJO_DXF) continue;
     double altura;
     std::memcpy(&altura, r->reservado, sizeof altura);
     if (EsMayorOIgual(altura, maximo)) maximo = altura;
-  });
+  }
   return maximo;
 }
 

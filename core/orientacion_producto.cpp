@@ -3,8 +3,8 @@
 #include "core/comprobar_valores.h"
 #include "core/producto_colocado.h"
 #include "core/redondeo.h"
+#include "core/referencia_catalogo.h"
 #include "core/referencias_producto.h"
-#include "database/referencia_catalogo.h"
 
 #include <algorithm>
 #include <cmath>

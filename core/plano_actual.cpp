@@ -261,7 +261,7 @@ int ObtenPlanoPorId(const char *idPlano, Plano **plano) {
     return 0;
   }
 
-  const std::string base = S().rutaBaseDatosActual ? S().rutaBaseDatosActual() : std::string();
+  const std::string base = S().obtenRutaBaseDatosActual ? S().obtenRutaBaseDatosActual() : std::string();
   fs::path carpeta = fs::path(base).parent_path();
   // The exchange database stands for the project of the working folder.
   if (base.empty() || MismaCarpeta(carpeta, ObtenDirTemporal())) carpeta = ObtenDirTrabajo();

@@ -31,7 +31,7 @@ namespace {
 const ServiciosGestorProyectos &S() { return ObtenServiciosGestorProyectos(); }
 int LlamaEntero(const std::function<int()> &f) { return f ? f() : -1; }
 
-std::string CarpetaPictogramas() { return S().carpetaPictogramas ? S().carpetaPictogramas() : std::string(); }
+std::string CarpetaPictogramas() { return S().obtenCarpetaPictogramas ? S().obtenCarpetaPictogramas() : std::string(); }
 bool HaySennalizacion() { return S().haySennalizacion && S().haySennalizacion(); }
 
 std::vector<std::string> FicherosConIndicador(Lista *planos, uint32_t indicador) {
@@ -374,7 +374,7 @@ int PreguntaGuardarProyecto() {
 
   if (proyecto->carpeta.empty()) {
     PonDirUltimoProyecto(ObtenDirProyectos());
-    const std::optional<std::string> elegida = S().elegirCrearDir ? S().elegirCrearDir() : std::nullopt;
+    const std::optional<std::string> elegida = S().eligeCreaDir ? S().eligeCreaDir() : std::nullopt;
     if (!elegida) return 1;
     if (PonCarpetaProyectoElegida(*elegida) != 0) return 1;
   }

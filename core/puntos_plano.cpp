@@ -19,13 +19,6 @@ Lista *g_seleccion = nullptr;
 
 Lista *PuntosPlano() { return ObtenPlanoActual()->puntosSeguridad; }
 
-template <typename F>
-void RecorrePuntos(const Lista *lista, F &&funcion)
-{
-  for (const NodoLista *n = lista ? lista->primero : nullptr; n; n = n->siguiente)
-    if (funcion(static_cast<PuntoSeguridad *>(n->elemento))) return;
-}
-
 double Centesimas(double valor) { return RedondeaMultiplo(valor, 0.01); }
 
 // Whether a point other than a test point meets its illuminance requirement.
@@ -42,9 +35,9 @@ bool CumpleRequisito(const PuntoSeguridad *p)
 
 bool HayPuntosConRequisito()
 {
-  bool hay = false;
-  RecorrePuntos(PuntosPlano(), [&](const PuntoSeguridad *p) { return hay = p->tipo != PUNTO_PRUEBA; });
-  return hay;
+  for (const PuntoSeguridad *p : Elementos<const PuntoSeguridad>(PuntosPlano()))
+    if (p->tipo != PUNTO_PRUEBA) return true;
+  return false;
 }
 
 VectorNormal NormalDe(const PuntoSeguridad *p) { return {p->normal[0], p->normal[1], p->normal[2]}; }
@@ -112,12 +105,10 @@ int32_t SeleccionaPuntosEnRectangulo(const double rectangulo[4])
 {
   if (!g_seleccion) g_seleccion = ListaCrea();
   int32_t annadidos = 0;
-  RecorrePuntos(PuntosPlano(), [&](PuntoSeguridad *p) {
+  for (PuntoSeguridad *p : Elementos<PuntoSeguridad>(PuntosPlano()))
     if (g_seleccion && !ListaContienePunto(p, g_seleccion) && EsPuntoSeguridadEnRectangulo(rectangulo, p) == 1 &&
         ListaAnnade(g_seleccion, p) == LISTA_OK)
       ++annadidos;
-    return false;
-  });
   return annadidos;
 }
 
@@ -142,13 +133,11 @@ bool BorraPuntosSeleccionados()
 {
   bool borrado = false;
   Plano *plano = ObtenPlanoActual();
-  RecorrePuntos(g_seleccion, [&](PuntoSeguridad *p) {
+  for (PuntoSeguridad *p : Elementos<PuntoSeguridad>(g_seleccion))
     if (ListaBorraElemento(plano->puntosSeguridad, p)) {
       LiberaPuntoSeguridad(p);
       borrado = true;
     }
-    return false;
-  });
   VaciaSeleccionPuntos();
   return borrado;
 }
@@ -187,14 +176,13 @@ PuntoSeguridad *BuscaPuntoEnPixel(int32_t px, int32_t py)
   const double tolerancia = std::floor(std::sqrt(112.5));  // 10 pixels
   PuntoSeguridad *mejor = nullptr;
   double mejorDistancia = 0.0;
-  RecorrePuntos(PuntosPlano(), [&](PuntoSeguridad *p) {
+  for (PuntoSeguridad *p : Elementos<PuntoSeguridad>(PuntosPlano())) {
     const double d = DistanciaPixelAPuntoSeguridad(px, py, p);
     if (!mejor || d < mejorDistancia) {
       mejor = p;
       mejorDistancia = d;
     }
-    return false;
-  });
+  }
   return mejor && mejorDistancia <= tolerancia ? mejor : nullptr;
 }
 
@@ -206,9 +194,9 @@ double DistanciaAPuntoSeguridad(const Punto *p, const PuntoSeguridad *punto)
 
 bool HayPuntoDeTipo(int16_t tipo)
 {
-  bool hay = false;
-  RecorrePuntos(PuntosPlano(), [&](const PuntoSeguridad *p) { return hay = p->tipo == tipo; });
-  return hay;
+  for (const PuntoSeguridad *p : Elementos<const PuntoSeguridad>(PuntosPlano()))
+    if (p->tipo == tipo) return true;
+  return false;
 }
 
 void CajaPuntos(double rectangulo[4])
@@ -216,13 +204,12 @@ void CajaPuntos(double rectangulo[4])
   const Lista *lista = PuntosPlano();
   if (!rectangulo || !lista || lista->numElementos == 0) return;
   double caja[4] = {1000000, -1000000, -1000000, 1000000};
-  RecorrePuntos(lista, [&](const PuntoSeguridad *p) {
+  for (const PuntoSeguridad *p : Elementos<const PuntoSeguridad>(lista)) {
     if (p->x > caja[2]) caja[2] = p->x;
     if (p->x < caja[0]) caja[0] = p->x;
     if (p->y > caja[1]) caja[1] = p->y;
     if (p->y < caja[3]) caja[3] = p->y;
-    return false;
-  });
+  }
   for (int i = 0; i < 4; ++i) rectangulo[i] = caja[i];
 }
 
@@ -230,10 +217,8 @@ double AlturaMaximaPuntosPlano(const Plano *plano)
 {
   double maximo = 0.0;
   if (!plano) return maximo;
-  RecorrePuntos(plano->puntosSeguridad, [&](const PuntoSeguridad *p) {
+  for (const PuntoSeguridad *p : Elementos<const PuntoSeguridad>(plano->puntosSeguridad))
     if (EsMayorOIgual(p->alturaUso, maximo)) maximo = p->alturaUso;
-    return false;
-  });
   return maximo;
 }
 
@@ -241,41 +226,31 @@ double AlturaUsoMinimaPuntos()
 {
   if (!HayPuntosConRequisito()) return -1.0;
   double minimo = 1000.0;
-  RecorrePuntos(PuntosPlano(), [&](const PuntoSeguridad *p) {
+  for (const PuntoSeguridad *p : Elementos<const PuntoSeguridad>(PuntosPlano()))
     if (p->tipo != PUNTO_PRUEBA && p->iluminanciaCalculada < minimo) minimo = p->iluminanciaCalculada;
-    return false;
-  });
   return minimo;
 }
 
 bool CompruebaAlturasUsoPuntos()
 {
-  bool cumple = true;
-  RecorrePuntos(PuntosPlano(), [&](const PuntoSeguridad *p) {
-    if (p->tipo == PUNTO_PRUEBA) return false;
-    cumple = CumpleRequisito(p);
-    return !cumple;
-  });
-  return cumple;
+  for (const PuntoSeguridad *p : Elementos<const PuntoSeguridad>(PuntosPlano()))
+    if (p->tipo != PUNTO_PRUEBA && !CumpleRequisito(p)) return false;
+  return true;
 }
 
 int32_t CuentaPuntosConIluminanciaSuficiente()
 {
   int32_t cuenta = 0;
-  RecorrePuntos(PuntosPlano(), [&](const PuntoSeguridad *p) {
+  for (const PuntoSeguridad *p : Elementos<const PuntoSeguridad>(PuntosPlano()))
     if (p->tipo != PUNTO_PRUEBA && CumpleRequisito(p)) ++cuenta;
-    return false;
-  });
   return cuenta;
 }
 
 int32_t CuentaPuntosSinTest(const Lista *lista)
 {
   int32_t cuenta = 0;
-  RecorrePuntos(lista, [&](const PuntoSeguridad *p) {
+  for (const PuntoSeguridad *p : Elementos<const PuntoSeguridad>(lista))
     if (p->tipo != PUNTO_PRUEBA) ++cuenta;
-    return false;
-  });
   return cuenta;
 }
 

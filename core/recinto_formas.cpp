@@ -140,10 +140,7 @@ void ActualizaPixelesRecinto(const Plano *plano, Recinto *recinto)
     recinto->pixeles = nuevo;
   }
   int32_t i = 0;
-  for (const NodoLista *n = recinto->puntos->primero; n; n = n->siguiente, ++i) {
-    const auto *p = static_cast<const Punto *>(n->elemento);
-    recinto->pixeles[i] = PixelDe(plano, p->x, p->y);
-  }
+  for (const Punto *p : Elementos<const Punto>(recinto->puntos)) recinto->pixeles[i++] = PixelDe(plano, p->x, p->y);
   recinto->pixeles[cuenta] = recinto->pixeles[0];
 }
 

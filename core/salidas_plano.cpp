@@ -21,13 +21,6 @@ AccionesSalidas g_acciones;
 
 constexpr int kPuntosSimbolo = 4;
 
-template <typename F>
-void RecorreSalidas(const Lista *lista, F &&funcion)
-{
-  for (const NodoLista *n = lista ? lista->primero : nullptr; n; n = n->siguiente)
-    funcion(static_cast<Salida *>(n->elemento));
-}
-
 bool HaySennalizacion() { return ObtenGestorSennalizacion().HaySennalizacion(); }
 
 } // namespace
@@ -85,7 +78,8 @@ int32_t CuentaSalidas(const Plano *plano)
 int32_t CuentaSalidasTipo(const Plano *plano, int16_t tipo)
 {
   int32_t cuenta = 0;
-  if (plano) RecorreSalidas(plano->salidas, [&](const Salida *s) { cuenta += s->tipo == tipo; });
+  if (plano)
+    for (const Salida *s : Elementos<const Salida>(plano->salidas)) cuenta += s->tipo == tipo;
   return cuenta;
 }
 
@@ -100,11 +94,10 @@ int32_t SeleccionaSalidasEnRectangulo(const double rectangulo[4])
 {
   if (!g_seleccion) g_seleccion = ListaCrea();
   int32_t annadidas = 0;
-  RecorreSalidas(ObtenPlanoActual()->salidas, [&](Salida *s) {
+  for (Salida *s : Elementos<Salida>(ObtenPlanoActual()->salidas))
     if (g_seleccion && !EsSalidaSeleccionada(s) && EsSalidaEnRectangulo(rectangulo, s) &&
         ListaAnnade(g_seleccion, s) == LISTA_OK)
       ++annadidas;
-  });
   return annadidas;
 }
 
@@ -119,7 +112,7 @@ bool BorraSalidasSeleccionadas()
   if (CuentaSalidasSeleccionadas() == 0) return false;
   bool borrada = false;
   Plano *plano = ObtenPlanoActual();
-  RecorreSalidas(g_seleccion, [&](Salida *s) { borrada |= BorraSalidaPlano(plano, s) == 0; });
+  for (Salida *s : Elementos<Salida>(g_seleccion)) borrada |= BorraSalidaPlano(plano, s) == 0;
   VaciaSeleccionSalidas();
   return borrada;
 }
@@ -135,7 +128,7 @@ int DesplazaSalida(Salida *salida, double dx, double dy)
 int DesplazaSalidas(Lista *salidas, double dx, double dy)
 {
   if (!salidas) return 1;
-  RecorreSalidas(salidas, [&](Salida *s) { DesplazaSalida(s, dx, dy); });
+  for (Salida *s : Elementos<Salida>(salidas)) DesplazaSalida(s, dx, dy);
   return 0;
 }
 
@@ -151,22 +144,23 @@ Salida *BuscaSalidaEnPunto(const Plano *plano, const Punto *punto)
   const double tolerancia = PasaXPantallaAPlano(plano, 15) - PasaXPantallaAPlano(plano, 0);
   Salida *mejor = nullptr;
   double mejorDistancia = 100000000.0;
-  RecorreSalidas(plano->salidas, [&](Salida *s) {
+  for (Salida *s : Elementos<Salida>(plano->salidas)) {
     const double d = DistanciaASalida(punto, s);
     if (d < tolerancia && d < mejorDistancia) {
       mejor = s;
       mejorDistancia = d;
     }
-  });
+  }
   return mejor;
 }
 
 void PonAccionesSalidas(AccionesSalidas acciones) { g_acciones = std::move(acciones); }
+const AccionesSalidas &ObtenAccionesSalidas() { return g_acciones; }
 
 bool EditaSalida(Salida *salida)
 {
-  if (!salida || !g_acciones.edita_salida) return false;
-  if (g_acciones.edita_salida(salida) != 1) return false;
+  if (!salida || !g_acciones.editaSalida) return false;
+  if (g_acciones.editaSalida(salida) != 1) return false;
   ObtenPlanoActual()->modificado = 1;
   return true;
 }
@@ -176,12 +170,12 @@ void CajaSalidas(double rectangulo[4])
   const Lista *lista = ObtenPlanoActual()->salidas;
   if (!rectangulo || !lista || lista->numElementos == 0) return;
   double caja[4] = {1000000, -1000000, -1000000, 1000000};
-  RecorreSalidas(lista, [&](const Salida *s) {
+  for (const Salida *s : Elementos<const Salida>(lista)) {
     if (s->x < caja[0]) caja[0] = s->x;
     if (s->y > caja[1]) caja[1] = s->y;
     if (s->x > caja[2]) caja[2] = s->x;
     if (s->y < caja[3]) caja[3] = s->y;
-  });
+  }
   for (int i = 0; i < 4; ++i) rectangulo[i] = caja[i];
 }
 
@@ -262,7 +256,7 @@ void DibujaSalida(ContextoDispositivo &dc, const Salida *salida, COLORREF color,
 
 void DibujaSalidas(ContextoDispositivo &dc, bool estiloSennalizacion, const POINT *contornoArrastre)
 {
-  RecorreSalidas(ObtenPlanoActual()->salidas, [&](const Salida *s) {
+  for (const Salida *s : Elementos<const Salida>(ObtenPlanoActual()->salidas)) {
     if (EsSalidaSeleccionada(s)) {
       if (EsSalidaActual(s))
         RellenaPoligonoSalida(dc, s, contornoArrastre, kColorSeleccion, R2_XORPEN);
@@ -271,5 +265,5 @@ void DibujaSalidas(ContextoDispositivo &dc, bool estiloSennalizacion, const POIN
     } else {
       DibujaSalida(dc, s, ColorSalida(s), R2_COPYPEN, estiloSennalizacion);
     }
-  });
+  }
 }

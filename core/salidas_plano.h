@@ -54,12 +54,16 @@ double DistanciaASalida(const Punto *punto, const Salida *salida);
 // The nearest exit strictly closer than 15 pixels of the plan's view (first of equals); null when
 // none or when signage is off.
 Salida *BuscaSalidaEnPunto(const Plano *plano, const Punto *punto);
-// What the exit editing asks of the user interface: the modal exit editor on the exit, owned by
-// and centred on the active plan window; its modal result (1 accepted). The shell fills it.
+// What the exit editing asks of the user interface; start-up fills it (InstalaFuncionesInterfaz),
+// tests with their own.
 struct AccionesSalidas {
-  std::function<int(Salida *salida)> edita_salida;
+  // The modal exit editor on the exit, owned by and centred on the active plan window; its modal
+  // result (1 accepted). Empty: no editor, as if cancelled (the exit stays as it is).
+  std::function<int(Salida *salida)> editaSalida;
 };
+// Replaces the whole table (a default table empties it).
 void PonAccionesSalidas(AccionesSalidas acciones);
+const AccionesSalidas &ObtenAccionesSalidas();
 // Opens the exit editor; true (and the plan marked modified) when the user accepted.
 bool EditaSalida(Salida *salida);
 // The bounding box of the plan's exits; nothing written when it has none.

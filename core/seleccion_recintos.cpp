@@ -72,8 +72,7 @@ int32_t AnnadeRecintosEnRectangulo(const Plano *plano, const double rectangulo[4
   if (!g_seleccion) g_seleccion = ListaCrea();
   if (!g_seleccion || !plano || !rectangulo) return 0;
   int32_t annadidos = 0;
-  for (const NodoLista *n = plano->recintos ? plano->recintos->primero : nullptr; n; n = n->siguiente) {
-    auto *r = static_cast<Recinto *>(n->elemento);
+  for (Recinto *r : Elementos<Recinto>(plano->recintos)) {
     if (EstaOculto(r) || EstaRecintoEnLista(r, g_seleccion) || RecintoDentroRectangulo(rectangulo, r) != 1) continue;
     if (ListaInsertaTrasActual(g_seleccion, r) == LISTA_OK) ++annadidos;
   }
@@ -116,8 +115,7 @@ Recinto *CopiaRecintoSeleccionado(double dx, double dy, int32_t dpx, int32_t dpy
     LiberaRecinto(copia);
     return nullptr;
   }
-  for (const NodoLista *n = origen->puntos ? origen->puntos->primero : nullptr; n; n = n->siguiente) {
-    const auto *p = static_cast<const Punto *>(n->elemento);
+  for (const Punto *p : Elementos<const Punto>(origen->puntos)) {
     if (!AnnadePuntoARecinto(copia, p->x + dx, p->y + dy)) {
       LiberaRecinto(copia);
       return nullptr;
@@ -133,8 +131,7 @@ void MueveRecintoSeleccionado(double dx, double dy, int32_t dpx, int32_t dpy)
 {
   Recinto *r = ObtenSeleccionUnica();
   if (!r) return;
-  for (const NodoLista *n = r->puntos ? r->puntos->primero : nullptr; n; n = n->siguiente) {
-    auto *p = static_cast<Punto *>(n->elemento);
+  for (Punto *p : Elementos<Punto>(r->puntos)) {
     p->x += dx;
     p->y += dy;
   }

@@ -95,12 +95,10 @@ void CalculaExtensionPlano(const Plano *plano, double rectangulo[4])
   double minX = 1e8, maxY = -1e8, maxX = -1e8, minY = 1e8;
   bool hayPuntos = false;
   // Walked through the nodes so that the lists' cursors stay where their owners left them.
-  for (const NodoLista *n = plano->recintos ? plano->recintos->primero : nullptr; n; n = n->siguiente) {
-    const auto *r = static_cast<const Recinto *>(n->elemento);
+  for (const Recinto *r : Elementos<const Recinto>(plano->recintos)) {
     if (r->tipo == RECINTO_DIBUJO_DXF && r->capa && static_cast<const CapaDXF *>(r->capa)->visible == 0)
       continue;
-    for (const NodoLista *m = r->puntos ? r->puntos->primero : nullptr; m; m = m->siguiente) {
-      const auto *p = static_cast<const Punto *>(m->elemento);
+    for (const Punto *p : Elementos<const Punto>(r->puntos)) {
       hayPuntos = true;
       if (p->x < minX) minX = p->x;
       if (p->x > maxX) maxX = p->x;

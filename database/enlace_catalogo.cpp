@@ -163,6 +163,7 @@ std::string PrecioRotulo(double precio) {
 void PonTiemposEnlaceCatalogo(const TiemposEnlaceCatalogo &tiempos) { g_tiempos = tiempos; }
 TiemposEnlaceCatalogo ObtenTiemposEnlaceCatalogo() { return g_tiempos; }
 void PonAccionesEnlaceCatalogo(AccionesEnlaceCatalogo acciones) { g_acciones = std::move(acciones); }
+const AccionesEnlaceCatalogo &ObtenAccionesEnlaceCatalogo() { return g_acciones; }
 const EnlaceCatalogo &ObtenEnlaceCatalogo() { return g_enlace; }
 
 void IniciaEnlaceCatalogo(const InfoCatalogo *catalogo, const char *programa, const char *dirFotometrias,
@@ -335,7 +336,7 @@ int AbreCatalogoTrabajo() {
       const std::string mensaje = primeraVez ? FormateaC(TextoCadena(1271), ObtenDescripcionCatalogo())
                                              : std::string(TextoCadena(1272));
       std::optional<std::string> eleccion =
-          g_acciones.elige_catalogo ? g_acciones.elige_catalogo(mensaje) : std::nullopt;
+          g_acciones.eligeCatalogo ? g_acciones.eligeCatalogo(mensaje) : std::nullopt;
       if (!eleccion) {
         resultado = 3;
         elegido = true;
@@ -373,8 +374,8 @@ int AbreCatalogoTrabajo() {
   if (!elegido || resultado == 1) {
     if (EsConfiguracionKemro())
       MuestraCajaMensaje(nullptr, TextoCadena(349), TextoCadena(21), MB_OK | MB_ICONWARNING);
-    else if (g_acciones.muestra_catalogo_no_disponible)
-      g_acciones.muestra_catalogo_no_disponible();
+    else if (g_acciones.muestraCatalogoNoDisponible)
+      g_acciones.muestraCatalogoNoDisponible();
     return 1;
   }
   return resultado;

@@ -55,14 +55,18 @@ struct TiemposEnlaceCatalogo {
 void PonTiemposEnlaceCatalogo(const TiemposEnlaceCatalogo &tiempos);
 TiemposEnlaceCatalogo ObtenTiemposEnlaceCatalogo();
 
-// What the link asks of the user interface (the shell fills it at start-up; tests with their own).
+// What the link asks of the user interface (start-up fills it, InstalaFuncionesInterfaz; tests
+// with their own).
 struct AccionesEnlaceCatalogo {
-  // The modal "catalogue not available" dialog.
-  std::function<void()> muestra_catalogo_no_disponible;
+  // The modal "catalogue not available" dialog. Empty: nothing shown.
+  std::function<void()> muestraCatalogoNoDisponible;
   // The catalogue chooser with its message: the chosen catalogue's name, nothing when cancelled.
-  std::function<std::optional<std::string>(const std::string &mensaje)> elige_catalogo;
+  // Empty: nothing (as if cancelled).
+  std::function<std::optional<std::string>(const std::string &mensaje)> eligeCatalogo;
 };
+// Replaces the whole table (a default table empties it).
 void PonAccionesEnlaceCatalogo(AccionesEnlaceCatalogo acciones);
+const AccionesEnlaceCatalogo &ObtenAccionesEnlaceCatalogo();
 
 // The program-wide link (tests read it).
 const EnlaceCatalogo &ObtenEnlaceCatalogo();

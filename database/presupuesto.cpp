@@ -10,6 +10,7 @@
 #include "core/tabla_cadenas.h"
 #include "core/utilidades_ficheros.h"
 #include "database/enlace_catalogo.h"
+#include "database/escritores_informe_rtf.h"
 #include "platform/caja_mensaje.h"
 #include "platform/dialogos_fichero.h"
 #include "platform/formato.h"
@@ -18,7 +19,6 @@
 namespace {
 
 std::string g_ruta_documento_rtf;
-EscritorPresupuestoRTF g_escritor;
 
 const uint32_t kAviso = MB_OK | MB_ICONEXCLAMATION | MB_TOPMOST;
 
@@ -44,7 +44,6 @@ bool ConfirmaReferenciasOtroCatalogo() {
 
 const std::string &RutaDocumentoRTF() { return g_ruta_documento_rtf; }
 void PonRutaDocumentoRTF(const std::string &ruta) { g_ruta_documento_rtf = ruta; }
-void PonEscritorPresupuestoRTF(EscritorPresupuestoRTF escritor) { g_escritor = std::move(escritor); }
 
 void ExportaPresupuestoCatalogo(uint8_t formato, uint8_t completaInforme) {
   if (!EsCatalogoNuevo(ObtenNombreCatalogoTrabajo()) && formato != 2) {
@@ -75,7 +74,8 @@ void ExportaPresupuestoRTF() {
   PonDirectorioRTF(ObtenDirectorioRuta(ruta).c_str());
   GuardaPlanoActual();
   if (!ConfirmaReferenciasOtroCatalogo()) return;
-  const int r = g_escritor ? g_escritor(ruta) : 1;
+  const EscritoresInformeRTF &escritores = ObtenEscritoresInformeRTF();
+  const int r = escritores.escribePresupuesto ? escritores.escribePresupuesto(ruta) : 1;
   if (r == 0)
     Aviso(FormateaC(TextoCadena(436), ruta.c_str()), 335, MB_OK | MB_TOPMOST);
   else

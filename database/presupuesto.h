@@ -6,16 +6,10 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 const std::string &RutaDocumentoRTF();
 void PonRutaDocumentoRTF(const std::string &ruta);
-
-// The brand's RTF report writing the project's product list into the file (begin, products, end):
-// 0 written, 1 the writer could not open the file, 2 a write error.
-using EscritorPresupuestoRTF = std::function<int(const std::string &fichero)>;
-void PonEscritorPresupuestoRTF(EscritorPresupuestoRTF escritor);
 
 // The checks and messages around the request (legacy catalogue, references of other catalogues).
 void ExportaPresupuestoCatalogo(uint8_t formato, uint8_t completaInforme);

@@ -8,10 +8,10 @@
 #include "core/lista.h"
 #include "core/plano.h"
 #include "core/producto_colocado.h"
+#include "core/referencia_catalogo.h"
 #include "core/referencias_producto.h"
 #include "core/tabla_cadenas.h"
 #include "database/modulo_datos_oledb.h"
-#include "database/referencia_catalogo.h"
 
 #include "platform/caja_mensaje.h"
 #include "platform/consulta_base_datos.h"

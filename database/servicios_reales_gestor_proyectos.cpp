@@ -38,7 +38,7 @@ void PonServiciosRealesGestorProyectos() {
   s.preparaBaseDatosProyecto = [](const std::string &carpeta) {
     return Protege([&] { return PreparaBaseDatosProyecto(carpeta.c_str()); }, -1);
   };
-  s.rutaBaseDatosActual = [] {
+  s.obtenRutaBaseDatosActual = [] {
     const char *ruta = ModuloDatosOLEDB ? ModuloDatosOLEDB->ObtenRutaBaseDatos() : nullptr;
     return std::string(ruta ? ruta : "");
   };

@@ -156,7 +156,7 @@ ServiciosSincronizacion ServiciosSincronizacionProyecto() {
     return 0;
   };
   s.liberaProyecto = [] { Libera(); };
-  s.nombreCatalogo = []() -> std::optional<std::string> {
+  s.obtenNombreCatalogo = []() -> std::optional<std::string> {
     if (!g_estado.proyecto || !g_estado.proyecto->catalogo) return std::nullopt;
     return g_estado.proyecto->catalogo->nombre;
   };

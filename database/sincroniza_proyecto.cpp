@@ -69,7 +69,7 @@ int TModuloDatosOLEDB::SincronizaProyecto() {
   }
 
   int resultado = 0;
-  const std::optional<std::string> nombreCatalogo = s.nombreCatalogo ? s.nombreCatalogo() : std::nullopt;
+  const std::optional<std::string> nombreCatalogo = s.obtenNombreCatalogo ? s.obtenNombreCatalogo() : std::nullopt;
   const char *catalogo = nombreCatalogo ? nombreCatalogo->c_str() : nullptr;
   if (hayDbf) Acumula(resultado, EliminaReferenciasDuplicadas(dbf.c_str(), catalogo));
   Acumula(resultado, EliminaReferenciasDuplicadas(base.c_str(), catalogo));

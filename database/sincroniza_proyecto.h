@@ -23,27 +23,33 @@ struct PlanoSincronizado {
 
 struct ServiciosSincronizacion {
   // Reads the folder's "PROY.DAT" and keeps it for the run: 0 read (also from a newer version),
-  // anything else a failure.
+  // anything else a failure. Empty: failure.
   std::function<int(const std::string &carpeta)> cargaProyecto;
   // The name of the project's catalogue (its rows are preferred among duplicates); nullopt: none.
-  std::function<std::optional<std::string>()> nombreCatalogo;
-  // Each: -1 failure, 0 nothing changed, 1 changed (writing the project file when it changed).
+  // Empty: none.
+  std::function<std::optional<std::string>()> obtenNombreCatalogo;
+  // Each of the following steps: -1 failure, 0 nothing changed, 1 changed (writing the project
+  // file when it changed). Empty: failure.
   std::function<int()> guardaProductosProyecto;
   std::function<int()> aseguraProductosTramos;
-  // The plan files of the folder, in order; nullopt when they cannot be listed.
+  // The plan files of the folder, in order; nullopt when they cannot be listed. Empty: failure.
   std::function<std::optional<std::vector<PlanoSincronizado>>(const std::string &carpeta)> listaPlanos;
-  // Checks one plan file against its rows and regenerates what disagrees: -1, 0, 1 or kPlanoIlegible.
+  // Checks one plan file against its rows and regenerates what disagrees: -1, 0, 1 or
+  // kPlanoIlegible. Empty: failure.
   std::function<int(const std::string &carpeta, const PlanoSincronizado &plano)> sincronizaPlano;
+  // Steps after the plans; each -1, 0 or 1 as above. Empty: failure.
   std::function<int(const std::vector<PlanoSincronizado> &planos)> eliminaPlanosHuerfanos;
   std::function<int()> actualizaProductosProyecto;
   std::function<int()> refrescaReferenciasTramos;
   std::function<int()> recalculaUtilizados;
-  // Frees what cargaProyecto kept; called once at the end of every run that loaded it.
+  // Frees what cargaProyecto kept; called once at the end of every run that loaded it. Empty:
+  // skipped.
   std::function<void()> liberaProyecto;
 };
 
 // The steps done by the real units on the files of the database's folder; the run starts with
 // this table.
 ServiciosSincronizacion ServiciosSincronizacionProyecto();
+// Replaces the whole table (a default table empties it).
 void PonServiciosSincronizacion(ServiciosSincronizacion servicios);
 const ServiciosSincronizacion &ObtenServiciosSincronizacion();

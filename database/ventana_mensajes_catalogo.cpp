@@ -16,15 +16,16 @@
 #include "core/plano.h"
 #include "core/plano_actual.h"
 #include "core/proyecto.h"
+#include "core/referencia_catalogo.h"
 #include "core/referencias_producto.h"
 #include "core/servicios_gestor_proyectos.h"
 #include "core/tabla_cadenas.h"
 #include "database/configuracion_catalogo.h"
 #include "database/enlace_catalogo.h"
+#include "database/escritores_informe_rtf.h"
 #include "database/mensajes_catalogo.h"
 #include "database/modulo_datos_oledb.h"
 #include "database/presupuesto.h"
-#include "database/referencia_catalogo.h"
 #include "database/protege_llamada.h"
 #include "platform/formato.h"
 #include "platform/ventanas.h"
@@ -36,7 +37,6 @@ namespace {
 
 std::unique_ptr<ExtremoBus> g_ventana;
 AccionesVentanaMensajes g_acciones;
-EscritorContraPortadaRTF g_escritor_contraportada;
 
 void Llama(const std::function<void()> &f) {
   if (f) f();
@@ -49,7 +49,7 @@ void Aviso(HVentana propietario, const std::string &texto, int titulo, uint32_t 
 }
 
 HVentana PropietarioNoActualizado() {
-  HVentana p = g_acciones.propietarioAvisos ? g_acciones.propietarioAvisos() : nullptr;
+  HVentana p = g_acciones.obtenPropietarioAvisos ? g_acciones.obtenPropietarioAvisos() : nullptr;
   return p ? p : ObtenVentanaConFoco();
 }
 
@@ -248,7 +248,8 @@ void PresupuestoRTFOk() {
   fs::remove(presupuesto, ec);
   if (bien) {
     const fs::path portada = trabajo / "Orbel_ContraPortada.rtf";
-    bien = g_escritor_contraportada && g_escritor_contraportada(portada.string()) == 0 &&
+    const EscritoresInformeRTF &escritores = ObtenEscritoresInformeRTF();
+    bien = escritores.escribeContraPortada && escritores.escribeContraPortada(portada.string()) == 0 &&
            AnnadeFicheroRTF(destino, portada) == 0;
     fs::remove(portada, ec);
   }
@@ -261,10 +262,10 @@ void PresupuestoRTFOk() {
 }  // namespace
 
 void PonAccionesVentanaMensajes(AccionesVentanaMensajes acciones) { g_acciones = std::move(acciones); }
-void PonEscritorContraPortadaRTF(EscritorContraPortadaRTF escritor) { g_escritor_contraportada = std::move(escritor); }
+const AccionesVentanaMensajes &ObtenAccionesVentanaMensajes() { return g_acciones; }
 
 int64_t ProcVentanaMensajesCatalogo(uint32_t numero, const MensajeBus &mensaje) {
-  if (mensaje.tipo == TipoMensajeBus::CIERRA) Llama(g_acciones.salir);
+  if (mensaje.tipo == TipoMensajeBus::CIERRA) Llama(g_acciones.terminaPrograma);
   if (ObtenAtiendeMensajesCatalogo() == 0) return 0;
   if (mensaje.tipo != TipoMensajeBus::MENSAJE) return 0;
   switch (BuscaMensajeCatalogo(numero)) {

@@ -6,9 +6,10 @@
 //
 // The calculation (grids, safety points, photometric files) and the signage manager's pictograms
 // are called directly. What belongs to the user interface (lists, palettes, the plan window, the
-// dialogs) goes through the actions table that start-up fills; tests fill it with their own. An
-// action left empty is skipped. The RTF report's back cover is written by the writer that the RTF
-// report installs (PonAccionesInformeRTF); without one the RTF completion fails.
+// dialogs) goes through the actions table that start-up fills (InstalaFuncionesInterfaz); tests
+// fill it with their own. An action left empty is skipped. The RTF report's back cover is written
+// by the writer that the RTF report installs (EscritoresInformeRTF); without one the RTF
+// completion fails.
 #pragma once
 
 #include <cstdint>
@@ -19,21 +20,25 @@
 #include "platform/caja_mensaje.h"
 
 struct AccionesVentanaMensajes {
-  std::function<void()> salir;                        // the main window's exit action
-  std::function<void()> actualizaGrids;               // every product and plan list
-  std::function<void()> refrescaVistaProductos;       // coverage, open product editor, plan window
-  std::function<void()> muestraRefDescatalogadas;     // the discontinued-references dialog
+  // The main window's exit action (a system close request). Empty: the program goes on.
+  std::function<void()> terminaPrograma;
+  // Every product and plan list refreshed. Empty: the lists show the old data until refreshed.
+  std::function<void()> actualizaGrids;
+  // Coverage, open product editor and plan window refreshed. Empty: nothing refreshed.
+  std::function<void()> refrescaVistaProductos;
+  // The discontinued-references dialog. Empty: not shown.
+  std::function<void()> muestraRefDescatalogadas;
+  // The window with the focus redrawn. Empty: nothing redrawn.
   std::function<void()> redibujaVentanaFoco;
-  std::function<void()> actualizaTrasCambioCatalogo;  // objectives' signage tab, current palette
+  // The objectives' signage tab and the current palette updated. Empty: nothing updated.
+  std::function<void()> actualizaTrasCambioCatalogo;
   // Owner of the "not updated" boxes: the preselected-products window when open, else null.
-  std::function<HVentana()> propietarioAvisos;
+  // Empty: null (the window with the focus owns them).
+  std::function<HVentana()> obtenPropietarioAvisos;
 };
+// Replaces the whole table (a default table empties it).
 void PonAccionesVentanaMensajes(AccionesVentanaMensajes acciones);
-
-// Writes the brand's back cover (logos page) into the file: 0 ok. Kept apart from the user
-// interface's actions: the RTF report, not the shell, provides it.
-using EscritorContraPortadaRTF = std::function<int(const std::string &fichero)>;
-void PonEscritorContraPortadaRTF(EscritorContraPortadaRTF escritor);
+const AccionesVentanaMensajes &ObtenAccionesVentanaMensajes();
 
 // Creates the endpoint (destroying an existing one first); false when it cannot be registered.
 bool VentanaMensajesCatalogo();

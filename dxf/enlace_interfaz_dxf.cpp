@@ -1,8 +1,10 @@
 #include "dxf/enlace_interfaz_dxf.h"
 
+#include <utility>
+
 namespace {
 FuncionesInterfazDXF g_funciones;
 }
 
-void PonFuncionesInterfazDXF(const FuncionesInterfazDXF &funciones) { g_funciones = funciones; }
+void PonFuncionesInterfazDXF(FuncionesInterfazDXF funciones) { g_funciones = std::move(funciones); }
 const FuncionesInterfazDXF &ObtenFuncionesInterfazDXF() { return g_funciones; }

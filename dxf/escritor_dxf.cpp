@@ -7,10 +7,10 @@
 #include "core/lista.h"
 #include "core/punto.h"
 #include "core/recuentos_productos.h"
+#include "core/referencia_catalogo.h"
 #include "core/referencias_producto.h"
 #include "core/tabla_cadenas.h"
 #include "core/caras_rotulo.h"
-#include "database/referencia_catalogo.h"
 #include "platform/codificacion.h"
 #include "platform/formato.h"
 
@@ -465,8 +465,7 @@ int EscritorDXF::EscribeSeccionBlocks() {
   Lista *usados = ObtenPlanoActual() ? ObtenProductosUtilizadosPlano() : nullptr;
   if (usados) {
     int32_t posicion = 0;
-    for (auto *r = static_cast<ReferenciaCatalogo *>(ListaObtenPrimero(usados)); r;
-         r = static_cast<ReferenciaCatalogo *>(ListaObtenSiguiente(usados))) {
+    for (const ReferenciaCatalogo *r : Elementos<const ReferenciaCatalogo>(usados)) {
       ++posicion;
       if (r->Utilizados == 0) continue;
       const std::string base = NombreBloqueReferencia(r, posicion);

@@ -17,12 +17,12 @@
 #include "core/punto_seguridad.h"
 #include "core/puntos_plano.h"
 #include "core/recuentos_productos.h"
+#include "core/referencia_catalogo.h"
 #include "core/referencias_producto.h"
 #include "core/tabla_cadenas.h"
 #include "core/tramos_producto.h"
 #include "core/vista_plano.h"
 #include "database/modulo_datos_oledb.h"
-#include "database/referencia_catalogo.h"
 #include "dxf/enlace_interfaz_dxf.h"
 #include "platform/codificacion.h"
 #include "platform/error_base_datos.h"
@@ -373,8 +373,7 @@ int EscritorDXF::EscribeLeyendaProductos(double x0, double &y, double paso) {
   const std::string capa = TextoCadena(432);
   int r = 0;
   int32_t posicion = 0;
-  for (auto *ref = static_cast<ReferenciaCatalogo *>(ListaObtenPrimero(usados)); ref;
-       ref = static_cast<ReferenciaCatalogo *>(ListaObtenSiguiente(usados))) {
+  for (const ReferenciaCatalogo *ref : Elementos<const ReferenciaCatalogo>(usados)) {
     ++posicion;
     if (ref->Utilizados == 0) continue;
     r |= Fallo(Insercion(x0, y, 0.0, 1.0, 0.0, NombreBloqueReferencia(ref, posicion), capa, 253));

@@ -38,9 +38,9 @@ void ImportaPlanoDXF() {
   {
     QorveDXF lector(fichero, plano);
     if (lector.ObtenEstado() == 0) {
-      if (ui.cursorEspera) ui.cursorEspera(true);
+      if (ui.ponCursorEspera) ui.ponCursorEspera(true);
       lector.Procesa();
-      if (ui.cursorEspera) ui.cursorEspera(false);
+      if (ui.ponCursorEspera) ui.ponCursorEspera(false);
     }
     const char *titulo = TextoCadena(205);
     switch (lector.ObtenEstado()) {

@@ -153,8 +153,7 @@ void TFormVenResultados::DibujaCurvasNivel(ContextoDispositivo &dc, COLORREF col
       sinMemoria = true;
       continue;
     }
-    for (const NodoLista *nodo = curva->primero; nodo; nodo = nodo->siguiente) {
-      const auto *p = static_cast<const Punto *>(nodo->elemento);
+    for (const Punto *p : Elementos<const Punto>(curva)) {
       pixeles.push_back(POINT{PasaXPlanoAPantalla(plano, p->x), PasaYPlanoAPantalla(plano, p->y)});
     }
     dc.Polilinea(pixeles.data(), static_cast<int>(pixeles.size()));
@@ -204,8 +203,7 @@ void TFormVenResultados::DibujaObstaculos(ContextoDispositivo &dc) {
 
 void TFormVenResultados::DibujaPuntosLuminarias(ContextoDispositivo &dc) {
   const Plano *plano = ObtenPlanoActual();
-  for (const NodoLista *n = plano->productos ? plano->productos->primero : nullptr; n; n = n->siguiente) {
-    const auto *p = static_cast<const ProductoColocado *>(n->elemento);
+  for (const ProductoColocado *p : Elementos<const ProductoColocado>(plano->productos)) {
     if (EsProductoCalculable(p))
       dc.PonPixel(PasaXPlanoAPantalla(plano, p->x), PasaYPlanoAPantalla(plano, p->y), kColorPuntoLuminaria);
   }

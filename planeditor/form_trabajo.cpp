@@ -458,8 +458,8 @@ void ConectaAreaTrabajo() {
   s.borraBarraEstado = [] {
     if (FormTrabajo) FormTrabajo->BorraBarraEstado();
   };
-  s.verReticula = [] { return FormTrabajo ? FormTrabajo->ObtenVerReticula() : 0u; };
-  s.verPlantillaDXF = [] { return FormTrabajo ? FormTrabajo->ObtenVerPlantillaDXF() : 0u; };
+  s.obtenVerReticula = [] { return FormTrabajo ? FormTrabajo->ObtenVerReticula() : 0u; };
+  s.obtenVerPlantillaDXF = [] { return FormTrabajo ? FormTrabajo->ObtenVerPlantillaDXF() : 0u; };
   s.ponNombrePlano = [](const std::string &texto) {
     if (FormTrabajo) FormTrabajo->PonNombrePlano(texto);
   };

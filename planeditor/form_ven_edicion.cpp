@@ -9,10 +9,10 @@
 #include "core/operaciones_plano.h"
 #include "core/plano.h"
 #include "core/puntos_plano.h"
+#include "core/referencia_catalogo.h"
 #include "core/salidas_plano.h"
 #include "core/tipo_fuente.h"
 #include "core/vista_plano.h"
-#include "database/referencia_catalogo.h"
 #include "planeditor/colores_editor.h"
 #include "planeditor/servicios_editor_plano.h"
 #include "platform/datos_mapa_bits.h"
@@ -103,8 +103,7 @@ COLORREF TFormVenEdicion::ColorReferencia(const ReferenciaCatalogo *k, uint8_t c
   if (!tieneCodigo && k->Referencia.empty()) return ColorNegro;
   int32_t n = 0;
   Lista *referencias = ObtenListaReferencias();
-  for (const NodoLista *nodo = referencias ? referencias->primero : nullptr; nodo; nodo = nodo->siguiente) {
-    const auto *r = static_cast<const ReferenciaCatalogo *>(nodo->elemento);
+  for (const ReferenciaCatalogo *r : Elementos<const ReferenciaCatalogo>(referencias)) {
     if (r->Utilizados == 0) continue;
     const bool rTieneCodigo = r->Codigos.has_value() && !r->Codigos->empty();
     const bool coincide = tieneCodigo ? (rTieneCodigo && ComparaSinCaso(*k->Codigos, *r->Codigos) == 0)

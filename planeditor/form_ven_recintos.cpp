@@ -196,8 +196,7 @@ void TFormVenRecintos::DibujaVentana(ContextoDispositivo &dc, const RECT &client
   }
 
   Lista *seleccionPuntos = ObtenSeleccionPuntos();
-  for (const NodoLista *n = plano->puntosSeguridad ? plano->puntosSeguridad->primero : nullptr; n; n = n->siguiente) {
-    const auto *p = static_cast<const PuntoSeguridad *>(n->elemento);
+  for (const PuntoSeguridad *p : Elementos<const PuntoSeguridad>(plano->puntosSeguridad)) {
     if (ListaContienePunto(p, seleccionPuntos)) {
       const bool orientando = estado_ == EstadoVenRecintos::OrientacionPuntoEspera ||
                               estado_ == EstadoVenRecintos::OrientacionPunto;
@@ -223,8 +222,8 @@ void TFormVenRecintos::DibujaVentana(ContextoDispositivo &dc, const RECT &client
   dc.LineaA(PasaXPlanoAPantalla(plano, 0), PasaYPlanoAPantalla(plano, 0.5));
 
   Lista *seleccion = ObtenSeleccion();
-  for (const NodoLista *n = seleccion ? seleccion->primero : nullptr; n; n = n->siguiente)
-    DibujaRecinto(dc, static_cast<const Recinto *>(n->elemento), ColorSeleccion, false, R2_COPYPEN, 1);
+  for (const Recinto *r : Elementos<const Recinto>(seleccion))
+    DibujaRecinto(dc, r, ColorSeleccion, false, R2_COPYPEN, 1);
 
   BorraBarraEstadoEditor();
   PonTextoBarraEstadoEditor(ObtenTextoEstado(), 5);

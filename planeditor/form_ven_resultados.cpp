@@ -55,8 +55,8 @@ bool EstrictamenteDentro(const RECT &r, POINT p) {
 // black.
 void DibujaPuntosResultados(ContextoDispositivo &dc) {
   const Plano *plano = ObtenPlanoActual();
-  for (const NodoLista *n = plano->puntosSeguridad ? plano->puntosSeguridad->primero : nullptr; n; n = n->siguiente)
-    DibujaPuntoSeguridadValor(dc, static_cast<const PuntoSeguridad *>(n->elemento), ColorRojo, ColorRojo,
+  for (const PuntoSeguridad *p : Elementos<const PuntoSeguridad>(plano->puntosSeguridad))
+    DibujaPuntoSeguridadValor(dc, p, ColorRojo, ColorRojo,
                               kColorPuntoCumple, ColorNegro, R2_COPYPEN);
 }
 
@@ -169,8 +169,8 @@ void TFormVenResultados::DibujaSennalizacion(ContextoDispositivo &dc, const RECT
       {"EVAC", ObtenVerZonasEvacEditor()}, {"FIRE", ObtenVerZonasFireEditor()}, {"INFOR", ObtenVerZonasInforEditor()}};
   for (const auto &[categoria, ver] : categorias) {
     if (!ver) continue;
-    for (NodoLista *n = plano->productos ? plano->productos->primero : nullptr; n; n = n->siguiente)
-      ObtenGestorSennalizacion().DibujaZonasVisibilidadCategoria(dc, plano, static_cast<ProductoColocado *>(n->elemento),
+    for (ProductoColocado *producto : Elementos<ProductoColocado>(plano->productos))
+      ObtenGestorSennalizacion().DibujaZonasVisibilidadCategoria(dc, plano, producto,
                                                                  categoria, 0, R2_COPYPEN);
   }
   if (categorias[0].second) {

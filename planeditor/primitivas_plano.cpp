@@ -109,24 +109,23 @@ bool OmiteDibujoDXF(const Recinto *r, bool omiteAjenas) {
   return capa->visible == 0 || (omiteAjenas && capa->ajena != 0);
 }
 
-template <typename F> void RecorreRecintos(F visita) {
+// The current plan's areas; walked with Elementos, so that the list's cursor stays where its owner
+// left it.
+Lista *RecintosActuales() {
   const Plano *plano = ObtenPlanoActual();
-  if (!plano || !plano->recintos) return;
-  // Through the nodes, so that the list's cursor stays where its owner left it.
-  for (const NodoLista *n = plano->recintos->primero; n; n = n->siguiente)
-    visita(static_cast<Recinto *>(n->elemento));
+  return plano ? plano->recintos : nullptr;
 }
 
 void ConviertePixelesRecintos(const ContextoDispositivo &dc, bool aDispositivo) {
-  RecorreRecintos([&](Recinto *r) {
-    if (!r->pixeles || r->numPuntos <= 0) return;
+  for (Recinto *r : Elementos<Recinto>(RecintosActuales())) {
+    if (!r->pixeles || r->numPuntos <= 0) continue;
     for (int i = 0; i < r->numPuntos; ++i) {
       POINT p{r->pixeles[i].x, r->pixeles[i].y};
       p = aDispositivo ? dc.LogicoADispositivo(p) : dc.DispositivoALogico(p);
       r->pixeles[i].x = p.x;
       r->pixeles[i].y = p.y;
     }
-  });
+  }
 }
 
 } // namespace
@@ -149,24 +148,24 @@ void DibujaRecinto(ContextoDispositivo &dc, const Recinto *recinto, COLORREF col
 
 void DibujaRecintosTipo(ContextoDispositivo &dc, int16_t tipo, COLORREF color, bool relleno, bool omiteAjenas) {
   const int32_t grosor = tipo == RECINTO_DIBUJO_DXF ? 1 : 2;
-  RecorreRecintos([&](const Recinto *r) {
-    if (r->tipo != tipo || OmiteDibujoDXF(r, omiteAjenas)) return;
+  for (const Recinto *r : Elementos<const Recinto>(RecintosActuales())) {
+    if (r->tipo != tipo || OmiteDibujoDXF(r, omiteAjenas)) continue;
     DibujaRecinto(dc, r, color, relleno, R2_COPYPEN, grosor);
-  });
+  }
 }
 
 void DibujaContornoRecintos(ContextoDispositivo &dc) {
-  RecorreRecintos([&](const Recinto *r) {
-    if (!EsAreaOPeana(r) || !TienePuntos(r)) return;
+  for (const Recinto *r : Elementos<const Recinto>(RecintosActuales())) {
+    if (!EsAreaOPeana(r) || !TienePuntos(r)) continue;
     const std::vector<POINT> puntos = PixelesRecinto(r, true);
     DibujaPolilineaGrosorROP(dc, static_cast<int>(puntos.size()), puntos.data(), ColorNegro, 2, R2_COPYPEN);
-  });
+  }
 }
 
 std::optional<Region> CreaRegionRecintos() {
   std::optional<Region> union_;
-  RecorreRecintos([&](const Recinto *r) {
-    if (!EsAreaOPeana(r) || !TienePuntos(r)) return;
+  for (const Recinto *r : Elementos<const Recinto>(RecintosActuales())) {
+    if (!EsAreaOPeana(r) || !TienePuntos(r)) continue;
     const std::vector<POINT> puntos = PixelesRecinto(r, false);
     Region poligono = Region::Poligono(puntos.data(), static_cast<int>(puntos.size()), ALTERNATE);
     if (!union_) {
@@ -176,7 +175,7 @@ std::optional<Region> CreaRegionRecintos() {
       suma.Combina(*union_, poligono, RGN_OR);
       union_ = std::move(suma);
     }
-  });
+  }
   return union_;
 }
 
@@ -356,8 +355,7 @@ void DibujaPuntosNumerados(ContextoDispositivo &dc, COLORREF color, bool verValo
   const Plano *plano = ObtenPlanoActual();
   const int32_t d = direccionY < 0 ? -1 : 1;
   int numero = 0;
-  for (const NodoLista *n = plano->puntosSeguridad ? plano->puntosSeguridad->primero : nullptr; n; n = n->siguiente) {
-    const auto *punto = static_cast<const PuntoSeguridad *>(n->elemento);
+  for (const PuntoSeguridad *punto : Elementos<const PuntoSeguridad>(plano->puntosSeguridad)) {
     if (punto->tipo == PUNTO_PRUEBA) continue;
     ++numero;
     DibujaMarcaYSimbolo(dc, punto, color, R2_COPYPEN, 12);

@@ -19,12 +19,12 @@ void PonTextoBarraEstadoEditor(const std::string &texto, int32_t panel) {
 void BorraBarraEstadoEditor() {
   if (Servicios().borraBarraEstado) Servicios().borraBarraEstado();
 }
-bool PanelBusquedaAbiertoEditor() { return Servicios().panelBusquedaAbierto && Servicios().panelBusquedaAbierto(); }
+bool PanelBusquedaAbiertoEditor() { return Servicios().estaPanelBusquedaAbierto && Servicios().estaPanelBusquedaAbierto(); }
 void EnfocaListaPlanosEditor() {
   if (Servicios().enfocaListaPlanos) Servicios().enfocaListaPlanos();
 }
-uint32_t ObtenVerReticulaEditor() { return Servicios().verReticula ? Servicios().verReticula() : 0; }
-uint32_t ObtenVerPlantillaDXFEditor() { return Servicios().verPlantillaDXF ? Servicios().verPlantillaDXF() : 0; }
+uint32_t ObtenVerReticulaEditor() { return Servicios().obtenVerReticula ? Servicios().obtenVerReticula() : 0; }
+uint32_t ObtenVerPlantillaDXFEditor() { return Servicios().obtenVerPlantillaDXF ? Servicios().obtenVerPlantillaDXF() : 0; }
 void PonNombrePlanoEditor(const std::string &texto) {
   if (Servicios().ponNombrePlano) Servicios().ponNombrePlano(texto);
 }
@@ -34,13 +34,13 @@ void InvalidaVentanaResultadosEditor() {
 void PliegaPanelBusquedaEditor() {
   if (Servicios().pliegaPanelBusqueda) Servicios().pliegaPanelBusqueda();
 }
-int32_t ObtenModoResultadosEditor() { return Servicios().modoResultados ? Servicios().modoResultados() : 0; }
-int32_t ObtenAlturaResultadosEditor() { return Servicios().alturaResultados ? Servicios().alturaResultados() : 1; }
+int32_t ObtenModoResultadosEditor() { return Servicios().obtenModoResultados ? Servicios().obtenModoResultados() : 0; }
+int32_t ObtenAlturaResultadosEditor() { return Servicios().obtenAlturaResultados ? Servicios().obtenAlturaResultados() : 1; }
 namespace {
 bool Pregunta(const std::function<bool()> &f) { return f && f(); }
 } // namespace
-bool ObtenVerPuntosSeguridadEditor() { return Pregunta(Servicios().verPuntosSeguridad); }
-bool EsPestanaSennalizacionEditor() { return Pregunta(Servicios().pestanaSennalizacion); }
-bool ObtenVerZonasEvacEditor() { return Pregunta(Servicios().verZonasEvac); }
-bool ObtenVerZonasFireEditor() { return Pregunta(Servicios().verZonasFire); }
-bool ObtenVerZonasInforEditor() { return Pregunta(Servicios().verZonasInfor); }
+bool ObtenVerPuntosSeguridadEditor() { return Pregunta(Servicios().obtenVerPuntosSeguridad); }
+bool EsPestanaSennalizacionEditor() { return Pregunta(Servicios().esPestanaSennalizacion); }
+bool ObtenVerZonasEvacEditor() { return Pregunta(Servicios().obtenVerZonasEvac); }
+bool ObtenVerZonasFireEditor() { return Pregunta(Servicios().obtenVerZonasFire); }
+bool ObtenVerZonasInforEditor() { return Pregunta(Servicios().obtenVerZonasInfor); }

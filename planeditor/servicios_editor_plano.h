@@ -1,7 +1,7 @@
 // What the plan windows ask of the window that hosts them and of the shell: the work area's status
-// bar and the main window's plan search panel. The work area and the shell fill the table when
-// they are made; tests fill it with their own. Every entry may be empty: the plan windows then do
-// without (no status bar to write to, no search panel open).
+// bar and the main window's plan search panel. Start-up fills the table (InstalaFuncionesInterfaz)
+// and the work area and the shell point its entries at themselves when they are made; tests fill
+// it with their own. Every entry may be empty: the plan windows then do without, as each says.
 #pragma once
 
 #include <cstdint>
@@ -9,32 +9,34 @@
 #include <string>
 
 struct ServiciosEditorPlano {
-  // The work area's status bar: whether it exists, one panel's text (0 to 5), all panels emptied.
+  // The work area's status bar: whether it exists (empty: no), one panel's text (0 to 5), all
+  // panels emptied (empty: nothing written).
   std::function<bool()> hayBarraEstado;
   std::function<void(const std::string &texto, int32_t panel)> ponTextoBarraEstado;
   std::function<void()> borraBarraEstado;
-  // The work area's display flags (the drawing grid, the DXF template) and its plan-name caption.
-  std::function<uint32_t()> verReticula;
-  std::function<uint32_t()> verPlantillaDXF;
+  // The work area's display flags: the drawing grid, the DXF template. Empty: 0 (not shown).
+  std::function<uint32_t()> obtenVerReticula;
+  std::function<uint32_t()> obtenVerPlantillaDXF;
+  // The work area's plan-name caption. Empty: no caption written.
   std::function<void(const std::string &texto)> ponNombrePlano;
-  // Repaints the results window (with erase).
+  // Repaints the results window (with erase). Empty: nothing repainted.
   std::function<void()> invalidaVentanaResultados;
-  // The main window's plan search panel: open (wider than its minimum), and the focus given to its
-  // plan list.
-  std::function<bool()> panelBusquedaAbierto;
+  // The main window's plan search panel: open (wider than its minimum; empty: closed), and the
+  // focus given to its plan list (empty: the focus stays).
+  std::function<bool()> estaPanelBusquedaAbierto;
   std::function<void()> enfocaListaPlanos;
-  // Folds the main window's plan search panel.
+  // Folds the main window's plan search panel. Empty: nothing folded.
   std::function<void()> pliegaPanelBusqueda;
-  // The results palette's view choices: display mode (0 shading, 1 isolux, 2 sections, 3 routes),
-  // measuring plane (1 first, 2 second height), point objects shown, signage tab active and its
-  // three category checks (EVAC, FIRE, INFOR).
-  std::function<int32_t()> modoResultados;
-  std::function<int32_t()> alturaResultados;
-  std::function<bool()> verPuntosSeguridad;
-  std::function<bool()> pestanaSennalizacion;
-  std::function<bool()> verZonasEvac;
-  std::function<bool()> verZonasFire;
-  std::function<bool()> verZonasInfor;
+  // The results palette's view choices: display mode (0 shading, 1 isolux, 2 sections, 3 routes;
+  // empty: 0), measuring plane (1 first, 2 second height; empty: 1), point objects shown, signage
+  // tab active and its three category checks (EVAC, FIRE, INFOR) (empty: no).
+  std::function<int32_t()> obtenModoResultados;
+  std::function<int32_t()> obtenAlturaResultados;
+  std::function<bool()> obtenVerPuntosSeguridad;
+  std::function<bool()> esPestanaSennalizacion;
+  std::function<bool()> obtenVerZonasEvac;
+  std::function<bool()> obtenVerZonasFire;
+  std::function<bool()> obtenVerZonasInfor;
 };
 
 // Replaces the whole table (a default table empties it).

@@ -1,9 +1,9 @@
 #include "rtf/acciones_informe_rtf.h"
 
 #include <functional>
+#include <utility>
 
-#include "database/presupuesto.h"
-#include "database/ventana_mensajes_catalogo.h"
+#include "database/escritores_informe_rtf.h"
 #include "rtf/informe_rtf.h"
 
 namespace {
@@ -30,6 +30,8 @@ int EscribeContraPortadaRTF(const std::string &fichero) {
 }
 
 void PonAccionesInformeRTF() {
-  PonEscritorPresupuestoRTF(EscribePresupuestoRTF);
-  PonEscritorContraPortadaRTF(EscribeContraPortadaRTF);
+  EscritoresInformeRTF escritores;
+  escritores.escribePresupuesto = EscribePresupuestoRTF;
+  escritores.escribeContraPortada = EscribeContraPortadaRTF;
+  PonEscritoresInformeRTF(std::move(escritores));
 }

@@ -1,7 +1,8 @@
-// Installs the RTF report's writers where the database and catalogue subsystem asks for them:
-// the budget written by this program (begin document, project product list, end document) and
-// the back cover that completes the catalogue program's budget (begin, logos page, end). Each
-// makes the brand's report class on the file. Start-up calls it once; tests call it themselves.
+// Installs the RTF report's writers in the table the database and catalogue subsystem calls them
+// through (EscritoresInformeRTF): the budget written by this program (begin document, project
+// product list, end document) and the back cover that completes the catalogue program's budget
+// (begin, logos page, end). Each makes the brand's report class on the file. Start-up calls it
+// once (InstalaFuncionesInterfaz); tests call it themselves.
 #pragma once
 
 #include <string>

@@ -100,8 +100,7 @@ int EscritorRTF::AnnadeFuente(const char *familia, const char *nombre) {
 
 bool EscritorRTF::SeleccionaFuente(const char *nombre) {
   if (!fuentes_ || !nombre) return false;
-  for (auto *f = static_cast<FuenteRTF *>(ListaRebobina(fuentes_)); f;
-       f = static_cast<FuenteRTF *>(ListaObtenSiguiente(fuentes_))) {
+  for (const FuenteRTF *f : Elementos<const FuenteRTF>(fuentes_)) {
     if (strcasecmp(f->ObtenNombre().c_str(), nombre) == 0) {
       auto copia = std::unique_ptr<FuenteRTF>(
           new (std::nothrow) FuenteRTF(f->ObtenIndice(), f->ObtenFamilia(), f->ObtenNombre()));
@@ -144,9 +143,9 @@ int EscritorRTF::AnnadeColor(int rojo, int verde, int azul) {
 int EscritorRTF::ObtenIndiceColor(int rojo, int verde, int azul) const {
   if (!colores_) return 0;
   int indice = 1;
-  for (const NodoLista *n = colores_->primero; n; n = n->siguiente, ++indice) {
-    const auto *c = static_cast<const ColorRTF *>(n->elemento);
+  for (const ColorRTF *c : Elementos<const ColorRTF>(colores_)) {
     if (c->rojo == rojo && c->verde == verde && c->azul == azul) return indice;
+    ++indice;
   }
   return 0;
 }
@@ -161,8 +160,7 @@ int EscritorRTF::IniciaDocumento(double version, const char *juegoCaracteres) {
   if (ListaObtenNumElementos(fuentes_) > 0) {
     escribe("\\deff0\n");
     escribe("{\\fonttbl\n");
-    for (const NodoLista *n = fuentes_->primero; n; n = n->siguiente) {
-      const auto *f = static_cast<const FuenteRTF *>(n->elemento);
+    for (const FuenteRTF *f : Elementos<const FuenteRTF>(fuentes_)) {
       escribe(FormateaC("{\\f%d\\f%s\\fcharset%d\\fprq%d %s;}\n", f->ObtenIndice(),
                         f->ObtenFamilia().c_str(), f->ObtenJuegoCaracteres(), f->ObtenPaso(),
                         f->ObtenNombre().c_str()));
@@ -171,8 +169,7 @@ int EscritorRTF::IniciaDocumento(double version, const char *juegoCaracteres) {
   }
   if (ListaObtenNumElementos(colores_) > 0) {
     escribe("{\\colortbl;\n");
-    for (const NodoLista *n = colores_->primero; n; n = n->siguiente) {
-      const auto *c = static_cast<const ColorRTF *>(n->elemento);
+    for (const ColorRTF *c : Elementos<const ColorRTF>(colores_)) {
       escribe(FormateaC("\\red%d\\green%d\\blue%d;\n", c->rojo, c->verde, c->azul));
     }
     if (CierraGrupo() != RTF_OK) resultado = RTF_ERROR_ESCRITURA;

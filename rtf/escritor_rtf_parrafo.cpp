@@ -96,9 +96,9 @@ int EscritorRTF::EscribeParrafoTabulado(const char *texto, double espacioAntes,
   if (!tabuladores_) {
     resultado = RTF_SIN_MEMORIA;
   } else {
-    for (const NodoLista *n = tabuladores_->primero; n; n = n->siguiente) {
+    for (const TabuladorRTF *t : Elementos<const TabuladorRTF>(tabuladores_)) {
       TabuladorRTF r;
-      RellenaTabulador(r, *static_cast<const TabuladorRTF *>(n->elemento));
+      RellenaTabulador(r, *t);
       registros.push_back(r);
     }
   }

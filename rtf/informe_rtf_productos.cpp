@@ -112,8 +112,7 @@ int InformeRTF::EscribeTablaProductos(Lista *referencias, int32_t rotulosGeneric
   Fila(true, vacias);
 
   CeldasPrecio celdas(*this, precios, decimales);
-  for (const NodoLista *n = referencias ? referencias->primero : nullptr; n; n = n->siguiente) {
-    const auto *ref = static_cast<const ReferenciaCatalogo *>(n->elemento);
+  for (const ReferenciaCatalogo *ref : Elementos<const ReferenciaCatalogo>(referencias)) {
     if (!ref || ref->Utilizados == 0) continue;
     // The reference list is the program's: the price is judged here, never written back.
     double precio = ref->PrecioReferencia;

@@ -60,8 +60,8 @@ int RTF::RellenaTabla(TablaRTF *tabla, int colorBordes, const char *alineacion) 
   const int16_t a = ObtenCodigoAlineacion(alineacion);
   tabla->alineacion = a <= ALINEA_DERECHA ? a : 0;
   tabla->columnas.clear();
-  for (const NodoLista *n = columnas->primero; n; n = n->siguiente) {
-    ColumnaTablaRTF c = *static_cast<const ColumnaTablaRTF *>(n->elemento);
+  for (const ColumnaTablaRTF *columna : Elementos<const ColumnaTablaRTF>(columnas)) {
+    ColumnaTablaRTF c = *columna;
     c.ancho *= kTwipsPorCm;
     tabla->columnas.push_back(c);
   }

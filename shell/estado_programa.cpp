@@ -31,6 +31,7 @@
 #include "database/configuracion_catalogo.h"
 #include "database/enlace_catalogo.h"
 #include "database/exportacion_dbf.h"
+#include "database/escritores_informe_rtf.h"
 #include "database/exportador_prod.h"
 #include "database/modulo_datos_oledb.h"
 #include "database/presupuesto.h"
@@ -118,7 +119,6 @@ void LiberaEstadoPrograma() {
   PonTiemposEnlaceCatalogo({});
   PonEsperaRegistroCatalogo(8000);
   PonAccionesVentanaMensajes({});
-  PonEscritorContraPortadaRTF(nullptr);
-  PonEscritorPresupuestoRTF(nullptr);
+  PonEscritoresInformeRTF({});
   PonRutaDocumentoRTF(std::string());
 }

@@ -889,11 +889,11 @@ void TFormPrincipal::closeEvent(QCloseEvent *evento) {
 
 void TFormPrincipal::ConectaVentanaPrincipal() {
   AccionesCambioIdioma idioma = ObtenAccionesCambioIdioma();
-  idioma.marca_menu_idiomas = [](int anterior, int nueva) {
+  idioma.marcaMenuIdiomas = [](int anterior, int nueva) {
     if (FormPrincipal) FormPrincipal->MarcaMenuIdiomas(anterior, nueva);
   };
-  idioma.traduce_textos = [] { TraduceVentanasAbiertas(); };
-  idioma.repinta_area_trabajo = [] {
+  idioma.traduceTextos = [] { TraduceVentanasAbiertas(); };
+  idioma.repintaAreaTrabajo = [] {
     if (!FormPrincipal) return;
     FormPrincipal->update();
     FormPrincipal->pnlTrabajo->update();
@@ -901,7 +901,7 @@ void TFormPrincipal::ConectaVentanaPrincipal() {
   PonAccionesCambioIdioma(idioma);
 
   ServiciosEditorPlano editor = ObtenServiciosEditorPlano();
-  editor.panelBusquedaAbierto = [] { return FormPrincipal && FormPrincipal->PanelBusquedaAbierto(); };
+  editor.estaPanelBusquedaAbierto = [] { return FormPrincipal && FormPrincipal->PanelBusquedaAbierto(); };
   editor.enfocaListaPlanos = [] {
     if (FormPrincipal) FormPrincipal->frameLstPlanos2->setFocus();
   };
@@ -913,12 +913,12 @@ void TFormPrincipal::ConectaVentanaPrincipal() {
 
 void TFormPrincipal::DesconectaVentanaPrincipal() {
   AccionesCambioIdioma idioma = ObtenAccionesCambioIdioma();
-  idioma.marca_menu_idiomas = nullptr;
-  idioma.traduce_textos = nullptr;
-  idioma.repinta_area_trabajo = nullptr;
+  idioma.marcaMenuIdiomas = nullptr;
+  idioma.traduceTextos = nullptr;
+  idioma.repintaAreaTrabajo = nullptr;
   PonAccionesCambioIdioma(idioma);
   ServiciosEditorPlano editor = ObtenServiciosEditorPlano();
-  editor.panelBusquedaAbierto = nullptr;
+  editor.estaPanelBusquedaAbierto = nullptr;
   editor.enfocaListaPlanos = nullptr;
   editor.pliegaPanelBusqueda = nullptr;
   PonServiciosEditorPlano(editor);

@@ -8,13 +8,13 @@
 
 #include "calculation/contribucion_luminaria.h"
 #include "calculation/fotometrias_plano.h"
-#include "calculation/fotometrias_muestra.h"
+#include "tools/fotometria/fotometrias_muestra.h"
 #include "comun/entorno_pruebas.h"
 #include "core/gestor_productos.h"
 #include "core/producto_colocado.h"
+#include "core/referencia_catalogo.h"
 #include "core/referencias_producto.h"
 #include "database/modulo_datos_oledb.h"
-#include "database/referencia_catalogo.h"
 #include "platform/conexion_base_datos.h"
 
 #include <cstring>

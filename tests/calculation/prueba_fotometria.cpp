@@ -1,6 +1,6 @@
 #include "calculation/escritura_fotometria.h"
 #include "calculation/fotometria.h"
-#include "calculation/fotometrias_muestra.h"
+#include "tools/fotometria/fotometrias_muestra.h"
 #include "comun/entorno_pruebas.h"
 
 #include <gtest/gtest.h>

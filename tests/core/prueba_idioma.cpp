@@ -122,10 +122,10 @@ TEST_F(Idiomas, CambioDeIdiomaEnMarcha) {
   InstalaIngles();
   std::vector<std::string> llamadas;
   AccionesCambioIdioma acciones;
-  acciones.marca_menu_idiomas = [&](int a, int n) { llamadas.push_back("menu " + std::to_string(a) + "->" + std::to_string(n)); };
-  acciones.cierra_ayuda = [&](const std::string &f) { llamadas.push_back("ayuda " + fs::path(f).filename().string()); };
-  acciones.repinta_area_trabajo = [&] { llamadas.push_back("repinta"); };
-  acciones.pon_nombres_por_defecto = [&] { llamadas.push_back(std::string("nombres ") + TextoCadena(2)); };
+  acciones.marcaMenuIdiomas = [&](int a, int n) { llamadas.push_back("menu " + std::to_string(a) + "->" + std::to_string(n)); };
+  acciones.cierraAyuda = [&](const std::string &f) { llamadas.push_back("ayuda " + fs::path(f).filename().string()); };
+  acciones.repintaAreaTrabajo = [&] { llamadas.push_back("repinta"); };
+  acciones.ponNombresPorDefecto = [&] { llamadas.push_back(std::string("nombres ") + TextoCadena(2)); };
   PonAccionesCambioIdioma(acciones);
 
   PonIdiomaGuardado("ES");

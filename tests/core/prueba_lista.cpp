@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -307,3 +309,70 @@ TEST(Lista, DestruyeLiberaCadaElemento) {
   ListaDestruyeNodos(n);
   EXPECT_TRUE(g_liberados.empty());
 }
+
+namespace {
+
+std::vector<void *> RecorreTipado(const Lista *l) {
+  std::vector<void *> v;
+  for (const int *e : Elementos<const int>(l)) v.push_back(const_cast<int *>(e));
+  return v;
+}
+
+} // namespace
+
+TEST(ElementosLista, ListaNulaYVaciaNoRecorrenNada) {
+  int visitas = 0;
+  for ([[maybe_unused]] int *e : Elementos<int>(static_cast<Lista *>(nullptr))) ++visitas;
+  EXPECT_EQ(visitas, 0);
+  EXPECT_TRUE(Elementos<int>(static_cast<Lista *>(nullptr)).empty());
+  Lista *l = ListaCrea();
+  EXPECT_TRUE(Elementos<int>(l).empty());
+  EXPECT_TRUE(RecorreTipado(l).empty());
+  CompruebaCursor(l, 0, 0, nullptr);
+  ListaDestruyeNodos(l);
+}
+
+// The walk gives the elements head to tail, whatever the cursor, and leaves the cursor where it
+// was: at the head, in the middle, at the tail, and after nodes were added before it.
+TEST(ElementosLista, OrdenYCursorIntacto) {
+  for (int cursor : {0, 1, 3, 5}) {
+    SCOPED_TRACE(cursor);
+    Lista *l = CreaListaDe(5, cursor);
+    const int32_t posicion = ListaObtenPosicion(l);
+    void *actual = ListaObtenActual(l);
+    EXPECT_EQ(RecorreTipado(l), Contenido(l));
+    EXPECT_EQ(RecorreTipado(l), (std::vector<void *>{E(0), E(1), E(2), E(3), E(4)}));
+    CompruebaCursor(l, 5, posicion, actual);
+    ListaDestruyeNodos(l);
+  }
+  Lista *l = CreaListaDe(2, 2);
+  ASSERT_EQ(ListaAnnadeAlPrincipio(l, E(7)), LISTA_OK);
+  EXPECT_EQ(RecorreTipado(l), (std::vector<void *>{E(7), E(0), E(1)}));
+  CompruebaCursor(l, 3, 3, E(1));
+  ListaDestruyeNodos(l);
+}
+
+// Two walks of one list nest, and a cursor loop of the list runs inside a walk, neither
+// disturbing the other: every pair is seen once, and the cursor loop still sees every element.
+TEST(ElementosLista, RecorridosAnidados) {
+  Lista *l = CreaListaDe(4);
+  std::vector<std::pair<void *, void *>> pares;
+  int vueltasCursor = 0;
+  for (int *a : Elementos<int>(l)) {
+    for (int *b : Elementos<int>(l)) pares.emplace_back(a, b);
+    for (void *e = ListaRebobina(l); e; e = ListaObtenSiguiente(l)) ++vueltasCursor;
+  }
+  ASSERT_EQ(pares.size(), 16u);
+  for (size_t i = 0; i < pares.size(); ++i) {
+    EXPECT_EQ(pares[i].first, E(static_cast<int>(i / 4)));
+    EXPECT_EQ(pares[i].second, E(static_cast<int>(i % 4)));
+  }
+  EXPECT_EQ(vueltasCursor, 16);
+  CompruebaCursor(l, 4, 4, E(3));  // where the last cursor loop left it
+  ListaDestruyeNodos(l);
+}
+
+// A const list only gives const elements; a list gives either.
+static_assert(std::is_same_v<decltype(*Elementos<const int>(static_cast<const Lista *>(nullptr)).begin()), const int *>);
+static_assert(!std::is_constructible_v<Elementos<int>, const Lista *>);
+static_assert(std::is_constructible_v<Elementos<const int>, Lista *>);

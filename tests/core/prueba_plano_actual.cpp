@@ -145,7 +145,7 @@ namespace {
 
 void PonRutaBaseDatos(const std::string &ruta) {
   ServiciosGestorProyectos s = ObtenServiciosGestorProyectos();
-  s.rutaBaseDatosActual = [ruta] { return ruta; };
+  s.obtenRutaBaseDatosActual = [ruta] { return ruta; };
   PonServiciosGestorProyectos(std::move(s));
 }
 

@@ -324,7 +324,7 @@ TEST_F(ProyectoDirTrabajo, LaPrimeraGuardaEligeLaCarpetaConElSelectorDelPrograma
   std::optional<std::string> eleccion;
   int llamadas = 0;
   PonServicio([&](ServiciosGestorProyectos &s) {
-    s.elegirCrearDir = [&] {
+    s.eligeCreaDir = [&] {
       ++llamadas;
       return eleccion;
     };

@@ -1,8 +1,8 @@
 // Marker-light runs: the selection of run codes and the polyline helpers.
 #include "core/lista.h"
 #include "core/punto.h"
+#include "core/referencia_catalogo.h"
 #include "core/tramos_producto.h"
-#include "database/referencia_catalogo.h"
 
 #include "core/tramos_prueba.h"
 

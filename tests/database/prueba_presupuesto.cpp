@@ -6,6 +6,7 @@
 
 #include "core/gestor_proyectos_prueba.h"
 #include "database/enlace_catalogo.h"
+#include "database/escritores_informe_rtf.h"
 #include "platform/dialogos_fichero.h"
 
 namespace fs = std::filesystem;
@@ -23,7 +24,7 @@ class Presupuesto : public GestorProyectosPrueba {
     FinalizaEnlaceCatalogo();
     PonGanchoDialogo(nullptr);
     LimpiaDialogosMostrados();
-    PonEscritorPresupuestoRTF(nullptr);
+    PonEscritoresInformeRTF({});
     PonRutaDocumentoRTF("");
     GestorProyectosPrueba::TearDown();
   }
@@ -49,11 +50,11 @@ TEST_F(Presupuesto, ConUnCatalogoViejoElPresupuestoRTFLoEscribeElPrograma) {
   // Cancelled: nothing is written and nothing remembered.
   PonGanchoDialogo([](const DialogoMostrado &) { return RespuestaDialogo{}; });
   int escritos = 0;
-  PonEscritorPresupuestoRTF([&](const std::string &f) {
+  PonEscritoresInformeRTF({.escribePresupuesto = [&](const std::string &f) {
     ++escritos;
     EscribeFicheroPrueba(f, "{\\rtf1 lista}");
     return 0;
-  });
+  }, .escribeContraPortada = nullptr});
   ExportaPresupuestoRTF();
   ASSERT_EQ(ObtenDialogosMostrados().size(), 1u);
   EXPECT_EQ(ObtenDialogosMostrados()[0].nombrePorDefecto, "Presupuesto de Hospital.rtf");
@@ -73,7 +74,7 @@ TEST_F(Presupuesto, ConUnCatalogoViejoElPresupuestoRTFLoEscribeElPrograma) {
             "El documento:\n\n\" " + elegido.string() + " \"\n\nse ha creado correctamente");
 
   // A writer that fails is reported, not passed off as done.
-  PonEscritorPresupuestoRTF([](const std::string &) { return 2; });
+  PonEscritoresInformeRTF({.escribePresupuesto = [](const std::string &) { return 2; }, .escribeContraPortada = nullptr});
   ExportaPresupuestoRTF();
   EXPECT_EQ(ObtenDialogosMostrados().back().carpetaInicial, elegido.parent_path().string());
   EXPECT_NE(ObtenCajasMostradas().back().texto.find("NO se ha generado correctamente."), std::string::npos);

@@ -12,6 +12,7 @@
 #include "core/uuid.h"
 #include "database/configuracion_catalogo.h"
 #include "database/enlace_catalogo.h"
+#include "database/escritores_informe_rtf.h"
 #include "database/estructura_base_datos.h"
 #include "database/mensajes_catalogo.h"
 #include "database/modulo_datos_oledb.h"
@@ -129,10 +130,10 @@ protected:
     a.refrescaVistaProductos = [this] { ++vistas; };
     a.actualizaTrasCambioCatalogo = [this] { ++trasCambio; };
     a.muestraRefDescatalogadas = [this] { ++descatalogadas; };
-    PonEscritorContraPortadaRTF([](const std::string &f) {
+    PonEscritoresInformeRTF({.escribePresupuesto = nullptr, .escribeContraPortada = [](const std::string &f) {
       EscribeFicheroPrueba(f, "{\\rtf1 Contraportada}");
       return 0;
-    });
+    }});
     PonAccionesVentanaMensajes(std::move(a));
     ASSERT_TRUE(VentanaMensajesCatalogo());
     LimpiaCajasMostradas();
@@ -147,7 +148,7 @@ protected:
       }
     DestruyeVentanaMensajesCatalogo();
     PonAccionesVentanaMensajes({});
-    PonEscritorContraPortadaRTF(nullptr);
+    PonEscritoresInformeRTF({});
     PonAtiendeMensajesCatalogo(0);
     PonRutaDocumentoRTF("");
     PonAccionesEnlaceCatalogo({});
@@ -626,10 +627,10 @@ TEST_F(RespuestasCatalogo, ElInformeCompletadoLoLeeLibreOffice) {
       EscribeFicheroPrueba(CarpetaPrueba() / "informe.rtf",
                            "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0 Informe del proyecto\\par }");
   PonRutaDocumentoRTF(informe.string());
-  PonEscritorContraPortadaRTF([](const std::string &f) {
+  PonEscritoresInformeRTF({.escribePresupuesto = nullptr, .escribeContraPortada = [](const std::string &f) {
     EscribeFicheroPrueba(f, "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0 Contraportada\\par }");
     return 0;
-  });
+  }});
   ASSERT_EQ(EnviaExportaPresupuesto(2, 1), 0);
   ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
   ASSERT_EQ(Cajas()[0].rfind("Exportador de Datos: ", 0), 0u) << Cajas()[0];

@@ -139,7 +139,7 @@ TEST_F(Sincronizacion, ImportaLaTablaHeredadaSinDuplicados) {
                                                 {"CODIGOS", 'C', 8, 0}, {"CATALOGO", 'C', 8, 0}};
   EscribeFicheroPrueba(carpeta / "lumpres.dbf",
                        TablaExportacion(campos, {{"1", "A"}, {"2", "NUEVA", "", "Y"}, {"2", "nueva", "", "X"}}));
-  s().nombreCatalogo = [] { return std::optional<std::string>("X"); };
+  s().obtenNombreCatalogo = [] { return std::optional<std::string>("X"); };
   EXPECT_EQ(m().SincronizaProyecto(), 1);
   EXPECT_EQ(Referencias(), (std::vector<std::string>{"A", "nueva"}));
   EXPECT_TRUE(fs::exists(carpeta / "lumpres.dbf"));  // deleting it is the caller's

@@ -6,6 +6,7 @@
 
 #include "core/gestor_proyectos_prueba.h"
 #include "database/enlace_catalogo.h"
+#include "database/escritores_informe_rtf.h"
 #include "database/mensajes_catalogo.h"
 #include "database/presupuesto.h"
 
@@ -24,19 +25,19 @@ class VentanaMensajes : public GestorProyectosPrueba {
     RegistraMensajesCatalogo();
     PonAtiendeMensajesCatalogo(1);
     AccionesVentanaMensajes a;
-    a.salir = [this] { ++salidas; };
+    a.terminaPrograma = [this] { ++salidas; };
     a.actualizaGrids = [this] { ++grids; };
-    PonEscritorContraPortadaRTF([this](const std::string &f) {
+    PonEscritoresInformeRTF({.escribePresupuesto = nullptr, .escribeContraPortada = [this](const std::string &f) {
       ++portadas;
       EscribeFicheroPrueba(f, "{\\rtf1 Contraportada}");
       return 0;
-    });
+    }});
     PonAccionesVentanaMensajes(std::move(a));
   }
   void TearDown() override {
     DestruyeVentanaMensajesCatalogo();
     PonAccionesVentanaMensajes({});
-    PonEscritorContraPortadaRTF(nullptr);
+    PonEscritoresInformeRTF({});
     PonAtiendeMensajesCatalogo(0);
     PonRutaDocumentoRTF("");
     GestorProyectosPrueba::TearDown();
@@ -110,10 +111,10 @@ TEST_F(VentanaMensajes, PresupuestoRTF) {
   const fs::path informe2 = EscribeFicheroPrueba(CarpetaPrueba() / "informe2.rtf", "{\\rtf1 Otro}");
   EscribeFicheroPrueba(Trabajo() / "PRESUPUESTO.RTF", "{\\rtf1 Presupuesto}");
   PonRutaDocumentoRTF(informe2.string());
-  PonEscritorContraPortadaRTF([](const std::string &f) {
+  PonEscritoresInformeRTF({.escribePresupuesto = nullptr, .escribeContraPortada = [](const std::string &f) {
     EscribeFicheroPrueba(f, "{\\rtf1 a medias");
     return 2;
-  });
+  }});
   LimpiaCajasMostradas();
   Envia(MC_PRESUPUESTO_RTF_OK);
   EXPECT_EQ(LeeFicheroPrueba(informe2), "{\\rtf1 Otro{\\sect}\\sectd \\rtf1 Presupuesto}");

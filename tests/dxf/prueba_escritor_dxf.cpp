@@ -13,9 +13,9 @@
 #include "core/punto.h"
 #include "core/punto_seguridad.h"
 #include "core/proyecto.h"
+#include "core/referencia_catalogo.h"
 #include "core/tramos_producto.h"
 #include "database/modulo_datos_oledb.h"
-#include "database/referencia_catalogo.h"
 #include "lector_registro_dxf.h"
 #include "platform/conexion_base_datos.h"
 

@@ -332,7 +332,7 @@ struct Interfaz {
       for (int i = 0; i < 4; ++i) ventana[i] = r[i];
       llamadas.push_back("ventana");
     };
-    f.cursorEspera = [](bool e) { llamadas.push_back(e ? "espera" : "cursor"); };
+    f.ponCursorEspera = [](bool e) { llamadas.push_back(e ? "espera" : "cursor"); };
     f.muestraDialogoCapasDXF = [](Plano *plano) {
       llamadas.push_back("dialogo");
       // The user deletes every layer.

@@ -5,7 +5,7 @@
 #include "calculation/trazador.h"
 #include "core/gestor_productos.h"
 #include "core/objetivo_iluminacion.h"
-#include "database/referencia_catalogo.h"
+#include "core/referencia_catalogo.h"
 #include "planeditor/colores_editor.h"
 #include "planeditor/form_ven_edicion.h"
 #include "planeditor/primitivas_plano.h"

@@ -32,8 +32,8 @@ protected:
                 indicacion = t;
         };
         s.borraBarraEstado = [this] { indicacion = "(vacío)"; };
-        s.verReticula = [this] { return verReticula; };
-        s.verPlantillaDXF = [this] { return verPlantilla; };
+        s.obtenVerReticula = [this] { return verReticula; };
+        s.obtenVerPlantillaDXF = [this] { return verPlantilla; };
         s.ponNombrePlano = [this](const std::string &t) { titulo = t; };
         PonServiciosEditorPlano(s);
         ventana = std::make_unique<TFormVenRecintos>(nullptr);

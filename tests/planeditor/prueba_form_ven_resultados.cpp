@@ -60,8 +60,8 @@ protected:
     ServiciosEditorPlano s;
     s.hayBarraEstado = [] { return true; };
     s.ponTextoBarraEstado = [this](const std::string &t, int32_t panel) { paneles[panel] = t; };
-    s.modoResultados = [this] { return modo; };
-    s.alturaResultados = [] { return 1; };
+    s.obtenModoResultados = [this] { return modo; };
+    s.obtenAlturaResultados = [] { return 1; };
     PonServiciosEditorPlano(s);
     TFormVenResultados::ReiniciaLectura();
   }
@@ -386,8 +386,8 @@ protected:
     ServiciosEditorPlano s;
     s.hayBarraEstado = [] { return true; };
     s.ponTextoBarraEstado = [this](const std::string &t, int32_t panel) { paneles[panel] = t; };
-    s.modoResultados = [this] { return modo; };
-    s.verPuntosSeguridad = [] { return false; };
+    s.obtenModoResultados = [this] { return modo; };
+    s.obtenVerPuntosSeguridad = [] { return false; };
     PonServiciosEditorPlano(s);
     TFormVenResultados::ReiniciaLectura();
   }

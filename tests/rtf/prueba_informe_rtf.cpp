@@ -14,6 +14,7 @@
 #include "core/gestor_productos.h"
 #include "core/gestor_proyectos_prueba.h"
 #include "database/enlace_catalogo.h"
+#include "database/escritores_informe_rtf.h"
 #include "database/mensajes_catalogo.h"
 #include "database/modulo_datos_oledb.h"
 #include "database/presupuesto.h"
@@ -79,8 +80,7 @@ protected:
     PonListaReferencias(nullptr);
     if (ModuloDatosOLEDB) DestruyeModuloDatos();
     FinalizaEnlaceCatalogo();
-    PonEscritorPresupuestoRTF(nullptr);
-    PonEscritorContraPortadaRTF(nullptr);
+    PonEscritoresInformeRTF({});
     PonRutaDocumentoRTF("");
     PonGanchoDialogo(nullptr);
     LimpiaDialogosMostrados();

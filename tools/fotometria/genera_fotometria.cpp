@@ -4,7 +4,7 @@
 //
 //   orbel-genera-fotometria CARPETA [--invalidas CARPETA_INVALIDAS]
 #include "calculation/escritura_fotometria.h"
-#include "calculation/fotometrias_muestra.h"
+#include "tools/fotometria/fotometrias_muestra.h"
 
 #include <cstdio>
 #include <filesystem>

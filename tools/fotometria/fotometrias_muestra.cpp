@@ -1,4 +1,4 @@
-#include "calculation/fotometrias_muestra.h"
+#include "tools/fotometria/fotometrias_muestra.h"
 
 #include "calculation/escritura_fotometria.h"
 

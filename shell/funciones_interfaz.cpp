@@ -1,0 +1,329 @@
+#include "shell/funciones_interfaz.h"
+
+#include "shell/form_principal.h"
+
+#include "calculation/calculo_rejillas.h"
+#include "calculation/enlace_interfaz_calculo.h"
+#include "calculation/gestor_sennalizacion.h"
+#include "core/gestor_proyectos.h"
+#include "core/idioma.h"
+#include "core/plano.h"
+#include "core/referencias_producto.h"
+#include "core/salidas_plano.h"
+#include "core/servicios_gestor_proyectos.h"
+#include "core/tabla_cadenas.h"
+#include "database/enlace_catalogo.h"
+#include "database/escritores_informe_rtf.h"
+#include "database/servicios_reales_gestor_proyectos.h"
+#include "database/sincroniza_proyecto.h"
+#include "database/ventana_mensajes_catalogo.h"
+#include "dxf/enlace_interfaz_dxf.h"
+#include "objectives_ui/compara_objetivos_sennalizacion.h"
+#include "planeditor/servicios_editor_plano.h"
+#include "planeditor/tabla_isolux.h"
+#include "platform/caja_mensaje.h"
+#include "platform/dialogos_fichero.h"
+#include "platform/ventanas.h"
+#include "rtf/acciones_informe_rtf.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <utility>
+
+namespace {
+
+// Every entry of a table is a std::function of the same size, so a table's size counts its
+// entries: a new entry that the lists below miss stops the build here.
+constexpr size_t kTamEntrada = sizeof(std::function<void()>);
+template <typename Tabla> constexpr bool TieneEntradas(size_t n) { return sizeof(Tabla) == n * kTamEntrada; }
+
+static_assert(TieneEntradas<FuncionesInterfazCalculo>(6), "list the new entry in InstalaCalculo and EntradasVacias");
+static_assert(TieneEntradas<FuncionesInterfazDXF>(14), "list the new entry in InstalaDXF and EntradasVacias");
+static_assert(TieneEntradas<ServiciosGestorProyectos>(21), "list the new entry in InstalaGestorProyectos and EntradasVacias");
+static_assert(TieneEntradas<AccionesVentanaMensajes>(7), "list the new entry in InstalaVentanaMensajes and EntradasVacias");
+static_assert(TieneEntradas<EscritoresInformeRTF>(2), "list the new entry in EntradasVacias");
+static_assert(TieneEntradas<AccionesEnlaceCatalogo>(2), "list the new entry in InstalaEnlaceCatalogo and EntradasVacias");
+static_assert(TieneEntradas<ServiciosSincronizacion>(11), "list the new entry in EntradasVacias");
+static_assert(TieneEntradas<AccionesCambioIdioma>(5), "list the new entry in InstalaCambioIdioma and EntradasVacias");
+static_assert(TieneEntradas<AccionesSalidas>(1), "list the new entry in InstalaSalidas and EntradasVacias");
+static_assert(TieneEntradas<ServiciosEditorPlano>(17), "list the new entry in InstalaEditorPlano and EntradasVacias");
+
+// The plan windows' view of the work area and the main window. Until the work area and the main
+// window exist: no status bar (nothing written), no grid or template shown, no caption, no search
+// panel (closed, nothing to fold or focus), and the results palette's defaults (shading, first
+// height, no point objects, no signage tab, no category). The results window repaints itself when
+// a plan window changes (it is the work area's child): nothing to invalidate from here yet.
+void InstalaEditorPlano() {
+  ServiciosEditorPlano s;
+  s.hayBarraEstado = [] { return false; };
+  s.ponTextoBarraEstado = [](const std::string &, int32_t) {};
+  s.borraBarraEstado = [] {};
+  s.obtenVerReticula = [] { return uint32_t{0}; };
+  s.obtenVerPlantillaDXF = [] { return uint32_t{0}; };
+  s.ponNombrePlano = [](const std::string &) {};
+  s.invalidaVentanaResultados = [] {};
+  s.estaPanelBusquedaAbierto = [] { return false; };
+  s.enfocaListaPlanos = [] {};
+  s.pliegaPanelBusqueda = [] {};
+  s.obtenModoResultados = [] { return int32_t{0}; };
+  s.obtenAlturaResultados = [] { return int32_t{1}; };
+  s.obtenVerPuntosSeguridad = [] { return false; };
+  s.esPestanaSennalizacion = [] { return false; };
+  s.obtenVerZonasEvac = [] { return false; };
+  s.obtenVerZonasFire = [] { return false; };
+  s.obtenVerZonasInfor = [] { return false; };
+  PonServiciosEditorPlano(std::move(s));
+}
+
+// The calculation writes to the same status bar as the plan windows (through their table, so that
+// the work area points one place). No work area yet: no active plan window holding a tracer (the
+// calculation builds its own), no results palette (never an interactive calculation); the rows
+// drawn are shown by repainting the results window.
+void InstalaCalculo() {
+  FuncionesInterfazCalculo f;
+  f.hayAreaTrabajo = [] { return false; };
+  f.obtenTrazadorActivo = []() -> Trazador * { return nullptr; };
+  f.ponTextoBarraEstado = [](const char *texto, int32_t panel) { PonTextoBarraEstadoEditor(texto ? texto : "", panel); };
+  f.borraBarraEstado = [] { BorraBarraEstadoEditor(); };
+  f.esCalculoInteractivo = [] { return false; };
+  f.dibujaFilasResultados = [](int32_t, int32_t) { InvalidaVentanaResultadosEditor(); };
+  PonFuncionesInterfazCalculo(std::move(f));
+}
+
+// The plan's isolux table, the wait cursor and the calculation are the real ones. No work area or
+// palettes yet: mode 0 (none), no template or grid flags to set, no palette controls, no plan
+// window to refit (the plan keeps its stored view), no layer dialog (the layers stay as imported),
+// no results mode or isolux display to switch to.
+void InstalaDXF() {
+  FuncionesInterfazDXF f;
+  f.obtenTablaIsolux = [](Plano *plano) { return ObtenTablaIsolux(plano); };
+  f.obtenModo = [] { return int32_t{0}; };
+  f.ponVerPlantillaDXF = [](bool) {};
+  f.ponVerReticula = [](bool) {};
+  f.activaControlesDXF = [] {};
+  f.desactivaControlesDXF = [] {};
+  f.marcaPlantillaDXF = [] {};
+  f.activaPlantillaDXFProductos = [] {};
+  f.ajustaVentanaPlano = [](const double *) {};
+  f.ponCursorEspera = [](bool espera) {
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance())) return;
+    if (espera)
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+      QApplication::restoreOverrideCursor();
+  };
+  f.muestraDialogoCapasDXF = [](Plano *) {};
+  f.activaModoResultados = [] {};
+  f.ponModoIsolux = [] {};
+  f.calcula = [] { CalculaPlanoActual(); };
+  PonFuncionesInterfazDXF(std::move(f));
+}
+
+// The database's real services (PonServiciosRealesGestorProyectos), the signage manager, the
+// signage objectives' comparison and the product manager's warning. The folder chooser is the
+// main window's ElegirCrearDir: until the main window exists the platform's chooser runs over the
+// window with the focus, starting in the projects folder or the last project folder as the
+// use-projects-folder flag says.
+void InstalaGestorProyectos() {
+  PonServiciosRealesGestorProyectos();
+  ServiciosGestorProyectos s = ObtenServiciosGestorProyectos();
+  s.haySennalizacion = [] { return ObtenGestorSennalizacion().HaySennalizacion(); };
+  s.ajustaRevisionSennalizacion = [](Proyecto *proyecto) { ObtenGestorSennalizacion().AjustaRevisionSennalizacion(proyecto); };
+  s.obtenCarpetaPictogramas = [] { return ObtenGestorSennalizacion().ObtenNombreDirPictogramas(); };
+  s.comparaObjetivosSennalizacion = ComparaObjetivosSennalizacion;
+  s.eligeCreaDir = []() -> std::optional<std::string> {
+    const char *inicial = ObtenUsarDirProyectos() ? ObtenDirProyectos() : ObtenDirUltimoProyecto();
+    const char *elegida = EligeCreaDirectorio(nullptr, ObtenVentanaConFoco(), inicial ? inicial : "");
+    if (!elegida) return std::nullopt;
+    return std::string(elegida);
+  };
+  s.avisaReferenciasTipoDesconocido = [] { AvisaReferenciasTipoDesconocido(); };
+  PonServiciosGestorProyectos(std::move(s));
+}
+
+// No main window yet: a system close request ends the event loop (there is no project question
+// to ask without it). No lists, product views, palettes or objectives tab to refresh, no
+// discontinued-references dialog (nothing shown), no preselected-products window to own the
+// warnings (the window with the focus owns them); the window with the focus is repainted.
+void InstalaVentanaMensajes() {
+  AccionesVentanaMensajes a;
+  a.terminaPrograma = [] {
+    if (QCoreApplication::instance()) QCoreApplication::quit();
+  };
+  a.actualizaGrids = [] {};
+  a.refrescaVistaProductos = [] {};
+  a.muestraRefDescatalogadas = [] {};
+  a.redibujaVentanaFoco = [] {
+    if (qobject_cast<QApplication *>(QCoreApplication::instance()))
+      if (QWidget *w = QApplication::focusWidget()) w->window()->update();
+  };
+  a.actualizaTrasCambioCatalogo = [] {};
+  a.obtenPropietarioAvisos = []() -> HVentana { return nullptr; };
+  PonAccionesVentanaMensajes(std::move(a));
+}
+
+// No catalogue dialogs yet: in place of the "catalogue not available" dialog the plain message
+// that the second brand shows (string 349); the catalogue chooser answers as if cancelled.
+void InstalaEnlaceCatalogo() {
+  AccionesEnlaceCatalogo a;
+  a.muestraCatalogoNoDisponible = [] {
+    MuestraCajaMensaje(nullptr, TextoCadena(349), TextoCadena(21), MB_OK | MB_ICONWARNING);
+  };
+  a.eligeCatalogo = [](const std::string &) -> std::optional<std::string> { return std::nullopt; };
+  PonAccionesEnlaceCatalogo(std::move(a));
+}
+
+// New projects and plans take string 2 as their names. No main menu to mark, no help open to
+// close and no work area to repaint yet.
+void InstalaCambioIdioma() {
+  AccionesCambioIdioma a;
+  a.marcaMenuIdiomas = [](int, int) {};
+  a.cierraAyuda = [](const std::string &) {};
+  a.repintaAreaTrabajo = [] {};
+  a.ponNombresPorDefecto = [] { PonNombresPorDefecto(TextoCadena(2), TextoCadena(2)); };
+  a.traduceTextos = [] { TraduceVentanasAbiertas(); };
+  PonAccionesCambioIdioma(std::move(a));
+}
+
+// No exit editor yet: the edit ends as if cancelled (modal result 2), the exit unchanged.
+void InstalaSalidas() {
+  AccionesSalidas a;
+  a.editaSalida = [](Salida *) { return 2; };
+  PonAccionesSalidas(std::move(a));
+}
+
+void Anota(std::vector<std::string> &vacias, const char *nombre, bool lleno) {
+  if (!lleno) vacias.emplace_back(nombre);
+}
+
+} // namespace
+
+void InstalaFuncionesInterfaz() {
+  InstalaEditorPlano();
+  InstalaCalculo();
+  InstalaDXF();
+  InstalaGestorProyectos();
+  InstalaVentanaMensajes();
+  PonAccionesInformeRTF();
+  InstalaEnlaceCatalogo();
+  PonServiciosSincronizacion(ServiciosSincronizacionProyecto());
+  InstalaCambioIdioma();
+  InstalaSalidas();
+}
+
+#define ORBEL_ENTRADA(tabla, variable, entrada) Anota(vacias, #tabla "." #entrada, static_cast<bool>(variable.entrada))
+
+std::vector<std::string> EntradasVaciasFuncionesInterfaz() {
+  std::vector<std::string> vacias;
+
+  const FuncionesInterfazCalculo &c = ObtenFuncionesInterfazCalculo();
+  ORBEL_ENTRADA(FuncionesInterfazCalculo, c, hayAreaTrabajo);
+  ORBEL_ENTRADA(FuncionesInterfazCalculo, c, obtenTrazadorActivo);
+  ORBEL_ENTRADA(FuncionesInterfazCalculo, c, ponTextoBarraEstado);
+  ORBEL_ENTRADA(FuncionesInterfazCalculo, c, borraBarraEstado);
+  ORBEL_ENTRADA(FuncionesInterfazCalculo, c, esCalculoInteractivo);
+  ORBEL_ENTRADA(FuncionesInterfazCalculo, c, dibujaFilasResultados);
+
+  const FuncionesInterfazDXF &d = ObtenFuncionesInterfazDXF();
+  ORBEL_ENTRADA(FuncionesInterfazDXF, d, obtenTablaIsolux);
+  ORBEL_ENTRADA(FuncionesInterfazDXF, d, obtenModo);
+  ORBEL_ENTRADA(FuncionesInterfazDXF, d, ponVerPlantillaDXF);
+  ORBEL_ENTRADA(FuncionesInterfazDXF, d, ponVerReticula);
+  ORBEL_ENTRADA(FuncionesInterfazDXF, d, activaControlesDXF);
+  ORBEL_ENTRADA(FuncionesInterfazDXF, d, desactivaControlesDXF);
+  ORBEL_ENTRADA(FuncionesInterfazDXF, d, marcaPlantillaDXF);
+  ORBEL_ENTRADA(FuncionesInterfazDXF, d, activaPlantillaDXFProductos);
+  ORBEL_ENTRADA(FuncionesInterfazDXF, d, ajustaVentanaPlano);
+  ORBEL_ENTRADA(FuncionesInterfazDXF, d, ponCursorEspera);
+  ORBEL_ENTRADA(FuncionesInterfazDXF, d, muestraDialogoCapasDXF);
+  ORBEL_ENTRADA(FuncionesInterfazDXF, d, activaModoResultados);
+  ORBEL_ENTRADA(FuncionesInterfazDXF, d, ponModoIsolux);
+  ORBEL_ENTRADA(FuncionesInterfazDXF, d, calcula);
+
+  const ServiciosGestorProyectos &g = ObtenServiciosGestorProyectos();
+  ORBEL_ENTRADA(ServiciosGestorProyectos, g, borraBaseIntercambio);
+  ORBEL_ENTRADA(ServiciosGestorProyectos, g, regeneraBaseIntercambio);
+  ORBEL_ENTRADA(ServiciosGestorProyectos, g, abreBaseIntercambio);
+  ORBEL_ENTRADA(ServiciosGestorProyectos, g, copiaBaseDatosDesdeDirTrabajo);
+  ORBEL_ENTRADA(ServiciosGestorProyectos, g, copiaBaseDatosADirTrabajo);
+  ORBEL_ENTRADA(ServiciosGestorProyectos, g, cargaBaseProductosPreseleccionados);
+  ORBEL_ENTRADA(ServiciosGestorProyectos, g, preparaBaseDatosProyecto);
+  ORBEL_ENTRADA(ServiciosGestorProyectos, g, obtenRutaBaseDatosActual);
+  ORBEL_ENTRADA(ServiciosGestorProyectos, g, borraTablaAuxiliar);
+  ORBEL_ENTRADA(ServiciosGestorProyectos, g, guardaPlanoBaseDatos);
+  ORBEL_ENTRADA(ServiciosGestorProyectos, g, borraPlanoBaseDatos);
+  ORBEL_ENTRADA(ServiciosGestorProyectos, g, actualizaDatosReferenciasPlano);
+  ORBEL_ENTRADA(ServiciosGestorProyectos, g, leeLuminariasPlano);
+  ORBEL_ENTRADA(ServiciosGestorProyectos, g, preparaCalculoPlano);
+  ORBEL_ENTRADA(ServiciosGestorProyectos, g, invalidaRejillas);
+  ORBEL_ENTRADA(ServiciosGestorProyectos, g, haySennalizacion);
+  ORBEL_ENTRADA(ServiciosGestorProyectos, g, ajustaRevisionSennalizacion);
+  ORBEL_ENTRADA(ServiciosGestorProyectos, g, obtenCarpetaPictogramas);
+  ORBEL_ENTRADA(ServiciosGestorProyectos, g, comparaObjetivosSennalizacion);
+  ORBEL_ENTRADA(ServiciosGestorProyectos, g, eligeCreaDir);
+  ORBEL_ENTRADA(ServiciosGestorProyectos, g, avisaReferenciasTipoDesconocido);
+
+  const AccionesVentanaMensajes &v = ObtenAccionesVentanaMensajes();
+  ORBEL_ENTRADA(AccionesVentanaMensajes, v, terminaPrograma);
+  ORBEL_ENTRADA(AccionesVentanaMensajes, v, actualizaGrids);
+  ORBEL_ENTRADA(AccionesVentanaMensajes, v, refrescaVistaProductos);
+  ORBEL_ENTRADA(AccionesVentanaMensajes, v, muestraRefDescatalogadas);
+  ORBEL_ENTRADA(AccionesVentanaMensajes, v, redibujaVentanaFoco);
+  ORBEL_ENTRADA(AccionesVentanaMensajes, v, actualizaTrasCambioCatalogo);
+  ORBEL_ENTRADA(AccionesVentanaMensajes, v, obtenPropietarioAvisos);
+
+  const EscritoresInformeRTF &r = ObtenEscritoresInformeRTF();
+  ORBEL_ENTRADA(EscritoresInformeRTF, r, escribePresupuesto);
+  ORBEL_ENTRADA(EscritoresInformeRTF, r, escribeContraPortada);
+
+  const AccionesEnlaceCatalogo &e = ObtenAccionesEnlaceCatalogo();
+  ORBEL_ENTRADA(AccionesEnlaceCatalogo, e, muestraCatalogoNoDisponible);
+  ORBEL_ENTRADA(AccionesEnlaceCatalogo, e, eligeCatalogo);
+
+  const ServiciosSincronizacion &s = ObtenServiciosSincronizacion();
+  ORBEL_ENTRADA(ServiciosSincronizacion, s, cargaProyecto);
+  ORBEL_ENTRADA(ServiciosSincronizacion, s, obtenNombreCatalogo);
+  ORBEL_ENTRADA(ServiciosSincronizacion, s, guardaProductosProyecto);
+  ORBEL_ENTRADA(ServiciosSincronizacion, s, aseguraProductosTramos);
+  ORBEL_ENTRADA(ServiciosSincronizacion, s, listaPlanos);
+  ORBEL_ENTRADA(ServiciosSincronizacion, s, sincronizaPlano);
+  ORBEL_ENTRADA(ServiciosSincronizacion, s, eliminaPlanosHuerfanos);
+  ORBEL_ENTRADA(ServiciosSincronizacion, s, actualizaProductosProyecto);
+  ORBEL_ENTRADA(ServiciosSincronizacion, s, refrescaReferenciasTramos);
+  ORBEL_ENTRADA(ServiciosSincronizacion, s, recalculaUtilizados);
+  ORBEL_ENTRADA(ServiciosSincronizacion, s, liberaProyecto);
+
+  const AccionesCambioIdioma &i = ObtenAccionesCambioIdioma();
+  ORBEL_ENTRADA(AccionesCambioIdioma, i, marcaMenuIdiomas);
+  ORBEL_ENTRADA(AccionesCambioIdioma, i, cierraAyuda);
+  ORBEL_ENTRADA(AccionesCambioIdioma, i, repintaAreaTrabajo);
+  ORBEL_ENTRADA(AccionesCambioIdioma, i, ponNombresPorDefecto);
+  ORBEL_ENTRADA(AccionesCambioIdioma, i, traduceTextos);
+
+  const AccionesSalidas &a = ObtenAccionesSalidas();
+  ORBEL_ENTRADA(AccionesSalidas, a, editaSalida);
+
+  const ServiciosEditorPlano &p = ObtenServiciosEditorPlano();
+  ORBEL_ENTRADA(ServiciosEditorPlano, p, hayBarraEstado);
+  ORBEL_ENTRADA(ServiciosEditorPlano, p, ponTextoBarraEstado);
+  ORBEL_ENTRADA(ServiciosEditorPlano, p, borraBarraEstado);
+  ORBEL_ENTRADA(ServiciosEditorPlano, p, obtenVerReticula);
+  ORBEL_ENTRADA(ServiciosEditorPlano, p, obtenVerPlantillaDXF);
+  ORBEL_ENTRADA(ServiciosEditorPlano, p, ponNombrePlano);
+  ORBEL_ENTRADA(ServiciosEditorPlano, p, invalidaVentanaResultados);
+  ORBEL_ENTRADA(ServiciosEditorPlano, p, estaPanelBusquedaAbierto);
+  ORBEL_ENTRADA(ServiciosEditorPlano, p, enfocaListaPlanos);
+  ORBEL_ENTRADA(ServiciosEditorPlano, p, pliegaPanelBusqueda);
+  ORBEL_ENTRADA(ServiciosEditorPlano, p, obtenModoResultados);
+  ORBEL_ENTRADA(ServiciosEditorPlano, p, obtenAlturaResultados);
+  ORBEL_ENTRADA(ServiciosEditorPlano, p, obtenVerPuntosSeguridad);
+  ORBEL_ENTRADA(ServiciosEditorPlano, p, esPestanaSennalizacion);
+  ORBEL_ENTRADA(ServiciosEditorPlano, p, obtenVerZonasEvac);
+  ORBEL_ENTRADA(ServiciosEditorPlano, p, obtenVerZonasFire);
+  ORBEL_ENTRADA(ServiciosEditorPlano, p, obtenVerZonasInfor);
+  return vacias;
+}

@@ -1,0 +1,18 @@
+# The program's library holds no generators of sample or invalid files: those belong to tools/
+# (when the build runs them) or to tests/ (when only the tests use them).
+set(malos "")
+string(REPLACE "," ";" carpetas "${CARPETAS}")
+foreach(carpeta IN LISTS carpetas)
+  file(GLOB_RECURSE fuentes ${RAIZ}/${carpeta}/*.cpp ${RAIZ}/${carpeta}/*.h)
+  foreach(f IN LISTS fuentes)
+    get_filename_component(nombre ${f} NAME)
+    string(TOLOWER "${nombre}" nombre)
+    if(nombre MATCHES "muestra|ejemplo|invalid|^genera")
+      list(APPEND malos "${f}")
+    endif()
+  endforeach()
+endforeach()
+if(malos)
+  string(REPLACE ";" "\n" malos "${malos}")
+  message(FATAL_ERROR "Sample or invalid-file generators in the library's folders:\n${malos}")
+endif()
