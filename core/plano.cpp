@@ -12,6 +12,7 @@
 #include "core/producto_colocado.h"
 #include "core/proyecto.h"
 #include "core/punto_seguridad.h"
+#include "core/selecciones_plano.h"
 
 namespace {
 
@@ -66,6 +67,7 @@ Plano *CreaPlano() {
 
 void LiberaContenidoPlano(Plano *p) {
   if (!p) return;
+  VaciaSeleccionesDePlano(p);
   LiberaObjetivoIluminacion(p->objetivo);
   LiberaObjetivoSennalizacion(p->objetivoSennalizacion);
   std::free(p->resultados);

@@ -22,16 +22,39 @@
 #include "planeditor/servicios_editor_plano.h"
 #include "platform/formato.h"
 
+#include <QApplication>
 #include <QCursor>
 
 #include <cmath>
+
+namespace {
+// The screen cursor back to the default: no application-wide cursor left in force.
+void RestableceCursorPantalla() {
+  while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+}
+} // namespace
 
 PaletaColores &ObtenPaletaColores() {
   static PaletaColores paleta;
   return paleta;
 }
 
-TFormVenRecintos::TFormVenRecintos(QWidget *propietario) : TFormVenEdicion(propietario) {}
+TFormVenRecintos::TFormVenRecintos(QWidget *propietario) : TFormVenEdicion(propietario) {
+  LimpiaSeleccion();
+  VaciaSeleccionPuntos();
+  setCursor(Qt::CrossCursor);
+  RestableceCursorPantalla();
+}
+
+void TFormVenRecintos::ReiniciaHerramienta() {
+  estado_ = EstadoVenRecintos::Reposo;
+  LimpiaSeleccion();
+  VaciaSeleccionPuntos();
+  VaciaSeleccionSalidas();
+  OcultaPista();
+  setCursor(Qt::CrossCursor);
+  RestableceCursorPantalla();
+}
 
 void TFormVenRecintos::ActualizaVista() { TFormVenEdicion::ActualizaVista(); }
 

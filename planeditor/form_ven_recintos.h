@@ -50,6 +50,7 @@ class TFormVenRecintos : public TFormVenEdicion {
   Q_OBJECT
 
 public:
+  // Starts idle with the element and point-object selections emptied.
   explicit TFormVenRecintos(QWidget *propietario);
 
   void ActualizaVista() override;
@@ -64,6 +65,9 @@ public:
   EstadoVenRecintos ObtenEstado() const { return estado_; }
   // Enters a state with the tool's first point (plan metres) and the kinds the prompts name.
   void PonEstado(EstadoVenRecintos estado, Punto primerPunto = {0, 0});
+  // Back to idle: state 0, the element, point-object and exit selections emptied, the hint hidden,
+  // the cross cursor in the window and the default one on the screen.
+  void ReiniciaHerramienta();
   void PonTipoElemento(int16_t tipo) { tipoElemento_ = tipo; }
   void PonTipoPunto(int16_t tipo) { tipoPunto_ = tipo; }
   void PonTipoSalida(int16_t tipo) { tipoSalida_ = tipo; }

@@ -104,7 +104,12 @@ int32_t TFormVenResultados::ObtenRecorridoActual() { return ::ObtenRecorridoActu
 void TFormVenResultados::PonRecorridoActual(int32_t recorrido) { ::PonRecorridoActual(recorrido); }
 Punto TFormVenResultados::ObtenPuntoCorte() { return gPuntoCorte; }
 void TFormVenResultados::PonPuntoCorte(Punto punto) { gPuntoCorte = punto; }
-void TFormVenResultados::ReiniciaLectura() { gUltimaLectura = 0; }
+void TFormVenResultados::ReiniciaLectura() {
+  gUltimaLectura = 0;
+  gTextoX.clear();
+  gTextoY.clear();
+  gTextoValor.clear();
+}
 
 RejillaCalculo *TFormVenResultados::ObtenRejillaMostrada() {
   return ObtenRejillaCalculo(ObtenAlturaResultadosEditor() == 1 ? 1 : 2);

@@ -69,7 +69,7 @@ public:
   static void PonRecorridoActual(int32_t recorrido);
   static Punto ObtenPuntoCorte();
   static void PonPuntoCorte(Punto punto);
-  // Forgets when the last readout was (start of a test).
+  // Forgets the last readout: when it was and the texts it left.
   static void ReiniciaLectura();
 
   int32_t ObtenNumRecorridos() const { return numRecorridos_; }

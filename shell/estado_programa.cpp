@@ -39,6 +39,8 @@
 #include "database/sincroniza_proyecto.h"
 #include "database/ventana_mensajes_catalogo.h"
 #include "dxf/enlace_interfaz_dxf.h"
+#include "dxf/exporta_resultados_dxf.h"
+#include "dxf/importa_plano_dxf.h"
 #include "planeditor/form_ven_edicion.h"
 #include "planeditor/form_ven_resultados.h"
 #include "planeditor/servicios_editor_plano.h"
@@ -104,6 +106,9 @@ void LiberaEstadoPrograma() {
   PonRecorridoActual(0);
   TFormVenEdicion::ReiniciaLecturaPuntero();
   TFormVenResultados::ReiniciaLectura();
+  TFormVenResultados::PonPuntoCorte(Punto{0.0, 0.0});
+  PonCarpetaUltimaExportacionDXF(std::string());
+  PonCarpetaUltimaImportacionDXF(std::string());
   OlvidaFilasDepuradas();
 
   // The tables through which the modules reach the user interface and each other, filled by

@@ -10,6 +10,7 @@
 #include "calculation/fotometrias_plano.h"
 #include "tools/fotometria/fotometrias_muestra.h"
 #include "comun/entorno_pruebas.h"
+#include "comun/proyecto_prueba.h"
 #include "core/gestor_productos.h"
 #include "core/producto_colocado.h"
 #include "core/referencia_catalogo.h"
@@ -32,21 +33,7 @@ protected:
         Objetivo()->alturaPlano = 0.0;
         Objetivo()->factorMantenimiento = -1.0;
         std::strcpy(Plan()->identificador, "PLANO-DE-PRUEBA");
-        const std::filesystem::path base = CarpetaPrueba() / "calculo.mdb";
-        ConexionBaseDatos::CreaBaseDatosVacia(base);
-        CreaModuloDatos();
-        ASSERT_TRUE(ModuloDatosOLEDB->PonBaseDatos(base.c_str()));
-        ASSERT_EQ(ModuloDatosOLEDB->ActualizaEsquema(), 1);
-    }
-    void TearDown() override
-    {
-        LiberaFotometrias();
-        PonCarpetasFotometrias({}, {});
-        PonListaReferencias(nullptr);
-        VaciaAvisoFotometrias();
-        ActivaAvisoFotometrias();
-        DestruyeModuloDatos();
-        PlanoPrueba::TearDown();
+        ASSERT_NO_FATAL_FAILURE(AbreBaseProyectoPrueba(CarpetaPrueba() / "calculo.mdb"));
     }
     // A catalogue reference, in the list and as a PRODUCTOS row.
     ReferenciaCatalogo *Referencia(const char *nombre, const char *fichero, double lumenes)

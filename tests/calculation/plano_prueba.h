@@ -44,17 +44,11 @@ class PlanoPrueba : public ::testing::Test
 protected:
     void SetUp() override
     {
-        LiberaProyectoYPlanoActual();
         ReiniciaProyecto();
         ReiniciaPlanoActual();
         ASSERT_EQ(IniciaRejillasCalculo(), 0);
         ASSERT_NE(ObtenPlanoActual()->recintos, nullptr);
         ASSERT_NE(ObtenObjetivoPlanoActual(), nullptr);
-    }
-    void TearDown() override
-    {
-        LiberaRejillasCalculo();
-        LiberaProyectoYPlanoActual();
     }
     Plano *Plan() { return ObtenPlanoActual(); }
     ObjetivoIluminacion *Objetivo() { return ObtenObjetivoPlanoActual(); }

@@ -30,11 +30,6 @@ protected:
         LimpiaCajasMostradas();
         Referencia("ISO", "ISOTROPA.NRL", 100.0);
     }
-    void TearDown() override
-    {
-        PonFuncionesInterfazCalculo({});
-        LuminariasPrueba::TearDown();
-    }
     // A 10 × 8 m room with a pedestal and an obstacle, two luminaires.
     void Sala(double dx = 0, double dy = 0)
     {

@@ -43,15 +43,6 @@ protected:
         objetivo->uniformidadRecorridos = -1.0;
         objetivo->mediaRecorridos = -1.0;
     }
-    void TearDown() override
-    {
-        PonRecorridoActual(0);
-        LiberaRejillasCalculo();
-        LiberaProyectoYPlanoActual();
-        LiberaObjetivoIluminacionDefecto();
-        LiberaObjetivoSennalizacionDefecto();
-        LiberaDefectosProyecto();
-    }
 
     void AnnadeRecorrido(std::initializer_list<Punto> puntos)
     {

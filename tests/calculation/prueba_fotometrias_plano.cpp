@@ -64,12 +64,6 @@ protected:
             bd.Ejecuta("INSERT INTO PRODUCTOSUTILIZADOS (IdColocado, IdPlano, CodProd) VALUES (?, ?, ?)",
                        {std::string(c.id), std::string(c.plano), static_cast<double>(c.codProd)});
     }
-    void TearDown() override
-    {
-        LiberaFotometrias();
-        PonCarpetasFotometrias({}, {});
-        DestruyeModuloDatos();
-    }
     static std::set<std::string> Ficheros(const fs::path &carpeta)
     {
         std::set<std::string> nombres;
@@ -207,5 +201,4 @@ TEST_F(FotometriasPlano, ElDistlumDelProyectoCuentaSoloUnaVezGuardado)
     EXPECT_TRUE(ObtenRutaFotometria("").empty());
 
     unsetenv("ORBEL_DIR_PROGRAMA");
-    LiberaProyectoYPlanoActual();
 }

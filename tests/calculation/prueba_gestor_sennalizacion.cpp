@@ -8,6 +8,7 @@
 #include "calculation/iluminancia_puntos.h"
 #include "core/idioma.h"
 #include "comun/entorno_pruebas.h"
+#include "comun/proyecto_prueba.h"
 #include "core/gestor_productos.h"
 #include "core/ini_programa.h"
 #include "core/objetivo_sennalizacion.h"
@@ -45,12 +46,6 @@ protected:
         ASSERT_NE(Plan()->objetivoSennalizacion, nullptr);
         Plan()->alturaTecho = 3.0;
         Referencia("ISO", "ISOTROPA.NRL", 100.0);
-    }
-    void TearDown() override
-    {
-        LiberaFichasRotulo();
-        LiberaGestorSennalizacion();
-        LuminariasPrueba::TearDown();
     }
     ObjetivoSennalizacion *ObjetivoSen() { return Plan()->objetivoSennalizacion; }
     static FichaRotulo *Ficha(int32_t codigo, const char *ambito, const char *tipo, double alto, double ancho,
@@ -278,7 +273,6 @@ protected:
     }
     void TearDown() override
     {
-        DestruyeInisPrograma();
         unsetenv("ORBEL_DIR_PROGRAMA");
         Sennalizacion::TearDown();
     }
@@ -424,10 +418,7 @@ protected:
     {
         Pictogramas::SetUp();
         const auto f = CarpetaPrueba() / "proyecto.mdb";
-        ConexionBaseDatos::CreaBaseDatosVacia(f);
-        CreaModuloDatos();
-        ASSERT_TRUE(ModuloDatosOLEDB->PonBaseDatos(f.c_str()));
-        ASSERT_EQ(ModuloDatosOLEDB->ActualizaEsquema(), 1);
+        ASSERT_NO_FATAL_FAILURE(AbreBaseProyectoPrueba(f));
         auto &c = ModuloDatosOLEDB->ConexionMDB;
         const struct {
             int codigo;
@@ -452,11 +443,6 @@ protected:
         c.Ejecuta("INSERT INTO PRODUCTOS (Referencia, Codigos, Catalogo) VALUES ('R2', 'C2', 'CAT_B')", {});
         for (const char *nombre : {"salida.wmf", "EXTINTOR.WMF", "OTRO.WMF"})
             EscribeFicheroPrueba(ObtenCarpetaDatosPrograma() / "PICTOGRAMAS" / nombre, nombre);
-    }
-    void TearDown() override
-    {
-        DestruyeModuloDatos();
-        Pictogramas::TearDown();
     }
     static bool Existe(const std::filesystem::path &p) { return std::filesystem::exists(p); }
 };
@@ -521,11 +507,6 @@ protected:
         FuncionesInterfazCalculo f;
         f.hayAreaTrabajo = [] { return true; };
         PonFuncionesInterfazCalculo(f);
-    }
-    void TearDown() override
-    {
-        PonFuncionesInterfazCalculo({});
-        Sennalizacion::TearDown();
     }
 };
 

@@ -44,7 +44,6 @@ class RejillasPrograma : public ::testing::Test
 {
 protected:
     void SetUp() override { ASSERT_EQ(IniciaRejillasCalculo(), 0); }
-    void TearDown() override { LiberaRejillasCalculo(); }
 };
 
 }  // namespace

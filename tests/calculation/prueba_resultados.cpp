@@ -41,14 +41,6 @@ protected:
         AnnadeRecinto(RECINTO_RECORRIDO, {{1, 5}, {19, 5}});
         AnnadeRecinto(RECINTO_RECORRIDO, {{5, 1}, {5, 9}});
     }
-    void TearDown() override
-    {
-        DestruyeListaResultados();
-        PonFuncionesInterfazCalculo({});
-        LiberaFichasRotulo();
-        LiberaGestorSennalizacion();
-        LuminariasPrueba::TearDown();
-    }
     static void Ficha(int32_t codigo, const char *ambito, const char *tipo)
     {
         auto *f = new FichaRotulo();

@@ -50,14 +50,6 @@ protected:
         PonFuncionesInterfazCalculo(f);
         ASSERT_NE(Plan()->escala, 0.0) << "a new plan has a view";
     }
-    void TearDown() override
-    {
-        DestruyeListaResultados();
-        PonFuncionesInterfazCalculo({});
-        LiberaFichasRotulo();
-        LiberaGestorSennalizacion();
-        LuminariasPrueba::TearDown();
-    }
     ObjetivoSennalizacion *ObjetivoSen() { return Plan()->objetivoSennalizacion; }
     static void Ficha(int32_t codigo, const char *ambito, const char *tipo, double alto = 150, double ancho = 150)
     {

@@ -1,6 +1,12 @@
 #include "comun/entorno_pruebas.h"
 
+#include "core/fichero_bloques.h"
+#include "core/lista.h"
+#include "core/utilidades_ficheros.h"
 #include "platform/caja_mensaje.h"
+#include "platform/dialogos_fichero.h"
+#include "platform/fallo_base_datos.h"
+#include "shell/estado_programa.h"
 
 #include <gtest/gtest.h>
 
@@ -37,13 +43,24 @@ class EntornoPorPrueba : public ::testing::EmptyTestEventListener {
     PonGanchoCajaMensaje([](const CajaMensajeMostrada &c) { return BotonPorDefectoCaja(c.tipo); });
   }
   void OnTestEnd(const ::testing::TestInfo &) override {
-    PonGanchoCajaMensaje([](const CajaMensajeMostrada &c) { return BotonPorDefectoCaja(c.tipo); });
+    RestableceEstadoPruebas();
     std::error_code ec;
     if (!g_carpeta.empty() && !std::getenv("ORBEL_PRUEBAS_CONSERVA")) fs::remove_all(g_carpeta, ec);
     g_carpeta.clear();
   }
 };
 } // namespace
+
+void RestableceEstadoPruebas() {
+  LiberaEstadoPrograma();
+  PonGanchoCopiaFichero(nullptr);
+  PonGanchoDialogo(nullptr);
+  LimpiaDialogosMostrados();
+  PonFalloBaseDatos(0);
+  ListaSimulaFaltaMemoria(0);
+  SimulaFalloEscrituraBloques(0);
+  PonGanchoCajaMensaje([](const CajaMensajeMostrada &c) { return BotonPorDefectoCaja(c.tipo); });
+}
 
 void InstalaEntornoPruebas() {
   ::testing::UnitTest::GetInstance()->listeners().Append(new EntornoPorPrueba);

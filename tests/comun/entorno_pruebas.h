@@ -6,6 +6,12 @@
 #include <filesystem>
 #include <string>
 
+// What every test ends with, whatever it started and whatever faults it planned, so that the next
+// one begins from the program's state before start-up in whatever order the tests run: the
+// program's whole state released, the planned faults and the file, dialog and message-box hooks
+// back to their defaults.
+void RestableceEstadoPruebas();
+
 // The folder of the running test (created empty before the test starts, removed after it).
 std::filesystem::path CarpetaPrueba();
 

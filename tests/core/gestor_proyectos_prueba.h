@@ -39,7 +39,6 @@ class GestorProyectosPrueba : public ::testing::Test {
   ServiciosFalsos f;
 
   void SetUp() override {
-    PonGanchoCajaMensaje([](const CajaMensajeMostrada &c) { return BotonPorDefectoCaja(c.tipo); });
     ServiciosGestorProyectos s;
     s.borraBaseIntercambio = [] {};
     // The exchange database is a plain file here, copied as the real one is.
@@ -80,17 +79,6 @@ class GestorProyectosPrueba : public ::testing::Test {
     ReiniciaPlanoActual();
     EscribeFicheroPrueba(Temporal() / "proyecto.mdb", "base de intercambio");
     EscribeFicheroPrueba(Trabajo() / "proyecto.mdb", "base de intercambio");
-  }
-
-  void TearDown() override {
-    FinalizaGestorProyectos();
-    DestruyeInisPrograma();
-    LiberaProyectoYPlanoActual();
-    PonServiciosGestorProyectos({});
-    PonToleraVersionNueva(false);
-    LiberaObjetivoIluminacionDefecto();
-    PonGanchoCajaMensaje(nullptr);
-    LimpiaCajasMostradas();
   }
 
   static std::filesystem::path Trabajo() { return ObtenDirTrabajo(); }

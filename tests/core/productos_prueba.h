@@ -1,5 +1,5 @@
 // Fixture of the product-manager tests: a fresh project and current plan, a reference list and a
-// sign-sheet list built in code, all released after each test.
+// sign-sheet list built in code.
 #pragma once
 
 #include "database/enlace_catalogo.h"
@@ -26,13 +26,6 @@ protected:
     Lista *fichas = ListaCrea();
     ListaPonDestructor(fichas, LiberaFichaRotulo);
     PonListaFichasRotulo(fichas);
-  }
-  void TearDown() override {
-    PonListaReferencias(nullptr);
-    LiberaFichasRotulo();
-    FinalizaEnlaceCatalogo();
-    LiberaProyectoYPlanoActual();
-    LiberaDefectosProyecto();
   }
 
   ReferenciaCatalogo *AnnadeReferencia(const char *nombre, const char *codigo = nullptr, int16_t tipo = 0,

@@ -26,7 +26,6 @@ class CapasPlanoPrueba : public ::testing::Test {
   }
   void TearDown() override {
     LiberaPlano(plano);
-    LiberaObjetivoIluminacionDefecto();
   }
   std::vector<int> Tipos() {
     std::vector<int> v;

@@ -14,7 +14,6 @@ namespace fs = std::filesystem;
 namespace {
 class CarpetasConfiguracion : public ::testing::Test {
 protected:
-  void TearDown() override { PonNombreFicheroPrograma(nullptr); }
 };
 
 // Runs this test program again under another name, running only the test that checks the brand.

@@ -36,10 +36,6 @@ class ConfiguracionGeneralPrueba : public ::testing::Test {
   }
   void TearDown() override {
     unsetenv("ORBEL_DIR_PROGRAMA");
-    LiberaConfiguracionGeneral();
-    LiberaObjetivoIluminacionDefecto();
-    LiberaObjetivoSennalizacionDefecto();
-    LiberaDefectosProyecto();
   }
   fs::path programa, usuario;
 };

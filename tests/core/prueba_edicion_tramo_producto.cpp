@@ -23,11 +23,6 @@ protected:
     EditaTramoProductoSeleccionado();
     ASSERT_EQ(CargaVerticesTramoProductoEnEdicion(), 0);
   }
-  void TearDown() override
-  {
-    TerminaEdicionTramoProducto();
-    TramosPrueba::TearDown();
-  }
   // "x,y;…" of the loaded array.
   static std::string Array()
   {

@@ -60,7 +60,6 @@ TramoEscalera *Tramo(Escalera *e, int i) { return static_cast<TramoEscalera *>(L
 
 class EscaleraPrueba : public ::testing::Test {
  protected:
-  void TearDown() override { AbandonaFicheroBloques(); }
 
   // Writes the list as the only top-level chunk of a DSAL file and returns the file's bytes.
   std::string Escribe(Lista *lista) {

@@ -15,10 +15,6 @@ namespace {
 
 class FicheroBloques : public ::testing::Test {
  protected:
-  void TearDown() override {
-    AbandonaFicheroBloques();
-    SimulaFalloEscrituraBloques(0);
-  }
   fs::path Ruta(const char *nombre = "f.dat") { return CarpetaPrueba() / nombre; }
 
   // Reads every top-level chunk: tag and data (groups are read whole as data).

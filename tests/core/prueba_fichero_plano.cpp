@@ -55,10 +55,6 @@ class FicheroPlanoPrueba : public ::testing::Test {
   void SetUp() override { plano = CreaPlano(); IniciaPlano(nullptr, plano); plano->nombre = "Planta baja"; }
   void TearDown() override {
     LiberaPlano(plano);
-    AbandonaFicheroBloques();
-    PonToleraVersionNueva(false);
-    LiberaObjetivoIluminacionDefecto();
-    LiberaObjetivoSennalizacionDefecto();
   }
   // A plan with one of every kind of element.
   void Completa() {

@@ -32,11 +32,6 @@ class FicheroProyectoPrueba : public ::testing::Test {
   }
   void TearDown() override {
     LiberaContenidoProyecto(&proyecto);
-    AbandonaFicheroBloques();
-    PonToleraVersionNueva(false);
-    LiberaDefectosProyecto();
-    LiberaObjetivoIluminacionDefecto();
-    LiberaObjetivoSennalizacionDefecto();
   }
   Proyecto proyecto;
 };

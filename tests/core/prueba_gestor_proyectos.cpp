@@ -26,10 +26,6 @@ class IniciaGestor : public ::testing::Test {
     CalculaCarpetaCompartida();
     CreaInisPrograma();
   }
-  void TearDown() override {
-    FinalizaGestorProyectos();
-    DestruyeInisPrograma();
-  }
 };
 
 }  // namespace

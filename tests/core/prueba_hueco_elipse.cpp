@@ -57,7 +57,6 @@ TEST(HuecoRotulo, BandaDeCantoOContornoCrecido)
 
 TEST(HuecoRotulo, DesdeUnRectanguloDelPlano)
 {
-  LiberaProyectoYPlanoActual();
   ReiniciaProyecto();
   ReiniciaPlanoActual();
   Plano *plano = ObtenPlanoActual();
@@ -75,7 +74,6 @@ TEST(HuecoRotulo, DesdeUnRectanguloDelPlano)
   EXPECT_EQ(hueco.ObtenPoligonoRegion()[3].x, c[3].x);
   EXPECT_TRUE(hueco.ContienePunto(125, 185));
   EXPECT_FALSE(hueco.ContienePunto(125, 175));
-  LiberaProyectoYPlanoActual();
 }
 
 TEST(ElipseCobertura, AreaYSemiejesAusentes)

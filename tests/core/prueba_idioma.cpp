@@ -20,8 +20,6 @@ class Idiomas : public ::testing::Test {
 protected:
   void SetUp() override {
     IniciaTablaMonedas();
-    RestableceIdioma();
-    RestableceTablasTexto();
     PonNombreFicheroPrograma("orbel");
     programa_ = CarpetaPrueba() / "programa";
     fs::create_directories(programa_ / "DATOS");
@@ -30,12 +28,7 @@ protected:
     CreaInisPrograma();
   }
   void TearDown() override {
-    LiberaTablaMonedas();
-    RestableceIdioma();
-    RestableceTablasTexto();
-    DestruyeInisPrograma();
     unsetenv("ORBEL_DIR_PROGRAMA");
-    PonNombreFicheroPrograma(nullptr);
   }
   void InstalaIngles() {
     fs::copy_file(CarpetaFuentes() / "languages" / "orbel_en.lng", programa_ / "orbel_en.lng",

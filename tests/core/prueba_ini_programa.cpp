@@ -15,7 +15,6 @@ namespace fs = std::filesystem;
 namespace {
 class IniPrograma : public ::testing::Test {
 protected:
-  void TearDown() override { DestruyeInisPrograma(); }
 };
 } // namespace
 

@@ -112,3 +112,15 @@ TEST_F(LogoEnProyectoNuevo, UnLogoQueNoSeCopiaHaceFallarElProyectoNuevo) {
   PonGanchoCopiaFichero(nullptr);
   EXPECT_FALSE(fs::exists(fs::path(ObtenDirTrabajo()) / "PROY.DAT"));
 }
+
+// A copy hook that an earlier test left behind (here refusing every read) ends with that test: the
+// next project still copies the designer's logo into the working folder.
+TEST_F(LogoEnProyectoNuevo, UnGanchoDeCopiaDeUnaPruebaAnteriorNoLlegaAlLogoDelProyectoNuevo) {
+  PonGanchoCopiaFichero([](OperacionCopia op, size_t) { return op != OperacionCopia::LECTURA; });
+  RestableceEstadoPruebas();
+  ASSERT_NO_FATAL_FAILURE(SetUp());
+  EscribeFicheroPrueba(fs::path(ObtenCarpetaUsuario()) / "proyectista.jpeg", "logo");
+  ASSERT_EQ(AbreProyecto(nullptr), 0);
+  ASSERT_TRUE(HayLogoProyectista());
+  EXPECT_EQ(LeeFicheroPrueba(*ObtenLogoProyectista()), "logo");
+}

@@ -22,12 +22,6 @@ class Objetivos : public ::testing::Test {
     PonFicheroObjetivoSennalizacion(CarpetaPrueba() / "OBJETSEN_V1.DEF");
     PonFicheroListaNormativasSennalizacion(CarpetaPrueba() / "LSTNORMSEN_V1.DEF");
   }
-  void TearDown() override {
-    AbandonaFicheroBloques();
-    SimulaFalloEscrituraBloques(0);
-    LiberaObjetivoIluminacionDefecto();
-    LiberaObjetivoSennalizacionDefecto();
-  }
   // The first DOBJ of a NORM file holding these bytes as its only chunk.
   ObjetivoIluminacion *LeeDobj(const std::string &datos) {
     auto ruta = EscribeFicheroPrueba(CarpetaPrueba() / "x.def", Form("NORM", Bloque("DOBJ", datos)));

@@ -20,9 +20,7 @@ protected:
     usuario_ = CarpetaPrueba() / "datos" / "Travenio" / "Orbel" / "INFORME.CFG";
   }
   void TearDown() override {
-    RestableceOpcionesInforme();
     unsetenv("ORBEL_DIR_PROGRAMA");
-    PonNombreFicheroPrograma(nullptr);
   }
   // A file of `palabras` words, word i holding valor(i).
   template <typename F> std::string Fichero(int palabras, F valor) {

@@ -19,14 +19,6 @@ namespace {
 
 class PlanoPrueba : public ::testing::Test {
  protected:
-  void TearDown() override {
-    AbandonaFicheroBloques();
-    LiberaProyectoYPlanoActual();
-    LiberaObjetivoIluminacionDefecto();
-    LiberaObjetivoSennalizacionDefecto();
-    LiberaDefectosProyecto();
-    PonNombresPorDefecto("Unnamed", "Unnamed");
-  }
   // Reads the first chunk of a DSAL file made of `cuerpo`.
   template <class F>
   auto LeePrimero(const std::string &cuerpo, F lector) {

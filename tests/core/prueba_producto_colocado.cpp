@@ -14,7 +14,6 @@ namespace {
 
 class ProductoColocadoPrueba : public ::testing::Test {
  protected:
-  void TearDown() override { AbandonaFicheroBloques(); }
   std::filesystem::path Ruta() { return CarpetaPrueba() / "p.dat"; }
 
   // Reads every LUMS and SLLU group of a DSAL file into one list each.

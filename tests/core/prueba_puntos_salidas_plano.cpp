@@ -26,7 +26,6 @@ class PlanoActual : public ::testing::Test {
 protected:
   void SetUp() override
   {
-    LiberaProyectoYPlanoActual();
     ReiniciaProyecto();
     ReiniciaPlanoActual();
     Plano *p = Plan();
@@ -37,12 +36,6 @@ protected:
     AjustaVistaPlano(p, 0, 0, 404, 204);
     VaciaSeleccionPuntos();
     VaciaSeleccionSalidas();
-  }
-  void TearDown() override
-  {
-    VaciaSeleccionPuntos();
-    VaciaSeleccionSalidas();
-    LiberaProyectoYPlanoActual();
   }
   Plano *Plan() { return ObtenPlanoActual(); }
   PuntoSeguridad *Punto_(int16_t tipo, double x, double y)

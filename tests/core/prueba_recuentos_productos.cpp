@@ -5,6 +5,7 @@
 #include "productos_prueba.h"
 
 #include "comun/entorno_pruebas.h"
+#include "comun/proyecto_prueba.h"
 #include "platform/caja_mensaje.h"
 
 #include <memory>
@@ -19,15 +20,7 @@ class RecuentosConBase : public ProductosPrueba {
 protected:
   void SetUp() override {
     ProductosPrueba::SetUp();
-    const auto f = CarpetaPrueba() / "proyecto.mdb";
-    ConexionBaseDatos::CreaBaseDatosVacia(f);
-    CreaModuloDatos();
-    ASSERT_TRUE(ModuloDatosOLEDB->PonBaseDatos(f.c_str()));
-    ASSERT_EQ(ModuloDatosOLEDB->ActualizaEsquema(), 1);
-  }
-  void TearDown() override {
-    DestruyeModuloDatos();
-    ProductosPrueba::TearDown();
+    ASSERT_NO_FATAL_FAILURE(AbreBaseProyectoPrueba());
   }
   void InsertaTramo(const char *codigo, const std::string &plano, const char *codRef, const char *nombreRef, int unidades) {
     ModuloDatosOLEDB->ConexionMDB.Ejecuta(

@@ -8,7 +8,6 @@ namespace {
 class TablaMonedasTest : public ::testing::Test {
 protected:
   void SetUp() override { IniciaTablaMonedas(); }
-  void TearDown() override { LiberaTablaMonedas(); }
 };
 } // namespace
 

@@ -29,7 +29,6 @@ protected:
       return static_cast<int>(escritas.size()) != fallaEscritura;
     });
   }
-  void TearDown() override { PonGanchoCopiaFichero(nullptr); }
 
   // Names in a folder, hidden ones included (a leftover temporary file would show here).
   static std::set<std::string> Nombres(const fs::path &carpeta) {

@@ -13,11 +13,6 @@ namespace {
 
 class VersionFicheroPrueba : public ::testing::Test {
  protected:
-  void TearDown() override {
-    AbandonaFicheroBloques();
-    PonTextoVersion("ORBEL");
-    BorraVersionLeida();
-  }
   // Reads the first chunk of a DSAL file made of these bytes as a version record.
   std::unique_ptr<VersionFichero> LeePrimerBloque(const std::string &cuerpo) {
     auto ruta = EscribeFicheroPrueba(CarpetaPrueba() / "v.dat", Form("DSAL", cuerpo));

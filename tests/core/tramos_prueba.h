@@ -14,6 +14,7 @@
 #include "database/modulo_datos_oledb.h"
 
 #include "comun/entorno_pruebas.h"
+#include "comun/proyecto_prueba.h"
 #include "platform/bus_mensajes.h"
 #include "platform/caja_mensaje.h"
 #include "platform/consulta_base_datos.h"
@@ -25,22 +26,12 @@
 #include <string>
 #include <vector>
 
-class TramosPrueba : public ::testing::Test {
+class TramosPrueba : public ProyectoPrueba {
 protected:
   void SetUp() override
   {
-    const std::filesystem::path f = CarpetaPrueba() / "proyecto.mdb";
-    ConexionBaseDatos::CreaBaseDatosVacia(f);
-    CreaModuloDatos();
-    ASSERT_TRUE(m().PonBaseDatos(f.c_str()));
-    ASSERT_EQ(m().ActualizaEsquema(), 1);
-    m().ConexionMDB.Ejecuta("INSERT INTO PRODUCTOS (Referencia, Codigos, TipoDpOrbel, Utilizados) VALUES "
-                            "('BALIZA', 'KB', 4, 0), ('LUM', 'KL', 0, 0), ('SINCOD', NULL, 0, 0)",
-                            {});
-    ASSERT_EQ(m().CargaReferencias(), 0);
-    LiberaProyectoYPlanoActual();
-    ReiniciaProyecto();
-    ReiniciaPlanoActual();
+    ASSERT_NO_FATAL_FAILURE(ProyectoPrueba::SetUp());
+    ASSERT_NO_FATAL_FAILURE(InsertaProductosPrueba("('BALIZA', 'KB', 4, 0), ('LUM', 'KL', 0, 0), ('SINCOD', NULL, 0, 0)"));
     Plano *p = ObtenPlanoActual();
     p->escala = 0.01;
     p->vistaIzquierda = 0;
@@ -62,18 +53,8 @@ protected:
   void TearDown() override
   {
     oyente_.reset();
-    PonFalloBaseDatos(0);
-    PonGanchoCajaMensaje(nullptr);
-    LimpiaCajasMostradas();
-    LiberaSeleccionTramosProducto();
-    LiberaListaTramosProductoPlano();
-    PonListaReferencias(nullptr);
-    LiberaFichasRotulo();
-    DestruyeModuloDatos();
-    LiberaProyectoYPlanoActual();
   }
 
-  TModuloDatosOLEDB &m() { return *ModuloDatosOLEDB; }
   const char *plano() { return ObtenPlanoActual()->identificador; }
   // Broadcasts of "ReleeCatalogo" seen so far.
   int Difusiones() const { return static_cast<int>(atiende_.size()); }

@@ -22,10 +22,6 @@ protected:
     CreaModuloDatos();
     ASSERT_TRUE(ModuloDatosOLEDB->PonBaseDatos(f_.c_str()));
   }
-  void TearDown() override {
-    PonFalloBaseDatos(0);
-    DestruyeModuloDatos();
-  }
   ConexionBaseDatos &c() { return ModuloDatosOLEDB->ConexionMDB; }
   int Actualiza() { return ModuloDatosOLEDB->ActualizaEsquema(); }
   std::vector<std::string> Indices() {

@@ -26,7 +26,6 @@ protected:
     m().ConexionMDB.Ejecuta("INSERT INTO PRODUCTOS (Referencia) VALUES ('TRABAJO')");
     m().DesconectaMDB();
   }
-  void TearDown() override { DestruyeModuloDatos(); }
   TModuloDatosOLEDB &m() { return *ModuloDatosOLEDB; }
   fs::path intercambio, trabajo;
 };

@@ -29,11 +29,6 @@ protected:
     fs::create_directories(ObtenCarpetaCompartida());
     CreaInisPrograma();
   }
-  void TearDown() override {
-    LiberaCatalogosDescartados();
-    DestruyeInisPrograma();
-    PonNombreFicheroPrograma(nullptr);
-  }
   // A catalogue section whose program file exists when `conPrograma`.
   void Instala(GestorFichConfig *ini, const std::string &nombre, const std::string &fabricante, bool conPrograma) {
     const fs::path programa = CarpetaPrueba() / ("prog-" + nombre);
@@ -242,7 +237,6 @@ TEST_F(ConfiguracionCatalogo, CatalogoPreseleccionadoDejaElModuloDeDatosComoEsta
   EXPECT_EQ(BuscaCatalogoPreseleccionado(), "EUR_710");
   EXPECT_EQ(fs::path(ModuloDatosOLEDB->ObtenRutaBaseDatos()), propia);
   EXPECT_TRUE(ModuloDatosOLEDB->ConexionMDB.EstaAbierta());
-  DestruyeModuloDatos();
 }
 
 namespace {
@@ -263,10 +257,7 @@ protected:
     PonInfoCatalogoProyecto(ObtenProyecto(), "EUR_710", "Actual", "EUR", 2, 1, 1);
   }
   void TearDown() override {
-    LiberaProyectoYPlanoActual();
     PonIndicadorSennalizacionDefecto(0);
-    PonListaReferencias(nullptr);
-    DestruyeModuloDatos();
     ConfiguracionCatalogo::TearDown();
   }
   void Producto(const char *referencia, int tipo, int utilizados, int numRotulos) {

@@ -7,6 +7,7 @@
 #include "database/modulo_datos_oledb.h"
 
 #include "comun/entorno_pruebas.h"
+#include "comun/proyecto_prueba.h"
 #include "platform/consulta_base_datos.h"
 
 #include <gtest/gtest.h>
@@ -21,16 +22,10 @@ class Contadores : public ::testing::Test {
 protected:
   void SetUp() override {
     f_ = CarpetaPrueba() / "proyecto.mdb";
-    ConexionBaseDatos::CreaBaseDatosVacia(f_);
-    CreaModuloDatos();
-    ASSERT_TRUE(m().PonBaseDatos(f_.c_str()));
-    ASSERT_EQ(m().ActualizaEsquema(), 1);
+    ASSERT_NO_FATAL_FAILURE(AbreBaseProyectoPrueba(f_));
   }
   void TearDown() override {
     LiberaContenidoProyecto(&proyecto_);
-    PonListaReferencias(nullptr);
-    LiberaFichasRotulo();
-    DestruyeModuloDatos();
   }
   TModuloDatosOLEDB &m() { return *ModuloDatosOLEDB; }
   void Ejecuta(const std::string &sql, const std::vector<ValorBaseDatos> &p = {}) { m().ConexionMDB.Ejecuta(sql, p); }

@@ -2,6 +2,7 @@
 // identifiers, the plan saved, a failed copy read back from the plan's file, and the calculation
 // grids invalidated only when calculable elements were copied onto their own plan.
 #include "database/exportador_prod.h"
+#include "comun/proyecto_prueba.h"
 
 #include "calculation/rejilla_calculo.h"
 #include "core/gestor_productos.h"
@@ -33,10 +34,7 @@ protected:
   {
     GestorProyectosPrueba::SetUp();
     const std::filesystem::path f = CarpetaPrueba() / "proyecto.mdb";
-    ConexionBaseDatos::CreaBaseDatosVacia(f);
-    CreaModuloDatos();
-    ASSERT_TRUE(m().PonBaseDatos(f.c_str()));
-    ASSERT_EQ(m().ActualizaEsquema(), 1);
+    ASSERT_NO_FATAL_FAILURE(AbreBaseProyectoPrueba(f));
     m().ConexionMDB.Ejecuta("INSERT INTO PRODUCTOS (Referencia, Codigos, TipoDpOrbel, Utilizados) VALUES ('BALIZA', 'KB', 4, 0), "
                             "('LUM', 'KL', 0, 0), ('SINCOD', NULL, 0, 0), ('PIEZA', 'KP', 1, 0)",
                             {});
@@ -63,11 +61,6 @@ protected:
   {
     ListaDestruyeNodos(lista1_);
     oyente_.reset();
-    PonFalloBaseDatos(0);
-    LiberaRejillasCalculo();
-    PonListaReferencias(nullptr);
-    LiberaFichasRotulo();
-    DestruyeModuloDatos();
     GestorProyectosPrueba::TearDown();
   }
 

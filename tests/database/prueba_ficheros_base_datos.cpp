@@ -37,10 +37,6 @@ protected:
     s.eliminaPlanosHuerfanos = [](const std::vector<PlanoSincronizado> &) { return 0; };
     PonServiciosSincronizacion(s);
   }
-  void TearDown() override {
-    PonServiciosSincronizacion(ServiciosSincronizacionProyecto());
-    DestruyeModuloDatos();
-  }
   fs::path carpeta;
 };
 } // namespace
@@ -91,12 +87,6 @@ protected:
     ASSERT_EQ(ConectaBaseDatos(bd.c_str()), 0);
     ASSERT_EQ(ModuloDatosOLEDB->ActualizaEsquema(), 1);
     ASSERT_EQ(ConectaBaseDatosActual(), 0);
-  }
-  void TearDown() override {
-    FinalizaEnlaceCatalogo();
-    PonListaReferencias(nullptr);
-    LiberaFichasRotulo();
-    DestruyeModuloDatos();
   }
   int Cuenta(const std::string &sql) {
     ConsultaBaseDatos q(ModuloDatosOLEDB->ConexionMDB);

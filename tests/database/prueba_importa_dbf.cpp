@@ -3,6 +3,7 @@
 #include "database/nombre_fichero_catalogo.h"
 
 #include "comun/entorno_pruebas.h"
+#include "comun/proyecto_prueba.h"
 #include "database/exportacion_prueba.h"
 #include "platform/consulta_base_datos.h"
 
@@ -26,12 +27,8 @@ protected:
     carpeta = CarpetaPrueba() / "PROYTMP";
     fs::create_directories(carpeta);
     bd = carpeta / "proyecto.mdb";
-    ConexionBaseDatos::CreaBaseDatosVacia(bd);
-    CreaModuloDatos();
-    ASSERT_TRUE(m().PonBaseDatos(bd.c_str()));
-    ASSERT_EQ(m().ActualizaEsquema(), 1);
+    ASSERT_NO_FATAL_FAILURE(AbreBaseProyectoPrueba(bd));
   }
-  void TearDown() override { DestruyeModuloDatos(); }
   TModuloDatosOLEDB &m() { return *ModuloDatosOLEDB; }
   void Producto(const char *ref, const char *cod, const char *cat = nullptr, int utilizados = 0) {
     m().ConexionMDB.Ejecuta("INSERT INTO PRODUCTOS (Referencia, Codigos, Catalogo, Utilizados) VALUES (?, ?, ?, ?)",

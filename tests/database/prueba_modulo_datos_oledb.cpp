@@ -18,7 +18,6 @@ protected:
     ConexionBaseDatos::CreaBaseDatosVacia(b_);
     CreaModuloDatos();
   }
-  void TearDown() override { DestruyeModuloDatos(); }
   TModuloDatosOLEDB &m() { return *ModuloDatosOLEDB; }
   fs::path a_, b_;
 };

@@ -19,7 +19,6 @@ protected:
     otra = Crea("otra");
     ASSERT_TRUE(m().PonBaseDatos(actual.c_str()));
   }
-  void TearDown() override { DestruyeModuloDatos(); }
   TModuloDatosOLEDB &m() { return *ModuloDatosOLEDB; }
   fs::path Crea(const char *nombre) {
     const fs::path f = CarpetaPrueba() / nombre / "proyecto.mdb";

@@ -4,10 +4,13 @@
 
 #include <filesystem>
 
+#include "core/gestor_productos.h"
 #include "core/gestor_proyectos_prueba.h"
+#include "core/lista.h"
 #include "database/enlace_catalogo.h"
 #include "database/escritores_informe_rtf.h"
 #include "platform/dialogos_fichero.h"
+#include "shell/estado_programa.h"
 
 namespace fs = std::filesystem;
 
@@ -19,14 +22,6 @@ class Presupuesto : public GestorProyectosPrueba {
     InfoCatalogo *info = CreaInfoCatalogo(nombre, "Catálogo de prueba", "EUR", 2, 1, 0);
     IniciaEnlaceCatalogo(info, "", nullptr, nullptr, -1.0);
     LiberaInfoCatalogo(info);
-  }
-  void TearDown() override {
-    FinalizaEnlaceCatalogo();
-    PonGanchoDialogo(nullptr);
-    LimpiaDialogosMostrados();
-    PonEscritoresInformeRTF({});
-    PonRutaDocumentoRTF("");
-    GestorProyectosPrueba::TearDown();
   }
 };
 
@@ -87,4 +82,32 @@ TEST_F(Presupuesto, ConUnCatalogoViejoElPresupuestoRTFLoEscribeElPrograma) {
   ASSERT_NE(ObtenDirectorioRTF(), nullptr);
   EXPECT_EQ(fs::path(ObtenDirectorioRTF()), elegido.parent_path());
   EXPECT_EQ(ObtenCajasMostradas().size(), cajas);
+}
+
+// The synchronisation of an earlier project leaves the program-wide reference list loaded with a
+// used reference of another catalogue; once the program's state is released, the next project's
+// budget neither asks about it nor tries to update it through the catalogue program.
+TEST_F(Presupuesto, LasReferenciasDeUnProyectoAnteriorNoSobrevivenALaLiberacionDelPrograma) {
+  Lista *referencias = ListaCrea();
+  ListaPonDestructor(referencias, LiberaReferenciaCatalogo);
+  auto *vieja = new ReferenciaCatalogo();
+  vieja->Referencia = "VIEJA 10";
+  vieja->Catalogo = "OTRO_700";
+  vieja->Utilizados = 2;
+  ListaAnnade(referencias, vieja);
+  PonListaReferencias(referencias);
+
+  LiberaEstadoPrograma();
+  ASSERT_NO_FATAL_FAILURE(SetUp());
+  Enlace("EUR_710");
+  ObtenProyecto()->nombre = "Hospital";
+  const fs::path elegido = CarpetaPrueba() / "Presupuesto de Hospital.rtf";
+  PonGanchoDialogo([&](const DialogoMostrado &) { return RespuestaDialogo{true, elegido.string(), ""}; });
+  int escritos = 0;
+  PonEscritoresInformeRTF({.escribePresupuesto = [&](const std::string &) { return ++escritos, 0; }, .escribeContraPortada = nullptr});
+  LimpiaCajasMostradas();
+  ExportaPresupuestoRTF();
+  EXPECT_EQ(escritos, 1);
+  ASSERT_EQ(ObtenCajasMostradas().size(), 1u) << "no question about other catalogues' references";
+  EXPECT_NE(ObtenCajasMostradas()[0].texto.find("se ha creado correctamente"), std::string::npos);
 }

@@ -23,12 +23,6 @@ protected:
     LeeCatalogoTrabajo();
     CreaModuloDatos();
   }
-  void TearDown() override {
-    DestruyeModuloDatos();
-    LiberaDirCatalogoTrabajo();
-    DestruyeInisPrograma();
-    PonNombreFicheroPrograma(nullptr);
-  }
   // A catalogue program whose own folder holds a database with one product.
   void InstalaCatalogo(const char *nombre, const char *producto) {
     const fs::path carpeta = CarpetaPrueba() / "programas" / nombre;

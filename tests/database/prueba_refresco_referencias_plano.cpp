@@ -6,6 +6,7 @@
 #include "database/modulo_datos_oledb.h"
 
 #include "comun/entorno_pruebas.h"
+#include "comun/proyecto_prueba.h"
 #include "platform/caja_mensaje.h"
 #include "platform/consulta_base_datos.h"
 
@@ -16,14 +17,10 @@
 namespace fs = std::filesystem;
 
 namespace {
-class Refresco : public ::testing::Test {
+class Refresco : public ProyectoPrueba {
 protected:
   void SetUp() override {
-    const fs::path f = CarpetaPrueba() / "proyecto.mdb";
-    ConexionBaseDatos::CreaBaseDatosVacia(f);
-    CreaModuloDatos();
-    ASSERT_TRUE(m().PonBaseDatos(f.c_str()));
-    ASSERT_EQ(m().ActualizaEsquema(), 1);
+    ASSERT_NO_FATAL_FAILURE(ProyectoPrueba::SetUp());
     std::strcpy(plano_.identificador, "PLANO-1");
     plano_.productos = CreaListaProductosColocados();
     plano_.escaleras = CreaListaEscaleras();
@@ -33,12 +30,7 @@ protected:
     ListaDestruye(plano_.productos);
     DestruyeListaEscaleras(plano_.escaleras);
     plano_.productos = plano_.escaleras = nullptr;
-    PonListaReferencias(nullptr);
-    LiberaFichasRotulo();
-    DestruyeModuloDatos();
   }
-  TModuloDatosOLEDB &m() { return *ModuloDatosOLEDB; }
-  void Ejecuta(const std::string &sql, const std::vector<ValorBaseDatos> &p = {}) { m().ConexionMDB.Ejecuta(sql, p); }
   std::string Texto(const std::string &sql, const std::vector<ValorBaseDatos> &p = {}) {
     ConsultaBaseDatos q(m().ConexionMDB);
     q.PonSQL(sql);

@@ -4,6 +4,7 @@
 // the request waits. The project is a real one: data module on the exchange database, a current
 // plan read from its file in the working folder, the project manager's real database services.
 #include "calculation/rejilla_calculo.h"
+#include "comun/proyecto_prueba.h"
 #include "core/fichero_plano.h"
 #include "core/gestor_productos.h"
 #include "core/gestor_proyectos_prueba.h"
@@ -78,10 +79,7 @@ protected:
     ObtenIniUsuario()->EscribeValor("QORVE", "DIRTEMP", Temporal().c_str());
 
     fs::remove(base_);
-    ConexionBaseDatos::CreaBaseDatosVacia(base_);
-    CreaModuloDatos();
-    ASSERT_TRUE(m().PonBaseDatos(base_.c_str()));
-    ASSERT_EQ(m().ActualizaEsquema(), 1);
+    ASSERT_NO_FATAL_FAILURE(AbreBaseProyectoPrueba(base_));
     Ejecuta("INSERT INTO PRODUCTOS (Catalogo, Codigos, Referencia, TipoDpOrbel, NumRotulos, Utilizados) VALUES "
             "('EUR_710', 'C0001', 'LUM-VIEJA', 3, 0, 0), ('EUR_710', NULL, 'LUM-N100', 0, 0, 0), "
             "('EUR_710', 'C0101', 'BAL-VIEJA', 4, 0, 0), ('EUR_710', NULL, 'BAL-LED-B', 0, 0, 0), "
@@ -146,23 +144,9 @@ protected:
         kill(static_cast<pid_t>(v.pid), SIGKILL);
         waitpid(static_cast<pid_t>(v.pid), nullptr, 0);
       }
-    DestruyeVentanaMensajesCatalogo();
-    PonAccionesVentanaMensajes({});
-    PonEscritoresInformeRTF({});
-    PonAtiendeMensajesCatalogo(0);
-    PonRutaDocumentoRTF("");
-    PonAccionesEnlaceCatalogo({});
-    FinalizaEnlaceCatalogo();
-    LiberaCatalogosDescartados();
-    PonTiemposEnlaceCatalogo(TiemposEnlaceCatalogo{});
     for (const char *v : {"ORBEL_CATALOGO_DIARIO", "ORBEL_CATALOGO_PRODUCTOS", "ORBEL_CATALOGO_NOMBRE",
                           "ORBEL_CATALOGO_PRECIOS", "ORBEL_CATALOGO_DECIMALES"}) unsetenv(v);
-    LiberaRejillasCalculo();
-    PonListaReferencias(nullptr);
-    LiberaFichasRotulo();
-    DestruyeModuloDatos();
     GestorProyectosPrueba::TearDown();
-    PonNombreFicheroPrograma(nullptr);
   }
 
   TModuloDatosOLEDB &m() { return *ModuloDatosOLEDB; }

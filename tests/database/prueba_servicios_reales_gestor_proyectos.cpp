@@ -32,10 +32,6 @@ class ServiciosReales : public GestorProyectosPrueba {
     PonServiciosRealesGestorProyectos();
     ASSERT_EQ(RegeneraBaseIntercambio(), 0);
   }
-  void TearDown() override {
-    DestruyeModuloDatos();
-    GestorProyectosPrueba::TearDown();
-  }
   // Plan rows of a database file, read apart from the module.
   static int32_t FilasPlano(const fs::path &fichero, const std::string &id) {
     ConexionBaseDatos bd;

@@ -14,6 +14,7 @@
 #include "database/modulo_datos_oledb.h"
 
 #include "comun/entorno_pruebas.h"
+#include "comun/proyecto_prueba.h"
 #include "platform/caja_mensaje.h"
 #include "platform/consulta_base_datos.h"
 #include "platform/progreso_operacion.h"
@@ -30,10 +31,7 @@ protected:
     carpeta = CarpetaPrueba() / "PROYTMP";
     fs::create_directories(carpeta);
     bd = carpeta / "proyecto.mdb";
-    ConexionBaseDatos::CreaBaseDatosVacia(bd);
-    CreaModuloDatos();
-    ASSERT_TRUE(m().PonBaseDatos(bd.c_str()));
-    ASSERT_EQ(m().ActualizaEsquema(), 1);
+    ASSERT_NO_FATAL_FAILURE(AbreBaseProyectoPrueba(bd));
     m().ConexionMDB.Ejecuta("INSERT INTO PRODUCTOS (Referencia, Codigos, TipoDpOrbel) VALUES ('LUM-1', 'C1', 0)");
     m().DesconectaMDB();
     PonServiciosSincronizacion(ServiciosSincronizacionProyecto());
@@ -42,15 +40,6 @@ protected:
     proyecto.nombre = "Hospital";
     ASSERT_EQ(GuardaProyecto(carpeta / "PROY.DAT", &proyecto), 0);
     LiberaContenidoProyecto(&proyecto);
-  }
-  void TearDown() override {
-    PonTextoVersion("ORBEL");
-    PonServiciosSincronizacion(ServiciosSincronizacionProyecto());
-    DestruyeModuloDatos();
-    AbandonaFicheroBloques();
-    LiberaDefectosProyecto();
-    LiberaObjetivoIluminacionDefecto();
-    LiberaObjetivoSennalizacionDefecto();
   }
   TModuloDatosOLEDB &m() { return *ModuloDatosOLEDB; }
   // A plan file with luminaires of reference LUM-1 at x = 1, 2 …, written by `producto`.

@@ -4,6 +4,7 @@
 #include "database/modulo_datos_oledb.h"
 
 #include "comun/entorno_pruebas.h"
+#include "comun/proyecto_prueba.h"
 #include "database/exportacion_prueba.h"
 #include "platform/caja_mensaje.h"
 #include "platform/carpetas_sistema.h"
@@ -23,10 +24,7 @@ protected:
     carpeta = CarpetaPrueba() / "PROYTMP";
     fs::create_directories(carpeta);
     bd = carpeta / "proyecto.mdb";
-    ConexionBaseDatos::CreaBaseDatosVacia(bd);
-    CreaModuloDatos();
-    ASSERT_TRUE(m().PonBaseDatos(bd.c_str()));
-    ASSERT_EQ(m().ActualizaEsquema(), 1);
+    ASSERT_NO_FATAL_FAILURE(AbreBaseProyectoPrueba(bd));
     m().ConexionMDB.Ejecuta("INSERT INTO PRODUCTOS (Referencia, Utilizados) VALUES ('A', 1)");
     m().DesconectaMDB();
     ServiciosSincronizacion s;
@@ -48,10 +46,6 @@ protected:
     s.refrescaReferenciasTramos = [] { return 0; };
     s.recalculaUtilizados = [] { return 1; };
     PonServiciosSincronizacion(s);
-  }
-  void TearDown() override {
-    PonServiciosSincronizacion(ServiciosSincronizacionProyecto());
-    DestruyeModuloDatos();
   }
   TModuloDatosOLEDB &m() { return *ModuloDatosOLEDB; }
   ServiciosSincronizacion &s() { return const_cast<ServiciosSincronizacion &>(ObtenServiciosSincronizacion()); }

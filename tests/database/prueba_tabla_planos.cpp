@@ -7,6 +7,7 @@
 #include "database/modulo_datos_oledb.h"
 
 #include "comun/entorno_pruebas.h"
+#include "comun/proyecto_prueba.h"
 #include "platform/caja_mensaje.h"
 #include "platform/consulta_base_datos.h"
 #include "platform/error_base_datos.h"
@@ -20,29 +21,14 @@
 namespace fs = std::filesystem;
 
 namespace {
-class Planos : public ::testing::Test {
+class Planos : public ProyectoPrueba {
 protected:
   void SetUp() override {
-    const fs::path f = CarpetaPrueba() / "proyecto.mdb";
-    ConexionBaseDatos::CreaBaseDatosVacia(f);
-    CreaModuloDatos();
-    ASSERT_TRUE(m().PonBaseDatos(f.c_str()));
-    ASSERT_EQ(m().ActualizaEsquema(), 1);
+    ASSERT_NO_FATAL_FAILURE(ProyectoPrueba::SetUp());
     lista_ = CreaListaCabecerasPlano();
   }
   void TearDown() override {
-    PonFalloBaseDatos(0);
     ListaDestruye(lista_);
-    DestruyeModuloDatos();
-  }
-  TModuloDatosOLEDB &m() { return *ModuloDatosOLEDB; }
-  void Ejecuta(const std::string &sql, const std::vector<ValorBaseDatos> &p = {}) { m().ConexionMDB.Ejecuta(sql, p); }
-  int32_t Entero(const std::string &sql, const std::vector<ValorBaseDatos> &p = {}) {
-    ConsultaBaseDatos q(m().ConexionMDB);
-    q.PonSQL(sql);
-    for (const auto &v : p) q.AnnadeParametro(v);
-    q.Abre();
-    return q.EsFin() ? -999 : q.CampoEn(0).ComoEntero();
   }
   std::string Texto(const std::string &sql) {
     ConsultaBaseDatos q(m().ConexionMDB);
@@ -200,5 +186,4 @@ TEST_F(Planos, BorrarUnPlanoCerradoLeeSusEscalerasDeSuFichero) {
   EscribeFicheroPrueba(fichero, "FORM roto");
   EXPECT_FALSE(m().BorraPlano(id.c_str(), true));
   EXPECT_EQ(Entero("SELECT Utilizados FROM PRODUCTOS WHERE CodProd = 1"), 4);
-  LiberaProyectoYPlanoActual();
 }

@@ -7,6 +7,7 @@
 #include "database/modulo_datos_oledb.h"
 
 #include "comun/entorno_pruebas.h"
+#include "comun/proyecto_prueba.h"
 #include "platform/consulta_base_datos.h"
 
 #include <gtest/gtest.h>
@@ -19,16 +20,7 @@ class Productos : public ::testing::Test {
 protected:
   void SetUp() override {
     const fs::path f = CarpetaPrueba() / "proyecto.mdb";
-    ConexionBaseDatos::CreaBaseDatosVacia(f);
-    CreaModuloDatos();
-    ASSERT_TRUE(m().PonBaseDatos(f.c_str()));
-    ASSERT_EQ(m().ActualizaEsquema(), 1);
-  }
-  void TearDown() override {
-    PonListaReferencias(nullptr);
-    LiberaFichasRotulo();
-    DestruyeInisPrograma();
-    DestruyeModuloDatos();
+    ASSERT_NO_FATAL_FAILURE(AbreBaseProyectoPrueba(f));
   }
   TModuloDatosOLEDB &m() { return *ModuloDatosOLEDB; }
   void Ejecuta(const std::string &sql, const std::vector<ValorBaseDatos> &p = {}) { m().ConexionMDB.Ejecuta(sql, p); }

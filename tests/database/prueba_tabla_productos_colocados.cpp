@@ -6,6 +6,7 @@
 #include "database/modulo_datos_oledb.h"
 
 #include "comun/entorno_pruebas.h"
+#include "comun/proyecto_prueba.h"
 #include "platform/consulta_base_datos.h"
 #include "platform/fallo_base_datos.h"
 
@@ -16,14 +17,10 @@
 namespace fs = std::filesystem;
 
 namespace {
-class Colocados : public ::testing::Test {
+class Colocados : public ProyectoPrueba {
 protected:
   void SetUp() override {
-    const fs::path f = CarpetaPrueba() / "proyecto.mdb";
-    ConexionBaseDatos::CreaBaseDatosVacia(f);
-    CreaModuloDatos();
-    ASSERT_TRUE(m().PonBaseDatos(f.c_str()));
-    ASSERT_EQ(m().ActualizaEsquema(), 1);
+    ASSERT_NO_FATAL_FAILURE(ProyectoPrueba::SetUp());
     Ejecuta("INSERT INTO PRODUCTOS (CodProd, Referencia, Codigos, TipoDpOrbel, Utilizados) VALUES (1, 'LUZ', 'K1', 0, 0), "
             "(2, 'SEÑAL', NULL, 1, 0)");
     ASSERT_EQ(m().CargaReferencias(), 0);
@@ -31,21 +28,8 @@ protected:
     plano_.productos = CreaListaProductosColocados();
   }
   void TearDown() override {
-    PonFalloBaseDatos(0);
     ListaDestruye(plano_.productos);
     plano_.productos = nullptr;
-    PonListaReferencias(nullptr);
-    LiberaFichasRotulo();
-    DestruyeModuloDatos();
-  }
-  TModuloDatosOLEDB &m() { return *ModuloDatosOLEDB; }
-  void Ejecuta(const std::string &sql, const std::vector<ValorBaseDatos> &p = {}) { m().ConexionMDB.Ejecuta(sql, p); }
-  int32_t Entero(const std::string &sql, const std::vector<ValorBaseDatos> &p = {}) {
-    ConsultaBaseDatos q(m().ConexionMDB);
-    q.PonSQL(sql);
-    for (const auto &v : p) q.AnnadeParametro(v);
-    q.Abre();
-    return q.EsFin() ? -999 : q.CampoEn(0).ComoEntero();
   }
   int32_t Utilizados(int codProd) { return Entero("SELECT Utilizados FROM PRODUCTOS WHERE CodProd = ?", {codProd}); }
   int32_t Filas() { return Entero("SELECT COUNT(*) FROM PRODUCTOSUTILIZADOS"); }

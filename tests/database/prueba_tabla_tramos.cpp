@@ -4,6 +4,7 @@
 #include "database/modulo_datos_oledb.h"
 
 #include "comun/entorno_pruebas.h"
+#include "comun/proyecto_prueba.h"
 #include "platform/consulta_base_datos.h"
 #include "platform/fallo_base_datos.h"
 
@@ -15,32 +16,13 @@ namespace fs = std::filesystem;
 
 namespace {
 // A project database with the full schema, products P (code KP) and S (no code).
-class Tramos : public ::testing::Test {
+class Tramos : public ProyectoPrueba {
 protected:
   void SetUp() override {
-    const fs::path f = CarpetaPrueba() / "proyecto.mdb";
-    ConexionBaseDatos::CreaBaseDatosVacia(f);
-    CreaModuloDatos();
-    ASSERT_TRUE(m().PonBaseDatos(f.c_str()));
-    ASSERT_EQ(m().ActualizaEsquema(), 1);
+    ASSERT_NO_FATAL_FAILURE(ProyectoPrueba::SetUp());
     Ejecuta("INSERT INTO PRODUCTOS (Referencia, Codigos, TipoDpOrbel, Utilizados) VALUES ('P', 'KP', 4, 0), ('S', NULL, 4, 0), "
             "('S', 'KS', 4, 0), ('Q', 'KQ', 1, 0)");
     ASSERT_EQ(m().CargaReferencias(), 0);
-  }
-  void TearDown() override {
-    PonFalloBaseDatos(0);
-    PonListaReferencias(nullptr);
-    LiberaFichasRotulo();
-    DestruyeModuloDatos();
-  }
-  TModuloDatosOLEDB &m() { return *ModuloDatosOLEDB; }
-  void Ejecuta(const std::string &sql, const std::vector<ValorBaseDatos> &p = {}) { m().ConexionMDB.Ejecuta(sql, p); }
-  int32_t Entero(const std::string &sql, const std::vector<ValorBaseDatos> &p = {}) {
-    ConsultaBaseDatos q(m().ConexionMDB);
-    q.PonSQL(sql);
-    for (const auto &v : p) q.AnnadeParametro(v);
-    q.Abre();
-    return q.EsFin() ? -999 : q.CampoEn(0).ComoEntero();
   }
   int32_t Utilizados(const char *codigo) {
     return codigo ? Entero("SELECT Utilizados FROM PRODUCTOS WHERE Codigos = ?", {codigo})

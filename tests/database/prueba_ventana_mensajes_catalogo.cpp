@@ -34,14 +34,6 @@ class VentanaMensajes : public GestorProyectosPrueba {
     }});
     PonAccionesVentanaMensajes(std::move(a));
   }
-  void TearDown() override {
-    DestruyeVentanaMensajesCatalogo();
-    PonAccionesVentanaMensajes({});
-    PonEscritoresInformeRTF({});
-    PonAtiendeMensajesCatalogo(0);
-    PonRutaDocumentoRTF("");
-    GestorProyectosPrueba::TearDown();
-  }
 
   static int64_t Envia(int mensaje, int64_t wParam = 0, std::optional<std::string> texto = std::nullopt) {
     MensajeBus m;

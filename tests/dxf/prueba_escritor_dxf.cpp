@@ -5,6 +5,7 @@
 
 #include "calculation/rejilla_calculo.h"
 #include "comun/entorno_pruebas.h"
+#include "comun/proyecto_prueba.h"
 #include "core/gestor_productos.h"
 #include "core/gestor_proyectos.h"
 #include "core/lista.h"
@@ -171,18 +172,12 @@ TEST(EscritorDXFFallos, FicheroQueNoSePuedeCrear) {
 class EscritorDXFPlano : public ::testing::Test {
 protected:
   void SetUp() override {
-    LiberaProyectoYPlanoActual();
     ReiniciaProyecto();
     ReiniciaPlanoActual();
     ASSERT_EQ(IniciaRejillasCalculo(), 0);
     Lista *refs = ListaCrea();
     ListaPonDestructor(refs, LiberaReferenciaCatalogo);
     PonListaReferencias(refs);
-  }
-  void TearDown() override {
-    PonListaReferencias(nullptr);
-    LiberaRejillasCalculo();
-    LiberaProyectoYPlanoActual();
   }
   static ReferenciaCatalogo *AnnadeReferencia(const char *nombre, int16_t tipo, int32_t rotulos = 0) {
     auto *r = new ReferenciaCatalogo();
@@ -422,28 +417,12 @@ TEST_F(EscritorDXFPlano, PlanoVacioSoloConTituloDeLeyenda) {
 
 namespace {
 
-class EscritorDXFTramos : public ::testing::Test {
+class EscritorDXFTramos : public ProyectoPrueba {
 protected:
   void SetUp() override {
-    const fs::path f = CarpetaPrueba() / "proyecto.mdb";
-    ConexionBaseDatos::CreaBaseDatosVacia(f);
-    CreaModuloDatos();
-    ASSERT_TRUE(ModuloDatosOLEDB->PonBaseDatos(f.c_str()));
-    ASSERT_EQ(ModuloDatosOLEDB->ActualizaEsquema(), 1);
-    ModuloDatosOLEDB->ConexionMDB.Ejecuta(
-        "INSERT INTO PRODUCTOS (Referencia, Codigos, TipoDpOrbel, Utilizados) VALUES ('BALIZA', 'KB', 4, 0)", {});
-    ASSERT_EQ(ModuloDatosOLEDB->CargaReferencias(), 0);
-    LiberaProyectoYPlanoActual();
-    ReiniciaProyecto();
-    ReiniciaPlanoActual();
+    ASSERT_NO_FATAL_FAILURE(ProyectoPrueba::SetUp());
+    ASSERT_NO_FATAL_FAILURE(InsertaProductosPrueba("('BALIZA', 'KB', 4, 0)"));
     ASSERT_EQ(IniciaRejillasCalculo(), 0);
-  }
-  void TearDown() override {
-    LiberaListaTramosProductoPlano();
-    PonListaReferencias(nullptr);
-    DestruyeModuloDatos();
-    LiberaRejillasCalculo();
-    LiberaProyectoYPlanoActual();
   }
   static void Tramo(int32_t unidades, const char *etiqueta, std::initializer_list<Punto> puntos) {
     char codigo[kTamCodigoTramoProducto];

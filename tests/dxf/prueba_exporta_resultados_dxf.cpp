@@ -43,7 +43,6 @@ const double kTablaIsolux[] = {1.0, 2.0, 5.0, 0.0};
 class ExportaDXF : public ::testing::Test {
 protected:
   void SetUp() override {
-    LiberaProyectoYPlanoActual();
     ReiniciaProyecto();
     ReiniciaPlanoActual();
     ASSERT_EQ(IniciaRejillasCalculo(), 0);
@@ -71,15 +70,6 @@ protected:
     PonCarpetaUltimaExportacionDXF("");
     LimpiaCajasMostradas();
     LimpiaDialogosMostrados();
-  }
-  void TearDown() override {
-    PonGanchoCajaMensaje(nullptr);
-    PonGanchoDialogo(nullptr);
-    LimpiaDialogosMostrados();
-    PonFuncionesInterfazDXF({});
-    PonListaReferencias(nullptr);
-    LiberaRejillasCalculo();
-    LiberaProyectoYPlanoActual();
   }
   static void Responde(int boton, const fs::path &ruta) {
     PonGanchoCajaMensaje([boton](const CajaMensajeMostrada &c) {

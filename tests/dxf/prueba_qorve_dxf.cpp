@@ -66,17 +66,10 @@ std::vector<std::pair<double, double>> PuntosDe(Recinto *r) {
 class ImportaDXF : public ::testing::Test {
 protected:
   void SetUp() override {
-    LiberaProyectoYPlanoActual();
     ReiniciaProyecto();
     ReiniciaPlanoActual();
     PonFuncionesInterfazDXF({});
     PonCarpetaUltimaImportacionDXF("");
-  }
-  void TearDown() override {
-    PonFuncionesInterfazDXF({});
-    PonGanchoDialogo(nullptr);
-    LimpiaDialogosMostrados();
-    LiberaProyectoYPlanoActual();
   }
   static Plano *Plan() { return ObtenPlanoActual(); }
   static int Importa(const std::string &contenido, const char *nombre = "dibujo.dxf") {
@@ -236,7 +229,6 @@ TEST_F(ImportaDXF, FicherosReales) {
   for (auto it = ficheros.begin(); it != ficheros.end(); ++it) {
     const QJsonObject esperado = it.value().toObject();
     SCOPED_TRACE(it.key().toStdString());
-    LiberaProyectoYPlanoActual();
     ReiniciaProyecto();
     ReiniciaPlanoActual();
     QorveDXF lector(carpeta / it.key().toStdString(), Plan());
@@ -288,7 +280,6 @@ TEST_F(ImportaDXF, CopiasDannadas) {
     if (k % 2)
       for (int j = 0; j < 20; ++j) copia[azar() % copia.size()] = static_cast<char>(azar() % 256);
     SCOPED_TRACE(k);
-    LiberaProyectoYPlanoActual();
     ReiniciaProyecto();
     ReiniciaPlanoActual();
     for (int vez = 0; vez < 2; ++vez) {
@@ -418,7 +409,6 @@ TEST_F(ImportaDXF, ComandoConFicherosQueNoSirven) {
   };
   for (const auto &c : casos) {
     SCOPED_TRACE(c.cadena);
-    LiberaProyectoYPlanoActual();
     ReiniciaProyecto();
     ReiniciaPlanoActual();
     const fs::path ruta = c.nombre.empty() ? CarpetaPrueba() / "no_existe.dxf"

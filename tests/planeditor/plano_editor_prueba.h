@@ -68,7 +68,6 @@ class PlanoEditorPrueba : public ::testing::Test
 protected:
     void SetUp() override
     {
-        LiberaProyectoYPlanoActual();
         ReiniciaProyecto();
         ReiniciaPlanoActual();
         ASSERT_NE(Plan()->recintos, nullptr);
@@ -78,7 +77,6 @@ protected:
         mapa = std::make_unique<MapaBits>(204, 204);
         mapa->Rellena(0x00FFFFFF);
     }
-    void TearDown() override { LiberaProyectoYPlanoActual(); }
     Plano *Plan() { return ObtenPlanoActual(); }
     // The pixel of a plan point in the test view.
     static int32_t Px(double x) { return PasaXPlanoAPantalla(ObtenPlanoActual(), x); }

@@ -37,7 +37,6 @@ protected:
     void TearDown() override
     {
         ventana.reset();
-        PonServiciosEditorPlano({});
         PlanoEditorPrueba::TearDown();
     }
     // The plan point under a pixel.
@@ -283,7 +282,6 @@ TEST_F(VenEdicion, ColoresDeNivelesIndicesYReferencias)
     k.Codigos = "C-1";
     EXPECT_EQ(ventana->ColorReferencia(&k, 1), ColoresReferencia[13 % 12]) << "a code never matches a reference without one";
     EXPECT_EQ(ventana->ColorReferencia(nullptr, 1), ColorNegro);
-    PonListaReferencias(nullptr);
 }
 
 TEST_F(VenEdicion, EjesConMarcasYEtiquetas)
@@ -299,7 +297,6 @@ TEST_F(VenEdicion, EjesConMarcasYEtiquetas)
         {-11, 20, {"Y (m.)", "X (m.)", "-10.0", "20.0", "0.0", "-10.0", "20.0", "0.0"}},
     };
     for (const Caso &c : casos) {
-        LiberaProyectoYPlanoActual();
         ReiniciaProyecto();
         ReiniciaPlanoActual();
         AnnadeRectangulo(RECINTO_AREA, c.desde, c.desde, c.hasta, c.hasta);

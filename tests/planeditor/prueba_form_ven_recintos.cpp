@@ -4,6 +4,8 @@
 
 #include "core/proyecto.h"
 #include "core/puntos_plano.h"
+#include "core/salida.h"
+#include "core/salidas_plano.h"
 #include "core/seleccion_recintos.h"
 #include "core/tabla_cadenas.h"
 #include "planeditor/colores_editor.h"
@@ -43,9 +45,6 @@ protected:
     void TearDown() override
     {
         ventana.reset();
-        PonServiciosEditorPlano({});
-        VaciaSeleccionPuntos();
-        LimpiaSeleccion();
         PlanoEditorPrueba::TearDown();
     }
     void PonVista(double izquierda, double arriba, double derecha, double abajo)
@@ -187,4 +186,61 @@ TEST_F(VenRecintos, RealimentacionDelRectanguloEnXORSeBorraAlRedibujar)
     // The tool draws the same outline again to erase it before it moves on.
     DibujaRectanguloROP(con.Contexto(), Px(2), Py(8), puntero.x, puntero.y, ColorGris, R2_XORPEN);
     EXPECT_TRUE(iguales());
+}
+
+// The selections borrow the plan's records: a plan replaced while they still name its elements
+// must not leave them pointing into freed memory for the next repaint to read.
+TEST_F(VenRecintos, UnPlanoSustituidoNoDejaSeleccionesQueApuntenASusElementos)
+{
+    SeleccionaSoloRecinto(AnnadeRectangulo(RECINTO_OBSTACULO, 1, 1, 4, 4));
+    SeleccionaSoloPunto(AnnadePunto(PUNTO_SEGURIDAD, 5, 5));
+    Salida *salida = CreaSalida(1, 6, 6);
+    ASSERT_EQ(InsertaSalidaPlanoActual(salida), 0);
+    AlternaSeleccionSalida(salida);
+    PonSalidaActual(salida);
+    ASSERT_EQ(CuentaSeleccion() + CuentaPuntosSeleccionados() + CuentaSalidasSeleccionadas(), 3);
+
+    ReiniciaPlanoActual();
+    PonVista(0, 10, 20, 0);
+    EXPECT_EQ(CuentaSeleccion(), 0);
+    EXPECT_EQ(CuentaPuntosSeleccionados(), 0);
+    EXPECT_EQ(CuentaSalidasSeleccionadas(), 0);
+    EXPECT_FALSE(EsSalidaActual(salida));
+    int seleccionados = 0;
+    for (const LlamadaDibujo &l : Pinta())
+        seleccionados += l.operacion == "Polilinea" && l.estado.pluma.color == ColorSeleccion;
+    EXPECT_EQ(seleccionados, 0);
+    EXPECT_EQ(indicacion, "");
+}
+
+TEST_F(VenRecintos, LaVentanaNuevaEmpiezaSinElementosNiPuntosSeleccionados)
+{
+    SeleccionaSoloRecinto(AnnadeRectangulo(RECINTO_OBSTACULO, 1, 1, 4, 4));
+    SeleccionaSoloPunto(AnnadePunto(PUNTO_SEGURIDAD, 5, 5));
+    ventana = std::make_unique<TFormVenRecintos>(nullptr);
+    EXPECT_EQ(ventana->ObtenEstado(), EstadoVenRecintos::Reposo);
+    EXPECT_EQ(CuentaSeleccion(), 0);
+    EXPECT_EQ(CuentaPuntosSeleccionados(), 0);
+}
+
+TEST_F(VenRecintos, ReiniciaHerramientaVuelveAReposoConTodoDeseleccionado)
+{
+    SeleccionaSoloRecinto(AnnadeRectangulo(RECINTO_OBSTACULO, 1, 1, 4, 4));
+    SeleccionaSoloPunto(AnnadePunto(PUNTO_SEGURIDAD, 5, 5));
+    Salida *salida = CreaSalida(0, 6, 6);
+    ASSERT_EQ(InsertaSalidaPlanoActual(salida), 0);
+    AlternaSeleccionSalida(salida);
+    ventana->PonEstado(EstadoVenRecintos::RectanguloOpuesto, Punto{1, 1});
+    ventana->MuestraPista("pista");
+    ASSERT_TRUE(ventana->HayPista());
+
+    ventana->ReiniciaHerramienta();
+    EXPECT_EQ(ventana->ObtenEstado(), EstadoVenRecintos::Reposo);
+    EXPECT_EQ(CuentaSeleccion(), 0);
+    EXPECT_EQ(CuentaPuntosSeleccionados(), 0);
+    EXPECT_EQ(CuentaSalidasSeleccionadas(), 0);
+    EXPECT_FALSE(ventana->HayPista());
+    EXPECT_EQ(ventana->cursor().shape(), Qt::CrossCursor);
+    Pinta();
+    EXPECT_EQ(indicacion, "") << "idle with nothing selected: an empty prompt";
 }

@@ -65,11 +65,6 @@ protected:
     PonServiciosEditorPlano(s);
     TFormVenResultados::ReiniciaLectura();
   }
-  void TearDown() override {
-    PonServiciosEditorPlano({});
-    LiberaRejillasCalculo();
-    PlanoEditorPrueba::TearDown();
-  }
   // A view of [0, lado]² on the 204-pixel test bitmap.
   void Vista(double lado) {
     Plan()->vistaIzquierda = 0;
@@ -390,10 +385,6 @@ protected:
     s.obtenVerPuntosSeguridad = [] { return false; };
     PonServiciosEditorPlano(s);
     TFormVenResultados::ReiniciaLectura();
-  }
-  void TearDown() override {
-    PonServiciosEditorPlano({});
-    LuminariasPrueba::TearDown();
   }
   int32_t modo = 0;
   std::map<int32_t, std::string> paneles;

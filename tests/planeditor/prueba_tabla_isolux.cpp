@@ -31,12 +31,6 @@ protected:
         LimpiaCajasMostradas();
         PonGanchoCajaMensaje([this](const CajaMensajeMostrada &c) { return respuesta ? respuesta : BotonPorDefectoCaja(c.tipo); });
     }
-    void TearDown() override
-    {
-        LiberaTablaIsoluxPersonalizada();
-        PonServiciosEditorPlano({});
-        PlanoEditorPrueba::TearDown();
-    }
     static std::vector<double> Niveles(TablaIsolux t)
     {
         std::vector<double> v;

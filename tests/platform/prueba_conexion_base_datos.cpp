@@ -27,7 +27,6 @@ protected:
                "," + DefineColumnaJet("Doble", "DOUBLE", 0, false) + "," + DefineColumnaJet("Si", "BIT", 0, false) +
                "," + DefineColumnaJet("Num", "LONG", 0, false) + ")");
   }
-  void TearDown() override { PonFalloBaseDatos(0); }
   int64_t Inserta(const char *nombre, double valor = 0.0) {
     return c_.Ejecuta("INSERT INTO PRUEBA (Nombre, Valor) VALUES (?, ?)", {nombre, valor});
   }

@@ -10,10 +10,6 @@
 namespace {
 class Dialogos : public ::testing::Test {
 protected:
-  void TearDown() override {
-    PonGanchoDialogo(nullptr);
-    LimpiaDialogosMostrados();
-  }
 };
 } // namespace
 

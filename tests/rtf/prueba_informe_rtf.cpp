@@ -3,6 +3,7 @@
 // export and the completion of the catalogue program's budget. Documents are read back by
 // LibreOffice and pdftotext where the reader is what matters.
 #include "rtf/informe_rtf.h"
+#include "comun/proyecto_prueba.h"
 
 #include <gtest/gtest.h>
 
@@ -76,14 +77,7 @@ size_t Cuenta(const std::string &texto, const std::string &trozo) {
 class InformeRTFPrueba : public GestorProyectosPrueba {
 protected:
   void TearDown() override {
-    PonNombreFicheroPrograma(nullptr);
-    PonListaReferencias(nullptr);
     if (ModuloDatosOLEDB) DestruyeModuloDatos();
-    FinalizaEnlaceCatalogo();
-    PonEscritoresInformeRTF({});
-    PonRutaDocumentoRTF("");
-    PonGanchoDialogo(nullptr);
-    LimpiaDialogosMostrados();
     GestorProyectosPrueba::TearDown();
   }
 
@@ -109,10 +103,7 @@ protected:
   // catalogue, an unused one; two placed luminaires with a sign whose product has no signs.
   void BaseProyecto(const char *catalogo, uint16_t precios) {
     const fs::path base = CarpetaPrueba() / "proyecto_informe.mdb";
-    ConexionBaseDatos::CreaBaseDatosVacia(base);
-    CreaModuloDatos();
-    ASSERT_TRUE(ModuloDatosOLEDB->PonBaseDatos(base.c_str()));
-    ASSERT_EQ(ModuloDatosOLEDB->ActualizaEsquema(), 1);
+    ASSERT_NO_FATAL_FAILURE(AbreBaseProyectoPrueba(base));
     ModuloDatosOLEDB->ConexionMDB.Ejecuta(
         "INSERT INTO PRODUCTOS (CodProd, Referencia, Catalogo, Price, TipoDpOrbel, Utilizados, NumRotulos) VALUES "
         "(1, 'SAFE 300 {A}', ?, 12.5, 0, 3, 0), (2, 'VIEJA 10', 'OTRO_700', 8, 0, 2, 1), (3, 'SIN USO', ?, 5, 0, 0, 0)",

@@ -68,14 +68,9 @@ protected:
         waitpid(static_cast<pid_t>(v.pid), nullptr, 0);
       }
     ventana_.reset();
-    FinalizaEnlaceCatalogo();
-    LiberaCatalogosDescartados();
-    PonTiemposEnlaceCatalogo(TiemposEnlaceCatalogo{});
     unsetenv("ORBEL_CATALOGO_DIARIO");
     unsetenv("ORBEL_CATALOGO_VERSION");
     unsetenv("ORBEL_CATALOGO_NOMBRE");
-    DestruyeInisPrograma();
-    PonNombreFicheroPrograma(nullptr);
   }
 
   // The machine lists the stand-in; reading the installed catalogues runs its set-up.
@@ -308,8 +303,6 @@ TEST_F(CatalogoSuplente, PresupuestoConLosValoresDelProyectoYDeLaBase) {
   // A project name too long for the request is refused before anything is sent.
   ObtenProyecto()->nombre = std::string(250, 'p');
   EXPECT_EQ(EnviaExportaPresupuesto(0, 0), -2);
-  LiberaProyectoYPlanoActual();
-  DestruyeModuloDatos();
 }
 
 TEST_F(CatalogoSuplente, EleccionDeOtroCatalogoCambiaElDeTrabajo) {

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Runs a whole test program once in one process with its tests in shuffled order, so that a test
+# that depends on what an earlier one left behind (or leaves something behind) fails. The order
+# comes from ORBEL_SEMILLA (1..99999); without it a seed is drawn and printed, so that a failing
+# order can be run again with ORBEL_SEMILLA=<seed>.
+set -uo pipefail
+programa="$1"
+shift
+semilla="${ORBEL_SEMILLA:-$(( (RANDOM * 32768 + RANDOM) % 99999 + 1 ))}"
+echo "$(basename "$programa") barajado con semilla $semilla (ORBEL_SEMILLA=$semilla para repetirlo)"
+exec "$programa" --gtest_shuffle --gtest_random_seed="$semilla" --gtest_brief=1 "$@"

@@ -1,0 +1,45 @@
+#include "comun/proyecto_prueba.h"
+
+#include "comun/entorno_pruebas.h"
+#include "core/gestor_proyectos.h"
+#include "platform/conexion_base_datos.h"
+#include "platform/consulta_base_datos.h"
+
+void AbreBaseProyectoPrueba(std::filesystem::path fichero) {
+  if (fichero.empty()) fichero = CarpetaPrueba() / "proyecto.mdb";
+  ConexionBaseDatos::CreaBaseDatosVacia(fichero);
+  CreaModuloDatos();
+  ASSERT_TRUE(ModuloDatosOLEDB->PonBaseDatos(fichero.c_str()));
+  ASSERT_EQ(ModuloDatosOLEDB->ActualizaEsquema(), 1);
+}
+
+void IniciaProyectoPrueba() {
+  ReiniciaProyecto();
+  ReiniciaPlanoActual();
+}
+
+void InsertaProductosPrueba(const std::string &valores) {
+  ModuloDatosOLEDB->ConexionMDB.Ejecuta(
+      "INSERT INTO PRODUCTOS (Referencia, Codigos, TipoDpOrbel, Utilizados) VALUES " + valores, {});
+  ASSERT_EQ(ModuloDatosOLEDB->CargaReferencias(), 0);
+}
+
+void ProyectoPrueba::Ejecuta(const std::string &sql, const std::vector<ValorBaseDatos> &parametros) {
+  m().ConexionMDB.Ejecuta(sql, parametros);
+}
+
+int32_t ProyectoPrueba::Entero(const std::string &sql, const std::vector<ValorBaseDatos> &parametros) {
+  ConsultaBaseDatos q(m().ConexionMDB);
+  q.PonSQL(sql);
+  for (const auto &v : parametros) q.AnnadeParametro(v);
+  q.Abre();
+  return q.EsFin() ? -999 : q.CampoEn(0).ComoEntero();
+}
+
+std::string ProyectoPrueba::Texto(const std::string &sql, const std::vector<ValorBaseDatos> &parametros) {
+  ConsultaBaseDatos q(m().ConexionMDB);
+  q.PonSQL(sql);
+  for (const auto &v : parametros) q.AnnadeParametro(v);
+  q.Abre();
+  return q.EsFin() ? "?" : q.CampoEn(0).EsNulo() ? "null" : q.CampoEn(0).ComoTexto();
+}
