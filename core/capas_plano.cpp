@@ -45,8 +45,7 @@ int BorraCapaDXF(Plano *plano, const char *nombre) {
 void ConvierteCapaEnObstaculos(Plano *plano, const char *nombre) {
   CapaDXF *capa = BuscaCapaPlano(plano, nombre);
   if (!capa) return;
-  for (int32_t i = 1; i <= ListaObtenNumElementos(plano->recintos); ++i) {
-    auto *r = static_cast<Recinto *>(ListaObtenElemento(plano->recintos, i));
+  for (Recinto *r : Elementos<Recinto>(plano->recintos)) {
     if (EstaEnCapa(r, capa)) {
       r->tipo = RECINTO_PARED;
       r->capa = nullptr;

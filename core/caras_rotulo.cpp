@@ -427,9 +427,7 @@ int CompruebaRotulosProductos(Lista *productos) {
   std::string nombres;
   std::vector<std::string> vistos;
   bool delCatalogoTrabajo = false;
-  const int32_t n = ListaObtenNumElementos(productos);
-  for (int32_t i = 1; i <= n; ++i) {
-    auto *p = static_cast<ProductoColocado *>(ListaObtenElemento(productos, i));
+  for (ProductoColocado *p : Elementos<ProductoColocado>(productos)) {
     if (!p || EsConfiguracionRotulosValida(p)) continue;
     if (!EsReferenciaDeOtroCatalogo(p)) delCatalogoTrabajo = true;
     // Each name once; a whole-name comparison, so that a name that is part of another one

@@ -149,9 +149,7 @@ void LiberaEscaleraLista(void *e) { LiberaEscalera(static_cast<Escalera *>(e)); 
 double ObtenAlturaMaximaEscaleras(const Plano *plano) {
   double maxima = 0.0;
   if (!plano) return maxima;
-  const int32_t n = ListaObtenNumElementos(plano->escaleras);
-  for (int32_t i = 1; i <= n; ++i) {
-    const auto *e = static_cast<const Escalera *>(ListaObtenElemento(plano->escaleras, i));
+  for (const Escalera *e : Elementos<const Escalera>(plano->escaleras)) {
     if (e && e->altura > maxima) maxima = e->altura;
   }
   return maxima;

@@ -505,8 +505,7 @@ int CargaPlano(Plano *destino, const fs::path &ruta) {
   if (!p->objetivo || !p->resultados || !p->configCalculo) return 4;
 
   p->numAreas = p->numPeanas = p->numObstaculos = p->numRecorridos = 0;
-  for (int32_t i = 1; i <= ListaObtenNumElementos(p->recintos); ++i) {
-    auto *rec = static_cast<Recinto *>(ListaObtenElemento(p->recintos, i));
+  for (Recinto *rec : Elementos<Recinto>(p->recintos)) {
     switch (rec->tipo) {
       case RECINTO_AREA: ++p->numAreas; break;
       case RECINTO_PEANA: ++p->numPeanas; break;

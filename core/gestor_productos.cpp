@@ -33,9 +33,7 @@ void PonListaFichasRotulo(Lista *lista) {
 
 FichaRotulo *BuscaFichaRotulo(int32_t codigo) {
   if (codigo == 0 || codigo == -1) return nullptr;
-  const int32_t n = ListaObtenNumElementos(g_fichas);
-  for (int32_t i = 1; i <= n; ++i) {
-    auto *f = static_cast<FichaRotulo *>(ListaObtenElemento(g_fichas, i));
+  for (FichaRotulo *f : Elementos<FichaRotulo>(g_fichas)) {
     if (f && f->CodRotulo == codigo) return f;
   }
   return nullptr;

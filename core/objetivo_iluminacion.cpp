@@ -73,8 +73,7 @@ int ComparaObjetivosIluminacion(const ObjetivoIluminacion *a, const ObjetivoIlum
 
 ObjetivoIluminacion *BuscaObjetivoIluminacion(Lista *lista, const char *nombre) {
   if (!lista || !nombre) return nullptr;
-  for (int32_t i = 1; i <= ListaObtenNumElementos(lista); ++i) {
-    auto *o = static_cast<ObjetivoIluminacion *>(ListaObtenElemento(lista, i));
+  for (ObjetivoIluminacion *o : Elementos<ObjetivoIluminacion>(lista)) {
     if (o && IgualSinMayusculas(o->nombre, nombre)) return o;
   }
   return nullptr;
@@ -274,8 +273,7 @@ int EscribeListaObjetivosIluminacion(const fs::path &ruta, Lista *lista) {
   if (r != 0) return 3;
   BloqueFichero raiz{};
   bool bien = true;
-  for (int32_t i = 1; i <= ListaObtenNumElementos(lista); ++i) {
-    auto *o = static_cast<ObjetivoIluminacion *>(ListaObtenElemento(lista, i));
+  for (ObjetivoIluminacion *o : Elementos<ObjetivoIluminacion>(lista)) {
     if (!o) continue;
     o->tamano = kTamObjetivoIluminacion;
     std::memcpy(o->etiqueta, "ObjDef\0\0", 8);

@@ -40,8 +40,7 @@ int PonNombreObjetivoSennalizacion(ObjetivoSennalizacion *o, const char *nombre)
 
 ObjetivoSennalizacion *BuscaObjetivoSennalizacion(Lista *lista, const char *nombre) {
   if (!lista || !nombre) return nullptr;
-  for (int32_t i = 1; i <= ListaObtenNumElementos(lista); ++i) {
-    auto *o = static_cast<ObjetivoSennalizacion *>(ListaObtenElemento(lista, i));
+  for (ObjetivoSennalizacion *o : Elementos<ObjetivoSennalizacion>(lista)) {
     if (o && o->nombre && IgualSinMayusculas(*o->nombre, nombre)) return o;
   }
   return nullptr;
@@ -180,8 +179,7 @@ int EscribeListaObjetivosSennalizacion(const fs::path &ruta, Lista *lista) {
   if (r != 0) return 3;
   BloqueFichero raiz{};
   bool bien = true;
-  for (int32_t i = 1; i <= ListaObtenNumElementos(lista); ++i) {
-    auto *o = static_cast<ObjetivoSennalizacion *>(ListaObtenElemento(lista, i));
+  for (ObjetivoSennalizacion *o : Elementos<ObjetivoSennalizacion>(lista)) {
     if (o && EscribeObjetivoSennalizacion(raiz, *o) < 0) bien = false;
   }
   if (CierraFicheroBloquesEscritura(4 + raiz.posicion) != 0 || !bien) return 3;

@@ -30,9 +30,7 @@ bool CoincideCampo(const std::optional<std::string> &campo, const char *buscado)
 
 int32_t SumaRotulosProductos(Lista *productos) {
   int32_t total = 0;
-  const int32_t n = ListaObtenNumElementos(productos);
-  for (int32_t i = 1; i <= n; ++i) {
-    auto *p = static_cast<ProductoColocado *>(ListaObtenElemento(productos, i));
+  for (ProductoColocado *p : Elementos<ProductoColocado>(productos)) {
     if (p && p->numRotulos > 0) total += p->numRotulos;
   }
   return total;
@@ -58,9 +56,7 @@ Lista *ObtenProductosUtilizadosPlano() {
   }
 
   Plano *plano = ObtenPlanoActual();
-  const int32_t np = ListaObtenNumElementos(plano->productos);
-  for (int32_t i = 1; i <= np; ++i) {
-    auto *p = static_cast<ProductoColocado *>(ListaObtenElemento(plano->productos, i));
+  for (ProductoColocado *p : Elementos<ProductoColocado>(plano->productos)) {
     if (!p) continue;
     if (ReferenciaCatalogo *r = BuscaReferenciaEnLista(copias, p->codigoReferencia, p->referencia)) ++r->Utilizados;
   }
@@ -77,9 +73,7 @@ Lista *ObtenProductosUtilizadosPlano() {
 int32_t CuentaRotulosPlano(const Plano *plano, const char *tipoIluminacion, const char *ambito) {
   if (!plano) return -1;
   int32_t total = 0;
-  const int32_t n = ListaObtenNumElementos(plano->productos);
-  for (int32_t i = 1; i <= n; ++i) {
-    auto *p = static_cast<ProductoColocado *>(ListaObtenElemento(plano->productos, i));
+  for (ProductoColocado *p : Elementos<ProductoColocado>(plano->productos)) {
     if (!p || !p->tablaRotulos) continue;
     for (const CaraRotulo &cara : p->tablaRotulos->caras) {
       if (cara.codigoRotulo < 0) continue;
@@ -104,9 +98,7 @@ int32_t CuentaNumRotulosUbicados(const Plano *plano) {
   if (!plano) {
     int32_t total = 0;
     Lista *referencias = ObtenListaReferencias();
-    const int32_t n = ListaObtenNumElementos(referencias);
-    for (int32_t i = 1; i <= n; ++i) {
-      auto *r = static_cast<ReferenciaCatalogo *>(ListaObtenElemento(referencias, i));
+    for (ReferenciaCatalogo *r : Elementos<ReferenciaCatalogo>(referencias)) {
       if (r && r->Utilizados >= 1 && r->NumRotulos >= 0) total += r->NumRotulos;
     }
     return total;
@@ -143,9 +135,7 @@ void CalculaLimitesProductosPlano(double limites[4]) {
 double ObtenAlturaMaximaProductos(const Plano *plano) {
   double maxima = 0.0;
   if (!plano) return maxima;
-  const int32_t n = ListaObtenNumElementos(plano->productos);
-  for (int32_t i = 1; i <= n; ++i) {
-    auto *p = static_cast<ProductoColocado *>(ListaObtenElemento(plano->productos, i));
+  for (ProductoColocado *p : Elementos<ProductoColocado>(plano->productos)) {
     if (p && p->z > maxima) maxima = p->z;
   }
   return maxima;

@@ -79,9 +79,7 @@ ReferenciaCatalogo *BuscaReferenciaProducto(ProductoColocado *producto) {
 
 ProductoColocado *BuscaProductoColocado(const char *idColocado, Lista *productos) {
   if (!idColocado) return nullptr;
-  const int32_t n = ListaObtenNumElementos(productos);
-  for (int32_t i = 1; i <= n; ++i) {
-    auto *p = static_cast<ProductoColocado *>(ListaObtenElemento(productos, i));
+  for (ProductoColocado *p : Elementos<ProductoColocado>(productos)) {
     if (p && IgualSinMayusculas(std::string_view(p->idColocado, strnlen(p->idColocado, kTamIdentificador)),
                                 idColocado))
       return p;
@@ -139,9 +137,7 @@ bool EsProductoCalculable(const ProductoColocado *producto) {
 
 bool HayReferenciasTipoDesconocido() {
   Lista *lista = ObtenListaReferencias();
-  const int32_t n = ListaObtenNumElementos(lista);
-  for (int32_t i = 1; i <= n; ++i) {
-    auto *r = static_cast<ReferenciaCatalogo *>(ListaObtenElemento(lista, i));
+  for (ReferenciaCatalogo *r : Elementos<ReferenciaCatalogo>(lista)) {
     if (r && TipoBajo(r->TipoDpOrbel) > 5) return true;
   }
   return false;
@@ -152,9 +148,7 @@ void AvisaReferenciasTipoDesconocido() {
   std::string texto = TextoCadena(791);
   bool primero = true;
   Lista *lista = ObtenListaReferencias();
-  const int32_t n = ListaObtenNumElementos(lista);
-  for (int32_t i = 1; i <= n; ++i) {
-    auto *r = static_cast<ReferenciaCatalogo *>(ListaObtenElemento(lista, i));
+  for (ReferenciaCatalogo *r : Elementos<ReferenciaCatalogo>(lista)) {
     if (!r || TipoBajo(r->TipoDpOrbel) <= 5) continue;
     if (!primero) texto += '\n';
     texto += r->Referencia;
@@ -176,9 +170,7 @@ bool HayReferenciasDeOtroCatalogo(const char *catalogo) {
   if (!EsCatalogoNuevo(catalogo)) return false;
   if (ModuloDatosOLEDB) ModuloDatosOLEDB->CargaReferencias();
   Lista *lista = ObtenListaReferencias();
-  const int32_t n = ListaObtenNumElementos(lista);
-  for (int32_t i = 1; i <= n; ++i) {
-    auto *r = static_cast<ReferenciaCatalogo *>(ListaObtenElemento(lista, i));
+  for (ReferenciaCatalogo *r : Elementos<ReferenciaCatalogo>(lista)) {
     if (r && r->Utilizados != 0 && !IgualSinMayusculas(r->Catalogo, catalogo)) return true;
   }
   return false;

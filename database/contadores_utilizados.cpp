@@ -119,9 +119,7 @@ int TModuloDatosOLEDB::SumaUtilizadosLista(Lista *referencias, int32_t signo) {
   if (!referencias) return 0;
   const int32_t s = signo < 0 ? -1 : 1;
   int estado = 0;
-  const int32_t n = ListaObtenNumElementos(referencias);
-  for (int32_t i = 1; i <= n; ++i) {
-    auto *r = static_cast<ReferenciaCatalogo *>(ListaObtenElemento(referencias, i));
+  for (ReferenciaCatalogo *r : Elementos<ReferenciaCatalogo>(referencias)) {
     if (r->Utilizados <= 0) continue;
     const char *codigo = r->Codigos ? r->Codigos->c_str() : nullptr;
     if (!SumaUtilizados(codigo, r->Referencia.c_str(), r->Utilizados * s)) return -1;
@@ -141,9 +139,7 @@ int TModuloDatosOLEDB::SumaUtilizadosProyecto(Proyecto *proyecto) {
   // Units per product row, in the order of the reference list.
   std::vector<std::pair<int32_t, int32_t>> unidades;  // CodProd, units
   Lista *lista = proyecto->productos;
-  const int32_t n = ListaObtenNumElementos(lista);
-  for (int32_t i = 1; i <= n; ++i) {
-    auto *p = static_cast<ProductoColocado *>(ListaObtenElemento(lista, i));
+  for (ProductoColocado *p : Elementos<ProductoColocado>(lista)) {
     const ReferenciaCatalogo *r = BuscaReferenciaSinCambiar(ObtenListaReferencias(), p->codigoReferencia ? p->codigoReferencia->c_str() : nullptr,
                                                      p->referencia ? p->referencia->c_str() : nullptr);
     if (!r) continue;

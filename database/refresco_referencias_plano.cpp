@@ -141,9 +141,7 @@ int TModuloDatosOLEDB::ActualizaDatosReferenciasPlano(Plano *plano) {
 int TModuloDatosOLEDB::ActualizaReferenciasLuminarias(Plano *plano) {
   if (!plano) return -1;
   int resultado = 0;
-  const int32_t n = ListaObtenNumElementos(plano->productos);
-  for (int32_t i = 1; i <= n; ++i) {
-    auto *l = static_cast<ProductoColocado *>(ListaObtenElemento(plano->productos, i));
+  for (ProductoColocado *l : Elementos<ProductoColocado>(plano->productos)) {
     if (!l) continue;
     Cambios c;
     const ReferenciaCatalogo *ref = BuscaReferencia(l->codigoReferencia, l->referencia);
@@ -210,9 +208,7 @@ int TModuloDatosOLEDB::ActualizaReferenciasEscaleras(Plano *plano) {
   if (!plano) return 0;
   int resultado = 0;
   std::vector<std::string> yaNoBalizas;
-  const int32_t n = ListaObtenNumElementos(plano->escaleras);
-  for (int32_t i = 1; i <= n; ++i) {
-    auto *e = static_cast<Escalera *>(ListaObtenElemento(plano->escaleras, i));
+  for (Escalera *e : Elementos<Escalera>(plano->escaleras)) {
     BaseEscalera *b = e ? e->balizas : nullptr;
     if (!b || (!b->codigo && !b->referencia)) continue;
     ConsultaBaseDatos q(ConexionMDB);

@@ -61,9 +61,7 @@ void Libera() {
 int AseguraProductosLuminarias(Plano *plano) {
   TModuloDatosOLEDB &m = M();
   int estado = 0;
-  const int32_t n = ListaObtenNumElementos(plano->productos);
-  for (int32_t i = 1; i <= n; ++i) {
-    auto *l = static_cast<ProductoColocado *>(ListaObtenElemento(plano->productos, i));
+  for (ProductoColocado *l : Elementos<ProductoColocado>(plano->productos)) {
     bool cambiado = false;
     auto inserta = [&] {
       if (m.InsertaProductoLuminaria(l)) {
@@ -172,9 +170,7 @@ ServiciosSincronizacion ServiciosSincronizacionProyecto() {
     g_estado.planos = ListaCabecerasPlanoDirectorio(carpeta);
     if (!g_estado.planos) return std::nullopt;
     std::vector<PlanoSincronizado> planos;
-    const int32_t n = ListaObtenNumElementos(g_estado.planos);
-    for (int32_t i = 1; i <= n; ++i) {
-      const auto *c = static_cast<CabeceraPlano *>(ListaObtenElemento(g_estado.planos, i));
+    for (const CabeceraPlano *c : Elementos<const CabeceraPlano>(g_estado.planos)) {
       planos.push_back({c->nombreFichero, c->nombre.empty() ? c->nombreFichero : c->nombre});
     }
     return planos;

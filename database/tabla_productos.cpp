@@ -225,9 +225,7 @@ int TModuloDatosOLEDB::GuardaProductosProyecto(Proyecto *proyecto) {
   Lista *lista = proyecto->productos;
   if (!lista) return 0;
   int veredicto = 0;
-  const int32_t n = ListaObtenNumElementos(lista);
-  for (int32_t i = 1; i <= n; ++i) {
-    auto *p = static_cast<ProductoColocado *>(ListaObtenElemento(lista, i));
+  for (ProductoColocado *p : Elementos<ProductoColocado>(lista)) {
     const char *nombre = TextoDe(p->referencia);
     if (!p->codigoReferencia) {
       if (!ExisteReferenciaProducto(nombre)) veredicto = InsertaProductoLuminaria(p) ? 1 : -1;
@@ -257,9 +255,7 @@ int TModuloDatosOLEDB::ActualizaProductosProyecto(Proyecto *proyecto) {
   }
   int resultado = 0;
   Lista *lista = proyecto->productos;
-  const int32_t n = ListaObtenNumElementos(lista);
-  for (int32_t i = 1; i <= n; ++i) {
-    auto *p = static_cast<ProductoColocado *>(ListaObtenElemento(lista, i));
+  for (ProductoColocado *p : Elementos<ProductoColocado>(lista)) {
     const Fila *f = nullptr;
     for (const Fila &c : filas) {
       if (p->codigoReferencia ? (c.codigo && IgualSinMayusculas(*c.codigo, *p->codigoReferencia))

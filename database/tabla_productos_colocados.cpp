@@ -238,9 +238,7 @@ int TModuloDatosOLEDB::LeeLuminariasPlano(Plano *plano) {
                      q.Campo("Gamma").ComoDouble(), q.Campo("Rotulo").ComoEntero(), q.Campo("NumSerie").ComoEntero(),
                      q.Campo("TDpOrbel").ComoEntero(), Texto(q.Campo("Ref")), Texto(q.Campo("CodRef")),
                      q.Campo("Centralizada").ComoBool()});
-  const int32_t n = ListaObtenNumElementos(plano->productos);
-  for (int32_t i = 1; i <= n; ++i) {
-    auto *l = static_cast<ProductoColocado *>(ListaObtenElemento(plano->productos, i));
+  for (ProductoColocado *l : Elementos<ProductoColocado>(plano->productos)) {
     for (const Fila &f : filas) {
       if (!IgualSinMayusculas(f.id, l->idColocado)) continue;
       l->tamano = kTamProductoColocado;

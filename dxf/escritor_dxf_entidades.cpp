@@ -135,9 +135,7 @@ int EscritorDXF::EscribeSeccionEntities() {
 int EscritorDXF::EscribeAreas() {
   Plano *plano = ObtenPlanoActual();
   int r = 0;
-  const int32_t n = ListaObtenNumElementos(plano->recintos);
-  for (int32_t i = 1; i <= n; ++i) {
-    auto *recinto = static_cast<Recinto *>(ListaObtenElemento(plano->recintos, i));
+  for (Recinto *recinto : Elementos<Recinto>(plano->recintos)) {
     if (!recinto || recinto->tipo != RECINTO_AREA) continue;
     Puntos puntos = PuntosRecinto(recinto);
     if (recinto->cerrado && !puntos.empty()) puntos.push_back(puntos.front());
@@ -169,9 +167,7 @@ bool EscritorDXF::NombreBloqueProducto(ProductoColocado *producto, std::string &
 int EscritorDXF::EscribeProductos() {
   Plano *plano = ObtenPlanoActual();
   int r = 0;
-  const int32_t n = ListaObtenNumElementos(plano->productos);
-  for (int32_t i = 1; i <= n; ++i) {
-    auto *p = static_cast<ProductoColocado *>(ListaObtenElemento(plano->productos, i));
+  for (ProductoColocado *p : Elementos<ProductoColocado>(plano->productos)) {
     if (!p) continue;
     std::string bloque;
     if (!NombreBloqueProducto(p, bloque)) return 1;
@@ -292,9 +288,7 @@ int EscritorDXF::EscribeTramos() {
 int EscritorDXF::EscribeRecorridos() {
   Plano *plano = ObtenPlanoActual();
   const std::string capa = TextoCadena(430);
-  const int32_t n = ListaObtenNumElementos(plano->recintos);
-  for (int32_t i = 1; i <= n; ++i) {
-    auto *recinto = static_cast<Recinto *>(ListaObtenElemento(plano->recintos, i));
+  for (Recinto *recinto : Elementos<Recinto>(plano->recintos)) {
     if (!recinto || recinto->tipo != RECINTO_RECORRIDO) continue;
     const Puntos puntos = PuntosRecinto(recinto);
     if (puntos.empty()) continue;
@@ -307,9 +301,7 @@ int EscritorDXF::EscribeRecorridos() {
 int EscritorDXF::EscribePuntosSeguridad() {
   Plano *plano = ObtenPlanoActual();
   const std::string capa = TextoCadena(429);
-  const int32_t n = ListaObtenNumElementos(plano->puntosSeguridad);
-  for (int32_t i = 1; i <= n; ++i) {
-    auto *p = static_cast<PuntoSeguridad *>(ListaObtenElemento(plano->puntosSeguridad, i));
+  for (PuntoSeguridad *p : Elementos<PuntoSeguridad>(plano->puntosSeguridad)) {
     if (!p || p->tipo == 3) continue;
     std::string bloque = TextoCadena(p->tipo == 2 ? 479 : 433);
     if (EsNormalPuntoVertical(p)) bloque += "_ALFAP";
