@@ -16,12 +16,14 @@
 #include "core/salidas_plano.h"
 #include "core/seleccion_recintos.h"
 #include "core/tabla_cadenas.h"
+#include "core/tramos_producto.h"
 #include "database/exportador_prod.h"
 #include "dxf/enlace_interfaz_dxf.h"
 #include "planeditor/form_ven_edicion.h"
 #include "planeditor/form_ven_recintos.h"
 #include "planeditor/form_ven_resultados.h"
 #include "planeditor/servicios_editor_plano.h"
+#include "planeditor/ventana_plano_productos.h"
 #include "platform/caja_mensaje.h"
 #include "platform/formato.h"
 #include "shell/form_herramientas.h"
@@ -34,6 +36,12 @@
 #include <QResizeEvent>
 
 TFormTrabajo *FormTrabajo = nullptr;
+TFormVenRecintos *FormVenRecintos = nullptr;
+TFormVenEdicion *FormVenProductos = nullptr;
+TFormVenResultados *FormVenResultados = nullptr;
+TFormPaletaControl *FormPalEdicionPlano = nullptr;
+TFormPaletaControl *FormPaletaProductos = nullptr;
+TFormPaletaControl *FormPaletaResultados = nullptr;
 
 namespace {
 
@@ -192,13 +200,21 @@ TFormTrabajo::TFormTrabajo(QWidget *parent) : QWidget(parent) {
   stbarAyuda_ = new BarraEstadoAyuda(this);
   CalculaRectanguloColocacion();
   venRecintos_ = new TFormVenRecintos(this);
-  venProductos_ = new TFormVenEdicion(this);
+  venProductos_ = new VentanaPlanoProductos(this);
   venResultados_ = new TFormVenResultados(this);
   herramientas_ = new TFormHerramientas(this);
   palEdicionPlano_ = new TFormPaletaControl(herramientas_->ObtenPagina(TFormHerramientas::tbShPlano));
   palProductos_ = new TFormPaletaControl(herramientas_->ObtenPagina(TFormHerramientas::tbShProductos));
   palResultados_ = new TFormPaletaControl(herramientas_->ObtenPagina(TFormHerramientas::tbShResultados));
+  FormVenRecintos = venRecintos_;
+  FormVenProductos = venProductos_;
+  FormVenResultados = venResultados_;
+  FormPalEdicionPlano = palEdicionPlano_;
+  FormPaletaProductos = palProductos_;
+  FormPaletaResultados = palResultados_;
   ColocaComponentes();
+  // The tools form reaches down to the status bar's top; the bar stays whole above it.
+  stbarAyuda_->raise();
 
   ActivaModoPlano();
   BorraBarraEstado();
@@ -213,7 +229,14 @@ TFormTrabajo::TFormTrabajo(QWidget *parent) : QWidget(parent) {
 }
 
 TFormTrabajo::~TFormTrabajo() {
-  if (FormTrabajo == this) FormTrabajo = nullptr;
+  if (FormTrabajo != this) return;
+  FormTrabajo = nullptr;
+  FormVenRecintos = nullptr;
+  FormVenProductos = nullptr;
+  FormVenResultados = nullptr;
+  FormPalEdicionPlano = nullptr;
+  FormPaletaProductos = nullptr;
+  FormPaletaResultados = nullptr;
 }
 
 void TFormTrabajo::CalculaRectanguloColocacion() {
@@ -293,6 +316,8 @@ void TFormTrabajo::ActivaModoProductos() {
 void TFormTrabajo::ActivaModoResultados() {
   IniciaCambioModo(3);
   ventanaActiva_ = venResultados_;
+  // The products window's selection: of its parts, the marker-light runs' selection exists so far.
+  VaciaSeleccionTramosProducto();
   VaciaSeleccionPuntos();
   VaciaSeleccionSalidas();
   if (ObtenPlanoActual()) {

@@ -7,8 +7,8 @@
 // palettes, the plan windows' keys and the main window call: delete the selection, start a point
 // object or an evacuation route, refresh the language, and the grid and DXF-template flags.
 //
-// The products window is for now a plan window of the base class (it draws the plan); its own
-// class replaces it when it is built. The three palettes are for now empty palettes of the base
+// The products window is for now a plan window of the base class that draws the plan
+// (VentanaPlanoProductos); its own class replaces it when it is built. The three palettes are for now empty palettes of the base
 // class, of the size the tools form gives them.
 //
 // Layout, in pixels of the work area's client: the placement rectangle of the plan windows is
@@ -142,7 +142,6 @@ private:
   // Steps shared after the per-mode steps: palette refreshed, status bar emptied, tab, focus.
   void TerminaCambioModo();
   void IniciaColocacionPunto(int16_t tipo, int cadenaError);
-  void CierraDialogoDistancias();
 
   RECT rectanguloColocacion_{};
   int32_t modo_ = 1;
@@ -163,6 +162,14 @@ private:
 
 // The work area, set by its constructor and cleared by its destructor; null while none exists.
 extern TFormTrabajo *FormTrabajo;
+// Its plan windows and palettes, set and cleared with it. The products window and the palettes are
+// of their base classes until their own classes are built.
+extern TFormVenRecintos *FormVenRecintos;
+extern TFormVenEdicion *FormVenProductos;
+extern TFormVenResultados *FormVenResultados;
+extern TFormPaletaControl *FormPalEdicionPlano;
+extern TFormPaletaControl *FormPaletaProductos;
+extern TFormPaletaControl *FormPaletaResultados;
 
 // The report-destination flag: 0 at start and once a print has begun, 1 once an RTF export has
 // begun; the report options dialogs read it.

@@ -10,6 +10,7 @@
 #include "core/proyecto_dir_trabajo.h"
 #include "core/tabla_cadenas.h"
 #include "database/presupuesto.h"
+#include "planeditor/form_trabajo.h"
 #include "planeditor/form_ven_edicion.h"
 #include "planeditor/servicios_editor_plano.h"
 #include "platform/caja_mensaje.h"
@@ -20,9 +21,11 @@
 #include "shell/form_acerca_de_orbel.h"
 #include "shell/form_acerca_de_travenio.h"
 #include "shell/form_formato_presu.h"
+#include "shell/form_paleta_control.h"
 #include "shell/imagenes_interfaz.h"
 #include "shell/logica_principal.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -34,10 +37,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QThread>
 #include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -50,8 +55,8 @@ namespace {
 
 QString Texto(int numero) { return QString::fromUtf8(TextoCadena(numero)); }
 
-// The application's hint hide pause.
-constexpr int kTiempoPista = 5000;
+// The application's hint hide pause (milliseconds).
+int g_tiempoPistas = 5000;
 constexpr int kPestanaProyecto = 0;
 constexpr int kPestanaPlanos = 1;
 constexpr int kAltoBotonPliegue = 300;
@@ -86,6 +91,19 @@ QAction *CreaAccion(QObject *padre, const char *nombre) {
   a->setObjectName(QString::fromLatin1(nombre));
   return a;
 }
+
+// A button that is only its picture, drawn over its whole size (the fold button is 8 pixels wide:
+// a tool button's frame and margins would leave its glyph no room).
+class BotonImagen : public QAbstractButton {
+public:
+  explicit BotonImagen(QWidget *padre) : QAbstractButton(padre) { setFocusPolicy(Qt::NoFocus); }
+
+protected:
+  void paintEvent(QPaintEvent *) override {
+    QPainter g(this);
+    g.drawPixmap(rect(), icon().pixmap(size()));
+  }
+};
 
 bool EsDescendienteDe(QObject *objeto, const QObject *antecesor) {
   for (QObject *o = objeto; o; o = o->parent())
@@ -180,7 +198,7 @@ protected:
       auto *w = qobject_cast<QWidget *>(objeto);
       if (!w || w->toolTip().isEmpty()) return false;
       const auto *ayuda = static_cast<QHelpEvent *>(evento);
-      QToolTip::showText(ayuda->globalPos(), w->toolTip(), w, QRect(), kTiempoPista);
+      QToolTip::showText(ayuda->globalPos(), w->toolTip(), w, QRect(), g_tiempoPistas);
       return true;
     }
     case QEvent::KeyPress: {
@@ -192,7 +210,15 @@ protected:
     }
     case QEvent::MouseMove: {
       TFormVenEdicion *plano = ventanaPlanoActual ? ventanaPlanoActual() : nullptr;
-      if (plano && !EsDescendienteDe(objeto, plano)) plano->OcultaPista();
+      // Widgets only: the window system's window sees every move first, whatever lies under it.
+      if (plano && objeto->isWidgetType() && !EsDescendienteDe(objeto, plano)) plano->OcultaPista();
+      return false;
+    }
+    case QEvent::Leave: {
+      // Widgets that do not track the mouse see no moves: the pointer leaving the plan window
+      // is the move elsewhere.
+      TFormVenEdicion *plano = ventanaPlanoActual ? ventanaPlanoActual() : nullptr;
+      if (plano && objeto == plano) plano->OcultaPista();
       return false;
     }
     default: return false;
@@ -220,6 +246,8 @@ TFormPrincipal::TFormPrincipal(QWidget *parent) : QMainWindow(parent) {
     move(r.left(), r.top());
   }
   AplicaMarca();
+  // The work area fills the work panel by itself; it creates the plan windows and palettes.
+  trabajo_ = new TFormTrabajo(pnlTrabajo);
   InicializaPestanaProyecto();
   CreaMenuIdiomas();
   TraduceTextos();
@@ -432,22 +460,20 @@ QWidget *TFormPrincipal::CreaPestanaPlanos() {
 
   pnlTrabajo = new QWidget(splitNavegar);
   pnlTrabajo->setObjectName(QStringLiteral("pnlTrabajo"));
-  auto *trabajo = new QVBoxLayout(pnlTrabajo);
-  trabajo->setContentsMargins(0, 0, 0, 0);
+  pnlTrabajo->setMinimumWidth(200);
   splitNavegar->addWidget(pnlBusqueda);
   splitNavegar->addWidget(pnlTrabajo);
   splitNavegar->setStretchFactor(0, 0);
   splitNavegar->setStretchFactor(1, 1);
   splitNavegar->setSizes({kAnchoMaximoBusqueda, 1000});
 
-  pnlBusquedabitbtDesplegar = new QToolButton(pagina);
+  pnlBusquedabitbtDesplegar = new BotonImagen(pagina);
   pnlBusquedabitbtDesplegar->setObjectName(QStringLiteral("pnlBusquedabitbtDesplegar"));
   pnlBusquedabitbtDesplegar->setFixedSize(kAnchoBotonPliegue, kAltoBotonPliegue);
   pnlBusquedabitbtDesplegar->setIconSize(QSize(kAnchoBotonPliegue, kAltoBotonPliegue));
-  pnlBusquedabitbtDesplegar->setAutoRaise(true);
   pnlBusquedabitbtDesplegar->setCursor(Qt::PointingHandCursor);
   PonGlifoPliegue("HIRUKIEZKER");
-  connect(pnlBusquedabitbtDesplegar, &QToolButton::clicked, this, [this] { pnlBusquedabitbtDesplegarClick(); });
+  connect(pnlBusquedabitbtDesplegar, &QAbstractButton::clicked, this, [this] { pnlBusquedabitbtDesplegarClick(); });
   connect(splitNavegar, &QSplitter::splitterMoved, this, [this] {
     // Dragged by hand: the glyph follows the width reached.
     anchoBusqueda_ = splitNavegar->sizes().value(0, anchoBusqueda_);
@@ -624,6 +650,7 @@ void TFormPrincipal::TraducePestanaPlanos() {
   pestanas->setTabText(kPestanaPlanos, Texto(917));
   pnlTitpnlBusqueda->setText(Texto(886));
   pnlBusquedabitbtDesplegar->setToolTip(Texto(PanelBusquedaAbierto() ? 885 : 884));
+  if (trabajo_) trabajo_->TraduceTextos();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -670,6 +697,9 @@ void TFormPrincipal::accionEligeIdiomaExecute(QAction *elemento) {
   TraduceTextos();
 }
 
+void PonTiempoPistas(int milisegundos) { g_tiempoPistas = milisegundos > 0 ? milisegundos : 5000; }
+int ObtenTiempoPistas() { return g_tiempoPistas; }
+
 void TraduceVentanasAbiertas() {
   if (!qobject_cast<QApplication *>(QCoreApplication::instance())) return;
   for (QWidget *ventana : QApplication::topLevelWidgets()) {
@@ -705,10 +735,13 @@ bool TFormPrincipal::pestanasChanging(int actual, int nueva) {
 
 void TFormPrincipal::pestanasChange() {
   if (ObtenPestanaActiva() == kPestanaPlanos) {
-    if (TFormVenEdicion *plano = VentanaPlanoActual()) {
-      plano->ActualizaVista();
-      plano->setFocus();
+    // Opening the selected plan of the plan list comes with the plan list frame.
+    if (trabajo_) {
+      if (TFormPaletaControl *paleta = trabajo_->ObtenPaletaActiva()) paleta->Actualiza();
     }
+    if (TFormVenEdicion *plano = VentanaPlanoActual()) plano->ActualizaVista();
+    if (trabajo_) trabajo_->show();
+    if (TFormVenEdicion *plano = VentanaPlanoActual()) plano->setFocus();
     ColocaBotonPliegue();
   }
 }
@@ -770,8 +803,7 @@ void TFormPrincipal::ColocaBotonPliegue() {
 }
 
 TFormVenEdicion *TFormPrincipal::VentanaPlanoActual() const {
-  // The work area's current plan window, once the work area is hosted.
-  return nullptr;
+  return trabajo_ ? trabajo_->ObtenVentanaActiva() : nullptr;
 }
 
 void TFormPrincipal::AjustaVentanaPlanoActual() {
@@ -880,8 +912,10 @@ void TFormPrincipal::closeEvent(QCloseEvent *evento) {
     return;
   }
   evento->accept();
-  // The window's creator frees it once the event loop has ended.
-  QCoreApplication::exit(0);
+  // The event loop ends with the window, and the window's creator frees it afterwards. Without a
+  // loop running there is nothing to end: asking anyway would make the next loop started (a
+  // modal dialog's) return at once.
+  if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -896,9 +930,12 @@ void TFormPrincipal::ConectaVentanaPrincipal() {
   idioma.repintaAreaTrabajo = [] {
     if (!FormPrincipal) return;
     FormPrincipal->update();
-    FormPrincipal->pnlTrabajo->update();
+    if (TFormTrabajo *trabajo = FormPrincipal->ObtenAreaTrabajo()) trabajo->update();
   };
   PonAccionesCambioIdioma(idioma);
+
+  // The work area's own entries (status bar, display flags, plan name...).
+  ConectaAreaTrabajo();
 
   ServiciosEditorPlano editor = ObtenServiciosEditorPlano();
   editor.estaPanelBusquedaAbierto = [] { return FormPrincipal && FormPrincipal->PanelBusquedaAbierto(); };

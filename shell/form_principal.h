@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <string>
 
+class QAbstractButton;
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -118,7 +119,7 @@ public:
   QWidget *pnlBusqueda = nullptr, *pnlTrabajo = nullptr, *frameLstPlanos2 = nullptr;
   QLabel *pnlTitpnlBusqueda = nullptr;
   QSplitter *splitNavegar = nullptr;
-  QToolButton *pnlBusquedabitbtDesplegar = nullptr;
+  QAbstractButton *pnlBusquedabitbtDesplegar = nullptr;
   // Logos
   QWidget *pnlLogotipo = nullptr;
   QLabel *imgLogoTipo = nullptr, *imgLogoKemro = nullptr;
@@ -168,6 +169,11 @@ private:
 };
 
 extern TFormPrincipal *FormPrincipal;
+
+// How long a hint stays shown (the application's hint hide pause): 5000 ms, raised to 10000 ms
+// by the report options dialog while it exists. A value not above 0 sets the 5000 ms again.
+void PonTiempoPistas(int milisegundos);
+int ObtenTiempoPistas();
 
 // Every open window takes its captions again from the string table: the main window (and through
 // it the work area), and every other top-level window that declares an invokable TraduceTextos.

@@ -1,6 +1,7 @@
 #include "shell/imagenes_interfaz.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
@@ -197,24 +198,36 @@ QPixmap ImagenFabricante(QSize tam) {
   cielo.setColorAt(0, QColor(230, 240, 236));
   cielo.setColorAt(1, QColor(190, 214, 204));
   g.fillRect(p.rect(), cielo);
-  // A lit exit sign over a doorway, as the maker's products are seen on site.
+  // The maker's name at the left; a lit exit sign over a doorway at the right, as the maker's
+  // products are seen on site.
   const double w = tam.width(), h = tam.height();
   g.setPen(Qt::NoPen);
   g.setBrush(QColor(120, 130, 140));
-  g.drawRect(QRectF(w * 0.30, h * 0.38, w * 0.40, h * 0.62));
+  g.drawRect(QRectF(w * 0.56, h * 0.40, w * 0.34, h * 0.60));
   g.setBrush(QColor(60, 66, 74));
-  g.drawRect(QRectF(w * 0.34, h * 0.44, w * 0.32, h * 0.56));
-  const QRectF rotulo(w * 0.32, h * 0.10, w * 0.36, h * 0.20);
+  g.drawRect(QRectF(w * 0.60, h * 0.46, w * 0.26, h * 0.54));
+  const QRectF rotulo(w * 0.56, h * 0.12, w * 0.34, h * 0.20);
   g.setBrush(kVerdeMarca);
   g.drawRoundedRect(rotulo, h * 0.02, h * 0.02);
-  g.drawPixmap(rotulo.adjusted(rotulo.width() * 0.05, rotulo.height() * 0.12, -rotulo.width() * 0.05,
-                               -rotulo.height() * 0.12).toRect(),
-               LogoProducto(false, QSize(static_cast<int>(rotulo.width() * 0.9), static_cast<int>(rotulo.height() * 0.76))));
+  const QRectF dentro = rotulo.adjusted(rotulo.width() * 0.06, rotulo.height() * 0.14, -rotulo.width() * 0.06,
+                                        -rotulo.height() * 0.14);
+  g.drawPixmap(dentro.topLeft(), LogoProducto(false, dentro.size().toSize()));
+  const QRectF nombre(w * 0.04, h * 0.30, w * 0.46, h * 0.30);
   QFont f(QStringLiteral("DejaVu Sans"));
   f.setBold(true);
-  f.setPixelSize(std::max(8, static_cast<int>(h * 0.12)));
+  f.setPixelSize(std::max(8, static_cast<int>(h * 0.16)));
+  // As large as the name fits in its box.
+  while (f.pixelSize() > 8 && QFontMetricsF(f).horizontalAdvance(QStringLiteral("TRAVENIO")) > nombre.width())
+    f.setPixelSize(f.pixelSize() - 1);
   g.setFont(f);
   g.setPen(kTinta);
-  g.drawText(QRectF(0, h * 0.30, w * 0.30, h * 0.2), Qt::AlignCenter, QStringLiteral("TRAVENIO"));
+  g.drawText(nombre, Qt::AlignCenter, QStringLiteral("TRAVENIO"));
+  QFont lema = f;
+  lema.setBold(false);
+  lema.setPixelSize(std::max(7, f.pixelSize() / 3));
+  g.setFont(lema);
+  g.setPen(kVerdeMarca);
+  g.drawText(QRectF(nombre.left(), nombre.bottom(), nombre.width(), h * 0.12), Qt::AlignHCenter | Qt::AlignTop,
+             QStringLiteral("emergencia · señalización"));
   return p;
 }

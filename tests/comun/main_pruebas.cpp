@@ -9,6 +9,14 @@
 
 void InstalaEntornoPruebas();
 
+// The sanitizers' options, built into every test program: ctest's environment for the discovered
+// tests keeps only the first of its variables, and the leak suppressions must hold for tests that
+// end their own process too (death tests).
+extern "C" const char *__lsan_default_options() {
+  return "suppressions=" ORBEL_DIR_FUENTES "/tests/lsan.supp:print_suppressions=0";
+}
+extern "C" const char *__ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
+
 int main(int argc, char **argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   ::testing::InitGoogleTest(&argc, argv);

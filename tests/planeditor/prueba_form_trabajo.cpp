@@ -24,10 +24,13 @@
 #include "platform/caja_mensaje.h"
 #include "platform/conexion_base_datos.h"
 #include "platform/destino_registro.h"
+#include "platform/modulo_idioma.h"
 #include "shell/form_herramientas.h"
 #include "shell/form_paleta_control.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPixmap>
 
 #include <cstring>
@@ -132,6 +135,10 @@ bool EsAzul(QRgb c) { return qBlue(c) > 150 && qRed(c) < 100; }
 TEST_F(AreaTrabajo, ColocaVentanasHerramientasBarraYNombreSegunElTamano)
 {
     EXPECT_EQ(FormTrabajo, trabajo);
+    EXPECT_EQ(FormVenRecintos, trabajo->ObtenVentanaRecintos());
+    EXPECT_EQ(FormVenProductos, trabajo->ObtenVentanaProductos());
+    EXPECT_EQ(FormVenResultados, trabajo->ObtenVentanaResultados());
+    EXPECT_EQ(FormPaletaResultados, trabajo->ObtenPaletaResultados());
     struct Caso {
         int ancho, alto;
     };
@@ -157,7 +164,10 @@ TEST_F(AreaTrabajo, ColocaVentanasHerramientasBarraYNombreSegunElTamano)
     EXPECT_EQ(CopiaRectangulo(&copia, &r), &copia);
     EXPECT_EQ(copia, r);
     panel.reset();
-    EXPECT_EQ(FormTrabajo, nullptr) << "the destructor clears the program-wide reference";
+    EXPECT_EQ(FormTrabajo, nullptr) << "the destructor clears the program-wide references";
+    EXPECT_EQ(FormVenRecintos, nullptr);
+    EXPECT_EQ(FormVenResultados, nullptr);
+    EXPECT_EQ(FormPalEdicionPlano, nullptr);
 }
 
 TEST_F(AreaTrabajo, NombreDelProyectoYDelPanelEnLaCabecera)
@@ -324,13 +334,26 @@ TEST_F(AreaTrabajo, UnClicEnLaPestanaCambiaElModo)
 {
     AnnadeRectangulo(0, 0, 0, 5, 5);
     BarraPestanasModos *barra = Herramientas().ObtenBarraPestanas();
-    barra->setCurrentIndex(TFormHerramientas::tbShProductos);
+    auto clic = [barra](int pestana) {
+        const QPointF centro = barra->tabRect(pestana).center();
+        QMouseEvent pulsa(QEvent::MouseButtonPress, centro, barra->mapToGlobal(centro), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent suelta(QEvent::MouseButtonRelease, centro, barra->mapToGlobal(centro), Qt::LeftButton,
+                           Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(barra, &pulsa);
+        QApplication::sendEvent(barra, &suelta);
+    };
+    clic(TFormHerramientas::tbShProductos);
     EXPECT_EQ(trabajo->ObtenModo(), 2);
+    EXPECT_FALSE(trabajo->ObtenVentanaProductos()->isHidden());
     VaciaRecintos();
-    barra->setCurrentIndex(TFormHerramientas::tbShResultados);
+    clic(TFormHerramientas::tbShResultados);
     EXPECT_EQ(trabajo->ObtenModo(), 1);
     EXPECT_EQ(barra->currentIndex(), TFormHerramientas::tbShPlano);
     EXPECT_EQ(TextosCajas(), std::vector<std::string>{Caja(852, 21)});
+    clic(TFormHerramientas::tbShProductos);
+    EXPECT_EQ(trabajo->ObtenModo(), 1);
+    EXPECT_EQ(TextosCajas(), (std::vector<std::string>{Caja(852, 21), Caja(853, 21)}));
 }
 
 // ---------------------------------------------------------------- status bar
@@ -631,4 +654,38 @@ TEST(InformeRTF, BanderaDelDestinoDelInforme)
     EXPECT_EQ(EsInformeRTF(), 1);
     PonInformeRTF(0);
     EXPECT_EQ(EsInformeRTF(), 0);
+}
+
+// Until the products window is built, products mode shows the plan in a plan window that draws it.
+TEST_F(AreaTrabajo, ModoProductosMuestraElPlano)
+{
+    ObtenProyecto()->nombre = "Hospital";
+    Plan()->nombre = "Planta 1";
+    Plan()->cargado = 1;
+    AnnadeRectangulo(0, 0, 0, 5, 5);
+    AnnadeRectangulo(1, 6, 0, 8, 2);
+    trabajo->ActivaModoProductos();
+    TFormVenEdicion *ventana = trabajo->ObtenVentanaProductos();
+    ventana->PintaSiPendiente();
+    const MapaBits &bufer = ventana->ObtenBufer();
+    EXPECT_EQ(bufer.LeePixel(Px(2.5), Py(2.5)) & 0xFFFFFF, 0x000000u) << "the calculation area";
+    EXPECT_EQ(bufer.LeePixel(Px(7), Py(1)) & 0xFFFFFF, ColorObstaculo & 0xFFFFFF) << "the obstacle";
+    EXPECT_EQ(trabajo->ObtenNombrePlano(), "Hospital : Planta 1");
+}
+
+TEST_F(AreaTrabajo, TraduceTextosCambiaLasPestanasAlIdiomaCargado)
+{
+    const auto modulo = ModuloIdioma::CreaDesdeTexto("[cadenas]\n855\tPlan\n856\tEdit plan\n857\tProd.\n"
+                                                     "858\tPlace products\n859\tResults\n860\tResults view\n");
+    ASSERT_NE(modulo, nullptr);
+    CargarTablaCadenas(modulo.get());
+    trabajo->TraduceTextos();
+    RestableceTablasTexto();
+    BarraPestanasModos *barra = Herramientas().ObtenBarraPestanas();
+    EXPECT_EQ(barra->tabText(0).toStdString(), "Plan");
+    EXPECT_EQ(barra->tabToolTip(1).toStdString(), "Place products");
+    EXPECT_EQ(barra->tabText(2).toStdString(), "Results");
+    // A longer caption widens its tab rather than being cut.
+    const QFontMetrics m(barra->font());
+    EXPECT_GE(barra->tabRect(2).width(), m.horizontalAdvance("Results"));
 }

@@ -5,6 +5,7 @@
 #include "shell/form_principal.h"
 #include "shell/ventana_principal_prueba.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QPushButton>
 #include <QRadioButton>
@@ -125,6 +126,30 @@ TEST_F(FormFormatoPresu, LaAccionDelPresupuestoExportaElFormatoElegido) {
     d->bitbtAceptarClick();
   });
   principal.bitbtExportPresu->click();
+  ASSERT_EQ(ObtenDialogosMostrados().size(), 1u);
+  EXPECT_EQ(ObtenDialogosMostrados()[0].tipo, TipoDialogo::GuardarFichero);
+}
+
+TEST_F(FormFormatoPresu, LosTresElementosDelMenuDePresupuestoLlamanASuExportacion) {
+  // A legacy catalogue: the catalogue program's exports refuse with their own message, which
+  // shows which operation each menu item reached.
+  FinalizaEnlaceCatalogo();
+  InfoCatalogo *info = CreaInfoCatalogo("EUR_000", "Catálogo antiguo", "EUR", 2, 1, 0);
+  IniciaEnlaceCatalogo(info, "", nullptr, nullptr, -1.0);
+  LiberaInfoCatalogo(info);
+  TFormPrincipal principal;
+  for (QAction *item : {principal.ExportPresuFIEBDC, principal.ExportPresuTEXTO}) {
+    SCOPED_TRACE(item->objectName().toStdString());
+    LimpiaCajasMostradas();
+    item->trigger();
+    ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
+    EXPECT_EQ(ObtenCajasMostradas()[0].texto,
+              "El Catálogo es demasiado antiguo para exportar el Presupuesto.\nDebe cambiar el Catálogo del Proyecto.");
+    EXPECT_TRUE(ObtenDialogosMostrados().empty());
+  }
+  LimpiaCajasMostradas();
+  principal.ExportPresuRTF->trigger();
+  EXPECT_TRUE(ObtenCajasMostradas().empty());
   ASSERT_EQ(ObtenDialogosMostrados().size(), 1u);
   EXPECT_EQ(ObtenDialogosMostrados()[0].tipo, TipoDialogo::GuardarFichero);
 }

@@ -1,5 +1,8 @@
 #include "shell/form_principal.h"
 
+#include "planeditor/form_trabajo.h"
+#include "planeditor/form_ven_edicion.h"
+#include "planeditor/servicios_editor_plano.h"
 #include "platform/formato.h"
 #include "shell/barra_pestanas.h"
 #include "shell/form_acerca_de_orbel.h"
@@ -8,6 +11,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QWheelEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSplitter>
@@ -17,6 +23,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <QAbstractButton>
 #include <QToolButton>
 
 #include <memory>
@@ -186,6 +193,12 @@ TEST_F(FormPrincipal_, DePROYECTOAPLANOSSinPlanosPreguntaYSeQuedaEnPROYECTO) {
   QTest::keyClick(v.pestanas, Qt::Key_Right);
   EXPECT_EQ(v.ObtenPestanaActiva(), 0);
   EXPECT_EQ(ObtenCajasMostradas().size(), 1u);
+  const QPointF dentro = v.pestanas->tabRect(0).center();
+  QWheelEvent rueda(dentro, v.pestanas->mapToGlobal(dentro), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(v.pestanas, &rueda);
+  EXPECT_EQ(v.ObtenPestanaActiva(), 0);
+  EXPECT_EQ(ObtenCajasMostradas().size(), 2u);
 
   // With a plan in the project the change is made without a question, and back again.
   AnnadePlanoAlProyecto("Planta baja");
@@ -296,4 +309,161 @@ TEST_F(FormPrincipal_, UnProyectoSinCambiosSeCierraSinPreguntar) {
   EXPECT_TRUE(v.close());
   EXPECT_TRUE(ObtenCajasMostradas().empty());
   EXPECT_FALSE(v.isVisible());
+}
+
+namespace {
+// Counts the key presses that reach a widget (the modifier keys themselves left aside).
+class ContadorTeclas : public QObject {
+public:
+  int pulsaciones = 0;
+
+protected:
+  bool eventFilter(QObject *, QEvent *evento) override {
+    if (evento->type() == QEvent::KeyPress) {
+      const int tecla = static_cast<QKeyEvent *>(evento)->key();
+      if (tecla != Qt::Key_Shift && tecla != Qt::Key_Control && tecla != Qt::Key_Alt) ++pulsaciones;
+    }
+    return false;
+  }
+};
+} // namespace
+
+TEST_F(FormPrincipal_, LasFlechasNoLleganALaVentanaDelPlano) {
+  IniciaIdiomaPrueba();
+  AnnadePlanoAlProyecto("Planta baja");
+  TFormPrincipal &v = CreaVisible();
+  ASSERT_TRUE(v.CambiaPestana(1));
+  ASSERT_NE(v.ObtenAreaTrabajo(), nullptr);
+  QWidget *plano = v.ObtenAreaTrabajo()->ObtenVentanaActiva();
+  ASSERT_NE(plano, nullptr);
+  ContadorTeclas contador;
+  plano->installEventFilter(&contador);
+  struct Caso {
+    Qt::Key tecla;
+    Qt::KeyboardModifiers modificadores;
+    int llegan;
+  } casos[] = {{Qt::Key_Left, Qt::NoModifier, 0},   {Qt::Key_Right, Qt::NoModifier, 0},
+               {Qt::Key_Up, Qt::NoModifier, 0},     {Qt::Key_Down, Qt::NoModifier, 0},
+               {Qt::Key_Left, Qt::ShiftModifier, 1}, {Qt::Key_A, Qt::NoModifier, 1}};
+  for (const Caso &c : casos) {
+    contador.pulsaciones = 0;
+    QTest::keyPress(plano, c.tecla, c.modificadores);
+    QTest::keyRelease(plano, c.tecla, c.modificadores);
+    EXPECT_EQ(contador.pulsaciones, c.llegan) << c.tecla << " " << c.modificadores;
+  }
+  // Elsewhere the arrows pass.
+  ContadorTeclas otro;
+  v.pnlIdentifProyedNombre->installEventFilter(&otro);
+  QTest::keyClick(v.pnlIdentifProyedNombre, Qt::Key_Left);
+  EXPECT_EQ(otro.pulsaciones, 1);
+}
+
+TEST_F(FormPrincipal_, LaSegundaMarcaMuestraSuLogoYOcultaLasCajasDelFabricante) {
+  struct Caso {
+    const char *programa;
+    bool kemro;
+  } casos[] = {{"orbel", false}, {"kemro", true}, {"KEMRO.exe", true}};
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.programa);
+    ventana_.reset();
+    PonNombreFicheroPrograma(c.programa);
+    TFormPrincipal &v = Crea();
+    EXPECT_EQ(v.imgLogoKemro->isHidden(), !c.kemro);
+    EXPECT_EQ(v.imgLogoTipo->isHidden(), c.kemro);
+    EXPECT_EQ(v.mnuVersion->isVisible(), !c.kemro);
+    EXPECT_EQ(v.mnuTravenio->isVisible(), !c.kemro);
+    EXPECT_FALSE(v.mnuOrbel->isVisible());
+  }
+}
+
+TEST_F(FormPrincipal_, LaPistaDeLaVentanaDelPlanoSeOcultaAlSalirDeElla) {
+  IniciaIdiomaPrueba();
+  AnnadePlanoAlProyecto("Planta baja");
+  TFormPrincipal &v = CreaVisible();
+  ASSERT_TRUE(v.CambiaPestana(1));
+  TFormVenEdicion *plano = v.ObtenAreaTrabajo()->ObtenVentanaActiva();
+  ASSERT_NE(plano, nullptr);
+
+  // A move over the plan window keeps its hint; a move over another window hides it.
+  plano->MuestraPista("x: 1.00 y: 2.00");
+  QTest::mouseMove(plano, QPoint(20, 20));
+  EXPECT_TRUE(plano->HayPista());
+  v.pnlTitpnlBusqueda->setMouseTracking(true);
+  QTest::mouseMove(v.pnlTitpnlBusqueda, QPoint(5, 5));
+  EXPECT_FALSE(plano->HayPista());
+
+  // Leaving it for a window that does not follow the mouse.
+  plano->MuestraPista("x: 1.00 y: 2.00");
+  QEvent salida(QEvent::Leave);
+  QApplication::sendEvent(plano, &salida);
+  EXPECT_FALSE(plano->HayPista());
+}
+
+TEST_F(FormPrincipal_, LasLlamadasDeLasVentanasDelPlanoLleganALaVentanaPrincipal) {
+  IniciaIdiomaPrueba();
+  AnnadePlanoAlProyecto("Planta baja");
+  {
+    TFormPrincipal &v = CreaVisible();
+    ASSERT_TRUE(v.CambiaPestana(1));
+    EXPECT_TRUE(PanelBusquedaAbiertoEditor());
+    PliegaPanelBusquedaEditor();
+    EXPECT_EQ(v.AnchoPanelBusqueda(), 2);
+    EXPECT_FALSE(PanelBusquedaAbiertoEditor());
+    EnfocaListaPlanosEditor();
+    EXPECT_TRUE(v.frameLstPlanos2->hasFocus());
+  }
+  // Once the window is gone the plan windows' calls find no panel.
+  ventana_.reset();
+  EXPECT_FALSE(PanelBusquedaAbiertoEditor());
+  PliegaPanelBusquedaEditor();
+  EXPECT_EQ(ObtenAccionesCambioIdioma().traduce_textos, nullptr);
+}
+
+TEST_F(FormPrincipal_, UnCambioDeIdiomaPedidoDesdeFueraDelMenuTambienTraduceYMarca) {
+  InstalaModulo("orbel_fr.lng", kModuloFrances);
+  IniciaIdiomaPrueba();
+  TFormPrincipal &v = Crea();
+  ASSERT_EQ(CambiaIdioma(4), 0);
+  EXPECT_EQ(v.menuArchivo->title().toStdString(), "Fichier");
+  EXPECT_EQ(v.pestanas->tabText(0).toStdString(), "PROJET");
+  EXPECT_TRUE(ItemIdioma(v, "idioma4")->isChecked());
+  EXPECT_FALSE(ItemIdioma(v, "idioma0")->isChecked());
+}
+
+TEST_F(FormPrincipal_, SiElSubmenuDeIdiomasNoEsUnMenuSeAvisaYNadaCambia) {
+  IniciaIdiomaPrueba();
+  TFormPrincipal &v = Crea();
+  const auto antes = v.mnuIdiomas->actions();
+  // Another component takes the submenu's name.
+  v.mnuIdiomas->setObjectName(QStringLiteral("mnuIdiomasAparte"));
+  auto *intruso = new QAction(&v);
+  intruso->setObjectName(QStringLiteral("mnuIdiomas"));
+  LimpiaCajasMostradas();
+  v.CreaMenuIdiomas();
+  ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
+  EXPECT_EQ(ObtenCajasMostradas()[0].texto, "Error: The component is not a menuitem.");
+  EXPECT_EQ(v.mnuIdiomas->actions(), antes);
+}
+
+TEST_F(FormPrincipal_, CerrarLaVentanaTerminaElBucleDeEventosYNoElSiguiente) {
+  IniciaIdiomaPrueba();
+  TFormPrincipal &v = CreaVisible();
+  // Closed while the program's event loop runs: the loop ends with code 0. The guard only keeps a
+  // failing run from waiting for ever.
+  QTimer::singleShot(0, &v, [&v] { v.close(); });
+  QTimer guarda;
+  guarda.setSingleShot(true);
+  QObject::connect(&guarda, &QTimer::timeout, [] { QCoreApplication::exit(9); });
+  guarda.start(20000);
+  EXPECT_EQ(QApplication::exec(), 0);
+  guarda.stop();
+  EXPECT_FALSE(v.isVisible());
+
+  // A window closed by code with no loop running leaves the next loop free to run.
+  TFormPrincipal otra;
+  otra.show();
+  EXPECT_TRUE(otra.close());
+  QEventLoop bucle;
+  QTimer::singleShot(0, &bucle, [&bucle] { bucle.exit(5); });
+  EXPECT_EQ(bucle.exec(), 5);
 }
