@@ -23,6 +23,7 @@
 #include "planeditor/servicios_editor_plano.h"
 #include "platform/caja_mensaje.h"
 #include "platform/conexion_base_datos.h"
+#include "platform/consulta_base_datos.h"
 #include "platform/destino_registro.h"
 #include "platform/modulo_idioma.h"
 #include "shell/form_herramientas.h"
@@ -89,6 +90,13 @@ protected:
         LimpiaSeleccion();
         ListaDestruye(Plan()->recintos);
         Plan()->recintos = CreaListaRecintos();
+    }
+    double LeeDouble(const std::string &sql)
+    {
+        ConsultaBaseDatos q(ModuloDatosOLEDB->ConexionMDB);
+        q.PonSQL(sql);
+        q.Abre();
+        return q.EsFin() ? -999.0 : q.CampoEn(0).ComoDouble();
     }
     Salida *AnnadeSalida(double x, double y)
     {
@@ -688,4 +696,74 @@ TEST_F(AreaTrabajo, TraduceTextosCambiaLasPestanasAlIdiomaCargado)
     // A longer caption widens its tab rather than being cut.
     const QFontMetrics m(barra->font());
     EXPECT_GE(barra->tabRect(2).width(), m.horizontalAdvance("Results"));
+}
+
+// Re-origining after a deletion moves the placed luminaires of the database with the plan; when the
+// database fails, the error is shown and nothing of the plan moves.
+TEST_F(AreaTrabajo, RecolocarElOrigenMueveLasLuminariasOFallaSinMoverNada)
+{
+    CreaBaseDatos();
+    ModuloDatosOLEDB->ConexionMDB.Ejecuta("INSERT INTO PRODUCTOSUTILIZADOS (IdColocado, IdPlano, CoordenadaX, CoordenadaY) "
+                                          "VALUES ('{A}', 'PLANO-DE-PRUEBA', 6.0, 7.0)",
+                                          {});
+    Recinto *borrado = AnnadeRectangulo(0, 1, 1, 3, 3);
+    Recinto *queda = AnnadeRectangulo(0, 4, 5, 8, 9);
+    SeleccionaSoloRecinto(borrado);
+    trabajo->BorraElementosSeleccionados();
+    EXPECT_DOUBLE_EQ(LeeDouble("SELECT CoordenadaX FROM PRODUCTOSUTILIZADOS"), 2.0);
+    EXPECT_DOUBLE_EQ(LeeDouble("SELECT CoordenadaY FROM PRODUCTOSUTILIZADOS"), 2.0);
+    const Punto *esquina = static_cast<const Punto *>(queda->puntos->primero->elemento);
+    EXPECT_DOUBLE_EQ(esquina->x, 0.0);
+    EXPECT_DOUBLE_EQ(esquina->y, 0.0);
+    EXPECT_TRUE(ObtenCajasMostradas().empty());
+
+    ModuloDatosOLEDB->ConexionMDB.Ejecuta("DROP TABLE PRODUCTOSUTILIZADOS", {});
+    borrado = AnnadeRectangulo(0, -2, -2, -1, -1);
+    Recinto *otra = AnnadeRectangulo(0, -3, 1, -2, 2);  // the remaining areas' corner becomes (-3, 0)
+    SeleccionaSoloRecinto(borrado);
+    trabajo->BorraElementosSeleccionados();
+    ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
+    EXPECT_EQ(ObtenCajasMostradas()[0].titulo, TextoCadena(21));
+    EXPECT_DOUBLE_EQ(esquina->x, 0.0) << "the plan stays where it was";
+    EXPECT_DOUBLE_EQ(static_cast<const Punto *>(otra->puntos->primero->elemento)->x, -3.0);
+    EXPECT_EQ(ListaObtenNumElementos(Plan()->recintos), 2) << "the deletion itself stands";
+}
+
+// With the plan of a program just started (no project, no plan opened) the work area builds,
+// switches, paints and refuses the commands.
+TEST_F(AreaTrabajo, ConElPlanDeUnProgramaRecienArrancadoNadaFalla)
+{
+    panel.reset();
+    LiberaProyectoYPlanoActual();
+    panel = std::make_unique<QWidget>();
+    panel->resize(640, 480);
+    trabajo = new TFormTrabajo(panel.get());
+    panel->show();
+    ConectaAreaTrabajo();
+    for (int modo : {2, 3, 1}) {
+        ActivaModo(modo);
+        EXPECT_EQ(trabajo->ObtenModo(), modo);
+        EXPECT_FALSE(panel->grab().isNull());
+    }
+    trabajo->BorraElementosSeleccionados();
+    trabajo->IniciaColocacionPuntoTest();
+    EXPECT_EQ(TextosCajas(), std::vector<std::string>{Caja(629, 21)});
+    Herramientas().SeleccionaPestana(TFormHerramientas::tbShResultados);
+    EXPECT_EQ(trabajo->ObtenModo(), 1);
+}
+
+// The hint of the tab under the pointer, none off the tab row.
+TEST_F(AreaTrabajo, PistaDeLaPestanaBajoElPuntero)
+{
+    BarraPestanasModos *barra = Herramientas().ObtenBarraPestanas();
+    auto mueve = [barra](QPointF p) {
+        QMouseEvent e(QEvent::MouseMove, p, barra->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(barra, &e);
+    };
+    for (int pestana : {1, 0, 2}) {
+        mueve(barra->tabRect(pestana).center());
+        EXPECT_EQ(barra->toolTip().toStdString(), TextoCadena(856 + 2 * pestana)) << pestana;
+    }
+    mueve(QPointF(barra->tabRect(2).right() + 3, barra->height() / 2.0));
+    EXPECT_TRUE(barra->toolTip().isEmpty()) << "right of the last tab";
 }
