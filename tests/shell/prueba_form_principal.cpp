@@ -416,7 +416,7 @@ TEST_F(FormPrincipal_, LasLlamadasDeLasVentanasDelPlanoLleganALaVentanaPrincipal
   ventana_.reset();
   EXPECT_FALSE(PanelBusquedaAbiertoEditor());
   PliegaPanelBusquedaEditor();
-  EXPECT_EQ(ObtenAccionesCambioIdioma().traduce_textos, nullptr);
+  EXPECT_EQ(ObtenAccionesCambioIdioma().traduceTextos, nullptr);
 }
 
 TEST_F(FormPrincipal_, UnCambioDeIdiomaPedidoDesdeFueraDelMenuTambienTraduceYMarca) {
