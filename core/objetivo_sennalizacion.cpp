@@ -208,7 +208,7 @@ int BorraObjetivoSennalizacionLista(Lista *lista, const char *nombre) {
 }
 
 bool ComparaObjetivosSennalizacion(const ObjetivoSennalizacion *a, const ObjetivoSennalizacion *b) {
-  if (!a || !b) return a == b;
+  if (!a || !b) return false;
   if (a->regla != b->regla) return false;
   if (a->regla == REGLA_FIJA && !EsIgual(a->distanciaVisionFija, b->distanciaVisionFija)) return false;
   if (a->sennalizarPuntosSeguridad != b->sennalizarPuntosSeguridad ||

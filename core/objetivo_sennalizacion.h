@@ -58,8 +58,8 @@ ObjetivoSennalizacion *BuscaObjetivoSennalizacion(Lista *lista, const char *nomb
 // True when the two objectives are equal in values (EsIgual, 1e-5): the same rule, the same fixed
 // distance when the first one's rule is REGLA_FIJA (it means nothing under the others), the same
 // five what-to-signal flags, and the same three distances, two sign heights, ceiling clearance,
-// illuminance on externally lit signs and cone angle. Names are not compared. Two nulls are equal,
-// a null and an objective are not.
+// illuminance on externally lit signs and cone angle. Names are not compared. False when either is
+// null. No side effect.
 bool ComparaObjetivosSennalizacion(const ObjetivoSennalizacion *a, const ObjetivoSennalizacion *b);
 Lista *CreaListaObjetivosSennalizacion();
 

@@ -62,7 +62,8 @@ struct ServiciosGestorProyectos {
   std::function<void(Proyecto *proyecto)> ajustaRevisionSennalizacion;
   // Signage manager: the pictogram folder; "" when none. Empty: "".
   std::function<std::string()> obtenCarpetaPictogramas;
-  // Whether two signage objectives have equal values. Empty: false (never equal).
+  // Whether two signage objectives have equal values: the objectives' own comparison unless a
+  // test puts another in its place. Empty: false (never equal).
   std::function<bool(const ObjetivoSennalizacion *a, const ObjetivoSennalizacion *b)>
       comparaObjetivosSennalizacion = ComparaObjetivosSennalizacion;
   // The shell's folder chooser for picking or creating a project folder (the main window's

@@ -32,6 +32,7 @@
 #include "database/configuracion_catalogo.h"
 #include "database/enlace_catalogo.h"
 #include "database/exportacion_dbf.h"
+#include "database/escritores_informe_rtf.h"
 #include "database/exportador_prod.h"
 #include "database/modulo_datos_oledb.h"
 #include "database/presupuesto.h"

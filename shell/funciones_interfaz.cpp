@@ -1,5 +1,7 @@
 #include "shell/funciones_interfaz.h"
 
+#include "shell/form_principal.h"
+
 #include "calculation/calculo_rejillas.h"
 #include "calculation/enlace_interfaz_calculo.h"
 #include "calculation/gestor_sennalizacion.h"

@@ -23,14 +23,13 @@
 #include "database/mensajes_catalogo.h"
 #include "database/modulo_datos_oledb.h"
 #include "database/productos_preseleccionados.h"
-#include "database/servicios_reales_gestor_proyectos.h"
 #include "platform/arquitectura.h"
 #include "platform/caja_mensaje.h"
 #include "platform/carpetas_sistema.h"
 #include "platform/formato.h"
-#include "rtf/acciones_informe_rtf.h"
 #include "shell/estado_programa.h"
 #include "shell/form_dir_proy_no_valido_cambiar.h"
+#include "shell/funciones_interfaz.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -241,8 +240,6 @@ const std::string &ObtenCarpetaProgramaArranque() { return g_carpetaPrograma; }
 void IniciaModulosPrograma() {
   RegistraMensajesCatalogo();
   if (!ModuloDatosOLEDB) CreaModuloDatos();
-  PonServiciosRealesGestorProyectos();
-  PonAccionesInformeRTF();
 }
 
 bool EsArquitecturaAceptada(const std::string &nativa, const std::string &programa) {
@@ -293,6 +290,9 @@ void InicializaPrograma() {
   IniciaGestorSennalizacion(0);
   IniciaTablaMonedas();
   IniciaIdioma();
+  // Every table of calls between the modules and up into the windows (the project manager's real
+  // services and the RTF report's writers among them), before any step that uses one.
+  InstalaFuncionesInterfaz();
 
   // 5. Before anything is written: a refused machine leaves no trace.
   if (CompruebaArquitectura()) TerminaPrograma(EXIT_FALLO_ARRANQUE);

@@ -16,14 +16,14 @@
 // Exit code of a start-up that failed (architecture, folders, installation, catalogue, project).
 inline constexpr int EXIT_FALLO_ARRANQUE = 1;
 
-// Registered messages of the catalogue link, the data module and the tables that connect the
-// modules with each other and with the user interface (the project manager's real services, the
-// RTF report's writers, every table of calls up into the windows). The entry calls it before
-// InicializaPrograma; tests that start the program do the same.
+// Registered messages of the catalogue link and the data module. The entry calls it before
+// InicializaPrograma; tests that start the program do the same. (Start-up itself fills the tables
+// of calls up into the windows, once the INI objects and the string table exist.)
 void IniciaModulosPrograma();
 
-// Start-up: every program-wide object, the open project included. Ends the process itself on a
-// fatal failure (after its message).
+// Start-up: every program-wide object, the open project included, and every table of calls up
+// into the user interface (InstalaFuncionesInterfaz). Ends the process itself on a fatal failure
+// (after its message).
 void InicializaPrograma();
 
 // True when the program must not run on this machine, after string 1836 naming the machine's

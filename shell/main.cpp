@@ -38,11 +38,15 @@ void ManejadorSennal(int) {
   errno = guardado;
 }
 
+bool g_ventanaMostrada = false;
+
 void PideCierre() {
-  if (FormPrincipal && FormPrincipal->isVisible())
+  if (!g_ventanaMostrada || !FormPrincipal)
+    g_cierrePendiente = true;
+  else if (FormPrincipal->isVisible())
     FormPrincipal->close();
   else
-    g_cierrePendiente = true;
+    QCoreApplication::exit(0);  // the window has already gone: only the loop is left to end
 }
 
 void InstalaSennales(QApplication &app) {
@@ -85,8 +89,11 @@ int main(int argc, char **argv) {
     InicializaPrograma();
     principal = new TFormPrincipal();
     principal->show();
+    g_ventanaMostrada = true;
     VentanaMensajesCatalogo();
-    if (g_cierrePendiente) PideCierre();
+    // A close asked for during start-up: once the loop runs (the close action ends the loop, so
+    // it must not run before the loop has started).
+    if (g_cierrePendiente) QMetaObject::invokeMethod(&app, [] { PideCierre(); }, Qt::QueuedConnection);
     codigo = app.exec();
   } catch (const std::exception &e) {
     MuestraExcepcion(e.what());

@@ -86,9 +86,9 @@ TEST(ComparaObjetivosSennalizacion, CadaCampoCuentaConLaToleranciaYElNombreNo) {
   }
 }
 
-TEST(ComparaObjetivosSennalizacion, NuloSoloIgualANulo) {
+TEST(ComparaObjetivosSennalizacion, NuloNuncaEsIgual) {
   ObjetivoPtr a = ObjetivoCompleto(REGLA_CTE);
-  EXPECT_TRUE(ComparaObjetivosSennalizacion(nullptr, nullptr));
+  EXPECT_FALSE(ComparaObjetivosSennalizacion(nullptr, nullptr));
   EXPECT_FALSE(ComparaObjetivosSennalizacion(a.get(), nullptr));
   EXPECT_FALSE(ComparaObjetivosSennalizacion(nullptr, a.get()));
 }

@@ -37,6 +37,12 @@
 
 namespace fs = std::filesystem;
 
+// The leak check of a death test's child runs at its exit(); the one-time allocations of the font
+// and desktop libraries its dialogs load are suppressed there as in every test program.
+extern "C" const char *__lsan_default_suppressions() {
+  return "leak:libfontconfig\nleak:libQt6Gui\nleak:libQt6Core\nleak:libQt6Widgets\nleak:libdbus\nleak:libglib\n";
+}
+
 namespace {
 
 std::string LeeFichero(const fs::path &ruta) { return fs::exists(ruta) ? LeeFicheroPrueba(ruta) : std::string(); }

@@ -1,0 +1,234 @@
+#!/usr/bin/python3
+"""The real program, started as a user starts it, under an X server (xvfb-run -a).
+
+Every folder the program reads or writes (XDG_DATA_HOME, ORBEL_COMMON_DIR, XDG_DOCUMENTS_DIR,
+TMPDIR, HOME, XDG_RUNTIME_DIR) lies in a temporary directory, with the stand-in catalogue installed
+there by its own set-up run. xdotool finds the main window; the window is closed as the desktop's
+close box closes it (WM_DELETE_WINDOW), answering the save question if one is asked; the process
+must end with code 0, release its instance lock and remove its working folder. A second start
+meanwhile must say "Orbel ya está en ejecución" and end with 0. SIGTERM must end it the same way.
+The program writes every message box to stderr (ORBEL_CAJAS_STDERR=1).
+
+Usage: prueba_programa.py <build folder>   (it starts its own xvfb-run; 77 = skipped: no xvfb-run or
+xdotool, unless ORBEL_EXIGE_HERRAMIENTAS=1 makes that a failure)
+"""
+import ctypes
+import fcntl
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+ESPERA = 180  # seconds; a sanitizer build starts slowly
+
+
+class Fallo(Exception):
+    pass
+
+
+def comprueba(condicion, texto):
+    if not condicion:
+        raise Fallo(texto)
+
+
+def xdotool(*args):
+    r = subprocess.run(["xdotool", *args], capture_output=True, text=True)
+    return r.stdout.split()
+
+
+def ventanas(pid, nombre=""):
+    return xdotool("search", "--onlyvisible", "--pid", str(pid), "--name", nombre)
+
+
+def espera_ventana(proceso, nombre):
+    fin = time.time() + ESPERA
+    while time.time() < fin:
+        comprueba(proceso.poll() is None, f"the program ended ({proceso.returncode}) before showing '{nombre}'")
+        v = ventanas(proceso.pid, nombre)
+        if v:
+            return v[0]
+        time.sleep(0.2)
+    raise Fallo(f"no window '{nombre}' within {ESPERA} s")
+
+
+def pulsa(ventana, *teclas):
+    subprocess.run(["xdotool", "windowfocus", "--sync", ventana, "key", *teclas], capture_output=True)
+
+
+class _XClientMessageEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+
+class _XEvent(ctypes.Union):
+    _fields_ = [("xclient", _XClientMessageEvent), ("pad", ctypes.c_long * 24)]
+
+
+def cierra_ventana(ventana):
+    """What the desktop's close box sends: WM_PROTOCOLS / WM_DELETE_WINDOW."""
+    x = ctypes.cdll.LoadLibrary("libX11.so.6")
+    x.XOpenDisplay.restype = ctypes.c_void_p
+    x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x.XInternAtom.restype = ctypes.c_ulong
+    x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.POINTER(_XEvent)]
+    x.XFlush.argtypes = [ctypes.c_void_p]
+    x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    d = x.XOpenDisplay(None)
+    comprueba(d, "cannot open the display")
+    e = _XEvent()
+    e.xclient.type = 33  # ClientMessage
+    e.xclient.window = int(ventana)
+    e.xclient.message_type = x.XInternAtom(d, b"WM_PROTOCOLS", 0)
+    e.xclient.format = 32
+    e.xclient.data[0] = x.XInternAtom(d, b"WM_DELETE_WINDOW", 0)
+    e.xclient.data[1] = 0  # CurrentTime
+    x.XSendEvent(d, int(ventana), 0, 0, ctypes.byref(e))
+    x.XFlush(d)
+    x.XCloseDisplay(d)
+
+
+class Entorno:
+    def __init__(self, build):
+        self.build = build
+        self.raiz = tempfile.mkdtemp(prefix="orbel-programa-")
+        self.env = dict(os.environ)
+        self.env.pop("QT_QPA_PLATFORM", None)
+        carpetas = {"XDG_DATA_HOME": "datos", "ORBEL_COMMON_DIR": "comun", "XDG_DOCUMENTS_DIR": "documentos",
+                    "TMPDIR": "tmp", "HOME": "casa", "XDG_RUNTIME_DIR": "run"}
+        for variable, carpeta in carpetas.items():
+            ruta = os.path.join(self.raiz, carpeta)
+            os.makedirs(ruta, mode=0o700)
+            self.env[variable] = ruta
+        self.env["ORBEL_CAJAS_STDERR"] = "1"
+        self.env.pop("ORBEL_DIR_PROGRAMA", None)
+        self.trabajo = os.path.join(self.env["TMPDIR"], f"orbel-{os.getuid()}", "PROYTMP")
+        self.bloqueo = os.path.join(self.env["XDG_RUNTIME_DIR"], "MUTEX_ORBEL")
+        self.proyectos = os.path.join(self.env["XDG_DOCUMENTS_DIR"], "Proyectos")
+        os.makedirs(self.proyectos)
+        self.instala_catalogo()
+
+    def instala_catalogo(self):
+        env = dict(self.env, QT_QPA_PLATFORM="offscreen")
+        r = subprocess.run([os.path.join(self.build, "orbel-catalogo"), "REGISTRO"], env=env, timeout=ESPERA,
+                           capture_output=True, text=True)
+        comprueba(r.returncode == 0, f"the catalogue's set-up failed: {r.stderr}")
+        ini = os.path.join(self.env["XDG_DATA_HOME"], "Travenio", "Orbel", "Orbel.ini")
+        with open(ini, encoding="utf-8") as f:
+            lineas = f.read().splitlines()
+        i = lineas.index("[QORVE]")
+        lineas.insert(i + 1, "DIRPROYECTOS=" + self.proyectos)
+        with open(ini, "w", encoding="utf-8") as f:
+            f.write("\n".join(lineas) + "\n")
+
+    def arranca(self):
+        salida = tempfile.TemporaryFile(mode="w+", dir=self.raiz)
+        p = subprocess.Popen([os.path.join(self.build, "orbel")], env=self.env, stderr=salida,
+                             stdout=subprocess.DEVNULL)
+        p.salida = salida
+        return p
+
+    @staticmethod
+    def lee_salida(p):
+        p.salida.seek(0)
+        return p.salida.read()
+
+    def espera_fin(self, p, ventana_principal=None):
+        """Waits for the end, answering No to a save question should one come up."""
+        fin = time.time() + ESPERA
+        while p.poll() is None:
+            comprueba(time.time() < fin, "the program did not end")
+            for v in ventanas(p.pid):
+                if v != ventana_principal:
+                    pulsa(v, "alt+n")
+            time.sleep(0.3)
+        return p.returncode
+
+    def comprueba_limpio(self, que):
+        comprueba(not os.path.exists(self.trabajo), f"{que}: the working folder {self.trabajo} is left")
+        with open(self.bloqueo, "a") as f:
+            try:
+                fcntl.flock(f, fcntl.LOCK_EX | fcntl.LOCK_NB)
+                fcntl.flock(f, fcntl.LOCK_UN)
+            except BlockingIOError:
+                raise Fallo(f"{que}: the instance lock is still held")
+
+    def limpia(self):
+        shutil.rmtree(self.raiz, ignore_errors=True)
+
+
+def cierre_por_ventana(e):
+    p = e.arranca()
+    try:
+        principal = espera_ventana(p, "Orbel v")
+        comprueba(os.path.isdir(e.trabajo), "no working folder while the program runs")
+
+        # A second start while it runs.
+        q = e.arranca()
+        caja = espera_ventana(q, "Módulo de Ejecución")
+        pulsa(caja, "Return")
+        try:
+            rc = q.wait(ESPERA)
+        except subprocess.TimeoutExpired:
+            q.kill()
+            raise Fallo("the second instance did not end")
+        texto = e.lee_salida(q)
+        comprueba(rc == 0, f"the second instance ended with {rc}: {texto}")
+        comprueba("[caja] Módulo de Ejecución: Orbel ya está en ejecución" in texto,
+                  f"the second instance did not say it: {texto}")
+        comprueba("[aviso]" in texto, "the second instance did not beep")
+        comprueba(os.path.isdir(e.trabajo), "the second instance touched the working folder")
+
+        cierra_ventana(principal)
+        rc = e.espera_fin(p, principal)
+        comprueba(rc == 0, f"closing the window ended with {rc}: {e.lee_salida(p)}")
+        e.comprueba_limpio("closing the window")
+    finally:
+        if p.poll() is None:
+            p.kill()
+
+
+def cierre_por_sigterm(e):
+    p = e.arranca()
+    try:
+        principal = espera_ventana(p, "Orbel v")
+        p.send_signal(signal.SIGTERM)
+        rc = e.espera_fin(p, principal)
+        comprueba(rc == 0, f"SIGTERM ended it with {rc}: {e.lee_salida(p)}")
+        e.comprueba_limpio("SIGTERM")
+    finally:
+        if p.poll() is None:
+            p.kill()
+
+
+def main():
+    if os.environ.get("ORBEL_EN_XVFB") != "1":
+        # Its own X server, whatever display the caller has.
+        faltan = [p for p in ("xvfb-run", "xdotool") if not shutil.which(p)]
+        if faltan:
+            print("missing " + ", ".join(faltan))
+            return 1 if os.environ.get("ORBEL_EXIGE_HERRAMIENTAS") == "1" else 77
+        os.environ["ORBEL_EN_XVFB"] = "1"
+        os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1280x800x24", sys.executable,
+                               os.path.abspath(__file__), *sys.argv[1:]])
+    build = os.path.abspath(sys.argv[1])
+    fallos = 0
+    for prueba in (cierre_por_ventana, cierre_por_sigterm):
+        e = Entorno(build)
+        try:
+            prueba(e)
+            print(f"ok   {prueba.__name__}")
+        except Fallo as f:
+            fallos += 1
+            print(f"FAIL {prueba.__name__}: {f}")
+        finally:
+            e.limpia()
+    return 1 if fallos else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
