@@ -55,7 +55,8 @@ void PreparaEntorno() {
   PonNombreFicheroPrograma("orbel");
   EjecutaYEspera({(g_build / "orbel-catalogo").string(), "REGISTRO"}, 60000);
   CreaCarpetaUsuario();
-  (void)GestorFichConfig(ObtenFicheroIniUsuario()).EscribeValor("QORVE", "DIRPROYECTOS", (g_raiz / "documentos/proyectos").c_str());
+  (void)GestorFichConfig(ObtenFicheroIniUsuario())
+      .EscribeValor("QORVE", "DIRPROYECTOS", (g_raiz / "documentos/proyectos").c_str());
 }
 
 TFormPrincipal *Arranca() {

@@ -41,177 +41,163 @@ void Exige(bool hecho, const char *paso) {
   std::exit(1);
 }
 
-void Recinto4(int16_t tipo, double x0, double y0, double x1, double y1)
-{
-    Recinto *r = CreaRecinto(tipo);
-    const double p[4][2] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-    for (int i = 0; i < (tipo == RECINTO_PARED ? 2 : 4); ++i) {
-        auto *q = static_cast<Punto *>(std::malloc(sizeof(Punto)));
-        q->x = p[i][0];
-        q->y = p[i][1];
-        ListaAnnade(r->puntos, q);
-    }
-    r->numPuntos = static_cast<int16_t>(ListaObtenNumElementos(r->puntos));
-    r->cerrado = tipo == RECINTO_PARED ? 0 : 1;
-    ListaAnnade(ObtenPlanoActual()->recintos, r);
+void Recinto4(int16_t tipo, double x0, double y0, double x1, double y1) {
+  Recinto *r = CreaRecinto(tipo);
+  const double p[4][2] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+  for (int i = 0; i < (tipo == RECINTO_PARED ? 2 : 4); ++i) {
+    auto *q = static_cast<Punto *>(std::malloc(sizeof(Punto)));
+    q->x = p[i][0];
+    q->y = p[i][1];
+    ListaAnnade(r->puntos, q);
+  }
+  r->numPuntos = static_cast<int16_t>(ListaObtenNumElementos(r->puntos));
+  r->cerrado = tipo == RECINTO_PARED ? 0 : 1;
+  ListaAnnade(ObtenPlanoActual()->recintos, r);
 }
 
 // False when the sample photometric file could not be loaded (the calculation would be empty).
-bool PreparaPlano()
-{
-    LiberaProyectoYPlanoActual();
-    ReiniciaProyecto();
-    ReiniciaPlanoActual();
-    Exige(IniciaRejillasCalculo() == REJILLA_OK, "rejillas");
-    Lista *refs = ListaCrea();
-    ListaPonDestructor(refs, LiberaReferenciaCatalogo);
-    auto *r = new ReferenciaCatalogo();
-    r->Referencia = "EMERG";
-    r->FichNarel = "MURCIELAGO.NRL";
-    r->LT = 250.0;
-    r->FactorFlujoAccNoRotulo = 1.0;
-    ListaAnnade(refs, r);
-    PonListaReferencias(refs);
-    PonCarpetasFotometrias({}, ObtenCarpetaPrograma().parent_path() / "DATOS" / "FOTO");
+bool PreparaPlano() {
+  LiberaProyectoYPlanoActual();
+  ReiniciaProyecto();
+  ReiniciaPlanoActual();
+  Exige(IniciaRejillasCalculo() == REJILLA_OK, "rejillas");
+  Lista *refs = ListaCrea();
+  ListaPonDestructor(refs, LiberaReferenciaCatalogo);
+  auto *r = new ReferenciaCatalogo();
+  r->Referencia = "EMERG";
+  r->FichNarel = "MURCIELAGO.NRL";
+  r->LT = 250.0;
+  r->FactorFlujoAccNoRotulo = 1.0;
+  ListaAnnade(refs, r);
+  PonListaReferencias(refs);
+  PonCarpetasFotometrias({}, ObtenCarpetaPrograma().parent_path() / "DATOS" / "FOTO");
 
-    Recinto4(RECINTO_AREA, 0, 0, 40, 30);
-    // Corridor walls with doors, and a few columns and furniture blocks.
-    Recinto4(RECINTO_PARED, 0, 10, 17, 10);
-    Recinto4(RECINTO_PARED, 19, 10, 40, 10);
-    Recinto4(RECINTO_PARED, 0, 20, 25, 20);
-    Recinto4(RECINTO_PARED, 27, 20, 40, 20);
-    Recinto4(RECINTO_PARED, 20, 0, 20, 8);
-    for (int i = 0; i < 6; ++i)
-        Recinto4(RECINTO_OBSTACULO, 3 + 6 * i, 14, 4 + 6 * i, 15);
-    Recinto4(RECINTO_PEANA, 30, 24, 36, 28);
-    ObjetivoIluminacion *o = ObtenObjetivoPlanoActual();
-    o->alturaPlano = 0.0;
-    o->alturaSegundoPlano = 1.0;
-    for (int i = 0; i < 60; ++i) {
-        ProductoColocado *p = CreaProductoColocado();
-        p->referencia = "EMERG";
-        p->x = 2.0 + (i % 10) * 4.0;
-        p->y = 2.5 + (i / 10) * 5.0;
-        p->z = 2.7;
-        p->gamma = 0.3 * i;
-        ListaAnnade(ObtenPlanoActual()->productos, p);
-    }
-    PreparaCalculoPlano();
-    PonTamCeldaCercano(ObtenRejillaCalculo(1), 0.001);
-    PonTamCeldaCercano(ObtenRejillaCalculo(2), 0.001);
-    // No project database here: the list is loaded by name, as the plan's query would load it.
-    const bool cargada = CargaFotometrias({"MURCIELAGO.NRL"}) == 1;
-    Exige(DimensionaRejilla(ObtenRejillaCalculo(1)) == REJILLA_OK, "primera rejilla");
-    Exige(DimensionaRejilla(ObtenRejillaCalculo(2)) == REJILLA_OK, "segunda rejilla");
-    return cargada;
+  Recinto4(RECINTO_AREA, 0, 0, 40, 30);
+  // Corridor walls with doors, and a few columns and furniture blocks.
+  Recinto4(RECINTO_PARED, 0, 10, 17, 10);
+  Recinto4(RECINTO_PARED, 19, 10, 40, 10);
+  Recinto4(RECINTO_PARED, 0, 20, 25, 20);
+  Recinto4(RECINTO_PARED, 27, 20, 40, 20);
+  Recinto4(RECINTO_PARED, 20, 0, 20, 8);
+  for (int i = 0; i < 6; ++i) Recinto4(RECINTO_OBSTACULO, 3 + 6 * i, 14, 4 + 6 * i, 15);
+  Recinto4(RECINTO_PEANA, 30, 24, 36, 28);
+  ObjetivoIluminacion *o = ObtenObjetivoPlanoActual();
+  o->alturaPlano = 0.0;
+  o->alturaSegundoPlano = 1.0;
+  for (int i = 0; i < 60; ++i) {
+    ProductoColocado *p = CreaProductoColocado();
+    p->referencia = "EMERG";
+    p->x = 2.0 + (i % 10) * 4.0;
+    p->y = 2.5 + (i / 10) * 5.0;
+    p->z = 2.7;
+    p->gamma = 0.3 * i;
+    ListaAnnade(ObtenPlanoActual()->productos, p);
+  }
+  PreparaCalculoPlano();
+  PonTamCeldaCercano(ObtenRejillaCalculo(1), 0.001);
+  PonTamCeldaCercano(ObtenRejillaCalculo(2), 0.001);
+  // No project database here: the list is loaded by name, as the plan's query would load it.
+  const bool cargada = CargaFotometrias({"MURCIELAGO.NRL"}) == 1;
+  Exige(DimensionaRejilla(ObtenRejillaCalculo(1)) == REJILLA_OK, "primera rejilla");
+  Exige(DimensionaRejilla(ObtenRejillaCalculo(2)) == REJILLA_OK, "segunda rejilla");
+  return cargada;
 }
 
-void Libera()
-{
-    LiberaFotometrias();
-    PonListaReferencias(nullptr);
-    LiberaRejillasCalculo();
-    LiberaProyectoYPlanoActual();
+void Libera() {
+  LiberaFotometrias();
+  PonListaReferencias(nullptr);
+  LiberaRejillasCalculo();
+  LiberaProyectoYPlanoActual();
 }
 
-void CalculoRejillas(benchmark::State &state)
-{
-    if (!PreparaPlano())
-        state.SkipWithError("MURCIELAGO.NRL not found in DATOS/FOTO");
-    const bool sombras = state.range(0) != 0;
-    TrazadorCalculo trazador;
-    int32_t resultado = 0;
-    for (auto _ : state)
-        resultado |= CalculaRejillasCon(trazador.Obten(), nullptr, sombras);
-    if (resultado != 0)
-        state.SkipWithError("the calculation failed");
-    const RejillaCalculo *g = ObtenRejillaCalculo(1);
-    int64_t calculados = 0;
-    double suma = 0.0;
-    for (const RejillaCalculo *r : {g, static_cast<const RejillaCalculo *>(ObtenRejillaCalculo(2))})
-        for (size_t i = 1; i < r->nodos.size(); ++i)
-            if (r->nodos[i] != ValorNodoVacio) {
-                calculados += r == g ? 1 : 0;
-                suma += r->nodos[i];
-            }
-    const double porCalculo = static_cast<double>(calculados) * ListaObtenNumElementos(ObtenPlanoActual()->productos) *
-                              ObtenNumAlturasCalculo();
-    state.counters["nodos"] = static_cast<double>(g->columnas) * g->filas;
-    state.counters["nodos calculados"] = static_cast<double>(calculados);
-    state.counters["celda (m)"] = g->tamCelda;
-    // The sum of both grids' node values (hundredths of lux): equal before and after any change
-    // of speed.
-    state.counters["suma"] = suma;
-    state.counters["contribuciones/s"] =
-        benchmark::Counter(porCalculo * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    Libera();
+void CalculoRejillas(benchmark::State &state) {
+  if (!PreparaPlano()) state.SkipWithError("MURCIELAGO.NRL not found in DATOS/FOTO");
+  const bool sombras = state.range(0) != 0;
+  TrazadorCalculo trazador;
+  int32_t resultado = 0;
+  for (auto _ : state) resultado |= CalculaRejillasCon(trazador.Obten(), nullptr, sombras);
+  if (resultado != 0) state.SkipWithError("the calculation failed");
+  const RejillaCalculo *g = ObtenRejillaCalculo(1);
+  int64_t calculados = 0;
+  double suma = 0.0;
+  for (const RejillaCalculo *r : {g, static_cast<const RejillaCalculo *>(ObtenRejillaCalculo(2))})
+    for (size_t i = 1; i < r->nodos.size(); ++i)
+      if (r->nodos[i] != ValorNodoVacio) {
+        calculados += r == g ? 1 : 0;
+        suma += r->nodos[i];
+      }
+  const double porCalculo = static_cast<double>(calculados) *
+                            ListaObtenNumElementos(ObtenPlanoActual()->productos) * ObtenNumAlturasCalculo();
+  state.counters["nodos"] = static_cast<double>(g->columnas) * g->filas;
+  state.counters["nodos calculados"] = static_cast<double>(calculados);
+  state.counters["celda (m)"] = g->tamCelda;
+  // The sum of both grids' node values (hundredths of lux): equal before and after any change
+  // of speed.
+  state.counters["suma"] = suma;
+  state.counters["contribuciones/s"] =
+      benchmark::Counter(porCalculo * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  Libera();
 }
 BENCHMARK(CalculoRejillas)->Arg(1)->Arg(0)->ArgName("sombras")->Unit(benchmark::kMillisecond);
 
 // The status bar of the work area, repainted at once with each progress text as the program's is.
 QImage *g_barraEstado = nullptr;
-void PintaBarraEstado(const char *texto, int32_t)
-{
-    QPainter p(g_barraEstado);
-    p.fillRect(g_barraEstado->rect(), Qt::lightGray);
-    p.drawText(g_barraEstado->rect(), Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8(texto));
+void PintaBarraEstado(const char *texto, int32_t) {
+  QPainter p(g_barraEstado);
+  p.fillRect(g_barraEstado->rect(), Qt::lightGray);
+  p.drawText(g_barraEstado->rect(), Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8(texto));
 }
 
 // The calculation as the program runs it: the plan's raster has just been painted (the plan
 // window paints it before the results palette's Calcular), and the status bar repaints with the
 // progress. The painting is left out of the timing; the checksum must equal CalculoRejillas'.
-void CalculoRejillasTrasPintar(benchmark::State &state)
-{
-    if (!PreparaPlano())
-        state.SkipWithError("MURCIELAGO.NRL not found in DATOS/FOTO");
-    const bool sombras = state.range(0) != 0;
-    // Text needs the fonts of a GUI application.
-    if (!QGuiApplication::instance()) {
-        static int argc = 1;
-        static char nombre[] = "bench_calculo_rejillas";
-        static char *argv[] = {nombre, nullptr};
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static QGuiApplication aplicacion(argc, argv);
-    }
-    QImage barra(600, 20, QImage::Format_RGB32);
-    g_barraEstado = &barra;
-    FuncionesInterfazCalculo interfaz;
-    interfaz.ponTextoBarraEstado = PintaBarraEstado;
-    PonFuncionesInterfazCalculo(interfaz);
-    std::unique_ptr<TrazadorCalculo> trazador;
-    int32_t resultado = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        trazador.reset();
-        trazador = std::make_unique<TrazadorCalculo>();
-        state.ResumeTiming();
-        resultado |= CalculaRejillasCon(trazador->Obten(), nullptr, sombras);
-    }
-    if (resultado != 0)
-        state.SkipWithError("the calculation failed");
-    PonFuncionesInterfazCalculo({});
-    g_barraEstado = nullptr;
-    double suma = 0.0;
-    for (const RejillaCalculo *r : {ObtenRejillaCalculo(1), ObtenRejillaCalculo(2)})
-        for (size_t i = 1; i < r->nodos.size(); ++i)
-            if (r->nodos[i] != ValorNodoVacio)
-                suma += r->nodos[i];
-    state.counters["suma"] = suma;
+void CalculoRejillasTrasPintar(benchmark::State &state) {
+  if (!PreparaPlano()) state.SkipWithError("MURCIELAGO.NRL not found in DATOS/FOTO");
+  const bool sombras = state.range(0) != 0;
+  // Text needs the fonts of a GUI application.
+  if (!QGuiApplication::instance()) {
+    static int argc = 1;
+    static char nombre[] = "bench_calculo_rejillas";
+    static char *argv[] = {nombre, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication aplicacion(argc, argv);
+  }
+  QImage barra(600, 20, QImage::Format_RGB32);
+  g_barraEstado = &barra;
+  FuncionesInterfazCalculo interfaz;
+  interfaz.ponTextoBarraEstado = PintaBarraEstado;
+  PonFuncionesInterfazCalculo(interfaz);
+  std::unique_ptr<TrazadorCalculo> trazador;
+  int32_t resultado = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
     trazador.reset();
-    Libera();
+    trazador = std::make_unique<TrazadorCalculo>();
+    state.ResumeTiming();
+    resultado |= CalculaRejillasCon(trazador->Obten(), nullptr, sombras);
+  }
+  if (resultado != 0) state.SkipWithError("the calculation failed");
+  PonFuncionesInterfazCalculo({});
+  g_barraEstado = nullptr;
+  double suma = 0.0;
+  for (const RejillaCalculo *r : {ObtenRejillaCalculo(1), ObtenRejillaCalculo(2)})
+    for (size_t i = 1; i < r->nodos.size(); ++i)
+      if (r->nodos[i] != ValorNodoVacio) suma += r->nodos[i];
+  state.counters["suma"] = suma;
+  trazador.reset();
+  Libera();
 }
 BENCHMARK(CalculoRejillasTrasPintar)->Arg(1)->Arg(0)->ArgName("sombras")->Unit(benchmark::kMillisecond);
 
 // Painting the plan into a 600 × 800 raster, what a calculation adds when no window holds one.
-void TrazadorDelPlano(benchmark::State &state)
-{
-    PreparaPlano();
-    for (auto _ : state) {
-        TrazadorCalculo trazador;
-        benchmark::DoNotOptimize(trazador.Obten());
-    }
-    Libera();
+void TrazadorDelPlano(benchmark::State &state) {
+  PreparaPlano();
+  for (auto _ : state) {
+    TrazadorCalculo trazador;
+    benchmark::DoNotOptimize(trazador.Obten());
+  }
+  Libera();
 }
 BENCHMARK(TrazadorDelPlano)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace

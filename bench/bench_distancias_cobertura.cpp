@@ -13,62 +13,56 @@
 
 namespace {
 
-ReferenciaCatalogo *PreparaReferencia()
-{
-    LiberaProyectoYPlanoActual();
-    ReiniciaProyecto();
-    ReiniciaPlanoActual();
-    Lista *refs = ListaCrea();
-    ListaPonDestructor(refs, LiberaReferenciaCatalogo);
-    auto *r = new ReferenciaCatalogo();
-    r->Referencia = "EMERG";
-    r->FichNarel = "MURCIELAGO.NRL";
-    r->LT = 250.0;
-    r->FactorFlujoAccNoRotulo = 1.0;
-    ListaAnnade(refs, r);
-    PonListaReferencias(refs);
-    PonCarpetasFotometrias({}, ObtenCarpetaPrograma().parent_path() / "DATOS" / "FOTO");
-    return r;
+ReferenciaCatalogo *PreparaReferencia() {
+  LiberaProyectoYPlanoActual();
+  ReiniciaProyecto();
+  ReiniciaPlanoActual();
+  Lista *refs = ListaCrea();
+  ListaPonDestructor(refs, LiberaReferenciaCatalogo);
+  auto *r = new ReferenciaCatalogo();
+  r->Referencia = "EMERG";
+  r->FichNarel = "MURCIELAGO.NRL";
+  r->LT = 250.0;
+  r->FactorFlujoAccNoRotulo = 1.0;
+  ListaAnnade(refs, r);
+  PonListaReferencias(refs);
+  PonCarpetasFotometrias({}, ObtenCarpetaPrograma().parent_path() / "DATOS" / "FOTO");
+  return r;
 }
 
-void Libera()
-{
-    PonCarpetasFotometrias({}, {});
-    PonListaReferencias(nullptr);
-    LiberaProyectoYPlanoActual();
+void Libera() {
+  PonCarpetasFotometrias({}, {});
+  PonListaReferencias(nullptr);
+  LiberaProyectoYPlanoActual();
 }
 
-ParametrosCobertura Parametros(const ReferenciaCatalogo *r)
-{
-    ParametrosCobertura p;
-    p.referencia = r;
-    p.alturaMontaje = 2.5;
-    p.iluminanciaMinima = 1.0;
-    p.uniformidad = 40.0;
-    return p;
+ParametrosCobertura Parametros(const ReferenciaCatalogo *r) {
+  ParametrosCobertura p;
+  p.referencia = r;
+  p.alturaMontaje = 2.5;
+  p.iluminanciaMinima = 1.0;
+  p.uniformidad = 40.0;
+  return p;
 }
 
-void ElipseCoberturaMurcielago(benchmark::State &state)
-{
-    const ParametrosCobertura p = Parametros(PreparaReferencia());
-    double c[2], d[4];
-    for (auto _ : state)
-        benchmark::DoNotOptimize(CalculaDistanciasCobertura(p, &c[0], &c[1], &d[0], &d[1], &d[2], &d[3]));
-    state.counters["semieje_y"] = d[2];
-    Libera();
+void ElipseCoberturaMurcielago(benchmark::State &state) {
+  const ParametrosCobertura p = Parametros(PreparaReferencia());
+  double c[2], d[4];
+  for (auto _ : state)
+    benchmark::DoNotOptimize(CalculaDistanciasCobertura(p, &c[0], &c[1], &d[0], &d[1], &d[2], &d[3]));
+  state.counters["semieje_y"] = d[2];
+  Libera();
 }
 BENCHMARK(ElipseCoberturaMurcielago)->Unit(benchmark::kMillisecond);
 
-void EspaciadoMurcielago(benchmark::State &state)
-{
-    const ParametrosCobertura p = Parametros(PreparaReferencia());
-    const char eje = state.range(0) ? 'y' : 'x';
-    double c = 0.0, s = 0.0;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(s = CalculaDistanciaEntreLuminarias(p, eje, &c));
-    state.counters["espaciado"] = s;
-    Libera();
+void EspaciadoMurcielago(benchmark::State &state) {
+  const ParametrosCobertura p = Parametros(PreparaReferencia());
+  const char eje = state.range(0) ? 'y' : 'x';
+  double c = 0.0, s = 0.0;
+  for (auto _ : state) benchmark::DoNotOptimize(s = CalculaDistanciaEntreLuminarias(p, eje, &c));
+  state.counters["espaciado"] = s;
+  Libera();
 }
 BENCHMARK(EspaciadoMurcielago)->Arg(0)->Arg(1)->ArgName("eje_y")->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace

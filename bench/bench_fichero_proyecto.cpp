@@ -95,7 +95,8 @@ void BM_LeeProyecto50Planos(benchmark::State &state) {
     std::vector<Plano *> planos;
     for (int i = 0; i < kPlanos; ++i) {
       auto *p = new Plano;
-      Exige(CargaPlano(p, Carpeta() / ("PLN" + std::to_string(100000 + i))) == CARGA_PLANO_OK, "lectura de plano");
+      Exige(CargaPlano(p, Carpeta() / ("PLN" + std::to_string(100000 + i))) == CARGA_PLANO_OK,
+            "lectura de plano");
       planos.push_back(p);
     }
     benchmark::DoNotOptimize(planos.back()->numProductos);

@@ -50,7 +50,8 @@ protected:
 };
 
 fs::path Floorplan() {
-  return fs::path(__FILE__).parent_path().parent_path() / "tests/fixtures/dxf/jscad__sample-files__floorplan.dxf";
+  return fs::path(__FILE__).parent_path().parent_path() /
+         "tests/fixtures/dxf/jscad__sample-files__floorplan.dxf";
 }
 
 // Writes the generated drawing once per run: LINE, ARC, CIRCLE and LWPOLYLINE entities with
@@ -59,12 +60,15 @@ const fs::path &DibujoGenerado() {
   static const fs::path ruta = [] {
     const fs::path r = fs::temp_directory_path() / "orbel_bench_dibujo_20mb.dxf";
     std::ofstream f(r, std::ios::binary | std::ios::trunc);
-    auto par = [&f](int codigo, const std::string &valor) { f << FormateaC("%3d", codigo) << "\r\n" << valor << "\r\n"; };
+    auto par = [&f](int codigo, const std::string &valor) {
+      f << FormateaC("%3d", codigo) << "\r\n" << valor << "\r\n";
+    };
     auto real = [&par](int codigo, double v) { par(codigo, FormateaC("%.4f", v)); };
     par(0, "SECTION"), par(2, "HEADER"), par(9, "$ACADVER"), par(1, "AC1015"), par(9, "$DWGCODEPAGE"),
         par(3, "ANSI_1252"), par(0, "ENDSEC");
     par(0, "SECTION"), par(2, "TABLES"), par(0, "TABLE"), par(2, "LAYER"), par(70, "4");
-    for (int i = 0; i < 4; ++i) par(0, "LAYER"), par(2, "CAPA-" + std::to_string(i)), par(70, "0"), par(62, "7"), par(6, "CONTINUOUS");
+    for (int i = 0; i < 4; ++i)
+      par(0, "LAYER"), par(2, "CAPA-" + std::to_string(i)), par(70, "0"), par(62, "7"), par(6, "CONTINUOUS");
     par(0, "ENDTAB"), par(0, "ENDSEC");
     par(0, "SECTION"), par(2, "ENTITIES");
     for (int i = 0; i < 200000; ++i) {
@@ -122,9 +126,10 @@ BENCHMARK(BM_LeeDibujo20MB)->Unit(benchmark::kMillisecond);
 void BM_EzdxfLeeDibujo20MB(benchmark::State &state) {
   const fs::path ruta = DibujoGenerado();
   const fs::path salida = fs::temp_directory_path() / "orbel_bench_ezdxf_tiempo.txt";
-  const std::string orden = "/usr/bin/python3 -c \"import sys,time,ezdxf; t=time.perf_counter(); "
-                            "ezdxf.readfile(sys.argv[1]); open(sys.argv[2],'w').write(repr(time.perf_counter()-t))\" '" +
-                            ruta.string() + "' '" + salida.string() + "' 2>/dev/null";
+  const std::string orden =
+      "/usr/bin/python3 -c \"import sys,time,ezdxf; t=time.perf_counter(); "
+      "ezdxf.readfile(sys.argv[1]); open(sys.argv[2],'w').write(repr(time.perf_counter()-t))\" '" +
+      ruta.string() + "' '" + salida.string() + "' 2>/dev/null";
   for (auto _ : state) {
     fs::remove(salida);
     if (std::system(orden.c_str()) != 0) {

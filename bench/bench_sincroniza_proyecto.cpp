@@ -87,7 +87,8 @@ fs::path PreparaProyecto() {
     for (int t = 0; t < kTramosPlano; ++t) {
       char codigo[kTamIdentificador];
       GeneraUuid(codigo);
-      Exige(ModuloDatosOLEDB->InsertaTramo(codigo, plano->identificador, "C9", "LUM-9", 4, 12, "", 2.5) == TRAMO_OK,
+      Exige(ModuloDatosOLEDB->InsertaTramo(codigo, plano->identificador, "C9", "LUM-9", 4, 12, "", 2.5) ==
+                TRAMO_OK,
             "tramo");
       Exige(ModuloDatosOLEDB->InsertaVerticeTramo(codigo, -1, 0, 0) == TRAMO_OK, "vértice");
       Exige(ModuloDatosOLEDB->InsertaVerticeTramo(codigo, -1, 10, 0) == TRAMO_OK, "vértice");

@@ -10,21 +10,19 @@
 struct Lista;
 struct RejillaCalculo;
 
-struct EntradaCacheIsolux
-{
-    double nivel;   // lux
-    Lista *curva;   // of Punto (plan metres), owned by the cache
+struct EntradaCacheIsolux {
+  double nivel; // lux
+  Lista *curva; // of Punto (plan metres), owned by the cache
 };
 
-struct CacheIsolux
-{
-    std::vector<EntradaCacheIsolux> entradas;  // one per traced curve, a level's contiguous
-    double xmin = 0.0, ymin = 0.0, xmax = 0.0, ymax = 0.0;  // copy of the grid's bounds
-    double tamCelda = 0.0;
-    double maximo = 0.0;  // lux, copied from the grid's results
-    double minimo = 0.0;
-    int32_t iterador = 0;
-    uint32_t valida = 0;
+struct CacheIsolux {
+  std::vector<EntradaCacheIsolux> entradas;              // one per traced curve, a level's contiguous
+  double xmin = 0.0, ymin = 0.0, xmax = 0.0, ymax = 0.0; // copy of the grid's bounds
+  double tamCelda = 0.0;
+  double maximo = 0.0; // lux, copied from the grid's results
+  double minimo = 0.0;
+  int32_t iterador = 0;
+  uint32_t valida = 0;
 };
 
 // A new empty cache; nullptr when out of memory.

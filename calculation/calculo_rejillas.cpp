@@ -27,271 +27,238 @@
 
 namespace {
 
-double LuxObjetivo()
-{
-    const ObjetivoIluminacion *o = ObtenObjetivoPlanoActual();
-    return o ? o->iluminanciaPlano : 0.0;
+double LuxObjetivo() {
+  const ObjetivoIluminacion *o = ObtenObjetivoPlanoActual();
+  return o ? o->iluminanciaPlano : 0.0;
 }
 
 // The running statistics of one grid after a node's value.
-void AcumulaEstadistica(RejillaCalculo *g, double e, double luxObjetivo)
-{
-    ResultadosCalculo &r = g->resultados;
-    if (e > r.maximo)
-        r.maximo = e;
-    if (e < r.minimo || r.minimo == -1.0)
-        r.minimo = e;
-    g->celdasCalculadas += 1;
-    if (luxObjetivo <= e)
-        g->celdasObjetivo += 1;
-    const double n = g->celdasCalculadas;
-    r.media = e / n + ((n - 1) / n) * r.media;
+void AcumulaEstadistica(RejillaCalculo *g, double e, double luxObjetivo) {
+  ResultadosCalculo &r = g->resultados;
+  if (e > r.maximo) r.maximo = e;
+  if (e < r.minimo || r.minimo == -1.0) r.minimo = e;
+  g->celdasCalculadas += 1;
+  if (luxObjetivo <= e) g->celdasObjetivo += 1;
+  const double n = g->celdasCalculadas;
+  r.media = e / n + ((n - 1) / n) * r.media;
 }
 
-void ReiniciaResultados(RejillaCalculo *g)
-{
-    ResultadosCalculo &r = g->resultados;
-    r.minimo = r.reservado = r.minimoRecorridos = r.uniformidad = r.lumenesPorMetroCuadrado = -1.0;
-    r.maximo = r.media = r.lumenesTotales = 0.0;
-    r.uniformidadMaximaRecorrido = r.mediaMinimaRecorrido = -1.0;
-    g->celdasCalculadas = g->celdasObjetivo = 0;
+void ReiniciaResultados(RejillaCalculo *g) {
+  ResultadosCalculo &r = g->resultados;
+  r.minimo = r.reservado = r.minimoRecorridos = r.uniformidad = r.lumenesPorMetroCuadrado = -1.0;
+  r.maximo = r.media = r.lumenesTotales = 0.0;
+  r.uniformidadMaximaRecorrido = r.mediaMinimaRecorrido = -1.0;
+  g->celdasCalculadas = g->celdasObjetivo = 0;
 }
 
-std::vector<LuminariaCalculo> PreparaLuminarias(const Trazador *trazador)
-{
-    std::vector<LuminariaCalculo> luminarias;
-    Lista *productos = ObtenPlanoActual()->productos;
-    for (ProductoColocado *p : Elementos<ProductoColocado>(productos)) {
-        if (EsProductoCalculable(p))
-            luminarias.push_back(PreparaLuminariaCalculo(p, trazador));
-    }
-    return luminarias;
+std::vector<LuminariaCalculo> PreparaLuminarias(const Trazador *trazador) {
+  std::vector<LuminariaCalculo> luminarias;
+  Lista *productos = ObtenPlanoActual()->productos;
+  for (ProductoColocado *p : Elementos<ProductoColocado>(productos)) {
+    if (EsProductoCalculable(p)) luminarias.push_back(PreparaLuminariaCalculo(p, trazador));
+  }
+  return luminarias;
 }
 
-void SumaLuminarias(const std::vector<LuminariaCalculo> &luminarias, const Trazador *trazador, double x, double y,
-                    double z0, const double *alturas, int32_t n, double *e)
-{
-    const int32_t columna = trazador ? trazador->PasaXPlanoAPixel(x) : 0;
-    const int32_t fila = trazador ? trazador->PasaYPlanoAPixel(y) : 0;
-    for (const LuminariaCalculo &l : luminarias)
-        SumaContribucionNodoEnPixel(l, trazador, columna, fila, x, y, z0, alturas, n, e);
+void SumaLuminarias(const std::vector<LuminariaCalculo> &luminarias, const Trazador *trazador, double x,
+                    double y, double z0, const double *alturas, int32_t n, double *e) {
+  const int32_t columna = trazador ? trazador->PasaXPlanoAPixel(x) : 0;
+  const int32_t fila = trazador ? trazador->PasaYPlanoAPixel(y) : 0;
+  for (const LuminariaCalculo &l : luminarias)
+    SumaContribucionNodoEnPixel(l, trazador, columna, fila, x, y, z0, alturas, n, e);
 }
 
-}  // namespace
+} // namespace
 
-double CalculaFlujoEmergenciaPlano(Plano *plano)
-{
-    double total = 0.0;
-    Lista *productos = plano ? plano->productos : nullptr;
-    for (ProductoColocado *p : Elementos<ProductoColocado>(productos)) {
-        if (p->tipo == 5 && !p->centralizada)
-            continue;
-        const ReferenciaCatalogo *ref = BuscaReferenciaProducto(p);
-        if (ref && ref->Lumenemerg != -1.0)
-            total += ref->Lumenemerg;
-    }
-    return total;
+double CalculaFlujoEmergenciaPlano(Plano *plano) {
+  double total = 0.0;
+  Lista *productos = plano ? plano->productos : nullptr;
+  for (ProductoColocado *p : Elementos<ProductoColocado>(productos)) {
+    if (p->tipo == 5 && !p->centralizada) continue;
+    const ReferenciaCatalogo *ref = BuscaReferenciaProducto(p);
+    if (ref && ref->Lumenemerg != -1.0) total += ref->Lumenemerg;
+  }
+  return total;
 }
 
-std::string FormateaPorcentajeProgreso(int64_t nodo, int64_t total)
-{
-    std::string texto =
-        FormateaDecimales(total > 0 ? static_cast<double>(nodo) * 100.0 / static_cast<double>(total) : 0.0, 0);
-    if (texto.size() < 4)
-        texto.insert(0, 4 - texto.size(), ' ');
-    return texto;
+std::string FormateaPorcentajeProgreso(int64_t nodo, int64_t total) {
+  std::string texto =
+      FormateaDecimales(total > 0 ? static_cast<double>(nodo) * 100.0 / static_cast<double>(total) : 0.0, 0);
+  if (texto.size() < 4) texto.insert(0, 4 - texto.size(), ' ');
+  return texto;
 }
 
-int32_t CompruebaInterrupcionCalculo(BombaCalculo *bomba)
-{
-    if (!bomba || !bomba->TomaTeclaEscape())
-        return 0;
-    bomba->Suspende();
-    const int respuesta = MuestraCajaMensaje(nullptr, TextoCadena(30), TextoCadena(29), MB_YESNO | MB_ICONQUESTION);
-    bomba->Reanuda();
-    if (respuesta != IDYES)
-        return 0;
-    InvalidaRejilla(ObtenRejillaCalculo(1));
-    InvalidaRejilla(ObtenRejillaCalculo(2));
-    return 1;
+int32_t CompruebaInterrupcionCalculo(BombaCalculo *bomba) {
+  if (!bomba || !bomba->TomaTeclaEscape()) return 0;
+  bomba->Suspende();
+  const int respuesta =
+      MuestraCajaMensaje(nullptr, TextoCadena(30), TextoCadena(29), MB_YESNO | MB_ICONQUESTION);
+  bomba->Reanuda();
+  if (respuesta != IDYES) return 0;
+  InvalidaRejilla(ObtenRejillaCalculo(1));
+  InvalidaRejilla(ObtenRejillaCalculo(2));
+  return 1;
 }
 
-std::vector<double> CalculaIluminanciaNodo(double x, double y, double z0)
-{
-    const int32_t n = ObtenNumAlturasCalculo();
-    std::vector<double> e;
-    try {
-        e.assign(static_cast<size_t>(n), 0.0);
-    } catch (const std::bad_alloc &) {
-        return {};
-    }
-    TrazadorCalculo trazador;
-    double alturas[2] = {0.0, 0.0};
-    for (int32_t k = 0; k < n; ++k)
-        if (const RejillaCalculo *g = ObtenRejillaCalculo(k + 1))
-            alturas[k] = g->alturaPlano;
-    SumaLuminarias(PreparaLuminarias(trazador.Obten()), trazador.Obten(), x, y, z0, alturas, n, e.data());
+std::vector<double> CalculaIluminanciaNodo(double x, double y, double z0) {
+  const int32_t n = ObtenNumAlturasCalculo();
+  std::vector<double> e;
+  try {
+    e.assign(static_cast<size_t>(n), 0.0);
+  } catch (const std::bad_alloc &) {
+    return {};
+  }
+  TrazadorCalculo trazador;
+  double alturas[2] = {0.0, 0.0};
+  for (int32_t k = 0; k < n; ++k)
+    if (const RejillaCalculo *g = ObtenRejillaCalculo(k + 1)) alturas[k] = g->alturaPlano;
+  SumaLuminarias(PreparaLuminarias(trazador.Obten()), trazador.Obten(), x, y, z0, alturas, n, e.data());
+  const double lux = LuxObjetivo();
+  for (int32_t k = 0; k < n; ++k)
+    if (RejillaCalculo *g = ObtenRejillaCalculo(k + 1)) AcumulaEstadistica(g, e[static_cast<size_t>(k)], lux);
+  return e;
+}
+
+int32_t CalculaRejillasCon(const Trazador *trazador, BombaCalculo *bomba, bool conSombras) {
+  const int32_t n = ObtenNumAlturasCalculo();
+  RejillaCalculo *rejillas[2] = {ObtenRejillaCalculo(1), ObtenRejillaCalculo(2)};
+  for (int32_t k = 0; k < n; ++k)
+    if (!rejillas[k] || rejillas[k]->nodos.empty()) return CALCULO_FALLO;
+  RejillaCalculo *g1 = rejillas[0];
+  // A grid never dimensioned has no columns or rows to step through (the row of a node is its
+  // index over the columns), and its placeholder nodes cannot hold the columns and rows it claims.
+  for (int32_t k = 0; k < n; ++k)
+    if (rejillas[k]->columnas <= 0 || rejillas[k]->filas <= 0 ||
+        static_cast<uint64_t>(rejillas[k]->columnas) * static_cast<uint64_t>(rejillas[k]->filas) >
+            rejillas[k]->nodos.size())
+      return -1;
+  // Both grids were dimensioned for the same plan at the same size; a second grid that does not
+  // match cannot receive the first one's node indices.
+  if (n == 2 && rejillas[1]->nodos.size() != g1->nodos.size()) return CALCULO_FALLO;
+  for (int32_t k = 0; k < n; ++k) ReiniciaResultados(rejillas[k]);
+  VaciaAvisoFotometrias();
+
+  int32_t estado = CALCULO_HECHO;
+  try {
+    std::vector<LuminariaCalculo> luminarias = PreparaLuminarias(trazador);
+    for (LuminariaCalculo &l : luminarias) l.sinSombras = !conSombras;
+    const double alturas[2] = {rejillas[0]->alturaPlano, n == 2 ? rejillas[1]->alturaPlano : 0.0};
+    const double alturaPeana = ObtenPlanoActual()->alturaPeana;
     const double lux = LuxObjetivo();
-    for (int32_t k = 0; k < n; ++k)
-        if (RejillaCalculo *g = ObtenRejillaCalculo(k + 1))
-            AcumulaEstadistica(g, e[static_cast<size_t>(k)], lux);
-    return e;
-}
-
-int32_t CalculaRejillasCon(const Trazador *trazador, BombaCalculo *bomba, bool conSombras)
-{
-    const int32_t n = ObtenNumAlturasCalculo();
-    RejillaCalculo *rejillas[2] = {ObtenRejillaCalculo(1), ObtenRejillaCalculo(2)};
-    for (int32_t k = 0; k < n; ++k)
-        if (!rejillas[k] || rejillas[k]->nodos.empty())
-            return CALCULO_FALLO;
-    RejillaCalculo *g1 = rejillas[0];
-    // A grid never dimensioned has no columns or rows to step through (the row of a node is its
-    // index over the columns), and its placeholder nodes cannot hold the columns and rows it claims.
-    for (int32_t k = 0; k < n; ++k)
-        if (rejillas[k]->columnas <= 0 || rejillas[k]->filas <= 0 ||
-            static_cast<uint64_t>(rejillas[k]->columnas) * static_cast<uint64_t>(rejillas[k]->filas) >
-                rejillas[k]->nodos.size())
-            return -1;
-    // Both grids were dimensioned for the same plan at the same size; a second grid that does not
-    // match cannot receive the first one's node indices.
-    if (n == 2 && rejillas[1]->nodos.size() != g1->nodos.size())
-        return CALCULO_FALLO;
-    for (int32_t k = 0; k < n; ++k)
-        ReiniciaResultados(rejillas[k]);
-    VaciaAvisoFotometrias();
-
-    int32_t estado = CALCULO_HECHO;
-    try {
-        std::vector<LuminariaCalculo> luminarias = PreparaLuminarias(trazador);
-        for (LuminariaCalculo &l : luminarias)
-            l.sinSombras = !conSombras;
-        const double alturas[2] = {rejillas[0]->alturaPlano, n == 2 ? rejillas[1]->alturaPlano : 0.0};
-        const double alturaPeana = ObtenPlanoActual()->alturaPeana;
-        const double lux = LuxObjetivo();
-        const int64_t total = static_cast<int64_t>(g1->columnas) * g1->filas;
-        const int64_t paso = total / 100 > 0 ? total / 100 : 1;
-        const std::string textoProgreso = std::string(TextoCadena(657)) + "   " + TextoCadena(722);
-        // The raster was just painted: its vector code may have left the registers' upper halves
-        // in use, which slows every scalar operation of the loop until they are cleared.
+    const int64_t total = static_cast<int64_t>(g1->columnas) * g1->filas;
+    const int64_t paso = total / 100 > 0 ? total / 100 : 1;
+    const std::string textoProgreso = std::string(TextoCadena(657)) + "   " + TextoCadena(722);
+    // The raster was just painted: its vector code may have left the registers' upper halves
+    // in use, which slows every scalar operation of the loop until they are cleared.
+    LimpiaEstadoVectorial();
+    for (int64_t i = 0; i <= total; ++i) {
+      const auto indice = static_cast<int32_t>(i < total ? i : 0);
+      const int32_t fila = static_cast<int32_t>(i / g1->columnas);
+      const double x = ObtenXNodo(g1, indice), y = ObtenYNodo(g1, indice);
+      // Past the last node the position lies beyond the bounds: index 0, skipped.
+      const int32_t nodo = i < total ? ObtenIndiceNodo(g1, x, y) : 0;
+      const Trazador::Suelo suelo =
+          trazador ? trazador->ObtenSuelo(trazador->PasaXPlanoAPixel(x), trazador->PasaYPlanoAPixel(y))
+                   : Trazador::Suelo::Otro;
+      if (nodo != 0 && nodo % paso == 0) {
+        const std::string texto = FormateaPorcentajeProgreso(nodo, total) + " % " + textoProgreso;
+        PonTextoBarraEstadoCalculo(texto.c_str(), 5);
+        if (bomba) bomba->Procesa();
+        // The status bar and the events painted: the same again.
         LimpiaEstadoVectorial();
-        for (int64_t i = 0; i <= total; ++i) {
-            const auto indice = static_cast<int32_t>(i < total ? i : 0);
-            const int32_t fila = static_cast<int32_t>(i / g1->columnas);
-            const double x = ObtenXNodo(g1, indice), y = ObtenYNodo(g1, indice);
-            // Past the last node the position lies beyond the bounds: index 0, skipped.
-            const int32_t nodo = i < total ? ObtenIndiceNodo(g1, x, y) : 0;
-            const Trazador::Suelo suelo =
-                trazador ? trazador->ObtenSuelo(trazador->PasaXPlanoAPixel(x), trazador->PasaYPlanoAPixel(y))
-                         : Trazador::Suelo::Otro;
-            if (nodo != 0 && nodo % paso == 0) {
-                const std::string texto = FormateaPorcentajeProgreso(nodo, total) + " % " + textoProgreso;
-                PonTextoBarraEstadoCalculo(texto.c_str(), 5);
-                if (bomba)
-                    bomba->Procesa();
-                // The status bar and the events painted: the same again.
-                LimpiaEstadoVectorial();
-            }
-            if (EsCalculoInteractivo() && ((i != 0 && fila % 5 == 0 && i % g1->columnas == 0) || i == total)) {
-                if (fila % 5 == 0)
-                    DibujaFilasResultados(fila - 5, fila - 1);
-                else
-                    DibujaFilasResultados(fila - fila % 5, fila);
-                LimpiaEstadoVectorial();
-            }
-            if (CompruebaInterrupcionCalculo(bomba) == 1) {
-                estado = CALCULO_INTERRUMPIDO;
-                break;
-            }
-            // The pump may have shown the question box.
-            if (bomba)
-                LimpiaEstadoVectorial();
-            if (nodo == 0)
-                continue;
-            if (suelo == Trazador::Suelo::Otro) {
-                for (int32_t k = 0; k < n; ++k)
-                    rejillas[k]->nodos[static_cast<size_t>(nodo)] = ValorNodoVacio;
-                continue;
-            }
-            double e[2] = {0.0, 0.0};
-            SumaLuminarias(luminarias, trazador, x, y, suelo == Trazador::Suelo::Peana ? alturaPeana : 0.0, alturas,
-                           n, e);
-            for (int32_t k = 0; k < n; ++k) {
-                AcumulaEstadistica(rejillas[k], e[k], lux);
-                // Hundredths of a lux toward zero; a value beyond the store's range is clamped.
-                const double centesimas = std::trunc(e[k] * 100.0);
-                rejillas[k]->nodos[static_cast<size_t>(nodo)] =
-                    centesimas > 2147483647.0 ? 2147483647 : static_cast<int32_t>(centesimas);
-            }
-        }
-    } catch (const std::bad_alloc &) {
-        estado = CALCULO_FALLO;
+      }
+      if (EsCalculoInteractivo() && ((i != 0 && fila % 5 == 0 && i % g1->columnas == 0) || i == total)) {
+        if (fila % 5 == 0)
+          DibujaFilasResultados(fila - 5, fila - 1);
+        else
+          DibujaFilasResultados(fila - fila % 5, fila);
+        LimpiaEstadoVectorial();
+      }
+      if (CompruebaInterrupcionCalculo(bomba) == 1) {
+        estado = CALCULO_INTERRUMPIDO;
+        break;
+      }
+      // The pump may have shown the question box.
+      if (bomba) LimpiaEstadoVectorial();
+      if (nodo == 0) continue;
+      if (suelo == Trazador::Suelo::Otro) {
+        for (int32_t k = 0; k < n; ++k) rejillas[k]->nodos[static_cast<size_t>(nodo)] = ValorNodoVacio;
+        continue;
+      }
+      double e[2] = {0.0, 0.0};
+      SumaLuminarias(luminarias, trazador, x, y, suelo == Trazador::Suelo::Peana ? alturaPeana : 0.0, alturas,
+                     n, e);
+      for (int32_t k = 0; k < n; ++k) {
+        AcumulaEstadistica(rejillas[k], e[k], lux);
+        // Hundredths of a lux toward zero; a value beyond the store's range is clamped.
+        const double centesimas = std::trunc(e[k] * 100.0);
+        rejillas[k]->nodos[static_cast<size_t>(nodo)] =
+            centesimas > 2147483647.0 ? 2147483647 : static_cast<int32_t>(centesimas);
+      }
     }
+  } catch (const std::bad_alloc &) {
+    estado = CALCULO_FALLO;
+  }
 
-    if (estado == CALCULO_HECHO) {
-        Plano *plano = ObtenPlanoActual();
-        for (int32_t k = 0; k < n; ++k) {
-            RejillaCalculo *g = rejillas[k];
-            if (g->celdasCalculadas != 0) {
-                g->valida = 1;
-                g->tamCelda = ObtenTamCeldaTabla(g->indiceActual);
-            }
-            CalculaMinimoRejilla(g);
-            CalculaUniformidadRejilla(g);
-            g->resultados.lumenesTotales = CalculaFlujoEmergenciaPlano(plano);
-            // A surface of 0 leaves the lumens per square metre "not available" rather than an
-            // infinite quotient.
-            const double superficie = CalculaSuperficieRejilla(g);
-            if (superficie > 0.0)
-                g->resultados.lumenesPorMetroCuadrado = g->resultados.lumenesTotales / superficie;
-            // The routes are always measured on the first grid.
-            g->resultados.minimoRecorridos = CalculaMinimoRecorridos(g1);
-            g->resultados.uniformidadMaximaRecorrido = CalculaMaximaUniformidadRecorridos(g1);
-            g->resultados.mediaMinimaRecorrido = CalculaMinimaMediaRecorridos(g1);
-            PreparaCacheIsolux(g);
-        }
-        ResultadosCalculo resumen = g1->resultados;
-        if (n == 2) {
-            const ResultadosCalculo &r2 = rejillas[1]->resultados;
-            resumen.minimo = r2.minimo < resumen.minimo ? r2.minimo : resumen.minimo;
-            resumen.maximo = r2.maximo > resumen.maximo ? r2.maximo : resumen.maximo;
-        }
-        PonResultadosPlanoActual(&resumen);
-        if (n == 2)
-            CalculaUniformidadPlano();
+  if (estado == CALCULO_HECHO) {
+    Plano *plano = ObtenPlanoActual();
+    for (int32_t k = 0; k < n; ++k) {
+      RejillaCalculo *g = rejillas[k];
+      if (g->celdasCalculadas != 0) {
+        g->valida = 1;
+        g->tamCelda = ObtenTamCeldaTabla(g->indiceActual);
+      }
+      CalculaMinimoRejilla(g);
+      CalculaUniformidadRejilla(g);
+      g->resultados.lumenesTotales = CalculaFlujoEmergenciaPlano(plano);
+      // A surface of 0 leaves the lumens per square metre "not available" rather than an
+      // infinite quotient.
+      const double superficie = CalculaSuperficieRejilla(g);
+      if (superficie > 0.0) g->resultados.lumenesPorMetroCuadrado = g->resultados.lumenesTotales / superficie;
+      // The routes are always measured on the first grid.
+      g->resultados.minimoRecorridos = CalculaMinimoRecorridos(g1);
+      g->resultados.uniformidadMaximaRecorrido = CalculaMaximaUniformidadRecorridos(g1);
+      g->resultados.mediaMinimaRecorrido = CalculaMinimaMediaRecorridos(g1);
+      PreparaCacheIsolux(g);
     }
-    BorraBarraEstadoCalculo();
-    MuestraAvisoFotometrias(nullptr, false);
-    return estado;
+    ResultadosCalculo resumen = g1->resultados;
+    if (n == 2) {
+      const ResultadosCalculo &r2 = rejillas[1]->resultados;
+      resumen.minimo = r2.minimo < resumen.minimo ? r2.minimo : resumen.minimo;
+      resumen.maximo = r2.maximo > resumen.maximo ? r2.maximo : resumen.maximo;
+    }
+    PonResultadosPlanoActual(&resumen);
+    if (n == 2) CalculaUniformidadPlano();
+  }
+  BorraBarraEstadoCalculo();
+  MuestraAvisoFotometrias(nullptr, false);
+  return estado;
 }
 
-int32_t CalculaRejillas()
-{
-    TrazadorCalculo trazador;
-    // Without a raster no node can be told to lie on the areas: a failure, not an empty result.
-    if (!trazador.Obten())
-        return CALCULO_FALLO;
-    BombaCalculo bomba;
-    return CalculaRejillasCon(trazador.Obten(), &bomba);
+int32_t CalculaRejillas() {
+  TrazadorCalculo trazador;
+  // Without a raster no node can be told to lie on the areas: a failure, not an empty result.
+  if (!trazador.Obten()) return CALCULO_FALLO;
+  BombaCalculo bomba;
+  return CalculaRejillasCon(trazador.Obten(), &bomba);
 }
 
-int32_t CalculaPlanoActual()
-{
-    ReiniciaContadorIntensidades();
-    CargaFotometriasPlanoActual();
-    const int32_t n = ObtenNumAlturasCalculo();
-    for (int32_t k = 1; k <= n; ++k) {
-        const int32_t r = DimensionaRejilla(ObtenRejillaCalculo(k));
-        if (r != REJILLA_OK) {
-            MuestraCajaMensaje(nullptr, TextoCadena(r == REJILLA_SIN_MEMORIA ? 20 : 500), TextoCadena(29),
-                               MB_OK | MB_ICONEXCLAMATION);
-            LiberaFotometrias();
-            return CALCULO_SIN_REJILLAS;
-        }
+int32_t CalculaPlanoActual() {
+  ReiniciaContadorIntensidades();
+  CargaFotometriasPlanoActual();
+  const int32_t n = ObtenNumAlturasCalculo();
+  for (int32_t k = 1; k <= n; ++k) {
+    const int32_t r = DimensionaRejilla(ObtenRejillaCalculo(k));
+    if (r != REJILLA_OK) {
+      MuestraCajaMensaje(nullptr, TextoCadena(r == REJILLA_SIN_MEMORIA ? 20 : 500), TextoCadena(29),
+                         MB_OK | MB_ICONEXCLAMATION);
+      LiberaFotometrias();
+      return CALCULO_SIN_REJILLAS;
     }
-    const int32_t resultado = CalculaRejillas();
-    if (resultado == CALCULO_FALLO)
-        MuestraCajaMensaje(nullptr, TextoCadena(356), TextoCadena(29), MB_OK | MB_ICONEXCLAMATION);
-    LiberaFotometrias();
-    return resultado;
+  }
+  const int32_t resultado = CalculaRejillas();
+  if (resultado == CALCULO_FALLO)
+    MuestraCajaMensaje(nullptr, TextoCadena(356), TextoCadena(29), MB_OK | MB_ICONEXCLAMATION);
+  LiberaFotometrias();
+  return resultado;
 }

@@ -26,7 +26,8 @@ enum EstadoCalculo : int32_t {
 // The same with a tracer of the caller's (null: nothing visible) and an event pump of the caller's
 // (null: no Esc check). Without shadows the lines of sight are not walked (the benchmark measures
 // what they cost); the nodes are still classified by the tracer.
-[[nodiscard]] int32_t CalculaRejillasCon(const Trazador *trazador, BombaCalculo *bomba, bool conSombras = true);
+[[nodiscard]] int32_t CalculaRejillasCon(const Trazador *trazador, BombaCalculo *bomba,
+                                         bool conSombras = true);
 // One value per measuring height at (x, y) with base height z0, all calculable luminaires summed,
 // the running statistics of the grids updated. Empty when it cannot be allocated.
 std::vector<double> CalculaIluminanciaNodo(double x, double y, double z0);

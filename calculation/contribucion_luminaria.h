@@ -22,26 +22,25 @@ class Trazador;
 inline constexpr double GradosPorRadian = 57.2957795131;
 inline constexpr double DistanciaMinimaContribucion = 0.001;
 
-struct LuminariaCalculo
-{
-    ProductoColocado *producto = nullptr;
-    const ReferenciaCatalogo *referencia = nullptr;
-    const Fotometria *fotometria = nullptr;
-    bool emite = false;                // reference and photometry found, LT set
-    bool sinSombras = false;           // the line of sight is not tested (benchmark comparison)
-    double sx = 0, sy = 0, sz = 0;     // emission point
-    int32_t pixelX = 0, pixelY = 0;    // the product's position on the tracer
-    // cos and sin of -gamma, -alfa, -beta (the placement undone) and of the measuring rotation.
-    double cg = 1, sg = 0, ca = 1, sa = 0, cb = 1, sb = 0;
-    bool giroMedidas = false;
-    double cf = 1, sf = 0, ct = 1, st = 0, cbm = 1, sbm = 0;
-    // Flux (lm, maintenance included) leaving through no signed face, and through a signed face
-    // that is not a mandatory emergency face.
-    double flujo = 0.0;
-    double flujoCaraRotulo = 0.0;
-    bool conRotulos = false;
-    uint16_t carasConRotulo = 0;
-    uint16_t carasObligadas = 0;
+struct LuminariaCalculo {
+  ProductoColocado *producto = nullptr;
+  const ReferenciaCatalogo *referencia = nullptr;
+  const Fotometria *fotometria = nullptr;
+  bool emite = false;             // reference and photometry found, LT set
+  bool sinSombras = false;        // the line of sight is not tested (benchmark comparison)
+  double sx = 0, sy = 0, sz = 0;  // emission point
+  int32_t pixelX = 0, pixelY = 0; // the product's position on the tracer
+  // cos and sin of -gamma, -alfa, -beta (the placement undone) and of the measuring rotation.
+  double cg = 1, sg = 0, ca = 1, sa = 0, cb = 1, sb = 0;
+  bool giroMedidas = false;
+  double cf = 1, sf = 0, ct = 1, st = 0, cbm = 1, sbm = 0;
+  // Flux (lm, maintenance included) leaving through no signed face, and through a signed face
+  // that is not a mandatory emergency face.
+  double flujo = 0.0;
+  double flujoCaraRotulo = 0.0;
+  bool conRotulos = false;
+  uint16_t carasConRotulo = 0;
+  uint16_t carasObligadas = 0;
 };
 
 // Prepares a luminaire for the current plan (its objective's maintenance factor) against the
@@ -51,7 +50,8 @@ LuminariaCalculo PreparaLuminariaCalculo(ProductoColocado *producto, const Traza
 // The same without the plan: a luminaire of a given reference and open photometric file, its flux
 // with the corrections of its signs and no maintenance factor (the caller applies any factor to
 // both fluxes), no tracer position. emite = false when an argument is null.
-LuminariaCalculo PreparaLuminariaConFotometria(ProductoColocado *producto, const ReferenciaCatalogo *referencia,
+LuminariaCalculo PreparaLuminariaConFotometria(ProductoColocado *producto,
+                                               const ReferenciaCatalogo *referencia,
                                                const Fotometria *fotometria);
 
 // The photometric direction (γ from the downward axis, C from +y towards +x) of a point seen from
@@ -64,8 +64,8 @@ void DireccionLuminaria(const LuminariaCalculo &l, double x, double y, double z,
 double EmisionLuminaria(const LuminariaCalculo &l, double g, double c);
 // The sign face (1, 2, 4, 8, 16) a direction leaves the device through, -1 when none.
 int32_t ObtenCaraRotuloDireccion(uint16_t carasConRotulo, double g, double c);
-int32_t ObtenCaraRotuloDireccion(const ProductoColocado *producto, const ReferenciaCatalogo *referencia, double g,
-                                 double c);
+int32_t ObtenCaraRotuloDireccion(const ProductoColocado *producto, const ReferenciaCatalogo *referencia,
+                                 double g, double c);
 
 // Whether the line in plan view from the luminaire's position to (x, y) is free.
 bool EsLuminariaVisible(const LuminariaCalculo &l, const Trazador *trazador, double x, double y);
@@ -74,8 +74,9 @@ bool EsLuminariaVisible(const LuminariaCalculo &l, const Trazador *trazador, dou
 void SumaContribucionNodo(const LuminariaCalculo &l, const Trazador *trazador, double x, double y, double z0,
                           const double *alturas, int32_t n, double *e);
 // The same with the node's pixel on the tracer given (the grid takes it once per node).
-void SumaContribucionNodoEnPixel(const LuminariaCalculo &l, const Trazador *trazador, int32_t columna, int32_t fila,
-                                 double x, double y, double z0, const double *alturas, int32_t n, double *e);
+void SumaContribucionNodoEnPixel(const LuminariaCalculo &l, const Trazador *trazador, int32_t columna,
+                                 int32_t fila, double x, double y, double z0, const double *alturas,
+                                 int32_t n, double *e);
 // Illuminance (lux) at a point on a plane of the given normal.
 double ContribucionPunto(const LuminariaCalculo &l, const Trazador *trazador, double x, double y, double z,
                          const double normal[3]);
@@ -88,8 +89,8 @@ double CalculaAnguloIncidencia(double x, double y, double z, const double normal
 // the current plan; the tracer in use (null: nothing visible).
 std::vector<double> CalculaContribucionNodo(double x, double y, double z0, ProductoColocado *producto,
                                             const Trazador *trazador);
-double CalculaContribucionPunto(double x, double y, double z, const double normal[3], ProductoColocado *producto,
-                                const Trazador *trazador);
+double CalculaContribucionPunto(double x, double y, double z, const double normal[3],
+                                ProductoColocado *producto, const Trazador *trazador);
 
 // The evaluation counter (diagnostic).
 void ReiniciaContadorIntensidades();

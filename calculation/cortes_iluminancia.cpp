@@ -22,8 +22,8 @@ namespace {
 constexpr COLORREF kFondoCorte = 0x02C0C0C0;
 
 // A section along x (a horizontal cut) or along y.
-void DibujaCorte(ContextoDispositivo &dc, bool ejes, const RejillaCalculo *rejilla, const RECT &panel, bool alongX,
-                 Punto corte) {
+void DibujaCorte(ContextoDispositivo &dc, bool ejes, const RejillaCalculo *rejilla, const RECT &panel,
+                 bool alongX, Punto corte) {
   if (!EsRejillaValida(rejilla)) {
     dc.GuardaEstado();
     dc.SeleccionaFuente(Fuente{.cara = "Verdana"});
@@ -56,7 +56,8 @@ void DibujaCorte(ContextoDispositivo &dc, bool ejes, const RejillaCalculo *rejil
   if (c >= 1e-7) {
     bool primero = true;
     for (double v = desde; v <= hasta; v += c) {
-      const double e = alongX ? ValorRejillaEnPunto(rejilla, v, fijo, nullptr) : ValorRejillaEnPunto(rejilla, fijo, v, nullptr);
+      const double e = alongX ? ValorRejillaEnPunto(rejilla, v, fijo, nullptr)
+                              : ValorRejillaEnPunto(rejilla, fijo, v, nullptr);
       const int32_t px = g.left + columna(v), py = g.bottom - fila(e);
       if (primero)
         dc.MueveA(px, py);

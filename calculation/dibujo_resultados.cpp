@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr double kMaximoTramas = 20.0;            // lux that shade white
+constexpr double kMaximoTramas = 20.0; // lux that shade white
 constexpr COLORREF kColorNivelObjetivo = 0x02FF8000;
 constexpr COLORREF kColorPuntoLuminaria = 0x02000080;
 
@@ -59,10 +59,12 @@ void PintaFilas(ContextoDispositivo &dc, const RejillaCalculo *g, double desde, 
       CeldaRejilla k{0, 0, 0, 0, c, 0};
       const double e = ValorRejillaEnPunto(g, x, y, &k);
       const uint8_t gris = DibujoResultados::NivelGris(emin, kMaximoTramas, e);
-      if (gris != 0 && (ValorCeldaEnPunto(g, k.x0, k.y0) != -1.0 || ValorCeldaEnPunto(g, k.x0, k.y1) != -1.0 ||
-                        ValorCeldaEnPunto(g, k.x1, k.y1) != -1.0 || ValorCeldaEnPunto(g, k.x1, k.y0) != -1.0))
-        DibujoResultados::RellenaCelda(dc, gris, PasaXPlanoAPantalla(plano, k.x0), PasaYPlanoAPantalla(plano, k.y0),
-                                         PasaXPlanoAPantalla(plano, k.x1), PasaYPlanoAPantalla(plano, k.y1));
+      if (gris != 0 &&
+          (ValorCeldaEnPunto(g, k.x0, k.y0) != -1.0 || ValorCeldaEnPunto(g, k.x0, k.y1) != -1.0 ||
+           ValorCeldaEnPunto(g, k.x1, k.y1) != -1.0 || ValorCeldaEnPunto(g, k.x1, k.y0) != -1.0))
+        DibujoResultados::RellenaCelda(dc, gris, PasaXPlanoAPantalla(plano, k.x0),
+                                       PasaYPlanoAPantalla(plano, k.y0), PasaXPlanoAPantalla(plano, k.x1),
+                                       PasaYPlanoAPantalla(plano, k.y1));
       // The middle of the next cell, so that the rounding of the corners never repeats one.
       x = k.x1 + c / 2;
       siguienteY = k.y1 + c / 2;
@@ -83,11 +85,12 @@ uint8_t DibujoResultados::NivelGris(double emin, double emax, double e) {
 }
 
 COLORREF DibujoResultados::ColorGrisCelda(uint8_t g) {
-  return static_cast<COLORREF>(g) | static_cast<COLORREF>(g) << 8 | static_cast<COLORREF>(g) << 16 | 0x02000000;
+  return static_cast<COLORREF>(g) | static_cast<COLORREF>(g) << 8 | static_cast<COLORREF>(g) << 16 |
+         0x02000000;
 }
 
 void DibujoResultados::RellenaCelda(ContextoDispositivo &dc, uint8_t gris, int32_t x0, int32_t y0, int32_t x1,
-                                      int32_t y1) {
+                                    int32_t y1) {
   const COLORREF color = ColorGrisCelda(gris);
   const Pluma pluma = dc.SeleccionaPluma(CreaPluma(PS_SOLID, 2, color));
   const Brocha brocha = dc.SeleccionaBrocha(CreaBrochaSolida(color));
@@ -106,7 +109,7 @@ void DibujoResultados::DibujaTramas(ContextoDispositivo &dc, const RejillaCalcul
 }
 
 void DibujoResultados::DibujaTramasFilas(ContextoDispositivo &dc, int32_t hasta, int32_t desde,
-                                           const RejillaCalculo *g) {
+                                         const RejillaCalculo *g) {
   if (!g) return;
   double lim[4];
   ObtenLimitesRejilla(g, lim);
@@ -129,8 +132,8 @@ void DibujoResultados::DibujaIsolux(ContextoDispositivo &dc, COLORREF color, Rej
       if (nivel > 0) DibujaCurvasNivel(dc, kColorNivelObjetivo, g, false, fondo, nivel);
 }
 
-void DibujoResultados::DibujaCurvasNivel(ContextoDispositivo &dc, COLORREF color, RejillaCalculo *g, bool informe,
-                                           COLORREF fondo, double nivel) {
+void DibujoResultados::DibujaCurvasNivel(ContextoDispositivo &dc, COLORREF color, RejillaCalculo *g,
+                                         bool informe, COLORREF fondo, double nivel) {
   const Plano *plano = ObtenPlanoActual();
   dc.GuardaEstado();
   dc.SeleccionaFuente(Fuente{.alto = informe ? 24 : 12, .cara = "Arial"});

@@ -31,19 +31,21 @@ public:
   static uint8_t NivelGris(double emin, double emax, double iluminancia);
   static COLORREF ColorGrisCelda(uint8_t gris);
   // One cell, pen of 2 pixels so that neighbours overlap and no seam shows.
-  static void RellenaCelda(ContextoDispositivo &dc, uint8_t gris, int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+  static void RellenaCelda(ContextoDispositivo &dc, uint8_t gris, int32_t x0, int32_t y0, int32_t x1,
+                           int32_t y1);
   // Shading of every cell with a node that has a value, from the objective's plane illuminance to
   // 20 lx; cells outside the areas are left to the caller's clip. Nothing for a grid without a
   // usable cell size.
   static void DibujaTramas(ContextoDispositivo &dc, const RejillaCalculo *rejilla);
-  static void DibujaTramasFilas(ContextoDispositivo &dc, int32_t hasta, int32_t desde, const RejillaCalculo *rejilla);
+  static void DibujaTramasFilas(ContextoDispositivo &dc, int32_t hasta, int32_t desde,
+                                const RejillaCalculo *rejilla);
   // Isolux curves of every level of the plan's table (and, on screen, of the objective's levels in
   // 0x02FF8000); nothing when the grid's maximum is 0 or there is no table. In reports each level
   // takes colorNivel, 3-pixel pens and no labels.
   static void DibujaIsolux(ContextoDispositivo &dc, COLORREF color, RejillaCalculo *rejilla, bool informe,
                            COLORREF fondo, const ColorNivel &colorNivel);
-  static void DibujaCurvasNivel(ContextoDispositivo &dc, COLORREF color, RejillaCalculo *rejilla, bool informe,
-                                COLORREF fondo, double nivel);
+  static void DibujaCurvasNivel(ContextoDispositivo &dc, COLORREF color, RejillaCalculo *rejilla,
+                                bool informe, COLORREF fondo, double nivel);
   // Routes numbered from 1, the current one (clamped to the routes there are) in the selection
   // colour. The number of routes.
   static int32_t DibujaRecorridos(ContextoDispositivo &dc);
@@ -54,10 +56,10 @@ public:
   static void DibujaOrigen(ContextoDispositivo &dc);
 
   // ---- Sections through a point, into a graph panel (pixels); axes only on a full paint
-  static void DibujaCorteX(ContextoDispositivo &dc, bool ejes, const RejillaCalculo *rejilla, const RECT &panel,
-                           Punto corte);
-  static void DibujaCorteY(ContextoDispositivo &dc, bool ejes, const RejillaCalculo *rejilla, const RECT &panel,
-                           Punto corte);
+  static void DibujaCorteX(ContextoDispositivo &dc, bool ejes, const RejillaCalculo *rejilla,
+                           const RECT &panel, Punto corte);
+  static void DibujaCorteY(ContextoDispositivo &dc, bool ejes, const RejillaCalculo *rejilla,
+                           const RECT &panel, Punto corte);
 
   // ---- Report pictures of the current plan: the printed report's pages, the bitmaps of both
   // reports and the RTF report's metafiles. Each draws with the view given (VistaInforme of the
@@ -70,7 +72,8 @@ public:
   // Shading of the measuring plane: the plan's areas framed, the shading clipped to them (cells
   // below the objective stay the page's colour), obstacles, walls and luminaire dots. A clip that
   // comes out empty shows the "nullregion" box and leaves the plan without shading.
-  static void DibujaSombreadoInforme(ContextoDispositivo &dc, RejillaCalculo *rejilla, const VistaPlano &vista);
+  static void DibujaSombreadoInforme(ContextoDispositivo &dc, RejillaCalculo *rejilla,
+                                     const VistaPlano &vista);
   // Isolux curves in the report colours of colorNivel, 3-pixel pens and no labels, over the framed
   // areas, with obstacles, walls and luminaire dots.
   static void DibujaIsoluxInforme(ContextoDispositivo &dc, RejillaCalculo *rejilla, const VistaPlano &vista,
@@ -84,8 +87,8 @@ public:
   // The illuminance graph of route n against the objective, framed, in the rectangle; route n
   // becomes the current route and stays so. A route that does not exist gives a graph over 0 to
   // 0.5 m.
-  static void DibujaGraficoRecorridoInforme(ContextoDispositivo &dc, const RECT &rectangulo, RejillaCalculo *rejilla,
-                                            int32_t recorrido);
+  static void DibujaGraficoRecorridoInforme(ContextoDispositivo &dc, const RECT &rectangulo,
+                                            RejillaCalculo *rejilla, int32_t recorrido);
   // The numbered point objects (test points left out) over the plan with its axes; nothing at all
   // when the plan has no safety point, extinguisher or electrical panel.
   static void DibujaPuntosInforme(ContextoDispositivo &dc, const VistaPlano &vista);

@@ -23,10 +23,10 @@
 
 namespace {
 
-constexpr COLORREF kColorInforme = 0x02A00000;   // routes that comply, graph, route numbers
-constexpr COLORREF kColorNoCumple = 0x02000080;  // routes that miss their objectives
+constexpr COLORREF kColorInforme = 0x02A00000;  // routes that comply, graph, route numbers
+constexpr COLORREF kColorNoCumple = 0x02000080; // routes that miss their objectives
 constexpr COLORREF kColorRojoInforme = 0x020000FF;
-constexpr double kPasoReticulaBase = 25.0;       // the plan windows' base grid step
+constexpr double kPasoReticulaBase = 25.0; // the plan windows' base grid step
 constexpr int32_t kAltoNumeroRecorrido = 26;
 
 // Obstacles filled and walls outlined in one colour.
@@ -68,8 +68,8 @@ void DibujoResultados::DibujaEjesInforme(ContextoDispositivo &dc, const VistaPla
   GuardaVistaPlano guarda(plano, vista);
   double ventana[4];
   CalculaVentanaElementosConMargen(plano, ventana);
-  DibujaEjesPlano(dc, ventana, CalculaPasoReticula(plano, kPasoReticulaBase), kPasoReticulaBase, vista.direccionY,
-                  true);
+  DibujaEjesPlano(dc, ventana, CalculaPasoReticula(plano, kPasoReticulaBase), kPasoReticulaBase,
+                  vista.direccionY, true);
 }
 
 void DibujoResultados::DibujaSombreadoInforme(ContextoDispositivo &dc, RejillaCalculo *rejilla,
@@ -81,8 +81,10 @@ void DibujoResultados::DibujaSombreadoInforme(ContextoDispositivo &dc, RejillaCa
   PasaRecintosADispositivo(dc);
   if (const std::optional<Region> region = CreaRegionRecintos()) {
     const int tipo = dc.SeleccionaRecorte(&*region);
-    if (tipo == ERROR_REGION) dc.SeleccionaRecorte(nullptr);
-    else if (tipo == NULLREGION) MuestraCajaMensaje(nullptr, "nullregion", "", MB_OK);
+    if (tipo == ERROR_REGION)
+      dc.SeleccionaRecorte(nullptr);
+    else if (tipo == NULLREGION)
+      MuestraCajaMensaje(nullptr, "nullregion", "", MB_OK);
   }
   PasaRecintosALogico(dc);
   DibujaTramas(dc, rejilla);
@@ -91,8 +93,8 @@ void DibujoResultados::DibujaSombreadoInforme(ContextoDispositivo &dc, RejillaCa
   DibujaPuntosLuminarias(dc);
 }
 
-void DibujoResultados::DibujaIsoluxInforme(ContextoDispositivo &dc, RejillaCalculo *rejilla, const VistaPlano &vista,
-                                           const ColorNivel &colorNivel) {
+void DibujoResultados::DibujaIsoluxInforme(ContextoDispositivo &dc, RejillaCalculo *rejilla,
+                                           const VistaPlano &vista, const ColorNivel &colorNivel) {
   GuardaVistaPlano guarda(ObtenPlanoActual(), vista);
   DibujaMarcoRecintos(dc);
   dc.SeleccionaRecorte(nullptr);
@@ -101,7 +103,8 @@ void DibujoResultados::DibujaIsoluxInforme(ContextoDispositivo &dc, RejillaCalcu
   DibujaPuntosLuminarias(dc);
 }
 
-void DibujoResultados::DibujaRecorridoInforme(ContextoDispositivo &dc, const VistaPlano &vista, int32_t recorrido) {
+void DibujoResultados::DibujaRecorridoInforme(ContextoDispositivo &dc, const VistaPlano &vista,
+                                              int32_t recorrido) {
   GuardaVistaPlano guarda(ObtenPlanoActual(), vista);
   dc.GuardaEstado();
   DibujaBasePlano(dc, vista, ColorObstaculo);
@@ -131,23 +134,22 @@ void DibujoResultados::DibujaRecorridosInforme(ContextoDispositivo &dc, const Vi
   dc.RestauraEstado(-1);
 }
 
-void DibujoResultados::DibujaGraficoRecorridoInforme(ContextoDispositivo &dc, const RECT &r, RejillaCalculo *rejilla,
-                                                     int32_t recorrido) {
+void DibujoResultados::DibujaGraficoRecorridoInforme(ContextoDispositivo &dc, const RECT &r,
+                                                     RejillaCalculo *rejilla, int32_t recorrido) {
   PonRecorridoActual(recorrido);
   const Recinto *ruta = ObtenRecintoTipo(ObtenPlanoActual()->recintos, RECINTO_RECORRIDO, recorrido);
   const double longitud = ruta ? LongitudRecinto(ruta) : 0.0;
   const double maximo = rejilla ? rejilla->resultados.maximo : 0.0;
-  std::unique_ptr<GrafXY> grafico(new (std::nothrow)
-                                      GrafXY(0.0, 0.0, longitud + 0.5, maximo < 0.1 ? 3.0 : maximo,
-                                             ValorRecorridoADistancia, true));
+  std::unique_ptr<GrafXY> grafico(new (std::nothrow) GrafXY(
+      0.0, 0.0, longitud + 0.5, maximo < 0.1 ? 3.0 : maximo, ValorRecorridoADistancia, true));
   if (!grafico) return;
   grafico->PonTitulos(FormateaC(TextoCadena(63), static_cast<int>(recorrido)), "(m)", "(lx)");
   const ObjetivoIluminacion *objetivo = ObtenObjetivoPlanoActual();
   grafico->PonNivelMinimo(objetivo && objetivo->minimoRecorridos > 0 ? objetivo->minimoRecorridos
                           : objetivo                                 ? objetivo->iluminanciaPlano
                                                                      : 0.0);
-  grafico->PonLineaMedia(objetivo ? objetivo->mediaRecorridos : -1.0, CalculaMediaRecorrido(rejilla, recorrido),
-                         TextoCadena(1832));
+  grafico->PonLineaMedia(objetivo ? objetivo->mediaRecorridos : -1.0,
+                         CalculaMediaRecorrido(rejilla, recorrido), TextoCadena(1832));
   CeldaRejilla celda{0, 0, 0, 0, 0, 0};
   if (rejilla) ValorRejillaEnPunto(rejilla, 0, 0, &celda);
   grafico->PonPasoX(celda.tamCelda);
@@ -155,10 +157,12 @@ void DibujoResultados::DibujaGraficoRecorridoInforme(ContextoDispositivo &dc, co
 }
 
 void DibujoResultados::DibujaPuntosInforme(ContextoDispositivo &dc, const VistaPlano &vista) {
-  if (!HayPuntoDeTipo(PUNTO_SEGURIDAD) && !HayPuntoDeTipo(PUNTO_EXTINTOR) && !HayPuntoDeTipo(PUNTO_CUADRO_ELECTRICO))
+  if (!HayPuntoDeTipo(PUNTO_SEGURIDAD) && !HayPuntoDeTipo(PUNTO_EXTINTOR) &&
+      !HayPuntoDeTipo(PUNTO_CUADRO_ELECTRICO))
     return;
   GuardaVistaPlano guarda(ObtenPlanoActual(), vista);
   DibujaBasePlano(dc, vista, ColorNegro);
   // Values that meet their requirement in the report blue, those below it in red.
-  DibujaPuntosNumerados(dc, kColorRojoInforme, true, true, kColorInforme, kColorRojoInforme, vista.direccionY);
+  DibujaPuntosNumerados(dc, kColorRojoInforme, true, true, kColorInforme, kColorRojoInforme,
+                        vista.direccionY);
 }

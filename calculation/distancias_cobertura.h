@@ -25,17 +25,16 @@ inline constexpr double LimiteBusquedaCobertura = 20.0;
 inline constexpr double AlcanceMaximoCobertura = 200.0;
 
 // The parameters every search shares.
-struct ParametrosCobertura
-{
-    const ReferenciaCatalogo *referencia = nullptr;
-    double alturaMontaje = 0.0;        // Z of the luminaire
-    double alfa = 0.0, beta = 0.0, gamma = 0.0;
-    int16_t numRotulos = 0;
-    uint8_t carasRotulo = 0;           // faces carrying a sign
-    double alturaPlano = 0.0;          // h of the measuring plane
-    double iluminanciaMinima = 0.0;    // Emin
-    double uniformidad = -1.0;         // largest maximum/minimum of a stretch; <= 0: no limit
-    double factorFlujo = -1.0;         // multiplies the flux when >= 0
+struct ParametrosCobertura {
+  const ReferenciaCatalogo *referencia = nullptr;
+  double alturaMontaje = 0.0; // Z of the luminaire
+  double alfa = 0.0, beta = 0.0, gamma = 0.0;
+  int16_t numRotulos = 0;
+  uint8_t carasRotulo = 0;        // faces carrying a sign
+  double alturaPlano = 0.0;       // h of the measuring plane
+  double iluminanciaMinima = 0.0; // Emin
+  double uniformidad = -1.0;      // largest maximum/minimum of a stretch; <= 0: no limit
+  double factorFlujo = -1.0;      // multiplies the flux when >= 0
 };
 
 // Walks from (x0, y0) along the axis ('x' or 'y') in the direction (+1 or -1, by sign) and gives
@@ -49,8 +48,8 @@ double RecorreEjeCobertura(const ParametrosCobertura &p, char eje, int32_t direc
 // The centre of the coverage ellipse and its four semi-axes (towards +x, -x, +y, -y). All four 0
 // around (0, 0) when nothing is covered; the centre (0, 0) and the distances -1.0 on any non-zero
 // status.
-double CalculaDistanciasCobertura(const ParametrosCobertura &p, double *centroX, double *centroY, double *xPositivo,
-                                  double *xNegativo, double *yPositivo, double *yNegativo);
+double CalculaDistanciasCobertura(const ParametrosCobertura &p, double *centroX, double *centroY,
+                                  double *xPositivo, double *xNegativo, double *yPositivo, double *yNegativo);
 
 // The largest spacing (metres, 0.0 when none) of two luminaires along the axis at which every
 // sample of the line between them, at the best cross offset, reaches the minimum and (with a limit)

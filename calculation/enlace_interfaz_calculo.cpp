@@ -10,20 +10,16 @@ void PonFuncionesInterfazCalculo(FuncionesInterfazCalculo funciones) { g_funcion
 const FuncionesInterfazCalculo &ObtenFuncionesInterfazCalculo() { return g_funciones; }
 
 bool HayAreaTrabajo() { return g_funciones.hayAreaTrabajo && g_funciones.hayAreaTrabajo(); }
-Trazador *ObtenTrazadorActivo() { return g_funciones.obtenTrazadorActivo ? g_funciones.obtenTrazadorActivo() : nullptr; }
-void PonTextoBarraEstadoCalculo(const char *texto, int32_t panel)
-{
-    if (g_funciones.ponTextoBarraEstado)
-        g_funciones.ponTextoBarraEstado(texto, panel);
+Trazador *ObtenTrazadorActivo() {
+  return g_funciones.obtenTrazadorActivo ? g_funciones.obtenTrazadorActivo() : nullptr;
 }
-void BorraBarraEstadoCalculo()
-{
-    if (g_funciones.borraBarraEstado)
-        g_funciones.borraBarraEstado();
+void PonTextoBarraEstadoCalculo(const char *texto, int32_t panel) {
+  if (g_funciones.ponTextoBarraEstado) g_funciones.ponTextoBarraEstado(texto, panel);
+}
+void BorraBarraEstadoCalculo() {
+  if (g_funciones.borraBarraEstado) g_funciones.borraBarraEstado();
 }
 bool EsCalculoInteractivo() { return g_funciones.esCalculoInteractivo && g_funciones.esCalculoInteractivo(); }
-void DibujaFilasResultados(int32_t filaInicial, int32_t filaFinal)
-{
-    if (g_funciones.dibujaFilasResultados)
-        g_funciones.dibujaFilasResultados(filaInicial, filaFinal);
+void DibujaFilasResultados(int32_t filaInicial, int32_t filaFinal) {
+  if (g_funciones.dibujaFilasResultados) g_funciones.dibujaFilasResultados(filaInicial, filaFinal);
 }

@@ -9,24 +9,23 @@
 
 class Trazador;
 
-struct FuncionesInterfazCalculo
-{
-    // Whether the work area exists. Empty: no work area (false).
-    std::function<bool()> hayAreaTrabajo;
-    // The tracer of the work area's active plan window for the current plan, null when it holds
-    // none. Empty: no tracer held by a window, so the calculation builds its own for the operation.
-    std::function<Trazador *()> obtenTrazadorActivo;
-    // Writes a text into a panel of the work area's status bar and repaints it at once. Empty:
-    // nothing written.
-    std::function<void(const char *texto, int32_t panel)> ponTextoBarraEstado;
-    // Empties the work area's status bar. Empty: nothing done.
-    std::function<void()> borraBarraEstado;
-    // True while a calculation started with the results palette's Calcular button runs. Empty:
-    // false (no progress drawn row by row).
-    std::function<bool()> esCalculoInteractivo;
-    // Draws the grid rows from the first to the last (inclusive) in the results window. Empty:
-    // nothing drawn.
-    std::function<void(int32_t filaInicial, int32_t filaFinal)> dibujaFilasResultados;
+struct FuncionesInterfazCalculo {
+  // Whether the work area exists. Empty: no work area (false).
+  std::function<bool()> hayAreaTrabajo;
+  // The tracer of the work area's active plan window for the current plan, null when it holds
+  // none. Empty: no tracer held by a window, so the calculation builds its own for the operation.
+  std::function<Trazador *()> obtenTrazadorActivo;
+  // Writes a text into a panel of the work area's status bar and repaints it at once. Empty:
+  // nothing written.
+  std::function<void(const char *texto, int32_t panel)> ponTextoBarraEstado;
+  // Empties the work area's status bar. Empty: nothing done.
+  std::function<void()> borraBarraEstado;
+  // True while a calculation started with the results palette's Calcular button runs. Empty:
+  // false (no progress drawn row by row).
+  std::function<bool()> esCalculoInteractivo;
+  // Draws the grid rows from the first to the last (inclusive) in the results window. Empty:
+  // nothing drawn.
+  std::function<void(int32_t filaInicial, int32_t filaFinal)> dibujaFilasResultados;
 };
 
 // Replaces the whole table (a default table empties it).

@@ -19,29 +19,27 @@
 #include <string_view>
 #include <vector>
 
-struct ParaleloFotometria
-{
-    int16_t numPuntos = 0;
-    double pasoAzimut = 0.0;      // radians between neighbouring points
-    double theta = 0.0;           // polar angle of the parallel, radians
-    std::vector<double> azimuts;  // numPuntos values, radians
-    std::vector<double> intensidades;  // numPuntos values, cd/klm
+struct ParaleloFotometria {
+  int16_t numPuntos = 0;
+  double pasoAzimut = 0.0;          // radians between neighbouring points
+  double theta = 0.0;               // polar angle of the parallel, radians
+  std::vector<double> azimuts;      // numPuntos values, radians
+  std::vector<double> intensidades; // numPuntos values, cd/klm
 };
 
-struct Fotometria
-{
-    std::string nombreFichero;  // the path's last component: the key loaded files are found by
-    std::string carpeta;        // the path up to its last separator
-    std::string cabecera;       // the text header, cut at its end mark, as UTF-8
-    std::string textosAdicionales[3];  // never filled by the reader
-    double valor512 = 0.0;
-    int16_t puntosEcuador = 0;
-    double pasoParalelos = 0.0;  // radians
-    double valor532 = 0.0;
-    int16_t valor540 = 0;
-    int32_t numParalelos = 0;    // puntosEcuador / 4 + 1
-    uint32_t errorLectura = 0;   // 1 when reading failed after the file was found sound
-    std::vector<ParaleloFotometria> paralelos;
+struct Fotometria {
+  std::string nombreFichero;        // the path's last component: the key loaded files are found by
+  std::string carpeta;              // the path up to its last separator
+  std::string cabecera;             // the text header, cut at its end mark, as UTF-8
+  std::string textosAdicionales[3]; // never filled by the reader
+  double valor512 = 0.0;
+  int16_t puntosEcuador = 0;
+  double pasoParalelos = 0.0; // radians
+  double valor532 = 0.0;
+  int16_t valor540 = 0;
+  int32_t numParalelos = 0;  // puntosEcuador / 4 + 1
+  uint32_t errorLectura = 0; // 1 when reading failed after the file was found sound
+  std::vector<ParaleloFotometria> paralelos;
 };
 
 // Files larger than this are not photometric files of this format (a 1° file is about 0.5 MB).

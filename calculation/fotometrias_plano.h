@@ -14,7 +14,8 @@
 // Fixed folders in place of the two searched before DATOS/FOTO (tools and tests). Left empty, each
 // look-up takes the open project's DISTLUM inside the working folder once the project has been
 // saved, and the working catalogue's photometry folder after refreshing the catalogue link.
-void PonCarpetasFotometrias(const std::filesystem::path &distlumProyecto, const std::filesystem::path &catalogo);
+void PonCarpetasFotometrias(const std::filesystem::path &distlumProyecto,
+                            const std::filesystem::path &catalogo);
 
 // The path of a photometric file by the search order; the DATOS/FOTO path (existing or not) when
 // no earlier folder holds it. Empty for an empty name.

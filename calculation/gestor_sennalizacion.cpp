@@ -39,23 +39,18 @@ namespace {
 constexpr double kInicioMinimo = 100000.0;
 constexpr double kInicioMaximo = -100000.0;
 
-bool EsTexto(const std::optional<std::string> &texto, const char *valor)
-{
+bool EsTexto(const std::optional<std::string> &texto, const char *valor) {
   return texto && IgualSinMayusculas(*texto, valor);
 }
 
-bool EsAmbito(const FichaRotulo *ficha, const char *categoria)
-{
+bool EsAmbito(const FichaRotulo *ficha, const char *categoria) {
   return ficha && categoria && ficha->Ambito && IgualSinMayusculas(*ficha->Ambito, categoria);
 }
 
-bool EsTipoIluminacionValido(const char *tipo)
-{
-  if (!tipo)
-    return false;
+bool EsTipoIluminacionValido(const char *tipo) {
+  if (!tipo) return false;
   for (const char *t : {"INT", "EXT", "EXTPROPIA", "FOT"})
-    if (IgualSinMayusculas(tipo, t))
-      return true;
+    if (IgualSinMayusculas(tipo, t)) return true;
   return false;
 }
 
@@ -63,50 +58,41 @@ bool EsTipoIluminacionValido(const char *tipo)
 double FactorZ(const char *tipo) { return IgualSinMayusculas(tipo, "INT") ? 200.0 : 100.0; }
 
 // Externally lit and photoluminescent signs are the ones that need the objective's lux.
-bool NecesitaLuz(const FichaRotulo *ficha)
-{
+bool NecesitaLuz(const FichaRotulo *ficha) {
   return ficha && (EsTexto(ficha->TipoIluminacion, "EXT") || EsTexto(ficha->TipoIluminacion, "FOT"));
 }
 
 void LiberaEntrada(void *entrada) { delete static_cast<EntradaTablaVisibilidad *>(entrada); }
 
-void AnnadeEntradas(Lista *tabla, double factor, std::initializer_list<std::pair<double, double>> entradas)
-{
+void AnnadeEntradas(Lista *tabla, double factor, std::initializer_list<std::pair<double, double>> entradas) {
   for (auto [altura, distancia] : entradas)
     ListaAnnade(tabla, new EntradaTablaVisibilidad{factor, altura, distancia});
 }
 
 // The sign of a face: its sheet when the product has a sign table and the face a code of 1 or more.
-const FichaRotulo *FichaCara(const ProductoColocado *producto, int cara)
-{
-  if (!producto || !producto->tablaRotulos || cara < 0 || cara >= kNumCarasRotulo)
-    return nullptr;
+const FichaRotulo *FichaCara(const ProductoColocado *producto, int cara) {
+  if (!producto || !producto->tablaRotulos || cara < 0 || cara >= kNumCarasRotulo) return nullptr;
   const int32_t codigo = producto->tablaRotulos->caras[cara].codigoRotulo;
   return codigo >= 1 ? BuscaFichaRotulo(codigo) : nullptr;
 }
 
 // The first face of the product whose sign is of the category; -1 when none is.
-int PrimeraCaraAmbito(const ProductoColocado *producto, const char *categoria)
-{
+int PrimeraCaraAmbito(const ProductoColocado *producto, const char *categoria) {
   for (int cara = 0; cara < kNumCarasRotulo; ++cara)
-    if (EsAmbito(FichaCara(producto, cara), categoria))
-      return cara;
+    if (EsAmbito(FichaCara(producto, cara), categoria)) return cara;
   return -1;
 }
 
 // Where the product's signs stand: its position plus the emission offset (all faces share it).
-void PuntoRotulo(ProductoColocado *producto, Punto *punto, double *altura)
-{
+void PuntoRotulo(ProductoColocado *producto, Punto *punto, double *altura) {
   double dx = 0.0, dy = 0.0, dz = 0.0;
   CalculaDesplazamientoEmision(producto, &dx, &dy, &dz);
   punto->x = producto->x + dx;
   punto->y = producto->y + dy;
-  if (altura)
-    *altura = producto->z + dz;
+  if (altura) *altura = producto->z + dz;
 }
 
-double AlturaRotulo(ProductoColocado *producto)
-{
+double AlturaRotulo(ProductoColocado *producto) {
   Punto p{};
   double altura = 0.0;
   PuntoRotulo(producto, &p, &altura);
@@ -115,30 +101,28 @@ double AlturaRotulo(ProductoColocado *producto)
 
 // The light on a face. The face's centre and normal are written with its zone: a face never zoned
 // (no zone, no normal) gets them first, so that its light is measured where the sign stands.
-double IluminanciaCara(ProductoColocado *producto, int cara)
-{
+double IluminanciaCara(ProductoColocado *producto, int cara) {
   CaraRotulo *c = &producto->tablaRotulos->caras[cara];
   if (!c->zona && c->normal[0] == 0.0 && c->normal[1] == 0.0 && c->normal[2] == 0.0)
     ObtenGestorSennalizacion().CalculaZonaVisibilidadCara(ObtenPlanoActual(), producto, 1 << cara, 0);
   return CalculaIluminanciaRotulo(c, producto);
 }
 
-bool HayProductos(const Plano *plano) { return plano && plano->productos && ListaObtenNumElementos(plano->productos) > 0; }
+bool HayProductos(const Plano *plano) {
+  return plano && plano->productos && ListaObtenNumElementos(plano->productos) > 0;
+}
 
 // The straight line from the sign to the target crosses only walkable pixels of the tracer.
-bool EsVisible(const Trazador *trazador, const Punto &rotulo, const Punto &objetivo)
-{
-  if (!trazador)
-    return false;
+bool EsVisible(const Trazador *trazador, const Punto &rotulo, const Punto &objetivo) {
+  if (!trazador) return false;
   Punto ultimo{};
   return trazador->BuscaUltimoPuntoVisible(&objetivo, &rotulo, &ultimo) == 1;
 }
 
 // Whether a sign of the category covers the target at q within dMax: distance, clear sight and,
 // with the lux flag, the light on externally lit signs.
-bool EstaCubierto(const Plano *plano, const Trazador *trazador, const Punto &q, double dMax, const char *categoria,
-                  bool lux)
-{
+bool EstaCubierto(const Plano *plano, const Trazador *trazador, const Punto &q, double dMax,
+                  const char *categoria, bool lux) {
   const double luxObjetivo = plano->objetivoSennalizacion->iluminanciaRotuloExterno;
   bool cubierto = false;
   for (ProductoColocado *producto : Elementos<ProductoColocado>(plano->productos)) {
@@ -148,21 +132,17 @@ bool EstaCubierto(const Plano *plano, const Trazador *trazador, const Punto &q, 
     bool alcanzaYVe = false, visto = false;
     for (int cara = 0; cara < kNumCarasRotulo && !cubierto; ++cara) {
       const FichaRotulo *ficha = FichaCara(producto, cara);
-      if (!EsAmbito(ficha, categoria))
-        continue;
+      if (!EsAmbito(ficha, categoria)) continue;
       if (!visto) {
         alcanzaYVe = EsMenorOIgual(d, dMax) && EsVisible(trazador, s, q);
         visto = true;
       }
-      if (!alcanzaYVe)
-        break;
-      if (lux && NecesitaLuz(ficha) && luxObjetivo != -1.0 &&
-          IluminanciaCara(producto, cara) < luxObjetivo)
+      if (!alcanzaYVe) break;
+      if (lux && NecesitaLuz(ficha) && luxObjetivo != -1.0 && IluminanciaCara(producto, cara) < luxObjetivo)
         continue;
       cubierto = true;
     }
-    if (cubierto)
-      break;
+    if (cubierto) break;
   }
   return cubierto;
 }
@@ -170,9 +150,8 @@ bool EstaCubierto(const Plano *plano, const Trazador *trazador, const Punto &q, 
 // The largest distance from a target to its nearest visible sign of the category (the common walk
 // of the exit and point-object distances).
 template <typename Objetivos>
-int32_t CalculaDistanciaObjetivosRotulos(const Plano *plano, const char *categoria, const Objetivos &objetivos,
-                                         double *maxima)
-{
+int32_t CalculaDistanciaObjetivosRotulos(const Plano *plano, const char *categoria,
+                                         const Objetivos &objetivos, double *maxima) {
   double salida = kInicioMaximo;
   bool algunoVisto = false;
   int32_t resultado = -4;
@@ -182,8 +161,7 @@ int32_t CalculaDistanciaObjetivosRotulos(const Plano *plano, const char *categor
     double mejor = kInicioMinimo;
     bool visto = false, hayRotulos = false;
     for (ProductoColocado *producto : Elementos<ProductoColocado>(plano->productos)) {
-      if (PrimeraCaraAmbito(producto, categoria) < 0)
-        continue;
+      if (PrimeraCaraAmbito(producto, categoria) < 0) continue;
       hayRotulos = true;
       Punto s{};
       PuntoRotulo(producto, &s, nullptr);
@@ -200,28 +178,22 @@ int32_t CalculaDistanciaObjetivosRotulos(const Plano *plano, const char *categor
     primero = false;
     if (visto) {
       algunoVisto = true;
-      if (EsMayorOIgual(mejor, salida))
-        salida = mejor;
+      if (EsMayorOIgual(mejor, salida)) salida = mejor;
     }
   }
-  if (resultado != -3)
-    resultado = algunoVisto ? 0 : -4;
-  if (maxima)
-    *maxima = resultado == 0 ? salida : -1.0;
+  if (resultado != -3) resultado = algunoVisto ? 0 : -4;
+  if (maxima) *maxima = resultado == 0 ? salida : -1.0;
   return resultado;
 }
 
-std::vector<Punto> PosicionesSalidas(const Plano *plano)
-{
+std::vector<Punto> PosicionesSalidas(const Plano *plano) {
   std::vector<Punto> v;
   if (plano)
-    for (const Salida *s : Elementos<const Salida>(plano->salidas))
-      v.push_back(Punto{s->x, s->y});
+    for (const Salida *s : Elementos<const Salida>(plano->salidas)) v.push_back(Punto{s->x, s->y});
   return v;
 }
 
-std::vector<Punto> PosicionesPuntos(const Plano *plano)
-{
+std::vector<Punto> PosicionesPuntos(const Plano *plano) {
   std::vector<Punto> v;
   if (plano)
     for (const PuntoSeguridad *p : Elementos<const PuntoSeguridad>(plano->puntosSeguridad))
@@ -229,14 +201,12 @@ std::vector<Punto> PosicionesPuntos(const Plano *plano)
   return v;
 }
 
-bool ExisteCarpeta(const fs::path &ruta)
-{
+bool ExisteCarpeta(const fs::path &ruta) {
   std::error_code ec;
   return fs::is_directory(ruta, ec);
 }
 
-bool ExisteFichero(const fs::path &ruta)
-{
+bool ExisteFichero(const fs::path &ruta) {
   std::error_code ec;
   return fs::is_regular_file(ruta, ec);
 }
@@ -245,70 +215,53 @@ ImagenWMF *CargaRecurso(const char *nombre) { return CargaImagenWMFRecurso(Obten
 
 std::unique_ptr<GestorSennalizacion> g_gestor;
 
-}  // namespace
+} // namespace
 
 GestorSennalizacion::GestorSennalizacion(uint8_t sennalizacionDefecto)
-    : dirPictogramas_("PICTOGRAMAS"), sennalizacionDefecto_(sennalizacionDefecto)
-{
-}
+    : dirPictogramas_("PICTOGRAMAS"), sennalizacionDefecto_(sennalizacionDefecto) {}
 
 GestorSennalizacion::~GestorSennalizacion() = default;
 
 namespace {
-bool HaySennalizacionProyecto(const Proyecto *proyecto)
-{
+bool HaySennalizacionProyecto(const Proyecto *proyecto) {
   return proyecto && proyecto->sennalizacion && proyecto->sennalizacion->activo && proyecto->catalogo &&
          proyecto->catalogo->usaTablasSennalizacion;
 }
-}  // namespace
+} // namespace
 
 bool GestorSennalizacion::HaySennalizacion() const { return HaySennalizacionProyecto(ObtenProyecto()); }
 
-void GestorSennalizacion::AjustaRevisionSennalizacion(Proyecto *proyecto) const
-{
-  if (proyecto && !HaySennalizacionProyecto(proyecto))
-    proyecto->sennalizacionRevisada = 0;
+void GestorSennalizacion::AjustaRevisionSennalizacion(Proyecto *proyecto) const {
+  if (proyecto && !HaySennalizacionProyecto(proyecto)) proyecto->sennalizacionRevisada = 0;
 }
 
 // --- Viewing distances ---
 
-double GestorSennalizacion::CalculaDistanciaVisibilidad(const Plano *plano, int32_t codigoRotulo) const
-{
-  if (codigoRotulo <= 0)
-    return -1.0;
+double GestorSennalizacion::CalculaDistanciaVisibilidad(const Plano *plano, int32_t codigoRotulo) const {
+  if (codigoRotulo <= 0) return -1.0;
   const FichaRotulo *ficha = BuscaFichaRotulo(codigoRotulo);
   if (!ficha || !ficha->TipoIluminacion || ficha->AlturaTecnica <= 0.0 || ficha->AnchuraTecnica <= 0.0 ||
       !EsTipoIluminacionValido(ficha->TipoIluminacion->c_str()))
     return -2.0;
-  if (!plano || !plano->objetivoSennalizacion)
-    return -3.0;
+  if (!plano || !plano->objetivoSennalizacion) return -3.0;
   const ObjetivoSennalizacion *objetivo = plano->objetivoSennalizacion;
   const char *ambito = ficha->Ambito ? ficha->Ambito->c_str() : nullptr;
   const char *tipo = ficha->TipoIluminacion->c_str();
   const double h = ficha->AlturaTecnica, w = ficha->AnchuraTecnica;
   switch (objetivo->regla) {
-  case REGLA_FIJA:
-    return objetivo->distanciaVisionFija;
-  case REGLA_EN1838:
-    return DistanciaVisibilidadEN1838(ambito, h, w, tipo);
-  case REGLA_CTE:
-    return DistanciaVisibilidadCTE(ambito, h, w, tipo);
-  case REGLA_FRANCIA:
-    return DistanciaVisibilidadFrancia(ambito, h, w, tipo);
-  case REGLA_PORTUGAL:
-    return DistanciaVisibilidadPortugal(ambito, h, w, tipo);
-  case REGLA_BS5266:
-    return DistanciaVisibilidadBS5266(ambito, h, w, tipo);
-  default:
-    return -3.0;
+  case REGLA_FIJA: return objetivo->distanciaVisionFija;
+  case REGLA_EN1838: return DistanciaVisibilidadEN1838(ambito, h, w, tipo);
+  case REGLA_CTE: return DistanciaVisibilidadCTE(ambito, h, w, tipo);
+  case REGLA_FRANCIA: return DistanciaVisibilidadFrancia(ambito, h, w, tipo);
+  case REGLA_PORTUGAL: return DistanciaVisibilidadPortugal(ambito, h, w, tipo);
+  case REGLA_BS5266: return DistanciaVisibilidadBS5266(ambito, h, w, tipo);
+  default: return -3.0;
   }
 }
 
-Lista *GestorSennalizacion::CreaTablaVisibilidad(const char *categoria, double factor)
-{
+Lista *GestorSennalizacion::CreaTablaVisibilidad(const char *categoria, double factor) {
   Lista *tabla = ListaCrea();
-  if (!tabla)
-    return nullptr;
+  if (!tabla) return nullptr;
   ListaPonDestructor(tabla, LiberaEntrada);
   if (EsIgual(factor, 0.35))
     AnnadeEntradas(tabla, factor, {{297, 10}, {420, 20}, {594, 30}});
@@ -326,10 +279,9 @@ Lista *GestorSennalizacion::CreaTablaVisibilidad(const char *categoria, double f
 }
 
 int32_t GestorSennalizacion::BuscaEntradasTabla(Lista *tabla, const EntradaTablaVisibilidad *consulta,
-                                                EntradaTablaVisibilidad *inferior, EntradaTablaVisibilidad *superior)
-{
-  if (!tabla || !tabla->primero || !consulta || !inferior || !superior)
-    return -1;
+                                                EntradaTablaVisibilidad *inferior,
+                                                EntradaTablaVisibilidad *superior) {
+  if (!tabla || !tabla->primero || !consulta || !inferior || !superior) return -1;
   const double h = consulta->altura;
   const EntradaTablaVisibilidad *anterior = nullptr, *penultima = nullptr;
   for (const EntradaTablaVisibilidad *e : Elementos<const EntradaTablaVisibilidad>(tabla)) {
@@ -354,10 +306,8 @@ int32_t GestorSennalizacion::BuscaEntradasTabla(Lista *tabla, const EntradaTabla
 
 void GestorSennalizacion::OrdenaPorDistancia(const EntradaTablaVisibilidad &referencia, int32_t n,
                                              const EntradaTablaVisibilidad *entradas,
-                                             EntradaTablaVisibilidad *ordenadas)
-{
-  if (n <= 0 || !entradas || !ordenadas)
-    return;
+                                             EntradaTablaVisibilidad *ordenadas) {
+  if (n <= 0 || !entradas || !ordenadas) return;
   std::vector<double> distancias(static_cast<size_t>(n));
   std::vector<bool> tomada(static_cast<size_t>(n), false);
   for (int32_t i = 0; i < n; ++i)
@@ -366,9 +316,9 @@ void GestorSennalizacion::OrdenaPorDistancia(const EntradaTablaVisibilidad &refe
   for (int32_t k = 0; k < n; ++k) {
     int32_t mejor = -1;
     for (int32_t j = 0; j < n; ++j) {
-      if (tomada[static_cast<size_t>(j)])
-        continue;
-      if (mejor < 0 || EsMenorOIgual(distancias[static_cast<size_t>(j)], distancias[static_cast<size_t>(mejor)]))
+      if (tomada[static_cast<size_t>(j)]) continue;
+      if (mejor < 0 ||
+          EsMenorOIgual(distancias[static_cast<size_t>(j)], distancias[static_cast<size_t>(mejor)]))
         mejor = j;
     }
     tomada[static_cast<size_t>(mejor)] = true;
@@ -376,10 +326,9 @@ void GestorSennalizacion::OrdenaPorDistancia(const EntradaTablaVisibilidad &refe
   }
 }
 
-void GestorSennalizacion::InterpolaPlano(const EntradaTablaVisibilidad *tres, EntradaTablaVisibilidad *consulta)
-{
-  if (!tres || !consulta)
-    return;
+void GestorSennalizacion::InterpolaPlano(const EntradaTablaVisibilidad *tres,
+                                         EntradaTablaVisibilidad *consulta) {
+  if (!tres || !consulta) return;
   const auto &p0 = tres[0], &p1 = tres[1], &p2 = tres[2];
   const double ax = p1.factor - p0.factor, ay = p1.altura - p0.altura, az = p1.distancia - p0.distancia;
   const double bx = p2.factor - p0.factor, by = p2.altura - p0.altura, bz = p2.distancia - p0.distancia;
@@ -393,10 +342,8 @@ void GestorSennalizacion::InterpolaPlano(const EntradaTablaVisibilidad *tres, En
 }
 
 double GestorSennalizacion::DistanciaVisibilidadCTE(const char *categoria, double altura, double anchura,
-                                                    const char *tipo)
-{
-  if (altura <= 0.0 || anchura <= 0.0 || !EsTipoIluminacionValido(tipo))
-    return -2.0;
+                                                    const char *tipo) {
+  if (altura <= 0.0 || anchura <= 0.0 || !EsTipoIluminacionValido(tipo)) return -2.0;
   const double r = anchura / altura;
   EntradaTablaVisibilidad q{r, altura, -1.0};
   struct Tabla {
@@ -427,92 +374,70 @@ double GestorSennalizacion::DistanciaVisibilidadCTE(const char *categoria, doubl
     superior.lista = CreaTablaVisibilidad(categoria, 2.83);
   }
   EntradaTablaVisibilidad e[4];
-  if (BuscaEntradasTabla(superior.lista, &q, &e[2], &e[3]) != 0)
-    return -2.0;
+  if (BuscaEntradasTabla(superior.lista, &q, &e[2], &e[3]) != 0) return -2.0;
   if (!inferior.lista) {
     const double dh = e[3].altura - e[2].altura;
-    return dh == 0.0 ? e[3].distancia : e[2].distancia + (altura - e[2].altura) * (e[3].distancia - e[2].distancia) / dh;
+    return dh == 0.0 ? e[3].distancia
+                     : e[2].distancia + (altura - e[2].altura) * (e[3].distancia - e[2].distancia) / dh;
   }
-  if (BuscaEntradasTabla(inferior.lista, &q, &e[0], &e[1]) != 0)
-    return -2.0;
+  if (BuscaEntradasTabla(inferior.lista, &q, &e[0], &e[1]) != 0) return -2.0;
   EntradaTablaVisibilidad ordenadas[4];
   OrdenaPorDistancia(q, 4, e, ordenadas);
   InterpolaPlano(ordenadas, &q);
   return q.distancia;
 }
 
-double GestorSennalizacion::DistanciaVisibilidadEN1838(const char *, double altura, double anchura, const char *tipo)
-{
-  if (altura < 0.0 || anchura < 0.0 || !EsTipoIluminacionValido(tipo))
-    return -2.0;
+double GestorSennalizacion::DistanciaVisibilidadEN1838(const char *, double altura, double anchura,
+                                                       const char *tipo) {
+  if (altura < 0.0 || anchura < 0.0 || !EsTipoIluminacionValido(tipo)) return -2.0;
   return altura * 0.001 * FactorZ(tipo);
 }
 
 double GestorSennalizacion::DistanciaVisibilidadBS5266(const char *categoria, double altura, double anchura,
-                                                       const char *tipo)
-{
+                                                       const char *tipo) {
   return DistanciaVisibilidadEN1838(categoria, altura, anchura, tipo);
 }
 
-double GestorSennalizacion::DistanciaVisibilidadFrancia(const char *, double altura, double, const char *tipo)
-{
-  if (altura < 0.0 || !EsTipoIluminacionValido(tipo))
-    return -2.0;
+double GestorSennalizacion::DistanciaVisibilidadFrancia(const char *, double altura, double,
+                                                        const char *tipo) {
+  if (altura < 0.0 || !EsTipoIluminacionValido(tipo)) return -2.0;
   return altura * 0.001 * FactorZ(tipo);
 }
 
-double GestorSennalizacion::DistanciaVisibilidadPortugal(const char *, double altura, double anchura, const char *tipo)
-{
-  if (altura < 0.0 || anchura < 0.0 || !EsTipoIluminacionValido(tipo))
-    return -2.0;
+double GestorSennalizacion::DistanciaVisibilidadPortugal(const char *, double altura, double anchura,
+                                                         const char *tipo) {
+  if (altura < 0.0 || anchura < 0.0 || !EsTipoIluminacionValido(tipo)) return -2.0;
   return std::sqrt((altura * 0.001) * (anchura * 0.001) * 2000.0);
 }
 
-std::string GestorSennalizacion::ObtenNombreNorma(const ObjetivoSennalizacion *objetivo)
-{
-  if (objetivo)
-    switch (objetivo->regla) {
-    case REGLA_FIJA:
-      return "FIJA";
-    case REGLA_EN1838:
-      return "EN 1838";
-    case REGLA_CTE:
-      return "CTE";
-    case REGLA_FRANCIA:
-      return "FRANCIA";
-    case REGLA_PORTUGAL:
-      return "PORTUGAL";
-    case REGLA_BS5266:
-      return "BS-5266";
-    default:
-      break;
+std::string GestorSennalizacion::ObtenNombreNorma(const ObjetivoSennalizacion *objetivo) {
+  if (objetivo) switch (objetivo->regla) {
+    case REGLA_FIJA: return "FIJA";
+    case REGLA_EN1838: return "EN 1838";
+    case REGLA_CTE: return "CTE";
+    case REGLA_FRANCIA: return "FRANCIA";
+    case REGLA_PORTUGAL: return "PORTUGAL";
+    case REGLA_BS5266: return "BS-5266";
+    default: break;
     }
   return TextoCadena(1400);
 }
 
-COLORREF GestorSennalizacion::ObtenColorCategoria(const char *categoria)
-{
-  if (!categoria)
-    return ColorCategoriaNinguna;
-  if (IgualSinMayusculas(categoria, "EVAC"))
-    return ColorCategoriaEvac;
-  if (IgualSinMayusculas(categoria, "FIRE"))
-    return ColorCategoriaFire;
-  if (IgualSinMayusculas(categoria, "INFOR"))
-    return ColorCategoriaInfor;
+COLORREF GestorSennalizacion::ObtenColorCategoria(const char *categoria) {
+  if (!categoria) return ColorCategoriaNinguna;
+  if (IgualSinMayusculas(categoria, "EVAC")) return ColorCategoriaEvac;
+  if (IgualSinMayusculas(categoria, "FIRE")) return ColorCategoriaFire;
+  if (IgualSinMayusculas(categoria, "INFOR")) return ColorCategoriaInfor;
   // CUSTOM, and any scope the sheets should not hold, in the neutral grey.
   return ColorCategoriaCustom;
 }
 
 // --- Pictograms ---
 
-fs::path ObtenRutaPictograma(const GestorSennalizacion &gestor, const char *nombre)
-{
-  if (!nombre || !*nombre)
-    return {};
+fs::path ObtenRutaPictograma(const GestorSennalizacion &gestor, const char *nombre) {
+  if (!nombre || !*nombre) return {};
   const fs::path fichero = fs::path(nombre).filename();
-  if (fichero.empty())
-    return {};
+  if (fichero.empty()) return {};
   const std::string &sub = gestor.ObtenNombreDirPictogramas();
   fs::path ruta;
 
@@ -521,8 +446,7 @@ fs::path ObtenRutaPictograma(const GestorSennalizacion &gestor, const char *nomb
     const fs::path carpeta = BuscaFicheroSinMayusculas(trabajo, sub);
     if (ExisteCarpeta(carpeta)) {
       ruta = BuscaFicheroSinMayusculas(carpeta, fichero);
-      if (ExisteFichero(ruta))
-        return ruta;
+      if (ExisteFichero(ruta)) return ruta;
     }
   }
 
@@ -530,25 +454,19 @@ fs::path ObtenRutaPictograma(const GestorSennalizacion &gestor, const char *nomb
   const char *catalogo = ObtenDirPictogramasCatalogo();
   if (catalogo && *catalogo) {
     ruta = BuscaFicheroSinMayusculas(fs::path(catalogo), fichero);
-    if (ExisteFichero(ruta))
-      return ruta;
+    if (ExisteFichero(ruta)) return ruta;
   }
 
   const fs::path datos = BuscaFicheroSinMayusculas(ObtenCarpetaDatosPrograma(), sub);
-  if (!ExisteCarpeta(datos))
-    return datos;
+  if (!ExisteCarpeta(datos)) return datos;
   return BuscaFicheroSinMayusculas(datos, fichero);
 }
 
-ImagenWMF *GestorSennalizacion::CargaPictogramaRotulo(int32_t bitCara, ProductoColocado *producto) const
-{
-  if (!TieneRotuloCara(bitCara, producto))
-    return nullptr;
+ImagenWMF *GestorSennalizacion::CargaPictogramaRotulo(int32_t bitCara, ProductoColocado *producto) const {
+  if (!TieneRotuloCara(bitCara, producto)) return nullptr;
   const FichaRotulo *ficha = FichaCara(producto, ObtenIndiceCara(bitCara));
-  if (!ficha)
-    return CargaRecurso("PICTOGRAMA_ROT_NO_ENCONTRADO");
-  if (!HaySennalizacion())
-    return CargaRecurso("PICTOGRAMA_ROT_GENERICO");
+  if (!ficha) return CargaRecurso("PICTOGRAMA_ROT_NO_ENCONTRADO");
+  if (!HaySennalizacion()) return CargaRecurso("PICTOGRAMA_ROT_GENERICO");
   const fs::path ruta = ObtenRutaPictograma(*this, ficha->Pictograma ? ficha->Pictograma->c_str() : nullptr);
   ImagenWMF *imagen = ruta.empty() ? nullptr : CargaImagenWMFFichero(ruta);
   return imagen ? imagen : CargaRecurso("PICTOGRAMA_ROT_NO_ENCONTRADO");
@@ -558,31 +476,23 @@ namespace {
 
 // The distinct pictogram names of the sign elements, optionally of one product set and one
 // catalogue; nullopt when there is no project database or the query failed.
-std::optional<std::vector<std::string>> ConsultaPictogramas(const char *conjunto, const char *catalogo)
-{
-  if (!ModuloDatosOLEDB)
-    return std::nullopt;
+std::optional<std::vector<std::string>> ConsultaPictogramas(const char *conjunto, const char *catalogo) {
+  if (!ModuloDatosOLEDB) return std::nullopt;
   try {
     std::string sql = "SELECT DISTINCT F.Pictograma AS Pictograma FROM CAT_FICHA_ROTULOS F "
                       "INNER JOIN CAT_ELEMENTOS E ON E.CodElto = F.CodRotulo";
-    if (catalogo)
-      sql += " INNER JOIN PRODUCTOS P ON P.Codigos = E.CodConjunto";
+    if (catalogo) sql += " INNER JOIN PRODUCTOS P ON P.Codigos = E.CodConjunto";
     sql += " WHERE E.TipoElto = 'ELTO_ROTULO'";
-    if (conjunto)
-      sql += " AND E.CodConjunto = ?";
-    if (catalogo)
-      sql += " AND P.Catalogo = ?";
+    if (conjunto) sql += " AND E.CodConjunto = ?";
+    if (catalogo) sql += " AND P.Catalogo = ?";
     ConsultaBaseDatos q(ModuloDatosOLEDB->ConexionMDB);
     q.PonSQL(sql);
-    if (conjunto)
-      q.AnnadeParametro(conjunto);
-    if (catalogo)
-      q.AnnadeParametro(catalogo);
+    if (conjunto) q.AnnadeParametro(conjunto);
+    if (catalogo) q.AnnadeParametro(catalogo);
     std::vector<std::string> nombres;
     for (q.Abre(); !q.EsFin(); q.Siguiente()) {
       const CampoConsulta &c = q.Campo("Pictograma");
-      if (!c.EsNulo())
-        nombres.push_back(c.ComoTexto());
+      if (!c.EsNulo()) nombres.push_back(c.ComoTexto());
     }
     return nombres;
   } catch (const std::exception &) {
@@ -590,44 +500,37 @@ std::optional<std::vector<std::string>> ConsultaPictogramas(const char *conjunto
   }
 }
 
-}  // namespace
+} // namespace
 
-int32_t GestorSennalizacion::CopiaPictogramasADir(const char *conjunto, const fs::path &carpeta) const
-{
+int32_t GestorSennalizacion::CopiaPictogramasADir(const char *conjunto, const fs::path &carpeta) const {
   if (CompruebaDirEscribible(carpeta) != 0) {
     std::error_code ec;
     fs::create_directories(carpeta, ec);
   }
   const auto nombres = ConsultaPictogramas(conjunto, nullptr);
-  if (!nombres)
-    return -1;
+  if (!nombres) return -1;
   int32_t resultado = 0;
   for (const std::string &nombre : *nombres) {
     const fs::path origen = ObtenRutaPictograma(*this, nombre.c_str());
     const fs::path fichero = fs::path(nombre).filename();
-    if (origen.empty() || fichero.empty())
-      continue;
+    if (origen.empty() || fichero.empty()) continue;
     // Already in the target folder: nothing to copy.
-    if (IgualSinMayusculas(origen.parent_path().lexically_normal().string(), carpeta.lexically_normal().string()))
+    if (IgualSinMayusculas(origen.parent_path().lexically_normal().string(),
+                           carpeta.lexically_normal().string()))
       continue;
-    if (CopiaFichero(origen, carpeta / fichero) != 0)
-      resultado = -1;
+    if (CopiaFichero(origen, carpeta / fichero) != 0) resultado = -1;
   }
   return resultado;
 }
 
 int32_t GestorSennalizacion::BorraPictogramasDir(const char *conjunto, const char *catalogo,
-                                                 const fs::path &carpeta) const
-{
-  if (CompruebaDirEscribible(carpeta) != 0)
-    return -1;
+                                                 const fs::path &carpeta) const {
+  if (CompruebaDirEscribible(carpeta) != 0) return -1;
   const auto nombres = ConsultaPictogramas(conjunto, catalogo);
-  if (!nombres)
-    return -1;
+  if (!nombres) return -1;
   for (const std::string &nombre : *nombres) {
     const fs::path fichero = fs::path(nombre).filename();
-    if (fichero.empty())
-      continue;
+    if (fichero.empty()) continue;
     std::error_code ec;
     fs::remove(BuscaFicheroSinMayusculas(carpeta, fichero), ec);
   }
@@ -636,11 +539,9 @@ int32_t GestorSennalizacion::BorraPictogramasDir(const char *conjunto, const cha
 
 // --- Tracer ---
 
-TrazadorSennalizacion *GestorSennalizacion::CreaTrazador(Plano *plano)
-{
+TrazadorSennalizacion *GestorSennalizacion::CreaTrazador(Plano *plano) {
   trazador_.reset();
-  if (!plano)
-    return nullptr;
+  if (!plano) return nullptr;
   try {
     trazador_ = std::make_unique<TrazadorSennalizacion>(plano, nullptr, LadoTrazadorSennalizacion,
                                                         LadoTrazadorSennalizacion);
@@ -652,136 +553,111 @@ TrazadorSennalizacion *GestorSennalizacion::CreaTrazador(Plano *plano)
 
 // --- Checks ---
 
-int32_t GestorSennalizacion::CuentaPuntosCubiertos(bool lux) const
-{
+int32_t GestorSennalizacion::CuentaPuntosCubiertos(bool lux) const {
   const Plano *plano = ObtenPlanoActual();
-  if (!plano || !plano->objetivoSennalizacion || !plano->puntosSeguridad)
-    return 0;
+  if (!plano || !plano->objetivoSennalizacion || !plano->puntosSeguridad) return 0;
   const double dMax = plano->objetivoSennalizacion->distanciaPuntoSeguridadRotulo;
-  if (dMax <= 0.0 || !HayProductos(plano))
-    return 0;
+  if (dMax <= 0.0 || !HayProductos(plano)) return 0;
   TrazadorCalculo trazador;
   int32_t cubiertos = 0;
   for (const Punto &q : PosicionesPuntos(plano))
-    if (EstaCubierto(plano, trazador.Obten(), q, dMax, "FIRE", lux))
-      ++cubiertos;
+    if (EstaCubierto(plano, trazador.Obten(), q, dMax, "FIRE", lux)) ++cubiertos;
   return cubiertos;
 }
 
-bool GestorSennalizacion::EsSalidaCubierta(const Salida *salida, bool lux) const
-{
+bool GestorSennalizacion::EsSalidaCubierta(const Salida *salida, bool lux) const {
   const Plano *plano = ObtenPlanoActual();
-  if (!salida || !plano || !plano->objetivoSennalizacion)
-    return false;
+  if (!salida || !plano || !plano->objetivoSennalizacion) return false;
   const double dMax = plano->objetivoSennalizacion->distanciaSalidaRotulo;
-  if (dMax == -1.0 || !HayProductos(plano))
-    return false;
+  if (dMax == -1.0 || !HayProductos(plano)) return false;
   TrazadorCalculo trazador;
   return EstaCubierto(plano, trazador.Obten(), Punto{salida->x, salida->y}, dMax, "EVAC", lux);
 }
 
-int32_t GestorSennalizacion::CuentaSalidasCubiertas(int16_t tipo, bool lux) const
-{
+int32_t GestorSennalizacion::CuentaSalidasCubiertas(int16_t tipo, bool lux) const {
   const Plano *plano = ObtenPlanoActual();
   // One raster for every exit and every face's light.
   TrazadorCalculo trazador;
   int32_t cubiertas = 0;
   if (plano)
     for (const Salida *s : Elementos<const Salida>(plano->salidas))
-      if (s->tipo == tipo && EsSalidaCubierta(s, lux))
-        ++cubiertas;
+      if (s->tipo == tipo && EsSalidaCubierta(s, lux)) ++cubiertas;
   return cubiertas;
 }
 
-int32_t GestorSennalizacion::CuentaTodasSalidasCubiertas(bool lux) const
-{
+int32_t GestorSennalizacion::CuentaTodasSalidasCubiertas(bool lux) const {
   const Plano *plano = ObtenPlanoActual();
   TrazadorCalculo trazador;
   int32_t cubiertas = 0;
   if (plano)
     for (const Salida *s : Elementos<const Salida>(plano->salidas))
-      if (EsSalidaCubierta(s, lux))
-        ++cubiertas;
+      if (EsSalidaCubierta(s, lux)) ++cubiertas;
   return cubiertas;
 }
 
-int32_t GestorSennalizacion::CompruebaPuntosCubiertos(const Plano *plano) const
-{
-  if (!plano || !plano->objetivoSennalizacion || EsIgual(plano->objetivoSennalizacion->distanciaPuntoSeguridadRotulo, -1.0))
+int32_t GestorSennalizacion::CompruebaPuntosCubiertos(const Plano *plano) const {
+  if (!plano || !plano->objetivoSennalizacion ||
+      EsIgual(plano->objetivoSennalizacion->distanciaPuntoSeguridadRotulo, -1.0))
     return VEREDICTO_NO_APLICA;
   const int32_t n = plano->puntosSeguridad ? ListaObtenNumElementos(plano->puntosSeguridad) : 0;
-  if (n <= 0)
-    return VEREDICTO_NO_APLICA;
+  if (n <= 0) return VEREDICTO_NO_APLICA;
   return CuentaPuntosCubiertos(false) >= n ? VEREDICTO_CUMPLE : VEREDICTO_NO_CUMPLE;
 }
 
-int32_t GestorSennalizacion::CompruebaSalidasCubiertas(const Plano *plano) const
-{
+int32_t GestorSennalizacion::CompruebaSalidasCubiertas(const Plano *plano) const {
   if (!plano || !plano->objetivoSennalizacion || plano->objetivoSennalizacion->distanciaSalidaRotulo == -1.0)
     return VEREDICTO_NO_APLICA;
   const int32_t n = plano->salidas ? ListaObtenNumElementos(plano->salidas) : 0;
-  if (n <= 0)
-    return VEREDICTO_NO_APLICA;
+  if (n <= 0) return VEREDICTO_NO_APLICA;
   return CuentaTodasSalidasCubiertas(false) >= n ? VEREDICTO_CUMPLE : VEREDICTO_NO_CUMPLE;
 }
 
-int32_t GestorSennalizacion::CompruebaAlturasRotulos(const Plano *plano) const
-{
-  if (!plano || !plano->objetivoSennalizacion || !HayProductos(plano))
-    return VEREDICTO_NO_APLICA;
+int32_t GestorSennalizacion::CompruebaAlturasRotulos(const Plano *plano) const {
+  if (!plano || !plano->objetivoSennalizacion || !HayProductos(plano)) return VEREDICTO_NO_APLICA;
   const double minima = plano->objetivoSennalizacion->alturaMinimaRotulo;
   const double maxima = plano->objetivoSennalizacion->alturaMaximaRotulo;
-  if (minima == -1.0 && maxima == -1.0)
-    return VEREDICTO_NO_APLICA;
+  if (minima == -1.0 && maxima == -1.0) return VEREDICTO_NO_APLICA;
   int32_t veredicto = VEREDICTO_NO_APLICA;
   for (ProductoColocado *producto : Elementos<ProductoColocado>(plano->productos)) {
-    if (!producto->tablaRotulos)
-      continue;
+    if (!producto->tablaRotulos) continue;
     const double h = AlturaRotulo(producto);
-    if ((minima != -1.0 && h < minima) || (maxima != -1.0 && h > maxima))
-      return VEREDICTO_NO_CUMPLE;
+    if ((minima != -1.0 && h < minima) || (maxima != -1.0 && h > maxima)) return VEREDICTO_NO_CUMPLE;
     veredicto = VEREDICTO_CUMPLE;
   }
   return veredicto;
 }
 
-int32_t GestorSennalizacion::CompruebaDistanciaTechoRotulos(const Plano *plano) const
-{
+int32_t GestorSennalizacion::CompruebaDistanciaTechoRotulos(const Plano *plano) const {
   if (!plano || !plano->objetivoSennalizacion || plano->objetivoSennalizacion->distanciaTecho == -1.0 ||
       !HayProductos(plano))
     return VEREDICTO_NO_APLICA;
   const double holgura = plano->objetivoSennalizacion->distanciaTecho;
   int32_t veredicto = VEREDICTO_NO_APLICA;
   for (ProductoColocado *producto : Elementos<ProductoColocado>(plano->productos)) {
-    if (!producto->tablaRotulos)
-      continue;
-    if (!EsMayorOIgual(plano->alturaTecho - AlturaRotulo(producto), holgura))
-      return VEREDICTO_NO_CUMPLE;
+    if (!producto->tablaRotulos) continue;
+    if (!EsMayorOIgual(plano->alturaTecho - AlturaRotulo(producto), holgura)) return VEREDICTO_NO_CUMPLE;
     veredicto = VEREDICTO_CUMPLE;
   }
   return veredicto;
 }
 
-int32_t GestorSennalizacion::CompruebaLuxRotulos(const Plano *plano) const
-{
-  if (!plano || !plano->objetivoSennalizacion || plano->objetivoSennalizacion->iluminanciaRotuloExterno == -1.0)
+int32_t GestorSennalizacion::CompruebaLuxRotulos(const Plano *plano) const {
+  if (!plano || !plano->objetivoSennalizacion ||
+      plano->objetivoSennalizacion->iluminanciaRotuloExterno == -1.0)
     return VEREDICTO_NO_APLICA;
   const double lux = plano->objetivoSennalizacion->iluminanciaRotuloExterno;
   int32_t veredicto = VEREDICTO_NO_APLICA;
   for (ProductoColocado *producto : Elementos<ProductoColocado>(plano->productos))
     for (int cara = 0; cara < kNumCarasRotulo; ++cara) {
-      if (!NecesitaLuz(FichaCara(producto, cara)))
-        continue;
-      if (IluminanciaCara(producto, cara) < lux)
-        return VEREDICTO_NO_CUMPLE;
+      if (!NecesitaLuz(FichaCara(producto, cara))) continue;
+      if (IluminanciaCara(producto, cara) < lux) return VEREDICTO_NO_CUMPLE;
       veredicto = VEREDICTO_CUMPLE;
     }
   return veredicto;
 }
 
 int32_t GestorSennalizacion::CalculaAlturasRotulos(const Plano *plano, const char *categoria, double *minima,
-                                                   double *maxima) const
-{
+                                                   double *maxima) const {
   double bajo = -1.0, alto = -1.0;
   int32_t resultado = -1;
   if (plano && categoria) {
@@ -790,26 +666,21 @@ int32_t GestorSennalizacion::CalculaAlturasRotulos(const Plano *plano, const cha
     alto = kInicioMaximo;
     bool alguno = false;
     for (ProductoColocado *producto : Elementos<ProductoColocado>(plano->productos)) {
-      if (PrimeraCaraAmbito(producto, categoria) < 0)
-        continue;
+      if (PrimeraCaraAmbito(producto, categoria) < 0) continue;
       const double h = AlturaRotulo(producto);
       bajo = std::min(bajo, h);
       alto = std::max(alto, h);
       alguno = true;
     }
-    if (!alguno)
-      bajo = alto = -1.0;
+    if (!alguno) bajo = alto = -1.0;
   }
-  if (minima)
-    *minima = bajo;
-  if (maxima)
-    *maxima = alto;
+  if (minima) *minima = bajo;
+  if (maxima) *maxima = alto;
   return resultado;
 }
 
 int32_t GestorSennalizacion::CalculaDistanciaTechoRotulos(const Plano *plano, const char *categoria,
-                                                          double *minima) const
-{
+                                                          double *minima) const {
   double valor = -1.0;
   int32_t resultado = -1;
   if (plano && categoria) {
@@ -817,55 +688,41 @@ int32_t GestorSennalizacion::CalculaDistanciaTechoRotulos(const Plano *plano, co
     valor = kInicioMinimo;
     bool alguno = false;
     for (ProductoColocado *producto : Elementos<ProductoColocado>(plano->productos)) {
-      if (PrimeraCaraAmbito(producto, categoria) < 0)
-        continue;
+      if (PrimeraCaraAmbito(producto, categoria) < 0) continue;
       valor = std::min(valor, plano->alturaTecho - AlturaRotulo(producto));
       alguno = true;
     }
-    if (!alguno)
-      valor = -1.0;
+    if (!alguno) valor = -1.0;
   }
-  if (minima)
-    *minima = valor;
+  if (minima) *minima = valor;
   return resultado;
 }
 
 int32_t GestorSennalizacion::CalculaDistanciaEntreRotulos(const Plano *plano, const char *categoria,
-                                                          double *distancia) const
-{
+                                                          double *distancia) const {
   // The horizontal distance between luminaires with a sign is not computed.
-  if (distancia)
-    *distancia = -1.0;
+  if (distancia) *distancia = -1.0;
   return plano && categoria ? 0 : -1;
 }
 
-int32_t GestorSennalizacion::CalculaDistanciaSalidasRotulos(const Plano *plano, double *maxima) const
-{
-  if (maxima)
-    *maxima = -1.0;
-  if (!plano)
-    return -1;
+int32_t GestorSennalizacion::CalculaDistanciaSalidasRotulos(const Plano *plano, double *maxima) const {
+  if (maxima) *maxima = -1.0;
+  if (!plano) return -1;
   const std::vector<Punto> salidas = PosicionesSalidas(plano);
-  if (salidas.empty())
-    return -2;
+  if (salidas.empty()) return -2;
   return CalculaDistanciaObjetivosRotulos(plano, "EVAC", salidas, maxima);
 }
 
-int32_t GestorSennalizacion::CalculaDistanciaPuntosRotulos(const Plano *plano, double *maxima) const
-{
-  if (maxima)
-    *maxima = -1.0;
-  if (!plano)
-    return -1;
+int32_t GestorSennalizacion::CalculaDistanciaPuntosRotulos(const Plano *plano, double *maxima) const {
+  if (maxima) *maxima = -1.0;
+  if (!plano) return -1;
   const std::vector<Punto> puntos = PosicionesPuntos(plano);
-  if (puntos.empty())
-    return -2;
+  if (puntos.empty()) return -2;
   return CalculaDistanciaObjetivosRotulos(plano, "FIRE", puntos, maxima);
 }
 
-int32_t GestorSennalizacion::CalculaLuxMinimoRotulos(const Plano *plano, const char *categoria, double *minimo,
-                                                     double *maximo) const
-{
+int32_t GestorSennalizacion::CalculaLuxMinimoRotulos(const Plano *plano, const char *categoria,
+                                                     double *minimo, double *maximo) const {
   double bajo = -1.0, alto = -1.0;
   int32_t resultado = -1;
   if (plano && categoria) {
@@ -875,36 +732,29 @@ int32_t GestorSennalizacion::CalculaLuxMinimoRotulos(const Plano *plano, const c
     for (ProductoColocado *producto : Elementos<ProductoColocado>(plano->productos))
       for (int cara = 0; cara < kNumCarasRotulo; ++cara) {
         const FichaRotulo *ficha = FichaCara(producto, cara);
-        if (!NecesitaLuz(ficha) || !EsAmbito(ficha, categoria))
-          continue;
+        if (!NecesitaLuz(ficha) || !EsAmbito(ficha, categoria)) continue;
         const double e = IluminanciaCara(producto, cara);
         bajo = std::min(bajo, e);
         alto = std::max(alto, e);
         alguno = true;
       }
     resultado = alguno ? 0 : -2;
-    if (!alguno)
-      bajo = alto = -1.0;
+    if (!alguno) bajo = alto = -1.0;
   }
-  if (minimo)
-    *minimo = bajo;
-  if (maximo)
-    *maximo = alto;
+  if (minimo) *minimo = bajo;
+  if (maximo) *maximo = alto;
   return resultado;
 }
 
 // --- The program-wide instance ---
 
-GestorSennalizacion &IniciaGestorSennalizacion(uint8_t sennalizacionDefecto)
-{
+GestorSennalizacion &IniciaGestorSennalizacion(uint8_t sennalizacionDefecto) {
   g_gestor = std::make_unique<GestorSennalizacion>(sennalizacionDefecto);
   return *g_gestor;
 }
 
-GestorSennalizacion &ObtenGestorSennalizacion()
-{
-  if (!g_gestor)
-    g_gestor = std::make_unique<GestorSennalizacion>(0);
+GestorSennalizacion &ObtenGestorSennalizacion() {
+  if (!g_gestor) g_gestor = std::make_unique<GestorSennalizacion>(0);
   return *g_gestor;
 }
 

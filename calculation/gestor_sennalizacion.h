@@ -52,7 +52,11 @@ inline constexpr COLORREF ColorEtiquetaLuxAlcanzado = 0x02FFFF80;
 inline constexpr COLORREF ColorEtiquetaLuxFondo = 0x02000000;
 
 // Verdicts of the checks.
-enum : int32_t { VEREDICTO_NO_APLICA = 0, VEREDICTO_CUMPLE = 1, VEREDICTO_NO_CUMPLE = 2 };
+enum : int32_t {
+  VEREDICTO_NO_APLICA = 0,
+  VEREDICTO_CUMPLE = 1,
+  VEREDICTO_NO_CUMPLE = 2
+};
 
 class GestorSennalizacion {
 public:
@@ -91,11 +95,16 @@ public:
   // height (the first entry's distance when the plane is vertical).
   static void InterpolaPlano(const EntradaTablaVisibilidad *tres, EntradaTablaVisibilidad *consulta);
   // One rule each: -2.0 for a bad sign (negative or, for CTE, non-positive sizes, another kind).
-  static double DistanciaVisibilidadCTE(const char *categoria, double altura, double anchura, const char *tipo);
-  static double DistanciaVisibilidadEN1838(const char *categoria, double altura, double anchura, const char *tipo);
-  static double DistanciaVisibilidadFrancia(const char *categoria, double altura, double anchura, const char *tipo);
-  static double DistanciaVisibilidadPortugal(const char *categoria, double altura, double anchura, const char *tipo);
-  static double DistanciaVisibilidadBS5266(const char *categoria, double altura, double anchura, const char *tipo);
+  static double DistanciaVisibilidadCTE(const char *categoria, double altura, double anchura,
+                                        const char *tipo);
+  static double DistanciaVisibilidadEN1838(const char *categoria, double altura, double anchura,
+                                           const char *tipo);
+  static double DistanciaVisibilidadFrancia(const char *categoria, double altura, double anchura,
+                                            const char *tipo);
+  static double DistanciaVisibilidadPortugal(const char *categoria, double altura, double anchura,
+                                             const char *tipo);
+  static double DistanciaVisibilidadBS5266(const char *categoria, double altura, double anchura,
+                                           const char *tipo);
   // The rule's name; string 1400 ("Ninguna") for a null objective or an unknown rule.
   static std::string ObtenNombreNorma(const ObjetivoSennalizacion *objetivo);
   // The drawing colour of the category; CUSTOM's for an unknown text, black for null.
@@ -112,7 +121,8 @@ public:
   // Deletes from the folder the pictograms of the signs of the set and of the catalogue (each when
   // given). 0, or -1 when the folder is missing or not writable or the query failed; files that
   // cannot be deleted are ignored.
-  int32_t BorraPictogramasDir(const char *conjunto, const char *catalogo, const std::filesystem::path &carpeta) const;
+  int32_t BorraPictogramasDir(const char *conjunto, const char *catalogo,
+                              const std::filesystem::path &carpeta) const;
 
   // --- Tracer of the summaries ---
   // Creates the plan's 400 × 400 tracer (on the active plan window's context when there is one)
@@ -166,8 +176,8 @@ public:
   void DibujaZonaVisibilidadCara(ContextoDispositivo &dc, Plano *plano, ProductoColocado *producto,
                                  int32_t bitCara, int32_t monocromo, int modoMezcla) const;
   // A line from the face centre's pixel to each zone point's pixel in the plan's view.
-  static void DibujaRayosZona(ContextoDispositivo &dc, const Plano *plano, const CaraRotulo *cara, COLORREF color,
-                              int modoMezcla);
+  static void DibujaRayosZona(ContextoDispositivo &dc, const Plano *plano, const CaraRotulo *cara,
+                              COLORREF color, int modoMezcla);
   // "%.2lf lx" of the illuminance, centred halfway between the face centre and the mean of the
   // zone's points that differ from it on both axes; nothing under R2_XORPEN, for an empty zone or
   // when no point differs. The context's modes and colours are put back.
@@ -187,7 +197,8 @@ public:
   int32_t CompruebaAlturasRotulos(const Plano *plano) const;
   int32_t CompruebaDistanciaTechoRotulos(const Plano *plano) const;
   int32_t CompruebaLuxRotulos(const Plano *plano) const;
-  int32_t CalculaAlturasRotulos(const Plano *plano, const char *categoria, double *minima, double *maxima) const;
+  int32_t CalculaAlturasRotulos(const Plano *plano, const char *categoria, double *minima,
+                                double *maxima) const;
   int32_t CalculaDistanciaTechoRotulos(const Plano *plano, const char *categoria, double *minima) const;
   int32_t CalculaDistanciaEntreRotulos(const Plano *plano, const char *categoria, double *distancia) const;
   // 0; -1 null plan; -2 no exit; -3 no EVAC sign; -4 no exit sees a sign. The output is -1.0
@@ -196,7 +207,8 @@ public:
   // The same over the point objects with FIRE signs (-2: no point object).
   int32_t CalculaDistanciaPuntosRotulos(const Plano *plano, double *maxima) const;
   // 0; -1 null plan or category; -2 no externally lit or photoluminescent sign of the category.
-  int32_t CalculaLuxMinimoRotulos(const Plano *plano, const char *categoria, double *minimo, double *maximo) const;
+  int32_t CalculaLuxMinimoRotulos(const Plano *plano, const char *categoria, double *minimo,
+                                  double *maximo) const;
 
 private:
   std::string dirPictogramas_;

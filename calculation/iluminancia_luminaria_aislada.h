@@ -15,8 +15,8 @@ struct ReferenciaCatalogo;
 // given, the reference's possible and mandatory face masks, and its flux (LT, its sign rules)
 // times the factor when the factor is >= 0. emite = false when the reference or the file is
 // missing, LT is unset or the temporary product cannot be made. The result keeps no product.
-LuminariaCalculo PreparaLuminariaAislada(const ReferenciaCatalogo *referencia, const Fotometria *fotometria, double x,
-                                         double y, double z, double alfa, double beta, double gamma,
+LuminariaCalculo PreparaLuminariaAislada(const ReferenciaCatalogo *referencia, const Fotometria *fotometria,
+                                         double x, double y, double z, double alfa, double beta, double gamma,
                                          int16_t numRotulos, uint8_t carasRotulo, double factorFlujo);
 
 // Illuminance (lux) at (x, y) on the horizontal plane at height h: E0·dz / (d² + dz²)^1.5 with

@@ -8,10 +8,7 @@
 
 // The square root of |x|: a negative argument gives the root of its magnitude. NaN gives 0.
 // Inline: the intensity look-ups call it four times each.
-inline double RaizSegura(double x)
-{
-    return std::isnan(x) ? 0.0 : std::sqrt(std::fabs(x));
-}
+inline double RaizSegura(double x) { return std::isnan(x) ? 0.0 : std::sqrt(std::fabs(x)); }
 
 // atan2(y, x) in radians, or 0 when the call has no meaningful answer: both arguments 0, or any
 // argument NaN or infinite.

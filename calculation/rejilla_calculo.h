@@ -22,47 +22,44 @@ struct CacheIsolux;
 
 inline constexpr int32_t NumTamCelda = 14;
 // Index 5 is exactly one third of a metre.
-inline constexpr double TablaTamCelda[NumTamCelda] = {0.01, 0.05, 0.1, 0.2, 0.25, 1.0 / 3.0, 0.5,
-                                                      1.0,  2.5,  5.0, 10.0, 25.0, 50.0, 100.0};
+inline constexpr double TablaTamCelda[NumTamCelda] = {0.01, 0.05, 0.1, 0.2,  0.25, 1.0 / 3.0, 0.5,
+                                                      1.0,  2.5,  5.0, 10.0, 25.0, 50.0,      100.0};
 inline constexpr int32_t ValorNodoVacio = -100;
 // The node array of a usable size never passes 65536 bytes (16384 nodes).
 inline constexpr double MaxBytesRejilla = 65536.0;
 
-struct ResultadosCalculo
-{
-    double minimo = 0.0;                 // lux; -1.0 before a calculation
-    double reservado = 0.0;              // reset to -1.0 by the calculation
-    double minimoRecorridos = 0.0;       // lux, over the evacuation routes
-    double uniformidad = 0.0;            // maximum / minimum, see CalculaUniformidad
-    double lumenesPorMetroCuadrado = 0.0;
-    double maximo = 0.0;                 // lux, over the computed nodes
-    double media = 0.0;                  // lux, over the computed nodes
-    double lumenesTotales = 0.0;         // emergency lumens of the plan's luminaires
-    double uniformidadMaximaRecorrido = 0.0;
-    double mediaMinimaRecorrido = 0.0;   // lux, the lowest route average
+struct ResultadosCalculo {
+  double minimo = 0.0;           // lux; -1.0 before a calculation
+  double reservado = 0.0;        // reset to -1.0 by the calculation
+  double minimoRecorridos = 0.0; // lux, over the evacuation routes
+  double uniformidad = 0.0;      // maximum / minimum, see CalculaUniformidad
+  double lumenesPorMetroCuadrado = 0.0;
+  double maximo = 0.0;         // lux, over the computed nodes
+  double media = 0.0;          // lux, over the computed nodes
+  double lumenesTotales = 0.0; // emergency lumens of the plan's luminaires
+  double uniformidadMaximaRecorrido = 0.0;
+  double mediaMinimaRecorrido = 0.0; // lux, the lowest route average
 };
 
-struct CeldaRejilla
-{
-    double x0, y0, x1, y1, tamCelda, valor;
+struct CeldaRejilla {
+  double x0, y0, x1, y1, tamCelda, valor;
 };
 
-struct RejillaCalculo
-{
-    double alturaPlano = 0.0;       // metres above the floor
-    int32_t indiceMaximo = -1;      // coarsest usable size index, -1 when none
-    int32_t indiceMinimo = -1;      // finest usable size index, -1 when none
-    int32_t indiceActual = 13;      // -1 when no size is usable
-    double tamCelda = 100.0;        // -1.0 when no size is usable
-    int32_t columnas = 0;
-    int32_t filas = 0;
-    double xmin = 0.0, ymin = 0.0, xmax = 0.0, ymax = 0.0;
-    uint32_t valida = 0;
-    std::vector<int32_t> nodos;     // empty = no node array
-    ResultadosCalculo resultados;
-    int32_t celdasCalculadas = 0;
-    int32_t celdasObjetivo = 0;
-    CacheIsolux *cacheIsolux = nullptr;  // owned
+struct RejillaCalculo {
+  double alturaPlano = 0.0;  // metres above the floor
+  int32_t indiceMaximo = -1; // coarsest usable size index, -1 when none
+  int32_t indiceMinimo = -1; // finest usable size index, -1 when none
+  int32_t indiceActual = 13; // -1 when no size is usable
+  double tamCelda = 100.0;   // -1.0 when no size is usable
+  int32_t columnas = 0;
+  int32_t filas = 0;
+  double xmin = 0.0, ymin = 0.0, xmax = 0.0, ymax = 0.0;
+  uint32_t valida = 0;
+  std::vector<int32_t> nodos; // empty = no node array
+  ResultadosCalculo resultados;
+  int32_t celdasCalculadas = 0;
+  int32_t celdasObjetivo = 0;
+  CacheIsolux *cacheIsolux = nullptr; // owned
 };
 
 // --- Grid records -------------------------------------------------------------------------------
@@ -121,7 +118,7 @@ void PonTamCeldaCercano(RejillaCalculo *rejilla, double tam);
 // memory (no node array is left), 2 no usable size. *tamCeldaCambiado tells the caller that the
 // cell size changed, so that it stores the new size in the plan and marks it modified.
 [[nodiscard]] int32_t DimensionaRejillaEnExtension(RejillaCalculo *rejilla, double izquierda, double arriba,
-                                     double derecha, double abajo, bool *tamCeldaCambiado);
+                                                   double derecha, double abajo, bool *tamCeldaCambiado);
 
 // --- Look-ups ----------------------------------------------------------------------------------
 

@@ -20,52 +20,42 @@ namespace {
 
 Lista *g_resultados = nullptr;
 
-ResultadosCalculo *CopiaResultadosRejilla(int32_t numAltura)
-{
+ResultadosCalculo *CopiaResultadosRejilla(int32_t numAltura) {
   RejillaCalculo *rejilla = ObtenRejillaCalculo(numAltura);
   const ResultadosCalculo *r = rejilla ? ObtenResultadosRejilla(rejilla) : nullptr;
   return r ? new (std::nothrow) ResultadosCalculo(*r) : nullptr;
 }
 
-int32_t CuentaRecorridos(const Plano *plano)
-{
+int32_t CuentaRecorridos(const Plano *plano) {
   int32_t n = 0;
   for (const Recinto *r : Elementos<const Recinto>(plano->recintos))
-    if (r->tipo == RECINTO_RECORRIDO)
-      ++n;
+    if (r->tipo == RECINTO_RECORRIDO) ++n;
   return n;
 }
 
 double A001(double x) { return RedondeaMultiplo(x, 0.01); }
 
-}  // namespace
+} // namespace
 
-ResultadosIluminacion::~ResultadosIluminacion()
-{
+ResultadosIluminacion::~ResultadosIluminacion() {
   delete primeros;
   delete segundos;
 }
 
-int32_t CuentaPuntosCumplenIluminancia(const Plano *plano)
-{
-  if (!plano || !plano->puntosSeguridad)
-    return 0;
+int32_t CuentaPuntosCumplenIluminancia(const Plano *plano) {
+  if (!plano || !plano->puntosSeguridad) return 0;
   const double objetivo = plano->objetivo ? plano->objetivo->iluminanciaPuntosSeguridad : -1.0;
   int32_t n = 0;
   for (const PuntoSeguridad *p : Elementos<const PuntoSeguridad>(plano->puntosSeguridad)) {
-    if (p->tipo == PUNTO_PRUEBA)
-      continue;
+    if (p->tipo == PUNTO_PRUEBA) continue;
     const double requerida = p->iluminanciaRequerida != -1.0 ? p->iluminanciaRequerida : objetivo;
-    if (requerida == -1.0 || A001(p->iluminanciaCalculada) >= A001(requerida))
-      ++n;
+    if (requerida == -1.0 || A001(p->iluminanciaCalculada) >= A001(requerida)) ++n;
   }
   return n;
 }
 
-Resultados::Resultados(Plano *plano)
-{
-  if (!plano || plano->nombre.empty())
-    return;
+Resultados::Resultados(Plano *plano) {
+  if (!plano || plano->nombre.empty()) return;
   std::memcpy(idPlano, plano->identificador, sizeof idPlano);
   idPlano[sizeof idPlano - 1] = '\0';
   nombrePlano = plano->nombre;
@@ -97,44 +87,34 @@ Resultados::Resultados(Plano *plano)
     iluminacion->puntosCumplen = CuentaPuntosCumplenIluminancia(plano);
   }
 
-  if (objetivoSennalizacion)
-    CreaListaSennalizacion(plano);
+  if (objetivoSennalizacion) CreaListaSennalizacion(plano);
 }
 
-Resultados::~Resultados()
-{
+Resultados::~Resultados() {
   LiberaObjetivoIluminacion(objetivoIluminacion);
   LiberaObjetivoSennalizacion(objetivoSennalizacion);
   delete iluminacion;
-  if (sennalizacion)
-    ListaDestruye(sennalizacion);
+  if (sennalizacion) ListaDestruye(sennalizacion);
 }
 
-void Resultados::CreaListaSennalizacion(Plano *plano)
-{
+void Resultados::CreaListaSennalizacion(Plano *plano) {
   sennalizacion = ListaCrea();
-  if (!sennalizacion)
-    return;
+  if (!sennalizacion) return;
   ListaPonFunciones(sennalizacion, LiberaResultadosSennalizacion, ComparaResultadosSennalizacion);
   GestorSennalizacion &gestor = ObtenGestorSennalizacion();
-  if (!gestor.ObtenTrazador() && gestor.CreaTrazador(plano))
-    gestor.ObtenTrazador()->ProyectaRecintos();
+  if (!gestor.ObtenTrazador() && gestor.CreaTrazador(plano)) gestor.ObtenTrazador()->ProyectaRecintos();
   for (const char *categoria : {"EVAC", "FIRE", "INFOR"})
     if (ResultadosSennalizacion *r = CreaResultadosSennalizacion(plano, categoria))
-      if (ListaAnnade(sennalizacion, r) != LISTA_OK)
-        LiberaResultadosSennalizacion(r);
+      if (ListaAnnade(sennalizacion, r) != LISTA_OK) LiberaResultadosSennalizacion(r);
   // The tracer left the elements' pixel arrays in its own mapping.
   ActualizaPixelesPlano(plano);
   gestor.DestruyeTrazador();
 }
 
-ResultadosSennalizacion *Resultados::CreaResultadosSennalizacion(Plano *plano, const char *categoria)
-{
-  if (CuentaRotulosPlanoAmbito(plano, categoria) <= 0)
-    return nullptr;
+ResultadosSennalizacion *Resultados::CreaResultadosSennalizacion(Plano *plano, const char *categoria) {
+  if (CuentaRotulosPlanoAmbito(plano, categoria) <= 0) return nullptr;
   auto *r = new (std::nothrow) ResultadosSennalizacion();
-  if (!r)
-    return nullptr;
+  if (!r) return nullptr;
   const GestorSennalizacion &gestor = ObtenGestorSennalizacion();
   const bool evac = std::strcmp(categoria, "EVAC") == 0, fire = std::strcmp(categoria, "FIRE") == 0;
   r->categoria = categoria;
@@ -149,27 +129,21 @@ ResultadosSennalizacion *Resultados::CreaResultadosSennalizacion(Plano *plano, c
   gestor.CalculaDistanciaEntreRotulos(plano, categoria, &r->distanciaEntreRotulos);
   r->distanciaSalidas = -1.0;
   r->distanciaPuntos = -1.0;
-  if (evac)
-    gestor.CalculaDistanciaSalidasRotulos(plano, &r->distanciaSalidas);
-  if (fire)
-    gestor.CalculaDistanciaPuntosRotulos(plano, &r->distanciaPuntos);
+  if (evac) gestor.CalculaDistanciaSalidasRotulos(plano, &r->distanciaSalidas);
+  if (fire) gestor.CalculaDistanciaPuntosRotulos(plano, &r->distanciaPuntos);
   double maximo = -1.0;
   gestor.CalculaLuxMinimoRotulos(plano, categoria, &r->luxMinimo, &maximo);
   return r;
 }
 
-void CreaListaResultados()
-{
+void CreaListaResultados() {
   DestruyeListaResultados();
   g_resultados = ListaCrea();
-  if (g_resultados)
-    ListaPonFunciones(g_resultados, LiberaResultados, ComparaResultados);
+  if (g_resultados) ListaPonFunciones(g_resultados, LiberaResultados, ComparaResultados);
 }
 
-int32_t AnadeResultadosPlano(Plano *plano)
-{
-  if (!g_resultados)
-    return -1;
+int32_t AnadeResultadosPlano(Plano *plano) {
+  if (!g_resultados) return -1;
   Resultados *r = nullptr;
   try {
     r = new Resultados(plano);
@@ -185,28 +159,25 @@ int32_t AnadeResultadosPlano(Plano *plano)
 
 Lista *ObtenListaResultados() { return g_resultados; }
 
-void DestruyeListaResultados()
-{
-  if (g_resultados)
-    ListaDestruye(g_resultados);
+void DestruyeListaResultados() {
+  if (g_resultados) ListaDestruye(g_resultados);
   g_resultados = nullptr;
 }
 
 void LiberaResultados(void *resultados) { delete static_cast<Resultados *>(resultados); }
 
-int ComparaResultados(const void *idPlano, const void *resultados)
-{
-  if (!idPlano || !resultados)
-    return 1;
-  return std::strcmp(static_cast<const char *>(idPlano), static_cast<const Resultados *>(resultados)->idPlano);
+int ComparaResultados(const void *idPlano, const void *resultados) {
+  if (!idPlano || !resultados) return 1;
+  return std::strcmp(static_cast<const char *>(idPlano),
+                     static_cast<const Resultados *>(resultados)->idPlano);
 }
 
-void LiberaResultadosSennalizacion(void *resultados) { delete static_cast<ResultadosSennalizacion *>(resultados); }
+void LiberaResultadosSennalizacion(void *resultados) {
+  delete static_cast<ResultadosSennalizacion *>(resultados);
+}
 
-int ComparaResultadosSennalizacion(const void *categoria, const void *resultados)
-{
+int ComparaResultadosSennalizacion(const void *categoria, const void *resultados) {
   const auto *r = static_cast<const ResultadosSennalizacion *>(resultados);
-  if (!categoria || !r || !r->categoria)
-    return 1;
+  if (!categoria || !r || !r->categoria) return 1;
   return std::strcmp(static_cast<const char *>(categoria), r->categoria->c_str());
 }

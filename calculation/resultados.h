@@ -29,30 +29,30 @@ struct ResultadosIluminacion {
   ResultadosIluminacion &operator=(const ResultadosIluminacion &) = delete;
 
   ResultadosCalculo *primeros = nullptr;
-  ResultadosCalculo *segundos = nullptr;  // only with a second measuring plane
+  ResultadosCalculo *segundos = nullptr; // only with a second measuring plane
   double superficieCumplePrimera = 0.0;
   double superficieCumpleSegunda = 0.0;
   double superficiePrimera = 0.0;
   double superficieSegunda = 0.0;
-  int32_t recorridosMinimo = 0;       // routes at 100 %
+  int32_t recorridosMinimo = 0; // routes at 100 %
   int32_t recorridosMedia = 0;
   int32_t recorridosUniformidad = 0;
-  int32_t puntosCumplen = 0;          // point objects (no test points) meeting their illuminance
+  int32_t puntosCumplen = 0; // point objects (no test points) meeting their illuminance
 };
 
 // One signage category the plan uses.
 struct ResultadosSennalizacion {
-  std::optional<std::string> categoria;  // "EVAC", "FIRE" or "INFOR"
-  int32_t salidasVistas = 0;             // EVAC only, else -1
-  int32_t recorridosCubiertos = 0;       // EVAC only, else -1
-  int32_t puntosCubiertos = 0;           // FIRE only, else -1
+  std::optional<std::string> categoria; // "EVAC", "FIRE" or "INFOR"
+  int32_t salidasVistas = 0;            // EVAC only, else -1
+  int32_t recorridosCubiertos = 0;      // EVAC only, else -1
+  int32_t puntosCubiertos = 0;          // FIRE only, else -1
   double alturaMinima = 0.0;
   double alturaMaxima = 0.0;
   double distanciaTecho = 0.0;
-  double distanciaEntreRotulos = 0.0;    // never computed: -1.0
-  double distanciaSalidas = 0.0;         // EVAC only, else -1.0
-  double distanciaPuntos = 0.0;          // FIRE only, else -1.0
-  double luxMinimo = 0.0;                // on the externally lit and photoluminescent signs
+  double distanciaEntreRotulos = 0.0; // never computed: -1.0
+  double distanciaSalidas = 0.0;      // EVAC only, else -1.0
+  double distanciaPuntos = 0.0;       // FIRE only, else -1.0
+  double luxMinimo = 0.0;             // on the externally lit and photoluminescent signs
 };
 
 class Resultados {
@@ -72,7 +72,7 @@ public:
   ObjetivoIluminacion *objetivoIluminacion = nullptr;
   ObjetivoSennalizacion *objetivoSennalizacion = nullptr;
   ResultadosIluminacion *iluminacion = nullptr;
-  Lista *sennalizacion = nullptr;  // of ResultadosSennalizacion; null without signage objective
+  Lista *sennalizacion = nullptr; // of ResultadosSennalizacion; null without signage objective
 
 private:
   void CreaListaSennalizacion(Plano *plano);

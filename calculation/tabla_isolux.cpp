@@ -37,7 +37,8 @@ int32_t CreaTablaIsoluxPersonalizada(const char *texto) {
     const int n = std::max(0, CuentaCampos(texto, ","));
     std::vector<double> niveles(static_cast<size_t>(n) + 1, 0.0);
     for (int k = 1; k <= n; ++k)
-      if (const std::optional<std::string> campo = ObtenCampo(texto, ",", k)) niveles[k - 1] = LeeDoublePrefijo(*campo);
+      if (const std::optional<std::string> campo = ObtenCampo(texto, ",", k))
+        niveles[k - 1] = LeeDoublePrefijo(*campo);
     TablaPersonalizada &t = Personalizada();
     t.niveles = std::move(niveles);
     t.texto = texto;
@@ -120,7 +121,8 @@ COLORREF ColorNivelIsoluxPlano(double nivel) {
   if (const ObjetivoIluminacion *o = ObtenObjetivoPlanoActual()) {
     if (o->iluminanciaPlano > 0 && EsIgualTolerante(o->iluminanciaPlano, nivel)) return 0x00FFFF;
     if (o->minimoRecorridos > 0 && EsIgualTolerante(o->minimoRecorridos, nivel)) return 0x00FF00;
-    if (o->iluminanciaPuntosSeguridad > 0 && EsIgualTolerante(o->iluminanciaPuntosSeguridad, nivel)) return 0x0000FF;
+    if (o->iluminanciaPuntosSeguridad > 0 && EsIgualTolerante(o->iluminanciaPuntosSeguridad, nivel))
+      return 0x0000FF;
   }
   if (EsIgualTolerante(nivel, 10)) return ColoresIndice[0];
   if (EsIgualTolerante(nivel, 20)) return ColoresIndice[1];

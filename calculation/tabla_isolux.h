@@ -42,7 +42,7 @@ std::string TextoValoresIsolux(const std::vector<double> &niveles);
 struct EntradaIsolux {
   bool vacia = false;
   bool redondeo = false;
-  double leido = 0.0;               // the number read (0 when none)
-  std::optional<double> valor;      // set when it is acceptable
+  double leido = 0.0;          // the number read (0 when none)
+  std::optional<double> valor; // set when it is acceptable
 };
 EntradaIsolux AnalizaEntradaIsolux(std::string texto);

@@ -15,19 +15,18 @@
 
 struct PixelRecinto;
 
-class TrazadorCalculo
-{
+class TrazadorCalculo {
 public:
-    TrazadorCalculo();
-    ~TrazadorCalculo();
-    TrazadorCalculo(const TrazadorCalculo &) = delete;
-    TrazadorCalculo &operator=(const TrazadorCalculo &) = delete;
-    const Trazador *Obten() const { return trazador_; }
-    bool EsPropio() const { return propio_ != nullptr; }
+  TrazadorCalculo();
+  ~TrazadorCalculo();
+  TrazadorCalculo(const TrazadorCalculo &) = delete;
+  TrazadorCalculo &operator=(const TrazadorCalculo &) = delete;
+  const Trazador *Obten() const { return trazador_; }
+  bool EsPropio() const { return propio_ != nullptr; }
 
 private:
-    const Trazador *trazador_ = nullptr;
-    std::unique_ptr<Trazador> propio_;
-    const TrazadorCalculo *anterior_ = nullptr;
-    bool registrado_ = false;
+  const Trazador *trazador_ = nullptr;
+  std::unique_ptr<Trazador> propio_;
+  const TrazadorCalculo *anterior_ = nullptr;
+  bool registrado_ = false;
 };

@@ -12,19 +12,22 @@ std::string TextoAltura(const char *patron, double propia, double plano) {
 }
 } // namespace
 
-std::optional<std::string> TextoAvisoColocacionPunto(int tipoPunto, double alturaUso, double alturaPlano, int estado) {
+std::optional<std::string> TextoAvisoColocacionPunto(int tipoPunto, double alturaUso, double alturaPlano,
+                                                     int estado) {
   if (estado == -1) return std::string(kErrorComprobando);
   if (estado == 1) return std::string(TextoCadena(tipoPunto == 2 ? 476 : tipoPunto == 3 ? 475 : 392));
   if (estado != 2) return std::nullopt;
   switch (tipoPunto) {
   case 2:
-    return TextoAltura("La altura de utilización del Cuadro Eléctrico es h = %s m.\nDebe ser superior a la altura "
-                       "del plano en esa posición que es h = %s m.",
-                       alturaUso, alturaPlano);
+    return TextoAltura(
+        "La altura de utilización del Cuadro Eléctrico es h = %s m.\nDebe ser superior a la altura "
+        "del plano en esa posición que es h = %s m.",
+        alturaUso, alturaPlano);
   case 3:
-    return TextoAltura("La altura de utilización del Punto de Test es h = %s m.\nDebe ser superior a la altura "
-                       "del plano en esa posición que es h = %s m.",
-                       alturaUso, alturaPlano);
+    return TextoAltura(
+        "La altura de utilización del Punto de Test es h = %s m.\nDebe ser superior a la altura "
+        "del plano en esa posición que es h = %s m.",
+        alturaUso, alturaPlano);
   default:
     return TextoAltura("La altura de utilización del Punto de Seguridad es h = %s m.\nDebe ser superior a la "
                        "altura del plano en esa posición que es h = %s m.",
@@ -32,13 +35,15 @@ std::optional<std::string> TextoAvisoColocacionPunto(int tipoPunto, double altur
   }
 }
 
-std::optional<std::string> TextoAvisoColocacionProducto(double alturaColocacion, double alturaPlano, int estado) {
+std::optional<std::string> TextoAvisoColocacionProducto(double alturaColocacion, double alturaPlano,
+                                                        int estado) {
   if (estado == -1) return std::string(kErrorComprobando);
   if (estado == 1) return std::string(TextoCadena(68));
   if (estado != 2) return std::nullopt;
-  return TextoAltura("La altura de colocación del producto es h = %s m.\nDebe ser superior a la altura del plano "
-                     "en esa posición que es h = %s m.",
-                     alturaColocacion, alturaPlano);
+  return TextoAltura(
+      "La altura de colocación del producto es h = %s m.\nDebe ser superior a la altura del plano "
+      "en esa posición que es h = %s m.",
+      alturaColocacion, alturaPlano);
 }
 
 std::optional<std::string> TextoAvisoColocacionSalida(int tipoSalida, int estado) {

@@ -11,7 +11,9 @@
 #include <string>
 
 // tipoPunto: 2 electrical panel, 3 test point, anything else a safety point.
-std::optional<std::string> TextoAvisoColocacionPunto(int tipoPunto, double alturaUso, double alturaPlano, int estado);
-std::optional<std::string> TextoAvisoColocacionProducto(double alturaColocacion, double alturaPlano, int estado);
+std::optional<std::string> TextoAvisoColocacionPunto(int tipoPunto, double alturaUso, double alturaPlano,
+                                                     int estado);
+std::optional<std::string> TextoAvisoColocacionProducto(double alturaColocacion, double alturaPlano,
+                                                        int estado);
 // tipoSalida: 0 habitual exit, 1 emergency exit, anything else a non-exit.
 std::optional<std::string> TextoAvisoColocacionSalida(int tipoSalida, int estado);

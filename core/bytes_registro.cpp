@@ -63,8 +63,8 @@ void ImagenLectura::CampoFijo(size_t off, char *destino, size_t n) const {
 uint16_t LeeU16Datos(const uint8_t *p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
 uint32_t LeeU32Datos(const uint8_t *p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+         static_cast<uint32_t>(p[3]) << 24;
 }
 
 double LeeF64Datos(const uint8_t *p) {
@@ -77,8 +77,7 @@ std::optional<std::string> LeeTextoDatos(const std::vector<uint8_t> &datos, size
   if (pos >= datos.size()) return std::nullopt;
   auto inicio = datos.begin() + static_cast<std::ptrdiff_t>(pos);
   auto fin = std::find(inicio, datos.end(), uint8_t{0});
-  std::string_view crudo(reinterpret_cast<const char *>(&*inicio),
-                         static_cast<size_t>(fin - inicio));
+  std::string_view crudo(reinterpret_cast<const char *>(&*inicio), static_cast<size_t>(fin - inicio));
   pos += crudo.size() + (fin == datos.end() ? 0 : 1);
   return TextoExternoAUtf8(crudo);
 }

@@ -16,7 +16,7 @@
 
 // The bytes of one record chunk being built: a zeroed fixed part, then texts.
 class ImagenEscritura {
- public:
+public:
   explicit ImagenEscritura(size_t tamFijo) : bytes_(tamFijo, 0) {}
   void PonU8(size_t off, uint8_t v) { bytes_.at(off) = v; }
   void PonU16(size_t off, uint16_t v);
@@ -30,14 +30,14 @@ class ImagenEscritura {
   void AnnadeTexto(std::string_view texto);
   const std::vector<uint8_t> &Bytes() const { return bytes_; }
 
- private:
+private:
   std::vector<uint8_t> bytes_;
 };
 
 // The fixed part of a record read from a chunk: a zeroed image of the current size with the
 // stored bytes copied in.
 class ImagenLectura {
- public:
+public:
   // Copies min(tamGuardado, tamActual, datos.size()) bytes.
   ImagenLectura(const std::vector<uint8_t> &datos, size_t tamGuardado, size_t tamActual);
   size_t Copiados() const { return copiados_; }
@@ -50,7 +50,7 @@ class ImagenLectura {
   // Copies a fixed field of n bytes; the last byte is forced to 0 so the field is always a text.
   void CampoFijo(size_t off, char *destino, size_t n) const;
 
- private:
+private:
   std::vector<uint8_t> b_;
   size_t copiados_;
 };

@@ -14,7 +14,7 @@ struct CapaDXF {
   int32_t tipo = TIPO_CAPA_DXF;
   std::string nombre;
   int32_t flags = 0;
-  int32_t color = 0;   // DXF colour number; negative when the layer is off in the DXF file
+  int32_t color = 0; // DXF colour number; negative when the layer is off in the DXF file
   std::string tipoLinea;
   int32_t visible = 1; // 1 when the colour was not negative at creation
   int32_t ajena = 1;   // 0 for the program's own layer "ORBEL", 1 for any other

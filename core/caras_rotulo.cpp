@@ -38,7 +38,8 @@ std::optional<std::string> NombreFicha(int32_t codigo) {
 }
 
 // Sign elements of the reference, in list order.
-template <typename F> void RecorreElementosRotulo(const ReferenciaCatalogo &r, F &&f) {
+template <typename F>
+void RecorreElementosRotulo(const ReferenciaCatalogo &r, F &&f) {
   for (const ElementoConjunto *e : Elementos<const ElementoConjunto>(r.Elementos))
     if (EsElementoRotulo(e)) f(*e);
 }
@@ -55,7 +56,6 @@ void DestruyeElementosCara(CaraRotulo &cara) {
   ListaDestruye(cara.zona);
   cara.zona = nullptr;
 }
-
 
 // The string-table text with its "%s" replaced by the names ("%%" gives "%"). The names are a
 // value, never part of the pattern.
@@ -92,7 +92,9 @@ void AnnadeLimitado(std::string &texto, const std::string &parte, size_t limite)
 }
 } // namespace
 
-uint8_t ObtenBitCara(int indice) { return indice >= 0 && indice <= 5 ? static_cast<uint8_t>(1u << indice) : 255; }
+uint8_t ObtenBitCara(int indice) {
+  return indice >= 0 && indice <= 5 ? static_cast<uint8_t>(1u << indice) : 255;
+}
 
 int ObtenIndiceCara(int32_t mascara) {
   for (int i = 0; i < 5; ++i)
@@ -107,8 +109,12 @@ int CuentaCarasMascara(int32_t mascara) {
   return n;
 }
 
-bool TieneRotuloCara(int32_t bit, const ProductoColocado *p) { return p && EnMascara(bit, p->carasConRotulo); }
-bool EsCaraPosibleRotulo(int32_t bit, const ProductoColocado *p) { return p && EnMascara(bit, p->carasPosibles); }
+bool TieneRotuloCara(int32_t bit, const ProductoColocado *p) {
+  return p && EnMascara(bit, p->carasConRotulo);
+}
+bool EsCaraPosibleRotulo(int32_t bit, const ProductoColocado *p) {
+  return p && EnMascara(bit, p->carasPosibles);
+}
 bool EsCaraObligadaRotuloEmerg(int32_t bit, const ProductoColocado *p) {
   return p && EnMascara(bit, p->carasObligadasEmergencia);
 }
@@ -167,14 +173,16 @@ uint8_t ObtenPosicionRotuloObligadaPRed(const ReferenciaCatalogo *r) {
   return static_cast<uint8_t>(r->ObligadaPosicionRotuloPRed & 0xFF);
 }
 
-bool TienePosicionRotuloObligadaEmerg(const ReferenciaCatalogo *r) { return !r || r->ObligadaPosicionRotuloEmerg > 0; }
+bool TienePosicionRotuloObligadaEmerg(const ReferenciaCatalogo *r) {
+  return !r || r->ObligadaPosicionRotuloEmerg > 0;
+}
 
 void PonRotuloCara(ProductoColocado *p, int32_t codigo, int cara, int fija) {
   if (!p || cara < 0 || cara >= kNumCarasRotulo) return;
   if (!(codigo > 0 || !p->tablaRotulos)) return;
   if (codigo > 0 && !p->tablaRotulos) {
     p->tablaRotulos = CreaTablaCarasRotulo();
-    if (!p->tablaRotulos) return;  // out of memory: the face stays as it was
+    if (!p->tablaRotulos) return; // out of memory: the face stays as it was
   }
   if (CaraRotulo *c = ObtenCaraRotulo(p, cara)) {
     c->codigoRotulo = codigo;
@@ -294,7 +302,8 @@ int AplicaRotulosFijosReferencia(ProductoColocado *p) {
     bool queda = false;
     if (const CaraRotulo *cara = ObtenCaraRotulo(p, i)) {
       RecorreElementosRotulo(*r, [&](const ElementoConjunto &e) {
-        if (e.EsCaraEltoFija && e.CodElto == cara->codigoRotulo && BitCaraElemento(e, *p) == bit) queda = true;
+        if (e.EsCaraEltoFija && e.CodElto == cara->codigoRotulo && BitCaraElemento(e, *p) == bit)
+          queda = true;
       });
     }
     if (!queda) QuitaRotuloCara(p, i);
@@ -356,7 +365,7 @@ int AplicaRotulosLibresReferencia(ProductoColocado *p) {
     }
     if (!hallado) {
       QuitaRotuloCara(p, i);
-      actuales[i] = Rotulo{};  // no longer there for the wanted signs below
+      actuales[i] = Rotulo{}; // no longer there for the wanted signs below
     }
   }
 

@@ -104,4 +104,5 @@ bool EsSeleccionMismaReferencia(Lista *productos);
 double ObtenFactorFlujoRotulo(const ProductoColocado *producto, const ReferenciaCatalogo *referencia);
 // Half width and half height in metres of the product's sign (the last sign element whose sheet
 // has both sizes); 0 when there is none. The flag does not change the result.
-void ObtenSemidimensionesRotulo(ProductoColocado *producto, double *semiAnchura, double *semiAltura, int indicador = 0);
+void ObtenSemidimensionesRotulo(ProductoColocado *producto, double *semiAnchura, double *semiAltura,
+                                int indicador = 0);

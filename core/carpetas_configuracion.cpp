@@ -24,7 +24,8 @@ const std::string &NombrePrograma() {
 // The maker's folder pair under a base folder; when the machine gives no base folder, the
 // variable windir stands for it (the system's rule), and failing that the home folder.
 fs::path CarpetaMarca(fs::path base) {
-  if (base.empty()) base = LeeVariableEntorno("windir").value_or(LeeVariableEntorno("USERPROFILE").value_or(""));
+  if (base.empty())
+    base = LeeVariableEntorno("windir").value_or(LeeVariableEntorno("USERPROFILE").value_or(""));
   return EsConfiguracionKemro() ? base / "Kemro" / "Kemro" : base / "Travenio" / "Orbel";
 }
 } // namespace
@@ -38,8 +39,10 @@ bool EsConfiguracionKemro() { return EsNombreProgramaKemro(NombrePrograma()); }
 const char *ObtenNombreFicheroPrograma() { return NombrePrograma().c_str(); }
 
 void PonNombreFicheroPrograma(const char *nombre) {
-  if (nombre) g_nombre_programa = nombre;
-  else g_nombre_programa.reset();
+  if (nombre)
+    g_nombre_programa = nombre;
+  else
+    g_nombre_programa.reset();
 }
 
 void LiberaCarpetasConfiguracion() {

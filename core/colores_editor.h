@@ -21,12 +21,12 @@ inline constexpr COLORREF ColorBlanco = 0x02FFFFFF;
 inline constexpr COLORREF ColorSeleccionXOR = 0x0022FFFE;
 
 inline constexpr int NumColoresReferencia = 12;
-inline constexpr COLORREF ColoresReferencia[NumColoresReferencia] = {
-    0x0000FF, 0x00FF00, 0xFF0000, 0x000080, 0x008000, 0x800000,
-    0x000040, 0x004000, 0x400000, 0x0000C0, 0x00C000, 0xC00000};
+inline constexpr COLORREF ColoresReferencia[NumColoresReferencia] = {0x0000FF, 0x00FF00, 0xFF0000, 0x000080,
+                                                                     0x008000, 0x800000, 0x000040, 0x004000,
+                                                                     0x400000, 0x0000C0, 0x00C000, 0xC00000};
 
 // The fifth and sixth entries are the same colour.
 inline constexpr int NumColoresIndice = 13;
-inline constexpr COLORREF ColoresIndice[NumColoresIndice] = {
-    0x00CCCC, 0x00C000, 0xC00000, 0xAE83BF, 0x808000, 0x808000, 0x008080,
-    0xFF00FF, 0xFFFF00, 0x0040FF, 0x9999FF, 0x99CCFF, 0x00FFCC};
+inline constexpr COLORREF ColoresIndice[NumColoresIndice] = {0x00CCCC, 0x00C000, 0xC00000, 0xAE83BF, 0x808000,
+                                                             0x808000, 0x008080, 0xFF00FF, 0xFFFF00, 0x0040FF,
+                                                             0x9999FF, 0x99CCFF, 0x00FFCC};

@@ -8,7 +8,7 @@
 enum : int {
   DIR_ESCRIBIBLE = 0,
   DIR_NO_EXISTE = 1,
-  DIR_FALLO_FICHERO = 3,     // creating, writing or deleting the test file failed
+  DIR_FALLO_FICHERO = 3, // creating, writing or deleting the test file failed
   DIR_NO_ES_CARPETA = 4,
   DIR_FALLO_CREAR_CARPETA = 5,
   DIR_FALLO_BORRAR_CARPETA = 6,

@@ -28,8 +28,10 @@ std::vector<long long> LeeNumeros(const std::string &v, size_t desde, size_t has
     size_t coma = v.find(',', i);
     if (coma == std::string::npos || coma > hasta) coma = hasta;
     const std::string campo = v.substr(i, coma - i);
-    if (auto n = LeeEntero(campo)) numeros.push_back(*n);
-    else if (!campo.empty()) break;
+    if (auto n = LeeEntero(campo))
+      numeros.push_back(*n);
+    else if (!campo.empty())
+      break;
     i = coma + 1;
   }
   return numeros;
@@ -52,8 +54,8 @@ std::string ConfImpresora::ComponeValor(const ModoDispositivo &m, const NombresD
   v += "[" + m.nombreDispositivo + "],";
   v += FormateaC("%u,%u,%u,%u,%u,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,", m.versionEspecificacion,
                  m.versionControlador, m.tamano, m.extraControlador, m.campos, m.orientacion, m.tamanoPapel,
-                 m.largoPapel, m.anchoPapel, m.escala, m.copias, m.fuentePorDefecto, m.calidadImpresion, m.color,
-                 m.duplex, m.resolucionY, m.opcionTrueType, m.intercalar);
+                 m.largoPapel, m.anchoPapel, m.escala, m.copias, m.fuentePorDefecto, m.calidadImpresion,
+                 m.color, m.duplex, m.resolucionY, m.opcionTrueType, m.intercalar);
   v += "[" + m.nombreFormulario + "],";
   v += FormateaC("%u,%u,%u,%u,%u,%u,", m.pixelesLogicos, m.bitsPorPixel, m.anchoPixeles, m.altoPixeles,
                  m.indicadoresPantalla, m.frecuenciaPantalla);
@@ -109,8 +111,8 @@ int ConfImpresora::LeeValor(const char *seccion, const char *clave, const std::f
   m.tamano = static_cast<uint16_t>(primeros[2]);
   m.extraControlador = static_cast<uint16_t>(primeros[3]);
   m.campos = static_cast<uint32_t>(primeros[4]);
-  int16_t *cortos[] = {&m.orientacion, &m.tamanoPapel,      &m.largoPapel, &m.anchoPapel,   &m.escala,
-                       &m.copias,      &m.fuentePorDefecto, &m.calidadImpresion, &m.color, &m.duplex,
+  int16_t *cortos[] = {&m.orientacion, &m.tamanoPapel,      &m.largoPapel,       &m.anchoPapel, &m.escala,
+                       &m.copias,      &m.fuentePorDefecto, &m.calidadImpresion, &m.color,      &m.duplex,
                        &m.resolucionY, &m.opcionTrueType,   &m.intercalar};
   for (size_t i = 0; i < 13; ++i) *cortos[i] = static_cast<int16_t>(primeros[5 + i]);
 
@@ -122,9 +124,9 @@ int ConfImpresora::LeeValor(const char *seccion, const char *clave, const std::f
   const auto ultimos = LeeNumeros(v, comaFinal + 1, v.size());
   if (ultimos.size() < 12) return 1;
   m.pixelesLogicos = static_cast<uint16_t>(ultimos[0]);
-  uint32_t *largos[] = {&m.bitsPorPixel, &m.anchoPixeles, &m.altoPixeles, &m.indicadoresPantalla,
-                        &m.frecuenciaPantalla, &m.metodoICM, &m.intencionICM, &m.tipoSoporte,
-                        &m.tipoTramado, &m.reservado1, &m.reservado2};
+  uint32_t *largos[] = {&m.bitsPorPixel,       &m.anchoPixeles, &m.altoPixeles,  &m.indicadoresPantalla,
+                        &m.frecuenciaPantalla, &m.metodoICM,    &m.intencionICM, &m.tipoSoporte,
+                        &m.tipoTramado,        &m.reservado1,   &m.reservado2};
   for (size_t i = 0; i < 11; ++i) *largos[i] = static_cast<uint32_t>(ultimos[1 + i]);
   m.bytesControlador.assign(m.extraControlador, 0);
   return 0;

@@ -5,12 +5,12 @@
 
 #include "platform/colores.h"
 
-constexpr COLORREF ColorSoloLectura = 0x00EEEEEE;    // field or panel not being edited
-constexpr COLORREF ColorEdicion = 0x00FFFFFF;        // field or panel being edited
-constexpr COLORREF ColorFondoBoton = 0x8000000F;     // the system's button face
-constexpr COLORREF ColorPestanaActiva = 0x00000000;  // active tab (white text)
+constexpr COLORREF ColorSoloLectura = 0x00EEEEEE;     // field or panel not being edited
+constexpr COLORREF ColorEdicion = 0x00FFFFFF;         // field or panel being edited
+constexpr COLORREF ColorFondoBoton = 0x8000000F;      // the system's button face
+constexpr COLORREF ColorPestanaActiva = 0x00000000;   // active tab (white text)
 constexpr COLORREF ColorPestanaInactiva = 0x00D7D6D2; // inactive tab (black text)
-constexpr COLORREF ColorTextoGris = 0x00808080;      // a value shown as not changed
+constexpr COLORREF ColorTextoGris = 0x00808080;       // a value shown as not changed
 
 constexpr int NUM_COLORES_TABLA = 30;
 // Entries 9 and 23 hold the same value; entry 17 is the selection colour of the plan windows.

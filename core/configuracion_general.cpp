@@ -174,8 +174,8 @@ void CargaConfiguracionGeneral() {
       }
       off += kTamRanura;
     }
-    PonDatosProyectista(p->proyectista.c_str(), p->empresa.c_str(), p->direccion.c_str(), p->poblacion.c_str(),
-                        p->telefono.c_str(), p->fax.c_str(), p->correo.c_str());
+    PonDatosProyectista(p->proyectista.c_str(), p->empresa.c_str(), p->direccion.c_str(),
+                        p->poblacion.c_str(), p->telefono.c_str(), p->fax.c_str(), p->correo.c_str());
   }
   g_config.proyectista = p;
   CargaRestoBloque();
@@ -194,7 +194,7 @@ void CargaObjetivoIluminacionUsuario() {
 
 void CargaObjetivoSennalizacionUsuario() {
   PonFicheroObjetivoSennalizacion(CarpetaUsuario() / "OBJETSEN_V1.DEF");
-  CargaObjetivoSennalizacionDefecto();  // the default itself, kept by its unit
+  CargaObjetivoSennalizacionDefecto(); // the default itself, kept by its unit
 }
 
 void PreparaFicheroListaNormativas() {

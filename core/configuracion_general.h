@@ -22,9 +22,9 @@ struct ConfiguracionGeneral {
   Proyectista *proyectista = nullptr;
   ObjetivoIluminacion *objetivo = nullptr;
   ObjetivoSennalizacion *objetivoSennalizacion = nullptr;
-  Lista *normativas = nullptr;             // of ObjetivoIluminacion ("LSTNORM_V5.DEF")
+  Lista *normativas = nullptr;              // of ObjetivoIluminacion ("LSTNORM_V5.DEF")
   Lista *normativasSennalizacion = nullptr; // of ObjetivoSennalizacion ("LSTNORMSEN_V1.DEF")
-  Lista *proyectos = nullptr;              // of EntradaListaProyectos
+  Lista *proyectos = nullptr;               // of EntradaListaProyectos
 };
 
 ConfiguracionGeneral *ObtenConfiguracionGeneral();

@@ -29,8 +29,7 @@ struct EdicionTramoProducto {
 EdicionTramoProducto g_edicion;
 
 // Foot of the perpendicular from p on the segment a–b, kept within the segment, and its distance.
-Punto PieEnSegmento(Punto p, Punto a, Punto b, double *distancia)
-{
+Punto PieEnSegmento(Punto p, Punto a, Punto b, double *distancia) {
   const double dx = b.x - a.x, dy = b.y - a.y;
   const double l2 = dx * dx + dy * dy;
   double t = l2 > 0.0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / l2 : 0.0;
@@ -43,13 +42,9 @@ Punto PieEnSegmento(Punto p, Punto a, Punto b, double *distancia)
 
 } // namespace
 
-void EditaTramoProductoSeleccionado()
-{
-  ObtenPrimerTramoProductoSeleccionado(g_edicion.codigo);
-}
+void EditaTramoProductoSeleccionado() { ObtenPrimerTramoProductoSeleccionado(g_edicion.codigo); }
 
-int32_t CargaNumVerticesTramoProductoEnEdicion()
-{
+int32_t CargaNumVerticesTramoProductoEnEdicion() {
   g_edicion.numVertices = 0;
   if (!ModuloDatosOLEDB || !g_edicion.codigo[0]) return 0;
   try {
@@ -60,8 +55,7 @@ int32_t CargaNumVerticesTramoProductoEnEdicion()
   return g_edicion.numVertices;
 }
 
-int CargaVerticesTramoProductoEnEdicion()
-{
+int CargaVerticesTramoProductoEnEdicion() {
   LiberaVerticesTramoProductoEnEdicion();
   if (CargaNumVerticesTramoProductoEnEdicion() < 0) return -1;
   if (!ModuloDatosOLEDB) return -3;
@@ -74,43 +68,37 @@ int CargaVerticesTramoProductoEnEdicion()
   return r;
 }
 
-void LiberaVerticesTramoProductoEnEdicion()
-{
+void LiberaVerticesTramoProductoEnEdicion() {
   g_edicion.vertices.clear();
   g_edicion.hayVertices = false;
 }
 
-void TerminaEdicionTramoProducto()
-{
+void TerminaEdicionTramoProducto() {
   LiberaVerticesTramoProductoEnEdicion();
   g_edicion.seleccionado.reset();
   g_edicion.codigo[0] = '\0';
   g_edicion.numVertices = 0;
 }
 
-void ObtenCodigoTramoProductoEnEdicion(char codigo[kTamCodigoTramoProducto])
-{
+void ObtenCodigoTramoProductoEnEdicion(char codigo[kTamCodigoTramoProducto]) {
   if (codigo) std::memcpy(codigo, g_edicion.codigo, kTamCodigoTramoProducto);
 }
 
 int32_t ObtenNumVerticesTramoProductoEnEdicion() { return g_edicion.numVertices; }
 
-const Punto *ObtenVerticesTramoProductoEnEdicion()
-{
+const Punto *ObtenVerticesTramoProductoEnEdicion() {
   return g_edicion.hayVertices && !g_edicion.vertices.empty() ? g_edicion.vertices.data() : nullptr;
 }
 
 bool HayVerticeSeleccionadoTramoProducto() { return g_edicion.seleccionado.has_value(); }
 
-const Punto *ObtenVerticeSeleccionadoTramoProducto()
-{
+const Punto *ObtenVerticeSeleccionadoTramoProducto() {
   return g_edicion.seleccionado ? &*g_edicion.seleccionado : nullptr;
 }
 
 int32_t ObtenIndiceVerticeSeleccionadoTramoProducto() { return g_edicion.indiceSeleccionado; }
 
-const Punto *SeleccionaVerticeTramoProductoEnEdicion(POINT punto)
-{
+const Punto *SeleccionaVerticeTramoProductoEnEdicion(POINT punto) {
   g_edicion.seleccionado.reset();
   const Plano *plano = ObtenPlanoActual();
   for (size_t i = 0; i < g_edicion.vertices.size(); ++i) {
@@ -125,14 +113,13 @@ const Punto *SeleccionaVerticeTramoProductoEnEdicion(POINT punto)
   return nullptr;
 }
 
-bool EsVerticeSeleccionadoTramoProducto(Punto punto)
-{
+bool EsVerticeSeleccionadoTramoProducto(Punto punto) {
   if (!g_edicion.seleccionado) return false;
-  return std::fabs(punto.x - g_edicion.seleccionado->x) < 0.1 && std::fabs(punto.y - g_edicion.seleccionado->y) < 0.1;
+  return std::fabs(punto.x - g_edicion.seleccionado->x) < 0.1 &&
+         std::fabs(punto.y - g_edicion.seleccionado->y) < 0.1;
 }
 
-int MueveVerticeSeleccionadoTramoProducto(double x, double y)
-{
+int MueveVerticeSeleccionadoTramoProducto(double x, double y) {
   if (!g_edicion.seleccionado) return -4;
   if (!ModuloDatosOLEDB) return -3;
   const int r = ModuloDatosOLEDB->MueveVerticeTramo(g_edicion.codigo, g_edicion.indiceSeleccionado, x, y);
@@ -143,8 +130,7 @@ int MueveVerticeSeleccionadoTramoProducto(double x, double y)
   return 0;
 }
 
-int InsertaVerticeTramoProductoEnEdicion(Punto punto)
-{
+int InsertaVerticeTramoProductoEnEdicion(Punto punto) {
   if (g_edicion.vertices.size() < 2) return -4;
   if (!ModuloDatosOLEDB) return -3;
   double minimo = 100000000.0;
@@ -159,8 +145,9 @@ int InsertaVerticeTramoProductoEnEdicion(Punto punto)
       nuevo = pie;
     }
   }
-  if (elegido == 0) return -4;  // every distance was not a number
-  const int r = ModuloDatosOLEDB->InsertaVerticeTramo(g_edicion.codigo, static_cast<int32_t>(elegido), nuevo.x, nuevo.y);
+  if (elegido == 0) return -4; // every distance was not a number
+  const int r = ModuloDatosOLEDB->InsertaVerticeTramo(g_edicion.codigo, static_cast<int32_t>(elegido),
+                                                      nuevo.x, nuevo.y);
   if (r != 0) return r;
   g_edicion.seleccionado = nuevo;
   g_edicion.indiceSeleccionado = static_cast<int32_t>(elegido);
@@ -168,16 +155,15 @@ int InsertaVerticeTramoProductoEnEdicion(Punto punto)
   return r;
 }
 
-int BorraVerticeSeleccionadoTramoProducto()
-{
+int BorraVerticeSeleccionadoTramoProducto() {
   if (!g_edicion.seleccionado) return -4;
   if (g_edicion.numVertices < 3) {
-    const int respuesta = MuestraCajaMensaje(ObtenVentanaConFoco(),
-                                             "Si borras este punto se borrará el tramo.\n\n¿Continuar?", "ORBEL",
-                                             MB_YESNOCANCEL | MB_ICONQUESTION);
+    const int respuesta =
+        MuestraCajaMensaje(ObtenVentanaConFoco(), "Si borras este punto se borrará el tramo.\n\n¿Continuar?",
+                           "ORBEL", MB_YESNOCANCEL | MB_ICONQUESTION);
     if (respuesta != IDYES) return 1;
     const int r = BorraTramoProductoSeleccionado(ObtenPlanoActual()->identificador);
-    if (r != 0) return r;  // the run is still there: so is its edit
+    if (r != 0) return r; // the run is still there: so is its edit
     TerminaEdicionTramoProducto();
     VaciaSeleccionTramosProducto();
     return r;

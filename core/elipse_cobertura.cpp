@@ -9,23 +9,20 @@
 #include <cmath>
 #include <numbers>
 
-ElipseCobertura::ElipseCobertura(double centroX, double centroY, double semiejeXPositivo, double semiejeXNegativo,
-                                 double semiejeYPositivo, double semiejeYNegativo)
+ElipseCobertura::ElipseCobertura(double centroX, double centroY, double semiejeXPositivo,
+                                 double semiejeXNegativo, double semiejeYPositivo, double semiejeYNegativo)
     : centroX_(centroX), centroY_(centroY), xPositivo_(semiejeXPositivo), xNegativo_(semiejeXNegativo),
-      yPositivo_(semiejeYPositivo), yNegativo_(semiejeYNegativo)
-{
-}
+      yPositivo_(semiejeYPositivo), yNegativo_(semiejeYNegativo) {}
 
-double ElipseCobertura::CalculaArea() const
-{
+double ElipseCobertura::CalculaArea() const {
   for (double s : {xPositivo_, xNegativo_, yPositivo_, yNegativo_})
     if (EsIgual(s, -1.0)) return -1.0;
   const double a1 = xPositivo_, a2 = xNegativo_, b1 = yPositivo_, b2 = yNegativo_;
   return std::numbers::pi / 4 * (a1 * b1 + a2 * b1 + a2 * b2 + a1 * b2);
 }
 
-std::unique_ptr<POINT[]> ElipseCobertura::CalculaPoligono(int32_t n, const Plano *plano, double angulo) const
-{
+std::unique_ptr<POINT[]> ElipseCobertura::CalculaPoligono(int32_t n, const Plano *plano,
+                                                          double angulo) const {
   if (!plano || n < 1) return nullptr;
   // Lengths in pixels of the view; the y ones carry the view's y direction.
   auto enX = [plano](double v) {
@@ -47,10 +44,22 @@ std::unique_ptr<POINT[]> ElipseCobertura::CalculaPoligono(int32_t n, const Plano
     const double theta = k * 2 * std::numbers::pi / total;
     double a, b;
     switch (ObtenCuadranteAngulo(theta)) {
-    case 1: a = xp; b = yp; break;
-    case 2: a = xn; b = yp; break;
-    case 3: a = xn; b = yn; break;
-    default: a = xp; b = yn; break;
+    case 1:
+      a = xp;
+      b = yp;
+      break;
+    case 2:
+      a = xn;
+      b = yp;
+      break;
+    case 3:
+      a = xn;
+      b = yn;
+      break;
+    default:
+      a = xp;
+      b = yn;
+      break;
     }
     const double ct = std::cos(theta), st = std::sin(theta);
     puntos[k] = {static_cast<int32_t>(std::trunc(a * ct * c - b * st * s)) + cx,
@@ -61,13 +70,13 @@ std::unique_ptr<POINT[]> ElipseCobertura::CalculaPoligono(int32_t n, const Plano
 }
 
 void ElipseCobertura::Dibuja(ContextoDispositivo &dc, const Plano *plano, int32_t n, double angulo, double dx,
-                             double dy, COLORREF color, int rop) const
-{
+                             double dy, COLORREF color, int rop) const {
   auto puntos = CalculaPoligono(n, plano, angulo);
   if (!puntos) return;
   const int32_t total = 4 * n;
   for (int32_t i = 0; i < total; ++i)
-    puntos[i] = {static_cast<int32_t>(std::trunc(puntos[i].x + dx)), static_cast<int32_t>(std::trunc(puntos[i].y + dy))};
+    puntos[i] = {static_cast<int32_t>(std::trunc(puntos[i].x + dx)),
+                 static_cast<int32_t>(std::trunc(puntos[i].y + dy))};
   const Pluma plumaAnterior = dc.SeleccionaPluma(CreaPluma(PS_SOLID, 1, color));
   const Brocha brochaAnterior = dc.SeleccionaBrocha(CreaBrochaSolida(color));
   const int ropAnterior = dc.PonModoMezcla(rop);

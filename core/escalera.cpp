@@ -18,7 +18,8 @@ void DestruyeTramo(void *e) { LiberaTramoEscalera(static_cast<TramoEscalera *>(e
 int NumPuntosTramo(const TramoEscalera &t) { return EsTramoConPeldannos(t.tipo) ? 4 : 5; }
 
 // Calls f on every point of both sides and of every section.
-template <typename F> void ParaCadaPunto(Escalera *e, F f) {
+template <typename F>
+void ParaCadaPunto(Escalera *e, F f) {
   if (!e) return;
   for (Lista *lado : {e->lado1, e->lado2})
     for (Punto *p : Elementos<Punto>(lado)) f(*p);
@@ -103,8 +104,8 @@ Escalera *CopiaEscalera(const Escalera *o) {
         c = CreaTramoEscalera(t->tipo, esquinas, t->alturaFija, t->peldannosFijos, t->huella,
                               t->contrahuella);
       } else {
-        c = CreaTramoEscaleraPuntos(t->tipo, &t->puntos[0], &t->puntos[1], &t->puntos[2],
-                                    &t->puntos[3], &t->puntos[4]);
+        c = CreaTramoEscaleraPuntos(t->tipo, &t->puntos[0], &t->puntos[1], &t->puntos[2], &t->puntos[3],
+                                    &t->puntos[4]);
       }
       bien = c && ListaAnnade(e->tramos, c) == LISTA_OK;
       if (!bien) LiberaTramoEscalera(c);
@@ -131,8 +132,8 @@ TramoEscalera *CreaTramoEscalera(uint8_t tipo, const Punto *esquinas[4], double 
   return t;
 }
 
-TramoEscalera *CreaTramoEscaleraPuntos(uint8_t tipo, const Punto *p1, const Punto *p2,
-                                       const Punto *p3, const Punto *p4, const Punto *p5) {
+TramoEscalera *CreaTramoEscaleraPuntos(uint8_t tipo, const Punto *p1, const Punto *p2, const Punto *p3,
+                                       const Punto *p4, const Punto *p5) {
   auto *t = new (std::nothrow) TramoEscalera;
   if (!t) return nullptr;
   t->tipo = tipo;
@@ -156,8 +157,7 @@ double ObtenAlturaMaximaEscaleras(const Plano *plano) {
 }
 
 int ComparaUuidEscalera(const void *clave, const void *e) {
-  return std::strncmp(static_cast<const char *>(clave),
-                      static_cast<const Escalera *>(e)->identificador, 36);
+  return std::strncmp(static_cast<const char *>(clave), static_cast<const Escalera *>(e)->identificador, 36);
 }
 
 Lista *CreaListaEscaleras() {

@@ -43,11 +43,11 @@ struct TramoEscalera {
   uint16_t tamano = kTamTramoEscalera;
   uint8_t tipo = TRAMO_PELDANNOS;
   uint8_t reservado = 0;
-  Punto puntos[5] = {};         // four corners of a flight or ramp; five points of a joint
-  double alturaFija = 0.0;      // flights and ramps: -1.0 when the user did not fix it
-  int32_t peldannosFijos = 0;   // flights and ramps: -1 when the user did not fix it
-  double contrahuella = 0.0;    // height of one step of this section
-  double huella = 0.0;          // depth of one step of this section
+  Punto puntos[5] = {};       // four corners of a flight or ramp; five points of a joint
+  double alturaFija = 0.0;    // flights and ramps: -1.0 when the user did not fix it
+  int32_t peldannosFijos = 0; // flights and ramps: -1 when the user did not fix it
+  double contrahuella = 0.0;  // height of one step of this section
+  double huella = 0.0;        // depth of one step of this section
 };
 
 // True for flights and ramps (four corners and their own values); joints have five points.
@@ -73,7 +73,7 @@ struct Escalera {
   double contrahuella = 0.0;
   double huella = 0.0;
   int32_t peldannos = 0;
-  int16_t pendiente = 1;  // 1 or -1: the direction in which the stair rises along its sections
+  int16_t pendiente = 1; // 1 or -1: the direction in which the stair rises along its sections
   Lista *lado1 = nullptr;
   Lista *lado2 = nullptr;
   std::optional<std::string> nombre;
@@ -99,8 +99,8 @@ int LiberaBaseEscalera(BaseEscalera *base);
 TramoEscalera *CreaTramoEscalera(uint8_t tipo, const Punto *esquinas[4], double alturaFija,
                                  int32_t peldannosFijos, double huella, double contrahuella);
 // A joint; up to five points, each may be null (left zero).
-TramoEscalera *CreaTramoEscaleraPuntos(uint8_t tipo, const Punto *p1, const Punto *p2,
-                                       const Punto *p3, const Punto *p4, const Punto *p5);
+TramoEscalera *CreaTramoEscaleraPuntos(uint8_t tipo, const Punto *p1, const Punto *p2, const Punto *p3,
+                                       const Punto *p4, const Punto *p5);
 void LiberaTramoEscalera(TramoEscalera *tramo);
 
 // The plan's stair list: frees its stairs, finds them by identifier (first 36 characters).

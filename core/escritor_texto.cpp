@@ -155,15 +155,17 @@ const char *EscribeTexto(ContextoDispositivo &dc, int32_t x, int32_t y, const ch
   return nullptr;
 }
 
-const char *EscribeTextoAlineado(ContextoDispositivo &dc, int32_t x, int32_t y, const char *texto, int32_t derecha,
-                                 uint32_t alineacion) {
+const char *EscribeTextoAlineado(ContextoDispositivo &dc, int32_t x, int32_t y, const char *texto,
+                                 int32_t derecha, uint32_t alineacion) {
   if (!texto) return nullptr;
   const Linea l = EmpiezaLinea(dc, x, y, texto, derecha, alineacion);
   PasaASiguienteLinea(l);
   const bool limitada = l.derecha != -1;
   int32_t xEscrito = l.x;
-  if (limitada && alineacion == TA_RIGHT) xEscrito = l.derecha;
-  else if (limitada && alineacion == TA_CENTER) xEscrito = l.x + l.ancho / 2;
+  if (limitada && alineacion == TA_RIGHT)
+    xEscrito = l.derecha;
+  else if (limitada && alineacion == TA_CENTER)
+    xEscrito = l.x + l.ancho / 2;
   if (limitada && l.ancho != 0 && l.extension.cx > l.ancho) {
     const Corte c = BuscaCorte(dc, texto, l.ancho);
     if (c.posicion > 0) {
@@ -173,8 +175,10 @@ const char *EscribeTextoAlineado(ContextoDispositivo &dc, int32_t x, int32_t y, 
     }
   }
   dc.DibujaTexto(xEscrito, l.y, texto);
-  if (alineacion == TA_RIGHT) PonCursorTexto(l.derecha - l.extension.cx, l.y);
-  else if (alineacion != TA_CENTER) PonCursorTexto(l.x + l.extension.cx, l.y);
+  if (alineacion == TA_RIGHT)
+    PonCursorTexto(l.derecha - l.extension.cx, l.y);
+  else if (alineacion != TA_CENTER)
+    PonCursorTexto(l.x + l.extension.cx, l.y);
   dc.RestauraEstado(l.nivel);
   return nullptr;
 }

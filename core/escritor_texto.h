@@ -38,8 +38,8 @@ bool CabeTextoHasta(ContextoDispositivo &dc, const char *texto, int posicion, in
 
 const char *EscribeTexto(ContextoDispositivo &dc, int32_t x, int32_t y, const char *texto, int32_t derecha);
 // alineacion: 0 left, 2 right, 6 centred.
-const char *EscribeTextoAlineado(ContextoDispositivo &dc, int32_t x, int32_t y, const char *texto, int32_t derecha,
-                                 uint32_t alineacion);
+const char *EscribeTextoAlineado(ContextoDispositivo &dc, int32_t x, int32_t y, const char *texto,
+                                 int32_t derecha, uint32_t alineacion);
 const char *EscribeLineaJustificada(ContextoDispositivo &dc, int32_t x, int32_t y, const char *texto,
                                     int32_t derecha);
 // Justified lines inside the rectangle; line height 0 = the font's height. The rest that did not

@@ -17,10 +17,10 @@ constexpr size_t kPieza = 65000;
 struct FicheroAbierto {
   std::FILE *f = nullptr;
   bool escritura = false;
-  bool fallo = false;                // a write of this file failed
-  std::filesystem::path temporal;    // writing: the file being filled
-  std::filesystem::path destino;     // writing: the name it takes when complete
-  int64_t tamano = 0;                // reading: size of the file
+  bool fallo = false;             // a write of this file failed
+  std::filesystem::path temporal; // writing: the file being filled
+  std::filesystem::path destino;  // writing: the name it takes when complete
+  int64_t tamano = 0;             // reading: size of the file
 };
 
 FicheroAbierto g_fichero;
@@ -30,8 +30,8 @@ void PonU32(uint8_t *p, uint32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 uint32_t LeeU32(const uint8_t *p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+         static_cast<uint32_t>(p[3]) << 24;
 }
 
 bool EscribeCrudo(const void *datos, size_t n) {
@@ -98,8 +98,7 @@ int AbreFicheroBloquesEscritura(const char *tipoForm, const std::filesystem::pat
 
 int32_t EscribeBloque(BloqueFichero &padre, const char *etiqueta, const void *datos, size_t longitud) {
   if (!g_fichero.f || !g_fichero.escritura) return -1;
-  if (longitud > static_cast<size_t>(std::numeric_limits<int32_t>::max() - 8) ||
-      (longitud > 0 && !datos) ||
+  if (longitud > static_cast<size_t>(std::numeric_limits<int32_t>::max() - 8) || (longitud > 0 && !datos) ||
       padre.posicion > std::numeric_limits<int32_t>::max() - 8 - static_cast<int32_t>(longitud)) {
     g_fichero.fallo = true;
     return -1;
@@ -130,8 +129,8 @@ int CierraGrupoEscritura(BloqueFichero &grupo) {
   uint8_t lon[4];
   PonU32(lon, static_cast<uint32_t>(grupo.posicion));
   // The group's data ends where the file ends now; its length field sits just before the data.
-  if (fin < 0 || fin - grupo.posicion - 4 < 0 || !Situa(fin - grupo.posicion - 4) ||
-      !EscribeCrudo(lon, 4) || !Situa(fin)) {
+  if (fin < 0 || fin - grupo.posicion - 4 < 0 || !Situa(fin - grupo.posicion - 4) || !EscribeCrudo(lon, 4) ||
+      !Situa(fin)) {
     g_fichero.fallo = true;
     return 1;
   }
@@ -169,8 +168,7 @@ int CierraFicheroBloquesEscritura(int32_t longitudForm) {
   return resultado;
 }
 
-int AbreFicheroBloquesLectura(const char *tipoForm, const std::filesystem::path &ruta,
-                              BloqueFichero &raiz) {
+int AbreFicheroBloquesLectura(const char *tipoForm, const std::filesystem::path &ruta, BloqueFichero &raiz) {
   if (g_fichero.f) return ABRE_BLOQUES_NO_SE_ABRE;
   std::FILE *f = std::fopen(ruta.c_str(), "rb");
   if (!f) return ABRE_BLOQUES_NO_SE_ABRE;
@@ -207,8 +205,7 @@ std::unique_ptr<BloqueFichero> LeeCabeceraBloque(BloqueFichero &padre) {
   uint8_t cab[8];
   if (!Situa(donde) || std::fread(cab, 1, 8, g_fichero.f) != 8) return nullptr;
   uint32_t longitud = LeeU32(cab + 4);
-  if (static_cast<int64_t>(longitud) > libre - 8 || donde + 8 + longitud > g_fichero.tamano)
-    return nullptr;
+  if (static_cast<int64_t>(longitud) > libre - 8 || donde + 8 + longitud > g_fichero.tamano) return nullptr;
   auto bloque = std::make_unique<BloqueFichero>();
   std::memcpy(bloque->etiqueta, cab, 4);
   bloque->longitud = static_cast<int32_t>(longitud);

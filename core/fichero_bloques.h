@@ -20,11 +20,11 @@
 
 // The context of one chunk or group while a file is read or written.
 struct BloqueFichero {
-  char etiqueta[4];             // the chunk's tag; for the root, the form type
-  int32_t longitud;             // data length (reading: from the header; writing: set on closing)
-  int32_t posicion;             // bytes of the data consumed or written so far
-  std::vector<uint8_t> datos;   // the chunk's data once LeeDatosBloque has read it
-  int64_t inicio;               // offset of the data in the file
+  char etiqueta[4];           // the chunk's tag; for the root, the form type
+  int32_t longitud;           // data length (reading: from the header; writing: set on closing)
+  int32_t posicion;           // bytes of the data consumed or written so far
+  std::vector<uint8_t> datos; // the chunk's data once LeeDatosBloque has read it
+  int64_t inicio;             // offset of the data in the file
 };
 
 // True when the chunk's tag is exactly these four characters.
@@ -65,7 +65,7 @@ enum EstadoAbreFicheroBloques : int {
 // longitud = form length, posicion 4); 1 cannot open (or another chunk file is open); 2 fewer than
 // 12 bytes; 3 not "FORM", another form type, or a size other than form length + 8.
 [[nodiscard]] int AbreFicheroBloquesLectura(const char *tipoForm, const std::filesystem::path &ruta,
-                              BloqueFichero &raiz);
+                                            BloqueFichero &raiz);
 // The next chunk header of the parent; the parent's position advances by 8 + length at once.
 // Null at the end of the parent, on a short read, or when the chunk would not fit in its parent.
 std::unique_ptr<BloqueFichero> LeeCabeceraBloque(BloqueFichero &padre);

@@ -87,7 +87,8 @@ int32_t EscribeConfigCalculo(BloqueFichero &padre, ConfigCalculo &c) {
 
 int32_t EscribeDatosRecinto(BloqueFichero &padre, Recinto &r) {
   r.tamano = kTamRecinto;
-  r.numPuntos = static_cast<int16_t>(ListaObtenNumElementos(r.puntos) < 0 ? 0 : ListaObtenNumElementos(r.puntos));
+  r.numPuntos =
+      static_cast<int16_t>(ListaObtenNumElementos(r.puntos) < 0 ? 0 : ListaObtenNumElementos(r.puntos));
   ImagenEscritura im(kTamRecinto);
   im.PonI16(0, r.numPuntos);
   im.PonI16(2, r.tipo);
@@ -333,7 +334,8 @@ int LeeRecinto(BloqueFichero &grupo, Lista *recintos) {
   }
   if (resultado == 0) {
     r->numPuntos = static_cast<int16_t>(ListaObtenNumElementos(r->puntos));
-    r->pixeles = static_cast<PixelRecinto *>(std::calloc(static_cast<size_t>(r->numPuntos) + 1, sizeof(PixelRecinto)));
+    r->pixeles =
+        static_cast<PixelRecinto *>(std::calloc(static_cast<size_t>(r->numPuntos) + 1, sizeof(PixelRecinto)));
     if (!r->pixeles || ListaAnnade(recintos, r) != LISTA_OK) resultado = 2;
   }
   if (resultado != 0) LiberaRecinto(r);
@@ -405,7 +407,8 @@ struct LecturaPlano {
   }
 };
 
-template <class T, class F> void Sustituye(T *&destino, T *nuevo, F libera) {
+template <class T, class F>
+void Sustituye(T *&destino, T *nuevo, F libera) {
   if (!nuevo) return;
   libera(destino);
   destino = nuevo;
@@ -433,7 +436,8 @@ int CargaPlano(Plano *destino, const fs::path &ruta) {
     if (EsEtiqueta(*b, "VERS")) {
       if (auto v = LeeVersionFichero(*b)) {
         PonVersionLeida(*v);
-        if (EsVersionNueva(*v)) resultado = ObtenToleraVersionNueva() ? CARGA_PLANO_VERSION_NUEVA : CARGA_PLANO_INSERVIBLE;
+        if (EsVersionNueva(*v))
+          resultado = ObtenToleraVersionNueva() ? CARGA_PLANO_VERSION_NUEVA : CARGA_PLANO_INSERVIBLE;
       }
     } else if (EsEtiqueta(*b, "SDT2") || EsEtiqueta(*b, "SDAT")) {
       int rd = EsEtiqueta(*b, "SDT2") ? LeeDatosPlano(*b, *l.plano) : LeeDatosPlanoAntiguo(*b, *l.plano);
@@ -507,12 +511,12 @@ int CargaPlano(Plano *destino, const fs::path &ruta) {
   p->numAreas = p->numPeanas = p->numObstaculos = p->numRecorridos = 0;
   for (Recinto *rec : Elementos<Recinto>(p->recintos)) {
     switch (rec->tipo) {
-      case RECINTO_AREA: ++p->numAreas; break;
-      case RECINTO_PEANA: ++p->numPeanas; break;
-      case RECINTO_OBSTACULO:
-      case RECINTO_PARED: ++p->numObstaculos; break;
-      case RECINTO_RECORRIDO: ++p->numRecorridos; break;
-      default: break;
+    case RECINTO_AREA: ++p->numAreas; break;
+    case RECINTO_PEANA: ++p->numPeanas; break;
+    case RECINTO_OBSTACULO:
+    case RECINTO_PARED: ++p->numObstaculos; break;
+    case RECINTO_RECORRIDO: ++p->numRecorridos; break;
+    default: break;
     }
   }
   p->numProductos = static_cast<uint16_t>(ListaObtenNumElementos(p->productos));
@@ -525,7 +529,7 @@ int CargaPlano(Plano *destino, const fs::path &ruta) {
   }
   LiberaContenidoPlano(destino);
   *destino = std::move(*p);
-  *p = Plano{};  // the moved-from record owns nothing now
+  *p = Plano{}; // the moved-from record owns nothing now
   return resultado;
 }
 

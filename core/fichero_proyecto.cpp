@@ -67,7 +67,8 @@ int32_t EscribeProyectista(BloqueFichero &padre, Proyectista &p) {
   p.tamano = 30;
   ImagenEscritura im(30);
   im.PonU16(0, 30);
-  for (const std::string *t : {&p.proyectista, &p.empresa, &p.direccion, &p.poblacion, &p.telefono, &p.fax, &p.correo})
+  for (const std::string *t :
+       {&p.proyectista, &p.empresa, &p.direccion, &p.poblacion, &p.telefono, &p.fax, &p.correo})
     im.AnnadeTexto(*t);
   return EscribeBloque(padre, "AUTR", im.Bytes().data(), im.Bytes().size());
 }
@@ -184,14 +185,16 @@ Proyectista *LeeProyectista(BloqueFichero &bloque) {
   if (!p) return nullptr;
   // The texts follow the 30-byte record whatever size it claims.
   size_t pos = 30;
-  for (std::string *t : {&p->proyectista, &p->empresa, &p->direccion, &p->poblacion, &p->telefono, &p->fax, &p->correo})
+  for (std::string *t :
+       {&p->proyectista, &p->empresa, &p->direccion, &p->poblacion, &p->telefono, &p->fax, &p->correo})
     *t = Texto(d, pos);
   return p;
 }
 
 namespace {
 
-template <class T, class F> void Sustituye(T *&destino, T *nuevo, F libera) {
+template <class T, class F>
+void Sustituye(T *&destino, T *nuevo, F libera) {
   if (!nuevo) return;
   libera(destino);
   destino = nuevo;
@@ -250,7 +253,8 @@ int CargaProyecto(const fs::path &ruta, Proyecto *destino) {
   } else {
     p.productos = sllu ? sllu : CreaListaProductosColocados();
   }
-  if (!p.proyectista) p.proyectista = CreaProyectista(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  if (!p.proyectista)
+    p.proyectista = CreaProyectista(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
   p.modificado = 0;
   p.guardado = 1;
   if (fallo || !hayDatos || (nuevo && !ObtenToleraVersionNueva())) {

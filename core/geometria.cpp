@@ -8,7 +8,9 @@
 
 namespace {
 
-Punto *ReservaPuntos(int32_t n) { return static_cast<Punto *>(std::calloc(static_cast<size_t>(n), sizeof(Punto))); }
+Punto *ReservaPuntos(int32_t n) {
+  return static_cast<Punto *>(std::calloc(static_cast<size_t>(n), sizeof(Punto)));
+}
 
 // One axis of PuntoEnCajaTramo: the smaller coordinate is the low end (a's on a tie).
 bool EjeEnIntervalo(double a, double b, double p) {

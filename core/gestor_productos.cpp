@@ -70,7 +70,9 @@ void LiberaListaElementos(Lista *lista) { ListaDestruye(lista); }
 
 void LiberaElementoConjunto(void *elemento) { delete static_cast<ElementoConjunto *>(elemento); }
 
-bool EsElementoRotulo(const ElementoConjunto *e) { return e && e->TipoElto && IgualSinMayusculas(*e->TipoElto, "ELTO_ROTULO"); }
+bool EsElementoRotulo(const ElementoConjunto *e) {
+  return e && e->TipoElto && IgualSinMayusculas(*e->TipoElto, "ELTO_ROTULO");
+}
 
 bool EsArticuloPrincipalElemento(const char *codigoConjunto, const ElementoConjunto *e) {
   if (!codigoConjunto || !e || !e->CodArticulo) return false;

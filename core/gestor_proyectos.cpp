@@ -58,7 +58,9 @@ int PonDirProyectos(const char *carpeta) {
 
 uint8_t ObtenUsarDirProyectos() { return g_usar_dir_proyectos; }
 void PonUsarDirProyectos(uint8_t usar) { g_usar_dir_proyectos = usar; }
-const char *ObtenDirUltimoProyecto() { return g_dir_ultimo_proyecto ? g_dir_ultimo_proyecto->c_str() : nullptr; }
+const char *ObtenDirUltimoProyecto() {
+  return g_dir_ultimo_proyecto ? g_dir_ultimo_proyecto->c_str() : nullptr;
+}
 
 Proyecto *ObtenProyecto() { return &g_proyecto; }
 Plano *ObtenPlanoActual() { return &g_plano_actual; }
@@ -126,7 +128,8 @@ const char *LeeDirUltimoProyecto() {
 const char *PonDirUltimoProyecto(const char *carpeta) {
   g_dir_ultimo_proyecto = std::string(carpeta ? carpeta : "");
   // Kept in memory for this run; the temporary INI only carries it to the next start.
-  if (g_ini_temporal) (void)g_ini_temporal->EscribeValor("DIRECTORIOS", "PATHPROY", g_dir_ultimo_proyecto->c_str());
+  if (g_ini_temporal)
+    (void)g_ini_temporal->EscribeValor("DIRECTORIOS", "PATHPROY", g_dir_ultimo_proyecto->c_str());
   return g_dir_ultimo_proyecto->c_str();
 }
 
@@ -145,7 +148,8 @@ int IniciaGestorProyectos() {
   g_dir_temporal = QuitaSeparadoresFinales(temp && !temp->empty() ? *temp : g_dir_programa);
   if (!CreaSiFalta(g_dir_temporal)) return 1;
   if (CompruebaDirEscribible(g_dir_temporal) != DIR_ESCRIBIBLE) return 2;
-  g_ini_temporal = std::make_unique<GestorFichConfig>((fs::path(g_dir_temporal) / "OrbelTemp.ini").string().c_str());
+  g_ini_temporal =
+      std::make_unique<GestorFichConfig>((fs::path(g_dir_temporal) / "OrbelTemp.ini").string().c_str());
 
   const char *usuario = ObtenCarpetaUsuario();
   const int usuario_ok = CompruebaDirEscribible(usuario ? usuario : "");
@@ -175,7 +179,7 @@ void FinalizaGestorProyectos() {
     for (const char *sub : {"DISTLUM", "PICTOGRAMAS"})
       if (fs::exists(trabajo / sub, ec)) BorraArbolDirectorio(trabajo / sub);
     if (fs::exists(trabajo, ec)) BorraFicherosDirectorio(trabajo);
-    fs::remove(trabajo, ec);  // stays while another subfolder remains
+    fs::remove(trabajo, ec); // stays while another subfolder remains
     fs::remove(ObtenRutaPlanoTemporal(), ec);
     if (g_ini_temporal && *g_ini_temporal->ObtenRuta()) fs::remove(g_ini_temporal->ObtenRuta(), ec);
   }

@@ -74,16 +74,18 @@ RECT GrafXY::ObtenRectanguloGrafico() { return gGrafico; }
 
 int32_t GrafXY::XADispositivo(double x) const {
   if (xMax_ == xMin_) return gGrafico.left;
-  return Trunca(gGrafico.left + static_cast<double>(gGrafico.right - gGrafico.left) * (x - xMin_) / (xMax_ - xMin_));
+  return Trunca(gGrafico.left +
+                static_cast<double>(gGrafico.right - gGrafico.left) * (x - xMin_) / (xMax_ - xMin_));
 }
 
 int32_t GrafXY::YADispositivo(double y) const {
   if (yMax_ == yMin_) return gGrafico.bottom;
-  return Trunca(gGrafico.bottom - static_cast<double>(gGrafico.bottom - gGrafico.top) * (y - yMin_) / (yMax_ - yMin_));
+  return Trunca(gGrafico.bottom -
+                static_cast<double>(gGrafico.bottom - gGrafico.top) * (y - yMin_) / (yMax_ - yMin_));
 }
 
-void GrafXY::Dibuja(ContextoDispositivo &dc, int32_t izquierda, int32_t arriba, int32_t derecha, int32_t abajo,
-                    bool soloMarco) {
+void GrafXY::Dibuja(ContextoDispositivo &dc, int32_t izquierda, int32_t arriba, int32_t derecha,
+                    int32_t abajo, bool soloMarco) {
   direccionY_ = abajo - arriba < 0 ? -1 : 1;
   const Pluma plumaCurva = CreaPluma(PS_SOLID, 1, colorCurva);
   const Pluma plumaBajo = CreaPluma(PS_SOLID, 1, colorBajoMinimo);
@@ -97,7 +99,8 @@ void GrafXY::Dibuja(ContextoDispositivo &dc, int32_t izquierda, int32_t arriba, 
   const double paso = pasoX_ >= 1e-6 ? pasoX_ : (xMax_ - xMin_) / (derecha - izquierda);
 
   margen_ = impresion_ ? 40 : 30;
-  gGrafico = RECT{izquierda + margen_, arriba + direccionY_ * margen_, derecha - margen_, abajo - direccionY_ * margen_};
+  gGrafico = RECT{izquierda + margen_, arriba + direccionY_ * margen_, derecha - margen_,
+                  abajo - direccionY_ * margen_};
   dc.Rectangulo(gGrafico.left, gGrafico.top, gGrafico.right, gGrafico.bottom);
 
   // A range of zero width has no scale: frame, axes and titles only.
@@ -191,7 +194,8 @@ void GrafXY::DibujaEjes(ContextoDispositivo &dc) {
 
   double pasoY;
   if (!EsIgual(yb, ya)) {
-    pasoY = std::ceil((yb - ya) * 2.0 * medida.cy / std::abs(static_cast<double>(YADispositivo(yb) - YADispositivo(ya))));
+    pasoY = std::ceil((yb - ya) * 2.0 * medida.cy /
+                      std::abs(static_cast<double>(YADispositivo(yb) - YADispositivo(ya))));
   } else {
     yb = yMax_;
     pasoY = yMax_;
@@ -244,8 +248,8 @@ void GrafXY::DibujaEtiquetas(ContextoDispositivo &dc, const RECT &grafico) {
   }
   texto += ' ';
   // Compared as the label shows them, to the hundredth.
-  const bool cumple =
-      mediaReferencia_ == -1.0 || RedondeaMultiplo(mediaMedida_, 0.01) >= RedondeaMultiplo(mediaReferencia_, 0.01);
+  const bool cumple = mediaReferencia_ == -1.0 ||
+                      RedondeaMultiplo(mediaMedida_, 0.01) >= RedondeaMultiplo(mediaReferencia_, 0.01);
   const Fuente anteriorFuente = dc.SeleccionaFuente(Fuente{.alto = 16, .cara = "Verdana"});
   const COLORREF anteriorColor = dc.PonColorTexto(cumple ? colorCurva : kColorBajoMedia);
   const uint32_t anteriorAlineacion = dc.PonAlineacionTexto(TA_RIGHT | TA_TOP);

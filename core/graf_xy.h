@@ -35,7 +35,8 @@ public:
   void PonTitulos(const std::string &titulo, const std::string &tituloX, const std::string &tituloY);
   void PonFuncion(Funcion funcion);
 
-  void ObtenRangos(double *xMin, double *yMin, double *xMax, double *yMax, double *pasoX, double *nivelMinimo) const;
+  void ObtenRangos(double *xMin, double *yMin, double *xMax, double *yMax, double *pasoX,
+                   double *nivelMinimo) const;
   int32_t ObtenMargen() const { return margen_; }
   double ObtenMediaReferencia() const { return mediaReferencia_; }
   double ObtenMediaMedida() const { return mediaMedida_; }

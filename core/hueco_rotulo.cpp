@@ -11,17 +11,17 @@ namespace {
 
 constexpr double kMargen = 6.0;
 
-POINT Trunca(double x, double y) { return {static_cast<int32_t>(std::trunc(x)), static_cast<int32_t>(std::trunc(y))}; }
+POINT Trunca(double x, double y) {
+  return {static_cast<int32_t>(std::trunc(x)), static_cast<int32_t>(std::trunc(y))};
+}
 
-bool EsDeCanto(double grados)
-{
+bool EsDeCanto(double grados) {
   return (grados >= 89.9 && grados <= 90.1) || (grados >= 269.9 && grados <= 270.1);
 }
 
 } // namespace
 
-HuecoRotulo::HuecoRotulo(const POINT contorno[5], uint8_t cara, double anguloGrados) : cara_(cara)
-{
+HuecoRotulo::HuecoRotulo(const POINT contorno[5], uint8_t cara, double anguloGrados) : cara_(cara) {
   for (int i = 0; i < 5; ++i) contorno_[i] = contorno[i];
   if (EsDeCanto(anguloGrados)) {
     // Seen edge-on the face is a segment: a band along it from the first point to the farthest.
@@ -72,8 +72,8 @@ HuecoRotulo::HuecoRotulo(const POINT contorno[5], uint8_t cara, double anguloGra
   region_ = Region::Poligono(poligono_, 5, ALTERNATE);
 }
 
-HuecoRotulo::HuecoRotulo(uint8_t cara, const Punto &origen, double ancho, double alto, double angulo) : cara_(cara)
-{
+HuecoRotulo::HuecoRotulo(uint8_t cara, const Punto &origen, double ancho, double alto, double angulo)
+    : cara_(cara) {
   const double c = std::cos(angulo), s = std::sin(angulo);
   const Punto esquinas[5] = {origen,
                              {origen.x + ancho * c, origen.y + ancho * s},

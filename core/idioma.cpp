@@ -32,7 +32,8 @@ void AvisaTextosRechazados(const ModuloIdioma &modulo, const std::vector<uint32_
   MuestraCajaMensaje(nullptr,
                      "El módulo de idioma \"" + modulo.Ruta().filename().string() +
                          "\" tiene textos cuyos formatos (%) no coinciden con los del programa.\n\n"
-                         "Se mostrarán en español los textos número: " + lista + ".",
+                         "Se mostrarán en español los textos número: " +
+                         lista + ".",
                      "Módulo de idioma", MB_OK | MB_ICONEXCLAMATION);
 }
 
@@ -80,7 +81,8 @@ EstadoIdioma &Estado() {
 }
 
 // The user INI object, or one made for the call when the shell has not created it (tests, tools).
-template <typename F> void ConIniUsuario(F f) {
+template <typename F>
+void ConIniUsuario(F f) {
   if (GestorFichConfig *ini = ObtenIniUsuario()) {
     f(*ini);
     return;

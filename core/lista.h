@@ -134,9 +134,7 @@ public:
   };
 
   explicit Elementos(Lista *lista) : lista_(lista) {}
-  explicit Elementos(const Lista *lista)
-    requires std::is_const_v<T>
-      : lista_(lista) {}
+  explicit Elementos(const Lista *lista) requires std::is_const_v<T> : lista_(lista) {}
 
   Iterador begin() const { return Iterador(lista_ ? lista_->primero : nullptr); }
   Iterador end() const { return Iterador(); }

@@ -16,7 +16,8 @@ namespace fs = std::filesystem;
 void LiberaEntradaListaProyectos(void *entrada) { delete static_cast<EntradaListaProyectos *>(entrada); }
 
 int ComparaEntradaListaProyectos(const void *clave, const void *entrada) {
-  return static_cast<const EntradaListaProyectos *>(entrada)->nombreProyecto.compare(static_cast<const char *>(clave));
+  return static_cast<const EntradaListaProyectos *>(entrada)->nombreProyecto.compare(
+      static_cast<const char *>(clave));
 }
 
 const char *ObtenNombreEntradaProyecto(const void *entrada) {

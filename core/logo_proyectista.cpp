@@ -18,7 +18,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::array<const char *, kFormatoLogoNinguno> kExtensiones = {".JPEG", ".JPG", ".BMP", ".WMF", ".EMF"};
+constexpr std::array<const char *, kFormatoLogoNinguno> kExtensiones = {".JPEG", ".JPG", ".BMP", ".WMF",
+                                                                        ".EMF"};
 
 bool EsNombreLogo(const std::string &nombre) {
   for (int f = 0; f < kFormatoLogoNinguno; ++f)
@@ -26,7 +27,7 @@ bool EsNombreLogo(const std::string &nombre) {
   return false;
 }
 
-}  // namespace
+} // namespace
 
 int FormatoLogo(const char *fichero) {
   if (!fichero) return kFormatoLogoNinguno;

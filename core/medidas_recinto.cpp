@@ -12,8 +12,7 @@ namespace {
 // Distance from p to the segment a–b: to the nearer end when the foot of the perpendicular falls
 // outside the segment, else the perpendicular distance. (Measured from each end's own side, so a
 // point off to the side beyond an end gets that end's distance, not the line's.)
-double DistanciaSegmento(const Punto &p, const Punto &a, const Punto &b)
-{
+double DistanciaSegmento(const Punto &p, const Punto &a, const Punto &b) {
   const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
   double t = l2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / l2 : 0.0;
   if (t < 0.0) t = 0.0;
@@ -27,12 +26,12 @@ const Punto &PuntoDe(const NodoLista *n) { return *static_cast<const Punto *>(n-
 
 } // namespace
 
-double DistanciaPuntoRecinto(const Punto *punto, const Recinto *recinto)
-{
+double DistanciaPuntoRecinto(const Punto *punto, const Recinto *recinto) {
   if (!punto || !recinto || !recinto->puntos || recinto->puntos->numElementos < 2) return -1.0;
   double minimo = 1e8;
   const NodoLista *primero = recinto->puntos->primero;
-  if (recinto->cerrado) minimo = std::fmin(minimo, DistanciaSegmento(*punto, PuntoDe(recinto->puntos->ultimo), PuntoDe(primero)));
+  if (recinto->cerrado)
+    minimo = std::fmin(minimo, DistanciaSegmento(*punto, PuntoDe(recinto->puntos->ultimo), PuntoDe(primero)));
   for (const NodoLista *n = primero; n->siguiente; n = n->siguiente) {
     const double d = DistanciaSegmento(*punto, PuntoDe(n), PuntoDe(n->siguiente));
     if (d < minimo) minimo = d;
@@ -40,8 +39,7 @@ double DistanciaPuntoRecinto(const Punto *punto, const Recinto *recinto)
   return minimo;
 }
 
-Recinto *BuscaRecintoCercano(const Plano *plano, const Punto *punto)
-{
+Recinto *BuscaRecintoCercano(const Plano *plano, const Punto *punto) {
   if (!plano || !punto) return nullptr;
   const double limite = 0.05 * (plano->vistaDerecha - plano->vistaIzquierda);
   Recinto *mejor = nullptr;
@@ -58,8 +56,7 @@ Recinto *BuscaRecintoCercano(const Plano *plano, const Punto *punto)
   return mejor && mejorDistancia <= limite ? mejor : nullptr;
 }
 
-double LongitudRecinto(const Recinto *recinto)
-{
+double LongitudRecinto(const Recinto *recinto) {
   if (!recinto || !recinto->puntos || recinto->puntos->numElementos < 2) return 0.0;
   double total = 0.0;
   for (const NodoLista *n = recinto->puntos->primero; n->siguiente; n = n->siguiente) {
@@ -69,8 +66,7 @@ double LongitudRecinto(const Recinto *recinto)
   return total;
 }
 
-int PuntoADistanciaRecinto(const Recinto *recinto, double distancia, Punto *punto)
-{
+int PuntoADistanciaRecinto(const Recinto *recinto, double distancia, Punto *punto) {
   if (!recinto || !recinto->puntos || recinto->puntos->numElementos < 2 || !punto) return 1;
   double acumulada = 0.0;
   for (const NodoLista *n = recinto->puntos->primero; n->siguiente; n = n->siguiente) {
@@ -90,33 +86,31 @@ int PuntoADistanciaRecinto(const Recinto *recinto, double distancia, Punto *punt
   return 1;
 }
 
-int RecintoDentroRectangulo(const double rectangulo[4], const Recinto *recinto)
-{
+int RecintoDentroRectangulo(const double rectangulo[4], const Recinto *recinto) {
   if (!rectangulo || !recinto) return -1;
   for (const Punto *p : Elementos<const Punto>(recinto->puntos))
-    if (!(rectangulo[0] <= p->x && p->x <= rectangulo[2] && rectangulo[3] <= p->y && p->y <= rectangulo[1])) return 0;
+    if (!(rectangulo[0] <= p->x && p->x <= rectangulo[2] && rectangulo[3] <= p->y && p->y <= rectangulo[1]))
+      return 0;
   return 1;
 }
 
-int32_t CuentaRecintosTipo(const Lista *lista, int16_t tipo)
-{
+int32_t CuentaRecintosTipo(const Lista *lista, int16_t tipo) {
   int32_t cuenta = 0;
   for (const Recinto *r : Elementos<const Recinto>(lista))
     if (r->tipo == tipo) ++cuenta;
   return cuenta;
 }
 
-Recinto *ObtenRecintoTipo(Lista *lista, int16_t tipo, int32_t n)
-{
+Recinto *ObtenRecintoTipo(Lista *lista, int16_t tipo, int32_t n) {
   if (n < 1) return nullptr;
   int32_t vistos = 0;
-  for (auto *r = static_cast<Recinto *>(ListaRebobina(lista)); r; r = static_cast<Recinto *>(ListaObtenSiguiente(lista)))
+  for (auto *r = static_cast<Recinto *>(ListaRebobina(lista)); r;
+       r = static_cast<Recinto *>(ListaObtenSiguiente(lista)))
     if (r->tipo == tipo && ++vistos == n) return r;
   return nullptr;
 }
 
-int32_t ObtenOrdenRecintoTipo(Lista *lista, const Recinto *recinto)
-{
+int32_t ObtenOrdenRecintoTipo(Lista *lista, const Recinto *recinto) {
   if (!recinto) return 0;
   const int32_t k = CuentaRecintosTipo(lista, recinto->tipo);
   for (int32_t i = 1; i < k; ++i)

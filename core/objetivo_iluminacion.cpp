@@ -283,8 +283,7 @@ int EscribeListaObjetivosIluminacion(const fs::path &ruta, Lista *lista) {
   return 0;
 }
 
-int GuardaListaPorTemporal(const fs::path &ruta, Lista *lista,
-                           int (*escribe)(const fs::path &, Lista *)) {
+int GuardaListaPorTemporal(const fs::path &ruta, Lista *lista, int (*escribe)(const fs::path &, Lista *)) {
   fs::path temporal = ruta;
   temporal += ".tmp";
   std::error_code ec;

@@ -20,7 +20,9 @@ fs::path g_fichero_lista;
 void DestruyeObjetivo(void *e) { LiberaObjetivoSennalizacion(static_cast<ObjetivoSennalizacion *>(e)); }
 } // namespace
 
-ObjetivoSennalizacion *CreaObjetivoSennalizacionPorDefecto() { return new (std::nothrow) ObjetivoSennalizacion; }
+ObjetivoSennalizacion *CreaObjetivoSennalizacionPorDefecto() {
+  return new (std::nothrow) ObjetivoSennalizacion;
+}
 
 ObjetivoSennalizacion *CopiaObjetivoSennalizacion(const ObjetivoSennalizacion *o) {
   if (!o) return nullptr;
@@ -62,10 +64,14 @@ int32_t EscribeObjetivoSennalizacion(BloqueFichero &padre, const ObjetivoSennali
   im.PonU8(13, o.sennalizarSalidasEmergencia);
   im.PonU8(14, o.sennalizarNoSalidas);
   im.PonU8(15, o.reservado);
-  const double valores[9] = {o.distanciaPuntoSeguridadRotulo, o.distanciaEntreLuminariasRotulo,
-                             o.distanciaSalidaRotulo,         o.distanciaVisionFija,
-                             o.alturaMaximaRotulo,            o.alturaMinimaRotulo,
-                             o.distanciaTecho,                o.iluminanciaRotuloExterno,
+  const double valores[9] = {o.distanciaPuntoSeguridadRotulo,
+                             o.distanciaEntreLuminariasRotulo,
+                             o.distanciaSalidaRotulo,
+                             o.distanciaVisionFija,
+                             o.alturaMaximaRotulo,
+                             o.alturaMinimaRotulo,
+                             o.distanciaTecho,
+                             o.iluminanciaRotuloExterno,
                              o.anguloCono};
   for (size_t i = 0; i < 9; ++i) im.PonF64(16 + 8 * i, valores[i]);
   im.AnnadeTexto(o.nombre.value_or(""));
@@ -86,10 +92,14 @@ ObjetivoSennalizacion *LeeObjetivoSennalizacion(BloqueFichero &bloque) {
   o->sennalizarSalidasEmergencia = im.U8(13);
   o->sennalizarNoSalidas = im.U8(14);
   o->reservado = im.U8(15);
-  double *destinos[9] = {&o->distanciaPuntoSeguridadRotulo, &o->distanciaEntreLuminariasRotulo,
-                         &o->distanciaSalidaRotulo,         &o->distanciaVisionFija,
-                         &o->alturaMaximaRotulo,            &o->alturaMinimaRotulo,
-                         &o->distanciaTecho,                &o->iluminanciaRotuloExterno,
+  double *destinos[9] = {&o->distanciaPuntoSeguridadRotulo,
+                         &o->distanciaEntreLuminariasRotulo,
+                         &o->distanciaSalidaRotulo,
+                         &o->distanciaVisionFija,
+                         &o->alturaMaximaRotulo,
+                         &o->alturaMinimaRotulo,
+                         &o->distanciaTecho,
+                         &o->iluminanciaRotuloExterno,
                          &o->anguloCono};
   for (size_t i = 0; i < 9; ++i) *destinos[i] = im.F64(16 + 8 * i);
   o->nombre.reset();
@@ -221,6 +231,8 @@ bool ComparaObjetivosSennalizacion(const ObjetivoSennalizacion *a, const Objetiv
          EsIgual(a->distanciaPuntoSeguridadRotulo, b->distanciaPuntoSeguridadRotulo) &&
          EsIgual(a->distanciaEntreLuminariasRotulo, b->distanciaEntreLuminariasRotulo) &&
          EsIgual(a->alturaMaximaRotulo, b->alturaMaximaRotulo) &&
-         EsIgual(a->alturaMinimaRotulo, b->alturaMinimaRotulo) && EsIgual(a->distanciaTecho, b->distanciaTecho) &&
-         EsIgual(a->iluminanciaRotuloExterno, b->iluminanciaRotuloExterno) && EsIgual(a->anguloCono, b->anguloCono);
+         EsIgual(a->alturaMinimaRotulo, b->alturaMinimaRotulo) &&
+         EsIgual(a->distanciaTecho, b->distanciaTecho) &&
+         EsIgual(a->iluminanciaRotuloExterno, b->iluminanciaRotuloExterno) &&
+         EsIgual(a->anguloCono, b->anguloCono);
 }

@@ -31,14 +31,16 @@ std::string SerializaOpcionesInforme(const OpcionesInforme &o) {
   std::string bytes(TAM_FICHERO_OPCIONES_INFORME, '\0');
   for (int i = 0; i < NUM_OPCIONES_INFORME; ++i) {
     const uint32_t v = static_cast<uint32_t>(o.opcion[i]);
-    for (int b = 0; b < 4; ++b) bytes[static_cast<size_t>(i * 4 + b)] = static_cast<char>((v >> (8 * b)) & 0xFF);
+    for (int b = 0; b < 4; ++b)
+      bytes[static_cast<size_t>(i * 4 + b)] = static_cast<char>((v >> (8 * b)) & 0xFF);
   }
   return bytes;
 }
 
 OpcionesInforme LeeOpcionesInformeBytes(const std::string &bytes) {
   unsigned char buf[TAM_FICHERO_OPCIONES_INFORME];
-  for (size_t i = 0; i < sizeof buf; ++i) buf[i] = i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0xFF;
+  for (size_t i = 0; i < sizeof buf; ++i)
+    buf[i] = i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0xFF;
   OpcionesInforme o{};
   for (int i = 0; i < NUM_OPCIONES_INFORME; ++i) {
     uint32_t v = 0;
@@ -76,8 +78,10 @@ void CargaOpcionesInforme(OpcionesInforme *opciones) {
       if (w[i] == -1) w[i] = w[8];
     for (int i = 15; i <= 43; ++i) {
       if (w[i] != -1 || i == 21) continue; // word 21 only feeds 38 and 39
-      if (i == 38 || i == 39) w[i] = w[21] != -1 ? w[21] : g_opciones.opcion[i];
-      else w[i] = g_opciones.opcion[i];
+      if (i == 38 || i == 39)
+        w[i] = w[21] != -1 ? w[21] : g_opciones.opcion[i];
+      else
+        w[i] = g_opciones.opcion[i];
     }
   }
   g_opciones = leidas;

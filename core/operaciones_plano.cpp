@@ -18,8 +18,7 @@ namespace {
 
 // Applies one change of coordinates to every x, y the plan holds.
 template <typename F>
-void TransformaCoordenadas(Plano *plano, F &&cambia)
-{
+void TransformaCoordenadas(Plano *plano, F &&cambia) {
   for (Recinto *r : Elementos<Recinto>(plano->recintos))
     for (Punto *p : Elementos<Punto>(r->puntos)) cambia(p->x, p->y);
   for (ProductoColocado *p : Elementos<ProductoColocado>(plano->productos)) cambia(p->x, p->y);
@@ -31,8 +30,7 @@ void TransformaCoordenadas(Plano *plano, F &&cambia)
 
 } // namespace
 
-void EscalaPlano(Plano *plano, double factor)
-{
+void EscalaPlano(Plano *plano, double factor) {
   if (!plano) return;
   TransformaCoordenadas(plano, [factor](double &x, double &y) {
     x *= factor;
@@ -43,8 +41,7 @@ void EscalaPlano(Plano *plano, double factor)
   plano->modificado = 1;
 }
 
-void TrasladaPlano(Plano *plano, double dx, double dy)
-{
+void TrasladaPlano(Plano *plano, double dx, double dy) {
   if (!plano) return;
   TransformaCoordenadas(plano, [dx, dy](double &x, double &y) {
     x -= dx;
@@ -54,14 +51,12 @@ void TrasladaPlano(Plano *plano, double dx, double dy)
   plano->modificado = 1;
 }
 
-void ActualizaPixelesPlano(Plano *plano)
-{
+void ActualizaPixelesPlano(Plano *plano) {
   if (!plano) return;
   for (Recinto *r : Elementos<Recinto>(plano->recintos)) ActualizaPixelesRecinto(plano, r);
 }
 
-void EsquinaInferiorRecintos(const Plano *plano, Punto *esquina)
-{
+void EsquinaInferiorRecintos(const Plano *plano, Punto *esquina) {
   if (!plano || !esquina) return;
   bool hay = false;
   Punto minimo{};
@@ -79,8 +74,7 @@ void EsquinaInferiorRecintos(const Plano *plano, Punto *esquina)
   if (hay) *esquina = minimo;
 }
 
-double ObtenAlturaMaximaRecintos(const Plano *plano)
-{
+double ObtenAlturaMaximaRecintos(const Plano *plano) {
   double maximo = 0.0;
   if (!plano) return maximo;
   for (const Recinto *r : Elementos<const Recinto>(plano->recintos)) {
@@ -92,8 +86,7 @@ double ObtenAlturaMaximaRecintos(const Plano *plano)
   return maximo;
 }
 
-double ObtenAlturaMaximaPlano(const Plano *plano)
-{
+double ObtenAlturaMaximaPlano(const Plano *plano) {
   double maximo = 0.0;
   if (!plano) return maximo;
   for (const double altura : {ObtenAlturaMaximaRecintos(plano), ObtenAlturaMaximaEscaleras(plano),

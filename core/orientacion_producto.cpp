@@ -41,7 +41,8 @@ Vector3 OrientaVector(Vector3 v, const GiroMedidas &g, const ProductoColocado &p
 }
 } // namespace
 
-void GiraPunto3D(double x, double y, double z, double a1, double a2, double a3, double *xs, double *ys, double *zs) {
+void GiraPunto3D(double x, double y, double z, double a1, double a2, double a3, double *xs, double *ys,
+                 double *zs) {
   const double x1 = std::cos(a2) * x - std::sin(a2) * y;
   const double y1 = std::sin(a2) * x + std::cos(a2) * y;
   const double y2 = std::sin(a1) * z + std::cos(a1) * y1;
@@ -53,7 +54,8 @@ void GiraPunto3D(double x, double y, double z, double a1, double a2, double a3, 
   Pon(zs, z2);
 }
 
-int CalculaAngulosEjesProducto(ProductoColocado *producto, double *angulo1, double *angulo2, double *angulo3) {
+int CalculaAngulosEjesProducto(ProductoColocado *producto, double *angulo1, double *angulo2,
+                               double *angulo3) {
   PonCero(angulo1);
   PonCero(angulo2);
   PonCero(angulo3);

@@ -8,7 +8,8 @@
 struct ProductoColocado;
 
 // Turns (x, y, z): about z by a2, then in the (y, z) plane by a1, then about z by a3.
-void GiraPunto3D(double x, double y, double z, double a1, double a2, double a3, double *xs, double *ys, double *zs);
+void GiraPunto3D(double x, double y, double z, double a1, double a2, double a3, double *xs, double *ys,
+                 double *zs);
 
 // The three angles of the product's axes after the reference's measuring rotation and the
 // placement angles. 0; -1 null product; -2 its reference is not loaded. The outputs are set to 0

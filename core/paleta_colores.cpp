@@ -22,6 +22,8 @@ const PaletaLogica *PaletaColores::Selecciona(ContextoDispositivo &dc) {
 
 void PaletaColores::Restaura(ContextoDispositivo &) {
   if (!logica_ || !creada_) return;
-  if (usos_ == 0) creada_ = false; // made again on the next use
-  else --usos_;
+  if (usos_ == 0)
+    creada_ = false; // made again on the next use
+  else
+    --usos_;
 }

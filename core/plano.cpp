@@ -38,7 +38,7 @@ Recinto *CreaRecinto(int16_t tipo) {
   auto *r = new (std::nothrow) Recinto;
   if (!r) return nullptr;
   r->tipo = tipo;
-  r->puntos = ListaCrea();  // Punto elements are plain heap records freed with free
+  r->puntos = ListaCrea(); // Punto elements are plain heap records freed with free
   if (!r->puntos) {
     delete r;
     return nullptr;
@@ -107,7 +107,7 @@ int GeneraUuidPlano(Lista *, Plano *plano) {
 int IniciaPlano(Proyecto *proyecto, Plano *p) {
   if (!p) return 0;
   LiberaContenidoPlano(p);
-  int32_t direccionY = p->direccionY;  // left as it was
+  int32_t direccionY = p->direccionY; // left as it was
   *p = Plano{};
   p->direccionY = direccionY;
   p->nombre = g_nombre_plano;
@@ -191,7 +191,8 @@ int CompruebaUuidPlanoUnico(Lista *lista, Plano *plano, const char *identificado
         otro->nombreFichero != plano->nombreFichero)
       elegida = primera;
   }
-  if (elegida != plano) std::memcpy(IdentificadorEntradaPlano(elegida), plano->identificador, kTamIdentificador);
+  if (elegida != plano)
+    std::memcpy(IdentificadorEntradaPlano(elegida), plano->identificador, kTamIdentificador);
   return -1;
 }
 

@@ -19,7 +19,7 @@ struct ObjetivoIluminacion;
 struct ObjetivoSennalizacion;
 struct ConfigCalculo;
 struct Proyecto;
-struct ResultadosCalculo;  // the calculation's 80-byte record of ten f64; allocated zeroed here
+struct ResultadosCalculo; // the calculation's 80-byte record of ten f64; allocated zeroed here
 
 inline constexpr size_t kTamResultadosCalculo = 80;
 inline constexpr uint16_t kMarcaCabeceraPlano = 0xFFFF;
@@ -32,7 +32,7 @@ enum : int16_t {
   RECINTO_PEANA = 2,
   RECINTO_RECORRIDO = 3,
   RECINTO_PARED = 4,
-  RECINTO_DIBUJO_DXF = 6,  // shown, never saved
+  RECINTO_DIBUJO_DXF = 6, // shown, never saved
 };
 
 struct PixelRecinto {
@@ -42,11 +42,11 @@ struct PixelRecinto {
 struct Recinto {
   int16_t numPuntos = 0;
   int16_t tipo = RECINTO_AREA;
-  Lista *puntos = nullptr;          // of Punto, metres
-  PixelRecinto *pixeles = nullptr;  // numPuntos + 1 entries, first repeated; rebuilt by the view
+  Lista *puntos = nullptr;         // of Punto, metres
+  PixelRecinto *pixeles = nullptr; // numPuntos + 1 entries, first repeated; rebuilt by the view
   uint16_t tamano = 30;
   uint16_t cerrado = 0;
-  void *capa = nullptr;             // CapaDXF of a drawing element; none for the user's own
+  void *capa = nullptr; // CapaDXF of a drawing element; none for the user's own
   uint8_t reservado[10] = {};
 };
 
@@ -59,7 +59,7 @@ struct CabeceraPlano {
   uint16_t marca = kMarcaCabeceraPlano;
   std::string nombre;
   std::string nombreFichero;
-  uint32_t indicadores = 0;  // CABECERA_* bits
+  uint32_t indicadores = 0; // CABECERA_* bits
   VersionFichero version{};
   char identificador[kTamIdentificador] = {};
 };

@@ -55,10 +55,11 @@ bool ObjetivosIluminacionIguales(const ObjetivoIluminacion *a, const ObjetivoIlu
 
 bool ObjetivosSennalizacionIguales(const ObjetivoSennalizacion *a, const ObjetivoSennalizacion *b) {
   if (!a || !b) return a == b;
-  return a->nombre == b->nombre && S().comparaObjetivosSennalizacion && S().comparaObjetivosSennalizacion(a, b);
+  return a->nombre == b->nombre && S().comparaObjetivosSennalizacion &&
+         S().comparaObjetivosSennalizacion(a, b);
 }
 
-}  // namespace
+} // namespace
 
 int ComparaCabeceraPlanoPorNombre(const void *clave, const void *entrada) {
   if (!clave || !entrada) return 1;
@@ -132,11 +133,12 @@ int ActualizaObjetivosPlano(Plano *plano) {
 
   if (plano->sigueObjetivoSennalizacionProyecto) {
     if (!ObjetivosSennalizacionIguales(plano->objetivoSennalizacion, proyecto->objetivoSennalizacion)) {
-    ObjetivoSennalizacion *copia =
-        proyecto->objetivoSennalizacion ? CopiaObjetivoSennalizacion(proyecto->objetivoSennalizacion) : nullptr;
-    LiberaObjetivoSennalizacion(plano->objetivoSennalizacion);
-    plano->objetivoSennalizacion = copia;
-    cambio = 1;
+      ObjetivoSennalizacion *copia = proyecto->objetivoSennalizacion
+                                         ? CopiaObjetivoSennalizacion(proyecto->objetivoSennalizacion)
+                                         : nullptr;
+      LiberaObjetivoSennalizacion(plano->objetivoSennalizacion);
+      plano->objetivoSennalizacion = copia;
+      cambio = 1;
     }
   } else if (!plano->objetivoSennalizacion) {
     if (!proyecto->objetivoSennalizacion) {
@@ -147,7 +149,8 @@ int ActualizaObjetivosPlano(Plano *plano) {
              ComparaSinCaso(plano->objetivoSennalizacion->nombre.value_or(""),
                             proyecto->objetivoSennalizacion->nombre.value_or("")) == 0 &&
              S().comparaObjetivosSennalizacion &&
-             S().comparaObjetivosSennalizacion(plano->objetivoSennalizacion, proyecto->objetivoSennalizacion)) {
+             S().comparaObjetivosSennalizacion(plano->objetivoSennalizacion,
+                                               proyecto->objetivoSennalizacion)) {
     plano->sigueObjetivoSennalizacionProyecto = 1;
     cambio = 1;
   }
@@ -156,7 +159,8 @@ int ActualizaObjetivosPlano(Plano *plano) {
 
 int CambiaPlanoActual(const char *fichero) {
   Plano *actual = ObtenPlanoActual();
-  if (fichero && !actual->nombreFichero.empty() && ComparaSinCaso(fichero, actual->nombreFichero) == 0) return CAMBIA_PLANO_OK;
+  if (fichero && !actual->nombreFichero.empty() && ComparaSinCaso(fichero, actual->nombreFichero) == 0)
+    return CAMBIA_PLANO_OK;
 
   if (LlamaEntero(S().regeneraBaseIntercambio) != 0)
     MuestraCajaMensaje(ObtenVentanaConFoco(), TextoCadena(24), TextoCadena(22), MB_OK | MB_ICONEXCLAMATION);
@@ -253,7 +257,7 @@ bool MismaCarpeta(const fs::path &a, const fs::path &b) {
   return a.lexically_normal() == b.lexically_normal();
 }
 
-}  // namespace
+} // namespace
 
 int ObtenPlanoPorId(const char *idPlano, Plano **plano) {
   if (!plano) return PLANO_POR_ID_FALLO;

@@ -76,7 +76,9 @@ std::vector<POINT> PixelesRecinto(const Recinto *r, bool cierra) {
   return puntos;
 }
 
-bool TienePuntos(const Recinto *r) { return r && r->numPuntos > 0 && r->pixeles && r->puntos && r->puntos->primero; }
+bool TienePuntos(const Recinto *r) {
+  return r && r->numPuntos > 0 && r->pixeles && r->puntos && r->puntos->primero;
+}
 
 bool EsAreaOPeana(const Recinto *r) { return r->tipo == RECINTO_AREA || r->tipo == RECINTO_PEANA; }
 
@@ -100,7 +102,8 @@ Punto Gira(double x, double y, double angulo) {
 
 void DibujaFlecha(ContextoDispositivo &dc, const Recinto *r, COLORREF color, int32_t grosor, int rop) {
   POINT flecha[3];
-  if (CalculaFlechaRecorrido(kTamFlechaRecorrido, flecha, r)) DibujaPolilineaGrosorROP(dc, 3, flecha, color, grosor, rop);
+  if (CalculaFlechaRecorrido(kTamFlechaRecorrido, flecha, r))
+    DibujaPolilineaGrosorROP(dc, 3, flecha, color, grosor, rop);
 }
 
 bool OmiteDibujoDXF(const Recinto *r, bool omiteAjenas) {
@@ -146,7 +149,8 @@ void DibujaRecinto(ContextoDispositivo &dc, const Recinto *recinto, COLORREF col
   if (recinto->tipo == RECINTO_RECORRIDO) DibujaFlecha(dc, recinto, color, grosor, rop);
 }
 
-void DibujaRecintosTipo(ContextoDispositivo &dc, int16_t tipo, COLORREF color, bool relleno, bool omiteAjenas) {
+void DibujaRecintosTipo(ContextoDispositivo &dc, int16_t tipo, COLORREF color, bool relleno,
+                        bool omiteAjenas) {
   const int32_t grosor = tipo == RECINTO_DIBUJO_DXF ? 1 : 2;
   for (const Recinto *r : Elementos<const Recinto>(RecintosActuales())) {
     if (r->tipo != tipo || OmiteDibujoDXF(r, omiteAjenas)) continue;
@@ -224,11 +228,14 @@ bool CalculaFlechaRecorrido(int32_t tam, POINT flecha[3], const Recinto *recinto
   Punto p{}, q{};
   if (!flecha || !UltimoTramo(recinto, &p, &q)) return false;
   const POINT pp = PixelDe(p.x, p.y), pq = PixelDe(q.x, q.y);
-  const double a = (pp == pq) ? 0.0 : std::atan2(static_cast<double>(pp.y - pq.y), static_cast<double>(pp.x - pq.x));
+  const double a =
+      (pp == pq) ? 0.0 : std::atan2(static_cast<double>(pp.y - pq.y), static_cast<double>(pp.x - pq.x));
   const double s = -static_cast<double>(tam);
-  flecha[0] = POINT{pp.x + static_cast<int32_t>(std::cos(a - kRad30) * s), pp.y + static_cast<int32_t>(std::sin(a - kRad30) * s)};
+  flecha[0] = POINT{pp.x + static_cast<int32_t>(std::cos(a - kRad30) * s),
+                    pp.y + static_cast<int32_t>(std::sin(a - kRad30) * s)};
   flecha[1] = pp;
-  flecha[2] = POINT{pp.x + static_cast<int32_t>(std::cos(a + kRad30) * s), pp.y + static_cast<int32_t>(std::sin(a + kRad30) * s)};
+  flecha[2] = POINT{pp.x + static_cast<int32_t>(std::cos(a + kRad30) * s),
+                    pp.y + static_cast<int32_t>(std::sin(a + kRad30) * s)};
   return true;
 }
 
@@ -266,7 +273,8 @@ void CalculaContornoPunto(POINT contorno[5], int32_t tam, const PuntoSeguridad *
   for (int i = 0; i < 5; ++i) contorno[i] = PixelDe(punto->x + giradas[i].x, punto->y + giradas[i].y);
 }
 
-void DibujaNormalPunto(ContextoDispositivo &dc, COLORREF color, int rop, int32_t tam, const PuntoSeguridad *punto) {
+void DibujaNormalPunto(ContextoDispositivo &dc, COLORREF color, int rop, int32_t tam,
+                       const PuntoSeguridad *punto) {
   if (!punto) return;
   double nx = 0, ny = 0, nz = 0;
   ObtenNormalPunto(punto, &nx, &ny, &nz);
@@ -278,7 +286,8 @@ void DibujaNormalPunto(ContextoDispositivo &dc, COLORREF color, int rop, int32_t
   DibujaLineaROP(dc, a.x, a.y, b.x, b.y, color, rop);
 }
 
-void DibujaSimboloPunto(ContextoDispositivo &dc, COLORREF color, int rop, const PuntoSeguridad *punto, int32_t tam) {
+void DibujaSimboloPunto(ContextoDispositivo &dc, COLORREF color, int rop, const PuntoSeguridad *punto,
+                        int32_t tam) {
   if (!punto) return;
   POINT contorno[5];
   CalculaContornoPunto(contorno, tam, punto);
@@ -291,18 +300,21 @@ void DibujaSimboloPunto(ContextoDispositivo &dc, COLORREF color, int rop, const 
   dc.SeleccionaBrocha(brocha);
 }
 
-void DibujaSimboloCuadro(ContextoDispositivo &dc, COLORREF color, int rop, const PuntoSeguridad *punto, int32_t tam) {
+void DibujaSimboloCuadro(ContextoDispositivo &dc, COLORREF color, int rop, const PuntoSeguridad *punto,
+                         int32_t tam) {
   if (!punto) return;
   POINT contorno[5];
   CalculaContornoPunto(contorno, tam, punto);
   DibujaPolilineaROP(dc, 5, contorno, color, rop);
   const int modo = dc.ObtenModoMapeo();
-  if (modo == MM_TEXT || modo == MM_LOMETRIC) DibujaLineaROP(dc, contorno[1].x, contorno[1].y, contorno[3].x, contorno[3].y, color, rop);
+  if (modo == MM_TEXT || modo == MM_LOMETRIC)
+    DibujaLineaROP(dc, contorno[1].x, contorno[1].y, contorno[3].x, contorno[3].y, color, rop);
 }
 
 namespace {
 // Marker and symbol of a point in the colour and mix mode, at the size.
-void DibujaMarcaYSimbolo(ContextoDispositivo &dc, const PuntoSeguridad *punto, COLORREF color, int rop, int32_t tam) {
+void DibujaMarcaYSimbolo(ContextoDispositivo &dc, const PuntoSeguridad *punto, COLORREF color, int rop,
+                         int32_t tam) {
   DibujaNormalPunto(dc, color, rop, tam, punto);
   switch (punto->tipo) {
   case PUNTO_CUADRO_ELECTRICO: DibujaSimboloCuadro(dc, color, rop, punto, tam); break;
@@ -311,7 +323,9 @@ void DibujaMarcaYSimbolo(ContextoDispositivo &dc, const PuntoSeguridad *punto, C
   }
 }
 
-std::string EtiquetaPunto(const PuntoSeguridad *punto) { return punto->tipo == PUNTO_PRUEBA ? TextoCadena(406) : " "; }
+std::string EtiquetaPunto(const PuntoSeguridad *punto) {
+  return punto->tipo == PUNTO_PRUEBA ? TextoCadena(406) : " ";
+}
 } // namespace
 
 void DibujaPuntoSeguridad(ContextoDispositivo &dc, const PuntoSeguridad *punto, COLORREF color, int rop) {
@@ -319,8 +333,8 @@ void DibujaPuntoSeguridad(ContextoDispositivo &dc, const PuntoSeguridad *punto, 
   const int32_t s = TamSimboloTipoPunto(punto->tipo);
   DibujaMarcaYSimbolo(dc, punto, color, rop, s);
   const POINT p = PixelDe(punto->x, punto->y);
-  EscribeEtiqueta(dc, "Verdana", s, punto->tipo == PUNTO_PRUEBA ? FW_BOLD : FW_NORMAL, color, nullptr, p.x, p.y - s / 2,
-                  EtiquetaPunto(punto));
+  EscribeEtiqueta(dc, "Verdana", s, punto->tipo == PUNTO_PRUEBA ? FW_BOLD : FW_NORMAL, color, nullptr, p.x,
+                  p.y - s / 2, EtiquetaPunto(punto));
 }
 
 COLORREF ColorValorPunto(const PuntoSeguridad *punto, COLORREF colorBajo, COLORREF colorCumple) {
@@ -331,8 +345,9 @@ COLORREF ColorValorPunto(const PuntoSeguridad *punto, COLORREF colorBajo, COLORR
     if (!objetivo || objetivo->iluminanciaPuntosSeguridad < 0) return colorCumple;
     requerida = objetivo->iluminanciaPuntosSeguridad;
   }
-  return RedondeaMultiplo(punto->iluminanciaCalculada, 0.01) >= RedondeaMultiplo(requerida, 0.01) ? colorCumple
-                                                                                                  : colorBajo;
+  return RedondeaMultiplo(punto->iluminanciaCalculada, 0.01) >= RedondeaMultiplo(requerida, 0.01)
+             ? colorCumple
+             : colorBajo;
 }
 
 void DibujaPuntoSeguridadValor(ContextoDispositivo &dc, const PuntoSeguridad *punto, COLORREF color,
@@ -340,8 +355,8 @@ void DibujaPuntoSeguridadValor(ContextoDispositivo &dc, const PuntoSeguridad *pu
   if (!punto) return;
   DibujaPuntoSeguridad(dc, punto, color, rop);
   const POINT p = PixelDe(punto->x, punto->y);
-  EscribeEtiqueta(dc, "Verdana", 12, FW_NORMAL, ColorValorPunto(punto, colorBajo, colorCumple), &colorFondo, p.x,
-                  p.y + 6, FormateaDecimales(punto->iluminanciaCalculada, 2));
+  EscribeEtiqueta(dc, "Verdana", 12, FW_NORMAL, ColorValorPunto(punto, colorBajo, colorCumple), &colorFondo,
+                  p.x, p.y + 6, FormateaDecimales(punto->iluminanciaCalculada, 2));
 }
 
 void DibujaPuntoSeguridadROP(ContextoDispositivo &dc, const PuntoSeguridad *punto, int rop) {
@@ -350,7 +365,8 @@ void DibujaPuntoSeguridadROP(ContextoDispositivo &dc, const PuntoSeguridad *punt
 
 void DibujaPuntosNumerados(ContextoDispositivo &dc, COLORREF color, bool verValor, bool verNumero,
                            COLORREF colorCumple, COLORREF colorBajo, int32_t direccionY) {
-  if (!HayPuntoDeTipo(PUNTO_SEGURIDAD) && !HayPuntoDeTipo(PUNTO_EXTINTOR) && !HayPuntoDeTipo(PUNTO_CUADRO_ELECTRICO))
+  if (!HayPuntoDeTipo(PUNTO_SEGURIDAD) && !HayPuntoDeTipo(PUNTO_EXTINTOR) &&
+      !HayPuntoDeTipo(PUNTO_CUADRO_ELECTRICO))
     return;
   const Plano *plano = ObtenPlanoActual();
   const int32_t d = direccionY < 0 ? -1 : 1;
@@ -362,10 +378,11 @@ void DibujaPuntosNumerados(ContextoDispositivo &dc, COLORREF color, bool verValo
     const POINT p = PixelDe(punto->x, punto->y);
     EscribeEtiqueta(dc, "Arial", 12, FW_NORMAL, ColorBlanco, nullptr, p.x, p.y - d * 6, EtiquetaPunto(punto));
     if (verValor)
-      EscribeEtiqueta(dc, "Arial", 24, FW_NORMAL, ColorValorPunto(punto, colorBajo, colorCumple), nullptr, p.x,
-                      p.y + d * 12, FormateaDecimales(punto->iluminanciaCalculada, 2));
+      EscribeEtiqueta(dc, "Arial", 24, FW_NORMAL, ColorValorPunto(punto, colorBajo, colorCumple), nullptr,
+                      p.x, p.y + d * 12, FormateaDecimales(punto->iluminanciaCalculada, 2));
     if (verNumero)
-      EscribeEtiqueta(dc, "Arial", 24, FW_NORMAL, ColorNegro, nullptr, p.x - 12, p.y - d * 24, FormateaC("%d", numero));
+      EscribeEtiqueta(dc, "Arial", 24, FW_NORMAL, ColorNegro, nullptr, p.x - 12, p.y - d * 24,
+                      FormateaC("%d", numero));
   }
 }
 
@@ -494,6 +511,7 @@ void DibujaEjesPlano(ContextoDispositivo &dc, const double ventana[4], double pa
   const int32_t columnaY = PasaXAPantalla(xmin) - 8;
   for (double val : {my.primero, my.ultimo})
     texto(TA_BOTTOM | TA_RIGHT, columnaY, PasaYAPantalla(val) + d * f / 2, FormateaC("%2.1lf", val));
-  if (my.primero < 0 && my.ultimo > 0) texto(TA_BOTTOM | TA_RIGHT, columnaY, PasaYAPantalla(0.0) + d * f / 2, "0.0");
+  if (my.primero < 0 && my.ultimo > 0)
+    texto(TA_BOTTOM | TA_RIGHT, columnaY, PasaYAPantalla(0.0) + d * f / 2, "0.0");
   dc.RestauraEstado(-1);
 }

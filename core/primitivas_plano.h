@@ -25,7 +25,8 @@ struct PuntoSeguridad;
 // DXF drawing elements) with the first point repeated when closed. Routes also get their arrowhead,
 // filled or not. Elements without points are skipped, and so are DXF drawing elements of a hidden
 // layer and, with `omiteAjenas`, those of any layer but the program's own.
-void DibujaRecintosTipo(ContextoDispositivo &dc, int16_t tipo, COLORREF color, bool relleno, bool omiteAjenas);
+void DibujaRecintosTipo(ContextoDispositivo &dc, int16_t tipo, COLORREF color, bool relleno,
+                        bool omiteAjenas);
 // One element the same way, with its own mix mode and pen width for the outline.
 void DibujaRecinto(ContextoDispositivo &dc, const Recinto *recinto, COLORREF color, bool relleno, int rop,
                    int32_t grosor);
@@ -62,11 +63,14 @@ int32_t TamSimboloTipoPunto(int16_t tipo);
 // The symbol's square in pixels (5 points, the first repeated), turned by the point's orientation.
 void CalculaContornoPunto(POINT contorno[5], int32_t tam, const PuntoSeguridad *punto);
 // The measuring-plane marker: a line of sin(tilt) × 3 size pixels turned by the orientation.
-void DibujaNormalPunto(ContextoDispositivo &dc, COLORREF color, int rop, int32_t tam, const PuntoSeguridad *punto);
+void DibujaNormalPunto(ContextoDispositivo &dc, COLORREF color, int rop, int32_t tam,
+                       const PuntoSeguridad *punto);
 // The square filled under the mix mode.
-void DibujaSimboloPunto(ContextoDispositivo &dc, COLORREF color, int rop, const PuntoSeguridad *punto, int32_t tam);
+void DibujaSimboloPunto(ContextoDispositivo &dc, COLORREF color, int rop, const PuntoSeguridad *punto,
+                        int32_t tam);
 // The square outlined, with its diagonal only in the pixel and 0.1 mm map modes.
-void DibujaSimboloCuadro(ContextoDispositivo &dc, COLORREF color, int rop, const PuntoSeguridad *punto, int32_t tam);
+void DibujaSimboloCuadro(ContextoDispositivo &dc, COLORREF color, int rop, const PuntoSeguridad *punto,
+                         int32_t tam);
 // Symbol, marker and label.
 void DibujaPuntoSeguridad(ContextoDispositivo &dc, const PuntoSeguridad *punto, COLORREF color, int rop);
 // The colour of a point's computed value: at requirement for a test point, else by its own

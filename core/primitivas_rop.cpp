@@ -29,13 +29,14 @@ constexpr COLORREF kNegroPaleta = 0x02000000;
 constexpr COLORREF kBlancoPaleta = 0x02FFFFFF;
 } // namespace
 
-void DibujaLineaROP(ContextoDispositivo &dc, int32_t x1, int32_t y1, int32_t x2, int32_t y2, COLORREF color, int rop) {
+void DibujaLineaROP(ContextoDispositivo &dc, int32_t x1, int32_t y1, int32_t x2, int32_t y2, COLORREF color,
+                    int rop) {
   PlumaTemporal p(dc, CreaPluma(PS_SOLID, 0, color), rop);
   Linea(dc, x1, y1, x2, y2);
 }
 
-void DibujaRectanguloROP(ContextoDispositivo &dc, int32_t x1, int32_t y1, int32_t x2, int32_t y2, COLORREF color,
-                         int rop) {
+void DibujaRectanguloROP(ContextoDispositivo &dc, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                         COLORREF color, int rop) {
   PlumaTemporal p(dc, CreaPluma(PS_SOLID, 0, color), rop);
   Linea(dc, x1, y1, x1, y2);
   Linea(dc, x1, y1, x2, y1);
@@ -51,7 +52,8 @@ void DibujaRectanguloRellenoROP(ContextoDispositivo &dc, int32_t x1, int32_t y1,
   dc.SeleccionaBrocha(anterior);
 }
 
-void DibujaCirculoROP(ContextoDispositivo &dc, int32_t x1, int32_t y1, int32_t x2, int32_t y2, COLORREF color, int rop) {
+void DibujaCirculoROP(ContextoDispositivo &dc, int32_t x1, int32_t y1, int32_t x2, int32_t y2, COLORREF color,
+                      int rop) {
   const double dx = static_cast<double>(x1) - x2, dy = static_cast<double>(y1) - y2;
   const int32_t r = static_cast<int32_t>(std::sqrt(dx * dx + dy * dy));
   PlumaTemporal p(dc, CreaPluma(PS_SOLID, 0, color), rop);
@@ -63,13 +65,14 @@ void DibujaPolilineaROP(ContextoDispositivo &dc, int n, const POINT *puntos, COL
   dc.Polilinea(puntos, n);
 }
 
-void DibujaPolilineaGrosorROP(ContextoDispositivo &dc, int n, const POINT *puntos, COLORREF color, int32_t grosor,
-                              int rop) {
+void DibujaPolilineaGrosorROP(ContextoDispositivo &dc, int n, const POINT *puntos, COLORREF color,
+                              int32_t grosor, int rop) {
   PlumaTemporal p(dc, CreaPluma(PS_SOLID, grosor, color), rop);
   dc.Polilinea(puntos, n);
 }
 
-void DibujaPolilineaPlumaROP(ContextoDispositivo &dc, int n, const POINT *puntos, const Pluma &pluma, int rop) {
+void DibujaPolilineaPlumaROP(ContextoDispositivo &dc, int n, const POINT *puntos, const Pluma &pluma,
+                             int rop) {
   PlumaTemporal p(dc, pluma, rop);
   dc.Polilinea(puntos, n);
 }
@@ -84,13 +87,15 @@ void DibujaSegmentoConAspas(ContextoDispositivo &dc, POINT p1, POINT p2, COLORRE
   aspa(p2);
 }
 
-void DibujaLineaHorizontal3D(ContextoDispositivo &dc, int32_t x1, int32_t y1, int32_t x2, int32_t y2, bool negroPrimero) {
+void DibujaLineaHorizontal3D(ContextoDispositivo &dc, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                             bool negroPrimero) {
   if (y1 != y2) return;
   DibujaLineaROP(dc, x1, y1, x2, y2, negroPrimero ? kNegroPaleta : kBlancoPaleta, R2_COPYPEN);
   DibujaLineaROP(dc, x1, y1 + 1, x2, y2 + 1, negroPrimero ? kBlancoPaleta : kNegroPaleta, R2_COPYPEN);
 }
 
-void DibujaLineaVertical3D(ContextoDispositivo &dc, int32_t x1, int32_t y1, int32_t x2, int32_t y2, bool negroPrimero) {
+void DibujaLineaVertical3D(ContextoDispositivo &dc, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                           bool negroPrimero) {
   if (x1 != x2) return;
   DibujaLineaROP(dc, x1, y1, x2, y2, negroPrimero ? kNegroPaleta : kBlancoPaleta, R2_COPYPEN);
   DibujaLineaROP(dc, x1 + 1, y1, x2 + 1, y2, negroPrimero ? kBlancoPaleta : kNegroPaleta, R2_COPYPEN);

@@ -160,8 +160,8 @@ int32_t EscribeGrupoProductos(Lista *lista, BloqueFichero &padre, const char *et
   for (int32_t i = 1; bien && i <= ListaObtenNumElementos(lista); ++i) {
     auto *p = static_cast<ProductoColocado *>(ListaObtenElemento(lista, i));
     if (!p) continue;
-    int32_t r = conRotulos && p->tablaRotulos ? EscribeProductoConRotulos(*g, *p)
-                                              : EscribeProductoColocado(*g, *p);
+    int32_t r =
+        conRotulos && p->tablaRotulos ? EscribeProductoConRotulos(*g, *p) : EscribeProductoColocado(*g, *p);
     bien = r >= 0;
   }
   int32_t r = TerminaGrupoEscritura(padre, *g);
@@ -224,7 +224,7 @@ int LeeCaraRotulo(BloqueFichero &bloque, TablaCarasRotulo *tabla) {
   uint16_t guardado = d.size() >= 2 ? LeeU16Datos(d.data()) : 0;
   ImagenLectura im(d, guardado, 58);
   int32_t indice = im.I32(2);
-  if (indice < 0) return 0;  // no slot for it: skipped
+  if (indice < 0) return 0; // no slot for it: skipped
   CaraRotulo &c = tabla->caras[indice % kNumCarasRotulo];
   LiberaElementosCara(c);
   c.cara = indice;

@@ -24,10 +24,10 @@ inline constexpr int kNumCarasRotulo = 5;
 struct CaraRotulo {
   uint16_t tamano = 58;
   int32_t cara = 0;
-  double normal[3] = {};                   // unit normal in plan axes, written with the zone
-  double centro[2] = {};                   // plan position of the face centre, metres
-  Lista *zona = nullptr;                   // run-time visibility zone (Punto list); never copied
-  int32_t codigoRotulo = 0;                // 0: the face carries no sign
+  double normal[3] = {};    // unit normal in plan axes, written with the zone
+  double centro[2] = {};    // plan position of the face centre, metres
+  Lista *zona = nullptr;    // run-time visibility zone (Punto list); never copied
+  int32_t codigoRotulo = 0; // 0: the face carries no sign
   std::optional<std::string> nombreRotulo;
 };
 
@@ -80,11 +80,11 @@ int32_t EscribeCarasRotulo(BloqueFichero &padre, TablaCarasRotulo &tabla);
 int32_t EscribeCaraRotulo(BloqueFichero &padre, const CaraRotulo &cara);
 
 // Readers.
-int LeeListaProductosColocados(Lista *lista, BloqueFichero &grupo);    // LUMS: 0 / 1
-int LeeListaProductosCompatible(Lista *lista, BloqueFichero &grupo);   // SLLU: 0 / 1
+int LeeListaProductosColocados(Lista *lista, BloqueFichero &grupo);  // LUMS: 0 / 1
+int LeeListaProductosCompatible(Lista *lista, BloqueFichero &grupo); // SLLU: 0 / 1
 // SLum: appends the product and hands it back. 0; 1 read error; 2 no memory.
 int LeeProductoColocado(BloqueFichero &bloque, Lista *lista, ProductoColocado **producto);
-int LeeProductoConRotulos(BloqueFichero &grupo, Lista *lista);         // LUSE: 0 / 1
-int LeeCarasRotulo(BloqueFichero &grupo, ProductoColocado *producto);  // ISen: 0 / 1
-int LeeCaraRotulo(BloqueFichero &bloque, TablaCarasRotulo *tabla);     // IRot: 0 / -1
-int LeeProductoAntiguo(BloqueFichero &bloque, Lista *lista);           // SLUM: 0 / 1 / 2
+int LeeProductoConRotulos(BloqueFichero &grupo, Lista *lista);        // LUSE: 0 / 1
+int LeeCarasRotulo(BloqueFichero &grupo, ProductoColocado *producto); // ISen: 0 / 1
+int LeeCaraRotulo(BloqueFichero &bloque, TablaCarasRotulo *tabla);    // IRot: 0 / -1
+int LeeProductoAntiguo(BloqueFichero &bloque, Lista *lista);          // SLUM: 0 / 1 / 2

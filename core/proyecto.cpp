@@ -63,8 +63,8 @@ InfoCatalogo *CopiaInfoCatalogo(const InfoCatalogo *info) {
   return info ? new (std::nothrow) InfoCatalogo(*info) : nullptr;
 }
 
-InfoCatalogo *PonInfoCatalogoProyecto(Proyecto *p, const char *n, const char *d, const char *m,
-                                      uint16_t dec, uint16_t pr, uint16_t t) {
+InfoCatalogo *PonInfoCatalogoProyecto(Proyecto *p, const char *n, const char *d, const char *m, uint16_t dec,
+                                      uint16_t pr, uint16_t t) {
   if (!p) return nullptr;
   InfoCatalogo *i = CreaInfoCatalogo(n, d, m, dec, pr, t);
   if (!i) return nullptr;
@@ -73,8 +73,8 @@ InfoCatalogo *PonInfoCatalogoProyecto(Proyecto *p, const char *n, const char *d,
   return i;
 }
 
-InfoCatalogo *PonInfoCatalogoDefecto(const char *n, const char *d, const char *m, uint16_t dec,
-                                     uint16_t pr, uint16_t t) {
+InfoCatalogo *PonInfoCatalogoDefecto(const char *n, const char *d, const char *m, uint16_t dec, uint16_t pr,
+                                     uint16_t t) {
   InfoCatalogo *i = CreaInfoCatalogo(n, d, m, dec, pr, t);
   if (!i) return nullptr;
   LiberaInfoCatalogo(g_catalogo_defecto);

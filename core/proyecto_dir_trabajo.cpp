@@ -31,7 +31,9 @@ namespace {
 const ServiciosGestorProyectos &S() { return ObtenServiciosGestorProyectos(); }
 int LlamaEntero(const std::function<int()> &f) { return f ? f() : -1; }
 
-std::string CarpetaPictogramas() { return S().obtenCarpetaPictogramas ? S().obtenCarpetaPictogramas() : std::string(); }
+std::string CarpetaPictogramas() {
+  return S().obtenCarpetaPictogramas ? S().obtenCarpetaPictogramas() : std::string();
+}
 bool HaySennalizacion() { return S().haySennalizacion && S().haySennalizacion(); }
 
 std::vector<std::string> FicherosConIndicador(Lista *planos, uint32_t indicador) {
@@ -97,7 +99,7 @@ bool RecuperaPlanoTemporal() {
   return false;
 }
 
-}  // namespace
+} // namespace
 
 std::vector<std::string> ListaFicherosPlanosDannados(Lista *planos) {
   return FicherosConIndicador(planos, CABECERA_DANNADO);
@@ -111,11 +113,14 @@ bool HayProyectoEnDirTrabajo() {
   return fs::exists(fs::path(ObtenDirTrabajo()) / "PROY.DAT", ec);
 }
 
-int GuardaProyectoDirTrabajo() { return GuardaProyecto(fs::path(ObtenDirTrabajo()) / "PROY.DAT", ObtenProyecto()); }
+int GuardaProyectoDirTrabajo() {
+  return GuardaProyecto(fs::path(ObtenDirTrabajo()) / "PROY.DAT", ObtenProyecto());
+}
 
 int CargaProyectoDirTrabajo() {
   std::error_code ec;
-  if (!fs::exists(fs::path(ObtenDirTemporal()) / "proyecto.mdb", ec)) return CARGA_DIR_TRABAJO_SIN_BASE_INTERCAMBIO;
+  if (!fs::exists(fs::path(ObtenDirTemporal()) / "proyecto.mdb", ec))
+    return CARGA_DIR_TRABAJO_SIN_BASE_INTERCAMBIO;
   LlamaEntero(S().abreBaseIntercambio);
 
   Proyecto leido;
@@ -175,9 +180,11 @@ int AbreProyecto(const char *nombreDado) {
     if (!fs::exists(origen / "PROY.DAT", ec) || CopiaFicherosDirectorio(origen, trabajo) != 0) {
       abandona(ABRE_PROYECTO_NUEVO_EN_SU_LUGAR);
     } else {
-      if (fs::is_directory(origen / "DISTLUM", ec)) CopiaFicherosDirectorio(origen / "DISTLUM", trabajo / "DISTLUM");
+      if (fs::is_directory(origen / "DISTLUM", ec))
+        CopiaFicherosDirectorio(origen / "DISTLUM", trabajo / "DISTLUM");
       const std::string pict = CarpetaPictogramas();
-      if (!pict.empty() && fs::is_directory(origen / pict, ec)) CopiaFicherosDirectorio(origen / pict, trabajo / pict);
+      if (!pict.empty() && fs::is_directory(origen / pict, ec))
+        CopiaFicherosDirectorio(origen / pict, trabajo / pict);
     }
   }
 
@@ -201,13 +208,15 @@ int AbreProyecto(const char *nombreDado) {
     ListaDestruye(planos);
     if (!dannados.empty()) {
       const std::string texto = FormateaC(TextoCadena(667), UnePorLineas(dannados).c_str());
-      if (MuestraCajaMensaje(ObtenVentanaConFoco(), texto, TextoCadena(8), MB_YESNO | MB_ICONINFORMATION) != IDYES)
+      if (MuestraCajaMensaje(ObtenVentanaConFoco(), texto, TextoCadena(8), MB_YESNO | MB_ICONINFORMATION) !=
+          IDYES)
         abandona(ABRE_PROYECTO_OK);
     }
     if (!nombre.empty() && (!nuevos.empty() || proyectoNuevo)) {
       if (proyectoNuevo) nuevos.push_back("PROY.DAT");
       const std::string texto = FormateaC(TextoCadena(666), UnePorLineas(nuevos).c_str());
-      if (MuestraCajaMensaje(ObtenVentanaConFoco(), texto, TextoCadena(8), MB_YESNO | MB_ICONINFORMATION) != IDYES)
+      if (MuestraCajaMensaje(ObtenVentanaConFoco(), texto, TextoCadena(8), MB_YESNO | MB_ICONINFORMATION) !=
+          IDYES)
         abandona(ABRE_PROYECTO_OK);
       else
         PonToleraVersionNueva(true);
@@ -216,12 +225,14 @@ int AbreProyecto(const char *nombreDado) {
 
   if (!nombre.empty()) {
     const int r = S().preparaBaseDatosProyecto ? S().preparaBaseDatosProyecto(trabajo.string()) : -1;
-    if (r == -2) abandona(ABRE_PROYECTO_OK);
-    else if (r == -1) abandona(ABRE_PROYECTO_SIN_BASE_DATOS);
+    if (r == -2)
+      abandona(ABRE_PROYECTO_OK);
+    else if (r == -1)
+      abandona(ABRE_PROYECTO_SIN_BASE_DATOS);
   }
   if (!nombre.empty() && LlamaEntero(S().regeneraBaseIntercambio) != 0) {
-    MuestraCajaMensaje(ObtenVentanaConFoco(), FormateaC(TextoCadena(511), ObtenDirTemporal().c_str()), TextoCadena(21),
-                       MB_OK | MB_ICONEXCLAMATION);
+    MuestraCajaMensaje(ObtenVentanaConFoco(), FormateaC(TextoCadena(511), ObtenDirTemporal().c_str()),
+                       TextoCadena(21), MB_OK | MB_ICONEXCLAMATION);
     abandona(ABRE_PROYECTO_SIN_BASE_INTERCAMBIO);
   }
   if (!nombre.empty()) {
@@ -330,7 +341,7 @@ std::string TextoCarpetaNoEscribible(const std::string &carpeta) {
   return std::string(TextoCadena(81)) + "\n\n" + FormateaC(TextoCadena(316), carpeta.c_str());
 }
 
-}  // namespace
+} // namespace
 
 int GuardaProyectoEnCarpetaProyecto() {
   Proyecto *proyecto = ObtenProyecto();
@@ -352,7 +363,7 @@ int GuardaProyectoEnCarpetaProyecto() {
 
 int PonCarpetaProyectoElegida(const std::string &elegida) {
   fs::path ruta = fs::path(elegida).lexically_normal();
-  if (!ruta.has_filename()) ruta = ruta.parent_path();  // a chosen "…/Obra/" names Obra
+  if (!ruta.has_filename()) ruta = ruta.parent_path(); // a chosen "…/Obra/" names Obra
   const std::string carpeta = ruta.filename().string();
   if (carpeta.empty() || carpeta == "." || carpeta == "..") {
     AvisaNoSeGuardo(TextoCarpetaNoEscribible(elegida));
@@ -366,8 +377,9 @@ int PonCarpetaProyectoElegida(const std::string &elegida) {
 int PreguntaGuardarProyecto() {
   Proyecto *proyecto = ObtenProyecto();
   if (!proyecto->modificado && !ObtenPlanoActual()->modificado) return GUARDAR_PROYECTO_SIGUE;
-  const int respuesta = MuestraCajaMensaje(ObtenVentanaConFoco(), FormateaC(TextoCadena(13), proyecto->nombre.c_str()),
-                                           TextoCadena(8), MB_YESNOCANCEL);
+  const int respuesta =
+      MuestraCajaMensaje(ObtenVentanaConFoco(), FormateaC(TextoCadena(13), proyecto->nombre.c_str()),
+                         TextoCadena(8), MB_YESNOCANCEL);
   if (respuesta == IDNO) return GUARDAR_PROYECTO_SIGUE;
   if (respuesta != IDYES) return GUARDAR_PROYECTO_PARA;
   if (GuardaPlanoActual() != GUARDA_PLANO_ACTUAL_OK) return GUARDAR_PROYECTO_PARA;
@@ -378,5 +390,6 @@ int PreguntaGuardarProyecto() {
     if (!elegida) return GUARDAR_PROYECTO_PARA;
     if (PonCarpetaProyectoElegida(*elegida) != CARPETA_PROYECTO_OK) return GUARDAR_PROYECTO_PARA;
   }
-  return GuardaProyectoEnCarpetaProyecto() == CARPETA_PROYECTO_OK ? GUARDAR_PROYECTO_SIGUE : GUARDAR_PROYECTO_PARA;
+  return GuardaProyectoEnCarpetaProyecto() == CARPETA_PROYECTO_OK ? GUARDAR_PROYECTO_SIGUE
+                                                                  : GUARDAR_PROYECTO_PARA;
 }

@@ -22,8 +22,7 @@ Lista *PuntosPlano() { return ObtenPlanoActual()->puntosSeguridad; }
 double Centesimas(double valor) { return RedondeaMultiplo(valor, 0.01); }
 
 // Whether a point other than a test point meets its illuminance requirement.
-bool CumpleRequisito(const PuntoSeguridad *p)
-{
+bool CumpleRequisito(const PuntoSeguridad *p) {
   double requerida = p->iluminanciaRequerida;
   if (requerida < 0.0) {
     const ObjetivoIluminacion *objetivo = ObtenObjetivoPlanoActual();
@@ -33,8 +32,7 @@ bool CumpleRequisito(const PuntoSeguridad *p)
   return !(Centesimas(p->iluminanciaCalculada) < Centesimas(requerida));
 }
 
-bool HayPuntosConRequisito()
-{
+bool HayPuntosConRequisito() {
   for (const PuntoSeguridad *p : Elementos<const PuntoSeguridad>(PuntosPlano()))
     if (p->tipo != PUNTO_PRUEBA) return true;
   return false;
@@ -46,54 +44,47 @@ VectorNormal NormalDe(const PuntoSeguridad *p) { return {p->normal[0], p->normal
 
 Lista *ObtenSeleccionPuntos() { return g_seleccion; }
 
-int32_t VaciaSeleccionPuntos()
-{
+int32_t VaciaSeleccionPuntos() {
   const int32_t antes = CuentaPuntosSeleccionados();
   ListaDestruyeNodos(g_seleccion);
   g_seleccion = ListaCrea();
   return antes;
 }
 
-void LiberaSeleccionPuntos()
-{
+void LiberaSeleccionPuntos() {
   ListaDestruyeNodos(g_seleccion);
   g_seleccion = nullptr;
 }
 
 int32_t CuentaPuntosSeleccionados() { return g_seleccion ? g_seleccion->numElementos : 0; }
 
-bool ListaContienePunto(const PuntoSeguridad *punto, Lista *lista)
-{
+bool ListaContienePunto(const PuntoSeguridad *punto, Lista *lista) {
   return punto && lista && lista->numElementos > 0 && ListaContiene(lista, punto) != 0;
 }
 
-int32_t AlternaSeleccionPunto(PuntoSeguridad *punto)
-{
+int32_t AlternaSeleccionPunto(PuntoSeguridad *punto) {
   if (!g_seleccion) return 0;
   if (punto && !ListaBorraElemento(g_seleccion, punto)) ListaAnnade(g_seleccion, punto);
   return CuentaPuntosSeleccionados();
 }
 
-int32_t SeleccionaSoloPunto(PuntoSeguridad *punto)
-{
+int32_t SeleccionaSoloPunto(PuntoSeguridad *punto) {
   VaciaSeleccionPuntos();
   return AlternaSeleccionPunto(punto);
 }
 
-int32_t DeseleccionaPunto(PuntoSeguridad *punto)
-{
+int32_t DeseleccionaPunto(PuntoSeguridad *punto) {
   if (!g_seleccion) return 0;
   ListaBorraElemento(g_seleccion, punto);
   return CuentaPuntosSeleccionados();
 }
 
-PuntoSeguridad *ObtenPuntoSeleccionadoUnico()
-{
-  return CuentaPuntosSeleccionados() == 1 ? static_cast<PuntoSeguridad *>(g_seleccion->primero->elemento) : nullptr;
+PuntoSeguridad *ObtenPuntoSeleccionadoUnico() {
+  return CuentaPuntosSeleccionados() == 1 ? static_cast<PuntoSeguridad *>(g_seleccion->primero->elemento)
+                                          : nullptr;
 }
 
-int EsPuntoSeguridadEnRectangulo(const double rectangulo[4], const PuntoSeguridad *punto)
-{
+int EsPuntoSeguridadEnRectangulo(const double rectangulo[4], const PuntoSeguridad *punto) {
   if (!rectangulo || !punto) return -1;
   return rectangulo[0] <= punto->x && punto->x <= rectangulo[2] && rectangulo[3] <= punto->y &&
                  punto->y <= rectangulo[1]
@@ -101,25 +92,22 @@ int EsPuntoSeguridadEnRectangulo(const double rectangulo[4], const PuntoSegurida
              : 0;
 }
 
-int32_t SeleccionaPuntosEnRectangulo(const double rectangulo[4])
-{
+int32_t SeleccionaPuntosEnRectangulo(const double rectangulo[4]) {
   if (!g_seleccion) g_seleccion = ListaCrea();
   int32_t annadidos = 0;
   for (PuntoSeguridad *p : Elementos<PuntoSeguridad>(PuntosPlano()))
-    if (g_seleccion && !ListaContienePunto(p, g_seleccion) && EsPuntoSeguridadEnRectangulo(rectangulo, p) == 1 &&
-        ListaAnnade(g_seleccion, p) == LISTA_OK)
+    if (g_seleccion && !ListaContienePunto(p, g_seleccion) &&
+        EsPuntoSeguridadEnRectangulo(rectangulo, p) == 1 && ListaAnnade(g_seleccion, p) == LISTA_OK)
       ++annadidos;
   return annadidos;
 }
 
-int32_t SeleccionaSoloPuntosEnRectangulo(const double rectangulo[4])
-{
+int32_t SeleccionaSoloPuntosEnRectangulo(const double rectangulo[4]) {
   VaciaSeleccionPuntos();
   return SeleccionaPuntosEnRectangulo(rectangulo);
 }
 
-PuntoSeguridad *CreaPuntoSeguridadEnPunto(int16_t tipo, double x, double y)
-{
+PuntoSeguridad *CreaPuntoSeguridadEnPunto(int16_t tipo, double x, double y) {
   const Plano *plano = ObtenPlanoActual();
   double altura = plano->alturaPuntos;
   if (tipo == PUNTO_PRUEBA) {
@@ -129,8 +117,7 @@ PuntoSeguridad *CreaPuntoSeguridadEnPunto(int16_t tipo, double x, double y)
   return CreaPuntoSeguridad(tipo, Centesimas(x), Centesimas(y), altura, nullptr);
 }
 
-bool BorraPuntosSeleccionados()
-{
+bool BorraPuntosSeleccionados() {
   bool borrado = false;
   Plano *plano = ObtenPlanoActual();
   for (PuntoSeguridad *p : Elementos<PuntoSeguridad>(g_seleccion))
@@ -142,16 +129,14 @@ bool BorraPuntosSeleccionados()
   return borrado;
 }
 
-void MuevePuntoSeleccionado(double dx, double dy)
-{
+void MuevePuntoSeleccionado(double dx, double dy) {
   PuntoSeguridad *p = ObtenPuntoSeleccionadoUnico();
   if (!p) return;
   p->x = Centesimas(p->x + dx);
   p->y = Centesimas(p->y + dy);
 }
 
-PuntoSeguridad *CopiaPuntoSeleccionadoDesplazado(double dx, double dy)
-{
+PuntoSeguridad *CopiaPuntoSeleccionadoDesplazado(double dx, double dy) {
   const PuntoSeguridad *origen = ObtenPuntoSeleccionadoUnico();
   if (!origen) return nullptr;
   PuntoSeguridad *copia = CopiaPuntoSeguridad(origen);
@@ -162,8 +147,7 @@ PuntoSeguridad *CopiaPuntoSeleccionadoDesplazado(double dx, double dy)
   return copia;
 }
 
-double DistanciaPixelAPuntoSeguridad(int32_t px, int32_t py, const PuntoSeguridad *punto)
-{
+double DistanciaPixelAPuntoSeguridad(int32_t px, int32_t py, const PuntoSeguridad *punto) {
   if (!punto) return -1.0;
   const Plano *plano = ObtenPlanoActual();
   const double dx = static_cast<double>(PasaXPlanoAPantalla(plano, punto->x)) - px;
@@ -171,9 +155,8 @@ double DistanciaPixelAPuntoSeguridad(int32_t px, int32_t py, const PuntoSegurida
   return std::sqrt(dx * dx + dy * dy);
 }
 
-PuntoSeguridad *BuscaPuntoEnPixel(int32_t px, int32_t py)
-{
-  const double tolerancia = std::floor(std::sqrt(112.5));  // 10 pixels
+PuntoSeguridad *BuscaPuntoEnPixel(int32_t px, int32_t py) {
+  const double tolerancia = std::floor(std::sqrt(112.5)); // 10 pixels
   PuntoSeguridad *mejor = nullptr;
   double mejorDistancia = 0.0;
   for (PuntoSeguridad *p : Elementos<PuntoSeguridad>(PuntosPlano())) {
@@ -186,21 +169,18 @@ PuntoSeguridad *BuscaPuntoEnPixel(int32_t px, int32_t py)
   return mejor && mejorDistancia <= tolerancia ? mejor : nullptr;
 }
 
-double DistanciaAPuntoSeguridad(const Punto *p, const PuntoSeguridad *punto)
-{
+double DistanciaAPuntoSeguridad(const Punto *p, const PuntoSeguridad *punto) {
   if (!p || !punto) return -1.0;
   return std::hypot(p->x - punto->x, p->y - punto->y);
 }
 
-bool HayPuntoDeTipo(int16_t tipo)
-{
+bool HayPuntoDeTipo(int16_t tipo) {
   for (const PuntoSeguridad *p : Elementos<const PuntoSeguridad>(PuntosPlano()))
     if (p->tipo == tipo) return true;
   return false;
 }
 
-void CajaPuntos(double rectangulo[4])
-{
+void CajaPuntos(double rectangulo[4]) {
   const Lista *lista = PuntosPlano();
   if (!rectangulo || !lista || lista->numElementos == 0) return;
   double caja[4] = {1000000, -1000000, -1000000, 1000000};
@@ -213,8 +193,7 @@ void CajaPuntos(double rectangulo[4])
   for (int i = 0; i < 4; ++i) rectangulo[i] = caja[i];
 }
 
-double AlturaMaximaPuntosPlano(const Plano *plano)
-{
+double AlturaMaximaPuntosPlano(const Plano *plano) {
   double maximo = 0.0;
   if (!plano) return maximo;
   for (const PuntoSeguridad *p : Elementos<const PuntoSeguridad>(plano->puntosSeguridad))
@@ -222,8 +201,7 @@ double AlturaMaximaPuntosPlano(const Plano *plano)
   return maximo;
 }
 
-double AlturaUsoMinimaPuntos()
-{
+double AlturaUsoMinimaPuntos() {
   if (!HayPuntosConRequisito()) return -1.0;
   double minimo = 1000.0;
   for (const PuntoSeguridad *p : Elementos<const PuntoSeguridad>(PuntosPlano()))
@@ -231,31 +209,27 @@ double AlturaUsoMinimaPuntos()
   return minimo;
 }
 
-bool CompruebaAlturasUsoPuntos()
-{
+bool CompruebaAlturasUsoPuntos() {
   for (const PuntoSeguridad *p : Elementos<const PuntoSeguridad>(PuntosPlano()))
     if (p->tipo != PUNTO_PRUEBA && !CumpleRequisito(p)) return false;
   return true;
 }
 
-int32_t CuentaPuntosConIluminanciaSuficiente()
-{
+int32_t CuentaPuntosConIluminanciaSuficiente() {
   int32_t cuenta = 0;
   for (const PuntoSeguridad *p : Elementos<const PuntoSeguridad>(PuntosPlano()))
     if (p->tipo != PUNTO_PRUEBA && CumpleRequisito(p)) ++cuenta;
   return cuenta;
 }
 
-int32_t CuentaPuntosSinTest(const Lista *lista)
-{
+int32_t CuentaPuntosSinTest(const Lista *lista) {
   int32_t cuenta = 0;
   for (const PuntoSeguridad *p : Elementos<const PuntoSeguridad>(lista))
     if (p->tipo != PUNTO_PRUEBA) ++cuenta;
   return cuenta;
 }
 
-int IniciaNormalPunto(PuntoSeguridad *punto, char tipo)
-{
+int IniciaNormalPunto(PuntoSeguridad *punto, char tipo) {
   if (!punto) return -1;
   VectorNormal normal = NormalDe(punto);
   const int estado = IniciarNormal(&normal, tipo);
@@ -265,15 +239,13 @@ int IniciaNormalPunto(PuntoSeguridad *punto, char tipo)
   return estado;
 }
 
-bool EsNormalPuntoDefinida(const PuntoSeguridad *punto)
-{
+bool EsNormalPuntoDefinida(const PuntoSeguridad *punto) {
   if (!punto) return false;
   const VectorNormal normal = NormalDe(punto);
   return NormalDefinida(&normal);
 }
 
-int ObtenNormalPunto(const PuntoSeguridad *punto, double *x, double *y, double *z)
-{
+int ObtenNormalPunto(const PuntoSeguridad *punto, double *x, double *y, double *z) {
   if (!punto || !x || !y || !z) return -1;
   if (!EsNormalPuntoDefinida(punto)) return ObtenNormalPuntosSeguridadPlanoActual(x, y, z);
   *x = punto->normal[0];
@@ -282,8 +254,7 @@ int ObtenNormalPunto(const PuntoSeguridad *punto, double *x, double *y, double *
   return 0;
 }
 
-bool EsNormalPuntoVertical(const PuntoSeguridad *punto)
-{
+bool EsNormalPuntoVertical(const PuntoSeguridad *punto) {
   VectorNormal normal{};
   if (ObtenNormalPunto(punto, &normal.x, &normal.y, &normal.z) != 0) return false;
   return NormalEsVertical(&normal);

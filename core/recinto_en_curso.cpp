@@ -12,8 +12,7 @@ namespace {
 Recinto *g_enCurso = nullptr;
 
 // Resizes the pixel array to `entradas` entries; false (array unchanged) when memory is short.
-bool RedimensionaPixeles(Recinto *r, int32_t entradas)
-{
+bool RedimensionaPixeles(Recinto *r, int32_t entradas) {
   void *nuevo = std::realloc(r->pixeles, static_cast<size_t>(entradas) * sizeof(PixelRecinto));
   if (!nuevo) return false;
   r->pixeles = static_cast<PixelRecinto *>(nuevo);
@@ -22,8 +21,7 @@ bool RedimensionaPixeles(Recinto *r, int32_t entradas)
 
 } // namespace
 
-int IniciaRecintoEnCurso(int16_t tipo, double x, double y, int32_t px, int32_t py)
-{
+int IniciaRecintoEnCurso(int16_t tipo, double x, double y, int32_t px, int32_t py) {
   LiberaRecinto(g_enCurso);
   g_enCurso = CreaRecinto(tipo);
   if (!g_enCurso) return -1;
@@ -35,8 +33,7 @@ int IniciaRecintoEnCurso(int16_t tipo, double x, double y, int32_t px, int32_t p
   return 0;
 }
 
-int AnnadePuntoRecintoEnCurso(double x, double y, int32_t px, int32_t py)
-{
+int AnnadePuntoRecintoEnCurso(double x, double y, int32_t px, int32_t py) {
   Recinto *r = g_enCurso;
   if (!r) return -1;
   if (!RedimensionaPixeles(r, r->numPuntos + 2)) return -1;
@@ -46,8 +43,7 @@ int AnnadePuntoRecintoEnCurso(double x, double y, int32_t px, int32_t py)
   return 0;
 }
 
-int QuitaUltimoPuntoRecintoEnCurso(Punto *punto, PixelRecinto *pixel)
-{
+int QuitaUltimoPuntoRecintoEnCurso(Punto *punto, PixelRecinto *pixel) {
   Recinto *r = g_enCurso;
   if (!r) return -1;
   std::free(ListaExtraeUltimo(r->puntos));
@@ -64,8 +60,7 @@ int QuitaUltimoPuntoRecintoEnCurso(Punto *punto, PixelRecinto *pixel)
   return r->numPuntos;
 }
 
-Recinto *TerminaRecintoEnCurso()
-{
+Recinto *TerminaRecintoEnCurso() {
   Recinto *r = g_enCurso;
   if (!r) return nullptr;
   r->pixeles[r->numPuntos] = r->pixeles[0];
@@ -75,8 +70,7 @@ Recinto *TerminaRecintoEnCurso()
 
 Recinto *ObtenRecintoEnCurso() { return g_enCurso; }
 
-void DescartaRecintoEnCurso()
-{
+void DescartaRecintoEnCurso() {
   LiberaRecinto(g_enCurso);
   g_enCurso = nullptr;
 }

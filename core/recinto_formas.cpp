@@ -13,14 +13,12 @@ namespace {
 
 constexpr double kGradosARadianes = 0.01745329251993791;
 
-PixelRecinto PixelDe(const Plano *plano, double x, double y)
-{
+PixelRecinto PixelDe(const Plano *plano, double x, double y) {
   return {PasaXPlanoAPantalla(plano, x), PasaYPlanoAPantalla(plano, y)};
 }
 
 // A zeroed element of record size 30 with an empty point list and `entradas` zeroed pixels.
-Recinto *NuevoRecinto(int16_t tipo, size_t entradas)
-{
+Recinto *NuevoRecinto(int16_t tipo, size_t entradas) {
   Recinto *r = CreaRecinto(tipo);
   if (!r) return nullptr;
   r->pixeles = static_cast<PixelRecinto *>(std::calloc(entradas, sizeof(PixelRecinto)));
@@ -31,8 +29,7 @@ Recinto *NuevoRecinto(int16_t tipo, size_t entradas)
   return r;
 }
 
-Punto *NuevoPunto(double x, double y)
-{
+Punto *NuevoPunto(double x, double y) {
   auto *p = static_cast<Punto *>(std::malloc(sizeof(Punto)));
   if (p) *p = {x, y};
   return p;
@@ -40,8 +37,7 @@ Punto *NuevoPunto(double x, double y)
 
 } // namespace
 
-bool AnnadePuntoARecinto(Recinto *recinto, double x, double y)
-{
+bool AnnadePuntoARecinto(Recinto *recinto, double x, double y) {
   Punto *p = NuevoPunto(x, y);
   if (!p) return false;
   if (ListaAnnade(recinto->puntos, p) != LISTA_OK) {
@@ -51,8 +47,7 @@ bool AnnadePuntoARecinto(Recinto *recinto, double x, double y)
   return true;
 }
 
-Recinto *CreaRecintoRectangulo(const Plano *plano, int16_t tipo, double x1, double y1, double x2, double y2)
-{
+Recinto *CreaRecintoRectangulo(const Plano *plano, int16_t tipo, double x1, double y1, double x2, double y2) {
   Recinto *r = NuevoRecinto(tipo, 5);
   if (!r) return nullptr;
   r->numPuntos = 4;
@@ -72,9 +67,8 @@ Recinto *CreaRecintoRectangulo(const Plano *plano, int16_t tipo, double x1, doub
   return r;
 }
 
-Recinto *CreaRecintoCirculo(const Plano *plano, int16_t tipo, double cx, double cy, double x, double y, int32_t pcx,
-                            int32_t pcy, int32_t px, int32_t py)
-{
+Recinto *CreaRecintoCirculo(const Plano *plano, int16_t tipo, double cx, double cy, double x, double y,
+                            int32_t pcx, int32_t pcy, int32_t px, int32_t py) {
   const double radio = std::hypot(x - cx, y - cy);
   double radioPixeles = std::hypot(static_cast<double>(px - pcx), static_cast<double>(py - pcy));
   if (radioPixeles <= 0.001) {
@@ -105,8 +99,7 @@ Recinto *CreaRecintoCirculo(const Plano *plano, int16_t tipo, double cx, double 
 }
 
 Recinto *CreaRecintoArco(const Plano *plano, int16_t tipo, double cx, double cy, double radio, double angulo0,
-                         double angulo1)
-{
+                         double angulo1) {
   const double barridoGrados = angulo1 >= angulo0 ? angulo1 - angulo0 : 360.0 - (angulo0 - angulo1);
   const double barrido = barridoGrados * kGradosARadianes, inicio = angulo0 * kGradosARadianes;
   if (radio < 0.001) return nullptr;
@@ -127,25 +120,25 @@ Recinto *CreaRecintoArco(const Plano *plano, int16_t tipo, double cx, double cy,
   return r;
 }
 
-void ActualizaPixelesRecinto(const Plano *plano, Recinto *recinto)
-{
+void ActualizaPixelesRecinto(const Plano *plano, Recinto *recinto) {
   if (!plano || !recinto) return;
   const int32_t cuenta = ListaObtenNumElementos(recinto->puntos);
   if (cuenta < 0) return;
   // The array may be shorter than the list when points were added without it; grow it then.
   if (!recinto->pixeles || cuenta > recinto->numPuntos) {
-    auto *nuevo = static_cast<PixelRecinto *>(std::calloc(static_cast<size_t>(cuenta) + 1, sizeof(PixelRecinto)));
+    auto *nuevo =
+        static_cast<PixelRecinto *>(std::calloc(static_cast<size_t>(cuenta) + 1, sizeof(PixelRecinto)));
     if (!nuevo) return;
     std::free(recinto->pixeles);
     recinto->pixeles = nuevo;
   }
   int32_t i = 0;
-  for (const Punto *p : Elementos<const Punto>(recinto->puntos)) recinto->pixeles[i++] = PixelDe(plano, p->x, p->y);
+  for (const Punto *p : Elementos<const Punto>(recinto->puntos))
+    recinto->pixeles[i++] = PixelDe(plano, p->x, p->y);
   recinto->pixeles[cuenta] = recinto->pixeles[0];
 }
 
-int QuitaPuntoRecinto(Plano *plano, Recinto *recinto, Punto *punto)
-{
+int QuitaPuntoRecinto(Plano *plano, Recinto *recinto, Punto *punto) {
   if (!recinto || !punto || !ListaBorraElemento(recinto->puntos, punto)) return 0;
   std::free(punto);
   recinto->numPuntos = static_cast<int16_t>(ListaObtenNumElementos(recinto->puntos));
@@ -156,8 +149,7 @@ int QuitaPuntoRecinto(Plano *plano, Recinto *recinto, Punto *punto)
   return 1;
 }
 
-void LiberaContenidoRecinto(Recinto *recinto)
-{
+void LiberaContenidoRecinto(Recinto *recinto) {
   if (!recinto) return;
   ListaDestruye(recinto->puntos);
   recinto->puntos = nullptr;

@@ -22,8 +22,8 @@ Recinto *CreaRecintoRectangulo(const Plano *plano, int16_t tipo, double x1, doub
 // 10° (finer for large pixel radii); the last point lies on the first. The pixel radius comes from
 // the two pixels, or from the radius seen as an x coordinate when they coincide. Null for a radius
 // under 0.001 m or when memory is short (a shortage half way returns the points made so far).
-Recinto *CreaRecintoCirculo(const Plano *plano, int16_t tipo, double cx, double cy, double x, double y, int32_t pcx,
-                            int32_t pcy, int32_t px, int32_t py);
+Recinto *CreaRecintoCirculo(const Plano *plano, int16_t tipo, double cx, double cy, double x, double y,
+                            int32_t pcx, int32_t pcy, int32_t px, int32_t py);
 // An open element along the arc counter-clockwise from angulo0 to angulo1 (degrees), in segments
 // under 10° (at least 2). Null for a radius under 0.001 m or when memory is short.
 Recinto *CreaRecintoArco(const Plano *plano, int16_t tipo, double cx, double cy, double radio, double angulo0,

@@ -58,14 +58,16 @@ Lista *ObtenProductosUtilizadosPlano() {
   Plano *plano = ObtenPlanoActual();
   for (ProductoColocado *p : Elementos<ProductoColocado>(plano->productos)) {
     if (!p) continue;
-    if (ReferenciaCatalogo *r = BuscaReferenciaEnLista(copias, p->codigoReferencia, p->referencia)) ++r->Utilizados;
+    if (ReferenciaCatalogo *r = BuscaReferenciaEnLista(copias, p->codigoReferencia, p->referencia))
+      ++r->Utilizados;
   }
 
   std::vector<UnidadesTramo> tramos;
   const std::string idPlano(Identificador(plano->identificador));
   if (ObtenUnidadesTramosPlano(idPlano.c_str(), tramos) == 0) {
     for (UnidadesTramo &t : tramos)
-      if (ReferenciaCatalogo *r = BuscaReferenciaEnLista(copias, t.codRef, t.nombreRef)) r->Utilizados += t.unidades;
+      if (ReferenciaCatalogo *r = BuscaReferenciaEnLista(copias, t.codRef, t.nombreRef))
+        r->Utilizados += t.unidades;
   }
   return copias;
 }
@@ -78,7 +80,8 @@ int32_t CuentaRotulosPlano(const Plano *plano, const char *tipoIluminacion, cons
     for (const CaraRotulo &cara : p->tablaRotulos->caras) {
       if (cara.codigoRotulo < 0) continue;
       const FichaRotulo *f = BuscaFichaRotulo(cara.codigoRotulo);
-      if (f && CoincideCampo(f->TipoIluminacion, tipoIluminacion) && CoincideCampo(f->Ambito, ambito)) ++total;
+      if (f && CoincideCampo(f->TipoIluminacion, tipoIluminacion) && CoincideCampo(f->Ambito, ambito))
+        ++total;
     }
   }
   return total;
@@ -89,7 +92,8 @@ int32_t CuentaRotulosPlanoAmbito(const Plano *plano, const char *ambito) {
   return CuentaRotulosPlano(plano, "", ambito);
 }
 
-int32_t CuentaRotulosPlanoAmbitoIluminacion(const Plano *plano, const char *tipoIluminacion, const char *ambito) {
+int32_t CuentaRotulosPlanoAmbitoIluminacion(const Plano *plano, const char *tipoIluminacion,
+                                            const char *ambito) {
   if (!plano || !tipoIluminacion || !ambito) return -1;
   return CuentaRotulosPlano(plano, tipoIluminacion, ambito);
 }

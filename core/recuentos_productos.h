@@ -24,7 +24,8 @@ int32_t CuentaRotulosPlano(const Plano *plano, const char *tipoIluminacion, cons
 // CuentaRotulosPlano with an empty kind; -1 when the plan or the scope is null.
 int32_t CuentaRotulosPlanoAmbito(const Plano *plano, const char *ambito);
 // CuentaRotulosPlano; -1 when any argument is null.
-int32_t CuentaRotulosPlanoAmbitoIluminacion(const Plano *plano, const char *tipoIluminacion, const char *ambito);
+int32_t CuentaRotulosPlanoAmbitoIluminacion(const Plano *plano, const char *tipoIluminacion,
+                                            const char *ambito);
 
 // Without a plan: the sum of NumRotulos over the used references (Utilizados >= 1) whose
 // NumRotulos is not negative, once per reference. With the plan being edited (its identifier

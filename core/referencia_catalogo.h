@@ -24,7 +24,7 @@ struct ReferenciaCatalogo {
   int32_t CodProd = 0;
   double LumenP = -1.0;
   std::optional<std::string> FichNarelP;
-  std::optional<std::string> Codigos;  // set code; several joined by "+"
+  std::optional<std::string> Codigos; // set code; several joined by "+"
   int32_t NoUbicados = 0;
   int32_t PosiblePosicionRotulo = -1;
   int32_t ObligadaPosicionRotuloEmerg = -1;
@@ -38,5 +38,5 @@ struct ReferenciaCatalogo {
   double FactorFlujoAccRotulo = -1.0;
   double FactorFlujoAccNoRotulo = 1.0;
   double FactorIntensidadAccRotulo = -1.0;
-  Lista *Elementos = nullptr;  // ElementoConjunto of the set; null without a code
+  Lista *Elementos = nullptr; // ElementoConjunto of the set; null without a code
 };

@@ -7,7 +7,11 @@ struct BloqueFichero;
 struct Lista;
 struct Plano;
 
-enum : int16_t { SALIDA_HABITUAL = 0, SALIDA_EMERGENCIA = 1, SALIDA_NO_ES_SALIDA = 2 };
+enum : int16_t {
+  SALIDA_HABITUAL = 0,
+  SALIDA_EMERGENCIA = 1,
+  SALIDA_NO_ES_SALIDA = 2
+};
 
 struct Salida {
   uint16_t tamano = 20;

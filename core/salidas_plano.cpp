@@ -25,8 +25,7 @@ bool HaySennalizacion() { return ObtenGestorSennalizacion().HaySennalizacion(); 
 
 } // namespace
 
-int32_t VaciaSeleccionSalidas()
-{
+int32_t VaciaSeleccionSalidas() {
   const int32_t antes = CuentaSalidasSeleccionadas();
   g_salidaActual = nullptr;
   ListaDestruyeNodos(g_seleccion);
@@ -34,8 +33,7 @@ int32_t VaciaSeleccionSalidas()
   return antes;
 }
 
-void LiberaSeleccionSalidas()
-{
+void LiberaSeleccionSalidas() {
   g_salidaActual = nullptr;
   ListaDestruyeNodos(g_seleccion);
   g_seleccion = nullptr;
@@ -43,22 +41,19 @@ void LiberaSeleccionSalidas()
 
 Lista *ObtenSeleccionSalidas() { return g_seleccion; }
 
-int32_t AlternaSeleccionSalida(Salida *salida)
-{
+int32_t AlternaSeleccionSalida(Salida *salida) {
   if (!g_seleccion) g_seleccion = ListaCrea();
   if (g_seleccion && salida && !ListaBorraElemento(g_seleccion, salida)) ListaAnnade(g_seleccion, salida);
   return CuentaSalidasSeleccionadas();
 }
 
-Salida *ObtenPrimeraSalidaSeleccionada()
-{
+Salida *ObtenPrimeraSalidaSeleccionada() {
   return CuentaSalidasSeleccionadas() > 0 ? static_cast<Salida *>(g_seleccion->primero->elemento) : nullptr;
 }
 
 int32_t CuentaSalidasSeleccionadas() { return g_seleccion ? g_seleccion->numElementos : 0; }
 
-bool ListaContieneSalida(Lista *lista, const Salida *salida)
-{
+bool ListaContieneSalida(Lista *lista, const Salida *salida) {
   return lista && salida && lista->numElementos > 0 && ListaContiene(lista, salida) != 0;
 }
 
@@ -70,28 +65,24 @@ bool EsSalidaActual(const Salida *salida) { return salida && salida == g_salidaA
 
 bool EsSalidaDeTipo(const Salida *salida, int16_t tipo) { return salida && salida->tipo == tipo; }
 
-int32_t CuentaSalidas(const Plano *plano)
-{
+int32_t CuentaSalidas(const Plano *plano) {
   return plano && plano->salidas ? plano->salidas->numElementos : -1;
 }
 
-int32_t CuentaSalidasTipo(const Plano *plano, int16_t tipo)
-{
+int32_t CuentaSalidasTipo(const Plano *plano, int16_t tipo) {
   int32_t cuenta = 0;
   if (plano)
     for (const Salida *s : Elementos<const Salida>(plano->salidas)) cuenta += s->tipo == tipo;
   return cuenta;
 }
 
-bool EsSalidaEnRectangulo(const double rectangulo[4], const Salida *salida)
-{
+bool EsSalidaEnRectangulo(const double rectangulo[4], const Salida *salida) {
   if (!rectangulo || !salida || !HaySennalizacion()) return false;
   return rectangulo[0] <= salida->x && salida->x <= rectangulo[2] && rectangulo[3] <= salida->y &&
          salida->y <= rectangulo[1];
 }
 
-int32_t SeleccionaSalidasEnRectangulo(const double rectangulo[4])
-{
+int32_t SeleccionaSalidasEnRectangulo(const double rectangulo[4]) {
   if (!g_seleccion) g_seleccion = ListaCrea();
   int32_t annadidas = 0;
   for (Salida *s : Elementos<Salida>(ObtenPlanoActual()->salidas))
@@ -101,14 +92,12 @@ int32_t SeleccionaSalidasEnRectangulo(const double rectangulo[4])
   return annadidas;
 }
 
-int32_t SeleccionaSoloSalidasEnRectangulo(const double rectangulo[4])
-{
+int32_t SeleccionaSoloSalidasEnRectangulo(const double rectangulo[4]) {
   VaciaSeleccionSalidas();
   return SeleccionaSalidasEnRectangulo(rectangulo);
 }
 
-bool BorraSalidasSeleccionadas()
-{
+bool BorraSalidasSeleccionadas() {
   if (CuentaSalidasSeleccionadas() == 0) return false;
   bool borrada = false;
   Plano *plano = ObtenPlanoActual();
@@ -117,29 +106,25 @@ bool BorraSalidasSeleccionadas()
   return borrada;
 }
 
-int DesplazaSalida(Salida *salida, double dx, double dy)
-{
+int DesplazaSalida(Salida *salida, double dx, double dy) {
   if (!salida) return 1;
   salida->x += dx;
   salida->y += dy;
   return 0;
 }
 
-int DesplazaSalidas(Lista *salidas, double dx, double dy)
-{
+int DesplazaSalidas(Lista *salidas, double dx, double dy) {
   if (!salidas) return 1;
   for (Salida *s : Elementos<Salida>(salidas)) DesplazaSalida(s, dx, dy);
   return 0;
 }
 
-double DistanciaASalida(const Punto *punto, const Salida *salida)
-{
+double DistanciaASalida(const Punto *punto, const Salida *salida) {
   if (!punto || !salida) return -1.0;
   return std::hypot(punto->x - salida->x, punto->y - salida->y);
 }
 
-Salida *BuscaSalidaEnPunto(const Plano *plano, const Punto *punto)
-{
+Salida *BuscaSalidaEnPunto(const Plano *plano, const Punto *punto) {
   if (!plano || !punto || !HaySennalizacion()) return nullptr;
   const double tolerancia = PasaXPantallaAPlano(plano, 15) - PasaXPantallaAPlano(plano, 0);
   Salida *mejor = nullptr;
@@ -157,16 +142,14 @@ Salida *BuscaSalidaEnPunto(const Plano *plano, const Punto *punto)
 void PonAccionesSalidas(AccionesSalidas acciones) { g_acciones = std::move(acciones); }
 const AccionesSalidas &ObtenAccionesSalidas() { return g_acciones; }
 
-bool EditaSalida(Salida *salida)
-{
+bool EditaSalida(Salida *salida) {
   if (!salida || !g_acciones.editaSalida) return false;
   if (g_acciones.editaSalida(salida) != 1) return false;
   ObtenPlanoActual()->modificado = 1;
   return true;
 }
 
-void CajaSalidas(double rectangulo[4])
-{
+void CajaSalidas(double rectangulo[4]) {
   const Lista *lista = ObtenPlanoActual()->salidas;
   if (!rectangulo || !lista || lista->numElementos == 0) return;
   double caja[4] = {1000000, -1000000, -1000000, 1000000};
@@ -183,39 +166,34 @@ int32_t TamanoCuadroSalida(bool estiloSennalizacion) { return estiloSennalizacio
 
 int32_t NumPuntosCuadroSalida() { return kPuntosSimbolo; }
 
-void CalculaSimboloSalida(POINT *puntos, int32_t n, int32_t tamano, const Salida *salida)
-{
+void CalculaSimboloSalida(POINT *puntos, int32_t n, int32_t tamano, const Salida *salida) {
   if (!puntos || !salida) return;
   const Plano *plano = ObtenPlanoActual();
   const int32_t h = tamano / 2;
   const double d = PasaXPantallaAPlano(plano, h) - PasaXPantallaAPlano(plano, 0);
-  const Punto vertices[kPuntosSimbolo] = {
-      {salida->x, salida->y + d}, {salida->x - d, salida->y - d}, {salida->x + d, salida->y - d}, {salida->x, salida->y + d}};
+  const Punto vertices[kPuntosSimbolo] = {{salida->x, salida->y + d},
+                                          {salida->x - d, salida->y - d},
+                                          {salida->x + d, salida->y - d},
+                                          {salida->x, salida->y + d}};
   for (int32_t i = 0; i < n && i < kPuntosSimbolo; ++i)
     puntos[i] = {PasaXPlanoAPantalla(plano, vertices[i].x), PasaYPlanoAPantalla(plano, vertices[i].y)};
 }
 
-COLORREF ColorSalida(const Salida *salida)
-{
+COLORREF ColorSalida(const Salida *salida) {
   if (!salida) return 0;
   switch (salida->tipo) {
-  case SALIDA_HABITUAL:
-    return RGB(0, 200, 0);
-  case SALIDA_EMERGENCIA:
-    return PALETTERGB(0, 0, 255);
-  default:
-    return PALETTERGB(255, 0, 0);
+  case SALIDA_HABITUAL: return RGB(0, 200, 0);
+  case SALIDA_EMERGENCIA: return PALETTERGB(0, 0, 255);
+  default: return PALETTERGB(255, 0, 0);
   }
 }
 
-COLORREF ColorContornoSalida(const Salida *, bool estiloSennalizacion)
-{
+COLORREF ColorContornoSalida(const Salida *, bool estiloSennalizacion) {
   return estiloSennalizacion ? PALETTERGB(255, 255, 255) : PALETTERGB(0, 0, 0);
 }
 
 void RellenaPoligonoSalida(ContextoDispositivo &dc, const Salida *salida, const POINT *puntos, COLORREF color,
-                           int rop)
-{
+                           int rop) {
   if (!salida || !puntos) return;
   const Brocha anteriorBrocha = dc.SeleccionaBrocha(CreaBrochaSolida(color));
   const int anteriorRop = dc.PonModoMezcla(rop);
@@ -225,8 +203,7 @@ void RellenaPoligonoSalida(ContextoDispositivo &dc, const Salida *salida, const 
 }
 
 void RellenaSimboloSalida(ContextoDispositivo &dc, COLORREF color, const Salida *salida, int rop,
-                          bool estiloSennalizacion)
-{
+                          bool estiloSennalizacion) {
   if (!salida) return;
   POINT puntos[kPuntosSimbolo];
   CalculaSimboloSalida(puntos, kPuntosSimbolo, TamanoCuadroSalida(estiloSennalizacion), salida);
@@ -234,8 +211,7 @@ void RellenaSimboloSalida(ContextoDispositivo &dc, COLORREF color, const Salida 
 }
 
 void DibujaContornoSalida(ContextoDispositivo &dc, COLORREF color, const Salida *salida, int rop,
-                          bool estiloSennalizacion)
-{
+                          bool estiloSennalizacion) {
   if (!salida) return;
   POINT puntos[kPuntosSimbolo];
   CalculaSimboloSalida(puntos, kPuntosSimbolo, TamanoCuadroSalida(estiloSennalizacion), salida);
@@ -246,16 +222,16 @@ void DibujaContornoSalida(ContextoDispositivo &dc, COLORREF color, const Salida 
   dc.SeleccionaPluma(anteriorPluma);
 }
 
-void DibujaSalida(ContextoDispositivo &dc, const Salida *salida, COLORREF color, int rop, bool estiloSennalizacion)
-{
+void DibujaSalida(ContextoDispositivo &dc, const Salida *salida, COLORREF color, int rop,
+                  bool estiloSennalizacion) {
   if (!salida) return;
   RellenaSimboloSalida(dc, color, salida, rop, estiloSennalizacion);
   if (!EsSalidaSeleccionada(salida))
-    DibujaContornoSalida(dc, ColorContornoSalida(salida, estiloSennalizacion), salida, rop, estiloSennalizacion);
+    DibujaContornoSalida(dc, ColorContornoSalida(salida, estiloSennalizacion), salida, rop,
+                         estiloSennalizacion);
 }
 
-void DibujaSalidas(ContextoDispositivo &dc, bool estiloSennalizacion, const POINT *contornoArrastre)
-{
+void DibujaSalidas(ContextoDispositivo &dc, bool estiloSennalizacion, const POINT *contornoArrastre) {
   for (const Salida *s : Elementos<const Salida>(ObtenPlanoActual()->salidas)) {
     if (EsSalidaSeleccionada(s)) {
       if (EsSalidaActual(s))

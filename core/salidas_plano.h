@@ -84,11 +84,13 @@ void RellenaPoligonoSalida(ContextoDispositivo &dc, const Salida *salida, const 
 void DibujaContornoSalida(ContextoDispositivo &dc, COLORREF color, const Salida *salida, int rop,
                           bool estiloSennalizacion);
 // Fills the symbol and, when the exit is not selected, draws its outline.
-void DibujaSalida(ContextoDispositivo &dc, const Salida *salida, COLORREF color, int rop, bool estiloSennalizacion);
+void DibujaSalida(ContextoDispositivo &dc, const Salida *salida, COLORREF color, int rop,
+                  bool estiloSennalizacion);
 // Every exit of the current plan in list order. The exit being dragged is drawn in XOR on the
 // 4-point outline the active plan window keeps for the drag (`contornoArrastre`; not drawn when
 // null), other selected exits in the selection colour, the rest in their type colour with outline.
-void DibujaSalidas(ContextoDispositivo &dc, bool estiloSennalizacion, const POINT *contornoArrastre = nullptr);
+void DibujaSalidas(ContextoDispositivo &dc, bool estiloSennalizacion,
+                   const POINT *contornoArrastre = nullptr);
 
 // The plan windows' selection colour (palette-relative, entry 17 of TablaColores).
 inline constexpr COLORREF kColorSeleccion = PALETTERGB(255, 255, 34);

@@ -22,71 +22,62 @@ Lista *ObtenSeleccion() { return g_seleccion; }
 
 int32_t CuentaSeleccion() { return g_seleccion ? g_seleccion->numElementos : 0; }
 
-int32_t LimpiaSeleccion()
-{
+int32_t LimpiaSeleccion() {
   const int32_t antes = CuentaSeleccion();
   ListaDestruyeNodos(g_seleccion);
   g_seleccion = ListaCrea();
   return antes;
 }
 
-void LiberaSeleccion()
-{
+void LiberaSeleccion() {
   ListaDestruyeNodos(g_seleccion);
   g_seleccion = nullptr;
 }
 
-bool EstaRecintoEnLista(const Recinto *recinto, Lista *lista)
-{
+bool EstaRecintoEnLista(const Recinto *recinto, Lista *lista) {
   return lista && lista->numElementos > 0 && ListaContiene(lista, recinto) != 0;
 }
 
-int32_t SeleccionaSoloRecinto(Recinto *recinto)
-{
+int32_t SeleccionaSoloRecinto(Recinto *recinto) {
   LimpiaSeleccion();
   if (g_seleccion && recinto) ListaAnnade(g_seleccion, recinto);
   return CuentaSeleccion();
 }
 
-int32_t AlternaSeleccionRecinto(Recinto *recinto)
-{
+int32_t AlternaSeleccionRecinto(Recinto *recinto) {
   if (!g_seleccion || !recinto) return CuentaSeleccion();
   if (!ListaBorraElemento(g_seleccion, recinto)) ListaInsertaTrasActual(g_seleccion, recinto);
   return CuentaSeleccion();
 }
 
-int32_t DeseleccionaRecinto(Recinto *recinto)
-{
+int32_t DeseleccionaRecinto(Recinto *recinto) {
   if (!g_seleccion) return 0;
   ListaBorraElemento(g_seleccion, recinto);
   return CuentaSeleccion();
 }
 
-Recinto *ObtenSeleccionUnica()
-{
+Recinto *ObtenSeleccionUnica() {
   return CuentaSeleccion() == 1 ? static_cast<Recinto *>(g_seleccion->primero->elemento) : nullptr;
 }
 
-int32_t AnnadeRecintosEnRectangulo(const Plano *plano, const double rectangulo[4])
-{
+int32_t AnnadeRecintosEnRectangulo(const Plano *plano, const double rectangulo[4]) {
   if (!g_seleccion) g_seleccion = ListaCrea();
   if (!g_seleccion || !plano || !rectangulo) return 0;
   int32_t annadidos = 0;
   for (Recinto *r : Elementos<Recinto>(plano->recintos)) {
-    if (EstaOculto(r) || EstaRecintoEnLista(r, g_seleccion) || RecintoDentroRectangulo(rectangulo, r) != 1) continue;
+    if (EstaOculto(r) || EstaRecintoEnLista(r, g_seleccion) || RecintoDentroRectangulo(rectangulo, r) != 1)
+      continue;
     if (ListaInsertaTrasActual(g_seleccion, r) == LISTA_OK) ++annadidos;
   }
   return annadidos;
 }
 
-int32_t SeleccionaRecintosEnRectangulo(const Plano *plano, const double rectangulo[4])
-{
+int32_t SeleccionaRecintosEnRectangulo(const Plano *plano, const double rectangulo[4]) {
   LimpiaSeleccion();
   return AnnadeRecintosEnRectangulo(plano, rectangulo);
 }
 
-int BorraSeleccion(Plano *plano)
-{
+int BorraSeleccion(Plano *plano) {
   int borrado = 0;
   for (const NodoLista *n = g_seleccion ? g_seleccion->primero : nullptr; n && plano; n = n->siguiente) {
     auto *r = static_cast<Recinto *>(n->elemento);
@@ -100,8 +91,7 @@ int BorraSeleccion(Plano *plano)
   return borrado;
 }
 
-Recinto *CopiaRecintoSeleccionado(double dx, double dy, int32_t dpx, int32_t dpy)
-{
+Recinto *CopiaRecintoSeleccionado(double dx, double dy, int32_t dpx, int32_t dpy) {
   const Recinto *origen = ObtenSeleccionUnica();
   if (!origen) return nullptr;
   Recinto *copia = CreaRecinto(origen->tipo);
@@ -110,7 +100,8 @@ Recinto *CopiaRecintoSeleccionado(double dx, double dy, int32_t dpx, int32_t dpy
   copia->numPuntos = origen->numPuntos;
   copia->capa = origen->capa;
   copia->cerrado = origen->cerrado;
-  copia->pixeles = static_cast<PixelRecinto *>(std::calloc(static_cast<size_t>(cuenta) + 1, sizeof(PixelRecinto)));
+  copia->pixeles =
+      static_cast<PixelRecinto *>(std::calloc(static_cast<size_t>(cuenta) + 1, sizeof(PixelRecinto)));
   if (!copia->pixeles) {
     LiberaRecinto(copia);
     return nullptr;
@@ -127,8 +118,7 @@ Recinto *CopiaRecintoSeleccionado(double dx, double dy, int32_t dpx, int32_t dpy
   return copia;
 }
 
-void MueveRecintoSeleccionado(double dx, double dy, int32_t dpx, int32_t dpy)
-{
+void MueveRecintoSeleccionado(double dx, double dy, int32_t dpx, int32_t dpy) {
   Recinto *r = ObtenSeleccionUnica();
   if (!r) return;
   for (Punto *p : Elementos<Punto>(r->puntos)) {

@@ -15,8 +15,7 @@
 namespace {
 
 // Whether a selection holds any element of the plan's list.
-bool TomaDe(const Lista *seleccion, const Lista *delPlano)
-{
+bool TomaDe(const Lista *seleccion, const Lista *delPlano) {
   if (!seleccion || seleccion->numElementos == 0 || !delPlano) return false;
   std::unordered_set<const void *> elegidos;
   for (const NodoLista *n = seleccion->primero; n; n = n->siguiente) elegidos.insert(n->elemento);
@@ -25,8 +24,7 @@ bool TomaDe(const Lista *seleccion, const Lista *delPlano)
   return false;
 }
 
-bool TieneSalidaActual(const Lista *salidas)
-{
+bool TieneSalidaActual(const Lista *salidas) {
   for (const NodoLista *n = salidas ? salidas->primero : nullptr; n; n = n->siguiente)
     if (EsSalidaActual(static_cast<const Salida *>(n->elemento))) return true;
   return false;
@@ -34,24 +32,24 @@ bool TieneSalidaActual(const Lista *salidas)
 
 } // namespace
 
-void VaciaSeleccionesDePlano(const Plano *plano)
-{
+void VaciaSeleccionesDePlano(const Plano *plano) {
   if (!plano) return;
   const bool actual = plano == ObtenPlanoActual();
   if (ObtenSeleccion() && (actual || TomaDe(ObtenSeleccion(), plano->recintos))) LimpiaSeleccion();
   if (ObtenSeleccionPuntos() && (actual || TomaDe(ObtenSeleccionPuntos(), plano->puntosSeguridad)))
     VaciaSeleccionPuntos();
   if (actual || TomaDe(ObtenSeleccionSalidas(), plano->salidas) || TieneSalidaActual(plano->salidas)) {
-    if (ObtenSeleccionSalidas()) VaciaSeleccionSalidas();
-    else PonSalidaActual(nullptr);
+    if (ObtenSeleccionSalidas())
+      VaciaSeleccionSalidas();
+    else
+      PonSalidaActual(nullptr);
   }
   if (!actual) return;
   if (ObtenSeleccionTramosProducto()) VaciaSeleccionTramosProducto();
   TerminaEdicionTramoProducto();
 }
 
-void LiberaSeleccionesPlano()
-{
+void LiberaSeleccionesPlano() {
   LiberaSeleccion();
   LiberaSeleccionPuntos();
   LiberaSeleccionSalidas();

@@ -26,7 +26,7 @@ struct EntradaTexto {
 };
 
 struct Tablas {
-  std::vector<EntradaCadena> cadenas; // in the order of the built-in table
+  std::vector<EntradaCadena> cadenas;           // in the order of the built-in table
   std::unordered_map<uint32_t, size_t> primera; // number -> its first entry
   std::vector<EntradaTexto> textos;
 };

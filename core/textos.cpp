@@ -85,7 +85,8 @@ int PasaAMayusculas(char *texto) {
     const char32_t cp = SiguienteCodigoUtf8(t, i);
     std::string mayuscula;
     AnnadeUtf8(mayuscula, MayusculaCodigo(cp));
-    if (cp != 0xFFFD && mayuscula.size() == i - inicio) std::memcpy(texto + inicio, mayuscula.data(), mayuscula.size());
+    if (cp != 0xFFFD && mayuscula.size() == i - inicio)
+      std::memcpy(texto + inicio, mayuscula.data(), mayuscula.size());
   }
   return 0;
 }

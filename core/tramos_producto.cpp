@@ -25,8 +25,7 @@ namespace {
 Lista *g_seleccion = nullptr;
 Lista *g_tramosPlano = nullptr;
 
-int ComparaCodigo(const void *clave, const void *elemento)
-{
+int ComparaCodigo(const void *clave, const void *elemento) {
   return IgualSinMayusculas(static_cast<const char *>(clave), static_cast<const char *>(elemento)) ? 0 : 1;
 }
 
@@ -36,22 +35,20 @@ constexpr double kToleranciaPixeles = 15.0;
 TModuloDatosOLEDB *Modulo() { return ModuloDatosOLEDB; }
 
 // A heap copy of a code as the run lists hold it (38 bytes, zero-filled); null when out of memory.
-char *CopiaCodigo(const std::string &codigo)
-{
+char *CopiaCodigo(const std::string &codigo) {
   auto *copia = static_cast<char *>(std::calloc(kTamCodigoTramoProducto, 1));
   if (copia) std::strncpy(copia, codigo.c_str(), kTamCodigoTramoProducto - 2);
   return copia;
 }
 
-void EscribeCodigo(char destino[kTamCodigoTramoProducto], const char *codigo)
-{
+void EscribeCodigo(char destino[kTamCodigoTramoProducto], const char *codigo) {
   std::memset(destino, 0, kTamCodigoTramoProducto);
   if (codigo) std::strncpy(destino, codigo, kTamCodigoTramoProducto - 2);
 }
 
 // The codes of a query's first column; nothing when the query cannot be run.
-std::optional<std::vector<std::string>> LeeCodigos(const std::string &sql, const std::vector<ValorBaseDatos> &parametros)
-{
+std::optional<std::vector<std::string>> LeeCodigos(const std::string &sql,
+                                                   const std::vector<ValorBaseDatos> &parametros) {
   TModuloDatosOLEDB *m = Modulo();
   if (!m) return std::nullopt;
   try {
@@ -67,15 +64,13 @@ std::optional<std::vector<std::string>> LeeCodigos(const std::string &sql, const
   }
 }
 
-std::optional<std::vector<std::string>> LeeCodigosPlano(const char *idPlano)
-{
+std::optional<std::vector<std::string>> LeeCodigosPlano(const char *idPlano) {
   if (!idPlano) return std::nullopt;
   return LeeCodigos("SELECT CodTramoProducto FROM TRAMOSPRODUCTOS1 WHERE CodPlano = ?", {idPlano});
 }
 
 // A list of owned code copies; null when out of memory.
-Lista *CreaListaCodigos(const std::vector<std::string> &codigos)
-{
+Lista *CreaListaCodigos(const std::vector<std::string> &codigos) {
   Lista *lista = ListaCrea();
   if (!lista) return nullptr;
   ListaPonComparador(lista, ComparaCodigo);
@@ -92,8 +87,7 @@ Lista *CreaListaCodigos(const std::vector<std::string> &codigos)
 
 // Distance from p to the segment a–b (in doubles from integer differences): to the nearer end when
 // the foot of the perpendicular falls outside the segment, else the perpendicular distance.
-double DistanciaSegmentoPixeles(POINT p, POINT a, POINT b)
-{
+double DistanciaSegmentoPixeles(POINT p, POINT a, POINT b) {
   const int64_t dx = int64_t{b.x} - a.x, dy = int64_t{b.y} - a.y;
   const int64_t px = int64_t{p.x} - a.x, py = int64_t{p.y} - a.y;
   const int64_t l2 = dx * dx + dy * dy;
@@ -105,15 +99,13 @@ double DistanciaSegmentoPixeles(POINT p, POINT a, POINT b)
 
 } // namespace
 
-void VaciaSeleccionTramosProducto()
-{
+void VaciaSeleccionTramosProducto() {
   ListaDestruye(g_seleccion);
   g_seleccion = ListaCrea();
   ListaPonComparador(g_seleccion, ComparaCodigo);
 }
 
-void LiberaSeleccionTramosProducto()
-{
+void LiberaSeleccionTramosProducto() {
   ListaDestruye(g_seleccion);
   g_seleccion = nullptr;
 }
@@ -122,13 +114,11 @@ Lista *ObtenSeleccionTramosProducto() { return g_seleccion; }
 
 int32_t ObtenNumTramosProductoSeleccionados() { return g_seleccion ? g_seleccion->numElementos : 0; }
 
-bool EsTramoProductoSeleccionado(const char *codigo)
-{
+bool EsTramoProductoSeleccionado(const char *codigo) {
   return g_seleccion && codigo && ListaBusca(g_seleccion, codigo) != nullptr;
 }
 
-int AlternaSeleccionTramoProducto(const char *codigo)
-{
+int AlternaSeleccionTramoProducto(const char *codigo) {
   if (!g_seleccion || !codigo) return 0;
   if (EsTramoProductoSeleccionado(codigo)) {
     std::free(ListaBorraActual(g_seleccion));
@@ -143,16 +133,14 @@ int AlternaSeleccionTramoProducto(const char *codigo)
   return 1;
 }
 
-void ObtenPrimerTramoProductoSeleccionado(char codigo[kTamCodigoTramoProducto])
-{
+void ObtenPrimerTramoProductoSeleccionado(char codigo[kTamCodigoTramoProducto]) {
   if (!codigo) return;
   codigo[0] = '\0';
   if (ObtenNumTramosProductoSeleccionados() == 0) return;
   std::memcpy(codigo, g_seleccion->primero->elemento, kTamCodigoTramoProducto);
 }
 
-int SeleccionaTramosProductoEnRectangulo(const char *idPlano, const double rectangulo[4])
-{
+int SeleccionaTramosProductoEnRectangulo(const char *idPlano, const double rectangulo[4]) {
   if (!g_seleccion) VaciaSeleccionTramosProducto();
   if (!g_seleccion || !rectangulo) return -1;
   std::optional<std::vector<std::string>> codigos = LeeCodigosPlano(idPlano);
@@ -163,17 +151,16 @@ int SeleccionaTramosProductoEnRectangulo(const char *idPlano, const double recta
   return 0;
 }
 
-int SeleccionaSoloTramosProductoEnRectangulo(const char *idPlano, const double rectangulo[4])
-{
+int SeleccionaSoloTramosProductoEnRectangulo(const char *idPlano, const double rectangulo[4]) {
   VaciaSeleccionTramosProducto();
   return SeleccionaTramosProductoEnRectangulo(idPlano, rectangulo);
 }
 
-bool EsTramoProductoEnRectangulo(const char *codigo, const double rectangulo[4])
-{
+bool EsTramoProductoEnRectangulo(const char *codigo, const double rectangulo[4]) {
   TModuloDatosOLEDB *m = Modulo();
   if (!m || !codigo || !rectangulo) return false;
-  const double izquierda = rectangulo[0], arriba = rectangulo[1], derecha = rectangulo[2], abajo = rectangulo[3];
+  const double izquierda = rectangulo[0], arriba = rectangulo[1], derecha = rectangulo[2],
+               abajo = rectangulo[3];
   try {
     ConsultaBaseDatos q(m->ConexionMDB);
     q.PonSQL("SELECT X, Y FROM TRAMOSPRODUCTOSPOLILINEAS WHERE CodTramoProducto = ? ORDER BY X, Y");
@@ -188,14 +175,12 @@ bool EsTramoProductoEnRectangulo(const char *codigo, const double rectangulo[4])
   return true;
 }
 
-int32_t CuentaTramosProductoPlano(const char *idPlano)
-{
+int32_t CuentaTramosProductoPlano(const char *idPlano) {
   TModuloDatosOLEDB *m = Modulo();
   return m ? m->CuentaTramosPlano(idPlano) : MODULO_DATOS_SIN_CONSULTA;
 }
 
-Lista *ObtenListaTramosProductoPlano(const char *idPlano)
-{
+Lista *ObtenListaTramosProductoPlano(const char *idPlano) {
   std::optional<std::vector<std::string>> codigos = LeeCodigosPlano(idPlano);
   if (!codigos) return nullptr;
   Lista *nueva = CreaListaCodigos(*codigos);
@@ -205,24 +190,22 @@ Lista *ObtenListaTramosProductoPlano(const char *idPlano)
   return g_tramosPlano;
 }
 
-void LiberaListaTramosProductoPlano()
-{
+void LiberaListaTramosProductoPlano() {
   ListaDestruye(g_tramosPlano);
   g_tramosPlano = nullptr;
 }
 
-Lista *ObtenTramosProductoPlanoReferencia(const char *idPlano, const char *codRef, const char *nombreRef)
-{
+Lista *ObtenTramosProductoPlanoReferencia(const char *idPlano, const char *codRef, const char *nombreRef) {
   std::optional<std::vector<std::string>> codigos;
   // Plain equality: a null text matches no run.
   if (idPlano && codRef && nombreRef)
-    codigos = LeeCodigos("SELECT CodTramoProducto FROM TRAMOSPRODUCTOS1 WHERE CodPlano = ? AND codRef = ? AND nombreRef = ?",
-                         {idPlano, codRef, nombreRef});
+    codigos = LeeCodigos(
+        "SELECT CodTramoProducto FROM TRAMOSPRODUCTOS1 WHERE CodPlano = ? AND codRef = ? AND nombreRef = ?",
+        {idPlano, codRef, nombreRef});
   return CreaListaCodigos(codigos ? *codigos : std::vector<std::string>{});
 }
 
-ReferenciaCatalogo *ObtenReferenciaTramoProducto(const char *codigo)
-{
+ReferenciaCatalogo *ObtenReferenciaTramoProducto(const char *codigo) {
   TModuloDatosOLEDB *m = Modulo();
   if (!m || !codigo) return nullptr;
   try {
@@ -234,20 +217,17 @@ ReferenciaCatalogo *ObtenReferenciaTramoProducto(const char *codigo)
   }
 }
 
-int ObtenPrimerVerticeTramoProducto(const char *codigo, Punto *punto)
-{
+int ObtenPrimerVerticeTramoProducto(const char *codigo, Punto *punto) {
   TModuloDatosOLEDB *m = Modulo();
   return m ? m->ObtenVerticeTramo(codigo, 0, punto) : MODULO_DATOS_SIN_CONSULTA;
 }
 
-double ObtenAlturaTramoProducto(const char *codigo)
-{
+double ObtenAlturaTramoProducto(const char *codigo) {
   TModuloDatosOLEDB *m = Modulo();
   return m ? m->ObtenAlturaTramo(codigo) : -1.0;
 }
 
-int32_t CuentaVerticesTramoProductoSeleccionado()
-{
+int32_t CuentaVerticesTramoProductoSeleccionado() {
   TModuloDatosOLEDB *m = Modulo();
   char codigo[kTamCodigoTramoProducto];
   ObtenPrimerTramoProductoSeleccionado(codigo);
@@ -259,25 +239,23 @@ int32_t CuentaVerticesTramoProductoSeleccionado()
   }
 }
 
-void ObtenLimitesTramosProductoPlano(const char *idPlano, double rectangulo[4])
-{
+void ObtenLimitesTramosProductoPlano(const char *idPlano, double rectangulo[4]) {
   // A failed read leaves the empty rectangle, which adds nothing to the plan's extents.
   if (TModuloDatosOLEDB *m = Modulo()) (void)m->ObtenLimitesTramosPlano(idPlano, rectangulo);
 }
 
 int CreaTramoProducto(char codigo[kTamCodigoTramoProducto], const char *idPlano, const char *codRef,
-                      const char *nombreRef, int32_t tipo, int32_t unidades, const char *etiqueta, double z)
-{
+                      const char *nombreRef, int32_t tipo, int32_t unidades, const char *etiqueta, double z) {
   if (!codigo) return -1;
   GeneraUuid(codigo);
   TModuloDatosOLEDB *m = Modulo();
-  const int r = m ? m->InsertaTramo(codigo, idPlano, codRef, nombreRef, tipo, unidades, etiqueta, z) : MODULO_DATOS_SIN_CONSULTA;
+  const int r = m ? m->InsertaTramo(codigo, idPlano, codRef, nombreRef, tipo, unidades, etiqueta, z)
+                  : MODULO_DATOS_SIN_CONSULTA;
   EnviaReleeCatalogo();
   return r;
 }
 
-int CopiaTramoProducto(const char *codigo, char nuevoCodigo[kTamCodigoTramoProducto], const char *idPlano)
-{
+int CopiaTramoProducto(const char *codigo, char nuevoCodigo[kTamCodigoTramoProducto], const char *idPlano) {
   TModuloDatosOLEDB *m = Modulo();
   if (!m) return MODULO_DATOS_SIN_CONSULTA;
   const int r = m->CopiaTramo(codigo, nuevoCodigo, idPlano);
@@ -285,24 +263,22 @@ int CopiaTramoProducto(const char *codigo, char nuevoCodigo[kTamCodigoTramoProdu
   return r;
 }
 
-int BorraTramoProducto(const char *idPlano, const char *codigo)
-{
+int BorraTramoProducto(const char *idPlano, const char *codigo) {
   TModuloDatosOLEDB *m = Modulo();
   const int r = m ? m->BorraTramos(idPlano, codigo) : MODULO_DATOS_SIN_CONSULTA;
   EnviaReleeCatalogo();
   return r;
 }
 
-int BorraTramoProductoSeleccionado(const char *idPlano)
-{
+int BorraTramoProductoSeleccionado(const char *idPlano) {
   char codigo[kTamCodigoTramoProducto];
   ObtenPrimerTramoProductoSeleccionado(codigo);
   if (!codigo[0]) return 0;
   return BorraTramoProducto(idPlano, codigo);
 }
 
-int ActualizaTramosProducto(const char *, Lista *tramos, const char *codRef, const char *nombreRef, int32_t unidades)
-{
+int ActualizaTramosProducto(const char *, Lista *tramos, const char *codRef, const char *nombreRef,
+                            int32_t unidades) {
   TModuloDatosOLEDB *m = Modulo();
   int r = MODULO_DATOS_SIN_CONSULTA;
   if (m) {
@@ -319,8 +295,7 @@ int ActualizaTramosProducto(const char *, Lista *tramos, const char *codRef, con
   return r;
 }
 
-int PonAlturaTramosProducto(Lista *tramos, double z)
-{
+int PonAlturaTramosProducto(Lista *tramos, double z) {
   TModuloDatosOLEDB *m = Modulo();
   if (!m) return MODULO_DATOS_SIN_CONSULTA;
   if (!tramos) return 0;
@@ -332,22 +307,19 @@ int PonAlturaTramosProducto(Lista *tramos, double z)
   return 0;
 }
 
-int DesplazaTramosProductoPlano(const char *idPlano, double dx, double dy)
-{
+int DesplazaTramosProductoPlano(const char *idPlano, double dx, double dy) {
   // The move must not pass for done when the vertices stayed where they were: the plan's other
   // contents would move away from its runs.
   TModuloDatosOLEDB *m = Modulo();
   return m ? m->DesplazaTramosPlano(idPlano, dx, dy) : 0;
 }
 
-int EscalaTramosProductoPlano(const char *idPlano, double factor)
-{
+int EscalaTramosProductoPlano(const char *idPlano, double factor) {
   TModuloDatosOLEDB *m = Modulo();
   return m ? m->EscalaTramosPlano(idPlano, factor) : MODULO_DATOS_SIN_CONSULTA;
 }
 
-int AlineaTramosProductoSeleccionados(double valor, char eje)
-{
+int AlineaTramosProductoSeleccionados(double valor, char eje) {
   if (eje != 'X' && eje != 'x' && eje != 'Y' && eje != 'y') return TRAMO_ARGUMENTO_ERRONEO;
   TModuloDatosOLEDB *m = Modulo();
   if (!m) return MODULO_DATOS_SIN_CONSULTA;
@@ -359,8 +331,7 @@ int AlineaTramosProductoSeleccionados(double valor, char eje)
   }
 }
 
-int BorraUltimoVerticeTramoProducto(const char *codigo, Punto *punto)
-{
+int BorraUltimoVerticeTramoProducto(const char *codigo, Punto *punto) {
   TModuloDatosOLEDB *m = Modulo();
   if (!m) return MODULO_DATOS_SIN_CONSULTA;
   try {
@@ -377,8 +348,7 @@ int BorraUltimoVerticeTramoProducto(const char *codigo, Punto *punto)
   }
 }
 
-int BuscaTramoProductoEnPunto(const Plano *plano, Punto punto, char codigo[kTamCodigoTramoProducto])
-{
+int BuscaTramoProductoEnPunto(const Plano *plano, Punto punto, char codigo[kTamCodigoTramoProducto]) {
   if (!codigo) return -1;
   EscribeCodigo(codigo, nullptr);
   TModuloDatosOLEDB *m = Modulo();
@@ -397,7 +367,8 @@ int BuscaTramoProductoEnPunto(const Plano *plano, Punto punto, char codigo[kTamC
     }
     ConsultaBaseDatos q(m->ConexionMDB);
     q.PonSQL("SELECT * FROM TRAMOSPRODUCTOSPOLILINEAS WHERE CodTramoProducto IN "
-             "(SELECT CodTramoProducto FROM TRAMOSPRODUCTOS1 WHERE CodPlano = ?) ORDER BY CodTramoProducto, Orden");
+             "(SELECT CodTramoProducto FROM TRAMOSPRODUCTOS1 WHERE CodPlano = ?) ORDER BY CodTramoProducto, "
+             "Orden");
     q.AnnadeParametro(plano->identificador);
     for (q.Abre(); !q.EsFin(); q.Siguiente())
       vertices[AMayusculas(q.Campo("CodTramoProducto").ComoTexto())].push_back(
@@ -413,7 +384,8 @@ int BuscaTramoProductoEnPunto(const Plano *plano, Punto punto, char codigo[kTamC
     const auto it = vertices.find(AMayusculas(c));
     if (it == vertices.end()) continue;
     pixeles.clear();
-    for (const Punto &v : it->second) pixeles.push_back({PasaXPlanoAPantalla(plano, v.x), PasaYPlanoAPantalla(plano, v.y)});
+    for (const Punto &v : it->second)
+      pixeles.push_back({PasaXPlanoAPantalla(plano, v.x), PasaYPlanoAPantalla(plano, v.y)});
     const double d = DistanciaPuntoPolilineaPixeles(p, pixeles.data(), static_cast<int32_t>(pixeles.size()));
     if (d < mejor) {
       mejor = d;
@@ -424,8 +396,7 @@ int BuscaTramoProductoEnPunto(const Plano *plano, Punto punto, char codigo[kTamC
   return 0;
 }
 
-double DistanciaPuntoPolilineaPixeles(POINT punto, const POINT *puntos, int32_t n)
-{
+double DistanciaPuntoPolilineaPixeles(POINT punto, const POINT *puntos, int32_t n) {
   double minimo = kDistanciaInfinita;
   if (!puntos) return minimo;
   for (int32_t i = 1; i < n; ++i) {
@@ -435,14 +406,12 @@ double DistanciaPuntoPolilineaPixeles(POINT punto, const POINT *puntos, int32_t 
   return minimo;
 }
 
-double LongitudSegmentoPolilinea(const Punto *puntos, int32_t i)
-{
+double LongitudSegmentoPolilinea(const Punto *puntos, int32_t i) {
   if (!puntos || i < 0) return 0.0;
   return std::hypot(puntos[i + 1].x - puntos[i].x, puntos[i + 1].y - puntos[i].y);
 }
 
-int PuntoADistanciaPolilinea(const Punto *puntos, int32_t n, double distancia, Punto *punto)
-{
+int PuntoADistanciaPolilinea(const Punto *puntos, int32_t n, double distancia, Punto *punto) {
   if (!puntos || !punto || n < 2) return 1;
   double acumulada = 0.0;
   for (int32_t i = 1; i < n; ++i) {

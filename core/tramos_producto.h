@@ -77,10 +77,12 @@ void ObtenLimitesTramosProductoPlano(const char *idPlano, double rectangulo[4]);
 // there is no data module (MODULO_DATOS_SIN_CONSULTA).
 // A new run without vertices under a new code (written into `codigo`); broadcasts in any case;
 // the insert's status.
-[[nodiscard]] int CreaTramoProducto(char codigo[kTamCodigoTramoProducto], const char *idPlano, const char *codRef,
-                      const char *nombreRef, int32_t tipo, int32_t unidades, const char *etiqueta, double z);
+[[nodiscard]] int CreaTramoProducto(char codigo[kTamCodigoTramoProducto], const char *idPlano,
+                                    const char *codRef, const char *nombreRef, int32_t tipo, int32_t unidades,
+                                    const char *etiqueta, double z);
 // Copies the run and its vertices into the plan under a new code; broadcasts only on success.
-[[nodiscard]] int CopiaTramoProducto(const char *codigo, char nuevoCodigo[kTamCodigoTramoProducto], const char *idPlano);
+[[nodiscard]] int CopiaTramoProducto(const char *codigo, char nuevoCodigo[kTamCodigoTramoProducto],
+                                     const char *idPlano);
 // Deletes the run with its vertices, or every run of the plan for an empty code, in one
 // transaction; broadcasts in any case.
 [[nodiscard]] int BorraTramoProducto(const char *idPlano, const char *codigo);
@@ -88,8 +90,8 @@ void ObtenLimitesTramosProductoPlano(const char *idPlano, double rectangulo[4]);
 [[nodiscard]] int BorraTramoProductoSeleccionado(const char *idPlano);
 // Gives every listed run the reference, its type and the units (-1 keeps each run's units),
 // stopping at the first failure; the broadcast goes out with the hidden window's reaction off.
-[[nodiscard]] int ActualizaTramosProducto(const char *idPlano, Lista *tramos, const char *codRef, const char *nombreRef,
-                            int32_t unidades);
+[[nodiscard]] int ActualizaTramosProducto(const char *idPlano, Lista *tramos, const char *codRef,
+                                          const char *nombreRef, int32_t unidades);
 // Height of each listed run and its vertices, in list order; the first non-zero status, else 0.
 [[nodiscard]] int PonAlturaTramosProducto(Lista *tramos, double z);
 // Every vertex of the plan's runs moves by (-dx, -dy). 0 (also without a data module), -1 when

@@ -19,7 +19,9 @@ namespace {
 
 GanchoCopiaFichero g_gancho;
 
-bool PermiteOperacion(OperacionCopia operacion, size_t bytes) { return !g_gancho || g_gancho(operacion, bytes); }
+bool PermiteOperacion(OperacionCopia operacion, size_t bytes) {
+  return !g_gancho || g_gancho(operacion, bytes);
+}
 
 // Closes a descriptor when it goes out of scope.
 struct Descriptor {
@@ -35,8 +37,8 @@ int CreaTemporalJunto(const fs::path &destino, std::string &rutaTemporal) {
   const fs::path carpeta = destino.has_parent_path() ? destino.parent_path() : fs::path(".");
   static unsigned contador = 0;
   for (int intento = 0; intento < 100; intento++) {
-    rutaTemporal = (carpeta / ("." + destino.filename().string() + ".copia-" + std::to_string(getpid()) + "-" +
-                               std::to_string(++contador)))
+    rutaTemporal = (carpeta / ("." + destino.filename().string() + ".copia-" + std::to_string(getpid()) +
+                               "-" + std::to_string(++contador)))
                        .string();
     const int fd = ::open(rutaTemporal.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
@@ -87,7 +89,8 @@ bool EsOculto(const fs::path &ruta) {
 // The entries of a folder, sorted by name so that a copy runs in a repeatable order.
 std::vector<fs::directory_entry> Entradas(const fs::path &carpeta, std::error_code &ec) {
   std::vector<fs::directory_entry> entradas;
-  for (fs::directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec)) entradas.push_back(*it);
+  for (fs::directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec))
+    entradas.push_back(*it);
   std::sort(entradas.begin(), entradas.end(),
             [](const fs::directory_entry &a, const fs::directory_entry &b) { return a.path() < b.path(); });
   return entradas;
@@ -121,7 +124,7 @@ int CopiaFichero(const fs::path &origen, const fs::path &destino) {
   Descriptor fuente;
   fuente.fd = ::open(origen.c_str(), O_RDONLY | O_CLOEXEC);
   if (fuente.fd < 0) return COPIA_SIN_ACCESO;
-  struct stat st{};
+  struct stat st {};
   if (::fstat(fuente.fd, &st) != 0) return COPIA_ERROR_E_S;
 
   std::string temporal;
@@ -146,7 +149,9 @@ int CopiaFicherosDirectorio(const fs::path &origen, const fs::path &destino) {
   return CopiaCarpeta(origen, destino, false);
 }
 
-int CopiaArbolDirectorio(const fs::path &origen, const fs::path &destino) { return CopiaCarpeta(origen, destino, true); }
+int CopiaArbolDirectorio(const fs::path &origen, const fs::path &destino) {
+  return CopiaCarpeta(origen, destino, true);
+}
 
 int BorraFicherosDirectorio(const fs::path &carpeta) {
   std::error_code ec;
@@ -162,7 +167,7 @@ int BorraFicherosDirectorio(const fs::path &carpeta) {
 }
 
 int BorraArbolDirectorio(const fs::path &carpeta) {
-  struct stat st{};
+  struct stat st {};
   if (::lstat(carpeta.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return 1;
   std::error_code ec;
   // Everything goes, hidden entries included: otherwise the folder could never be removed.

@@ -17,8 +17,8 @@ inline constexpr size_t TAMANO_PIEZA_COPIA = 64000;
 
 enum : int {
   COPIA_OK = 0,
-  COPIA_SIN_ACCESO = -1,  // the source cannot be opened for reading or the target created
-  COPIA_ERROR_E_S = -2,   // a read, write or rename failed during the copy (or no buffer)
+  COPIA_SIN_ACCESO = -1, // the source cannot be opened for reading or the target created
+  COPIA_ERROR_E_S = -2,  // a read, write or rename failed during the copy (or no buffer)
 };
 
 // Copies a file byte for byte, in pieces of at most TAMANO_PIEZA_COPIA bytes.
@@ -44,6 +44,9 @@ std::string ObtenFicheroRuta(const std::string &ruta);
 // Test seam at the copy's I/O: called before each piece is read (with the buffer size) and before
 // each piece is written (with the bytes to write). Returning false makes that call fail as an
 // I/O error would. An empty function removes the hook.
-enum class OperacionCopia { LECTURA, ESCRITURA };
+enum class OperacionCopia {
+  LECTURA,
+  ESCRITURA
+};
 using GanchoCopiaFichero = std::function<bool(OperacionCopia operacion, size_t bytes)>;
 void PonGanchoCopiaFichero(GanchoCopiaFichero gancho);

@@ -18,6 +18,4 @@ bool NormalDefinida(const VectorNormal *normal) {
   return !EsIgual(normal->x, 0) || !EsIgual(normal->y, 0) || !EsIgual(normal->z, 0);
 }
 
-bool NormalEsVertical(const VectorNormal *normal) {
-  return NormalDefinida(normal) && EsIgual(normal->z, 0);
-}
+bool NormalEsVertical(const VectorNormal *normal) { return NormalDefinida(normal) && EsIgual(normal->z, 0); }

@@ -14,8 +14,7 @@ namespace {
 
 // A rounded pixel held in 32 bits: points far outside the device (a huge zoom, a degenerate view)
 // stay at the edge of the range instead of overflowing.
-int32_t PixelEntero(double valor)
-{
+int32_t PixelEntero(double valor) {
   if (!(valor >= -2147483648.0)) return valor != valor ? 0 : INT32_MIN;
   if (valor > 2147483647.0) return INT32_MAX;
   return static_cast<int32_t>(valor);
@@ -23,28 +22,24 @@ int32_t PixelEntero(double valor)
 
 } // namespace
 
-int32_t PasaXPlanoAPantalla(const Plano *plano, double x)
-{
+int32_t PasaXPlanoAPantalla(const Plano *plano, double x) {
   return PixelEntero(RedondeaEntero((x - plano->vistaIzquierda) / plano->escala + plano->origenX));
 }
 
-int32_t PasaYPlanoAPantalla(const Plano *plano, double y)
-{
-  return PixelEntero(plano->origenY + plano->direccionY * RedondeaEntero((plano->vistaArriba - y) / plano->escala));
+int32_t PasaYPlanoAPantalla(const Plano *plano, double y) {
+  return PixelEntero(plano->origenY +
+                     plano->direccionY * RedondeaEntero((plano->vistaArriba - y) / plano->escala));
 }
 
-double PasaXPantallaAPlano(const Plano *plano, int32_t px)
-{
+double PasaXPantallaAPlano(const Plano *plano, int32_t px) {
   return (px - plano->origenX) * plano->escala + plano->vistaIzquierda;
 }
 
-double PasaYPantallaAPlano(const Plano *plano, int32_t py)
-{
+double PasaYPantallaAPlano(const Plano *plano, int32_t py) {
   return plano->vistaArriba - plano->direccionY * ((py - plano->origenY) * plano->escala);
 }
 
-void AjustaVistaPlano(Plano *plano, int32_t izquierda, int32_t arriba, int32_t derecha, int32_t abajo)
-{
+void AjustaVistaPlano(Plano *plano, int32_t izquierda, int32_t arriba, int32_t derecha, int32_t abajo) {
   if (!plano) return;
   const int32_t direccion = abajo - arriba < 0 ? -1 : 1;
   plano->direccionY = direccion;
@@ -67,24 +62,27 @@ void AjustaVistaPlano(Plano *plano, int32_t izquierda, int32_t arriba, int32_t d
   }
   if (h < 1e-108) {
     plano->vistaArriba = plano->vistaAbajo + 1e-108;
-    if (plano->vistaArriba <= plano->vistaAbajo) plano->vistaArriba = std::nextafter(plano->vistaAbajo, HUGE_VAL);
+    if (plano->vistaArriba <= plano->vistaAbajo)
+      plano->vistaArriba = std::nextafter(plano->vistaAbajo, HUGE_VAL);
     h = 1e-108;
   }
   if (aspectoDisp > w / h) {
     plano->escala = std::fabs((plano->vistaAbajo - plano->vistaArriba) / altoDisp);
     plano->origenY = static_cast<int16_t>(arriba);
     plano->origenX = static_cast<int16_t>(
-        izquierda + RedondeaEntero((anchoDisp - (plano->vistaDerecha - plano->vistaIzquierda) / plano->escala) * 0.5));
+        izquierda +
+        RedondeaEntero((anchoDisp - (plano->vistaDerecha - plano->vistaIzquierda) / plano->escala) * 0.5));
   } else {
     plano->escala = std::fabs((plano->vistaDerecha - plano->vistaIzquierda) / anchoDisp);
     plano->origenX = static_cast<int16_t>(izquierda);
     plano->origenY = static_cast<int16_t>(
-        arriba + direccion * RedondeaEntero((altoDisp * direccion - (plano->vistaArriba - plano->vistaAbajo) / plano->escala) * 0.5));
+        arriba + direccion * RedondeaEntero((altoDisp * direccion -
+                                             (plano->vistaArriba - plano->vistaAbajo) / plano->escala) *
+                                            0.5));
   }
 }
 
-void CalculaExtensionPlano(const Plano *plano, double rectangulo[4])
-{
+void CalculaExtensionPlano(const Plano *plano, double rectangulo[4]) {
   if (!plano) {
     rectangulo[0] = rectangulo[1] = rectangulo[2] = rectangulo[3] = 0.0;
     return;
@@ -113,21 +111,17 @@ void CalculaExtensionPlano(const Plano *plano, double rectangulo[4])
     rectangulo[2] = maxX;
     rectangulo[3] = minY;
   }
-  if (rectangulo[2] - rectangulo[0] < 0.0001)
-    rectangulo[2] = rectangulo[0] + 0.01;
-  if (rectangulo[1] - rectangulo[3] < 0.0001)
-    rectangulo[1] = rectangulo[3] + 0.01;
+  if (rectangulo[2] - rectangulo[0] < 0.0001) rectangulo[2] = rectangulo[0] + 0.01;
+  if (rectangulo[1] - rectangulo[3] < 0.0001) rectangulo[1] = rectangulo[3] + 0.01;
 }
 
-VistaPlano ObtenVistaPlano(const Plano *plano)
-{
+VistaPlano ObtenVistaPlano(const Plano *plano) {
   if (!plano) return VistaPlano{};
-  return VistaPlano{plano->escala,       plano->origenX,      plano->origenY,    plano->vistaIzquierda,
+  return VistaPlano{plano->escala,      plano->origenX,      plano->origenY,    plano->vistaIzquierda,
                     plano->vistaArriba, plano->vistaDerecha, plano->vistaAbajo, plano->direccionY};
 }
 
-void PonVistaPlano(Plano *plano, const VistaPlano &v)
-{
+void PonVistaPlano(Plano *plano, const VistaPlano &v) {
   if (!plano) return;
   plano->escala = v.escala;
   plano->origenX = v.origenX;
@@ -140,8 +134,7 @@ void PonVistaPlano(Plano *plano, const VistaPlano &v)
 }
 
 VistaPlano CalculaVistaRectangulo(const Plano *plano, int32_t izquierda, int32_t arriba, int32_t derecha,
-                                  int32_t abajo)
-{
+                                  int32_t abajo) {
   if (!plano) return VistaPlano{};
   // The fit is computed on a scratch plan holding only the view, so that there is one fitting rule.
   Plano borrador;
@@ -152,22 +145,19 @@ VistaPlano CalculaVistaRectangulo(const Plano *plano, int32_t izquierda, int32_t
 
 GuardaVistaPlano::GuardaVistaPlano(Plano *plano) : plano_(plano), guardada_(ObtenVistaPlano(plano)) {}
 
-GuardaVistaPlano::GuardaVistaPlano(Plano *plano, const VistaPlano &temporal) : GuardaVistaPlano(plano)
-{
+GuardaVistaPlano::GuardaVistaPlano(Plano *plano, const VistaPlano &temporal) : GuardaVistaPlano(plano) {
   if (!plano_) return;
   PonVistaPlano(plano_, temporal);
   ActualizaPixelesPlano(plano_);
 }
 
-GuardaVistaPlano::~GuardaVistaPlano()
-{
+GuardaVistaPlano::~GuardaVistaPlano() {
   if (!plano_) return;
   PonVistaPlano(plano_, guardada_);
   ActualizaPixelesPlano(plano_);
 }
 
-void AnnadeMargenVentana(double r[4])
-{
+void AnnadeMargenVentana(double r[4]) {
   const double m = (r[2] - r[0]) * 0.05;
   r[0] -= m;
   r[2] += m;
@@ -175,14 +165,12 @@ void AnnadeMargenVentana(double r[4])
   r[3] -= m;
 }
 
-void CalculaVentanaElementosConMargen(const Plano *plano, double rectangulo[4])
-{
+void CalculaVentanaElementosConMargen(const Plano *plano, double rectangulo[4]) {
   CalculaExtensionPlano(plano, rectangulo);
   AnnadeMargenVentana(rectangulo);
 }
 
-double CalculaPasoReticula(const Plano *plano, double pasoBase)
-{
+double CalculaPasoReticula(const Plano *plano, double pasoBase) {
   const int32_t cero = PasaXPlanoAPantalla(plano, 0.0);
   for (double paso : {1.0, 10.0, pasoBase}) {
     const int64_t d = int64_t{PasaXPlanoAPantalla(plano, paso)} - cero;

@@ -16,7 +16,8 @@ namespace fs = std::filesystem;
 
 namespace {
 bool TieneColumna(const std::vector<std::string> &columnas, const char *nombre) {
-  return std::any_of(columnas.begin(), columnas.end(), [&](const std::string &c) { return IgualSinMayusculas(c, nombre); });
+  return std::any_of(columnas.begin(), columnas.end(),
+                     [&](const std::string &c) { return IgualSinMayusculas(c, nombre); });
 }
 
 // Older databases hold two PRODUCTOS columns under other names.
@@ -37,7 +38,8 @@ std::string ListaComas(const std::vector<std::string> &nombres) {
 fs::path RutaCopiaSeguridad(const fs::path &fichero) {
   const std::string nombre = fichero.filename().string();
   const size_t punto = nombre.rfind('.');
-  const std::string aux = punto == std::string::npos ? nombre + "_AUX" : nombre.substr(0, punto) + "_AUX" + nombre.substr(punto);
+  const std::string aux =
+      punto == std::string::npos ? nombre + "_AUX" : nombre.substr(0, punto) + "_AUX" + nombre.substr(punto);
   return fichero.parent_path() / aux;
 }
 } // namespace
@@ -62,8 +64,8 @@ int TModuloDatosOLEDB::CreaTabla(const char *tabla, const EstructuraCampo *campo
   for (const EstructuraCampo *c = campos; c->nombre; ++c) {
     if (!c->indice) continue;
     try {
-      ConexionMDB.Ejecuta("CREATE INDEX " + EntrecomillaNombre(std::string(tabla) + "_" + c->nombre) + " ON " +
-                          EntrecomillaNombre(tabla) + " (" + EntrecomillaNombre(c->nombre) + ")");
+      ConexionMDB.Ejecuta("CREATE INDEX " + EntrecomillaNombre(std::string(tabla) + "_" + c->nombre) +
+                          " ON " + EntrecomillaNombre(tabla) + " (" + EntrecomillaNombre(c->nombre) + ")");
     } catch (const ErrorBaseDatos &) {
       return -3;
     }
@@ -75,10 +77,10 @@ int TModuloDatosOLEDB::ActualizaEsquema() {
   if (!hayRutaBaseDatos_) return -1;
   const fs::path fichero = rutaBaseDatos_;
   const fs::path copia = RutaCopiaSeguridad(fichero);
-  ConexionMDB.Cierra();  // nothing pending while the file is copied
+  ConexionMDB.Cierra(); // nothing pending while the file is copied
   std::error_code ec;
   if (!fs::is_regular_file(fichero, ec) || CopiaFichero(fichero, copia) != COPIA_OK) {
-    fs::remove(copia, ec);  // a half-written backup is no backup
+    fs::remove(copia, ec); // a half-written backup is no backup
     return -1;
   }
 
@@ -116,8 +118,8 @@ int TModuloDatosOLEDB::ActualizaEsquema() {
       }
       if (!destino.empty()) {
         try {
-          ConexionMDB.Ejecuta("INSERT INTO " + EntrecomillaNombre(nueva) + " (" + ListaComas(destino) + ") SELECT " +
-                              ListaComas(origen) + " FROM " + EntrecomillaNombre(t->nombre));
+          ConexionMDB.Ejecuta("INSERT INTO " + EntrecomillaNombre(nueva) + " (" + ListaComas(destino) +
+                              ") SELECT " + ListaComas(origen) + " FROM " + EntrecomillaNombre(t->nombre));
         } catch (const ErrorBaseDatos &) {
           resultado = -1;
         }
@@ -131,11 +133,13 @@ int TModuloDatosOLEDB::ActualizaEsquema() {
         continue;
       }
       try {
-        ConexionMDB.Ejecuta("INSERT INTO " + EntrecomillaNombre(t->nombre) + " SELECT * FROM " + EntrecomillaNombre(nueva));
+        ConexionMDB.Ejecuta("INSERT INTO " + EntrecomillaNombre(t->nombre) + " SELECT * FROM " +
+                            EntrecomillaNombre(nueva));
       } catch (const ErrorBaseDatos &) {
         resultado = -1;
       }
-      if (resultado != -1) resultado = BorraTabla(nueva.c_str(), rutaBaseDatos_.c_str()) != MODULO_DATOS_OK ? -1 : 1;
+      if (resultado != -1)
+        resultado = BorraTabla(nueva.c_str(), rutaBaseDatos_.c_str()) != MODULO_DATOS_OK ? -1 : 1;
     } catch (const ErrorBaseDatos &) {
       resultado = -1;
     }

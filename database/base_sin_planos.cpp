@@ -26,18 +26,22 @@ bool TModuloDatosOLEDB::CreaBaseSinPlanos(const char *carpeta) {
   if (resultado) {
     resultado = ConectaMDB();
     for (const EstructuraTabla *t = EstructuraBaseDatos; resultado && t->nombre; ++t)
-      for (std::string_view vacia : {"PLANOS", "PRODUCTOSUTILIZADOS", "TRAMOSPRODUCTOS1", "TRAMOSPRODUCTOSPOLILINEAS"})
+      for (std::string_view vacia :
+           {"PLANOS", "PRODUCTOSUTILIZADOS", "TRAMOSPRODUCTOS1", "TRAMOSPRODUCTOSPOLILINEAS"})
         if (IgualSinMayusculas(t->nombre, vacia) && !VaciaTabla(t->nombre)) resultado = false;
     try {
       if (resultado) ConexionMDB.Ejecuta("UPDATE PRODUCTOS SET Utilizados = 0, NoUbicados = 0");
-      if (resultado && ConexionMDB.ExisteTabla("AUXILIAR") && BorraTabla("AUXILIAR", destino.c_str()) != MODULO_DATOS_OK)
+      if (resultado && ConexionMDB.ExisteTabla("AUXILIAR") &&
+          BorraTabla("AUXILIAR", destino.c_str()) != MODULO_DATOS_OK)
         resultado = false;
     } catch (const ErrorBaseDatos &) {
       resultado = false;
     }
   }
   DesconectaMDB();
-  if (!PonBaseDatos(origen.c_str())) resultado = false;
-  else if (fs::exists(origen)) ConectaMDB();
+  if (!PonBaseDatos(origen.c_str()))
+    resultado = false;
+  else if (fs::exists(origen))
+    ConectaMDB();
   return resultado;
 }

@@ -153,8 +153,9 @@ DatosCatalogo *CreaDatosCatalogoDesdeNombre(const char *nombre, const GestorFich
     descripcion = Lee(ini, nombre, "DESCRIPCION");
   }
   auto *d = new (std::nothrow) DatosCatalogo;
-  if (d) d->catalogo = CreaInfoCatalogo(nombre, descripcion.c_str(), moneda.c_str(), decimales, precios,
-                                        LeeUsaTablasSennalizacion(nombre, ini));
+  if (d)
+    d->catalogo = CreaInfoCatalogo(nombre, descripcion.c_str(), moneda.c_str(), decimales, precios,
+                                   LeeUsaTablasSennalizacion(nombre, ini));
   if (!d || !d->catalogo) {
     delete d;
     AvisaSinMemoria();
@@ -231,7 +232,8 @@ Lista *ObtenListaCatalogos() {
       continue;
     }
     const GestorFichConfig *ini = ObtenIniUsuario();
-    const std::string ultimo = ini ? ini->LeeValor("QORVE", "ULTIMO_CATALOGO_EJECUTADO", TAM_LISTA) : std::string();
+    const std::string ultimo =
+        ini ? ini->LeeValor("QORVE", "ULTIMO_CATALOGO_EJECUTADO", TAM_LISTA) : std::string();
     DatosCatalogo *nuevo = IgualSinMayusculas(ultimo, nombre) ? CreaDatosCatalogo(nombre, ini) : nullptr;
     if (!nuevo || ListaAnnade(usuario, nuevo) != LISTA_OK) {
       LiberaDatosCatalogo(nuevo);
@@ -270,7 +272,8 @@ void PonCatalogoTrabajo(const char *nombre) {
   if (!nombre || IgualSinMayusculas(nombre, g_catalogoTrabajo)) return;
   g_catalogoTrabajo = nombre;
   // Kept in memory for this run; the INI only carries it to the next start.
-  if (const GestorFichConfig *ini = ObtenIniUsuario()) (void)ini->EscribeValor("QORVE", "VERSION_CATALOGO_TRABAJO", nombre);
+  if (const GestorFichConfig *ini = ObtenIniUsuario())
+    (void)ini->EscribeValor("QORVE", "VERSION_CATALOGO_TRABAJO", nombre);
 }
 
 const char *ObtenCatalogoTrabajo() { return g_catalogoTrabajo.c_str(); }
@@ -367,14 +370,15 @@ bool ConfirmaCambioCatalogo(const DatosCatalogo *destino) {
   if (Lista *referencias = ObtenListaReferencias())
     for (int32_t i = 1; i <= ListaObtenNumElementos(referencias) && !cambiaIluminacion; i++) {
       const auto *r = static_cast<const ReferenciaCatalogo *>(ListaObtenElemento(referencias, i));
-      cambiaIluminacion = r && r->Utilizados != 0 &&
-                          EsReferenciaCalculable(r->Codigos ? r->Codigos->c_str() : nullptr, r->Referencia.c_str()) != 0;
+      cambiaIluminacion =
+          r && r->Utilizados != 0 &&
+          EsReferenciaCalculable(r->Codigos ? r->Codigos->c_str() : nullptr, r->Referencia.c_str()) != 0;
     }
   const bool hayRotulos = CuentaNumRotulosUbicados(nullptr) > 0;
   const bool destinoConTablas = destino->catalogo->usaTablasSennalizacion != 0;
   const IndicadorSennalizacion *defecto = ObtenIndicadorSennalizacionDefecto();
   const bool sennalizacionDefecto = defecto && defecto->activo;
-  int cambioSennalizacion = 0;  // 1 gains signage ("with"), 2 loses it ("without")
+  int cambioSennalizacion = 0; // 1 gains signage ("with"), 2 loses it ("without")
   if (ObtenGestorSennalizacion().HaySennalizacion()) {
     if (!destinoConTablas) cambioSennalizacion = 2;
   } else if (destinoConTablas && sennalizacionDefecto) {

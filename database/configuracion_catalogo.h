@@ -19,12 +19,12 @@ struct InfoCatalogo;
 struct Lista;
 
 struct DatosCatalogo {
-  InfoCatalogo *catalogo = nullptr;  // owned
-  std::string programa;              // PROGCATALOGO
-  std::string dirFotometrias;        // DISTLUM
-  std::string fabricante;            // FABRICANTE
-  std::string dirPictogramas;        // PICTOGRAMAS
-  double versionPrograma = -1.0;     // VERSION_EXE; -1.0 when absent or not a number
+  InfoCatalogo *catalogo = nullptr; // owned
+  std::string programa;             // PROGCATALOGO
+  std::string dirFotometrias;       // DISTLUM
+  std::string fabricante;           // FABRICANTE
+  std::string dirPictogramas;       // PICTOGRAMAS
+  double versionPrograma = -1.0;    // VERSION_EXE; -1.0 when absent or not a number
 };
 
 // Reads every key of the catalogue's section of the INI (an empty description gives string 342).

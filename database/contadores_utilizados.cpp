@@ -26,7 +26,9 @@ namespace {
 std::string FiltroUso(const char *codigo) {
   return codigo ? " WHERE Codigos = ?" : " WHERE Referencia = ? AND Codigos IS NULL";
 }
-ValorBaseDatos ClaveUso(const char *codigo, const char *nombre) { return codigo ? ValorBaseDatos(codigo) : ValorBaseDatos(nombre); }
+ValorBaseDatos ClaveUso(const char *codigo, const char *nombre) {
+  return codigo ? ValorBaseDatos(codigo) : ValorBaseDatos(nombre);
+}
 
 std::optional<std::string> Texto(const CampoConsulta &c) {
   if (c.EsNulo()) return std::nullopt;
@@ -37,7 +39,8 @@ std::optional<std::string> Texto(const CampoConsulta &c) {
 bool TModuloDatosOLEDB::SumaUtilizados(const char *codigo, const char *nombre, int32_t cantidad) {
   if (!codigo && !nombre) return false;
   try {
-    ConexionMDB.Ejecuta("UPDATE PRODUCTOS SET Utilizados = MAX(COALESCE(Utilizados, 0) + ?, 0)" + FiltroUso(codigo),
+    ConexionMDB.Ejecuta("UPDATE PRODUCTOS SET Utilizados = MAX(COALESCE(Utilizados, 0) + ?, 0)" +
+                            FiltroUso(codigo),
                         {static_cast<int64_t>(cantidad), ClaveUso(codigo, nombre)});
     return true;
   } catch (const ErrorBaseDatos &) {
@@ -56,7 +59,8 @@ int TModuloDatosOLEDB::RestaUtilizados(const char *codigo, const char *nombre, i
       q.Abre();
       if (!q.EsFin()) actual = q.Campo("Utilizados").ComoEntero();
     }
-    ConexionMDB.Ejecuta("UPDATE PRODUCTOS SET Utilizados = MAX(COALESCE(Utilizados, 0) - ?, 0)" + FiltroUso(codigo),
+    ConexionMDB.Ejecuta("UPDATE PRODUCTOS SET Utilizados = MAX(COALESCE(Utilizados, 0) - ?, 0)" +
+                            FiltroUso(codigo),
                         {static_cast<int64_t>(cantidad), ClaveUso(codigo, nombre)});
     return actual >= cantidad ? 0 : -2;
   } catch (const ErrorBaseDatos &) {
@@ -67,7 +71,8 @@ int TModuloDatosOLEDB::RestaUtilizados(const char *codigo, const char *nombre, i
 int TModuloDatosOLEDB::PonUtilizados(const char *nombre, const char *codigo, int32_t valor) {
   if (!codigo && !nombre) return -1;
   try {
-    ConexionMDB.Ejecuta("UPDATE PRODUCTOS SET Utilizados = ?" + FiltroUso(codigo), {valor, ClaveUso(codigo, nombre)});
+    ConexionMDB.Ejecuta("UPDATE PRODUCTOS SET Utilizados = ?" + FiltroUso(codigo),
+                        {valor, ClaveUso(codigo, nombre)});
     return 0;
   } catch (const ErrorBaseDatos &) {
     return -1;
@@ -91,13 +96,15 @@ int TModuloDatosOLEDB::ModificaNoUbicados(const char *nombre, const char *codigo
   }
   try {
     if (cantidad < 0 && n < a)
-      ConexionMDB.Ejecuta("UPDATE PRODUCTOS SET NoUbicados = 0, Utilizados = MAX(COALESCE(Utilizados, 0) - ?, 0)" +
-                              FiltroUso(codigo),
-                          {n, ClaveUso(codigo, nombre)});
+      ConexionMDB.Ejecuta(
+          "UPDATE PRODUCTOS SET NoUbicados = 0, Utilizados = MAX(COALESCE(Utilizados, 0) - ?, 0)" +
+              FiltroUso(codigo),
+          {n, ClaveUso(codigo, nombre)});
     else {
       const int64_t d = cantidad < 0 ? -a : a;
       ConexionMDB.Ejecuta("UPDATE PRODUCTOS SET Utilizados = MAX(COALESCE(Utilizados, 0) + ?, 0), "
-                          "NoUbicados = MAX(COALESCE(NoUbicados, 0) + ?, 0)" + FiltroUso(codigo),
+                          "NoUbicados = MAX(COALESCE(NoUbicados, 0) + ?, 0)" +
+                              FiltroUso(codigo),
                           {d, d, ClaveUso(codigo, nombre)});
     }
     return 0;
@@ -137,11 +144,12 @@ int TModuloDatosOLEDB::SumaUtilizadosProyecto(Proyecto *proyecto) {
   if (!proyecto || !proyecto->productos) return -1;
   CargaReferencias();
   // Units per product row, in the order of the reference list.
-  std::vector<std::pair<int32_t, int32_t>> unidades;  // CodProd, units
+  std::vector<std::pair<int32_t, int32_t>> unidades; // CodProd, units
   Lista *lista = proyecto->productos;
   for (ProductoColocado *p : Elementos<ProductoColocado>(lista)) {
-    const ReferenciaCatalogo *r = BuscaReferenciaSinCambiar(ObtenListaReferencias(), p->codigoReferencia ? p->codigoReferencia->c_str() : nullptr,
-                                                     p->referencia ? p->referencia->c_str() : nullptr);
+    const ReferenciaCatalogo *r = BuscaReferenciaSinCambiar(
+        ObtenListaReferencias(), p->codigoReferencia ? p->codigoReferencia->c_str() : nullptr,
+        p->referencia ? p->referencia->c_str() : nullptr);
     if (!r) continue;
     bool visto = false;
     for (auto &u : unidades)
@@ -168,20 +176,24 @@ int TModuloDatosOLEDB::SumaUtilizadosProyecto(Proyecto *proyecto) {
 int TModuloDatosOLEDB::SumaUtilizadosColocados() {
   // Products counted: the luminaire and marker-light types, no type, and any product a placed row
   // names by code or by name.
-  std::vector<std::pair<int32_t, int32_t>> cuentas;  // CodProd, placed rows
+  std::vector<std::pair<int32_t, int32_t>> cuentas; // CodProd, placed rows
   {
     ConsultaBaseDatos q(ConexionMDB);
-    q.PonSQL("SELECT p.CodProd AS CodProd, (SELECT COUNT(*) FROM PRODUCTOSUTILIZADOS u WHERE u.CodProd = p.CodProd) AS n "
+    q.PonSQL("SELECT p.CodProd AS CodProd, (SELECT COUNT(*) FROM PRODUCTOSUTILIZADOS u WHERE u.CodProd = "
+             "p.CodProd) AS n "
              "FROM PRODUCTOS p WHERE (p.TipoDpOrbel IN (4, 3, 0, 5) OR p.TipoDpOrbel IS NULL "
              "OR EXISTS (SELECT 1 FROM PRODUCTOSUTILIZADOS u WHERE u.CodRef = p.Codigos) "
-             "OR EXISTS (SELECT 1 FROM PRODUCTOSUTILIZADOS u WHERE u.Ref = p.Referencia AND u.CodRef IS NULL AND p.Codigos IS NULL)) "
+             "OR EXISTS (SELECT 1 FROM PRODUCTOSUTILIZADOS u WHERE u.Ref = p.Referencia AND u.CodRef IS NULL "
+             "AND p.Codigos IS NULL)) "
              "AND EXISTS (SELECT 1 FROM PRODUCTOSUTILIZADOS u WHERE u.CodProd = p.CodProd)");
-    for (q.Abre(); !q.EsFin(); q.Siguiente()) cuentas.emplace_back(q.Campo("CodProd").ComoEntero(), q.Campo("n").ComoEntero());
+    for (q.Abre(); !q.EsFin(); q.Siguiente())
+      cuentas.emplace_back(q.Campo("CodProd").ComoEntero(), q.Campo("n").ComoEntero());
   }
   int estado = 0;
   for (const auto &[codProd, n] : cuentas) {
     try {
-      ConexionMDB.Ejecuta("UPDATE PRODUCTOS SET Utilizados = COALESCE(Utilizados, 0) + ? WHERE CodProd = ?", {n, codProd});
+      ConexionMDB.Ejecuta("UPDATE PRODUCTOS SET Utilizados = COALESCE(Utilizados, 0) + ? WHERE CodProd = ?",
+                          {n, codProd});
       estado = 1;
     } catch (const ErrorBaseDatos &) {
       estado = -1;
@@ -198,10 +210,14 @@ int TModuloDatosOLEDB::SumaUtilizadosTramos() {
   std::vector<Grupo> porCodigo, porNombre;
   {
     ConsultaBaseDatos q(ConexionMDB);
-    q.PonSQL("SELECT codRef, SUM(Unidades) AS cuantos FROM TRAMOSPRODUCTOS1 WHERE codRef IS NOT NULL GROUP BY codRef");
-    for (q.Abre(); !q.EsFin(); q.Siguiente()) porCodigo.push_back({Texto(q.Campo("codRef")), q.Campo("cuantos").ComoEntero()});
-    q.PonSQL("SELECT nombreRef, SUM(Unidades) AS cuantos FROM TRAMOSPRODUCTOS1 WHERE codRef IS NULL GROUP BY nombreRef");
-    for (q.Abre(); !q.EsFin(); q.Siguiente()) porNombre.push_back({Texto(q.Campo("nombreRef")), q.Campo("cuantos").ComoEntero()});
+    q.PonSQL("SELECT codRef, SUM(Unidades) AS cuantos FROM TRAMOSPRODUCTOS1 WHERE codRef IS NOT NULL GROUP "
+             "BY codRef");
+    for (q.Abre(); !q.EsFin(); q.Siguiente())
+      porCodigo.push_back({Texto(q.Campo("codRef")), q.Campo("cuantos").ComoEntero()});
+    q.PonSQL("SELECT nombreRef, SUM(Unidades) AS cuantos FROM TRAMOSPRODUCTOS1 WHERE codRef IS NULL GROUP BY "
+             "nombreRef");
+    for (q.Abre(); !q.EsFin(); q.Siguiente())
+      porNombre.push_back({Texto(q.Campo("nombreRef")), q.Campo("cuantos").ComoEntero()});
   }
   int estado = 0;
   for (const Grupo &g : porCodigo) {
@@ -231,8 +247,10 @@ int TModuloDatosOLEDB::RecalculaUtilizados(Proyecto *proyecto, Lista *balizasEsc
       case 5: r = SumaUtilizadosLista(balizasEscaleras, 1); break;
       case 6: r = SumaUtilizadosTramos(); break;
       }
-      if (r == -1) estado = -1;
-      else if (r == 1) estado = 1;
+      if (r == -1)
+        estado = -1;
+      else if (r == 1)
+        estado = 1;
     }
   } catch (const ErrorBaseDatos &) {
     estado = -1;
@@ -243,7 +261,8 @@ int TModuloDatosOLEDB::RecalculaUtilizados(Proyecto *proyecto, Lista *balizasEsc
 
 int TModuloDatosOLEDB::InsertaProductoMinimo(const char *codigo, const char *nombre, int32_t tipo) {
   try {
-    ConexionMDB.Ejecuta("INSERT INTO PRODUCTOS (Utilizados, Referencia, TipoDpOrbel, FactorFlujoAccRotulo, Codigos, NoUbicados) "
+    ConexionMDB.Ejecuta("INSERT INTO PRODUCTOS (Utilizados, Referencia, TipoDpOrbel, FactorFlujoAccRotulo, "
+                        "Codigos, NoUbicados) "
                         "VALUES (0, ?, ?, -1, ?, 0)",
                         {nombre, tipo, codigo});
     return 0;
@@ -260,9 +279,11 @@ int TModuloDatosOLEDB::AseguraProductosTramos() {
   std::vector<Uso> conCodigo, sinCodigo;
   {
     ConsultaBaseDatos q(ConexionMDB);
-    q.PonSQL("SELECT DISTINCT codRef, nombreRef, TDpOrbel FROM TRAMOSPRODUCTOS1 WHERE codRef IS NOT NULL ORDER BY codRef");
+    q.PonSQL("SELECT DISTINCT codRef, nombreRef, TDpOrbel FROM TRAMOSPRODUCTOS1 WHERE codRef IS NOT NULL "
+             "ORDER BY codRef");
     for (q.Abre(); !q.EsFin(); q.Siguiente())
-      conCodigo.push_back({Texto(q.Campo("codRef")), Texto(q.Campo("nombreRef")), q.Campo("TDpOrbel").ComoEntero()});
+      conCodigo.push_back(
+          {Texto(q.Campo("codRef")), Texto(q.Campo("nombreRef")), q.Campo("TDpOrbel").ComoEntero()});
     q.PonSQL("SELECT DISTINCT nombreRef, TDpOrbel FROM TRAMOSPRODUCTOS1 WHERE codRef IS NULL");
     for (q.Abre(); !q.EsFin(); q.Siguiente())
       sinCodigo.push_back({std::nullopt, Texto(q.Campo("nombreRef")), q.Campo("TDpOrbel").ComoEntero()});
@@ -295,7 +316,7 @@ int TModuloDatosOLEDB::AseguraProductosTramos() {
 int TModuloDatosOLEDB::RefrescaReferenciasTramos() {
   struct Producto {
     std::optional<std::string> codigo, referencia;
-    ValorBaseDatos tipo;  // carried as it stands: a product without a type leaves the runs without one
+    ValorBaseDatos tipo; // carried as it stands: a product without a type leaves the runs without one
   };
   std::vector<Producto> productos;
   std::vector<std::string> codigos, nombres;
@@ -303,10 +324,12 @@ int TModuloDatosOLEDB::RefrescaReferenciasTramos() {
     ConsultaBaseDatos q(ConexionMDB);
     q.PonSQL("SELECT Codigos, Referencia, TipoDpOrbel FROM PRODUCTOS");
     for (q.Abre(); !q.EsFin(); q.Siguiente())
-      productos.push_back({Texto(q.Campo("Codigos")), Texto(q.Campo("Referencia")), q.Campo("TipoDpOrbel").ObtenValor()});
+      productos.push_back(
+          {Texto(q.Campo("Codigos")), Texto(q.Campo("Referencia")), q.Campo("TipoDpOrbel").ObtenValor()});
     q.PonSQL("SELECT DISTINCT codRef FROM TRAMOSPRODUCTOS1 WHERE codRef IS NOT NULL");
     for (q.Abre(); !q.EsFin(); q.Siguiente()) codigos.push_back(q.Campo("codRef").ComoTexto());
-    q.PonSQL("SELECT DISTINCT nombreRef FROM TRAMOSPRODUCTOS1 WHERE codRef IS NULL AND nombreRef IS NOT NULL");
+    q.PonSQL(
+        "SELECT DISTINCT nombreRef FROM TRAMOSPRODUCTOS1 WHERE codRef IS NULL AND nombreRef IS NOT NULL");
     for (q.Abre(); !q.EsFin(); q.Siguiente()) nombres.push_back(q.Campo("nombreRef").ComoTexto());
   }
   int estado = 0;
@@ -314,7 +337,8 @@ int TModuloDatosOLEDB::RefrescaReferenciasTramos() {
     for (const std::string &c : codigos) {
       for (const Producto &p : productos) {
         if (!p.codigo || !IgualSinMayusculas(*p.codigo, c)) continue;
-        ConexionMDB.Ejecuta("UPDATE TRAMOSPRODUCTOS1 SET nombreRef = ?, TDpOrbel = ? WHERE codRef = ?", {p.referencia, p.tipo, c});
+        ConexionMDB.Ejecuta("UPDATE TRAMOSPRODUCTOS1 SET nombreRef = ?, TDpOrbel = ? WHERE codRef = ?",
+                            {p.referencia, p.tipo, c});
         estado = 1;
         break;
       }
@@ -322,7 +346,8 @@ int TModuloDatosOLEDB::RefrescaReferenciasTramos() {
     for (const std::string &n : nombres) {
       for (const Producto &p : productos) {
         if (!p.referencia || !IgualSinMayusculas(*p.referencia, n)) continue;
-        ConexionMDB.Ejecuta("UPDATE TRAMOSPRODUCTOS1 SET TDpOrbel = ? WHERE nombreRef = ? AND codRef IS NULL", {p.tipo, n});
+        ConexionMDB.Ejecuta("UPDATE TRAMOSPRODUCTOS1 SET TDpOrbel = ? WHERE nombreRef = ? AND codRef IS NULL",
+                            {p.tipo, n});
         estado = 1;
         break;
       }
@@ -343,8 +368,9 @@ Lista *TModuloDatosOLEDB::ObtenPlanosConReferencia(const char *codigo, const cha
                     : "SELECT DISTINCT IdPlano FROM PRODUCTOSUTILIZADOS WHERE Ref = ? AND CodRef IS NULL");
     q.AnnadeParametro(ClaveUso(codigo, nombre));
     for (q.Abre(); !q.EsFin(); q.Siguiente()) ids.push_back(q.Campo("IdPlano").ComoTexto());
-    q.PonSQL(codigo ? "SELECT DISTINCT CodPlano FROM TRAMOSPRODUCTOS1 WHERE codRef = ?"
-                    : "SELECT DISTINCT CodPlano FROM TRAMOSPRODUCTOS1 WHERE nombreRef = ? AND codRef IS NULL");
+    q.PonSQL(codigo
+                 ? "SELECT DISTINCT CodPlano FROM TRAMOSPRODUCTOS1 WHERE codRef = ?"
+                 : "SELECT DISTINCT CodPlano FROM TRAMOSPRODUCTOS1 WHERE nombreRef = ? AND codRef IS NULL");
     q.AnnadeParametro(ClaveUso(codigo, nombre));
     for (q.Abre(); !q.EsFin(); q.Siguiente()) {
       const std::string id = q.Campo("CodPlano").ComoTexto();
@@ -371,7 +397,8 @@ Lista *TModuloDatosOLEDB::ObtenPlanosConReferencia(const char *codigo, const cha
 int32_t TModuloDatosOLEDB::CuentaProductosBase(const char *fichero) {
   std::error_code ec;
   if (!fichero || !fs::exists(fichero, ec)) return -1;
-  const std::optional<std::string> anterior = hayRutaBaseDatos_ ? std::optional<std::string>(rutaBaseDatos_) : std::nullopt;
+  const std::optional<std::string> anterior =
+      hayRutaBaseDatos_ ? std::optional<std::string>(rutaBaseDatos_) : std::nullopt;
   const bool estabaAbierta = ConexionMDB.EstaAbierta();
   const bool cambia = !anterior || !IgualSinMayusculas(*anterior, fichero);
   int32_t resultado = -1;
@@ -410,7 +437,8 @@ bool TModuloDatosOLEDB::CoincidenColocadasPlano(Plano *plano) {
       const std::string id = q.Campo("IdColocado").ComoTexto();
       bool esta = false;
       for (int32_t i = 1; i <= n && !esta; ++i)
-        esta = IgualSinMayusculas(static_cast<ProductoColocado *>(ListaObtenElemento(plano->productos, i))->idColocado, id);
+        esta = IgualSinMayusculas(
+            static_cast<ProductoColocado *>(ListaObtenElemento(plano->productos, i))->idColocado, id);
       if (!esta) return false;
     }
     return true;

@@ -148,14 +148,16 @@ void EnviaFicha(const char *codigo, const char *referencia, bool imprime) {
   if (!g_enlace.atomoReferencia || !v) return;
   const uint32_t ms = imprime ? g_tiempos.msLargo : g_tiempos.msFicha;
   if (porCodigo)
-    EnviaConAtomo(*v, imprime ? MC_IMPRIME_FICHA_CODIGO : MC_VER_FICHA_CODIGO, g_enlace.atomoReferencia, 0, ms);
+    EnviaConAtomo(*v, imprime ? MC_IMPRIME_FICHA_CODIGO : MC_VER_FICHA_CODIGO, g_enlace.atomoReferencia, 0,
+                  ms);
   else
     EnviaConAtomo(*v, imprime ? MC_IMPRIME_FICHA_CATALOGO : MC_VER_FICHA_CATALOGO, g_enlace.atomoReferencia,
                   static_cast<int64_t>(reinterpret_cast<intptr_t>(g_enlace.bloqueCompartido.c_str())), ms);
 }
 
 std::string PrecioRotulo(double precio) {
-  return TienePreciosCatalogo() ? FormateaDecimales(precio, ObtenDecimalesCatalogo()) : FormateaDecimales(precio, 6);
+  return TienePreciosCatalogo() ? FormateaDecimales(precio, ObtenDecimalesCatalogo())
+                                : FormateaDecimales(precio, 6);
 }
 
 } // namespace
@@ -170,10 +172,12 @@ void IniciaEnlaceCatalogo(const InfoCatalogo *catalogo, const char *programa, co
                           const char *dirPictogramas, double version) {
   LiberaInfoCatalogo(g_enlace.catalogo);
   g_enlace.catalogo = catalogo ? CopiaInfoCatalogo(catalogo) : nullptr;
-  if (g_enlace.catalogo && g_enlace.catalogo->descripcion.empty()) g_enlace.catalogo->descripcion = TextoCadena(342);
+  if (g_enlace.catalogo && g_enlace.catalogo->descripcion.empty())
+    g_enlace.catalogo->descripcion = TextoCadena(342);
   g_enlace.programa = programa ? programa : "";
   std::error_code ec;
-  g_enlace.catalogoDisponible = !g_enlace.programa.empty() && std::filesystem::is_regular_file(g_enlace.programa, ec);
+  g_enlace.catalogoDisponible =
+      !g_enlace.programa.empty() && std::filesystem::is_regular_file(g_enlace.programa, ec);
   g_enlace.versionPrograma = version;
   g_enlace.dirFotometrias = dirFotometrias ? std::optional<std::string>(dirFotometrias) : std::nullopt;
   g_enlace.dirPictogramas = dirPictogramas ? std::optional<std::string>(dirPictogramas) : std::nullopt;
@@ -201,7 +205,8 @@ void FinalizaEnlaceCatalogo() {
   g_enlace.dirFotometrias.reset();
   g_enlace.dirPictogramas.reset();
   g_enlace.bloqueCompartido.clear();
-  for (uint16_t *a : {&g_enlace.atomoReferencia, &g_enlace.atomoImprimePresupuesto, &g_enlace.atomoExportaPresupuesto}) {
+  for (uint16_t *a :
+       {&g_enlace.atomoReferencia, &g_enlace.atomoImprimePresupuesto, &g_enlace.atomoExportaPresupuesto}) {
     BorraAtomoGlobal(*a);
     *a = 0;
   }
@@ -215,18 +220,21 @@ int CambiaCatalogoProyecto(const InfoCatalogo *catalogo, const char *programa, c
   Proyecto *proyecto = ObtenProyecto();
   if (proyecto && proyecto->catalogo) {
     if (!catalogo) return 1;
-    if (!PonInfoCatalogoProyecto(proyecto, catalogo->nombre.c_str(), catalogo->descripcion.c_str(), catalogo->moneda,
-                                 catalogo->decimales, catalogo->preciosEnCatalogo, catalogo->usaTablasSennalizacion))
+    if (!PonInfoCatalogoProyecto(proyecto, catalogo->nombre.c_str(), catalogo->descripcion.c_str(),
+                                 catalogo->moneda, catalogo->decimales, catalogo->preciosEnCatalogo,
+                                 catalogo->usaTablasSennalizacion))
       return 1;
   }
   // The arguments may be the link's own texts: copies survive its release.
   const std::string p = programa ? programa : "";
-  const std::optional<std::string> f = dirFotometrias ? std::optional<std::string>(dirFotometrias) : std::nullopt;
-  const std::optional<std::string> g = dirPictogramas ? std::optional<std::string>(dirPictogramas) : std::nullopt;
+  const std::optional<std::string> f =
+      dirFotometrias ? std::optional<std::string>(dirFotometrias) : std::nullopt;
+  const std::optional<std::string> g =
+      dirPictogramas ? std::optional<std::string>(dirPictogramas) : std::nullopt;
   InfoCatalogo *copia = catalogo ? CopiaInfoCatalogo(catalogo) : nullptr;
   FinalizaEnlaceCatalogo();
-  IniciaEnlaceCatalogo(copia, programa ? p.c_str() : nullptr, f ? f->c_str() : nullptr, g ? g->c_str() : nullptr,
-                       version);
+  IniciaEnlaceCatalogo(copia, programa ? p.c_str() : nullptr, f ? f->c_str() : nullptr,
+                       g ? g->c_str() : nullptr, version);
   LiberaInfoCatalogo(copia);
   return 0;
 }
@@ -235,10 +243,12 @@ void PonProgramaEnlace(const char *programa) {
   if (g_enlace.iniciado && !g_enlace.programa.empty() && programa) g_enlace.programa = programa;
 }
 void PonDirFotometriasEnlace(const char *carpeta) {
-  if (g_enlace.iniciado) g_enlace.dirFotometrias = carpeta ? std::optional<std::string>(carpeta) : std::nullopt;
+  if (g_enlace.iniciado)
+    g_enlace.dirFotometrias = carpeta ? std::optional<std::string>(carpeta) : std::nullopt;
 }
 void PonDirPictogramasEnlace(const char *carpeta) {
-  if (g_enlace.iniciado) g_enlace.dirPictogramas = carpeta ? std::optional<std::string>(carpeta) : std::nullopt;
+  if (g_enlace.iniciado)
+    g_enlace.dirPictogramas = carpeta ? std::optional<std::string>(carpeta) : std::nullopt;
 }
 
 void RefrescaEnlaceCatalogo(const GestorFichConfig *ini) {
@@ -253,14 +263,24 @@ void RefrescaEnlaceCatalogo(const GestorFichConfig *ini) {
 
 void PonAtiendeMensajesCatalogo(int32_t atiende) { g_enlace.atiendeMensajes = atiende; }
 int32_t ObtenAtiendeMensajesCatalogo() { return g_enlace.atiendeMensajes; }
-const char *ObtenNombreCatalogoTrabajo() { return g_enlace.catalogo ? g_enlace.catalogo->nombre.c_str() : ""; }
+const char *ObtenNombreCatalogoTrabajo() {
+  return g_enlace.catalogo ? g_enlace.catalogo->nombre.c_str() : "";
+}
 const char *ObtenMonedaCatalogo() { return g_enlace.catalogo ? g_enlace.catalogo->moneda : ""; }
 uint16_t ObtenDecimalesCatalogo() { return g_enlace.catalogo ? g_enlace.catalogo->decimales : 0; }
-const char *ObtenDescripcionCatalogo() { return g_enlace.catalogo ? g_enlace.catalogo->descripcion.c_str() : ""; }
+const char *ObtenDescripcionCatalogo() {
+  return g_enlace.catalogo ? g_enlace.catalogo->descripcion.c_str() : "";
+}
 bool TienePreciosCatalogo() { return g_enlace.catalogo && g_enlace.catalogo->preciosEnCatalogo; }
-bool UsaTablasSennalizacionCatalogo() { return g_enlace.catalogo && g_enlace.catalogo->usaTablasSennalizacion; }
-const char *ObtenDirFotometriasCatalogo() { return g_enlace.dirFotometrias ? g_enlace.dirFotometrias->c_str() : nullptr; }
-const char *ObtenDirPictogramasCatalogo() { return g_enlace.dirPictogramas ? g_enlace.dirPictogramas->c_str() : nullptr; }
+bool UsaTablasSennalizacionCatalogo() {
+  return g_enlace.catalogo && g_enlace.catalogo->usaTablasSennalizacion;
+}
+const char *ObtenDirFotometriasCatalogo() {
+  return g_enlace.dirFotometrias ? g_enlace.dirFotometrias->c_str() : nullptr;
+}
+const char *ObtenDirPictogramasCatalogo() {
+  return g_enlace.dirPictogramas ? g_enlace.dirPictogramas->c_str() : nullptr;
+}
 const char *ObtenProgramaCatalogo() { return g_enlace.programa.c_str(); }
 double ObtenVersionProgramaCatalogo() { return g_enlace.versionPrograma; }
 void MarcaReferenciasOtrosCatalogos() { g_enlace.referenciasOtrosCatalogos = 1; }
@@ -343,8 +363,9 @@ int AbreCatalogoTrabajo() {
         break;
       }
       if (!confirmado) {
-        if (MuestraCajaMensaje(nullptr, TextoCadena(351), TextoCadena(76), MB_OKCANCEL | MB_ICONWARNING) != IDOK)
-          continue;  // the chooser again, without asking again
+        if (MuestraCajaMensaje(nullptr, TextoCadena(351), TextoCadena(76), MB_OKCANCEL | MB_ICONWARNING) !=
+            IDOK)
+          continue; // the chooser again, without asking again
         confirmado = true;
       }
       if (EnviaActualizaReferencia(nullptr, nullptr, eleccion->c_str()) != ENVIO_CATALOGO_OK) {
@@ -355,7 +376,8 @@ int AbreCatalogoTrabajo() {
         continue;
       }
       elegido = true;
-      const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(g_tiempos.msEsperaCambio);
+      const auto limite =
+          std::chrono::steady_clock::now() + std::chrono::milliseconds(g_tiempos.msEsperaCambio);
       for (;;) {
         if (IgualSinMayusculas(ObtenNombreCatalogoTrabajo(), *eleccion)) {
           resultado = ABRE_CATALOGO_OK;
@@ -408,19 +430,22 @@ void EnviaImprimeFicha(const char *codigo, const char *referencia) { EnviaFicha(
 int EnviaImprimeFichasTecnicas() {
   if (!g_enlace.iniciado) return 0;
   if (!AseguraCatalogoEnMarcha()) return -1;
-  if (std::optional<VentanaBus> v = ObtenVentanaCatalogo()) EnviaConAtomo(*v, MC_IMPRIME_FICHA_CATALOGO, 0, 0, g_tiempos.msLargo);
+  if (std::optional<VentanaBus> v = ObtenVentanaCatalogo())
+    EnviaConAtomo(*v, MC_IMPRIME_FICHA_CATALOGO, 0, 0, g_tiempos.msLargo);
   return 0;
 }
 
 int EnviaExportaFichasRTF() {
   if (!g_enlace.iniciado) return 0;
   if (!AseguraCatalogoEnMarcha()) return -1;
-  if (std::optional<VentanaBus> v = ObtenVentanaCatalogo()) EnviaConAtomo(*v, MC_EXPORTA_FICHA_RTF, 0, 0, g_tiempos.msLargo);
+  if (std::optional<VentanaBus> v = ObtenVentanaCatalogo())
+    EnviaConAtomo(*v, MC_EXPORTA_FICHA_RTF, 0, 0, g_tiempos.msLargo);
   return 0;
 }
 
 std::string TextoImprimePresupuesto(int32_t pagina, double precio, int32_t num, const char *nombreProyecto) {
-  return FormateaC("NP=%dPL=%sNR=%dPR=%s", pagina, PrecioRotulo(precio).c_str(), num, nombreProyecto ? nombreProyecto : "");
+  return FormateaC("NP=%dPL=%sNR=%dPR=%s", pagina, PrecioRotulo(precio).c_str(), num,
+                   nombreProyecto ? nombreProyecto : "");
 }
 
 std::string TextoExportaPresupuesto(uint8_t formato, uint8_t completa, double precio, int32_t num,
@@ -431,14 +456,16 @@ std::string TextoExportaPresupuesto(uint8_t formato, uint8_t completa, double pr
 
 int EnviaImprimePresupuesto(int32_t pagina, double precio, int32_t num, const char *nombreProyecto) {
   if (!AseguraCatalogoEnMarcha()) return -1;
-  if (!RenuevaAtomo(g_enlace.atomoImprimePresupuesto, TextoImprimePresupuesto(pagina, precio, num, nombreProyecto)))
+  if (!RenuevaAtomo(g_enlace.atomoImprimePresupuesto,
+                    TextoImprimePresupuesto(pagina, precio, num, nombreProyecto)))
     return -1;
   if (std::optional<VentanaBus> v = ObtenVentanaCatalogo())
     EnviaConAtomo(*v, MC_IMPRIME_PRESUPUESTO, g_enlace.atomoImprimePresupuesto, 0, g_tiempos.msLargo);
   return 0;
 }
 
-int EnviaExportaPresupuesto(uint8_t formato, uint8_t completa, double precio, int32_t num, const char *nombreProyecto) {
+int EnviaExportaPresupuesto(uint8_t formato, uint8_t completa, double precio, int32_t num,
+                            const char *nombreProyecto) {
   if (!AseguraCatalogoEnMarcha()) return -1;
   if (!RenuevaAtomo(g_enlace.atomoExportaPresupuesto,
                     TextoExportaPresupuesto(formato, completa, precio, num, nombreProyecto)))
@@ -465,7 +492,8 @@ int EnviaExportaPresupuesto(uint8_t formato, uint8_t completa) {
 }
 
 void EnviaAbreVentanaQorve() {
-  if (std::optional<VentanaBus> v = ObtenVentanaCatalogo()) EnviaConAtomo(*v, MC_ABRE_VENTANA_QORVE, 0, 0, g_tiempos.msCorto);
+  if (std::optional<VentanaBus> v = ObtenVentanaCatalogo())
+    EnviaConAtomo(*v, MC_ABRE_VENTANA_QORVE, 0, 0, g_tiempos.msCorto);
 }
 
 void EnviaReleeCatalogo() { Difunde(MC_RELEE_CATALOGO); }

@@ -29,13 +29,13 @@ struct EnlaceCatalogo {
   std::string claseVentana;
   int32_t iniciado = 0;
   int32_t atiendeMensajes = 0;
-  std::string bloqueCompartido;  // text of the last data-sheet request (the block lParam points at)
+  std::string bloqueCompartido; // text of the last data-sheet request (the block lParam points at)
   uint16_t atomoReferencia = 0;
   uint16_t atomoImprimePresupuesto = 0;
   uint16_t atomoExportaPresupuesto = 0;
   int32_t referenciasOtrosCatalogos = 0;
   int32_t catalogoDisponible = 0;
-  InfoCatalogo *catalogo = nullptr;  // owned copy
+  InfoCatalogo *catalogo = nullptr; // owned copy
   std::string programa;
   std::optional<std::string> dirFotometrias;
   std::optional<std::string> dirPictogramas;
@@ -44,9 +44,9 @@ struct EnlaceCatalogo {
 
 // Waits of the link (milliseconds); tests shorten them.
 struct TiemposEnlaceCatalogo {
-  uint32_t msCorto = 10000;      // broadcasts, bringing the window to the front
-  uint32_t msFicha = 60000;      // showing a data sheet
-  uint32_t msLargo = 180000;     // printing or exporting, and the reference update
+  uint32_t msCorto = 10000;  // broadcasts, bringing the window to the front
+  uint32_t msFicha = 60000;  // showing a data sheet
+  uint32_t msLargo = 180000; // printing or exporting, and the reference update
   uint32_t msEsperaVentana = 7000;
   uint32_t msSondeoVentana = 10;
   uint32_t msTrasVentana = 2500;
@@ -80,8 +80,9 @@ enum EstadoCambiaCatalogo : int {
   CAMBIA_CATALOGO_OK = 0,
   CAMBIA_CATALOGO_FALLO = 1,
 };
-[[nodiscard]] int CambiaCatalogoProyecto(const InfoCatalogo *catalogo, const char *programa, const char *dirFotometrias,
-                           const char *dirPictogramas, double version);
+[[nodiscard]] int CambiaCatalogoProyecto(const InfoCatalogo *catalogo, const char *programa,
+                                         const char *dirFotometrias, const char *dirPictogramas,
+                                         double version);
 void PonProgramaEnlace(const char *programa);
 void PonDirFotometriasEnlace(const char *carpeta);
 void PonDirPictogramasEnlace(const char *carpeta);
@@ -95,8 +96,8 @@ uint16_t ObtenDecimalesCatalogo();
 const char *ObtenDescripcionCatalogo();
 bool TienePreciosCatalogo();
 bool UsaTablasSennalizacionCatalogo();
-const char *ObtenDirFotometriasCatalogo();  // null when none
-const char *ObtenDirPictogramasCatalogo();  // null when none
+const char *ObtenDirFotometriasCatalogo(); // null when none
+const char *ObtenDirPictogramasCatalogo(); // null when none
 const char *ObtenProgramaCatalogo();
 double ObtenVersionProgramaCatalogo();
 void MarcaReferenciasOtrosCatalogos();
@@ -137,8 +138,8 @@ enum EstadoAbreCatalogo : int {
 // Results of the requests that report one.
 enum EstadoEnvioCatalogo : int {
   ENVIO_CATALOGO_OK = 0,
-  ENVIO_CATALOGO_SIN_PROGRAMA = -1,  // the catalogue program cannot be brought up
-  ENVIO_CATALOGO_TEXTO_LARGO = -2,   // the text does not fit an atom
+  ENVIO_CATALOGO_SIN_PROGRAMA = -1, // the catalogue program cannot be brought up
+  ENVIO_CATALOGO_TEXTO_LARGO = -2,  // the text does not fit an atom
   ENVIO_CATALOGO_NO_DISPONIBLE = 2,
 };
 // 0 sent, 2 catalogue not available. The update waits at most the long time-out and gives up on
@@ -149,15 +150,16 @@ void EnviaImprimeFicha(const char *codigo, const char *referencia);
 [[nodiscard]] int EnviaImprimeFichasTecnicas();
 [[nodiscard]] int EnviaExportaFichasRTF();
 // 0 sent, -1 the catalogue program cannot be brought up or the text does not fit an atom.
-[[nodiscard]] int EnviaImprimePresupuesto(int32_t paginaInicial, double precioRotulo, int32_t numRotulos, const char *nombreProyecto);
+[[nodiscard]] int EnviaImprimePresupuesto(int32_t paginaInicial, double precioRotulo, int32_t numRotulos,
+                                          const char *nombreProyecto);
 // The export request for the open project: its label price and name, and the number of generic
 // labels of its database (none when the data module cannot count them). 0 sent, -1 the catalogue
 // program cannot be brought up, -2 the text does not fit an atom.
 [[nodiscard]] int EnviaExportaPresupuesto(uint8_t formato, uint8_t completaInforme);
 // The export request with the project's values given: 0 sent, -1 the catalogue program cannot be
 // brought up, -2 the text does not fit an atom.
-[[nodiscard]] int EnviaExportaPresupuesto(uint8_t formato, uint8_t completaInforme, double precioRotulo, int32_t numRotulos,
-                            const char *nombreProyecto);
+[[nodiscard]] int EnviaExportaPresupuesto(uint8_t formato, uint8_t completaInforme, double precioRotulo,
+                                          int32_t numRotulos, const char *nombreProyecto);
 // The budget texts (fields without separators; the label price with the catalogue's decimals
 // when it carries prices, else six).
 std::string TextoImprimePresupuesto(int32_t paginaInicial, double precioRotulo, int32_t numRotulos,

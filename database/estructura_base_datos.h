@@ -12,8 +12,8 @@ struct EstructuraCampo {
   const char *nombre;
   const char *tipo;
   uint32_t tamano;
-  uint8_t noNulo;  // 1: NOT NULL
-  uint8_t indice;  // 1: the column gets an index
+  uint8_t noNulo; // 1: NOT NULL
+  uint8_t indice; // 1: the column gets an index
 };
 
 struct EstructuraTabla {

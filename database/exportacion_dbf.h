@@ -11,7 +11,7 @@
 
 struct FilasExportacion {
   TablaDBF tabla;
-  std::vector<int> filas;  // indexes of the rows that count, in file order
+  std::vector<int> filas; // indexes of the rows that count, in file order
 };
 
 // Reads the table file with the rows left by its last de-duplication (all rows when none). False

@@ -23,42 +23,40 @@ namespace {
 
 void LiberaLuminaria(void *elemento) { LiberaProductoColocado(static_cast<ProductoColocado *>(elemento)); }
 
-void CopiaId(char destino[kTamIdentificador], const char *id)
-{
+void CopiaId(char destino[kTamIdentificador], const char *id) {
   std::memset(destino, 0, kTamIdentificador);
   if (id) std::strncpy(destino, id, kTamIdentificador - 2);
 }
 
 // Each copy goes right after the first node, the cursor staying there: e1, e2 … en give
 // e1, en … e2 (and a list built from that gives e1 … en again).
-bool InsertaCopia(Lista *lista, void *copia)
-{
+bool InsertaCopia(Lista *lista, void *copia) {
   if (!copia) return false;
   if (ListaObtenNumElementos(lista) > 0) ListaRebobina(lista);
   return ListaInsertaTrasActual(lista, copia) == LISTA_OK;
 }
 
-Lista *CopiaTramos(Lista *tramos)
-{
+Lista *CopiaTramos(Lista *tramos) {
   Lista *copia = ListaCrea();
   const int32_t n = ListaObtenNumElementos(tramos);
   for (int32_t i = 1; copia && i <= n; ++i) {
     auto *codigo = static_cast<char *>(std::calloc(kTamIdentificador, 1));
-    if (codigo) std::strncpy(codigo, static_cast<const char *>(ListaObtenElemento(tramos, i)), kTamIdentificador - 2);
+    if (codigo)
+      std::strncpy(codigo, static_cast<const char *>(ListaObtenElemento(tramos, i)), kTamIdentificador - 2);
     if (!InsertaCopia(copia, codigo)) std::free(codigo);
   }
   return copia;
 }
 
-Lista *CopiaLuminarias(Lista *luminarias)
-{
+Lista *CopiaLuminarias(Lista *luminarias) {
   if (!luminarias) return nullptr;
   Lista *copia = ListaCrea();
   if (!copia) return nullptr;
   ListaPonDestructor(copia, LiberaLuminaria);
   const int32_t n = ListaObtenNumElementos(luminarias);
   for (int32_t i = 1; i <= n; ++i) {
-    ProductoColocado *p = CopiaProductoColocado(static_cast<const ProductoColocado *>(ListaObtenElemento(luminarias, i)));
+    ProductoColocado *p =
+        CopiaProductoColocado(static_cast<const ProductoColocado *>(ListaObtenElemento(luminarias, i)));
     if (!InsertaCopia(copia, p)) LiberaProductoColocado(p);
   }
   return copia;
@@ -66,8 +64,7 @@ Lista *CopiaLuminarias(Lista *luminarias)
 
 } // namespace
 
-ExportadorProd::ExportadorProd(const Plano *origen, Lista *luminarias, Lista *tramos)
-{
+ExportadorProd::ExportadorProd(const Plano *origen, Lista *luminarias, Lista *tramos) {
   if (origen) {
     CopiaId(idOrigen_, origen->identificador);
     nombreOrigen_ = origen->nombre;
@@ -76,8 +73,7 @@ ExportadorProd::ExportadorProd(const Plano *origen, Lista *luminarias, Lista *tr
   luminarias_ = CopiaLuminarias(luminarias);
 }
 
-ExportadorProd::~ExportadorProd()
-{
+ExportadorProd::~ExportadorProd() {
   ListaDestruye(luminarias_);
   ListaDestruye(tramos_);
   ExportadorActual = nullptr;
@@ -87,8 +83,7 @@ void ExportadorProd::PonPuntoOrigen(Punto punto) { origen_ = punto; }
 
 void ExportadorProd::PonPuntoDestino(Punto punto) { destino_ = punto; }
 
-void ExportadorProd::PonPlanoDestino(const char *idPlano, const char *nombre)
-{
+void ExportadorProd::PonPlanoDestino(const char *idPlano, const char *nombre) {
   CopiaId(idDestino_, idPlano);
   if (nombre)
     nombreDestino_ = nombre;
@@ -96,8 +91,7 @@ void ExportadorProd::PonPlanoDestino(const char *idPlano, const char *nombre)
     nombreDestino_.reset();
 }
 
-ExportadorProd *ExportadorProd::Clona() const
-{
+ExportadorProd *ExportadorProd::Clona() const {
   Plano temporal;
   CopiaId(temporal.identificador, idOrigen_);
   temporal.nombre = nombreOrigen_;
@@ -118,11 +112,11 @@ ExportadorProd *ExportadorProd::Clona() const
   return clon;
 }
 
-bool ExportadorProd::HayElementosCalculables() const
-{
+bool ExportadorProd::HayElementosCalculables() const {
   const int32_t nl = ListaObtenNumElementos(luminarias_);
   for (int32_t i = 1; i <= nl; ++i)
-    if (EsProductoCalculable(static_cast<const ProductoColocado *>(ListaObtenElemento(luminarias_, i)))) return true;
+    if (EsProductoCalculable(static_cast<const ProductoColocado *>(ListaObtenElemento(luminarias_, i))))
+      return true;
   if (!ModuloDatosOLEDB) return false;
   const int32_t nt = ListaObtenNumElementos(tramos_);
   for (int32_t i = 1; i <= nt; ++i) {
@@ -130,7 +124,8 @@ bool ExportadorProd::HayElementosCalculables() const
     try {
       const std::optional<std::string> codRef = ModuloDatosOLEDB->ObtenCodRefTramo(codigo);
       const std::optional<std::string> nombreRef = ModuloDatosOLEDB->ObtenNombreRefTramo(codigo);
-      if (EsReferenciaCalculable(codRef ? codRef->c_str() : nullptr, nombreRef ? nombreRef->c_str() : nullptr) == 1)
+      if (EsReferenciaCalculable(codRef ? codRef->c_str() : nullptr,
+                                 nombreRef ? nombreRef->c_str() : nullptr) == 1)
         return true;
     } catch (const ErrorBaseDatos &) {
       // A run that cannot be read counts as not calculable; the others are still looked at.
@@ -139,8 +134,7 @@ bool ExportadorProd::HayElementosCalculables() const
   return false;
 }
 
-int ExportadorProd::Exporta()
-{
+int ExportadorProd::Exporta() {
   const double dx = destino_.x - origen_.x, dy = destino_.y - origen_.y;
   int resultado = -3;
   if (ModuloDatosOLEDB) {

@@ -97,8 +97,10 @@ int PreparaBaseDatosProyecto(const char *carpeta) {
   if (resultado == 0 && !dbf.empty() && !m.AbreDBF(dbf.c_str())) resultado = -1;
   if (resultado == 0) {
     const std::string base = (dir / kBase).string();
-    if (!m.PonBaseDatos(base.c_str()) || m.ActualizaEsquema() == MODULO_DATOS_FALLO) resultado = -1;
-    else resultado = m.SincronizaProyecto();
+    if (!m.PonBaseDatos(base.c_str()) || m.ActualizaEsquema() == MODULO_DATOS_FALLO)
+      resultado = -1;
+    else
+      resultado = m.SincronizaProyecto();
   }
   if (!dbf.empty()) {
     m.DesconectaDBF();
@@ -115,7 +117,7 @@ int GuardaPlanoBaseDatos(Plano *plano, const char *observaciones) {
                                    : ModuloDatosOLEDB->InsertaPlano(plano, observaciones);
     return ok ? 0 : -1;
   } catch (const ErrorBaseDatos &) {
-    return -1;  // rolled back by the table operation
+    return -1; // rolled back by the table operation
   }
 }
 
@@ -170,6 +172,7 @@ int CopiaBaseIntercambioPorDefecto(const char *origen, const char *destino) {
   const fs::path carpeta = fs::path(destino) / "XXX_DEFAULT";
   std::error_code ec;
   fs::create_directories(carpeta, ec);
-  if (!fs::exists(carpeta / kBase, ec)) CopiaFichero(fs::path(origen) / "XXX_DEFAULT" / kBase, carpeta / kBase);
+  if (!fs::exists(carpeta / kBase, ec))
+    CopiaFichero(fs::path(origen) / "XXX_DEFAULT" / kBase, carpeta / kBase);
   return 0;
 }

@@ -19,7 +19,12 @@
 namespace fs = std::filesystem;
 
 namespace {
-enum class Lectura { Entero, Real, Texto, NombreFichero };
+enum class Lectura {
+  Entero,
+  Real,
+  Texto,
+  NombreFichero
+};
 
 struct ColumnaImportada {
   const char *exportacion;
@@ -28,16 +33,24 @@ struct ColumnaImportada {
 };
 
 // The eighteen columns, in the order of the statements below.
-constexpr ColumnaImportada kColumnas[] = {
-    {"UTILIZADAS", "Utilizados", Lectura::Entero},  {"REFERENCIA", "Referencia", Lectura::Texto},
-    {"FABRICANTE", "Fabricante", Lectura::Texto},   {"CATALOGO", "Catalogo", Lectura::Texto},
-    {"CODIGOS", "Codigos", Lectura::Texto},         {"TDpOrbel", "TipoDpOrbel", Lectura::Entero},
-    {"Lumenemerg", "Lumenemerg", Lectura::Entero},  {"LT", "LT", Lectura::Entero},
-    {"COBERTURA", "Cobertura", Lectura::Real},      {"PRECIO", "Precio", Lectura::Entero},
-    {"PRICE", "Price", Lectura::Real},              {"FICHNAREL", "FichNarel", Lectura::NombreFichero},
-    {"Colocacion", "Colocacion", Lectura::Texto},   {"FlujoRotul", "FactorFlujoAccRotulo", Lectura::Real},
-    {"ConRotulo", "NumRotulos", Lectura::Entero},   {"LumenP", "LumenP", Lectura::Entero},
-    {"FICHNARELP", "FichNarelP", Lectura::NombreFichero}, {"NOUBICADAS", "NoUbicados", Lectura::Entero}};
+constexpr ColumnaImportada kColumnas[] = {{"UTILIZADAS", "Utilizados", Lectura::Entero},
+                                          {"REFERENCIA", "Referencia", Lectura::Texto},
+                                          {"FABRICANTE", "Fabricante", Lectura::Texto},
+                                          {"CATALOGO", "Catalogo", Lectura::Texto},
+                                          {"CODIGOS", "Codigos", Lectura::Texto},
+                                          {"TDpOrbel", "TipoDpOrbel", Lectura::Entero},
+                                          {"Lumenemerg", "Lumenemerg", Lectura::Entero},
+                                          {"LT", "LT", Lectura::Entero},
+                                          {"COBERTURA", "Cobertura", Lectura::Real},
+                                          {"PRECIO", "Precio", Lectura::Entero},
+                                          {"PRICE", "Price", Lectura::Real},
+                                          {"FICHNAREL", "FichNarel", Lectura::NombreFichero},
+                                          {"Colocacion", "Colocacion", Lectura::Texto},
+                                          {"FlujoRotul", "FactorFlujoAccRotulo", Lectura::Real},
+                                          {"ConRotulo", "NumRotulos", Lectura::Entero},
+                                          {"LumenP", "LumenP", Lectura::Entero},
+                                          {"FICHNARELP", "FichNarelP", Lectura::NombreFichero},
+                                          {"NOUBICADAS", "NoUbicados", Lectura::Entero}};
 constexpr int kNumColumnas = static_cast<int>(std::size(kColumnas));
 
 std::optional<double> Numero(const ValorBaseDatos &v) {
@@ -82,8 +95,9 @@ public:
     switch (c.lectura) {
     case Lectura::Entero: {
       const std::optional<double> d = Numero(v);
-      if (!d || !std::isfinite(*d) || std::fabs(*d) > 2147483647.0) return (noUbicados || utilizados) ? ValorBaseDatos(0) : ValorBaseDatos();
-      return static_cast<int64_t>(std::nearbyint(*d));  // the default rounding: halves to even
+      if (!d || !std::isfinite(*d) || std::fabs(*d) > 2147483647.0)
+        return (noUbicados || utilizados) ? ValorBaseDatos(0) : ValorBaseDatos();
+      return static_cast<int64_t>(std::nearbyint(*d)); // the default rounding: halves to even
     }
     case Lectura::Real: {
       const std::optional<double> d = Numero(v);
@@ -163,7 +177,7 @@ bool Coincide(const std::optional<std::string> &a, const std::optional<std::stri
 
 bool ImportaFilas(ConexionBaseDatos &conexion, FilasExportacion &e) {
   const Exportacion exp(e);
-  if (!exp.Tiene(0)) return false;  // UTILIZADAS must be there
+  if (!exp.Tiene(0)) return false; // UTILIZADAS must be there
   const bool hayCodigos = exp.Tiene(kCodigos);
 
   std::string asignaciones;
@@ -209,7 +223,8 @@ bool ImportaFilas(ConexionBaseDatos &conexion, FilasExportacion &e) {
     return s;
   }() + ")";
   for (int f : e.filas) {
-    const std::optional<std::string> codigo = hayCodigos ? TextoExportacion(exp.Valor(f, kCodigos)) : std::nullopt;
+    const std::optional<std::string> codigo =
+        hayCodigos ? TextoExportacion(exp.Valor(f, kCodigos)) : std::nullopt;
     const std::optional<std::string> nombre = TextoExportacion(exp.Valor(f, kReferencia));
     bool existe = false;
     for (const FilaProducto &p : antes)
@@ -255,8 +270,10 @@ bool TModuloDatosOLEDB::ImportaDBF() {
     DesconectaDBF();
     if (!carpetaAntes.empty()) PonCarpetaDBF(carpetaAntes.c_str());
   }
-  if (dbfAbierta) ConectaDBF();
-  else DesconectaDBF();
+  if (dbfAbierta)
+    ConectaDBF();
+  else
+    DesconectaDBF();
   if (!mdbAbierta) DesconectaMDB();
   return resultado;
 }

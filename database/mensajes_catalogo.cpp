@@ -31,7 +31,8 @@ const char *const NombresMensajesCatalogo[NUM_MENSAJES_CATALOGO] = {
 uint32_t MensajesCatalogo[NUM_MENSAJES_CATALOGO] = {};
 
 void RegistraMensajesCatalogo() {
-  for (int i = 0; i < NUM_MENSAJES_CATALOGO; i++) MensajesCatalogo[i] = RegistraMensajeBus(NombresMensajesCatalogo[i]);
+  for (int i = 0; i < NUM_MENSAJES_CATALOGO; i++)
+    MensajesCatalogo[i] = RegistraMensajeBus(NombresMensajesCatalogo[i]);
 }
 
 int BuscaMensajeCatalogo(uint32_t numero) {

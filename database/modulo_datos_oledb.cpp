@@ -39,7 +39,8 @@ TModuloDatosOLEDB::~TModuloDatosOLEDB() {
   if (temporal.empty()) return;
   std::error_code ec;
   const fs::path intercambio = temporal / "proyecto.mdb";
-  if (fs::exists(rutaBaseDatos_, ec) && fs::equivalent(rutaBaseDatos_, intercambio, ec)) fs::remove(rutaBaseDatos_, ec);
+  if (fs::exists(rutaBaseDatos_, ec) && fs::equivalent(rutaBaseDatos_, intercambio, ec))
+    fs::remove(rutaBaseDatos_, ec);
 }
 
 bool TModuloDatosOLEDB::PonBaseDatos(const char *fichero) {
@@ -71,7 +72,9 @@ bool TModuloDatosOLEDB::DesconectaMDB() {
   return true;
 }
 
-const char *TModuloDatosOLEDB::ObtenRutaBaseDatos() const { return hayRutaBaseDatos_ ? rutaBaseDatos_.c_str() : nullptr; }
+const char *TModuloDatosOLEDB::ObtenRutaBaseDatos() const {
+  return hayRutaBaseDatos_ ? rutaBaseDatos_.c_str() : nullptr;
+}
 
 bool TModuloDatosOLEDB::PonCarpetaDBF(const char *carpeta) {
   if (!carpeta) return false;
@@ -106,7 +109,9 @@ bool TModuloDatosOLEDB::DesconectaDBF() {
   return true;
 }
 
-const char *TModuloDatosOLEDB::ObtenCarpetaDBF() const { return hayCarpetaDBF_ ? carpetaDBF_.c_str() : nullptr; }
+const char *TModuloDatosOLEDB::ObtenCarpetaDBF() const {
+  return hayCarpetaDBF_ ? carpetaDBF_.c_str() : nullptr;
+}
 
 int TModuloDatosOLEDB::BorraTabla(const char *tabla, const char *fichero) {
   if (!hayRutaBaseDatos_ || !tabla || !fichero) return -1;

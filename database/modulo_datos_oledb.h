@@ -40,8 +40,8 @@ class ConsultaBaseDatos;
 // Results shared by the query operations (see above); operations with codes of their own name
 // them beside their declaration.
 enum ResultadoModuloDatos : int {
-  MODULO_DATOS_OK = 0,       // done, or nothing to do
-  MODULO_DATOS_CAMBIOS = 1,  // something changed
+  MODULO_DATOS_OK = 0,      // done, or nothing to do
+  MODULO_DATOS_CAMBIOS = 1, // something changed
   MODULO_DATOS_FALLO = -1,
   MODULO_DATOS_SIN_CONSULTA = -3,
 };
@@ -149,7 +149,8 @@ public:
   // rewrites its row and moves one unit from the old reference's counter to the new one, all in
   // one transaction. 1 done; 0 the reference is not loaded or the product has no row; -1 null
   // argument or failure. On 0 and -1 the record is left as it was and nothing is stored.
-  [[nodiscard]] int CambiaReferenciaLuminaria(ProductoColocado *luminaria, const char *codigo, const char *nombre, Plano *plano);
+  [[nodiscard]] int CambiaReferenciaLuminaria(ProductoColocado *luminaria, const char *codigo,
+                                              const char *nombre, Plano *plano);
   // X and Y of every row of the plan times the factor / minus dx, dy. 0; -1 null plan. Statement
   // failures reach the caller.
   [[nodiscard]] int EscalaLuminariasPlano(Plano *plano, double factor);
@@ -284,13 +285,15 @@ public:
   // list's cursor back. Metres. Statuses: 0 ok, -1 a statement failed or a required text is null,
   // -2 no reference, -4 bad argument. Every change of a run's units or reference moves the
   // counters of its reference with it.
-  [[nodiscard]] int InsertaTramo(const char *codTramo, const char *idPlano, const char *codRef, const char *nombreRef, int32_t tipo,
-                   int32_t unidades, const char *etiqueta, double z);
+  [[nodiscard]] int InsertaTramo(const char *codTramo, const char *idPlano, const char *codRef,
+                                 const char *nombreRef, int32_t tipo, int32_t unidades, const char *etiqueta,
+                                 double z);
   // Copies a run (its vertices and label position moved by dx, dy) into a plan under a new code
   // written into `nuevoCodigo`. Not atomic: a failed vertex copy leaves the run row.
-  [[nodiscard]] int CopiaTramo(const char *codTramo, char nuevoCodigo[kTamIdentificador], const char *idPlano);
-  [[nodiscard]] int CopiaTramoDesplazado(const char *codTramo, char nuevoCodigo[kTamIdentificador], const char *idPlano, double dx,
-                           double dy);
+  [[nodiscard]] int CopiaTramo(const char *codTramo, char nuevoCodigo[kTamIdentificador],
+                               const char *idPlano);
+  [[nodiscard]] int CopiaTramoDesplazado(const char *codTramo, char nuevoCodigo[kTamIdentificador],
+                                         const char *idPlano, double dx, double dy);
   [[nodiscard]] int CopiaTramosDesplazados(Lista *tramos, const char *idPlano, double dx, double dy);
   // Copies every run of a plan into another in one transaction (all or nothing, counters included).
   [[nodiscard]] int CopiaTramosPlano(const char *idOrigen, const char *idDestino);
@@ -327,8 +330,10 @@ public:
   [[nodiscard]] int ObtenLimitesTramosPlano(const char *idPlano, double rectangulo[4]);
   // Gives a run another reference (known to the reference list, else -1 and nothing changes) and,
   // unless `unidades` is -1, new units; the units move from the old reference's counter to the new.
-  [[nodiscard]] int ActualizaReferenciaTramo(const char *codTramo, const char *codRef, const char *nombreRef, int32_t unidades);
-  [[nodiscard]] int ActualizaReferenciaTramos(Lista *tramos, const char *codRef, const char *nombreRef, int32_t unidades);
+  [[nodiscard]] int ActualizaReferenciaTramo(const char *codTramo, const char *codRef, const char *nombreRef,
+                                             int32_t unidades);
+  [[nodiscard]] int ActualizaReferenciaTramos(Lista *tramos, const char *codRef, const char *nombreRef,
+                                              int32_t unidades);
   [[nodiscard]] int ActualizaEtiquetaTramo(const char *codTramo, const char *etiqueta);
   [[nodiscard]] int ActualizaEtiquetaTramos(Lista *tramos, const char *etiqueta);
   // Height of the run and of every vertex, in one transaction.
@@ -347,8 +352,9 @@ public:
   [[nodiscard]] int CargaFichasRotulos();
   int PreparaConsultaProductos(ConsultaBaseDatos &consulta);
   // Fills and opens the three queries of the preselected-products grid. Always 0.
-  int ListaProductosPresupuesto(ConsultaBaseDatos &productos, ConsultaBaseDatos &colocados, const char *idPlano,
-                                bool otros, bool balizas, bool luminarias, bool filtrar, ConsultaBaseDatos &tramos);
+  int ListaProductosPresupuesto(ConsultaBaseDatos &productos, ConsultaBaseDatos &colocados,
+                                const char *idPlano, bool otros, bool balizas, bool luminarias, bool filtrar,
+                                ConsultaBaseDatos &tramos);
   // Deletes a catalogue product by code (with its set elements) or, without a code, by name.
   [[nodiscard]] bool BorraProducto(const char *codigo, const char *nombre);
   // Deletes the catalogue rows of products that nothing uses: 0 ok, 1 a statement failed.

@@ -12,7 +12,8 @@
 namespace {
 // Runs the operation on the file and puts the module back. `operacion` returns the result to give
 // when it ran (its own failure code included); a provider failure gives -3.
-int EnOtraBase(const char *fichero, bool cierraSiEstabaCerrada, const std::function<int(TModuloDatosOLEDB &)> &operacion) {
+int EnOtraBase(const char *fichero, bool cierraSiEstabaCerrada,
+               const std::function<int(TModuloDatosOLEDB &)> &operacion) {
   if (!ModuloDatosOLEDB) return -2;
   TModuloDatosOLEDB &m = *ModuloDatosOLEDB;
   const char *actual = m.ObtenRutaBaseDatos();
@@ -47,20 +48,23 @@ int EnOtraBase(const char *fichero, bool cierraSiEstabaCerrada, const std::funct
 
 int PonUtilizadosBase(const char *fichero, const char *nombre, const char *codigo, int32_t valor) {
   if (!fichero || (!nombre && !codigo)) return -1;
-  return EnOtraBase(fichero, false,
-                    [&](TModuloDatosOLEDB &m) { return m.PonUtilizados(nombre, codigo, valor) == MODULO_DATOS_OK ? 0 : -3; });
+  return EnOtraBase(fichero, false, [&](TModuloDatosOLEDB &m) {
+    return m.PonUtilizados(nombre, codigo, valor) == MODULO_DATOS_OK ? 0 : -3;
+  });
 }
 
 int ModificaNoUbicadosBase(const char *fichero, const char *nombre, const char *codigo, int32_t cantidad) {
   if (!fichero || !nombre) return -1;
-  return EnOtraBase(fichero, false,
-                    [&](TModuloDatosOLEDB &m) { return m.ModificaNoUbicados(nombre, codigo, cantidad) == NO_UBICADOS_OK ? 0 : -3; });
+  return EnOtraBase(fichero, false, [&](TModuloDatosOLEDB &m) {
+    return m.ModificaNoUbicados(nombre, codigo, cantidad) == NO_UBICADOS_OK ? 0 : -3;
+  });
 }
 
 int LeeUtilizadosReferenciaBase(const char *fichero, const char *nombre, const char *codigo) {
   if (!fichero || (!nombre && !codigo)) return -1;
-  return EnOtraBase(fichero, false,
-                    [&](TModuloDatosOLEDB &m) { return static_cast<int>(m.ObtenUtilizadosReferencia(nombre, codigo)); });
+  return EnOtraBase(fichero, false, [&](TModuloDatosOLEDB &m) {
+    return static_cast<int>(m.ObtenUtilizadosReferencia(nombre, codigo));
+  });
 }
 
 int PurgaProductosNoUsadosBase(const char *fichero) {

@@ -40,7 +40,7 @@ bool ConfirmaReferenciasOtroCatalogo() {
   return true;
 }
 
-}  // namespace
+} // namespace
 
 const std::string &RutaDocumentoRTF() { return g_ruta_documento_rtf; }
 void PonRutaDocumentoRTF(const std::string &ruta) { g_ruta_documento_rtf = ruta; }
@@ -55,8 +55,10 @@ void ExportaPresupuestoCatalogo(uint8_t formato, uint8_t completaInforme) {
   (void)GuardaPlanoActual();
   if (!ConfirmaReferenciasOtroCatalogo()) return;
   const int r = EnviaExportaPresupuesto(formato, completaInforme);
-  if (r == ENVIO_CATALOGO_TEXTO_LARGO) Aviso(TextoCadena(20), 335);
-  else if (r == ENVIO_CATALOGO_SIN_PROGRAMA) Aviso(TextoCadena(338), 335);
+  if (r == ENVIO_CATALOGO_TEXTO_LARGO)
+    Aviso(TextoCadena(20), 335);
+  else if (r == ENVIO_CATALOGO_SIN_PROGRAMA)
+    Aviso(TextoCadena(338), 335);
 }
 
 void ExportaPresupuestoRTF() {
@@ -65,7 +67,8 @@ void ExportaPresupuestoRTF() {
     ExportaPresupuestoCatalogo(2, 0);
     return;
   }
-  const std::string carpeta = g_ruta_documento_rtf.empty() ? std::string() : ObtenDirectorioRuta(g_ruta_documento_rtf);
+  const std::string carpeta =
+      g_ruta_documento_rtf.empty() ? std::string() : ObtenDirectorioRuta(g_ruta_documento_rtf);
   const std::string propuesto = FormateaC("%s %s.rtf", TextoCadena(505), ObtenProyecto()->nombre.c_str());
   DLGFichero dialogo;
   const char *elegido = dialogo.Guardar(carpeta.empty() ? nullptr : carpeta.c_str(), TextoCadena(435),

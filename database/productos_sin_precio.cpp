@@ -20,9 +20,12 @@ int TModuloDatosOLEDB::BorraProductosSinPrecio() {
   // Only the three legacy catalogues say which rows are foreign; for any other name there is
   // nothing to delete and no row is foreign.
   std::string ajena;
-  if (catalogo && IgualSinMayusculas(catalogo, "EUR_000")) ajena = "Price IS NULL";
-  else if (catalogo && IgualSinMayusculas(catalogo, "ESP_000")) ajena = "Precio IS NULL";
-  else if (catalogo && IgualSinMayusculas(catalogo, "XXX_000")) ajena = "(Precio IS NOT NULL OR Price IS NOT NULL)";
+  if (catalogo && IgualSinMayusculas(catalogo, "EUR_000"))
+    ajena = "Price IS NULL";
+  else if (catalogo && IgualSinMayusculas(catalogo, "ESP_000"))
+    ajena = "Precio IS NULL";
+  else if (catalogo && IgualSinMayusculas(catalogo, "XXX_000"))
+    ajena = "(Precio IS NOT NULL OR Price IS NOT NULL)";
   if (ajena.empty()) {
     DesmarcaReferenciasOtrosCatalogos();
     return 0;
@@ -34,7 +37,9 @@ int TModuloDatosOLEDB::BorraProductosSinPrecio() {
   ConsultaBaseDatos q(ConexionMDB);
   q.PonSQL("SELECT CodProd FROM PRODUCTOS WHERE " + ajena);
   q.Abre();
-  if (!q.EsFin()) MarcaReferenciasOtrosCatalogos();
-  else DesmarcaReferenciasOtrosCatalogos();
+  if (!q.EsFin())
+    MarcaReferenciasOtrosCatalogos();
+  else
+    DesmarcaReferenciasOtrosCatalogos();
   return 0;
 }

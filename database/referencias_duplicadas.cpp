@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 struct FilaReferencia {
-  int64_t id = 0;  // rowid in the database, row index in an export table
+  int64_t id = 0; // rowid in the database, row index in an export table
   std::optional<std::string> referencia, codigos, catalogo;
 };
 
@@ -44,7 +44,7 @@ std::optional<std::string> TextoExportacion(const ValorBaseDatos &v) {
 
 // Which rows go, and in which of the steps (for the result rule).
 struct Borrado {
-  std::vector<int64_t> limpieza;  // rows without a name (and without name and code)
+  std::vector<int64_t> limpieza;   // rows without a name (and without name and code)
   std::vector<int64_t> duplicados; // surplus rows of a name or code
   std::vector<int64_t> sinCodigo;  // code-less rows of a name that also has coded rows
 };
@@ -67,8 +67,10 @@ Borrado CalculaBorrado(const std::vector<FilaReferencia> &filas, bool conCodigos
   Borrado b;
   std::vector<const FilaReferencia *> vivas;
   for (const FilaReferencia &f : filas) {
-    if (!f.referencia) b.limpieza.push_back(f.id);
-    else vivas.push_back(&f);
+    if (!f.referencia)
+      b.limpieza.push_back(f.id);
+    else
+      vivas.push_back(&f);
   }
   if (!conCodigos) {
     std::map<std::string, std::vector<const FilaReferencia *>> porNombre;
@@ -79,8 +81,10 @@ Borrado CalculaBorrado(const std::vector<FilaReferencia> &filas, bool conCodigos
   }
   std::map<std::string, std::vector<const FilaReferencia *>> sinCodigoPorNombre, porCodigo;
   for (const FilaReferencia *f : vivas) {
-    if (f->codigos) porCodigo[AMayusculas(*f->codigos)].push_back(f);
-    else sinCodigoPorNombre[AMayusculas(*f->referencia)].push_back(f);
+    if (f->codigos)
+      porCodigo[AMayusculas(*f->codigos)].push_back(f);
+    else
+      sinCodigoPorNombre[AMayusculas(*f->referencia)].push_back(f);
   }
   for (auto &[nombre, grupo] : sinCodigoPorNombre)
     if (grupo.size() > 1) SobrantesGrupo(grupo, catalogo, b.duplicados);
@@ -152,7 +156,8 @@ int DepuraProductos(ConexionBaseDatos &conexion, const char *catalogo) {
   auto borra = [&](const std::vector<int64_t> &ids, bool cuenta) {
     for (int64_t id : ids) {
       try {
-        if (conexion.Ejecuta("DELETE FROM PRODUCTOS WHERE rowid = ?", {ValorBaseDatos(id)}) > 0 && cuenta) resultado = 1;
+        if (conexion.Ejecuta("DELETE FROM PRODUCTOS WHERE rowid = ?", {ValorBaseDatos(id)}) > 0 && cuenta)
+          resultado = 1;
       } catch (const ErrorBaseDatos &) {
         if (resultado != 1) resultado = -1;
       }
@@ -179,8 +184,10 @@ int TModuloDatosOLEDB::EliminaReferenciasDuplicadas(const char *fichero, const c
       DesconectaDBF();
       PonCarpetaDBF(carpetaAntes.c_str());
     }
-    if (abierta) ConectaDBF();
-    else DesconectaDBF();
+    if (abierta)
+      ConectaDBF();
+    else
+      DesconectaDBF();
     return resultado;
   }
   const bool abierta = ConexionMDB.EstaAbierta();

@@ -37,32 +37,36 @@ struct FilaProducto {
   std::optional<std::string> codigos, referencia;
   std::optional<int32_t> tipo, numRotulos, posibles;
   bool conCatalogo = false;
-  double factorFlujo = -1.0;  // a null factor is unset, as the reference loader reads it
+  double factorFlujo = -1.0; // a null factor is unset, as the reference loader reads it
   int32_t obligadaEmerg = 0, obligadaPRed = 0;
 };
 
 // Assigning marks the record changed: `Fuerza` always, `Pon` only when the value differs.
 struct Cambios {
   bool cambiado = false;
-  template <class T, class V> void Fuerza(T &campo, V valor) {
+  template <class T, class V>
+  void Fuerza(T &campo, V valor) {
     campo = static_cast<T>(valor);
     cambiado = true;
   }
-  template <class T, class V> void Pon(T &campo, V valor) {
+  template <class T, class V>
+  void Pon(T &campo, V valor) {
     if (campo != static_cast<T>(valor)) cambiado = true;
     campo = static_cast<T>(valor);
   }
 };
 
 // The sign state: faces with signs, possible faces and the two kinds of mandatory faces.
-template <class F> void Caras(ProductoColocado *l, F asigna, int32_t conRotulo, int32_t posibles, int32_t obligadas) {
+template <class F>
+void Caras(ProductoColocado *l, F asigna, int32_t conRotulo, int32_t posibles, int32_t obligadas) {
   asigna(l->carasConRotulo, conRotulo);
   asigna(l->carasPosibles, posibles);
   asigna(l->carasObligadasEmergencia, obligadas);
   asigna(l->carasObligadasSegunda, obligadas);
 }
 
-void AjustaEstadoRotulos(ProductoColocado *l, const FilaProducto &f, const ReferenciaCatalogo *ref, Cambios &c) {
+void AjustaEstadoRotulos(ProductoColocado *l, const FilaProducto &f, const ReferenciaCatalogo *ref,
+                         Cambios &c) {
   const int32_t R = l->numRotulos;
   auto fuerza = [&](auto &campo, int32_t v) { c.Fuerza(campo, v); };
   auto pon = [&](auto &campo, int32_t v) { c.Pon(campo, v); };
@@ -99,8 +103,10 @@ void AjustaEstadoRotulos(ProductoColocado *l, const FilaProducto &f, const Refer
         int32_t posibles = ref ? ObtenPosiblePosicionRotulo(ref) : (*f.posibles & 0xFF);
         if (posibles == 0) posibles = 1;
         fuerza(l->carasPosibles, posibles);
-        fuerza(l->carasObligadasEmergencia, ref ? ObtenPosicionRotuloObligadaEmerg(ref) : (f.obligadaEmerg & 0xFF));
-        fuerza(l->carasObligadasSegunda, ref ? ObtenPosicionRotuloObligadaPRed(ref) : (f.obligadaPRed & 0xFF));
+        fuerza(l->carasObligadasEmergencia,
+               ref ? ObtenPosicionRotuloObligadaEmerg(ref) : (f.obligadaEmerg & 0xFF));
+        fuerza(l->carasObligadasSegunda,
+               ref ? ObtenPosicionRotuloObligadaPRed(ref) : (f.obligadaPRed & 0xFF));
       } else {
         fuerza(l->numRotulos, N);
       }
@@ -156,7 +162,8 @@ int TModuloDatosOLEDB::ActualizaReferenciasLuminarias(Plano *plano) {
         q.PonSQL("SELECT * FROM PRODUCTOS WHERE Referencia = ?");
         q.AnnadeParametro(*l->referencia);
       } else {
-        q.PonSQL("SELECT * FROM PRODUCTOS WHERE CodProd = (SELECT CodProd FROM PRODUCTOSUTILIZADOS WHERE IdColocado = ?)");
+        q.PonSQL("SELECT * FROM PRODUCTOS WHERE CodProd = (SELECT CodProd FROM PRODUCTOSUTILIZADOS WHERE "
+                 "IdColocado = ?)");
         q.AnnadeParametro(l->idColocado);
       }
       q.Abre();
@@ -167,7 +174,8 @@ int TModuloDatosOLEDB::ActualizaReferenciasLuminarias(Plano *plano) {
       f.conCatalogo = !q.Campo("Catalogo").EsNulo();
       f.numRotulos = Entero(q.Campo("NumRotulos"));
       f.posibles = Entero(q.Campo("PosiblePosicionRotulo"));
-      if (!q.Campo("FactorFlujoAccRotulo").EsNulo()) f.factorFlujo = q.Campo("FactorFlujoAccRotulo").ComoDouble();
+      if (!q.Campo("FactorFlujoAccRotulo").EsNulo())
+        f.factorFlujo = q.Campo("FactorFlujoAccRotulo").ComoDouble();
       f.obligadaEmerg = q.Campo("ObligadaPosicionRotuloEmerg").ComoEntero();
       f.obligadaPRed = q.Campo("ObligadaPosicionRotuloPRed").ComoEntero();
     }
@@ -179,7 +187,8 @@ int TModuloDatosOLEDB::ActualizaReferenciasLuminarias(Plano *plano) {
                "ObligadaPosicionRotuloPRed FROM PRODUCTOSUTILIZADOS WHERE IdColocado = ?");
       q.AnnadeParametro(l->idColocado);
       q.Abre();
-      if (q.EsFin() || (l->codigoReferencia && q.CampoEn(0).EsNulo()) || (l->referencia && q.CampoEn(1).EsNulo()))
+      if (q.EsFin() || (l->codigoReferencia && q.CampoEn(0).EsNulo()) ||
+          (l->referencia && q.CampoEn(1).EsNulo()))
         c.cambiado = true;
       for (int k = 2; k < 6 && !q.EsFin(); ++k)
         if (q.CampoEn(k).EsNulo()) c.cambiado = true;
@@ -188,7 +197,8 @@ int TModuloDatosOLEDB::ActualizaReferenciasLuminarias(Plano *plano) {
     const int32_t tipo = f.tipo.value_or(0);
     // With a code the row was selected by it, so only the name and the type can differ.
     if ((!l->codigoReferencia && f.codigos) || (!l->referencia && f.referencia) ||
-        (l->referencia && f.referencia && !IgualSinMayusculas(*l->referencia, *f.referencia)) || tipo != l->tipo) {
+        (l->referencia && f.referencia && !IgualSinMayusculas(*l->referencia, *f.referencia)) ||
+        tipo != l->tipo) {
       c.cambiado = true;
       if (f.codigos && !l->codigoReferencia) l->codigoReferencia = f.codigos;
       if (f.referencia) l->referencia = f.referencia;
@@ -217,7 +227,8 @@ int TModuloDatosOLEDB::ActualizaReferenciasEscaleras(Plano *plano) {
     q.AnnadeParametro(b->codigo ? *b->codigo : *b->referencia);
     q.Abre();
     if (q.EsFin()) continue;
-    const std::optional<std::string> codigos = Texto(q.Campo("Codigos")), referencia = Texto(q.Campo("Referencia"));
+    const std::optional<std::string> codigos = Texto(q.Campo("Codigos")),
+                                     referencia = Texto(q.Campo("Referencia"));
     // The stair keeps the type's low byte, which is the product type proper.
     const int32_t tipo = q.Campo("TipoDpOrbel").ComoEntero() & 0xFF;
     const bool tipoCambia = tipo != b->tipoProducto;
@@ -230,7 +241,8 @@ int TModuloDatosOLEDB::ActualizaReferenciasEscaleras(Plano *plano) {
     // name is listed once however many stairs carry it.
     if (tipoCambia && tipo != 4 && referencia) {
       bool listado = false;
-      for (const std::string &nombre : yaNoBalizas) listado = listado || IgualSinMayusculas(nombre, *referencia);
+      for (const std::string &nombre : yaNoBalizas)
+        listado = listado || IgualSinMayusculas(nombre, *referencia);
       if (!listado) yaNoBalizas.push_back(*referencia);
     }
     b->tipoProducto = static_cast<uint8_t>(tipo);
@@ -241,7 +253,8 @@ int TModuloDatosOLEDB::ActualizaReferenciasEscaleras(Plano *plano) {
     for (const std::string &nombre : yaNoBalizas) lista += (lista.empty() ? "" : ", ") + nombre;
     MuestraCajaMensaje(ObtenVentanaConFoco(),
                        "Las referencias han dejado de ser balizas.\nDebería sustituir los aparatos con estas "
-                       "referencias colocados en escaleras.\n" + lista,
+                       "referencias colocados en escaleras.\n" +
+                           lista,
                        TextoCadena(307), MB_ICONINFORMATION);
   }
   return resultado;

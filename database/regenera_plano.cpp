@@ -19,19 +19,23 @@
 namespace {
 // A failure marked on the way stays: later successes do not hide it.
 void Marca(int &resultado, int paso) {
-  if (paso == -1) resultado = -1;
-  else if (paso == 1 && resultado == 0) resultado = 1;
+  if (paso == -1)
+    resultado = -1;
+  else if (paso == 1 && resultado == 0)
+    resultado = 1;
 }
 
 std::vector<ProductoColocado *> Luminarias(Plano *plano) {
   std::vector<ProductoColocado *> v;
   const int32_t n = ListaObtenNumElementos(plano->productos);
-  for (int32_t i = 1; i <= n; ++i) v.push_back(static_cast<ProductoColocado *>(ListaObtenElemento(plano->productos, i)));
+  for (int32_t i = 1; i <= n; ++i)
+    v.push_back(static_cast<ProductoColocado *>(ListaObtenElemento(plano->productos, i)));
   return v;
 }
 
 // Another luminaire of the plan carries the identifier (first 36 characters compared).
-bool IdentificadorRepetido(const std::vector<ProductoColocado *> &luminarias, const ProductoColocado *propia) {
+bool IdentificadorRepetido(const std::vector<ProductoColocado *> &luminarias,
+                           const ProductoColocado *propia) {
   for (const ProductoColocado *l : luminarias)
     if (l != propia && std::strncmp(l->idColocado, propia->idColocado, 36) == 0) return true;
   return false;

@@ -35,7 +35,9 @@ void PonServiciosRealesGestorProyectos() {
       return r;
     });
   };
-  s.cargaBaseProductosPreseleccionados = [] { return Protege([] { return CargaBaseProductosPreseleccionados(); }); };
+  s.cargaBaseProductosPreseleccionados = [] {
+    return Protege([] { return CargaBaseProductosPreseleccionados(); });
+  };
   s.preparaBaseDatosProyecto = [](const std::string &carpeta) {
     return Protege([&] { return PreparaBaseDatosProyecto(carpeta.c_str()); });
   };
@@ -53,13 +55,15 @@ void PonServiciosRealesGestorProyectos() {
     return Protege([&] { return GuardaPlanoBaseDatos(plano, nullptr); });
   };
   s.borraPlanoBaseDatos = [](const std::string &id) {
-    return ModuloDatosOLEDB && Protege([&] { return ModuloDatosOLEDB->BorraPlano(id.c_str(), true) ? 1 : 0; }, 0) == 1;
+    return ModuloDatosOLEDB &&
+           Protege([&] { return ModuloDatosOLEDB->BorraPlano(id.c_str(), true) ? 1 : 0; }, 0) == 1;
   };
   s.leeLuminariasPlano = [](Plano *plano) {
     return ModuloDatosOLEDB ? Protege([&] { return ModuloDatosOLEDB->LeeLuminariasPlano(plano); }) : -1;
   };
   s.actualizaDatosReferenciasPlano = [](Plano *plano) {
-    return ModuloDatosOLEDB ? Protege([&] { return ModuloDatosOLEDB->ActualizaDatosReferenciasPlano(plano); }) : -1;
+    return ModuloDatosOLEDB ? Protege([&] { return ModuloDatosOLEDB->ActualizaDatosReferenciasPlano(plano); })
+                            : -1;
   };
   s.preparaCalculoPlano = [] { PreparaCalculoPlano(); };
   s.invalidaRejillas = [] {

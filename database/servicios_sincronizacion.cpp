@@ -104,15 +104,18 @@ int SincronizaPlanoFichero(const std::string &carpeta, const PlanoSincronizado &
     if (requiere == -1) return -1;
     if (requiere == 1) {
       const int guardado = m.GuardaLuminariasPlano(p);
-      if (guardado == -1) estado = -1;
+      if (guardado == -1)
+        estado = -1;
       else {
         if (guardado == 1) estado = 1;
         p->modificado = 1;
       }
     }
     const int productos = AseguraProductosLuminarias(p);
-    if (productos == -1) estado = -1;
-    else if (productos == 1 && estado == 0) estado = 1;
+    if (productos == -1)
+      estado = -1;
+    else if (productos == 1 && estado == 0)
+      estado = 1;
     if (m.AseguraProductosEscalerasPlano(p) == MODULO_DATOS_FALLO) estado = -1;
     if (!g_estado.balizas) {
       g_estado.balizas = ListaCrea();
@@ -122,8 +125,10 @@ int SincronizaPlanoFichero(const std::string &carpeta, const PlanoSincronizado &
     if (estado != -1 && p->modificado) {
       // The file keeps the plan as it now agrees with its rows, no longer marked modified.
       p->modificado = 0;
-      if (GuardaPlano(p, ruta) != GUARDA_PLANO_OK) estado = -1;
-      else estado = 1;
+      if (GuardaPlano(p, ruta) != GUARDA_PLANO_OK)
+        estado = -1;
+      else
+        estado = 1;
     }
     return estado;
   });

@@ -23,8 +23,10 @@ ServiciosSincronizacion g_servicios = ServiciosSincronizacionProyecto();
 
 // Folds the result of a step into the run's: -1 is final, 1 raises 0.
 void Acumula(int &resultado, int paso) {
-  if (paso == -1) resultado = -1;
-  else if (paso == 1 && resultado == 0) resultado = 1;
+  if (paso == -1)
+    resultado = -1;
+  else if (paso == 1 && resultado == 0)
+    resultado = 1;
 }
 
 int Llama(const std::function<int()> &paso) { return paso ? paso() : -1; }
@@ -69,7 +71,8 @@ int TModuloDatosOLEDB::SincronizaProyecto() {
   }
 
   int resultado = 0;
-  const std::optional<std::string> nombreCatalogo = s.obtenNombreCatalogo ? s.obtenNombreCatalogo() : std::nullopt;
+  const std::optional<std::string> nombreCatalogo =
+      s.obtenNombreCatalogo ? s.obtenNombreCatalogo() : std::nullopt;
   const char *catalogo = nombreCatalogo ? nombreCatalogo->c_str() : nullptr;
   if (hayDbf) Acumula(resultado, EliminaReferenciasDuplicadas(dbf.c_str(), catalogo));
   Acumula(resultado, EliminaReferenciasDuplicadas(base.c_str(), catalogo));

@@ -17,8 +17,8 @@
 constexpr int kPlanoIlegible = 517;
 
 struct PlanoSincronizado {
-  std::string fichero;  // file name inside the folder
-  std::string nombre;   // the plan's name, for the messages
+  std::string fichero; // file name inside the folder
+  std::string nombre;  // the plan's name, for the messages
 };
 
 struct ServiciosSincronizacion {

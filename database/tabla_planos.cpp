@@ -57,12 +57,13 @@ ValorBaseDatos Observaciones(const char *observaciones) {
   return observaciones ? ValorBaseDatos(Corta(observaciones, "Observaciones")) : ValorBaseDatos();
 }
 
-constexpr const char *kInsertaPlano =
-    "INSERT INTO PLANOS (IdPlano, NombrePlano, NombreFichPlano, Descripcion, Observaciones) VALUES (?, ?, ?, ?, ?)";
+constexpr const char *kInsertaPlano = "INSERT INTO PLANOS (IdPlano, NombrePlano, NombreFichPlano, "
+                                      "Descripcion, Observaciones) VALUES (?, ?, ?, ?, ?)";
 
 std::vector<ValorBaseDatos> ValoresPlano(const Plano *plano, const char *observaciones) {
-  return {plano->identificador, Corta(plano->nombre, "NombrePlano"), Corta(plano->nombreFichero, "NombreFichPlano"),
-          Corta(plano->descripcion, "Descripcion"), Observaciones(observaciones)};
+  return {plano->identificador, Corta(plano->nombre, "NombrePlano"),
+          Corta(plano->nombreFichero, "NombreFichPlano"), Corta(plano->descripcion, "Descripcion"),
+          Observaciones(observaciones)};
 }
 } // namespace
 
@@ -101,8 +102,10 @@ bool TModuloDatosOLEDB::InsertaPlano(Plano *plano, const char *observaciones) {
 bool TModuloDatosOLEDB::ActualizaPlano(Plano *plano, const char *observaciones) {
   if (!plano) return false;
   const std::string sql = std::string("UPDATE PLANOS SET NombrePlano = ?, Descripcion = ?, ") +
-                          (observaciones ? "Observaciones = ?, " : "") + "NombreFichPlano = ? WHERE IdPlano = ?";
-  std::vector<ValorBaseDatos> v{Corta(plano->nombre, "NombrePlano"), Corta(plano->descripcion, "Descripcion")};
+                          (observaciones ? "Observaciones = ?, " : "") +
+                          "NombreFichPlano = ? WHERE IdPlano = ?";
+  std::vector<ValorBaseDatos> v{Corta(plano->nombre, "NombrePlano"),
+                                Corta(plano->descripcion, "Descripcion")};
   if (observaciones) v.push_back(Observaciones(observaciones));
   v.push_back(Corta(plano->nombreFichero, "NombreFichPlano"));
   v.push_back(plano->identificador);
@@ -192,7 +195,7 @@ bool TModuloDatosOLEDB::RestaBalizasEscalerasPlano(const char *idPlano) {
     if (r == -1) return false;
     if (!leido) return true;
     plano = leido;
-    if (r == 0) leido = nullptr;  // the current plan: not ours to free
+    if (r == 0) leido = nullptr; // the current plan: not ours to free
   }
   Lista *balizas = ListaCrea();
   bool ok = balizas != nullptr;
@@ -240,10 +243,13 @@ int TModuloDatosOLEDB::EliminaPlanosHuerfanos(Lista *planos) {
     const int32_t posicion = ListaObtenPosicion(planos);
     for (const std::string &id : filas) {
       bool esta = false;
-      for (int32_t i = 1; i <= n && !esta; ++i) esta = IgualSinMayusculas(IdentificadorEntradaPlano(ListaObtenElemento(planos, i)), id);
+      for (int32_t i = 1; i <= n && !esta; ++i)
+        esta = IgualSinMayusculas(IdentificadorEntradaPlano(ListaObtenElemento(planos, i)), id);
       if (esta) continue;
-      if (!BorraPlano(id.c_str(), true)) resultado = -1;
-      else if (resultado == 0) resultado = 1;
+      if (!BorraPlano(id.c_str(), true))
+        resultado = -1;
+      else if (resultado == 0)
+        resultado = 1;
     }
     if (posicion >= 1) ListaObtenElemento(planos, posicion);
   }

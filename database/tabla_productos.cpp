@@ -35,7 +35,8 @@ int32_t TruncaO(const ConsultaBaseDatos &q, const char *columna, int32_t porDefe
   const CampoConsulta &c = q.Campo(columna);
   if (c.EsNulo()) return porDefecto;
   const double d = std::trunc(c.ComoDouble());
-  if (!(d >= INT32_MIN && d <= INT32_MAX)) throw ErrorBaseDatos(std::string("valor fuera de rango: ") + columna);
+  if (!(d >= INT32_MIN && d <= INT32_MAX))
+    throw ErrorBaseDatos(std::string("valor fuera de rango: ") + columna);
   return static_cast<int32_t>(d);
 }
 } // namespace
@@ -73,7 +74,7 @@ Lista *TModuloDatosOLEDB::CargaElementosReferencia(const char *codigo) {
 int TModuloDatosOLEDB::CargaReferencias() {
   ReferenciasPreciosMezclados = false;
   Lista *lista = ListaCrea();
-  PonListaReferencias(lista);  // releases the previous list
+  PonListaReferencias(lista); // releases the previous list
   if (!lista) return -1;
   ListaPonDestructor(lista, LiberaReferenciaCatalogo);
   std::error_code ec;
@@ -82,7 +83,11 @@ int TModuloDatosOLEDB::CargaReferencias() {
   ConsultaBaseDatos q(ConexionMDB);
   PreparaConsultaProductos(q);
   q.Abre();
-  enum class ColumnaPrecio { SinElegir, Price, Precio } columna = ColumnaPrecio::SinElegir;
+  enum class ColumnaPrecio {
+    SinElegir,
+    Price,
+    Precio
+  } columna = ColumnaPrecio::SinElegir;
   bool hayAnterior = false, anteriorConPrecio = false;
   for (; !q.EsFin(); q.Siguiente()) {
     auto *r = new ReferenciaCatalogo();
@@ -95,9 +100,12 @@ int TModuloDatosOLEDB::CargaReferencias() {
     if (columna == ColumnaPrecio::SinElegir) {
       // Chosen on the first row for the whole table: databases made before catalogues had names
       // kept their prices in Precio.
-      if (!IgualSinMayusculas(r->Catalogo, " ")) columna = ColumnaPrecio::Price;
-      else if (q.Campo("Price").EsNulo() && q.Campo("Precio").ComoDouble() != 0.0) columna = ColumnaPrecio::Precio;
-      else columna = ColumnaPrecio::Price;
+      if (!IgualSinMayusculas(r->Catalogo, " "))
+        columna = ColumnaPrecio::Price;
+      else if (q.Campo("Price").EsNulo() && q.Campo("Precio").ComoDouble() != 0.0)
+        columna = ColumnaPrecio::Precio;
+      else
+        columna = ColumnaPrecio::Price;
     }
     r->PrecioReferencia = DoubleO(q, columna == ColumnaPrecio::Precio ? "Precio" : "Price", 0.0);
     r->FichNarel = TextoO(q, "FichNarel");
@@ -156,8 +164,9 @@ bool TModuloDatosOLEDB::PonCodigoReferencia(const char *nombre, const char *codi
   if (!nombre || !codigo) return false;
   bool ok = true;
   try {
-    ConexionMDB.Ejecuta("UPDATE PRODUCTOS SET Codigos = ?, Catalogo = NULL WHERE Referencia = ? AND Codigos IS NULL",
-                        {codigo, nombre});
+    ConexionMDB.Ejecuta(
+        "UPDATE PRODUCTOS SET Codigos = ?, Catalogo = NULL WHERE Referencia = ? AND Codigos IS NULL",
+        {codigo, nombre});
   } catch (const ErrorBaseDatos &) {
     ok = false;
   }
@@ -191,12 +200,13 @@ bool TModuloDatosOLEDB::InsertaProductoLuminaria(const ProductoColocado *l) {
   bool ok = true;
   try {
     ConexionMDB.IniciaTransaccion();
-    ConexionMDB.Ejecuta("INSERT INTO PRODUCTOS (Utilizados, Referencia, TipoDpOrbel, Codigos, NoUbicados, NumRotulos, "
-                        "PosiblePosicionRotulo, ObligadaPosicionRotuloEmerg, ObligadaPosicionRotuloPRed) "
-                        "VALUES (0, ?, ?, ?, 0, ?, ?, ?, ?)",
-                        {TextoDe(l->referencia), static_cast<int>(l->tipo), TextoDe(l->codigoReferencia),
-                         l->carasPosibles != 0 ? static_cast<int>(l->numRotulos) : 0, static_cast<int>(l->carasPosibles),
-                         static_cast<int>(l->carasObligadasEmergencia), static_cast<int>(l->carasObligadasSegunda)});
+    ConexionMDB.Ejecuta(
+        "INSERT INTO PRODUCTOS (Utilizados, Referencia, TipoDpOrbel, Codigos, NoUbicados, NumRotulos, "
+        "PosiblePosicionRotulo, ObligadaPosicionRotuloEmerg, ObligadaPosicionRotuloPRed) "
+        "VALUES (0, ?, ?, ?, 0, ?, ?, ?, ?)",
+        {TextoDe(l->referencia), static_cast<int>(l->tipo), TextoDe(l->codigoReferencia),
+         l->carasPosibles != 0 ? static_cast<int>(l->numRotulos) : 0, static_cast<int>(l->carasPosibles),
+         static_cast<int>(l->carasObligadasEmergencia), static_cast<int>(l->carasObligadasSegunda)});
     ConexionMDB.ConfirmaTransaccion();
   } catch (const ErrorBaseDatos &) {
     AnulaTransaccionMDB(ConexionMDB);
@@ -233,7 +243,8 @@ int TModuloDatosOLEDB::GuardaProductosProyecto(Proyecto *proyecto) {
     }
     const char *codigo = p->codigoReferencia->c_str();
     if (ExisteCodigoProducto(codigo)) continue;
-    const bool ok = HayReferenciaSinCodigo(nombre) ? PonCodigoReferencia(nombre, codigo) : InsertaProductoLuminaria(p);
+    const bool ok =
+        HayReferenciaSinCodigo(nombre) ? PonCodigoReferencia(nombre, codigo) : InsertaProductoLuminaria(p);
     veredicto = ok ? 1 : -1;
   }
   return veredicto;
@@ -258,8 +269,9 @@ int TModuloDatosOLEDB::ActualizaProductosProyecto(Proyecto *proyecto) {
   for (ProductoColocado *p : Elementos<ProductoColocado>(lista)) {
     const Fila *f = nullptr;
     for (const Fila &c : filas) {
-      if (p->codigoReferencia ? (c.codigo && IgualSinMayusculas(*c.codigo, *p->codigoReferencia))
-                              : (p->referencia && c.referencia && IgualSinMayusculas(*c.referencia, *p->referencia))) {
+      if (p->codigoReferencia
+              ? (c.codigo && IgualSinMayusculas(*c.codigo, *p->codigoReferencia))
+              : (p->referencia && c.referencia && IgualSinMayusculas(*c.referencia, *p->referencia))) {
         f = &c;
         break;
       }

@@ -24,7 +24,8 @@ namespace {
 const char *TextoDe(const std::optional<std::string> &t) { return t ? t->c_str() : nullptr; }
 
 const ReferenciaCatalogo *ReferenciaDe(const ProductoColocado *l) {
-  return BuscaReferenciaSinCambiar(ObtenListaReferencias(), TextoDe(l->codigoReferencia), TextoDe(l->referencia));
+  return BuscaReferenciaSinCambiar(ObtenListaReferencias(), TextoDe(l->codigoReferencia),
+                                   TextoDe(l->referencia));
 }
 
 std::optional<std::string> Texto(const CampoConsulta &c) {
@@ -60,15 +61,17 @@ int TModuloDatosOLEDB::InsertaLuminariaColocada(ProductoColocado *l, Plano *plan
   const std::string codigo = r->Codigos.value_or(""), nombre = r->Referencia;
   try {
     TransaccionPropia t(ConexionMDB);
-    ConexionMDB.Ejecuta("INSERT INTO PRODUCTOSUTILIZADOS (IdColocado, CodProd, IdPlano, CoordenadaX, CoordenadaY, CoordenadaZ, "
-                        "Alfa, Beta, Gamma, Rotulo, NumSerie, Ref, CodRef, TDpOrbel, Centralizada, PosicionRotulo, "
-                        "PosiblePosicionRotulo, ObligadaPosicionRotuloEmerg, ObligadaPosicionRotuloPRed) "
-                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                        {l->idColocado, r->CodProd, plano->identificador, l->x, l->y, l->z, l->alfa, l->beta, l->gamma,
-                         static_cast<int>(l->numRotulos), static_cast<int>(l->numSerie), TextoDe(l->referencia),
-                         TextoDe(l->codigoReferencia), static_cast<int>(l->tipo), l->centralizada != 0 ? -1 : 0,
-                         static_cast<int>(l->carasConRotulo), static_cast<int>(l->carasPosibles),
-                         static_cast<int>(l->carasObligadasEmergencia), static_cast<int>(l->carasObligadasSegunda)});
+    ConexionMDB.Ejecuta(
+        "INSERT INTO PRODUCTOSUTILIZADOS (IdColocado, CodProd, IdPlano, CoordenadaX, CoordenadaY, "
+        "CoordenadaZ, "
+        "Alfa, Beta, Gamma, Rotulo, NumSerie, Ref, CodRef, TDpOrbel, Centralizada, PosicionRotulo, "
+        "PosiblePosicionRotulo, ObligadaPosicionRotuloEmerg, ObligadaPosicionRotuloPRed) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        {l->idColocado, r->CodProd, plano->identificador, l->x, l->y, l->z, l->alfa, l->beta, l->gamma,
+         static_cast<int>(l->numRotulos), static_cast<int>(l->numSerie), TextoDe(l->referencia),
+         TextoDe(l->codigoReferencia), static_cast<int>(l->tipo), l->centralizada != 0 ? -1 : 0,
+         static_cast<int>(l->carasConRotulo), static_cast<int>(l->carasPosibles),
+         static_cast<int>(l->carasObligadasEmergencia), static_cast<int>(l->carasObligadasSegunda)});
     if (!SumaUtilizados(r->Codigos ? codigo.c_str() : nullptr, nombre.c_str(), 1)) return -1;
     t.Confirma();
   } catch (const ErrorBaseDatos &) {
@@ -86,15 +89,17 @@ int TModuloDatosOLEDB::ActualizaLuminariaColocada(ProductoColocado *l, Plano *pl
     // A caller's transaction (a reference change) takes the rewrite into its own.
     TransaccionPropia t(ConexionMDB);
     filas = ConexionMDB.Ejecuta(
-        "UPDATE PRODUCTOSUTILIZADOS SET CodProd = ?, CoordenadaX = ?, CoordenadaY = ?, CoordenadaZ = ?, Alfa = ?, Beta = ?, "
-        "Gamma = ?, Rotulo = ?, NumSerie = ?, Ref = ?, CodRef = ?, TDpOrbel = ?, Centralizada = ?, PosicionRotulo = ?, "
+        "UPDATE PRODUCTOSUTILIZADOS SET CodProd = ?, CoordenadaX = ?, CoordenadaY = ?, CoordenadaZ = ?, Alfa "
+        "= ?, Beta = ?, "
+        "Gamma = ?, Rotulo = ?, NumSerie = ?, Ref = ?, CodRef = ?, TDpOrbel = ?, Centralizada = ?, "
+        "PosicionRotulo = ?, "
         "PosiblePosicionRotulo = ?, ObligadaPosicionRotuloEmerg = ?, ObligadaPosicionRotuloPRed = ? "
         "WHERE IdColocado = ? AND IdPlano = ?",
         {r->CodProd, l->x, l->y, l->z, l->alfa, l->beta, l->gamma, static_cast<int>(l->numRotulos),
-         static_cast<int>(l->numSerie), TextoDe(l->referencia), TextoDe(l->codigoReferencia), static_cast<int>(l->tipo),
-         l->centralizada != 0 ? -1 : 0, static_cast<int>(l->carasConRotulo), static_cast<int>(l->carasPosibles),
-         static_cast<int>(l->carasObligadasEmergencia), static_cast<int>(l->carasObligadasSegunda), l->idColocado,
-         plano->identificador});
+         static_cast<int>(l->numSerie), TextoDe(l->referencia), TextoDe(l->codigoReferencia),
+         static_cast<int>(l->tipo), l->centralizada != 0 ? -1 : 0, static_cast<int>(l->carasConRotulo),
+         static_cast<int>(l->carasPosibles), static_cast<int>(l->carasObligadasEmergencia),
+         static_cast<int>(l->carasObligadasSegunda), l->idColocado, plano->identificador});
     t.Confirma();
   } catch (const ErrorBaseDatos &) {
     return -1;
@@ -120,16 +125,20 @@ int TModuloDatosOLEDB::CambiaReferenciaLuminaria(ProductoColocado *l, const char
     const int32_t num = nueva->NumRotulos;
     l->carasPosibles = static_cast<uint16_t>(posibles == -1 ? 1 : posibles);
     if (l->carasPosibles == 0 && rotuloGenerico) l->carasPosibles = 1;
-    const auto obligada = [&](int32_t valor) { return static_cast<uint16_t>(valor != -1 ? valor : (num == 1 ? 1 : 0)); };
+    const auto obligada = [&](int32_t valor) {
+      return static_cast<uint16_t>(valor != -1 ? valor : (num == 1 ? 1 : 0));
+    };
     l->carasObligadasEmergencia = obligada(nueva->ObligadaPosicionRotuloEmerg);
     l->carasObligadasSegunda = obligada(nueva->ObligadaPosicionRotuloPRed);
-    l->numRotulos = posibles == -1 ? static_cast<int16_t>(num != -1 && num != 0 ? 1 : 0) : static_cast<int16_t>(num & 0xFFFF);
+    l->numRotulos = posibles == -1 ? static_cast<int16_t>(num != -1 && num != 0 ? 1 : 0)
+                                   : static_cast<int16_t>(num & 0xFFFF);
     if (l->numRotulos == 0 && rotuloGenerico) l->numRotulos = 1;
     AjustaCarasRotulos(l);
     if (l->tipo != 5) l->centralizada = 0;
     // The product's signs may have moved to other faces: no stale zone survives.
     GestorSennalizacion::LiberaZonasVisibilidadLuminaria(l);
-    const std::string codigoViejo = copia->codigoReferencia.value_or(""), nombreViejo = copia->referencia.value_or("");
+    const std::string codigoViejo = copia->codigoReferencia.value_or(""),
+                      nombreViejo = copia->referencia.value_or("");
     try {
       // The row and both counters change together or not at all, so that the restored record
       // still matches its row.
@@ -164,14 +173,16 @@ int TModuloDatosOLEDB::CambiaReferenciaLuminaria(ProductoColocado *l, const char
 
 int TModuloDatosOLEDB::EscalaLuminariasPlano(Plano *plano, double factor) {
   if (!plano) return -1;
-  ConexionMDB.Ejecuta("UPDATE PRODUCTOSUTILIZADOS SET CoordenadaX = CoordenadaX * ?, CoordenadaY = CoordenadaY * ? WHERE IdPlano = ?",
+  ConexionMDB.Ejecuta("UPDATE PRODUCTOSUTILIZADOS SET CoordenadaX = CoordenadaX * ?, CoordenadaY = "
+                      "CoordenadaY * ? WHERE IdPlano = ?",
                       {factor, factor, plano->identificador});
   return 0;
 }
 
 int TModuloDatosOLEDB::DesplazaLuminariasPlano(Plano *plano, double dx, double dy) {
   if (!plano) return -1;
-  ConexionMDB.Ejecuta("UPDATE PRODUCTOSUTILIZADOS SET CoordenadaX = CoordenadaX - ?, CoordenadaY = CoordenadaY - ? WHERE IdPlano = ?",
+  ConexionMDB.Ejecuta("UPDATE PRODUCTOSUTILIZADOS SET CoordenadaX = CoordenadaX - ?, CoordenadaY = "
+                      "CoordenadaY - ? WHERE IdPlano = ?",
                       {dx, dy, plano->identificador});
   return 0;
 }
@@ -215,7 +226,8 @@ std::vector<std::string> TModuloDatosOLEDB::BuscaLuminariasEnPosicion(ProductoCo
   q.AnnadeParametro(TextoDe(l->referencia));
   q.AnnadeParametro(l->x);
   q.AnnadeParametro(l->y);
-  for (q.Abre(); !q.EsFin(); q.Siguiente()) ids.push_back(q.Campo("IdColocado").ComoTexto().substr(0, kTamIdentificador - 2));
+  for (q.Abre(); !q.EsFin(); q.Siguiente())
+    ids.push_back(q.Campo("IdColocado").ComoTexto().substr(0, kTamIdentificador - 2));
   return ids;
 }
 
@@ -233,11 +245,12 @@ int TModuloDatosOLEDB::LeeLuminariasPlano(Plano *plano) {
   };
   std::vector<Fila> filas;
   for (q.Abre(); !q.EsFin(); q.Siguiente())
-    filas.push_back({q.Campo("IdColocado").ComoTexto(), q.Campo("CoordenadaX").ComoDouble(), q.Campo("CoordenadaY").ComoDouble(),
-                     q.Campo("CoordenadaZ").ComoDouble(), q.Campo("Alfa").ComoDouble(), q.Campo("Beta").ComoDouble(),
-                     q.Campo("Gamma").ComoDouble(), q.Campo("Rotulo").ComoEntero(), q.Campo("NumSerie").ComoEntero(),
-                     q.Campo("TDpOrbel").ComoEntero(), Texto(q.Campo("Ref")), Texto(q.Campo("CodRef")),
-                     q.Campo("Centralizada").ComoBool()});
+    filas.push_back({q.Campo("IdColocado").ComoTexto(), q.Campo("CoordenadaX").ComoDouble(),
+                     q.Campo("CoordenadaY").ComoDouble(), q.Campo("CoordenadaZ").ComoDouble(),
+                     q.Campo("Alfa").ComoDouble(), q.Campo("Beta").ComoDouble(),
+                     q.Campo("Gamma").ComoDouble(), q.Campo("Rotulo").ComoEntero(),
+                     q.Campo("NumSerie").ComoEntero(), q.Campo("TDpOrbel").ComoEntero(),
+                     Texto(q.Campo("Ref")), Texto(q.Campo("CodRef")), q.Campo("Centralizada").ComoBool()});
   for (ProductoColocado *l : Elementos<ProductoColocado>(plano->productos)) {
     for (const Fila &f : filas) {
       if (!IgualSinMayusculas(f.id, l->idColocado)) continue;
@@ -270,7 +283,9 @@ int TModuloDatosOLEDB::SincronizaLuminariasPlano(Lista *luminarias, Plano *plano
     for (q.Abre(); !q.EsFin(); q.Siguiente()) ids.push_back(q.Campo("IdColocado").ComoTexto());
   }
   const int32_t n = ListaObtenNumElementos(luminarias);
-  auto luminaria = [&](int32_t i) { return static_cast<ProductoColocado *>(ListaObtenElemento(luminarias, i)); };
+  auto luminaria = [&](int32_t i) {
+    return static_cast<ProductoColocado *>(ListaObtenElemento(luminarias, i));
+  };
   int resultado = 0;
   if (static_cast<int32_t>(ids.size()) > n) {
     for (const std::string &id : ids) {
@@ -278,7 +293,8 @@ int TModuloDatosOLEDB::SincronizaLuminariasPlano(Lista *luminarias, Plano *plano
       for (int32_t i = 1; i <= n && !esta; ++i) esta = IgualSinMayusculas(luminaria(i)->idColocado, id);
       if (esta) continue;
       try {
-        ConexionMDB.Ejecuta("DELETE FROM PRODUCTOSUTILIZADOS WHERE IdColocado = ? AND IdPlano = ?", {id, plano->identificador});
+        ConexionMDB.Ejecuta("DELETE FROM PRODUCTOSUTILIZADOS WHERE IdColocado = ? AND IdPlano = ?",
+                            {id, plano->identificador});
         resultado = 1;
       } catch (const ErrorBaseDatos &) {
         resultado = -1;
@@ -302,12 +318,16 @@ bool TModuloDatosOLEDB::BorraLuminariasPlano(const char *idPlano) {
     std::vector<std::pair<int32_t, int32_t>> grupos;
     {
       ConsultaBaseDatos q(ConexionMDB);
-      q.PonSQL("SELECT CodProd, COUNT(*) AS CUANTOS FROM PRODUCTOSUTILIZADOS WHERE IdPlano = ? GROUP BY CodProd");
+      q.PonSQL(
+          "SELECT CodProd, COUNT(*) AS CUANTOS FROM PRODUCTOSUTILIZADOS WHERE IdPlano = ? GROUP BY CodProd");
       q.AnnadeParametro(idPlano);
-      for (q.Abre(); !q.EsFin(); q.Siguiente()) grupos.emplace_back(q.Campo("CodProd").ComoEntero(), q.Campo("CUANTOS").ComoEntero());
+      for (q.Abre(); !q.EsFin(); q.Siguiente())
+        grupos.emplace_back(q.Campo("CodProd").ComoEntero(), q.Campo("CUANTOS").ComoEntero());
     }
     for (const auto &[codProd, n] : grupos)
-      ConexionMDB.Ejecuta("UPDATE PRODUCTOS SET Utilizados = MAX(COALESCE(Utilizados, 0) - ?, 0) WHERE CodProd = ?", {n, codProd});
+      ConexionMDB.Ejecuta(
+          "UPDATE PRODUCTOS SET Utilizados = MAX(COALESCE(Utilizados, 0) - ?, 0) WHERE CodProd = ?",
+          {n, codProd});
     ConexionMDB.Ejecuta("DELETE FROM PRODUCTOSUTILIZADOS WHERE IdPlano = ?", {idPlano});
     t.Confirma();
   } catch (const ErrorBaseDatos &) {
@@ -342,7 +362,9 @@ int32_t TModuloDatosOLEDB::SumaRotulos() {
 
 int32_t TModuloDatosOLEDB::CuentaLuminariasPlano(const char *idPlano) {
   if (!idPlano) return -1;
-  return Agregado(ConexionMDB, "SELECT COUNT(IdColocado) AS cuantos FROM PRODUCTOSUTILIZADOS WHERE IdPlano = ?", {idPlano});
+  return Agregado(ConexionMDB,
+                  "SELECT COUNT(IdColocado) AS cuantos FROM PRODUCTOSUTILIZADOS WHERE IdPlano = ?",
+                  {idPlano});
 }
 
 int32_t TModuloDatosOLEDB::CuentaLuminariasPlanoTipo(const char *idPlano, int8_t tipo) {
@@ -354,8 +376,9 @@ int32_t TModuloDatosOLEDB::CuentaLuminariasPlanoTipo(const char *idPlano, int8_t
 int32_t TModuloDatosOLEDB::SumaUnidadesTramosPlano(const char *idPlano) {
   if (!idPlano) return -1;
   try {
-    return Agregado(ConexionMDB, "SELECT SUM(Unidades) FROM TRAMOSPRODUCTOS1 WHERE CodTramoProducto IN "
-                                 "(SELECT CodTramoProducto FROM TRAMOSPRODUCTOS1 WHERE CodPlano = ?)",
+    return Agregado(ConexionMDB,
+                    "SELECT SUM(Unidades) FROM TRAMOSPRODUCTOS1 WHERE CodTramoProducto IN "
+                    "(SELECT CodTramoProducto FROM TRAMOSPRODUCTOS1 WHERE CodPlano = ?)",
                     {idPlano});
   } catch (const ErrorBaseDatos &) {
     return -1;
@@ -372,17 +395,20 @@ int32_t TModuloDatosOLEDB::CuentaUnidadesPlano(const char *idPlano) {
 
 bool TModuloDatosOLEDB::CompruebaProductosLuminariasPlano(const char *idPlano) {
   if (!idPlano) return false;
-  return Agregado(ConexionMDB, "SELECT COUNT(*) FROM PRODUCTOSUTILIZADOS u WHERE u.IdPlano = ? AND NOT EXISTS "
-                               "(SELECT 1 FROM PRODUCTOS p WHERE p.CodProd = u.CodProd)",
+  return Agregado(ConexionMDB,
+                  "SELECT COUNT(*) FROM PRODUCTOSUTILIZADOS u WHERE u.IdPlano = ? AND NOT EXISTS "
+                  "(SELECT 1 FROM PRODUCTOS p WHERE p.CodProd = u.CodProd)",
                   {idPlano}) == 0;
 }
 
 bool TModuloDatosOLEDB::CompruebaReferenciasLuminariasPlano(const char *idPlano) {
   if (!idPlano) return false;
-  return Agregado(ConexionMDB, "SELECT COUNT(*) FROM PRODUCTOSUTILIZADOS u JOIN PRODUCTOS p ON p.CodProd = u.CodProd "
-                               "WHERE u.IdPlano = ? AND (u.CodRef <> p.Codigos OR u.Ref <> p.Referencia "
-                               "OR (u.CodRef IS NULL) <> (p.Codigos IS NULL) OR (u.Ref IS NULL) <> (p.Referencia IS NULL))",
-                  {idPlano}) == 0;
+  return Agregado(
+             ConexionMDB,
+             "SELECT COUNT(*) FROM PRODUCTOSUTILIZADOS u JOIN PRODUCTOS p ON p.CodProd = u.CodProd "
+             "WHERE u.IdPlano = ? AND (u.CodRef <> p.Codigos OR u.Ref <> p.Referencia "
+             "OR (u.CodRef IS NULL) <> (p.Codigos IS NULL) OR (u.Ref IS NULL) <> (p.Referencia IS NULL))",
+             {idPlano}) == 0;
 }
 
 int TModuloDatosOLEDB::CopiaLuminariasAPlanoActual(Lista *luminarias, double dx, double dy) {
@@ -391,7 +417,8 @@ int TModuloDatosOLEDB::CopiaLuminariasAPlanoActual(Lista *luminarias, double dx,
   const int32_t n = ListaObtenNumElementos(luminarias);
   for (int32_t i = 1; i <= n; ++i) {
     // The copy starts without run-time sign zones: CopiaProductoColocado copies none.
-    ProductoColocado *copia = CopiaProductoColocado(static_cast<ProductoColocado *>(ListaObtenElemento(luminarias, i)));
+    ProductoColocado *copia =
+        CopiaProductoColocado(static_cast<ProductoColocado *>(ListaObtenElemento(luminarias, i)));
     if (!copia) return -1;
     GeneraUuidProductoColocado(plano->productos, copia);
     copia->x += dx;

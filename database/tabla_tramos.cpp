@@ -32,14 +32,16 @@ int ParaCadaTramo(Lista *tramos, const std::function<int(const char *)> &paso) {
   const int32_t posicion = ListaObtenPosicion(tramos);
   const int32_t n = ListaObtenNumElementos(tramos);
   int r = 0;
-  for (int32_t i = 1; i <= n && r == 0; ++i) r = paso(static_cast<const char *>(ListaObtenElemento(tramos, i)));
+  for (int32_t i = 1; i <= n && r == 0; ++i)
+    r = paso(static_cast<const char *>(ListaObtenElemento(tramos, i)));
   if (posicion >= 1) ListaObtenElemento(tramos, posicion);
   return r;
 }
 } // namespace
 
 // Both directions share the grouping; only the sign differs.
-static int MueveUnidadesTramos(TModuloDatosOLEDB &m, const char *idPlano, const char *codTramo, int32_t signo) {
+static int MueveUnidadesTramos(TModuloDatosOLEDB &m, const char *idPlano, const char *codTramo,
+                               int32_t signo) {
   const bool porTramo = !Vacio(codTramo);
   if (!porTramo && !idPlano) return -1;
   const std::string seleccion = porTramo ? "CodTramoProducto = ?" : "CodPlano = ?";
@@ -47,15 +49,18 @@ static int MueveUnidadesTramos(TModuloDatosOLEDB &m, const char *idPlano, const 
   std::vector<std::pair<std::string, int32_t>> porCodigo, porNombre;
   try {
     ConsultaBaseDatos q(m.ConexionMDB);
-    q.PonSQL("SELECT codRef, SUM(Unidades) AS cuantos FROM TRAMOSPRODUCTOS1 WHERE " + seleccion + " GROUP BY codRef");
+    q.PonSQL("SELECT codRef, SUM(Unidades) AS cuantos FROM TRAMOSPRODUCTOS1 WHERE " + seleccion +
+             " GROUP BY codRef");
     q.AnnadeParametro(clave);
     for (q.Abre(); !q.EsFin(); q.Siguiente())
-      if (!q.Campo("codRef").EsNulo()) porCodigo.emplace_back(q.Campo("codRef").ComoTexto(), q.Campo("cuantos").ComoEntero());
+      if (!q.Campo("codRef").EsNulo())
+        porCodigo.emplace_back(q.Campo("codRef").ComoTexto(), q.Campo("cuantos").ComoEntero());
     q.PonSQL("SELECT nombreRef, SUM(Unidades) AS cuantos FROM TRAMOSPRODUCTOS1 WHERE " + seleccion +
              " AND codRef IS NULL GROUP BY nombreRef");
     q.AnnadeParametro(clave);
     for (q.Abre(); !q.EsFin(); q.Siguiente())
-      if (!q.Campo("nombreRef").EsNulo()) porNombre.emplace_back(q.Campo("nombreRef").ComoTexto(), q.Campo("cuantos").ComoEntero());
+      if (!q.Campo("nombreRef").EsNulo())
+        porNombre.emplace_back(q.Campo("nombreRef").ComoTexto(), q.Campo("cuantos").ComoEntero());
   } catch (const ErrorBaseDatos &) {
     return -1;
   }
@@ -74,36 +79,41 @@ int TModuloDatosOLEDB::RestaUnidadesTramos(const char *idPlano, const char *codT
   return MueveUnidadesTramos(*this, idPlano, codTramo, -1);
 }
 
-int TModuloDatosOLEDB::InsertaTramo(const char *codTramo, const char *idPlano, const char *codRef, const char *nombreRef,
-                                    int32_t tipo, int32_t unidades, const char *etiqueta, double z) {
+int TModuloDatosOLEDB::InsertaTramo(const char *codTramo, const char *idPlano, const char *codRef,
+                                    const char *nombreRef, int32_t tipo, int32_t unidades,
+                                    const char *etiqueta, double z) {
   if (!codRef && !nombreRef) return -2;
   if (Vacio(codTramo) || !idPlano) return -1;
   try {
-    ConexionMDB.Ejecuta("INSERT INTO TRAMOSPRODUCTOS1 (CodTramoProducto, CodPlano, Unidades, codRef, nombreRef, TDpOrbel, "
-                        "Etiqueta, Z) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                        {codTramo, idPlano, unidades, codRef, nombreRef, tipo, etiqueta, z});
+    ConexionMDB.Ejecuta(
+        "INSERT INTO TRAMOSPRODUCTOS1 (CodTramoProducto, CodPlano, Unidades, codRef, nombreRef, TDpOrbel, "
+        "Etiqueta, Z) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+        {codTramo, idPlano, unidades, codRef, nombreRef, tipo, etiqueta, z});
   } catch (const ErrorBaseDatos &) {
     return -1;
   }
   return SumaUnidadesTramos(idPlano, codTramo) == TRAMO_OK ? 0 : -1;
 }
 
-int TModuloDatosOLEDB::CopiaTramo(const char *codTramo, char nuevoCodigo[kTamIdentificador], const char *idPlano) {
+int TModuloDatosOLEDB::CopiaTramo(const char *codTramo, char nuevoCodigo[kTamIdentificador],
+                                  const char *idPlano) {
   return CopiaTramoDesplazado(codTramo, nuevoCodigo, idPlano, 0.0, 0.0);
 }
 
-int TModuloDatosOLEDB::CopiaTramoDesplazado(const char *codTramo, char nuevoCodigo[kTamIdentificador], const char *idPlano,
-                                            double dx, double dy) {
+int TModuloDatosOLEDB::CopiaTramoDesplazado(const char *codTramo, char nuevoCodigo[kTamIdentificador],
+                                            const char *idPlano, double dx, double dy) {
   if (!codTramo || !nuevoCodigo || !idPlano) return -1;
   GeneraUuid(nuevoCodigo);
   try {
-    ConexionMDB.Ejecuta("INSERT INTO TRAMOSPRODUCTOS1 (CodTramoProducto, CodPlano, Unidades, codRef, nombreRef, TDpOrbel, "
-                        "Etiqueta, xCoordEti, yCoordEti, Z) SELECT ?, ?, Unidades, codRef, nombreRef, TDpOrbel, Etiqueta, "
-                        "xCoordEti + ?, yCoordEti + ?, Z FROM TRAMOSPRODUCTOS1 WHERE CodTramoProducto = ?",
-                        {nuevoCodigo, idPlano, dx, dy, codTramo});
-    ConexionMDB.Ejecuta("INSERT INTO TRAMOSPRODUCTOSPOLILINEAS (CodTramoProducto, Orden, X, Y, Z) "
-                        "SELECT ?, Orden, X + ?, Y + ?, Z FROM TRAMOSPRODUCTOSPOLILINEAS WHERE CodTramoProducto = ?",
-                        {nuevoCodigo, dx, dy, codTramo});
+    ConexionMDB.Ejecuta(
+        "INSERT INTO TRAMOSPRODUCTOS1 (CodTramoProducto, CodPlano, Unidades, codRef, nombreRef, TDpOrbel, "
+        "Etiqueta, xCoordEti, yCoordEti, Z) SELECT ?, ?, Unidades, codRef, nombreRef, TDpOrbel, Etiqueta, "
+        "xCoordEti + ?, yCoordEti + ?, Z FROM TRAMOSPRODUCTOS1 WHERE CodTramoProducto = ?",
+        {nuevoCodigo, idPlano, dx, dy, codTramo});
+    ConexionMDB.Ejecuta(
+        "INSERT INTO TRAMOSPRODUCTOSPOLILINEAS (CodTramoProducto, Orden, X, Y, Z) "
+        "SELECT ?, Orden, X + ?, Y + ?, Z FROM TRAMOSPRODUCTOSPOLILINEAS WHERE CodTramoProducto = ?",
+        {nuevoCodigo, dx, dy, codTramo});
   } catch (const ErrorBaseDatos &) {
     return -1;
   }
@@ -113,14 +123,16 @@ int TModuloDatosOLEDB::CopiaTramoDesplazado(const char *codTramo, char nuevoCodi
 int TModuloDatosOLEDB::CopiaTramosDesplazados(Lista *tramos, const char *idPlano, double dx, double dy) {
   if (!tramos) return -4;
   char nuevo[kTamIdentificador];
-  return ParaCadaTramo(tramos, [&](const char *c) { return CopiaTramoDesplazado(c, nuevo, idPlano, dx, dy); });
+  return ParaCadaTramo(tramos,
+                       [&](const char *c) { return CopiaTramoDesplazado(c, nuevo, idPlano, dx, dy); });
 }
 
 int TModuloDatosOLEDB::CopiaTramosPlano(const char *idOrigen, const char *idDestino) {
   if (!idOrigen || !idDestino) return -1;
   struct Tramo {
     std::string codigo;
-    std::vector<ValorBaseDatos> valores;  // Unidades, codRef, nombreRef, TDpOrbel, Etiqueta, xCoordEti, yCoordEti, Z
+    std::vector<ValorBaseDatos>
+        valores; // Unidades, codRef, nombreRef, TDpOrbel, Etiqueta, xCoordEti, yCoordEti, Z
   };
   std::vector<Tramo> tramos;
   int resultado = 0;
@@ -131,8 +143,9 @@ int TModuloDatosOLEDB::CopiaTramosPlano(const char *idOrigen, const char *idDest
       q.AnnadeParametro(idOrigen);
       for (q.Abre(); !q.EsFin(); q.Siguiente()) {
         tramos.push_back({q.Campo("CodTramoProducto").ComoTexto(),
-                          {q.Campo("Unidades").ComoEntero(), q.Campo("codRef").ObtenValor(), q.Campo("nombreRef").ObtenValor(),
-                           q.Campo("TDpOrbel").ComoEntero(), q.Campo("Etiqueta").ObtenValor(), q.Campo("xCoordEti").ObtenValor(),
+                          {q.Campo("Unidades").ComoEntero(), q.Campo("codRef").ObtenValor(),
+                           q.Campo("nombreRef").ObtenValor(), q.Campo("TDpOrbel").ComoEntero(),
+                           q.Campo("Etiqueta").ObtenValor(), q.Campo("xCoordEti").ObtenValor(),
                            q.Campo("yCoordEti").ObtenValor(), q.Campo("Z").ObtenValor()}});
       }
     }
@@ -144,20 +157,23 @@ int TModuloDatosOLEDB::CopiaTramosPlano(const char *idOrigen, const char *idDest
       nuevos.emplace_back(nuevo);
       std::vector<ValorBaseDatos> v{nuevo, idDestino};
       v.insert(v.end(), t.valores.begin(), t.valores.end());
-      ConexionMDB.Ejecuta("INSERT INTO TRAMOSPRODUCTOS1 (CodTramoProducto, CodPlano, Unidades, codRef, nombreRef, TDpOrbel, "
-                          "Etiqueta, xCoordEti, yCoordEti, Z) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                          v);
+      ConexionMDB.Ejecuta(
+          "INSERT INTO TRAMOSPRODUCTOS1 (CodTramoProducto, CodPlano, Unidades, codRef, nombreRef, TDpOrbel, "
+          "Etiqueta, xCoordEti, yCoordEti, Z) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+          v);
       std::vector<std::vector<ValorBaseDatos>> vertices;
       {
         ConsultaBaseDatos q(ConexionMDB);
         q.PonSQL("SELECT Orden, X, Y, Z FROM TRAMOSPRODUCTOSPOLILINEAS WHERE CodTramoProducto = ?");
         q.AnnadeParametro(t.codigo);
         for (q.Abre(); !q.EsFin(); q.Siguiente())
-          vertices.push_back({nuevo, q.Campo("Orden").ComoEntero(), q.Campo("X").ObtenValor(), q.Campo("Y").ObtenValor(),
-                              q.Campo("Z").ObtenValor()});
+          vertices.push_back({nuevo, q.Campo("Orden").ComoEntero(), q.Campo("X").ObtenValor(),
+                              q.Campo("Y").ObtenValor(), q.Campo("Z").ObtenValor()});
       }
       for (const auto &vv : vertices)
-        ConexionMDB.Ejecuta("INSERT INTO TRAMOSPRODUCTOSPOLILINEAS (CodTramoProducto, Orden, X, Y, Z) VALUES (?, ?, ?, ?, ?)", vv);
+        ConexionMDB.Ejecuta(
+            "INSERT INTO TRAMOSPRODUCTOSPOLILINEAS (CodTramoProducto, Orden, X, Y, Z) VALUES (?, ?, ?, ?, ?)",
+            vv);
     }
     // Only the copies are counted: runs the target plan already had are in the counters.
     for (const std::string &nuevo : nuevos)
@@ -211,10 +227,12 @@ int TModuloDatosOLEDB::InsertaVerticeTramo(const char *codTramo, int32_t posicio
   if (posicion < 0 || posicion > n) return -1;
   try {
     if (posicion != n)
-      ConexionMDB.Ejecuta("UPDATE TRAMOSPRODUCTOSPOLILINEAS SET Orden = Orden + 1 WHERE CodTramoProducto = ? AND Orden > ?",
-                          {codTramo, posicion - 1});
-    ConexionMDB.Ejecuta("INSERT INTO TRAMOSPRODUCTOSPOLILINEAS (CodTramoProducto, Orden, X, Y) VALUES (?, ?, ?, ?)",
-                        {codTramo, posicion, x, y});
+      ConexionMDB.Ejecuta(
+          "UPDATE TRAMOSPRODUCTOSPOLILINEAS SET Orden = Orden + 1 WHERE CodTramoProducto = ? AND Orden > ?",
+          {codTramo, posicion - 1});
+    ConexionMDB.Ejecuta(
+        "INSERT INTO TRAMOSPRODUCTOSPOLILINEAS (CodTramoProducto, Orden, X, Y) VALUES (?, ?, ?, ?)",
+        {codTramo, posicion, x, y});
   } catch (const ErrorBaseDatos &) {
     return -1;
   }
@@ -233,16 +251,19 @@ int TModuloDatosOLEDB::BorraVerticeTramo(const char *codTramo, int32_t posicion)
       ultimo = q.Campo("maxOrden").ComoEntero();
     }
     try {
-      ConexionMDB.Ejecuta("DELETE FROM TRAMOSPRODUCTOSPOLILINEAS WHERE CodTramoProducto = ? AND Orden = ?", {codTramo, ultimo});
+      ConexionMDB.Ejecuta("DELETE FROM TRAMOSPRODUCTOSPOLILINEAS WHERE CodTramoProducto = ? AND Orden = ?",
+                          {codTramo, ultimo});
     } catch (const ErrorBaseDatos &) {
       return -1;
     }
     return 0;
   }
   try {
-    ConexionMDB.Ejecuta("DELETE FROM TRAMOSPRODUCTOSPOLILINEAS WHERE CodTramoProducto = ? AND Orden = ?", {codTramo, posicion});
-    ConexionMDB.Ejecuta("UPDATE TRAMOSPRODUCTOSPOLILINEAS SET Orden = Orden - 1 WHERE CodTramoProducto = ? AND Orden > ?",
+    ConexionMDB.Ejecuta("DELETE FROM TRAMOSPRODUCTOSPOLILINEAS WHERE CodTramoProducto = ? AND Orden = ?",
                         {codTramo, posicion});
+    ConexionMDB.Ejecuta(
+        "UPDATE TRAMOSPRODUCTOSPOLILINEAS SET Orden = Orden - 1 WHERE CodTramoProducto = ? AND Orden > ?",
+        {codTramo, posicion});
   } catch (const ErrorBaseDatos &) {
     return -1;
   }
@@ -252,8 +273,9 @@ int TModuloDatosOLEDB::BorraVerticeTramo(const char *codTramo, int32_t posicion)
 int TModuloDatosOLEDB::MueveVerticeTramo(const char *codTramo, int32_t posicion, double x, double y) {
   if (!codTramo) return -1;
   try {
-    ConexionMDB.Ejecuta("UPDATE TRAMOSPRODUCTOSPOLILINEAS SET X = ?, Y = ? WHERE CodTramoProducto = ? AND Orden = ?",
-                        {x, y, codTramo, posicion});
+    ConexionMDB.Ejecuta(
+        "UPDATE TRAMOSPRODUCTOSPOLILINEAS SET X = ?, Y = ? WHERE CodTramoProducto = ? AND Orden = ?",
+        {x, y, codTramo, posicion});
   } catch (const ErrorBaseDatos &) {
     return -1;
   }
@@ -371,7 +393,8 @@ int TModuloDatosOLEDB::ObtenLimitesTramosPlano(const char *idPlano, double recta
   if (!idPlano) return -1;
   try {
     ConsultaBaseDatos q(ConexionMDB);
-    q.PonSQL("SELECT MIN(X) AS minX, MIN(Y) AS minY, MAX(X) AS maxX, MAX(Y) AS maxY FROM TRAMOSPRODUCTOSPOLILINEAS "
+    q.PonSQL("SELECT MIN(X) AS minX, MIN(Y) AS minY, MAX(X) AS maxX, MAX(Y) AS maxY FROM "
+             "TRAMOSPRODUCTOSPOLILINEAS "
              "WHERE CodTramoProducto IN (SELECT CodTramoProducto FROM TRAMOSPRODUCTOS1 WHERE CodPlano = ?)");
     q.AnnadeParametro(idPlano);
     q.Abre();
@@ -387,19 +410,21 @@ int TModuloDatosOLEDB::ObtenLimitesTramosPlano(const char *idPlano, double recta
   return 0;
 }
 
-int TModuloDatosOLEDB::ActualizaReferenciaTramo(const char *codTramo, const char *codRef, const char *nombreRef,
-                                                int32_t unidades) {
+int TModuloDatosOLEDB::ActualizaReferenciaTramo(const char *codTramo, const char *codRef,
+                                                const char *nombreRef, int32_t unidades) {
   if (Vacio(codTramo)) return -1;
   // The run's type comes from the reference; a reference the project does not know is refused.
-  const ReferenciaCatalogo *referencia = BuscaReferenciaSinCambiar(ObtenListaReferencias(), codRef, nombreRef);
+  const ReferenciaCatalogo *referencia =
+      BuscaReferenciaSinCambiar(ObtenListaReferencias(), codRef, nombreRef);
   if (!referencia) return -1;
   const int32_t tipo = referencia->TipoDpOrbel;
   const int resta = RestaUnidadesTramos(nullptr, codTramo);
   if (resta != 0) return resta;
   try {
     if (unidades == -1)
-      ConexionMDB.Ejecuta("UPDATE TRAMOSPRODUCTOS1 SET codRef = ?, nombreRef = ?, TDpOrbel = ? WHERE CodTramoProducto = ?",
-                          {codRef, nombreRef, tipo, codTramo});
+      ConexionMDB.Ejecuta(
+          "UPDATE TRAMOSPRODUCTOS1 SET codRef = ?, nombreRef = ?, TDpOrbel = ? WHERE CodTramoProducto = ?",
+          {codRef, nombreRef, tipo, codTramo});
     else
       ConexionMDB.Ejecuta("UPDATE TRAMOSPRODUCTOS1 SET codRef = ?, nombreRef = ?, TDpOrbel = ?, Unidades = ? "
                           "WHERE CodTramoProducto = ?",
@@ -413,14 +438,17 @@ int TModuloDatosOLEDB::ActualizaReferenciaTramo(const char *codTramo, const char
   return SumaUnidadesTramos(nullptr, codTramo);
 }
 
-int TModuloDatosOLEDB::ActualizaReferenciaTramos(Lista *tramos, const char *codRef, const char *nombreRef, int32_t unidades) {
-  return ParaCadaTramo(tramos, [&](const char *c) { return ActualizaReferenciaTramo(c, codRef, nombreRef, unidades); });
+int TModuloDatosOLEDB::ActualizaReferenciaTramos(Lista *tramos, const char *codRef, const char *nombreRef,
+                                                 int32_t unidades) {
+  return ParaCadaTramo(
+      tramos, [&](const char *c) { return ActualizaReferenciaTramo(c, codRef, nombreRef, unidades); });
 }
 
 int TModuloDatosOLEDB::ActualizaEtiquetaTramo(const char *codTramo, const char *etiqueta) {
   if (!codTramo) return -1;
   try {
-    ConexionMDB.Ejecuta("UPDATE TRAMOSPRODUCTOS1 SET Etiqueta = ? WHERE CodTramoProducto = ?", {etiqueta, codTramo});
+    ConexionMDB.Ejecuta("UPDATE TRAMOSPRODUCTOS1 SET Etiqueta = ? WHERE CodTramoProducto = ?",
+                        {etiqueta, codTramo});
   } catch (const ErrorBaseDatos &) {
     return -1;
   }
@@ -436,7 +464,8 @@ int TModuloDatosOLEDB::PonAlturaTramo(const char *codTramo, double z) {
   try {
     ConexionMDB.IniciaTransaccion();
     ConexionMDB.Ejecuta("UPDATE TRAMOSPRODUCTOS1 SET Z = ? WHERE CodTramoProducto = ?", {z, codTramo});
-    ConexionMDB.Ejecuta("UPDATE TRAMOSPRODUCTOSPOLILINEAS SET Z = ? WHERE CodTramoProducto = ?", {z, codTramo});
+    ConexionMDB.Ejecuta("UPDATE TRAMOSPRODUCTOSPOLILINEAS SET Z = ? WHERE CodTramoProducto = ?",
+                        {z, codTramo});
     ConexionMDB.ConfirmaTransaccion();
   } catch (const ErrorBaseDatos &) {
     AnulaTransaccionMDB(ConexionMDB);
@@ -448,7 +477,9 @@ int TModuloDatosOLEDB::PonAlturaTramo(const char *codTramo, double z) {
 int TModuloDatosOLEDB::DesplazaTramo(const char *codTramo, double dx, double dy) {
   if (!codTramo) return -1;
   try {
-    ConexionMDB.Ejecuta("UPDATE TRAMOSPRODUCTOSPOLILINEAS SET X = X + ?, Y = Y + ? WHERE CodTramoProducto = ?", {dx, dy, codTramo});
+    ConexionMDB.Ejecuta(
+        "UPDATE TRAMOSPRODUCTOSPOLILINEAS SET X = X + ?, Y = Y + ? WHERE CodTramoProducto = ?",
+        {dx, dy, codTramo});
   } catch (const ErrorBaseDatos &) {
     return -1;
   }

@@ -58,15 +58,19 @@ int TModuloDatosOLEDB::PreparaConsultaProductos(ConsultaBaseDatos &consulta) {
 }
 
 int TModuloDatosOLEDB::ListaProductosPresupuesto(ConsultaBaseDatos &productos, ConsultaBaseDatos &colocados,
-                                                 const char *idPlano, bool otros, bool balizas, bool luminarias,
-                                                 bool filtrar, ConsultaBaseDatos &tramos) {
-  std::string sql = "SELECT UTILIZADOS, NOUBICADOS, CODPROD, REFERENCIA, LUMENEMERG, PRECIO, PRICE, CATALOGO, "
-                    "TIPODPORBEL, CODIGOS FROM PRODUCTOS";
+                                                 const char *idPlano, bool otros, bool balizas,
+                                                 bool luminarias, bool filtrar, ConsultaBaseDatos &tramos) {
+  std::string sql =
+      "SELECT UTILIZADOS, NOUBICADOS, CODPROD, REFERENCIA, LUMENEMERG, PRECIO, PRICE, CATALOGO, "
+      "TIPODPORBEL, CODIGOS FROM PRODUCTOS";
   if (filtrar) {
     // The first flag set wins: luminaires, then marker lights, then the other items.
-    if (luminarias) sql += " WHERE (TIPODPORBEL IN (0, 3, 5, 4) OR TIPODPORBEL IS NULL)";
-    else if (balizas) sql += " WHERE TIPODPORBEL = 4";
-    else if (otros) sql += " WHERE TIPODPORBEL IN (1, 2)";
+    if (luminarias)
+      sql += " WHERE (TIPODPORBEL IN (0, 3, 5, 4) OR TIPODPORBEL IS NULL)";
+    else if (balizas)
+      sql += " WHERE TIPODPORBEL = 4";
+    else if (otros)
+      sql += " WHERE TIPODPORBEL IN (1, 2)";
   }
   productos.PonSQL(sql);
   productos.Abre();
@@ -108,13 +112,14 @@ bool BorraProductoCatalogo(const char *codigo, const char *nombre) {
   }
   const bool ok = ModuloDatosOLEDB->BorraProducto(codigo, nombre);
   try {
-    if (ok) c.ConfirmaTransaccion();
-    else c.AnulaTransaccion();
+    if (ok)
+      c.ConfirmaTransaccion();
+    else
+      c.AnulaTransaccion();
   } catch (const ErrorBaseDatos &) {
     try {
       if (c.EstaEnTransaccion()) c.AnulaTransaccion();
-    } catch (const ErrorBaseDatos &) {
-    }
+    } catch (const ErrorBaseDatos &) {}
     return false;
   }
   return ok;
@@ -122,9 +127,11 @@ bool BorraProductoCatalogo(const char *codigo, const char *nombre) {
 
 int TModuloDatosOLEDB::PurgaProductosNoUsados() {
   try {
-    ConexionMDB.Ejecuta("DELETE FROM CAT_ELEMENTOS WHERE (codConjunto IN (SELECT codigos FROM PRODUCTOS WHERE utilizados =0))");
-    ConexionMDB.Ejecuta("DELETE FROM PRODUCTOS WHERE (codigos IN (SELECT codigos FROM PRODUCTOS WHERE utilizados =0)) "
-                        "OR (codigos IS NULL AND referencia IN (SELECT referencia FROM PRODUCTOS WHERE utilizados =0))");
+    ConexionMDB.Ejecuta("DELETE FROM CAT_ELEMENTOS WHERE (codConjunto IN (SELECT codigos FROM PRODUCTOS "
+                        "WHERE utilizados =0))");
+    ConexionMDB.Ejecuta(
+        "DELETE FROM PRODUCTOS WHERE (codigos IN (SELECT codigos FROM PRODUCTOS WHERE utilizados =0)) "
+        "OR (codigos IS NULL AND referencia IN (SELECT referencia FROM PRODUCTOS WHERE utilizados =0))");
   } catch (const ErrorBaseDatos &) {
     return 1;
   }

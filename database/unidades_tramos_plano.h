@@ -9,8 +9,8 @@
 #include <vector>
 
 struct UnidadesTramo {
-  int32_t unidades = 0;                 // a null Unidades counts as 0
-  std::optional<std::string> codRef;    // null: a reference without a code
+  int32_t unidades = 0;              // a null Unidades counts as 0
+  std::optional<std::string> codRef; // null: a reference without a code
   std::optional<std::string> nombreRef;
 };
 

@@ -51,7 +51,8 @@ bool TModuloDatosOLEDB::ExisteReferenciaSinCodigo(const char *tabla, const char 
     ConsultaBaseDatos q(ConexionMDB);
     // The table name is one of the program's own (PRODUCTOS): it cannot be bound.
     if (std::strpbrk(tabla, "\"`[]; ")) return false;
-    q.PonSQL(std::string("SELECT COUNT(*) AS N FROM \"") + tabla + "\" WHERE Referencia = ? AND Codigos IS NULL");
+    q.PonSQL(std::string("SELECT COUNT(*) AS N FROM \"") + tabla +
+             "\" WHERE Referencia = ? AND Codigos IS NULL");
     q.AnnadeParametro(nombre);
     q.Abre();
     return !q.EsFin() && q.Campo("N").ComoEntero() > 0;

@@ -67,7 +67,8 @@ void CopiaFotometrias() {
   if (!ModuloDatosOLEDB) return;
   // Best effort, as the catalogue operations expect: a file that is not copied leaves its product
   // without photometry until the next copy, nothing is lost.
-  (void)Protege([] { return CopiaFotometriasADir(nullptr, nullptr, fs::path(ObtenDirTrabajo()) / "DISTLUM"); });
+  (void)Protege(
+      [] { return CopiaFotometriasADir(nullptr, nullptr, fs::path(ObtenDirTrabajo()) / "DISTLUM"); });
 }
 
 // Photometric files of every product, then the link's catalogue's pictograms replaced by those of
@@ -77,7 +78,8 @@ void CopiaFicherosCatalogo() {
   const GestorSennalizacion &gestor = ObtenGestorSennalizacion();
   const fs::path pictogramas = fs::path(ObtenDirTrabajo()) / gestor.ObtenNombreDirPictogramas();
   // Best effort like the photometric files: a missing pictogram is drawn as an empty sign.
-  (void)Protege([&] { return gestor.BorraPictogramasDir(nullptr, ObtenNombreCatalogoTrabajo(), pictogramas); });
+  (void)Protege(
+      [&] { return gestor.BorraPictogramasDir(nullptr, ObtenNombreCatalogoTrabajo(), pictogramas); });
   (void)Protege([&] { return gestor.CopiaPictogramasADir(nullptr, pictogramas); });
 }
 
@@ -97,9 +99,9 @@ bool ActualizaReferenciasProyecto(const char *errorTramos) {
   InvalidaRejillas();
   TModuloDatosOLEDB *m = ModuloDatosOLEDB;
   if (!m || Protege([m] {
-        m->CargaReferencias();
-        return m->ActualizaProductosProyecto(ObtenProyecto());
-      }) == MODULO_DATOS_FALLO) {
+              m->CargaReferencias();
+              return m->ActualizaProductosProyecto(ObtenProyecto());
+            }) == MODULO_DATOS_FALLO) {
     Aviso(foco, "Error actualizando las referencias de los productos no ubicados", 21);
     return false;
   }
@@ -213,12 +215,14 @@ void BaseActualizada() {
 
   const CopiaCatalogo copia = CopiaCatalogoProyecto();
 
-  bool bien = CambiaCatalogoProyecto(enCurso->catalogo, enCurso->programa.c_str(), enCurso->dirFotometrias.c_str(),
-                                     enCurso->dirPictogramas.c_str(), enCurso->versionPrograma) == CAMBIA_CATALOGO_OK;
+  bool bien =
+      CambiaCatalogoProyecto(enCurso->catalogo, enCurso->programa.c_str(), enCurso->dirFotometrias.c_str(),
+                             enCurso->dirPictogramas.c_str(), enCurso->versionPrograma) == CAMBIA_CATALOGO_OK;
   if (!bien)
     Aviso(foco, TextoCadena(324), 76, MB_OK | MB_TOPMOST);
   else
-    bien = ActualizaReferenciasProyecto("Error actualizando las referencias de los productos ubicados en Tramos");
+    bien = ActualizaReferenciasProyecto(
+        "Error actualizando las referencias de los productos ubicados en Tramos");
 
   if (bien) {
     CopiaFicherosCatalogo();
@@ -229,7 +233,7 @@ void BaseActualizada() {
     // The catalogue the project held a moment ago goes back; it cannot be refused.
     if (copia)
       (void)CambiaCatalogoProyecto(copia->catalogo, copia->programa.c_str(), copia->dirFotometrias.c_str(),
-                             copia->dirPictogramas.c_str(), copia->versionPrograma);
+                                   copia->dirPictogramas.c_str(), copia->versionPrograma);
     CopiaFotometrias();
     // What changed in memory is dropped: the plan comes back from its own file. A failed read
     // leaves the plan as it is in memory, which is all there is to keep.
@@ -242,7 +246,8 @@ void BaseNoActualizada() {
   ListaCatalogos lista(nullptr, ListaDestruye);
   DatosCatalogo *enCurso = BuscaCatalogoEnCurso(lista);
   Llama(g_acciones.actualizaGrids);
-  const std::string descripcion = enCurso && enCurso->catalogo ? enCurso->catalogo->descripcion : std::string();
+  const std::string descripcion =
+      enCurso && enCurso->catalogo ? enCurso->catalogo->descripcion : std::string();
   Aviso(PropietarioNoActualizado(), FormateaC(TextoCadena(322), descripcion.c_str()), 76);
 }
 
@@ -262,12 +267,13 @@ void PresupuestoRTFOk() {
     fs::remove(portada, ec);
   }
   if (bien)
-    MuestraCajaMensaje(nullptr, FormateaC(TextoCadena(436), destino.c_str()), TextoCadena(335), MB_OK | MB_TOPMOST);
+    MuestraCajaMensaje(nullptr, FormateaC(TextoCadena(436), destino.c_str()), TextoCadena(335),
+                       MB_OK | MB_TOPMOST);
   else
     Aviso(nullptr, FormateaC(TextoCadena(442), destino.c_str()), 21);
 }
 
-}  // namespace
+} // namespace
 
 void PonAccionesVentanaMensajes(AccionesVentanaMensajes acciones) { g_acciones = std::move(acciones); }
 const AccionesVentanaMensajes &ObtenAccionesVentanaMensajes() { return g_acciones; }

@@ -39,8 +39,8 @@ int DXFOrbel::Polilinea(Lista *puntos, double elevacion, const std::string &capa
   return EscribeSeqend() != 0 ? 1 : 0;
 }
 
-int DXFOrbel::Insercion(double x, double y, double z, double escala, double rotacion, const std::string &bloque,
-                        const std::string &capa, int32_t color) {
+int DXFOrbel::Insercion(double x, double y, double z, double escala, double rotacion,
+                        const std::string &bloque, const std::string &capa, int32_t color) {
   EntidadInsertDXF e;
   e.capa = capa;
   e.color = color;

@@ -50,7 +50,9 @@ std::string CodificaTextoLimitado(const std::string &utf8, size_t limite) {
   return salida;
 }
 
-bool Contiene(const std::string &nombre, const char *sufijo) { return nombre.find(sufijo) != std::string::npos; }
+bool Contiene(const std::string &nombre, const char *sufijo) {
+  return nombre.find(sufijo) != std::string::npos;
+}
 
 // The name with `texto` inserted before the first occurrence of `marca`.
 std::string InsertaAntes(const std::string &nombre, const char *marca, const std::string &texto) {
@@ -62,9 +64,11 @@ std::string InsertaAntes(const std::string &nombre, const char *marca, const std
 // The block name up to its first "_", as the symbol's label.
 std::string EtiquetaBloque(const std::string &nombre) { return nombre.substr(0, nombre.find('_')); }
 
-}  // namespace
+} // namespace
 
-std::string CodificaTextoDXF(const std::string &utf8) { return CodificaTextoLimitado(utf8, kLongitudMaximaPar); }
+std::string CodificaTextoDXF(const std::string &utf8) {
+  return CodificaTextoLimitado(utf8, kLongitudMaximaPar);
+}
 
 EscritorDXF::EscritorDXF(const std::filesystem::path &fichero) {
   // Binary mode: the line ends are written as CR LF by hand.
@@ -236,7 +240,9 @@ int EscritorDXF::Insercion(double, double, double, double, double, const std::st
                            int32_t) {
   return 0;
 }
-int EscritorDXF::Texto(double, double, double, const std::string &, const std::string &, int32_t) { return 0; }
+int EscritorDXF::Texto(double, double, double, const std::string &, const std::string &, int32_t) {
+  return 0;
+}
 int EscritorDXF::Circulo(double, double, double, double, const std::string &, int32_t) { return 0; }
 
 int EscritorDXF::PolilineaPuntos(const std::vector<std::pair<double, double>> &puntos, double elevacion,
@@ -267,7 +273,9 @@ int EscritorDXF::LineaBloque(double x1, double y1, double x2, double y2, int32_t
 
 bool EscritorDXF::TieneSufijoRotulo(const std::string &nombre) { return Contiene(nombre, "_ROT"); }
 bool EscritorDXF::TieneSufijoAlfa(const std::string &nombre) { return Contiene(nombre, "_ALFA"); }
-bool EscritorDXF::TieneSufijoNoCalculable(const std::string &nombre) { return Contiene(nombre, "_NOCALCEMER"); }
+bool EscritorDXF::TieneSufijoNoCalculable(const std::string &nombre) {
+  return Contiene(nombre, "_NOCALCEMER");
+}
 
 std::string EscritorDXF::AnnadeSufijoRotulo(const std::string &nombre) {
   if (nombre.find('_') == std::string::npos) return nombre + "_ROT";
@@ -308,7 +316,8 @@ std::string EscritorDXF::NombreBloqueReferencia(const ReferenciaCatalogo *refere
 
 std::string EscritorDXF::NombreCapaIsolux(double altura) {
   const double centimetros = std::trunc(altura * 100.0);
-  const int32_t cm = std::isfinite(centimetros) && std::fabs(centimetros) < 2e9 ? static_cast<int32_t>(centimetros) : 0;
+  const int32_t cm =
+      std::isfinite(centimetros) && std::fabs(centimetros) < 2e9 ? static_cast<int32_t>(centimetros) : 0;
   return FormateaC(TextoCadena(431), cm / 100, cm % 100);
 }
 
@@ -357,7 +366,8 @@ int EscritorDXF::EscribeSeccionTables() {
 
 // --- Blocks --------------------------------------------------------------------------------------
 
-int EscritorDXF::EscribeBloque(const std::string &nombre, int (EscritorDXF::*entidades)(const std::string &)) {
+int EscritorDXF::EscribeBloque(const std::string &nombre,
+                               int (EscritorDXF::*entidades)(const std::string &)) {
   int f = EscribeInicioBloque();
   f |= EscribePar(8, std::string("0"));
   f |= EscribePar(2, nombre);
@@ -428,7 +438,8 @@ int EscritorDXF::EntidadesBloqueBaliza(const std::string &nombre) {
 int EscritorDXF::EscribeBloquesLuminaria(const std::string &base) {
   int f = 0;
   auto seis = [&](const std::string &b) {
-    for (const char *sufijo : {"", "_ALFAP", "_ALFAN", "_NOCALCEMER", "_ALFAP_NOCALCEMER", "_ALFAN_NOCALCEMER"})
+    for (const char *sufijo :
+         {"", "_ALFAP", "_ALFAN", "_NOCALCEMER", "_ALFAP_NOCALCEMER", "_ALFAN_NOCALCEMER"})
       f |= EscribeBloque(b + sufijo, &EscritorDXF::EntidadesBloqueLuminaria);
   };
   seis(base);
@@ -451,9 +462,8 @@ int EscritorDXF::EscribeBloquesBaliza(const std::string &base, bool calculable) 
 int EscritorDXF::EscribeSeccionBlocks() {
   int f = EscribeInicioSeccion();
   f |= EscribePar(2, std::string("BLOCKS"));
-  for (const auto &[texto, entidades] :
-       {std::pair{433, &EscritorDXF::EntidadesBloquePuntoSeguridad},
-        std::pair{479, &EscritorDXF::EntidadesBloqueCuadroElectrico}}) {
+  for (const auto &[texto, entidades] : {std::pair{433, &EscritorDXF::EntidadesBloquePuntoSeguridad},
+                                         std::pair{479, &EscritorDXF::EntidadesBloqueCuadroElectrico}}) {
     const std::string nombre = TextoCadena(texto);
     f |= EscribeBloque(nombre, entidades);
     f |= EscribeBloque(nombre + "_ALFAP", entidades);

@@ -61,7 +61,7 @@ struct EntidadInsertDXF {
   std::string bloque;
   double x = 0, y = 0, z = 0;
   double escalaX = 1.0, escalaY = 1.0, escalaZ = 1.0;
-  double rotacion = 0;  // degrees
+  double rotacion = 0; // degrees
 };
 
 struct EntidadTextoDXF {
@@ -90,8 +90,8 @@ std::string CodificaTextoDXF(const std::string &utf8);
 // The writer's state (ObtenEstado).
 enum EstadoEscritorDXF : int {
   ESCRITOR_DXF_OK = 0,
-  ESCRITOR_DXF_FALLO = 1,         // a write failed
-  ESCRITOR_DXF_SIN_FICHERO = -3,  // the file could not be created
+  ESCRITOR_DXF_FALLO = 1,        // a write failed
+  ESCRITOR_DXF_SIN_FICHERO = -3, // the file could not be created
 };
 
 class EscritorDXF {
@@ -155,8 +155,8 @@ protected:
   // `puntos` is a Lista of Punto (metres).
   virtual int Punto(double x, double y, double z, const std::string &capa);
   virtual int Polilinea(Lista *puntos, double elevacion, const std::string &capa, int32_t color);
-  virtual int Insercion(double x, double y, double z, double escala, double rotacion, const std::string &bloque,
-                        const std::string &capa, int32_t color);
+  virtual int Insercion(double x, double y, double z, double escala, double rotacion,
+                        const std::string &bloque, const std::string &capa, int32_t color);
   virtual int Texto(double x, double y, double altura, const std::string &texto, const std::string &capa,
                     int32_t color);
   virtual int Circulo(double x, double y, double z, double radio, const std::string &capa, int32_t color);

@@ -42,7 +42,8 @@ Puntos PuntosRecinto(Recinto *recinto) {
   Puntos puntos;
   const int32_t n = ListaObtenNumElementos(recinto->puntos);
   for (int32_t i = 1; i <= n; ++i)
-    if (auto *p = static_cast<Punto *>(ListaObtenElemento(recinto->puntos, i))) puntos.emplace_back(p->x, p->y);
+    if (auto *p = static_cast<Punto *>(ListaObtenElemento(recinto->puntos, i)))
+      puntos.emplace_back(p->x, p->y);
   return puntos;
 }
 
@@ -112,7 +113,7 @@ Puntos FlechaRecorrido(const Puntos &puntos, double longitud) {
 
 int Fallo(int resultado) { return resultado != 0 ? 1 : 0; }
 
-}  // namespace
+} // namespace
 
 int EscritorDXF::EscribeSeccionEntities() {
   int f = EscribeInicioSeccion();
@@ -126,7 +127,7 @@ int EscritorDXF::EscribeSeccionEntities() {
     f |= EscribeIsolux() != 0;
     f |= EscribeLeyenda() != 0;
   } else {
-    f = 1;  // nothing to draw: not a drawing of the plan
+    f = 1; // nothing to draw: not a drawing of the plan
   }
   f |= EscribeFinSeccion();
   return f;
@@ -156,10 +157,12 @@ bool EscritorDXF::NombreBloqueProducto(ProductoColocado *producto, std::string &
   // Only the luminaire family has blocks with signs: a place-only item or a marker light keeps
   // its plain name, so that every insertion names a block that the file defines.
   const int32_t tipoReferencia = referencia ? (referencia->TipoDpOrbel & 0xFF) : 0;
-  if (producto->numRotulos > 0 && tipoReferencia != 1 && tipoReferencia != 4) nombre = AnnadeSufijoRotulo(nombre);
+  if (producto->numRotulos > 0 && tipoReferencia != 1 && tipoReferencia != 4)
+    nombre = AnnadeSufijoRotulo(nombre);
   const char *codigo = producto->codigoReferencia ? producto->codigoReferencia->c_str() : nullptr;
   const char *ref = producto->referencia ? producto->referencia->c_str() : nullptr;
-  if (EsReferenciaLuminaria(codigo, ref) && producto->alfa != 0.0) nombre = AnnadeSufijoAlfa(nombre, producto->alfa);
+  if (EsReferenciaLuminaria(codigo, ref) && producto->alfa != 0.0)
+    nombre = AnnadeSufijoAlfa(nombre, producto->alfa);
   if (!EsProductoCalculable(producto)) nombre = AnnadeSufijoNoCalculable(nombre);
   return true;
 }
@@ -193,8 +196,8 @@ int EscritorDXF::EscribeProductos() {
   return r;
 }
 
-bool EscritorDXF::NombreBloqueTramo(const std::optional<std::string> &codigo, const std::optional<std::string> &nombre,
-                                    std::string &bloque) {
+bool EscritorDXF::NombreBloqueTramo(const std::optional<std::string> &codigo,
+                                    const std::optional<std::string> &nombre, std::string &bloque) {
   Lista *referencias = ObtenListaReferencias();
   if (!referencias) return false;
   ReferenciaCatalogo *referencia = nullptr;
@@ -221,7 +224,8 @@ int EscritorDXF::EscribeTramo(const char *codigo) {
     z = modulo->ObtenAlturaTramo(codigo);
     if (numVertices < 0 || z == -1.0) return 1;
     coordenadas.resize(static_cast<size_t>(numVertices) * 2);
-    if (numVertices > 0 && modulo->ObtenPuntosTramo(codigo, coordenadas.data(), numVertices) != TRAMO_OK) return 1;
+    if (numVertices > 0 && modulo->ObtenPuntosTramo(codigo, coordenadas.data(), numVertices) != TRAMO_OK)
+      return 1;
   } catch (const ErrorBaseDatos &) {
     return 1;
   } catch (const std::bad_alloc &) {
@@ -258,22 +262,23 @@ int EscritorDXF::EscribeTramo(const char *codigo) {
     const size_t caracteres = std::min<size_t>(CuentaCaracteres(*etiqueta), 255);
     const size_t lineas = caracteres <= 85 ? 1 : caracteres <= 170 ? 2 : 3;
     for (size_t i = 0; i < lineas; ++i) {
-      const std::string linea = SubcadenaCaracteres(*etiqueta, i * 85, std::min<size_t>(85, caracteres - i * 85));
+      const std::string linea =
+          SubcadenaCaracteres(*etiqueta, i * 85, std::min<size_t>(85, caracteres - i * 85));
       const double ancho = lineas == 1 ? static_cast<double>(CuentaCaracteres(linea)) : 85.0;
-      r |= Fallo(Texto(medio.x - ancho * 0.05 * 0.5, medio.y + static_cast<double>(lineas - i + 1) * 0.1, 0.05, linea,
-                       capaEtiquetas, 220));
+      r |= Fallo(Texto(medio.x - ancho * 0.05 * 0.5, medio.y + static_cast<double>(lineas - i + 1) * 0.1,
+                       0.05, linea, capaEtiquetas, 220));
     }
   }
   const std::string cantidad = FormateaC(TextoCadena(1163), unidades);
-  r |= Fallo(Texto(medio.x - static_cast<double>(CuentaCaracteres(cantidad)) * 0.05 * 0.5, medio.y + 0.1, 0.05,
-                   cantidad, capaEtiquetas, 220));
+  r |= Fallo(Texto(medio.x - static_cast<double>(CuentaCaracteres(cantidad)) * 0.05 * 0.5, medio.y + 0.1,
+                   0.05, cantidad, capaEtiquetas, 220));
   return r;
 }
 
 int EscritorDXF::EscribeTramos() {
   Plano *plano = ObtenPlanoActual();
   Lista *codigos = ObtenListaTramosProductoPlano(plano->identificador);
-  if (!codigos) return ModuloDatosOLEDB ? 1 : 0;  // without a project database there are no runs
+  if (!codigos) return ModuloDatosOLEDB ? 1 : 0; // without a project database there are no runs
   int r = 0;
   const int32_t n = ListaObtenNumElementos(codigos);
   for (int32_t i = 1; i <= n; ++i)
@@ -311,7 +316,8 @@ int EscritorDXF::EscribePuntosSeguridad() {
   return 0;
 }
 
-int EscritorDXF::EscribeNivelIsolux(RejillaCalculo *rejilla, double nivel, const std::string &capa, int32_t color) {
+int EscritorDXF::EscribeNivelIsolux(RejillaCalculo *rejilla, double nivel, const std::string &capa,
+                                    int32_t color) {
   int r = 0;
   // Every curve is fetched, also after a failure, so that the tracer's position starts afresh.
   while (Lista *curva = ObtenSiguienteIsolux(rejilla, nivel)) {

@@ -30,7 +30,7 @@ int EscribeDibujo(const std::filesystem::path &destino) {
     DXFOrbel escritor(temporal);
     if (escritor.ObtenEstado() == ESCRITOR_DXF_OK) escritor.Escribe();
     estado = escritor.ObtenEstado();
-  }  // closes the file
+  } // closes the file
   std::error_code ec;
   if (estado == ESCRITOR_DXF_OK) {
     std::filesystem::rename(temporal, destino, ec);
@@ -41,7 +41,7 @@ int EscribeDibujo(const std::filesystem::path &destino) {
   return estado;
 }
 
-}  // namespace
+} // namespace
 
 const std::string &ObtenCarpetaUltimaExportacionDXF() { return g_carpetaUltimaExportacion; }
 void PonCarpetaUltimaExportacionDXF(const std::string &carpeta) { g_carpetaUltimaExportacion = carpeta; }
@@ -50,7 +50,8 @@ void ExportaResultadosDXF() {
   const FuncionesInterfazDXF &ui = ObtenFuncionesInterfazDXF();
   const char *titulo = TextoCadena(335);
   if (!SonRejillasValidas()) {
-    const int respuesta = MuestraCajaMensaje(nullptr, TextoCadena(336), titulo, MB_YESNOCANCEL | MB_ICONQUESTION);
+    const int respuesta =
+        MuestraCajaMensaje(nullptr, TextoCadena(336), titulo, MB_YESNOCANCEL | MB_ICONQUESTION);
     if (respuesta != IDYES && respuesta != IDNO) return;
     if (respuesta == IDYES) {
       if (ui.activaModoResultados) ui.activaModoResultados();

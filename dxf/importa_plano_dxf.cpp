@@ -25,7 +25,7 @@ std::string g_carpetaUltimaImportacion;
 constexpr const char *kTextoSinElementos =
     "El fichero DXF no contiene líneas, arcos, círculos ni polilíneas en el espacio modelo (fuera de bloques "
     "y de las presentaciones de papel).\n\nNo se ha importado nada.";
-}
+} // namespace
 
 const std::string &ObtenCarpetaUltimaImportacionDXF() { return g_carpetaUltimaImportacion; }
 void PonCarpetaUltimaImportacionDXF(const std::string &carpeta) { g_carpetaUltimaImportacion = carpeta; }
@@ -35,8 +35,8 @@ int32_t ImportaPlanoDXF() {
   const std::string inicial =
       g_carpetaUltimaImportacion.empty() ? ObtenCarpetaDocumentos().string() : g_carpetaUltimaImportacion;
   DLGFichero dialogo;
-  const char *elegido =
-      dialogo.AbrirConOpciones(inicial.c_str(), TextoCadena(206), TextoCadena(207), OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR);
+  const char *elegido = dialogo.AbrirConOpciones(inicial.c_str(), TextoCadena(206), TextoCadena(207),
+                                                 OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR);
   if (!elegido) return IMPORTA_DXF_CANCELADA;
   const std::filesystem::path fichero = elegido;
   g_carpetaUltimaImportacion = fichero.parent_path().string();
@@ -56,31 +56,31 @@ int32_t ImportaPlanoDXF() {
     }
     const char *titulo = TextoCadena(205);
     switch (lector.ObtenEstado()) {
-      case PARSER_DXF_SIN_FICHERO:
-        MuestraCajaMensaje(nullptr, TextoCadena(262), titulo, MB_OK | MB_ICONEXCLAMATION);
-        return IMPORTA_DXF_SIN_FICHERO;
-      case PARSER_DXF_NO_ES_DXF:
-        MuestraCajaMensaje(nullptr, TextoCadena(208), titulo, MB_OK | MB_ICONEXCLAMATION);
-        return IMPORTA_DXF_NO_ES_DXF;
-      case PARSER_DXF_FALLO:
-        MuestraCajaMensaje(nullptr, TextoCadena(209), titulo, MB_OK | MB_ICONEXCLAMATION);
-        resultado = IMPORTA_DXF_DANNADO;
-        break;
-      default:
-        // A drawing whose geometry all lies in blocks or on paper space gives the plan nothing.
-        if (lector.ObtenElementosImportados() == 0) {
-          MuestraCajaMensaje(nullptr, kTextoSinElementos, titulo, MB_OK | MB_ICONEXCLAMATION);
-          for (int32_t i = ListaObtenNumElementos(plano->capas); i >= 1; --i) {
-            const std::string nombre = static_cast<CapaDXF *>(ListaObtenElemento(plano->capas, i))->nombre;
-            if (std::find(capasPrevias.begin(), capasPrevias.end(), nombre) == capasPrevias.end())
-              BorraCapaDXF(plano, nombre.c_str());
-          }
-          return IMPORTA_DXF_SIN_ELEMENTOS;
+    case PARSER_DXF_SIN_FICHERO:
+      MuestraCajaMensaje(nullptr, TextoCadena(262), titulo, MB_OK | MB_ICONEXCLAMATION);
+      return IMPORTA_DXF_SIN_FICHERO;
+    case PARSER_DXF_NO_ES_DXF:
+      MuestraCajaMensaje(nullptr, TextoCadena(208), titulo, MB_OK | MB_ICONEXCLAMATION);
+      return IMPORTA_DXF_NO_ES_DXF;
+    case PARSER_DXF_FALLO:
+      MuestraCajaMensaje(nullptr, TextoCadena(209), titulo, MB_OK | MB_ICONEXCLAMATION);
+      resultado = IMPORTA_DXF_DANNADO;
+      break;
+    default:
+      // A drawing whose geometry all lies in blocks or on paper space gives the plan nothing.
+      if (lector.ObtenElementosImportados() == 0) {
+        MuestraCajaMensaje(nullptr, kTextoSinElementos, titulo, MB_OK | MB_ICONEXCLAMATION);
+        for (int32_t i = ListaObtenNumElementos(plano->capas); i >= 1; --i) {
+          const std::string nombre = static_cast<CapaDXF *>(ListaObtenElemento(plano->capas, i))->nombre;
+          if (std::find(capasPrevias.begin(), capasPrevias.end(), nombre) == capasPrevias.end())
+            BorraCapaDXF(plano, nombre.c_str());
         }
-        MuestraCajaMensaje(nullptr, TextoCadena(210), titulo, MB_OK);
-        break;
+        return IMPORTA_DXF_SIN_ELEMENTOS;
+      }
+      MuestraCajaMensaje(nullptr, TextoCadena(210), titulo, MB_OK);
+      break;
     }
-  }  // the reader closes the file and drops a polyline it was still building
+  } // the reader closes the file and drops a polyline it was still building
 
   if (ui.ponVerPlantillaDXF) ui.ponVerPlantillaDXF(true);
   const int32_t modo = ui.obtenModo ? ui.obtenModo() : 0;
@@ -107,6 +107,7 @@ void MuestraCapasDXF() {
   const FuncionesInterfazDXF &ui = ObtenFuncionesInterfazDXF();
   Plano *plano = ObtenPlanoActual();
   if (ui.muestraDialogoCapasDXF) ui.muestraDialogoCapasDXF(plano);
-  if (ListaObtenNumElementos(plano->capas) <= 0 && ui.obtenModo && ui.obtenModo() == 1 && ui.desactivaControlesDXF)
+  if (ListaObtenNumElementos(plano->capas) <= 0 && ui.obtenModo && ui.obtenModo() == 1 &&
+      ui.desactivaControlesDXF)
     ui.desactivaControlesDXF();
 }

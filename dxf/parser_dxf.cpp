@@ -10,9 +10,7 @@ namespace {
 
 constexpr size_t kTamBloque = 1 << 16;
 
-void Traza(const std::string &texto) {
-  std::fputs(texto.c_str(), stdout);
-}
+void Traza(const std::string &texto) { std::fputs(texto.c_str(), stdout); }
 
 // Tables the reader passes over, with the trace text it reports for each.
 struct TablaSaltada {
@@ -20,9 +18,10 @@ struct TablaSaltada {
   const char *traza;
 };
 constexpr TablaSaltada kTablasSaltadas[] = {
-    {"APPID", "Tabla APPID\n"}, {"BLOCK_RECORD", "Tabla BLOCK_RECORD\n"}, {"DIMSTYLE", "Tabla DIMSTYLE\n"},
-    {"LTYPE", "Tabla LTYPE\n"}, {"STYLE", "Tabla STYLE\n"},           {"UCS", "Tabla UCS\n"},
-    {"VIEW", "Tabla VIEW\n"},   {"VPORT", "Tabla VPORT\n"},
+    {"APPID", "Tabla APPID\n"},       {"BLOCK_RECORD", "Tabla BLOCK_RECORD\n"},
+    {"DIMSTYLE", "Tabla DIMSTYLE\n"}, {"LTYPE", "Tabla LTYPE\n"},
+    {"STYLE", "Tabla STYLE\n"},       {"UCS", "Tabla UCS\n"},
+    {"VIEW", "Tabla VIEW\n"},         {"VPORT", "Tabla VPORT\n"},
 };
 
 // A group code line: an integer with optional surrounding blanks and nothing else, in int32 range.
@@ -93,7 +92,8 @@ bool ParserDXF::LeeLineaFichero(std::string &destino) {
     const size_t n = salto ? static_cast<size_t>(salto - inicio) : disponibles;
     leida = true;
     // Past the limit the rest of the line is dropped, so that the next line read is the next one.
-    if (destino.size() < kLongitudMaxima) destino.append(inicio, std::min(n, kLongitudMaxima - destino.size()));
+    if (destino.size() < kLongitudMaxima)
+      destino.append(inicio, std::min(n, kLongitudMaxima - destino.size()));
     inicio_bloque_ += n;
     if (salto) {
       ++inicio_bloque_;
@@ -137,9 +137,7 @@ void ParserDXF::LeeReal(double &campo) const {
   if (std::from_chars(p, fin, v).ec == std::errc() && std::isfinite(v)) campo = v;
 }
 
-void ParserDXF::LeeTexto(std::string &campo) const {
-  campo = decodificador_.Decodifica(par_.Valor);
-}
+void ParserDXF::LeeTexto(std::string &campo) const { campo = decodificador_.Decodifica(par_.Valor); }
 
 // ---------------------------------------------------------------------------------------------
 // Top level and sections
@@ -220,13 +218,9 @@ int ParserDXF::LeeVariableHeader(bool &pendiente) {
   return 0;
 }
 
-int ParserDXF::LeeSeccionClasses() {
-  return SaltaSeccion();
-}
+int ParserDXF::LeeSeccionClasses() { return SaltaSeccion(); }
 
-int ParserDXF::LeeSeccionObjects() {
-  return SaltaSeccion();
-}
+int ParserDXF::LeeSeccionObjects() { return SaltaSeccion(); }
 
 int ParserDXF::LeeSeccionBlocks() {
   InicioSeccionBlocks();
@@ -322,12 +316,30 @@ int ParserDXF::LeeSeccionEntities() {
     if (par_.Codigo == 0) {
       const std::string_view tipo = par_.Valor;
       if (tipo == "ENDSEC") break;
-      if (tipo == "LINE") { r = LeeLinea(); continue; }
-      if (tipo == "CIRCLE") { r = LeeCirculo(); continue; }
-      if (tipo == "ARC") { r = LeeArco(); continue; }
-      if (tipo == "POINT") { r = LeePunto(); continue; }
-      if (tipo == "POLYLINE") { r = LeePolilinea(); continue; }
-      if (tipo == "LWPOLYLINE") { r = LeeLWPolyline(); continue; }
+      if (tipo == "LINE") {
+        r = LeeLinea();
+        continue;
+      }
+      if (tipo == "CIRCLE") {
+        r = LeeCirculo();
+        continue;
+      }
+      if (tipo == "ARC") {
+        r = LeeArco();
+        continue;
+      }
+      if (tipo == "POINT") {
+        r = LeePunto();
+        continue;
+      }
+      if (tipo == "POLYLINE") {
+        r = LeePolilinea();
+        continue;
+      }
+      if (tipo == "LWPOLYLINE") {
+        r = LeeLWPolyline();
+        continue;
+      }
     }
     r = LeePar();
   }
@@ -356,7 +368,10 @@ int ParserDXF::LeeLinea() {
     case 11: LeeReal(d.XFin); break;
     case 21: LeeReal(d.YFin); break;
     case 31: LeeReal(d.ZFin); break;
-    case 210: LeeReal(d.ExtrusionX); d.HayExtrusion = 1; break;
+    case 210:
+      LeeReal(d.ExtrusionX);
+      d.HayExtrusion = 1;
+      break;
     case 220: LeeReal(d.ExtrusionY); break;
     case 230: LeeReal(d.ExtrusionZ); break;
     default: break;
@@ -553,17 +568,32 @@ int ParserDXF::LeeLWPolyline() {
 // ---------------------------------------------------------------------------------------------
 // Base callbacks: a trace line on the standard output.
 
-int ParserDXF::InicioSeccionHeader() { Traza("\nInicio de Sección HEADER\n"); return 0; }
-int ParserDXF::FinSeccionHeader() { Traza("Fin de Sección HEADER\n"); return 0; }
+int ParserDXF::InicioSeccionHeader() {
+  Traza("\nInicio de Sección HEADER\n");
+  return 0;
+}
+int ParserDXF::FinSeccionHeader() {
+  Traza("Fin de Sección HEADER\n");
+  return 0;
+}
 int ParserDXF::VariableHeader(const std::string &nombre, const std::string &valor) {
   Traza(nombre + "=" + valor + "\n");
   return 0;
 }
 int ParserDXF::InicioSeccionClasses() { return 0; }
 int ParserDXF::FinSeccionClasses() { return 0; }
-int ParserDXF::InicioSeccionTables() { Traza("\nInicio de Sección TABLES\n"); return 0; }
-int ParserDXF::FinSeccionTables() { Traza("Fin de Sección TABLES\n"); return 0; }
-int ParserDXF::TablaOmitida(const char *, const char *traza) { Traza(traza); return 0; }
+int ParserDXF::InicioSeccionTables() {
+  Traza("\nInicio de Sección TABLES\n");
+  return 0;
+}
+int ParserDXF::FinSeccionTables() {
+  Traza("Fin de Sección TABLES\n");
+  return 0;
+}
+int ParserDXF::TablaOmitida(const char *, const char *traza) {
+  Traza(traza);
+  return 0;
+}
 int ParserDXF::InicioTablaLayer(int32_t capas_declaradas) {
   Traza(FormateaC("Tabla LAYER con %d capa%c\n", capas_declaradas, capas_declaradas < 2 ? ' ' : 's'));
   return 0;
@@ -577,10 +607,22 @@ int ParserDXF::Capa(const DatosCapaDXF &c) {
                   c.TipoLinea.c_str()));
   return 0;
 }
-int ParserDXF::InicioSeccionBlocks() { Traza("\nInicio de Sección BLOCKS\n"); return 0; }
-int ParserDXF::FinSeccionBlocks() { Traza("Fin de Sección BLOCKS\n"); return 0; }
-int ParserDXF::InicioSeccionEntities() { Traza("\nInicio de Sección ENTITIES\n"); return 0; }
-int ParserDXF::FinSeccionEntities() { Traza("Fin de Sección ENTITIES\n"); return 0; }
+int ParserDXF::InicioSeccionBlocks() {
+  Traza("\nInicio de Sección BLOCKS\n");
+  return 0;
+}
+int ParserDXF::FinSeccionBlocks() {
+  Traza("Fin de Sección BLOCKS\n");
+  return 0;
+}
+int ParserDXF::InicioSeccionEntities() {
+  Traza("\nInicio de Sección ENTITIES\n");
+  return 0;
+}
+int ParserDXF::FinSeccionEntities() {
+  Traza("Fin de Sección ENTITIES\n");
+  return 0;
+}
 int ParserDXF::Entidad3DFace() { return 0; }
 int ParserDXF::Entidad3DSolid() { return 0; }
 int ParserDXF::EntidadAcadProxy() { return 0; }
@@ -608,7 +650,10 @@ int ParserDXF::Linea(const DatosLineaDXF &l) {
                   l.YInicio, l.ZInicio, l.XFin, l.YFin, l.ZFin));
   return 0;
 }
-int ParserDXF::InicioLWPolyline() { Traza("Comenzamos a crear LWPolyline\n"); return 0; }
+int ParserDXF::InicioLWPolyline() {
+  Traza("Comenzamos a crear LWPolyline\n");
+  return 0;
+}
 int ParserDXF::PuntoLWPolyline(const DatosLWPolylineDXF &p) {
   Traza(FormateaC("Punto de la LWPOLYLINE : (%4.2lf,%4.2lf)\n", p.X, p.Y));
   return 0;
@@ -622,10 +667,14 @@ int ParserDXF::EntidadMtext() { return 0; }
 int ParserDXF::EntidadOleframe() { return 0; }
 int ParserDXF::EntidadOle2frame() { return 0; }
 int ParserDXF::Punto(const DatosPuntoDXF &p) {
-  Traza(FormateaC("Point (%s): (%4.2lf,%4.2lf,%4.2lf) ang:%3.2lf\n", p.Capa.c_str(), p.X, p.Y, p.Z, p.AnguloEjeX));
+  Traza(FormateaC("Point (%s): (%4.2lf,%4.2lf,%4.2lf) ang:%3.2lf\n", p.Capa.c_str(), p.X, p.Y, p.Z,
+                  p.AnguloEjeX));
   return 0;
 }
-int ParserDXF::InicioPolilinea() { Traza("Comenzamos a crear Polilínea\n"); return 0; }
+int ParserDXF::InicioPolilinea() {
+  Traza("Comenzamos a crear Polilínea\n");
+  return 0;
+}
 int ParserDXF::FinPolilinea(const DatosPolilineaDXF &p, int32_t vertices) {
   Traza(FormateaC("Fin de Polilínea (en capa %s) de %d puntos\n", p.Capa.c_str(), vertices));
   return 0;

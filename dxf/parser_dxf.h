@@ -140,8 +140,8 @@ private:
   size_t fin_bloque_ = 0;
   std::string linea_codigo_;
   ParDXF par_;
-  bool error_ = false;             // a read error; never cleared
-  bool estructura_erronea_ = false;  // a pair out of place
+  bool error_ = false;              // a read error; never cleared
+  bool estructura_erronea_ = false; // a pair out of place
   bool seccion_iniciada_ = false;
   DecodificadorTextoDXF decodificador_;
 };

@@ -25,7 +25,7 @@ double NormalizaAngulo(double grados) {
   return a >= 360.0 ? 0.0 : a;
 }
 
-}  // namespace
+} // namespace
 
 QorveDXF::QorveDXF(const std::filesystem::path &fichero, Plano *plano) : ParserDXF(fichero), plano_(plano) {}
 
@@ -51,8 +51,10 @@ void QorveDXF::Inserta(Recinto *recinto, const std::string &capa, uint16_t cerra
   }
   recinto->cerrado = cerrado;
   recinto->capa = plano_->capas ? BuscaCapaDXF(plano_->capas, capa.c_str()) : nullptr;
-  if (ListaInsertaTrasActual(plano_->recintos, recinto) != LISTA_OK) LiberaRecinto(recinto);
-  else ++elementos_;
+  if (ListaInsertaTrasActual(plano_->recintos, recinto) != LISTA_OK)
+    LiberaRecinto(recinto);
+  else
+    ++elementos_;
 }
 
 int QorveDXF::Linea(const DatosLineaDXF &linea) {
@@ -60,7 +62,8 @@ int QorveDXF::Linea(const DatosLineaDXF &linea) {
   if (!Finitos({linea.XInicio, linea.YInicio, linea.XFin, linea.YFin})) return 0;
   Recinto *r = CreaRecinto(RECINTO_DIBUJO_DXF);
   if (!r) return 0;
-  if (!AnnadePuntoARecinto(r, linea.XInicio, linea.YInicio) || !AnnadePuntoARecinto(r, linea.XFin, linea.YFin)) {
+  if (!AnnadePuntoARecinto(r, linea.XInicio, linea.YInicio) ||
+      !AnnadePuntoARecinto(r, linea.XFin, linea.YFin)) {
     LiberaRecinto(r);
     return 0;
   }

@@ -94,7 +94,7 @@ private:
   void TerminaPolilinea(const std::string &capa, int32_t flags, bool espacioPapel);
 
   Plano *plano_;
-  Recinto *enCurso_ = nullptr;  // the polyline being read, owned until it is inserted
+  Recinto *enCurso_ = nullptr; // the polyline being read, owned until it is inserted
   int32_t vertices_ = 0;
   int32_t elementos_ = 0;
 };

@@ -151,14 +151,16 @@ void BarraEstadoAyuda::paintEvent(QPaintEvent *) {
     p.setClipRect(qr.adjusted(1, 1, -2, -1));
     p.setPen(Qt::black);
     if (!EsUltimoPanel(r)) {
-      p.drawText(QPoint(r.left + 2, r.top + metricas.ascent() + std::max(0, (alto - metricas.height()) / 2)), texto);
+      p.drawText(QPoint(r.left + 2, r.top + metricas.ascent() + std::max(0, (alto - metricas.height()) / 2)),
+                 texto);
     } else if (!texto.isEmpty()) {
       const int32_t lado = alto - 2;
       DibujaImagenAyuda(p, QRectF(r.left, r.top, lado, lado));
       const int32_t x = r.left + lado;
       const QRect fondo(x, r.top, metricas.horizontalAdvance(texto) + 4, alto);
       p.fillRect(fondo, kColorIndicacion);
-      p.drawText(QPoint(x + 2, r.top + metricas.ascent() + std::max(0, (alto - metricas.height()) / 2)), texto);
+      p.drawText(QPoint(x + 2, r.top + metricas.ascent() + std::max(0, (alto - metricas.height()) / 2)),
+                 texto);
     }
     p.restore();
   }
@@ -254,7 +256,8 @@ void TFormTrabajo::ColocaComponentes() {
     if (ventana) ventana->setGeometry(colocacion);
   if (herramientas_) herramientas_->Coloca();
   if (stbarAyuda_) stbarAyuda_->setGeometry(r.left, r.bottom + 2, std::max(0, width() - 5), kAltoBarraEstado);
-  if (pnlNombrePlano_) pnlNombrePlano_->setGeometry(r.left, 0, std::max(0, r.right - r.left), kAltoNombrePlano);
+  if (pnlNombrePlano_)
+    pnlNombrePlano_->setGeometry(r.left, 0, std::max(0, r.right - r.left), kAltoNombrePlano);
 }
 
 TFormPaletaControl *TFormTrabajo::ObtenPaletaActiva() const {
@@ -338,9 +341,13 @@ void TFormTrabajo::ActivaModoResultados() {
 
 void TFormTrabajo::BorraBarraEstado() { stbarAyuda_->Borra(); }
 
-void TFormTrabajo::PonTextoBarraEstado(const std::string &texto, int32_t panel) { stbarAyuda_->PonTexto(panel, texto); }
+void TFormTrabajo::PonTextoBarraEstado(const std::string &texto, int32_t panel) {
+  stbarAyuda_->PonTexto(panel, texto);
+}
 
-std::string TFormTrabajo::ObtenTextoBarraEstado(int32_t panel) const { return stbarAyuda_->ObtenTexto(panel); }
+std::string TFormTrabajo::ObtenTextoBarraEstado(int32_t panel) const {
+  return stbarAyuda_->ObtenTexto(panel);
+}
 
 void TFormTrabajo::PonVerReticula(uint32_t ver) { verReticula_ = ver & 0xFFu; }
 

@@ -23,7 +23,8 @@ namespace {
 QString Texto(int numero) { return QString::fromUtf8(TextoCadena(numero)); }
 } // namespace
 
-TFormValoresIsolux::TFormValoresIsolux(QWidget *propietario, Plano *plano) : QDialog(propietario), plano_(plano) {
+TFormValoresIsolux::TFormValoresIsolux(QWidget *propietario, Plano *plano)
+    : QDialog(propietario), plano_(plano) {
   setWindowTitle(QStringLiteral("Valores Isolux"));
   rbDefecto = new QRadioButton(this);
   rbPersonalizar = new QRadioButton(this);
@@ -36,7 +37,8 @@ TFormValoresIsolux::TFormValoresIsolux(QWidget *propietario, Plano *plano) : QDi
   bitbtAnadir = new QPushButton(this);
   bitbtBorrar = new QPushButton(this);
   bitbtBorrarTodos = new QPushButton(this);
-  for (QPushButton *b : {bitbtAceptar, bitbtCancelar, bitbtAnadir, bitbtBorrar, bitbtBorrarTodos}) b->setAutoDefault(false);
+  for (QPushButton *b : {bitbtAceptar, bitbtCancelar, bitbtAnadir, bitbtBorrar, bitbtBorrarTodos})
+    b->setAutoDefault(false);
   auto *rejilla = new QGridLayout(this);
   rejilla->addWidget(rbDefecto, 0, 0);
   rejilla->addWidget(rbPersonalizar, 0, 1);
@@ -51,13 +53,20 @@ TFormValoresIsolux::TFormValoresIsolux(QWidget *propietario, Plano *plano) : QDi
   rejilla->addWidget(bitbtCancelar, 5, 2);
   TraduceTextos();
 
-  connect(rbDefecto, &QRadioButton::clicked, this, [this] { ProtegeManejador(this, [this] { rbDefectoClick(); }); });
-  connect(rbPersonalizar, &QRadioButton::clicked, this, [this] { ProtegeManejador(this, [this] { rbPersonalizarClick(); }); });
-  connect(bitbtAnadir, &QPushButton::clicked, this, [this] { ProtegeManejador(this, [this] { bitbtAnadirClick(); }); });
-  connect(bitbtBorrar, &QPushButton::clicked, this, [this] { ProtegeManejador(this, [this] { bitbtBorrarClick(); }); });
-  connect(bitbtBorrarTodos, &QPushButton::clicked, this, [this] { ProtegeManejador(this, [this] { bitbtBorrarTodosClick(); }); });
-  connect(bitbtAceptar, &QPushButton::clicked, this, [this] { ProtegeManejador(this, [this] { bitbtAceptarClick(); }); });
-  connect(bitbtCancelar, &QPushButton::clicked, this, [this] { ProtegeManejador(this, [this] { bitbtCancelarClick(); }); });
+  connect(rbDefecto, &QRadioButton::clicked, this,
+          [this] { ProtegeManejador(this, [this] { rbDefectoClick(); }); });
+  connect(rbPersonalizar, &QRadioButton::clicked, this,
+          [this] { ProtegeManejador(this, [this] { rbPersonalizarClick(); }); });
+  connect(bitbtAnadir, &QPushButton::clicked, this,
+          [this] { ProtegeManejador(this, [this] { bitbtAnadirClick(); }); });
+  connect(bitbtBorrar, &QPushButton::clicked, this,
+          [this] { ProtegeManejador(this, [this] { bitbtBorrarClick(); }); });
+  connect(bitbtBorrarTodos, &QPushButton::clicked, this,
+          [this] { ProtegeManejador(this, [this] { bitbtBorrarTodosClick(); }); });
+  connect(bitbtAceptar, &QPushButton::clicked, this,
+          [this] { ProtegeManejador(this, [this] { bitbtAceptarClick(); }); });
+  connect(bitbtCancelar, &QPushButton::clicked, this,
+          [this] { ProtegeManejador(this, [this] { bitbtCancelarClick(); }); });
   edValor->installEventFilter(this);
   lbValores->installEventFilter(this);
 

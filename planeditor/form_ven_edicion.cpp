@@ -205,7 +205,8 @@ uint32_t TFormVenEdicion::CreaTrazador() {
   Plano *plano = ObtenPlanoActual();
   uint32_t resultado = 1;
   try {
-    trazador_ = std::make_unique<Trazador>(plano, &ObtenContexto(), AnchoTrazadorVentana, AltoTrazadorVentana);
+    trazador_ =
+        std::make_unique<Trazador>(plano, &ObtenContexto(), AnchoTrazadorVentana, AltoTrazadorVentana);
     if (trazador_->ObtenEstado() == 0) {
       trazador_->PintaRecintos();
       resultado = 0;
@@ -253,7 +254,8 @@ double TFormVenEdicion::ObtenPasoReticula() const {
   return CalculaPasoReticula(ObtenPlanoActual(), pasoReticulaBase_);
 }
 
-void TFormVenEdicion::DibujaLineasReticula(ContextoDispositivo &dc, const RECT &r, int32_t ancho, int32_t alto) const {
+void TFormVenEdicion::DibujaLineasReticula(ContextoDispositivo &dc, const RECT &r, int32_t ancho,
+                                           int32_t alto) const {
   const double s = ObtenPasoReticula();
   if (s > ObtenPasoReticulaBase()) return;
   const Plano *plano = ObtenPlanoActual();

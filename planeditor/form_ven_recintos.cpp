@@ -71,7 +71,8 @@ std::string TFormVenRecintos::ObtenTextoEstado() const {
   case EstadoVenRecintos::Reposo:
   case EstadoVenRecintos::PulsadoEnReposo: {
     // The stair selection has no count here yet: elements, point objects and exits.
-    const long n = static_cast<long>(CuentaSeleccion()) + CuentaPuntosSeleccionados() + CuentaSalidasSeleccionadas();
+    const long n =
+        static_cast<long>(CuentaSeleccion()) + CuentaPuntosSeleccionados() + CuentaSalidasSeleccionadas();
     return n == 0 ? std::string() : FormateaC(TextoCadena(393), n);
   }
   case EstadoVenRecintos::RectanguloSeleccion: return std::string();
@@ -106,7 +107,8 @@ std::string TFormVenRecintos::ObtenTextoEstado() const {
     return FormateaC(TextoCadena(1311), p ? p->orientacion * 57.2957795131 : 0.0);
   }
   case EstadoVenRecintos::EscaleraPrimerVertice: return "Marque el 1º vértice del Contorno de la Escalera";
-  case EstadoVenRecintos::EscaleraSiguientes: return "Marque el siguiente vértice del Contorno de la Escalera";
+  case EstadoVenRecintos::EscaleraSiguientes:
+    return "Marque el siguiente vértice del Contorno de la Escalera";
   case EstadoVenRecintos::EscaleraAncho: return "Marque la anchura de la Escalera";
   case EstadoVenRecintos::MoverEscaleras: return "Moviendo Escalera";
   case EstadoVenRecintos::DuplicarEscalera: return "Duplicando Escalera";
@@ -153,7 +155,8 @@ void TFormVenRecintos::DibujaRealimentacion(ContextoDispositivo &dc) {
   case EstadoVenRecintos::PoligonoSiguientes:
   case EstadoVenRecintos::EscaleraSiguientes:
     // The view may have changed since the tool took its first point.
-    primerPixel_ = POINT{PasaXPlanoAPantalla(plano, primerPunto_.x), PasaYPlanoAPantalla(plano, primerPunto_.y)};
+    primerPixel_ =
+        POINT{PasaXPlanoAPantalla(plano, primerPunto_.x), PasaYPlanoAPantalla(plano, primerPunto_.y)};
     punteroPixel_ = puntero;
     punteroPlano_ = Punto{PasaXPantallaAPlano(plano, puntero.x), PasaYPantallaAPlano(plano, puntero.y)};
     break;

@@ -58,8 +58,7 @@ bool EstrictamenteDentro(const RECT &r, POINT p) {
 void DibujaPuntosResultados(ContextoDispositivo &dc) {
   const Plano *plano = ObtenPlanoActual();
   for (const PuntoSeguridad *p : Elementos<const PuntoSeguridad>(plano->puntosSeguridad))
-    DibujaPuntoSeguridadValor(dc, p, ColorRojo, ColorRojo,
-                              kColorPuntoCumple, ColorNegro, R2_COPYPEN);
+    DibujaPuntoSeguridadValor(dc, p, ColorRojo, ColorRojo, kColorPuntoCumple, ColorNegro, R2_COPYPEN);
 }
 
 // Clips to the areas and pedestals, or removes the clip when they make no region.
@@ -142,8 +141,8 @@ uint8_t TFormVenResultados::NivelGris(double emin, double emax, double e) {
 
 COLORREF TFormVenResultados::ColorGrisCelda(uint8_t g) { return DibujoResultados::ColorGrisCelda(g); }
 
-void TFormVenResultados::RellenaCelda(ContextoDispositivo &dc, uint8_t gris, int32_t x0, int32_t y0, int32_t x1,
-                                      int32_t y1) {
+void TFormVenResultados::RellenaCelda(ContextoDispositivo &dc, uint8_t gris, int32_t x0, int32_t y0,
+                                      int32_t x1, int32_t y1) {
   DibujoResultados::RellenaCelda(dc, gris, x0, y0, x1, y1);
 }
 
@@ -156,13 +155,14 @@ void TFormVenResultados::DibujaTramasFilas(ContextoDispositivo &dc, int32_t hast
   DibujoResultados::DibujaTramasFilas(dc, hasta, desde, g);
 }
 
-void TFormVenResultados::DibujaIsolux(ContextoDispositivo &dc, COLORREF color, RejillaCalculo *g, bool informe,
-                                      COLORREF fondo) {
-  DibujoResultados::DibujaIsolux(dc, color, g, informe, fondo, [this](double nivel) { return ColorNivelIsolux(nivel); });
+void TFormVenResultados::DibujaIsolux(ContextoDispositivo &dc, COLORREF color, RejillaCalculo *g,
+                                      bool informe, COLORREF fondo) {
+  DibujoResultados::DibujaIsolux(dc, color, g, informe, fondo,
+                                 [this](double nivel) { return ColorNivelIsolux(nivel); });
 }
 
-void TFormVenResultados::DibujaCurvasNivel(ContextoDispositivo &dc, COLORREF color, RejillaCalculo *g, bool informe,
-                                           COLORREF fondo, double nivel) {
+void TFormVenResultados::DibujaCurvasNivel(ContextoDispositivo &dc, COLORREF color, RejillaCalculo *g,
+                                           bool informe, COLORREF fondo, double nivel) {
   DibujoResultados::DibujaCurvasNivel(dc, color, g, informe, fondo, nivel);
 }
 
@@ -171,9 +171,13 @@ int32_t TFormVenResultados::CuentaRecorridos() {
   return numRecorridos_;
 }
 
-void TFormVenResultados::DibujaRecorridos(ContextoDispositivo &dc) { numRecorridos_ = DibujoResultados::DibujaRecorridos(dc); }
+void TFormVenResultados::DibujaRecorridos(ContextoDispositivo &dc) {
+  numRecorridos_ = DibujoResultados::DibujaRecorridos(dc);
+}
 
-void TFormVenResultados::DibujaRecintosFondo(ContextoDispositivo &dc) { DibujoResultados::DibujaRecintosFondo(dc); }
+void TFormVenResultados::DibujaRecintosFondo(ContextoDispositivo &dc) {
+  DibujoResultados::DibujaRecintosFondo(dc);
+}
 
 void TFormVenResultados::DibujaObstaculos(ContextoDispositivo &dc) { DibujoResultados::DibujaObstaculos(dc); }
 
@@ -202,12 +206,14 @@ void TFormVenResultados::DibujaSombreadoInforme(ContextoDispositivo &dc, Rejilla
   DibujoResultados::DibujaSombreadoInforme(dc, rejilla, DibujoResultados::VistaInforme(rectangulo));
 }
 
-void TFormVenResultados::DibujaIsoluxInforme(ContextoDispositivo &dc, RejillaCalculo *rejilla, const RECT *rectangulo) {
+void TFormVenResultados::DibujaIsoluxInforme(ContextoDispositivo &dc, RejillaCalculo *rejilla,
+                                             const RECT *rectangulo) {
   DibujoResultados::DibujaIsoluxInforme(dc, rejilla, DibujoResultados::VistaInforme(rectangulo),
                                         [this](double nivel) { return ColorNivelIsolux(nivel); });
 }
 
-void TFormVenResultados::DibujaRecorridoInforme(ContextoDispositivo &dc, const RECT *rectangulo, int32_t recorrido) {
+void TFormVenResultados::DibujaRecorridoInforme(ContextoDispositivo &dc, const RECT *rectangulo,
+                                                int32_t recorrido) {
   DibujoResultados::DibujaRecorridoInforme(dc, DibujoResultados::VistaInforme(rectangulo), recorrido);
 }
 
@@ -262,13 +268,14 @@ void TFormVenResultados::DibujaSennalizacion(ContextoDispositivo &dc, const RECT
   Plano *plano = ObtenPlanoActual();
   DibujaFondoPanel(dc, cliente);
   DibujaObstaculos(dc);
-  const std::pair<const char *, bool> categorias[] = {
-      {"EVAC", ObtenVerZonasEvacEditor()}, {"FIRE", ObtenVerZonasFireEditor()}, {"INFOR", ObtenVerZonasInforEditor()}};
+  const std::pair<const char *, bool> categorias[] = {{"EVAC", ObtenVerZonasEvacEditor()},
+                                                      {"FIRE", ObtenVerZonasFireEditor()},
+                                                      {"INFOR", ObtenVerZonasInforEditor()}};
   for (const auto &[categoria, ver] : categorias) {
     if (!ver) continue;
     for (ProductoColocado *producto : Elementos<ProductoColocado>(plano->productos))
-      ObtenGestorSennalizacion().DibujaZonasVisibilidadCategoria(dc, plano, producto,
-                                                                 categoria, 0, R2_COPYPEN);
+      ObtenGestorSennalizacion().DibujaZonasVisibilidadCategoria(dc, plano, producto, categoria, 0,
+                                                                 R2_COPYPEN);
   }
   if (categorias[0].second) {
     DibujaRecintosTipo(dc, RECINTO_RECORRIDO, ColorRecorrido, false, false);
@@ -278,7 +285,8 @@ void TFormVenResultados::DibujaSennalizacion(ContextoDispositivo &dc, const RECT
     DibujaPuntosNumerados(dc, ColorRojo, true, true, kColorPuntoCumple, ColorRojo, direccionY_);
 }
 
-void TFormVenResultados::DibujaTramasIsolux(ContextoDispositivo &dc, const RECT &cliente, ModoResultados modo) {
+void TFormVenResultados::DibujaTramasIsolux(ContextoDispositivo &dc, const RECT &cliente,
+                                            ModoResultados modo) {
   if (ObtenNumRecintosPlano() <= 0) return;
   DibujaFondoPanel(dc, cliente);
   RejillaCalculo *rejilla = ObtenRejillaMostrada();
@@ -299,8 +307,10 @@ void TFormVenResultados::DibujaTramasIsolux(ContextoDispositivo &dc, const RECT 
 bool TFormVenResultados::DentroPanelPlano(POINT p) const { return EstrictamenteDentro(panelPlano_, p); }
 
 void TFormVenResultados::DibujaCruz(ContextoDispositivo &dc, POINT c) {
-  DibujaLineaPantalla(dc, ColorBlanco, POINT{panelPlano_.left, c.y}, POINT{panelPlano_.right, c.y}, R2_XORPEN);
-  DibujaLineaPantalla(dc, ColorBlanco, POINT{c.x, panelPlano_.top}, POINT{c.x, panelPlano_.bottom}, R2_XORPEN);
+  DibujaLineaPantalla(dc, ColorBlanco, POINT{panelPlano_.left, c.y}, POINT{panelPlano_.right, c.y},
+                      R2_XORPEN);
+  DibujaLineaPantalla(dc, ColorBlanco, POINT{c.x, panelPlano_.top}, POINT{c.x, panelPlano_.bottom},
+                      R2_XORPEN);
 }
 
 void TFormVenResultados::DibujaCortes(ContextoDispositivo &dc, const RECT &cliente) {
@@ -311,7 +321,8 @@ void TFormVenResultados::DibujaCortes(ContextoDispositivo &dc, const RECT &clien
   dc.PonAlineacionTexto(TA_BOTTOM | TA_CENTER);
   const int32_t tercio = (cliente.bottom - cliente.top) / 3;
   auto banda = [&](int32_t i) {
-    return RECT{cliente.left + 20, cliente.top + i * tercio + 20, cliente.right - 20, cliente.top + (i + 1) * tercio - 20};
+    return RECT{cliente.left + 20, cliente.top + i * tercio + 20, cliente.right - 20,
+                cliente.top + (i + 1) * tercio - 20};
   };
   panelPlano_ = banda(0);
   panelGrafico1_ = banda(1);
@@ -368,8 +379,9 @@ void TFormVenResultados::DibujaGraficoRecorrido(ContextoDispositivo &dc) {
   const ObjetivoIluminacion *objetivo = ObtenObjetivoPlanoActual();
   const double mediaObjetivo = objetivo ? objetivo->mediaRecorridos : -1.0;
   const int32_t actual = ObtenRecorridoActual();
-  const Recinto *recorrido =
-      numRecorridos_ > 0 ? ObtenRecintoTipo(ObtenPlanoActual()->recintos, RECINTO_RECORRIDO, actual) : nullptr;
+  const Recinto *recorrido = numRecorridos_ > 0
+                                 ? ObtenRecintoTipo(ObtenPlanoActual()->recintos, RECINTO_RECORRIDO, actual)
+                                 : nullptr;
   if (!EsRejillaValida(rejilla) || !recorrido) {
     grafico_.PonRangos(0, 10, 0, 3);
     grafico_.PonTitulos(TextoCadena(EsRejillaValida(rejilla) ? 64 : 62), "(m)", "(lx)");
@@ -389,7 +401,8 @@ void TFormVenResultados::DibujaGraficoRecorrido(ContextoDispositivo &dc) {
     grafico_.PonPasoX(celda.tamCelda);
     grafico_.PonLineaMedia(mediaObjetivo, CalculaMediaRecorrido(rejilla, actual), TextoCadena(1832));
   }
-  grafico_.Dibuja(dc, panelGrafico1_.left, panelGrafico1_.top, panelGrafico1_.right, panelGrafico1_.bottom, false);
+  grafico_.Dibuja(dc, panelGrafico1_.left, panelGrafico1_.top, panelGrafico1_.right, panelGrafico1_.bottom,
+                  false);
 }
 
 void TFormVenResultados::DibujaResultados(int32_t desde, int32_t hasta) {
@@ -450,7 +463,8 @@ void TFormVenResultados::ActualizaLectura(int32_t x, int32_t y) {
     ObtenVentanaConMargen(v);
     const int32_t x0 = PasaXAPantalla(v[0]), x1 = PasaXAPantalla(v[2]);
     const int32_t y0 = PasaYAPantalla(v[1]), y1 = PasaYAPantalla(v[3]);
-    enPlano = x >= std::min(x0, x1) && x <= std::max(x0, x1) && y >= std::min(y0, y1) && y <= std::max(y0, y1);
+    enPlano =
+        x >= std::min(x0, x1) && x <= std::max(x0, x1) && y >= std::min(y0, y1) && y <= std::max(y0, y1);
   }
   if (enGrafico) {
     gTextoX = hayPuntoRecorrido ? FormateaC("x = %3.2lf m.", puntoRecorrido.x) : std::string();
@@ -460,7 +474,8 @@ void TFormVenResultados::ActualizaLectura(int32_t x, int32_t y) {
     gTextoY = enPlano ? FormateaC("y = %3.2lf m.", py) : std::string();
   }
 
-  RejillaCalculo *rejilla = modo == ModoResultados::Recorridos ? ObtenRejillaCalculo(1) : ObtenRejillaMostrada();
+  RejillaCalculo *rejilla =
+      modo == ModoResultados::Recorridos ? ObtenRejillaCalculo(1) : ObtenRejillaMostrada();
   const std::string luxes = TextoCadena(1150);
   if (!EsRejillaValida(rejilla)) {
     gTextoValor.clear();
@@ -510,7 +525,8 @@ bool TFormVenResultados::LeeGraficoRecorrido(int32_t x, int32_t y, bool *hayPunt
   double xMin = 0, xMax = 0;
   grafico_.ObtenRangos(&xMin, nullptr, &xMax, nullptr, nullptr, nullptr);
   const double d = (x - p.left - m) * std::abs(xMax - xMin) / ancho;
-  const Recinto *recorrido = ObtenRecintoTipo(ObtenPlanoActual()->recintos, RECINTO_RECORRIDO, ObtenRecorridoActual());
+  const Recinto *recorrido =
+      ObtenRecintoTipo(ObtenPlanoActual()->recintos, RECINTO_RECORRIDO, ObtenRecorridoActual());
   // No route, or beyond its end: the pointer is on the graph but on no point of the plan.
   if (recorrido && d <= LongitudRecinto(recorrido) && PuntoADistanciaRecinto(recorrido, d, punto) == 0)
     *hayPunto = true;
@@ -595,15 +611,19 @@ void TFormVenResultados::mousePressEvent(QMouseEvent *evento) {
       PliegaPanelBusquedaEditor();
       return;
     }
-    if (evento->button() == Qt::LeftButton) PulsaIzquierdo(p.x(), p.y());
-    else if (evento->button() == Qt::RightButton) PulsaDerecho(p.x(), p.y());
+    if (evento->button() == Qt::LeftButton)
+      PulsaIzquierdo(p.x(), p.y());
+    else if (evento->button() == Qt::RightButton)
+      PulsaDerecho(p.x(), p.y());
   });
 }
 
 void TFormVenResultados::mouseReleaseEvent(QMouseEvent *evento) {
   const QPoint p = evento->position().toPoint();
   ProtegeManejador(this, [&] {
-    if (evento->button() == Qt::LeftButton) SueltaIzquierdo(p.x(), p.y());
-    else if (evento->button() == Qt::RightButton) SueltaDerecho(p.x(), p.y());
+    if (evento->button() == Qt::LeftButton)
+      SueltaIzquierdo(p.x(), p.y());
+    else if (evento->button() == Qt::RightButton)
+      SueltaDerecho(p.x(), p.y());
   });
 }

@@ -25,7 +25,12 @@
 struct RejillaCalculo;
 
 // Display modes of the results palette.
-enum class ModoResultados : int32_t { Tramas = 0, Isolux = 1, Cortes = 2, Recorridos = 3 };
+enum class ModoResultados : int32_t {
+  Tramas = 0,
+  Isolux = 1,
+  Cortes = 2,
+  Recorridos = 3
+};
 
 // The mouse tool of the results window.
 enum class EstadoVenResultados : uint8_t {
@@ -86,13 +91,16 @@ public:
   // (calculation/dibujo_resultados.h), which the reports call without a window.
   static uint8_t NivelGris(double emin, double emax, double iluminancia);
   static COLORREF ColorGrisCelda(uint8_t gris);
-  static void RellenaCelda(ContextoDispositivo &dc, uint8_t gris, int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+  static void RellenaCelda(ContextoDispositivo &dc, uint8_t gris, int32_t x0, int32_t y0, int32_t x1,
+                           int32_t y1);
   static void DibujaTramas(ContextoDispositivo &dc, const RejillaCalculo *rejilla);
-  static void DibujaTramasFilas(ContextoDispositivo &dc, int32_t hasta, int32_t desde, const RejillaCalculo *rejilla);
+  static void DibujaTramasFilas(ContextoDispositivo &dc, int32_t hasta, int32_t desde,
+                                const RejillaCalculo *rejilla);
   // In reports each level takes ColorNivelIsolux.
-  void DibujaIsolux(ContextoDispositivo &dc, COLORREF color, RejillaCalculo *rejilla, bool informe, COLORREF fondo);
-  static void DibujaCurvasNivel(ContextoDispositivo &dc, COLORREF color, RejillaCalculo *rejilla, bool informe,
-                                COLORREF fondo, double nivel);
+  void DibujaIsolux(ContextoDispositivo &dc, COLORREF color, RejillaCalculo *rejilla, bool informe,
+                    COLORREF fondo);
+  static void DibujaCurvasNivel(ContextoDispositivo &dc, COLORREF color, RejillaCalculo *rejilla,
+                                bool informe, COLORREF fondo, double nivel);
   // Routes numbered from 1, the current one in the selection colour; recounts the routes.
   void DibujaRecorridos(ContextoDispositivo &dc);
   static void DibujaRecintosFondo(ContextoDispositivo &dc);
@@ -114,8 +122,10 @@ public:
   void DibujaPuntosInforme(ContextoDispositivo &dc, const RECT *rectangulo);
 
   // ---- Sections through the cross, into a graph panel (pixels); axes only on a full paint
-  static void DibujaCorteX(ContextoDispositivo &dc, bool ejes, const RejillaCalculo *rejilla, const RECT &panel);
-  static void DibujaCorteY(ContextoDispositivo &dc, bool ejes, const RejillaCalculo *rejilla, const RECT &panel);
+  static void DibujaCorteX(ContextoDispositivo &dc, bool ejes, const RejillaCalculo *rejilla,
+                           const RECT &panel);
+  static void DibujaCorteY(ContextoDispositivo &dc, bool ejes, const RejillaCalculo *rejilla,
+                           const RECT &panel);
 
 protected:
   void mouseMoveEvent(QMouseEvent *evento) override;

@@ -19,12 +19,18 @@ void PonTextoBarraEstadoEditor(const std::string &texto, int32_t panel) {
 void BorraBarraEstadoEditor() {
   if (Servicios().borraBarraEstado) Servicios().borraBarraEstado();
 }
-bool PanelBusquedaAbiertoEditor() { return Servicios().estaPanelBusquedaAbierto && Servicios().estaPanelBusquedaAbierto(); }
+bool PanelBusquedaAbiertoEditor() {
+  return Servicios().estaPanelBusquedaAbierto && Servicios().estaPanelBusquedaAbierto();
+}
 void EnfocaListaPlanosEditor() {
   if (Servicios().enfocaListaPlanos) Servicios().enfocaListaPlanos();
 }
-uint32_t ObtenVerReticulaEditor() { return Servicios().obtenVerReticula ? Servicios().obtenVerReticula() : 0; }
-uint32_t ObtenVerPlantillaDXFEditor() { return Servicios().obtenVerPlantillaDXF ? Servicios().obtenVerPlantillaDXF() : 0; }
+uint32_t ObtenVerReticulaEditor() {
+  return Servicios().obtenVerReticula ? Servicios().obtenVerReticula() : 0;
+}
+uint32_t ObtenVerPlantillaDXFEditor() {
+  return Servicios().obtenVerPlantillaDXF ? Servicios().obtenVerPlantillaDXF() : 0;
+}
 void PonNombrePlanoEditor(const std::string &texto) {
   if (Servicios().ponNombrePlano) Servicios().ponNombrePlano(texto);
 }
@@ -34,8 +40,12 @@ void InvalidaVentanaResultadosEditor() {
 void PliegaPanelBusquedaEditor() {
   if (Servicios().pliegaPanelBusqueda) Servicios().pliegaPanelBusqueda();
 }
-int32_t ObtenModoResultadosEditor() { return Servicios().obtenModoResultados ? Servicios().obtenModoResultados() : 0; }
-int32_t ObtenAlturaResultadosEditor() { return Servicios().obtenAlturaResultados ? Servicios().obtenAlturaResultados() : 1; }
+int32_t ObtenModoResultadosEditor() {
+  return Servicios().obtenModoResultados ? Servicios().obtenModoResultados() : 0;
+}
+int32_t ObtenAlturaResultadosEditor() {
+  return Servicios().obtenAlturaResultados ? Servicios().obtenAlturaResultados() : 1;
+}
 namespace {
 bool Pregunta(const std::function<bool()> &f) { return f && f(); }
 } // namespace

@@ -42,7 +42,8 @@ void VentanaPlanoProductos::DibujaVentana(ContextoDispositivo &dc, const RECT &c
     if (ObtenVerPlantillaDXFEditor()) DibujaRecintosTipo(dc, RECINTO_DIBUJO_DXF, ColorGris, false, false);
   }
   if (ObtenGestorSennalizacion().HaySennalizacion()) DibujaSalidas(dc, false);
-  for (const NodoLista *n = plano->puntosSeguridad ? plano->puntosSeguridad->primero : nullptr; n; n = n->siguiente)
+  for (const NodoLista *n = plano->puntosSeguridad ? plano->puntosSeguridad->primero : nullptr; n;
+       n = n->siguiente)
     DibujaPuntoSeguridad(dc, static_cast<const PuntoSeguridad *>(n->elemento), ColorRojo, R2_COPYPEN);
 
   BorraBarraEstadoEditor();

@@ -6,7 +6,7 @@
 #include <sys/utsname.h>
 
 uint16_t ObtenArquitecturaNativa() {
-  struct utsname u{};
+  struct utsname u {};
   if (uname(&u) != 0) return 0;
   const std::string_view m(u.machine);
   if (m == "x86_64" || m == "amd64") return 0x8664;
@@ -17,7 +17,7 @@ uint16_t ObtenArquitecturaNativa() {
 }
 
 std::string ObtenNombreArquitecturaNativa() {
-  struct utsname u{};
+  struct utsname u {};
   if (uname(&u) != 0) return {};
   return u.machine;
 }

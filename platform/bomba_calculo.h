@@ -11,26 +11,25 @@
 
 class FiltroBombaCalculo;
 
-class BombaCalculo
-{
+class BombaCalculo {
 public:
-    BombaCalculo();
-    ~BombaCalculo();
-    BombaCalculo(const BombaCalculo &) = delete;
-    BombaCalculo &operator=(const BombaCalculo &) = delete;
+  BombaCalculo();
+  ~BombaCalculo();
+  BombaCalculo(const BombaCalculo &) = delete;
+  BombaCalculo &operator=(const BombaCalculo &) = delete;
 
-    // Handles the pending events (at most every few milliseconds: callers may ask once per node)
-    // and tells whether Esc was pressed since the last call that answered true.
-    bool TomaTeclaEscape();
-    // Handles the pending events now (a repaint asked for must show at once).
-    void Procesa();
-    // Lets input through again while the calculation asks the user something (a modal box runs
-    // its own loop), and holds it back again afterwards.
-    void Suspende();
-    void Reanuda();
+  // Handles the pending events (at most every few milliseconds: callers may ask once per node)
+  // and tells whether Esc was pressed since the last call that answered true.
+  bool TomaTeclaEscape();
+  // Handles the pending events now (a repaint asked for must show at once).
+  void Procesa();
+  // Lets input through again while the calculation asks the user something (a modal box runs
+  // its own loop), and holds it back again afterwards.
+  void Suspende();
+  void Reanuda();
 
 private:
-    std::unique_ptr<FiltroBombaCalculo> filtro_;
-    std::chrono::steady_clock::time_point ultima_{};
-    bool cursorPuesto_ = false;
+  std::unique_ptr<FiltroBombaCalculo> filtro_;
+  std::chrono::steady_clock::time_point ultima_{};
+  bool cursorPuesto_ = false;
 };

@@ -31,7 +31,7 @@ struct ExtremoBus::Estado {
   fs::path rutaDescripcion;
   bool registrado = false;
   int rechazadas = 0;
-  int profundidad = 0;  // handlers of this endpoint running now (nested sends re-enter)
+  int profundidad = 0; // handlers of this endpoint running now (nested sends re-enter)
 };
 
 namespace {
@@ -160,7 +160,8 @@ std::optional<int64_t> EnviaBytes(const VentanaBus &ventana, const std::vector<u
       const std::vector<uint8_t> cabecera = CodificaResultado(0);
       if (std::memcmp(recibido.constData(), cabecera.data(), 4) == 0) {
         uint64_t v = 0;
-        for (int i = 0; i < 8; i++) v |= static_cast<uint64_t>(static_cast<uint8_t>(recibido[4 + i])) << (8 * i);
+        for (int i = 0; i < 8; i++)
+          v |= static_cast<uint64_t>(static_cast<uint8_t>(recibido[4 + i])) << (8 * i);
         resultado = static_cast<int64_t>(v);
       }
       termina();
@@ -189,7 +190,8 @@ std::optional<int64_t> EnviaBytes(const VentanaBus &ventana, const std::vector<u
   return resultado;
 }
 
-std::optional<int64_t> Envia(const VentanaBus &ventana, const MensajeBus &mensaje, std::optional<uint32_t> ms) {
+std::optional<int64_t> Envia(const VentanaBus &ventana, const MensajeBus &mensaje,
+                             std::optional<uint32_t> ms) {
   if (auto local = BuscaExtremoLocal(ventana.id)) {
     // Our own window: its handler runs at once, as a window procedure would.
     if (!local->registrado) return std::nullopt;
@@ -225,7 +227,7 @@ AjustesBus ObtenAjustesBus() { return g_ajustes; }
 
 fs::path ObtenCarpetaBus() {
   const char *runtime = std::getenv("XDG_RUNTIME_DIR");
-  struct stat st{};
+  struct stat st {};
   fs::path base;
   if (runtime && *runtime && stat(runtime, &st) == 0 && S_ISDIR(st.st_mode)) {
     base = runtime;
@@ -275,7 +277,7 @@ ExtremoBus::ExtremoBus(const std::string &clase, const std::string &titulo, Mane
   e.rutaDescripcion = carpeta / (e.ventana.id + ".ventana");
   if (e.rutaSocket.string().size() > MAXIMO_RUTA_SOCKET) return;
   std::error_code ec;
-  fs::remove(e.rutaSocket, ec);  // left by a dead process that had our process id
+  fs::remove(e.rutaSocket, ec); // left by a dead process that had our process id
   e.servidor = new QLocalServer;
   e.servidor->setSocketOptions(QLocalServer::UserAccessOption);
   if (!e.servidor->listen(QString::fromStdString(e.rutaSocket.string()))) {
@@ -348,7 +350,9 @@ std::vector<VentanaBus> ListaVentanasBus() {
     ventanas.push_back(std::move(*v));
   }
   std::sort(ventanas.begin(), ventanas.end(), [](const VentanaBus &a, const VentanaBus &b) {
-    return a.pid != b.pid ? a.pid < b.pid : a.id.size() != b.id.size() ? a.id.size() < b.id.size() : a.id < b.id;
+    return a.pid != b.pid               ? a.pid < b.pid
+           : a.id.size() != b.id.size() ? a.id.size() < b.id.size()
+                                        : a.id < b.id;
   });
   return ventanas;
 }
@@ -374,15 +378,15 @@ std::optional<int64_t> EnviaMensajeBusTiempo(const VentanaBus &ventana, uint32_t
   return Envia(ventana, *m, milisegundos);
 }
 
-std::optional<int64_t> EnviaMensajeBus(const VentanaBus &ventana, uint32_t numero, int64_t wParam, int64_t lParam,
-                                       const std::optional<std::string> &texto) {
+std::optional<int64_t> EnviaMensajeBus(const VentanaBus &ventana, uint32_t numero, int64_t wParam,
+                                       int64_t lParam, const std::optional<std::string> &texto) {
   std::optional<MensajeBus> m = ComponeMensaje(numero, wParam, lParam, texto);
   if (!m) return std::nullopt;
   return Envia(ventana, *m, std::nullopt);
 }
 
-int DifundeMensajeBus(uint32_t numero, int64_t wParam, int64_t lParam, const std::optional<std::string> &texto,
-                      uint32_t milisegundosPorVentana) {
+int DifundeMensajeBus(uint32_t numero, int64_t wParam, int64_t lParam,
+                      const std::optional<std::string> &texto, uint32_t milisegundosPorVentana) {
   std::optional<MensajeBus> m = ComponeMensaje(numero, wParam, lParam, texto);
   if (!m) return 0;
   int respondidas = 0;
@@ -392,9 +396,12 @@ int DifundeMensajeBus(uint32_t numero, int64_t wParam, int64_t lParam, const std
 }
 
 bool PideCierreVentanaBus(const VentanaBus &ventana) { return PideVentana(ventana, TipoMensajeBus::CIERRA); }
-bool PideMinimizarVentanaBus(const VentanaBus &ventana) { return PideVentana(ventana, TipoMensajeBus::MINIMIZA); }
+bool PideMinimizarVentanaBus(const VentanaBus &ventana) {
+  return PideVentana(ventana, TipoMensajeBus::MINIMIZA);
+}
 bool PideActivarVentanaBus(const VentanaBus &ventana) { return PideVentana(ventana, TipoMensajeBus::ACTIVA); }
 
-bool EnviaBytesCrudosBus(const VentanaBus &ventana, const std::vector<uint8_t> &bytes, uint32_t milisegundos) {
+bool EnviaBytesCrudosBus(const VentanaBus &ventana, const std::vector<uint8_t> &bytes,
+                         uint32_t milisegundos) {
   return EnviaBytes(ventana, bytes, milisegundos).has_value();
 }

@@ -28,7 +28,7 @@
 
 // A window found on the bus.
 struct VentanaBus {
-  std::string id;  // unique on the bus for the endpoint's life
+  std::string id; // unique on the bus for the endpoint's life
   std::string clase;
   std::string titulo;
   int64_t pid = 0;
@@ -91,12 +91,13 @@ std::optional<int64_t> EnviaMensajeBusTiempo(const VentanaBus &ventana, uint32_t
                                              uint32_t milisegundos);
 // The plain send: no time-out while the endpoint is alive and acknowledged the request; a dead or
 // hung endpoint still fails.
-std::optional<int64_t> EnviaMensajeBus(const VentanaBus &ventana, uint32_t numero, int64_t wParam, int64_t lParam,
+std::optional<int64_t> EnviaMensajeBus(const VentanaBus &ventana, uint32_t numero, int64_t wParam,
+                                       int64_t lParam,
                                        const std::optional<std::string> &texto = std::nullopt);
 // Sends to every endpoint of the user, one after the other, each with its own time-out; the
 // number of endpoints that answered.
-int DifundeMensajeBus(uint32_t numero, int64_t wParam, int64_t lParam, const std::optional<std::string> &texto,
-                      uint32_t milisegundosPorVentana);
+int DifundeMensajeBus(uint32_t numero, int64_t wParam, int64_t lParam,
+                      const std::optional<std::string> &texto, uint32_t milisegundosPorVentana);
 
 // Asks the window to close, to minimise itself, or to come to the front restored. True when it
 // acknowledged and answered the request.

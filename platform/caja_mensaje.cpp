@@ -58,8 +58,10 @@ void EscribeCajaEnStderr(const std::string &texto, const std::string &titulo) {
   if (!v || !*v || std::string(v) == "0") return;
   std::string linea = "[caja] " + titulo + ": ";
   for (char c : texto) {
-    if (c == '\n') linea += "\\n";
-    else linea += c;
+    if (c == '\n')
+      linea += "\\n";
+    else
+      linea += c;
   }
   linea += '\n';
   std::fputs(linea.c_str(), stderr);

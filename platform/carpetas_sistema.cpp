@@ -64,7 +64,8 @@ fs::path ObtenCarpetaTemporalPrivada() {
   if (PreparaCarpetaPrivada(ruta)) return ruta;
   // The shared place is taken (another user's folder, a link): the user's cache folder is private
   // and stable across runs, which the recovery of an unsaved project needs.
-  fs::path cache = Entorno("XDG_CACHE_HOME").value_or(CarpetaCasa().empty() ? std::string() : (CarpetaCasa() / ".cache").string());
+  fs::path cache = Entorno("XDG_CACHE_HOME")
+                       .value_or(CarpetaCasa().empty() ? std::string() : (CarpetaCasa() / ".cache").string());
   if (cache.empty()) return {};
   std::error_code ec;
   fs::create_directories(cache, ec);

@@ -2,10 +2,10 @@
 
 namespace {
 // Code points of bytes 0x80..0x9F in Windows-1252; 0 marks the undefined ones.
-constexpr char32_t kAlto1252[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+constexpr char32_t kAlto1252[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 } // namespace
 
 void AnnadeUtf8(std::string &d, char32_t cp) {
@@ -36,15 +36,33 @@ char32_t SiguienteCodigoUtf8(std::string_view s, size_t &pos) {
   }
   int n = 0;
   char32_t cp = 0, minimo = 0;
-  if ((c & 0xE0) == 0xC0) { n = 1; cp = c & 0x1F; minimo = 0x80; }
-  else if ((c & 0xF0) == 0xE0) { n = 2; cp = c & 0x0F; minimo = 0x800; }
-  else if ((c & 0xF8) == 0xF0) { n = 3; cp = c & 0x07; minimo = 0x10000; }
-  else { ++pos; return 0xFFFD; }
+  if ((c & 0xE0) == 0xC0) {
+    n = 1;
+    cp = c & 0x1F;
+    minimo = 0x80;
+  } else if ((c & 0xF0) == 0xE0) {
+    n = 2;
+    cp = c & 0x0F;
+    minimo = 0x800;
+  } else if ((c & 0xF8) == 0xF0) {
+    n = 3;
+    cp = c & 0x07;
+    minimo = 0x10000;
+  } else {
+    ++pos;
+    return 0xFFFD;
+  }
   for (int i = 1; i <= n; ++i) {
-    if (pos + i >= s.size() || (b(pos + i) & 0xC0) != 0x80) { ++pos; return 0xFFFD; }
+    if (pos + i >= s.size() || (b(pos + i) & 0xC0) != 0x80) {
+      ++pos;
+      return 0xFFFD;
+    }
     cp = (cp << 6) | (b(pos + i) & 0x3F);
   }
-  if (cp < minimo || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) { ++pos; return 0xFFFD; }
+  if (cp < minimo || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+    ++pos;
+    return 0xFFFD;
+  }
   pos += n + 1;
   return cp;
 }
@@ -64,9 +82,12 @@ std::string Cp1252AUtf8(std::string_view bytes) {
   d.reserve(bytes.size());
   for (char ch : bytes) {
     unsigned char c = static_cast<unsigned char>(ch);
-    if (c < 0x80) d += ch;
-    else if (c < 0xA0) AnnadeUtf8(d, kAlto1252[c - 0x80] ? kAlto1252[c - 0x80] : 0xFFFD);
-    else AnnadeUtf8(d, c);
+    if (c < 0x80)
+      d += ch;
+    else if (c < 0xA0)
+      AnnadeUtf8(d, kAlto1252[c - 0x80] ? kAlto1252[c - 0x80] : 0xFFFD);
+    else
+      AnnadeUtf8(d, c);
   }
   return d;
 }

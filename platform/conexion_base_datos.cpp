@@ -23,14 +23,15 @@ int ComparaColacion(void *, int n1, const void *a, int n2, const void *b) {
 
 // round(x[, n]) with halves to even, as the system's queries expect.
 void RedondeaPar(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
-  if (sqlite3_value_type(argv[0]) == SQLITE_NULL || (argc > 1 && sqlite3_value_type(argv[1]) == SQLITE_NULL)) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL ||
+      (argc > 1 && sqlite3_value_type(argv[1]) == SQLITE_NULL)) {
     sqlite3_result_null(ctx);
     return;
   }
   const double x = sqlite3_value_double(argv[0]);
   const int n = argc > 1 ? std::clamp(sqlite3_value_int(argv[1]), 0, 15) : 0;
   const double escala = std::pow(10.0, n);
-  const double r = std::nearbyint(x * escala) / escala;  // the default rounding mode: to even
+  const double r = std::nearbyint(x * escala) / escala; // the default rounding mode: to even
   sqlite3_result_double(ctx, std::isfinite(r) ? r : x);
 }
 
@@ -59,15 +60,16 @@ void ConexionBaseDatos::Abre() {
     sqlite3_busy_timeout(bd, kEsperaOcupadoMs);
     rc = sqlite3_create_collation_v2(bd, kColacionTexto, SQLITE_UTF8, nullptr, ComparaColacion, nullptr);
     if (rc == SQLITE_OK)
-      rc = sqlite3_create_function_v2(bd, "round", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, RedondeaPar,
-                                      nullptr, nullptr, nullptr);
+      rc = sqlite3_create_function_v2(bd, "round", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                      RedondeaPar, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK)
-      rc = sqlite3_create_function_v2(bd, "round", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, RedondeaPar,
-                                      nullptr, nullptr, nullptr);
+      rc = sqlite3_create_function_v2(bd, "round", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                      RedondeaPar, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) Falla(bd, rc, "no se puede preparar la conexión");
     // Reading the schema fails here for a file that is not a database; the journal mode is
     // forced back to a rollback journal whatever the file was left in.
-    rc = sqlite3_exec(bd, "SELECT count(*) FROM sqlite_master; PRAGMA journal_mode=DELETE;", nullptr, nullptr, nullptr);
+    rc = sqlite3_exec(bd, "SELECT count(*) FROM sqlite_master; PRAGMA journal_mode=DELETE;", nullptr, nullptr,
+                      nullptr);
     if (rc != SQLITE_OK) Falla(bd, rc, "no se puede abrir " + fichero_.string());
   } catch (...) {
     sqlite3_close_v2(bd);
@@ -115,7 +117,8 @@ void ConexionBaseDatos::AnulaTransaccion() {
 std::vector<std::string> ConexionBaseDatos::ListaTablas() {
   std::vector<std::string> r;
   ConsultaBaseDatos q(*this);
-  q.PonSQL("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name");
+  q.PonSQL("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+           "ORDER BY name");
   for (q.Abre(); !q.EsFin(); q.Siguiente()) r.push_back(q.CampoEn(0).ComoTexto());
   return r;
 }
@@ -153,7 +156,8 @@ void ConexionBaseDatos::CreaBaseDatosVacia(const std::filesystem::path &fichero)
     rc = sqlite3_exec(bd, "PRAGMA journal_mode=DELETE; CREATE TABLE orbel_vacia(a); DROP TABLE orbel_vacia;",
                       nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) {
-    std::string m = "no se puede crear " + fichero.string() + ": " + (bd ? sqlite3_errmsg(bd) : sqlite3_errstr(rc));
+    std::string m =
+        "no se puede crear " + fichero.string() + ": " + (bd ? sqlite3_errmsg(bd) : sqlite3_errstr(rc));
     sqlite3_close_v2(bd);
     throw ErrorBaseDatos(m, rc);
   }

@@ -16,7 +16,8 @@ void ConexionCarpetaDBF::Abre() {
   if (abierta_) return;
   CuentaLlamadaBaseDatos();
   std::error_code ec;
-  if (carpeta_.empty() || !fs::is_directory(carpeta_, ec)) throw ErrorBaseDatos("no existe la carpeta " + carpeta_.string());
+  if (carpeta_.empty() || !fs::is_directory(carpeta_, ec))
+    throw ErrorBaseDatos("no existe la carpeta " + carpeta_.string());
   abierta_ = true;
 }
 

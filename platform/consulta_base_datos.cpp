@@ -87,10 +87,14 @@ void ConsultaBaseDatos::Prepara() {
   for (size_t i = 0; i < parametros_.size(); ++i) {
     const ValorBaseDatos &v = parametros_[i];
     const int n = static_cast<int>(i) + 1;
-    if (v.EsNulo()) rc = sqlite3_bind_null(st, n);
-    else if (v.EsEntero()) rc = sqlite3_bind_int64(st, n, v.Entero());
-    else if (v.EsDouble()) rc = sqlite3_bind_double(st, n, v.Double());
-    else rc = sqlite3_bind_text(st, n, v.Texto().data(), static_cast<int>(v.Texto().size()), SQLITE_TRANSIENT);
+    if (v.EsNulo())
+      rc = sqlite3_bind_null(st, n);
+    else if (v.EsEntero())
+      rc = sqlite3_bind_int64(st, n, v.Entero());
+    else if (v.EsDouble())
+      rc = sqlite3_bind_double(st, n, v.Double());
+    else
+      rc = sqlite3_bind_text(st, n, v.Texto().data(), static_cast<int>(v.Texto().size()), SQLITE_TRANSIENT);
     if (rc != SQLITE_OK) {
       Cierra();
       Falla(bd, rc, sql_);
@@ -115,8 +119,7 @@ int64_t ConsultaBaseDatos::Ejecuta() {
   Prepara();
   sqlite3 *bd = sqlite3_db_handle(stmt_);
   int rc;
-  while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW) {
-  }
+  while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW) {}
   if (rc != SQLITE_DONE) {
     const ErrorBaseDatos e(std::string(sqlite3_errmsg(bd)) + " [" + sql_ + "]", rc);
     Cierra();
@@ -148,7 +151,9 @@ void ConsultaBaseDatos::LeeFila() {
     CampoConsulta &c = campos_[i];
     const int col = static_cast<int>(i);
     switch (sqlite3_column_type(stmt_, col)) {
-    case SQLITE_INTEGER: c.valor_ = ValorBaseDatos(static_cast<int64_t>(sqlite3_column_int64(stmt_, col))); break;
+    case SQLITE_INTEGER:
+      c.valor_ = ValorBaseDatos(static_cast<int64_t>(sqlite3_column_int64(stmt_, col)));
+      break;
     case SQLITE_FLOAT: {
       const double d = sqlite3_column_double(stmt_, col);
       c.valor_ = ValorBaseDatos(c.single_ ? static_cast<double>(static_cast<float>(d)) : d);
@@ -157,7 +162,8 @@ void ConsultaBaseDatos::LeeFila() {
     case SQLITE_NULL: c.valor_ = ValorBaseDatos(); break;
     default: {
       const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(stmt_, col));
-      c.valor_ = ValorBaseDatos(std::string(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(stmt_, col))));
+      c.valor_ =
+          ValorBaseDatos(std::string(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(stmt_, col))));
     }
     }
   }

@@ -32,7 +32,7 @@ public:
 private:
   friend class ConsultaBaseDatos;
   std::string nombre_;
-  bool single_ = false;  // a SINGLE column: values come back as the 32-bit float stored
+  bool single_ = false; // a SINGLE column: values come back as the 32-bit float stored
   ValorBaseDatos valor_;
 };
 

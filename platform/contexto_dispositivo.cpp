@@ -170,18 +170,18 @@ double ContextoDispositivo::EscalaY() const {
 
 POINT ContextoDispositivo::LogicoADispositivo(POINT p) const {
   const EstadoContexto &e = estado_;
-  return POINT{e.origenVista.x + Redondea((static_cast<double>(p.x) - e.origenVentana.x) * e.extensionVista.cx /
-                                          e.extensionVentana.cx),
-               e.origenVista.y + Redondea((static_cast<double>(p.y) - e.origenVentana.y) * e.extensionVista.cy /
-                                          e.extensionVentana.cy)};
+  return POINT{e.origenVista.x + Redondea((static_cast<double>(p.x) - e.origenVentana.x) *
+                                          e.extensionVista.cx / e.extensionVentana.cx),
+               e.origenVista.y + Redondea((static_cast<double>(p.y) - e.origenVentana.y) *
+                                          e.extensionVista.cy / e.extensionVentana.cy)};
 }
 
 POINT ContextoDispositivo::DispositivoALogico(POINT p) const {
   const EstadoContexto &e = estado_;
-  return POINT{e.origenVentana.x + Redondea((static_cast<double>(p.x) - e.origenVista.x) * e.extensionVentana.cx /
-                                            e.extensionVista.cx),
-               e.origenVentana.y + Redondea((static_cast<double>(p.y) - e.origenVista.y) * e.extensionVentana.cy /
-                                            e.extensionVista.cy)};
+  return POINT{e.origenVentana.x + Redondea((static_cast<double>(p.x) - e.origenVista.x) *
+                                            e.extensionVentana.cx / e.extensionVista.cx),
+               e.origenVentana.y + Redondea((static_cast<double>(p.y) - e.origenVista.y) *
+                                            e.extensionVentana.cy / e.extensionVista.cy)};
 }
 
 void ContextoDispositivo::PasaLogicoADispositivo(POINT *puntos, int n) const {
@@ -205,10 +205,18 @@ int32_t ContextoDispositivo::LongitudYALogica(int32_t dispositivo) const {
 // ---------------------------------------------------------------- objects and modes
 
 Pluma ContextoDispositivo::SeleccionaPluma(const Pluma &pluma) { return std::exchange(estado_.pluma, pluma); }
-Brocha ContextoDispositivo::SeleccionaBrocha(const Brocha &brocha) { return std::exchange(estado_.brocha, brocha); }
-Fuente ContextoDispositivo::SeleccionaFuente(const Fuente &fuente) { return std::exchange(estado_.fuente, fuente); }
-COLORREF ContextoDispositivo::PonColorTexto(COLORREF color) { return std::exchange(estado_.colorTexto, color); }
-COLORREF ContextoDispositivo::PonColorFondo(COLORREF color) { return std::exchange(estado_.colorFondo, color); }
+Brocha ContextoDispositivo::SeleccionaBrocha(const Brocha &brocha) {
+  return std::exchange(estado_.brocha, brocha);
+}
+Fuente ContextoDispositivo::SeleccionaFuente(const Fuente &fuente) {
+  return std::exchange(estado_.fuente, fuente);
+}
+COLORREF ContextoDispositivo::PonColorTexto(COLORREF color) {
+  return std::exchange(estado_.colorTexto, color);
+}
+COLORREF ContextoDispositivo::PonColorFondo(COLORREF color) {
+  return std::exchange(estado_.colorFondo, color);
+}
 int ContextoDispositivo::PonModoFondo(int modo) {
   if (modo != TRANSPARENT && modo != OPAQUE) return 0;
   return std::exchange(estado_.modoFondo, modo);
@@ -217,7 +225,9 @@ int ContextoDispositivo::PonModoMezcla(int modo) {
   if (modo < 1 || modo > 16) return 0;
   return std::exchange(estado_.modoMezcla, modo);
 }
-uint32_t ContextoDispositivo::PonAlineacionTexto(uint32_t flags) { return std::exchange(estado_.alineacionTexto, flags); }
+uint32_t ContextoDispositivo::PonAlineacionTexto(uint32_t flags) {
+  return std::exchange(estado_.alineacionTexto, flags);
+}
 int ContextoDispositivo::PonModoRellenoPoligono(int modo) {
   if (modo != ALTERNATE && modo != WINDING) return 0;
   return std::exchange(estado_.modoRellenoPoligono, modo);
@@ -242,7 +252,9 @@ bool ContextoDispositivo::RestauraEstado(int nivel) {
 
 // ---------------------------------------------------------------- lines and shapes
 
-POINT ContextoDispositivo::MueveA(int32_t x, int32_t y) { return std::exchange(estado_.posicion, POINT{x, y}); }
+POINT ContextoDispositivo::MueveA(int32_t x, int32_t y) {
+  return std::exchange(estado_.posicion, POINT{x, y});
+}
 
 void ContextoDispositivo::LineaA(int32_t x, int32_t y) {
   POINT desde = estado_.posicion;
@@ -308,8 +320,10 @@ COLORREF ContextoDispositivo::ObtenPixel(int32_t x, int32_t y) const {
 
 int32_t ContextoDispositivo::CalculaAltoCaracter(const Fuente &fuente) const {
   double alto;
-  if (fuente.alto < 0) alto = -static_cast<double>(fuente.alto);
-  else if (fuente.alto > 0) alto = fuente.alto / ObtenProporcionCelda(fuente);
+  if (fuente.alto < 0)
+    alto = -static_cast<double>(fuente.alto);
+  else if (fuente.alto > 0)
+    alto = fuente.alto / ObtenProporcionCelda(fuente);
   else {
     // Default size: 12 points of the device, as logical units.
     double pixeles = 12.0 * destino_->Caracteristicas().pppY / 72.0;
@@ -370,8 +384,10 @@ void ContextoDispositivo::DibujaTexto(int32_t x, int32_t y, const std::string &t
     destino_->DibujaTexto(*this, p, texto);
     int32_t ancho = ObtenExtensionTexto(texto).cx;
     uint32_t h = estado_.alineacionTexto & TA_CENTER;
-    if (h == TA_LEFT) estado_.posicion.x += ancho;
-    else if (h == TA_RIGHT) estado_.posicion.x -= ancho;
+    if (h == TA_LEFT)
+      estado_.posicion.x += ancho;
+    else if (h == TA_RIGHT)
+      estado_.posicion.x -= ancho;
     return;
   }
   destino_->DibujaTexto(*this, POINT{x, y}, texto);
@@ -383,7 +399,8 @@ void ContextoDispositivo::RellenaRegion(const Region &region, const Brocha &broc
   destino_->RellenaRegion(*this, region, brocha);
 }
 
-void ContextoDispositivo::EnmarcaRegion(const Region &region, const Brocha &brocha, int32_t ancho, int32_t alto) {
+void ContextoDispositivo::EnmarcaRegion(const Region &region, const Brocha &brocha, int32_t ancho,
+                                        int32_t alto) {
   int32_t w = std::max(1, LongitudXADispositivo(ancho));
   int32_t h = std::max(1, LongitudYADispositivo(alto));
   destino_->EnmarcaRegion(*this, region, brocha, w, h);
@@ -440,15 +457,17 @@ int ContextoDispositivo::ExcluyeRecorteRectangulo(int32_t izquierda, int32_t arr
 // ---------------------------------------------------------------- blits
 
 bool ContextoDispositivo::TransfiereBloque(int32_t xDestino, int32_t yDestino, int32_t ancho, int32_t alto,
-                                           const ContextoDispositivo &fuente, int32_t xFuente, int32_t yFuente,
-                                           uint32_t rop) {
-  return destino_->TransfiereBloque(*this, RECT{xDestino, yDestino, xDestino + ancho, yDestino + alto}, fuente,
-                                    RECT{xFuente, yFuente, xFuente + ancho, yFuente + alto}, rop);
+                                           const ContextoDispositivo &fuente, int32_t xFuente,
+                                           int32_t yFuente, uint32_t rop) {
+  return destino_->TransfiereBloque(*this, RECT{xDestino, yDestino, xDestino + ancho, yDestino + alto},
+                                    fuente, RECT{xFuente, yFuente, xFuente + ancho, yFuente + alto}, rop);
 }
 
 bool ContextoDispositivo::EstiraBloque(int32_t xDestino, int32_t yDestino, int32_t anchoDestino,
-                                       int32_t altoDestino, const ContextoDispositivo &fuente, int32_t xFuente,
-                                       int32_t yFuente, int32_t anchoFuente, int32_t altoFuente, uint32_t rop) {
-  return destino_->TransfiereBloque(*this, RECT{xDestino, yDestino, xDestino + anchoDestino, yDestino + altoDestino},
-                                    fuente, RECT{xFuente, yFuente, xFuente + anchoFuente, yFuente + altoFuente}, rop);
+                                       int32_t altoDestino, const ContextoDispositivo &fuente,
+                                       int32_t xFuente, int32_t yFuente, int32_t anchoFuente,
+                                       int32_t altoFuente, uint32_t rop) {
+  return destino_->TransfiereBloque(
+      *this, RECT{xDestino, yDestino, xDestino + anchoDestino, yDestino + altoDestino}, fuente,
+      RECT{xFuente, yFuente, xFuente + anchoFuente, yFuente + altoFuente}, rop);
 }

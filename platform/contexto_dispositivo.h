@@ -35,7 +35,7 @@ class MapaBits;
 
 // tm* values of the current font, in logical units.
 struct MetricaTexto {
-  int32_t alto = 0;           // ascent + descent
+  int32_t alto = 0; // ascent + descent
   int32_t ascendente = 0;
   int32_t descendente = 0;
   int32_t interlineadoInterno = 0; // alto - character height
@@ -129,8 +129,8 @@ public:
   const Fuente &ObtenFuente() const { return estado_.fuente; }
   COLORREF PonColorTexto(COLORREF color);
   COLORREF PonColorFondo(COLORREF color);
-  int PonModoFondo(int modo);       // TRANSPARENT or OPAQUE
-  int PonModoMezcla(int modo);      // R2_COPYPEN, R2_XORPEN …
+  int PonModoFondo(int modo);  // TRANSPARENT or OPAQUE
+  int PonModoMezcla(int modo); // R2_COPYPEN, R2_XORPEN …
   uint32_t PonAlineacionTexto(uint32_t flags);
   int PonModoRellenoPoligono(int modo); // ALTERNATE or WINDING
   int PonModoEstirado(int modo);
@@ -151,7 +151,7 @@ public:
   // ---- Lines and shapes (logical units)
   POINT MueveA(int32_t x, int32_t y); // returns the previous position
   POINT ObtenPosicion() const { return estado_.posicion; }
-  void LineaA(int32_t x, int32_t y);  // from the position to (x, y), last pixel left out
+  void LineaA(int32_t x, int32_t y); // from the position to (x, y), last pixel left out
   void Polilinea(const POINT *puntos, int n);
   void Poligono(const POINT *puntos, int n);
   void PoliPoligono(const POINT *puntos, const int *cuentas, int numPoligonos);
@@ -166,7 +166,7 @@ public:
   // or WHITENESS.
   bool RellenaPatron(int32_t x, int32_t y, int32_t ancho, int32_t alto, uint32_t rop);
   COLORREF PonPixel(int32_t x, int32_t y, COLORREF color); // the colour set, 0xFFFFFFFF outside
-  COLORREF ObtenPixel(int32_t x, int32_t y) const;        // 0xFFFFFFFF outside or on a page
+  COLORREF ObtenPixel(int32_t x, int32_t y) const;         // 0xFFFFFFFF outside or on a page
 
   // ---- Text (UTF-8)
   void DibujaTexto(int32_t x, int32_t y, const std::string &texto);

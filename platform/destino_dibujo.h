@@ -17,9 +17,9 @@ class MapaBits;
 // What a device is: its size in pixels, its resolution and, for pages, the paper around the
 // printable area.
 struct CaracteristicasDispositivo {
-  int32_t ancho = 1;    // pixels
-  int32_t alto = 1;     // pixels
-  int32_t pppX = 96;    // pixels per inch
+  int32_t ancho = 1; // pixels
+  int32_t alto = 1;  // pixels
+  int32_t pppX = 96; // pixels per inch
   int32_t pppY = 96;
   int32_t anchoFisico = 1; // the whole paper, pixels
   int32_t altoFisico = 1;
@@ -60,6 +60,6 @@ public:
   // Copies the source rectangle of the source context onto the destination rectangle (both in
   // their contexts' logical units), stretching when the sizes differ. False when the source has
   // no pixels.
-  virtual bool TransfiereBloque(const ContextoDispositivo &dc, const RECT &destino, const ContextoDispositivo &fuente,
-                                const RECT &rectFuente, uint32_t rop) = 0;
+  virtual bool TransfiereBloque(const ContextoDispositivo &dc, const RECT &destino,
+                                const ContextoDispositivo &fuente, const RECT &rectFuente, uint32_t rop) = 0;
 };

@@ -26,8 +26,8 @@ void PRect(std::string &s, const RECT &r) {
   PI32(s, r.bottom);
 }
 int16_t Corta16(int32_t v) {
-  return static_cast<int16_t>(std::clamp<int32_t>(v, std::numeric_limits<int16_t>::min(),
-                                                  std::numeric_limits<int16_t>::max()));
+  return static_cast<int16_t>(
+      std::clamp<int32_t>(v, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()));
 }
 int32_t Redondea(double v) { return static_cast<int32_t>(std::lround(v)); }
 
@@ -99,7 +99,8 @@ DestinoMetarchivo::DestinoMetarchivo(Formato formato, const RECT &limites, const
     objetos_.push_back(true); // index 0 is the metafile itself
   } else {
     RegistroW(META_SETWINDOWORG, {Corta16(limites_.top), Corta16(limites_.left)});
-    RegistroW(META_SETWINDOWEXT, {Corta16(limites_.bottom - limites_.top), Corta16(limites_.right - limites_.left)});
+    RegistroW(META_SETWINDOWEXT,
+              {Corta16(limites_.bottom - limites_.top), Corta16(limites_.right - limites_.left)});
   }
 }
 
@@ -124,7 +125,8 @@ void DestinoMetarchivo::Registro(uint32_t tipo, const std::string &cuerpo) {
   ++numRegistros_;
 }
 
-void DestinoMetarchivo::RegistroW(uint16_t funcion, const std::vector<int16_t> &parametros, const std::string &resto) {
+void DestinoMetarchivo::RegistroW(uint16_t funcion, const std::vector<int16_t> &parametros,
+                                  const std::string &resto) {
   if (cerrado_) return;
   std::string cuerpo;
   for (int16_t p : parametros) P16(cuerpo, static_cast<uint16_t>(p));
@@ -180,8 +182,9 @@ void DestinoMetarchivo::EscribePluma(const Pluma &p) {
     P32(c, p.color & 0xFFFFFF);
     Registro(EMR_CREATEPEN, c);
   } else {
-    RegistroW(META_CREATEPENINDIRECT, {static_cast<int16_t>(p.estilo), Corta16(p.ancho), 0,
-                                       static_cast<int16_t>(p.color & 0xFFFF), static_cast<int16_t>((p.color >> 16) & 0xFF)});
+    RegistroW(META_CREATEPENINDIRECT,
+              {static_cast<int16_t>(p.estilo), Corta16(p.ancho), 0, static_cast<int16_t>(p.color & 0xFFFF),
+               static_cast<int16_t>((p.color >> 16) & 0xFF)});
   }
   SeleccionaYBorra(i, pluma_);
   plumaEscrita_ = p;
@@ -197,8 +200,9 @@ void DestinoMetarchivo::EscribeBrocha(const Brocha &b) {
     PI32(c, b.trama);
     Registro(EMR_CREATEBRUSHINDIRECT, c);
   } else {
-    RegistroW(META_CREATEBRUSHINDIRECT, {static_cast<int16_t>(b.estilo), static_cast<int16_t>(b.color & 0xFFFF),
-                                         static_cast<int16_t>((b.color >> 16) & 0xFF), static_cast<int16_t>(b.trama)});
+    RegistroW(META_CREATEBRUSHINDIRECT,
+              {static_cast<int16_t>(b.estilo), static_cast<int16_t>(b.color & 0xFFFF),
+               static_cast<int16_t>((b.color >> 16) & 0xFF), static_cast<int16_t>(b.trama)});
   }
   SeleccionaYBorra(i, brocha_);
   brochaEscrita_ = b;
@@ -208,7 +212,9 @@ void DestinoMetarchivo::EscribeFuente(const Fuente &f) {
   const int32_t i = CreaObjeto();
   std::string c;
   if (formato_ == Formato::EMF) PI32(c, i);
-  auto n = [&](int32_t v) { formato_ == Formato::EMF ? PI32(c, v) : P16(c, static_cast<uint16_t>(Corta16(v))); };
+  auto n = [&](int32_t v) {
+    formato_ == Formato::EMF ? PI32(c, v) : P16(c, static_cast<uint16_t>(Corta16(v)));
+  };
   n(f.alto);
   n(f.ancho);
   n(f.escapamiento);
@@ -266,7 +272,8 @@ void DestinoMetarchivo::PreparaRecorte(const ContextoDispositivo &dc) {
       RegistroW(META_SAVEDC, {});
       recorteGuardadoWMF_ = true;
       const RECT r = e.recorte.Limites();
-      RegistroW(META_INTERSECTCLIPRECT, {Corta16(r.bottom), Corta16(r.right), Corta16(r.top), Corta16(r.left)});
+      RegistroW(META_INTERSECTCLIPRECT,
+                {Corta16(r.bottom), Corta16(r.right), Corta16(r.top), Corta16(r.left)});
     }
   }
   hayRecorte_ = e.hayRecorte;
@@ -313,9 +320,11 @@ void DestinoMetarchivo::Prepara(const ContextoDispositivo &dc, unsigned necesita
   if (necesita & (TEXTO | PLUMA | BROCHA)) {
     if (colorFondo_ != (e.colorFondo & 0xFFFFFF))
       Valor(EMR_SETBKCOLOR, META_SETBKCOLOR, colorFondo_ = e.colorFondo & 0xFFFFFF);
-    if (modoFondo_ != e.modoFondo) Valor(EMR_SETBKMODE, META_SETBKMODE, static_cast<uint32_t>(modoFondo_ = e.modoFondo));
+    if (modoFondo_ != e.modoFondo)
+      Valor(EMR_SETBKMODE, META_SETBKMODE, static_cast<uint32_t>(modoFondo_ = e.modoFondo));
   }
-  if (mezcla_ != e.modoMezcla) Valor(EMR_SETROP2, META_SETROP2, static_cast<uint32_t>(mezcla_ = e.modoMezcla));
+  if (mezcla_ != e.modoMezcla)
+    Valor(EMR_SETROP2, META_SETROP2, static_cast<uint32_t>(mezcla_ = e.modoMezcla));
   if (relleno_ != e.modoRellenoPoligono)
     Valor(EMR_SETPOLYFILLMODE, META_SETPOLYFILLMODE, static_cast<uint32_t>(relleno_ = e.modoRellenoPoligono));
 }
@@ -361,8 +370,8 @@ void DestinoMetarchivo::DibujaPolilinea(const ContextoDispositivo &dc, const POI
   }
 }
 
-void DestinoMetarchivo::DibujaPoliPoligono(const ContextoDispositivo &dc, const POINT *puntos, const int *cuentas,
-                                           int numPoligonos) {
+void DestinoMetarchivo::DibujaPoliPoligono(const ContextoDispositivo &dc, const POINT *puntos,
+                                           const int *cuentas, int numPoligonos) {
   Prepara(dc, PLUMA | BROCHA);
   int total = 0;
   for (int i = 0; i < numPoligonos; ++i) total += cuentas[i];
@@ -390,8 +399,10 @@ void DestinoMetarchivo::DibujaPoliPoligono(const ContextoDispositivo &dc, const 
       P16(c, static_cast<uint16_t>(Corta16(q.x)));
       P16(c, static_cast<uint16_t>(Corta16(q.y)));
     }
-    if (numPoligonos > 1) RegistroW(META_POLYPOLYGON, {static_cast<int16_t>(numPoligonos)}, cuentasW + c);
-    else RegistroW(META_POLYGON, {static_cast<int16_t>(total)}, c);
+    if (numPoligonos > 1)
+      RegistroW(META_POLYPOLYGON, {static_cast<int16_t>(numPoligonos)}, cuentasW + c);
+    else
+      RegistroW(META_POLYGON, {static_cast<int16_t>(total)}, c);
   }
 }
 
@@ -445,8 +456,8 @@ void DestinoMetarchivo::DibujaArco(const ContextoDispositivo &dc, const RECT &ca
   }
 }
 
-void DestinoMetarchivo::RellenaRectanguloDispositivo(const ContextoDispositivo &dc, const RECT &r, const Brocha &brocha,
-                                                     int mezcla) {
+void DestinoMetarchivo::RellenaRectanguloDispositivo(const ContextoDispositivo &dc, const RECT &r,
+                                                     const Brocha &brocha, int mezcla) {
   if (r.right <= r.left || r.bottom <= r.top) return;
   if (cerrado_) return;
   PreparaRecorte(dc);
@@ -467,7 +478,8 @@ void DestinoMetarchivo::RellenaRectanguloDispositivo(const ContextoDispositivo &
   }
 }
 
-void DestinoMetarchivo::RellenaRectangulo(const ContextoDispositivo &dc, const RECT &rect, const Brocha &brocha) {
+void DestinoMetarchivo::RellenaRectangulo(const ContextoDispositivo &dc, const RECT &rect,
+                                          const Brocha &brocha) {
   RellenaRectanguloDispositivo(dc, RectDispositivo(dc, rect), brocha, R2_COPYPEN);
 }
 
@@ -492,8 +504,8 @@ COLORREF DestinoMetarchivo::PonPixel(const ContextoDispositivo &dc, POINT p, COL
     P32(c, color & 0xFFFFFF);
     Registro(EMR_SETPIXELV, c);
   } else {
-    RegistroW(META_SETPIXEL, {static_cast<int16_t>(color & 0xFFFF), static_cast<int16_t>((color >> 16) & 0xFF),
-                              Corta16(d.y), Corta16(d.x)});
+    RegistroW(META_SETPIXEL, {static_cast<int16_t>(color & 0xFFFF),
+                              static_cast<int16_t>((color >> 16) & 0xFF), Corta16(d.y), Corta16(d.x)});
   }
   return color & 0xFFFFFF;
 }
@@ -508,8 +520,8 @@ void DestinoMetarchivo::DibujaTexto(const ContextoDispositivo &dc, POINT p, cons
     const std::u16string u = AUtf16(texto);
     std::string c;
     PRect(c, RECT{0, 0, -1, -1});
-    P32(c, 1);  // GM_COMPATIBLE
-    P32(c, 0);  // scales: unused in that mode
+    P32(c, 1); // GM_COMPATIBLE
+    P32(c, 0); // scales: unused in that mode
     P32(c, 0);
     PI32(c, d.x);
     PI32(c, d.y);
@@ -531,15 +543,19 @@ void DestinoMetarchivo::DibujaTexto(const ContextoDispositivo &dc, POINT p, cons
   }
 }
 
-void DestinoMetarchivo::RellenaRegion(const ContextoDispositivo &dc, const Region &region, const Brocha &brocha) {
-  for (const RECT &r : region.Rectangulos()) RellenaRectanguloDispositivo(dc, r, brocha, dc.Estado().modoMezcla);
+void DestinoMetarchivo::RellenaRegion(const ContextoDispositivo &dc, const Region &region,
+                                      const Brocha &brocha) {
+  for (const RECT &r : region.Rectangulos())
+    RellenaRectanguloDispositivo(dc, r, brocha, dc.Estado().modoMezcla);
 }
 
-void DestinoMetarchivo::EnmarcaRegion(const ContextoDispositivo &dc, const Region &region, const Brocha &brocha,
-                                      int32_t anchoDispositivo, int32_t altoDispositivo) {
+void DestinoMetarchivo::EnmarcaRegion(const ContextoDispositivo &dc, const Region &region,
+                                      const Brocha &brocha, int32_t anchoDispositivo,
+                                      int32_t altoDispositivo) {
   // The frame is what the region loses when shrunk by the thickness on every side.
   Region interior = region, desplazada, tmp;
-  const int32_t d[4][2] = {{anchoDispositivo, 0}, {-anchoDispositivo, 0}, {0, altoDispositivo}, {0, -altoDispositivo}};
+  const int32_t d[4][2] = {
+      {anchoDispositivo, 0}, {-anchoDispositivo, 0}, {0, altoDispositivo}, {0, -altoDispositivo}};
   for (const auto &v : d) {
     desplazada = region;
     desplazada.Desplaza(v[0], v[1]);
@@ -556,7 +572,8 @@ void DestinoMetarchivo::InvierteRegion(const ContextoDispositivo &dc, const Regi
 }
 
 bool DestinoMetarchivo::TransfiereBloque(const ContextoDispositivo &dc, const RECT &destino,
-                                         const ContextoDispositivo &fuente, const RECT &rectFuente, uint32_t rop) {
+                                         const ContextoDispositivo &fuente, const RECT &rectFuente,
+                                         uint32_t rop) {
   const MapaBits *mapa = fuente.ObtenMapaBits();
   if (!mapa) return false;
   const RECT s = RectDispositivo(fuente, rectFuente);
@@ -608,8 +625,9 @@ bool DestinoMetarchivo::TransfiereBloque(const ContextoDispositivo &dc, const RE
     Registro(EMR_STRETCHDIBITS, c + dib.substr(0, 40) + bits);
   } else {
     RegistroW(META_STRETCHDIB,
-              {static_cast<int16_t>(rop & 0xFFFF), static_cast<int16_t>(rop >> 16), 0, Corta16(alto), Corta16(ancho), 0, 0,
-               Corta16(d.bottom - d.top), Corta16(d.right - d.left), Corta16(d.top), Corta16(d.left)},
+              {static_cast<int16_t>(rop & 0xFFFF), static_cast<int16_t>(rop >> 16), 0, Corta16(alto),
+               Corta16(ancho), 0, 0, Corta16(d.bottom - d.top), Corta16(d.right - d.left), Corta16(d.top),
+               Corta16(d.left)},
               dib + bits);
   }
   return true;

@@ -21,7 +21,10 @@ CaracteristicasDispositivo ObtenReferenciaPantallaEMF();
 
 class DestinoMetarchivo final : public DestinoDibujo {
 public:
-  enum class Formato { WMF, EMF };
+  enum class Formato {
+    WMF,
+    EMF
+  };
   // limites: the picture's bounds in device units (EMF: reference pixels; WMF: the window of the
   // picture). marco: the EMF frame in hundredths of a millimetre. descripcion: the EMF
   // description, UTF-8 texts separated by zeros (may be empty).
@@ -40,7 +43,8 @@ public:
                           int numPoligonos) override;
   void DibujaRectangulo(const ContextoDispositivo &dc, const RECT &rect) override;
   void DibujaElipse(const ContextoDispositivo &dc, const RECT &rect) override;
-  void DibujaArco(const ContextoDispositivo &dc, const RECT &caja, POINT inicio, POINT fin, TipoArco tipo) override;
+  void DibujaArco(const ContextoDispositivo &dc, const RECT &caja, POINT inicio, POINT fin,
+                  TipoArco tipo) override;
   void RellenaRectangulo(const ContextoDispositivo &dc, const RECT &rect, const Brocha &brocha) override;
   void RellenaPatron(const ContextoDispositivo &dc, const RECT &rect, uint32_t rop) override;
   COLORREF PonPixel(const ContextoDispositivo &dc, POINT p, COLORREF color) override;
@@ -55,7 +59,12 @@ public:
 
 private:
   // What a figure needs written before it.
-  enum Necesita : unsigned { PLUMA = 1, BROCHA = 2, FUENTE = 4, TEXTO = 8 };
+  enum Necesita : unsigned {
+    PLUMA = 1,
+    BROCHA = 2,
+    FUENTE = 4,
+    TEXTO = 8
+  };
   void Prepara(const ContextoDispositivo &dc, unsigned necesita);
   void Olvida(); // the next figures write every value and object again
   void PreparaRecorte(const ContextoDispositivo &dc);
@@ -65,8 +74,9 @@ private:
   int32_t CreaObjeto();
   void SeleccionaYBorra(int32_t nuevo, int32_t &actual);
   void Valor(uint32_t emf, uint16_t wmf, uint32_t valor);
-  void RellenaRectanguloDispositivo(const ContextoDispositivo &dc, const RECT &r, const Brocha &brocha, int mezcla);
-  void Registro(uint32_t tipo, const std::string &cuerpo);         // EMF
+  void RellenaRectanguloDispositivo(const ContextoDispositivo &dc, const RECT &r, const Brocha &brocha,
+                                    int mezcla);
+  void Registro(uint32_t tipo, const std::string &cuerpo); // EMF
   void RegistroW(uint16_t funcion, const std::vector<int16_t> &parametros, const std::string &resto = {});
 
   Formato formato_;

@@ -19,7 +19,9 @@
 namespace {
 QColor ColorQt(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 QRgb PixelDe(COLORREF c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); }
-COLORREF ColorDePixel(QRgb p) { return RGB(static_cast<uint8_t>(qRed(p)), static_cast<uint8_t>(qGreen(p)), static_cast<uint8_t>(qBlue(p))); }
+COLORREF ColorDePixel(QRgb p) {
+  return RGB(static_cast<uint8_t>(qRed(p)), static_cast<uint8_t>(qGreen(p)), static_cast<uint8_t>(qBlue(p)));
+}
 
 QPoint PuntoDispositivo(const ContextoDispositivo &dc, POINT p) {
   POINT d = dc.LogicoADispositivo(p);
@@ -31,7 +33,9 @@ struct RectDispositivo {
   int l, t, r, b;
   int Ancho() const { return r - l; }
   int Alto() const { return b - t; }
-  QRect Caja(int margen = 0) const { return QRect(l - margen, t - margen, r - l + 2 * margen, b - t + 2 * margen); }
+  QRect Caja(int margen = 0) const {
+    return QRect(l - margen, t - margen, r - l + 2 * margen, b - t + 2 * margen);
+  }
 };
 
 RectDispositivo RectanguloDispositivo(const ContextoDispositivo &dc, const RECT &rect) {
@@ -68,7 +72,8 @@ Qt::BrushStyle TramaQt(int trama) {
 
 // Fills a path with a brush; a hatched brush over an opaque background paints the background
 // colour under the hatch first.
-void RellenaCamino(QPainter &p, const ContextoDispositivo &dc, const QPainterPath &camino, const Brocha &brocha) {
+void RellenaCamino(QPainter &p, const ContextoDispositivo &dc, const QPainterPath &camino,
+                   const Brocha &brocha) {
   switch (brocha.estilo) {
   case BS_SOLID: p.fillPath(camino, ColorQt(brocha.color)); break;
   case BS_HATCHED:
@@ -147,8 +152,10 @@ struct TrazoFino {
       return;
     }
     if (dentro) {
-      if (indice % 2 == 0) trazos << QPoint(x, y);
-      else huecos << QPoint(x, y);
+      if (indice % 2 == 0)
+        trazos << QPoint(x, y);
+      else
+        huecos << QPoint(x, y);
     }
     if (--resto == 0) {
       indice = (indice + 1) % static_cast<int>(patron.size());
@@ -166,7 +173,8 @@ struct TrazoFino {
       double t0 = 0, t1 = 1;
       const double d[2] = {double(b.x()) - a.x(), double(b.y()) - a.y()};
       const double o[2] = {double(a.x()), double(a.y())};
-      const double lo[2] = {double(caja.left()), double(caja.top())}, hi[2] = {double(caja.right()), double(caja.bottom())};
+      const double lo[2] = {double(caja.left()), double(caja.top())},
+                   hi[2] = {double(caja.right()), double(caja.bottom())};
       for (int k = 0; k < 2 && t0 <= t1; ++k) {
         if (d[k] == 0) {
           if (o[k] < lo[k] || o[k] > hi[k]) t0 = 2;
@@ -181,8 +189,10 @@ struct TrazoFino {
         Salta(pasos);
         return;
       }
-      const QPoint c(static_cast<int>(std::lround(o[0] + d[0] * t0)), static_cast<int>(std::lround(o[1] + d[1] * t0)));
-      const QPoint f(static_cast<int>(std::lround(o[0] + d[0] * t1)), static_cast<int>(std::lround(o[1] + d[1] * t1)));
+      const QPoint c(static_cast<int>(std::lround(o[0] + d[0] * t0)),
+                     static_cast<int>(std::lround(o[1] + d[1] * t0)));
+      const QPoint f(static_cast<int>(std::lround(o[0] + d[0] * t1)),
+                     static_cast<int>(std::lround(o[1] + d[1] * t1)));
       Salta(static_cast<int64_t>(pasos * t0));
       Camina(c, f);
       if (f != b) Pixel(f.x(), f.y());
@@ -278,7 +288,8 @@ void DestinoQt::TrazaContorno(QPainter &p, bool raster, const ContextoDispositiv
   const QColor color = ColorQt(e.pluma.color);
   if (ancho <= 1 && raster) {
     // The painter draws into a mask of the figure's visible box.
-    const QRect zona = p.transform().inverted().mapRect(QRect(0, 0, p.device()->width(), p.device()->height()));
+    const QRect zona =
+        p.transform().inverted().mapRect(QRect(0, 0, p.device()->width(), p.device()->height()));
     TrazoFino trazo(e.pluma.estilo, zona);
     for (int i = 0; i + 1 < puntos.size(); ++i) trazo.Segmento(puntos[i], puntos[i + 1]);
     if (cerrado) trazo.Segmento(puntos.last(), puntos.first());
@@ -302,8 +313,10 @@ void DestinoQt::TrazaContorno(QPainter &p, bool raster, const ContextoDispositiv
   }
   p.setPen(pluma);
   p.setBrush(Qt::NoBrush);
-  if (cerrado) p.drawPolygon(puntos);
-  else p.drawPolyline(puntos);
+  if (cerrado)
+    p.drawPolygon(puntos);
+  else
+    p.drawPolyline(puntos);
 }
 
 void DestinoQt::DibujaLinea(const ContextoDispositivo &dc, POINT desde, POINT hasta) {
@@ -380,14 +393,17 @@ void DestinoQt::DibujaElipse(const ContextoDispositivo &dc, const RECT &rect) {
       QPolygon contorno;
       for (int i = 0; i < pasos; ++i) {
         double a = 2 * std::numbers::pi * i / pasos;
-        QPoint q(static_cast<int>(std::lround(cx + rx * std::cos(a))), static_cast<int>(std::lround(cy + ry * std::sin(a))));
+        QPoint q(static_cast<int>(std::lround(cx + rx * std::cos(a))),
+                 static_cast<int>(std::lround(cy + ry * std::sin(a))));
         if (contorno.isEmpty() || contorno.last() != q) contorno << q;
       }
       TrazaContorno(p, raster, dc, contorno, true);
     } else {
       QPen pluma(ColorQt(e.pluma.color));
-      if (ancho <= 1) pluma.setCosmetic(true), pluma.setWidth(0);
-      else pluma.setWidth(ancho);
+      if (ancho <= 1)
+        pluma.setCosmetic(true), pluma.setWidth(0);
+      else
+        pluma.setWidth(ancho);
       p.setPen(pluma);
       p.setBrush(Qt::NoBrush);
       p.drawEllipse(QRectF(r.l + 0.5, r.t + 0.5, r.Ancho() - 1, r.Alto() - 1));
@@ -395,7 +411,8 @@ void DestinoQt::DibujaElipse(const ContextoDispositivo &dc, const RECT &rect) {
   });
 }
 
-void DestinoQt::DibujaArco(const ContextoDispositivo &dc, const RECT &caja, POINT inicio, POINT fin, TipoArco tipo) {
+void DestinoQt::DibujaArco(const ContextoDispositivo &dc, const RECT &caja, POINT inicio, POINT fin,
+                           TipoArco tipo) {
   const RectDispositivo r = RectanguloDispositivo(dc, caja);
   if (r.Ancho() <= 1 || r.Alto() <= 1) return;
   const QPoint a = PuntoDispositivo(dc, inicio), b = PuntoDispositivo(dc, fin);
@@ -410,11 +427,13 @@ void DestinoQt::DibujaArco(const ContextoDispositivo &dc, const RECT &caja, POIN
   QPolygon arco;
   for (int i = 0; i <= pasos; ++i) {
     double t = a0 + barrido * i / pasos;
-    QPoint q(static_cast<int>(std::lround(cx + rx * std::cos(t))), static_cast<int>(std::lround(cy - ry * std::sin(t))));
+    QPoint q(static_cast<int>(std::lround(cx + rx * std::cos(t))),
+             static_cast<int>(std::lround(cy - ry * std::sin(t))));
     if (arco.isEmpty() || arco.last() != q) arco << q;
   }
   QPolygon figura = arco;
-  if (tipo == TipoArco::Tarta) figura << QPoint(static_cast<int>(std::lround(cx)), static_cast<int>(std::lround(cy)));
+  if (tipo == TipoArco::Tarta)
+    figura << QPoint(static_cast<int>(std::lround(cx)), static_cast<int>(std::lround(cy)));
   Pinta(dc, r.Caja(MargenPluma(dc)), dc.Estado().modoMezcla, [&](QPainter &p, bool raster) {
     if (tipo == TipoArco::Arco) {
       // The last pixel of an arc is drawn (the arc is a curve, not a line segment).
@@ -498,9 +517,12 @@ void DestinoQt::DibujaTexto(const ContextoDispositivo &dc, POINT punto, const st
   default: break;
   }
   double base = 0;
-  if ((e.alineacionTexto & TA_BASELINE) == TA_BASELINE) base = 0;
-  else if (e.alineacionTexto & TA_BOTTOM) base = -descendente;
-  else base = ascendente;
+  if ((e.alineacionTexto & TA_BASELINE) == TA_BASELINE)
+    base = 0;
+  else if (e.alineacionTexto & TA_BOTTOM)
+    base = -descendente;
+  else
+    base = ascendente;
 
   const QPoint origen = PuntoDispositivo(dc, punto);
   const double escala = std::abs(dc.EscalaY());
@@ -554,8 +576,8 @@ void DestinoQt::InvierteRegion(const ContextoDispositivo &dc, const Region &regi
   });
 }
 
-bool DestinoQt::TransfiereBloque(const ContextoDispositivo &dc, const RECT &destino, const ContextoDispositivo &fuente,
-                                 const RECT &rectFuente, uint32_t rop) {
+bool DestinoQt::TransfiereBloque(const ContextoDispositivo &dc, const RECT &destino,
+                                 const ContextoDispositivo &fuente, const RECT &rectFuente, uint32_t rop) {
   const MapaBits *mapa = fuente.ObtenMapaBits();
   if (!mapa) return false;
   const QImage &origen = mapa->Datos().imagen;
@@ -567,8 +589,9 @@ bool DestinoQt::TransfiereBloque(const ContextoDispositivo &dc, const RECT &dest
   const int anchoD = db.x() - da.x(), altoD = db.y() - da.y();
   if (anchoF == 0 || altoF == 0 || anchoD == 0 || altoD == 0) return true;
 
-  QImage pieza = origen.copy(QRect(QPoint(std::min(fa.x(), fb.x()), std::min(fa.y(), fb.y())),
-                                   QSize(std::abs(anchoF), std::abs(altoF))))
+  QImage pieza = origen
+                     .copy(QRect(QPoint(std::min(fa.x(), fb.x()), std::min(fa.y(), fb.y())),
+                                 QSize(std::abs(anchoF), std::abs(altoF))))
                      .convertToFormat(QImage::Format_RGB32);
   const bool espejoX = (anchoF < 0) != (anchoD < 0), espejoY = (altoF < 0) != (altoD < 0);
   if (espejoX || espejoY) pieza = pieza.mirrored(espejoX, espejoY);
@@ -584,8 +607,9 @@ bool DestinoQt::TransfiereBloque(const ContextoDispositivo &dc, const RECT &dest
     QImage resultado = imagen->copy(zona);
     for (int y = 0; y < zona.height(); ++y) {
       QRgb *d = reinterpret_cast<QRgb *>(resultado.scanLine(y));
-      const QRgb *s = reinterpret_cast<const QRgb *>(pieza.constScanLine(zona.top() - zonaDestino.top() + y)) +
-                      (zona.left() - zonaDestino.left());
+      const QRgb *s =
+          reinterpret_cast<const QRgb *>(pieza.constScanLine(zona.top() - zonaDestino.top() + y)) +
+          (zona.left() - zonaDestino.left());
       for (int x = 0; x < zona.width(); ++x) {
         const QRgb v = s[x] & 0x00FFFFFFu;
         switch (rop) {

@@ -25,7 +25,8 @@ public:
                           int numPoligonos) override;
   void DibujaRectangulo(const ContextoDispositivo &dc, const RECT &rect) override;
   void DibujaElipse(const ContextoDispositivo &dc, const RECT &rect) override;
-  void DibujaArco(const ContextoDispositivo &dc, const RECT &caja, POINT inicio, POINT fin, TipoArco tipo) override;
+  void DibujaArco(const ContextoDispositivo &dc, const RECT &caja, POINT inicio, POINT fin,
+                  TipoArco tipo) override;
   void RellenaRectangulo(const ContextoDispositivo &dc, const RECT &rect, const Brocha &brocha) override;
   void RellenaPatron(const ContextoDispositivo &dc, const RECT &rect, uint32_t rop) override;
   COLORREF PonPixel(const ContextoDispositivo &dc, POINT p, COLORREF color) override;
@@ -48,7 +49,8 @@ private:
   using Pintura = std::function<void(QPainter &p, bool raster)>;
   // Draws a figure whose device pixels lie inside `caja` under the mix mode.
   void Pinta(const ContextoDispositivo &dc, const QRect &caja, int mezcla, const Pintura &pintura);
-  void TrazaContorno(QPainter &p, bool raster, const ContextoDispositivo &dc, const QPolygon &puntos, bool cerrado);
+  void TrazaContorno(QPainter &p, bool raster, const ContextoDispositivo &dc, const QPolygon &puntos,
+                     bool cerrado);
 };
 
 class MapaBits;

@@ -12,7 +12,9 @@ CaracteristicasDispositivo DestinoRegistro::Caracteristicas() const {
   return reenvio_ ? reenvio_->Caracteristicas() : caracteristicas_;
 }
 
-MapaBits *DestinoRegistro::MapaBitsDestino() const { return reenvio_ ? reenvio_->MapaBitsDestino() : nullptr; }
+MapaBits *DestinoRegistro::MapaBitsDestino() const {
+  return reenvio_ ? reenvio_->MapaBitsDestino() : nullptr;
+}
 
 LlamadaDibujo &DestinoRegistro::Anota(const ContextoDispositivo &dc, const char *operacion) {
   LlamadaDibujo &l = llamadas_.emplace_back();
@@ -35,8 +37,8 @@ void DestinoRegistro::DibujaPolilinea(const ContextoDispositivo &dc, const POINT
   if (reenvio_) reenvio_->DibujaPolilinea(dc, puntos, n);
 }
 
-void DestinoRegistro::DibujaPoliPoligono(const ContextoDispositivo &dc, const POINT *puntos, const int *cuentas,
-                                         int numPoligonos) {
+void DestinoRegistro::DibujaPoliPoligono(const ContextoDispositivo &dc, const POINT *puntos,
+                                         const int *cuentas, int numPoligonos) {
   LlamadaDibujo &l = Anota(dc, "Poligono");
   l.cuentas.assign(cuentas, cuentas + numPoligonos);
   int total = 0;
@@ -65,7 +67,9 @@ void DestinoRegistro::DibujaElipse(const ContextoDispositivo &dc, const RECT &re
 
 void DestinoRegistro::DibujaArco(const ContextoDispositivo &dc, const RECT &caja, POINT inicio, POINT fin,
                                  TipoArco tipo) {
-  LlamadaDibujo &l = Anota(dc, tipo == TipoArco::Arco ? "Arco" : tipo == TipoArco::Cuerda ? "Cuerda" : "Tarta");
+  LlamadaDibujo &l = Anota(dc, tipo == TipoArco::Arco     ? "Arco"
+                               : tipo == TipoArco::Cuerda ? "Cuerda"
+                                                          : "Tarta");
   l.puntos = Esquinas(caja);
   l.puntos.push_back(inicio);
   l.puntos.push_back(fin);
@@ -73,7 +77,8 @@ void DestinoRegistro::DibujaArco(const ContextoDispositivo &dc, const RECT &caja
   if (reenvio_) reenvio_->DibujaArco(dc, caja, inicio, fin, tipo);
 }
 
-void DestinoRegistro::RellenaRectangulo(const ContextoDispositivo &dc, const RECT &rect, const Brocha &brocha) {
+void DestinoRegistro::RellenaRectangulo(const ContextoDispositivo &dc, const RECT &rect,
+                                        const Brocha &brocha) {
   LlamadaDibujo &l = Anota(dc, "RellenaRectangulo");
   l.puntos = Esquinas(rect);
   l.brocha = brocha;
@@ -109,7 +114,8 @@ void DestinoRegistro::DibujaTexto(const ContextoDispositivo &dc, POINT p, const 
   if (reenvio_) reenvio_->DibujaTexto(dc, p, texto);
 }
 
-void DestinoRegistro::RellenaRegion(const ContextoDispositivo &dc, const Region &region, const Brocha &brocha) {
+void DestinoRegistro::RellenaRegion(const ContextoDispositivo &dc, const Region &region,
+                                    const Brocha &brocha) {
   LlamadaDibujo &l = Anota(dc, "RellenaRegion");
   l.puntos = Esquinas(region);
   l.brocha = brocha;
@@ -133,7 +139,8 @@ void DestinoRegistro::InvierteRegion(const ContextoDispositivo &dc, const Region
 }
 
 bool DestinoRegistro::TransfiereBloque(const ContextoDispositivo &dc, const RECT &destino,
-                                       const ContextoDispositivo &fuente, const RECT &rectFuente, uint32_t rop) {
+                                       const ContextoDispositivo &fuente, const RECT &rectFuente,
+                                       uint32_t rop) {
   LlamadaDibujo &l = Anota(dc, "TransfiereBloque");
   l.puntos = Esquinas(destino);
   for (const POINT &p : Esquinas(rectFuente)) l.puntos.push_back(p);

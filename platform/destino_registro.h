@@ -10,16 +10,16 @@
 #include <vector>
 
 struct LlamadaDibujo {
-  std::string operacion; // "Linea", "Polilinea", "Poligono", "Rectangulo", "Elipse", "Arco",
-                         // "RellenaRectangulo", "RellenaPatron", "PonPixel", "Texto",
-                         // "RellenaRegion", "EnmarcaRegion", "InvierteRegion", "TransfiereBloque"
+  std::string operacion;     // "Linea", "Polilinea", "Poligono", "Rectangulo", "Elipse", "Arco",
+                             // "RellenaRectangulo", "RellenaPatron", "PonPixel", "Texto",
+                             // "RellenaRegion", "EnmarcaRegion", "InvierteRegion", "TransfiereBloque"
   std::vector<POINT> puntos; // logical; rectangles as their two corners
   std::vector<int> cuentas;  // points per polygon of a polygon call
   std::string texto;
-  COLORREF color = 0;        // the colour the call draws with (pixel, brush of a fill)
-  Brocha brocha{};           // the brush given to a fill call
+  COLORREF color = 0; // the colour the call draws with (pixel, brush of a fill)
+  Brocha brocha{};    // the brush given to a fill call
   uint32_t rop = 0;
-  EstadoContexto estado;     // font, colours, pen, brush, map mode, alignment … at the call
+  EstadoContexto estado; // font, colours, pen, brush, map mode, alignment … at the call
 };
 
 class DestinoRegistro final : public DestinoDibujo {
@@ -37,7 +37,8 @@ public:
                           int numPoligonos) override;
   void DibujaRectangulo(const ContextoDispositivo &dc, const RECT &rect) override;
   void DibujaElipse(const ContextoDispositivo &dc, const RECT &rect) override;
-  void DibujaArco(const ContextoDispositivo &dc, const RECT &caja, POINT inicio, POINT fin, TipoArco tipo) override;
+  void DibujaArco(const ContextoDispositivo &dc, const RECT &caja, POINT inicio, POINT fin,
+                  TipoArco tipo) override;
   void RellenaRectangulo(const ContextoDispositivo &dc, const RECT &rect, const Brocha &brocha) override;
   void RellenaPatron(const ContextoDispositivo &dc, const RECT &rect, uint32_t rop) override;
   COLORREF PonPixel(const ContextoDispositivo &dc, POINT p, COLORREF color) override;

@@ -45,7 +45,8 @@ const char *EjecutaDirectorio(bool crear, HVentana propietario, const char *carp
   d.titulo = g_textos.titulo;
   d.carpetaInicial = carpetaInicial ? carpetaInicial : QDir::currentPath().toStdString();
   d.nombrePorDefecto = g_textos.nombreInicial;
-  d.textos = {g_textos.unidades, g_textos.directorios, g_textos.etiquetaNombre, g_textos.aceptar, g_textos.cancelar};
+  d.textos = {g_textos.unidades, g_textos.directorios, g_textos.etiquetaNombre, g_textos.aceptar,
+              g_textos.cancelar};
   RespuestaDialogo r;
   if (g_gancho) {
     r = g_gancho(d);
@@ -58,9 +59,10 @@ const char *EjecutaDirectorio(bool crear, HVentana propietario, const char *carp
     r.ruta = carpeta.toStdString();
     if (r.aceptado && crear) {
       bool ok = false;
-      QString nombre = QInputDialog::getText(static_cast<QWidget *>(propietario), QString::fromStdString(d.titulo),
-                                             QString::fromStdString(g_textos.etiquetaNombre), QLineEdit::Normal,
-                                             QString::fromStdString(g_textos.nombreInicial), &ok);
+      QString nombre =
+          QInputDialog::getText(static_cast<QWidget *>(propietario), QString::fromStdString(d.titulo),
+                                QString::fromStdString(g_textos.etiquetaNombre), QLineEdit::Normal,
+                                QString::fromStdString(g_textos.nombreInicial), &ok);
       r.aceptado = ok;
       r.nombreNuevo = nombre.toStdString();
     }
@@ -76,10 +78,12 @@ const char *EjecutaDirectorio(bool crear, HVentana propietario, const char *carp
 }
 } // namespace
 
-void PonTextosDialogoDirectorio(const char *titulo, const char *etiquetaUnidades, const char *etiquetaDirectorios,
-                                const char *textoAceptar, const char *textoCancelar) {
-  g_textos = TextosDirectorio{Texto(titulo),       Texto(etiquetaUnidades), Texto(etiquetaDirectorios), "", "",
-                              Texto(textoAceptar), Texto(textoCancelar)};
+void PonTextosDialogoDirectorio(const char *titulo, const char *etiquetaUnidades,
+                                const char *etiquetaDirectorios, const char *textoAceptar,
+                                const char *textoCancelar) {
+  g_textos =
+      TextosDirectorio{Texto(titulo),       Texto(etiquetaUnidades), Texto(etiquetaDirectorios), "", "",
+                       Texto(textoAceptar), Texto(textoCancelar)};
 }
 
 void PonTextosDialogoCrearDirectorio(const char *titulo, const char *etiquetaUnidades,
@@ -138,9 +142,12 @@ const char *DLGFichero::Ejecuta(int tipo, const char *carpetaInicial, const char
   DialogoMostrado d;
   d.tipo = tipo == 0 ? TipoDialogo::AbrirFichero : TipoDialogo::GuardarFichero;
   d.titulo = Texto(titulo);
-  if (carpetaInicial) d.carpetaInicial = carpetaInicial;
-  else if (tipo == 1) d.carpetaInicial = Texto(std::getenv("HOME")); // the user's profile folder
-  else d.carpetaInicial = carpetaInicial_.empty() ? QDir::homePath().toStdString() : carpetaInicial_;
+  if (carpetaInicial)
+    d.carpetaInicial = carpetaInicial;
+  else if (tipo == 1)
+    d.carpetaInicial = Texto(std::getenv("HOME")); // the user's profile folder
+  else
+    d.carpetaInicial = carpetaInicial_.empty() ? QDir::homePath().toStdString() : carpetaInicial_;
   d.nombrePorDefecto = Texto(nombre);
   d.filtros = LeeFiltrosFichero(filtro);
   d.opciones = opciones;

@@ -19,8 +19,9 @@ enum : uint32_t {
 };
 
 // Texts of the two folder dialogs (kept until the next call of the setter).
-void PonTextosDialogoDirectorio(const char *titulo, const char *etiquetaUnidades, const char *etiquetaDirectorios,
-                                const char *textoAceptar, const char *textoCancelar);
+void PonTextosDialogoDirectorio(const char *titulo, const char *etiquetaUnidades,
+                                const char *etiquetaDirectorios, const char *textoAceptar,
+                                const char *textoCancelar);
 void PonTextosDialogoCrearDirectorio(const char *titulo, const char *etiquetaUnidades,
                                      const char *etiquetaDirectorios, const char *etiquetaNombreNuevo,
                                      const char *nombreNuevoInicial, const char *textoAceptar,
@@ -46,21 +47,28 @@ public:
   DLGFichero() = default;
   // Open dialog: the file and its path must exist. The chosen path, or null.
   const char *Abrir(const char *titulo, const char *filtro);
-  const char *AbrirConOpciones(const char *carpetaInicial, const char *titulo, const char *filtro, uint32_t opciones);
+  const char *AbrirConOpciones(const char *carpetaInicial, const char *titulo, const char *filtro,
+                               uint32_t opciones);
   // Save dialog starting in the folder given, or the user's profile folder; overwriting asks.
-  const char *Guardar(const char *carpetaInicial, const char *titulo, const char *nombrePorDefecto, const char *filtro);
+  const char *Guardar(const char *carpetaInicial, const char *titulo, const char *nombrePorDefecto,
+                      const char *filtro);
   const std::string &ObtenCarpetaInicial() const { return carpetaInicial_; }
 
 private:
-  const char *Ejecuta(int tipo, const char *carpetaInicial, const char *titulo, const char *nombre, const char *filtro,
-                      uint32_t opciones);
+  const char *Ejecuta(int tipo, const char *carpetaInicial, const char *titulo, const char *nombre,
+                      const char *filtro, uint32_t opciones);
   std::string carpetaInicial_;
   std::string ruta_;
   std::string titulo_;
 };
 
 // What a dialog asked, for the test hook.
-enum class TipoDialogo { Directorio, CrearDirectorio, AbrirFichero, GuardarFichero };
+enum class TipoDialogo {
+  Directorio,
+  CrearDirectorio,
+  AbrirFichero,
+  GuardarFichero
+};
 struct DialogoMostrado {
   TipoDialogo tipo = TipoDialogo::AbrirFichero;
   std::string titulo;

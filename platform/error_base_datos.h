@@ -9,7 +9,8 @@
 class ErrorBaseDatos : public std::runtime_error {
 public:
   // codigo: the provider's result code, or -1 for a failure of our own layer.
-  ErrorBaseDatos(const std::string &mensaje, int codigo = -1) : std::runtime_error(mensaje), codigo_(codigo) {}
+  ErrorBaseDatos(const std::string &mensaje, int codigo = -1)
+      : std::runtime_error(mensaje), codigo_(codigo) {}
   int ObtenCodigo() const { return codigo_; }
 
 private:

@@ -24,6 +24,7 @@ TFormBarraProgeso::TFormBarraProgeso(QWidget *propietario) : QDialog(propietario
 
 void TFormBarraProgeso::StepIt() {
   int v = ProgressBar1->value() + paso_;
-  if (v > ProgressBar1->maximum()) v = ProgressBar1->minimum() + (v - ProgressBar1->maximum()); // wraps, as the bar does
+  if (v > ProgressBar1->maximum())
+    v = ProgressBar1->minimum() + (v - ProgressBar1->maximum()); // wraps, as the bar does
   ProgressBar1->setValue(v);
 }

@@ -112,8 +112,10 @@ std::string FirmaFormatoC(std::string_view p) {
       continue;
     }
     while (i < p.size() && std::string_view("-+ #0'").find(p[i]) != std::string_view::npos) ++i;
-    if (i < p.size() && p[i] == '*') firma += 'i', ++i;
-    else digitos();
+    if (i < p.size() && p[i] == '*')
+      firma += 'i', ++i;
+    else
+      digitos();
     if (i < p.size() && p[i] == '$') { // a numbered argument: the order is no longer the text's
       firma += '?';
       ++i;
@@ -121,8 +123,10 @@ std::string FirmaFormatoC(std::string_view p) {
     }
     if (i < p.size() && p[i] == '.') {
       ++i;
-      if (i < p.size() && p[i] == '*') firma += 'i', ++i;
-      else digitos();
+      if (i < p.size() && p[i] == '*')
+        firma += 'i', ++i;
+      else
+        digitos();
     }
     std::string largo;
     while (i < p.size() && std::string_view("hlLqjzt").find(p[i]) != std::string_view::npos) largo += p[i++];
@@ -132,11 +136,16 @@ std::string FirmaFormatoC(std::string_view p) {
     }
     const char c = p[i++];
     if (std::string_view("diouxXc").find(c) != std::string_view::npos) {
-      if (largo.empty() || largo == "h" || largo == "hh") firma += 'i';
-      else if (largo == "l") firma += c == 'c' ? 'i' : 'l';
-      else if (largo == "ll" || largo == "L" || largo == "q" || largo == "j") firma += 'L';
-      else if (largo == "z" || largo == "t") firma += 'z';
-      else firma += '?';
+      if (largo.empty() || largo == "h" || largo == "hh")
+        firma += 'i';
+      else if (largo == "l")
+        firma += c == 'c' ? 'i' : 'l';
+      else if (largo == "ll" || largo == "L" || largo == "q" || largo == "j")
+        firma += 'L';
+      else if (largo == "z" || largo == "t")
+        firma += 'z';
+      else
+        firma += '?';
     } else if (std::string_view("fFeEgGaA").find(c) != std::string_view::npos) {
       firma += largo.empty() || largo == "l" ? 'f' : largo == "L" ? 'F' : '?';
     } else if (c == 's') {

@@ -40,7 +40,8 @@ QFont CreaFuenteQt(const Fuente &fuente, int32_t alto, bool suavizado) {
     // The requested average width sets the horizontal stretch of the face.
     QFontMetricsF m(FuenteBase(fuente, alto));
     double medio = m.averageCharWidth();
-    if (medio > 0) f.setStretch(std::clamp(static_cast<int>(std::lround(fuente.ancho * 100.0 / medio)), 1, 4000));
+    if (medio > 0)
+      f.setStretch(std::clamp(static_cast<int>(std::lround(fuente.ancho * 100.0 / medio)), 1, 4000));
   }
   return f;
 }

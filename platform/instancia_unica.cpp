@@ -23,7 +23,7 @@ std::map<std::string, int> &BloqueosTomados() {
 // refused when someone else owns it.
 std::string CarpetaBloqueos() {
   const char *runtime = std::getenv("XDG_RUNTIME_DIR");
-  struct stat st{};
+  struct stat st {};
   if (runtime && *runtime && stat(runtime, &st) == 0 && S_ISDIR(st.st_mode)) return runtime;
   const char *tmp = std::getenv("TMPDIR");
   std::string carpeta = std::string(tmp && *tmp ? tmp : "/tmp") + "/orbel-" + std::to_string(getuid());
@@ -35,7 +35,8 @@ std::string CarpetaBloqueos() {
 } // namespace
 
 EstadoInstancia TomaBloqueoInstancia(const char *nombre) {
-  if (!nombre || !*nombre || std::string(nombre).find('/') != std::string::npos) return EstadoInstancia::NO_DISPONIBLE;
+  if (!nombre || !*nombre || std::string(nombre).find('/') != std::string::npos)
+    return EstadoInstancia::NO_DISPONIBLE;
   const std::string carpeta = CarpetaBloqueos();
   if (carpeta.empty()) return EstadoInstancia::NO_DISPONIBLE;
   const std::string ruta = carpeta + "/" + nombre;

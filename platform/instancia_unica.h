@@ -5,9 +5,9 @@
 #pragma once
 
 enum class EstadoInstancia {
-  OBTENIDA,       // this process holds the lock (now or from an earlier call)
-  OCUPADA,        // another process holds it
-  NO_DISPONIBLE,  // no lock file could be opened: nothing is known
+  OBTENIDA,      // this process holds the lock (now or from an earlier call)
+  OCUPADA,       // another process holds it
+  NO_DISPONIBLE, // no lock file could be opened: nothing is known
 };
 
 // Takes the named lock without waiting and keeps it until the process ends. The name must be a

@@ -6,7 +6,8 @@
 
 #include <algorithm>
 
-MapaBits::MapaBits(int32_t ancho, int32_t alto, int bitsPorPixel) : datos_(std::make_unique<DatosMapaBits>()) {
+MapaBits::MapaBits(int32_t ancho, int32_t alto, int bitsPorPixel)
+    : datos_(std::make_unique<DatosMapaBits>()) {
   datos_->imagen = QImage(std::max(ancho, 1), std::max(alto, 1), QImage::Format_RGB32);
   datos_->imagen.fill(0xFF000000u);
   datos_->bitsPorPixel = (bitsPorPixel == 15 || bitsPorPixel == 16) ? 16 : 32;
@@ -41,10 +42,13 @@ COLORREF MapaBits::LeePixel(int32_t x, int32_t y) const {
 
 void MapaBits::EscribePixel(int32_t x, int32_t y, COLORREF color) {
   if (x < 0 || y < 0 || x >= Ancho() || y >= Alto()) return;
-  reinterpret_cast<QRgb *>(datos_->imagen.scanLine(y))[x] = qRgb(GetRValue(color), GetGValue(color), GetBValue(color));
+  reinterpret_cast<QRgb *>(datos_->imagen.scanLine(y))[x] =
+      qRgb(GetRValue(color), GetGValue(color), GetBValue(color));
 }
 
-void MapaBits::Rellena(COLORREF color) { datos_->imagen.fill(qRgb(GetRValue(color), GetGValue(color), GetBValue(color))); }
+void MapaBits::Rellena(COLORREF color) {
+  datos_->imagen.fill(qRgb(GetRValue(color), GetGValue(color), GetBValue(color)));
+}
 
 const uint8_t *MapaBits::Fila(int32_t y) const {
   if (y < 0 || y >= Alto()) return nullptr;

@@ -41,7 +41,8 @@ bool IgualSinMayusculas(std::string_view a, std::string_view b) {
 }
 
 namespace {
-template <typename F> std::string Transforma(std::string_view texto, F f) {
+template <typename F>
+std::string Transforma(std::string_view texto, F f) {
   std::string r;
   r.reserve(texto.size());
   for (size_t i = 0; i < texto.size();) {

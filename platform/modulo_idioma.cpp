@@ -9,7 +9,12 @@
 namespace fs = std::filesystem;
 
 namespace {
-enum Seccion { kCadenas = 0, kTextos = 1, kImagenes = 2, kDesconocida = 3 };
+enum Seccion {
+  kCadenas = 0,
+  kTextos = 1,
+  kImagenes = 2,
+  kDesconocida = 3
+};
 
 bool LeeFichero(const fs::path &ruta, std::string &bytes) {
   FILE *f = std::fopen(ruta.c_str(), "rb");
@@ -50,15 +55,20 @@ void ModuloIdioma::AnnadeTexto(std::string_view bytes, int seccion) {
   size_t pos = 0;
   while (pos < texto.size()) {
     size_t nl = texto.find('\n', pos);
-    std::string_view linea = std::string_view(texto).substr(pos, nl == std::string::npos ? std::string::npos : nl - pos);
+    std::string_view linea =
+        std::string_view(texto).substr(pos, nl == std::string::npos ? std::string::npos : nl - pos);
     pos = nl == std::string::npos ? texto.size() : nl + 1;
     if (!linea.empty() && linea.back() == '\r') linea.remove_suffix(1);
     if (linea.empty() || linea.front() == '#') continue;
     if (linea.front() == '[') {
-      if (linea == "[cadenas]") seccion = kCadenas;
-      else if (linea == "[textos]") seccion = kTextos;
-      else if (linea == "[imagenes]") seccion = kImagenes;
-      else seccion = kDesconocida;
+      if (linea == "[cadenas]")
+        seccion = kCadenas;
+      else if (linea == "[textos]")
+        seccion = kTextos;
+      else if (linea == "[imagenes]")
+        seccion = kImagenes;
+      else
+        seccion = kDesconocida;
       continue;
     }
     const size_t tab = linea.find('\t');

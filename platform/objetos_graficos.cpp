@@ -51,7 +51,9 @@ std::string ObtenCaraInstalada(const std::string &cara) {
   return "Liberation Sans";
 }
 
-bool EsFuenteSimbolos(const Fuente &fuente) { return fuente.juego == 2 || Minusculas(fuente.cara) == "symbol"; }
+bool EsFuenteSimbolos(const Fuente &fuente) {
+  return fuente.juego == 2 || Minusculas(fuente.cara) == "symbol";
+}
 
 std::string TraduceTextoSimbolos(const std::string &texto) {
   // The letters of the symbol encoding, A to Z and a to z.
@@ -62,9 +64,12 @@ std::string TraduceTextoSimbolos(const std::string &texto) {
   std::string salida;
   salida.reserve(texto.size() * 2);
   for (char c : texto) {
-    if (c >= 'A' && c <= 'Z') salida += mayusculas[c - 'A'];
-    else if (c >= 'a' && c <= 'z') salida += minusculas[c - 'a'];
-    else salida += c;
+    if (c >= 'A' && c <= 'Z')
+      salida += mayusculas[c - 'A'];
+    else if (c >= 'a' && c <= 'z')
+      salida += minusculas[c - 'a'];
+    else
+      salida += c;
   }
   return salida;
 }

@@ -36,7 +36,7 @@ Brocha CreaBrochaTrama(int trama, COLORREF color);
 
 struct Fuente {
   int32_t alto = 0;
-  int32_t ancho = 0;       // average character width; 0 = the face's own proportion
+  int32_t ancho = 0;        // average character width; 0 = the face's own proportion
   int32_t escapamiento = 0; // angle of the baseline in tenths of a degree, counter-clockwise
   int32_t orientacion = 0;
   int32_t peso = FW_NORMAL;

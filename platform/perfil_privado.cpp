@@ -153,8 +153,10 @@ bool GuardaFichero(const fs::path &ruta_dada, const Fichero &f) {
   while (ok && escrito < bytes.size()) {
     ssize_t n = ::write(fd, bytes.data() + escrito, bytes.size() - escrito);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) ok = false;
-    else escrito += static_cast<size_t>(n);
+    if (n <= 0)
+      ok = false;
+    else
+      escrito += static_cast<size_t>(n);
   }
   if (ok && existia) ok = ::fchmod(fd, st.st_mode & 07777) == 0 || errno == EPERM;
   if (ok) ok = ::fsync(fd) == 0;
@@ -185,8 +187,7 @@ bool EscribeValorPerfil(const fs::path &fichero, std::string_view seccion_dada, 
   // A line break in any part would let a value plant keys or sections of its own.
   if (fichero.empty() || !NombreValido(seccion_dada, "[]\r\n") || !NombreValido(clave_dada, "=\r\n") ||
       clave_dada.find_first_not_of(" \t") == std::string_view::npos || Recorta(clave_dada).front() == ';' ||
-      Recorta(clave_dada).front() == '[' ||
-      (valor && valor->find_first_of("\r\n") != std::string_view::npos))
+      Recorta(clave_dada).front() == '[' || (valor && valor->find_first_of("\r\n") != std::string_view::npos))
     return false;
   const std::string_view seccion = Recorta(seccion_dada), clave = Recorta(clave_dada);
 
@@ -206,8 +207,10 @@ bool EscribeValorPerfil(const fs::path &fichero, std::string_view seccion_dada, 
   for (size_t i = static_cast<size_t>(cab) + 1; i < fin; ++i) {
     auto k = ClaveLinea(f.lineas[i].texto);
     if (!k || !IgualSinMayusculas(*k, clave)) continue;
-    if (valor) f.lineas[i].texto = std::string(clave) + "=" + std::string(*valor);
-    else f.lineas.erase(f.lineas.begin() + static_cast<long>(i));
+    if (valor)
+      f.lineas[i].texto = std::string(clave) + "=" + std::string(*valor);
+    else
+      f.lineas.erase(f.lineas.begin() + static_cast<long>(i));
     return GuardaFichero(fichero, f);
   }
   if (!valor) return true;

@@ -22,7 +22,7 @@ std::string LeeValorPerfil(const std::filesystem::path &fichero, std::string_vie
 // replaced in place (other lines of the file are kept). A null value deletes the key. False when
 // the file cannot be written, or for an empty section or key name.
 [[nodiscard]] bool EscribeValorPerfil(const std::filesystem::path &fichero, std::string_view seccion,
-                        std::string_view clave, std::optional<std::string_view> valor);
+                                      std::string_view clave, std::optional<std::string_view> valor);
 
 // Deletes a whole section (its header and every line up to the next section). True when the file
 // was rewritten or there was nothing to delete.

@@ -64,7 +64,8 @@ std::optional<ProcesoHijo> IniciaProceso(const std::vector<std::string> &argumen
   posix_spawnattr_setsigmask(&atributos, &ninguna);
   posix_spawnattr_setsigdefault(&atributos, &todas);
   posix_spawnattr_setpgroup(&atributos, 0);
-  posix_spawnattr_setflags(&atributos, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  posix_spawnattr_setflags(&atributos,
+                           POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
   pid_t pid = -1;
   const bool buscaEnPath = argumentos[0].find('/') == std::string::npos;
@@ -100,7 +101,6 @@ void TerminaProceso(ProcesoHijo &hijo) {
   // The child leads its own group: the whole group goes, so nothing it started lingers.
   if (kill(-hijo.pid, SIGKILL) != 0) kill(hijo.pid, SIGKILL);
   int estado = 0;
-  while (waitpid(hijo.pid, &estado, 0) < 0 && errno == EINTR) {
-  }
+  while (waitpid(hijo.pid, &estado, 0) < 0 && errno == EINTR) {}
   hijo.pid = -1;
 }

@@ -14,9 +14,7 @@ namespace {
 std::unique_ptr<TFormBarraProgeso> g_form;
 RegistroProgresoOperacion g_registro;
 
-void Repinta() {
-  g_form->repaint();
-}
+void Repinta() { g_form->repaint(); }
 } // namespace
 
 void MuestraProgresoOperacion(int32_t maximo, const std::string &texto) {

@@ -9,8 +9,7 @@ extern const RecursoIncorporadoEntrada orbel_indice_recursos[];
 
 std::string_view ObtenRecursoIncorporado(std::string_view nombre) {
   for (const RecursoIncorporadoEntrada *e = orbel_indice_recursos; e->nombre; ++e)
-    if (nombre == e->nombre)
-      return {reinterpret_cast<const char *>(e->datos), static_cast<size_t>(*e->tam)};
+    if (nombre == e->nombre) return {reinterpret_cast<const char *>(e->datos), static_cast<size_t>(*e->tam)};
   return {};
 }
 

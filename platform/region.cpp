@@ -11,7 +11,9 @@ Region &Region::operator=(const Region &otra) {
   if (this != &otra) *datos_ = *otra.datos_;
   return *this;
 }
-Region::Region(Region &&otra) noexcept : datos_(std::make_unique<DatosRegion>()) { std::swap(datos_, otra.datos_); }
+Region::Region(Region &&otra) noexcept : datos_(std::make_unique<DatosRegion>()) {
+  std::swap(datos_, otra.datos_);
+}
 Region &Region::operator=(Region &&otra) noexcept {
   std::swap(datos_, otra.datos_);
   return *this;
@@ -74,7 +76,8 @@ RECT Region::Limites() const {
 
 std::vector<RECT> Region::Rectangulos() const {
   std::vector<RECT> v;
-  for (const QRect &r : datos_->region) v.push_back(RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
+  for (const QRect &r : datos_->region)
+    v.push_back(RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
   return v;
 }
 

@@ -33,7 +33,7 @@ public:
 
   bool ContienePunto(int32_t x, int32_t y) const;
   bool EstaVacia() const;
-  int Tipo() const; // NULLREGION, SIMPLEREGION or COMPLEXREGION
+  int Tipo() const;     // NULLREGION, SIMPLEREGION or COMPLEXREGION
   RECT Limites() const; // {0,0,0,0} when empty
   std::vector<RECT> Rectangulos() const;
   void Desplaza(int32_t dx, int32_t dy);

@@ -5,9 +5,9 @@
 
 namespace {
 // Base letters of U+00C0..U+00FF ('\0' where the character is not a letter with a base).
-constexpr char kBaseLatin1[64 + 1] = "aaaaaaaceeeeiiii"  // C0..CF
+constexpr char kBaseLatin1[64 + 1] = "aaaaaaaceeeeiiii"   // C0..CF
                                      "dnooooo\0ouuuuyts"  // D0..DF (D7 ×, DE þ, DF ß)
-                                     "aaaaaaaceeeeiiii"  // E0..EF
+                                     "aaaaaaaceeeeiiii"   // E0..EF
                                      "dnooooo\0ouuuuyty"; // F0..FF (F7 ÷, FE þ)
 // Base letters of U+0100..U+017F, Latin Extended-A.
 constexpr char kBaseLatinA[128 + 1] = "aaaaaaccccccccdd"  // 0100
@@ -23,7 +23,8 @@ constexpr char kBaseLatinA[128 + 1] = "aaaaaaccccccccdd"  // 0100
 
 char32_t QuitaAcentoCodigo(char32_t cp) {
   cp = MinusculaCodigo(cp);
-  if (cp >= 0xC0 && cp <= 0xFF && kBaseLatin1[cp - 0xC0] != '\0') return static_cast<unsigned char>(kBaseLatin1[cp - 0xC0]);
+  if (cp >= 0xC0 && cp <= 0xFF && kBaseLatin1[cp - 0xC0] != '\0')
+    return static_cast<unsigned char>(kBaseLatin1[cp - 0xC0]);
   if (cp >= 0x100 && cp <= 0x17F) return static_cast<unsigned char>(kBaseLatinA[cp - 0x100]);
   return cp;
 }

@@ -64,13 +64,24 @@ enum : uint32_t {
 };
 
 // Stretch modes of the stretched blit (all of them sample the nearest source pixel here).
-enum : int { BLACKONWHITE = 1, WHITEONBLACK = 2, COLORONCOLOR = 3, HALFTONE = 4 };
+enum : int {
+  BLACKONWHITE = 1,
+  WHITEONBLACK = 2,
+  COLORONCOLOR = 3,
+  HALFTONE = 4
+};
 
 // Background modes.
-enum : int { TRANSPARENT = 1, OPAQUE = 2 };
+enum : int {
+  TRANSPARENT = 1,
+  OPAQUE = 2
+};
 
 // Polygon fill modes.
-enum : int { ALTERNATE = 1, WINDING = 2 };
+enum : int {
+  ALTERNATE = 1,
+  WINDING = 2
+};
 
 // Pen styles.
 enum : int {
@@ -84,7 +95,12 @@ enum : int {
 };
 
 // Brush styles.
-enum : int { BS_SOLID = 0, BS_NULL = 1, BS_HOLLOW = 1, BS_HATCHED = 2 };
+enum : int {
+  BS_SOLID = 0,
+  BS_NULL = 1,
+  BS_HOLLOW = 1,
+  BS_HATCHED = 2
+};
 enum : int {
   HS_HORIZONTAL = 0,
   HS_VERTICAL = 1,
@@ -120,18 +136,33 @@ enum : int32_t {
 };
 
 // Region combination modes and region kinds (results of the region calls).
-enum : int { RGN_AND = 1, RGN_OR = 2, RGN_XOR = 3, RGN_DIFF = 4, RGN_COPY = 5 };
-enum : int { ERROR_REGION = 0, NULLREGION = 1, SIMPLEREGION = 2, COMPLEXREGION = 3 };
+enum : int {
+  RGN_AND = 1,
+  RGN_OR = 2,
+  RGN_XOR = 3,
+  RGN_DIFF = 4,
+  RGN_COPY = 5
+};
+enum : int {
+  ERROR_REGION = 0,
+  NULLREGION = 1,
+  SIMPLEREGION = 2,
+  COMPLEXREGION = 3
+};
 
 // Arc kinds of the arc call.
-enum class TipoArco { Arco, Cuerda, Tarta };
+enum class TipoArco {
+  Arco,
+  Cuerda,
+  Tarta
+};
 
 // Device capabilities (GetDeviceCaps indices).
 enum CapacidadDispositivo : int {
-  HORZSIZE = 4,   // width in millimetres
-  VERTSIZE = 6,   // height in millimetres
-  HORZRES = 8,    // width in pixels
-  VERTRES = 10,   // height in pixels
+  HORZSIZE = 4, // width in millimetres
+  VERTSIZE = 6, // height in millimetres
+  HORZRES = 8,  // width in pixels
+  VERTRES = 10, // height in pixels
   BITSPIXEL = 12,
   LOGPIXELSX = 88,
   LOGPIXELSY = 90,

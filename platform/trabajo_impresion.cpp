@@ -55,7 +55,8 @@ protected:
 };
 
 TrabajoImpresion::TrabajoImpresion()
-    : destino_(std::make_unique<DestinoPagina>()), contexto_(std::make_unique<ContextoDispositivo>(*destino_)) {}
+    : destino_(std::make_unique<DestinoPagina>()),
+      contexto_(std::make_unique<ContextoDispositivo>(*destino_)) {}
 
 TrabajoImpresion::~TrabajoImpresion() { AbortaDocumento(); }
 
@@ -101,7 +102,8 @@ bool TrabajoImpresion::IniciaDocumento(const std::string &nombre) {
   destino_->escritor = std::make_unique<QPdfWriter>(QString::fromStdString(plantilla));
   QPdfWriter &w = *destino_->escritor;
   w.setResolution(destino_->ppp);
-  w.setPageSize(QPageSize(QSizeF(destino_->anchoPapel / 10.0, destino_->altoPapel / 10.0), QPageSize::Millimeter));
+  w.setPageSize(
+      QPageSize(QSizeF(destino_->anchoPapel / 10.0, destino_->altoPapel / 10.0), QPageSize::Millimeter));
   w.setPageOrientation(destino_->apaisado ? QPageLayout::Landscape : QPageLayout::Portrait);
   w.setPageMargins(QMarginsF(0, 0, 0, 0));
   w.setTitle(QString::fromStdString(nombre));
@@ -145,7 +147,8 @@ bool TrabajoImpresion::TerminaDocumento() {
   if (conPaginas) {
     if (!salida_.empty()) {
       std::error_code ec;
-      std::filesystem::copy_file(destino_->temporal, salida_, std::filesystem::copy_options::overwrite_existing, ec);
+      std::filesystem::copy_file(destino_->temporal, salida_,
+                                 std::filesystem::copy_options::overwrite_existing, ec);
       if (ec) {
         error_ = "cannot write " + salida_.string() + ": " + ec.message();
         ok = false;

@@ -26,10 +26,11 @@ bool SinCeros(const std::string &s) { return s.find('\0') == std::string::npos; 
 
 std::vector<uint8_t> CodificaTramaPeticion(const MensajeBus &m) {
   const bool conNombre = m.tipo == TipoMensajeBus::MENSAJE;
-  if (conNombre && (m.nombre.empty() || m.nombre.size() > MAXIMO_NOMBRE_BUS || !SinCeros(m.nombre))) return {};
+  if (conNombre && (m.nombre.empty() || m.nombre.size() > MAXIMO_NOMBRE_BUS || !SinCeros(m.nombre)))
+    return {};
   if (!conNombre && !m.nombre.empty()) return {};
-  if (m.tipo != TipoMensajeBus::MENSAJE && m.tipo != TipoMensajeBus::CIERRA && m.tipo != TipoMensajeBus::MINIMIZA &&
-      m.tipo != TipoMensajeBus::ACTIVA)
+  if (m.tipo != TipoMensajeBus::MENSAJE && m.tipo != TipoMensajeBus::CIERRA &&
+      m.tipo != TipoMensajeBus::MINIMIZA && m.tipo != TipoMensajeBus::ACTIVA)
     return {};
   if (m.texto && (m.texto->size() > MAXIMO_TEXTO_BUS || !SinCeros(*m.texto))) return {};
   std::vector<uint8_t> cuerpo;
@@ -67,7 +68,8 @@ EstadoTrama LeeTramaPeticion(const uint8_t *datos, size_t tamano, MensajeBus &me
   if (static_cast<size_t>(fin - p) < largoNombre + 18) return EstadoTrama::RECHAZADA;
   m.nombre.assign(reinterpret_cast<const char *>(p), largoNombre);
   p += largoNombre;
-  if ((m.tipo == TipoMensajeBus::MENSAJE) != (largoNombre > 0) || !SinCeros(m.nombre)) return EstadoTrama::RECHAZADA;
+  if ((m.tipo == TipoMensajeBus::MENSAJE) != (largoNombre > 0) || !SinCeros(m.nombre))
+    return EstadoTrama::RECHAZADA;
   m.wParam = static_cast<int64_t>(LeeEntero(p, 8));
   m.lParam = static_cast<int64_t>(LeeEntero(p + 8, 8));
   p += 16;

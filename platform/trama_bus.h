@@ -20,14 +20,19 @@
 #include <string>
 #include <vector>
 
-enum class TipoMensajeBus : uint8_t { MENSAJE = 1, CIERRA = 2, MINIMIZA = 3, ACTIVA = 4 };
+enum class TipoMensajeBus : uint8_t {
+  MENSAJE = 1,
+  CIERRA = 2,
+  MINIMIZA = 3,
+  ACTIVA = 4
+};
 
 struct MensajeBus {
   TipoMensajeBus tipo = TipoMensajeBus::MENSAJE;
-  std::string nombre;  // registered name of a named message; empty for the other kinds
+  std::string nombre; // registered name of a named message; empty for the other kinds
   int64_t wParam = 0;
   int64_t lParam = 0;
-  std::optional<std::string> texto;  // the text argument, in place of a global atom
+  std::optional<std::string> texto; // the text argument, in place of a global atom
 };
 
 inline constexpr size_t MAXIMO_TEXTO_BUS = 255;
@@ -39,7 +44,11 @@ inline constexpr size_t TAMANO_RESULTADO_BUS = 12;
 // with a name or text too long or holding a zero byte, or another kind carrying a name).
 std::vector<uint8_t> CodificaTramaPeticion(const MensajeBus &mensaje);
 
-enum class EstadoTrama { INCOMPLETA, VALIDA, RECHAZADA };
+enum class EstadoTrama {
+  INCOMPLETA,
+  VALIDA,
+  RECHAZADA
+};
 // Reads one request from the start of the bytes. VALIDA fills `mensaje` and `consumidos`;
 // INCOMPLETA asks for more bytes (only while what is there can still become a valid request);
 // RECHAZADA for anything that can never be one.

@@ -9,15 +9,19 @@
 
 class ValorBaseDatos {
 public:
-  ValorBaseDatos() = default;                        // null
-  ValorBaseDatos(std::nullptr_t) {}                  // null
+  ValorBaseDatos() = default;       // null
+  ValorBaseDatos(std::nullptr_t) {} // null
   ValorBaseDatos(int v) : v_(static_cast<int64_t>(v)) {}
   ValorBaseDatos(int64_t v) : v_(v) {}
   ValorBaseDatos(double v) : v_(v) {}
-  ValorBaseDatos(bool) = delete;                     // a yes/no value is written as -1 or 0 explicitly
+  ValorBaseDatos(bool) = delete; // a yes/no value is written as -1 or 0 explicitly
   ValorBaseDatos(std::string v) : v_(std::move(v)) {}
-  ValorBaseDatos(const char *v) { if (v) v_ = std::string(v); }  // a null text is a null value
-  ValorBaseDatos(const std::optional<std::string> &v) { if (v) v_ = *v; }
+  ValorBaseDatos(const char *v) {
+    if (v) v_ = std::string(v);
+  } // a null text is a null value
+  ValorBaseDatos(const std::optional<std::string> &v) {
+    if (v) v_ = *v;
+  }
 
   bool EsNulo() const { return std::holds_alternative<std::monostate>(v_); }
   bool EsEntero() const { return std::holds_alternative<int64_t>(v_); }

@@ -14,7 +14,8 @@ class InformeRTF;
 // end: 0 written; 1 the file could not be created; 2 a write failed (what was written stays);
 // CAPITULO_NO_ESCRITO when the chapter is one this program does not write yet (the document holds
 // no chapter then, and must not be taken for one written).
-[[nodiscard]] int EscribeDocumentoRTF(const std::string &fichero, const std::function<int(InformeRTF &)> &capitulo);
+[[nodiscard]] int EscribeDocumentoRTF(const std::string &fichero,
+                                      const std::function<int(InformeRTF &)> &capitulo);
 
 // The results of EscribeDocumentoRTF.
 [[nodiscard]] int EscribePresupuestoRTF(const std::string &fichero);

@@ -20,8 +20,7 @@ void DestruyeColor(void *e) { delete static_cast<ColorRTF *>(e); }
 
 int16_t ObtenCodigoAlineacion(const char *palabra) {
   if (!palabra) return ALINEA_IZQUIERDA;
-  static const char *const kPalabras[] = {"Izquierda", "Centro", "Derecha",
-                                           "Justificado", "Arriba", "Abajo"};
+  static const char *const kPalabras[] = {"Izquierda", "Centro", "Derecha", "Justificado", "Arriba", "Abajo"};
   for (int16_t i = 0; i < 6; ++i)
     if (strcasecmp(palabra, kPalabras[i]) == 0) return i;
   return ALINEA_IZQUIERDA;
@@ -117,8 +116,10 @@ std::string EscritorRTF::ObtenFormatoFuente() const {
   const FuenteRTF &f = *fuenteActual_;
   std::string s = FormateaC("\\f%d \\fs%d \\cf%d ", f.ObtenIndice(), f.ObtenTamanno(), f.ObtenColor());
   if (f.ObtenSubrayado()) {
-    if (f.ObtenTipoSubrayado() == 0) s += "\\ulw ";
-    else if (f.ObtenTipoSubrayado() == 1) s += "\\ul ";
+    if (f.ObtenTipoSubrayado() == 0)
+      s += "\\ulw ";
+    else if (f.ObtenTipoSubrayado() == 1)
+      s += "\\ul ";
   }
   if (f.ObtenNegrita()) s += "\\b ";
   if (f.ObtenCursiva()) s += "\\i ";
@@ -161,9 +162,8 @@ int EscritorRTF::IniciaDocumento(double version, const char *juegoCaracteres) {
     escribe("\\deff0\n");
     escribe("{\\fonttbl\n");
     for (const FuenteRTF *f : Elementos<const FuenteRTF>(fuentes_)) {
-      escribe(FormateaC("{\\f%d\\f%s\\fcharset%d\\fprq%d %s;}\n", f->ObtenIndice(),
-                        f->ObtenFamilia().c_str(), f->ObtenJuegoCaracteres(), f->ObtenPaso(),
-                        f->ObtenNombre().c_str()));
+      escribe(FormateaC("{\\f%d\\f%s\\fcharset%d\\fprq%d %s;}\n", f->ObtenIndice(), f->ObtenFamilia().c_str(),
+                        f->ObtenJuegoCaracteres(), f->ObtenPaso(), f->ObtenNombre().c_str()));
     }
     escribe("}\n");
   }
@@ -187,17 +187,17 @@ int EscritorRTF::CierraGrupo() { return EscribeFragmento("\n}\n"); }
 
 // In EscritorRTF the filling operations leave the records as they are: RTF fills them.
 double EscritorRTF::ConvierteMedida(double) { return 0; }
-void EscritorRTF::RellenaPagina(PaginaRTF &, double, double, double, double, double, double, double,
-                                double, bool, bool, int) {}
-void EscritorRTF::RellenaCabeceraPie(CabeceraPieRTF &, int16_t, const char *, const char *,
-                                     const char *, bool, const char *) {}
-void EscritorRTF::RellenaParrafo(ParrafoRTF &, double, double, double, double, double, double,
-                                 const char *, const char *) {}
-void EscritorRTF::RellenaBordes(BordesRTF &, bool, bool, bool, bool, int, int, int, int, int, int,
-                                int, int) {}
+void EscritorRTF::RellenaPagina(PaginaRTF &, double, double, double, double, double, double, double, double,
+                                bool, bool, int) {}
+void EscritorRTF::RellenaCabeceraPie(CabeceraPieRTF &, int16_t, const char *, const char *, const char *,
+                                     bool, const char *) {}
+void EscritorRTF::RellenaParrafo(ParrafoRTF &, double, double, double, double, double, double, const char *,
+                                 const char *) {}
+void EscritorRTF::RellenaBordes(BordesRTF &, bool, bool, bool, bool, int, int, int, int, int, int, int, int) {
+}
 int EscritorRTF::RellenaTabla(TablaRTF *, int, const char *) { return 0; }
 void EscritorRTF::LiberaTabla(TablaRTF *) {}
 void EscritorRTF::RellenaTabulador(TabuladorRTF &, const TabuladorRTF &) {}
-void EscritorRTF::RellenaForma(FormaRTF &, double, double, double, double, double, double, double,
-                               double, bool, double, double, double, double) {}
+void EscritorRTF::RellenaForma(FormaRTF &, double, double, double, double, double, double, double, double,
+                               bool, double, double, double, double) {}
 void EscritorRTF::RellenaImagenCabecera(ImagenCabeceraRTF &, const char *, double, double) {}

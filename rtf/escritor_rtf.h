@@ -168,29 +168,28 @@ public:
   int DefinePagina(double ancho, double alto, double margenIzq, double margenDer, double margenSup,
                    double margenInf, double distCabecera, double distPie, bool bordeConCabecera,
                    bool bordeConPie, int primeraPagina, bool bordeSup, bool bordeInf, bool bordeIzq,
-                   bool bordeDer, int grosorSup, int grosorInf, int grosorIzq, int grosorDer,
-                   int colorSup, int colorInf, int colorIzq, int colorDer);
-  int DefineCabeceraPagina(const char *textoIzq, const char *textoCentro, const char *textoDer,
-                           double tabIzq, double retranqueoDer, const char *imagenIzq, double anchoIzq,
-                           double altoIzq, const char *imagenCentro, double anchoCentro,
-                           double altoCentro, const char *imagenDer, double anchoDer, double altoDer,
-                           bool numeroPagina, const char *posicionNumero, bool bordeSup,
-                           bool bordeInf, bool bordeIzq, bool bordeDer, int grosorSup,
-                           int grosorInf, int grosorIzq, int grosorDer, int colorSup, int colorInf,
-                           int colorIzq, int colorDer);
-  int DefinePiePagina(const char *textoIzq, const char *textoCentro, const char *textoDer,
-                      double tabIzq, double retranqueoDer, const char *imagenIzq, double anchoIzq,
-                      double altoIzq, const char *imagenCentro, double anchoCentro, double altoCentro,
-                      const char *imagenDer, double anchoDer, double altoDer, bool numeroPagina,
-                      const char *posicionNumero, bool bordeSup, bool bordeInf, bool bordeIzq,
-                      bool bordeDer, int grosorSup, int grosorInf, int grosorIzq, int grosorDer,
-                      int colorSup, int colorInf, int colorIzq, int colorDer);
+                   bool bordeDer, int grosorSup, int grosorInf, int grosorIzq, int grosorDer, int colorSup,
+                   int colorInf, int colorIzq, int colorDer);
+  int DefineCabeceraPagina(const char *textoIzq, const char *textoCentro, const char *textoDer, double tabIzq,
+                           double retranqueoDer, const char *imagenIzq, double anchoIzq, double altoIzq,
+                           const char *imagenCentro, double anchoCentro, double altoCentro,
+                           const char *imagenDer, double anchoDer, double altoDer, bool numeroPagina,
+                           const char *posicionNumero, bool bordeSup, bool bordeInf, bool bordeIzq,
+                           bool bordeDer, int grosorSup, int grosorInf, int grosorIzq, int grosorDer,
+                           int colorSup, int colorInf, int colorIzq, int colorDer);
+  int DefinePiePagina(const char *textoIzq, const char *textoCentro, const char *textoDer, double tabIzq,
+                      double retranqueoDer, const char *imagenIzq, double anchoIzq, double altoIzq,
+                      const char *imagenCentro, double anchoCentro, double altoCentro, const char *imagenDer,
+                      double anchoDer, double altoDer, bool numeroPagina, const char *posicionNumero,
+                      bool bordeSup, bool bordeInf, bool bordeIzq, bool bordeDer, int grosorSup,
+                      int grosorInf, int grosorIzq, int grosorDer, int colorSup, int colorInf, int colorIzq,
+                      int colorDer);
   // Appends the paragraph border words of the record to `linea`.
   static void AnnadeBordes(std::string &linea, const BordesRTF &bordes);
   // A header or footer picture from a metafile file, box in cm from the paragraph. 7 when the
   // file does not exist (not stored); 0 and nothing written when it is not a metafile.
-  int EscribeMarcoFicheroMetarchivo(const char *fichero, double izquierda, double derecha,
-                                    double arriba, double abajo);
+  int EscribeMarcoFicheroMetarchivo(const char *fichero, double izquierda, double derecha, double arriba,
+                                    double abajo);
   int EscribeMarcoFicheroWMF(const char *fichero, double izquierda, double derecha, double arriba,
                              double abajo);
   int EscribeMarcoFicheroEMF(const char *fichero, double izquierda, double derecha, double arriba,
@@ -204,13 +203,11 @@ public:
   // Paragraphs, frames, tab stops and footnotes.
   int EscribeParrafo(const char *texto, double sangriaIzq, double limiteDer, double espacioAntes,
                      double espacioDespues, const char *alineacion);
-  int EscribeParrafoConBordes(const char *texto, double sangriaIzq, double limiteDer,
-                              double espacioAntes, double espacioDespues, const char *alineacion,
-                              bool bordeInf, bool bordeSup, bool bordeIzq, bool bordeDer,
-                              int grosorInf, int grosorSup, int grosorIzq, int grosorDer,
-                              int colorInf, int colorSup, int colorIzq, int colorDer);
-  int EscribeMarco(double x1, double y1, double x2, double y2, const char *alineacion,
-                   const char *texto);
+  int EscribeParrafoConBordes(const char *texto, double sangriaIzq, double limiteDer, double espacioAntes,
+                              double espacioDespues, const char *alineacion, bool bordeInf, bool bordeSup,
+                              bool bordeIzq, bool bordeDer, int grosorInf, int grosorSup, int grosorIzq,
+                              int grosorDer, int colorInf, int colorSup, int colorIzq, int colorDer);
+  int EscribeMarco(double x1, double y1, double x2, double y2, const char *alineacion, const char *texto);
   int AnnadeTabulador(double posicion, const char *alineacion);
   void BorraTabuladores();
   int EscribeParrafoTabulado(const char *texto, double espacioAntes, double espacioDespues);
@@ -230,87 +227,81 @@ public:
   int EscribeCeldaImagen(int columna, const MetarchivoRTF *imagen, double ancho, double alto);
 
   // Pictures in frames (cm from the page margins).
-  int EscribeImagenWMF(const MetarchivoRTF *metarchivo, double izquierda, double derecha,
-                       double arriba, double abajo);
-  int EscribeImagenEMF(const MetarchivoRTF *metarchivo, double izquierda, double derecha,
-                       double arriba, double abajo);
+  int EscribeImagenWMF(const MetarchivoRTF *metarchivo, double izquierda, double derecha, double arriba,
+                       double abajo);
+  int EscribeImagenEMF(const MetarchivoRTF *metarchivo, double izquierda, double derecha, double arriba,
+                       double abajo);
   // A Windows metafile of the program's built-in resources, by name.
   int EscribeImagenRecursoWMF(const char *recurso, double izquierda, double derecha, double arriba,
                               double abajo);
 
   // Shapes (cm from the page margins; wrap distances and text margins in cm).
   int EscribeFormaFicheroWMF(const char *fichero, double izquierda, double derecha, double arriba,
-                             double abajo, double sepIzq, double sepDer, double sepSup,
-                             double sepInf, bool linea, bool centrar);
+                             double abajo, double sepIzq, double sepDer, double sepSup, double sepInf,
+                             bool linea, bool centrar);
   int EscribeFormaFicheroJPEG(const char *fichero, double izquierda, double derecha, double arriba,
-                              double abajo, double sepIzq, double sepDer, double sepSup,
-                              double sepInf, bool linea, bool centrar);
+                              double abajo, double sepIzq, double sepDer, double sepSup, double sepInf,
+                              bool linea, bool centrar);
   int EscribeFormaFicheroBMP(const char *fichero, double izquierda, double derecha, double arriba,
-                             double abajo, double sepIzq, double sepDer, double sepSup,
-                             double sepInf, bool linea, bool centrar);
-  int EscribeFormaJPEGAjustada(const ImagenJPEG &imagen, double izquierda, double derecha,
-                               double arriba, double abajo, double sepIzq, double sepDer,
-                               double sepSup, double sepInf, bool linea, bool centrar);
+                             double abajo, double sepIzq, double sepDer, double sepSup, double sepInf,
+                             bool linea, bool centrar);
+  int EscribeFormaJPEGAjustada(const ImagenJPEG &imagen, double izquierda, double derecha, double arriba,
+                               double abajo, double sepIzq, double sepDer, double sepSup, double sepInf,
+                               bool linea, bool centrar);
   int EscribeFormaJPEG(const ImagenJPEG &imagen, double izquierda, double derecha, double arriba,
-                       double abajo, double sepIzq, double sepDer, double sepSup, double sepInf,
-                       bool linea);
-  int EscribeCuadroTexto(double izquierda, double arriba, double derecha, double abajo,
-                         double sepIzq, double sepDer, double sepSup, double sepInf,
-                         double margenTextoIzq, double margenTextoSup, double margenTextoDer,
-                         double margenTextoInf, bool linea, const char *alineacion,
-                         const char *texto);
-  int EscribeInicioForma(double izquierda, double derecha, double arriba, double abajo,
-                         double sepIzq, double sepDer, double sepSup, double sepInf,
-                         double margenTextoIzq, double margenTextoSup, double margenTextoDer,
-                         double margenTextoInf, bool linea);
+                       double abajo, double sepIzq, double sepDer, double sepSup, double sepInf, bool linea);
+  int EscribeCuadroTexto(double izquierda, double arriba, double derecha, double abajo, double sepIzq,
+                         double sepDer, double sepSup, double sepInf, double margenTextoIzq,
+                         double margenTextoSup, double margenTextoDer, double margenTextoInf, bool linea,
+                         const char *alineacion, const char *texto);
+  int EscribeInicioForma(double izquierda, double derecha, double arriba, double abajo, double sepIzq,
+                         double sepDer, double sepSup, double sepInf, double margenTextoIzq,
+                         double margenTextoSup, double margenTextoDer, double margenTextoInf, bool linea);
   int CierraForma();
 
 protected:
   // Filled by RTF from the caller's centimetres and words; here they leave the records alone.
   virtual double ConvierteMedida(double cm);
-  virtual void RellenaPagina(PaginaRTF &pagina, double ancho, double alto, double margenIzq,
-                             double margenDer, double margenSup, double margenInf,
-                             double distCabecera, double distPie, bool bordeConCabecera,
-                             bool bordeConPie, int primeraPagina);
+  virtual void RellenaPagina(PaginaRTF &pagina, double ancho, double alto, double margenIzq, double margenDer,
+                             double margenSup, double margenInf, double distCabecera, double distPie,
+                             bool bordeConCabecera, bool bordeConPie, int primeraPagina);
   virtual void RellenaCabeceraPie(CabeceraPieRTF &registro, int16_t tipo, const char *textoIzq,
-                                  const char *textoCentro, const char *textoDer,
-                                  bool numeroPagina, const char *posicionNumero);
-  virtual void RellenaParrafo(ParrafoRTF &parrafo, double m0, double m1, double m2, double m3,
-                              double m4, double m5, const char *alineacion, const char *texto);
-  virtual void RellenaBordes(BordesRTF &bordes, bool sup, bool inf, bool izq, bool der,
-                             int grosorSup, int grosorInf, int grosorIzq, int grosorDer,
-                             int colorSup, int colorInf, int colorIzq, int colorDer);
+                                  const char *textoCentro, const char *textoDer, bool numeroPagina,
+                                  const char *posicionNumero);
+  virtual void RellenaParrafo(ParrafoRTF &parrafo, double m0, double m1, double m2, double m3, double m4,
+                              double m5, const char *alineacion, const char *texto);
+  virtual void RellenaBordes(BordesRTF &bordes, bool sup, bool inf, bool izq, bool der, int grosorSup,
+                             int grosorInf, int grosorIzq, int grosorDer, int colorSup, int colorInf,
+                             int colorIzq, int colorDer);
   // 0, or 3 no column definition, 4 no record.
   virtual int RellenaTabla(TablaRTF *tabla, int colorBordes, const char *alineacion);
   virtual void LiberaTabla(TablaRTF *tabla);
   virtual void RellenaTabulador(TabuladorRTF &registro, const TabuladorRTF &tabulador);
-  virtual void RellenaForma(FormaRTF &forma, double izquierda, double derecha, double arriba,
-                            double abajo, double sepIzq, double sepDer, double sepSup,
-                            double sepInf, bool linea, double margenIzq, double margenSup,
-                            double margenDer, double margenInf);
-  virtual void RellenaImagenCabecera(ImagenCabeceraRTF &registro, const char *fichero,
-                                     double ancho, double alto);
+  virtual void RellenaForma(FormaRTF &forma, double izquierda, double derecha, double arriba, double abajo,
+                            double sepIzq, double sepDer, double sepSup, double sepInf, bool linea,
+                            double margenIzq, double margenSup, double margenDer, double margenInf);
+  virtual void RellenaImagenCabecera(ImagenCabeceraRTF &registro, const char *fichero, double ancho,
+                                     double alto);
 
   // Writes a fragment (UTF-8, converted for the file); 0, or 2 when the write failed (stored).
   int EscribeFragmento(std::string_view fragmento);
   // Writes picture bytes as hexadecimal digits, a line end after every 16 (the first line 17).
   int EscribeDatosImagen(std::string_view datos);
   // A metafile picture shape, fitted into the box keeping its aspect (centred when asked).
-  int EscribeFormaMetarchivo(const MetarchivoRTF &imagen, double izquierda, double derecha,
-                             double arriba, double abajo, double sepIzq, double sepDer,
-                             double sepSup, double sepInf, bool linea, bool centrar);
+  int EscribeFormaMetarchivo(const MetarchivoRTF &imagen, double izquierda, double derecha, double arriba,
+                             double abajo, double sepIzq, double sepDer, double sepSup, double sepInf,
+                             bool linea, bool centrar);
 
 private:
-  int DefineCabeceraOPie(int16_t tipo, const char *textoIzq, const char *textoCentro,
-                         const char *textoDer, double tabIzq, double retranqueoDer,
-                         const char *imagenIzq, double anchoIzq, double altoIzq,
-                         const char *imagenCentro, double anchoCentro, double altoCentro,
+  int DefineCabeceraOPie(int16_t tipo, const char *textoIzq, const char *textoCentro, const char *textoDer,
+                         double tabIzq, double retranqueoDer, const char *imagenIzq, double anchoIzq,
+                         double altoIzq, const char *imagenCentro, double anchoCentro, double altoCentro,
                          const char *imagenDer, double anchoDer, double altoDer, bool numeroPagina,
                          const char *posicionNumero, bool bordeSup, bool bordeInf, bool bordeIzq,
                          bool bordeDer, int grosorSup, int grosorInf, int grosorIzq, int grosorDer,
                          int colorSup, int colorInf, int colorIzq, int colorDer);
-  int EscribeCeldaComun(int columna, bool cabecera, const std::string *texto,
-                        const MetarchivoRTF *imagen, double ancho, double alto);
+  int EscribeCeldaComun(int columna, bool cabecera, const std::string *texto, const MetarchivoRTF *imagen,
+                        double ancho, double alto);
   int EscribeDefinicionFila(bool cabecera);
   int EscribeImagenCeldaWMF(const MetarchivoRTF &imagen, double ancho, double alto);
   int EscribeImagenCeldaEMF(const MetarchivoRTF &imagen, double ancho, double alto);
@@ -320,8 +311,8 @@ private:
 
   std::FILE *fichero_ = nullptr;
   int estado_ = RTF_OK;
-  Lista *fuentes_ = nullptr;  // FuenteRTF
-  Lista *colores_ = nullptr;  // int32_t[3]
+  Lista *fuentes_ = nullptr; // FuenteRTF
+  Lista *colores_ = nullptr; // int32_t[3]
   double tabuladorDefecto_ = 0;
   double anchoPapel_ = 11907, altoPapel_ = 16840;
   double margenIzq_ = 1701, margenDer_ = 1701, margenSup_ = 1417.5, margenInf_ = 1417.5;

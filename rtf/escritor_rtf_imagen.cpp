@@ -16,19 +16,22 @@ namespace {
 std::string N(double v) { return FormateaDecimales(v, 0); }
 
 std::string AperturaMarco(double izquierda, double derecha, double arriba, double abajo) {
-  return "{\\pard\\plain\\phmrg\\pvmrg\\posx" + N(izquierda * 567) + "\\posy" + N(arriba * 567) +
-         "\\absw" + N(std::fabs(derecha - izquierda) * 567) + "\\absh" +
-         N(std::fabs(abajo - arriba) * 567);
+  return "{\\pard\\plain\\phmrg\\pvmrg\\posx" + N(izquierda * 567) + "\\posy" + N(arriba * 567) + "\\absw" +
+         N(std::fabs(derecha - izquierda) * 567) + "\\absh" + N(std::fabs(abajo - arriba) * 567);
 }
 
 // Fits the box to a picture of aspect `a` (width / height); centred in the box when asked.
-void AjustaCaja(double a, bool centrar, double &izquierda, double &derecha, double &arriba,
-                double &abajo) {
+void AjustaCaja(double a, bool centrar, double &izquierda, double &derecha, double &arriba, double &abajo) {
   if (!std::isfinite(a) || a <= 0) return;
   const double w = std::fabs(derecha - izquierda), h = std::fabs(abajo - arriba);
   double fw, fh;
-  if (std::fabs(w / h) <= a) { fw = w; fh = w / a; }
-  else { fh = h; fw = h * a; }
+  if (std::fabs(w / h) <= a) {
+    fw = w;
+    fh = w / a;
+  } else {
+    fh = h;
+    fw = h * a;
+  }
   if (centrar) {
     izquierda += (w - fw) * 0.5;
     arriba += (h - fh) * 0.5;
@@ -38,8 +41,8 @@ void AjustaCaja(double a, bool centrar, double &izquierda, double &derecha, doub
 }
 } // namespace
 
-int EscritorRTF::EscribeImagenWMF(const MetarchivoRTF *metarchivo, double izquierda,
-                                  double derecha, double arriba, double abajo) {
+int EscritorRTF::EscribeImagenWMF(const MetarchivoRTF *metarchivo, double izquierda, double derecha,
+                                  double arriba, double abajo) {
   if (!metarchivo) {
     estado_ = RTF_SIN_METARCHIVO;
     return RTF_SIN_METARCHIVO;
@@ -56,8 +59,8 @@ int EscritorRTF::EscribeImagenWMF(const MetarchivoRTF *metarchivo, double izquie
   return resultado;
 }
 
-int EscritorRTF::EscribeImagenEMF(const MetarchivoRTF *metarchivo, double izquierda,
-                                  double derecha, double arriba, double abajo) {
+int EscritorRTF::EscribeImagenEMF(const MetarchivoRTF *metarchivo, double izquierda, double derecha,
+                                  double arriba, double abajo) {
   if (!metarchivo) {
     estado_ = RTF_SIN_METARCHIVO;
     return RTF_SIN_METARCHIVO;
@@ -72,12 +75,12 @@ int EscritorRTF::EscribeImagenEMF(const MetarchivoRTF *metarchivo, double izquie
   return resultado;
 }
 
-int EscritorRTF::EscribeImagenRecursoWMF(const char *recurso, double izquierda, double derecha,
-                                         double arriba, double abajo) {
+int EscritorRTF::EscribeImagenRecursoWMF(const char *recurso, double izquierda, double derecha, double arriba,
+                                         double abajo) {
   const double w = std::fabs(derecha - izquierda), h = std::fabs(abajo - arriba);
   std::string l = AperturaMarco(izquierda, derecha, arriba, abajo);
-  l += "{\\pict\\picw" + N(w * 100) + "\\pich" + N(h * 100) + "\\picwgoal" + N(w * 567) +
-       "\\pichgoal" + N(h * 567) + "\\picscalex100\\picscaley100\\wmetafile2\n";
+  l += "{\\pict\\picw" + N(w * 100) + "\\pich" + N(h * 100) + "\\picwgoal" + N(w * 567) + "\\pichgoal" +
+       N(h * 567) + "\\picscalex100\\picscaley100\\wmetafile2\n";
   int resultado = EscribeFragmento(l);
   // A missing resource leaves the picture empty; the frame is still closed.
   const std::optional<MetarchivoRTF> imagen =
@@ -90,23 +93,22 @@ int EscritorRTF::EscribeImagenRecursoWMF(const char *recurso, double izquierda, 
 
 int EscritorRTF::EscribeInicioForma(double izquierda, double derecha, double arriba, double abajo,
                                     double sepIzq, double sepDer, double sepSup, double sepInf,
-                                    double margenTextoIzq, double margenTextoSup,
-                                    double margenTextoDer, double margenTextoInf, bool linea) {
+                                    double margenTextoIzq, double margenTextoSup, double margenTextoDer,
+                                    double margenTextoInf, bool linea) {
   FormaRTF f;
-  RellenaForma(f, izquierda, derecha, arriba, abajo, sepIzq, sepDer, sepSup, sepInf, linea,
-               margenTextoIzq, margenTextoSup, margenTextoDer, margenTextoInf);
+  RellenaForma(f, izquierda, derecha, arriba, abajo, sepIzq, sepDer, sepSup, sepInf, linea, margenTextoIzq,
+               margenTextoSup, margenTextoDer, margenTextoInf);
   std::string l = "{\\shp{\\*\\shpinst";
-  l += "\\shpleft" + N(f.izquierda) + "\\shptop" + N(f.arriba) + "\\shpright" + N(f.derecha) +
-       "\\shpbottom" + N(f.abajo);
+  l += "\\shpleft" + N(f.izquierda) + "\\shptop" + N(f.arriba) + "\\shpright" + N(f.derecha) + "\\shpbottom" +
+       N(f.abajo);
   l += "\\shpbxmargin\\shpbymargin\\shpwr2\\shpwrk0";
   const std::pair<const char *, double> propiedades[8] = {
-      {"dxWrapDistLeft", f.sepIzq}, {"dxWrapDistRight", f.sepDer},
-      {"dxWrapDistTop", f.sepSup},  {"dxWrapDistBottom", f.sepInf},
-      {"dxTextLeft", f.margenIzq},  {"dxTextRight", f.margenDer},
-      {"dyTextTop", f.margenSup},   {"dyTextBottom", f.margenInf}};
+      {"dxWrapDistLeft", f.sepIzq},   {"dxWrapDistRight", f.sepDer}, {"dxWrapDistTop", f.sepSup},
+      {"dxWrapDistBottom", f.sepInf}, {"dxTextLeft", f.margenIzq},   {"dxTextRight", f.margenDer},
+      {"dyTextTop", f.margenSup},     {"dyTextBottom", f.margenInf}};
   for (int i = 0; i < 8; ++i)
-    l += std::string(i == 3 || i == 6 ? "{\\sp {\\sn " : "{\\sp{\\sn ") + propiedades[i].first +
-         "}{\\sv " + N(propiedades[i].second) + "}}";
+    l += std::string(i == 3 || i == 6 ? "{\\sp {\\sn " : "{\\sp{\\sn ") + propiedades[i].first + "}{\\sv " +
+         N(propiedades[i].second) + "}}";
   l += FormateaC("{\\sp{\\sn fLine}{\\sv %d}}", f.linea ? 1 : 0);
   const int resultado = EscribeFragmento(l);
   if (resultado != RTF_OK) estado_ = resultado;
@@ -119,17 +121,16 @@ int EscritorRTF::CierraForma() {
   return resultado;
 }
 
-int EscritorRTF::EscribeFormaMetarchivo(const MetarchivoRTF &imagen, double izquierda,
-                                        double derecha, double arriba, double abajo, double sepIzq,
-                                        double sepDer, double sepSup, double sepInf, bool linea,
-                                        bool centrar) {
+int EscritorRTF::EscribeFormaMetarchivo(const MetarchivoRTF &imagen, double izquierda, double derecha,
+                                        double arriba, double abajo, double sepIzq, double sepDer,
+                                        double sepSup, double sepInf, bool linea, bool centrar) {
   if (imagen.tieneLimites) {
     const double a = std::fabs(double(imagen.limites[2]) - imagen.limites[0]) /
                      std::fabs(double(imagen.limites[3]) - imagen.limites[1]);
     AjustaCaja(a, centrar, izquierda, derecha, arriba, abajo);
   }
-  int resultado = EscribeInicioForma(izquierda, derecha, arriba, abajo, sepIzq, sepDer, sepSup,
-                                     sepInf, 0, 0, 0, 0, linea);
+  int resultado = EscribeInicioForma(izquierda, derecha, arriba, abajo, sepIzq, sepDer, sepSup, sepInf, 0, 0,
+                                     0, 0, linea);
   const double w = std::fabs(derecha - izquierda) * 567, h = std::fabs(abajo - arriba) * 567;
   std::string l = "{\\sp{\\sn pib}{\\sv ";
   if (imagen.tipo == MetarchivoRTF::Tipo::WMF)
@@ -145,9 +146,9 @@ int EscritorRTF::EscribeFormaMetarchivo(const MetarchivoRTF &imagen, double izqu
   return resultado;
 }
 
-int EscritorRTF::EscribeFormaFicheroWMF(const char *fichero, double izquierda, double derecha,
-                                        double arriba, double abajo, double sepIzq, double sepDer,
-                                        double sepSup, double sepInf, bool linea, bool centrar) {
+int EscritorRTF::EscribeFormaFicheroWMF(const char *fichero, double izquierda, double derecha, double arriba,
+                                        double abajo, double sepIzq, double sepDer, double sepSup,
+                                        double sepInf, bool linea, bool centrar) {
   std::error_code ec;
   if (!fichero || !*fichero || !std::filesystem::is_regular_file(fichero, ec)) {
     estado_ = RTF_FALTA_IMAGEN;
@@ -160,17 +161,17 @@ int EscritorRTF::EscribeFormaFicheroWMF(const char *fichero, double izquierda, d
     estado_ = RTF_ERROR_LECTURA_IMAGEN;
     return RTF_ERROR_LECTURA_IMAGEN;
   }
-  return EscribeFormaMetarchivo(*imagen, izquierda, derecha, arriba, abajo, sepIzq, sepDer, sepSup,
-                                sepInf, linea, centrar);
+  return EscribeFormaMetarchivo(*imagen, izquierda, derecha, arriba, abajo, sepIzq, sepDer, sepSup, sepInf,
+                                linea, centrar);
 }
 
-int EscritorRTF::EscribeFormaJPEG(const ImagenJPEG &imagen, double izquierda, double derecha,
-                                  double arriba, double abajo, double sepIzq, double sepDer,
-                                  double sepSup, double sepInf, bool linea) {
-  int resultado = EscribeInicioForma(izquierda, derecha, arriba, abajo, sepIzq, sepDer, sepSup,
-                                     sepInf, 0, 0, 0, 0, linea);
-  const std::string l = "{\\sp{\\sn pib}{\\sv {\\pict \\picw" + N(imagen.ancho) + "\\pich" +
-                        N(imagen.alto) + "\\jpegblip\n";
+int EscritorRTF::EscribeFormaJPEG(const ImagenJPEG &imagen, double izquierda, double derecha, double arriba,
+                                  double abajo, double sepIzq, double sepDer, double sepSup, double sepInf,
+                                  bool linea) {
+  int resultado = EscribeInicioForma(izquierda, derecha, arriba, abajo, sepIzq, sepDer, sepSup, sepInf, 0, 0,
+                                     0, 0, linea);
+  const std::string l =
+      "{\\sp{\\sn pib}{\\sv {\\pict \\picw" + N(imagen.ancho) + "\\pich" + N(imagen.alto) + "\\jpegblip\n";
   if (EscribeFragmento(l) != RTF_OK) resultado = RTF_ERROR_ESCRITURA;
   if (EscribeDatosImagen(imagen.datos) != RTF_OK) resultado = RTF_ERROR_ESCRITURA;
   if (EscribeFragmento("}") != RTF_OK) resultado = RTF_ERROR_ESCRITURA;
@@ -180,20 +181,17 @@ int EscritorRTF::EscribeFormaJPEG(const ImagenJPEG &imagen, double izquierda, do
   return resultado;
 }
 
-int EscritorRTF::EscribeFormaJPEGAjustada(const ImagenJPEG &imagen, double izquierda,
-                                          double derecha, double arriba, double abajo,
-                                          double sepIzq, double sepDer, double sepSup,
-                                          double sepInf, bool linea, bool centrar) {
+int EscritorRTF::EscribeFormaJPEGAjustada(const ImagenJPEG &imagen, double izquierda, double derecha,
+                                          double arriba, double abajo, double sepIzq, double sepDer,
+                                          double sepSup, double sepInf, bool linea, bool centrar) {
   if (imagen.alto != 0)
-    AjustaCaja(std::fabs(double(imagen.ancho) / imagen.alto), centrar, izquierda, derecha, arriba,
-               abajo);
-  return EscribeFormaJPEG(imagen, izquierda, derecha, arriba, abajo, sepIzq, sepDer, sepSup,
-                          sepInf, linea);
+    AjustaCaja(std::fabs(double(imagen.ancho) / imagen.alto), centrar, izquierda, derecha, arriba, abajo);
+  return EscribeFormaJPEG(imagen, izquierda, derecha, arriba, abajo, sepIzq, sepDer, sepSup, sepInf, linea);
 }
 
-int EscritorRTF::EscribeFormaFicheroJPEG(const char *fichero, double izquierda, double derecha,
-                                         double arriba, double abajo, double sepIzq, double sepDer,
-                                         double sepSup, double sepInf, bool linea, bool centrar) {
+int EscritorRTF::EscribeFormaFicheroJPEG(const char *fichero, double izquierda, double derecha, double arriba,
+                                         double abajo, double sepIzq, double sepDer, double sepSup,
+                                         double sepInf, bool linea, bool centrar) {
   if (!fichero || !*fichero) {
     estado_ = RTF_FALTA_IMAGEN;
     return RTF_FALTA_IMAGEN;
@@ -203,30 +201,29 @@ int EscritorRTF::EscribeFormaFicheroJPEG(const char *fichero, double izquierda, 
     estado_ = RTF_ERROR_LECTURA_IMAGEN;
     return RTF_ERROR_LECTURA_IMAGEN;
   }
-  return EscribeFormaJPEGAjustada(imagen, izquierda, derecha, arriba, abajo, sepIzq, sepDer,
-                                  sepSup, sepInf, linea, centrar);
+  return EscribeFormaJPEGAjustada(imagen, izquierda, derecha, arriba, abajo, sepIzq, sepDer, sepSup, sepInf,
+                                  linea, centrar);
 }
 
-int EscritorRTF::EscribeFormaFicheroBMP(const char *fichero, double izquierda, double derecha,
-                                        double arriba, double abajo, double sepIzq, double sepDer,
-                                        double sepSup, double sepInf, bool linea, bool centrar) {
+int EscritorRTF::EscribeFormaFicheroBMP(const char *fichero, double izquierda, double derecha, double arriba,
+                                        double abajo, double sepIzq, double sepDer, double sepSup,
+                                        double sepInf, bool linea, bool centrar) {
   ImagenJPEG imagen;
   if (!fichero || !ConvierteFicheroBMPEnJPEG(fichero, imagen)) {
     estado_ = RTF_ERROR_LECTURA_IMAGEN;
     return RTF_ERROR_LECTURA_IMAGEN;
   }
-  return EscribeFormaJPEGAjustada(imagen, izquierda, derecha, arriba, abajo, sepIzq, sepDer,
-                                  sepSup, sepInf, linea, centrar);
+  return EscribeFormaJPEGAjustada(imagen, izquierda, derecha, arriba, abajo, sepIzq, sepDer, sepSup, sepInf,
+                                  linea, centrar);
 }
 
 int EscritorRTF::EscribeCuadroTexto(double izquierda, double arriba, double derecha, double abajo,
                                     double sepIzq, double sepDer, double sepSup, double sepInf,
-                                    double margenTextoIzq, double margenTextoSup,
-                                    double margenTextoDer, double margenTextoInf, bool linea,
-                                    const char *alineacion, const char *texto) {
-  int resultado = EscribeInicioForma(izquierda, derecha, arriba, abajo, sepIzq, sepDer, sepSup,
-                                     sepInf, margenTextoIzq, margenTextoSup, margenTextoDer,
-                                     margenTextoInf, linea);
+                                    double margenTextoIzq, double margenTextoSup, double margenTextoDer,
+                                    double margenTextoInf, bool linea, const char *alineacion,
+                                    const char *texto) {
+  int resultado = EscribeInicioForma(izquierda, derecha, arriba, abajo, sepIzq, sepDer, sepSup, sepInf,
+                                     margenTextoIzq, margenTextoSup, margenTextoDer, margenTextoInf, linea);
   if (texto) {
     std::string l = "{\\shptxt \\pard\\plain " + ObtenFormatoFuente();
     if (!alineacion) {
@@ -235,8 +232,8 @@ int EscritorRTF::EscribeCuadroTexto(double izquierda, double arriba, double dere
       static const char *const kPalabras[] = {"\\ql ", "\\qc ", "\\qr ", "\\qj "};
       const int16_t c = ObtenCodigoAlineacion(alineacion);
       // Only the four text words write an alignment; "Arriba", "Abajo" or an unknown word none.
-      const bool conocida = c <= ALINEA_JUSTIFICADO &&
-                            (c != ALINEA_IZQUIERDA || strcasecmp(alineacion, "Izquierda") == 0);
+      const bool conocida =
+          c <= ALINEA_JUSTIFICADO && (c != ALINEA_IZQUIERDA || strcasecmp(alineacion, "Izquierda") == 0);
       if (conocida) l += kPalabras[c];
     }
     l += texto;

@@ -41,21 +41,19 @@ int CargaMetarchivoFichero(const char *fichero, std::optional<MetarchivoRTF> &im
 }
 } // namespace
 
-int EscritorRTF::DefinePagina(double ancho, double alto, double margenIzq, double margenDer,
-                              double margenSup, double margenInf, double distCabecera,
-                              double distPie, bool bordeConCabecera, bool bordeConPie,
-                              int primeraPagina, bool bordeSup, bool bordeInf, bool bordeIzq,
-                              bool bordeDer, int grosorSup, int grosorInf, int grosorIzq,
-                              int grosorDer, int colorSup, int colorInf, int colorIzq,
-                              int colorDer) {
+int EscritorRTF::DefinePagina(double ancho, double alto, double margenIzq, double margenDer, double margenSup,
+                              double margenInf, double distCabecera, double distPie, bool bordeConCabecera,
+                              bool bordeConPie, int primeraPagina, bool bordeSup, bool bordeInf,
+                              bool bordeIzq, bool bordeDer, int grosorSup, int grosorInf, int grosorIzq,
+                              int grosorDer, int colorSup, int colorInf, int colorIzq, int colorDer) {
   PaginaRTF p;
   RellenaPagina(p, ancho, alto, margenIzq, margenDer, margenSup, margenInf, distCabecera, distPie,
                 bordeConCabecera, bordeConPie, primeraPagina);
   const bool hayBordes = bordeSup || bordeInf || bordeIzq || bordeDer;
   BordesRTF b;
   if (hayBordes)
-    RellenaBordes(b, bordeSup, bordeInf, bordeIzq, bordeDer, grosorSup, grosorInf, grosorIzq,
-                  grosorDer, colorSup, colorInf, colorIzq, colorDer);
+    RellenaBordes(b, bordeSup, bordeInf, bordeIzq, bordeDer, grosorSup, grosorInf, grosorIzq, grosorDer,
+                  colorSup, colorInf, colorIzq, colorDer);
   anchoPapel_ = p.ancho;
   altoPapel_ = p.alto;
   margenIzq_ = p.margenIzq;
@@ -66,8 +64,8 @@ int EscritorRTF::DefinePagina(double ancho, double alto, double margenIzq, doubl
   std::string l = "\\paperw" + N(p.ancho) + "\\paperh" + N(p.alto);
   if (p.alto < p.ancho) l += "\\landscape";
   l += "\n";
-  l += "\\margl" + N(p.margenIzq) + "\\margr" + N(p.margenDer) + "\\margt" + N(p.margenSup) +
-       "\\margb" + N(p.margenInf) + "\n";
+  l += "\\margl" + N(p.margenIzq) + "\\margr" + N(p.margenDer) + "\\margt" + N(p.margenSup) + "\\margb" +
+       N(p.margenInf) + "\n";
   l += "\\headery" + N(p.distCabecera) + "\\footery" + N(p.distPie) + "\\ftnbj\\ftnrstpg";
   if (p.primeraPagina != 1) l += FormateaC("\\pgnrestart\\pgnstarts%d", p.primeraPagina);
   l += "\n";
@@ -90,47 +88,40 @@ void EscritorRTF::AnnadeBordes(std::string &l, const BordesRTF &b) {
   if (b.der) l += FormateaC("\\brdrr\\brdrs\\brdrw%d\\brdrcf%d", b.grosorDer, b.colorDer);
 }
 
-int EscritorRTF::DefineCabeceraPagina(const char *textoIzq, const char *textoCentro,
-                                      const char *textoDer, double tabIzq, double retranqueoDer,
-                                      const char *imagenIzq, double anchoIzq, double altoIzq,
-                                      const char *imagenCentro, double anchoCentro,
-                                      double altoCentro, const char *imagenDer, double anchoDer,
-                                      double altoDer, bool numeroPagina,
-                                      const char *posicionNumero, bool bordeSup, bool bordeInf,
-                                      bool bordeIzq, bool bordeDer, int grosorSup, int grosorInf,
-                                      int grosorIzq, int grosorDer, int colorSup, int colorInf,
-                                      int colorIzq, int colorDer) {
-  return DefineCabeceraOPie(0, textoIzq, textoCentro, textoDer, tabIzq, retranqueoDer, imagenIzq,
-                            anchoIzq, altoIzq, imagenCentro, anchoCentro, altoCentro, imagenDer,
-                            anchoDer, altoDer, numeroPagina, posicionNumero, bordeSup, bordeInf,
-                            bordeIzq, bordeDer, grosorSup, grosorInf, grosorIzq, grosorDer,
-                            colorSup, colorInf, colorIzq, colorDer);
+int EscritorRTF::DefineCabeceraPagina(const char *textoIzq, const char *textoCentro, const char *textoDer,
+                                      double tabIzq, double retranqueoDer, const char *imagenIzq,
+                                      double anchoIzq, double altoIzq, const char *imagenCentro,
+                                      double anchoCentro, double altoCentro, const char *imagenDer,
+                                      double anchoDer, double altoDer, bool numeroPagina,
+                                      const char *posicionNumero, bool bordeSup, bool bordeInf, bool bordeIzq,
+                                      bool bordeDer, int grosorSup, int grosorInf, int grosorIzq,
+                                      int grosorDer, int colorSup, int colorInf, int colorIzq, int colorDer) {
+  return DefineCabeceraOPie(0, textoIzq, textoCentro, textoDer, tabIzq, retranqueoDer, imagenIzq, anchoIzq,
+                            altoIzq, imagenCentro, anchoCentro, altoCentro, imagenDer, anchoDer, altoDer,
+                            numeroPagina, posicionNumero, bordeSup, bordeInf, bordeIzq, bordeDer, grosorSup,
+                            grosorInf, grosorIzq, grosorDer, colorSup, colorInf, colorIzq, colorDer);
 }
 
-int EscritorRTF::DefinePiePagina(const char *textoIzq, const char *textoCentro,
-                                 const char *textoDer, double tabIzq, double retranqueoDer,
-                                 const char *imagenIzq, double anchoIzq, double altoIzq,
-                                 const char *imagenCentro, double anchoCentro, double altoCentro,
-                                 const char *imagenDer, double anchoDer, double altoDer,
-                                 bool numeroPagina, const char *posicionNumero, bool bordeSup,
-                                 bool bordeInf, bool bordeIzq, bool bordeDer, int grosorSup,
-                                 int grosorInf, int grosorIzq, int grosorDer, int colorSup,
-                                 int colorInf, int colorIzq, int colorDer) {
-  return DefineCabeceraOPie(1, textoIzq, textoCentro, textoDer, tabIzq, retranqueoDer, imagenIzq,
-                            anchoIzq, altoIzq, imagenCentro, anchoCentro, altoCentro, imagenDer,
-                            anchoDer, altoDer, numeroPagina, posicionNumero, bordeSup, bordeInf,
-                            bordeIzq, bordeDer, grosorSup, grosorInf, grosorIzq, grosorDer,
-                            colorSup, colorInf, colorIzq, colorDer);
+int EscritorRTF::DefinePiePagina(const char *textoIzq, const char *textoCentro, const char *textoDer,
+                                 double tabIzq, double retranqueoDer, const char *imagenIzq, double anchoIzq,
+                                 double altoIzq, const char *imagenCentro, double anchoCentro,
+                                 double altoCentro, const char *imagenDer, double anchoDer, double altoDer,
+                                 bool numeroPagina, const char *posicionNumero, bool bordeSup, bool bordeInf,
+                                 bool bordeIzq, bool bordeDer, int grosorSup, int grosorInf, int grosorIzq,
+                                 int grosorDer, int colorSup, int colorInf, int colorIzq, int colorDer) {
+  return DefineCabeceraOPie(1, textoIzq, textoCentro, textoDer, tabIzq, retranqueoDer, imagenIzq, anchoIzq,
+                            altoIzq, imagenCentro, anchoCentro, altoCentro, imagenDer, anchoDer, altoDer,
+                            numeroPagina, posicionNumero, bordeSup, bordeInf, bordeIzq, bordeDer, grosorSup,
+                            grosorInf, grosorIzq, grosorDer, colorSup, colorInf, colorIzq, colorDer);
 }
 
 int EscritorRTF::DefineCabeceraOPie(int16_t tipo, const char *textoIzq, const char *textoCentro,
                                     const char *textoDer, double tabIzq, double retranqueoDer,
                                     const char *imagenIzq, double anchoIzq, double altoIzq,
-                                    const char *imagenCentro, double anchoCentro,
-                                    double altoCentro, const char *imagenDer, double anchoDer,
-                                    double altoDer, bool numeroPagina, const char *posicionNumero,
-                                    bool bordeSup, bool bordeInf, bool bordeIzq, bool bordeDer,
-                                    int grosorSup, int grosorInf, int grosorIzq, int grosorDer,
+                                    const char *imagenCentro, double anchoCentro, double altoCentro,
+                                    const char *imagenDer, double anchoDer, double altoDer, bool numeroPagina,
+                                    const char *posicionNumero, bool bordeSup, bool bordeInf, bool bordeIzq,
+                                    bool bordeDer, int grosorSup, int grosorInf, int grosorIzq, int grosorDer,
                                     int colorSup, int colorInf, int colorIzq, int colorDer) {
   int resultado = RTF_OK;
   CabeceraPieRTF r;
@@ -138,8 +129,8 @@ int EscritorRTF::DefineCabeceraOPie(int16_t tipo, const char *textoIzq, const ch
   const bool hayBordes = bordeSup || bordeInf || bordeIzq || bordeDer;
   BordesRTF b;
   if (hayBordes)
-    RellenaBordes(b, bordeSup, bordeInf, bordeIzq, bordeDer, grosorSup, grosorInf, grosorIzq,
-                  grosorDer, colorSup, colorInf, colorIzq, colorDer);
+    RellenaBordes(b, bordeSup, bordeInf, bordeIzq, bordeDer, grosorSup, grosorInf, grosorIzq, grosorDer,
+                  colorSup, colorInf, colorIzq, colorDer);
   std::optional<ImagenCabeceraRTF> imagenes[3]; // left, centre, right
   const char *ficheros[3] = {imagenIzq, imagenCentro, imagenDer};
   const double anchos[3] = {anchoIzq, anchoCentro, anchoDer};
@@ -180,19 +171,21 @@ int EscritorRTF::DefineCabeceraOPie(int16_t tipo, const char *textoIzq, const ch
     if (!imagenes[i]) continue;
     const double pw = imagenes[i]->ancho * 567.0, ph = imagenes[i]->alto * 567.0;
     double x0 = 0;
-    if (i == 2) x0 = w - pw;
-    else if (i == 1) x0 = w * 0.5 - pw * 0.5;
+    if (i == 2)
+      x0 = w - pw;
+    else if (i == 1)
+      x0 = w * 0.5 - pw * 0.5;
     const double y0 = r.tipo == 0 ? -ph * 0.5 : (altoPapel_ - margenInf_) - 1190.7;
-    EscribeMarcoFicheroMetarchivo(imagenes[i]->fichero.c_str(), x0 / 567.0, (x0 + pw) / 567.0,
-                                  y0 / 567.0, (y0 + ph) / 567.0);
+    EscribeMarcoFicheroMetarchivo(imagenes[i]->fichero.c_str(), x0 / 567.0, (x0 + pw) / 567.0, y0 / 567.0,
+                                  (y0 + ph) / 567.0);
   }
   if (EscribeFragmento("\n}\n") != RTF_OK) resultado = RTF_ERROR_ESCRITURA;
   if (resultado != RTF_OK) estado_ = resultado;
   return resultado;
 }
 
-int EscritorRTF::EscribeMarcoFicheroMetarchivo(const char *fichero, double izquierda,
-                                               double derecha, double arriba, double abajo) {
+int EscritorRTF::EscribeMarcoFicheroMetarchivo(const char *fichero, double izquierda, double derecha,
+                                               double arriba, double abajo) {
   std::optional<MetarchivoRTF> imagen;
   const int r = CargaMetarchivoFichero(fichero, imagen);
   if (r == RTF_FALTA_IMAGEN) return r;
@@ -202,12 +195,11 @@ int EscritorRTF::EscribeMarcoFicheroMetarchivo(const char *fichero, double izqui
   return EscribeMarcoFicheroWMF(fichero, izquierda, derecha, arriba, abajo);
 }
 
-int EscritorRTF::EscribeMarcoFicheroWMF(const char *fichero, double izquierda, double derecha,
-                                        double arriba, double abajo) {
+int EscritorRTF::EscribeMarcoFicheroWMF(const char *fichero, double izquierda, double derecha, double arriba,
+                                        double abajo) {
   const double bw = std::fabs(derecha - izquierda) * 100, bh = std::fabs(abajo - arriba) * 100;
-  std::string l = "{\\pard\\plain\\posx" + N(izquierda * 567) + "\\posy" + N(arriba * 567) +
-                  "\\absw" + N(std::fabs(derecha - izquierda) * 567) + "\\absh" +
-                  N(std::fabs(abajo - arriba) * 567);
+  std::string l = "{\\pard\\plain\\posx" + N(izquierda * 567) + "\\posy" + N(arriba * 567) + "\\absw" +
+                  N(std::fabs(derecha - izquierda) * 567) + "\\absh" + N(std::fabs(abajo - arriba) * 567);
   std::optional<MetarchivoRTF> imagen;
   const int carga = CargaMetarchivoFichero(fichero, imagen);
   if (carga != RTF_OK) {
@@ -219,8 +211,13 @@ int EscritorRTF::EscribeMarcoFicheroWMF(const char *fichero, double izquierda, d
     const double a = std::fabs(double(imagen->limites[2]) - imagen->limites[0]) /
                      std::fabs(double(imagen->limites[3]) - imagen->limites[1]);
     if (std::isfinite(a) && a > 0) {
-      if (bw / bh <= a) { picw = bw; pich = bw / a; }
-      else { pich = bh; picw = bh * a; }
+      if (bw / bh <= a) {
+        picw = bw;
+        pich = bw / a;
+      } else {
+        pich = bh;
+        picw = bh * a;
+      }
     }
   }
   // The goal size (twips) too: readers take \\picw of a metafile as hundredths of a millimetre.
@@ -233,8 +230,8 @@ int EscritorRTF::EscribeMarcoFicheroWMF(const char *fichero, double izquierda, d
   return resultado;
 }
 
-int EscritorRTF::EscribeMarcoFicheroEMF(const char *fichero, double izquierda, double derecha,
-                                        double arriba, double abajo) {
+int EscritorRTF::EscribeMarcoFicheroEMF(const char *fichero, double izquierda, double derecha, double arriba,
+                                        double abajo) {
   std::optional<MetarchivoRTF> imagen;
   const int carga = CargaMetarchivoFichero(fichero, imagen);
   if (carga != RTF_OK) {
@@ -247,16 +244,21 @@ int EscritorRTF::EscribeMarcoFicheroEMF(const char *fichero, double izquierda, d
   const double a = FW / FH;
   double fw = BW, fh = BH;
   if (std::isfinite(a) && a > 0) {
-    if (BW / BH < a) { fw = BW; fh = BW / a; }
-    else { fh = BH; fw = BH * a; }
+    if (BW / BH < a) {
+      fw = BW;
+      fh = BW / a;
+    } else {
+      fh = BH;
+      fw = BH * a;
+    }
   }
   float sx = 100, sy = 100;
   if (FW != 0 && FH != 0) {
     sx = static_cast<float>(fw) / static_cast<float>(FW) * 100.0f;
     sy = static_cast<float>(fh) / static_cast<float>(FH) * 100.0f;
   }
-  std::string l = "{\\pard\\plain\\phmrg\\pvmrg\\posx" + N(izquierda * 567) + "\\posy" +
-                  N(arriba * 567) + "\\absw" + N(std::fabs(derecha - izquierda) * 567) + "\\absh" +
+  std::string l = "{\\pard\\plain\\phmrg\\pvmrg\\posx" + N(izquierda * 567) + "\\posy" + N(arriba * 567) +
+                  "\\absw" + N(std::fabs(derecha - izquierda) * 567) + "\\absh" +
                   N(std::fabs(abajo - arriba) * 567);
   l += "{\\pict\\emfblip\\picscalex" + N(sx) + "\\picscaley" + N(sy) + "\n";
   int resultado = EscribeFragmento(l);

@@ -20,26 +20,24 @@ const char *PalabraAlineacion(int16_t codigo) {
 void DestruyeTabulador(void *e) { delete static_cast<TabuladorRTF *>(e); }
 } // namespace
 
-int EscritorRTF::EscribeParrafo(const char *texto, double sangriaIzq, double limiteDer,
-                                double espacioAntes, double espacioDespues,
-                                const char *alineacion) {
-  return EscribeParrafoConBordes(texto, sangriaIzq, limiteDer, espacioAntes, espacioDespues,
-                                 alineacion, false, false, false, false, 0, 0, 0, 0, 0, 0, 0, 0);
+int EscritorRTF::EscribeParrafo(const char *texto, double sangriaIzq, double limiteDer, double espacioAntes,
+                                double espacioDespues, const char *alineacion) {
+  return EscribeParrafoConBordes(texto, sangriaIzq, limiteDer, espacioAntes, espacioDespues, alineacion,
+                                 false, false, false, false, 0, 0, 0, 0, 0, 0, 0, 0);
 }
 
 int EscritorRTF::EscribeParrafoConBordes(const char *texto, double sangriaIzq, double limiteDer,
-                                         double espacioAntes, double espacioDespues,
-                                         const char *alineacion, bool bordeInf, bool bordeSup,
-                                         bool bordeIzq, bool bordeDer, int grosorInf,
-                                         int grosorSup, int grosorIzq, int grosorDer, int colorInf,
-                                         int colorSup, int colorIzq, int colorDer) {
+                                         double espacioAntes, double espacioDespues, const char *alineacion,
+                                         bool bordeInf, bool bordeSup, bool bordeIzq, bool bordeDer,
+                                         int grosorInf, int grosorSup, int grosorIzq, int grosorDer,
+                                         int colorInf, int colorSup, int colorIzq, int colorDer) {
   ParrafoRTF p;
   RellenaParrafo(p, sangriaIzq, 0, limiteDer, 0, espacioAntes, espacioDespues, alineacion, texto);
   std::string l = "{\\pard\\plain ";
   if (bordeInf || bordeSup || bordeIzq || bordeDer) {
     BordesRTF b;
-    RellenaBordes(b, bordeSup, bordeInf, bordeIzq, bordeDer, grosorSup, grosorInf, grosorIzq,
-                  grosorDer, colorSup, colorInf, colorIzq, colorDer);
+    RellenaBordes(b, bordeSup, bordeInf, bordeIzq, bordeDer, grosorSup, grosorInf, grosorIzq, grosorDer,
+                  colorSup, colorInf, colorIzq, colorDer);
     AnnadeBordes(l, b);
   }
   if (p.medidas[4] > 0) l += "\\sb" + N(p.medidas[4]) + " ";
@@ -87,8 +85,7 @@ void EscritorRTF::BorraTabuladores() {
   tabuladores_ = nullptr;
 }
 
-int EscritorRTF::EscribeParrafoTabulado(const char *texto, double espacioAntes,
-                                        double espacioDespues) {
+int EscritorRTF::EscribeParrafoTabulado(const char *texto, double espacioAntes, double espacioDespues) {
   ParrafoRTF p;
   RellenaParrafo(p, 0, 0, 0, 0, espacioAntes, espacioDespues, "Izquierda", texto);
   int resultado = RTF_OK;
@@ -106,8 +103,10 @@ int EscritorRTF::EscribeParrafoTabulado(const char *texto, double espacioAntes,
   if (p.medidas[4] > 0) l += "\\sb" + N(p.medidas[4]) + " ";
   if (p.medidas[5] > 0) l += "\\sa" + N(p.medidas[5]) + " ";
   for (const TabuladorRTF &t : registros) {
-    if (t.alineacion == ALINEA_CENTRO) l += "\\tqc";
-    else if (t.alineacion == ALINEA_DERECHA) l += "\\tqr";
+    if (t.alineacion == ALINEA_CENTRO)
+      l += "\\tqc";
+    else if (t.alineacion == ALINEA_DERECHA)
+      l += "\\tqr";
     l += "\\tx" + N(t.posicion);
   }
   l += ObtenFormatoFuente();

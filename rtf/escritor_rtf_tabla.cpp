@@ -37,7 +37,7 @@ int EscritorRTF::AnnadeColumnaTabla(const char *alineacionVertical, const char *
     ListaPonDestructor(columnas_, DestruyeColumna);
   }
   auto *c = new (std::nothrow) ColumnaTablaRTF{ObtenCodigoAlineacion(alineacionTexto),
-                                              ObtenCodigoAlineacion(alineacionVertical), ancho};
+                                               ObtenCodigoAlineacion(alineacionVertical), ancho};
   if (!c) return RTF_SIN_MEMORIA;
   if (ListaAnnade(columnas_, c) != LISTA_OK) {
     delete c;
@@ -81,8 +81,7 @@ int EscritorRTF::EscribeCeldaCabecera(int columna, const char *texto) {
   return EscribeCeldaComun(columna, true, texto ? &t : nullptr, nullptr, 0, 0);
 }
 
-int EscritorRTF::EscribeCeldaImagen(int columna, const MetarchivoRTF *imagen, double ancho,
-                                    double alto) {
+int EscritorRTF::EscribeCeldaImagen(int columna, const MetarchivoRTF *imagen, double ancho, double alto) {
   return EscribeCeldaComun(columna, false, nullptr, imagen, ancho, alto);
 }
 
@@ -124,13 +123,12 @@ int EscritorRTF::EscribeCeldaComun(int columna, bool cabecera, const std::string
   if (columna == 1 && EscribeDefinicionFila(cabecera) != RTF_OK) resultado = RTF_ERROR_ESCRITURA;
   if (texto) {
     const ColumnaTablaRTF &c = tabla_->columnas[static_cast<size_t>(columna - 1)];
-    if (EscribeFragmento("\\plain" + std::string(PalabraTexto(c.alineacionTexto)) +
-                         ObtenFormatoFuente() + *texto) != RTF_OK)
+    if (EscribeFragmento("\\plain" + std::string(PalabraTexto(c.alineacionTexto)) + ObtenFormatoFuente() +
+                         *texto) != RTF_OK)
       resultado = RTF_ERROR_ESCRITURA;
   } else if (imagen) {
-    const int r = imagen->tipo == MetarchivoRTF::Tipo::EMF
-                      ? EscribeImagenCeldaEMF(*imagen, ancho, alto)
-                      : EscribeImagenCeldaWMF(*imagen, ancho, alto);
+    const int r = imagen->tipo == MetarchivoRTF::Tipo::EMF ? EscribeImagenCeldaEMF(*imagen, ancho, alto)
+                                                           : EscribeImagenCeldaWMF(*imagen, ancho, alto);
     if (r != RTF_OK) resultado = r;
   }
   if (EscribeFragmento("\\cell ") != RTF_OK) resultado = RTF_ERROR_ESCRITURA;
@@ -142,15 +140,20 @@ int EscritorRTF::EscribeCeldaComun(int columna, bool cabecera, const std::string
 
 int EscritorRTF::EscribeImagenCeldaWMF(const MetarchivoRTF &imagen, double ancho, double alto) {
   const double bw = std::fabs(ancho) * 100, bh = std::fabs(alto) * 100;
-  std::string l = "{\\pard\\plain\\absw" + N(std::fabs(ancho) * 567) + "\\absh" +
-                  N(std::fabs(alto) * 567) + "\\qc";
+  std::string l =
+      "{\\pard\\plain\\absw" + N(std::fabs(ancho) * 567) + "\\absh" + N(std::fabs(alto) * 567) + "\\qc";
   double picw = bw, pich = bh;
   if (imagen.tieneLimites) {
     const double a = std::fabs(double(imagen.limites[2]) - imagen.limites[0]) /
                      std::fabs(double(imagen.limites[3]) - imagen.limites[1]);
     if (std::isfinite(a) && a > 0) {
-      if (bw / bh <= a) { picw = bw; pich = bw / a; }
-      else { pich = bh; picw = bh * a; }
+      if (bw / bh <= a) {
+        picw = bw;
+        pich = bw / a;
+      } else {
+        pich = bh;
+        picw = bh * a;
+      }
     }
   }
   // The goal size (twips) too: readers take \\picw of a metafile as hundredths of a millimetre.
@@ -168,8 +171,13 @@ int EscritorRTF::EscribeImagenCeldaEMF(const MetarchivoRTF &imagen, double ancho
                    std::fabs(double(imagen.limites[3]) - imagen.limites[1]);
   double w = ancho * 567, h = alto * 567;
   if (std::isfinite(a) && a > 0) {
-    if (BW / BH < a) { w = ancho * 567; h = ancho * 567 / a; }
-    else { h = alto * 567; w = alto * 567 * a; }
+    if (BW / BH < a) {
+      w = ancho * 567;
+      h = ancho * 567 / a;
+    } else {
+      h = alto * 567;
+      w = alto * 567 * a;
+    }
   }
   std::string l = "{\\pard\\plain\\phmrg\\pvmrg\\absw" + N(w) + "\\absh" + N(h) + "\\qc";
   l += "{\\pict\\emfblip\\picwgoal" + N(w) + "\\pichgoal" + N(h) + "\n";

@@ -23,12 +23,14 @@ ImagenWMF::ImagenWMF() = default;
 ImagenWMF::~ImagenWMF() = default;
 
 std::string_view ImagenWMF::Bits() const {
-  return std::string_view(datos).substr(static_cast<size_t>(desplazamientoBits), static_cast<size_t>(tamannoBits));
+  return std::string_view(datos).substr(static_cast<size_t>(desplazamientoBits),
+                                        static_cast<size_t>(tamannoBits));
 }
 
 namespace {
 uint32_t L32(std::string_view b, size_t p) {
-  return static_cast<uint32_t>(static_cast<uint8_t>(b[p])) | static_cast<uint32_t>(static_cast<uint8_t>(b[p + 1])) << 8 |
+  return static_cast<uint32_t>(static_cast<uint8_t>(b[p])) |
+         static_cast<uint32_t>(static_cast<uint8_t>(b[p + 1])) << 8 |
          static_cast<uint32_t>(static_cast<uint8_t>(b[p + 2])) << 16 |
          static_cast<uint32_t>(static_cast<uint8_t>(b[p + 3])) << 24;
 }
@@ -75,7 +77,8 @@ bool ReconoceImagenWMF(std::string_view b, ImagenWMF &m) {
   if (m.tipo != IMAGEN_EMF) {
     // The header's size (in words) must lie inside the data: a shorter file was cut.
     const uint64_t palabras = L32(m.Bits(), 6);
-    if (L16(m.Bits(), 2) != 9 || palabras * 2 > static_cast<uint64_t>(m.tamannoBits) || palabras * 2 < kTamannoCabeceraWMF)
+    if (L16(m.Bits(), 2) != 9 || palabras * 2 > static_cast<uint64_t>(m.tamannoBits) ||
+        palabras * 2 < kTamannoCabeceraWMF)
       return false;
     m.tamannoBits = static_cast<int32_t>(palabras * 2);
   }
@@ -179,8 +182,8 @@ int DibujaImagenWMF(const ImagenWMF *imagen, ContextoDispositivo *dc, const RECT
   return 0;
 }
 
-int DibujaImagenWMFGirada(const ImagenWMF *imagen, ContextoDispositivo *dc, int32_t x, int32_t y, int32_t ancho,
-                          int32_t alto, int modo, int anclaje, double angulo) {
+int DibujaImagenWMFGirada(const ImagenWMF *imagen, ContextoDispositivo *dc, int32_t x, int32_t y,
+                          int32_t ancho, int32_t alto, int modo, int anclaje, double angulo) {
   if (!imagen || !dc || !imagen->hayMetarchivo) return 0;
   modo = std::clamp(modo, 0, 5);
   anclaje = std::clamp(anclaje, 0, 4);
@@ -210,7 +213,8 @@ int DibujaImagenWMFGirada(const ImagenWMF *imagen, ContextoDispositivo *dc, int3
   const EstadoContexto &e = dc->Estado();
   const double kx = dc->EscalaX(), ky = escalaY;
   const double ox = e.origenVista.x - e.origenVentana.x * kx, oy = e.origenVista.y - e.origenVentana.y * ky;
-  ReproduceMetarchivo(*dc, *imagen, TransformacionMetarchivo{ra * kx, rb * ky, rc * kx, rd * ky, re * kx + ox, rf * ky + oy});
+  ReproduceMetarchivo(
+      *dc, *imagen, TransformacionMetarchivo{ra * kx, rb * ky, rc * kx, rd * ky, re * kx + ox, rf * ky + oy});
   return 0;
 }
 
@@ -227,12 +231,15 @@ ImagenWMF *CreaImagenWMF(int tipo, const RECT *limites, const char *fichero, con
     const RECT l = *limites;
     // The frame from the reference screen's size in millimetres and in pixels, cut to integers.
     const CaracteristicasDispositivo ref = ObtenReferenciaPantallaEMF();
-    const double mmX = std::lround(ref.ancho * 25.4 / ref.pppX), mmY = std::lround(ref.alto * 25.4 / ref.pppY);
-    const RECT marco{static_cast<int32_t>(l.left * mmX / ref.ancho * 100), static_cast<int32_t>(l.top * mmY / ref.alto * 100),
+    const double mmX = std::lround(ref.ancho * 25.4 / ref.pppX),
+                 mmY = std::lround(ref.alto * 25.4 / ref.pppY);
+    const RECT marco{static_cast<int32_t>(l.left * mmX / ref.ancho * 100),
+                     static_cast<int32_t>(l.top * mmY / ref.alto * 100),
                      static_cast<int32_t>(l.right * mmX / ref.ancho * 100),
                      static_cast<int32_t>(l.bottom * mmY / ref.alto * 100)};
     std::string desc;
-    if (descripcion) desc.assign(descripcion, tamannoDescripcion ? tamannoDescripcion : std::strlen(descripcion));
+    if (descripcion)
+      desc.assign(descripcion, tamannoDescripcion ? tamannoDescripcion : std::strlen(descripcion));
     g->destino = std::make_unique<DestinoMetarchivo>(DestinoMetarchivo::Formato::EMF, l, marco, desc);
     g->dc = std::make_unique<ContextoDispositivo>(*g->destino);
     ContextoDispositivo &dc = *g->dc;

@@ -20,7 +20,11 @@ class ModuloIdioma;
 struct GrabacionImagenWMF;
 struct RECT;
 
-enum : int32_t { IMAGEN_WMF = 0, IMAGEN_WMF_COLOCABLE = 1, IMAGEN_EMF = 2 };
+enum : int32_t {
+  IMAGEN_WMF = 0,
+  IMAGEN_WMF_COLOCABLE = 1,
+  IMAGEN_EMF = 2
+};
 
 struct ImagenWMF {
   ImagenWMF();
@@ -35,9 +39,9 @@ struct ImagenWMF {
   std::string datos;              // the whole file, resource or recording
   int32_t desplazamientoBits = 0; // 22 for a loaded placeable file, else 0
   int32_t tamannoBits = 0;
-  bool hayMetarchivo = false;     // the bits were checked record by record and can be played
+  bool hayMetarchivo = false; // the bits were checked record by record and can be played
   bool tieneLimites = false;
-  int32_t limites[4] = {0, 0, 0, 0}; // left, top, right, bottom
+  int32_t limites[4] = {0, 0, 0, 0};             // left, top, right, bottom
   std::unique_ptr<GrabacionImagenWMF> grabacion; // while being recorded
 
   std::string_view Bits() const;
@@ -68,8 +72,8 @@ int DibujaImagenWMF(const ImagenWMF *imagen, ContextoDispositivo *dc, const RECT
 // Plays the picture fitted into the box (x, y, ancho, alto in logical units; modo as above) and
 // turned by `angulo` radians about the anchor: 0 the box's centre, 1 top-left, 2 top-right,
 // 3 bottom-right, 4 bottom-left. modo is clamped to 0..5 and anclaje to 0..4.
-int DibujaImagenWMFGirada(const ImagenWMF *imagen, ContextoDispositivo *dc, int32_t x, int32_t y, int32_t ancho,
-                          int32_t alto, int modo, int anclaje, double angulo);
+int DibujaImagenWMFGirada(const ImagenWMF *imagen, ContextoDispositivo *dc, int32_t x, int32_t y,
+                          int32_t ancho, int32_t alto, int modo, int anclaje, double angulo);
 
 // Starts recording. tipo 0, 1 or 3: a Windows metafile, placeable (kind 1) when bounds are given,
 // plain (kind 0) without; tipo 2: an enhanced metafile whose bounds are reference-screen pixels

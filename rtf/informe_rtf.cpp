@@ -58,8 +58,7 @@ int InformeRTF::DefineSeccion(char orientacion, int primeraPagina, bool numeroPa
                    negro) != RTF_OK)
     r = RTF_ERROR_ESCRITURA;
   if (DefinePiePagina(nullptr, nullptr, " ", 0.5, 0.5, nullptr, 0, 0, nullptr, 0, 0, nullptr, 0, 0,
-                      numeroPagina, "Derecha", false, false, false, false, 0, 0, 0, 0, 0, 0, 0,
-                      0) != RTF_OK)
+                      numeroPagina, "Derecha", false, false, false, false, 0, 0, 0, 0, 0, 0, 0, 0) != RTF_OK)
     r = RTF_ERROR_ESCRITURA;
   if (columnas > 1 && DefineColumnas(columnas, separacion) != RTF_OK) r = RTF_ERROR_ESCRITURA;
   return r;
@@ -76,8 +75,8 @@ int InformeRTF::DefineSeccionConCabecera(const char *proyecto, const char *plano
   PonAltoPagina(vertical ? 29.7 : 21.0);
   PonAnchoPagina(vertical ? 21.0 : 29.7);
   int r = 0;
-  if (DefinePagina(ObtenAnchoPagina(), ObtenAltoPagina(), 1.5, 1.5, 1.5, 1.5, 1.5, 1.5, true, true, 1,
-                   true, true, true, true, 10, 10, 10, 10, negro, negro, negro, negro) != RTF_OK)
+  if (DefinePagina(ObtenAnchoPagina(), ObtenAltoPagina(), 1.5, 1.5, 1.5, 1.5, 1.5, 1.5, true, true, 1, true,
+                   true, true, true, 10, 10, 10, 10, negro, negro, negro, negro) != RTF_OK)
     r = RTF_ERROR_ESCRITURA;
   const std::string izquierda =
       FormateaC("%s %s", TextoCadena(116), EscapaTextoRTF(proyecto ? proyecto : "").c_str());
@@ -85,14 +84,12 @@ int InformeRTF::DefineSeccionConCabecera(const char *proyecto, const char *plano
       plano ? FormateaC("%s %s", TextoCadena(117), EscapaTextoRTF(plano).c_str()) : std::string();
   const std::optional<std::filesystem::path> logo = ObtenLogoProyectista();
   const std::string ficheroLogo = logo ? logo->string() : std::string();
-  if (DefineCabeceraPagina(izquierda.c_str(), nullptr, derecha.c_str(), 0.5, 0.5, nullptr, 0, 0,
-                           nullptr, 0, 0, logo ? ficheroLogo.c_str() : nullptr, 2.5, 1.0, false,
-                           nullptr, false, true, false, false, 0, 10, 0, 0, 0, negro, 0,
-                           0) != RTF_OK)
+  if (DefineCabeceraPagina(izquierda.c_str(), nullptr, derecha.c_str(), 0.5, 0.5, nullptr, 0, 0, nullptr, 0,
+                           0, logo ? ficheroLogo.c_str() : nullptr, 2.5, 1.0, false, nullptr, false, true,
+                           false, false, 0, 10, 0, 0, 0, negro, 0, 0) != RTF_OK)
     r = RTF_ERROR_ESCRITURA;
-  if (DefinePiePagina(nullptr, nullptr, nullptr, 0.5, 0.5, nullptr, 0, 0, nullptr, 0, 0, nullptr, 0,
-                      0, true, "Derecha", true, false, false, false, 10, 0, 0, 0, negro, 0, 0,
-                      0) != RTF_OK)
+  if (DefinePiePagina(nullptr, nullptr, nullptr, 0.5, 0.5, nullptr, 0, 0, nullptr, 0, 0, nullptr, 0, 0, true,
+                      "Derecha", true, false, false, false, 10, 0, 0, 0, negro, 0, 0, 0) != RTF_OK)
     r = RTF_ERROR_ESCRITURA;
   return r;
 }
@@ -105,8 +102,8 @@ int InformeRTF::EscribeCabeceraPlano(const char *proyecto, const char *plano, bo
   int r = 0;
   const std::string lineaProyecto =
       FormateaC("\\b %s \\b0 %s", TextoCadena(116), EscapaTextoRTF(proyecto ? proyecto : "").c_str());
-  if (EscribeCuadroTexto(0, -(h + 0.2), W - 7.0, -0.2, 0, 0, 0, 0, 0.5, 0, 0.5, 0.1, false,
-                         "Izquierda", lineaProyecto.c_str()) != RTF_OK)
+  if (EscribeCuadroTexto(0, -(h + 0.2), W - 7.0, -0.2, 0, 0, 0, 0, 0.5, 0, 0.5, 0.1, false, "Izquierda",
+                         lineaProyecto.c_str()) != RTF_OK)
     r = RTF_ERROR_ESCRITURA;
   const std::string lineaPlano =
       FormateaC("\\b %s \\b0 %s", TextoCadena(117), plano ? EscapaTextoRTF(plano).c_str() : " ");
@@ -114,17 +111,16 @@ int InformeRTF::EscribeCabeceraPlano(const char *proyecto, const char *plano, bo
                          lineaPlano.c_str()) != RTF_OK)
     r = RTF_ERROR_ESCRITURA;
   if (const int logo = EscribeLogoProyectista(1.5, 3.7, B - 0.5, B); logo != 0) r = logo;
-  if (lineaCentral && EscribeCuadroTexto((W - 0.01) / 2, inicioLinea, (W + 0.01) / 2, B - finLinea, 0,
-                                         0, 0, 0, 0, 0, 0, 0, true, "Centro", nullptr) != RTF_OK)
+  if (lineaCentral && EscribeCuadroTexto((W - 0.01) / 2, inicioLinea, (W + 0.01) / 2, B - finLinea, 0, 0, 0,
+                                         0, 0, 0, 0, 0, true, "Centro", nullptr) != RTF_OK)
     r = RTF_ERROR_ESCRITURA;
-  if (reservaPie && EscribeCuadroTexto(0, B - 2.0, W - 0.01, B - 0.6, 0, 0, 0, 0, 0, 0, 0, 0, false,
-                                       "Centro", "  ") != RTF_OK)
+  if (reservaPie && EscribeCuadroTexto(0, B - 2.0, W - 0.01, B - 0.6, 0, 0, 0, 0, 0, 0, 0, 0, false, "Centro",
+                                       "  ") != RTF_OK)
     r = RTF_ERROR_ESCRITURA;
   return r;
 }
 
-int InformeRTF::EscribeTituloApartado(const char *titulo, double ancho, double separacion,
-                                      int numero) {
+int InformeRTF::EscribeTituloApartado(const char *titulo, double ancho, double separacion, int numero) {
   double R = ObtenAnchoPagina() - ObtenMargenDerecho() - ObtenMargenIzquierdo();
   int r = 0;
   SeleccionaFuente("Arial");
@@ -152,8 +148,8 @@ int InformeRTF::EscribeTituloApartado(const char *titulo, double ancho, double s
   if (EscribeCuadroTexto(R - ancho, -1.5, R, 0, 0, 0, 0, 0, 0, 0, 0.3, 0, false, "Derecha",
                          titulo ? titulo : "") != RTF_OK)
     r = RTF_ERROR_ESCRITURA;
-  if (EscribeCuadroTexto(R - 0.01, -1.5, R + 0.01, 0, 0, 0, 0, 0, 0, 0, 0, 0, true, "Centro",
-                         nullptr) != RTF_OK)
+  if (EscribeCuadroTexto(R - 0.01, -1.5, R + 0.01, 0, 0, 0, 0, 0, 0, 0, 0, 0, true, "Centro", nullptr) !=
+      RTF_OK)
     r = RTF_ERROR_ESCRITURA;
   if (f) {
     f->PonTamanno(8);
@@ -174,16 +170,10 @@ int InformeRTF::EscribeLogoProyectista(double izquierda, double derecha, double 
   case 1:
     r = EscribeFormaFicheroJPEG(fichero.c_str(), x, x + 1.6, y, y + 0.3, 0, 0, 0, 0, false, true);
     break;
-  case 2:
-    r = EscribeFormaFicheroBMP(fichero.c_str(), x, x + 1.6, y, y + 0.3, 0, 0, 0, 0, false, true);
-    break;
+  case 2: r = EscribeFormaFicheroBMP(fichero.c_str(), x, x + 1.6, y, y + 0.3, 0, 0, 0, 0, false, true); break;
   case 3:
-  case 4:
-    r = EscribeFormaFicheroWMF(fichero.c_str(), x, x + 1.6, y, y + 0.3, 0, 0, 0, 0, false, true);
-    break;
-  default:
-    PonEstado(10);
-    r = 10;
+  case 4: r = EscribeFormaFicheroWMF(fichero.c_str(), x, x + 1.6, y, y + 0.3, 0, 0, 0, 0, false, true); break;
+  default: PonEstado(10); r = 10;
   }
   return r;
 }
@@ -194,8 +184,7 @@ int InformeRTF::AbreSeccion(char orientacion, bool numeroPagina, int columnas, d
     EscribeNuevaSeccion();
   else
     PonIndicador(0);
-  return DefineSeccion(orientacion, 1, numeroPagina, columnas, separacion) != 0 ? RTF_ERROR_ESCRITURA
-                                                                                : 0;
+  return DefineSeccion(orientacion, 1, numeroPagina, columnas, separacion) != 0 ? RTF_ERROR_ESCRITURA : 0;
 }
 
 std::unique_ptr<InformeRTF> CreaInformeRTF(const std::filesystem::path &fichero) {

@@ -119,8 +119,7 @@ protected:
   // A metafile picture of the language module fitted and centred in the box: 0;
   // kErrorRecursoNoEncontrado when the module has no picture of that name; 6 when its bytes are
   // no metafile; or the writer's code.
-  int EscribeLogoRecurso(const char *recurso, double izquierda, double derecha, double arriba,
-                         double abajo);
+  int EscribeLogoRecurso(const char *recurso, double izquierda, double derecha, double arriba, double abajo);
   // The logos page of a brand: its company name, its pictures (name and box relative to the half
   // text width) and the frame with its web address.
   struct LogoPagina {

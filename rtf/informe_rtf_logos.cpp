@@ -13,8 +13,8 @@
 #include "rtf/informe_rtf_kemro.h"
 #include "rtf/texto_rtf.h"
 
-int InformeRTF::EscribeLogoRecurso(const char *recurso, double izquierda, double derecha,
-                                   double arriba, double abajo) {
+int InformeRTF::EscribeLogoRecurso(const char *recurso, double izquierda, double derecha, double arriba,
+                                   double abajo) {
   // A language module without the brand's pictures takes the built-in ones: logos are the same
   // in every language.
   const ModuloIdioma *modulo = ObtenModuloIdioma();
@@ -53,12 +53,9 @@ int InformeRTF::EscribePaginaLogosMarca(const char *empresa, const LogoPagina *l
 int InformeRTF::EscribePaginaLogos() {
   // The marks' row starts 4 cm left of the middle; the logo 1 cm below it, the address 1 cm lower.
   static const LogoPagina kLogos[] = {
-      {"AENOR_NEGRO", -4.0, -3.0, 8.0, 10.0},
-      {"AENOR_AMBIENTE_NEGRO", -2.6, -1.6, 8.0, 10.0},
-      {"IQNET_NEGRO", -1.2, 0.3, 8.0, 10.0},
-      {"LINEA_TRAVENIO_NEGRO", 0.7, 2.2, 8.0, 10.0},
-      {"EUROPA_NEGRO", 2.6, 4.1, 8.0, 10.0},
-      {"TRAVENIO_NEGRO", -1.75, 1.75, 11.0, 11.5},
+      {"AENOR_NEGRO", -4.0, -3.0, 8.0, 10.0}, {"AENOR_AMBIENTE_NEGRO", -2.6, -1.6, 8.0, 10.0},
+      {"IQNET_NEGRO", -1.2, 0.3, 8.0, 10.0},  {"LINEA_TRAVENIO_NEGRO", 0.7, 2.2, 8.0, 10.0},
+      {"EUROPA_NEGRO", 2.6, 4.1, 8.0, 10.0},  {"TRAVENIO_NEGRO", -1.75, 1.75, 11.0, 11.5},
   };
   static const LogoPagina kMarco{nullptr, -4.0, 4.0, 12.5, 15.5};
   return EscribePaginaLogosMarca("TRAVENIO", kLogos, 6, kMarco, kWebTravenio);

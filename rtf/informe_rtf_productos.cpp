@@ -66,14 +66,14 @@ int32_t RotulosGenericosProyecto() {
   }
 }
 
-}  // namespace
+} // namespace
 
 int InformeRTF::EscribeTablaProductos(Lista *referencias, int32_t rotulosGenericos, double H) {
   int r = 0;
-  auto Fila = [&](bool cabecera, const std::string (&celdas)[4]) {
+  auto Fila = [&](bool cabecera, const std::string(&celdas)[4]) {
     for (int c = 0; c < 4; ++c) {
-      const int e = cabecera ? EscribeCeldaCabecera(c + 1, celdas[c].c_str())
-                             : EscribeCelda(c + 1, celdas[c].c_str());
+      const int e =
+          cabecera ? EscribeCeldaCabecera(c + 1, celdas[c].c_str()) : EscribeCelda(c + 1, celdas[c].c_str());
       if (e != RTF_OK) r = RTF_ERROR_ESCRITURA;
     }
   };
@@ -87,8 +87,8 @@ int InformeRTF::EscribeTablaProductos(Lista *referencias, int32_t rotulosGeneric
   const int blanco = ObtenIndiceColor(255, 255, 255);
   FuenteRTF *f = ObtenFuenteActual();
 
-  for (const auto &[texto, ancho] : {std::pair{"Izquierda", 0.5}, {"Izquierda", 2.1},
-                                     {"Izquierda", H - 5.1}, {"Derecha", 2.0}})
+  for (const auto &[texto, ancho] :
+       {std::pair{"Izquierda", 0.5}, {"Izquierda", 2.1}, {"Izquierda", H - 5.1}, {"Derecha", 2.0}})
     AnnadeColumnaTabla("Centro", texto, ancho);
   if (IniciaTabla(blanco, "Izquierda") != RTF_OK) r = RTF_ERROR_ESCRITURA;
   if (f) {
@@ -129,8 +129,8 @@ int InformeRTF::EscribeTablaProductos(Lista *referencias, int32_t rotulosGeneric
   if (precios) {
     BorraColumnasTabla();
     TerminaTabla();
-    for (const auto &[texto, ancho] : {std::pair{"Izquierda", 0.5}, {"Izquierda", 2.0},
-                                       {"Derecha", H - 5.0}, {"Derecha", 2.0}})
+    for (const auto &[texto, ancho] :
+         {std::pair{"Izquierda", 0.5}, {"Izquierda", 2.0}, {"Derecha", H - 5.0}, {"Derecha", 2.0}})
       AnnadeColumnaTabla("Centro", texto, ancho);
     if (IniciaTabla(blanco, "Izquierda") != RTF_OK) r = RTF_ERROR_ESCRITURA;
     Fila(false, {" ", " ", " ", "__________"});
@@ -148,8 +148,8 @@ int InformeRTF::EscribeProductosProyecto() {
   int r = AbreSeccion('H', true, 2, 0.2);
   const double H = (ObtenAnchoPagina() - ObtenMargenIzquierdo() - ObtenMargenDerecho()) * 0.5;
   const Proyecto *proyecto = ObtenProyecto();
-  if (const int c = EscribeCabeceraPlano(proyecto ? proyecto->nombre.c_str() : "", nullptr, true, 1.8,
-                                         1.8, false);
+  if (const int c =
+          EscribeCabeceraPlano(proyecto ? proyecto->nombre.c_str() : "", nullptr, true, 1.8, 1.8, false);
       c != 0)
     r = c;
   if (EscribeTituloApartado(TextoCadena(1762), 5.5, 0.5, -1) != 0) r = RTF_ERROR_ESCRITURA;

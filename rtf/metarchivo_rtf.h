@@ -12,7 +12,10 @@
 struct ImagenWMF;
 
 struct MetarchivoRTF {
-  enum class Tipo { WMF, EMF };
+  enum class Tipo {
+    WMF,
+    EMF
+  };
   Tipo tipo = Tipo::WMF;
   // The metafile bits: for a Windows metafile without its 22-byte placeable header, for an
   // enhanced metafile the whole metafile.

@@ -39,8 +39,8 @@ struct Afin {
   double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
   // This transform after `o`: p -> this(o(p)).
   Afin Tras(const Afin &o) const {
-    return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d, a * o.e + c * o.f + e,
-            b * o.e + d * o.f + f};
+    return {a * o.a + c * o.b, b * o.a + d * o.b,     a * o.c + c * o.d,
+            b * o.c + d * o.d, a * o.e + c * o.f + e, b * o.e + d * o.f + f};
   }
   void Aplica(double x, double y, double &X, double &Y) const {
     X = a * x + c * y + e;
@@ -54,7 +54,13 @@ int32_t Entero(double v) {
 }
 
 struct Objeto {
-  enum Tipo { NINGUNO, PLUMA, BROCHA, FUENTE, OTRO } tipo = NINGUNO;
+  enum Tipo {
+    NINGUNO,
+    PLUMA,
+    BROCHA,
+    FUENTE,
+    OTRO
+  } tipo = NINGUNO;
   Pluma pluma{};
   Brocha brocha{};
   Fuente fuente{};
@@ -136,8 +142,10 @@ public:
     dc_.PonModoRellenoPoligono(ALTERNATE);
     dc_.PonJustificacionTexto(0, 0);
     recorteInicial_ = dc_.HayRecorte() ? std::optional<Region>(dc_.ObtenRecorte()) : std::nullopt;
-    if (mejorado_) ReproduceEMF(Lector{bits});
-    else ReproduceWMF(Lector{bits});
+    if (mejorado_)
+      ReproduceEMF(Lector{bits});
+    else
+      ReproduceWMF(Lector{bits});
     dc_.RestauraEstado(nivelInicial_);
   }
 
@@ -170,11 +178,12 @@ private:
 
   // Logical point of the picture -> device pixel of the context.
   void Actualiza() {
-    if (mejorado_) total_ = destino_.Tras(marco_).Tras(Pagina()).Tras(est_.mundo);
+    if (mejorado_)
+      total_ = destino_.Tras(marco_).Tras(Pagina()).Tras(est_.mundo);
     else {
       const EstadoReproduccion &e = est_;
-      total_ = destino_.Tras(Afin{1 / e.ventanaExt[0], 0, 0, 1 / e.ventanaExt[1], -e.ventanaOrg[0] / e.ventanaExt[0],
-                                  -e.ventanaOrg[1] / e.ventanaExt[1]});
+      total_ = destino_.Tras(Afin{1 / e.ventanaExt[0], 0, 0, 1 / e.ventanaExt[1],
+                                  -e.ventanaOrg[0] / e.ventanaExt[0], -e.ventanaOrg[1] / e.ventanaExt[1]});
     }
     girado_ = std::abs(total_.b) > 1e-9 || std::abs(total_.c) > 1e-9;
     escala_ = std::sqrt(std::abs(total_.a * total_.d - total_.b * total_.c));
@@ -254,7 +263,9 @@ private:
     if (enCamino_) {
       size_t k = 0;
       for (int n : cuentas) {
-        FiguraCamino(std::vector<double>(xy.begin() + static_cast<long>(k), xy.begin() + static_cast<long>(k + 2 * n)), true);
+        FiguraCamino(
+            std::vector<double>(xy.begin() + static_cast<long>(k), xy.begin() + static_cast<long>(k + 2 * n)),
+            true);
         k += 2 * static_cast<size_t>(n);
       }
       figuraAbierta_ = false;
@@ -322,14 +333,16 @@ private:
     PoliPoligono(xy, {static_cast<int>(xy.size() / 2)});
   }
 
-  void Arco(double l, double t, double r, double b, double xs, double ys, double xe, double ye, TipoArco tipo) {
+  void Arco(double l, double t, double r, double b, double xs, double ys, double xe, double ye,
+            TipoArco tipo) {
     const double det = total_.a * total_.d - total_.b * total_.c;
     if (!girado_ && !enCamino_) {
       Prepara();
       POINT p = P(l, t), q = P(r, b), s = P(xs, ys), e = P(xe, ye);
       // A mirrored picture turns the other way: swapping the radials keeps the same arc.
       if (det < 0) std::swap(s, e);
-      dc_.Arco(RECT{std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y)}, s, e, tipo);
+      dc_.Arco(RECT{std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y)}, s, e,
+               tipo);
       return;
     }
     const double cx = (l + r) / 2, cy = (t + b) / 2, rx = std::max(std::abs(r - l) / 2, 1e-9),
@@ -381,8 +394,8 @@ private:
   }
 
   // The bitmap onto the destination rectangle (logical units of the picture).
-  void Bloque(double x, double y, double w, double h, std::string_view cabecera, std::string_view bits, int32_t xs,
-              int32_t ys, int32_t ws, int32_t hs, uint32_t rop) {
+  void Bloque(double x, double y, double w, double h, std::string_view cabecera, std::string_view bits,
+              int32_t xs, int32_t ys, int32_t ws, int32_t hs, uint32_t rop) {
     if (enCamino_) return;
     Actualiza();
     POINT p = P(x, y), q = P(x + w, y + h);
@@ -396,8 +409,9 @@ private:
       // No bitmap: a pattern fill of the rectangle.
       const RECT rc{std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y)};
       dc_.SeleccionaBrocha(est_.brocha);
-      dc_.RellenaPatron(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top,
-                        rop == PATINVERT || rop == DSTINVERT || rop == BLACKNESS || rop == WHITENESS ? rop : PATCOPY);
+      dc_.RellenaPatron(
+          rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top,
+          rop == PATINVERT || rop == DSTINVERT || rop == BLACKNESS || rop == WHITENESS ? rop : PATCOPY);
       return;
     }
     std::unique_ptr<MapaBits> mapa = DecodificaDIB(cabecera, bits);
@@ -425,8 +439,10 @@ private:
     if (!cuentas.empty()) {
       if (rellena) {
         dc_.SeleccionaBrocha(est_.brocha);
-        if (traza) AplicaPluma();
-        else dc_.SeleccionaPluma(CreaPluma(PS_NULL, 0, 0));
+        if (traza)
+          AplicaPluma();
+        else
+          dc_.SeleccionaPluma(CreaPluma(PS_NULL, 0, 0));
         dc_.PoliPoligono(puntos.data(), cuentas.data(), static_cast<int>(cuentas.size()));
       } else if (traza) {
         AplicaPluma();
@@ -448,7 +464,8 @@ private:
       return;
     }
     Region actual;
-    if (dc_.HayRecorte()) actual = dc_.ObtenRecorte();
+    if (dc_.HayRecorte())
+      actual = dc_.ObtenRecorte();
     else {
       const CaracteristicasDispositivo c = dc_.Destino().Caracteristicas();
       actual = Region::Rectangulo(0, 0, c.ancho, c.alto);
@@ -496,7 +513,8 @@ private:
         if (da != db) {
           const double va = enX ? a.first : a.second, vb = enX ? b.first : b.second;
           const double t = (limite - va) / (vb - va);
-          const std::pair<double, double> corte{a.first + t * (b.first - a.first), a.second + t * (b.second - a.second)};
+          const std::pair<double, double> corte{a.first + t * (b.first - a.first),
+                                                a.second + t * (b.second - a.second)};
           recortado.push_back(enX ? std::pair{limite, corte.second} : std::pair{corte.first, limite});
         }
       }
@@ -533,9 +551,7 @@ private:
     CombinaRecorte(reg, excluye ? RGN_DIFF : RGN_AND);
   }
 
-  void RestauraRecorteInicial() {
-    dc_.SeleccionaRecorte(recorteInicial_ ? &*recorteInicial_ : nullptr);
-  }
+  void RestauraRecorteInicial() { dc_.SeleccionaRecorte(recorteInicial_ ? &*recorteInicial_ : nullptr); }
 
   // ---------------------------------------------------------------- saved levels
 
@@ -546,7 +562,8 @@ private:
   }
   void Restaura(int32_t relativo) {
     if (relativo >= 0 || pila_.empty()) return;
-    const size_t quitar = std::min<size_t>(pila_.size(), static_cast<size_t>(-static_cast<int64_t>(relativo)));
+    const size_t quitar =
+        std::min<size_t>(pila_.size(), static_cast<size_t>(-static_cast<int64_t>(relativo)));
     const size_t nivel = pila_.size() - quitar;
     est_ = pila_[nivel];
     dc_.RestauraEstado(niveles_[nivel]);
@@ -556,25 +573,36 @@ private:
 
   // ---------------------------------------------------------------- objects
 
-  Objeto *ObjetoEn(int64_t i) { return i >= 0 && i < static_cast<int64_t>(objetos_.size()) ? &objetos_[i] : nullptr; }
+  Objeto *ObjetoEn(int64_t i) {
+    return i >= 0 && i < static_cast<int64_t>(objetos_.size()) ? &objetos_[i] : nullptr;
+  }
 
   void Selecciona(uint32_t indice) {
     if (indice & kObjetoStock) {
       const uint32_t s = indice & ~kObjetoStock;
       static const COLORREF grises[5] = {0xFFFFFF, 0xC0C0C0, 0x808080, 0x404040, 0};
-      if (s <= STOCK_BLACK_BRUSH) est_.brocha = CreaBrochaSolida(grises[s]);
-      else if (s == STOCK_NULL_BRUSH) est_.brocha = CreaBrochaNula();
-      else if (s == STOCK_WHITE_PEN) est_.pluma = CreaPluma(PS_SOLID, 0, 0xFFFFFF);
-      else if (s == STOCK_BLACK_PEN) est_.pluma = CreaPluma(PS_SOLID, 0, 0);
-      else if (s == STOCK_NULL_PEN) est_.pluma = CreaPluma(PS_NULL, 0, 0);
-      else if (s >= 10 && s <= 17) est_.fuente = Fuente{};
+      if (s <= STOCK_BLACK_BRUSH)
+        est_.brocha = CreaBrochaSolida(grises[s]);
+      else if (s == STOCK_NULL_BRUSH)
+        est_.brocha = CreaBrochaNula();
+      else if (s == STOCK_WHITE_PEN)
+        est_.pluma = CreaPluma(PS_SOLID, 0, 0xFFFFFF);
+      else if (s == STOCK_BLACK_PEN)
+        est_.pluma = CreaPluma(PS_SOLID, 0, 0);
+      else if (s == STOCK_NULL_PEN)
+        est_.pluma = CreaPluma(PS_NULL, 0, 0);
+      else if (s >= 10 && s <= 17)
+        est_.fuente = Fuente{};
       return;
     }
     Objeto *o = ObjetoEn(indice);
     if (!o) return;
-    if (o->tipo == Objeto::PLUMA) est_.pluma = o->pluma;
-    else if (o->tipo == Objeto::BROCHA) est_.brocha = o->brocha;
-    else if (o->tipo == Objeto::FUENTE) est_.fuente = o->fuente;
+    if (o->tipo == Objeto::PLUMA)
+      est_.pluma = o->pluma;
+    else if (o->tipo == Objeto::BROCHA)
+      est_.brocha = o->brocha;
+    else if (o->tipo == Objeto::FUENTE)
+      est_.fuente = o->fuente;
   }
 
   // WMF objects take the lowest free slot.
@@ -599,7 +627,8 @@ private:
   }
   static Brocha BrochaDe(uint32_t estilo, COLORREF color, int32_t trama) {
     if (estilo == BS_NULL) return CreaBrochaNula();
-    if (estilo == BS_HATCHED && trama >= HS_HORIZONTAL && trama <= HS_DIAGCROSS) return CreaBrochaTrama(trama, color & 0xFFFFFF);
+    if (estilo == BS_HATCHED && trama >= HS_HORIZONTAL && trama <= HS_DIAGCROSS)
+      return CreaBrochaTrama(trama, color & 0xFFFFFF);
     if (estilo == BS_SOLID) return CreaBrochaSolida(color & 0xFFFFFF);
     return CreaBrochaSolida(0x808080); // pattern brushes: a middle grey stands for the pattern
   }
@@ -631,8 +660,8 @@ private:
     }
     pxPorMm_[0] = static_cast<double>(disp[0]) / mm[0];
     pxPorMm_[1] = static_cast<double>(disp[1]) / mm[1];
-    double l = h.I32(24) * pxPorMm_[0] / 100, t = h.I32(28) * pxPorMm_[1] / 100, r = h.I32(32) * pxPorMm_[0] / 100,
-           b = h.I32(36) * pxPorMm_[1] / 100;
+    double l = h.I32(24) * pxPorMm_[0] / 100, t = h.I32(28) * pxPorMm_[1] / 100,
+           r = h.I32(32) * pxPorMm_[0] / 100, b = h.I32(36) * pxPorMm_[1] / 100;
     if (std::abs(r - l) < 1e-6 || std::abs(b - t) < 1e-6) {
       l = h.I32(8), t = h.I32(12), r = h.I32(16) + 1.0, b = h.I32(20) + 1.0;
     }
@@ -705,7 +734,8 @@ private:
       break;
     case EMR_LINETO: {
       const double x = r.I32(8), y = r.I32(12);
-      if (enCamino_) Polilinea({e.posX, e.posY, x, y});
+      if (enCamino_)
+        Polilinea({e.posX, e.posY, x, y});
       else {
         Prepara();
         const POINT a = P(e.posX, e.posY), b = P(x, y);
@@ -784,7 +814,9 @@ private:
     case EMR_PIE:
     case EMR_ARCTO:
       Arco(r.I32(8), r.I32(12), r.I32(16), r.I32(20), r.I32(24), r.I32(28), r.I32(32), r.I32(36),
-           tipo == EMR_CHORD ? TipoArco::Cuerda : tipo == EMR_PIE ? TipoArco::Tarta : TipoArco::Arco);
+           tipo == EMR_CHORD ? TipoArco::Cuerda
+           : tipo == EMR_PIE ? TipoArco::Tarta
+                             : TipoArco::Arco);
       break;
     case EMR_SETPIXELV: Pixel(r.I32(8), r.I32(12), r.U32(16)); break;
     case EMR_POLYLINE:
@@ -808,12 +840,15 @@ private:
       if (hasta) xy.insert(xy.begin(), {e.posX, e.posY});
       if (bezier && xy.size() >= 8) {
         std::vector<double> plano = {xy[0], xy[1]};
-        for (size_t i = 2; i + 6 <= xy.size(); i += 6) Bezier(plano, plano[plano.size() - 2], plano.back(), &xy[i]);
+        for (size_t i = 2; i + 6 <= xy.size(); i += 6)
+          Bezier(plano, plano[plano.size() - 2], plano.back(), &xy[i]);
         xy = plano;
       }
       if (xy.size() < 4) break;
-      if (tipo == EMR_POLYGON || tipo == EMR_POLYGON16) PoliPoligono(xy, {static_cast<int>(xy.size() / 2)});
-      else Polilinea(xy);
+      if (tipo == EMR_POLYGON || tipo == EMR_POLYGON16)
+        PoliPoligono(xy, {static_cast<int>(xy.size() / 2)});
+      else
+        Polilinea(xy);
       if (hasta) e.posX = xy[xy.size() - 2], e.posY = xy.back();
       break;
     }
@@ -834,11 +869,13 @@ private:
       }
       if (suma != cuenta) return;
       std::vector<double> xy = PuntosE(r, puntos, cuenta, de16);
-      if (tipo == EMR_POLYPOLYGON || tipo == EMR_POLYPOLYGON16) PoliPoligono(xy, cuentas);
+      if (tipo == EMR_POLYPOLYGON || tipo == EMR_POLYPOLYGON16)
+        PoliPoligono(xy, cuentas);
       else {
         size_t k = 0;
         for (int c : cuentas) {
-          Polilinea(std::vector<double>(xy.begin() + static_cast<long>(k), xy.begin() + static_cast<long>(k + 2 * c)));
+          Polilinea(std::vector<double>(xy.begin() + static_cast<long>(k),
+                                        xy.begin() + static_cast<long>(k + 2 * c)));
           k += 2 * static_cast<size_t>(c);
         }
       }
@@ -894,8 +931,8 @@ private:
       std::vector<Region> partes;
       for (uint32_t i = 0; i < rects; ++i) {
         const uint64_t p = 48 + 16ull * i;
-        const POINT q[4] = {PD(r.I32(p), r.I32(p + 4)), PD(r.I32(p + 8), r.I32(p + 4)), PD(r.I32(p + 8), r.I32(p + 12)),
-                            PD(r.I32(p), r.I32(p + 12))};
+        const POINT q[4] = {PD(r.I32(p), r.I32(p + 4)), PD(r.I32(p + 8), r.I32(p + 4)),
+                            PD(r.I32(p + 8), r.I32(p + 12)), PD(r.I32(p), r.I32(p + 12))};
         partes.push_back(RegionPoligono(q, 4));
       }
       CombinaRecorte(UneRegiones(std::move(partes)), modo);
@@ -930,8 +967,8 @@ private:
     case EMR_STRETCHDIBITS: {
       const uint32_t offBmi = r.U32(48), cbBmi = r.U32(52), offBits = r.U32(56), cbBits = r.U32(60);
       if (!r.Cabe(offBmi, cbBmi) || !r.Cabe(offBits, cbBits)) return;
-      Bloque(r.I32(24), r.I32(28), r.I32(72), r.I32(76), r.b.substr(offBmi, cbBmi), r.b.substr(offBits, cbBits),
-             r.I32(32), r.I32(36), r.I32(40), r.I32(44), r.U32(68));
+      Bloque(r.I32(24), r.I32(28), r.I32(72), r.I32(76), r.b.substr(offBmi, cbBmi),
+             r.b.substr(offBits, cbBits), r.I32(32), r.I32(36), r.I32(40), r.I32(44), r.U32(68));
       break;
     }
     case EMR_BITBLT:
@@ -941,8 +978,8 @@ private:
       const int32_t w = r.I32(32), hh = r.I32(36);
       const bool estira = tipo == EMR_STRETCHBLT;
       Bloque(r.I32(24), r.I32(28), w, hh, cbBmi ? r.b.substr(offBmi, cbBmi) : std::string_view(),
-             r.b.substr(offBits, cbBits), r.I32(44), r.I32(48), estira ? r.I32(100) : w, estira ? r.I32(104) : hh,
-             r.U32(40));
+             r.b.substr(offBits, cbBits), r.I32(44), r.I32(48), estira ? r.I32(100) : w,
+             estira ? r.I32(104) : hh, r.U32(40));
       break;
     }
     default: break; // unknown or not drawn here: skipped
@@ -956,8 +993,10 @@ private:
     if (imagen_.tieneLimites && imagen_.tipo == IMAGEN_WMF_COLOCABLE) {
       est_.ventanaOrg[0] = imagen_.limites[0];
       est_.ventanaOrg[1] = imagen_.limites[1];
-      if (imagen_.limites[2] != imagen_.limites[0]) est_.ventanaExt[0] = imagen_.limites[2] - imagen_.limites[0];
-      if (imagen_.limites[3] != imagen_.limites[1]) est_.ventanaExt[1] = imagen_.limites[3] - imagen_.limites[1];
+      if (imagen_.limites[2] != imagen_.limites[0])
+        est_.ventanaExt[0] = imagen_.limites[2] - imagen_.limites[0];
+      if (imagen_.limites[3] != imagen_.limites[1])
+        est_.ventanaExt[1] = imagen_.limites[3] - imagen_.limites[1];
     }
     objetos_.reserve(std::min<uint32_t>(todo.U16(10), 1024));
     Actualiza();
@@ -1064,7 +1103,8 @@ private:
       f.tachado = r.U8(12) != 0;
       f.juego = r.U8(13);
       std::string cara;
-      for (uint64_t i = 18; i < std::min<uint64_t>(n, 18 + 32) && r.U8(i) != 0; ++i) cara += static_cast<char>(r.U8(i));
+      for (uint64_t i = 18; i < std::min<uint64_t>(n, 18 + 32) && r.U8(i) != 0; ++i)
+        cara += static_cast<char>(r.U8(i));
       if (!cara.empty()) f.cara = Cp1252AUtf8(cara);
       CreaW(o);
       break;
@@ -1076,7 +1116,9 @@ private:
     case META_CHORD:
     case META_PIE:
       Arco(W(7), W(6), W(5), W(4), W(3), W(2), W(1), W(0),
-           funcion == META_CHORD ? TipoArco::Cuerda : funcion == META_PIE ? TipoArco::Tarta : TipoArco::Arco);
+           funcion == META_CHORD ? TipoArco::Cuerda
+           : funcion == META_PIE ? TipoArco::Tarta
+                                 : TipoArco::Arco);
       break;
     case META_SETPIXEL: Pixel(W(3), W(2), r.U32(0)); break;
     case META_POLYLINE:
@@ -1085,8 +1127,10 @@ private:
       if (2 + 4ull * cuenta > n) return;
       std::vector<double> xy = PuntosW(r, 2, cuenta);
       if (xy.size() < 4) break;
-      if (funcion == META_POLYGON) PoliPoligono(xy, {static_cast<int>(cuenta)});
-      else Polilinea(xy);
+      if (funcion == META_POLYGON)
+        PoliPoligono(xy, {static_cast<int>(cuenta)});
+      else
+        Polilinea(xy);
       break;
     }
     case META_POLYPOLYGON: {
@@ -1122,9 +1166,7 @@ private:
       Texto(x, y, Cp1252AUtf8(r.b.substr(texto, cuenta)));
       break;
     }
-    case META_PATBLT:
-      Bloque(W(5), W(4), W(3), W(2), {}, {}, 0, 0, 0, 0, r.U32(0));
-      break;
+    case META_PATBLT: Bloque(W(5), W(4), W(3), W(2), {}, {}, 0, 0, 0, 0, r.U32(0)); break;
     case META_STRETCHDIB: {
       if (n < 22) return;
       const std::string_view dib = r.b.substr(22);
@@ -1135,8 +1177,8 @@ private:
       const uint64_t colores = bpp <= 8 && bpp > 0 ? (usados ? usados : 1u << bpp) : (d.U32(16) == 3 ? 3 : 0);
       const uint64_t inicio = tamCabecera + 4 * colores;
       if (tamCabecera < 40 || inicio > dib.size()) return;
-      Bloque(W(10), W(9), W(8), W(7), dib.substr(0, inicio), dib.substr(inicio), r.I16(12), r.I16(10), r.I16(8),
-             r.I16(6), r.U32(0));
+      Bloque(W(10), W(9), W(8), W(7), dib.substr(0, inicio), dib.substr(inicio), r.I16(12), r.I16(10),
+             r.I16(8), r.I16(6), r.U32(0));
       break;
     }
     case META_DIBBITBLT:
@@ -1145,7 +1187,8 @@ private:
       const uint64_t palabras = estira ? 10 : 8; // rop (two words) and the coordinates
       if (n <= 2 * palabras + 2) {
         // Without a bitmap: a pattern fill.
-        Bloque(W(palabras - 1), W(palabras - 2), W(palabras - 3), W(palabras - 4), {}, {}, 0, 0, 0, 0, r.U32(0));
+        Bloque(W(palabras - 1), W(palabras - 2), W(palabras - 3), W(palabras - 4), {}, {}, 0, 0, 0, 0,
+               r.U32(0));
         break;
       }
       const std::string_view dib = r.b.substr(2 * palabras);
@@ -1157,11 +1200,11 @@ private:
       const uint64_t inicio = tamCabecera + 4 * colores;
       if (tamCabecera < 40 || inicio > dib.size()) return;
       if (estira)
-        Bloque(W(9), W(8), W(7), W(6), dib.substr(0, inicio), dib.substr(inicio), r.I16(10), r.I16(8), r.I16(6),
-               r.I16(4), r.U32(0));
+        Bloque(W(9), W(8), W(7), W(6), dib.substr(0, inicio), dib.substr(inicio), r.I16(10), r.I16(8),
+               r.I16(6), r.I16(4), r.U32(0));
       else
-        Bloque(W(7), W(6), W(5), W(4), dib.substr(0, inicio), dib.substr(inicio), r.I16(6), r.I16(4), r.I16(10),
-               r.I16(8), r.U32(0));
+        Bloque(W(7), W(6), W(5), W(4), dib.substr(0, inicio), dib.substr(inicio), r.I16(6), r.I16(4),
+               r.I16(10), r.I16(8), r.U32(0));
       break;
     }
     default: break;
@@ -1217,6 +1260,7 @@ bool CompruebaRegistrosMetarchivo(std::string_view bits, bool mejorado) {
   return pos == fin;
 }
 
-void ReproduceMetarchivo(ContextoDispositivo &dc, const ImagenWMF &imagen, const TransformacionMetarchivo &destino) {
+void ReproduceMetarchivo(ContextoDispositivo &dc, const ImagenWMF &imagen,
+                         const TransformacionMetarchivo &destino) {
   Reproductor(dc, imagen, destino).Reproduce();
 }

@@ -26,4 +26,5 @@ struct TransformacionMetarchivo {
 bool CompruebaRegistrosMetarchivo(std::string_view bits, bool mejorado);
 
 // Plays the image's bits. The context's state is saved before and restored after.
-void ReproduceMetarchivo(ContextoDispositivo &dc, const ImagenWMF &imagen, const TransformacionMetarchivo &destino);
+void ReproduceMetarchivo(ContextoDispositivo &dc, const ImagenWMF &imagen,
+                         const TransformacionMetarchivo &destino);

@@ -8,10 +8,9 @@ constexpr double kEmuMargenPorCm = 360000.0;
 
 double RTF::ConvierteMedida(double cm) { return cm * kTwipsPorCm; }
 
-void RTF::RellenaPagina(PaginaRTF &p, double ancho, double alto, double margenIzq,
-                        double margenDer, double margenSup, double margenInf, double distCabecera,
-                        double distPie, bool bordeConCabecera, bool bordeConPie,
-                        int primeraPagina) {
+void RTF::RellenaPagina(PaginaRTF &p, double ancho, double alto, double margenIzq, double margenDer,
+                        double margenSup, double margenInf, double distCabecera, double distPie,
+                        bool bordeConCabecera, bool bordeConPie, int primeraPagina) {
   p.ancho = ancho * kTwipsPorCm;
   p.alto = alto * kTwipsPorCm;
   p.margenIzq = margenIzq * kTwipsPorCm;
@@ -25,9 +24,8 @@ void RTF::RellenaPagina(PaginaRTF &p, double ancho, double alto, double margenIz
   p.primeraPagina = primeraPagina;
 }
 
-void RTF::RellenaCabeceraPie(CabeceraPieRTF &r, int16_t tipo, const char *textoIzq,
-                             const char *textoCentro, const char *textoDer, bool numeroPagina,
-                             const char *posicionNumero) {
+void RTF::RellenaCabeceraPie(CabeceraPieRTF &r, int16_t tipo, const char *textoIzq, const char *textoCentro,
+                             const char *textoDer, bool numeroPagina, const char *posicionNumero) {
   r.tipo = tipo;
   r.izquierda = textoIzq ? textoIzq : "";
   r.centro = textoCentro ? textoCentro : "";
@@ -36,8 +34,8 @@ void RTF::RellenaCabeceraPie(CabeceraPieRTF &r, int16_t tipo, const char *textoI
   if (numeroPagina) r.posicionNumero = ObtenCodigoAlineacion(posicionNumero);
 }
 
-void RTF::RellenaParrafo(ParrafoRTF &p, double m0, double m1, double m2, double m3, double m4,
-                         double m5, const char *alineacion, const char *texto) {
+void RTF::RellenaParrafo(ParrafoRTF &p, double m0, double m1, double m2, double m3, double m4, double m5,
+                         const char *alineacion, const char *texto) {
   const double m[6] = {m0, m1, m2, m3, m4, m5};
   for (int i = 0; i < 6; ++i) p.medidas[i] = m[i] * kTwipsPorCm;
   p.alineacion = ObtenCodigoAlineacion(alineacion);
@@ -45,10 +43,10 @@ void RTF::RellenaParrafo(ParrafoRTF &p, double m0, double m1, double m2, double 
   p.texto = texto ? texto : "";
 }
 
-void RTF::RellenaBordes(BordesRTF &b, bool sup, bool inf, bool izq, bool der, int grosorSup,
-                        int grosorInf, int grosorIzq, int grosorDer, int colorSup, int colorInf,
-                        int colorIzq, int colorDer) {
-  b = BordesRTF{sup,       inf,       izq,       der,      grosorSup, grosorInf,
+void RTF::RellenaBordes(BordesRTF &b, bool sup, bool inf, bool izq, bool der, int grosorSup, int grosorInf,
+                        int grosorIzq, int grosorDer, int colorSup, int colorInf, int colorIzq,
+                        int colorDer) {
+  b = BordesRTF{sup,       inf,       izq,      der,      grosorSup, grosorInf,
                 grosorIzq, grosorDer, colorSup, colorInf, colorIzq,  colorDer};
 }
 
@@ -98,8 +96,7 @@ void RTF::RellenaForma(FormaRTF &f, double izquierda, double derecha, double arr
   f.margenInf = margenInf * kEmuMargenPorCm;
 }
 
-void RTF::RellenaImagenCabecera(ImagenCabeceraRTF &r, const char *fichero, double ancho,
-                                double alto) {
+void RTF::RellenaImagenCabecera(ImagenCabeceraRTF &r, const char *fichero, double ancho, double alto) {
   if (!fichero) return;
   r.fichero = fichero;
   r.ancho = ancho;

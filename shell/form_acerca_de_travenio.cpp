@@ -80,7 +80,8 @@ TFormAcercaDeTravenio::TFormAcercaDeTravenio(QWidget *propietario) : QDialog(pro
   auto *datos = new QGridLayout;
   datos->setHorizontalSpacing(6);
   int fila = 0;
-  for (auto [t, v] : {std::pair{lbTitTel, lbTel}, {lbTitFax, lbFax}, {lbTitWeb, lbWeb}, {lbTitMail, lbMail}}) {
+  for (auto [t, v] :
+       {std::pair{lbTitTel, lbTel}, {lbTitFax, lbFax}, {lbTitWeb, lbWeb}, {lbTitMail, lbMail}}) {
     datos->addWidget(t, fila, 0);
     datos->addWidget(v, fila, 1, Qt::AlignLeft);
     ++fila;
@@ -129,7 +130,9 @@ void TFormAcercaDeTravenio::bitbtCerrarClick() { done(1); }
 
 void TFormAcercaDeTravenio::lbWebClick() { AbreEnEscritorio(parentWidget(), kWeb); }
 
-void TFormAcercaDeTravenio::lbMailClick() { AbreEnEscritorio(parentWidget(), std::string("mailto:") + kMail); }
+void TFormAcercaDeTravenio::lbMailClick() {
+  AbreEnEscritorio(parentWidget(), std::string("mailto:") + kMail);
+}
 
 bool TFormAcercaDeTravenio::eventFilter(QObject *objeto, QEvent *evento) {
   if (evento->type() == QEvent::MouseButtonRelease) {

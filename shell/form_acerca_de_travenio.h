@@ -26,8 +26,8 @@ public:
   static const char *const kMail;
 
   QLabel *Image1 = nullptr, *lbLeyenda = nullptr, *lbDireccion1 = nullptr, *lbDireccion2 = nullptr,
-         *lbDireccion3 = nullptr, *lbTitTel = nullptr, *lbTel = nullptr, *lbTitFax = nullptr, *lbFax = nullptr,
-         *lbTitWeb = nullptr, *lbWeb = nullptr, *lbTitMail = nullptr, *lbMail = nullptr;
+         *lbDireccion3 = nullptr, *lbTitTel = nullptr, *lbTel = nullptr, *lbTitFax = nullptr,
+         *lbFax = nullptr, *lbTitWeb = nullptr, *lbWeb = nullptr, *lbTitMail = nullptr, *lbMail = nullptr;
   QPushButton *bitbtCerrar = nullptr;
 
 protected:

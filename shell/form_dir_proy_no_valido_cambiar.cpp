@@ -59,7 +59,8 @@ TFormDirProyNoValidoCambiar::TFormDirProyNoValidoCambiar(QWidget *propietario, c
                                                          const char *mensaje)
     : QDialog(propietario), carpeta_(Recorta(carpeta)), mensaje_(Recorta(mensaje)) {
   setObjectName(QStringLiteral("FormDirProyNoValidoCambiar"));
-  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                 Qt::MSWindowsFixedSizeDialogHint);
   PonFondoPanel(this);
   setFont(FuentePrograma());
 
@@ -139,7 +140,8 @@ void TFormDirProyNoValidoCambiar::bitbtCambiarDirClick() {
   carpeta_ = carpeta;
   PonDirProyectos(carpeta.c_str());
   // The folder holds for this run even when the INI cannot keep it; the next start then asks again.
-  if (GestorFichConfig *ini = ObtenIniUsuario()) (void)ini->EscribeValor("QORVE", "DIRPROYECTOS", carpeta.c_str());
+  if (GestorFichConfig *ini = ObtenIniUsuario())
+    (void)ini->EscribeValor("QORVE", "DIRPROYECTOS", carpeta.c_str());
   MuestraCajaMensaje(this, FormateaC(TextoCadena(157), carpeta.c_str()), TextoCadena(152), MB_OK);
   done(DIR_PROY_ELEGIDO);
 }

@@ -14,7 +14,11 @@ class QLabel;
 class QPushButton;
 
 // The dialog's modal results.
-enum : int { DIR_PROY_ELEGIDO = 1, DIR_PROY_CANCELADO = 2, DIR_PROY_CERRAR_ORBEL = 3 };
+enum : int {
+  DIR_PROY_ELEGIDO = 1,
+  DIR_PROY_CANCELADO = 2,
+  DIR_PROY_CERRAR_ORBEL = 3
+};
 
 // The message of a CompruebaDirEscribible result on the projects folder: string 501 when the
 // result is 1 and the folder text is empty, else 308 (1), 310 (3), 311 (4), 312 (5), 313 (6) or

@@ -85,7 +85,8 @@ void TFormFormatoPresu::PreparaOpciones() {
 }
 
 void TFormFormatoPresu::bitbtAceptarClick() {
-  formato_ = FormatoPresupuestoElegido(rb_FIEBDC->isChecked(), rb_FIEBDC_TEXTO->isChecked(), rb_TEXTO->isChecked());
+  formato_ =
+      FormatoPresupuestoElegido(rb_FIEBDC->isChecked(), rb_FIEBDC_TEXTO->isChecked(), rb_TEXTO->isChecked());
   done(1);
 }
 

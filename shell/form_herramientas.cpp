@@ -90,7 +90,8 @@ void BarraPestanasModos::mouseMoveEvent(QMouseEvent *evento) {
 
 // ---------------------------------------------------------------- tools form
 
-TFormHerramientas::TFormHerramientas(TFormTrabajo *areaTrabajo) : QWidget(areaTrabajo), areaTrabajo_(areaTrabajo) {
+TFormHerramientas::TFormHerramientas(TFormTrabajo *areaTrabajo)
+    : QWidget(areaTrabajo), areaTrabajo_(areaTrabajo) {
   pgCtrlModos_ = new BarraPestanasModos(this);
   pilaPaginas_ = new QStackedWidget(this);
   for (size_t i = 0; i < paginas_.size(); ++i) {
@@ -109,7 +110,8 @@ TFormHerramientas::TFormHerramientas(TFormTrabajo *areaTrabajo) : QWidget(areaTr
 
 void TFormHerramientas::Coloca() {
   const RECT &r = areaTrabajo_->ObtenRectanguloColocacion();
-  const int32_t altoBarra = areaTrabajo_->ObtenBarraEstado() ? areaTrabajo_->ObtenBarraEstado()->height() : 16;
+  const int32_t altoBarra =
+      areaTrabajo_->ObtenBarraEstado() ? areaTrabajo_->ObtenBarraEstado()->height() : 16;
   setGeometry(r.right + 5, 0, kAncho, std::max(0, areaTrabajo_->height() - altoBarra));
   const int32_t altoPestanas = pgCtrlModos_->sizeHint().height();
   pgCtrlModos_->setGeometry(0, 0, width(), altoPestanas);
@@ -117,7 +119,8 @@ void TFormHerramientas::Coloca() {
   // The palettes fill their pages.
   for (QWidget *pagina : paginas_)
     for (QObject *hijo : pagina->children())
-      if (auto *w = qobject_cast<QWidget *>(hijo)) w->setGeometry(0, 0, pilaPaginas_->width(), pilaPaginas_->height());
+      if (auto *w = qobject_cast<QWidget *>(hijo))
+        w->setGeometry(0, 0, pilaPaginas_->width(), pilaPaginas_->height());
 }
 
 void TFormHerramientas::TraduceTextos() {

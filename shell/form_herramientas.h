@@ -40,7 +40,11 @@ class TFormHerramientas : public QWidget {
 
 public:
   static constexpr int32_t kAncho = 130;
-  enum Pestana : int32_t { tbShPlano = 0, tbShProductos = 1, tbShResultados = 2 };
+  enum Pestana : int32_t {
+    tbShPlano = 0,
+    tbShProductos = 1,
+    tbShResultados = 2
+  };
 
   // Placed at the right of the work area's placement rectangle: left = its right + 5, top 0,
   // width 130, height = the work area's height minus its status bar's.

@@ -148,7 +148,8 @@ void EligeFormatoYExportaPresupuesto(TFormPrincipal &principal) {
   }
 }
 
-template <typename Dialogo> void MuestraDialogoModal(TFormPrincipal &principal) {
+template <typename Dialogo>
+void MuestraDialogoModal(TFormPrincipal &principal) {
   auto dialogo = std::make_unique<Dialogo>(&principal);
   CentraVentana(dialogo.get(), &principal);
   dialogo->exec();
@@ -359,10 +360,11 @@ QWidget *TFormPrincipal::CreaPestanaProyecto() {
   pnlIdentifProyedNombre = new QLineEdit(pnlIdentifProyDatos);
   pnlIdentifProymemoDescripcion = new QPlainTextEdit(pnlIdentifProyDatos);
   pnlIdentifProyedNombreDir = new QLineEdit(pnlIdentifProyDatos);
-  pnlIdentifProymemoDescripcion->setFixedHeight(pnlIdentifProymemoDescripcion->fontMetrics().lineSpacing() * 3 + 12);
+  pnlIdentifProymemoDescripcion->setFixedHeight(
+      pnlIdentifProymemoDescripcion->fontMetrics().lineSpacing() * 3 + 12);
   // Read-only until the identification zone's edit mode: light grey fields.
-  for (QWidget *campo : std::initializer_list<QWidget *>{pnlIdentifProyedNombre, pnlIdentifProymemoDescripcion,
-                                                          pnlIdentifProyedNombreDir}) {
+  for (QWidget *campo : std::initializer_list<QWidget *>{
+           pnlIdentifProyedNombre, pnlIdentifProymemoDescripcion, pnlIdentifProyedNombreDir}) {
     QPalette p = campo->palette();
     p.setColor(QPalette::Base, QColor(238, 238, 238));
     campo->setPalette(p);
@@ -473,7 +475,8 @@ QWidget *TFormPrincipal::CreaPestanaPlanos() {
   pnlBusquedabitbtDesplegar->setIconSize(QSize(kAnchoBotonPliegue, kAltoBotonPliegue));
   pnlBusquedabitbtDesplegar->setCursor(Qt::PointingHandCursor);
   PonGlifoPliegue("HIRUKIEZKER");
-  connect(pnlBusquedabitbtDesplegar, &QAbstractButton::clicked, this, [this] { pnlBusquedabitbtDesplegarClick(); });
+  connect(pnlBusquedabitbtDesplegar, &QAbstractButton::clicked, this,
+          [this] { pnlBusquedabitbtDesplegarClick(); });
   connect(splitNavegar, &QSplitter::splitterMoved, this, [this] {
     // Dragged by hand: the glyph follows the width reached.
     anchoBusqueda_ = splitNavegar->sizes().value(0, anchoBusqueda_);
@@ -628,10 +631,11 @@ void TFormPrincipal::TraduceAcciones() {
     QAction *accion;
     int texto, pista;
   };
-  for (const Textos &t : {Textos{ActSalir, 864, 0}, Textos{ActImprProy, 866, 867}, Textos{ActImprPlano, 868, 869},
-                          Textos{ActExportPresuProy, 870, 871}, Textos{ActExportInformeProyRTF, 872, 873},
-                          Textos{ActExportInformePlanoRTF, 874, 875}, Textos{ActExportPresuProyFIEBDC, 878, 879},
-                          Textos{ActExportPresuProyTEXTO, 880, 881}, Textos{ActExportPresuProyRTF, 882, 883}}) {
+  for (const Textos &t :
+       {Textos{ActSalir, 864, 0}, Textos{ActImprProy, 866, 867}, Textos{ActImprPlano, 868, 869},
+        Textos{ActExportPresuProy, 870, 871}, Textos{ActExportInformeProyRTF, 872, 873},
+        Textos{ActExportInformePlanoRTF, 874, 875}, Textos{ActExportPresuProyFIEBDC, 878, 879},
+        Textos{ActExportPresuProyTEXTO, 880, 881}, Textos{ActExportPresuProyRTF, 882, 883}}) {
     t.accion->setText(Texto(t.texto));
     t.accion->setToolTip(t.pista ? Texto(t.pista) : QString());
   }
@@ -769,7 +773,8 @@ void TFormPrincipal::PonAnchoPanelBusqueda(int ancho) {
 
 void TFormPrincipal::PonGlifoPliegue(const char *nombre) {
   glifoPliegue_ = nombre;
-  pnlBusquedabitbtDesplegar->setIcon(QIcon(ImagenBotonPliegue(nombre, QSize(kAnchoBotonPliegue, kAltoBotonPliegue))));
+  pnlBusquedabitbtDesplegar->setIcon(
+      QIcon(ImagenBotonPliegue(nombre, QSize(kAnchoBotonPliegue, kAltoBotonPliegue))));
 }
 
 void TFormPrincipal::pnlBusquedabitbtDesplegarClick() {
@@ -821,7 +826,8 @@ void TFormPrincipal::AjustaVentanaPlanoActual() {
 
 bool TFormPrincipal::eventFilter(QObject *objeto, QEvent *evento) {
   if ((objeto == pestanaPlanos || objeto == pnlTrabajo) &&
-      (evento->type() == QEvent::Resize || evento->type() == QEvent::Show || evento->type() == QEvent::LayoutRequest))
+      (evento->type() == QEvent::Resize || evento->type() == QEvent::Show ||
+       evento->type() == QEvent::LayoutRequest))
     ColocaBotonPliegue();
   return QMainWindow::eventFilter(objeto, evento);
 }
@@ -850,7 +856,8 @@ void TFormPrincipal::InicializaDatosPanelIdentifProy() {
     pnlIdentifProyedNombreDir->setToolTip(Texto(861));
   } else {
     const char *ultimo = ObtenDirUltimoProyecto();
-    const QString carpeta = QString::fromStdString(std::string(ultimo ? ultimo : "") + "/" + proyecto->carpeta);
+    const QString carpeta =
+        QString::fromStdString(std::string(ultimo ? ultimo : "") + "/" + proyecto->carpeta);
     pnlIdentifProyedNombreDir->setText(carpeta);
     pnlIdentifProyedNombreDir->setToolTip(carpeta);
   }
@@ -865,7 +872,8 @@ void TFormPrincipal::ActualizaGrids() {
 // Document and help commands
 
 void TFormPrincipal::EjecutaAccionDocumento(const AccionDocumento &accion) {
-  if (accion.preguntaZona && EditandoZonaEnPestanaProyecto() && GuardaCancelaZonaEnEdicionEnPestanaProyecto() == 2)
+  if (accion.preguntaZona && EditandoZonaEnPestanaProyecto() &&
+      GuardaCancelaZonaEnEdicionEnPestanaProyecto() == 2)
     return;
   if (accion.operacion) accion.operacion(*this);
   if (accion.actualizaGrids) ActualizaGrids();
@@ -879,7 +887,9 @@ void TFormPrincipal::ActImprPlanoExecute() { EjecutaAccionDocumento(AccionDocume
 void TFormPrincipal::ActExportInformePlanoRTFExecute() {
   EjecutaAccionDocumento(AccionDocumentoDe("ActExportInformePlanoRTF"));
 }
-void TFormPrincipal::ActExportPresuProyExecute() { EjecutaAccionDocumento(AccionDocumentoDe("ActExportPresuProy")); }
+void TFormPrincipal::ActExportPresuProyExecute() {
+  EjecutaAccionDocumento(AccionDocumentoDe("ActExportPresuProy"));
+}
 void TFormPrincipal::ActExportPresuProyFIEBDCExecute() {
   EjecutaAccionDocumento(AccionDocumentoDe("ActExportPresuProyFIEBDC"));
 }

@@ -112,7 +112,8 @@ public:
           *pnlIdentifProyDatos = nullptr, *pnlProyectistaDatos = nullptr;
   QLabel *lbTitObj = nullptr, *lbTitPlanos = nullptr, *lbTitProd = nullptr, *lbTitIdentif = nullptr,
          *lbTitProyPor = nullptr;
-  QLabel *pnlIdentifProylbNombre = nullptr, *pnlIdentifProyDescripcion = nullptr, *pnlIdentifProylbDirectorio = nullptr;
+  QLabel *pnlIdentifProylbNombre = nullptr, *pnlIdentifProyDescripcion = nullptr,
+         *pnlIdentifProylbDirectorio = nullptr;
   QLineEdit *pnlIdentifProyedNombre = nullptr, *pnlIdentifProyedNombreDir = nullptr;
   QPlainTextEdit *pnlIdentifProymemoDescripcion = nullptr;
   // PLANOS
@@ -127,13 +128,15 @@ public:
   QMenu *menuArchivo = nullptr, *ExportPresu = nullptr, *menuPersonalizar = nullptr, *mnuIdiomas = nullptr,
         *menuAyuda = nullptr;
   QAction *NuevoPro = nullptr, *AbrirPro = nullptr, *GuardarPro = nullptr, *GuardarcomoPro = nullptr,
-          *BorrarPro = nullptr, *ImprInforme = nullptr, *ExportInformeRTF = nullptr, *ExportPresuFIEBDC = nullptr,
-          *ExportPresuTEXTO = nullptr, *ExportPresuRTF = nullptr, *menuSalir = nullptr, *ValorDefecto = nullptr,
-          *mnuOrbel = nullptr, *mnuVersion = nullptr, *mnuTutorial = nullptr, *mnuTravenio = nullptr;
+          *BorrarPro = nullptr, *ImprInforme = nullptr, *ExportInformeRTF = nullptr,
+          *ExportPresuFIEBDC = nullptr, *ExportPresuTEXTO = nullptr, *ExportPresuRTF = nullptr,
+          *menuSalir = nullptr, *ValorDefecto = nullptr, *mnuOrbel = nullptr, *mnuVersion = nullptr,
+          *mnuTutorial = nullptr, *mnuTravenio = nullptr;
   // Actions of the action list
   QAction *ActSalir = nullptr, *ActImprProy = nullptr, *ActImprPlano = nullptr, *ActExportPresuProy = nullptr,
           *ActExportInformeProyRTF = nullptr, *ActExportInformePlanoRTF = nullptr,
-          *ActExportPresuProyFIEBDC = nullptr, *ActExportPresuProyTEXTO = nullptr, *ActExportPresuProyRTF = nullptr;
+          *ActExportPresuProyFIEBDC = nullptr, *ActExportPresuProyTEXTO = nullptr,
+          *ActExportPresuProyRTF = nullptr;
 
 protected:
   void closeEvent(QCloseEvent *evento) override;

@@ -41,18 +41,27 @@ namespace {
 // Every entry of a table is a std::function of the same size, so a table's size counts its
 // entries: a new entry that the lists below miss stops the build here.
 constexpr size_t kTamEntrada = sizeof(std::function<void()>);
-template <typename Tabla> constexpr bool TieneEntradas(size_t n) { return sizeof(Tabla) == n * kTamEntrada; }
+template <typename Tabla>
+constexpr bool TieneEntradas(size_t n) {
+  return sizeof(Tabla) == n * kTamEntrada;
+}
 
-static_assert(TieneEntradas<FuncionesInterfazCalculo>(6), "list the new entry in InstalaCalculo and EntradasVacias");
+static_assert(TieneEntradas<FuncionesInterfazCalculo>(6),
+              "list the new entry in InstalaCalculo and EntradasVacias");
 static_assert(TieneEntradas<FuncionesInterfazDXF>(14), "list the new entry in InstalaDXF and EntradasVacias");
-static_assert(TieneEntradas<ServiciosGestorProyectos>(21), "list the new entry in InstalaGestorProyectos and EntradasVacias");
-static_assert(TieneEntradas<AccionesVentanaMensajes>(7), "list the new entry in InstalaVentanaMensajes and EntradasVacias");
+static_assert(TieneEntradas<ServiciosGestorProyectos>(21),
+              "list the new entry in InstalaGestorProyectos and EntradasVacias");
+static_assert(TieneEntradas<AccionesVentanaMensajes>(7),
+              "list the new entry in InstalaVentanaMensajes and EntradasVacias");
 static_assert(TieneEntradas<EscritoresInformeRTF>(2), "list the new entry in EntradasVacias");
-static_assert(TieneEntradas<AccionesEnlaceCatalogo>(2), "list the new entry in InstalaEnlaceCatalogo and EntradasVacias");
+static_assert(TieneEntradas<AccionesEnlaceCatalogo>(2),
+              "list the new entry in InstalaEnlaceCatalogo and EntradasVacias");
 static_assert(TieneEntradas<ServiciosSincronizacion>(11), "list the new entry in EntradasVacias");
-static_assert(TieneEntradas<AccionesCambioIdioma>(5), "list the new entry in InstalaCambioIdioma and EntradasVacias");
+static_assert(TieneEntradas<AccionesCambioIdioma>(5),
+              "list the new entry in InstalaCambioIdioma and EntradasVacias");
 static_assert(TieneEntradas<AccionesSalidas>(1), "list the new entry in InstalaSalidas and EntradasVacias");
-static_assert(TieneEntradas<ServiciosEditorPlano>(17), "list the new entry in InstalaEditorPlano and EntradasVacias");
+static_assert(TieneEntradas<ServiciosEditorPlano>(17),
+              "list the new entry in InstalaEditorPlano and EntradasVacias");
 
 // The plan windows' view of the work area and the main window. Until the work area and the main
 // window exist: no status bar (nothing written), no grid or template shown, no caption, no search
@@ -89,7 +98,9 @@ void InstalaCalculo() {
   FuncionesInterfazCalculo f;
   f.hayAreaTrabajo = [] { return false; };
   f.obtenTrazadorActivo = []() -> Trazador * { return nullptr; };
-  f.ponTextoBarraEstado = [](const char *texto, int32_t panel) { PonTextoBarraEstadoEditor(texto ? texto : "", panel); };
+  f.ponTextoBarraEstado = [](const char *texto, int32_t panel) {
+    PonTextoBarraEstadoEditor(texto ? texto : "", panel);
+  };
   f.borraBarraEstado = [] { BorraBarraEstadoEditor(); };
   f.esCalculoInteractivo = [] { return false; };
   f.dibujaFilasResultados = [](int32_t, int32_t) { InvalidaVentanaResultadosEditor(); };
@@ -135,7 +146,9 @@ void InstalaGestorProyectos() {
   PonServiciosRealesGestorProyectos();
   ServiciosGestorProyectos s = ObtenServiciosGestorProyectos();
   s.haySennalizacion = [] { return ObtenGestorSennalizacion().HaySennalizacion(); };
-  s.ajustaRevisionSennalizacion = [](Proyecto *proyecto) { ObtenGestorSennalizacion().AjustaRevisionSennalizacion(proyecto); };
+  s.ajustaRevisionSennalizacion = [](Proyecto *proyecto) {
+    ObtenGestorSennalizacion().AjustaRevisionSennalizacion(proyecto);
+  };
   s.obtenCarpetaPictogramas = [] { return ObtenGestorSennalizacion().ObtenNombreDirPictogramas(); };
   s.comparaObjetivosSennalizacion = ComparaObjetivosSennalizacion;
   s.eligeCreaDir = []() -> std::optional<std::string> {
@@ -222,7 +235,8 @@ void InstalaFuncionesInterfaz() {
   ConectaAreaTrabajo();
 }
 
-#define ORBEL_ENTRADA(tabla, variable, entrada) Anota(vacias, #tabla "." #entrada, static_cast<bool>(variable.entrada))
+#define ORBEL_ENTRADA(tabla, variable, entrada)                                                              \
+  Anota(vacias, #tabla "." #entrada, static_cast<bool>(variable.entrada))
 
 std::vector<std::string> EntradasVaciasFuncionesInterfaz() {
   std::vector<std::string> vacias;

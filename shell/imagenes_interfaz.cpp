@@ -75,8 +75,8 @@ QPixmap DibujaGlifoInterfaz(GlifoInterfaz glifo, int lado) {
     detras.closeSubpath();
     g.drawPath(detras);
     g.setBrush(QColor(250, 220, 120));
-    g.drawPolygon(QPolygonF({QPointF(0.08 * s, 0.82 * s), QPointF(0.22 * s, 0.46 * s), QPointF(0.96 * s, 0.46 * s),
-                             QPointF(0.84 * s, 0.82 * s)}));
+    g.drawPolygon(QPolygonF({QPointF(0.08 * s, 0.82 * s), QPointF(0.22 * s, 0.46 * s),
+                             QPointF(0.96 * s, 0.46 * s), QPointF(0.84 * s, 0.82 * s)}));
     break;
   }
   case GlifoInterfaz::GuardarProyecto:
@@ -112,7 +112,8 @@ QPixmap DibujaGlifoInterfaz(GlifoInterfaz glifo, int lado) {
     break;
   case GlifoInterfaz::Aceptar:
     g.setPen(QPen(kVerdeMarca, s / 7, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    g.drawPolyline(QPolygonF({QPointF(0.18 * s, 0.52 * s), QPointF(0.42 * s, 0.76 * s), QPointF(0.84 * s, 0.24 * s)}));
+    g.drawPolyline(
+        QPolygonF({QPointF(0.18 * s, 0.52 * s), QPointF(0.42 * s, 0.76 * s), QPointF(0.84 * s, 0.24 * s)}));
     break;
   case GlifoInterfaz::Cancelar:
     g.setPen(QPen(QColor(200, 40, 40), s / 7, Qt::SolidLine, Qt::RoundCap));
@@ -227,7 +228,7 @@ QPixmap ImagenFabricante(QSize tam) {
   lema.setPixelSize(std::max(7, f.pixelSize() / 3));
   g.setFont(lema);
   g.setPen(kVerdeMarca);
-  g.drawText(QRectF(nombre.left(), nombre.bottom(), nombre.width(), h * 0.12), Qt::AlignHCenter | Qt::AlignTop,
-             QStringLiteral("emergencia · señalización"));
+  g.drawText(QRectF(nombre.left(), nombre.bottom(), nombre.width(), h * 0.12),
+             Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("emergencia · señalización"));
   return p;
 }

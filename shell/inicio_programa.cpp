@@ -73,9 +73,15 @@ void IniciaProyectos() {
   const int r = IniciaGestorProyectos();
   if (r == 0 || r == 5) return;
   switch (r) {
-  case 1: Mensaje(FormateaC(TextoCadena(315), ObtenDirTemporal().c_str()), 8, MB_OK | MB_ICONEXCLAMATION); break;
-  case 2: Mensaje(FormateaC(TextoCadena(316), ObtenDirTemporal().c_str()), 8, MB_OK | MB_ICONEXCLAMATION); break;
-  case 3: Mensaje(FormateaC(TextoCadena(315), ObtenDirTrabajo().c_str()), 8, MB_OK | MB_ICONEXCLAMATION); break;
+  case 1:
+    Mensaje(FormateaC(TextoCadena(315), ObtenDirTemporal().c_str()), 8, MB_OK | MB_ICONEXCLAMATION);
+    break;
+  case 2:
+    Mensaje(FormateaC(TextoCadena(316), ObtenDirTemporal().c_str()), 8, MB_OK | MB_ICONEXCLAMATION);
+    break;
+  case 3:
+    Mensaje(FormateaC(TextoCadena(315), ObtenDirTrabajo().c_str()), 8, MB_OK | MB_ICONEXCLAMATION);
+    break;
   case 7: Mensaje(FormateaC(TextoCadena(315), ObtenCarpetaUsuario()), 8, MB_OK); break;
   case 8: Mensaje(FormateaC(TextoCadena(316), ObtenCarpetaUsuario()), 8, MB_OK); break;
   default: break;
@@ -224,8 +230,9 @@ void EnlazaCatalogoProyecto() {
     IniciaEnlaceCatalogo(proyecto->catalogo, NuloSiVacio(programa), NuloSiVacio(fotometrias),
                          NuloSiVacio(pictogramas), LeeVersionProgramaCatalogo(nombre, ini));
   } else if (deducido) {
-    IniciaEnlaceCatalogo(deducido->catalogo, NuloSiVacio(deducido->programa), NuloSiVacio(deducido->dirFotometrias),
-                         NuloSiVacio(deducido->dirPictogramas), deducido->versionPrograma);
+    IniciaEnlaceCatalogo(deducido->catalogo, NuloSiVacio(deducido->programa),
+                         NuloSiVacio(deducido->dirFotometrias), NuloSiVacio(deducido->dirPictogramas),
+                         deducido->versionPrograma);
   }
   LiberaDatosCatalogo(deducido);
 }
@@ -261,12 +268,15 @@ std::string NombreArquitecturaMostrado(const std::string &nativa) {
   return nativa;
 }
 
-void PonArquitecturaNativaPrueba(std::optional<std::string> maquina) { g_arquitecturaPrueba = std::move(maquina); }
+void PonArquitecturaNativaPrueba(std::optional<std::string> maquina) {
+  g_arquitecturaPrueba = std::move(maquina);
+}
 
 bool CompruebaArquitectura() {
   const std::string nativa = g_arquitecturaPrueba ? *g_arquitecturaPrueba : ObtenNombreArquitecturaNativa();
   if (EsArquitecturaAceptada(nativa, ObtenNombreArquitecturaPrograma())) return false;
-  Mensaje(FormateaC(TextoCadena(1836), NombreArquitecturaMostrado(nativa).c_str()), 15, MB_OK | MB_ICONEXCLAMATION);
+  Mensaje(FormateaC(TextoCadena(1836), NombreArquitecturaMostrado(nativa).c_str()), 15,
+          MB_OK | MB_ICONEXCLAMATION);
   return true;
 }
 
@@ -353,7 +363,8 @@ void InicializaPrograma() {
   EnviaReleeCatalogo();
   PonAtiendeMensajesCatalogo(1);
   if (ExisteVentanaCatalogoAntiguo()) EnviaCierraQorve();
-  if (!ExisteVentanaCatalogo(ObtenNombreCatalogoTrabajo()) && ExisteVentanaCatalogoNuevo()) EnviaCierraCatalogo();
+  if (!ExisteVentanaCatalogo(ObtenNombreCatalogoTrabajo()) && ExisteVentanaCatalogoNuevo())
+    EnviaCierraCatalogo();
 }
 
 void FinalizaPrograma() {

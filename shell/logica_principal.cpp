@@ -51,8 +51,8 @@ std::string CodigoIdiomaTutorial(std::string_view idioma) {
 }
 
 std::string DireccionTutorial(std::string_view idioma) {
-  return std::string(kServidorRedireccion) + "/comun/programas/redireccion.asp?zona=ORBELTUTORIAL&idioma=" +
-         CodigoIdiomaTutorial(idioma);
+  return std::string(kServidorRedireccion) +
+         "/comun/programas/redireccion.asp?zona=ORBELTUTORIAL&idioma=" + CodigoIdiomaTutorial(idioma);
 }
 
 bool EsPanelBusquedaAbierto(int ancho) { return ancho >= kAnchoMaximoBusqueda; }

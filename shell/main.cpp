@@ -46,7 +46,7 @@ void PideCierre() {
   else if (FormPrincipal->isVisible())
     FormPrincipal->close();
   else
-    QCoreApplication::exit(0);  // the window has already gone: only the loop is left to end
+    QCoreApplication::exit(0); // the window has already gone: only the loop is left to end
 }
 
 void InstalaSennales(QApplication &app) {
@@ -58,7 +58,7 @@ void InstalaSennales(QApplication &app) {
     [[maybe_unused]] const ssize_t n = read(g_tuboSennales[0], basura, sizeof basura);
     PideCierre();
   });
-  struct sigaction accion{};
+  struct sigaction accion {};
   accion.sa_handler = ManejadorSennal;
   sigemptyset(&accion.sa_mask);
   accion.sa_flags = SA_RESTART;
@@ -93,7 +93,9 @@ int main(int argc, char **argv) {
     VentanaMensajesCatalogo();
     // A close asked for during start-up: once the loop runs (the close action ends the loop, so
     // it must not run before the loop has started).
-    if (g_cierrePendiente) QMetaObject::invokeMethod(&app, [] { PideCierre(); }, Qt::QueuedConnection);
+    if (g_cierrePendiente)
+      QMetaObject::invokeMethod(
+          &app, [] { PideCierre(); }, Qt::QueuedConnection);
     codigo = app.exec();
   } catch (const std::exception &e) {
     MuestraExcepcion(e.what());

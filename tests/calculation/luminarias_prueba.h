@@ -20,56 +20,52 @@
 
 #include <cstring>
 
-class LuminariasPrueba : public plano_prueba::PlanoPrueba
-{
+class LuminariasPrueba : public plano_prueba::PlanoPrueba {
 protected:
-    void SetUp() override
-    {
-        PlanoPrueba::SetUp();
-        Lista *refs = ListaCrea();
-        ListaPonDestructor(refs, LiberaReferenciaCatalogo);
-        PonListaReferencias(refs);
-        PonCarpetasFotometrias({}, CarpetaFuentes() / "data" / "FOTO");
-        Objetivo()->alturaPlano = 0.0;
-        Objetivo()->factorMantenimiento = -1.0;
-        std::strcpy(Plan()->identificador, "PLANO-DE-PRUEBA");
-        ASSERT_NO_FATAL_FAILURE(AbreBaseProyectoPrueba(CarpetaPrueba() / "calculo.mdb"));
+  void SetUp() override {
+    PlanoPrueba::SetUp();
+    Lista *refs = ListaCrea();
+    ListaPonDestructor(refs, LiberaReferenciaCatalogo);
+    PonListaReferencias(refs);
+    PonCarpetasFotometrias({}, CarpetaFuentes() / "data" / "FOTO");
+    Objetivo()->alturaPlano = 0.0;
+    Objetivo()->factorMantenimiento = -1.0;
+    std::strcpy(Plan()->identificador, "PLANO-DE-PRUEBA");
+    ASSERT_NO_FATAL_FAILURE(AbreBaseProyectoPrueba(CarpetaPrueba() / "calculo.mdb"));
+  }
+  // A catalogue reference, in the list and as a PRODUCTOS row.
+  ReferenciaCatalogo *Referencia(const char *nombre, const char *fichero, double lumenes) {
+    auto *r = new ReferenciaCatalogo();
+    r->CodProd = ListaObtenNumElementos(ObtenListaReferencias()) + 1;
+    r->Referencia = nombre;
+    if (fichero) r->FichNarel = fichero;
+    r->LT = lumenes;
+    r->Lumenemerg = lumenes;
+    r->FactorFlujoAccNoRotulo = 1.0;
+    ListaAnnade(ObtenListaReferencias(), r);
+    if (ModuloDatosOLEDB)
+      ModuloDatosOLEDB->ConexionMDB.Ejecuta(
+          "INSERT INTO PRODUCTOS (CodProd, Referencia, FichNarel, LT, Utilizados) VALUES (?, ?, ?, ?, 0)",
+          {r->CodProd, std::string(nombre), fichero ? ValorBaseDatos(std::string(fichero)) : ValorBaseDatos(),
+           lumenes});
+    return r;
+  }
+  // A product placed on the current plan, recorded in the database when its reference exists.
+  ProductoColocado *Coloca(const char *ref, double x, double y, double z, double alfa = 0.0,
+                           double gamma = 0.0) {
+    ProductoColocado *p = CreaProductoColocado();
+    p->referencia = ref;
+    p->x = x;
+    p->y = y;
+    p->z = z;
+    p->alfa = alfa;
+    p->gamma = gamma;
+    GeneraUuidProductoColocado(Plan()->productos, p);
+    ListaAnnade(Plan()->productos, p);
+    if (ModuloDatosOLEDB && BuscaReferenciaProducto(p)) {
+      EXPECT_EQ(ModuloDatosOLEDB->InsertaLuminariaColocada(p, Plan()), 0) << ref;
     }
-    // A catalogue reference, in the list and as a PRODUCTOS row.
-    ReferenciaCatalogo *Referencia(const char *nombre, const char *fichero, double lumenes)
-    {
-        auto *r = new ReferenciaCatalogo();
-        r->CodProd = ListaObtenNumElementos(ObtenListaReferencias()) + 1;
-        r->Referencia = nombre;
-        if (fichero)
-            r->FichNarel = fichero;
-        r->LT = lumenes;
-        r->Lumenemerg = lumenes;
-        r->FactorFlujoAccNoRotulo = 1.0;
-        ListaAnnade(ObtenListaReferencias(), r);
-        if (ModuloDatosOLEDB)
-            ModuloDatosOLEDB->ConexionMDB.Ejecuta(
-                "INSERT INTO PRODUCTOS (CodProd, Referencia, FichNarel, LT, Utilizados) VALUES (?, ?, ?, ?, 0)",
-                {r->CodProd, std::string(nombre), fichero ? ValorBaseDatos(std::string(fichero)) : ValorBaseDatos(),
-                 lumenes});
-        return r;
-    }
-    // A product placed on the current plan, recorded in the database when its reference exists.
-    ProductoColocado *Coloca(const char *ref, double x, double y, double z, double alfa = 0.0, double gamma = 0.0)
-    {
-        ProductoColocado *p = CreaProductoColocado();
-        p->referencia = ref;
-        p->x = x;
-        p->y = y;
-        p->z = z;
-        p->alfa = alfa;
-        p->gamma = gamma;
-        GeneraUuidProductoColocado(Plan()->productos, p);
-        ListaAnnade(Plan()->productos, p);
-        if (ModuloDatosOLEDB && BuscaReferenciaProducto(p)) {
-            EXPECT_EQ(ModuloDatosOLEDB->InsertaLuminariaColocada(p, Plan()), 0) << ref;
-        }
-        return p;
-    }
-    static double I0Isotropa() { return IntensidadMuestra(TipoFotometriaMuestra::Isotropa, 0.0, 0.0); }
+    return p;
+  }
+  static double I0Isotropa() { return IntensidadMuestra(TipoFotometriaMuestra::Isotropa, 0.0, 0.0); }
 };

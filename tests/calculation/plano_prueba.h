@@ -18,40 +18,36 @@
 namespace plano_prueba {
 
 // An element of the current plan through the given points (closed unless it is a wall).
-inline Recinto *AnnadeRecinto(int16_t tipo, std::initializer_list<std::pair<double, double>> puntos)
-{
-    Recinto *r = CreaRecinto(tipo);
-    for (auto [x, y] : puntos) {
-        auto *p = static_cast<Punto *>(std::malloc(sizeof(Punto)));
-        p->x = x;
-        p->y = y;
-        ListaAnnade(r->puntos, p);
-    }
-    r->numPuntos = static_cast<int16_t>(puntos.size());
-    r->cerrado = tipo == RECINTO_PARED ? 0 : 1;
-    ListaAnnade(ObtenPlanoActual()->recintos, r);
-    return r;
+inline Recinto *AnnadeRecinto(int16_t tipo, std::initializer_list<std::pair<double, double>> puntos) {
+  Recinto *r = CreaRecinto(tipo);
+  for (auto [x, y] : puntos) {
+    auto *p = static_cast<Punto *>(std::malloc(sizeof(Punto)));
+    p->x = x;
+    p->y = y;
+    ListaAnnade(r->puntos, p);
+  }
+  r->numPuntos = static_cast<int16_t>(puntos.size());
+  r->cerrado = tipo == RECINTO_PARED ? 0 : 1;
+  ListaAnnade(ObtenPlanoActual()->recintos, r);
+  return r;
 }
 
-inline Recinto *AnnadeRectangulo(int16_t tipo, double x0, double y0, double x1, double y1)
-{
-    return AnnadeRecinto(tipo, {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
+inline Recinto *AnnadeRectangulo(int16_t tipo, double x0, double y0, double x1, double y1) {
+  return AnnadeRecinto(tipo, {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
 }
 
 // A fresh project and current plan (no element), with both grids started.
-class PlanoPrueba : public ::testing::Test
-{
+class PlanoPrueba : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ReiniciaProyecto();
-        ReiniciaPlanoActual();
-        ASSERT_EQ(IniciaRejillasCalculo(), 0);
-        ASSERT_NE(ObtenPlanoActual()->recintos, nullptr);
-        ASSERT_NE(ObtenObjetivoPlanoActual(), nullptr);
-    }
-    Plano *Plan() { return ObtenPlanoActual(); }
-    ObjetivoIluminacion *Objetivo() { return ObtenObjetivoPlanoActual(); }
+  void SetUp() override {
+    ReiniciaProyecto();
+    ReiniciaPlanoActual();
+    ASSERT_EQ(IniciaRejillasCalculo(), 0);
+    ASSERT_NE(ObtenPlanoActual()->recintos, nullptr);
+    ASSERT_NE(ObtenObjetivoPlanoActual(), nullptr);
+  }
+  Plano *Plan() { return ObtenPlanoActual(); }
+  ObjetivoIluminacion *Objetivo() { return ObtenObjetivoPlanoActual(); }
 };
 
-}  // namespace plano_prueba
+} // namespace plano_prueba

@@ -133,8 +133,8 @@ TEST_F(DibujoInforme, IsoluxConLosColoresDelLlamadorYSinEtiquetas) {
   DestinoRegistro registro;
   ContextoDispositivo dc(registro);
   std::vector<double> pedidos;
-  DibujoResultados::DibujaIsoluxInforme(dc, ObtenRejillaCalculo(1), DibujoResultados::VistaInforme(&kRectangulo),
-                                        [&](double nivel) {
+  DibujoResultados::DibujaIsoluxInforme(dc, ObtenRejillaCalculo(1),
+                                        DibujoResultados::VistaInforme(&kRectangulo), [&](double nivel) {
                                           pedidos.push_back(nivel);
                                           return nivel == 5.0 ? COLORREF{0x02123456} : COLORREF{0x02654321};
                                         });
@@ -208,7 +208,8 @@ TEST_F(DibujoInforme, UnRecorridoOSoloElPlano) {
   AnnadeRecinto(RECINTO_RECORRIDO, {{1, 5}, {9, 5}}, false);
   for (int32_t n : {1, 2}) {
     hoja->Rellena(0x00FFFFFF);
-    DibujoResultados::DibujaRecorridoInforme(hoja->Contexto(), DibujoResultados::VistaInforme(&kRectangulo), n);
+    DibujoResultados::DibujaRecorridoInforme(hoja->Contexto(), DibujoResultados::VistaInforme(&kRectangulo),
+                                             n);
     EXPECT_EQ(Rgb(Hoja(5, 5)), n == 1 ? 0x00A00000u : 0x00FFFFFFu) << n;
     EXPECT_EQ(Rgb(hoja->LeePixel(ColumnaInforme(0), FilaInforme(2))), 0u) << "the plan's frame";
   }
@@ -228,7 +229,8 @@ TEST_F(DibujoInforme, GraficoDelRecorrido) {
   bool titulo = false;
   int32_t izquierda = 1 << 30;
   for (const LlamadaDibujo &l : registro.Llamadas()) {
-    titulo |= l.operacion == "Texto" && l.texto.find("2") != std::string::npos && l.texto.find("recorrido") != std::string::npos;
+    titulo |= l.operacion == "Texto" && l.texto.find("2") != std::string::npos &&
+              l.texto.find("recorrido") != std::string::npos;
     for (const POINT &p : l.puntos) izquierda = std::min(izquierda, p.x);
   }
   EXPECT_TRUE(titulo);

@@ -62,9 +62,7 @@ void RestableceEstadoPruebas() {
   PonGanchoCajaMensaje([](const CajaMensajeMostrada &c) { return BotonPorDefectoCaja(c.tipo); });
 }
 
-void InstalaEntornoPruebas() {
-  ::testing::UnitTest::GetInstance()->listeners().Append(new EntornoPorPrueba);
-}
+void InstalaEntornoPruebas() { ::testing::UnitTest::GetInstance()->listeners().Append(new EntornoPorPrueba); }
 
 fs::path CarpetaPrueba() { return g_carpeta; }
 fs::path CarpetaFixtures() { return ORBEL_DIR_FIXTURES; }

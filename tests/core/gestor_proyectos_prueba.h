@@ -35,7 +35,7 @@ struct ServiciosFalsos {
 };
 
 class GestorProyectosPrueba : public ::testing::Test {
- protected:
+protected:
   ServiciosFalsos f;
 
   void SetUp() override {
@@ -57,7 +57,10 @@ class GestorProyectosPrueba : public ::testing::Test {
                                  std::filesystem::copy_options::overwrite_existing, ec);
       return ec ? 1 : 0;
     };
-    s.copiaBaseDatosADirTrabajo = [this] { ++f.llamadasRestaura; return 0; };
+    s.copiaBaseDatosADirTrabajo = [this] {
+      ++f.llamadasRestaura;
+      return 0;
+    };
     s.cargaBaseProductosPreseleccionados = [this] {
       EscribeFicheroPrueba(Temporal() / "proyecto.mdb", "base de productos");
       return 0;
@@ -65,10 +68,15 @@ class GestorProyectosPrueba : public ::testing::Test {
     s.preparaBaseDatosProyecto = [this](const std::string &) { return f.preparaBase; };
     s.guardaPlanoBaseDatos = [this](Plano *) { return f.guardaFila; };
     s.borraPlanoBaseDatos = [this](const std::string &) { return f.borraFilas; };
-    s.actualizaDatosReferenciasPlano = [this](Plano *) { ++f.llamadasRefresco; return f.refresco; };
+    s.actualizaDatosReferenciasPlano = [this](Plano *) {
+      ++f.llamadasRefresco;
+      return f.refresco;
+    };
     s.leeLuminariasPlano = [](Plano *) { return 0; };
     // Stand-in for the objectives dialogs' comparison: the values of these tests differ by name.
-    s.comparaObjetivosSennalizacion = [](const ObjetivoSennalizacion *, const ObjetivoSennalizacion *) { return true; };
+    s.comparaObjetivosSennalizacion = [](const ObjetivoSennalizacion *, const ObjetivoSennalizacion *) {
+      return true;
+    };
     s.preparaCalculoPlano = [this] { ++f.llamadasPreparaCalculo; };
     PonServiciosGestorProyectos(std::move(s));
     CreaCarpetaUsuario();

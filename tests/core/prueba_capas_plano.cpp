@@ -12,7 +12,7 @@
 namespace {
 
 class CapasPlanoPrueba : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     plano = CreaPlano();
     IniciaPlano(nullptr, plano);
@@ -24,9 +24,7 @@ class CapasPlanoPrueba : public ::testing::Test {
       ListaAnnade(plano->recintos, r);
     }
   }
-  void TearDown() override {
-    LiberaPlano(plano);
-  }
+  void TearDown() override { LiberaPlano(plano); }
   std::vector<int> Tipos() {
     std::vector<int> v;
     for (int32_t i = 1; i <= ListaObtenNumElementos(plano->recintos); ++i)

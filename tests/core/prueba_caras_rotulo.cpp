@@ -24,7 +24,7 @@ TEST(MascarasCaras, BitsIndicesYRecuentos) {
   p.carasObligadasEmergencia = 0b00110;
   EXPECT_TRUE(TieneRotuloCara(1, &p));
   EXPECT_TRUE(TieneRotuloCara(2, &p));
-  EXPECT_FALSE(TieneRotuloCara(3, &p));  // two faces at once
+  EXPECT_FALSE(TieneRotuloCara(3, &p)); // two faces at once
   EXPECT_FALSE(TieneRotuloCara(1, nullptr));
   EXPECT_TRUE(HayRotuloEnCaraNoPosible(&p));
   EXPECT_EQ(ObtenCarasObligadasSinRotulo(&p), 0b00100);
@@ -44,12 +44,12 @@ TEST_F(Caras, PonerYQuitarRotulosMantieneMascarasYTabla) {
   EXPECT_EQ(p->tablaRotulos->caras[2].nombreRotulo, "SALIDA");
   EXPECT_TRUE(EsRotuloFijoCara(p, 4));
 
-  PonRotuloCara(p, 8, 0, 0);  // a code without a sheet: no name
+  PonRotuloCara(p, 8, 0, 0); // a code without a sheet: no name
   EXPECT_EQ(p->carasConRotulo, 0b00101);
   EXPECT_FALSE(p->tablaRotulos->caras[0].nombreRotulo.has_value());
-  PonRotuloCara(p, 0, 1, 0);  // with a table, a code of 0 does nothing
+  PonRotuloCara(p, 0, 1, 0); // with a table, a code of 0 does nothing
   EXPECT_EQ(p->carasConRotulo, 0b00101);
-  PonRotuloCara(p, 7, 5, 0);  // no such face
+  PonRotuloCara(p, 7, 5, 0); // no such face
   EXPECT_EQ(p->carasConRotulo, 0b00101);
 
   QuitaRotuloCara(p, 2);
@@ -57,7 +57,7 @@ TEST_F(Caras, PonerYQuitarRotulosMantieneMascarasYTabla) {
   EXPECT_EQ(p->tablaRotulos->caras[2].codigoRotulo, 0);
   QuitaRotuloCara(p, 0);
   EXPECT_EQ(p->carasConRotulo, 0);
-  EXPECT_EQ(p->tablaRotulos, nullptr);  // the last sign took the table with it
+  EXPECT_EQ(p->tablaRotulos, nullptr); // the last sign took the table with it
 }
 
 TEST_F(Caras, ModoRecuento) {
@@ -68,11 +68,11 @@ TEST_F(Caras, ModoRecuento) {
     uint16_t mascara;
   } casos[] = {
       {2, 0b00110, 0, 0, 0b00110, 0b00110},
-      {1, 0b00011, 0b00011, 0, -2, 0b00011},  // cannot shrink below the mandatory faces
+      {1, 0b00011, 0b00011, 0, -2, 0b00011}, // cannot shrink below the mandatory faces
       {0, 0b11111, 0b00001, 0b00011, 0, 0},
-      {3, 0b00011, 0, 0, -2, 0b00011},        // never adds a face that is not possible
-      {1, 0b11111, 0, 0b11000, 0b01000, 0b01000},  // drops from face 4 down
-      {2, 0b00011, 0, 0b10100, 0b00011, 0b00011},  // signs on impossible faces are dropped first
+      {3, 0b00011, 0, 0, -2, 0b00011},            // never adds a face that is not possible
+      {1, 0b11111, 0, 0b11000, 0b01000, 0b01000}, // drops from face 4 down
+      {2, 0b00011, 0, 0b10100, 0b00011, 0b00011}, // signs on impossible faces are dropped first
   };
   for (const Caso &c : casos) {
     ProductoColocado p;
@@ -103,7 +103,7 @@ TEST_F(Caras, ValoresDeReferencia) {
   EXPECT_EQ(ObtenNumRotulosReferencia(&r), 0);
   EXPECT_EQ(ObtenNumRotulosReferencia(nullptr), -1);
 
-  PonCatalogo("CAT_A", true);  // tables mode counts the sign elements
+  PonCatalogo("CAT_A", true); // tables mode counts the sign elements
   ReferenciaCatalogo *t = AnnadeReferencia("T", "T-1");
   AnnadeElemento(t, 1, 1, true);
   AnnadeElemento(t, 0, -1, false, "ELTO_SOPORTE");
@@ -154,9 +154,9 @@ TEST_F(CarasTablas, SustituyeRotulosQueNoSonLosDelCatalogo) {
   AnnadeElemento(ref, 10, 1, true);
   AnnadeElemento(ref, 20, -1, false);
   ProductoColocado *p = Producto();
-  PonRotuloCara(p, 30, 0, 0);  // wrong sign where the fixed one goes
-  PonRotuloCara(p, 30, 3, 0);  // a free sign the reference does not have
-  PonRotuloCara(p, 20, 4, 0);  // the right free sign on a face that is not possible
+  PonRotuloCara(p, 30, 0, 0); // wrong sign where the fixed one goes
+  PonRotuloCara(p, 30, 3, 0); // a free sign the reference does not have
+  PonRotuloCara(p, 20, 4, 0); // the right free sign on a face that is not possible
   // The free sign goes to a possible face that carried a sign before: face 3, not face 1.
   EXPECT_EQ(AjustaCarasRotulos(p), 0b01001);
   EXPECT_EQ(p->tablaRotulos->caras[0].codigoRotulo, 10);
@@ -170,8 +170,8 @@ TEST_F(CarasTablas, RotuloLibreVuelveASuCaraAnterior) {
   AnnadeElemento(ref, 20, -1, false);
   ProductoColocado *p = Producto();
   PonRotuloCara(p, 20, 3, 0);
-  p->tablaRotulos->caras[3].codigoRotulo = -1;  // a face marked empty loses its sign first
-  EXPECT_EQ(AjustaCarasRotulos(p), 0b01001);      // but the face that had a sign is preferred
+  p->tablaRotulos->caras[3].codigoRotulo = -1; // a face marked empty loses its sign first
+  EXPECT_EQ(AjustaCarasRotulos(p), 0b01001);   // but the face that had a sign is preferred
   EXPECT_EQ(p->tablaRotulos->caras[3].codigoRotulo, 20);
 }
 
@@ -204,7 +204,7 @@ TEST_F(CarasTablas, ConfiguracionesImposibles) {
   ProductoColocado *q = Producto();
   const ProductoColocado antes = *q;
   EXPECT_FALSE(EsConfiguracionRotulosValida(q));
-  EXPECT_EQ(q->carasConRotulo, antes.carasConRotulo);  // checking never changes the product
+  EXPECT_EQ(q->carasConRotulo, antes.carasConRotulo); // checking never changes the product
   EXPECT_EQ(q->tablaRotulos, nullptr);
   EXPECT_EQ(ValidaCarasRotulosTablas(Coloca("NADA")), -1);
 }
@@ -213,22 +213,23 @@ TEST_F(Caras, MovimientoDeRotulos) {
   AnnadeFicha(1, "S");
   ProductoColocado p;
   p.carasObligadasEmergencia = 0b00001;
-  PonRotuloCara(&p, 1, 0, 0);  // free, mandatory face
-  PonRotuloCara(&p, 1, 1, 0);  // free
-  PonRotuloCara(&p, 1, 2, 1);  // fixed
+  PonRotuloCara(&p, 1, 0, 0); // free, mandatory face
+  PonRotuloCara(&p, 1, 1, 0); // free
+  PonRotuloCara(&p, 1, 2, 1); // fixed
   // faces 3 and 4 empty
   struct Caso {
     int32_t desde, hasta;
     int resultado;
   } casos[] = {
-      {8, 1, 2},  {8, 16, 2},             // from an empty face
-      {4, 16, 1}, {4, 2, 1},              // from a fixed sign
-      {1, 2, 0},                          // mandatory to a free sign
-      {1, 4, 1},  {1, 8, 1},              // mandatory to a fixed sign or an empty face
-      {2, 8, 0},  {2, 1, 0},              // free to an empty face or a free sign
-      {2, 4, 1},                          // free to a fixed sign
+      {8, 1, 2},  {8, 16, 2}, // from an empty face
+      {4, 16, 1}, {4, 2, 1},  // from a fixed sign
+      {1, 2, 0},              // mandatory to a free sign
+      {1, 4, 1},  {1, 8, 1},  // mandatory to a fixed sign or an empty face
+      {2, 8, 0},  {2, 1, 0},  // free to an empty face or a free sign
+      {2, 4, 1},              // free to a fixed sign
   };
-  for (const Caso &c : casos) EXPECT_EQ(ValidaMovimientoRotulo(&p, c.desde, c.hasta), c.resultado) << c.desde << "->" << c.hasta;
+  for (const Caso &c : casos)
+    EXPECT_EQ(ValidaMovimientoRotulo(&p, c.desde, c.hasta), c.resultado) << c.desde << "->" << c.hasta;
   EXPECT_EQ(ValidaMovimientoRotulo(nullptr, 1, 2), -1);
   LiberaTablaCarasRotulo(p.tablaRotulos);
 }
@@ -254,9 +255,9 @@ TEST_F(Caras, MensajesNombranCadaReferenciaUnaVez) {
 
   EXPECT_EQ(CompruebaRotulosProductos(lista), -1);
   ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
-  EXPECT_EQ(ObtenCajasMostradas()[0].texto,
-            "Configuración de rótulos incorrecta.\n\nReferencia: AB,A.\n\nPara corregirla debe actualizar los datos "
-            "de las referencias con el catálogo.");
+  EXPECT_EQ(ObtenCajasMostradas()[0].texto, "Configuración de rótulos incorrecta.\n\nReferencia: "
+                                            "AB,A.\n\nPara corregirla debe actualizar los datos "
+                                            "de las referencias con el catálogo.");
   EXPECT_EQ(ObtenCajasMostradas()[0].titulo, "Gestor de Productos");
   EXPECT_EQ(ObtenCajasMostradas()[0].tipo & 0xF0u, MB_ICONEXCLAMATION);
 
@@ -265,8 +266,9 @@ TEST_F(Caras, MensajesNombranCadaReferenciaUnaVez) {
   LimpiaCajasMostradas();
   EXPECT_EQ(CompruebaRotulosProductos(lista), -1);
   ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
-  EXPECT_TRUE(ObtenCajasMostradas()[0].texto.starts_with("Configuración de rótulos incorrecta.\n\nReferencia: AB,A,C.\n\n"
-                                                         "Esta configuración viene del catálago."));
+  EXPECT_TRUE(ObtenCajasMostradas()[0].texto.starts_with(
+      "Configuración de rótulos incorrecta.\n\nReferencia: AB,A,C.\n\n"
+      "Esta configuración viene del catálago."));
 
   LimpiaCajasMostradas();
   EXPECT_EQ(AvisaConfiguracionRotulos(invalido("A")), -1);
@@ -306,7 +308,7 @@ TEST_F(Caras, SeleccionDeLaMismaReferencia) {
   Lista *otra = CreaListaProductosColocados();
   Coloca("VIEJA", "X-3", nullptr);
   ListaAnnade(otra, ListaBorraElemento(l, ListaObtenUltimo(l)));
-  EXPECT_FALSE(EsSeleccionMismaReferencia(otra));  // not of the working catalogue
+  EXPECT_FALSE(EsSeleccionMismaReferencia(otra)); // not of the working catalogue
   ListaDestruye(otra);
 }
 
@@ -319,8 +321,8 @@ TEST_F(Caras, FactorDeFlujoYSemidimensiones) {
     int32_t numRef;
     double f, esperado;
   } casos[] = {
-      {0, 1, 0.7, 1.0},  {1, 1, -1.0, 1.0}, {1, 1, 0.7, 0.7},
-      {1, 0, 1.0, 0.5},  {1, 0, -1.0, 0.5}, {1, 0, 0.8, 0.8},
+      {0, 1, 0.7, 1.0}, {1, 1, -1.0, 1.0}, {1, 1, 0.7, 0.7},
+      {1, 0, 1.0, 0.5}, {1, 0, -1.0, 0.5}, {1, 0, 0.8, 0.8},
   };
   for (const Caso &c : casos) {
     p.numRotulos = c.rotulos;
@@ -332,7 +334,7 @@ TEST_F(Caras, FactorDeFlujoYSemidimensiones) {
   EXPECT_EQ(ObtenFactorFlujoRotulo(&p, nullptr), -1.0);
 
   AnnadeFicha(1, "S", "EVAC", "F", 200, 100);
-  AnnadeFicha(2, "T", "EVAC", "F", 400, 0);  // no height: not a size
+  AnnadeFicha(2, "T", "EVAC", "F", 400, 0); // no height: not a size
   AnnadeFicha(3, "U", "EVAC", "F", 300, 150);
   ReferenciaCatalogo *ref = AnnadeReferencia("R");
   AnnadeElemento(ref, 1, 1, false);
@@ -341,7 +343,7 @@ TEST_F(Caras, FactorDeFlujoYSemidimensiones) {
   AnnadeElemento(ref, 9, 8, false);
   double w = 9, h = 9;
   ObtenSemidimensionesRotulo(Coloca("R"), &w, &h);
-  EXPECT_DOUBLE_EQ(w, 0.15);  // the last element with both sizes wins
+  EXPECT_DOUBLE_EQ(w, 0.15); // the last element with both sizes wins
   EXPECT_DOUBLE_EQ(h, 0.075);
   ObtenSemidimensionesRotulo(Coloca("NADA"), &w, &h);
   EXPECT_EQ(w, 0.0);

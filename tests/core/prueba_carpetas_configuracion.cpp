@@ -38,9 +38,9 @@ TEST_F(CarpetasConfiguracion, NombresDeLaSegundaMarca) {
   struct Caso {
     const char *nombre;
     bool kemro;
-  } casos[] = {{"kemro", true},     {"KEMRO", true},     {"kemro.EXE", true}, {"KeMrO.exe", true},
-               {"KEMRO2.exe", false}, {"orbel", false},  {"kemro.ex", false}, {"kemro.exe.bak", false},
-               {"", false}};
+  } casos[] = {{"kemro", true},     {"KEMRO", true},          {"kemro.EXE", true},
+               {"KeMrO.exe", true}, {"KEMRO2.exe", false},    {"orbel", false},
+               {"kemro.ex", false}, {"kemro.exe.bak", false}, {"", false}};
   for (const Caso &c : casos) {
     EXPECT_EQ(EsNombreProgramaKemro(c.nombre), c.kemro) << c.nombre;
     PonNombreFicheroPrograma(c.nombre);

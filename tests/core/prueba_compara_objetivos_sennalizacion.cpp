@@ -47,32 +47,43 @@ struct CasoComparacion {
   bool iguales;
 };
 
-}  // namespace
+} // namespace
 
 TEST(ComparaObjetivosSennalizacion, CadaCampoCuentaConLaToleranciaYElNombreNo) {
-  const double casi = 0.5e-5;  // within the tolerance
-  const double fuera = 2e-5;   // beyond it
+  const double casi = 0.5e-5; // within the tolerance
+  const double fuera = 2e-5;  // beyond it
   const CasoComparacion casos[] = {
       {"the same values", REGLA_CTE, [](ObjetivoSennalizacion &) {}, true},
       {"another name", REGLA_CTE, [](ObjetivoSennalizacion &o) { o.nombre = "OTRO"; }, true},
       {"no name", REGLA_CTE, [](ObjetivoSennalizacion &o) { o.nombre.reset(); }, true},
       {"another rule", REGLA_CTE, [](ObjetivoSennalizacion &o) { o.regla = REGLA_EN1838; }, false},
-      {"fixed distance, rule CTE", REGLA_CTE, [](ObjetivoSennalizacion &o) { o.distanciaVisionFija = 99.0; }, true},
-      {"fixed distance, rule FIJA", REGLA_FIJA, [](ObjetivoSennalizacion &o) { o.distanciaVisionFija = 99.0; }, false},
-      {"fixed distance within 1e-5", REGLA_FIJA, [&](ObjetivoSennalizacion &o) { o.distanciaVisionFija += casi; }, true},
-      {"safety points flag", REGLA_CTE, [](ObjetivoSennalizacion &o) { o.sennalizarPuntosSeguridad = 0; }, false},
+      {"fixed distance, rule CTE", REGLA_CTE, [](ObjetivoSennalizacion &o) { o.distanciaVisionFija = 99.0; },
+       true},
+      {"fixed distance, rule FIJA", REGLA_FIJA,
+       [](ObjetivoSennalizacion &o) { o.distanciaVisionFija = 99.0; }, false},
+      {"fixed distance within 1e-5", REGLA_FIJA,
+       [&](ObjetivoSennalizacion &o) { o.distanciaVisionFija += casi; }, true},
+      {"safety points flag", REGLA_CTE, [](ObjetivoSennalizacion &o) { o.sennalizarPuntosSeguridad = 0; },
+       false},
       {"routes flag", REGLA_CTE, [](ObjetivoSennalizacion &o) { o.sennalizarRecorridos = 1; }, false},
-      {"habitual exits flag", REGLA_CTE, [](ObjetivoSennalizacion &o) { o.sennalizarSalidasHabituales = 0; }, false},
-      {"emergency exits flag", REGLA_CTE, [](ObjetivoSennalizacion &o) { o.sennalizarSalidasEmergencia = 1; }, false},
+      {"habitual exits flag", REGLA_CTE, [](ObjetivoSennalizacion &o) { o.sennalizarSalidasHabituales = 0; },
+       false},
+      {"emergency exits flag", REGLA_CTE, [](ObjetivoSennalizacion &o) { o.sennalizarSalidasEmergencia = 1; },
+       false},
       {"not-an-exit flag", REGLA_CTE, [](ObjetivoSennalizacion &o) { o.sennalizarNoSalidas = 0; }, false},
-      {"exit distance", REGLA_CTE, [&](ObjetivoSennalizacion &o) { o.distanciaSalidaRotulo += fuera; }, false},
-      {"exit distance within 1e-5", REGLA_CTE, [&](ObjetivoSennalizacion &o) { o.distanciaSalidaRotulo -= casi; }, true},
-      {"safety point distance", REGLA_CTE, [&](ObjetivoSennalizacion &o) { o.distanciaPuntoSeguridadRotulo += fuera; }, false},
-      {"luminaire distance", REGLA_CTE, [&](ObjetivoSennalizacion &o) { o.distanciaEntreLuminariasRotulo -= fuera; }, false},
+      {"exit distance", REGLA_CTE, [&](ObjetivoSennalizacion &o) { o.distanciaSalidaRotulo += fuera; },
+       false},
+      {"exit distance within 1e-5", REGLA_CTE,
+       [&](ObjetivoSennalizacion &o) { o.distanciaSalidaRotulo -= casi; }, true},
+      {"safety point distance", REGLA_CTE,
+       [&](ObjetivoSennalizacion &o) { o.distanciaPuntoSeguridadRotulo += fuera; }, false},
+      {"luminaire distance", REGLA_CTE,
+       [&](ObjetivoSennalizacion &o) { o.distanciaEntreLuminariasRotulo -= fuera; }, false},
       {"highest sign", REGLA_CTE, [&](ObjetivoSennalizacion &o) { o.alturaMaximaRotulo += fuera; }, false},
       {"lowest sign", REGLA_CTE, [&](ObjetivoSennalizacion &o) { o.alturaMinimaRotulo += fuera; }, false},
       {"ceiling clearance", REGLA_CTE, [&](ObjetivoSennalizacion &o) { o.distanciaTecho += fuera; }, false},
-      {"lux on external signs", REGLA_CTE, [&](ObjetivoSennalizacion &o) { o.iluminanciaRotuloExterno += fuera; }, false},
+      {"lux on external signs", REGLA_CTE,
+       [&](ObjetivoSennalizacion &o) { o.iluminanciaRotuloExterno += fuera; }, false},
       {"cone angle", REGLA_CTE, [&](ObjetivoSennalizacion &o) { o.anguloCono += fuera; }, false},
       {"cone angle within 1e-5", REGLA_CTE, [&](ObjetivoSennalizacion &o) { o.anguloCono += casi; }, true},
   };
@@ -144,7 +155,8 @@ TEST_F(SincronizaObjetivoSennalizacion, UnPlanoQueSigueSoloCambiaCuandoLosValore
     PonObjetivoPlano(true, c.cambia);
     EXPECT_EQ(ActualizaObjetivosPlano(plano), c.cambio);
     // Whatever it held, the plan now holds the project's values.
-    EXPECT_TRUE(ComparaObjetivosSennalizacion(plano->objetivoSennalizacion, ObtenProyecto()->objetivoSennalizacion));
+    EXPECT_TRUE(
+        ComparaObjetivosSennalizacion(plano->objetivoSennalizacion, ObtenProyecto()->objetivoSennalizacion));
     EXPECT_NE(plano->objetivoSennalizacion, ObtenProyecto()->objetivoSennalizacion);
   }
 }
@@ -157,10 +169,12 @@ TEST_F(SincronizaObjetivoSennalizacion, UnPlanoPropioDelMismoNombreYValoresPasaA
   } casos[] = {
       {"equal, name in other letter case", [](ObjetivoSennalizacion &o) { o.nombre = "cte"; }, true},
       {"within 1e-5", [](ObjetivoSennalizacion &o) { o.iluminanciaRotuloExterno -= 0.5e-5; }, true},
-      {"fixed distance under another rule", [](ObjetivoSennalizacion &o) {
+      {"fixed distance under another rule",
+       [](ObjetivoSennalizacion &o) {
          o.regla = REGLA_CTE;
          o.distanciaVisionFija = 1.0;
-       }, false},  // the rule itself differs from the project's FIJA
+       },
+       false}, // the rule itself differs from the project's FIJA
       {"another name", [](ObjetivoSennalizacion &o) { o.nombre = "PROPIO"; }, false},
       {"a cone angle beyond 1e-5", [](ObjetivoSennalizacion &o) { o.anguloCono += 2e-5; }, false},
       {"a flag", [](ObjetivoSennalizacion &o) { o.sennalizarRecorridos = 1; }, false},
@@ -171,7 +185,7 @@ TEST_F(SincronizaObjetivoSennalizacion, UnPlanoPropioDelMismoNombreYValoresPasaA
     const std::string antes = plano->objetivoSennalizacion->nombre.value_or("");
     EXPECT_EQ(ActualizaObjetivosPlano(plano), c.sigue ? 1 : 0);
     EXPECT_EQ(plano->sigueObjetivoSennalizacionProyecto, c.sigue ? 1 : 0);
-    EXPECT_EQ(plano->objetivoSennalizacion->nombre.value_or(""), antes);  // its own record is kept
+    EXPECT_EQ(plano->objetivoSennalizacion->nombre.value_or(""), antes); // its own record is kept
   }
 }
 

@@ -47,9 +47,8 @@ TEST(ComprobarValores, CuadranteIncluyeSuLimiteSuperior) {
     int cuadrante;
   };
   const Caso casos[] = {
-      {0, 1},           {PI_MEDIOS, 1}, {PI_MEDIOS + 0.000001, 1}, {PI_MEDIOS + 0.001, 2},
-      {PI, 2},          {PI + 0.001, 3}, {TRES_PI_MEDIOS, 3},       {DOS_PI - 0.1, 4},
-      {-DOS_PI + 0.1, 1}, {-0.1, 4},
+      {0, 1},          {PI_MEDIOS, 1},      {PI_MEDIOS + 0.000001, 1}, {PI_MEDIOS + 0.001, 2}, {PI, 2},
+      {PI + 0.001, 3}, {TRES_PI_MEDIOS, 3}, {DOS_PI - 0.1, 4},         {-DOS_PI + 0.1, 1},     {-0.1, 4},
   };
   for (const Caso &c : casos) EXPECT_EQ(ObtenCuadranteAngulo(c.angulo), c.cuadrante) << c.angulo;
 }
@@ -60,10 +59,10 @@ TEST(ComprobarValores, TextosNumericos) {
     bool numerico, positivo, noNegativo;
   };
   const Caso casos[] = {
-      {"12abc", true, true, true},  {"abc", false, false, false}, {"", false, false, false},
-      {"0", true, false, true},     {"-0.5", true, false, false}, {"  2.5 m", true, true, true},
-      {"2,5", true, true, true},    {"+3", true, true, true},     {".5", true, true, true},
-      {"-", false, false, false},   {"1e400", true, true, true},  {"\t-1e-3", true, false, false},
+      {"12abc", true, true, true}, {"abc", false, false, false}, {"", false, false, false},
+      {"0", true, false, true},    {"-0.5", true, false, false}, {"  2.5 m", true, true, true},
+      {"2,5", true, true, true},   {"+3", true, true, true},     {".5", true, true, true},
+      {"-", false, false, false},  {"1e400", true, true, true},  {"\t-1e-3", true, false, false},
   };
   for (const Caso &c : casos) {
     EXPECT_EQ(EsValorNumerico(c.texto), c.numerico) << '"' << c.texto << '"';

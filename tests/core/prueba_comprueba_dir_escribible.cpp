@@ -13,7 +13,7 @@ TEST(CompruebaDirEscribible, CodigosDeCadaCaso) {
   fs::path carpeta = CarpetaPrueba() / "proyectos";
   fs::create_directories(carpeta);
   EXPECT_EQ(CompruebaDirEscribible(carpeta), DIR_ESCRIBIBLE);
-  EXPECT_TRUE(fs::is_empty(carpeta));  // nothing is left behind
+  EXPECT_TRUE(fs::is_empty(carpeta)); // nothing is left behind
   EXPECT_EQ(CompruebaDirEscribible(CarpetaPrueba() / "no-existe"), DIR_NO_EXISTE);
   fs::path fichero = EscribeFicheroPrueba(CarpetaPrueba() / "fichero", "x");
   EXPECT_EQ(CompruebaDirEscribible(fichero), DIR_NO_ES_CARPETA);

@@ -67,7 +67,8 @@ TEST(ConfImpresora, NombreDeCuarentaLetrasVuelveCortadoATreintaYDos) {
   ModoDispositivo modo = ModoDeEjemplo();
   modo.nombreDispositivo = std::string(40, 'N');
   ASSERT_EQ(ConfImpresora::Guarda("QORVE", "IMPRESORA", &modo, &kNombres, ini), 0);
-  EXPECT_NE(LeeValorPerfil(ini, "QORVE", "IMPRESORA").find("[" + std::string(40, 'N') + "]"), std::string::npos);
+  EXPECT_NE(LeeValorPerfil(ini, "QORVE", "IMPRESORA").find("[" + std::string(40, 'N') + "]"),
+            std::string::npos);
   ConfImpresora conf;
   ASSERT_EQ(conf.Lee("QORVE", "IMPRESORA", ini), 0);
   EXPECT_EQ(conf.ObtenDevMode()->nombreDispositivo, std::string(32, 'N'));
@@ -78,7 +79,7 @@ TEST(ConfImpresora, ValoresMalFormados) {
   const std::string bueno = ConfImpresora::ComponeValor(ModoDeEjemplo(), kNombres);
   // Only 17 numbers in the first list.
   std::string diecisiete = bueno;
-  const size_t inicio = diecisiete.find("],", diecisiete.find("[Impresora de la oficina],")) ;
+  const size_t inicio = diecisiete.find("],", diecisiete.find("[Impresora de la oficina],"));
   const size_t nombre = diecisiete.find('[', inicio + 2);
   const size_t ultimaComa = diecisiete.rfind(',', nombre - 2);
   diecisiete.erase(ultimaComa, nombre - 1 - ultimaComa);

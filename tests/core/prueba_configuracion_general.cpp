@@ -26,7 +26,7 @@ std::string ObjetivoAntiguo(const std::string &nombre, double plano) {
 }
 
 class ConfiguracionGeneralPrueba : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     programa = CarpetaPrueba() / "programa";
     fs::create_directories(programa / "DATOS");
@@ -34,9 +34,7 @@ class ConfiguracionGeneralPrueba : public ::testing::Test {
     ASSERT_EQ(CreaCarpetaUsuario(), 0);
     usuario = ObtenCarpetaUsuario();
   }
-  void TearDown() override {
-    unsetenv("ORBEL_DIR_PROGRAMA");
-  }
+  void TearDown() override { unsetenv("ORBEL_DIR_PROGRAMA"); }
   fs::path programa, usuario;
 };
 
@@ -54,7 +52,7 @@ TEST_F(ConfiguracionGeneralPrueba, QorveCfgSeReescribeConMarcaMalaYCortaA255) {
   p.correo = "a@b.es";
   SustituyeProyectista(&p);
   GuardaProyectista();
-  EXPECT_EQ(ObtenDatosProyectista()->proyectista.size(), 300u);  // the record in memory keeps it
+  EXPECT_EQ(ObtenDatosProyectista()->proyectista.size(), 300u); // the record in memory keeps it
   EXPECT_EQ(LeeFicheroPrueba(usuario / "QORVE.CFG").size(), kTamFicheroProyectista);
   LiberaConfiguracionGeneral();
   CargaConfiguracionGeneral();
@@ -93,7 +91,7 @@ TEST_F(ConfiguracionGeneralPrueba, LaMigracionPrefiereElFicheroMasNuevo) {
     // Whatever it came from, the user's file now has the current form.
     EXPECT_EQ(LeeFicheroPrueba(usuario / "OBJET_V5.DEF").substr(8, 4), "FOBJ");
     if (c.v4) {
-      EXPECT_TRUE(fs::exists(usuario / "OBJET_V4.DEF"));  // older files stay
+      EXPECT_TRUE(fs::exists(usuario / "OBJET_V4.DEF")); // older files stay
     }
   }
 }

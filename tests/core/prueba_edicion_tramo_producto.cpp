@@ -14,8 +14,7 @@ namespace {
 // 100 px per metre its vertices are the pixels (0, 500), (200, 500) and (200, 700).
 class EdicionTramo : public TramosPrueba {
 protected:
-  void SetUp() override
-  {
+  void SetUp() override {
     TramosPrueba::SetUp();
     tramo_ = Tramo({{0, 5}, {2, 5}, {2, 3}});
     VaciaSeleccionTramosProducto();
@@ -24,19 +23,18 @@ protected:
     ASSERT_EQ(CargaVerticesTramoProductoEnEdicion(), 0);
   }
   // "x,y;…" of the loaded array.
-  static std::string Array()
-  {
+  static std::string Array() {
     std::string r;
     const Punto *v = ObtenVerticesTramoProductoEnEdicion();
     for (int32_t i = 0; v && i < ObtenNumVerticesTramoProductoEnEdicion(); ++i)
-      r += std::to_string(static_cast<int>(v[i].x * 100)) + "," + std::to_string(static_cast<int>(v[i].y * 100)) + ";";
+      r += std::to_string(static_cast<int>(v[i].x * 100)) + "," +
+           std::to_string(static_cast<int>(v[i].y * 100)) + ";";
     return r;
   }
   std::string tramo_;
 };
 
-TEST_F(EdicionTramo, SeleccionDeVerticeMenosDeSeisPixelesPorEje)
-{
+TEST_F(EdicionTramo, SeleccionDeVerticeMenosDeSeisPixelesPorEje) {
   char codigo[kTamCodigoTramoProducto];
   ObtenCodigoTramoProductoEnEdicion(codigo);
   EXPECT_EQ(codigo, tramo_);
@@ -45,7 +43,7 @@ TEST_F(EdicionTramo, SeleccionDeVerticeMenosDeSeisPixelesPorEje)
 
   struct Caso {
     POINT p;
-    int indice;  // -1: none
+    int indice; // -1: none
   };
   for (const Caso &c : {Caso{{205, 495}, 1}, Caso{{206, 500}, -1}, Caso{{200, 694}, -1}, Caso{{195, 705}, 2},
                         Caso{{-5, 505}, 0}}) {
@@ -53,7 +51,7 @@ TEST_F(EdicionTramo, SeleccionDeVerticeMenosDeSeisPixelesPorEje)
     const Punto *v = SeleccionaVerticeTramoProductoEnEdicion(c.p);
     EXPECT_EQ(HayVerticeSeleccionadoTramoProducto(), c.indice >= 0);
     if (c.indice < 0) {
-      EXPECT_EQ(v, nullptr);  // a failed pick leaves no vertex selected
+      EXPECT_EQ(v, nullptr); // a failed pick leaves no vertex selected
       continue;
     }
     ASSERT_NE(v, nullptr);
@@ -66,9 +64,8 @@ TEST_F(EdicionTramo, SeleccionDeVerticeMenosDeSeisPixelesPorEje)
   EXPECT_FALSE(EsVerticeSeleccionadoTramoProducto({2.1, 5}));
 }
 
-TEST_F(EdicionTramo, MoverSoloSiLaBaseLoAcepta)
-{
-  EXPECT_EQ(MueveVerticeSeleccionadoTramoProducto(1, 1), -4);  // nothing selected
+TEST_F(EdicionTramo, MoverSoloSiLaBaseLoAcepta) {
+  EXPECT_EQ(MueveVerticeSeleccionadoTramoProducto(1, 1), -4); // nothing selected
   ASSERT_NE(SeleccionaVerticeTramoProductoEnEdicion({200, 500}), nullptr);
   PonFalloBaseDatos(1);
   EXPECT_EQ(MueveVerticeSeleccionadoTramoProducto(3, 6), -1);
@@ -81,8 +78,7 @@ TEST_F(EdicionTramo, MoverSoloSiLaBaseLoAcepta)
   EXPECT_EQ(ObtenVerticeSeleccionadoTramoProducto()->y, 6);
 }
 
-TEST_F(EdicionTramo, InsertarEnElSegmentoMasCercano)
-{
+TEST_F(EdicionTramo, InsertarEnElSegmentoMasCercano) {
   // Nearer to the second segment (x = 2, from y 5 down to 3): its foot is (2, 4).
   ASSERT_EQ(InsertaVerticeTramoProductoEnEdicion({2.3, 4}), 0);
   EXPECT_EQ(ObtenIndiceVerticeSeleccionadoTramoProducto(), 2);
@@ -90,7 +86,7 @@ TEST_F(EdicionTramo, InsertarEnElSegmentoMasCercano)
   EXPECT_DOUBLE_EQ(ObtenVerticeSeleccionadoTramoProducto()->x, 2);
   EXPECT_DOUBLE_EQ(ObtenVerticeSeleccionadoTramoProducto()->y, 4);
   EXPECT_EQ(ObtenNumVerticesTramoProductoEnEdicion(), 4);
-  EXPECT_EQ(Array(), "0,500;200,500;200,400;200,300;");  // between the former ends of the segment
+  EXPECT_EQ(Array(), "0,500;200,500;200,400;200,300;"); // between the former ends of the segment
   EXPECT_EQ(Vertices(tramo_), "0,5;2,5;2,4;2,3;");
 
   // On the first segment, below it: the foot of the perpendicular.
@@ -104,9 +100,8 @@ TEST_F(EdicionTramo, InsertarEnElSegmentoMasCercano)
   EXPECT_EQ(Vertices(tramo_), "0,5;0,5;0.5,5;2,5;2,4;2,3;");
 }
 
-TEST_F(EdicionTramo, BorrarConTresOMasVertices)
-{
-  EXPECT_EQ(BorraVerticeSeleccionadoTramoProducto(), -4);  // nothing selected
+TEST_F(EdicionTramo, BorrarConTresOMasVertices) {
+  EXPECT_EQ(BorraVerticeSeleccionadoTramoProducto(), -4); // nothing selected
   ASSERT_NE(SeleccionaVerticeTramoProductoEnEdicion({200, 500}), nullptr);
   const int antes = Difusiones();
   ASSERT_EQ(BorraVerticeSeleccionadoTramoProducto(), 0);
@@ -119,8 +114,7 @@ TEST_F(EdicionTramo, BorrarConTresOMasVertices)
   EXPECT_EQ(Difusiones(), antes);
 }
 
-TEST_F(EdicionTramo, BorrarConDosVerticesPreguntaAntes)
-{
+TEST_F(EdicionTramo, BorrarConDosVerticesPreguntaAntes) {
   ASSERT_NE(SeleccionaVerticeTramoProductoEnEdicion({200, 700}), nullptr);
   ASSERT_EQ(BorraVerticeSeleccionadoTramoProducto(), 0);
   ASSERT_NE(SeleccionaVerticeTramoProductoEnEdicion({0, 500}), nullptr);
@@ -148,7 +142,7 @@ TEST_F(EdicionTramo, BorrarConDosVerticesPreguntaAntes)
   EXPECT_EQ(Vertices(tramo_), "");
   EXPECT_EQ(Difusiones(), antes + 1);
   EXPECT_EQ(ObtenNumTramosProductoSeleccionados(), 0);
-  ASSERT_NE(ObtenSeleccionTramosProducto(), nullptr);  // emptied, not destroyed
+  ASSERT_NE(ObtenSeleccionTramosProducto(), nullptr); // emptied, not destroyed
   char codigo[kTamCodigoTramoProducto];
   ObtenCodigoTramoProductoEnEdicion(codigo);
   EXPECT_STREQ(codigo, "");

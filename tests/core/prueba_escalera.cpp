@@ -52,15 +52,17 @@ Escalera *EscaleraCompleta() {
 
 std::vector<Punto> PuntosDe(Lista *l) {
   std::vector<Punto> v;
-  for (int32_t i = 1; i <= ListaObtenNumElementos(l); ++i) v.push_back(*static_cast<Punto *>(ListaObtenElemento(l, i)));
+  for (int32_t i = 1; i <= ListaObtenNumElementos(l); ++i)
+    v.push_back(*static_cast<Punto *>(ListaObtenElemento(l, i)));
   return v;
 }
 
-TramoEscalera *Tramo(Escalera *e, int i) { return static_cast<TramoEscalera *>(ListaObtenElemento(e->tramos, i)); }
+TramoEscalera *Tramo(Escalera *e, int i) {
+  return static_cast<TramoEscalera *>(ListaObtenElemento(e->tramos, i));
+}
 
 class EscaleraPrueba : public ::testing::Test {
- protected:
-
+protected:
   // Writes the list as the only top-level chunk of a DSAL file and returns the file's bytes.
   std::string Escribe(Lista *lista) {
     auto ruta = CarpetaPrueba() / "e.dat";
@@ -130,8 +132,8 @@ TEST_F(EscaleraPrueba, EscalaGiraYTrasladaTodosLosPuntosYNingunaMedida) {
   EXPECT_EQ(PuntosDe(e->lado2)[2].x, 4.0);
   EXPECT_EQ(PuntosDe(e->lado2)[2].y, 2.4);
   EXPECT_EQ(Tramo(e, 1)->puntos[2].x, 4.0);
-  EXPECT_EQ(Tramo(e, 2)->puntos[4].x, 5.0);  // the fifth point of a joint too
-  EXPECT_EQ(Tramo(e, 1)->alturaFija, 1.5);   // the room of a flight's values is no point
+  EXPECT_EQ(Tramo(e, 2)->puntos[4].x, 5.0); // the fifth point of a joint too
+  EXPECT_EQ(Tramo(e, 1)->alturaFija, 1.5);  // the room of a flight's values is no point
   EXPECT_EQ(e->ancho, 1.2);
   EXPECT_EQ(e->altura, 3.0);
   EXPECT_EQ(e->huella, 0.3);
@@ -143,7 +145,7 @@ TEST_F(EscaleraPrueba, EscalaGiraYTrasladaTodosLosPuntosYNingunaMedida) {
 
   // A quarter turn about (-1, 1) takes (1, 1) to (-1, 3).
   GiraEscalera(e, std::numbers::pi / 2, -1.0, 1.0);
-  Punto q = PuntosDe(e->lado1)[1];  // (1, 0) scaled and moved to (1, 1)
+  Punto q = PuntosDe(e->lado1)[1]; // (1, 0) scaled and moved to (1, 1)
   EXPECT_NEAR(q.x, -1.0, 1e-9);
   EXPECT_NEAR(q.y, 3.0, 1e-9);
   EXPECT_EQ(Tramo(e, 1)->alturaFija, 1.5);
@@ -157,7 +159,7 @@ TEST_F(EscaleraPrueba, BuscaPorLos36CaracteresDelIdentificador) {
   AnnadeEscalera(l, b);
   char clave[40] = {};
   std::memcpy(clave, b->identificador, 36);
-  std::strcpy(clave + 36, "xx");  // only the first 36 characters count
+  std::strcpy(clave + 36, "xx"); // only the first 36 characters count
   EXPECT_EQ(BuscaEscalera(l, clave), b);
   EXPECT_EQ(BuscaEscalera(l, "00000000-0000-0000-0000-000000000000"), nullptr);
   DestruyeListaEscaleras(l);
@@ -205,7 +207,7 @@ TEST_F(EscaleraPrueba, UnaEscaleraCompletaVuelveIgualDelFichero) {
   Lista *l = CreaListaEscaleras();
   Escalera *e = EscaleraCompleta();
   AnnadeEscalera(l, e);
-  Escalera *sinNombre = CreaEscalera();  // "" is written and reads back as no name
+  Escalera *sinNombre = CreaEscalera(); // "" is written and reads back as no name
   AnnadeEscalera(l, sinNombre);
   std::string bytes = Escribe(l);
   Lista *leida = Lee(bytes);
@@ -239,7 +241,8 @@ TEST_F(EscaleraPrueba, UnaEscaleraCompletaVuelveIgualDelFichero) {
 }
 
 TEST_F(EscaleraPrueba, GruposRarosSeLeenComoManda) {
-  std::string esdt = U16LE(98) + std::string(36, 'a') + Ceros(2) + Ceros(32) + U32LE(3) + U16LE(1) + Ceros(20) + Ceros(1);
+  std::string esdt =
+      U16LE(98) + std::string(36, 'a') + Ceros(2) + Ceros(32) + U32LE(3) + U16LE(1) + Ceros(20) + Ceros(1);
   auto lado = [](double x) { return Bloque("ESCT", Bloque("ESPT", F64LE(x) + F64LE(0))); };
   // Three sides: the third is skipped. A foreign chunk between two stairs. A stair without ESDT.
   std::string primera = Bloque("ESCA", Bloque("ESDT", esdt) + lado(1) + lado(2) + lado(3));
@@ -258,7 +261,8 @@ TEST_F(EscaleraPrueba, GruposRarosSeLeenComoManda) {
 
 TEST_F(EscaleraPrueba, UnESDTAntiguoYCortoSeCompletaConCeros) {
   // A 60-byte record: width and height only; the name follows at the stored size.
-  std::string esdt = U16LE(60) + std::string(36, 'b') + Ceros(2) + F64LE(2.0) + F64LE(4.0) + Ceros(4) + "Vieja" + Ceros(1);
+  std::string esdt =
+      U16LE(60) + std::string(36, 'b') + Ceros(2) + F64LE(2.0) + F64LE(4.0) + Ceros(4) + "Vieja" + Ceros(1);
   Lista *l = Lee(Form("DSAL", Bloque("ESLS", Bloque("ESCA", Bloque("ESDT", esdt)))));
   ASSERT_EQ(ListaObtenNumElementos(l), 1);
   auto *e = static_cast<Escalera *>(ListaObtenElemento(l, 1));

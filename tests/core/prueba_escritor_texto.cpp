@@ -126,7 +126,8 @@ TEST_F(EscritorTexto, ParrafoJustificadoMenosLaUltimaLinea) {
 
 TEST_F(EscritorTexto, ExtensionEmpaquetada) {
   const SIZE s = dc.ObtenExtensionTexto("abc");
-  EXPECT_EQ(ObtenExtensionTexto(dc, "abc"), static_cast<uint32_t>(s.cx) | (static_cast<uint32_t>(s.cy) << 16));
+  EXPECT_EQ(ObtenExtensionTexto(dc, "abc"),
+            static_cast<uint32_t>(s.cx) | (static_cast<uint32_t>(s.cy) << 16));
   EXPECT_EQ(ObtenExtensionTexto(dc, nullptr), 0u);
   EXPECT_EQ(ObtenAnchoTexto(dc, nullptr), 0);
   EXPECT_EQ(ObtenAltoTexto(dc), ObtenAscendenteTexto(dc) + ObtenDescendenteTexto(dc));

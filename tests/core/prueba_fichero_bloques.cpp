@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class FicheroBloques : public ::testing::Test {
- protected:
+protected:
   fs::path Ruta(const char *nombre = "f.dat") { return CarpetaPrueba() / nombre; }
 
   // Reads every top-level chunk: tag and data (groups are read whole as data).
@@ -106,11 +106,11 @@ TEST_F(FicheroBloques, BloqueDe65001BytesIdaYVuelta) {
 
 TEST_F(FicheroBloques, EtiquetasDesconocidasSeSaltanEnRaizYEnGrupos) {
   // The reader knows KNOW at the top level and, inside GRUP, HIJO; everything else is skipped.
-  const std::string bytes = Form(
-      "DSAL", Bloque("????", "basura") + Bloque("KNOW", "1") +
-                  Bloque("GRUP", Bloque("xxxx", "zz") + Bloque("HIJO", "a") +
-                                     Bloque("SUBG", Bloque("HIJO", "oculto")) + Bloque("HIJO", "b")) +
-                  Bloque("know", "minusculas") + Bloque("KNOW", "2"));
+  const std::string bytes =
+      Form("DSAL", Bloque("????", "basura") + Bloque("KNOW", "1") +
+                       Bloque("GRUP", Bloque("xxxx", "zz") + Bloque("HIJO", "a") +
+                                          Bloque("SUBG", Bloque("HIJO", "oculto")) + Bloque("HIJO", "b")) +
+                       Bloque("know", "minusculas") + Bloque("KNOW", "2"));
   fs::path ruta = EscribeFicheroPrueba(Ruta(), bytes);
   BloqueFichero raiz{};
   ASSERT_EQ(AbreFicheroBloquesLectura("DSAL", ruta, raiz), 0);
@@ -178,7 +178,7 @@ TEST_F(FicheroBloques, EscrituraFallidaConservaElFicheroAnterior) {
     if (r == 0) {
       EXPECT_EQ(LeeFicheroPrueba(Ruta()),
                 Form("FOBJ", Bloque("DOBJ", "nuevo") + Bloque("GRUP", Bloque("HIJO", "h"))));
-      EXPECT_GE(n, 7);  // header, 2 chunk writes, group header, child (2), patch, form length
+      EXPECT_GE(n, 7); // header, 2 chunk writes, group header, child (2), patch, form length
       break;
     }
     EXPECT_EQ(LeeFicheroPrueba(Ruta()), antiguo);

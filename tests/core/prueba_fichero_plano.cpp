@@ -51,11 +51,13 @@ void AnnadeRecinto(Plano *p, int16_t tipo, std::initializer_list<Punto> puntos) 
 }
 
 class FicheroPlanoPrueba : public ::testing::Test {
- protected:
-  void SetUp() override { plano = CreaPlano(); IniciaPlano(nullptr, plano); plano->nombre = "Planta baja"; }
-  void TearDown() override {
-    LiberaPlano(plano);
+protected:
+  void SetUp() override {
+    plano = CreaPlano();
+    IniciaPlano(nullptr, plano);
+    plano->nombre = "Planta baja";
   }
+  void TearDown() override { LiberaPlano(plano); }
   // A plan with one of every kind of element.
   void Completa() {
     plano->descripcion = "Con todo";
@@ -98,8 +100,8 @@ TEST_F(FicheroPlanoPrueba, UnPlanoConTodoVuelveByteAByte) {
   Completa();
   ASSERT_EQ(GuardaPlano(plano, Ruta()), 0);
   std::string bytes = LeeFicheroPrueba(Ruta());
-  EXPECT_EQ(Etiquetas(bytes), (std::vector<std::string>{"VERS", "SDT2", "DOBJ", "CCAL", "SLRE", "LUMS", "SLLU",
-                                                        "LPTS", "OBSE", "LEXI", "ESLS"}));
+  EXPECT_EQ(Etiquetas(bytes), (std::vector<std::string>{"VERS", "SDT2", "DOBJ", "CCAL", "SLRE", "LUMS",
+                                                        "SLLU", "LPTS", "OBSE", "LEXI", "ESLS"}));
   Plano leido{};
   ASSERT_EQ(CargaPlano(&leido, Ruta()), 0);
   EXPECT_EQ(leido.nombre, "Planta baja");
@@ -108,7 +110,7 @@ TEST_F(FicheroPlanoPrueba, UnPlanoConTodoVuelveByteAByte) {
   EXPECT_EQ(leido.numAreas, 1);
   EXPECT_EQ(leido.numRecorridos, 1);
   EXPECT_EQ(leido.numObstaculos, 1);
-  ASSERT_EQ(leido.numProductos, 1);  // LUMS and SLLU give each product once
+  ASSERT_EQ(leido.numProductos, 1); // LUMS and SLLU give each product once
   auto *lum = static_cast<ProductoColocado *>(ListaObtenElemento(leido.productos, 1));
   ASSERT_TRUE(lum->tablaRotulos);
   EXPECT_EQ(lum->tablaRotulos->caras[1].nombreRotulo, "SALIDA");
@@ -168,7 +170,8 @@ TEST_F(FicheroPlanoPrueba, UnFicheroCopiadoTomaSuNombreNuevoYElIndicador4) {
 }
 
 TEST_F(FicheroPlanoPrueba, UnSDT2De130BytesLeeAlturaDePuntos15) {
-  std::string sdt2 = U16LE(130) + Ceros(24) + F64LE(0.05) + Ceros(130 - 34) + "Viejo" + Ceros(1) + Ceros(1) + Ceros(1);
+  std::string sdt2 =
+      U16LE(130) + Ceros(24) + F64LE(0.05) + Ceros(130 - 34) + "Viejo" + Ceros(1) + Ceros(1) + Ceros(1);
   auto ruta = EscribeFicheroPrueba(Ruta(), Form("DSAL", Bloque("SDT2", sdt2)));
   Plano leido{};
   ASSERT_EQ(CargaPlano(&leido, ruta), 0);
@@ -176,7 +179,7 @@ TEST_F(FicheroPlanoPrueba, UnSDT2De130BytesLeeAlturaDePuntos15) {
   EXPECT_EQ(leido.escala, 0.05);
   EXPECT_EQ(leido.nombre, "Viejo");
   EXPECT_EQ(leido.identificador[0], 0);
-  EXPECT_EQ(leido.sigueObjetivoProyecto, 1);  // no DOBJ: the default objective, followed
+  EXPECT_EQ(leido.sigueObjetivoProyecto, 1); // no DOBJ: the default objective, followed
   ASSERT_TRUE(leido.objetivo);
   EXPECT_TRUE(leido.configCalculo);
   LiberaContenidoPlano(&leido);
@@ -223,8 +226,9 @@ TEST_F(FicheroPlanoPrueba, FallosQueHacenIlegibleElPlanoDejanElDestinoIntacto) {
 
 TEST_F(FicheroPlanoPrueba, UnSDATAntiguoSeLee) {
   std::string sdat = Ceros(12) + U16LE(0) + U16LE(0) + Ceros(134 - 16) + F64LE(0.04) + U16LE(3) + U16LE(4) +
-                     F64LE(3.0) + F64LE(0.7) + F64LE(0) + Ceros(182 - 170) + Ceros(10) + F64LE(-2) + F64LE(20) +
-                     F64LE(20) + F64LE(-2) + "Antiguo" + Ceros(1) + "desc" + Ceros(1) + "PLNVIEJO" + Ceros(1);
+                     F64LE(3.0) + F64LE(0.7) + F64LE(0) + Ceros(182 - 170) + Ceros(10) + F64LE(-2) +
+                     F64LE(20) + F64LE(20) + F64LE(-2) + "Antiguo" + Ceros(1) + "desc" + Ceros(1) +
+                     "PLNVIEJO" + Ceros(1);
   auto ruta = EscribeFicheroPrueba(Ruta("PLNVIEJO"), Form("DSAL", Bloque("SDAT", sdat)));
   Plano leido{};
   ASSERT_EQ(CargaPlano(&leido, ruta), 0);

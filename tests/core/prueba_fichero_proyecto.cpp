@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class FicheroProyectoPrueba : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     PonInfoCatalogoDefecto("Catálogo", "General", "EUR", 2, 1, 0);
     PonIndicadorSennalizacionDefecto(1);
@@ -30,9 +30,7 @@ class FicheroProyectoPrueba : public ::testing::Test {
     proyecto.nombre = "Hospital";
     proyecto.precioRotuloGenerico = 12.5;
   }
-  void TearDown() override {
-    LiberaContenidoProyecto(&proyecto);
-  }
+  void TearDown() override { LiberaContenidoProyecto(&proyecto); }
   Proyecto proyecto;
 };
 
@@ -53,7 +51,7 @@ TEST_F(FicheroProyectoPrueba, UnProyectoVuelveIgualYSinGruposDeProductosVacios) 
   EXPECT_EQ(leido.sennalizacion->activo, 1);
   EXPECT_EQ(leido.proyectista->correo, "ana@luz.es");
   EXPECT_EQ(ListaObtenNumElementos(leido.productos), 0);
-  leido.guardado = 0;  // stored as it was in the source
+  leido.guardado = 0; // stored as it was in the source
   ASSERT_EQ(GuardaProyecto(CarpetaPrueba() / "b", &leido), 0);
   EXPECT_EQ(LeeFicheroPrueba(CarpetaPrueba() / "b"), bytes);
   LiberaContenidoProyecto(&leido);
@@ -63,9 +61,9 @@ TEST_F(FicheroProyectoPrueba, CasosDeLectura) {
   std::string pdt2 = U16LE(58) + Ceros(54) + U16LE(0) + "P" + Ceros(1) + Ceros(1) + Ceros(1);
   std::string nuevo = Bloque("VERS", DatosVers("20150708", "29990101", "X"));
   // Legacy PDAT: plan count 3, six objective values, modified, saved, price.
-  std::string pdat = Ceros(12) + U16LE(3) + Ceros(4) + F64LE(0.5) + F64LE(5) + F64LE(1) + F64LE(40) + F64LE(-1) +
-                     F64LE(0) + U16LE(0) + U16LE(1) + U16LE(1) + F64LE(7.0) + Ceros(4) + "Viejo" + Ceros(1) +
-                     Ceros(1) + "dir" + Ceros(1);
+  std::string pdat = Ceros(12) + U16LE(3) + Ceros(4) + F64LE(0.5) + F64LE(5) + F64LE(1) + F64LE(40) +
+                     F64LE(-1) + F64LE(0) + U16LE(0) + U16LE(1) + U16LE(1) + F64LE(7.0) + Ceros(4) + "Viejo" +
+                     Ceros(1) + Ceros(1) + "dir" + Ceros(1);
   struct Caso {
     const char *nombre;
     std::string fichero;
@@ -114,8 +112,9 @@ TEST_F(FicheroProyectoPrueba, ElListadoDejaFueraLosNuevosYRestauraElInterruptor)
   fs::create_directories(carpeta / "sin-proyecto");
   fs::create_directories(carpeta / "nuevo");
   std::string pdt2 = U16LE(58) + Ceros(56) + "N" + Ceros(3);
-  EscribeFicheroPrueba(carpeta / "nuevo" / "PROY.DAT",
-                       Form("DPRO", Bloque("VERS", DatosVers("20150708", "29990101", "X")) + Bloque("PDT2", pdt2)));
+  EscribeFicheroPrueba(
+      carpeta / "nuevo" / "PROY.DAT",
+      Form("DPRO", Bloque("VERS", DatosVers("20150708", "29990101", "X")) + Bloque("PDT2", pdt2)));
   PonToleraVersionNueva(true);
   Lista *l = ListaProyectosDirectorio(carpeta);
   EXPECT_TRUE(ObtenToleraVersionNueva());

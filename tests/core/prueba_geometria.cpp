@@ -57,11 +57,8 @@ TEST(Geometria, PuntoEnCajaDeTramo) {
   };
   const Caso casos[] = {
       {{0.999995, 0.5}, true}, // tolerant low bound on the smaller end
-      {{0.99, 0.5}, false},
-      {{2.000005, 1.000005}, true},
-      {{1.5, 1.01}, false},
-      {{1.5, -0.01}, false},
-      {{1.5, 0.5}, true},
+      {{0.99, 0.5}, false},    {{2.000005, 1.000005}, true}, {{1.5, 1.01}, false},
+      {{1.5, -0.01}, false},   {{1.5, 0.5}, true},
   };
   for (const Caso &c : casos) EXPECT_EQ(PuntoEnCajaTramo(&a, &b, &c.p), c.dentro) << c.p.x << "," << c.p.y;
   EXPECT_FALSE(PuntoEnCajaTramo(nullptr, &b, &a));
@@ -97,8 +94,12 @@ TEST(Geometria, AngulosDeDireccion) {
     double direccion, desdeEjeY;
   };
   const Caso casos[] = {
-      {{0, -1}, TRES_PI_MEDIOS, PI}, {{-1, 0}, PI, PI_MEDIOS},     {{1, 0}, 0, -PI_MEDIOS},
-      {{0, 1}, PI_MEDIOS, 0},        {{0, 0}, 0, 0},                {{1, -1}, 7 * PI / 4, -3 * PI / 4},
+      {{0, -1}, TRES_PI_MEDIOS, PI},
+      {{-1, 0}, PI, PI_MEDIOS},
+      {{1, 0}, 0, -PI_MEDIOS},
+      {{0, 1}, PI_MEDIOS, 0},
+      {{0, 0}, 0, 0},
+      {{1, -1}, 7 * PI / 4, -3 * PI / 4},
       {{0.000001, -2}, TRES_PI_MEDIOS, PI},
   };
   for (const Caso &c : casos) {
@@ -152,10 +153,10 @@ TEST(Geometria, DistanciaAPolilinea) {
   };
   const Caso casos[] = {
       {{0.5, 1}, 1.0},
-      {{3, 0}, 2.0},                   // beyond the end: to the end point
-      {{-3, 0}, 3.0},                  // beyond the start, on the line's extension
-      {{-0.5, 1}, std::sqrt(1.25)},    // beyond the start, off the line
-      {{1.2, -0.4}, std::sqrt(0.2)},   // beyond the end, off the line
+      {{3, 0}, 2.0},                 // beyond the end: to the end point
+      {{-3, 0}, 3.0},                // beyond the start, on the line's extension
+      {{-0.5, 1}, std::sqrt(1.25)},  // beyond the start, off the line
+      {{1.2, -0.4}, std::sqrt(0.2)}, // beyond the end, off the line
       {{0.5, 0}, 0.0},
   };
   for (const Caso &c : casos)

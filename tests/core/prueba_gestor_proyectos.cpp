@@ -20,7 +20,7 @@ namespace {
 std::string LeeVariableEntornoTemp() { return LeeVariableEntorno("TEMP").value_or(""); }
 
 class IniciaGestor : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     CreaCarpetaUsuario();
     CalculaCarpetaCompartida();
@@ -28,7 +28,7 @@ class IniciaGestor : public ::testing::Test {
   }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(IniciaGestor, CodigosDeArranque) {
   struct Caso {
@@ -108,7 +108,7 @@ TEST_F(IniciaGestor, CarpetasDelGestorYFicheroIniTemporal) {
   EXPECT_NE(texto.find("PATHPROY=/proyectos/obra"), std::string::npos);
   EXPECT_NE(texto.find("DIRECTORIO_RTF=/informes"), std::string::npos);
   PonDirUltimoProyecto("/otra");
-  ObtenIniUsuario();  // untouched
+  ObtenIniUsuario(); // untouched
   ASSERT_TRUE(GestorFichConfig(ini.c_str()).EscribeValor("DIRECTORIOS", "PATHPROY", "/leida"));
   EXPECT_STREQ(LeeDirUltimoProyecto(), "/leida");
 

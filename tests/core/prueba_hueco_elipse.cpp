@@ -19,8 +19,7 @@ namespace {
 // A face drawn as a thin 40 × 2 pixel rectangle from (100, 100).
 const POINT kCara[5] = {{100, 100}, {140, 100}, {140, 102}, {100, 102}, {100, 100}};
 
-TEST(HuecoRotulo, BandaDeCantoOContornoCrecido)
-{
+TEST(HuecoRotulo, BandaDeCantoOContornoCrecido) {
   struct Caso {
     double grados;
     bool canto;
@@ -55,8 +54,7 @@ TEST(HuecoRotulo, BandaDeCantoOContornoCrecido)
   EXPECT_TRUE(punto.ContienePunto(50, 50));
 }
 
-TEST(HuecoRotulo, DesdeUnRectanguloDelPlano)
-{
+TEST(HuecoRotulo, DesdeUnRectanguloDelPlano) {
   ReiniciaProyecto();
   ReiniciaPlanoActual();
   Plano *plano = ObtenPlanoActual();
@@ -64,20 +62,19 @@ TEST(HuecoRotulo, DesdeUnRectanguloDelPlano)
   plano->vistaArriba = 20;
   plano->vistaDerecha = 20;
   plano->vistaAbajo = 0;
-  AjustaVistaPlano(plano, 0, 0, 404, 204);  // (0, 0) at (100, 200), 10 px per metre
+  AjustaVistaPlano(plano, 0, 0, 404, 204); // (0, 0) at (100, 200), 10 px per metre
   HuecoRotulo hueco(2, Punto{1, 2}, 3, 1, 0.0);
   const POINT *c = hueco.ObtenContorno();
   EXPECT_EQ(c[0].x, 110);
   EXPECT_EQ(c[0].y, 180);
   EXPECT_EQ(c[1].x, 140);
-  EXPECT_EQ(c[2].y, 190);  // the height goes down the plan (sin a, -cos a)
+  EXPECT_EQ(c[2].y, 190); // the height goes down the plan (sin a, -cos a)
   EXPECT_EQ(hueco.ObtenPoligonoRegion()[3].x, c[3].x);
   EXPECT_TRUE(hueco.ContienePunto(125, 185));
   EXPECT_FALSE(hueco.ContienePunto(125, 175));
 }
 
-TEST(ElipseCobertura, AreaYSemiejesAusentes)
-{
+TEST(ElipseCobertura, AreaYSemiejesAusentes) {
   EXPECT_NEAR(ElipseCobertura(0, 0, 2, 2, 1, 1).CalculaArea(), 2 * std::numbers::pi, 1e-12);
   EXPECT_NEAR(ElipseCobertura(0, 0, 3, 1, 2, 0).CalculaArea(), std::numbers::pi / 4 * 4 * 2, 1e-12);
   EXPECT_EQ(ElipseCobertura(0, 0, 2, -1.0, 1, 1).CalculaArea(), -1.0);
@@ -86,8 +83,7 @@ TEST(ElipseCobertura, AreaYSemiejesAusentes)
 
 struct Vista {
   Plano plano;
-  Vista()
-  {
+  Vista() {
     plano.escala = 0.1;
     plano.vistaIzquierda = 0;
     plano.vistaArriba = 0;
@@ -97,15 +93,14 @@ struct Vista {
   }
 };
 
-TEST(ElipseCobertura, PoligonoDeCuarentaPuntosCerrado)
-{
+TEST(ElipseCobertura, PoligonoDeCuarentaPuntosCerrado) {
   Vista v;
   ElipseCobertura e(0, 0, 2, 2, 1, 1);
   auto p = e.CalculaPoligono(10, &v.plano, 0.0);
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p[39].x, p[0].x);
   EXPECT_EQ(p[39].y, p[0].y);
-  EXPECT_EQ(p[0].x, 20);  // +x semi-axis of 20 pixels
+  EXPECT_EQ(p[0].x, 20); // +x semi-axis of 20 pixels
   EXPECT_EQ(p[0].y, 0);
   // +y in the plan is -y in device rows growing downwards.
   EXPECT_EQ(p[10].x, 0);
@@ -124,12 +119,12 @@ TEST(ElipseCobertura, PoligonoDeCuarentaPuntosCerrado)
   EXPECT_EQ(std::abs(g[0].y), 20);
 }
 
-TEST(ElipseCobertura, DibujaRellenoEnElMapaDeBits)
-{
+TEST(ElipseCobertura, DibujaRellenoEnElMapaDeBits) {
   Vista v;
   MapaBits mapa(100, 100);
   mapa.Contexto().RellenaRectangulo({0, 0, 100, 100}, CreaBrochaSolida(RGB(255, 255, 255)));
-  ElipseCobertura(0, 0, 2, 2, 1, 1).Dibuja(mapa.Contexto(), &v.plano, 10, 0.0, 50, 50, RGB(0, 0, 255), R2_COPYPEN);
+  ElipseCobertura(0, 0, 2, 2, 1, 1)
+      .Dibuja(mapa.Contexto(), &v.plano, 10, 0.0, 50, 50, RGB(0, 0, 255), R2_COPYPEN);
   EXPECT_EQ(mapa.LeePixel(50, 50), RGB(0, 0, 255));
   EXPECT_EQ(mapa.LeePixel(65, 50), RGB(0, 0, 255));
   EXPECT_EQ(mapa.LeePixel(50, 45), RGB(0, 0, 255));

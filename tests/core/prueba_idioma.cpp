@@ -29,15 +29,15 @@ protected:
     ASSERT_EQ(CreaCarpetaUsuario(), 0);
     CreaInisPrograma();
   }
-  void TearDown() override {
-    unsetenv("ORBEL_DIR_PROGRAMA");
-  }
+  void TearDown() override { unsetenv("ORBEL_DIR_PROGRAMA"); }
   void InstalaIngles() {
     fs::copy_file(CarpetaFuentes() / "languages" / "orbel_en.lng", programa_ / "orbel_en.lng",
                   fs::copy_options::overwrite_existing);
   }
   std::string IdiomaGuardado() { return ObtenIniUsuario()->LeeValor("QORVE", "IDIOMA", 256); }
-  void PonIdiomaGuardado(const char *codigo) { ASSERT_TRUE(ObtenIniUsuario()->EscribeValor("QORVE", "IDIOMA", codigo)); }
+  void PonIdiomaGuardado(const char *codigo) {
+    ASSERT_TRUE(ObtenIniUsuario()->EscribeValor("QORVE", "IDIOMA", codigo));
+  }
 
   fs::path programa_;
 };
@@ -77,24 +77,25 @@ TEST_F(Idiomas, TablasAntesDeElegirIdioma) {
 
 TEST_F(Idiomas, EleccionAlArrancar) {
   struct Caso {
-    const char *guardado;     // IDIOMA in the user INI (null: key absent)
-    const char *instalado;    // IDIOMA of DATOS/Orbel.ini (null: no file)
-    bool con_ingles;          // orbel_en.lng beside the program
+    const char *guardado;  // IDIOMA in the user INI (null: key absent)
+    const char *instalado; // IDIOMA of DATOS/Orbel.ini (null: no file)
+    bool con_ingles;       // orbel_en.lng beside the program
     int fila;
-    const char *queda;        // IDIOMA afterwards
-    const char *texto2;       // TextoCadena(2)
+    const char *queda;  // IDIOMA afterwards
+    const char *texto2; // TextoCadena(2)
   } casos[] = {
       {"EN", nullptr, true, 1, "EN", "Untitled"},
-      {"en", nullptr, true, 0, "ES", "Sin Nombre"}, // codes compare with their case
+      {"en", nullptr, true, 0, "ES", "Sin Nombre"},  // codes compare with their case
       {"EN", nullptr, false, 0, "ES", "Sin Nombre"}, // module missing: Spanish, and it is stored
       {"FR", nullptr, true, 0, "ES", "Sin Nombre"},
       {"ES", nullptr, true, 0, "ES", "Sin Nombre"},
-      {nullptr, "EN", true, 1, "EN", "Untitled"},   // the language installed with the program
+      {nullptr, "EN", true, 1, "EN", "Untitled"}, // the language installed with the program
       {nullptr, nullptr, true, 0, "ES", "Sin Nombre"},
       {"XX", nullptr, true, 0, "ES", "Sin Nombre"},
   };
   for (const Caso &c : casos) {
-    SCOPED_TRACE(std::string(c.guardado ? c.guardado : "(none)") + " / " + (c.instalado ? c.instalado : "(none)"));
+    SCOPED_TRACE(std::string(c.guardado ? c.guardado : "(none)") + " / " +
+                 (c.instalado ? c.instalado : "(none)"));
     RestableceIdioma();
     RestableceTablasTexto();
     fs::remove(programa_ / "orbel_en.lng");
@@ -102,7 +103,9 @@ TEST_F(Idiomas, EleccionAlArrancar) {
     fs::remove(ObtenFicheroIniUsuario());
     if (c.con_ingles) InstalaIngles();
     if (c.guardado) PonIdiomaGuardado(c.guardado);
-    if (c.instalado) EscribeFicheroPrueba(programa_ / "DATOS" / "Orbel.ini", std::string("[GENERAL]\nIDIOMA=") + c.instalado + "\n");
+    if (c.instalado)
+      EscribeFicheroPrueba(programa_ / "DATOS" / "Orbel.ini",
+                           std::string("[GENERAL]\nIDIOMA=") + c.instalado + "\n");
 
     EXPECT_EQ(IniciaIdioma(), 0);
     EXPECT_EQ(ObtenIndiceIdioma(), c.fila);
@@ -131,8 +134,12 @@ TEST_F(Idiomas, CambioDeIdiomaEnMarcha) {
   InstalaIngles();
   std::vector<std::string> llamadas;
   AccionesCambioIdioma acciones;
-  acciones.marcaMenuIdiomas = [&](int a, int n) { llamadas.push_back("menu " + std::to_string(a) + "->" + std::to_string(n)); };
-  acciones.cierraAyuda = [&](const std::string &f) { llamadas.push_back("ayuda " + fs::path(f).filename().string()); };
+  acciones.marcaMenuIdiomas = [&](int a, int n) {
+    llamadas.push_back("menu " + std::to_string(a) + "->" + std::to_string(n));
+  };
+  acciones.cierraAyuda = [&](const std::string &f) {
+    llamadas.push_back("ayuda " + fs::path(f).filename().string());
+  };
   acciones.repintaAreaTrabajo = [&] { llamadas.push_back("repinta"); };
   acciones.ponNombresPorDefecto = [&] { llamadas.push_back(std::string("nombres ") + TextoCadena(2)); };
   PonAccionesCambioIdioma(acciones);
@@ -149,10 +156,12 @@ TEST_F(Idiomas, CambioDeIdiomaEnMarcha) {
   EXPECT_STREQ(TextoCadena(2), "Untitled");
   EXPECT_STREQ(TextoCadena(21), "ERROR");
   EXPECT_STREQ(TextoCadena(16), "ThunderForm"); // not in the module: keeps the text it had
-  EXPECT_STREQ(TextoRecurso("TXT_DEF_BETA"), "Rotation of the device about the axis normal to its mounting surface.");
+  EXPECT_STREQ(TextoRecurso("TXT_DEF_BETA"),
+               "Rotation of the device about the axis normal to its mounting surface.");
   EXPECT_STREQ(ObtenFicheroAyudaIdioma(), "orbel_en.hlp");
   EXPECT_NE(ObtenModuloIdioma(), ModuloIdioma::Programa());
-  EXPECT_EQ(llamadas, (std::vector<std::string>{"menu 0->1", "ayuda orbel_en.hlp", "repinta", "nombres Untitled"}));
+  EXPECT_EQ(llamadas,
+            (std::vector<std::string>{"menu 0->1", "ayuda orbel_en.hlp", "repinta", "nombres Untitled"}));
   EXPECT_EQ(ObtenMoneda(2)->nombreLargo, "US dollars"); // the currency texts follow the language
 
   llamadas.clear();
@@ -209,10 +218,10 @@ TEST_F(Idiomas, ModuloInglesCoherenteConElEspannol) {
   }
   EXPECT_GE(traducidas, 45);
   EXPECT_TRUE(en->BuscaCadena(16).empty()); // window class of the legacy catalogue program
-  for (const char *nombre : {"NOTATEXTO1", "NOTATEXTO2", "NOTATEXTO2KEMRO", "TXT_DEF_GAMMA", "TXT_DEF_ALFA",
-                             "TXT_DEF_BETA", "TIT_TCA_PARRAFO1", "TXT_TCA_PARRAFO11", "TXT_TCA_PARRAFO12",
-                             "TIT_TCA_PARRAFO2", "TXT_TCA_PARRAFO2", "TIT_TCA_PARRAFO3", "TXT_TCA_PARRAFO3",
-                             "NOTA_INFORME_MEDIDAS", "NOTA_INFORME_PTOSEG_SUPERFICIE"}) {
+  for (const char *nombre :
+       {"NOTATEXTO1", "NOTATEXTO2", "NOTATEXTO2KEMRO", "TXT_DEF_GAMMA", "TXT_DEF_ALFA", "TXT_DEF_BETA",
+        "TIT_TCA_PARRAFO1", "TXT_TCA_PARRAFO11", "TXT_TCA_PARRAFO12", "TIT_TCA_PARRAFO2", "TXT_TCA_PARRAFO2",
+        "TIT_TCA_PARRAFO3", "TXT_TCA_PARRAFO3", "NOTA_INFORME_MEDIDAS", "NOTA_INFORME_PTOSEG_SUPERFICIE"}) {
     auto t = en->BuscaTexto(nombre);
     ASSERT_TRUE(t) << nombre;
     EXPECT_NE(*t, *es->BuscaTexto(nombre)) << nombre;
@@ -226,11 +235,12 @@ TEST_F(Idiomas, TextoConOtrasConversionesSeRechazaYSeAvisaUnaVez) {
   EscribeFicheroPrueba(programa_ / "orbel_en.lng", "436\t%s%s");
   EscribeFicheroPrueba(programa_ / "orbel_de.lng",
                        "2\tUnbenannt\n"
-                       "436\tDas Dokument \"%s\" wurde erstellt\n"   // same conversions: taken
-                       "431\tISOLUX_%sm_%.2dcm\n"                      // another kind
-                       "393\tAusgewählt: %ld von %d\n"                  // one more
-                       "258\t%n Elemente\n");                           // never safe
-  const std::string espannol431 = TextoCadena(431), espannol393 = TextoCadena(393), espannol258 = TextoCadena(258);
+                       "436\tDas Dokument \"%s\" wurde erstellt\n" // same conversions: taken
+                       "431\tISOLUX_%sm_%.2dcm\n"                  // another kind
+                       "393\tAusgewählt: %ld von %d\n"             // one more
+                       "258\t%n Elemente\n");                      // never safe
+  const std::string espannol431 = TextoCadena(431), espannol393 = TextoCadena(393),
+                    espannol258 = TextoCadena(258);
   LimpiaCajasMostradas();
   PonIdiomaGuardado("EN");
   IniciaIdioma();

@@ -33,7 +33,8 @@ TEST_F(IniPrograma, EscribeEnCarpetasNuevas) {
   EXPECT_EQ(ObtenIniUsuario()->LeeValor("qorve", "idioma", 256), "ES");
   EXPECT_EQ(ObtenIniCatalogos()->LeeValor("CATALOGOS", "CATALOGO1", 256), "EUR_000");
   // The files are where the program looks for them, inside this test's folders.
-  EXPECT_EQ(LeeValorPerfil(CarpetaPrueba() / "datos" / "Travenio" / "Orbel" / "Orbel.ini", "QORVE", "IDIOMA"), "ES");
+  EXPECT_EQ(LeeValorPerfil(CarpetaPrueba() / "datos" / "Travenio" / "Orbel" / "Orbel.ini", "QORVE", "IDIOMA"),
+            "ES");
   EXPECT_EQ(LeeValorPerfil(CarpetaPrueba() / "comun" / "Travenio" / "Orbel" / "Catalogos.ini", "Catalogos",
                            "Catalogo1"),
             "EUR_000");

@@ -90,7 +90,7 @@ int LeeTodo(const std::string &bytes) {
 }
 
 TEST(LecturaDanada, MuestraIntactaDaTodosSusRegistros) {
-  EXPECT_EQ(LeeTodo(EscribeMuestra()), 5 + 4);  // VERS DOBJ OBSE DPTS EXIT + 2 products twice
+  EXPECT_EQ(LeeTodo(EscribeMuestra()), 5 + 4); // VERS DOBJ OBSE DPTS EXIT + 2 products twice
 }
 
 TEST(LecturaDanada, CortesEnCadaByte) {
@@ -98,7 +98,7 @@ TEST(LecturaDanada, CortesEnCadaByte) {
   for (size_t n = 0; n < muestra.size(); ++n) {
     SCOPED_TRACE(n);
     std::string cortado = muestra.substr(0, n);
-    EXPECT_EQ(LeeTodo(cortado), -1);  // the form length no longer matches
+    EXPECT_EQ(LeeTodo(cortado), -1); // the form length no longer matches
     if (n >= 12) {
       // The same cut with a form length that matches: the readers meet chunks that end early.
       cortado.replace(4, 4, U32LE(static_cast<uint32_t>(n - 8)));
@@ -116,9 +116,9 @@ TEST(LecturaDanada, CadaByteAlterado) {
       SCOPED_TRACE(i);
       int r = LeeTodo(danado);
       if (i < 12)
-        EXPECT_EQ(r, -1);  // magic, form length or type
+        EXPECT_EQ(r, -1); // magic, form length or type
       else
-        EXPECT_TRUE(r >= 0 && r <= 9) << r;  // opens; never more records than were written
+        EXPECT_TRUE(r >= 0 && r <= 9) << r; // opens; never more records than were written
     }
   }
 }

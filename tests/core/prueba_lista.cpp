@@ -91,7 +91,11 @@ TEST(Lista, ListaNulaYListaNueva) {
 
 // Each adding operation on an empty list and on a list of three with the cursor on a given node.
 TEST(Lista, AnnadirRespetaElCursor) {
-  enum Operacion { ANNADE, AL_PRINCIPIO, TRAS_ACTUAL };
+  enum Operacion {
+    ANNADE,
+    AL_PRINCIPIO,
+    TRAS_ACTUAL
+  };
   struct Caso {
     Operacion op;
     int num, cursor;                    // list before: E(0)..E(num-1), cursor at position `cursor`
@@ -129,7 +133,9 @@ TEST(Lista, SinMemoriaNoCambiaLaLista) {
   Lista *l = CreaListaDe(3, 2);
   for (int op = 0; op < 3; op++) {
     ListaSimulaFaltaMemoria(1);
-    int r = op == 0 ? ListaAnnade(l, E(7)) : op == 1 ? ListaAnnadeAlPrincipio(l, E(7)) : ListaInsertaTrasActual(l, E(7));
+    int r = op == 0   ? ListaAnnade(l, E(7))
+            : op == 1 ? ListaAnnadeAlPrincipio(l, E(7))
+                      : ListaInsertaTrasActual(l, E(7));
     EXPECT_EQ(r, LISTA_SIN_MEMORIA) << op;
     CompruebaCursor(l, 3, 2, E(1));
     EXPECT_EQ(Contenido(l), (std::vector<void *>{E(0), E(1), E(2)}));
@@ -182,22 +188,26 @@ TEST(Lista, ObtenElementoPorPosicion) {
 
 // Removal of the cursor node, of the head and of the tail, from each cursor position.
 TEST(Lista, BorrarYExtraerMuevenElCursor) {
-  enum Operacion { BORRA_ACTUAL, EXTRAE_PRIMERO, EXTRAE_ULTIMO };
+  enum Operacion {
+    BORRA_ACTUAL,
+    EXTRAE_PRIMERO,
+    EXTRAE_ULTIMO
+  };
   struct Caso {
     Operacion op;
     int num, cursor;
-    int devuelto;                   // index of the element returned
+    int devuelto;                    // index of the element returned
     int posEsperada, actualEsperado; // actualEsperado -1: emptied list
   };
   const Caso casos[] = {
-      {BORRA_ACTUAL, 3, 3, 2, 2, 1},  // tail removed: cursor on the new tail
-      {BORRA_ACTUAL, 3, 2, 1, 2, 2},  // the following node takes the position
+      {BORRA_ACTUAL, 3, 3, 2, 2, 1}, // tail removed: cursor on the new tail
+      {BORRA_ACTUAL, 3, 2, 1, 2, 2}, // the following node takes the position
       {BORRA_ACTUAL, 3, 1, 0, 1, 1},
       {BORRA_ACTUAL, 1, 1, 0, 0, -1},
       {EXTRAE_PRIMERO, 3, 1, 0, 1, 1}, // cursor on the head moves to the new head
       {EXTRAE_PRIMERO, 3, 3, 0, 2, 2}, // any other cursor keeps its node
       {EXTRAE_PRIMERO, 1, 1, 0, 0, -1},
-      {EXTRAE_ULTIMO, 3, 3, 2, 2, 1},  // cursor on the tail moves to the new tail
+      {EXTRAE_ULTIMO, 3, 3, 2, 2, 1}, // cursor on the tail moves to the new tail
       {EXTRAE_ULTIMO, 3, 1, 2, 1, 0},
       {EXTRAE_ULTIMO, 3, 2, 2, 2, 1},
       {EXTRAE_ULTIMO, 1, 1, 0, 0, -1},
@@ -368,11 +378,12 @@ TEST(ElementosLista, RecorridosAnidados) {
     EXPECT_EQ(pares[i].second, E(static_cast<int>(i % 4)));
   }
   EXPECT_EQ(vueltasCursor, 16);
-  CompruebaCursor(l, 4, 4, E(3));  // where the last cursor loop left it
+  CompruebaCursor(l, 4, 4, E(3)); // where the last cursor loop left it
   ListaDestruyeNodos(l);
 }
 
 // A const list only gives const elements; a list gives either.
-static_assert(std::is_same_v<decltype(*Elementos<const int>(static_cast<const Lista *>(nullptr)).begin()), const int *>);
+static_assert(std::is_same_v<decltype(*Elementos<const int>(static_cast<const Lista *>(nullptr)).begin()),
+                             const int *>);
 static_assert(!std::is_constructible_v<Elementos<int>, const Lista *>);
 static_assert(std::is_constructible_v<Elementos<const int>, Lista *>);

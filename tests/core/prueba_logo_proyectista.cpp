@@ -17,11 +17,12 @@ TEST(LogoProyectista, FormatoPorLaUltimaExtension) {
     const char *fichero;
     int formato;
   } casos[] = {
-      {"logo.jpeg", 0}, {"logo.Jpeg", 0}, {"LOGO.JPEG", 0}, {"logo.jpg", 1},   {"x.BMP", 2},
-      {"x.wmf", 3},     {"a.b.emf", 4},   {"a.emf.txt", 5}, {"sinpunto", 5},   {"x.jpe", 5},
+      {"logo.jpeg", 0}, {"logo.Jpeg", 0}, {"LOGO.JPEG", 0},        {"logo.jpg", 1},        {"x.BMP", 2},
+      {"x.wmf", 3},     {"a.b.emf", 4},   {"a.emf.txt", 5},        {"sinpunto", 5},        {"x.jpe", 5},
       {"", 5},          {nullptr, 5},     {"dir.jpg/sinpunto", 5}, {"dir.x\\logo.bmp", 2},
   };
-  for (const Caso &c : casos) EXPECT_EQ(FormatoLogo(c.fichero), c.formato) << (c.fichero ? c.fichero : "null");
+  for (const Caso &c : casos)
+    EXPECT_EQ(FormatoLogo(c.fichero), c.formato) << (c.fichero ? c.fichero : "null");
 }
 
 TEST(LogoProyectista, NombresDeLosFormatos) {
@@ -30,7 +31,7 @@ TEST(LogoProyectista, NombresDeLosFormatos) {
   for (int f = 0; f < 5; ++f) {
     ASSERT_TRUE(NombreLogoProyectista(f).has_value());
     EXPECT_EQ(*NombreLogoProyectista(f), nombres[f]);
-    EXPECT_EQ(FormatoLogo(nombres[f]), f);  // each name's own format
+    EXPECT_EQ(FormatoLogo(nombres[f]), f); // each name's own format
   }
   EXPECT_FALSE(NombreLogoProyectista(5).has_value());
   EXPECT_FALSE(NombreLogoProyectista(-1).has_value());
@@ -43,7 +44,7 @@ TEST(LogoProyectista, BuscaTomaElPrimerFormatoEnOrden) {
   EscribeFicheroPrueba(carpeta / "proyectista.emf", "e");
   EscribeFicheroPrueba(carpeta / "otro.jpg", "o");
   EXPECT_EQ(BuscaLogoProyectista(carpeta), carpeta / "proyectista.emf");
-  EscribeFicheroPrueba(carpeta / "Proyectista.BMP", "b");  // found whatever its letter case
+  EscribeFicheroPrueba(carpeta / "Proyectista.BMP", "b"); // found whatever its letter case
   EXPECT_EQ(BuscaLogoProyectista(carpeta), carpeta / "Proyectista.BMP");
   EXPECT_FALSE(BuscaLogoProyectista(CarpetaPrueba() / "no-existe").has_value());
 }
@@ -58,7 +59,7 @@ TEST(LogoProyectista, BorraTodosLosLogosYNadaMas) {
   EscribeFicheroPrueba(carpeta / "proyectista.jpeg", "j");
   EscribeFicheroPrueba(carpeta / "PROYECTISTA.WMF", "w");
   EscribeFicheroPrueba(carpeta / "proyectista.emf", "e");
-  fs::create_directories(carpeta / "proyectista.bmp");  // a folder is no logo file
+  fs::create_directories(carpeta / "proyectista.bmp"); // a folder is no logo file
   EXPECT_EQ(BorraLogosProyectista(carpeta), 3);
   EXPECT_FALSE(BuscaLogoProyectista(carpeta).has_value());
   EXPECT_TRUE(fs::exists(carpeta / "otro.jpg"));
@@ -83,7 +84,8 @@ TEST(LogoProyectista, UnLogoQueNoSePuedeBorrarSeDiceConSuCarpeta) {
   fs::permissions(carpeta, fs::perms::owner_all);
   ASSERT_TRUE(visto.has_value());
   const std::string cola = "\n\nDirectorio: " + carpeta.string();
-  const std::string caja = "|ERROR|" + std::to_string(MB_OK | MB_ICONEXCLAMATION) + "|No se ha podido borrar el fichero:\n ";
+  const std::string caja =
+      "|ERROR|" + std::to_string(MB_OK | MB_ICONEXCLAMATION) + "|No se ha podido borrar el fichero:\n ";
   EXPECT_TRUE(*visto == "-1" + caja + "proyectista.jpg,proyectista.bmp" + cola ||
               *visto == "-1" + caja + "proyectista.bmp,proyectista.jpg" + cola)
       << *visto;

@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class Objetivos : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     PonFicheroObjetivosDefecto(CarpetaPrueba() / "OBJET_V5.DEF");
     PonFicheroListaNormativas(CarpetaPrueba() / "LSTNORM_V5.DEF");
@@ -58,7 +58,7 @@ TEST_F(Objetivos, DobjSeEscribeConSuDisposicionExacta) {
   o.normalPuntosSeguridad[1] = 1.0;
   o.normalPuntosSeguridad[2] = 0.0;
   o.mediaRecorridos = 3.5;
-  o.tamano = 7;  // always stored as 120
+  o.tamano = 7; // always stored as 120
   auto ruta = CarpetaPrueba() / "o.def";
   ASSERT_EQ(AbreFicheroBloquesEscritura("FOBJ", ruta), 0);
   BloqueFichero raiz{};
@@ -124,10 +124,10 @@ TEST_F(Objetivos, ComparacionRedondeadaAlMilesimo) {
 }
 
 TEST_F(Objetivos, ListaNormConOtroBloqueEnMedio) {
-  auto ruta = EscribeFicheroPrueba(
-      CarpetaPrueba() / "LSTNORM_V5.DEF",
-      Form("NORM", Bloque("DOBJ", ImagenDobj(120) + "A" + Ceros(1)) + Bloque("ZZZZ", "??") +
-                       Bloque("DOBJ", ImagenDobj(120) + "B" + Ceros(1))));
+  auto ruta = EscribeFicheroPrueba(CarpetaPrueba() / "LSTNORM_V5.DEF",
+                                   Form("NORM", Bloque("DOBJ", ImagenDobj(120) + "A" + Ceros(1)) +
+                                                    Bloque("ZZZZ", "??") +
+                                                    Bloque("DOBJ", ImagenDobj(120) + "B" + Ceros(1))));
   Lista *l = CargaListaNormativas();
   ASSERT_EQ(ListaObtenNumElementos(l), 2);
   EXPECT_EQ(static_cast<ObjetivoIluminacion *>(ListaObtenElemento(l, 1))->nombre, "A");
@@ -148,7 +148,7 @@ TEST_F(Objetivos, AnnadirYBorrarGuardanLaLista) {
   EXPECT_EQ(AnnadeObjetivoIluminacionLista(l, a), 0);
   auto *b = CreaObjetivoIluminacionPorDefecto();
   b->nombre = "SEÑAL";
-  EXPECT_EQ(AnnadeObjetivoIluminacionLista(l, b), 1);  // same name but for letter case
+  EXPECT_EQ(AnnadeObjetivoIluminacionLista(l, b), 1); // same name but for letter case
   EXPECT_EQ(ListaObtenNumElementos(l), 1);
   LiberaObjetivoIluminacion(b);
   Lista *leida = CargaListaNormativas();
@@ -158,7 +158,7 @@ TEST_F(Objetivos, AnnadirYBorrarGuardanLaLista) {
 
   EXPECT_EQ(BorraObjetivoIluminacionLista(l, "nadie"), 1);
   EXPECT_EQ(BorraObjetivoIluminacionLista(l, "señal"), 0);
-  LiberaObjetivoIluminacion(a);  // unlinked, handed back to the caller
+  LiberaObjetivoIluminacion(a); // unlinked, handed back to the caller
   EXPECT_EQ(ListaObtenNumElementos(l), 0);
   leida = CargaListaNormativas();
   EXPECT_EQ(ListaObtenNumElementos(leida), 0);
@@ -176,7 +176,7 @@ TEST_F(Objetivos, GuardadoFallidoDejaElFicheroAnteriorIntacto) {
   SimulaFalloEscrituraBloques(2);
   EXPECT_EQ(AnnadeObjetivoIluminacionLista(l, n), 2);
   SimulaFalloEscrituraBloques(0);
-  EXPECT_EQ(ListaObtenNumElementos(l), 2);  // the record stays in the list
+  EXPECT_EQ(ListaObtenNumElementos(l), 2); // the record stays in the list
   EXPECT_EQ(LeeFicheroPrueba(ruta), antiguo);
   EXPECT_FALSE(fs::exists(CarpetaPrueba() / "LSTNORM_V5.DEF.tmp"));
   size_t ficheros = 0;
@@ -201,7 +201,7 @@ TEST_F(Objetivos, DefectoDeIluminacionDesdeFobjLegadoOValoresPropios) {
   LiberaObjetivoIluminacion(o);
 
   // The plain layout of old versions: a 256-byte name and the values of fields 2 to 8.
-  std::string nombre = "Antigua\xf1";  // Windows-1252 byte
+  std::string nombre = "Antigua\xf1"; // Windows-1252 byte
   nombre.resize(256, '\0');
   std::string valores;
   for (double v : {1.0, 5.0, 1.0, 20.0, -1.0, 0.0}) valores += F64LE(v);
@@ -239,7 +239,7 @@ TEST_F(Objetivos, ObseIdaYVueltaYDefectoDeSennalizacion) {
   EXPECT_EQ(LeeFicheroPrueba(CarpetaPrueba() / "OBJETSEN_V1.DEF"), Form("FOSE", Bloque("OBSE", esperado)));
   ObjetivoSennalizacion *leido = CargaObjetivoSennalizacionDefecto();
   ASSERT_TRUE(leido);
-  EXPECT_EQ(leido->nombre, "CTE");  // trailing blanks removed
+  EXPECT_EQ(leido->nombre, "CTE"); // trailing blanks removed
   EXPECT_EQ(leido->regla, REGLA_CTE);
   EXPECT_EQ(leido->sennalizarNoSalidas, 0);
   EXPECT_EQ(leido->alturaMaximaRotulo, 2.5);

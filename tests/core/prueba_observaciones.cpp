@@ -9,8 +9,12 @@ TEST(Observaciones, LeerYGuardar) {
   EXPECT_EQ(LeeObservaciones(carpeta), std::nullopt);
   EscribeFicheroPrueba(carpeta / "OBSERVACIONES.TXT", "");
   EXPECT_EQ(LeeObservaciones(carpeta), std::nullopt);
-  EscribeFicheroPrueba(carpeta / "OBSERVACIONES.TXT", std::string("0123\r\n6\0" "89", 10));
-  EXPECT_EQ(LeeObservaciones(carpeta), std::string("0123\r\n6\0" "89", 10));
+  EscribeFicheroPrueba(carpeta / "OBSERVACIONES.TXT", std::string("0123\r\n6\0"
+                                                                  "89",
+                                                                  10));
+  EXPECT_EQ(LeeObservaciones(carpeta), std::string("0123\r\n6\0"
+                                                   "89",
+                                                   10));
 
   ASSERT_TRUE(GuardaObservaciones(carpeta, "Revisar la escalera\nnorte"));
   EXPECT_EQ(LeeFicheroPrueba(carpeta / "OBSERVACIONES.TXT"), "Revisar la escalera\nnorte");

@@ -19,11 +19,10 @@ protected:
     setenv("ORBEL_DIR_PROGRAMA", programa_.c_str(), 1);
     usuario_ = CarpetaPrueba() / "datos" / "Travenio" / "Orbel" / "INFORME.CFG";
   }
-  void TearDown() override {
-    unsetenv("ORBEL_DIR_PROGRAMA");
-  }
+  void TearDown() override { unsetenv("ORBEL_DIR_PROGRAMA"); }
   // A file of `palabras` words, word i holding valor(i).
-  template <typename F> std::string Fichero(int palabras, F valor) {
+  template <typename F>
+  std::string Fichero(int palabras, F valor) {
     OpcionesInforme o{};
     for (int i = 0; i < NUM_OPCIONES_INFORME; ++i) o.opcion[i] = valor(i);
     return SerializaOpcionesInforme(o).substr(0, static_cast<size_t>(palabras) * 4);
@@ -42,7 +41,8 @@ TEST_F(OpcionesInformeFichero, BytesDelFichero) {
   EXPECT_EQ(b.substr(0, 8), std::string("\x01\x00\x00\x00\xff\xff\xff\xff", 8));
   EXPECT_EQ(b.substr(172), std::string("\x04\x03\x02\x01", 4));
   // The file installed with the program holds the defaults.
-  EXPECT_EQ(LeeFicheroPrueba(CarpetaFuentes() / "data" / "INFORME.CFG"), SerializaOpcionesInforme(OpcionesInformePorDefecto()));
+  EXPECT_EQ(LeeFicheroPrueba(CarpetaFuentes() / "data" / "INFORME.CFG"),
+            SerializaOpcionesInforme(OpcionesInformePorDefecto()));
 }
 
 TEST_F(OpcionesInformeFichero, FicheroCortoDe52Bytes) {
@@ -89,7 +89,8 @@ TEST_F(OpcionesInformeFichero, FicheroCompletoSeTomaComoEsta) {
 }
 
 TEST_F(OpcionesInformeFichero, CopiaInstaladaYFicheroIlegible) {
-  EscribeFicheroPrueba(programa_ / "DATOS" / "INFORME.CFG", Fichero(44, [](int i) { return i == 5 ? 0 : 1; }));
+  EscribeFicheroPrueba(programa_ / "DATOS" / "INFORME.CFG",
+                       Fichero(44, [](int i) { return i == 5 ? 0 : 1; }));
   OpcionesInforme o{};
   CargaOpcionesInforme(&o);
   EXPECT_TRUE(fs::exists(usuario_));

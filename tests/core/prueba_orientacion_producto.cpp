@@ -11,12 +11,12 @@ using Orientacion = ProductosPrueba;
 TEST(GiraPunto3D, CadaGiroPorSeparado) {
   struct Caso {
     double a1, a2, a3;
-    double x, y, z;  // expected turn of (1, 2, 3)
+    double x, y, z; // expected turn of (1, 2, 3)
   } casos[] = {
       {0, 0, 0, 1, 2, 3},
-      {0, PI_MEDIOS, 0, -2, 1, 3},      // about z
-      {0, 0, PI_MEDIOS, -2, 1, 3},      // about z, after the others
-      {PI_MEDIOS, 0, 0, 1, 3, -2},      // in the (y, z) plane
+      {0, PI_MEDIOS, 0, -2, 1, 3}, // about z
+      {0, 0, PI_MEDIOS, -2, 1, 3}, // about z, after the others
+      {PI_MEDIOS, 0, 0, 1, 3, -2}, // in the (y, z) plane
       {PI_MEDIOS, PI_MEDIOS, 0, -2, 3, -1},
   };
   for (const Caso &c : casos) {
@@ -91,18 +91,18 @@ TEST_F(Orientacion, CorreccionDeDireccionPorGiroDeMedidas) {
   ReferenciaCatalogo *r = AnnadeReferencia("LUZ");
   ProductoColocado *p = Coloca("LUZ");
   double polar = 0.7, azimut = 1.2;
-  ASSERT_EQ(CorrigeDireccionGiroMedidas(p, &polar, &azimut), 0);  // no rotation: unchanged
+  ASSERT_EQ(CorrigeDireccionGiroMedidas(p, &polar, &azimut), 0); // no rotation: unchanged
   EXPECT_NEAR(polar, 0.7, 1e-12);
   EXPECT_NEAR(azimut, 1.2, 1e-12);
 
-  r->GiroMedidasPhy = 90;  // the direction is turned back a quarter about z
+  r->GiroMedidasPhy = 90; // the direction is turned back a quarter about z
   polar = PI_MEDIOS;
   azimut = PI_MEDIOS;
   ASSERT_EQ(CorrigeDireccionGiroMedidas(p, &polar, &azimut), 0);
   EXPECT_NEAR(azimut, 0.0, 1e-9);
   EXPECT_NEAR(polar, PI_MEDIOS, 1e-9);
 
-  polar = 0;  // straight down the axis: both components of the horizontal part are exactly 0
+  polar = 0; // straight down the axis: both components of the horizontal part are exactly 0
   azimut = 0.3;
   r->GiroMedidasPhy = 0;
   ASSERT_EQ(CorrigeDireccionGiroMedidas(p, &polar, &azimut), 0);

@@ -18,7 +18,7 @@
 namespace {
 
 class PlanoPrueba : public ::testing::Test {
- protected:
+protected:
   // Reads the first chunk of a DSAL file made of `cuerpo`.
   template <class F>
   auto LeePrimero(const std::string &cuerpo, F lector) {
@@ -40,7 +40,7 @@ TEST_F(PlanoPrueba, IniciaPlanoTomaLosObjetivosDelProyectoODelPrograma) {
   EXPECT_EQ(p->nombre, "Sin Nombre");
   ASSERT_TRUE(p->objetivo);
   EXPECT_EQ(p->objetivo->iluminanciaPlano, 0.2);
-  EXPECT_EQ(p->objetivoSennalizacion, nullptr);  // no program-wide default
+  EXPECT_EQ(p->objetivoSennalizacion, nullptr); // no program-wide default
   EXPECT_EQ(p->escala, 0.02);
   EXPECT_EQ(p->vistaArriba, 19.0);
   EXPECT_EQ(p->alturaPuntos, 1.2);
@@ -69,8 +69,8 @@ TEST_F(PlanoPrueba, ListaDePlanosDistingueCabecerasYPlanos) {
   EXPECT_TRUE(EsCabeceraPlano(c));
   EXPECT_FALSE(EsCabeceraPlano(p));
   EXPECT_EQ(ListaBusca(l, "Planta 2"), p);
-  EXPECT_EQ(ListaBusca(l, "planta 2"), nullptr);  // names compare with case
-  ListaDestruye(l);  // frees each kind as what it is (checked by the sanitizers)
+  EXPECT_EQ(ListaBusca(l, "planta 2"), nullptr); // names compare with case
+  ListaDestruye(l);                              // frees each kind as what it is (checked by the sanitizers)
 }
 
 TEST_F(PlanoPrueba, IdentificadorRepetidoSeRenueva) {
@@ -86,14 +86,14 @@ TEST_F(PlanoPrueba, IdentificadorRepetidoSeRenueva) {
   EXPECT_STREQ(plano.identificador, id);
   EXPECT_EQ(plano.modificado, 0);
 
-  std::strcpy(b->identificador, id);  // two plan files with one identifier
+  std::strcpy(b->identificador, id); // two plan files with one identifier
   ListaObtenElemento(l, 1);
   EXPECT_EQ(CompruebaUuidPlanoUnico(l, &plano, id), -1);
   EXPECT_STRNE(plano.identificador, id);
   EXPECT_EQ(plano.modificado, 1);
-  EXPECT_STREQ(a->identificador, id);                   // the first match keeps it
-  EXPECT_STREQ(b->identificador, plano.identificador);  // the second takes the new one
-  EXPECT_EQ(ListaObtenPosicion(l), 1);                  // cursor restored
+  EXPECT_STREQ(a->identificador, id);                  // the first match keeps it
+  EXPECT_STREQ(b->identificador, plano.identificador); // the second takes the new one
+  EXPECT_EQ(ListaObtenPosicion(l), 1);                 // cursor restored
   // A first match whose file name changed is the one renamed.
   std::strcpy(b->identificador, id);
   a->indicadores = CABECERA_NOMBRE_CAMBIADO;
@@ -110,7 +110,7 @@ TEST_F(PlanoPrueba, SalidasDelPlano) {
   EXPECT_EQ(AnnadeSalidaPlano(&p, s), 0);
   ASSERT_TRUE(p.salidas);
   EXPECT_EQ(BorraSalidaPlano(&p, s), 0);
-  EXPECT_EQ(p.salidas, nullptr);  // the emptied list is gone
+  EXPECT_EQ(p.salidas, nullptr); // the emptied list is gone
   EXPECT_EQ(BorraSalidaPlano(&p, s), -1);
   EXPECT_EQ(AnnadeSalidaPlano(&p, CreaSalida(SALIDA_HABITUAL, 0, 0)), 0);
   EXPECT_EQ(ListaObtenNumElementos(p.salidas), 1);
@@ -147,7 +147,8 @@ TEST_F(PlanoPrueba, PuntoDeSeguridadDptsActualYAntiguo) {
   LiberaPuntoSeguridad(p);
 
   // An older chunk without the label text: no label, orientation and normal cleared.
-  PuntoSeguridad *v = LeePrimero(Bloque("DPTS", imagen), [](BloqueFichero &b) { return LeePuntoSeguridad(b); });
+  PuntoSeguridad *v =
+      LeePrimero(Bloque("DPTS", imagen), [](BloqueFichero &b) { return LeePuntoSeguridad(b); });
   ASSERT_TRUE(v);
   EXPECT_FALSE(v->etiqueta);
   EXPECT_EQ(v->orientacion, 0.0);

@@ -32,7 +32,7 @@ TEST_F(CambioPlanoActual, CambiaPlanoLeeElFicheroYEscribeLaCopiaDeRecuperacion) 
 TEST_F(CambioPlanoActual, ResultadosDelRefrescoDeProductos) {
   EscribePlano("PLN000001", "A");
   EscribePlano("PLN000002", "B");
-  f.refresco = 1;  // changed: saved and the project marked modified
+  f.refresco = 1; // changed: saved and the project marked modified
   ObtenProyecto()->modificado = 0;
   EXPECT_EQ(CambiaPlanoActual("PLN000001"), CAMBIA_PLANO_OK);
   EXPECT_EQ(ObtenProyecto()->modificado, 1);
@@ -59,7 +59,7 @@ TEST_F(CambioPlanoActual, CambiaPlanoNuloDaUnPlanoVacioFueraDelProyecto) {
 
 TEST_F(CambioPlanoActual, GuardaPlanoActualNombraElFicheroYReconstruyeLaLista) {
   ObtenPlanoActual()->nombre = "Nuevo";
-  ObtenPlanoActual()->cargado = 1;  // as the new-plan dialog leaves it
+  ObtenPlanoActual()->cargado = 1; // as the new-plan dialog leaves it
   ObtenPlanoActual()->modificado = 1;
   ASSERT_EQ(GuardaPlanoActual(), GUARDA_PLANO_ACTUAL_OK);
   const std::string fichero = ObtenPlanoActual()->nombreFichero;
@@ -150,12 +150,12 @@ TEST_F(CambioPlanoActual, BorraPlanoConElGuardadoFallidoQuitaElPlanoDeLaLista) {
 
 TEST_F(CambioPlanoActual, ElPlanoQueSigueAlProyectoTomaSuObjetivoAlCambiar) {
   EscribePlano("PLN000001", "A");
-  ObtenProyecto()->objetivo->iluminanciaPlano = 3.5;  // the project's objective changed meanwhile
+  ObtenProyecto()->objetivo->iluminanciaPlano = 3.5; // the project's objective changed meanwhile
   ASSERT_EQ(CambiaPlanoActual("PLN000001"), CAMBIA_PLANO_OK);
   ASSERT_NE(ObtenPlanoActual()->objetivo, nullptr);
   EXPECT_DOUBLE_EQ(ObtenPlanoActual()->objetivo->iluminanciaPlano, 3.5);
   EXPECT_EQ(ObtenPlanoActual()->modificado, 1);
-  EXPECT_EQ(ActualizaObjetivosPlano(ObtenPlanoActual()), 0);  // already in line
+  EXPECT_EQ(ActualizaObjetivosPlano(ObtenPlanoActual()), 0); // already in line
 }
 
 namespace {
@@ -166,7 +166,7 @@ void PonRutaBaseDatos(const std::string &ruta) {
   PonServiciosGestorProyectos(std::move(s));
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(CambioPlanoActual, ObtenPlanoPorIdEnElProyectoAbierto) {
   const std::string a = EscribePlano("PLN000001", "A");
@@ -174,7 +174,7 @@ TEST_F(CambioPlanoActual, ObtenPlanoPorIdEnElProyectoAbierto) {
   ReconstruyeListaPlanosProyecto();
   ASSERT_EQ(CambiaPlanoActual("PLN000001"), CAMBIA_PLANO_OK);
   const std::string bEnMayusculas = AMayusculas(b);
-  ASSERT_NE(bEnMayusculas, b);  // the identifiers carry letters
+  ASSERT_NE(bEnMayusculas, b); // the identifiers carry letters
 
   // On the exchange database, or on none, the plans are the working folder's.
   for (const std::string &base : {(fs::path(ObtenDirTemporal()) / "proyecto.mdb").string(), std::string()}) {
@@ -227,7 +227,7 @@ TEST_F(CambioPlanoActual, ObtenPlanoPorIdJuntoAOtraBaseDeDatos) {
   EXPECT_EQ(plano->nombre, "Del otro proyecto");
   LiberaPlano(plano);
   plano = nullptr;
-  EXPECT_EQ(ObtenPlanoPorId(propio.c_str(), &plano), PLANO_POR_ID_ACTUAL_O_NINGUNO);  // not in that folder
+  EXPECT_EQ(ObtenPlanoPorId(propio.c_str(), &plano), PLANO_POR_ID_ACTUAL_O_NINGUNO); // not in that folder
   EXPECT_EQ(plano, nullptr);
 }
 

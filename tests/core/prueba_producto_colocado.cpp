@@ -13,7 +13,7 @@
 namespace {
 
 class ProductoColocadoPrueba : public ::testing::Test {
- protected:
+protected:
   std::filesystem::path Ruta() { return CarpetaPrueba() / "p.dat"; }
 
   // Reads every LUMS and SLLU group of a DSAL file into one list each.
@@ -53,7 +53,7 @@ TEST_F(ProductoColocadoPrueba, SlumEIrotConSusDesplazamientos) {
   p.tablaRotulos = CreaTablaCarasRotulo();
   p.tablaRotulos->caras[2].codigoRotulo = 31;
   p.tablaRotulos->caras[2].nombreRotulo = "SALIDA";
-  p.tablaRotulos->caras[2].cara = 9;  // the writer stores each face's place
+  p.tablaRotulos->caras[2].cara = 9; // the writer stores each face's place
   Lista *l = CreaListaProductosColocados();
   ListaAnnade(l, CopiaProductoColocado(&p));
   ASSERT_EQ(AbreFicheroBloquesEscritura("DSAL", Ruta()), 0);
@@ -92,18 +92,23 @@ TEST_F(ProductoColocadoPrueba, TextosYCarasAlLeer) {
   std::string irot7 = U16LE(58) + U32LE(7) + Ceros(44) + U32LE(12) + Ceros(4) + "EVAC" + Ceros(1);
   std::string irotNeg = U16LE(58) + U32LE(0xFFFFFFFF) + Ceros(44) + U32LE(13) + Ceros(4) + "X" + Ceros(1);
   EscribeFicheroPrueba(
-      Ruta(), Form("DSAL", Bloque("LUMS",
-                                  Bloque("LUSE", Bloque("SLum", ImagenSlum("a") + "R1   " + Ceros(1) + "   " + Ceros(1)) + sinRotulo) +
-                                  Bloque("LUSE", Bloque("SLum", ImagenSlum("b") + "R2" + Ceros(1) + "C2 " + Ceros(1)) +
-                                                     Bloque("ISen", Bloque("IRot", irot7) + Bloque("IRot", irotNeg) + Bloque("zzzz", "")))) +
-                                  Bloque("SLLU", Bloque("SLUM", Ceros(4) + F64LE(4) + F64LE(5) + F64LE(6) + Ceros(24) + "Vieja " + Ceros(1)))));
+      Ruta(),
+      Form("DSAL",
+           Bloque("LUMS",
+                  Bloque("LUSE", Bloque("SLum", ImagenSlum("a") + "R1   " + Ceros(1) + "   " + Ceros(1)) +
+                                     sinRotulo) +
+                      Bloque("LUSE", Bloque("SLum", ImagenSlum("b") + "R2" + Ceros(1) + "C2 " + Ceros(1)) +
+                                         Bloque("ISen", Bloque("IRot", irot7) + Bloque("IRot", irotNeg) +
+                                                            Bloque("zzzz", "")))) +
+               Bloque("SLLU", Bloque("SLUM", Ceros(4) + F64LE(4) + F64LE(5) + F64LE(6) + Ceros(24) +
+                                                 "Vieja " + Ceros(1)))));
   Lista *lums = CreaListaProductosColocados(), *sllu = CreaListaProductosColocados();
   LeeGrupos(lums, sllu);
   ASSERT_EQ(ListaObtenNumElementos(lums), 2);
   auto *a = static_cast<ProductoColocado *>(ListaObtenElemento(lums, 1));
   EXPECT_EQ(a->referencia, "R1");
-  EXPECT_FALSE(a->codigoReferencia);  // blanks only: no code
-  ASSERT_TRUE(a->tablaRotulos);       // an empty ISen gives five empty faces
+  EXPECT_FALSE(a->codigoReferencia); // blanks only: no code
+  ASSERT_TRUE(a->tablaRotulos);      // an empty ISen gives five empty faces
   for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(a->tablaRotulos->caras[i].cara, i);
     EXPECT_EQ(a->tablaRotulos->caras[i].codigoRotulo, 0);
@@ -111,7 +116,7 @@ TEST_F(ProductoColocadoPrueba, TextosYCarasAlLeer) {
   auto *b = static_cast<ProductoColocado *>(ListaObtenElemento(lums, 2));
   EXPECT_EQ(b->codigoReferencia, "C2");
   const CaraRotulo *c2 = ObtenCaraRotulo(b, 2);
-  EXPECT_EQ(c2->cara, 2);  // stored index 7 goes to slot 2
+  EXPECT_EQ(c2->cara, 2); // stored index 7 goes to slot 2
   EXPECT_EQ(c2->codigoRotulo, 12);
   EXPECT_EQ(c2->nombreRotulo, "EVAC");
   for (int i : {0, 1, 3, 4}) EXPECT_EQ(ObtenCaraRotulo(b, i)->codigoRotulo, 0);

@@ -33,7 +33,8 @@ struct CasoExcepcion {
 };
 
 const CasoExcepcion kCasos[] = {
-    {"base_datos", [] { throw ErrorBaseDatos("no se puede abrir proyecto.mdb", 14); }, "no se puede abrir proyecto.mdb"},
+    {"base_datos", [] { throw ErrorBaseDatos("no se puede abrir proyecto.mdb", 14); },
+     "no se puede abrir proyecto.mdb"},
     {"runtime_error", [] { throw std::runtime_error("rejilla sin celdas"); }, "rejilla sin celdas"},
     {"sin_memoria", [] { throw std::bad_alloc(); }, nullptr}, // the library's own text
     {"entero", [] { throw 7; }, "Error inesperado"},

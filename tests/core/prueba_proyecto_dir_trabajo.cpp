@@ -33,7 +33,7 @@ void HazNuevo(const fs::path &ruta) {
 }
 
 class ProyectoDirTrabajo : public GestorProyectosPrueba {
- protected:
+protected:
   // A saved project {projects}/Hospital with two plans, made through the manager itself.
   void PonServicio(const std::function<void(ServiciosGestorProyectos &)> &cambia) {
     ServiciosGestorProyectos s = ObtenServiciosGestorProyectos();
@@ -69,7 +69,7 @@ class ProyectoDirTrabajo : public GestorProyectosPrueba {
   }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(ProyectoDirTrabajo, NuevoAbrirYGuardar) {
   const fs::path destino = CreaProyectoGuardado();
@@ -91,7 +91,7 @@ TEST_F(ProyectoDirTrabajo, NuevoAbrirYGuardar) {
   EXPECT_EQ(ObtenProyecto()->numPlanos, 2);
   EXPECT_EQ(ObtenProyecto()->guardado, 1);
   EXPECT_TRUE(fs::exists(Trabajo() / "PLN000001"));
-  EXPECT_EQ(ObtenPlanoActual()->cargado, 0);  // each plan is read when it becomes current
+  EXPECT_EQ(ObtenPlanoActual()->cargado, 0); // each plan is read when it becomes current
   ASSERT_EQ(CambiaPlanoActual("PLN000002"), CAMBIA_PLANO_OK);
   EXPECT_EQ(ObtenPlanoActual()->nombre, "Planta 1");
 
@@ -107,7 +107,7 @@ TEST_F(ProyectoDirTrabajo, AbrirSinProyectoDaMenosDosYUnProyectoNuevo) {
   fs::create_directories(fs::path(ObtenDirProyectos()) / "Vacia");
   EXPECT_EQ(AbreProyecto("Vacia"), ABRE_PROYECTO_NUEVO_EN_SU_LUGAR);
   EXPECT_TRUE(ObtenProyecto()->carpeta.empty());
-  EXPECT_TRUE(fs::exists(Trabajo() / "PROY.DAT"));  // the new project's own file
+  EXPECT_TRUE(fs::exists(Trabajo() / "PROY.DAT")); // the new project's own file
 }
 
 TEST_F(ProyectoDirTrabajo, FallosDeLaBaseDeDatosAlAbrir) {
@@ -120,7 +120,8 @@ TEST_F(ProyectoDirTrabajo, FallosDeLaBaseDeDatosAlAbrir) {
   EXPECT_EQ(AbreProyecto("Hospital"), ABRE_PROYECTO_SIN_BASE_INTERCAMBIO);
   bool mostrado = false;
   for (const CajaMensajeMostrada &c : ObtenCajasMostradas())
-    mostrado |= c.texto == "Error copiando la Base de Datos a:\n\n " + ObtenDirTemporal() && c.titulo == "ERROR";
+    mostrado |=
+        c.texto == "Error copiando la Base de Datos a:\n\n " + ObtenDirTemporal() && c.titulo == "ERROR";
   EXPECT_TRUE(mostrado);
 }
 
@@ -133,7 +134,8 @@ TEST_F(ProyectoDirTrabajo, PlanoDannadoSePreguntaYNoAbandona) {
   PonGanchoCajaMensaje([](const CajaMensajeMostrada &) { return IDNO; });
   EXPECT_EQ(AbreProyecto("Hospital"), ABRE_PROYECTO_OK);
   ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
-  EXPECT_NE(ObtenCajasMostradas()[0].texto.find("Los ficheros están dañados:\n PLN000002\n"), std::string::npos);
+  EXPECT_NE(ObtenCajasMostradas()[0].texto.find("Los ficheros están dañados:\n PLN000002\n"),
+            std::string::npos);
   EXPECT_EQ(ObtenCajasMostradas()[0].titulo, "Gestor de Proyectos");
   EXPECT_TRUE(ObtenProyecto()->carpeta.empty());
   EXPECT_FALSE(fs::exists(Trabajo() / "PLN000001"));
@@ -169,7 +171,8 @@ TEST_F(ProyectoDirTrabajo, UnaCopiaQueFallaAMitadDejaIntactoElProyectoGuardado) 
   int fallos = 0;
   for (int n = 1;; ++n) {
     int escrituras = 0;
-    PonGanchoCopiaFichero([&](OperacionCopia op, size_t) { return op != OperacionCopia::ESCRITURA || ++escrituras != n; });
+    PonGanchoCopiaFichero(
+        [&](OperacionCopia op, size_t) { return op != OperacionCopia::ESCRITURA || ++escrituras != n; });
     const int r = GuardaProyectoEnDir(destino.c_str());
     PonGanchoCopiaFichero(nullptr);
     if (r == 0) break;
@@ -185,7 +188,8 @@ TEST_F(ProyectoDirTrabajo, UnaCopiaQueFallaAMitadDejaIntactoElProyectoGuardado) 
   EXPECT_TRUE(fs::exists(destino / "PLN000003"));
   EXPECT_EQ(LeeFicheroPrueba(destino / "Documentos" / "nota.txt"), "del usuario");
   // No staging folder is left beside the project, and the listing would not show one anyway.
-  for (const auto &e : fs::directory_iterator(ObtenDirProyectos())) EXPECT_NE(e.path().filename().string()[0], '.');
+  for (const auto &e : fs::directory_iterator(ObtenDirProyectos()))
+    EXPECT_NE(e.path().filename().string()[0], '.');
 }
 
 TEST_F(ProyectoDirTrabajo, RecuperacionDePlanoTmpTrasUnFinalSucio) {
@@ -199,7 +203,7 @@ TEST_F(ProyectoDirTrabajo, RecuperacionDePlanoTmpTrasUnFinalSucio) {
   ReiniciaPlanoActual();
   ReiniciaProyecto();
   ASSERT_TRUE(HayProyectoEnDirTrabajo());
-  f.refresco = 1;  // the product refresh changed something: the edit is kept and marked modified
+  f.refresco = 1; // the product refresh changed something: the edit is kept and marked modified
   ASSERT_EQ(CargaProyectoDirTrabajo(), CARGA_DIR_TRABAJO_OK);
   EXPECT_EQ(ObtenPlanoActual()->nombre, "Editado sin guardar");
   EXPECT_EQ(ObtenPlanoActual()->nombreFichero, "PLN000001");
@@ -225,7 +229,7 @@ TEST_F(ProyectoDirTrabajo, CargaProyectoDirTrabajoSinBaseDeIntercambioOSinProyec
 
 TEST_F(ProyectoDirTrabajo, UnFinalSucioDejaPlanoTmpYElSiguienteArranqueRecuperaLaEdicion) {
   CreaProyectoGuardado();
-  ASSERT_FALSE(fs::exists(ObtenRutaPlanoTemporal()));  // whatever is recovered comes from the child
+  ASSERT_FALSE(fs::exists(ObtenRutaPlanoTemporal())); // whatever is recovered comes from the child
   int tubo[2];
   ASSERT_EQ(::pipe(tubo), 0);
   const pid_t hijo = ::fork();
@@ -283,7 +287,7 @@ TEST_F(ProyectoDirTrabajo, PreguntaGuardarSegunLaRespuesta) {
   ASSERT_EQ(CambiaPlanoActual("PLN000001"), CAMBIA_PLANO_OK);
   ObtenProyecto()->modificado = 0;
   LimpiaCajasMostradas();
-  EXPECT_EQ(PreguntaGuardarProyecto(), GUARDAR_PROYECTO_SIGUE);  // nothing modified: nothing asked
+  EXPECT_EQ(PreguntaGuardarProyecto(), GUARDAR_PROYECTO_SIGUE); // nothing modified: nothing asked
   EXPECT_TRUE(ObtenCajasMostradas().empty());
 
   struct Caso {
@@ -361,7 +365,8 @@ TEST_F(ProyectoDirTrabajo, LaPrimeraGuardaEligeLaCarpetaConElSelectorDelPrograma
   EXPECT_EQ(static_cast<EntradaListaProyectos *>(ListaObtenElemento(listados, 1))->carpeta, "Obra");
   LiberaConfiguracionGeneral();
   // The signage review was asked before the save, and the yes recorded.
-  const CajaMensajeMostrada *revision = CajaConTexto("¿Está revisada la señalización del proyecto:\n\n Obra nueva?");
+  const CajaMensajeMostrada *revision =
+      CajaConTexto("¿Está revisada la señalización del proyecto:\n\n Obra nueva?");
   ASSERT_NE(revision, nullptr);
   EXPECT_EQ(revision->tipo, static_cast<uint32_t>(MB_YESNO | MB_ICONQUESTION));
   EXPECT_EQ(ObtenProyecto()->sennalizacionRevisada, 1);
@@ -378,9 +383,10 @@ TEST_F(ProyectoDirTrabajo, LaPrimeraGuardaEligeLaCarpetaConElSelectorDelPrograma
   LimpiaCajasMostradas();
   EXPECT_EQ(PreguntaGuardarProyecto(), GUARDAR_PROYECTO_PARA);
   EXPECT_TRUE(ObtenProyecto()->carpeta.empty());
-  EXPECT_NE(CajaConTexto("No se pudo salvar correctamente\n\nEl Directorio:\n\n\"/\"\n\nno es válido porque no se "
-                         "puede escribir en él"),
-            nullptr);
+  EXPECT_NE(
+      CajaConTexto("No se pudo salvar correctamente\n\nEl Directorio:\n\n\"/\"\n\nno es válido porque no se "
+                   "puede escribir en él"),
+      nullptr);
 }
 
 TEST_F(ProyectoDirTrabajo, UnaCarpetaDondeNoSePuedeEscribirNoSeGuarda) {
@@ -393,9 +399,10 @@ TEST_F(ProyectoDirTrabajo, UnaCarpetaDondeNoSePuedeEscribirNoSeGuarda) {
   ObtenProyecto()->carpeta = "self";
   LimpiaCajasMostradas();
   EXPECT_EQ(PreguntaGuardarProyecto(), GUARDAR_PROYECTO_PARA);
-  const CajaMensajeMostrada *caja = CajaConTexto(
-      "No se pudo salvar correctamente\n\nEl Directorio:\n\n\"/proc/self\"\n\nno es válido porque no se puede "
-      "escribir en él");
+  const CajaMensajeMostrada *caja =
+      CajaConTexto("No se pudo salvar correctamente\n\nEl Directorio:\n\n\"/proc/self\"\n\nno es válido "
+                   "porque no se puede "
+                   "escribir en él");
   ASSERT_NE(caja, nullptr);
   EXPECT_EQ(caja->titulo, "Gestor de Proyectos");
   EXPECT_EQ(caja->tipo, static_cast<uint32_t>(MB_OK | MB_ICONEXCLAMATION));
@@ -431,7 +438,10 @@ TEST_F(ProyectoDirTrabajo, RevisionDeLaSennalizacion) {
     bool pregunta;
     uint16_t queda;
   } casos[] = {
-      {0, true, IDYES, true, 1}, {0, true, IDNO, true, 0}, {1, true, IDYES, false, 1}, {0, false, IDYES, false, 0},
+      {0, true, IDYES, true, 1},
+      {0, true, IDNO, true, 0},
+      {1, true, IDYES, false, 1},
+      {0, false, IDYES, false, 0},
   };
   ObtenProyecto()->nombre = "Hospital";
   for (const Caso &c : casos) {

@@ -24,8 +24,7 @@ namespace {
 // A fresh project whose current plan shows 0.1 m per pixel with (0, 0) at pixel (100, 200).
 class PlanoActual : public ::testing::Test {
 protected:
-  void SetUp() override
-  {
+  void SetUp() override {
     ReiniciaProyecto();
     ReiniciaPlanoActual();
     Plano *p = Plan();
@@ -38,22 +37,19 @@ protected:
     VaciaSeleccionSalidas();
   }
   Plano *Plan() { return ObtenPlanoActual(); }
-  PuntoSeguridad *Punto_(int16_t tipo, double x, double y)
-  {
+  PuntoSeguridad *Punto_(int16_t tipo, double x, double y) {
     PuntoSeguridad *p = CreaPuntoSeguridadEnPunto(tipo, x, y);
     EXPECT_EQ(InsertaPuntoSeguridadPlanoActual(p), 0);
     return p;
   }
-  void Sennalizacion(bool activa)
-  {
+  void Sennalizacion(bool activa) {
     Proyecto *proyecto = ObtenProyecto();
     PonInfoCatalogoProyecto(proyecto, "ESP_100", "", "EUR", 2, 0, 1);
     PonIndicadorSennalizacionProyecto(proyecto, activa ? 1 : 0);
   }
 };
 
-TEST_F(PlanoActual, PuntosRedondeadosYAlturaDeUso)
-{
+TEST_F(PlanoActual, PuntosRedondeadosYAlturaDeUso) {
   Plan()->alturaPuntos = 1.2;
   ObtenObjetivoPlanoActual()->alturaPlano = 0.85;
   PuntoSeguridad *p = CreaPuntoSeguridadEnPunto(PUNTO_SEGURIDAD, 1.234, 5.676);
@@ -69,7 +65,7 @@ TEST_F(PlanoActual, PuntosRedondeadosYAlturaDeUso)
 
   SeleccionaSoloPunto(p);
   MuevePuntoSeleccionado(0.004, 0.0);
-  EXPECT_DOUBLE_EQ(p->x, 1.23);  // rounded after the move
+  EXPECT_DOUBLE_EQ(p->x, 1.23); // rounded after the move
   p->iluminanciaCalculada = 7;
   PuntoSeguridad *copia = CopiaPuntoSeleccionadoDesplazado(1.006, 0);
   ASSERT_NE(copia, nullptr);
@@ -85,30 +81,28 @@ TEST_F(PlanoActual, PuntosRedondeadosYAlturaDeUso)
   EXPECT_EQ(CopiaPuntoSeleccionadoDesplazado(1, 1), nullptr);
 }
 
-TEST_F(PlanoActual, PuntoEscogidoHastaDiezPixeles)
-{
+TEST_F(PlanoActual, PuntoEscogidoHastaDiezPixeles) {
   // (0, 0) is pixel (100, 200); 1 m is 10 pixels.
   PuntoSeguridad *a = Punto_(PUNTO_SEGURIDAD, 0, 0);
   PuntoSeguridad *b = Punto_(PUNTO_SEGURIDAD, 0, 0);
   EXPECT_EQ(PasaXPlanoAPantalla(Plan(), 0), 100);
   EXPECT_EQ(PasaYPlanoAPantalla(Plan(), 0), 200);
-  EXPECT_EQ(BuscaPuntoEnPixel(110, 200), a);  // exactly 10, first of equals
-  EXPECT_EQ(BuscaPuntoEnPixel(106, 208), a);  // exactly 10 on a diagonal
+  EXPECT_EQ(BuscaPuntoEnPixel(110, 200), a); // exactly 10, first of equals
+  EXPECT_EQ(BuscaPuntoEnPixel(106, 208), a); // exactly 10 on a diagonal
   EXPECT_EQ(BuscaPuntoEnPixel(111, 200), nullptr);
   EXPECT_NEAR(DistanciaPixelAPuntoSeguridad(110, 201, a), std::hypot(10, 1), 1e-12);
-  EXPECT_EQ(BuscaPuntoEnPixel(110, 201), nullptr);  // 10.05 pixels
+  EXPECT_EQ(BuscaPuntoEnPixel(110, 201), nullptr); // 10.05 pixels
   (void)b;
   EXPECT_EQ(DistanciaPixelAPuntoSeguridad(0, 0, nullptr), -1.0);
 }
 
-TEST_F(PlanoActual, RequisitosDeIluminanciaRedondeadosAlCentesimo)
-{
+TEST_F(PlanoActual, RequisitosDeIluminanciaRedondeadosAlCentesimo) {
   struct Caso {
     double requerida, objetivo, calculada;
     bool cumple;
   };
   const Caso casos[] = {
-      {5.0, 1.0, 4.996, true}, {5.0, 1.0, 4.994, false}, {-1.0, 5.0, 4.994, false},
+      {5.0, 1.0, 4.996, true},  {5.0, 1.0, 4.994, false}, {-1.0, 5.0, 4.994, false},
       {-1.0, 5.0, 4.996, true}, {-1.0, -1.0, 0.0, true},
   };
   for (const auto &c : casos) {
@@ -135,11 +129,10 @@ TEST_F(PlanoActual, RequisitosDeIluminanciaRedondeadosAlCentesimo)
   EXPECT_EQ(CuentaPuntosSinTest(Plan()->puntosSeguridad), 1);
 }
 
-TEST_F(PlanoActual, SeleccionCajaYBorradoDePuntos)
-{
+TEST_F(PlanoActual, SeleccionCajaYBorradoDePuntos) {
   double caja[4] = {7, 7, 7, 7};
   CajaPuntos(caja);
-  EXPECT_EQ(caja[0], 7);  // no points: untouched
+  EXPECT_EQ(caja[0], 7); // no points: untouched
   EXPECT_FALSE(BorraPuntosSeleccionados());
   ASSERT_NE(ObtenSeleccionPuntos(), nullptr);
   PuntoSeguridad *a = Punto_(PUNTO_SEGURIDAD, 1, 2);
@@ -150,7 +143,7 @@ TEST_F(PlanoActual, SeleccionCajaYBorradoDePuntos)
   EXPECT_EQ(caja[1], 9);
   EXPECT_EQ(caja[2], 9);
   EXPECT_EQ(caja[3], -1);
-  const double rect[4] = {1, 2, 4, -1};  // borders included
+  const double rect[4] = {1, 2, 4, -1}; // borders included
   EXPECT_EQ(SeleccionaSoloPuntosEnRectangulo(rect), 2);
   EXPECT_EQ(SeleccionaPuntosEnRectangulo(rect), 0);
   EXPECT_TRUE(HayPuntoDeTipo(PUNTO_EXTINTOR));
@@ -161,12 +154,11 @@ TEST_F(PlanoActual, SeleccionCajaYBorradoDePuntos)
   EXPECT_EQ(EsPuntoSeguridadEnRectangulo(rect, nullptr), -1);
 }
 
-TEST_F(PlanoActual, NormalDelPunto)
-{
+TEST_F(PlanoActual, NormalDelPunto) {
   PuntoSeguridad *p = Punto_(PUNTO_SEGURIDAD, 0, 0);
   double x, y, z;
   EXPECT_FALSE(EsNormalPuntoDefinida(p));
-  ASSERT_EQ(ObtenNormalPunto(p, &x, &y, &z), 0);  // the objective's
+  ASSERT_EQ(ObtenNormalPunto(p, &x, &y, &z), 0); // the objective's
   EXPECT_EQ(z, ObtenObjetivoPlanoActual()->normalPuntosSeguridad[2]);
   EXPECT_EQ(IniciaNormalPunto(p, 'v'), 0);
   EXPECT_TRUE(EsNormalPuntoDefinida(p));
@@ -175,8 +167,7 @@ TEST_F(PlanoActual, NormalDelPunto)
   EXPECT_EQ(ObtenNormalPunto(nullptr, &x, &y, &z), -1);
 }
 
-TEST_F(PlanoActual, SalidasSoloConSennalizacion)
-{
+TEST_F(PlanoActual, SalidasSoloConSennalizacion) {
   Salida *a = CreaSalida(SALIDA_EMERGENCIA, 0, 0);
   Salida *b = CreaSalida(SALIDA_HABITUAL, 1.0, 0);
   ASSERT_EQ(InsertaSalidaPlanoActual(a), 0);
@@ -192,7 +183,7 @@ TEST_F(PlanoActual, SalidasSoloConSennalizacion)
   // 1.5 m is 15 pixels; strictly closer is needed.
   EXPECT_EQ(BuscaSalidaEnPunto(Plan(), &clic), a);
   const Punto medio{0.5, 0};
-  EXPECT_EQ(BuscaSalidaEnPunto(Plan(), &medio), a);  // equal distance: earlier in the list
+  EXPECT_EQ(BuscaSalidaEnPunto(Plan(), &medio), a); // equal distance: earlier in the list
   const Punto justo{-1.5, 0}, casi{-1.49, 0};
   EXPECT_EQ(BuscaSalidaEnPunto(Plan(), &justo), nullptr);
   EXPECT_EQ(BuscaSalidaEnPunto(Plan(), &casi), a);
@@ -219,8 +210,7 @@ TEST_F(PlanoActual, SalidasSoloConSennalizacion)
   EXPECT_EQ(intacta[0], 3);
 }
 
-TEST_F(PlanoActual, EditarSalidaPorElEditor)
-{
+TEST_F(PlanoActual, EditarSalidaPorElEditor) {
   Salida *s = CreaSalida(SALIDA_HABITUAL, 0, 0);
   ASSERT_EQ(InsertaSalidaPlanoActual(s), 0);
   Plan()->modificado = 0;
@@ -239,16 +229,14 @@ TEST_F(PlanoActual, EditarSalidaPorElEditor)
   PonAccionesSalidas({});
 }
 
-int Cuenta(const MapaBits &m, COLORREF color)
-{
+int Cuenta(const MapaBits &m, COLORREF color) {
   int n = 0;
   for (int y = 0; y < m.Alto(); ++y)
     for (int x = 0; x < m.Ancho(); ++x) n += m.LeePixel(x, y) == ColorRGB(color);
   return n;
 }
 
-TEST_F(PlanoActual, TriangulosDeLasSalidasEnSusColores)
-{
+TEST_F(PlanoActual, TriangulosDeLasSalidasEnSusColores) {
   // Exit at pixel (150, 150): 5 m right and 5 m up from (0, 0) at (100, 200).
   Salida *s = CreaSalida(SALIDA_EMERGENCIA, 5, 5);
   ASSERT_EQ(InsertaSalidaPlanoActual(s), 0);
@@ -284,7 +272,7 @@ TEST_F(PlanoActual, TriangulosDeLasSalidasEnSusColores)
   MapaBits mapa(300, 300);
   ContextoDispositivo &dc = mapa.Contexto();
   dc.RellenaRectangulo({0, 0, 300, 300}, CreaBrochaSolida(RGB(128, 128, 128)));
-  Salida *otra = CreaSalida(SALIDA_HABITUAL, 10, 5);  // pixel (200, 150)
+  Salida *otra = CreaSalida(SALIDA_HABITUAL, 10, 5); // pixel (200, 150)
   ASSERT_EQ(InsertaSalidaPlanoActual(otra), 0);
   AlternaSeleccionSalida(s);
   DibujaSalidas(dc, false);
@@ -300,8 +288,8 @@ TEST_F(PlanoActual, TriangulosDeLasSalidasEnSusColores)
   POINT arrastre[4] = {{50, 40}, {40, 60}, {60, 60}, {50, 40}};
   DibujaSalidas(limpio.Contexto(), false, arrastre);
   EXPECT_NE(limpio.LeePixel(50, 55), RGB(128, 128, 128));
-  EXPECT_EQ(limpio.LeePixel(150, 153), RGB(128, 128, 128));  // not drawn in place while dragged
-  EXPECT_EQ(limpio.LeePixel(200, 153), RGB(0, 200, 0));      // copy-drawn as every unselected exit
+  EXPECT_EQ(limpio.LeePixel(150, 153), RGB(128, 128, 128)); // not drawn in place while dragged
+  EXPECT_EQ(limpio.LeePixel(200, 153), RGB(0, 200, 0));     // copy-drawn as every unselected exit
   DibujaSalidas(limpio.Contexto(), false, arrastre);
   EXPECT_EQ(limpio.LeePixel(50, 55), RGB(128, 128, 128));
 }

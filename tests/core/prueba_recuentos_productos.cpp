@@ -22,7 +22,8 @@ protected:
     ProductosPrueba::SetUp();
     ASSERT_NO_FATAL_FAILURE(AbreBaseProyectoPrueba());
   }
-  void InsertaTramo(const char *codigo, const std::string &plano, const char *codRef, const char *nombreRef, int unidades) {
+  void InsertaTramo(const char *codigo, const std::string &plano, const char *codRef, const char *nombreRef,
+                    int unidades) {
     ModuloDatosOLEDB->ConexionMDB.Ejecuta(
         "INSERT INTO TRAMOSPRODUCTOS1 (CodTramoProducto, CodPlano, codRef, nombreRef, TDpOrbel, Unidades) "
         "VALUES (?, ?, ?, ?, 4, ?)",
@@ -35,17 +36,19 @@ TEST_F(RecuentosConBase, UnidadesPorPlanoSumanColocacionesYTramos) {
   AnnadeReferencia("LUZ", nullptr, 0);
   AnnadeReferencia("SIN USO", nullptr, 0);
   Coloca("BAL", "B-1");
-  Coloca("otro nombre", "b-1 ");  // the code decides
+  Coloca("otro nombre", "b-1 "); // the code decides
   Coloca("LUZ");
   InsertaTramo("T1", IdPlanoActual(), "B-1", "BAL", 5);
-  InsertaTramo("T2", "otro-plano", "B-1", "BAL", 40);  // another plan's run does not count
-  InsertaTramo("T3", IdPlanoActual(), nullptr, "luz", 2);  // a run without code matches by name
+  InsertaTramo("T2", "otro-plano", "B-1", "BAL", 40);     // another plan's run does not count
+  InsertaTramo("T3", IdPlanoActual(), nullptr, "luz", 2); // a run without code matches by name
 
   std::unique_ptr<Lista, void (*)(Lista *)> usados(ObtenProductosUtilizadosPlano(), ListaDestruye);
   ASSERT_TRUE(usados);
   ASSERT_EQ(ListaObtenNumElementos(usados.get()), 3);
-  auto uso = [&](int i) { return static_cast<ReferenciaCatalogo *>(ListaObtenElemento(usados.get(), i))->Utilizados; };
-  EXPECT_EQ(uso(1), 7);  // 2 placements + a run of 5
+  auto uso = [&](int i) {
+    return static_cast<ReferenciaCatalogo *>(ListaObtenElemento(usados.get(), i))->Utilizados;
+  };
+  EXPECT_EQ(uso(1), 7); // 2 placements + a run of 5
   EXPECT_EQ(uso(2), 3);
   EXPECT_EQ(uso(3), 0);
   // The listed references keep their own counts; the copies share their element lists.
@@ -56,7 +59,7 @@ TEST_F(RecuentosConBase, UnidadesPorPlanoSumanColocacionesYTramos) {
   EXPECT_EQ(ObtenUnidadesTramosPlano("otro-plano", tramos), 0);
   ASSERT_EQ(tramos.size(), 1u);
   EXPECT_EQ(tramos[0].unidades, 40);
-  EXPECT_EQ(ObtenUnidadesTramosPlano("x' OR '1'='1", tramos), 0);  // the identifier is a value
+  EXPECT_EQ(ObtenUnidadesTramosPlano("x' OR '1'='1", tramos), 0); // the identifier is a value
   EXPECT_TRUE(tramos.empty());
 }
 
@@ -80,11 +83,11 @@ TEST_F(Recuentos, RotulosPorAmbitoEIluminacion) {
   ProductoColocado *a = Coloca("A");
   ponCara(a, 0, 1);
   ponCara(a, 1, 3);
-  ponCara(a, 2, -5);  // negative codes never count
+  ponCara(a, 2, -5); // negative codes never count
   ProductoColocado *b = Coloca("B");
   ponCara(b, 4, 2);
-  ponCara(b, 3, 99);  // a code without a sheet
-  Coloca("C");        // no table
+  ponCara(b, 3, 99); // a code without a sheet
+  Coloca("C");       // no table
 
   const Plano *pl = ObtenPlanoActual();
   EXPECT_EQ(CuentaRotulosPlano(pl, "", ""), 3);
@@ -103,7 +106,7 @@ TEST_F(Recuentos, RotulosPorAmbitoEIluminacion) {
 TEST_F(Recuentos, RotulosUbicadosEnProyectoPlanoActualYOtroPlano) {
   ReferenciaCatalogo *r1 = AnnadeReferencia("A");
   r1->NumRotulos = 2;
-  r1->Utilizados = 5;  // once per reference, not per unit
+  r1->Utilizados = 5; // once per reference, not per unit
   ReferenciaCatalogo *r2 = AnnadeReferencia("B");
   r2->NumRotulos = -1;
   r2->Utilizados = 1;
@@ -118,7 +121,8 @@ TEST_F(Recuentos, RotulosUbicadosEnProyectoPlanoActualYOtroPlano) {
   // A stale copy of the plan being edited counts the live products.
   Plano *copia = CreaPlano();
   std::memcpy(copia->identificador, ObtenPlanoActual()->identificador, kTamIdentificador);
-  copia->identificador[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(copia->identificador[0])));
+  copia->identificador[0] =
+      static_cast<char>(std::toupper(static_cast<unsigned char>(copia->identificador[0])));
   EXPECT_EQ(CuentaNumRotulosUbicados(copia), 3);
   LiberaPlano(copia);
 
@@ -138,7 +142,7 @@ TEST_F(Recuentos, RotulosUbicadosEnProyectoPlanoActualYOtroPlano) {
 TEST_F(Recuentos, LimitesYAlturaMaxima) {
   double limites[4] = {7, 7, 7, 7};
   CalculaLimitesProductosPlano(limites);
-  EXPECT_EQ(limites[0], 7);  // untouched without products
+  EXPECT_EQ(limites[0], 7); // untouched without products
   EXPECT_EQ(ObtenAlturaMaximaProductos(ObtenPlanoActual()), 0.0);
 
   struct {
@@ -159,7 +163,7 @@ TEST_F(Recuentos, LimitesYAlturaMaxima) {
   EXPECT_EQ(ObtenAlturaMaximaProductos(nullptr), 0.0);
 
   Plano *bajo = CreaPlano();
-  Coloca("A", nullptr, bajo)->z = -2;  // starts from 0
+  Coloca("A", nullptr, bajo)->z = -2; // starts from 0
   EXPECT_EQ(ObtenAlturaMaximaProductos(bajo), 0.0);
   LiberaPlano(bajo);
 }

@@ -16,10 +16,11 @@ struct CasoTipo {
 
 TEST(TiposProducto, TablaDePredicadosPorTipo) {
   const CasoTipo casos[] = {
-      {0, 1, true, true, false},   {1, 0, false, false, false}, {2, 0, false, false, false},
-      {3, 0, true, true, false},   {4, 0, true, false, true},   {5, 2, true, true, false},
-      {6, 0, false, false, false}, {-1, 0, false, false, false},
-      {0x104, 0, true, false, true},  // only the low byte counts
+      {0, 1, true, true, false},     {1, 0, false, false, false},
+      {2, 0, false, false, false},   {3, 0, true, true, false},
+      {4, 0, true, false, true},     {5, 2, true, true, false},
+      {6, 0, false, false, false},   {-1, 0, false, false, false},
+      {0x104, 0, true, false, true}, // only the low byte counts
   };
   for (const CasoTipo &c : casos) {
     SCOPED_TRACE(c.tipo);
@@ -38,12 +39,12 @@ TEST_F(Referencias, BuscaQuitaBlancosFinalesYPrefiereElCodigo) {
   char codigo[] = "c-1  ";
   char nombre[] = "lum b ";
   EXPECT_EQ(BuscaReferencia(codigo, nombre), a);
-  EXPECT_STREQ(codigo, "c-1");   // the caller's texts lost their trailing blanks
+  EXPECT_STREQ(codigo, "c-1"); // the caller's texts lost their trailing blanks
   EXPECT_STREQ(nombre, "lum b");
 
   char otro[] = "C-9";
   char nombreB[] = "LUM B";
-  EXPECT_EQ(BuscaReferencia(otro, nombreB), nullptr);  // a code that matches nothing: the name is not used
+  EXPECT_EQ(BuscaReferencia(otro, nombreB), nullptr); // a code that matches nothing: the name is not used
   EXPECT_EQ(BuscaReferencia(nullptr, nombreB), b);
 
   // A code made only of blanks keeps one blank and is still a code.
@@ -68,7 +69,7 @@ TEST_F(Referencias, PredicadosDeReferencia) {
   EXPECT_FALSE(EsReferenciaLuminaria(nullptr, "BAL"));
   EXPECT_TRUE(EsReferenciaLuminosa(nullptr, "BAL"));
   EXPECT_EQ(ObtenTipoReferencia(nullptr, "RARA"), 9);
-  EXPECT_FALSE(EsReferenciaLuminosa(nullptr, "RARA"));  // an unknown type fails every predicate
+  EXPECT_FALSE(EsReferenciaLuminosa(nullptr, "RARA")); // an unknown type fails every predicate
   EXPECT_EQ(ObtenTipoReferencia(nullptr, nullptr), -1);
   EXPECT_EQ(ObtenTipoReferencia(nullptr, "NADA"), -1);
   EXPECT_EQ(EsReferenciaCalculable(nullptr, "NADA"), 0);
@@ -121,7 +122,7 @@ TEST_F(Referencias, OtroCatalogo) {
   EXPECT_FALSE(EsReferenciaDeOtroCatalogo(p));
   PonCatalogo("CAT_B", false);
   EXPECT_TRUE(EsReferenciaDeOtroCatalogo(p));
-  PonCatalogo("ESP_000", false);  // a legacy working catalogue is never the reference's own
+  PonCatalogo("ESP_000", false); // a legacy working catalogue is never the reference's own
   EXPECT_TRUE(EsReferenciaDeOtroCatalogo(p));
   EXPECT_FALSE(EsReferenciaDeOtroCatalogo(nullptr));
 
@@ -129,7 +130,7 @@ TEST_F(Referencias, OtroCatalogo) {
   auto *r = static_cast<ReferenciaCatalogo *>(ListaObtenElemento(ObtenListaReferencias(), 1));
   EXPECT_TRUE(HayReferenciasDeOtroCatalogo(nullptr));
   EXPECT_FALSE(HayReferenciasDeOtroCatalogo("ESP_000"));
-  EXPECT_FALSE(HayReferenciasDeOtroCatalogo("CAT_B"));  // not used
+  EXPECT_FALSE(HayReferenciasDeOtroCatalogo("CAT_B")); // not used
   r->Utilizados = 2;
   EXPECT_TRUE(HayReferenciasDeOtroCatalogo("CAT_B"));
   EXPECT_FALSE(HayReferenciasDeOtroCatalogo("Cat_A"));

@@ -27,7 +27,9 @@ protected:
     ASSERT_NE(otro_, nullptr);
     IniciaPlano(ObtenProyecto(), otro_);
     ASSERT_EQ(InsertaRecintoPlanoActual(recintoActual_ = CreaRecinto(RECINTO_AREA)), 0);
-    ASSERT_EQ(InsertaPuntoSeguridadPlanoActual(puntoActual_ = CreaPuntoSeguridad(PUNTO_SEGURIDAD, 1, 1, 1, nullptr)), 0);
+    ASSERT_EQ(InsertaPuntoSeguridadPlanoActual(puntoActual_ =
+                                                   CreaPuntoSeguridad(PUNTO_SEGURIDAD, 1, 1, 1, nullptr)),
+              0);
     ASSERT_EQ(InsertaSalidaPlanoActual(salidaActual_ = CreaSalida(0, 2, 2)), 0);
     ListaAnnade(otro_->recintos, recintoOtro_ = CreaRecinto(RECINTO_AREA));
     ListaAnnade(otro_->puntosSeguridad, puntoOtro_ = CreaPuntoSeguridad(PUNTO_SEGURIDAD, 1, 1, 1, nullptr));

@@ -8,9 +8,10 @@ TEST(Textos, CamposPorSeparador) {
   struct Caso {
     const char *texto, *sep;
     int campos;
-  } cuentas[] = {{"a;b;c", ";", 3}, {"abc", ";", 1}, {"", ";", 0}, {nullptr, ";", 0},
+  } cuentas[] = {{"a;b;c", ";", 3}, {"abc", ";", 1},      {"", ";", 0},  {nullptr, ";", 0},
                  {";", ";", 2},     {"a, b, c", ", ", 3}, {"abc", "", 1}};
-  for (const Caso &c : cuentas) EXPECT_EQ(CuentaCampos(c.texto, c.sep), c.campos) << (c.texto ? c.texto : "null");
+  for (const Caso &c : cuentas)
+    EXPECT_EQ(CuentaCampos(c.texto, c.sep), c.campos) << (c.texto ? c.texto : "null");
 
   EXPECT_EQ(ObtenCampo("a;b;c", ";", 2), "b");
   EXPECT_EQ(ObtenCampo("a;b;c", ";", 3), "c");

@@ -13,11 +13,10 @@
 
 namespace {
 
-TEST(TramosProducto, SeleccionDeCodigos)
-{
+TEST(TramosProducto, SeleccionDeCodigos) {
   LiberaSeleccionTramosProducto();
   EXPECT_EQ(ObtenNumTramosProductoSeleccionados(), 0);
-  EXPECT_EQ(AlternaSeleccionTramoProducto("a"), 0);  // no selection yet
+  EXPECT_EQ(AlternaSeleccionTramoProducto("a"), 0); // no selection yet
   char codigo[kTamCodigoTramoProducto] = "x";
   ObtenPrimerTramoProductoSeleccionado(codigo);
   EXPECT_STREQ(codigo, "");
@@ -27,7 +26,7 @@ TEST(TramosProducto, SeleccionDeCodigos)
   EXPECT_EQ(AlternaSeleccionTramoProducto(a.c_str()), 1);
   EXPECT_EQ(AlternaSeleccionTramoProducto(b.c_str()), 1);
   ObtenPrimerTramoProductoSeleccionado(codigo);
-  EXPECT_EQ(codigo, b);  // the last one selected comes first
+  EXPECT_EQ(codigo, b); // the last one selected comes first
   EXPECT_TRUE(EsTramoProductoSeleccionado("0a1b2c3d-0000-0000-0000-000000000001"));
   // Selecting a selected run (in another letter case) removes it.
   EXPECT_EQ(AlternaSeleccionTramoProducto("0a1b2c3d-0000-0000-0000-000000000002"), 0);
@@ -38,15 +37,14 @@ TEST(TramosProducto, SeleccionDeCodigos)
   EXPECT_EQ(ObtenSeleccionTramosProducto(), nullptr);
 }
 
-TEST(TramosProducto, DistanciaEnPixelesAUnaPolilinea)
-{
+TEST(TramosProducto, DistanciaEnPixelesAUnaPolilinea) {
   const POINT linea[] = {{0, 0}, {100, 0}, {100, 100}};
   struct Caso {
     POINT p;
     double distancia;
   };
-  for (const auto &c : {Caso{{50, 15}, 15.0}, Caso{{50, -16}, 16.0}, Caso{{115, 50}, 15.0}, Caso{{-9, -12}, 15.0},
-                        Caso{{109, 112}, 15.0}}) {
+  for (const auto &c : {Caso{{50, 15}, 15.0}, Caso{{50, -16}, 16.0}, Caso{{115, 50}, 15.0},
+                        Caso{{-9, -12}, 15.0}, Caso{{109, 112}, 15.0}}) {
     SCOPED_TRACE(testing::Message() << c.p.x << "," << c.p.y);
     EXPECT_DOUBLE_EQ(DistanciaPuntoPolilineaPixeles(c.p, linea, 3), c.distancia);
   }
@@ -54,8 +52,7 @@ TEST(TramosProducto, DistanciaEnPixelesAUnaPolilinea)
   EXPECT_EQ(DistanciaPuntoPolilineaPixeles({0, 0}, linea, 1), 100000000.0);
 }
 
-TEST(TramosProducto, PuntoADistanciaYLongitudDeTramo)
-{
+TEST(TramosProducto, PuntoADistanciaYLongitudDeTramo) {
   const Punto p[] = {{0, 0}, {3, 0}, {3, 4}};
   EXPECT_DOUBLE_EQ(LongitudSegmentoPolilinea(p, 1), 4.0);
   Punto q{-1, -1};
@@ -66,7 +63,7 @@ TEST(TramosProducto, PuntoADistanciaYLongitudDeTramo)
   EXPECT_DOUBLE_EQ(q.x, 3);
   EXPECT_DOUBLE_EQ(q.y, 2);
   q = {-1, -1};
-  EXPECT_EQ(PuntoADistanciaPolilinea(p, 3, 7.0, &q), 1);  // the whole length: not found
+  EXPECT_EQ(PuntoADistanciaPolilinea(p, 3, 7.0, &q), 1); // the whole length: not found
   EXPECT_EQ(q.x, -1);
   EXPECT_EQ(PuntoADistanciaPolilinea(p, 1, 0.0, &q), 1);
 }
@@ -74,18 +71,18 @@ TEST(TramosProducto, PuntoADistanciaYLongitudDeTramo)
 // Runs of the current plan drawn at 100 px per metre: (x, y) m is pixel (100 x, 1000 - 100 y).
 class TramosPlano : public TramosPrueba {};
 
-TEST_F(TramosPlano, BuscaElTramoHasta15PixelesInclusive)
-{
+TEST_F(TramosPlano, BuscaElTramoHasta15PixelesInclusive) {
   const std::string t = Tramo({{1, 5}, {3, 5}, {3, 3}});
-  Tramo({{9, 9}});  // a single vertex is never near, even under the cursor
-  Tramo({});         // no vertices: skipped
+  Tramo({{9, 9}}); // a single vertex is never near, even under the cursor
+  Tramo({});       // no vertices: skipped
   char codigo[kTamCodigoTramoProducto];
   struct Caso {
     Punto p;
     bool encontrado;
   };
-  for (const Caso &c : {Caso{{2, 5.15}, true}, Caso{{2, 5.16}, false}, Caso{{2, 4.85}, true}, Caso{{3.15, 4}, true},
-                        Caso{{3.16, 4}, false}, Caso{{0.91, 5.12}, true}, Caso{{9, 9}, false}}) {
+  for (const Caso &c :
+       {Caso{{2, 5.15}, true}, Caso{{2, 5.16}, false}, Caso{{2, 4.85}, true}, Caso{{3.15, 4}, true},
+        Caso{{3.16, 4}, false}, Caso{{0.91, 5.12}, true}, Caso{{9, 9}, false}}) {
     SCOPED_TRACE(testing::Message() << c.p.x << "," << c.p.y);
     std::strcpy(codigo, "basura");
     ASSERT_EQ(BuscaTramoProductoEnPunto(ObtenPlanoActual(), c.p, codigo), 0);
@@ -97,8 +94,7 @@ TEST_F(TramosPlano, BuscaElTramoHasta15PixelesInclusive)
   EXPECT_STREQ(codigo, "");
 }
 
-TEST_F(TramosPlano, AIgualDistanciaGanaElCodigoMenorSinMirarMayusculas)
-{
+TEST_F(TramosPlano, AIgualDistanciaGanaElCodigoMenorSinMirarMayusculas) {
   TramoConCodigo("00000000-0000-0000-0000-00000000000B", {{1, 5}, {3, 5}});
   TramoConCodigo("00000000-0000-0000-0000-00000000000a", {{1, 4.8}, {3, 4.8}});
   char codigo[kTamCodigoTramoProducto];
@@ -109,8 +105,7 @@ TEST_F(TramosPlano, AIgualDistanciaGanaElCodigoMenorSinMirarMayusculas)
   EXPECT_STREQ(codigo, "00000000-0000-0000-0000-00000000000B");
 }
 
-TEST_F(TramosPlano, BusquedaConLaBaseFallandoDaMenosUnoYNada)
-{
+TEST_F(TramosPlano, BusquedaConLaBaseFallandoDaMenosUnoYNada) {
   Tramo({{1, 5}, {3, 5}});
   char codigo[kTamCodigoTramoProducto];
   for (int llamada = 1;; ++llamada) {
@@ -130,18 +125,17 @@ TEST_F(TramosPlano, BusquedaConLaBaseFallandoDaMenosUnoYNada)
   }
 }
 
-TEST_F(TramosPlano, SeleccionPorRectangulo)
-{
-  const std::string dentro = Tramo({{1, 1}, {4, 3}});        // (4, 3) on the right and top edges
+TEST_F(TramosPlano, SeleccionPorRectangulo) {
+  const std::string dentro = Tramo({{1, 1}, {4, 3}}); // (4, 3) on the right and top edges
   const std::string fuera = Tramo({{1, 1}, {4.001, 3}});
-  const std::string vacio = Tramo({});                        // in every rectangle
+  const std::string vacio = Tramo({}); // in every rectangle
   const std::string otroPlano = Tramo({{2, 2}, {3, 3}}, "OTRO-PLANO");
   const double rect[4] = {1, 3, 4, 1};
   EXPECT_TRUE(EsTramoProductoEnRectangulo(dentro.c_str(), rect));
   EXPECT_FALSE(EsTramoProductoEnRectangulo(fuera.c_str(), rect));
 
   LiberaSeleccionTramosProducto();
-  ASSERT_EQ(SeleccionaTramosProductoEnRectangulo(plano(), rect), 0);  // creates the selection
+  ASSERT_EQ(SeleccionaTramosProductoEnRectangulo(plano(), rect), 0); // creates the selection
   EXPECT_EQ(ObtenNumTramosProductoSeleccionados(), 2);
   EXPECT_TRUE(EsTramoProductoSeleccionado(dentro.c_str()));
   EXPECT_TRUE(EsTramoProductoSeleccionado(vacio.c_str()));
@@ -162,8 +156,7 @@ TEST_F(TramosPlano, SeleccionPorRectangulo)
   EXPECT_FALSE(EsTramoProductoEnRectangulo(dentro.c_str(), rect));
 }
 
-TEST_F(TramosPlano, CadaCambioDifundeReleeCatalogo)
-{
+TEST_F(TramosPlano, CadaCambioDifundeReleeCatalogo) {
   char codigo[kTamCodigoTramoProducto];
   // Creation broadcasts whatever the insert gave (here: no reference at all).
   EXPECT_EQ(CreaTramoProducto(codigo, plano(), nullptr, nullptr, 4, 1, nullptr, 2.0), -2);
@@ -191,7 +184,7 @@ TEST_F(TramosPlano, CadaCambioDifundeReleeCatalogo)
   AlternaSeleccionTramoProducto(t.c_str());
   EXPECT_EQ(BorraTramoProductoSeleccionado(plano()), 0);
   EXPECT_EQ(Difusiones(), 4);
-  EXPECT_EQ(ObtenNumTramosProductoSeleccionados(), 1);  // the selection is the caller's
+  EXPECT_EQ(ObtenNumTramosProductoSeleccionados(), 1); // the selection is the caller's
   EXPECT_EQ(Vertices(t), "");
   EXPECT_EQ(CuentaTramosProductoPlano(plano()), 0);
   // A failed delete broadcasts too.
@@ -208,8 +201,7 @@ TEST_F(TramosPlano, CadaCambioDifundeReleeCatalogo)
   for (int32_t a : atiende_) EXPECT_EQ(a, 1);
 }
 
-TEST_F(TramosPlano, CambioDeReferenciaDifundeConLaVentanaSorda)
-{
+TEST_F(TramosPlano, CambioDeReferenciaDifundeConLaVentanaSorda) {
   const std::string a = Tramo({{1, 1}, {2, 2}}), b = Tramo({{3, 3}, {4, 4}});
   Lista *lista = ObtenListaTramosProductoPlano(plano());
   ASSERT_NE(lista, nullptr);
@@ -236,8 +228,7 @@ TEST_F(TramosPlano, CambioDeReferenciaDifundeConLaVentanaSorda)
   ListaDestruye(sinCodigo);
 }
 
-TEST_F(TramosPlano, AlturaAlineacionLimitesYUltimoVertice)
-{
+TEST_F(TramosPlano, AlturaAlineacionLimitesYUltimoVertice) {
   const std::string a = Tramo({{1, 1}, {2, 3}}), b = Tramo({{5, 2}, {6, 4}, {7, 0.5}});
   VaciaSeleccionTramosProducto();
   AlternaSeleccionTramoProducto(a.c_str());
@@ -265,7 +256,7 @@ TEST_F(TramosPlano, AlturaAlineacionLimitesYUltimoVertice)
   EXPECT_EQ(PonAlturaTramosProducto(ObtenSeleccionTramosProducto(), 4.25), 0);
   EXPECT_DOUBLE_EQ(ObtenAlturaTramoProducto(a.c_str()), 4.25);
   EXPECT_EQ(Entero("SELECT COUNT(*) FROM TRAMOSPRODUCTOSPOLILINEAS WHERE Z = 4.25"), 5);
-  EXPECT_EQ(CuentaVerticesTramoProductoSeleccionado(), 3);  // b was selected last
+  EXPECT_EQ(CuentaVerticesTramoProductoSeleccionado(), 3); // b was selected last
 
   // Taking back the last vertex gives the remaining count and the new last vertex.
   Punto ultimo{-1, -1};
@@ -278,14 +269,13 @@ TEST_F(TramosPlano, AlturaAlineacionLimitesYUltimoVertice)
 
   // Moving and scaling a plan's contents.
   EXPECT_EQ(DesplazaTramosProductoPlano(plano(), 1, 1), 0);
-  EXPECT_EQ(Vertices(a), "-1,2;0,4;");  // subtracted, as the plan's other contents
+  EXPECT_EQ(Vertices(a), "-1,2;0,4;"); // subtracted, as the plan's other contents
   EXPECT_EQ(EscalaTramosProductoPlano(plano(), 2), 0);
   EXPECT_EQ(Vertices(a), "-2,4;0,8;");
-  EXPECT_EQ(Difusiones(), antes);  // none of these broadcasts
+  EXPECT_EQ(Difusiones(), antes); // none of these broadcasts
 }
 
-TEST_F(TramosPlano, ListaDelPlanoSeConservaSiLaLecturaFalla)
-{
+TEST_F(TramosPlano, ListaDelPlanoSeConservaSiLaLecturaFalla) {
   Tramo({{1, 1}, {2, 2}});
   Lista *primera = ObtenListaTramosProductoPlano(plano());
   ASSERT_NE(primera, nullptr);
@@ -301,8 +291,7 @@ TEST_F(TramosPlano, ListaDelPlanoSeConservaSiLaLecturaFalla)
 
 // Moving the plan's origin must not pass for done when the runs stayed where they were: the rest
 // of the plan would move away from them.
-TEST_F(TramosPlano, DesplazamientoFallidoLoDiceYNoMueveNada)
-{
+TEST_F(TramosPlano, DesplazamientoFallidoLoDiceYNoMueveNada) {
   const std::string a = Tramo({{0, 1}, {1, 3}});
   PonFalloBaseDatos(1);
   EXPECT_EQ(DesplazaTramosProductoPlano(plano(), 1, 1), MODULO_DATOS_FALLO);
@@ -313,4 +302,3 @@ TEST_F(TramosPlano, DesplazamientoFallidoLoDiceYNoMueveNada)
 }
 
 } // namespace
-

@@ -52,11 +52,7 @@ TEST_F(CopiaFicheroTest, CopiaEnPiezasDe64000) {
     std::vector<size_t> piezas;
   };
   const Caso casos[] = {
-      {0, {}},
-      {1, {1}},
-      {64000, {64000}},
-      {64001, {64000, 1}},
-      {128001, {64000, 64000, 1}},
+      {0, {}}, {1, {1}}, {64000, {64000}}, {64001, {64000, 1}}, {128001, {64000, 64000, 1}},
   };
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.tamano);
@@ -155,13 +151,14 @@ TEST(UtilidadesFicheros, CopiaDeCarpetaSeParaEnElPrimerFallo) {
   EscribeFicheroPrueba(o / "b.txt", "b");
   EscribeFicheroPrueba(o / "c.txt", "c");
   int escrituras = 0;
-  PonGanchoCopiaFichero([&](OperacionCopia op, size_t) { return op == OperacionCopia::LECTURA || ++escrituras != 2; });
+  PonGanchoCopiaFichero(
+      [&](OperacionCopia op, size_t) { return op == OperacionCopia::LECTURA || ++escrituras != 2; });
   const fs::path d = CarpetaPrueba() / "destino";
   EXPECT_EQ(CopiaFicherosDirectorio(o, d), 1);
   PonGanchoCopiaFichero(nullptr);
-  EXPECT_TRUE(fs::exists(d / "a.txt"));   // copied before the failure: stays
-  EXPECT_FALSE(fs::exists(d / "b.txt"));  // the failed one leaves nothing
-  EXPECT_FALSE(fs::exists(d / "c.txt"));  // not attempted
+  EXPECT_TRUE(fs::exists(d / "a.txt"));  // copied before the failure: stays
+  EXPECT_FALSE(fs::exists(d / "b.txt")); // the failed one leaves nothing
+  EXPECT_FALSE(fs::exists(d / "c.txt")); // not attempted
 }
 
 TEST(UtilidadesFicheros, BorradoDeCarpetas) {
@@ -200,12 +197,8 @@ TEST(UtilidadesFicheros, PartesDeUnaRuta) {
     const char *ruta, *directorio, *fichero;
   };
   const Caso casos[] = {
-      {"/a/b.txt", "/a", "b.txt"},
-      {"b.txt", "b.txt", "b.txt"},
-      {"C:\\a\\b.txt", "C:\\a", "b.txt"},
-      {"/a/", "/a", ""},
-      {"/b.txt", "", "b.txt"},
-      {"", "", ""},
+      {"/a/b.txt", "/a", "b.txt"}, {"b.txt", "b.txt", "b.txt"}, {"C:\\a\\b.txt", "C:\\a", "b.txt"},
+      {"/a/", "/a", ""},           {"/b.txt", "", "b.txt"},     {"", "", ""},
   };
   for (const Caso &c : casos) {
     EXPECT_EQ(ObtenDirectorioRuta(c.ruta), c.directorio) << c.ruta;

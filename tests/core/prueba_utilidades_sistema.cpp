@@ -104,7 +104,7 @@ TEST(UtilidadesSistema, SegundaInstanciaVeElBloqueo) {
   EXPECT_EQ(LeeFicheroPrueba(marca), "0"); // it found no other and holds the lock
   EXPECT_TRUE(fs::exists(CarpetaPrueba() / "run" / NOMBRE_MUTEX));
 
-  EXPECT_EQ(ConsultaEnOtroProceso(), 1); // a second process sees it
+  EXPECT_EQ(ConsultaEnOtroProceso(), 1);       // a second process sees it
   EXPECT_TRUE(HayOtraInstancia(NOMBRE_MUTEX)); // and so does this one
 
   // Killed, as a crash would end it: the lock goes with it, though a program it started still
@@ -124,8 +124,8 @@ TEST(UtilidadesSistema, EjecutaYEsperaConRutaConBlancos) {
   const fs::path base = CarpetaPrueba() / "mi programa";
   // A decoy where a command line cut at the first blank would lead.
   EscribeGuion(CarpetaPrueba() / "mi", "echo mal > \"" + (CarpetaPrueba() / "marca-mala").string() + "\"");
-  const fs::path programa = EscribeGuion(base / "orbel catalogo",
-                                         "printf '%s|' \"$@\" > \"$(dirname \"$0\")/marca\"");
+  const fs::path programa =
+      EscribeGuion(base / "orbel catalogo", "printf '%s|' \"$@\" > \"$(dirname \"$0\")/marca\"");
   EXPECT_EQ(EjecutaYEspera({programa.string(), "REGISTRO", "dos palabras", "'comillas\""}, 60000), 1);
   EXPECT_EQ(LeeFicheroPrueba(base / "marca"), "REGISTRO|dos palabras|'comillas\"|");
   EXPECT_FALSE(fs::exists(CarpetaPrueba() / "marca-mala"));
@@ -142,9 +142,9 @@ TEST(UtilidadesSistema, EjecutaYEsperaResultados) {
 
 TEST(UtilidadesSistema, EjecutaYEsperaTerminaAlQueSePasaDeTiempo) {
   const fs::path hijoPid = CarpetaPrueba() / "pid", nietoPid = CarpetaPrueba() / "nieto";
-  const fs::path programa = EscribeGuion(CarpetaPrueba() / "lento.sh",
-                                         "sleep 600 &\necho $! > \"" + nietoPid.string() + "\"\necho $$ > \"" +
-                                             hijoPid.string() + "\"\nwait");
+  const fs::path programa =
+      EscribeGuion(CarpetaPrueba() / "lento.sh", "sleep 600 &\necho $! > \"" + nietoPid.string() +
+                                                     "\"\necho $$ > \"" + hijoPid.string() + "\"\nwait");
   EXPECT_EQ(EjecutaYEspera({programa.string()}, 3000), 0);
   ASSERT_TRUE(fs::exists(hijoPid)) << "the program had not started within its time-out";
   ASSERT_TRUE(fs::exists(nietoPid));

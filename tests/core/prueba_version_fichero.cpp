@@ -12,7 +12,7 @@
 namespace {
 
 class VersionFicheroPrueba : public ::testing::Test {
- protected:
+protected:
   // Reads the first chunk of a DSAL file made of these bytes as a version record.
   std::unique_ptr<VersionFichero> LeePrimerBloque(const std::string &cuerpo) {
     auto ruta = EscribeFicheroPrueba(CarpetaPrueba() / "v.dat", Form("DSAL", cuerpo));
@@ -31,7 +31,7 @@ TEST_F(VersionFicheroPrueba, RegistroPropioSeEscribeCon84Bytes) {
   ASSERT_EQ(AbreFicheroBloquesEscritura("DSAL", ruta), 0);
   BloqueFichero raiz{};
   VersionFichero v = ObtenVersionPrograma();
-  v.tamano = 12;  // the writer always stores the current size
+  v.tamano = 12; // the writer always stores the current size
   EXPECT_EQ(EscribeVersionFichero(raiz, v), 92);
   ASSERT_EQ(CierraFicheroBloquesEscritura(4 + raiz.posicion), 0);
   EXPECT_EQ(LeeFicheroPrueba(ruta), Form("DSAL", Bloque("VERS", DatosVers("20150708", "20121101", "ORBEL"))));

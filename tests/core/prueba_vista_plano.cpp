@@ -30,8 +30,7 @@ namespace {
 // A plan with the view window of a new plan (-1, 19, 19, -1) and scale 0.02.
 struct PlanoNuevo {
   Plano plano;
-  PlanoNuevo()
-  {
+  PlanoNuevo() {
     plano.escala = 0.02;
     plano.vistaIzquierda = -1;
     plano.vistaArriba = 19;
@@ -41,9 +40,12 @@ struct PlanoNuevo {
     plano.recintos = ListaCrea();
     ListaPonDestructor(plano.recintos, [](void *e) { LiberaRecinto(static_cast<Recinto *>(e)); });
   }
-  ~PlanoNuevo() { ListaDestruye(plano.recintos); ListaDestruye(plano.productos); }
-  Recinto *Annade(int16_t tipo, std::initializer_list<std::pair<double, double>> puntos, bool cerrado = true)
-  {
+  ~PlanoNuevo() {
+    ListaDestruye(plano.recintos);
+    ListaDestruye(plano.productos);
+  }
+  Recinto *Annade(int16_t tipo, std::initializer_list<std::pair<double, double>> puntos,
+                  bool cerrado = true) {
     Recinto *r = CreaRecinto(tipo);
     for (auto [x, y] : puntos) AnnadePuntoARecinto(r, x, y);
     r->numPuntos = static_cast<int16_t>(puntos.size());
@@ -53,10 +55,10 @@ struct PlanoNuevo {
   }
 };
 
-std::vector<Punto> PuntosDe(const Recinto *r)
-{
+std::vector<Punto> PuntosDe(const Recinto *r) {
   std::vector<Punto> v;
-  for (const NodoLista *n = r->puntos->primero; n; n = n->siguiente) v.push_back(*static_cast<Punto *>(n->elemento));
+  for (const NodoLista *n = r->puntos->primero; n; n = n->siguiente)
+    v.push_back(*static_cast<Punto *>(n->elemento));
   return v;
 }
 
@@ -69,8 +71,7 @@ struct CasoAjuste {
   int32_t pxIzq, pxDer, pyArriba, pyAbajo;
 };
 
-TEST(VistaPlano, AjustaVistaPlanoEnAmbasDirecciones)
-{
+TEST(VistaPlano, AjustaVistaPlanoEnAmbasDirecciones) {
   const CasoAjuste casos[] = {
       // Wider device: the height is fitted and the plan centred across the width.
       {0, 0, 404, 204, 1, 0.1, 100, 0, 100, 300, 0, 200},
@@ -94,14 +95,15 @@ TEST(VistaPlano, AjustaVistaPlanoEnAmbasDirecciones)
   }
 }
 
-TEST(VistaPlano, IdaYVueltaEntrePlanoYPantalla)
-{
+TEST(VistaPlano, IdaYVueltaEntrePlanoYPantalla) {
   struct Vista {
     double escala, izq, arriba;
     int16_t ox, oy;
     int32_t dir;
   };
-  const Vista vistas[] = {{0.1, -1, 19, 100, 0, 1}, {0.1, -1, 19, 0, 304, -1}, {0.0137, 250.5, -40.25, -37, 12, 1},
+  const Vista vistas[] = {{0.1, -1, 19, 100, 0, 1},
+                          {0.1, -1, 19, 0, 304, -1},
+                          {0.0137, 250.5, -40.25, -37, 12, 1},
                           {2.5, -1e4, 3e3, 5, 600, -1}};
   const double puntos[][2] = {{0, 0}, {-1, 19}, {3.33, -7.77}, {1234.5678, 42.4242}, {-0.049, 0.051}};
   for (const auto &v : vistas) {
@@ -125,10 +127,9 @@ TEST(VistaPlano, IdaYVueltaEntrePlanoYPantalla)
   }
 }
 
-TEST(VistaPlano, VentanaDegeneradaYRectanguloSinTamanoNoRompenElAjuste)
-{
+TEST(VistaPlano, VentanaDegeneradaYRectanguloSinTamanoNoRompenElAjuste) {
   PlanoNuevo p;
-  p.plano.vistaDerecha = p.plano.vistaIzquierda;  // no width
+  p.plano.vistaDerecha = p.plano.vistaIzquierda; // no width
   AjustaVistaPlano(&p.plano, 0, 0, 4, 4);        // nothing left after the margins
   EXPECT_TRUE(std::isfinite(p.plano.escala));
   EXPECT_GT(p.plano.escala, 0.0);
@@ -145,8 +146,7 @@ TEST(VistaPlano, VentanaDegeneradaYRectanguloSinTamanoNoRompenElAjuste)
   EXPECT_EQ(PasaYPlanoAPantalla(&punto.plano, 1e6), INT32_MIN);
 }
 
-TEST(VistaPlano, EscalarYTrasladarElPlano)
-{
+TEST(VistaPlano, EscalarYTrasladarElPlano) {
   PlanoNuevo p;
   AjustaVistaPlano(&p.plano, 0, 0, 404, 204);
   Recinto *r = p.Annade(RECINTO_AREA, {{1, 1}, {5, 1}, {5, 4}});
@@ -185,8 +185,7 @@ TEST(VistaPlano, EscalarYTrasladarElPlano)
   EXPECT_EQ(t.plano.modificado, 1);
 }
 
-TEST(VistaPlano, RectanguloCirculoYArcos)
-{
+TEST(VistaPlano, RectanguloCirculoYArcos) {
   PlanoNuevo p;
   AjustaVistaPlano(&p.plano, 0, 0, 404, 204);
   Recinto *rect = CreaRecintoRectangulo(&p.plano, RECINTO_OBSTACULO, 0, 0, 2, 1);
@@ -234,8 +233,7 @@ TEST(VistaPlano, RectanguloCirculoYArcos)
   EXPECT_EQ(CreaRecintoArco(&p.plano, RECINTO_PARED, 0, 0, 0.0005, 0, 90), nullptr);
 }
 
-TEST(VistaPlano, PoligonoPuntoAPunto)
-{
+TEST(VistaPlano, PoligonoPuntoAPunto) {
   EXPECT_EQ(AnnadePuntoRecintoEnCurso(1, 1, 1, 1), -1);
   EXPECT_EQ(QuitaUltimoPuntoRecintoEnCurso(nullptr, nullptr), -1);
   EXPECT_EQ(TerminaRecintoEnCurso(), nullptr);
@@ -261,7 +259,7 @@ TEST(VistaPlano, PoligonoPuntoAPunto)
   EXPECT_EQ(ObtenRecintoEnCurso(), nullptr);
   EXPECT_EQ(r->numPuntos, 3);
   EXPECT_EQ(r->cerrado, 0);
-  EXPECT_EQ(PuntosDe(r)[0].x, 0.123456);  // stored exactly as passed
+  EXPECT_EQ(PuntosDe(r)[0].x, 0.123456); // stored exactly as passed
   // The clicked pixels are kept, and the first is repeated at the end.
   EXPECT_EQ(r->pixeles[1].x, 30);
   EXPECT_EQ(r->pixeles[3].x, 10);
@@ -269,8 +267,7 @@ TEST(VistaPlano, PoligonoPuntoAPunto)
   LiberaRecinto(r);
 }
 
-TEST(VistaPlano, MedidasDeUnRecinto)
-{
+TEST(VistaPlano, MedidasDeUnRecinto) {
   PlanoNuevo p;
   Recinto *ele = p.Annade(RECINTO_PARED, {{0, 0}, {3, 0}, {3, 4}}, false);
   struct Caso {
@@ -307,15 +304,14 @@ TEST(VistaPlano, MedidasDeUnRecinto)
   LiberaRecinto(uno);
 
   const double rect[4] = {0, 4, 3, 0};
-  EXPECT_EQ(RecintoDentroRectangulo(rect, ele), 1);  // border counts as inside
+  EXPECT_EQ(RecintoDentroRectangulo(rect, ele), 1); // border counts as inside
   const double estrecho[4] = {0, 4, 2.999, 0};
   EXPECT_EQ(RecintoDentroRectangulo(estrecho, ele), 0);
   EXPECT_EQ(RecintoDentroRectangulo(nullptr, ele), -1);
 }
 
-TEST(VistaPlano, RecintoCercanoDentroDelCincoPorCientoDeLaVista)
-{
-  PlanoNuevo p;  // view window 20 m wide: limit 1 m
+TEST(VistaPlano, RecintoCercanoDentroDelCincoPorCientoDeLaVista) {
+  PlanoNuevo p; // view window 20 m wide: limit 1 m
   Recinto *pared = p.Annade(RECINTO_PARED, {{0, 0}, {10, 0}}, false);
   const Punto cerca{5, 0.9}, lejos{5, 1.1};
   EXPECT_EQ(BuscaRecintoCercano(&p.plano, &cerca), pared);
@@ -330,8 +326,7 @@ TEST(VistaPlano, RecintoCercanoDentroDelCincoPorCientoDeLaVista)
   EXPECT_EQ(BuscaRecintoCercano(&p.plano, &cerca), pared);
 }
 
-TEST(VistaPlano, CuentasYOrdenPorTipo)
-{
+TEST(VistaPlano, CuentasYOrdenPorTipo) {
   PlanoNuevo p;
   p.Annade(RECINTO_AREA, {{0, 0}});
   Recinto *o1 = p.Annade(RECINTO_OBSTACULO, {{0, 0}});
@@ -347,8 +342,7 @@ TEST(VistaPlano, CuentasYOrdenPorTipo)
   EXPECT_EQ(ObtenOrdenRecintoTipo(p.plano.recintos, o2), 2);
 }
 
-TEST(VistaPlano, SeleccionYBorrado)
-{
+TEST(VistaPlano, SeleccionYBorrado) {
   LimpiaSeleccion();
   PlanoNuevo p;
   p.plano.numRecorridos = 1;
@@ -357,14 +351,14 @@ TEST(VistaPlano, SeleccionYBorrado)
   Recinto *area = p.Annade(RECINTO_AREA, {{5, 5}, {6, 5}, {6, 6}});
   const double todo[4] = {-1, 3, 2, -1};
   EXPECT_EQ(SeleccionaRecintosEnRectangulo(&p.plano, todo), 2);
-  EXPECT_EQ(AnnadeRecintosEnRectangulo(&p.plano, todo), 0);  // already selected
+  EXPECT_EQ(AnnadeRecintosEnRectangulo(&p.plano, todo), 0); // already selected
   EXPECT_EQ(ObtenSeleccionUnica(), nullptr);
   EXPECT_EQ(AlternaSeleccionRecinto(area), 3);
   EXPECT_EQ(AlternaSeleccionRecinto(area), 2);
   EXPECT_EQ(DeseleccionaRecinto(area), 2);
   EXPECT_TRUE(EstaRecintoEnLista(r1, ObtenSeleccion()));
   EXPECT_EQ(BorraSeleccion(&p.plano), 1);
-  EXPECT_EQ(p.plano.numRecorridos, 0);  // never below 0
+  EXPECT_EQ(p.plano.numRecorridos, 0); // never below 0
   EXPECT_EQ(ListaObtenNumElementos(p.plano.recintos), 1);
   EXPECT_EQ(CuentaSeleccion(), 0);
   (void)r2;
@@ -377,7 +371,7 @@ TEST(VistaPlano, SeleccionYBorrado)
   ASSERT_NE(copia, nullptr);
   EXPECT_EQ(PuntosDe(copia)[2].x, 7);
   EXPECT_EQ(PuntosDe(copia)[2].y, 8);
-  EXPECT_EQ(PuntosDe(area)[2].x, 6);  // the original stays
+  EXPECT_EQ(PuntosDe(area)[2].x, 6); // the original stays
   EXPECT_EQ(copia->pixeles[3].x, area->pixeles[0].x + 10);
   EXPECT_EQ(copia->pixeles[3].y, area->pixeles[0].y - 20);
   LiberaRecinto(copia);
@@ -389,12 +383,11 @@ TEST(VistaPlano, SeleccionYBorrado)
   EXPECT_EQ(CopiaRecintoSeleccionado(0, 0, 0, 0), nullptr);
 }
 
-TEST(VistaPlano, EsquinaInferiorYAlturaMaxima)
-{
+TEST(VistaPlano, EsquinaInferiorYAlturaMaxima) {
   PlanoNuevo p;
   Punto esquina{-77, -77};
   EsquinaInferiorRecintos(&p.plano, &esquina);
-  EXPECT_EQ(esquina.x, -77);  // untouched without areas
+  EXPECT_EQ(esquina.x, -77); // untouched without areas
   p.Annade(RECINTO_OBSTACULO, {{-10, -10}});
   Recinto *a = p.Annade(RECINTO_AREA, {{2, 5}, {4, 3}});
   p.Annade(RECINTO_AREA, {{3, 1}});
@@ -429,8 +422,7 @@ TEST(VistaPlano, EsquinaInferiorYAlturaMaxima)
   ListaDestruye(p.plano.puntosSeguridad);
 }
 
-TEST(VistaPlano, QuitarPuntosHastaSacarElRecintoDelPlano)
-{
+TEST(VistaPlano, QuitarPuntosHastaSacarElRecintoDelPlano) {
   PlanoNuevo p;
   AjustaVistaPlano(&p.plano, 0, 0, 404, 204);
   Recinto *r = p.Annade(RECINTO_PARED, {{0, 0}, {1, 0}, {2, 0}}, false);
@@ -441,7 +433,7 @@ TEST(VistaPlano, QuitarPuntosHastaSacarElRecintoDelPlano)
   EXPECT_EQ(r->numPuntos, 2);
   EXPECT_EQ(r->pixeles[2].x, r->pixeles[0].x);
   EXPECT_EQ(QuitaPuntoRecinto(&p.plano, r, static_cast<Punto *>(r->puntos->ultimo->elemento)), 1);
-  EXPECT_EQ(ListaObtenNumElementos(p.plano.recintos), 0);  // out of the plan, still ours
+  EXPECT_EQ(ListaObtenNumElementos(p.plano.recintos), 0); // out of the plan, still ours
   LiberaRecinto(r);
 }
 
@@ -449,8 +441,7 @@ TEST(VistaPlano, QuitarPuntosHastaSacarElRecintoDelPlano)
 
 // The fit into a rectangle computed without the plan is the fit AjustaVistaPlano makes, in both
 // y directions, and leaves the plan as it was.
-TEST(VistaPlano, VistaDeUnRectanguloSinTocarElPlano)
-{
+TEST(VistaPlano, VistaDeUnRectanguloSinTocarElPlano) {
   const int32_t rectangulos[][4] = {{0, 0, 404, 204}, {0, 404, 204, 0}, {10, 20, 214, 424}};
   for (const auto &r : rectangulos) {
     PlanoNuevo p;
@@ -465,8 +456,7 @@ TEST(VistaPlano, VistaDeUnRectanguloSinTocarElPlano)
 
 // Whatever way a drawing with a temporary view leaves (to its end, by an early return, by an
 // exception), the plan's view and its elements' pixels are those it had before.
-TEST(VistaPlano, GuardaVistaPlanoDevuelveLaVistaYLosPixeles)
-{
+TEST(VistaPlano, GuardaVistaPlanoDevuelveLaVistaYLosPixeles) {
   PlanoNuevo p;
   Recinto *r = p.Annade(RECINTO_AREA, {{0, 0}, {10, 0}, {10, 10}, {0, 10}});
   AjustaVistaPlano(&p.plano, 0, 0, 404, 204);
@@ -476,7 +466,11 @@ TEST(VistaPlano, GuardaVistaPlanoDevuelveLaVistaYLosPixeles)
   const VistaPlano temporal = CalculaVistaRectangulo(&p.plano, 50, 3000, 3050, 0);
   ASSERT_NE(temporal, antes);
 
-  enum class Salida { Final, Temprana, Excepcion };
+  enum class Salida {
+    Final,
+    Temprana,
+    Excepcion
+  };
   for (Salida salida : {Salida::Final, Salida::Temprana, Salida::Excepcion}) {
     SCOPED_TRACE(static_cast<int>(salida));
     PixelRecinto esquinaDurante{};

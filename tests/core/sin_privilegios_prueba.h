@@ -31,7 +31,8 @@ inline void AbreCarpetaPruebaAlHijo() {
 // A folder that belongs to the child's user, with the given mode.
 inline void PreparaCarpetaDelHijo(const std::filesystem::path &carpeta, mode_t modo) {
   std::filesystem::create_directories(carpeta);
-  if (::geteuid() == 0 && ::chown(carpeta.c_str(), UsuarioSinPrivilegios(), GrupoSinPrivilegios()) != 0) return;
+  if (::geteuid() == 0 && ::chown(carpeta.c_str(), UsuarioSinPrivilegios(), GrupoSinPrivilegios()) != 0)
+    return;
   ::chmod(carpeta.c_str(), modo);
 }
 
@@ -44,8 +45,8 @@ inline std::optional<std::string> EjecutaSinPrivilegios(const std::function<std:
   if (hijo == 0) {
     ::close(tubo[0]);
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (::geteuid() == 0 &&
-        (::setgroups(0, nullptr) != 0 || ::setgid(GrupoSinPrivilegios()) != 0 || ::setuid(UsuarioSinPrivilegios()) != 0))
+    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(GrupoSinPrivilegios()) != 0 ||
+                             ::setuid(UsuarioSinPrivilegios()) != 0))
       ::_exit(2);
     const std::string texto = f();
     for (size_t hecho = 0; hecho < texto.size();) {
@@ -58,7 +59,8 @@ inline std::optional<std::string> EjecutaSinPrivilegios(const std::function<std:
   ::close(tubo[1]);
   std::string texto;
   char bloque[512];
-  for (ssize_t n; (n = ::read(tubo[0], bloque, sizeof bloque)) > 0;) texto.append(bloque, static_cast<size_t>(n));
+  for (ssize_t n; (n = ::read(tubo[0], bloque, sizeof bloque)) > 0;)
+    texto.append(bloque, static_cast<size_t>(n));
   ::close(tubo[0]);
   int estado = 0;
   ::waitpid(hijo, &estado, 0);

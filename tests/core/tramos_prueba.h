@@ -28,10 +28,10 @@
 
 class TramosPrueba : public ProyectoPrueba {
 protected:
-  void SetUp() override
-  {
+  void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(ProyectoPrueba::SetUp());
-    ASSERT_NO_FATAL_FAILURE(InsertaProductosPrueba("('BALIZA', 'KB', 4, 0), ('LUM', 'KL', 0, 0), ('SINCOD', NULL, 0, 0)"));
+    ASSERT_NO_FATAL_FAILURE(
+        InsertaProductosPrueba("('BALIZA', 'KB', 4, 0), ('LUM', 'KL', 0, 0), ('SINCOD', NULL, 0, 0)"));
     Plano *p = ObtenPlanoActual();
     p->escala = 0.01;
     p->vistaIzquierda = 0;
@@ -44,48 +44,45 @@ protected:
     RegistraMensajesCatalogo();
     PonAtiendeMensajesCatalogo(1);
     const uint32_t relee = RegistraMensajeBus("ReleeCatalogo");
-    oyente_ = std::make_unique<ExtremoBus>("PruebaTramos", "Oyente", [this, relee](uint32_t numero, const MensajeBus &) {
-      if (numero == relee) atiende_.push_back(ObtenAtiendeMensajesCatalogo());
-      return int64_t{0};
-    });
+    oyente_ = std::make_unique<ExtremoBus>("PruebaTramos", "Oyente",
+                                           [this, relee](uint32_t numero, const MensajeBus &) {
+                                             if (numero == relee)
+                                               atiende_.push_back(ObtenAtiendeMensajesCatalogo());
+                                             return int64_t{0};
+                                           });
     ASSERT_TRUE(oyente_->EstaRegistrado());
   }
-  void TearDown() override
-  {
-    oyente_.reset();
-  }
+  void TearDown() override { oyente_.reset(); }
 
   const char *plano() { return ObtenPlanoActual()->identificador; }
   // Broadcasts of "ReleeCatalogo" seen so far.
   int Difusiones() const { return static_cast<int>(atiende_.size()); }
 
   // A run of the current plan (or another) with the given vertices; its code.
-  std::string Tramo(std::initializer_list<Punto> puntos, const char *idPlano = nullptr, const char *codRef = "KB",
-                    const char *nombreRef = "BALIZA")
-  {
+  std::string Tramo(std::initializer_list<Punto> puntos, const char *idPlano = nullptr,
+                    const char *codRef = "KB", const char *nombreRef = "BALIZA") {
     char codigo[kTamCodigoTramoProducto];
-    EXPECT_EQ(CreaTramoProducto(codigo, idPlano ? idPlano : plano(), codRef, nombreRef, 4, 3, nullptr, 2.5), 0);
+    EXPECT_EQ(CreaTramoProducto(codigo, idPlano ? idPlano : plano(), codRef, nombreRef, 4, 3, nullptr, 2.5),
+              0);
     for (const Punto &p : puntos) EXPECT_EQ(m().InsertaVerticeTramo(codigo, -1, p.x, p.y), 0);
     return codigo;
   }
   // A run inserted under a chosen code (to fix the code order).
-  void TramoConCodigo(const char *codigo, std::initializer_list<Punto> puntos)
-  {
+  void TramoConCodigo(const char *codigo, std::initializer_list<Punto> puntos) {
     ASSERT_EQ(m().InsertaTramo(codigo, plano(), "KB", "BALIZA", 4, 1, nullptr, 2.5), 0);
     for (const Punto &p : puntos) ASSERT_EQ(m().InsertaVerticeTramo(codigo, -1, p.x, p.y), 0);
   }
   // "x,y;…" of the run's vertices in Orden order.
-  std::string Vertices(const std::string &codigo)
-  {
+  std::string Vertices(const std::string &codigo) {
     ConsultaBaseDatos q(m().ConexionMDB);
     q.PonSQL("SELECT X, Y FROM TRAMOSPRODUCTOSPOLILINEAS WHERE CodTramoProducto = ? ORDER BY Orden");
     q.AnnadeParametro(codigo);
     std::string r;
-    for (q.Abre(); !q.EsFin(); q.Siguiente()) r += q.Campo("X").ComoTexto() + "," + q.Campo("Y").ComoTexto() + ";";
+    for (q.Abre(); !q.EsFin(); q.Siguiente())
+      r += q.Campo("X").ComoTexto() + "," + q.Campo("Y").ComoTexto() + ";";
     return r;
   }
-  int32_t Entero(const std::string &sql, const std::vector<ValorBaseDatos> &p = {})
-  {
+  int32_t Entero(const std::string &sql, const std::vector<ValorBaseDatos> &p = {}) {
     ConsultaBaseDatos q(m().ConexionMDB);
     q.PonSQL(sql);
     for (const auto &v : p) q.AnnadeParametro(v);

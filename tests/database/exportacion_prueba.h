@@ -7,7 +7,7 @@
 
 struct CampoExportacion {
   const char *nombre;
-  char tipo;  // 'C' text, 'N' number
+  char tipo; // 'C' text, 'N' number
   uint8_t longitud, decimales;
 };
 

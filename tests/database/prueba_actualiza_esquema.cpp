@@ -27,13 +27,15 @@ protected:
   std::vector<std::string> Indices() {
     std::vector<std::string> r;
     ConsultaBaseDatos q(c());
-    q.PonSQL("SELECT tbl_name || '.' || name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY 1");
+    q.PonSQL("SELECT tbl_name || '.' || name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL "
+             "ORDER BY 1");
     for (q.Abre(); !q.EsFin(); q.Siguiente()) r.push_back(q.CampoEn(0).ComoTexto());
     return r;
   }
   // An older PRODUCTOS: the two old column names, no GiroMedidasPhy, an extra column.
   void CreaProductosAntiguo(bool conNombresAntiguos) {
-    std::string sql = "CREATE TABLE PRODUCTOS (CodProd INTEGER PRIMARY KEY, Referencia TEXT, Precio REAL, Extra TEXT";
+    std::string sql =
+        "CREATE TABLE PRODUCTOS (CodProd INTEGER PRIMARY KEY, Referencia TEXT, Precio REAL, Extra TEXT";
     if (conNombresAntiguos) sql += ", conRotulo REAL, flujoRotulo REAL";
     c().Ejecuta(sql + ")");
     c().Ejecuta("INSERT INTO PRODUCTOS (CodProd, Referencia, Precio) VALUES (7, 'A', 1.5), (12, 'B', NULL)");
@@ -47,14 +49,18 @@ protected:
 TEST_F(Esquema, BaseVaciaRecibeLasSieteTablasConSusIndices) {
   EXPECT_EQ(Actualiza(), 1);
   EXPECT_FALSE(c().EstaAbierta());
-  EXPECT_EQ(c().ListaTablas(), (std::vector<std::string>{"CAT_ELEMENTOS", "CAT_FICHA_ROTULOS", "PLANOS", "PRODUCTOS",
-                                                         "PRODUCTOSUTILIZADOS", "TRAMOSPRODUCTOS1", "TRAMOSPRODUCTOSPOLILINEAS"}));
-  EXPECT_EQ(Indices(), (std::vector<std::string>{"PLANOS.PLANOS_IdPlano", "PRODUCTOS.PRODUCTOS_CodProd",
-                                                  "PRODUCTOSUTILIZADOS.PRODUCTOSUTILIZADOS_IdColocado",
-                                                  "TRAMOSPRODUCTOS1.TRAMOSPRODUCTOS1_CodTramoProducto",
-                                                  "TRAMOSPRODUCTOSPOLILINEAS.TRAMOSPRODUCTOSPOLILINEAS_CodTramoProducto"}));
-  EXPECT_EQ(c().ListaColumnas("PLANOS"), (std::vector<std::string>{"Descripcion", "IdPlano", "NombreFichPlano", "NombrePlano", "Observaciones"}));
-  EXPECT_THROW(c().Ejecuta("INSERT INTO PLANOS (Descripcion) VALUES ('sin id')"), ErrorBaseDatos);  // NOT NULL
+  EXPECT_EQ(c().ListaTablas(), (std::vector<std::string>{"CAT_ELEMENTOS", "CAT_FICHA_ROTULOS", "PLANOS",
+                                                         "PRODUCTOS", "PRODUCTOSUTILIZADOS",
+                                                         "TRAMOSPRODUCTOS1", "TRAMOSPRODUCTOSPOLILINEAS"}));
+  EXPECT_EQ(Indices(), (std::vector<std::string>{
+                           "PLANOS.PLANOS_IdPlano", "PRODUCTOS.PRODUCTOS_CodProd",
+                           "PRODUCTOSUTILIZADOS.PRODUCTOSUTILIZADOS_IdColocado",
+                           "TRAMOSPRODUCTOS1.TRAMOSPRODUCTOS1_CodTramoProducto",
+                           "TRAMOSPRODUCTOSPOLILINEAS.TRAMOSPRODUCTOSPOLILINEAS_CodTramoProducto"}));
+  EXPECT_EQ(c().ListaColumnas("PLANOS"),
+            (std::vector<std::string>{"Descripcion", "IdPlano", "NombreFichPlano", "NombrePlano",
+                                      "Observaciones"}));
+  EXPECT_THROW(c().Ejecuta("INSERT INTO PLANOS (Descripcion) VALUES ('sin id')"), ErrorBaseDatos); // NOT NULL
   EXPECT_FALSE(fs::exists(Copia()));
   c().Cierra();
   // A database that matches is left untouched.
@@ -76,7 +82,8 @@ TEST_F(Esquema, CreaTablaNoRepiteNiAceptaNulos) {
 
 TEST_F(Esquema, ProductosAntiguoSeReconstruyeConLosNombresNuevos) {
   CreaProductosAntiguo(true);
-  c().Ejecuta("CREATE TABLE PLANOS (IdPlano TEXT, Descripcion TEXT, NombreFichPlano TEXT, NombrePlano TEXT, Observaciones TEXT, Viejo TEXT)");
+  c().Ejecuta("CREATE TABLE PLANOS (IdPlano TEXT, Descripcion TEXT, NombreFichPlano TEXT, NombrePlano TEXT, "
+              "Observaciones TEXT, Viejo TEXT)");
   c().Ejecuta("INSERT INTO PLANOS (IdPlano, Viejo) VALUES ('p1', 'se queda')");
   EXPECT_EQ(Actualiza(), 1);
   const auto columnas = c().ListaColumnas("PRODUCTOS");
@@ -132,7 +139,7 @@ TEST_F(Esquema, UnFalloEnCualquierPasoDejaElFicheroComoEstaba) {
     EXPECT_FALSE(fs::exists(Copia()));
   }
   PonFalloBaseDatos(0);
-  EXPECT_GT(n, 10);  // the loop reached the end of the upgrade
+  EXPECT_GT(n, 10); // the loop reached the end of the upgrade
   ConsultaBaseDatos q(c());
   q.PonSQL("PRAGMA integrity_check");
   q.Abre();
@@ -143,7 +150,7 @@ TEST_F(Esquema, UnFalloEnCualquierPasoDejaElFicheroComoEstaba) {
 TEST_F(Esquema, SinCopiaDeSeguridadNoSeTocaNada) {
   DestruyeModuloDatos();
   CreaModuloDatos();
-  EXPECT_EQ(Actualiza(), -1);  // no database set
+  EXPECT_EQ(Actualiza(), -1); // no database set
   ASSERT_TRUE(ModuloDatosOLEDB->PonBaseDatos((CarpetaPrueba() / "falta.mdb").c_str()));
   EXPECT_EQ(Actualiza(), -1);
   EXPECT_FALSE(fs::exists(CarpetaPrueba() / "falta.mdb"));
@@ -160,5 +167,5 @@ TEST_F(Esquema, UnaCopiaDeSeguridadFallidaNoTocaElFichero) {
     EXPECT_EQ(LeeFicheroPrueba(f_), original);
     EXPECT_FALSE(fs::exists(Copia()));
   }
-  EXPECT_EQ(Actualiza(), 1);  // the same file upgrades once the copy works
+  EXPECT_EQ(Actualiza(), 1); // the same file upgrades once the copy works
 }

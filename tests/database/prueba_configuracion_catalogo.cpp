@@ -30,7 +30,8 @@ protected:
     CreaInisPrograma();
   }
   // A catalogue section whose program file exists when `conPrograma`.
-  void Instala(GestorFichConfig *ini, const std::string &nombre, const std::string &fabricante, bool conPrograma) {
+  void Instala(GestorFichConfig *ini, const std::string &nombre, const std::string &fabricante,
+               bool conPrograma) {
     const fs::path programa = CarpetaPrueba() / ("prog-" + nombre);
     if (conPrograma) EscribeFicheroPrueba(programa, "");
     const std::string s = "QORVE_" + nombre;
@@ -102,7 +103,9 @@ TEST_F(ConfiguracionCatalogo, ValoresDeLaSeccion) {
     const char *tablas;
     uint16_t enDatos, enLee;
   } casos[] = {
-      {"7.03", 7.03, "si", 1, 1}, {"abc", -1.0, "NO", 0, 0}, {nullptr, -1.0, "", 0, 0},
+      {"7.03", 7.03, "si", 1, 1},
+      {"abc", -1.0, "NO", 0, 0},
+      {nullptr, -1.0, "", 0, 0},
       {"7.1 beta", 7.1, "quizá", 0, 1},
   };
   for (const Caso &c : casos) {
@@ -165,8 +168,9 @@ TEST_F(ConfiguracionCatalogo, DescartadosYCatalogoDeTrabajo) {
 
 TEST_F(ConfiguracionCatalogo, RegistroQueNoTerminaDescartaElCatalogo) {
   const fs::path cuenta = CarpetaPrueba() / "veces";
-  const fs::path programa = EscribeFicheroPrueba(CarpetaPrueba() / "lento dir" / "qorve lento",
-                                                 "#!/bin/sh\necho \"$1\" >> '" + cuenta.string() + "'\nsleep 30\n");
+  const fs::path programa =
+      EscribeFicheroPrueba(CarpetaPrueba() / "lento dir" / "qorve lento",
+                           "#!/bin/sh\necho \"$1\" >> '" + cuenta.string() + "'\nsleep 30\n");
   fs::permissions(programa, fs::perms::owner_all);
   GestorFichConfig *maquina = ObtenIniCatalogos();
   EXPECT_TRUE(maquina->EscribeValor("QORVE", "CATALOGOS", "EUR_799"));
@@ -277,7 +281,7 @@ TEST_F(CambioCatalogo, PreguntaSoloCuandoPuedenCambiarLosResultados) {
   struct Caso {
     const char *nombre;
     bool luminariaCalculada, rotulosUbicados, sennalizacionProyecto, destinoConTablas, sennalizacionDefecto;
-    std::vector<int> cadenas;  // the message's strings in order (1591 with the target's description)
+    std::vector<int> cadenas; // the message's strings in order (1591 with the target's description)
   } casos[] = {
       {"nada que cambie", false, false, true, true, true, {}},
       {"solo iluminacion", true, false, true, true, true, {1596}},
@@ -308,7 +312,8 @@ TEST_F(CambioCatalogo, PreguntaSoloCuandoPuedenCambiarLosResultados) {
     LimpiaCajasMostradas();
     EXPECT_TRUE(ConfirmaCambioCatalogo(destino));
     std::string esperado;
-    for (int n : c.cadenas) esperado += n == 1591 ? FormateaC(TextoCadena(1591), "Catalogo nuevo") : TextoCadena(n);
+    for (int n : c.cadenas)
+      esperado += n == 1591 ? FormateaC(TextoCadena(1591), "Catalogo nuevo") : TextoCadena(n);
     if (esperado.empty()) {
       EXPECT_TRUE(ObtenCajasMostradas().empty());
     } else {

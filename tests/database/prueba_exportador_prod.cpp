@@ -30,14 +30,14 @@ namespace {
 // from (0, 0) to (1, 0).
 class Exportador : public GestorProyectosPrueba {
 protected:
-  void SetUp() override
-  {
+  void SetUp() override {
     GestorProyectosPrueba::SetUp();
     const std::filesystem::path f = CarpetaPrueba() / "proyecto.mdb";
     ASSERT_NO_FATAL_FAILURE(AbreBaseProyectoPrueba(f));
-    m().ConexionMDB.Ejecuta("INSERT INTO PRODUCTOS (Referencia, Codigos, TipoDpOrbel, Utilizados) VALUES ('BALIZA', 'KB', 4, 0), "
-                            "('LUM', 'KL', 0, 0), ('SINCOD', NULL, 0, 0), ('PIEZA', 'KP', 1, 0)",
-                            {});
+    m().ConexionMDB.Ejecuta(
+        "INSERT INTO PRODUCTOS (Referencia, Codigos, TipoDpOrbel, Utilizados) VALUES ('BALIZA', 'KB', 4, 0), "
+        "('LUM', 'KL', 0, 0), ('SINCOD', NULL, 0, 0), ('PIEZA', 'KP', 1, 0)",
+        {});
     ASSERT_EQ(m().CargaReferencias(), 0);
 
     id_ = EscribePlano("PLN000001", "Planta baja");
@@ -51,22 +51,21 @@ protected:
 
     RegistraMensajesCatalogo();
     const uint32_t relee = RegistraMensajeBus("ReleeCatalogo");
-    oyente_ = std::make_unique<ExtremoBus>("PruebaExportador", "Oyente", [this, relee](uint32_t n, const MensajeBus &) {
-      if (n == relee) ++difusiones_;
-      return int64_t{0};
-    });
+    oyente_ = std::make_unique<ExtremoBus>("PruebaExportador", "Oyente",
+                                           [this, relee](uint32_t n, const MensajeBus &) {
+                                             if (n == relee) ++difusiones_;
+                                             return int64_t{0};
+                                           });
     ASSERT_EQ(IniciaRejillasCalculo(), 0);
   }
-  void TearDown() override
-  {
+  void TearDown() override {
     ListaDestruyeNodos(lista1_);
     oyente_.reset();
     GestorProyectosPrueba::TearDown();
   }
 
   TModuloDatosOLEDB &m() { return *ModuloDatosOLEDB; }
-  static ProductoColocado *Luminaria(const char *ref, const char *cod, uint16_t tipo, double x, double y)
-  {
+  static ProductoColocado *Luminaria(const char *ref, const char *cod, uint16_t tipo, double x, double y) {
     ProductoColocado *l = CreaProductoColocado();
     l->referencia = ref;
     if (cod) l->codigoReferencia = cod;
@@ -79,15 +78,13 @@ protected:
     return l;
   }
   // A borrowing list of one element.
-  Lista *Lista1(void *e)
-  {
+  Lista *Lista1(void *e) {
     ListaDestruyeNodos(lista1_);
     lista1_ = ListaCrea();
     ListaAnnade(lista1_, e);
     return lista1_;
   }
-  std::string Tramo(const char *plano, const char *codRef, const char *nombreRef)
-  {
+  std::string Tramo(const char *plano, const char *codRef, const char *nombreRef) {
     char codigo[kTamIdentificador];
     GeneraUuid(codigo);
     EXPECT_EQ(m().InsertaTramo(codigo, plano, codRef, nombreRef, 4, 2, nullptr, 2.5), 0);
@@ -97,8 +94,7 @@ protected:
   }
   static int32_t Productos(const Plano *p) { return p->productos ? ListaObtenNumElementos(p->productos) : 0; }
   // The number of luminaires in the plan's file.
-  int32_t ProductosEnFichero()
-  {
+  int32_t ProductosEnFichero() {
     Plano p;
     EXPECT_EQ(CargaPlanoDirTrabajo(&p, "PLN000001"), 0);
     const int32_t n = Productos(&p);
@@ -106,19 +102,20 @@ protected:
     return n;
   }
   // "x,y;…" of the vertices of every run of a plan but the given one.
-  std::string VerticesCopias(const char *plano, const std::string &salvo)
-  {
+  std::string VerticesCopias(const char *plano, const std::string &salvo) {
     ConsultaBaseDatos q(m().ConexionMDB);
-    q.PonSQL("SELECT v.X, v.Y FROM TRAMOSPRODUCTOSPOLILINEAS v JOIN TRAMOSPRODUCTOS1 t ON t.CodTramoProducto = "
-             "v.CodTramoProducto WHERE t.CodPlano = ? AND t.CodTramoProducto <> ? ORDER BY v.CodTramoProducto, v.Orden");
+    q.PonSQL(
+        "SELECT v.X, v.Y FROM TRAMOSPRODUCTOSPOLILINEAS v JOIN TRAMOSPRODUCTOS1 t ON t.CodTramoProducto = "
+        "v.CodTramoProducto WHERE t.CodPlano = ? AND t.CodTramoProducto <> ? ORDER BY v.CodTramoProducto, "
+        "v.Orden");
     q.AnnadeParametro(plano);
     q.AnnadeParametro(salvo);
     std::string r;
-    for (q.Abre(); !q.EsFin(); q.Siguiente()) r += q.Campo("X").ComoTexto() + "," + q.Campo("Y").ComoTexto() + ";";
+    for (q.Abre(); !q.EsFin(); q.Siguiente())
+      r += q.Campo("X").ComoTexto() + "," + q.Campo("Y").ComoTexto() + ";";
     return r;
   }
-  Lista *TramosDe(std::initializer_list<const char *> codigos)
-  {
+  Lista *TramosDe(std::initializer_list<const char *> codigos) {
     Lista *l = ListaCrea();
     for (const char *c : codigos) {
       char *copia = static_cast<char *>(std::calloc(kTamIdentificador, 1));
@@ -127,8 +124,7 @@ protected:
     }
     return l;
   }
-  static void ValidaRejillas()
-  {
+  static void ValidaRejillas() {
     ObtenRejillaCalculo(1)->valida = 1;
     ObtenRejillaCalculo(2)->valida = 1;
   }
@@ -142,8 +138,7 @@ private:
   std::unique_ptr<ExtremoBus> oyente_;
 };
 
-TEST_F(Exportador, CopiaDesplazadaConIdentificadoresNuevosYGuardaElPlano)
-{
+TEST_F(Exportador, CopiaDesplazadaConIdentificadoresNuevosYGuardaElPlano) {
   Plano *actual = ObtenPlanoActual();
   auto *original = static_cast<ProductoColocado *>(ListaObtenPrimero(actual->productos));
   Lista *tramos = TramosDe({tramo_.c_str()});
@@ -161,12 +156,12 @@ TEST_F(Exportador, CopiaDesplazadaConIdentificadoresNuevosYGuardaElPlano)
     auto *p = static_cast<ProductoColocado *>(ListaObtenElemento(actual->productos, i));
     if (std::strcmp(p->idColocado, original->idColocado) != 0) copia = p;
   }
-  ASSERT_NE(copia, nullptr);  // a new identifier
+  ASSERT_NE(copia, nullptr); // a new identifier
   EXPECT_DOUBLE_EQ(copia->x, 4);
   EXPECT_DOUBLE_EQ(copia->y, 4.5);
   ASSERT_NE(copia->tablaRotulos, nullptr);
   EXPECT_EQ(copia->tablaRotulos->caras[2].nombreRotulo, "SALIDA");
-  EXPECT_EQ(VerticesCopias(id_.c_str(), tramo_), "3,2.5;4,2.5;");  // the run under a new code
+  EXPECT_EQ(VerticesCopias(id_.c_str(), tramo_), "3,2.5;4,2.5;"); // the run under a new code
   // Rows and counters of the copies.
   ConsultaBaseDatos q(m().ConexionMDB);
   q.PonSQL("SELECT COUNT(*) FROM PRODUCTOSUTILIZADOS WHERE IdPlano = ? AND IdColocado = ?");
@@ -181,8 +176,7 @@ TEST_F(Exportador, CopiaDesplazadaConIdentificadoresNuevosYGuardaElPlano)
   EXPECT_EQ(difusiones_, 1);
 }
 
-TEST_F(Exportador, ListasCopiadasYClonadas)
-{
+TEST_F(Exportador, ListasCopiadasYClonadas) {
   ProductoColocado *a = Luminaria("LUM", "KL", 0, 1, 1), *b = Luminaria("PIEZA", "KP", 1, 2, 2),
                    *c = Luminaria("BALIZA", "KB", 4, 3, 3);
   Lista *luminarias = ListaCrea();
@@ -191,7 +185,7 @@ TEST_F(Exportador, ListasCopiadasYClonadas)
   Lista *tramos = TramosDe({"T1", "T2", "T3"});
   auto *e = new ExportadorProd(ObtenPlanoActual(), luminarias, tramos);
   ExportadorActual = e;
-  ListaDestruye(luminarias);  // the exporter holds its own copies
+  ListaDestruye(luminarias); // the exporter holds its own copies
   ListaDestruye(tramos);
   auto orden = [](Lista *l, bool sonTramos) {
     std::string r;
@@ -214,23 +208,23 @@ TEST_F(Exportador, ListasCopiadasYClonadas)
 
   ExportadorProd *clon = e->Clona();
   ASSERT_NE(clon, nullptr);
-  EXPECT_EQ(ExportadorActual, e);  // building the clone leaves the pending exporter alone
+  EXPECT_EQ(ExportadorActual, e); // building the clone leaves the pending exporter alone
   EXPECT_EQ(orden(clon->ObtenTramos(), true), "T1 T2 T3 ");
   EXPECT_STREQ(clon->ObtenIdPlanoDestino(), "OTRO");
   EXPECT_STREQ(clon->ObtenNombrePlanoDestino(), "Planta primera");
   EXPECT_EQ(clon->ObtenPuntoDestino().y, 4);
-  EXPECT_NE(ListaObtenPrimero(clon->ObtenLuminarias()), ListaObtenPrimero(e->ObtenLuminarias()));  // deep copies
+  EXPECT_NE(ListaObtenPrimero(clon->ObtenLuminarias()),
+            ListaObtenPrimero(e->ObtenLuminarias())); // deep copies
   delete e;
   EXPECT_EQ(ExportadorActual, nullptr);
   delete clon;
 }
 
-TEST_F(Exportador, RejillasInvalidadasSoloConCopiasCalculablesEnElMismoPlano)
-{
+TEST_F(Exportador, RejillasInvalidadasSoloConCopiasCalculablesEnElMismoPlano) {
   const std::string sinCodigo = Tramo(id_.c_str(), nullptr, "SINCOD");
   struct Caso {
     const char *nombre;
-    const char *luminaria;  // reference of the one luminaire copied, or none
+    const char *luminaria; // reference of the one luminaire copied, or none
     const char *codLuminaria;
     uint16_t tipo;
     std::string tramo;
@@ -262,8 +256,7 @@ TEST_F(Exportador, RejillasInvalidadasSoloConCopiasCalculablesEnElMismoPlano)
   }
 }
 
-TEST_F(Exportador, SinListaDeLuminariasFallaYRecargaElPlanoDeSuFichero)
-{
+TEST_F(Exportador, SinListaDeLuminariasFallaYRecargaElPlanoDeSuFichero) {
   Plano *actual = ObtenPlanoActual();
   // Changes in memory only: the reload must drop them.
   actual->nombre = "cambiado en memoria";
@@ -286,8 +279,7 @@ TEST_F(Exportador, SinListaDeLuminariasFallaYRecargaElPlanoDeSuFichero)
   EXPECT_EQ(difusiones_, 1);
 }
 
-TEST_F(Exportador, UnFalloDeLaBaseEnLaCopiaDejaElPlanoComoEnSuFichero)
-{
+TEST_F(Exportador, UnFalloDeLaBaseEnLaCopiaDejaElPlanoComoEnSuFichero) {
   ProductoColocado *a = Luminaria("LUM", "KL", 0, 1, 1), *b = Luminaria("LUM", "KL", 0, 2, 2);
   Lista *luminarias = ListaCrea();
   ListaAnnade(luminarias, a);
@@ -316,8 +308,7 @@ TEST_F(Exportador, UnFalloDeLaBaseEnLaCopiaDejaElPlanoComoEnSuFichero)
   ListaDestruye(tramos);
 }
 
-TEST_F(Exportador, UnGuardadoFallidoDaMenosUno)
-{
+TEST_F(Exportador, UnGuardadoFallidoDaMenosUno) {
   f.copiaDesdeTrabajo = -1;
   ExportadorProd e(ObtenPlanoActual(), ObtenPlanoActual()->productos, nullptr);
   e.PonPlanoDestino(id_.c_str(), "Planta baja");

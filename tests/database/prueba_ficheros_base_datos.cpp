@@ -31,7 +31,7 @@ protected:
     s.cargaProyecto = [](const std::string &) { return 0; };
     s.guardaProductosProyecto = s.aseguraProductosTramos = s.actualizaProductosProyecto =
         s.refrescaReferenciasTramos = [] { return 0; };
-    s.recalculaUtilizados = [] { return 1; };  // a recount that succeeds reports a change
+    s.recalculaUtilizados = [] { return 1; }; // a recount that succeeds reports a change
     s.listaPlanos = [](const std::string &) { return std::vector<PlanoSincronizado>{}; };
     s.sincronizaPlano = [](const std::string &, const PlanoSincronizado &) { return 0; };
     s.eliminaPlanosHuerfanos = [](const std::vector<PlanoSincronizado> &) { return 0; };
@@ -43,8 +43,9 @@ protected:
 
 TEST_F(FicherosBase, NombreAntiguoYTablaHeredada) {
   ConexionBaseDatos::CreaBaseDatosVacia(carpeta / "proyectoOrbel.mdb");
-  EscribeFicheroPrueba(carpeta / "LUMPRES.DBF",
-                       TablaExportacion({{"UTILIZADAS", 'N', 4, 0}, {"REFERENCIA", 'C', 10, 0}}, {{"1", "A"}}));
+  EscribeFicheroPrueba(
+      carpeta / "LUMPRES.DBF",
+      TablaExportacion({{"UTILIZADAS", 'N', 4, 0}, {"REFERENCIA", 'C', 10, 0}}, {{"1", "A"}}));
   EXPECT_FALSE(ExisteBaseDatos(carpeta.c_str()));
   EXPECT_EQ(PreparaBaseDatosProyecto(carpeta.c_str()), 1);
   EXPECT_TRUE(ExisteBaseDatos(carpeta.c_str()));

@@ -15,9 +15,9 @@ namespace fs = std::filesystem;
 
 namespace {
 const std::vector<CampoExportacion> kExport = {
-    {"UTILIZADAS", 'N', 6, 0}, {"REFERENCIA", 'C', 20, 0}, {"CODIGOS", 'C', 10, 0}, {"CATALOGO", 'C', 10, 0},
-    {"PRECIO", 'N', 8, 2},     {"COBERTURA", 'N', 8, 2},   {"ConRotulo", 'N', 3, 0}, {"NOUBICADAS", 'N', 4, 0},
-    {"FICHNAREL", 'C', 20, 0}};
+    {"UTILIZADAS", 'N', 6, 0}, {"REFERENCIA", 'C', 20, 0}, {"CODIGOS", 'C', 10, 0},
+    {"CATALOGO", 'C', 10, 0},  {"PRECIO", 'N', 8, 2},      {"COBERTURA", 'N', 8, 2},
+    {"ConRotulo", 'N', 3, 0},  {"NOUBICADAS", 'N', 4, 0},  {"FICHNAREL", 'C', 20, 0}};
 
 // A project database in the working folder, the data module set to it.
 class Importacion : public ::testing::Test {
@@ -31,10 +31,12 @@ protected:
   }
   TModuloDatosOLEDB &m() { return *ModuloDatosOLEDB; }
   void Producto(const char *ref, const char *cod, const char *cat = nullptr, int utilizados = 0) {
-    m().ConexionMDB.Ejecuta("INSERT INTO PRODUCTOS (Referencia, Codigos, Catalogo, Utilizados) VALUES (?, ?, ?, ?)",
-                            {ValorBaseDatos(ref), ValorBaseDatos(cod), ValorBaseDatos(cat), ValorBaseDatos(utilizados)});
+    m().ConexionMDB.Ejecuta(
+        "INSERT INTO PRODUCTOS (Referencia, Codigos, Catalogo, Utilizados) VALUES (?, ?, ?, ?)",
+        {ValorBaseDatos(ref), ValorBaseDatos(cod), ValorBaseDatos(cat), ValorBaseDatos(utilizados)});
   }
-  void Exporta(const std::vector<std::vector<std::string>> &filas, const std::vector<CampoExportacion> &campos = kExport) {
+  void Exporta(const std::vector<std::vector<std::string>> &filas,
+               const std::vector<CampoExportacion> &campos = kExport) {
     EscribeFicheroPrueba(carpeta / "LUMPRES.DBF", TablaExportacion(campos, filas));
   }
   // "ref|cod|cat" per row, ordered by name and code.
@@ -60,20 +62,21 @@ protected:
 } // namespace
 
 TEST_F(Importacion, ActualizaBorraEInsertaSinMirarMayusculas) {
-  Producto("luz a", nullptr);       // updated from "LUZ A" and takes its letter case
+  Producto("luz a", nullptr);         // updated from "LUZ A" and takes its letter case
   Producto("VIEJA", nullptr, "X", 4); // not exported: deleted whatever its counter
-  Producto("Conjunto", "c-1");      // matched by code
+  Producto("Conjunto", "c-1");        // matched by code
   Exporta({{"3", "LUZ A", "", "EUR", "12.50", "", "2", ""},
            {"1", "Conjunto nuevo", "C-1", "EUR", "", "7.25", "", "5"},
            {"2", "NUEVA", "N1", "EUR", "2.49", "", "", ""},
-           {"1", "NUEVA2", "N1", "EUR", "", "", "", ""}});  // same code, both new: both inserted
+           {"1", "NUEVA2", "N1", "EUR", "", "", "", ""}}); // same code, both new: both inserted
   const bool mdbAbierta = m().ConexionMDB.EstaAbierta();
   ASSERT_TRUE(m().ImportaDBF());
-  EXPECT_EQ(Filas(), (std::vector<std::string>{"Conjunto nuevo|C-1|EUR", "LUZ A||EUR", "NUEVA|N1|EUR", "NUEVA2|N1|EUR"}));
+  EXPECT_EQ(Filas(), (std::vector<std::string>{"Conjunto nuevo|C-1|EUR", "LUZ A||EUR", "NUEVA|N1|EUR",
+                                               "NUEVA2|N1|EUR"}));
   EXPECT_EQ(Valor("Utilizados", "LUZ A"), 3.0);
-  EXPECT_EQ(Valor("Codigos IS NULL", "LUZ A"), 1.0);  // a blank code is no code
-  EXPECT_EQ(Valor("Precio", "LUZ A"), 12.0);    // 12.5: half to even
-  EXPECT_EQ(Valor("Precio", "NUEVA"), 2.0);     // 2.49
+  EXPECT_EQ(Valor("Codigos IS NULL", "LUZ A"), 1.0); // a blank code is no code
+  EXPECT_EQ(Valor("Precio", "LUZ A"), 12.0);         // 12.5: half to even
+  EXPECT_EQ(Valor("Precio", "NUEVA"), 2.0);          // 2.49
   EXPECT_EQ(Valor("NumRotulos", "LUZ A"), 2.0);
   EXPECT_EQ(Valor("NoUbicados", "LUZ A"), 0.0); // null NOUBICADAS
   EXPECT_EQ(Valor("Cobertura", "LUZ A"), std::nullopt);
@@ -98,8 +101,10 @@ TEST_F(Importacion, ExportacionVaciaNoBorraLoQueSeUsa) {
   Producto("COLOCADA", "K9");
   Producto("EN TRAMO", nullptr);
   Producto("LIBRE", nullptr);
-  m().ConexionMDB.Ejecuta("INSERT INTO PRODUCTOSUTILIZADOS (IdColocado, CodRef, Ref) VALUES ('id1', 'k9', 'COLOCADA')");
-  m().ConexionMDB.Ejecuta("INSERT INTO TRAMOSPRODUCTOS1 (CodTramoProducto, nombreRef) VALUES ('t1', 'en tramo')");
+  m().ConexionMDB.Ejecuta(
+      "INSERT INTO PRODUCTOSUTILIZADOS (IdColocado, CodRef, Ref) VALUES ('id1', 'k9', 'COLOCADA')");
+  m().ConexionMDB.Ejecuta(
+      "INSERT INTO TRAMOSPRODUCTOS1 (CodTramoProducto, nombreRef) VALUES ('t1', 'en tramo')");
   Exporta({});
   ASSERT_TRUE(m().ImportaDBF());
   EXPECT_EQ(Filas(), (std::vector<std::string>{"COLOCADA|K9|", "EN TRAMO||", "USADA||"}));
@@ -136,7 +141,8 @@ TEST_F(Importacion, NombresDeFicheroConCarpetaNoEntran) {
   EXPECT_EQ(q.Campo("FichNarel").ComoTexto(), "luz.ldt");
   q.Siguiente();
   EXPECT_TRUE(q.Campo("FichNarel").EsNulo());
-  for (const char *malo : {"", ".", "..", "a/b", "a\\b", "c:x", "x\ny"}) EXPECT_FALSE(EsNombreFicheroSimple(malo)) << malo;
+  for (const char *malo : {"", ".", "..", "a/b", "a\\b", "c:x", "x\ny"})
+    EXPECT_FALSE(EsNombreFicheroSimple(malo)) << malo;
   EXPECT_TRUE(EsNombreFicheroSimple("Señal 1.WMF"));
 }
 
@@ -177,8 +183,17 @@ TEST_F(Importacion, DuplicadosDeOtraBaseDeDatosDejanElModuloComoEstaba) {
 
 // The export file is only read: its duplicates are left out of the import.
 TEST_F(Importacion, DuplicadosDeLaExportacionSeQuitanAlImportar) {
-  Exporta({{"1", "LUZ", "", "Y"}, {"1", "luz", "", "X"}, {"1", "LUZ", "", "Y"}, {"1", "SE\xD1" "AL", "S1", "Y"},
-           {"1", "SE\xD1" "AL", "", "Y"}});
+  Exporta({{"1", "LUZ", "", "Y"},
+           {"1", "luz", "", "X"},
+           {"1", "LUZ", "", "Y"},
+           {"1",
+            "SE\xD1"
+            "AL",
+            "S1", "Y"},
+           {"1",
+            "SE\xD1"
+            "AL",
+            "", "Y"}});
   const std::string antes = LeeFicheroPrueba(carpeta / "LUMPRES.DBF");
   EXPECT_EQ(m().EliminaReferenciasDuplicadas((carpeta / "LUMPRES.DBF").c_str(), "X"), 1);
   EXPECT_EQ(LeeFicheroPrueba(carpeta / "LUMPRES.DBF"), antes);
@@ -206,7 +221,11 @@ TEST_F(Importacion, CodigoYContadoresDeUnaFila) {
   EXPECT_FALSE(m().SumaUtilizados(nullptr, nullptr, 1));
   EXPECT_TRUE(m().SumaUtilizados("K1", "ignorado", 3));
   EXPECT_EQ(Valor("Utilizados", "A"), 3.0);
-  struct Caso { int resta; int resultado; double queda; } casos[] = {{1, 0, 1.0}, {3, -2, 0.0}};
+  struct Caso {
+    int resta;
+    int resultado;
+    double queda;
+  } casos[] = {{1, 0, 1.0}, {3, -2, 0.0}};
   for (const Caso &k : casos) {
     EXPECT_EQ(m().RestaUtilizados(nullptr, "B", k.resta), k.resultado);
     EXPECT_EQ(Valor("Utilizados", "B"), k.queda);

@@ -66,7 +66,7 @@ TEST_F(ModuloDatos, AbreDBFFijaLaCarpetaUnaVez) {
 }
 
 TEST_F(ModuloDatos, BorraTablaDeOtroFicheroRestauraElEstado) {
-  EXPECT_EQ(m().BorraTabla("T", a_.c_str()), -1);  // no database set yet
+  EXPECT_EQ(m().BorraTabla("T", a_.c_str()), -1); // no database set yet
   ConexionBaseDatos otra;
   otra.PonFichero(b_);
   otra.Ejecuta("CREATE TABLE T (x)");
@@ -107,5 +107,5 @@ TEST_F(ModuloDatos, AlDestruirSoloBorraLaBaseDeIntercambio) {
   DestruyeModuloDatos();
   EXPECT_FALSE(fs::exists(intercambio));
   CreaModuloDatos();
-  ASSERT_TRUE(m().PonBaseDatos(intercambio.c_str()));  // already gone: nothing to delete
+  ASSERT_TRUE(m().PonBaseDatos(intercambio.c_str())); // already gone: nothing to delete
 }

@@ -51,8 +51,10 @@ TEST_F(OtraBase, ElModuloQuedaComoEstaba) {
   int valor = 10;
   for (const Caso &c : casos) {
     const fs::path &destino = c.mismaBase ? actual : otra;
-    if (c.abierta) ASSERT_TRUE(m().ConectaMDB());
-    else m().DesconectaMDB();
+    if (c.abierta)
+      ASSERT_TRUE(m().ConectaMDB());
+    else
+      m().DesconectaMDB();
     EXPECT_EQ(PonUtilizadosBase(destino.c_str(), "A", "C1", valor), 0);
     EXPECT_STREQ(m().ObtenRutaBaseDatos(), actual.c_str());
     EXPECT_EQ(m().ConexionMDB.EstaAbierta(), c.abierta || c.mismaBase) << c.mismaBase << c.abierta;

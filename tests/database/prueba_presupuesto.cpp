@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class Presupuesto : public GestorProyectosPrueba {
- protected:
+protected:
   void Enlace(const char *nombre) {
     InfoCatalogo *info = CreaInfoCatalogo(nombre, "Catálogo de prueba", "EUR", 2, 1, 0);
     IniciaEnlaceCatalogo(info, "", nullptr, nullptr, -1.0);
@@ -25,14 +25,14 @@ class Presupuesto : public GestorProyectosPrueba {
   }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(Presupuesto, UnCatalogoAntiguoSoloExportaEnRTF) {
   Enlace("EUR_000");
   ExportaPresupuestoCatalogo(0, 0);
   ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
-  EXPECT_EQ(ObtenCajasMostradas()[0].texto,
-            "El Catálogo es demasiado antiguo para exportar el Presupuesto.\nDebe cambiar el Catálogo del Proyecto.");
+  EXPECT_EQ(ObtenCajasMostradas()[0].texto, "El Catálogo es demasiado antiguo para exportar el "
+                                            "Presupuesto.\nDebe cambiar el Catálogo del Proyecto.");
   EXPECT_EQ(ObtenCajasMostradas()[0].titulo, "Módulo del Catálogo");
 }
 
@@ -45,11 +45,13 @@ TEST_F(Presupuesto, ConUnCatalogoViejoElPresupuestoRTFLoEscribeElPrograma) {
   // Cancelled: nothing is written and nothing remembered.
   PonGanchoDialogo([](const DialogoMostrado &) { return RespuestaDialogo{}; });
   int escritos = 0;
-  PonEscritoresInformeRTF({.escribePresupuesto = [&](const std::string &f) {
-    ++escritos;
-    EscribeFicheroPrueba(f, "{\\rtf1 lista}");
-    return 0;
-  }, .escribeContraPortada = nullptr});
+  PonEscritoresInformeRTF({.escribePresupuesto =
+                               [&](const std::string &f) {
+                                 ++escritos;
+                                 EscribeFicheroPrueba(f, "{\\rtf1 lista}");
+                                 return 0;
+                               },
+                           .escribeContraPortada = nullptr});
   ExportaPresupuestoRTF();
   ASSERT_EQ(ObtenDialogosMostrados().size(), 1u);
   EXPECT_EQ(ObtenDialogosMostrados()[0].nombrePorDefecto, "Presupuesto de Hospital.rtf");
@@ -69,7 +71,8 @@ TEST_F(Presupuesto, ConUnCatalogoViejoElPresupuestoRTFLoEscribeElPrograma) {
             "El documento:\n\n\" " + elegido.string() + " \"\n\nse ha creado correctamente");
 
   // A writer that fails is reported, not passed off as done.
-  PonEscritoresInformeRTF({.escribePresupuesto = [](const std::string &) { return 2; }, .escribeContraPortada = nullptr});
+  PonEscritoresInformeRTF(
+      {.escribePresupuesto = [](const std::string &) { return 2; }, .escribeContraPortada = nullptr});
   ExportaPresupuestoRTF();
   EXPECT_EQ(ObtenDialogosMostrados().back().carpetaInicial, elegido.parent_path().string());
   EXPECT_NE(ObtenCajasMostradas().back().texto.find("NO se ha generado correctamente."), std::string::npos);
@@ -104,7 +107,8 @@ TEST_F(Presupuesto, LasReferenciasDeUnProyectoAnteriorNoSobrevivenALaLiberacionD
   const fs::path elegido = CarpetaPrueba() / "Presupuesto de Hospital.rtf";
   PonGanchoDialogo([&](const DialogoMostrado &) { return RespuestaDialogo{true, elegido.string(), ""}; });
   int escritos = 0;
-  PonEscritoresInformeRTF({.escribePresupuesto = [&](const std::string &) { return ++escritos, 0; }, .escribeContraPortada = nullptr});
+  PonEscritoresInformeRTF({.escribePresupuesto = [&](const std::string &) { return ++escritos, 0; },
+                           .escribeContraPortada = nullptr});
   LimpiaCajasMostradas();
   ExportaPresupuestoRTF();
   EXPECT_EQ(escritos, 1);

@@ -31,10 +31,12 @@ protected:
     ConexionBaseDatos::CreaBaseDatosVacia(base);
     ASSERT_TRUE(ModuloDatosOLEDB->PonBaseDatos(base.c_str()));
     ASSERT_EQ(ModuloDatosOLEDB->ActualizaEsquema(), 1);
-    ModuloDatosOLEDB->ConexionMDB.Ejecuta("INSERT INTO PRODUCTOS (Referencia) VALUES (?)", {std::string(producto)});
+    ModuloDatosOLEDB->ConexionMDB.Ejecuta("INSERT INTO PRODUCTOS (Referencia) VALUES (?)",
+                                          {std::string(producto)});
     ModuloDatosOLEDB->DesconectaMDB();
     const std::string seccion = std::string("QORVE_") + nombre;
-    EXPECT_TRUE(ObtenIniUsuario()->EscribeValor(seccion.c_str(), "PROGCATALOGO", (carpeta / "qorve").c_str()));
+    EXPECT_TRUE(
+        ObtenIniUsuario()->EscribeValor(seccion.c_str(), "PROGCATALOGO", (carpeta / "qorve").c_str()));
   }
 };
 } // namespace

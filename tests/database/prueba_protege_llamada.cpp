@@ -19,7 +19,8 @@ TEST(ProtegeLlamada, ElFalloDeLaBaseDaElCodigoDelPaso) {
 
 TEST(ProtegeLlamada, OtrasExcepcionesNoSonResultadosDeLaBase) {
   EXPECT_THROW((void)Protege([]() -> int { throw std::bad_alloc(); }), std::bad_alloc);
-  EXPECT_THROW((void)Protege([]() -> int { throw std::logic_error("índice fuera de rango"); }), std::logic_error);
+  EXPECT_THROW((void)Protege([]() -> int { throw std::logic_error("índice fuera de rango"); }),
+               std::logic_error);
 }
 
 } // namespace

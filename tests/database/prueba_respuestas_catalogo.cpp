@@ -40,15 +40,13 @@ namespace {
 
 // What the catalogue EUR_710 holds now: C0001 renamed and of another type, a code for LUM-N100,
 // the marker light C0101 renamed, BAL-LED-B with its code and its marker-light type.
-const char *const kCatalogo710 =
-    "0\tLUM-N60\tC0001\tLuminaria 60 lm\tLAMBERT.NRL\t\t\t38.50\n"
-    "0\tLUM-N100\tC0002\tLuminaria 100 lm\t\t\t\t44.90\n"
-    "4\tBAL-LED-A\tC0101\tBaliza ámbar\t\t\t\t12.40\n"
-    "4\tBAL-LED-B\tC0102\tBaliza blanca\t\t\t\t12.40\n";
+const char *const kCatalogo710 = "0\tLUM-N60\tC0001\tLuminaria 60 lm\tLAMBERT.NRL\t\t\t38.50\n"
+                                 "0\tLUM-N100\tC0002\tLuminaria 100 lm\t\t\t\t44.90\n"
+                                 "4\tBAL-LED-A\tC0101\tBaliza ámbar\t\t\t\t12.40\n"
+                                 "4\tBAL-LED-B\tC0102\tBaliza blanca\t\t\t\t12.40\n";
 // Another catalogue with other names for the same codes.
-const char *const kCatalogo720 =
-    "0\tLUM-720-60\tC0001\tLuminaria 60 lm\tLAMBERT.NRL\t\t\t40.00\n"
-    "4\tBAL-720-A\tC0101\tBaliza ámbar\t\t\t\t13.00\n";
+const char *const kCatalogo720 = "0\tLUM-720-60\tC0001\tLuminaria 60 lm\tLAMBERT.NRL\t\t\t40.00\n"
+                                 "4\tBAL-720-A\tC0101\tBaliza ámbar\t\t\t\t13.00\n";
 
 class RespuestasCatalogo : public GestorProyectosPrueba {
 protected:
@@ -80,10 +78,11 @@ protected:
 
     fs::remove(base_);
     ASSERT_NO_FATAL_FAILURE(AbreBaseProyectoPrueba(base_));
-    Ejecuta("INSERT INTO PRODUCTOS (Catalogo, Codigos, Referencia, TipoDpOrbel, NumRotulos, Utilizados) VALUES "
-            "('EUR_710', 'C0001', 'LUM-VIEJA', 3, 0, 0), ('EUR_710', NULL, 'LUM-N100', 0, 0, 0), "
-            "('EUR_710', 'C0101', 'BAL-VIEJA', 4, 0, 0), ('EUR_710', NULL, 'BAL-LED-B', 0, 0, 0), "
-            "('EUR_710', 'C0999', 'RETIRADA', 1, 0, 0)");
+    Ejecuta(
+        "INSERT INTO PRODUCTOS (Catalogo, Codigos, Referencia, TipoDpOrbel, NumRotulos, Utilizados) VALUES "
+        "('EUR_710', 'C0001', 'LUM-VIEJA', 3, 0, 0), ('EUR_710', NULL, 'LUM-N100', 0, 0, 0), "
+        "('EUR_710', 'C0101', 'BAL-VIEJA', 4, 0, 0), ('EUR_710', NULL, 'BAL-LED-B', 0, 0, 0), "
+        "('EUR_710', 'C0999', 'RETIRADA', 1, 0, 0)");
     ASSERT_EQ(m().CargaReferencias(), 0);
     // The project as saved: its working copy is the same database.
     m().DesconectaMDB();
@@ -118,8 +117,8 @@ protected:
     DatosCatalogo *d = Instala("EUR_710");
     ASSERT_NE(d, nullptr);
     PonInfoCatalogoProyecto(p, "EUR_710", "Catálogo del proyecto", "EUR", 2, 1, 1);
-    IniciaEnlaceCatalogo(d->catalogo, d->programa.c_str(), d->dirFotometrias.c_str(), d->dirPictogramas.c_str(),
-                         d->versionPrograma);
+    IniciaEnlaceCatalogo(d->catalogo, d->programa.c_str(), d->dirFotometrias.c_str(),
+                         d->dirPictogramas.c_str(), d->versionPrograma);
     LiberaDatosCatalogo(d);
 
     PonAtiendeMensajesCatalogo(1);
@@ -129,9 +128,9 @@ protected:
     a.actualizaTrasCambioCatalogo = [this] { ++trasCambio; };
     a.muestraRefDescatalogadas = [this] { ++descatalogadas; };
     PonEscritoresInformeRTF({.escribePresupuesto = nullptr, .escribeContraPortada = [](const std::string &f) {
-      EscribeFicheroPrueba(f, "{\\rtf1 Contraportada}");
-      return 0;
-    }});
+                               EscribeFicheroPrueba(f, "{\\rtf1 Contraportada}");
+                               return 0;
+                             }});
     PonAccionesVentanaMensajes(std::move(a));
     ASSERT_TRUE(VentanaMensajesCatalogo());
     LimpiaCajasMostradas();
@@ -145,12 +144,15 @@ protected:
         waitpid(static_cast<pid_t>(v.pid), nullptr, 0);
       }
     for (const char *v : {"ORBEL_CATALOGO_DIARIO", "ORBEL_CATALOGO_PRODUCTOS", "ORBEL_CATALOGO_NOMBRE",
-                          "ORBEL_CATALOGO_PRECIOS", "ORBEL_CATALOGO_DECIMALES"}) unsetenv(v);
+                          "ORBEL_CATALOGO_PRECIOS", "ORBEL_CATALOGO_DECIMALES"})
+      unsetenv(v);
     GestorProyectosPrueba::TearDown();
   }
 
   TModuloDatosOLEDB &m() { return *ModuloDatosOLEDB; }
-  void Ejecuta(const std::string &sql, const std::vector<ValorBaseDatos> &p = {}) { m().ConexionMDB.Ejecuta(sql, p); }
+  void Ejecuta(const std::string &sql, const std::vector<ValorBaseDatos> &p = {}) {
+    m().ConexionMDB.Ejecuta(sql, p);
+  }
 
   // The catalogue's products from now on (the stand-in reads them for every request).
   void ProductosCatalogo(const char *contenido) {
@@ -162,8 +164,10 @@ protected:
   DatosCatalogo *Instala(const char *nombre) {
     setenv("ORBEL_CATALOGO_NOMBRE", nombre, 1);
     const std::string lista = ObtenIniCatalogos()->LeeValor("QORVE", "CATALOGOS", 1024);
-    EXPECT_TRUE(ObtenIniCatalogos()->EscribeValor("QORVE", "CATALOGOS", (lista.empty() ? nombre : lista + "," + nombre).c_str()));
-    EXPECT_TRUE(ObtenIniCatalogos()->EscribeValor((std::string("QORVE_") + nombre).c_str(), "PROGCATALOGO", programa_.c_str()));
+    EXPECT_TRUE(ObtenIniCatalogos()->EscribeValor("QORVE", "CATALOGOS",
+                                                  (lista.empty() ? nombre : lista + "," + nombre).c_str()));
+    EXPECT_TRUE(ObtenIniCatalogos()->EscribeValor((std::string("QORVE_") + nombre).c_str(), "PROGCATALOGO",
+                                                  programa_.c_str()));
     Lista *l = ObtenListaCatalogos();
     DatosCatalogo *d = BuscaCatalogoEnLista(l, nombre);
     if (d) ListaBorraElemento(l, d);
@@ -229,8 +233,11 @@ protected:
   }
 
   std::string Tramos() {
-    return Fila("SELECT nombreRef, TDpOrbel FROM TRAMOSPRODUCTOS1 WHERE CodTramoProducto = ?", {tramoCodigo_}) + " " +
-           Fila("SELECT codRef, nombreRef, TDpOrbel FROM TRAMOSPRODUCTOS1 WHERE CodTramoProducto = ?", {tramoNombre_});
+    return Fila("SELECT nombreRef, TDpOrbel FROM TRAMOSPRODUCTOS1 WHERE CodTramoProducto = ?",
+                {tramoCodigo_}) +
+           " " +
+           Fila("SELECT codRef, nombreRef, TDpOrbel FROM TRAMOSPRODUCTOS1 WHERE CodTramoProducto = ?",
+                {tramoNombre_});
   }
 
   std::vector<std::string> Cajas() const {
@@ -294,7 +301,8 @@ TEST_F(RespuestasCatalogo, UnaActualizacionFallidaVuelveAlPlanoYALaBaseGuardados
     const char *rompe;
     const char *caja;
   } casos[] = {
-      {"DROP TABLE TRAMOSPRODUCTOS1", "ERROR: Error actualizando las referencias de los productos ubicados en Tramos"},
+      {"DROP TABLE TRAMOSPRODUCTOS1",
+       "ERROR: Error actualizando las referencias de los productos ubicados en Tramos"},
       {"DROP TABLE PRODUCTOSUTILIZADOS", ""},
   };
   for (const Caso &c : casos) {
@@ -304,8 +312,10 @@ TEST_F(RespuestasCatalogo, UnaActualizacionFallidaVuelveAlPlanoYALaBaseGuardados
     Ejecuta(c.rompe);
     ASSERT_EQ(EnviaActualizaReferencia(nullptr, nullptr, "EUR_710"), 0);
     ASSERT_FALSE(ObtenCajasMostradas().empty());
-    if (*c.caja) EXPECT_EQ(Cajas()[0], c.caja);
-    else EXPECT_EQ(Cajas()[0].rfind("ERROR: No se pudo modificar la Base de Datos:\n\n", 0), 0u) << Cajas()[0];
+    if (*c.caja)
+      EXPECT_EQ(Cajas()[0], c.caja);
+    else
+      EXPECT_EQ(Cajas()[0].rfind("ERROR: No se pudo modificar la Base de Datos:\n\n", 0), 0u) << Cajas()[0];
     // The plan comes back from its file, and the exchange database from the working copy: the
     // catalogue's new names are gone from both, and the broken table is whole again.
     EXPECT_EQ(ObtenPlanoActual()->nombre, "Planta baja");
@@ -337,7 +347,8 @@ TEST_F(RespuestasCatalogo, BaseActualizadaCambiaElCatalogoDelProyecto) {
   EXPECT_EQ(Productos(ObtenProyecto()->productos), "LUM-720-60/C0001/0 LUM-N100/-/0");
   const char *const despues = "LUM-720-60/C0001/0 LUM-720-60/C0001/0 LUM-720-60/C0001/0 LUM-N100/-/0";
   EXPECT_EQ(Productos(ObtenPlanoActual()->productos), despues);
-  EXPECT_EQ(Fila("SELECT nombreRef FROM TRAMOSPRODUCTOS1 WHERE CodTramoProducto = ?", {tramoCodigo_}), "BAL-720-A");
+  EXPECT_EQ(Fila("SELECT nombreRef FROM TRAMOSPRODUCTOS1 WHERE CodTramoProducto = ?", {tramoCodigo_}),
+            "BAL-720-A");
   EXPECT_EQ(ProductosEnFichero(), despues + std::string(" Planta baja"));
   EXPECT_EQ(ObtenProyecto()->modificado, 1);
   EXPECT_EQ(trasCambio, 1);
@@ -373,16 +384,18 @@ TEST_F(RespuestasCatalogo, RespuestasDeReferenciaOBaseNoActualizada) {
   // A code the catalogue no longer has: reported with the name this program knows it by.
   ASSERT_EQ(EnviaActualizaReferencia("C0999", "RETIRADA", "EUR_710"), 0);
   ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
-  EXPECT_EQ(Cajas()[0], "Módulo del Catálogo: El catálogo no ha podido actualizar la referencia:\n\n\" RETIRADA "
-                        "\"\n\no alguno de sus acabados.");
+  EXPECT_EQ(Cajas()[0],
+            "Módulo del Catálogo: El catálogo no ha podido actualizar la referencia:\n\n\" RETIRADA "
+            "\"\n\no alguno de sus acabados.");
   EXPECT_EQ(ObtenCajasMostradas()[0].tipo, static_cast<uint32_t>(MB_OK | MB_ICONEXCLAMATION | MB_TOPMOST));
   // The catalogue cannot write the exchange database at all.
   LimpiaCajasMostradas();
   Ejecuta("DROP TABLE PRODUCTOS");
   ASSERT_EQ(EnviaActualizaReferencia(nullptr, nullptr, "EUR_710"), 0);
   ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
-  EXPECT_EQ(Cajas()[0], "Módulo del Catálogo: El catálogo:\n\n\" Catálogo de muestra EUR_710 \" \n\nno ha podido "
-                        "actualizar la Base de Productos.\n\n");
+  EXPECT_EQ(Cajas()[0],
+            "Módulo del Catálogo: El catálogo:\n\n\" Catálogo de muestra EUR_710 \" \n\nno ha podido "
+            "actualizar la Base de Productos.\n\n");
   EXPECT_EQ(grids, 2);
 }
 
@@ -405,18 +418,20 @@ TEST_F(RespuestasCatalogo, ReleeCatalogoSoloCopiaCuandoCambianLasReferencias) {
 }
 
 TEST_F(RespuestasCatalogo, PresupuestoRTFDelCatalogoCompletaElInforme) {
-  const fs::path informe = EscribeFicheroPrueba(CarpetaPrueba() / "informes" / "informe.rtf", "{\\rtf1 Informe}");
+  const fs::path informe =
+      EscribeFicheroPrueba(CarpetaPrueba() / "informes" / "informe.rtf", "{\\rtf1 Informe}");
   PonRutaDocumentoRTF(informe.string());
   // The RTF report asks for the budget; the catalogue writes it into the work folder and answers.
   ASSERT_EQ(EnviaExportaPresupuesto(2, 1), 0);
-  EXPECT_EQ(LeeFicheroPrueba(informe),
-            "{\\rtf1 Informe{\\sect}\\sectd \\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 "
-            "Presupuesto\\par Hospital\\par {\\sect}\\sectd \\rtf1 Contraportada}");
+  EXPECT_EQ(
+      LeeFicheroPrueba(informe),
+      "{\\rtf1 Informe{\\sect}\\sectd \\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 "
+      "Presupuesto\\par Hospital\\par {\\sect}\\sectd \\rtf1 Contraportada}");
   EXPECT_FALSE(fs::exists(Trabajo() / "PRESUPUESTO.RTF"));
   EXPECT_FALSE(fs::exists(Trabajo() / "Orbel_ContraPortada.rtf"));
   ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
-  EXPECT_EQ(Cajas()[0],
-            "Exportador de Datos: El documento:\n\n\" " + informe.string() + " \"\n\nse ha creado correctamente");
+  EXPECT_EQ(Cajas()[0], "Exportador de Datos: El documento:\n\n\" " + informe.string() +
+                            " \"\n\nse ha creado correctamente");
   EXPECT_EQ(ObtenCajasMostradas()[0].tipo, static_cast<uint32_t>(MB_OK | MB_TOPMOST));
 
   // No destination document: nothing to complete, and the box says so.
@@ -434,15 +449,16 @@ TEST_F(RespuestasCatalogo, PresupuestoRTFDelCatalogoCompletaElInforme) {
   LimpiaCajasMostradas();
   ASSERT_EQ(EnviaExportaPresupuesto(2, 1), 0);
   ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
-  EXPECT_EQ(Cajas()[0], "ERROR: El Catálogo:\n\n \" Catálogo de muestra EUR_710 \"\n\nNO ha podido exportar el "
-                        "presupuesto a formato RTF");
+  EXPECT_EQ(Cajas()[0],
+            "ERROR: El Catálogo:\n\n \" Catálogo de muestra EUR_710 \"\n\nNO ha podido exportar el "
+            "presupuesto a formato RTF");
 }
 
 TEST_F(RespuestasCatalogo, TextosDelPresupuestoRecibidosPorElCatalogo) {
   struct Caso {
     const char *catalogo, *precios, *decimales;
-    const char *exporta;  // exported on its own in FIEBDC
-    const char *imprime;  // printed from page 5
+    const char *exporta; // exported on its own in FIEBDC
+    const char *imprime; // printed from page 5
   } casos[] = {
       {"EUR_710", "SI", "2", "PP=1FE=0PL=12.50NR=3PR=Hospital", "NP=5PL=12.50NR=3PR=Hospital"},
       {"EUR_730", "SI", "3", "PP=1FE=0PL=12.500NR=3PR=Hospital", "NP=5PL=12.500NR=3PR=Hospital"},
@@ -456,8 +472,8 @@ TEST_F(RespuestasCatalogo, TextosDelPresupuestoRecibidosPorElCatalogo) {
     DatosCatalogo *d = Instala(c.catalogo);
     ASSERT_NE(d, nullptr);
     FinalizaEnlaceCatalogo();
-    IniciaEnlaceCatalogo(d->catalogo, d->programa.c_str(), d->dirFotometrias.c_str(), d->dirPictogramas.c_str(),
-                         d->versionPrograma);
+    IniciaEnlaceCatalogo(d->catalogo, d->programa.c_str(), d->dirFotometrias.c_str(),
+                         d->dirPictogramas.c_str(), d->versionPrograma);
     LiberaDatosCatalogo(d);
     fs::remove(diario_);
     LimpiaCajasMostradas();
@@ -492,7 +508,8 @@ TEST_F(RespuestasCatalogo, PresupuestoDemasiadoLargoParaElCatalogo) {
   EXPECT_EQ(Cajas(), std::vector<std::string>{});
   const std::string diario = LeeFicheroPrueba(diario_);
   EXPECT_NE(diario.find("|" + exporta + ObtenProyecto()->nombre + "\n"), std::string::npos) << diario;
-  EXPECT_NE(diario.find("|" + imprime + std::string(255 - imprime.size(), 'q') + "\n"), std::string::npos) << diario;
+  EXPECT_NE(diario.find("|" + imprime + std::string(255 - imprime.size(), 'q') + "\n"), std::string::npos)
+      << diario;
 
   fs::remove(diario_);
   ObtenProyecto()->nombre += "p";
@@ -517,8 +534,9 @@ TEST_F(RespuestasCatalogo, PresupuestoRTFConCatalogoRecienteLoHaceElCatalogo) {
 TEST_F(RespuestasCatalogo, PresupuestoConReferenciasDeOtroCatalogo) {
   // A used reference of a catalogue that is not the project's.
   Ejecuta("UPDATE PRODUCTOS SET Catalogo = 'EUR_600', Utilizados = 1 WHERE Codigos = 'C0999'");
-  const std::string pregunta = "Módulo del Catálogo: El Presupuesto no será completo porque\nhay Referencias "
-                               "descatalogadas.\n\n¿Desea actualizar las Referencias con el Catálogo del Proyecto?";
+  const std::string pregunta =
+      "Módulo del Catálogo: El Presupuesto no será completo porque\nhay Referencias "
+      "descatalogadas.\n\n¿Desea actualizar las Referencias con el Catálogo del Proyecto?";
   struct Caso {
     int boton;
     bool actualiza, exporta;
@@ -526,7 +544,8 @@ TEST_F(RespuestasCatalogo, PresupuestoConReferenciasDeOtroCatalogo) {
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.boton);
     PonGanchoCajaMensaje([&](const CajaMensajeMostrada &caja) {
-      return caja.tipo == static_cast<uint32_t>(MB_YESNOCANCEL | MB_ICONQUESTION | MB_TOPMOST) ? c.boton : IDOK;
+      return caja.tipo == static_cast<uint32_t>(MB_YESNOCANCEL | MB_ICONQUESTION | MB_TOPMOST) ? c.boton
+                                                                                               : IDOK;
     });
     LimpiaCajasMostradas();
     fs::remove(diario_);
@@ -548,13 +567,16 @@ TEST_F(RespuestasCatalogo, PresupuestoConReferenciasDeOtroCatalogo) {
       kill(static_cast<pid_t>(v.pid), SIGKILL);
       waitpid(static_cast<pid_t>(v.pid), nullptr, 0);
     }
-  EXPECT_TRUE(ObtenIniCatalogos()->EscribeValor("QORVE_EUR_710", "PROGCATALOGO", (CarpetaPrueba() / "no-existe").c_str()));
-  EXPECT_TRUE(ObtenIniUsuario()->EscribeValor("QORVE_EUR_710", "PROGCATALOGO", (CarpetaPrueba() / "no-existe").c_str()));
+  EXPECT_TRUE(ObtenIniCatalogos()->EscribeValor("QORVE_EUR_710", "PROGCATALOGO",
+                                                (CarpetaPrueba() / "no-existe").c_str()));
+  EXPECT_TRUE(ObtenIniUsuario()->EscribeValor("QORVE_EUR_710", "PROGCATALOGO",
+                                              (CarpetaPrueba() / "no-existe").c_str()));
   LimpiaCajasMostradas();
   fs::remove(diario_);
   ExportaPresupuestoCatalogo(1, 0);
-  EXPECT_EQ(Cajas(), (std::vector<std::string>{pregunta, "ERROR: No se ha podido abrir el Catálogo.\nDebe cambiar de "
-                                                         "catálogo o instalar el Catálogo de Trabajo."}));
+  EXPECT_EQ(Cajas(),
+            (std::vector<std::string>{pregunta, "ERROR: No se ha podido abrir el Catálogo.\nDebe cambiar de "
+                                                "catálogo o instalar el Catálogo de Trabajo."}));
   EXPECT_FALSE(fs::exists(diario_));
 }
 
@@ -572,8 +594,10 @@ TEST_F(RespuestasCatalogo, ReleeCatalogoAvisaDePreciosMezcladosSinCatalogo) {
       LiberaInfoCatalogo(ObtenProyecto()->catalogo);
       ObtenProyecto()->catalogo = nullptr;
     }
-    if (c.otrosMarcados) MarcaReferenciasOtrosCatalogos();
-    else DesmarcaReferenciasOtrosCatalogos();
+    if (c.otrosMarcados)
+      MarcaReferenciasOtrosCatalogos();
+    else
+      DesmarcaReferenciasOtrosCatalogos();
     EnviaReleeCatalogo();
     EXPECT_EQ(descatalogadas, c.avisos);
   }
@@ -612,22 +636,23 @@ TEST_F(RespuestasCatalogo, ElInformeCompletadoLoLeeLibreOffice) {
                            "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0 Informe del proyecto\\par }");
   PonRutaDocumentoRTF(informe.string());
   PonEscritoresInformeRTF({.escribePresupuesto = nullptr, .escribeContraPortada = [](const std::string &f) {
-    EscribeFicheroPrueba(f, "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0 Contraportada\\par }");
-    return 0;
-  }});
+                             EscribeFicheroPrueba(
+                                 f, "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0 Contraportada\\par }");
+                             return 0;
+                           }});
   ASSERT_EQ(EnviaExportaPresupuesto(2, 1), 0);
   ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
   ASSERT_EQ(Cajas()[0].rfind("Exportador de Datos: ", 0), 0u) << Cajas()[0];
 
   const fs::path salida = CarpetaPrueba() / "convertido";
   const std::string orden = "soffice -env:UserInstallation=file://" + (CarpetaPrueba() / "perfil").string() +
-                            " --headless --convert-to txt:Text --outdir " + salida.string() + " " + informe.string() +
-                            " >" + (CarpetaPrueba() / "soffice.txt").string() + " 2>&1";
+                            " --headless --convert-to txt:Text --outdir " + salida.string() + " " +
+                            informe.string() + " >" + (CarpetaPrueba() / "soffice.txt").string() + " 2>&1";
   ASSERT_EQ(std::system(orden.c_str()), 0) << LeeFicheroPrueba(CarpetaPrueba() / "soffice.txt");
   const std::string texto = LeeFicheroPrueba(salida / "informe.txt");
   // The report, then the catalogue's budget, then the back cover.
-  const size_t a1 = texto.find("Informe del proyecto"), a2 = texto.find("Presupuesto"), a3 = texto.find("Hospital"),
-               a4 = texto.find("Contraportada");
+  const size_t a1 = texto.find("Informe del proyecto"), a2 = texto.find("Presupuesto"),
+               a3 = texto.find("Hospital"), a4 = texto.find("Contraportada");
   ASSERT_NE(a1, std::string::npos) << texto;
   ASSERT_NE(a4, std::string::npos) << texto;
   EXPECT_LT(a1, a2) << texto;
@@ -644,15 +669,17 @@ TEST_F(RespuestasCatalogo, AbrirElCatalogoDeTrabajoEligiendoOtroCambiaElProyecto
   for (GestorFichConfig *ini : {ObtenIniUsuario(), ObtenIniCatalogos()})
     EXPECT_TRUE(ini->EscribeValor("QORVE_EUR_710", "PROGCATALOGO", (CarpetaPrueba() / "no-existe").c_str()));
   std::vector<std::string> mensajes;
-  PonAccionesEnlaceCatalogo({[] {}, [&](const std::string &mensaje) {
+  PonAccionesEnlaceCatalogo({[] {},
+                             [&](const std::string &mensaje) {
                                mensajes.push_back(mensaje);
                                return std::optional<std::string>("EUR_720");
                              }});
 
   EXPECT_EQ(AbreCatalogoTrabajo(), 0);
   ASSERT_EQ(mensajes.size(), 1u);
-  EXPECT_EQ(Cajas(), (std::vector<std::string>{"Módulo del Catálogo: Cambiar el Catálogo de Trabajo,\npuede cambiar "
-                                               "los resultados del proyecto.\n\n¿Desea continuar?"}));
+  EXPECT_EQ(Cajas(),
+            (std::vector<std::string>{"Módulo del Catálogo: Cambiar el Catálogo de Trabajo,\npuede cambiar "
+                                      "los resultados del proyecto.\n\n¿Desea continuar?"}));
   // The hidden window switched the project and the link while the chooser's request waited.
   EXPECT_EQ(ObtenProyecto()->catalogo->nombre, "EUR_720");
   EXPECT_STREQ(ObtenNombreCatalogoTrabajo(), "EUR_720");

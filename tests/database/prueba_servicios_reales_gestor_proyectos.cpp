@@ -18,7 +18,7 @@ namespace {
 // The manager on real database files: a working copy with the schema, the exchange database
 // rebuilt from it, and the real services except the product refresh, which is not stood in here.
 class ServiciosReales : public GestorProyectosPrueba {
- protected:
+protected:
   void SetUp() override {
     GestorProyectosPrueba::SetUp();
     CreaModuloDatos();
@@ -45,7 +45,7 @@ class ServiciosReales : public GestorProyectosPrueba {
   }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(ServiciosReales, GuardarYBorrarUnPlanoLlevanSuFilaALaCopiaDeTrabajo) {
   Plano *actual = ObtenPlanoActual();

@@ -32,7 +32,8 @@ protected:
     fs::create_directories(carpeta);
     bd = carpeta / "proyecto.mdb";
     ASSERT_NO_FATAL_FAILURE(AbreBaseProyectoPrueba(bd));
-    m().ConexionMDB.Ejecuta("INSERT INTO PRODUCTOS (Referencia, Codigos, TipoDpOrbel) VALUES ('LUM-1', 'C1', 0)");
+    m().ConexionMDB.Ejecuta(
+        "INSERT INTO PRODUCTOS (Referencia, Codigos, TipoDpOrbel) VALUES ('LUM-1', 'C1', 0)");
     m().DesconectaMDB();
     PonServiciosSincronizacion(ServiciosSincronizacionProyecto());
     Proyecto proyecto;
@@ -84,7 +85,8 @@ TEST_F(SincronizacionReal, TextoDeProductoAjenoRegeneraElPlano) {
   const RegistroProgresoOperacion &progreso = ObtenRegistroProgresoOperacion();
   EXPECT_EQ(progreso.maximo, 1);
   EXPECT_EQ(progreso.posicion, 1);
-  EXPECT_EQ(progreso.textos, (std::vector<std::string>{"", "Regenerando Datos del Plano:\n\n\" Planta baja \""}));
+  EXPECT_EQ(progreso.textos,
+            (std::vector<std::string>{"", "Regenerando Datos del Plano:\n\n\" Planta baja \""}));
   Plano leido{};
   ASSERT_EQ(CargaPlano(&leido, carpeta / "PLN000001"), 0);
   EXPECT_STREQ(ObtenTextoVersionLeida(), "ORBEL");
@@ -94,7 +96,7 @@ TEST_F(SincronizacionReal, TextoDeProductoAjenoRegeneraElPlano) {
   LiberaContenidoPlano(&leido);
 
   const std::string plano = LeeFicheroPrueba(carpeta / "PLN000001");
-  EXPECT_EQ(m().SincronizaProyecto(), 1);  // the recount always reports
+  EXPECT_EQ(m().SincronizaProyecto(), 1); // the recount always reports
   EXPECT_EQ(LeeFicheroPrueba(carpeta / "PLN000001"), plano);
   EXPECT_EQ(Cuenta("PRODUCTOSUTILIZADOS"), 2);
   EXPECT_TRUE(ObtenCajasMostradas().empty());

@@ -48,7 +48,9 @@ protected:
     PonServiciosSincronizacion(s);
   }
   TModuloDatosOLEDB &m() { return *ModuloDatosOLEDB; }
-  ServiciosSincronizacion &s() { return const_cast<ServiciosSincronizacion &>(ObtenServiciosSincronizacion()); }
+  ServiciosSincronizacion &s() {
+    return const_cast<ServiciosSincronizacion &>(ObtenServiciosSincronizacion());
+  }
   std::vector<std::string> Referencias() {
     std::vector<std::string> r;
     ConsultaBaseDatos q(m().ConexionMDB);
@@ -104,7 +106,10 @@ TEST_F(Sincronizacion, UnFalloDevuelveLaBaseIntactaDesdeLaCopia) {
     // Every step changes the database before the failing one reports.
     auto cambia = [this] { m().ConexionMDB.Ejecuta("UPDATE PRODUCTOS SET Utilizados = 99"); };
     const std::string paso = c.paso;
-    s().guardaProductosProyecto = [=] { cambia(); return paso == "productos" ? -1 : 1; };
+    s().guardaProductosProyecto = [=] {
+      cambia();
+      return paso == "productos" ? -1 : 1;
+    };
     s().aseguraProductosTramos = [=] { return paso == "tramos" ? -1 : 1; };
     if (paso == "lista") s().listaPlanos = [](const std::string &) { return std::nullopt; };
     if (paso == "plano") estados["Malo"] = -1;
@@ -129,14 +134,15 @@ TEST_F(Sincronizacion, SinLosPasosDeLosFicherosNoHaySincronizacion) {
 }
 
 TEST_F(Sincronizacion, ImportaLaTablaHeredadaSinDuplicados) {
-  const std::vector<CampoExportacion> campos = {{"UTILIZADAS", 'N', 4, 0}, {"REFERENCIA", 'C', 12, 0},
-                                                {"CODIGOS", 'C', 8, 0}, {"CATALOGO", 'C', 8, 0}};
-  EscribeFicheroPrueba(carpeta / "lumpres.dbf",
-                       TablaExportacion(campos, {{"1", "A"}, {"2", "NUEVA", "", "Y"}, {"2", "nueva", "", "X"}}));
+  const std::vector<CampoExportacion> campos = {
+      {"UTILIZADAS", 'N', 4, 0}, {"REFERENCIA", 'C', 12, 0}, {"CODIGOS", 'C', 8, 0}, {"CATALOGO", 'C', 8, 0}};
+  EscribeFicheroPrueba(
+      carpeta / "lumpres.dbf",
+      TablaExportacion(campos, {{"1", "A"}, {"2", "NUEVA", "", "Y"}, {"2", "nueva", "", "X"}}));
   s().obtenNombreCatalogo = [] { return std::optional<std::string>("X"); };
   EXPECT_EQ(m().SincronizaProyecto(), 1);
   EXPECT_EQ(Referencias(), (std::vector<std::string>{"A", "nueva"}));
-  EXPECT_TRUE(fs::exists(carpeta / "lumpres.dbf"));  // deleting it is the caller's
+  EXPECT_TRUE(fs::exists(carpeta / "lumpres.dbf")); // deleting it is the caller's
 }
 
 TEST_F(Sincronizacion, BaseSinPlanos) {

@@ -27,9 +27,7 @@ protected:
     ASSERT_NO_FATAL_FAILURE(ProyectoPrueba::SetUp());
     lista_ = CreaListaCabecerasPlano();
   }
-  void TearDown() override {
-    ListaDestruye(lista_);
-  }
+  void TearDown() override { ListaDestruye(lista_); }
   std::string Texto(const std::string &sql) {
     ConsultaBaseDatos q(m().ConexionMDB);
     q.PonSQL(sql);
@@ -49,7 +47,7 @@ protected:
 TEST_F(Planos, TextosCortadosYObservaciones) {
   Plano *p = NuevoPlano("Planta");
   p->descripcion = std::string(299, 'd') + "ñ";
-  p->nombre = std::string(254, 'n') + "ññ";  // cut at a character, not a byte
+  p->nombre = std::string(254, 'n') + "ññ"; // cut at a character, not a byte
   ASSERT_TRUE(m().InsertaPlano(p, nullptr));
   EXPECT_EQ(Entero("SELECT length(Descripcion) FROM PLANOS"), 255);
   EXPECT_EQ(Texto("SELECT NombrePlano FROM PLANOS"), std::string(254, 'n') + "ñ");
@@ -58,14 +56,14 @@ TEST_F(Planos, TextosCortadosYObservaciones) {
   EXPECT_EQ(m().ObtenObservacionesPlano(p->identificador).value_or(""), "obs");
   p->nombreFichero = "PLANO1.DAT";
   ASSERT_TRUE(m().ActualizaPlano(p, nullptr));
-  EXPECT_EQ(m().ObtenObservacionesPlano(p->identificador).value_or(""), "obs");  // kept
+  EXPECT_EQ(m().ObtenObservacionesPlano(p->identificador).value_or(""), "obs"); // kept
   EXPECT_EQ(Texto("SELECT NombreFichPlano FROM PLANOS"), "PLANO1.DAT");
   ASSERT_TRUE(m().ActualizaPlano(p, ""));
   EXPECT_FALSE(m().ObtenObservacionesPlano(p->identificador).has_value());
   EXPECT_FALSE(m().ActualizaPlano(nullptr, "x"));
 
   p->nombre = AMayusculas(p->nombre);
-  EXPECT_EQ(m().ActualizaPlanoSiCambia(p), 0);  // only the letter case differs
+  EXPECT_EQ(m().ActualizaPlanoSiCambia(p), 0); // only the letter case differs
   p->descripcion = "otra";
   EXPECT_EQ(m().ActualizaPlanoSiCambia(p), 1);
   EXPECT_EQ(m().ActualizaPlanoSiCambia(nullptr), -2);
@@ -83,7 +81,7 @@ TEST_F(Planos, InsertaPlanoFallidoNoDejaNada) {
 TEST_F(Planos, SincronizaResuelveIdentificadoresRepetidos) {
   Plano *p = NuevoPlano("Planta");
   const std::string viejo = p->identificador;
-  EXPECT_EQ(m().SincronizaPlano(lista_, p), 1);  // no row yet: inserted, not marked
+  EXPECT_EQ(m().SincronizaPlano(lista_, p), 1); // no row yet: inserted, not marked
   EXPECT_EQ(p->modificado, 0);
   EXPECT_EQ(m().SincronizaPlano(lista_, p), 0);
   Ejecuta("INSERT INTO PLANOS (IdPlano, NombrePlano) VALUES (?, 'copia')", {viejo});
@@ -99,7 +97,7 @@ TEST_F(Planos, SincronizaResuelveIdentificadoresRepetidos) {
   EXPECT_EQ(m().EliminaPlanosHuerfanos(lista_), 1);
   EXPECT_EQ(Entero("SELECT COUNT(*) FROM PLANOS"), 1);
   EXPECT_EQ(Entero("SELECT COUNT(*) FROM PRODUCTOSUTILIZADOS"), 1);
-  EXPECT_EQ(m().EliminaPlanosHuerfanos(lista_), 0);  // nothing left to do
+  EXPECT_EQ(m().EliminaPlanosHuerfanos(lista_), 0); // nothing left to do
 }
 
 TEST_F(Planos, HuerfanosDistingueFalloCambioYNada) {
@@ -109,13 +107,13 @@ TEST_F(Planos, HuerfanosDistingueFalloCambioYNada) {
   Ejecuta("INSERT INTO PLANOS (IdPlano) VALUES ('OTRO')");
   Ejecuta("INSERT INTO TRAMOSPRODUCTOS1 (CodTramoProducto, CodPlano, Unidades) VALUES ('T', 'OTRO', 1)");
   PonFalloBaseDatos(1);
-  EXPECT_EQ(m().EliminaPlanosHuerfanos(lista_), -1);  // the read failed: a failure, not a change
+  EXPECT_EQ(m().EliminaPlanosHuerfanos(lista_), -1); // the read failed: a failure, not a change
   PonFalloBaseDatos(0);
   EXPECT_EQ(ObtenCajasMostradas().back().texto, "Error ");
   EXPECT_EQ(Entero("SELECT COUNT(*) FROM PLANOS"), 2);
   EXPECT_EQ(m().EliminaPlanosHuerfanos(lista_), 1);
   EXPECT_EQ(Entero("SELECT COUNT(*) FROM PLANOS"), 1);
-  EXPECT_EQ(Entero("SELECT COUNT(*) FROM TRAMOSPRODUCTOS1"), 0);  // dependants went with it
+  EXPECT_EQ(Entero("SELECT COUNT(*) FROM TRAMOSPRODUCTOS1"), 0); // dependants went with it
   // As many rows as entries: no plan row goes, even with another identifier.
   Ejecuta("DELETE FROM PLANOS");
   Ejecuta("INSERT INTO PLANOS (IdPlano) VALUES ('AJENO')");
@@ -134,7 +132,10 @@ TEST_F(Planos, BorrarUnPlanoDescuentaLasBalizasDeSusEscaleras) {
   if (!actual->identificador[0]) GeneraUuidPlano(lista_, actual);
   ASSERT_TRUE(m().InsertaPlano(actual, nullptr));
   actual->escaleras = CreaListaEscaleras();
-  struct Balizas { const char *codigo, *nombre; int32_t numero; };
+  struct Balizas {
+    const char *codigo, *nombre;
+    int32_t numero;
+  };
   for (const Balizas &b : {Balizas{"kb", "BALIZA", 6}, Balizas{nullptr, "piloto", 5}}) {
     Escalera *e = CreaEscalera();
     e->balizas = CreaBaseEscalera();

@@ -23,8 +23,12 @@ protected:
     ASSERT_NO_FATAL_FAILURE(AbreBaseProyectoPrueba(f));
   }
   TModuloDatosOLEDB &m() { return *ModuloDatosOLEDB; }
-  void Ejecuta(const std::string &sql, const std::vector<ValorBaseDatos> &p = {}) { m().ConexionMDB.Ejecuta(sql, p); }
-  ReferenciaCatalogo *Ref(int i) { return static_cast<ReferenciaCatalogo *>(ListaObtenElemento(ObtenListaReferencias(), i)); }
+  void Ejecuta(const std::string &sql, const std::vector<ValorBaseDatos> &p = {}) {
+    m().ConexionMDB.Ejecuta(sql, p);
+  }
+  ReferenciaCatalogo *Ref(int i) {
+    return static_cast<ReferenciaCatalogo *>(ListaObtenElemento(ObtenListaReferencias(), i));
+  }
   int NumRefs() { return ListaObtenNumElementos(ObtenListaReferencias()); }
 };
 } // namespace
@@ -33,10 +37,10 @@ TEST_F(Productos, TablaVaciaYCatalogoDeducidoDelIni) {
   EXPECT_EQ(m().CargaReferencias(), 0);
   EXPECT_EQ(NumRefs(), 0);
   EXPECT_FALSE(ReferenciasPreciosMezclados);
-  EXPECT_EQ(m().DeduceCatalogoPorPrecios(), "XXX_000");  // no INI at all
+  EXPECT_EQ(m().DeduceCatalogoPorPrecios(), "XXX_000"); // no INI at all
   ASSERT_EQ(CreaCarpetaUsuario(), 0);
   CreaInisPrograma();
-  EXPECT_EQ(m().DeduceCatalogoPorPrecios(), "XXX_000");  // entry missing
+  EXPECT_EQ(m().DeduceCatalogoPorPrecios(), "XXX_000"); // entry missing
   EscribeFicheroPrueba(ObtenIniUsuario()->ObtenRuta(), "[Qorve]\nPreciosEnCatalogo=si\n");
   EXPECT_EQ(m().DeduceCatalogoPorPrecios(), "EUR_000");
   Ejecuta("INSERT INTO PRODUCTOS (Referencia, Precio) VALUES ('A', 3)");
@@ -71,10 +75,14 @@ TEST_F(Productos, ValoresPorDefectoDeUnaFilaVacia) {
 }
 
 TEST_F(Productos, ColumnaDePrecioElegidaEnLaPrimeraFila) {
-  struct Caso { const char *catalogo; double esperadoPrimera, esperadoSegunda; };
+  struct Caso {
+    const char *catalogo;
+    double esperadoPrimera, esperadoSegunda;
+  };
   for (const Caso &c : {Caso{nullptr, 12.5, 4.0}, Caso{"EUR_000", 0.0, 9.0}}) {
     Ejecuta("DELETE FROM PRODUCTOS");
-    Ejecuta("INSERT INTO PRODUCTOS (Referencia, Catalogo, Price, Precio) VALUES ('A', ?, NULL, 12.5), ('B', NULL, 9, 4)",
+    Ejecuta("INSERT INTO PRODUCTOS (Referencia, Catalogo, Price, Precio) VALUES ('A', ?, NULL, 12.5), ('B', "
+            "NULL, 9, 4)",
             {c.catalogo});
     ASSERT_EQ(m().CargaReferencias(), 0);
     ASSERT_EQ(NumRefs(), 2);
@@ -84,16 +92,24 @@ TEST_F(Productos, ColumnaDePrecioElegidaEnLaPrimeraFila) {
 }
 
 TEST_F(Productos, PreciosMezcladosYColocacionEnPared) {
-  struct Caso { std::vector<ValorBaseDatos> precios; bool mezclados; };
-  const Caso casos[] = {{{1.0, nullptr, 2.0}, true}, {{1.0, 2.0, 3.0}, false}, {{nullptr, nullptr}, false}, {{nullptr, 5.0}, true}};
+  struct Caso {
+    std::vector<ValorBaseDatos> precios;
+    bool mezclados;
+  };
+  const Caso casos[] = {{{1.0, nullptr, 2.0}, true},
+                        {{1.0, 2.0, 3.0}, false},
+                        {{nullptr, nullptr}, false},
+                        {{nullptr, 5.0}, true}};
   for (const Caso &c : casos) {
     Ejecuta("DELETE FROM PRODUCTOS");
-    for (const ValorBaseDatos &p : c.precios) Ejecuta("INSERT INTO PRODUCTOS (Referencia, Catalogo, Price) VALUES ('R', 'C1', ?)", {p});
+    for (const ValorBaseDatos &p : c.precios)
+      Ejecuta("INSERT INTO PRODUCTOS (Referencia, Catalogo, Price) VALUES ('R', 'C1', ?)", {p});
     ASSERT_EQ(m().CargaReferencias(), 0);
     EXPECT_EQ(ReferenciasPreciosMezclados, c.mezclados) << c.precios.size();
   }
   Ejecuta("DELETE FROM PRODUCTOS");
-  Ejecuta("INSERT INTO PRODUCTOS (Referencia, Colocacion) VALUES ('a', 'pared'), ('b', 'TECHO'), ('c', NULL)");
+  Ejecuta(
+      "INSERT INTO PRODUCTOS (Referencia, Colocacion) VALUES ('a', 'pared'), ('b', 'TECHO'), ('c', NULL)");
   ASSERT_EQ(m().CargaReferencias(), 0);
   EXPECT_EQ(Ref(1)->EnPared, 1);
   EXPECT_EQ(Ref(2)->EnPared, 0);
@@ -102,7 +118,8 @@ TEST_F(Productos, PreciosMezcladosYColocacionEnPared) {
 
 TEST_F(Productos, ElementosDelConjuntoYArticuloPrincipal) {
   Ejecuta("INSERT INTO PRODUCTOS (Referencia, Codigos) VALUES ('Conjunto', 'L100+S200')");
-  Ejecuta("INSERT INTO CAT_ELEMENTOS (CodConjunto, CodArticulo, CaraElto, CodElto, EsCaraEltoFija, TipoElto) VALUES "
+  Ejecuta("INSERT INTO CAT_ELEMENTOS (CodConjunto, CodArticulo, CaraElto, CodElto, EsCaraEltoFija, TipoElto) "
+          "VALUES "
           "('l100+s200', '  l100 ', 2.7, NULL, -1, 'ELTO_ROTULO'), ('L100+S200', 'S200', NULL, 31, 0, NULL), "
           "('OTRO', 'L100', 1, 1, 0, NULL)");
   ASSERT_EQ(m().CargaReferencias(), 0);
@@ -134,10 +151,10 @@ TEST_F(Productos, BusquedasSinMayusculasConAcentosYCodigoNuevo) {
   EXPECT_TRUE(m().ExisteCodigoProducto("k1"));
   EXPECT_FALSE(m().ExisteCodigoProducto(nullptr));
   EXPECT_TRUE(m().PonCodigoReferencia("Señal", "K2"));
-  ASSERT_EQ(NumRefs(), 2);  // reloaded
+  ASSERT_EQ(NumRefs(), 2); // reloaded
   EXPECT_EQ(Ref(1)->Codigos, "K2");
   EXPECT_EQ(Ref(1)->Catalogo, " ");
-  EXPECT_EQ(Ref(2)->Codigos, "K1");  // a row that had a code keeps it
+  EXPECT_EQ(Ref(2)->Codigos, "K1"); // a row that had a code keeps it
   EXPECT_EQ(Ref(2)->Catalogo, "C1");
   EXPECT_FALSE(m().PonCodigoReferencia(nullptr, "K3"));
 }
@@ -163,7 +180,8 @@ TEST_F(Productos, FichasDeRotuloEnMayusculas) {
 }
 
 TEST_F(Productos, BorrarYPurgarProductos) {
-  Ejecuta("INSERT INTO PRODUCTOS (Referencia, Codigos, Utilizados) VALUES ('A', 'KA', 0), ('B', NULL, 0), ('C', 'KC', 2), ('D', NULL, 1)");
+  Ejecuta("INSERT INTO PRODUCTOS (Referencia, Codigos, Utilizados) VALUES ('A', 'KA', 0), ('B', NULL, 0), "
+          "('C', 'KC', 2), ('D', NULL, 1)");
   Ejecuta("INSERT INTO CAT_ELEMENTOS (CodConjunto, CodArticulo) VALUES ('KA', 'x'), ('KC', 'y')");
   ConexionBaseDatos &c = m().ConexionMDB;
   auto cuenta = [&](const char *tabla) {
@@ -176,10 +194,10 @@ TEST_F(Productos, BorrarYPurgarProductos) {
   EXPECT_EQ(cuenta("PRODUCTOS"), 2);
   EXPECT_EQ(cuenta("CAT_ELEMENTOS"), 1);
   EXPECT_FALSE(BorraProductoCatalogo(nullptr, nullptr));
-  EXPECT_TRUE(BorraProductoCatalogo(nullptr, "d"));  // by name: no elements touched
+  EXPECT_TRUE(BorraProductoCatalogo(nullptr, "d")); // by name: no elements touched
   EXPECT_EQ(cuenta("PRODUCTOS"), 1);
   EXPECT_EQ(cuenta("CAT_ELEMENTOS"), 1);
-  EXPECT_TRUE(BorraProductoCatalogo("kc", "otro nombre"));  // by code only
+  EXPECT_TRUE(BorraProductoCatalogo("kc", "otro nombre")); // by code only
   EXPECT_EQ(cuenta("PRODUCTOS"), 0);
   EXPECT_EQ(cuenta("CAT_ELEMENTOS"), 0);
   EXPECT_FALSE(c.EstaEnTransaccion());
@@ -187,7 +205,8 @@ TEST_F(Productos, BorrarYPurgarProductos) {
 
 TEST_F(Productos, ConsultasDelPresupuesto) {
   Ejecuta("INSERT INTO PRODUCTOS (Referencia, TipoDpOrbel) VALUES ('L', 0), ('B', 4), ('O', 1), ('N', NULL)");
-  Ejecuta("INSERT INTO PRODUCTOSUTILIZADOS (IdColocado, IdPlano, Ref) VALUES ('1', 'P1', 'L'), ('2', 'p1', 'l'), ('3', 'P2', 'L')");
+  Ejecuta("INSERT INTO PRODUCTOSUTILIZADOS (IdColocado, IdPlano, Ref) VALUES ('1', 'P1', 'L'), ('2', 'p1', "
+          "'l'), ('3', 'P2', 'L')");
   ConsultaBaseDatos p(m().ConexionMDB), u(m().ConexionMDB), t(m().ConexionMDB);
   auto filas = [](ConsultaBaseDatos &q) {
     int n = 0;
@@ -195,7 +214,7 @@ TEST_F(Productos, ConsultasDelPresupuesto) {
     return n;
   };
   EXPECT_EQ(m().ListaProductosPresupuesto(p, u, "", false, true, true, true, t), 0);
-  EXPECT_EQ(filas(p), 3);  // luminaires win over marker lights: 0, 4 and no type
+  EXPECT_EQ(filas(p), 3); // luminaires win over marker lights: 0, 4 and no type
   EXPECT_FALSE(u.EstaAbierta());
   m().ListaProductosPresupuesto(p, u, "P1", true, false, false, true, t);
   EXPECT_EQ(filas(p), 1);
@@ -216,7 +235,11 @@ ProductoColocado *Producto(Lista *lista, const char *nombre, const char *codigo,
 } // namespace
 
 TEST_F(Productos, InsertaProductoLuminariaYRecargaLasReferencias) {
-  struct Caso { uint16_t posibles; int16_t rotulos; int numRotulosEsperado; };
+  struct Caso {
+    uint16_t posibles;
+    int16_t rotulos;
+    int numRotulosEsperado;
+  };
   for (const Caso &c : {Caso{0, 1, 0}, Caso{6, 2, 2}}) {
     Ejecuta("DELETE FROM PRODUCTOS");
     ProductoColocado p;
@@ -228,7 +251,7 @@ TEST_F(Productos, InsertaProductoLuminariaYRecargaLasReferencias) {
     p.carasObligadasEmergencia = 2;
     p.carasObligadasSegunda = 4;
     ASSERT_TRUE(m().InsertaProductoLuminaria(&p));
-    ASSERT_EQ(NumRefs(), 1);  // found at once, without a reload by the caller
+    ASSERT_EQ(NumRefs(), 1); // found at once, without a reload by the caller
     const ReferenciaCatalogo *r = Ref(1);
     EXPECT_EQ(r->Referencia, "LUM-1");
     EXPECT_EQ(r->Codigos.value_or(""), "K1");
@@ -245,11 +268,11 @@ TEST_F(Productos, InsertaProductoLuminariaYRecargaLasReferencias) {
 
 TEST_F(Productos, InsertaProductoLuminariaFallidaNoDejaNadaYRecarga) {
   ProductoColocado p;
-  p.referencia = std::string(300, 'x');  // longer than the column allows
+  p.referencia = std::string(300, 'x'); // longer than the column allows
   Ejecuta("INSERT INTO PRODUCTOS (Referencia) VALUES ('OTRA')");
   EXPECT_FALSE(m().InsertaProductoLuminaria(&p));
   EXPECT_FALSE(m().ConexionMDB.EstaEnTransaccion());
-  EXPECT_EQ(NumRefs(), 1);  // reloaded all the same
+  EXPECT_EQ(NumRefs(), 1); // reloaded all the same
   // A failure at any database call leaves no row and no open transaction.
   p.referencia = "NUEVA";
   for (int n = 1; n < 50; ++n) {
@@ -270,16 +293,17 @@ TEST_F(Productos, InsertaProductoLuminariaFallidaNoDejaNadaYRecarga) {
 TEST_F(Productos, GuardaProductosProyecto) {
   Proyecto proyecto;
   EXPECT_EQ(m().GuardaProductosProyecto(nullptr), -1);
-  EXPECT_EQ(m().GuardaProductosProyecto(&proyecto), 0);  // no list
+  EXPECT_EQ(m().GuardaProductosProyecto(&proyecto), 0); // no list
   proyecto.productos = CreaListaProductosColocados();
-  Ejecuta("INSERT INTO PRODUCTOS (Referencia, Codigos, Catalogo) VALUES ('EXISTE', NULL, NULL), ('SINCOD', NULL, 'EUR_000'), "
+  Ejecuta("INSERT INTO PRODUCTOS (Referencia, Codigos, Catalogo) VALUES ('EXISTE', NULL, NULL), ('SINCOD', "
+          "NULL, 'EUR_000'), "
           "('CONCOD', 'KC', NULL)");
-  Producto(proyecto.productos, "existe", nullptr);  // its row exists: left alone
-  Producto(proyecto.productos, "CONCOD", "kc");     // the code exists
+  Producto(proyecto.productos, "existe", nullptr); // its row exists: left alone
+  Producto(proyecto.productos, "CONCOD", "kc");    // the code exists
   EXPECT_EQ(m().GuardaProductosProyecto(&proyecto), 0);
-  Producto(proyecto.productos, "SinCod", "KS");     // the code-less row of its name takes the code
-  Producto(proyecto.productos, "NUEVO", nullptr, 4);  // inserted
-  Producto(proyecto.productos, "NUEVO2", "KN");       // inserted with its code
+  Producto(proyecto.productos, "SinCod", "KS");      // the code-less row of its name takes the code
+  Producto(proyecto.productos, "NUEVO", nullptr, 4); // inserted
+  Producto(proyecto.productos, "NUEVO2", "KN");      // inserted with its code
   EXPECT_EQ(m().GuardaProductosProyecto(&proyecto), 1);
   ConsultaBaseDatos q(m().ConexionMDB);
   q.PonSQL("SELECT Referencia, Codigos, Catalogo, TipoDpOrbel FROM PRODUCTOS ORDER BY CodProd");
@@ -287,8 +311,9 @@ TEST_F(Productos, GuardaProductosProyecto) {
   for (q.Abre(); !q.EsFin(); q.Siguiente())
     filas.push_back(q.Campo("Referencia").ComoTexto() + "|" + q.Campo("Codigos").ComoTexto() + "|" +
                     q.Campo("Catalogo").ComoTexto() + "|" + q.Campo("TipoDpOrbel").ComoTexto());
-  EXPECT_EQ(filas, (std::vector<std::string>{"EXISTE|||", "SINCOD|KS||", "CONCOD|KC||", "NUEVO|||4", "NUEVO2|KN||0"}));
-  EXPECT_EQ(m().GuardaProductosProyecto(&proyecto), 0);  // everything there now
+  EXPECT_EQ(filas, (std::vector<std::string>{"EXISTE|||", "SINCOD|KS||", "CONCOD|KC||", "NUEVO|||4",
+                                             "NUEVO2|KN||0"}));
+  EXPECT_EQ(m().GuardaProductosProyecto(&proyecto), 0); // everything there now
   ListaDestruye(proyecto.productos);
   proyecto.productos = nullptr;
 }
@@ -297,10 +322,11 @@ TEST_F(Productos, ActualizaProductosProyecto) {
   Proyecto proyecto;
   EXPECT_EQ(m().ActualizaProductosProyecto(&proyecto), -1);
   proyecto.productos = CreaListaProductosColocados();
-  Ejecuta("INSERT INTO PRODUCTOS (Referencia, Codigos, TipoDpOrbel) VALUES ('Nombre Nuevo', 'K1', 4), ('SEÑAL', 'K2', 1), "
+  Ejecuta("INSERT INTO PRODUCTOS (Referencia, Codigos, TipoDpOrbel) VALUES ('Nombre Nuevo', 'K1', 4), "
+          "('SEÑAL', 'K2', 1), "
           "('LIBRE', NULL, 0)");
   ProductoColocado *porCodigo = Producto(proyecto.productos, "viejo", "k1", 0);
-  ProductoColocado *igual = Producto(proyecto.productos, "señal", "K2", 1);  // differs only in case
+  ProductoColocado *igual = Producto(proyecto.productos, "señal", "K2", 1); // differs only in case
   ProductoColocado *porNombre = Producto(proyecto.productos, "Señal", nullptr, 1);
   ProductoColocado *sinFila = Producto(proyecto.productos, "NADA", nullptr, 3);
   EXPECT_EQ(m().ActualizaProductosProyecto(&proyecto), 1);

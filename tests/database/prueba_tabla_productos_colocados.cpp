@@ -21,7 +21,8 @@ class Colocados : public ProyectoPrueba {
 protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(ProyectoPrueba::SetUp());
-    Ejecuta("INSERT INTO PRODUCTOS (CodProd, Referencia, Codigos, TipoDpOrbel, Utilizados) VALUES (1, 'LUZ', 'K1', 0, 0), "
+    Ejecuta("INSERT INTO PRODUCTOS (CodProd, Referencia, Codigos, TipoDpOrbel, Utilizados) VALUES (1, 'LUZ', "
+            "'K1', 0, 0), "
             "(2, 'SEÑAL', NULL, 1, 0)");
     ASSERT_EQ(m().CargaReferencias(), 0);
     std::strcpy(plano_.identificador, "PLANO-1");
@@ -31,7 +32,9 @@ protected:
     ListaDestruye(plano_.productos);
     plano_.productos = nullptr;
   }
-  int32_t Utilizados(int codProd) { return Entero("SELECT Utilizados FROM PRODUCTOS WHERE CodProd = ?", {codProd}); }
+  int32_t Utilizados(int codProd) {
+    return Entero("SELECT Utilizados FROM PRODUCTOS WHERE CodProd = ?", {codProd});
+  }
   int32_t Filas() { return Entero("SELECT COUNT(*) FROM PRODUCTOSUTILIZADOS"); }
   ProductoColocado *Luminaria(const char *nombre, const char *codigo, double x, double y) {
     ProductoColocado *p = CreaProductoColocado();
@@ -67,7 +70,7 @@ TEST_F(Colocados, InsertarActualizarYBorrarLlevanElContador) {
   EXPECT_EQ(m().ActualizaLuminariaColocada(a, &plano_), 1);
   EXPECT_EQ(Entero("SELECT CoordenadaX FROM PRODUCTOSUTILIZADOS WHERE CodProd = 1"), 5);
   EXPECT_EQ(Entero("SELECT Centralizada FROM PRODUCTOSUTILIZADOS WHERE CodProd = 1"), 0);
-  EXPECT_EQ(Utilizados(1), 1);  // the update leaves counters alone
+  EXPECT_EQ(Utilizados(1), 1); // the update leaves counters alone
   EXPECT_EQ(m().ActualizaLuminariaColocada(x, &plano_), -1);
 
   // Reading back refreshes the record, keeping its face masks.
@@ -81,7 +84,7 @@ TEST_F(Colocados, InsertarActualizarYBorrarLlevanElContador) {
 
   EXPECT_EQ(m().BorraLuminariaColocada(a, &plano_), 0);
   EXPECT_EQ(Utilizados(1), 0);
-  EXPECT_EQ(m().BorraLuminariaColocada(a, &plano_), -1);  // no row: nothing changes
+  EXPECT_EQ(m().BorraLuminariaColocada(a, &plano_), -1); // no row: nothing changes
   EXPECT_EQ(Utilizados(1), 0);
 }
 
@@ -120,7 +123,8 @@ TEST_F(Colocados, UnFalloDeshaceFilaYContador) {
 }
 
 TEST_F(Colocados, BorrarUnPlanoDescuentaSinBajarDeCero) {
-  for (int i = 0; i < 3; ++i) ASSERT_EQ(m().InsertaLuminariaColocada(Luminaria("LUZ", "K1", i, 0), &plano_), 0);
+  for (int i = 0; i < 3; ++i)
+    ASSERT_EQ(m().InsertaLuminariaColocada(Luminaria("LUZ", "K1", i, 0), &plano_), 0);
   Ejecuta("UPDATE PRODUCTOS SET Utilizados = 2 WHERE CodProd = 1");
   for (int n = 1; n < 30; ++n) {
     PonFalloBaseDatos(n);
@@ -140,22 +144,25 @@ TEST_F(Colocados, BorrarUnPlanoDescuentaSinBajarDeCero) {
 }
 
 TEST_F(Colocados, PosicionesCuentasYSincronizacion) {
-  Ejecuta("INSERT INTO PRODUCTOSUTILIZADOS (IdColocado, IdPlano, CodProd, CoordenadaX, CoordenadaY, TDpOrbel, Rotulo) VALUES "
-          "('A', 'PLANO-1', 1, 1.004, 2, 0, 1), ('B', 'PLANO-1', 1, 1.001, 2, 4, 0), ('C', 'PLANO-1', 1, 1.02, 2, 4, 1), "
+  Ejecuta("INSERT INTO PRODUCTOSUTILIZADOS (IdColocado, IdPlano, CodProd, CoordenadaX, CoordenadaY, "
+          "TDpOrbel, Rotulo) VALUES "
+          "('A', 'PLANO-1', 1, 1.004, 2, 0, 1), ('B', 'PLANO-1', 1, 1.001, 2, 4, 0), ('C', 'PLANO-1', 1, "
+          "1.02, 2, 4, 1), "
           "('D', 'OTRO', 1, 1.0, 2, 0, 0)");
   ProductoColocado *l = Luminaria("luz", nullptr, 1.0, 2.0);
   EXPECT_EQ(m().BuscaLuminariasEnPosicion(l, &plano_), (std::vector<std::string>{"A", "B"}));
   l->referencia = "SIN FILA";
   EXPECT_TRUE(m().BuscaLuminariasEnPosicion(l, &plano_).empty());
 
-  Ejecuta("INSERT INTO TRAMOSPRODUCTOS1 (CodTramoProducto, CodPlano, Unidades) VALUES ('T1', 'PLANO-1', 2), ('T2', 'PLANO-1', 5), "
+  Ejecuta("INSERT INTO TRAMOSPRODUCTOS1 (CodTramoProducto, CodPlano, Unidades) VALUES ('T1', 'PLANO-1', 2), "
+          "('T2', 'PLANO-1', 5), "
           "('T3', 'OTRO', 9)");
   EXPECT_EQ(m().CuentaUnidadesPlano("PLANO-1"), 10);
   EXPECT_EQ(m().CuentaLuminariasPlanoTipo("PLANO-1", 4), 2);
   EXPECT_EQ(m().CuentaRotulosGenericosPlano(&plano_), 2);
   EXPECT_EQ(m().SumaRotulos(), 2);
   EXPECT_TRUE(m().CompruebaProductosLuminariasPlano("PLANO-1"));
-  EXPECT_FALSE(m().CompruebaReferenciasLuminariasPlano("PLANO-1"));  // rows without Ref and CodRef
+  EXPECT_FALSE(m().CompruebaReferenciasLuminariasPlano("PLANO-1")); // rows without Ref and CodRef
   EXPECT_EQ(m().CuentaLuminariasPlano("VACIO"), 0);
 
   // As many rows as records: nothing is done, even with other identifiers.
@@ -176,15 +183,17 @@ TEST_F(Colocados, PosicionesCuentasYSincronizacion) {
 namespace {
 // The fields a reference change touches, to compare a record with how it was.
 std::string Estado(const ProductoColocado *p) {
-  return p->referencia.value_or("null") + "|" + p->codigoReferencia.value_or("null") + "|" + std::to_string(p->tipo) + "|" +
-         std::to_string(p->numRotulos) + "|" + std::to_string(p->carasConRotulo) + "|" + std::to_string(p->carasPosibles) +
-         "|" + std::to_string(p->carasObligadasEmergencia) + "|" + std::to_string(p->carasObligadasSegunda) + "|" +
+  return p->referencia.value_or("null") + "|" + p->codigoReferencia.value_or("null") + "|" +
+         std::to_string(p->tipo) + "|" + std::to_string(p->numRotulos) + "|" +
+         std::to_string(p->carasConRotulo) + "|" + std::to_string(p->carasPosibles) + "|" +
+         std::to_string(p->carasObligadasEmergencia) + "|" + std::to_string(p->carasObligadasSegunda) + "|" +
          std::to_string(p->centralizada);
 }
 } // namespace
 
 TEST_F(Colocados, CambiaReferenciaMueveUnaUnidadYTomaLasCaras) {
-  Ejecuta("INSERT INTO PRODUCTOS (CodProd, Referencia, Codigos, TipoDpOrbel, Utilizados, NumRotulos, PosiblePosicionRotulo, "
+  Ejecuta("INSERT INTO PRODUCTOS (CodProd, Referencia, Codigos, TipoDpOrbel, Utilizados, NumRotulos, "
+          "PosiblePosicionRotulo, "
           "ObligadaPosicionRotuloEmerg) VALUES (3, 'RÓTULO', 'K3', 5, 0, 2, 6, 2)");
   ASSERT_EQ(m().CargaReferencias(), 0);
   ProductoColocado *a = Luminaria("LUZ", "K1", 1, 2);
@@ -223,7 +232,7 @@ TEST_F(Colocados, CambiaReferenciaSinReferenciaOSinFilaDejaElRegistro) {
   ASSERT_EQ(m().InsertaLuminariaColocada(a, &plano_), 0);
   const std::string antes = Estado(a);
   EXPECT_EQ(m().CambiaReferenciaLuminaria(a, nullptr, "NO EXISTE", &plano_), 0);
-  EXPECT_EQ(m().CambiaReferenciaLuminaria(a, "K9", "SEÑAL", &plano_), 0);  // a code that matches nothing
+  EXPECT_EQ(m().CambiaReferenciaLuminaria(a, "K9", "SEÑAL", &plano_), 0); // a code that matches nothing
   EXPECT_EQ(Estado(a), antes);
   EXPECT_EQ(m().CambiaReferenciaLuminaria(nullptr, nullptr, "SEÑAL", &plano_), -1);
   EXPECT_EQ(m().CambiaReferenciaLuminaria(a, nullptr, nullptr, &plano_), -1);

@@ -20,7 +20,8 @@ class Tramos : public ProyectoPrueba {
 protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(ProyectoPrueba::SetUp());
-    Ejecuta("INSERT INTO PRODUCTOS (Referencia, Codigos, TipoDpOrbel, Utilizados) VALUES ('P', 'KP', 4, 0), ('S', NULL, 4, 0), "
+    Ejecuta("INSERT INTO PRODUCTOS (Referencia, Codigos, TipoDpOrbel, Utilizados) VALUES ('P', 'KP', 4, 0), "
+            "('S', NULL, 4, 0), "
             "('S', 'KS', 4, 0), ('Q', 'KQ', 1, 0)");
     ASSERT_EQ(m().CargaReferencias(), 0);
   }
@@ -35,7 +36,8 @@ protected:
     q.AnnadeParametro(tramo);
     std::string r;
     for (q.Abre(); !q.EsFin(); q.Siguiente())
-      r += q.Campo("Orden").ComoTexto() + ":" + q.Campo("X").ComoTexto() + "," + q.Campo("Y").ComoTexto() + ";";
+      r += q.Campo("Orden").ComoTexto() + ":" + q.Campo("X").ComoTexto() + "," + q.Campo("Y").ComoTexto() +
+           ";";
     return r;
   }
   // A run of the plan with the given vertices, appended one by one.
@@ -55,7 +57,7 @@ TEST_F(Tramos, OrdenSeRenumeraAlInsertarYBorrar) {
   EXPECT_EQ(Vertices("T"), "0:0,0;1:9,9;2:1,1;3:2,2;");
   ASSERT_EQ(m().InsertaVerticeTramo("T", -1, 7, 7), 0);
   EXPECT_EQ(Vertices("T"), "0:0,0;1:9,9;2:1,1;3:2,2;4:7,7;");
-  EXPECT_EQ(m().InsertaVerticeTramo("T", 9, 5, 5), -1);  // would leave a gap
+  EXPECT_EQ(m().InsertaVerticeTramo("T", 9, 5, 5), -1); // would leave a gap
   ASSERT_EQ(m().BorraVerticeTramo("T", 0), 0);
   EXPECT_EQ(Vertices("T"), "0:9,9;1:1,1;2:2,2;3:7,7;");
   ASSERT_EQ(m().BorraVerticeTramo("T", -1), 0);
@@ -70,7 +72,7 @@ TEST_F(Tramos, OrdenSeRenumeraAlInsertarYBorrar) {
   EXPECT_EQ(p.x, 0.0);
   EXPECT_EQ(p.y, 0.0);
   double v[6] = {};
-  EXPECT_EQ(m().ObtenPuntosTramo("T", v, 2), -1);  // no room for the third vertex: nothing written
+  EXPECT_EQ(m().ObtenPuntosTramo("T", v, 2), -1); // no room for the third vertex: nothing written
   EXPECT_EQ(v[0], 0.0);
   EXPECT_EQ(m().ObtenPuntosTramo("T", v, 3), 0);
   EXPECT_EQ(std::vector<double>(v, v + 6), (std::vector<double>{9, 9, 4, 5, 2, 2}));
@@ -85,7 +87,7 @@ TEST_F(Tramos, UnidadesEnLosContadoresConYSinCodigo) {
   Tramo("A", "P1", "kp", "P", 5, {{0, 0}});
   EXPECT_EQ(Utilizados("KP"), 5);
   Tramo("B", "P1", nullptr, "s", 3, {{0, 0}});
-  EXPECT_EQ(Utilizados(nullptr), 3);  // only the code-less row of that name
+  EXPECT_EQ(Utilizados(nullptr), 3); // only the code-less row of that name
   EXPECT_EQ(Utilizados("KS"), 0);
   EXPECT_EQ(m().InsertaTramo("C", "P1", nullptr, nullptr, 4, 1, nullptr, 0), -2);
   // A reference change moves the units (here kept: -1) from one counter to the other.
@@ -94,7 +96,7 @@ TEST_F(Tramos, UnidadesEnLosContadoresConYSinCodigo) {
   EXPECT_EQ(Utilizados("KQ"), 5);
   EXPECT_EQ(m().ObtenUnidadesTramo("A"), 5);
   EXPECT_EQ(Entero("SELECT TDpOrbel FROM TRAMOSPRODUCTOS1 WHERE CodTramoProducto = 'A'"), 1);
-  EXPECT_EQ(m().ActualizaReferenciaTramo("A", "NADA", "X", 2), -1);  // unknown reference: nothing moves
+  EXPECT_EQ(m().ActualizaReferenciaTramo("A", "NADA", "X", 2), -1); // unknown reference: nothing moves
   EXPECT_EQ(Utilizados("KQ"), 5);
   ASSERT_EQ(m().BorraTramos("P1", "A"), 0);
   EXPECT_EQ(Utilizados("KQ"), 0);
@@ -114,11 +116,15 @@ TEST_F(Tramos, CopiasConDesplazamiento) {
   ASSERT_EQ(m().CopiaTramoDesplazado("T", nuevo, "P2", 1.0, 2.0), 0);
   ASSERT_EQ(std::strlen(nuevo), 36u);
   EXPECT_EQ(Vertices(nuevo), "0:2,3;1:3,5;");
-  EXPECT_EQ(Entero("SELECT COUNT(*) FROM TRAMOSPRODUCTOS1 WHERE CodTramoProducto = ? AND CodPlano = 'P2' AND xCoordEti = 11 "
-                   "AND yCoordEti = 22 AND Z = 1.5 AND Unidades = 2 AND codRef = 'KP' AND Etiqueta = 'etiqueta'",
+  EXPECT_EQ(
+      Entero("SELECT COUNT(*) FROM TRAMOSPRODUCTOS1 WHERE CodTramoProducto = ? AND CodPlano = 'P2' AND "
+             "xCoordEti = 11 "
+             "AND yCoordEti = 22 AND Z = 1.5 AND Unidades = 2 AND codRef = 'KP' AND Etiqueta = 'etiqueta'",
+             {nuevo}),
+      1);
+  EXPECT_EQ(Entero("SELECT COUNT(*) FROM TRAMOSPRODUCTOSPOLILINEAS WHERE CodTramoProducto = ? AND Z = 1.5",
                    {nuevo}),
-            1);
-  EXPECT_EQ(Entero("SELECT COUNT(*) FROM TRAMOSPRODUCTOSPOLILINEAS WHERE CodTramoProducto = ? AND Z = 1.5", {nuevo}), 2);
+            2);
   EXPECT_EQ(Utilizados("KP"), 4);
 
   Lista *lista = ListaCrea();
@@ -136,7 +142,7 @@ TEST_F(Tramos, CopiasConDesplazamiento) {
 TEST_F(Tramos, CopiaDeUnPlanoTodoONada) {
   Tramo("A", "P1", "KP", "P", 2, {{0, 0}, {1, 0}});
   Tramo("B", "P1", nullptr, "S", 3, {{5, 5}});
-  Tramo("C", "P2", "KP", "P", 7, {{9, 9}});  // the target plan's own run is not counted again
+  Tramo("C", "P2", "KP", "P", 7, {{9, 9}}); // the target plan's own run is not counted again
   ASSERT_EQ(m().CopiaTramosPlano("VACIO", "P3"), 0);
   EXPECT_FALSE(m().ConexionMDB.EstaEnTransaccion());
   int n = 1;
@@ -186,7 +192,7 @@ TEST_F(Tramos, BorradoFallidoDejaTramosYContadores) {
   }
   EXPECT_GT(n, 3);
   EXPECT_EQ(m().CuentaTramosPlano("P1"), 0);
-  EXPECT_EQ(m().CuentaTramosPlano("P2"), 1);  // no row of another plan
+  EXPECT_EQ(m().CuentaTramosPlano("P2"), 1); // no row of another plan
   EXPECT_EQ(Vertices("C"), "0:9,9;");
   EXPECT_EQ(Utilizados("KP"), 7);
   EXPECT_EQ(Utilizados(nullptr), 0);

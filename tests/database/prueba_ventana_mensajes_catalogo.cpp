@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class VentanaMensajes : public GestorProyectosPrueba {
- protected:
+protected:
   int salidas = 0;
   int grids = 0;
   int portadas = 0;
@@ -27,11 +27,12 @@ class VentanaMensajes : public GestorProyectosPrueba {
     AccionesVentanaMensajes a;
     a.terminaPrograma = [this] { ++salidas; };
     a.actualizaGrids = [this] { ++grids; };
-    PonEscritoresInformeRTF({.escribePresupuesto = nullptr, .escribeContraPortada = [this](const std::string &f) {
-      ++portadas;
-      EscribeFicheroPrueba(f, "{\\rtf1 Contraportada}");
-      return 0;
-    }});
+    PonEscritoresInformeRTF(
+        {.escribePresupuesto = nullptr, .escribeContraPortada = [this](const std::string &f) {
+           ++portadas;
+           EscribeFicheroPrueba(f, "{\\rtf1 Contraportada}");
+           return 0;
+         }});
     PonAccionesVentanaMensajes(std::move(a));
   }
 
@@ -44,7 +45,7 @@ class VentanaMensajes : public GestorProyectosPrueba {
   }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(VentanaMensajes, SinAtenderMensajesNoHaceNadaSalvoCerrar) {
   PonAtiendeMensajesCatalogo(0);
@@ -72,8 +73,9 @@ TEST_F(VentanaMensajes, ReferenciaNoActualizadaNombraLaReferencia) {
     LimpiaCajasMostradas();
     EXPECT_EQ(Envia(c.mensaje, c.wParam, c.texto), 0);
     ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
-    EXPECT_EQ(ObtenCajasMostradas()[0].texto, std::string("El catálogo no ha podido actualizar la referencia:\n\n\" ") +
-                                                  c.nombre + " \"\n\no alguno de sus acabados.");
+    EXPECT_EQ(ObtenCajasMostradas()[0].texto,
+              std::string("El catálogo no ha podido actualizar la referencia:\n\n\" ") + c.nombre +
+                  " \"\n\no alguno de sus acabados.");
     EXPECT_EQ(ObtenCajasMostradas()[0].titulo, "Módulo del Catálogo");
   }
   EXPECT_EQ(grids, 3);
@@ -104,9 +106,9 @@ TEST_F(VentanaMensajes, PresupuestoRTF) {
   EscribeFicheroPrueba(Trabajo() / "PRESUPUESTO.RTF", "{\\rtf1 Presupuesto}");
   PonRutaDocumentoRTF(informe2.string());
   PonEscritoresInformeRTF({.escribePresupuesto = nullptr, .escribeContraPortada = [](const std::string &f) {
-    EscribeFicheroPrueba(f, "{\\rtf1 a medias");
-    return 2;
-  }});
+                             EscribeFicheroPrueba(f, "{\\rtf1 a medias");
+                             return 2;
+                           }});
   LimpiaCajasMostradas();
   Envia(MC_PRESUPUESTO_RTF_OK);
   EXPECT_EQ(LeeFicheroPrueba(informe2), "{\\rtf1 Otro{\\sect}\\sectd \\rtf1 Presupuesto}");
@@ -129,7 +131,8 @@ TEST_F(VentanaMensajes, UnaActualizacionFallidaRecargaElPlanoDeSuFichero) {
   // Without a data module the project products cannot be refreshed.
   Envia(MC_REFERENCIA_ACTUALIZADA);
   ASSERT_FALSE(ObtenCajasMostradas().empty());
-  EXPECT_EQ(ObtenCajasMostradas()[0].texto, "Error actualizando las referencias de los productos no ubicados");
+  EXPECT_EQ(ObtenCajasMostradas()[0].texto,
+            "Error actualizando las referencias de los productos no ubicados");
   EXPECT_EQ(ObtenPlanoActual()->nombre, "Del fichero");
   EXPECT_EQ(ObtenPlanoActual()->nombreFichero, "PLN000001");
 }
@@ -137,7 +140,10 @@ TEST_F(VentanaMensajes, UnaActualizacionFallidaRecargaElPlanoDeSuFichero) {
 TEST_F(VentanaMensajes, BaseActualizadaSinCatalogoEnMarchaRegeneraLaBase) {
   int regeneraciones = 0;
   ServiciosGestorProyectos s = ObtenServiciosGestorProyectos();
-  s.regeneraBaseIntercambio = [&] { ++regeneraciones; return 0; };
+  s.regeneraBaseIntercambio = [&] {
+    ++regeneraciones;
+    return 0;
+  };
   PonServiciosGestorProyectos(s);
   ObtenProyecto()->catalogo = CreaInfoCatalogo("EUR_710", "Europa", "EUR", 2, 1, 0);
   Envia(MC_BASE_ACTUALIZADA);

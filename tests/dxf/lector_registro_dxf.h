@@ -32,7 +32,9 @@ protected:
   }
   int InicioSeccionTables() override { return Anota("InicioTables"); }
   int FinSeccionTables() override { return Anota("FinTables"); }
-  int TablaOmitida(const char *tabla, const char *) override { return Anota(std::string("Omitida ") + tabla); }
+  int TablaOmitida(const char *tabla, const char *) override {
+    return Anota(std::string("Omitida ") + tabla);
+  }
   int InicioTablaLayer(int32_t n) override { return Anota("InicioLayer " + std::to_string(n)); }
   int FinTablaLayer(int32_t n) override { return Anota("FinLayer " + std::to_string(n)); }
   int Capa(const DatosCapaDXF &c) override {

@@ -61,9 +61,12 @@ TEST(EscritorDXFNombres, SufijosEnSuOrden) {
       {E::AnnadeSufijoNoCalculable("E12_NOCALCEMER"), "E12_NOCALCEMER"},
       {E::AnnadeSufijoAlfaBloque("PUNTO_DE_SEGURIDAD", p), "PUNTO_DE_SEGURIDAD_ALFAP"},
       // Whatever the order in which they were added.
-      {E::AnnadeSufijoRotulo(E::AnnadeSufijoAlfa(E::AnnadeSufijoNoCalculable("E7"), p)), "E7_ROT_ALFAP_NOCALCEMER"},
-      {E::AnnadeSufijoAlfa(E::AnnadeSufijoRotulo(E::AnnadeSufijoNoCalculable("E7")), -p), "E7_ROT_ALFAN_NOCALCEMER"},
-      {E::AnnadeSufijoNoCalculable(E::AnnadeSufijoAlfa(E::AnnadeSufijoRotulo("E7"), p)), "E7_ROT_ALFAP_NOCALCEMER"},
+      {E::AnnadeSufijoRotulo(E::AnnadeSufijoAlfa(E::AnnadeSufijoNoCalculable("E7"), p)),
+       "E7_ROT_ALFAP_NOCALCEMER"},
+      {E::AnnadeSufijoAlfa(E::AnnadeSufijoRotulo(E::AnnadeSufijoNoCalculable("E7")), -p),
+       "E7_ROT_ALFAN_NOCALCEMER"},
+      {E::AnnadeSufijoNoCalculable(E::AnnadeSufijoAlfa(E::AnnadeSufijoRotulo("E7"), p)),
+       "E7_ROT_ALFAP_NOCALCEMER"},
       {E::NombreCapaIsolux(0.85), "CURVAS_ISOLUX_a_0m_y_85cm"},
       {E::NombreCapaIsolux(1.0), "CURVAS_ISOLUX_a_1m_y_00cm"},
       {E::NombreCapaIsolux(2.759), "CURVAS_ISOLUX_a_2m_y_75cm"},
@@ -75,12 +78,9 @@ TEST(EscritorDXFNombres, TextoEnFormaDeFichero) {
   struct Caso {
     std::string utf8, fichero;
   } casos[] = {
-      {"Salida 1", "Salida 1"},
-      {"línea\nsegunda\r\n", "l\xEDnea^Jsegunda^M^J"},
-      {"a^b\tc", "a^ b^Ic"},
-      {"RECORRIDO DE EVACUACIÓN €", "RECORRIDO DE EVACUACI\xD3N \x80"},
-      {"ΛΑ", "\\U+039B\\U+0391"},
-      {std::string("\xF0\x9F\x98\x80"), "?"},
+      {"Salida 1", "Salida 1"},   {"línea\nsegunda\r\n", "l\xEDnea^Jsegunda^M^J"},
+      {"a^b\tc", "a^ b^Ic"},      {"RECORRIDO DE EVACUACIÓN €", "RECORRIDO DE EVACUACI\xD3N \x80"},
+      {"ΛΑ", "\\U+039B\\U+0391"}, {std::string("\xF0\x9F\x98\x80"), "?"},
   };
   for (const auto &c : casos) EXPECT_EQ(CodificaTextoDXF(c.utf8), c.fichero) << c.utf8;
 }
@@ -152,17 +152,18 @@ TEST(EscritorDXFHooks, PolilineaAbiertaConSusVertices) {
     ListaDestruye(puntos);
   }
   const std::vector<std::string> esperadas = {
-      " 0", "POLYLINE", " 8", "CAPA", " 62", "76", " 67", "0", " 60", "0", " 66", "1", " 10", "0", " 20", "0", " 30",
-      "1.500000", " 0", "VERTEX", " 8", "CAPA", " 62", "76", " 10", "0.000000", " 20", "0.000000", " 30", "1.500000",
-      " 0", "VERTEX", " 8", "CAPA", " 62", "76", " 10", "2.500000", " 20", "0.000000", " 30", "1.500000", " 0",
-      "VERTEX", " 8", "CAPA", " 62", "76", " 10", "2.500000", " 20", "1.000000", " 30", "1.500000", " 0", "SEQEND"};
+      " 0",  "POLYLINE", " 8",  "CAPA",     " 62", "76",       " 67", "0",      " 60", "0",    " 66", "1",
+      " 10", "0",        " 20", "0",        " 30", "1.500000", " 0",  "VERTEX", " 8",  "CAPA", " 62", "76",
+      " 10", "0.000000", " 20", "0.000000", " 30", "1.500000", " 0",  "VERTEX", " 8",  "CAPA", " 62", "76",
+      " 10", "2.500000", " 20", "0.000000", " 30", "1.500000", " 0",  "VERTEX", " 8",  "CAPA", " 62", "76",
+      " 10", "2.500000", " 20", "1.000000", " 30", "1.500000", " 0",  "SEQEND"};
   EXPECT_EQ(LineasFichero(ruta), esperadas);
 }
 
 TEST(EscritorDXFFallos, FicheroQueNoSePuedeCrear) {
   DXFOrbel escritor(CarpetaPrueba() / "no_existe" / "plano.dxf");
   EXPECT_EQ(escritor.ObtenEstado(), -3);
-  escritor.Escribe();  // does nothing
+  escritor.Escribe(); // does nothing
   EXPECT_EQ(escritor.ObtenEstado(), -3);
 }
 
@@ -262,8 +263,8 @@ TEST_F(EscritorDXFPlano, PlanoLeidoPorEzdxfYPorNuestroLector) {
     GTEST_SKIP() << "python3-ezdxf is missing";
   }
   AnnadeReferencia("Sin uso", 0);
-  AnnadeReferencia("Lum\nRótulo ^", 0, 1);  // position 2, with signs; a name that needs escaping
-  AnnadeReferencia("Caja", 1);               // position 3, place-only
+  AnnadeReferencia("Lum\nRótulo ^", 0, 1); // position 2, with signs; a name that needs escaping
+  AnnadeReferencia("Caja", 1);             // position 3, place-only
   AnnadeRecinto(RECINTO_AREA, {{0, 0}, {0, 4}, {6, 4}, {6, 0}}, true);
   AnnadeRecinto(RECINTO_OBSTACULO, {{1, 1}, {1, 2}, {2, 2}}, true);
   AnnadeRecinto(RECINTO_RECORRIDO, {{1, 3}, {5, 3}, {5, 3}}, false);
@@ -274,7 +275,7 @@ TEST_F(EscritorDXFPlano, PlanoLeidoPorEzdxfYPorNuestroLector) {
   Coloca("Desconocida", 0, 5, 1);
   AnnadePunto(0, 3, 3);
   AnnadePunto(2, 4, 3);
-  AnnadePunto(3, 4, 4);  // test point: not exported
+  AnnadePunto(3, 4, 4); // test point: not exported
 
   const fs::path ruta = CarpetaPrueba() / "plano.dxf";
   {
@@ -289,9 +290,16 @@ TEST_F(EscritorDXFPlano, PlanoLeidoPorEzdxfYPorNuestroLector) {
   std::vector<std::string> capas;
   for (const QJsonValue &c : leido["capas"].toArray()) capas.push_back(S(c.toArray()[0]));
   // ezdxf adds "0" and "Defpoints"; no isolux layer without a valid calculation.
-  const std::vector<std::string> capasEsperadas = {
-      "0", "AREAS_DE_CALCULO", "REF_PRODUCTOS", "POSICION_PRODUCTOS", "PUNTOS_DE_SEGURIDAD", "RECORRIDOS_DE_EVACUACION",
-      "LEYENDA", "POSICION_BALIZAMIENTO", "ETIQUETAS_BALIZAMIENTO", "Defpoints"};
+  const std::vector<std::string> capasEsperadas = {"0",
+                                                   "AREAS_DE_CALCULO",
+                                                   "REF_PRODUCTOS",
+                                                   "POSICION_PRODUCTOS",
+                                                   "PUNTOS_DE_SEGURIDAD",
+                                                   "RECORRIDOS_DE_EVACUACION",
+                                                   "LEYENDA",
+                                                   "POSICION_BALIZAMIENTO",
+                                                   "ETIQUETAS_BALIZAMIENTO",
+                                                   "Defpoints"};
   std::vector<std::string> capasOrdenadas = capas, esperadasOrdenadas = capasEsperadas;
   std::sort(capasOrdenadas.begin(), capasOrdenadas.end());
   std::sort(esperadasOrdenadas.begin(), esperadasOrdenadas.end());
@@ -305,8 +313,9 @@ TEST_F(EscritorDXFPlano, PlanoLeidoPorEzdxfYPorNuestroLector) {
   }
   // 6 point-object blocks, 12 of E0, 6 of E2 (it carries signs), 2 of E3 (not calculable); none of
   // the unused reference.
-  std::vector<std::string> esperados = {"PUNTO_DE_SEGURIDAD", "PUNTO_DE_SEGURIDAD_ALFAP", "PUNTO_DE_SEGURIDAD_ALFAN",
-                                        "CUADRO_ELECTRICO", "CUADRO_ELECTRICO_ALFAP", "CUADRO_ELECTRICO_ALFAN"};
+  std::vector<std::string> esperados = {"PUNTO_DE_SEGURIDAD",       "PUNTO_DE_SEGURIDAD_ALFAP",
+                                        "PUNTO_DE_SEGURIDAD_ALFAN", "CUADRO_ELECTRICO",
+                                        "CUADRO_ELECTRICO_ALFAP",   "CUADRO_ELECTRICO_ALFAN"};
   for (const std::string b : {"E0", "E0_ROT", "E2_ROT"})
     for (const char *s : {"", "_ALFAP", "_ALFAN", "_NOCALCEMER", "_ALFAP_NOCALCEMER", "_ALFAN_NOCALCEMER"})
       esperados.push_back(b + s);
@@ -317,10 +326,11 @@ TEST_F(EscritorDXFPlano, PlanoLeidoPorEzdxfYPorNuestroLector) {
     if (!n.starts_with("*")) sinModelo.push_back(n);
   EXPECT_EQ(sinModelo, esperados);
   // A luminaire with signs: outline, two inner outlines, the tilt line, two diagonals, its label.
-  EXPECT_EQ(bloques["E2_ROT_ALFAP"],
-            (std::vector<std::string>{"POLYLINE", "POLYLINE", "POLYLINE", "POLYLINE", "POLYLINE", "POLYLINE", "TEXT"}));
+  EXPECT_EQ(bloques["E2_ROT_ALFAP"], (std::vector<std::string>{"POLYLINE", "POLYLINE", "POLYLINE", "POLYLINE",
+                                                               "POLYLINE", "POLYLINE", "TEXT"}));
   EXPECT_EQ(bloques["E3_NOCALCEMER"], (std::vector<std::string>{"POLYLINE", "POLYLINE", "TEXT"}));
-  EXPECT_EQ(bloques["CUADRO_ELECTRICO_ALFAN"], (std::vector<std::string>{"POLYLINE", "POLYLINE", "POLYLINE"}));
+  EXPECT_EQ(bloques["CUADRO_ELECTRICO_ALFAN"],
+            (std::vector<std::string>{"POLYLINE", "POLYLINE", "POLYLINE"}));
 
   std::map<std::string, int> porCapa;
   std::vector<QJsonObject> inserts, textos, polilineas;
@@ -331,8 +341,8 @@ TEST_F(EscritorDXFPlano, PlanoLeidoPorEzdxfYPorNuestroLector) {
     if (S(e["t"]) == "TEXT") textos.push_back(e);
     if (S(e["t"]) == "POLYLINE") polilineas.push_back(e);
   }
-  EXPECT_EQ(porCapa["AREAS_DE_CALCULO:POLYLINE"], 1);          // the obstacle is not exported
-  EXPECT_EQ(porCapa["RECORRIDOS_DE_EVACUACION:POLYLINE"], 2);  // route and arrowhead
+  EXPECT_EQ(porCapa["AREAS_DE_CALCULO:POLYLINE"], 1);         // the obstacle is not exported
+  EXPECT_EQ(porCapa["RECORRIDOS_DE_EVACUACION:POLYLINE"], 2); // route and arrowhead
   EXPECT_EQ(porCapa["POSICION_PRODUCTOS:INSERT"], 3);
   EXPECT_EQ(porCapa["REF_PRODUCTOS:TEXT"], 3);
   EXPECT_EQ(porCapa["PUNTOS_DE_SEGURIDAD:INSERT"], 2);
@@ -350,7 +360,7 @@ TEST_F(EscritorDXFPlano, PlanoLeidoPorEzdxfYPorNuestroLector) {
   EXPECT_NEAR(flecha[1].toArray()[0].toDouble(), 5.0, 1e-9);
 
   // The wall luminaire turned half a revolution: rotation 2 pi in degrees and the opposite tilt.
-  ASSERT_EQ(inserts.size(), 3u + 2u + 4u);  // products, point objects, legend (2 + 2)
+  ASSERT_EQ(inserts.size(), 3u + 2u + 4u); // products, point objects, legend (2 + 2)
   EXPECT_EQ(S(inserts[0]["bloque"]), "E2_ROT_ALFAN");
   EXPECT_NEAR(inserts[0]["rot"].toDouble(), 2 * std::numbers::pi * kGradosPorRadianDXF, 1e-5);
   EXPECT_EQ(S(inserts[1]["bloque"]), "E3_NOCALCEMER");
@@ -375,7 +385,7 @@ TEST_F(EscritorDXFPlano, PlanoLeidoPorEzdxfYPorNuestroLector) {
   std::vector<std::string> nuestras;
   for (const auto &c : lector.capas) nuestras.push_back(c.Nombre);
   EXPECT_EQ(nuestras.size(), 8u);
-  EXPECT_EQ(lector.polilineas.size(), 4u);  // area, route, arrowhead, the legend's route line
+  EXPECT_EQ(lector.polilineas.size(), 4u); // area, route, arrowhead, the legend's route line
 }
 
 TEST_F(EscritorDXFPlano, DiscoLlenoEsUnFallo) {
@@ -410,7 +420,7 @@ TEST_F(EscritorDXFPlano, PlanoVacioSoloConTituloDeLeyenda) {
   EXPECT_EQ(ValorGrupo(l, entidades, " 1"), "LEYENDA");
 }
 
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Marker-light runs, read from a project database.
@@ -426,27 +436,31 @@ protected:
   }
   static void Tramo(int32_t unidades, const char *etiqueta, std::initializer_list<Punto> puntos) {
     char codigo[kTamCodigoTramoProducto];
-    ASSERT_EQ(CreaTramoProducto(codigo, ObtenPlanoActual()->identificador, "KB", "BALIZA", 4, unidades, etiqueta, 2.5),
+    ASSERT_EQ(CreaTramoProducto(codigo, ObtenPlanoActual()->identificador, "KB", "BALIZA", 4, unidades,
+                                etiqueta, 2.5),
               0);
     for (const Punto &p : puntos) ASSERT_EQ(ModuloDatosOLEDB->InsertaVerticeTramo(codigo, -1, p.x, p.y), 0);
   }
 };
 
 // The (0, type) entities of the ENTITIES section on a layer, each as its groups.
-std::vector<std::map<std::string, std::string>> EntidadesEnCapa(const std::vector<std::string> &l, const std::string &capa) {
+std::vector<std::map<std::string, std::string>> EntidadesEnCapa(const std::vector<std::string> &l,
+                                                                const std::string &capa) {
   size_t i = 0;
   while (i + 1 < l.size() && !(l[i] == " 2" && l[i + 1] == "ENTITIES")) i += 2;
   std::vector<std::map<std::string, std::string>> v;
   for (i += 2; i + 1 < l.size(); i += 2) {
-    if (l[i] == " 0") v.push_back({{"0", l[i + 1]}});
-    else if (!v.empty()) v.back()[l[i].substr(1)] = l[i + 1];
+    if (l[i] == " 0")
+      v.push_back({{"0", l[i + 1]}});
+    else if (!v.empty())
+      v.back()[l[i].substr(1)] = l[i + 1];
   }
   std::erase_if(v, [&](const auto &e) { return !e.contains("8") || e.at("8") != capa; });
   return v;
 }
 
 TEST_F(EscritorDXFTramos, TramosConSimbolosEtiquetaYCantidad) {
-  const std::string etiqueta(86, 'a');  // two lines: 85 and 1 characters
+  const std::string etiqueta(86, 'a'); // two lines: 85 and 1 characters
   Tramo(3, etiqueta.c_str(), {{0, 0}, {4, 0}});
   const fs::path ruta = CarpetaPrueba() / "tramos.dxf";
   {
@@ -461,7 +475,7 @@ TEST_F(EscritorDXFTramos, TramosConSimbolosEtiquetaYCantidad) {
   EXPECT_EQ(definidos, 2);
 
   const auto posicion = EntidadesEnCapa(l, "POSICION_BALIZAMIENTO");
-  ASSERT_EQ(posicion.size(), 1u + 2u + 3u);  // polyline, 2 vertices, 3 symbols (SEQEND has no layer)
+  ASSERT_EQ(posicion.size(), 1u + 2u + 3u); // polyline, 2 vertices, 3 symbols (SEQEND has no layer)
   EXPECT_EQ(posicion[0].at("30"), "2.500000");
   const std::vector<std::string> xs = {"0.000000", "2.000000", "4.000000"};
   for (int k = 0; k < 3; ++k) {
@@ -474,9 +488,9 @@ TEST_F(EscritorDXFTramos, TramosConSimbolosEtiquetaYCantidad) {
   ASSERT_EQ(etiquetas.size(), 3u);
   EXPECT_EQ(etiquetas[0].at("1"), std::string(85, 'a'));
   EXPECT_EQ(etiquetas[1].at("1"), "a");
-  EXPECT_EQ(etiquetas[0].at("10"), "-0.125000");  // both lines start at 2 - 85 x 0.025
+  EXPECT_EQ(etiquetas[0].at("10"), "-0.125000"); // both lines start at 2 - 85 x 0.025
   EXPECT_EQ(etiquetas[1].at("10"), "-0.125000");
-  EXPECT_EQ(etiquetas[0].at("20"), "0.275000");   // 0.3 less half the height
+  EXPECT_EQ(etiquetas[0].at("20"), "0.275000"); // 0.3 less half the height
   EXPECT_EQ(etiquetas[1].at("20"), "0.175000");
   EXPECT_EQ(etiquetas[2].at("1"), "Cantidad: 3");
   EXPECT_EQ(etiquetas[2].at("10"), "1.725000");
@@ -484,10 +498,11 @@ TEST_F(EscritorDXFTramos, TramosConSimbolosEtiquetaYCantidad) {
   const auto referencias = EntidadesEnCapa(l, "REF_PRODUCTOS");
   ASSERT_EQ(referencias.size(), 1u);
   EXPECT_EQ(referencias[0].at("1"), "BALIZA");
-  EXPECT_EQ(referencias[0].at("10"), "1.850000");  // centred on (2, -0.165)
+  EXPECT_EQ(referencias[0].at("10"), "1.850000"); // centred on (2, -0.165)
   EXPECT_EQ(referencias[0].at("20"), "-0.190000");
   bool filaLeyenda = false;
-  for (const auto &e : EntidadesEnCapa(l, "LEYENDA")) filaLeyenda |= e.contains("1") && e.at("1") == "TRAMO DE BALIZAMIENTO";
+  for (const auto &e : EntidadesEnCapa(l, "LEYENDA"))
+    filaLeyenda |= e.contains("1") && e.at("1") == "TRAMO DE BALIZAMIENTO";
   EXPECT_TRUE(filaLeyenda);
 }
 
@@ -501,12 +516,12 @@ TEST_F(EscritorDXFTramos, TramoSinUnidadesYEtiquetaLarga) {
   }
   const auto l = LineasFichero(ruta);
   const auto posicion = EntidadesEnCapa(l, "POSICION_BALIZAMIENTO");
-  ASSERT_EQ(posicion.size(), 1u + 3u);  // polyline and vertices: no symbols without units
+  ASSERT_EQ(posicion.size(), 1u + 3u); // polyline and vertices: no symbols without units
   const auto etiquetas = EntidadesEnCapa(l, "ETIQUETAS_BALIZAMIENTO");
-  ASSERT_EQ(etiquetas.size(), 4u);  // three lines of 85 and the quantity
+  ASSERT_EQ(etiquetas.size(), 4u); // three lines of 85 and the quantity
   for (int k = 0; k < 3; ++k) EXPECT_EQ(etiquetas[k].at("1"), std::string(85, 'b'));
   EXPECT_EQ(etiquetas[3].at("1"), "Cantidad: 0");
-  EXPECT_EQ(etiquetas[3].at("10"), "-0.275000");  // the midpoint (0, 2), 11 characters
+  EXPECT_EQ(etiquetas[3].at("10"), "-0.275000"); // the midpoint (0, 2), 11 characters
 }
 
-}  // namespace
+} // namespace

@@ -65,7 +65,7 @@ protected:
     f.obtenTablaIsolux = [](Plano *) { return kTablaIsolux; };
     f.activaModoResultados = [] { g_llamadas.push_back("resultados"); };
     f.ponModoIsolux = [] { g_llamadas.push_back("isolux"); };
-    f.calcula = [] { g_llamadas.push_back("calcula"); };  // cancelled: the grids stay invalid
+    f.calcula = [] { g_llamadas.push_back("calcula"); }; // cancelled: the grids stay invalid
     PonFuncionesInterfazDXF(f);
     PonCarpetaUltimaExportacionDXF("");
     LimpiaCajasMostradas();
@@ -75,7 +75,9 @@ protected:
     PonGanchoCajaMensaje([boton](const CajaMensajeMostrada &c) {
       return (c.tipo & 0xF) == MB_YESNOCANCEL ? boton : BotonPorDefectoCaja(c.tipo);
     });
-    PonGanchoDialogo([ruta](const DialogoMostrado &) { return RespuestaDialogo{!ruta.empty(), ruta.string(), ""}; });
+    PonGanchoDialogo([ruta](const DialogoMostrado &) {
+      return RespuestaDialogo{!ruta.empty(), ruta.string(), ""};
+    });
   }
   static std::vector<std::string> Textos() {
     std::vector<std::string> v;
@@ -130,9 +132,10 @@ TEST_F(ExportaDXF, SinCalculoValidoYRespuestaNo) {
   EXPECT_EQ(ObtenCarpetaUltimaExportacionDXF(), ruta.parent_path().string());
 
   // Everything but the isolux layers; no temporary file left beside it.
-  EXPECT_EQ(Capas(ruta), (std::vector<std::string>{"AREAS_DE_CALCULO", "REF_PRODUCTOS", "POSICION_PRODUCTOS",
-                                                   "PUNTOS_DE_SEGURIDAD", "RECORRIDOS_DE_EVACUACION", "LEYENDA",
-                                                   "POSICION_BALIZAMIENTO", "ETIQUETAS_BALIZAMIENTO"}));
+  EXPECT_EQ(Capas(ruta),
+            (std::vector<std::string>{"AREAS_DE_CALCULO", "REF_PRODUCTOS", "POSICION_PRODUCTOS",
+                                      "PUNTOS_DE_SEGURIDAD", "RECORRIDOS_DE_EVACUACION", "LEYENDA",
+                                      "POSICION_BALIZAMIENTO", "ETIQUETAS_BALIZAMIENTO"}));
   EXPECT_EQ(std::distance(fs::directory_iterator(ruta.parent_path()), fs::directory_iterator()), 1);
 
   // The next export starts in the same folder.
@@ -182,7 +185,8 @@ TEST_F(ExportaDXF, FicheroQueNoSePuedeCrear) {
   Responde(IDNO, CarpetaPrueba() / "no_existe" / "planta.dxf");
   ExportaResultadosDXF();
   EXPECT_EQ(Textos().back(), TextoCadena(334));
-  EXPECT_EQ(ObtenCajasMostradas().back().tipo & MB_ICONEXCLAMATION, static_cast<uint32_t>(MB_ICONEXCLAMATION));
+  EXPECT_EQ(ObtenCajasMostradas().back().tipo & MB_ICONEXCLAMATION,
+            static_cast<uint32_t>(MB_ICONEXCLAMATION));
 }
 
 bool HayEzdxf() {
@@ -217,8 +221,8 @@ TEST_F(ExportaDXF, CurvasIsoluxDeDosAlturas) {
     GTEST_SKIP() << "python3-ezdxf is missing";
   }
   ObjetivoIluminacion *o = ObtenObjetivoPlanoActual();
-  o->iluminanciaPlano = 3.0;  // not in the table
-  o->minimoRecorridos = 2.0;  // in the table
+  o->iluminanciaPlano = 3.0; // not in the table
+  o->minimoRecorridos = 2.0; // in the table
   o->alturaSegundoPlano = 1.0;
   LlenaRejilla(1, 0.85, true);
   LlenaRejilla(2, 1.0, false);
@@ -227,7 +231,7 @@ TEST_F(ExportaDXF, CurvasIsoluxDeDosAlturas) {
   const fs::path ruta = CarpetaPrueba() / "isolux.dxf";
   Responde(IDNO, ruta);
   ExportaResultadosDXF();
-  EXPECT_EQ(Textos(), std::vector<std::string>{TextoCadena(333)});  // no question with a valid calculation
+  EXPECT_EQ(Textos(), std::vector<std::string>{TextoCadena(333)}); // no question with a valid calculation
 
   QProcess p;
   p.start("/usr/bin/python3", {"-c", kIsoluxConEzdxf, QString::fromStdString(ruta.string())});
@@ -238,7 +242,7 @@ TEST_F(ExportaDXF, CurvasIsoluxDeDosAlturas) {
   ASSERT_TRUE(capas.contains("CURVAS_ISOLUX_a_0m_y_85cm"));
   ASSERT_TRUE(capas.contains("CURVAS_ISOLUX_a_1m_y_00cm"));
   EXPECT_TRUE(capas["CURVAS_ISOLUX_a_0m_y_85cm"].toArray()[1].toBool());
-  EXPECT_FALSE(capas["CURVAS_ISOLUX_a_1m_y_00cm"].toArray()[1].toBool());  // starts switched off
+  EXPECT_FALSE(capas["CURVAS_ISOLUX_a_1m_y_00cm"].toArray()[1].toBool()); // starts switched off
 
   std::map<std::string, int> colorDeNivel;
   std::vector<double> radios;
@@ -261,4 +265,4 @@ TEST_F(ExportaDXF, CurvasIsoluxDeDosAlturas) {
   for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(radios[i], esperados[i], 0.15) << i;
 }
 
-}  // namespace
+} // namespace

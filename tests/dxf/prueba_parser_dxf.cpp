@@ -38,35 +38,54 @@ const Pares kFin = {{"0", "EOF"}};
 // A small drawing with one of each thing the reader takes.
 Pares Dibujo() {
   return Une({
-      Seccion("HEADER", {{"9", "$ACADVER"}, {"1", "AC1009"}, {"9", "$EXTMIN"}, {"10", "1.5"}, {"20", "2.5"},
-                         {"30", "0.0"}, {"9", "$DWGCODEPAGE"}, {"3", "ANSI_1252"}}),
-      Seccion("TABLES", {{"0", "TABLE"}, {"2", "LTYPE"}, {"70", "1"}, {"0", "LTYPE"}, {"2", "CONTINUOUS"},
-                         {"0", "ENDTAB"}, {"0", "TABLE"}, {"2", "LAYER"}, {"70", "2"}, {"0", "LAYER"},
-                         {"2", "MUROS"}, {"70", "0"}, {"62", "7"}, {"6", "CONTINUOUS"}, {"0", "LAYER"},
-                         {"2", "PUERTAS"}, {"70", "4"}, {"62", "-3"}, {"6", "DASHED"}, {"0", "ENDTAB"}}),
-      Seccion("BLOCKS", {{"0", "BLOCK"}, {"8", "0"}, {"2", "B"}, {"0", "LINE"}, {"8", "BLOQUE"}, {"10", "9"},
-                         {"0", "CIRCLE"}, {"8", "BLOQUE"}, {"40", "1"}, {"0", "ENDBLK"}}),
+      Seccion("HEADER", {{"9", "$ACADVER"},
+                         {"1", "AC1009"},
+                         {"9", "$EXTMIN"},
+                         {"10", "1.5"},
+                         {"20", "2.5"},
+                         {"30", "0.0"},
+                         {"9", "$DWGCODEPAGE"},
+                         {"3", "ANSI_1252"}}),
+      Seccion("TABLES",
+              {{"0", "TABLE"},   {"2", "LTYPE"}, {"70", "1"},    {"0", "LTYPE"},      {"2", "CONTINUOUS"},
+               {"0", "ENDTAB"},  {"0", "TABLE"}, {"2", "LAYER"}, {"70", "2"},         {"0", "LAYER"},
+               {"2", "MUROS"},   {"70", "0"},    {"62", "7"},    {"6", "CONTINUOUS"}, {"0", "LAYER"},
+               {"2", "PUERTAS"}, {"70", "4"},    {"62", "-3"},   {"6", "DASHED"},     {"0", "ENDTAB"}}),
+      Seccion("BLOCKS", {{"0", "BLOCK"},
+                         {"8", "0"},
+                         {"2", "B"},
+                         {"0", "LINE"},
+                         {"8", "BLOQUE"},
+                         {"10", "9"},
+                         {"0", "CIRCLE"},
+                         {"8", "BLOQUE"},
+                         {"40", "1"},
+                         {"0", "ENDBLK"}}),
       Seccion("ENTITIES",
-              {{"0", "LINE"},   {"8", "MUROS"},  {"10", "1.0"}, {"20", "2.0"},  {"30", "0"},    {"11", "3.5"},
-               {"21", "-4.25"}, {"31", "0"},     {"0", "TEXT"}, {"8", "MUROS"}, {"1", "hola"},  {"0", "ARC"},
-               {"8", "MUROS"},  {"10", "5"},     {"20", "6"},   {"40", "2"},    {"50", "0"},    {"51", "90"},
-               {"0", "CIRCLE"}, {"8", "PUERTAS"}, {"10", "7"},  {"20", "8"},    {"40", "0.5"},  {"0", "POINT"},
-               {"8", "PUERTAS"}, {"10", "1"},    {"20", "1"},   {"50", "45"},   {"0", "POLYLINE"}, {"8", "MUROS"},
-               {"66", "1"},     {"70", "1"},     {"0", "VERTEX"}, {"8", "MUROS"}, {"10", "0"},  {"20", "0"},
-               {"0", "VERTEX"}, {"8", "MUROS"},  {"10", "4"},   {"20", "0"},    {"0", "VERTEX"}, {"8", "MUROS"},
-               {"10", "4"},     {"20", "3"},     {"0", "SEQEND"}, {"8", "MUROS"}, {"0", "LWPOLYLINE"},
-               {"8", "PUERTAS"}, {"90", "2"},    {"70", "0"},   {"10", "0"},    {"20", "1"},    {"10", "2"},
-               {"20", "3"}}),
+              {{"0", "LINE"},   {"8", "MUROS"},      {"10", "1.0"},    {"20", "2.0"},     {"30", "0"},
+               {"11", "3.5"},   {"21", "-4.25"},     {"31", "0"},      {"0", "TEXT"},     {"8", "MUROS"},
+               {"1", "hola"},   {"0", "ARC"},        {"8", "MUROS"},   {"10", "5"},       {"20", "6"},
+               {"40", "2"},     {"50", "0"},         {"51", "90"},     {"0", "CIRCLE"},   {"8", "PUERTAS"},
+               {"10", "7"},     {"20", "8"},         {"40", "0.5"},    {"0", "POINT"},    {"8", "PUERTAS"},
+               {"10", "1"},     {"20", "1"},         {"50", "45"},     {"0", "POLYLINE"}, {"8", "MUROS"},
+               {"66", "1"},     {"70", "1"},         {"0", "VERTEX"},  {"8", "MUROS"},    {"10", "0"},
+               {"20", "0"},     {"0", "VERTEX"},     {"8", "MUROS"},   {"10", "4"},       {"20", "0"},
+               {"0", "VERTEX"}, {"8", "MUROS"},      {"10", "4"},      {"20", "3"},       {"0", "SEQEND"},
+               {"8", "MUROS"},  {"0", "LWPOLYLINE"}, {"8", "PUERTAS"}, {"90", "2"},       {"70", "0"},
+               {"10", "0"},     {"20", "1"},         {"10", "2"},      {"20", "3"}}),
       kFin,
   });
 }
 
 const std::vector<std::string> kEventosDibujo = {
-    "InicioHeader", "Variable $ACADVER", "Variable $EXTMIN", "Variable $DWGCODEPAGE", "FinHeader",
-    "InicioTables", "Omitida LTYPE", "InicioLayer 2", "Capa MUROS", "Capa PUERTAS", "FinLayer 2", "FinTables",
-    "InicioBlocks", "FinBlocks", "InicioEntities", "Linea MUROS", "Arco MUROS", "Circulo PUERTAS",
-    "Punto PUERTAS", "InicioPolilinea", "Vertice MUROS", "Vertice MUROS", "Vertice MUROS",
-    "FinPolilinea MUROS 3", "InicioLW", "PuntoLW", "PuntoLW", "FinLW PUERTAS 2", "FinEntities",
+    "InicioHeader",  "Variable $ACADVER", "Variable $EXTMIN", "Variable $DWGCODEPAGE",
+    "FinHeader",     "InicioTables",      "Omitida LTYPE",    "InicioLayer 2",
+    "Capa MUROS",    "Capa PUERTAS",      "FinLayer 2",       "FinTables",
+    "InicioBlocks",  "FinBlocks",         "InicioEntities",   "Linea MUROS",
+    "Arco MUROS",    "Circulo PUERTAS",   "Punto PUERTAS",    "InicioPolilinea",
+    "Vertice MUROS", "Vertice MUROS",     "Vertice MUROS",    "FinPolilinea MUROS 3",
+    "InicioLW",      "PuntoLW",           "PuntoLW",          "FinLW PUERTAS 2",
+    "FinEntities",
 };
 
 struct Lectura {
@@ -89,7 +108,8 @@ Lectura Lee(const std::string &contenido) {
 TEST(ParserDXF, LeeElDibujoConCualquierFinDeLinea) {
   for (const std::string fin_linea : {"\n", "\r\n"}) {
     for (const bool codigos_alineados : {false, true}) {
-      SCOPED_TRACE(testing::Message() << (fin_linea == "\n" ? "LF" : "CRLF") << " alineados=" << codigos_alineados);
+      SCOPED_TRACE(testing::Message()
+                   << (fin_linea == "\n" ? "LF" : "CRLF") << " alineados=" << codigos_alineados);
       Pares pares = Dibujo();
       if (codigos_alineados)
         for (auto &p : pares) p.first = std::string(3 - p.first.size() % 4, ' ') + p.first;
@@ -168,9 +188,15 @@ TEST(ParserDXF, FicheroCortadoEsFallo) {
 TEST(ParserDXF, LineaDemasiadoLargaNoDesfasaLosPares) {
   for (const std::string fin_linea : {"\n", "\r\n"}) {
     const std::string largo(10000, 'N');
-    Pares pares = Une({Seccion("TABLES", {{"0", "TABLE"}, {"2", "LAYER"}, {"70", "1"}, {"0", "LAYER"},
-                                          {"2", largo}, {"62", "5"}, {"0", "ENDTAB"}}),
-                       Seccion("ENTITIES", {{"999", largo}, {"0", "LINE"}, {"8", largo}, {"10", "7"}}), kFin});
+    Pares pares =
+        Une({Seccion("TABLES", {{"0", "TABLE"},
+                                {"2", "LAYER"},
+                                {"70", "1"},
+                                {"0", "LAYER"},
+                                {"2", largo},
+                                {"62", "5"},
+                                {"0", "ENDTAB"}}),
+             Seccion("ENTITIES", {{"999", largo}, {"0", "LINE"}, {"8", largo}, {"10", "7"}}), kFin});
     Lectura l = Lee(Texto(pares, fin_linea));
     EXPECT_EQ(l.estado, 0);
     ASSERT_EQ(l.lector->capas.size(), 1u);
@@ -218,13 +244,17 @@ TEST(ParserDXF, DannoTrasLaPrimeraSeccion) {
     Pares pares;
     std::vector<std::string> eventos;
   } casos[] = {
-      {"código no numérico", Une({entidades, {{"O", "EOF"}}}),
+      {"código no numérico",
+       Une({entidades, {{"O", "EOF"}}}),
        {"InicioEntities", "Linea A", "Circulo B", "FinEntities"}},
-      {"código con basura", Une({Seccion("ENTITIES", {{"0", "LINE"}, {"8 x", "A"}, {"0", "ENDSEC"}}), kFin}),
+      {"código con basura",
+       Une({Seccion("ENTITIES", {{"0", "LINE"}, {"8 x", "A"}, {"0", "ENDSEC"}}), kFin}),
        {"InicioEntities"}},
-      {"par fuera de sitio", Une({entidades, {{"0", "LINE"}}, kFin}),
+      {"par fuera de sitio",
+       Une({entidades, {{"0", "LINE"}}, kFin}),
        {"InicioEntities", "Linea A", "Circulo B", "FinEntities"}},
-      {"par fuera de sitio y otra sección", Une({entidades, {{"5", "x"}}, entidades, kFin}),
+      {"par fuera de sitio y otra sección",
+       Une({entidades, {{"5", "x"}}, entidades, kFin}),
        {"InicioEntities", "Linea A", "Circulo B", "FinEntities", "InicioEntities", "Linea A", "Circulo B",
         "FinEntities"}},
       {"sin EOF", entidades, {"InicioEntities", "Linea A", "Circulo B", "FinEntities"}},
@@ -246,15 +276,23 @@ TEST(ParserDXF, NumerosMalos) {
     double x;      // group 10 of a LINE, after a first 10 of 5
     int32_t color; // group 62, after a first 62 of 3
   } casos[] = {
-      {"0.5", 0.5, 0},       {"  -2.5e1", -25, -2}, {"+7", 7, 7},          {"abc", 5, 3},
-      {"", 5, 3},            {"1e999", 5, 1},       {"nan", 5, 3},         {"inf", 5, 3},
-      {"99999999999", 99999999999.0, 3},            {"12abc", 12, 12},     {"-", 5, 3},
+      {"0.5", 0.5, 0},
+      {"  -2.5e1", -25, -2},
+      {"+7", 7, 7},
+      {"abc", 5, 3},
+      {"", 5, 3},
+      {"1e999", 5, 1},
+      {"nan", 5, 3},
+      {"inf", 5, 3},
+      {"99999999999", 99999999999.0, 3},
+      {"12abc", 12, 12},
+      {"-", 5, 3},
   };
   for (const auto &c : casos) {
     SCOPED_TRACE(c.valor);
-    Lectura l = Lee(Texto(Une({Seccion("ENTITIES", {{"0", "LINE"}, {"10", "5"}, {"62", "3"}, {"10", c.valor},
-                                                    {"62", c.valor}}),
-                               kFin})));
+    Lectura l = Lee(Texto(
+        Une({Seccion("ENTITIES", {{"0", "LINE"}, {"10", "5"}, {"62", "3"}, {"10", c.valor}, {"62", c.valor}}),
+             kFin})));
     EXPECT_EQ(l.estado, 0);
     ASSERT_EQ(l.lector->lineas.size(), 1u);
     EXPECT_EQ(l.lector->lineas[0].XInicio, c.x);
@@ -269,34 +307,59 @@ TEST(ParserDXF, CasosDeEstructura) {
     std::vector<std::string> eventos;
   } casos[] = {
       {"comentarios arriba y dentro",
-       Une({{{"999", "escrito a mano"}}, Seccion("ENTITIES", {{"0", "LINE"}, {"999", "0"}, {"8", "A"}}),
-            {{"999", "fin"}}, kFin}),
+       Une({{{"999", "escrito a mano"}},
+            Seccion("ENTITIES", {{"0", "LINE"}, {"999", "0"}, {"8", "A"}}),
+            {{"999", "fin"}},
+            kFin}),
        {"InicioEntities", "Linea A", "FinEntities"}},
       {"tabla LAYER vacía",
        Une({Seccion("TABLES", {{"0", "TABLE"}, {"2", "LAYER"}, {"70", "0"}, {"0", "ENDTAB"}}), kFin}),
        {"InicioTables", "FinTables"}},
       {"tabla desconocida y otras omitidas",
-       Une({Seccion("TABLES", {{"0", "TABLE"}, {"2", "RARA"}, {"0", "RARA"}, {"2", "x"}, {"0", "ENDTAB"},
-                               {"0", "TABLE"}, {"2", "VPORT"}, {"0", "ENDTAB"}, {"0", "TABLE"}, {"2", "APPID"},
-                               {"0", "APPID"}, {"2", "ACAD"}, {"0", "ENDTAB"}}),
+       Une({Seccion("TABLES", {{"0", "TABLE"},
+                               {"2", "RARA"},
+                               {"0", "RARA"},
+                               {"2", "x"},
+                               {"0", "ENDTAB"},
+                               {"0", "TABLE"},
+                               {"2", "VPORT"},
+                               {"0", "ENDTAB"},
+                               {"0", "TABLE"},
+                               {"2", "APPID"},
+                               {"0", "APPID"},
+                               {"2", "ACAD"},
+                               {"0", "ENDTAB"}}),
             kFin}),
        {"InicioTables", "Omitida VPORT", "Omitida APPID", "FinTables"}},
       {"secciones que no se conocen se saltan",
        Une({Seccion("ACDSDATA", {{"0", "ACDSRECORD"}, {"0", "LINE"}}), Seccion("CLASSES", {{"0", "CLASS"}}),
-            Seccion("OBJECTS", {{"0", "DICTIONARY"}}), Seccion("ENTITIES", {{"0", "POINT"}, {"8", "P"}}), kFin}),
+            Seccion("OBJECTS", {{"0", "DICTIONARY"}}), Seccion("ENTITIES", {{"0", "POINT"}, {"8", "P"}}),
+            kFin}),
        {"InicioEntities", "Punto P", "FinEntities"}},
       {"SEQEND con otra capa",
-       Une({Seccion("ENTITIES", {{"0", "POLYLINE"}, {"8", "A"}, {"0", "VERTEX"}, {"8", "A"}, {"0", "SEQEND"},
-                                 {"8", "B"}, {"0", "LINE"}, {"8", "C"}}),
+       Une({Seccion("ENTITIES", {{"0", "POLYLINE"},
+                                 {"8", "A"},
+                                 {"0", "VERTEX"},
+                                 {"8", "A"},
+                                 {"0", "SEQEND"},
+                                 {"8", "B"},
+                                 {"0", "LINE"},
+                                 {"8", "C"}}),
             kFin}),
        {"InicioEntities", "InicioPolilinea", "Vertice A", "FinPolilinea B 1", "Linea C", "FinEntities"}},
       {"LWPOLYLINE de un vértice y sin vértices",
-       Une({Seccion("ENTITIES", {{"0", "LWPOLYLINE"}, {"8", "A"}, {"10", "1"}, {"20", "2"}, {"0", "LWPOLYLINE"},
-                                 {"8", "B"}, {"90", "3"}}),
+       Une({Seccion("ENTITIES", {{"0", "LWPOLYLINE"},
+                                 {"8", "A"},
+                                 {"10", "1"},
+                                 {"20", "2"},
+                                 {"0", "LWPOLYLINE"},
+                                 {"8", "B"},
+                                 {"90", "3"}}),
             kFin}),
        {"InicioEntities", "InicioLW", "PuntoLW", "FinLW A 1", "InicioLW", "FinLW B 0", "FinEntities"}},
       {"variable de cabecera sin valor",
-       Une({Seccion("HEADER", {{"9", "$VACIA"}, {"9", "$ACADVER"}, {"1", "AC1015"}, {"9", "$ULTIMA"}}), kFin}),
+       Une({Seccion("HEADER", {{"9", "$VACIA"}, {"9", "$ACADVER"}, {"1", "AC1015"}, {"9", "$ULTIMA"}}),
+            kFin}),
        {"InicioHeader", "Variable $ACADVER", "FinHeader"}},
   };
   for (const auto &c : casos) {
@@ -311,9 +374,18 @@ TEST(ParserDXF, CasosDeEstructura) {
 // Writers leave out a vertex's bulge and widths when they are 0: a value a vertex does not give
 // is 0, not the previous vertex's (else a straight segment would turn into an arc).
 TEST(ParserDXF, VerticesDeLWPolylineSinValoresSonCero) {
-  Lectura l = Lee(Texto(Une({Seccion("ENTITIES", {{"0", "LWPOLYLINE"}, {"8", "A"}, {"70", "1"}, {"43", "2"},
-                                                  {"10", "1"}, {"20", "2"}, {"42", "0.5"}, {"40", "0.25"},
-                                                  {"10", "3"}, {"10", "5"}, {"20", "6"}, {"41", "1.5"}}),
+  Lectura l = Lee(Texto(Une({Seccion("ENTITIES", {{"0", "LWPOLYLINE"},
+                                                  {"8", "A"},
+                                                  {"70", "1"},
+                                                  {"43", "2"},
+                                                  {"10", "1"},
+                                                  {"20", "2"},
+                                                  {"42", "0.5"},
+                                                  {"40", "0.25"},
+                                                  {"10", "3"},
+                                                  {"10", "5"},
+                                                  {"20", "6"},
+                                                  {"41", "1.5"}}),
                              kFin})));
   ASSERT_EQ(l.lector->puntos_lw.size(), 3u);
   const auto &p = l.lector->puntos_lw;
@@ -340,9 +412,18 @@ TEST(ParserDXF, TextosEnUtf8) {
     std::string capa;
     const char *esperado;
   } casos[] = {
-      {"R12 sin página", "AC1009", nullptr, "Se\xf1" "al \x80", "Señal €"},
-      {"R2000 ANSI_1252", "AC1015", "ANSI_1252", "Se\xf1" "al", "Señal"},
-      {"R12 dos850", "AC1009", "dos850", "Se\xa4" "al", "Señal"},
+      {"R12 sin página", "AC1009", nullptr,
+       "Se\xf1"
+       "al \x80",
+       "Señal €"},
+      {"R2000 ANSI_1252", "AC1015", "ANSI_1252",
+       "Se\xf1"
+       "al",
+       "Señal"},
+      {"R12 dos850", "AC1009", "dos850",
+       "Se\xa4"
+       "al",
+       "Señal"},
       {"R13 dos932", "AC1012", "dos932", "\x90}\x96\xca", "図面"},
       {"R12 ANSI_1253", "AC1009", "ANSI_1253", "\xc1\xc2", "ΑΒ"},
       {"escapes y bytes de la página", "AC1009", nullptr, "\\U+039B\\U+0391\xc4", "ΛΑÄ"},
@@ -350,16 +431,19 @@ TEST(ParserDXF, TextosEnUtf8) {
       {"escape nulo", "AC1009", nullptr, "a\\U+0000", "a\xEF\xBF\xBD"},
       {"R2010 UTF-8", "AC1024", "ANSI_1252", "Señal 図", "Señal 図"},
       {"R2010 con escape", "AC1024", "ANSI_1252", "\\U+00D1", "Ñ"},
-      {"R2010 con bytes no UTF-8", "AC1024", "ANSI_1252", "Se\xf1" "al", "Señal"},
+      {"R2010 con bytes no UTF-8", "AC1024", "ANSI_1252",
+       "Se\xf1"
+       "al",
+       "Señal"},
   };
   for (const auto &c : casos) {
     SCOPED_TRACE(c.nombre);
     Pares cabecera = {{"9", "$ACADVER"}, {"1", c.version}};
     if (c.pagina) cabecera.push_back({"9", "$DWGCODEPAGE"}), cabecera.push_back({"3", c.pagina});
-    Lectura l = Lee(Texto(Une({Seccion("HEADER", cabecera),
-                               Seccion("TABLES", {{"0", "TABLE"}, {"2", "LAYER"}, {"0", "LAYER"}, {"2", c.capa},
-                                                  {"0", "ENDTAB"}}),
-                               Seccion("ENTITIES", {{"0", "LINE"}, {"8", c.capa}}), kFin})));
+    Lectura l = Lee(Texto(Une(
+        {Seccion("HEADER", cabecera),
+         Seccion("TABLES", {{"0", "TABLE"}, {"2", "LAYER"}, {"0", "LAYER"}, {"2", c.capa}, {"0", "ENDTAB"}}),
+         Seccion("ENTITIES", {{"0", "LINE"}, {"8", c.capa}}), kFin})));
     EXPECT_EQ(l.estado, 0);
     ASSERT_EQ(l.lector->capas.size(), 1u);
     EXPECT_EQ(l.lector->capas[0].Nombre, c.esperado);

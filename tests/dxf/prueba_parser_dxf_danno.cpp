@@ -26,7 +26,8 @@ int LeeDannado(const std::string &contenido) {
   for (const auto &c : l.capas) EXPECT_TRUE(EsUtf8Valido(c.Nombre) && EsUtf8Valido(c.TipoLinea));
   for (const auto &[n, v] : l.variables) EXPECT_TRUE(EsUtf8Valido(v));
   for (const auto &d : l.lineas)
-    EXPECT_TRUE(EsUtf8Valido(d.Capa) && std::isfinite(d.XInicio) && std::isfinite(d.YFin) && std::isfinite(d.ZFin));
+    EXPECT_TRUE(EsUtf8Valido(d.Capa) && std::isfinite(d.XInicio) && std::isfinite(d.YFin) &&
+                std::isfinite(d.ZFin));
   for (const auto &d : l.arcos) EXPECT_TRUE(std::isfinite(d.Radio) && std::isfinite(d.AnguloFin));
   for (const auto &d : l.vertices) EXPECT_TRUE(std::isfinite(d.X) && std::isfinite(d.Y));
   for (const auto &d : l.puntos_lw) EXPECT_TRUE(std::isfinite(d.X) && std::isfinite(d.Comba));
@@ -34,9 +35,7 @@ int LeeDannado(const std::string &contenido) {
   return estado;
 }
 
-std::string Fixture(const char *nombre) {
-  return LeeFicheroPrueba(CarpetaFixtures() / "dxf" / nombre);
-}
+std::string Fixture(const char *nombre) { return LeeFicheroPrueba(CarpetaFixtures() / "dxf" / nombre); }
 
 std::string Muta(std::string s, std::mt19937 &azar) {
   static const char kBytes[] = {'\0', '\n', '\r', ' ', '0', '9', '-', '.', 'e', '\\', '\x80', '\xff', 'A'};

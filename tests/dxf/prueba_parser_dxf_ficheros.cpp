@@ -106,7 +106,8 @@ TEST(ParserDXFFicheros, CuentaLoMismoQueEzdxf) {
     for (auto c = pc.begin(); c != pc.end(); ++c) {
       const QJsonObject tipos = c.value().toObject();
       for (auto t = tipos.begin(); t != tipos.end(); ++t)
-        if (t.value().toInt() != 0) por_capa_esperado[c.key().toStdString()][t.key().toStdString()] = t.value().toInt();
+        if (t.value().toInt() != 0)
+          por_capa_esperado[c.key().toStdString()][t.key().toStdString()] = t.value().toInt();
     }
     EXPECT_EQ(r.por_capa, por_capa_esperado);
 
@@ -198,15 +199,18 @@ std::vector<QJsonObject> Entidades(const LectorRegistroDXF &l) {
     QJsonObject o;
     if (e.starts_with("Linea ")) {
       const auto &d = l.lineas.at(il++);
-      o = {{"tipo", "LINE"}, {"capa", QString::fromStdString(d.Capa)},
+      o = {{"tipo", "LINE"},
+           {"capa", QString::fromStdString(d.Capa)},
            {"v", arr({d.XInicio, d.YInicio, d.ZInicio, d.XFin, d.YFin, d.ZFin})}};
     } else if (e.starts_with("Arco ")) {
       const auto &d = l.arcos.at(ia++);
-      o = {{"tipo", "ARC"}, {"capa", QString::fromStdString(d.Capa)},
+      o = {{"tipo", "ARC"},
+           {"capa", QString::fromStdString(d.Capa)},
            {"v", arr({d.XCentro, d.YCentro, d.ZCentro, d.Radio, d.AnguloInicio, d.AnguloFin})}};
     } else if (e.starts_with("Circulo ")) {
       const auto &d = l.circulos.at(ic++);
-      o = {{"tipo", "CIRCLE"}, {"capa", QString::fromStdString(d.Capa)},
+      o = {{"tipo", "CIRCLE"},
+           {"capa", QString::fromStdString(d.Capa)},
            {"v", arr({d.XCentro, d.YCentro, d.ZCentro, d.Radio})}};
     } else if (e.starts_with("Punto ")) {
       const auto &d = l.puntos.at(ip++);
@@ -218,7 +222,10 @@ std::vector<QJsonObject> Entidades(const LectorRegistroDXF &l) {
         const auto &v = l.vertices.at(iv++);
         vs.append(arr({v.X, v.Y, v.Z, static_cast<double>(v.Flags)}));
       }
-      o = {{"tipo", "POLYLINE"}, {"capa", QString::fromStdString(d.Capa)}, {"flags", d.Flags}, {"vertices", vs}};
+      o = {{"tipo", "POLYLINE"},
+           {"capa", QString::fromStdString(d.Capa)},
+           {"flags", d.Flags},
+           {"vertices", vs}};
     } else if (e.starts_with("FinLW ")) {
       const auto &[d, n] = l.lwpolylines.at(ilw++);
       QJsonArray vs;
@@ -226,7 +233,10 @@ std::vector<QJsonObject> Entidades(const LectorRegistroDXF &l) {
         const auto &v = l.puntos_lw.at(ipw++);
         vs.append(arr({v.X, v.Y, v.AnchoInicial, v.AnchoFinal, v.Comba}));
       }
-      o = {{"tipo", "LWPOLYLINE"}, {"capa", QString::fromStdString(d.Capa)}, {"flags", d.Flags}, {"vertices", vs}};
+      o = {{"tipo", "LWPOLYLINE"},
+           {"capa", QString::fromStdString(d.Capa)},
+           {"flags", d.Flags},
+           {"vertices", vs}};
     } else {
       continue;
     }
@@ -272,7 +282,9 @@ TEST(ParserDXFFicheros, LeeLoQueEscribeEzdxf) {
       for (size_t i = 0; i < leidas.size(); ++i) {
         EXPECT_EQ(leidas[i], esperadas[static_cast<qsizetype>(i)].toObject())
             << i << ": " << QJsonDocument(leidas[i]).toJson(QJsonDocument::Compact).toStdString() << " vs "
-            << QJsonDocument(esperadas[static_cast<qsizetype>(i)].toObject()).toJson(QJsonDocument::Compact).toStdString();
+            << QJsonDocument(esperadas[static_cast<qsizetype>(i)].toObject())
+                   .toJson(QJsonDocument::Compact)
+                   .toStdString();
       }
     }
   }

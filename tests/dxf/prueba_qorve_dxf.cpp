@@ -42,7 +42,8 @@ std::string Dxf(std::initializer_list<std::pair<int, std::string>> pares) {
 }
 
 std::string Capas(std::initializer_list<std::tuple<std::string, int, std::string>> capas) {
-  std::string s = Dxf({{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LAYER"}, {70, std::to_string(capas.size())}});
+  std::string s =
+      Dxf({{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LAYER"}, {70, std::to_string(capas.size())}});
   for (const auto &[nombre, color, tipo] : capas) {
     s += Dxf({{0, "LAYER"}, {2, nombre}, {70, "0"}, {62, std::to_string(color)}});
     if (!tipo.empty()) s += Dxf({{6, tipo}});
@@ -85,23 +86,27 @@ protected:
       v.push_back(static_cast<Recinto *>(ListaObtenElemento(Plan()->recintos, i)));
     return v;
   }
-  static std::string CapaDe(Recinto *r) { return r->capa ? static_cast<CapaDXF *>(r->capa)->nombre : "<ninguna>"; }
+  static std::string CapaDe(Recinto *r) {
+    return r->capa ? static_cast<CapaDXF *>(r->capa)->nombre : "<ninguna>";
+  }
 };
 
 TEST_F(ImportaDXF, CapasYEntidadesDeUnDibujoPequenno) {
   const std::string dibujo =
       Capas({{"MUROS", 7, "CONTINUOUS"}, {"Apagada", -3, ""}, {"ORBEL", 1, ""}}) +
-      Entidades(Dxf({{0, "LINE"}, {8, "MUROS"}, {10, "1"}, {20, "1"}, {11, "1"}, {21, "1"},  // equal points
-                     {0, "ARC"}, {8, "Apagada"}, {10, "0"}, {20, "0"}, {40, "2"}, {50, "0"}, {51, "90"},
-                     {0, "CIRCLE"}, {8, "Sin tabla"}, {10, "5"}, {20, "5"}, {40, "1"},
-                     {0, "LWPOLYLINE"}, {8, "MUROS"}, {90, "3"}, {70, "1"},
-                     {10, "0"}, {20, "0"}, {42, "1"}, {10, "4"}, {20, "0"}, {10, "4"}, {20, "3"},
-                     {0, "POLYLINE"}, {8, "ORBEL"}, {66, "1"}, {70, "0"},
-                     {0, "VERTEX"}, {8, "ORBEL"}, {10, "0"}, {20, "0"}, {0, "VERTEX"}, {8, "ORBEL"}, {10, "2"}, {20, "0"},
-                     {0, "SEQEND"},
-                     {0, "POINT"}, {8, "MUROS"}, {10, "9"}, {20, "9"},
-                     {0, "TEXT"}, {8, "MUROS"}, {10, "0"}, {20, "0"}, {40, "1"}, {1, "hola"},
-                     {0, "INSERT"}, {8, "MUROS"}, {2, "B"}, {10, "0"}, {20, "0"}}));
+      Entidades(Dxf({{0, "LINE"},   {8, "MUROS"},   {10, "1"},         {20, "1"},        {11, "1"},
+                     {21, "1"}, // equal points
+                     {0, "ARC"},    {8, "Apagada"}, {10, "0"},         {20, "0"},        {40, "2"},
+                     {50, "0"},     {51, "90"},     {0, "CIRCLE"},     {8, "Sin tabla"}, {10, "5"},
+                     {20, "5"},     {40, "1"},      {0, "LWPOLYLINE"}, {8, "MUROS"},     {90, "3"},
+                     {70, "1"},     {10, "0"},      {20, "0"},         {42, "1"},        {10, "4"},
+                     {20, "0"},     {10, "4"},      {20, "3"},         {0, "POLYLINE"},  {8, "ORBEL"},
+                     {66, "1"},     {70, "0"},      {0, "VERTEX"},     {8, "ORBEL"},     {10, "0"},
+                     {20, "0"},     {0, "VERTEX"},  {8, "ORBEL"},      {10, "2"},        {20, "0"},
+                     {0, "SEQEND"}, {0, "POINT"},   {8, "MUROS"},      {10, "9"},        {20, "9"},
+                     {0, "TEXT"},   {8, "MUROS"},   {10, "0"},         {20, "0"},        {40, "1"},
+                     {1, "hola"},   {0, "INSERT"},  {8, "MUROS"},      {2, "B"},         {10, "0"},
+                     {20, "0"}}));
   // The user's own element being drawn is left alone.
   ASSERT_EQ(IniciaRecintoEnCurso(RECINTO_AREA, 7, 7, 70, 70), 0);
   ASSERT_EQ(Importa(dibujo), 0);
@@ -118,7 +123,7 @@ TEST_F(ImportaDXF, CapasYEntidadesDeUnDibujoPequenno) {
   EXPECT_EQ(muros->tipoLinea, "CONTINUOUS");
   EXPECT_EQ(muros->visible, 1);
   EXPECT_EQ(muros->ajena, 1);
-  EXPECT_EQ(apagada->visible, 0);  // switched off in the drawing
+  EXPECT_EQ(apagada->visible, 0); // switched off in the drawing
   EXPECT_EQ(apagada->tipoLinea, "");
   EXPECT_EQ(orbel->ajena, 0);
 
@@ -130,15 +135,16 @@ TEST_F(ImportaDXF, CapasYEntidadesDeUnDibujoPequenno) {
   EXPECT_EQ(PuntosDe(e[0]), (std::vector<std::pair<double, double>>{{1, 1}, {1, 1}}));
   EXPECT_EQ(CapaDe(e[0]), "MUROS");
   EXPECT_EQ(e[0]->cerrado, 0);
-  EXPECT_EQ(CapaDe(e[1]), "ORBEL");  // the polyline, last in the file
+  EXPECT_EQ(CapaDe(e[1]), "ORBEL"); // the polyline, last in the file
   EXPECT_EQ(PuntosDe(e[1]).size(), 2u);
   EXPECT_EQ(e[1]->cerrado, 0);
-  EXPECT_EQ(PuntosDe(e[2]), (std::vector<std::pair<double, double>>{{0, 0}, {4, 0}, {4, 3}}));  // bulge ignored
+  EXPECT_EQ(PuntosDe(e[2]),
+            (std::vector<std::pair<double, double>>{{0, 0}, {4, 0}, {4, 3}})); // bulge ignored
   EXPECT_EQ(e[2]->cerrado, 1);
   EXPECT_EQ(e[2]->numPuntos, 3);
-  EXPECT_EQ(CapaDe(e[3]), "<ninguna>");  // the circle's layer is not in the table
+  EXPECT_EQ(CapaDe(e[3]), "<ninguna>"); // the circle's layer is not in the table
   EXPECT_EQ(e[3]->cerrado, 1);
-  EXPECT_EQ(CapaDe(e[4]), "Apagada");  // the arc: open, from (2, 0) to (0, 2)
+  EXPECT_EQ(CapaDe(e[4]), "Apagada"); // the arc: open, from (2, 0) to (0, 2)
   EXPECT_EQ(e[4]->cerrado, 0);
   const auto arco = PuntosDe(e[4]);
   ASSERT_GE(arco.size(), 3u);
@@ -150,9 +156,10 @@ TEST_F(ImportaDXF, SegundaImportacionComparteCapas) {
   const std::string dibujo = Capas({{"A", 1, ""}}) + Entidades(Dxf({{0, "LINE"}, {8, "A"}, {11, "1"}}));
   ASSERT_EQ(Importa(dibujo), 0);
   auto *capa = BuscaCapaDXF(Plan()->capas, "A");
-  capa->visible = 0;  // the user hid it meanwhile
-  ASSERT_EQ(Importa(Capas({{"A", 5, ""}, {"a", 2, ""}}) + Entidades(Dxf({{0, "LINE"}, {8, "A"}, {11, "2"}}))), 0);
-  EXPECT_EQ(ListaObtenNumElementos(Plan()->capas), 2);  // "a" differs from "A"
+  capa->visible = 0; // the user hid it meanwhile
+  ASSERT_EQ(Importa(Capas({{"A", 5, ""}, {"a", 2, ""}}) + Entidades(Dxf({{0, "LINE"}, {8, "A"}, {11, "2"}}))),
+            0);
+  EXPECT_EQ(ListaObtenNumElementos(Plan()->capas), 2); // "a" differs from "A"
   EXPECT_EQ(BuscaCapaDXF(Plan()->capas, "A"), capa);
   EXPECT_EQ(capa->color, 1);
   EXPECT_EQ(capa->visible, 0);
@@ -164,7 +171,8 @@ TEST_F(ImportaDXF, SegundaImportacionComparteCapas) {
 
 TEST_F(ImportaDXF, MallaDeCarasDaUnElementoConTodosSusVertices) {
   std::string cuerpo = Dxf({{0, "POLYLINE"}, {8, "0"}, {66, "1"}, {70, "64"}});
-  for (auto [x, y, f] : {std::tuple{"0", "0", "192"}, {"1", "0", "192"}, {"1", "1", "192"}, {"0", "0", "128"}})
+  for (auto [x, y, f] :
+       {std::tuple{"0", "0", "192"}, {"1", "0", "192"}, {"1", "1", "192"}, {"0", "0", "128"}})
     cuerpo += Dxf({{0, "VERTEX"}, {8, "0"}, {10, x}, {20, y}, {70, f}});
   cuerpo += Dxf({{0, "SEQEND"}});
   ASSERT_EQ(Importa(Entidades(cuerpo)), 0);
@@ -178,19 +186,18 @@ TEST_F(ImportaDXF, MallaDeCarasDaUnElementoConTodosSusVertices) {
 // are far outside a turn is drawn within one turn.
 TEST_F(ImportaDXF, ValoresHostiles) {
   const std::string cuerpo =
-      Dxf({{0, "CIRCLE"}, {10, "-1e308"}, {20, "0"}, {40, "1e308"},  // its leftmost point overflows
-           {0, "CIRCLE"}, {10, "0"}, {20, "0"}, {40, "0.0001"},
-           {0, "ARC"}, {10, "0"}, {20, "0"}, {40, "0.0005"}, {50, "0"}, {51, "90"},
-           {0, "ARC"}, {10, "0"}, {20, "0"}, {40, "1"}, {50, "-1e300"}, {51, "1e300"},
-           {0, "ARC"}, {10, "0"}, {20, "0"}, {40, "1"}, {50, "720"}, {51, "810"},
-           {0, "LWPOLYLINE"}, {90, "2"}, {10, "0"}, {20, "0"}, {10, "1"}, {20, "1"}});
+      Dxf({{0, "CIRCLE"},  {10, "-1e308"},    {20, "0"},  {40, "1e308"}, // its leftmost point overflows
+           {0, "CIRCLE"},  {10, "0"},         {20, "0"},  {40, "0.0001"}, {0, "ARC"}, {10, "0"}, {20, "0"},
+           {40, "0.0005"}, {50, "0"},         {51, "90"}, {0, "ARC"},     {10, "0"},  {20, "0"}, {40, "1"},
+           {50, "-1e300"}, {51, "1e300"},     {0, "ARC"}, {10, "0"},      {20, "0"},  {40, "1"}, {50, "720"},
+           {51, "810"},    {0, "LWPOLYLINE"}, {90, "2"},  {10, "0"},      {20, "0"},  {10, "1"}, {20, "1"}});
   ASSERT_EQ(Importa(Entidades(cuerpo)), 0);
   const auto e = Elementos();
-  ASSERT_EQ(e.size(), 3u);  // two arcs and the polyline
+  ASSERT_EQ(e.size(), 3u); // two arcs and the polyline
   EXPECT_GE(e[0]->numPuntos, 2);
   EXPECT_LE(e[0]->numPuntos, 38);
   EXPECT_EQ(PuntosDe(e[1]), (std::vector<std::pair<double, double>>{{0, 0}, {1, 1}}));
-  const auto cuarto = PuntosDe(e[2]);  // 720..810 is the quarter from 0 to 90 degrees
+  const auto cuarto = PuntosDe(e[2]); // 720..810 is the quarter from 0 to 90 degrees
   ASSERT_GE(cuarto.size(), 2u);
   EXPECT_NEAR(cuarto.front().first, 1.0, 1e-9);
   EXPECT_NEAR(cuarto.back().second, 1.0, 1e-9);
@@ -208,12 +215,19 @@ TEST_F(ImportaDXF, PolilineaDeMasDe32767VerticesSeCorta) {
 }
 
 TEST_F(ImportaDXF, LecturaCortadaGuardaLoTerminadoYDescartaLaPolilineaEnCurso) {
-  const std::string cortado = Dxf({{0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}, {8, "0"}, {11, "1"},
-                                   {0, "LWPOLYLINE"}, {10, "0"}, {20, "0"}, {10, "1"}});
+  const std::string cortado = Dxf({{0, "SECTION"},
+                                   {2, "ENTITIES"},
+                                   {0, "LINE"},
+                                   {8, "0"},
+                                   {11, "1"},
+                                   {0, "LWPOLYLINE"},
+                                   {10, "0"},
+                                   {20, "0"},
+                                   {10, "1"}});
   EXPECT_EQ(Importa(cortado), -1);
   const auto e = Elementos();
   ASSERT_EQ(e.size(), 1u);
-  EXPECT_EQ(e[0]->numPuntos, 2);  // the line; the unfinished polyline is dropped
+  EXPECT_EQ(e[0]->numPuntos, 2); // the line; the unfinished polyline is dropped
 }
 
 // Every readable fixture: one layer per LAYER entry, one element per line, arc, circle and
@@ -271,7 +285,8 @@ TEST_F(ImportaDXF, FicherosReales) {
 // elements whole (as many points as it counts, a known type) and links them only to the plan's
 // own layers, and a second reading into the same plan adds no layer twice.
 TEST_F(ImportaDXF, CopiasDannadas) {
-  const std::string original = LeeFicheroPrueba(CarpetaFixtures() / "dxf" / "jscad__sample-files__floorplan.dxf");
+  const std::string original =
+      LeeFicheroPrueba(CarpetaFixtures() / "dxf" / "jscad__sample-files__floorplan.dxf");
   ASSERT_GT(original.size(), 1000u);
   std::mt19937 azar(11);
   size_t importados = 0;
@@ -301,7 +316,7 @@ TEST_F(ImportaDXF, CopiasDannadas) {
       }
     }
   }
-  EXPECT_GT(importados, 100u);  // the copies do carry drawing
+  EXPECT_GT(importados, 100u); // the copies do carry drawing
 }
 
 // Entities of a paper-space layout (group 67 = 1) are the sheet drawn around the model, not the
@@ -309,20 +324,22 @@ TEST_F(ImportaDXF, CopiasDannadas) {
 TEST_F(ImportaDXF, EspacioPapelNoEntraEnElPlano) {
   const std::string dibujo =
       Capas({{"HOJA", 7, ""}, {"MUROS", 7, ""}}) +
-      Entidades(Dxf({{0, "LINE"}, {8, "HOJA"}, {67, "1"}, {10, "0"}, {20, "0"}, {11, "420"}, {21, "0"},
-                     {0, "ARC"}, {8, "HOJA"}, {67, "1"}, {10, "0"}, {20, "0"}, {40, "2"}, {50, "0"}, {51, "90"},
-                     {0, "CIRCLE"}, {8, "HOJA"}, {67, "1"}, {10, "5"}, {20, "5"}, {40, "1"},
-                     {0, "LWPOLYLINE"}, {8, "HOJA"}, {67, "1"}, {90, "2"}, {10, "0"}, {20, "0"}, {10, "4"}, {20, "0"},
-                     {0, "POLYLINE"}, {8, "HOJA"}, {67, "1"}, {66, "1"},
-                     {0, "VERTEX"}, {8, "HOJA"}, {67, "1"}, {10, "0"}, {20, "0"},
-                     {0, "VERTEX"}, {8, "HOJA"}, {67, "1"}, {10, "2"}, {20, "0"}, {0, "SEQEND"}, {67, "1"},
-                     {0, "LINE"}, {8, "MUROS"}, {67, "0"}, {10, "1"}, {20, "2"}, {11, "3"}, {21, "4"},
-                     {0, "LWPOLYLINE"}, {8, "MUROS"}, {90, "2"}, {10, "0"}, {20, "0"}, {10, "4"}, {20, "0"}}));
+      Entidades(Dxf(
+          {{0, "LINE"}, {8, "HOJA"},   {67, "1"},     {10, "0"},         {20, "0"},         {11, "420"},
+           {21, "0"},   {0, "ARC"},    {8, "HOJA"},   {67, "1"},         {10, "0"},         {20, "0"},
+           {40, "2"},   {50, "0"},     {51, "90"},    {0, "CIRCLE"},     {8, "HOJA"},       {67, "1"},
+           {10, "5"},   {20, "5"},     {40, "1"},     {0, "LWPOLYLINE"}, {8, "HOJA"},       {67, "1"},
+           {90, "2"},   {10, "0"},     {20, "0"},     {10, "4"},         {20, "0"},         {0, "POLYLINE"},
+           {8, "HOJA"}, {67, "1"},     {66, "1"},     {0, "VERTEX"},     {8, "HOJA"},       {67, "1"},
+           {10, "0"},   {20, "0"},     {0, "VERTEX"}, {8, "HOJA"},       {67, "1"},         {10, "2"},
+           {20, "0"},   {0, "SEQEND"}, {67, "1"},     {0, "LINE"},       {8, "MUROS"},      {67, "0"},
+           {10, "1"},   {20, "2"},     {11, "3"},     {21, "4"},         {0, "LWPOLYLINE"}, {8, "MUROS"},
+           {90, "2"},   {10, "0"},     {20, "0"},     {10, "4"},         {20, "0"}}));
   ASSERT_EQ(Importa(dibujo), 0);
   const auto e = Elementos();
   ASSERT_EQ(e.size(), 2u);
   for (Recinto *r : e) EXPECT_EQ(CapaDe(r), "MUROS");
-  EXPECT_EQ(ListaObtenNumElementos(Plan()->capas), 2);  // the layers themselves are the file's
+  EXPECT_EQ(ListaObtenNumElementos(Plan()->capas), 2); // the layers themselves are the file's
 }
 
 // A real drawing whose title block is moved to paper space: only the model's arcs remain.
@@ -335,7 +352,7 @@ TEST_F(ImportaDXF, CajetinEnEspacioPapelDeUnDibujoReal) {
   ASSERT_GE(movidas, 20u);
   ASSERT_EQ(Importa(dibujo), 0);
   const auto e = Elementos();
-  ASSERT_EQ(e.size(), 3u);  // ezdxf: three ARC on layer "0" in model space
+  ASSERT_EQ(e.size(), 3u); // ezdxf: three ARC on layer "0" in model space
   for (Recinto *r : e) EXPECT_EQ(CapaDe(r), "0");
 }
 
@@ -372,12 +389,23 @@ struct Interfaz {
 };
 
 TEST_F(ImportaDXF, ComandoImportaYConvierteLaCapaOrbel) {
-  const fs::path ruta = EscribeFicheroPrueba(
-      CarpetaPrueba() / "planos" / "casa.dxf",
-      Capas({{"MUROS", 7, ""}, {"ORBEL", 1, ""}}) +
-          Entidades(Dxf({{0, "LINE"}, {8, "MUROS"}, {10, "0"}, {20, "0"}, {11, "10"}, {21, "4"},
-                         {0, "LWPOLYLINE"}, {8, "ORBEL"}, {70, "1"}, {10, "1"}, {20, "1"}, {10, "2"}, {20, "1"},
-                         {10, "2"}, {20, "2"}})));
+  const fs::path ruta =
+      EscribeFicheroPrueba(CarpetaPrueba() / "planos" / "casa.dxf",
+                           Capas({{"MUROS", 7, ""}, {"ORBEL", 1, ""}}) + Entidades(Dxf({{0, "LINE"},
+                                                                                        {8, "MUROS"},
+                                                                                        {10, "0"},
+                                                                                        {20, "0"},
+                                                                                        {11, "10"},
+                                                                                        {21, "4"},
+                                                                                        {0, "LWPOLYLINE"},
+                                                                                        {8, "ORBEL"},
+                                                                                        {70, "1"},
+                                                                                        {10, "1"},
+                                                                                        {20, "1"},
+                                                                                        {10, "2"},
+                                                                                        {20, "1"},
+                                                                                        {10, "2"},
+                                                                                        {20, "2"}})));
   Interfaz::llamadas.clear();
   Interfaz::modo = 1;
   PonFuncionesInterfazDXF(Interfaz::Tabla());
@@ -406,10 +434,10 @@ TEST_F(ImportaDXF, ComandoImportaYConvierteLaCapaOrbel) {
   EXPECT_EQ(e[1]->capa, nullptr);
   EXPECT_EQ(e[1]->cerrado, 1);
   EXPECT_EQ(PuntosDe(e[1]).size(), 3u);
-  EXPECT_NE(e[0]->pixeles, nullptr);  // pixels computed for the whole plan
+  EXPECT_NE(e[0]->pixeles, nullptr); // pixels computed for the whole plan
 
-  EXPECT_EQ(Interfaz::llamadas, (std::vector<std::string>{"espera", "cursor", "plantilla", "controles", "marca",
-                                                          "ventana", "sin reticula"}));
+  EXPECT_EQ(Interfaz::llamadas, (std::vector<std::string>{"espera", "cursor", "plantilla", "controles",
+                                                          "marca", "ventana", "sin reticula"}));
   // The content (0, 4)-(10, 0) with 5 % of its width on every side.
   EXPECT_DOUBLE_EQ(Interfaz::ventana[0], -0.5);
   EXPECT_DOUBLE_EQ(Interfaz::ventana[1], 4.5);
@@ -439,8 +467,9 @@ TEST_F(ImportaDXF, ComandoConFicherosQueNoSirven) {
     size_t elementos;
   } casos[] = {
       {"texto.dxf", "esto no es un dibujo\n", 208, 0},
-      {"cortado.dxf", Dxf({{0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}, {8, "0"}, {11, "1"}, {0, "LINE"}}), 209, 1},
-      {"", "", 262, 0},  // a file that cannot be opened
+      {"cortado.dxf", Dxf({{0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}, {8, "0"}, {11, "1"}, {0, "LINE"}}),
+       209, 1},
+      {"", "", 262, 0}, // a file that cannot be opened
   };
   for (const auto &c : casos) {
     SCOPED_TRACE(c.cadena);
@@ -460,7 +489,8 @@ TEST_F(ImportaDXF, ComandoConFicherosQueNoSirven) {
     EXPECT_EQ(Elementos().size(), c.elementos);
     // A damaged file goes on with what was read; the others end the command there.
     const bool sigue = c.cadena == 209;
-    EXPECT_EQ(std::find(Interfaz::llamadas.begin(), Interfaz::llamadas.end(), "plantilla") != Interfaz::llamadas.end(),
+    EXPECT_EQ(std::find(Interfaz::llamadas.begin(), Interfaz::llamadas.end(), "plantilla") !=
+                  Interfaz::llamadas.end(),
               sigue);
   }
   PonGanchoCajaMensaje(nullptr);
@@ -474,7 +504,6 @@ TEST_F(ImportaDXF, ComandoConFicherosQueNoSirven) {
   EXPECT_TRUE(Interfaz::llamadas.empty());
 }
 
-
 // Drawings that give the plan nothing (all geometry in blocks, or a real drawing without its
 // entities): the user is told, the result is a failure, the plan keeps its layers and its view.
 TEST_F(ImportaDXF, ComandoSinElementosQueImportarFalla) {
@@ -484,12 +513,35 @@ TEST_F(ImportaDXF, ComandoSinElementosQueImportarFalla) {
   const size_t fin = real.find("  0\r\nENDSEC", entidades);
   ASSERT_NE(fin, std::string::npos);
   real.erase(entidades + 10, fin - entidades - 10);
-  const std::string bloques =
-      Capas({{"MUROS", 7, ""}}) +
-      Dxf({{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {8, "0"}, {2, "PUERTA"}, {70, "0"}, {10, "0"}, {20, "0"},
-           {0, "LINE"}, {8, "MUROS"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "0"}, {0, "ENDBLK"}, {0, "ENDSEC"}}) +
-      Entidades(Dxf({{0, "INSERT"}, {8, "MUROS"}, {2, "PUERTA"}, {10, "3"}, {20, "3"},
-                     {0, "LINE"}, {8, "MUROS"}, {67, "1"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "0"}}));
+  const std::string bloques = Capas({{"MUROS", 7, ""}}) +
+                              Dxf({{0, "SECTION"},
+                                   {2, "BLOCKS"},
+                                   {0, "BLOCK"},
+                                   {8, "0"},
+                                   {2, "PUERTA"},
+                                   {70, "0"},
+                                   {10, "0"},
+                                   {20, "0"},
+                                   {0, "LINE"},
+                                   {8, "MUROS"},
+                                   {10, "0"},
+                                   {20, "0"},
+                                   {11, "1"},
+                                   {21, "0"},
+                                   {0, "ENDBLK"},
+                                   {0, "ENDSEC"}}) +
+                              Entidades(Dxf({{0, "INSERT"},
+                                             {8, "MUROS"},
+                                             {2, "PUERTA"},
+                                             {10, "3"},
+                                             {20, "3"},
+                                             {0, "LINE"},
+                                             {8, "MUROS"},
+                                             {67, "1"},
+                                             {10, "0"},
+                                             {20, "0"},
+                                             {11, "1"},
+                                             {21, "0"}}));
   for (const std::string *contenido : {static_cast<const std::string *>(&real), &bloques}) {
     LiberaProyectoYPlanoActual();
     ReiniciaProyecto();
@@ -514,12 +566,14 @@ TEST_F(ImportaDXF, ComandoSinElementosQueImportarFalla) {
     EXPECT_TRUE(Elementos().empty());
     ASSERT_EQ(ListaObtenNumElementos(Plan()->capas), 1);
     EXPECT_EQ(BuscaCapaDXF(Plan()->capas, "MUROS")->color, 3);
-    EXPECT_EQ(std::find(Interfaz::llamadas.begin(), Interfaz::llamadas.end(), "plantilla"), Interfaz::llamadas.end());
-    EXPECT_EQ(std::find(Interfaz::llamadas.begin(), Interfaz::llamadas.end(), "ventana"), Interfaz::llamadas.end());
+    EXPECT_EQ(std::find(Interfaz::llamadas.begin(), Interfaz::llamadas.end(), "plantilla"),
+              Interfaz::llamadas.end());
+    EXPECT_EQ(std::find(Interfaz::llamadas.begin(), Interfaz::llamadas.end(), "ventana"),
+              Interfaz::llamadas.end());
   }
   PonGanchoCajaMensaje(nullptr);
   PonGanchoDialogo([](const DialogoMostrado &) { return RespuestaDialogo{}; });
-  EXPECT_EQ(ImportaPlanoDXF(), 1);  // cancelled
+  EXPECT_EQ(ImportaPlanoDXF(), 1); // cancelled
 }
 
-}  // namespace
+} // namespace

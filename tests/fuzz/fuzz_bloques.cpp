@@ -10,7 +10,8 @@ namespace {
 void Recorre(BloqueFichero &padre, int profundidad) {
   while (auto hijo = LeeCabeceraBloque(padre)) {
     // Groups hold chunks; anything else is data.
-    if (profundidad < 8 && (EsEtiqueta(*hijo, "LIST") || EsEtiqueta(*hijo, "CAT ") || EsEtiqueta(*hijo, "FORM"))) {
+    if (profundidad < 8 &&
+        (EsEtiqueta(*hijo, "LIST") || EsEtiqueta(*hijo, "CAT ") || EsEtiqueta(*hijo, "FORM"))) {
       Recorre(*hijo, profundidad + 1);
       continue;
     }

@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *datos, size_t tamano) {
   PreparaEntornoFuzz();
   ImagenWMF *imagen = CreaImagenWMFDatos(std::string_view(reinterpret_cast<const char *>(datos), tamano));
   if (!imagen) return 0;
-  static MapaBits &mapa = *new MapaBits(96, 96);  // kept to the end, as the application is
+  static MapaBits &mapa = *new MapaBits(96, 96); // kept to the end, as the application is
   const RECT caja{0, 0, 96, 96};
   DibujaImagenWMF(imagen, &mapa.Contexto(), &caja, 0);
   DibujaImagenWMF(imagen, &mapa.Contexto(), &caja, 1);

@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *datos, size_t tamano) {
   if (!plano) return 0;
   const int r = CargaPlano(plano, ruta);
   // What was read must also write: the writer sees every record the reader let through.
-  if (r == CARGA_PLANO_OK || r == CARGA_PLANO_VERSION_NUEVA) (void)GuardaPlano(plano, CarpetaFuzz() / "copia.pln");
+  if (r == CARGA_PLANO_OK || r == CARGA_PLANO_VERSION_NUEVA)
+    (void)GuardaPlano(plano, CarpetaFuzz() / "copia.pln");
   LiberaPlano(plano);
   return 0;
 }

@@ -10,7 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *datos, size_t tamano) {
   while (pos < tamano) {
     MensajeBus mensaje{};
     size_t consumidos = 0;
-    if (LeeTramaPeticion(datos + pos, tamano - pos, mensaje, consumidos) != EstadoTrama::VALIDA || consumidos == 0)
+    if (LeeTramaPeticion(datos + pos, tamano - pos, mensaje, consumidos) != EstadoTrama::VALIDA ||
+        consumidos == 0)
       break;
     CodificaTramaPeticion(mensaje);
     pos += consumidos;

@@ -23,67 +23,60 @@
 namespace plano_editor_prueba {
 
 inline Recinto *AnnadeRecinto(int16_t tipo, std::initializer_list<std::pair<double, double>> puntos,
-                              bool cerrado = true)
-{
-    Recinto *r = CreaRecinto(tipo);
-    for (auto [x, y] : puntos) {
-        auto *p = static_cast<Punto *>(std::malloc(sizeof(Punto)));
-        p->x = x;
-        p->y = y;
-        ListaAnnade(r->puntos, p);
-    }
-    r->numPuntos = static_cast<int16_t>(puntos.size());
-    r->cerrado = cerrado ? 1 : 0;
-    ListaAnnade(ObtenPlanoActual()->recintos, r);
-    ActualizaPixelesPlano(ObtenPlanoActual());
-    return r;
+                              bool cerrado = true) {
+  Recinto *r = CreaRecinto(tipo);
+  for (auto [x, y] : puntos) {
+    auto *p = static_cast<Punto *>(std::malloc(sizeof(Punto)));
+    p->x = x;
+    p->y = y;
+    ListaAnnade(r->puntos, p);
+  }
+  r->numPuntos = static_cast<int16_t>(puntos.size());
+  r->cerrado = cerrado ? 1 : 0;
+  ListaAnnade(ObtenPlanoActual()->recintos, r);
+  ActualizaPixelesPlano(ObtenPlanoActual());
+  return r;
 }
 
-inline Recinto *AnnadeRectangulo(int16_t tipo, double x0, double y0, double x1, double y1)
-{
-    return AnnadeRecinto(tipo, {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
+inline Recinto *AnnadeRectangulo(int16_t tipo, double x0, double y0, double x1, double y1) {
+  return AnnadeRecinto(tipo, {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
 }
 
-inline PuntoSeguridad *AnnadePunto(int16_t tipo, double x, double y)
-{
-    PuntoSeguridad *p = CreaPuntoSeguridad(tipo, x, y, 1.0, nullptr);
-    ListaAnnade(ObtenPlanoActual()->puntosSeguridad, p);
-    return p;
+inline PuntoSeguridad *AnnadePunto(int16_t tipo, double x, double y) {
+  PuntoSeguridad *p = CreaPuntoSeguridad(tipo, x, y, 1.0, nullptr);
+  ListaAnnade(ObtenPlanoActual()->puntosSeguridad, p);
+  return p;
 }
 
 // The view window {0, 10, 10, 0} fitted to a 204 × 204 pixel rectangle: 0.05 m per pixel.
-inline void AjustaVistaPrueba()
-{
-    Plano *plano = ObtenPlanoActual();
-    plano->vistaIzquierda = 0;
-    plano->vistaArriba = 10;
-    plano->vistaDerecha = 10;
-    plano->vistaAbajo = 0;
-    AjustaVistaPlano(plano, 0, 0, 204, 204);
-    ActualizaPixelesPlano(plano);
+inline void AjustaVistaPrueba() {
+  Plano *plano = ObtenPlanoActual();
+  plano->vistaIzquierda = 0;
+  plano->vistaArriba = 10;
+  plano->vistaDerecha = 10;
+  plano->vistaAbajo = 0;
+  AjustaVistaPlano(plano, 0, 0, 204, 204);
+  ActualizaPixelesPlano(plano);
 }
 
-class PlanoEditorPrueba : public ::testing::Test
-{
+class PlanoEditorPrueba : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ReiniciaProyecto();
-        ReiniciaPlanoActual();
-        ASSERT_NE(Plan()->recintos, nullptr);
-        if (!Plan()->puntosSeguridad)
-            Plan()->puntosSeguridad = CreaListaPuntosSeguridad();
-        AjustaVistaPrueba();
-        mapa = std::make_unique<MapaBits>(204, 204);
-        mapa->Rellena(0x00FFFFFF);
-    }
-    Plano *Plan() { return ObtenPlanoActual(); }
-    // The pixel of a plan point in the test view.
-    static int32_t Px(double x) { return PasaXPlanoAPantalla(ObtenPlanoActual(), x); }
-    static int32_t Py(double y) { return PasaYPlanoAPantalla(ObtenPlanoActual(), y); }
-    COLORREF Pixel(double x, double y) const { return mapa->LeePixel(Px(x), Py(y)); }
+  void SetUp() override {
+    ReiniciaProyecto();
+    ReiniciaPlanoActual();
+    ASSERT_NE(Plan()->recintos, nullptr);
+    if (!Plan()->puntosSeguridad) Plan()->puntosSeguridad = CreaListaPuntosSeguridad();
+    AjustaVistaPrueba();
+    mapa = std::make_unique<MapaBits>(204, 204);
+    mapa->Rellena(0x00FFFFFF);
+  }
+  Plano *Plan() { return ObtenPlanoActual(); }
+  // The pixel of a plan point in the test view.
+  static int32_t Px(double x) { return PasaXPlanoAPantalla(ObtenPlanoActual(), x); }
+  static int32_t Py(double y) { return PasaYPlanoAPantalla(ObtenPlanoActual(), y); }
+  COLORREF Pixel(double x, double y) const { return mapa->LeePixel(Px(x), Py(y)); }
 
-    std::unique_ptr<MapaBits> mapa;
+  std::unique_ptr<MapaBits> mapa;
 };
 
-}  // namespace plano_editor_prueba
+} // namespace plano_editor_prueba

@@ -43,727 +43,678 @@ using namespace plano_editor_prueba;
 
 namespace {
 
-class AreaTrabajo : public PlanoEditorPrueba
-{
+class AreaTrabajo : public PlanoEditorPrueba {
 protected:
-    void SetUp() override
-    {
-        PlanoEditorPrueba::SetUp();
-        std::strcpy(Plan()->identificador, "PLANO-DE-PRUEBA");
-        ASSERT_EQ(IniciaRejillasCalculo(), 0);
-        LimpiaCajasMostradas();
-        PonGanchoCajaMensaje([this](const CajaMensajeMostrada &c) {
-            return respuesta ? respuesta : BotonPorDefectoCaja(c.tipo);
-        });
-        panel = std::make_unique<QWidget>();
-        panel->resize(800, 600);
-        trabajo = new TFormTrabajo(panel.get());
-        panel->show();
-        ConectaAreaTrabajo();
+  void SetUp() override {
+    PlanoEditorPrueba::SetUp();
+    std::strcpy(Plan()->identificador, "PLANO-DE-PRUEBA");
+    ASSERT_EQ(IniciaRejillasCalculo(), 0);
+    LimpiaCajasMostradas();
+    PonGanchoCajaMensaje(
+        [this](const CajaMensajeMostrada &c) { return respuesta ? respuesta : BotonPorDefectoCaja(c.tipo); });
+    panel = std::make_unique<QWidget>();
+    panel->resize(800, 600);
+    trabajo = new TFormTrabajo(panel.get());
+    panel->show();
+    ConectaAreaTrabajo();
+  }
+  void TearDown() override {
+    panel.reset();
+    PonServiciosEditorPlano({});
+    PonFuncionesInterfazCalculo({});
+    PonFuncionesInterfazDXF({});
+    delete ExportadorActual;
+    VaciaSeleccionPuntos();
+    VaciaSeleccionSalidas();
+    LimpiaSeleccion();
+    LiberaRejillasCalculo();
+    DestruyeModuloDatos();
+    PlanoEditorPrueba::TearDown();
+  }
+  // A project database with the schema, empty: the plan has no placed product.
+  void CreaBaseDatos() {
+    const std::filesystem::path base = CarpetaPrueba() / "trabajo.mdb";
+    ConexionBaseDatos::CreaBaseDatosVacia(base);
+    CreaModuloDatos();
+    ASSERT_TRUE(ModuloDatosOLEDB->PonBaseDatos(base.c_str()));
+    ASSERT_EQ(ModuloDatosOLEDB->ActualizaEsquema(), 1);
+  }
+  // The plan without elements (and no selection borrowing from the old ones).
+  void VaciaRecintos() {
+    LimpiaSeleccion();
+    ListaDestruye(Plan()->recintos);
+    Plan()->recintos = CreaListaRecintos();
+  }
+  double LeeDouble(const std::string &sql) {
+    ConsultaBaseDatos q(ModuloDatosOLEDB->ConexionMDB);
+    q.PonSQL(sql);
+    q.Abre();
+    return q.EsFin() ? -999.0 : q.CampoEn(0).ComoDouble();
+  }
+  Salida *AnnadeSalida(double x, double y) {
+    if (!Plan()->salidas) Plan()->salidas = CreaListaSalidas();
+    Salida *s = CreaSalida(0, x, y);
+    ListaAnnade(Plan()->salidas, s);
+    return s;
+  }
+  std::vector<std::string> TextosCajas() const {
+    std::vector<std::string> v;
+    for (const CajaMensajeMostrada &c : ObtenCajasMostradas()) v.push_back(c.texto + " | " + c.titulo);
+    return v;
+  }
+  static std::string Caja(int texto, int titulo) {
+    return std::string(TextoCadena(texto)) + " | " + TextoCadena(titulo);
+  }
+  void ActivaModo(int modo) {
+    switch (modo) {
+    case 1: trabajo->ActivaModoPlano(); break;
+    case 2: trabajo->ActivaModoProductos(); break;
+    default: trabajo->ActivaModoResultados(); break;
     }
-    void TearDown() override
-    {
-        panel.reset();
-        PonServiciosEditorPlano({});
-        PonFuncionesInterfazCalculo({});
-        PonFuncionesInterfazDXF({});
-        delete ExportadorActual;
-        VaciaSeleccionPuntos();
-        VaciaSeleccionSalidas();
-        LimpiaSeleccion();
-        LiberaRejillasCalculo();
-        DestruyeModuloDatos();
-        PlanoEditorPrueba::TearDown();
-    }
-    // A project database with the schema, empty: the plan has no placed product.
-    void CreaBaseDatos()
-    {
-        const std::filesystem::path base = CarpetaPrueba() / "trabajo.mdb";
-        ConexionBaseDatos::CreaBaseDatosVacia(base);
-        CreaModuloDatos();
-        ASSERT_TRUE(ModuloDatosOLEDB->PonBaseDatos(base.c_str()));
-        ASSERT_EQ(ModuloDatosOLEDB->ActualizaEsquema(), 1);
-    }
-    // The plan without elements (and no selection borrowing from the old ones).
-    void VaciaRecintos()
-    {
-        LimpiaSeleccion();
-        ListaDestruye(Plan()->recintos);
-        Plan()->recintos = CreaListaRecintos();
-    }
-    double LeeDouble(const std::string &sql)
-    {
-        ConsultaBaseDatos q(ModuloDatosOLEDB->ConexionMDB);
-        q.PonSQL(sql);
-        q.Abre();
-        return q.EsFin() ? -999.0 : q.CampoEn(0).ComoDouble();
-    }
-    Salida *AnnadeSalida(double x, double y)
-    {
-        if (!Plan()->salidas)
-            Plan()->salidas = CreaListaSalidas();
-        Salida *s = CreaSalida(0, x, y);
-        ListaAnnade(Plan()->salidas, s);
-        return s;
-    }
-    std::vector<std::string> TextosCajas() const
-    {
-        std::vector<std::string> v;
-        for (const CajaMensajeMostrada &c : ObtenCajasMostradas())
-            v.push_back(c.texto + " | " + c.titulo);
-        return v;
-    }
-    static std::string Caja(int texto, int titulo)
-    {
-        return std::string(TextoCadena(texto)) + " | " + TextoCadena(titulo);
-    }
-    void ActivaModo(int modo)
-    {
-        switch (modo) {
-        case 1: trabajo->ActivaModoPlano(); break;
-        case 2: trabajo->ActivaModoProductos(); break;
-        default: trabajo->ActivaModoResultados(); break;
-        }
-    }
-    TFormHerramientas &Herramientas() { return *trabajo->ObtenHerramientas(); }
-    QImage ImagenBarra() { return trabajo->ObtenBarraEstado()->grab().toImage(); }
+  }
+  TFormHerramientas &Herramientas() { return *trabajo->ObtenHerramientas(); }
+  QImage ImagenBarra() { return trabajo->ObtenBarraEstado()->grab().toImage(); }
 
-    std::unique_ptr<QWidget> panel;
-    TFormTrabajo *trabajo = nullptr;  // owned by the panel
-    int respuesta = 0;
+  std::unique_ptr<QWidget> panel;
+  TFormTrabajo *trabajo = nullptr; // owned by the panel
+  int respuesta = 0;
 };
 
 bool EsAmarillo(QRgb c) { return qRed(c) > 240 && qGreen(c) > 240 && qBlue(c) < 20; }
 bool EsAzul(QRgb c) { return qBlue(c) > 150 && qRed(c) < 100; }
 
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------- layout
 
-TEST_F(AreaTrabajo, ColocaVentanasHerramientasBarraYNombreSegunElTamano)
-{
-    EXPECT_EQ(FormTrabajo, trabajo);
-    EXPECT_EQ(FormVenRecintos, trabajo->ObtenVentanaRecintos());
-    EXPECT_EQ(FormVenProductos, trabajo->ObtenVentanaProductos());
-    EXPECT_EQ(FormVenResultados, trabajo->ObtenVentanaResultados());
-    EXPECT_EQ(FormPaletaResultados, trabajo->ObtenPaletaResultados());
-    struct Caso {
-        int ancho, alto;
-    };
-    for (const Caso c : {Caso{800, 600}, Caso{1280, 760}, Caso{400, 300}}) {
-        panel->resize(c.ancho, c.alto);
-        const RECT r = trabajo->ObtenRectanguloColocacion();
-        EXPECT_EQ(r, (RECT{0, 20, c.ancho - 135, c.alto - 21})) << c.ancho;
-        const QRect esperado(0, 20, c.ancho - 135, c.alto - 41);
-        EXPECT_EQ(trabajo->ObtenVentanaRecintos()->geometry(), esperado);
-        EXPECT_EQ(trabajo->ObtenVentanaProductos()->geometry(), esperado);
-        EXPECT_EQ(trabajo->ObtenVentanaResultados()->geometry(), esperado);
-        EXPECT_EQ(trabajo->ObtenBarraEstado()->geometry(), QRect(0, c.alto - 19, c.ancho - 5, 16));
-        EXPECT_EQ(Herramientas().geometry(), QRect(c.ancho - 130, 0, 130, c.alto - 16));
-        // The palettes fill their pages, below the tab strip.
-        for (TFormPaletaControl *p : {trabajo->ObtenPaletaEdicionPlano(), trabajo->ObtenPaletaProductos(),
-                                      trabajo->ObtenPaletaResultados()}) {
-            EXPECT_EQ(p->width(), 130);
-            EXPECT_EQ(p->height(), c.alto - 16 - Herramientas().ObtenBarraPestanas()->height());
-        }
-    }
-    RECT copia{};
+TEST_F(AreaTrabajo, ColocaVentanasHerramientasBarraYNombreSegunElTamano) {
+  EXPECT_EQ(FormTrabajo, trabajo);
+  EXPECT_EQ(FormVenRecintos, trabajo->ObtenVentanaRecintos());
+  EXPECT_EQ(FormVenProductos, trabajo->ObtenVentanaProductos());
+  EXPECT_EQ(FormVenResultados, trabajo->ObtenVentanaResultados());
+  EXPECT_EQ(FormPaletaResultados, trabajo->ObtenPaletaResultados());
+  struct Caso {
+    int ancho, alto;
+  };
+  for (const Caso c : {Caso{800, 600}, Caso{1280, 760}, Caso{400, 300}}) {
+    panel->resize(c.ancho, c.alto);
     const RECT r = trabajo->ObtenRectanguloColocacion();
-    EXPECT_EQ(CopiaRectangulo(&copia, &r), &copia);
-    EXPECT_EQ(copia, r);
-    panel.reset();
-    EXPECT_EQ(FormTrabajo, nullptr) << "the destructor clears the program-wide references";
-    EXPECT_EQ(FormVenRecintos, nullptr);
-    EXPECT_EQ(FormVenResultados, nullptr);
-    EXPECT_EQ(FormPalEdicionPlano, nullptr);
+    EXPECT_EQ(r, (RECT{0, 20, c.ancho - 135, c.alto - 21})) << c.ancho;
+    const QRect esperado(0, 20, c.ancho - 135, c.alto - 41);
+    EXPECT_EQ(trabajo->ObtenVentanaRecintos()->geometry(), esperado);
+    EXPECT_EQ(trabajo->ObtenVentanaProductos()->geometry(), esperado);
+    EXPECT_EQ(trabajo->ObtenVentanaResultados()->geometry(), esperado);
+    EXPECT_EQ(trabajo->ObtenBarraEstado()->geometry(), QRect(0, c.alto - 19, c.ancho - 5, 16));
+    EXPECT_EQ(Herramientas().geometry(), QRect(c.ancho - 130, 0, 130, c.alto - 16));
+    // The palettes fill their pages, below the tab strip.
+    for (TFormPaletaControl *p : {trabajo->ObtenPaletaEdicionPlano(), trabajo->ObtenPaletaProductos(),
+                                  trabajo->ObtenPaletaResultados()}) {
+      EXPECT_EQ(p->width(), 130);
+      EXPECT_EQ(p->height(), c.alto - 16 - Herramientas().ObtenBarraPestanas()->height());
+    }
+  }
+  RECT copia{};
+  const RECT r = trabajo->ObtenRectanguloColocacion();
+  EXPECT_EQ(CopiaRectangulo(&copia, &r), &copia);
+  EXPECT_EQ(copia, r);
+  panel.reset();
+  EXPECT_EQ(FormTrabajo, nullptr) << "the destructor clears the program-wide references";
+  EXPECT_EQ(FormVenRecintos, nullptr);
+  EXPECT_EQ(FormVenResultados, nullptr);
+  EXPECT_EQ(FormPalEdicionPlano, nullptr);
 }
 
-TEST_F(AreaTrabajo, NombreDelProyectoYDelPanelEnLaCabecera)
-{
-    panel.reset();
-    ObtenProyecto()->nombre = "Hospital";
-    panel = std::make_unique<QWidget>();
-    panel->setWindowTitle("PLANOS");
-    trabajo = new TFormTrabajo(panel.get());
-    EXPECT_EQ(trabajo->ObtenNombrePlano(), "Hospital : PLANOS");
-    ConectaAreaTrabajo();
-    PonNombrePlanoEditor("Hospital : Planta 1");
-    EXPECT_EQ(trabajo->ObtenNombrePlano(), "Hospital : Planta 1");
+TEST_F(AreaTrabajo, NombreDelProyectoYDelPanelEnLaCabecera) {
+  panel.reset();
+  ObtenProyecto()->nombre = "Hospital";
+  panel = std::make_unique<QWidget>();
+  panel->setWindowTitle("PLANOS");
+  trabajo = new TFormTrabajo(panel.get());
+  EXPECT_EQ(trabajo->ObtenNombrePlano(), "Hospital : PLANOS");
+  ConectaAreaTrabajo();
+  PonNombrePlanoEditor("Hospital : Planta 1");
+  EXPECT_EQ(trabajo->ObtenNombrePlano(), "Hospital : Planta 1");
 }
 
 // ---------------------------------------------------------------- modes
 
-TEST_F(AreaTrabajo, EmpiezaEnModoPlanoConSuVentanaYSuPaleta)
-{
-    EXPECT_EQ(trabajo->ObtenModo(), 1);
-    EXPECT_EQ(trabajo->ObtenVentanaActiva(), trabajo->ObtenVentanaRecintos());
-    EXPECT_EQ(trabajo->ObtenPaletaActiva(), trabajo->ObtenPaletaEdicionPlano());
-    EXPECT_EQ(Herramientas().ObtenPestanaActiva(), TFormHerramientas::tbShPlano);
-    EXPECT_FALSE(trabajo->ObtenVentanaRecintos()->isHidden());
-    EXPECT_TRUE(trabajo->ObtenVentanaProductos()->isHidden());
-    EXPECT_TRUE(trabajo->ObtenVentanaResultados()->isHidden());
-    EXPECT_EQ(trabajo->ObtenVerReticula(), 0u);
-    EXPECT_EQ(trabajo->ObtenVerPlantillaDXF(), 0u);
-    EXPECT_EQ(trabajo->ObtenTomaFoco(), 1u);
-    EXPECT_EQ(Herramientas().ObtenBarraPestanas()->tabText(0).toStdString(), TextoCadena(855));
-    EXPECT_EQ(Herramientas().ObtenBarraPestanas()->tabText(1).toStdString(), TextoCadena(857));
-    EXPECT_EQ(Herramientas().ObtenBarraPestanas()->tabText(2).toStdString(), TextoCadena(859));
-    EXPECT_EQ(Herramientas().ObtenBarraPestanas()->tabToolTip(2).toStdString(), TextoCadena(860));
+TEST_F(AreaTrabajo, EmpiezaEnModoPlanoConSuVentanaYSuPaleta) {
+  EXPECT_EQ(trabajo->ObtenModo(), 1);
+  EXPECT_EQ(trabajo->ObtenVentanaActiva(), trabajo->ObtenVentanaRecintos());
+  EXPECT_EQ(trabajo->ObtenPaletaActiva(), trabajo->ObtenPaletaEdicionPlano());
+  EXPECT_EQ(Herramientas().ObtenPestanaActiva(), TFormHerramientas::tbShPlano);
+  EXPECT_FALSE(trabajo->ObtenVentanaRecintos()->isHidden());
+  EXPECT_TRUE(trabajo->ObtenVentanaProductos()->isHidden());
+  EXPECT_TRUE(trabajo->ObtenVentanaResultados()->isHidden());
+  EXPECT_EQ(trabajo->ObtenVerReticula(), 0u);
+  EXPECT_EQ(trabajo->ObtenVerPlantillaDXF(), 0u);
+  EXPECT_EQ(trabajo->ObtenTomaFoco(), 1u);
+  EXPECT_EQ(Herramientas().ObtenBarraPestanas()->tabText(0).toStdString(), TextoCadena(855));
+  EXPECT_EQ(Herramientas().ObtenBarraPestanas()->tabText(1).toStdString(), TextoCadena(857));
+  EXPECT_EQ(Herramientas().ObtenBarraPestanas()->tabText(2).toStdString(), TextoCadena(859));
+  EXPECT_EQ(Herramientas().ObtenBarraPestanas()->tabToolTip(2).toStdString(), TextoCadena(860));
 }
 
 // Each mode shows exactly its window and its palette, on its tab.
-TEST_F(AreaTrabajo, CadaModoMuestraSoloSuVentanaYSuPaleta)
-{
-    struct Caso {
-        int modo;
-    };
-    for (const Caso c : {Caso{2}, Caso{3}, Caso{1}, Caso{3}}) {
-        ActivaModo(c.modo);
-        EXPECT_EQ(trabajo->ObtenModo(), c.modo);
-        const std::vector<QWidget *> ventanas{trabajo->ObtenVentanaRecintos(), trabajo->ObtenVentanaProductos(),
-                                              trabajo->ObtenVentanaResultados()};
-        const std::vector<QWidget *> paletas{trabajo->ObtenPaletaEdicionPlano(), trabajo->ObtenPaletaProductos(),
-                                             trabajo->ObtenPaletaResultados()};
-        for (int i = 0; i < 3; ++i) {
-            EXPECT_EQ(ventanas[i]->isHidden(), i != c.modo - 1) << "mode " << c.modo << " window " << i;
-            EXPECT_EQ(paletas[i]->isHidden(), i != c.modo - 1) << "mode " << c.modo << " palette " << i;
-        }
-        EXPECT_EQ(trabajo->ObtenVentanaActiva(), ventanas[c.modo - 1]);
-        EXPECT_EQ(trabajo->ObtenPaletaActiva(), paletas[c.modo - 1]);
-        EXPECT_EQ(Herramientas().ObtenPestanaActiva(), c.modo - 1);
+TEST_F(AreaTrabajo, CadaModoMuestraSoloSuVentanaYSuPaleta) {
+  struct Caso {
+    int modo;
+  };
+  for (const Caso c : {Caso{2}, Caso{3}, Caso{1}, Caso{3}}) {
+    ActivaModo(c.modo);
+    EXPECT_EQ(trabajo->ObtenModo(), c.modo);
+    const std::vector<QWidget *> ventanas{trabajo->ObtenVentanaRecintos(), trabajo->ObtenVentanaProductos(),
+                                          trabajo->ObtenVentanaResultados()};
+    const std::vector<QWidget *> paletas{trabajo->ObtenPaletaEdicionPlano(), trabajo->ObtenPaletaProductos(),
+                                         trabajo->ObtenPaletaResultados()};
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(ventanas[i]->isHidden(), i != c.modo - 1) << "mode " << c.modo << " window " << i;
+      EXPECT_EQ(paletas[i]->isHidden(), i != c.modo - 1) << "mode " << c.modo << " palette " << i;
     }
+    EXPECT_EQ(trabajo->ObtenVentanaActiva(), ventanas[c.modo - 1]);
+    EXPECT_EQ(trabajo->ObtenPaletaActiva(), paletas[c.modo - 1]);
+    EXPECT_EQ(Herramientas().ObtenPestanaActiva(), c.modo - 1);
+  }
 }
 
-TEST_F(AreaTrabajo, CambiarDeModoVaciaLaBarraYDejaLaHerramientaEnReposo)
-{
-    AnnadeRectangulo(0, 0, 0, 5, 5);
-    trabajo->ObtenVentanaRecintos()->PonEstado(EstadoVenRecintos::NuevoOrigen);
-    trabajo->PonTextoBarraEstado("x = 1.00", 0);
-    trabajo->PonTextoBarraEstado("algo", 5);
-    trabajo->ObtenPaletaEdicionPlano()->MarcaBoton(trabajo->ObtenPaletaEdicionPlano());
-    trabajo->ActivaModoPlano();
-    EXPECT_EQ(trabajo->ObtenVentanaRecintos()->ObtenEstado(), EstadoVenRecintos::Reposo);
-    EXPECT_FALSE(trabajo->ObtenPaletaEdicionPlano()->HayBotonMarcado());
-    for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(trabajo->ObtenTextoBarraEstado(i), "") << i;
+TEST_F(AreaTrabajo, CambiarDeModoVaciaLaBarraYDejaLaHerramientaEnReposo) {
+  AnnadeRectangulo(0, 0, 0, 5, 5);
+  trabajo->ObtenVentanaRecintos()->PonEstado(EstadoVenRecintos::NuevoOrigen);
+  trabajo->PonTextoBarraEstado("x = 1.00", 0);
+  trabajo->PonTextoBarraEstado("algo", 5);
+  trabajo->ObtenPaletaEdicionPlano()->MarcaBoton(trabajo->ObtenPaletaEdicionPlano());
+  trabajo->ActivaModoPlano();
+  EXPECT_EQ(trabajo->ObtenVentanaRecintos()->ObtenEstado(), EstadoVenRecintos::Reposo);
+  EXPECT_FALSE(trabajo->ObtenPaletaEdicionPlano()->HayBotonMarcado());
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(trabajo->ObtenTextoBarraEstado(i), "") << i;
 }
 
-TEST_F(AreaTrabajo, ModoResultadosVaciaLasSeleccionesDePuntosYSalidas)
-{
-    AnnadeRectangulo(0, 0, 0, 5, 5);
-    PuntoSeguridad *p = AnnadePunto(PUNTO_SEGURIDAD, 2, 2);
-    Salida *s = AnnadeSalida(1, 1);
-    SeleccionaSoloPunto(p);
-    VaciaSeleccionSalidas();
-    AlternaSeleccionSalida(s);
-    ASSERT_EQ(CuentaPuntosSeleccionados(), 1);
-    ASSERT_EQ(CuentaSalidasSeleccionadas(), 1);
-    trabajo->ActivaModoProductos();
-    EXPECT_EQ(CuentaPuntosSeleccionados(), 1) << "products mode keeps them";
-    trabajo->ActivaModoResultados();
-    EXPECT_EQ(CuentaPuntosSeleccionados(), 0);
-    EXPECT_EQ(CuentaSalidasSeleccionadas(), 0);
+TEST_F(AreaTrabajo, ModoResultadosVaciaLasSeleccionesDePuntosYSalidas) {
+  AnnadeRectangulo(0, 0, 0, 5, 5);
+  PuntoSeguridad *p = AnnadePunto(PUNTO_SEGURIDAD, 2, 2);
+  Salida *s = AnnadeSalida(1, 1);
+  SeleccionaSoloPunto(p);
+  VaciaSeleccionSalidas();
+  AlternaSeleccionSalida(s);
+  ASSERT_EQ(CuentaPuntosSeleccionados(), 1);
+  ASSERT_EQ(CuentaSalidasSeleccionadas(), 1);
+  trabajo->ActivaModoProductos();
+  EXPECT_EQ(CuentaPuntosSeleccionados(), 1) << "products mode keeps them";
+  trabajo->ActivaModoResultados();
+  EXPECT_EQ(CuentaPuntosSeleccionados(), 0);
+  EXPECT_EQ(CuentaSalidasSeleccionadas(), 0);
 }
 
-TEST_F(AreaTrabajo, ModosPlanoYResultadosBorranLaExportacionPendiente)
-{
-    AnnadeRectangulo(0, 0, 0, 5, 5);
-    for (int modo : {1, 2, 3}) {
-        ExportadorActual = new ExportadorProd(Plan(), nullptr, nullptr);
-        ActivaModo(modo);
-        EXPECT_EQ(ExportadorActual, nullptr);
-    }
+TEST_F(AreaTrabajo, ModosPlanoYResultadosBorranLaExportacionPendiente) {
+  AnnadeRectangulo(0, 0, 0, 5, 5);
+  for (int modo : {1, 2, 3}) {
+    ExportadorActual = new ExportadorProd(Plan(), nullptr, nullptr);
+    ActivaModo(modo);
+    EXPECT_EQ(ExportadorActual, nullptr);
+  }
 }
 
-TEST_F(AreaTrabajo, ProductosYResultadosCreanElTrazadorYElCambioLoSuelta)
-{
-    AnnadeRectangulo(0, 0, 0, 5, 5);
-    trabajo->ActivaModoProductos();
-    EXPECT_NE(trabajo->ObtenVentanaProductos()->ObtenTrazador(), nullptr);
-    trabajo->ActivaModoResultados();
-    EXPECT_EQ(trabajo->ObtenVentanaProductos()->ObtenTrazador(), nullptr);
-    EXPECT_NE(trabajo->ObtenVentanaResultados()->ObtenTrazador(), nullptr);
-    trabajo->ActivaModoPlano();
-    EXPECT_EQ(trabajo->ObtenVentanaResultados()->ObtenTrazador(), nullptr);
+TEST_F(AreaTrabajo, ProductosYResultadosCreanElTrazadorYElCambioLoSuelta) {
+  AnnadeRectangulo(0, 0, 0, 5, 5);
+  trabajo->ActivaModoProductos();
+  EXPECT_NE(trabajo->ObtenVentanaProductos()->ObtenTrazador(), nullptr);
+  trabajo->ActivaModoResultados();
+  EXPECT_EQ(trabajo->ObtenVentanaProductos()->ObtenTrazador(), nullptr);
+  EXPECT_NE(trabajo->ObtenVentanaResultados()->ObtenTrazador(), nullptr);
+  trabajo->ActivaModoPlano();
+  EXPECT_EQ(trabajo->ObtenVentanaResultados()->ObtenTrazador(), nullptr);
 }
 
 // The tools form's tab change checks the plan: (elements, placed product, tab) -> (mode, message).
-TEST_F(AreaTrabajo, PestanasDeModoConSusCondiciones)
-{
-    CreaBaseDatos();
-    struct Caso {
-        const char *nombre;
-        bool area, pedestal, producto;
-        int pestana;
-        int modo;     // the mode and tab after the change
-        int mensaje;  // 0 none
-    };
-    const Caso casos[] = {
-        {"products without area", false, false, false, TFormHerramientas::tbShProductos, 1, 853},
-        {"products with a pedestal only", false, true, false, TFormHerramientas::tbShProductos, 1, 853},
-        {"products with an area", true, false, false, TFormHerramientas::tbShProductos, 2, 0},
-        {"results with nothing", false, false, false, TFormHerramientas::tbShResultados, 1, 852},
-        {"results with areas but no product", true, false, false, TFormHerramientas::tbShResultados, 2, 854},
-        {"results with a pedestal and no product", false, true, false, TFormHerramientas::tbShResultados, 2, 854},
-        {"results with an area and a product", true, false, true, TFormHerramientas::tbShResultados, 3, 0},
-        {"plan", true, false, true, TFormHerramientas::tbShPlano, 1, 0},
-    };
-    for (const Caso &c : casos) {
-        SCOPED_TRACE(c.nombre);
-        VaciaRecintos();
-        ModuloDatosOLEDB->ConexionMDB.Ejecuta("DELETE FROM PRODUCTOSUTILIZADOS", {});
-        if (c.area)
-            AnnadeRectangulo(0, 0, 0, 5, 5);
-        if (c.pedestal)
-            AnnadeRectangulo(2, 6, 6, 8, 8);
-        if (c.producto)
-            ModuloDatosOLEDB->ConexionMDB.Ejecuta(
-                "INSERT INTO PRODUCTOSUTILIZADOS (IdColocado, IdPlano) VALUES ('{A}', 'PLANO-DE-PRUEBA')", {});
-        trabajo->ActivaModoResultados();  // start away from the plan mode
-        LimpiaCajasMostradas();
-        Herramientas().SeleccionaPestana(c.pestana);
-        EXPECT_EQ(trabajo->ObtenModo(), c.modo);
-        EXPECT_EQ(Herramientas().ObtenPestanaActiva(), c.modo - 1) << "the tab follows the mode";
-        EXPECT_EQ(TextosCajas(), c.mensaje ? std::vector<std::string>{Caja(c.mensaje, 21)} : std::vector<std::string>{});
-    }
-}
-
-TEST_F(AreaTrabajo, UnErrorAlContarLosProductosDejaAbrirResultados)
-{
-    CreaBaseDatos();
-    ModuloDatosOLEDB->ConexionMDB.Ejecuta("DROP TABLE PRODUCTOSUTILIZADOS", {});
-    AnnadeRectangulo(0, 0, 0, 5, 5);
-    Herramientas().SeleccionaPestana(TFormHerramientas::tbShResultados);
-    EXPECT_EQ(trabajo->ObtenModo(), 3);
-    EXPECT_TRUE(ObtenCajasMostradas().empty());
-}
-
-TEST_F(AreaTrabajo, UnClicEnLaPestanaCambiaElModo)
-{
-    AnnadeRectangulo(0, 0, 0, 5, 5);
-    BarraPestanasModos *barra = Herramientas().ObtenBarraPestanas();
-    auto clic = [barra](int pestana) {
-        const QPointF centro = barra->tabRect(pestana).center();
-        QMouseEvent pulsa(QEvent::MouseButtonPress, centro, barra->mapToGlobal(centro), Qt::LeftButton,
-                          Qt::LeftButton, Qt::NoModifier);
-        QMouseEvent suelta(QEvent::MouseButtonRelease, centro, barra->mapToGlobal(centro), Qt::LeftButton,
-                           Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(barra, &pulsa);
-        QApplication::sendEvent(barra, &suelta);
-    };
-    clic(TFormHerramientas::tbShProductos);
-    EXPECT_EQ(trabajo->ObtenModo(), 2);
-    EXPECT_FALSE(trabajo->ObtenVentanaProductos()->isHidden());
+TEST_F(AreaTrabajo, PestanasDeModoConSusCondiciones) {
+  CreaBaseDatos();
+  struct Caso {
+    const char *nombre;
+    bool area, pedestal, producto;
+    int pestana;
+    int modo;    // the mode and tab after the change
+    int mensaje; // 0 none
+  };
+  const Caso casos[] = {
+      {"products without area", false, false, false, TFormHerramientas::tbShProductos, 1, 853},
+      {"products with a pedestal only", false, true, false, TFormHerramientas::tbShProductos, 1, 853},
+      {"products with an area", true, false, false, TFormHerramientas::tbShProductos, 2, 0},
+      {"results with nothing", false, false, false, TFormHerramientas::tbShResultados, 1, 852},
+      {"results with areas but no product", true, false, false, TFormHerramientas::tbShResultados, 2, 854},
+      {"results with a pedestal and no product", false, true, false, TFormHerramientas::tbShResultados, 2,
+       854},
+      {"results with an area and a product", true, false, true, TFormHerramientas::tbShResultados, 3, 0},
+      {"plan", true, false, true, TFormHerramientas::tbShPlano, 1, 0},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nombre);
     VaciaRecintos();
-    clic(TFormHerramientas::tbShResultados);
-    EXPECT_EQ(trabajo->ObtenModo(), 1);
-    EXPECT_EQ(barra->currentIndex(), TFormHerramientas::tbShPlano);
-    EXPECT_EQ(TextosCajas(), std::vector<std::string>{Caja(852, 21)});
-    clic(TFormHerramientas::tbShProductos);
-    EXPECT_EQ(trabajo->ObtenModo(), 1);
-    EXPECT_EQ(TextosCajas(), (std::vector<std::string>{Caja(852, 21), Caja(853, 21)}));
+    ModuloDatosOLEDB->ConexionMDB.Ejecuta("DELETE FROM PRODUCTOSUTILIZADOS", {});
+    if (c.area) AnnadeRectangulo(0, 0, 0, 5, 5);
+    if (c.pedestal) AnnadeRectangulo(2, 6, 6, 8, 8);
+    if (c.producto)
+      ModuloDatosOLEDB->ConexionMDB.Ejecuta(
+          "INSERT INTO PRODUCTOSUTILIZADOS (IdColocado, IdPlano) VALUES ('{A}', 'PLANO-DE-PRUEBA')", {});
+    trabajo->ActivaModoResultados(); // start away from the plan mode
+    LimpiaCajasMostradas();
+    Herramientas().SeleccionaPestana(c.pestana);
+    EXPECT_EQ(trabajo->ObtenModo(), c.modo);
+    EXPECT_EQ(Herramientas().ObtenPestanaActiva(), c.modo - 1) << "the tab follows the mode";
+    EXPECT_EQ(TextosCajas(),
+              c.mensaje ? std::vector<std::string>{Caja(c.mensaje, 21)} : std::vector<std::string>{});
+  }
+}
+
+TEST_F(AreaTrabajo, UnErrorAlContarLosProductosDejaAbrirResultados) {
+  CreaBaseDatos();
+  ModuloDatosOLEDB->ConexionMDB.Ejecuta("DROP TABLE PRODUCTOSUTILIZADOS", {});
+  AnnadeRectangulo(0, 0, 0, 5, 5);
+  Herramientas().SeleccionaPestana(TFormHerramientas::tbShResultados);
+  EXPECT_EQ(trabajo->ObtenModo(), 3);
+  EXPECT_TRUE(ObtenCajasMostradas().empty());
+}
+
+TEST_F(AreaTrabajo, UnClicEnLaPestanaCambiaElModo) {
+  AnnadeRectangulo(0, 0, 0, 5, 5);
+  BarraPestanasModos *barra = Herramientas().ObtenBarraPestanas();
+  auto clic = [barra](int pestana) {
+    const QPointF centro = barra->tabRect(pestana).center();
+    QMouseEvent pulsa(QEvent::MouseButtonPress, centro, barra->mapToGlobal(centro), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent suelta(QEvent::MouseButtonRelease, centro, barra->mapToGlobal(centro), Qt::LeftButton,
+                       Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(barra, &pulsa);
+    QApplication::sendEvent(barra, &suelta);
+  };
+  clic(TFormHerramientas::tbShProductos);
+  EXPECT_EQ(trabajo->ObtenModo(), 2);
+  EXPECT_FALSE(trabajo->ObtenVentanaProductos()->isHidden());
+  VaciaRecintos();
+  clic(TFormHerramientas::tbShResultados);
+  EXPECT_EQ(trabajo->ObtenModo(), 1);
+  EXPECT_EQ(barra->currentIndex(), TFormHerramientas::tbShPlano);
+  EXPECT_EQ(TextosCajas(), std::vector<std::string>{Caja(852, 21)});
+  clic(TFormHerramientas::tbShProductos);
+  EXPECT_EQ(trabajo->ObtenModo(), 1);
+  EXPECT_EQ(TextosCajas(), (std::vector<std::string>{Caja(852, 21), Caja(853, 21)}));
 }
 
 // ---------------------------------------------------------------- status bar
 
-TEST_F(AreaTrabajo, BarraDeEstadoGuardaSeisPanelesYBorraTodos)
-{
-    for (int i = 0; i < 6; ++i)
-        trabajo->PonTextoBarraEstado("p" + std::to_string(i), i);
-    trabajo->PonTextoBarraEstado("fuera", 6);
-    trabajo->PonTextoBarraEstado("fuera", -1);
-    for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(trabajo->ObtenTextoBarraEstado(i), "p" + std::to_string(i));
-    trabajo->BorraBarraEstado();
-    for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(trabajo->ObtenTextoBarraEstado(i), "");
-    const BarraEstadoAyuda *barra = trabajo->ObtenBarraEstado();
-    EXPECT_EQ(barra->RectanguloPanel(0), (RECT{0, 0, 100, 16}));
-    EXPECT_EQ(barra->RectanguloPanel(4), (RECT{340, 0, 410, 16}));
-    EXPECT_EQ(barra->RectanguloPanel(5), (RECT{410, 0, 795, 16}));
-    EXPECT_TRUE(barra->EsUltimoPanel(barra->RectanguloPanel(5)));
-    EXPECT_FALSE(barra->EsUltimoPanel(barra->RectanguloPanel(4)));
+TEST_F(AreaTrabajo, BarraDeEstadoGuardaSeisPanelesYBorraTodos) {
+  for (int i = 0; i < 6; ++i) trabajo->PonTextoBarraEstado("p" + std::to_string(i), i);
+  trabajo->PonTextoBarraEstado("fuera", 6);
+  trabajo->PonTextoBarraEstado("fuera", -1);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(trabajo->ObtenTextoBarraEstado(i), "p" + std::to_string(i));
+  trabajo->BorraBarraEstado();
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(trabajo->ObtenTextoBarraEstado(i), "");
+  const BarraEstadoAyuda *barra = trabajo->ObtenBarraEstado();
+  EXPECT_EQ(barra->RectanguloPanel(0), (RECT{0, 0, 100, 16}));
+  EXPECT_EQ(barra->RectanguloPanel(4), (RECT{340, 0, 410, 16}));
+  EXPECT_EQ(barra->RectanguloPanel(5), (RECT{410, 0, 795, 16}));
+  EXPECT_TRUE(barra->EsUltimoPanel(barra->RectanguloPanel(5)));
+  EXPECT_FALSE(barra->EsUltimoPanel(barra->RectanguloPanel(4)));
 }
 
-TEST_F(AreaTrabajo, IndicacionConImagenDeAyudaSobreAmarillo)
-{
-    const RECT r = trabajo->ObtenBarraEstado()->RectanguloPanel(5);
-    const int h = trabajo->ObtenBarraEstado()->height();
-    auto amarillos = [&](const QImage &img) {
-        int n = 0;
-        for (int x = r.left; x < r.right && x < img.width(); ++x)
-            for (int y = 0; y < h; ++y)
-                n += EsAmarillo(img.pixel(x, y));
-        return n;
-    };
-    QImage vacia = ImagenBarra();
-    EXPECT_EQ(amarillos(vacia), 0) << "an empty prompt draws nothing";
-    EXPECT_FALSE(EsAzul(vacia.pixel(r.left + 2, (h - 2) / 2)));
+TEST_F(AreaTrabajo, IndicacionConImagenDeAyudaSobreAmarillo) {
+  const RECT r = trabajo->ObtenBarraEstado()->RectanguloPanel(5);
+  const int h = trabajo->ObtenBarraEstado()->height();
+  auto amarillos = [&](const QImage &img) {
+    int n = 0;
+    for (int x = r.left; x < r.right && x < img.width(); ++x)
+      for (int y = 0; y < h; ++y) n += EsAmarillo(img.pixel(x, y));
+    return n;
+  };
+  QImage vacia = ImagenBarra();
+  EXPECT_EQ(amarillos(vacia), 0) << "an empty prompt draws nothing";
+  EXPECT_FALSE(EsAzul(vacia.pixel(r.left + 2, (h - 2) / 2)));
 
-    trabajo->PonTextoBarraEstado("Marque el primer punto", 5);
-    QImage llena = ImagenBarra();
-    EXPECT_TRUE(EsAzul(llena.pixel(r.left + 2, (h - 2) / 2))) << "the help picture";
-    EXPECT_FALSE(EsAmarillo(llena.pixel(r.left + 2, (h - 2) / 2)));
-    EXPECT_TRUE(EsAmarillo(llena.pixel(r.left + h - 1, 1))) << "the text's background starts after the picture";
-    EXPECT_FALSE(EsAmarillo(llena.pixel(r.left + h - 3, 1)));
-    EXPECT_GT(amarillos(llena), 100);
-    // Dark text pixels inside the yellow strip.
-    int oscuros = 0;
-    for (int x = r.left + h - 2; x < r.left + 120; ++x)
-        for (int y = 0; y < h; ++y)
-            oscuros += qGray(llena.pixel(x, y)) < 80;
-    EXPECT_GT(oscuros, 10);
+  trabajo->PonTextoBarraEstado("Marque el primer punto", 5);
+  QImage llena = ImagenBarra();
+  EXPECT_TRUE(EsAzul(llena.pixel(r.left + 2, (h - 2) / 2))) << "the help picture";
+  EXPECT_FALSE(EsAmarillo(llena.pixel(r.left + 2, (h - 2) / 2)));
+  EXPECT_TRUE(EsAmarillo(llena.pixel(r.left + h - 1, 1))) << "the text's background starts after the picture";
+  EXPECT_FALSE(EsAmarillo(llena.pixel(r.left + h - 3, 1)));
+  EXPECT_GT(amarillos(llena), 100);
+  // Dark text pixels inside the yellow strip.
+  int oscuros = 0;
+  for (int x = r.left + h - 2; x < r.left + 120; ++x)
+    for (int y = 0; y < h; ++y) oscuros += qGray(llena.pixel(x, y)) < 80;
+  EXPECT_GT(oscuros, 10);
 }
 
-TEST_F(AreaTrabajo, TextoDeLosPanelesEnSuSitio)
-{
-    auto oscurosEn = [](const QImage &img, int desde, int hasta) {
-        int n = 0;
-        for (int x = desde; x < hasta; ++x)
-            for (int y = 2; y < img.height() - 2; ++y)
-                n += qGray(img.pixel(x, y)) < 80;
-        return n;
-    };
-    trabajo->PonTextoBarraEstado("dx = 3.25", 2);
-    const QImage img = ImagenBarra();
-    EXPECT_GT(oscurosEn(img, 200, 270), 10) << "panel 2";
-    EXPECT_EQ(oscurosEn(img, 0, 200), 0) << "panels 0 and 1 are empty";
-    EXPECT_EQ(oscurosEn(img, 272, 410), 0) << "panels 3 and 4 are empty";
+TEST_F(AreaTrabajo, TextoDeLosPanelesEnSuSitio) {
+  auto oscurosEn = [](const QImage &img, int desde, int hasta) {
+    int n = 0;
+    for (int x = desde; x < hasta; ++x)
+      for (int y = 2; y < img.height() - 2; ++y) n += qGray(img.pixel(x, y)) < 80;
+    return n;
+  };
+  trabajo->PonTextoBarraEstado("dx = 3.25", 2);
+  const QImage img = ImagenBarra();
+  EXPECT_GT(oscurosEn(img, 200, 270), 10) << "panel 2";
+  EXPECT_EQ(oscurosEn(img, 0, 200), 0) << "panels 0 and 1 are empty";
+  EXPECT_EQ(oscurosEn(img, 272, 410), 0) << "panels 3 and 4 are empty";
 }
 
 // ---------------------------------------------------------------- delete
 
-TEST_F(AreaTrabajo, BorrarUnSoloObjetoNoPreguntaYDosSi)
-{
-    Recinto *obstaculo = AnnadeRectangulo(1, 1, 1, 2, 2);
-    PuntoSeguridad *p = AnnadePunto(PUNTO_SEGURIDAD, 3, 3);
-    SeleccionaSoloRecinto(obstaculo);
-    trabajo->BorraElementosSeleccionados();
-    EXPECT_TRUE(ObtenCajasMostradas().empty());
-    EXPECT_EQ(ListaObtenNumElementos(Plan()->recintos), 0);
+TEST_F(AreaTrabajo, BorrarUnSoloObjetoNoPreguntaYDosSi) {
+  Recinto *obstaculo = AnnadeRectangulo(1, 1, 1, 2, 2);
+  PuntoSeguridad *p = AnnadePunto(PUNTO_SEGURIDAD, 3, 3);
+  SeleccionaSoloRecinto(obstaculo);
+  trabajo->BorraElementosSeleccionados();
+  EXPECT_TRUE(ObtenCajasMostradas().empty());
+  EXPECT_EQ(ListaObtenNumElementos(Plan()->recintos), 0);
 
-    obstaculo = AnnadeRectangulo(1, 1, 1, 2, 2);
-    SeleccionaSoloRecinto(obstaculo);
-    SeleccionaSoloPunto(p);
-    respuesta = IDCANCEL;
-    trabajo->BorraElementosSeleccionados();
-    ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
-    EXPECT_EQ(TextosCajas()[0], Caja(327, 26));
-    EXPECT_EQ(ObtenCajasMostradas()[0].tipo, MB_OKCANCEL | MB_ICONQUESTION | MB_TOPMOST);
-    EXPECT_EQ(ListaObtenNumElementos(Plan()->recintos), 1) << "Cancel deletes nothing";
-    EXPECT_EQ(ListaObtenNumElementos(Plan()->puntosSeguridad), 1);
+  obstaculo = AnnadeRectangulo(1, 1, 1, 2, 2);
+  SeleccionaSoloRecinto(obstaculo);
+  SeleccionaSoloPunto(p);
+  respuesta = IDCANCEL;
+  trabajo->BorraElementosSeleccionados();
+  ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
+  EXPECT_EQ(TextosCajas()[0], Caja(327, 26));
+  EXPECT_EQ(ObtenCajasMostradas()[0].tipo, MB_OKCANCEL | MB_ICONQUESTION | MB_TOPMOST);
+  EXPECT_EQ(ListaObtenNumElementos(Plan()->recintos), 1) << "Cancel deletes nothing";
+  EXPECT_EQ(ListaObtenNumElementos(Plan()->puntosSeguridad), 1);
 
-    respuesta = IDOK;
-    trabajo->BorraElementosSeleccionados();
-    EXPECT_EQ(ListaObtenNumElementos(Plan()->recintos), 0);
-    EXPECT_EQ(ListaObtenNumElementos(Plan()->puntosSeguridad), 0);
-    EXPECT_EQ(Plan()->modificado, 1);
+  respuesta = IDOK;
+  trabajo->BorraElementosSeleccionados();
+  EXPECT_EQ(ListaObtenNumElementos(Plan()->recintos), 0);
+  EXPECT_EQ(ListaObtenNumElementos(Plan()->puntosSeguridad), 0);
+  EXPECT_EQ(Plan()->modificado, 1);
 }
 
-TEST_F(AreaTrabajo, BorrarUnaSalidaSolaNoPregunta)
-{
-    Salida *s = AnnadeSalida(1, 1);
-    AnnadeSalida(2, 2);
-    VaciaSeleccionSalidas();
-    AlternaSeleccionSalida(s);
-    trabajo->BorraElementosSeleccionados();
-    EXPECT_TRUE(ObtenCajasMostradas().empty());
-    EXPECT_EQ(CuentaSalidas(Plan()), 1);
-    EXPECT_EQ(Plan()->modificado, 1);
+TEST_F(AreaTrabajo, BorrarUnaSalidaSolaNoPregunta) {
+  Salida *s = AnnadeSalida(1, 1);
+  AnnadeSalida(2, 2);
+  VaciaSeleccionSalidas();
+  AlternaSeleccionSalida(s);
+  trabajo->BorraElementosSeleccionados();
+  EXPECT_TRUE(ObtenCajasMostradas().empty());
+  EXPECT_EQ(CuentaSalidas(Plan()), 1);
+  EXPECT_EQ(Plan()->modificado, 1);
 }
 
-TEST_F(AreaTrabajo, NadaSeleccionadoNoCambiaElPlano)
-{
-    AnnadeRectangulo(0, 0, 0, 5, 5);
-    Plan()->modificado = 0;
-    trabajo->BorraElementosSeleccionados();
-    EXPECT_EQ(Plan()->modificado, 0);
-    EXPECT_EQ(ListaObtenNumElementos(Plan()->recintos), 1);
+TEST_F(AreaTrabajo, NadaSeleccionadoNoCambiaElPlano) {
+  AnnadeRectangulo(0, 0, 0, 5, 5);
+  Plan()->modificado = 0;
+  trabajo->BorraElementosSeleccionados();
+  EXPECT_EQ(Plan()->modificado, 0);
+  EXPECT_EQ(ListaObtenNumElementos(Plan()->recintos), 1);
 }
 
 // Deleting elements: (type deleted, mode) -> grids invalidated, origin moved.
-TEST_F(AreaTrabajo, BorrarElementosInvalidaRejillasYRecolocaElOrigen)
-{
-    struct Caso {
-        const char *nombre;
-        int16_t tipo;
-        bool otraArea;  // a second calculation area stays
-        int modo;
-        bool invalida;
-        bool mueve;
-    };
-    const Caso casos[] = {
-        {"an obstacle", 1, true, 1, true, false},
-        {"an area with another left, plan mode", 0, true, 1, true, true},
-        {"a pedestal with an area left, plan mode", 2, true, 1, true, true},
-        {"an area with another left, products mode", 0, true, 2, true, false},
-        {"the last area, obstacles left", 0, false, 1, true, false},
-        {"an evacuation route", 3, true, 1, false, false},
-    };
-    for (const Caso &c : casos) {
-        SCOPED_TRACE(c.nombre);
-        VaciaRecintos();
-        LimpiaSeleccion();
-        Recinto *borrado = c.tipo == 3 ? AnnadeRecinto(3, {{4, 4}, {6, 6}}, false) : AnnadeRectangulo(c.tipo, 1, 1, 3, 3);
-        if (c.otraArea)
-            AnnadeRectangulo(0, 4, 5, 8, 9);
-        Recinto *obstaculo = AnnadeRectangulo(1, 6, 6, 7, 7);
-        if (c.modo == 2)
-            trabajo->ActivaModoProductos();
-        else
-            trabajo->ActivaModoPlano();
-        for (int altura : {1, 2})
-            ObtenRejillaCalculo(altura)->valida = 1;
-        SeleccionaSoloRecinto(borrado);
-        trabajo->BorraElementosSeleccionados();
-        EXPECT_EQ(ObtenRejillaCalculo(1)->valida == 0, c.invalida);
-        EXPECT_EQ(ObtenRejillaCalculo(2)->valida == 0, c.invalida);
-        const Punto *esquina = static_cast<const Punto *>(obstaculo->puntos->primero->elemento);
-        if (c.mueve) {
-            EXPECT_DOUBLE_EQ(esquina->x, 2.0) << "the origin moved to (4, 5)";
-            EXPECT_DOUBLE_EQ(esquina->y, 1.0);
-        } else {
-            EXPECT_DOUBLE_EQ(esquina->x, 6.0);
-            EXPECT_DOUBLE_EQ(esquina->y, 6.0);
-        }
+TEST_F(AreaTrabajo, BorrarElementosInvalidaRejillasYRecolocaElOrigen) {
+  struct Caso {
+    const char *nombre;
+    int16_t tipo;
+    bool otraArea; // a second calculation area stays
+    int modo;
+    bool invalida;
+    bool mueve;
+  };
+  const Caso casos[] = {
+      {"an obstacle", 1, true, 1, true, false},
+      {"an area with another left, plan mode", 0, true, 1, true, true},
+      {"a pedestal with an area left, plan mode", 2, true, 1, true, true},
+      {"an area with another left, products mode", 0, true, 2, true, false},
+      {"the last area, obstacles left", 0, false, 1, true, false},
+      {"an evacuation route", 3, true, 1, false, false},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nombre);
+    VaciaRecintos();
+    LimpiaSeleccion();
+    Recinto *borrado =
+        c.tipo == 3 ? AnnadeRecinto(3, {{4, 4}, {6, 6}}, false) : AnnadeRectangulo(c.tipo, 1, 1, 3, 3);
+    if (c.otraArea) AnnadeRectangulo(0, 4, 5, 8, 9);
+    Recinto *obstaculo = AnnadeRectangulo(1, 6, 6, 7, 7);
+    if (c.modo == 2)
+      trabajo->ActivaModoProductos();
+    else
+      trabajo->ActivaModoPlano();
+    for (int altura : {1, 2}) ObtenRejillaCalculo(altura)->valida = 1;
+    SeleccionaSoloRecinto(borrado);
+    trabajo->BorraElementosSeleccionados();
+    EXPECT_EQ(ObtenRejillaCalculo(1)->valida == 0, c.invalida);
+    EXPECT_EQ(ObtenRejillaCalculo(2)->valida == 0, c.invalida);
+    const Punto *esquina = static_cast<const Punto *>(obstaculo->puntos->primero->elemento);
+    if (c.mueve) {
+      EXPECT_DOUBLE_EQ(esquina->x, 2.0) << "the origin moved to (4, 5)";
+      EXPECT_DOUBLE_EQ(esquina->y, 1.0);
+    } else {
+      EXPECT_DOUBLE_EQ(esquina->x, 6.0);
+      EXPECT_DOUBLE_EQ(esquina->y, 6.0);
     }
+  }
 }
 
 // ---------------------------------------------------------------- point and route starts
 
-TEST_F(AreaTrabajo, ColocarPuntosSinAreaDeCalculoSeRechaza)
-{
-    struct Caso {
-        int mensaje;
-        int16_t tipo;
-    };
-    const Caso casos[] = {{627, 0}, {628, 2}, {629, 3}};
-    auto inicia = [this](int16_t tipo) {
-        switch (tipo) {
-        case 0: trabajo->IniciaColocacionPuntoSeguridad(); break;
-        case 2: trabajo->IniciaColocacionCuadroElectrico(); break;
-        default: trabajo->IniciaColocacionPuntoTest(); break;
-        }
-    };
-    AnnadeRectangulo(2, 1, 1, 3, 3);  // a pedestal is no calculation area
-    for (const Caso &c : casos) {
-        LimpiaCajasMostradas();
-        trabajo->ActivaModoResultados();
-        inicia(c.tipo);
-        EXPECT_EQ(TextosCajas(), std::vector<std::string>{Caja(c.mensaje, 21)});
-        EXPECT_EQ(ObtenCajasMostradas()[0].tipo, MB_OK | MB_ICONEXCLAMATION);
-        EXPECT_EQ(trabajo->ObtenModo(), 3) << "nothing else happens";
+TEST_F(AreaTrabajo, ColocarPuntosSinAreaDeCalculoSeRechaza) {
+  struct Caso {
+    int mensaje;
+    int16_t tipo;
+  };
+  const Caso casos[] = {{627, 0}, {628, 2}, {629, 3}};
+  auto inicia = [this](int16_t tipo) {
+    switch (tipo) {
+    case 0: trabajo->IniciaColocacionPuntoSeguridad(); break;
+    case 2: trabajo->IniciaColocacionCuadroElectrico(); break;
+    default: trabajo->IniciaColocacionPuntoTest(); break;
     }
-    AnnadeRectangulo(0, 0, 0, 5, 5);
-    for (const Caso &c : casos) {
-        LimpiaCajasMostradas();
-        trabajo->ActivaModoResultados();
-        inicia(c.tipo);
-        EXPECT_TRUE(ObtenCajasMostradas().empty());
-        EXPECT_EQ(trabajo->ObtenModo(), 1);
-        EXPECT_EQ(trabajo->ObtenVentanaRecintos()->ObtenEstado(), EstadoVenRecintos::ColocacionPunto);
-        EXPECT_EQ(trabajo->ObtenVentanaRecintos()->ObtenTipoPunto(), c.tipo);
-        EXPECT_EQ(trabajo->ObtenTextoBarraEstado(5), trabajo->ObtenVentanaRecintos()->ObtenTextoEstado());
-    }
+  };
+  AnnadeRectangulo(2, 1, 1, 3, 3); // a pedestal is no calculation area
+  for (const Caso &c : casos) {
+    LimpiaCajasMostradas();
+    trabajo->ActivaModoResultados();
+    inicia(c.tipo);
+    EXPECT_EQ(TextosCajas(), std::vector<std::string>{Caja(c.mensaje, 21)});
+    EXPECT_EQ(ObtenCajasMostradas()[0].tipo, MB_OK | MB_ICONEXCLAMATION);
+    EXPECT_EQ(trabajo->ObtenModo(), 3) << "nothing else happens";
+  }
+  AnnadeRectangulo(0, 0, 0, 5, 5);
+  for (const Caso &c : casos) {
+    LimpiaCajasMostradas();
+    trabajo->ActivaModoResultados();
+    inicia(c.tipo);
+    EXPECT_TRUE(ObtenCajasMostradas().empty());
+    EXPECT_EQ(trabajo->ObtenModo(), 1);
+    EXPECT_EQ(trabajo->ObtenVentanaRecintos()->ObtenEstado(), EstadoVenRecintos::ColocacionPunto);
+    EXPECT_EQ(trabajo->ObtenVentanaRecintos()->ObtenTipoPunto(), c.tipo);
+    EXPECT_EQ(trabajo->ObtenTextoBarraEstado(5), trabajo->ObtenVentanaRecintos()->ObtenTextoEstado());
+  }
 }
 
-TEST_F(AreaTrabajo, RecorridoDeEvacuacionPasaAModoPlano)
-{
-    ConectaAreaTrabajo();
-    AnnadeRectangulo(0, 0, 0, 5, 5);
-    trabajo->ActivaModoProductos();
-    trabajo->IniciaRecorridoEvacuacion();
-    EXPECT_EQ(trabajo->ObtenModo(), 1);
-    EXPECT_EQ(trabajo->ObtenVentanaRecintos()->ObtenEstado(), EstadoVenRecintos::PoligonoPrimerVertice);
-    EXPECT_EQ(trabajo->ObtenVentanaRecintos()->ObtenTipoElemento(), 3);
-    EXPECT_EQ(trabajo->ObtenTextoBarraEstado(5), TextoCadena(1009));
+TEST_F(AreaTrabajo, RecorridoDeEvacuacionPasaAModoPlano) {
+  ConectaAreaTrabajo();
+  AnnadeRectangulo(0, 0, 0, 5, 5);
+  trabajo->ActivaModoProductos();
+  trabajo->IniciaRecorridoEvacuacion();
+  EXPECT_EQ(trabajo->ObtenModo(), 1);
+  EXPECT_EQ(trabajo->ObtenVentanaRecintos()->ObtenEstado(), EstadoVenRecintos::PoligonoPrimerVertice);
+  EXPECT_EQ(trabajo->ObtenVentanaRecintos()->ObtenTipoElemento(), 3);
+  EXPECT_EQ(trabajo->ObtenTextoBarraEstado(5), TextoCadena(1009));
 }
 
 // ---------------------------------------------------------------- flags and upward calls
 
-TEST_F(AreaTrabajo, BanderasDeReticulaYPlantillaSoloElByteBajo)
-{
-    struct Caso {
-        uint32_t pon, queda;
-    };
-    for (const Caso c : {Caso{1, 1}, Caso{0x101, 1}, Caso{0x100, 0}, Caso{0xFF, 0xFF}, Caso{0, 0}}) {
-        trabajo->PonVerReticula(c.pon);
-        trabajo->PonVerPlantillaDXF(c.pon);
-        EXPECT_EQ(trabajo->ObtenVerReticula(), c.queda) << c.pon;
-        EXPECT_EQ(trabajo->ObtenVerPlantillaDXF(), c.queda) << c.pon;
-    }
+TEST_F(AreaTrabajo, BanderasDeReticulaYPlantillaSoloElByteBajo) {
+  struct Caso {
+    uint32_t pon, queda;
+  };
+  for (const Caso c : {Caso{1, 1}, Caso{0x101, 1}, Caso{0x100, 0}, Caso{0xFF, 0xFF}, Caso{0, 0}}) {
+    trabajo->PonVerReticula(c.pon);
+    trabajo->PonVerPlantillaDXF(c.pon);
+    EXPECT_EQ(trabajo->ObtenVerReticula(), c.queda) << c.pon;
+    EXPECT_EQ(trabajo->ObtenVerPlantillaDXF(), c.queda) << c.pon;
+  }
 }
 
-TEST_F(AreaTrabajo, LaReticulaDelAreaSigueLaBanderaDelAreaDeTrabajo)
-{
-    ConectaAreaTrabajo();
-    TFormVenRecintos *ventana = trabajo->ObtenVentanaRecintos();
-    ventana->resize(404, 204);
-    Plan()->vistaIzquierda = 0;
-    Plan()->vistaArriba = 20;
-    Plan()->vistaDerecha = 40;
-    Plan()->vistaAbajo = 0;
-    ventana->ActualizaVista();
-    auto lineasGrises = [&] {
-        DestinoRegistro registro;
-        ContextoDispositivo dc(registro);
-        ventana->DibujaVentana(dc, RECT{0, 0, 404, 204});
-        int n = 0;
-        for (const LlamadaDibujo &l : registro.Llamadas())
-            n += l.operacion == "Linea" && l.estado.pluma.color == ColorGris;
-        return n;
-    };
-    EXPECT_EQ(lineasGrises(), 0);
-    ObtenFuncionesInterfazDXF().ponVerReticula(true);
-    EXPECT_EQ(trabajo->ObtenVerReticula(), 1u);
-    EXPECT_GT(lineasGrises(), 4);
-    trabajo->PonVerReticula(0);
-    EXPECT_EQ(lineasGrises(), 0);
-    ObtenFuncionesInterfazDXF().ponVerPlantillaDXF(true);
-    EXPECT_EQ(ObtenVerPlantillaDXFEditor(), 1u);
+TEST_F(AreaTrabajo, LaReticulaDelAreaSigueLaBanderaDelAreaDeTrabajo) {
+  ConectaAreaTrabajo();
+  TFormVenRecintos *ventana = trabajo->ObtenVentanaRecintos();
+  ventana->resize(404, 204);
+  Plan()->vistaIzquierda = 0;
+  Plan()->vistaArriba = 20;
+  Plan()->vistaDerecha = 40;
+  Plan()->vistaAbajo = 0;
+  ventana->ActualizaVista();
+  auto lineasGrises = [&] {
+    DestinoRegistro registro;
+    ContextoDispositivo dc(registro);
+    ventana->DibujaVentana(dc, RECT{0, 0, 404, 204});
+    int n = 0;
+    for (const LlamadaDibujo &l : registro.Llamadas())
+      n += l.operacion == "Linea" && l.estado.pluma.color == ColorGris;
+    return n;
+  };
+  EXPECT_EQ(lineasGrises(), 0);
+  ObtenFuncionesInterfazDXF().ponVerReticula(true);
+  EXPECT_EQ(trabajo->ObtenVerReticula(), 1u);
+  EXPECT_GT(lineasGrises(), 4);
+  trabajo->PonVerReticula(0);
+  EXPECT_EQ(lineasGrises(), 0);
+  ObtenFuncionesInterfazDXF().ponVerPlantillaDXF(true);
+  EXPECT_EQ(ObtenVerPlantillaDXFEditor(), 1u);
 }
 
-TEST_F(AreaTrabajo, TablasDeLlamadasHaciaArribaApuntanAlAreaDeTrabajo)
-{
-    ConectaAreaTrabajo();
-    EXPECT_TRUE(HayAreaTrabajo());
-    EXPECT_TRUE(HayBarraEstadoEditor());
-    PonTextoBarraEstadoCalculo("Calculando 50 %", 5);
-    EXPECT_EQ(trabajo->ObtenTextoBarraEstado(5), "Calculando 50 %");
-    PonTextoBarraEstadoEditor("x = 1.00", 0);
-    EXPECT_EQ(trabajo->ObtenTextoBarraEstado(0), "x = 1.00");
-    BorraBarraEstadoCalculo();
-    EXPECT_EQ(trabajo->ObtenTextoBarraEstado(5), "");
+TEST_F(AreaTrabajo, TablasDeLlamadasHaciaArribaApuntanAlAreaDeTrabajo) {
+  ConectaAreaTrabajo();
+  EXPECT_TRUE(HayAreaTrabajo());
+  EXPECT_TRUE(HayBarraEstadoEditor());
+  PonTextoBarraEstadoCalculo("Calculando 50 %", 5);
+  EXPECT_EQ(trabajo->ObtenTextoBarraEstado(5), "Calculando 50 %");
+  PonTextoBarraEstadoEditor("x = 1.00", 0);
+  EXPECT_EQ(trabajo->ObtenTextoBarraEstado(0), "x = 1.00");
+  BorraBarraEstadoCalculo();
+  EXPECT_EQ(trabajo->ObtenTextoBarraEstado(5), "");
 
-    AnnadeRectangulo(0, 0, 0, 5, 5);
-    EXPECT_EQ(ObtenFuncionesInterfazDXF().obtenModo(), 1);
-    ObtenFuncionesInterfazDXF().activaModoResultados();
-    EXPECT_EQ(trabajo->ObtenModo(), 3);
-    EXPECT_EQ(ObtenTrazadorActivo(), trabajo->ObtenVentanaResultados()->ObtenTrazador());
-    EXPECT_NE(ObtenTrazadorActivo(), nullptr);
+  AnnadeRectangulo(0, 0, 0, 5, 5);
+  EXPECT_EQ(ObtenFuncionesInterfazDXF().obtenModo(), 1);
+  ObtenFuncionesInterfazDXF().activaModoResultados();
+  EXPECT_EQ(trabajo->ObtenModo(), 3);
+  EXPECT_EQ(ObtenTrazadorActivo(), trabajo->ObtenVentanaResultados()->ObtenTrazador());
+  EXPECT_NE(ObtenTrazadorActivo(), nullptr);
 
-    const double rectangulo[4] = {-1, 9, 9, -1};
-    trabajo->ActivaModoPlano();
-    ObtenFuncionesInterfazDXF().ajustaVentanaPlano(rectangulo);
-    EXPECT_DOUBLE_EQ(Plan()->vistaIzquierda, -1);
-    EXPECT_DOUBLE_EQ(Plan()->vistaDerecha, 9);
+  const double rectangulo[4] = {-1, 9, 9, -1};
+  trabajo->ActivaModoPlano();
+  ObtenFuncionesInterfazDXF().ajustaVentanaPlano(rectangulo);
+  EXPECT_DOUBLE_EQ(Plan()->vistaIzquierda, -1);
+  EXPECT_DOUBLE_EQ(Plan()->vistaDerecha, 9);
 
-    panel.reset();
-    EXPECT_FALSE(HayAreaTrabajo()) << "no work area once it is gone";
-    EXPECT_FALSE(HayBarraEstadoEditor());
-    EXPECT_EQ(ObtenFuncionesInterfazDXF().obtenModo(), 0);
-    PonTextoBarraEstadoCalculo("nada", 5);  // no crash without a work area
+  panel.reset();
+  EXPECT_FALSE(HayAreaTrabajo()) << "no work area once it is gone";
+  EXPECT_FALSE(HayBarraEstadoEditor());
+  EXPECT_EQ(ObtenFuncionesInterfazDXF().obtenModo(), 0);
+  PonTextoBarraEstadoCalculo("nada", 5); // no crash without a work area
 }
 
-TEST(InformeRTF, BanderaDelDestinoDelInforme)
-{
-    EXPECT_EQ(EsInformeRTF(), 0);
-    PonInformeRTF(1);
-    EXPECT_EQ(EsInformeRTF(), 1);
-    PonInformeRTF(0);
-    EXPECT_EQ(EsInformeRTF(), 0);
+TEST(InformeRTF, BanderaDelDestinoDelInforme) {
+  EXPECT_EQ(EsInformeRTF(), 0);
+  PonInformeRTF(1);
+  EXPECT_EQ(EsInformeRTF(), 1);
+  PonInformeRTF(0);
+  EXPECT_EQ(EsInformeRTF(), 0);
 }
 
 // Until the products window is built, products mode shows the plan in a plan window that draws it.
-TEST_F(AreaTrabajo, ModoProductosMuestraElPlano)
-{
-    ObtenProyecto()->nombre = "Hospital";
-    Plan()->nombre = "Planta 1";
-    Plan()->cargado = 1;
-    AnnadeRectangulo(0, 0, 0, 5, 5);
-    AnnadeRectangulo(1, 6, 0, 8, 2);
-    trabajo->ActivaModoProductos();
-    TFormVenEdicion *ventana = trabajo->ObtenVentanaProductos();
-    ventana->PintaSiPendiente();
-    const MapaBits &bufer = ventana->ObtenBufer();
-    EXPECT_EQ(bufer.LeePixel(Px(2.5), Py(2.5)) & 0xFFFFFF, 0x000000u) << "the calculation area";
-    EXPECT_EQ(bufer.LeePixel(Px(7), Py(1)) & 0xFFFFFF, ColorObstaculo & 0xFFFFFF) << "the obstacle";
-    EXPECT_EQ(trabajo->ObtenNombrePlano(), "Hospital : Planta 1");
+TEST_F(AreaTrabajo, ModoProductosMuestraElPlano) {
+  ObtenProyecto()->nombre = "Hospital";
+  Plan()->nombre = "Planta 1";
+  Plan()->cargado = 1;
+  AnnadeRectangulo(0, 0, 0, 5, 5);
+  AnnadeRectangulo(1, 6, 0, 8, 2);
+  trabajo->ActivaModoProductos();
+  TFormVenEdicion *ventana = trabajo->ObtenVentanaProductos();
+  ventana->PintaSiPendiente();
+  const MapaBits &bufer = ventana->ObtenBufer();
+  EXPECT_EQ(bufer.LeePixel(Px(2.5), Py(2.5)) & 0xFFFFFF, 0x000000u) << "the calculation area";
+  EXPECT_EQ(bufer.LeePixel(Px(7), Py(1)) & 0xFFFFFF, ColorObstaculo & 0xFFFFFF) << "the obstacle";
+  EXPECT_EQ(trabajo->ObtenNombrePlano(), "Hospital : Planta 1");
 }
 
-TEST_F(AreaTrabajo, TraduceTextosCambiaLasPestanasAlIdiomaCargado)
-{
-    const auto modulo = ModuloIdioma::CreaDesdeTexto("[cadenas]\n855\tPlan\n856\tEdit plan\n857\tProd.\n"
-                                                     "858\tPlace products\n859\tResults\n860\tResults view\n");
-    ASSERT_NE(modulo, nullptr);
-    CargarTablaCadenas(modulo.get());
-    trabajo->TraduceTextos();
-    RestableceTablasTexto();
-    BarraPestanasModos *barra = Herramientas().ObtenBarraPestanas();
-    EXPECT_EQ(barra->tabText(0).toStdString(), "Plan");
-    EXPECT_EQ(barra->tabToolTip(1).toStdString(), "Place products");
-    EXPECT_EQ(barra->tabText(2).toStdString(), "Results");
-    // A longer caption widens its tab rather than being cut.
-    const QFontMetrics m(barra->font());
-    EXPECT_GE(barra->tabRect(2).width(), m.horizontalAdvance("Results"));
+TEST_F(AreaTrabajo, TraduceTextosCambiaLasPestanasAlIdiomaCargado) {
+  const auto modulo = ModuloIdioma::CreaDesdeTexto("[cadenas]\n855\tPlan\n856\tEdit plan\n857\tProd.\n"
+                                                   "858\tPlace products\n859\tResults\n860\tResults view\n");
+  ASSERT_NE(modulo, nullptr);
+  CargarTablaCadenas(modulo.get());
+  trabajo->TraduceTextos();
+  RestableceTablasTexto();
+  BarraPestanasModos *barra = Herramientas().ObtenBarraPestanas();
+  EXPECT_EQ(barra->tabText(0).toStdString(), "Plan");
+  EXPECT_EQ(barra->tabToolTip(1).toStdString(), "Place products");
+  EXPECT_EQ(barra->tabText(2).toStdString(), "Results");
+  // A longer caption widens its tab rather than being cut.
+  const QFontMetrics m(barra->font());
+  EXPECT_GE(barra->tabRect(2).width(), m.horizontalAdvance("Results"));
 }
 
 // Re-origining after a deletion moves the placed luminaires of the database with the plan; when the
 // database fails, the error is shown and nothing of the plan moves.
-TEST_F(AreaTrabajo, RecolocarElOrigenMueveLasLuminariasOFallaSinMoverNada)
-{
-    CreaBaseDatos();
-    ModuloDatosOLEDB->ConexionMDB.Ejecuta("INSERT INTO PRODUCTOSUTILIZADOS (IdColocado, IdPlano, CoordenadaX, CoordenadaY) "
-                                          "VALUES ('{A}', 'PLANO-DE-PRUEBA', 6.0, 7.0)",
-                                          {});
-    Recinto *borrado = AnnadeRectangulo(0, 1, 1, 3, 3);
-    Recinto *queda = AnnadeRectangulo(0, 4, 5, 8, 9);
-    SeleccionaSoloRecinto(borrado);
-    trabajo->BorraElementosSeleccionados();
-    EXPECT_DOUBLE_EQ(LeeDouble("SELECT CoordenadaX FROM PRODUCTOSUTILIZADOS"), 2.0);
-    EXPECT_DOUBLE_EQ(LeeDouble("SELECT CoordenadaY FROM PRODUCTOSUTILIZADOS"), 2.0);
-    const Punto *esquina = static_cast<const Punto *>(queda->puntos->primero->elemento);
-    EXPECT_DOUBLE_EQ(esquina->x, 0.0);
-    EXPECT_DOUBLE_EQ(esquina->y, 0.0);
-    EXPECT_TRUE(ObtenCajasMostradas().empty());
+TEST_F(AreaTrabajo, RecolocarElOrigenMueveLasLuminariasOFallaSinMoverNada) {
+  CreaBaseDatos();
+  ModuloDatosOLEDB->ConexionMDB.Ejecuta(
+      "INSERT INTO PRODUCTOSUTILIZADOS (IdColocado, IdPlano, CoordenadaX, CoordenadaY) "
+      "VALUES ('{A}', 'PLANO-DE-PRUEBA', 6.0, 7.0)",
+      {});
+  Recinto *borrado = AnnadeRectangulo(0, 1, 1, 3, 3);
+  Recinto *queda = AnnadeRectangulo(0, 4, 5, 8, 9);
+  SeleccionaSoloRecinto(borrado);
+  trabajo->BorraElementosSeleccionados();
+  EXPECT_DOUBLE_EQ(LeeDouble("SELECT CoordenadaX FROM PRODUCTOSUTILIZADOS"), 2.0);
+  EXPECT_DOUBLE_EQ(LeeDouble("SELECT CoordenadaY FROM PRODUCTOSUTILIZADOS"), 2.0);
+  const Punto *esquina = static_cast<const Punto *>(queda->puntos->primero->elemento);
+  EXPECT_DOUBLE_EQ(esquina->x, 0.0);
+  EXPECT_DOUBLE_EQ(esquina->y, 0.0);
+  EXPECT_TRUE(ObtenCajasMostradas().empty());
 
-    ModuloDatosOLEDB->ConexionMDB.Ejecuta("DROP TABLE PRODUCTOSUTILIZADOS", {});
-    borrado = AnnadeRectangulo(0, -2, -2, -1, -1);
-    Recinto *otra = AnnadeRectangulo(0, -3, 1, -2, 2);  // the remaining areas' corner becomes (-3, 0)
-    SeleccionaSoloRecinto(borrado);
-    trabajo->BorraElementosSeleccionados();
-    ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
-    EXPECT_EQ(ObtenCajasMostradas()[0].titulo, TextoCadena(21));
-    EXPECT_DOUBLE_EQ(esquina->x, 0.0) << "the plan stays where it was";
-    EXPECT_DOUBLE_EQ(static_cast<const Punto *>(otra->puntos->primero->elemento)->x, -3.0);
-    EXPECT_EQ(ListaObtenNumElementos(Plan()->recintos), 2) << "the deletion itself stands";
+  ModuloDatosOLEDB->ConexionMDB.Ejecuta("DROP TABLE PRODUCTOSUTILIZADOS", {});
+  borrado = AnnadeRectangulo(0, -2, -2, -1, -1);
+  Recinto *otra = AnnadeRectangulo(0, -3, 1, -2, 2); // the remaining areas' corner becomes (-3, 0)
+  SeleccionaSoloRecinto(borrado);
+  trabajo->BorraElementosSeleccionados();
+  ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
+  EXPECT_EQ(ObtenCajasMostradas()[0].titulo, TextoCadena(21));
+  EXPECT_DOUBLE_EQ(esquina->x, 0.0) << "the plan stays where it was";
+  EXPECT_DOUBLE_EQ(static_cast<const Punto *>(otra->puntos->primero->elemento)->x, -3.0);
+  EXPECT_EQ(ListaObtenNumElementos(Plan()->recintos), 2) << "the deletion itself stands";
 }
 
 // With the plan of a program just started (no project, no plan opened) the work area builds,
 // switches, paints and refuses the commands.
-TEST_F(AreaTrabajo, ConElPlanDeUnProgramaRecienArrancadoNadaFalla)
-{
-    panel.reset();
-    LiberaProyectoYPlanoActual();
-    panel = std::make_unique<QWidget>();
-    panel->resize(640, 480);
-    trabajo = new TFormTrabajo(panel.get());
-    panel->show();
-    ConectaAreaTrabajo();
-    for (int modo : {2, 3, 1}) {
-        ActivaModo(modo);
-        EXPECT_EQ(trabajo->ObtenModo(), modo);
-        EXPECT_FALSE(panel->grab().isNull());
-    }
-    trabajo->BorraElementosSeleccionados();
-    trabajo->IniciaColocacionPuntoTest();
-    EXPECT_EQ(TextosCajas(), std::vector<std::string>{Caja(629, 21)});
-    Herramientas().SeleccionaPestana(TFormHerramientas::tbShResultados);
-    EXPECT_EQ(trabajo->ObtenModo(), 1);
+TEST_F(AreaTrabajo, ConElPlanDeUnProgramaRecienArrancadoNadaFalla) {
+  panel.reset();
+  LiberaProyectoYPlanoActual();
+  panel = std::make_unique<QWidget>();
+  panel->resize(640, 480);
+  trabajo = new TFormTrabajo(panel.get());
+  panel->show();
+  ConectaAreaTrabajo();
+  for (int modo : {2, 3, 1}) {
+    ActivaModo(modo);
+    EXPECT_EQ(trabajo->ObtenModo(), modo);
+    EXPECT_FALSE(panel->grab().isNull());
+  }
+  trabajo->BorraElementosSeleccionados();
+  trabajo->IniciaColocacionPuntoTest();
+  EXPECT_EQ(TextosCajas(), std::vector<std::string>{Caja(629, 21)});
+  Herramientas().SeleccionaPestana(TFormHerramientas::tbShResultados);
+  EXPECT_EQ(trabajo->ObtenModo(), 1);
 }
 
 // The hint of the tab under the pointer, none off the tab row.
-TEST_F(AreaTrabajo, PistaDeLaPestanaBajoElPuntero)
-{
-    BarraPestanasModos *barra = Herramientas().ObtenBarraPestanas();
-    auto mueve = [barra](QPointF p) {
-        QMouseEvent e(QEvent::MouseMove, p, barra->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(barra, &e);
-    };
-    for (int pestana : {1, 0, 2}) {
-        mueve(barra->tabRect(pestana).center());
-        EXPECT_EQ(barra->toolTip().toStdString(), TextoCadena(856 + 2 * pestana)) << pestana;
-    }
-    mueve(QPointF(barra->tabRect(2).right() + 3, barra->height() / 2.0));
-    EXPECT_TRUE(barra->toolTip().isEmpty()) << "right of the last tab";
+TEST_F(AreaTrabajo, PistaDeLaPestanaBajoElPuntero) {
+  BarraPestanasModos *barra = Herramientas().ObtenBarraPestanas();
+  auto mueve = [barra](QPointF p) {
+    QMouseEvent e(QEvent::MouseMove, p, barra->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(barra, &e);
+  };
+  for (int pestana : {1, 0, 2}) {
+    mueve(barra->tabRect(pestana).center());
+    EXPECT_EQ(barra->toolTip().toStdString(), TextoCadena(856 + 2 * pestana)) << pestana;
+  }
+  mueve(QPointF(barra->tabRect(2).right() + 3, barra->height() / 2.0));
+  EXPECT_TRUE(barra->toolTip().isEmpty()) << "right of the last tab";
 }

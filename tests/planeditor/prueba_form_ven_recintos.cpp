@@ -21,226 +21,208 @@ using namespace plano_editor_prueba;
 
 namespace {
 
-class VenRecintos : public PlanoEditorPrueba
-{
+class VenRecintos : public PlanoEditorPrueba {
 protected:
-    void SetUp() override
-    {
-        PlanoEditorPrueba::SetUp();
-        ServiciosEditorPlano s;
-        s.hayBarraEstado = [] { return true; };
-        s.ponTextoBarraEstado = [this](const std::string &t, int32_t panel) {
-            if (panel == 5)
-                indicacion = t;
-        };
-        s.borraBarraEstado = [this] { indicacion = "(vacío)"; };
-        s.obtenVerReticula = [this] { return verReticula; };
-        s.obtenVerPlantillaDXF = [this] { return verPlantilla; };
-        s.ponNombrePlano = [this](const std::string &t) { titulo = t; };
-        PonServiciosEditorPlano(s);
-        ventana = std::make_unique<TFormVenRecintos>(nullptr);
-        ventana->resize(404, 204);
-        PonVista(0, 10, 20, 0);
-    }
-    void TearDown() override
-    {
-        ventana.reset();
-        PlanoEditorPrueba::TearDown();
-    }
-    void PonVista(double izquierda, double arriba, double derecha, double abajo)
-    {
-        Plan()->vistaIzquierda = izquierda;
-        Plan()->vistaArriba = arriba;
-        Plan()->vistaDerecha = derecha;
-        Plan()->vistaAbajo = abajo;
-        ventana->ActualizaVista();
-    }
-    std::vector<LlamadaDibujo> Pinta()
-    {
-        DestinoRegistro registro;
-        ContextoDispositivo dc(registro);
-        ventana->DibujaVentana(dc, RECT{0, 0, 404, 204});
-        return registro.Llamadas();
-    }
-    // Full-height grey lines: the vertical grid lines, by pixel column.
-    static std::vector<int32_t> ColumnasReticula(const std::vector<LlamadaDibujo> &llamadas)
-    {
-        std::vector<int32_t> v;
-        for (const LlamadaDibujo &l : llamadas)
-            if (l.operacion == "Linea" && l.estado.pluma.color == ColorGris && l.puntos[0].y == 0 &&
-                l.puntos[1].y == 204)
-                v.push_back(l.puntos[0].x);
-        return v;
-    }
+  void SetUp() override {
+    PlanoEditorPrueba::SetUp();
+    ServiciosEditorPlano s;
+    s.hayBarraEstado = [] { return true; };
+    s.ponTextoBarraEstado = [this](const std::string &t, int32_t panel) {
+      if (panel == 5) indicacion = t;
+    };
+    s.borraBarraEstado = [this] { indicacion = "(vacío)"; };
+    s.obtenVerReticula = [this] { return verReticula; };
+    s.obtenVerPlantillaDXF = [this] { return verPlantilla; };
+    s.ponNombrePlano = [this](const std::string &t) { titulo = t; };
+    PonServiciosEditorPlano(s);
+    ventana = std::make_unique<TFormVenRecintos>(nullptr);
+    ventana->resize(404, 204);
+    PonVista(0, 10, 20, 0);
+  }
+  void TearDown() override {
+    ventana.reset();
+    PlanoEditorPrueba::TearDown();
+  }
+  void PonVista(double izquierda, double arriba, double derecha, double abajo) {
+    Plan()->vistaIzquierda = izquierda;
+    Plan()->vistaArriba = arriba;
+    Plan()->vistaDerecha = derecha;
+    Plan()->vistaAbajo = abajo;
+    ventana->ActualizaVista();
+  }
+  std::vector<LlamadaDibujo> Pinta() {
+    DestinoRegistro registro;
+    ContextoDispositivo dc(registro);
+    ventana->DibujaVentana(dc, RECT{0, 0, 404, 204});
+    return registro.Llamadas();
+  }
+  // Full-height grey lines: the vertical grid lines, by pixel column.
+  static std::vector<int32_t> ColumnasReticula(const std::vector<LlamadaDibujo> &llamadas) {
+    std::vector<int32_t> v;
+    for (const LlamadaDibujo &l : llamadas)
+      if (l.operacion == "Linea" && l.estado.pluma.color == ColorGris && l.puntos[0].y == 0 &&
+          l.puntos[1].y == 204)
+        v.push_back(l.puntos[0].x);
+    return v;
+  }
 
-    std::unique_ptr<TFormVenRecintos> ventana;
-    std::string indicacion, titulo;
-    uint32_t verReticula = 0, verPlantilla = 0;
+  std::unique_ptr<TFormVenRecintos> ventana;
+  std::string indicacion, titulo;
+  uint32_t verReticula = 0, verPlantilla = 0;
 };
 
-}  // namespace
+} // namespace
 
-TEST_F(VenRecintos, PlanoSinElementosConPuntosCruzIndicacionYTitulo)
-{
-    ObtenProyecto()->nombre = "Hospital";
-    Plan()->nombre = "Planta 1";
-    AnnadePunto(PUNTO_SEGURIDAD, 5, 5);
-    ventana->PonEstado(EstadoVenRecintos::NuevoOrigen);
-    const auto llamadas = Pinta();
-    int cruz = 0, simbolos = 0;
-    for (const LlamadaDibujo &l : llamadas) {
-        cruz += l.operacion == "Linea" && l.estado.pluma.color == ColorBlanco;
-        simbolos += l.operacion == "RellenaRegion" && l.brocha.color == ColorRojo;
-    }
-    EXPECT_EQ(cruz, 2) << "the origin cross";
-    EXPECT_EQ(simbolos, 1) << "the point object";
-    EXPECT_EQ(indicacion, TextoCadena(44));
-    EXPECT_EQ(titulo, "Hospital : ") << "no plan loaded from a file yet";
-    Plan()->cargado = 1;
-    Pinta();
-    EXPECT_EQ(titulo, "Hospital : Planta 1");
+TEST_F(VenRecintos, PlanoSinElementosConPuntosCruzIndicacionYTitulo) {
+  ObtenProyecto()->nombre = "Hospital";
+  Plan()->nombre = "Planta 1";
+  AnnadePunto(PUNTO_SEGURIDAD, 5, 5);
+  ventana->PonEstado(EstadoVenRecintos::NuevoOrigen);
+  const auto llamadas = Pinta();
+  int cruz = 0, simbolos = 0;
+  for (const LlamadaDibujo &l : llamadas) {
+    cruz += l.operacion == "Linea" && l.estado.pluma.color == ColorBlanco;
+    simbolos += l.operacion == "RellenaRegion" && l.brocha.color == ColorRojo;
+  }
+  EXPECT_EQ(cruz, 2) << "the origin cross";
+  EXPECT_EQ(simbolos, 1) << "the point object";
+  EXPECT_EQ(indicacion, TextoCadena(44));
+  EXPECT_EQ(titulo, "Hospital : ") << "no plan loaded from a file yet";
+  Plan()->cargado = 1;
+  Pinta();
+  EXPECT_EQ(titulo, "Hospital : Planta 1");
 }
 
-TEST_F(VenRecintos, ReticulaDesdeElMultiploDelPaso)
-{
-    verReticula = 1;
-    struct Caso {
-        double izquierda;
-        double primera;  // the first vertical line, possibly off the left edge
-    };
-    // 40 m over 400 pixels: a 10 m step.
-    for (const Caso c : {Caso{-7.4, 0.0}, Caso{17.6, 10.0}, Caso{-27.6, -20.0}}) {
-        PonVista(c.izquierda, 20, c.izquierda + 40, 0);
-        ASSERT_DOUBLE_EQ(ventana->ObtenPasoReticula(), 10.0);
-        const std::vector<int32_t> columnas = ColumnasReticula(Pinta());
-        ASSERT_FALSE(columnas.empty());
-        EXPECT_EQ(columnas.front(), Px(c.primera)) << c.izquierda;
-        EXPECT_EQ(columnas[1] - columnas[0], Px(10) - Px(0));
-    }
-    verReticula = 0;
-    EXPECT_TRUE(ColumnasReticula(Pinta()).empty()) << "the grid switched off";
-    verReticula = 1;
-    PonVista(0, 2000, 4000, 0);  // 25 m would span about 2 pixels
-    EXPECT_TRUE(ColumnasReticula(Pinta()).empty());
+TEST_F(VenRecintos, ReticulaDesdeElMultiploDelPaso) {
+  verReticula = 1;
+  struct Caso {
+    double izquierda;
+    double primera; // the first vertical line, possibly off the left edge
+  };
+  // 40 m over 400 pixels: a 10 m step.
+  for (const Caso c : {Caso{-7.4, 0.0}, Caso{17.6, 10.0}, Caso{-27.6, -20.0}}) {
+    PonVista(c.izquierda, 20, c.izquierda + 40, 0);
+    ASSERT_DOUBLE_EQ(ventana->ObtenPasoReticula(), 10.0);
+    const std::vector<int32_t> columnas = ColumnasReticula(Pinta());
+    ASSERT_FALSE(columnas.empty());
+    EXPECT_EQ(columnas.front(), Px(c.primera)) << c.izquierda;
+    EXPECT_EQ(columnas[1] - columnas[0], Px(10) - Px(0));
+  }
+  verReticula = 0;
+  EXPECT_TRUE(ColumnasReticula(Pinta()).empty()) << "the grid switched off";
+  verReticula = 1;
+  PonVista(0, 2000, 4000, 0); // 25 m would span about 2 pixels
+  EXPECT_TRUE(ColumnasReticula(Pinta()).empty());
 }
 
-TEST_F(VenRecintos, PuntoSeleccionadoMuestraSuValor)
-{
-    PuntoSeguridad *a = AnnadePunto(PUNTO_SEGURIDAD, 5, 5);
-    AnnadePunto(PUNTO_SEGURIDAD, 8, 5)->iluminanciaCalculada = 3.0;
-    a->iluminanciaCalculada = 1.25;
-    VaciaSeleccionPuntos();
-    SeleccionaSoloPunto(a);
-    std::vector<std::string> textos;
+TEST_F(VenRecintos, PuntoSeleccionadoMuestraSuValor) {
+  PuntoSeguridad *a = AnnadePunto(PUNTO_SEGURIDAD, 5, 5);
+  AnnadePunto(PUNTO_SEGURIDAD, 8, 5)->iluminanciaCalculada = 3.0;
+  a->iluminanciaCalculada = 1.25;
+  VaciaSeleccionPuntos();
+  SeleccionaSoloPunto(a);
+  std::vector<std::string> textos;
+  for (const LlamadaDibujo &l : Pinta())
+    if (l.operacion == "Texto") textos.push_back(l.texto);
+  EXPECT_EQ(textos, (std::vector<std::string>{" ", "1.25", " "}));
+}
+
+TEST_F(VenRecintos, PlantillaDXFSoloConSuIndicador) {
+  AnnadeRectangulo(RECINTO_AREA, 1, 1, 4, 4);
+  AnnadeRecinto(RECINTO_DIBUJO_DXF, {{5, 5}, {9, 9}}, false);
+  auto grises = [&] {
+    int n = 0;
     for (const LlamadaDibujo &l : Pinta())
-        if (l.operacion == "Texto")
-            textos.push_back(l.texto);
-    EXPECT_EQ(textos, (std::vector<std::string>{" ", "1.25", " "}));
+      n += l.operacion == "Polilinea" && l.estado.pluma.color == ColorGris;
+    return n;
+  };
+  EXPECT_EQ(grises(), 0);
+  verPlantilla = 1;
+  EXPECT_EQ(grises(), 1);
 }
 
-TEST_F(VenRecintos, PlantillaDXFSoloConSuIndicador)
-{
-    AnnadeRectangulo(RECINTO_AREA, 1, 1, 4, 4);
-    AnnadeRecinto(RECINTO_DIBUJO_DXF, {{5, 5}, {9, 9}}, false);
-    auto grises = [&] {
-        int n = 0;
-        for (const LlamadaDibujo &l : Pinta())
-            n += l.operacion == "Polilinea" && l.estado.pluma.color == ColorGris;
-        return n;
-    };
-    EXPECT_EQ(grises(), 0);
-    verPlantilla = 1;
-    EXPECT_EQ(grises(), 1);
+TEST_F(VenRecintos, SeleccionEnColorDeSeleccionYCuentaEnLaIndicacion) {
+  Recinto *r = AnnadeRectangulo(RECINTO_OBSTACULO, 1, 1, 4, 4);
+  SeleccionaSoloRecinto(r);
+  int seleccionados = 0;
+  for (const LlamadaDibujo &l : Pinta())
+    seleccionados += l.operacion == "Polilinea" && l.estado.pluma.color == ColorSeleccion;
+  EXPECT_EQ(seleccionados, 1);
+  EXPECT_EQ(indicacion, "Número de elementos seleccionados : 1");
+  LimpiaSeleccion();
+  Pinta();
+  EXPECT_EQ(indicacion, "") << "nothing selected: an empty prompt";
 }
 
-TEST_F(VenRecintos, SeleccionEnColorDeSeleccionYCuentaEnLaIndicacion)
-{
-    Recinto *r = AnnadeRectangulo(RECINTO_OBSTACULO, 1, 1, 4, 4);
-    SeleccionaSoloRecinto(r);
-    int seleccionados = 0;
-    for (const LlamadaDibujo &l : Pinta())
-        seleccionados += l.operacion == "Polilinea" && l.estado.pluma.color == ColorSeleccion;
-    EXPECT_EQ(seleccionados, 1);
-    EXPECT_EQ(indicacion, "Número de elementos seleccionados : 1");
-    LimpiaSeleccion();
-    Pinta();
-    EXPECT_EQ(indicacion, "") << "nothing selected: an empty prompt";
-}
-
-TEST_F(VenRecintos, RealimentacionDelRectanguloEnXORSeBorraAlRedibujar)
-{
-    AnnadeRectangulo(RECINTO_AREA, 1, 1, 9, 9);
-    MapaBits sin(404, 204), con(404, 204);
-    ventana->DibujaVentana(sin.Contexto(), RECT{0, 0, 404, 204});
-    ventana->PonEstado(EstadoVenRecintos::RectanguloOpuesto, Punto{2, 8});
-    ventana->DibujaVentana(con.Contexto(), RECT{0, 0, 404, 204});
-    const POINT puntero = ventana->ObtenPunteroPixel();
-    auto iguales = [&] {
-        for (int y = 0; y < 204; ++y)
-            for (int x = 0; x < 404; ++x)
-                if (sin.LeePixel(x, y) != con.LeePixel(x, y))
-                    return false;
-        return true;
-    };
-    EXPECT_FALSE(iguales()) << "the rubber band from (2, 8) to the pointer";
-    // The tool draws the same outline again to erase it before it moves on.
-    DibujaRectanguloROP(con.Contexto(), Px(2), Py(8), puntero.x, puntero.y, ColorGris, R2_XORPEN);
-    EXPECT_TRUE(iguales());
+TEST_F(VenRecintos, RealimentacionDelRectanguloEnXORSeBorraAlRedibujar) {
+  AnnadeRectangulo(RECINTO_AREA, 1, 1, 9, 9);
+  MapaBits sin(404, 204), con(404, 204);
+  ventana->DibujaVentana(sin.Contexto(), RECT{0, 0, 404, 204});
+  ventana->PonEstado(EstadoVenRecintos::RectanguloOpuesto, Punto{2, 8});
+  ventana->DibujaVentana(con.Contexto(), RECT{0, 0, 404, 204});
+  const POINT puntero = ventana->ObtenPunteroPixel();
+  auto iguales = [&] {
+    for (int y = 0; y < 204; ++y)
+      for (int x = 0; x < 404; ++x)
+        if (sin.LeePixel(x, y) != con.LeePixel(x, y)) return false;
+    return true;
+  };
+  EXPECT_FALSE(iguales()) << "the rubber band from (2, 8) to the pointer";
+  // The tool draws the same outline again to erase it before it moves on.
+  DibujaRectanguloROP(con.Contexto(), Px(2), Py(8), puntero.x, puntero.y, ColorGris, R2_XORPEN);
+  EXPECT_TRUE(iguales());
 }
 
 // The selections borrow the plan's records: a plan replaced while they still name its elements
 // must not leave them pointing into freed memory for the next repaint to read.
-TEST_F(VenRecintos, UnPlanoSustituidoNoDejaSeleccionesQueApuntenASusElementos)
-{
-    SeleccionaSoloRecinto(AnnadeRectangulo(RECINTO_OBSTACULO, 1, 1, 4, 4));
-    SeleccionaSoloPunto(AnnadePunto(PUNTO_SEGURIDAD, 5, 5));
-    Salida *salida = CreaSalida(1, 6, 6);
-    ASSERT_EQ(InsertaSalidaPlanoActual(salida), 0);
-    AlternaSeleccionSalida(salida);
-    PonSalidaActual(salida);
-    ASSERT_EQ(CuentaSeleccion() + CuentaPuntosSeleccionados() + CuentaSalidasSeleccionadas(), 3);
+TEST_F(VenRecintos, UnPlanoSustituidoNoDejaSeleccionesQueApuntenASusElementos) {
+  SeleccionaSoloRecinto(AnnadeRectangulo(RECINTO_OBSTACULO, 1, 1, 4, 4));
+  SeleccionaSoloPunto(AnnadePunto(PUNTO_SEGURIDAD, 5, 5));
+  Salida *salida = CreaSalida(1, 6, 6);
+  ASSERT_EQ(InsertaSalidaPlanoActual(salida), 0);
+  AlternaSeleccionSalida(salida);
+  PonSalidaActual(salida);
+  ASSERT_EQ(CuentaSeleccion() + CuentaPuntosSeleccionados() + CuentaSalidasSeleccionadas(), 3);
 
-    ReiniciaPlanoActual();
-    PonVista(0, 10, 20, 0);
-    EXPECT_EQ(CuentaSeleccion(), 0);
-    EXPECT_EQ(CuentaPuntosSeleccionados(), 0);
-    EXPECT_EQ(CuentaSalidasSeleccionadas(), 0);
-    EXPECT_FALSE(EsSalidaActual(salida));
-    int seleccionados = 0;
-    for (const LlamadaDibujo &l : Pinta())
-        seleccionados += l.operacion == "Polilinea" && l.estado.pluma.color == ColorSeleccion;
-    EXPECT_EQ(seleccionados, 0);
-    EXPECT_EQ(indicacion, "");
+  ReiniciaPlanoActual();
+  PonVista(0, 10, 20, 0);
+  EXPECT_EQ(CuentaSeleccion(), 0);
+  EXPECT_EQ(CuentaPuntosSeleccionados(), 0);
+  EXPECT_EQ(CuentaSalidasSeleccionadas(), 0);
+  EXPECT_FALSE(EsSalidaActual(salida));
+  int seleccionados = 0;
+  for (const LlamadaDibujo &l : Pinta())
+    seleccionados += l.operacion == "Polilinea" && l.estado.pluma.color == ColorSeleccion;
+  EXPECT_EQ(seleccionados, 0);
+  EXPECT_EQ(indicacion, "");
 }
 
-TEST_F(VenRecintos, LaVentanaNuevaEmpiezaSinElementosNiPuntosSeleccionados)
-{
-    SeleccionaSoloRecinto(AnnadeRectangulo(RECINTO_OBSTACULO, 1, 1, 4, 4));
-    SeleccionaSoloPunto(AnnadePunto(PUNTO_SEGURIDAD, 5, 5));
-    ventana = std::make_unique<TFormVenRecintos>(nullptr);
-    EXPECT_EQ(ventana->ObtenEstado(), EstadoVenRecintos::Reposo);
-    EXPECT_EQ(CuentaSeleccion(), 0);
-    EXPECT_EQ(CuentaPuntosSeleccionados(), 0);
+TEST_F(VenRecintos, LaVentanaNuevaEmpiezaSinElementosNiPuntosSeleccionados) {
+  SeleccionaSoloRecinto(AnnadeRectangulo(RECINTO_OBSTACULO, 1, 1, 4, 4));
+  SeleccionaSoloPunto(AnnadePunto(PUNTO_SEGURIDAD, 5, 5));
+  ventana = std::make_unique<TFormVenRecintos>(nullptr);
+  EXPECT_EQ(ventana->ObtenEstado(), EstadoVenRecintos::Reposo);
+  EXPECT_EQ(CuentaSeleccion(), 0);
+  EXPECT_EQ(CuentaPuntosSeleccionados(), 0);
 }
 
-TEST_F(VenRecintos, ReiniciaHerramientaVuelveAReposoConTodoDeseleccionado)
-{
-    SeleccionaSoloRecinto(AnnadeRectangulo(RECINTO_OBSTACULO, 1, 1, 4, 4));
-    SeleccionaSoloPunto(AnnadePunto(PUNTO_SEGURIDAD, 5, 5));
-    Salida *salida = CreaSalida(0, 6, 6);
-    ASSERT_EQ(InsertaSalidaPlanoActual(salida), 0);
-    AlternaSeleccionSalida(salida);
-    ventana->PonEstado(EstadoVenRecintos::RectanguloOpuesto, Punto{1, 1});
-    ventana->MuestraPista("pista");
-    ASSERT_TRUE(ventana->HayPista());
+TEST_F(VenRecintos, ReiniciaHerramientaVuelveAReposoConTodoDeseleccionado) {
+  SeleccionaSoloRecinto(AnnadeRectangulo(RECINTO_OBSTACULO, 1, 1, 4, 4));
+  SeleccionaSoloPunto(AnnadePunto(PUNTO_SEGURIDAD, 5, 5));
+  Salida *salida = CreaSalida(0, 6, 6);
+  ASSERT_EQ(InsertaSalidaPlanoActual(salida), 0);
+  AlternaSeleccionSalida(salida);
+  ventana->PonEstado(EstadoVenRecintos::RectanguloOpuesto, Punto{1, 1});
+  ventana->MuestraPista("pista");
+  ASSERT_TRUE(ventana->HayPista());
 
-    ventana->ReiniciaHerramienta();
-    EXPECT_EQ(ventana->ObtenEstado(), EstadoVenRecintos::Reposo);
-    EXPECT_EQ(CuentaSeleccion(), 0);
-    EXPECT_EQ(CuentaPuntosSeleccionados(), 0);
-    EXPECT_EQ(CuentaSalidasSeleccionadas(), 0);
-    EXPECT_FALSE(ventana->HayPista());
-    EXPECT_EQ(ventana->cursor().shape(), Qt::CrossCursor);
-    Pinta();
-    EXPECT_EQ(indicacion, "") << "idle with nothing selected: an empty prompt";
+  ventana->ReiniciaHerramienta();
+  EXPECT_EQ(ventana->ObtenEstado(), EstadoVenRecintos::Reposo);
+  EXPECT_EQ(CuentaSeleccion(), 0);
+  EXPECT_EQ(CuentaPuntosSeleccionados(), 0);
+  EXPECT_EQ(CuentaSalidasSeleccionadas(), 0);
+  EXPECT_FALSE(ventana->HayPista());
+  EXPECT_EQ(ventana->cursor().shape(), Qt::CrossCursor);
+  Pinta();
+  EXPECT_EQ(indicacion, "") << "idle with nothing selected: an empty prompt";
 }

@@ -84,14 +84,12 @@ TEST(NivelGris, EscalaLogaritmicaEntreElObjetivoYVeinteLux) {
     double emin, e;
     int esperado;
   } casos[] = {
-      {0.5, 0.4, 0},      // below the objective: not painted
-      {0.5, 0.5, 64},     // the objective itself
-      {0.5, 20.0, 255},   // 20 lx and above are white
-      {0.5, 300.0, 255},
-      {0.5, std::sqrt(0.5 * 20.0), 160}, // the geometric mean: half the scale
-      {0.0, 0.001, 64},   // an objective of 0 counts as 0.001 lx
-      {0.0, 0.0, 0},
-      {0.5, std::nan(""), 0},
+      {0.5, 0.4, 0},                                        // below the objective: not painted
+      {0.5, 0.5, 64},                                       // the objective itself
+      {0.5, 20.0, 255},                                     // 20 lx and above are white
+      {0.5, 300.0, 255}, {0.5, std::sqrt(0.5 * 20.0), 160}, // the geometric mean: half the scale
+      {0.0, 0.001, 64},                                     // an objective of 0 counts as 0.001 lx
+      {0.0, 0.0, 0},     {0.5, std::nan(""), 0},
   };
   for (const Caso &c : casos)
     EXPECT_EQ(TFormVenResultados::NivelGris(c.emin, 20.0, c.e), c.esperado) << c.emin << " " << c.e;
@@ -114,7 +112,7 @@ TEST_F(Resultados, TramasPintanCadaCeldaConSuGris) {
   EXPECT_EQ(Pixel(0.5, 4.5), 0x00FFFFFFu) << "below the objective";
   EXPECT_EQ(Pixel(2.5, 4.5), 0x00404040u);
   EXPECT_EQ(Pixel(4.5, 4.5), 0x00A0A0A0u);
-  EXPECT_EQ(Pixel(6.5, 4.5), 0x00FFFFFFu);  // white shading ...
+  EXPECT_EQ(Pixel(6.5, 4.5), 0x00FFFFFFu); // white shading ...
   EXPECT_EQ(Pixel(9.5, 4.5), 0x00FFFFFFu) << "no node with a value";
   // ... told from the untouched background on a black one.
   mapa->Rellena(0);
@@ -185,7 +183,8 @@ TEST_F(Resultados, IsoluxDeUnCampoRadialSonCirculosDelRadioDeCadaNivel) {
   EXPECT_EQ(objetivo, 1);
   // Labelled with the level, below a point of the curve.
   bool etiqueta = false;
-  for (const LlamadaDibujo &l : registro.Llamadas()) etiqueta |= l.operacion == "Texto" && l.texto == " 5.00 ";
+  for (const LlamadaDibujo &l : registro.Llamadas())
+    etiqueta |= l.operacion == "Texto" && l.texto == " 5.00 ";
   EXPECT_TRUE(etiqueta);
 }
 
@@ -244,7 +243,12 @@ TEST(IndiceNivelIsoluxDefecto, PrimerNivelIgualOMayor) {
 
 // ---- The mouse tool
 
-enum class Evento { PulsaIzquierdo, SueltaIzquierdo, PulsaDerecho, SueltaDerecho };
+enum class Evento {
+  PulsaIzquierdo,
+  SueltaIzquierdo,
+  PulsaDerecho,
+  SueltaDerecho
+};
 
 TEST_F(Resultados, TransicionesDeLaHerramienta) {
   AnnadeRectangulo(RECINTO_AREA, 0, 0, 10, 10);
@@ -282,7 +286,8 @@ TEST_F(Resultados, TransicionesDeLaHerramienta) {
     case Evento::PulsaDerecho: v.PulsaDerecho(150, 150); break;
     case Evento::SueltaDerecho: v.SueltaDerecho(150, 150); break;
     }
-    EXPECT_EQ(v.ObtenEstado(), c.esperado) << c.modo << " " << c.arrastrando << " " << static_cast<int>(c.evento);
+    EXPECT_EQ(v.ObtenEstado(), c.esperado)
+        << c.modo << " " << c.arrastrando << " " << static_cast<int>(c.evento);
     EXPECT_EQ(v.ObtenTextoEstado(), "");
   }
 }
@@ -363,7 +368,9 @@ TEST_F(Resultados, CortesConYSinCalculo) {
       if (l.operacion == "Texto") t.push_back(l.texto);
     return t;
   };
-  auto cuenta = [](const std::vector<std::string> &t, const std::string &s) { return std::count(t.begin(), t.end(), s); };
+  auto cuenta = [](const std::vector<std::string> &t, const std::string &s) {
+    return std::count(t.begin(), t.end(), s);
+  };
   std::vector<std::string> t = textos();
   EXPECT_EQ(cuenta(t, TextoCadena(61)), 2) << "no calculation: the message in both panels";
   EXPECT_EQ(cuenta(t, TextoCadena(59)), 1);
@@ -518,7 +525,8 @@ TEST_F(ResultadosCalculados, ModoRecorridosPintaLaIluminanciaDelRecorridoActual)
   std::snprintf(titulo, sizeof titulo, TextoCadena(63), 1);
   EXPECT_NE(std::find(t.begin(), t.end(), std::string("- ") + titulo + " -"), t.end());
   char media[64];
-  std::snprintf(media, sizeof media, "%.2lf %s ", CalculaMediaRecorrido(ObtenRejillaCalculo(1), 1), TextoCadena(1832));
+  std::snprintf(media, sizeof media, "%.2lf %s ", CalculaMediaRecorrido(ObtenRejillaCalculo(1), 1),
+                TextoCadena(1832));
   EXPECT_NE(std::find(t.begin(), t.end(), media), t.end()) << media;
 
   // The route is 8 m long: x runs to 8.5, y to the grid's maximum, sampled every cell.
@@ -553,7 +561,8 @@ TEST_F(ResultadosCalculados, ModoRecorridosPintaLaIluminanciaDelRecorridoActual)
   ASSERT_EQ(std::sscanf(paneles[0].c_str(), "x = %lf", &x), 1) << paneles[0];
   EXPECT_NEAR(x, 3.0, 0.1);
   char valor[64];
-  std::snprintf(valor, sizeof valor, "%s = %3.2lf", TextoCadena(1150), ValorCeldaEnPunto(ObtenRejillaCalculo(1), x, 4.0));
+  std::snprintf(valor, sizeof valor, "%s = %3.2lf", TextoCadena(1150),
+                ValorCeldaEnPunto(ObtenRejillaCalculo(1), x, 4.0));
   EXPECT_EQ(paneles[5], valor);
   // Past the route's end (8 m of 8.5): nothing to read.
   v.FormMouseMove(plot.right - 1, yMedio, 1000);

@@ -139,7 +139,8 @@ TEST(GrafXY, RangosPorDebajoDeLaUnidad) {
   GrafXY g(0, 0, 0.8, 3, nullptr, false);
   Dibujo d;
   g.Dibuja(d.dc, 0, 0, 460, 260, false);
-  for (const char *t : {"0.0", "0.2", "0.4", "0.6", "0.8"}) EXPECT_NE(d.Texto(t, TA_TOP | TA_CENTER), nullptr) << t;
+  for (const char *t : {"0.0", "0.2", "0.4", "0.6", "0.8"})
+    EXPECT_NE(d.Texto(t, TA_TOP | TA_CENTER), nullptr) << t;
   EXPECT_EQ(d.Texto("1.0", TA_TOP | TA_CENTER), nullptr);
   // Without a function: frame, axes and labels only.
   EXPECT_TRUE(d.Lineas(kBajo).empty());
@@ -160,9 +161,9 @@ TEST(GrafXY, EtiquetaDeLaMediaComparadaAlCentesimo) {
   } casos[] = {
       {10.0, 9.996, false, "10.00 lx promedio ", kCurva}, // both 10.00 once rounded
       {10.0, 9.99, false, "9.99 lx promedio ", kRojo},
-      {-1.0, 2.5, false, "2.50 lx promedio ", kCurva},   // no reference: never red
-      {10.0, -1.0, false, " ", kRojo},                     // nothing measured: a blank
-      {10.0, 9.99, true, nullptr, 0},                      // the printed graph has no label
+      {-1.0, 2.5, false, "2.50 lx promedio ", kCurva}, // no reference: never red
+      {10.0, -1.0, false, " ", kRojo},                 // nothing measured: a blank
+      {10.0, 9.99, true, nullptr, 0},                  // the printed graph has no label
   };
   for (const Caso &c : casos) {
     GrafXY g(0, 0, 10, 20, Doble, c.impresion);

@@ -38,7 +38,8 @@ protected:
 };
 
 // A description of a window whose process is this one but whose socket nobody serves.
-void EscribeDescripcion(const std::string &id, const std::string &clase, const std::string &titulo, int64_t pid) {
+void EscribeDescripcion(const std::string &id, const std::string &clase, const std::string &titulo,
+                        int64_t pid) {
   std::ofstream f(ObtenCarpetaBus() / (id + ".ventana"));
   f << clase << '\n' << titulo << '\n' << pid << '\n';
 }

@@ -87,5 +87,6 @@ TEST_F(CarpetasSistema, BusquedaSinMayusculas) {
       {"exacto.TXT", "exacto.TXT"},
       {"foto/otro.ldt", "foto/otro.ldt"}, // not found: the name as given
   };
-  for (const Caso &c : casos) EXPECT_EQ(BuscaFicheroSinMayusculas(base, c.nombre), base / c.hallado) << c.nombre;
+  for (const Caso &c : casos)
+    EXPECT_EQ(BuscaFicheroSinMayusculas(base, c.nombre), base / c.hallado) << c.nombre;
 }

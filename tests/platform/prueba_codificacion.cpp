@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 TEST(Codificacion, Cp1252IdaYVuelta) {
-  const std::string cp1252 = "Se\xf1" "al \x80 \x93" "cita\x94 \xe1";
+  const std::string cp1252 = "Se\xf1"
+                             "al \x80 \x93"
+                             "cita\x94 \xe1";
   const std::string utf8 = Cp1252AUtf8(cp1252);
   EXPECT_EQ(utf8, "Señal € “cita” á");
   EXPECT_EQ(Utf8ACp1252(utf8), cp1252);
@@ -13,11 +15,14 @@ TEST(Codificacion, Cp1252IdaYVuelta) {
 
 TEST(Codificacion, ValidezYTextosExternos) {
   EXPECT_TRUE(EsUtf8Valido("Módulo de Cálculo"));
-  EXPECT_FALSE(EsUtf8Valido("M\xf3" "dulo"));
-  EXPECT_FALSE(EsUtf8Valido("\xC3"));        // cut sequence
-  EXPECT_FALSE(EsUtf8Valido("\xC0\xAF"));    // overlong
+  EXPECT_FALSE(EsUtf8Valido("M\xf3"
+                            "dulo"));
+  EXPECT_FALSE(EsUtf8Valido("\xC3"));         // cut sequence
+  EXPECT_FALSE(EsUtf8Valido("\xC0\xAF"));     // overlong
   EXPECT_FALSE(EsUtf8Valido("\xED\xA0\x80")); // surrogate
-  EXPECT_EQ(TextoExternoAUtf8("M\xf3" "dulo"), "Módulo");
+  EXPECT_EQ(TextoExternoAUtf8("M\xf3"
+                              "dulo"),
+            "Módulo");
   EXPECT_EQ(TextoExternoAUtf8("Módulo"), "Módulo");
 }
 

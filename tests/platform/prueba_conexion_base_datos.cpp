@@ -23,8 +23,9 @@ protected:
     c_.PonFichero(fichero_);
     c_.Abre();
     c_.Ejecuta("CREATE TABLE PRUEBA (" + DefineColumnaJet("Id", "COUNTER", 0, false) + "," +
-               DefineColumnaJet("Nombre", "TEXT", 10, false) + "," + DefineColumnaJet("Valor", "SINGLE", 0, false) +
-               "," + DefineColumnaJet("Doble", "DOUBLE", 0, false) + "," + DefineColumnaJet("Si", "BIT", 0, false) +
+               DefineColumnaJet("Nombre", "TEXT", 10, false) + "," +
+               DefineColumnaJet("Valor", "SINGLE", 0, false) + "," +
+               DefineColumnaJet("Doble", "DOUBLE", 0, false) + "," + DefineColumnaJet("Si", "BIT", 0, false) +
                "," + DefineColumnaJet("Num", "LONG", 0, false) + ")");
   }
   int64_t Inserta(const char *nombre, double valor = 0.0) {
@@ -44,7 +45,7 @@ protected:
 
 TEST(ConexionBaseDatosSinFichero, AbrirFallaYNoCreaNada) {
   ConexionBaseDatos c;
-  EXPECT_THROW(c.Abre(), ErrorBaseDatos);  // no file set
+  EXPECT_THROW(c.Abre(), ErrorBaseDatos); // no file set
   c.PonFichero(CarpetaPrueba() / "no_existe.mdb");
   EXPECT_THROW(c.Abre(), ErrorBaseDatos);
   EXPECT_FALSE(fs::exists(CarpetaPrueba() / "no_existe.mdb"));
@@ -56,26 +57,30 @@ TEST(ConexionBaseDatosSinFichero, AbrirFallaYNoCreaNada) {
 }
 
 TEST_F(ConexionBD, TablasYColumnasSinLasDelProveedor) {
-  Inserta("a");  // the counter makes the provider add a table of its own
+  Inserta("a"); // the counter makes the provider add a table of its own
   c_.Ejecuta("CREATE TABLE OTRA (x)");
   EXPECT_EQ(c_.ListaTablas(), (std::vector<std::string>{"OTRA", "PRUEBA"}));
   EXPECT_TRUE(c_.ExisteTabla("prueba"));
   EXPECT_FALSE(c_.ExisteTabla("PRUEB"));
-  EXPECT_EQ(c_.ListaColumnas("prueba"), (std::vector<std::string>{"Id", "Nombre", "Valor", "Doble", "Si", "Num"}));
+  EXPECT_EQ(c_.ListaColumnas("prueba"),
+            (std::vector<std::string>{"Id", "Nombre", "Valor", "Doble", "Si", "Num"}));
   EXPECT_TRUE(c_.ListaColumnas("NADA").empty());
 }
 
 TEST_F(ConexionBD, TextoComparaSinCasoEnTodasLasClausulas) {
   for (const char *n : {"SEÑAL", "señal", "Árbol", "árbol", "beta", "Alfa"}) Inserta(n);
   EXPECT_EQ(Columna("SELECT count(*) FROM PRUEBA WHERE Nombre = 'Señal'"), (std::vector<std::string>{"2"}));
-  EXPECT_EQ(Columna("SELECT count(*) FROM PRUEBA WHERE Nombre IN ('SENAL', 'ÁRBOL')"), (std::vector<std::string>{"2"}));
-  EXPECT_EQ(Columna("SELECT count(*) FROM (SELECT DISTINCT Nombre FROM PRUEBA)"), (std::vector<std::string>{"4"}));
+  EXPECT_EQ(Columna("SELECT count(*) FROM PRUEBA WHERE Nombre IN ('SENAL', 'ÁRBOL')"),
+            (std::vector<std::string>{"2"}));
+  EXPECT_EQ(Columna("SELECT count(*) FROM (SELECT DISTINCT Nombre FROM PRUEBA)"),
+            (std::vector<std::string>{"4"}));
   EXPECT_EQ(Columna("SELECT count(*) FROM PRUEBA GROUP BY Nombre").size(), 4u);
-  EXPECT_EQ(Columna("SELECT Nombre FROM PRUEBA WHERE Nombre <> 'señal' AND Nombre <> 'árbol' ORDER BY Nombre"),
-            (std::vector<std::string>{"Alfa", "beta"}));
+  EXPECT_EQ(
+      Columna("SELECT Nombre FROM PRUEBA WHERE Nombre <> 'señal' AND Nombre <> 'árbol' ORDER BY Nombre"),
+      (std::vector<std::string>{"Alfa", "beta"}));
   const auto todos = Columna("SELECT Nombre FROM PRUEBA ORDER BY Nombre");
   ASSERT_EQ(todos.size(), 6u);
-  EXPECT_EQ(todos[0], "Alfa");   // Á sorts among the A's, before B
+  EXPECT_EQ(todos[0], "Alfa"); // Á sorts among the A's, before B
   EXPECT_EQ(todos[3], "beta");
 }
 
@@ -88,11 +93,11 @@ TEST_F(ConexionBD, TiposComoLosDeclaraLaBaseDeDatos) {
   q.PonSQL("SELECT Id, Valor, Si, Doble FROM PRUEBA ORDER BY Id");
   q.Abre();
   EXPECT_EQ(q.Campo("id").ComoEntero(), 1);
-  EXPECT_EQ(q.Campo("VALOR").ComoDouble(), static_cast<double>(0.1f));  // the float stored, not 0.1
-  EXPECT_EQ(q.Campo("si").ComoEntero(), 0);                               // a yes/no not given is 0
+  EXPECT_EQ(q.Campo("VALOR").ComoDouble(), static_cast<double>(0.1f)); // the float stored, not 0.1
+  EXPECT_EQ(q.Campo("si").ComoEntero(), 0);                            // a yes/no not given is 0
   EXPECT_TRUE(q.Campo("Doble").EsNulo());
   q.Siguiente();
-  EXPECT_EQ(q.Campo("Id").ComoEntero(), 2);  // numbered by the database
+  EXPECT_EQ(q.Campo("Id").ComoEntero(), 2); // numbered by the database
   EXPECT_EQ(q.Campo("Valor").ComoDouble(), 12.5);
   q.Siguiente();
   EXPECT_TRUE(q.EsFin());
@@ -107,15 +112,19 @@ TEST_F(ConexionBD, ContadorNoReutilizaNumeros) {
 }
 
 TEST_F(ConexionBD, RedondeoAlPar) {
-  struct Caso { const char *expr; const char *esperado; };
-  const Caso casos[] = {{"round(2.5)", "2"}, {"round(3.5)", "4"}, {"round(-2.5)", "-2"},
+  struct Caso {
+    const char *expr;
+    const char *esperado;
+  };
+  const Caso casos[] = {{"round(2.5)", "2"},         {"round(3.5)", "4"}, {"round(-2.5)", "-2"},
                         {"round(0.125, 2)", "0.12"}, {"round(1.7)", "2"}, {"round(NULL)", ""}};
-  for (const Caso &c : casos) EXPECT_EQ(Columna(std::string("SELECT ") + c.expr), (std::vector<std::string>{c.esperado})) << c.expr;
+  for (const Caso &c : casos)
+    EXPECT_EQ(Columna(std::string("SELECT ") + c.expr), (std::vector<std::string>{c.esperado})) << c.expr;
 }
 
 TEST_F(ConexionBD, TransaccionConfirmadaYAnulada) {
   c_.IniciaTransaccion();
-  EXPECT_THROW(c_.IniciaTransaccion(), ErrorBaseDatos);  // no nesting
+  EXPECT_THROW(c_.IniciaTransaccion(), ErrorBaseDatos); // no nesting
   Inserta("uno");
   c_.ConfirmaTransaccion();
   c_.IniciaTransaccion();
@@ -123,7 +132,8 @@ TEST_F(ConexionBD, TransaccionConfirmadaYAnulada) {
   EXPECT_EQ(c_.Ejecuta("UPDATE PRUEBA SET Num = ?", {7}), 2);
   c_.AnulaTransaccion();
   EXPECT_FALSE(c_.EstaEnTransaccion());
-  EXPECT_EQ(Columna("SELECT Nombre || '/' || ifnull(Num, 'nulo') FROM PRUEBA"), (std::vector<std::string>{"uno/nulo"}));
+  EXPECT_EQ(Columna("SELECT Nombre || '/' || ifnull(Num, 'nulo') FROM PRUEBA"),
+            (std::vector<std::string>{"uno/nulo"}));
   EXPECT_THROW(c_.ConfirmaTransaccion(), ErrorBaseDatos);
   // Closing with a transaction open rolls it back.
   c_.IniciaTransaccion();
@@ -133,7 +143,7 @@ TEST_F(ConexionBD, TransaccionConfirmadaYAnulada) {
 }
 
 TEST_F(ConexionBD, DiarioDeRetrocesoNuncaWal) {
-  c_.Ejecuta("PRAGMA journal_mode=WAL");  // as another program might leave it
+  c_.Ejecuta("PRAGMA journal_mode=WAL"); // as another program might leave it
   c_.Cierra();
   c_.Abre();
   EXPECT_EQ(Columna("PRAGMA journal_mode"), (std::vector<std::string>{"delete"}));
@@ -166,15 +176,15 @@ TEST_F(ConexionBD, OtroProcesoEscribeYLaConexionAbiertaLoVe) {
       otra.Ejecuta("INSERT INTO PRUEBA (Nombre) VALUES (?)", {"proceso"});
       otra.ConfirmaTransaccion();
       rc = 0;
-    } catch (...) {
-    }
+    } catch (...) {}
     _exit(rc);
   }
   int estado = 0;
   ASSERT_EQ(waitpid(hijo, &estado, 0), hijo);
   ASSERT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
   EXPECT_TRUE(c_.EstaAbierta());
-  EXPECT_EQ(Columna("SELECT Nombre FROM PRUEBA ORDER BY Id"), (std::vector<std::string>{"antes", "del otro", "proceso"}));
+  EXPECT_EQ(Columna("SELECT Nombre FROM PRUEBA ORDER BY Id"),
+            (std::vector<std::string>{"antes", "del otro", "proceso"}));
 }
 
 TEST_F(ConexionBD, FalloProvocadoEnLaEnesimaLlamada) {
@@ -182,6 +192,6 @@ TEST_F(ConexionBD, FalloProvocadoEnLaEnesimaLlamada) {
   EXPECT_NO_THROW(Inserta("uno"));
   EXPECT_THROW(Inserta("dos"), ErrorBaseDatos);
   EXPECT_TRUE(FalloBaseDatosProducido());
-  EXPECT_NO_THROW(Inserta("tres"));  // the fault fires once
+  EXPECT_NO_THROW(Inserta("tres")); // the fault fires once
   EXPECT_EQ(Columna("SELECT Nombre FROM PRUEBA ORDER BY Id"), (std::vector<std::string>{"uno", "tres"}));
 }

@@ -11,7 +11,7 @@ class ConsultaBD : public ::testing::Test {
 protected:
   void SetUp() override {
     ConexionBaseDatos::CreaBaseDatosVacia(CarpetaPrueba() / "p.mdb");
-    c_.PonFichero(CarpetaPrueba() / "p.mdb");  // left closed: the first query opens it
+    c_.PonFichero(CarpetaPrueba() / "p.mdb"); // left closed: the first query opens it
     c_.Ejecuta("CREATE TABLE T (Nombre TEXT, Numero REAL, Entero INTEGER)");
   }
   ConexionBaseDatos c_;
@@ -58,7 +58,7 @@ TEST_F(ConsultaBD, Conversiones) {
   q.PonSQL("SELECT * FROM T");
   q.Abre();
   EXPECT_EQ(q.Campo("Nombre").ComoDouble(), 12.5);
-  EXPECT_EQ(q.Campo("Numero").ComoEntero(), 2);  // halves to even
+  EXPECT_EQ(q.Campo("Numero").ComoEntero(), 2); // halves to even
   EXPECT_EQ(q.Campo("Numero").ComoTexto(), "2.5");
   EXPECT_EQ(q.Campo("Entero").ComoTexto(), "7");
   q.Siguiente();
@@ -77,7 +77,7 @@ TEST_F(ConsultaBD, ErroresDelProveedorComoExcepcion) {
   ConsultaBaseDatos q(c_);
   q.PonSQL("SELECT * FROM NO_EXISTE");
   EXPECT_THROW(q.Abre(), ErrorBaseDatos);
-  q.PonSQL("SELECT * FROM T WHERE Nombre = ?");  // a parameter left unbound
+  q.PonSQL("SELECT * FROM T WHERE Nombre = ?"); // a parameter left unbound
   EXPECT_THROW(q.Abre(), ErrorBaseDatos);
   EXPECT_FALSE(q.EstaAbierta());
 }
@@ -90,6 +90,6 @@ TEST_F(ConsultaBD, CerrarLaConexionCierraSusConsultas) {
   c_.Cierra();
   EXPECT_FALSE(q.EstaAbierta());
   EXPECT_TRUE(q.EsFin());
-  q.Abre();  // opens the connection again
+  q.Abre(); // opens the connection again
   EXPECT_EQ(q.Campo("Entero").ComoEntero(), 1);
 }

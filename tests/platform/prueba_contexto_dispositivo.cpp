@@ -21,7 +21,8 @@ std::vector<uint8_t> CopiaBits(const MapaBits &m) {
 void PintaDegradado(MapaBits &m) {
   for (int y = 0; y < m.Alto(); ++y)
     for (int x = 0; x < m.Ancho(); ++x)
-      m.EscribePixel(x, y, RGB(static_cast<uint8_t>(x * 7), static_cast<uint8_t>(y * 5), static_cast<uint8_t>(x ^ y)));
+      m.EscribePixel(
+          x, y, RGB(static_cast<uint8_t>(x * 7), static_cast<uint8_t>(y * 5), static_cast<uint8_t>(x ^ y)));
 }
 
 int CuentaPixeles(const MapaBits &m, COLORREF color) {
@@ -54,9 +55,11 @@ TEST(ContextoDispositivo, XorDibujadoDosVecesRestauraLaImagen) {
   dibuja();
   const auto intermedia = CopiaBits(mapa);
   EXPECT_NE(intermedia, original);
-  for (size_t i = 3; i < intermedia.size(); i += 4) ASSERT_EQ(intermedia[i], 0xFF) << "alpha changed at byte " << i;
+  for (size_t i = 3; i < intermedia.size(); i += 4)
+    ASSERT_EQ(intermedia[i], 0xFF) << "alpha changed at byte " << i;
   // A pixel under the line alone: the colour bits are flipped, nothing else.
-  const COLORREF antes = RGB(static_cast<uint8_t>(2 * 7), static_cast<uint8_t>(1 * 5), static_cast<uint8_t>(2 ^ 1));
+  const COLORREF antes =
+      RGB(static_cast<uint8_t>(2 * 7), static_cast<uint8_t>(1 * 5), static_cast<uint8_t>(2 ^ 1));
   EXPECT_EQ(mapa.LeePixel(2, 1), antes ^ RGB(200, 120, 40));
   dibuja();
   EXPECT_EQ(CopiaBits(mapa), original);
@@ -67,10 +70,10 @@ TEST(ContextoDispositivo, LineaDejaFueraSuUltimoPixel) {
     POINT desde, hasta, ultimoDibujado;
   };
   const Caso casos[] = {
-      {{2, 2}, {8, 2}, {7, 2}},   // horizontal
-      {{8, 2}, {2, 2}, {3, 2}},   // right to left
-      {{3, 1}, {3, 9}, {3, 8}},   // vertical
-      {{0, 0}, {5, 5}, {4, 4}},   // diagonal
+      {{2, 2}, {8, 2}, {7, 2}}, // horizontal
+      {{8, 2}, {2, 2}, {3, 2}}, // right to left
+      {{3, 1}, {3, 9}, {3, 8}}, // vertical
+      {{0, 0}, {5, 5}, {4, 4}}, // diagonal
   };
   for (const Caso &c : casos) {
     MapaBits mapa(12, 12);

@@ -10,10 +10,12 @@
 
 namespace {
 uint32_t L32(const std::string &b, size_t p) {
-  return static_cast<uint8_t>(b[p]) | static_cast<uint8_t>(b[p + 1]) << 8 | static_cast<uint8_t>(b[p + 2]) << 16 |
-         static_cast<uint32_t>(static_cast<uint8_t>(b[p + 3])) << 24;
+  return static_cast<uint8_t>(b[p]) | static_cast<uint8_t>(b[p + 1]) << 8 |
+         static_cast<uint8_t>(b[p + 2]) << 16 | static_cast<uint32_t>(static_cast<uint8_t>(b[p + 3])) << 24;
 }
-uint16_t L16(const std::string &b, size_t p) { return static_cast<uint16_t>(static_cast<uint8_t>(b[p]) | static_cast<uint8_t>(b[p + 1]) << 8); }
+uint16_t L16(const std::string &b, size_t p) {
+  return static_cast<uint16_t>(static_cast<uint8_t>(b[p]) | static_cast<uint8_t>(b[p + 1]) << 8);
+}
 
 // Record types of an enhanced metafile with their count, and the records in order.
 std::vector<uint32_t> RegistrosEMF(const std::string &b) {
@@ -27,7 +29,8 @@ std::vector<uint32_t> RegistrosEMF(const std::string &b) {
 } // namespace
 
 TEST(DestinoMetarchivo, EMFConCabeceraYCambiosSoloCuandoCambian) {
-  DestinoMetarchivo destino(DestinoMetarchivo::Formato::EMF, {0, 0, 100, 50}, {0, 0, 2645, 1322}, std::string("A\0B", 3));
+  DestinoMetarchivo destino(DestinoMetarchivo::Formato::EMF, {0, 0, 100, 50}, {0, 0, 2645, 1322},
+                            std::string("A\0B", 3));
   ContextoDispositivo dc(destino);
   dc.SeleccionaPluma(CreaPluma(PS_SOLID, 2, RGB(255, 0, 0)));
   dc.Rectangulo(10, 10, 20, 20);

@@ -15,7 +15,9 @@ protected:
 
 TEST_F(Dialogos, ElegirDirectorioAceptarOCancelar) {
   PonTextosDialogoDirectorio("Carpeta de proyectos", "Unidades:", "Carpetas:", "Aceptar", "Cancelar");
-  PonGanchoDialogo([](const DialogoMostrado &d) { return RespuestaDialogo{true, d.carpetaInicial + "/Obras", ""}; });
+  PonGanchoDialogo([](const DialogoMostrado &d) {
+    return RespuestaDialogo{true, d.carpetaInicial + "/Obras", ""};
+  });
   const char *elegida = EligeDirectorio(nullptr, nullptr, "/datos");
   ASSERT_NE(elegida, nullptr);
   EXPECT_STREQ(elegida, "/datos/Obras");
@@ -51,13 +53,15 @@ TEST_F(Dialogos, FicherosConFiltroYCarpetaInicial) {
 
   DLGFichero dlg;
   PonGanchoDialogo([](const DialogoMostrado &d) {
-    return RespuestaDialogo{true, d.tipo == TipoDialogo::GuardarFichero ? "/obra/informe.rtf" : "/obra/planos/a.dxf", ""};
+    return RespuestaDialogo{
+        true, d.tipo == TipoDialogo::GuardarFichero ? "/obra/informe.rtf" : "/obra/planos/a.dxf", ""};
   });
   const char *abierto = dlg.Abrir("Importar", "Planos DXF|*.dxf|");
   ASSERT_NE(abierto, nullptr);
   EXPECT_STREQ(abierto, "/obra/planos/a.dxf");
   EXPECT_EQ(dlg.ObtenCarpetaInicial(), "/obra/planos");
-  EXPECT_EQ(ObtenDialogosMostrados()[0].opciones, static_cast<uint32_t>(OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_SHOWHELP));
+  EXPECT_EQ(ObtenDialogosMostrados()[0].opciones,
+            static_cast<uint32_t>(OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_SHOWHELP));
   EXPECT_EQ(ObtenDialogosMostrados()[0].filtros[0].patron, "*.dxf");
 
   const char *guardado = dlg.Guardar(nullptr, "Exportar", "informe.rtf", "RTF|*.rtf|");

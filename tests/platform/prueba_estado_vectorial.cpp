@@ -7,7 +7,8 @@
 #include <gtest/gtest.h>
 
 TEST(EstadoVectorial, LimpiaLasMitadesSuperiores) {
-  if (!estado_vectorial_prueba::SePuedeObservar()) GTEST_SKIP() << "the processor does not report the state in use";
+  if (!estado_vectorial_prueba::SePuedeObservar())
+    GTEST_SKIP() << "the processor does not report the state in use";
   estado_vectorial_prueba::EnsuciaMitadesSuperiores();
   ASSERT_TRUE(estado_vectorial_prueba::MitadesSuperioresEnUso());
   LimpiaEstadoVectorial();

@@ -5,9 +5,13 @@
 #include <clocale>
 
 TEST(Formato, DecimalesRedondeanMitadesLejosDeCero) {
-  struct Caso { double valor; int decimales; const char *esperado; };
+  struct Caso {
+    double valor;
+    int decimales;
+    const char *esperado;
+  };
   const Caso casos[] = {
-      {2.5, 0, "3"},      {-2.5, 0, "-3"},   {0.125, 2, "0.13"}, {-0.125, 2, "-0.13"},
+      {2.5, 0, "3"},      {-2.5, 0, "-3"},     {0.125, 2, "0.13"},       {-0.125, 2, "-0.13"},
       {1.005, 2, "1.01"}, {-0.001, 2, "0.00"}, {1234.5678, 1, "1234.6"}, {0.0, 3, "0.000"},
   };
   for (const Caso &c : casos) EXPECT_EQ(FormateaDecimales(c.valor, c.decimales), c.esperado) << c.valor;
@@ -39,7 +43,9 @@ TEST(Formato, LecturaEstrictaYPorPrefijo) {
 // The arguments a pattern takes: what a translation is compared by before its text replaces the
 // program's own.
 TEST(Formato, FirmaDeLasConversiones) {
-  struct Caso { const char *patron, *firma; };
+  struct Caso {
+    const char *patron, *firma;
+  };
   const Caso casos[] = {
       {"sin conversiones", ""},
       {"100 %% seguro", ""},

@@ -10,8 +10,10 @@
 TEST(MensajesPendientes, DespachaLoQueEspera) {
   QObject receptor;
   int llamadas = 0;
-  QMetaObject::invokeMethod(&receptor, [&] { llamadas++; }, Qt::QueuedConnection);
-  QMetaObject::invokeMethod(&receptor, [&] { llamadas++; }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      &receptor, [&] { llamadas++; }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      &receptor, [&] { llamadas++; }, Qt::QueuedConnection);
   EXPECT_GE(ProcesaMensajesPendientes(), 1);
   EXPECT_EQ(llamadas, 2);
 }

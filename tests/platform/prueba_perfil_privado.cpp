@@ -9,18 +9,17 @@
 namespace fs = std::filesystem;
 
 namespace {
-const char *kIni =
-    "; user settings\n"
-    "[QORVE]\n"
-    "  Idioma =  EN  \n"
-    "DIRPROYECTOS=\"  /home/u/Proyectos  \"\n"
-    "vacio=\n"
-    "IDIOMA=FR\n"
-    "\n"
-    "[qorve_Catálogo]\n"
-    "MONEDA=EUR\n"
-    "[QORVE]\n"
-    "IMPRESORA=segunda sección\n";
+const char *kIni = "; user settings\n"
+                   "[QORVE]\n"
+                   "  Idioma =  EN  \n"
+                   "DIRPROYECTOS=\"  /home/u/Proyectos  \"\n"
+                   "vacio=\n"
+                   "IDIOMA=FR\n"
+                   "\n"
+                   "[qorve_Catálogo]\n"
+                   "MONEDA=EUR\n"
+                   "[QORVE]\n"
+                   "IMPRESORA=segunda sección\n";
 }
 
 TEST(PerfilPrivado, LecturaConLasReglasDelSistema) {
@@ -28,15 +27,15 @@ TEST(PerfilPrivado, LecturaConLasReglasDelSistema) {
   struct Caso {
     const char *seccion, *clave, *esperado;
   } casos[] = {
-      {"QORVE", "IDIOMA", "EN"},                       // trimmed, any case; first key of a name wins
-      {"qorve", "idioma", "EN"},                       // sections and keys without regard to case
+      {"QORVE", "IDIOMA", "EN"},                          // trimmed, any case; first key of a name wins
+      {"qorve", "idioma", "EN"},                          // sections and keys without regard to case
       {"QORVE", "DIRPROYECTOS", "  /home/u/Proyectos  "}, // matching quotes go, their content stays
       {"QORVE", "vacio", ""},
-      {"QORVE", "IMPRESORA", "<def>"},                 // only the first section of a name is read
-      {"QORVE_CATÁLOGO", "moneda", "EUR"},             // accented letters fold too
+      {"QORVE", "IMPRESORA", "<def>"},     // only the first section of a name is read
+      {"QORVE_CATÁLOGO", "moneda", "EUR"}, // accented letters fold too
       {"QORVE", "NOEXISTE", "<def>"},
       {"OTRA", "IDIOMA", "<def>"},
-      {"QORVE", "; user settings", "<def>"},           // comments are not keys
+      {"QORVE", "; user settings", "<def>"}, // comments are not keys
   };
   for (const Caso &c : casos)
     EXPECT_EQ(LeeValorPerfil(ini, c.seccion, c.clave, "<def>"), c.esperado) << c.seccion << "/" << c.clave;
@@ -50,21 +49,20 @@ TEST(PerfilPrivado, EscrituraConservaLasDemasLineas) {
   ASSERT_TRUE(EscribeValorPerfil(ini, "QORVE_Catálogo", "DECIMALES", "2"));
   ASSERT_TRUE(EscribeValorPerfil(ini, "DIRECTORIOS", "PATHPROY", "/p"));
   ASSERT_TRUE(EscribeValorPerfil(ini, "QORVE", "vacio", std::nullopt));
-  EXPECT_EQ(LeeFicheroPrueba(ini),
-            "; user settings\n"
-            "[QORVE]\n"
-            "IDIOMA=DE\n"
-            "DIRPROYECTOS=\"  /home/u/Proyectos  \"\n"
-            "IDIOMA=FR\n"
-            "NUEVA=1\n"
-            "\n"
-            "[qorve_Catálogo]\n"
-            "MONEDA=EUR\n"
-            "DECIMALES=2\n"
-            "[QORVE]\n"
-            "IMPRESORA=segunda sección\n"
-            "[DIRECTORIOS]\n"
-            "PATHPROY=/p\n");
+  EXPECT_EQ(LeeFicheroPrueba(ini), "; user settings\n"
+                                   "[QORVE]\n"
+                                   "IDIOMA=DE\n"
+                                   "DIRPROYECTOS=\"  /home/u/Proyectos  \"\n"
+                                   "IDIOMA=FR\n"
+                                   "NUEVA=1\n"
+                                   "\n"
+                                   "[qorve_Catálogo]\n"
+                                   "MONEDA=EUR\n"
+                                   "DECIMALES=2\n"
+                                   "[QORVE]\n"
+                                   "IMPRESORA=segunda sección\n"
+                                   "[DIRECTORIOS]\n"
+                                   "PATHPROY=/p\n");
 }
 
 TEST(PerfilPrivado, CreaFicheroYSeccionYRespetaSaltosDeLinea) {
@@ -78,7 +76,8 @@ TEST(PerfilPrivado, CreaFicheroYSeccionYRespetaSaltosDeLinea) {
   EXPECT_EQ(LeeFicheroPrueba(crlf), "[A]\r\nx=1\r\nz=3\r\n\r\n[B]\r\ny=2\r\nw=4\r\n");
 
   // A file written elsewhere in Windows-1252 is read as such.
-  const fs::path w1252 = EscribeFicheroPrueba(CarpetaPrueba() / "w.ini", "[S]\nnombre=Se\xf1" "al\n");
+  const fs::path w1252 = EscribeFicheroPrueba(CarpetaPrueba() / "w.ini", "[S]\nnombre=Se\xf1"
+                                                                         "al\n");
   EXPECT_EQ(LeeValorPerfil(w1252, "S", "NOMBRE"), "Señal");
 }
 

@@ -33,9 +33,9 @@ TEST(Procesos, CodigoDeSalidaYSenal) {
 
 TEST(Procesos, EntornoYMinimizado) {
   const fs::path salida = CarpetaPrueba() / "entorno";
-  auto hijo = IniciaProceso({"/bin/sh", "-c", "printf '%s|%s' \"$ORBEL_X\" \"$ORBEL_MINIMIZADO\" > \"$1\"", "sh",
-                             salida.string()},
-                            true, {"ORBEL_X=valor con blancos"});
+  auto hijo = IniciaProceso(
+      {"/bin/sh", "-c", "printf '%s|%s' \"$ORBEL_X\" \"$ORBEL_MINIMIZADO\" > \"$1\"", "sh", salida.string()},
+      true, {"ORBEL_X=valor con blancos"});
   ASSERT_TRUE(hijo);
   EXPECT_EQ(EsperaProceso(*hijo, 60000), 0);
   EXPECT_EQ(LeeFicheroPrueba(salida), "valor con blancos|1");

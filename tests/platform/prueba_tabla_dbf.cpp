@@ -7,13 +7,21 @@
 #include <gtest/gtest.h>
 
 namespace {
-struct DefCampo { const char *nombre; char tipo; uint8_t longitud, decimales; };
+struct DefCampo {
+  const char *nombre;
+  char tipo;
+  uint8_t longitud, decimales;
+};
 
-void Pon16(std::string &b, size_t p, uint16_t v) { b[p] = static_cast<char>(v & 0xFF); b[p + 1] = static_cast<char>(v >> 8); }
+void Pon16(std::string &b, size_t p, uint16_t v) {
+  b[p] = static_cast<char>(v & 0xFF);
+  b[p + 1] = static_cast<char>(v >> 8);
+}
 
 // A dBASE IV table built byte by byte: header, field descriptors, records (first byte of each
 // record string is the deletion flag), end-of-file mark.
-std::string TablaDbf(uint8_t controlador, const std::vector<DefCampo> &campos, const std::vector<std::string> &registros) {
+std::string TablaDbf(uint8_t controlador, const std::vector<DefCampo> &campos,
+                     const std::vector<std::string> &registros) {
   const uint16_t cabecera = static_cast<uint16_t>(32 + 32 * campos.size() + 1);
   uint16_t tam = 1;
   for (const DefCampo &c : campos) tam = static_cast<uint16_t>(tam + c.longitud);
@@ -39,8 +47,11 @@ std::string TablaDbf(uint8_t controlador, const std::vector<DefCampo> &campos, c
   return b + '\x1A';
 }
 
-const std::vector<DefCampo> kCampos = {{"REFERENCIA", 'C', 8, 0}, {"PRECIO", 'N', 8, 2}, {"UNIDADES", 'N', 4, 0},
-                                       {"PARED", 'L', 1, 0}, {"FECHA", 'D', 8, 0}};
+const std::vector<DefCampo> kCampos = {{"REFERENCIA", 'C', 8, 0},
+                                       {"PRECIO", 'N', 8, 2},
+                                       {"UNIDADES", 'N', 4, 0},
+                                       {"PARED", 'L', 1, 0},
+                                       {"FECHA", 'D', 8, 0}};
 // One record of kCampos: texts padded on the right, numbers on the left, to each field's width.
 std::string Reg(char marca, const std::vector<std::string> &valores) {
   std::string r(1, marca);
@@ -55,22 +66,38 @@ std::string Reg(char marca, const std::vector<std::string> &valores) {
 
 TEST(TablaDBF, LeeValoresConSuPaginaDeCodigos) {
   // "SEÑAL" in Windows-1252 (Ñ = 0xD1) and in code page 850 (Ñ = 0xA5).
-  struct Caso { uint8_t controlador; std::string senal; int pagina; };
-  for (const Caso &c : {Caso{0x57, "SE\xD1" "AL", 1252}, Caso{0x02, "SE\xA5" "AL", 850}, Caso{0x00, "SE\xD1" "AL", 1252}}) {
-    const std::string bytes = TablaDbf(c.controlador, kCampos,
-                                       {Reg(' ', {c.senal, "12.50", "3", "T", "20240131"}), Reg('*', {"BORRADA", "1.00", "1", "F", ""}),
-                                        Reg(' ', {" B 1", "", "", "?", ""})});
+  struct Caso {
+    uint8_t controlador;
+    std::string senal;
+    int pagina;
+  };
+  for (const Caso &c : {Caso{0x57,
+                             "SE\xD1"
+                             "AL",
+                             1252},
+                        Caso{0x02,
+                             "SE\xA5"
+                             "AL",
+                             850},
+                        Caso{0x00,
+                             "SE\xD1"
+                             "AL",
+                             1252}}) {
+    const std::string bytes =
+        TablaDbf(c.controlador, kCampos,
+                 {Reg(' ', {c.senal, "12.50", "3", "T", "20240131"}),
+                  Reg('*', {"BORRADA", "1.00", "1", "F", ""}), Reg(' ', {" B 1", "", "", "?", ""})});
     TablaDBF t;
     std::string error;
     ASSERT_TRUE(t.LeeBytes(bytes, &error)) << error;
     EXPECT_EQ(t.ObtenPaginaCodigos(), c.pagina);
-    ASSERT_EQ(t.ObtenNumFilas(), 2);  // the deleted record is left out
+    ASSERT_EQ(t.ObtenNumFilas(), 2); // the deleted record is left out
     EXPECT_EQ(t.Valor(0, "referencia"), ValorBaseDatos("SEÑAL"));
     EXPECT_EQ(t.Valor(0, "Precio"), ValorBaseDatos(12.5));
     EXPECT_EQ(t.Valor(0, "UNIDADES"), ValorBaseDatos(3));
     EXPECT_EQ(t.Valor(0, "PARED"), ValorBaseDatos(-1));
     EXPECT_EQ(t.Valor(0, "FECHA"), ValorBaseDatos("20240131"));
-    EXPECT_EQ(t.Valor(1, "REFERENCIA"), ValorBaseDatos(" B 1"));  // leading blanks of a text stay
+    EXPECT_EQ(t.Valor(1, "REFERENCIA"), ValorBaseDatos(" B 1")); // leading blanks of a text stay
     EXPECT_TRUE(t.Valor(1, "PRECIO").EsNulo());
     EXPECT_TRUE(t.Valor(1, "UNIDADES").EsNulo());
     EXPECT_TRUE(t.Valor(1, "PARED").EsNulo());
@@ -81,7 +108,9 @@ TEST(TablaDBF, LeeValoresConSuPaginaDeCodigos) {
 }
 
 TEST(TablaDBF, FicherosMalFormados) {
-  const std::string buena = TablaDbf(0x57, kCampos, {Reg(' ', {"A", "1.00", "1", "T", "20240131"}), Reg(' ', {"B", "2.00", "2", "F", "20240131"})});
+  const std::string buena = TablaDbf(
+      0x57, kCampos,
+      {Reg(' ', {"A", "1.00", "1", "T", "20240131"}), Reg(' ', {"B", "2.00", "2", "F", "20240131"})});
   TablaDBF t;
   ASSERT_TRUE(t.LeeBytes(buena));
   ASSERT_EQ(t.ObtenNumFilas(), 2);
@@ -92,10 +121,11 @@ TEST(TablaDBF, FicherosMalFormados) {
   std::string cabeceraLarga = buena;
   Pon16(cabeceraLarga, 8, 60000);
   std::string registroCorto = buena;
-  Pon16(registroCorto, 10, 5);  // shorter than its fields
+  Pon16(registroCorto, 10, 5); // shorter than its fields
   std::string sinCampos = buena;
   sinCampos[32] = '\x0D';
-  for (const std::string &mala : {std::string(), buena.substr(0, 20), cabeceraLarga, registroCorto, sinCampos}) {
+  for (const std::string &mala :
+       {std::string(), buena.substr(0, 20), cabeceraLarga, registroCorto, sinCampos}) {
     std::string error;
     EXPECT_FALSE(t.LeeBytes(mala, &error));
     EXPECT_FALSE(error.empty());
@@ -106,7 +136,8 @@ TEST(TablaDBF, FicherosMalFormados) {
 
 TEST(ConexionCarpetaDBF, TablasDeUnaCarpetaSinMirarMayusculas) {
   const auto carpeta = CarpetaPrueba() / "exporta";
-  EscribeFicheroPrueba(carpeta / "REFLUM.DBF", TablaDbf(0x57, kCampos, {Reg(' ', {"A", "1.00", "1", "T", "20240131"})}));
+  EscribeFicheroPrueba(carpeta / "REFLUM.DBF",
+                       TablaDbf(0x57, kCampos, {Reg(' ', {"A", "1.00", "1", "T", "20240131"})}));
   ConexionCarpetaDBF c;
   c.PonCarpeta(CarpetaPrueba() / "no_hay");
   EXPECT_THROW(c.Abre(), ErrorBaseDatos);

@@ -17,12 +17,12 @@ namespace fs = std::filesystem;
 namespace {
 bool HayHerramienta(const char *nombre) { return !QStandardPaths::findExecutable(nombre).isEmpty(); }
 
-#define EXIGE_HERRAMIENTA(nombre)                                                                          \
-  do {                                                                                                     \
-    if (!HayHerramienta(nombre)) {                                                                         \
-      if (std::getenv("ORBEL_EXIGE_HERRAMIENTAS")) FAIL() << nombre << " is not installed";                \
-      GTEST_SKIP() << nombre << " is not installed";                                                       \
-    }                                                                                                      \
+#define EXIGE_HERRAMIENTA(nombre)                                                                            \
+  do {                                                                                                       \
+    if (!HayHerramienta(nombre)) {                                                                           \
+      if (std::getenv("ORBEL_EXIGE_HERRAMIENTAS")) FAIL() << nombre << " is not installed";                  \
+      GTEST_SKIP() << nombre << " is not installed";                                                         \
+    }                                                                                                        \
   } while (0)
 
 std::string Ejecuta(const QString &programa, const QStringList &argumentos) {

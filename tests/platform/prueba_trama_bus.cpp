@@ -6,7 +6,8 @@
 
 namespace {
 
-MensajeBus Mensaje(TipoMensajeBus tipo, std::string nombre, int64_t w, int64_t l, std::optional<std::string> texto) {
+MensajeBus Mensaje(TipoMensajeBus tipo, std::string nombre, int64_t w, int64_t l,
+                   std::optional<std::string> texto) {
   MensajeBus m;
   m.tipo = tipo;
   m.nombre = std::move(nombre);
@@ -54,12 +55,12 @@ TEST(TramaBus, IdaYVuelta) {
 TEST(TramaBus, DisposicionDeBytes) {
   const std::vector<uint8_t> bytes =
       CodificaTramaPeticion(Mensaje(TipoMensajeBus::MENSAJE, "AB", 0x0102, -2, std::string("z")));
-  const std::vector<uint8_t> esperado = {'O', 'B', 'P', '1', 23, 0,  1,    2,    'A',  'B',  2,    1,    0,
-                                         0,   0,   0,   0,  0,  0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-                                         1,   1,   'z'};
+  const std::vector<uint8_t> esperado = {'O',  'B',  'P',  '1',  23,   0,    1, 2, 'A',  'B',
+                                         2,    1,    0,    0,    0,    0,    0, 0, 0xFE, 0xFF,
+                                         0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 1, 1, 'z'};
   EXPECT_EQ(bytes, esperado);
-  EXPECT_EQ(CodificaResultado(-1), (std::vector<uint8_t>{'O', 'B', 'R', '1', 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-                                                         0xFF, 0xFF}));
+  EXPECT_EQ(CodificaResultado(-1),
+            (std::vector<uint8_t>{'O', 'B', 'R', '1', 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
 }
 
 TEST(TramaBus, MensajesQueNoPuedenViajar) {
@@ -108,8 +109,8 @@ TEST(TramaBus, TramasMalFormadasSeRechazan) {
 // makes of the message read (no second way of writing one request).
 TEST(TramaBus, BytesAlAzar) {
   std::mt19937 azar(20240611);
-  const std::vector<uint8_t> base =
-      CodificaTramaPeticion(Mensaje(TipoMensajeBus::MENSAJE, "Orbel_VerFicha_Codigo", 3, 4, std::string("C-1")));
+  const std::vector<uint8_t> base = CodificaTramaPeticion(
+      Mensaje(TipoMensajeBus::MENSAJE, "Orbel_VerFicha_Codigo", 3, 4, std::string("C-1")));
   int validas = 0;
   for (int vuelta = 0; vuelta < 20000; vuelta++) {
     std::vector<uint8_t> b;
@@ -128,7 +129,8 @@ TEST(TramaBus, BytesAlAzar) {
     if (LeeTramaPeticion(b.data(), b.size(), m, consumidos) == EstadoTrama::VALIDA) {
       validas++;
       ASSERT_LE(consumidos, b.size());
-      EXPECT_EQ(CodificaTramaPeticion(m), std::vector<uint8_t>(b.begin(), b.begin() + static_cast<long>(consumidos)));
+      EXPECT_EQ(CodificaTramaPeticion(m),
+                std::vector<uint8_t>(b.begin(), b.begin() + static_cast<long>(consumidos)));
     }
   }
   EXPECT_GT(validas, 0); // mutations of the integers keep the request valid

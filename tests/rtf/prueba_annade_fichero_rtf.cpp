@@ -32,8 +32,7 @@ TEST(AnnadeFicheroRTF, UneElSegundoComoSeccionNueva) {
   }
   // Nothing but the two documents is left in the folder.
   int ficheros = 0;
-  for (const auto &e : std::filesystem::directory_iterator(CarpetaPrueba()))
-    ficheros += e.is_regular_file();
+  for (const auto &e : std::filesystem::directory_iterator(CarpetaPrueba())) ficheros += e.is_regular_file();
   EXPECT_EQ(ficheros, 2);
 }
 

@@ -23,11 +23,11 @@ bool HayPrograma(const char *nombre) {
 }
 
 // Skips the test when a tool is missing, unless the run demands every tool.
-#define EXIGE_PROGRAMAS(...)                                                                    \
-  for (const char *programa : {__VA_ARGS__})                                                    \
-    if (!HayPrograma(programa)) {                                                               \
-      if (std::getenv("ORBEL_EXIGE_HERRAMIENTAS")) FAIL() << programa << " is not installed";   \
-      GTEST_SKIP() << programa << " is not installed";                                          \
+#define EXIGE_PROGRAMAS(...)                                                                                 \
+  for (const char *programa : {__VA_ARGS__})                                                                 \
+    if (!HayPrograma(programa)) {                                                                            \
+      if (std::getenv("ORBEL_EXIGE_HERRAMIENTAS")) FAIL() << programa << " is not installed";                \
+      GTEST_SKIP() << programa << " is not installed";                                                       \
     }
 
 std::string Ejecuta(const std::string &orden) {
@@ -43,8 +43,7 @@ fs::path Convierte(const fs::path &rtf, const std::string &filtro, const std::st
   const fs::path carpeta = CarpetaPrueba() / "convertido";
   fs::create_directories(carpeta);
   Ejecuta("soffice -env:UserInstallation=file://" + (CarpetaPrueba() / "perfil").string() +
-          " --headless --convert-to '" + filtro + "' --outdir " + carpeta.string() + " " +
-          rtf.string());
+          " --headless --convert-to '" + filtro + "' --outdir " + carpeta.string() + " " + rtf.string());
   return carpeta / (rtf.stem().string() + "." + extension);
 }
 
@@ -53,8 +52,7 @@ int CuentaPixeles(const QImage &pagina, int r, int g, int b) {
   for (int y = 0; y < pagina.height(); ++y)
     for (int x = 0; x < pagina.width(); ++x) {
       const QRgb p = pagina.pixel(x, y);
-      if (std::abs(qRed(p) - r) < 60 && std::abs(qGreen(p) - g) < 60 && std::abs(qBlue(p) - b) < 60)
-        ++n;
+      if (std::abs(qRed(p) - r) < 60 && std::abs(qGreen(p) - g) < 60 && std::abs(qBlue(p) - b) < 60) ++n;
     }
   return n;
 }
@@ -67,8 +65,8 @@ void FuentesDelInforme(RTF &r) {
 }
 
 void Pagina(RTF &r, double ancho, double alto) {
-  r.DefinePagina(ancho, alto, 2.5, 2.5, 2.5, 2.5, 1.2, 1.2, false, false, 1, false, false, false,
-                 false, 0, 0, 0, 0, 0, 0, 0, 0);
+  r.DefinePagina(ancho, alto, 2.5, 2.5, 2.5, 2.5, 1.2, 1.2, false, false, 1, false, false, false, false, 0, 0,
+                 0, 0, 0, 0, 0, 0);
 }
 } // namespace
 
@@ -88,12 +86,10 @@ TEST(DocumentoRTF, LibreOfficeAbreUnInformeCompleto) {
     Pagina(r, 21, 29.7);
     r.SeleccionaFuente("Arial");
     r.ObtenFuenteActual()->PonTamanno(10);
-    r.DefineCabeceraPagina("Informe ORBEL", nullptr, "Página ", 0, 0, nullptr, 0, 0, nullptr, 0, 0,
-                           nullptr, 0, 0, true, "Derecha", false, true, false, false, 0, 10, 0, 0,
-                           0, 1, 0, 0);
-    r.DefinePiePagina(nullptr, "Pie de página", nullptr, 0, 0, nullptr, 0, 0, nullptr, 0, 0,
-                      nullptr, 0, 0, false, nullptr, false, false, false, false, 0, 0, 0, 0, 0, 0,
-                      0, 0);
+    r.DefineCabeceraPagina("Informe ORBEL", nullptr, "Página ", 0, 0, nullptr, 0, 0, nullptr, 0, 0, nullptr,
+                           0, 0, true, "Derecha", false, true, false, false, 0, 10, 0, 0, 0, 1, 0, 0);
+    r.DefinePiePagina(nullptr, "Pie de página", nullptr, 0, 0, nullptr, 0, 0, nullptr, 0, 0, nullptr, 0, 0,
+                      false, nullptr, false, false, false, false, 0, 0, 0, 0, 0, 0, 0, 0);
     r.ObtenFuenteActual()->PonNegrita(true);
     r.EscribeParrafo("Iluminación de emergencia y señalización", 0, 0, 0, 0.3, "Centro");
     r.ObtenFuenteActual()->PonNegrita(false);
@@ -140,8 +136,7 @@ TEST(DocumentoRTF, LibreOfficeAbreUnInformeCompleto) {
   const std::string pagina1 = Ejecuta("pdftotext -f 1 -l 1 -layout " + pdf.string() + " -");
   for (const char *texto : {"Iluminación de emergencia y señalización", "12,50 € según catálogo",
                             "Nota al pie número uno", "Referencia", "Unidades", "Luminaria Ñandú",
-                            "Baliza de señalización", "Pie de página",
-                            "Fin de la primera sección"})
+                            "Baliza de señalización", "Pie de página", "Fin de la primera sección"})
     EXPECT_NE(pagina1.find(texto), std::string::npos) << texto << "\n" << pagina1;
   EXPECT_TRUE(std::regex_search(pagina1, std::regex(R"(Informe ORBEL +Página 1)"))) << pagina1;
   const std::string pagina2 = Ejecuta("pdftotext -f 2 -l 2 -layout " + pdf.string() + " -");

@@ -19,15 +19,14 @@ const std::string kColores =
 
 // The page of the report with 1.5 cm side margins (text width 10206 twips).
 void PaginaA4(RTF &r, double margenLateral = 3.0) {
-  r.DefinePagina(21, 29.7, margenLateral, margenLateral, 2.5, 2.5, 1, 1, false, false, 1, false,
-                 false, false, false, 0, 0, 0, 0, 0, 0, 0, 0);
+  r.DefinePagina(21, 29.7, margenLateral, margenLateral, 2.5, 2.5, 1, 1, false, false, 1, false, false, false,
+                 false, 0, 0, 0, 0, 0, 0, 0, 0);
 }
 
-int Cabecera(RTF &r, const char *izq, const char *centro, const char *der, bool numero,
-             const char *posicion, const char *imagenIzq = nullptr) {
-  return r.DefineCabeceraPagina(izq, centro, der, 1, 1, imagenIzq, 2, 1, nullptr, 0, 0, nullptr, 0,
-                                0, numero, posicion, false, false, false, false, 0, 0, 0, 0, 0, 0,
-                                0, 0);
+int Cabecera(RTF &r, const char *izq, const char *centro, const char *der, bool numero, const char *posicion,
+             const char *imagenIzq = nullptr) {
+  return r.DefineCabeceraPagina(izq, centro, der, 1, 1, imagenIzq, 2, 1, nullptr, 0, 0, nullptr, 0, 0, numero,
+                                posicion, false, false, false, false, 0, 0, 0, 0, 0, 0, 0, 0);
 }
 } // namespace
 
@@ -126,8 +125,8 @@ TEST(EscritorRTF, DefinicionDePagina) {
   for (const Caso &c : casos) {
     double margen = 0;
     const std::string rtf = EscribeConRTF([&](RTF &r) {
-      EXPECT_EQ(r.DefinePagina(c.ancho, c.alto, 2, 2, 2, 2, 1, 1, c.conCabecera, true, c.primera,
-                               false, c.bordeInf, false, false, 10, 20, 30, 40, 2, 3, 4, 5),
+      EXPECT_EQ(r.DefinePagina(c.ancho, c.alto, 2, 2, 2, 2, 1, 1, c.conCabecera, true, c.primera, false,
+                               c.bordeInf, false, false, 10, 20, 30, 40, 2, 3, 4, 5),
                 0);
       margen = r.ObtenMargenIzquierdo();
     });
@@ -144,9 +143,8 @@ TEST(EscritorRTF, CabeceraConTresColumnasYNumeroDePagina) {
     r.SeleccionaFuente("Arial");
     EXPECT_EQ(Cabecera(r, "A", nullptr, "B", false, nullptr), 0);
     EXPECT_EQ(Cabecera(r, "L1\nL2", "C", nullptr, true, "Derecha"), 0);
-    EXPECT_EQ(r.DefinePiePagina(nullptr, nullptr, nullptr, 0, 0, nullptr, 0, 0, nullptr, 0, 0,
-                                nullptr, 0, 0, true, "Centro", false, false, false, false, 0, 0,
-                                0, 0, 0, 0, 0, 0),
+    EXPECT_EQ(r.DefinePiePagina(nullptr, nullptr, nullptr, 0, 0, nullptr, 0, 0, nullptr, 0, 0, nullptr, 0, 0,
+                                true, "Centro", false, false, false, false, 0, 0, 0, 0, 0, 0, 0, 0),
               0);
   });
   const size_t inicio = rtf.find("\n{\\header");
@@ -157,19 +155,19 @@ TEST(EscritorRTF, CabeceraConTresColumnasYNumeroDePagina) {
             "\\tab A \\tab \\tab B \\par\n}\n"
             // Two lines of the left text; the PAGE field only on the first line, at the right.
             "\n{\\header \\pard\\plain\\tx567\\tqc\\tx4536\\tqr\\tx9639 \\f3 \\fs24 \\cf1 "
-            "\\tab L1 \\tab C \\tab " + pagina + "\\tab L2 \\tab \\tab \\par\n}\n"
-            // A footer without texts writes no PAGE field; tabIzq 0 puts the left stop at 1.
-            "\n{\\footer \\pard\\plain\\tx1\\tqc\\tx5103\\tqr\\tx10206 \\f3 \\fs24 \\cf1 \\par\n}\n");
+            "\\tab L1 \\tab C \\tab " +
+                pagina +
+                "\\tab L2 \\tab \\tab \\par\n}\n"
+                // A footer without texts writes no PAGE field; tabIzq 0 puts the left stop at 1.
+                "\n{\\footer \\pard\\plain\\tx1\\tqc\\tx5103\\tqr\\tx10206 \\f3 \\fs24 \\cf1 \\par\n}\n");
 }
 
 TEST(EscritorRTF, CabeceraConBordesYConImagenQueFalta) {
   const std::string rtf = EscribeConRTF([](RTF &r) {
-    EXPECT_EQ(Cabecera(r, "T", nullptr, nullptr, false, nullptr,
-                       (CarpetaPrueba() / "no_hay.wmf").c_str()),
+    EXPECT_EQ(Cabecera(r, "T", nullptr, nullptr, false, nullptr, (CarpetaPrueba() / "no_hay.wmf").c_str()),
               0);
-    EXPECT_EQ(r.DefineCabeceraPagina("T", nullptr, nullptr, 1, 1, nullptr, 0, 0, nullptr, 0, 0,
-                                     nullptr, 0, 0, false, nullptr, false, true, false, false, 0,
-                                     15, 0, 0, 0, 6, 0, 0),
+    EXPECT_EQ(r.DefineCabeceraPagina("T", nullptr, nullptr, 1, 1, nullptr, 0, 0, nullptr, 0, 0, nullptr, 0, 0,
+                                     false, nullptr, false, true, false, false, 0, 15, 0, 0, 0, 6, 0, 0),
               0);
     EXPECT_EQ(r.ObtenEstado(), 0);
   });
@@ -182,9 +180,8 @@ TEST(EscritorRTF, CabeceraConBordesYConImagenQueFalta) {
 TEST(EscritorRTF, CabeceraConImagenMetarchivo) {
   const std::string wmf = CreaWMFColocable(1000, 500, 0x0000FF);
   const auto fichero = EscribeFicheroPrueba(CarpetaPrueba() / "logo.wmf", wmf);
-  const std::string rtf = EscribeConRTF([&](RTF &r) {
-    EXPECT_EQ(Cabecera(r, "T", nullptr, nullptr, false, nullptr, fichero.c_str()), 0);
-  });
+  const std::string rtf = EscribeConRTF(
+      [&](RTF &r) { EXPECT_EQ(Cabecera(r, "T", nullptr, nullptr, false, nullptr, fichero.c_str()), 0); });
   // Left picture 2 × 1 cm, centred on the header line: box (0, 2, -0.5, 0.5) cm, fitted 200 × 100.
   EXPECT_EQ(rtf, "\n{\\header \\pard\\plain\\tx567\\tqc\\tx3686\\tqr\\tx7938 \\tab T \\tab \\tab \\par"
                  "{\\pard\\plain\\posx0\\posy-284\\absw1134\\absh567{\\pict\\picw200\\pich100"
@@ -226,8 +223,8 @@ TEST(EscritorRTF, Parrafos) {
     EXPECT_EQ(rtf, c.esperado) << (c.alineacion ? c.alineacion : "(null)");
   }
   const std::string rtf = EscribeConRTF([](RTF &r) {
-    r.EscribeParrafoConBordes(nullptr, 0, 0, 0, 0, "Izquierda", true, false, false, true, 10, 20,
-                              30, 40, 1, 2, 3, 4);
+    r.EscribeParrafoConBordes(nullptr, 0, 0, 0, 0, "Izquierda", true, false, false, true, 10, 20, 30, 40, 1,
+                              2, 3, 4);
   });
   EXPECT_EQ(rtf, "{\\pard\\plain \\brdrb\\brdrs\\brdrw10\\brdrcf1\\brdrr\\brdrs\\brdrw40\\brdrcf4"
                  "\\li0 \\ri0 \\ql \\par}\n");
@@ -276,7 +273,8 @@ TEST(EscritorRTF, NotasAlPie) {
     const std::string larga(6000, 'n');
     const std::string nota = r.FormateaNotaPie(larga.c_str());
     EXPECT_EQ(nota.size(), larga.size() + std::string("\\chftn {\\footnote\\pard\\plain{\\chftn} "
-                                                      "\\f3 \\fs20 \\cf1  }").size());
+                                                      "\\f3 \\fs20 \\cf1  }")
+                                              .size());
   });
 }
 
@@ -294,15 +292,13 @@ TEST(EscritorRTF, TablaConFilaDeCabecera) {
     r.BorraColumnasTabla();
     r.TerminaTabla();
   });
-  const std::string bordesFila =
-      "\\trbrdrt\\brdrs\\brdrw15\\brdrcf1\n\\trbrdrb\\brdrs\\brdrw15\\brdrcf1\n"
-      "\\trbrdrl\\brdrs\\brdrw15\\brdrcf1\n\\trbrdrr\\brdrs\\brdrw15\\brdrcf1\n"
-      "\\trbrdrv\\brdrs\\brdrw15\\brdrcf1\n\\trbrdrh\\brdrs\\brdrw15\\brdrcf1\n";
-  const std::string bordesCelda =
-      "\\clbrdrt\\brdrs\\brdrw15\\brdrcf1\n\\clbrdrb\\brdrs\\brdrw15\\brdrcf1\n"
-      "\\clbrdrl\\brdrs\\brdrw15\\brdrcf1\n\\clbrdrr\\brdrs\\brdrw15\\brdrcf1\n";
-  const std::string celdas = bordesCelda + "\\clvertalt\\cellx1701\n" + bordesCelda +
-                             "\\clvertalc\\cellx3969\n\\intbl\\cgrid ";
+  const std::string bordesFila = "\\trbrdrt\\brdrs\\brdrw15\\brdrcf1\n\\trbrdrb\\brdrs\\brdrw15\\brdrcf1\n"
+                                 "\\trbrdrl\\brdrs\\brdrw15\\brdrcf1\n\\trbrdrr\\brdrs\\brdrw15\\brdrcf1\n"
+                                 "\\trbrdrv\\brdrs\\brdrw15\\brdrcf1\n\\trbrdrh\\brdrs\\brdrw15\\brdrcf1\n";
+  const std::string bordesCelda = "\\clbrdrt\\brdrs\\brdrw15\\brdrcf1\n\\clbrdrb\\brdrs\\brdrw15\\brdrcf1\n"
+                                  "\\clbrdrl\\brdrs\\brdrw15\\brdrcf1\n\\clbrdrr\\brdrs\\brdrw15\\brdrcf1\n";
+  const std::string celdas =
+      bordesCelda + "\\clvertalt\\cellx1701\n" + bordesCelda + "\\clvertalc\\cellx3969\n\\intbl\\cgrid ";
   EXPECT_EQ(rtf, "{\\pard\\plain\\trowd\\trgaph70 \\trhdr\n\\trqc" + bordesFila + celdas +
                      "\\plain\\qc \\f1 \\fs18 \\cf1 T\\cell \\plain\\ql \\f1 \\fs18 \\cf1 x\\cell \\row}\n"
                      "{\\pard\\plain\\trowd\\trgaph70 \\trqc" +
@@ -350,9 +346,11 @@ TEST(EscritorRTF, CeldasConMetarchivos) {
     r.EscribeCeldaImagen(2, &emf, 4, 4);
   });
   EXPECT_NE(rtf.find("\\trqr"), std::string::npos);
-  EXPECT_NE(rtf.find("\\intbl\\cgrid {\\pard\\plain\\absw2268\\absh2268\\qc{\\pict\\picw400\\pich200"
-                     "\\picwgoal2268\\pichgoal1134\\wmetafile2\n4142434445464748494A4B4C4D4E4F5051\n5253}\\par}\\cell "),
-            std::string::npos)
+  EXPECT_NE(
+      rtf.find(
+          "\\intbl\\cgrid {\\pard\\plain\\absw2268\\absh2268\\qc{\\pict\\picw400\\pich200"
+          "\\picwgoal2268\\pichgoal1134\\wmetafile2\n4142434445464748494A4B4C4D4E4F5051\n5253}\\par}\\cell "),
+      std::string::npos)
       << rtf;
   // The enhanced metafile is half as wide as high: a 4 cm high frame 2 cm wide.
   EXPECT_NE(rtf.find("\\cell {\\pard\\plain\\phmrg\\pvmrg\\absw1134\\absh2268\\qc{\\pict\\emfblip"
@@ -372,7 +370,8 @@ TEST(EscritorRTF, ImagenesEnMarcos) {
     EXPECT_EQ(r.EscribeImagenWMF(nullptr, 1, 9, 2, 8), 8);
   });
   EXPECT_EQ(rtf, "{\\pard\\plain\\phmrg\\pvmrg\\posx567\\posy1134\\absw4536\\absh3402"
-                 "{\\pict\\picw800\\pich600\\picwgoal4536\\pichgoal3402\\picscalex100\\picscaley100\\wmetafile2\n01000900}\\par}");
+                 "{\\pict\\picw800\\pich600\\picwgoal4536\\pichgoal3402\\picscalex100\\picscaley100\\wmetafil"
+                 "e2\n01000900}\\par}");
 }
 
 TEST(EscritorRTF, FormasYCuadrosDeTexto) {
@@ -381,20 +380,19 @@ TEST(EscritorRTF, FormasYCuadrosDeTexto) {
     EXPECT_EQ(r.EscribeCuadroTexto(1, 2, 3, 4, 1, 0, 0, 0, 1, 0, 0, 0, false, nullptr, nullptr), 0);
     EXPECT_EQ(r.EscribeCuadroTexto(0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, true, "Derecha", "7"), 0);
   });
-  EXPECT_EQ(rtf,
-            "{\\shp{\\*\\shpinst\\shpleft567\\shptop1134\\shpright1701\\shpbottom2268"
-            "\\shpbxmargin\\shpbymargin\\shpwr2\\shpwrk0{\\sp{\\sn dxWrapDistLeft}{\\sv 360045}}"
-            "{\\sp{\\sn dxWrapDistRight}{\\sv 0}}{\\sp{\\sn dxWrapDistTop}{\\sv 0}}"
-            "{\\sp {\\sn dxWrapDistBottom}{\\sv 0}}{\\sp{\\sn dxTextLeft}{\\sv 360000}}"
-            "{\\sp{\\sn dxTextRight}{\\sv 0}}{\\sp {\\sn dyTextTop}{\\sv 0}}"
-            "{\\sp{\\sn dyTextBottom}{\\sv 0}}{\\sp{\\sn fLine}{\\sv 0}}}}"
-            "{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright567\\shpbottom567"
-            "\\shpbxmargin\\shpbymargin\\shpwr2\\shpwrk0{\\sp{\\sn dxWrapDistLeft}{\\sv 0}}"
-            "{\\sp{\\sn dxWrapDistRight}{\\sv 0}}{\\sp{\\sn dxWrapDistTop}{\\sv 0}}"
-            "{\\sp {\\sn dxWrapDistBottom}{\\sv 0}}{\\sp{\\sn dxTextLeft}{\\sv 0}}"
-            "{\\sp{\\sn dxTextRight}{\\sv 0}}{\\sp {\\sn dyTextTop}{\\sv 0}}"
-            "{\\sp{\\sn dyTextBottom}{\\sv 0}}{\\sp{\\sn fLine}{\\sv 1}}"
-            "{\\shptxt \\pard\\plain \\f3 \\fs24 \\cf1 \\qr 7}}}");
+  EXPECT_EQ(rtf, "{\\shp{\\*\\shpinst\\shpleft567\\shptop1134\\shpright1701\\shpbottom2268"
+                 "\\shpbxmargin\\shpbymargin\\shpwr2\\shpwrk0{\\sp{\\sn dxWrapDistLeft}{\\sv 360045}}"
+                 "{\\sp{\\sn dxWrapDistRight}{\\sv 0}}{\\sp{\\sn dxWrapDistTop}{\\sv 0}}"
+                 "{\\sp {\\sn dxWrapDistBottom}{\\sv 0}}{\\sp{\\sn dxTextLeft}{\\sv 360000}}"
+                 "{\\sp{\\sn dxTextRight}{\\sv 0}}{\\sp {\\sn dyTextTop}{\\sv 0}}"
+                 "{\\sp{\\sn dyTextBottom}{\\sv 0}}{\\sp{\\sn fLine}{\\sv 0}}}}"
+                 "{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright567\\shpbottom567"
+                 "\\shpbxmargin\\shpbymargin\\shpwr2\\shpwrk0{\\sp{\\sn dxWrapDistLeft}{\\sv 0}}"
+                 "{\\sp{\\sn dxWrapDistRight}{\\sv 0}}{\\sp{\\sn dxWrapDistTop}{\\sv 0}}"
+                 "{\\sp {\\sn dxWrapDistBottom}{\\sv 0}}{\\sp{\\sn dxTextLeft}{\\sv 0}}"
+                 "{\\sp{\\sn dxTextRight}{\\sv 0}}{\\sp {\\sn dyTextTop}{\\sv 0}}"
+                 "{\\sp{\\sn dyTextBottom}{\\sv 0}}{\\sp{\\sn fLine}{\\sv 1}}"
+                 "{\\shptxt \\pard\\plain \\f3 \\fs24 \\cf1 \\qr 7}}}");
 }
 
 TEST(EscritorRTF, FormaJPEGAjustadaYCentrada) {
@@ -411,7 +409,8 @@ TEST(EscritorRTF, FormaJPEGAjustadaYCentrada) {
     const std::string rtf = EscribeConRTF([&](RTF &r) {
       EXPECT_EQ(r.EscribeFormaFicheroJPEG(fichero.c_str(), 1, 7, 1, 7, 0, 0, 0, 0, false, c.centrar), 0);
     });
-    EXPECT_EQ(rtf.rfind("{\\shp{\\*\\shpinst" + std::string(c.rectangulo) + "\\shpbxmargin", 0), 0u) << rtf.substr(0, 120);
+    EXPECT_EQ(rtf.rfind("{\\shp{\\*\\shpinst" + std::string(c.rectangulo) + "\\shpbxmargin", 0), 0u)
+        << rtf.substr(0, 120);
     const std::string pib = "{\\sp{\\sn pib}{\\sv {\\pict \\picw400\\pich200\\jpegblip\n";
     const size_t p = rtf.find(pib);
     ASSERT_NE(p, std::string::npos);
@@ -450,10 +449,10 @@ TEST(EscritorRTF, FormaDeFicheroEMF) {
 }
 
 TEST(EscritorRTF, TextoEnWindows1252YUnicode) {
-  const std::string rtf = EscribeConRTF([](RTF &r) {
-    r.EscribeParrafo("Señalización 12,50 € Ω 😀", 0, 0, 0, 0, nullptr);
-  });
-  EXPECT_EQ(rtf, "{\\pard\\plain \\li0 \\ri0 \\ql Se\xF1" "alizaci\xF3n 12,50 \x80 \\u937? "
+  const std::string rtf =
+      EscribeConRTF([](RTF &r) { r.EscribeParrafo("Señalización 12,50 € Ω 😀", 0, 0, 0, 0, nullptr); });
+  EXPECT_EQ(rtf, "{\\pard\\plain \\li0 \\ri0 \\ql Se\xF1"
+                 "alizaci\xF3n 12,50 \x80 \\u937? "
                  "\\u-10179?\\u-8704?\\par}\n");
 }
 

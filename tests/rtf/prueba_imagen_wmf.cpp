@@ -66,7 +66,8 @@ int PixelesDistintos(const MapaBits &a, const MapaBits &b, int tolerancia) {
   for (int y = 0; y < a.Alto(); ++y)
     for (int x = 0; x < a.Ancho(); ++x) {
       const COLORREF p = a.LeePixel(x, y), q = b.LeePixel(x, y);
-      if (std::abs(GetRValue(p) - GetRValue(q)) > tolerancia || std::abs(GetGValue(p) - GetGValue(q)) > tolerancia ||
+      if (std::abs(GetRValue(p) - GetRValue(q)) > tolerancia ||
+          std::abs(GetGValue(p) - GetGValue(q)) > tolerancia ||
           std::abs(GetBValue(p) - GetBValue(q)) > tolerancia)
         ++n;
     }
@@ -88,9 +89,12 @@ TEST(ImagenWMF, ReconoceLosTresTiposConSusLimitesYBits) {
   ASSERT_TRUE(colocable && plano && plano2 && emf);
   EXPECT_EQ(plano2->tipo, IMAGEN_WMF) << "without bounds the recording is plain, whatever tipo says";
 
-  const fs::path fWMF = EscribeFicheroPrueba(CarpetaPrueba() / "colocable.wmf", ObtenFicheroImagenWMF(colocable.get()));
-  const fs::path fPlano = EscribeFicheroPrueba(CarpetaPrueba() / "plano.wmf", ObtenFicheroImagenWMF(plano.get()));
-  const fs::path fEMF = EscribeFicheroPrueba(CarpetaPrueba() / "dibujo.emf", ObtenFicheroImagenWMF(emf.get()));
+  const fs::path fWMF =
+      EscribeFicheroPrueba(CarpetaPrueba() / "colocable.wmf", ObtenFicheroImagenWMF(colocable.get()));
+  const fs::path fPlano =
+      EscribeFicheroPrueba(CarpetaPrueba() / "plano.wmf", ObtenFicheroImagenWMF(plano.get()));
+  const fs::path fEMF =
+      EscribeFicheroPrueba(CarpetaPrueba() / "dibujo.emf", ObtenFicheroImagenWMF(emf.get()));
 
   Imagen a(CargaImagenWMFFichero(fWMF));
   ASSERT_TRUE(a);
@@ -206,10 +210,12 @@ TEST(ImagenWMF, AjustaConSuProporcionYElMargenDeUnPixel) {
       {5, {1, 51, 100, 100}}, // bottom
   };
   for (const Caso &c : casos) {
-    const auto llamadas = Reproduce([&](ContextoDispositivo &dc) { DibujaImagenWMF(imagen.get(), &dc, &caja, c.modo); });
+    const auto llamadas =
+        Reproduce([&](ContextoDispositivo &dc) { DibujaImagenWMF(imagen.get(), &dc, &caja, c.modo); });
     ASSERT_EQ(llamadas.size(), 1u) << c.modo;
     EXPECT_EQ(llamadas[0].operacion, "Rectangulo");
-    EXPECT_EQ(llamadas[0].puntos, (std::vector<POINT>{{c.esperado.left, c.esperado.top}, {c.esperado.right, c.esperado.bottom}}))
+    EXPECT_EQ(llamadas[0].puntos,
+              (std::vector<POINT>{{c.esperado.left, c.esperado.top}, {c.esperado.right, c.esperado.bottom}}))
         << "modo " << c.modo;
   }
   // A tall box: modes 3 and 4 put the picture at the left and right.
@@ -222,11 +228,13 @@ TEST(ImagenWMF, AjustaConSuProporcionYElMargenDeUnPixel) {
 }
 
 TEST(ImagenWMF, GiraAlrededorDeCadaAnclaje) {
-  const Imagen cuadrada = Graba(1, {0, 0, 100, 100}, [](ContextoDispositivo &dc) { dc.Rectangulo(0, 0, 100, 100); });
+  const Imagen cuadrada =
+      Graba(1, {0, 0, 100, 100}, [](ContextoDispositivo &dc) { dc.Rectangulo(0, 0, 100, 100); });
   const double g = std::numbers::pi / 2;
   // A quarter turn about (ax, ay) in pixels (y down): (x, y) -> (ax - (y - ay), ay + (x - ax)).
   auto gira = [](POINT p, double ax, double ay) {
-    return POINT{static_cast<int32_t>(std::lround(ax - (p.y - ay))), static_cast<int32_t>(std::lround(ay + (p.x - ax)))};
+    return POINT{static_cast<int32_t>(std::lround(ax - (p.y - ay))),
+                 static_cast<int32_t>(std::lround(ay + (p.x - ax)))};
   };
   const std::pair<double, double> anclas[] = {{60, 60}, {10, 10}, {110, 10}, {110, 110}, {10, 110}};
   for (int anclaje = 0; anclaje <= 4; ++anclaje) {
@@ -236,13 +244,15 @@ TEST(ImagenWMF, GiraAlrededorDeCadaAnclaje) {
     ASSERT_EQ(llamadas.size(), 1u) << anclaje;
     ASSERT_EQ(llamadas[0].operacion, "Poligono") << "a turned rectangle is a polygon";
     const auto [ax, ay] = anclas[anclaje];
-    const std::vector<POINT> esperado = {gira({10, 10}, ax, ay), gira({110, 10}, ax, ay), gira({110, 110}, ax, ay),
-                                         gira({10, 110}, ax, ay)};
+    const std::vector<POINT> esperado = {gira({10, 10}, ax, ay), gira({110, 10}, ax, ay),
+                                         gira({110, 110}, ax, ay), gira({10, 110}, ax, ay)};
     EXPECT_EQ(llamadas[0].puntos, esperado) << "anclaje " << anclaje;
   }
   // Out-of-range anchors and modes are clamped.
   auto juega = [&](int modo, int anclaje) {
-    return Reproduce([&](ContextoDispositivo &dc) { DibujaImagenWMFGirada(cuadrada.get(), &dc, 10, 10, 100, 50, modo, anclaje, 0.3); });
+    return Reproduce([&](ContextoDispositivo &dc) {
+      DibujaImagenWMFGirada(cuadrada.get(), &dc, 10, 10, 100, 50, modo, anclaje, 0.3);
+    });
   };
   EXPECT_EQ(juega(0, 7)[0].puntos, juega(0, 4)[0].puntos);
   EXPECT_EQ(juega(-1, 1)[0].puntos, juega(0, 1)[0].puntos);
@@ -255,7 +265,8 @@ TEST(ImagenWMF, LoGrabadoSeReproduceComoElDibujoDirecto) {
   MapaBits directo(200, 120);
   DibujoConocido(directo.Contexto());
   for (int tipo : {2, 1}) {
-    const Imagen imagen = tipo == 2 ? Graba(2, {0, 0, 200, 120}, DibujoConocido) : Graba(1, {0, 0, 200, 120}, DibujoConocido);
+    const Imagen imagen =
+        tipo == 2 ? Graba(2, {0, 0, 200, 120}, DibujoConocido) : Graba(1, {0, 0, 200, 120}, DibujoConocido);
     ASSERT_TRUE(imagen);
     // Played back from the loaded bytes, into the box whose inset area is exactly the picture.
     const Imagen cargada(CreaImagenWMFDatos(ObtenFicheroImagenWMF(imagen.get())));
@@ -290,7 +301,9 @@ TEST(ImagenWMF, LaCabeceraColocableLlevaSuSumaDeControl) {
   const Imagen imagen = Graba(1, {-10, 20, 3000, 1500}, DibujoConocido);
   const std::string f = ObtenFicheroImagenWMF(imagen.get());
   ASSERT_GE(f.size(), 22u);
-  auto palabra = [&](int i) { return static_cast<uint16_t>(static_cast<uint8_t>(f[2 * i]) | static_cast<uint8_t>(f[2 * i + 1]) << 8); };
+  auto palabra = [&](int i) {
+    return static_cast<uint16_t>(static_cast<uint8_t>(f[2 * i]) | static_cast<uint8_t>(f[2 * i + 1]) << 8);
+  };
   uint16_t suma = 0;
   for (int i = 0; i < 10; ++i) suma ^= palabra(i);
   EXPECT_EQ(palabra(10), suma);
@@ -324,7 +337,8 @@ TEST(ImagenWMF, LosRecursosSonLosQueDibujaElGenerador) {
     const fs::path fichero = CarpetaFuentes() / ruta;
     if (regenera) {
       fs::create_directories(fichero.parent_path());
-      std::ofstream(fichero, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+      std::ofstream(fichero, std::ios::binary)
+          .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
     EXPECT_TRUE(LeeFicheroPrueba(fichero) == bytes) << ruta << " differs from what the generator draws now "
                                                     << "(ORBEL_REGENERA_PICTOGRAMAS=1 rewrites it)";
@@ -333,9 +347,9 @@ TEST(ImagenWMF, LosRecursosSonLosQueDibujaElGenerador) {
     EXPECT_EQ(imagen->tipo, IMAGEN_WMF_COLOCABLE) << ruta;
   }
   // The language module finds the three pictures by name; the axes picture keeps its scale.
-  for (const char *nombre : {"PICTOGRAMA_ROT_NO_ENCONTRADO", "PICTOGRAMA_ROT_GENERICO", "METAEJES", "AENOR_NEGRO",
-                             "AENOR_AMBIENTE_NEGRO", "IQNET_NEGRO", "LINEA_TRAVENIO_NEGRO", "LINEA_KEMRO_NEGRO",
-                             "EUROPA_NEGRO", "TRAVENIO_NEGRO", "KEMRO_NEGRO"}) {
+  for (const char *nombre : {"PICTOGRAMA_ROT_NO_ENCONTRADO", "PICTOGRAMA_ROT_GENERICO", "METAEJES",
+                             "AENOR_NEGRO", "AENOR_AMBIENTE_NEGRO", "IQNET_NEGRO", "LINEA_TRAVENIO_NEGRO",
+                             "LINEA_KEMRO_NEGRO", "EUROPA_NEGRO", "TRAVENIO_NEGRO", "KEMRO_NEGRO"}) {
     Imagen imagen(CargaImagenWMFRecurso(ModuloIdioma::Programa(), nombre));
     ASSERT_TRUE(imagen) << nombre;
   }
@@ -359,8 +373,9 @@ TEST(ImagenWMF, LosRecursosSonLosQueDibujaElGenerador) {
 // ---------------------------------------------------------------- damaged files
 
 TEST(ImagenWMF, ArchivosCortadosYAlteradosNoRompenNada) {
-  std::vector<std::string> semillas = {ObtenFicheroImagenWMF(Graba(2, {0, 0, 200, 120}, DibujoConocido).get()),
-                                       ObtenFicheroImagenWMF(Graba(1, {0, 0, 200, 120}, DibujoConocido).get())};
+  std::vector<std::string> semillas = {
+      ObtenFicheroImagenWMF(Graba(2, {0, 0, 200, 120}, DibujoConocido).get()),
+      ObtenFicheroImagenWMF(Graba(1, {0, 0, 200, 120}, DibujoConocido).get())};
   for (const auto &[ruta, bytes] : DibujaPictogramasMuestra()) semillas.push_back(bytes);
   MapaBits mapa(64, 64);
   const RECT caja{0, 0, 64, 64};
@@ -376,7 +391,8 @@ TEST(ImagenWMF, ArchivosCortadosYAlteradosNoRompenNada) {
     // Altered bytes: refused, or played without reading outside the data (the sanitizers watch).
     for (int i = 0; i < 80; ++i) {
       std::string alterado = semilla;
-      for (int k = 0; k < 1 + i % 4; ++k) alterado[siguiente() % alterado.size()] = static_cast<char>(siguiente() >> 16);
+      for (int k = 0; k < 1 + i % 4; ++k)
+        alterado[siguiente() % alterado.size()] = static_cast<char>(siguiente() >> 16);
       Imagen imagen(CreaImagenWMFDatos(alterado));
       if (!imagen) continue;
       ++jugadas;
@@ -411,8 +427,8 @@ TEST(ImagenWMF, LibreOfficeLeeNuestrosEMFYWMF) {
     RTF r(rtf);
     r.AnnadeFuente("swiss", "Arial");
     r.IniciaDocumento(1.0, "ANSI");
-    r.DefinePagina(21, 29.7, 2.5, 2.5, 2.5, 2.5, 1.2, 1.2, false, false, 1, false, false, false, false, 0, 0, 0, 0, 0, 0,
-                   0, 0);
+    r.DefinePagina(21, 29.7, 2.5, 2.5, 2.5, 2.5, 1.2, 1.2, false, false, 1, false, false, false, false, 0, 0,
+                   0, 0, 0, 0, 0, 0);
     const MetarchivoRTF m1 = ObtenMetarchivoRTF(*emf), m2 = ObtenMetarchivoRTF(*wmf);
     r.EscribeImagenEMF(&m1, 0, 5, 1, 4);  // 5 × 3 cm
     r.EscribeImagenWMF(&m2, 8, 13, 1, 4); // 5 × 3 cm
@@ -423,10 +439,10 @@ TEST(ImagenWMF, LibreOfficeLeeNuestrosEMFYWMF) {
   const fs::path salida = CarpetaPrueba() / "pdf";
   const fs::path registro = CarpetaPrueba() / "soffice.txt";
   const std::string orden = "soffice -env:UserInstallation=file://" + (CarpetaPrueba() / "perfil").string() +
-                            " --headless --convert-to pdf --outdir " + salida.string() + " " + rtf.string() + " >" +
-                            registro.string() + " 2>&1 && pdftoppm -r 100 -f 1 -l 1 -png " +
-                            (salida / "metarchivos.pdf").string() + " " + (CarpetaPrueba() / "p").string() + " >>" +
-                            registro.string() + " 2>&1";
+                            " --headless --convert-to pdf --outdir " + salida.string() + " " + rtf.string() +
+                            " >" + registro.string() + " 2>&1 && pdftoppm -r 100 -f 1 -l 1 -png " +
+                            (salida / "metarchivos.pdf").string() + " " + (CarpetaPrueba() / "p").string() +
+                            " >>" + registro.string() + " 2>&1";
   ASSERT_EQ(std::system(orden.c_str()), 0) << LeeFicheroPrueba(registro);
   const QImage pagina(QString::fromStdString((CarpetaPrueba() / "p-1.png").string()));
   ASSERT_FALSE(pagina.isNull()) << LeeFicheroPrueba(registro);

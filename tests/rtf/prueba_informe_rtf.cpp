@@ -32,11 +32,11 @@ bool HayPrograma(const char *nombre) {
   return std::system(("command -v " + std::string(nombre) + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-#define EXIGE_PROGRAMAS(...)                                                                  \
-  for (const char *programa : {__VA_ARGS__})                                                  \
-    if (!HayPrograma(programa)) {                                                             \
-      if (std::getenv("ORBEL_EXIGE_HERRAMIENTAS")) FAIL() << programa << " is not installed"; \
-      GTEST_SKIP() << programa << " is not installed";                                        \
+#define EXIGE_PROGRAMAS(...)                                                                                 \
+  for (const char *programa : {__VA_ARGS__})                                                                 \
+    if (!HayPrograma(programa)) {                                                                            \
+      if (std::getenv("ORBEL_EXIGE_HERRAMIENTAS")) FAIL() << programa << " is not installed";                \
+      GTEST_SKIP() << programa << " is not installed";                                                       \
     }
 
 std::string Ejecuta(const std::string &orden) {
@@ -66,7 +66,9 @@ std::vector<std::string> PaginasPDF(const fs::path &rtf) {
 }
 
 // Collapses runs of blanks, so that a row's cells read as one line.
-std::string Compacta(const std::string &texto) { return std::regex_replace(texto, std::regex("[ \t]+"), " "); }
+std::string Compacta(const std::string &texto) {
+  return std::regex_replace(texto, std::regex("[ \t]+"), " ");
+}
 
 size_t Cuenta(const std::string &texto, const std::string &trozo) {
   size_t n = 0;
@@ -104,13 +106,15 @@ protected:
   void BaseProyecto(const char *catalogo, uint16_t precios) {
     const fs::path base = CarpetaPrueba() / "proyecto_informe.mdb";
     ASSERT_NO_FATAL_FAILURE(AbreBaseProyectoPrueba(base));
-    ModuloDatosOLEDB->ConexionMDB.Ejecuta(
-        "INSERT INTO PRODUCTOS (CodProd, Referencia, Catalogo, Price, TipoDpOrbel, Utilizados, NumRotulos) VALUES "
-        "(1, 'SAFE 300 {A}', ?, 12.5, 0, 3, 0), (2, 'VIEJA 10', 'OTRO_700', 8, 0, 2, 1), (3, 'SIN USO', ?, 5, 0, 0, 0)",
-        {catalogo, catalogo});
+    ModuloDatosOLEDB->ConexionMDB.Ejecuta("INSERT INTO PRODUCTOS (CodProd, Referencia, Catalogo, Price, "
+                                          "TipoDpOrbel, Utilizados, NumRotulos) VALUES "
+                                          "(1, 'SAFE 300 {A}', ?, 12.5, 0, 3, 0), (2, 'VIEJA 10', "
+                                          "'OTRO_700', 8, 0, 2, 1), (3, 'SIN USO', ?, 5, 0, 0, 0)",
+                                          {catalogo, catalogo});
     ModuloDatosOLEDB->ConexionMDB.Ejecuta(
         "INSERT INTO PRODUCTOSUTILIZADOS (IdColocado, IdPlano, CodProd, Ref, Rotulo) VALUES "
-        "('1', 'P1', 1, 'SAFE 300 {A}', 1), ('2', 'P1', 1, 'SAFE 300 {A}', 1), ('3', 'P1', 2, 'VIEJA 10', 1)");
+        "('1', 'P1', 1, 'SAFE 300 {A}', 1), ('2', 'P1', 1, 'SAFE 300 {A}', 1), ('3', 'P1', 2, 'VIEJA 10', "
+        "1)");
     ASSERT_EQ(ModuloDatosOLEDB->CargaReferencias(), 0);
     InfoCatalogo *info = CreaInfoCatalogo(catalogo, "Catálogo de prueba", "EUR", 2, precios, 0);
     IniciaEnlaceCatalogo(info, "", nullptr, nullptr, 7.02);
@@ -119,7 +123,7 @@ protected:
   }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(InformeRTFPrueba, MarcoDelDocumento) {
   const fs::path f = CarpetaPrueba() / "marco.rtf";
@@ -165,8 +169,10 @@ TEST_F(InformeRTFPrueba, MarcoDelDocumento) {
 TEST_F(InformeRTFPrueba, OrientacionDelPlano) {
   InformeRTF i(CarpetaPrueba() / "o.rtf");
   Plano p;
-  struct Caso { double izq, arr, der, aba; char esperada; } casos[] = {
-      {-1, 19, 19, -1, 'V'}, {0, 10, 20, 0, 'H'}, {0, 30, 20, 0, 'V'}, {5, 5, 5, 0, 'V'}};
+  struct Caso {
+    double izq, arr, der, aba;
+    char esperada;
+  } casos[] = {{-1, 19, 19, -1, 'V'}, {0, 10, 20, 0, 'H'}, {0, 30, 20, 0, 'V'}, {5, 5, 5, 0, 'V'}};
   for (const Caso &c : casos) {
     p.vistaIzquierda = c.izq, p.vistaArriba = c.arr, p.vistaDerecha = c.der, p.vistaAbajo = c.aba;
     EXPECT_EQ(i.ObtenOrientacionPlano(&p), c.esperada) << c.der;
@@ -192,10 +198,11 @@ TEST_F(InformeRTFPrueba, PaginaDeLogosSoloParaLaMarca) {
     PonNombreFicheroPrograma(c.programa);
     Empresa(c.empresa);
     uint8_t indicador = 9;
-    const std::string rtf = Documento(CarpetaPrueba() / ("logos" + std::to_string(n++) + ".rtf"), [&](InformeRTF &i) {
-      EXPECT_EQ(i.EscribePaginaLogos(), 0) << c.empresa;
-      indicador = i.ObtenIndicador();
-    });
+    const std::string rtf =
+        Documento(CarpetaPrueba() / ("logos" + std::to_string(n++) + ".rtf"), [&](InformeRTF &i) {
+          EXPECT_EQ(i.EscribePaginaLogos(), 0) << c.empresa;
+          indicador = i.ObtenIndicador();
+        });
     EXPECT_EQ(Cuenta(rtf, "\\sn pib"), c.formas) << c.programa << " " << c.empresa;
     EXPECT_EQ(indicador, c.formas ? 0 : 1) << "the flag is left alone when nothing is written";
     if (c.web) {
@@ -215,7 +222,8 @@ TEST_F(InformeRTFPrueba, PaginaDeLogosConUnaImagenQueFalta) {
   struct SinEuropa : InformeRTF {
     using InformeRTF::InformeRTF;
     int Escribe() {
-      static const LogoPagina logos[] = {{"AENOR_NEGRO", -4, -3, 8, 10}, {"NO_EXISTE", 0, 1, 8, 10}, {"EUROPA_NEGRO", 2, 3, 8, 10}};
+      static const LogoPagina logos[] = {
+          {"AENOR_NEGRO", -4, -3, 8, 10}, {"NO_EXISTE", 0, 1, 8, 10}, {"EUROPA_NEGRO", 2, 3, 8, 10}};
       return EscribePaginaLogosMarca("travenio", logos, 3, LogoPagina{nullptr, -4, 4, 12.5, 15.5}, "x");
     }
   };
@@ -282,7 +290,8 @@ TEST_F(InformeRTFPrueba, ListaDeProductosDelProyecto) {
   EXPECT_NE(rtf.find("             Resumen: Lista de productos"), std::string::npos);
   EXPECT_LT(t.find("Resumen:"), t.find("Lista de productos")) << t;
   EXPECT_NE(t.find("Cantidad Referencia Precio (€)"), std::string::npos) << t;
-  EXPECT_NE(t.find(" 3 SAFE 300 {A} 37.50"), std::string::npos) << "the line amount, not the unit price\n" << t;
+  EXPECT_NE(t.find(" 3 SAFE 300 {A} 37.50"), std::string::npos) << "the line amount, not the unit price\n"
+                                                                << t;
   EXPECT_LT(t.find(" 2 VIEJA 10"), t.find("N.D.")) << t;
   EXPECT_NE(t.find(" 2 rótulos genéricos N.D."), std::string::npos) << t;
   EXPECT_EQ(t.find("SIN USO"), std::string::npos) << "no row without units";
@@ -292,7 +301,8 @@ TEST_F(InformeRTFPrueba, ListaDeProductosDelProyecto) {
 
 TEST_F(InformeRTFPrueba, ListaDeProductosSinPreciosNiReferencias) {
   BaseProyecto("XXX_000", 0);
-  std::string rtf = Documento(CarpetaPrueba() / "sin_precios.rtf", [](InformeRTF &i) { EXPECT_EQ(i.EscribeProductosProyecto(), 0); });
+  std::string rtf = Documento(CarpetaPrueba() / "sin_precios.rtf",
+                              [](InformeRTF &i) { EXPECT_EQ(i.EscribeProductosProyecto(), 0); });
   // A legacy catalogue clears no price, but it has none to show: no price heading, no N.D., no total.
   EXPECT_EQ(rtf.find("Precio"), std::string::npos);
   EXPECT_EQ(rtf.find("N.D."), std::string::npos);
@@ -320,7 +330,8 @@ TEST_F(InformeRTFPrueba, ElPresupuestoDelProgramaEsLaListaDeProductos) {
   LimpiaCajasMostradas();
   ExportaPresupuestoRTF();
   ASSERT_FALSE(ObtenCajasMostradas().empty());
-  EXPECT_EQ(ObtenCajasMostradas().back().texto, "El documento:\n\n\" " + elegido.string() + " \"\n\nse ha creado correctamente");
+  EXPECT_EQ(ObtenCajasMostradas().back().texto,
+            "El documento:\n\n\" " + elegido.string() + " \"\n\nse ha creado correctamente");
   const std::vector<std::string> paginas = PaginasPDF(elegido);
   ASSERT_EQ(paginas.size(), 1u);
   EXPECT_NE(Compacta(paginas[0]).find(" 3 SAFE 300 {A} 37.50"), std::string::npos) << paginas[0];
@@ -351,7 +362,8 @@ TEST_F(InformeRTFPrueba, ElPresupuestoDelCatalogoSeCompletaConLaContraportada) {
   ProcVentanaMensajesCatalogo(MensajesCatalogo[MC_PRESUPUESTO_RTF_OK], m);
   PonAtiendeMensajesCatalogo(0);
   ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
-  EXPECT_EQ(ObtenCajasMostradas()[0].texto, "El documento:\n\n\" " + informe.string() + " \"\n\nse ha creado correctamente");
+  EXPECT_EQ(ObtenCajasMostradas()[0].texto,
+            "El documento:\n\n\" " + informe.string() + " \"\n\nse ha creado correctamente");
   EXPECT_FALSE(fs::exists(Trabajo() / "Orbel_ContraPortada.rtf"));
 
   const std::vector<std::string> paginas = PaginasPDF(informe);
@@ -399,7 +411,8 @@ TEST_F(InformeRTFPrueba, CapituloNoEscritoNoPasaPorEscrito) {
   EXPECT_EQ(EscribeContraPortadaRTF((CarpetaPrueba() / "contraportada.rtf").string()), 0);
   Empresa("travenio");
   EXPECT_EQ(EscribeContraPortadaRTF((CarpetaPrueba() / "contraportada_marca.rtf").string()), 0);
-  EXPECT_NE(LeeFicheroPrueba(CarpetaPrueba() / "contraportada_marca.rtf").find(kWebTravenio), std::string::npos);
+  EXPECT_NE(LeeFicheroPrueba(CarpetaPrueba() / "contraportada_marca.rtf").find(kWebTravenio),
+            std::string::npos);
   // A file that cannot be created still says so first.
   EXPECT_EQ(EscribeDocumentoRTF((CarpetaPrueba() / "no" / "hay.rtf").string(),
                                 [](InformeRTF &i) { return i.EscribeIsolux(); }),

@@ -64,16 +64,17 @@ std::string Registro(uint32_t tipo, std::initializer_list<int32_t> valores = {})
 // An enhanced metafile whose frame is `marco` hundredths of a millimetre square (100 × 100
 // reference pixels by default, 1 pixel per millimetre), its header `cabecera` bytes long, with the
 // records and an end record.
-std::string Emf(const std::string &registros, uint32_t cabecera = kTamannoCabeceraEMF, int32_t marco = 10000) {
+std::string Emf(const std::string &registros, uint32_t cabecera = kTamannoCabeceraEMF,
+                int32_t marco = 10000) {
   Bytes h;
   h.U32(EMR_HEADER).U32(cabecera);
-  h.I32(0).I32(0).I32(99).I32(99);              // bounds, pixels
-  h.I32(0).I32(0).I32(marco).I32(marco);        // frame, hundredths of a millimetre
+  h.I32(0).I32(0).I32(99).I32(99);       // bounds, pixels
+  h.I32(0).I32(0).I32(marco).I32(marco); // frame, hundredths of a millimetre
   h.U32(kFirmaEMF).U32(0x10000);
   const std::string fin = Registro(EMR_EOF, {0, 16, 20});
   h.U32(static_cast<uint32_t>(cabecera + registros.size() + fin.size()));
-  h.U32(3).I16(8).I16(0).U32(0).U32(0).U32(0);  // records, handles, reserved, description, palette
-  h.I32(1000).I32(1000).I32(1000).I32(1000);    // reference device: pixels and millimetres
+  h.U32(3).I16(8).I16(0).U32(0).U32(0).U32(0); // records, handles, reserved, description, palette
+  h.I32(1000).I32(1000).I32(1000).I32(1000);   // reference device: pixels and millimetres
   while (h.b.size() < cabecera) h.U32(0);
   return h.b + registros + fin;
 }
@@ -86,7 +87,8 @@ std::string CabeceraDIB() {
 }
 std::string BitsDIB() {
   // Bottom-up rows, blue-green-red, each padded to 8 bytes.
-  return std::string("\xFF\x00\x00\xFF\xFF\xFF\x00\x00", 8) + std::string("\x00\x00\xFF\x00\xFF\x00\x00\x00", 8);
+  return std::string("\xFF\x00\x00\xFF\xFF\xFF\x00\x00", 8) +
+         std::string("\x00\x00\xFF\x00\xFF\x00\x00\x00", 8);
 }
 
 std::string Poli(uint32_t tipo, std::vector<int32_t> xy, bool de16) {
@@ -99,16 +101,17 @@ std::string Poli(uint32_t tipo, std::vector<int32_t> xy, bool de16) {
 std::string PoliPoli(uint32_t tipo, bool de16) {
   Bytes c;
   c.I32(0).I32(0).I32(100).I32(100).U32(2).U32(6).U32(3).U32(3);
-  for (int32_t v : {10, 10, 40, 10, 40, 40, 60, 60, 90, 60, 90, 90}) de16 ? c.I16(static_cast<int16_t>(v)) : c.I32(v);
+  for (int32_t v : {10, 10, 40, 10, 40, 40, 60, 60, 90, 60, 90, 90})
+    de16 ? c.I16(static_cast<int16_t>(v)) : c.I32(v);
   return Registro(tipo, c);
 }
 
 std::string TextoExt(bool ancho) {
   const std::string texto = ancho ? std::string("H\0o\0l\0a\0", 8) : std::string("Hola");
   Bytes c;
-  c.I32(0).I32(0).I32(100).I32(100).U32(1).F32(1).F32(1);  // bounds, graphics mode, scales
-  c.I32(30).I32(40).U32(4).U32(76).U32(0);                  // reference, characters, offset, options
-  c.I32(0).I32(0).I32(0).I32(0).U32(0);                     // rectangle, no spacing
+  c.I32(0).I32(0).I32(100).I32(100).U32(1).F32(1).F32(1); // bounds, graphics mode, scales
+  c.I32(30).I32(40).U32(4).U32(76).U32(0);                // reference, characters, offset, options
+  c.I32(0).I32(0).I32(0).I32(0).U32(0);                   // rectangle, no spacing
   return Registro(ancho ? EMR_EXTTEXTOUTW : EMR_EXTTEXTOUTA, c.Texto(texto));
 }
 
@@ -116,27 +119,33 @@ std::string EstiraDIB() {
   const std::string cab = CabeceraDIB(), bits = BitsDIB();
   Bytes c;
   c.I32(0).I32(0).I32(100).I32(100).I32(20).I32(30).I32(0).I32(0).I32(2).I32(2);
-  c.U32(80).U32(static_cast<uint32_t>(cab.size())).U32(static_cast<uint32_t>(80 + cab.size()))
+  c.U32(80)
+      .U32(static_cast<uint32_t>(cab.size()))
+      .U32(static_cast<uint32_t>(80 + cab.size()))
       .U32(static_cast<uint32_t>(bits.size()));
-  c.U32(0).U32(0x00CC0020).I32(40).I32(20);  // DIB colours, SRCCOPY, destination size
+  c.U32(0).U32(0x00CC0020).I32(40).I32(20); // DIB colours, SRCCOPY, destination size
   return Registro(EMR_STRETCHDIBITS, c.Texto(cab + bits));
 }
 
 std::string Blt(bool estira) {
   Bytes c;
-  c.I32(0).I32(0).I32(100).I32(100).I32(10).I32(10).I32(30).I32(20);  // bounds, destination
-  c.U32(estira ? 0x00CC0020 : 0x00F00021).I32(0).I32(0);               // SRCCOPY / PATCOPY, source
-  c.F32(1).F32(0).F32(0).F32(1).F32(0).F32(0).U32(0).U32(0);           // source transform, colour, usage
-  if (!estira) return Registro(EMR_BITBLT, c.U32(0).U32(0).U32(0).U32(0));  // no bitmap: a fill
+  c.I32(0).I32(0).I32(100).I32(100).I32(10).I32(10).I32(30).I32(20);       // bounds, destination
+  c.U32(estira ? 0x00CC0020 : 0x00F00021).I32(0).I32(0);                   // SRCCOPY / PATCOPY, source
+  c.F32(1).F32(0).F32(0).F32(1).F32(0).F32(0).U32(0).U32(0);               // source transform, colour, usage
+  if (!estira) return Registro(EMR_BITBLT, c.U32(0).U32(0).U32(0).U32(0)); // no bitmap: a fill
   const std::string cab = CabeceraDIB(), bits = BitsDIB();
-  c.U32(108).U32(static_cast<uint32_t>(cab.size())).U32(static_cast<uint32_t>(108 + cab.size()))
-      .U32(static_cast<uint32_t>(bits.size())).I32(2).I32(2);
+  c.U32(108)
+      .U32(static_cast<uint32_t>(cab.size()))
+      .U32(static_cast<uint32_t>(108 + cab.size()))
+      .U32(static_cast<uint32_t>(bits.size()))
+      .I32(2)
+      .I32(2);
   return Registro(EMR_STRETCHBLT, c.Texto(cab + bits));
 }
 
 std::string Fuente() {
   Bytes c;
-  c.U32(1).I32(-12).I32(0).I32(0).I32(0).I32(700).U32(0).U32(0);  // index, height … weight, flags
+  c.U32(1).I32(-12).I32(0).I32(0).I32(0).I32(700).U32(0).U32(0); // index, height … weight, flags
   c.Texto(std::string("A\0r\0i\0a\0l\0", 10));
   while (c.b.size() < 4 + 92) c.b += '\0';
   return Registro(EMR_EXTCREATEFONTINDIRECTW, c);
@@ -144,9 +153,9 @@ std::string Fuente() {
 
 std::string RegionRecorte(int32_t modo) {
   Bytes c;
-  c.U32(48).I32(modo);                                           // data size, mode
-  c.U32(32).U32(1).U32(1).U32(16).I32(20).I32(20).I32(60).I32(60);  // region header and bounds
-  c.I32(20).I32(20).I32(60).I32(60);                             // one rectangle, reference pixels
+  c.U32(48).I32(modo);                                             // data size, mode
+  c.U32(32).U32(1).U32(1).U32(16).I32(20).I32(20).I32(60).I32(60); // region header and bounds
+  c.I32(20).I32(20).I32(60).I32(60);                               // one rectangle, reference pixels
   return Registro(EMR_EXTSELECTCLIPRGN, c);
 }
 
@@ -331,7 +340,8 @@ std::vector<Caso> Casos() {
   return c;
 }
 
-std::vector<LlamadaDibujo> Juega(const std::string &emf, const TransformacionMetarchivo &t, MapaBits *raster) {
+std::vector<LlamadaDibujo> Juega(const std::string &emf, const TransformacionMetarchivo &t,
+                                 MapaBits *raster) {
   std::unique_ptr<ImagenWMF, void (*)(ImagenWMF *)> imagen(CreaImagenWMFDatos(emf), LiberaImagenWMF);
   EXPECT_TRUE(imagen);
   if (!imagen) return {};
@@ -351,19 +361,70 @@ TEST(ReproductorMetarchivo, CadaRegistroConocidoSeReproduce) {
   std::set<uint32_t> tipos;
   for (const Caso &c : casos) tipos.insert(c.tipo);
   // Every kind of the record list (the header and end records frame every case).
-  for (uint32_t t : std::initializer_list<uint32_t>{EMR_SETMAPMODE, EMR_SETWINDOWEXTEX, EMR_SETVIEWPORTEXTEX, EMR_SETWINDOWORGEX, EMR_SETVIEWPORTORGEX,
-                     EMR_SCALEWINDOWEXTEX, EMR_SCALEVIEWPORTEXTEX, EMR_SETWORLDTRANSFORM, EMR_MODIFYWORLDTRANSFORM,
-                     EMR_SETBKMODE, EMR_SETPOLYFILLMODE, EMR_SETROP2, EMR_SETTEXTALIGN, EMR_SETTEXTCOLOR,
-                     EMR_SETBKCOLOR, EMR_MOVETOEX, EMR_LINETO, EMR_SAVEDC, EMR_RESTOREDC, EMR_SELECTOBJECT,
-                     EMR_DELETEOBJECT, EMR_CREATEPEN, EMR_EXTCREATEPEN, EMR_CREATEBRUSHINDIRECT,
-                     EMR_CREATEDIBPATTERNBRUSHPT, EMR_EXTCREATEFONTINDIRECTW, EMR_RECTANGLE, EMR_ELLIPSE,
-                     EMR_ROUNDRECT, EMR_ARC, EMR_CHORD, EMR_PIE, EMR_ARCTO, EMR_SETPIXELV, EMR_POLYLINE, EMR_POLYGON,
-                     EMR_POLYBEZIER, EMR_POLYLINETO, EMR_POLYBEZIERTO, EMR_POLYLINE16, EMR_POLYGON16,
-                     EMR_POLYBEZIER16, EMR_POLYLINETO16, EMR_POLYBEZIERTO16, EMR_POLYPOLYLINE, EMR_POLYPOLYGON,
-                     EMR_POLYPOLYLINE16, EMR_POLYPOLYGON16, EMR_BEGINPATH, EMR_ENDPATH, EMR_ABORTPATH,
-                     EMR_CLOSEFIGURE, EMR_FILLPATH, EMR_STROKEPATH, EMR_STROKEANDFILLPATH, 67u,
-                     EMR_INTERSECTCLIPRECT, EMR_EXCLUDECLIPRECT, EMR_EXTSELECTCLIPRGN, EMR_EXTTEXTOUTA,
-                     EMR_EXTTEXTOUTW, EMR_STRETCHDIBITS, EMR_BITBLT, EMR_STRETCHBLT})
+  for (uint32_t t : std::initializer_list<uint32_t>{EMR_SETMAPMODE,
+                                                    EMR_SETWINDOWEXTEX,
+                                                    EMR_SETVIEWPORTEXTEX,
+                                                    EMR_SETWINDOWORGEX,
+                                                    EMR_SETVIEWPORTORGEX,
+                                                    EMR_SCALEWINDOWEXTEX,
+                                                    EMR_SCALEVIEWPORTEXTEX,
+                                                    EMR_SETWORLDTRANSFORM,
+                                                    EMR_MODIFYWORLDTRANSFORM,
+                                                    EMR_SETBKMODE,
+                                                    EMR_SETPOLYFILLMODE,
+                                                    EMR_SETROP2,
+                                                    EMR_SETTEXTALIGN,
+                                                    EMR_SETTEXTCOLOR,
+                                                    EMR_SETBKCOLOR,
+                                                    EMR_MOVETOEX,
+                                                    EMR_LINETO,
+                                                    EMR_SAVEDC,
+                                                    EMR_RESTOREDC,
+                                                    EMR_SELECTOBJECT,
+                                                    EMR_DELETEOBJECT,
+                                                    EMR_CREATEPEN,
+                                                    EMR_EXTCREATEPEN,
+                                                    EMR_CREATEBRUSHINDIRECT,
+                                                    EMR_CREATEDIBPATTERNBRUSHPT,
+                                                    EMR_EXTCREATEFONTINDIRECTW,
+                                                    EMR_RECTANGLE,
+                                                    EMR_ELLIPSE,
+                                                    EMR_ROUNDRECT,
+                                                    EMR_ARC,
+                                                    EMR_CHORD,
+                                                    EMR_PIE,
+                                                    EMR_ARCTO,
+                                                    EMR_SETPIXELV,
+                                                    EMR_POLYLINE,
+                                                    EMR_POLYGON,
+                                                    EMR_POLYBEZIER,
+                                                    EMR_POLYLINETO,
+                                                    EMR_POLYBEZIERTO,
+                                                    EMR_POLYLINE16,
+                                                    EMR_POLYGON16,
+                                                    EMR_POLYBEZIER16,
+                                                    EMR_POLYLINETO16,
+                                                    EMR_POLYBEZIERTO16,
+                                                    EMR_POLYPOLYLINE,
+                                                    EMR_POLYPOLYGON,
+                                                    EMR_POLYPOLYLINE16,
+                                                    EMR_POLYPOLYGON16,
+                                                    EMR_BEGINPATH,
+                                                    EMR_ENDPATH,
+                                                    EMR_ABORTPATH,
+                                                    EMR_CLOSEFIGURE,
+                                                    EMR_FILLPATH,
+                                                    EMR_STROKEPATH,
+                                                    EMR_STROKEANDFILLPATH,
+                                                    67u,
+                                                    EMR_INTERSECTCLIPRECT,
+                                                    EMR_EXCLUDECLIPRECT,
+                                                    EMR_EXTSELECTCLIPRGN,
+                                                    EMR_EXTTEXTOUTA,
+                                                    EMR_EXTTEXTOUTW,
+                                                    EMR_STRETCHDIBITS,
+                                                    EMR_BITBLT,
+                                                    EMR_STRETCHBLT})
     EXPECT_TRUE(tipos.count(t)) << "record kind " << t << " has no case";
 
   const TransformacionMetarchivo recto{200, 0, 0, 200, 0, 0};

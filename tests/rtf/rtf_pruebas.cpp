@@ -45,40 +45,52 @@ std::string CreaWMFColocable(int16_t ancho, int16_t alto, uint32_t colorref) {
     Pon16(registros, funcion);
     for (uint16_t p : parametros) Pon16(registros, p);
   };
-  registro(0x020B, {0, 0});                                            // SetWindowOrg
+  registro(0x020B, {0, 0});                                                      // SetWindowOrg
   registro(0x020C, {static_cast<uint16_t>(alto), static_cast<uint16_t>(ancho)}); // SetWindowExt
-  registro(0x02FC, {0, static_cast<uint16_t>(colorref & 0xFFFF),
-                    static_cast<uint16_t>(colorref >> 16), 0});        // CreateBrushIndirect
-  registro(0x012D, {0});                                               // SelectObject
+  registro(0x02FC, {0, static_cast<uint16_t>(colorref & 0xFFFF), static_cast<uint16_t>(colorref >> 16),
+                    0});                                                               // CreateBrushIndirect
+  registro(0x012D, {0});                                                               // SelectObject
   registro(0x041B, {static_cast<uint16_t>(alto), static_cast<uint16_t>(ancho), 0, 0}); // Rectangle
-  registro(0x0000, {});                                                // EOF
+  registro(0x0000, {});                                                                // EOF
   std::string wmf;
-  const uint16_t cabecera[11] = {0xCDD7, 0x9AC6, 0, 0, 0, static_cast<uint16_t>(ancho),
-                                 static_cast<uint16_t>(alto), 1000, 0, 0, 0};
+  const uint16_t cabecera[11] = {
+      0xCDD7, 0x9AC6, 0, 0, 0, static_cast<uint16_t>(ancho), static_cast<uint16_t>(alto), 1000, 0, 0, 0};
   uint16_t suma = 0;
   for (int i = 0; i < 10; ++i) suma ^= cabecera[i];
   for (int i = 0; i < 10; ++i) Pon16(wmf, cabecera[i]);
   Pon16(wmf, suma);
-  Pon16(wmf, 1);                                                       // in memory
-  Pon16(wmf, 9);                                                       // header words
+  Pon16(wmf, 1); // in memory
+  Pon16(wmf, 9); // header words
   Pon16(wmf, 0x0300);
   Pon32(wmf, static_cast<uint32_t>((18 + registros.size()) / 2));
-  Pon16(wmf, 1);                                                       // objects
-  Pon32(wmf, 7);                                                       // largest record
+  Pon16(wmf, 1); // objects
+  Pon32(wmf, 7); // largest record
   Pon16(wmf, 0);
   return wmf + registros;
 }
 
 std::string CreaEMF(int32_t ancho, int32_t alto, uint32_t colorref) {
   std::string registros;
-  Pon32(registros, 39); Pon32(registros, 24); Pon32(registros, 1);     // CreateBrushIndirect
-  Pon32(registros, 0); Pon32(registros, colorref); Pon32(registros, 0);
-  Pon32(registros, 37); Pon32(registros, 12); Pon32(registros, 1);     // SelectObject
-  Pon32(registros, 43); Pon32(registros, 24);                          // Rectangle
-  Pon32(registros, 0); Pon32(registros, 0);
-  Pon32(registros, static_cast<uint32_t>(ancho)); Pon32(registros, static_cast<uint32_t>(alto));
-  Pon32(registros, 14); Pon32(registros, 20);                          // EOF
-  Pon32(registros, 0); Pon32(registros, 16); Pon32(registros, 20);
+  Pon32(registros, 39);
+  Pon32(registros, 24);
+  Pon32(registros, 1); // CreateBrushIndirect
+  Pon32(registros, 0);
+  Pon32(registros, colorref);
+  Pon32(registros, 0);
+  Pon32(registros, 37);
+  Pon32(registros, 12);
+  Pon32(registros, 1); // SelectObject
+  Pon32(registros, 43);
+  Pon32(registros, 24); // Rectangle
+  Pon32(registros, 0);
+  Pon32(registros, 0);
+  Pon32(registros, static_cast<uint32_t>(ancho));
+  Pon32(registros, static_cast<uint32_t>(alto));
+  Pon32(registros, 14);
+  Pon32(registros, 20); // EOF
+  Pon32(registros, 0);
+  Pon32(registros, 16);
+  Pon32(registros, 20);
   std::string emf;
   Pon32(emf, 1);
   Pon32(emf, 88);
@@ -88,10 +100,15 @@ std::string CreaEMF(int32_t ancho, int32_t alto, uint32_t colorref) {
   Pon32(emf, 0x464D4520);
   Pon32(emf, 0x10000);
   Pon32(emf, static_cast<uint32_t>(88 + registros.size()));
-  Pon32(emf, 5);                                                       // records
-  Pon16(emf, 2);                                                       // handles
+  Pon32(emf, 5); // records
+  Pon16(emf, 2); // handles
   Pon16(emf, 0);
-  Pon32(emf, 0); Pon32(emf, 0); Pon32(emf, 0);                         // description, palette
-  Pon32(emf, 1024); Pon32(emf, 768); Pon32(emf, 320); Pon32(emf, 240);
+  Pon32(emf, 0);
+  Pon32(emf, 0);
+  Pon32(emf, 0); // description, palette
+  Pon32(emf, 1024);
+  Pon32(emf, 768);
+  Pon32(emf, 320);
+  Pon32(emf, 240);
   return emf + registros;
 }

@@ -30,7 +30,11 @@ TEST_F(AcercaDe, CajaDelProgramaConLaVersionYLosTextosDeLaTabla) {
 }
 
 TEST_F(AcercaDe, LasDosCajasSeCierranConCerrarIntroYEscapeAlSoltarla) {
-  enum class Forma { Boton, Intro, Escape };
+  enum class Forma {
+    Boton,
+    Intro,
+    Escape
+  };
   for (Forma f : {Forma::Boton, Forma::Intro, Forma::Escape}) {
     for (int caja = 0; caja < 2; ++caja) {
       SCOPED_TRACE(static_cast<int>(f) * 10 + caja);
@@ -72,7 +76,8 @@ TEST_F(AcercaDe, LosEnlacesDelFabricanteSeAbrenConElEscritorio) {
   QTest::mouseClick(caja.lbWeb, Qt::LeftButton);
   QTest::mouseClick(caja.lbMail, Qt::LeftButton);
   EXPECT_EQ(ObtenDireccionesAbiertas(),
-            (std::vector<std::string>{TFormAcercaDeTravenio::kWeb, std::string("mailto:") + TFormAcercaDeTravenio::kMail}));
+            (std::vector<std::string>{TFormAcercaDeTravenio::kWeb,
+                                      std::string("mailto:") + TFormAcercaDeTravenio::kMail}));
 }
 
 TEST_F(AcercaDe, UnCambioDeIdiomaSeVeAlAbrirLaCajaOtraVez) {

@@ -50,30 +50,48 @@ struct EstadoInicial {
 const std::vector<EstadoInicial> &EstadosIniciales() {
   static const std::vector<EstadoInicial> estados = {
       {"rejillas de calculo", [] { return !ObtenRejillaCalculo(1) && !ObtenRejillaCalculo(2); }},
-      {"enlace con el catalogo", [] { return ObtenEnlaceCatalogo().iniciado == 0 && !ObtenEnlaceCatalogo().catalogo; }},
-      {"bloque de configuracion", [] { return !ObtenConfiguracionGeneral()->proyectista && !ObtenConfiguracionGeneral()->normativas; }},
-      {"tabla de monedas", [] { return SimboloMoneda("EUR") == ObtenMoneda(1)->simbolo && ObtenMoneda(1)->simbolo != "¤"; }},
+      {"enlace con el catalogo",
+       [] { return ObtenEnlaceCatalogo().iniciado == 0 && !ObtenEnlaceCatalogo().catalogo; }},
+      {"bloque de configuracion",
+       [] { return !ObtenConfiguracionGeneral()->proyectista && !ObtenConfiguracionGeneral()->normativas; }},
+      {"tabla de monedas",
+       [] { return SimboloMoneda("EUR") == ObtenMoneda(1)->simbolo && ObtenMoneda(1)->simbolo != "¤"; }},
       {"ventana oculta de mensajes", [] { return !HayVentanaMensajesCatalogo(); }},
       {"objetos INI", [] { return !ObtenIniUsuario() && !ObtenIniCatalogos(); }},
-      {"gestor de proyectos", [] { return *ObtenDirProyectos() == '\0' && !ObtenDirUltimoProyecto() && !ObtenUsarDirProyectos(); }},
+      {"gestor de proyectos",
+       [] { return *ObtenDirProyectos() == '\0' && !ObtenDirUltimoProyecto() && !ObtenUsarDirProyectos(); }},
       {"catalogo de trabajo", [] { return *ObtenCatalogoTrabajo() == '\0'; }},
       {"nombre del programa", [] { return !EsConfiguracionKemro(); }},
       {"fichas de rotulos", [] { return !ObtenListaFichasRotulo(); }},
       {"referencias del catalogo", [] { return !ObtenListaReferencias() && !ReferenciasPreciosMezclados; }},
-      {"proyecto y plano actual", [] { return !ObtenPlanoActual()->recintos && !ObtenPlanoActual()->escaleras && !ObtenProyecto()->objetivo; }},
+      {"proyecto y plano actual",
+       [] {
+         return !ObtenPlanoActual()->recintos && !ObtenPlanoActual()->escaleras && !ObtenProyecto()->objetivo;
+       }},
       {"modulo de datos", [] { return ModuloDatosOLEDB == nullptr; }},
-      {"selecciones", [] { return !ObtenSeleccion() && !ObtenSeleccionPuntos() && !ObtenSeleccionSalidas() && !ObtenSeleccionTramosProducto(); }},
+      {"selecciones",
+       [] {
+         return !ObtenSeleccion() && !ObtenSeleccionPuntos() && !ObtenSeleccionSalidas() &&
+                !ObtenSeleccionTramosProducto();
+       }},
       {"objetivo por defecto", [] { return ObtenObjetivoIluminacionDefecto()->nombre != "Propio"; }},
       {"idioma", [] { return ObtenIndiceIdioma() == -1; }},
       {"gestor de sennalizacion", [] { return ObtenGestorSennalizacion().ObtenSennalizacionDefecto() == 0; }},
-      {"carpetas de los DXF", [] { return ObtenCarpetaUltimaExportacionDXF().empty() && ObtenCarpetaUltimaImportacionDXF().empty(); }},
-      {"version de los ficheros", [] { return !ObtenToleraVersionNueva() && std::strcmp(ObtenVersionPrograma().producto, "OTRO") != 0; }},
+      {"carpetas de los DXF",
+       [] {
+         return ObtenCarpetaUltimaExportacionDXF().empty() && ObtenCarpetaUltimaImportacionDXF().empty();
+       }},
+      {"version de los ficheros",
+       [] {
+         return !ObtenToleraVersionNueva() && std::strcmp(ObtenVersionPrograma().producto, "OTRO") != 0;
+       }},
   };
   return estados;
 }
 
 void CompruebaComoAlArrancar(const char *cuando) {
-  for (const EstadoInicial &e : EstadosIniciales()) EXPECT_TRUE(e.comoAlArrancar()) << e.modulo << ", " << cuando;
+  for (const EstadoInicial &e : EstadosIniciales())
+    EXPECT_TRUE(e.comoAlArrancar()) << e.modulo << ", " << cuando;
   // Asking for the signage manager or the default objective above may create them again.
   LiberaEstadoPrograma();
 }

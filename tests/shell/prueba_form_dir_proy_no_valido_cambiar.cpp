@@ -32,14 +32,20 @@ TEST(MensajeDirProyectosNoValido, CadaResultadoDaSuRazon) {
   } casos[] = {
       {DIR_NO_EXISTE, "", "El Directorio de Proyectos no está definido\ny es necesario definirlo."},
       {DIR_NO_EXISTE, "/obras", "El Directorio de Proyectos:\n\n\"/obras\"\n\nno es válido porque no existe"},
-      {DIR_FALLO_FICHERO, "/obras", "El Directorio de Proyectos:\n\n\"/obras\"\n\nno es válido porque no se puede escribir en él"},
-      {DIR_NO_ES_CARPETA, "/obras", "El Directorio de Proyectos:\n\n\"/obras\"\n\nno es válido porque no es un directorio"},
-      {DIR_FALLO_CREAR_CARPETA, "/obras", "El Directorio de Proyectos:\n\n\"/obras\"\n\nno es válido porque no se pueden crear subdirectorios"},
-      {DIR_FALLO_BORRAR_CARPETA, "/obras", "El Directorio de Proyectos:\n\n\"/obras\"\n\nno es válido porque no se pueden borrar subdirectorios"},
-      {DIR_SIN_NOMBRE_TEMPORAL, "/obras", "El Directorio de Proyectos:\n\n\"/obras\"\n\nno es válido porque hay algún problema"},
+      {DIR_FALLO_FICHERO, "/obras",
+       "El Directorio de Proyectos:\n\n\"/obras\"\n\nno es válido porque no se puede escribir en él"},
+      {DIR_NO_ES_CARPETA, "/obras",
+       "El Directorio de Proyectos:\n\n\"/obras\"\n\nno es válido porque no es un directorio"},
+      {DIR_FALLO_CREAR_CARPETA, "/obras",
+       "El Directorio de Proyectos:\n\n\"/obras\"\n\nno es válido porque no se pueden crear subdirectorios"},
+      {DIR_FALLO_BORRAR_CARPETA, "/obras",
+       "El Directorio de Proyectos:\n\n\"/obras\"\n\nno es válido porque no se pueden borrar subdirectorios"},
+      {DIR_SIN_NOMBRE_TEMPORAL, "/obras",
+       "El Directorio de Proyectos:\n\n\"/obras\"\n\nno es válido porque hay algún problema"},
       {2, "/obras", "El Directorio de Proyectos:\n\n\"/obras\"\n\nno es válido porque hay algún problema"},
       // A folder name with a conversion in it is a value, never part of the pattern.
-      {DIR_NO_EXISTE, "/obras %s %n", "El Directorio de Proyectos:\n\n\"/obras %s %n\"\n\nno es válido porque no existe"},
+      {DIR_NO_EXISTE, "/obras %s %n",
+       "El Directorio de Proyectos:\n\n\"/obras %s %n\"\n\nno es válido porque no existe"},
   };
   for (const auto &c : casos) {
     SCOPED_TRACE(c.resultado);
@@ -115,7 +121,8 @@ TEST_F(FormDirProyNoValido, UnaCarpetaInservibleDejaElDialogoAbiertoConSuRazon) 
   EligeCarpeta(fichero);
   QTest::mouseClick(d->bitbtCambiarDir, Qt::LeftButton);
   EXPECT_TRUE(d->isVisible());
-  EXPECT_EQ(d->lbTexto->text().toStdString(), MensajeDirProyectosNoValido(DIR_NO_ES_CARPETA, fichero.string()));
+  EXPECT_EQ(d->lbTexto->text().toStdString(),
+            MensajeDirProyectosNoValido(DIR_NO_ES_CARPETA, fichero.string()));
   EligeCarpeta(falta);
   QTest::mouseClick(d->bitbtCambiarDir, Qt::LeftButton);
   EXPECT_TRUE(d->isVisible());

@@ -143,8 +143,8 @@ TEST_F(FormFormatoPresu, LosTresElementosDelMenuDePresupuestoLlamanASuExportacio
     LimpiaCajasMostradas();
     item->trigger();
     ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
-    EXPECT_EQ(ObtenCajasMostradas()[0].texto,
-              "El Catálogo es demasiado antiguo para exportar el Presupuesto.\nDebe cambiar el Catálogo del Proyecto.");
+    EXPECT_EQ(ObtenCajasMostradas()[0].texto, "El Catálogo es demasiado antiguo para exportar el "
+                                              "Presupuesto.\nDebe cambiar el Catálogo del Proyecto.");
     EXPECT_TRUE(ObtenDialogosMostrados().empty());
   }
   LimpiaCajasMostradas();

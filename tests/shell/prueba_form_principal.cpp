@@ -194,8 +194,8 @@ TEST_F(FormPrincipal_, DePROYECTOAPLANOSSinPlanosPreguntaYSeQuedaEnPROYECTO) {
   EXPECT_EQ(v.ObtenPestanaActiva(), 0);
   EXPECT_EQ(ObtenCajasMostradas().size(), 1u);
   const QPointF dentro = v.pestanas->tabRect(0).center();
-  QWheelEvent rueda(dentro, v.pestanas->mapToGlobal(dentro), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                    Qt::NoScrollPhase, false);
+  QWheelEvent rueda(dentro, v.pestanas->mapToGlobal(dentro), QPoint(), QPoint(0, -120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
   QApplication::sendEvent(v.pestanas, &rueda);
   EXPECT_EQ(v.ObtenPestanaActiva(), 0);
   EXPECT_EQ(ObtenCajasMostradas().size(), 2u);
@@ -342,8 +342,8 @@ TEST_F(FormPrincipal_, LasFlechasNoLleganALaVentanaDelPlano) {
     Qt::Key tecla;
     Qt::KeyboardModifiers modificadores;
     int llegan;
-  } casos[] = {{Qt::Key_Left, Qt::NoModifier, 0},   {Qt::Key_Right, Qt::NoModifier, 0},
-               {Qt::Key_Up, Qt::NoModifier, 0},     {Qt::Key_Down, Qt::NoModifier, 0},
+  } casos[] = {{Qt::Key_Left, Qt::NoModifier, 0},    {Qt::Key_Right, Qt::NoModifier, 0},
+               {Qt::Key_Up, Qt::NoModifier, 0},      {Qt::Key_Down, Qt::NoModifier, 0},
                {Qt::Key_Left, Qt::ShiftModifier, 1}, {Qt::Key_A, Qt::NoModifier, 1}};
   for (const Caso &c : casos) {
     contador.pulsaciones = 0;

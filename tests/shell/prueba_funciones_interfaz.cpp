@@ -72,10 +72,11 @@ TEST_F(FuncionesInterfaz, InstalaLlenaCadaEntrada) {
     tablas.insert(e.substr(0, punto));
   }
   EXPECT_EQ(nombres.size(), todas.size()) << Une(todas);
-  EXPECT_EQ(tablas, (std::set<std::string>{"AccionesCambioIdioma", "AccionesEnlaceCatalogo", "AccionesSalidas",
-                                           "AccionesVentanaMensajes", "EscritoresInformeRTF", "FuncionesInterfazCalculo",
-                                           "FuncionesInterfazDXF", "ServiciosEditorPlano", "ServiciosGestorProyectos",
-                                           "ServiciosSincronizacion"}));
+  EXPECT_EQ(tablas,
+            (std::set<std::string>{"AccionesCambioIdioma", "AccionesEnlaceCatalogo", "AccionesSalidas",
+                                   "AccionesVentanaMensajes", "EscritoresInformeRTF",
+                                   "FuncionesInterfazCalculo", "FuncionesInterfazDXF", "ServiciosEditorPlano",
+                                   "ServiciosGestorProyectos", "ServiciosSincronizacion"}));
 
   InstalaFuncionesInterfaz();
   EXPECT_TRUE(EntradasVaciasFuncionesInterfaz().empty()) << Une(EntradasVaciasFuncionesInterfaz());
@@ -84,8 +85,9 @@ TEST_F(FuncionesInterfaz, InstalaLlenaCadaEntrada) {
   AccionesEnlaceCatalogo enlace = ObtenAccionesEnlaceCatalogo();
   enlace.eligeCatalogo = nullptr;
   PonAccionesEnlaceCatalogo(std::move(enlace));
-  EXPECT_EQ(EntradasVaciasFuncionesInterfaz(),
-            (std::vector<std::string>{"AccionesEnlaceCatalogo.eligeCatalogo", "AccionesSalidas.editaSalida"}));
+  EXPECT_EQ(
+      EntradasVaciasFuncionesInterfaz(),
+      (std::vector<std::string>{"AccionesEnlaceCatalogo.eligeCatalogo", "AccionesSalidas.editaSalida"}));
 }
 
 // The calculation writes into the plan windows' status bar, so the work area fills one table.
@@ -100,7 +102,8 @@ TEST_F(FuncionesInterfaz, CalculoEscribeEnLaBarraDelEditor) {
   PonTextoBarraEstadoCalculo("Calculando 50%", 3);
   PonTextoBarraEstadoCalculo(nullptr, 1);
   BorraBarraEstadoCalculo();
-  EXPECT_EQ(escritos, (std::vector<std::pair<std::string, int32_t>>{{"Calculando 50%", 3}, {"", 1}, {"(borrada)", -1}}));
+  EXPECT_EQ(escritos, (std::vector<std::pair<std::string, int32_t>>{
+                          {"Calculando 50%", 3}, {"", 1}, {"(borrada)", -1}}));
   EXPECT_FALSE(HayAreaTrabajo());
   EXPECT_EQ(ObtenTrazadorActivo(), nullptr);
 }

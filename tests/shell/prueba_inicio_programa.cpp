@@ -40,12 +40,15 @@ namespace fs = std::filesystem;
 // The leak check of a death test's child runs at its exit(); the one-time allocations of the font
 // and desktop libraries its dialogs load are suppressed there as in every test program.
 extern "C" const char *__lsan_default_suppressions() {
-  return "leak:libfontconfig\nleak:libQt6Gui\nleak:libQt6Core\nleak:libQt6Widgets\nleak:libdbus\nleak:libglib\n";
+  return "leak:libfontconfig\nleak:libQt6Gui\nleak:libQt6Core\nleak:libQt6Widgets\nleak:libdbus\nleak:"
+         "libglib\n";
 }
 
 namespace {
 
-std::string LeeFichero(const fs::path &ruta) { return fs::exists(ruta) ? LeeFicheroPrueba(ruta) : std::string(); }
+std::string LeeFichero(const fs::path &ruta) {
+  return fs::exists(ruta) ? LeeFicheroPrueba(ruta) : std::string();
+}
 
 // Answers the first projects-folder dialog that comes up, once the start-up shows it.
 class RespondeDialogoDirProyectos {
@@ -109,7 +112,9 @@ protected:
   void PonDirProyectosIni() {
     ASSERT_TRUE(GestorFichConfig(ini_.c_str()).EscribeValor("QORVE", "DIRPROYECTOS", proyectos_.c_str()));
   }
-  std::string Clave(const char *clave) const { return GestorFichConfig(ini_.c_str()).LeeValor("QORVE", clave, 2048); }
+  std::string Clave(const char *clave) const {
+    return GestorFichConfig(ini_.c_str()).LeeValor("QORVE", clave, 2048);
+  }
   // Boxes and beeps of a child go to its stderr.
   static void CajasAStderr() { setenv("ORBEL_CAJAS_STDERR", "1", 1); }
 
@@ -122,7 +127,8 @@ TEST_F(InicioPrograma, ElPrimerArranqueEscribeLasSeisClavesYAbreUnProyectoNuevo)
   PonDirProyectosIni();
   InicializaPrograma();
   EXPECT_TRUE(ObtenCajasMostradas().empty()) << ObtenCajasMostradas()[0].texto;
-  EXPECT_TRUE(std::regex_match(Clave("VERSION"), std::regex("[A-Z][a-z]{2} [ 0-9][0-9] [0-9]{4},[0-9]{2}:[0-9]{2}:[0-9]{2}")))
+  EXPECT_TRUE(std::regex_match(Clave("VERSION"),
+                               std::regex("[A-Z][a-z]{2} [ 0-9][0-9] [0-9]{4},[0-9]{2}:[0-9]{2}:[0-9]{2}")))
       << Clave("VERSION");
   EXPECT_EQ(Clave("PROGQORVE"), ObtenRutaPrograma().string());
   EXPECT_EQ(Clave("DIRQORVE"), CarpetaBinarios().string());
@@ -143,7 +149,7 @@ TEST_F(InicioPrograma, ElPrimerArranqueEscribeLasSeisClavesYAbreUnProyectoNuevo)
   FinalizaPrograma();
   EXPECT_TRUE(EstaFinalizadoPrograma());
   EXPECT_FALSE(fs::exists(trabajo_));
-  FinalizaPrograma();  // a second call finds nothing to do
+  FinalizaPrograma(); // a second call finds nothing to do
   EXPECT_FALSE(fs::exists(trabajo_));
 }
 
@@ -254,7 +260,8 @@ TEST_F(InicioProgramaDeathTest, SinCarpetaDeProyectosCerrarOrbelSaleConCeroYBorr
         InicializaPrograma();
       },
       ::testing::ExitedWithCode(0),
-      "\\[dialogo\\] El Directorio de Proyectos no está definido\ny es necesario definirlo\\.\\|cerrar=1\\|cancelar=0");
+      "\\[dialogo\\] El Directorio de Proyectos no está definido\ny es necesario "
+      "definirlo\\.\\|cerrar=1\\|cancelar=0");
   EXPECT_FALSE(fs::exists(trabajo_));
   // The keys were written before the folder was asked for.
   EXPECT_EQ(Clave("FICHEROCONFIG"), ini_.string());
@@ -284,8 +291,10 @@ TEST_F(InicioProgramaDeathTest, OtraArquitecturaSeRechazaNombrandolaAntesDeEscri
     SCOPED_TRACE(c.maquina);
     PonArquitecturaNativaPrueba(std::string(c.maquina));
     EXPECT_EXIT(InicializaPrograma(), ::testing::ExitedWithCode(EXIT_FALLO_ARRANQUE),
-                std::string("\\[caja\\] Módulo de Ejecución: La arquitectura del sistema detectada \"") + c.nombre +
-                    "\" no es válida\\.\\\\nPresenta errores de emulación que provocan el cálculo incorrecto de ORBEL\\.");
+                std::string("\\[caja\\] Módulo de Ejecución: La arquitectura del sistema detectada \"") +
+                    c.nombre +
+                    "\" no es válida\\.\\\\nPresenta errores de emulación que provocan el cálculo incorrecto "
+                    "de ORBEL\\.");
     EXPECT_EQ(Clave("PROGQORVE"), "");
     EXPECT_FALSE(fs::exists(trabajo_));
   }
@@ -296,10 +305,10 @@ TEST(CompruebaArquitectura, SeAceptaLaMaquinaParaLaQueSeCompilo) {
     const char *nativa, *programa;
     bool aceptada;
   } casos[] = {
-      {"x86_64", "x86_64", true},  {"amd64", "x86_64", true},    {"aarch64", "aarch64", true},
-      {"arm64", "aarch64", true},  {"riscv64", "riscv64", true}, {"x86_64", "i686", true},
-      {"aarch64", "arm", true},    {"aarch64", "x86_64", false}, {"x86_64", "aarch64", false},
-      {"i686", "x86_64", false},   {"riscv64", "x86_64", false}, {"", "x86_64", false},
+      {"x86_64", "x86_64", true}, {"amd64", "x86_64", true},    {"aarch64", "aarch64", true},
+      {"arm64", "aarch64", true}, {"riscv64", "riscv64", true}, {"x86_64", "i686", true},
+      {"aarch64", "arm", true},   {"aarch64", "x86_64", false}, {"x86_64", "aarch64", false},
+      {"i686", "x86_64", false},  {"riscv64", "x86_64", false}, {"", "x86_64", false},
       {"x86_64", "", false},
   };
   for (const auto &c : casos) {

@@ -32,9 +32,8 @@ TEST(LogicaPrincipal, FilaDelNombreDeUnElemento) {
     const char *nombre;
     std::optional<int> fila;
   } casos[] = {
-      {"idioma0", 0},   {"idioma22", 22}, {"idioma4x", 4},       {"idioma-1", -1},
-      {"idioma", {}},   {"idiomax", {}},  {"mnuIdiomas", {}},    {"", {}},
-      {"Idioma3", {}},  {"idioma99999999", {}},
+      {"idioma0", 0},  {"idioma22", 22},   {"idioma4x", 4}, {"idioma-1", -1}, {"idioma", {}},
+      {"idiomax", {}}, {"mnuIdiomas", {}}, {"", {}},        {"Idioma3", {}},  {"idioma99999999", {}},
   };
   for (const Caso &c : casos) EXPECT_EQ(LeeFilaMenuIdioma(c.nombre), c.fila) << c.nombre;
 }
@@ -43,11 +42,12 @@ TEST(LogicaPrincipal, IdiomaDelTutorial) {
   struct Caso {
     const char *idioma, *codigo;
   } casos[] = {{"ES", "ES"}, {"es", "ES"}, {"EN", "EN"}, {"FR", "FR"}, {"fr", "FR"}, {"IT", "IT"},
-               {"PT", "ES"}, {"pt", "ES"}, {"DE", "EN"}, {"EU", "EN"}, {"", "EN"},  {"ESP", "EN"}};
+               {"PT", "ES"}, {"pt", "ES"}, {"DE", "EN"}, {"EU", "EN"}, {"", "EN"},   {"ESP", "EN"}};
   for (const Caso &c : casos) {
     EXPECT_EQ(CodigoIdiomaTutorial(c.idioma), c.codigo) << c.idioma;
-    EXPECT_EQ(DireccionTutorial(c.idioma), std::string(kServidorRedireccion) +
-                                               "/comun/programas/redireccion.asp?zona=ORBELTUTORIAL&idioma=" + c.codigo)
+    EXPECT_EQ(DireccionTutorial(c.idioma),
+              std::string(kServidorRedireccion) +
+                  "/comun/programas/redireccion.asp?zona=ORBELTUTORIAL&idioma=" + c.codigo)
         << c.idioma;
   }
 }
@@ -72,7 +72,8 @@ TEST(LogicaPrincipal, OpcionesYFormatoDelPresupuesto) {
   struct Caso {
     bool fiebdc, fiebdcTexto, texto;
     int8_t formato;
-  } casos[] = {{true, false, false, 0}, {false, true, false, 0}, {false, false, true, 1}, {false, false, false, 2}};
+  } casos[] = {
+      {true, false, false, 0}, {false, true, false, 0}, {false, false, true, 1}, {false, false, false, 2}};
   for (const Caso &c : casos)
     EXPECT_EQ(FormatoPresupuestoElegido(c.fiebdc, c.fiebdcTexto, c.texto), c.formato)
         << c.fiebdc << c.fiebdcTexto << c.texto;

@@ -50,12 +50,13 @@ protected:
     diario_ = CarpetaPrueba() / "diario.txt";
     setenv("ORBEL_CATALOGO_DIARIO", diario_.c_str(), 1);
     // The hidden message window of this program, as the catalogue program finds it.
-    ventana_ = std::make_unique<ExtremoBus>("VentanaQorve", "VentanaMensajes", [this](uint32_t n, const MensajeBus &m) {
-      const int i = BuscaMensajeCatalogo(n);
-      respuestas_.push_back({i >= 0 ? NombresMensajesCatalogo[i] : m.nombre, m.texto});
-      if (alResponder_) alResponder_(respuestas_.back().nombre);
-      return int64_t{0};
-    });
+    ventana_ = std::make_unique<ExtremoBus>(
+        "VentanaQorve", "VentanaMensajes", [this](uint32_t n, const MensajeBus &m) {
+          const int i = BuscaMensajeCatalogo(n);
+          respuestas_.push_back({i >= 0 ? NombresMensajesCatalogo[i] : m.nombre, m.texto});
+          if (alResponder_) alResponder_(respuestas_.back().nombre);
+          return int64_t{0};
+        });
     ASSERT_TRUE(ventana_->EstaRegistrado());
   }
 
@@ -76,7 +77,8 @@ protected:
   // The machine lists the stand-in; reading the installed catalogues runs its set-up.
   DatosCatalogo *InstalaYLee(const char *nombre = "EUR_710") {
     EXPECT_TRUE(ObtenIniCatalogos()->EscribeValor("QORVE", "CATALOGOS", nombre));
-    EXPECT_TRUE(ObtenIniCatalogos()->EscribeValor((std::string("QORVE_") + nombre).c_str(), "PROGCATALOGO", programa_.c_str()));
+    EXPECT_TRUE(ObtenIniCatalogos()->EscribeValor((std::string("QORVE_") + nombre).c_str(), "PROGCATALOGO",
+                                                  programa_.c_str()));
     Lista *lista = ObtenListaCatalogos();
     DatosCatalogo *d = BuscaCatalogoEnLista(lista, nombre);
     if (d) ListaBorraElemento(lista, d);
@@ -85,8 +87,8 @@ protected:
   }
 
   void IniciaEnlace(DatosCatalogo *d, std::optional<double> version = std::nullopt) {
-    IniciaEnlaceCatalogo(d->catalogo, d->programa.c_str(), d->dirFotometrias.c_str(), d->dirPictogramas.c_str(),
-                         version.value_or(d->versionPrograma));
+    IniciaEnlaceCatalogo(d->catalogo, d->programa.c_str(), d->dirFotometrias.c_str(),
+                         d->dirPictogramas.c_str(), version.value_or(d->versionPrograma));
   }
 
   // The exchange database with the catalogue tables, where the stand-in is told to find it.
@@ -181,8 +183,10 @@ TEST_F(CatalogoSuplente, MensajesPorCodigoSoloDesdeLaVersion702) {
   struct Caso {
     double version;
     const char *esperado;
-  } casos[] = {{7.01, "Orbel_ActualizaReferencia|"}, {7.02, "Orbel_ActualizaReferencia_Codigo|"},
-               {-1.0, "Orbel_ActualizaReferencia|"}, {7.03, "Orbel_ActualizaReferencia_Codigo|"}};
+  } casos[] = {{7.01, "Orbel_ActualizaReferencia|"},
+               {7.02, "Orbel_ActualizaReferencia_Codigo|"},
+               {-1.0, "Orbel_ActualizaReferencia|"},
+               {7.03, "Orbel_ActualizaReferencia_Codigo|"}};
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.version);
     FinalizaEnlaceCatalogo();
@@ -198,7 +202,8 @@ TEST_F(CatalogoSuplente, MensajesPorCodigoSoloDesdeLaVersion702) {
   FinalizaEnlaceCatalogo();
   IniciaEnlace(d, 7.0);
   EnviaVerFicha("C0002", "LUM-N100");
-  EXPECT_EQ(LeeFicheroPrueba(diario_), "Orbel_VerFicha_Codigo|49152|C0002\nVerFichaCatalogo|49152|LUM-N100\n");
+  EXPECT_EQ(LeeFicheroPrueba(diario_),
+            "Orbel_VerFicha_Codigo|49152|C0002\nVerFichaCatalogo|49152|LUM-N100\n");
   LiberaDatosCatalogo(d);
 }
 
@@ -247,10 +252,13 @@ TEST_F(CatalogoSuplente, CatalogoNoDisponibleSinOtroInstalado) {
   // The program is gone: nothing is installed any more, and the chooser is never shown.
   IniciaEnlace(d);
   LiberaDatosCatalogo(d);
-  EXPECT_TRUE(ObtenIniUsuario()->EscribeValor("QORVE_EUR_710", "PROGCATALOGO", (CarpetaPrueba() / "no-existe").c_str()));
-  EXPECT_TRUE(ObtenIniCatalogos()->EscribeValor("QORVE_EUR_710", "PROGCATALOGO", (CarpetaPrueba() / "no-existe").c_str()));
+  EXPECT_TRUE(ObtenIniUsuario()->EscribeValor("QORVE_EUR_710", "PROGCATALOGO",
+                                              (CarpetaPrueba() / "no-existe").c_str()));
+  EXPECT_TRUE(ObtenIniCatalogos()->EscribeValor("QORVE_EUR_710", "PROGCATALOGO",
+                                                (CarpetaPrueba() / "no-existe").c_str()));
   int noDisponible = 0, elecciones = 0;
-  PonAccionesEnlaceCatalogo({[&] { noDisponible++; }, [&](const std::string &) {
+  PonAccionesEnlaceCatalogo({[&] { noDisponible++; },
+                             [&](const std::string &) {
                                elecciones++;
                                return std::optional<std::string>();
                              }});
@@ -272,20 +280,23 @@ TEST_F(CatalogoSuplente, PresupuestoConLosValoresDelProyectoYDeLaBase) {
   // null or 0); a label on a product with signs, or a product without a label, is not one.
   CreaModuloDatos();
   ASSERT_TRUE(ModuloDatosOLEDB->PonBaseDatos(base.c_str()));
-  ASSERT_EQ(ModuloDatosOLEDB->CreaTabla("PRODUCTOSUTILIZADOS", BuscaEstructuraTabla("PRODUCTOSUTILIZADOS")), 0);
+  ASSERT_EQ(ModuloDatosOLEDB->CreaTabla("PRODUCTOSUTILIZADOS", BuscaEstructuraTabla("PRODUCTOSUTILIZADOS")),
+            0);
   {
     ConexionBaseDatos bd;
     bd.PonFichero(base);
     bd.Abre();
-    bd.Ejecuta("INSERT INTO PRODUCTOS (CodProd, Referencia, NumRotulos) VALUES (1, 'SIN', NULL), (2, 'CERO', 0), "
-               "(3, 'CON', 1)");
+    bd.Ejecuta(
+        "INSERT INTO PRODUCTOS (CodProd, Referencia, NumRotulos) VALUES (1, 'SIN', NULL), (2, 'CERO', 0), "
+        "(3, 'CON', 1)");
     const struct {
       const char *id;
       int codProd, rotulo;
     } colocados[] = {{"a", 1, 1}, {"b", 2, 1}, {"c", 2, 1}, {"d", 3, 1}, {"e", 1, 0}};
     for (const auto &c : colocados)
-      bd.Ejecuta("INSERT INTO PRODUCTOSUTILIZADOS (IdColocado, IdPlano, CodProd, Rotulo) VALUES (?, 'P', ?, ?)",
-                 {std::string(c.id), static_cast<double>(c.codProd), static_cast<double>(c.rotulo)});
+      bd.Ejecuta(
+          "INSERT INTO PRODUCTOSUTILIZADOS (IdColocado, IdPlano, CodProd, Rotulo) VALUES (?, 'P', ?, ?)",
+          {std::string(c.id), static_cast<double>(c.codProd), static_cast<double>(c.rotulo)});
   }
   ReiniciaProyecto();
   ObtenProyecto()->nombre = "Hospital";
@@ -317,7 +328,8 @@ TEST_F(CatalogoSuplente, EleccionDeOtroCatalogoCambiaElDeTrabajo) {
   DatosCatalogo *d720 = InstalaYLee("EUR_720");
   ASSERT_NE(d720, nullptr);
   LiberaDatosCatalogo(d720);
-  EXPECT_TRUE(ObtenIniUsuario()->EscribeValor("QORVE_EUR_710", "PROGCATALOGO", (CarpetaPrueba() / "no-existe").c_str()));
+  EXPECT_TRUE(ObtenIniUsuario()->EscribeValor("QORVE_EUR_710", "PROGCATALOGO",
+                                              (CarpetaPrueba() / "no-existe").c_str()));
 
   // The hidden window switches the project to the catalogue whose program runs, as it does on
   // "Orbel_BaseActualizada".
@@ -335,7 +347,8 @@ TEST_F(CatalogoSuplente, EleccionDeOtroCatalogoCambiaElDeTrabajo) {
   };
   std::vector<std::string> mensajes;
   int noDisponible = 0;
-  PonAccionesEnlaceCatalogo({[&] { noDisponible++; }, [&](const std::string &mensaje) {
+  PonAccionesEnlaceCatalogo({[&] { noDisponible++; },
+                             [&](const std::string &mensaje) {
                                mensajes.push_back(mensaje);
                                return std::optional<std::string>("EUR_720");
                              }});

@@ -64,7 +64,8 @@ bool AnnadeALista(const GestorFichConfig &ini, const std::string &nombre) {
   std::string lista = ini.LeeValor("QORVE", "CATALOGOS", 2048);
   const int n = CuentaCampos(lista.c_str(), ",");
   for (int i = 1; i <= n; i++)
-    if (IgualSinMayusculas(QuitaBlancos(ObtenCampo(lista.c_str(), ",", i)->c_str()).value_or(""), nombre)) return true;
+    if (IgualSinMayusculas(QuitaBlancos(ObtenCampo(lista.c_str(), ",", i)->c_str()).value_or(""), nombre))
+      return true;
   lista += (lista.empty() ? "" : ",") + nombre;
   return ini.EscribeValor("QORVE", "CATALOGOS", lista.c_str());
 }
@@ -79,7 +80,8 @@ int Registra(const std::string &nombre) {
   // Whatever sample files the installation holds go with the catalogue.
   const fs::path datos = ObtenCarpetaDatosPrograma();
   if (fs::is_directory(datos / "FOTO", ec)) CopiaFicherosDirectorio(datos / "FOTO", fotos);
-  if (fs::is_directory(datos / "PICTOGRAMAS", ec)) CopiaFicherosDirectorio(datos / "PICTOGRAMAS", pictogramas);
+  if (fs::is_directory(datos / "PICTOGRAMAS", ec))
+    CopiaFicherosDirectorio(datos / "PICTOGRAMAS", pictogramas);
 
   fs::create_directories(ObtenCarpetaCompartida(), ec);
   const std::string seccion = Seccion(nombre);
@@ -90,10 +92,13 @@ int Registra(const std::string &nombre) {
     ok &= ini->EscribeValor(seccion.c_str(), "DESCRIPCION", ("Catálogo de muestra " + nombre).c_str());
     ok &= ini->EscribeValor(seccion.c_str(), "MONEDA", nombre.substr(0, 3).c_str());
     ok &= ini->EscribeValor(seccion.c_str(), "DECIMALES", Variable("ORBEL_CATALOGO_DECIMALES", "2").c_str());
-    ok &= ini->EscribeValor(seccion.c_str(), "PRECIOSENCATALOGO", Variable("ORBEL_CATALOGO_PRECIOS", "SI").c_str());
+    ok &= ini->EscribeValor(seccion.c_str(), "PRECIOSENCATALOGO",
+                            Variable("ORBEL_CATALOGO_PRECIOS", "SI").c_str());
     ok &= ini->EscribeValor(seccion.c_str(), "DISTLUM", fotos.c_str());
-    ok &= ini->EscribeValor(seccion.c_str(), "FABRICANTE", Variable("ORBEL_CATALOGO_FABRICANTE", "travenio").c_str());
-    ok &= ini->EscribeValor(seccion.c_str(), "VERSION_EXE", Variable("ORBEL_CATALOGO_VERSION", "7.03").c_str());
+    ok &= ini->EscribeValor(seccion.c_str(), "FABRICANTE",
+                            Variable("ORBEL_CATALOGO_FABRICANTE", "travenio").c_str());
+    ok &=
+        ini->EscribeValor(seccion.c_str(), "VERSION_EXE", Variable("ORBEL_CATALOGO_VERSION", "7.03").c_str());
     ok &= ini->EscribeValor(seccion.c_str(), "USATABLASSENNALIZACION", "SI");
     ok &= ini->EscribeValor(seccion.c_str(), "PICTOGRAMAS", pictogramas.c_str());
     if (!ok || !AnnadeALista(*ini, nombre)) return 1;
@@ -116,8 +121,9 @@ public:
 private:
   void LeeProductos() {
     const std::string propio = Variable("ORBEL_CATALOGO_PRODUCTOS", "");
-    productos_ = LeeProductosMuestra(propio.empty() ? ObtenCarpetaDatosPrograma() / "CATALOGO" / "productos-muestra.tsv"
-                                                    : fs::path(propio));
+    productos_ = LeeProductosMuestra(propio.empty()
+                                         ? ObtenCarpetaDatosPrograma() / "CATALOGO" / "productos-muestra.tsv"
+                                         : fs::path(propio));
     lista_.clear();
     for (const ProductoMuestra &p : productos_)
       lista_.addItem(QString::fromStdString(p.referencia + "  —  " + p.descripcion));
@@ -130,7 +136,9 @@ private:
     f << linea << '\n';
   }
 
-  std::string LeeIniOrbel(const char *clave) const { return ObtenIniUsuario()->LeeValor("QORVE", clave, 1024); }
+  std::string LeeIniOrbel(const char *clave) const {
+    return ObtenIniUsuario()->LeeValor("QORVE", clave, 1024);
+  }
 
   fs::path CarpetaTrabajo() const {
     std::string temporal = LeeIniOrbel("DIRTEMP");
@@ -153,28 +161,33 @@ private:
       bd.IniciaTransaccion();
       for (const ProductoMuestra *p : productos) {
         const bool rotulo = !p->categoria.empty();
-        const std::vector<ValorBaseDatos> valores = {nombre_,  p->referencia, std::string("travenio"), p->fotometria,
-                                                     p->precio, p->precio,    p->tipo,                 rotulo ? 1 : 0,
-                                                     p->codigo};
-        const char *actualiza = "UPDATE PRODUCTOS SET Catalogo = ?, Referencia = ?, Fabricante = ?, FichNarel = ?, "
-                                "Precio = ?, Price = ?, TipoDpOrbel = ?, NumRotulos = ?, Codigos = ? ";
+        const std::vector<ValorBaseDatos> valores = {nombre_,       p->referencia,  std::string("travenio"),
+                                                     p->fotometria, p->precio,      p->precio,
+                                                     p->tipo,       rotulo ? 1 : 0, p->codigo};
+        const char *actualiza =
+            "UPDATE PRODUCTOS SET Catalogo = ?, Referencia = ?, Fabricante = ?, FichNarel = ?, "
+            "Precio = ?, Price = ?, TipoDpOrbel = ?, NumRotulos = ?, Codigos = ? ";
         std::vector<ValorBaseDatos> porCodigo = valores, porNombre = valores;
         porCodigo.push_back(p->codigo);
         porNombre.push_back(p->referencia);
         if (bd.Ejecuta(std::string(actualiza) + "WHERE Codigos = ?", porCodigo) == 0 &&
             bd.Ejecuta(std::string(actualiza) + "WHERE Codigos IS NULL AND Referencia = ?", porNombre) == 0)
-          bd.Ejecuta("INSERT INTO PRODUCTOS (Catalogo, Referencia, Fabricante, FichNarel, Precio, Price, TipoDpOrbel, "
+          bd.Ejecuta("INSERT INTO PRODUCTOS (Catalogo, Referencia, Fabricante, FichNarel, Precio, Price, "
+                     "TipoDpOrbel, "
                      "NumRotulos, Codigos, Utilizados, NoUbicados) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0)",
                      valores);
         bd.Ejecuta("DELETE FROM CAT_ELEMENTOS WHERE CodConjunto = ?", {p->codigo});
         if (!rotulo) continue;
         const int codRotulo = static_cast<int>(LeeEnteroPrefijo(p->codigo.substr(1)));
-        bd.Ejecuta("INSERT INTO CAT_ELEMENTOS (CaraElto, CodArticulo, CodConjunto, EsCaraEltoFija, CodElto, TipoElto, "
+        bd.Ejecuta("INSERT INTO CAT_ELEMENTOS (CaraElto, CodArticulo, CodConjunto, EsCaraEltoFija, CodElto, "
+                   "TipoElto, "
                    "RefArticulo) VALUES (0, ?, ?, 0, ?, 'ELTO_ROTULO', ?)",
                    {p->codigo, p->codigo, static_cast<double>(codRotulo), p->referencia});
         bd.Ejecuta("DELETE FROM CAT_FICHA_ROTULOS WHERE CodRotulo = ?", {static_cast<double>(codRotulo)});
-        bd.Ejecuta("INSERT INTO CAT_FICHA_ROTULOS (Altura, AlturaTecnica, Ambito, Anchura, AnchuraTecnica, CodRotulo, "
-                   "Color, Descripcion, Nombre, Pictograma, TipoIluminacion) VALUES (0.148, 0.148, ?, 0.297, 0.297, ?, "
+        bd.Ejecuta("INSERT INTO CAT_FICHA_ROTULOS (Altura, AlturaTecnica, Ambito, Anchura, AnchuraTecnica, "
+                   "CodRotulo, "
+                   "Color, Descripcion, Nombre, Pictograma, TipoIluminacion) VALUES (0.148, 0.148, ?, 0.297, "
+                   "0.297, ?, "
                    "?, ?, ?, ?, 'INT')",
                    {p->categoria, static_cast<double>(codRotulo),
                     std::string(p->categoria == "FIRE" ? "ROJO" : "VERDE"), p->descripcion, p->referencia,
@@ -229,7 +242,8 @@ private:
         Responde(escrita ? MC_REFERENCIA_ACTUALIZADA : MC_REFERENCIA_NO_ACTUALIZADA, std::nullopt);
       return;
     }
-    if (const ProductoMuestra *p = BuscaProductoMuestra(productos_, *m.texto, porCodigo)) elegidos.push_back(p);
+    if (const ProductoMuestra *p = BuscaProductoMuestra(productos_, *m.texto, porCodigo))
+      elegidos.push_back(p);
     if (!elegidos.empty() && EscribeProductos(elegidos))
       Responde(MC_REFERENCIA_ACTUALIZADA, std::nullopt);
     else
@@ -252,14 +266,19 @@ private:
     const std::string proyecto = pr == std::string::npos ? "" : texto.substr(pr + 3);
     std::error_code ec;
     fs::create_directories(CarpetaTrabajo(), ec);
-    const char *nombre = formato == 2 ? "PRESUPUESTO.RTF" : formato == 1 ? "PRESUPUESTO.TXT" : "PRESUPUESTO.BC3";
+    const char *nombre = formato == 2   ? "PRESUPUESTO.RTF"
+                         : formato == 1 ? "PRESUPUESTO.TXT"
+                                        : "PRESUPUESTO.BC3";
     std::ofstream f(CarpetaTrabajo() / nombre, std::ios::binary | std::ios::trunc);
     if (formato == 2) {
       f << "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Presupuesto\\par ";
       for (char c : proyecto)
-        if (c == '\\' || c == '{' || c == '}') f << '\\' << c;
-        else if (static_cast<unsigned char>(c) >= 0x80) f << '?';
-        else f << c;
+        if (c == '\\' || c == '{' || c == '}')
+          f << '\\' << c;
+        else if (static_cast<unsigned char>(c) >= 0x80)
+          f << '?';
+        else
+          f << c;
       f << "\\par }";
     } else {
       f << "Presupuesto\t" << proyecto << "\n";
@@ -273,7 +292,10 @@ private:
     switch (m.tipo) {
     case TipoMensajeBus::CIERRA: app_.quit(); return 0;
     case TipoMensajeBus::MINIMIZA: lista_.showMinimized(); return 0;
-    case TipoMensajeBus::ACTIVA: lista_.showNormal(); lista_.raise(); return 0;
+    case TipoMensajeBus::ACTIVA:
+      lista_.showNormal();
+      lista_.raise();
+      return 0;
     case TipoMensajeBus::MENSAJE: break;
     }
     Anota(m.nombre + "|" + std::to_string(m.wParam) + "|" + (m.texto ? *m.texto : std::string("-")));
@@ -287,7 +309,10 @@ private:
     case MC_EXPORTA_PRESUPUESTO:
       if (m.texto) ExportaPresupuesto(*m.texto);
       break;
-    case MC_ABRE_VENTANA_QORVE: lista_.showNormal(); lista_.raise(); break;
+    case MC_ABRE_VENTANA_QORVE:
+      lista_.showNormal();
+      lista_.raise();
+      break;
     case MC_RELEE_CATALOGO: break;
     case MC_CIERRA_CATALOGO:
     case MC_CIERRA_VENTANA_QORVE: app_.quit(); break;

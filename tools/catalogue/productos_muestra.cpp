@@ -17,13 +17,14 @@ std::vector<ProductoMuestra> LeeProductosMuestra(const std::filesystem::path &fi
     std::optional<long long> tipo = LeeEntero(campo(1));
     std::optional<double> precio = LeeDouble(campo(8));
     if (!tipo || *tipo < 0 || *tipo > 5 || !precio || campo(2).empty()) continue;
-    productos.push_back({static_cast<int>(*tipo), campo(2), campo(3), campo(4), campo(5), campo(6), campo(7), *precio});
+    productos.push_back(
+        {static_cast<int>(*tipo), campo(2), campo(3), campo(4), campo(5), campo(6), campo(7), *precio});
   }
   return productos;
 }
 
-const ProductoMuestra *BuscaProductoMuestra(const std::vector<ProductoMuestra> &productos, const std::string &clave,
-                                            bool porCodigo) {
+const ProductoMuestra *BuscaProductoMuestra(const std::vector<ProductoMuestra> &productos,
+                                            const std::string &clave, bool porCodigo) {
   for (const ProductoMuestra &p : productos)
     if (IgualSinMayusculas(porCodigo ? p.codigo : p.referencia, clave)) return &p;
   return nullptr;

@@ -13,12 +13,12 @@ struct ProductoMuestra {
   std::string codigo;
   std::string descripcion;
   std::string fotometria;
-  std::string categoria;  // EVAC, FIRE, INFOR for signs; empty otherwise
+  std::string categoria; // EVAC, FIRE, INFOR for signs; empty otherwise
   std::string pictograma;
   double precio = 0.0;
 };
 
 // Lines that do not hold eight fields with a known type and a price are skipped.
 std::vector<ProductoMuestra> LeeProductosMuestra(const std::filesystem::path &fichero);
-const ProductoMuestra *BuscaProductoMuestra(const std::vector<ProductoMuestra> &productos, const std::string &referencia,
-                                            bool porCodigo);
+const ProductoMuestra *BuscaProductoMuestra(const std::vector<ProductoMuestra> &productos,
+                                            const std::string &referencia, bool porCodigo);

@@ -31,12 +31,12 @@ namespace {
 
 struct Normativa {
   const char *nombre;
-  uint32_t regla;           // viewing-distance rule of its signage objective
-  double iluminanciaPlano;  // anti-panic open areas, minimum lux on the floor
-  double puntosSeguridad;   // safety equipment and first-aid points, lux
-  double minimoRecorridos;  // escape routes, minimum lux on the centre line
-  double uniformidad;       // maximum / minimum
-  double lumenesM2;         // lumens per m² of floor, where the standard rules by flux
+  uint32_t regla;          // viewing-distance rule of its signage objective
+  double iluminanciaPlano; // anti-panic open areas, minimum lux on the floor
+  double puntosSeguridad;  // safety equipment and first-aid points, lux
+  double minimoRecorridos; // escape routes, minimum lux on the centre line
+  double uniformidad;      // maximum / minimum
+  double lumenesM2;        // lumens per m² of floor, where the standard rules by flux
 };
 
 constexpr Normativa kNormativas[] = {
@@ -57,7 +57,7 @@ ObjetivoIluminacion *ObjetivoDe(const Normativa &n) {
   o->uniformidadPlano = n.uniformidad;
   o->uniformidadRecorridos = n.uniformidad;
   o->lumenesM2 = n.lumenesM2;
-  o->alturaPlano = 0.0;  // measured on the floor
+  o->alturaPlano = 0.0; // measured on the floor
   return o;
 }
 
@@ -71,7 +71,8 @@ bool EscribePlantillaBaseDatos(const fs::path &fichero) {
     return false;
   }
   CreaModuloDatos();
-  const bool ok = ModuloDatosOLEDB->PonBaseDatos(fichero.c_str()) && ModuloDatosOLEDB->ActualizaEsquema() == MODULO_DATOS_CAMBIOS;
+  const bool ok = ModuloDatosOLEDB->PonBaseDatos(fichero.c_str()) &&
+                  ModuloDatosOLEDB->ActualizaEsquema() == MODULO_DATOS_CAMBIOS;
   DestruyeModuloDatos();
   return ok;
 }

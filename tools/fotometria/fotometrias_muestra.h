@@ -12,12 +12,11 @@
 #include <string>
 #include <vector>
 
-enum class TipoFotometriaMuestra
-{
-    Isotropa,     // constant intensity
-    Lambertiana,  // I0·cos θ
-    Asimetrica,   // tilted towards φ = 0 and, less, φ = +90°: fixes the azimuth convention
-    Murcielago,   // wide batwing of an emergency luminaire, widest across φ = 0
+enum class TipoFotometriaMuestra {
+  Isotropa,    // constant intensity
+  Lambertiana, // I0·cos θ
+  Asimetrica,  // tilted towards φ = 0 and, less, φ = +90°: fixes the azimuth convention
+  Murcielago,  // wide batwing of an emergency luminaire, widest across φ = 0
 };
 
 // The distribution's intensity in cd/klm.
@@ -28,10 +27,9 @@ double IntensidadMuestra(TipoFotometriaMuestra tipo, double theta, double phi);
 // reader fills its records (no file name).
 Fotometria ConstruyeFotometriaMuestra(TipoFotometriaMuestra tipo, int16_t puntosEcuador);
 
-struct FicheroFotometriaMuestra
-{
-    std::string nombre;
-    std::string bytes;
+struct FicheroFotometriaMuestra {
+  std::string nombre;
+  std::string bytes;
 };
 
 // The sample catalogue's files: the four distributions at 5° (n = 72).

@@ -75,8 +75,7 @@ int main(int argc, char **argv) {
   const std::string pestana = argc > 1 ? argv[1] : "proyecto";
   const int modo = argc > 2 ? std::atoi(argv[2]) : 1;
   TFormPrincipal ventana;
-  if (argc > 4)
-    ventana.resize(std::atoi(argv[3]), std::atoi(argv[4]));
+  if (argc > 4) ventana.resize(std::atoi(argv[3]), std::atoi(argv[4]));
   ventana.show();
   if (pestana == "planos" || pestana == "plegado") {
     ventana.CambiaPestana(1);

@@ -28,7 +28,8 @@
 
 namespace {
 
-void AnnadeRecinto(int16_t tipo, std::initializer_list<std::pair<double, double>> puntos, bool cerrado = true) {
+void AnnadeRecinto(int16_t tipo, std::initializer_list<std::pair<double, double>> puntos,
+                   bool cerrado = true) {
   Recinto *r = CreaRecinto(tipo);
   for (auto [x, y] : puntos) {
     auto *p = static_cast<Punto *>(std::malloc(sizeof(Punto)));
@@ -73,10 +74,14 @@ int main(int argc, char **argv) {
   std::string captura;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string opcion = argv[i];
-    if (opcion == "--modo") modo = std::atoi(argv[i + 1]);
-    else if (opcion == "--tamano") std::sscanf(argv[i + 1], "%dx%d", &ancho, &alto);
-    else if (opcion == "--captura") captura = argv[i + 1];
-    else if (opcion == "--segundos") segundos = std::atoi(argv[i + 1]);
+    if (opcion == "--modo")
+      modo = std::atoi(argv[i + 1]);
+    else if (opcion == "--tamano")
+      std::sscanf(argv[i + 1], "%dx%d", &ancho, &alto);
+    else if (opcion == "--captura")
+      captura = argv[i + 1];
+    else if (opcion == "--segundos")
+      segundos = std::atoi(argv[i + 1]);
   }
 
   PreparaPlano();
@@ -87,9 +92,12 @@ int main(int argc, char **argv) {
   panel.resize(ancho, alto);
   auto *trabajo = new TFormTrabajo(&panel);
   ConectaAreaTrabajo();
-  if (modo == 2) trabajo->ActivaModoProductos();
-  else if (modo == 3) trabajo->ActivaModoResultados();
-  else trabajo->IniciaColocacionPuntoSeguridad();
+  if (modo == 2)
+    trabajo->ActivaModoProductos();
+  else if (modo == 3)
+    trabajo->ActivaModoResultados();
+  else
+    trabajo->IniciaColocacionPuntoSeguridad();
   panel.show();
 
   QTimer::singleShot(700, &aplicacion, [&] {
