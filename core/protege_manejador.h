@@ -20,7 +20,26 @@
 #pragma once
 
 #include <functional>
+#include <type_traits>
+#include <utility>
 
 #include "platform/caja_mensaje.h"
 
 bool ProtegeManejador(HVentana propietario, const std::function<void()> &manejador);
+
+// The same guard as a handler to connect: the returned callable runs `manejador` through
+// ProtegeManejador, with the signal's arguments when it takes them and without them when it takes
+// none (as Qt drops the arguments a slot does not take). For the lambdas the forms connect to their
+// controls: connect(boton, &QPushButton::clicked, this, ManejadorProtegido(this, [this] { ... })).
+template <typename F>
+auto ManejadorProtegido(HVentana propietario, F manejador) {
+  return [ propietario, manejador = std::move(manejador) ]<typename... A>(A && ...argumentos) requires(
+      std::is_invocable_v<const F &, A...> || std::is_invocable_v<const F &>) {
+    (void)ProtegeManejador(propietario, [&] {
+      if constexpr (std::is_invocable_v<const F &, A...>)
+        manejador(std::forward<A>(argumentos)...);
+      else
+        manejador();
+    });
+  };
+}

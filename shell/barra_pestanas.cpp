@@ -1,5 +1,7 @@
 #include "shell/barra_pestanas.h"
 
+#include "core/protege_manejador.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -62,7 +64,7 @@ void TBarraPestanas::mousePressEvent(QMouseEvent *evento) {
     return;
   }
   const int indice = tabAt(evento->position().toPoint());
-  if (indice >= 0) CambiaPestana(indice);
+  if (indice >= 0) (void)ProtegeManejador(this, [&] { CambiaPestana(indice); });
   evento->accept();
 }
 
@@ -77,12 +79,12 @@ void TBarraPestanas::keyPressEvent(QKeyEvent *evento) {
   case Qt::Key_End: nueva = count() - 1; break;
   default: QTabBar::keyPressEvent(evento); return;
   }
-  CambiaPestana(nueva);
+  (void)ProtegeManejador(this, [&] { CambiaPestana(nueva); });
   evento->accept();
 }
 
 void TBarraPestanas::wheelEvent(QWheelEvent *evento) {
   const int delta = evento->angleDelta().y() != 0 ? evento->angleDelta().y() : evento->angleDelta().x();
-  if (delta != 0) CambiaPestana(currentIndex() + (delta > 0 ? -1 : 1));
+  if (delta != 0) (void)ProtegeManejador(this, [&] { CambiaPestana(currentIndex() + (delta > 0 ? -1 : 1)); });
   evento->accept();
 }

@@ -1,4 +1,5 @@
 #include "shell/form_acerca_de_orbel.h"
+#include "core/protege_manejador.h"
 
 #include "core/carpetas_configuracion.h"
 #include "core/tabla_cadenas.h"
@@ -51,7 +52,7 @@ TFormAcercaDeOrbel::TFormAcercaDeOrbel(QWidget *propietario) : QDialog(propietar
   setMinimumSize(320, 164);
   TraduceTextos();
   resize(std::max(sizeHint().width(), 320), std::max(sizeHint().height(), 164));
-  connect(bitbtCerrar, &QPushButton::clicked, this, [this] { bitbtCerrarClick(); });
+  connect(bitbtCerrar, &QPushButton::clicked, this, ManejadorProtegido(this, [this] { bitbtCerrarClick(); }));
 }
 
 void TFormAcercaDeOrbel::TraduceTextos() {

@@ -1,4 +1,5 @@
 #include "shell/form_acerca_de_travenio.h"
+#include "core/protege_manejador.h"
 
 #include "core/tabla_cadenas.h"
 #include "platform/escritorio.h"
@@ -107,7 +108,7 @@ TFormAcercaDeTravenio::TFormAcercaDeTravenio(QWidget *propietario) : QDialog(pro
   setMinimumSize(641, 344);
   TraduceTextos();
   resize(std::max(sizeHint().width(), 641), std::max(sizeHint().height(), 344));
-  connect(bitbtCerrar, &QPushButton::clicked, this, [this] { bitbtCerrarClick(); });
+  connect(bitbtCerrar, &QPushButton::clicked, this, ManejadorProtegido(this, [this] { bitbtCerrarClick(); }));
 }
 
 void TFormAcercaDeTravenio::TraduceTextos() {

@@ -1,4 +1,5 @@
 #include "shell/form_dir_proy_no_valido_cambiar.h"
+#include "core/protege_manejador.h"
 
 #include "core/comprueba_dir_escribible.h"
 #include "core/gestor_proyectos.h"
@@ -90,9 +91,11 @@ TFormDirProyNoValidoCambiar::TFormDirProyNoValidoCambiar(QWidget *propietario, c
   fila->addStretch(1);
   columna->addLayout(fila);
 
-  connect(bitbtCambiarDir, &QPushButton::clicked, this, [this] { bitbtCambiarDirClick(); });
-  connect(bitbtCerrar, &QPushButton::clicked, this, [this] { bitbtCerrarClick(); });
-  connect(bitbtCancelar, &QPushButton::clicked, this, [this] { bitbtCancelarClick(); });
+  connect(bitbtCambiarDir, &QPushButton::clicked, this,
+          ManejadorProtegido(this, [this] { bitbtCambiarDirClick(); }));
+  connect(bitbtCerrar, &QPushButton::clicked, this, ManejadorProtegido(this, [this] { bitbtCerrarClick(); }));
+  connect(bitbtCancelar, &QPushButton::clicked, this,
+          ManejadorProtegido(this, [this] { bitbtCancelarClick(); }));
 
   const bool principal = HayVentanaPrincipal();
   bitbtCerrar->setVisible(!principal);

@@ -1,4 +1,5 @@
 #include "shell/form_formato_presu.h"
+#include "core/protege_manejador.h"
 
 #include "core/ini_programa.h"
 #include "core/tabla_cadenas.h"
@@ -54,8 +55,10 @@ TFormFormatoPresu::TFormFormatoPresu(QWidget *propietario) : QDialog(propietario
   resize(321, 151);
   TraduceTextos();
 
-  connect(bitbtAceptar, &QPushButton::clicked, this, [this] { bitbtAceptarClick(); });
-  connect(bitbtCancelar, &QPushButton::clicked, this, [this] { bitbtCancelarClick(); });
+  connect(bitbtAceptar, &QPushButton::clicked, this,
+          ManejadorProtegido(this, [this] { bitbtAceptarClick(); }));
+  connect(bitbtCancelar, &QPushButton::clicked, this,
+          ManejadorProtegido(this, [this] { bitbtCancelarClick(); }));
 }
 
 void TFormFormatoPresu::TraduceTextos() {

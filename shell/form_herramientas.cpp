@@ -1,4 +1,5 @@
 #include "shell/form_herramientas.h"
+#include "core/protege_manejador.h"
 
 #include "core/gestor_proyectos.h"
 #include "core/medidas_recinto.h"
@@ -101,11 +102,11 @@ TFormHerramientas::TFormHerramientas(TFormTrabajo *areaTrabajo)
   }
   TraduceTextos();
   Coloca();
-  QObject::connect(pgCtrlModos_, &QTabBar::currentChanged, this, [this](int indice) {
-    if (cambiando_) return;
-    pilaPaginas_->setCurrentIndex(indice);
-    pgCtrlModosChange(indice);
-  });
+  QObject::connect(pgCtrlModos_, &QTabBar::currentChanged, this, ManejadorProtegido(this, [this](int indice) {
+                     if (cambiando_) return;
+                     pilaPaginas_->setCurrentIndex(indice);
+                     pgCtrlModosChange(indice);
+                   }));
 }
 
 void TFormHerramientas::Coloca() {

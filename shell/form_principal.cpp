@@ -1,4 +1,5 @@
 #include "shell/form_principal.h"
+#include "core/protege_manejador.h"
 
 #include "core/carpetas_configuracion.h"
 #include "core/gestor_proyectos.h"
@@ -313,10 +314,10 @@ void TFormPrincipal::CreaComponentes() {
   paginas->addWidget(pestanaPlanos);
   paginas->setCurrentIndex(kPestanaProyecto);
   pestanas->setCurrentIndex(kPestanaProyecto);
-  connect(pestanas, &QTabBar::currentChanged, this, [this](int i) {
-    paginas->setCurrentIndex(i);
-    pestanasChange();
-  });
+  connect(pestanas, &QTabBar::currentChanged, this, ManejadorProtegido(this, [this](int i) {
+            paginas->setCurrentIndex(i);
+            pestanasChange();
+          }));
   setCentralWidget(centro);
 }
 
@@ -340,9 +341,12 @@ QWidget *TFormPrincipal::CreaPestanaProyecto() {
   barra->addSpacing(10);
   for (QToolButton *b : {bitbtImprimirPro, bitbtExportarProRTF, bitbtExportPresu}) barra->addWidget(b);
   barra->addStretch(1);
-  connect(bitbtImprimirPro, &QToolButton::clicked, this, [this] { ActImprProyExecute(); });
-  connect(bitbtExportarProRTF, &QToolButton::clicked, this, [this] { ActExportInformeProyRTFExecute(); });
-  connect(bitbtExportPresu, &QToolButton::clicked, this, [this] { ActExportPresuProyExecute(); });
+  connect(bitbtImprimirPro, &QToolButton::clicked, this,
+          ManejadorProtegido(this, [this] { ActImprProyExecute(); }));
+  connect(bitbtExportarProRTF, &QToolButton::clicked, this,
+          ManejadorProtegido(this, [this] { ActExportInformeProyRTFExecute(); }));
+  connect(bitbtExportPresu, &QToolButton::clicked, this,
+          ManejadorProtegido(this, [this] { ActExportPresuProyExecute(); }));
 
   // Identification (left) and designer details (right) on top; plans over products below; the
   // objectives at the right, never wider than 273 pixels.
@@ -476,14 +480,14 @@ QWidget *TFormPrincipal::CreaPestanaPlanos() {
   pnlBusquedabitbtDesplegar->setCursor(Qt::PointingHandCursor);
   PonGlifoPliegue("HIRUKIEZKER");
   connect(pnlBusquedabitbtDesplegar, &QAbstractButton::clicked, this,
-          [this] { pnlBusquedabitbtDesplegarClick(); });
-  connect(splitNavegar, &QSplitter::splitterMoved, this, [this] {
-    // Dragged by hand: the glyph follows the width reached.
-    anchoBusqueda_ = splitNavegar->sizes().value(0, anchoBusqueda_);
-    PonGlifoPliegue(PanelBusquedaAbierto() ? "HIRUKIEZKER" : "HIRUKIESKUBI");
-    TraducePestanaPlanos();
-    ColocaBotonPliegue();
-  });
+          ManejadorProtegido(this, [this] { pnlBusquedabitbtDesplegarClick(); }));
+  connect(splitNavegar, &QSplitter::splitterMoved, this, ManejadorProtegido(this, [this] {
+            // Dragged by hand: the glyph follows the width reached.
+            anchoBusqueda_ = splitNavegar->sizes().value(0, anchoBusqueda_);
+            PonGlifoPliegue(PanelBusquedaAbierto() ? "HIRUKIEZKER" : "HIRUKIESKUBI");
+            TraducePestanaPlanos();
+            ColocaBotonPliegue();
+          }));
   pagina->installEventFilter(this);
   pnlTrabajo->installEventFilter(this);
 
@@ -503,15 +507,22 @@ void TFormPrincipal::CreaAcciones() {
   ActExportPresuProyFIEBDC = CreaAccion(this, "ActExportPresuProyFIEBDC");
   ActExportPresuProyTEXTO = CreaAccion(this, "ActExportPresuProyTEXTO");
   ActExportPresuProyRTF = CreaAccion(this, "ActExportPresuProyRTF");
-  connect(ActSalir, &QAction::triggered, this, [this] { ActSalirExecute(); });
-  connect(ActImprProy, &QAction::triggered, this, [this] { ActImprProyExecute(); });
-  connect(ActImprPlano, &QAction::triggered, this, [this] { ActImprPlanoExecute(); });
-  connect(ActExportPresuProy, &QAction::triggered, this, [this] { ActExportPresuProyExecute(); });
-  connect(ActExportInformeProyRTF, &QAction::triggered, this, [this] { ActExportInformeProyRTFExecute(); });
-  connect(ActExportInformePlanoRTF, &QAction::triggered, this, [this] { ActExportInformePlanoRTFExecute(); });
-  connect(ActExportPresuProyFIEBDC, &QAction::triggered, this, [this] { ActExportPresuProyFIEBDCExecute(); });
-  connect(ActExportPresuProyTEXTO, &QAction::triggered, this, [this] { ActExportPresuProyTEXTOExecute(); });
-  connect(ActExportPresuProyRTF, &QAction::triggered, this, [this] { ActExportPresuProyRTFExecute(); });
+  connect(ActSalir, &QAction::triggered, this, ManejadorProtegido(this, [this] { ActSalirExecute(); }));
+  connect(ActImprProy, &QAction::triggered, this, ManejadorProtegido(this, [this] { ActImprProyExecute(); }));
+  connect(ActImprPlano, &QAction::triggered, this,
+          ManejadorProtegido(this, [this] { ActImprPlanoExecute(); }));
+  connect(ActExportPresuProy, &QAction::triggered, this,
+          ManejadorProtegido(this, [this] { ActExportPresuProyExecute(); }));
+  connect(ActExportInformeProyRTF, &QAction::triggered, this,
+          ManejadorProtegido(this, [this] { ActExportInformeProyRTFExecute(); }));
+  connect(ActExportInformePlanoRTF, &QAction::triggered, this,
+          ManejadorProtegido(this, [this] { ActExportInformePlanoRTFExecute(); }));
+  connect(ActExportPresuProyFIEBDC, &QAction::triggered, this,
+          ManejadorProtegido(this, [this] { ActExportPresuProyFIEBDCExecute(); }));
+  connect(ActExportPresuProyTEXTO, &QAction::triggered, this,
+          ManejadorProtegido(this, [this] { ActExportPresuProyTEXTOExecute(); }));
+  connect(ActExportPresuProyRTF, &QAction::triggered, this,
+          ManejadorProtegido(this, [this] { ActExportPresuProyRTFExecute(); }));
 }
 
 void TFormPrincipal::CreaMenus() {
@@ -554,7 +565,7 @@ void TFormPrincipal::CreaMenus() {
   mnuIdiomas->setObjectName(QStringLiteral("mnuIdiomas"));
   ValorDefecto = CreaAccion(menuPersonalizar, "ValorDefecto");
   menuPersonalizar->addAction(ValorDefecto);
-  connect(ValorDefecto, &QAction::triggered, this, [this] { ValorDefectoClick(); });
+  connect(ValorDefecto, &QAction::triggered, this, ManejadorProtegido(this, [this] { ValorDefectoClick(); }));
 
   menuAyuda = barra->addMenu(QString());
   menuAyuda->setObjectName(QStringLiteral("menuAyuda"));
@@ -564,9 +575,9 @@ void TFormPrincipal::CreaMenus() {
   mnuTutorial = CreaAccion(menuAyuda, "mnuTutorial");
   mnuTravenio = CreaAccion(menuAyuda, "mnuTravenio");
   menuAyuda->addActions({mnuOrbel, mnuVersion, mnuTutorial, mnuTravenio});
-  connect(mnuVersion, &QAction::triggered, this, [this] { mnuVersionClick(); });
-  connect(mnuTutorial, &QAction::triggered, this, [this] { mnuTutorialClick(); });
-  connect(mnuTravenio, &QAction::triggered, this, [this] { mnuTravenioClick(); });
+  connect(mnuVersion, &QAction::triggered, this, ManejadorProtegido(this, [this] { mnuVersionClick(); }));
+  connect(mnuTutorial, &QAction::triggered, this, ManejadorProtegido(this, [this] { mnuTutorialClick(); }));
+  connect(mnuTravenio, &QAction::triggered, this, ManejadorProtegido(this, [this] { mnuTravenioClick(); }));
 }
 
 void TFormPrincipal::AplicaMarca() {
@@ -678,7 +689,8 @@ void TFormPrincipal::CreaMenuIdiomas() {
     item->setChecked(e.marcado);
     item->setEnabled(e.disponible);
     item->setVisible(e.disponible);
-    connect(item, &QAction::triggered, this, [this, item] { accionEligeIdiomaExecute(item); });
+    connect(item, &QAction::triggered, this,
+            ManejadorProtegido(this, [this, item] { accionEligeIdiomaExecute(item); }));
     menu->addAction(item);
   }
 }
@@ -911,13 +923,18 @@ void TFormPrincipal::ActSalirExecute() { close(); }
 
 void TFormPrincipal::showEvent(QShowEvent *evento) {
   QMainWindow::showEvent(evento);
-  TraduceTextos();
-  ColocaBotonPliegue();
+  (void)ProtegeManejador(this, [this] {
+    TraduceTextos();
+    ColocaBotonPliegue();
+  });
 }
 
 void TFormPrincipal::closeEvent(QCloseEvent *evento) {
-  // A zone left in edit is not asked about: only the save question runs.
-  if (PreguntaGuardarProyecto() == 1) {
+  // A zone left in edit is not asked about: only the save question runs. A save that failed, or
+  // threw, keeps the window and the project.
+  bool cierra = false;
+  (void)ProtegeManejador(this, [&] { cierra = PreguntaGuardarProyecto() != GUARDAR_PROYECTO_PARA; });
+  if (!cierra) {
     evento->ignore();
     return;
   }

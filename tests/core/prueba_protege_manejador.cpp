@@ -9,6 +9,7 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "core/tabla_cadenas.h"
 #include "platform/caja_mensaje.h"
@@ -117,6 +118,28 @@ TEST_F(ProtegeManejadorPrueba, EnUnSlotDeBotonSeMuestraYSeTraga) {
   boton.click();
   EXPECT_EQ(clics, 2);
   EXPECT_EQ(ObtenCajasMostradas().size(), 1u);
+}
+
+// The connectable form: a slot that takes the signal's argument gets it, one that takes none runs
+// without it, and a throw in either is shown and swallowed like the plain guard's.
+TEST_F(ProtegeManejadorPrueba, ManejadorProtegidoConYSinLosArgumentosDeLaSennal) {
+  QPushButton boton("Aceptar");
+  boton.setCheckable(true);
+  std::vector<bool> marcados;
+  int sinArgumentos = 0;
+  QObject::connect(&boton, &QPushButton::clicked, &boton, ManejadorProtegido(&boton, [&](bool marcado) {
+    marcados.push_back(marcado);
+    if (marcados.size() == 1) throw std::runtime_error("el plano no se puede guardar");
+  }));
+  QObject::connect(&boton, &QPushButton::clicked, &boton,
+                   ManejadorProtegido(&boton, [&] { ++sinArgumentos; }));
+  boton.click();
+  boton.click();
+  EXPECT_EQ(marcados, (std::vector<bool>{true, false}));
+  EXPECT_EQ(sinArgumentos, 2);
+  ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
+  EXPECT_EQ(ObtenCajasMostradas()[0].texto, "el plano no se puede guardar");
+  EXPECT_EQ(ObtenCajasMostradas()[0].titulo, TextoCadena(21));
 }
 
 } // namespace
