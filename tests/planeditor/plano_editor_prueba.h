@@ -9,6 +9,7 @@
 #include "core/operaciones_plano.h"
 #include "core/plano.h"
 #include "core/punto.h"
+#include "core/recinto_formas.h"
 #include "core/punto_seguridad.h"
 #include "core/vista_plano.h"
 #include "platform/mapa_bits.h"
@@ -22,17 +23,8 @@
 
 namespace plano_editor_prueba {
 
-inline Recinto *AnnadeRecinto(int16_t tipo, std::initializer_list<std::pair<double, double>> puntos,
-                              bool cerrado = true) {
-  Recinto *r = CreaRecinto(tipo);
-  for (auto [x, y] : puntos) {
-    auto *p = static_cast<Punto *>(std::malloc(sizeof(Punto)));
-    p->x = x;
-    p->y = y;
-    ListaAnnade(r->puntos, p);
-  }
-  r->numPuntos = static_cast<int16_t>(puntos.size());
-  r->cerrado = cerrado ? 1 : 0;
+inline Recinto *AnnadeRecinto(int16_t tipo, std::initializer_list<Punto> puntos, bool cerrado = true) {
+  Recinto *r = CreaRecintoPorPuntos(tipo, puntos, cerrado);
   ListaAnnade(ObtenPlanoActual()->recintos, r);
   ActualizaPixelesPlano(ObtenPlanoActual());
   return r;
