@@ -37,9 +37,7 @@ class Sennalizacion : public LuminariasPrueba {
 protected:
   void SetUp() override {
     LuminariasPrueba::SetUp();
-    Lista *fichas = ListaCrea();
-    ListaPonDestructor(fichas, LiberaFichaRotulo);
-    PonListaFichasRotulo(fichas);
+    VaciaFichasRotulo();
     Plan()->objetivoSennalizacion = CreaObjetivoSennalizacionPorDefecto();
     ASSERT_NE(Plan()->objetivoSennalizacion, nullptr);
     Plan()->alturaTecho = 3.0;
@@ -485,9 +483,7 @@ protected:
     ObjetivoSen()->distanciaSalidaRotulo = 10.0;
     ObjetivoSen()->distanciaPuntoSeguridadRotulo = 10.0;
     // The sign illuminance needs a work area.
-    FuncionesInterfazCalculo f;
-    f.hayAreaTrabajo = [] { return true; };
-    PonFuncionesInterfazCalculo(f);
+    SimulaAreaTrabajo();
   }
 };
 
