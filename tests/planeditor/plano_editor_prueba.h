@@ -40,13 +40,19 @@ inline PuntoSeguridad *AnnadePunto(int16_t tipo, double x, double y) {
   return p;
 }
 
+// The current plan's view window, in metres.
+inline void PonVentanaVistaPlano(double izquierda, double arriba, double derecha, double abajo) {
+  Plano *plano = ObtenPlanoActual();
+  plano->vistaIzquierda = izquierda;
+  plano->vistaArriba = arriba;
+  plano->vistaDerecha = derecha;
+  plano->vistaAbajo = abajo;
+}
+
 // The view window {0, 10, 10, 0} fitted to a 204 × 204 pixel rectangle: 0.05 m per pixel.
 inline void AjustaVistaPrueba() {
+  PonVentanaVistaPlano(0, 10, 10, 0);
   Plano *plano = ObtenPlanoActual();
-  plano->vistaIzquierda = 0;
-  plano->vistaArriba = 10;
-  plano->vistaDerecha = 10;
-  plano->vistaAbajo = 0;
   AjustaVistaPlano(plano, 0, 0, 204, 204);
   ActualizaPixelesPlano(plano);
 }

@@ -48,10 +48,7 @@ protected:
   }
   // A view of [0, lado]² on the 204-pixel test bitmap.
   void Vista(double lado) {
-    Plan()->vistaIzquierda = 0;
-    Plan()->vistaArriba = lado;
-    Plan()->vistaDerecha = lado;
-    Plan()->vistaAbajo = 0;
+    PonVentanaVistaPlano(0, lado, lado, 0);
     AjustaVistaPlano(Plan(), 0, 0, 204, 204);
     ActualizaPixelesPlano(Plan());
   }
