@@ -22,6 +22,7 @@
 #include "core/referencia_catalogo.h"
 #include "platform/carpetas_sistema.h"
 
+#include "exige_bench.h"
 #include "referencia_muestra.h"
 
 #include <benchmark/benchmark.h>
@@ -36,13 +37,6 @@
 #include <memory>
 
 namespace {
-
-// A set-up step that fails would make the measurement meaningless: the run stops, naming it.
-void Exige(bool hecho, const char *paso) {
-  if (hecho) return;
-  std::fprintf(stderr, "no se pudo preparar la medida: %s\n", paso);
-  std::exit(1);
-}
 
 void Recinto4(int16_t tipo, double x0, double y0, double x1, double y1) {
   // A wall runs along the first side only.
