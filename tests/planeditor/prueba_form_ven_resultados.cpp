@@ -46,6 +46,13 @@ protected:
     PonServiciosEditorPlano(s);
     TFormVenResultados::ReiniciaLectura();
   }
+  // The drawing calls of the whole 300 × 600 window.
+  static std::vector<LlamadaDibujo> DibujaVentana300x600(TFormVenResultados &v) {
+    DestinoRegistro registro;
+    ContextoDispositivo dc(registro);
+    v.DibujaVentana(dc, RECT{0, 0, 300, 600});
+    return registro.Llamadas();
+  }
   // A view of [0, lado]² on the 204-pixel test bitmap.
   void Vista(double lado) {
     PonVentanaVistaPlano(0, lado, lado, 0);
@@ -338,11 +345,8 @@ TEST_F(Resultados, CortesConYSinCalculo) {
   v.ActualizaVista();
   TFormVenResultados::PonPuntoCorte(Punto{5, 5});
   auto textos = [&] {
-    DestinoRegistro registro;
-    ContextoDispositivo dc(registro);
-    v.DibujaVentana(dc, RECT{0, 0, 300, 600});
     std::vector<std::string> t;
-    for (const LlamadaDibujo &l : registro.Llamadas())
+    for (const LlamadaDibujo &l : DibujaVentana300x600(v))
       if (l.operacion == "Texto") t.push_back(l.texto);
     return t;
   };
@@ -375,11 +379,8 @@ TEST_F(Resultados, GraficoDeRecorridosVacioDicePorQue) {
   v.resize(300, 600);
   v.ActualizaVista();
   auto titulo = [&] {
-    DestinoRegistro registro;
-    ContextoDispositivo dc(registro);
-    v.DibujaVentana(dc, RECT{0, 0, 300, 600});
     std::string t;
-    for (const LlamadaDibujo &l : registro.Llamadas())
+    for (const LlamadaDibujo &l : DibujaVentana300x600(v))
       if (l.operacion == "Texto" && l.estado.fuente.alto == 18 && l.texto.rfind("- ", 0) == 0) t = l.texto;
     return t;
   };
