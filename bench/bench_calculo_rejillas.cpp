@@ -18,8 +18,12 @@
 #include "core/plano.h"
 #include "core/producto_colocado.h"
 #include "core/punto.h"
+#include "core/recinto_formas.h"
 #include "core/referencia_catalogo.h"
 #include "platform/carpetas_sistema.h"
+
+#include "exige_bench.h"
+#include "referencia_muestra.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,43 +38,18 @@
 
 namespace {
 
-// A set-up step that fails would make the measurement meaningless: the run stops, naming it.
-void Exige(bool hecho, const char *paso) {
-  if (hecho) return;
-  std::fprintf(stderr, "no se pudo preparar la medida: %s\n", paso);
-  std::exit(1);
-}
-
 void Recinto4(int16_t tipo, double x0, double y0, double x1, double y1) {
-  Recinto *r = CreaRecinto(tipo);
-  const double p[4][2] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-  for (int i = 0; i < (tipo == RECINTO_PARED ? 2 : 4); ++i) {
-    auto *q = static_cast<Punto *>(std::malloc(sizeof(Punto)));
-    q->x = p[i][0];
-    q->y = p[i][1];
-    ListaAnnade(r->puntos, q);
-  }
-  r->numPuntos = static_cast<int16_t>(ListaObtenNumElementos(r->puntos));
-  r->cerrado = tipo == RECINTO_PARED ? 0 : 1;
+  // A wall runs along the first side only.
+  Recinto *r = tipo == RECINTO_PARED
+                   ? CreaRecintoPorPuntos(tipo, {{x0, y0}, {x1, y0}}, false)
+                   : CreaRecintoPorPuntos(tipo, {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, true);
   ListaAnnade(ObtenPlanoActual()->recintos, r);
 }
 
 // False when the sample photometric file could not be loaded (the calculation would be empty).
 bool PreparaPlano() {
-  LiberaProyectoYPlanoActual();
-  ReiniciaProyecto();
-  ReiniciaPlanoActual();
+  PreparaReferenciaMuestra();
   Exige(IniciaRejillasCalculo() == REJILLA_OK, "rejillas");
-  Lista *refs = ListaCrea();
-  ListaPonDestructor(refs, LiberaReferenciaCatalogo);
-  auto *r = new ReferenciaCatalogo();
-  r->Referencia = "EMERG";
-  r->FichNarel = "MURCIELAGO.NRL";
-  r->LT = 250.0;
-  r->FactorFlujoAccNoRotulo = 1.0;
-  ListaAnnade(refs, r);
-  PonListaReferencias(refs);
-  PonCarpetasFotometrias({}, ObtenCarpetaPrograma().parent_path() / "DATOS" / "FOTO");
 
   Recinto4(RECINTO_AREA, 0, 0, 40, 30);
   // Corridor walls with doors, and a few columns and furniture blocks.

@@ -9,26 +9,11 @@
 #include "core/referencia_catalogo.h"
 #include "platform/carpetas_sistema.h"
 
+#include "referencia_muestra.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
-
-ReferenciaCatalogo *PreparaReferencia() {
-  LiberaProyectoYPlanoActual();
-  ReiniciaProyecto();
-  ReiniciaPlanoActual();
-  Lista *refs = ListaCrea();
-  ListaPonDestructor(refs, LiberaReferenciaCatalogo);
-  auto *r = new ReferenciaCatalogo();
-  r->Referencia = "EMERG";
-  r->FichNarel = "MURCIELAGO.NRL";
-  r->LT = 250.0;
-  r->FactorFlujoAccNoRotulo = 1.0;
-  ListaAnnade(refs, r);
-  PonListaReferencias(refs);
-  PonCarpetasFotometrias({}, ObtenCarpetaPrograma().parent_path() / "DATOS" / "FOTO");
-  return r;
-}
 
 void Libera() {
   PonCarpetasFotometrias({}, {});
@@ -46,7 +31,7 @@ ParametrosCobertura Parametros(const ReferenciaCatalogo *r) {
 }
 
 void ElipseCoberturaMurcielago(benchmark::State &state) {
-  const ParametrosCobertura p = Parametros(PreparaReferencia());
+  const ParametrosCobertura p = Parametros(PreparaReferenciaMuestra());
   double c[2], d[4];
   for (auto _ : state)
     benchmark::DoNotOptimize(CalculaDistanciasCobertura(p, &c[0], &c[1], &d[0], &d[1], &d[2], &d[3]));
@@ -56,7 +41,7 @@ void ElipseCoberturaMurcielago(benchmark::State &state) {
 BENCHMARK(ElipseCoberturaMurcielago)->Unit(benchmark::kMillisecond);
 
 void EspaciadoMurcielago(benchmark::State &state) {
-  const ParametrosCobertura p = Parametros(PreparaReferencia());
+  const ParametrosCobertura p = Parametros(PreparaReferenciaMuestra());
   const char eje = state.range(0) ? 'y' : 'x';
   double c = 0.0, s = 0.0;
   for (auto _ : state) benchmark::DoNotOptimize(s = CalculaDistanciaEntreLuminarias(p, eje, &c));

@@ -1,5 +1,7 @@
 // Writing and reading back a project of 50 plans with 500 placed products each (the project file
 // and the 50 plan files), as a save and an open of a large project do.
+#include "exige_bench.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -22,13 +24,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// A set-up step that fails would make the measurement meaningless: the run stops, naming it.
-void Exige(bool hecho, const char *paso) {
-  if (hecho) return;
-  std::fprintf(stderr, "no se pudo preparar la medida: %s\n", paso);
-  std::exit(1);
-}
 
 constexpr int kPlanos = 50;
 constexpr int kProductos = 500;

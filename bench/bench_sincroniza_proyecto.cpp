@@ -13,6 +13,8 @@
 #include "database/sincroniza_proyecto.h"
 #include "platform/conexion_base_datos.h"
 
+#include "exige_bench.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -24,12 +26,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A set-up step that fails would make the measurement meaningless: the run stops, naming it.
-void Exige(bool hecho, const char *paso) {
-  if (hecho) return;
-  std::fprintf(stderr, "no se pudo preparar la medida: %s\n", paso);
-  std::exit(1);
-}
 constexpr int kPlanos = 20, kLuminariasPlano = 250, kTramosPlano = 10;
 
 // A private scratch folder for the run: the program's temporary folder lives inside it.

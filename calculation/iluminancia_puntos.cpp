@@ -64,6 +64,31 @@ void AvisaFaltaRecursos() {
   MuestraCajaMensaje(nullptr, TextoCadena(356), TextoCadena(29), MB_OK | MB_ICONEXCLAMATION);
 }
 
+// The plan's photometric files loaded for the points of `mide`, which gets the plan's luminaires
+// and the tracer, and released; a shortage of memory or no tracer gives FALLO and its message box,
+// anything else the photometry warnings (as the warnings switch says when `respetaInterruptor`).
+template <typename Mide>
+int32_t MideConTrazador(bool respetaInterruptor, Mide mide) {
+  int32_t estado = ILUMINANCIA_PUNTOS_OK;
+  VaciaAvisoFotometrias();
+  CargaFotometriasPlanoActual();
+  try {
+    TrazadorCalculo trazador;
+    if (trazador.Obten())
+      mide(Luminarias(trazador.Obten(), nullptr), trazador.Obten());
+    else
+      estado = ILUMINANCIA_PUNTOS_FALLO;
+  } catch (const std::bad_alloc &) {
+    estado = ILUMINANCIA_PUNTOS_FALLO;
+  }
+  LiberaFotometrias();
+  if (estado == ILUMINANCIA_PUNTOS_FALLO)
+    AvisaFaltaRecursos();
+  else
+    MuestraAvisoFotometrias(nullptr, respetaInterruptor);
+  return estado;
+}
+
 } // namespace
 
 void ReiniciaIluminanciaPuntos() {
@@ -75,25 +100,9 @@ int32_t CalculaIluminanciaPunto(PuntoSeguridad *punto) {
   if (!punto) return ILUMINANCIA_PUNTOS_OK;
   punto->iluminanciaCalculada = -1.0;
   if (!HayAreaCalculo()) return ILUMINANCIA_PUNTOS_SIN_AREA;
-  int32_t estado = ILUMINANCIA_PUNTOS_OK;
-  VaciaAvisoFotometrias();
-  CargaFotometriasPlanoActual();
-  try {
-    TrazadorCalculo trazador;
-    if (trazador.Obten())
-      punto->iluminanciaCalculada =
-          IluminanciaPunto(Luminarias(trazador.Obten(), nullptr), trazador.Obten(), punto);
-    else
-      estado = ILUMINANCIA_PUNTOS_FALLO;
-  } catch (const std::bad_alloc &) {
-    estado = ILUMINANCIA_PUNTOS_FALLO;
-  }
-  LiberaFotometrias();
-  if (estado == ILUMINANCIA_PUNTOS_FALLO)
-    AvisaFaltaRecursos();
-  else
-    MuestraAvisoFotometrias(nullptr, false);
-  return estado;
+  return MideConTrazador(false, [punto](const std::vector<LuminariaCalculo> &luminarias, const Trazador *t) {
+    punto->iluminanciaCalculada = IluminanciaPunto(luminarias, t, punto);
+  });
 }
 
 int32_t CalculaIluminanciaPuntos() {
@@ -102,28 +111,10 @@ int32_t CalculaIluminanciaPuntos() {
   if (ListaObtenNumElementos(puntos) <= 0) return ILUMINANCIA_PUNTOS_OK;
   ReiniciaIluminanciaPuntos();
   if (!HayAreaCalculo()) return ILUMINANCIA_PUNTOS_SIN_AREA;
-  int32_t estado = ILUMINANCIA_PUNTOS_OK;
-  VaciaAvisoFotometrias();
-  CargaFotometriasPlanoActual();
-  try {
-    TrazadorCalculo trazador;
-    if (trazador.Obten()) {
-      const auto luminarias = Luminarias(trazador.Obten(), nullptr);
-      for (PuntoSeguridad *p : Elementos<PuntoSeguridad>(puntos)) {
-        p->iluminanciaCalculada = IluminanciaPunto(luminarias, trazador.Obten(), p);
-      }
-    } else {
-      estado = ILUMINANCIA_PUNTOS_FALLO;
-    }
-  } catch (const std::bad_alloc &) {
-    estado = ILUMINANCIA_PUNTOS_FALLO;
-  }
-  LiberaFotometrias();
-  if (estado == ILUMINANCIA_PUNTOS_FALLO)
-    AvisaFaltaRecursos();
-  else
-    MuestraAvisoFotometrias(nullptr, true);
-  return estado;
+  return MideConTrazador(true, [puntos](const std::vector<LuminariaCalculo> &luminarias, const Trazador *t) {
+    for (PuntoSeguridad *p : Elementos<PuntoSeguridad>(puntos))
+      p->iluminanciaCalculada = IluminanciaPunto(luminarias, t, p);
+  });
 }
 
 double CalculaIluminanciaRotulo(CaraRotulo *cara, ProductoColocado *producto) {

@@ -67,6 +67,19 @@ Recinto *CreaRecintoRectangulo(const Plano *plano, int16_t tipo, double x1, doub
   return r;
 }
 
+Recinto *CreaRecintoPorPuntos(int16_t tipo, std::initializer_list<Punto> puntos, bool cerrado) {
+  Recinto *r = CreaRecinto(tipo);
+  if (!r) return nullptr;
+  for (const Punto &p : puntos)
+    if (!AnnadePuntoARecinto(r, p.x, p.y)) {
+      LiberaRecinto(r);
+      return nullptr;
+    }
+  r->numPuntos = static_cast<int16_t>(puntos.size());
+  r->cerrado = cerrado ? 1 : 0;
+  return r;
+}
+
 Recinto *CreaRecintoCirculo(const Plano *plano, int16_t tipo, double cx, double cy, double x, double y,
                             int32_t pcx, int32_t pcy, int32_t px, int32_t py) {
   const double radio = std::hypot(x - cx, y - cy);

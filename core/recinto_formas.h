@@ -7,17 +7,22 @@
 // list's default destructor); pixel arrays are malloc'd as well (freed by LiberaRecinto).
 #pragma once
 
+#include "core/punto.h"
+
 #include <cstdint>
+#include <initializer_list>
 
 struct Plano;
 struct Recinto;
-struct Punto;
 struct PixelRecinto;
 
 // A closed element of 4 points with the given type. Its pixel array follows (x1, y1), (x2, y1),
 // (x2, y2), (x1, y1); its point list reads (x1, y1), (x1, y2), (x2, y2), (x2, y1): the same outline
 // in the other turning sense. Null when memory is short.
 Recinto *CreaRecintoRectangulo(const Plano *plano, int16_t tipo, double x1, double y1, double x2, double y2);
+// An element of the given type through `puntos` in order, closed or open, with no pixel array
+// (ActualizaPixelesRecinto makes it). Null when memory is short.
+Recinto *CreaRecintoPorPuntos(int16_t tipo, std::initializer_list<Punto> puntos, bool cerrado);
 // A closed element approximating the circle about (cx, cy) through (x, y), with a step of at least
 // 10° (finer for large pixel radii); the last point lies on the first. The pixel radius comes from
 // the two pixels, or from the radius seen as an x coordinate when they coincide. Null for a radius

@@ -208,12 +208,7 @@ TFormTrabajo::TFormTrabajo(QWidget *parent) : QWidget(parent) {
   palEdicionPlano_ = new TFormPaletaControl(herramientas_->ObtenPagina(TFormHerramientas::tbShPlano));
   palProductos_ = new TFormPaletaControl(herramientas_->ObtenPagina(TFormHerramientas::tbShProductos));
   palResultados_ = new TFormPaletaControl(herramientas_->ObtenPagina(TFormHerramientas::tbShResultados));
-  FormVenRecintos = venRecintos_;
-  FormVenProductos = venProductos_;
-  FormVenResultados = venResultados_;
-  FormPalEdicionPlano = palEdicionPlano_;
-  FormPaletaProductos = palProductos_;
-  FormPaletaResultados = palResultados_;
+  PublicaVentanas(true);
   ColocaComponentes();
   // The tools form reaches down to the status bar's top; the bar stays whole above it.
   stbarAyuda_->raise();
@@ -233,12 +228,16 @@ TFormTrabajo::TFormTrabajo(QWidget *parent) : QWidget(parent) {
 TFormTrabajo::~TFormTrabajo() {
   if (FormTrabajo != this) return;
   FormTrabajo = nullptr;
-  FormVenRecintos = nullptr;
-  FormVenProductos = nullptr;
-  FormVenResultados = nullptr;
-  FormPalEdicionPlano = nullptr;
-  FormPaletaProductos = nullptr;
-  FormPaletaResultados = nullptr;
+  PublicaVentanas(false);
+}
+
+void TFormTrabajo::PublicaVentanas(bool publica) {
+  FormVenRecintos = publica ? venRecintos_ : nullptr;
+  FormVenProductos = publica ? venProductos_ : nullptr;
+  FormVenResultados = publica ? venResultados_ : nullptr;
+  FormPalEdicionPlano = publica ? palEdicionPlano_ : nullptr;
+  FormPaletaProductos = publica ? palProductos_ : nullptr;
+  FormPaletaResultados = publica ? palResultados_ : nullptr;
 }
 
 void TFormTrabajo::CalculaRectanguloColocacion() {

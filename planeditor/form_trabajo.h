@@ -136,6 +136,8 @@ protected:
 
 private:
   void CalculaRectanguloColocacion();
+  // Points the globals of the plan windows and palettes at this area's own, or clears them.
+  void PublicaVentanas(bool publica);
   void ColocaComponentes();
   // Steps shared by the three switches: mode stored, signage zones and the tracer dropped.
   void IniciaCambioModo(int32_t modo);

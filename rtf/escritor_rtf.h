@@ -304,6 +304,9 @@ private:
                         double ancho, double alto);
   int EscribeDefinicionFila(bool cabecera);
   int EscribeImagenCeldaWMF(const MetarchivoRTF &imagen, double ancho, double alto);
+  // After the frame's opening `l`, the Windows metafile picture fitted into a box of bw × bh
+  // hundredths of a millimetre keeping its aspect, and the frame's close; 0, or 2 when a write failed.
+  int EscribeImagenWMFEnCaja(std::string l, const MetarchivoRTF &imagen, double bw, double bh);
   int EscribeImagenCeldaEMF(const MetarchivoRTF &imagen, double ancho, double alto);
   int EscribeEscritura(std::string_view bytes); // raw bytes, no conversion
   int AnnadeColor(int rojo, int verde, int azul);

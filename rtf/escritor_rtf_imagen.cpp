@@ -41,6 +41,30 @@ void AjustaCaja(double a, bool centrar, double &izquierda, double &derecha, doub
 }
 } // namespace
 
+int EscritorRTF::EscribeImagenWMFEnCaja(std::string l, const MetarchivoRTF &imagen, double bw, double bh) {
+  double picw = bw, pich = bh;
+  if (imagen.tieneLimites) {
+    const double a = std::fabs(double(imagen.limites[2]) - imagen.limites[0]) /
+                     std::fabs(double(imagen.limites[3]) - imagen.limites[1]);
+    if (std::isfinite(a) && a > 0) {
+      if (bw / bh <= a) {
+        picw = bw;
+        pich = bw / a;
+      } else {
+        pich = bh;
+        picw = bh * a;
+      }
+    }
+  }
+  // The goal size (twips) too: readers take \\picw of a metafile as hundredths of a millimetre.
+  l += "{\\pict\\picw" + N(picw) + "\\pich" + N(pich) + "\\picwgoal" + N(picw * 5.67) + "\\pichgoal" +
+       N(pich * 5.67) + "\\wmetafile2\n";
+  int resultado = EscribeFragmento(l);
+  if (EscribeDatosImagen(imagen.bits) != RTF_OK) resultado = RTF_ERROR_ESCRITURA;
+  if (EscribeFragmento("}\\par}") != RTF_OK) resultado = RTF_ERROR_ESCRITURA;
+  return resultado;
+}
+
 int EscritorRTF::EscribeImagenWMF(const MetarchivoRTF *metarchivo, double izquierda, double derecha,
                                   double arriba, double abajo) {
   if (!metarchivo) {

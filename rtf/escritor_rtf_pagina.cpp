@@ -5,6 +5,7 @@
 #include <iterator>
 #include <new>
 #include <system_error>
+#include <utility>
 
 #include "platform/formato.h"
 #include "rtf/escritor_rtf.h"
@@ -206,26 +207,7 @@ int EscritorRTF::EscribeMarcoFicheroWMF(const char *fichero, double izquierda, d
     estado_ = carga;
     return carga;
   }
-  double picw = bw, pich = bh;
-  if (imagen->tieneLimites) {
-    const double a = std::fabs(double(imagen->limites[2]) - imagen->limites[0]) /
-                     std::fabs(double(imagen->limites[3]) - imagen->limites[1]);
-    if (std::isfinite(a) && a > 0) {
-      if (bw / bh <= a) {
-        picw = bw;
-        pich = bw / a;
-      } else {
-        pich = bh;
-        picw = bh * a;
-      }
-    }
-  }
-  // The goal size (twips) too: readers take \\picw of a metafile as hundredths of a millimetre.
-  l += "{\\pict\\picw" + N(picw) + "\\pich" + N(pich) + "\\picwgoal" + N(picw * 5.67) + "\\pichgoal" +
-       N(pich * 5.67) + "\\wmetafile2\n";
-  int resultado = EscribeFragmento(l);
-  if (EscribeDatosImagen(imagen->bits) != RTF_OK) resultado = RTF_ERROR_ESCRITURA;
-  if (EscribeFragmento("}\\par}") != RTF_OK) resultado = RTF_ERROR_ESCRITURA;
+  const int resultado = EscribeImagenWMFEnCaja(std::move(l), *imagen, bw, bh);
   if (resultado != RTF_OK) estado_ = resultado;
   return resultado;
 }

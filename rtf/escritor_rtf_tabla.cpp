@@ -2,6 +2,7 @@
 // goes out with the first cell of a row and the row ends after its last cell.
 #include <cmath>
 #include <new>
+#include <utility>
 
 #include "platform/formato.h"
 #include "rtf/escritor_rtf.h"
@@ -142,27 +143,7 @@ int EscritorRTF::EscribeImagenCeldaWMF(const MetarchivoRTF &imagen, double ancho
   const double bw = std::fabs(ancho) * 100, bh = std::fabs(alto) * 100;
   std::string l =
       "{\\pard\\plain\\absw" + N(std::fabs(ancho) * 567) + "\\absh" + N(std::fabs(alto) * 567) + "\\qc";
-  double picw = bw, pich = bh;
-  if (imagen.tieneLimites) {
-    const double a = std::fabs(double(imagen.limites[2]) - imagen.limites[0]) /
-                     std::fabs(double(imagen.limites[3]) - imagen.limites[1]);
-    if (std::isfinite(a) && a > 0) {
-      if (bw / bh <= a) {
-        picw = bw;
-        pich = bw / a;
-      } else {
-        pich = bh;
-        picw = bh * a;
-      }
-    }
-  }
-  // The goal size (twips) too: readers take \\picw of a metafile as hundredths of a millimetre.
-  l += "{\\pict\\picw" + N(picw) + "\\pich" + N(pich) + "\\picwgoal" + N(picw * 5.67) + "\\pichgoal" +
-       N(pich * 5.67) + "\\wmetafile2\n";
-  int resultado = EscribeFragmento(l);
-  if (EscribeDatosImagen(imagen.bits) != RTF_OK) resultado = RTF_ERROR_ESCRITURA;
-  if (EscribeFragmento("}\\par}") != RTF_OK) resultado = RTF_ERROR_ESCRITURA;
-  return resultado;
+  return EscribeImagenWMFEnCaja(std::move(l), imagen, bw, bh);
 }
 
 int EscritorRTF::EscribeImagenCeldaEMF(const MetarchivoRTF &imagen, double ancho, double alto) {

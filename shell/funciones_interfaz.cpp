@@ -213,8 +213,21 @@ void InstalaSalidas() {
   PonAccionesSalidas(std::move(a));
 }
 
-void Anota(std::vector<std::string> &vacias, const char *nombre, bool lleno) {
-  if (!lleno) vacias.emplace_back(nombre);
+// An entry of a table: its name and its place in the table.
+template <typename Tabla, typename Funcion>
+struct Entrada {
+  const char *nombre;
+  Funcion Tabla::*miembro;
+};
+
+// Appends "tabla.entry" to `vacias` for each of the entries left empty in `t`, in the order given.
+template <typename Tabla, typename... Funcion>
+void AnotaVacias(std::vector<std::string> &vacias, const char *tabla, const Tabla &t,
+                 Entrada<Tabla, Funcion>... entradas) {
+  const auto anota = [&](const char *nombre, bool lleno) {
+    if (!lleno) vacias.push_back(std::string(tabla) + "." + nombre);
+  };
+  (anota(entradas.nombre, static_cast<bool>(t.*entradas.miembro)), ...);
 }
 
 } // namespace
@@ -235,116 +248,54 @@ void InstalaFuncionesInterfaz() {
   ConectaAreaTrabajo();
 }
 
-#define ORBEL_ENTRADA(tabla, variable, entrada)                                                              \
-  Anota(vacias, #tabla "." #entrada, static_cast<bool>(variable.entrada))
+// AnotaVacias over the table `Tabla` as `obten` returns it, with the names of its entries in order:
+// each name becomes an Entrada (the preprocessor walks the list, a name at a time).
+#define ORBEL_ANOTA_VACIAS(Tabla, obten, ...)                                                                \
+  AnotaVacias(vacias, #Tabla, obten(), ORBEL_EXPANDE(ORBEL_ENTRADAS(Tabla, __VA_ARGS__)))
+#define ORBEL_ENTRADAS(Tabla, entrada, ...)                                                                  \
+  Entrada<Tabla, decltype(Tabla::entrada)>{#entrada, &Tabla::entrada} __VA_OPT__(                            \
+      , ORBEL_ENTRADAS_SIGUE ORBEL_PARENTESIS(Tabla, __VA_ARGS__))
+#define ORBEL_ENTRADAS_SIGUE() ORBEL_ENTRADAS
+#define ORBEL_PARENTESIS ()
+#define ORBEL_EXPANDE(...) ORBEL_EXPANDE2(ORBEL_EXPANDE2(ORBEL_EXPANDE2(ORBEL_EXPANDE2(__VA_ARGS__))))
+#define ORBEL_EXPANDE2(...) ORBEL_EXPANDE1(ORBEL_EXPANDE1(ORBEL_EXPANDE1(ORBEL_EXPANDE1(__VA_ARGS__))))
+#define ORBEL_EXPANDE1(...) ORBEL_EXPANDE0(ORBEL_EXPANDE0(ORBEL_EXPANDE0(ORBEL_EXPANDE0(__VA_ARGS__))))
+#define ORBEL_EXPANDE0(...) __VA_ARGS__
 
 std::vector<std::string> EntradasVaciasFuncionesInterfaz() {
   std::vector<std::string> vacias;
-
-  const FuncionesInterfazCalculo &c = ObtenFuncionesInterfazCalculo();
-  ORBEL_ENTRADA(FuncionesInterfazCalculo, c, hayAreaTrabajo);
-  ORBEL_ENTRADA(FuncionesInterfazCalculo, c, obtenTrazadorActivo);
-  ORBEL_ENTRADA(FuncionesInterfazCalculo, c, ponTextoBarraEstado);
-  ORBEL_ENTRADA(FuncionesInterfazCalculo, c, borraBarraEstado);
-  ORBEL_ENTRADA(FuncionesInterfazCalculo, c, esCalculoInteractivo);
-  ORBEL_ENTRADA(FuncionesInterfazCalculo, c, dibujaFilasResultados);
-
-  const FuncionesInterfazDXF &d = ObtenFuncionesInterfazDXF();
-  ORBEL_ENTRADA(FuncionesInterfazDXF, d, obtenTablaIsolux);
-  ORBEL_ENTRADA(FuncionesInterfazDXF, d, obtenModo);
-  ORBEL_ENTRADA(FuncionesInterfazDXF, d, ponVerPlantillaDXF);
-  ORBEL_ENTRADA(FuncionesInterfazDXF, d, ponVerReticula);
-  ORBEL_ENTRADA(FuncionesInterfazDXF, d, activaControlesDXF);
-  ORBEL_ENTRADA(FuncionesInterfazDXF, d, desactivaControlesDXF);
-  ORBEL_ENTRADA(FuncionesInterfazDXF, d, marcaPlantillaDXF);
-  ORBEL_ENTRADA(FuncionesInterfazDXF, d, activaPlantillaDXFProductos);
-  ORBEL_ENTRADA(FuncionesInterfazDXF, d, ajustaVentanaPlano);
-  ORBEL_ENTRADA(FuncionesInterfazDXF, d, ponCursorEspera);
-  ORBEL_ENTRADA(FuncionesInterfazDXF, d, muestraDialogoCapasDXF);
-  ORBEL_ENTRADA(FuncionesInterfazDXF, d, activaModoResultados);
-  ORBEL_ENTRADA(FuncionesInterfazDXF, d, ponModoIsolux);
-  ORBEL_ENTRADA(FuncionesInterfazDXF, d, calcula);
-
-  const ServiciosGestorProyectos &g = ObtenServiciosGestorProyectos();
-  ORBEL_ENTRADA(ServiciosGestorProyectos, g, borraBaseIntercambio);
-  ORBEL_ENTRADA(ServiciosGestorProyectos, g, regeneraBaseIntercambio);
-  ORBEL_ENTRADA(ServiciosGestorProyectos, g, abreBaseIntercambio);
-  ORBEL_ENTRADA(ServiciosGestorProyectos, g, copiaBaseDatosDesdeDirTrabajo);
-  ORBEL_ENTRADA(ServiciosGestorProyectos, g, copiaBaseDatosADirTrabajo);
-  ORBEL_ENTRADA(ServiciosGestorProyectos, g, cargaBaseProductosPreseleccionados);
-  ORBEL_ENTRADA(ServiciosGestorProyectos, g, preparaBaseDatosProyecto);
-  ORBEL_ENTRADA(ServiciosGestorProyectos, g, obtenRutaBaseDatosActual);
-  ORBEL_ENTRADA(ServiciosGestorProyectos, g, borraTablaAuxiliar);
-  ORBEL_ENTRADA(ServiciosGestorProyectos, g, guardaPlanoBaseDatos);
-  ORBEL_ENTRADA(ServiciosGestorProyectos, g, borraPlanoBaseDatos);
-  ORBEL_ENTRADA(ServiciosGestorProyectos, g, actualizaDatosReferenciasPlano);
-  ORBEL_ENTRADA(ServiciosGestorProyectos, g, leeLuminariasPlano);
-  ORBEL_ENTRADA(ServiciosGestorProyectos, g, preparaCalculoPlano);
-  ORBEL_ENTRADA(ServiciosGestorProyectos, g, invalidaRejillas);
-  ORBEL_ENTRADA(ServiciosGestorProyectos, g, haySennalizacion);
-  ORBEL_ENTRADA(ServiciosGestorProyectos, g, ajustaRevisionSennalizacion);
-  ORBEL_ENTRADA(ServiciosGestorProyectos, g, obtenCarpetaPictogramas);
-  ORBEL_ENTRADA(ServiciosGestorProyectos, g, comparaObjetivosSennalizacion);
-  ORBEL_ENTRADA(ServiciosGestorProyectos, g, eligeCreaDir);
-  ORBEL_ENTRADA(ServiciosGestorProyectos, g, avisaReferenciasTipoDesconocido);
-
-  const AccionesVentanaMensajes &v = ObtenAccionesVentanaMensajes();
-  ORBEL_ENTRADA(AccionesVentanaMensajes, v, terminaPrograma);
-  ORBEL_ENTRADA(AccionesVentanaMensajes, v, actualizaGrids);
-  ORBEL_ENTRADA(AccionesVentanaMensajes, v, refrescaVistaProductos);
-  ORBEL_ENTRADA(AccionesVentanaMensajes, v, muestraRefDescatalogadas);
-  ORBEL_ENTRADA(AccionesVentanaMensajes, v, redibujaVentanaFoco);
-  ORBEL_ENTRADA(AccionesVentanaMensajes, v, actualizaTrasCambioCatalogo);
-  ORBEL_ENTRADA(AccionesVentanaMensajes, v, obtenPropietarioAvisos);
-
-  const EscritoresInformeRTF &r = ObtenEscritoresInformeRTF();
-  ORBEL_ENTRADA(EscritoresInformeRTF, r, escribePresupuesto);
-  ORBEL_ENTRADA(EscritoresInformeRTF, r, escribeContraPortada);
-
-  const AccionesEnlaceCatalogo &e = ObtenAccionesEnlaceCatalogo();
-  ORBEL_ENTRADA(AccionesEnlaceCatalogo, e, muestraCatalogoNoDisponible);
-  ORBEL_ENTRADA(AccionesEnlaceCatalogo, e, eligeCatalogo);
-
-  const ServiciosSincronizacion &s = ObtenServiciosSincronizacion();
-  ORBEL_ENTRADA(ServiciosSincronizacion, s, cargaProyecto);
-  ORBEL_ENTRADA(ServiciosSincronizacion, s, obtenNombreCatalogo);
-  ORBEL_ENTRADA(ServiciosSincronizacion, s, guardaProductosProyecto);
-  ORBEL_ENTRADA(ServiciosSincronizacion, s, aseguraProductosTramos);
-  ORBEL_ENTRADA(ServiciosSincronizacion, s, listaPlanos);
-  ORBEL_ENTRADA(ServiciosSincronizacion, s, sincronizaPlano);
-  ORBEL_ENTRADA(ServiciosSincronizacion, s, eliminaPlanosHuerfanos);
-  ORBEL_ENTRADA(ServiciosSincronizacion, s, actualizaProductosProyecto);
-  ORBEL_ENTRADA(ServiciosSincronizacion, s, refrescaReferenciasTramos);
-  ORBEL_ENTRADA(ServiciosSincronizacion, s, recalculaUtilizados);
-  ORBEL_ENTRADA(ServiciosSincronizacion, s, liberaProyecto);
-
-  const AccionesCambioIdioma &i = ObtenAccionesCambioIdioma();
-  ORBEL_ENTRADA(AccionesCambioIdioma, i, marcaMenuIdiomas);
-  ORBEL_ENTRADA(AccionesCambioIdioma, i, cierraAyuda);
-  ORBEL_ENTRADA(AccionesCambioIdioma, i, repintaAreaTrabajo);
-  ORBEL_ENTRADA(AccionesCambioIdioma, i, ponNombresPorDefecto);
-  ORBEL_ENTRADA(AccionesCambioIdioma, i, traduceTextos);
-
-  const AccionesSalidas &a = ObtenAccionesSalidas();
-  ORBEL_ENTRADA(AccionesSalidas, a, editaSalida);
-
-  const ServiciosEditorPlano &p = ObtenServiciosEditorPlano();
-  ORBEL_ENTRADA(ServiciosEditorPlano, p, hayBarraEstado);
-  ORBEL_ENTRADA(ServiciosEditorPlano, p, ponTextoBarraEstado);
-  ORBEL_ENTRADA(ServiciosEditorPlano, p, borraBarraEstado);
-  ORBEL_ENTRADA(ServiciosEditorPlano, p, obtenVerReticula);
-  ORBEL_ENTRADA(ServiciosEditorPlano, p, obtenVerPlantillaDXF);
-  ORBEL_ENTRADA(ServiciosEditorPlano, p, ponNombrePlano);
-  ORBEL_ENTRADA(ServiciosEditorPlano, p, invalidaVentanaResultados);
-  ORBEL_ENTRADA(ServiciosEditorPlano, p, estaPanelBusquedaAbierto);
-  ORBEL_ENTRADA(ServiciosEditorPlano, p, enfocaListaPlanos);
-  ORBEL_ENTRADA(ServiciosEditorPlano, p, pliegaPanelBusqueda);
-  ORBEL_ENTRADA(ServiciosEditorPlano, p, obtenModoResultados);
-  ORBEL_ENTRADA(ServiciosEditorPlano, p, obtenAlturaResultados);
-  ORBEL_ENTRADA(ServiciosEditorPlano, p, obtenVerPuntosSeguridad);
-  ORBEL_ENTRADA(ServiciosEditorPlano, p, esPestanaSennalizacion);
-  ORBEL_ENTRADA(ServiciosEditorPlano, p, obtenVerZonasEvac);
-  ORBEL_ENTRADA(ServiciosEditorPlano, p, obtenVerZonasFire);
-  ORBEL_ENTRADA(ServiciosEditorPlano, p, obtenVerZonasInfor);
+  ORBEL_ANOTA_VACIAS(FuncionesInterfazCalculo, ObtenFuncionesInterfazCalculo, hayAreaTrabajo,
+                     obtenTrazadorActivo, ponTextoBarraEstado, borraBarraEstado, esCalculoInteractivo,
+                     dibujaFilasResultados);
+  ORBEL_ANOTA_VACIAS(FuncionesInterfazDXF, ObtenFuncionesInterfazDXF, obtenTablaIsolux, obtenModo,
+                     ponVerPlantillaDXF, ponVerReticula, activaControlesDXF, desactivaControlesDXF,
+                     marcaPlantillaDXF, activaPlantillaDXFProductos, ajustaVentanaPlano, ponCursorEspera,
+                     muestraDialogoCapasDXF, activaModoResultados, ponModoIsolux, calcula);
+  ORBEL_ANOTA_VACIAS(ServiciosGestorProyectos, ObtenServiciosGestorProyectos, borraBaseIntercambio,
+                     regeneraBaseIntercambio, abreBaseIntercambio, copiaBaseDatosDesdeDirTrabajo,
+                     copiaBaseDatosADirTrabajo, cargaBaseProductosPreseleccionados, preparaBaseDatosProyecto,
+                     obtenRutaBaseDatosActual, borraTablaAuxiliar, guardaPlanoBaseDatos, borraPlanoBaseDatos,
+                     actualizaDatosReferenciasPlano, leeLuminariasPlano, preparaCalculoPlano,
+                     invalidaRejillas, haySennalizacion, ajustaRevisionSennalizacion, obtenCarpetaPictogramas,
+                     comparaObjetivosSennalizacion, eligeCreaDir, avisaReferenciasTipoDesconocido);
+  ORBEL_ANOTA_VACIAS(AccionesVentanaMensajes, ObtenAccionesVentanaMensajes, terminaPrograma, actualizaGrids,
+                     refrescaVistaProductos, muestraRefDescatalogadas, redibujaVentanaFoco,
+                     actualizaTrasCambioCatalogo, obtenPropietarioAvisos);
+  ORBEL_ANOTA_VACIAS(EscritoresInformeRTF, ObtenEscritoresInformeRTF, escribePresupuesto,
+                     escribeContraPortada);
+  ORBEL_ANOTA_VACIAS(AccionesEnlaceCatalogo, ObtenAccionesEnlaceCatalogo, muestraCatalogoNoDisponible,
+                     eligeCatalogo);
+  ORBEL_ANOTA_VACIAS(ServiciosSincronizacion, ObtenServiciosSincronizacion, cargaProyecto,
+                     obtenNombreCatalogo, guardaProductosProyecto, aseguraProductosTramos, listaPlanos,
+                     sincronizaPlano, eliminaPlanosHuerfanos, actualizaProductosProyecto,
+                     refrescaReferenciasTramos, recalculaUtilizados, liberaProyecto);
+  ORBEL_ANOTA_VACIAS(AccionesCambioIdioma, ObtenAccionesCambioIdioma, marcaMenuIdiomas, cierraAyuda,
+                     repintaAreaTrabajo, ponNombresPorDefecto, traduceTextos);
+  ORBEL_ANOTA_VACIAS(AccionesSalidas, ObtenAccionesSalidas, editaSalida);
+  ORBEL_ANOTA_VACIAS(ServiciosEditorPlano, ObtenServiciosEditorPlano, hayBarraEstado, ponTextoBarraEstado,
+                     borraBarraEstado, obtenVerReticula, obtenVerPlantillaDXF, ponNombrePlano,
+                     invalidaVentanaResultados, estaPanelBusquedaAbierto, enfocaListaPlanos,
+                     pliegaPanelBusqueda, obtenModoResultados, obtenAlturaResultados, obtenVerPuntosSeguridad,
+                     esPestanaSennalizacion, obtenVerZonasEvac, obtenVerZonasFire, obtenVerZonasInfor);
   return vacias;
 }

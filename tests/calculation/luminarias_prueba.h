@@ -7,6 +7,7 @@
 #include "plano_prueba.h"
 
 #include "calculation/contribucion_luminaria.h"
+#include "calculation/enlace_interfaz_calculo.h"
 #include "calculation/fotometrias_plano.h"
 #include "tools/fotometria/fotometrias_muestra.h"
 #include "comun/entorno_pruebas.h"
@@ -66,6 +67,19 @@ protected:
       EXPECT_EQ(ModuloDatosOLEDB->InsertaLuminariaColocada(p, Plan()), 0) << ref;
     }
     return p;
+  }
+  // An empty list of sign sheets as the program's own, for the signage tests to fill.
+  static void VaciaFichasRotulo() {
+    Lista *fichas = ListaCrea();
+    ListaPonDestructor(fichas, LiberaFichaRotulo);
+    PonListaFichasRotulo(fichas);
+  }
+  // The calculation's interface as while a work area exists (the sign and point illuminances need
+  // one); every other entry empty.
+  static void SimulaAreaTrabajo() {
+    FuncionesInterfazCalculo f;
+    f.hayAreaTrabajo = [] { return true; };
+    PonFuncionesInterfazCalculo(f);
   }
   static double I0Isotropa() { return IntensidadMuestra(TipoFotometriaMuestra::Isotropa, 0.0, 0.0); }
 };

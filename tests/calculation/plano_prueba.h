@@ -8,6 +8,7 @@
 #include "core/objetivo_iluminacion.h"
 #include "core/plano.h"
 #include "core/punto.h"
+#include "core/recinto_formas.h"
 
 #include <gtest/gtest.h>
 
@@ -18,16 +19,8 @@
 namespace plano_prueba {
 
 // An element of the current plan through the given points (closed unless it is a wall).
-inline Recinto *AnnadeRecinto(int16_t tipo, std::initializer_list<std::pair<double, double>> puntos) {
-  Recinto *r = CreaRecinto(tipo);
-  for (auto [x, y] : puntos) {
-    auto *p = static_cast<Punto *>(std::malloc(sizeof(Punto)));
-    p->x = x;
-    p->y = y;
-    ListaAnnade(r->puntos, p);
-  }
-  r->numPuntos = static_cast<int16_t>(puntos.size());
-  r->cerrado = tipo == RECINTO_PARED ? 0 : 1;
+inline Recinto *AnnadeRecinto(int16_t tipo, std::initializer_list<Punto> puntos) {
+  Recinto *r = CreaRecintoPorPuntos(tipo, puntos, tipo != RECINTO_PARED);
   ListaAnnade(ObtenPlanoActual()->recintos, r);
   return r;
 }

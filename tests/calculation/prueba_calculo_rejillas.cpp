@@ -177,9 +177,7 @@ TEST_F(CalculoRejillas, PlanoDemasiadoGrandeYProgreso) {
 }
 
 TEST_F(CalculoRejillas, PuntosSobrePlanosHorizontalesYVerticales) {
-  FuncionesInterfazCalculo f;
-  f.hayAreaTrabajo = [] { return true; };
-  PonFuncionesInterfazCalculo(f);
+  SimulaAreaTrabajo();
   AnnadeRectangulo(RECINTO_AREA, 0, 0, 10, 10);
   Coloca("ISO", 5, 5, 3.0);
   const double n[3] = {0, 0, 1};
@@ -380,9 +378,7 @@ TEST_F(CalculoRejillas, ElCalculoInteractivoDibujaLasFilasDeCincoEnCinco) {
 }
 
 TEST_F(CalculoRejillas, PuntosSinAreasSinTrabajoYConElInterruptorDeAvisos) {
-  FuncionesInterfazCalculo f;
-  f.hayAreaTrabajo = [] { return true; };
-  PonFuncionesInterfazCalculo(f);
+  SimulaAreaTrabajo();
   const double n[3] = {0, 0, 1};
   PuntoSeguridad *p = CreaPuntoSeguridad(PUNTO_SEGURIDAD, 5, 4, 1.0, n);
   ListaAnnade(Plan()->puntosSeguridad, p);

@@ -8,6 +8,7 @@
 #include "calculation/dibujo_resultados.h"
 #include "calculation/estadisticas_recorridos.h"
 #include "calculation/rejilla_calculo.h"
+#include "comun/rejilla_prueba.h"
 #include "core/colores_editor.h"
 #include "core/medidas_recinto.h"
 #include "core/objetivo_iluminacion.h"
@@ -26,26 +27,6 @@ using namespace plano_editor_prueba;
 namespace {
 
 COLORREF Rgb(COLORREF c) { return c & 0x00FFFFFFu; }
-
-// The first grid over [0, lado]² at the table size of `indice`, each node from the formula as the
-// calculation stores it (hundredths, truncated; negative = no value).
-void LlenaRejilla(int32_t indice, double lado, const std::function<double(double, double)> &lux) {
-  RejillaCalculo *g = ObtenRejillaCalculo(1);
-  g->indiceActual = indice;
-  ASSERT_EQ(DimensionaRejillaEnExtension(g, 0, lado, lado, 0, nullptr), 0);
-  double minimo = 1e300, maximo = -1e300;
-  for (size_t i = 1; i < g->nodos.size(); ++i) {
-    const double e = lux(ObtenXNodo(g, static_cast<int32_t>(i)), ObtenYNodo(g, static_cast<int32_t>(i)));
-    if (e < 0) continue;
-    g->nodos[i] = static_cast<int32_t>(e * 100.0);
-    minimo = std::min(minimo, g->nodos[i] * 0.01);
-    maximo = std::max(maximo, g->nodos[i] * 0.01);
-  }
-  g->resultados.minimo = minimo;
-  g->resultados.maximo = maximo;
-  g->valida = 1;
-  ASSERT_EQ(PreparaCacheIsolux(g), 0);
-}
 
 // The report rectangle of the raster tests on a 400 × 300 bitmap. The plan's 10 m window fits its
 // height: 196 pixels (the rectangle less 2 on each side) for 10 m, so x = 0 lies at column
@@ -105,7 +86,7 @@ TEST_F(DibujoInforme, LaVistaDelRectanguloNoEsLaDelPlano) {
 // the area, in the report's view, with the area framed in black and nothing left of it.
 TEST_F(DibujoInforme, SombreadoEnLaVistaDelInforme) {
   ObtenObjetivoPlanoActual()->iluminanciaPlano = 0.5;
-  LlenaRejilla(7, 10, [](double x, double) {
+  LlenaPrimeraRejilla(7, 10, [](double x, double) {
     if (x <= 1.0) return 0.4;
     if (x >= 2.0 && x <= 3.0) return 0.5;
     if (x >= 4.0 && x <= 5.0) return 3.17;
@@ -129,7 +110,7 @@ TEST_F(DibujoInforme, SombreadoEnLaVistaDelInforme) {
 // y = 5 at its radius from the centre.
 TEST_F(DibujoInforme, IsoluxConLosColoresDelLlamadorYSinEtiquetas) {
   ObtenObjetivoPlanoActual()->iluminanciaPlano = 3.0;
-  LlenaRejilla(3, 10, [](double x, double y) { return 10.0 - std::hypot(x - 5, y - 5); });
+  LlenaPrimeraRejilla(3, 10, [](double x, double y) { return 10.0 - std::hypot(x - 5, y - 5); });
   DestinoRegistro registro;
   ContextoDispositivo dc(registro);
   std::vector<double> pedidos;
@@ -161,7 +142,7 @@ TEST_F(DibujoInforme, RecorridosColoreadosPorSuObjetivoEnUnDispositivoConYHaciaA
   o->minimoRecorridos = -1.0;
   o->uniformidadRecorridos = -1.0;
   o->mediaRecorridos = 1.0;
-  LlenaRejilla(7, 10, [](double, double y) { return y < 5 ? 4.0 : 0.3; });
+  LlenaPrimeraRejilla(7, 10, [](double, double y) { return y < 5 ? 4.0 : 0.3; });
   AnnadeRecinto(RECINTO_RECORRIDO, {{1, 2}, {5, 2}, {9, 2}}, false);
   AnnadeRecinto(RECINTO_RECORRIDO, {{1, 8}, {5, 8}, {9, 8}}, false);
   ASSERT_TRUE(RecorridoCumpleObjetivos(ObtenRejillaCalculo(1), 1));
@@ -218,7 +199,7 @@ TEST_F(DibujoInforme, UnRecorridoOSoloElPlano) {
 // The route graph in its rectangle: route n becomes the current one, the title names it, and the
 // plot is framed inside the print margin of 40.
 TEST_F(DibujoInforme, GraficoDelRecorrido) {
-  LlenaRejilla(7, 10, [](double, double) { return 2.0; });
+  LlenaPrimeraRejilla(7, 10, [](double, double) { return 2.0; });
   AnnadeRecinto(RECINTO_RECORRIDO, {{1, 2}, {9, 2}}, false);
   AnnadeRecinto(RECINTO_RECORRIDO, {{1, 8}, {5, 8}}, false);
   PonRecorridoActual(1);
@@ -265,7 +246,7 @@ TEST_F(DibujoInforme, PuntosNumeradosONadaConSoloPuntosDePrueba) {
 // bitmap x = 0 m lies at column 60 and 1 m spans about 17.9 pixels.
 TEST_F(DibujoInforme, SombreadoGrabadoEnUnMetarchivo) {
   ObtenObjetivoPlanoActual()->iluminanciaPlano = 0.5;
-  LlenaRejilla(7, 10, [](double x, double) { return x >= 4.0 && x <= 5.0 ? 3.17 : 0.4; });
+  LlenaPrimeraRejilla(7, 10, [](double x, double) { return x >= 4.0 && x <= 5.0 ? 3.17 : 0.4; });
   const RECT marco{0, 0, 1500, 1000};
   const RECT interior{50, 50, 1450, 950};
   ImagenWMF *imagen = CreaImagenWMF(2, &marco, nullptr, "");

@@ -37,9 +37,7 @@ class Sennalizacion : public LuminariasPrueba {
 protected:
   void SetUp() override {
     LuminariasPrueba::SetUp();
-    Lista *fichas = ListaCrea();
-    ListaPonDestructor(fichas, LiberaFichaRotulo);
-    PonListaFichasRotulo(fichas);
+    VaciaFichasRotulo();
     Plan()->objetivoSennalizacion = CreaObjetivoSennalizacionPorDefecto();
     ASSERT_NE(Plan()->objetivoSennalizacion, nullptr);
     Plan()->alturaTecho = 3.0;
@@ -261,6 +259,15 @@ protected:
     unsetenv("ORBEL_DIR_PROGRAMA");
     Sennalizacion::TearDown();
   }
+  // The current project with signage on and a catalogue of its own ("CAT").
+  static Proyecto *ProyectoConSennalizacion() {
+    Proyecto *p = ObtenProyecto();
+    delete p->sennalizacion;
+    p->sennalizacion = new IndicadorSennalizacion{4, 1};
+    LiberaInfoCatalogo(p->catalogo);
+    p->catalogo = CreaInfoCatalogo("CAT", "", "EUR", 2, 1, 1);
+    return p;
+  }
   std::filesystem::path trabajo_;
 };
 
@@ -313,11 +320,7 @@ TEST_F(Pictogramas, CargaYRecursosDeReserva) {
   Ficha(1, "EVAC", "INT", 150, 300, "salida.wmf");
   Ficha(2, "EVAC", "INT", 150, 300, "roto.wmf");
   Ficha(3, "EVAC", "INT", 150, 300, "falta.wmf");
-  Proyecto *p = ObtenProyecto();
-  delete p->sennalizacion;
-  p->sennalizacion = new IndicadorSennalizacion{4, 1};
-  LiberaInfoCatalogo(p->catalogo);
-  p->catalogo = CreaInfoCatalogo("CAT", "", "EUR", 2, 1, 1);
+  Proyecto *p = ProyectoConSennalizacion();
 
   GestorSennalizacion &g = Gestor();
   ProductoColocado *sin = Coloca("ISO", 0, 0, 2);
@@ -366,11 +369,7 @@ TEST_F(Pictogramas, RecursosDelProgramaYMuestrasDeDatos) {
                         std::filesystem::copy_options::recursive);
   Ficha(1, "EVAC", "INT", 150, 300, "salida.wmf");
   Ficha(2, "FIRE", "INT", 150, 150, "falta.wmf");
-  Proyecto *p = ObtenProyecto();
-  delete p->sennalizacion;
-  p->sennalizacion = new IndicadorSennalizacion{4, 1};
-  LiberaInfoCatalogo(p->catalogo);
-  p->catalogo = CreaInfoCatalogo("CAT", "", "EUR", 2, 1, 1);
+  Proyecto *p = ProyectoConSennalizacion();
   std::unique_ptr<ImagenWMF, void (*)(ImagenWMF *)> noEncontrado(
       CargaImagenWMFRecurso(nullptr, "PICTOGRAMA_ROT_NO_ENCONTRADO"), LiberaImagenWMF);
   std::unique_ptr<ImagenWMF, void (*)(ImagenWMF *)> generico(
@@ -485,9 +484,7 @@ protected:
     ObjetivoSen()->distanciaSalidaRotulo = 10.0;
     ObjetivoSen()->distanciaPuntoSeguridadRotulo = 10.0;
     // The sign illuminance needs a work area.
-    FuncionesInterfazCalculo f;
-    f.hayAreaTrabajo = [] { return true; };
-    PonFuncionesInterfazCalculo(f);
+    SimulaAreaTrabajo();
   }
 };
 

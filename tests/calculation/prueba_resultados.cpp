@@ -24,13 +24,9 @@ class ResultadosPlano : public LuminariasPrueba {
 protected:
   void SetUp() override {
     LuminariasPrueba::SetUp();
-    Lista *fichas = ListaCrea();
-    ListaPonDestructor(fichas, LiberaFichaRotulo);
-    PonListaFichasRotulo(fichas);
+    VaciaFichasRotulo();
     Referencia("ISO", "ISOTROPA.NRL", 100.0);
-    FuncionesInterfazCalculo f;
-    f.hayAreaTrabajo = [] { return true; };
-    PonFuncionesInterfazCalculo(f);
+    SimulaAreaTrabajo();
     if (!Plan()->objetivoSennalizacion) Plan()->objetivoSennalizacion = CreaObjetivoSennalizacionPorDefecto();
     Plan()->nombre = "Planta baja";
     Plan()->alturaTecho = 3.0;

@@ -1,6 +1,7 @@
 #include "calculation/cache_isolux.h"
 #include "calculation/rejilla_calculo.h"
 #include "calculation/trazado_isolux.h"
+#include "comun/rejilla_prueba.h"
 #include "core/lista.h"
 #include "core/punto.h"
 
@@ -31,20 +32,7 @@ Rejilla RejillaAnalitica(const Iluminancia &lux) {
   EXPECT_NE(g, nullptr);
   g->indiceActual = 3;
   EXPECT_EQ(DimensionaRejillaEnExtension(g.get(), -10, 10, 10, -10, nullptr), 0);
-  double minimo = std::numeric_limits<double>::infinity(), maximo = -minimo;
-  // Node 0 doubles as the absent node and keeps no value.
-  for (size_t i = 1; i < g->nodos.size(); ++i) {
-    const double x = ObtenXNodo(g.get(), static_cast<int32_t>(i));
-    const double y = ObtenYNodo(g.get(), static_cast<int32_t>(i));
-    const double e = lux(x, y);
-    if (e < 0) continue;
-    g->nodos[i] = static_cast<int32_t>(e * 100.0);
-    minimo = std::min(minimo, g->nodos[i] * 0.01);
-    maximo = std::max(maximo, g->nodos[i] * 0.01);
-  }
-  g->resultados.minimo = minimo;
-  g->resultados.maximo = maximo;
-  g->valida = 1;
+  LlenaNodosRejilla(g.get(), lux);
   EXPECT_EQ(PreparaCacheIsolux(g.get()), 0);
   return g;
 }

@@ -33,9 +33,7 @@ class Zonas : public LuminariasPrueba {
 protected:
   void SetUp() override {
     LuminariasPrueba::SetUp();
-    Lista *fichas = ListaCrea();
-    ListaPonDestructor(fichas, LiberaFichaRotulo);
-    PonListaFichasRotulo(fichas);
+    VaciaFichasRotulo();
     Plan()->objetivoSennalizacion = CreaObjetivoSennalizacionPorDefecto();
     ObjetivoSen()->regla = REGLA_FIJA;
     ObjetivoSen()->distanciaVisionFija = 4.0;
@@ -43,9 +41,7 @@ protected:
     Referencia("ISO", "ISOTROPA.NRL", 100.0);
     AnnadeRectangulo(RECINTO_AREA, 0, 0, 20, 20);
     // The sign illuminance needs a work area.
-    FuncionesInterfazCalculo f;
-    f.hayAreaTrabajo = [] { return true; };
-    PonFuncionesInterfazCalculo(f);
+    SimulaAreaTrabajo();
     ASSERT_NE(Plan()->escala, 0.0) << "a new plan has a view";
   }
   ObjetivoSennalizacion *ObjetivoSen() { return Plan()->objetivoSennalizacion; }

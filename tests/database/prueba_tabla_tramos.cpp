@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 namespace fs = std::filesystem;
 
@@ -45,6 +46,36 @@ protected:
              std::initializer_list<Punto> puntos) {
     ASSERT_EQ(m().InsertaTramo(codigo, plano, codRef, nombre, 4, unidades, "etiqueta", 2.5), 0);
     for (const Punto &p : puntos) ASSERT_EQ(m().InsertaVerticeTramo(codigo, -1, p.x, p.y), 0);
+  }
+  // Runs A and B of plan P1 (product P, 2 units, 2 vertices; the product without code, 3 units)
+  // and run C of plan P2 (product P, 7 units): 4 vertex rows, KP used 9 times and S 3 times.
+  void TresTramos() {
+    ASSERT_NO_FATAL_FAILURE(Tramo("A", "P1", "KP", "P", 2, {{0, 0}, {1, 0}}));
+    ASSERT_NO_FATAL_FAILURE(Tramo("B", "P1", nullptr, "S", 3, {{5, 5}}));
+    ASSERT_NO_FATAL_FAILURE(Tramo("C", "P2", "KP", "P", 7, {{9, 9}}));
+  }
+  // Runs `operacion` over the three runs of TresTramos with a database fault planned at call 1, 2,
+  // … (below `limite`) until a run of it meets none, whose number it leaves in `n`. Every run
+  // leaves no transaction open; the one without fault answers 0, and each failed one answers -1 and
+  // leaves `plano` with its `tramos` runs, the vertex rows and the counters as they were.
+  void FallaEnCadaLlamada(const std::function<int()> &operacion, int limite, const char *plano, int tramos,
+                          int &n) {
+    for (n = 1; n < limite; ++n) {
+      PonFalloBaseDatos(n);
+      const int r = operacion();
+      const bool fallo = FalloBaseDatosProducido();
+      PonFalloBaseDatos(0);
+      EXPECT_FALSE(m().ConexionMDB.EstaEnTransaccion());
+      if (!fallo) {
+        EXPECT_EQ(r, 0);
+        break;
+      }
+      ASSERT_EQ(r, -1) << "fallo en la llamada " << n;
+      ASSERT_EQ(m().CuentaTramosPlano(plano), tramos) << "fallo en la llamada " << n;
+      ASSERT_EQ(Entero("SELECT COUNT(*) FROM TRAMOSPRODUCTOSPOLILINEAS"), 4);
+      ASSERT_EQ(Utilizados("KP"), 9);
+      ASSERT_EQ(Utilizados(nullptr), 3);
+    }
   }
 };
 } // namespace
@@ -140,28 +171,13 @@ TEST_F(Tramos, CopiasConDesplazamiento) {
 }
 
 TEST_F(Tramos, CopiaDeUnPlanoTodoONada) {
-  Tramo("A", "P1", "KP", "P", 2, {{0, 0}, {1, 0}});
-  Tramo("B", "P1", nullptr, "S", 3, {{5, 5}});
-  Tramo("C", "P2", "KP", "P", 7, {{9, 9}}); // the target plan's own run is not counted again
+  // The target plan's own run C is not counted again.
+  ASSERT_NO_FATAL_FAILURE(TresTramos());
   ASSERT_EQ(m().CopiaTramosPlano("VACIO", "P3"), 0);
   EXPECT_FALSE(m().ConexionMDB.EstaEnTransaccion());
-  int n = 1;
-  for (; n < 200; ++n) {
-    PonFalloBaseDatos(n);
-    const int r = m().CopiaTramosPlano("P1", "P2");
-    const bool fallo = FalloBaseDatosProducido();
-    PonFalloBaseDatos(0);
-    EXPECT_FALSE(m().ConexionMDB.EstaEnTransaccion());
-    if (!fallo) {
-      EXPECT_EQ(r, 0);
-      break;
-    }
-    ASSERT_EQ(r, -1) << "fallo en la llamada " << n;
-    ASSERT_EQ(m().CuentaTramosPlano("P2"), 1) << "fallo en la llamada " << n;
-    ASSERT_EQ(Entero("SELECT COUNT(*) FROM TRAMOSPRODUCTOSPOLILINEAS"), 4);
-    ASSERT_EQ(Utilizados("KP"), 9);
-    ASSERT_EQ(Utilizados(nullptr), 3);
-  }
+  int n = 0;
+  ASSERT_NO_FATAL_FAILURE(
+      FallaEnCadaLlamada([this] { return m().CopiaTramosPlano("P1", "P2"); }, 200, "P2", 1, n));
   EXPECT_GT(n, 5);
   EXPECT_EQ(m().CuentaTramosPlano("P2"), 3);
   EXPECT_EQ(Entero("SELECT COUNT(*) FROM TRAMOSPRODUCTOSPOLILINEAS"), 7);
@@ -170,26 +186,9 @@ TEST_F(Tramos, CopiaDeUnPlanoTodoONada) {
 }
 
 TEST_F(Tramos, BorradoFallidoDejaTramosYContadores) {
-  Tramo("A", "P1", "KP", "P", 2, {{0, 0}, {1, 0}});
-  Tramo("B", "P1", nullptr, "S", 3, {{5, 5}});
-  Tramo("C", "P2", "KP", "P", 7, {{9, 9}});
-  int n = 1;
-  for (; n < 100; ++n) {
-    PonFalloBaseDatos(n);
-    const int r = m().BorraTramos("P1", "");
-    const bool fallo = FalloBaseDatosProducido();
-    PonFalloBaseDatos(0);
-    EXPECT_FALSE(m().ConexionMDB.EstaEnTransaccion());
-    if (!fallo) {
-      EXPECT_EQ(r, 0);
-      break;
-    }
-    ASSERT_EQ(r, -1) << "fallo en la llamada " << n;
-    ASSERT_EQ(m().CuentaTramosPlano("P1"), 2) << "fallo en la llamada " << n;
-    ASSERT_EQ(Entero("SELECT COUNT(*) FROM TRAMOSPRODUCTOSPOLILINEAS"), 4);
-    ASSERT_EQ(Utilizados("KP"), 9);
-    ASSERT_EQ(Utilizados(nullptr), 3);
-  }
+  ASSERT_NO_FATAL_FAILURE(TresTramos());
+  int n = 0;
+  ASSERT_NO_FATAL_FAILURE(FallaEnCadaLlamada([this] { return m().BorraTramos("P1", ""); }, 100, "P1", 2, n));
   EXPECT_GT(n, 3);
   EXPECT_EQ(m().CuentaTramosPlano("P1"), 0);
   EXPECT_EQ(m().CuentaTramosPlano("P2"), 1); // no row of another plan

@@ -5,6 +5,7 @@
 
 #include "calculation/rejilla_calculo.h"
 #include "comun/entorno_pruebas.h"
+#include "comun/herramientas_prueba.h"
 #include "comun/proyecto_prueba.h"
 #include "core/gestor_productos.h"
 #include "core/gestor_proyectos.h"
@@ -220,12 +221,6 @@ protected:
   }
 };
 
-bool HayEzdxf() {
-  QProcess p;
-  p.start("/usr/bin/python3", {"-c", "import ezdxf"});
-  return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
 // What ezdxf reads from a file: layers (name and colour), block names in order with their entity
 // types, and the modelspace entities (type, layer, block name, text, vertices, position).
 const char *const kLeeConEzdxf = R"PY(
@@ -258,10 +253,7 @@ QJsonObject LeeConEzdxf(const fs::path &ruta) {
 std::string S(const QJsonValue &v) { return v.toString().toStdString(); }
 
 TEST_F(EscritorDXFPlano, PlanoLeidoPorEzdxfYPorNuestroLector) {
-  if (!HayEzdxf()) {
-    if (std::getenv("ORBEL_EXIGE_HERRAMIENTAS")) FAIL() << "python3-ezdxf is missing";
-    GTEST_SKIP() << "python3-ezdxf is missing";
-  }
+  EXIGE_EZDXF();
   AnnadeReferencia("Sin uso", 0);
   AnnadeReferencia("Lum\nRótulo ^", 0, 1); // position 2, with signs; a name that needs escaping
   AnnadeReferencia("Caja", 1);             // position 3, place-only

@@ -6,6 +6,7 @@
 #include "calculation/cache_isolux.h"
 #include "calculation/rejilla_calculo.h"
 #include "comun/entorno_pruebas.h"
+#include "comun/herramientas_prueba.h"
 #include "core/gestor_productos.h"
 #include "core/gestor_proyectos.h"
 #include "core/lista.h"
@@ -189,12 +190,6 @@ TEST_F(ExportaDXF, FicheroQueNoSePuedeCrear) {
             static_cast<uint32_t>(MB_ICONEXCLAMATION));
 }
 
-bool HayEzdxf() {
-  QProcess p;
-  p.start("/usr/bin/python3", {"-c", "import ezdxf"});
-  return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
 const char *const kIsoluxConEzdxf = R"PY(
 import ezdxf, json, sys
 doc = ezdxf.readfile(sys.argv[1])
@@ -216,10 +211,7 @@ json.dump({'capas': capas, 'curvas': curvas}, sys.stdout)
 // level L is the circle of radius 10 - L), none on the second whose maximum is 0; the objective's
 // levels in colour 151, the one missing from the table added.
 TEST_F(ExportaDXF, CurvasIsoluxDeDosAlturas) {
-  if (!HayEzdxf()) {
-    if (std::getenv("ORBEL_EXIGE_HERRAMIENTAS")) FAIL() << "python3-ezdxf is missing";
-    GTEST_SKIP() << "python3-ezdxf is missing";
-  }
+  EXIGE_EZDXF();
   ObjetivoIluminacion *o = ObtenObjetivoPlanoActual();
   o->iluminanciaPlano = 3.0; // not in the table
   o->minimoRecorridos = 2.0; // in the table

@@ -4,6 +4,7 @@
 #include "dxf/parser_dxf.h"
 
 #include "comun/entorno_pruebas.h"
+#include "comun/herramientas_prueba.h"
 #include "lector_registro_dxf.h"
 
 #include <gtest/gtest.h>
@@ -56,12 +57,6 @@ Recuento Cuenta(const LectorRegistroDXF &l) {
     r.lw_vertices += n;
   }
   return r;
-}
-
-bool HayEzdxf() {
-  QProcess p;
-  p.start("/usr/bin/python3", {"-c", "import ezdxf"});
-  return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
 } // namespace
@@ -251,10 +246,7 @@ std::vector<QJsonObject> Entidades(const LectorRegistroDXF &l) {
 // exactly what ezdxf reads from the same file (same layers, same entities in the same order, same
 // numbers to the last bit).
 TEST(ParserDXFFicheros, LeeLoQueEscribeEzdxf) {
-  if (!HayEzdxf()) {
-    if (std::getenv("ORBEL_EXIGE_HERRAMIENTAS")) FAIL() << "python3-ezdxf is missing";
-    GTEST_SKIP() << "python3-ezdxf is missing";
-  }
+  EXIGE_EZDXF();
   const fs::path carpeta = CarpetaPrueba();
   QProcess p;
   p.start("/usr/bin/python3", {"-c", kGuionEzdxf, QString::fromStdString(carpeta.string())});

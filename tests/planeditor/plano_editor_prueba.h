@@ -9,6 +9,7 @@
 #include "core/operaciones_plano.h"
 #include "core/plano.h"
 #include "core/punto.h"
+#include "core/recinto_formas.h"
 #include "core/punto_seguridad.h"
 #include "core/vista_plano.h"
 #include "platform/mapa_bits.h"
@@ -22,17 +23,8 @@
 
 namespace plano_editor_prueba {
 
-inline Recinto *AnnadeRecinto(int16_t tipo, std::initializer_list<std::pair<double, double>> puntos,
-                              bool cerrado = true) {
-  Recinto *r = CreaRecinto(tipo);
-  for (auto [x, y] : puntos) {
-    auto *p = static_cast<Punto *>(std::malloc(sizeof(Punto)));
-    p->x = x;
-    p->y = y;
-    ListaAnnade(r->puntos, p);
-  }
-  r->numPuntos = static_cast<int16_t>(puntos.size());
-  r->cerrado = cerrado ? 1 : 0;
+inline Recinto *AnnadeRecinto(int16_t tipo, std::initializer_list<Punto> puntos, bool cerrado = true) {
+  Recinto *r = CreaRecintoPorPuntos(tipo, puntos, cerrado);
   ListaAnnade(ObtenPlanoActual()->recintos, r);
   ActualizaPixelesPlano(ObtenPlanoActual());
   return r;
@@ -48,13 +40,19 @@ inline PuntoSeguridad *AnnadePunto(int16_t tipo, double x, double y) {
   return p;
 }
 
+// The current plan's view window, in metres.
+inline void PonVentanaVistaPlano(double izquierda, double arriba, double derecha, double abajo) {
+  Plano *plano = ObtenPlanoActual();
+  plano->vistaIzquierda = izquierda;
+  plano->vistaArriba = arriba;
+  plano->vistaDerecha = derecha;
+  plano->vistaAbajo = abajo;
+}
+
 // The view window {0, 10, 10, 0} fitted to a 204 × 204 pixel rectangle: 0.05 m per pixel.
 inline void AjustaVistaPrueba() {
+  PonVentanaVistaPlano(0, 10, 10, 0);
   Plano *plano = ObtenPlanoActual();
-  plano->vistaIzquierda = 0;
-  plano->vistaArriba = 10;
-  plano->vistaDerecha = 10;
-  plano->vistaAbajo = 0;
   AjustaVistaPlano(plano, 0, 0, 204, 204);
   ActualizaPixelesPlano(plano);
 }

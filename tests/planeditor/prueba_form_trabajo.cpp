@@ -556,10 +556,7 @@ TEST_F(AreaTrabajo, LaReticulaDelAreaSigueLaBanderaDelAreaDeTrabajo) {
   ConectaAreaTrabajo();
   TFormVenRecintos *ventana = trabajo->ObtenVentanaRecintos();
   ventana->resize(404, 204);
-  Plan()->vistaIzquierda = 0;
-  Plan()->vistaArriba = 20;
-  Plan()->vistaDerecha = 40;
-  Plan()->vistaAbajo = 0;
+  PonVentanaVistaPlano(0, 20, 40, 0);
   ventana->ActualizaVista();
   auto lineasGrises = [&] {
     DestinoRegistro registro;

@@ -41,10 +41,7 @@ protected:
     return {PasaXPantallaAPlano(ObtenPlanoActual(), p.x), PasaYPantallaAPlano(ObtenPlanoActual(), p.y)};
   }
   void PonVista(double izquierda, double arriba, double derecha, double abajo) {
-    Plan()->vistaIzquierda = izquierda;
-    Plan()->vistaArriba = arriba;
-    Plan()->vistaDerecha = derecha;
-    Plan()->vistaAbajo = abajo;
+    PonVentanaVistaPlano(izquierda, arriba, derecha, abajo);
     ventana->ActualizaVista();
   }
   std::unique_ptr<TFormVenEdicion> ventana;

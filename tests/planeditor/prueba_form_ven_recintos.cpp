@@ -44,10 +44,7 @@ protected:
     PlanoEditorPrueba::TearDown();
   }
   void PonVista(double izquierda, double arriba, double derecha, double abajo) {
-    Plan()->vistaIzquierda = izquierda;
-    Plan()->vistaArriba = arriba;
-    Plan()->vistaDerecha = derecha;
-    Plan()->vistaAbajo = abajo;
+    PonVentanaVistaPlano(izquierda, arriba, derecha, abajo);
     ventana->ActualizaVista();
   }
   std::vector<LlamadaDibujo> Pinta() {

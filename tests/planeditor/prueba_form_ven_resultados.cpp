@@ -10,6 +10,7 @@
 #include "calculation/estadisticas_recorridos.h"
 #include "calculation/iluminancia_puntos.h"
 #include "calculation/rejilla_calculo.h"
+#include "comun/rejilla_prueba.h"
 #include "core/objetivo_iluminacion.h"
 #include "core/tabla_cadenas.h"
 #include "core/colores_editor.h"
@@ -32,26 +33,6 @@ namespace {
 
 COLORREF Rgb(COLORREF c) { return c & 0x00FFFFFFu; }
 
-// The program's first grid laid over [0, lado]² at the table size of `indice`, each node filled
-// from the formula as the calculation stores it (hundredths, truncated; negative = no value).
-void LlenaRejilla(int32_t indice, double lado, const std::function<double(double, double)> &lux) {
-  RejillaCalculo *g = ObtenRejillaCalculo(1);
-  g->indiceActual = indice;
-  ASSERT_EQ(DimensionaRejillaEnExtension(g, 0, lado, lado, 0, nullptr), 0);
-  double minimo = 1e300, maximo = -1e300;
-  for (size_t i = 1; i < g->nodos.size(); ++i) {
-    const double e = lux(ObtenXNodo(g, static_cast<int32_t>(i)), ObtenYNodo(g, static_cast<int32_t>(i)));
-    if (e < 0) continue;
-    g->nodos[i] = static_cast<int32_t>(e * 100.0);
-    minimo = std::min(minimo, g->nodos[i] * 0.01);
-    maximo = std::max(maximo, g->nodos[i] * 0.01);
-  }
-  g->resultados.minimo = minimo;
-  g->resultados.maximo = maximo;
-  g->valida = 1;
-  ASSERT_EQ(PreparaCacheIsolux(g), 0);
-}
-
 class Resultados : public PlanoEditorPrueba {
 protected:
   void SetUp() override {
@@ -65,12 +46,16 @@ protected:
     PonServiciosEditorPlano(s);
     TFormVenResultados::ReiniciaLectura();
   }
+  // The drawing calls of the whole 300 × 600 window.
+  static std::vector<LlamadaDibujo> DibujaVentana300x600(TFormVenResultados &v) {
+    DestinoRegistro registro;
+    ContextoDispositivo dc(registro);
+    v.DibujaVentana(dc, RECT{0, 0, 300, 600});
+    return registro.Llamadas();
+  }
   // A view of [0, lado]² on the 204-pixel test bitmap.
   void Vista(double lado) {
-    Plan()->vistaIzquierda = 0;
-    Plan()->vistaArriba = lado;
-    Plan()->vistaDerecha = lado;
-    Plan()->vistaAbajo = 0;
+    PonVentanaVistaPlano(0, lado, lado, 0);
     AjustaVistaPlano(Plan(), 0, 0, 204, 204);
     ActualizaPixelesPlano(Plan());
   }
@@ -99,7 +84,7 @@ TEST(NivelGris, EscalaLogaritmicaEntreElObjetivoYVeinteLux) {
 TEST_F(Resultados, TramasPintanCadaCeldaConSuGris) {
   ObtenObjetivoPlanoActual()->iluminanciaPlano = 0.5;
   // Bands of 1 m cells (x from 0): 0.4 lx, 0.5 lx, 3.17 lx and 20 lx; past x = 8 no value.
-  LlenaRejilla(7, 10, [](double x, double) {
+  LlenaPrimeraRejilla(7, 10, [](double x, double) {
     if (x <= 1.0) return 0.4;
     if (x >= 2.0 && x <= 3.0) return 0.5;
     if (x >= 4.0 && x <= 5.0) return 3.17;
@@ -131,7 +116,7 @@ TEST_F(Resultados, TramasPintanCadaCeldaConSuGris) {
 }
 
 TEST_F(Resultados, TramasDeUnaRejillaSinValoresNoPintanNada) {
-  LlenaRejilla(7, 10, [](double, double) { return -1.0; });
+  LlenaPrimeraRejilla(7, 10, [](double, double) { return -1.0; });
   Vista(10);
   TFormVenResultados::DibujaTramas(mapa->Contexto(), ObtenRejillaCalculo(1));
   for (int y = 0; y < 204; y += 7)
@@ -146,7 +131,7 @@ TEST_F(Resultados, IsoluxDeUnCampoRadialSonCirculosDelRadioDeCadaNivel) {
   obj->iluminanciaPlano = 3.0;
   obj->minimoRecorridos = 0.0;
   obj->iluminanciaPuntosSeguridad = 0.0;
-  LlenaRejilla(3, 20, [](double x, double y) {
+  LlenaPrimeraRejilla(3, 20, [](double x, double y) {
     const double r2 = (x - 10) * (x - 10) + (y - 10) * (y - 10);
     return 100.0 * 2.0 / std::pow(r2 + 4.0, 1.5);
   });
@@ -189,7 +174,7 @@ TEST_F(Resultados, IsoluxDeUnCampoRadialSonCirculosDelRadioDeCadaNivel) {
 }
 
 TEST_F(Resultados, IsoluxNadaConMaximoCero) {
-  LlenaRejilla(3, 20, [](double, double) { return 0.0; });
+  LlenaPrimeraRejilla(3, 20, [](double, double) { return 0.0; });
   TFormVenResultados ventana(nullptr);
   DestinoRegistro registro;
   ContextoDispositivo dc(registro);
@@ -205,7 +190,7 @@ TEST_F(Resultados, DibujosDeInformeDejanLaVistaDeLaVentana) {
   AnnadeRecinto(RECINTO_RECORRIDO, {{1, 2}, {9, 2}}, false);
   AnnadeRecinto(RECINTO_RECORRIDO, {{1, 8}, {9, 8}}, false);
   AnnadePunto(PUNTO_SEGURIDAD, 5, 5);
-  LlenaRejilla(7, 10, [](double x, double) { return 1.0 + x; });
+  LlenaPrimeraRejilla(7, 10, [](double x, double) { return 1.0 + x; });
   TFormVenResultados ventana(nullptr);
   ventana.resize(300, 300);
   ventana.ActualizaVista();
@@ -322,7 +307,7 @@ TEST_F(Resultados, SinRecorridosElRecorridoActualEsCero) {
 
 TEST_F(Resultados, ArrastrarLaCruzMueveElPuntoYRedibujaLosCortes) {
   AnnadeRectangulo(RECINTO_AREA, 0, 0, 10, 10);
-  LlenaRejilla(7, 10, [](double x, double) { return x; });
+  LlenaPrimeraRejilla(7, 10, [](double x, double) { return x; });
   modo = 2;
   TFormVenResultados v(nullptr);
   v.resize(300, 600);
@@ -360,11 +345,8 @@ TEST_F(Resultados, CortesConYSinCalculo) {
   v.ActualizaVista();
   TFormVenResultados::PonPuntoCorte(Punto{5, 5});
   auto textos = [&] {
-    DestinoRegistro registro;
-    ContextoDispositivo dc(registro);
-    v.DibujaVentana(dc, RECT{0, 0, 300, 600});
     std::vector<std::string> t;
-    for (const LlamadaDibujo &l : registro.Llamadas())
+    for (const LlamadaDibujo &l : DibujaVentana300x600(v))
       if (l.operacion == "Texto") t.push_back(l.texto);
     return t;
   };
@@ -376,7 +358,7 @@ TEST_F(Resultados, CortesConYSinCalculo) {
   EXPECT_EQ(cuenta(t, TextoCadena(59)), 1);
 
   // Illuminance = x: the section along x rises to the maximum, the y section is flat.
-  LlenaRejilla(7, 10, [](double x, double) { return x; });
+  LlenaPrimeraRejilla(7, 10, [](double x, double) { return x; });
   t = textos();
   EXPECT_EQ(cuenta(t, TextoCadena(61)), 0);
   EXPECT_EQ(cuenta(t, TextoCadena(60)), 1);
@@ -397,11 +379,8 @@ TEST_F(Resultados, GraficoDeRecorridosVacioDicePorQue) {
   v.resize(300, 600);
   v.ActualizaVista();
   auto titulo = [&] {
-    DestinoRegistro registro;
-    ContextoDispositivo dc(registro);
-    v.DibujaVentana(dc, RECT{0, 0, 300, 600});
     std::string t;
-    for (const LlamadaDibujo &l : registro.Llamadas())
+    for (const LlamadaDibujo &l : DibujaVentana300x600(v))
       if (l.operacion == "Texto" && l.estado.fuente.alto == 18 && l.texto.rfind("- ", 0) == 0) t = l.texto;
     return t;
   };
@@ -414,7 +393,7 @@ TEST_F(Resultados, GraficoDeRecorridosVacioDicePorQue) {
   EXPECT_EQ(xMax, 10.0);
   EXPECT_EQ(yMax, 3.0);
   // A calculation but no route.
-  LlenaRejilla(7, 10, [](double x, double) { return x; });
+  LlenaPrimeraRejilla(7, 10, [](double x, double) { return x; });
   EXPECT_EQ(titulo(), std::string("- ") + TextoCadena(64) + " -");
 }
 

@@ -65,7 +65,7 @@ TEST_F(PrimitivasPlano, ContornoCerradoRepiteElPrimerPuntoYLaPolilineaAbiertaNo)
 TEST_F(PrimitivasPlano, FlechaDeRecorridoApuntaAtrasDesdeElUltimoPuntoDistinto) {
   struct Caso {
     const char *nombre;
-    std::initializer_list<std::pair<double, double>> puntos;
+    std::initializer_list<Punto> puntos;
     POINT punta;
     int32_t dxAtras, dyAtras; // where the barbs lie, seen from the tip (signs)
   };

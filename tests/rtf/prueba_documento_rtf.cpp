@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "comun/entorno_pruebas.h"
+#include "comun/herramientas_prueba.h"
 #include "platform/imagen_jpeg.h"
 #include "rtf/rtf.h"
 #include "rtf/texto_rtf.h"
@@ -18,32 +19,12 @@
 namespace fs = std::filesystem;
 
 namespace {
-bool HayPrograma(const char *nombre) {
-  return std::system(("command -v " + std::string(nombre) + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-// Skips the test when a tool is missing, unless the run demands every tool.
-#define EXIGE_PROGRAMAS(...)                                                                                 \
-  for (const char *programa : {__VA_ARGS__})                                                                 \
-    if (!HayPrograma(programa)) {                                                                            \
-      if (std::getenv("ORBEL_EXIGE_HERRAMIENTAS")) FAIL() << programa << " is not installed";                \
-      GTEST_SKIP() << programa << " is not installed";                                                       \
-    }
-
-std::string Ejecuta(const std::string &orden) {
-  const fs::path salida = CarpetaPrueba() / "salida_orden.txt";
-  const int r = std::system((orden + " >" + salida.string() + " 2>&1").c_str());
-  std::string texto = LeeFicheroPrueba(salida);
-  EXPECT_EQ(r, 0) << orden << "\n" << texto;
-  return texto;
-}
-
 // Converts with LibreOffice, with a profile of the test's own so that runs never collide.
 fs::path Convierte(const fs::path &rtf, const std::string &filtro, const std::string &extension) {
   const fs::path carpeta = CarpetaPrueba() / "convertido";
   fs::create_directories(carpeta);
-  Ejecuta("soffice -env:UserInstallation=file://" + (CarpetaPrueba() / "perfil").string() +
-          " --headless --convert-to '" + filtro + "' --outdir " + carpeta.string() + " " + rtf.string());
+  EjecutaOrden("soffice -env:UserInstallation=file://" + (CarpetaPrueba() / "perfil").string() +
+               " --headless --convert-to '" + filtro + "' --outdir " + carpeta.string() + " " + rtf.string());
   return carpeta / (rtf.stem().string() + "." + extension);
 }
 
@@ -125,7 +106,7 @@ TEST(DocumentoRTF, LibreOfficeAbreUnInformeCompleto) {
   const fs::path pdf = Convierte(ruta, "pdf", "pdf");
   ASSERT_TRUE(fs::exists(pdf));
 
-  const std::string info = Ejecuta("pdfinfo -f 1 -l 2 " + pdf.string());
+  const std::string info = EjecutaOrden("pdfinfo -f 1 -l 2 " + pdf.string());
   EXPECT_NE(info.find("Pages:           2"), std::string::npos) << info;
   std::smatch m;
   ASSERT_TRUE(std::regex_search(info, m, std::regex(R"(Page +1 size: +([0-9.]+) x ([0-9.]+))"))) << info;
@@ -133,13 +114,13 @@ TEST(DocumentoRTF, LibreOfficeAbreUnInformeCompleto) {
   ASSERT_TRUE(std::regex_search(info, m, std::regex(R"(Page +2 size: +([0-9.]+) x ([0-9.]+))"))) << info;
   EXPECT_GT(std::stod(m[1]), std::stod(m[2])) << "second page landscape";
 
-  const std::string pagina1 = Ejecuta("pdftotext -f 1 -l 1 -layout " + pdf.string() + " -");
+  const std::string pagina1 = EjecutaOrden("pdftotext -f 1 -l 1 -layout " + pdf.string() + " -");
   for (const char *texto : {"Iluminación de emergencia y señalización", "12,50 € según catálogo",
                             "Nota al pie número uno", "Referencia", "Unidades", "Luminaria Ñandú",
                             "Baliza de señalización", "Pie de página", "Fin de la primera sección"})
     EXPECT_NE(pagina1.find(texto), std::string::npos) << texto << "\n" << pagina1;
   EXPECT_TRUE(std::regex_search(pagina1, std::regex(R"(Informe ORBEL +Página 1)"))) << pagina1;
-  const std::string pagina2 = Ejecuta("pdftotext -f 2 -l 2 -layout " + pdf.string() + " -");
+  const std::string pagina2 = EjecutaOrden("pdftotext -f 2 -l 2 -layout " + pdf.string() + " -");
   // Two columns: the second text starts right of the first column.
   const size_t dos = pagina2.find("Columna dos");
   ASSERT_NE(dos, std::string::npos) << pagina2;
@@ -147,7 +128,7 @@ TEST(DocumentoRTF, LibreOfficeAbreUnInformeCompleto) {
       << pagina2;
   EXPECT_NE(pagina2.find("Sección apaisada, columna uno"), std::string::npos) << pagina2;
 
-  Ejecuta("pdftoppm -r 100 -f 1 -l 1 -png " + pdf.string() + " " + (CarpetaPrueba() / "p").string());
+  EjecutaOrden("pdftoppm -r 100 -f 1 -l 1 -png " + pdf.string() + " " + (CarpetaPrueba() / "p").string());
   QImage imagen(QString::fromStdString((CarpetaPrueba() / "p-1.png").string()));
   ASSERT_FALSE(imagen.isNull());
   // The three pictures fill 4 × 2 cm: over 10000 pixels at 100 dpi (the WMF at its size thanks to

@@ -11,6 +11,7 @@
 #include <numbers>
 
 #include "comun/entorno_pruebas.h"
+#include "comun/herramientas_prueba.h"
 #include "platform/contexto_dispositivo.h"
 #include "platform/destino_registro.h"
 #include "platform/mapa_bits.h"
@@ -74,9 +75,6 @@ int PixelesDistintos(const MapaBits &a, const MapaBits &b, int tolerancia) {
   return n;
 }
 
-bool HayPrograma(const char *nombre) {
-  return std::system(("command -v " + std::string(nombre) + " >/dev/null 2>&1").c_str()) == 0;
-}
 } // namespace
 
 // ---------------------------------------------------------------- loading and recognition
@@ -406,11 +404,7 @@ TEST(ImagenWMF, ArchivosCortadosYAlteradosNoRompenNada) {
 // ---------------------------------------------------------------- a real reader
 
 TEST(ImagenWMF, LibreOfficeLeeNuestrosEMFYWMF) {
-  for (const char *programa : {"soffice", "pdftoppm"})
-    if (!HayPrograma(programa)) {
-      if (std::getenv("ORBEL_EXIGE_HERRAMIENTAS")) FAIL() << programa << " is not installed";
-      GTEST_SKIP() << programa << " is not installed";
-    }
+  EXIGE_PROGRAMAS("soffice", "pdftoppm");
   // Our recorded EMF (green rectangle, blue ellipse …) and a placeable WMF of two halves, green and
   // blue, embedded in a document as the report embeds them (the word processor here reads
   // pictures inside documents).

@@ -3,6 +3,7 @@
 // export and the completion of the catalogue program's budget. Documents are read back by
 // LibreOffice and pdftotext where the reader is what matters.
 #include "rtf/informe_rtf.h"
+#include "comun/herramientas_prueba.h"
 #include "comun/proyecto_prueba.h"
 
 #include <gtest/gtest.h>
@@ -28,40 +29,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool HayPrograma(const char *nombre) {
-  return std::system(("command -v " + std::string(nombre) + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-#define EXIGE_PROGRAMAS(...)                                                                                 \
-  for (const char *programa : {__VA_ARGS__})                                                                 \
-    if (!HayPrograma(programa)) {                                                                            \
-      if (std::getenv("ORBEL_EXIGE_HERRAMIENTAS")) FAIL() << programa << " is not installed";                \
-      GTEST_SKIP() << programa << " is not installed";                                                       \
-    }
-
-std::string Ejecuta(const std::string &orden) {
-  const fs::path salida = CarpetaPrueba() / "salida_orden.txt";
-  const int r = std::system((orden + " >" + salida.string() + " 2>&1").c_str());
-  std::string texto = LeeFicheroPrueba(salida);
-  EXPECT_EQ(r, 0) << orden << "\n" << texto;
-  return texto;
-}
-
 // The document as a PDF made by LibreOffice: the text of each page.
 std::vector<std::string> PaginasPDF(const fs::path &rtf) {
   const fs::path carpeta = CarpetaPrueba() / "convertido";
   fs::create_directories(carpeta);
-  Ejecuta("soffice -env:UserInstallation=file://" + (CarpetaPrueba() / "perfil").string() +
-          " --headless --convert-to pdf --outdir '" + carpeta.string() + "' '" + rtf.string() + "'");
+  EjecutaOrden("soffice -env:UserInstallation=file://" + (CarpetaPrueba() / "perfil").string() +
+               " --headless --convert-to pdf --outdir '" + carpeta.string() + "' '" + rtf.string() + "'");
   const fs::path pdf = carpeta / (rtf.stem().string() + ".pdf");
-  const std::string info = Ejecuta("pdfinfo '" + pdf.string() + "'");
+  const std::string info = EjecutaOrden("pdfinfo '" + pdf.string() + "'");
   std::smatch m;
   const bool hay = std::regex_search(info, m, std::regex("Pages:\\s+(\\d+)"));
   EXPECT_TRUE(hay) << info;
   std::vector<std::string> paginas;
   for (int p = 1; hay && p <= std::stoi(m[1]); ++p)
-    paginas.push_back(Ejecuta("pdftotext -f " + std::to_string(p) + " -l " + std::to_string(p) +
-                              " -layout '" + pdf.string() + "' -"));
+    paginas.push_back(EjecutaOrden("pdftotext -f " + std::to_string(p) + " -l " + std::to_string(p) +
+                                   " -layout '" + pdf.string() + "' -"));
   return paginas;
 }
 
@@ -107,10 +89,10 @@ protected:
     const fs::path base = CarpetaPrueba() / "proyecto_informe.mdb";
     ASSERT_NO_FATAL_FAILURE(AbreBaseProyectoPrueba(base));
     ModuloDatosOLEDB->ConexionMDB.Ejecuta("INSERT INTO PRODUCTOS (CodProd, Referencia, Catalogo, Price, "
-                                          "TipoDpOrbel, Utilizados, NumRotulos) VALUES "
-                                          "(1, 'SAFE 300 {A}', ?, 12.5, 0, 3, 0), (2, 'VIEJA 10', "
-                                          "'OTRO_700', 8, 0, 2, 1), (3, 'SIN USO', ?, 5, 0, 0, 0)",
-                                          {catalogo, catalogo});
+                                               "TipoDpOrbel, Utilizados, NumRotulos) VALUES "
+                                               "(1, 'SAFE 300 {A}', ?, 12.5, 0, 3, 0), (2, 'VIEJA 10', "
+                                               "'OTRO_700', 8, 0, 2, 1), (3, 'SIN USO', ?, 5, 0, 0, 0)",
+                                               {catalogo, catalogo});
     ModuloDatosOLEDB->ConexionMDB.Ejecuta(
         "INSERT INTO PRODUCTOSUTILIZADOS (IdColocado, IdPlano, CodProd, Ref, Rotulo) VALUES "
         "('1', 'P1', 1, 'SAFE 300 {A}', 1), ('2', 'P1', 1, 'SAFE 300 {A}', 1), ('3', 'P1', 2, 'VIEJA 10', "

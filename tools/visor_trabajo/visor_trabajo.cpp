@@ -11,6 +11,7 @@
 #include "core/plano.h"
 #include "core/proyecto.h"
 #include "core/punto.h"
+#include "core/recinto_formas.h"
 #include "core/punto_seguridad.h"
 #include "planeditor/form_trabajo.h"
 #include "planeditor/form_ven_recintos.h"
@@ -28,17 +29,8 @@
 
 namespace {
 
-void AnnadeRecinto(int16_t tipo, std::initializer_list<std::pair<double, double>> puntos,
-                   bool cerrado = true) {
-  Recinto *r = CreaRecinto(tipo);
-  for (auto [x, y] : puntos) {
-    auto *p = static_cast<Punto *>(std::malloc(sizeof(Punto)));
-    p->x = x;
-    p->y = y;
-    ListaAnnade(r->puntos, p);
-  }
-  r->numPuntos = static_cast<int16_t>(puntos.size());
-  r->cerrado = cerrado ? 1 : 0;
+void AnnadeRecinto(int16_t tipo, std::initializer_list<Punto> puntos, bool cerrado = true) {
+  Recinto *r = CreaRecintoPorPuntos(tipo, puntos, cerrado);
   ListaAnnade(ObtenPlanoActual()->recintos, r);
 }
 

@@ -1,0 +1,28 @@
+// The set-up the calculation benchmarks share: a fresh project and current plan whose reference
+// list holds one reference, "EMERG", of the batwing sample file (250 lm), with the photometric
+// files read from the installed DATOS/FOTO folder.
+#pragma once
+
+#include "calculation/fotometrias_plano.h"
+#include "core/gestor_productos.h"
+#include "core/gestor_proyectos.h"
+#include "core/lista.h"
+#include "core/referencia_catalogo.h"
+#include "platform/carpetas_sistema.h"
+
+inline ReferenciaCatalogo *PreparaReferenciaMuestra() {
+  LiberaProyectoYPlanoActual();
+  ReiniciaProyecto();
+  ReiniciaPlanoActual();
+  Lista *refs = ListaCrea();
+  ListaPonDestructor(refs, LiberaReferenciaCatalogo);
+  auto *r = new ReferenciaCatalogo();
+  r->Referencia = "EMERG";
+  r->FichNarel = "MURCIELAGO.NRL";
+  r->LT = 250.0;
+  r->FactorFlujoAccNoRotulo = 1.0;
+  ListaAnnade(refs, r);
+  PonListaReferencias(refs);
+  PonCarpetasFotometrias({}, ObtenCarpetaPrograma().parent_path() / "DATOS" / "FOTO");
+  return r;
+}

@@ -1,0 +1,25 @@
+#include "comun/herramientas_prueba.h"
+
+#include "comun/entorno_pruebas.h"
+
+#include <QProcess>
+
+#include <filesystem>
+
+bool HayPrograma(const char *nombre) {
+  return std::system(("command -v " + std::string(nombre) + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+bool HayEzdxf() {
+  QProcess p;
+  p.start("/usr/bin/python3", {"-c", "import ezdxf"});
+  return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+std::string EjecutaOrden(const std::string &orden) {
+  const std::filesystem::path salida = CarpetaPrueba() / "salida_orden.txt";
+  const int r = std::system((orden + " >" + salida.string() + " 2>&1").c_str());
+  std::string texto = LeeFicheroPrueba(salida);
+  EXPECT_EQ(r, 0) << orden << "\n" << texto;
+  return texto;
+}
