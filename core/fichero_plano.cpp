@@ -461,7 +461,7 @@ int CargaPlano(Plano *destino, const fs::path &ruta) {
       ListaDestruye(lista);
       // A product group that fails keeps the products read before the fault.
       if ((lista = CreaListaProductosColocados()))
-        conRotulos ? LeeListaProductosColocados(lista, *b) : LeeListaProductosCompatible(lista, *b);
+        (void)(conRotulos ? LeeListaProductosColocados(lista, *b) : LeeListaProductosCompatible(lista, *b));
     } else if (EsEtiqueta(*b, "LPTS")) {
       ListaDestruye(l.puntos);
       l.puntos = CreaListaPuntosSeguridad();
