@@ -357,7 +357,8 @@ void InicializaPrograma() {
   const fs::path trabajo = ObtenDirTrabajo();
   CopiaFotometriasADir(nullptr, nullptr, trabajo / "DISTLUM");
   GestorSennalizacion &sennalizacion = ObtenGestorSennalizacion();
-  sennalizacion.CopiaPictogramasADir(nullptr, trabajo / sennalizacion.ObtenNombreDirPictogramas());
+  // A pictogram that does not reach the folder is looked up in the catalogue's folders instead.
+  (void)sennalizacion.CopiaPictogramasADir(nullptr, trabajo / sennalizacion.ObtenNombreDirPictogramas());
 
   // 24-25. The catalogue program re-reads the exchange database; stale catalogue windows close.
   EnviaReleeCatalogo();
