@@ -294,7 +294,8 @@ void InicializaPrograma() {
 
   // 1-4: folders, INI objects, signage manager, currencies, language (every later message is in
   // the chosen language).
-  CreaCarpetaUsuario();
+  // Start-up goes on without the user folder: the settings kept there are then not written.
+  (void)CreaCarpetaUsuario();
   CalculaCarpetaCompartida();
   CreaInisPrograma();
   IniciaGestorSennalizacion(0);
