@@ -54,7 +54,7 @@ void PreparaEntorno() {
   setenv("ORBEL_DIR_PROGRAMA", g_build.c_str(), 1);
   PonNombreFicheroPrograma("orbel");
   EjecutaYEspera({(g_build / "orbel-catalogo").string(), "REGISTRO"}, 60000);
-  CreaCarpetaUsuario();
+  (void)CreaCarpetaUsuario(); // without it the setting below is not written and start-up asks
   (void)GestorFichConfig(ObtenFicheroIniUsuario())
       .EscribeValor("QORVE", "DIRPROYECTOS", (g_raiz / "documentos/proyectos").c_str());
 }

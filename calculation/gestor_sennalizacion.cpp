@@ -104,7 +104,8 @@ double AlturaRotulo(ProductoColocado *producto) {
 double IluminanciaCara(ProductoColocado *producto, int cara) {
   CaraRotulo *c = &producto->tablaRotulos->caras[cara];
   if (!c->zona && c->normal[0] == 0.0 && c->normal[1] == 0.0 && c->normal[2] == 0.0)
-    ObtenGestorSennalizacion().CalculaZonaVisibilidadCara(ObtenPlanoActual(), producto, 1 << cara, 0);
+    // A face left without zone still has its centre and normal, which is all the light needs.
+    (void)ObtenGestorSennalizacion().CalculaZonaVisibilidadCara(ObtenPlanoActual(), producto, 1 << cara, 0);
   return CalculaIluminanciaRotulo(c, producto);
 }
 
@@ -154,7 +155,7 @@ int32_t CalculaDistanciaObjetivosRotulos(const Plano *plano, const char *categor
                                          const Objetivos &objetivos, double *maxima) {
   double salida = kInicioMaximo;
   bool algunoVisto = false;
-  int32_t resultado = -4;
+  int32_t resultado = GestorSennalizacion::MEDIDA_ROTULOS_NINGUNO_VISTO;
   TrazadorCalculo trazador;
   bool primero = true;
   for (const Punto &q : objetivos) {
@@ -172,7 +173,7 @@ int32_t CalculaDistanciaObjetivosRotulos(const Plano *plano, const char *categor
       }
     }
     if (primero && !hayRotulos) {
-      resultado = -3;
+      resultado = GestorSennalizacion::MEDIDA_ROTULOS_SIN_ROTULOS;
       break;
     }
     primero = false;
@@ -181,8 +182,10 @@ int32_t CalculaDistanciaObjetivosRotulos(const Plano *plano, const char *categor
       if (EsMayorOIgual(mejor, salida)) salida = mejor;
     }
   }
-  if (resultado != -3) resultado = algunoVisto ? 0 : -4;
-  if (maxima) *maxima = resultado == 0 ? salida : -1.0;
+  if (resultado != GestorSennalizacion::MEDIDA_ROTULOS_SIN_ROTULOS)
+    resultado = algunoVisto ? GestorSennalizacion::MEDIDA_ROTULOS_OK
+                            : GestorSennalizacion::MEDIDA_ROTULOS_NINGUNO_VISTO;
+  if (maxima) *maxima = resultado == GestorSennalizacion::MEDIDA_ROTULOS_OK ? salida : -1.0;
   return resultado;
 }
 
@@ -281,14 +284,14 @@ Lista *GestorSennalizacion::CreaTablaVisibilidad(const char *categoria, double f
 int32_t GestorSennalizacion::BuscaEntradasTabla(Lista *tabla, const EntradaTablaVisibilidad *consulta,
                                                 EntradaTablaVisibilidad *inferior,
                                                 EntradaTablaVisibilidad *superior) {
-  if (!tabla || !tabla->primero || !consulta || !inferior || !superior) return -1;
+  if (!tabla || !tabla->primero || !consulta || !inferior || !superior) return BUSCA_ENTRADAS_SIN_TABLA;
   const double h = consulta->altura;
   const EntradaTablaVisibilidad *anterior = nullptr, *penultima = nullptr;
   for (const EntradaTablaVisibilidad *e : Elementos<const EntradaTablaVisibilidad>(tabla)) {
     if (e->altura >= h) {
       *superior = *e;
       *inferior = anterior ? *anterior : EntradaTablaVisibilidad{e->factor, 0.0, 0.0};
-      return 0;
+      return BUSCA_ENTRADAS_OK;
     }
     penultima = anterior;
     anterior = e;
@@ -301,7 +304,7 @@ int32_t GestorSennalizacion::BuscaEntradasTabla(Lista *tabla, const EntradaTabla
             (anterior->altura - penultima->altura) +
         anterior->distancia;
   *superior = EntradaTablaVisibilidad{anterior->factor, h, d};
-  return 0;
+  return BUSCA_ENTRADAS_OK;
 }
 
 void GestorSennalizacion::OrdenaPorDistancia(const EntradaTablaVisibilidad &referencia, int32_t n,
@@ -374,13 +377,13 @@ double GestorSennalizacion::DistanciaVisibilidadCTE(const char *categoria, doubl
     superior.lista = CreaTablaVisibilidad(categoria, 2.83);
   }
   EntradaTablaVisibilidad e[4];
-  if (BuscaEntradasTabla(superior.lista, &q, &e[2], &e[3]) != 0) return -2.0;
+  if (BuscaEntradasTabla(superior.lista, &q, &e[2], &e[3]) != BUSCA_ENTRADAS_OK) return -2.0;
   if (!inferior.lista) {
     const double dh = e[3].altura - e[2].altura;
     return dh == 0.0 ? e[3].distancia
                      : e[2].distancia + (altura - e[2].altura) * (e[3].distancia - e[2].distancia) / dh;
   }
-  if (BuscaEntradasTabla(inferior.lista, &q, &e[0], &e[1]) != 0) return -2.0;
+  if (BuscaEntradasTabla(inferior.lista, &q, &e[0], &e[1]) != BUSCA_ENTRADAS_OK) return -2.0;
   EntradaTablaVisibilidad ordenadas[4];
   OrdenaPorDistancia(q, 4, e, ordenadas);
   InterpolaPlano(ordenadas, &q);
@@ -508,8 +511,8 @@ int32_t GestorSennalizacion::CopiaPictogramasADir(const char *conjunto, const fs
     fs::create_directories(carpeta, ec);
   }
   const auto nombres = ConsultaPictogramas(conjunto, nullptr);
-  if (!nombres) return -1;
-  int32_t resultado = 0;
+  if (!nombres) return PICTOGRAMAS_FALLO;
+  int32_t resultado = PICTOGRAMAS_OK;
   for (const std::string &nombre : *nombres) {
     const fs::path origen = ObtenRutaPictograma(*this, nombre.c_str());
     const fs::path fichero = fs::path(nombre).filename();
@@ -518,23 +521,23 @@ int32_t GestorSennalizacion::CopiaPictogramasADir(const char *conjunto, const fs
     if (IgualSinMayusculas(origen.parent_path().lexically_normal().string(),
                            carpeta.lexically_normal().string()))
       continue;
-    if (CopiaFichero(origen, carpeta / fichero) != 0) resultado = -1;
+    if (CopiaFichero(origen, carpeta / fichero) != 0) resultado = PICTOGRAMAS_FALLO;
   }
   return resultado;
 }
 
 int32_t GestorSennalizacion::BorraPictogramasDir(const char *conjunto, const char *catalogo,
                                                  const fs::path &carpeta) const {
-  if (CompruebaDirEscribible(carpeta) != 0) return -1;
+  if (CompruebaDirEscribible(carpeta) != 0) return PICTOGRAMAS_FALLO;
   const auto nombres = ConsultaPictogramas(conjunto, catalogo);
-  if (!nombres) return -1;
+  if (!nombres) return PICTOGRAMAS_FALLO;
   for (const std::string &nombre : *nombres) {
     const fs::path fichero = fs::path(nombre).filename();
     if (fichero.empty()) continue;
     std::error_code ec;
     fs::remove(BuscaFicheroSinMayusculas(carpeta, fichero), ec);
   }
-  return 0;
+  return PICTOGRAMAS_OK;
 }
 
 // --- Tracer ---
@@ -659,9 +662,9 @@ int32_t GestorSennalizacion::CompruebaLuxRotulos(const Plano *plano) const {
 int32_t GestorSennalizacion::CalculaAlturasRotulos(const Plano *plano, const char *categoria, double *minima,
                                                    double *maxima) const {
   double bajo = -1.0, alto = -1.0;
-  int32_t resultado = -1;
+  int32_t resultado = MEDIDA_ROTULOS_ARGUMENTO_NULO;
   if (plano && categoria) {
-    resultado = 0;
+    resultado = MEDIDA_ROTULOS_OK;
     bajo = kInicioMinimo;
     alto = kInicioMaximo;
     bool alguno = false;
@@ -682,9 +685,9 @@ int32_t GestorSennalizacion::CalculaAlturasRotulos(const Plano *plano, const cha
 int32_t GestorSennalizacion::CalculaDistanciaTechoRotulos(const Plano *plano, const char *categoria,
                                                           double *minima) const {
   double valor = -1.0;
-  int32_t resultado = -1;
+  int32_t resultado = MEDIDA_ROTULOS_ARGUMENTO_NULO;
   if (plano && categoria) {
-    resultado = 0;
+    resultado = MEDIDA_ROTULOS_OK;
     valor = kInicioMinimo;
     bool alguno = false;
     for (ProductoColocado *producto : Elementos<ProductoColocado>(plano->productos)) {
@@ -702,29 +705,29 @@ int32_t GestorSennalizacion::CalculaDistanciaEntreRotulos(const Plano *plano, co
                                                           double *distancia) const {
   // The horizontal distance between luminaires with a sign is not computed.
   if (distancia) *distancia = -1.0;
-  return plano && categoria ? 0 : -1;
+  return plano && categoria ? MEDIDA_ROTULOS_OK : MEDIDA_ROTULOS_ARGUMENTO_NULO;
 }
 
 int32_t GestorSennalizacion::CalculaDistanciaSalidasRotulos(const Plano *plano, double *maxima) const {
   if (maxima) *maxima = -1.0;
-  if (!plano) return -1;
+  if (!plano) return MEDIDA_ROTULOS_ARGUMENTO_NULO;
   const std::vector<Punto> salidas = PosicionesSalidas(plano);
-  if (salidas.empty()) return -2;
+  if (salidas.empty()) return MEDIDA_ROTULOS_SIN_OBJETIVOS;
   return CalculaDistanciaObjetivosRotulos(plano, "EVAC", salidas, maxima);
 }
 
 int32_t GestorSennalizacion::CalculaDistanciaPuntosRotulos(const Plano *plano, double *maxima) const {
   if (maxima) *maxima = -1.0;
-  if (!plano) return -1;
+  if (!plano) return MEDIDA_ROTULOS_ARGUMENTO_NULO;
   const std::vector<Punto> puntos = PosicionesPuntos(plano);
-  if (puntos.empty()) return -2;
+  if (puntos.empty()) return MEDIDA_ROTULOS_SIN_OBJETIVOS;
   return CalculaDistanciaObjetivosRotulos(plano, "FIRE", puntos, maxima);
 }
 
 int32_t GestorSennalizacion::CalculaLuxMinimoRotulos(const Plano *plano, const char *categoria,
                                                      double *minimo, double *maximo) const {
   double bajo = -1.0, alto = -1.0;
-  int32_t resultado = -1;
+  int32_t resultado = MEDIDA_ROTULOS_ARGUMENTO_NULO;
   if (plano && categoria) {
     bajo = kInicioMinimo;
     alto = 0.0;
@@ -738,7 +741,7 @@ int32_t GestorSennalizacion::CalculaLuxMinimoRotulos(const Plano *plano, const c
         alto = std::max(alto, e);
         alguno = true;
       }
-    resultado = alguno ? 0 : -2;
+    resultado = alguno ? MEDIDA_ROTULOS_OK : MEDIDA_ROTULOS_SIN_LUZ;
     if (!alguno) bajo = alto = -1.0;
   }
   if (minimo) *minimo = bajo;

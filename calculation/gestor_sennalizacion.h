@@ -83,10 +83,14 @@ public:
   // The "CTE" table of the factor (the 1.0 table depends on the category): a new Lista of
   // EntradaTablaVisibilidad that frees its entries; empty for another factor.
   static Lista *CreaTablaVisibilidad(const char *categoria, double factor);
-  // The entries of the table that bracket the query's height (see the .cpp). -1 for a null or
-  // empty table or a null argument, else 0.
-  static int32_t BuscaEntradasTabla(Lista *tabla, const EntradaTablaVisibilidad *consulta,
-                                    EntradaTablaVisibilidad *inferior, EntradaTablaVisibilidad *superior);
+  // The entries of the table that bracket the query's height (see the .cpp).
+  enum EstadoBuscaEntradas : int32_t {
+    BUSCA_ENTRADAS_OK = 0,
+    BUSCA_ENTRADAS_SIN_TABLA = -1, // null or empty table, or a null argument
+  };
+  [[nodiscard]] static int32_t BuscaEntradasTabla(Lista *tabla, const EntradaTablaVisibilidad *consulta,
+                                                  EntradaTablaVisibilidad *inferior,
+                                                  EntradaTablaVisibilidad *superior);
   // The entries sorted by their distance to the reference in the factor-height plane; among equal
   // distances (1e-5) the later entry comes first.
   static void OrdenaPorDistancia(const EntradaTablaVisibilidad &referencia, int32_t n,
@@ -114,15 +118,21 @@ public:
   // The pictogram of the face (bit 1, 2, 4, 8 or 16), owned by the caller (LiberaImagenWMF); null
   // when the face carries no sign, or when even the fall-back picture cannot be had.
   ImagenWMF *CargaPictogramaRotulo(int32_t bitCara, ProductoColocado *producto) const;
+  // Results of the pictogram-folder operations.
+  enum EstadoPictogramas : int32_t {
+    PICTOGRAMAS_OK = 0,
+    PICTOGRAMAS_FALLO = -1,
+  };
   // Copies the pictograms of the signs of the project database (of the product set `conjunto`
-  // when given) into the folder, created when it is not usable; files already in it are left. 0,
-  // or -1 when a copy or the query failed (the other files are still copied).
-  int32_t CopiaPictogramasADir(const char *conjunto, const std::filesystem::path &carpeta) const;
+  // when given) into the folder, created when it is not usable; files already in it are left.
+  // PICTOGRAMAS_FALLO when a copy or the query failed (the other files are still copied).
+  [[nodiscard]] int32_t CopiaPictogramasADir(const char *conjunto,
+                                             const std::filesystem::path &carpeta) const;
   // Deletes from the folder the pictograms of the signs of the set and of the catalogue (each when
-  // given). 0, or -1 when the folder is missing or not writable or the query failed; files that
-  // cannot be deleted are ignored.
-  int32_t BorraPictogramasDir(const char *conjunto, const char *catalogo,
-                              const std::filesystem::path &carpeta) const;
+  // given). PICTOGRAMAS_FALLO when the folder is missing or not writable or the query failed; files
+  // that cannot be deleted are ignored.
+  [[nodiscard]] int32_t BorraPictogramasDir(const char *conjunto, const char *catalogo,
+                                            const std::filesystem::path &carpeta) const;
 
   // --- Tracer of the summaries ---
   // Creates the plan's 400 × 400 tracer (on the active plan window's context when there is one)
@@ -152,11 +162,14 @@ public:
   // vertical.
   double AplicaConoVision(double alcance, double angulo, const double *normal) const;
   // Writes the face's centre and normal and its zone (replacing a cached one) when the product
-  // has a sign table and the face (bit 1, 2, 4, 8 or 16) carries a sign. 0, or -1 when that face
-  // got no zone.
+  // has a sign table and the face (bit 1, 2, 4, 8 or 16) carries a sign.
+  enum EstadoZonaVisibilidad : int32_t {
+    ZONA_VISIBILIDAD_OK = 0, // zoned, or nothing to zone
+    ZONA_VISIBILIDAD_SIN_ZONA = -1,
+  };
   int32_t CalculaZonaVisibilidadCara(Plano *plano, ProductoColocado *producto, int32_t bitCara,
                                      int32_t monocromo) const;
-  // The same for the five faces; -1 when any failed.
+  // The same for the five faces; ZONA_VISIBILIDAD_SIN_ZONA when any failed.
   int32_t CalculaZonasVisibilidadLuminaria(Plano *plano, ProductoColocado *producto, int32_t monocromo) const;
   // Destroys the cached zones of the product's (or the table's) five faces. Null is ignored.
   static void LiberaZonasVisibilidadLuminaria(ProductoColocado *producto);
@@ -166,8 +179,13 @@ public:
   // Rebuilds the product's zones and draws those of every signed face (1, 2, 4, 8, 16).
   void DibujaZonasVisibilidadLuminaria(ContextoDispositivo &dc, Plano *plano, ProductoColocado *producto,
                                        int32_t monocromo, int modoMezcla) const;
-  // The same, drawing only the faces whose sheet is of the category. 0; -1 for a null product or
-  // category; -2 when a signed face has no sheet (the other faces are still drawn).
+  // The same, drawing only the faces whose sheet is of the category; with a face without sheet the
+  // other faces are still drawn.
+  enum EstadoDibujaZonasCategoria : int32_t {
+    DIBUJA_ZONAS_OK = 0,
+    DIBUJA_ZONAS_ARGUMENTO_NULO = -1, // null product or category
+    DIBUJA_ZONAS_SIN_FICHA = -2,      // a signed face has no sheet
+  };
   int32_t DibujaZonasVisibilidadCategoria(ContextoDispositivo &dc, Plano *plano, ProductoColocado *producto,
                                           const char *categoria, int32_t monocromo, int modoMezcla) const;
   // One face's cached zone in its category's colour; an externally lit or photoluminescent sign
@@ -197,16 +215,26 @@ public:
   int32_t CompruebaAlturasRotulos(const Plano *plano) const;
   int32_t CompruebaDistanciaTechoRotulos(const Plano *plano) const;
   int32_t CompruebaLuxRotulos(const Plano *plano) const;
+  // Results of the measures of the plan's signs (the Calcula… below). The outputs are -1.0 for
+  // any other result than MEDIDA_ROTULOS_OK, and for a measure that finds no sign of the category.
+  enum EstadoMedidaRotulos : int32_t {
+    MEDIDA_ROTULOS_OK = 0,
+    MEDIDA_ROTULOS_ARGUMENTO_NULO = -1, // null plan or category
+    MEDIDA_ROTULOS_SIN_OBJETIVOS = -2,  // no exit (no point object)
+    MEDIDA_ROTULOS_SIN_LUZ = -2,        // CalculaLuxMinimoRotulos: no externally lit or
+                                        // photoluminescent sign of the category
+    MEDIDA_ROTULOS_SIN_ROTULOS = -3,    // no EVAC (FIRE) sign
+    MEDIDA_ROTULOS_NINGUNO_VISTO = -4,  // no exit (point object) sees a sign
+  };
   int32_t CalculaAlturasRotulos(const Plano *plano, const char *categoria, double *minima,
                                 double *maxima) const;
   int32_t CalculaDistanciaTechoRotulos(const Plano *plano, const char *categoria, double *minima) const;
   int32_t CalculaDistanciaEntreRotulos(const Plano *plano, const char *categoria, double *distancia) const;
-  // 0; -1 null plan; -2 no exit; -3 no EVAC sign; -4 no exit sees a sign. The output is -1.0
-  // for any non-zero result.
+  // MEDIDA_ROTULOS_OK, _ARGUMENTO_NULO (null plan), _SIN_OBJETIVOS, _SIN_ROTULOS, _NINGUNO_VISTO.
   int32_t CalculaDistanciaSalidasRotulos(const Plano *plano, double *maxima) const;
-  // The same over the point objects with FIRE signs (-2: no point object).
+  // The same over the point objects with FIRE signs.
   int32_t CalculaDistanciaPuntosRotulos(const Plano *plano, double *maxima) const;
-  // 0; -1 null plan or category; -2 no externally lit or photoluminescent sign of the category.
+  // MEDIDA_ROTULOS_OK, _ARGUMENTO_NULO or _SIN_LUZ.
   int32_t CalculaLuxMinimoRotulos(const Plano *plano, const char *categoria, double *minimo,
                                   double *maximo) const;
 

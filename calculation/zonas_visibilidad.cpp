@@ -112,7 +112,7 @@ Lista *GestorSennalizacion::CalculaPoligonoVisibilidad(Plano *plano, int32_t cod
 int32_t GestorSennalizacion::CalculaZonaVisibilidadCara(Plano *plano, ProductoColocado *producto,
                                                         int32_t bitCara, int32_t monocromo) const {
   CaraRotulo *cara = CaraConRotulo(producto, bitCara);
-  if (!cara) return 0;
+  if (!cara) return ZONA_VISIBILIDAD_OK;
   Punto centro{};
   CalculaCentroCara(plano, producto, bitCara, monocromo, &centro);
   cara->centro[0] = centro.x;
@@ -120,15 +120,16 @@ int32_t GestorSennalizacion::CalculaZonaVisibilidadCara(Plano *plano, ProductoCo
   CalculaNormalCara(bitCara, producto, cara->normal);
   LiberaZona(*cara);
   cara->zona = CalculaPoligonoVisibilidad(plano, cara->codigoRotulo, &centro, cara->normal);
-  return cara->zona ? 0 : -1;
+  return cara->zona ? ZONA_VISIBILIDAD_OK : ZONA_VISIBILIDAD_SIN_ZONA;
 }
 
 int32_t GestorSennalizacion::CalculaZonasVisibilidadLuminaria(Plano *plano, ProductoColocado *producto,
                                                               int32_t monocromo) const {
   TrazadorCalculo trazador;
-  int32_t resultado = 0;
+  int32_t resultado = ZONA_VISIBILIDAD_OK;
   for (int32_t bit : kBitsCaras)
-    if (CalculaZonaVisibilidadCara(plano, producto, bit, monocromo) != 0) resultado = -1;
+    if (CalculaZonaVisibilidadCara(plano, producto, bit, monocromo) != ZONA_VISIBILIDAD_OK)
+      resultado = ZONA_VISIBILIDAD_SIN_ZONA;
   return resultado;
 }
 
@@ -245,16 +246,16 @@ int32_t GestorSennalizacion::DibujaZonasVisibilidadCategoria(ContextoDispositivo
                                                              ProductoColocado *producto,
                                                              const char *categoria, int32_t monocromo,
                                                              int modoMezcla) const {
-  if (!producto || !categoria) return -1;
+  if (!producto || !categoria) return DIBUJA_ZONAS_ARGUMENTO_NULO;
   LiberaZonasVisibilidadLuminaria(producto);
   CalculaZonasVisibilidadLuminaria(plano, producto, monocromo);
-  int32_t resultado = 0;
+  int32_t resultado = DIBUJA_ZONAS_OK;
   for (int32_t bit : kBitsCaras) {
     const CaraRotulo *cara = CaraConRotulo(producto, bit);
     if (!cara) continue;
     const FichaRotulo *ficha = FichaDe(cara);
     if (!ficha) {
-      resultado = -2;
+      resultado = DIBUJA_ZONAS_SIN_FICHA;
       continue;
     }
     if (ficha->Ambito && IgualSinMayusculas(*ficha->Ambito, categoria))

@@ -215,7 +215,7 @@ int AjustaCarasRotulos(ProductoColocado *p) {
 }
 
 int AjustaCarasRotulosNumero(ProductoColocado *p) {
-  if (!p) return -1;
+  if (!p) return AJUSTE_ROTULOS_SIN_PRODUCTO;
   const int n = p->numRotulos;
   if (n == 0) {
     p->carasConRotulo = 0;
@@ -245,27 +245,27 @@ int AjustaCarasRotulosNumero(ProductoColocado *p) {
     cumplido = c <= n;
   }
   p->carasConRotulo = static_cast<uint16_t>(mascara);
-  return cumplido ? mascara : -2;
+  return cumplido ? mascara : AJUSTE_ROTULOS_INVALIDO;
 }
 
 int ValidaCarasRotulosTablas(ProductoColocado *p) {
-  if (!p) return -1;
+  if (!p) return AJUSTE_ROTULOS_SIN_PRODUCTO;
   const ReferenciaCatalogo *r = BuscaReferenciaProducto(p);
-  if (!r) return -1;
+  if (!r) return AJUSTE_ROTULOS_SIN_PRODUCTO;
   const int fijos = AplicaRotulosFijosReferencia(p);
   const int libres = AplicaRotulosLibresReferencia(p);
-  if (fijos == -2 || libres == -2) return -2;
+  if (fijos == AJUSTE_ROTULOS_INVALIDO || libres == AJUSTE_ROTULOS_INVALIDO) return AJUSTE_ROTULOS_INVALIDO;
   const int32_t k = ObtenNumRotulosReferencia(r);
   if (CuentaCarasMascara(p->carasConRotulo) != k || r->NumRotulos != k || HayRotuloEnCaraNoPosible(p) ||
       ObtenCarasObligadasSinRotulo(p) > 0)
-    return -2;
+    return AJUSTE_ROTULOS_INVALIDO;
   return p->carasConRotulo;
 }
 
 int AplicaRotulosFijosReferencia(ProductoColocado *p) {
-  if (!p) return -1;
+  if (!p) return AJUSTE_ROTULOS_SIN_PRODUCTO;
   const ReferenciaCatalogo *r = BuscaReferenciaProducto(p);
-  if (!r) return -1;
+  if (!r) return AJUSTE_ROTULOS_SIN_PRODUCTO;
   bool error = false;
   RecorreElementosRotulo(*r, [&](const ElementoConjunto &e) {
     if (!e.EsCaraEltoFija) return;
@@ -308,13 +308,13 @@ int AplicaRotulosFijosReferencia(ProductoColocado *p) {
     }
     if (!queda) QuitaRotuloCara(p, i);
   }
-  return error ? -2 : (p->carasFijas & kCincoCaras);
+  return error ? AJUSTE_ROTULOS_INVALIDO : (p->carasFijas & kCincoCaras);
 }
 
 int AplicaRotulosLibresReferencia(ProductoColocado *p) {
-  if (!p) return -1;
+  if (!p) return AJUSTE_ROTULOS_SIN_PRODUCTO;
   const ReferenciaCatalogo *r = BuscaReferenciaProducto(p);
-  if (!r) return -1;
+  if (!r) return AJUSTE_ROTULOS_SIN_PRODUCTO;
   bool error = false;
   auto S = [&] { return static_cast<int32_t>(p->carasConRotulo); };
   auto F = [&] { return static_cast<int32_t>(p->carasFijas); };
@@ -413,7 +413,7 @@ int AplicaRotulosLibresReferencia(ProductoColocado *p) {
       QuitaRotuloCara(p, m);
     }
   }
-  return error ? -2 : 0;
+  return error ? AJUSTE_ROTULOS_INVALIDO : 0;
 }
 
 bool EsConfiguracionRotulosValida(ProductoColocado *producto, int) {
@@ -421,14 +421,14 @@ bool EsConfiguracionRotulosValida(ProductoColocado *producto, int) {
   if (!copia) return false;
   const int resultado = AjustaCarasRotulos(copia);
   LiberaProductoColocado(copia);
-  return resultado != -2;
+  return resultado != AJUSTE_ROTULOS_INVALIDO;
 }
 
 int AvisaConfiguracionRotulos(ProductoColocado *p) {
-  if (EsConfiguracionRotulosValida(p)) return 0;
+  if (EsConfiguracionRotulosValida(p)) return AVISO_ROTULOS_VALIDO;
   MuestraConfiguracionIncorrecta(EsReferenciaDeOtroCatalogo(p) ? 1450 : 1274,
                                  p && p->referencia ? *p->referencia : std::string());
-  return -1;
+  return AVISO_ROTULOS_INVALIDO;
 }
 
 int CompruebaRotulosProductos(Lista *productos) {
@@ -446,16 +446,16 @@ int CompruebaRotulosProductos(Lista *productos) {
     vistos.push_back(ref);
     AnnadeLimitado(nombres, vistos.size() == 1 ? ref : "," + ref, kMaxNombres);
   }
-  if (vistos.empty()) return 0;
+  if (vistos.empty()) return AVISO_ROTULOS_VALIDO;
   MuestraConfiguracionIncorrecta(delCatalogoTrabajo ? 1274 : 1450, nombres);
-  return -1;
+  return AVISO_ROTULOS_INVALIDO;
 }
 
 int CompruebaRotulosReferencia(const char *codigo, const char *nombre) {
   const ReferenciaCatalogo *r = BuscaReferenciaSinCambiar(ObtenListaReferencias(), codigo, nombre);
-  if (!r) return 0;
+  if (!r) return AVISO_ROTULOS_VALIDO;
   ProductoColocado *p = CreaProductoColocado();
-  if (!p) return 0;
+  if (!p) return AVISO_ROTULOS_VALIDO;
   p->tamano = kTamProductoColocado;
   if (nombre) p->referencia = nombre;
   const int32_t tipo = r->TipoDpOrbel & 0xFF;
@@ -477,13 +477,14 @@ int CompruebaRotulosReferencia(const char *codigo, const char *nombre) {
 }
 
 int ValidaMovimientoRotulo(const ProductoColocado *p, int32_t desde, int32_t hasta) {
-  if (!p) return -1;
-  if (!TieneRotuloCara(desde, p)) return 2;
-  if (EsRotuloFijoCara(p, desde)) return 1;
+  if (!p) return MOVIMIENTO_ROTULO_SIN_PRODUCTO;
+  if (!TieneRotuloCara(desde, p)) return MOVIMIENTO_ROTULO_SIN_ROTULO;
+  if (EsRotuloFijoCara(p, desde)) return MOVIMIENTO_ROTULO_PROHIBIDO;
   const bool hastaConRotulo = TieneRotuloCara(hasta, p);
   const bool hastaFijo = hastaConRotulo && EsRotuloFijoCara(p, hasta);
-  if (EsCaraObligadaRotuloEmerg(desde, p)) return hastaConRotulo && !hastaFijo ? 0 : 1;
-  return hastaFijo ? 1 : 0;
+  if (EsCaraObligadaRotuloEmerg(desde, p))
+    return hastaConRotulo && !hastaFijo ? MOVIMIENTO_ROTULO_PERMITIDO : MOVIMIENTO_ROTULO_PROHIBIDO;
+  return hastaFijo ? MOVIMIENTO_ROTULO_PROHIBIDO : MOVIMIENTO_ROTULO_PERMITIDO;
 }
 
 bool EsSeleccionEditableRotulos(Lista *productos) { return EsSeleccionMismaReferencia(productos); }

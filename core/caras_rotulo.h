@@ -62,6 +62,11 @@ void PonRotuloCara(ProductoColocado *producto, int32_t codigo, int cara, int fij
 void QuitaRotuloCara(ProductoColocado *producto, int cara);
 
 // --- Fitting and checking ---
+// The fitting operations give a face mask (0 … 31) or one of these.
+enum EstadoAjusteRotulos : int {
+  AJUSTE_ROTULOS_SIN_PRODUCTO = -1, // null product, or its reference is not loaded
+  AJUSTE_ROTULOS_INVALIDO = -2,     // the signs cannot be placed as the reference asks
+};
 // Tables mode: ValidaCarasRotulosTablas; counting mode: AjustaCarasRotulosNumero.
 int AjustaCarasRotulos(ProductoColocado *producto);
 // Fits the signed mask to the sign count within the possible and mandatory faces. The new mask;
@@ -71,28 +76,40 @@ int AjustaCarasRotulosNumero(ProductoColocado *producto);
 // Applies the fixed and free signs of the reference and checks the result. The new signed mask;
 // -2 an invalid configuration; -1 a null product or a reference that is not loaded.
 int ValidaCarasRotulosTablas(ProductoColocado *producto);
-// The fixed mask; -2 when a fixed sign element names no face and the product does not have
-// exactly one possible face; -1 a null product or reference not loaded.
+// The fixed mask; AJUSTE_ROTULOS_INVALIDO when a fixed sign element names no face and the product
+// does not have exactly one possible face.
 int AplicaRotulosFijosReferencia(ProductoColocado *producto);
-// 0; -2 when a free sign found no face or a mandatory face stayed without a sign to move onto
-// it; -1 a null product or reference not loaded.
+// 0; AJUSTE_ROTULOS_INVALIDO when a free sign found no face or a mandatory face stayed without a
+// sign to move onto it.
 int AplicaRotulosLibresReferencia(ProductoColocado *producto);
 // False when fitting a copy of the product gives -2, or the copy cannot be made. The product is
 // not changed. The second argument is not used.
 bool EsConfiguracionRotulosValida(ProductoColocado *producto, int ignorado = 0);
-// 0 when the configuration is valid; else -1 after the invalid-configuration message naming the
+// Results of the warnings about sign configurations.
+enum EstadoAvisoRotulos : int {
+  AVISO_ROTULOS_VALIDO = 0,
+  AVISO_ROTULOS_INVALIDO = -1, // the message has been shown
+};
+// AVISO_ROTULOS_VALIDO when the configuration is valid; else AVISO_ROTULOS_INVALIDO after the
+// invalid-configuration message naming the
 // product's reference (string 1450 for a reference of another catalogue, else 1274).
 int AvisaConfiguracionRotulos(ProductoColocado *producto);
-// 0 when every product of the list is valid; else -1 after one message naming each invalid
+// AVISO_ROTULOS_VALIDO when every product of the list is valid; else AVISO_ROTULOS_INVALIDO after
+// one message naming each invalid
 // reference once (string 1274 when one of them belongs to the working catalogue, else 1450).
 int CompruebaRotulosProductos(Lista *productos);
-// Fits a temporary product made from the reference and warns as AvisaConfiguracionRotulos; 0
-// when the reference is not loaded or no product can be made.
+// Fits a temporary product made from the reference and warns as AvisaConfiguracionRotulos;
+// AVISO_ROTULOS_VALIDO when the reference is not loaded or no product can be made.
 int CompruebaRotulosReferencia(const char *codigo, const char *nombre);
 
 // --- Moving, selections, derived values ---
-// 0 the sign of the from face may move to the to face; 1 it may not; 2 the from face has no
-// sign; -1 a null product.
+// Whether the sign of the from face may move to the to face.
+enum EstadoMovimientoRotulo : int {
+  MOVIMIENTO_ROTULO_PERMITIDO = 0,
+  MOVIMIENTO_ROTULO_PROHIBIDO = 1,
+  MOVIMIENTO_ROTULO_SIN_ROTULO = 2, // the from face has no sign
+  MOVIMIENTO_ROTULO_SIN_PRODUCTO = -1,
+};
 int ValidaMovimientoRotulo(const ProductoColocado *producto, int32_t bitDesde, int32_t bitHasta);
 // Whether the sign dialog may edit the selected products together.
 bool EsSeleccionEditableRotulos(Lista *productos);

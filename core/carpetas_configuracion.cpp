@@ -59,7 +59,7 @@ int CreaCarpetaUsuario() {
   g_carpeta_usuario = carpeta.string();
   std::error_code ec;
   fs::create_directories(carpeta, ec);
-  return fs::is_directory(carpeta, ec) ? 0 : -1;
+  return fs::is_directory(carpeta, ec) ? CARPETA_USUARIO_OK : CARPETA_USUARIO_NO_SE_CREA;
 }
 
 const char *ObtenCarpetaUsuario() {

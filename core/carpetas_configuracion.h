@@ -13,8 +13,11 @@
 
 // Computes the user folder ({application data}/Travenio/Orbel or {application data}/Kemro/Kemro),
 // creating it and its parent when missing; records the program file name when not known yet.
-// 0 when the folder exists or was created, -1 when it could not be created.
-int CreaCarpetaUsuario();
+enum EstadoCreaCarpetaUsuario : int {
+  CARPETA_USUARIO_OK = 0, // the folder exists or was created
+  CARPETA_USUARIO_NO_SE_CREA = -1,
+};
+[[nodiscard]] int CreaCarpetaUsuario();
 const char *ObtenCarpetaUsuario();
 // {user folder}/Orbel.ini or {user folder}/Kemro.ini
 const char *ObtenFicheroIniUsuario();

@@ -320,7 +320,7 @@ int32_t EscribeListaEscaleras(Lista *lista, BloqueFichero &padre) {
 // --- Reading.
 
 Escalera *LeeDatosEscalera(BloqueFichero &bloque) {
-  if (LeeDatosBloque(bloque) != 0) return nullptr;
+  if (LeeDatosBloque(bloque) != LEE_DATOS_OK) return nullptr;
   const auto &d = bloque.datos;
   uint16_t guardado = d.size() >= 2 ? LeeU16Datos(d.data()) : 0;
   ImagenLectura im(d, guardado, kTamEscalera);
@@ -340,7 +340,7 @@ Escalera *LeeDatosEscalera(BloqueFichero &bloque) {
 }
 
 BaseEscalera *LeeBaseEscalera(BloqueFichero &bloque) {
-  if (LeeDatosBloque(bloque) != 0) return nullptr;
+  if (LeeDatosBloque(bloque) != LEE_DATOS_OK) return nullptr;
   const auto &d = bloque.datos;
   uint16_t guardado = d.size() >= 2 ? LeeU16Datos(d.data()) : 0;
   ImagenLectura im(d, guardado, kTamBaseEscalera);
@@ -359,7 +359,7 @@ BaseEscalera *LeeBaseEscalera(BloqueFichero &bloque) {
 }
 
 Punto *LeePuntoEscalera(BloqueFichero &bloque) {
-  if (LeeDatosBloque(bloque) != 0) return nullptr;
+  if (LeeDatosBloque(bloque) != LEE_DATOS_OK) return nullptr;
   ImagenLectura im(bloque.datos, 16, 16);
   return CreaPuntoEscalera(im.F64(0), im.F64(8));
 }
@@ -385,7 +385,7 @@ Lista *LeeListaPuntosEscalera(BloqueFichero &grupo) {
 }
 
 TramoEscalera *LeeTramoEscalera(BloqueFichero &bloque) {
-  if (LeeDatosBloque(bloque) != 0) return nullptr;
+  if (LeeDatosBloque(bloque) != LEE_DATOS_OK) return nullptr;
   const auto &d = bloque.datos;
   uint16_t guardado = d.size() >= 2 ? LeeU16Datos(d.data()) : 0;
   ImagenLectura im(d, guardado, kTamTramoEscalera);

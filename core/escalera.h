@@ -106,6 +106,8 @@ void LiberaTramoEscalera(TramoEscalera *tramo);
 // The plan's stair list: frees its stairs, finds them by identifier (first 36 characters).
 Lista *CreaListaEscaleras();
 void DestruyeListaEscaleras(Lista *lista);
+// A ResultadoLista: LISTA_OK, LISTA_NULA for a null list or stair, or the list's failure (the
+// stair then stays the caller's).
 int AnnadeEscalera(Lista *lista, Escalera *escalera);
 Escalera *BuscaEscalera(Lista *lista, const char *identificador);
 void LiberaEscaleraLista(void *escalera);

@@ -69,8 +69,12 @@ enum EstadoAbreFicheroBloques : int {
 // The next chunk header of the parent; the parent's position advances by 8 + length at once.
 // Null at the end of the parent, on a short read, or when the chunk would not fit in its parent.
 std::unique_ptr<BloqueFichero> LeeCabeceraBloque(BloqueFichero &padre);
-// Reads the chunk's data into bloque.datos (pieces of at most 65000 bytes). 0; 1 read error
-// (nothing kept); 2 no memory.
+// Reads the chunk's data into bloque.datos (pieces of at most 65000 bytes).
+enum EstadoLeeDatosBloque : int {
+  LEE_DATOS_OK = 0,
+  LEE_DATOS_ERROR_LECTURA = 1, // nothing kept
+  LEE_DATOS_SIN_MEMORIA = 2,
+};
 int LeeDatosBloque(BloqueFichero &bloque);
 // Passes over the chunk's data. 0 / 1.
 int SaltaBloque(BloqueFichero &bloque);

@@ -201,7 +201,7 @@ int GuardaPlano(Plano *plano, const fs::path &ruta) {
 // --- Reading.
 
 int LeeDatosPlano(BloqueFichero &bloque, Plano &p) {
-  if (LeeDatosBloque(bloque) != 0) return 1;
+  if (LeeDatosBloque(bloque) != LEE_DATOS_OK) return LECTURA_PLANO_ERRONEA;
   const auto &d = bloque.datos;
   uint16_t guardado = d.size() >= 2 ? LeeU16Datos(d.data()) : 0;
   ImagenLectura im(d, guardado, kTamPlano);
@@ -234,18 +234,18 @@ int LeeDatosPlano(BloqueFichero &bloque, Plano &p) {
   p.nombre = LeeTextoDatos(d, pos).value_or("");
   p.descripcion = LeeTextoDatos(d, pos).value_or("");
   p.nombreFichero = LeeTextoDatos(d, pos).value_or("");
-  return 0;
+  return LECTURA_PLANO_OK;
 }
 
 int LeeDatosPlanoAntiguo(BloqueFichero &bloque, Plano &p) {
-  if (LeeDatosBloque(bloque) != 0) return 1;
+  if (LeeDatosBloque(bloque) != LEE_DATOS_OK) return LECTURA_PLANO_ERRONEA;
   const auto &d = bloque.datos;
   ImagenLectura im(d, kTamDatosPlanoAntiguo, kTamDatosPlanoAntiguo);
   size_t pos = kTamDatosPlanoAntiguo;
   auto nombre = LeeTextoDatos(d, pos);
   auto descripcion = LeeTextoDatos(d, pos);
   auto fichero = LeeTextoDatos(d, pos);
-  if (!nombre || !descripcion || !fichero) return 2;
+  if (!nombre || !descripcion || !fichero) return LECTURA_PLANO_INCOMPLETA;
   LiberaContenidoPlano(&p);
   p = Plano{};
   p.numProductos = im.U16(12);
@@ -273,13 +273,13 @@ int LeeDatosPlanoAntiguo(BloqueFichero &bloque, Plano &p) {
   p.capas = CreaListaCapasDXF();
   if (!p.recintos || !p.productos || !p.capas) {
     LiberaContenidoPlano(&p);
-    return 2;
+    return LECTURA_PLANO_INCOMPLETA;
   }
-  return 0;
+  return LECTURA_PLANO_OK;
 }
 
 ConfigCalculo *LeeConfigCalculo(BloqueFichero &bloque) {
-  if (LeeDatosBloque(bloque) != 0) return nullptr;
+  if (LeeDatosBloque(bloque) != LEE_DATOS_OK) return nullptr;
   const auto &d = bloque.datos;
   ImagenLectura im(d, 14, 14);
   ConfigCalculo *c = CreaConfigCalculo();
@@ -298,93 +298,93 @@ ConfigCalculo *LeeConfigCalculo(BloqueFichero &bloque) {
 
 int LeeRecinto(BloqueFichero &grupo, Lista *recintos) {
   auto cab = LeeCabeceraBloque(grupo);
-  if (!cab) return 2;
-  if (!EsEtiqueta(*cab, "SRED")) return 1;
-  if (LeeDatosBloque(*cab) != 0) return 2;
+  if (!cab) return LECTURA_PLANO_INCOMPLETA;
+  if (!EsEtiqueta(*cab, "SRED")) return LECTURA_PLANO_ERRONEA;
+  if (LeeDatosBloque(*cab) != LEE_DATOS_OK) return LECTURA_PLANO_INCOMPLETA;
   ImagenLectura im(cab->datos, kTamRecinto, kTamRecinto);
   auto lista = LeeCabeceraBloque(grupo);
-  if (!lista) return 2;
-  if (!EsEtiqueta(*lista, "SLPU")) return 1;
+  if (!lista) return LECTURA_PLANO_INCOMPLETA;
+  if (!EsEtiqueta(*lista, "SLPU")) return LECTURA_PLANO_ERRONEA;
   Recinto *r = CreaRecinto(im.I16(2));
-  if (!r) return 2;
+  if (!r) return LECTURA_PLANO_INCOMPLETA;
   r->cerrado = im.U16(14);
   for (size_t i = 0; i < sizeof r->reservado; ++i) r->reservado[i] = im.U8(20 + i);
-  int resultado = 0;
-  while (resultado == 0 && QuedanDatosGrupo(*lista)) {
+  int resultado = LECTURA_PLANO_OK;
+  while (resultado == LECTURA_PLANO_OK && QuedanDatosGrupo(*lista)) {
     auto b = LeeCabeceraBloque(*lista);
     if (!b) {
-      resultado = 2;
+      resultado = LECTURA_PLANO_INCOMPLETA;
     } else if (!EsEtiqueta(*b, "SPUN")) {
-      resultado = 1;
-    } else if (LeeDatosBloque(*b) != 0) {
-      resultado = 2;
+      resultado = LECTURA_PLANO_ERRONEA;
+    } else if (LeeDatosBloque(*b) != LEE_DATOS_OK) {
+      resultado = LECTURA_PLANO_INCOMPLETA;
     } else {
       ImagenLectura pi(b->datos, 16, 16);
       auto *p = static_cast<Punto *>(std::malloc(sizeof(Punto)));
       if (!p) {
-        resultado = 2;
+        resultado = LECTURA_PLANO_INCOMPLETA;
       } else {
         *p = Punto{pi.F64(0), pi.F64(8)};
         if (ListaAnnade(r->puntos, p) != LISTA_OK) {
           std::free(p);
-          resultado = 2;
+          resultado = LECTURA_PLANO_INCOMPLETA;
         }
       }
     }
   }
-  if (resultado == 0) {
+  if (resultado == LECTURA_PLANO_OK) {
     r->numPuntos = static_cast<int16_t>(ListaObtenNumElementos(r->puntos));
     r->pixeles =
         static_cast<PixelRecinto *>(std::calloc(static_cast<size_t>(r->numPuntos) + 1, sizeof(PixelRecinto)));
-    if (!r->pixeles || ListaAnnade(recintos, r) != LISTA_OK) resultado = 2;
+    if (!r->pixeles || ListaAnnade(recintos, r) != LISTA_OK) resultado = LECTURA_PLANO_INCOMPLETA;
   }
-  if (resultado != 0) LiberaRecinto(r);
+  if (resultado != LECTURA_PLANO_OK) LiberaRecinto(r);
   return resultado;
 }
 
 int LeeListaRecintos(BloqueFichero &grupo, Lista *recintos) {
   while (QuedanDatosGrupo(grupo)) {
     auto b = LeeCabeceraBloque(grupo);
-    if (!b || !EsEtiqueta(*b, "SREC")) return 1;
-    if (LeeRecinto(*b, recintos) != 0) return 1;
+    if (!b || !EsEtiqueta(*b, "SREC")) return LECTURA_PLANO_ERRONEA;
+    if (LeeRecinto(*b, recintos) != LECTURA_PLANO_OK) return LECTURA_PLANO_ERRONEA;
   }
-  return 0;
+  return LECTURA_PLANO_OK;
 }
 
 int LeeListaPuntosSeguridad(BloqueFichero &grupo, Lista *puntos) {
   while (QuedanDatosGrupo(grupo)) {
     auto b = LeeCabeceraBloque(grupo);
-    if (!b) return 1;
+    if (!b) return LECTURA_PLANO_ERRONEA;
     if (!EsEtiqueta(*b, "DPTS")) {
       SaltaBloque(*b);
       continue;
     }
     PuntoSeguridad *p = LeePuntoSeguridad(*b);
-    if (!p) return 1;
+    if (!p) return LECTURA_PLANO_ERRONEA;
     if (ListaAnnade(puntos, p) != LISTA_OK) {
       LiberaPuntoSeguridad(p);
-      return 1;
+      return LECTURA_PLANO_ERRONEA;
     }
   }
-  return 0;
+  return LECTURA_PLANO_OK;
 }
 
 int LeeListaSalidas(BloqueFichero &grupo, Lista *salidas) {
   while (QuedanDatosGrupo(grupo)) {
     auto b = LeeCabeceraBloque(grupo);
-    if (!b) return 1;
+    if (!b) return LECTURA_PLANO_ERRONEA;
     if (!EsEtiqueta(*b, "EXIT")) {
       SaltaBloque(*b);
       continue;
     }
     Salida *s = LeeSalida(*b);
-    if (!s) return 1;
+    if (!s) return LECTURA_PLANO_ERRONEA;
     if (ListaAnnade(salidas, s) != LISTA_OK) {
       LiberaSalida(s);
-      return 1;
+      return LECTURA_PLANO_ERRONEA;
     }
   }
-  return 0;
+  return LECTURA_PLANO_OK;
 }
 
 namespace {
@@ -441,7 +441,7 @@ int CargaPlano(Plano *destino, const fs::path &ruta) {
       }
     } else if (EsEtiqueta(*b, "SDT2") || EsEtiqueta(*b, "SDAT")) {
       int rd = EsEtiqueta(*b, "SDT2") ? LeeDatosPlano(*b, *l.plano) : LeeDatosPlanoAntiguo(*b, *l.plano);
-      if (rd == 0)
+      if (rd == LECTURA_PLANO_OK)
         hayDatos = true;
       else
         resultado = CARGA_PLANO_INSERVIBLE;
@@ -454,21 +454,24 @@ int CargaPlano(Plano *destino, const fs::path &ruta) {
     } else if (EsEtiqueta(*b, "SLRE")) {
       ListaDestruye(l.recintos);
       l.recintos = CreaListaRecintos();
-      if (!l.recintos || LeeListaRecintos(*b, l.recintos) != 0) resultado = CARGA_PLANO_INSERVIBLE;
+      if (!l.recintos || LeeListaRecintos(*b, l.recintos) != LECTURA_PLANO_OK)
+        resultado = CARGA_PLANO_INSERVIBLE;
     } else if (EsEtiqueta(*b, "LUMS") || EsEtiqueta(*b, "SLLU")) {
       bool conRotulos = EsEtiqueta(*b, "LUMS");
       Lista *&lista = conRotulos ? l.lums : l.sllu;
       ListaDestruye(lista);
       // A product group that fails keeps the products read before the fault.
       if ((lista = CreaListaProductosColocados()))
-        conRotulos ? LeeListaProductosColocados(lista, *b) : LeeListaProductosCompatible(lista, *b);
+        (void)(conRotulos ? LeeListaProductosColocados(lista, *b) : LeeListaProductosCompatible(lista, *b));
     } else if (EsEtiqueta(*b, "LPTS")) {
       ListaDestruye(l.puntos);
       l.puntos = CreaListaPuntosSeguridad();
-      if (!l.puntos || LeeListaPuntosSeguridad(*b, l.puntos) != 0) resultado = CARGA_PLANO_INSERVIBLE;
+      if (!l.puntos || LeeListaPuntosSeguridad(*b, l.puntos) != LECTURA_PLANO_OK)
+        resultado = CARGA_PLANO_INSERVIBLE;
     } else if (EsEtiqueta(*b, "LEXI")) {
       ListaDestruye(l.salidas);
-      if ((l.salidas = CreaListaSalidas())) LeeListaSalidas(*b, l.salidas);
+      // An exit group that fails keeps the exits read before the fault.
+      if ((l.salidas = CreaListaSalidas())) (void)LeeListaSalidas(*b, l.salidas);
     } else if (EsEtiqueta(*b, "ESLS")) {
       ListaDestruye(l.escaleras);
       l.escaleras = LeeListaEscaleras(*b);
@@ -564,9 +567,9 @@ CabeceraPlano *LeeCabeceraFichero(const fs::path &ruta) {
       b = LeeCabeceraBloque(raiz);
     }
     if (b && EsEtiqueta(*b, "SDT2"))
-      leida = LeeDatosPlano(*b, *plano) == 0;
+      leida = LeeDatosPlano(*b, *plano) == LECTURA_PLANO_OK;
     else if (b && EsEtiqueta(*b, "SDAT"))
-      leida = LeeDatosPlanoAntiguo(*b, *plano) == 0;
+      leida = LeeDatosPlanoAntiguo(*b, *plano) == LECTURA_PLANO_OK;
   }
   CierraFicheroBloquesLectura();
   if (leida) {

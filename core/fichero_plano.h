@@ -66,13 +66,18 @@ int32_t EscribeListaPuntos(BloqueFichero &padre, Lista *puntos);
 int32_t EscribeListaPuntosSeguridad(BloqueFichero &padre, Lista *puntos);
 int32_t EscribeListaSalidas(BloqueFichero &padre, Lista *salidas);
 
-// Plan data into `plano` (whose contents are freed first). 0; 1 unreadable; 2 (SDAT) a missing
-// text or no memory.
-int LeeDatosPlano(BloqueFichero &bloque, Plano &plano);
-int LeeDatosPlanoAntiguo(BloqueFichero &bloque, Plano &plano);
+// Results of the plan-data and group readers below.
+enum EstadoLecturaPlano : int {
+  LECTURA_PLANO_OK = 0,
+  LECTURA_PLANO_ERRONEA = 1,    // unreadable data; a group: a wrong tag or a failed item
+  LECTURA_PLANO_INCOMPLETA = 2, // (SDAT) a missing text; a group: a failed header; no memory
+};
+// Plan data into `plano` (whose contents are freed first).
+[[nodiscard]] int LeeDatosPlano(BloqueFichero &bloque, Plano &plano);
+[[nodiscard]] int LeeDatosPlanoAntiguo(BloqueFichero &bloque, Plano &plano);
 ConfigCalculo *LeeConfigCalculo(BloqueFichero &bloque);
-// Groups: 0; 1 a wrong tag or failed item; 2 a failed header or no memory.
-int LeeListaRecintos(BloqueFichero &grupo, Lista *recintos);
-int LeeRecinto(BloqueFichero &grupo, Lista *recintos);
-int LeeListaPuntosSeguridad(BloqueFichero &grupo, Lista *puntos);
-int LeeListaSalidas(BloqueFichero &grupo, Lista *salidas);
+// Groups.
+[[nodiscard]] int LeeListaRecintos(BloqueFichero &grupo, Lista *recintos);
+[[nodiscard]] int LeeRecinto(BloqueFichero &grupo, Lista *recintos);
+[[nodiscard]] int LeeListaPuntosSeguridad(BloqueFichero &grupo, Lista *puntos);
+[[nodiscard]] int LeeListaSalidas(BloqueFichero &grupo, Lista *salidas);

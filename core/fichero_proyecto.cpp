@@ -241,7 +241,8 @@ int CargaProyecto(const fs::path &ruta, Proyecto *destino) {
       Lista *&lista = conRotulos ? lums : sllu;
       ListaDestruye(lista);
       if ((lista = CreaListaProductosColocados()))
-        conRotulos ? LeeListaProductosColocados(lista, *b) : LeeListaProductosCompatible(lista, *b);
+        // A group that fails keeps the products read before the fault.
+        (void)(conRotulos ? LeeListaProductosColocados(lista, *b) : LeeListaProductosCompatible(lista, *b));
     } else {
       SaltaBloque(*b);
     }

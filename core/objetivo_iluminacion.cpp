@@ -269,8 +269,8 @@ Lista *LeeListaObjetivosIluminacion(const fs::path &ruta) {
 
 int EscribeListaObjetivosIluminacion(const fs::path &ruta, Lista *lista) {
   int r = AbreFicheroBloquesEscritura("NORM", ruta);
-  if (r == 1) return -1;
-  if (r != 0) return 3;
+  if (r == 1) return ESCRIBE_OBJETIVOS_NO_SE_CREA;
+  if (r != 0) return ESCRIBE_OBJETIVOS_NO_TERMINA;
   BloqueFichero raiz{};
   bool bien = true;
   for (ObjetivoIluminacion *o : Elementos<ObjetivoIluminacion>(lista)) {
@@ -279,44 +279,48 @@ int EscribeListaObjetivosIluminacion(const fs::path &ruta, Lista *lista) {
     std::memcpy(o->etiqueta, "ObjDef\0\0", 8);
     if (EscribeObjetivoIluminacion(raiz, *o) < 0) bien = false;
   }
-  if (CierraFicheroBloquesEscritura(4 + raiz.posicion) != 0 || !bien) return 3;
-  return 0;
+  if (CierraFicheroBloquesEscritura(4 + raiz.posicion) != 0 || !bien) return ESCRIBE_OBJETIVOS_NO_TERMINA;
+  return ESCRIBE_OBJETIVOS_OK;
 }
 
 int GuardaListaPorTemporal(const fs::path &ruta, Lista *lista, int (*escribe)(const fs::path &, Lista *)) {
   fs::path temporal = ruta;
   temporal += ".tmp";
   std::error_code ec;
-  if (escribe(temporal, lista) != 0) {
+  if (escribe(temporal, lista) != ESCRIBE_OBJETIVOS_OK) {
     fs::remove(temporal, ec);
-    return 1;
+    return GUARDA_TEMPORAL_FALLO;
   }
   // rename replaces the old file in one step: there is no moment without a definition file.
   fs::rename(temporal, ruta, ec);
   if (ec) {
     fs::remove(temporal, ec);
-    return 1;
+    return GUARDA_TEMPORAL_FALLO;
   }
-  return 0;
+  return GUARDA_TEMPORAL_OK;
 }
 
 int AnnadeObjetivoIluminacionLista(Lista *lista, ObjetivoIluminacion *o) {
-  if (!lista || !o) return -1;
-  if (BuscaObjetivoIluminacion(lista, o->nombre.c_str())) return 1;
-  if (ListaAnnade(lista, o) != LISTA_OK) return -1;
-  return GuardaListaPorTemporal(g_fichero_lista, lista, EscribeListaObjetivosIluminacion) == 0 ? 0 : 2;
+  if (!lista || !o) return LISTA_OBJETIVOS_FALLO;
+  if (BuscaObjetivoIluminacion(lista, o->nombre.c_str())) return LISTA_OBJETIVOS_NOMBRE_REPETIDO;
+  if (ListaAnnade(lista, o) != LISTA_OK) return LISTA_OBJETIVOS_FALLO;
+  return GuardaListaPorTemporal(g_fichero_lista, lista, EscribeListaObjetivosIluminacion) ==
+                 GUARDA_TEMPORAL_OK
+             ? LISTA_OBJETIVOS_OK
+             : LISTA_OBJETIVOS_NO_GUARDADA;
 }
 
 int BorraObjetivoIluminacionLista(Lista *lista, const char *nombre) {
-  if (!lista || !nombre) return 1;
+  if (!lista || !nombre) return LISTA_OBJETIVOS_NO_ESTA;
   bool borrado = false;
   while (ObjetivoIluminacion *o = BuscaObjetivoIluminacion(lista, nombre)) {
     ListaBorraElemento(lista, o);
-    if (GuardaListaPorTemporal(g_fichero_lista, lista, EscribeListaObjetivosIluminacion) != 0) {
+    if (GuardaListaPorTemporal(g_fichero_lista, lista, EscribeListaObjetivosIluminacion) !=
+        GUARDA_TEMPORAL_OK) {
       ListaAnnade(lista, o);
-      return -1;
+      return LISTA_OBJETIVOS_FALLO;
     }
     borrado = true;
   }
-  return borrado ? 0 : 1;
+  return borrado ? LISTA_OBJETIVOS_OK : LISTA_OBJETIVOS_NO_ESTA;
 }

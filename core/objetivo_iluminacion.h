@@ -75,16 +75,32 @@ Lista *CargaListaNormativas();
 // One record per DOBJ chunk of a NORM file; an empty list when the file does not open; null only
 // when no list can be made.
 Lista *LeeListaObjetivosIluminacion(const std::filesystem::path &ruta);
-// 0; -1 cannot create; 3 finishing failed; 4 no memory. The old file stays on any failure.
-int EscribeListaObjetivosIluminacion(const std::filesystem::path &ruta, Lista *lista);
-// 0 added and saved; 1 an objective of that name exists; 2 saving failed (the record stays in the
-// list); -1 null list or appending failed.
-int AnnadeObjetivoIluminacionLista(Lista *lista, ObjetivoIluminacion *objetivo);
-// 0 removed; 1 none has the name; -1 saving failed (the objective is put back at the end). The
-// unlinked records are handed to the caller, not freed.
-int BorraObjetivoIluminacionLista(Lista *lista, const char *nombre);
+// Results of the writers of an objective list file (of either kind). The old file stays on any
+// failure.
+enum EstadoEscribeListaObjetivos : int {
+  ESCRIBE_OBJETIVOS_OK = 0,
+  ESCRIBE_OBJETIVOS_NO_SE_CREA = -1,
+  ESCRIBE_OBJETIVOS_NO_TERMINA = 3, // a write or finishing the file failed
+};
+[[nodiscard]] int EscribeListaObjetivosIluminacion(const std::filesystem::path &ruta, Lista *lista);
+// Results of adding to and removing from an objective list (of either kind), which is saved at once.
+enum EstadoListaObjetivos : int {
+  LISTA_OBJETIVOS_OK = 0,              // added and saved; removed and saved
+  LISTA_OBJETIVOS_NOMBRE_REPETIDO = 1, // adding: an objective of that name exists
+  LISTA_OBJETIVOS_NO_ESTA = 1,         // removing: none has the name (or a null argument)
+  LISTA_OBJETIVOS_NO_GUARDADA = 2,     // adding: saving failed (the record stays in the list)
+  LISTA_OBJETIVOS_FALLO = -1,          // adding: null list or appending failed; removing: saving
+                                       // failed (the objective is put back at the end)
+};
+[[nodiscard]] int AnnadeObjetivoIluminacionLista(Lista *lista, ObjetivoIluminacion *objetivo);
+// The unlinked records are handed to the caller, not freed.
+[[nodiscard]] int BorraObjetivoIluminacionLista(Lista *lista, const char *nombre);
 
 // Writes the list to "<ruta>.tmp" and, when that succeeds, puts it in place of `ruta`; on failure
 // the temporary file is removed and the old file stays. Shared by both kinds of objective list.
-int GuardaListaPorTemporal(const std::filesystem::path &ruta, Lista *lista,
-                           int (*escribe)(const std::filesystem::path &, Lista *));
+enum EstadoGuardaListaPorTemporal : int {
+  GUARDA_TEMPORAL_OK = 0,
+  GUARDA_TEMPORAL_FALLO = 1,
+};
+[[nodiscard]] int GuardaListaPorTemporal(const std::filesystem::path &ruta, Lista *lista,
+                                         int (*escribe)(const std::filesystem::path &, Lista *));

@@ -150,18 +150,18 @@ ObjetivoSennalizacion *CargaObjetivoSennalizacionDefecto() {
 }
 
 int GuardaObjetivoSennalizacionDefecto(const ObjetivoSennalizacion *o) {
-  if (o && !PonObjetivoSennalizacionDefecto(o)) return 1;
+  if (o && !PonObjetivoSennalizacionDefecto(o)) return GUARDA_OBJETIVO_DEFECTO_FALLO;
   if (!o) {
     PonObjetivoSennalizacionDefecto(nullptr);
     std::error_code ec;
     fs::remove(g_fichero_defecto, ec);
-    return ec ? 1 : 0;
+    return ec ? GUARDA_OBJETIVO_DEFECTO_FALLO : GUARDA_OBJETIVO_DEFECTO_OK;
   }
-  if (AbreFicheroBloquesEscritura("FOSE", g_fichero_defecto) != 0) return 1;
+  if (AbreFicheroBloquesEscritura("FOSE", g_fichero_defecto) != 0) return GUARDA_OBJETIVO_DEFECTO_FALLO;
   BloqueFichero raiz{};
   bool bien = EscribeObjetivoSennalizacion(raiz, *g_defecto) > 0;
   if (CierraFicheroBloquesEscritura(4 + raiz.posicion) != 0) bien = false;
-  return bien ? 0 : 1;
+  return bien ? GUARDA_OBJETIVO_DEFECTO_OK : GUARDA_OBJETIVO_DEFECTO_FALLO;
 }
 
 Lista *CargaListaNormativasSennalizacion() { return LeeListaObjetivosSennalizacion(g_fichero_lista); }
@@ -185,36 +185,41 @@ Lista *LeeListaObjetivosSennalizacion(const fs::path &ruta) {
 
 int EscribeListaObjetivosSennalizacion(const fs::path &ruta, Lista *lista) {
   int r = AbreFicheroBloquesEscritura("NOSE", ruta);
-  if (r == 1) return -1;
-  if (r != 0) return 3;
+  if (r == 1) return ESCRIBE_OBJETIVOS_NO_SE_CREA;
+  if (r != 0) return ESCRIBE_OBJETIVOS_NO_TERMINA;
   BloqueFichero raiz{};
   bool bien = true;
   for (ObjetivoSennalizacion *o : Elementos<ObjetivoSennalizacion>(lista)) {
     if (o && EscribeObjetivoSennalizacion(raiz, *o) < 0) bien = false;
   }
-  if (CierraFicheroBloquesEscritura(4 + raiz.posicion) != 0 || !bien) return 3;
-  return 0;
+  if (CierraFicheroBloquesEscritura(4 + raiz.posicion) != 0 || !bien) return ESCRIBE_OBJETIVOS_NO_TERMINA;
+  return ESCRIBE_OBJETIVOS_OK;
 }
 
 int AnnadeObjetivoSennalizacionLista(Lista *lista, ObjetivoSennalizacion *o) {
-  if (!lista || !o) return -1;
-  if (o->nombre && BuscaObjetivoSennalizacion(lista, o->nombre->c_str())) return 1;
-  if (ListaAnnade(lista, o) != LISTA_OK) return -1;
-  return GuardaListaPorTemporal(g_fichero_lista, lista, EscribeListaObjetivosSennalizacion) == 0 ? 0 : 2;
+  if (!lista || !o) return LISTA_OBJETIVOS_FALLO;
+  if (o->nombre && BuscaObjetivoSennalizacion(lista, o->nombre->c_str()))
+    return LISTA_OBJETIVOS_NOMBRE_REPETIDO;
+  if (ListaAnnade(lista, o) != LISTA_OK) return LISTA_OBJETIVOS_FALLO;
+  return GuardaListaPorTemporal(g_fichero_lista, lista, EscribeListaObjetivosSennalizacion) ==
+                 GUARDA_TEMPORAL_OK
+             ? LISTA_OBJETIVOS_OK
+             : LISTA_OBJETIVOS_NO_GUARDADA;
 }
 
 int BorraObjetivoSennalizacionLista(Lista *lista, const char *nombre) {
-  if (!lista || !nombre) return 1;
+  if (!lista || !nombre) return LISTA_OBJETIVOS_NO_ESTA;
   bool borrado = false;
   while (ObjetivoSennalizacion *o = BuscaObjetivoSennalizacion(lista, nombre)) {
     ListaBorraElemento(lista, o);
-    if (GuardaListaPorTemporal(g_fichero_lista, lista, EscribeListaObjetivosSennalizacion) != 0) {
+    if (GuardaListaPorTemporal(g_fichero_lista, lista, EscribeListaObjetivosSennalizacion) !=
+        GUARDA_TEMPORAL_OK) {
       ListaAnnade(lista, o);
-      return -1;
+      return LISTA_OBJETIVOS_FALLO;
     }
     borrado = true;
   }
-  return borrado ? 0 : 1;
+  return borrado ? LISTA_OBJETIVOS_OK : LISTA_OBJETIVOS_NO_ESTA;
 }
 
 bool ComparaObjetivosSennalizacion(const ObjetivoSennalizacion *a, const ObjetivoSennalizacion *b) {

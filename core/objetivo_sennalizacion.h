@@ -12,6 +12,8 @@
 #include <optional>
 #include <string>
 
+#include "core/objetivo_iluminacion.h"
+
 struct BloqueFichero;
 struct Lista;
 
@@ -72,14 +74,20 @@ ObjetivoSennalizacion *CopiaObjetivoSennalizacionDefecto();
 ObjetivoSennalizacion *PonObjetivoSennalizacionDefecto(const ObjetivoSennalizacion *objetivo);
 // Reads the FOSE file; its last OBSE becomes the default (none when it holds none).
 ObjetivoSennalizacion *CargaObjetivoSennalizacionDefecto();
-// Makes it the default and writes the FOSE file, or deletes the file for null. 0 / 1.
-int GuardaObjetivoSennalizacionDefecto(const ObjetivoSennalizacion *objetivo);
+// Makes it the default and writes the FOSE file, or deletes the file for null.
+enum EstadoGuardaObjetivoDefecto : int {
+  GUARDA_OBJETIVO_DEFECTO_OK = 0,
+  GUARDA_OBJETIVO_DEFECTO_FALLO = 1,
+};
+[[nodiscard]] int GuardaObjetivoSennalizacionDefecto(const ObjetivoSennalizacion *objetivo);
 void PonFicheroObjetivoSennalizacion(const std::filesystem::path &ruta);
 void PonFicheroListaNormativasSennalizacion(const std::filesystem::path &ruta);
 void LiberaObjetivoSennalizacionDefecto();
 
 Lista *CargaListaNormativasSennalizacion();
 Lista *LeeListaObjetivosSennalizacion(const std::filesystem::path &ruta);
-int EscribeListaObjetivosSennalizacion(const std::filesystem::path &ruta, Lista *lista);
-int AnnadeObjetivoSennalizacionLista(Lista *lista, ObjetivoSennalizacion *objetivo);
-int BorraObjetivoSennalizacionLista(Lista *lista, const char *nombre);
+// The writer, adding and removing give the results of the lighting objective lists
+// (EstadoEscribeListaObjetivos, EstadoListaObjetivos).
+[[nodiscard]] int EscribeListaObjetivosSennalizacion(const std::filesystem::path &ruta, Lista *lista);
+[[nodiscard]] int AnnadeObjetivoSennalizacionLista(Lista *lista, ObjetivoSennalizacion *objetivo);
+[[nodiscard]] int BorraObjetivoSennalizacionLista(Lista *lista, const char *nombre);

@@ -56,7 +56,7 @@ void ObtenOpcionesInforme(OpcionesInforme *opciones) {
 
 void CargaOpcionesInforme(OpcionesInforme *opciones) {
   OpcionesInforme leidas{};
-  CreaCarpetaUsuario();
+  (void)CreaCarpetaUsuario(); // without it the file is not there and the defaults stay
   const fs::path fichero = FicheroUsuario();
   std::error_code ec;
   if (!fs::exists(fichero, ec)) CopiaFichero(ObtenCarpetaDatosPrograma() / "INFORME.CFG", fichero);
@@ -90,7 +90,7 @@ void CargaOpcionesInforme(OpcionesInforme *opciones) {
 
 bool GuardaOpcionesInforme(const OpcionesInforme &opciones) {
   g_opciones = opciones;
-  CreaCarpetaUsuario();
+  (void)CreaCarpetaUsuario(); // without it the file does not open: false below
   FILE *f = std::fopen(FicheroUsuario().c_str(), "wb");
   if (!f) return false;
   const std::string bytes = SerializaOpcionesInforme(opciones);

@@ -59,9 +59,9 @@ int CalculaAngulosEjesProducto(ProductoColocado *producto, double *angulo1, doub
   PonCero(angulo1);
   PonCero(angulo2);
   PonCero(angulo3);
-  if (!producto) return -1;
+  if (!producto) return ORIENTACION_ARGUMENTO_NULO;
   const ReferenciaCatalogo *r = BuscaReferenciaProducto(producto);
-  if (!r) return -2;
+  if (!r) return ORIENTACION_SIN_REFERENCIA;
   const GiroMedidas g = ObtenGiroMedidas(*r);
   const Vector3 z = OrientaVector({0, 0, 1}, g, *producto);
   const Vector3 y = OrientaVector({0, 1, 0}, g, *producto);
@@ -86,13 +86,13 @@ int CalculaAngulosEjesProducto(ProductoColocado *producto, double *angulo1, doub
   Pon(angulo1, a1);
   Pon(angulo2, a2);
   Pon(angulo3, a3);
-  return 0;
+  return ORIENTACION_OK;
 }
 
 int CorrigeDireccionGiroMedidas(ProductoColocado *producto, double *polar, double *azimut) {
-  if (!producto || !polar || !azimut) return -1;
+  if (!producto || !polar || !azimut) return ORIENTACION_ARGUMENTO_NULO;
   const ReferenciaCatalogo *r = BuscaReferenciaProducto(producto);
-  if (!r) return -2;
+  if (!r) return ORIENTACION_SIN_REFERENCIA;
   const GiroMedidas g = ObtenGiroMedidas(*r);
   const double X = std::sin(*polar) * std::cos(*azimut);
   const double Y = std::sin(*polar) * std::sin(*azimut);
@@ -106,18 +106,18 @@ int CorrigeDireccionGiroMedidas(ProductoColocado *producto, double *polar, doubl
   *azimut = (X3 == 0 && Y3 == 0) ? 0.0 : std::atan2(Y3, X3);
   const double horizontal = std::sqrt(X3 * X3 + Y3 * Y3);
   *polar = (horizontal == 0 && Z2 == 0) ? 0.0 : std::atan2(horizontal, Z2);
-  return 0;
+  return ORIENTACION_OK;
 }
 
 int CalculaDesplazamientoEmision(ProductoColocado *producto, double *dx, double *dy, double *dz) {
   PonCero(dx);
   PonCero(dy);
   PonCero(dz);
-  if (!producto) return -1;
+  if (!producto) return ORIENTACION_ARGUMENTO_NULO;
   const ReferenciaCatalogo *r = BuscaReferenciaProducto(producto);
-  if (!r) return -2;
+  if (!r) return ORIENTACION_SIN_REFERENCIA;
   const double d = r->DistanciaAmarreEmision;
-  if (d == 0.0) return 0;
+  if (d == 0.0) return ORIENTACION_OK;
   const GiroMedidas g = ObtenGiroMedidas(*r);
   double x, y, z;
   GiraPunto3D(0, 0, d, g.t, -g.b, -g.f, &x, &y, &z);
@@ -125,5 +125,5 @@ int CalculaDesplazamientoEmision(ProductoColocado *producto, double *dx, double 
   Pon(dx, x);
   Pon(dy, y);
   Pon(dz, -z);
-  return 0;
+  return ORIENTACION_OK;
 }

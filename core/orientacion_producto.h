@@ -7,17 +7,24 @@
 
 struct ProductoColocado;
 
+// Results of the product-orientation operations below. On a failure their outputs stay 0.
+enum EstadoOrientacionProducto : int {
+  ORIENTACION_OK = 0,
+  ORIENTACION_ARGUMENTO_NULO = -1,
+  ORIENTACION_SIN_REFERENCIA = -2, // the product's reference is not loaded
+};
+
 // Turns (x, y, z): about z by a2, then in the (y, z) plane by a1, then about z by a3.
 void GiraPunto3D(double x, double y, double z, double a1, double a2, double a3, double *xs, double *ys,
                  double *zs);
 
 // The three angles of the product's axes after the reference's measuring rotation and the
-// placement angles. 0; -1 null product; -2 its reference is not loaded. The outputs are set to 0
-// first (a null output is skipped).
+// placement angles. ORIENTACION_ARGUMENTO_NULO for a null product. The outputs are set to 0 first
+// (a null output is skipped).
 int CalculaAngulosEjesProducto(ProductoColocado *producto, double *angulo1, double *angulo2, double *angulo3);
 // Turns a direction (polar angle from +z, azimuth) back by the reference's measuring rotation,
-// in place. 0; -1 null product or output; -2 its reference is not loaded.
+// in place. ORIENTACION_ARGUMENTO_NULO for a null product or output.
 int CorrigeDireccionGiroMedidas(ProductoColocado *producto, double *polar, double *azimut);
 // The offset of the emission point: (0, 0, 0) when the reference's DistanciaAmarreEmision is
-// exactly 0. 0; -1 null product; -2 its reference is not loaded. Outputs set to 0 first.
+// exactly 0. ORIENTACION_ARGUMENTO_NULO for a null product. Outputs set to 0 first.
 int CalculaDesplazamientoEmision(ProductoColocado *producto, double *dx, double *dy, double *dz);

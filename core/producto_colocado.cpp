@@ -180,12 +180,13 @@ int32_t EscribeListaProductosCompatible(Lista *lista, BloqueFichero &padre) {
 int LeeProductoColocado(BloqueFichero &bloque, Lista *lista, ProductoColocado **salida) {
   if (salida) *salida = nullptr;
   int r = LeeDatosBloque(bloque);
-  if (r != 0) return r == 2 ? 2 : 1;
+  if (r != LEE_DATOS_OK)
+    return r == LEE_DATOS_SIN_MEMORIA ? LECTURA_PRODUCTO_SIN_MEMORIA : LECTURA_PRODUCTO_ERRONEA;
   const auto &d = bloque.datos;
   uint16_t guardado = d.size() >= 2 ? LeeU16Datos(d.data()) : 0;
   ImagenLectura im(d, guardado, kTamProductoColocado);
   auto *p = new (std::nothrow) ProductoColocado;
-  if (!p) return 2;
+  if (!p) return LECTURA_PRODUCTO_SIN_MEMORIA;
   p->x = im.F64(6);
   p->y = im.F64(14);
   p->z = im.F64(22);
@@ -212,19 +213,19 @@ int LeeProductoColocado(BloqueFichero &bloque, Lista *lista, ProductoColocado **
   }
   if (lista && ListaAnnade(lista, p) != LISTA_OK) {
     LiberaProductoColocado(p);
-    return 2;
+    return LECTURA_PRODUCTO_SIN_MEMORIA;
   }
   if (salida) *salida = p;
-  return 0;
+  return LECTURA_PRODUCTO_OK;
 }
 
 int LeeCaraRotulo(BloqueFichero &bloque, TablaCarasRotulo *tabla) {
-  if (!tabla || LeeDatosBloque(bloque) != 0) return -1;
+  if (!tabla || LeeDatosBloque(bloque) != LEE_DATOS_OK) return LECTURA_CARA_ERRONEA;
   const auto &d = bloque.datos;
   uint16_t guardado = d.size() >= 2 ? LeeU16Datos(d.data()) : 0;
   ImagenLectura im(d, guardado, 58);
   int32_t indice = im.I32(2);
-  if (indice < 0) return 0; // no slot for it: skipped
+  if (indice < 0) return LECTURA_CARA_OK; // no slot for it: skipped
   CaraRotulo &c = tabla->caras[indice % kNumCarasRotulo];
   LiberaElementosCara(c);
   c.cara = indice;
@@ -237,20 +238,20 @@ int LeeCaraRotulo(BloqueFichero &bloque, TablaCarasRotulo *tabla) {
     if (auto t = LeeTextoDatos(d, pos); t && !t->empty()) c.nombreRotulo = std::move(*t);
   }
   c.tamano = 58;
-  return 0;
+  return LECTURA_CARA_OK;
 }
 
 int LeeCarasRotulo(BloqueFichero &grupo, ProductoColocado *producto) {
-  if (!producto) return 1;
+  if (!producto) return LECTURA_PRODUCTO_ERRONEA;
   TablaCarasRotulo *tabla = CreaTablaCarasRotulo();
-  if (!tabla) return 1;
+  if (!tabla) return LECTURA_PRODUCTO_ERRONEA;
   LiberaTablaCarasRotulo(producto->tablaRotulos);
   producto->tablaRotulos = tabla;
   while (QuedanDatosGrupo(grupo)) {
     auto b = LeeCabeceraBloque(grupo);
-    if (!b) return 1;
+    if (!b) return LECTURA_PRODUCTO_ERRONEA;
     if (EsEtiqueta(*b, "IRot"))
-      LeeCaraRotulo(*b, tabla);
+      (void)LeeCaraRotulo(*b, tabla); // a face that does not read keeps its empty slot
     else
       SaltaBloque(*b);
   }
@@ -258,19 +259,20 @@ int LeeCarasRotulo(BloqueFichero &grupo, ProductoColocado *producto) {
     tabla->caras[i].tamano = 58;
     tabla->caras[i].cara = i;
   }
-  return 0;
+  return LECTURA_PRODUCTO_OK;
 }
 
 int LeeProductoConRotulos(BloqueFichero &grupo, Lista *lista) {
   ProductoColocado *producto = nullptr;
-  int resultado = 0;
+  int resultado = LECTURA_PRODUCTO_OK;
   while (QuedanDatosGrupo(grupo)) {
     auto b = LeeCabeceraBloque(grupo);
-    if (!b) return 1;
+    if (!b) return LECTURA_PRODUCTO_ERRONEA;
     if (EsEtiqueta(*b, "SLum")) {
-      if (LeeProductoColocado(*b, lista, &producto) != 0) resultado = 1;
+      if (LeeProductoColocado(*b, lista, &producto) != LECTURA_PRODUCTO_OK)
+        resultado = LECTURA_PRODUCTO_ERRONEA;
     } else if (EsEtiqueta(*b, "ISen") && producto) {
-      if (LeeCarasRotulo(*b, producto) != 0) resultado = 1;
+      if (LeeCarasRotulo(*b, producto) != LECTURA_PRODUCTO_OK) resultado = LECTURA_PRODUCTO_ERRONEA;
     } else {
       SaltaBloque(*b);
     }
@@ -280,11 +282,12 @@ int LeeProductoConRotulos(BloqueFichero &grupo, Lista *lista) {
 
 int LeeProductoAntiguo(BloqueFichero &bloque, Lista *lista) {
   int r = LeeDatosBloque(bloque);
-  if (r != 0) return r == 2 ? 2 : 1;
+  if (r != LEE_DATOS_OK)
+    return r == LEE_DATOS_SIN_MEMORIA ? LECTURA_PRODUCTO_SIN_MEMORIA : LECTURA_PRODUCTO_ERRONEA;
   const auto &d = bloque.datos;
   ImagenLectura im(d, 52, 52);
   auto *p = new (std::nothrow) ProductoColocado;
-  if (!p) return 2;
+  if (!p) return LECTURA_PRODUCTO_SIN_MEMORIA;
   p->x = im.F64(4);
   p->y = im.F64(12);
   p->z = im.F64(20);
@@ -295,37 +298,39 @@ int LeeProductoAntiguo(BloqueFichero &bloque, Lista *lista) {
   if (auto t = LeeTextoDatos(d, pos)) p->referencia = QuitaBlancosFinales(std::move(*t));
   if (lista && ListaAnnade(lista, p) != LISTA_OK) {
     LiberaProductoColocado(p);
-    return 2;
+    return LECTURA_PRODUCTO_SIN_MEMORIA;
   }
-  return 0;
+  return LECTURA_PRODUCTO_OK;
 }
 
 int LeeListaProductosColocados(Lista *lista, BloqueFichero &grupo) {
   while (QuedanDatosGrupo(grupo)) {
     auto b = LeeCabeceraBloque(grupo);
-    if (!b) return 1;
+    if (!b) return LECTURA_PRODUCTO_ERRONEA;
     if (EsEtiqueta(*b, "LUSE")) {
-      if (LeeProductoConRotulos(*b, lista) != 0) return 1;
+      if (LeeProductoConRotulos(*b, lista) != LECTURA_PRODUCTO_OK) return LECTURA_PRODUCTO_ERRONEA;
     } else if (EsEtiqueta(*b, "SLum")) {
-      if (LeeProductoColocado(*b, lista, nullptr) == 1) return 1;
+      if (LeeProductoColocado(*b, lista, nullptr) == LECTURA_PRODUCTO_ERRONEA)
+        return LECTURA_PRODUCTO_ERRONEA;
     } else {
       SaltaBloque(*b);
     }
   }
-  return 0;
+  return LECTURA_PRODUCTO_OK;
 }
 
 int LeeListaProductosCompatible(Lista *lista, BloqueFichero &grupo) {
   while (QuedanDatosGrupo(grupo)) {
     auto b = LeeCabeceraBloque(grupo);
-    if (!b) return 1;
+    if (!b) return LECTURA_PRODUCTO_ERRONEA;
     if (EsEtiqueta(*b, "SLum")) {
-      if (LeeProductoColocado(*b, lista, nullptr) == 1) return 1;
+      if (LeeProductoColocado(*b, lista, nullptr) == LECTURA_PRODUCTO_ERRONEA)
+        return LECTURA_PRODUCTO_ERRONEA;
     } else if (EsEtiqueta(*b, "SLUM")) {
-      if (LeeProductoAntiguo(*b, lista) == 1) return 1;
+      if (LeeProductoAntiguo(*b, lista) == LECTURA_PRODUCTO_ERRONEA) return LECTURA_PRODUCTO_ERRONEA;
     } else {
       SaltaBloque(*b);
     }
   }
-  return 0;
+  return LECTURA_PRODUCTO_OK;
 }

@@ -79,12 +79,23 @@ int32_t EscribeProductoConRotulos(BloqueFichero &padre, ProductoColocado &produc
 int32_t EscribeCarasRotulo(BloqueFichero &padre, TablaCarasRotulo &tabla);
 int32_t EscribeCaraRotulo(BloqueFichero &padre, const CaraRotulo &cara);
 
-// Readers.
-int LeeListaProductosColocados(Lista *lista, BloqueFichero &grupo);  // LUMS: 0 / 1
-int LeeListaProductosCompatible(Lista *lista, BloqueFichero &grupo); // SLLU: 0 / 1
-// SLum: appends the product and hands it back. 0; 1 read error; 2 no memory.
-int LeeProductoColocado(BloqueFichero &bloque, Lista *lista, ProductoColocado **producto);
-int LeeProductoConRotulos(BloqueFichero &grupo, Lista *lista);        // LUSE: 0 / 1
-int LeeCarasRotulo(BloqueFichero &grupo, ProductoColocado *producto); // ISen: 0 / 1
-int LeeCaraRotulo(BloqueFichero &bloque, TablaCarasRotulo *tabla);    // IRot: 0 / -1
-int LeeProductoAntiguo(BloqueFichero &bloque, Lista *lista);          // SLUM: 0 / 1 / 2
+// Readers. The group readers (LUMS, SLLU, LUSE, ISen) give LECTURA_PRODUCTO_OK or
+// LECTURA_PRODUCTO_ERRONEA; the single-chunk ones (SLum, SLUM) also LECTURA_PRODUCTO_SIN_MEMORIA.
+enum EstadoLecturaProducto : int {
+  LECTURA_PRODUCTO_OK = 0,
+  LECTURA_PRODUCTO_ERRONEA = 1,
+  LECTURA_PRODUCTO_SIN_MEMORIA = 2,
+};
+[[nodiscard]] int LeeListaProductosColocados(Lista *lista, BloqueFichero &grupo);  // LUMS
+[[nodiscard]] int LeeListaProductosCompatible(Lista *lista, BloqueFichero &grupo); // SLLU
+// SLum: appends the product and hands it back.
+[[nodiscard]] int LeeProductoColocado(BloqueFichero &bloque, Lista *lista, ProductoColocado **producto);
+[[nodiscard]] int LeeProductoConRotulos(BloqueFichero &grupo, Lista *lista);        // LUSE
+[[nodiscard]] int LeeCarasRotulo(BloqueFichero &grupo, ProductoColocado *producto); // ISen
+// IRot: a face whose index is negative is skipped (LECTURA_CARA_OK).
+enum EstadoLecturaCara : int {
+  LECTURA_CARA_OK = 0,
+  LECTURA_CARA_ERRONEA = -1, // null table or unreadable chunk
+};
+[[nodiscard]] int LeeCaraRotulo(BloqueFichero &bloque, TablaCarasRotulo *tabla);
+[[nodiscard]] int LeeProductoAntiguo(BloqueFichero &bloque, Lista *lista); // SLUM

@@ -24,23 +24,23 @@ bool RedimensionaPixeles(Recinto *r, int32_t entradas) {
 int IniciaRecintoEnCurso(int16_t tipo, double x, double y, int32_t px, int32_t py) {
   LiberaRecinto(g_enCurso);
   g_enCurso = CreaRecinto(tipo);
-  if (!g_enCurso) return -1;
-  if (AnnadePuntoRecintoEnCurso(x, y, px, py) != 0) {
+  if (!g_enCurso) return RECINTO_EN_CURSO_FALLO;
+  if (AnnadePuntoRecintoEnCurso(x, y, px, py) != RECINTO_EN_CURSO_OK) {
     LiberaRecinto(g_enCurso);
     g_enCurso = nullptr;
-    return -1;
+    return RECINTO_EN_CURSO_FALLO;
   }
-  return 0;
+  return RECINTO_EN_CURSO_OK;
 }
 
 int AnnadePuntoRecintoEnCurso(double x, double y, int32_t px, int32_t py) {
   Recinto *r = g_enCurso;
-  if (!r) return -1;
-  if (!RedimensionaPixeles(r, r->numPuntos + 2)) return -1;
-  if (!AnnadePuntoARecinto(r, x, y)) return -1;
+  if (!r) return RECINTO_EN_CURSO_FALLO;
+  if (!RedimensionaPixeles(r, r->numPuntos + 2)) return RECINTO_EN_CURSO_FALLO;
+  if (!AnnadePuntoARecinto(r, x, y)) return RECINTO_EN_CURSO_FALLO;
   r->numPuntos++;
   r->pixeles[r->numPuntos - 1] = {px, py};
-  return 0;
+  return RECINTO_EN_CURSO_OK;
 }
 
 int QuitaUltimoPuntoRecintoEnCurso(Punto *punto, PixelRecinto *pixel) {

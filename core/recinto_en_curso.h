@@ -9,11 +9,16 @@ struct Recinto;
 struct Punto;
 struct PixelRecinto;
 
-// Starts a new element of the type with its first point. 0, or -1 when memory is short (nothing is
-// then being built). Starting again while building drops the element being built.
-int IniciaRecintoEnCurso(int16_t tipo, double x, double y, int32_t px, int32_t py);
-// Appends a point with its pixel. 0, or -1 when nothing is being built or memory is short.
-int AnnadePuntoRecintoEnCurso(double x, double y, int32_t px, int32_t py);
+enum EstadoRecintoEnCurso : int {
+  RECINTO_EN_CURSO_OK = 0,
+  RECINTO_EN_CURSO_FALLO = -1,
+};
+// Starts a new element of the type with its first point. RECINTO_EN_CURSO_FALLO when memory is
+// short (nothing is then being built). Starting again while building drops the element being built.
+[[nodiscard]] int IniciaRecintoEnCurso(int16_t tipo, double x, double y, int32_t px, int32_t py);
+// Appends a point with its pixel. RECINTO_EN_CURSO_FALLO when nothing is being built or memory is
+// short.
+[[nodiscard]] int AnnadePuntoRecintoEnCurso(double x, double y, int32_t px, int32_t py);
 // Removes the last point and returns how many are left, writing the new last point and its pixel
 // (either output may be null). With none left the element is discarded, nothing is being built and
 // 0 is returned; -1 when nothing was being built.

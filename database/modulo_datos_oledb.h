@@ -161,8 +161,9 @@ public:
   // Identifiers of the plan's rows at the luminaire's position (to 0.01 m), provided PRODUCTOS
   // knows its reference name; in the order the query gives them.
   std::vector<std::string> BuscaLuminariasEnPosicion(ProductoColocado *luminaria, Plano *plano);
-  // Refreshes the plan's luminaire records from their rows (face masks are kept). 0.
-  int LeeLuminariasPlano(Plano *plano);
+  // Refreshes the plan's luminaire records from their rows (face masks are kept). MODULO_DATOS_OK;
+  // MODULO_DATOS_FALLO for a null plan.
+  [[nodiscard]] int LeeLuminariasPlano(Plano *plano);
   // Makes the plan's rows match the list: 1 rows deleted or inserted, 0 nothing done (also when
   // counts match), -1 null argument or the last delete or insert failed. Counters of deleted rows
   // are not touched.

@@ -55,9 +55,9 @@ private:
 } // namespace
 
 int TModuloDatosOLEDB::InsertaLuminariaColocada(ProductoColocado *l, Plano *plano) {
-  if (!l || !plano) return -1;
+  if (!l || !plano) return MODULO_DATOS_FALLO;
   const ReferenciaCatalogo *r = ReferenciaDe(l);
-  if (!r) return -1;
+  if (!r) return MODULO_DATOS_FALLO;
   const std::string codigo = r->Codigos.value_or(""), nombre = r->Referencia;
   try {
     TransaccionPropia t(ConexionMDB);
@@ -72,18 +72,18 @@ int TModuloDatosOLEDB::InsertaLuminariaColocada(ProductoColocado *l, Plano *plan
          TextoDe(l->codigoReferencia), static_cast<int>(l->tipo), l->centralizada != 0 ? -1 : 0,
          static_cast<int>(l->carasConRotulo), static_cast<int>(l->carasPosibles),
          static_cast<int>(l->carasObligadasEmergencia), static_cast<int>(l->carasObligadasSegunda)});
-    if (!SumaUtilizados(r->Codigos ? codigo.c_str() : nullptr, nombre.c_str(), 1)) return -1;
+    if (!SumaUtilizados(r->Codigos ? codigo.c_str() : nullptr, nombre.c_str(), 1)) return MODULO_DATOS_FALLO;
     t.Confirma();
   } catch (const ErrorBaseDatos &) {
-    return -1;
+    return MODULO_DATOS_FALLO;
   }
-  return 0;
+  return MODULO_DATOS_OK;
 }
 
 int TModuloDatosOLEDB::ActualizaLuminariaColocada(ProductoColocado *l, Plano *plano) {
-  if (!l || !plano) return -1;
+  if (!l || !plano) return MODULO_DATOS_FALLO;
   const ReferenciaCatalogo *r = ReferenciaDe(l);
-  if (!r || r->CodProd == 0) return -1;
+  if (!r || r->CodProd == 0) return MODULO_DATOS_FALLO;
   int64_t filas = 0;
   try {
     // A caller's transaction (a reference change) takes the rewrite into its own.
@@ -102,21 +102,21 @@ int TModuloDatosOLEDB::ActualizaLuminariaColocada(ProductoColocado *l, Plano *pl
          static_cast<int>(l->carasObligadasSegunda), l->idColocado, plano->identificador});
     t.Confirma();
   } catch (const ErrorBaseDatos &) {
-    return -1;
+    return MODULO_DATOS_FALLO;
   }
   return static_cast<int>(filas);
 }
 
 int TModuloDatosOLEDB::CambiaReferenciaLuminaria(ProductoColocado *l, const char *codigo, const char *nombre,
                                                  Plano *plano) {
-  if (!l || !nombre || !plano) return -1;
+  if (!l || !nombre || !plano) return MODULO_DATOS_FALLO;
   ProductoColocado *copia = CopiaProductoColocado(l);
-  if (!copia) return -1;
+  if (!copia) return MODULO_DATOS_FALLO;
   const ReferenciaCatalogo *vieja = ReferenciaDe(l);
   // A sign label the user put on a product without signs of its own survives the change.
   const bool rotuloGenerico = l->numRotulos != 0 && ObtenNumRotulosReferencia(vieja) == 0;
   const ReferenciaCatalogo *nueva = BuscaReferenciaSinCambiar(ObtenListaReferencias(), codigo, nombre);
-  int resultado = 0;
+  int resultado = MODULO_DATOS_OK;
   if (nueva) {
     l->tipo = static_cast<uint16_t>(nueva->TipoDpOrbel);
     l->referencia = nueva->Referencia;
@@ -144,23 +144,23 @@ int TModuloDatosOLEDB::CambiaReferenciaLuminaria(ProductoColocado *l, const char
       // still matches its row.
       TransaccionPropia t(ConexionMDB);
       const int r = ActualizaLuminariaColocada(l, plano);
-      if (r == -1) {
-        resultado = -1;
+      if (r == MODULO_DATOS_FALLO) {
+        resultado = MODULO_DATOS_FALLO;
       } else if (r != 1) {
-        resultado = 0;
+        resultado = MODULO_DATOS_OK;
       } else if (!SumaUtilizados(TextoDe(l->codigoReferencia), TextoDe(l->referencia), 1) ||
                  RestaUtilizados(copia->codigoReferencia ? codigoViejo.c_str() : nullptr,
                                  copia->referencia ? nombreViejo.c_str() : nullptr, 1) != 0) {
-        resultado = -1;
+        resultado = MODULO_DATOS_FALLO;
       } else {
         t.Confirma();
-        resultado = 1;
+        resultado = MODULO_DATOS_CAMBIOS;
       }
     } catch (const ErrorBaseDatos &) {
-      resultado = -1;
+      resultado = MODULO_DATOS_FALLO;
     }
   }
-  if (resultado != 1) {
+  if (resultado != MODULO_DATOS_CAMBIOS) {
     // Every field back from the copy; the record keeps its address, the copy takes the sign table
     // the fitting may have made.
     TablaCarasRotulo *tabla = l->tablaRotulos;
@@ -172,37 +172,37 @@ int TModuloDatosOLEDB::CambiaReferenciaLuminaria(ProductoColocado *l, const char
 }
 
 int TModuloDatosOLEDB::EscalaLuminariasPlano(Plano *plano, double factor) {
-  if (!plano) return -1;
+  if (!plano) return MODULO_DATOS_FALLO;
   ConexionMDB.Ejecuta("UPDATE PRODUCTOSUTILIZADOS SET CoordenadaX = CoordenadaX * ?, CoordenadaY = "
                       "CoordenadaY * ? WHERE IdPlano = ?",
                       {factor, factor, plano->identificador});
-  return 0;
+  return MODULO_DATOS_OK;
 }
 
 int TModuloDatosOLEDB::DesplazaLuminariasPlano(Plano *plano, double dx, double dy) {
-  if (!plano) return -1;
+  if (!plano) return MODULO_DATOS_FALLO;
   ConexionMDB.Ejecuta("UPDATE PRODUCTOSUTILIZADOS SET CoordenadaX = CoordenadaX - ?, CoordenadaY = "
                       "CoordenadaY - ? WHERE IdPlano = ?",
                       {dx, dy, plano->identificador});
-  return 0;
+  return MODULO_DATOS_OK;
 }
 
 int TModuloDatosOLEDB::BorraLuminariaColocada(ProductoColocado *l, Plano *plano) {
-  if (!l || !plano) return -1;
+  if (!l || !plano) return MODULO_DATOS_FALLO;
   try {
     TransaccionPropia t(ConexionMDB);
     if (ConexionMDB.Ejecuta("DELETE FROM PRODUCTOSUTILIZADOS WHERE IdColocado = ? AND IdPlano = ?",
                             {l->idColocado, plano->identificador}) != 1)
-      return -1;
+      return MODULO_DATOS_FALLO;
     // A counter already at 0 is no failure: the recount on opening puts it right.
     if (RestaUtilizados(TextoDe(l->codigoReferencia), TextoDe(l->referencia), 1) == MODULO_DATOS_FALLO &&
         (l->codigoReferencia || l->referencia))
-      return -1;
+      return MODULO_DATOS_FALLO;
     t.Confirma();
   } catch (const ErrorBaseDatos &) {
-    return -1;
+    return MODULO_DATOS_FALLO;
   }
-  return 0;
+  return MODULO_DATOS_OK;
 }
 
 bool TModuloDatosOLEDB::ExisteLuminariaColocada(const char *idColocado, Plano *plano) {
@@ -232,7 +232,7 @@ std::vector<std::string> TModuloDatosOLEDB::BuscaLuminariasEnPosicion(ProductoCo
 }
 
 int TModuloDatosOLEDB::LeeLuminariasPlano(Plano *plano) {
-  if (!plano) return -1;
+  if (!plano) return MODULO_DATOS_FALLO;
   ConsultaBaseDatos q(ConexionMDB);
   q.PonSQL("SELECT * FROM PRODUCTOSUTILIZADOS WHERE IdPlano = ?");
   q.AnnadeParametro(plano->identificador);
@@ -270,11 +270,11 @@ int TModuloDatosOLEDB::LeeLuminariasPlano(Plano *plano) {
       break;
     }
   }
-  return 0;
+  return MODULO_DATOS_OK;
 }
 
 int TModuloDatosOLEDB::SincronizaLuminariasPlano(Lista *luminarias, Plano *plano) {
-  if (!luminarias || !plano) return -1;
+  if (!luminarias || !plano) return MODULO_DATOS_FALLO;
   std::vector<std::string> ids;
   {
     ConsultaBaseDatos q(ConexionMDB);
@@ -286,7 +286,7 @@ int TModuloDatosOLEDB::SincronizaLuminariasPlano(Lista *luminarias, Plano *plano
   auto luminaria = [&](int32_t i) {
     return static_cast<ProductoColocado *>(ListaObtenElemento(luminarias, i));
   };
-  int resultado = 0;
+  int resultado = MODULO_DATOS_OK;
   if (static_cast<int32_t>(ids.size()) > n) {
     for (const std::string &id : ids) {
       bool esta = false;
@@ -295,9 +295,9 @@ int TModuloDatosOLEDB::SincronizaLuminariasPlano(Lista *luminarias, Plano *plano
       try {
         ConexionMDB.Ejecuta("DELETE FROM PRODUCTOSUTILIZADOS WHERE IdColocado = ? AND IdPlano = ?",
                             {id, plano->identificador});
-        resultado = 1;
+        resultado = MODULO_DATOS_CAMBIOS;
       } catch (const ErrorBaseDatos &) {
-        resultado = -1;
+        resultado = MODULO_DATOS_FALLO;
       }
     }
   } else if (static_cast<int32_t>(ids.size()) < n) {
@@ -305,7 +305,9 @@ int TModuloDatosOLEDB::SincronizaLuminariasPlano(Lista *luminarias, Plano *plano
       ProductoColocado *l = luminaria(i);
       bool esta = false;
       for (const std::string &id : ids) esta = esta || IgualSinMayusculas(l->idColocado, id);
-      if (!esta) resultado = InsertaLuminariaColocada(l, plano) != MODULO_DATOS_OK ? -1 : 1;
+      if (!esta)
+        resultado =
+            InsertaLuminariaColocada(l, plano) != MODULO_DATOS_OK ? MODULO_DATOS_FALLO : MODULO_DATOS_CAMBIOS;
     }
   }
   return resultado;
@@ -412,26 +414,26 @@ bool TModuloDatosOLEDB::CompruebaReferenciasLuminariasPlano(const char *idPlano)
 }
 
 int TModuloDatosOLEDB::CopiaLuminariasAPlanoActual(Lista *luminarias, double dx, double dy) {
-  if (!luminarias) return -1;
+  if (!luminarias) return MODULO_DATOS_FALLO;
   Plano *plano = ObtenPlanoActual();
   const int32_t n = ListaObtenNumElementos(luminarias);
   for (int32_t i = 1; i <= n; ++i) {
     // The copy starts without run-time sign zones: CopiaProductoColocado copies none.
     ProductoColocado *copia =
         CopiaProductoColocado(static_cast<ProductoColocado *>(ListaObtenElemento(luminarias, i)));
-    if (!copia) return -1;
+    if (!copia) return MODULO_DATOS_FALLO;
     GeneraUuidProductoColocado(plano->productos, copia);
     copia->x += dx;
     copia->y += dy;
     if (InsertaLuminariaColocada(copia, plano) != MODULO_DATOS_OK) {
       LiberaProductoColocado(copia);
-      return -1;
+      return MODULO_DATOS_FALLO;
     }
     if (!plano->productos) plano->productos = CreaListaProductosColocados();
     if (!plano->productos || ListaInsertaTrasActual(plano->productos, copia) != LISTA_OK) {
       LiberaProductoColocado(copia);
-      return -1;
+      return MODULO_DATOS_FALLO;
     }
   }
-  return 0;
+  return MODULO_DATOS_OK;
 }

@@ -28,11 +28,11 @@ std::optional<std::string> Texto(const CampoConsulta &c) {
 // Calls `paso` for each run code of the list in order until it returns non-zero; the list's cursor
 // is put back where the caller had it.
 int ParaCadaTramo(Lista *tramos, const std::function<int(const char *)> &paso) {
-  if (!tramos) return 0;
+  if (!tramos) return TRAMO_OK;
   const int32_t posicion = ListaObtenPosicion(tramos);
   const int32_t n = ListaObtenNumElementos(tramos);
-  int r = 0;
-  for (int32_t i = 1; i <= n && r == 0; ++i)
+  int r = TRAMO_OK;
+  for (int32_t i = 1; i <= n && r == TRAMO_OK; ++i)
     r = paso(static_cast<const char *>(ListaObtenElemento(tramos, i)));
   if (posicion >= 1) ListaObtenElemento(tramos, posicion);
   return r;
@@ -43,7 +43,7 @@ int ParaCadaTramo(Lista *tramos, const std::function<int(const char *)> &paso) {
 static int MueveUnidadesTramos(TModuloDatosOLEDB &m, const char *idPlano, const char *codTramo,
                                int32_t signo) {
   const bool porTramo = !Vacio(codTramo);
-  if (!porTramo && !idPlano) return -1;
+  if (!porTramo && !idPlano) return TRAMO_FALLO;
   const std::string seleccion = porTramo ? "CodTramoProducto = ?" : "CodPlano = ?";
   const ValorBaseDatos clave = porTramo ? codTramo : idPlano;
   std::vector<std::pair<std::string, int32_t>> porCodigo, porNombre;
@@ -62,13 +62,13 @@ static int MueveUnidadesTramos(TModuloDatosOLEDB &m, const char *idPlano, const 
       if (!q.Campo("nombreRef").EsNulo())
         porNombre.emplace_back(q.Campo("nombreRef").ComoTexto(), q.Campo("cuantos").ComoEntero());
   } catch (const ErrorBaseDatos &) {
-    return -1;
+    return TRAMO_FALLO;
   }
   for (const auto &[codigo, n] : porCodigo)
-    if (!m.SumaUtilizados(codigo.c_str(), nullptr, n * signo)) return -1;
+    if (!m.SumaUtilizados(codigo.c_str(), nullptr, n * signo)) return TRAMO_FALLO;
   for (const auto &[nombre, n] : porNombre)
-    if (!m.SumaUtilizados(nullptr, nombre.c_str(), n * signo)) return -1;
-  return 0;
+    if (!m.SumaUtilizados(nullptr, nombre.c_str(), n * signo)) return TRAMO_FALLO;
+  return TRAMO_OK;
 }
 
 int TModuloDatosOLEDB::SumaUnidadesTramos(const char *idPlano, const char *codTramo) {
@@ -82,17 +82,17 @@ int TModuloDatosOLEDB::RestaUnidadesTramos(const char *idPlano, const char *codT
 int TModuloDatosOLEDB::InsertaTramo(const char *codTramo, const char *idPlano, const char *codRef,
                                     const char *nombreRef, int32_t tipo, int32_t unidades,
                                     const char *etiqueta, double z) {
-  if (!codRef && !nombreRef) return -2;
-  if (Vacio(codTramo) || !idPlano) return -1;
+  if (!codRef && !nombreRef) return TRAMO_SIN_REFERENCIA;
+  if (Vacio(codTramo) || !idPlano) return TRAMO_FALLO;
   try {
     ConexionMDB.Ejecuta(
         "INSERT INTO TRAMOSPRODUCTOS1 (CodTramoProducto, CodPlano, Unidades, codRef, nombreRef, TDpOrbel, "
         "Etiqueta, Z) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
         {codTramo, idPlano, unidades, codRef, nombreRef, tipo, etiqueta, z});
   } catch (const ErrorBaseDatos &) {
-    return -1;
+    return TRAMO_FALLO;
   }
-  return SumaUnidadesTramos(idPlano, codTramo) == TRAMO_OK ? 0 : -1;
+  return SumaUnidadesTramos(idPlano, codTramo) == TRAMO_OK ? TRAMO_OK : TRAMO_FALLO;
 }
 
 int TModuloDatosOLEDB::CopiaTramo(const char *codTramo, char nuevoCodigo[kTamIdentificador],
@@ -102,7 +102,7 @@ int TModuloDatosOLEDB::CopiaTramo(const char *codTramo, char nuevoCodigo[kTamIde
 
 int TModuloDatosOLEDB::CopiaTramoDesplazado(const char *codTramo, char nuevoCodigo[kTamIdentificador],
                                             const char *idPlano, double dx, double dy) {
-  if (!codTramo || !nuevoCodigo || !idPlano) return -1;
+  if (!codTramo || !nuevoCodigo || !idPlano) return TRAMO_FALLO;
   GeneraUuid(nuevoCodigo);
   try {
     ConexionMDB.Ejecuta(
@@ -115,27 +115,27 @@ int TModuloDatosOLEDB::CopiaTramoDesplazado(const char *codTramo, char nuevoCodi
         "SELECT ?, Orden, X + ?, Y + ?, Z FROM TRAMOSPRODUCTOSPOLILINEAS WHERE CodTramoProducto = ?",
         {nuevoCodigo, dx, dy, codTramo});
   } catch (const ErrorBaseDatos &) {
-    return -1;
+    return TRAMO_FALLO;
   }
-  return SumaUnidadesTramos(idPlano, nuevoCodigo) == TRAMO_OK ? 0 : -1;
+  return SumaUnidadesTramos(idPlano, nuevoCodigo) == TRAMO_OK ? TRAMO_OK : TRAMO_FALLO;
 }
 
 int TModuloDatosOLEDB::CopiaTramosDesplazados(Lista *tramos, const char *idPlano, double dx, double dy) {
-  if (!tramos) return -4;
+  if (!tramos) return TRAMO_ARGUMENTO_ERRONEO;
   char nuevo[kTamIdentificador];
   return ParaCadaTramo(tramos,
                        [&](const char *c) { return CopiaTramoDesplazado(c, nuevo, idPlano, dx, dy); });
 }
 
 int TModuloDatosOLEDB::CopiaTramosPlano(const char *idOrigen, const char *idDestino) {
-  if (!idOrigen || !idDestino) return -1;
+  if (!idOrigen || !idDestino) return TRAMO_FALLO;
   struct Tramo {
     std::string codigo;
     std::vector<ValorBaseDatos>
         valores; // Unidades, codRef, nombreRef, TDpOrbel, Etiqueta, xCoordEti, yCoordEti, Z
   };
   std::vector<Tramo> tramos;
-  int resultado = 0;
+  int resultado = TRAMO_OK;
   try {
     {
       ConsultaBaseDatos q(ConexionMDB);
@@ -177,23 +177,24 @@ int TModuloDatosOLEDB::CopiaTramosPlano(const char *idOrigen, const char *idDest
     }
     // Only the copies are counted: runs the target plan already had are in the counters.
     for (const std::string &nuevo : nuevos)
-      if (resultado == 0 && SumaUnidadesTramos(idDestino, nuevo.c_str()) != TRAMO_OK) resultado = -1;
-    if (resultado == 0) ConexionMDB.ConfirmaTransaccion();
+      if (resultado == TRAMO_OK && SumaUnidadesTramos(idDestino, nuevo.c_str()) != TRAMO_OK)
+        resultado = TRAMO_FALLO;
+    if (resultado == TRAMO_OK) ConexionMDB.ConfirmaTransaccion();
   } catch (const ErrorBaseDatos &) {
-    resultado = -1;
+    resultado = TRAMO_FALLO;
   }
-  if (resultado != 0) AnulaTransaccionMDB(ConexionMDB);
+  if (resultado != TRAMO_OK) AnulaTransaccionMDB(ConexionMDB);
   return resultado;
 }
 
 int TModuloDatosOLEDB::BorraTramos(const char *idPlano, const char *codTramo) {
   const bool porTramo = !Vacio(codTramo);
-  if (!porTramo && !idPlano) return -1;
-  int resultado = 0;
+  if (!porTramo && !idPlano) return TRAMO_FALLO;
+  int resultado = TRAMO_OK;
   try {
     ConexionMDB.IniciaTransaccion();
     if (RestaUnidadesTramos(idPlano, codTramo) != TRAMO_OK) {
-      resultado = -1;
+      resultado = TRAMO_FALLO;
     } else if (porTramo) {
       ConexionMDB.Ejecuta("DELETE FROM TRAMOSPRODUCTOSPOLILINEAS WHERE CodTramoProducto = ?", {codTramo});
       ConexionMDB.Ejecuta("DELETE FROM TRAMOSPRODUCTOS1 WHERE CodTramoProducto = ?", {codTramo});
@@ -203,11 +204,11 @@ int TModuloDatosOLEDB::BorraTramos(const char *idPlano, const char *codTramo) {
                           {idPlano});
       ConexionMDB.Ejecuta("DELETE FROM TRAMOSPRODUCTOS1 WHERE CodPlano = ?", {idPlano});
     }
-    if (resultado == 0) ConexionMDB.ConfirmaTransaccion();
+    if (resultado == TRAMO_OK) ConexionMDB.ConfirmaTransaccion();
   } catch (const ErrorBaseDatos &) {
-    resultado = -1;
+    resultado = TRAMO_FALLO;
   }
-  if (resultado != 0) AnulaTransaccionMDB(ConexionMDB);
+  if (resultado != TRAMO_OK) AnulaTransaccionMDB(ConexionMDB);
   return resultado;
 }
 
@@ -221,10 +222,10 @@ int32_t TModuloDatosOLEDB::CuentaVerticesTramo(const char *codTramo) {
 }
 
 int TModuloDatosOLEDB::InsertaVerticeTramo(const char *codTramo, int32_t posicion, double x, double y) {
-  if (!codTramo) return -1;
+  if (!codTramo) return TRAMO_FALLO;
   const int32_t n = CuentaVerticesTramo(codTramo);
   if (posicion == -1) posicion = n;
-  if (posicion < 0 || posicion > n) return -1;
+  if (posicion < 0 || posicion > n) return TRAMO_FALLO;
   try {
     if (posicion != n)
       ConexionMDB.Ejecuta(
@@ -234,13 +235,13 @@ int TModuloDatosOLEDB::InsertaVerticeTramo(const char *codTramo, int32_t posicio
         "INSERT INTO TRAMOSPRODUCTOSPOLILINEAS (CodTramoProducto, Orden, X, Y) VALUES (?, ?, ?, ?)",
         {codTramo, posicion, x, y});
   } catch (const ErrorBaseDatos &) {
-    return -1;
+    return TRAMO_FALLO;
   }
-  return 0;
+  return TRAMO_OK;
 }
 
 int TModuloDatosOLEDB::BorraVerticeTramo(const char *codTramo, int32_t posicion) {
-  if (!codTramo) return -1;
+  if (!codTramo) return TRAMO_FALLO;
   if (posicion == -1) {
     int32_t ultimo = 0;
     {
@@ -254,9 +255,9 @@ int TModuloDatosOLEDB::BorraVerticeTramo(const char *codTramo, int32_t posicion)
       ConexionMDB.Ejecuta("DELETE FROM TRAMOSPRODUCTOSPOLILINEAS WHERE CodTramoProducto = ? AND Orden = ?",
                           {codTramo, ultimo});
     } catch (const ErrorBaseDatos &) {
-      return -1;
+      return TRAMO_FALLO;
     }
-    return 0;
+    return TRAMO_OK;
   }
   try {
     ConexionMDB.Ejecuta("DELETE FROM TRAMOSPRODUCTOSPOLILINEAS WHERE CodTramoProducto = ? AND Orden = ?",
@@ -265,25 +266,25 @@ int TModuloDatosOLEDB::BorraVerticeTramo(const char *codTramo, int32_t posicion)
         "UPDATE TRAMOSPRODUCTOSPOLILINEAS SET Orden = Orden - 1 WHERE CodTramoProducto = ? AND Orden > ?",
         {codTramo, posicion});
   } catch (const ErrorBaseDatos &) {
-    return -1;
+    return TRAMO_FALLO;
   }
-  return 0;
+  return TRAMO_OK;
 }
 
 int TModuloDatosOLEDB::MueveVerticeTramo(const char *codTramo, int32_t posicion, double x, double y) {
-  if (!codTramo) return -1;
+  if (!codTramo) return TRAMO_FALLO;
   try {
     ConexionMDB.Ejecuta(
         "UPDATE TRAMOSPRODUCTOSPOLILINEAS SET X = ?, Y = ? WHERE CodTramoProducto = ? AND Orden = ?",
         {x, y, codTramo, posicion});
   } catch (const ErrorBaseDatos &) {
-    return -1;
+    return TRAMO_FALLO;
   }
-  return 0;
+  return TRAMO_OK;
 }
 
 int TModuloDatosOLEDB::ObtenVerticeTramo(const char *codTramo, int32_t posicion, Punto *punto) {
-  if (!codTramo || !punto) return -1;
+  if (!codTramo || !punto) return TRAMO_FALLO;
   try {
     if (posicion == -1) posicion = CuentaVerticesTramo(codTramo) - 1;
     ConsultaBaseDatos q(ConexionMDB);
@@ -295,13 +296,13 @@ int TModuloDatosOLEDB::ObtenVerticeTramo(const char *codTramo, int32_t posicion,
     if (!q.EsFin()) p = {q.Campo("X").ComoDouble(), q.Campo("Y").ComoDouble()};
     *punto = p;
   } catch (const ErrorBaseDatos &) {
-    return -1;
+    return TRAMO_FALLO;
   }
-  return 0;
+  return TRAMO_OK;
 }
 
 int TModuloDatosOLEDB::ObtenPuntosTramo(const char *codTramo, double *vertices, int32_t maxVertices) {
-  if (!codTramo || (!vertices && maxVertices > 0)) return -1;
+  if (!codTramo || (!vertices && maxVertices > 0)) return TRAMO_FALLO;
   std::vector<double> leidos;
   try {
     ConsultaBaseDatos q(ConexionMDB);
@@ -312,12 +313,12 @@ int TModuloDatosOLEDB::ObtenPuntosTramo(const char *codTramo, double *vertices, 
       leidos.push_back(q.Campo("Y").ComoDouble());
     }
   } catch (const ErrorBaseDatos &) {
-    return -1;
+    return TRAMO_FALLO;
   }
   // The caller sized the array from an earlier count; a run that has grown since must not overrun it.
-  if (leidos.size() > 2 * static_cast<size_t>(maxVertices < 0 ? 0 : maxVertices)) return -1;
+  if (leidos.size() > 2 * static_cast<size_t>(maxVertices < 0 ? 0 : maxVertices)) return TRAMO_FALLO;
   if (!leidos.empty()) std::memcpy(vertices, leidos.data(), leidos.size() * sizeof(double));
-  return 0;
+  return TRAMO_OK;
 }
 
 namespace {
@@ -385,12 +386,12 @@ int32_t TModuloDatosOLEDB::CuentaTramosPlano(const char *idPlano) {
 }
 
 int TModuloDatosOLEDB::ObtenLimitesTramosPlano(const char *idPlano, double rectangulo[4]) {
-  if (!rectangulo) return -1;
+  if (!rectangulo) return TRAMO_FALLO;
   rectangulo[0] = 1000000.0;
   rectangulo[1] = -1000000.0;
   rectangulo[2] = -1000000.0;
   rectangulo[3] = 1000000.0;
-  if (!idPlano) return -1;
+  if (!idPlano) return TRAMO_FALLO;
   try {
     ConsultaBaseDatos q(ConexionMDB);
     q.PonSQL("SELECT MIN(X) AS minX, MIN(Y) AS minY, MAX(X) AS maxX, MAX(Y) AS maxY FROM "
@@ -405,21 +406,21 @@ int TModuloDatosOLEDB::ObtenLimitesTramosPlano(const char *idPlano, double recta
     rectangulo[2] = maxX;
     rectangulo[3] = minY;
   } catch (const ErrorBaseDatos &) {
-    return -1;
+    return TRAMO_FALLO;
   }
-  return 0;
+  return TRAMO_OK;
 }
 
 int TModuloDatosOLEDB::ActualizaReferenciaTramo(const char *codTramo, const char *codRef,
                                                 const char *nombreRef, int32_t unidades) {
-  if (Vacio(codTramo)) return -1;
+  if (Vacio(codTramo)) return TRAMO_FALLO;
   // The run's type comes from the reference; a reference the project does not know is refused.
   const ReferenciaCatalogo *referencia =
       BuscaReferenciaSinCambiar(ObtenListaReferencias(), codRef, nombreRef);
-  if (!referencia) return -1;
+  if (!referencia) return TRAMO_FALLO;
   const int32_t tipo = referencia->TipoDpOrbel;
   const int resta = RestaUnidadesTramos(nullptr, codTramo);
-  if (resta != 0) return resta;
+  if (resta != TRAMO_OK) return resta;
   try {
     if (unidades == -1)
       ConexionMDB.Ejecuta(
@@ -433,7 +434,7 @@ int TModuloDatosOLEDB::ActualizaReferenciaTramo(const char *codTramo, const char
     // The run keeps its reference, so its units go back where they were (a counter left wrong is
     // put right when the counters are recomputed at the next open).
     (void)SumaUnidadesTramos(nullptr, codTramo);
-    return -1;
+    return TRAMO_FALLO;
   }
   return SumaUnidadesTramos(nullptr, codTramo);
 }
@@ -445,14 +446,14 @@ int TModuloDatosOLEDB::ActualizaReferenciaTramos(Lista *tramos, const char *codR
 }
 
 int TModuloDatosOLEDB::ActualizaEtiquetaTramo(const char *codTramo, const char *etiqueta) {
-  if (!codTramo) return -1;
+  if (!codTramo) return TRAMO_FALLO;
   try {
     ConexionMDB.Ejecuta("UPDATE TRAMOSPRODUCTOS1 SET Etiqueta = ? WHERE CodTramoProducto = ?",
                         {etiqueta, codTramo});
   } catch (const ErrorBaseDatos &) {
-    return -1;
+    return TRAMO_FALLO;
   }
-  return 0;
+  return TRAMO_OK;
 }
 
 int TModuloDatosOLEDB::ActualizaEtiquetaTramos(Lista *tramos, const char *etiqueta) {
@@ -460,7 +461,7 @@ int TModuloDatosOLEDB::ActualizaEtiquetaTramos(Lista *tramos, const char *etique
 }
 
 int TModuloDatosOLEDB::PonAlturaTramo(const char *codTramo, double z) {
-  if (!codTramo) return -1;
+  if (!codTramo) return TRAMO_FALLO;
   try {
     ConexionMDB.IniciaTransaccion();
     ConexionMDB.Ejecuta("UPDATE TRAMOSPRODUCTOS1 SET Z = ? WHERE CodTramoProducto = ?", {z, codTramo});
@@ -469,21 +470,21 @@ int TModuloDatosOLEDB::PonAlturaTramo(const char *codTramo, double z) {
     ConexionMDB.ConfirmaTransaccion();
   } catch (const ErrorBaseDatos &) {
     AnulaTransaccionMDB(ConexionMDB);
-    return -1;
+    return TRAMO_FALLO;
   }
-  return 0;
+  return TRAMO_OK;
 }
 
 int TModuloDatosOLEDB::DesplazaTramo(const char *codTramo, double dx, double dy) {
-  if (!codTramo) return -1;
+  if (!codTramo) return TRAMO_FALLO;
   try {
     ConexionMDB.Ejecuta(
         "UPDATE TRAMOSPRODUCTOSPOLILINEAS SET X = X + ?, Y = Y + ? WHERE CodTramoProducto = ?",
         {dx, dy, codTramo});
   } catch (const ErrorBaseDatos &) {
-    return -1;
+    return TRAMO_FALLO;
   }
-  return 0;
+  return TRAMO_OK;
 }
 
 int TModuloDatosOLEDB::DesplazaTramos(Lista *tramos, double dx, double dy) {
@@ -493,35 +494,35 @@ int TModuloDatosOLEDB::DesplazaTramos(Lista *tramos, double dx, double dy) {
 int TModuloDatosOLEDB::AlineaTramos(Lista *tramos, char eje, double valor) {
   if (eje == 'x') eje = 'X';
   if (eje == 'y') eje = 'Y';
-  if (eje != 'X' && eje != 'Y') return -4;
+  if (eje != 'X' && eje != 'Y') return TRAMO_ARGUMENTO_ERRONEO;
   return ParaCadaTramo(tramos, [&](const char *c) {
     Punto p{0.0, 0.0};
     const int r = ObtenVerticeTramo(c, 0, &p);
-    if (r != 0) return r;
+    if (r != TRAMO_OK) return r;
     return eje == 'X' ? DesplazaTramo(c, valor - p.x, 0.0) : DesplazaTramo(c, 0.0, valor - p.y);
   });
 }
 
 int TModuloDatosOLEDB::DesplazaTramosPlano(const char *idPlano, double dx, double dy) {
-  if (!idPlano) return -1;
+  if (!idPlano) return TRAMO_FALLO;
   try {
     ConexionMDB.Ejecuta("UPDATE TRAMOSPRODUCTOSPOLILINEAS SET X = X - ?, Y = Y - ? WHERE CodTramoProducto IN "
                         "(SELECT CodTramoProducto FROM TRAMOSPRODUCTOS1 WHERE CodPlano = ?)",
                         {dx, dy, idPlano});
   } catch (const ErrorBaseDatos &) {
-    return -1;
+    return TRAMO_FALLO;
   }
-  return 0;
+  return TRAMO_OK;
 }
 
 int TModuloDatosOLEDB::EscalaTramosPlano(const char *idPlano, double factor) {
-  if (!idPlano) return -1;
+  if (!idPlano) return TRAMO_FALLO;
   try {
     ConexionMDB.Ejecuta("UPDATE TRAMOSPRODUCTOSPOLILINEAS SET X = X * ?, Y = Y * ? WHERE CodTramoProducto IN "
                         "(SELECT CodTramoProducto FROM TRAMOSPRODUCTOS1 WHERE CodPlano = ?)",
                         {factor, factor, idPlano});
   } catch (const ErrorBaseDatos &) {
-    return -1;
+    return TRAMO_FALLO;
   }
-  return 0;
+  return TRAMO_OK;
 }

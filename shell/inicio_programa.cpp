@@ -294,7 +294,8 @@ void InicializaPrograma() {
 
   // 1-4: folders, INI objects, signage manager, currencies, language (every later message is in
   // the chosen language).
-  CreaCarpetaUsuario();
+  // Start-up goes on without the user folder: the settings kept there are then not written.
+  (void)CreaCarpetaUsuario();
   CalculaCarpetaCompartida();
   CreaInisPrograma();
   IniciaGestorSennalizacion(0);
@@ -357,7 +358,8 @@ void InicializaPrograma() {
   const fs::path trabajo = ObtenDirTrabajo();
   CopiaFotometriasADir(nullptr, nullptr, trabajo / "DISTLUM");
   GestorSennalizacion &sennalizacion = ObtenGestorSennalizacion();
-  sennalizacion.CopiaPictogramasADir(nullptr, trabajo / sennalizacion.ObtenNombreDirPictogramas());
+  // A pictogram that does not reach the folder is looked up in the catalogue's folders instead.
+  (void)sennalizacion.CopiaPictogramasADir(nullptr, trabajo / sennalizacion.ObtenNombreDirPictogramas());
 
   // 24-25. The catalogue program re-reads the exchange database; stale catalogue windows close.
   EnviaReleeCatalogo();

@@ -171,16 +171,19 @@ TEST_F(Sennalizacion, TablasEntradasYOrden) {
 
   // Bracketing: an exact height is the upper entry; below the first, (factor, 0, 0) is the lower.
   EntradaTablaVisibilidad inf, sup, q{1.0, 420.0, -1.0};
-  ASSERT_EQ(GestorSennalizacion::BuscaEntradasTabla(fire.get(), &q, &inf, &sup), 0);
+  ASSERT_EQ(GestorSennalizacion::BuscaEntradasTabla(fire.get(), &q, &inf, &sup),
+            GestorSennalizacion::BUSCA_ENTRADAS_OK);
   EXPECT_EQ(inf.altura, 210.0);
   EXPECT_EQ(sup.altura, 420.0);
   q.altura = 100.0;
-  GestorSennalizacion::BuscaEntradasTabla(fire.get(), &q, &inf, &sup);
+  ASSERT_EQ(GestorSennalizacion::BuscaEntradasTabla(fire.get(), &q, &inf, &sup),
+            GestorSennalizacion::BUSCA_ENTRADAS_OK);
   EXPECT_EQ(inf.altura, 0.0);
   EXPECT_EQ(inf.distancia, 0.0);
   EXPECT_EQ(sup.altura, 210.0);
   auto vacia = tabla("EVAC", 3.0);
-  EXPECT_EQ(GestorSennalizacion::BuscaEntradasTabla(vacia.get(), &q, &inf, &sup), -1);
+  EXPECT_EQ(GestorSennalizacion::BuscaEntradasTabla(vacia.get(), &q, &inf, &sup),
+            GestorSennalizacion::BUSCA_ENTRADAS_SIN_TABLA);
 
   // Among equal distances the later entry comes first.
   const EntradaTablaVisibilidad e[4] = {{0, 10, 1}, {0, -10, 2}, {0, 5, 3}, {0, 20, 4}};
@@ -434,7 +437,7 @@ TEST_F(PictogramasBase, CopiaYBorraLosDeLosRotulos) {
   GestorSennalizacion &g = Gestor();
   const auto destino = CarpetaPrueba() / "trabajo" / "PICTOGRAMAS";
   // The conjunto C2 names signs 1 and 2; the light element 4 is no sign.
-  EXPECT_EQ(g.CopiaPictogramasADir("C2", destino), 0);
+  EXPECT_EQ(g.CopiaPictogramasADir("C2", destino), GestorSennalizacion::PICTOGRAMAS_OK);
   EXPECT_EQ(LeeFicheroPrueba(destino / "SALIDA.WMF"), "salida.wmf");
   EXPECT_EQ(LeeFicheroPrueba(destino / "EXTINTOR.WMF"), "EXTINTOR.WMF");
   EXPECT_FALSE(Existe(destino / "OTRO.WMF"));
@@ -442,28 +445,30 @@ TEST_F(PictogramasBase, CopiaYBorraLosDeLosRotulos) {
   const auto todos = CarpetaPrueba() / "todos";
   ModuloDatosOLEDB->ConexionMDB.Ejecuta(
       "INSERT INTO CAT_ELEMENTOS (CodConjunto, CodElto, TipoElto) VALUES ('C1', 5, 'ELTO_ROTULO')", {});
-  EXPECT_EQ(g.CopiaPictogramasADir(nullptr, todos), -1);
+  EXPECT_EQ(g.CopiaPictogramasADir(nullptr, todos), GestorSennalizacion::PICTOGRAMAS_FALLO);
   EXPECT_TRUE(Existe(todos / "SALIDA.WMF"));
   EXPECT_TRUE(Existe(todos / "EXTINTOR.WMF"));
   // A set code is a value of the query, never SQL.
   const auto ninguno = CarpetaPrueba() / "ninguno";
-  EXPECT_EQ(g.CopiaPictogramasADir("x' OR '1'='1", ninguno), 0);
+  EXPECT_EQ(g.CopiaPictogramasADir("x' OR '1'='1", ninguno), GestorSennalizacion::PICTOGRAMAS_OK);
   EXPECT_TRUE(std::filesystem::is_empty(ninguno));
 
   // Deleting by catalogue: CAT_B's set C2 names SALIDA and EXTINTOR; C1's FALTA stays unnamed.
-  EXPECT_EQ(g.BorraPictogramasDir(nullptr, "CAT_B", destino), 0);
+  EXPECT_EQ(g.BorraPictogramasDir(nullptr, "CAT_B", destino), GestorSennalizacion::PICTOGRAMAS_OK);
   EXPECT_FALSE(Existe(destino / "SALIDA.WMF"));
   EXPECT_FALSE(Existe(destino / "EXTINTOR.WMF"));
-  EXPECT_EQ(g.BorraPictogramasDir("C1", "CAT_B", todos), 0);
+  EXPECT_EQ(g.BorraPictogramasDir("C1", "CAT_B", todos), GestorSennalizacion::PICTOGRAMAS_OK);
   EXPECT_TRUE(Existe(todos / "SALIDA.WMF")) << "C1 is not a set of CAT_B";
-  EXPECT_EQ(g.BorraPictogramasDir("C1", nullptr, todos), 0);
+  EXPECT_EQ(g.BorraPictogramasDir("C1", nullptr, todos), GestorSennalizacion::PICTOGRAMAS_OK);
   EXPECT_FALSE(Existe(todos / "SALIDA.WMF"));
   EXPECT_TRUE(Existe(todos / "EXTINTOR.WMF"));
-  EXPECT_EQ(g.BorraPictogramasDir(nullptr, nullptr, CarpetaPrueba() / "no-existe"), -1);
+  EXPECT_EQ(g.BorraPictogramasDir(nullptr, nullptr, CarpetaPrueba() / "no-existe"),
+            GestorSennalizacion::PICTOGRAMAS_FALLO);
 
   DestruyeModuloDatos();
-  EXPECT_EQ(g.CopiaPictogramasADir(nullptr, todos), -1) << "no project database";
-  EXPECT_EQ(g.BorraPictogramasDir(nullptr, nullptr, todos), -1);
+  EXPECT_EQ(g.CopiaPictogramasADir(nullptr, todos), GestorSennalizacion::PICTOGRAMAS_FALLO)
+      << "no project database";
+  EXPECT_EQ(g.BorraPictogramasDir(nullptr, nullptr, todos), GestorSennalizacion::PICTOGRAMAS_FALLO);
 }
 
 // --- Checks ---

@@ -79,7 +79,7 @@ protected:
     };
     s.preparaCalculoPlano = [this] { ++f.llamadasPreparaCalculo; };
     PonServiciosGestorProyectos(std::move(s));
-    CreaCarpetaUsuario();
+    (void)CreaCarpetaUsuario(); // a folder that is not there shows in the manager's own checks
     CalculaCarpetaCompartida();
     CreaInisPrograma();
     ASSERT_EQ(IniciaGestorProyectos(), 0);

@@ -22,7 +22,7 @@ std::string LeeVariableEntornoTemp() { return LeeVariableEntorno("TEMP").value_o
 class IniciaGestor : public ::testing::Test {
 protected:
   void SetUp() override {
-    CreaCarpetaUsuario();
+    (void)CreaCarpetaUsuario(); // the cases check what the manager makes of the folders it finds
     CalculaCarpetaCompartida();
     CreaInisPrograma();
   }

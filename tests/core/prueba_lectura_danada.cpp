@@ -68,9 +68,9 @@ int LeeTodo(const std::string &bytes) {
       registros += o != nullptr;
       LiberaObjetivoSennalizacion(o);
     } else if (EsEtiqueta(*b, "LUMS")) {
-      LeeListaProductosColocados(productos, *b);
+      (void)LeeListaProductosColocados(productos, *b); // only that it does not crash counts here
     } else if (EsEtiqueta(*b, "SLLU")) {
-      LeeListaProductosCompatible(productos, *b);
+      (void)LeeListaProductosCompatible(productos, *b); // only that it does not crash counts here
     } else if (EsEtiqueta(*b, "DPTS")) {
       PuntoSeguridad *p = LeePuntoSeguridad(*b);
       registros += p != nullptr;

@@ -22,9 +22,9 @@ protected:
     ASSERT_EQ(AbreFicheroBloquesLectura("DSAL", Ruta(), raiz), 0);
     while (auto b = LeeCabeceraBloque(raiz)) {
       if (EsEtiqueta(*b, "LUMS"))
-        EXPECT_EQ(LeeListaProductosColocados(lums, *b), 0);
+        EXPECT_EQ(LeeListaProductosColocados(lums, *b), LECTURA_PRODUCTO_OK);
       else if (EsEtiqueta(*b, "SLLU"))
-        EXPECT_EQ(LeeListaProductosCompatible(sllu, *b), 0);
+        EXPECT_EQ(LeeListaProductosCompatible(sllu, *b), LECTURA_PRODUCTO_OK);
       else
         SaltaBloque(*b);
     }

@@ -9,11 +9,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *datos, size_t tamano) {
   PreparaEntornoFuzz();
   const auto ruta = EscribeEntradaFuzz("objetivos.def", datos, tamano);
   if (Lista *l = LeeListaObjetivosIluminacion(ruta)) {
-    EscribeListaObjetivosIluminacion(CarpetaFuzz() / "copia_iluminacion.def", l);
+    (void)EscribeListaObjetivosIluminacion(CarpetaFuzz() / "copia_iluminacion.def",
+                                           l); // only no crash counts
     ListaDestruye(l);
   }
   if (Lista *l = LeeListaObjetivosSennalizacion(ruta)) {
-    EscribeListaObjetivosSennalizacion(CarpetaFuzz() / "copia_sennalizacion.def", l);
+    (void)EscribeListaObjetivosSennalizacion(CarpetaFuzz() / "copia_sennalizacion.def",
+                                             l); // only no crash counts
     ListaDestruye(l);
   }
   return 0;
