@@ -31,15 +31,20 @@ bool ProtegeManejador(HVentana propietario, const std::function<void()> &manejad
 // ProtegeManejador, with the signal's arguments when it takes them and without them when it takes
 // none (as Qt drops the arguments a slot does not take). For the lambdas the forms connect to their
 // controls: connect(boton, &QPushButton::clicked, this, ManejadorProtegido(this, [this] { ... })).
+// Calls the handler with the signal's arguments when it takes them, else without any.
+template <typename F, typename... A>
+void LlamaManejadorConArgumentos(const F &manejador, A &&...argumentos) {
+  if constexpr (std::is_invocable_v<const F &, A...>)
+    manejador(std::forward<A>(argumentos)...);
+  else
+    manejador();
+}
+
 template <typename F>
 auto ManejadorProtegido(HVentana propietario, F manejador) {
   return [ propietario, manejador = std::move(manejador) ]<typename... A>(A && ...argumentos) requires(
       std::is_invocable_v<const F &, A...> || std::is_invocable_v<const F &>) {
-    (void)ProtegeManejador(propietario, [&] {
-      if constexpr (std::is_invocable_v<const F &, A...>)
-        manejador(std::forward<A>(argumentos)...);
-      else
-        manejador();
-    });
+    (void)ProtegeManejador(propietario,
+                           [&] { LlamaManejadorConArgumentos(manejador, std::forward<A>(argumentos)...); });
   };
 }
