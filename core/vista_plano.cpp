@@ -133,6 +133,14 @@ void PonVistaPlano(Plano *plano, const VistaPlano &v) {
   plano->direccionY = v.direccionY;
 }
 
+void PonVentanaPlano(Plano *plano, const double rectangulo[4]) {
+  if (!plano || !rectangulo) return;
+  plano->vistaIzquierda = rectangulo[0];
+  plano->vistaArriba = rectangulo[1];
+  plano->vistaDerecha = rectangulo[2];
+  plano->vistaAbajo = rectangulo[3];
+}
+
 VistaPlano CalculaVistaRectangulo(const Plano *plano, int32_t izquierda, int32_t arriba, int32_t derecha,
                                   int32_t abajo) {
   if (!plano) return VistaPlano{};

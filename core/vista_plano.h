@@ -30,6 +30,9 @@ VistaPlano ObtenVistaPlano(const Plano *plano);
 // Makes the view the plan's own; the elements' pixel arrays are left for ActualizaPixelesPlano.
 // Nothing for a null plan.
 void PonVistaPlano(Plano *plano, const VistaPlano &vista);
+// The plan's world window becomes {left, top, right, bottom} (metres); the scale and origin wait
+// for the window's next AjustaVistaPlano. Nothing for a null plan or rectangle.
+void PonVentanaPlano(Plano *plano, const double rectangulo[4]);
 // The plan's view window fitted into the rectangle as AjustaVistaPlano fits it, without touching
 // the plan. All zeros for a null plan.
 VistaPlano CalculaVistaRectangulo(const Plano *plano, int32_t izquierda, int32_t arriba, int32_t derecha,

@@ -5,6 +5,7 @@
 #include "calculation/iluminancia_puntos.h"
 #include "calculation/rejilla_calculo.h"
 #include "core/gestor_proyectos.h"
+#include "core/vista_plano.h"
 #include "core/lista.h"
 #include "core/medidas_recinto.h"
 #include "core/operaciones_plano.h"
@@ -534,10 +535,7 @@ void ConectaAreaTrabajo() {
   d.ajustaVentanaPlano = [](const double rectangulo[4]) {
     Plano *plano = ObtenPlanoActual();
     if (!FormTrabajo || !plano || !rectangulo) return;
-    plano->vistaIzquierda = rectangulo[0];
-    plano->vistaArriba = rectangulo[1];
-    plano->vistaDerecha = rectangulo[2];
-    plano->vistaAbajo = rectangulo[3];
+    PonVentanaPlano(plano, rectangulo);
     FormTrabajo->ObtenVentanaActiva()->ActualizaVista();
   };
   d.activaModoResultados = [] {

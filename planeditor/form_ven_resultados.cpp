@@ -80,13 +80,9 @@ int32_t IndiceNivelIsoluxDefecto(double valor) {
 }
 
 void TFormVenResultados::MuestraPlanoEntero() {
-  Plano *plano = ObtenPlanoActual();
   double v[4];
   ObtenVentanaConMargen(v);
-  plano->vistaIzquierda = v[0];
-  plano->vistaArriba = v[1];
-  plano->vistaDerecha = v[2];
-  plano->vistaAbajo = v[3];
+  PonVentanaPlano(ObtenPlanoActual(), v);
 }
 
 TFormVenResultados::TFormVenResultados(QWidget *propietario) : TFormVenEdicion(propietario) {

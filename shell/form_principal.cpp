@@ -1,5 +1,6 @@
 #include "shell/form_principal.h"
 #include "core/protege_manejador.h"
+#include "core/vista_plano.h"
 
 #include "core/carpetas_configuracion.h"
 #include "core/gestor_proyectos.h"
@@ -828,11 +829,7 @@ void TFormPrincipal::AjustaVentanaPlanoActual() {
   if (!plano) return;
   double ventana[4];
   plano->ObtenVentanaConMargen(ventana);
-  Plano *actual = ObtenPlanoActual();
-  actual->vistaIzquierda = ventana[0];
-  actual->vistaArriba = ventana[1];
-  actual->vistaDerecha = ventana[2];
-  actual->vistaAbajo = ventana[3];
+  PonVentanaPlano(ObtenPlanoActual(), ventana);
   plano->ActualizaVista();
 }
 
@@ -960,9 +957,6 @@ void TFormPrincipal::ConectaVentanaPrincipal() {
     if (TFormTrabajo *trabajo = FormPrincipal->ObtenAreaTrabajo()) trabajo->update();
   };
   PonAccionesCambioIdioma(idioma);
-
-  // The work area's own entries (status bar, display flags, plan name...).
-  ConectaAreaTrabajo();
 
   ServiciosEditorPlano editor = ObtenServiciosEditorPlano();
   editor.estaPanelBusquedaAbierto = [] { return FormPrincipal && FormPrincipal->PanelBusquedaAbierto(); };

@@ -21,6 +21,7 @@
 #include "shell/form_acerca_de_travenio.h"
 #include "shell/form_formato_presu.h"
 #include "shell/form_principal.h"
+#include "shell/funciones_interfaz.h"
 #include "platform/ventanas.h"
 
 #include <QApplication>
@@ -69,6 +70,7 @@ int main(int argc, char **argv) {
   CreaInisPrograma();
   IniciaTablaMonedas();
   IniciaIdioma();
+  InstalaFuncionesInterfaz();    // the calls up into the windows, as the program makes them
   (void)IniciaRejillasCalculo(); // the viewer calculates nothing
   PreparaPlanoMuestra();
 
