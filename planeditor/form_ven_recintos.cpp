@@ -1,5 +1,6 @@
 #include "planeditor/form_ven_recintos.h"
 
+#include "calculation/dibujo_resultados.h"
 #include "calculation/gestor_sennalizacion.h"
 #include "core/geometria.h"
 #include "core/gestor_proyectos.h"
@@ -242,10 +243,7 @@ void TFormVenRecintos::DibujaVentana(ContextoDispositivo &dc, const RECT &client
   }
 
   dc.SeleccionaPluma(CreaPluma(PS_SOLID, 0, ColorBlanco));
-  dc.MueveA(PasaXPlanoAPantalla(plano, -0.5), PasaYPlanoAPantalla(plano, 0));
-  dc.LineaA(PasaXPlanoAPantalla(plano, 0.5), PasaYPlanoAPantalla(plano, 0));
-  dc.MueveA(PasaXPlanoAPantalla(plano, 0), PasaYPlanoAPantalla(plano, -0.5));
-  dc.LineaA(PasaXPlanoAPantalla(plano, 0), PasaYPlanoAPantalla(plano, 0.5));
+  DibujoResultados::DibujaOrigen(dc);
 
   Lista *seleccion = ObtenSeleccion();
   for (const Recinto *r : Elementos<const Recinto>(seleccion))
@@ -258,8 +256,5 @@ void TFormVenRecintos::DibujaVentana(ContextoDispositivo &dc, const RECT &client
 
   dc.SeleccionaPluma(anterior);
 
-  const Proyecto *proyecto = ObtenProyecto();
-  const std::string nombreProyecto = proyecto ? proyecto->nombre : std::string();
-  PonNombrePlanoEditor(plano->cargado ? FormateaC("%s : %s", nombreProyecto.c_str(), plano->nombre.c_str())
-                                      : FormateaC("%s : ", nombreProyecto.c_str()));
+  PonNombrePlanoActualEditor();
 }

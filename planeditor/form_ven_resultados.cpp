@@ -241,11 +241,7 @@ void TFormVenResultados::DibujaVentana(ContextoDispositivo &dc, const RECT &clie
     case ModoResultados::Recorridos: DibujaModoRecorridos(dc, cliente); break;
     }
   }
-  const Plano *plano = ObtenPlanoActual();
-  const Proyecto *proyecto = ObtenProyecto();
-  const std::string nombreProyecto = proyecto ? proyecto->nombre : std::string();
-  PonNombrePlanoEditor(plano->cargado ? FormateaC("%s : %s", nombreProyecto.c_str(), plano->nombre.c_str())
-                                      : FormateaC("%s : ", nombreProyecto.c_str()));
+  PonNombrePlanoActualEditor();
   ObtenPaletaColores().Restaura(dc);
 }
 

@@ -1,5 +1,10 @@
 #include "planeditor/servicios_editor_plano.h"
 
+#include "core/gestor_proyectos.h"
+#include "core/plano.h"
+#include "core/proyecto.h"
+#include "platform/formato.h"
+
 #include <utility>
 
 namespace {
@@ -33,6 +38,14 @@ uint32_t ObtenVerPlantillaDXFEditor() {
 }
 void PonNombrePlanoEditor(const std::string &texto) {
   if (Servicios().ponNombrePlano) Servicios().ponNombrePlano(texto);
+}
+void PonNombrePlanoActualEditor() {
+  const Plano *plano = ObtenPlanoActual();
+  if (!plano) return;
+  const Proyecto *proyecto = ObtenProyecto();
+  const std::string nombreProyecto = proyecto ? proyecto->nombre : std::string();
+  PonNombrePlanoEditor(plano->cargado ? FormateaC("%s : %s", nombreProyecto.c_str(), plano->nombre.c_str())
+                                      : FormateaC("%s : ", nombreProyecto.c_str()));
 }
 void InvalidaVentanaResultadosEditor() {
   if (Servicios().invalidaVentanaResultados) Servicios().invalidaVentanaResultados();

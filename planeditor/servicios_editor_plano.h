@@ -50,6 +50,9 @@ void BorraBarraEstadoEditor();
 uint32_t ObtenVerReticulaEditor();
 uint32_t ObtenVerPlantillaDXFEditor();
 void PonNombrePlanoEditor(const std::string &texto);
+// The plan-name panel of a plan window that paints the current plan: "project : plan", or
+// "project : " while the plan is not loaded from its file.
+void PonNombrePlanoActualEditor();
 void InvalidaVentanaResultadosEditor();
 bool PanelBusquedaAbiertoEditor();
 void EnfocaListaPlanosEditor();

@@ -1,5 +1,6 @@
 #include "planeditor/ventana_plano_productos.h"
 
+#include "calculation/dibujo_resultados.h"
 #include "calculation/gestor_sennalizacion.h"
 #include "core/gestor_proyectos.h"
 #include "core/lista.h"
@@ -50,14 +51,8 @@ void VentanaPlanoProductos::DibujaVentana(ContextoDispositivo &dc, const RECT &c
   PonTextoBarraEstadoEditor(ObtenTextoEstado(), 5);
 
   dc.SeleccionaPluma(CreaPluma(PS_SOLID, 0, ColorBlanco));
-  dc.MueveA(PasaXPlanoAPantalla(plano, -0.5), PasaYPlanoAPantalla(plano, 0));
-  dc.LineaA(PasaXPlanoAPantalla(plano, 0.5), PasaYPlanoAPantalla(plano, 0));
-  dc.MueveA(PasaXPlanoAPantalla(plano, 0), PasaYPlanoAPantalla(plano, -0.5));
-  dc.LineaA(PasaXPlanoAPantalla(plano, 0), PasaYPlanoAPantalla(plano, 0.5));
+  DibujoResultados::DibujaOrigen(dc);
   dc.SeleccionaPluma(anterior);
 
-  const Proyecto *proyecto = ObtenProyecto();
-  const std::string nombreProyecto = proyecto ? proyecto->nombre : std::string();
-  PonNombrePlanoEditor(plano->cargado ? FormateaC("%s : %s", nombreProyecto.c_str(), plano->nombre.c_str())
-                                      : FormateaC("%s : ", nombreProyecto.c_str()));
+  PonNombrePlanoActualEditor();
 }
