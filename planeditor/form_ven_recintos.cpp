@@ -27,6 +27,7 @@
 #include <QCursor>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 // The screen cursor back to the default: no application-wide cursor left in force.
@@ -45,10 +46,16 @@ TFormVenRecintos::TFormVenRecintos(QWidget *propietario) : TFormVenEdicion(propi
   VaciaSeleccionPuntos();
   setCursor(Qt::CrossCursor);
   RestableceCursorPantalla();
+  CreaMenus();
+}
+
+TFormVenRecintos::~TFormVenRecintos() {
+  if (recintoEdicion_) TerminaEdicionRecinto();
 }
 
 void TFormVenRecintos::ReiniciaHerramienta() {
   estado_ = EstadoVenRecintos::Reposo;
+  midiendo_ = false;
   LimpiaSeleccion();
   VaciaSeleccionPuntos();
   VaciaSeleccionSalidas();
@@ -65,6 +72,13 @@ void TFormVenRecintos::PonEstado(EstadoVenRecintos estado, Punto primerPunto) {
 }
 
 std::string TFormVenRecintos::ObtenTextoEstado() const {
+  switch (ObtenEstadoZoom()) {
+  case 1:
+  case 3: return TextoCadena(1010);
+  case 2:
+  case 4: return TextoCadena(1011);
+  default: break;
+  }
   auto porTipo = [](int16_t tipo, int area, int obstaculo, int peana) {
     return TextoCadena(tipo == 1 ? obstaculo : tipo == 2 ? peana : area);
   };
@@ -145,54 +159,47 @@ void TFormVenRecintos::DibujaReticula(ContextoDispositivo &dc, const RECT &clien
   DibujaLineasReticula(dc, cliente, ObtenAncho(), ObtenAlto());
 }
 
-void TFormVenRecintos::DibujaRealimentacion(ContextoDispositivo &dc) {
-  const Plano *plano = ObtenPlanoActual();
-  const QPoint cursor = mapFromGlobal(QCursor::pos());
-  const POINT puntero{cursor.x(), cursor.y()};
+void TFormVenRecintos::DibujaRealimentacionEstado(ContextoDispositivo &dc) {
   switch (estado_) {
   case EstadoVenRecintos::RectanguloSeleccion:
   case EstadoVenRecintos::RectanguloOpuesto:
-  case EstadoVenRecintos::CirculoExterior:
-  case EstadoVenRecintos::PoligonoSiguientes:
-  case EstadoVenRecintos::EscaleraSiguientes:
-    // The view may have changed since the tool took its first point.
-    primerPixel_ =
-        POINT{PasaXPlanoAPantalla(plano, primerPunto_.x), PasaYPlanoAPantalla(plano, primerPunto_.y)};
-    punteroPixel_ = puntero;
-    punteroPlano_ = Punto{PasaXPantallaAPlano(plano, puntero.x), PasaYPantallaAPlano(plano, puntero.y)};
+    DibujaRectanguloROP(dc, primerPixel_.x, primerPixel_.y, segundoPixel_.x, segundoPixel_.y, ColorGris,
+                        R2_XORPEN);
     break;
-  default: break;
-  }
-  switch (estado_) {
   case EstadoVenRecintos::CirculoExterior:
-    DibujaCirculoROP(dc, primerPixel_.x, primerPixel_.y, puntero.x, puntero.y, ColorGris, R2_XORPEN);
-    break;
-  case EstadoVenRecintos::RectanguloSeleccion:
-  case EstadoVenRecintos::RectanguloOpuesto:
-    DibujaRectanguloROP(dc, primerPixel_.x, primerPixel_.y, puntero.x, puntero.y, ColorGris, R2_XORPEN);
+    DibujaCirculoROP(dc, primerPixel_.x, primerPixel_.y, segundoPixel_.x, segundoPixel_.y, ColorGris,
+                     R2_XORPEN);
     break;
   case EstadoVenRecintos::PoligonoSiguientes:
-    if (Recinto *r = ObtenRecintoEnCurso()) {
-      ActualizaPixelesRecinto(plano, r);
-      DibujaRecinto(dc, r, ColorGrisClaro, false, R2_XORPEN, 1);
-      const PixelRecinto &ultimo = r->pixeles[r->numPuntos - 1];
-      DibujaLineaROP(dc, ultimo.x, ultimo.y, puntero.x, puntero.y, ColorGris, R2_XORPEN);
+    DibujaLineaROP(dc, primerPixel_.x, primerPixel_.y, segundoPixel_.x, segundoPixel_.y, ColorGris,
+                   R2_XORPEN);
+    break;
+  case EstadoVenRecintos::EscalaUltimoPunto:
+    DibujaSegmentoConAspas(dc, primerPixel_, segundoPixel_, ColorSeleccion, R2_XORPEN);
+    break;
+  case EstadoVenRecintos::MoverArrastre: {
+    const std::vector<POINT> &contorno = ContornoArrastre();
+    if (contorno.empty()) break;
+    const int32_t dx = segundoPixel_.x - primerPixel_.x, dy = segundoPixel_.y - primerPixel_.y;
+    std::vector<POINT> movido(contorno);
+    for (POINT &q : movido) {
+      q.x += dx;
+      q.y += dy;
     }
+    DibujaPolilineaROP(dc, static_cast<int>(movido.size()), movido.data(), ColorSeleccion, R2_XORPEN);
     break;
+  }
+  case EstadoVenRecintos::ArrastreVertice: DibujaArrastreVerticeRecinto(dc, vertice_); break;
   case EstadoVenRecintos::OrientacionPunto: DibujaGiroPunto(dc, ObtenPuntoSeleccionadoUnico()); break;
-  // The stair and vertex-editing feedback belong to the stair drawing and the element editing.
   case EstadoVenRecintos::Reposo:
   case EstadoVenRecintos::PulsadoEnReposo:
   case EstadoVenRecintos::RectanguloPrimerPunto:
   case EstadoVenRecintos::CirculoCentro:
   case EstadoVenRecintos::PoligonoPrimerVertice:
   case EstadoVenRecintos::EscalaPrimerPunto:
-  case EstadoVenRecintos::EscalaUltimoPunto:
   case EstadoVenRecintos::NuevoOrigen:
   case EstadoVenRecintos::MoverEspera:
-  case EstadoVenRecintos::MoverArrastre:
   case EstadoVenRecintos::EdicionVertices:
-  case EstadoVenRecintos::ArrastreVertice:
   case EstadoVenRecintos::ColocacionPunto:
   case EstadoVenRecintos::OrientacionPuntoEspera:
   case EstadoVenRecintos::EscaleraPrimerVertice:
@@ -207,6 +214,62 @@ void TFormVenRecintos::DibujaRealimentacion(ContextoDispositivo &dc) {
   case EstadoVenRecintos::ColocacionSalida:
   case EstadoVenRecintos::MoverSalidas: break;
   }
+}
+
+void TFormVenRecintos::DibujaRealimentacion(ContextoDispositivo &dc) {
+  const Plano *plano = ObtenPlanoActual();
+  switch (estado_) {
+  case EstadoVenRecintos::RectanguloSeleccion:
+  case EstadoVenRecintos::RectanguloOpuesto:
+  case EstadoVenRecintos::CirculoExterior:
+  case EstadoVenRecintos::PoligonoSiguientes:
+  case EstadoVenRecintos::EscalaUltimoPunto:
+    // The view may have changed since the tool took its points.
+    primerPixel_ =
+        POINT{PasaXPlanoAPantalla(plano, primerPunto_.x), PasaYPlanoAPantalla(plano, primerPunto_.y)};
+    segundoPixel_ =
+        POINT{PasaXPlanoAPantalla(plano, segundoPunto_.x), PasaYPlanoAPantalla(plano, segundoPunto_.y)};
+    break;
+  default: break;
+  }
+  if (estado_ == EstadoVenRecintos::PoligonoSiguientes) {
+    if (Recinto *r = ObtenRecintoEnCurso()) {
+      ActualizaPixelesRecinto(plano, r);
+      DibujaRecinto(dc, r, ColorGrisClaro, false, R2_XORPEN, 1);
+    }
+  }
+  if (estado_ == EstadoVenRecintos::EdicionVertices || estado_ == EstadoVenRecintos::ArrastreVertice)
+    DibujaRecintoEdicion(dc, recintoEdicion_);
+  DibujaRealimentacionEstado(dc);
+  if (zoomVisible_)
+    DibujaRectanguloROP(dc, pixelZoom1_.x, pixelZoom1_.y, pixelZoom2_.x, pixelZoom2_.y, ColorGris, R2_XORPEN);
+}
+
+void TFormVenRecintos::DibujaRecintoEdicion(ContextoDispositivo &dc, const Recinto *recinto) {
+  if (!recinto || !recinto->puntos) return;
+  DibujaRecinto(dc, recinto, ColorSeleccion, false, R2_COPYPEN, 1);
+  for (Punto *p : Elementos<Punto>(recinto->puntos)) DibujaVerticeRecinto(dc, p);
+}
+
+void TFormVenRecintos::DibujaVerticeRecinto(ContextoDispositivo &dc, const Punto *vertice) {
+  if (!vertice) return;
+  const int32_t x = PasaXAPantalla(vertice->x), y = PasaYAPantalla(vertice->y);
+  if (vertice == vertice_)
+    DibujaRectanguloRellenoROP(dc, x - 2, y - 2, x + 3, y + 3, ColorBlanco, R2_COPYPEN);
+  else
+    DibujaRectanguloROP(dc, x - 2, y - 2, x + 2, y + 2, ColorBlanco, R2_COPYPEN);
+}
+
+void TFormVenRecintos::DibujaArrastreVerticeRecinto(ContextoDispositivo &dc, const Punto *vertice) {
+  if (!vertice) return;
+  const int32_t x = PasaXAPantalla(vertice->x), y = PasaYAPantalla(vertice->y);
+  if (verticeAnterior_)
+    DibujaLineaROP(dc, x, y, PasaXAPantalla(verticeAnterior_->x), PasaYAPantalla(verticeAnterior_->y),
+                   ColorSeleccion, R2_XORPEN);
+  if (verticeSiguiente_)
+    DibujaLineaROP(dc, x, y, PasaXAPantalla(verticeSiguiente_->x), PasaYAPantalla(verticeSiguiente_->y),
+                   ColorSeleccion, R2_XORPEN);
+  DibujaRectanguloROP(dc, x - 2, y - 2, x + 2, y + 2, ColorSeleccion, R2_XORPEN);
 }
 
 void TFormVenRecintos::DibujaVentana(ContextoDispositivo &dc, const RECT &cliente) {

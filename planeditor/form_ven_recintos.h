@@ -7,6 +7,14 @@
 #pragma once
 
 #include "core/punto.h"
+
+struct Plano;
+struct Recinto;
+struct PuntoSeguridad;
+class QAction;
+class QMenu;
+class QKeyEvent;
+class QMouseEvent;
 #include "planeditor/form_ven_edicion.h"
 
 #include <cstdint>
@@ -52,6 +60,8 @@ class TFormVenRecintos : public TFormVenEdicion {
 public:
   // Starts idle with the element and point-object selections emptied.
   explicit TFormVenRecintos(QWidget *propietario);
+  // An open vertex edit is ended first.
+  ~TFormVenRecintos() override;
 
   void ActualizaVista() override;
   // The window's device context with the program's palette, DibujaVentana, then the keyboard
@@ -59,54 +69,183 @@ public:
   void FormPaint() override;
   void DibujaVentana(ContextoDispositivo &dc, const RECT &cliente);
 
-  // The prompt of the current state (panel 5 of the status bar).
+  // The prompt of the current state (panel 5 of the status bar); a zoom window's corner prompt
+  // takes precedence.
   std::string ObtenTextoEstado() const;
 
+  // ---- What the palette and the work area read
   EstadoVenRecintos ObtenEstado() const { return estado_; }
+  int16_t ObtenTipoElemento() const { return tipoElemento_; }
+  int16_t ObtenTipoPunto() const { return tipoPunto_; }
+  int16_t ObtenTipoSalida() const { return tipoSalida_; }
+  // Shape of the element being drawn: 0 rectangle, 1 circle, 2 polygon or polyline.
+  uint8_t ObtenForma() const { return forma_; }
+  // Non-zero while a tool measures from its first point (the readout then shows dx, dy and d).
+  bool EstaMidiendo() const { return midiendo_; }
+
   // Enters a state with the tool's first point (plan metres) and the kinds the prompts name.
   void PonEstado(EstadoVenRecintos estado, Punto primerPunto = {0, 0});
   // Back to idle: state 0, the element, point-object and exit selections emptied, the hint hidden,
-  // the cross cursor in the window and the default one on the screen.
+  // measuring off, the cross cursor in the window and the default one on the screen.
   void ReiniciaHerramienta();
   void PonTipoElemento(int16_t tipo) { tipoElemento_ = tipo; }
   void PonTipoPunto(int16_t tipo) { tipoPunto_ = tipo; }
   void PonTipoSalida(int16_t tipo) { tipoSalida_ = tipo; }
   void PonCopia(bool copia) { copia_ = copia; }
-  int16_t ObtenTipoElemento() const { return tipoElemento_; }
-  int16_t ObtenTipoPunto() const { return tipoPunto_; }
   // The pointer as the feedback last used it: pixel and plan point.
-  POINT ObtenPunteroPixel() const { return punteroPixel_; }
-  Punto ObtenPunteroPlano() const { return punteroPlano_; }
+  POINT ObtenPunteroPixel() const { return segundoPixel_; }
+  Punto ObtenPunteroPlano() const { return segundoPunto_; }
   // The second point of the stair orientation (the angle its prompt shows).
   void PonSegundoPunto(Punto punto) { segundoPunto_ = punto; }
 
-  // ---- Tool starts and the origin (form_ven_recintos_comandos.cpp)
+  // ---- Tool starts (form_ven_recintos_comandos.cpp). Every start but the zooms, the whole-plan
+  // view, move and copy first runs DeseleccionaTodo.
+  // Finishes an element being drawn, empties the point, element and stair selections (not the
+  // exits), hides the hint and repaints.
+  void DeseleccionaTodo();
   // Kind (0 area, 1 obstacle, 2 pedestal, 3 evacuation route, 4 wall) and shape (0 rectangle,
   // 1 circle, 2 polygon): state 3, 5 or 7 (another shape leaves the state), the active palette
   // refreshed, the prompt shown and the keyboard focus taken.
   void IniciaCreacionElemento(uint8_t tipo, uint8_t forma);
+  void IniciaCreacionPared() { IniciaCreacionElemento(4, 2); }
   void IniciaCreacionRecorrido() { IniciaCreacionElemento(3, 2); }
   // Point kind 0 safety point, 2 electrical panel, 3 test point: state 19 and its prompt.
   void IniciaColocacionPunto(uint8_t tipo);
+  // State 14: the next click becomes the plan's origin.
+  void IniciaCambioOrigen();
+  // State 12: a segment is marked, then the scale dialog asks for its real length.
+  void IniciaCambioEscala();
+  // Zoom sub-state 1 (zoom in) or 3 (zoom out); the tool state is kept.
+  void IniciaZoomVentana();
+  void IniciaZoomReduccion();
+  // The plan's extent plus 5 % margins fitted into the window.
+  void MuestraPlanoCompleto();
+  // State 15 with the copy flag 0 (move) or 1 (copy), only when exactly one element or exactly
+  // one point object is selected (not both, not neither); otherwise nothing.
+  void IniciaMover();
+  void IniciaCopiar();
+  // Finishes the polygon or polyline being drawn (states 7, 8): on failure the message "No se
+  // pudo crear el elemento". Other states: nothing.
+  void TerminaElemento();
+  // Closes the polyline being drawn and inserts it (a route of length 0 is dropped); re-origins
+  // the plan after an area; back to idle. Failed when nothing could be closed.
+  [[nodiscard]] int32_t TerminaPoligono();
+
+  // ---- Vertex editing of one element (states 17, 18)
+  void IniciaEdicionRecinto(Recinto *recinto);
+  // Re-origin after an area, grids invalidated (not for routes), illuminances recalculated, idle.
+  void TerminaEdicionRecinto();
+  // The vertex within 2 pixels on both axes of the pixel, first in list order; null when none.
+  Punto *SeleccionaVerticeRecinto(POINT q);
+  void QuitaSeleccionVerticeRecinto();
+  Recinto *ObtenRecintoEdicion() const { return recintoEdicion_; }
+  Punto *ObtenVerticeRecinto() const { return vertice_; }
+  // Deletes the selected vertex; when fewer than two points remain the element leaves the plan,
+  // is freed and the edit ends. Returns whether a vertex was removed.
+  bool BorraVerticeRecinto();
+  // The element under edit in the highlight colour with a square on every vertex.
+  void DibujaRecintoEdicion(ContextoDispositivo &dc, const Recinto *recinto);
+  // A 5 × 5 white square on the vertex, filled for the selected vertex.
+  void DibujaVerticeRecinto(ContextoDispositivo &dc, const Punto *vertice);
+  // XOR: the lines to the neighbouring vertices and a square on the vertex; twice removes it.
+  void DibujaArrastreVerticeRecinto(ContextoDispositivo &dc, const Punto *vertice);
+
+  // ---- Origin
   // Moves the current plan's origin to the plan point: its marker-light runs, placed luminaires
   // and entities (with its view window, so the picture stays) are shifted by -p; both grids
   // invalidated, the point illuminances recalculated, the plan marked modified, the window repainted.
   void DesplazaOrigen(Punto p);
+  // The re-origin rule: the lower-left corner of the calculation areas becomes (0, 0); nothing
+  // when the plan has no area with points or the corner is already there.
+  void AplicaReglaOrigen();
+
+  // ---- Mouse and keys, one handler per event (x, y client pixels; tiempo message milliseconds)
+  void PulsaBotonIzquierdo(bool mayusculas, int32_t x, int32_t y, uint32_t tiempo);
+  void SueltaBotonIzquierdo(bool mayusculas, int32_t x, int32_t y, uint32_t tiempo);
+  void PulsaBotonDerecho(bool mayusculas, int32_t x, int32_t y);
+  void SueltaBotonDerecho(bool mayusculas, int32_t x, int32_t y);
+  void MueveRaton(bool mayusculas, int32_t x, int32_t y);
+  void FormDblClick() { dobleClick_ = true; }
+  void FormKeyUp(int tecla, bool mayusculas);
+  // The popup menu the last right press showed (null when none).
+  QMenu *ObtenMenuMostrado() const { return menuMostrado_; }
+  // The captions of the popup menus from the string table.
+  void TraduceTextos();
+
+  // ---- Popup menus and their handlers (form_ven_recintos_menus.cpp)
+  QMenu *menuRec = nullptr, *menuPtoSeg = nullptr, *menuRecEdi = nullptr;
+  QAction *menuRecEditar = nullptr, *menuRecMover = nullptr, *menuRecCopiar = nullptr,
+          *menuRecBorrar = nullptr;
+  QAction *menuPtoSegHorizontal = nullptr, *menuPtoSegVertical = nullptr, *menuPtoSegBorrar = nullptr;
+  QAction *menuRecEdiBorraPunto = nullptr, *menuRecEdiTerminar = nullptr;
+  void menuRecEditarClick();
+  void menuRecMoverClick();
+  void menuRecCopiarClick();
+  void menuRecBorrarClick();
+  void menuPtoSegBorrarClick();
+  void menuRecEdiBorraPuntoClick();
+  void menuRecEdiTerminarClick();
+
+protected:
+  void mousePressEvent(QMouseEvent *evento) override;
+  void mouseReleaseEvent(QMouseEvent *evento) override;
+  void mouseMoveEvent(QMouseEvent *evento) override;
+  void mouseDoubleClickEvent(QMouseEvent *evento) override;
+  void keyReleaseEvent(QKeyEvent *evento) override;
 
 private:
+  void CreaMenus();
+  void DesplazaVistaMetros(double dx, double dy);
+  // Tool steps (form_ven_recintos_herramientas.cpp).
+  void Captura(bool captura);
+  void TomaPrimerPunto(int32_t x, int32_t y);
+  void DibujaRealimentacionXOR();
+  void SigueRealimentacion(int32_t x, int32_t y);
+  void DibujaRectanguloZoom();
+  int32_t CorrigeYZoom(int32_t x, int32_t y) const;
+  void PonLectura(int32_t x, int32_t y);
+  void MuestraDistanciaSeleccion(int32_t x, int32_t y);
+  void IniciaArrastreDesdeReposo(int32_t x, int32_t y);
+  void SeleccionaConClick(bool mayusculas, int32_t x, int32_t y);
+  void SeleccionaConRectangulo(bool mayusculas, int32_t x, int32_t y);
+  void EditaObjetoDobleClick(int32_t x, int32_t y);
+  void CreaRecintoForma(int32_t x, int32_t y);
+  void AnnadeVerticePoligono(int32_t x, int32_t y);
+  void QuitaVerticePoligono(int32_t x, int32_t y);
+  void CambiaEscala(int32_t x, int32_t y);
+  // Every coordinate of the plan, its runs and its placed luminaires times the factor.
+  void EscalaContenidoPlano(Plano *plano, double factor);
+  void IniciaArrastre(int32_t x, int32_t y);
+  void TerminaArrastre(int32_t x, int32_t y);
+  void AvisaColocacionPunto(const PuntoSeguridad *punto, double dx, double dy);
+  void TerminaArrastreVertice(int32_t x, int32_t y);
+  void MueveZoom(int32_t x, int32_t y);
+  void SueltaZoom(int32_t x, int32_t y);
   void DibujaReticula(ContextoDispositivo &dc, const RECT &cliente);
+  // The XOR feedback of the current state at the stored tool points: drawn once it shows, drawn
+  // again it is gone.
   void DibujaRealimentacion(ContextoDispositivo &dc);
+  // The part of the feedback that follows the pointer, at the stored tool points.
+  void DibujaRealimentacionEstado(ContextoDispositivo &dc);
 
   EstadoVenRecintos estado_ = EstadoVenRecintos::Reposo;
+  uint8_t forma_ = 0;
+  Punto esquinaZoom1_{0, 0}, esquinaZoom2_{0, 0};
+  POINT pixelZoom1_{}, pixelZoom2_{};
+  Punto primerPunto_{0, 0}, segundoPunto_{0, 0};
+  POINT primerPixel_{}, segundoPixel_{};
   int16_t tipoElemento_ = 0;
+  bool midiendo_ = false;
+  bool copia_ = false;
+  uint32_t tiempoPulsacion_ = 0;
+  bool dobleClick_ = false;
+  Recinto *recintoEdicion_ = nullptr;
+  Punto *vertice_ = nullptr, *verticeSiguiente_ = nullptr, *verticeAnterior_ = nullptr;
   int16_t tipoPunto_ = 0;
   int16_t tipoSalida_ = 0;
-  bool copia_ = false;
-  Punto primerPunto_{0, 0};
-  Punto segundoPunto_{0, 0};
-  POINT primerPixel_{};
-  POINT punteroPixel_{};
-  Punto punteroPlano_{0, 0};
+  bool zoomVisible_ = false;
+  POINT ultimoPuntero_{-1, -1};
+  QMenu *menuMostrado_ = nullptr;
 };
 
 // The program's palette, selected around every plan window's painting.

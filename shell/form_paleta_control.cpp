@@ -23,10 +23,18 @@ void TFormPaletaControl::MarcaBoton(QWidget *control) {
   shBorde_->setGeometry(r.left() - 1, r.top() - 1, r.width() + 3, r.height() + 3);
   shBorde_->show();
   shBorde_->lower();
+  marcado_ = control;
 }
 
-void TFormPaletaControl::QuitaMarcaBoton() { shBorde_->hide(); }
+void TFormPaletaControl::QuitaMarcaBoton() {
+  shBorde_->hide();
+  marcado_ = nullptr;
+}
 
-bool TFormPaletaControl::HayBotonMarcado() const { return shBorde_->isVisible(); }
+bool TFormPaletaControl::HayBotonMarcado() const { return !shBorde_->isHidden(); }
+
+QWidget *TFormPaletaControl::ObtenBotonMarcado() const {
+  return HayBotonMarcado() ? marcado_.data() : nullptr;
+}
 
 void TFormPaletaControl::resizeEvent(QResizeEvent *evento) { QWidget::resizeEvent(evento); }

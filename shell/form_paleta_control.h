@@ -5,6 +5,7 @@
 // Main thread only.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 class QFrame;
@@ -23,11 +24,16 @@ public:
   // left and top, 2 on the right and bottom.
   void MarcaBoton(QWidget *control);
   void QuitaMarcaBoton();
+  // True while the border shows (a tool of the palette is in use), whether or not the palette
+  // itself is on screen.
   bool HayBotonMarcado() const;
+  // The control the border marks; null while none is marked.
+  QWidget *ObtenBotonMarcado() const;
 
 protected:
   void resizeEvent(QResizeEvent *evento) override;
 
 private:
   QFrame *shBorde_ = nullptr;
+  QPointer<QWidget> marcado_;
 };

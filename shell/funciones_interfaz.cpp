@@ -27,6 +27,10 @@
 #include "platform/dialogos_fichero.h"
 #include "platform/ventanas.h"
 #include "rtf/acciones_informe_rtf.h"
+#include "shell/form_dxf.h"
+#include "shell/form_edi_salida.h"
+#include "shell/form_pal_edicion_plano.h"
+#include "shell/ventana_activa_plano.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -62,6 +66,22 @@ static_assert(TieneEntradas<AccionesCambioIdioma>(5),
 static_assert(TieneEntradas<AccionesSalidas>(1), "list the new entry in InstalaSalidas and EntradasVacias");
 static_assert(TieneEntradas<ServiciosEditorPlano>(17),
               "list the new entry in InstalaEditorPlano and EntradasVacias");
+
+// The DXF layer dialog with all four buttons, owned by the work area's active plan window (none
+// without a work area), its right edge 15 pixels inside the window's right edge and its bottom 28
+// pixels above the window's bottom; shown modally.
+void MuestraDialogoCapasDXF(Plano *plano) {
+  QWidget *ventana = ObtenVentanaActivaPlano();
+  TFormDXF dialogo(ventana);
+  dialogo.MuestraCapas(plano, true, true, true, true);
+  if (ventana) {
+    const QPoint abajoDerecha = ventana->mapToGlobal(QPoint(ventana->width(), ventana->height()));
+    dialogo.adjustSize();
+    dialogo.move(abajoDerecha.x() - 15 - dialogo.frameGeometry().width(),
+                 abajoDerecha.y() - 28 - dialogo.frameGeometry().height());
+  }
+  dialogo.exec();
+}
 
 // The plan windows' view of the work area and the main window. Until the work area and the main
 // window exist: no status bar (nothing written), no grid or template shown, no caption, no search
@@ -107,19 +127,25 @@ void InstalaCalculo() {
   PonFuncionesInterfazCalculo(std::move(f));
 }
 
-// The plan's isolux table, the wait cursor and the calculation are the real ones. No work area or
-// palettes yet: mode 0 (none), no template or grid flags to set, no palette controls, no plan
-// window to refit (the plan keeps its stored view), no layer dialog (the layers stay as imported),
-// no results mode or isolux display to switch to.
+// The plan's isolux table, the wait cursor, the calculation, the plan-edit palette's DXF controls
+// (while that palette exists) and the layer dialog are the real ones. No work area yet: mode 0
+// (none), no template or grid flags to set, no plan window to refit (the plan keeps its stored
+// view), no results mode or isolux display to switch to.
 void InstalaDXF() {
   FuncionesInterfazDXF f;
   f.obtenTablaIsolux = [](Plano *plano) { return ObtenTablaIsolux(plano); };
   f.obtenModo = [] { return int32_t{0}; };
   f.ponVerPlantillaDXF = [](bool) {};
   f.ponVerReticula = [](bool) {};
-  f.activaControlesDXF = [] {};
-  f.desactivaControlesDXF = [] {};
-  f.marcaPlantillaDXF = [] {};
+  f.activaControlesDXF = [] {
+    if (auto *p = dynamic_cast<TFormPalEdicionPlano *>(FormPalEdicionPlano)) p->ActivaControlesDXF();
+  };
+  f.desactivaControlesDXF = [] {
+    if (auto *p = dynamic_cast<TFormPalEdicionPlano *>(FormPalEdicionPlano)) p->DesactivaControlesDXF();
+  };
+  f.marcaPlantillaDXF = [] {
+    if (auto *p = dynamic_cast<TFormPalEdicionPlano *>(FormPalEdicionPlano)) p->MarcaPlantillaDXF(true);
+  };
   f.activaPlantillaDXFProductos = [] {};
   f.ajustaVentanaPlano = [](const double *) {};
   f.ponCursorEspera = [](bool espera) {
@@ -129,7 +155,7 @@ void InstalaDXF() {
     else
       QApplication::restoreOverrideCursor();
   };
-  f.muestraDialogoCapasDXF = [](Plano *) {};
+  f.muestraDialogoCapasDXF = [](Plano *plano) { MuestraDialogoCapasDXF(plano); };
   f.activaModoResultados = [] {};
   f.ponModoIsolux = [] {};
   // The export reads the grids afterwards and tells the user itself when they are not valid.
@@ -206,10 +232,16 @@ void InstalaCambioIdioma() {
   PonAccionesCambioIdioma(std::move(a));
 }
 
-// No exit editor yet: the edit ends as if cancelled (modal result 2), the exit unchanged.
+// The exit editor, owned by and centred on the work area's active plan window (no owner without
+// a work area).
 void InstalaSalidas() {
   AccionesSalidas a;
-  a.editaSalida = [](Salida *) { return 2; };
+  a.editaSalida = [](Salida *salida) {
+    QWidget *propietario = ObtenVentanaActivaPlano();
+    TFormEdiSalida dialogo(propietario, salida);
+    if (propietario) CentraVentana(&dialogo, propietario);
+    return dialogo.exec();
+  };
   PonAccionesSalidas(std::move(a));
 }
 

@@ -18,6 +18,11 @@
 #include "dxf/enlace_interfaz_dxf.h"
 #include "planeditor/servicios_editor_plano.h"
 #include "platform/caja_mensaje.h"
+#include "shell/form_edi_salida.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -108,13 +113,21 @@ TEST_F(FuncionesInterfaz, CalculoEscribeEnLaBarraDelEditor) {
   EXPECT_EQ(ObtenTrazadorActivo(), nullptr);
 }
 
-// Windows not built yet: the exit editor and the catalogue chooser answer as if cancelled, the
-// "catalogue not available" dialog is the plain message of string 349, and a language switch
-// gives new projects and plans the name of string 2.
+// The exit editor cancelled leaves the exit as it was; the catalogue chooser, not built yet,
+// answers as if cancelled, the "catalogue not available" dialog is the plain message of string
+// 349, and a language switch gives new projects and plans the name of string 2.
 TEST_F(FuncionesInterfaz, SinVentanasComoSiSeCancelara) {
   InstalaFuncionesInterfaz();
   Salida salida{};
+  salida.x = 2.5;
+  QTimer::singleShot(0, [] {
+    auto *d = qobject_cast<TFormEdiSalida *>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    d->edX->setText("9");
+    d->bitbtCancelarClick();
+  });
   EXPECT_FALSE(EditaSalida(&salida));
+  EXPECT_DOUBLE_EQ(salida.x, 2.5);
   EXPECT_EQ(ObtenAccionesEnlaceCatalogo().eligeCatalogo("Elija"), std::nullopt);
 
   LimpiaCajasMostradas();

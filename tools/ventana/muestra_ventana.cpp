@@ -1,8 +1,9 @@
 // Shows the main window over a small sample plan, so that it can be looked at and photographed:
-//   orbel-muestra-ventana [proyecto | planos 1|2|3 | plegado 1|2|3 | presupuesto | acerca | travenio]
+//   orbel-muestra-ventana [proyecto | planos 1|2|3 | plegado 1|2|3 | presupuesto | acerca | travenio |
+//                          escala]
 //                         [anchura altura]
 // "planos" opens the PLANOS tab with the work area in that mode (1 plan geometry, 2 products,
-// 3 results), "plegado" the same with the plan search panel folded; the last three open the budget format dialog or an about box over the window. The window stays until it is closed. Every folder is taken from the environment, as
+// 3 results), "plegado" the same with the plan search panel folded; the others open the budget format dialog, an about box or the scale dialog over the window. The window stays until it is closed. Every folder is taken from the environment, as
 // the program takes it: point XDG_DATA_HOME, TMPDIR and HOME at a scratch folder.
 #include "calculation/rejilla_calculo.h"
 #include "core/carpetas_configuracion.h"
@@ -19,6 +20,7 @@
 #include "shell/barra_pestanas.h"
 #include "shell/form_acerca_de_orbel.h"
 #include "shell/form_acerca_de_travenio.h"
+#include "shell/form_escala.h"
 #include "shell/form_formato_presu.h"
 #include "shell/form_principal.h"
 #include "shell/funciones_interfaz.h"
@@ -95,6 +97,8 @@ int main(int argc, char **argv) {
     dialogo = std::make_unique<TFormAcercaDeOrbel>(&ventana);
   } else if (pestana == "travenio") {
     dialogo = std::make_unique<TFormAcercaDeTravenio>(&ventana);
+  } else if (pestana == "escala") {
+    dialogo = std::make_unique<TFormEscala>(&ventana, QPoint(100, 100), QPoint(300, 100), 12.5);
   }
   if (dialogo) {
     dialogo->show();

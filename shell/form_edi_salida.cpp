@@ -1,0 +1,189 @@
+#include "shell/form_edi_salida.h"
+
+#include "core/avisos_usuario.h"
+#include "core/numero_decimal.h"
+#include "core/protege_manejador.h"
+#include "core/tabla_cadenas.h"
+#include "platform/caja_mensaje.h"
+#include "platform/formato.h"
+#include "platform/mayusculas.h"
+#include "shell/estilo_interfaz.h"
+#include "shell/validacion_salida.h"
+#include "shell/ventana_activa_plano.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace {
+
+QString Texto(int numero) { return QString::fromUtf8(TextoCadena(numero)); }
+
+constexpr int kTextosTipo[3] = {1490, 1491, 1492};
+
+QLabel *EtiquetaNegrita(QWidget *padre) {
+  auto *l = new QLabel(padre);
+  QFont f = l->font();
+  f.setBold(true);
+  l->setFont(f);
+  return l;
+}
+
+} // namespace
+
+TFormEdiSalida::TFormEdiSalida(QWidget *propietario, Salida *salida)
+    : QDialog(propietario), salida_(salida), copia_(CopiaSalida(salida), &LiberaSalida) {
+  if (!copia_) copia_.reset(CreaSalida(SALIDA_HABITUAL, 0, 0));
+  setFont(FuentePrograma());
+  PonFondoPanel(this);
+  setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+
+  lbTipo = EtiquetaNegrita(this);
+  cbTipo = new QComboBox(this);
+  gbPosicion = new QGroupBox(this);
+  QFont negrita = gbPosicion->font();
+  negrita.setBold(true);
+  gbPosicion->setFont(negrita);
+  lbX = new QLabel(QStringLiteral("x :"), gbPosicion);
+  lbY = new QLabel(QStringLiteral("y :"), gbPosicion);
+  edX = new QLineEdit(gbPosicion);
+  edY = new QLineEdit(gbPosicion);
+  edX->setObjectName(QStringLiteral("edX"));
+  edY->setObjectName(QStringLiteral("edY"));
+  bitbtAceptar = CreaBotonGlifo(this, GlifoInterfaz::Aceptar);
+  bitbtCancelar = CreaBotonGlifo(this, GlifoInterfaz::Cancelar);
+
+  auto *rejilla = new QGridLayout(gbPosicion);
+  int fila = 0;
+  for (auto [etiqueta, edit] : {std::pair{lbX, edX}, std::pair{lbY, edY}}) {
+    QFont normal = FuentePrograma();
+    etiqueta->setFont(normal);
+    edit->setFont(normal);
+    auto *unidad = new QLabel(QStringLiteral("m."), gbPosicion);
+    unidad->setFont(normal);
+    rejilla->addWidget(etiqueta, fila, 0);
+    rejilla->addWidget(edit, fila, 1);
+    rejilla->addWidget(unidad, fila, 2);
+    ++fila;
+  }
+  auto *botones = new QHBoxLayout;
+  botones->addStretch(1);
+  botones->addWidget(bitbtAceptar);
+  botones->addWidget(bitbtCancelar);
+  auto *todo = new QVBoxLayout(this);
+  todo->setContentsMargins(10, 10, 10, 10);
+  todo->addWidget(lbTipo);
+  todo->addWidget(cbTipo);
+  todo->addSpacing(6);
+  todo->addWidget(gbPosicion);
+  todo->addStretch(1);
+  todo->addLayout(botones);
+
+  Inicia();
+  resize(std::max(236, sizeHint().width()), std::max(235, sizeHint().height()));
+
+  connect(cbTipo, &QComboBox::activated, this, ManejadorProtegido(this, [this] { cbTipoChange(); }));
+  connect(bitbtAceptar, &QPushButton::clicked, this,
+          ManejadorProtegido(this, [this] { bitbtAceptarClick(); }));
+  connect(bitbtCancelar, &QPushButton::clicked, this,
+          ManejadorProtegido(this, [this] { bitbtCancelarClick(); }));
+  ValidacionAlSalir::Instala(edX, [this] { return edXExit(); }, {bitbtCancelar});
+  ValidacionAlSalir::Instala(edY, [this] { return edYExit(); }, {bitbtCancelar});
+}
+
+TFormEdiSalida::~TFormEdiSalida() = default;
+
+void TFormEdiSalida::Inicia() {
+  MuestraDatos();
+  TraduceTextos();
+}
+
+void TFormEdiSalida::RellenaTipos() {
+  const QSignalBlocker bloqueo(cbTipo);
+  cbTipo->clear();
+  for (int t : kTextosTipo) cbTipo->addItem(Texto(t));
+}
+
+void TFormEdiSalida::MuestraDatos() {
+  RellenaTipos();
+  const int tipo = copia_->tipo >= 0 && copia_->tipo <= 2 ? copia_->tipo : 2;
+  {
+    const QSignalBlocker bloqueo(cbTipo);
+    cbTipo->setCurrentIndex(cbTipo->findText(Texto(kTextosTipo[tipo])));
+  }
+  edX->setText(QString::fromStdString(FormateaC("%.2lf", copia_->x)));
+  edY->setText(QString::fromStdString(FormateaC("%.2lf", copia_->y)));
+}
+
+void TFormEdiSalida::TraduceTextos() {
+  setWindowTitle(Texto(1495));
+  lbTipo->setText(Texto(1496));
+  gbPosicion->setTitle(Texto(1497));
+  bitbtAceptar->setToolTip(Texto(486));
+  bitbtCancelar->setToolTip(Texto(488));
+}
+
+void TFormEdiSalida::cbTipoChange() {
+  if (cbTipo->currentIndex() < 0) return;
+  const std::string texto = cbTipo->currentText().toStdString();
+  if (IgualSinMayusculas(texto, TextoCadena(1490)))
+    copia_->tipo = SALIDA_HABITUAL;
+  else if (IgualSinMayusculas(texto, TextoCadena(1491)))
+    copia_->tipo = SALIDA_EMERGENCIA;
+  else
+    copia_->tipo = SALIDA_NO_ES_SALIDA;
+}
+
+bool TFormEdiSalida::CompruebaCoordenada(QLineEdit *edit, double &destino) {
+  QString texto = edit->text();
+  texto.replace(QLatin1Char(','), QLatin1Char('.'));
+  edit->setText(texto);
+  if (const std::optional<double> v = LeeNumeroDecimal(texto.toStdString())) {
+    destino = *v; // as typed: the edit is not reformatted
+    return true;
+  }
+  error_ = 1;
+  MuestraCajaMensaje(this, TextoCadena(1493), TextoCadena(21), MB_OK | MB_ICONWARNING);
+  edit->setFocus();
+  return false;
+}
+
+bool TFormEdiSalida::edXExit() { return CompruebaCoordenada(edX, copia_->x); }
+bool TFormEdiSalida::edYExit() { return CompruebaCoordenada(edY, copia_->y); }
+
+bool TFormEdiSalida::ValidaDatos() { return !edXExit() || !edYExit(); }
+
+void TFormEdiSalida::bitbtAceptarClick() {
+  if (salida_) *salida_ = *copia_;
+  ActualizaVistaVentanaActiva();
+  done(1);
+  if (!salida_) return;
+  const std::optional<std::string> aviso =
+      TextoAvisoColocacionSalida(salida_->tipo, EstadoFueraDeRecintos(salida_->x, salida_->y));
+  if (aviso) MuestraCajaMensaje(ObtenVentanaActivaPlano(), *aviso, TextoCadena(26), MB_OK | MB_ICONWARNING);
+}
+
+void TFormEdiSalida::bitbtCancelarClick() { done(2); }
+
+void TFormEdiSalida::reject() { bitbtCancelarClick(); }
+
+void TFormEdiSalida::keyPressEvent(QKeyEvent *evento) {
+  switch (evento->key()) {
+  case Qt::Key_Return:
+  case Qt::Key_Enter:
+    (void)ProtegeManejador(this, [this] { // a failure was shown
+      error_ = 0;
+      if (!ValidaDatos()) bitbtAceptarClick();
+    });
+    return;
+  case Qt::Key_Escape: (void)ProtegeManejador(this, [this] { bitbtCancelarClick(); }); return;
+  default: QDialog::keyPressEvent(evento);
+  }
+}

@@ -1,0 +1,93 @@
+// A work area over the current plan of a fresh project, for the plan-edit palette and the small
+// plan editors: the real areas window, the tools form, and the plan-edit palette on its page as the
+// active palette. Every message box is answered with its default button and recorded.
+#pragma once
+
+#include "planeditor/plano_editor_prueba.h"
+
+#include "calculation/gestor_sennalizacion.h"
+#include "calculation/rejilla_calculo.h"
+#include "core/proyecto.h"
+#include "core/puntos_plano.h"
+#include "core/salidas_plano.h"
+#include "core/seleccion_recintos.h"
+#include "core/tabla_cadenas.h"
+#include "dxf/enlace_interfaz_dxf.h"
+#include "planeditor/form_trabajo.h"
+#include "planeditor/form_ven_recintos.h"
+#include "planeditor/servicios_editor_plano.h"
+#include "calculation/enlace_interfaz_calculo.h"
+#include "platform/caja_mensaje.h"
+#include "shell/form_herramientas.h"
+#include "shell/form_pal_edicion_plano.h"
+#include "shell/funciones_interfaz.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace paleta_plano_prueba {
+
+using namespace plano_editor_prueba;
+
+class PaletaPlanoPrueba : public PlanoEditorPrueba {
+protected:
+  void SetUp() override {
+    PlanoEditorPrueba::SetUp();
+    Plan()->cargado = 1;
+    ASSERT_EQ(IniciaRejillasCalculo(), 0);
+    LimpiaCajasMostradas();
+    PonGanchoCajaMensaje(
+        [this](const CajaMensajeMostrada &c) { return respuesta ? respuesta : BotonPorDefectoCaja(c.tipo); });
+    panel = std::make_unique<QWidget>();
+    panel->resize(900, 720);
+    trabajo = new TFormTrabajo(panel.get());
+    panel->show();
+    InstalaFuncionesInterfaz(); // the program's tables, the work area's answers among them
+    // The plan-edit palette on the plan page, in front of the stand-in the work area made, and the
+    // palette the areas window refreshes.
+    paleta =
+        new TFormPalEdicionPlano(trabajo->ObtenHerramientas()->ObtenPagina(TFormHerramientas::tbShPlano));
+    paleta->show();
+    paleta->raise();
+    trabajo->ObtenHerramientas()->PonPaletaActiva(paleta);
+    FormPalEdicionPlano = paleta;
+  }
+  void TearDown() override {
+    panel.reset();
+    PonServiciosEditorPlano({});
+    PonFuncionesInterfazCalculo({});
+    PonFuncionesInterfazDXF({});
+    PonGanchoCajaMensaje(nullptr);
+    LimpiaCajasMostradas();
+    VaciaSeleccionPuntos();
+    VaciaSeleccionSalidas();
+    LimpiaSeleccion();
+    LiberaRejillasCalculo();
+    PlanoEditorPrueba::TearDown();
+  }
+  TFormVenRecintos &Ventana() { return *trabajo->ObtenVentanaRecintos(); }
+  void Sennalizacion(bool activa) {
+    Proyecto *proyecto = ObtenProyecto();
+    PonInfoCatalogoProyecto(proyecto, "ESP_100", "", "EUR", 2, 0, 1);
+    PonIndicadorSennalizacionProyecto(proyecto, activa ? 1 : 0);
+  }
+  std::vector<std::string> TextosCajas() const {
+    std::vector<std::string> v;
+    for (const CajaMensajeMostrada &c : ObtenCajasMostradas()) v.push_back(c.texto + " | " + c.titulo);
+    return v;
+  }
+  static std::string Caja(int texto, const std::string &titulo) {
+    return std::string(TextoCadena(texto)) + " | " + titulo;
+  }
+  static std::string Caja(int texto, int titulo) { return Caja(texto, TextoCadena(titulo)); }
+
+  std::unique_ptr<QWidget> panel;
+  TFormTrabajo *trabajo = nullptr;        // owned by the panel
+  TFormPalEdicionPlano *paleta = nullptr; // owned by the plan page
+  int respuesta = 0;
+};
+
+} // namespace paleta_plano_prueba
