@@ -948,6 +948,8 @@ void TFormPrincipal::AjustaVentanaPlanoActual() {
 }
 
 bool TFormPrincipal::eventFilter(QObject *objeto, QEvent *evento) {
+  if (objeto == zonaBorde_ && (evento->type() == QEvent::Resize || evento->type() == QEvent::Move))
+    ColocaBorde();
   if ((objeto == pestanaPlanos || objeto == pnlTrabajo) &&
       (evento->type() == QEvent::Resize || evento->type() == QEvent::Show ||
        evento->type() == QEvent::LayoutRequest))
@@ -1001,14 +1003,27 @@ int TFormPrincipal::GuardaCancelaZonaEnEdicionEnPestanaProyecto() {
 
 void TFormPrincipal::PonBorde(QWidget *zona) {
   if (!zona || !zona->parentWidget()) return;
+  if (zonaBorde_) zonaBorde_->removeEventFilter(this);
+  zonaBorde_ = zona;
   shBorde->setParent(zona->parentWidget());
-  const QRect r = zona->geometry();
-  shBorde->setGeometry(r.left() - 3, r.top() - 3, r.width() + 6, r.height() + 6);
+  ColocaBorde();
   shBorde->show();
   shBorde->stackUnder(zona);
+  // The border follows the zone when its layout changes (the edit buttons appear in it).
+  zona->installEventFilter(this);
 }
 
-void TFormPrincipal::QuitaBorde() { shBorde->hide(); }
+void TFormPrincipal::ColocaBorde() {
+  if (!zonaBorde_) return;
+  const QRect r = zonaBorde_->geometry();
+  shBorde->setGeometry(r.left() - 3, r.top() - 3, r.width() + 6, r.height() + 6);
+}
+
+void TFormPrincipal::QuitaBorde() {
+  shBorde->hide();
+  if (zonaBorde_) zonaBorde_->removeEventFilter(this);
+  zonaBorde_ = nullptr;
+}
 
 void TFormPrincipal::ActivaZonasPestanaProyecto(bool activa) {
   QWidget *activo = QApplication::focusWidget();

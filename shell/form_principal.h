@@ -215,7 +215,10 @@ private:
   void EnlazaCatalogoProyectoAbierto(bool &fallido);
   void CopiaFotometriasYPictogramas();
 
+  void ColocaBorde();
+
   std::function<std::optional<std::string>()> eligeCreaDirAnterior_;
+  QWidget *zonaBorde_ = nullptr; // the zone the border stands around, while shown
   TFormTrabajo *trabajo_ = nullptr;
   const char *glifoPliegue_ = "HIRUKIEZKER";
   int anchoBusqueda_ = 257; // the search panel's width, kept for the times it is not laid out

@@ -78,17 +78,25 @@ protected:
   // cancelled, so that no test can hang on it.
   template <class Dialogo>
   static void AlAbrir(std::function<void(Dialogo &)> f) {
-    QTimer::singleShot(0, qApp, [f] {
+    // Polled: the command may pump events (the catalogue link does) before its dialog is up.
+    auto *reloj = new QTimer(qApp);
+    auto intentos = std::make_shared<int>(0);
+    reloj->setInterval(5);
+    QObject::connect(reloj, &QTimer::timeout, qApp, [reloj, intentos, f] {
       auto *d = qobject_cast<Dialogo *>(QApplication::activeModalWidget());
-      EXPECT_NE(d, nullptr) << "no dialog of the expected class is up";
-      if (!d) {
-        if (QWidget *otro = QApplication::activeModalWidget())
-          if (auto *q = qobject_cast<QDialog *>(otro)) q->done(2);
+      if (!d || !d->isVisible()) {
+        if (++*intentos < 2000) return;
+        ADD_FAILURE() << "no dialog of the expected class came up";
+        reloj->deleteLater();
+        reloj->stop();
         return;
       }
+      reloj->stop();
+      reloj->deleteLater();
       f(*d);
       if (d->isVisible()) d->done(2);
     });
+    reloj->start();
   }
 
   // The texts of the boxes shown so far.
