@@ -100,33 +100,36 @@ void CalculaContornoBase(const Plano *plano, const ProductoColocado *producto, P
   contorno[4] = {-a, b};
 }
 
-void ProyectaPuntosProducto(const Punto *entrada, Punto *salida, ProductoColocado *producto, int32_t n) {
-  if (!entrada || !salida || n <= 0) return;
-  const Angulos a = AngulosProducto(producto);
+namespace {
+
+void ProyectaConAngulos(const Punto *entrada, Punto *salida, const Angulos &a, int32_t n) {
   std::vector<Punto> girados(static_cast<size_t>(n));
   GirarPuntos(entrada, girados.data(), n, a.a2);
-  for (Punto &p : girados) p.x *= std::cos(a.a1);
+  const double c = std::cos(a.a1);
+  for (Punto &p : girados) p.x *= c;
   GirarPuntos(girados.data(), salida, n, a.a3);
 }
 
-void ElevaPuntosProducto(const Punto *entrada, Punto *salida, double altura, ProductoColocado *producto,
-                         int32_t n) {
-  if (!entrada || !salida || n <= 0) return;
-  const Angulos a = AngulosProducto(producto);
+void ElevaConAngulos(const Punto *entrada, Punto *salida, double altura, const Angulos &a, int32_t n) {
   const double d = std::sin(a.a1) * altura;
-  for (int32_t i = 0; i < n; ++i)
-    salida[i] = {entrada[i].x - d * std::sin(a.a3), entrada[i].y + d * std::cos(a.a3)};
+  const double dx = -d * std::sin(a.a3), dy = d * std::cos(a.a3);
+  for (int32_t i = 0; i < n; ++i) salida[i] = {entrada[i].x + dx, entrada[i].y + dy};
 }
 
-bool CalculaPoligonoCara(const Plano *plano, ProductoColocado *producto, Punto poligono[5], int32_t monocromo,
-                         int32_t cara) {
-  if (!producto || IndiceCara(cara) < 0) return false;
-  Punto base[5], b[5], u[5];
+// The base outline turned with the product (b) and raised by the depth (u): every face is made of
+// these points. The product's angles are worked out once.
+void CalculaBaseYTecho(const Plano *plano, ProductoColocado *producto, int32_t monocromo, Punto b[5],
+                       Punto u[5]) {
+  Punto base[5];
   CalculaContornoBase(plano, producto, base, monocromo);
   double t = 0;
   ObtenMedidasProducto(plano, nullptr, nullptr, &t, monocromo);
-  ProyectaPuntosProducto(base, b, producto, 5);
-  ElevaPuntosProducto(b, u, t, producto, 5);
+  const Angulos a = AngulosProducto(producto);
+  ProyectaConAngulos(base, b, a, 5);
+  ElevaConAngulos(b, u, t, a, 5);
+}
+
+void PoligonoDeCara(int32_t cara, const Punto b[5], const Punto u[5], Punto poligono[5]) {
   auto pon = [&](Punto p0, Punto p1, Punto p2, Punto p3) {
     poligono[0] = p0, poligono[1] = p1, poligono[2] = p2, poligono[3] = p3, poligono[4] = p0;
   };
@@ -140,19 +143,47 @@ bool CalculaPoligonoCara(const Plano *plano, ProductoColocado *producto, Punto p
     pon(b[3], u[3], u[2], b[2]);
     break;
   }
-  return true;
 }
 
-Punto CalculaCentroProducto(const Plano *plano, ProductoColocado *producto, int32_t monocromo) {
+Punto CentroDeBaseYTecho(const Punto b[5], const Punto u[5]) {
   double sx = 0, sy = 0;
   for (int i = 0; i < 6; ++i) {
     Punto p[5];
-    if (!CalculaPoligonoCara(plano, producto, p, monocromo, 1 << i)) return {0, 0};
+    PoligonoDeCara(1 << i, b, u, p);
     const Punto c = Media4(p);
     sx += c.x;
     sy += c.y;
   }
   return {sx / 6.0, sy / 6.0};
+}
+
+} // namespace
+
+void ProyectaPuntosProducto(const Punto *entrada, Punto *salida, ProductoColocado *producto, int32_t n) {
+  if (!entrada || !salida || n <= 0) return;
+  ProyectaConAngulos(entrada, salida, AngulosProducto(producto), n);
+}
+
+void ElevaPuntosProducto(const Punto *entrada, Punto *salida, double altura, ProductoColocado *producto,
+                         int32_t n) {
+  if (!entrada || !salida || n <= 0) return;
+  ElevaConAngulos(entrada, salida, altura, AngulosProducto(producto), n);
+}
+
+bool CalculaPoligonoCara(const Plano *plano, ProductoColocado *producto, Punto poligono[5], int32_t monocromo,
+                         int32_t cara) {
+  if (!producto || IndiceCara(cara) < 0) return false;
+  Punto b[5], u[5];
+  CalculaBaseYTecho(plano, producto, monocromo, b, u);
+  PoligonoDeCara(cara, b, u, poligono);
+  return true;
+}
+
+Punto CalculaCentroProducto(const Plano *plano, ProductoColocado *producto, int32_t monocromo) {
+  if (!producto) return {0, 0};
+  Punto b[5], u[5];
+  CalculaBaseYTecho(plano, producto, monocromo, b, u);
+  return CentroDeBaseYTecho(b, u);
 }
 
 int32_t ObtenIndiceEsquina(int32_t esquina, int32_t cara) {
@@ -164,19 +195,27 @@ int32_t ObtenIndiceEsquina(int32_t esquina, int32_t cara) {
 bool ObtenEsquinaCara(const Plano *plano, ProductoColocado *producto, int32_t cara, Punto *esquina,
                       int32_t monocromo, int32_t numero) {
   const int32_t indice = ObtenIndiceEsquina(numero, cara);
-  Punto p[5];
-  if (!esquina || indice < 0 || !CalculaPoligonoCara(plano, producto, p, monocromo, cara)) return false;
-  const Punto c = CalculaCentroProducto(plano, producto, monocromo);
+  if (!esquina || indice < 0 || !producto) return false;
+  Punto b[5], u[5], p[5];
+  CalculaBaseYTecho(plano, producto, monocromo, b, u);
+  PoligonoDeCara(cara, b, u, p);
+  const Punto c = CentroDeBaseYTecho(b, u);
   *esquina = {p[indice].x - c.x + producto->x, p[indice].y - c.y + producto->y};
   return true;
 }
 
 bool CalculaCentroCara(const Plano *plano, ProductoColocado *producto, int32_t cara, int32_t monocromo,
                        Punto *centro) {
+  if (!centro || !producto || IndiceCara(cara) < 0) return false;
+  Punto b[5], u[5], p[5];
+  CalculaBaseYTecho(plano, producto, monocromo, b, u);
+  PoligonoDeCara(cara, b, u, p);
+  const Punto c = CentroDeBaseYTecho(b, u);
   Punto e[4];
-  if (!centro) return false;
-  for (int32_t n = 1; n <= 4; ++n)
-    if (!ObtenEsquinaCara(plano, producto, cara, &e[n - 1], monocromo, n)) return false;
+  for (int32_t n = 1; n <= 4; ++n) {
+    const Punto &q = p[ObtenIndiceEsquina(n, cara)];
+    e[n - 1] = {q.x - c.x + producto->x, q.y - c.y + producto->y};
+  }
   *centro = Media4(e);
   return true;
 }
