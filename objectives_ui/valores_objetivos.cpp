@@ -74,7 +74,10 @@ ObjetivoSennalizacion *CreaObjetivoSennalizacionNinguno() {
 }
 
 void AvisaFicheroDefinicionNoGuardado(void *propietario, const std::filesystem::path &fichero) {
+  // The program's own text: the string table has none for a file that could not be written.
   const std::string texto =
-      FormateaC(TextoRecurso("FICHERO_OBJETIVOS_NO_GUARDADO"), fichero.string().c_str());
+      FormateaC("No se ha podido guardar el fichero:\n %s\n\nEl cambio se mantiene hasta "
+                "que se cierre el programa.",
+                fichero.string().c_str());
   (void)MuestraCajaMensaje(propietario, texto, TextoCadena(31), MB_OK | MB_ICONEXCLAMATION);
 }
