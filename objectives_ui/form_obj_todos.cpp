@@ -32,6 +32,7 @@ TFormObjTodos::TFormObjTodos(QWidget *propietario, uint8_t modoSennalizacion,
   ilum->lbNombre->setVisible(false);
   senal->edNombre->setVisible(false);
   senal->lbNormativa->setVisible(false);
+  senal->lbNombre->setVisible(false); // nothing to name without its field
 
   bitbtAceptar = CreaBotonGlifo(this, GlifoInterfaz::Aceptar);
   bitbtCancelar = CreaBotonGlifo(this, GlifoInterfaz::Cancelar);

@@ -48,6 +48,7 @@ TFrameLstNormativas::TFrameLstNormativas(QWidget *padre) : QWidget(padre) {
   chlstBxPredefinidos = new QListWidget(this);
   chlstBxPredefinidos->setObjectName(QStringLiteral("chlstBxPredefinidos"));
   chlstBxPredefinidos->setMinimumWidth(170);
+  chlstBxPredefinidos->setMaximumWidth(230);
   lbLeyenda = new QLabel(this);
   lbLeyenda->setWordWrap(true);
   framObj = new TFrameObj(this);

@@ -150,6 +150,7 @@ TFrameObj::TFrameObj(QWidget *padre) : QWidget(padre) {
   g->addWidget(lbEvacuacion, fila++, 0, 1, 3);
   g->addWidget(lbLxRecorrido, fila++, 0, 1, 3);
   auto *recorrido = new QHBoxLayout;
+  recorrido->setSpacing(4);
   recorrido->addWidget(lbLxMinRecorrido);
   recorrido->addWidget(edLxRecorrido);
   recorrido->addSpacing(8);

@@ -124,15 +124,11 @@ TFrameObjSenalizacion::TFrameObjSenalizacion(QWidget *padre) : QWidget(padre) {
   lbLuxMinEnRotulosIlumExt = etiqueta();
   edLuxMinEnRotulosIlumExt = edit("edLuxMinEnRotulosIlumExt");
 
+  lbAnguloMaxConoVision = etiqueta();
+  edAnguloMaxConoVision = edit("edAnguloMaxConoVision");
   gbAnguloVision = new QGroupBox(gbObjSenal);
   gbAnguloVision->setFixedSize(kIzquierdaCajaCono * 2 + kAnchoCajaCono,
                                kArribaCajaCono + kAltoImagenCono + Redondea(0.9 * kAnchoImagenCono) + 8);
-  lbAnguloMaxConoVision = new QLabel(gbAnguloVision);
-  lbAnguloMaxConoVision->setWordWrap(true);
-  lbAnguloMaxConoVision->setGeometry(6, 2, kAnchoCajaCono - 50, kArribaCajaCono - 4);
-  edAnguloMaxConoVision = new QLineEdit(gbAnguloVision);
-  edAnguloMaxConoVision->setObjectName(QStringLiteral("edAnguloMaxConoVision"));
-  edAnguloMaxConoVision->setGeometry(kAnchoCajaCono - 40, 6, 48, 20);
   pbAnguloMaxConoVision =
       new CajaConoVision(gbAnguloVision, [this](QPainter &g) { pbAnguloMaxConoVisionPaint(g); });
   pbAnguloMaxConoVision->setObjectName(QStringLiteral("pbAnguloMaxConoVision"));
@@ -189,6 +185,7 @@ TFrameObjSenalizacion::TFrameObjSenalizacion(QWidget *padre) : QWidget(padre) {
   g->addWidget(edAlturaMinColocacionRotulo, fila++, 3);
   linea(lbAlturaMinTechoBordeInferiorRotulo, ">=", edAlturaMinTechoBordeInferiorRotulo);
   linea(lbLuxMinEnRotulosIlumExt, ">=", edLuxMinEnRotulosIlumExt);
+  linea(lbAnguloMaxConoVision, "", edAnguloMaxConoVision);
   g->addWidget(gbAnguloVision, fila++, 0, 1, 4, Qt::AlignHCenter);
   g->setColumnStretch(1, 1);
 

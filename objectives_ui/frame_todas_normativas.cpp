@@ -101,6 +101,7 @@ QWidget *CreaPagina(QListWidget *lista, QLabel *leyenda, QWidget *marco, QPushBu
   l->addLayout(izquierda);
   l->addWidget(marco, 1);
   lista->setMinimumWidth(170);
+  lista->setMaximumWidth(230);
   return pagina;
 }
 

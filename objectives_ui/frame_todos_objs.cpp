@@ -44,6 +44,7 @@ QWidget *CreaPagina(QWidget *marco) {
   auto *l = new QVBoxLayout(pagina);
   l->setContentsMargins(4, 4, 4, 4);
   l->addWidget(marco);
+  l->addStretch(1);
   return pagina;
 }
 
