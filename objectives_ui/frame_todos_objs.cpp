@@ -74,10 +74,14 @@ TFrameTodosObjs::TFrameTodosObjs(QWidget *padre) : QWidget(padre) {
   shBordeSennal = CreaBorde(tbShSenalizacion);
   shBordeIlum->lower();
   shBordeSennal->lower();
-  // In this frame the signage frame offers its standards in the combo.
+  // In this frame both frames take the name from their standards combo.
   FrameObjSenal->cbNormativas->setVisible(true);
   FrameObjSenal->lbTitNormativa->setVisible(true);
   FrameObjSenal->lbNormativa->setVisible(true);
+  FrameObjSenal->edNombre->setVisible(false);
+  FrameObjSenal->lbNombre->setVisible(false);
+  FrameObjIlum->edNombre->setVisible(false);
+  FrameObjIlum->lbNombre->setVisible(false);
 
   auto *todo = new QVBoxLayout(this);
   todo->setContentsMargins(0, 0, 0, 0);
