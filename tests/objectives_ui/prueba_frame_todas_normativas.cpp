@@ -207,3 +207,32 @@ TEST_F(FrameTodasNormativasPrueba, SeleccionDeObjetivosPredefinidos) {
   ASSERT_TRUE(d.framNormativas->ObtenNormativaSeleccionada());
   EXPECT_STREQ(d.framNormativas->ObtenNormativaSeleccionada(), "Beta");
 }
+
+TEST_F(FrameTodasNormativasPrueba, ListaSolaPideNombreYAnnadeLaNuevaNormativa) {
+  TFrameLstNormativas l;
+  l.PonNormativas("Nadie", MODO_OBJETIVO_PROYECTO);
+  l.show();
+  EXPECT_EQ(l.chlstBxPredefinidos->currentItem()->text().toStdString(), "Alfa"); // no such name: the first
+  EXPECT_EQ(l.bitbtSeleccionar->toolTip().toStdString(), TextoCadena(962));
+  QTest::mouseClick(l.bitbtNuevo, Qt::LeftButton);
+  TFrameObj *f = l.framObj;
+  EXPECT_TRUE(f->EstaEditando());
+  EXPECT_TRUE(f->edNombre->text().isEmpty());
+  EXPECT_EQ(f->edFacMan->text().toStdString(), "1.00");
+  QTest::mouseClick(f->bitbtAceptar, Qt::LeftButton);
+  EXPECT_EQ(UltimaCaja(), "No le has dado ningún nombre a la normativa");
+  EXPECT_TRUE(f->EstaEditando());
+  Escribe(f->edNombre, "ALFA");
+  QTest::mouseClick(f->bitbtAceptar, Qt::LeftButton);
+  EXPECT_EQ(UltimaCaja(), "Ya existe un normativa con el mismo nombre");
+  Escribe(f->edNombre, "Omega");
+  Escribe(f->edLxPlano, "6");
+  QTest::mouseClick(f->bitbtAceptar, Qt::LeftButton);
+  EXPECT_FALSE(f->EstaEditando());
+  EXPECT_EQ(l.chlstBxPredefinidos->currentItem()->text().toStdString(), "Omega");
+  Lista *leida = CargaListaNormativas();
+  const ObjetivoIluminacion *omega = BuscaObjetivoIluminacion(leida, "Omega");
+  ASSERT_TRUE(omega);
+  EXPECT_EQ(omega->iluminanciaPlano, 6.0);
+  ListaDestruye(leida);
+}
