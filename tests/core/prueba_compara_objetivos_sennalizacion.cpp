@@ -195,3 +195,25 @@ TEST_F(SincronizaObjetivoSennalizacion, LaDistanciaFijaNoCuentaFueraDeLaReglaFij
   EXPECT_EQ(ActualizaObjetivosPlano(plano), 1);
   EXPECT_EQ(plano->sigueObjetivoSennalizacionProyecto, 1);
 }
+
+TEST_F(SincronizaObjetivoSennalizacion, CadaSincronizacionSoloTocaSuClaseDeObjetivo) {
+  Proyecto *p = ObtenProyecto();
+  ASSERT_TRUE(p->objetivo);
+  plano->sigueObjetivoProyecto = 1;
+  PonObjetivoPlano(true, [](ObjetivoSennalizacion &) {});
+  p->objetivo->iluminanciaPlano += 1.0;
+  p->objetivoSennalizacion->distanciaTecho += 1.0;
+
+  // The signage objective saved in the project reaches the plan; its lighting waits.
+  EXPECT_EQ(SincronizaObjetivoSennalizacionPlano(plano), 1);
+  EXPECT_TRUE(ComparaObjetivosSennalizacion(plano->objetivoSennalizacion, p->objetivoSennalizacion));
+  EXPECT_NE(ComparaObjetivosIluminacion(plano->objetivo, p->objetivo), 1);
+  EXPECT_EQ(SincronizaObjetivoSennalizacionPlano(plano), 0);
+
+  EXPECT_EQ(SincronizaObjetivoPlano(plano), 1);
+  EXPECT_EQ(ComparaObjetivosIluminacion(plano->objetivo, p->objetivo), 1);
+  EXPECT_NE(plano->objetivo, p->objetivo);
+  EXPECT_EQ(SincronizaObjetivoPlano(plano), 0);
+  EXPECT_EQ(SincronizaObjetivoPlano(nullptr), 0);
+  EXPECT_EQ(SincronizaObjetivoSennalizacionPlano(nullptr), 0);
+}
