@@ -22,6 +22,7 @@
 #include "planeditor/servicios_editor_plano.h"
 #include "calculation/tabla_isolux.h"
 #include "planeditor/form_trabajo.h"
+#include "objectives_ui/form_paleta_resultados.h"
 #include "shell/form_principal.h"
 #include "platform/caja_mensaje.h"
 #include "platform/dialogos_fichero.h"
@@ -246,6 +247,7 @@ void InstalaFuncionesInterfaz() {
   // The work area's own answers over the stand-ins above; each one asks the work area only while it
   // exists, so the entries stay valid before it is created and after it is destroyed.
   ConectaAreaTrabajo();
+  ConectaPaletaResultados();
 }
 
 // AnotaVacias over the table `Tabla` as `obten` returns it, with the names of its entries in order:
