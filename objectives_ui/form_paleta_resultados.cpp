@@ -104,7 +104,7 @@ TFormPaletaResultados::TFormPaletaResultados(QWidget *propietario) : TFormPaleta
   bitbtCalcular->setFont(negrita);
   gbResulTodos = new QGroupBox(Panel1);
   auto *gl = new QVBoxLayout(gbResulTodos);
-  gl->setContentsMargins(2, 2, 2, 2);
+  gl->setContentsMargins(0, 0, 0, 0);
   FrameTodosResul1 = new TFrameTodosResul(gbResulTodos, this);
   gl->addWidget(FrameTodosResul1);
   bitbtImprimirInforme = new QPushButton(Panel1);

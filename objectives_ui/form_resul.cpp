@@ -55,40 +55,39 @@ TFormResul::TFormResul(QWidget *propietario) : QDialog(propietario) {
   auto *principal = new QVBoxLayout(this);
   principal->setContentsMargins(10, 10, 10, 10);
 
-  // The header band with the column titles.
-  auto *cabecera = new QWidget(this);
-  PonFondoPanel(cabecera, kColorBandaTitulo);
-  QFont negrita = font();
-  negrita.setBold(true);
-  cabecera->setFont(negrita);
-  auto *gc = new QGridLayout(cabecera);
-  gc->setContentsMargins(6, 4, 6, 4);
-  lbTitParametro = new QLabel(cabecera);
-  lbTitObjetivo = new QLabel(cabecera);
-  lbTitResulPlano = new QLabel(cabecera);
-  lbAlturaPlanoMedida1 = new QLabel(cabecera);
-  lbTituResulVol = new QLabel(cabecera);
-  lbVolumen = new QLabel(cabecera);
-  lbTitCumplir = new QLabel(cabecera);
-  for (QLabel *l :
-       {lbTitObjetivo, lbTitResulPlano, lbAlturaPlanoMedida1, lbTituResulVol, lbVolumen, lbTitCumplir})
-    l->setAlignment(Qt::AlignCenter);
-  gc->addWidget(lbTitParametro, 0, 0, 2, 1);
-  gc->addWidget(lbTitObjetivo, 0, 1, 2, 1);
-  gc->addWidget(lbTitResulPlano, 0, 2);
-  gc->addWidget(lbAlturaPlanoMedida1, 1, 2);
-  gc->addWidget(lbTituResulVol, 0, 3);
-  gc->addWidget(lbVolumen, 1, 3);
-  gc->addWidget(lbTitCumplir, 0, 4, 2, 1);
-  gc->setColumnStretch(0, 1);
-  for (int c = 1; c <= 4; ++c) gc->setColumnMinimumWidth(c, 90);
-  principal->addWidget(cabecera);
-  principal->addWidget(CreaSeparador(this));
-
+  // One grid for the header band and the rows, so that the column titles stand over their cells.
   auto *filas = new QGridLayout();
   filas->setHorizontalSpacing(6);
   filas->setVerticalSpacing(6);
-  int linea = 0;
+  auto *cabecera = new QWidget(this);
+  PonFondoPanel(cabecera, kColorBandaTitulo);
+  filas->addWidget(cabecera, 0, 0, 2, 5);
+  QFont negrita = font();
+  negrita.setBold(true);
+  lbTitParametro = new QLabel(this);
+  lbTitObjetivo = new QLabel(this);
+  lbTitResulPlano = new QLabel(this);
+  lbAlturaPlanoMedida1 = new QLabel(this);
+  lbTituResulVol = new QLabel(this);
+  lbVolumen = new QLabel(this);
+  lbTitCumplir = new QLabel(this);
+  for (QLabel *l : {lbTitParametro, lbTitObjetivo, lbTitResulPlano, lbAlturaPlanoMedida1, lbTituResulVol,
+                    lbVolumen, lbTitCumplir}) {
+    l->setFont(negrita);
+    l->setAlignment(Qt::AlignCenter);
+  }
+  lbTitParametro->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  lbTitParametro->setContentsMargins(6, 0, 0, 0);
+  filas->addWidget(lbTitParametro, 0, 0, 2, 1);
+  filas->addWidget(lbTitObjetivo, 0, 1, 2, 1);
+  filas->addWidget(lbTitResulPlano, 0, 2);
+  filas->addWidget(lbAlturaPlanoMedida1, 1, 2);
+  filas->addWidget(lbTituResulVol, 0, 3);
+  filas->addWidget(lbVolumen, 1, 3);
+  filas->addWidget(lbTitCumplir, 0, 4, 2, 1);
+  filas->addWidget(CreaSeparador(this), 2, 0, 1, 5);
+
+  int linea = 3;
   for (int i = 0; i < NUM_FILAS_RESULTADOS; ++i) {
     CeldasFila &c = celdas_[static_cast<size_t>(i)];
     c.titulo = new QLabel(this);
@@ -107,7 +106,8 @@ TFormResul::TFormResul(QWidget *propietario) : QDialog(propietario) {
     ++linea;
   }
   filas->setColumnStretch(0, 1);
-  for (int c = 1; c <= 4; ++c) filas->setColumnMinimumWidth(c, 90);
+  filas->setColumnMinimumWidth(0, 250);
+  for (int c = 1; c <= 4; ++c) filas->setColumnMinimumWidth(c, 80);
   principal->addLayout(filas);
   principal->addWidget(CreaSeparador(this));
 

@@ -21,7 +21,7 @@ constexpr QColor kColorCelda(238, 238, 238);
 // Columns, in pixels of the frame: parameter, objective (centred on 339), result, mark.
 constexpr int kXParametro = 10, kAnchoParametro = 265;
 constexpr int kXObjetivo = 304, kAnchoObjetivo = 70;
-constexpr int kXMarcaObjetivo = 380;
+constexpr int kXMarcaObjetivo = 339 - kLadoMarca / 2;
 constexpr int kXResultado = 420, kAnchoResultado = 80;
 constexpr int kXCumplido = 540;
 constexpr int kAltoFila = 30;

@@ -114,7 +114,7 @@ TFrameTodosResul::TFrameTodosResul(QWidget *padre, TFormPaletaResultados *paleta
 
   tbShIluminacionPagina = new QWidget();
   auto *il = new QVBoxLayout(tbShIluminacionPagina);
-  il->setContentsMargins(4, 4, 4, 4);
+  il->setContentsMargins(1, 3, 1, 3);
   il->setSpacing(2);
   pnlAlturas = new QWidget(tbShIluminacionPagina);
   auto *al = new QVBoxLayout(pnlAlturas);

@@ -1,10 +1,22 @@
 // Shows the main window over a small sample plan, so that it can be looked at and photographed:
-//   orbel-muestra-ventana [proyecto | planos 1|2|3 | plegado 1|2|3 | presupuesto | acerca | travenio]
-//                         [anchura altura]
+//   orbel-muestra-ventana [proyecto | planos 1|2|3 | plegado 1|2|3 | presupuesto | acerca | travenio |
+//                          calculo | tabla | resumen] [anchura altura]
 // "planos" opens the PLANOS tab with the work area in that mode (1 plan geometry, 2 products,
-// 3 results), "plegado" the same with the plan search panel folded; the last three open the budget format dialog or an about box over the window. The window stays until it is closed. Every folder is taken from the environment, as
+// 3 results), "plegado" the same with the plan search panel folded; "calculo" the results mode after a
+// calculation of the sample plan lit by two luminaires, "tabla" and "resumen" the same with the results
+// table or the signage summary over it; the last three open the budget format dialog or an about box over the window. The window stays until it is closed. Every folder is taken from the environment, as
 // the program takes it: point XDG_DATA_HOME, TMPDIR and HOME at a scratch folder.
+#include "calculation/calculo_rejillas.h"
+#include "calculation/fotometrias_plano.h"
 #include "calculation/rejilla_calculo.h"
+#include "core/gestor_productos.h"
+#include "core/objetivo_sennalizacion.h"
+#include "core/producto_colocado.h"
+#include "core/referencia_catalogo.h"
+#include "core/referencias_producto.h"
+#include "objectives_ui/form_paleta_resultados.h"
+#include "objectives_ui/form_resul.h"
+#include "objectives_ui/form_resumen.h"
 #include "core/carpetas_configuracion.h"
 #include "core/gestor_proyectos.h"
 #include "core/idioma.h"
@@ -16,6 +28,7 @@
 #include "core/tabla_monedas.h"
 #include "core/vista_plano.h"
 #include "planeditor/form_trabajo.h"
+#include "planeditor/form_ven_resultados.h"
 #include "shell/barra_pestanas.h"
 #include "shell/form_acerca_de_orbel.h"
 #include "shell/form_acerca_de_travenio.h"
@@ -59,6 +72,39 @@ void PreparaPlanoMuestra() {
   ListaAnnade(proyecto->planos, c);
 }
 
+// Two isotropic luminaires from DATOS/FOTO over the sample plan, calculated as the palette does but
+// with the photometry loaded by name (the viewer has no project database), and a signage objective.
+void CalculaPlanoMuestra() {
+  Lista *referencias = ListaCrea();
+  ListaPonDestructor(referencias, LiberaReferenciaCatalogo);
+  auto *r = new ReferenciaCatalogo();
+  r->CodProd = 1;
+  r->Referencia = "ISO";
+  r->FichNarel = "ISOTROPA.NRL";
+  r->LT = r->Lumenemerg = 3000.0;
+  r->FactorFlujoAccNoRotulo = 1.0;
+  ListaAnnade(referencias, r);
+  PonListaReferencias(referencias);
+  Plano *plano = ObtenPlanoActual();
+  plano->cargado = 1;
+  for (double x : {10.0, 26.0}) {
+    ProductoColocado *p = CreaProductoColocado();
+    p->referencia = "ISO";
+    p->x = x;
+    p->y = 6.0;
+    p->z = 2.8;
+    ListaAnnade(plano->productos, p);
+  }
+  plano->objetivoSennalizacion = CreaObjetivoSennalizacionPorDefecto();
+  plano->objetivoSennalizacion->alturaMinimaRotulo = 2.0;
+  plano->objetivoSennalizacion->alturaMaximaRotulo = 2.5;
+  for (int32_t k = 1; k <= ObtenNumAlturasCalculo(); ++k)
+    if (DimensionaRejilla(ObtenRejillaCalculo(k)) != REJILLA_OK) return;
+  CargaFotometrias({"ISOTROPA.NRL"});
+  (void)CalculaRejillas(); // the picture shows what came of it
+  LiberaFotometrias();
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -79,6 +125,19 @@ int main(int argc, char **argv) {
   TFormPrincipal ventana;
   if (argc > 4) ventana.resize(std::atoi(argv[3]), std::atoi(argv[4]));
   ventana.show();
+  const bool calculo = pestana == "calculo" || pestana == "tabla" || pestana == "resumen";
+  if (calculo) {
+    ventana.CambiaPestana(1);
+    if (TFormTrabajo *trabajo = ventana.ObtenAreaTrabajo()) {
+      trabajo->ActivaModoResultados();
+      if (TFormPaletaResultados *paleta = ObtenPaletaResultados()) {
+        paleta->Actualiza();
+        CalculaPlanoMuestra();
+        paleta->Actualiza();
+        trabajo->ObtenVentanaResultados()->Invalida();
+      }
+    }
+  }
   if (pestana == "planos" || pestana == "plegado") {
     ventana.CambiaPestana(1);
     if (pestana == "plegado") ventana.PliegaPanelBusqueda();
@@ -93,6 +152,10 @@ int main(int argc, char **argv) {
     dialogo.reset(d);
   } else if (pestana == "acerca") {
     dialogo = std::make_unique<TFormAcercaDeOrbel>(&ventana);
+  } else if (pestana == "tabla") {
+    dialogo = std::make_unique<TFormResul>(&ventana);
+  } else if (pestana == "resumen") {
+    dialogo = std::make_unique<TFormResumen>(&ventana, 1);
   } else if (pestana == "travenio") {
     dialogo = std::make_unique<TFormAcercaDeTravenio>(&ventana);
   }
