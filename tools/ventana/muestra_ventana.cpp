@@ -1,15 +1,18 @@
 // Shows the main window over a small sample plan, so that it can be looked at and photographed:
 //   orbel-muestra-ventana [proyecto | planos 1|2|3 | plegado 1|2|3 | presupuesto | acerca | travenio |
-//                          calculo | tabla | resumen] [anchura altura]
+//                          calculo | tabla | resumen | calcular] [anchura altura]
 // "planos" opens the PLANOS tab with the work area in that mode (1 plan geometry, 2 products,
 // 3 results), "plegado" the same with the plan search panel folded; "calculo" the results mode after a
 // calculation of the sample plan lit by two luminaires, "tabla" and "resumen" the same with the results
-// table or the signage summary over it; the last three open the budget format dialog or an about box over the window. The window stays until it is closed. Every folder is taken from the environment, as
+// table or the signage summary over it; "calcular" the results mode of the plan lit by five luminaires
+// recorded in a project database, not calculated, at the finest cell size (the longest calculation of the plan, to be stopped with Esc); the last three open the budget format dialog or an about box over the window. The window stays until it is closed. Every folder is taken from the environment, as
 // the program takes it: point XDG_DATA_HOME, TMPDIR and HOME at a scratch folder.
 #include "calculation/calculo_rejillas.h"
 #include "calculation/fotometrias_plano.h"
 #include "calculation/rejilla_calculo.h"
 #include "core/gestor_productos.h"
+#include "database/modulo_datos_oledb.h"
+#include "platform/conexion_base_datos.h"
 #include "core/objetivo_sennalizacion.h"
 #include "core/producto_colocado.h"
 #include "core/referencia_catalogo.h"
@@ -41,6 +44,8 @@
 #include <QStackedWidget>
 
 #include <clocale>
+#include <filesystem>
+#include <initializer_list>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -72,9 +77,9 @@ void PreparaPlanoMuestra() {
   ListaAnnade(proyecto->planos, c);
 }
 
-// Two isotropic luminaires from DATOS/FOTO over the sample plan, calculated as the palette does but
-// with the photometry loaded by name (the viewer has no project database), and a signage objective.
-void CalculaPlanoMuestra() {
+// Isotropic luminaires from DATOS/FOTO over the sample plan, with their reference, and a signage
+// objective. With a project database (in TMPDIR) the palette's own Calcular finds their photometry.
+void ColocaLuminariasMuestra(std::initializer_list<double> xs, bool conBase) {
   Lista *referencias = ListaCrea();
   ListaPonDestructor(referencias, LiberaReferenciaCatalogo);
   auto *r = new ReferenciaCatalogo();
@@ -87,17 +92,37 @@ void CalculaPlanoMuestra() {
   PonListaReferencias(referencias);
   Plano *plano = ObtenPlanoActual();
   plano->cargado = 1;
-  for (double x : {10.0, 26.0}) {
+  std::strcpy(plano->identificador, "PLANO-DE-MUESTRA");
+  if (conBase) {
+    const std::filesystem::path base = std::filesystem::temp_directory_path() / "orbel-muestra.mdb";
+    std::error_code ec;
+    std::filesystem::remove(base, ec);
+    ConexionBaseDatos::CreaBaseDatosVacia(base);
+    CreaModuloDatos();
+    if (!ModuloDatosOLEDB->PonBaseDatos(base.c_str()) || ModuloDatosOLEDB->ActualizaEsquema() != 1) return;
+    ModuloDatosOLEDB->ConexionMDB.Ejecuta("INSERT INTO PRODUCTOS (CodProd, Referencia, FichNarel, LT, "
+                                          "Utilizados) VALUES (1, 'ISO', 'ISOTROPA.NRL', "
+                                          "3000, 0)",
+                                          {});
+  }
+  for (double x : xs) {
     ProductoColocado *p = CreaProductoColocado();
     p->referencia = "ISO";
     p->x = x;
     p->y = 6.0;
     p->z = 2.8;
+    GeneraUuidProductoColocado(plano->productos, p);
     ListaAnnade(plano->productos, p);
+    if (conBase) (void)ModuloDatosOLEDB->InsertaLuminariaColocada(p, plano); // unlit if it failed
   }
   plano->objetivoSennalizacion = CreaObjetivoSennalizacionPorDefecto();
   plano->objetivoSennalizacion->alturaMinimaRotulo = 2.0;
   plano->objetivoSennalizacion->alturaMaximaRotulo = 2.5;
+}
+
+// The sample plan calculated as the palette does, but with the photometry loaded by name.
+void CalculaPlanoMuestra() {
+  ColocaLuminariasMuestra({10.0, 26.0}, false);
   for (int32_t k = 1; k <= ObtenNumAlturasCalculo(); ++k)
     if (DimensionaRejilla(ObtenRejillaCalculo(k)) != REJILLA_OK) return;
   CargaFotometrias({"ISOTROPA.NRL"});
@@ -125,6 +150,15 @@ int main(int argc, char **argv) {
   TFormPrincipal ventana;
   if (argc > 4) ventana.resize(std::atoi(argv[3]), std::atoi(argv[4]));
   ventana.show();
+  if (pestana == "calcular") {
+    ColocaLuminariasMuestra({4.0, 10.0, 16.0, 22.0, 28.0}, true);
+    ventana.CambiaPestana(1);
+    if (TFormTrabajo *trabajo = ventana.ObtenAreaTrabajo()) {
+      trabajo->ActivaModoResultados();
+      (void)PonNivelResolucion(0); // 0 when already the finest
+      if (TFormPaletaResultados *paleta = ObtenPaletaResultados()) paleta->Actualiza();
+    }
+  }
   const bool calculo = pestana == "calculo" || pestana == "tabla" || pestana == "resumen";
   if (calculo) {
     ventana.CambiaPestana(1);
@@ -165,6 +199,11 @@ int main(int argc, char **argv) {
   }
   const int r = app.exec();
   dialogo.reset();
+  if (ModuloDatosOLEDB) {
+    DestruyeModuloDatos();
+    std::error_code ec;
+    std::filesystem::remove(std::filesystem::temp_directory_path() / "orbel-muestra.mdb", ec);
+  }
   LiberaProyectoYPlanoActual();
   LiberaRejillasCalculo();
   LiberaModulosIdioma();
