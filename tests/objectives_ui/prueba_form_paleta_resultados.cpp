@@ -10,6 +10,7 @@
 #include "calculation/rejilla_calculo.h"
 #include "core/tabla_cadenas.h"
 #include "dxf/enlace_interfaz_dxf.h"
+#include "dxf/exporta_resultados_dxf.h"
 #include "objectives_ui/estado_vista_resultados.h"
 #include "objectives_ui/form_paleta_resultados.h"
 #include "objectives_ui/form_resul.h"
@@ -18,6 +19,7 @@
 #include "planeditor/form_ven_resultados.h"
 #include "planeditor/servicios_editor_plano.h"
 #include "platform/caja_mensaje.h"
+#include "platform/dialogos_fichero.h"
 #include "platform/formato.h"
 #include "platform/datos_mapa_bits.h"
 #include "platform/mapa_bits.h"
@@ -261,6 +263,28 @@ TEST_F(PaletaResultados, ResumenDeSennalizacionSinObjetivoAvisa1628) {
   EXPECT_EQ(ObtenCajasMostradas()[0].texto, TextoCadena(1628));
   EXPECT_EQ(ObtenCajasMostradas()[0].titulo, TextoCadena(307));
   EXPECT_FALSE(P().MuestraAreaVisionEvac()) << "signage is off for the project";
+}
+
+TEST_F(PaletaResultados, LaExportacionDXFCalculaConLaPaletaYPasaAIsolux) {
+  PlanoConDosLuminarias();
+  trabajo->ActivaModoPlano();
+  respuesta = IDYES; // to "No tiene un cálculo válido ... ¿Desea exportar las curvas Isolux?"
+  PonGanchoDialogo([](const DialogoMostrado &) { return RespuestaDialogo{}; }); // then no file
+  ExportaResultadosDXF();
+  EXPECT_EQ(Textos(), std::vector<std::string>{TextoCadena(336)});
+  EXPECT_EQ(trabajo->ObtenModo(), 3);
+  EXPECT_EQ(ObtenModoResultados(), 1);
+  EXPECT_TRUE(F().rbIsolux->isChecked());
+  EXPECT_TRUE(SonRejillasValidas());
+  EXPECT_TRUE(P().shCalcular->isVisible());
+  EXPECT_EQ(ObtenDialogosMostrados().size(), 1u);
+
+  // The report writers' calculation and mode switches reach the same palette.
+  InvalidaRejilla(ObtenRejillaCalculo(1));
+  PonModoDesdePaletaResultados(3);
+  EXPECT_TRUE(F().rbRecorridos->isChecked());
+  CalculaDesdePaletaResultados();
+  EXPECT_TRUE(SonRejillasValidas());
 }
 
 // The whole road of a user: calculate, then shading, isolux, sections and routes, each seen on the
