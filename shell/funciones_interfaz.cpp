@@ -4,6 +4,7 @@
 
 #include "calculation/calculo_rejillas.h"
 #include "calculation/enlace_interfaz_calculo.h"
+#include "calculation/enlace_paleta_resultados.h"
 #include "calculation/gestor_sennalizacion.h"
 #include "core/gestor_proyectos.h"
 #include "core/idioma.h"
@@ -63,6 +64,8 @@ static_assert(TieneEntradas<AccionesCambioIdioma>(5),
 static_assert(TieneEntradas<AccionesSalidas>(1), "list the new entry in InstalaSalidas and EntradasVacias");
 static_assert(TieneEntradas<ServiciosEditorPlano>(17),
               "list the new entry in InstalaEditorPlano and EntradasVacias");
+static_assert(TieneEntradas<FuncionesPaletaResultados>(2),
+              "list the new entry in ConectaPaletaResultados and EntradasVacias");
 
 // The plan windows' view of the work area and the main window. Until the work area and the main
 // window exist: no status bar (nothing written), no grid or template shown, no caption, no search
@@ -299,5 +302,6 @@ std::vector<std::string> EntradasVaciasFuncionesInterfaz() {
                      invalidaVentanaResultados, estaPanelBusquedaAbierto, enfocaListaPlanos,
                      pliegaPanelBusqueda, obtenModoResultados, obtenAlturaResultados, obtenVerPuntosSeguridad,
                      esPestanaSennalizacion, obtenVerZonasEvac, obtenVerZonasFire, obtenVerZonasInfor);
+  ORBEL_ANOTA_VACIAS(FuncionesPaletaResultados, ObtenFuncionesPaletaResultados, calcula, ponModo);
   return vacias;
 }
