@@ -255,6 +255,31 @@ TEST_F(PaletaResultados, ResumenConDosPlanosSinCalcularPreguntaUnaVezYAbreLaTabl
   EXPECT_TRUE(dialogos.empty());
 }
 
+TEST_F(PaletaResultados, LaTablaDeResultadosMuestraValoresYMarcasDelCalculo) {
+  PlanoConDosLuminarias();
+  Objetivo()->uniformidadPlano = 1.5; // far below what two spots over a room give
+  Pulsa(P().bitbtCalcular);
+  ASSERT_TRUE(SonRejillasValidas());
+  TFormResul tabla(nullptr);
+  EXPECT_EQ(tabla.windowTitle().toStdString(), TextoCadena(684));
+  const auto &uniformidad = tabla.ObtenCeldas(FILA_UNIFORMIDAD_PLANO);
+  EXPECT_EQ(uniformidad.plano->text().toStdString(),
+            FormateaC("%4.2lf", ObtenRejillaCalculo(1)->resultados.uniformidad));
+  EXPECT_EQ(uniformidad.plano->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+  const QImage cruz = uniformidad.marca->pixmap().toImage();
+  EXPECT_EQ(cruz.pixelColor(6, 6).red(), 255) << "the red cross";
+  EXPECT_EQ(cruz.pixelColor(6, 6).green(), 0);
+  // No route and no point object: "----" in black with the tick; no volume with one height.
+  const auto &recorridos = tabla.ObtenCeldas(FILA_MINIMO_RECORRIDOS);
+  EXPECT_EQ(recorridos.plano->text().toStdString(), "----");
+  EXPECT_EQ(recorridos.plano->palette().color(QPalette::WindowText), QColor(Qt::black));
+  EXPECT_FALSE(recorridos.marca->pixmap().isNull());
+  EXPECT_TRUE(tabla.ObtenCeldas(FILA_COBERTURA_RECORRIDOS).marca->pixmap().isNull());
+  EXPECT_EQ(tabla.ObtenCeldas(FILA_LUMENES_M2).volumen->text().toStdString(), "----");
+  EXPECT_FALSE(tabla.lbVolumen->isVisibleTo(&tabla));
+  EXPECT_EQ(tabla.lbAlturaPlanoMedida1->text().toStdString(), "h = 0.00 m.");
+}
+
 TEST_F(PaletaResultados, ResumenDeSennalizacionSinObjetivoAvisa1628) {
   PlanoConDosLuminarias();
   ASSERT_EQ(Plan()->objetivoSennalizacion, nullptr);
