@@ -8,6 +8,9 @@
 #include "calculation/enlace_paleta_resultados.h"
 #include "calculation/iluminancia_puntos.h"
 #include "calculation/rejilla_calculo.h"
+#include "calculation/gestor_sennalizacion.h"
+#include "core/objetivo_sennalizacion.h"
+#include "core/proyecto.h"
 #include "core/tabla_cadenas.h"
 #include "dxf/enlace_interfaz_dxf.h"
 #include "dxf/exporta_resultados_dxf.h"
@@ -32,6 +35,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -278,6 +283,50 @@ TEST_F(PaletaResultados, LaTablaDeResultadosMuestraValoresYMarcasDelCalculo) {
   EXPECT_EQ(tabla.ObtenCeldas(FILA_LUMENES_M2).volumen->text().toStdString(), "----");
   EXPECT_FALSE(tabla.lbVolumen->isVisibleTo(&tabla));
   EXPECT_EQ(tabla.lbAlturaPlanoMedida1->text().toStdString(), "h = 0.00 m.");
+}
+
+TEST_F(PaletaResultados, PestanaDeSennalizacionYSusAreasDeVision) {
+  PlanoConDosLuminarias();
+  EXPECT_FALSE(F().HayPestanaSennalizacion()) << "signage off for the project";
+  Proyecto *proyecto = ObtenProyecto();
+  proyecto->sennalizacion = new IndicadorSennalizacion{4, 1};
+  LiberaInfoCatalogo(proyecto->catalogo);
+  proyecto->catalogo = CreaInfoCatalogo("CAT", "", "EUR", 2, 1, 1);
+  P().Actualiza();
+  ASSERT_TRUE(F().HayPestanaSennalizacion());
+  EXPECT_FALSE(P().MuestraAreaVisionEvac()) << "the illumination tab is the active one";
+
+  QTest::mouseClick(F().pgCtrlResult->tabBar(), Qt::LeftButton, {},
+                    F().pgCtrlResult->tabBar()->tabRect(TFrameTodosResul::tbShSenalizacion).center());
+  EXPECT_TRUE(P().EsPestanaSennalizacionActiva());
+  EXPECT_TRUE(P().MuestraAreaVisionEvac());
+  EXPECT_TRUE(F().chbSennalFire->isChecked());
+  Pulsa(F().chbSennalEvac);
+  EXPECT_FALSE(P().MuestraAreaVisionEvac());
+  EXPECT_FALSE(F().chbSennalEvac->isChecked());
+  EXPECT_TRUE(P().MuestraAreaVisionFire());
+  EXPECT_TRUE(P().MuestraAreaVisionInfor());
+
+  // The signage summary opens without any calculation.
+  Plan()->objetivoSennalizacion = CreaObjetivoSennalizacionPorDefecto();
+  CierraDialogoModal();
+  Pulsa(F().btResultSenal);
+  EXPECT_EQ(dialogos, std::vector<std::string>{TextoCadena(1630)});
+  EXPECT_FALSE(SonRejillasValidas());
+  EXPECT_TRUE(ObtenCajasMostradas().empty());
+  ObtenGestorSennalizacion().DestruyeTrazador();
+
+  // Back to the illumination tab of an uncalculated plan: the selected plane is asked about.
+  respuesta = IDNO;
+  QTest::mouseClick(F().pgCtrlResult->tabBar(), Qt::LeftButton, {},
+                    F().pgCtrlResult->tabBar()->tabRect(TFrameTodosResul::tbShIluminacion).center());
+  EXPECT_EQ(Textos(), std::vector<std::string>{Pregunta1185(F().rbAltura1)});
+  EXPECT_FALSE(P().MuestraAreaVisionFire());
+
+  // Signage off again: the tab goes, the queries answer false.
+  proyecto->sennalizacion->activo = 0;
+  P().Actualiza();
+  EXPECT_FALSE(F().HayPestanaSennalizacion());
 }
 
 TEST_F(PaletaResultados, ResumenDeSennalizacionSinObjetivoAvisa1628) {
