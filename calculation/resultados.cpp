@@ -1,8 +1,10 @@
 #include "calculation/resultados.h"
 
 #include "calculation/estadisticas_recorridos.h"
+#include "calculation/estadisticas_resultados.h"
 #include "calculation/gestor_sennalizacion.h"
 #include "calculation/rejilla_calculo.h"
+#include "core/gestor_proyectos.h"
 #include "core/lista.h"
 #include "core/objetivo_iluminacion.h"
 #include "core/objetivo_sennalizacion.h"
@@ -66,6 +68,10 @@ Resultados::Resultados(Plano *plano) {
   objetivoSennalizacion = CopiaObjetivoSennalizacion(plano->objetivoSennalizacion);
 
   iluminacion = new (std::nothrow) ResultadosIluminacion();
+  // The route and point figures of the results are measured again first: a calculation made since
+  // they were last refreshed would otherwise leave stale or "not available" values in the report.
+  if (iluminacion && plano == ObtenPlanoActual() && SonRejillasValidas())
+    (void)ActualizaEstadisticasResultados(); // the report reads the percentage from the routes itself
   if (iluminacion) {
     const bool segundo = plano->objetivo && plano->objetivo->alturaSegundoPlano != -1.0;
     iluminacion->primeros = CopiaResultadosRejilla(1);

@@ -28,6 +28,7 @@
 #include "platform/caja_mensaje.h"
 #include "platform/formato.h"
 #include "shell/form_herramientas.h"
+#include "objectives_ui/form_paleta_resultados.h"
 #include "shell/form_paleta_control.h"
 
 #include <QLabel>
@@ -197,7 +198,7 @@ TFormTrabajo::TFormTrabajo(QWidget *parent) : QWidget(parent) {
   herramientas_ = new TFormHerramientas(this);
   palEdicionPlano_ = new TFormPaletaControl(herramientas_->ObtenPagina(TFormHerramientas::tbShPlano));
   palProductos_ = new TFormPaletaControl(herramientas_->ObtenPagina(TFormHerramientas::tbShProductos));
-  palResultados_ = new TFormPaletaControl(herramientas_->ObtenPagina(TFormHerramientas::tbShResultados));
+  palResultados_ = new TFormPaletaResultados(herramientas_->ObtenPagina(TFormHerramientas::tbShResultados));
   PublicaVentanas(true);
   ColocaComponentes();
   // The tools form reaches down to the status bar's top; the bar stays whole above it.

@@ -1,6 +1,9 @@
 #include "shell/estado_programa.h"
 
+#include "objectives_ui/estado_vista_resultados.h"
+
 #include "calculation/contribucion_luminaria.h"
+#include "calculation/enlace_paleta_resultados.h"
 #include "calculation/enlace_interfaz_calculo.h"
 #include "calculation/estadisticas_recorridos.h"
 #include "calculation/fotometrias_plano.h"
@@ -108,6 +111,8 @@ void LiberaEstadoPrograma() {
   ActivaAvisoFotometrias();
   ReiniciaContadorIntensidades();
   PonRecorridoActual(0);
+  ReiniciaEstadoVistaResultados();
+  PonFuncionesPaletaResultados({});
   TFormVenEdicion::ReiniciaLecturaPuntero();
   TFormVenResultados::ReiniciaLectura();
   TFormVenResultados::PonPuntoCorte(Punto{0.0, 0.0});

@@ -4,6 +4,7 @@
 
 #include "calculation/calculo_rejillas.h"
 #include "calculation/enlace_interfaz_calculo.h"
+#include "calculation/enlace_paleta_resultados.h"
 #include "calculation/gestor_sennalizacion.h"
 #include "core/gestor_proyectos.h"
 #include "core/idioma.h"
@@ -22,6 +23,7 @@
 #include "planeditor/servicios_editor_plano.h"
 #include "calculation/tabla_isolux.h"
 #include "planeditor/form_trabajo.h"
+#include "objectives_ui/form_paleta_resultados.h"
 #include "shell/form_principal.h"
 #include "platform/caja_mensaje.h"
 #include "platform/dialogos_fichero.h"
@@ -66,6 +68,8 @@ static_assert(TieneEntradas<AccionesCambioIdioma>(5),
 static_assert(TieneEntradas<AccionesSalidas>(1), "list the new entry in InstalaSalidas and EntradasVacias");
 static_assert(TieneEntradas<ServiciosEditorPlano>(17),
               "list the new entry in InstalaEditorPlano and EntradasVacias");
+static_assert(TieneEntradas<FuncionesPaletaResultados>(2),
+              "list the new entry in ConectaPaletaResultados and EntradasVacias");
 
 // The DXF layer dialog with all four buttons, owned by the work area's active plan window (none
 // without a work area), its right edge 15 pixels inside the window's right edge and its bottom 28
@@ -278,6 +282,7 @@ void InstalaFuncionesInterfaz() {
   // The work area's own answers over the stand-ins above; each one asks the work area only while it
   // exists, so the entries stay valid before it is created and after it is destroyed.
   ConectaAreaTrabajo();
+  ConectaPaletaResultados();
 }
 
 // AnotaVacias over the table `Tabla` as `obten` returns it, with the names of its entries in order:
@@ -329,5 +334,6 @@ std::vector<std::string> EntradasVaciasFuncionesInterfaz() {
                      invalidaVentanaResultados, estaPanelBusquedaAbierto, enfocaListaPlanos,
                      pliegaPanelBusqueda, obtenModoResultados, obtenAlturaResultados, obtenVerPuntosSeguridad,
                      esPestanaSennalizacion, obtenVerZonasEvac, obtenVerZonasFire, obtenVerZonasInfor);
+  ORBEL_ANOTA_VACIAS(FuncionesPaletaResultados, ObtenFuncionesPaletaResultados, calcula, ponModo);
   return vacias;
 }

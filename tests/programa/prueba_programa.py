@@ -205,6 +205,50 @@ def cierre_por_sigterm(e):
             p.kill()
 
 
+def espera_texto(p, e, texto, que):
+    fin = time.time() + ESPERA
+    while texto not in e.lee_salida(p):
+        comprueba(p.poll() is None, f"the program ended ({p.returncode}) before {que}: {e.lee_salida(p)}")
+        comprueba(time.time() < fin, f"no {que} within {ESPERA} s: {e.lee_salida(p)}")
+        time.sleep(0.1)
+
+
+def calculo_interrumpido(e):
+    """The results palette's Calcular on the window viewer's sample plan at its finest cell size,
+    Esc at once and Yes to "¿Desea interrumpir el cálculo?": the grids stay invalid, so the results
+    table's button asks to calculate (the window answers), and the window closes cleanly."""
+    visor = os.path.join(e.build, "orbel-muestra-ventana")
+    salida = tempfile.TemporaryFile(mode="w+", dir=e.raiz)
+    p = subprocess.Popen([visor, "calcular", "1", "1280", "800"], env=e.env, stderr=salida,
+                         stdout=subprocess.DEVNULL)
+    p.salida = salida
+    try:
+        principal = espera_ventana(p, "Orbel v")
+        subprocess.run(["xdotool", "windowmove", "--sync", principal, "0", "0"], capture_output=True)
+        time.sleep(1)
+        # The palette stands at the window's right edge: Calcular, then the illumination tab's Resumen.
+        subprocess.run(["xdotool", "windowfocus", "--sync", principal, "mousemove", "--window", principal,
+                        "1191", "212", "click", "1", "key", "Escape"], capture_output=True)
+        espera_texto(p, e, "[caja] Módulo de Cálculo: ¿Desea interrumpir el cálculo?", "the Esc question")
+        # The modal box holds the focus: Yes, its default button.
+        time.sleep(0.5)
+        subprocess.run(["xdotool", "key", "Return"], capture_output=True)
+        time.sleep(1)
+        subprocess.run(["xdotool", "windowfocus", "--sync", principal, "mousemove", "--window", principal,
+                        "1191", "481", "click", "1"], capture_output=True)
+        espera_texto(p, e, "[caja] ORBEL: No hay un cálculo de iluminación disponible", "the calculate-now question")
+        time.sleep(0.5)
+        subprocess.run(["xdotool", "key", "Escape"], capture_output=True)  # No
+        time.sleep(0.5)
+        comprueba(p.poll() is None, f"the viewer ended: {e.lee_salida(p)}")
+        cierra_ventana(principal)
+        rc = e.espera_fin(p, principal)
+        comprueba(rc == 0, f"closing the viewer ended with {rc}: {e.lee_salida(p)}")
+    finally:
+        if p.poll() is None:
+            p.kill()
+
+
 def main():
     if os.environ.get("ORBEL_EN_XVFB") != "1":
         # Its own X server, whatever display the caller has.
@@ -217,7 +261,7 @@ def main():
                                os.path.abspath(__file__), *sys.argv[1:]])
     build = os.path.abspath(sys.argv[1])
     fallos = 0
-    for prueba in (cierre_por_ventana, cierre_por_sigterm):
+    for prueba in (cierre_por_ventana, cierre_por_sigterm, calculo_interrumpido):
         e = Entorno(build)
         try:
             prueba(e)

@@ -4,6 +4,7 @@
 #include "shell/funciones_interfaz.h"
 
 #include "calculation/enlace_interfaz_calculo.h"
+#include "calculation/enlace_paleta_resultados.h"
 #include "core/idioma.h"
 #include "core/objetivo_sennalizacion.h"
 #include "core/plano.h"
@@ -44,6 +45,7 @@ void VaciaTablas() {
   PonAccionesCambioIdioma({});
   PonAccionesSalidas({});
   PonServiciosEditorPlano({});
+  PonFuncionesPaletaResultados({});
 }
 
 std::string Une(const std::vector<std::string> &v) {
@@ -63,7 +65,7 @@ protected:
 
 } // namespace
 
-// With every table emptied each entry is named once, as "Table.entry", from all ten tables; after
+// With every table emptied each entry is named once, as "Table.entry", from all eleven tables; after
 // the installation none is left empty, and emptying one table names exactly its entries.
 TEST_F(FuncionesInterfaz, InstalaLlenaCadaEntrada) {
   VaciaTablas();
@@ -77,11 +79,11 @@ TEST_F(FuncionesInterfaz, InstalaLlenaCadaEntrada) {
     tablas.insert(e.substr(0, punto));
   }
   EXPECT_EQ(nombres.size(), todas.size()) << Une(todas);
-  EXPECT_EQ(tablas,
-            (std::set<std::string>{"AccionesCambioIdioma", "AccionesEnlaceCatalogo", "AccionesSalidas",
-                                   "AccionesVentanaMensajes", "EscritoresInformeRTF",
-                                   "FuncionesInterfazCalculo", "FuncionesInterfazDXF", "ServiciosEditorPlano",
-                                   "ServiciosGestorProyectos", "ServiciosSincronizacion"}));
+  EXPECT_EQ(tablas, (std::set<std::string>{
+                        "AccionesCambioIdioma", "AccionesEnlaceCatalogo", "AccionesSalidas",
+                        "AccionesVentanaMensajes", "EscritoresInformeRTF", "FuncionesInterfazCalculo",
+                        "FuncionesInterfazDXF", "FuncionesPaletaResultados", "ServiciosEditorPlano",
+                        "ServiciosGestorProyectos", "ServiciosSincronizacion"}));
 
   InstalaFuncionesInterfaz();
   EXPECT_TRUE(EntradasVaciasFuncionesInterfaz().empty()) << Une(EntradasVaciasFuncionesInterfaz());
