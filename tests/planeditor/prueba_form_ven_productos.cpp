@@ -614,6 +614,18 @@ TEST_F(DibujoProductos, PanelConSennalizacionApagadaYPictogramaConEllaEncendida)
   ASSERT_TRUE(TFormVenProductos::CalculaColocacionPictograma(p, 1, &c, 0));
   EXPECT_GT(c.ancho, 0.0);
   EXPECT_GT(c.alto, 0.0);
+  // The sign frames read the same rectangle as corner, lengths and direction.
+  int32_t anclaje = 0;
+  Punto esquina{0, 0};
+  double largo = 0, ancho = 0, direccion = 0;
+  ASSERT_TRUE(v->CalculaPanelRotulo(p, 1, &anclaje, &esquina, &largo, &ancho, &direccion, 0));
+  EXPECT_EQ(anclaje, 1);
+  EXPECT_EQ(esquina.x, c.esquinaX);
+  EXPECT_EQ(esquina.y, c.esquinaY);
+  EXPECT_EQ(largo, c.ancho);
+  EXPECT_EQ(ancho, c.alto);
+  EXPECT_EQ(direccion, c.rotacion);
+  EXPECT_FALSE(v->CalculaPanelRotulo(p, 32, &anclaje, &esquina, &largo, &ancho, &direccion, 0));
 }
 
 // Zoomed far out the symbols keep their minimum sizes: the X and the disc 5 pixels, the unknown
