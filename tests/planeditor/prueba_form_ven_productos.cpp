@@ -534,6 +534,66 @@ TEST_F(VentanaProductos, BorrarVariosSeParaEnElQueLaBaseRechaza) {
   v->PonEstado(EstadoVenProductos::Reposo);
 }
 
+// ---------------------------------------------------------------- keys, cancel, zoom window
+
+TEST_F(VentanaProductos, LasFlechasDesplazanLaVistaEnMetrosEnteros) {
+  PonVentanaVistaPlano(0, 20, 23, 0);
+  const struct {
+    Qt::Key tecla;
+    double izquierda, arriba;
+  } casos[] = {{Qt::Key_Left, -3, 20}, {Qt::Key_Right, 0, 20}, {Qt::Key_Up, 0, 22}, {Qt::Key_Down, 0, 20}};
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.tecla);
+    QTest::keyClick(v, c.tecla);
+    EXPECT_EQ(Plan()->vistaIzquierda, c.izquierda);
+    EXPECT_EQ(Plan()->vistaArriba, c.arriba);
+    EXPECT_EQ(Plan()->vistaDerecha - Plan()->vistaIzquierda, 23.0);
+  }
+}
+
+TEST_F(VentanaProductos, EscapeYBotonDerechoCancelanLaColocacionYLaSeleccion) {
+  ProductoColocado *a = Coloca("LUZ", "K1", 2, 2);
+  PonReferencia("LUZ", "K1");
+  v->IniciaColocacionIndependiente();
+  ASSERT_EQ(v->ObtenEstado(), EstadoVenProductos::Colocando);
+  QTest::keyClick(v, Qt::Key_Escape);
+  EXPECT_EQ(v->ObtenEstado(), EstadoVenProductos::Reposo);
+  Clic(2, 2);
+  ASSERT_EQ(v->ObtenProductoActual(), a);
+  QTest::mouseClick(v, Qt::RightButton, Qt::NoModifier, QPoint(Px(5), Py(5)));
+  EXPECT_EQ(v->ObtenProductoActual(), nullptr);
+  EXPECT_EQ(v->CuentaElementosSeleccionados(), 0);
+  // A double click on a product ends as a click: nothing is left half done.
+  // As the window system delivers it: press, release, double click, release.
+  Raton(QEvent::MouseButtonPress, 2, 2, Qt::LeftButton, Qt::LeftButton);
+  Raton(QEvent::MouseButtonRelease, 2, 2, Qt::LeftButton, Qt::NoButton);
+  Raton(QEvent::MouseButtonDblClick, 2, 2, Qt::LeftButton, Qt::LeftButton);
+  Raton(QEvent::MouseButtonRelease, 2, 2, Qt::LeftButton, Qt::NoButton);
+  EXPECT_EQ(v->ObtenProductoActual(), a) << "the first click selected it";
+  EXPECT_EQ(v->ObtenEstado(), EstadoVenProductos::Reposo);
+}
+
+// The zoom window keeps the window's proportions; a second corner on the first one's row or
+// column changes nothing and keeps the tool waiting for it.
+TEST_F(VentanaProductos, VentanaDeZoomConLasProporcionesDeLaVentana) {
+  v->IniciaZoomVentana();
+  EXPECT_EQ(trabajo->ObtenTextoBarraEstado(5), TextoCadena(1010));
+  Clic(2, 8);
+  EXPECT_EQ(v->ObtenEstadoZoom(), 2);
+  EXPECT_EQ(trabajo->ObtenTextoBarraEstado(5), TextoCadena(1011));
+  QTest::mouseClick(v, Qt::LeftButton, Qt::NoModifier, QPoint(Px(2), Py(4)));
+  EXPECT_EQ(v->ObtenEstadoZoom(), 2) << "zero width";
+  Clic(6, 4);
+  EXPECT_EQ(v->ObtenEstadoZoom(), 0);
+  const double ancho = Plan()->vistaDerecha - Plan()->vistaIzquierda;
+  const double alto = Plan()->vistaArriba - Plan()->vistaAbajo;
+  EXPECT_NEAR(ancho, 4.0, 0.1);
+  EXPECT_NEAR(alto / ancho, static_cast<double>(v->height()) / v->width(), 0.02);
+  EXPECT_NEAR(Plan()->vistaIzquierda, 2.0, 0.1);
+  v->MuestraPlanoCompleto();
+  EXPECT_NEAR(Plan()->vistaDerecha - Plan()->vistaIzquierda, 8.8, 0.01) << "the area and 5 % each side";
+}
+
 // ---------------------------------------------------------------- drawing
 
 class DibujoProductos : public VentanaProductos {
