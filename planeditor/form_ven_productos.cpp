@@ -495,6 +495,8 @@ int32_t TFormVenProductos::CambiaReferenciaProducto(ProductoColocado *producto, 
       MuestraErrorBaseDatos(TextoCadena(49), false);
       return CAMBIA_REFERENCIA_FALLO;
     }
+    // The record's texts and sign table are new: the kept copy must not bring back the old ones.
+    if (producto == actual_) copiaActual_ = *actual_;
   }
   (void)MarcaPlanoModificado(); // the plan in memory is what counts
   return CAMBIA_REFERENCIA_OK;

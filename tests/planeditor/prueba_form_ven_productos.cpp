@@ -469,6 +469,18 @@ TEST_F(VentanaProductos, CambiaLaReferenciaOSeNiegaSiNoEstaEnElCatalogo) {
   EXPECT_EQ(a->tipo, 3);
   EXPECT_EQ(Entero("SELECT Utilizados FROM PRODUCTOS WHERE Referencia = 'NOCALC'"), 1);
   EXPECT_EQ(Entero("SELECT Utilizados FROM PRODUCTOS WHERE Referencia = 'LUZ'"), 0);
+  // The current product changed reference: a later failed update puts back the new reference,
+  // not the one it had when it became current.
+  Clic(4, 4);
+  ASSERT_EQ(v->ObtenProductoActual(), a);
+  ASSERT_EQ(v->CambiaReferenciaProducto(a, "K1", "LUZ"), TFormVenProductos::CAMBIA_REFERENCIA_OK);
+  a->alfa = 0.3;
+  PonFalloBaseDatos(1);
+  v->ColocaEnTecho();
+  PonFalloBaseDatos(0);
+  EXPECT_EQ(*a->referencia, "LUZ");
+  EXPECT_EQ(a->alfa, 0.0) << "as kept after the change of reference";
+  v->VuelveAReposo();
   ProductoColocado *b = Coloca("LUZ", "K1", 5, 5);
   v->VuelveAReposo();
   Arrastra(3, 6, 6, 3);
