@@ -27,11 +27,14 @@
 #include "platform/datos_mapa_bits.h"
 #include "platform/destino_registro.h"
 #include "platform/fallo_base_datos.h"
+#include "products_ui/form_modo_ubic.h"
 #include "products_ui/ref_ubicacion.h"
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 #include <cmath>
 #include <cstring>
@@ -51,7 +54,8 @@ protected:
     ASSERT_EQ(IniciaRejillasCalculo(), 0);
     ASSERT_NO_FATAL_FAILURE(AbreBaseProyectoPrueba());
     ASSERT_NO_FATAL_FAILURE(
-        InsertaProductosPrueba("('LUZ', 'K1', 0, 0), ('SOLO', 'K2', 1, 0), ('NOCALC', 'K3', 3, 0)"));
+        InsertaProductosPrueba("('LUZ', 'K1', 0, 0), ('SOLO', 'K2', 1, 0), ('NOCALC', 'K3', 3, 0), "
+                               "('BALIZA', 'K4', 4, 0)"));
     LimpiaCajasMostradas();
     PonGanchoCajaMensaje(
         [this](const CajaMensajeMostrada &c) { return respuesta ? respuesta : BotonPorDefectoCaja(c.tipo); });
@@ -226,6 +230,43 @@ TEST_F(VentanaProductos, UnaFilaQueNoEntraEnLaBaseNoAnnadeElProducto) {
   EXPECT_EQ(Filas(), 0);
   EXPECT_EQ(Cajas(), std::vector<std::string>{Caja(75, 67)});
   EXPECT_EQ(ObtenNumAvisosEmitidos(), 1);
+}
+
+// A marker light asks the placement mode first: a single marker light is placed product by
+// product; a cancel places nothing; a reference missing from the catalogue is emptied.
+TEST_F(VentanaProductos, UnaBalizaPreguntaElModoDeUbicacion) {
+  const struct {
+    bool acepta;
+    EstadoVenProductos estado;
+  } casos[] = {{true, EstadoVenProductos::Colocando}, {false, EstadoVenProductos::Reposo}};
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.acepta);
+    PonReferencia("BALIZA", "K4");
+    bool preguntado = false;
+    QTimer::singleShot(0, [&] {
+      auto *d = qobject_cast<TFormModoUbic *>(QApplication::activeModalWidget());
+      ASSERT_NE(d, nullptr);
+      preguntado = true;
+      if (c.acepta) {
+        d->rbIndependiente->setChecked(true);
+        d->bitbtAceptarClick();
+      } else {
+        d->bitbtCancelarClick();
+      }
+    });
+    QTest::keyClick(v, Qt::Key_Insert);
+    EXPECT_TRUE(preguntado);
+    EXPECT_EQ(v->ObtenEstado(), c.estado);
+    if (c.acepta) {
+      Clic(3, 3);
+      ASSERT_EQ(Productos(), 1);
+      EXPECT_EQ(v->ObtenProductoActual()->tipo, 4);
+    }
+  }
+  PonReferencia("NADA", "K9");
+  v->IniciaColocacionProducto();
+  EXPECT_EQ(RefUbicacion::ObtenProducto(), nullptr);
+  EXPECT_EQ(v->ObtenEstado(), EstadoVenProductos::Reposo);
 }
 
 // ---------------------------------------------------------------- selecting
