@@ -515,6 +515,15 @@ void ConectaAreaTrabajo() {
   c.dibujaFilasResultados = [](int32_t filaInicial, int32_t filaFinal) {
     if (FormTrabajo) FormTrabajo->ObtenVentanaResultados()->DibujaResultados(filaInicial, filaFinal);
   };
+  c.dibujaPictogramaRotulo = [](ContextoDispositivo &dc, int32_t bitCara, int32_t monocromo,
+                                ProductoColocado *producto) {
+    if (FormVenProductos)
+      FormVenProductos->DibujaPictogramaRotulo(dc, bitCara, 0, monocromo, R2_COPYPEN, producto);
+  };
+  c.dibujaRotuloNumerado = [](ContextoDispositivo &dc, int32_t bitCara, int32_t *contador,
+                              ProductoColocado *producto) {
+    DibujaRotuloNumerado(dc, bitCara, contador, producto);
+  };
   PonFuncionesInterfazCalculo(c);
 
   FuncionesInterfazDXF d = ObtenFuncionesInterfazDXF();

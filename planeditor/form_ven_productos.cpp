@@ -15,6 +15,7 @@
 #include "core/plano.h"
 #include "core/plano_actual.h"
 #include "core/protege_manejador.h"
+#include "core/punto.h"
 #include "core/puntos_plano.h"
 #include "core/referencias_producto.h"
 #include "core/tabla_cadenas.h"
@@ -494,6 +495,8 @@ int32_t TFormVenProductos::CambiaReferenciaProducto(ProductoColocado *producto, 
       MuestraErrorBaseDatos(TextoCadena(49), false);
       return CAMBIA_REFERENCIA_FALLO;
     }
+    // The record's texts and sign table are new: the kept copy must not bring back the old ones.
+    if (producto == actual_) copiaActual_ = *actual_;
   }
   (void)MarcaPlanoModificado(); // the plan in memory is what counts
   return CAMBIA_REFERENCIA_OK;
@@ -536,4 +539,17 @@ bool TFormVenProductos::CalculaPoligonoRotulo(ProductoColocado *producto, Punto 
 bool TFormVenProductos::CalculaColocacionPictograma(ProductoColocado *producto, int32_t cara,
                                                     ColocacionPictograma *c, int32_t monocromo) {
   return ::CalculaColocacionPictograma(ObtenPlanoActual(), producto, cara, c, monocromo);
+}
+
+bool TFormVenProductos::CalculaPanelRotulo(ProductoColocado *producto, int32_t cara, int32_t *anclaje,
+                                           Punto *esquina, double *largo, double *ancho, double *direccion,
+                                           int32_t monocromo) const {
+  ColocacionPictograma c;
+  if (!::CalculaColocacionPictograma(ObtenPlanoActual(), producto, cara, &c, monocromo)) return false;
+  if (anclaje) *anclaje = c.anclaje;
+  if (esquina) *esquina = Punto{c.esquinaX, c.esquinaY};
+  if (largo) *largo = c.ancho;
+  if (ancho) *ancho = c.alto;
+  if (direccion) *direccion = c.rotacion;
+  return true;
 }

@@ -237,6 +237,13 @@ public:
   static bool CalculaColocacionPictograma(ProductoColocado *producto, int32_t cara, ColocacionPictograma *c,
                                           int32_t monocromo);
 
+  // The pictogram panel of a face for the sign frames of the product dialogs, in plan metres: the
+  // anchor code, the corner c, the length along the direction, the length across it (to the right
+  // of the direction: c, c + along, c + along + across, c + across) and the direction in radians.
+  // False for a face code other than 1, 2, 4, 8, 16 or a null product (outputs untouched).
+  bool CalculaPanelRotulo(ProductoColocado *producto, int32_t cara, int32_t *anclaje, Punto *esquina,
+                          double *largo, double *ancho, double *direccion, int32_t monocromo) const;
+
   // The tool points (anchor and current) as the tools keep them.
   POINT ObtenPixelAncla() const { return pixelAncla_; }
   POINT ObtenPixelActual() const { return pixelActual_; }

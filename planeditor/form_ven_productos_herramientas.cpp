@@ -517,6 +517,7 @@ void TFormVenProductos::TerminaOrientacion() {
     } else {
       if (EsProductoCalculable(actual_)) RefrescaIluminacion();
       ObtenPlanoActual()->modificado = 1;
+      copiaActual_ = *actual_;
     }
   }
   estado_ = EstadoVenProductos::Reposo;

@@ -27,11 +27,14 @@
 #include "platform/datos_mapa_bits.h"
 #include "platform/destino_registro.h"
 #include "platform/fallo_base_datos.h"
+#include "products_ui/form_modo_ubic.h"
 #include "products_ui/ref_ubicacion.h"
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 #include <cmath>
 #include <cstring>
@@ -51,7 +54,8 @@ protected:
     ASSERT_EQ(IniciaRejillasCalculo(), 0);
     ASSERT_NO_FATAL_FAILURE(AbreBaseProyectoPrueba());
     ASSERT_NO_FATAL_FAILURE(
-        InsertaProductosPrueba("('LUZ', 'K1', 0, 0), ('SOLO', 'K2', 1, 0), ('NOCALC', 'K3', 3, 0)"));
+        InsertaProductosPrueba("('LUZ', 'K1', 0, 0), ('SOLO', 'K2', 1, 0), ('NOCALC', 'K3', 3, 0), "
+                               "('BALIZA', 'K4', 4, 0)"));
     LimpiaCajasMostradas();
     PonGanchoCajaMensaje(
         [this](const CajaMensajeMostrada &c) { return respuesta ? respuesta : BotonPorDefectoCaja(c.tipo); });
@@ -226,6 +230,43 @@ TEST_F(VentanaProductos, UnaFilaQueNoEntraEnLaBaseNoAnnadeElProducto) {
   EXPECT_EQ(Filas(), 0);
   EXPECT_EQ(Cajas(), std::vector<std::string>{Caja(75, 67)});
   EXPECT_EQ(ObtenNumAvisosEmitidos(), 1);
+}
+
+// A marker light asks the placement mode first: a single marker light is placed product by
+// product; a cancel places nothing; a reference missing from the catalogue is emptied.
+TEST_F(VentanaProductos, UnaBalizaPreguntaElModoDeUbicacion) {
+  const struct {
+    bool acepta;
+    EstadoVenProductos estado;
+  } casos[] = {{true, EstadoVenProductos::Colocando}, {false, EstadoVenProductos::Reposo}};
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.acepta);
+    PonReferencia("BALIZA", "K4");
+    bool preguntado = false;
+    QTimer::singleShot(0, [&] {
+      auto *d = qobject_cast<TFormModoUbic *>(QApplication::activeModalWidget());
+      ASSERT_NE(d, nullptr);
+      preguntado = true;
+      if (c.acepta) {
+        d->rbIndependiente->setChecked(true);
+        d->bitbtAceptarClick();
+      } else {
+        d->bitbtCancelarClick();
+      }
+    });
+    QTest::keyClick(v, Qt::Key_Insert);
+    EXPECT_TRUE(preguntado);
+    EXPECT_EQ(v->ObtenEstado(), c.estado);
+    if (c.acepta) {
+      Clic(3, 3);
+      ASSERT_EQ(Productos(), 1);
+      EXPECT_EQ(v->ObtenProductoActual()->tipo, 4);
+    }
+  }
+  PonReferencia("NADA", "K9");
+  v->IniciaColocacionProducto();
+  EXPECT_EQ(RefUbicacion::ObtenProducto(), nullptr);
+  EXPECT_EQ(v->ObtenEstado(), EstadoVenProductos::Reposo);
 }
 
 // ---------------------------------------------------------------- selecting
@@ -469,6 +510,18 @@ TEST_F(VentanaProductos, CambiaLaReferenciaOSeNiegaSiNoEstaEnElCatalogo) {
   EXPECT_EQ(a->tipo, 3);
   EXPECT_EQ(Entero("SELECT Utilizados FROM PRODUCTOS WHERE Referencia = 'NOCALC'"), 1);
   EXPECT_EQ(Entero("SELECT Utilizados FROM PRODUCTOS WHERE Referencia = 'LUZ'"), 0);
+  // The current product changed reference: a later failed update puts back the new reference,
+  // not the one it had when it became current.
+  Clic(4, 4);
+  ASSERT_EQ(v->ObtenProductoActual(), a);
+  ASSERT_EQ(v->CambiaReferenciaProducto(a, "K1", "LUZ"), TFormVenProductos::CAMBIA_REFERENCIA_OK);
+  a->alfa = 0.3;
+  PonFalloBaseDatos(1);
+  v->ColocaEnTecho();
+  PonFalloBaseDatos(0);
+  EXPECT_EQ(*a->referencia, "LUZ");
+  EXPECT_EQ(a->alfa, 0.0) << "as kept after the change of reference";
+  v->VuelveAReposo();
   ProductoColocado *b = Coloca("LUZ", "K1", 5, 5);
   v->VuelveAReposo();
   Arrastra(3, 6, 6, 3);
@@ -532,6 +585,66 @@ TEST_F(VentanaProductos, BorrarVariosSeParaEnElQueLaBaseRechaza) {
   EXPECT_TRUE(Cajas().empty());
   EXPECT_EQ(Productos(), 2);
   v->PonEstado(EstadoVenProductos::Reposo);
+}
+
+// ---------------------------------------------------------------- keys, cancel, zoom window
+
+TEST_F(VentanaProductos, LasFlechasDesplazanLaVistaEnMetrosEnteros) {
+  PonVentanaVistaPlano(0, 20, 23, 0);
+  const struct {
+    Qt::Key tecla;
+    double izquierda, arriba;
+  } casos[] = {{Qt::Key_Left, -3, 20}, {Qt::Key_Right, 0, 20}, {Qt::Key_Up, 0, 22}, {Qt::Key_Down, 0, 20}};
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.tecla);
+    QTest::keyClick(v, c.tecla);
+    EXPECT_EQ(Plan()->vistaIzquierda, c.izquierda);
+    EXPECT_EQ(Plan()->vistaArriba, c.arriba);
+    EXPECT_EQ(Plan()->vistaDerecha - Plan()->vistaIzquierda, 23.0);
+  }
+}
+
+TEST_F(VentanaProductos, EscapeYBotonDerechoCancelanLaColocacionYLaSeleccion) {
+  ProductoColocado *a = Coloca("LUZ", "K1", 2, 2);
+  PonReferencia("LUZ", "K1");
+  v->IniciaColocacionIndependiente();
+  ASSERT_EQ(v->ObtenEstado(), EstadoVenProductos::Colocando);
+  QTest::keyClick(v, Qt::Key_Escape);
+  EXPECT_EQ(v->ObtenEstado(), EstadoVenProductos::Reposo);
+  Clic(2, 2);
+  ASSERT_EQ(v->ObtenProductoActual(), a);
+  QTest::mouseClick(v, Qt::RightButton, Qt::NoModifier, QPoint(Px(5), Py(5)));
+  EXPECT_EQ(v->ObtenProductoActual(), nullptr);
+  EXPECT_EQ(v->CuentaElementosSeleccionados(), 0);
+  // A double click on a product ends as a click: nothing is left half done.
+  // As the window system delivers it: press, release, double click, release.
+  Raton(QEvent::MouseButtonPress, 2, 2, Qt::LeftButton, Qt::LeftButton);
+  Raton(QEvent::MouseButtonRelease, 2, 2, Qt::LeftButton, Qt::NoButton);
+  Raton(QEvent::MouseButtonDblClick, 2, 2, Qt::LeftButton, Qt::LeftButton);
+  Raton(QEvent::MouseButtonRelease, 2, 2, Qt::LeftButton, Qt::NoButton);
+  EXPECT_EQ(v->ObtenProductoActual(), a) << "the first click selected it";
+  EXPECT_EQ(v->ObtenEstado(), EstadoVenProductos::Reposo);
+}
+
+// The zoom window keeps the window's proportions; a second corner on the first one's row or
+// column changes nothing and keeps the tool waiting for it.
+TEST_F(VentanaProductos, VentanaDeZoomConLasProporcionesDeLaVentana) {
+  v->IniciaZoomVentana();
+  EXPECT_EQ(trabajo->ObtenTextoBarraEstado(5), TextoCadena(1010));
+  Clic(2, 8);
+  EXPECT_EQ(v->ObtenEstadoZoom(), 2);
+  EXPECT_EQ(trabajo->ObtenTextoBarraEstado(5), TextoCadena(1011));
+  QTest::mouseClick(v, Qt::LeftButton, Qt::NoModifier, QPoint(Px(2), Py(4)));
+  EXPECT_EQ(v->ObtenEstadoZoom(), 2) << "zero width";
+  Clic(6, 4);
+  EXPECT_EQ(v->ObtenEstadoZoom(), 0);
+  const double ancho = Plan()->vistaDerecha - Plan()->vistaIzquierda;
+  const double alto = Plan()->vistaArriba - Plan()->vistaAbajo;
+  EXPECT_NEAR(ancho, 4.0, 0.1);
+  EXPECT_NEAR(alto / ancho, static_cast<double>(v->height()) / v->width(), 0.02);
+  EXPECT_NEAR(Plan()->vistaIzquierda, 2.0, 0.1);
+  v->MuestraPlanoCompleto();
+  EXPECT_NEAR(Plan()->vistaDerecha - Plan()->vistaIzquierda, 8.8, 0.01) << "the area and 5 % each side";
 }
 
 // ---------------------------------------------------------------- drawing
@@ -614,6 +727,18 @@ TEST_F(DibujoProductos, PanelConSennalizacionApagadaYPictogramaConEllaEncendida)
   ASSERT_TRUE(TFormVenProductos::CalculaColocacionPictograma(p, 1, &c, 0));
   EXPECT_GT(c.ancho, 0.0);
   EXPECT_GT(c.alto, 0.0);
+  // The sign frames read the same rectangle as corner, lengths and direction.
+  int32_t anclaje = 0;
+  Punto esquina{0, 0};
+  double largo = 0, ancho = 0, direccion = 0;
+  ASSERT_TRUE(v->CalculaPanelRotulo(p, 1, &anclaje, &esquina, &largo, &ancho, &direccion, 0));
+  EXPECT_EQ(anclaje, 1);
+  EXPECT_EQ(esquina.x, c.esquinaX);
+  EXPECT_EQ(esquina.y, c.esquinaY);
+  EXPECT_EQ(largo, c.ancho);
+  EXPECT_EQ(ancho, c.alto);
+  EXPECT_EQ(direccion, c.rotacion);
+  EXPECT_FALSE(v->CalculaPanelRotulo(p, 32, &anclaje, &esquina, &largo, &ancho, &direccion, 0));
 }
 
 // Zoomed far out the symbols keep their minimum sizes: the X and the disc 5 pixels, the unknown
