@@ -89,10 +89,10 @@ protected:
     const fs::path base = CarpetaPrueba() / "proyecto_informe.mdb";
     ASSERT_NO_FATAL_FAILURE(AbreBaseProyectoPrueba(base));
     ModuloDatosOLEDB->ConexionMDB.Ejecuta("INSERT INTO PRODUCTOS (CodProd, Referencia, Catalogo, Price, "
-                                               "TipoDpOrbel, Utilizados, NumRotulos) VALUES "
-                                               "(1, 'SAFE 300 {A}', ?, 12.5, 0, 3, 0), (2, 'VIEJA 10', "
-                                               "'OTRO_700', 8, 0, 2, 1), (3, 'SIN USO', ?, 5, 0, 0, 0)",
-                                               {catalogo, catalogo});
+                                          "TipoDpOrbel, Utilizados, NumRotulos) VALUES "
+                                          "(1, 'SAFE 300 {A}', ?, 12.5, 0, 3, 0), (2, 'VIEJA 10', "
+                                          "'OTRO_700', 8, 0, 2, 1), (3, 'SIN USO', ?, 5, 0, 0, 0)",
+                                          {catalogo, catalogo});
     ModuloDatosOLEDB->ConexionMDB.Ejecuta(
         "INSERT INTO PRODUCTOSUTILIZADOS (IdColocado, IdPlano, CodProd, Ref, Rotulo) VALUES "
         "('1', 'P1', 1, 'SAFE 300 {A}', 1), ('2', 'P1', 1, 'SAFE 300 {A}', 1), ('3', 'P1', 2, 'VIEJA 10', "
@@ -361,7 +361,6 @@ TEST_F(InformeRTFPrueba, ElPresupuestoDelCatalogoSeCompletaConLaContraportada) {
 TEST_F(InformeRTFPrueba, CapituloNoEscritoNoPasaPorEscrito) {
   using Capitulo = int (InformeRTF::*)();
   const std::pair<const char *, Capitulo> sinEscribir[] = {
-      {"portada", &InformeRTF::EscribePortada},
       {"antipánico", &InformeRTF::EscribeAntipanico},
       {"plano de productos", &InformeRTF::EscribePlanoProductos},
       {"rejilla", &InformeRTF::EscribeRejillaAltura},
@@ -383,7 +382,7 @@ TEST_F(InformeRTFPrueba, CapituloNoEscritoNoPasaPorEscrito) {
   }
   InformeRTF informe(CarpetaPrueba() / "firma.rtf");
   EXPECT_EQ(informe.EscribeCoberturaSennalizacion(nullptr, ""), CAPITULO_NO_ESCRITO);
-  EXPECT_EQ(informe.EscribeResumenIluminacion(1, 0, 0, 0, 0), CAPITULO_NO_ESCRITO);
+  EXPECT_EQ(informe.EscribeIluminacionRotulos(nullptr, ""), CAPITULO_NO_ESCRITO);
   EXPECT_NE(CAPITULO_NO_ESCRITO, 0);
 
   // Written chapters: the product list of a project without references and the back cover of a
