@@ -185,7 +185,11 @@ int InformeRTF::AbreSeccion(char orientacion, bool numeroPagina, int columnas, d
     EscribeNuevaSeccion();
   else
     PonIndicador(0);
-  return DefineSeccion(orientacion, 1, numeroPagina, columnas, separacion) != 0 ? RTF_ERROR_ESCRITURA : 0;
+  int r = DefineSeccion(orientacion, 1, numeroPagina, columnas, separacion) != 0 ? RTF_ERROR_ESCRITURA : 0;
+  // A section whose first paragraph is a table row is run on after the previous page by some word
+  // processors (LibreOffice): a one-point empty paragraph opens the chapter's body.
+  if (EscribeFragmento("{\\pard\\plain\\fs2\\par}") != RTF_OK) r = RTF_ERROR_ESCRITURA;
+  return r;
 }
 
 int InformeRTF::NumeroApartado(const char *titulo) const {

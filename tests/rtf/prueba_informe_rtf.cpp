@@ -24,39 +24,11 @@
 #include "platform/dialogos_fichero.h"
 #include "rtf/acciones_informe_rtf.h"
 #include "rtf/informe_rtf_kemro.h"
+#include "rtf_pruebas.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// The document as a PDF made by LibreOffice: the text of each page.
-std::vector<std::string> PaginasPDF(const fs::path &rtf) {
-  const fs::path carpeta = CarpetaPrueba() / "convertido";
-  fs::create_directories(carpeta);
-  EjecutaOrden("soffice -env:UserInstallation=file://" + (CarpetaPrueba() / "perfil").string() +
-               " --headless --convert-to pdf --outdir '" + carpeta.string() + "' '" + rtf.string() + "'");
-  const fs::path pdf = carpeta / (rtf.stem().string() + ".pdf");
-  const std::string info = EjecutaOrden("pdfinfo '" + pdf.string() + "'");
-  std::smatch m;
-  const bool hay = std::regex_search(info, m, std::regex("Pages:\\s+(\\d+)"));
-  EXPECT_TRUE(hay) << info;
-  std::vector<std::string> paginas;
-  for (int p = 1; hay && p <= std::stoi(m[1]); ++p)
-    paginas.push_back(EjecutaOrden("pdftotext -f " + std::to_string(p) + " -l " + std::to_string(p) +
-                                   " -layout '" + pdf.string() + "' -"));
-  return paginas;
-}
-
-// Collapses runs of blanks, so that a row's cells read as one line.
-std::string Compacta(const std::string &texto) {
-  return std::regex_replace(texto, std::regex("[ \t]+"), " ");
-}
-
-size_t Cuenta(const std::string &texto, const std::string &trozo) {
-  size_t n = 0;
-  for (size_t p = texto.find(trozo); p != std::string::npos; p = texto.find(trozo, p + 1)) ++n;
-  return n;
-}
 
 class InformeRTFPrueba : public GestorProyectosPrueba {
 protected:

@@ -1,0 +1,249 @@
+// The chapters of the RTF report that need no plan picture: covers, additional information and
+// commissioning, plan information, location tables, product lists and the results summaries.
+// Documents are read back by LibreOffice and pdftotext where what the reader sees is the point.
+#include "comun/entorno_pruebas.h"
+#include "comun/herramientas_prueba.h"
+#include "comun/proyecto_prueba.h"
+#include "rtf_pruebas.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "calculation/rejilla_calculo.h"
+#include "calculation/resultados.h"
+#include "core/carpetas_configuracion.h"
+#include "core/gestor_productos.h"
+#include "core/gestor_proyectos.h"
+#include "core/lista.h"
+#include "core/nombre_marca.h"
+#include "core/objetivo_iluminacion.h"
+#include "core/objetivo_sennalizacion.h"
+#include "core/opciones_informe.h"
+#include "core/plano.h"
+#include "core/proyecto.h"
+#include "core/referencia_catalogo.h"
+#include "database/enlace_catalogo.h"
+#include "rtf/informe_rtf.h"
+#include "rtf/informe_rtf_kemro.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Exposes the product location tables, which the plan picture's chapter writes after its picture.
+class InformeConTablas : public InformeRTF {
+public:
+  using InformeRTF::EscribeTablasSituacionProductos;
+  using InformeRTF::InformeRTF;
+};
+
+class CapitulosRTF : public ProyectoPrueba {
+protected:
+  void SetUp() override {
+    ProyectoPrueba::SetUp();
+    Plano *p = ObtenPlanoActual();
+    ASSERT_NE(p, nullptr);
+    std::strcpy(p->identificador, "P1");
+    p->nombre = "Planta baja";
+    ObtenProyecto()->nombre = "Hospital";
+  }
+
+  // A document of the report of the brand the program runs as, with the chapters `escribe` writes.
+  std::string Documento(const fs::path &fichero, const std::function<void(InformeRTF &)> &escribe) {
+    {
+      std::unique_ptr<InformeRTF> informe = CreaInformeRTF(fichero);
+      EXPECT_EQ(informe->ObtenEstado(), 0);
+      EXPECT_EQ(informe->IniciaDocumento(), 0);
+      escribe(*informe);
+      EXPECT_EQ(informe->TerminaDocumento(), 0);
+      EXPECT_EQ(informe->ObtenEstado(), 0);
+    }
+    return LeeFicheroPrueba(fichero);
+  }
+
+  // The catalogue the project works with.
+  static void Catalogo(const char *nombre, uint16_t decimales, uint16_t precios) {
+    InfoCatalogo *info = CreaInfoCatalogo(nombre, "Catálogo de prueba", "EUR", decimales, precios, 0);
+    IniciaEnlaceCatalogo(info, "", nullptr, nullptr, 7.02);
+    LiberaInfoCatalogo(info);
+  }
+
+  static void Opciones(std::initializer_list<int> encendidas) {
+    OpcionesInforme o;
+    ObtenOpcionesInforme(&o);
+    for (int &w : o.opcion) w = 0;
+    for (int w : encendidas) o.opcion[w] = 1;
+    (void)GuardaOpcionesInforme(o); // the program-wide record is set even when the file is not written
+  }
+
+  // 12 products that are not marker lights (10 luminaires, 2 place-only items), 3 runs drawn in
+  // another order than their first vertices', one with a label, and 2 independent marker lights.
+  static void PlanoConProductos() {
+    Ejecuta(
+        "INSERT INTO PRODUCTOS (CodProd, Referencia, Codigos, TipoDpOrbel, Utilizados, Fabricante) VALUES "
+        "(1, 'LUZ {A}', 'K1', 0, 10, 'KEMRO'), (2, 'CAJA', 'K2', 1, 2, 'travenio'), "
+        "(3, 'BALIZA', 'K4', 4, 2, 'otro'), (4, 'TRAMO-A', 'K5', 4, 9, ' ')");
+    ASSERT_EQ(m().CargaReferencias(), 0);
+    for (int i = 1; i <= 10; ++i)
+      Ejecuta("INSERT INTO PRODUCTOSUTILIZADOS (IdColocado, IdPlano, Ref, CodRef, CoordenadaX, CoordenadaY, "
+              "CoordenadaZ, Gamma, Alfa, Beta, TDpOrbel, Rotulo) VALUES (?, 'P1', 'LUZ {A}', 'K1', ?, 2, 3, "
+              "?, 0, "
+              "?, 0, ?)",
+              {"L" + std::to_string(i), static_cast<double>(i), i == 1 ? M_PI / 2 : 0.0, i == 1 ? M_PI : 0.0,
+               i == 2 ? 2 : 0});
+    Ejecuta("INSERT INTO PRODUCTOSUTILIZADOS (IdColocado, IdPlano, Ref, CodRef, CoordenadaX, CoordenadaY, "
+            "CoordenadaZ, Gamma, TDpOrbel, Rotulo) VALUES ('C1', 'P1', 'CAJA', 'K2', 20, 1, 2.5, 1, 1, 0), "
+            "('C2', 'P1', 'FANTASMA', NULL, 0.5, 1, 2.5, 1, 1, 0), "
+            "('B1', 'P1', 'BALIZA', 'K4', 3.5, 0, 0, 0, 4, 0), ('B2', 'P1', 'BALIZA', 'K4', -0.25, 0, 0, 0, "
+            "4, 0), "
+            "('X1', 'OTRO', 'LUZ {A}', 'K1', 1, 1, 1, 0, 0, 0)");
+    struct Tramo {
+      const char *codigo, *nombre;
+      double x;
+      const char *etiqueta;
+    } tramos[] = {{"T3", "TRAMO-C", 9, nullptr},
+                  {"T1", "TRAMO-A", 1, nullptr},
+                  {"T2", "TRAMO-B", 5, "Pasillo \\ norte"}};
+    for (const Tramo &t : tramos) {
+      Ejecuta("INSERT INTO TRAMOSPRODUCTOS1 (CodPlano, CodTramoProducto, nombreRef, codRef, Etiqueta, Z, "
+              "Unidades, "
+              "TDpOrbel) VALUES ('P1', ?, ?, 'K5', ?, 0.4, 3, 4)",
+              {t.codigo, t.nombre, t.etiqueta});
+      // The second vertex lies left of every first one: only the first vertex orders the runs.
+      Ejecuta("INSERT INTO TRAMOSPRODUCTOSPOLILINEAS (CodTramoProducto, Orden, X, Y) VALUES (?, 0, ?, 0), "
+              "(?, 1, -50, "
+              "0)",
+              {t.codigo, t.x, t.codigo});
+    }
+  }
+};
+
+// Lines of the page holding `trozo` in order: the position of each, npos for one missing.
+std::vector<size_t> Posiciones(const std::string &t, std::initializer_list<const char *> trozos) {
+  std::vector<size_t> v;
+  for (const char *s : trozos) v.push_back(t.find(s));
+  return v;
+}
+
+void EnOrden(const std::string &t, std::initializer_list<const char *> trozos) {
+  const std::vector<size_t> v = Posiciones(t, trozos);
+  size_t i = 0;
+  for (const char *s : trozos) {
+    EXPECT_NE(v[i], std::string::npos) << "missing \"" << s << "\" in\n" << t;
+    if (i > 0 && v[i] != std::string::npos && v[i - 1] != std::string::npos) {
+      EXPECT_LT(v[i - 1], v[i]) << "\"" << s << "\" comes too early in\n" << t;
+    }
+    ++i;
+  }
+}
+
+} // namespace
+
+TEST_F(CapitulosRTF, LasTablasDeSituacionNumeranComoElPlano) {
+  EXIGE_PROGRAMAS("soffice", "pdftotext", "pdfinfo");
+  ASSERT_NO_FATAL_FAILURE(PlanoConProductos());
+  const fs::path f = CarpetaPrueba() / "situacion.rtf";
+  const std::string rtf = Documento(f, [](InformeRTF &i) {
+    i.ObtenApartados()->AnnadeApartado("Información del plano");
+    i.ObtenApartados()->AnnadeApartado("SITUACIÓN DE LUMINARIAS");
+    i.ObtenApartados()->AnnadeApartado("Situación de balizamiento");
+    EXPECT_EQ(i.EscribeTablaLuminarias(), 0);
+    EXPECT_EQ(i.EscribeTablaTramos(), 0);
+    EXPECT_EQ(i.EscribeTablaBalizas(), 0);
+    ASSERT_EQ(i.ObtenIndice()->Entradas().size(), 3u);
+    EXPECT_EQ(i.ObtenIndice()->Entradas()[0].texto, "Situación de luminarias");
+    EXPECT_EQ(i.ObtenIndice()->Entradas()[2].texto, "Situación de balizamiento")
+        << "two entries of that title";
+  });
+  // Angles padded to three characters; the place-only items have none.
+  EXPECT_NE(rtf.find(" 90\\cell"), std::string::npos);
+  EXPECT_NE(rtf.find("180\\cell"), std::string::npos);
+  EXPECT_NE(rtf.find("  0\\cell"), std::string::npos);
+  // The chapters' section numbers: 2 (any letter case) and 3 for both marker-light chapters.
+  EXPECT_EQ(Cuenta(rtf, "\\cf7 "), 3u) << "three grey number boxes";
+
+  const std::vector<std::string> paginas = PaginasPDF(f);
+  ASSERT_EQ(paginas.size(), 3u) << "each chapter opens its own section";
+  const std::string luminarias = Compacta(paginas[0]);
+  EnOrden(luminarias,
+          {"Situación de", "luminarias", "Nº Referencia Coordenadas", "1 LUZ {A} 1.00 2.00 3.00 90 0 180",
+           "2 LUZ {A} 2.00", "10 LUZ {A} 10.00", "11 FANTASMA 0.50 1.00 2.50", "12 CAJA 20.00 1.00 2.50"});
+  EXPECT_EQ(luminarias.find("OTRO"), std::string::npos);
+  EXPECT_EQ(luminarias.find("BALIZA"), std::string::npos);
+
+  const std::string tramos = Compacta(paginas[1]);
+  EnOrden(tramos, {"Tramos de balizas", "Altura Cantidad", "13 TRAMO-A 0.40 3", "14 TRAMO-B 0.40 3",
+                   "Pasillo \\ norte", "15 TRAMO-C 0.40 3"});
+  EXPECT_EQ(Cuenta(tramos, "Pasillo"), 1u);
+
+  const std::string balizas = Compacta(paginas[2]);
+  EnOrden(balizas, {"Balizas independientes", "16 BALIZA -0.25 0.00 0.00", "17 BALIZA 3.50 0.00 0.00"});
+}
+
+TEST_F(CapitulosRTF, UnPlanoSinProductosNoEscribeCapitulos) {
+  const std::string rtf = Documento(CarpetaPrueba() / "vacio.rtf", [](InformeRTF &i) {
+    EXPECT_EQ(i.EscribeTablaLuminarias(), 0);
+    EXPECT_EQ(i.EscribeTablaTramos(), 0);
+    EXPECT_EQ(i.EscribeTablaBalizas(), 0);
+    EXPECT_EQ(i.ObtenIndicador(), 1) << "the first-chapter flag keeps its value";
+    EXPECT_TRUE(i.ObtenIndice()->Entradas().empty());
+  });
+  EXPECT_EQ(rtf.find("\\sect"), std::string::npos);
+  EXPECT_EQ(rtf.find("\\cell"), std::string::npos);
+}
+
+TEST_F(CapitulosRTF, LasTablasDeLaPaginaDeProductosNumeranComoSuDibujo) {
+  EXIGE_PROGRAMAS("soffice", "pdftotext", "pdfinfo");
+  ASSERT_NO_FATAL_FAILURE(PlanoConProductos());
+  Catalogo("EUR_710", 2, 1);
+  const fs::path f = CarpetaPrueba() / "productos_plano.rtf";
+  {
+    InformeConTablas i(f);
+    ASSERT_EQ(i.IniciaDocumento(), 0);
+    i.DefineSeccion('V', 1, true, 1, -1.0);
+    i.PonIndicador(0);
+    i.EscribeParrafo("Dibujo del plano", 0, 0, 0, 0, "Izquierda");
+    EXPECT_EQ(i.EscribeTablasSituacionProductos(true, true), 0);
+    ASSERT_EQ(i.TerminaDocumento(), 0);
+    EXPECT_EQ(i.ObtenEstado(), 0);
+  }
+  const std::string rtf = LeeFicheroPrueba(f);
+  EXPECT_EQ(Cuenta(rtf, "{\\footnote"), 3u) << "the catalogue's description under each \"Referencia\"";
+  std::string todo;
+  for (const std::string &p : PaginasPDF(f)) todo += Compacta(p);
+  // Luminaires 1 to 12, then the runs 13 to 15 and the independent marker lights 16 and 17, the
+  // numbers the plan picture prints, although the marker lights' table comes first.
+  EnOrden(todo,
+          {"Dibujo del plano", "Situación de las Luminarias", "1 LUZ {A} KEMRO 1.00 2.00 3.00 90 0 180 --",
+           "2 LUZ {A} KEMRO 2.00 2.00 3.00 0 0 0 2", "11 FANTASMA Travenio 0.50", "12 CAJA Travenio 20.00",
+           "Situación del Balizamiento", "Balizas Independientes", "16 BALIZA Travenio -0.25",
+           "17 BALIZA Travenio 3.50", "Tramos de Balizamiento", "13 TRAMO-A Travenio 0.40 3",
+           "14 TRAMO-B Travenio 0.40 3 Pasillo \\ norte", "15 TRAMO-C"});
+  EXPECT_EQ(Cuenta(todo, "Situación del Balizamiento"), 1u);
+  EXPECT_NE(todo.find("Catálogo de prueba"), std::string::npos) << "the footnote";
+}
+
+TEST(NombreMarca, ElFabricanteSeImprimeComoMarca) {
+  struct Caso {
+    const char *programa, *fabricante, *esperado;
+  } casos[] = {{"orbel", "KEMRO", "KEMRO"},
+               {"orbel", "travenio", "Travenio"},
+               {"orbel", "", "Travenio"},
+               {"orbel", "Otro S.A.", "Travenio"},
+               {"orbel", nullptr, "Travenio"},
+               {"kemro.exe", "Otro", "Kemro"},
+               {"kemro.exe", "TRAVENIO", "Travenio"},
+               {"kemro.exe", nullptr, "Kemro"}};
+  for (const Caso &c : casos) {
+    PonNombreFicheroPrograma(c.programa);
+    EXPECT_EQ(ObtenNombreMarca(c.fabricante), c.esperado)
+        << c.programa << " " << (c.fabricante ? c.fabricante : "null");
+  }
+}
