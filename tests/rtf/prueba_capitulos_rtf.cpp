@@ -25,13 +25,17 @@
 #include "core/nombre_marca.h"
 #include "core/objetivo_iluminacion.h"
 #include "core/objetivo_sennalizacion.h"
+#include "core/observaciones.h"
 #include "core/opciones_informe.h"
 #include "core/plano.h"
+#include "core/tabla_cadenas.h"
+#include "platform/modulo_idioma.h"
 #include "core/proyecto.h"
 #include "core/referencia_catalogo.h"
 #include "database/enlace_catalogo.h"
 #include "rtf/informe_rtf.h"
 #include "rtf/informe_rtf_kemro.h"
+#include "rtf/texto_rtf.h"
 
 namespace fs = std::filesystem;
 
@@ -245,5 +249,187 @@ TEST(NombreMarca, ElFabricanteSeImprimeComoMarca) {
     PonNombreFicheroPrograma(c.programa);
     EXPECT_EQ(ObtenNombreMarca(c.fabricante), c.esperado)
         << c.programa << " " << (c.fabricante ? c.fabricante : "null");
+  }
+}
+
+namespace {
+
+struct Marca {
+  const char *programa;
+  const char *empresa;
+  const char *catalogo; // heading of the catalogue note
+  bool puestaEnMarcha;  // the commissioning note
+  const char *web;
+};
+
+} // namespace
+
+// The opening of a report as both export commands write it: the cover, the additional
+// information with the catalogue and axes notes on one page, and the logos page, in that
+// order; the plan's information page with its notes and its numbered sections.
+TEST_F(CapitulosRTF, PortadaInformacionAdicionalYPlanoEnLibreOffice) {
+  EXIGE_PROGRAMAS("soffice", "pdftotext", "pdfinfo");
+  CargarTextosRecurso(ModuloIdioma::Programa());
+  Catalogo("EUR_710", 2, 1);
+  Opciones({0, 1, 2, 20, 22, 38});
+  fs::create_directories(ObtenDirTrabajo());
+  ASSERT_TRUE(GuardaObservaciones(ObtenDirTrabajo(), "Primera línea\r\nSegunda {línea}\r\n"));
+  Proyecto *proyecto = ObtenProyecto();
+  proyecto->descripcion = "Reforma del ala norte";
+  ASSERT_NE(proyecto->proyectista, nullptr);
+  proyecto->proyectista->proyectista = "Ana Pérez";
+  proyecto->proyectista->correo = "ana@example.com";
+  Plano *plano = ObtenPlanoActual();
+  plano->descripcion = "Sótano y garaje";
+  ASSERT_NE(plano->objetivo, nullptr);
+  plano->objetivo->factorMantenimiento = 0.8;
+  Ejecuta("INSERT INTO PLANOS (IdPlano, NombrePlano, Observaciones) VALUES ('P1', 'Planta baja', 'Según "
+          "pliego')");
+
+  const Marca marcas[] = {{"orbel", "Travenio", "Catálogo TRAVENIO", true, kWebTravenio},
+                          {"kemro.exe", "KEMRO", "Catálogo KEMRO", false, kWebKemro}};
+  for (const Marca &m : marcas) {
+    SCOPED_TRACE(m.programa);
+    PonNombreFicheroPrograma(m.programa);
+    proyecto->proyectista->empresa = m.empresa;
+    const fs::path f = CarpetaPrueba() / (std::string("informe_") + m.empresa + ".rtf");
+    Documento(f, [](InformeRTF &i) {
+      EXPECT_EQ(i.EscribePortadaSennalizacion(), 0);
+      EXPECT_EQ(i.EscribeInformacionAdicional(), 0);
+      EXPECT_EQ(i.EscribePaginaLogos(), 0);
+    });
+    const std::vector<std::string> paginas = PaginasPDF(f, false);
+    ASSERT_EQ(paginas.size(), 3u);
+    std::vector<std::string> t;
+    for (const std::string &p : paginas) t.push_back(Compacta(p));
+    EnOrden(t[0],
+            {"Proyecto de iluminación de", "emergencia", "Proyecto:", "Descripción:", "Reforma del ala norte",
+             "Proyectista:", "Ana Pérez", "Empresa proyectista:", m.empresa, "Mail:", "ana@example.com"});
+    EXPECT_EQ(t[0].find("Fax:"), std::string::npos) << "empty particulars are left out";
+    EXPECT_EQ(t[0].find("señalización"), std::string::npos) << "no signs in the project";
+    // One note in each text column.
+    EnOrden(t[1], {"Información", m.catalogo, "No es correcto utilizar", "Catálogo de prueba"});
+    EnOrden(t[1],
+            {"Definición de ejes y ángulos", "Ángulo que forman la proyección", "Autogiro del aparato"});
+    EXPECT_EQ(t[1].find(m.puestaEnMarcha ? "catálogos Kemro" : "catálogos Travenio"), std::string::npos);
+    EXPECT_NE(t[2].find(m.web), std::string::npos);
+  }
+
+  // The plan's page: its notes at the foot of the left column, its name over its sections.
+  PonNombreFicheroPrograma("orbel");
+  const fs::path f = CarpetaPrueba() / "plano.rtf";
+  const std::string rtf = Documento(f, [](InformeRTF &i) {
+    for (const char *apartado : {"Situación de luminarias", "Antipánico", "Lista de productos"})
+      i.ObtenApartados()->AnnadeApartado(apartado);
+    EXPECT_EQ(i.EscribeInformacionPlano(), 0);
+    ASSERT_EQ(i.ObtenIndice()->Entradas().size(), 1u);
+    EXPECT_FALSE(i.ObtenIndice()->Entradas()[0].tieneTitulo) << "no plan name in the entry";
+  });
+  EXPECT_NE(rtf.find("\\b Factor de mantenimiento: \\b0 0.800"), std::string::npos);
+  // Ten empty 20 pt lines push the three sections to the foot of the right column.
+  const size_t columna = rtf.find("\\column ");
+  ASSERT_NE(columna, std::string::npos);
+  EXPECT_EQ(Cuenta(rtf.substr(columna, rtf.find("\\trowd", columna) - columna), "\\fs40 \\cf1 \\par"), 10u);
+  const std::vector<std::string> paginas = PaginasPDF(f, false);
+  ASSERT_EQ(paginas.size(), 1u);
+  const std::string t = Compacta(paginas[0]);
+  EnOrden(t, {"Información del plano", "Planta baja",
+              "Cálculos realizados según especificaciones del cliente:", "Según pliego",
+              "Descripción: Sótano y garaje", "Factor de mantenimiento: 0.800", "Resolución del cálculo:"});
+  EnOrden(t, {"Planta baja", "Antipánico 2", "Lista de productos 3"});
+  EXPECT_NE(t.find("Situación de luminarias"), std::string::npos) << t;
+}
+
+// One to four notes fill one or two pages, two to a page; nothing at all without notes.
+TEST_F(CapitulosRTF, LasNotasVanDosPorPagina) {
+  struct Caso {
+    const char *programa;
+    std::initializer_list<int> palabras;
+    size_t notas, paginas; // notes written; pages of the chapter
+  } casos[] = {
+      {"orbel", {1, 22}, 1, 1},
+      {"orbel", {1, 38, 39}, 2, 1},
+      {"orbel", {1, 38, 39, 22}, 3, 2},
+      {"orbel", {1, 38, 39, 22, 23}, 4, 2},
+      {"kemro", {1, 38, 39, 22, 23}, 3, 2},
+      {"kemro", {1, 23}, 0, 0},
+      {"orbel", {38, 39, 22, 23}, 0, 0},
+      {"orbel", {1}, 0, 0},
+  };
+  int n = 0;
+  for (const Caso &c : casos) {
+    PonNombreFicheroPrograma(c.programa);
+    Opciones(c.palabras);
+    uint8_t indicador = 9;
+    const std::string rtf =
+        Documento(CarpetaPrueba() / ("notas" + std::to_string(n++) + ".rtf"), [&](InformeRTF &i) {
+          EXPECT_EQ(i.EscribeInformacionAdicional(), 0);
+          indicador = i.ObtenIndicador();
+        });
+    SCOPED_TRACE(std::string(c.programa) + " " + std::to_string(n));
+    size_t encabezados = 0;
+    for (const char *nota : {"Puesta en marcha", "Catálogo", "Objetivos lumínicos", "Definición de ejes"})
+      encabezados += Cuenta(rtf, CodificaTextoRTF(std::string("\\ul \\ql ") + nota));
+    EXPECT_EQ(encabezados, c.notas);
+    EXPECT_EQ(Cuenta(rtf, "{\\page}"), c.paginas > 0 ? c.paginas - 1 : 0);
+    EXPECT_EQ(Cuenta(rtf, "\\column "), c.notas / 2);
+    EXPECT_EQ(Cuenta(rtf, CodificaTextoRTF(" Información adicional")), c.paginas) << "a title on each page";
+    EXPECT_EQ(indicador, c.notas ? 0 : 1);
+    if (c.notas == 0) {
+      EXPECT_EQ(rtf.find("\\sect"), std::string::npos);
+    }
+  }
+}
+
+TEST(PuestaEnMarcha, LaFraseEntreComillasSaleEnRojo) {
+  struct Caso {
+    const char *texto;
+    bool bajas;
+    const char *esperado;
+  } casos[] = {
+      {"El concepto \"Puesta en Marcha\" incluye: ", false,
+       "El concepto \\cf3 \"Puesta en Marcha\"\\cf1  incluye: "},
+      {"The \u201ECommissioning\u201C includes", true, "The \\cf3 \u201ECommissioning\u201C\\cf1  includes"},
+      {"The \u201ECommissioning\u201C includes", false, "The \u201ECommissioning\u201C includes"},
+      {"Sin comillas", true, "Sin comillas"},
+      {"Sin \"cierre", true, "Sin \"cierre"},
+      {"\"", false, "\""},
+      {"", true, ""},
+  };
+  for (const Caso &c : casos)
+    EXPECT_EQ(ColoreaFraseEntreComillas(c.texto, 3, 1, c.bajas), c.esperado) << c.texto;
+}
+
+// The objectives note: the project's norm (or "Sin norma") with its asterisk, the client's
+// observations line by line without carriage returns and escaped, the brand's disclaimer.
+TEST_F(CapitulosRTF, NotaDeObjetivos) {
+  Opciones({1, 20, 39});
+  fs::create_directories(ObtenDirTrabajo());
+  ASSERT_TRUE(GuardaObservaciones(ObtenDirTrabajo(), "Primera línea\r\nSegunda {línea}\r\n"));
+  struct Caso {
+    const char *programa;
+    bool norma;
+    const char *esperado;
+    const char *descargo;
+  } casos[] = {{"orbel", true, "Cálculos realizados según norma *: \\b0 EN \\{1838\\}", "TRAVENIO no se"},
+               {"kemro", false, "Cálculos realizados según norma *: \\b0 Sin norma", "KEMRO no se"}};
+  int n = 0;
+  for (const Caso &c : casos) {
+    PonNombreFicheroPrograma(c.programa);
+    ObjetivoIluminacion *&objetivo = ObtenProyecto()->objetivo;
+    if (c.norma) {
+      ASSERT_NE(objetivo, nullptr);
+      objetivo->nombre = "EN {1838}";
+    } else {
+      LiberaObjetivoIluminacion(objetivo);
+      objetivo = nullptr;
+    }
+    const std::string rtf = Documento(CarpetaPrueba() / ("objetivos" + std::to_string(n++) + ".rtf"),
+                                      [](InformeRTF &i) { EXPECT_EQ(i.EscribeInformacionAdicional(), 0); });
+    EXPECT_NE(rtf.find(CodificaTextoRTF(c.esperado)), std::string::npos) << c.programa;
+    EXPECT_NE(rtf.find(CodificaTextoRTF("Primera línea \\par Segunda \\{línea\\} \\par ")),
+              std::string::npos);
+    EXPECT_EQ(rtf.find('\r'), std::string::npos);
+    EXPECT_NE(rtf.find(c.descargo), std::string::npos);
   }
 }

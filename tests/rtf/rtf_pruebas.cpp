@@ -9,7 +9,7 @@
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> PaginasPDF(const fs::path &rtf) {
+std::vector<std::string> PaginasPDF(const fs::path &rtf, bool maquetado) {
   const fs::path carpeta = CarpetaPrueba() / "convertido";
   fs::create_directories(carpeta);
   EjecutaOrden("soffice -env:UserInstallation=file://" + (CarpetaPrueba() / "perfil").string() +
@@ -22,7 +22,7 @@ std::vector<std::string> PaginasPDF(const fs::path &rtf) {
   std::vector<std::string> paginas;
   for (int p = 1; hay && p <= std::stoi(m[1]); ++p)
     paginas.push_back(EjecutaOrden("pdftotext -f " + std::to_string(p) + " -l " + std::to_string(p) +
-                                   " -layout '" + pdf.string() + "' -"));
+                                   (maquetado ? " -layout '" : " '") + pdf.string() + "' -"));
   return paginas;
 }
 

@@ -23,8 +23,9 @@ std::string CreaWMFColocable(int16_t ancho, int16_t alto, uint32_t colorref);
 std::string CreaEMF(int32_t ancho, int32_t alto, uint32_t colorref);
 
 // The document as a PDF made by LibreOffice (a profile of the test's own, so that parallel runs
-// do not share one): the text of each page as pdftotext lays it out.
-std::vector<std::string> PaginasPDF(const std::filesystem::path &rtf);
+// do not share one): the text of each page as pdftotext lays it out, or (maquetado false) in
+// reading order, one text column after the other.
+std::vector<std::string> PaginasPDF(const std::filesystem::path &rtf, bool maquetado = true);
 // Collapses runs of blanks, so that a row's cells read as one line.
 std::string Compacta(const std::string &texto);
 // Occurrences of `trozo` in `texto` (overlapping ones too).
