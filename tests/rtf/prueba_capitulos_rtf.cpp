@@ -433,3 +433,111 @@ TEST_F(CapitulosRTF, NotaDeObjetivos) {
     EXPECT_NE(rtf.find(c.descargo), std::string::npos);
   }
 }
+
+namespace {
+
+// A plan's results as the report's per-plan step leaves them, built by hand.
+Resultados *ResultadosPlano(const char *nombre, bool conSennalizacion) {
+  auto *r = new Resultados(nullptr);
+  r->nombrePlano = nombre;
+  r->objetivoIluminacion = CreaObjetivoIluminacionPorDefecto();
+  r->iluminacion = new ResultadosIluminacion;
+  r->iluminacion->primeros = new ResultadosCalculo{};
+  r->iluminacion->superficiePrimera = 100.0;
+  r->iluminacion->superficieCumplePrimera = 80.0;
+  if (conSennalizacion) {
+    r->objetivoSennalizacion = CreaObjetivoSennalizacionPorDefecto();
+    r->sennalizacion = ListaCrea();
+    ListaPonFunciones(r->sennalizacion, LiberaResultadosSennalizacion, ComparaResultadosSennalizacion);
+  }
+  EXPECT_EQ(ListaAnnade(ObtenListaResultados(), r), 0);
+  return r;
+}
+
+} // namespace
+
+// The lighting summary: one block per plan, two to a page; results against the objective,
+// rounded to 0.01 before they are compared; no "nan" for a plan with no calculated surface.
+TEST_F(CapitulosRTF, ResumenDeIluminacion) {
+  EXIGE_PROGRAMAS("soffice", "pdftotext", "pdfinfo");
+  CreaListaResultados();
+  Resultados *uno = ResultadosPlano("Planta 1", false);
+  uno->iluminacion->primeros->uniformidad = 40.004;
+  uno->numRecorridos = 5;
+  uno->iluminacion->recorridosMinimo = 3;
+  uno->iluminacion->recorridosUniformidad = 5;
+  const fs::path f1 = CarpetaPrueba() / "resumen1.rtf";
+  const std::string rtf1 = Documento(f1, [](InformeRTF &i) { EXPECT_EQ(i.EscribeTituloResumen(), 0); });
+  EXPECT_NE(rtf1.find("40.00 (cumplido)"), std::string::npos);
+  EXPECT_NE(rtf1.find("\\cf3 3 de 5 (60 %) cumplido \\cf1"), std::string::npos) << "the shortfall in red";
+  EXPECT_NE(rtf1.find("5 de 5 (100 %) cumplido"), std::string::npos);
+  std::vector<std::string> paginas = PaginasPDF(f1, false);
+  ASSERT_EQ(paginas.size(), 1u);
+  EnOrden(Compacta(paginas[0]),
+          {"Resumen:", "Resultados lumínicos", "Plano : Planta 1", "Objetivos", "Antipánico",
+           "Iluminación mínima", "0.20 lx", "80.0 % de 100.0 m²", "Recorridos de evacuación"});
+
+  // Three plans: the third alone on a second page. The second plan's uniformity misses by 0.01
+  // after rounding; the third has no calculated surface.
+  Resultados *dos = ResultadosPlano("Planta 2", false);
+  dos->iluminacion->primeros->uniformidad = 40.006;
+  Resultados *tres = ResultadosPlano("Planta 3", false);
+  tres->iluminacion->superficiePrimera = 0.0;
+  tres->iluminacion->superficieCumplePrimera = 0.0;
+  const fs::path f3 = CarpetaPrueba() / "resumen3.rtf";
+  const std::string rtf3 = Documento(f3, [](InformeRTF &i) { EXPECT_EQ(i.EscribeTituloResumen(), 0); });
+  EXPECT_NE(rtf3.find("\\cf3 40.01 (no cumplido) \\cf1"), std::string::npos);
+  EXPECT_EQ(rtf3.find("nan"), std::string::npos);
+  EXPECT_EQ(rtf3.find("inf"), std::string::npos);
+  EXPECT_EQ(Cuenta(rtf3, "\\column "), 1u);
+  paginas = PaginasPDF(f3, false);
+  ASSERT_EQ(paginas.size(), 2u);
+  EnOrden(Compacta(paginas[0]), {"Planta 1", "Planta 2"});
+  EXPECT_EQ(paginas[0].find("Planta 3"), std::string::npos);
+  EnOrden(Compacta(paginas[1]), {"Planta 3", "-- de 0.0 m²"});
+}
+
+TEST_F(CapitulosRTF, ResumenDeSennalizacion) {
+  EXIGE_PROGRAMAS("soffice", "pdftotext", "pdfinfo");
+  CreaListaResultados();
+  // Plans 1, 3 and 4 have a signage objective; plan 2 none and takes no half page.
+  Resultados *uno = ResultadosPlano("Planta 1", true);
+  uno->numSalidas = 2; // exits without any EVAC sign
+  uno->objetivoSennalizacion->alturaMinimaRotulo = 2.0;
+  uno->objetivoSennalizacion->distanciaEntreLuminariasRotulo = 15.0;
+  auto *fire = new ResultadosSennalizacion;
+  fire->categoria = "FIRE";
+  fire->alturaMinima = 1.5;
+  fire->distanciaEntreRotulos = -1.0;
+  ASSERT_EQ(ListaAnnade(uno->sennalizacion, fire), 0);
+  ResultadosPlano("Planta 2", false);
+  ResultadosPlano("Planta 3", true);
+  ResultadosPlano("Planta 4", true);
+  const fs::path f = CarpetaPrueba() / "sennalizacion.rtf";
+  const std::string rtf = Documento(f, [](InformeRTF &i) {
+    EXPECT_EQ(i.EscribeTituloResumenSennalizacion(), 0);
+    ASSERT_EQ(i.ObtenIndice()->Entradas().size(), 1u);
+  });
+  EXPECT_NE(rtf.find("\\cf3 0 de 2 (0 %) cumplido \\cf1"), std::string::npos);
+  // The lowest height: blank for EVAC and INFOR (no signs), red for FIRE (below 2.00).
+  EXPECT_NE(rtf.find(CodificaTextoRTF("mínima = 2.00")), std::string::npos);
+  EXPECT_NE(rtf.find("\\cf3 1.50 \\cf1"), std::string::npos);
+  // The luminaire-luminaire distance is never computed: three blank cells after its objective.
+  const size_t distancia = rtf.find(CodificaTextoRTF("máxima = 15.00"));
+  ASSERT_NE(distancia, std::string::npos);
+  EXPECT_EQ(Cuenta(rtf.substr(distancia, rtf.find("\\row", distancia) - distancia), "  \\cell"), 3u);
+  const std::vector<std::string> paginas = PaginasPDF(f, false);
+  ASSERT_EQ(paginas.size(), 2u);
+  EnOrden(Compacta(paginas[0]), {"Planta 1", "Planta 3"});
+  EXPECT_EQ(paginas[0].find("Planta 2"), std::string::npos);
+  EnOrden(Compacta(paginas[1]), {"Resumen:", "Resultados señalización", "Planta 4"});
+
+  // No plan with a signage objective: nothing at all.
+  CreaListaResultados();
+  ResultadosPlano("Planta 2", false);
+  const std::string nada = Documento(CarpetaPrueba() / "sin.rtf", [](InformeRTF &i) {
+    EXPECT_EQ(i.EscribeTituloResumenSennalizacion(), 0);
+    EXPECT_TRUE(i.ObtenIndice()->Entradas().empty());
+  });
+  EXPECT_EQ(nada.find("\\sect"), std::string::npos);
+}
