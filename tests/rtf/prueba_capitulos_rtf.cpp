@@ -541,3 +541,108 @@ TEST_F(CapitulosRTF, ResumenDeSennalizacion) {
   });
   EXPECT_EQ(nada.find("\\sect"), std::string::npos);
 }
+
+// Two references on the plan through its runs, 3 units of a priced one and 2 of one of another
+// catalogue, one generic sign label; a third reference unused.
+class ListasRTF : public CapitulosRTF {
+protected:
+  void SetUp() override {
+    CapitulosRTF::SetUp();
+    Ejecuta("INSERT INTO PRODUCTOS (CodProd, Referencia, Codigos, Catalogo, Price, TipoDpOrbel, Utilizados, "
+            "NumRotulos, Fabricante) VALUES (1, 'SAFE 300 {A}', 'S1', 'EUR_710', 12.5, 0, 3, 0, 'kemro'), "
+            "(2, 'VIEJA 10', 'V1', 'OTRO_700', 8, 0, 2, 1, 'Travenio'), (3, 'SIN USO', 'U1', 'EUR_710', 5, "
+            "0, 0, 0, "
+            "'x')");
+    ASSERT_EQ(m().CargaReferencias(), 0);
+    Ejecuta(
+        "INSERT INTO TRAMOSPRODUCTOS1 (CodPlano, CodTramoProducto, nombreRef, codRef, Z, Unidades, TDpOrbel) "
+        "VALUES ('P1', 'T1', 'SAFE 300 {A}', 'S1', 0, 3, 0), ('P1', 'T2', 'VIEJA 10', 'V1', 0, 2, 0)");
+    Ejecuta(
+        "INSERT INTO PRODUCTOSUTILIZADOS (IdColocado, IdPlano, CodProd, Ref, Rotulo) VALUES ('1', 'P1', 1, "
+        "'SAFE 300 {A}', 1)");
+  }
+
+  static double PrecioVieja() {
+    for (const ReferenciaCatalogo *r : Elementos<const ReferenciaCatalogo>(ObtenListaReferencias()))
+      if (r->Referencia == "VIEJA 10") return r->PrecioReferencia;
+    return -1;
+  }
+};
+
+TEST_F(ListasRTF, PreciosDeLaListaDelPlano) {
+  EXIGE_PROGRAMAS("soffice", "pdftotext", "pdfinfo");
+  Catalogo("EUR_710", 3, 1);
+  EXPECT_EQ(m().CuentaRotulosGenericosPlano(ObtenPlanoActual()), 1);
+  const fs::path f = CarpetaPrueba() / "plano.rtf";
+  const std::string rtf = Documento(f, [](InformeRTF &i) {
+    i.ObtenApartados()->AnnadeApartado("LISTA DE PRODUCTOS");
+    EXPECT_EQ(i.EscribeProductosPlano(), 0);
+    ASSERT_EQ(i.ObtenIndice()->Entradas().size(), 1u);
+    EXPECT_EQ(i.ObtenIndice()->Entradas()[0].texto, "Lista de productos usados en el plano");
+  });
+  EXPECT_EQ(Cuenta(rtf, "{\\footnote"), 1u) << "only the first price not available explains itself";
+  EXPECT_EQ(Cuenta(rtf, "N.D. \\super *"), 2u) << "the first through its footnote mark, the second alone";
+  EXPECT_NE(rtf.find("37.500 \\super *"), std::string::npos)
+      << "the total in the catalogue's decimals, marked";
+  EXPECT_EQ(PrecioVieja(), 8.0) << "the program's reference list keeps its price";
+  const std::vector<std::string> paginas = PaginasPDF(f);
+  ASSERT_EQ(paginas.size(), 1u);
+  const std::string t = Compacta(paginas[0]);
+  EnOrden(t,
+          {"Lista de", "productos", "Cantidad Referencia Precio (€)", " 3 SAFE 300 {A} 37.500", " 2 VIEJA 10",
+           "N.D.", " 1 rótulo genérico N.D.", "Precio Total (PVP) 37.500", "El precio no está disponible"});
+  EXPECT_EQ(t.find("SIN USO"), std::string::npos);
+}
+
+// A legacy working catalogue clears no price; one without prices shows none.
+TEST_F(ListasRTF, CatalogosAntiguos) {
+  struct Caso {
+    const char *catalogo;
+    uint16_t precios;
+    const char *vieja; // the other catalogue's reference row, as written
+    bool total;
+  } casos[] = {{"EUR_000", 1, "16.00\\cell", true},
+               {"ESP_000", 1, "16.00\\cell", true},
+               {"XXX_000", 0, "VIEJA 10\\cell \\plain\\qr \\f3 \\fs16 \\cf1  \\cell", false},
+               {"EUR_710", 1, "N.D. ", true}};
+  int n = 0;
+  for (const Caso &c : casos) {
+    Catalogo(c.catalogo, 2, c.precios);
+    const std::string rtf = Documento(CarpetaPrueba() / ("antiguo" + std::to_string(n++) + ".rtf"),
+                                      [](InformeRTF &i) { EXPECT_EQ(i.EscribeProductosPlano(), 0); });
+    EXPECT_NE(rtf.find(c.vieja), std::string::npos) << c.catalogo;
+    EXPECT_EQ(rtf.find("Precio Total") != std::string::npos, c.total) << c.catalogo;
+    EXPECT_EQ(PrecioVieja(), 8.0);
+  }
+}
+
+TEST_F(ListasRTF, ListaConFabricanteDeCadaMarca) {
+  EXIGE_PROGRAMAS("soffice", "pdftotext", "pdfinfo");
+  Catalogo("EUR_710", 2, 1);
+  struct Caso {
+    const char *programa;
+    size_t notas; // footnotes: the disclaimer, the catalogue's description, the first N.D.
+    const char *descargo;
+  } casos[] = {{"orbel", 3, "TRAVENIO no se responsabiliza"}, {"kemro", 2, "KEMRO no se responsabiliza"}};
+  for (const Caso &c : casos) {
+    PonNombreFicheroPrograma(c.programa);
+    const fs::path f = CarpetaPrueba() / (std::string("fabricante_") + c.programa + ".rtf");
+    const std::string rtf = Documento(f, [](InformeRTF &i) {
+      i.EscribeParrafo("Capítulo anterior", 0, 0, 0, 0, "Izquierda");
+      EXPECT_EQ(i.EscribeProductosPlanoFabricante(), 0);
+      EXPECT_EQ(i.ObtenIndicador(), 1) << "the list continues the current section";
+    });
+    EXPECT_EQ(Cuenta(rtf, "{\\footnote"), c.notas) << c.programa;
+    EXPECT_EQ(rtf.find("\\sect"), std::string::npos);
+    const std::vector<std::string> paginas = PaginasPDF(f);
+    std::string t;
+    for (const std::string &p : paginas) t += Compacta(p);
+    EnOrden(t, {"Capítulo anterior", "Lista de productos usados en el plano", "Nota", "Cantidad Referencia",
+                "Fabricante Precio (€)", "3 SAFE 300 {A} kemro 37.50", "2 VIEJA 10 Travenio N.D. *",
+                "1 rótulo genérico", "Total rótulos N.D. *", "Precio Total (PVP) 37.50", c.descargo});
+  }
+  // Without references the heading and header rows stay and the list says so.
+  PonListaReferencias(nullptr);
+  Documento(CarpetaPrueba() / "sin_referencias.rtf",
+            [](InformeRTF &i) { EXPECT_EQ(i.EscribeProductosProyectoFabricante(), 3); });
+}
