@@ -12,14 +12,3 @@ int InformeIndice::AnnadeEntrada(const char *titulo, const char *texto, int32_t 
   entradas_.push_back(std::move(e));
   return 0;
 }
-
-void InformeApartadosPlano::AnnadeApartado(const char *titulo) {
-  apartados_.push_back({titulo ? titulo : "", static_cast<int32_t>(apartados_.size() + 1)});
-}
-
-int32_t InformeApartadosPlano::BuscaNumero(const char *titulo) const {
-  if (!titulo) return -1;
-  for (const Apartado &a : apartados_)
-    if (IgualSinMayusculas(a.titulo, titulo)) return a.numero;
-  return -1;
-}

@@ -4,6 +4,8 @@
 // Both hold plain copies of their texts and free them with themselves.
 #pragma once
 
+#include "core/informe_apartados_plano.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,22 +25,4 @@ public:
 
 private:
   std::vector<Entrada> entradas_;
-};
-
-class InformeApartadosPlano {
-public:
-  struct Apartado {
-    std::string titulo;
-    int32_t numero = 0;
-  };
-  // Appends a section numbered after its position (from 1).
-  void AnnadeApartado(const char *titulo);
-  // The number of the section whose title equals the text without regard to letter case; -1
-  // when none does, the list is empty or the text is null.
-  int32_t BuscaNumero(const char *titulo) const;
-  void Vacia() { apartados_.clear(); }
-  const std::vector<Apartado> &Apartados() const { return apartados_; }
-
-private:
-  std::vector<Apartado> apartados_;
 };
