@@ -12,3 +12,10 @@ int InformeIndice::AnnadeEntrada(const char *titulo, const char *texto, int32_t 
   entradas_.push_back(std::move(e));
   return 0;
 }
+
+bool InformeIndice::EsPrimeraEntradaPlano(size_t i, const char *plano) const {
+  if (!plano) return false;
+  for (size_t j = 0; j < entradas_.size(); ++j)
+    if (entradas_[j].tieneTitulo && IgualSinMayusculas(entradas_[j].titulo, plano)) return j == i;
+  return false;
+}

@@ -22,6 +22,10 @@ public:
   // Appends a copy of the title and the text (either may be null) with the page value: 0.
   int AnnadeEntrada(const char *titulo, const char *texto, int32_t pagina);
   const std::vector<Entrada> &Entradas() const { return entradas_; }
+  // True when entry i is the first, in list order, whose title (the plan's name in the printed
+  // report) equals the text without regard to letter case; false for a null text or when no
+  // entry has it.
+  bool EsPrimeraEntradaPlano(size_t i, const char *plano) const;
 
 private:
   std::vector<Entrada> entradas_;

@@ -4,6 +4,7 @@
 #include "core/lista.h"
 #include "core/utilidades_ficheros.h"
 #include "platform/caja_mensaje.h"
+#include "platform/dialogo_impresion.h"
 #include "platform/dialogos_fichero.h"
 #include "platform/fallo_base_datos.h"
 #include "shell/estado_programa.h"
@@ -55,6 +56,7 @@ void RestableceEstadoPruebas() {
   LiberaEstadoPrograma();
   PonGanchoCopiaFichero(nullptr);
   PonGanchoDialogo(nullptr);
+  PonGanchoDialogoImpresion(nullptr);
   LimpiaDialogosMostrados();
   PonFalloBaseDatos(0);
   ListaSimulaFaltaMemoria(0);
