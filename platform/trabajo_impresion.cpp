@@ -99,9 +99,19 @@ ContextoDispositivo &TrabajoImpresion::Contexto() { return *contexto_; }
 bool TrabajoImpresion::HayDocumento() const { return destino_->escritor != nullptr; }
 int TrabajoImpresion::NumPaginas() const { return destino_->paginas; }
 
+namespace {
+bool g_simulaFalloInicio = false;
+} // namespace
+
+void TrabajoImpresion::SimulaFalloIniciaDocumento(bool falla) { g_simulaFalloInicio = falla; }
+
 bool TrabajoImpresion::IniciaDocumento(const std::string &nombre) {
   if (HayDocumento()) return false;
   error_.clear();
+  if (g_simulaFalloInicio) {
+    error_ = "cannot create the temporary file of the print job";
+    return false;
+  }
   std::error_code ec;
   std::string plantilla = (std::filesystem::temp_directory_path(ec) / "orbel-impresion-XXXXXX.pdf").string();
   if (ec) plantilla = "/tmp/orbel-impresion-XXXXXX.pdf";

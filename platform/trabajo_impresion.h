@@ -53,6 +53,8 @@ public:
   void AbortaDocumento();
 
   bool HayDocumento() const;
+  // Tests: every job's next IniciaDocumento fails as when its temporary file cannot be made.
+  static void SimulaFalloIniciaDocumento(bool falla);
   int NumPaginas() const;
   const std::string &ObtenUltimoError() const { return error_; }
 

@@ -5,6 +5,8 @@
 #include "core/utilidades_ficheros.h"
 #include "platform/caja_mensaje.h"
 #include "platform/dialogo_impresion.h"
+#include "platform/trabajo_impresion.h"
+#include "shell/form_config_informe_2.h"
 #include "platform/dialogos_fichero.h"
 #include "platform/fallo_base_datos.h"
 #include "shell/estado_programa.h"
@@ -57,6 +59,8 @@ void RestableceEstadoPruebas() {
   PonGanchoCopiaFichero(nullptr);
   PonGanchoDialogo(nullptr);
   PonGanchoDialogoImpresion(nullptr);
+  TrabajoImpresion::SimulaFalloIniciaDocumento(false);
+  PonGanchoConfigInforme(nullptr);
   LimpiaDialogosMostrados();
   PonFalloBaseDatos(0);
   ListaSimulaFaltaMemoria(0);
