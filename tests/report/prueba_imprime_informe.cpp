@@ -228,6 +228,41 @@ TEST_F(ImprimeInforme, CalculoFallidoNoDaDocumento) {
   EXPECT_EQ(o.opcion[2], 1);
 }
 
+// To a printer the document goes through the spooler's own client: `lp -d <queue> -- <file>`. A
+// stand-in `lp` first on the PATH takes the document as the spooler would.
+TEST_F(ImprimeInforme, ImpresoraCupsPorLp) {
+  EXIGE_HERRAMIENTA_PDF("pdftotext");
+  const fs::path bin = CarpetaPrueba() / "bin";
+  const fs::path recibido = CarpetaPrueba() / "recibido.pdf";
+  const fs::path argumentos = CarpetaPrueba() / "argumentos";
+  EscribeFicheroPrueba(bin / "lp", "#!/bin/sh\necho \"$@\" > '" + argumentos.string() + "'\ncp \"$4\" '" +
+                                       recibido.string() + "'\n");
+  fs::permissions(bin / "lp", fs::perms::owner_all);
+  const std::string path = std::getenv("PATH");
+  setenv("PATH", (bin.string() + ":" + path).c_str(), 1);
+  PonGanchoDialogoImpresion([this](EleccionImpresora &e, uint32_t, uint32_t *) {
+    elecciones_.push_back(e);
+    e.impresora = "Planta2-Laser";
+    e.fichero.clear();
+    return true;
+  });
+  Palabras({0});
+  const int primero = ImprimeInformePlano(nullptr, ObtenPlanoActual());
+  const int segundo = ImprimeInformePlano(nullptr, ObtenPlanoActual());
+  setenv("PATH", path.c_str(), 1);
+  EXPECT_EQ(primero, INFORME_HECHO);
+  EXPECT_EQ(segundo, INFORME_HECHO);
+  const std::string args = LeeFicheroPrueba(argumentos);
+  EXPECT_EQ(args.substr(0, args.find(" -- ")), "-d Planta2-Laser");
+  ASSERT_TRUE(fs::exists(recibido));
+  EXPECT_NE(TextoSeguidoPdf(recibido).find("Hospital comarcal"), std::string::npos);
+  EXPECT_FALSE(fs::exists(pdf_));
+  // The queue is kept and offered the next time.
+  ASSERT_EQ(elecciones_.size(), 2u);
+  EXPECT_EQ(elecciones_[1].impresora, "Planta2-Laser");
+  EXPECT_TRUE(elecciones_[1].fichero.empty());
+}
+
 TEST(NombreDocumentoInforme, CortadoA31Caracteres) {
   EXPECT_EQ(NombreDocumentoInforme("Hospital"), "Orbel: Hospital");
   const std::string largo = NombreDocumentoInforme("Reforma integral del hospital comarcal de la ribera");
