@@ -2,6 +2,7 @@
 
 #include "calculation/calculo_rejillas.h"
 #include "calculation/gestor_sennalizacion.h"
+#include "calculation/iluminancia_puntos.h"
 #include "calculation/rejilla_calculo.h"
 #include "calculation/resultados.h"
 #include "core/carpetas_configuracion.h"
@@ -233,6 +234,9 @@ int ImprimeApartadosPlano(TFormTrabajo *trabajo, Informe &informe, const char *f
       Mensaje(trabajo, 86, 21, MB_ICONEXCLAMATION);
       return -1;
     }
+    // The grids follow the plan that became current (heights, extent, cell size); the point
+    // objects' illuminance it also computes is the calculation's own business.
+    (void)PreparaCalculoPlano();
   }
   Plano *plano = ObtenPlanoActual();
   if (trabajo && trabajo->ObtenHerramientas()) trabajo->ObtenHerramientas()->SeleccionaPestanaPlano();
