@@ -4,6 +4,7 @@
 #include "core/tabla_cadenas.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -23,14 +24,22 @@ TFormConfigInforme_2::TFormConfigInforme_2(int modo, QWidget *propietario)
   botones->addStretch();
   botones->addWidget(bitbtAceptar);
   botones->addWidget(bitbtCancelar);
+  lbTitulo = new QLabel(this);
+  QFont negrita = lbTitulo->font();
+  negrita.setBold(true);
+  lbTitulo->setFont(negrita);
   auto *columna = new QVBoxLayout(this);
+  columna->addWidget(lbTitulo);
+  columna->addSpacing(12);
   columna->addLayout(botones);
+  setMinimumWidth(380);
   connect(bitbtAceptar, &QPushButton::clicked, this, ManejadorProtegido(this, [this] { accept(); }));
   connect(bitbtCancelar, &QPushButton::clicked, this, ManejadorProtegido(this, [this] { reject(); }));
 }
 
 void TFormConfigInforme_2::MuestraOpciones() {
   setWindowTitle(QString::fromUtf8(TextoCadena(modo_ == 0 ? 636 : 637)));
+  lbTitulo->setText(windowTitle());
   CargaOpcionesInforme(&opciones_);
   if (modo_ == 1) opciones_.opcion[2] = 1;
 }

@@ -17,6 +17,7 @@
 
 #include <functional>
 
+class QLabel;
 class QPushButton;
 
 enum : int {
@@ -38,6 +39,7 @@ public:
   int ObtenModo() const { return modo_; }
   OpcionesInforme &Opciones() { return opciones_; }
 
+  QLabel *lbTitulo = nullptr;
   QPushButton *bitbtAceptar = nullptr, *bitbtCancelar = nullptr;
 
 private:
