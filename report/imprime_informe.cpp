@@ -225,9 +225,9 @@ void ImprimeFichasTecnicas(TFormTrabajo *trabajo) {
   if (EnviaImprimeFichasTecnicas() != 0) Mensaje(trabajo, 146, 110, MB_TOPMOST);
 }
 
-int ImprimeApartadosPlano(TFormTrabajo *trabajo, Informe &informe, const char *ficheroPlano) {
-  OpcionesInforme o;
-  ObtenOpcionesInforme(&o);
+namespace {
+int ImprimeApartadosPlanoCon(TFormTrabajo *trabajo, Informe &informe, const char *ficheroPlano,
+                             const OpcionesInforme &o) {
   Plano *actual = ObtenPlanoActual();
   if (!ficheroPlano || !actual || !IgualSinMayusculas(actual->nombreFichero, ficheroPlano)) {
     if (CambiaPlanoActual(ficheroPlano) != 0) {
@@ -318,6 +318,13 @@ int ImprimeApartadosPlano(TFormTrabajo *trabajo, Informe &informe, const char *f
   }
   informe.Apartados().Vacia();
   return 0;
+}
+} // namespace
+
+int ImprimeApartadosPlano(TFormTrabajo *trabajo, Informe &informe, const char *ficheroPlano) {
+  OpcionesInforme o;
+  ObtenOpcionesInforme(&o);
+  return ImprimeApartadosPlanoCon(trabajo, informe, ficheroPlano, o);
 }
 
 namespace {
@@ -469,9 +476,8 @@ int ImprimeInformePlano(TFormTrabajo *trabajo, Plano *plano) {
     dialogo.MuestraOpciones();
     if (dialogo.Ejecuta() == mrCancel) return INFORME_CANCELADO;
   }
-  OpcionesInforme guardadas;
-  ObtenOpcionesInforme(&guardadas);
-  OpcionesInforme o = guardadas;
+  OpcionesInforme o;
+  ObtenOpcionesInforme(&o);
   o.opcion[2] = 1;
 
   TrabajoImpresion impresion;
@@ -492,11 +498,8 @@ int ImprimeInformePlano(TFormTrabajo *trabajo, Plano *plano) {
     if (plano) {
       for (const std::string &fichero : FicherosPlanosProyecto()) {
         if (!IgualSinMayusculas(fichero, plano->nombreFichero)) continue;
-        // The sections read word 2 from the program-wide record: on for this report only.
-        (void)GuardaOpcionesInforme(o);
-        const int r = ImprimeApartadosPlano(trabajo, *informe, fichero.c_str());
-        (void)GuardaOpcionesInforme(guardadas); // back as the user stored them
-        error = r != 0;
+        // Word 2 is on for this report only; the stored options stay as they are.
+        error = ImprimeApartadosPlanoCon(trabajo, *informe, fichero.c_str(), o) != 0;
         break;
       }
     }

@@ -91,6 +91,7 @@ TEST_F(InformeCalculado, ApartadosDelPlanoSegunLasPalabras) {
   } casos[] = {
       {{2, 37}, {}, 0},
       {{2, 17, 7, 37}, {lista}, 0},
+      {{17, 7, 37}, {lista}, 0}, // the plan report's sections whatever the stored word 2
       {{2, 24, 18, 3, 37}, {antipanico}, 0},
       {{2, 24, 18, 4, 37, 17, 7}, {antipanico, lista}, 0},
       {{2, 18, 3, 37, 17, 7}, {lista}, 0}, // without RESULTADOS no results section
@@ -106,6 +107,9 @@ TEST_F(InformeCalculado, ApartadosDelPlanoSegunLasPalabras) {
     const int avisos = ObtenNumAvisosEmitidos();
     ASSERT_EQ(ImprimeInformePlano(nullptr, Plan()), INFORME_HECHO);
     EXPECT_EQ(ObtenNumAvisosEmitidos() - avisos, c.avisos);
+    OpcionesInforme guardadas;
+    ObtenOpcionesInforme(&guardadas);
+    EXPECT_EQ(guardadas.opcion[2], opciones_.opcion[2]); // as the dialog stored it
     ASSERT_TRUE(fs::exists(pdf_));
     std::string esperado = "Índice página nº";
     if (!c.entradas.empty()) esperado += " Plano Planta baja";
