@@ -4,7 +4,9 @@
 #include "platform/mayusculas.h"
 
 std::string ObtenNombreMarca(const char *nombre) {
-  if (nombre && IgualSinMayusculas(nombre, "Kemro")) return nombre;
-  if (nombre && IgualSinMayusculas(nombre, "Travenio")) return "Travenio";
-  return EsConfiguracionKemro() ? "Kemro" : "Travenio";
+  const char *marca = EsConfiguracionKemro() ? "Kemro" : "Travenio";
+  if (!nombre) return marca;
+  if (IgualSinMayusculas(nombre, "Kemro")) return nombre;
+  if (IgualSinMayusculas(nombre, "Travenio")) return "Travenio";
+  return marca;
 }

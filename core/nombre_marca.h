@@ -1,10 +1,9 @@
-// The brand name the reports print for a product's maker: the product lists and location tables
-// of both reports show it in their maker column.
+// The brand name the reports print for a manufacturer's name.
 #pragma once
 
 #include <string>
 
-// The brand of the running configuration ("Kemro" under the second brand, else "Travenio") for a
-// null name or any maker that is neither brand; a name equal to "Kemro" (any letter case) as it
-// was given; a name equal to "Travenio" (any letter case) as "Travenio".
+// The running brand ("Kemro" for the second brand, else "Travenio") for null, an empty text or
+// any other maker's name; the name itself, in its own letter case, when it is "Kemro" in any
+// letter case; "Travenio" for "Travenio" in any letter case.
 std::string ObtenNombreMarca(const char *nombre);

@@ -1,8 +1,9 @@
 // Shows the main window over a small sample plan, so that it can be looked at and photographed:
-//   orbel-muestra-ventana [proyecto | planos 1|2|3 | plegado 1|2|3 | presupuesto | acerca | travenio]
+//   orbel-muestra-ventana [proyecto | planos 1|2|3 | plegado 1|2|3 | presupuesto | acerca | travenio |
+//                          informe | informe-plano]
 //                         [anchura altura]
 // "planos" opens the PLANOS tab with the work area in that mode (1 plan geometry, 2 products,
-// 3 results), "plegado" the same with the plan search panel folded; the last three open the budget format dialog or an about box over the window. The window stays until it is closed. Every folder is taken from the environment, as
+// 3 results), "plegado" the same with the plan search panel folded; "presupuesto", "acerca" and "travenio" open the budget format dialog or an about box over the window, "informe" and "informe-plano" the report options dialog of the project or the plan report. The window stays until it is closed. Every folder is taken from the environment, as
 // the program takes it: point XDG_DATA_HOME, TMPDIR and HOME at a scratch folder.
 #include "calculation/rejilla_calculo.h"
 #include "core/carpetas_configuracion.h"
@@ -18,6 +19,7 @@
 #include "planeditor/form_trabajo.h"
 #include "shell/barra_pestanas.h"
 #include "shell/form_acerca_de_orbel.h"
+#include "shell/form_config_informe_2.h"
 #include "shell/form_acerca_de_travenio.h"
 #include "shell/form_formato_presu.h"
 #include "shell/form_principal.h"
@@ -95,6 +97,10 @@ int main(int argc, char **argv) {
     dialogo = std::make_unique<TFormAcercaDeOrbel>(&ventana);
   } else if (pestana == "travenio") {
     dialogo = std::make_unique<TFormAcercaDeTravenio>(&ventana);
+  } else if (pestana == "informe" || pestana == "informe-plano") {
+    auto *d = new TFormConfigInforme_2(pestana == "informe" ? 0 : 1, &ventana);
+    d->MuestraOpciones();
+    dialogo.reset(d);
   }
   if (dialogo) {
     dialogo->show();
