@@ -33,6 +33,7 @@
 #include "core/proyecto.h"
 #include "core/referencia_catalogo.h"
 #include "database/enlace_catalogo.h"
+#include "platform/formato.h"
 #include "rtf/informe_rtf.h"
 #include "rtf/informe_rtf_kemro.h"
 #include "rtf/texto_rtf.h"
@@ -645,4 +646,29 @@ TEST_F(ListasRTF, ListaConFabricanteDeCadaMarca) {
   PonListaReferencias(nullptr);
   Documento(CarpetaPrueba() / "sin_referencias.rtf",
             [](InformeRTF &i) { EXPECT_EQ(i.EscribeProductosProyectoFabricante(), 3); });
+}
+
+// The plan's section list built from the options and the plan's contents numbers the plan's
+// chapters: the information page lists the sections and the run table carries its number.
+TEST_F(CapitulosRTF, LosApartadosDelPlanoNumeranSusCapitulos) {
+  Opciones({7, 8, 17});
+  Ejecuta(
+      "INSERT INTO TRAMOSPRODUCTOS1 (CodPlano, CodTramoProducto, nombreRef, Z, Unidades) VALUES ('P1', 'T1', "
+      "'TRAMO', 0.4, 3)");
+  Ejecuta("INSERT INTO TRAMOSPRODUCTOSPOLILINEAS (CodTramoProducto, Orden, X, Y) VALUES ('T1', 0, 0, 0)");
+  const std::string rtf = Documento(CarpetaPrueba() / "apartados.rtf", [](InformeRTF &i) {
+    i.ObtenApartados()->ConstruyeApartados(ObtenPlanoActual());
+    ASSERT_EQ(i.ObtenApartados()->ObtenNumApartados(), 3);
+    EXPECT_EQ(i.EscribeInformacionPlano(), 0);
+    EXPECT_EQ(i.EscribeTablaTramos(), 0);
+    i.ObtenApartados()->Vacia();
+  });
+  const std::string gris = "\\f3 \\fs40 \\cf7 \\b ";
+  for (const char *apartado : {"Plano de situación de luminarias %s 1", "Situación de balizamiento %s 2",
+                               "Lista de productos %s 3"}) {
+    const std::string celda = CodificaTextoRTF(FormateaC(apartado, gris.c_str()));
+    EXPECT_NE(rtf.find(celda), std::string::npos) << celda;
+  }
+  // The run chapter's number box: a 0.7 cm box with the grey 2.
+  EXPECT_NE(rtf.find("\\fs34 \\cf7 \\b \\qr 2}"), std::string::npos);
 }
