@@ -672,3 +672,38 @@ TEST_F(CapitulosRTF, LosApartadosDelPlanoNumeranSusCapitulos) {
   // The run chapter's number box: a 0.7 cm box with the grey 2.
   EXPECT_NE(rtf.find("\\fs34 \\cf7 \\b \\qr 2}"), std::string::npos);
 }
+
+// User texts with RTF's special characters and letters outside ASCII come out of the word
+// processor as they were typed; texts of any length are written whole.
+TEST_F(CapitulosRTF, LosTextosDelUsuarioSalenComoSeEscribieron) {
+  EXIGE_PROGRAMAS("soffice", "pdftotext", "pdfinfo");
+  const std::string proyecto = "Hospital {Norte} \\ Ñandú";
+  const std::string plano = "Planta {2} \\par baja ĝ";
+  ObtenProyecto()->nombre = proyecto;
+  ObtenProyecto()->proyectista->proyectista = "José \\b0 {Müller}";
+  ObtenPlanoActual()->nombre = plano;
+  Ejecuta("INSERT INTO PLANOS (IdPlano, NombrePlano, Observaciones) VALUES ('P1', 'P', '{Pliego} \\ ñ')");
+  const fs::path f = CarpetaPrueba() / "textos.rtf";
+  const std::string rtf = Documento(f, [](InformeRTF &i) {
+    EXPECT_EQ(i.EscribePortadaSennalizacion(), 0);
+    EXPECT_EQ(i.EscribeInformacionPlano(), 0);
+  });
+  EXPECT_NE(rtf.find(CodificaTextoRTF("\\{Pliego\\} \\\\ ñ")), std::string::npos);
+  const std::vector<std::string> paginas = PaginasPDF(f, false);
+  ASSERT_GE(paginas.size(), 2u);
+  EXPECT_NE(paginas[0].find(proyecto), std::string::npos) << paginas[0];
+  EXPECT_NE(paginas[0].find("José \\b0 {Müller}"), std::string::npos) << paginas[0];
+  std::string resto;
+  for (size_t p = 1; p < paginas.size(); ++p) resto += paginas[p];
+  EXPECT_NE(resto.find(plano), std::string::npos) << resto;
+  EXPECT_NE(resto.find("{Pliego} \\ ñ"), std::string::npos) << resto;
+
+  // The project's observations have no length limit: a long text reaches the document whole.
+  Opciones({1, 20, 39});
+  fs::create_directories(ObtenDirTrabajo());
+  const std::string largas = std::string(30000, 'x') + "fin";
+  ASSERT_TRUE(GuardaObservaciones(ObtenDirTrabajo(), largas.c_str()));
+  const std::string nota = Documento(CarpetaPrueba() / "larga.rtf",
+                                     [](InformeRTF &i) { EXPECT_EQ(i.EscribeInformacionAdicional(), 0); });
+  EXPECT_NE(nota.find(largas + " \\par "), std::string::npos);
+}
