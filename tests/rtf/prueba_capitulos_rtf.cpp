@@ -707,3 +707,44 @@ TEST_F(CapitulosRTF, LosTextosDelUsuarioSalenComoSeEscribieron) {
                                      [](InformeRTF &i) { EXPECT_EQ(i.EscribeInformacionAdicional(), 0); });
   EXPECT_NE(nota.find(largas + " \\par "), std::string::npos);
 }
+
+// The plain covers and the single-column additional information, which no export command
+// writes: every particular of the base cover, the second brand's shorter one; the second brand's
+// catalogue text and no commissioning page.
+TEST_F(CapitulosRTF, PortadaSencillaYCapituloDeUnaColumna) {
+  CargarTextosRecurso(ModuloIdioma::Programa());
+  Opciones({20, 21, 22, 23});
+  Proyectista *p = ObtenProyecto()->proyectista;
+  p->proyectista = "Ana";
+  p->direccion = "Calle Mayor 1";
+  p->poblacion = "Soria";
+  p->telefono = "975";
+  p->correo = "a@b.es";
+  struct Caso {
+    const char *programa;
+    std::vector<const char *> estan, faltan;
+  } casos[] = {
+      {"orbel",
+       {"Proyecto: \\b0 Hospital", "Proyectista: \\b0 Ana", "Fax: \\b0 \\par", "Localidad: \\b0 Soria",
+        "Puesta en marcha de la instalaci", "catálogos Travenio", "\\cf3 \"Puesta en Marcha\"\\cf1"},
+       {"catálogos Kemro"}},
+      {"kemro",
+       {"Dirección: \\b0 Calle Mayor 1 Soria", "Teléfono: \\b0 975 / \\b Mail: \\b0 a@b.es",
+        "catálogos Kemro"},
+       {"Proyectista:", "Fax:", "Localidad:", "Puesta en marcha de la instalaci", "catálogos Travenio"}},
+  };
+  int n = 0;
+  for (const Caso &c : casos) {
+    PonNombreFicheroPrograma(c.programa);
+    const std::string rtf =
+        Documento(CarpetaPrueba() / ("sencilla" + std::to_string(n++) + ".rtf"), [](InformeRTF &i) {
+          EXPECT_EQ(i.EscribePortada(), 0);
+          EXPECT_EQ(i.EscribeCapituloInformacionAdicional(), 0);
+          EXPECT_EQ(i.EscribeTextoPuestaEnMarcha(), 0);
+        });
+    for (const char *t : c.estan)
+      EXPECT_NE(rtf.find(CodificaTextoRTF(t)), std::string::npos) << c.programa << ": " << t;
+    for (const char *t : c.faltan)
+      EXPECT_EQ(rtf.find(CodificaTextoRTF(t)), std::string::npos) << c.programa << ": " << t;
+  }
+}
