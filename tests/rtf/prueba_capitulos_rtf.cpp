@@ -294,11 +294,15 @@ TEST_F(CapitulosRTF, PortadaInformacionAdicionalYPlanoEnLibreOffice) {
     PonNombreFicheroPrograma(m.programa);
     proyecto->proyectista->empresa = m.empresa;
     const fs::path f = CarpetaPrueba() / (std::string("informe_") + m.empresa + ".rtf");
-    Documento(f, [](InformeRTF &i) {
+    const std::string rtf = Documento(f, [](InformeRTF &i) {
       EXPECT_EQ(i.EscribePortadaSennalizacion(), 0);
       EXPECT_EQ(i.EscribeInformacionAdicional(), 0);
       EXPECT_EQ(i.EscribePaginaLogos(), 0);
     });
+    // The axes picture of the language module, with its bytes.
+    const size_t ejes = rtf.find("\\wmetafile2\n");
+    ASSERT_NE(ejes, std::string::npos);
+    EXPECT_NE(rtf.substr(ejes + 13, 6), "}\\par}") << "an empty picture";
     const std::vector<std::string> paginas = PaginasPDF(f, false);
     ASSERT_EQ(paginas.size(), 3u);
     std::vector<std::string> t;
