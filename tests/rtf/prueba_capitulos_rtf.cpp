@@ -235,6 +235,27 @@ TEST_F(CapitulosRTF, LasTablasDeLaPaginaDeProductosNumeranComoSuDibujo) {
   EXPECT_NE(todo.find("Catálogo de prueba"), std::string::npos) << "the footnote";
 }
 
+// The second brand's tables follow its plan picture in the same section, without the catalogue
+// footnotes, and give its own name to references the catalogue does not hold.
+TEST_F(CapitulosRTF, LasTablasDeProductosDeLaSegundaMarca) {
+  ASSERT_NO_FATAL_FAILURE(PlanoConProductos());
+  PonNombreFicheroPrograma("KEMRO.EXE");
+  const fs::path f = CarpetaPrueba() / "productos_kemro.rtf";
+  {
+    InformeConTablas i(f);
+    ASSERT_EQ(i.IniciaDocumento(), 0);
+    EXPECT_EQ(i.EscribeTablasSituacionProductos(false, false), 0);
+    ASSERT_EQ(i.TerminaDocumento(), 0);
+  }
+  const std::string rtf = LeeFicheroPrueba(f);
+  EXPECT_EQ(rtf.find("{\\footnote"), std::string::npos);
+  EXPECT_EQ(rtf.find("\\sect"), std::string::npos);
+  EXPECT_NE(rtf.find("FANTASMA\\cell \\plain\\ql \\f0 \\fs24 \\cf1 Kemro\\cell"), std::string::npos);
+  // Another maker's reference gives the running brand; the first brand's its own name.
+  EXPECT_NE(rtf.find("BALIZA\\cell \\plain\\ql \\f0 \\fs24 \\cf1 Kemro\\cell"), std::string::npos);
+  EXPECT_NE(rtf.find("CAJA\\cell \\plain\\ql \\f0 \\fs24 \\cf1 Travenio\\cell"), std::string::npos);
+}
+
 TEST(NombreMarca, ElFabricanteSeImprimeComoMarca) {
   struct Caso {
     const char *programa, *fabricante, *esperado;
