@@ -82,13 +82,36 @@ void TrabajoImpresion::PonResolucion(int32_t ppp) {
   destino_->ppp = ppp;
 }
 
+bool TrabajoImpresion::PonOrientacion(bool apaisado) {
+  if (destino_->enPagina || destino_->apaisado == apaisado) return false;
+  destino_->apaisado = apaisado;
+  // The writer lays out the next page it opens with its page layout as it is then.
+  if (destino_->escritor)
+    destino_->escritor->setPageOrientation(apaisado ? QPageLayout::Landscape : QPageLayout::Portrait);
+  return true;
+}
+
+bool TrabajoImpresion::EsApaisado() const { return destino_->apaisado; }
+int32_t TrabajoImpresion::ObtenAnchoPapel() const { return destino_->anchoPapel; }
+int32_t TrabajoImpresion::ObtenAltoPapel() const { return destino_->altoPapel; }
+
 ContextoDispositivo &TrabajoImpresion::Contexto() { return *contexto_; }
 bool TrabajoImpresion::HayDocumento() const { return destino_->escritor != nullptr; }
 int TrabajoImpresion::NumPaginas() const { return destino_->paginas; }
 
+namespace {
+bool g_simulaFalloInicio = false;
+} // namespace
+
+void TrabajoImpresion::SimulaFalloIniciaDocumento(bool falla) { g_simulaFalloInicio = falla; }
+
 bool TrabajoImpresion::IniciaDocumento(const std::string &nombre) {
   if (HayDocumento()) return false;
   error_.clear();
+  if (g_simulaFalloInicio) {
+    error_ = "cannot create the temporary file of the print job";
+    return false;
+  }
   std::error_code ec;
   std::string plantilla = (std::filesystem::temp_directory_path(ec) / "orbel-impresion-XXXXXX.pdf").string();
   if (ec) plantilla = "/tmp/orbel-impresion-XXXXXX.pdf";

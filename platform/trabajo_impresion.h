@@ -31,6 +31,15 @@ public:
   // (default 600). Set before IniciaDocumento.
   void PonPapel(int32_t ancho, int32_t alto, bool apaisado);
   void PonResolucion(int32_t ppp);
+  // The orientation of the pages still to come (ResetDC with a changed device mode): allowed
+  // before the document and between its pages, not inside a page. The device's size (HORZSIZE,
+  // VERTSIZE …) follows at once. True when the orientation changed; false when it already was the
+  // one asked for, or a page is open.
+  bool PonOrientacion(bool apaisado);
+  bool EsApaisado() const;
+  // The paper as set (0.1 mm, portrait width and height).
+  int32_t ObtenAnchoPapel() const;
+  int32_t ObtenAltoPapel() const;
 
   // The context of the pages; its capabilities are valid before the document starts.
   ContextoDispositivo &Contexto();
@@ -44,6 +53,8 @@ public:
   void AbortaDocumento();
 
   bool HayDocumento() const;
+  // Tests: every job's next IniciaDocumento fails as when its temporary file cannot be made.
+  static void SimulaFalloIniciaDocumento(bool falla);
   int NumPaginas() const;
   const std::string &ObtenUltimoError() const { return error_; }
 

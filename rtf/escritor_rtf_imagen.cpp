@@ -7,7 +7,9 @@
 #include <strings.h>
 #include <system_error>
 
+#include "core/idioma.h"
 #include "platform/formato.h"
+#include "platform/modulo_idioma.h"
 #include "platform/imagen_jpeg.h"
 #include "platform/recursos.h"
 #include "rtf/escritor_rtf.h"
@@ -106,9 +108,15 @@ int EscritorRTF::EscribeImagenRecursoWMF(const char *recurso, double izquierda, 
   l += "{\\pict\\picw" + N(w * 100) + "\\pich" + N(h * 100) + "\\picwgoal" + N(w * 567) + "\\pichgoal" +
        N(h * 567) + "\\picscalex100\\picscaley100\\wmetafile2\n";
   int resultado = EscribeFragmento(l);
-  // A missing resource leaves the picture empty; the frame is still closed.
-  const std::optional<MetarchivoRTF> imagen =
-      recurso ? LeeMetarchivoRTF(ObtenRecursoIncorporado(recurso)) : std::nullopt;
+  // The picture of that name in the current language module (the program's own when none is
+  // loaded), else a built-in resource of that name. A missing one leaves the picture empty; the
+  // frame is still closed.
+  std::optional<MetarchivoRTF> imagen;
+  if (recurso) {
+    const ModuloIdioma *modulo = ObtenModuloIdioma() ? ObtenModuloIdioma() : ModuloIdioma::Programa();
+    const std::optional<std::string> bytes = modulo->LeeImagen(recurso);
+    imagen = LeeMetarchivoRTF(bytes ? std::string_view(*bytes) : ObtenRecursoIncorporado(recurso));
+  }
   if (imagen && EscribeDatosImagen(imagen->bits) != RTF_OK) resultado = RTF_ERROR_ESCRITURA;
   if (EscribeFragmento("}\\par}") != RTF_OK) resultado = RTF_ERROR_ESCRITURA;
   if (resultado != RTF_OK) estado_ = resultado;

@@ -13,13 +13,9 @@ int InformeIndice::AnnadeEntrada(const char *titulo, const char *texto, int32_t 
   return 0;
 }
 
-void InformeApartadosPlano::AnnadeApartado(const char *titulo) {
-  apartados_.push_back({titulo ? titulo : "", static_cast<int32_t>(apartados_.size() + 1)});
-}
-
-int32_t InformeApartadosPlano::BuscaNumero(const char *titulo) const {
-  if (!titulo) return -1;
-  for (const Apartado &a : apartados_)
-    if (IgualSinMayusculas(a.titulo, titulo)) return a.numero;
-  return -1;
+bool InformeIndice::EsPrimeraEntradaPlano(size_t i, const char *plano) const {
+  if (!plano) return false;
+  for (size_t j = 0; j < entradas_.size(); ++j)
+    if (entradas_[j].tieneTitulo && IgualSinMayusculas(entradas_[j].titulo, plano)) return j == i;
+  return false;
 }

@@ -4,6 +4,8 @@
 // Both hold plain copies of their texts and free them with themselves.
 #pragma once
 
+#include "core/informe_apartados_plano.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,25 +22,11 @@ public:
   // Appends a copy of the title and the text (either may be null) with the page value: 0.
   int AnnadeEntrada(const char *titulo, const char *texto, int32_t pagina);
   const std::vector<Entrada> &Entradas() const { return entradas_; }
+  // True when entry i is the first, in list order, whose title (the plan's name in the printed
+  // report) equals the text without regard to letter case; false for a null text or when no
+  // entry has it.
+  bool EsPrimeraEntradaPlano(size_t i, const char *plano) const;
 
 private:
   std::vector<Entrada> entradas_;
-};
-
-class InformeApartadosPlano {
-public:
-  struct Apartado {
-    std::string titulo;
-    int32_t numero = 0;
-  };
-  // Appends a section numbered after its position (from 1).
-  void AnnadeApartado(const char *titulo);
-  // The number of the section whose title equals the text without regard to letter case; -1
-  // when none does, the list is empty or the text is null.
-  int32_t BuscaNumero(const char *titulo) const;
-  void Vacia() { apartados_.clear(); }
-  const std::vector<Apartado> &Apartados() const { return apartados_; }
-
-private:
-  std::vector<Apartado> apartados_;
 };

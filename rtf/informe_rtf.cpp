@@ -6,6 +6,7 @@
 #include "core/gestor_proyectos.h"
 #include "core/logo_proyectista.h"
 #include "core/plano.h"
+#include "core/proyecto.h"
 #include "core/tabla_cadenas.h"
 #include "platform/formato.h"
 #include "rtf/informe_rtf_kemro.h"
@@ -184,7 +185,28 @@ int InformeRTF::AbreSeccion(char orientacion, bool numeroPagina, int columnas, d
     EscribeNuevaSeccion();
   else
     PonIndicador(0);
-  return DefineSeccion(orientacion, 1, numeroPagina, columnas, separacion) != 0 ? RTF_ERROR_ESCRITURA : 0;
+  int r = DefineSeccion(orientacion, 1, numeroPagina, columnas, separacion) != 0 ? RTF_ERROR_ESCRITURA : 0;
+  // A section whose first paragraph is a table row is run on after the previous page by some word
+  // processors (LibreOffice): a one-point empty paragraph opens the chapter's body.
+  if (EscribeFragmento("{\\pard\\plain\\fs2\\par}") != RTF_OK) r = RTF_ERROR_ESCRITURA;
+  return r;
+}
+
+int InformeRTF::NumeroApartado(const char *titulo) const {
+  return apartados_ ? apartados_->BuscaNumero(titulo) : -1;
+}
+
+int InformeRTF::AbreCapitulo(const AperturaCapitulo &a) {
+  int r = AbreSeccion(a.orientacion, true, a.columnas, a.separacionColumnas);
+  const Proyecto *proyecto = ObtenProyecto();
+  if (const int c = EscribeCabeceraPlano(proyecto ? proyecto->nombre.c_str() : "", a.plano, a.lineaCentral,
+                                         a.inicioLinea, a.finLinea, false);
+      c != 0)
+    r = c;
+  if (EscribeTituloApartado(a.titulo, a.anchoTitulo, a.separacionTitulo, NumeroApartado(a.apartado)) != 0)
+    r = RTF_ERROR_ESCRITURA;
+  if (a.entradaIndice && indice_) indice_->AnnadeEntrada(nullptr, a.entradaIndice, 33);
+  return r;
 }
 
 std::unique_ptr<InformeRTF> CreaInformeRTF(const std::filesystem::path &fichero) {

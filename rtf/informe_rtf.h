@@ -22,6 +22,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "rtf/informe_indice.h"
 #include "rtf/rtf.h"
@@ -57,27 +59,43 @@ public:
   virtual int DefineSeccionConCabecera(const char *proyecto, const char *plano, char orientacion);
 
   // Chapters, in the order of the report's operations.
-  virtual int EscribePortada() { return CAPITULO_NO_ESCRITO; }
-  virtual int EscribePortadaSennalizacion() { return CAPITULO_NO_ESCRITO; }
-  virtual int EscribeCapituloInformacionAdicional() { return CAPITULO_NO_ESCRITO; }
+  // The plain cover (no export command writes it): the title and every particular of the project
+  // and the designer, empty or not.
+  virtual int EscribePortada();
+  // The cover of both export commands: a landscape page with the project line, the title (with
+  // signage when the project has signs) and the particulars that are not empty, at the foot.
+  virtual int EscribePortadaSennalizacion();
+  // The single-column form of the additional information (no export command writes it).
+  virtual int EscribeCapituloInformacionAdicional();
   virtual int EscribePaginaPrueba() { return CAPITULO_NO_ESCRITO; }
   virtual int EscribeAntipanico() { return CAPITULO_NO_ESCRITO; }
-  virtual int EscribeNotas() { return CAPITULO_NO_ESCRITO; }
-  virtual int EscribeInformacionAdicional() { return CAPITULO_NO_ESCRITO; }
-  virtual int EscribeCatalogoUtilizado() { return CAPITULO_NO_ESCRITO; }
-  virtual int EscribeObjetivos() { return CAPITULO_NO_ESCRITO; }
-  virtual int EscribeDefinicionEjes() { return CAPITULO_NO_ESCRITO; }
-  virtual int EscribePuestaEnMarcha() { return CAPITULO_NO_ESCRITO; }
-  virtual int EscribeInformacionPlano() { return CAPITULO_NO_ESCRITO; }
+  // A two-column sample page (no export command writes it).
+  virtual int EscribeNotas();
+  // "Información adicional": the notes the report options choose (catalogue, objectives, axes,
+  // commissioning), two to a landscape page, one per text column. Nothing (0) when none is chosen.
+  virtual int EscribeInformacionAdicional();
+  // The notes of the chapter, each in the column box {left, top, right, bottom} (cm from the left
+  // margin; only left and right are read): 0, or 2 when a write failed.
+  virtual int EscribeCatalogoUtilizado(const double caja[4]);
+  virtual int EscribeObjetivos(const double caja[4]);
+  virtual int EscribeDefinicionEjes(const double caja[4]);
+  virtual int EscribePuestaEnMarcha(const double caja[4]);
+  // The first page of a plan's part: notes on the plan at the foot of the left column, the plan's
+  // name over its numbered sections at the foot of the right one.
+  virtual int EscribeInformacionPlano();
   // The project line above the top margin, the plan line below it (one blank without a plan),
   // the designer logo at the foot, and optionally a rule between two text columns and an empty
   // box that reserves the foot of the page.
   virtual int EscribeCabeceraPlano(const char *proyecto, const char *plano, bool lineaCentral,
                                    double inicioLinea, double finLinea, bool reservaPie);
   virtual int EscribeTituloSituacionLuminarias() { return CAPITULO_NO_ESCRITO; }
-  virtual int EscribeTablaLuminarias() { return CAPITULO_NO_ESCRITO; }
-  virtual int EscribeTablaTramos() { return CAPITULO_NO_ESCRITO; }
-  virtual int EscribeTablaBalizas() { return CAPITULO_NO_ESCRITO; }
+  // "Situación de luminarias": the plan's products other than marker lights, numbered 1 to L.
+  virtual int EscribeTablaLuminarias();
+  // "Situación de balizamiento": the plan's marker-light runs (numbered from L + 1, ordered by
+  // their first vertex) and its independent marker lights (numbered from L + R + 1). Nothing
+  // (0) when the plan has none of them.
+  virtual int EscribeTablaTramos();
+  virtual int EscribeTablaBalizas();
   virtual int EscribePlanoProductos() { return CAPITULO_NO_ESCRITO; }
   virtual int EscribeRejillaAltura() { return CAPITULO_NO_ESCRITO; }
   virtual int EscribeIsolux() { return CAPITULO_NO_ESCRITO; }
@@ -96,8 +114,12 @@ public:
   virtual int EscribePlanoRotulosExternos(Plano *, const char *) { return CAPITULO_NO_ESCRITO; }
   virtual int EscribeIluminacionRotulos(Plano *, const char *) { return CAPITULO_NO_ESCRITO; }
   virtual int EscribePlanoPuntosSeguridad() { return CAPITULO_NO_ESCRITO; }
-  virtual int EscribeProductosPlano() { return CAPITULO_NO_ESCRITO; }
-  virtual int EscribeProductosPlanoFabricante() { return CAPITULO_NO_ESCRITO; }
+  // "Lista de productos" of the current plan: its own landscape chapter in two columns. Nothing
+  // (0) when the project has no references.
+  virtual int EscribeProductosPlano();
+  // The plan's list with a maker column, continuing the current section: 3 when the project has
+  // no references (the heading and the header rows stay written).
+  virtual int EscribeProductosPlanoFabricante();
   // "Resumen: Lista de productos": the project's references with their units and, with a priced
   // catalogue, the line amounts and the total; the generic sign labels on a row of their own.
   // Nothing is written (0) when the project has no references.
@@ -105,12 +127,21 @@ public:
   // The maker's logos and certification marks, on a landscape page of its own; written only when
   // the project's designer company is the brand itself (any letter case), else nothing and 0.
   virtual int EscribePaginaLogos();
-  virtual int EscribeProductosProyectoFabricante() { return CAPITULO_NO_ESCRITO; }
-  virtual int EscribeTituloResumen() { return CAPITULO_NO_ESCRITO; }
-  virtual int EscribeResumenIluminacion(int, double, double, double, double) { return CAPITULO_NO_ESCRITO; }
-  virtual int EscribeTituloResumenSennalizacion() { return CAPITULO_NO_ESCRITO; }
-  virtual int EscribeResumenSennalizacion() { return CAPITULO_NO_ESCRITO; }
-  virtual int EscribeTextoPuestaEnMarcha() { return CAPITULO_NO_ESCRITO; }
+  virtual int EscribeProductosProyectoFabricante();
+  // "Resumen: Resultados lumínicos": one block per plan of the results list, two plans to a
+  // landscape page. Nothing when the list is empty.
+  virtual int EscribeTituloResumen();
+  // The block of the results list's element at the 0-based position, in the column whose box
+  // {left, top, right, bottom} is given (only the top is read); 0 and nothing without one.
+  virtual int EscribeResumenIluminacion(int indice, double izquierda, double arriba, double derecha,
+                                        double abajo);
+  // "Resumen: Resultados señalización": a half page per plan with a signage objective, two to a
+  // page. Nothing when no plan has one.
+  virtual int EscribeTituloResumenSennalizacion();
+  virtual int EscribeResumenSennalizacion(int indice, double izquierda, double arriba, double derecha,
+                                          double abajo);
+  // The commissioning texts as a full page (written only by the single-column chapter).
+  virtual int EscribeTextoPuestaEnMarcha();
 
 protected:
   // The section break and page set-up that open a chapter: a new section unless no chapter has
@@ -128,6 +159,48 @@ protected:
   };
   int EscribePaginaLogosMarca(const char *empresa, const LogoPagina *logos, int numLogos,
                               const LogoPagina &marco, const char *web);
+
+  // How a chapter opens: the section and its page set-up (landscape, page number, the columns),
+  // the project and plan lines, the title box numbered after the plan's section of that title
+  // (apartado; -1 without one) and the index entry.
+  struct AperturaCapitulo {
+    char orientacion = 'H';
+    int columnas = 2;
+    double separacionColumnas = 0.2;
+    const char *plano = nullptr; // the plan line; null for none
+    bool lineaCentral = true;
+    double inicioLinea = 1.8, finLinea = 1.8;
+    const char *apartado = nullptr; // title of the plan's section that numbers the chapter
+    const char *titulo = "";
+    double anchoTitulo = 5.0, separacionTitulo = 0.5;
+    const char *entradaIndice = nullptr; // null: no index entry
+  };
+  // 0, 2 when the set-up or the title failed, or the plan lines' own code.
+  int AbreCapitulo(const AperturaCapitulo &apertura);
+  // The number of the plan's section of that title (any letter case); -1 when there is none.
+  int NumeroApartado(const char *titulo) const;
+
+  // The heading of a note of the additional information and its body table (the note's text in
+  // the middle cell of a white-bordered row): 0, or 2 when a write failed.
+  int EscribeCabeceraNota(const char *titulo);
+  int EscribeCuerpoNota(const double caja[4], const std::string &texto);
+  // The catalogue and objectives notes with the brand's texts (named text, strings).
+  int EscribeNotaCatalogo(const double caja[4], int titulo, const char *nota, int etiqueta);
+  int EscribeNotaObjetivos(const double caja[4], int descargo);
+  // The additional information chapter with or without the commissioning note; and its
+  // single-column form with the brand's catalogue note and with or without the commissioning.
+  int EscribeInformacionAdicionalMarca(bool puestaEnMarcha);
+  int EscribeCapituloInformacionAdicionalMarca(const char *notaCatalogo, bool puestaEnMarcha);
+
+  // A product list with a maker column: the list, its generic sign labels, the heading string,
+  // the disclaimer string of its note, whether "Referencia" carries the catalogue footnote.
+  int EscribeListaProductosFabricante(Lista *referencias, int32_t rotulosGenericos, int titulo, int descargo,
+                                      bool notaCatalogo);
+
+  // The three full-width product location tables of the plan picture's chapter (luminaires,
+  // independent marker lights, runs), numbered as the picture numbers them; with the page of
+  // their own and the catalogue footnotes, or (second brand) in the current section without them.
+  int EscribeTablasSituacionProductos(bool paginaPropia, bool notasCatalogo);
 
   // The product table of a list chapter (half text width H), its generic sign labels and, with a
   // priced catalogue, its totals: 0, or 2 when a write failed.
@@ -148,3 +221,8 @@ inline constexpr int kErrorRecursoNoEncontrado = 1814;
 
 // The brand's report class on the file: InformeRTFKEMRO under the second brand, else InformeRTF.
 std::unique_ptr<InformeRTF> CreaInformeRTF(const std::filesystem::path &fichero);
+
+// The commissioning heading's phrase between double quotes coloured red (quotes included) and
+// the rest black (colour-table indexes); with `comillasBajas` a low double quote also opens and
+// a left double quote also closes. A text without a whole quoted phrase is returned unchanged.
+std::string ColoreaFraseEntreComillas(std::string_view texto, int rojo, int negro, bool comillasBajas);

@@ -10,6 +10,16 @@ class InformeRTFKEMRO : public InformeRTF {
 public:
   explicit InformeRTFKEMRO(const std::filesystem::path &fichero);
 
+  int EscribePortada() override;
+  // Without the commissioning note, whatever the options say.
+  int EscribeInformacionAdicional() override;
+  int EscribeCapituloInformacionAdicional() override;
+  int EscribeCatalogoUtilizado(const double caja[4]) override;
+  int EscribeObjetivos(const double caja[4]) override;
+  // The second brand has no commissioning texts: nothing, 0.
+  int EscribeTextoPuestaEnMarcha() override { return 0; }
+  int EscribeProductosPlanoFabricante() override;
+  int EscribeProductosProyectoFabricante() override;
   int EscribePaginaLogos() override;
 
   const std::string &ObtenWeb() const { return web_; }

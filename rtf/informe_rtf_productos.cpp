@@ -9,7 +9,11 @@
 #include "core/gestor_productos.h"
 #include "core/gestor_proyectos.h"
 #include "core/lista.h"
+#include "core/plano.h"
 #include "core/proyecto.h"
+#include "core/nombre_marca.h"
+#include "core/recuentos_productos.h"
+#include "core/referencia_catalogo.h"
 #include "core/tabla_cadenas.h"
 #include "core/tabla_monedas.h"
 #include "database/enlace_catalogo.h"
@@ -18,6 +22,7 @@
 #include "platform/formato.h"
 #include "platform/mayusculas.h"
 #include "rtf/informe_rtf.h"
+#include "rtf/informe_rtf_kemro.h"
 #include "rtf/texto_rtf.h"
 
 namespace {
@@ -66,6 +71,35 @@ int32_t RotulosGenericosProyecto() {
   }
 }
 
+// The same for the current plan.
+int32_t RotulosGenericosPlano() {
+  if (!ModuloDatosOLEDB || !ObtenPlanoActual()) return 0;
+  try {
+    return std::max<int32_t>(ModuloDatosOLEDB->CuentaRotulosGenericosPlano(ObtenPlanoActual()), 0);
+  } catch (const ErrorBaseDatos &) {
+    return 0;
+  }
+}
+
+// The per-plan copy of the reference list, destroyed with its holder.
+struct ListaPlano {
+  Lista *lista = ObtenProductosUtilizadosPlano();
+  ~ListaPlano() {
+    if (lista) ListaDestruye(lista);
+  }
+  ListaPlano() = default;
+  ListaPlano(const ListaPlano &) = delete;
+  ListaPlano &operator=(const ListaPlano &) = delete;
+};
+
+// The unit price a row shows: a reference of another catalogue while a named catalogue is the
+// working one has none. The program's list is never changed.
+double PrecioMostrado(const ReferenciaCatalogo &ref) {
+  const char *catalogo = ObtenNombreCatalogoTrabajo();
+  if (EsCatalogoNuevo(catalogo) && !IgualSinMayusculas(ref.Catalogo, catalogo ? catalogo : "")) return 0.0;
+  return ref.PrecioReferencia;
+}
+
 } // namespace
 
 int InformeRTF::EscribeTablaProductos(Lista *referencias, int32_t rotulosGenericos, double H) {
@@ -81,9 +115,6 @@ int InformeRTF::EscribeTablaProductos(Lista *referencias, int32_t rotulosGeneric
   const int decimales = std::clamp<int>(ObtenDecimalesCatalogo(), 0, MAXIMO_DECIMALES_MONEDA);
   const char *moneda = ObtenMonedaCatalogo();
   const std::string simbolo = EscapaTextoRTF(SimboloMoneda(moneda ? moneda : ""));
-  const char *catalogo = ObtenNombreCatalogoTrabajo();
-  // Prices of a named working catalogue are only those of its own references.
-  const bool soloPropias = EsCatalogoNuevo(catalogo);
   const int blanco = ObtenIndiceColor(255, 255, 255);
   FuenteRTF *f = ObtenFuenteActual();
 
@@ -115,8 +146,7 @@ int InformeRTF::EscribeTablaProductos(Lista *referencias, int32_t rotulosGeneric
   for (const ReferenciaCatalogo *ref : Elementos<const ReferenciaCatalogo>(referencias)) {
     if (!ref || ref->Utilizados == 0) continue;
     // The reference list is the program's: the price is judged here, never written back.
-    double precio = ref->PrecioReferencia;
-    if (soloPropias && !IgualSinMayusculas(ref->Catalogo, catalogo)) precio = 0.0;
+    const double precio = PrecioMostrado(*ref);
     Fila(false, {"", FormateaC("%4d", ref->Utilizados), EscapaTextoRTF(ref->Referencia),
                  celdas.Celda(ref->Utilizados, precio)});
     Fila(false, blancas);
@@ -156,4 +186,141 @@ int InformeRTF::EscribeProductosProyecto() {
   if (indice_) indice_->AnnadeEntrada(nullptr, TextoCadena(129), 33);
   if (EscribeTablaProductos(referencias, RotulosGenericosProyecto(), H) != 0) r = RTF_ERROR_ESCRITURA;
   return r;
+}
+
+int InformeRTF::EscribeProductosPlano() {
+  ListaPlano referencias;
+  if (!referencias.lista || ListaObtenNumElementos(referencias.lista) <= 0) return 0;
+  const Plano *plano = ObtenPlanoActual();
+  AperturaCapitulo a;
+  a.plano = plano ? plano->nombre.c_str() : "";
+  a.apartado = TextoCadena(1723);
+  a.titulo = TextoCadena(1809);
+  a.anchoTitulo = 4.0;
+  a.entradaIndice = TextoCadena(130);
+  int r = AbreCapitulo(a);
+  const double H = (ObtenAnchoPagina() - ObtenMargenIzquierdo() - ObtenMargenDerecho()) * 0.5;
+  if (EscribeTablaProductos(referencias.lista, RotulosGenericosPlano(), H) != 0) r = RTF_ERROR_ESCRITURA;
+  return r;
+}
+
+int InformeRTF::EscribeListaProductosFabricante(Lista *referencias, int32_t rotulosGenericos, int titulo,
+                                                int descargo, bool notaCatalogo) {
+  int r = 0;
+  const bool precios = TienePreciosCatalogo();
+  const int decimales = std::clamp<int>(ObtenDecimalesCatalogo(), 0, MAXIMO_DECIMALES_MONEDA);
+  const char *moneda = ObtenMonedaCatalogo();
+  const std::string simbolo = EscapaTextoRTF(SimboloMoneda(moneda ? moneda : ""));
+  const int blanco = ObtenIndiceColor(255, 255, 255);
+  SeleccionaFuente("Tms Rmn");
+  FuenteRTF *f = ObtenFuenteActual();
+  const auto Fuente = [&](int puntos, bool negrita) {
+    if (f) {
+      f->PonTamanno(puntos);
+      f->PonNegrita(negrita);
+    }
+  };
+  Fuente(20, true);
+  if (EscribeParrafo(TextoCadena(titulo), 0, 0, 2.0, 0, "Centro") != RTF_OK) r = RTF_ERROR_ESCRITURA;
+  Fuente(8, false);
+  if (f) f->PonSubrayadoPalabras(false);
+  const std::string nota = std::string(TextoCadena(1026)) + FormateaNotaPie(TextoCadena(descargo));
+  Fuente(12, false);
+  if (EscribeParrafo(nota.c_str(), 0.5, 0, 0, 0, "Izquierda") != RTF_OK) r = RTF_ERROR_ESCRITURA;
+
+  // Cells of these lists do not change the result; their failures stay in the writer's status.
+  const auto Fila = [&](const std::string(&celdas)[4]) {
+    for (int c = 0; c < 4; ++c) (void)EscribeCelda(c + 1, celdas[c].c_str());
+  };
+  const auto Cabecera = [&](const std::string(&celdas)[4]) {
+    for (int c = 0; c < 4; ++c) (void)EscribeCeldaCabecera(c + 1, celdas[c].c_str());
+  };
+  const std::string blancas[4] = {" ", " ", " ", " "};
+  for (const auto &[texto, ancho] :
+       {std::pair{"Centro", 3.0}, {"Izquierda", 9.0}, {"Centro", 3.0}, {"Centro", 3.0}})
+    AnnadeColumnaTabla("Arriba", texto, ancho);
+  (void)IniciaTabla(blanco, "Izquierda");
+  Fuente(12, true);
+  Cabecera(blancas);
+  Cabecera(blancas);
+  std::string referencia = TextoCadena(133);
+  if (notaCatalogo) {
+    Fuente(8, false);
+    const char *descripcion = ObtenDescripcionCatalogo();
+    referencia += FormateaNotaPie(EscapaTextoRTF(descripcion ? descripcion : "").c_str());
+    Fuente(12, true);
+  }
+  Cabecera({TextoCadena(132), referencia, TextoCadena(134),
+            precios ? FormateaC(TextoCadena(135), simbolo.c_str()) : std::string(" ")});
+  Cabecera(blancas);
+  Fuente(12, false);
+  if (!referencias || ListaObtenNumElementos(referencias) <= 0) {
+    BorraColumnasTabla();
+    TerminaTabla();
+    return 3;
+  }
+
+  // The footnote of the first price not available is made at 8 pt.
+  const auto NoDisponible = [&](auto &celdas) {
+    Fuente(8, false);
+    std::string texto = celdas.NoDisponible();
+    Fuente(12, false);
+    return texto;
+  };
+  CeldasPrecio celdas(*this, precios, decimales);
+  for (const ReferenciaCatalogo *ref : Elementos<const ReferenciaCatalogo>(referencias)) {
+    if (!ref || ref->Utilizados == 0) continue;
+    const double precio = PrecioMostrado(*ref);
+    std::string precioCelda;
+    if (precios && precio == 0.0) {
+      Fuente(8, false);
+      precioCelda = celdas.Celda(ref->Utilizados, precio);
+      Fuente(12, false);
+    } else {
+      precioCelda = celdas.Celda(ref->Utilizados, precio);
+    }
+    Fila({FormateaC("%4d", ref->Utilizados), EscapaTextoRTF(ref->Referencia),
+          EscapaTextoRTF(ObtenNombreMarca(ref->Fabricante.c_str())), precioCelda});
+    Fila(blancas);
+  }
+  BorraColumnasTabla();
+  TerminaTabla();
+  for (const auto &[texto, ancho] :
+       {std::pair{"Centro", 3.0}, {"Izquierda", 7.0}, {"Derecha", 5.0}, {"Centro", 3.0}})
+    AnnadeColumnaTabla("Arriba", texto, ancho);
+  (void)IniciaTabla(blanco, "Izquierda");
+  if (rotulosGenericos != 0) {
+    Fila(blancas);
+    Fila({FormateaC("%3d", rotulosGenericos), TextoCadena(rotulosGenericos == 1 ? 222 : 223),
+          precios ? std::string(TextoCadena(224)) : std::string(" "),
+          precios ? NoDisponible(celdas) : std::string(" ")});
+  }
+  if (precios) {
+    Fila({" ", " ", " ", "__________"});
+    Fila(blancas);
+    Fila({" ", " ", FormateaC("%s", TextoCadena(138)), celdas.Total()});
+  }
+  BorraColumnasTabla();
+  TerminaTabla();
+  return r;
+}
+
+int InformeRTF::EscribeProductosPlanoFabricante() {
+  ListaPlano referencias;
+  return EscribeListaProductosFabricante(referencias.lista, RotulosGenericosPlano(), 130, 1203, true);
+}
+
+int InformeRTF::EscribeProductosProyectoFabricante() {
+  return EscribeListaProductosFabricante(ObtenListaReferencias(), RotulosGenericosProyecto(), 129, 1203,
+                                         true);
+}
+
+int InformeRTFKEMRO::EscribeProductosPlanoFabricante() {
+  ListaPlano referencias;
+  return EscribeListaProductosFabricante(referencias.lista, RotulosGenericosPlano(), 130, 1204, false);
+}
+
+int InformeRTFKEMRO::EscribeProductosProyectoFabricante() {
+  return EscribeListaProductosFabricante(ObtenListaReferencias(), RotulosGenericosProyecto(), 129, 1204,
+                                         false);
 }

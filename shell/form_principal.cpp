@@ -13,6 +13,7 @@
 #include "core/tabla_cadenas.h"
 #include "database/presupuesto.h"
 #include "planeditor/form_trabajo.h"
+#include "report/imprime_informe.h"
 #include "planeditor/form_ven_edicion.h"
 #include "planeditor/servicios_editor_plano.h"
 #include "platform/caja_mensaje.h"
@@ -171,12 +172,18 @@ void AbreTutorial(TFormPrincipal &principal) {
   AbreEnEscritorio(&principal, DireccionTutorial(idioma));
 }
 
-// The printed report, the RTF report and the program settings dialog belong to subsystems still
-// to come: their commands keep their place in the table and run no operation until then.
+// The project report prints whatever the user's plan; the plan report prints the current plan.
+void ImprimeProyecto(TFormPrincipal &) { (void)ImprimeInformeProyecto(FormTrabajo); } // it told the user
+void ImprimePlano(TFormPrincipal &) {
+  (void)ImprimeInformePlano(FormTrabajo, ObtenPlanoActual());
+} // the same
+
+// The RTF report and the program settings dialog belong to subsystems still to come: their
+// commands keep their place in the table and run no operation until then.
 const TFormPrincipal::AccionDocumento kAccionesDocumento[] = {
-    {"ActImprProy", true, nullptr, true},
+    {"ActImprProy", true, ImprimeProyecto, true},
     {"ActExportInformeProyRTF", true, nullptr, true},
-    {"ActImprPlano", false, nullptr, false},
+    {"ActImprPlano", false, ImprimePlano, false},
     {"ActExportInformePlanoRTF", false, nullptr, false},
     {"ActExportPresuProy", false, EligeFormatoYExportaPresupuesto, true},
     {"ActExportPresuProyFIEBDC", true, ExportaPresupuestoFIEBDC, true},

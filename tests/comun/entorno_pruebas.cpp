@@ -4,6 +4,9 @@
 #include "core/lista.h"
 #include "core/utilidades_ficheros.h"
 #include "platform/caja_mensaje.h"
+#include "platform/dialogo_impresion.h"
+#include "platform/trabajo_impresion.h"
+#include "shell/form_config_informe_2.h"
 #include "platform/dialogos_fichero.h"
 #include "platform/fallo_base_datos.h"
 #include "shell/estado_programa.h"
@@ -55,6 +58,9 @@ void RestableceEstadoPruebas() {
   LiberaEstadoPrograma();
   PonGanchoCopiaFichero(nullptr);
   PonGanchoDialogo(nullptr);
+  PonGanchoDialogoImpresion(nullptr);
+  TrabajoImpresion::SimulaFalloIniciaDocumento(false);
+  PonGanchoConfigInforme(nullptr);
   LimpiaDialogosMostrados();
   PonFalloBaseDatos(0);
   ListaSimulaFaltaMemoria(0);

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -157,6 +158,43 @@ TEST(TrabajoImpresion, OrdenDeLasLlamadas) {
   EXPECT_TRUE(trabajo.TerminaPagina());
   EXPECT_TRUE(trabajo.TerminaDocumento());
   EXPECT_EQ(trabajo.NumPaginas(), 1);
+}
+
+// Each page keeps the orientation set before it opened: portrait, landscape, landscape, portrait;
+// the device's size follows at once, and a page that is open keeps its own.
+TEST(TrabajoImpresion, OrientacionEntrePaginas) {
+  EXIGE_HERRAMIENTA("pdfinfo");
+  const fs::path pdf = CarpetaPrueba() / "orientacion.pdf";
+  TrabajoImpresion trabajo;
+  trabajo.PonFicheroSalida(pdf);
+  ContextoDispositivo &dc = trabajo.Contexto();
+  EXPECT_FALSE(trabajo.PonOrientacion(false)); // already portrait
+  ASSERT_TRUE(trabajo.IniciaDocumento("Orientacion"));
+  const bool apaisadas[] = {false, true, true, false};
+  for (bool apaisado : apaisadas) {
+    const bool cambia = trabajo.EsApaisado() != apaisado;
+    EXPECT_EQ(trabajo.PonOrientacion(apaisado), cambia);
+    EXPECT_EQ(dc.ObtenCapacidad(HORZSIZE), apaisado ? 297 : 210);
+    EXPECT_EQ(dc.ObtenCapacidad(VERTSIZE), apaisado ? 210 : 297);
+    ASSERT_TRUE(trabajo.IniciaPagina());
+    EXPECT_FALSE(trabajo.PonOrientacion(!apaisado)); // not inside a page
+    dc.PonModoMapeo(MM_LOMETRIC);
+    dc.DibujaTexto(200, -300, apaisado ? "apaisada" : "vertical");
+    ASSERT_TRUE(trabajo.TerminaPagina());
+  }
+  ASSERT_TRUE(trabajo.TerminaDocumento());
+  const std::string info = Ejecuta("pdfinfo", {"-f", "1", "-l", "4", QString::fromStdString(pdf.string())});
+  std::vector<std::string> tamannos;
+  std::istringstream lineas(info);
+  for (std::string linea; std::getline(lineas, linea);)
+    if (linea.rfind("Page", 0) == 0 && linea.find("size:") != std::string::npos)
+      tamannos.push_back(linea.substr(linea.find("size:") + 5));
+  ASSERT_EQ(tamannos.size(), 4u) << info;
+  for (size_t i = 0; i < 4; ++i) {
+    double ancho = 0, alto = 0;
+    ASSERT_EQ(std::sscanf(tamannos[i].c_str(), " %lf x %lf", &ancho, &alto), 2) << tamannos[i];
+    EXPECT_EQ(ancho > alto, apaisadas[i]) << i << ": " << tamannos[i];
+  }
 }
 
 TEST(DestinoRegistro, AnotaCadaLlamadaConPosicionFuenteYColor) {

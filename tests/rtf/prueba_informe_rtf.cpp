@@ -24,39 +24,11 @@
 #include "platform/dialogos_fichero.h"
 #include "rtf/acciones_informe_rtf.h"
 #include "rtf/informe_rtf_kemro.h"
+#include "rtf_pruebas.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// The document as a PDF made by LibreOffice: the text of each page.
-std::vector<std::string> PaginasPDF(const fs::path &rtf) {
-  const fs::path carpeta = CarpetaPrueba() / "convertido";
-  fs::create_directories(carpeta);
-  EjecutaOrden("soffice -env:UserInstallation=file://" + (CarpetaPrueba() / "perfil").string() +
-               " --headless --convert-to pdf --outdir '" + carpeta.string() + "' '" + rtf.string() + "'");
-  const fs::path pdf = carpeta / (rtf.stem().string() + ".pdf");
-  const std::string info = EjecutaOrden("pdfinfo '" + pdf.string() + "'");
-  std::smatch m;
-  const bool hay = std::regex_search(info, m, std::regex("Pages:\\s+(\\d+)"));
-  EXPECT_TRUE(hay) << info;
-  std::vector<std::string> paginas;
-  for (int p = 1; hay && p <= std::stoi(m[1]); ++p)
-    paginas.push_back(EjecutaOrden("pdftotext -f " + std::to_string(p) + " -l " + std::to_string(p) +
-                                   " -layout '" + pdf.string() + "' -"));
-  return paginas;
-}
-
-// Collapses runs of blanks, so that a row's cells read as one line.
-std::string Compacta(const std::string &texto) {
-  return std::regex_replace(texto, std::regex("[ \t]+"), " ");
-}
-
-size_t Cuenta(const std::string &texto, const std::string &trozo) {
-  size_t n = 0;
-  for (size_t p = texto.find(trozo); p != std::string::npos; p = texto.find(trozo, p + 1)) ++n;
-  return n;
-}
 
 class InformeRTFPrueba : public GestorProyectosPrueba {
 protected:
@@ -89,10 +61,10 @@ protected:
     const fs::path base = CarpetaPrueba() / "proyecto_informe.mdb";
     ASSERT_NO_FATAL_FAILURE(AbreBaseProyectoPrueba(base));
     ModuloDatosOLEDB->ConexionMDB.Ejecuta("INSERT INTO PRODUCTOS (CodProd, Referencia, Catalogo, Price, "
-                                               "TipoDpOrbel, Utilizados, NumRotulos) VALUES "
-                                               "(1, 'SAFE 300 {A}', ?, 12.5, 0, 3, 0), (2, 'VIEJA 10', "
-                                               "'OTRO_700', 8, 0, 2, 1), (3, 'SIN USO', ?, 5, 0, 0, 0)",
-                                               {catalogo, catalogo});
+                                          "TipoDpOrbel, Utilizados, NumRotulos) VALUES "
+                                          "(1, 'SAFE 300 {A}', ?, 12.5, 0, 3, 0), (2, 'VIEJA 10', "
+                                          "'OTRO_700', 8, 0, 2, 1), (3, 'SIN USO', ?, 5, 0, 0, 0)",
+                                          {catalogo, catalogo});
     ModuloDatosOLEDB->ConexionMDB.Ejecuta(
         "INSERT INTO PRODUCTOSUTILIZADOS (IdColocado, IdPlano, CodProd, Ref, Rotulo) VALUES "
         "('1', 'P1', 1, 'SAFE 300 {A}', 1), ('2', 'P1', 1, 'SAFE 300 {A}', 1), ('3', 'P1', 2, 'VIEJA 10', "
@@ -361,7 +333,6 @@ TEST_F(InformeRTFPrueba, ElPresupuestoDelCatalogoSeCompletaConLaContraportada) {
 TEST_F(InformeRTFPrueba, CapituloNoEscritoNoPasaPorEscrito) {
   using Capitulo = int (InformeRTF::*)();
   const std::pair<const char *, Capitulo> sinEscribir[] = {
-      {"portada", &InformeRTF::EscribePortada},
       {"antipánico", &InformeRTF::EscribeAntipanico},
       {"plano de productos", &InformeRTF::EscribePlanoProductos},
       {"rejilla", &InformeRTF::EscribeRejillaAltura},
@@ -383,7 +354,7 @@ TEST_F(InformeRTFPrueba, CapituloNoEscritoNoPasaPorEscrito) {
   }
   InformeRTF informe(CarpetaPrueba() / "firma.rtf");
   EXPECT_EQ(informe.EscribeCoberturaSennalizacion(nullptr, ""), CAPITULO_NO_ESCRITO);
-  EXPECT_EQ(informe.EscribeResumenIluminacion(1, 0, 0, 0, 0), CAPITULO_NO_ESCRITO);
+  EXPECT_EQ(informe.EscribeIluminacionRotulos(nullptr, ""), CAPITULO_NO_ESCRITO);
   EXPECT_NE(CAPITULO_NO_ESCRITO, 0);
 
   // Written chapters: the product list of a project without references and the back cover of a

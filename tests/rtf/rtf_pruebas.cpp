@@ -1,6 +1,40 @@
 #include "rtf_pruebas.h"
 
 #include "comun/entorno_pruebas.h"
+#include "comun/herramientas_prueba.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> PaginasPDF(const fs::path &rtf, bool maquetado) {
+  const fs::path carpeta = CarpetaPrueba() / "convertido";
+  fs::create_directories(carpeta);
+  EjecutaOrden("soffice -env:UserInstallation=file://" + (CarpetaPrueba() / "perfil").string() +
+               " --headless --convert-to pdf --outdir '" + carpeta.string() + "' '" + rtf.string() + "'");
+  const fs::path pdf = carpeta / (rtf.stem().string() + ".pdf");
+  const std::string info = EjecutaOrden("pdfinfo '" + pdf.string() + "'");
+  std::smatch m;
+  const bool hay = std::regex_search(info, m, std::regex("Pages:\\s+(\\d+)"));
+  EXPECT_TRUE(hay) << info;
+  std::vector<std::string> paginas;
+  for (int p = 1; hay && p <= std::stoi(m[1]); ++p)
+    paginas.push_back(EjecutaOrden("pdftotext -f " + std::to_string(p) + " -l " + std::to_string(p) +
+                                   (maquetado ? " -layout '" : " '") + pdf.string() + "' -"));
+  return paginas;
+}
+
+std::string Compacta(const std::string &texto) {
+  return std::regex_replace(texto, std::regex("[ \t]+"), " ");
+}
+
+size_t Cuenta(const std::string &texto, const std::string &trozo) {
+  size_t n = 0;
+  for (size_t p = texto.find(trozo); p != std::string::npos; p = texto.find(trozo, p + 1)) ++n;
+  return n;
+}
 
 namespace {
 void Pon16(std::string &s, uint16_t v) {

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <vector>
 #include <functional>
 #include <string>
 
@@ -19,3 +21,12 @@ std::string HexImagen(const std::string &bytes);
 std::string CreaWMFColocable(int16_t ancho, int16_t alto, uint32_t colorref);
 // An enhanced metafile of one filled rectangle, ancho × alto pixels, frame in 0.01 mm.
 std::string CreaEMF(int32_t ancho, int32_t alto, uint32_t colorref);
+
+// The document as a PDF made by LibreOffice (a profile of the test's own, so that parallel runs
+// do not share one): the text of each page as pdftotext lays it out, or (maquetado false) in
+// reading order, one text column after the other.
+std::vector<std::string> PaginasPDF(const std::filesystem::path &rtf, bool maquetado = true);
+// Collapses runs of blanks, so that a row's cells read as one line.
+std::string Compacta(const std::string &texto);
+// Occurrences of `trozo` in `texto` (overlapping ones too).
+size_t Cuenta(const std::string &texto, const std::string &trozo);

@@ -15,6 +15,7 @@
 //   calcular                 the results mode of the plan lit by five luminaires recorded in a
 //                            project database, not calculated, at the finest cell size (the
 //                            longest calculation of the plan, to be stopped with Esc);
+//   informe, informe-plano   the report options dialog of the project or of the plan report;
 //   presupuesto, acerca, travenio, escala, modoubic
 //                            a dialog over the window (budget format, about boxes, scale,
 //                            placement mode of marker lights).
@@ -61,6 +62,7 @@
 #include "planeditor/form_ven_resultados.h"
 #include "shell/barra_pestanas.h"
 #include "shell/form_acerca_de_orbel.h"
+#include "shell/form_config_informe_2.h"
 #include "shell/form_acerca_de_travenio.h"
 #include "shell/form_escala.h"
 #include "shell/form_formato_presu.h"
@@ -353,6 +355,10 @@ int main(int argc, char **argv) {
   } else if (pestana == "modoubic") {
     auto *d = new TFormModoUbic(&ventana);
     d->CargaModoPaleta();
+    dialogo.reset(d);
+  } else if (pestana == "informe" || pestana == "informe-plano") {
+    auto *d = new TFormConfigInforme_2(pestana == "informe" ? 0 : 1, &ventana);
+    d->MuestraOpciones();
     dialogo.reset(d);
   }
   if (dialogo) {

@@ -1,0 +1,141 @@
+// Informe: the printed report, one object per document. It draws every page on the print job's
+// device context in the 0.1 mm map mode (y grows upwards, every point of a page has y <= 0), keeps
+// the page geometry (the body rectangle inside the margins 15, 27, 10 and 10 mm), the report's two
+// fonts, the running page number, the index being collected and the section list of the plan
+// being printed. Every page, header and title block is a virtual operation, so that the second
+// brand's report can replace single pages.
+//
+// The page protocol every page follows: CambiaOrientacion; select its font; EmpiezaPagina (start
+// the page, map mode); on a numbered page TomaNumPagina; the header (ImprimeCabeceraPlano on
+// numbered pages, ImprimeCabeceraProyecto on unnumbered ones); the index entry; the title block;
+// the body; AcabaPagina.
+//
+// A page that cannot be started or ended throws FalloInforme: the drivers abort the document.
+#pragma once
+
+#include "core/informe_apartados_plano.h"
+#include "core/tipo_fuente.h"
+#include "rtf/informe_indice.h"
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+class ContextoDispositivo;
+class TrabajoImpresion;
+
+// A failure of the print job in the middle of a document.
+class FalloInforme : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+class Informe {
+public:
+  // On the print job the print dialog chose; the job's context is set to the 0.1 mm map mode and
+  // transparent text background, the body rectangle follows the device's size.
+  explicit Informe(TrabajoImpresion &trabajo);
+  virtual ~Informe();
+  Informe(const Informe &) = delete;
+  Informe &operator=(const Informe &) = delete;
+
+  // 'H' landscape, 'V' portrait: changes the device's orientation when it differs (between pages
+  // only); any other letter changes nothing. The body rectangle is recomputed in every case.
+  void CambiaOrientacion(char orientacion);
+  // The number the next numbered page will print.
+  int32_t ObtenNumPagina() const { return numPagina_; }
+  // Takes the next page number (a numbered page) and advances the member.
+  int32_t TomaNumPagina() { return numPagina_++; }
+  // The catalogue program's budget pages continue the numbering: one number taken for them.
+  void AvanzaNumPagina() { ++numPagina_; }
+
+  // Page start (StartPage, then the 0.1 mm map mode again) and end; FalloInforme on failure.
+  void EmpiezaPagina();
+  void AcabaPagina();
+
+  ContextoDispositivo &Dc() const;
+  TrabajoImpresion &Trabajo() const { return trabajo_; }
+  int32_t UnidadesMm() const { return unidadesMm_; }
+  int32_t AnchoPagina() const { return anchoPagina_; } // mm
+  int32_t AltoPagina() const { return altoPagina_; }
+  int32_t CuerpoIzquierda() const { return cuerpoIzquierda_; }
+  int32_t CuerpoArriba() const { return cuerpoArriba_; }
+  int32_t CuerpoDerecha() const { return cuerpoDerecha_; }
+  int32_t CuerpoAbajo() const { return cuerpoAbajo_; }
+  TipoFuente *FuentePequenna() const { return fuentePequenna_.get(); }
+  TipoFuente *FuenteGrande() const { return fuenteGrande_.get(); }
+  InformeIndice &Indice() { return indice_; }
+  InformeApartadosPlano &Apartados() { return apartados_; }
+  // The section's number in the plan's list, or -1 when it is not listed.
+  int32_t NumeroApartado(const char *titulo) const { return apartados_.BuscaNumero(titulo); }
+
+  // ---- Page furniture
+  // Frame, project label and name, designer logo of unnumbered pages.
+  virtual void ImprimeCabeceraProyecto(const char *proyecto);
+  // Frame, project and plan (null: none) labels and names, page number and logo of numbered pages.
+  virtual void ImprimeCabeceraPlano(const char *proyecto, const char *plano, int32_t pagina);
+  // The title block in the rectangle, the title right-aligned with its last line on the bottom
+  // line, the section number (-1: none) in 14 mm light grey right of a separator.
+  virtual void ImprimeTituloPagina(const char *titulo, int32_t izquierda, int32_t arriba, int32_t derecha,
+                                   int32_t abajo, double margenDerecho, int32_t numero);
+  // The working folder's designer logo fitted into the rectangle keeping its proportions (centred
+  // when asked); nothing without a logo or with another format.
+  virtual void ImprimeLogoProyectista(int32_t izquierda, int32_t arriba, int32_t derecha, int32_t abajo,
+                                      bool centra);
+  virtual void ImprimeLogoWMF(int32_t izquierda, int32_t arriba, int32_t derecha, int32_t abajo, bool centra);
+  virtual void ImprimeLogoJPEG(int32_t izquierda, int32_t arriba, int32_t derecha, int32_t abajo,
+                               bool centra);
+  virtual void ImprimeLogoBMP(int32_t izquierda, int32_t arriba, int32_t derecha, int32_t abajo, bool centra);
+
+  // ---- Pages
+  virtual void ImprimeDatosProyecto();
+
+  // ---- Chapters and sections of the report's later pages. Their pages come with their own
+  // units; until then each of these prints no page and takes no page number.
+  virtual void ImprimeInformacionAdicional() {}
+  virtual void ImprimeInformacionPlano() {}
+  virtual void ImprimePlanoSituacion() {}
+  virtual void ImprimeTramasIsolux(int32_t /*bloque*/, bool /*sombreado*/, bool /*isolux*/) {}
+  virtual void ImprimeVolumenAntipanico() {}
+  virtual void ImprimeRecorridos(int32_t /*bloque*/) {}
+  virtual void ImprimePuntosSeguridad() {}
+  virtual void ImprimeCoberturaSennalizacion(const char * /*categoria*/) {}
+  virtual void ImprimeInstalacionSennalizacion(const char * /*categoria*/) {}
+  virtual void ImprimeRotulosIluminacionExterna(const char * /*categoria*/) {}
+  virtual void ImprimeProductosPlano() {}
+  virtual void ImprimeResumenIluminacion() {}
+  virtual void ImprimeResumenSennalizacion() {}
+  virtual void ImprimeProductosProyecto() {}
+  virtual void ImprimeUltimaPagina() {}
+
+  // The rectangle a picture of `ancho` × `alto` takes in the box {izquierda, arriba, derecha,
+  // abajo} keeping its proportions: the box's height when the box is relatively wider, else its
+  // width; centred in the box when asked, else at its top-left corner. An empty picture keeps the
+  // whole box.
+  static RECT AjustaImagenCaja(int32_t izquierda, int32_t arriba, int32_t derecha, int32_t abajo,
+                               double ancho, double alto, bool centra);
+
+private:
+  void CalculaCuerpo();
+  void DibujaMapaBitsLogo(const std::string &ruta, int32_t izquierda, int32_t arriba, int32_t derecha,
+                          int32_t abajo, bool centra);
+
+  TrabajoImpresion &trabajo_;
+  int32_t unidadesMm_ = 10;
+  int32_t anchoPagina_ = 0;
+  int32_t altoPagina_ = 0;
+  int32_t cuerpoIzquierda_ = 0;
+  int32_t cuerpoArriba_ = 0;
+  int32_t cuerpoDerecha_ = 0;
+  int32_t cuerpoAbajo_ = 0;
+  int32_t margenIzquierdo_ = 15;
+  int32_t margenSuperior_ = 27;
+  int32_t margenDerecho_ = 10;
+  int32_t margenInferior_ = 10;
+  std::unique_ptr<TipoFuente> fuentePequenna_;
+  std::unique_ptr<TipoFuente> fuenteGrande_;
+  int32_t numPagina_ = 1;
+  InformeIndice indice_;
+  InformeApartadosPlano apartados_;
+};

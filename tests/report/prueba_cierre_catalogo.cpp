@@ -1,0 +1,164 @@
+// The closing pages of the project report with the stand-in catalogue program running as a
+// process of its own: the broken-down budget it prints after the document (its first page
+// numbered on from the report's, listed in the index), the data sheets, and the report's own
+// product list when the catalogue program is too old for the budget.
+#include "informe_prueba.h"
+
+#include "comun/entorno_pruebas.h"
+#include "comun/proyecto_prueba.h"
+#include "core/carpetas_configuracion.h"
+#include "core/gestor_proyectos.h"
+#include "core/ini_programa.h"
+#include "core/lista.h"
+#include "core/opciones_informe.h"
+#include "core/proyecto.h"
+#include "core/servicios_gestor_proyectos.h"
+#include "core/tabla_cadenas.h"
+#include "database/configuracion_catalogo.h"
+#include "database/enlace_catalogo.h"
+#include "database/mensajes_catalogo.h"
+#include "platform/bus_mensajes.h"
+#include "platform/caja_mensaje.h"
+#include "platform/dialogo_impresion.h"
+#include "report/imprime_informe.h"
+#include "shell/form_config_informe_2.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class CierreCatalogo : public InformePdf {
+protected:
+  void SetUp() override {
+    InformePdf::SetUp();
+    programa_ = CarpetaBinarios() / "orbel-catalogo";
+    ASSERT_TRUE(fs::exists(programa_)) << programa_;
+    PonNombreFicheroPrograma("orbel");
+    ASSERT_EQ(CreaCarpetaUsuario(), 0);
+    CalculaCarpetaCompartida();
+    fs::create_directories(ObtenCarpetaCompartida());
+    CreaInisPrograma();
+    RegistraMensajesCatalogo();
+    TiemposEnlaceCatalogo t;
+    t.msTrasVentana = 0;
+    t.msCorto = 5000;
+    t.msEsperaCambio = 2000;
+    PonTiemposEnlaceCatalogo(t);
+    diario_ = CarpetaPrueba() / "diario.txt";
+    setenv("ORBEL_CATALOGO_DIARIO", diario_.c_str(), 1);
+    // The hidden message window of this program, as the catalogue program finds it.
+    ventana_ = std::make_unique<ExtremoBus>("VentanaQorve", "VentanaMensajes",
+                                            [](uint32_t, const MensajeBus &) { return int64_t{0}; });
+    ASSERT_TRUE(ventana_->EstaRegistrado());
+
+    ASSERT_NO_FATAL_FAILURE(AbreBaseProyectoPrueba());
+    IniciaProyectoPrueba();
+    ObtenProyecto()->nombre = "Hospital";
+    ServiciosGestorProyectos s = ObtenServiciosGestorProyectos();
+    s.copiaBaseDatosDesdeDirTrabajo = [] { return 0; };
+    s.copiaBaseDatosADirTrabajo = [] { return 0; };
+    PonServiciosGestorProyectos(std::move(s));
+    fs::create_directories(ObtenDirTrabajo());
+    PonGanchoConfigInforme([this](TFormConfigInforme_2 &d) {
+      d.Opciones() = opciones_;
+      return true;
+    });
+    PonGanchoDialogoImpresion([this](EleccionImpresora &e, uint32_t, uint32_t *) {
+      e.fichero = pdf_;
+      return true;
+    });
+  }
+
+  void TearDown() override {
+    for (const VentanaBus &v : ListaVentanasBus())
+      if (v.pid != getpid()) {
+        PideCierreVentanaBus(v);
+        kill(static_cast<pid_t>(v.pid), SIGKILL);
+        waitpid(static_cast<pid_t>(v.pid), nullptr, 0);
+      }
+    ventana_.reset();
+    unsetenv("ORBEL_CATALOGO_DIARIO");
+    unsetenv("ORBEL_CATALOGO_VERSION");
+  }
+
+  // The stand-in of that program version installed and linked as the working catalogue.
+  void Catalogo(const char *version) {
+    setenv("ORBEL_CATALOGO_VERSION", version, 1);
+    ASSERT_TRUE(ObtenIniCatalogos()->EscribeValor("QORVE", "CATALOGOS", "EUR_710"));
+    ASSERT_TRUE(ObtenIniCatalogos()->EscribeValor("QORVE_EUR_710", "PROGCATALOGO", programa_.c_str()));
+    Lista *lista = ObtenListaCatalogos();
+    DatosCatalogo *d = BuscaCatalogoEnLista(lista, "EUR_710");
+    ASSERT_NE(d, nullptr);
+    ListaBorraElemento(lista, d);
+    ListaDestruye(lista);
+    IniciaEnlaceCatalogo(d->catalogo, d->programa.c_str(), d->dirFotometrias.c_str(),
+                         d->dirPictogramas.c_str(), d->versionPrograma);
+    LiberaDatosCatalogo(d);
+    fs::remove(diario_); // what the set-up run noted
+  }
+
+  // The requests the catalogue program received, by name.
+  std::vector<std::string> Peticiones() const {
+    std::vector<std::string> r;
+    std::istringstream lineas(LeeFicheroPrueba(diario_));
+    for (std::string l; std::getline(lineas, l);) r.push_back(l);
+    return r;
+  }
+
+  fs::path programa_, diario_;
+  std::unique_ptr<ExtremoBus> ventana_;
+  OpcionesInforme opciones_{};
+};
+
+TEST_F(CierreCatalogo, PresupuestoDesglosadoYFichasPorElCatalogo) {
+  EXIGE_HERRAMIENTA_PDF("pdftotext");
+  ASSERT_NO_FATAL_FAILURE(Catalogo("7.10"));
+  for (int p : {0, 11, 43, 12, 37}) opciones_.opcion[p] = 1;
+  EXPECT_EQ(ImprimeInformeProyecto(nullptr), INFORME_HECHO);
+  // The index lists the budget at the page it will start on: the first numbered page, 1; the
+  // data sheets as an annex without a page.
+  const std::string texto = TextoSeguidoPdf(pdf_);
+  EXPECT_NE(texto.find("Lista de productos usados en el proyecto 1 Resumen ANEXO Fichas Técnicas"),
+            std::string::npos)
+      << texto;
+  const std::vector<std::string> p = Peticiones();
+  ASSERT_EQ(p.size(), 2u) << LeeFicheroPrueba(diario_);
+  EXPECT_EQ(p[0].substr(0, p[0].find('|')), "Orbel_ImprimePresupuesto");
+  EXPECT_NE(p[0].find("NP=1PL="), std::string::npos) << p[0];
+  EXPECT_NE(p[0].find("PR=Hospital"), std::string::npos) << p[0];
+  EXPECT_EQ(p[1].substr(0, p[1].find('|')), "ImprimeFichaCatalogo");
+  // Neither the budget nor the data sheets failed (the link's own start-up messages aside).
+  for (const CajaMensajeMostrada &c : ObtenCajasMostradas()) EXPECT_NE(c.titulo, TextoCadena(110)) << c.texto;
+}
+
+TEST_F(CierreCatalogo, CatalogoAntiguoDejaLaListaAlInforme) {
+  EXIGE_HERRAMIENTA_PDF("pdftotext");
+  ASSERT_NO_FATAL_FAILURE(Catalogo("7.03"));
+  for (int p : {0, 11, 43, 37}) opciones_.opcion[p] = 1;
+  EXPECT_EQ(ImprimeInformeProyecto(nullptr), INFORME_HECHO);
+  const std::string texto = TextoSeguidoPdf(pdf_);
+  // No budget entry: the report's own product list adds its entry when it prints.
+  EXPECT_EQ(texto.find("Lista de productos usados en el proyecto"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("Resumen ANEXO Fichas Técnicas"), std::string::npos) << texto;
+  for (const std::string &l : Peticiones())
+    EXPECT_EQ(l.find("Orbel_ImprimePresupuesto"), std::string::npos) << l;
+}
+
+TEST_F(CierreCatalogo, SoloFichasSinListaDeProductos) {
+  EXIGE_HERRAMIENTA_PDF("pdftotext");
+  ASSERT_NO_FATAL_FAILURE(Catalogo("7.10"));
+  for (int p : {0, 12, 37}) opciones_.opcion[p] = 1;
+  EXPECT_EQ(ImprimeInformeProyecto(nullptr), INFORME_HECHO);
+  EXPECT_NE(TextoSeguidoPdf(pdf_).find("Resumen ANEXO Fichas Técnicas"), std::string::npos);
+  const std::vector<std::string> p = Peticiones();
+  ASSERT_FALSE(p.empty());
+  EXPECT_EQ(p.back().substr(0, p.back().find('|')), "ImprimeFichaCatalogo");
+  for (const std::string &l : p) EXPECT_EQ(l.find("Orbel_ImprimePresupuesto"), std::string::npos) << l;
+}
+
+} // namespace

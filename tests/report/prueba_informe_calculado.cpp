@@ -1,0 +1,150 @@
+// The drivers on a plan that calculates: a 10 × 8 m room with one luminaire, saved in the working
+// folder as the project's only plan and current. The plan's sections follow the option words; the
+// pages of the later chapters are not printed yet, but their index entries are, so the index page
+// shows which sections a set of words gave.
+#include "calculation/luminarias_prueba.h"
+#include "informe_prueba.h"
+
+#include "calculation/calculo_rejillas.h"
+#include "calculation/iluminancia_puntos.h"
+#include "core/carpetas_configuracion.h"
+#include "core/ini_programa.h"
+#include "core/opciones_informe.h"
+#include "core/plano_actual.h"
+#include "core/proyecto.h"
+#include "core/servicios_gestor_proyectos.h"
+#include "core/tabla_cadenas.h"
+#include "platform/caja_mensaje.h"
+#include "platform/dialogo_impresion.h"
+#include "report/imprime_informe.h"
+#include "shell/form_config_informe_2.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace fs = std::filesystem;
+using plano_prueba::AnnadeRecinto;
+using plano_prueba::AnnadeRectangulo;
+
+namespace {
+
+class InformeCalculado : public LuminariasPrueba {
+protected:
+  void SetUp() override {
+    LuminariasPrueba::SetUp();
+    pdf_ = CarpetaPrueba() / "informe.pdf";
+    ServiciosGestorProyectos s = ObtenServiciosGestorProyectos();
+    s.regeneraBaseIntercambio = [] { return 0; };
+    s.copiaBaseDatosDesdeDirTrabajo = [] { return 0; };
+    s.copiaBaseDatosADirTrabajo = [] { return 0; };
+    s.guardaPlanoBaseDatos = [](::Plano *) { return 0; };
+    s.actualizaDatosReferenciasPlano = [](::Plano *) { return 0; };
+    s.leeLuminariasPlano = [](::Plano *) { return 0; };
+    PonServiciosGestorProyectos(std::move(s));
+    (void)CreaCarpetaUsuario(); // the INI files below need it
+    CalculaCarpetaCompartida();
+    CreaInisPrograma();
+    fs::create_directories(ObtenDirTrabajo());
+    ObtenProyecto()->nombre = "Hospital comarcal";
+
+    Referencia("ISO", "ISOTROPA.NRL", 100.0);
+    AnnadeRectangulo(RECINTO_AREA, 0, 0, 10, 8);
+    AnnadeRecinto(RECINTO_RECORRIDO, {{1, 1}, {9, 1}, {9, 7}});
+    Coloca("ISO", 2.5, 4, 2.8);
+    Plan()->nombre = "Planta baja";
+    ASSERT_EQ(GuardaPlanoEnDirTrabajo(Plan()), 0);
+    ReconstruyeListaPlanosProyecto();
+    (void)PreparaCalculoPlano(); // as loading a plan does; the calculation checks its grids
+    PonTamCeldaCercano(ObtenRejillaCalculo(1), 0.5);
+    PonTamCeldaCercano(ObtenRejillaCalculo(2), 0.5);
+
+    PonGanchoConfigInforme([this](TFormConfigInforme_2 &d) {
+      d.Opciones() = opciones_;
+      return true;
+    });
+    PonGanchoDialogoImpresion([this](EleccionImpresora &e, uint32_t, uint32_t *) {
+      e.fichero = pdf_;
+      return true;
+    });
+    LimpiaCajasMostradas();
+  }
+
+  void Palabras(const std::vector<int> &palabras) {
+    opciones_ = OpcionesInforme{};
+    for (int p : palabras) opciones_.opcion[p] = 1;
+  }
+
+  fs::path pdf_;
+  OpcionesInforme opciones_{};
+};
+
+TEST_F(InformeCalculado, ApartadosDelPlanoSegunLasPalabras) {
+  EXIGE_HERRAMIENTA_PDF("pdftotext");
+  const std::string antipanico = TextoCadena(1503), recorridos = TextoCadena(1782), lista = TextoCadena(130);
+  const struct {
+    std::vector<int> palabras;
+    std::vector<std::string> entradas; // the plan's index entries, in order
+    int avisos;
+  } casos[] = {
+      {{2, 37}, {}, 0},
+      {{2, 17, 7, 37}, {lista}, 0},
+      {{17, 7, 37}, {lista}, 0}, // the plan report's sections whatever the stored word 2
+      {{2, 24, 18, 3, 37}, {antipanico}, 0},
+      {{2, 24, 18, 4, 37, 17, 7}, {antipanico, lista}, 0},
+      {{2, 18, 3, 37, 17, 7}, {lista}, 0}, // without RESULTADOS no results section
+      {{2, 24, 19, 5, 37}, {recorridos}, 0},
+      {{2, 24, 19, 37}, {}, 0},
+      {{2, 24, 18, 3, 19, 5, 17, 7, 37}, {antipanico, recorridos, lista}, 0},
+      {{2, 24, 18, 6, 9, 37}, {}, 2}, // the two sections without pages: one beep each
+  };
+  for (const auto &c : casos) {
+    SCOPED_TRACE(::testing::PrintToString(c.palabras));
+    Palabras(c.palabras);
+    fs::remove(pdf_);
+    const int avisos = ObtenNumAvisosEmitidos();
+    ASSERT_EQ(ImprimeInformePlano(nullptr, Plan()), INFORME_HECHO);
+    EXPECT_EQ(ObtenNumAvisosEmitidos() - avisos, c.avisos);
+    OpcionesInforme guardadas;
+    ObtenOpcionesInforme(&guardadas);
+    EXPECT_EQ(guardadas.opcion[2], opciones_.opcion[2]); // as the dialog stored it
+    ASSERT_TRUE(fs::exists(pdf_));
+    std::string esperado = "Índice página nº";
+    if (!c.entradas.empty()) esperado += " Plano Planta baja";
+    for (const std::string &e : c.entradas) esperado += " " + e + " 1"; // no numbered page yet
+    std::string texto = TextoSeguidoPdf(pdf_);
+    const size_t indice = texto.find("Índice");
+    ASSERT_NE(indice, std::string::npos) << texto;
+    texto = texto.substr(indice);
+    while (!texto.empty() && texto.back() == ' ') texto.pop_back();
+    EXPECT_EQ(texto, esperado);
+  }
+  EXPECT_TRUE(ObtenCajasMostradas().empty());
+}
+
+// The user stops the plan's calculation: no document, in the plan report and in the project
+// report.
+TEST_F(InformeCalculado, CalculoInterrumpidoNoDaDocumento) {
+  Palabras({0, 2, 17, 7, 37});
+  // The project report asks first whether to update references of other catalogues: No.
+  PonGanchoCajaMensaje([](const CajaMensajeMostrada &c) {
+    return c.texto == TextoCadena(447) ? IDNO : BotonPorDefectoCaja(c.tipo);
+  });
+  QWidget ventana;
+  for (int informe = 0; informe < 2; ++informe) {
+    SCOPED_TRACE(informe);
+    LimpiaCajasMostradas();
+    QCoreApplication::postEvent(&ventana, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    // The question's default button is Yes: the calculation stops.
+    const int r = informe == 0 ? ImprimeInformePlano(nullptr, Plan()) : ImprimeInformeProyecto(nullptr);
+    EXPECT_EQ(r, INFORME_ERROR);
+    EXPECT_FALSE(fs::exists(pdf_));
+    const auto &cajas = ObtenCajasMostradas();
+    EXPECT_TRUE(std::any_of(cajas.begin(), cajas.end(),
+                            [](const CajaMensajeMostrada &c) { return c.texto == TextoCadena(30); }));
+  }
+}
+
+} // namespace
