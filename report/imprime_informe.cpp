@@ -200,9 +200,14 @@ std::string NombreDocumentoInforme(const char *nombre) {
   std::string r = std::string(TextoCadena(91)) + (nombre ? nombre : "");
   if (r.size() > 31) {
     r.resize(31);
-    // Not a cut UTF-8 character at the end.
-    while (!r.empty() && (static_cast<unsigned char>(r.back()) & 0xC0) == 0x80) r.pop_back();
-    if (!r.empty() && (static_cast<unsigned char>(r.back()) & 0x80)) r.pop_back();
+    // Not a character cut in two at the end: the last one's lead byte tells its length.
+    size_t inicio = r.size();
+    while (inicio > 0 && (static_cast<unsigned char>(r[inicio - 1]) & 0xC0) == 0x80) --inicio;
+    if (inicio > 0) {
+      const unsigned char lead = static_cast<unsigned char>(r[inicio - 1]);
+      const size_t largo = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+      if (r.size() - (inicio - 1) < largo) r.resize(inicio - 1);
+    }
   }
   return r;
 }

@@ -271,6 +271,9 @@ TEST(NombreDocumentoInforme, CortadoA31Caracteres) {
   // A name cut inside a two-byte character loses the whole character.
   EXPECT_EQ(NombreDocumentoInforme("Ampliación de la escuela ñ"), "Orbel: Ampliación de la escuel");
   EXPECT_EQ(NombreDocumentoInforme(nullptr), "Orbel: ");
+  // A whole two-byte character just at the cut stays.
+  EXPECT_EQ(NombreDocumentoInforme("Reforma de gran pabellón"), "Orbel: Reforma de gran pabelló");
+  EXPECT_EQ(NombreDocumentoInforme("Reforma del gran pabellón"), "Orbel: Reforma del gran pabell");
 }
 
 } // namespace
