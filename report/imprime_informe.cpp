@@ -347,7 +347,8 @@ bool CierraDocumento(Informe &informe, const OpcionesInforme &o) {
 }
 } // namespace
 
-int ImprimeInformeProyecto(TFormTrabajo *trabajo) {
+namespace {
+int ImprimeInformeProyectoSinProteger(TFormTrabajo *trabajo) {
   // 1. The current plan saved.
   if (GuardaPlanoActual() != 0) {
     Mensaje(trabajo, 79, 8, MB_ICONEXCLAMATION);
@@ -474,7 +475,7 @@ int ImprimeInformeProyecto(TFormTrabajo *trabajo) {
   return error || fallo ? INFORME_ERROR : INFORME_HECHO;
 }
 
-int ImprimeInformePlano(TFormTrabajo *trabajo, Plano *plano) {
+int ImprimeInformePlanoSinProteger(TFormTrabajo *trabajo, Plano *plano) {
   PonInformeRTF(0);
   {
     TFormConfigInforme_2 dialogo(1, trabajo);
@@ -518,4 +519,27 @@ int ImprimeInformePlano(TFormTrabajo *trabajo, Plano *plano) {
   informe.reset();
   RefrescaVista(trabajo);
   return error || fallo ? INFORME_ERROR : INFORME_HECHO;
+}
+
+// A failure outside the pages (the catalogue link, the project database, the options file): the
+// print job's end aborts a document still open, the report is gone; the user is told.
+template <typename F>
+int ProtegeInforme(TFormTrabajo *trabajo, F &&imprime) {
+  try {
+    return imprime();
+  } catch (const std::exception &) {
+    MensajeDocumentoNoGenerado(trabajo);
+    DestruyeListaResultados();
+    RefrescaVista(trabajo);
+    return INFORME_ERROR;
+  }
+}
+} // namespace
+
+int ImprimeInformeProyecto(TFormTrabajo *trabajo) {
+  return ProtegeInforme(trabajo, [trabajo] { return ImprimeInformeProyectoSinProteger(trabajo); });
+}
+
+int ImprimeInformePlano(TFormTrabajo *trabajo, Plano *plano) {
+  return ProtegeInforme(trabajo, [trabajo, plano] { return ImprimeInformePlanoSinProteger(trabajo, plano); });
 }
