@@ -1,6 +1,7 @@
 #include "report/imprime_informe.h"
 
 #include "calculation/calculo_rejillas.h"
+#include "calculation/enlace_paleta_resultados.h"
 #include "calculation/gestor_sennalizacion.h"
 #include "calculation/iluminancia_puntos.h"
 #include "calculation/rejilla_calculo.h"
@@ -168,6 +169,15 @@ void CierraProgramasCatalogo() {
   if (ExisteVentanaCatalogoNuevo()) EnviaCierraCatalogo();
 }
 
+// The plan's calculation as the results palette's Calcular runs it (progress, messages, Esc); where
+// no palette is connected (tools without the work area), the calculation itself.
+void CalculaParaInforme() {
+  if (ObtenFuncionesPaletaResultados().calcula)
+    CalculaDesdePaletaResultados();
+  else
+    (void)CalculaPlanoActual(); // its outcome is read from the grids
+}
+
 // The state the project report gives back at its end.
 struct EstadoAreaTrabajo {
   std::string fichero;
@@ -179,7 +189,7 @@ void RestauraAreaTrabajo(TFormTrabajo *trabajo, const EstadoAreaTrabajo &estado)
   if (CambiaPlanoActual(estado.fichero.empty() ? nullptr : estado.fichero.c_str()) == 0) {
     ActivaModo(trabajo, estado.modo);
     // The calculation shows its own messages; the user's view is back either way.
-    if (estado.modo == 3 && estado.rejillasValidas && !SonRejillasValidas()) (void)CalculaPlanoActual();
+    if (estado.modo == 3 && estado.rejillasValidas && !SonRejillasValidas()) CalculaParaInforme();
     if (trabajo && trabajo->ObtenPaletaActiva()) trabajo->ObtenPaletaActiva()->Actualiza();
   } else {
     // An empty new plan: the user's plan could not be read back.
@@ -200,9 +210,14 @@ std::string NombreDocumentoInforme(const char *nombre) {
   std::string r = std::string(TextoCadena(91)) + (nombre ? nombre : "");
   if (r.size() > 31) {
     r.resize(31);
-    // Not a cut UTF-8 character at the end.
-    while (!r.empty() && (static_cast<unsigned char>(r.back()) & 0xC0) == 0x80) r.pop_back();
-    if (!r.empty() && (static_cast<unsigned char>(r.back()) & 0x80)) r.pop_back();
+    // Not a character cut in two at the end: the last one's lead byte tells its length.
+    size_t inicio = r.size();
+    while (inicio > 0 && (static_cast<unsigned char>(r[inicio - 1]) & 0xC0) == 0x80) --inicio;
+    if (inicio > 0) {
+      const unsigned char lead = static_cast<unsigned char>(r[inicio - 1]);
+      const size_t largo = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+      if (r.size() - (inicio - 1) < largo) r.resize(inicio - 1);
+    }
   }
   return r;
 }
@@ -247,7 +262,7 @@ int ImprimeApartadosPlanoCon(TFormTrabajo *trabajo, Informe &informe, const char
 
   ActivaModo(trabajo, 3);
   // The calculation shows its own progress and messages; its outcome is read from the grids.
-  (void)CalculaPlanoActual();
+  CalculaParaInforme();
   if (!SonRejillasValidas()) return -1;
   AjustaVista(trabajo);
 
@@ -342,7 +357,8 @@ bool CierraDocumento(Informe &informe, const OpcionesInforme &o) {
 }
 } // namespace
 
-int ImprimeInformeProyecto(TFormTrabajo *trabajo) {
+namespace {
+int ImprimeInformeProyectoSinProteger(TFormTrabajo *trabajo) {
   // 1. The current plan saved.
   if (GuardaPlanoActual() != 0) {
     Mensaje(trabajo, 79, 8, MB_ICONEXCLAMATION);
@@ -469,7 +485,7 @@ int ImprimeInformeProyecto(TFormTrabajo *trabajo) {
   return error || fallo ? INFORME_ERROR : INFORME_HECHO;
 }
 
-int ImprimeInformePlano(TFormTrabajo *trabajo, Plano *plano) {
+int ImprimeInformePlanoSinProteger(TFormTrabajo *trabajo, Plano *plano) {
   PonInformeRTF(0);
   {
     TFormConfigInforme_2 dialogo(1, trabajo);
@@ -513,4 +529,27 @@ int ImprimeInformePlano(TFormTrabajo *trabajo, Plano *plano) {
   informe.reset();
   RefrescaVista(trabajo);
   return error || fallo ? INFORME_ERROR : INFORME_HECHO;
+}
+
+// A failure outside the pages (the catalogue link, the project database, the options file): the
+// print job's end aborts a document still open, the report is gone; the user is told.
+template <typename F>
+int ProtegeInforme(TFormTrabajo *trabajo, F &&imprime) {
+  try {
+    return imprime();
+  } catch (const std::exception &) {
+    MensajeDocumentoNoGenerado(trabajo);
+    DestruyeListaResultados();
+    RefrescaVista(trabajo);
+    return INFORME_ERROR;
+  }
+}
+} // namespace
+
+int ImprimeInformeProyecto(TFormTrabajo *trabajo) {
+  return ProtegeInforme(trabajo, [trabajo] { return ImprimeInformeProyectoSinProteger(trabajo); });
+}
+
+int ImprimeInformePlano(TFormTrabajo *trabajo, Plano *plano) {
+  return ProtegeInforme(trabajo, [trabajo, plano] { return ImprimeInformePlanoSinProteger(trabajo, plano); });
 }

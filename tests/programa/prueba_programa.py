@@ -249,6 +249,53 @@ def calculo_interrumpido(e):
             p.kill()
 
 
+def nombre_ventana(v):
+    return subprocess.run(["xdotool", "getwindowname", v], capture_output=True, text=True).stdout.strip()
+
+
+def informe_impreso_cancelado(e):
+    """The project report from the toolbar's print button: the report options dialog, accepted,
+    then the print dialog, which the user closes; nothing is printed, no failure is reported and
+    the program goes on and ends as usual."""
+    p = e.arranca()
+    try:
+        principal = espera_ventana(p, "Orbel v")
+        # The print button is the fourth of the project tab's toolbar; the pointer then moves off
+        # it so that its tooltip does not show.
+        subprocess.run(["xdotool", "mousemove", "--window", principal, "140", "90", "click", "1",
+                        "mousemove", "--window", principal, "600", "600"], capture_output=True)
+        espera_ventana(p, "Informe del Proyecto")
+        fin = time.time() + ESPERA
+        titulo = nombre_ventana(principal)
+        dialogo = None
+        while dialogo is None:
+            comprueba(time.time() < fin, "no print dialog after the report options")
+            comprueba(p.poll() is None, "the program ended in the report")
+            otras = {v: nombre_ventana(v) for v in ventanas(p.pid)}
+            if any("Informe del Proyecto" in n for n in otras.values()):
+                # Its Aceptar button: the dialog stands centred over the main window, which fills
+                # the 1280 × 800 screen; the button is at its bottom right.
+                subprocess.run(["xdotool", "mousemove", "682", "375", "click", "1"], capture_output=True)
+            else:
+                impresion = [v for v, n in otras.items() if n not in ("", titulo)]
+                dialogo = impresion[0] if impresion else None
+            time.sleep(0.5)
+        while dialogo in ventanas(p.pid):
+            comprueba(time.time() < fin, f"the print dialog '{nombre_ventana(dialogo)}' did not close")
+            subprocess.run(["xdotool", "key", "Escape"], capture_output=True)
+            time.sleep(0.5)
+        comprueba(p.poll() is None, "the program ended after the cancelled print")
+        salida = e.lee_salida(p)
+        comprueba("[caja]" not in salida, f"a cancelled print showed a message: {salida}")
+        cierra_ventana(principal)
+        rc = e.espera_fin(p, principal)
+        comprueba(rc == 0, f"closing after the report ended with {rc}: {e.lee_salida(p)}")
+        e.comprueba_limpio("closing after the report")
+    finally:
+        if p.poll() is None:
+            p.kill()
+
+
 def main():
     if os.environ.get("ORBEL_EN_XVFB") != "1":
         # Its own X server, whatever display the caller has.
@@ -261,7 +308,7 @@ def main():
                                os.path.abspath(__file__), *sys.argv[1:]])
     build = os.path.abspath(sys.argv[1])
     fallos = 0
-    for prueba in (cierre_por_ventana, cierre_por_sigterm, calculo_interrumpido):
+    for prueba in (cierre_por_ventana, cierre_por_sigterm, calculo_interrumpido, informe_impreso_cancelado):
         e = Entorno(build)
         try:
             prueba(e)

@@ -14,6 +14,7 @@
 #include "core/proyecto.h"
 #include "core/tabla_cadenas.h"
 #include "platform/caja_mensaje.h"
+#include "platform/fallo_base_datos.h"
 #include "platform/dialogo_impresion.h"
 #include "report/imprime_informe.h"
 #include "shell/form_config_informe_2.h"
@@ -203,6 +204,29 @@ TEST_F(ImprimeInforme, DocumentoQueNoSePuedeAbrir) {
   EXPECT_FALSE(fs::exists(pdf_));
 }
 
+// A database failure in the middle of the document (the data page counts the project's signs)
+// aborts it: no output, string 108, the report released.
+TEST_F(ImprimeInforme, FalloDeBaseDeDatosAbortaElDocumento) {
+  Palabras({0, 37});
+  Proyecto *p = ObtenProyecto();
+  delete p->sennalizacion;
+  p->sennalizacion = new IndicadorSennalizacion{4, 1};
+  LiberaInfoCatalogo(p->catalogo);
+  p->catalogo = CreaInfoCatalogo("CAT", "", "EUR", 2, 1, 1);
+  PonGanchoDialogoImpresion([this](EleccionImpresora &e, uint32_t, uint32_t *) {
+    e.fichero = pdf_;
+    PonFalloBaseDatos(1);
+    return true;
+  });
+  int r = 0;
+  EXPECT_NO_THROW(r = ImprimeInformeProyecto(nullptr));
+  EXPECT_TRUE(FalloBaseDatosProducido());
+  PonFalloBaseDatos(0);
+  EXPECT_EQ(r, INFORME_ERROR);
+  EXPECT_FALSE(fs::exists(pdf_));
+  EXPECT_EQ(Cajas(), std::vector<std::string>{std::string(TextoCadena(108)) + " | Orbel v 8.04"});
+}
+
 // A plan whose calculation leaves no valid grids ends both reports without a document.
 TEST_F(ImprimeInforme, CalculoFallidoNoDaDocumento) {
   Palabras({0, 2, 17, 7, 37});
@@ -271,6 +295,9 @@ TEST(NombreDocumentoInforme, CortadoA31Caracteres) {
   // A name cut inside a two-byte character loses the whole character.
   EXPECT_EQ(NombreDocumentoInforme("Ampliación de la escuela ñ"), "Orbel: Ampliación de la escuel");
   EXPECT_EQ(NombreDocumentoInforme(nullptr), "Orbel: ");
+  // A whole two-byte character just at the cut stays.
+  EXPECT_EQ(NombreDocumentoInforme("Reforma de gran pabellón"), "Orbel: Reforma de gran pabelló");
+  EXPECT_EQ(NombreDocumentoInforme("Reforma del gran pabellón"), "Orbel: Reforma del gran pabell");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "core/gestor_proyectos.h"
 #include "core/proyecto.h"
 #include "core/tabla_cadenas.h"
+#include "database/modulo_datos_oledb.h"
 #include "platform/contexto_dispositivo.h"
 #include "platform/mapa_bits.h"
 #include "report/informe_indice_pagina.h"
@@ -126,6 +127,42 @@ TEST_F(PaginasInforme, DatosDelProyectoCrecenDesdeElPie) {
   for (const PalabraPdf &p : w) {
     if (p.yMin > 30 && p.xMin > 150) {
       EXPECT_GE(p.xMin, 207.0 - 0.1) << p.texto; // the column is 75 mm wide
+    }
+  }
+}
+
+// The kind of project in the title: lighting and signage only with signage on and at least one
+// sign on the placed luminaires.
+TEST_F(PaginasInforme, TituloSegunSennalizacion) {
+  EXIGE_HERRAMIENTA_PDF("pdftotext");
+  const struct {
+    bool sennalizacion;
+    int rotulos;
+    const char *titulo;
+  } casos[] = {{false, 2, "emergencia"}, {true, 0, "emergencia"}, {true, 2, "señalización"}};
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.rotulos);
+    Proyecto *p = ObtenProyecto();
+    delete p->sennalizacion;
+    p->sennalizacion = new IndicadorSennalizacion{4, static_cast<uint16_t>(c.sennalizacion ? 1 : 0)};
+    LiberaInfoCatalogo(p->catalogo);
+    p->catalogo = CreaInfoCatalogo("CAT", "", "EUR", 2, 1, 1);
+    (void)ModuloDatosOLEDB->ConexionMDB.Ejecuta("DELETE FROM PRODUCTOSUTILIZADOS"); // rows removed
+    (void)ModuloDatosOLEDB->ConexionMDB.Ejecuta(                                    // one row
+        "INSERT INTO PRODUCTOSUTILIZADOS (IdColocado, IdPlano, Rotulo) VALUES ('1', 'P', ?)", {c.rotulos});
+    trabajo_ = std::make_unique<TrabajoImpresion>();
+    trabajo_->PonFicheroSalida(pdf_);
+    ASSERT_TRUE(trabajo_->IniciaDocumento("Titulo"));
+    {
+      Informe informe(*trabajo_);
+      informe.ImprimeDatosProyecto();
+    }
+    ASSERT_TRUE(trabajo_->TerminaDocumento());
+    const std::string texto = TextoSeguidoPdf(pdf_);
+    const size_t fin = texto.find("Proyecto:");
+    EXPECT_NE(texto.substr(0, fin).find(c.titulo), std::string::npos) << texto;
+    if (std::string(c.titulo) == "emergencia") {
+      EXPECT_EQ(texto.find("señalización"), std::string::npos) << texto;
     }
   }
 }
