@@ -137,13 +137,13 @@ TFormPalEdicionPlano::TFormPalEdicionPlano(QWidget *propietario) : TFormPaletaCo
   // stay disabled until the tool exists.
   for (QToolButton *b : {bitbtSalidaHabitual, bitbtSalidaE, bitbtNoSalida}) b->setEnabled(false);
 
-  gbPlantillaDXF = Grupo(Panel1, "gbPlantillaDXF", kTopPlantillaConSennalizacion, 54);
+  gbPlantillaDXF = Grupo(Panel1, "gbPlantillaDXF", kTopPlantillaConSennalizacion, 56);
   chbPlantillaDXF = new QCheckBox(gbPlantillaDXF);
   chbPlantillaDXF->setObjectName(QStringLiteral("chbPlantillaDXF"));
-  chbPlantillaDXF->setGeometry(6, 16, 116, 16);
+  chbPlantillaDXF->setGeometry(6, 18, 116, 16);
   btVerDXF = new QPushButton(gbPlantillaDXF);
   btVerDXF->setObjectName(QStringLiteral("btVerDXF"));
-  btVerDXF->setGeometry(4, 32, 118, 20);
+  btVerDXF->setGeometry(4, 35, 118, 19);
   chbGrid = new QCheckBox(Panel1);
   chbGrid->setObjectName(QStringLiteral("chbGrid"));
   chbGrid->setGeometry(8, kTopReticulaConSennalizacion, 118, 18);

@@ -1,9 +1,12 @@
 // Shows the main window over a small sample plan, so that it can be looked at and photographed:
 //   orbel-muestra-ventana [proyecto | planos 1|2|3 | plegado 1|2|3 | presupuesto | acerca | travenio |
-//                          escala]
+//                          escala | dxf | punto | salida | paleta 1|2|3]
 //                         [anchura altura]
 // "planos" opens the PLANOS tab with the work area in that mode (1 plan geometry, 2 products,
-// 3 results), "plegado" the same with the plan search panel folded; the others open the budget format dialog, an about box or the scale dialog over the window. The window stays until it is closed. Every folder is taken from the environment, as
+// 3 results), "plegado" the same with the plan search panel folded; "paleta" shows the
+// plan-edit palette (1 signage on, drawing a route; 2 signage off, drawing an obstacle polygon; 3 DXF
+// layers and template, placing a point); the others open the budget format dialog, an about box,
+// the scale, DXF layers, point or exit dialog over the window. The window stays until it is closed. Every folder is taken from the environment, as
 // the program takes it: point XDG_DATA_HOME, TMPDIR and HOME at a scratch folder.
 #include "calculation/rejilla_calculo.h"
 #include "core/carpetas_configuracion.h"
@@ -20,7 +23,17 @@
 #include "shell/barra_pestanas.h"
 #include "shell/form_acerca_de_orbel.h"
 #include "shell/form_acerca_de_travenio.h"
+#include "core/capa_dxf.h"
+#include "core/punto_seguridad.h"
+#include "core/puntos_plano.h"
+#include "core/salida.h"
+#include "planeditor/form_ven_recintos.h"
+#include "shell/form_dxf.h"
+#include "shell/form_ed_pto_seguridad.h"
+#include "shell/form_edi_salida.h"
 #include "shell/form_escala.h"
+#include "shell/form_herramientas.h"
+#include "shell/form_pal_edicion_plano.h"
 #include "shell/form_formato_presu.h"
 #include "shell/form_principal.h"
 #include "shell/funciones_interfaz.h"
@@ -61,6 +74,29 @@ void PreparaPlanoMuestra() {
   ListaAnnade(proyecto->planos, c);
 }
 
+// The plan-edit palette on the plan page as the work area's active palette (while the work area
+// still makes a stand-in there).
+TFormPalEdicionPlano *InstalaPaletaPlano(TFormTrabajo *trabajo) {
+  if (auto *p = dynamic_cast<TFormPalEdicionPlano *>(trabajo->ObtenPaletaEdicionPlano())) return p;
+  auto *paleta =
+      new TFormPalEdicionPlano(trabajo->ObtenHerramientas()->ObtenPagina(TFormHerramientas::tbShPlano));
+  paleta->show();
+  paleta->raise();
+  trabajo->ObtenHerramientas()->PonPaletaActiva(paleta);
+  FormPalEdicionPlano = paleta;
+  return paleta;
+}
+
+void AnnadeCapas() {
+  Plano *plano = ObtenPlanoActual();
+  if (!plano->capas) plano->capas = CreaListaCapasDXF();
+  for (const char *nombre : {"MUROS", "PUERTAS", "COTAS", "MOBILIARIO", "ORBEL_TEXTOS"}) {
+    CapaDXF *c = CreaCapaDXF(nombre, 0, 7, "CONTINUOUS");
+    c->visible = std::strcmp(nombre, "COTAS") != 0;
+    (void)AnnadeCapaDXF(plano->capas, c); // a sample: a layer that could not be added is not shown
+  }
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -88,6 +124,26 @@ int main(int argc, char **argv) {
     if (trabajo && modo == 2) trabajo->ActivaModoProductos();
     if (trabajo && modo == 3) trabajo->ActivaModoResultados();
   }
+  if (pestana == "paleta") {
+    // 1 signage on, drawing an evacuation route; 2 signage off, drawing an obstacle polygon;
+    // 3 signage on with DXF layers and the template shown, placing a safety point.
+    ventana.CambiaPestana(1);
+    TFormTrabajo *trabajo = ventana.ObtenAreaTrabajo();
+    ObtenPlanoActual()->cargado = 1;
+    Proyecto *proyecto = ObtenProyecto();
+    PonInfoCatalogoProyecto(proyecto, "ESP_100", "", "EUR", 2, 0, 1);
+    PonIndicadorSennalizacionProyecto(proyecto, modo == 2 ? 0 : 1);
+    if (modo == 3) {
+      AnnadeCapas();
+      trabajo->PonVerPlantillaDXF(1);
+    }
+    TFormPalEdicionPlano *paleta = InstalaPaletaPlano(trabajo);
+    TFormVenRecintos *recintos = trabajo->ObtenVentanaRecintos();
+    if (modo == 1) recintos->IniciaCreacionElemento(3, 2);
+    if (modo == 2) recintos->IniciaCreacionElemento(1, 2);
+    if (modo == 3) recintos->IniciaColocacionPunto(0);
+    paleta->Actualiza();
+  }
   std::unique_ptr<QDialog> dialogo;
   if (pestana == "presupuesto") {
     auto *d = new TFormFormatoPresu(&ventana);
@@ -97,6 +153,22 @@ int main(int argc, char **argv) {
     dialogo = std::make_unique<TFormAcercaDeOrbel>(&ventana);
   } else if (pestana == "travenio") {
     dialogo = std::make_unique<TFormAcercaDeTravenio>(&ventana);
+  } else if (pestana == "dxf") {
+    AnnadeCapas();
+    auto *d = new TFormDXF(&ventana);
+    d->MuestraCapas(ObtenPlanoActual(), true, true, true, true);
+    dialogo.reset(d);
+  } else if (pestana == "punto") {
+    PuntoSeguridad *punto = CreaPuntoSeguridad(PUNTO_SEGURIDAD, 4.0, 6.0, 1.5, nullptr);
+    if (!ObtenPlanoActual()->puntosSeguridad)
+      ObtenPlanoActual()->puntosSeguridad = CreaListaPuntosSeguridad();
+    ListaAnnade(ObtenPlanoActual()->puntosSeguridad, punto);
+    (void)VaciaSeleccionPuntos();     // makes the selection; it was empty
+    (void)SeleccionaSoloPunto(punto); // the one point of the sample
+    dialogo = std::make_unique<TFormEdPtoSeguridad>(&ventana);
+  } else if (pestana == "salida") {
+    static Salida salida{20, SALIDA_EMERGENCIA, 12.5, 3.0};
+    dialogo = std::make_unique<TFormEdiSalida>(&ventana, &salida);
   } else if (pestana == "escala") {
     dialogo = std::make_unique<TFormEscala>(&ventana, QPoint(100, 100), QPoint(300, 100), 12.5);
   }
