@@ -188,6 +188,8 @@ void LiberaObjetivoIluminacionDefecto() {
 
 void PonFicheroObjetivosDefecto(const fs::path &ruta) { g_fichero_defecto = ruta; }
 void PonFicheroListaNormativas(const fs::path &ruta) { g_fichero_lista = ruta; }
+const fs::path &ObtenFicheroObjetivosDefecto() { return g_fichero_defecto; }
+const fs::path &ObtenFicheroListaNormativas() { return g_fichero_lista; }
 
 namespace {
 

@@ -67,6 +67,9 @@ ObjetivoIluminacion *CargaObjetivoIluminacionDefecto();
 int GuardaObjetivoIluminacionDefecto(const ObjetivoIluminacion *objetivo);
 void PonFicheroObjetivosDefecto(const std::filesystem::path &ruta);
 void PonFicheroListaNormativas(const std::filesystem::path &ruta);
+// The definition files in use (for the messages that name a file that could not be written).
+const std::filesystem::path &ObtenFicheroObjetivosDefecto();
+const std::filesystem::path &ObtenFicheroListaNormativas();
 // Frees the default (shutdown, and tests between cases).
 void LiberaObjetivoIluminacionDefecto();
 

@@ -127,6 +127,8 @@ void LiberaObjetivoSennalizacionDefecto() { PonObjetivoSennalizacionDefecto(null
 
 void PonFicheroObjetivoSennalizacion(const fs::path &ruta) { g_fichero_defecto = ruta; }
 void PonFicheroListaNormativasSennalizacion(const fs::path &ruta) { g_fichero_lista = ruta; }
+const fs::path &ObtenFicheroObjetivoSennalizacion() { return g_fichero_defecto; }
+const fs::path &ObtenFicheroListaNormativasSennalizacion() { return g_fichero_lista; }
 
 ObjetivoSennalizacion *CargaObjetivoSennalizacionDefecto() {
   ObjetivoSennalizacion *leido = nullptr;

@@ -82,6 +82,8 @@ enum EstadoGuardaObjetivoDefecto : int {
 [[nodiscard]] int GuardaObjetivoSennalizacionDefecto(const ObjetivoSennalizacion *objetivo);
 void PonFicheroObjetivoSennalizacion(const std::filesystem::path &ruta);
 void PonFicheroListaNormativasSennalizacion(const std::filesystem::path &ruta);
+const std::filesystem::path &ObtenFicheroObjetivoSennalizacion();
+const std::filesystem::path &ObtenFicheroListaNormativasSennalizacion();
 void LiberaObjetivoSennalizacionDefecto();
 
 Lista *CargaListaNormativasSennalizacion();

@@ -99,62 +99,74 @@ int MarcaPlanoModificado() {
   return GuardaPlanoTemporal();
 }
 
-int ActualizaObjetivosPlano(Plano *plano) {
+int SincronizaObjetivoPlano(Plano *plano) {
   if (!plano) return 0;
   Proyecto *proyecto = ObtenProyecto();
-  int cambio = 0;
-  // A plan that follows the project takes its objectives again; only a real difference counts as
+  // A plan that follows the project takes its objective again; only a real difference counts as
   // a change, so that opening a plan does not mark an untouched project modified.
   if (plano->sigueObjetivoProyecto) {
     if (!ObjetivosIluminacionIguales(plano->objetivo, proyecto->objetivo) && proyecto->objetivo) {
       if (ObjetivoIluminacion *copia = CopiaObjetivoIluminacion(proyecto->objetivo)) {
         LiberaObjetivoIluminacion(plano->objetivo);
         plano->objetivo = copia;
-        cambio = 1;
+        return 1;
       }
     }
-  } else if (plano->objetivo && plano->objetivo->nombre.empty()) {
+    return 0;
+  }
+  if (plano->objetivo && plano->objetivo->nombre.empty()) {
     ConfiguracionGeneral *config = ObtenConfiguracionGeneral();
     Lista *normas = config ? config->normativas : nullptr;
-    for (int32_t i = 1; normas && i <= ListaObtenNumElementos(normas); ++i) {
-      auto *o = static_cast<ObjetivoIluminacion *>(ListaObtenElemento(normas, i));
+    for (ObjetivoIluminacion *o : Elementos<ObjetivoIluminacion>(normas)) {
       if (o && ComparaObjetivosIluminacion(o, plano->objetivo) == 1) {
         plano->objetivo->nombre = o->nombre;
-        cambio = 1;
-        break;
+        return 1;
       }
     }
-  } else if (plano->objetivo && proyecto->objetivo &&
-             ComparaSinCaso(plano->objetivo->nombre, proyecto->objetivo->nombre) == 0 &&
-             ComparaObjetivosIluminacion(plano->objetivo, proyecto->objetivo) == 1) {
+    return 0;
+  }
+  if (plano->objetivo && proyecto->objetivo &&
+      ComparaSinCaso(plano->objetivo->nombre, proyecto->objetivo->nombre) == 0 &&
+      ComparaObjetivosIluminacion(plano->objetivo, proyecto->objetivo) == 1) {
     plano->sigueObjetivoProyecto = 1;
-    cambio = 1;
+    return 1;
   }
+  return 0;
+}
 
+int SincronizaObjetivoSennalizacionPlano(Plano *plano) {
+  if (!plano) return 0;
+  Proyecto *proyecto = ObtenProyecto();
   if (plano->sigueObjetivoSennalizacionProyecto) {
-    if (!ObjetivosSennalizacionIguales(plano->objetivoSennalizacion, proyecto->objetivoSennalizacion)) {
-      ObjetivoSennalizacion *copia = proyecto->objetivoSennalizacion
-                                         ? CopiaObjetivoSennalizacion(proyecto->objetivoSennalizacion)
-                                         : nullptr;
-      LiberaObjetivoSennalizacion(plano->objetivoSennalizacion);
-      plano->objetivoSennalizacion = copia;
-      cambio = 1;
-    }
-  } else if (!plano->objetivoSennalizacion) {
-    if (!proyecto->objetivoSennalizacion) {
-      plano->sigueObjetivoSennalizacionProyecto = 1;
-      cambio = 1;
-    }
-  } else if (proyecto->objetivoSennalizacion &&
-             ComparaSinCaso(plano->objetivoSennalizacion->nombre.value_or(""),
-                            proyecto->objetivoSennalizacion->nombre.value_or("")) == 0 &&
-             S().comparaObjetivosSennalizacion &&
-             S().comparaObjetivosSennalizacion(plano->objetivoSennalizacion,
-                                               proyecto->objetivoSennalizacion)) {
-    plano->sigueObjetivoSennalizacionProyecto = 1;
-    cambio = 1;
+    if (ObjetivosSennalizacionIguales(plano->objetivoSennalizacion, proyecto->objetivoSennalizacion))
+      return 0;
+    ObjetivoSennalizacion *copia = proyecto->objetivoSennalizacion
+                                       ? CopiaObjetivoSennalizacion(proyecto->objetivoSennalizacion)
+                                       : nullptr;
+    LiberaObjetivoSennalizacion(plano->objetivoSennalizacion);
+    plano->objetivoSennalizacion = copia;
+    return 1;
   }
-  return cambio;
+  if (!plano->objetivoSennalizacion) {
+    if (proyecto->objetivoSennalizacion) return 0;
+    plano->sigueObjetivoSennalizacionProyecto = 1;
+    return 1;
+  }
+  if (proyecto->objetivoSennalizacion &&
+      ComparaSinCaso(plano->objetivoSennalizacion->nombre.value_or(""),
+                     proyecto->objetivoSennalizacion->nombre.value_or("")) == 0 &&
+      S().comparaObjetivosSennalizacion &&
+      S().comparaObjetivosSennalizacion(plano->objetivoSennalizacion, proyecto->objetivoSennalizacion)) {
+    plano->sigueObjetivoSennalizacionProyecto = 1;
+    return 1;
+  }
+  return 0;
+}
+
+int ActualizaObjetivosPlano(Plano *plano) {
+  const int iluminacion = SincronizaObjetivoPlano(plano);
+  const int sennalizacion = SincronizaObjetivoSennalizacionPlano(plano);
+  return iluminacion || sennalizacion ? 1 : 0;
 }
 
 int CambiaPlanoActual(const char *fichero) {

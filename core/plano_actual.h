@@ -30,7 +30,16 @@ void ReconstruyeListaPlanosProyecto();
 // recovery copy is a convenience: callers may drop the result, the plan in memory is what counts.
 int MarcaPlanoModificado();
 
-// The plan's objectives brought in line with the project's; 1 when either changed, else 0.
+// The plan's lighting objective brought in line with the project's: a plan that follows takes a
+// copy of the project's; a plan of its own whose objective has no name takes the name of the first
+// equal standard; one whose objective has the project's name (any case) and equal values follows
+// again. 1 when the plan changed, else 0 (also for null).
+int SincronizaObjetivoPlano(Plano *plano);
+// The signage twin: a plan that follows takes a copy of the project's (none when it has none); a
+// plan without one follows a project without one; one with the project's name and equal values
+// follows again. 1 when the plan changed, else 0.
+int SincronizaObjetivoSennalizacionPlano(Plano *plano);
+// Both of the above (a plan becoming current); 1 when either changed, else 0.
 int ActualizaObjetivosPlano(Plano *plano);
 
 // Makes the named plan file of the working folder current (null: an empty new plan). 0 ok; -1 the

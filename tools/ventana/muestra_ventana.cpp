@@ -1,12 +1,16 @@
 // Shows the main window over a small sample plan, so that it can be looked at and photographed:
 //   orbel-muestra-ventana [proyecto | planos 1|2|3 | plegado 1|2|3 | presupuesto | acerca | travenio |
-//                          escala | dxf | punto | salida | paleta 1|2|3]
-//                         [anchura altura]
+//                          escala | dxf | punto | salida | paleta 1|2|3 | objetivos 1|2 |
+//                          normativas 1|2 | predefinidos] [anchura altura]
 // "planos" opens the PLANOS tab with the work area in that mode (1 plan geometry, 2 products,
 // 3 results), "plegado" the same with the plan search panel folded; "paleta" shows the
 // plan-edit palette (1 signage on, drawing a route; 2 signage off, drawing an obstacle polygon; 3 DXF
-// layers and template, placing a point); the others open the budget format dialog, an about box,
-// the scale, DXF layers, point or exit dialog over the window. The window stays until it is closed. Every folder is taken from the environment, as
+// layers and template, placing a point); "presupuesto", "acerca", "travenio", "escala", "dxf",
+// "punto" and "salida" open the budget format dialog, an about box, the scale, DXF layers, point or
+// exit dialog over the window.
+// "objetivos" opens the plan objectives dialog (1 the lighting tab, 2 the signage tab, both
+// editing), "normativas" the lists of standards (1 lighting, 2 signage) and "predefinidos" the
+// dialog that picks a lighting standard, each over a few sample standards. The window stays until it is closed. Every folder is taken from the environment, as
 // the program takes it: point XDG_DATA_HOME, TMPDIR and HOME at a scratch folder.
 #include "calculation/rejilla_calculo.h"
 #include "core/carpetas_configuracion.h"
@@ -20,6 +24,15 @@
 #include "core/tabla_monedas.h"
 #include "core/vista_plano.h"
 #include "planeditor/form_trabajo.h"
+#include "objectives_ui/form_obj_todos.h"
+#include "objectives_ui/form_sel_obj_predef.h"
+#include "objectives_ui/frame_obj.h"
+#include "objectives_ui/frame_obj_senalizacion.h"
+#include "objectives_ui/frame_todas_normativas.h"
+#include "objectives_ui/frame_todos_objs.h"
+#include "core/configuracion_general.h"
+#include "core/objetivo_iluminacion.h"
+#include "core/objetivo_sennalizacion.h"
 #include "shell/barra_pestanas.h"
 #include "shell/form_acerca_de_orbel.h"
 #include "shell/form_acerca_de_travenio.h"
@@ -40,6 +53,8 @@
 #include "platform/ventanas.h"
 
 #include <QApplication>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QStackedWidget>
 
 #include <clocale>
@@ -97,6 +112,45 @@ void AnnadeCapas() {
   }
 }
 
+// A few standards of each kind in the configuration (in memory only), the first ones the defaults,
+// and a project with signage.
+void PreparaNormativasMuestra() {
+  CreaConfiguracionGeneralPorDefecto();
+  ConfiguracionGeneral *config = ObtenConfiguracionGeneral();
+  const struct {
+    const char *nombre;
+    double plano, recorrido;
+  } ilum[] = {{"CTE DB-SU4", 0.5, 1.0}, {"EN 1838", 0.5, 1.0}, {"UNE 23035", 1.0, 1.5}};
+  for (const auto &n : ilum) {
+    auto *o = CreaObjetivoIluminacionPorDefecto();
+    o->nombre = n.nombre;
+    o->iluminanciaPlano = n.plano;
+    o->minimoRecorridos = n.recorrido;
+    o->factorMantenimiento = 0.8;
+    ListaAnnade(config->normativas, o);
+  }
+  for (const char *n : {"CTE", "EN 1838"}) {
+    auto *o = CreaObjetivoSennalizacionPorDefecto();
+    o->nombre = n;
+    o->regla = n[0] == 'C' ? REGLA_CTE : REGLA_EN1838;
+    o->distanciaEntreLuminariasRotulo = 30.0;
+    ListaAnnade(config->normativasSennalizacion, o);
+  }
+  PonObjetivoIluminacionDefecto(
+      static_cast<ObjetivoIluminacion *>(ListaObtenElemento(config->normativas, 1)));
+  LiberaObjetivoIluminacion(config->objetivo);
+  config->objetivo = CopiaObjetivoIluminacionDefecto();
+  Proyecto *proyecto = ObtenProyecto();
+  LiberaObjetivoIluminacion(proyecto->objetivo);
+  proyecto->objetivo = CopiaObjetivoIluminacionDefecto();
+  ObtenPlanoActual()->objetivo = CopiaObjetivoIluminacionDefecto();
+  ObtenPlanoActual()->objetivo->iluminanciaPlano = 2.0; // differs from its standard: drawn red
+  if (!proyecto->sennalizacion) proyecto->sennalizacion = CreaIndicadorSennalizacion(1);
+  proyecto->sennalizacion->activo = 1;
+  if (!proyecto->catalogo) proyecto->catalogo = CreaInfoCatalogo("EUR_710", "Catálogo", "EUR", 2, 1, 0);
+  proyecto->catalogo->usaTablasSennalizacion = 1;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -145,7 +199,31 @@ int main(int argc, char **argv) {
     paleta->Actualiza();
   }
   std::unique_ptr<QDialog> dialogo;
-  if (pestana == "presupuesto") {
+  if (pestana == "objetivos" || pestana == "normativas" || pestana == "predefinidos")
+    PreparaNormativasMuestra();
+  if (pestana == "objetivos") {
+    Plano *plano = ObtenPlanoActual();
+    auto *d = new TFormObjTodos(&ventana, 0, plano->objetivoSennalizacion, 0, plano->objetivo);
+    dialogo.reset(d);
+    d->show();
+    if (modo == 2) {
+      d->FrameTodosObjs1->CambiaPestana(TFrameTodosObjs::kPestanaSennalizacion);
+      d->FrameTodosObjs1->FrameObjSenal->bitbtModif->click();
+    } else {
+      d->FrameTodosObjs1->FrameObjIlum->bitbtModif->click();
+    }
+  } else if (pestana == "normativas") {
+    auto *d = new QDialog(&ventana);
+    auto *t = new TFrameTodasNormativas(d);
+    auto *l = new QVBoxLayout(d);
+    l->addWidget(t);
+    t->PonObjetivos("CTE DB-SU4", 2, 2, "Ninguna");
+    if (modo == 2) t->CambiaPestana(TFrameTodasNormativas::kPestanaSennalizacion);
+    d->resize(720, 760);
+    dialogo.reset(d);
+  } else if (pestana == "predefinidos") {
+    dialogo = std::make_unique<TFormSelObjPredef>(&ventana, 0, "EN 1838");
+  } else if (pestana == "presupuesto") {
     auto *d = new TFormFormatoPresu(&ventana);
     d->PreparaOpciones();
     dialogo.reset(d);

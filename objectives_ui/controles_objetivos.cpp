@@ -1,0 +1,93 @@
+#include "objectives_ui/controles_objetivos.h"
+
+#include "core/tabla_cadenas.h"
+#include "platform/texto_sin_caso.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+
+#include <algorithm>
+
+QString TextoQ(int numero) { return QString::fromUtf8(TextoCadena(numero)); }
+
+void PonColorCampo(QWidget *campo, bool editable) {
+  QPalette p = campo->palette();
+  p.setColor(QPalette::Base, editable ? kColorCampoEditable : kColorCampoSoloLectura);
+  campo->setPalette(p);
+}
+
+void PonTextoCampo(QLineEdit *campo, const std::string &texto) {
+  campo->setText(QString::fromStdString(texto));
+}
+
+void AnnadeItemsOrdenados(QComboBox *combo, const std::vector<std::pair<std::string, int>> &items) {
+  std::vector<std::pair<std::string, int>> ordenados = items;
+  std::stable_sort(ordenados.begin(), ordenados.end(),
+                   [](const auto &a, const auto &b) { return ComparaSinCaso(a.first, b.first) < 0; });
+  for (const auto &[nombre, propio] : ordenados) combo->addItem(QString::fromStdString(nombre), propio);
+}
+
+int BuscaItemExacto(QComboBox *combo, const std::string &nombre) {
+  for (int i = 0; i < combo->count(); ++i)
+    if (combo->itemText(i).toStdString() == nombre) return i;
+  return -1;
+}
+
+int BuscaItemSinCaso(QListWidget *lista, const std::string &nombre) {
+  for (int i = 0; i < lista->count(); ++i)
+    if (ComparaSinCaso(lista->item(i)->text().toStdString(), nombre) == 0) return i;
+  return -1;
+}
+
+void DelegadoItemNormativa::paint(QPainter *pintor, const QStyleOptionViewItem &opcion,
+                                  const QModelIndex &indice) const {
+  const bool enfocado = opcion.state & (QStyle::State_Selected | QStyle::State_HasFocus);
+  pintor->save();
+  pintor->fillRect(opcion.rect, enfocado ? opcion.palette.highlight() : opcion.palette.base());
+  pintor->setPen(color_ ? color_(indice.row(), enfocado) : QColor(Qt::black));
+  pintor->setFont(opcion.font);
+  pintor->drawText(opcion.rect.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                   indice.data(Qt::DisplayRole).toString());
+  pintor->restore();
+}
+
+TBarraPestanasObjetivos::TBarraPestanasObjetivos(QWidget *padre) : TBarraPestanas(padre) {
+  PonAnchoPestana(0);
+}
+
+void TBarraPestanasObjetivos::PonTamanoLetra(int puntos) {
+  puntos_ = puntos;
+  updateGeometry();
+  update();
+}
+
+QFont TBarraPestanasObjetivos::Fuente(bool activa) const {
+  QFont f = font();
+  f.setPointSize(puntos_);
+  f.setBold(activa);
+  f.setUnderline(!activa);
+  return f;
+}
+
+QSize TBarraPestanasObjetivos::tabSizeHint(int indice) const {
+  const QFontMetrics m(Fuente(true));
+  return QSize(m.horizontalAdvance(tabText(indice)) + 24, m.height() + 10);
+}
+
+QSize TBarraPestanasObjetivos::minimumTabSizeHint(int indice) const { return tabSizeHint(indice); }
+
+void TBarraPestanasObjetivos::paintEvent(QPaintEvent *) {
+  QPainter g(this);
+  for (int i = 0; i < count(); ++i) {
+    if (!isTabVisible(i)) continue;
+    const QRect r = tabRect(i).adjusted(0, 0, -2, 0);
+    const bool activa = i == currentIndex();
+    // Grey 0xD7D6D2 as a colour value: RGB 210, 214, 215.
+    g.fillRect(r, activa ? QColor(0, 0, 0) : QColor(210, 214, 215));
+    g.setFont(Fuente(activa));
+    g.setPen(activa ? Qt::white : Qt::black);
+    g.drawText(r, Qt::AlignCenter, tabText(i));
+  }
+}

@@ -1,0 +1,72 @@
+// The small pieces of user interface that the objective frames, lists and dialogs share: texts of
+// the string table as QString, the white (editing) and light grey (read-only) field colours, the
+// owner-drawn items of the standards combos, the sorted item lists and the owner-drawn tab strip
+// whose font size the host chooses.
+#pragma once
+
+#include "shell/barra_pestanas.h"
+
+#include <QColor>
+#include <QString>
+#include <QStyledItemDelegate>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QWidget;
+
+inline constexpr QColor kColorCampoEditable(255, 255, 255);
+inline constexpr QColor kColorCampoSoloLectura(238, 238, 238);
+// The border shape around the frame being edited (colour value 1988351: RGB 255, 86, 30).
+inline constexpr QColor kColorBordeEdicion(255, 86, 30);
+
+QString TextoQ(int numero);
+// White when editable, light grey otherwise, as the field's base colour.
+void PonColorCampo(QWidget *campo, bool editable);
+void PonTextoCampo(QLineEdit *campo, const std::string &texto);
+
+// Items of a combo (name, item data: 0 a standard, 1 the shown objective that is no standard, 2 the placeholder), in the order a sorted
+// combo keeps them: ignoring letter case.
+void AnnadeItemsOrdenados(QComboBox *combo, const std::vector<std::pair<std::string, int>> &items);
+// Index of the item whose text is exactly that name; -1 when none.
+int BuscaItemExacto(QComboBox *combo, const std::string &nombre);
+// Index of the item whose text equals the name ignoring letter case; -1 when none.
+int BuscaItemSinCaso(QListWidget *lista, const std::string &nombre);
+
+// Draws each item of a standards combo in the colour its frame chooses, from the item's left
+// edge, centred vertically.
+class DelegadoItemNormativa : public QStyledItemDelegate {
+public:
+  using ColorItem = std::function<QColor(int indice, bool enfocado)>;
+  DelegadoItemNormativa(QObject *padre, ColorItem color)
+      : QStyledItemDelegate(padre), color_(std::move(color)) {}
+  void paint(QPainter *pintor, const QStyleOptionViewItem &opcion, const QModelIndex &indice) const override;
+
+private:
+  ColorItem color_;
+};
+
+// The objective frames' tab strip: the program's owner-drawn tabs with their veto, with a font
+// size of the host's choice (the main window's strip keeps its own).
+class TBarraPestanasObjetivos : public TBarraPestanas {
+  Q_OBJECT
+
+public:
+  explicit TBarraPestanasObjetivos(QWidget *padre = nullptr);
+  void PonTamanoLetra(int puntos);
+  int ObtenTamanoLetra() const { return puntos_; }
+
+protected:
+  QSize tabSizeHint(int indice) const override;
+  QSize minimumTabSizeHint(int indice) const override;
+  void paintEvent(QPaintEvent *evento) override;
+
+private:
+  QFont Fuente(bool activa) const;
+  int puntos_ = 8;
+};

@@ -1,0 +1,657 @@
+#include "objectives_ui/frame_obj.h"
+
+#include "calculation/iluminancia_puntos.h"
+#include "calculation/rejilla_calculo.h"
+#include "core/comprobar_valores.h"
+#include "core/configuracion_general.h"
+#include "core/gestor_proyectos.h"
+#include "core/lista.h"
+#include "core/objetivo_iluminacion.h"
+#include "core/plano.h"
+#include "core/plano_actual.h"
+#include "core/protege_manejador.h"
+#include "core/proyecto.h"
+#include "core/tabla_cadenas.h"
+#include "core/vector_normal.h"
+#include "objectives_ui/controles_objetivos.h"
+#include "objectives_ui/form_sel_obj_predef.h"
+#include "planeditor/form_trabajo.h"
+#include "planeditor/form_ven_edicion.h"
+#include "platform/caja_mensaje.h"
+#include "platform/formato.h"
+#include "platform/texto_sin_caso.h"
+#include "shell/estilo_interfaz.h"
+#include "shell/form_paleta_control.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+uint8_t g_rellenando = 0;
+
+// Clears the filling flag on every way out.
+struct Rellenando {
+  Rellenando() { g_rellenando = 1; }
+  ~Rellenando() { g_rellenando = 0; }
+};
+
+void MuestraAvisoOrbel(QWidget *propietario, const std::string &texto) {
+  (void)MuestraCajaMensaje(propietario, texto, "ORBEL", MB_OK | MB_ICONEXCLAMATION);
+}
+
+bool EsIgualExacto(double a, double b) { return a == b; }
+
+bool EsNormalVertical(const double normal[3]) {
+  const VectorNormal n{normal[0], normal[1], normal[2]};
+  return NormalEsVertical(&n);
+}
+
+void PonNormal(double normal[3], char tipo) {
+  VectorNormal n{normal[0], normal[1], normal[2]};
+  (void)IniciarNormal(&n, tipo); // a known letter on a real normal: cannot fail
+  normal[0] = n.x;
+  normal[1] = n.y;
+  normal[2] = n.z;
+}
+
+} // namespace
+
+bool RellenandoControlesObjetivo() { return g_rellenando != 0; }
+
+TFrameObj::TFrameObj(QWidget *padre) : QWidget(padre) {
+  setFont(FuentePrograma());
+  PonFondoPanel(this);
+  ninguno_ = CreaObjetivoIluminacionNinguno();
+
+  gbObjetivos = new QGroupBox(this);
+  cbNormativas = new QComboBox(gbObjetivos);
+  cbNormativas->setObjectName(QStringLiteral("cbNormativas"));
+  cbNormativas->setItemDelegate(new DelegadoItemNormativa(
+      cbNormativas, [this](int i, bool enfocado) { return ColorItemNormativa(i, enfocado); }));
+  cbNormativas->setToolTip(QStringLiteral("los valores no coinciden con los almacenados en la norma"));
+  edNombre = new QLineEdit(gbObjetivos);
+  edNombre->setObjectName(QStringLiteral("edNombre"));
+  lbNormativa = new QLabel(gbObjetivos);
+  lbNombre = new QLabel(gbObjetivos);
+
+  auto edit = [this](const char *nombre) {
+    auto *e = new QLineEdit(gbObjetivos);
+    e->setObjectName(QString::fromLatin1(nombre));
+    e->setMaximumWidth(70);
+    return e;
+  };
+  lbEvacuacion = CreaBandaTitulo(gbObjetivos);
+  lbLxRecorrido = new QLabel(gbObjetivos);
+  lbLxMinRecorrido = new QLabel(gbObjetivos);
+  lbLxMediosRecorrido = new QLabel(gbObjetivos);
+  edLxRecorrido = edit("edLxRecorrido");
+  edLxMediosRecorrido = edit("edLxMediosRecorrido");
+  lbUnifRecorrido = new QLabel(gbObjetivos);
+  edUnifRecorrido = edit("edUnifRecorrido");
+  lbLxPSeguridad = new QLabel(gbObjetivos);
+  edLxPSeguridad = edit("edLxPSeguridad");
+  lbSupPtoSeg = new QLabel(gbObjetivos);
+  cbSupPtoSeg = new QComboBox(gbObjetivos);
+  cbSupPtoSeg->setObjectName(QStringLiteral("cbSupPtoSeg"));
+  lbAntipanico = CreaBandaTitulo(gbObjetivos);
+  lbLxPlano = new QLabel(gbObjetivos);
+  edLxPlano = edit("edLxPlano");
+  lbUnifPlano = new QLabel(gbObjetivos);
+  edUnifPlano = edit("edUnifPlano");
+  lbLumM2 = new QLabel(gbObjetivos);
+  edLumM2 = edit("edLumM2");
+  lbAltura1 = new QLabel(gbObjetivos);
+  edAltura1 = edit("edAltura1");
+  chbAltura2 = new QCheckBox(gbObjetivos);
+  chbAltura2->setObjectName(QStringLiteral("chbAltura2"));
+  gbAltura2 = new QGroupBox(gbObjetivos);
+  lbAltura2 = new QLabel(gbAltura2);
+  edAltura2 = new QLineEdit(gbAltura2);
+  edAltura2->setObjectName(QStringLiteral("edAltura2"));
+  edAltura2->setMaximumWidth(70);
+  lbFacMan = new QLabel(gbObjetivos);
+  lbFacManValores = new QLabel(QStringLiteral("[0...1]"), gbObjetivos);
+  edFacMan = edit("edFacMan");
+  for (QLabel *l : {lbLxRecorrido, lbUnifRecorrido, lbLxPSeguridad, lbSupPtoSeg, lbLxPlano, lbUnifPlano,
+                    lbLumM2, lbAltura1, lbAltura2, lbFacMan})
+    l->setWordWrap(true);
+
+  bitbtModif = new QPushButton(this);
+  bitbtModif->setObjectName(QStringLiteral("bitbtModif"));
+  bitbtAceptar = CreaBotonGlifo(this, GlifoInterfaz::Aceptar);
+  bitbtAceptar->setObjectName(QStringLiteral("bitbtAceptar"));
+  bitbtCancelar = CreaBotonGlifo(this, GlifoInterfaz::Cancelar);
+  bitbtCancelar->setObjectName(QStringLiteral("bitbtCancelar"));
+  bitbtDefecto = new QPushButton(this);
+  bitbtDefecto->setObjectName(QStringLiteral("bitbtDefecto"));
+  bitbtPredefinidos = new QPushButton(this);
+  bitbtPredefinidos->setObjectName(QStringLiteral("bitbtPredefinidos"));
+  for (QPushButton *b : {bitbtModif, bitbtAceptar, bitbtCancelar, bitbtDefecto, bitbtPredefinidos})
+    b->setAutoDefault(false);
+
+  // Layout.
+  auto *g = new QGridLayout(gbObjetivos);
+  g->setContentsMargins(6, 6, 6, 6);
+  g->setHorizontalSpacing(6);
+  g->setVerticalSpacing(3);
+  int fila = 0;
+  g->addWidget(lbNormativa, fila, 0);
+  g->addWidget(cbNormativas, fila++, 1, 1, 2);
+  g->addWidget(lbNombre, fila, 0);
+  g->addWidget(edNombre, fila++, 1, 1, 2);
+  g->addWidget(lbEvacuacion, fila++, 0, 1, 3);
+  g->addWidget(lbLxRecorrido, fila++, 0, 1, 3);
+  auto *recorrido = new QHBoxLayout;
+  recorrido->setSpacing(4);
+  recorrido->addWidget(lbLxMinRecorrido);
+  recorrido->addWidget(edLxRecorrido);
+  recorrido->addSpacing(8);
+  recorrido->addWidget(lbLxMediosRecorrido);
+  recorrido->addWidget(edLxMediosRecorrido);
+  recorrido->addStretch(1);
+  g->addLayout(recorrido, fila++, 0, 1, 3);
+  auto fila2 = [&](QLabel *l, QWidget *w) {
+    g->addWidget(l, fila, 0, 1, 2);
+    g->addWidget(w, fila++, 2);
+  };
+  fila2(lbUnifRecorrido, edUnifRecorrido);
+  fila2(lbLxPSeguridad, edLxPSeguridad);
+  fila2(lbSupPtoSeg, cbSupPtoSeg);
+  g->addWidget(lbAntipanico, fila++, 0, 1, 3);
+  fila2(lbLxPlano, edLxPlano);
+  fila2(lbUnifPlano, edUnifPlano);
+  fila2(lbLumM2, edLumM2);
+  fila2(lbAltura1, edAltura1);
+  g->addWidget(chbAltura2, fila++, 0, 1, 3);
+  auto *g2 = new QHBoxLayout(gbAltura2);
+  g2->setContentsMargins(4, 2, 4, 2);
+  g2->addWidget(lbAltura2, 1);
+  g2->addWidget(edAltura2);
+  g->addWidget(gbAltura2, fila++, 0, 1, 3);
+  auto *facman = new QHBoxLayout;
+  facman->addWidget(lbFacMan, 1);
+  facman->addWidget(lbFacManValores);
+  g->addLayout(facman, fila, 0, 1, 2);
+  g->addWidget(edFacMan, fila++, 2);
+  g->setColumnStretch(1, 1);
+
+  auto *botones = new QHBoxLayout;
+  botones->setContentsMargins(0, 0, 0, 0);
+  botones->addWidget(bitbtDefecto);
+  botones->addWidget(bitbtPredefinidos);
+  botones->addStretch(1);
+  botones->addWidget(bitbtModif);
+  botones->addWidget(bitbtAceptar);
+  botones->addWidget(bitbtCancelar);
+  auto *todo = new QVBoxLayout(this);
+  todo->setContentsMargins(2, 2, 2, 2);
+  todo->setSpacing(4);
+  todo->addWidget(gbObjetivos);
+  todo->addLayout(botones);
+  todo->addStretch(1);
+
+  bitbtAceptar->setVisible(false);
+  bitbtCancelar->setVisible(false);
+  bitbtPredefinidos->setVisible(false);
+
+  connect(bitbtModif, &QPushButton::clicked, this,
+          ManejadorProtegido(this, [this] { alPulsarModificar ? alPulsarModificar() : bitbtModifClick(); }));
+  connect(bitbtAceptar, &QPushButton::clicked, this,
+          ManejadorProtegido(this, [this] { alPulsarAceptar ? alPulsarAceptar() : bitbtAceptarClick(); }));
+  connect(bitbtCancelar, &QPushButton::clicked, this,
+          ManejadorProtegido(this, [this] { alPulsarCancelar ? alPulsarCancelar() : bitbtCancelarClick(); }));
+  connect(chbAltura2, &QCheckBox::clicked, this, ManejadorProtegido(this, [this] { chbAltura2Click(); }));
+  connect(bitbtDefecto, &QPushButton::clicked, this,
+          ManejadorProtegido(this, [this] { bitbtDefectoClick(); }));
+  connect(bitbtPredefinidos, &QPushButton::clicked, this,
+          ManejadorProtegido(this, [this] { bitbtPredefinidosClick(); }));
+  connect(cbNormativas, qOverload<int>(&QComboBox::activated), this,
+          ManejadorProtegido(this, [this] { cbNormativasChange(); }));
+
+  TraduceTextos();
+  PonModoEdicion(false);
+}
+
+TFrameObj::~TFrameObj() {
+  LiberaObjetivoIluminacion(editado_);
+  LiberaObjetivoIluminacion(ninguno_);
+  LiberaObjetivoIluminacion(guardado_);
+  LiberaObjetivoIluminacion(itemPropio_);
+}
+
+void TFrameObj::TraduceTextos() {
+  gbObjetivos->setTitle(TextoQ(1669));
+  lbNormativa->setText(TextoQ(1183));
+  lbNombre->setText(TextoQ(975));
+  lbEvacuacion->setText(TextoQ(976));
+  lbLxRecorrido->setText(TextoQ(977));
+  lbLxMinRecorrido->setText(TextoQ(1830));
+  lbLxMediosRecorrido->setText(TextoQ(1831));
+  lbUnifRecorrido->setText(TextoQ(978));
+  lbLxPSeguridad->setText(TextoQ(979));
+  lbSupPtoSeg->setText(TextoQ(1300));
+  lbSupPtoSeg->setToolTip(TextoQ(1301));
+  cbSupPtoSeg->setToolTip(TextoQ(1301));
+  lbAntipanico->setText(TextoQ(980));
+  lbLxPlano->setText(TextoQ(981));
+  lbUnifPlano->setText(TextoQ(982));
+  lbLumM2->setText(TextoQ(983));
+  lbAltura1->setText(TextoQ(984));
+  chbAltura2->setText(TextoQ(985));
+  lbAltura2->setText(TextoQ(986));
+  lbFacMan->setText(TextoQ(987));
+  bitbtDefecto->setText(TextoQ(988));
+  bitbtPredefinidos->setText(TextoQ(989));
+  bitbtModif->setText(TextoQ(918));
+  bitbtModif->setToolTip(TextoQ(918));
+  bitbtCancelar->setToolTip(TextoQ(488));
+  bitbtAceptar->setToolTip(TextoQ(486));
+  const int indice = cbSupPtoSeg->currentIndex();
+  const QSignalBlocker bloqueo(cbSupPtoSeg);
+  cbSupPtoSeg->clear();
+  cbSupPtoSeg->addItems({TextoQ(1302), TextoQ(1303)});
+  cbSupPtoSeg->setCurrentIndex(indice);
+}
+
+void TFrameObj::MuestraObjetivo(const ObjetivoIluminacion *objetivo, uint8_t modo) {
+  if (!objetivo) return;
+  modo_ = modo;
+  ObjetivoIluminacion *guardado = CopiaObjetivoIluminacion(objetivo);
+  ObjetivoIluminacion *editado = CopiaObjetivoIluminacion(objetivo);
+  if (!guardado || !editado) {
+    LiberaObjetivoIluminacion(guardado);
+    LiberaObjetivoIluminacion(editado);
+    return;
+  }
+  LiberaObjetivoIluminacion(guardado_);
+  LiberaObjetivoIluminacion(editado_);
+  guardado_ = guardado;
+  editado_ = editado;
+  MuestraValores(editado_);
+}
+
+void TFrameObj::MuestraValores(const ObjetivoIluminacion *o) {
+  if (!o) return;
+  const Rellenando rellenando;
+  PonTextoCampo(edLxRecorrido, TextoValor(o->minimoRecorridos, 2));
+  PonTextoCampo(edLxMediosRecorrido, TextoValor(o->mediaRecorridos, 2));
+  PonTextoCampo(edUnifRecorrido, TextoValor(o->uniformidadRecorridos, 1));
+  PonTextoCampo(edLxPSeguridad, TextoValor(o->iluminanciaPuntosSeguridad, 2));
+  PonTextoCampo(edLxPlano, TextoValor(o->iluminanciaPlano, 2));
+  PonTextoCampo(edUnifPlano, TextoValor(o->uniformidadPlano, 1));
+  PonTextoCampo(edLumM2, TextoValor(o->lumenesM2, 2));
+  PonTextoCampo(edAltura1, TextoValor(o->alturaPlano, 2));
+  PonTextoCampo(edFacMan, TextoValor(o->factorMantenimiento, 2));
+  {
+    const QSignalBlocker bloqueo(cbSupPtoSeg);
+    cbSupPtoSeg->clear();
+    cbSupPtoSeg->addItems({TextoQ(1302), TextoQ(1303)});
+    cbSupPtoSeg->setCurrentIndex(EsNormalVertical(o->normalPuntosSeguridad) ? 1 : 0);
+  }
+  const bool segundo = o->alturaSegundoPlano != -1.0;
+  chbAltura2->setChecked(segundo);
+  PonTextoCampo(edAltura2, segundo ? TextoValor(o->alturaSegundoPlano, 2) : std::string());
+  gbAltura2->setEnabled(false);
+  PonColorAltura2();
+  edNombre->setText(QString::fromStdString(o->nombre));
+  RellenaNormativas(o);
+}
+
+void TFrameObj::RellenaNormativas(const ObjetivoIluminacion *o) {
+  const QSignalBlocker bloqueo(cbNormativas);
+  cbNormativas->clear();
+  cbNormativas->setCurrentIndex(-1);
+  LiberaObjetivoIluminacion(itemPropio_);
+  itemPropio_ = nullptr;
+  ConfiguracionGeneral *config = ObtenConfiguracionGeneral();
+  Lista *normas = config ? config->normativas : nullptr;
+  std::vector<std::pair<std::string, int>> items; // name, kind of item
+  for (ObjetivoIluminacion *n : Elementos<ObjetivoIluminacion>(normas))
+    if (n) items.emplace_back(n->nombre, 0);
+  if (o && !BuscaObjetivoIluminacion(normas, o->nombre.c_str())) {
+    itemPropio_ = CopiaObjetivoIluminacion(o);
+    items.emplace_back(o->nombre, 1);
+  }
+  AnnadeItemsOrdenados(cbNormativas, items);
+  hintNormativa_.clear();
+  if (o) {
+    cbNormativas->setCurrentIndex(BuscaItemExacto(cbNormativas, o->nombre));
+    if (BuscaObjetivoIluminacion(normas, o->nombre.c_str()) && !CoincideConNormativa(o->nombre)) {
+      const char *de = "";
+      if (modo_ == MODO_OBJETIVO_PLANO)
+        de = ObtenPlanoActual()->nombre.c_str();
+      else if (modo_ == MODO_OBJETIVO_PROYECTO)
+        de = ObtenProyecto()->nombre.c_str();
+      hintNormativa_ = QString::fromStdString(FormateaC(TextoCadena(1266), o->nombre.c_str(), de));
+    }
+  }
+  cbNormativas->setToolTip(hintNormativa_);
+  setToolTip(hintNormativa_);
+  ActualizaColorCombo();
+}
+
+const ObjetivoIluminacion *TFrameObj::ObjetivoItem(int indice) const {
+  if (indice < 0 || indice >= cbNormativas->count()) return nullptr;
+  if (cbNormativas->itemData(indice).toInt() == 1) return itemPropio_;
+  ConfiguracionGeneral *config = ObtenConfiguracionGeneral();
+  return BuscaObjetivoIluminacion(config ? config->normativas : nullptr,
+                                  cbNormativas->itemText(indice).toStdString().c_str());
+}
+
+bool TFrameObj::CoincideConNormativa(const std::string &nombre) const {
+  if (nombre.empty()) return true;
+  ConfiguracionGeneral *config = ObtenConfiguracionGeneral();
+  const ObjetivoIluminacion *n =
+      BuscaObjetivoIluminacion(config ? config->normativas : nullptr, nombre.c_str());
+  if (!n || !editado_) return true;
+  return ComparaObjetivosIluminacion(n, editado_) == 1;
+}
+
+QColor TFrameObj::ColorItemNormativa(int indice, bool enfocado) const {
+  if (enfocado) return Qt::white;
+  if (indice < 0 || indice >= cbNormativas->count() || !editado_) return Qt::black;
+  const std::string texto = cbNormativas->itemText(indice).toStdString();
+  ConfiguracionGeneral *config = ObtenConfiguracionGeneral();
+  if (ComparaSinCaso(texto, editado_->nombre) == 0 &&
+      BuscaObjetivoIluminacion(config ? config->normativas : nullptr, texto.c_str()) &&
+      !CoincideConNormativa(texto))
+    return Qt::red;
+  return Qt::black;
+}
+
+void TFrameObj::ActualizaColorCombo() {
+  // The closed combo shows its selected item in that item's colour.
+  QPalette p = cbNormativas->palette();
+  p.setColor(QPalette::Text, ColorItemNormativa(cbNormativas->currentIndex(), false));
+  p.setColor(QPalette::ButtonText, ColorItemNormativa(cbNormativas->currentIndex(), false));
+  cbNormativas->setPalette(p);
+}
+
+void TFrameObj::PonColorAltura2() { PonColorCampo(edAltura2, gbAltura2->isEnabled()); }
+
+bool TFrameObj::EstaEditando() const { return !bitbtAceptar->isHidden(); }
+
+void TFrameObj::ColoreaCampos(bool editando) {
+  for (QWidget *w : std::initializer_list<QWidget *>{cbNormativas, edNombre, edLxRecorrido,
+                                                     edLxMediosRecorrido, edUnifRecorrido, edLxPSeguridad,
+                                                     edLxPlano, edUnifPlano, edLumM2, edAltura1, edFacMan})
+    PonColorCampo(w, editando);
+  PonColorAltura2();
+}
+
+void TFrameObj::PonModoEdicion(bool editando) {
+  if (!cbNormativas->isHidden()) cbNormativas->setEnabled(editando);
+  if (!edNombre->isHidden()) edNombre->setReadOnly(!editando);
+  for (QLineEdit *e : {edLxRecorrido, edLxMediosRecorrido, edUnifRecorrido, edLxPSeguridad, edLxPlano,
+                       edUnifPlano, edLumM2, edAltura1, edFacMan})
+    e->setReadOnly(!editando);
+  cbSupPtoSeg->setEnabled(editando);
+  chbAltura2->setEnabled(editando);
+  gbAltura2->setEnabled(editando && chbAltura2->isChecked());
+  ColoreaCampos(editando);
+  bitbtAceptar->setVisible(editando);
+  bitbtAceptar->setEnabled(editando);
+  bitbtCancelar->setVisible(editando);
+  bitbtCancelar->setEnabled(editando);
+  bitbtModif->setVisible(!editando);
+  bitbtModif->setEnabled(!editando);
+  bitbtDefecto->setEnabled(editando);
+  bitbtPredefinidos->setEnabled(editando);
+  if (editando) edLxRecorrido->setFocus();
+}
+
+int TFrameObj::CompruebaValores() {
+  valoresCorrectos_ = 1;
+  for (QLineEdit *e : {edLxRecorrido, edLxMediosRecorrido, edUnifRecorrido, edLxPSeguridad, edLxPlano,
+                       edUnifPlano, edLumM2, edAltura1, edAltura2, edFacMan}) {
+    const std::string texto = CambiaComaPorPunto(e->text().toStdString());
+    e->setText(QString::fromStdString(texto));
+    if (!EsTextoValorAceptable(texto, e != edAltura1)) {
+      MuestraAvisoOrbel(this, TextoCadena(990));
+      valoresCorrectos_ = 0;
+      e->setFocus();
+      return GUARDA_OBJETIVO_RECHAZADO;
+    }
+  }
+  return GUARDA_OBJETIVO_OK;
+}
+
+int TFrameObj::LeeValores() {
+  if (!editado_) return GUARDA_OBJETIVO_RECHAZADO;
+  if (CompruebaValores() != GUARDA_OBJETIVO_OK) return GUARDA_OBJETIVO_RECHAZADO;
+  const std::string nombre =
+      !cbNormativas->isHidden() ? cbNormativas->currentText().toStdString() : edNombre->text().toStdString();
+  (void)PonNombreObjetivoIluminacion(editado_, nombre.c_str()); // the working copy exists: cannot fail
+  auto lee = [](QLineEdit *e) { return LeeTextoValor(e->text().toStdString()); };
+  editado_->minimoRecorridos = lee(edLxRecorrido);
+  editado_->mediaRecorridos = lee(edLxMediosRecorrido);
+  editado_->uniformidadRecorridos = lee(edUnifRecorrido);
+  editado_->iluminanciaPuntosSeguridad = lee(edLxPSeguridad);
+  editado_->iluminanciaPlano = lee(edLxPlano);
+  editado_->uniformidadPlano = lee(edUnifPlano);
+  editado_->lumenesM2 = lee(edLumM2);
+  editado_->alturaPlano = lee(edAltura1);
+  editado_->factorMantenimiento = lee(edFacMan);
+  PonNormal(editado_->normalPuntosSeguridad, cbSupPtoSeg->currentIndex() == 1 ? 'v' : 'h');
+  editado_->alturaSegundoPlano = chbAltura2->isChecked() ? lee(edAltura2) : -1.0;
+  ActualizaColorCombo();
+  return GUARDA_OBJETIVO_OK;
+}
+
+bool TFrameObj::CompruebaNombre() {
+  bool correcto = editado_ && !editado_->nombre.empty();
+  if (correcto && modo_ == MODO_OBJETIVO_NUEVOS && EsNombreNinguno(editado_->nombre) &&
+      ComparaObjetivosIluminacion(editado_, ninguno_) != 1)
+    correcto = false;
+  if (!correcto) {
+    MuestraAvisoOrbel(this, FormateaC(TextoCadena(1429), TextoCadena(1400)));
+    (!cbNormativas->isHidden() ? static_cast<QWidget *>(cbNormativas) : edNombre)->setFocus();
+  }
+  nombreCorrecto_ = correcto ? 1 : 0;
+  return correcto;
+}
+
+int TFrameObj::GuardaObjetivoProyecto() {
+  if (LeeValores() != GUARDA_OBJETIVO_OK) return GUARDA_OBJETIVO_RECHAZADO;
+  // A refused name stores nothing, and the host must not leave editing as if it had.
+  if (!CompruebaNombre()) return GUARDA_OBJETIVO_RECHAZADO;
+  ObjetivoIluminacion *guardado = CopiaObjetivoIluminacion(editado_);
+  ObjetivoIluminacion *proyecto = CopiaObjetivoIluminacion(editado_);
+  if (!guardado || !proyecto) {
+    LiberaObjetivoIluminacion(guardado);
+    LiberaObjetivoIluminacion(proyecto);
+    return GUARDA_OBJETIVO_RECHAZADO;
+  }
+  LiberaObjetivoIluminacion(guardado_);
+  guardado_ = guardado;
+  RellenaNormativas(editado_);
+  Proyecto *p = ObtenProyecto();
+  LiberaObjetivoIluminacion(p->objetivo);
+  p->objetivo = proyecto;
+  p->modificado = 1;
+  if (SincronizaObjetivoPlano(ObtenPlanoActual()) == 1) {
+    InvalidaRejilla(ObtenRejillaCalculo(1));
+    InvalidaRejilla(ObtenRejillaCalculo(2));
+    (void)CalculaIluminanciaPuntos(); // points without results show as not computed
+    (void)MarcaPlanoModificado();     // the recovery copy is a convenience
+  }
+  return GUARDA_OBJETIVO_OK;
+}
+
+int TFrameObj::GuardaObjetivoPlano() {
+  if (LeeValores() != GUARDA_OBJETIVO_OK || !CompruebaNombre()) return GUARDA_OBJETIVO_RECHAZADO;
+  ObjetivoIluminacion *guardado = CopiaObjetivoIluminacion(editado_);
+  ObjetivoIluminacion *delPlano = CopiaObjetivoIluminacion(editado_);
+  if (!guardado || !delPlano) {
+    LiberaObjetivoIluminacion(guardado);
+    LiberaObjetivoIluminacion(delPlano);
+    return GUARDA_OBJETIVO_RECHAZADO;
+  }
+  RellenaNormativas(editado_);
+  RejillaCalculo *r1 = ObtenRejillaCalculo(1);
+  RejillaCalculo *r2 = ObtenRejillaCalculo(2);
+  const ObjetivoIluminacion antes = guardado_ ? *guardado_ : *editado_;
+  bool cambiaAltura = false, cambiaIluminancia = false, cambiaFactor = false;
+  if (!EsIgualExacto(antes.alturaPlano, editado_->alturaPlano)) {
+    cambiaAltura = true;
+    InvalidaRejilla(r1);
+    if (r1) r1->alturaPlano = editado_->alturaPlano;
+  }
+  if (!EsIgualExacto(antes.alturaSegundoPlano, editado_->alturaSegundoPlano)) {
+    cambiaAltura = true;
+    InvalidaRejilla(r2);
+    if (editado_->alturaSegundoPlano == -1.0 && EsRejillaValida(r1))
+      PonResultadosPlanoActual(ObtenResultadosRejilla(r1));
+    if (r2) r2->alturaPlano = editado_->alturaSegundoPlano;
+  }
+  if (!EsIgualExacto(antes.factorMantenimiento, editado_->factorMantenimiento)) {
+    cambiaFactor = true;
+    InvalidaRejilla(r1);
+    InvalidaRejilla(r2);
+  }
+  if (!EsIgualExacto(antes.iluminanciaPlano, editado_->iluminanciaPlano)) cambiaIluminancia = true;
+
+  LiberaObjetivoIluminacion(guardado_);
+  guardado_ = guardado;
+  Plano *plano = ObtenPlanoActual();
+  LiberaObjetivoIluminacion(plano->objetivo);
+  plano->objetivo = delPlano;
+  if (cambiaIluminancia) {
+    CalculaUniformidadRejilla(r1);
+    if (guardado_->alturaSegundoPlano != -1.0) {
+      CalculaUniformidadRejilla(r2);
+      CalculaUniformidadPlano();
+    }
+  }
+  if (cambiaFactor) (void)CalculaIluminanciaPuntos(); // points without results show as not computed
+  if (cambiaAltura && FormTrabajo && FormTrabajo->ObtenModo() == 3)
+    if (TFormPaletaControl *paleta = FormTrabajo->ObtenPaletaActiva()) paleta->Actualiza();
+  plano->sigueObjetivoProyecto = 0;
+  (void)MarcaPlanoModificado(); // the recovery copy is a convenience
+  if (FormTrabajo && FormTrabajo->ObtenVentanaActiva()) FormTrabajo->ObtenVentanaActiva()->Invalida();
+  return GUARDA_OBJETIVO_OK;
+}
+
+int TFrameObj::GuardaObjetivoDefecto() {
+  if (LeeValores() != GUARDA_OBJETIVO_OK) return GUARDA_OBJETIVO_RECHAZADO;
+  // The default in memory becomes the new one even when its file cannot be written.
+  if (GuardaObjetivoIluminacionDefecto(editado_) != 0)
+    AvisaFicheroDefinicionNoGuardado(this, ObtenFicheroObjetivosDefecto());
+  if (ConfiguracionGeneral *config = ObtenConfiguracionGeneral()) {
+    if (ObjetivoIluminacion *copia = CopiaObjetivoIluminacionDefecto()) {
+      LiberaObjetivoIluminacion(config->objetivo);
+      config->objetivo = copia;
+    }
+  }
+  return GUARDA_OBJETIVO_OK;
+}
+
+int TFrameObj::GuardaObjetivoLista() {
+  if (LeeValores() != GUARDA_OBJETIVO_OK || !CompruebaNombre()) return GUARDA_OBJETIVO_RECHAZADO;
+  ConfiguracionGeneral *config = ObtenConfiguracionGeneral();
+  if (!config) return GUARDA_OBJETIVO_RECHAZADO;
+  const std::string nombreGuardado = guardado_ ? guardado_->nombre : std::string();
+  ObjetivoIluminacion *existente =
+      guardado_ ? BuscaObjetivoIluminacion(config->normativas, nombreGuardado.c_str()) : nullptr;
+  if (existente) {
+    if (config->objetivo && ComparaSinCaso(config->objetivo->nombre, nombreGuardado) == 0)
+      (void)GuardaObjetivoDefecto(); // reads the same values again: cannot be refused now
+    ObjetivoIluminacion *copia = CopiaObjetivoIluminacion(editado_);
+    if (!copia) {
+      (void)MuestraCajaMensaje(this, TextoCadena(20), TextoCadena(31), MB_OK | MB_ICONEXCLAMATION);
+      return GUARDA_OBJETIVO_RECHAZADO;
+    }
+    const int borrado = BorraObjetivoIluminacionLista(config->normativas, nombreGuardado.c_str());
+    bool noGuardado = false;
+    if (borrado == LISTA_OBJETIVOS_FALLO) {
+      // The file could not be rewritten: the change stays in memory all the same.
+      ListaBorraElemento(config->normativas, existente);
+      noGuardado = true;
+    }
+    LiberaObjetivoIluminacion(existente);
+    const int annadido = AnnadeObjetivoIluminacionLista(config->normativas, copia);
+    if (annadido == LISTA_OBJETIVOS_NO_GUARDADA)
+      noGuardado = true;
+    else if (annadido != LISTA_OBJETIVOS_OK)
+      LiberaObjetivoIluminacion(copia);
+    if (noGuardado) AvisaFicheroDefinicionNoGuardado(this, ObtenFicheroListaNormativas());
+    return GUARDA_OBJETIVO_OK;
+  }
+  ObjetivoIluminacion *copia = CopiaObjetivoIluminacion(editado_);
+  if (!copia) {
+    (void)MuestraCajaMensaje(this, TextoCadena(20), TextoCadena(31), MB_OK | MB_ICONEXCLAMATION);
+    return GUARDA_OBJETIVO_RECHAZADO;
+  }
+  const int annadido = AnnadeObjetivoIluminacionLista(config->normativas, copia);
+  if (annadido == LISTA_OBJETIVOS_NO_GUARDADA) {
+    AvisaFicheroDefinicionNoGuardado(this, ObtenFicheroListaNormativas());
+  } else if (annadido != LISTA_OBJETIVOS_OK) {
+    LiberaObjetivoIluminacion(copia);
+    (void)MuestraCajaMensaje(this, TextoCadena(33), TextoCadena(31), MB_OK | MB_ICONEXCLAMATION);
+    return GUARDA_OBJETIVO_RECHAZADO;
+  }
+  return GUARDA_OBJETIVO_OK;
+}
+
+int TFrameObj::GuardaObjetivoModo() {
+  switch (modo_) {
+  case MODO_OBJETIVO_PLANO: return GuardaObjetivoPlano();
+  case MODO_OBJETIVO_PROYECTO: return GuardaObjetivoProyecto();
+  default: return GuardaObjetivoDefecto();
+  }
+}
+
+void TFrameObj::bitbtModifClick() { PonModoEdicion(true); }
+
+void TFrameObj::bitbtAceptarClick() { PonModoEdicion(false); }
+
+void TFrameObj::bitbtCancelarClick() {
+  if (guardado_) {
+    if (ObjetivoIluminacion *copia = CopiaObjetivoIluminacion(guardado_)) {
+      LiberaObjetivoIluminacion(editado_);
+      editado_ = copia;
+    }
+  }
+  MuestraValores(editado_);
+  PonModoEdicion(false);
+}
+
+void TFrameObj::chbAltura2Click() {
+  if (RellenandoControlesObjetivo()) return;
+  gbAltura2->setEnabled(chbAltura2->isChecked());
+  PonColorAltura2();
+  if (gbAltura2->isEnabled()) edAltura2->setFocus();
+}
+
+void TFrameObj::bitbtDefectoClick() { MuestraValores(ObtenObjetivoIluminacionDefecto()); }
+
+void TFrameObj::bitbtPredefinidosClick() {
+  ConfiguracionGeneral *config = ObtenConfiguracionGeneral();
+  const std::string defecto = config && config->objetivo ? config->objetivo->nombre : std::string();
+  TFormSelObjPredef dialogo(this, modo_, defecto.c_str());
+  if (dialogo.exec() == 1) {
+    if (const char *nombre = dialogo.framNormativas->ObtenNormativaSeleccionada()) {
+      if (const ObjetivoIluminacion *n =
+              BuscaObjetivoIluminacion(config ? config->normativas : nullptr, nombre))
+        MuestraValores(n);
+    }
+  }
+}
+
+void TFrameObj::cbNormativasChange() {
+  const ObjetivoIluminacion *o = ObjetivoItem(cbNormativas->currentIndex());
+  if (!o) return;
+  ObjetivoIluminacion *copia = CopiaObjetivoIluminacion(o);
+  if (!copia) return;
+  LiberaObjetivoIluminacion(editado_);
+  editado_ = copia;
+  MuestraValores(editado_);
+}

@@ -1,0 +1,664 @@
+#include "objectives_ui/frame_obj_senalizacion.h"
+
+#include "calculation/gestor_sennalizacion.h"
+#include "core/comprobar_valores.h"
+#include "core/configuracion_general.h"
+#include "core/gestor_proyectos.h"
+#include "core/lista.h"
+#include "core/objetivo_sennalizacion.h"
+#include "core/plano.h"
+#include "core/plano_actual.h"
+#include "core/protege_manejador.h"
+#include "core/proyecto.h"
+#include "core/tabla_cadenas.h"
+#include "objectives_ui/controles_objetivos.h"
+#include "planeditor/form_trabajo.h"
+#include "planeditor/form_ven_edicion.h"
+#include "platform/caja_mensaje.h"
+#include "platform/formato.h"
+#include "platform/texto_sin_caso.h"
+#include "shell/estilo_interfaz.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+void MuestraAvisoOrbel(QWidget *propietario, const std::string &texto) {
+  (void)MuestraCajaMensaje(propietario, texto, "ORBEL", MB_OK | MB_ICONEXCLAMATION);
+}
+
+// The cone's picture and paint box inside their group: the picture's size, and the paint box's
+// place (its height and the picture's top follow from the picture's width, as the drawing asks).
+constexpr int kAnchoImagenCono = 60;
+constexpr int kAltoImagenCono = 40;
+constexpr int kIzquierdaCajaCono = 10;
+constexpr int kAnchoCajaCono = 140;
+constexpr int kArribaCajaCono = 32;
+
+int Redondea(double v) { return static_cast<int>(std::lround(v)); }
+
+// Our own picture of a sign seen from the front: a green panel with a white running arrow.
+QPixmap DibujaRotulo(int ancho, int alto) {
+  QPixmap p(ancho, alto);
+  p.fill(QColor(0, 0, 0));
+  QPainter g(&p);
+  g.fillRect(QRect(2, 2, ancho - 4, alto - 4), QColor(0, 140, 70));
+  g.setPen(QPen(Qt::white, 3));
+  const int y = alto / 2;
+  g.drawLine(ancho / 4, y, 3 * ancho / 4, y);
+  g.drawLine(3 * ancho / 4, y, 3 * ancho / 4 - 7, y - 7);
+  g.drawLine(3 * ancho / 4, y, 3 * ancho / 4 - 7, y + 7);
+  return p;
+}
+
+} // namespace
+
+void CajaConoVision::paintEvent(QPaintEvent *) {
+  QPainter g(this);
+  if (pinta_) (void)ProtegeManejador(this, [&] { pinta_(g); });
+}
+
+TFrameObjSenalizacion::TFrameObjSenalizacion(QWidget *padre) : QWidget(padre) {
+  setFont(FuentePrograma());
+  PonFondoPanel(this);
+  ninguno_ = CreaObjetivoSennalizacionNinguno();
+
+  gbObjSenal = new QGroupBox(this);
+  pnlTitInstalacion = CreaBandaTitulo(gbObjSenal);
+  lbTitNormativa = new QLabel(gbObjSenal);
+  lbNormativa = new QLabel(gbObjSenal);
+  lbNombre = new QLabel(gbObjSenal);
+  cbNormativas = new QComboBox(gbObjSenal);
+  cbNormativas->setObjectName(QStringLiteral("cbNormativas"));
+  cbNormativas->setItemDelegate(new DelegadoItemNormativa(
+      cbNormativas, [this](int i, bool enfocado) { return ColorItemNormativa(i, enfocado); }));
+  edNombre = new QLineEdit(gbObjSenal);
+  edNombre->setObjectName(QStringLiteral("edNombre"));
+  lbTitDistVision = new QLabel(gbObjSenal);
+  cbDistVision = new QComboBox(gbObjSenal);
+  cbDistVision->setObjectName(QStringLiteral("cbDistVision"));
+  edDistVision_KTE = new QLineEdit(gbObjSenal);
+  edDistVision_KTE->setObjectName(QStringLiteral("edDistVision_KTE"));
+  edDistVision_KTE->setMaximumWidth(60);
+  lbDistVisionKTE = new QLabel(QStringLiteral("(m.)"), gbObjSenal);
+
+  chbPtosSeguridad = new QCheckBox(gbObjSenal);
+  chbRecorridos = new QCheckBox(gbObjSenal);
+  chbSalidasHabituales = new QCheckBox(gbObjSenal);
+  chbSalidasEmergencia = new QCheckBox(gbObjSenal);
+  chbSalidasNOSALIDAS = new QCheckBox(gbObjSenal);
+
+  auto edit = [this](const char *nombre) {
+    auto *e = new QLineEdit(gbObjSenal);
+    e->setObjectName(QString::fromLatin1(nombre));
+    e->setMaximumWidth(60);
+    return e;
+  };
+  auto etiqueta = [this] {
+    auto *l = new QLabel(gbObjSenal);
+    l->setWordWrap(true);
+    return l;
+  };
+  lbDistMaxH_Salida_Sennal = etiqueta();
+  edDistMaxH_Salida_Sennal = edit("edDistMaxH_Salida_Sennal");
+  lbDistMaxH_PSeguridad_Sennal = etiqueta();
+  edDistMaxH_PSeguridad_Sennal = edit("edDistMaxH_PSeguridad_Sennal");
+  lbDistMaxSennales = etiqueta();
+  edDistMaxSennales = edit("edDistMaxSennales");
+  lbAlturaColocacionRotulo = etiqueta();
+  edAlturaMaxColocacionRotulo = edit("edAlturaMaxColocacionRotulo");
+  edAlturaMinColocacionRotulo = edit("edAlturaMinColocacionRotulo");
+  lbAlturaMinTechoBordeInferiorRotulo = etiqueta();
+  edAlturaMinTechoBordeInferiorRotulo = edit("edAlturaMinTechoBordeInferiorRotulo");
+  lbLuxMinEnRotulosIlumExt = etiqueta();
+  edLuxMinEnRotulosIlumExt = edit("edLuxMinEnRotulosIlumExt");
+
+  lbAnguloMaxConoVision = etiqueta();
+  edAnguloMaxConoVision = edit("edAnguloMaxConoVision");
+  gbAnguloVision = new QGroupBox(gbObjSenal);
+  gbAnguloVision->setFixedSize(kIzquierdaCajaCono * 2 + kAnchoCajaCono,
+                               kArribaCajaCono + kAltoImagenCono + Redondea(0.9 * kAnchoImagenCono) + 8);
+  pbAnguloMaxConoVision =
+      new CajaConoVision(gbAnguloVision, [this](QPainter &g) { pbAnguloMaxConoVisionPaint(g); });
+  pbAnguloMaxConoVision->setObjectName(QStringLiteral("pbAnguloMaxConoVision"));
+  imgAnguloConoVision = new QLabel(gbAnguloVision);
+  imgAnguloConoVision->setPixmap(DibujaRotulo(kAnchoImagenCono, kAltoImagenCono));
+  const int izquierdaImagen = kIzquierdaCajaCono + (kAnchoCajaCono - kAnchoImagenCono) / 2;
+  pbAnguloMaxConoVision->setGeometry(kIzquierdaCajaCono, kArribaCajaCono, kAnchoCajaCono,
+                                     kAltoImagenCono + Redondea(0.9 * kAnchoImagenCono));
+  imgAnguloConoVision->setGeometry(izquierdaImagen, kArribaCajaCono + Redondea(0.8 * kAnchoImagenCono),
+                                   kAnchoImagenCono, kAltoImagenCono);
+  imgAnguloConoVision->raise();
+
+  bitbtModif = new QPushButton(this);
+  bitbtModif->setObjectName(QStringLiteral("bitbtModif"));
+  bitbtAceptar = CreaBotonGlifo(this, GlifoInterfaz::Aceptar);
+  bitbtCancelar = CreaBotonGlifo(this, GlifoInterfaz::Cancelar);
+  bitbtDefecto = new QPushButton(this);
+  bitbtPredefinidos = new QPushButton(QStringLiteral("Actualizar con Objetivos predefinidos"), this);
+  for (QPushButton *b : {bitbtModif, bitbtAceptar, bitbtCancelar, bitbtDefecto, bitbtPredefinidos})
+    b->setAutoDefault(false);
+
+  auto *g = new QGridLayout(gbObjSenal);
+  g->setContentsMargins(6, 6, 6, 6);
+  g->setHorizontalSpacing(6);
+  g->setVerticalSpacing(3);
+  int fila = 0;
+  g->addWidget(lbTitNormativa, fila++, 0, 1, 4);
+  g->addWidget(lbNormativa, fila, 0);
+  g->addWidget(cbNormativas, fila++, 1, 1, 3);
+  g->addWidget(lbNombre, fila, 0);
+  g->addWidget(edNombre, fila++, 1, 1, 3);
+  g->addWidget(pnlTitInstalacion, fila++, 0, 1, 4);
+  auto *vision = new QHBoxLayout;
+  vision->addWidget(lbTitDistVision);
+  vision->addWidget(cbDistVision, 1);
+  vision->addWidget(edDistVision_KTE);
+  vision->addWidget(lbDistVisionKTE);
+  g->addLayout(vision, fila++, 0, 1, 4);
+  for (QCheckBox *c :
+       {chbPtosSeguridad, chbRecorridos, chbSalidasHabituales, chbSalidasEmergencia, chbSalidasNOSALIDAS})
+    g->addWidget(c, fila++, 0, 1, 4);
+  auto linea = [&](QLabel *l, const char *limite, QLineEdit *e) {
+    g->addWidget(l, fila, 0, 1, 2);
+    g->addWidget(new QLabel(QString::fromLatin1(limite), gbObjSenal), fila, 2);
+    g->addWidget(e, fila++, 3);
+  };
+  linea(lbDistMaxH_Salida_Sennal, "<=", edDistMaxH_Salida_Sennal);
+  linea(lbDistMaxH_PSeguridad_Sennal, "<=", edDistMaxH_PSeguridad_Sennal);
+  linea(lbDistMaxSennales, "<=", edDistMaxSennales);
+  g->addWidget(lbAlturaColocacionRotulo, fila, 0, 2, 2);
+  g->addWidget(new QLabel(QStringLiteral("<="), gbObjSenal), fila, 2);
+  g->addWidget(edAlturaMaxColocacionRotulo, fila++, 3);
+  g->addWidget(new QLabel(QStringLiteral(">="), gbObjSenal), fila, 2);
+  g->addWidget(edAlturaMinColocacionRotulo, fila++, 3);
+  linea(lbAlturaMinTechoBordeInferiorRotulo, ">=", edAlturaMinTechoBordeInferiorRotulo);
+  linea(lbLuxMinEnRotulosIlumExt, ">=", edLuxMinEnRotulosIlumExt);
+  linea(lbAnguloMaxConoVision, "", edAnguloMaxConoVision);
+  g->addWidget(gbAnguloVision, fila++, 0, 1, 4, Qt::AlignHCenter);
+  g->setColumnStretch(1, 1);
+
+  auto *botones = new QHBoxLayout;
+  botones->addWidget(bitbtDefecto);
+  botones->addWidget(bitbtPredefinidos);
+  botones->addStretch(1);
+  botones->addWidget(bitbtModif);
+  botones->addWidget(bitbtAceptar);
+  botones->addWidget(bitbtCancelar);
+  auto *todo = new QVBoxLayout(this);
+  todo->setContentsMargins(2, 2, 2, 2);
+  todo->setSpacing(4);
+  todo->addWidget(gbObjSenal);
+  todo->addLayout(botones);
+  todo->addStretch(1);
+
+  cbNormativas->setVisible(false);
+  lbNormativa->setVisible(false);
+  lbTitNormativa->setVisible(false);
+  bitbtAceptar->setVisible(false);
+  bitbtCancelar->setVisible(false);
+  bitbtPredefinidos->setVisible(false);
+
+  connect(bitbtModif, &QPushButton::clicked, this,
+          ManejadorProtegido(this, [this] { alPulsarModificar ? alPulsarModificar() : bitbtModifClick(); }));
+  connect(bitbtAceptar, &QPushButton::clicked, this,
+          ManejadorProtegido(this, [this] { alPulsarAceptar ? alPulsarAceptar() : bitbtAceptarClick(); }));
+  connect(bitbtCancelar, &QPushButton::clicked, this,
+          ManejadorProtegido(this, [this] { alPulsarCancelar ? alPulsarCancelar() : bitbtCancelarClick(); }));
+  connect(bitbtDefecto, &QPushButton::clicked, this,
+          ManejadorProtegido(this, [this] { bitbtDefectoClick(); }));
+  connect(cbNormativas, qOverload<int>(&QComboBox::activated), this,
+          ManejadorProtegido(this, [this] { cbNormativasChange(); }));
+  connect(cbDistVision, qOverload<int>(&QComboBox::activated), this,
+          ManejadorProtegido(this, [this] { cbDistVisionChange(); }));
+  connect(edAnguloMaxConoVision, &QLineEdit::textChanged, this,
+          ManejadorProtegido(this, [this] { edAnguloMaxConoVisionChange(); }));
+
+  TraduceTextos();
+  PonModoEdicion(false);
+}
+
+TFrameObjSenalizacion::~TFrameObjSenalizacion() {
+  LiberaObjetivoSennalizacion(editado_);
+  LiberaObjetivoSennalizacion(ninguno_);
+  LiberaObjetivoSennalizacion(guardado_);
+  LiberaObjetivoSennalizacion(itemPropio_);
+}
+
+void TFrameObjSenalizacion::RellenaReglas(int seleccion) {
+  const QSignalBlocker bloqueo(cbDistVision);
+  cbDistVision->clear();
+  cbDistVision->addItems(
+      {TextoQ(1400), TextoQ(1421), TextoQ(1422), TextoQ(1423), TextoQ(1424), TextoQ(1425), TextoQ(1426)});
+  cbDistVision->setCurrentIndex(seleccion);
+}
+
+void TFrameObjSenalizacion::TraduceTextos() {
+  gbObjSenal->setTitle(TextoQ(1401));
+  pnlTitInstalacion->setText(TextoQ(1402));
+  lbTitNormativa->setText(TextoQ(1403));
+  lbNormativa->setText(TextoQ(1404));
+  lbNombre->setText(TextoQ(1405));
+  lbTitDistVision->setText(TextoQ(1406));
+  edDistVision_KTE->setToolTip(TextoQ(1407));
+  lbDistVisionKTE->setToolTip(TextoQ(1407));
+  lbAnguloMaxConoVision->setText(TextoQ(1408));
+  chbRecorridos->setText(TextoQ(1409));
+  chbSalidasHabituales->setText(TextoQ(1410));
+  chbSalidasEmergencia->setText(TextoQ(1411));
+  chbSalidasNOSALIDAS->setText(TextoQ(1412));
+  chbPtosSeguridad->setText(TextoQ(1413));
+  lbDistMaxH_Salida_Sennal->setText(TextoQ(1414));
+  lbDistMaxH_PSeguridad_Sennal->setText(TextoQ(1415));
+  lbDistMaxSennales->setText(TextoQ(1416));
+  lbAlturaColocacionRotulo->setText(TextoQ(1417));
+  lbAlturaMinTechoBordeInferiorRotulo->setText(TextoQ(1418));
+  lbLuxMinEnRotulosIlumExt->setText(TextoQ(1419));
+  bitbtDefecto->setText(TextoQ(1420));
+  bitbtAceptar->setToolTip(TextoQ(486));
+  bitbtCancelar->setToolTip(TextoQ(488));
+  bitbtModif->setText(TextoQ(918));
+  bitbtModif->setToolTip(TextoQ(918));
+  if (cbDistVision->count() > 0) RellenaReglas(cbDistVision->currentIndex());
+  // The placeholder's item takes the new language's "Ninguna".
+  const std::string ninguna = NombreNinguno();
+  for (int i = 0; i < cbNormativas->count(); ++i)
+    if (cbNormativas->itemData(i).toInt() == 2) cbNormativas->setItemText(i, QString::fromStdString(ninguna));
+  if (ninguno_) ninguno_->nombre = ninguna;
+}
+
+bool TFrameObjSenalizacion::PonEditado(const ObjetivoSennalizacion *o) {
+  ObjetivoSennalizacion *copia = CopiaObjetivoSennalizacion(o ? o : ninguno_);
+  if (!copia) return false;
+  LiberaObjetivoSennalizacion(editado_);
+  editado_ = copia;
+  return true;
+}
+
+void TFrameObjSenalizacion::MuestraObjetivo(const ObjetivoSennalizacion *objetivo, uint8_t modo) {
+  modo_ = modo;
+  LiberaObjetivoSennalizacion(guardado_);
+  guardado_ = objetivo ? CopiaObjetivoSennalizacion(objetivo) : nullptr;
+  const ObjetivoSennalizacion *base = guardado_;
+  if (!base && modo == MODO_OBJETIVO_PLANO && ObtenPlanoActual()->sigueObjetivoSennalizacionProyecto)
+    base = ObtenProyecto()->objetivoSennalizacion;
+  if (!PonEditado(base)) return;
+  MuestraValores(editado_);
+}
+
+void TFrameObjSenalizacion::MuestraNinguno(uint8_t modo) {
+  modo_ = modo;
+  LiberaObjetivoSennalizacion(guardado_);
+  guardado_ = nullptr;
+  if (PonEditado(nullptr)) MuestraValores(editado_);
+}
+
+void TFrameObjSenalizacion::MuestraValores(const ObjetivoSennalizacion *o) {
+  if (!o) return;
+  edNombre->setText(QString::fromStdString(o->nombre.value_or("")));
+  RellenaNormativas(o);
+  RellenaReglas(static_cast<int>(std::min<uint32_t>(o->regla, 6)));
+  PonTextoCampo(edDistVision_KTE, EsIgual(o->distanciaVisionFija, -1.0)
+                                      ? std::string()
+                                      : FormateaDecimales(o->distanciaVisionFija, 2));
+  edDistVision_KTE->setVisible(cbDistVision->currentIndex() == REGLA_FIJA);
+  lbDistVisionKTE->setVisible(cbDistVision->currentIndex() == REGLA_FIJA);
+  {
+    const QSignalBlocker bloqueo(edAnguloMaxConoVision);
+    PonTextoCampo(edAnguloMaxConoVision, TextoAnguloCono(o->anguloCono));
+  }
+  pbAnguloMaxConoVision->update();
+  chbPtosSeguridad->setChecked(o->sennalizarPuntosSeguridad != 0);
+  chbRecorridos->setChecked(o->sennalizarRecorridos != 0);
+  chbSalidasHabituales->setChecked(o->sennalizarSalidasHabituales != 0);
+  chbSalidasEmergencia->setChecked(o->sennalizarSalidasEmergencia != 0);
+  chbSalidasNOSALIDAS->setChecked(o->sennalizarNoSalidas != 0);
+  PonTextoCampo(edDistMaxH_Salida_Sennal, TextoValor(o->distanciaSalidaRotulo, 2));
+  PonTextoCampo(edDistMaxH_PSeguridad_Sennal, TextoValor(o->distanciaPuntoSeguridadRotulo, 2));
+  PonTextoCampo(edDistMaxSennales, TextoValor(o->distanciaEntreLuminariasRotulo, 2));
+  PonTextoCampo(edAlturaMaxColocacionRotulo, TextoValor(o->alturaMaximaRotulo, 2));
+  PonTextoCampo(edAlturaMinColocacionRotulo, TextoValor(o->alturaMinimaRotulo, 2));
+  PonTextoCampo(edAlturaMinTechoBordeInferiorRotulo, TextoValor(o->distanciaTecho, 2));
+  PonTextoCampo(edLuxMinEnRotulosIlumExt, TextoValor(o->iluminanciaRotuloExterno, 2));
+}
+
+void TFrameObjSenalizacion::RellenaNormativas(const ObjetivoSennalizacion *o) {
+  const QSignalBlocker bloqueo(cbNormativas);
+  cbNormativas->clear();
+  cbNormativas->setCurrentIndex(-1);
+  ConfiguracionGeneral *config = ObtenConfiguracionGeneral();
+  Lista *normas = config ? config->normativasSennalizacion : nullptr;
+  ObjetivoSennalizacion *propio = nullptr;
+  std::vector<std::pair<std::string, int>> items;
+  for (ObjetivoSennalizacion *n : Elementos<ObjetivoSennalizacion>(normas))
+    if (n) items.emplace_back(n->nombre.value_or(""), 0);
+  const std::string nombre = o ? o->nombre.value_or("") : std::string();
+  if (o && !BuscaObjetivoSennalizacion(normas, nombre.c_str())) {
+    propio = CopiaObjetivoSennalizacion(o);
+    items.emplace_back(nombre, EsNombreNinguno(nombre) ? 2 : 1);
+  }
+  if (!EsNombreNinguno(nombre)) items.emplace_back(NombreNinguno(), 2);
+  LiberaObjetivoSennalizacion(itemPropio_);
+  itemPropio_ = propio;
+  AnnadeItemsOrdenados(cbNormativas, items);
+  hintNormativa_.clear();
+  if (o) {
+    cbNormativas->setCurrentIndex(BuscaItemExacto(cbNormativas, nombre));
+    if (BuscaObjetivoSennalizacion(normas, nombre.c_str()) && !CoincideConNormativa(nombre)) {
+      const char *de = "";
+      if (modo_ == MODO_OBJETIVO_PLANO)
+        de = ObtenPlanoActual()->nombre.c_str();
+      else if (modo_ == MODO_OBJETIVO_PROYECTO)
+        de = ObtenProyecto()->nombre.c_str();
+      hintNormativa_ = QString::fromStdString(FormateaC(TextoCadena(1427), nombre.c_str(), de));
+    }
+  }
+  cbNormativas->setToolTip(hintNormativa_);
+  setToolTip(hintNormativa_);
+  ActualizaColorCombo();
+}
+
+const ObjetivoSennalizacion *TFrameObjSenalizacion::ObjetivoItem(int indice) const {
+  if (indice < 0 || indice >= cbNormativas->count()) return nullptr;
+  switch (cbNormativas->itemData(indice).toInt()) {
+  case 1: return itemPropio_;
+  case 2: return itemPropio_ && EsNombreNinguno(itemPropio_->nombre.value_or("")) ? itemPropio_ : ninguno_;
+  default: break;
+  }
+  ConfiguracionGeneral *config = ObtenConfiguracionGeneral();
+  return BuscaObjetivoSennalizacion(config ? config->normativasSennalizacion : nullptr,
+                                    cbNormativas->itemText(indice).toStdString().c_str());
+}
+
+bool TFrameObjSenalizacion::CoincideConNormativa(const std::string &nombre) const {
+  if (nombre.empty()) return true;
+  ConfiguracionGeneral *config = ObtenConfiguracionGeneral();
+  if (const ObjetivoSennalizacion *n =
+          BuscaObjetivoSennalizacion(config ? config->normativasSennalizacion : nullptr, nombre.c_str()))
+    return ComparaObjetivosSennalizacion(n, editado_);
+  if (EsNombreNinguno(nombre)) return ComparaObjetivosSennalizacion(ninguno_, editado_);
+  return true;
+}
+
+QColor TFrameObjSenalizacion::ColorItemNormativa(int indice, bool enfocado) const {
+  if (enfocado) return Qt::white;
+  if (indice < 0 || indice >= cbNormativas->count() || !editado_) return Qt::black;
+  const std::string texto = cbNormativas->itemText(indice).toStdString();
+  if (ComparaSinCaso(texto, editado_->nombre.value_or("")) == 0 && !CoincideConNormativa(texto))
+    return Qt::red;
+  return Qt::black;
+}
+
+void TFrameObjSenalizacion::ActualizaColorCombo() {
+  QPalette p = cbNormativas->palette();
+  p.setColor(QPalette::Text, ColorItemNormativa(cbNormativas->currentIndex(), false));
+  p.setColor(QPalette::ButtonText, ColorItemNormativa(cbNormativas->currentIndex(), false));
+  cbNormativas->setPalette(p);
+}
+
+bool TFrameObjSenalizacion::EstaEditando() const { return !bitbtAceptar->isHidden(); }
+
+void TFrameObjSenalizacion::ColoreaCampos(bool editando) {
+  for (QWidget *w : std::initializer_list<QWidget *>{
+           cbNormativas, edNombre, cbDistVision, edDistVision_KTE, edAnguloMaxConoVision,
+           edDistMaxH_Salida_Sennal, edDistMaxH_PSeguridad_Sennal, edDistMaxSennales,
+           edAlturaMaxColocacionRotulo, edAlturaMinColocacionRotulo, edAlturaMinTechoBordeInferiorRotulo,
+           edLuxMinEnRotulosIlumExt})
+    PonColorCampo(w, editando);
+}
+
+void TFrameObjSenalizacion::PonModoEdicion(bool editando) {
+  if (!cbNormativas->isHidden()) cbNormativas->setEnabled(editando);
+  edNombre->setReadOnly(!editando);
+  cbDistVision->setEnabled(editando);
+  for (QCheckBox *c :
+       {chbPtosSeguridad, chbRecorridos, chbSalidasHabituales, chbSalidasEmergencia, chbSalidasNOSALIDAS})
+    c->setEnabled(editando);
+  for (QLineEdit *e :
+       {edDistVision_KTE, edAnguloMaxConoVision, edDistMaxH_Salida_Sennal, edDistMaxH_PSeguridad_Sennal,
+        edDistMaxSennales, edAlturaMaxColocacionRotulo, edAlturaMinColocacionRotulo,
+        edAlturaMinTechoBordeInferiorRotulo, edLuxMinEnRotulosIlumExt})
+    e->setReadOnly(!editando);
+  ColoreaCampos(editando);
+  bitbtAceptar->setVisible(editando);
+  bitbtAceptar->setEnabled(editando);
+  bitbtCancelar->setVisible(editando);
+  bitbtCancelar->setEnabled(editando);
+  bitbtModif->setVisible(!editando);
+  bitbtModif->setEnabled(!editando);
+  bitbtDefecto->setEnabled(editando);
+  bitbtPredefinidos->setEnabled(editando);
+  if (editando && !cbNormativas->isHidden()) cbNormativas->setFocus();
+}
+
+void TFrameObjSenalizacion::cbDistVisionChange() {
+  const bool fija = cbDistVision->currentIndex() == REGLA_FIJA;
+  edDistVision_KTE->setVisible(fija);
+  lbDistVisionKTE->setVisible(fija);
+  if (fija) edDistVision_KTE->setFocus();
+}
+
+int TFrameObjSenalizacion::CompruebaValores() {
+  valoresCorrectos_ = 1;
+  std::vector<QLineEdit *> campos;
+  if (!edDistVision_KTE->isHidden()) campos.push_back(edDistVision_KTE);
+  for (QLineEdit *e : {edAnguloMaxConoVision, edDistMaxH_Salida_Sennal, edDistMaxH_PSeguridad_Sennal,
+                       edDistMaxSennales, edAlturaMaxColocacionRotulo, edAlturaMinColocacionRotulo,
+                       edAlturaMinTechoBordeInferiorRotulo, edLuxMinEnRotulosIlumExt})
+    campos.push_back(e);
+  for (QLineEdit *e : campos) {
+    const std::string texto = CambiaComaPorPunto(e->text().toStdString());
+    if (texto != e->text().toStdString()) e->setText(QString::fromStdString(texto));
+    int rechazo = 0;
+    if (!EsTextoValorAceptable(texto, true))
+      rechazo = 1430;
+    else if (e == edAnguloMaxConoVision && !texto.empty() && LeeTextoValor(texto) > 180.0)
+      rechazo = 1428;
+    if (rechazo) {
+      MuestraAvisoOrbel(this, TextoCadena(rechazo));
+      e->setFocus();
+      valoresCorrectos_ = 0;
+      return GUARDA_OBJETIVO_RECHAZADO;
+    }
+  }
+  return GUARDA_OBJETIVO_OK;
+}
+
+int TFrameObjSenalizacion::LeeValores() {
+  if (!editado_) return GUARDA_OBJETIVO_RECHAZADO;
+  if (CompruebaValores() != GUARDA_OBJETIVO_OK) return GUARDA_OBJETIVO_RECHAZADO;
+  const std::string nombre =
+      !cbNormativas->isHidden() ? cbNormativas->currentText().toStdString() : edNombre->text().toStdString();
+  (void)PonNombreObjetivoSennalizacion(editado_, nombre.c_str()); // the working copy exists: cannot fail
+  editado_->regla = static_cast<uint32_t>(std::max(0, cbDistVision->currentIndex()));
+  auto lee = [](QLineEdit *e) { return LeeTextoValor(e->text().toStdString()); };
+  editado_->distanciaVisionFija = editado_->regla == REGLA_FIJA ? lee(edDistVision_KTE) : -1.0;
+  editado_->anguloCono = LeeAnguloCono(edAnguloMaxConoVision->text().toStdString());
+  editado_->sennalizarPuntosSeguridad = chbPtosSeguridad->isChecked() ? 1 : 0;
+  editado_->sennalizarRecorridos = chbRecorridos->isChecked() ? 1 : 0;
+  editado_->sennalizarSalidasHabituales = chbSalidasHabituales->isChecked() ? 1 : 0;
+  editado_->sennalizarSalidasEmergencia = chbSalidasEmergencia->isChecked() ? 1 : 0;
+  editado_->sennalizarNoSalidas = chbSalidasNOSALIDAS->isChecked() ? 1 : 0;
+  editado_->distanciaSalidaRotulo = lee(edDistMaxH_Salida_Sennal);
+  editado_->distanciaPuntoSeguridadRotulo = lee(edDistMaxH_PSeguridad_Sennal);
+  editado_->distanciaEntreLuminariasRotulo = lee(edDistMaxSennales);
+  editado_->alturaMaximaRotulo = lee(edAlturaMaxColocacionRotulo);
+  editado_->alturaMinimaRotulo = lee(edAlturaMinColocacionRotulo);
+  editado_->distanciaTecho = lee(edAlturaMinTechoBordeInferiorRotulo);
+  editado_->iluminanciaRotuloExterno = lee(edLuxMinEnRotulosIlumExt);
+  ActualizaColorCombo();
+  return GUARDA_OBJETIVO_OK;
+}
+
+bool TFrameObjSenalizacion::CompruebaNombre() {
+  const std::string nombre = editado_ ? editado_->nombre.value_or("") : std::string();
+  bool correcto = !nombre.empty();
+  if (correcto && modo_ == MODO_OBJETIVO_NUEVOS && EsNombreNinguno(nombre) &&
+      !ComparaObjetivosSennalizacion(editado_, ninguno_))
+    correcto = false;
+  if (!correcto) {
+    MuestraAvisoOrbel(this, FormateaC(TextoCadena(1429), TextoCadena(1400)));
+    (!cbNormativas->isHidden() ? static_cast<QWidget *>(cbNormativas) : edNombre)->setFocus();
+  }
+  nombreCorrecto_ = correcto ? 1 : 0;
+  return correcto;
+}
+
+bool TFrameObjSenalizacion::LeeYGuarda() {
+  if (LeeValores() != GUARDA_OBJETIVO_OK) return false;
+  // A refused name stores nothing, and the host must not leave editing as if it had.
+  if (!CompruebaNombre()) return false;
+  LiberaObjetivoSennalizacion(guardado_);
+  guardado_ = nullptr;
+  if (!ComparaObjetivosSennalizacion(editado_, ninguno_)) {
+    guardado_ = CopiaObjetivoSennalizacion(editado_);
+    RellenaNormativas(editado_);
+  }
+  return true;
+}
+
+int TFrameObjSenalizacion::GuardaObjetivoProyecto() {
+  if (!LeeYGuarda()) return GUARDA_OBJETIVO_RECHAZADO;
+  Proyecto *p = ObtenProyecto();
+  LiberaObjetivoSennalizacion(p->objetivoSennalizacion);
+  p->objetivoSennalizacion = guardado_ ? CopiaObjetivoSennalizacion(guardado_) : nullptr;
+  p->modificado = 1;
+  if (SincronizaObjetivoSennalizacionPlano(ObtenPlanoActual()) == 1) {
+    ObtenGestorSennalizacion().LiberaZonasVisibilidadPlano(ObtenPlanoActual());
+    (void)MarcaPlanoModificado(); // the recovery copy is a convenience
+  }
+  return GUARDA_OBJETIVO_OK;
+}
+
+int TFrameObjSenalizacion::GuardaObjetivoPlano() {
+  if (!LeeYGuarda()) return GUARDA_OBJETIVO_RECHAZADO;
+  Plano *plano = ObtenPlanoActual();
+  LiberaObjetivoSennalizacion(plano->objetivoSennalizacion);
+  plano->objetivoSennalizacion = guardado_ ? CopiaObjetivoSennalizacion(guardado_) : nullptr;
+  ObtenGestorSennalizacion().LiberaZonasVisibilidadPlano(plano);
+  if (FormTrabajo && FormTrabajo->ObtenVentanaActiva()) FormTrabajo->ObtenVentanaActiva()->Invalida();
+  plano->sigueObjetivoSennalizacionProyecto = 0;
+  (void)MarcaPlanoModificado(); // the recovery copy is a convenience
+  return GUARDA_OBJETIVO_OK;
+}
+
+int TFrameObjSenalizacion::GuardaObjetivoDefecto() {
+  if (LeeValores() != GUARDA_OBJETIVO_OK) return GUARDA_OBJETIVO_RECHAZADO;
+  const bool conObjetivo =
+      !ComparaObjetivosSennalizacion(editado_, ninguno_) || !EsNombreNinguno(editado_->nombre.value_or(""));
+  // The default in memory changes even when its file cannot be written or deleted.
+  if (GuardaObjetivoSennalizacionDefecto(conObjetivo ? editado_ : nullptr) != GUARDA_OBJETIVO_DEFECTO_OK)
+    AvisaFicheroDefinicionNoGuardado(this, ObtenFicheroObjetivoSennalizacion());
+  if (ConfiguracionGeneral *config = ObtenConfiguracionGeneral()) {
+    LiberaObjetivoSennalizacion(config->objetivoSennalizacion);
+    config->objetivoSennalizacion = CopiaObjetivoSennalizacionDefecto();
+  }
+  return GUARDA_OBJETIVO_OK;
+}
+
+int TFrameObjSenalizacion::GuardaObjetivoLista() {
+  if (LeeValores() != GUARDA_OBJETIVO_OK || !CompruebaNombre()) return GUARDA_OBJETIVO_RECHAZADO;
+  ConfiguracionGeneral *config = ObtenConfiguracionGeneral();
+  if (!config) return GUARDA_OBJETIVO_RECHAZADO;
+  const std::string nombreGuardado = guardado_ ? guardado_->nombre.value_or("") : std::string();
+  ObjetivoSennalizacion *existente =
+      guardado_ ? BuscaObjetivoSennalizacion(config->normativasSennalizacion, nombreGuardado.c_str())
+                : nullptr;
+  const std::string nombre = editado_->nombre.value_or("");
+  if (!existente && EsNombreNinguno(nombre)) return GUARDA_OBJETIVO_OK; // "Ninguna" is never a standard
+  if (existente && config->objetivoSennalizacion &&
+      ComparaSinCaso(config->objetivoSennalizacion->nombre.value_or(""), nombreGuardado) == 0)
+    (void)GuardaObjetivoDefecto(); // reads the same values again: cannot be refused now
+  ObjetivoSennalizacion *copia = CopiaObjetivoSennalizacion(editado_);
+  if (!copia) {
+    (void)MuestraCajaMensaje(this, TextoCadena(20), TextoCadena(31), MB_OK | MB_ICONEXCLAMATION);
+    return GUARDA_OBJETIVO_RECHAZADO;
+  }
+  bool noGuardado = false;
+  if (existente) {
+    if (BorraObjetivoSennalizacionLista(config->normativasSennalizacion, nombreGuardado.c_str()) ==
+        LISTA_OBJETIVOS_FALLO) {
+      // The file could not be rewritten: the change stays in memory all the same.
+      ListaBorraElemento(config->normativasSennalizacion, existente);
+      noGuardado = true;
+    }
+    LiberaObjetivoSennalizacion(existente);
+  }
+  const int annadido = AnnadeObjetivoSennalizacionLista(config->normativasSennalizacion, copia);
+  if (annadido == LISTA_OBJETIVOS_NO_GUARDADA) {
+    noGuardado = true;
+  } else if (annadido != LISTA_OBJETIVOS_OK) {
+    LiberaObjetivoSennalizacion(copia);
+    (void)MuestraCajaMensaje(this, TextoCadena(33), TextoCadena(31), MB_OK | MB_ICONEXCLAMATION);
+    return GUARDA_OBJETIVO_RECHAZADO;
+  }
+  if (noGuardado) AvisaFicheroDefinicionNoGuardado(this, ObtenFicheroListaNormativasSennalizacion());
+  return GUARDA_OBJETIVO_OK;
+}
+
+int TFrameObjSenalizacion::GuardaObjetivoModo() {
+  switch (modo_) {
+  case MODO_OBJETIVO_PLANO: return GuardaObjetivoPlano();
+  case MODO_OBJETIVO_PROYECTO: return GuardaObjetivoProyecto();
+  default: return GuardaObjetivoDefecto();
+  }
+}
+
+void TFrameObjSenalizacion::bitbtModifClick() { PonModoEdicion(true); }
+
+void TFrameObjSenalizacion::bitbtAceptarClick() { PonModoEdicion(false); }
+
+void TFrameObjSenalizacion::bitbtCancelarClick() {
+  if (PonEditado(guardado_)) MuestraValores(editado_);
+  PonModoEdicion(false);
+}
+
+void TFrameObjSenalizacion::bitbtDefectoClick() {
+  const ObjetivoSennalizacion *defecto = ObtenObjetivoSennalizacionDefecto();
+  MuestraValores(defecto ? defecto : ninguno_);
+}
+
+void TFrameObjSenalizacion::cbNormativasChange() {
+  const ObjetivoSennalizacion *o = ObjetivoItem(cbNormativas->currentIndex());
+  if (!o) return;
+  ObjetivoSennalizacion *copia = CopiaObjetivoSennalizacion(o); // the combo is refilled below
+  if (!copia) return;
+  MuestraValores(copia);
+  LiberaObjetivoSennalizacion(copia);
+  (void)LeeValores(); // values of a standard or the placeholder: a refusal keeps the old copy
+}
+
+void TFrameObjSenalizacion::edAnguloMaxConoVisionChange() { pbAnguloMaxConoVision->update(); }
+
+void TFrameObjSenalizacion::pbAnguloMaxConoVisionPaint(QPainter &g) {
+  const COLORREF evac = GestorSennalizacion::ObtenColorCategoria("EVAC");
+  g.setPen(QPen(QColor(GetRValue(evac), GetGValue(evac), GetBValue(evac)), 1));
+  const QRect img = imgAnguloConoVision->geometry();
+  const QRect pb = pbAnguloMaxConoVision->geometry();
+  const int x = Redondea(img.left() + 0.5 * img.width() - pb.left());
+  const int y = Redondea(img.top() + 0.25 * img.height() - pb.top());
+  g.fillRect(pbAnguloMaxConoVision->rect(), Qt::black);
+  const double r = Redondea(0.8 * img.width());
+  const std::string texto = CambiaComaPorPunto(edAnguloMaxConoVision->text().toStdString());
+  if (texto != edAnguloMaxConoVision->text().toStdString()) {
+    const QSignalBlocker bloqueo(edAnguloMaxConoVision);
+    edAnguloMaxConoVision->setText(QString::fromStdString(texto));
+  }
+  double h = PI_MEDIOS;
+  if (EsValorNoNegativo(texto.c_str())) h = LeeTextoValor(texto) * kRadianesPorGrado / 2.0;
+  const double paso = h / 5.0;
+  for (int lado : {1, -1})
+    for (int i = 0; i <= 5; ++i)
+      g.drawLine(x, y, Redondea(x + lado * std::sin(i * paso) * r), Redondea(y - std::cos(i * paso) * r));
+}

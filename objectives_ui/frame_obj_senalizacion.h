@@ -1,0 +1,136 @@
+// TFrameObjSenalizacion: the frame that shows and edits one signage objective (of a plan, of the
+// project, of the projects still to be created, or of one entry of the list by standard): the rule
+// that fixes the viewing distance of signs, what must be signalled, nine distances, heights and
+// limits, and a drawing of a sign's viewing cone. An objective equal in values to the placeholder
+// "Ninguna" stands for no signage objective: saving it into the project or a plan stores none.
+// Hosts as for TFrameObj (alPulsarModificar, alPulsarAceptar, alPulsarCancelar).
+// Metres, lux; the cone angle is stored in radians and shown in degrees.
+#pragma once
+
+#include "objectives_ui/valores_objetivos.h"
+
+#include <QColor>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+struct ObjetivoSennalizacion;
+
+// The paint box of the viewing cone: a fan of rays in the colour of the category "EVAC".
+class CajaConoVision : public QWidget {
+  Q_OBJECT
+
+public:
+  CajaConoVision(QWidget *padre, std::function<void(QPainter &)> pinta)
+      : QWidget(padre), pinta_(std::move(pinta)) {}
+
+protected:
+  void paintEvent(QPaintEvent *evento) override;
+
+private:
+  std::function<void(QPainter &)> pinta_;
+};
+
+class TFrameObjSenalizacion : public QWidget {
+  Q_OBJECT
+
+public:
+  explicit TFrameObjSenalizacion(QWidget *padre = nullptr);
+  ~TFrameObjSenalizacion() override;
+  TFrameObjSenalizacion(const TFrameObjSenalizacion &) = delete;
+  TFrameObjSenalizacion &operator=(const TFrameObjSenalizacion &) = delete;
+
+  // The kept copy becomes a copy of the objective (none for null); the working copy a copy of it,
+  // or when there is none: in mode 0 a copy of the project's when the current plan follows it,
+  // otherwise of the placeholder. The controls show the working copy.
+  void MuestraObjetivo(const ObjetivoSennalizacion *objetivo, uint8_t modo);
+  void MuestraValores(const ObjetivoSennalizacion *objetivo);
+  void PonModoEdicion(bool editando);
+  bool EstaEditando() const;
+  // 0, or -1 after a refused value (string 1430, or 1428 for a cone above 180 degrees).
+  [[nodiscard]] int CompruebaValores();
+  [[nodiscard]] int LeeValores();
+  bool CompruebaNombre();
+  bool CoincideConNormativa(const std::string &nombre) const;
+  void RellenaNormativas(const ObjetivoSennalizacion *objetivo);
+  QColor ColorItemNormativa(int indice, bool enfocado) const;
+
+  // Save operations: 0 stored (or, for the placeholder's values, none stored), -1 refused.
+  [[nodiscard]] int GuardaObjetivoProyecto();
+  [[nodiscard]] int GuardaObjetivoPlano();
+  [[nodiscard]] int GuardaObjetivoDefecto();
+  [[nodiscard]] int GuardaObjetivoLista();
+  [[nodiscard]] int GuardaObjetivoModo();
+
+  bool SonValoresCorrectos() const { return valoresCorrectos_ != 0; }
+  bool EsNombreCorrecto() const { return nombreCorrecto_ != 0; }
+  void AnulaNombreCorrecto() { nombreCorrecto_ = 0; }
+  uint8_t ObtenModo() const { return modo_; }
+  const ObjetivoSennalizacion *ObtenObjetivoEditado() const { return editado_; }
+  const ObjetivoSennalizacion *ObtenObjetivoGuardado() const { return guardado_; }
+  const ObjetivoSennalizacion *ObtenObjetivoNinguno() const { return ninguno_; }
+  // Drops the kept copy and shows the placeholder (a new entry of the list by standard).
+  void MuestraNinguno(uint8_t modo);
+  QString ObtenHintNormativa() const { return hintNormativa_; }
+
+  void TraduceTextos();
+
+  // Handlers.
+  void bitbtModifClick();
+  void bitbtAceptarClick();
+  void bitbtCancelarClick();
+  void bitbtDefectoClick();
+  void cbNormativasChange();
+  void cbDistVisionChange();
+  void edAnguloMaxConoVisionChange();
+  void pbAnguloMaxConoVisionPaint(QPainter &pintor);
+
+  std::function<void()> alPulsarModificar, alPulsarAceptar, alPulsarCancelar;
+
+  QGroupBox *gbObjSenal = nullptr, *gbAnguloVision = nullptr;
+  QLabel *pnlTitInstalacion = nullptr, *lbTitNormativa = nullptr, *lbNormativa = nullptr, *lbNombre = nullptr,
+         *lbTitDistVision = nullptr, *lbDistVisionKTE = nullptr, *lbDistMaxH_Salida_Sennal = nullptr,
+         *lbDistMaxH_PSeguridad_Sennal = nullptr, *lbDistMaxSennales = nullptr,
+         *lbAlturaColocacionRotulo = nullptr, *lbAlturaMinTechoBordeInferiorRotulo = nullptr,
+         *lbLuxMinEnRotulosIlumExt = nullptr, *lbAnguloMaxConoVision = nullptr,
+         *imgAnguloConoVision = nullptr;
+  QComboBox *cbNormativas = nullptr, *cbDistVision = nullptr;
+  QLineEdit *edNombre = nullptr, *edDistVision_KTE = nullptr, *edDistMaxH_Salida_Sennal = nullptr,
+            *edDistMaxH_PSeguridad_Sennal = nullptr, *edDistMaxSennales = nullptr,
+            *edAlturaMaxColocacionRotulo = nullptr, *edAlturaMinColocacionRotulo = nullptr,
+            *edAlturaMinTechoBordeInferiorRotulo = nullptr, *edLuxMinEnRotulosIlumExt = nullptr,
+            *edAnguloMaxConoVision = nullptr;
+  QCheckBox *chbPtosSeguridad = nullptr, *chbRecorridos = nullptr, *chbSalidasHabituales = nullptr,
+            *chbSalidasEmergencia = nullptr, *chbSalidasNOSALIDAS = nullptr;
+  QPushButton *bitbtModif = nullptr, *bitbtAceptar = nullptr, *bitbtCancelar = nullptr,
+              *bitbtDefecto = nullptr, *bitbtPredefinidos = nullptr;
+  CajaConoVision *pbAnguloMaxConoVision = nullptr;
+
+private:
+  void ColoreaCampos(bool editando);
+  void ActualizaColorCombo();
+  const ObjetivoSennalizacion *ObjetivoItem(int indice) const;
+  void RellenaReglas(int seleccion);
+  // Copies of the placeholder or of an objective: the working copy replaced; false without memory.
+  bool PonEditado(const ObjetivoSennalizacion *objetivo);
+  // Steps 1 and 2 of the project and plan saves: the working copy read, the name checked, the
+  // kept copy made (none for the placeholder's values). False when refused.
+  bool LeeYGuarda();
+
+  ObjetivoSennalizacion *guardado_ = nullptr;
+  ObjetivoSennalizacion *editado_ = nullptr;
+  ObjetivoSennalizacion *ninguno_ = nullptr;
+  ObjetivoSennalizacion *itemPropio_ = nullptr;
+  uint8_t modo_ = MODO_OBJETIVO_PLANO;
+  uint8_t valoresCorrectos_ = 1;
+  uint8_t nombreCorrecto_ = 1;
+  QString hintNormativa_;
+};

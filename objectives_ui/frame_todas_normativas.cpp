@@ -1,0 +1,566 @@
+#include "objectives_ui/frame_todas_normativas.h"
+
+#include "calculation/gestor_sennalizacion.h"
+#include "core/configuracion_general.h"
+#include "core/lista.h"
+#include "core/objetivo_iluminacion.h"
+#include "core/objetivo_sennalizacion.h"
+#include "core/protege_manejador.h"
+#include "core/tabla_cadenas.h"
+#include "objectives_ui/controles_objetivos.h"
+#include "objectives_ui/frame_obj.h"
+#include "objectives_ui/frame_obj_senalizacion.h"
+#include "objectives_ui/frame_todos_objs.h"
+#include "platform/caja_mensaje.h"
+#include "platform/formato.h"
+#include "platform/texto_sin_caso.h"
+#include "shell/estilo_interfaz.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+ConfiguracionGeneral &Config() { return *ObtenConfiguracionGeneral(); }
+
+QWidget *CreaBorde(QWidget *padre) {
+  auto *b = new QWidget(padre);
+  b->setAutoFillBackground(true);
+  QPalette p = b->palette();
+  p.setColor(QPalette::Window, kColorBordeEdicion);
+  b->setPalette(p);
+  b->setVisible(false);
+  return b;
+}
+
+// The blank objective a lighting list shows when it is empty.
+ObjetivoIluminacion *CreaObjetivoIluminacionBlanco() {
+  auto *o = CreaObjetivoIluminacionPorDefecto();
+  if (!o) return nullptr;
+  o->nombre.clear();
+  for (double *v :
+       {&o->iluminanciaPlano, &o->iluminanciaPuntosSeguridad, &o->minimoRecorridos, &o->uniformidadPlano,
+        &o->lumenesM2, &o->alturaPlano, &o->factorMantenimiento, &o->uniformidadRecorridos})
+    *v = 0.0;
+  o->alturaSegundoPlano = -1.0;
+  o->mediaRecorridos = -1.0;
+  o->normalPuntosSeguridad[0] = 0.0;
+  o->normalPuntosSeguridad[1] = 0.0;
+  o->normalPuntosSeguridad[2] = 1.0;
+  return o;
+}
+
+// Names added in the order a sorted check list keeps them (ignoring letter case).
+void AnnadeOrdenado(QListWidget *lista, const std::string &nombre) {
+  int i = 0;
+  while (i < lista->count() && ComparaSinCaso(lista->item(i)->text().toStdString(), nombre) <= 0) ++i;
+  auto *item = new QListWidgetItem(QString::fromStdString(nombre));
+  item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+  item->setCheckState(Qt::Unchecked);
+  lista->insertItem(i, item);
+}
+
+// The selection and the tick of a refilled list: the given name selected; the default's name
+// ticked; with no such name the first item selected.
+void MarcaYSelecciona(QListWidget *lista, const std::string &nombre, const std::string &defecto) {
+  lista->setCurrentRow(-1);
+  const int elegido = BuscaItemSinCaso(lista, nombre);
+  if (elegido >= 0) lista->setCurrentRow(elegido);
+  for (int i = 0; i < lista->count(); ++i) {
+    QListWidgetItem *item = lista->item(i);
+    item->setCheckState(item->text().toStdString() == defecto ? Qt::Checked : Qt::Unchecked);
+    if (lista->currentRow() < 0) lista->setCurrentRow(i);
+  }
+}
+
+QWidget *CreaPagina(QListWidget *lista, QLabel *leyenda, QWidget *marco, QPushButton *nuevo,
+                    QPushButton *borrar, QPushButton *guardar, QPushButton *seleccionar) {
+  auto *pagina = new QWidget;
+  auto *izquierda = new QVBoxLayout;
+  izquierda->addWidget(lista, 1);
+  auto *fila = new QHBoxLayout;
+  auto *marca = new QLabel(QString::fromUtf8("\u2611"));
+  fila->addWidget(marca);
+  fila->addWidget(leyenda, 1);
+  izquierda->addLayout(fila);
+  for (QPushButton *b : {nuevo, borrar, guardar, seleccionar}) {
+    b->setAutoDefault(false);
+    izquierda->addWidget(b);
+  }
+  guardar->setVisible(false);
+  auto *l = new QHBoxLayout(pagina);
+  l->setContentsMargins(6, 6, 6, 6);
+  l->addLayout(izquierda);
+  l->addWidget(marco, 1);
+  lista->setMinimumWidth(170);
+  lista->setMaximumWidth(230);
+  return pagina;
+}
+
+} // namespace
+
+TFrameTodasNormativas::TFrameTodasNormativas(QWidget *padre) : QWidget(padre) {
+  setFont(FuentePrograma());
+  PonFondoPanel(this);
+  pnlTitulo = new QWidget(this);
+  lbTitulo = CreaBandaTitulo(pnlTitulo);
+  auto *titulo = new QVBoxLayout(pnlTitulo);
+  titulo->setContentsMargins(0, 0, 0, 0);
+  titulo->addWidget(lbTitulo);
+  pgCtrlObjetivos = new TBarraPestanasObjetivos(this);
+  pgCtrlObjetivos->setObjectName(QStringLiteral("pgCtrlObjetivos"));
+  paginas = new QStackedWidget(this);
+
+  chlstBxPredefinidosIlum = new QListWidget;
+  chlstBxPredefinidosIlum->setObjectName(QStringLiteral("chlstBxPredefinidosIlum"));
+  chlstBxPredefinidosSennal = new QListWidget;
+  chlstBxPredefinidosSennal->setObjectName(QStringLiteral("chlstBxPredefinidosSennal"));
+  lbLeyendaIlum = new QLabel;
+  lbLeyendaSennal = new QLabel;
+  lbLeyendaIlum->setWordWrap(true);
+  lbLeyendaSennal->setWordWrap(true);
+  FrameObjIlum = new TFrameObj;
+  FrameObjSennal = new TFrameObjSenalizacion;
+  // The entries take their names from the name field: no standards combo, no default button.
+  FrameObjIlum->cbNormativas->setVisible(false);
+  FrameObjIlum->lbNormativa->setVisible(false);
+  FrameObjIlum->bitbtDefecto->setVisible(false);
+  FrameObjSennal->bitbtDefecto->setVisible(false);
+  bitbtNuevoIlum = new QPushButton;
+  bitbtBorrarIlum = new QPushButton;
+  bitbtGuardarPorDefectoIlum = new QPushButton;
+  bitbtSeleccionarIlum = new QPushButton;
+  bitbtNuevoSennal = new QPushButton;
+  bitbtBorrarSennal = new QPushButton;
+  bitbtGuardarPorDefectoSennal = new QPushButton;
+  bitbtSeleccionarSennal = new QPushButton;
+  tbShIluminacion = CreaPagina(chlstBxPredefinidosIlum, lbLeyendaIlum, FrameObjIlum, bitbtNuevoIlum,
+                               bitbtBorrarIlum, bitbtGuardarPorDefectoIlum, bitbtSeleccionarIlum);
+  tbShSennalizacion = CreaPagina(chlstBxPredefinidosSennal, lbLeyendaSennal, FrameObjSennal, bitbtNuevoSennal,
+                                 bitbtBorrarSennal, bitbtGuardarPorDefectoSennal, bitbtSeleccionarSennal);
+  bitbtSeleccionarIlum->setVisible(false);
+  bitbtSeleccionarSennal->setVisible(false);
+  shBordeIlum = CreaBorde(tbShIluminacion);
+  shBordeSennal = CreaBorde(tbShSennalizacion);
+  paginas->addWidget(tbShIluminacion);
+  paginas->addWidget(tbShSennalizacion);
+  pgCtrlObjetivos->addTab(QString());
+  pgCtrlObjetivos->addTab(QString());
+  pgCtrlObjetivos->PonTamanoLetra(8);
+
+  auto *todo = new QVBoxLayout(this);
+  todo->setContentsMargins(0, 0, 0, 0);
+  todo->setSpacing(0);
+  todo->addWidget(pnlTitulo);
+  todo->addWidget(pgCtrlObjetivos);
+  todo->addWidget(paginas, 1);
+
+  pgCtrlObjetivos->puedeCambiar = [this](int, int) { return pgCtrlObjetivosChanging(); };
+  connect(pgCtrlObjetivos, &QTabBar::currentChanged, paginas, &QStackedWidget::setCurrentIndex);
+
+  FrameObjIlum->alPulsarModificar = [this] { FrameObjIlumbitbtModifClick(); };
+  FrameObjIlum->alPulsarAceptar = [this] { FrameObjIlumbitbtAceptarClick(); };
+  FrameObjIlum->alPulsarCancelar = [this] { FrameObjIlumbitbtCancelarClick(); };
+  FrameObjSennal->alPulsarModificar = [this] { FrameObjSennalbitbtModifClick(); };
+  FrameObjSennal->alPulsarAceptar = [this] { FrameObjSennalbitbtAceptarClick(); };
+  FrameObjSennal->alPulsarCancelar = [this] { FrameObjSennalbitbtCancelarClick(); };
+  auto conecta = [this](QPushButton *b, void (TFrameTodasNormativas::*manejador)()) {
+    connect(b, &QPushButton::clicked, this,
+            ManejadorProtegido(this, [this, manejador] { (this->*manejador)(); }));
+  };
+  conecta(bitbtNuevoIlum, &TFrameTodasNormativas::bitbtNuevoIlumClick);
+  conecta(bitbtNuevoSennal, &TFrameTodasNormativas::bitbtNuevoSennalClick);
+  conecta(bitbtBorrarIlum, &TFrameTodasNormativas::bitbtBorrarIlumClick);
+  conecta(bitbtBorrarSennal, &TFrameTodasNormativas::bitbtBorrarSennalClick);
+  conecta(bitbtSeleccionarIlum, &TFrameTodasNormativas::bitbtSeleccionarIlumClick);
+  conecta(bitbtSeleccionarSennal, &TFrameTodasNormativas::bitbtSeleccionarSennalClick);
+  connect(chlstBxPredefinidosIlum, &QListWidget::itemChanged, this,
+          ManejadorProtegido(this, [this](QListWidgetItem *i) { chlstBxPredefinidosIlumClickCheck(i); }));
+  connect(chlstBxPredefinidosSennal, &QListWidget::itemChanged, this,
+          ManejadorProtegido(this, [this](QListWidgetItem *i) { chlstBxPredefinidosSennalClickCheck(i); }));
+  connect(chlstBxPredefinidosIlum, &QListWidget::currentRowChanged, this,
+          ManejadorProtegido(this, [this] { chlstBxPredefinidosIlumSeleccion(); }));
+  connect(chlstBxPredefinidosSennal, &QListWidget::currentRowChanged, this,
+          ManejadorProtegido(this, [this] { chlstBxPredefinidosSennalSeleccion(); }));
+  chlstBxPredefinidosIlum->installEventFilter(this);
+  chlstBxPredefinidosSennal->installEventFilter(this);
+  TraduceTextos();
+}
+
+TFrameTodasNormativas::~TFrameTodasNormativas() {
+  LiberaObjetivoIluminacion(mostradoIlum_);
+  LiberaObjetivoSennalizacion(mostradoSennal_);
+}
+
+void TFrameTodasNormativas::TraduceTextos() {
+  lbTitulo->setText(TextoQ(1580));
+  pgCtrlObjetivos->setTabText(kPestanaIluminacion, TextoQ(1581));
+  pgCtrlObjetivos->setTabToolTip(kPestanaIluminacion, TextoQ(1582));
+  pgCtrlObjetivos->setTabText(kPestanaSennalizacion, TextoQ(1583));
+  pgCtrlObjetivos->setTabToolTip(kPestanaSennalizacion, TextoQ(1584));
+  for (QLabel *l : {lbLeyendaIlum, lbLeyendaSennal}) l->setText(TextoQ(965));
+  for (QListWidget *l : {chlstBxPredefinidosIlum, chlstBxPredefinidosSennal}) l->setToolTip(TextoQ(973));
+  for (QPushButton *b : {bitbtNuevoIlum, bitbtNuevoSennal}) b->setText(TextoQ(966));
+  for (QPushButton *b : {bitbtBorrarIlum, bitbtBorrarSennal}) b->setText(TextoQ(967));
+  for (QPushButton *b : {bitbtGuardarPorDefectoIlum, bitbtGuardarPorDefectoSennal}) b->setText(TextoQ(968));
+  PonTextosSeleccionar(bitbtSeleccionarIlum, modoIlum_);
+  PonTextosSeleccionar(bitbtSeleccionarSennal, modoSennal_);
+  FrameObjIlum->TraduceTextos();
+  FrameObjSennal->TraduceTextos();
+}
+
+void TFrameTodasNormativas::PonTextosSeleccionar(QPushButton *boton, uint8_t modo) {
+  boton->setText(TextoQ(961));
+  const int hint = modo == MODO_OBJETIVO_PLANO ? 963 : modo == MODO_OBJETIVO_PROYECTO ? 962 : 964;
+  boton->setToolTip(modo == MODO_OBJETIVO_NUEVOS ? QString() : TextoQ(hint));
+}
+
+void TFrameTodasNormativas::PonObjetivos(const char *nombreIluminacion, uint8_t modoIluminacion,
+                                         uint8_t modoSennalizacion, const char *nombreSennalizacion) {
+  nuevo_ = 0;
+  seleccionada_.reset();
+  if (ObtenGestorSennalizacion().HaySennalizacion()) {
+    pgCtrlObjetivos->setTabVisible(kPestanaSennalizacion, true);
+    PonNormativasSennalizacion(nombreSennalizacion, modoSennalizacion);
+  } else {
+    if (PestanaActiva() == kPestanaSennalizacion) pgCtrlObjetivos->setCurrentIndex(kPestanaIluminacion);
+    pgCtrlObjetivos->setTabVisible(kPestanaSennalizacion, false);
+  }
+  PonNormativasIluminacion(nombreIluminacion, modoIluminacion);
+}
+
+void TFrameTodasNormativas::RellenaListaIluminacion(const std::string &nombre) {
+  const QSignalBlocker bloqueo(chlstBxPredefinidosIlum);
+  rellenando_ = true;
+  chlstBxPredefinidosIlum->clear();
+  for (ObjetivoIluminacion *o : Elementos<ObjetivoIluminacion>(Config().normativas))
+    if (o) AnnadeOrdenado(chlstBxPredefinidosIlum, o->nombre);
+  MarcaYSelecciona(chlstBxPredefinidosIlum, nombre,
+                   Config().objetivo ? Config().objetivo->nombre : std::string());
+  rellenando_ = false;
+}
+
+void TFrameTodasNormativas::RellenaListaSennalizacion(const std::string &nombre) {
+  const QSignalBlocker bloqueo(chlstBxPredefinidosSennal);
+  rellenando_ = true;
+  chlstBxPredefinidosSennal->clear();
+  for (ObjetivoSennalizacion *o : Elementos<ObjetivoSennalizacion>(Config().normativasSennalizacion))
+    if (o) AnnadeOrdenado(chlstBxPredefinidosSennal, o->nombre.value_or(""));
+  // "Ninguna" comes after the entries.
+  auto *ninguna = new QListWidgetItem(QString::fromStdString(NombreNinguno()));
+  ninguna->setFlags(ninguna->flags() | Qt::ItemIsUserCheckable);
+  ninguna->setCheckState(Qt::Unchecked);
+  chlstBxPredefinidosSennal->addItem(ninguna);
+  const std::string defecto =
+      Config().objetivoSennalizacion ? Config().objetivoSennalizacion->nombre.value_or("") : NombreNinguno();
+  MarcaYSelecciona(chlstBxPredefinidosSennal, nombre, defecto);
+  rellenando_ = false;
+}
+
+void TFrameTodasNormativas::MuestraEntradaIluminacion(const std::string &nombre) {
+  const ObjetivoIluminacion *entrada = BuscaObjetivoIluminacion(Config().normativas, nombre.c_str());
+  ObjetivoIluminacion *copia = entrada ? CopiaObjetivoIluminacion(entrada) : nullptr;
+  if (!copia && chlstBxPredefinidosIlum->count() == 0) copia = CreaObjetivoIluminacionBlanco();
+  if (!copia) return; // an unknown name keeps the entry shown
+  LiberaObjetivoIluminacion(mostradoIlum_);
+  mostradoIlum_ = copia;
+  FrameObjIlum->MuestraObjetivo(mostradoIlum_, modoIlum_);
+  FrameObjIlum->PonModoEdicion(false);
+}
+
+void TFrameTodasNormativas::MuestraEntradaSennalizacion(const std::string &nombre) {
+  const ObjetivoSennalizacion *entrada =
+      BuscaObjetivoSennalizacion(Config().normativasSennalizacion, nombre.c_str());
+  LiberaObjetivoSennalizacion(mostradoSennal_);
+  mostradoSennal_ = entrada ? CopiaObjetivoSennalizacion(entrada) : nullptr;
+  FrameObjSennal->MuestraObjetivo(mostradoSennal_, modoSennal_);
+  FrameObjSennal->PonModoEdicion(false);
+}
+
+void TFrameTodasNormativas::PonNormativasIluminacion(const char *nombre, uint8_t modo) {
+  modoIlum_ = modo;
+  RellenaListaIluminacion(nombre ? nombre : "");
+  PonTextosSeleccionar(bitbtSeleccionarIlum, modo);
+  QListWidgetItem *actual = chlstBxPredefinidosIlum->currentItem();
+  MuestraEntradaIluminacion(actual ? actual->text().toStdString() : std::string());
+}
+
+void TFrameTodasNormativas::PonNormativasSennalizacion(const char *nombre, uint8_t modo) {
+  modoSennal_ = modo;
+  RellenaListaSennalizacion(nombre ? nombre : "");
+  PonTextosSeleccionar(bitbtSeleccionarSennal, modo);
+  QListWidgetItem *actual = chlstBxPredefinidosSennal->currentItem();
+  MuestraEntradaSennalizacion(actual ? actual->text().toStdString() : std::string());
+}
+
+int TFrameTodasNormativas::PestanaActiva() const { return pgCtrlObjetivos->currentIndex(); }
+
+bool TFrameTodasNormativas::CambiaPestana(int indice) { return pgCtrlObjetivos->CambiaPestana(indice); }
+
+bool TFrameTodasNormativas::pgCtrlObjetivosChanging() {
+  const bool editando = PestanaActiva() == kPestanaSennalizacion ? FrameObjSennal->EstaEditando()
+                                                                 : FrameObjIlum->EstaEditando();
+  if (!editando) return true;
+  const std::string pestana = pgCtrlObjetivos->tabText(PestanaActiva()).toStdString();
+  (void)MuestraCajaMensaje(this, FormateaC(TextoCadena(1585), pestana.c_str()), TextoCadena(31),
+                           MB_OK | MB_ICONEXCLAMATION);
+  return false;
+}
+
+bool TFrameTodasNormativas::BordeIluminacionVisible() const { return !shBordeIlum->isHidden(); }
+
+bool TFrameTodasNormativas::BordeSennalizacionVisible() const { return !shBordeSennal->isHidden(); }
+
+void TFrameTodasNormativas::HabilitaLista(bool iluminacion, bool habilitada) {
+  if (iluminacion) {
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{chlstBxPredefinidosIlum, bitbtSeleccionarIlum, bitbtBorrarIlum,
+                                          bitbtGuardarPorDefectoIlum, bitbtNuevoIlum})
+      w->setEnabled(habilitada);
+  } else {
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{chlstBxPredefinidosSennal, bitbtSeleccionarSennal,
+                                          bitbtBorrarSennal, bitbtGuardarPorDefectoSennal, bitbtNuevoSennal})
+      w->setEnabled(habilitada);
+  }
+}
+
+void TFrameTodasNormativas::MuestraBorde(bool iluminacion) {
+  QWidget *borde = iluminacion ? shBordeIlum : shBordeSennal;
+  QWidget *marco = iluminacion ? static_cast<QWidget *>(FrameObjIlum) : FrameObjSennal;
+  borde->setGeometry(marco->geometry().adjusted(-3, -3, 3, 3));
+  borde->setVisible(true);
+  borde->lower();
+}
+
+void TFrameTodasNormativas::OcultaBordes() {
+  shBordeIlum->setVisible(false);
+  shBordeSennal->setVisible(false);
+}
+
+void TFrameTodasNormativas::FrameObjIlumbitbtModifClick() {
+  HabilitaLista(true, false);
+  FrameObjIlum->PonModoEdicion(true);
+  MuestraBorde(true);
+  FrameObjIlum->edNombre->setFocus();
+}
+
+void TFrameTodasNormativas::FrameObjSennalbitbtModifClick() {
+  HabilitaLista(false, false);
+  FrameObjSennal->PonModoEdicion(true);
+  MuestraBorde(false);
+  FrameObjSennal->edNombre->setFocus();
+}
+
+void TFrameTodasNormativas::FrameObjIlumbitbtAceptarClick() {
+  TFrameObj *f = FrameObjIlum;
+  if (f->LeeValores() != GUARDA_OBJETIVO_OK) return;
+  if (!f->CompruebaNombre()) return;
+  const std::string nombre = f->ObtenObjetivoEditado()->nombre;
+  const std::string anterior = mostradoIlum_ ? mostradoIlum_->nombre : std::string();
+  if (nuevo_ || ComparaSinCaso(nombre, anterior) != 0) {
+    if (BuscaItemSinCaso(chlstBxPredefinidosIlum, nombre) >= 0) {
+      f->AnulaNombreCorrecto();
+      (void)MuestraCajaMensaje(this, TextoCadena(970), TextoCadena(21), MB_OK | MB_ICONEXCLAMATION);
+      f->edNombre->setFocus();
+      return;
+    }
+  }
+  if (f->GuardaObjetivoLista() != GUARDA_OBJETIVO_OK) return;
+  nuevo_ = 0;
+  RellenaListaIluminacion(nombre);
+  MuestraEntradaIluminacion(nombre);
+  OcultaBordes();
+  HabilitaLista(true, true);
+  TFrameTodosObjs::RefrescaObjetivosProyecto();
+  chlstBxPredefinidosIlum->setFocus();
+}
+
+void TFrameTodasNormativas::FrameObjSennalbitbtAceptarClick() {
+  TFrameObjSenalizacion *f = FrameObjSennal;
+  if (f->LeeValores() != GUARDA_OBJETIVO_OK) return;
+  if (!f->CompruebaNombre()) return;
+  const std::string nombre = f->ObtenObjetivoEditado()->nombre.value_or("");
+  const std::string anterior = mostradoSennal_ ? mostradoSennal_->nombre.value_or("") : NombreNinguno();
+  if (nuevo_ || ComparaSinCaso(nombre, anterior) != 0) {
+    // The "Ninguna" item takes part: no standard may be called so.
+    if (BuscaItemSinCaso(chlstBxPredefinidosSennal, nombre) >= 0) {
+      f->AnulaNombreCorrecto();
+      (void)MuestraCajaMensaje(this, TextoCadena(970), TextoCadena(21), MB_OK | MB_ICONEXCLAMATION);
+      f->edNombre->setFocus();
+      return;
+    }
+  }
+  if (f->GuardaObjetivoLista() != GUARDA_OBJETIVO_OK) return;
+  nuevo_ = 0;
+  RellenaListaSennalizacion(nombre);
+  MuestraEntradaSennalizacion(nombre);
+  OcultaBordes();
+  HabilitaLista(false, true);
+  TFrameTodosObjs::RefrescaObjetivosProyecto();
+  chlstBxPredefinidosSennal->setFocus();
+}
+
+void TFrameTodasNormativas::FrameObjIlumbitbtCancelarClick() {
+  nuevo_ = 0;
+  FrameObjIlum->bitbtCancelarClick();
+  OcultaBordes();
+  HabilitaLista(true, true);
+  if (chlstBxPredefinidosIlum->currentRow() < 0 && chlstBxPredefinidosIlum->count() > 0) {
+    const QSignalBlocker bloqueo(chlstBxPredefinidosIlum);
+    chlstBxPredefinidosIlum->setCurrentRow(0);
+  }
+  chlstBxPredefinidosIlum->setFocus();
+}
+
+void TFrameTodasNormativas::FrameObjSennalbitbtCancelarClick() {
+  nuevo_ = 0;
+  FrameObjSennal->bitbtCancelarClick();
+  OcultaBordes();
+  HabilitaLista(false, true);
+  if (chlstBxPredefinidosSennal->currentRow() < 0 && chlstBxPredefinidosSennal->count() > 0) {
+    const QSignalBlocker bloqueo(chlstBxPredefinidosSennal);
+    chlstBxPredefinidosSennal->setCurrentRow(0);
+  }
+  chlstBxPredefinidosSennal->setFocus();
+}
+
+void TFrameTodasNormativas::bitbtNuevoIlumClick() {
+  nuevo_ = 1;
+  {
+    const QSignalBlocker bloqueo(chlstBxPredefinidosIlum);
+    chlstBxPredefinidosIlum->setCurrentRow(-1);
+  }
+  FrameObjIlum->MuestraObjetivo(FrameObjIlum->ObtenObjetivoNinguno(), modoIlum_);
+  FrameObjIlumbitbtModifClick();
+}
+
+void TFrameTodasNormativas::bitbtNuevoSennalClick() {
+  nuevo_ = 1;
+  {
+    const QSignalBlocker bloqueo(chlstBxPredefinidosSennal);
+    chlstBxPredefinidosSennal->setCurrentRow(-1);
+  }
+  FrameObjSennal->MuestraNinguno(modoSennal_);
+  FrameObjSennalbitbtModifClick();
+}
+
+void TFrameTodasNormativas::Borra(bool iluminacion) {
+  QListWidget *lista = iluminacion ? chlstBxPredefinidosIlum : chlstBxPredefinidosSennal;
+  QListWidgetItem *item = lista->currentItem();
+  if (!item) return;
+  const std::string texto = item->text().toStdString();
+  if (item->checkState() == Qt::Checked) {
+    (void)MuestraCajaMensaje(this, FormateaC(TextoCadena(972), texto.c_str()), "ORBEL",
+                             MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
+  if (MuestraCajaMensaje(this, FormateaC(TextoCadena(971), texto.c_str()), "ORBEL",
+                         MB_YESNO | MB_ICONQUESTION) == IDYES) {
+    const int fila = lista->currentRow();
+    const std::string siguiente =
+        fila > 0 ? lista->item(fila - 1)->text().toStdString() : lista->item(0)->text().toStdString();
+    bool noGuardado = false;
+    if (iluminacion) {
+      Lista *normas = Config().normativas;
+      if (ObjetivoIluminacion *o = BuscaObjetivoIluminacion(normas, texto.c_str())) {
+        // A list that cannot be written keeps the deletion in memory all the same.
+        if (BorraObjetivoIluminacionLista(normas, texto.c_str()) == LISTA_OBJETIVOS_FALLO) {
+          ListaBorraElemento(normas, o);
+          noGuardado = true;
+        }
+        LiberaObjetivoIluminacion(o);
+      }
+    } else {
+      Lista *normas = Config().normativasSennalizacion;
+      if (ObjetivoSennalizacion *o = BuscaObjetivoSennalizacion(normas, texto.c_str())) {
+        if (BorraObjetivoSennalizacionLista(normas, texto.c_str()) == LISTA_OBJETIVOS_FALLO) {
+          ListaBorraElemento(normas, o);
+          noGuardado = true;
+        }
+        LiberaObjetivoSennalizacion(o);
+      }
+    }
+    if (noGuardado)
+      AvisaFicheroDefinicionNoGuardado(this, iluminacion ? ObtenFicheroListaNormativas()
+                                                         : ObtenFicheroListaNormativasSennalizacion());
+    const std::string elegir = fila == 0 ? std::string() : siguiente;
+    if (iluminacion)
+      PonNormativasIluminacion(elegir.c_str(), modoIlum_);
+    else
+      PonNormativasSennalizacion(elegir.c_str(), modoSennal_);
+    TFrameTodosObjs::RefrescaObjetivosProyecto();
+  }
+  lista->setFocus();
+}
+
+void TFrameTodasNormativas::bitbtBorrarIlumClick() { Borra(true); }
+
+void TFrameTodasNormativas::bitbtBorrarSennalClick() { Borra(false); }
+
+void TFrameTodasNormativas::bitbtSeleccionarIlumClick() {
+  if (QListWidgetItem *item = chlstBxPredefinidosIlum->currentItem())
+    seleccionada_ = item->text().toStdString();
+  else
+    chlstBxPredefinidosIlum->setFocus();
+}
+
+void TFrameTodasNormativas::bitbtSeleccionarSennalClick() {
+  if (QListWidgetItem *item = chlstBxPredefinidosSennal->currentItem())
+    seleccionada_ = item->text().toStdString();
+  else
+    chlstBxPredefinidosSennal->setFocus();
+}
+
+void TFrameTodasNormativas::Marca(bool iluminacion, QListWidgetItem *item) {
+  if (rellenando_ || !item) return;
+  QListWidget *lista = iluminacion ? chlstBxPredefinidosIlum : chlstBxPredefinidosSennal;
+  const QSignalBlocker bloqueo(lista);
+  // The ticked entry is the one shown: the frame shows it before its values are saved.
+  if (lista->currentItem() != item) {
+    lista->setCurrentItem(item);
+    if (iluminacion)
+      MuestraEntradaIluminacion(item->text().toStdString());
+    else
+      MuestraEntradaSennalizacion(item->text().toStdString());
+  }
+  for (int i = 0; i < lista->count(); ++i) lista->item(i)->setCheckState(Qt::Unchecked);
+  const int guardado =
+      iluminacion ? FrameObjIlum->GuardaObjetivoDefecto() : FrameObjSennal->GuardaObjetivoDefecto();
+  (void)guardado; // the shown entry holds accepted values: it cannot be refused
+  item->setCheckState(Qt::Checked);
+}
+
+void TFrameTodasNormativas::chlstBxPredefinidosIlumClickCheck(QListWidgetItem *item) { Marca(true, item); }
+
+void TFrameTodasNormativas::chlstBxPredefinidosSennalClickCheck(QListWidgetItem *item) { Marca(false, item); }
+
+void TFrameTodasNormativas::chlstBxPredefinidosIlumSeleccion() {
+  if (rellenando_ || chlstBxPredefinidosIlum->count() == 0) return;
+  if (QListWidgetItem *item = chlstBxPredefinidosIlum->currentItem())
+    MuestraEntradaIluminacion(item->text().toStdString());
+}
+
+void TFrameTodasNormativas::chlstBxPredefinidosSennalSeleccion() {
+  if (rellenando_ || chlstBxPredefinidosSennal->count() == 0) return;
+  if (QListWidgetItem *item = chlstBxPredefinidosSennal->currentItem())
+    MuestraEntradaSennalizacion(item->text().toStdString());
+}
+
+bool TFrameTodasNormativas::eventFilter(QObject *objeto, QEvent *evento) {
+  if (evento->type() == QEvent::KeyRelease && static_cast<QKeyEvent *>(evento)->key() == Qt::Key_Delete) {
+    if (objeto == chlstBxPredefinidosIlum)
+      (void)ProtegeManejador(this, [this] { bitbtBorrarIlumClick(); });
+    else if (objeto == chlstBxPredefinidosSennal)
+      (void)ProtegeManejador(this, [this] { bitbtBorrarSennalClick(); });
+  }
+  return QWidget::eventFilter(objeto, evento);
+}
