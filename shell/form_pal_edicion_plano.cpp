@@ -11,10 +11,13 @@
 #include "core/protege_manejador.h"
 #include "core/tabla_cadenas.h"
 #include "dxf/importa_plano_dxf.h"
+#include "objectives_ui/form_obj_todos.h"
+#include "objectives_ui/valores_objetivos.h"
 #include "planeditor/form_trabajo.h"
 #include "planeditor/form_ven_recintos.h"
 #include "platform/caja_mensaje.h"
 #include "platform/formato.h"
+#include "platform/ventanas.h"
 #include "shell/glifos_paleta.h"
 #include "shell/validacion_salida.h"
 
@@ -159,12 +162,10 @@ TFormPalEdicionPlano::TFormPalEdicionPlano(QWidget *propietario) : TFormPaletaCo
   // A click on any control takes the focus, so that a height being typed is checked first.
   for (QToolButton *b : findChildren<QToolButton *>()) b->setFocusPolicy(Qt::StrongFocus);
 
-  // The plan's objectives dialog opens from here once it exists; until then the button is off.
-  BtObjetivos->setEnabled(false);
-
   const auto conecta = [this](QAbstractButton *b, std::function<void()> f) {
     connect(b, &QAbstractButton::clicked, this, ManejadorProtegido(this, [f = std::move(f)] { f(); }));
   };
+  conecta(BtObjetivos, [this] { BtObjetivosClick(); });
   conecta(bitbtLupaMas, [this] { bitbtLupaMasClick(); });
   conecta(bitbtLupaIgual, [this] { bitbtLupaIgualClick(); });
   conecta(bitbtCoord, [this] { bitbtCoordClick(); });
@@ -438,7 +439,19 @@ void TFormPalEdicionPlano::MarcaPlantillaDXF(bool marca) { chbPlantillaDXF->setC
 
 // ---------------------------------------------------------------- tools
 
-void TFormPalEdicionPlano::BtObjetivosClick() {}
+void TFormPalEdicionPlano::BtObjetivosClick() {
+  Plano *plano = ObtenPlanoActual();
+  if (!plano) return;
+  MarcaBoton(BtObjetivos);
+  {
+    TFormObjTodos dialogo(this, MODO_OBJETIVO_PLANO, plano->objetivoSennalizacion, MODO_OBJETIVO_PLANO,
+                          plano->objetivo);
+    if (QWidget *principal = window()) CentraVentana(&dialogo, principal);
+    dialogo.exec();
+  }
+  QuitaMarcaBoton();
+  EnfocaVentanaRecintos();
+}
 
 void TFormPalEdicionPlano::bitbtLupaMasClick() {
   if (TFormVenRecintos *v = VentanaRecintos()) v->IniciaZoomVentana();

@@ -7,7 +7,10 @@
 #include "core/lista.h"
 #include "core/plano.h"
 
+#include "objectives_ui/form_obj_todos.h"
+
 #include <QApplication>
+#include <QTimer>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -281,7 +284,6 @@ TEST_F(PaletaPlano, ReticulaYPanelSinPlanoCargado) {
   EXPECT_TRUE(paleta->bitbtObsRectangulo->isEnabled());
   // Tools that do not exist yet stay off whatever the plan.
   EXPECT_FALSE(paleta->bitbtSalidaHabitual->isEnabled());
-  EXPECT_FALSE(paleta->BtObjetivos->isEnabled());
 }
 
 TEST_F(PaletaPlano, TextosDeLaTabla) {
@@ -298,4 +300,19 @@ TEST_F(PaletaPlano, TextosDeLaTabla) {
     if (b->text().isEmpty()) continue;
     EXPECT_LE(b->fontMetrics().horizontalAdvance(b->text()), b->width()) << b->text().toStdString();
   }
+}
+
+TEST_F(PaletaPlano, ObjetivosAbreElDialogoDelPlanoMarcandoElBoton) {
+  bool visto = false;
+  QTimer::singleShot(0, [&] {
+    auto *d = qobject_cast<TFormObjTodos *>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    visto = true;
+    EXPECT_EQ(paleta->ObtenBotonMarcado(), paleta->BtObjetivos);
+    EXPECT_EQ(d->windowTitle().toStdString(), "Objetivos lumínicos del plano");
+    d->bitbtCerrarClick();
+  });
+  QTest::mouseClick(paleta->BtObjetivos, Qt::LeftButton);
+  EXPECT_TRUE(visto);
+  EXPECT_EQ(paleta->ObtenBotonMarcado(), nullptr);
 }
