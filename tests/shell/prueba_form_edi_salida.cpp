@@ -5,6 +5,7 @@
 #include "core/salida.h"
 #include "shell/form_edi_salida.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -117,4 +118,30 @@ TEST_F(EditorSalida, CancelarYEscapeNoCambianLaSalida) {
     EXPECT_DOUBLE_EQ(salida.x, 1.0);
     EXPECT_EQ(salida.tipo, SALIDA_HABITUAL);
   }
+}
+
+TEST_F(EditorSalida, SalirDeUnaEdicionLaCompruebaYCancelarNo) {
+  salida = Salida{20, SALIDA_HABITUAL, 1.0, 1.0};
+  TFormEdiSalida d(nullptr, &salida);
+  d.show();
+  d.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+  d.edX->setFocus(Qt::OtherFocusReason);
+  d.edX->setText("6,5");
+  d.edY->setFocus(Qt::TabFocusReason); // the user tabs on: the check takes the value
+  EXPECT_DOUBLE_EQ(d.ObtenCopia().x, 6.5);
+  EXPECT_EQ(d.edX->text().toStdString(), "6.5");
+
+  d.edY->setText("y?");
+  d.edX->setFocus(Qt::MouseFocusReason);
+  EXPECT_EQ(TextosCajas(), std::vector<std::string>{Caja(1493, 21)});
+  QApplication::processEvents();
+  EXPECT_TRUE(d.edY->hasFocus()) << "the focus comes back to the bad value";
+
+  // Cancel takes the focus without a check and closes.
+  LimpiaCajasMostradas();
+  QTest::mouseClick(d.bitbtCancelar, Qt::LeftButton);
+  EXPECT_TRUE(ObtenCajasMostradas().empty());
+  EXPECT_EQ(d.result(), 2);
+  EXPECT_DOUBLE_EQ(salida.x, 1.0);
 }
