@@ -1,5 +1,8 @@
 #include "core/avisos_usuario.h"
 
+#include "core/producto_colocado.h"
+#include "core/punto_seguridad.h"
+#include "core/salida.h"
 #include "core/tabla_cadenas.h"
 #include "platform/formato.h"
 
@@ -50,4 +53,21 @@ std::optional<std::string> TextoAvisoColocacionSalida(int tipoSalida, int estado
   if (estado == -1) return std::string(kErrorComprobando);
   if (estado != 1) return std::nullopt;
   return std::string(TextoCadena(tipoSalida == 0 ? 1814 : tipoSalida == 1 ? 1815 : 1816));
+}
+
+std::optional<std::string> ObtenAvisoColocacionPunto(const PuntoSeguridad *punto, int estado,
+                                                     double alturaPlano) {
+  if (!punto) return std::nullopt;
+  return TextoAvisoColocacionPunto(punto->tipo, punto->alturaUso, alturaPlano, estado);
+}
+
+std::optional<std::string> ObtenAvisoColocacionProducto(const ProductoColocado *producto, int estado,
+                                                        double alturaPlano) {
+  if (!producto) return std::nullopt;
+  return TextoAvisoColocacionProducto(producto->z, alturaPlano, estado);
+}
+
+std::optional<std::string> ObtenAvisoColocacionSalida(const Salida *salida, int estado) {
+  if (!salida) return std::nullopt;
+  return TextoAvisoColocacionSalida(salida->tipo, estado);
 }

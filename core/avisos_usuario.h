@@ -3,9 +3,14 @@
 // pedestal, 2 the object's height is not above the plan's height there; any other value gives no
 // warning. Heights in metres, printed with two decimals.
 //
-// These take the values the warning needs; the forms that take the point, product and exit
-// records come with those records and the plan window's tracer, and call these.
+// The Texto* functions take the values the warning needs; the ObtenAviso* ones take the record
+// and the plan's height at the record's position, which the plan window reads from its
+// off-screen tracer (only status 2 uses it).
 #pragma once
+
+struct ProductoColocado;
+struct PuntoSeguridad;
+struct Salida;
 
 #include <optional>
 #include <string>
@@ -17,3 +22,11 @@ std::optional<std::string> TextoAvisoColocacionProducto(double alturaColocacion,
                                                         int estado);
 // tipoSalida: 0 habitual exit, 1 emergency exit, anything else a non-exit.
 std::optional<std::string> TextoAvisoColocacionSalida(int tipoSalida, int estado);
+
+// The warning for a record placed with that status; none for a null record or a status without
+// warning.
+std::optional<std::string> ObtenAvisoColocacionPunto(const PuntoSeguridad *punto, int estado,
+                                                     double alturaPlano);
+std::optional<std::string> ObtenAvisoColocacionProducto(const ProductoColocado *producto, int estado,
+                                                        double alturaPlano);
+std::optional<std::string> ObtenAvisoColocacionSalida(const Salida *salida, int estado);

@@ -77,17 +77,6 @@ void DibujaImagenAyuda(QPainter &p, const QRectF &cuadro) {
   p.restore();
 }
 
-// The areas window back to its idle tool: state 0 with the element, point-object and exit
-// selections empty, the hint hidden and the crosshair cursor.
-void ReiniciaHerramientaRecintos(TFormVenRecintos *ventana) {
-  ventana->PonEstado(EstadoVenRecintos::Reposo);
-  LimpiaSeleccion();
-  VaciaSeleccionPuntos();
-  VaciaSeleccionSalidas();
-  ventana->OcultaPista();
-  ventana->setCursor(Qt::CrossCursor);
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- status bar
@@ -286,7 +275,7 @@ void TFormTrabajo::TerminaCambioModo() {
 void TFormTrabajo::ActivaModoPlano() {
   IniciaCambioModo(1);
   delete ExportadorActual;
-  ReiniciaHerramientaRecintos(venRecintos_);
+  venRecintos_->ReiniciaHerramienta();
   venRecintos_->show();
   venProductos_->hide();
   venResultados_->hide();
@@ -364,7 +353,9 @@ std::string TFormTrabajo::ObtenNombrePlano() const { return pnlNombrePlano_->tex
 
 void TFormTrabajo::TraduceTextos() {
   herramientas_->TraduceTextos();
-  // The areas window takes its prompts and caption from the string table at every repaint.
+  // The areas window's menus are translated here; its prompts and caption come from the string
+  // table at every repaint.
+  venRecintos_->TraduceTextos();
   venRecintos_->Invalida();
   palEdicionPlano_->TraduceTextos();
   venProductos_->Invalida();

@@ -46,6 +46,7 @@ TFormVenRecintos::TFormVenRecintos(QWidget *propietario) : TFormVenEdicion(propi
   VaciaSeleccionPuntos();
   setCursor(Qt::CrossCursor);
   RestableceCursorPantalla();
+  CreaMenus();
 }
 
 TFormVenRecintos::~TFormVenRecintos() {

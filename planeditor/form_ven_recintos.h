@@ -8,7 +8,10 @@
 
 #include "core/punto.h"
 
+struct Plano;
 struct Recinto;
+struct PuntoSeguridad;
+class QAction;
 class QMenu;
 class QKeyEvent;
 class QMouseEvent;
@@ -164,10 +167,60 @@ public:
   void MueveRaton(bool mayusculas, int32_t x, int32_t y);
   void FormDblClick() { dobleClick_ = true; }
   void FormKeyUp(int tecla, bool mayusculas);
-  // The popup menu the last right press showed (null when none): its items, for the tests.
+  // The popup menu the last right press showed (null when none).
   QMenu *ObtenMenuMostrado() const { return menuMostrado_; }
+  // The captions of the popup menus from the string table.
+  void TraduceTextos();
+
+  // ---- Popup menus and their handlers (form_ven_recintos_menus.cpp)
+  QMenu *menuRec = nullptr, *menuPtoSeg = nullptr, *menuRecEdi = nullptr;
+  QAction *menuRecEditar = nullptr, *menuRecMover = nullptr, *menuRecCopiar = nullptr,
+          *menuRecBorrar = nullptr;
+  QAction *menuPtoSegHorizontal = nullptr, *menuPtoSegVertical = nullptr, *menuPtoSegBorrar = nullptr;
+  QAction *menuRecEdiBorraPunto = nullptr, *menuRecEdiTerminar = nullptr;
+  void menuRecEditarClick();
+  void menuRecMoverClick();
+  void menuRecCopiarClick();
+  void menuRecBorrarClick();
+  void menuPtoSegBorrarClick();
+  void menuRecEdiBorraPuntoClick();
+  void menuRecEdiTerminarClick();
+
+protected:
+  void mousePressEvent(QMouseEvent *evento) override;
+  void mouseReleaseEvent(QMouseEvent *evento) override;
+  void mouseMoveEvent(QMouseEvent *evento) override;
+  void mouseDoubleClickEvent(QMouseEvent *evento) override;
+  void keyReleaseEvent(QKeyEvent *evento) override;
 
 private:
+  void CreaMenus();
+  void DesplazaVistaMetros(double dx, double dy);
+  // Tool steps (form_ven_recintos_herramientas.cpp).
+  void Captura(bool captura);
+  void TomaPrimerPunto(int32_t x, int32_t y);
+  void DibujaRealimentacionXOR();
+  void SigueRealimentacion(int32_t x, int32_t y);
+  void DibujaRectanguloZoom();
+  int32_t CorrigeYZoom(int32_t x, int32_t y) const;
+  void PonLectura(int32_t x, int32_t y);
+  void MuestraDistanciaSeleccion(int32_t x, int32_t y);
+  void IniciaArrastreDesdeReposo(int32_t x, int32_t y);
+  void SeleccionaConClick(bool mayusculas, int32_t x, int32_t y);
+  void SeleccionaConRectangulo(bool mayusculas, int32_t x, int32_t y);
+  void EditaObjetoDobleClick(int32_t x, int32_t y);
+  void CreaRecintoForma(int32_t x, int32_t y);
+  void AnnadeVerticePoligono(int32_t x, int32_t y);
+  void QuitaVerticePoligono(int32_t x, int32_t y);
+  void CambiaEscala(int32_t x, int32_t y);
+  // Every coordinate of the plan, its runs and its placed luminaires times the factor.
+  void EscalaContenidoPlano(Plano *plano, double factor);
+  void IniciaArrastre(int32_t x, int32_t y);
+  void TerminaArrastre(int32_t x, int32_t y);
+  void AvisaColocacionPunto(const PuntoSeguridad *punto, double dx, double dy);
+  void TerminaArrastreVertice(int32_t x, int32_t y);
+  void MueveZoom(int32_t x, int32_t y);
+  void SueltaZoom(int32_t x, int32_t y);
   void DibujaReticula(ContextoDispositivo &dc, const RECT &cliente);
   // The XOR feedback of the current state at the stored tool points: drawn once it shows, drawn
   // again it is gone.

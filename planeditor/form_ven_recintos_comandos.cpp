@@ -19,6 +19,7 @@
 #include "planeditor/form_ven_recintos.h"
 #include "planeditor/servicios_editor_plano.h"
 #include "platform/caja_mensaje.h"
+#include "platform/formato.h"
 #include "platform/error_base_datos.h"
 #include "shell/form_paleta_control.h"
 
@@ -173,17 +174,26 @@ void TFormVenRecintos::AplicaReglaOrigen() {
 void TFormVenRecintos::DesplazaOrigen(Punto p) {
   Plano *plano = ObtenPlanoActual();
   if (!plano) return;
-  // The placed luminaires live in the database: they move first, so that a database failure
-  // leaves the runs and the plan where they were, all of them still in one frame.
+  // The runs and the placed luminaires live in the database and move first, so that a failure
+  // leaves the plan, its runs and its luminaires where they were, all of them in one frame.
+  const std::string fallo = FormateaC(TextoCadena(512), ObtenDirTrabajo().c_str(), "proyecto.mdb");
+  if (DesplazaTramosProductoPlano(plano->identificador, p.x, p.y) != 0) {
+    (void)MuestraCajaMensaje(this, fallo, TextoCadena(21), MB_OK | MB_ICONERROR); // OK only
+    return;
+  }
   if (ModuloDatosOLEDB) {
+    bool movidas = false;
     try {
-      if (ModuloDatosOLEDB->DesplazaLuminariasPlano(plano, p.x, p.y) != 0) return;
-    } catch (const ErrorBaseDatos &e) {
-      MuestraCajaMensaje(this, e.what(), TextoCadena(21), MB_OK | MB_ICONERROR);
+      movidas = ModuloDatosOLEDB->DesplazaLuminariasPlano(plano, p.x, p.y) == 0;
+    } catch (const ErrorBaseDatos &) {
+      movidas = false;
+    }
+    if (!movidas) {
+      (void)DesplazaTramosProductoPlano(plano->identificador, -p.x, -p.y); // back; the box says it failed
+      (void)MuestraCajaMensaje(this, fallo, TextoCadena(21), MB_OK | MB_ICONERROR); // OK only
       return;
     }
   }
-  (void)DesplazaTramosProductoPlano(plano->identificador, p.x, p.y); // always 0
   TrasladaPlano(plano, p.x, p.y);
   InvalidaRejilla(ObtenRejillaCalculo(1));
   InvalidaRejilla(ObtenRejillaCalculo(2));

@@ -24,6 +24,12 @@
 #include "shell/form_acerca_de_travenio.h"
 #include "shell/form_formato_presu.h"
 #include "shell/form_paleta_control.h"
+#include "shell/frame_lst_planos.h"
+#include "shell/frame_portada_informe.h"
+#include "core/objetivo_iluminacion.h"
+#include "core/objetivo_sennalizacion.h"
+#include "core/servicios_gestor_proyectos.h"
+#include "platform/formato.h"
 #include "shell/imagenes_interfaz.h"
 #include "shell/logica_principal.h"
 
@@ -35,12 +41,14 @@
 #include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -377,15 +385,54 @@ QWidget *TFormPrincipal::CreaPestanaProyecto() {
   pnlIdentifProyedNombre->setReadOnly(true);
   pnlIdentifProymemoDescripcion->setReadOnly(true);
   pnlIdentifProyedNombreDir->setReadOnly(true);
-  auto *formIdentif = new QFormLayout(pnlIdentifProyDatos);
-  formIdentif->setContentsMargins(6, 6, 6, 6);
+  pnlIdentifProybitbtModif = new QPushButton(pnlIdentifProyDatos);
+  pnlIdentifProybitbtModif->setObjectName(QStringLiteral("pnlIdentifProybitbtModif"));
+  pnlIdentifProybitbtAceptar = CreaBotonGlifo(pnlIdentifProyDatos, GlifoInterfaz::Aceptar);
+  pnlIdentifProybitbtAceptar->setObjectName(QStringLiteral("pnlIdentifProybitbtAceptar"));
+  pnlIdentifProybitbtCancelar = CreaBotonGlifo(pnlIdentifProyDatos, GlifoInterfaz::Cancelar);
+  pnlIdentifProybitbtCancelar->setObjectName(QStringLiteral("pnlIdentifProybitbtCancelar"));
+  for (QPushButton *b : {pnlIdentifProybitbtModif, pnlIdentifProybitbtAceptar, pnlIdentifProybitbtCancelar})
+    b->setAutoDefault(false);
+  auto *formIdentif = new QFormLayout;
+  formIdentif->setContentsMargins(6, 6, 6, 0);
   formIdentif->addRow(pnlIdentifProylbNombre, pnlIdentifProyedNombre);
   formIdentif->addRow(pnlIdentifProyDescripcion, pnlIdentifProymemoDescripcion);
   formIdentif->addRow(pnlIdentifProylbDirectorio, pnlIdentifProyedNombreDir);
+  auto *botonesIdentif = new QHBoxLayout;
+  botonesIdentif->setContentsMargins(6, 0, 6, 6);
+  botonesIdentif->addStretch(1);
+  botonesIdentif->addWidget(pnlIdentifProybitbtModif);
+  botonesIdentif->addWidget(pnlIdentifProybitbtAceptar);
+  botonesIdentif->addWidget(pnlIdentifProybitbtCancelar);
+  auto *identif = new QVBoxLayout(pnlIdentifProyDatos);
+  identif->setContentsMargins(0, 0, 0, 0);
+  identif->addLayout(formIdentif);
+  identif->addStretch(1);
+  identif->addLayout(botonesIdentif);
+  pnlIdentifProybitbtAceptar->hide();
+  pnlIdentifProybitbtCancelar->hide();
+  connect(pnlIdentifProybitbtModif, &QPushButton::clicked, this,
+          ManejadorProtegido(this, [this] { pnlIdentifProybitbtModifClick(); }));
+  connect(pnlIdentifProybitbtAceptar, &QPushButton::clicked, this,
+          ManejadorProtegido(this, [this] { pnlIdentifProybitbtAceptarClick(); }));
+  connect(pnlIdentifProybitbtCancelar, &QPushButton::clicked, this,
+          ManejadorProtegido(this, [this] { pnlIdentifProybitbtCancelarClick(); }));
 
   QWidget *zonaProyectista = CreaZona(pnlSplitHorizontal, lbTitProyPor, pnlProyectistaDatos);
   pnlProyectistaDatos->setObjectName(QStringLiteral("pnlProyectistaDatos"));
-  pnlProyectistaDatos->setMinimumHeight(pnlIdentifProyDatos->sizeHint().height());
+  framePortadaInforme1 = new TFramePortadaInforme(pnlProyectistaDatos);
+  framePortadaInforme1->setObjectName(QStringLiteral("framePortadaInforme1"));
+  {
+    auto *l = new QVBoxLayout(pnlProyectistaDatos);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(framePortadaInforme1);
+  }
+  connect(framePortadaInforme1->bitbtModif, &QPushButton::clicked, this,
+          ManejadorProtegido(this, [this] { framePortadaInforme1bitbtModifClick(); }));
+  connect(framePortadaInforme1->bitbtAceptar, &QPushButton::clicked, this,
+          ManejadorProtegido(this, [this] { framePortadaInforme1bitbtAceptarClick(); }));
+  connect(framePortadaInforme1->bitbtCancelar, &QPushButton::clicked, this,
+          ManejadorProtegido(this, [this] { framePortadaInforme1bitbtCancelarClick(); }));
 
   spHorizontal = new QSplitter(Qt::Vertical, pnlSplitHorizontal);
   spHorizontal->setChildrenCollapsible(false);
@@ -401,6 +448,19 @@ QWidget *TFormPrincipal::CreaPestanaProyecto() {
     PonFondoPanel(lista, Qt::white);
     lista->setMinimumHeight(120);
   }
+  frameLstPlanos1 = new TFrameLstPlanos(pnlLstPlanos);
+  frameLstPlanos1->setObjectName(QStringLiteral("frameLstPlanos1"));
+  {
+    auto *l = new QVBoxLayout(pnlLstPlanos);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(frameLstPlanos1);
+  }
+  // Every plan command of the PROYECTO tab's list shows the border around the list meanwhile.
+  frameLstPlanos1->envuelveComando = [this](const std::function<void()> &comando) {
+    PonBorde(pnlLstPlanos);
+    comando();
+    QuitaBorde();
+  };
   spHorizontal->addWidget(zonaPlanos);
   spHorizontal->addWidget(zonaProductos);
   spHorizontal->setStretchFactor(0, 1);
@@ -420,6 +480,17 @@ QWidget *TFormPrincipal::CreaPestanaProyecto() {
   lbTitObj = titObj;
   pnlObj->setObjectName(QStringLiteral("pnlObj"));
   pnlObjDatos->setObjectName(QStringLiteral("pnlObjDatos"));
+  memoObjetivosProyecto = new QPlainTextEdit(pnlObjDatos);
+  memoObjetivosProyecto->setObjectName(QStringLiteral("memoObjetivosProyecto"));
+  memoObjetivosProyecto->setReadOnly(true);
+  {
+    QPalette p = memoObjetivosProyecto->palette();
+    p.setColor(QPalette::Base, QColor(238, 238, 238));
+    memoObjetivosProyecto->setPalette(p);
+    auto *l = new QVBoxLayout(pnlObjDatos);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(memoObjetivosProyecto);
+  }
   pnlObj->setMaximumWidth(kAnchoMaximoObjetivos);
   pnlObj->setMinimumWidth(180);
   sp_Vertical->addWidget(pnlSplitHorizontal);
@@ -432,6 +503,17 @@ QWidget *TFormPrincipal::CreaPestanaProyecto() {
   l->setSpacing(4);
   l->addWidget(pnlToolBar);
   l->addWidget(sp_Vertical, 1);
+
+  shBorde = new QWidget(pagina);
+  shBorde->setObjectName(QStringLiteral("shBorde"));
+  shBorde->setAutoFillBackground(true);
+  PonFondoPanel(shBorde, QColor(255, 86, 30));
+  shBorde->hide();
+
+  connect(bitbtNuevoPro, &QToolButton::clicked, this, ManejadorProtegido(this, [this] { NuevoProClick(); }));
+  connect(bitbtAbrirPro, &QToolButton::clicked, this, ManejadorProtegido(this, [this] { AbrirProClick(); }));
+  connect(bitbtGuardarPro, &QToolButton::clicked, this,
+          ManejadorProtegido(this, [this] { (void)GuardarProClick(); }));
   return pagina;
 }
 
@@ -454,11 +536,23 @@ QWidget *TFormPrincipal::CreaPestanaPlanos() {
   pnlTitpnlBusqueda->setMinimumWidth(0);
   // The panel may shrink to 2 pixels: its contents must not hold it open.
   pnlTitpnlBusqueda->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-  frameLstPlanos2 = new QWidget(pnlBusqueda);
+  frameLstPlanos2 = new TFrameLstPlanos(pnlBusqueda);
   frameLstPlanos2->setObjectName(QStringLiteral("frameLstPlanos2"));
   frameLstPlanos2->setFocusPolicy(Qt::StrongFocus);
   frameLstPlanos2->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
-  PonFondoPanel(frameLstPlanos2, Qt::white);
+  frameLstPlanos2->setMinimumWidth(0);
+  frameLstPlanos2->bitbtEliminar->hide();
+  // Up and down open the plan they reach; a click opens the plan of a row other than the last.
+  frameLstPlanos2->teclaGrid = [this](int tecla) {
+    frameLstPlanos2->dbgPlanosKeyDown(tecla);
+    if (tecla == Qt::Key_Up || tecla == Qt::Key_Down) frameLstPlanos2bitbtVisualizarClick();
+  };
+  frameLstPlanos2->pulsaFila = [this](int fila) {
+    const FilaPlano *f = frameLstPlanos2->Fila(fila);
+    if (!f || f->idPlano == frameLstPlanos2->ObtenIdPlanoPulsado()) return;
+    frameLstPlanos2->PonIdPlanoPulsado(f->idPlano);
+    frameLstPlanos2bitbtVisualizarClick();
+  };
   auto *busqueda = new QVBoxLayout(pnlBusqueda);
   busqueda->setContentsMargins(0, 0, 0, 0);
   busqueda->setSpacing(2);
@@ -537,8 +631,15 @@ void TFormPrincipal::CreaMenus() {
   GuardarPro = CreaAccion(menuArchivo, "GuardarPro");
   GuardarcomoPro = CreaAccion(menuArchivo, "GuardarcomoPro");
   BorrarPro = CreaAccion(menuArchivo, "BorrarPro");
-  // The project commands come with the project life cycle; the items keep their place.
   menuArchivo->addActions({NuevoPro, AbrirPro, GuardarPro, GuardarcomoPro, BorrarPro});
+  // Save and Save as tell whether the project was saved; the menu has no use for it.
+  connect(NuevoPro, &QAction::triggered, this, ManejadorProtegido(this, [this] { NuevoProClick(); }));
+  connect(AbrirPro, &QAction::triggered, this, ManejadorProtegido(this, [this] { AbrirProClick(); }));
+  connect(GuardarPro, &QAction::triggered, this,
+          ManejadorProtegido(this, [this] { (void)GuardarProClick(); }));
+  connect(GuardarcomoPro, &QAction::triggered, this,
+          ManejadorProtegido(this, [this] { (void)GuardarcomoProClick(); }));
+  connect(BorrarPro, &QAction::triggered, this, ManejadorProtegido(this, [this] { BorrarProClick(); }));
   menuArchivo->addSeparator();
   ImprInforme = CreaAccion(menuArchivo, "ImprInforme");
   ExportInformeRTF = CreaAccion(menuArchivo, "ExportInformeRTF");
@@ -629,8 +730,14 @@ void TFormPrincipal::TraducePestanaProyecto() {
   pnlIdentifProylbNombre->setText(Texto(909));
   pnlIdentifProyDescripcion->setText(Texto(910));
   pnlIdentifProylbDirectorio->setText(Texto(911));
+  pnlIdentifProybitbtModif->setText(Texto(918));
+  pnlIdentifProybitbtModif->setToolTip(Texto(918));
+  pnlIdentifProybitbtAceptar->setToolTip(Texto(486));
+  pnlIdentifProybitbtCancelar->setToolTip(Texto(488));
   lbTitProyPor->setText(Texto(912));
+  framePortadaInforme1->TraduceTextos();
   lbTitPlanos->setText(Texto(913));
+  frameLstPlanos1->TraduceTextos();
   lbTitProd->setText(Texto(914));
   lbTitObj->setText(Texto(1670));
   InicializaDatosPanelIdentifProy(); // the folder's hint is a text of the table too
@@ -665,6 +772,7 @@ void TFormPrincipal::TraduceBarraHerramientas() {
 void TFormPrincipal::TraducePestanaPlanos() {
   pestanas->setTabText(kPestanaPlanos, Texto(917));
   pnlTitpnlBusqueda->setText(Texto(886));
+  frameLstPlanos2->TraduceTextos();
   pnlBusquedabitbtDesplegar->setToolTip(Texto(PanelBusquedaAbierto() ? 885 : 884));
   if (trabajo_) trabajo_->TraduceTextos();
 }
@@ -742,9 +850,9 @@ bool TFormPrincipal::pestanasChanging(int actual, int nueva) {
   if (actual != kPestanaProyecto || nueva == kPestanaProyecto) return true;
   if (EditandoZonaEnPestanaProyecto() && GuardaCancelaZonaEnEdicionEnPestanaProyecto() == 2) return false;
   if (NumPlanosProyecto() == 0) {
-    // Yes runs the plan list's new-plan command, which comes with the plan record dialog; until
-    // then the list stays empty and the change is refused as for No.
-    MuestraCajaMensaje(this, TextoCadena(1184), TextoCadena(8), MB_YESNO | MB_ICONQUESTION);
+    // Yes runs the plan list's new-plan command; a list still empty refuses the change.
+    if (MuestraCajaMensaje(this, TextoCadena(1184), TextoCadena(8), MB_YESNO | MB_ICONQUESTION) == IDYES)
+      frameLstPlanos1->bitbtNuevoClick();
     if (NumPlanosProyecto() == 0) return false;
   }
   return true;
@@ -752,7 +860,11 @@ bool TFormPrincipal::pestanasChanging(int actual, int nueva) {
 
 void TFormPrincipal::pestanasChange() {
   if (ObtenPestanaActiva() == kPestanaPlanos) {
-    // Opening the selected plan of the plan list comes with the plan list frame.
+    if (frameLstPlanos1->NumFilas() > 0) {
+      PonBorde(pnlLstPlanos);
+      frameLstPlanos1->bitbtVisualizarClick();
+      QuitaBorde();
+    }
     if (trabajo_) {
       if (TFormPaletaControl *paleta = trabajo_->ObtenPaletaActiva()) paleta->Actualiza();
     }
@@ -760,6 +872,8 @@ void TFormPrincipal::pestanasChange() {
     if (trabajo_) trabajo_->show();
     if (TFormVenEdicion *plano = VentanaPlanoActual()) plano->setFocus();
     ColocaBotonPliegue();
+  } else {
+    frameLstPlanos1->SeleccionaPlanoActual();
   }
 }
 
@@ -834,6 +948,8 @@ void TFormPrincipal::AjustaVentanaPlanoActual() {
 }
 
 bool TFormPrincipal::eventFilter(QObject *objeto, QEvent *evento) {
+  if (objeto == zonaBorde_ && (evento->type() == QEvent::Resize || evento->type() == QEvent::Move))
+    ColocaBorde();
   if ((objeto == pestanaPlanos || objeto == pnlTrabajo) &&
       (evento->type() == QEvent::Resize || evento->type() == QEvent::Show ||
        evento->type() == QEvent::LayoutRequest))
@@ -845,16 +961,174 @@ bool TFormPrincipal::eventFilter(QObject *objeto, QEvent *evento) {
 // PROYECTO tab
 
 bool TFormPrincipal::EditandoZonaEnPestanaProyecto() const {
-  // The zones' edit modes come with the project tab's edit zones; until then none is ever in edit.
-  return false;
+  return pnlIdentifProybitbtModif->isHidden() || framePortadaInforme1->EstaEditando();
+}
+
+std::optional<std::string> TFormPrincipal::TituloZonaEditadaEnPestanaProyecto() const {
+  if (pnlIdentifProybitbtModif->isHidden()) return std::string(TextoCadena(908));
+  if (framePortadaInforme1->EstaEditando()) return std::string(TextoCadena(912));
+  return std::nullopt;
 }
 
 int TFormPrincipal::GuardaCancelaZonaEnEdicionEnPestanaProyecto() {
-  // No zone can be in edit yet (see EditandoZonaEnPestanaProyecto): nothing to keep or drop.
-  return 1;
+  const std::optional<std::string> titulo = TituloZonaEditadaEnPestanaProyecto();
+  if (!titulo) return 1;
+  const int respuesta = MuestraCajaMensaje(this, FormateaC(TextoCadena(1267), titulo->c_str()),
+                                           TextoCadena(8), MB_YESNOCANCEL | MB_ICONQUESTION);
+  if (respuesta == IDYES) {
+    if (pnlIdentifProybitbtModif->isHidden()) {
+      Proyecto *proyecto = ObtenProyecto();
+      proyecto->nombre = pnlIdentifProyedNombre->text().toStdString();
+      proyecto->descripcion = pnlIdentifProymemoDescripcion->toPlainText().toStdString();
+      proyecto->modificado = 1;
+      PonModoEdicionIdentif(false);
+    } else {
+      // A logo that could not be stored was reported; the details are kept all the same.
+      (void)framePortadaInforme1->GuardaEnProyecto();
+      framePortadaInforme1->bitbtAceptarClick();
+    }
+    QuitaBorde();
+    ActivaZonasPestanaProyecto(true);
+    return 0;
+  }
+  if (respuesta == IDNO) {
+    if (pnlIdentifProybitbtModif->isHidden())
+      pnlIdentifProybitbtCancelarClick();
+    else
+      framePortadaInforme1bitbtCancelarClick();
+    return 1;
+  }
+  return 2;
 }
 
-void TFormPrincipal::InicializaPestanaProyecto() { InicializaDatosPanelIdentifProy(); }
+void TFormPrincipal::PonBorde(QWidget *zona) {
+  if (!zona || !zona->parentWidget()) return;
+  if (zonaBorde_) zonaBorde_->removeEventFilter(this);
+  zonaBorde_ = zona;
+  shBorde->setParent(zona->parentWidget());
+  ColocaBorde();
+  shBorde->show();
+  shBorde->stackUnder(zona);
+  // The border follows the zone when its layout changes (the edit buttons appear in it).
+  zona->installEventFilter(this);
+}
+
+void TFormPrincipal::ColocaBorde() {
+  if (!zonaBorde_) return;
+  const QRect r = zonaBorde_->geometry();
+  shBorde->setGeometry(r.left() - 3, r.top() - 3, r.width() + 6, r.height() + 6);
+}
+
+void TFormPrincipal::QuitaBorde() {
+  shBorde->hide();
+  if (zonaBorde_) zonaBorde_->removeEventFilter(this);
+  zonaBorde_ = nullptr;
+}
+
+void TFormPrincipal::ActivaZonasPestanaProyecto(bool activa) {
+  QWidget *activo = QApplication::focusWidget();
+  for (QWidget *w :
+       std::initializer_list<QWidget *>{pnlIdentifProybitbtModif, framePortadaInforme1->bitbtModif})
+    if (w != activo) w->setEnabled(activa);
+  for (QWidget *w : std::initializer_list<QWidget *>{
+           frameLstPlanos1->bitbtModificar, frameLstPlanos1->bitbtDuplicar, frameLstPlanos1->bitbtEliminar,
+           frameLstPlanos1->bitbtNuevo, frameLstPlanos1->bitbtVisualizar,
+           static_cast<QWidget *>(frameLstPlanos1->gbMostrar)})
+    w->setEnabled(activa);
+}
+
+void TFormPrincipal::PonModoEdicionIdentif(bool editando) {
+  for (QWidget *campo :
+       std::initializer_list<QWidget *>{pnlIdentifProyedNombre, pnlIdentifProymemoDescripcion}) {
+    QPalette p = campo->palette();
+    p.setColor(QPalette::Base, editando ? QColor(255, 255, 255) : QColor(238, 238, 238));
+    campo->setPalette(p);
+  }
+  pnlIdentifProyedNombre->setReadOnly(!editando);
+  pnlIdentifProymemoDescripcion->setReadOnly(!editando);
+  pnlIdentifProybitbtModif->setVisible(!editando);
+  pnlIdentifProybitbtAceptar->setVisible(editando);
+  pnlIdentifProybitbtCancelar->setVisible(editando);
+}
+
+void TFormPrincipal::pnlIdentifProybitbtModifClick() {
+  PonModoEdicionIdentif(true);
+  pnlIdentifProyedNombre->setFocus();
+  pnlIdentifProyedNombre->selectAll();
+  PonBorde(pnlIdentifProyDatos);
+  ActivaZonasPestanaProyecto(false);
+}
+
+void TFormPrincipal::pnlIdentifProybitbtCancelarClick() {
+  const Proyecto *proyecto = ObtenProyecto();
+  pnlIdentifProyedNombre->setText(QString::fromStdString(proyecto->nombre));
+  pnlIdentifProymemoDescripcion->setPlainText(QString::fromStdString(proyecto->descripcion));
+  PonModoEdicionIdentif(false);
+  QuitaBorde();
+  ActivaZonasPestanaProyecto(true);
+}
+
+void TFormPrincipal::pnlIdentifProybitbtAceptarClick() {
+  Proyecto *proyecto = ObtenProyecto();
+  proyecto->nombre = pnlIdentifProyedNombre->text().toStdString();
+  proyecto->descripcion = pnlIdentifProymemoDescripcion->toPlainText().toStdString();
+  proyecto->modificado = 1;
+  PonModoEdicionIdentif(false);
+  QuitaBorde();
+  ActivaZonasPestanaProyecto(true);
+  // A failed save has shown its messages; the project stays modified.
+  (void)GuardarProClick();
+  InicializaDatosPanelIdentifProy();
+}
+
+void TFormPrincipal::framePortadaInforme1bitbtModifClick() {
+  PonBorde(pnlProyectistaDatos);
+  framePortadaInforme1->bitbtModifClick();
+  ActivaZonasPestanaProyecto(false);
+}
+
+void TFormPrincipal::framePortadaInforme1bitbtAceptarClick() {
+  // A logo that could not be stored was reported; the details are saved all the same.
+  (void)framePortadaInforme1->GuardaEnProyecto();
+  framePortadaInforme1->bitbtAceptarClick();
+  QuitaBorde();
+  ActivaZonasPestanaProyecto(true);
+  (void)GuardarProClick(); // a failed save has shown its messages
+  InicializaDatosPanelIdentifProy();
+}
+
+void TFormPrincipal::framePortadaInforme1bitbtCancelarClick() {
+  framePortadaInforme1->bitbtCancelarClick();
+  QuitaBorde();
+  ActivaZonasPestanaProyecto(true);
+}
+
+void TFormPrincipal::InicializaPestanaProyecto() {
+  InicializaDatosPanelIdentifProy();
+  PonModoEdicionIdentif(false);
+  framePortadaInforme1->MuestraProyectista(ObtenProyecto()->proyectista,
+                                           std::filesystem::path(ObtenDirTrabajo()));
+  MuestraObjetivosProyecto();
+  QuitaBorde();
+  ActivaZonasPestanaProyecto(true);
+  frameLstPlanos1->ActualizaConsulta();
+  frameLstPlanos2->ActualizaConsulta();
+}
+
+void TFormPrincipal::MuestraObjetivosProyecto() {
+  const Proyecto *proyecto = ObtenProyecto();
+  std::string texto;
+  if (const ObjetivoIluminacion *o = proyecto->objetivo) {
+    texto += o->nombre + "\n";
+    texto += FormateaC("E: %.2lf lx   U: %.2lf\n", o->iluminanciaPlano, o->uniformidadPlano);
+    texto += FormateaC("h: %.2lf m\n", o->alturaPlano);
+    texto += FormateaC("%.2lf lx\n", o->iluminanciaPuntosSeguridad);
+    texto += FormateaC("%.2lf lx   U: %.2lf\n", o->minimoRecorridos, o->uniformidadRecorridos);
+  }
+  if (const ObjetivoSennalizacion *o = proyecto->objetivoSennalizacion; o && o->nombre)
+    texto += "\n" + *o->nombre + "\n";
+  memoObjetivosProyecto->setPlainText(QString::fromStdString(texto));
+}
 
 void TFormPrincipal::InicializaDatosPanelIdentifProy() {
   const Proyecto *proyecto = ObtenProyecto();
@@ -873,8 +1147,15 @@ void TFormPrincipal::InicializaDatosPanelIdentifProy() {
 }
 
 void TFormPrincipal::ActualizaGrids() {
-  // The products grid, the plan lists and the stair editor register here when they exist; the
-  // main window hosts none of them yet, so there is nothing to refresh.
+  frameLstPlanos1->SeleccionaPlanoActual();
+  frameLstPlanos2->SeleccionaPlanoActual();
+  if (FormLstPlanos) FormLstPlanos->FrameLstPlanos1->SeleccionaPlanoActual();
+}
+
+void TFormPrincipal::frameLstPlanos2bitbtVisualizarClick() {
+  frameLstPlanos2->bitbtVisualizarClick();
+  frameLstPlanos1->PonIdPlanoSeleccionado(frameLstPlanos2->ObtenIdPlanoSeleccionado());
+  ActualizaGrids();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -967,9 +1248,18 @@ void TFormPrincipal::ConectaVentanaPrincipal() {
     if (FormPrincipal) FormPrincipal->PliegaPanelBusqueda();
   };
   PonServiciosEditorPlano(editor);
+
+  // The project manager's save question asks for a folder through this window's chooser.
+  ServiciosGestorProyectos gestor = ObtenServiciosGestorProyectos();
+  eligeCreaDirAnterior_ = gestor.eligeCreaDir;
+  gestor.eligeCreaDir = [] { return FormPrincipal ? FormPrincipal->ElegirCrearDir() : std::nullopt; };
+  PonServiciosGestorProyectos(std::move(gestor));
 }
 
 void TFormPrincipal::DesconectaVentanaPrincipal() {
+  ServiciosGestorProyectos gestor = ObtenServiciosGestorProyectos();
+  gestor.eligeCreaDir = eligeCreaDirAnterior_;
+  PonServiciosGestorProyectos(std::move(gestor));
   AccionesCambioIdioma idioma = ObtenAccionesCambioIdioma();
   idioma.marcaMenuIdiomas = nullptr;
   idioma.traduceTextos = nullptr;

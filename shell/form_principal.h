@@ -16,6 +16,8 @@
 #include <QMainWindow>
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 
 class QAbstractButton;
@@ -24,6 +26,9 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
+class QPushButton;
+class TFrameLstPlanos;
+class TFramePortadaInforme;
 class QSplitter;
 class QStackedWidget;
 class QToolButton;
@@ -69,13 +74,39 @@ public:
   // The name of the fold button's current glyph ("HIRUKIEZKER" or "HIRUKIESKUBI").
   const char *GlifoBotonPliegue() const { return glifoPliegue_; }
 
+  // ---- Project commands. Save and Save as answer whether the project was saved.
+  void NuevoProClick();
+  void AbrirProClick();
+  bool GuardarProClick();
+  bool GuardarcomoProClick();
+  void BorrarProClick();
+  // The folder for the project: chosen or created; nothing when the user cancelled.
+  std::optional<std::string> ElegirCrearDir();
+
   // ---- The PROYECTO tab's zones and lists
   bool EditandoZonaEnPestanaProyecto() const;
   // The question about the zone in edit: 0 kept, 1 dropped, 2 cancel.
   int GuardaCancelaZonaEnEdicionEnPestanaProyecto();
+  // The title of the zone in edit; nothing when none is.
+  std::optional<std::string> TituloZonaEditadaEnPestanaProyecto() const;
+  void PonBorde(QWidget *zona);
+  void QuitaBorde();
+  void ActivaZonasPestanaProyecto(bool activa);
   void InicializaPestanaProyecto();
   void InicializaDatosPanelIdentifProy();
+  // The project's objectives shown read-only in the objectives zone.
+  void MuestraObjetivosProyecto();
   void ActualizaGrids();
+  // Identification zone
+  void pnlIdentifProybitbtModifClick();
+  void pnlIdentifProybitbtAceptarClick();
+  void pnlIdentifProybitbtCancelarClick();
+  // Designer zone
+  void framePortadaInforme1bitbtModifClick();
+  void framePortadaInforme1bitbtAceptarClick();
+  void framePortadaInforme1bitbtCancelarClick();
+  // The PLANOS tab's plan list: open the selected plan and follow it in the PROYECTO tab's list.
+  void frameLstPlanos2bitbtVisualizarClick();
   // Plans of the open project's plan list.
   int32_t NumPlanosProyecto() const;
 
@@ -116,8 +147,17 @@ public:
          *pnlIdentifProylbDirectorio = nullptr;
   QLineEdit *pnlIdentifProyedNombre = nullptr, *pnlIdentifProyedNombreDir = nullptr;
   QPlainTextEdit *pnlIdentifProymemoDescripcion = nullptr;
+  QPushButton *pnlIdentifProybitbtModif = nullptr, *pnlIdentifProybitbtAceptar = nullptr,
+              *pnlIdentifProybitbtCancelar = nullptr;
+  // The orange border around the zone in edit.
+  QWidget *shBorde = nullptr;
+  TFramePortadaInforme *framePortadaInforme1 = nullptr;
+  TFrameLstPlanos *frameLstPlanos1 = nullptr;
+  // The project's objectives, read-only.
+  QPlainTextEdit *memoObjetivosProyecto = nullptr;
   // PLANOS
-  QWidget *pnlBusqueda = nullptr, *pnlTrabajo = nullptr, *frameLstPlanos2 = nullptr;
+  QWidget *pnlBusqueda = nullptr, *pnlTrabajo = nullptr;
+  TFrameLstPlanos *frameLstPlanos2 = nullptr;
   QLabel *pnlTitpnlBusqueda = nullptr;
   QSplitter *splitNavegar = nullptr;
   QAbstractButton *pnlBusquedabitbtDesplegar = nullptr;
@@ -165,7 +205,20 @@ private:
   // The main window's entries in the tables of calls up into the user interface.
   void ConectaVentanaPrincipal();
   void DesconectaVentanaPrincipal();
+  // Before New and Open: the zone in edit resolved and saved, or the project's save question.
+  // False abandons the command.
+  bool ResuelveProyectoAntesDeCambiar();
+  // New without its questions (also after an open that failed).
+  void CreaProyectoNuevo();
+  // The identification edits read-only or editable.
+  void PonModoEdicionIdentif(bool editando);
+  void EnlazaCatalogoProyectoAbierto(bool &fallido);
+  void CopiaFotometriasYPictogramas();
 
+  void ColocaBorde();
+
+  std::function<std::optional<std::string>()> eligeCreaDirAnterior_;
+  QWidget *zonaBorde_ = nullptr; // the zone the border stands around, while shown
   TFormTrabajo *trabajo_ = nullptr;
   const char *glifoPliegue_ = "HIRUKIEZKER";
   int anchoBusqueda_ = 257; // the search panel's width, kept for the times it is not laid out

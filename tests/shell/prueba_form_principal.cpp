@@ -7,6 +7,7 @@
 #include "shell/barra_pestanas.h"
 #include "shell/form_acerca_de_orbel.h"
 #include "shell/form_formato_presu.h"
+#include "shell/frame_lst_planos.h"
 #include "shell/ventana_principal_prueba.h"
 
 #include <QAction>

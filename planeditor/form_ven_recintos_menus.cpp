@@ -1,0 +1,181 @@
+// The areas window's popup menus (the single selected element, point object, or the element under
+// vertex edit) and its key commands, which act on key release in any tool state.
+#include "core/lista.h"
+#include "core/plano.h"
+#include "core/protege_manejador.h"
+#include "core/punto_seguridad.h"
+#include "core/puntos_plano.h"
+#include "core/salidas_plano.h"
+#include "core/seleccion_recintos.h"
+#include "core/tabla_cadenas.h"
+#include "core/medidas_recinto.h"
+#include "core/vista_plano.h"
+#include "core/operaciones_plano.h"
+#include "core/gestor_proyectos.h"
+#include "planeditor/form_trabajo.h"
+#include "planeditor/form_ven_recintos.h"
+#include "planeditor/servicios_editor_plano.h"
+#include "shell/form_paleta_control.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QMenu>
+
+#include <cmath>
+
+namespace {
+QAction *AnnadeAccion(QMenu *menu, QWidget *propietario, std::function<void()> manejador) {
+  QAction *a = menu->addAction(QString());
+  QObject::connect(a, &QAction::triggered, propietario,
+                   ManejadorProtegido(propietario, std::move(manejador)));
+  return a;
+}
+} // namespace
+
+void TFormVenRecintos::CreaMenus() {
+  menuRec = new QMenu(this);
+  menuRecEditar = AnnadeAccion(menuRec, this, [this] { menuRecEditarClick(); });
+  menuRecMover = AnnadeAccion(menuRec, this, [this] { menuRecMoverClick(); });
+  menuRecCopiar = AnnadeAccion(menuRec, this, [this] { menuRecCopiarClick(); });
+  menuRecBorrar = AnnadeAccion(menuRec, this, [this] { menuRecBorrarClick(); });
+  menuRecBorrar->setIcon(QIcon::fromTheme(QStringLiteral("edit-delete")));
+  menuPtoSeg = new QMenu(this);
+  menuPtoSegHorizontal = AnnadeAccion(menuPtoSeg, this, [] {});
+  menuPtoSegVertical = AnnadeAccion(menuPtoSeg, this, [] {});
+  menuPtoSegHorizontal->setCheckable(true);
+  menuPtoSegVertical->setCheckable(true);
+  // The measuring plane is shown; changing it from here comes with the point orientation tool.
+  menuPtoSegHorizontal->setEnabled(false);
+  menuPtoSegVertical->setEnabled(false);
+  menuPtoSegBorrar = AnnadeAccion(menuPtoSeg, this, [this] { menuPtoSegBorrarClick(); });
+  menuPtoSegBorrar->setIcon(QIcon::fromTheme(QStringLiteral("edit-delete")));
+  menuRecEdi = new QMenu(this);
+  menuRecEdiBorraPunto = AnnadeAccion(menuRecEdi, this, [this] { menuRecEdiBorraPuntoClick(); });
+  menuRecEdiBorraPunto->setIcon(QIcon::fromTheme(QStringLiteral("edit-delete")));
+  menuRecEdiTerminar = AnnadeAccion(menuRecEdi, this, [this] { menuRecEdiTerminarClick(); });
+  TraduceTextos();
+}
+
+void TFormVenRecintos::TraduceTextos() {
+  auto pon = [](QAction *a, int cadena) { a->setText(QString::fromStdString(TextoCadena(cadena))); };
+  pon(menuRecEditar, 1012);
+  pon(menuRecMover, 1013);
+  pon(menuRecCopiar, 1014);
+  pon(menuRecBorrar, 1015);
+  pon(menuPtoSegHorizontal, 1306);
+  pon(menuPtoSegVertical, 1307);
+  pon(menuPtoSegBorrar, 1019);
+  pon(menuRecEdiBorraPunto, 1016);
+  pon(menuRecEdiTerminar, 1017);
+}
+
+void TFormVenRecintos::PulsaBotonDerecho(bool, int32_t x, int32_t y) {
+  menuMostrado_ = nullptr;
+  if (ObtenEstadoZoom() != 0) return;
+  if (estado_ != EstadoVenRecintos::Reposo && estado_ != EstadoVenRecintos::EdicionVertices) return;
+  const Plano *plano = ObtenPlanoActual();
+  const Punto p{PasaXPantallaAPlano(plano, x), PasaYPantallaAPlano(plano, y)};
+  PuntoSeguridad *punto = BuscaPuntoEnPixel(x, y);
+  Recinto *recinto = BuscaRecintoCercano(plano, &p);
+  QMenu *menu = nullptr;
+  if (punto && punto == ObtenPuntoSeleccionadoUnico()) {
+    const bool vertical = EsNormalPuntoVertical(punto);
+    menuPtoSegVertical->setChecked(vertical);
+    menuPtoSegHorizontal->setChecked(!vertical);
+    menu = menuPtoSeg;
+  } else if (recinto && recinto == ObtenSeleccionUnica()) {
+    if (estado_ == EstadoVenRecintos::EdicionVertices) {
+      menuRecEdiBorraPunto->setEnabled(ObtenVerticeRecinto() != nullptr);
+      menu = menuRecEdi;
+    } else {
+      menu = menuRec;
+    }
+  }
+  if (!menu) {
+    // Nothing selected under the press: every selection goes and the tool with it.
+    if (estado_ == EstadoVenRecintos::EdicionVertices) TerminaEdicionRecinto();
+    VaciaSeleccionPuntos();
+    LimpiaSeleccion();
+    VaciaSeleccionSalidas();
+    estado_ = EstadoVenRecintos::Reposo;
+    BorraBarraEstadoEditor();
+    if (FormTrabajo && FormTrabajo->ObtenPaletaActiva()) FormTrabajo->ObtenPaletaActiva()->QuitaMarcaBoton();
+  }
+  Invalida();
+  if (menu) {
+    menuMostrado_ = menu;
+    menu->popup(mapToGlobal(QPoint(x, y)));
+  }
+}
+
+void TFormVenRecintos::menuRecEditarClick() { IniciaEdicionRecinto(ObtenSeleccionUnica()); }
+void TFormVenRecintos::menuRecMoverClick() { IniciaMover(); }
+void TFormVenRecintos::menuRecCopiarClick() { IniciaCopiar(); }
+void TFormVenRecintos::menuRecBorrarClick() { FormKeyUp(Qt::Key_Delete, false); }
+
+void TFormVenRecintos::menuPtoSegBorrarClick() {
+  if (FormTrabajo) FormTrabajo->BorraElementosSeleccionados();
+  BorraBarraEstadoEditor();
+}
+
+void TFormVenRecintos::menuRecEdiBorraPuntoClick() { (void)BorraVerticeRecinto(); } // nothing when none
+
+void TFormVenRecintos::menuRecEdiTerminarClick() {
+  LimpiaSeleccion();
+  TerminaEdicionRecinto();
+}
+
+void TFormVenRecintos::DesplazaVistaMetros(double dx, double dy) {
+  Plano *plano = ObtenPlanoActual();
+  plano->vistaIzquierda += dx;
+  plano->vistaDerecha += dx;
+  plano->vistaArriba += dy;
+  plano->vistaAbajo += dy;
+  ActualizaPixelesPlano(plano);
+  Invalida();
+}
+
+void TFormVenRecintos::FormKeyUp(int tecla, bool mayusculas) {
+  const Plano *plano = ObtenPlanoActual();
+  // Whole metres, at least 1 for any view with a width: the view keeps its size.
+  const double dx = std::ceil(0.1 * (plano->vistaDerecha - plano->vistaIzquierda));
+  const double dy = std::ceil(0.1 * (plano->vistaArriba - plano->vistaAbajo));
+  switch (tecla) {
+  case Qt::Key_Escape: {
+    const QPoint c = mapFromGlobal(QCursor::pos());
+    SueltaBotonDerecho(mayusculas, c.x(), c.y());
+    break;
+  }
+  case Qt::Key_Left: DesplazaVistaMetros(-dx, 0); break;
+  case Qt::Key_Right: DesplazaVistaMetros(dx, 0); break;
+  case Qt::Key_Up: DesplazaVistaMetros(0, dy); break;
+  case Qt::Key_Down: DesplazaVistaMetros(0, -dy); break;
+  case Qt::Key_Delete:
+    if (FormTrabajo) FormTrabajo->BorraElementosSeleccionados();
+    BorraBarraEstadoEditor();
+    break;
+  case Qt::Key_C: IniciaCopiar(); break;
+  case Qt::Key_D:
+  case Qt::Key_M: IniciaMover(); break;
+  case Qt::Key_P: IniciaCreacionPared(); break;
+  case Qt::Key_R:
+    if (FormTrabajo) FormTrabajo->IniciaRecorridoEvacuacion();
+    break;
+  case Qt::Key_S:
+    if (FormTrabajo) FormTrabajo->IniciaColocacionPuntoSeguridad();
+    break;
+  case Qt::Key_E:
+    if (FormTrabajo) FormTrabajo->IniciaColocacionCuadroElectrico();
+    break;
+  case Qt::Key_T:
+    if (FormTrabajo) FormTrabajo->IniciaColocacionPuntoTest();
+    break;
+  case Qt::Key_Z:
+    if (mayusculas)
+      IniciaZoomReduccion();
+    else
+      IniciaZoomVentana();
+    break;
+  default: break;
+  }
+}

@@ -1,0 +1,687 @@
+// The areas window's tools driven as a user drives them: QTest presses, releases and keys on the
+// real window over the current plan of a project with its database. The view shows 20 × 15 m in
+// a 404 × 304 window (2-pixel margins): 20 pixels per metre, plan x = 0 at column 0 and
+// y = 15 at row 0, unless a test moves it.
+#include "core/gestor_proyectos.h"
+#include "core/lista.h"
+#include "core/operaciones_plano.h"
+#include "core/plano.h"
+#include "core/punto.h"
+#include "core/punto_seguridad.h"
+#include "core/puntos_plano.h"
+#include "core/recinto_en_curso.h"
+#include "core/recinto_formas.h"
+#include "core/seleccion_recintos.h"
+#include "core/tramos_producto.h"
+#include "core/vista_plano.h"
+#include "planeditor/form_ven_recintos.h"
+#include "planeditor/servicios_editor_plano.h"
+#include "platform/caja_mensaje.h"
+#include "platform/consulta_base_datos.h"
+#include "platform/mapa_bits.h"
+#include "platform/datos_mapa_bits.h"
+#include "shell/form_escala.h"
+
+#include "comun/proyecto_prueba.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using E = EstadoVenRecintos;
+
+class HerramientasRecintos : public ProyectoPrueba {
+protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(ProyectoPrueba::SetUp());
+    Plano *plano = ObtenPlanoActual();
+    if (!plano->puntosSeguridad) plano->puntosSeguridad = CreaListaPuntosSeguridad();
+    ServiciosEditorPlano s;
+    s.hayBarraEstado = [] { return true; };
+    s.ponTextoBarraEstado = [this](const std::string &t, int32_t panel) {
+      if (panel >= 0 && panel < 6) paneles[static_cast<size_t>(panel)] = t;
+    };
+    s.borraBarraEstado = [this] {
+      for (std::string &p : paneles) p.clear();
+    };
+    PonServiciosEditorPlano(s);
+    PonGanchoCajaMensaje([this](const CajaMensajeMostrada &c) {
+      cajas.push_back(c.texto);
+      return IDOK;
+    });
+    ventana = std::make_unique<TFormVenRecintos>(nullptr);
+    ventana->resize(404, 304);
+    ventana->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(ventana.get()));
+    PonVista(0, 15, 20, 0);
+  }
+  void TearDown() override {
+    ventana.reset();
+    PonGanchoCajaMensaje(nullptr);
+    PonServiciosEditorPlano(ServiciosEditorPlano{});
+  }
+  void PonVista(double izquierda, double arriba, double derecha, double abajo) {
+    const double v[4] = {izquierda, arriba, derecha, abajo};
+    PonVentanaPlano(ObtenPlanoActual(), v);
+    ventana->ActualizaVista();
+    ventana->PintaSiPendiente();
+  }
+  static QPoint Px(double x, double y) {
+    const Plano *p = ObtenPlanoActual();
+    return QPoint(PasaXPlanoAPantalla(p, x), PasaYPlanoAPantalla(p, y));
+  }
+  void Pulsa(QPoint p, Qt::MouseButton b = Qt::LeftButton, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    QTest::mousePress(ventana.get(), b, m, p);
+  }
+  void Suelta(QPoint p, Qt::MouseButton b = Qt::LeftButton, Qt::KeyboardModifiers m = Qt::NoModifier,
+              int demora = -1) {
+    QTest::mouseRelease(ventana.get(), b, m, p, demora);
+  }
+  void Click(QPoint p, Qt::MouseButton b = Qt::LeftButton, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    Pulsa(p, b, m);
+    Suelta(p, b, m);
+  }
+  void Click(double x, double y) { Click(Px(x, y)); }
+  // As the window system gives a double click: press, release, press, double click, release.
+  void DobleClick(QPoint p) {
+    Click(p);
+    Pulsa(p);
+    QMouseEvent e(QEvent::MouseButtonDblClick, QPointF(p), ventana->mapToGlobal(QPointF(p)), Qt::LeftButton,
+                  Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(ventana.get(), &e);
+    Suelta(p);
+  }
+  // A pointer move as the window receives it, with the buttons held.
+  void Mueve(QPoint p, Qt::MouseButtons botones = Qt::NoButton) {
+    QMouseEvent e(QEvent::MouseMove, QPointF(p), ventana->mapToGlobal(QPointF(p)), Qt::NoButton, botones,
+                  Qt::NoModifier);
+    QApplication::sendEvent(ventana.get(), &e);
+  }
+  void Tecla(Qt::Key tecla, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    QTest::keyRelease(ventana.get(), tecla, m);
+  }
+  static std::vector<Recinto *> Recintos() {
+    std::vector<Recinto *> v;
+    for (Recinto *r : Elementos<Recinto>(ObtenPlanoActual()->recintos)) v.push_back(r);
+    return v;
+  }
+  static std::vector<Punto> Puntos(const Recinto *r) {
+    std::vector<Punto> v;
+    for (const Punto *p : Elementos<const Punto>(r->puntos)) v.push_back(*p);
+    return v;
+  }
+  static Recinto *Rectangulo(int16_t tipo, double x0, double y0, double x1, double y1) {
+    Recinto *r = CreaRecintoPorPuntos(tipo, {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, true);
+    ListaAnnade(ObtenPlanoActual()->recintos, r);
+    ActualizaPixelesPlano(ObtenPlanoActual());
+    return r;
+  }
+  static PuntoSeguridad *PuntoObjeto(double x, double y) {
+    PuntoSeguridad *p = CreaPuntoSeguridad(PUNTO_SEGURIDAD, x, y, 1.0, nullptr);
+    ListaAnnade(ObtenPlanoActual()->puntosSeguridad, p);
+    return p;
+  }
+  std::vector<uint32_t> Bufer() const {
+    const QImage &img = ventana->ObtenBufer().Datos().imagen;
+    std::vector<uint32_t> v;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x) v.push_back(img.pixel(x, y));
+    return v;
+  }
+
+  std::unique_ptr<TFormVenRecintos> ventana;
+  std::array<std::string, 6> paneles;
+  std::vector<std::string> cajas;
+};
+
+constexpr double kTol = 1e-9;
+
+// ---------------------------------------------------------------- shapes
+
+TEST_F(HerramientasRecintos, RectanguloDeObstaculoDeUnaEsquinaALaOpuesta) {
+  ventana->IniciaCreacionElemento(RECINTO_OBSTACULO, 0);
+  EXPECT_EQ(ventana->ObtenEstado(), E::RectanguloPrimerPunto);
+  EXPECT_EQ(paneles[5], "Creando Obstáculo Rectangular: Marque el primer punto");
+  Click(2, 3);
+  EXPECT_EQ(ventana->ObtenEstado(), E::RectanguloOpuesto);
+  EXPECT_TRUE(ventana->EstaMidiendo());
+  Mueve(Px(5, 4));
+  EXPECT_EQ(paneles[2], "dx = 3.00");
+  EXPECT_EQ(paneles[4], "d = 3.16");
+  Click(6, 5);
+  EXPECT_EQ(ventana->ObtenEstado(), E::Reposo);
+  ASSERT_EQ(Recintos().size(), 1u);
+  const Recinto *r = Recintos()[0];
+  EXPECT_EQ(r->tipo, RECINTO_OBSTACULO);
+  EXPECT_TRUE(r->cerrado);
+  const std::vector<Punto> p = Puntos(r);
+  ASSERT_EQ(p.size(), 4u);
+  double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
+  for (const Punto &q : p) {
+    minX = std::min(minX, q.x), maxX = std::max(maxX, q.x);
+    minY = std::min(minY, q.y), maxY = std::max(maxY, q.y);
+  }
+  EXPECT_NEAR(minX, 2, kTol);
+  EXPECT_NEAR(maxX, 6, kTol);
+  EXPECT_NEAR(minY, 3, kTol);
+  EXPECT_NEAR(maxY, 5, kTol);
+  EXPECT_EQ(ObtenPlanoActual()->modificado, 1);
+  EXPECT_FALSE(ventana->EstaMidiendo());
+}
+
+TEST_F(HerramientasRecintos, CirculoDe37PuntosCada10Grados) {
+  ventana->IniciaCreacionElemento(RECINTO_PEANA, 1);
+  EXPECT_EQ(ventana->ObtenEstado(), E::CirculoCentro);
+  Click(10, 7);
+  EXPECT_EQ(ventana->ObtenEstado(), E::CirculoExterior);
+  Click(12, 7);
+  ASSERT_EQ(Recintos().size(), 1u);
+  const Recinto *r = Recintos()[0];
+  EXPECT_EQ(r->tipo, RECINTO_PEANA);
+  const std::vector<Punto> p = Puntos(r);
+  ASSERT_EQ(p.size(), 37u);
+  for (size_t i = 0; i < p.size(); ++i) {
+    const double a = static_cast<double>(i) * 10.0 * M_PI / 180.0;
+    EXPECT_NEAR(p[i].x, 10 + 2 * std::cos(a), 1e-6) << i;
+    EXPECT_NEAR(p[i].y, 7 + 2 * std::sin(a), 1e-6) << i;
+  }
+}
+
+TEST_F(HerramientasRecintos, PoligonoConBotonDerechoQueQuitaElUltimoVertice) {
+  ventana->IniciaCreacionElemento(RECINTO_OBSTACULO, 2);
+  Click(1, 1);
+  Click(5, 1);
+  Click(9, 9);
+  ASSERT_NE(ObtenRecintoEnCurso(), nullptr);
+  EXPECT_EQ(ObtenRecintoEnCurso()->numPuntos, 3);
+  Click(Px(9, 9), Qt::RightButton);
+  EXPECT_EQ(ObtenRecintoEnCurso()->numPuntos, 2);
+  EXPECT_EQ(ventana->ObtenEstado(), E::PoligonoSiguientes);
+  Click(5, 6);
+  DobleClick(Px(1, 6));
+  EXPECT_EQ(ventana->ObtenEstado(), E::Reposo);
+  EXPECT_EQ(ObtenRecintoEnCurso(), nullptr);
+  ASSERT_EQ(Recintos().size(), 1u);
+  const std::vector<Punto> p = Puntos(Recintos()[0]);
+  const std::vector<Punto> esperados = {{1, 1}, {5, 1}, {5, 6}, {1, 6}};
+  ASSERT_EQ(p.size(), esperados.size());
+  for (size_t i = 0; i < p.size(); ++i) {
+    EXPECT_NEAR(p[i].x, esperados[i].x, kTol);
+    EXPECT_NEAR(p[i].y, esperados[i].y, kTol);
+  }
+  EXPECT_TRUE(Recintos()[0]->cerrado);
+}
+
+// Walls and routes stay open; a route of one vertex (length 0) is dropped, a wall is kept.
+TEST_F(HerramientasRecintos, ParedesYRecorridosQuedanAbiertos) {
+  struct Caso {
+    int16_t tipo;
+    std::vector<Punto> vertices;
+    bool guardado;
+  };
+  for (const Caso &c :
+       {Caso{RECINTO_PARED, {{1, 1}, {4, 1}, {4, 5}}, true}, Caso{RECINTO_RECORRIDO, {{2, 2}, {8, 2}}, true},
+        Caso{RECINTO_RECORRIDO, {{3, 3}}, false}, Caso{RECINTO_PARED, {{6, 6}}, true}}) {
+    SCOPED_TRACE(c.tipo);
+    const size_t antes = Recintos().size();
+    ventana->IniciaCreacionElemento(static_cast<uint8_t>(c.tipo), 2);
+    for (const Punto &v : c.vertices) Click(v.x, v.y);
+    ventana->TerminaElemento(); // the palette's FIN button
+    EXPECT_EQ(ventana->ObtenEstado(), E::Reposo);
+    ASSERT_EQ(Recintos().size(), antes + (c.guardado ? 1 : 0));
+    if (!c.guardado) continue;
+    const Recinto *r = Recintos()[0]; // inserted after the list's cursor, at the front
+    for (Recinto *q : Recintos())
+      if (Puntos(q).size() == c.vertices.size() && std::abs(Puntos(q)[0].x - c.vertices[0].x) < 1e-9) r = q;
+    EXPECT_EQ(r->tipo, c.tipo);
+    EXPECT_FALSE(r->cerrado);
+    EXPECT_EQ(Puntos(r).size(), c.vertices.size());
+  }
+}
+
+// ---------------------------------------------------------------- selection
+
+TEST_F(HerramientasRecintos, ClickEligeElMasCercanoYMayusculasAnnade) {
+  Recinto *r = Rectangulo(RECINTO_OBSTACULO, 2, 2, 6, 6);
+  PuntoSeguridad *p = PuntoObjeto(6.4, 4);
+  // 0.2 m from both the element's side and the point object: the element wins the tie.
+  Click(6.2, 4);
+  EXPECT_EQ(ObtenSeleccionUnica(), r);
+  EXPECT_EQ(CuentaPuntosSeleccionados(), 0);
+  // Nearer the point: the point alone.
+  Click(6.35, 4);
+  EXPECT_EQ(CuentaSeleccion(), 0);
+  EXPECT_EQ(ObtenPuntoSeleccionadoUnico(), p);
+  // With Shift the element is added.
+  Click(Px(2, 4), Qt::LeftButton, Qt::ShiftModifier);
+  EXPECT_EQ(ObtenSeleccionUnica(), r);
+  EXPECT_EQ(ObtenPuntoSeleccionadoUnico(), p);
+  // Empty space: with Shift nothing changes; without it everything is cleared.
+  Click(Px(15, 12), Qt::LeftButton, Qt::ShiftModifier);
+  EXPECT_EQ(CuentaSeleccion() + CuentaPuntosSeleccionados(), 2);
+  Click(15, 12);
+  EXPECT_EQ(CuentaSeleccion() + CuentaPuntosSeleccionados(), 0);
+  // A press held 250 ms or more selects nothing.
+  Pulsa(Px(2, 4));
+  Suelta(Px(2, 4), Qt::LeftButton, Qt::NoModifier, 300);
+  EXPECT_EQ(CuentaSeleccion(), 0);
+  EXPECT_EQ(ventana->ObtenEstado(), E::Reposo);
+}
+
+TEST_F(HerramientasRecintos, RectanguloDeSeleccionTomaSoloLoQueEncierra) {
+  Recinto *a = Rectangulo(RECINTO_OBSTACULO, 2, 2, 4, 4);
+  Rectangulo(RECINTO_OBSTACULO, 5, 2, 9, 4);
+  // From (2, 2) to (6, 4): encloses a (its points on the border), cuts the other.
+  Pulsa(Px(2, 4));
+  Mueve(Px(3, 3), Qt::LeftButton);
+  EXPECT_EQ(ventana->ObtenEstado(), E::RectanguloSeleccion);
+  Mueve(Px(6, 2), Qt::LeftButton);
+  Suelta(Px(6, 2));
+  EXPECT_EQ(ventana->ObtenEstado(), E::Reposo);
+  EXPECT_EQ(ObtenSeleccionUnica(), a);
+}
+
+// ---------------------------------------------------------------- move, copy, vertices
+
+TEST_F(HerramientasRecintos, MoverYCopiarUnObstaculo) {
+  Recinto *r = Rectangulo(RECINTO_OBSTACULO, 2, 2, 4, 4);
+  Click(2, 3);
+  ASSERT_EQ(ObtenSeleccionUnica(), r);
+  Tecla(Qt::Key_M);
+  EXPECT_EQ(ventana->ObtenEstado(), E::MoverEspera);
+  EXPECT_EQ(paneles[5], "Moviendo Elemento");
+  Pulsa(Px(3, 3));
+  EXPECT_EQ(ventana->ObtenEstado(), E::MoverArrastre);
+  Mueve(Px(5, 4), Qt::LeftButton);
+  Suelta(Px(6, 5));
+  EXPECT_EQ(ventana->ObtenEstado(), E::Reposo);
+  EXPECT_NEAR(Puntos(r)[0].x, 5, kTol);
+  EXPECT_NEAR(Puntos(r)[0].y, 4, kTol);
+  EXPECT_EQ(ObtenPlanoActual()->modificado, 1);
+
+  Click(5, 5);
+  ASSERT_EQ(ObtenSeleccionUnica(), r);
+  Tecla(Qt::Key_C);
+  EXPECT_EQ(paneles[5], "Copiando Elemento");
+  Pulsa(Px(6, 6));
+  Suelta(Px(10, 6));
+  ASSERT_EQ(Recintos().size(), 2u);
+  Recinto *copia = ObtenSeleccionUnica();
+  ASSERT_NE(copia, nullptr);
+  EXPECT_NE(copia, r);
+  EXPECT_NEAR(Puntos(copia)[0].x, 9, kTol);
+  EXPECT_NEAR(Puntos(r)[0].x, 5, kTol);
+}
+
+TEST_F(HerramientasRecintos, MoverUnPuntoLoRedondeaACentimetros) {
+  PuntoSeguridad *p = PuntoObjeto(3.123, 3.456);
+  const Plano *plano = ObtenPlanoActual();
+  // The offset is the one between the press and the release as the view reads them.
+  const double dx =
+      PasaXPantallaAPlano(plano, Px(4.05, 4.5).x()) - PasaXPantallaAPlano(plano, Px(3.123, 3.456).x());
+  Pulsa(Px(3.123, 3.456));
+  Mueve(Px(4, 4), Qt::LeftButton); // a drag from idle over a point object moves it
+  EXPECT_EQ(ventana->ObtenEstado(), E::MoverArrastre);
+  Suelta(Px(4.05, 4.5));
+  EXPECT_EQ(ventana->ObtenEstado(), E::Reposo);
+  EXPECT_DOUBLE_EQ(p->x * 100, std::round(p->x * 100));
+  EXPECT_DOUBLE_EQ(p->y * 100, std::round(p->y * 100));
+  EXPECT_NEAR(p->x, std::round((3.123 + dx) * 100) / 100, 1e-9);
+  EXPECT_EQ(ObtenPlanoActual()->modificado, 1);
+}
+
+TEST_F(HerramientasRecintos, ArrastreDeVerticeDeUnaParedMarcaElPlano) {
+  Recinto *pared = CreaRecintoPorPuntos(RECINTO_PARED, {{2, 2}, {6, 2}, {6, 6}}, false);
+  ListaAnnade(ObtenPlanoActual()->recintos, pared);
+  ActualizaPixelesPlano(ObtenPlanoActual());
+  ventana->IniciaEdicionRecinto(pared);
+  EXPECT_EQ(ventana->ObtenEstado(), E::EdicionVertices);
+  Pulsa(Px(6, 2) + QPoint(2, 2)); // 2 pixels away on both axes: picked
+  EXPECT_EQ(ventana->ObtenEstado(), E::ArrastreVertice);
+  Mueve(Px(7, 3), Qt::LeftButton);
+  Suelta(Px(8, 1));
+  EXPECT_EQ(ventana->ObtenEstado(), E::EdicionVertices);
+  EXPECT_NEAR(Puntos(pared)[1].x, 8, kTol);
+  EXPECT_NEAR(Puntos(pared)[1].y, 1, kTol);
+  EXPECT_EQ(pared->pixeles[1].x, Px(8, 1).x());
+  EXPECT_EQ(ObtenPlanoActual()->modificado, 1);
+  Click(Px(4, 10), Qt::RightButton);
+  EXPECT_EQ(ventana->ObtenEstado(), E::Reposo);
+  EXPECT_EQ(ventana->ObtenRecintoEdicion(), nullptr);
+}
+
+TEST_F(HerramientasRecintos, VerticeA3PixelesNoSeElige) {
+  Recinto *r = Rectangulo(RECINTO_OBSTACULO, 2, 2, 6, 6);
+  ventana->IniciaEdicionRecinto(r);
+  EXPECT_EQ(ventana->SeleccionaVerticeRecinto(POINT{Px(2, 2).x() + 3, Px(2, 2).y()}), nullptr);
+  Punto *v = ventana->SeleccionaVerticeRecinto(POINT{Px(2, 2).x() + 2, Px(2, 2).y() - 2});
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->x, 2);
+  EXPECT_EQ(v->y, 2);
+}
+
+// Deleting a vertex that leaves one point takes the element out of the plan and ends the edit:
+// nothing goes on over the freed element.
+TEST_F(HerramientasRecintos, BorrarVerticeQueDejaUnPuntoQuitaElElementoYTerminaLaEdicion) {
+  Recinto *pared = CreaRecintoPorPuntos(RECINTO_PARED, {{2, 2}, {6, 2}}, false);
+  ListaAnnade(ObtenPlanoActual()->recintos, pared);
+  ActualizaPixelesPlano(ObtenPlanoActual());
+  Click(4, 2);
+  ASSERT_EQ(ObtenSeleccionUnica(), pared);
+  ventana->IniciaEdicionRecinto(pared);
+  Pulsa(Px(6, 2));
+  Suelta(Px(6, 2));
+  ASSERT_NE(ventana->ObtenVerticeRecinto(), nullptr);
+  // The vertex menu offers "Borrar Punto" now that a vertex is picked.
+  Pulsa(Px(4, 2), Qt::RightButton);
+  ASSERT_EQ(ventana->ObtenMenuMostrado(), ventana->menuRecEdi);
+  EXPECT_TRUE(ventana->menuRecEdiBorraPunto->isEnabled());
+  ventana->menuRecEdi->hide();
+  ventana->menuRecEdiBorraPunto->trigger();
+  EXPECT_TRUE(Recintos().empty());
+  EXPECT_EQ(ventana->ObtenRecintoEdicion(), nullptr);
+  EXPECT_EQ(ventana->ObtenEstado(), E::Reposo);
+  EXPECT_EQ(CuentaSeleccion(), 0);
+  EXPECT_EQ(ObtenPlanoActual()->modificado, 1);
+  ventana->PintaSiPendiente();
+  Mueve(Px(5, 5));
+}
+
+// ---------------------------------------------------------------- scale and origin
+
+TEST_F(HerramientasRecintos, CambioDeEscalaConUnSegmentoMedido) {
+  Recinto *r = Rectangulo(RECINTO_OBSTACULO, 1, 1, 3, 2);
+  ventana->IniciaCambioEscala();
+  EXPECT_EQ(ventana->ObtenEstado(), E::EscalaPrimerPunto);
+  Click(2, 5);
+  EXPECT_EQ(ventana->ObtenEstado(), E::EscalaUltimoPunto);
+  QString propuesta;
+  QTimer::singleShot(0, [&propuesta] {
+    auto *d = qobject_cast<TFormEscala *>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    propuesta = d->edLongitud->text();
+    d->edLongitud->setText(QStringLiteral("8"));
+    d->bitbtAceptar->click();
+  });
+  Click(6, 5); // 4 m measured, 8 m typed: everything doubles
+  EXPECT_EQ(propuesta, QStringLiteral("4.00"));
+  EXPECT_EQ(ventana->ObtenEstado(), E::Reposo);
+  EXPECT_NEAR(Puntos(r)[0].x, 2, 1e-6);
+  EXPECT_NEAR(Puntos(r)[2].x, 6, 1e-6);
+  EXPECT_NEAR(Puntos(r)[2].y, 4, 1e-6);
+  EXPECT_EQ(ObtenPlanoActual()->modificado, 1);
+
+  // Cancelling changes nothing but ends the tool.
+  ventana->IniciaCambioEscala();
+  Click(2, 5);
+  QTimer::singleShot(0, [] {
+    auto *d = qobject_cast<TFormEscala *>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    d->bitbtCancelar->click();
+  });
+  Click(6, 5);
+  EXPECT_EQ(ventana->ObtenEstado(), E::Reposo);
+  EXPECT_NEAR(Puntos(r)[2].x, 6, 1e-6);
+}
+
+class OrigenRecintos : public HerramientasRecintos {
+protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(HerramientasRecintos::SetUp());
+    const char *id = ObtenPlanoActual()->identificador;
+    Ejecuta("INSERT INTO PRODUCTOSUTILIZADOS (IdColocado, IdPlano, CoordenadaX, CoordenadaY) "
+            "VALUES ('L1', ?, 1.5, 2.5)",
+            {std::string(id)});
+    char codigo[kTamCodigoTramoProducto];
+    ASSERT_EQ(CreaTramoProducto(codigo, id, "KB", "BALIZA", 4, 3, nullptr, 2.5), 0);
+    ASSERT_EQ(m().InsertaVerticeTramo(codigo, -1, 2.0, 3.0), 0);
+  }
+  static std::string Luminaria() {
+    return Texto("SELECT CoordenadaX || ',' || CoordenadaY FROM PRODUCTOSUTILIZADOS WHERE IdColocado = 'L1'");
+  }
+  static std::string Tramo() { return Texto("SELECT X || ',' || Y FROM TRAMOSPRODUCTOSPOLILINEAS"); }
+};
+
+TEST_F(OrigenRecintos, NuevoOrigenRestaElPuntoDeTodo) {
+  Recinto *r = Rectangulo(RECINTO_AREA, 0, 0, 10, 10);
+  const QPoint antes = Px(10, 10);
+  ventana->IniciaCambioOrigen();
+  EXPECT_EQ(ventana->ObtenEstado(), E::NuevoOrigen);
+  Click(4.25, 7.5);
+  EXPECT_EQ(ventana->ObtenEstado(), E::Reposo);
+  EXPECT_NEAR(Puntos(r)[0].x, -4.25, kTol);
+  EXPECT_NEAR(Puntos(r)[0].y, -7.5, kTol);
+  EXPECT_EQ(Luminaria(), "-2.75,-5.0");
+  EXPECT_EQ(Tramo(), "-2.25,-4.5");
+  EXPECT_EQ(Px(10 - 4.25, 10 - 7.5), antes); // the picture does not move
+  EXPECT_EQ(ObtenPlanoActual()->modificado, 1);
+}
+
+// Adding an area left of the others moves the plan, its runs and its luminaires, in memory and in
+// the database, so that the lower-left corner of the areas is (0, 0); the picture stays.
+TEST_F(OrigenRecintos, AreaNuevaALaIzquierdaMueveElOrigen) {
+  PonVista(-5, 15, 15, 0);
+  Recinto *a = Rectangulo(RECINTO_AREA, 0, 0, 10, 10);
+  const QPoint esquina = Px(0, 0);
+  ventana->IniciaCreacionElemento(RECINTO_AREA, 0);
+  Click(-3, 2);
+  Click(-1, 4);
+  ASSERT_EQ(Recintos().size(), 2u);
+  EXPECT_NEAR(Puntos(a)[0].x, 3, 1e-9);
+  EXPECT_NEAR(Puntos(a)[0].y, 0, 1e-9);
+  EXPECT_EQ(Luminaria(), "4.5,2.5");
+  EXPECT_EQ(Tramo(), "5.0,3.0");
+  Punto esquinaAreas{-1, -1};
+  EsquinaInferiorRecintos(ObtenPlanoActual(), &esquinaAreas);
+  EXPECT_NEAR(esquinaAreas.x, 0, 1e-9);
+  EXPECT_NEAR(esquinaAreas.y, 0, 1e-9);
+  EXPECT_EQ(Px(3, 0), esquina);
+  // An obstacle further left does not move anything.
+  ventana->IniciaCreacionElemento(RECINTO_OBSTACULO, 0);
+  Click(-1, 1);
+  Click(-0.5, 2);
+  EXPECT_NEAR(Puntos(a)[0].x, 3, 1e-9);
+}
+
+// ---------------------------------------------------------------- zoom and pan
+
+TEST_F(HerramientasRecintos, VentanaDeZoomConservaElAspecto) {
+  ventana->resize(400, 300);
+  PonVista(0, 15, 20, 0);
+  ventana->IniciaZoomVentana();
+  EXPECT_EQ(ventana->ObtenEstadoZoom(), 1);
+  EXPECT_EQ(paneles[5], "Fija el primer vértice la ventana de zoom haciendo click");
+  Click(QPoint(100, 100));
+  EXPECT_EQ(ventana->ObtenEstadoZoom(), 2);
+  const Plano *plano = ObtenPlanoActual();
+  const double x0 = PasaXPantallaAPlano(plano, 100), y0 = PasaYPantallaAPlano(plano, 100);
+  const double x1 = PasaXPantallaAPlano(plano, 300), y1 = PasaYPantallaAPlano(plano, 250);
+  Mueve(QPoint(300, 120));
+  Click(QPoint(300, 120));
+  EXPECT_EQ(ventana->ObtenEstadoZoom(), 0);
+  EXPECT_NEAR(plano->vistaIzquierda, x0, kTol);
+  EXPECT_NEAR(plano->vistaArriba, y0, kTol);
+  EXPECT_NEAR(plano->vistaDerecha, x1, kTol);
+  EXPECT_NEAR(plano->vistaAbajo, y1, kTol);
+
+  // Zoom out: the same rectangle doubles width and height.
+  const double w = plano->vistaDerecha - plano->vistaIzquierda, h = plano->vistaArriba - plano->vistaAbajo;
+  Tecla(Qt::Key_Z, Qt::ShiftModifier);
+  EXPECT_EQ(ventana->ObtenEstadoZoom(), 3);
+  Click(QPoint(100, 100));
+  Click(QPoint(300, 250));
+  EXPECT_EQ(ventana->ObtenEstadoZoom(), 0);
+  EXPECT_NEAR(plano->vistaDerecha - plano->vistaIzquierda, 2 * w, 1e-9);
+  EXPECT_NEAR(plano->vistaArriba - plano->vistaAbajo, 2 * h, 1e-9);
+}
+
+TEST_F(HerramientasRecintos, VentanaDeZoomSinExtensionEspera) {
+  ventana->IniciaZoomVentana();
+  Click(QPoint(100, 100));
+  const double antes = ObtenPlanoActual()->vistaIzquierda;
+  Click(QPoint(100, 200)); // same column: ignored
+  EXPECT_EQ(ventana->ObtenEstadoZoom(), 2);
+  EXPECT_EQ(ObtenPlanoActual()->vistaIzquierda, antes);
+  Click(QPoint(100, 200), Qt::RightButton);
+  EXPECT_EQ(ventana->ObtenEstadoZoom(), 0);
+}
+
+TEST_F(HerramientasRecintos, FlechasDesplazanUnDecimoRedondeadoAMetros) {
+  struct Caso {
+    double ancho;
+    Qt::Key tecla;
+    double dx, dy;
+  };
+  for (const Caso &c :
+       {Caso{7.3, Qt::Key_Left, -1, 0}, Caso{123, Qt::Key_Left, -13, 0}, Caso{7.3, Qt::Key_Right, 1, 0},
+        Caso{20, Qt::Key_Up, 0, 2}, Caso{20, Qt::Key_Down, 0, -2}}) {
+    SCOPED_TRACE(c.ancho);
+    PonVista(0, c.ancho, c.ancho, 0);
+    Tecla(c.tecla);
+    const Plano *p = ObtenPlanoActual();
+    EXPECT_NEAR(p->vistaIzquierda, c.dx, kTol);
+    EXPECT_NEAR(p->vistaDerecha, c.ancho + c.dx, kTol);
+    EXPECT_NEAR(p->vistaAbajo, c.dy, kTol);
+    EXPECT_NEAR(p->vistaArriba, c.ancho + c.dy, kTol);
+  }
+}
+
+// ---------------------------------------------------------------- right button and Escape
+
+TEST_F(HerramientasRecintos, BotonDerechoYEscapeVuelvenAlEstadoQueToca) {
+  Recinto *r = Rectangulo(RECINTO_OBSTACULO, 2, 2, 6, 6);
+  struct Caso {
+    const char *nombre;
+    std::function<void()> prepara;
+    E esperado;
+  };
+  const std::vector<Caso> casos = {
+      {"3", [&] { ventana->IniciaCreacionElemento(1, 0); }, E::Reposo},
+      {"4", [&] { ventana->IniciaCreacionElemento(1, 0), Click(8, 8); }, E::Reposo},
+      {"5", [&] { ventana->IniciaCreacionElemento(1, 1); }, E::Reposo},
+      {"6", [&] { ventana->IniciaCreacionElemento(1, 1), Click(8, 8); }, E::Reposo},
+      {"7", [&] { ventana->IniciaCreacionElemento(1, 2); }, E::Reposo},
+      {"8 with one vertex", [&] { ventana->IniciaCreacionElemento(1, 2), Click(8, 8); },
+       E::PoligonoPrimerVertice},
+      {"12", [&] { ventana->IniciaCambioEscala(); }, E::Reposo},
+      {"13", [&] { ventana->IniciaCambioEscala(), Click(8, 8); }, E::Reposo},
+      {"14", [&] { ventana->IniciaCambioOrigen(); }, E::Reposo},
+      {"15", [&] { SeleccionaSoloRecinto(r), ventana->IniciaMover(); }, E::Reposo},
+      {"17", [&] { ventana->IniciaEdicionRecinto(r); }, E::Reposo},
+      {"19", [&] { ventana->IniciaColocacionPunto(0); }, E::Reposo},
+  };
+  for (bool escape : {false, true})
+    for (const Caso &c : casos) {
+      SCOPED_TRACE(testing::Message() << c.nombre << (escape ? " Esc" : " right button"));
+      c.prepara();
+      if (escape) {
+        QCursor::setPos(ventana->mapToGlobal(Px(9, 9)));
+        Tecla(Qt::Key_Escape);
+      } else {
+        Click(Px(9, 9), Qt::RightButton);
+      }
+      EXPECT_EQ(ventana->ObtenEstado(), c.esperado);
+      EXPECT_FALSE(ventana->EstaMidiendo() && c.esperado == E::Reposo);
+      if (c.esperado != E::Reposo) ventana->ReiniciaHerramienta();
+      DescartaRecintoEnCurso();
+    }
+  EXPECT_EQ(CuentaSeleccion(), 0); // the move's element was deselected
+}
+
+// ---------------------------------------------------------------- XOR feedback
+
+// The rubber bands are erased by drawing them again: after a round trip the picture is the one
+// before, pixel for pixel.
+TEST_F(HerramientasRecintos, RealimentacionXORSeBorraExactamente) {
+  Rectangulo(RECINTO_AREA, 1, 1, 12, 10);
+  Rectangulo(RECINTO_OBSTACULO, 3, 3, 5, 8);
+  struct Caso {
+    uint8_t forma;
+    int vertices;
+  };
+  for (const Caso &c : {Caso{0, 1}, Caso{1, 1}, Caso{2, 3}}) {
+    SCOPED_TRACE(static_cast<int>(c.forma));
+    ventana->IniciaCreacionElemento(RECINTO_OBSTACULO, c.forma);
+    ventana->PintaSiPendiente();
+    const std::vector<uint32_t> antes = Bufer();
+    const QPoint vertices[] = {Px(2, 2), Px(9, 4), Px(7, 9)};
+    for (int i = 0; i < c.vertices; ++i) {
+      Click(vertices[i]);
+      for (const QPoint m : {Px(4, 6), Px(11, 2), Px(3.3, 9.1), Px(8, 8)}) Mueve(m);
+    }
+    EXPECT_NE(Bufer(), antes);
+    for (int i = 0; i < c.vertices; ++i) Click(Px(8, 8), Qt::RightButton);
+    EXPECT_TRUE(Bufer() == antes);
+    ventana->ReiniciaHerramienta();
+  }
+}
+
+// ---------------------------------------------------------------- menus
+
+TEST_F(HerramientasRecintos, MenuSoloParaElObjetoSeleccionadoUnico) {
+  Recinto *a = Rectangulo(RECINTO_OBSTACULO, 2, 2, 4, 4);
+  Rectangulo(RECINTO_OBSTACULO, 6, 2, 8, 4);
+  PuntoSeguridad *p = PuntoObjeto(10, 10);
+  // Not selected: the selection is cleared and no menu.
+  Pulsa(Px(2, 3), Qt::RightButton);
+  EXPECT_EQ(ventana->ObtenMenuMostrado(), nullptr);
+  Click(2, 3);
+  Pulsa(Px(2, 3), Qt::RightButton);
+  ASSERT_EQ(ventana->ObtenMenuMostrado(), ventana->menuRec);
+  ventana->menuRec->hide();
+  ventana->menuRecEditar->trigger();
+  EXPECT_EQ(ventana->ObtenEstado(), E::EdicionVertices);
+  EXPECT_EQ(ventana->ObtenRecintoEdicion(), a);
+  Pulsa(Px(3, 4), Qt::RightButton);
+  ASSERT_EQ(ventana->ObtenMenuMostrado(), ventana->menuRecEdi);
+  EXPECT_FALSE(ventana->menuRecEdiBorraPunto->isEnabled()); // no vertex picked yet
+  ventana->menuRecEdi->hide();
+  ventana->menuRecEdiTerminar->trigger();
+  EXPECT_EQ(ventana->ObtenEstado(), E::Reposo);
+  // Two elements selected: no single selection, no menu, and the selection goes.
+  Click(2, 3);
+  Click(Px(6, 3), Qt::LeftButton, Qt::ShiftModifier);
+  EXPECT_EQ(CuentaSeleccion(), 2);
+  Pulsa(Px(6, 3), Qt::RightButton);
+  EXPECT_EQ(ventana->ObtenMenuMostrado(), nullptr);
+  EXPECT_EQ(CuentaSeleccion(), 0);
+  // A selected point object: its menu with the check of its measuring plane.
+  Click(10, 10);
+  ASSERT_EQ(ObtenPuntoSeleccionadoUnico(), p);
+  Pulsa(Px(10, 10), Qt::RightButton);
+  ASSERT_EQ(ventana->ObtenMenuMostrado(), ventana->menuPtoSeg);
+  EXPECT_TRUE(ventana->menuPtoSegHorizontal->isChecked());
+  EXPECT_FALSE(ventana->menuPtoSegVertical->isChecked());
+  ventana->menuPtoSeg->hide();
+}
+
+TEST_F(HerramientasRecintos, TeclasDuranteUnaHerramienta) {
+  Recinto *r = Rectangulo(RECINTO_OBSTACULO, 2, 2, 4, 4);
+  ventana->IniciaCreacionElemento(RECINTO_OBSTACULO, 2);
+  Tecla(Qt::Key_M); // nothing selected: no move
+  EXPECT_EQ(ventana->ObtenEstado(), E::PoligonoPrimerVertice);
+  SeleccionaSoloRecinto(r);
+  Tecla(Qt::Key_M);
+  EXPECT_EQ(ventana->ObtenEstado(), E::MoverEspera);
+  Tecla(Qt::Key_P);
+  EXPECT_EQ(ventana->ObtenEstado(), E::PoligonoPrimerVertice);
+  EXPECT_EQ(ventana->ObtenTipoElemento(), RECINTO_PARED);
+  Tecla(Qt::Key_Z);
+  EXPECT_EQ(ventana->ObtenEstadoZoom(), 1);
+  EXPECT_EQ(ventana->ObtenEstado(), E::PoligonoPrimerVertice); // the tool stays under the zoom
+}
+
+} // namespace

@@ -1,0 +1,117 @@
+// The program started as a user starts it (real folders, the real data module on a real project
+// database, the stand-in catalogue installed by its own set-up run) with its main window shown
+// off screen: the fixture of the tests of the project commands, the plan list, the plan record
+// dialog, the report cover frame and the zones of the PROYECTO tab. Message boxes are answered
+// from a queue (then Yes for questions, OK for the rest); modal dialogs of the program are driven
+// by a function that runs once the dialog is up.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QPushButton>
+#include <QTimer>
+
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "comun/entorno_pruebas.h"
+#include "core/carpetas_configuracion.h"
+#include "core/gestor_fich_config.h"
+#include "core/gestor_proyectos.h"
+#include "core/ini_programa.h"
+#include "core/utilidades_sistema.h"
+#include "platform/caja_mensaje.h"
+#include "platform/procesos.h"
+#include "shell/form_principal.h"
+#include "shell/inicio_programa.h"
+
+class ProyectosPrincipalPrueba : public ::testing::Test {
+protected:
+  void SetUp() override {
+    // A main window closed by an earlier test asked the loop to end while none was running.
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+    PonNombreFicheroPrograma("orbel");
+    setenv("ORBEL_DIR_PROGRAMA", CarpetaBinarios().c_str(), 1);
+    const std::filesystem::path catalogo = CarpetaBinarios() / "orbel-catalogo";
+    ASSERT_TRUE(std::filesystem::exists(catalogo));
+    ASSERT_EQ(EjecutaYEspera({catalogo.string(), "REGISTRO"}, 60000), 1);
+    ASSERT_EQ(CreaCarpetaUsuario(), 0);
+    proyectos_ = CarpetaPrueba() / "documentos" / "proyectos";
+    std::filesystem::create_directories(proyectos_);
+    ASSERT_TRUE(
+        GestorFichConfig(ObtenFicheroIniUsuario()).EscribeValor("QORVE", "DIRPROYECTOS", proyectos_.c_str()));
+    IniciaModulosPrograma();
+    PonGanchoCajaMensaje([this](const CajaMensajeMostrada &c) -> int {
+      if (!respuestas_.empty()) {
+        const int r = respuestas_.front();
+        respuestas_.pop_front();
+        return r;
+      }
+      const uint32_t botones = c.tipo & 0xF;
+      return botones == MB_YESNO || botones == MB_YESNOCANCEL ? IDYES : IDOK;
+    });
+    InicializaPrograma();
+    LimpiaCajasMostradas();
+    ventana_ = std::make_unique<TFormPrincipal>();
+    ventana_->resize(1100, 760);
+    ventana_->show();
+  }
+  void TearDown() override {
+    ventana_.reset();
+    FinalizaPrograma();
+    unsetenv("ORBEL_DIR_PROGRAMA");
+    PonNombreFicheroPrograma(nullptr);
+  }
+
+  TFormPrincipal &v() { return *ventana_; }
+
+  // The next boxes' answers, in order.
+  void Responde(std::initializer_list<int> respuestas) { respuestas_.insert(respuestas_.end(), respuestas); }
+
+  // Runs `f` on the modal dialog of that class once it is up; a dialog still open afterwards is
+  // cancelled, so that no test can hang on it.
+  template <class Dialogo>
+  static void AlAbrir(std::function<void(Dialogo &)> f) {
+    // Polled: the command may pump events (the catalogue link does) before its dialog is up.
+    auto *reloj = new QTimer(qApp);
+    auto intentos = std::make_shared<int>(0);
+    reloj->setInterval(5);
+    QObject::connect(reloj, &QTimer::timeout, qApp, [reloj, intentos, f] {
+      auto *d = qobject_cast<Dialogo *>(QApplication::activeModalWidget());
+      if (!d || !d->isVisible()) {
+        if (++*intentos < 2000) return;
+        ADD_FAILURE() << "no dialog of the expected class came up";
+        reloj->deleteLater();
+        reloj->stop();
+        return;
+      }
+      reloj->stop();
+      reloj->deleteLater();
+      f(*d);
+      if (d->isVisible()) d->done(2);
+    });
+    reloj->start();
+  }
+
+  // The texts of the boxes shown so far.
+  static std::vector<std::string> TextosCajas() {
+    std::vector<std::string> r;
+    for (const CajaMensajeMostrada &c : ObtenCajasMostradas()) r.push_back(c.texto);
+    return r;
+  }
+  static bool HuboCaja(const std::string &texto) {
+    for (const CajaMensajeMostrada &c : ObtenCajasMostradas())
+      if (c.texto == texto) return true;
+    return false;
+  }
+
+  std::filesystem::path proyectos_;
+  std::deque<int> respuestas_;
+  std::unique_ptr<TFormPrincipal> ventana_;
+};
