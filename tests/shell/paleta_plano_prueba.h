@@ -46,14 +46,17 @@ protected:
     trabajo = new TFormTrabajo(panel.get());
     panel->show();
     InstalaFuncionesInterfaz(); // the program's tables, the work area's answers among them
-    // The plan-edit palette on the plan page, in front of the stand-in the work area made, and the
-    // palette the areas window refreshes.
-    paleta =
-        new TFormPalEdicionPlano(trabajo->ObtenHerramientas()->ObtenPagina(TFormHerramientas::tbShPlano));
-    paleta->show();
-    paleta->raise();
-    trabajo->ObtenHerramientas()->PonPaletaActiva(paleta);
-    FormPalEdicionPlano = paleta;
+    // The work area's plan-edit palette; while the work area makes a stand-in there, one on the
+    // plan page in front of it, as the palette the areas window refreshes.
+    paleta = dynamic_cast<TFormPalEdicionPlano *>(trabajo->ObtenPaletaEdicionPlano());
+    if (!paleta) {
+      paleta =
+          new TFormPalEdicionPlano(trabajo->ObtenHerramientas()->ObtenPagina(TFormHerramientas::tbShPlano));
+      paleta->show();
+      paleta->raise();
+      trabajo->ObtenHerramientas()->PonPaletaActiva(paleta);
+      FormPalEdicionPlano = paleta;
+    }
   }
   void TearDown() override {
     panel.reset();
