@@ -26,6 +26,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 
 #include <functional>
@@ -60,9 +63,23 @@ QString Decimales(double valor) { return QString::fromStdString(FormateaC("%.2lf
 
 TFormPalEdicionPlano::TFormPalEdicionPlano(QWidget *propietario) : TFormPaletaControl(propietario) {
   setObjectName(QStringLiteral("FormPalEdicionPlano"));
-  Panel1 = new QWidget(this);
+  // The panel scrolls when the tools form is shorter than the palette (a small screen); the thin
+  // bar covers only the groups' right border.
+  scPanel_ = new QScrollArea(this);
+  scPanel_->setFrameShape(QFrame::NoFrame);
+  scPanel_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scPanel_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  scPanel_->verticalScrollBar()->setStyleSheet(QStringLiteral(
+      "QScrollBar:vertical { width: 6px; background: transparent; }"
+      "QScrollBar::handle:vertical { background: rgb(150, 150, 150); min-height: 24px; border-radius: 3px; }"
+      "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0px; }"
+      "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
+  scPanel_->viewport()->setAutoFillBackground(false);
+  Panel1 = new QWidget;
   Panel1->setObjectName(QStringLiteral("Panel1"));
-  Panel1->setGeometry(0, 0, 130, 660);
+  Panel1->setFixedSize(kAncho, kAlto);
+  scPanel_->setWidget(Panel1);
+  scPanel_->setGeometry(rect());
 
   BtObjetivos = new QPushButton(Panel1);
   BtObjetivos->setObjectName(QStringLiteral("BtObjetivos"));
@@ -206,6 +223,11 @@ TFormPalEdicionPlano::TFormPalEdicionPlano(QWidget *propietario) : TFormPaletaCo
     chbGrid->setChecked(FormTrabajo->ObtenVerReticula() != 0);
   }
   Actualiza();
+}
+
+void TFormPalEdicionPlano::resizeEvent(QResizeEvent *evento) {
+  TFormPaletaControl::resizeEvent(evento);
+  scPanel_->setGeometry(rect());
 }
 
 void TFormPalEdicionPlano::ConectaAltura(QLineEdit *edit, bool (TFormPalEdicionPlano::*comprueba)()) {

@@ -17,6 +17,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QToolButton;
 class QWidget;
 class TFormVenRecintos;
@@ -29,6 +30,8 @@ public:
   static constexpr int32_t kAltoInsertarConSennalizacion = 146, kAltoInsertarSinSennalizacion = 116;
   static constexpr int32_t kTopPlantillaConSennalizacion = 577, kTopPlantillaSinSennalizacion = 547;
   static constexpr int32_t kTopReticulaConSennalizacion = 635, kTopReticulaSinSennalizacion = 605;
+  // The panel with every control; it scrolls inside a shorter palette.
+  static constexpr int32_t kAncho = 130, kAlto = 660;
 
   explicit TFormPalEdicionPlano(QWidget *propietario);
 
@@ -97,6 +100,9 @@ public:
   QCheckBox *chbGrid = nullptr;
   QPushButton *bitbtFin = nullptr;
 
+protected:
+  void resizeEvent(QResizeEvent *evento) override;
+
 private:
   // The areas window of the work area; null without one.
   static TFormVenRecintos *VentanaRecintos();
@@ -111,4 +117,5 @@ private:
   bool CompruebaAltura(QLineEdit *edit, double &campo);
 
   QWidget *botonFin_ = nullptr;
+  QScrollArea *scPanel_ = nullptr;
 };

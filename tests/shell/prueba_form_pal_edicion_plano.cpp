@@ -15,6 +15,8 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -315,4 +317,21 @@ TEST_F(PaletaPlano, ObjetivosAbreElDialogoDelPlanoMarcandoElBoton) {
   QTest::mouseClick(paleta->BtObjetivos, Qt::LeftButton);
   EXPECT_TRUE(visto);
   EXPECT_EQ(paleta->ObtenBotonMarcado(), nullptr);
+}
+
+TEST_F(PaletaPlano, EnUnaPaginaBajaElPanelSeDesplaza) {
+  auto *desplazamiento = paleta->findChild<QScrollArea *>();
+  ASSERT_NE(desplazamiento, nullptr);
+  paleta->resize(TFormPalEdicionPlano::kAncho, 400);
+  QApplication::processEvents();
+  EXPECT_GT(desplazamiento->verticalScrollBar()->maximum(), 0);
+  // The grid box is reached by scrolling to the end.
+  desplazamiento->verticalScrollBar()->setValue(desplazamiento->verticalScrollBar()->maximum());
+  const QPoint enPaleta = paleta->chbGrid->mapTo(paleta, QPoint(0, 0));
+  EXPECT_GE(enPaleta.y(), 0);
+  EXPECT_LE(enPaleta.y() + paleta->chbGrid->height(), 400);
+
+  paleta->resize(TFormPalEdicionPlano::kAncho, TFormPalEdicionPlano::kAlto);
+  QApplication::processEvents();
+  EXPECT_EQ(desplazamiento->verticalScrollBar()->maximum(), 0) << "tall enough: nothing to scroll";
 }
