@@ -8,12 +8,14 @@
 #include "core/plano.h"
 
 #include "objectives_ui/form_obj_todos.h"
+#include "shell/form_dxf.h"
 
 #include <QApplication>
 #include <QTimer>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -334,4 +336,27 @@ TEST_F(PaletaPlano, EnUnaPaginaBajaElPanelSeDesplaza) {
   paleta->resize(TFormPalEdicionPlano::kAncho, TFormPalEdicionPlano::kAlto);
   QApplication::processEvents();
   EXPECT_EQ(desplazamiento->verticalScrollBar()->maximum(), 0) << "tall enough: nothing to scroll";
+}
+
+TEST_F(PaletaPlano, LosBotonesDeCapasAbrenElDialogoMarcados) {
+  if (!Plan()->capas) Plan()->capas = CreaListaCapasDXF();
+  ASSERT_EQ(AnnadeCapaDXF(Plan()->capas, CreaCapaDXF("MUROS", 0, 7, "CONTINUOUS")), 0);
+  trabajo->PonVerPlantillaDXF(1);
+  paleta->Actualiza();
+  for (QPushButton *boton : {paleta->btCapasDXF, paleta->btVerDXF}) {
+    SCOPED_TRACE(boton->objectName().toStdString());
+    ASSERT_TRUE(boton->isEnabled());
+    bool visto = false;
+    QTimer::singleShot(0, [&] {
+      auto *d = qobject_cast<TFormDXF *>(QApplication::activeModalWidget());
+      ASSERT_NE(d, nullptr);
+      visto = true;
+      EXPECT_EQ(paleta->ObtenBotonMarcado(), boton);
+      EXPECT_EQ(d->chLiBoxCapas->count(), 1);
+      d->bitbtCerrarClick();
+    });
+    QTest::mouseClick(boton, Qt::LeftButton);
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(paleta->ObtenBotonMarcado(), nullptr);
+  }
 }
