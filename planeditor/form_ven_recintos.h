@@ -176,13 +176,17 @@ public:
   QMenu *menuRec = nullptr, *menuPtoSeg = nullptr, *menuRecEdi = nullptr;
   QAction *menuRecEditar = nullptr, *menuRecMover = nullptr, *menuRecCopiar = nullptr,
           *menuRecBorrar = nullptr;
+  QAction *menuPtoSegEditar = nullptr;
   QAction *menuPtoSegHorizontal = nullptr, *menuPtoSegVertical = nullptr, *menuPtoSegBorrar = nullptr;
   QAction *menuRecEdiBorraPunto = nullptr, *menuRecEdiTerminar = nullptr;
   void menuRecEditarClick();
   void menuRecMoverClick();
   void menuRecCopiarClick();
   void menuRecBorrarClick();
+  void menuPtoSegEditarClick();
   void menuPtoSegBorrarClick();
+  // The point object editor on the single selected point; the plan is marked modified on OK.
+  void EditaPuntoSeleccionado();
   void menuRecEdiBorraPuntoClick();
   void menuRecEdiTerminarClick();
 

@@ -546,8 +546,8 @@ void TFormVenRecintos::EditaObjetoDobleClick(int32_t x, int32_t y) {
   if (salida && ds < mejor) gana = 2;
   estado_ = EstadoVenRecintos::Reposo;
   if (gana == 1) {
-    // The point object's editor is not part of this window yet: the point is selected alone.
     (void)SeleccionaSoloPunto(punto);
+    EditaPuntoSeleccionado();
   } else if (gana == 2) {
     (void)AlternaSeleccionSalida(salida);
     (void)EditaSalida(salida); // it marks the plan modified itself when accepted

@@ -1,7 +1,9 @@
 // Shows the main window over a small sample plan, so that it can be looked at and photographed:
 //   orbel-muestra-ventana [proyecto | planos 1|2|3 | plegado 1|2|3 | presupuesto | acerca | travenio |
-//                          escala]
+//                          escala | vertices | poligono]
 //                         [anchura altura]
+// "vertices" opens the areas window editing the obstacle's vertices, one picked, with the vertex
+// menu shown; "poligono" the same window drawing a polygon (three vertices and the rubber band).
 // "planos" opens the PLANOS tab with the work area in that mode (1 plan geometry, 2 products,
 // 3 results), "plegado" the same with the plan search panel folded; the others open the budget format dialog, an about box or the scale dialog over the window. The window stays until it is closed. Every folder is taken from the environment, as
 // the program takes it: point XDG_DATA_HOME, TMPDIR and HOME at a scratch folder.
@@ -16,7 +18,9 @@
 #include "core/recinto_formas.h"
 #include "core/tabla_monedas.h"
 #include "core/vista_plano.h"
+#include "core/seleccion_recintos.h"
 #include "planeditor/form_trabajo.h"
+#include "planeditor/form_ven_recintos.h"
 #include "shell/barra_pestanas.h"
 #include "shell/form_acerca_de_orbel.h"
 #include "shell/form_acerca_de_travenio.h"
@@ -61,6 +65,41 @@ void PreparaPlanoMuestra() {
   ListaAnnade(proyecto->planos, c);
 }
 
+// The areas window in the middle of a tool, as a user leaves it between two clicks.
+void MuestraAreasEnCurso(TFormPrincipal &ventana, bool vertices) {
+  ventana.CambiaPestana(1);
+  ventana.PliegaPanelBusqueda();
+  TFormTrabajo *trabajo = ventana.ObtenAreaTrabajo();
+  TFormVenRecintos *areas = trabajo ? trabajo->ObtenVentanaRecintos() : nullptr;
+  if (!areas) return;
+  QApplication::processEvents();
+  areas->MuestraPlanoCompleto();
+  const Plano *plano = ObtenPlanoActual();
+  auto pixel = [plano](double x, double y) {
+    return POINT{PasaXPlanoAPantalla(plano, x), PasaYPlanoAPantalla(plano, y)};
+  };
+  if (vertices) {
+    Recinto *obstaculo = nullptr;
+    for (Recinto *r : Elementos<Recinto>(plano->recintos))
+      if (r->tipo == 1) obstaculo = r;
+    (void)SeleccionaSoloRecinto(obstaculo);
+    areas->IniciaEdicionRecinto(obstaculo);
+    const POINT v = pixel(9, 7);
+    areas->PulsaBotonIzquierdo(false, v.x, v.y, 0);
+    areas->SueltaBotonIzquierdo(false, v.x, v.y, 10);
+    const POINT m = pixel(7.5, 4);
+    areas->PulsaBotonDerecho(false, m.x, m.y);
+    return;
+  }
+  areas->IniciaCreacionElemento(1, 2);
+  for (const Punto &p : {Punto{12, 2}, Punto{17, 2}, Punto{17, 9}}) {
+    const POINT q = pixel(p.x, p.y);
+    areas->SueltaBotonIzquierdo(false, q.x, q.y, 0);
+  }
+  const POINT q = pixel(13, 10);
+  areas->MueveRaton(false, q.x, q.y);
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -81,6 +120,7 @@ int main(int argc, char **argv) {
   TFormPrincipal ventana;
   if (argc > 4) ventana.resize(std::atoi(argv[3]), std::atoi(argv[4]));
   ventana.show();
+  if (pestana == "vertices" || pestana == "poligono") MuestraAreasEnCurso(ventana, pestana == "vertices");
   if (pestana == "planos" || pestana == "plegado") {
     ventana.CambiaPestana(1);
     if (pestana == "plegado") ventana.PliegaPanelBusqueda();
