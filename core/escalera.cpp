@@ -5,6 +5,7 @@
 #include <new>
 
 #include "core/bytes_registro.h"
+#include "core/escalera_edicion.h"
 #include "core/fichero_bloques.h"
 #include "core/gestor_proyectos.h"
 #include "core/gira_punto.h"
@@ -487,6 +488,8 @@ Lista *LeeListaEscaleras(BloqueFichero &grupo) {
 
 void BorraEscalerasPlanoActual() {
   Plano *plano = ObtenPlanoActual();
+  if (!plano) return;
+  VaciaEdicionEscalerasDePlano(plano);
   DestruyeListaEscaleras(plano->escaleras);
   plano->escaleras = nullptr;
 }

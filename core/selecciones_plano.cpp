@@ -1,6 +1,7 @@
 #include "core/selecciones_plano.h"
 
 #include "core/edicion_tramo_producto.h"
+#include "core/escalera_edicion.h"
 #include "core/gestor_proyectos.h"
 #include "core/lista.h"
 #include "core/plano.h"
@@ -44,6 +45,7 @@ void VaciaSeleccionesDePlano(const Plano *plano) {
     else
       PonSalidaActual(nullptr);
   }
+  VaciaEdicionEscalerasDePlano(plano);
   if (!actual) return;
   if (ObtenSeleccionTramosProducto()) VaciaSeleccionTramosProducto();
   TerminaEdicionTramoProducto();
@@ -56,4 +58,5 @@ void LiberaSeleccionesPlano() {
   LiberaSeleccionTramosProducto();
   TerminaEdicionTramoProducto();
   DescartaRecintoEnCurso();
+  LiberaEdicionEscaleras();
 }

@@ -1,6 +1,7 @@
 // The program-wide selections that borrow from a plan: the element selection, the point-object
 // selection, the exit selection with the exit being dragged (pointers into the plan's lists), and
-// the marker-light run selection with the run being edited (codes of the current plan's runs).
+// the marker-light run selection with the run being edited (codes of the current plan's runs), and
+// the stair editing state (core/escalera_edicion.h).
 // Freeing or replacing a plan's contents goes through LiberaContenidoPlano, which empties here
 // every selection that borrows from that plan, so that none is left pointing into freed records.
 // Main thread only.

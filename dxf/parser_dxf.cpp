@@ -351,16 +351,22 @@ int ParserDXF::LeeSeccionEntities() {
 // Entities. Each reads pairs into its record up to the next code-0 pair, which it leaves as the
 // current pair; a read error ends it without its callback.
 
+void ParserDXF::LeeGrupoEntidad(DatosEntidadDXF &d) const {
+  switch (par_.Codigo) {
+  case 8: LeeTexto(d.Capa); break;
+  case 67: LeeEntero(d.EspacioPapel); break;
+  case 62: LeeEntero(d.Color); break;
+  case 100: LeeEntero(d.Grupo100); break;
+  default: break;
+  }
+}
+
 int ParserDXF::LeeLinea() {
   DatosLineaDXF d;
   for (;;) {
     if (LeePar() != 0) return -1;
     switch (par_.Codigo) {
     case 0: Linea(d); return 0;
-    case 8: LeeTexto(d.Capa); break;
-    case 67: LeeEntero(d.EspacioPapel); break;
-    case 62: LeeEntero(d.Color); break;
-    case 100: LeeEntero(d.Grupo100); break;
     case 39: LeeEntero(d.Grosor); break;
     case 10: LeeReal(d.XInicio); break;
     case 20: LeeReal(d.YInicio); break;
@@ -374,7 +380,7 @@ int ParserDXF::LeeLinea() {
       break;
     case 220: LeeReal(d.ExtrusionY); break;
     case 230: LeeReal(d.ExtrusionZ); break;
-    default: break;
+    default: LeeGrupoEntidad(d); break;
     }
   }
 }
@@ -385,10 +391,6 @@ int ParserDXF::LeeArco() {
     if (LeePar() != 0) return -1;
     switch (par_.Codigo) {
     case 0: Arco(d); return 0;
-    case 8: LeeTexto(d.Capa); break;
-    case 67: LeeEntero(d.EspacioPapel); break;
-    case 62: LeeEntero(d.Color); break;
-    case 100: LeeEntero(d.Grupo100); break;
     case 39: LeeEntero(d.Grosor); break;
     case 10: LeeReal(d.XCentro); break;
     case 20: LeeReal(d.YCentro); break;
@@ -396,7 +398,7 @@ int ParserDXF::LeeArco() {
     case 40: LeeReal(d.Radio); break;
     case 50: LeeReal(d.AnguloInicio); break;
     case 51: LeeReal(d.AnguloFin); break;
-    default: break;
+    default: LeeGrupoEntidad(d); break;
     }
   }
 }
@@ -407,16 +409,12 @@ int ParserDXF::LeeCirculo() {
     if (LeePar() != 0) return -1;
     switch (par_.Codigo) {
     case 0: Circulo(d); return 0;
-    case 8: LeeTexto(d.Capa); break;
-    case 67: LeeEntero(d.EspacioPapel); break;
-    case 62: LeeEntero(d.Color); break;
-    case 100: LeeEntero(d.Grupo100); break;
     case 39: LeeEntero(d.Grosor); break;
     case 10: LeeReal(d.XCentro); break;
     case 20: LeeReal(d.YCentro); break;
     case 30: LeeReal(d.ZCentro); break;
     case 40: LeeReal(d.Radio); break;
-    default: break;
+    default: LeeGrupoEntidad(d); break;
     }
   }
 }
@@ -427,16 +425,12 @@ int ParserDXF::LeePunto() {
     if (LeePar() != 0) return -1;
     switch (par_.Codigo) {
     case 0: Punto(d); return 0;
-    case 8: LeeTexto(d.Capa); break;
-    case 67: LeeEntero(d.EspacioPapel); break;
-    case 62: LeeEntero(d.Color); break;
-    case 100: LeeEntero(d.Grupo100); break;
     case 10: LeeReal(d.X); break;
     case 20: LeeReal(d.Y); break;
     case 30: LeeReal(d.Z); break;
     case 39: LeeEntero(d.Grosor); break;
     case 50: LeeReal(d.AnguloEjeX); break;
-    default: break;
+    default: LeeGrupoEntidad(d); break;
     }
   }
 }
@@ -447,10 +441,6 @@ int ParserDXF::LeeVertice() {
     if (LeePar() != 0) return -1;
     switch (par_.Codigo) {
     case 0: Vertice(d); return 0;
-    case 8: LeeTexto(d.Capa); break;
-    case 67: LeeEntero(d.EspacioPapel); break;
-    case 62: LeeEntero(d.Color); break;
-    case 100: LeeEntero(d.Grupo100); break;
     case 10: LeeReal(d.X); break;
     case 20: LeeReal(d.Y); break;
     case 30: LeeReal(d.Z); break;
@@ -459,7 +449,7 @@ int ParserDXF::LeeVertice() {
     case 42: LeeReal(d.Comba); break;
     case 70: LeeEntero(d.Flags); break;
     case 50: LeeReal(d.DireccionTangente); break;
-    default: break;
+    default: LeeGrupoEntidad(d); break;
     }
   }
 }
@@ -485,10 +475,6 @@ int ParserDXF::LeePolilinea() {
         return 0;
       }
       break;
-    case 8: LeeTexto(d.Capa); break;
-    case 67: LeeEntero(d.EspacioPapel); break;
-    case 62: LeeEntero(d.Color); break;
-    case 100: LeeEntero(d.Grupo100); break;
     case 30: LeeReal(d.Elevacion); break;
     case 39: LeeEntero(d.Grosor); break;
     case 70: LeeEntero(d.Flags); break;
@@ -502,7 +488,7 @@ int ParserDXF::LeePolilinea() {
     case 210: LeeReal(d.ExtrusionX); break;
     case 220: LeeReal(d.ExtrusionY); break;
     case 230: LeeReal(d.ExtrusionZ); break;
-    default: break;
+    default: LeeGrupoEntidad(d); break;
     }
     r = LeePar();
   }
@@ -543,10 +529,6 @@ int ParserDXF::LeeLWPolyline() {
       d.Y = d.AnchoInicial = d.AnchoFinal = d.Comba = 0;
       LeeReal(d.X);
       break;
-    case 8: LeeTexto(d.Capa); break;
-    case 67: LeeEntero(d.EspacioPapel); break;
-    case 62: LeeEntero(d.Color); break;
-    case 100: LeeEntero(d.Grupo100); break;
     case 90: LeeEntero(d.NumVertices); break;
     case 70: LeeEntero(d.Flags); break;
     case 43: LeeEntero(d.AnchoConstante); break;
@@ -559,7 +541,7 @@ int ParserDXF::LeeLWPolyline() {
     case 40: LeeReal(d.AnchoInicial); break;
     case 41: LeeReal(d.AnchoFinal); break;
     case 42: LeeReal(d.Comba); break;
-    default: break;
+    default: LeeGrupoEntidad(d); break;
     }
     r = LeePar();
   }

@@ -133,6 +133,8 @@ private:
   void LeeEntero(int32_t &campo) const;
   void LeeReal(double &campo) const;
   void LeeTexto(std::string &campo) const;
+  // The groups every entity has (layer, paper space, colour, group 100); others are left.
+  void LeeGrupoEntidad(DatosEntidadDXF &d) const;
 
   std::FILE *fichero_ = nullptr;
   std::vector<char> bloque_;

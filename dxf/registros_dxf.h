@@ -26,11 +26,15 @@ struct DatosCapaDXF {
   int32_t Grupo100 = 0;  // 100 (the subclass texts of later versions leave it 0)
 };
 
-struct DatosLineaDXF {
-  std::string Capa;                                      // 8
-  int32_t EspacioPapel = 0;                              // 67 (1: the entity belongs to a paper-space layout)
-  int32_t Color = 0;                                     // 62
-  int32_t Grupo100 = 0;                                  // 100
+// The groups every entity has.
+struct DatosEntidadDXF {
+  std::string Capa;         // 8
+  int32_t EspacioPapel = 0; // 67 (1: the entity belongs to a paper-space layout)
+  int32_t Color = 0;        // 62
+  int32_t Grupo100 = 0;     // 100
+};
+
+struct DatosLineaDXF : DatosEntidadDXF {
   int32_t Grosor = 0;                                    // 39
   double XInicio = 0, YInicio = 0, ZInicio = 0;          // 10, 20, 30
   double XFin = 0, YFin = 0, ZFin = 0;                   // 11, 21, 31
@@ -38,42 +42,26 @@ struct DatosLineaDXF {
   int32_t HayExtrusion = 0;                              // 1 once group 210 was read
 };
 
-struct DatosArcoDXF {
-  std::string Capa;                             // 8
-  int32_t EspacioPapel = 0;                     // 67 (1: the entity belongs to a paper-space layout)
-  int32_t Color = 0;                            // 62
-  int32_t Grupo100 = 0;                         // 100
+struct DatosArcoDXF : DatosEntidadDXF {
   int32_t Grosor = 0;                           // 39
   double XCentro = 0, YCentro = 0, ZCentro = 0; // 10, 20, 30
   double Radio = 0;                             // 40
   double AnguloInicio = 0, AnguloFin = 0;       // 50, 51
 };
 
-struct DatosCirculoDXF {
-  std::string Capa;                             // 8
-  int32_t EspacioPapel = 0;                     // 67 (1: the entity belongs to a paper-space layout)
-  int32_t Color = 0;                            // 62
-  int32_t Grupo100 = 0;                         // 100
+struct DatosCirculoDXF : DatosEntidadDXF {
   int32_t Grosor = 0;                           // 39
   double XCentro = 0, YCentro = 0, ZCentro = 0; // 10, 20, 30
   double Radio = 0;                             // 40
 };
 
-struct DatosPuntoDXF {
-  std::string Capa;           // 8
-  int32_t EspacioPapel = 0;   // 67 (1: the entity belongs to a paper-space layout)
-  int32_t Color = 0;          // 62
-  int32_t Grupo100 = 0;       // 100
+struct DatosPuntoDXF : DatosEntidadDXF {
   double X = 0, Y = 0, Z = 0; // 10, 20, 30
   int32_t Grosor = 0;         // 39
   double AnguloEjeX = 0;      // 50
 };
 
-struct DatosPolilineaDXF {
-  std::string Capa;                         // 8
-  int32_t EspacioPapel = 0;                 // 67 (1: the entity belongs to a paper-space layout)
-  int32_t Color = 0;                        // 62
-  int32_t Grupo100 = 0;                     // 100
+struct DatosPolilineaDXF : DatosEntidadDXF {
   double Elevacion = 0;                     // 30
   int32_t Grosor = 0;                       // 39
   int32_t Flags = 0;                        // 70 (bit 0: closed; 16 polygon mesh; 64 polyface mesh)
@@ -84,11 +72,7 @@ struct DatosPolilineaDXF {
   double ExtrusionX = 0, ExtrusionY = 0, ExtrusionZ = 0; // 210, 220, 230
 };
 
-struct DatosLWPolylineDXF {
-  std::string Capa;           // 8
-  int32_t EspacioPapel = 0;   // 67 (1: the entity belongs to a paper-space layout)
-  int32_t Color = 0;          // 62
-  int32_t Grupo100 = 0;       // 100
+struct DatosLWPolylineDXF : DatosEntidadDXF {
   int32_t NumVertices = 0;    // 90, as declared; the reader neither limits nor checks by it
   int32_t Flags = 0;          // 70 (bit 0: closed)
   int32_t AnchoConstante = 0; // 43
@@ -101,11 +85,7 @@ struct DatosLWPolylineDXF {
   double Comba = 0;                        // 42 (bulge)
 };
 
-struct DatosVerticeDXF {
-  std::string Capa;                         // 8
-  int32_t EspacioPapel = 0;                 // 67 (1: the entity belongs to a paper-space layout)
-  int32_t Color = 0;                        // 62
-  int32_t Grupo100 = 0;                     // 100
+struct DatosVerticeDXF : DatosEntidadDXF {
   double X = 0, Y = 0, Z = 0;               // 10, 20, 30
   int32_t AnchoInicial = 0, AnchoFinal = 0; // 40, 41
   double Comba = 0;                         // 42 (bulge)
