@@ -202,6 +202,8 @@ private:
   void DesplazaVistaMetros(double dx, double dy);
   // Tool steps (form_ven_recintos_herramientas.cpp).
   void Captura(bool captura);
+  // Elements, point objects, stairs and exits: every selection emptied.
+  void VaciaSelecciones();
   void TomaPrimerPunto(int32_t x, int32_t y);
   void DibujaRealimentacionXOR();
   void SigueRealimentacion(int32_t x, int32_t y);

@@ -98,9 +98,7 @@ void TFormVenRecintos::PulsaBotonDerecho(bool, int32_t x, int32_t y) {
   if (!menu) {
     // Nothing selected under the press: every selection goes and the tool with it.
     if (estado_ == EstadoVenRecintos::EdicionVertices) TerminaEdicionRecinto();
-    VaciaSeleccionPuntos();
-    LimpiaSeleccion();
-    VaciaSeleccionSalidas();
+    VaciaSelecciones();
     estado_ = EstadoVenRecintos::Reposo;
     BorraBarraEstadoEditor();
     if (FormTrabajo && FormTrabajo->ObtenPaletaActiva()) FormTrabajo->ObtenPaletaActiva()->QuitaMarcaBoton();
