@@ -1,11 +1,14 @@
 // Shows the main window over a small sample plan, so that it can be looked at and photographed:
-//   orbel-muestra-ventana [proyecto | planos 1|2|3 | plegado 1|2|3 | presupuesto | acerca | travenio |
-//                          escala | vertices | poligono]
-//                         [anchura altura]
-// "vertices" opens the areas window editing the obstacle's vertices, one picked, with the vertex
-// menu shown; "poligono" the same window drawing a polygon (three vertices and the rubber band).
+//   orbel-muestra-ventana [proyecto | planos 1|2|3 | plegado 1|2|3 | productos | presupuesto | acerca |
+//                          travenio | modoubic | escala | vertices | poligono] [anchura altura]
 // "planos" opens the PLANOS tab with the work area in that mode (1 plan geometry, 2 products,
-// 3 results), "plegado" the same with the plan search panel folded; the others open the budget format dialog, an about box or the scale dialog over the window. The window stays until it is closed. Every folder is taken from the environment, as
+// 3 results), "plegado" the same with the plan search panel folded; "productos" the products window
+// with a luminaire of each kind, a place-only item, a marker light and an unknown product placed,
+// one of them selected (with 2: a close-up of the luminaires); "modoubic" the placement-mode dialog
+// of marker lights; "vertices" the areas window editing the obstacle's vertices, one picked, with
+// the vertex menu shown; "poligono" the same window drawing a polygon (three vertices and the
+// rubber band); the others open the budget format dialog, an about box or the scale dialog over the
+// window. The window stays until it is closed. Every folder is taken from the environment, as
 // the program takes it: point XDG_DATA_HOME, TMPDIR and HOME at a scratch folder.
 #include "calculation/rejilla_calculo.h"
 #include "core/carpetas_configuracion.h"
@@ -19,6 +22,11 @@
 #include "core/tabla_monedas.h"
 #include "core/vista_plano.h"
 #include "core/seleccion_recintos.h"
+#include "core/gestor_productos.h"
+#include "core/producto_colocado.h"
+#include "core/referencia_catalogo.h"
+#include "planeditor/form_ven_productos.h"
+#include "products_ui/form_modo_ubic.h"
 #include "planeditor/form_trabajo.h"
 #include "planeditor/form_ven_recintos.h"
 #include "shell/barra_pestanas.h"
@@ -100,6 +108,51 @@ void MuestraAreasEnCurso(TFormPrincipal &ventana, bool vertices) {
   areas->MueveRaton(false, q.x, q.y);
 }
 
+void AnnadeReferencia(const char *nombre, int16_t tipo) {
+  auto *r = new ReferenciaCatalogo();
+  r->CodProd = ListaObtenNumElementos(ObtenListaReferencias()) + 1;
+  r->Referencia = nombre;
+  r->TipoDpOrbel = tipo;
+  ListaAnnade(ObtenListaReferencias(), r);
+}
+
+ProductoColocado *AnnadeProducto(const char *nombre, double x, double y, double alfa, double gamma) {
+  Plano *plano = ObtenPlanoActual();
+  if (!plano->productos) plano->productos = CreaListaProductosColocados();
+  ProductoColocado *p = CreaProductoColocado();
+  p->referencia = nombre;
+  p->x = x;
+  p->y = y;
+  p->z = 2.5;
+  p->alfa = alfa;
+  p->gamma = gamma;
+  GeneraUuidProductoColocado(plano->productos, p);
+  ListaAnnade(plano->productos, p);
+  return p;
+}
+
+// Products of every kind: ceiling and wall luminaires with a sign on face 1 or 2, one not
+// calculated, a place-only item, a marker light and a product whose reference is unknown.
+void PreparaProductosMuestra() {
+  Lista *referencias = ListaCrea();
+  ListaPonDestructor(referencias, LiberaReferenciaCatalogo);
+  PonListaReferencias(referencias);
+  AnnadeReferencia("LUZ", 0);
+  AnnadeReferencia("SOLO", 1);
+  AnnadeReferencia("NOCALC", 3);
+  AnnadeReferencia("BALIZA", 4);
+  for (int i = 0; i < 3; ++i) {
+    ProductoColocado *p = AnnadeProducto("LUZ", 3.0 + 4.0 * i, 9.0, i == 0 ? 0.0 : AlfaPared, 0.5 * i);
+    p->carasPosibles = 3;
+    p->carasConRotulo = i == 2 ? 2 : 1;
+    p->numRotulos = 1;
+  }
+  AnnadeProducto("NOCALC", 15.0, 3.0, 0.0, 0.0);
+  AnnadeProducto("SOLO", 22.0, 8.0, 0.0, 0.0);
+  AnnadeProducto("BALIZA", 26.0, 8.0, 0.0, 0.0);
+  AnnadeProducto("DESCONOCIDA", 30.0, 8.0, 0.0, 0.0);
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -128,6 +181,24 @@ int main(int argc, char **argv) {
     if (trabajo && modo == 2) trabajo->ActivaModoProductos();
     if (trabajo && modo == 3) trabajo->ActivaModoResultados();
   }
+  if (pestana == "productos") {
+    PreparaProductosMuestra();
+    ventana.CambiaPestana(1);
+    if (TFormTrabajo *trabajo = ventana.ObtenAreaTrabajo()) {
+      trabajo->ActivaModoProductos();
+      TFormVenProductos *productos = trabajo->ObtenVentanaProductos();
+      ProductoColocado *p =
+          static_cast<ProductoColocado *>(ListaObtenElemento(ObtenPlanoActual()->productos, 2));
+      (void)productos->AlternaSeleccionProducto(p); // a new selection: added
+      if (modo == 2) {
+        // Close up of the three luminaires.
+        const double ventana[4] = {1.0, 11.0, 13.0, 7.0};
+        PonVentanaPlano(ObtenPlanoActual(), ventana);
+        productos->ActualizaVista();
+      }
+      productos->Invalida();
+    }
+  }
   std::unique_ptr<QDialog> dialogo;
   if (pestana == "presupuesto") {
     auto *d = new TFormFormatoPresu(&ventana);
@@ -139,6 +210,10 @@ int main(int argc, char **argv) {
     dialogo = std::make_unique<TFormAcercaDeTravenio>(&ventana);
   } else if (pestana == "escala") {
     dialogo = std::make_unique<TFormEscala>(&ventana, QPoint(100, 100), QPoint(300, 100), 12.5);
+  } else if (pestana == "modoubic") {
+    auto *d = new TFormModoUbic(&ventana);
+    d->CargaModoPaleta();
+    dialogo.reset(d);
   }
   if (dialogo) {
     dialogo->show();
