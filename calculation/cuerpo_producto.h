@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+struct FichaRotulo;
 struct Plano;
 struct Punto;
 struct ProductoColocado;
@@ -54,3 +55,48 @@ bool CalculaCentroCara(const Plano *plano, ProductoColocado *producto, int32_t c
 // The face's unit normal in plan axes (x, y, z): the local normal with its vertical component
 // negated, turned by GiraPunto3D with the product's angles. False (and (0, 0, 0)) for a bad face.
 bool CalculaNormalCara(int32_t cara, ProductoColocado *producto, double normal[3]);
+// The face's "up" direction in plan axes: the local up turned by GiraPunto3D with the first angle
+// negated. False (and (0, 0, 0)) for a bad face.
+bool CalculaArribaCara(int32_t cara, ProductoColocado *producto, double arriba[3]);
+
+// The angle of each face (order 1, 2, 4, 8, 16, 32), each folded into [0, π]: the face with the
+// smallest angle faces the viewer above the plan, one of π/2 is seen edge-on.
+void CalculaAngulosCaras(ProductoColocado *producto, double angulos[6]);
+// The six faces sorted by ascending angle (stable: among equal angles the order 1 … 32 stays).
+void OrdenaCarasPorAngulo(const double angulos[6], int32_t caras[6], double ordenados[6]);
+// One face's angle; 0.0 for a null product or another code.
+double ObtenAnguloCara(ProductoColocado *producto, int32_t cara);
+
+// Pixel lengths of the scaled half-length and half-width (each at least 2).
+void ObtenMedidasProductoPixeles(const Plano *plano, int32_t monocromo, int32_t medidas[2]);
+// The half sizes (metres) of a sign sheet, scaled up with the body's rule: the half-width at least
+// the plan length of 6 pixels (12 monochrome), each at least 2 pixels. Both 0 without a sheet.
+void CalculaSemidimensionesPictograma(const Plano *plano, double *semiancho, double *semialto,
+                                      int32_t monocromo, const FichaRotulo *ficha);
+
+// The sign panel of a face (1, 2, 4, 8, 16) in plan coordinates, 5 points: the whole grown outline
+// raised above the body for face 1, a strip standing outside the body along its side for the
+// others. False for another face code or a null product.
+bool CalculaPoligonoRotulo(const Plano *plano, ProductoColocado *producto, Punto poligono[5],
+                           int32_t monocromo, int32_t cara);
+
+// The face edge on which the face's pictogram stands, moved `separacion` metres outwards, and the
+// angle of the outward perpendicular. False for a bad face.
+bool CalculaBordePictograma(const Plano *plano, ProductoColocado *producto, int32_t cara, int32_t monocromo,
+                            double *angulo, Punto borde[2], const double normal[3], const double arriba[3],
+                            double separacion);
+
+// Where a face's pictogram goes: anchor code (always 1), reference corner, width and height
+// (metres) and rotation in [0, 2π).
+struct ColocacionPictograma {
+  int32_t anclaje = 1;
+  double esquinaX = 0.0, esquinaY = 0.0;
+  double ancho = 0.0, alto = 0.0;
+  double rotacion = 0.0;
+};
+// False for a bad face or a null product.
+bool CalculaColocacionPictograma(const Plano *plano, ProductoColocado *producto, int32_t cara,
+                                 ColocacionPictograma *colocacion, int32_t monocromo);
+// The pictogram's rectangle: P0 the corner, P1 = P0 + width along the rotation, P2 = P1 + height
+// to its right, P3 = P0 + the same; grown by `margen` metres on every side.
+void CalculaRectanguloPictograma(const ColocacionPictograma &c, double margen, Punto rectangulo[4]);

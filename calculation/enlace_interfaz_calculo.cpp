@@ -23,3 +23,12 @@ bool EsCalculoInteractivo() { return g_funciones.esCalculoInteractivo && g_funci
 void DibujaFilasResultados(int32_t filaInicial, int32_t filaFinal) {
   if (g_funciones.dibujaFilasResultados) g_funciones.dibujaFilasResultados(filaInicial, filaFinal);
 }
+void DibujaPictogramaRotuloVentana(ContextoDispositivo &dc, int32_t bitCara, int32_t monocromo,
+                                   ProductoColocado *producto) {
+  if (g_funciones.dibujaPictogramaRotulo)
+    g_funciones.dibujaPictogramaRotulo(dc, bitCara, monocromo, producto);
+}
+void DibujaRotuloNumeradoVentana(ContextoDispositivo &dc, int32_t bitCara, int32_t *contador,
+                                 ProductoColocado *producto) {
+  if (g_funciones.dibujaRotuloNumerado) g_funciones.dibujaRotuloNumerado(dc, bitCara, contador, producto);
+}

@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <functional>
 
+class ContextoDispositivo;
 class Trazador;
+struct ProductoColocado;
 
 struct FuncionesInterfazCalculo {
   // Whether the work area exists. Empty: no work area (false).
@@ -26,6 +28,13 @@ struct FuncionesInterfazCalculo {
   // Draws the grid rows from the first to the last (inclusive) in the results window. Empty:
   // nothing drawn.
   std::function<void(int32_t filaInicial, int32_t filaFinal)> dibujaFilasResultados;
+  // The products window's drawing of a face's pictogram (frame off, R2_COPYPEN, with the
+  // monochrome flag), and of a numbered sign (the pictogram, the counter raised by one and written
+  // beside it). Empty: nothing drawn, the counter untouched.
+  std::function<void(ContextoDispositivo &dc, int32_t bitCara, int32_t monocromo, ProductoColocado *producto)>
+      dibujaPictogramaRotulo;
+  std::function<void(ContextoDispositivo &dc, int32_t bitCara, int32_t *contador, ProductoColocado *producto)>
+      dibujaRotuloNumerado;
 };
 
 // Replaces the whole table (a default table empties it).
@@ -39,3 +48,7 @@ void PonTextoBarraEstadoCalculo(const char *texto, int32_t panel);
 void BorraBarraEstadoCalculo();
 bool EsCalculoInteractivo();
 void DibujaFilasResultados(int32_t filaInicial, int32_t filaFinal);
+void DibujaPictogramaRotuloVentana(ContextoDispositivo &dc, int32_t bitCara, int32_t monocromo,
+                                   ProductoColocado *producto);
+void DibujaRotuloNumeradoVentana(ContextoDispositivo &dc, int32_t bitCara, int32_t *contador,
+                                 ProductoColocado *producto);

@@ -1,5 +1,6 @@
 #include "calculation/gestor_sennalizacion.h"
 
+#include "calculation/enlace_interfaz_calculo.h"
 #include "calculation/iluminancia_puntos.h"
 #include "calculation/trazador_calculo.h"
 #include "core/caras_rotulo.h"
@@ -236,6 +237,41 @@ bool GestorSennalizacion::HaySennalizacion() const { return HaySennalizacionProy
 
 void GestorSennalizacion::AjustaRevisionSennalizacion(Proyecto *proyecto) const {
   if (proyecto && !HaySennalizacionProyecto(proyecto)) proyecto->sennalizacionRevisada = 0;
+}
+
+// --- Pictograms on the plan windows ---
+
+int32_t GestorSennalizacion::DibujaPictogramasLuminaria(ContextoDispositivo &dc, ProductoColocado *producto,
+                                                        const char *categoria, int32_t monocromo) const {
+  int32_t resultado = PICTOGRAMAS_LUMINARIA_OK;
+  for (int cara = 0; cara < kNumCarasRotulo; ++cara) {
+    const int32_t bit = 1 << cara;
+    if (!TieneRotuloCara(bit, producto)) continue;
+    const FichaRotulo *ficha = FichaCara(producto, cara);
+    if (!ficha) {
+      resultado = PICTOGRAMAS_LUMINARIA_SIN_FICHA;
+      continue;
+    }
+    if (EsAmbito(ficha, categoria)) DibujaPictogramaRotuloVentana(dc, bit, monocromo, producto);
+  }
+  return resultado;
+}
+
+int32_t GestorSennalizacion::NumeraRotulosExternos(ContextoDispositivo &dc, ProductoColocado *producto,
+                                                   const char *categoria, int32_t *contador) const {
+  int32_t resultado = PICTOGRAMAS_LUMINARIA_OK;
+  for (int cara = 0; cara < kNumCarasRotulo; ++cara) {
+    const int32_t bit = 1 << cara;
+    if (!TieneRotuloCara(bit, producto)) continue;
+    const FichaRotulo *ficha = FichaCara(producto, cara);
+    if (!ficha) {
+      resultado = PICTOGRAMAS_LUMINARIA_SIN_FICHA;
+      continue;
+    }
+    if (EsAmbito(ficha, categoria) && NecesitaLuz(ficha))
+      DibujaRotuloNumeradoVentana(dc, bit, contador, producto);
+  }
+  return resultado;
 }
 
 // --- Viewing distances ---

@@ -203,6 +203,21 @@ public:
                                       COLORREF colorBajo, COLORREF colorAlcanzado, COLORREF colorFondo,
                                       int modoMezcla);
 
+  // --- Pictograms on the plan windows and the numbered sign plans ---
+  // Results of the per-product dispatchers below.
+  enum EstadoPictogramasLuminaria : int32_t {
+    PICTOGRAMAS_LUMINARIA_OK = 0,
+    PICTOGRAMAS_LUMINARIA_SIN_FICHA = -2, // a signed face has no sheet (the others are drawn)
+  };
+  // The pictograms of the product's signed faces (1, 2, 4, 8, 16) whose sheet is of the category,
+  // drawn by the products window.
+  int32_t DibujaPictogramasLuminaria(ContextoDispositivo &dc, ProductoColocado *producto,
+                                     const char *categoria, int32_t monocromo) const;
+  // The numbered pictograms of the product's externally lit and photoluminescent signs of the
+  // category; the counter runs on from its value.
+  int32_t NumeraRotulosExternos(ContextoDispositivo &dc, ProductoColocado *producto, const char *categoria,
+                                int32_t *contador) const;
+
   // --- Checks against the signage objective ---
   // Without signage objective on the current plan the counts are 0: nothing can be covered
   // without its distance limits.

@@ -24,10 +24,11 @@
 #include "planeditor/form_ven_recintos.h"
 #include "planeditor/form_ven_resultados.h"
 #include "planeditor/servicios_editor_plano.h"
-#include "planeditor/ventana_plano_productos.h"
+#include "planeditor/form_ven_productos.h"
 #include "platform/caja_mensaje.h"
 #include "platform/formato.h"
 #include "shell/form_herramientas.h"
+#include "shell/form_pal_edicion_plano.h"
 #include "shell/form_paleta_control.h"
 
 #include <QLabel>
@@ -38,7 +39,7 @@
 
 TFormTrabajo *FormTrabajo = nullptr;
 TFormVenRecintos *FormVenRecintos = nullptr;
-TFormVenEdicion *FormVenProductos = nullptr;
+TFormVenProductos *FormVenProductos = nullptr;
 TFormVenResultados *FormVenResultados = nullptr;
 TFormPaletaControl *FormPalEdicionPlano = nullptr;
 TFormPaletaControl *FormPaletaProductos = nullptr;
@@ -192,10 +193,10 @@ TFormTrabajo::TFormTrabajo(QWidget *parent) : QWidget(parent) {
   stbarAyuda_ = new BarraEstadoAyuda(this);
   CalculaRectanguloColocacion();
   venRecintos_ = new TFormVenRecintos(this);
-  venProductos_ = new VentanaPlanoProductos(this);
+  venProductos_ = new TFormVenProductos(this);
   venResultados_ = new TFormVenResultados(this);
   herramientas_ = new TFormHerramientas(this);
-  palEdicionPlano_ = new TFormPaletaControl(herramientas_->ObtenPagina(TFormHerramientas::tbShPlano));
+  palEdicionPlano_ = new TFormPalEdicionPlano(herramientas_->ObtenPagina(TFormHerramientas::tbShPlano));
   palProductos_ = new TFormPaletaControl(herramientas_->ObtenPagina(TFormHerramientas::tbShProductos));
   palResultados_ = new TFormPaletaControl(herramientas_->ObtenPagina(TFormHerramientas::tbShResultados));
   PublicaVentanas(true);
@@ -291,6 +292,7 @@ void TFormTrabajo::ActivaModoProductos() {
   IniciaCambioModo(2);
   // The products window's return to idle deletes a pending export.
   delete ExportadorActual;
+  venProductos_->PonEstado(EstadoVenProductos::Reposo);
   ventanaActiva_ = venProductos_;
   if (ObtenPlanoActual()) {
     (void)ventanaActiva_->CreaTrazador(); // without a raster the window draws the plan all the same
@@ -512,6 +514,15 @@ void ConectaAreaTrabajo() {
   };
   c.dibujaFilasResultados = [](int32_t filaInicial, int32_t filaFinal) {
     if (FormTrabajo) FormTrabajo->ObtenVentanaResultados()->DibujaResultados(filaInicial, filaFinal);
+  };
+  c.dibujaPictogramaRotulo = [](ContextoDispositivo &dc, int32_t bitCara, int32_t monocromo,
+                                ProductoColocado *producto) {
+    if (FormVenProductos)
+      FormVenProductos->DibujaPictogramaRotulo(dc, bitCara, 0, monocromo, R2_COPYPEN, producto);
+  };
+  c.dibujaRotuloNumerado = [](ContextoDispositivo &dc, int32_t bitCara, int32_t *contador,
+                              ProductoColocado *producto) {
+    DibujaRotuloNumerado(dc, bitCara, contador, producto);
   };
   PonFuncionesInterfazCalculo(c);
 

@@ -7,9 +7,8 @@
 // palettes, the plan windows' keys and the main window call: delete the selection, start a point
 // object or an evacuation route, refresh the language, and the grid and DXF-template flags.
 //
-// The products window is for now a plan window of the base class that draws the plan
-// (VentanaPlanoProductos); its own class replaces it when it is built. The three palettes are for now empty palettes of the base
-// class, of the size the tools form gives them.
+// The three palettes are for now empty palettes of the base class, of the size the tools form
+// gives them.
 //
 // Layout, in pixels of the work area's client: the placement rectangle of the plan windows is
 // {0, plan-name panel height, width - 135, height - 21}; the tools form stands in the 130-pixel
@@ -29,6 +28,7 @@ class QLabel;
 class TFormHerramientas;
 class TFormPaletaControl;
 class TFormVenEdicion;
+class TFormVenProductos;
 class TFormVenRecintos;
 class TFormVenResultados;
 
@@ -114,7 +114,7 @@ public:
   // ---- Parts
   const RECT &ObtenRectanguloColocacion() const { return rectanguloColocacion_; }
   TFormVenRecintos *ObtenVentanaRecintos() const { return venRecintos_; }
-  TFormVenEdicion *ObtenVentanaProductos() const { return venProductos_; }
+  TFormVenProductos *ObtenVentanaProductos() const { return venProductos_; }
   TFormVenResultados *ObtenVentanaResultados() const { return venResultados_; }
   // The plan window of the current mode.
   TFormVenEdicion *ObtenVentanaActiva() const { return ventanaActiva_; }
@@ -150,7 +150,7 @@ private:
   TFormHerramientas *herramientas_ = nullptr;
   TFormVenEdicion *ventanaActiva_ = nullptr;
   TFormVenRecintos *venRecintos_ = nullptr;
-  TFormVenEdicion *venProductos_ = nullptr;
+  TFormVenProductos *venProductos_ = nullptr;
   TFormVenResultados *venResultados_ = nullptr;
   TFormPaletaControl *palEdicionPlano_ = nullptr;
   TFormPaletaControl *palProductos_ = nullptr;
@@ -164,10 +164,10 @@ private:
 
 // The work area, set by its constructor and cleared by its destructor; null while none exists.
 extern TFormTrabajo *FormTrabajo;
-// Its plan windows and palettes, set and cleared with it. The products window and the palettes are
-// of their base classes until their own classes are built.
+// Its plan windows and palettes, set and cleared with it. The palettes are of their base class
+// until their own classes are built.
 extern TFormVenRecintos *FormVenRecintos;
-extern TFormVenEdicion *FormVenProductos;
+extern TFormVenProductos *FormVenProductos;
 extern TFormVenResultados *FormVenResultados;
 extern TFormPaletaControl *FormPalEdicionPlano;
 extern TFormPaletaControl *FormPaletaProductos;

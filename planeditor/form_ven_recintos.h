@@ -176,13 +176,17 @@ public:
   QMenu *menuRec = nullptr, *menuPtoSeg = nullptr, *menuRecEdi = nullptr;
   QAction *menuRecEditar = nullptr, *menuRecMover = nullptr, *menuRecCopiar = nullptr,
           *menuRecBorrar = nullptr;
+  QAction *menuPtoSegEditar = nullptr;
   QAction *menuPtoSegHorizontal = nullptr, *menuPtoSegVertical = nullptr, *menuPtoSegBorrar = nullptr;
   QAction *menuRecEdiBorraPunto = nullptr, *menuRecEdiTerminar = nullptr;
   void menuRecEditarClick();
   void menuRecMoverClick();
   void menuRecCopiarClick();
   void menuRecBorrarClick();
+  void menuPtoSegEditarClick();
   void menuPtoSegBorrarClick();
+  // The point object editor on the single selected point; the plan is marked modified on OK.
+  void EditaPuntoSeleccionado();
   void menuRecEdiBorraPuntoClick();
   void menuRecEdiTerminarClick();
 
@@ -198,6 +202,8 @@ private:
   void DesplazaVistaMetros(double dx, double dy);
   // Tool steps (form_ven_recintos_herramientas.cpp).
   void Captura(bool captura);
+  // Elements, point objects, stairs and exits: every selection emptied.
+  void VaciaSelecciones();
   void TomaPrimerPunto(int32_t x, int32_t y);
   void DibujaRealimentacionXOR();
   void SigueRealimentacion(int32_t x, int32_t y);

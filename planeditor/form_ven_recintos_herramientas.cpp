@@ -10,6 +10,7 @@
 #include "core/avisos_usuario.h"
 #include "core/capa_dxf.h"
 #include "core/colores_editor.h"
+#include "core/escalera_edicion.h"
 #include "core/gestor_proyectos.h"
 #include "core/lista.h"
 #include "core/medidas_recinto.h"
@@ -86,6 +87,13 @@ void BorraBarraConLectura(const Punto &p) {
 } // namespace
 
 // ---------------------------------------------------------------- helpers of the tools
+
+void TFormVenRecintos::VaciaSelecciones() {
+  (void)LimpiaSeleccion();
+  (void)VaciaSeleccionPuntos();
+  (void)VaciaSeleccionEscaleras();
+  (void)VaciaSeleccionSalidas();
+}
 
 void TFormVenRecintos::Captura(bool captura) {
   if (captura && isVisible())
@@ -473,12 +481,14 @@ void TFormVenRecintos::SeleccionaConClick(bool mayusculas, int32_t x, int32_t y)
   segundoPunto_ = p;
   Recinto *recinto = BuscaRecintoCercano(plano, &p);
   PuntoSeguridad *punto = BuscaPuntoEnPixel(x, y);
+  Escalera *escalera = BuscaEscaleraEnPunto(plano, p);
   Salida *salida = BuscaSalidaEnPunto(plano, &p);
   // Compared in this order; only a strictly nearer one replaces the one before.
   enum class Gana {
     Nada,
     Recinto,
     Punto,
+    Escalera,
     Salida
   } gana = Gana::Nada;
   double mejor = 0.0;
@@ -490,16 +500,14 @@ void TFormVenRecintos::SeleccionaConClick(bool mayusculas, int32_t x, int32_t y)
   };
   compara(recinto != nullptr, recinto ? DistanciaPuntoRecinto(&p, recinto) : 0.0, Gana::Recinto);
   compara(punto != nullptr, punto ? DistanciaAPuntoSeguridad(&p, punto) : 0.0, Gana::Punto);
+  compara(escalera != nullptr, escalera ? DistanciaPuntoEscalera(&p, escalera) : 0.0, Gana::Escalera);
   compara(salida != nullptr, salida ? DistanciaASalida(&p, salida) : 0.0, Gana::Salida);
-  if (!mayusculas) {
-    LimpiaSeleccion();
-    VaciaSeleccionPuntos();
-    VaciaSeleccionSalidas();
-  }
+  if (!mayusculas) VaciaSelecciones();
   switch (gana) {
   case Gana::Nada: break;
   case Gana::Recinto: (void)AlternaSeleccionRecinto(recinto); break; // the new count is not needed
   case Gana::Punto: (void)AlternaSeleccionPunto(punto); break;
+  case Gana::Escalera: (void)CambiaSeleccionEscalera(escalera); break;
   case Gana::Salida: (void)AlternaSeleccionSalida(salida); break;
   }
   estado_ = EstadoVenRecintos::Reposo;
@@ -514,13 +522,16 @@ void TFormVenRecintos::SeleccionaConRectangulo(bool mayusculas, int32_t x, int32
   BorraBarraConLectura(segundoPunto_);
   const double r[4] = {std::min(primerPunto_.x, segundoPunto_.x), std::max(primerPunto_.y, segundoPunto_.y),
                        std::max(primerPunto_.x, segundoPunto_.x), std::min(primerPunto_.y, segundoPunto_.y)};
+  const CajaPlano caja{r[0], r[1], r[2], r[3]};
   if (mayusculas) {
     (void)AnnadeRecintosEnRectangulo(plano, r); // counts only
     (void)SeleccionaPuntosEnRectangulo(r);
+    (void)SeleccionaEscalerasEnRectangulo(caja);
     (void)SeleccionaSalidasEnRectangulo(r);
   } else {
     (void)SeleccionaRecintosEnRectangulo(plano, r);
     (void)SeleccionaSoloPuntosEnRectangulo(r);
+    (void)SeleccionaSoloEscalerasEnRectangulo(caja);
     (void)SeleccionaSoloSalidasEnRectangulo(r);
   }
   estado_ = EstadoVenRecintos::Reposo;
@@ -530,9 +541,7 @@ void TFormVenRecintos::SeleccionaConRectangulo(bool mayusculas, int32_t x, int32
 void TFormVenRecintos::EditaObjetoDobleClick(int32_t x, int32_t y) {
   const Plano *plano = ObtenPlanoActual();
   const Punto p = PuntoPlano(x, y);
-  LimpiaSeleccion();
-  VaciaSeleccionPuntos();
-  VaciaSeleccionSalidas();
+  VaciaSelecciones();
   PuntoSeguridad *punto = BuscaPuntoEnPixel(x, y);
   Salida *salida = BuscaSalidaEnPunto(plano, &p);
   const double dp = punto ? DistanciaAPuntoSeguridad(&p, punto) : -1.0;
@@ -546,8 +555,8 @@ void TFormVenRecintos::EditaObjetoDobleClick(int32_t x, int32_t y) {
   if (salida && ds < mejor) gana = 2;
   estado_ = EstadoVenRecintos::Reposo;
   if (gana == 1) {
-    // The point object's editor is not part of this window yet: the point is selected alone.
     (void)SeleccionaSoloPunto(punto);
+    EditaPuntoSeleccionado();
   } else if (gana == 2) {
     (void)AlternaSeleccionSalida(salida);
     (void)EditaSalida(salida); // it marks the plan modified itself when accepted

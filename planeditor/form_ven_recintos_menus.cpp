@@ -15,6 +15,8 @@
 #include "planeditor/form_trabajo.h"
 #include "planeditor/form_ven_recintos.h"
 #include "planeditor/servicios_editor_plano.h"
+#include "core/plano_actual.h"
+#include "shell/form_ed_pto_seguridad.h"
 #include "shell/form_paleta_control.h"
 
 #include <QAction>
@@ -40,6 +42,7 @@ void TFormVenRecintos::CreaMenus() {
   menuRecBorrar = AnnadeAccion(menuRec, this, [this] { menuRecBorrarClick(); });
   menuRecBorrar->setIcon(QIcon::fromTheme(QStringLiteral("edit-delete")));
   menuPtoSeg = new QMenu(this);
+  menuPtoSegEditar = AnnadeAccion(menuPtoSeg, this, [this] { menuPtoSegEditarClick(); });
   menuPtoSegHorizontal = AnnadeAccion(menuPtoSeg, this, [] {});
   menuPtoSegVertical = AnnadeAccion(menuPtoSeg, this, [] {});
   menuPtoSegHorizontal->setCheckable(true);
@@ -62,6 +65,7 @@ void TFormVenRecintos::TraduceTextos() {
   pon(menuRecMover, 1013);
   pon(menuRecCopiar, 1014);
   pon(menuRecBorrar, 1015);
+  pon(menuPtoSegEditar, 1018);
   pon(menuPtoSegHorizontal, 1306);
   pon(menuPtoSegVertical, 1307);
   pon(menuPtoSegBorrar, 1019);
@@ -94,9 +98,7 @@ void TFormVenRecintos::PulsaBotonDerecho(bool, int32_t x, int32_t y) {
   if (!menu) {
     // Nothing selected under the press: every selection goes and the tool with it.
     if (estado_ == EstadoVenRecintos::EdicionVertices) TerminaEdicionRecinto();
-    VaciaSeleccionPuntos();
-    LimpiaSeleccion();
-    VaciaSeleccionSalidas();
+    VaciaSelecciones();
     estado_ = EstadoVenRecintos::Reposo;
     BorraBarraEstadoEditor();
     if (FormTrabajo && FormTrabajo->ObtenPaletaActiva()) FormTrabajo->ObtenPaletaActiva()->QuitaMarcaBoton();
@@ -112,6 +114,14 @@ void TFormVenRecintos::menuRecEditarClick() { IniciaEdicionRecinto(ObtenSeleccio
 void TFormVenRecintos::menuRecMoverClick() { IniciaMover(); }
 void TFormVenRecintos::menuRecCopiarClick() { IniciaCopiar(); }
 void TFormVenRecintos::menuRecBorrarClick() { FormKeyUp(Qt::Key_Delete, false); }
+
+void TFormVenRecintos::menuPtoSegEditarClick() { EditaPuntoSeleccionado(); }
+
+void TFormVenRecintos::EditaPuntoSeleccionado() {
+  TFormEdPtoSeguridad editor(this);
+  if (editor.exec() == 1) (void)MarcaPlanoModificado(); // the recovery copy's failure is harmless
+  Invalida();
+}
 
 void TFormVenRecintos::menuPtoSegBorrarClick() {
   if (FormTrabajo) FormTrabajo->BorraElementosSeleccionados();

@@ -45,6 +45,7 @@
 #include "planeditor/form_ven_edicion.h"
 #include "planeditor/form_ven_resultados.h"
 #include "planeditor/servicios_editor_plano.h"
+#include "products_ui/ref_ubicacion.h"
 #include "calculation/tabla_isolux.h"
 
 #include <string>
@@ -80,6 +81,8 @@ void LiberaEstadoPrograma() {
   // the language and the texts, and what the calculation and the plan windows keep between uses.
   AbandonaFicheroBloques();
   delete ExportadorActual;
+  RefUbicacion::PonPaleta(nullptr);
+  RefUbicacion::Vacia();
   LiberaProyectoYPlanoActual();
   LiberaSeleccionesPlano();
   DestruyeModuloDatos();

@@ -50,7 +50,7 @@ constexpr bool TieneEntradas(size_t n) {
   return sizeof(Tabla) == n * kTamEntrada;
 }
 
-static_assert(TieneEntradas<FuncionesInterfazCalculo>(6),
+static_assert(TieneEntradas<FuncionesInterfazCalculo>(8),
               "list the new entry in InstalaCalculo and EntradasVacias");
 static_assert(TieneEntradas<FuncionesInterfazDXF>(14), "list the new entry in InstalaDXF and EntradasVacias");
 static_assert(TieneEntradas<ServiciosGestorProyectos>(21),
@@ -126,6 +126,9 @@ void InstalaCalculo() {
   f.borraBarraEstado = [] { BorraBarraEstadoEditor(); };
   f.esCalculoInteractivo = [] { return false; };
   f.dibujaFilasResultados = [](int32_t, int32_t) { InvalidaVentanaResultadosEditor(); };
+  // The products window draws the pictograms; until the work area connects it, nothing is drawn.
+  f.dibujaPictogramaRotulo = [](ContextoDispositivo &, int32_t, int32_t, ProductoColocado *) {};
+  f.dibujaRotuloNumerado = [](ContextoDispositivo &, int32_t, int32_t *, ProductoColocado *) {};
   PonFuncionesInterfazCalculo(std::move(f));
 }
 
@@ -300,7 +303,7 @@ std::vector<std::string> EntradasVaciasFuncionesInterfaz() {
   std::vector<std::string> vacias;
   ORBEL_ANOTA_VACIAS(FuncionesInterfazCalculo, ObtenFuncionesInterfazCalculo, hayAreaTrabajo,
                      obtenTrazadorActivo, ponTextoBarraEstado, borraBarraEstado, esCalculoInteractivo,
-                     dibujaFilasResultados);
+                     dibujaFilasResultados, dibujaPictogramaRotulo, dibujaRotuloNumerado);
   ORBEL_ANOTA_VACIAS(FuncionesInterfazDXF, ObtenFuncionesInterfazDXF, obtenTablaIsolux, obtenModo,
                      ponVerPlantillaDXF, ponVerReticula, activaControlesDXF, desactivaControlesDXF,
                      marcaPlantillaDXF, activaPlantillaDXFProductos, ajustaVentanaPlano, ponCursorEspera,

@@ -18,6 +18,7 @@
 #include "dxf/enlace_interfaz_dxf.h"
 #include "core/colores_editor.h"
 #include "planeditor/form_trabajo.h"
+#include "planeditor/form_ven_productos.h"
 #include "planeditor/form_ven_recintos.h"
 #include "planeditor/form_ven_resultados.h"
 #include "planeditor/servicios_editor_plano.h"
@@ -616,7 +617,7 @@ TEST(InformeRTF, BanderaDelDestinoDelInforme) {
   EXPECT_EQ(EsInformeRTF(), 0);
 }
 
-// Until the products window is built, products mode shows the plan in a plan window that draws it.
+// Products mode shows the plan in the products window.
 TEST_F(AreaTrabajo, ModoProductosMuestraElPlano) {
   ObtenProyecto()->nombre = "Hospital";
   Plan()->nombre = "Planta 1";

@@ -2,6 +2,11 @@
 // origin cross, the selection, the prompt, the plan-name caption and the tool's XOR feedback.
 #include "plano_editor_prueba.h"
 
+#include "core/escalera.h"
+#include "core/escalera_calculo.h"
+#include "core/escalera_dibujo.h"
+#include "core/escalera_edicion.h"
+#include "core/escalera_geometria.h"
 #include "core/proyecto.h"
 #include "core/puntos_plano.h"
 #include "core/salida.h"
@@ -222,4 +227,29 @@ TEST_F(VenRecintos, ReiniciaHerramientaVuelveAReposoConTodoDeseleccionado) {
   EXPECT_EQ(ventana->cursor().shape(), Qt::CrossCursor);
   Pinta();
   EXPECT_EQ(indicacion, "") << "idle with nothing selected: an empty prompt";
+}
+
+// The plan's stairs are painted: light blue when not selected, yellow once selected.
+TEST_F(VenRecintos, EscalerasPintadasSegunSuSeleccion) {
+  Plano *plano = Plan();
+  plano->escaleras = CreaListaEscaleras();
+  Escalera *e = CreaEscaleraActual();
+  ASSERT_EQ(AnnadePuntoEscaleraActual({2, 2}, 1), PUNTO_ESCALERA_OK);
+  ASSERT_EQ(AnnadePuntoEscaleraActual({6, 2}, 1), PUNTO_ESCALERA_OK);
+  ASSERT_EQ(GeneraSegundoLadoEscalera(e, {3, 3.5}), SEGUNDO_LADO_OK);
+  ASSERT_EQ(RehaceTramosEscalera(e), REHACE_TRAMOS_OK);
+  OlvidaEscaleraActual();
+  ASSERT_EQ(AnnadeEscalera(plano->escaleras, e), LISTA_OK);
+  auto cuenta = [](const std::vector<LlamadaDibujo> &llamadas, COLORREF color) {
+    int n = 0;
+    for (const LlamadaDibujo &l : llamadas)
+      if (l.estado.pluma.color == color && (l.operacion == "Polilinea" || l.operacion == "Linea")) ++n;
+    return n;
+  };
+  const auto normal = Pinta();
+  EXPECT_GT(cuenta(normal, ColorEscaleraNormal), 0);
+  ASSERT_EQ(CambiaSeleccionEscalera(e), 1);
+  const auto seleccionada = Pinta();
+  EXPECT_EQ(cuenta(seleccionada, ColorEscaleraNormal), 0);
+  EXPECT_GT(cuenta(seleccionada, ColorEscaleraResaltada), 0);
 }

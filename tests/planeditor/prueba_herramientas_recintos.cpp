@@ -2,6 +2,10 @@
 // real window over the current plan of a project with its database. The view shows 20 × 15 m in
 // a 404 × 304 window (2-pixel margins): 20 pixels per metre, plan x = 0 at column 0 and
 // y = 15 at row 0, unless a test moves it.
+#include "core/escalera.h"
+#include "core/escalera_calculo.h"
+#include "core/escalera_edicion.h"
+#include "core/escalera_geometria.h"
 #include "core/gestor_proyectos.h"
 #include "core/lista.h"
 #include "core/operaciones_plano.h"
@@ -292,6 +296,51 @@ TEST_F(HerramientasRecintos, RectanguloDeSeleccionTomaSoloLoQueEncierra) {
   Suelta(Px(6, 2));
   EXPECT_EQ(ventana->ObtenEstado(), E::Reposo);
   EXPECT_EQ(ObtenSeleccionUnica(), a);
+}
+
+// A straight stair 3 m long and 1.2 m wide from (x, y) along x, in the plan's list.
+Escalera *Escalera3m(double x, double y) {
+  Plano *plano = ObtenPlanoActual();
+  if (!plano->escaleras) plano->escaleras = CreaListaEscaleras();
+  Escalera *e = CreaEscaleraActual();
+  EXPECT_EQ(AnnadePuntoEscaleraActual({x, y}, 1), PUNTO_ESCALERA_OK);
+  EXPECT_EQ(AnnadePuntoEscaleraActual({x + 3, y}, 1), PUNTO_ESCALERA_OK);
+  EXPECT_EQ(GeneraSegundoLadoEscalera(e, {x + 1, y + 1.2}), SEGUNDO_LADO_OK);
+  EXPECT_EQ(RehaceTramosEscalera(e), REHACE_TRAMOS_OK);
+  OlvidaEscaleraActual();
+  EXPECT_EQ(AnnadeEscalera(plano->escaleras, e), LISTA_OK);
+  return e;
+}
+
+// Stairs take part in the click and rectangle selections and in the prompt's count, and the
+// whole-plan view reaches them.
+TEST_F(HerramientasRecintos, EscalerasEnLasSelecciones) {
+  Recinto *r = Rectangulo(RECINTO_OBSTACULO, 2, 2, 4, 4);
+  Escalera *e = Escalera3m(8, 2);
+  // 0.1 m from the stair's lower side, 0.3 m from nothing else: the stair.
+  Click(9, 1.9);
+  EXPECT_EQ(CuentaEscalerasSeleccionadas(), 1);
+  EXPECT_TRUE(EsEscaleraSeleccionada(e));
+  Click(Px(2, 3), Qt::LeftButton, Qt::ShiftModifier);
+  EXPECT_EQ(ObtenSeleccionUnica(), r);
+  ventana->PintaSiPendiente();
+  EXPECT_EQ(paneles[5], "Número de elementos seleccionados : 2");
+  Click(15, 12);
+  EXPECT_EQ(CuentaEscalerasSeleccionadas(), 0);
+  // A rectangle round the stair only.
+  Pulsa(Px(7.5, 4));
+  Mueve(Px(8, 3), Qt::LeftButton);
+  Mueve(Px(11.5, 1.5), Qt::LeftButton);
+  Suelta(Px(11.5, 1.5));
+  EXPECT_TRUE(EsEscaleraSeleccionada(e));
+  EXPECT_EQ(CuentaSeleccion(), 0);
+  // A tool start empties the stair selection too.
+  ventana->IniciaCambioOrigen();
+  EXPECT_EQ(CuentaEscalerasSeleccionadas(), 0);
+  ventana->ReiniciaHerramienta();
+  // The whole-plan view takes the stair in.
+  ventana->MuestraPlanoCompleto();
+  EXPECT_GE(ObtenPlanoActual()->vistaDerecha, 11.0);
 }
 
 // ---------------------------------------------------------------- move, copy, vertices

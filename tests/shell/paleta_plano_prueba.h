@@ -1,6 +1,6 @@
 // A work area over the current plan of a fresh project, for the plan-edit palette and the small
-// plan editors: the real areas window, the tools form, and the plan-edit palette on its page as the
-// active palette. Every message box is answered with its default button and recorded.
+// plan editors: the real areas window, the tools form, and the plan-edit palette on its page.
+// Every message box is answered with its default button and recorded.
 #pragma once
 
 #include "planeditor/plano_editor_prueba.h"
@@ -46,17 +46,9 @@ protected:
     trabajo = new TFormTrabajo(panel.get());
     panel->show();
     InstalaFuncionesInterfaz(); // the program's tables, the work area's answers among them
-    // The work area's plan-edit palette; while the work area makes a stand-in there, one on the
-    // plan page in front of it, as the palette the areas window refreshes.
+    // The work area's plan-edit palette, the palette the areas window refreshes in plan mode.
     paleta = dynamic_cast<TFormPalEdicionPlano *>(trabajo->ObtenPaletaEdicionPlano());
-    if (!paleta) {
-      paleta =
-          new TFormPalEdicionPlano(trabajo->ObtenHerramientas()->ObtenPagina(TFormHerramientas::tbShPlano));
-      paleta->show();
-      paleta->raise();
-      trabajo->ObtenHerramientas()->PonPaletaActiva(paleta);
-      FormPalEdicionPlano = paleta;
-    }
+    ASSERT_NE(paleta, nullptr);
   }
   void TearDown() override {
     panel.reset();

@@ -1,16 +1,22 @@
 // Shows the main window over a small sample plan, so that it can be looked at and photographed:
-//   orbel-muestra-ventana [proyecto | planos 1|2|3 | plegado 1|2|3 | presupuesto | acerca | travenio |
-//                          escala | dxf | punto | salida | paleta 1|2|3 | objetivos 1|2 |
-//                          normativas 1|2 | predefinidos] [anchura altura]
+//   orbel-muestra-ventana [proyecto | planos 1|2|3 | plegado 1|2|3 | productos | presupuesto | acerca |
+//                          travenio | modoubic | escala | vertices | poligono | dxf | punto | salida |
+//                          paleta 1|2|3 | objetivos 1|2 | normativas 1|2 | predefinidos]
+//                         [anchura altura]
 // "planos" opens the PLANOS tab with the work area in that mode (1 plan geometry, 2 products,
-// 3 results), "plegado" the same with the plan search panel folded; "paleta" shows the
-// plan-edit palette (1 signage on, drawing a route; 2 signage off, drawing an obstacle polygon; 3 DXF
-// layers and template, placing a point); "presupuesto", "acerca", "travenio", "escala", "dxf",
-// "punto" and "salida" open the budget format dialog, an about box, the scale, DXF layers, point or
-// exit dialog over the window.
+// 3 results), "plegado" the same with the plan search panel folded; "productos" the products window
+// with a luminaire of each kind, a place-only item, a marker light and an unknown product placed,
+// one of them selected (with 2: a close-up of the luminaires); "modoubic" the placement-mode dialog
+// of marker lights; "vertices" the areas window editing the obstacle's vertices, one picked, with
+// the vertex menu shown; "poligono" the same window drawing a polygon (three vertices and the
+// rubber band); "paleta" the plan-edit palette (1 signage on, drawing a route; 2 signage off,
+// drawing an obstacle polygon; 3 DXF layers and template, placing a point); "presupuesto",
+// "acerca", "travenio", "escala", "dxf", "punto" and "salida" open the budget format dialog, an
+// about box, the scale, DXF layers, point or exit dialog over the window.
 // "objetivos" opens the plan objectives dialog (1 the lighting tab, 2 the signage tab, both
 // editing), "normativas" the lists of standards (1 lighting, 2 signage) and "predefinidos" the
-// dialog that picks a lighting standard, each over a few sample standards. The window stays until it is closed. Every folder is taken from the environment, as
+// dialog that picks a lighting standard, each over a few sample standards. The window stays until
+// it is closed. Every folder is taken from the environment, as
 // the program takes it: point XDG_DATA_HOME, TMPDIR and HOME at a scratch folder.
 #include "calculation/rejilla_calculo.h"
 #include "core/carpetas_configuracion.h"
@@ -23,6 +29,12 @@
 #include "core/recinto_formas.h"
 #include "core/tabla_monedas.h"
 #include "core/vista_plano.h"
+#include "core/seleccion_recintos.h"
+#include "core/gestor_productos.h"
+#include "core/producto_colocado.h"
+#include "core/referencia_catalogo.h"
+#include "planeditor/form_ven_productos.h"
+#include "products_ui/form_modo_ubic.h"
 #include "planeditor/form_trabajo.h"
 #include "objectives_ui/form_obj_todos.h"
 #include "objectives_ui/form_sel_obj_predef.h"
@@ -33,6 +45,7 @@
 #include "core/configuracion_general.h"
 #include "core/objetivo_iluminacion.h"
 #include "core/objetivo_sennalizacion.h"
+#include "planeditor/form_ven_recintos.h"
 #include "shell/barra_pestanas.h"
 #include "shell/form_acerca_de_orbel.h"
 #include "shell/form_acerca_de_travenio.h"
@@ -89,19 +102,6 @@ void PreparaPlanoMuestra() {
   ListaAnnade(proyecto->planos, c);
 }
 
-// The plan-edit palette on the plan page as the work area's active palette (while the work area
-// still makes a stand-in there).
-TFormPalEdicionPlano *InstalaPaletaPlano(TFormTrabajo *trabajo) {
-  if (auto *p = dynamic_cast<TFormPalEdicionPlano *>(trabajo->ObtenPaletaEdicionPlano())) return p;
-  auto *paleta =
-      new TFormPalEdicionPlano(trabajo->ObtenHerramientas()->ObtenPagina(TFormHerramientas::tbShPlano));
-  paleta->show();
-  paleta->raise();
-  trabajo->ObtenHerramientas()->PonPaletaActiva(paleta);
-  FormPalEdicionPlano = paleta;
-  return paleta;
-}
-
 void AnnadeCapas() {
   Plano *plano = ObtenPlanoActual();
   if (!plano->capas) plano->capas = CreaListaCapasDXF();
@@ -151,6 +151,86 @@ void PreparaNormativasMuestra() {
   proyecto->catalogo->usaTablasSennalizacion = 1;
 }
 
+// The areas window in the middle of a tool, as a user leaves it between two clicks.
+void MuestraAreasEnCurso(TFormPrincipal &ventana, bool vertices) {
+  ventana.CambiaPestana(1);
+  ventana.PliegaPanelBusqueda();
+  TFormTrabajo *trabajo = ventana.ObtenAreaTrabajo();
+  TFormVenRecintos *areas = trabajo ? trabajo->ObtenVentanaRecintos() : nullptr;
+  if (!areas) return;
+  QApplication::processEvents();
+  areas->MuestraPlanoCompleto();
+  const Plano *plano = ObtenPlanoActual();
+  auto pixel = [plano](double x, double y) {
+    return POINT{PasaXPlanoAPantalla(plano, x), PasaYPlanoAPantalla(plano, y)};
+  };
+  if (vertices) {
+    Recinto *obstaculo = nullptr;
+    for (Recinto *r : Elementos<Recinto>(plano->recintos))
+      if (r->tipo == 1) obstaculo = r;
+    (void)SeleccionaSoloRecinto(obstaculo);
+    areas->IniciaEdicionRecinto(obstaculo);
+    const POINT v = pixel(9, 7);
+    areas->PulsaBotonIzquierdo(false, v.x, v.y, 0);
+    areas->SueltaBotonIzquierdo(false, v.x, v.y, 10);
+    const POINT m = pixel(7.5, 4);
+    areas->PulsaBotonDerecho(false, m.x, m.y);
+    return;
+  }
+  areas->IniciaCreacionElemento(1, 2);
+  for (const Punto &p : {Punto{12, 2}, Punto{17, 2}, Punto{17, 9}}) {
+    const POINT q = pixel(p.x, p.y);
+    areas->SueltaBotonIzquierdo(false, q.x, q.y, 0);
+  }
+  const POINT q = pixel(13, 10);
+  areas->MueveRaton(false, q.x, q.y);
+}
+
+void AnnadeReferencia(const char *nombre, int16_t tipo) {
+  auto *r = new ReferenciaCatalogo();
+  r->CodProd = ListaObtenNumElementos(ObtenListaReferencias()) + 1;
+  r->Referencia = nombre;
+  r->TipoDpOrbel = tipo;
+  ListaAnnade(ObtenListaReferencias(), r);
+}
+
+ProductoColocado *AnnadeProducto(const char *nombre, double x, double y, double alfa, double gamma) {
+  Plano *plano = ObtenPlanoActual();
+  if (!plano->productos) plano->productos = CreaListaProductosColocados();
+  ProductoColocado *p = CreaProductoColocado();
+  p->referencia = nombre;
+  p->x = x;
+  p->y = y;
+  p->z = 2.5;
+  p->alfa = alfa;
+  p->gamma = gamma;
+  GeneraUuidProductoColocado(plano->productos, p);
+  ListaAnnade(plano->productos, p);
+  return p;
+}
+
+// Products of every kind: ceiling and wall luminaires with a sign on face 1 or 2, one not
+// calculated, a place-only item, a marker light and a product whose reference is unknown.
+void PreparaProductosMuestra() {
+  Lista *referencias = ListaCrea();
+  ListaPonDestructor(referencias, LiberaReferenciaCatalogo);
+  PonListaReferencias(referencias);
+  AnnadeReferencia("LUZ", 0);
+  AnnadeReferencia("SOLO", 1);
+  AnnadeReferencia("NOCALC", 3);
+  AnnadeReferencia("BALIZA", 4);
+  for (int i = 0; i < 3; ++i) {
+    ProductoColocado *p = AnnadeProducto("LUZ", 3.0 + 4.0 * i, 9.0, i == 0 ? 0.0 : AlfaPared, 0.5 * i);
+    p->carasPosibles = 3;
+    p->carasConRotulo = i == 2 ? 2 : 1;
+    p->numRotulos = 1;
+  }
+  AnnadeProducto("NOCALC", 15.0, 3.0, 0.0, 0.0);
+  AnnadeProducto("SOLO", 22.0, 8.0, 0.0, 0.0);
+  AnnadeProducto("BALIZA", 26.0, 8.0, 0.0, 0.0);
+  AnnadeProducto("DESCONOCIDA", 30.0, 8.0, 0.0, 0.0);
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -171,6 +251,7 @@ int main(int argc, char **argv) {
   TFormPrincipal ventana;
   if (argc > 4) ventana.resize(std::atoi(argv[3]), std::atoi(argv[4]));
   ventana.show();
+  if (pestana == "vertices" || pestana == "poligono") MuestraAreasEnCurso(ventana, pestana == "vertices");
   if (pestana == "planos" || pestana == "plegado") {
     ventana.CambiaPestana(1);
     if (pestana == "plegado") ventana.PliegaPanelBusqueda();
@@ -191,12 +272,30 @@ int main(int argc, char **argv) {
       AnnadeCapas();
       trabajo->PonVerPlantillaDXF(1);
     }
-    TFormPalEdicionPlano *paleta = InstalaPaletaPlano(trabajo);
+    auto *paleta = dynamic_cast<TFormPalEdicionPlano *>(trabajo->ObtenPaletaEdicionPlano());
     TFormVenRecintos *recintos = trabajo->ObtenVentanaRecintos();
     if (modo == 1) recintos->IniciaCreacionElemento(3, 2);
     if (modo == 2) recintos->IniciaCreacionElemento(1, 2);
     if (modo == 3) recintos->IniciaColocacionPunto(0);
-    paleta->Actualiza();
+    if (paleta) paleta->Actualiza();
+  }
+  if (pestana == "productos") {
+    PreparaProductosMuestra();
+    ventana.CambiaPestana(1);
+    if (TFormTrabajo *trabajo = ventana.ObtenAreaTrabajo()) {
+      trabajo->ActivaModoProductos();
+      TFormVenProductos *productos = trabajo->ObtenVentanaProductos();
+      ProductoColocado *p =
+          static_cast<ProductoColocado *>(ListaObtenElemento(ObtenPlanoActual()->productos, 2));
+      (void)productos->AlternaSeleccionProducto(p); // a new selection: added
+      if (modo == 2) {
+        // Close up of the three luminaires.
+        const double ventana[4] = {1.0, 11.0, 13.0, 7.0};
+        PonVentanaPlano(ObtenPlanoActual(), ventana);
+        productos->ActualizaVista();
+      }
+      productos->Invalida();
+    }
   }
   std::unique_ptr<QDialog> dialogo;
   if (pestana == "objetivos" || pestana == "normativas" || pestana == "predefinidos")
@@ -249,6 +348,10 @@ int main(int argc, char **argv) {
     dialogo = std::make_unique<TFormEdiSalida>(&ventana, &salida);
   } else if (pestana == "escala") {
     dialogo = std::make_unique<TFormEscala>(&ventana, QPoint(100, 100), QPoint(300, 100), 12.5);
+  } else if (pestana == "modoubic") {
+    auto *d = new TFormModoUbic(&ventana);
+    d->CargaModoPaleta();
+    dialogo.reset(d);
   }
   if (dialogo) {
     dialogo->show();

@@ -1,0 +1,297 @@
+// TFormVenProductos: the plan window of the work area's products mode, in which the user places
+// catalogue products (emergency luminaires, marker lights, place-only items) on the current plan,
+// selects, moves, orients, mounts them on the wall or the ceiling, changes their reference and
+// deletes them. Every placed product is a ProductoColocado of the current plan's product list; its
+// row in the project database follows every change. The reference being placed is the program's
+// current reference (RefUbicacion).
+//
+// The window keeps its current product (borrowed from the plan's list), a kept copy of it taken
+// each time a product becomes current (to put the record back when a database update fails), its
+// own selection of placed products (borrowed, the list frees only its nodes), and one tool state
+// (EstadoVenProductos) driven by the mouse and keys. Products are drawn as symbols by type: the
+// luminaire's body of six faces with sign panels or pictograms (the geometry is the calculation's,
+// calculation/cuerpo_producto.h), the place-only X, the marker-light disc, the unknown "?".
+// Feedback between repaints is drawn with R2_XORPEN straight into the window's back buffer.
+//
+// Files: form_ven_productos.cpp (operations), form_ven_productos_herramientas.cpp (mouse and key
+// tools), form_ven_productos_dibujo.cpp (painting, symbols, signage passes). Plan metres (y up),
+// client pixels (y down), radians. Main thread only.
+#pragma once
+
+#include "core/producto_colocado.h"
+#include "planeditor/form_ven_edicion.h"
+
+#include <cstdint>
+#include <string>
+
+struct ColocacionPictograma;
+struct Lista;
+struct Punto;
+class TFormPaletaControl;
+
+// The tool state of the products window (the prompt of each is ObtenTextoEstado's).
+enum class EstadoVenProductos : uint8_t {
+  Reposo = 0,
+  PulsadoEnReposo = 1,
+  MoviendoProductos = 2,
+  Colocando = 3,
+  OrientacionEspera = 4,
+  Orientando = 5,
+  SeleccionMultiple = 6,
+  MoviendoPunto = 7,
+  OrientacionPuntoEspera = 8,
+  OrientandoPunto = 9,
+  RectanguloSeleccion = 10,
+  TramoPrimerVertice = 11,
+  TramoSiguientes = 12,
+  MoviendoTramo = 13,
+  DuplicandoTramo = 14,
+  EdicionTramo = 15,
+  ArrastreVerticeTramo = 16,
+  ExportacionReferencia = 17,
+  ExportacionPlano = 18,
+  ExportacionInsercion = 19,
+};
+
+// Keys and buttons held with a mouse or key event.
+enum : uint32_t {
+  ssShift = 1,
+  ssAlt = 2,
+  ssCtrl = 4,
+  ssLeft = 8,
+  ssRight = 16,
+  ssMiddle = 32,
+  ssDouble = 64,
+};
+enum class BotonRaton : uint8_t {
+  Izquierdo,
+  Derecho,
+  Central
+};
+
+// The tilt of a wall-mounted luminaire, stored and compared exactly (slightly below the true π/2).
+inline constexpr double AlfaPared = 1.5707963267944118;
+
+class TFormVenProductos : public TFormVenEdicion {
+  Q_OBJECT
+
+public:
+  // Fits the view to the plan's extents grown by 5 % of their width, starts idle with every
+  // selection emptied and the cross cursor.
+  explicit TFormVenProductos(QWidget *propietario);
+  ~TFormVenProductos() override;
+
+  void ActualizaVista() override;
+  void FormPaint() override;
+  // The whole drawing of the window in its order of passes (grid, plan, zones, stairs, exits,
+  // points, products, placing feedback, prompt, origin cross, plan name).
+  void DibujaVentana(ContextoDispositivo &dc, const RECT &cliente);
+  void TraduceTextos() { Invalida(); }
+
+  // ---- State seen by the palettes and dialogs
+  void PonPaleta(TFormPaletaControl *paleta) { paleta_ = paleta; }
+  TFormPaletaControl *ObtenPaleta() const { return paleta_; }
+  EstadoVenProductos ObtenEstado() const { return estado_; }
+  void PonEstado(EstadoVenProductos estado) { estado_ = estado; }
+  ProductoColocado *ObtenProductoActual() const { return actual_; }
+  bool HayProductoActual() const { return actual_ != nullptr; }
+  // Selected products when at least 2, else 0.
+  int32_t CuentaSeleccionMultiple() const;
+  Lista *ObtenSeleccionProductos() const { return seleccion_; }
+  // Selected products plus selected marker-light runs.
+  int32_t CuentaElementosSeleccionados() const;
+  // The prompt of the current state (status panel 5).
+  std::string ObtenTextoEstado() const;
+
+  // ---- Product operations
+  // Starts placing the palette's reference as a single product (state 3).
+  void IniciaColocacionIndependiente();
+  // A copy of the current reference at the pixel, checked, inserted in the database and the plan;
+  // null when refused or failed (each with its message).
+  ProductoColocado *AnnadeProductoColocado(int32_t x, int32_t y);
+  // Deletes the selected products and runs after the question (strings 655, 654).
+  void BorraElementosSeleccionados();
+  // 0 removed or not in the plan, -1 database failure (string 512; the product stays).
+  enum EstadoBorraProducto : int32_t {
+    BORRA_PRODUCTO_OK = 0,
+    BORRA_PRODUCTO_FALLO = -1
+  };
+  [[nodiscard]] int32_t BorraProductoColocado(ProductoColocado *producto);
+  void IniciaOrientacion();
+  void OrientaProducto(ContextoDispositivo &dc, const ProductoColocado *pivote, int32_t x, int32_t y,
+                       bool fino);
+  void ColocaEnPared();
+  void ColocaEnTecho();
+  void ColocaSeleccionEnPared();
+  void ColocaSeleccionEnTecho();
+  // 0 done or nothing to do, -1 null product or database failure.
+  enum EstadoColocaProducto : int32_t {
+    COLOCA_PRODUCTO_OK = 0,
+    COLOCA_PRODUCTO_FALLO = -1
+  };
+  [[nodiscard]] int32_t ColocaProductoEnPared(ProductoColocado *producto);
+  [[nodiscard]] int32_t ColocaProductoEnTecho(ProductoColocado *producto);
+  // 0 done, -1 the reference is not in the catalogue or the database failed.
+  enum EstadoCambiaReferencia : int32_t {
+    CAMBIA_REFERENCIA_OK = 0,
+    CAMBIA_REFERENCIA_FALLO = -1
+  };
+  [[nodiscard]] int32_t CambiaReferenciaProducto(ProductoColocado *producto, const char *codigo,
+                                                 const char *nombre);
+  [[nodiscard]] int32_t CambiaReferenciaSeleccion(const char *codigo, const char *nombre);
+
+  // ---- Hit test and selection
+  // The nearest placed product within 15 pixels (ties: the earlier in the plan's list), or null.
+  ProductoColocado *BuscaProductoEnPixel(int32_t x, int32_t y) const;
+  double DistanciaPixelesProducto(int32_t x, int32_t y, const ProductoColocado *producto) const;
+  // 1 added, 0 removed (Alterna) or already there (Annade).
+  int32_t AlternaSeleccionProducto(ProductoColocado *producto);
+  int32_t AnnadeSeleccionProducto(ProductoColocado *producto);
+  void VaciaSeleccionProductos();
+  // Plan rectangle {left x, top y, right x, bottom y}, top > bottom, bounds included.
+  void SeleccionaEnRectangulo(const double *rectangulo);
+  void AnnadeSeleccionEnRectangulo(const double *rectangulo);
+  static bool EstaEnRectangulo(const double *rectangulo, const ProductoColocado *producto);
+  bool EstaSeleccionado(const ProductoColocado *producto) const;
+  // Products and runs deselected, no current product.
+  void VaciaSeleccion();
+
+  // ---- Tools (form_ven_productos_herramientas.cpp)
+  void FormMouseDown(BotonRaton boton, uint32_t teclas, int32_t x, int32_t y);
+  void PulsaBotonIzquierdo(uint32_t teclas, int32_t x, int32_t y);
+  void PulsaBotonDerecho(uint32_t teclas, int32_t x, int32_t y);
+  void FormMouseMove(uint32_t teclas, int32_t x, int32_t y);
+  void FormMouseUp(BotonRaton boton, uint32_t teclas, int32_t x, int32_t y);
+  void SueltaBotonIzquierdo(uint32_t teclas, int32_t x, int32_t y);
+  void FormDblClick() { dobleClic_ = 1; }
+  void CancelaOperacion(uint32_t teclas, int32_t x, int32_t y);
+  void FormKeyUp(int tecla, uint32_t teclas);
+  void VuelveAReposo();
+  void IniciaColocacionProducto();
+  void IniciaZoomVentana();
+  void MuestraPlanoCompleto();
+
+  // ---- Drawing of products (form_ven_productos_dibujo.cpp)
+  void DibujaProducto(ContextoDispositivo &dc, ProductoColocado *producto, COLORREF color, int rop,
+                      int32_t monocromo, int32_t marco);
+  void DibujaProductoXOR(ContextoDispositivo &dc, ProductoColocado *producto);
+  void DibujaProductoSeleccion(ContextoDispositivo &dc, ProductoColocado *producto, bool resalta, int rop,
+                               int32_t modo);
+  void DibujaRotuloCara(ContextoDispositivo &dc, int32_t cara, int32_t marco, int32_t monocromo,
+                        double grados, int rop, COLORREF color, ProductoColocado *producto);
+  void DibujaPanelRotulo(ContextoDispositivo &dc, int32_t cara, int32_t marco, int32_t monocromo,
+                         double grados, int rop, COLORREF color, ProductoColocado *producto);
+  void DibujaPictogramaRotulo(ContextoDispositivo &dc, int32_t cara, int32_t marco, int32_t monocromo,
+                              int rop, ProductoColocado *producto);
+  void DibujaOrientacionProducto(ContextoDispositivo &dc, ProductoColocado *producto, COLORREF color,
+                                 int rop);
+  void DibujaMarcaNoCalculable(ContextoDispositivo &dc, int32_t cara, int32_t monocromo, int rop,
+                               COLORREF color, ProductoColocado *producto);
+  void DibujaCaraProducto(ContextoDispositivo &dc, COLORREF color, int32_t monocromo, double grados,
+                          int32_t cara, ProductoColocado *producto, int rop);
+  void DibujaContornoRotulo(ContextoDispositivo &dc, int32_t cara, ProductoColocado *producto, COLORREF color,
+                            int32_t monocromo, double margen, bool relleno);
+  void DibujaSimboloSoloUbicable(ContextoDispositivo &dc, const ProductoColocado *producto, int rop,
+                                 COLORREF color);
+  void DibujaSimboloBaliza(ContextoDispositivo &dc, const ProductoColocado *producto, int rop,
+                           COLORREF color);
+  void DibujaSimboloDesconocido(ContextoDispositivo &dc, const ProductoColocado *producto, int rop,
+                                COLORREF color);
+  void DibujaSoloUbicableSeleccion(ContextoDispositivo &dc, ProductoColocado *producto, int rop,
+                                   bool resalta);
+  void DibujaBalizaSeleccion(ContextoDispositivo &dc, ProductoColocado *producto, int rop, bool resalta);
+  void DibujaDesconocidoSeleccion(ContextoDispositivo &dc, ProductoColocado *producto, int rop, bool resalta);
+  void DibujaSoloUbicableXOR(ContextoDispositivo &dc, ProductoColocado *producto);
+  void DibujaBalizaXOR(ContextoDispositivo &dc, ProductoColocado *producto);
+  void DibujaDesconocidoXOR(ContextoDispositivo &dc, ProductoColocado *producto);
+  void DibujaProductoSegunTipo(ContextoDispositivo &dc, ProductoColocado *producto, COLORREF color, int rop);
+  void DibujaProductoSegunTipoXOR(ContextoDispositivo &dc, ProductoColocado *producto);
+  void MueveProductoActual(ContextoDispositivo &dc, int32_t x, int32_t y);
+  void MueveSoloUbicableActual(ContextoDispositivo &dc, int32_t x, int32_t y);
+  void MueveBalizaActual(ContextoDispositivo &dc, int32_t x, int32_t y);
+  void MueveDesconocidoActual(ContextoDispositivo &dc, int32_t x, int32_t y);
+  void MueveProductoActualSegunTipo(ContextoDispositivo &dc, int32_t x, int32_t y);
+  // The paint pass of one product type (the base colour is not used: the pass has its own).
+  void DibujaProductosTipo(ContextoDispositivo &dc, int32_t tipo, COLORREF colorBase);
+  void DesplazaPuntosAProducto(const ProductoColocado *producto, POINT *puntos, int32_t n) const;
+  static void DibujaCirculo(ContextoDispositivo &dc, COLORREF color, int rop, int32_t izquierda,
+                            int32_t arriba, int32_t derecha, int32_t abajo);
+  // Integer pixel offsets turned by the angle with the window's y direction, rounded half up.
+  void RotaPuntos(const POINT *origen, POINT *destino, double angulo, int32_t n) const;
+
+  // ---- Signage passes
+  void DibujaZonasVision(ContextoDispositivo &dc);
+  void DibujaZonasSeleccion(ContextoDispositivo &dc);
+  void DibujaZonasSeleccionado(ContextoDispositivo &dc, ProductoColocado *producto);
+  void DibujaZonasProducto(ContextoDispositivo &dc, ProductoColocado *producto, int rop);
+  // The zones of one category ("EVAC", "FIRE", "INFOR") for every placed product of the plan.
+  void DibujaZonasRotulosCapa(ContextoDispositivo &dc, const char *categoria, int32_t monocromo);
+  void DibujaNumeroRotulo(ContextoDispositivo &dc, int32_t cara, int32_t numero, double factor,
+                          COLORREF color, ProductoColocado *producto);
+
+  // ---- Body geometry of the calculation, for the sign frames and the report drawings
+  static void CalculaAngulosCaras(ProductoColocado *producto, double angulos[6]);
+  static void OrdenaCarasPorAngulo(const double angulos[6], int32_t caras[6], double ordenados[6]);
+  static bool CalculaPoligonoRotulo(ProductoColocado *producto, Punto poligono[5], int32_t monocromo,
+                                    int32_t cara);
+  static bool CalculaColocacionPictograma(ProductoColocado *producto, int32_t cara, ColocacionPictograma *c,
+                                          int32_t monocromo);
+
+  // The tool points (anchor and current) as the tools keep them.
+  POINT ObtenPixelAncla() const { return pixelAncla_; }
+  POINT ObtenPixelActual() const { return pixelActual_; }
+
+protected:
+  void mousePressEvent(QMouseEvent *evento) override;
+  void mouseReleaseEvent(QMouseEvent *evento) override;
+  void mouseMoveEvent(QMouseEvent *evento) override;
+  void mouseDoubleClickEvent(QMouseEvent *evento) override;
+  void keyReleaseEvent(QKeyEvent *evento) override;
+
+private:
+  // Makes the product current and takes the kept copy.
+  void HazActual(ProductoColocado *producto);
+  // Puts the current product back from the kept copy (texts and sign table shared).
+  void RestauraCopiaActual();
+  // Both grids invalidated and the point illuminances recalculated.
+  void RefrescaIluminacion();
+  void RefrescaPaleta();
+  // The warning of a placement outside the areas (null when none), with the window's raster.
+  bool CompruebaColocacion(const ProductoColocado *producto, std::string *aviso) const;
+  void MuestraErrorBaseDatos(const char *titulo, bool aviso);
+  void AvisaListasYCatalogo();
+  void PonCursorCruz();
+  void PonCursorArrastre();
+  void PonCursorGiro(int numero);
+  // Writes the prompt into status panel 5 and keeps it for the states that show the last one.
+  void MuestraPrompt(const std::string &texto);
+  // The tool steps of the left release (form_ven_productos_herramientas.cpp).
+  void TerminaClic(uint32_t teclas, int32_t x, int32_t y);
+  void TerminaMovimiento(int32_t x, int32_t y);
+  void TerminaOrientacion();
+  void TerminaSeleccionMultiple(uint32_t teclas, int32_t x, int32_t y);
+  void TerminaRectangulo(uint32_t teclas, int32_t x, int32_t y);
+  void IniciaArrastre(uint32_t teclas);
+  void SueltaZoom(int32_t x, int32_t y);
+  void MueveZoom(int32_t x, int32_t y);
+  // The pass over the selection of DibujaProductosTipo.
+  void DibujaSeleccionTipo(ContextoDispositivo &dc, int32_t tipo);
+
+  TFormPaletaControl *paleta_ = nullptr;
+  EstadoVenProductos estado_ = EstadoVenProductos::Reposo;
+  ProductoColocado *actual_ = nullptr;
+  ProductoColocado copiaActual_;
+  Lista *seleccion_ = nullptr;
+  int32_t dobleClic_ = 0;
+  double anclaX_ = 0, anclaY_ = 0, actualX_ = 0, actualY_ = 0;
+  POINT pixelAncla_{}, pixelActual_{};
+  uint8_t rectanguloElastico_ = 0;
+  double zoom1X_ = 0, zoom1Y_ = 0, zoom2X_ = 0, zoom2Y_ = 0;
+  POINT pixelZoom1_{}, pixelZoom2_{};
+  POINT ultimoMovimiento_{-100000, -100000};
+  std::string ultimoPrompt_;
+};
+
+// The face's pictogram in the report's numbered sign plans, then its running number beside it.
+void DibujaRotuloNumerado(ContextoDispositivo &dc, int32_t cara, int32_t *contador,
+                          ProductoColocado *producto);
