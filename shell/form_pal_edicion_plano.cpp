@@ -541,6 +541,8 @@ void TFormPalEdicionPlano::btImportarDXFClick() {
   MarcaBoton(btImportarDXF);
   // The import tells the user its outcome and sets the DXF controls itself.
   (void)ImportaPlanoDXF();
+  // It may have switched the grid off: the box shows the flag.
+  if (FormTrabajo) chbGrid->setChecked(FormTrabajo->ObtenVerReticula() != 0);
   QuitaMarcaBoton();
   EnfocaVentanaRecintos();
 }

@@ -6,6 +6,7 @@
 #include "core/capa_dxf.h"
 #include "core/lista.h"
 #include "core/plano.h"
+#include "platform/dialogos_fichero.h"
 
 #include "objectives_ui/form_obj_todos.h"
 #include "shell/form_dxf.h"
@@ -359,4 +360,27 @@ TEST_F(PaletaPlano, LosBotonesDeCapasAbrenElDialogoMarcados) {
     EXPECT_TRUE(visto);
     EXPECT_EQ(paleta->ObtenBotonMarcado(), nullptr);
   }
+}
+
+TEST_F(PaletaPlano, ImportarDXFMuestraLaPlantillaYSusControles) {
+  const std::string fichero = std::string(ORBEL_DIR_FIXTURES) + "/dxf/jscad__sample-files__floorplan.dxf";
+  PonGanchoDialogo([&](const DialogoMostrado &) {
+    EXPECT_EQ(paleta->ObtenBotonMarcado(), paleta->btImportarDXF);
+    return RespuestaDialogo{true, fichero, {}};
+  });
+  QTest::mouseClick(paleta->chbGrid, Qt::LeftButton, Qt::NoModifier, QPoint(6, 8));
+  ASSERT_EQ(trabajo->ObtenVerReticula(), 1u);
+  QTest::mouseClick(paleta->btImportarDXF, Qt::LeftButton);
+  PonGanchoDialogo(nullptr);
+  ASSERT_EQ(ObtenDialogosMostrados().size(), 1u);
+  LimpiaDialogosMostrados();
+  ASSERT_GT(ListaObtenNumElementos(Plan()->capas), 0);
+  EXPECT_EQ(trabajo->ObtenVerPlantillaDXF(), 1u);
+  EXPECT_TRUE(paleta->chbPlantillaDXF->isEnabled());
+  EXPECT_TRUE(paleta->chbPlantillaDXF->isChecked());
+  EXPECT_TRUE(paleta->btCapasDXF->isEnabled());
+  EXPECT_TRUE(paleta->btVerDXF->isEnabled());
+  EXPECT_EQ(trabajo->ObtenVerReticula(), 0u) << "the import hides the grid";
+  EXPECT_FALSE(paleta->chbGrid->isChecked()) << "and the box shows it";
+  EXPECT_EQ(paleta->ObtenBotonMarcado(), nullptr);
 }
