@@ -43,13 +43,12 @@ void TFormVenRecintos::CreaMenus() {
   menuRecBorrar->setIcon(QIcon::fromTheme(QStringLiteral("edit-delete")));
   menuPtoSeg = new QMenu(this);
   menuPtoSegEditar = AnnadeAccion(menuPtoSeg, this, [this] { menuPtoSegEditarClick(); });
-  menuPtoSegHorizontal = AnnadeAccion(menuPtoSeg, this, [] {});
-  menuPtoSegVertical = AnnadeAccion(menuPtoSeg, this, [] {});
+  menuPtoSegHorizontal =
+      AnnadeAccion(menuPtoSeg, this, [this] { PonPlanoHorizontalPunto(ObtenPuntoSeleccionadoUnico()); });
+  menuPtoSegVertical =
+      AnnadeAccion(menuPtoSeg, this, [this] { PonPlanoVerticalPunto(ObtenPuntoSeleccionadoUnico()); });
   menuPtoSegHorizontal->setCheckable(true);
   menuPtoSegVertical->setCheckable(true);
-  // The measuring plane is shown; changing it from here comes with the point orientation tool.
-  menuPtoSegHorizontal->setEnabled(false);
-  menuPtoSegVertical->setEnabled(false);
   menuPtoSegBorrar = AnnadeAccion(menuPtoSeg, this, [this] { menuPtoSegBorrarClick(); });
   menuPtoSegBorrar->setIcon(QIcon::fromTheme(QStringLiteral("edit-delete")));
   menuRecEdi = new QMenu(this);

@@ -545,6 +545,36 @@ TEST_F(OrigenRecintos, AreaNuevaALaIzquierdaMueveElOrigen) {
   EXPECT_NEAR(Puntos(a)[0].x, 3, 1e-9);
 }
 
+// The run's vertices in pixels, in their order.
+TEST_F(OrigenRecintos, PixelesDeUnTramo) {
+  const std::string codigo = Texto("SELECT CodTramoProducto FROM TRAMOSPRODUCTOSPOLILINEAS");
+  ASSERT_EQ(m().InsertaVerticeTramo(codigo.c_str(), -1, 5.0, 1.0), 0);
+  POINT p[2] = {};
+  EXPECT_EQ(ventana->ObtenPixelesTramoProducto(codigo.c_str(), p), 2);
+  EXPECT_EQ(p[0].x, Px(2, 3).x());
+  EXPECT_EQ(p[0].y, Px(2, 3).y());
+  EXPECT_EQ(p[1].x, Px(5, 1).x());
+  EXPECT_EQ(p[1].y, Px(5, 1).y());
+  EXPECT_EQ(ventana->ObtenPixelesTramoProducto("NINGUNO", p), 0);
+}
+
+// The point menu's Vertical and Horizontal set the measuring plane and mark the plan.
+TEST_F(HerramientasRecintos, PlanoDeMedidaDesdeElMenuDelPunto) {
+  PuntoSeguridad *p = PuntoObjeto(10, 10);
+  Click(10, 10);
+  Pulsa(Px(10, 10), Qt::RightButton);
+  ASSERT_EQ(ventana->ObtenMenuMostrado(), ventana->menuPtoSeg);
+  ventana->menuPtoSeg->hide();
+  ventana->menuPtoSegVertical->trigger();
+  EXPECT_TRUE(EsNormalPuntoVertical(p));
+  EXPECT_EQ(ObtenPlanoActual()->modificado, 1);
+  Pulsa(Px(10, 10), Qt::RightButton);
+  EXPECT_TRUE(ventana->menuPtoSegVertical->isChecked());
+  ventana->menuPtoSeg->hide();
+  ventana->menuPtoSegHorizontal->trigger();
+  EXPECT_FALSE(EsNormalPuntoVertical(p));
+}
+
 // ---------------------------------------------------------------- zoom and pan
 
 TEST_F(HerramientasRecintos, VentanaDeZoomConservaElAspecto) {
