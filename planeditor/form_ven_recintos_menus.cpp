@@ -179,6 +179,9 @@ void TFormVenRecintos::FormKeyUp(int tecla, bool mayusculas) {
   case Qt::Key_T:
     if (FormTrabajo) FormTrabajo->IniciaColocacionPuntoTest();
     break;
+  case Qt::Key_H: IniciaColocacionSalida(0); break;
+  case Qt::Key_G: IniciaColocacionSalida(1); break;
+  case Qt::Key_N: IniciaColocacionSalida(2); break;
   case Qt::Key_Z:
     if (mayusculas)
       IniciaZoomReduccion();
