@@ -177,7 +177,8 @@ void TFormVenRecintos::DibujaRealimentacionEstado(ContextoDispositivo &dc) {
   case EstadoVenRecintos::EscalaUltimoPunto:
     DibujaSegmentoConAspas(dc, primerPixel_, segundoPixel_, ColorSeleccion, R2_XORPEN);
     break;
-  case EstadoVenRecintos::MoverArrastre: {
+  case EstadoVenRecintos::MoverArrastre:
+  case EstadoVenRecintos::MoverSalidas: {
     const std::vector<POINT> &contorno = ContornoArrastre();
     if (contorno.empty()) break;
     const int32_t dx = segundoPixel_.x - primerPixel_.x, dy = segundoPixel_.y - primerPixel_.y;
@@ -211,8 +212,7 @@ void TFormVenRecintos::DibujaRealimentacionEstado(ContextoDispositivo &dc) {
   case EstadoVenRecintos::ArrastreVerticeEscalera:
   case EstadoVenRecintos::OrientacionEscaleraBase:
   case EstadoVenRecintos::OrientacionEscaleraGiro:
-  case EstadoVenRecintos::ColocacionSalida:
-  case EstadoVenRecintos::MoverSalidas: break;
+  case EstadoVenRecintos::ColocacionSalida: break;
   }
 }
 

@@ -74,6 +74,15 @@ void TFormVenRecintos::IniciaColocacionPunto(uint8_t tipo) {
   PonTextoBarraEstadoEditor(ObtenTextoEstado(), 5);
 }
 
+void TFormVenRecintos::IniciaColocacionSalida(uint8_t tipo) {
+  DeseleccionaTodo();
+  PonTipoSalida(static_cast<int16_t>(tipo));
+  PonEstado(EstadoVenRecintos::ColocacionSalida);
+  ActualizaPaleta();
+  PonTextoBarraEstadoEditor(ObtenTextoEstado(), 5);
+  setFocus(Qt::OtherFocusReason);
+}
+
 void TFormVenRecintos::IniciaCambioOrigen() {
   DeseleccionaTodo();
   PonEstado(EstadoVenRecintos::NuevoOrigen);

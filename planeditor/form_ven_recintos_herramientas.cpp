@@ -219,7 +219,8 @@ void TFormVenRecintos::MueveRaton(bool, int32_t x, int32_t y) {
   case EstadoVenRecintos::CirculoExterior:
   case EstadoVenRecintos::PoligonoSiguientes:
   case EstadoVenRecintos::EscalaUltimoPunto:
-  case EstadoVenRecintos::MoverArrastre: SigueRealimentacion(x, y); return;
+  case EstadoVenRecintos::MoverArrastre:
+  case EstadoVenRecintos::MoverSalidas: SigueRealimentacion(x, y); return;
   case EstadoVenRecintos::EdicionVertices: {
     const Plano *plano = ObtenPlanoActual();
     bool sobreVertice = false;
@@ -255,8 +256,7 @@ void TFormVenRecintos::MueveRaton(bool, int32_t x, int32_t y) {
   case EstadoVenRecintos::ArrastreVerticeEscalera:
   case EstadoVenRecintos::OrientacionEscaleraBase:
   case EstadoVenRecintos::OrientacionEscaleraGiro:
-  case EstadoVenRecintos::ColocacionSalida:
-  case EstadoVenRecintos::MoverSalidas: return;
+  case EstadoVenRecintos::ColocacionSalida: return;
   }
 }
 
@@ -327,10 +327,12 @@ void TFormVenRecintos::SueltaBotonIzquierdo(bool mayusculas, int32_t x, int32_t 
     return;
   case EstadoVenRecintos::MoverArrastre: TerminaArrastre(x, y); return;
   case EstadoVenRecintos::ArrastreVertice: TerminaArrastreVertice(x, y); return;
+  case EstadoVenRecintos::ColocacionPunto: ColocaPunto(x, y); return;
+  case EstadoVenRecintos::ColocacionSalida: ColocaSalida(x, y); return;
+  case EstadoVenRecintos::MoverSalidas: TerminaArrastreSalidas(x, y); return;
   case EstadoVenRecintos::Reposo:
   case EstadoVenRecintos::MoverEspera:
   case EstadoVenRecintos::EdicionVertices:
-  case EstadoVenRecintos::ColocacionPunto:
   case EstadoVenRecintos::OrientacionPuntoEspera:
   case EstadoVenRecintos::OrientacionPunto:
   case EstadoVenRecintos::EscaleraPrimerVertice:
@@ -341,9 +343,7 @@ void TFormVenRecintos::SueltaBotonIzquierdo(bool mayusculas, int32_t x, int32_t 
   case EstadoVenRecintos::EdicionEscalera:
   case EstadoVenRecintos::ArrastreVerticeEscalera:
   case EstadoVenRecintos::OrientacionEscaleraBase:
-  case EstadoVenRecintos::OrientacionEscaleraGiro:
-  case EstadoVenRecintos::ColocacionSalida:
-  case EstadoVenRecintos::MoverSalidas: return;
+  case EstadoVenRecintos::OrientacionEscaleraGiro: return;
   }
 }
 
@@ -465,6 +465,25 @@ void TFormVenRecintos::IniciaArrastreDesdeReposo(int32_t x, int32_t y) {
     estado_ = EstadoVenRecintos::MoverEspera;
     IniciaArrastre(pulsado.x, pulsado.y);
     Invalida();
+    SigueRealimentacion(x, y);
+    return;
+  }
+  const Punto enPlano = PuntoPlano(pulsado.x, pulsado.y);
+  if (Salida *salida = BuscaSalidaEnPunto(ObtenPlanoActual(), &enPlano)) {
+    VaciaSelecciones();
+    (void)AlternaSeleccionSalida(salida);
+    PonSalidaActual(salida);
+    tipoSalida_ = salida->tipo;
+    std::vector<POINT> &contorno = ContornoArrastre();
+    contorno.assign(static_cast<size_t>(NumPuntosCuadroSalida()), POINT{});
+    CalculaSimboloSalida(contorno.data(), NumPuntosCuadroSalida(), TamanoCuadroSalida(false), salida);
+    TomaPrimerPunto(pulsado.x, pulsado.y);
+    Captura(true);
+    estado_ = EstadoVenRecintos::MoverSalidas;
+    setCursor(Qt::DragMoveCursor);
+    Invalida();
+    PintaSiPendiente();
+    DibujaRealimentacionXOR();
     SigueRealimentacion(x, y);
     return;
   }
@@ -778,6 +797,100 @@ void TFormVenRecintos::AvisaColocacionPunto(const PuntoSeguridad *punto, double 
   if (t->EstaFueraDeRecintos(destino.x, destino.y, true) != 1) return;
   if (const auto aviso = ObtenAvisoColocacionPunto(&destino, 1, t->ObtenAlturaEnPunto(destino.x, destino.y)))
     (void)MuestraCajaMensaje(this, *aviso, TextoCadena(26), MB_OK | MB_ICONEXCLAMATION); // OK only
+}
+
+// ---------------------------------------------------------------- point objects and exits
+
+bool TFormVenRecintos::EstaFueraDeRecintos(double x, double y, double *alturaPlano) {
+  const Trazador *t = ObtenTrazador();
+  if (!t || t->EstaFueraDeRecintos(x, y, true) != 1) return false;
+  *alturaPlano = t->ObtenAlturaEnPunto(x, y);
+  return true;
+}
+
+void TFormVenRecintos::ColocaPunto(int32_t x, int32_t y) {
+  TomaPrimerPunto(x, y);
+  PuntoSeguridad *punto = CreaPuntoSeguridadEnPunto(tipoPunto_, primerPunto_.x, primerPunto_.y);
+  if (!punto) {
+    const int cadena = tipoPunto_ == PUNTO_CUADRO_ELECTRICO ? 474 : tipoPunto_ == PUNTO_PRUEBA ? 473 : 391;
+    (void)MuestraCajaMensaje(this, TextoCadena(cadena), TextoCadena(26),
+                             MB_OK | MB_ICONEXCLAMATION); // OK only
+  } else {
+    const bool trazador = CreaTrazador() == 0;
+    double altura = 0.0;
+    if (trazador && EstaFueraDeRecintos(punto->x, punto->y, &altura)) {
+      // Not on a floor or pedestal: the point is not placed and the tool waits for another click.
+      DestruyeTrazador();
+      if (const auto aviso = ObtenAvisoColocacionPunto(punto, 1, altura))
+        (void)MuestraCajaMensaje(this, *aviso, TextoCadena(26), MB_OK | MB_ICONEXCLAMATION); // OK only
+      LiberaPuntoSeguridad(punto);
+      return;
+    }
+    if (trazador) DestruyeTrazador();
+    if (InsertaPuntoSeguridadPlanoActual(punto) == LISTA_OK) {
+      (void)MarcaPlanoModificado();         // the recovery copy's failure does not undo the point
+      (void)CalculaIluminanciaPunto(punto); // a point that cannot be calculated keeps -1
+    } else {
+      LiberaPuntoSeguridad(punto);
+      punto = nullptr;
+    }
+  }
+  ReiniciaHerramienta();
+  QuitaMarcaPaleta();
+  // A point measured on a vertical plane is left selected, ready to be oriented.
+  if (punto && EsNormalPuntoVertical(punto)) (void)SeleccionaSoloPunto(punto);
+  Invalida();
+}
+
+void TFormVenRecintos::ColocaSalida(int32_t x, int32_t y) {
+  TomaPrimerPunto(x, y);
+  Salida *salida = CreaSalida(tipoSalida_, primerPunto_.x, primerPunto_.y);
+  if (!salida) {
+    const int cadena = tipoSalida_ == 1 ? 1455 : tipoSalida_ == 2 ? 1456 : 1454;
+    (void)MuestraCajaMensaje(this, TextoCadena(cadena), TextoCadena(26),
+                             MB_OK | MB_ICONEXCLAMATION); // OK only
+  } else {
+    const bool trazador = CreaTrazador() == 0;
+    double altura = 0.0;
+    if (trazador && EstaFueraDeRecintos(salida->x, salida->y, &altura)) {
+      DestruyeTrazador();
+      if (const auto aviso = ObtenAvisoColocacionSalida(salida, 1))
+        (void)MuestraCajaMensaje(this, *aviso, TextoCadena(26), MB_OK | MB_ICONEXCLAMATION); // OK only
+      LiberaSalida(salida);
+      return;
+    }
+    if (trazador) DestruyeTrazador();
+    if (InsertaSalidaPlanoActual(salida) == LISTA_OK)
+      (void)MarcaPlanoModificado(); // the recovery copy's failure does not undo the exit
+    else
+      LiberaSalida(salida);
+  }
+  ReiniciaHerramienta();
+  QuitaMarcaPaleta();
+  Invalida();
+}
+
+void TFormVenRecintos::TerminaArrastreSalidas(int32_t x, int32_t y) {
+  segundoPixel_ = POINT{x, y};
+  segundoPunto_ = PuntoPlano(x, y);
+  (void)DesplazaSalidas(ObtenSeleccionSalidas(), segundoPunto_.x - primerPunto_.x,
+                        segundoPunto_.y - primerPunto_.y); // 1 only for a missing list
+  // A move outside the areas is told, and stays.
+  if (Salida *primera = ObtenPrimeraSalidaSeleccionada(); primera && CreaTrazador() == 0) {
+    double altura = 0.0;
+    const bool fuera = EstaFueraDeRecintos(primera->x, primera->y, &altura);
+    DestruyeTrazador();
+    if (fuera)
+      if (const auto aviso = ObtenAvisoColocacionSalida(primera, 1))
+        (void)MuestraCajaMensaje(this, *aviso, TextoCadena(26), MB_OK | MB_ICONEXCLAMATION); // OK only
+  }
+  (void)VaciaSeleccionSalidas();
+  (void)MarcaPlanoModificado(); // the recovery copy's failure does not undo the move
+  ContornoArrastre().clear();
+  estado_ = EstadoVenRecintos::Reposo;
+  setCursor(Qt::CrossCursor);
+  Captura(false);
+  Invalida();
 }
 
 // ---------------------------------------------------------------- vertex drag

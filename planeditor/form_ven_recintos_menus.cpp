@@ -43,13 +43,12 @@ void TFormVenRecintos::CreaMenus() {
   menuRecBorrar->setIcon(QIcon::fromTheme(QStringLiteral("edit-delete")));
   menuPtoSeg = new QMenu(this);
   menuPtoSegEditar = AnnadeAccion(menuPtoSeg, this, [this] { menuPtoSegEditarClick(); });
-  menuPtoSegHorizontal = AnnadeAccion(menuPtoSeg, this, [] {});
-  menuPtoSegVertical = AnnadeAccion(menuPtoSeg, this, [] {});
+  menuPtoSegHorizontal =
+      AnnadeAccion(menuPtoSeg, this, [this] { PonPlanoHorizontalPunto(ObtenPuntoSeleccionadoUnico()); });
+  menuPtoSegVertical =
+      AnnadeAccion(menuPtoSeg, this, [this] { PonPlanoVerticalPunto(ObtenPuntoSeleccionadoUnico()); });
   menuPtoSegHorizontal->setCheckable(true);
   menuPtoSegVertical->setCheckable(true);
-  // The measuring plane is shown; changing it from here comes with the point orientation tool.
-  menuPtoSegHorizontal->setEnabled(false);
-  menuPtoSegVertical->setEnabled(false);
   menuPtoSegBorrar = AnnadeAccion(menuPtoSeg, this, [this] { menuPtoSegBorrarClick(); });
   menuPtoSegBorrar->setIcon(QIcon::fromTheme(QStringLiteral("edit-delete")));
   menuRecEdi = new QMenu(this);
@@ -180,6 +179,9 @@ void TFormVenRecintos::FormKeyUp(int tecla, bool mayusculas) {
   case Qt::Key_T:
     if (FormTrabajo) FormTrabajo->IniciaColocacionPuntoTest();
     break;
+  case Qt::Key_H: IniciaColocacionSalida(0); break;
+  case Qt::Key_G: IniciaColocacionSalida(1); break;
+  case Qt::Key_N: IniciaColocacionSalida(2); break;
   case Qt::Key_Z:
     if (mayusculas)
       IniciaZoomReduccion();

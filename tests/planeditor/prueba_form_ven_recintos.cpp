@@ -253,3 +253,28 @@ TEST_F(VenRecintos, EscalerasPintadasSegunSuSeleccion) {
   EXPECT_EQ(cuenta(seleccionada, ColorEscaleraNormal), 0);
   EXPECT_GT(cuenta(seleccionada, ColorEscaleraResaltada), 0);
 }
+
+// The signage plane of a category: the routes for EVAC, the point objects for FIRE, neither for
+// another category or none; the obstacles in black always.
+TEST_F(VenRecintos, PlanoDeSennalizacionPorCategoria) {
+  AnnadeRectangulo(RECINTO_AREA, 0, 0, 10, 10);
+  AnnadeRectangulo(RECINTO_OBSTACULO, 2, 2, 3, 3);
+  AnnadeRecinto(RECINTO_RECORRIDO, {{1, 5}, {8, 5}}, false);
+  AnnadePunto(PUNTO_SEGURIDAD, 5, 8);
+  auto plano = [this](const char *categoria) {
+    DestinoRegistro registro;
+    ContextoDispositivo dc(registro);
+    ventana->DibujaPlanoSennalizacion(dc, categoria, nullptr);
+    int rutas = 0, puntos = 0, obstaculos = 0;
+    for (const LlamadaDibujo &l : registro.Llamadas()) {
+      if (l.estado.pluma.color == ColorRecorrido) ++rutas;
+      if (l.operacion == "RellenaRegion" && l.color == 0x020000FF) ++puntos;
+      if (l.operacion == "RellenaRegion" && l.color == ColorNegro) ++obstaculos;
+    }
+    return std::vector<int>{rutas > 0, puntos > 0, obstaculos > 0};
+  };
+  EXPECT_EQ(plano("EVAC"), (std::vector<int>{1, 0, 1}));
+  EXPECT_EQ(plano("fire"), (std::vector<int>{0, 1, 1}));
+  EXPECT_EQ(plano("INFOR"), (std::vector<int>{0, 0, 1}));
+  EXPECT_EQ(plano(nullptr), (std::vector<int>{0, 0, 1}));
+}
