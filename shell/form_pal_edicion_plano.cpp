@@ -153,9 +153,6 @@ TFormPalEdicionPlano::TFormPalEdicionPlano(QWidget *propietario) : TFormPaletaCo
   // The stair tools are not offered on this palette.
   bitbtEscalera->hide();
   bibtBorrarEscalera->hide();
-  // Placing exits is not yet a tool of the areas window: the buttons show what signage adds, but
-  // stay disabled until the tool exists.
-  for (QToolButton *b : {bitbtSalidaHabitual, bitbtSalidaE, bitbtNoSalida}) b->setEnabled(false);
 
   gbPlantillaDXF = Grupo(Panel1, "gbPlantillaDXF", kTopPlantillaConSennalizacion, 56);
   chbPlantillaDXF = new QCheckBox(gbPlantillaDXF);
@@ -200,6 +197,9 @@ TFormPalEdicionPlano::TFormPalEdicionPlano(QWidget *propietario) : TFormPaletaCo
   conecta(bitbtRutaEvacuacion, [this] { IniciaElemento(3, 2); });
   conecta(bitbtPtoSeguridad, [this] { bitbtPtoSeguridadClick(); });
   conecta(bitbtCuadroElectrico, [this] { bitbtCuadroElectricoClick(); });
+  conecta(bitbtSalidaHabitual, [this] { IniciaSalida(0); });
+  conecta(bitbtSalidaE, [this] { IniciaSalida(1); });
+  conecta(bitbtNoSalida, [this] { IniciaSalida(2); });
   conecta(bibtBorrarEscalera, [this] { bibtBorrarEscaleraClick(); });
   conecta(btImportarDXF, [this] { btImportarDXFClick(); });
   conecta(btCapasDXF, [this] { btCapasDXFClick(btCapasDXF); });
@@ -527,6 +527,14 @@ void IniciaPunto(TFormVenRecintos *v, uint8_t tipo, int cadenaSinArea) {
 
 void TFormPalEdicionPlano::bitbtPtoSeguridadClick() { IniciaPunto(VentanaRecintos(), 0, 627); }
 void TFormPalEdicionPlano::bitbtCuadroElectricoClick() { IniciaPunto(VentanaRecintos(), 2, 628); }
+
+void TFormPalEdicionPlano::IniciaSalida(uint8_t tipo) {
+  TFormVenRecintos *v = VentanaRecintos();
+  if (!v) return;
+  RepintaBarraEstado();
+  v->IniciaColocacionSalida(tipo);
+  EnfocaVentanaRecintos();
+}
 
 void TFormPalEdicionPlano::bibtBorrarEscaleraClick() {
   BorraEscalerasPlanoActual();

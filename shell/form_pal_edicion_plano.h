@@ -1,6 +1,6 @@
 // TFormPalEdicionPlano: the palette of the plan-geometry mode, on the plan page of the tools form.
 // Its tool buttons start the tools of the areas window (zoom, whole plan, origin, scale, the
-// elements by kind and shape, point objects), which owns the drawing state; the palette only shows
+// elements by kind and shape, point objects, exits), which owns the drawing state; the palette only shows
 // that state (Actualiza marks the running tool's button and places the FIN button). It also edits
 // three heights of the current plan (ceiling, pedestal, new point objects; metres, checked when
 // the user leaves the edit or presses Enter), runs the DXF import and the layer dialog, switches
@@ -59,6 +59,8 @@ public:
   void IniciaElemento(uint8_t tipo, uint8_t forma);
   void bitbtPtoSeguridadClick();
   void bitbtCuadroElectricoClick();
+  // The exit buttons: 0 habitual exit, 1 emergency exit, 2 not an exit.
+  void IniciaSalida(uint8_t tipo);
   void bibtBorrarEscaleraClick();
   void btImportarDXFClick();
   void btCapasDXFClick(QWidget *boton);

@@ -287,8 +287,6 @@ TEST_F(PaletaPlano, ReticulaYPanelSinPlanoCargado) {
   Plan()->cargado = 1;
   paleta->Actualiza();
   EXPECT_TRUE(paleta->bitbtObsRectangulo->isEnabled());
-  // Tools that do not exist yet stay off whatever the plan.
-  EXPECT_FALSE(paleta->bitbtSalidaHabitual->isEnabled());
 }
 
 TEST_F(PaletaPlano, TextosDeLaTabla) {
@@ -383,4 +381,22 @@ TEST_F(PaletaPlano, ImportarDXFMuestraLaPlantillaYSusControles) {
   EXPECT_EQ(trabajo->ObtenVerReticula(), 0u) << "the import hides the grid";
   EXPECT_FALSE(paleta->chbGrid->isChecked()) << "and the box shows it";
   EXPECT_EQ(paleta->ObtenBotonMarcado(), nullptr);
+}
+
+TEST_F(PaletaPlano, LasSalidasInicianSuColocacion) {
+  Sennalizacion(true);
+  paleta->Actualiza();
+  struct Caso {
+    QToolButton *boton;
+    int16_t tipo;
+  } casos[] = {{paleta->bitbtSalidaHabitual, 0}, {paleta->bitbtSalidaE, 1}, {paleta->bitbtNoSalida, 2}};
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.boton->objectName().toStdString());
+    Ventana().ReiniciaHerramienta();
+    ASSERT_TRUE(c.boton->isEnabled());
+    QTest::mouseClick(c.boton, Qt::LeftButton);
+    EXPECT_EQ(Ventana().ObtenEstado(), EstadoVenRecintos::ColocacionSalida);
+    EXPECT_EQ(Ventana().ObtenTipoSalida(), c.tipo);
+    EXPECT_TRUE(paleta->bitbtFin->isHidden());
+  }
 }
