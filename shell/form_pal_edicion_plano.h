@@ -1,11 +1,11 @@
 // TFormPalEdicionPlano: the palette of the plan-geometry mode, on the plan page of the tools form.
 // Its tool buttons start the tools of the areas window (zoom, whole plan, origin, scale, the
-// elements by kind and shape, point objects, exits), which owns the drawing state; the palette only shows
-// that state (Actualiza marks the running tool's button and places the FIN button). It also edits
-// three heights of the current plan (ceiling, pedestal, new point objects; metres, checked when
-// the user leaves the edit or presses Enter), runs the DXF import and the layer dialog, switches
-// the DXF template and the grid. With signage on, the exit buttons show and the groups below them
-// stand 30 pixels lower. Main thread only.
+// elements by kind and shape, point objects, exits), which owns the drawing state; the palette
+// only shows that state (Actualiza marks the running tool's button and places the FIN button). It
+// also edits three heights of the current plan (ceiling, pedestal, new point objects; metres,
+// checked when the user leaves the edit or presses Enter), runs the DXF import and the layer
+// dialog, switches the DXF template and the grid. With signage on, the exit buttons show and the
+// groups below them stand 30 pixels lower. Main thread only.
 #pragma once
 
 #include "shell/form_paleta_control.h"
