@@ -29,6 +29,7 @@
 #include "platform/formato.h"
 #include "shell/form_herramientas.h"
 #include "objectives_ui/form_paleta_resultados.h"
+#include "shell/form_pal_edicion_plano.h"
 #include "shell/form_paleta_control.h"
 
 #include <QLabel>
@@ -196,7 +197,7 @@ TFormTrabajo::TFormTrabajo(QWidget *parent) : QWidget(parent) {
   venProductos_ = new TFormVenProductos(this);
   venResultados_ = new TFormVenResultados(this);
   herramientas_ = new TFormHerramientas(this);
-  palEdicionPlano_ = new TFormPaletaControl(herramientas_->ObtenPagina(TFormHerramientas::tbShPlano));
+  palEdicionPlano_ = new TFormPalEdicionPlano(herramientas_->ObtenPagina(TFormHerramientas::tbShPlano));
   palProductos_ = new TFormPaletaControl(herramientas_->ObtenPagina(TFormHerramientas::tbShProductos));
   palResultados_ = new TFormPaletaResultados(herramientas_->ObtenPagina(TFormHerramientas::tbShResultados));
   PublicaVentanas(true);

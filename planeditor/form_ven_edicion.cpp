@@ -3,6 +3,7 @@
 #include "calculation/gestor_sennalizacion.h"
 #include "calculation/tabla_isolux.h"
 #include "calculation/trazador.h"
+#include "core/escalera_edicion.h"
 #include "core/gestor_productos.h"
 #include "core/gestor_proyectos.h"
 #include "core/lista.h"
@@ -81,6 +82,12 @@ void TFormVenEdicion::ObtenLimitesPlano(double rectangulo[4]) {
   if (ListaObtenNumElementos(plano->puntosSeguridad) > 0) {
     double caja[4] = {rectangulo[0], rectangulo[1], rectangulo[2], rectangulo[3]};
     CajaPuntos(caja);
+    Amplia(rectangulo, caja);
+  }
+  if (ListaObtenNumElementos(plano->escaleras) > 0) {
+    CajaPlano c{rectangulo[0], rectangulo[1], rectangulo[2], rectangulo[3]};
+    CajaEscalerasPlano(&c);
+    const double caja[4] = {c.izquierda, c.arriba, c.derecha, c.abajo};
     Amplia(rectangulo, caja);
   }
   if (ObtenGestorSennalizacion().HaySennalizacion() && CuentaSalidas(plano) > 0) {

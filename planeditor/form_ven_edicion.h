@@ -24,6 +24,8 @@
 #include <vector>
 
 class MapaBits;
+struct ProductoColocado;
+struct PuntoSeguridad;
 class QLabel;
 class Trazador;
 struct ReferenciaCatalogo;
@@ -57,6 +59,32 @@ public:
   virtual COLORREF ColorNivelDefecto();
   // The whole repaint into the back buffer; the base only clears it.
   virtual void FormPaint();
+  // ---- Signage drawings (form_ven_edicion_sennalizacion.cpp)
+  // With signage on, the visibility zones of the product's signed faces onto the window.
+  virtual void DibujaZonasRotulosProducto(ProductoColocado *producto, int rop);
+  // The zones of one category for every placed product of the plan; nothing without a category.
+  virtual void DibujaZonasRotulosCapa(ContextoDispositivo &dc, const char *categoria, int32_t monocromo);
+  // The signage plane of one category: the plan base (fitted into the pixel rectangle when one is
+  // given), the zones and pictograms of the category, then EVAC routes and exits or FIRE points.
+  virtual void DibujaPlanoSennalizacion(ContextoDispositivo &dc, const char *categoria, RECT *rectangulo);
+  virtual void DibujaPlanoRotulosNumerados(ContextoDispositivo &dc, const char *categoria, RECT *rectangulo,
+                                           const void *selector);
+  virtual void DibujaPlanoRotulosNumeradosCapa(ContextoDispositivo &dc, const char *categoria,
+                                               RECT *rectangulo);
+  // As DibujaRotulosNumeradosCapa when both the category and the selector are given.
+  virtual void DibujaRotulosNumerados(ContextoDispositivo &dc, const char *categoria, const void *selector);
+  // The externally lit and photoluminescent signs of the category, numbered in the order of the
+  // products' x, then y (marker lights left out), as the project database holds them.
+  virtual void DibujaRotulosNumeradosCapa(ContextoDispositivo &dc, const char *categoria);
+  // The pictograms of the category on every placed product of the plan.
+  void DibujaPictogramasCapa(ContextoDispositivo &dc, const char *categoria, int32_t monocromo);
+  // The vertices of a marker-light run in pixels, in their order, into the caller's array (sized
+  // from the run's vertex count); their number, or -1 when the database cannot be read.
+  int32_t ObtenPixelesTramoProducto(const char *codigo, POINT *pixeles);
+  // The point object's measuring plane made horizontal or vertical: plan marked modified,
+  // illuminance recomputed, window repainted. A null point is ignored.
+  void PonPlanoHorizontalPunto(PuntoSeguridad *punto);
+  void PonPlanoVerticalPunto(PuntoSeguridad *punto);
 
   // ---- Handlers
   void FormShow();
@@ -139,6 +167,9 @@ protected:
 
 private:
   void AseguraBufer();
+  // The plan base of the signage drawings: framed areas and pedestals, obstacles and walls.
+  void DibujaBasePlanoSennalizacion(ContextoDispositivo &dc, RECT *rectangulo);
+  void PonPlanoPunto(PuntoSeguridad *punto, char tipo);
 
   double pasoReticulaBase_ = 25.0;
   std::unique_ptr<Trazador> trazador_;

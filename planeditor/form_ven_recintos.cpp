@@ -2,6 +2,8 @@
 
 #include "calculation/dibujo_resultados.h"
 #include "calculation/gestor_sennalizacion.h"
+#include "core/escalera_dibujo.h"
+#include "core/escalera_edicion.h"
 #include "core/geometria.h"
 #include "core/gestor_proyectos.h"
 #include "core/lista.h"
@@ -44,6 +46,7 @@ PaletaColores &ObtenPaletaColores() {
 TFormVenRecintos::TFormVenRecintos(QWidget *propietario) : TFormVenEdicion(propietario) {
   LimpiaSeleccion();
   VaciaSeleccionPuntos();
+  VaciaSeleccionEscaleras();
   setCursor(Qt::CrossCursor);
   RestableceCursorPantalla();
   CreaMenus();
@@ -56,9 +59,7 @@ TFormVenRecintos::~TFormVenRecintos() {
 void TFormVenRecintos::ReiniciaHerramienta() {
   estado_ = EstadoVenRecintos::Reposo;
   midiendo_ = false;
-  LimpiaSeleccion();
-  VaciaSeleccionPuntos();
-  VaciaSeleccionSalidas();
+  VaciaSelecciones();
   OcultaPista();
   setCursor(Qt::CrossCursor);
   RestableceCursorPantalla();
@@ -85,9 +86,8 @@ std::string TFormVenRecintos::ObtenTextoEstado() const {
   switch (estado_) {
   case EstadoVenRecintos::Reposo:
   case EstadoVenRecintos::PulsadoEnReposo: {
-    // The stair selection has no count here yet: elements, point objects and exits.
-    const long n =
-        static_cast<long>(CuentaSeleccion()) + CuentaPuntosSeleccionados() + CuentaSalidasSeleccionadas();
+    const long n = static_cast<long>(CuentaSeleccion()) + CuentaPuntosSeleccionados() +
+                   CuentaEscalerasSeleccionadas() + CuentaSalidasSeleccionadas();
     return n == 0 ? std::string() : FormateaC(TextoCadena(393), n);
   }
   case EstadoVenRecintos::RectanguloSeleccion: return std::string();
@@ -177,7 +177,8 @@ void TFormVenRecintos::DibujaRealimentacionEstado(ContextoDispositivo &dc) {
   case EstadoVenRecintos::EscalaUltimoPunto:
     DibujaSegmentoConAspas(dc, primerPixel_, segundoPixel_, ColorSeleccion, R2_XORPEN);
     break;
-  case EstadoVenRecintos::MoverArrastre: {
+  case EstadoVenRecintos::MoverArrastre:
+  case EstadoVenRecintos::MoverSalidas: {
     const std::vector<POINT> &contorno = ContornoArrastre();
     if (contorno.empty()) break;
     const int32_t dx = segundoPixel_.x - primerPixel_.x, dy = segundoPixel_.y - primerPixel_.y;
@@ -211,8 +212,7 @@ void TFormVenRecintos::DibujaRealimentacionEstado(ContextoDispositivo &dc) {
   case EstadoVenRecintos::ArrastreVerticeEscalera:
   case EstadoVenRecintos::OrientacionEscaleraBase:
   case EstadoVenRecintos::OrientacionEscaleraGiro:
-  case EstadoVenRecintos::ColocacionSalida:
-  case EstadoVenRecintos::MoverSalidas: break;
+  case EstadoVenRecintos::ColocacionSalida: break;
   }
 }
 
@@ -299,6 +299,11 @@ void TFormVenRecintos::DibujaVentana(ContextoDispositivo &dc, const RECT &client
   }
 
   if (ObtenGestorSennalizacion().HaySennalizacion()) DibujaSalidas(dc, false);
+
+  // A stair being moved or duplicated is drawn as its outline from the drag buffer.
+  const bool arrastraEscalera =
+      estado_ == EstadoVenRecintos::MoverEscaleras || estado_ == EstadoVenRecintos::DuplicarEscalera;
+  DibujaEscalerasPlano(dc, arrastraEscalera ? &ContornoArrastre() : nullptr);
 
   if (ObtenVerReticulaEditor()) {
     dc.SeleccionaPluma(CreaPluma(PS_SOLID, 0, ColorGris));

@@ -109,8 +109,12 @@ public:
   void IniciaCreacionElemento(uint8_t tipo, uint8_t forma);
   void IniciaCreacionPared() { IniciaCreacionElemento(4, 2); }
   void IniciaCreacionRecorrido() { IniciaCreacionElemento(3, 2); }
-  // Point kind 0 safety point, 2 electrical panel, 3 test point: state 19 and its prompt.
+  // Point kind 0 safety point, 2 electrical panel, 3 test point: state 19 and its prompt; the
+  // click places it (not outside the floors and pedestals).
   void IniciaColocacionPunto(uint8_t tipo);
+  // Exit type 0 habitual, 1 emergency, 2 not an exit: state 31 and its prompt; the click places it
+  // (not outside the floors and pedestals).
+  void IniciaColocacionSalida(uint8_t tipo);
   // State 14: the next click becomes the plan's origin.
   void IniciaCambioOrigen();
   // State 12: a segment is marked, then the scale dialog asks for its real length.
@@ -176,13 +180,17 @@ public:
   QMenu *menuRec = nullptr, *menuPtoSeg = nullptr, *menuRecEdi = nullptr;
   QAction *menuRecEditar = nullptr, *menuRecMover = nullptr, *menuRecCopiar = nullptr,
           *menuRecBorrar = nullptr;
+  QAction *menuPtoSegEditar = nullptr;
   QAction *menuPtoSegHorizontal = nullptr, *menuPtoSegVertical = nullptr, *menuPtoSegBorrar = nullptr;
   QAction *menuRecEdiBorraPunto = nullptr, *menuRecEdiTerminar = nullptr;
   void menuRecEditarClick();
   void menuRecMoverClick();
   void menuRecCopiarClick();
   void menuRecBorrarClick();
+  void menuPtoSegEditarClick();
   void menuPtoSegBorrarClick();
+  // The point object editor on the single selected point; the plan is marked modified on OK.
+  void EditaPuntoSeleccionado();
   void menuRecEdiBorraPuntoClick();
   void menuRecEdiTerminarClick();
 
@@ -198,6 +206,8 @@ private:
   void DesplazaVistaMetros(double dx, double dy);
   // Tool steps (form_ven_recintos_herramientas.cpp).
   void Captura(bool captura);
+  // Elements, point objects, stairs and exits: every selection emptied.
+  void VaciaSelecciones();
   void TomaPrimerPunto(int32_t x, int32_t y);
   void DibujaRealimentacionXOR();
   void SigueRealimentacion(int32_t x, int32_t y);
@@ -219,6 +229,11 @@ private:
   void TerminaArrastre(int32_t x, int32_t y);
   void AvisaColocacionPunto(const PuntoSeguridad *punto, double dx, double dy);
   void TerminaArrastreVertice(int32_t x, int32_t y);
+  // Point objects and exits (4.153): placing one at the click, moving the selected exits.
+  bool EstaFueraDeRecintos(double x, double y, double *alturaPlano);
+  void ColocaPunto(int32_t x, int32_t y);
+  void ColocaSalida(int32_t x, int32_t y);
+  void TerminaArrastreSalidas(int32_t x, int32_t y);
   void MueveZoom(int32_t x, int32_t y);
   void SueltaZoom(int32_t x, int32_t y);
   void DibujaReticula(ContextoDispositivo &dc, const RECT &cliente);

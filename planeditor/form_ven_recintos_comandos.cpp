@@ -2,6 +2,7 @@
 // plan's origin.
 #include "calculation/iluminancia_puntos.h"
 #include "calculation/rejilla_calculo.h"
+#include "core/escalera_edicion.h"
 #include "core/gestor_proyectos.h"
 #include "core/lista.h"
 #include "core/medidas_recinto.h"
@@ -45,6 +46,7 @@ void TFormVenRecintos::DeseleccionaTodo() {
   }
   VaciaSeleccionPuntos();
   LimpiaSeleccion();
+  VaciaSeleccionEscaleras();
   OcultaPista();
   Invalida();
 }
@@ -70,6 +72,15 @@ void TFormVenRecintos::IniciaColocacionPunto(uint8_t tipo) {
   PonEstado(EstadoVenRecintos::ColocacionPunto);
   ActualizaPaleta();
   PonTextoBarraEstadoEditor(ObtenTextoEstado(), 5);
+}
+
+void TFormVenRecintos::IniciaColocacionSalida(uint8_t tipo) {
+  DeseleccionaTodo();
+  PonTipoSalida(static_cast<int16_t>(tipo));
+  PonEstado(EstadoVenRecintos::ColocacionSalida);
+  ActualizaPaleta();
+  PonTextoBarraEstadoEditor(ObtenTextoEstado(), 5);
+  setFocus(Qt::OtherFocusReason);
 }
 
 void TFormVenRecintos::IniciaCambioOrigen() {

@@ -10,6 +10,7 @@
 #include "core/avisos_usuario.h"
 #include "core/capa_dxf.h"
 #include "core/colores_editor.h"
+#include "core/escalera_edicion.h"
 #include "core/gestor_proyectos.h"
 #include "core/lista.h"
 #include "core/medidas_recinto.h"
@@ -86,6 +87,13 @@ void BorraBarraConLectura(const Punto &p) {
 } // namespace
 
 // ---------------------------------------------------------------- helpers of the tools
+
+void TFormVenRecintos::VaciaSelecciones() {
+  (void)LimpiaSeleccion();
+  (void)VaciaSeleccionPuntos();
+  (void)VaciaSeleccionEscaleras();
+  (void)VaciaSeleccionSalidas();
+}
 
 void TFormVenRecintos::Captura(bool captura) {
   if (captura && isVisible())
@@ -211,7 +219,8 @@ void TFormVenRecintos::MueveRaton(bool, int32_t x, int32_t y) {
   case EstadoVenRecintos::CirculoExterior:
   case EstadoVenRecintos::PoligonoSiguientes:
   case EstadoVenRecintos::EscalaUltimoPunto:
-  case EstadoVenRecintos::MoverArrastre: SigueRealimentacion(x, y); return;
+  case EstadoVenRecintos::MoverArrastre:
+  case EstadoVenRecintos::MoverSalidas: SigueRealimentacion(x, y); return;
   case EstadoVenRecintos::EdicionVertices: {
     const Plano *plano = ObtenPlanoActual();
     bool sobreVertice = false;
@@ -247,8 +256,7 @@ void TFormVenRecintos::MueveRaton(bool, int32_t x, int32_t y) {
   case EstadoVenRecintos::ArrastreVerticeEscalera:
   case EstadoVenRecintos::OrientacionEscaleraBase:
   case EstadoVenRecintos::OrientacionEscaleraGiro:
-  case EstadoVenRecintos::ColocacionSalida:
-  case EstadoVenRecintos::MoverSalidas: return;
+  case EstadoVenRecintos::ColocacionSalida: return;
   }
 }
 
@@ -319,10 +327,12 @@ void TFormVenRecintos::SueltaBotonIzquierdo(bool mayusculas, int32_t x, int32_t 
     return;
   case EstadoVenRecintos::MoverArrastre: TerminaArrastre(x, y); return;
   case EstadoVenRecintos::ArrastreVertice: TerminaArrastreVertice(x, y); return;
+  case EstadoVenRecintos::ColocacionPunto: ColocaPunto(x, y); return;
+  case EstadoVenRecintos::ColocacionSalida: ColocaSalida(x, y); return;
+  case EstadoVenRecintos::MoverSalidas: TerminaArrastreSalidas(x, y); return;
   case EstadoVenRecintos::Reposo:
   case EstadoVenRecintos::MoverEspera:
   case EstadoVenRecintos::EdicionVertices:
-  case EstadoVenRecintos::ColocacionPunto:
   case EstadoVenRecintos::OrientacionPuntoEspera:
   case EstadoVenRecintos::OrientacionPunto:
   case EstadoVenRecintos::EscaleraPrimerVertice:
@@ -333,9 +343,7 @@ void TFormVenRecintos::SueltaBotonIzquierdo(bool mayusculas, int32_t x, int32_t 
   case EstadoVenRecintos::EdicionEscalera:
   case EstadoVenRecintos::ArrastreVerticeEscalera:
   case EstadoVenRecintos::OrientacionEscaleraBase:
-  case EstadoVenRecintos::OrientacionEscaleraGiro:
-  case EstadoVenRecintos::ColocacionSalida:
-  case EstadoVenRecintos::MoverSalidas: return;
+  case EstadoVenRecintos::OrientacionEscaleraGiro: return;
   }
 }
 
@@ -460,6 +468,25 @@ void TFormVenRecintos::IniciaArrastreDesdeReposo(int32_t x, int32_t y) {
     SigueRealimentacion(x, y);
     return;
   }
+  const Punto enPlano = PuntoPlano(pulsado.x, pulsado.y);
+  if (Salida *salida = BuscaSalidaEnPunto(ObtenPlanoActual(), &enPlano)) {
+    VaciaSelecciones();
+    (void)AlternaSeleccionSalida(salida);
+    PonSalidaActual(salida);
+    tipoSalida_ = salida->tipo;
+    std::vector<POINT> &contorno = ContornoArrastre();
+    contorno.assign(static_cast<size_t>(NumPuntosCuadroSalida()), POINT{});
+    CalculaSimboloSalida(contorno.data(), NumPuntosCuadroSalida(), TamanoCuadroSalida(false), salida);
+    TomaPrimerPunto(pulsado.x, pulsado.y);
+    Captura(true);
+    estado_ = EstadoVenRecintos::MoverSalidas;
+    setCursor(Qt::DragMoveCursor);
+    Invalida();
+    PintaSiPendiente();
+    DibujaRealimentacionXOR();
+    SigueRealimentacion(x, y);
+    return;
+  }
   midiendo_ = true;
   segundoPixel_ = POINT{x, y};
   segundoPunto_ = PuntoPlano(x, y);
@@ -473,12 +500,14 @@ void TFormVenRecintos::SeleccionaConClick(bool mayusculas, int32_t x, int32_t y)
   segundoPunto_ = p;
   Recinto *recinto = BuscaRecintoCercano(plano, &p);
   PuntoSeguridad *punto = BuscaPuntoEnPixel(x, y);
+  Escalera *escalera = BuscaEscaleraEnPunto(plano, p);
   Salida *salida = BuscaSalidaEnPunto(plano, &p);
   // Compared in this order; only a strictly nearer one replaces the one before.
   enum class Gana {
     Nada,
     Recinto,
     Punto,
+    Escalera,
     Salida
   } gana = Gana::Nada;
   double mejor = 0.0;
@@ -490,16 +519,14 @@ void TFormVenRecintos::SeleccionaConClick(bool mayusculas, int32_t x, int32_t y)
   };
   compara(recinto != nullptr, recinto ? DistanciaPuntoRecinto(&p, recinto) : 0.0, Gana::Recinto);
   compara(punto != nullptr, punto ? DistanciaAPuntoSeguridad(&p, punto) : 0.0, Gana::Punto);
+  compara(escalera != nullptr, escalera ? DistanciaPuntoEscalera(&p, escalera) : 0.0, Gana::Escalera);
   compara(salida != nullptr, salida ? DistanciaASalida(&p, salida) : 0.0, Gana::Salida);
-  if (!mayusculas) {
-    LimpiaSeleccion();
-    VaciaSeleccionPuntos();
-    VaciaSeleccionSalidas();
-  }
+  if (!mayusculas) VaciaSelecciones();
   switch (gana) {
   case Gana::Nada: break;
   case Gana::Recinto: (void)AlternaSeleccionRecinto(recinto); break; // the new count is not needed
   case Gana::Punto: (void)AlternaSeleccionPunto(punto); break;
+  case Gana::Escalera: (void)CambiaSeleccionEscalera(escalera); break;
   case Gana::Salida: (void)AlternaSeleccionSalida(salida); break;
   }
   estado_ = EstadoVenRecintos::Reposo;
@@ -514,13 +541,16 @@ void TFormVenRecintos::SeleccionaConRectangulo(bool mayusculas, int32_t x, int32
   BorraBarraConLectura(segundoPunto_);
   const double r[4] = {std::min(primerPunto_.x, segundoPunto_.x), std::max(primerPunto_.y, segundoPunto_.y),
                        std::max(primerPunto_.x, segundoPunto_.x), std::min(primerPunto_.y, segundoPunto_.y)};
+  const CajaPlano caja{r[0], r[1], r[2], r[3]};
   if (mayusculas) {
     (void)AnnadeRecintosEnRectangulo(plano, r); // counts only
     (void)SeleccionaPuntosEnRectangulo(r);
+    (void)SeleccionaEscalerasEnRectangulo(caja);
     (void)SeleccionaSalidasEnRectangulo(r);
   } else {
     (void)SeleccionaRecintosEnRectangulo(plano, r);
     (void)SeleccionaSoloPuntosEnRectangulo(r);
+    (void)SeleccionaSoloEscalerasEnRectangulo(caja);
     (void)SeleccionaSoloSalidasEnRectangulo(r);
   }
   estado_ = EstadoVenRecintos::Reposo;
@@ -530,9 +560,7 @@ void TFormVenRecintos::SeleccionaConRectangulo(bool mayusculas, int32_t x, int32
 void TFormVenRecintos::EditaObjetoDobleClick(int32_t x, int32_t y) {
   const Plano *plano = ObtenPlanoActual();
   const Punto p = PuntoPlano(x, y);
-  LimpiaSeleccion();
-  VaciaSeleccionPuntos();
-  VaciaSeleccionSalidas();
+  VaciaSelecciones();
   PuntoSeguridad *punto = BuscaPuntoEnPixel(x, y);
   Salida *salida = BuscaSalidaEnPunto(plano, &p);
   const double dp = punto ? DistanciaAPuntoSeguridad(&p, punto) : -1.0;
@@ -546,8 +574,8 @@ void TFormVenRecintos::EditaObjetoDobleClick(int32_t x, int32_t y) {
   if (salida && ds < mejor) gana = 2;
   estado_ = EstadoVenRecintos::Reposo;
   if (gana == 1) {
-    // The point object's editor is not part of this window yet: the point is selected alone.
     (void)SeleccionaSoloPunto(punto);
+    EditaPuntoSeleccionado();
   } else if (gana == 2) {
     (void)AlternaSeleccionSalida(salida);
     (void)EditaSalida(salida); // it marks the plan modified itself when accepted
@@ -769,6 +797,100 @@ void TFormVenRecintos::AvisaColocacionPunto(const PuntoSeguridad *punto, double 
   if (t->EstaFueraDeRecintos(destino.x, destino.y, true) != 1) return;
   if (const auto aviso = ObtenAvisoColocacionPunto(&destino, 1, t->ObtenAlturaEnPunto(destino.x, destino.y)))
     (void)MuestraCajaMensaje(this, *aviso, TextoCadena(26), MB_OK | MB_ICONEXCLAMATION); // OK only
+}
+
+// ---------------------------------------------------------------- point objects and exits
+
+bool TFormVenRecintos::EstaFueraDeRecintos(double x, double y, double *alturaPlano) {
+  const Trazador *t = ObtenTrazador();
+  if (!t || t->EstaFueraDeRecintos(x, y, true) != 1) return false;
+  *alturaPlano = t->ObtenAlturaEnPunto(x, y);
+  return true;
+}
+
+void TFormVenRecintos::ColocaPunto(int32_t x, int32_t y) {
+  TomaPrimerPunto(x, y);
+  PuntoSeguridad *punto = CreaPuntoSeguridadEnPunto(tipoPunto_, primerPunto_.x, primerPunto_.y);
+  if (!punto) {
+    const int cadena = tipoPunto_ == PUNTO_CUADRO_ELECTRICO ? 474 : tipoPunto_ == PUNTO_PRUEBA ? 473 : 391;
+    (void)MuestraCajaMensaje(this, TextoCadena(cadena), TextoCadena(26),
+                             MB_OK | MB_ICONEXCLAMATION); // OK only
+  } else {
+    const bool trazador = CreaTrazador() == 0;
+    double altura = 0.0;
+    if (trazador && EstaFueraDeRecintos(punto->x, punto->y, &altura)) {
+      // Not on a floor or pedestal: the point is not placed and the tool waits for another click.
+      DestruyeTrazador();
+      if (const auto aviso = ObtenAvisoColocacionPunto(punto, 1, altura))
+        (void)MuestraCajaMensaje(this, *aviso, TextoCadena(26), MB_OK | MB_ICONEXCLAMATION); // OK only
+      LiberaPuntoSeguridad(punto);
+      return;
+    }
+    if (trazador) DestruyeTrazador();
+    if (InsertaPuntoSeguridadPlanoActual(punto) == LISTA_OK) {
+      (void)MarcaPlanoModificado();         // the recovery copy's failure does not undo the point
+      (void)CalculaIluminanciaPunto(punto); // a point that cannot be calculated keeps -1
+    } else {
+      LiberaPuntoSeguridad(punto);
+      punto = nullptr;
+    }
+  }
+  ReiniciaHerramienta();
+  QuitaMarcaPaleta();
+  // A point measured on a vertical plane is left selected, ready to be oriented.
+  if (punto && EsNormalPuntoVertical(punto)) (void)SeleccionaSoloPunto(punto);
+  Invalida();
+}
+
+void TFormVenRecintos::ColocaSalida(int32_t x, int32_t y) {
+  TomaPrimerPunto(x, y);
+  Salida *salida = CreaSalida(tipoSalida_, primerPunto_.x, primerPunto_.y);
+  if (!salida) {
+    const int cadena = tipoSalida_ == 1 ? 1455 : tipoSalida_ == 2 ? 1456 : 1454;
+    (void)MuestraCajaMensaje(this, TextoCadena(cadena), TextoCadena(26),
+                             MB_OK | MB_ICONEXCLAMATION); // OK only
+  } else {
+    const bool trazador = CreaTrazador() == 0;
+    double altura = 0.0;
+    if (trazador && EstaFueraDeRecintos(salida->x, salida->y, &altura)) {
+      DestruyeTrazador();
+      if (const auto aviso = ObtenAvisoColocacionSalida(salida, 1))
+        (void)MuestraCajaMensaje(this, *aviso, TextoCadena(26), MB_OK | MB_ICONEXCLAMATION); // OK only
+      LiberaSalida(salida);
+      return;
+    }
+    if (trazador) DestruyeTrazador();
+    if (InsertaSalidaPlanoActual(salida) == LISTA_OK)
+      (void)MarcaPlanoModificado(); // the recovery copy's failure does not undo the exit
+    else
+      LiberaSalida(salida);
+  }
+  ReiniciaHerramienta();
+  QuitaMarcaPaleta();
+  Invalida();
+}
+
+void TFormVenRecintos::TerminaArrastreSalidas(int32_t x, int32_t y) {
+  segundoPixel_ = POINT{x, y};
+  segundoPunto_ = PuntoPlano(x, y);
+  (void)DesplazaSalidas(ObtenSeleccionSalidas(), segundoPunto_.x - primerPunto_.x,
+                        segundoPunto_.y - primerPunto_.y); // 1 only for a missing list
+  // A move outside the areas is told, and stays.
+  if (Salida *primera = ObtenPrimeraSalidaSeleccionada(); primera && CreaTrazador() == 0) {
+    double altura = 0.0;
+    const bool fuera = EstaFueraDeRecintos(primera->x, primera->y, &altura);
+    DestruyeTrazador();
+    if (fuera)
+      if (const auto aviso = ObtenAvisoColocacionSalida(primera, 1))
+        (void)MuestraCajaMensaje(this, *aviso, TextoCadena(26), MB_OK | MB_ICONEXCLAMATION); // OK only
+  }
+  (void)VaciaSeleccionSalidas();
+  (void)MarcaPlanoModificado(); // the recovery copy's failure does not undo the move
+  ContornoArrastre().clear();
+  estado_ = EstadoVenRecintos::Reposo;
+  setCursor(Qt::CrossCursor);
+  Captura(false);
+  Invalida();
 }
 
 // ---------------------------------------------------------------- vertex drag

@@ -15,6 +15,8 @@
 #include "planeditor/form_trabajo.h"
 #include "planeditor/form_ven_recintos.h"
 #include "planeditor/servicios_editor_plano.h"
+#include "core/plano_actual.h"
+#include "shell/form_ed_pto_seguridad.h"
 #include "shell/form_paleta_control.h"
 
 #include <QAction>
@@ -40,13 +42,13 @@ void TFormVenRecintos::CreaMenus() {
   menuRecBorrar = AnnadeAccion(menuRec, this, [this] { menuRecBorrarClick(); });
   menuRecBorrar->setIcon(QIcon::fromTheme(QStringLiteral("edit-delete")));
   menuPtoSeg = new QMenu(this);
-  menuPtoSegHorizontal = AnnadeAccion(menuPtoSeg, this, [] {});
-  menuPtoSegVertical = AnnadeAccion(menuPtoSeg, this, [] {});
+  menuPtoSegEditar = AnnadeAccion(menuPtoSeg, this, [this] { menuPtoSegEditarClick(); });
+  menuPtoSegHorizontal =
+      AnnadeAccion(menuPtoSeg, this, [this] { PonPlanoHorizontalPunto(ObtenPuntoSeleccionadoUnico()); });
+  menuPtoSegVertical =
+      AnnadeAccion(menuPtoSeg, this, [this] { PonPlanoVerticalPunto(ObtenPuntoSeleccionadoUnico()); });
   menuPtoSegHorizontal->setCheckable(true);
   menuPtoSegVertical->setCheckable(true);
-  // The measuring plane is shown; changing it from here comes with the point orientation tool.
-  menuPtoSegHorizontal->setEnabled(false);
-  menuPtoSegVertical->setEnabled(false);
   menuPtoSegBorrar = AnnadeAccion(menuPtoSeg, this, [this] { menuPtoSegBorrarClick(); });
   menuPtoSegBorrar->setIcon(QIcon::fromTheme(QStringLiteral("edit-delete")));
   menuRecEdi = new QMenu(this);
@@ -62,6 +64,7 @@ void TFormVenRecintos::TraduceTextos() {
   pon(menuRecMover, 1013);
   pon(menuRecCopiar, 1014);
   pon(menuRecBorrar, 1015);
+  pon(menuPtoSegEditar, 1018);
   pon(menuPtoSegHorizontal, 1306);
   pon(menuPtoSegVertical, 1307);
   pon(menuPtoSegBorrar, 1019);
@@ -94,9 +97,7 @@ void TFormVenRecintos::PulsaBotonDerecho(bool, int32_t x, int32_t y) {
   if (!menu) {
     // Nothing selected under the press: every selection goes and the tool with it.
     if (estado_ == EstadoVenRecintos::EdicionVertices) TerminaEdicionRecinto();
-    VaciaSeleccionPuntos();
-    LimpiaSeleccion();
-    VaciaSeleccionSalidas();
+    VaciaSelecciones();
     estado_ = EstadoVenRecintos::Reposo;
     BorraBarraEstadoEditor();
     if (FormTrabajo && FormTrabajo->ObtenPaletaActiva()) FormTrabajo->ObtenPaletaActiva()->QuitaMarcaBoton();
@@ -112,6 +113,14 @@ void TFormVenRecintos::menuRecEditarClick() { IniciaEdicionRecinto(ObtenSeleccio
 void TFormVenRecintos::menuRecMoverClick() { IniciaMover(); }
 void TFormVenRecintos::menuRecCopiarClick() { IniciaCopiar(); }
 void TFormVenRecintos::menuRecBorrarClick() { FormKeyUp(Qt::Key_Delete, false); }
+
+void TFormVenRecintos::menuPtoSegEditarClick() { EditaPuntoSeleccionado(); }
+
+void TFormVenRecintos::EditaPuntoSeleccionado() {
+  TFormEdPtoSeguridad editor(this);
+  if (editor.exec() == 1) (void)MarcaPlanoModificado(); // the recovery copy's failure is harmless
+  Invalida();
+}
 
 void TFormVenRecintos::menuPtoSegBorrarClick() {
   if (FormTrabajo) FormTrabajo->BorraElementosSeleccionados();
@@ -170,6 +179,9 @@ void TFormVenRecintos::FormKeyUp(int tecla, bool mayusculas) {
   case Qt::Key_T:
     if (FormTrabajo) FormTrabajo->IniciaColocacionPuntoTest();
     break;
+  case Qt::Key_H: IniciaColocacionSalida(0); break;
+  case Qt::Key_G: IniciaColocacionSalida(1); break;
+  case Qt::Key_N: IniciaColocacionSalida(2); break;
   case Qt::Key_Z:
     if (mayusculas)
       IniciaZoomReduccion();

@@ -37,6 +37,13 @@ QString Texto(int numero) { return QString::fromUtf8(TextoCadena(numero)); }
 constexpr double kGradosPorRadian = 57.2957795131;
 constexpr double kRadianesPorGrado = 0.0174532925199;
 
+// The program's face, not bold even inside a bold group box.
+QFont Normal() {
+  QFont f = FuentePrograma();
+  f.setBold(false);
+  return f;
+}
+
 QFont Negrita() {
   QFont f = FuentePrograma();
   f.setBold(true);
@@ -82,7 +89,7 @@ TFormEdPtoSeguridad::TFormEdPtoSeguridad(QWidget *propietario)
     auto *unidad = new QLabel(QStringLiteral("m."), gbPosicion);
     for (QWidget *w :
          {static_cast<QWidget *>(*etiqueta), static_cast<QWidget *>(*edit), static_cast<QWidget *>(unidad)})
-      w->setFont(FuentePrograma());
+      w->setFont(Normal());
     rejillaPos->addWidget(*etiqueta, fila, 0);
     rejillaPos->addWidget(*edit, fila, 1);
     rejillaPos->addWidget(unidad, fila, 2);
@@ -96,7 +103,7 @@ TFormEdPtoSeguridad::TFormEdPtoSeguridad(QWidget *propietario)
   lbGradosGamma = new QLabel(QStringLiteral("º"), gbOrientacion);
   for (QWidget *w : {static_cast<QWidget *>(cbSupPtoSeg), static_cast<QWidget *>(lbGammaTitulo),
                      static_cast<QWidget *>(edGamma), static_cast<QWidget *>(lbGradosGamma)})
-    w->setFont(FuentePrograma());
+    w->setFont(Normal());
   auto *rejillaOri = new QGridLayout(gbOrientacion);
   rejillaOri->addWidget(cbSupPtoSeg, 0, 0, 1, 3);
   rejillaOri->addWidget(lbGammaTitulo, 1, 0);

@@ -64,6 +64,7 @@ TFormEdiSalida::TFormEdiSalida(QWidget *propietario, Salida *salida)
   int fila = 0;
   for (auto [etiqueta, edit] : {std::pair{lbX, edX}, std::pair{lbY, edY}}) {
     QFont normal = FuentePrograma();
+    normal.setBold(false); // not the group box's bold
     etiqueta->setFont(normal);
     edit->setFont(normal);
     auto *unidad = new QLabel(QStringLiteral("m."), gbPosicion);

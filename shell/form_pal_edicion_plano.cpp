@@ -11,10 +11,13 @@
 #include "core/protege_manejador.h"
 #include "core/tabla_cadenas.h"
 #include "dxf/importa_plano_dxf.h"
+#include "objectives_ui/form_obj_todos.h"
+#include "objectives_ui/valores_objetivos.h"
 #include "planeditor/form_trabajo.h"
 #include "planeditor/form_ven_recintos.h"
 #include "platform/caja_mensaje.h"
 #include "platform/formato.h"
+#include "platform/ventanas.h"
 #include "shell/glifos_paleta.h"
 #include "shell/validacion_salida.h"
 
@@ -23,6 +26,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 
 #include <functional>
@@ -57,9 +63,23 @@ QString Decimales(double valor) { return QString::fromStdString(FormateaC("%.2lf
 
 TFormPalEdicionPlano::TFormPalEdicionPlano(QWidget *propietario) : TFormPaletaControl(propietario) {
   setObjectName(QStringLiteral("FormPalEdicionPlano"));
-  Panel1 = new QWidget(this);
+  // The panel scrolls when the tools form is shorter than the palette (a small screen); the thin
+  // bar covers only the groups' right border.
+  scPanel_ = new QScrollArea(this);
+  scPanel_->setFrameShape(QFrame::NoFrame);
+  scPanel_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scPanel_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  scPanel_->verticalScrollBar()->setStyleSheet(QStringLiteral(
+      "QScrollBar:vertical { width: 6px; background: transparent; }"
+      "QScrollBar::handle:vertical { background: rgb(150, 150, 150); min-height: 24px; border-radius: 3px; }"
+      "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0px; }"
+      "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
+  scPanel_->viewport()->setAutoFillBackground(false);
+  Panel1 = new QWidget;
   Panel1->setObjectName(QStringLiteral("Panel1"));
-  Panel1->setGeometry(0, 0, 130, 660);
+  Panel1->setFixedSize(kAncho, kAlto);
+  scPanel_->setWidget(Panel1);
+  scPanel_->setGeometry(rect());
 
   BtObjetivos = new QPushButton(Panel1);
   BtObjetivos->setObjectName(QStringLiteral("BtObjetivos"));
@@ -133,17 +153,14 @@ TFormPalEdicionPlano::TFormPalEdicionPlano(QWidget *propietario) : TFormPaletaCo
   // The stair tools are not offered on this palette.
   bitbtEscalera->hide();
   bibtBorrarEscalera->hide();
-  // Placing exits is not yet a tool of the areas window: the buttons show what signage adds, but
-  // stay disabled until the tool exists.
-  for (QToolButton *b : {bitbtSalidaHabitual, bitbtSalidaE, bitbtNoSalida}) b->setEnabled(false);
 
-  gbPlantillaDXF = Grupo(Panel1, "gbPlantillaDXF", kTopPlantillaConSennalizacion, 54);
+  gbPlantillaDXF = Grupo(Panel1, "gbPlantillaDXF", kTopPlantillaConSennalizacion, 56);
   chbPlantillaDXF = new QCheckBox(gbPlantillaDXF);
   chbPlantillaDXF->setObjectName(QStringLiteral("chbPlantillaDXF"));
-  chbPlantillaDXF->setGeometry(6, 16, 116, 16);
+  chbPlantillaDXF->setGeometry(6, 18, 116, 16);
   btVerDXF = new QPushButton(gbPlantillaDXF);
   btVerDXF->setObjectName(QStringLiteral("btVerDXF"));
-  btVerDXF->setGeometry(4, 32, 118, 20);
+  btVerDXF->setGeometry(4, 35, 118, 19);
   chbGrid = new QCheckBox(Panel1);
   chbGrid->setObjectName(QStringLiteral("chbGrid"));
   chbGrid->setGeometry(8, kTopReticulaConSennalizacion, 118, 18);
@@ -159,12 +176,10 @@ TFormPalEdicionPlano::TFormPalEdicionPlano(QWidget *propietario) : TFormPaletaCo
   // A click on any control takes the focus, so that a height being typed is checked first.
   for (QToolButton *b : findChildren<QToolButton *>()) b->setFocusPolicy(Qt::StrongFocus);
 
-  // The plan's objectives dialog opens from here once it exists; until then the button is off.
-  BtObjetivos->setEnabled(false);
-
   const auto conecta = [this](QAbstractButton *b, std::function<void()> f) {
     connect(b, &QAbstractButton::clicked, this, ManejadorProtegido(this, [f = std::move(f)] { f(); }));
   };
+  conecta(BtObjetivos, [this] { BtObjetivosClick(); });
   conecta(bitbtLupaMas, [this] { bitbtLupaMasClick(); });
   conecta(bitbtLupaIgual, [this] { bitbtLupaIgualClick(); });
   conecta(bitbtCoord, [this] { bitbtCoordClick(); });
@@ -182,6 +197,9 @@ TFormPalEdicionPlano::TFormPalEdicionPlano(QWidget *propietario) : TFormPaletaCo
   conecta(bitbtRutaEvacuacion, [this] { IniciaElemento(3, 2); });
   conecta(bitbtPtoSeguridad, [this] { bitbtPtoSeguridadClick(); });
   conecta(bitbtCuadroElectrico, [this] { bitbtCuadroElectricoClick(); });
+  conecta(bitbtSalidaHabitual, [this] { IniciaSalida(0); });
+  conecta(bitbtSalidaE, [this] { IniciaSalida(1); });
+  conecta(bitbtNoSalida, [this] { IniciaSalida(2); });
   conecta(bibtBorrarEscalera, [this] { bibtBorrarEscaleraClick(); });
   conecta(btImportarDXF, [this] { btImportarDXFClick(); });
   conecta(btCapasDXF, [this] { btCapasDXFClick(btCapasDXF); });
@@ -205,6 +223,11 @@ TFormPalEdicionPlano::TFormPalEdicionPlano(QWidget *propietario) : TFormPaletaCo
     chbGrid->setChecked(FormTrabajo->ObtenVerReticula() != 0);
   }
   Actualiza();
+}
+
+void TFormPalEdicionPlano::resizeEvent(QResizeEvent *evento) {
+  TFormPaletaControl::resizeEvent(evento);
+  scPanel_->setGeometry(rect());
 }
 
 void TFormPalEdicionPlano::ConectaAltura(QLineEdit *edit, bool (TFormPalEdicionPlano::*comprueba)()) {
@@ -438,7 +461,19 @@ void TFormPalEdicionPlano::MarcaPlantillaDXF(bool marca) { chbPlantillaDXF->setC
 
 // ---------------------------------------------------------------- tools
 
-void TFormPalEdicionPlano::BtObjetivosClick() {}
+void TFormPalEdicionPlano::BtObjetivosClick() {
+  Plano *plano = ObtenPlanoActual();
+  if (!plano) return;
+  MarcaBoton(BtObjetivos);
+  {
+    TFormObjTodos dialogo(this, MODO_OBJETIVO_PLANO, plano->objetivoSennalizacion, MODO_OBJETIVO_PLANO,
+                          plano->objetivo);
+    if (QWidget *principal = window()) CentraVentana(&dialogo, principal);
+    dialogo.exec();
+  }
+  QuitaMarcaBoton();
+  EnfocaVentanaRecintos();
+}
 
 void TFormPalEdicionPlano::bitbtLupaMasClick() {
   if (TFormVenRecintos *v = VentanaRecintos()) v->IniciaZoomVentana();
@@ -493,6 +528,14 @@ void IniciaPunto(TFormVenRecintos *v, uint8_t tipo, int cadenaSinArea) {
 void TFormPalEdicionPlano::bitbtPtoSeguridadClick() { IniciaPunto(VentanaRecintos(), 0, 627); }
 void TFormPalEdicionPlano::bitbtCuadroElectricoClick() { IniciaPunto(VentanaRecintos(), 2, 628); }
 
+void TFormPalEdicionPlano::IniciaSalida(uint8_t tipo) {
+  TFormVenRecintos *v = VentanaRecintos();
+  if (!v) return;
+  RepintaBarraEstado();
+  v->IniciaColocacionSalida(tipo);
+  EnfocaVentanaRecintos();
+}
+
 void TFormPalEdicionPlano::bibtBorrarEscaleraClick() {
   BorraEscalerasPlanoActual();
   if (TFormVenRecintos *v = VentanaRecintos()) {
@@ -506,6 +549,8 @@ void TFormPalEdicionPlano::btImportarDXFClick() {
   MarcaBoton(btImportarDXF);
   // The import tells the user its outcome and sets the DXF controls itself.
   (void)ImportaPlanoDXF();
+  // It may have switched the grid off: the box shows the flag.
+  if (FormTrabajo) chbGrid->setChecked(FormTrabajo->ObtenVerReticula() != 0);
   QuitaMarcaBoton();
   EnfocaVentanaRecintos();
 }

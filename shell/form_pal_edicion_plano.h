@@ -1,11 +1,11 @@
 // TFormPalEdicionPlano: the palette of the plan-geometry mode, on the plan page of the tools form.
 // Its tool buttons start the tools of the areas window (zoom, whole plan, origin, scale, the
-// elements by kind and shape, point objects), which owns the drawing state; the palette only shows
-// that state (Actualiza marks the running tool's button and places the FIN button). It also edits
-// three heights of the current plan (ceiling, pedestal, new point objects; metres, checked when
-// the user leaves the edit or presses Enter), runs the DXF import and the layer dialog, switches
-// the DXF template and the grid. With signage on, the exit buttons show and the groups below them
-// stand 30 pixels lower. Main thread only.
+// elements by kind and shape, point objects, exits), which owns the drawing state; the palette
+// only shows that state (Actualiza marks the running tool's button and places the FIN button). It
+// also edits three heights of the current plan (ceiling, pedestal, new point objects; metres,
+// checked when the user leaves the edit or presses Enter), runs the DXF import and the layer
+// dialog, switches the DXF template and the grid. With signage on, the exit buttons show and the
+// groups below them stand 30 pixels lower. Main thread only.
 #pragma once
 
 #include "shell/form_paleta_control.h"
@@ -17,6 +17,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QToolButton;
 class QWidget;
 class TFormVenRecintos;
@@ -29,6 +30,8 @@ public:
   static constexpr int32_t kAltoInsertarConSennalizacion = 146, kAltoInsertarSinSennalizacion = 116;
   static constexpr int32_t kTopPlantillaConSennalizacion = 577, kTopPlantillaSinSennalizacion = 547;
   static constexpr int32_t kTopReticulaConSennalizacion = 635, kTopReticulaSinSennalizacion = 605;
+  // The panel with every control; it scrolls inside a shorter palette.
+  static constexpr int32_t kAncho = 130, kAlto = 660;
 
   explicit TFormPalEdicionPlano(QWidget *propietario);
 
@@ -56,6 +59,8 @@ public:
   void IniciaElemento(uint8_t tipo, uint8_t forma);
   void bitbtPtoSeguridadClick();
   void bitbtCuadroElectricoClick();
+  // The exit buttons: 0 habitual exit, 1 emergency exit, 2 not an exit.
+  void IniciaSalida(uint8_t tipo);
   void bibtBorrarEscaleraClick();
   void btImportarDXFClick();
   void btCapasDXFClick(QWidget *boton);
@@ -97,6 +102,9 @@ public:
   QCheckBox *chbGrid = nullptr;
   QPushButton *bitbtFin = nullptr;
 
+protected:
+  void resizeEvent(QResizeEvent *evento) override;
+
 private:
   // The areas window of the work area; null without one.
   static TFormVenRecintos *VentanaRecintos();
@@ -111,4 +119,5 @@ private:
   bool CompruebaAltura(QLineEdit *edit, double &campo);
 
   QWidget *botonFin_ = nullptr;
+  QScrollArea *scPanel_ = nullptr;
 };

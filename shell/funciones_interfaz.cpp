@@ -79,8 +79,10 @@ void MuestraDialogoCapasDXF(Plano *plano) {
   TFormDXF dialogo(ventana);
   dialogo.MuestraCapas(plano, true, true, true, true);
   if (ventana) {
+    // Placed once shown, when its frame is known (modal from the start).
+    dialogo.setWindowModality(Qt::ApplicationModal);
+    dialogo.show();
     const QPoint abajoDerecha = ventana->mapToGlobal(QPoint(ventana->width(), ventana->height()));
-    dialogo.adjustSize();
     dialogo.move(abajoDerecha.x() - 15 - dialogo.frameGeometry().width(),
                  abajoDerecha.y() - 28 - dialogo.frameGeometry().height());
   }

@@ -2,6 +2,11 @@
 // origin cross, the selection, the prompt, the plan-name caption and the tool's XOR feedback.
 #include "plano_editor_prueba.h"
 
+#include "core/escalera.h"
+#include "core/escalera_calculo.h"
+#include "core/escalera_dibujo.h"
+#include "core/escalera_edicion.h"
+#include "core/escalera_geometria.h"
 #include "core/proyecto.h"
 #include "core/puntos_plano.h"
 #include "core/salida.h"
@@ -222,4 +227,54 @@ TEST_F(VenRecintos, ReiniciaHerramientaVuelveAReposoConTodoDeseleccionado) {
   EXPECT_EQ(ventana->cursor().shape(), Qt::CrossCursor);
   Pinta();
   EXPECT_EQ(indicacion, "") << "idle with nothing selected: an empty prompt";
+}
+
+// The plan's stairs are painted: light blue when not selected, yellow once selected.
+TEST_F(VenRecintos, EscalerasPintadasSegunSuSeleccion) {
+  Plano *plano = Plan();
+  plano->escaleras = CreaListaEscaleras();
+  Escalera *e = CreaEscaleraActual();
+  ASSERT_EQ(AnnadePuntoEscaleraActual({2, 2}, 1), PUNTO_ESCALERA_OK);
+  ASSERT_EQ(AnnadePuntoEscaleraActual({6, 2}, 1), PUNTO_ESCALERA_OK);
+  ASSERT_EQ(GeneraSegundoLadoEscalera(e, {3, 3.5}), SEGUNDO_LADO_OK);
+  ASSERT_EQ(RehaceTramosEscalera(e), REHACE_TRAMOS_OK);
+  OlvidaEscaleraActual();
+  ASSERT_EQ(AnnadeEscalera(plano->escaleras, e), LISTA_OK);
+  auto cuenta = [](const std::vector<LlamadaDibujo> &llamadas, COLORREF color) {
+    int n = 0;
+    for (const LlamadaDibujo &l : llamadas)
+      if (l.estado.pluma.color == color && (l.operacion == "Polilinea" || l.operacion == "Linea")) ++n;
+    return n;
+  };
+  const auto normal = Pinta();
+  EXPECT_GT(cuenta(normal, ColorEscaleraNormal), 0);
+  ASSERT_EQ(CambiaSeleccionEscalera(e), 1);
+  const auto seleccionada = Pinta();
+  EXPECT_EQ(cuenta(seleccionada, ColorEscaleraNormal), 0);
+  EXPECT_GT(cuenta(seleccionada, ColorEscaleraResaltada), 0);
+}
+
+// The signage plane of a category: the routes for EVAC, the point objects for FIRE, neither for
+// another category or none; the obstacles in black always.
+TEST_F(VenRecintos, PlanoDeSennalizacionPorCategoria) {
+  AnnadeRectangulo(RECINTO_AREA, 0, 0, 10, 10);
+  AnnadeRectangulo(RECINTO_OBSTACULO, 2, 2, 3, 3);
+  AnnadeRecinto(RECINTO_RECORRIDO, {{1, 5}, {8, 5}}, false);
+  AnnadePunto(PUNTO_SEGURIDAD, 5, 8);
+  auto plano = [this](const char *categoria) {
+    DestinoRegistro registro;
+    ContextoDispositivo dc(registro);
+    ventana->DibujaPlanoSennalizacion(dc, categoria, nullptr);
+    int rutas = 0, puntos = 0, obstaculos = 0;
+    for (const LlamadaDibujo &l : registro.Llamadas()) {
+      if (l.estado.pluma.color == ColorRecorrido) ++rutas;
+      if (l.operacion == "RellenaRegion" && l.color == 0x020000FF) ++puntos;
+      if (l.operacion == "RellenaRegion" && l.color == ColorNegro) ++obstaculos;
+    }
+    return std::vector<int>{rutas > 0, puntos > 0, obstaculos > 0};
+  };
+  EXPECT_EQ(plano("EVAC"), (std::vector<int>{1, 0, 1}));
+  EXPECT_EQ(plano("fire"), (std::vector<int>{0, 1, 1}));
+  EXPECT_EQ(plano("INFOR"), (std::vector<int>{0, 0, 1}));
+  EXPECT_EQ(plano(nullptr), (std::vector<int>{0, 0, 1}));
 }

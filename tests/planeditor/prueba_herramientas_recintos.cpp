@@ -2,16 +2,24 @@
 // real window over the current plan of a project with its database. The view shows 20 × 15 m in
 // a 404 × 304 window (2-pixel margins): 20 pixels per metre, plan x = 0 at column 0 and
 // y = 15 at row 0, unless a test moves it.
+#include "core/escalera.h"
+#include "core/escalera_calculo.h"
+#include "core/escalera_edicion.h"
+#include "core/escalera_geometria.h"
 #include "core/gestor_proyectos.h"
 #include "core/lista.h"
 #include "core/operaciones_plano.h"
 #include "core/plano.h"
+#include "core/proyecto.h"
 #include "core/punto.h"
+#include "core/salida.h"
+#include "core/salidas_plano.h"
 #include "core/punto_seguridad.h"
 #include "core/puntos_plano.h"
 #include "core/recinto_en_curso.h"
 #include "core/recinto_formas.h"
 #include "core/seleccion_recintos.h"
+#include "core/tabla_cadenas.h"
 #include "core/tramos_producto.h"
 #include "core/vista_plano.h"
 #include "planeditor/form_ven_recintos.h"
@@ -294,6 +302,51 @@ TEST_F(HerramientasRecintos, RectanguloDeSeleccionTomaSoloLoQueEncierra) {
   EXPECT_EQ(ObtenSeleccionUnica(), a);
 }
 
+// A straight stair 3 m long and 1.2 m wide from (x, y) along x, in the plan's list.
+Escalera *Escalera3m(double x, double y) {
+  Plano *plano = ObtenPlanoActual();
+  if (!plano->escaleras) plano->escaleras = CreaListaEscaleras();
+  Escalera *e = CreaEscaleraActual();
+  EXPECT_EQ(AnnadePuntoEscaleraActual({x, y}, 1), PUNTO_ESCALERA_OK);
+  EXPECT_EQ(AnnadePuntoEscaleraActual({x + 3, y}, 1), PUNTO_ESCALERA_OK);
+  EXPECT_EQ(GeneraSegundoLadoEscalera(e, {x + 1, y + 1.2}), SEGUNDO_LADO_OK);
+  EXPECT_EQ(RehaceTramosEscalera(e), REHACE_TRAMOS_OK);
+  OlvidaEscaleraActual();
+  EXPECT_EQ(AnnadeEscalera(plano->escaleras, e), LISTA_OK);
+  return e;
+}
+
+// Stairs take part in the click and rectangle selections and in the prompt's count, and the
+// whole-plan view reaches them.
+TEST_F(HerramientasRecintos, EscalerasEnLasSelecciones) {
+  Recinto *r = Rectangulo(RECINTO_OBSTACULO, 2, 2, 4, 4);
+  Escalera *e = Escalera3m(8, 2);
+  // 0.1 m from the stair's lower side, 0.3 m from nothing else: the stair.
+  Click(9, 1.9);
+  EXPECT_EQ(CuentaEscalerasSeleccionadas(), 1);
+  EXPECT_TRUE(EsEscaleraSeleccionada(e));
+  Click(Px(2, 3), Qt::LeftButton, Qt::ShiftModifier);
+  EXPECT_EQ(ObtenSeleccionUnica(), r);
+  ventana->PintaSiPendiente();
+  EXPECT_EQ(paneles[5], "Número de elementos seleccionados : 2");
+  Click(15, 12);
+  EXPECT_EQ(CuentaEscalerasSeleccionadas(), 0);
+  // A rectangle round the stair only.
+  Pulsa(Px(7.5, 4));
+  Mueve(Px(8, 3), Qt::LeftButton);
+  Mueve(Px(11.5, 1.5), Qt::LeftButton);
+  Suelta(Px(11.5, 1.5));
+  EXPECT_TRUE(EsEscaleraSeleccionada(e));
+  EXPECT_EQ(CuentaSeleccion(), 0);
+  // A tool start empties the stair selection too.
+  ventana->IniciaCambioOrigen();
+  EXPECT_EQ(CuentaEscalerasSeleccionadas(), 0);
+  ventana->ReiniciaHerramienta();
+  // The whole-plan view takes the stair in.
+  ventana->MuestraPlanoCompleto();
+  EXPECT_GE(ObtenPlanoActual()->vistaDerecha, 11.0);
+}
+
 // ---------------------------------------------------------------- move, copy, vertices
 
 TEST_F(HerramientasRecintos, MoverYCopiarUnObstaculo) {
@@ -494,6 +547,98 @@ TEST_F(OrigenRecintos, AreaNuevaALaIzquierdaMueveElOrigen) {
   Click(-1, 1);
   Click(-0.5, 2);
   EXPECT_NEAR(Puntos(a)[0].x, 3, 1e-9);
+}
+
+// The run's vertices in pixels, in their order.
+TEST_F(OrigenRecintos, PixelesDeUnTramo) {
+  const std::string codigo = Texto("SELECT CodTramoProducto FROM TRAMOSPRODUCTOSPOLILINEAS");
+  ASSERT_EQ(m().InsertaVerticeTramo(codigo.c_str(), -1, 5.0, 1.0), 0);
+  POINT p[2] = {};
+  EXPECT_EQ(ventana->ObtenPixelesTramoProducto(codigo.c_str(), p), 2);
+  EXPECT_EQ(p[0].x, Px(2, 3).x());
+  EXPECT_EQ(p[0].y, Px(2, 3).y());
+  EXPECT_EQ(p[1].x, Px(5, 1).x());
+  EXPECT_EQ(p[1].y, Px(5, 1).y());
+  EXPECT_EQ(ventana->ObtenPixelesTramoProducto("NINGUNO", p), 0);
+}
+
+// The point menu's Vertical and Horizontal set the measuring plane and mark the plan.
+TEST_F(HerramientasRecintos, PlanoDeMedidaDesdeElMenuDelPunto) {
+  PuntoSeguridad *p = PuntoObjeto(10, 10);
+  Click(10, 10);
+  Pulsa(Px(10, 10), Qt::RightButton);
+  ASSERT_EQ(ventana->ObtenMenuMostrado(), ventana->menuPtoSeg);
+  ventana->menuPtoSeg->hide();
+  ventana->menuPtoSegVertical->trigger();
+  EXPECT_TRUE(EsNormalPuntoVertical(p));
+  EXPECT_EQ(ObtenPlanoActual()->modificado, 1);
+  Pulsa(Px(10, 10), Qt::RightButton);
+  EXPECT_TRUE(ventana->menuPtoSegVertical->isChecked());
+  ventana->menuPtoSeg->hide();
+  ventana->menuPtoSegHorizontal->trigger();
+  EXPECT_FALSE(EsNormalPuntoVertical(p));
+}
+
+// ---------------------------------------------------------------- point objects and exits
+
+// A safety point clicked off every floor is refused with its warning and the tool waits; on the
+// floor it is placed at whole centimetres and the tool ends.
+TEST_F(HerramientasRecintos, PuntoDeSeguridadSoloSobreUnSuelo) {
+  Rectangulo(RECINTO_AREA, 0, 0, 10, 10);
+  ventana->IniciaColocacionPunto(PUNTO_SEGURIDAD);
+  EXPECT_EQ(ventana->ObtenEstado(), E::ColocacionPunto);
+  EXPECT_EQ(paneles[5], "Elige el Punto de colocación del Punto de Seguridad");
+  Click(15, 5);
+  EXPECT_EQ(ventana->ObtenEstado(), E::ColocacionPunto);
+  ASSERT_EQ(cajas.size(), 1u);
+  EXPECT_EQ(cajas[0], TextoCadena(392));
+  EXPECT_EQ(ListaObtenNumElementos(ObtenPlanoActual()->puntosSeguridad), 0);
+  EXPECT_EQ(ventana->ObtenTrazador(), nullptr);
+  Click(Px(4.02, 6.03) + QPoint(0, 0));
+  EXPECT_EQ(ventana->ObtenEstado(), E::Reposo);
+  ASSERT_EQ(ListaObtenNumElementos(ObtenPlanoActual()->puntosSeguridad), 1);
+  const auto *p =
+      static_cast<const PuntoSeguridad *>(ListaObtenElemento(ObtenPlanoActual()->puntosSeguridad, 1));
+  EXPECT_DOUBLE_EQ(p->x * 100, std::round(p->x * 100));
+  EXPECT_DOUBLE_EQ(p->y * 100, std::round(p->y * 100));
+  EXPECT_NEAR(p->x, 4.0, 0.03);
+  EXPECT_EQ(ObtenPlanoActual()->modificado, 1);
+  EXPECT_EQ(ventana->ObtenTrazador(), nullptr);
+}
+
+// With signage on: H starts a habitual exit, refused off the floors, placed on them; a drag from
+// idle over it moves it by the drag, unrounded.
+TEST_F(HerramientasRecintos, SalidasSeColocanYSeArrastran) {
+  Proyecto *proyecto = ObtenProyecto();
+  proyecto->sennalizacion = new IndicadorSennalizacion{4, 1};
+  proyecto->catalogo = CreaInfoCatalogo("CAT", "", "EUR", 2, 1, 1);
+  Rectangulo(RECINTO_AREA, 0, 0, 10, 10);
+  if (!ObtenPlanoActual()->salidas) ObtenPlanoActual()->salidas = CreaListaSalidas();
+  Tecla(Qt::Key_H);
+  EXPECT_EQ(ventana->ObtenEstado(), E::ColocacionSalida);
+  Click(15, 5);
+  EXPECT_EQ(ventana->ObtenEstado(), E::ColocacionSalida);
+  ASSERT_EQ(cajas.size(), 1u);
+  EXPECT_EQ(cajas[0], TextoCadena(1814));
+  Click(5, 5);
+  EXPECT_EQ(ventana->ObtenEstado(), E::Reposo);
+  ASSERT_EQ(CuentaSalidas(ObtenPlanoActual()), 1);
+  Salida *s = static_cast<Salida *>(ListaObtenElemento(ObtenPlanoActual()->salidas, 1));
+  EXPECT_EQ(s->tipo, 0);
+  const Punto antes{s->x, s->y};
+  Pulsa(Px(5, 5));
+  Mueve(Px(6, 6), Qt::LeftButton);
+  EXPECT_EQ(ventana->ObtenEstado(), E::MoverSalidas);
+  EXPECT_EQ(paneles[5], TextoCadena(1457));
+  Suelta(Px(7, 6));
+  EXPECT_EQ(ventana->ObtenEstado(), E::Reposo);
+  const Plano *plano = ObtenPlanoActual();
+  EXPECT_NEAR(s->x - antes.x,
+              PasaXPantallaAPlano(plano, Px(7, 6).x()) - PasaXPantallaAPlano(plano, Px(5, 5).x()), 1e-9);
+  EXPECT_NEAR(s->y - antes.y,
+              PasaYPantallaAPlano(plano, Px(7, 6).y()) - PasaYPantallaAPlano(plano, Px(5, 5).y()), 1e-9);
+  EXPECT_EQ(CuentaSalidasSeleccionadas(), 0);
+  EXPECT_EQ(cajas.size(), 1u); // inside: no warning
 }
 
 // ---------------------------------------------------------------- zoom and pan

@@ -1,6 +1,6 @@
 // A work area over the current plan of a fresh project, for the plan-edit palette and the small
-// plan editors: the real areas window, the tools form, and the plan-edit palette on its page as the
-// active palette. Every message box is answered with its default button and recorded.
+// plan editors: the real areas window, the tools form, and the plan-edit palette on its page.
+// Every message box is answered with its default button and recorded.
 #pragma once
 
 #include "planeditor/plano_editor_prueba.h"
@@ -46,14 +46,9 @@ protected:
     trabajo = new TFormTrabajo(panel.get());
     panel->show();
     InstalaFuncionesInterfaz(); // the program's tables, the work area's answers among them
-    // The plan-edit palette on the plan page, in front of the stand-in the work area made, and the
-    // palette the areas window refreshes.
-    paleta =
-        new TFormPalEdicionPlano(trabajo->ObtenHerramientas()->ObtenPagina(TFormHerramientas::tbShPlano));
-    paleta->show();
-    paleta->raise();
-    trabajo->ObtenHerramientas()->PonPaletaActiva(paleta);
-    FormPalEdicionPlano = paleta;
+    // The work area's plan-edit palette, the palette the areas window refreshes in plan mode.
+    paleta = dynamic_cast<TFormPalEdicionPlano *>(trabajo->ObtenPaletaEdicionPlano());
+    ASSERT_NE(paleta, nullptr);
   }
   void TearDown() override {
     panel.reset();

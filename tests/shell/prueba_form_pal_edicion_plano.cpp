@@ -6,12 +6,20 @@
 #include "core/capa_dxf.h"
 #include "core/lista.h"
 #include "core/plano.h"
+#include "platform/dialogos_fichero.h"
+
+#include "objectives_ui/form_obj_todos.h"
+#include "shell/form_dxf.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -279,9 +287,6 @@ TEST_F(PaletaPlano, ReticulaYPanelSinPlanoCargado) {
   Plan()->cargado = 1;
   paleta->Actualiza();
   EXPECT_TRUE(paleta->bitbtObsRectangulo->isEnabled());
-  // Tools that do not exist yet stay off whatever the plan.
-  EXPECT_FALSE(paleta->bitbtSalidaHabitual->isEnabled());
-  EXPECT_FALSE(paleta->BtObjetivos->isEnabled());
 }
 
 TEST_F(PaletaPlano, TextosDeLaTabla) {
@@ -297,5 +302,101 @@ TEST_F(PaletaPlano, TextosDeLaTabla) {
   for (QAbstractButton *b : paleta->findChildren<QAbstractButton *>()) {
     if (b->text().isEmpty()) continue;
     EXPECT_LE(b->fontMetrics().horizontalAdvance(b->text()), b->width()) << b->text().toStdString();
+  }
+}
+
+TEST_F(PaletaPlano, ObjetivosAbreElDialogoDelPlanoMarcandoElBoton) {
+  bool visto = false;
+  QTimer::singleShot(0, [&] {
+    auto *d = qobject_cast<TFormObjTodos *>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    visto = true;
+    EXPECT_EQ(paleta->ObtenBotonMarcado(), paleta->BtObjetivos);
+    EXPECT_EQ(d->windowTitle().toStdString(), "Objetivos lumínicos del plano");
+    d->bitbtCerrarClick();
+  });
+  QTest::mouseClick(paleta->BtObjetivos, Qt::LeftButton);
+  EXPECT_TRUE(visto);
+  EXPECT_EQ(paleta->ObtenBotonMarcado(), nullptr);
+}
+
+TEST_F(PaletaPlano, EnUnaPaginaBajaElPanelSeDesplaza) {
+  auto *desplazamiento = paleta->findChild<QScrollArea *>();
+  ASSERT_NE(desplazamiento, nullptr);
+  paleta->resize(TFormPalEdicionPlano::kAncho, 400);
+  QApplication::processEvents();
+  EXPECT_GT(desplazamiento->verticalScrollBar()->maximum(), 0);
+  // The grid box is reached by scrolling to the end.
+  desplazamiento->verticalScrollBar()->setValue(desplazamiento->verticalScrollBar()->maximum());
+  const QPoint enPaleta = paleta->chbGrid->mapTo(paleta, QPoint(0, 0));
+  EXPECT_GE(enPaleta.y(), 0);
+  EXPECT_LE(enPaleta.y() + paleta->chbGrid->height(), 400);
+
+  paleta->resize(TFormPalEdicionPlano::kAncho, TFormPalEdicionPlano::kAlto);
+  QApplication::processEvents();
+  EXPECT_EQ(desplazamiento->verticalScrollBar()->maximum(), 0) << "tall enough: nothing to scroll";
+}
+
+TEST_F(PaletaPlano, LosBotonesDeCapasAbrenElDialogoMarcados) {
+  if (!Plan()->capas) Plan()->capas = CreaListaCapasDXF();
+  ASSERT_EQ(AnnadeCapaDXF(Plan()->capas, CreaCapaDXF("MUROS", 0, 7, "CONTINUOUS")), 0);
+  trabajo->PonVerPlantillaDXF(1);
+  paleta->Actualiza();
+  for (QPushButton *boton : {paleta->btCapasDXF, paleta->btVerDXF}) {
+    SCOPED_TRACE(boton->objectName().toStdString());
+    ASSERT_TRUE(boton->isEnabled());
+    bool visto = false;
+    QTimer::singleShot(0, [&] {
+      auto *d = qobject_cast<TFormDXF *>(QApplication::activeModalWidget());
+      ASSERT_NE(d, nullptr);
+      visto = true;
+      EXPECT_EQ(paleta->ObtenBotonMarcado(), boton);
+      EXPECT_EQ(d->chLiBoxCapas->count(), 1);
+      d->bitbtCerrarClick();
+    });
+    QTest::mouseClick(boton, Qt::LeftButton);
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(paleta->ObtenBotonMarcado(), nullptr);
+  }
+}
+
+TEST_F(PaletaPlano, ImportarDXFMuestraLaPlantillaYSusControles) {
+  const std::string fichero = std::string(ORBEL_DIR_FIXTURES) + "/dxf/jscad__sample-files__floorplan.dxf";
+  PonGanchoDialogo([&](const DialogoMostrado &) {
+    EXPECT_EQ(paleta->ObtenBotonMarcado(), paleta->btImportarDXF);
+    return RespuestaDialogo{true, fichero, {}};
+  });
+  QTest::mouseClick(paleta->chbGrid, Qt::LeftButton, Qt::NoModifier, QPoint(6, 8));
+  ASSERT_EQ(trabajo->ObtenVerReticula(), 1u);
+  QTest::mouseClick(paleta->btImportarDXF, Qt::LeftButton);
+  PonGanchoDialogo(nullptr);
+  ASSERT_EQ(ObtenDialogosMostrados().size(), 1u);
+  LimpiaDialogosMostrados();
+  ASSERT_GT(ListaObtenNumElementos(Plan()->capas), 0);
+  EXPECT_EQ(trabajo->ObtenVerPlantillaDXF(), 1u);
+  EXPECT_TRUE(paleta->chbPlantillaDXF->isEnabled());
+  EXPECT_TRUE(paleta->chbPlantillaDXF->isChecked());
+  EXPECT_TRUE(paleta->btCapasDXF->isEnabled());
+  EXPECT_TRUE(paleta->btVerDXF->isEnabled());
+  EXPECT_EQ(trabajo->ObtenVerReticula(), 0u) << "the import hides the grid";
+  EXPECT_FALSE(paleta->chbGrid->isChecked()) << "and the box shows it";
+  EXPECT_EQ(paleta->ObtenBotonMarcado(), nullptr);
+}
+
+TEST_F(PaletaPlano, LasSalidasInicianSuColocacion) {
+  Sennalizacion(true);
+  paleta->Actualiza();
+  struct Caso {
+    QToolButton *boton;
+    int16_t tipo;
+  } casos[] = {{paleta->bitbtSalidaHabitual, 0}, {paleta->bitbtSalidaE, 1}, {paleta->bitbtNoSalida, 2}};
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.boton->objectName().toStdString());
+    Ventana().ReiniciaHerramienta();
+    ASSERT_TRUE(c.boton->isEnabled());
+    QTest::mouseClick(c.boton, Qt::LeftButton);
+    EXPECT_EQ(Ventana().ObtenEstado(), EstadoVenRecintos::ColocacionSalida);
+    EXPECT_EQ(Ventana().ObtenTipoSalida(), c.tipo);
+    EXPECT_TRUE(paleta->bitbtFin->isHidden());
   }
 }

@@ -15,6 +15,11 @@
 //   calcular                 the results mode of the plan lit by five luminaires recorded in a
 //                            project database, not calculated, at the finest cell size (the
 //                            longest calculation of the plan, to be stopped with Esc);
+//   vertices, poligono       the areas window editing the obstacle's vertices, one picked, with the
+//                            vertex menu shown; or drawing a polygon (three vertices and the band);
+//   paleta 1|2|3             the plan-edit palette (1 signage on, drawing a route; 2 signage off,
+//                            drawing an obstacle polygon; 3 DXF layers and template, placing a point);
+//   dxf, punto, salida       the DXF layers, point object or exit dialog over the window;
 //   informe, informe-plano   the report options dialog of the project or of the plan report;
 //   presupuesto, acerca, travenio, escala, modoubic
 //                            a dialog over the window (budget format, about boxes, scale,
@@ -44,6 +49,7 @@
 #include "core/recinto_formas.h"
 #include "core/tabla_monedas.h"
 #include "core/vista_plano.h"
+#include "core/seleccion_recintos.h"
 #include "core/gestor_productos.h"
 #include "core/producto_colocado.h"
 #include "core/referencia_catalogo.h"
@@ -60,11 +66,22 @@
 #include "core/objetivo_iluminacion.h"
 #include "core/objetivo_sennalizacion.h"
 #include "planeditor/form_ven_resultados.h"
+#include "planeditor/form_ven_recintos.h"
 #include "shell/barra_pestanas.h"
 #include "shell/form_acerca_de_orbel.h"
 #include "shell/form_config_informe_2.h"
 #include "shell/form_acerca_de_travenio.h"
+#include "core/capa_dxf.h"
+#include "core/punto_seguridad.h"
+#include "core/puntos_plano.h"
+#include "core/salida.h"
+#include "planeditor/form_ven_recintos.h"
+#include "shell/form_dxf.h"
+#include "shell/form_ed_pto_seguridad.h"
+#include "shell/form_edi_salida.h"
 #include "shell/form_escala.h"
+#include "shell/form_herramientas.h"
+#include "shell/form_pal_edicion_plano.h"
 #include "shell/form_formato_presu.h"
 #include "shell/form_principal.h"
 #include "shell/funciones_interfaz.h"
@@ -107,6 +124,90 @@ void PreparaPlanoMuestra() {
   CabeceraPlano *c = CreaCabeceraPlano();
   c->nombre = plano->nombre;
   ListaAnnade(proyecto->planos, c);
+}
+
+void AnnadeCapas() {
+  Plano *plano = ObtenPlanoActual();
+  if (!plano->capas) plano->capas = CreaListaCapasDXF();
+  for (const char *nombre : {"MUROS", "PUERTAS", "COTAS", "MOBILIARIO", "ORBEL_TEXTOS"}) {
+    CapaDXF *c = CreaCapaDXF(nombre, 0, 7, "CONTINUOUS");
+    c->visible = std::strcmp(nombre, "COTAS") != 0;
+    (void)AnnadeCapaDXF(plano->capas, c); // a sample: a layer that could not be added is not shown
+  }
+}
+
+// A few standards of each kind in the configuration (in memory only), the first ones the defaults,
+// and a project with signage.
+void PreparaNormativasMuestra() {
+  CreaConfiguracionGeneralPorDefecto();
+  ConfiguracionGeneral *config = ObtenConfiguracionGeneral();
+  const struct {
+    const char *nombre;
+    double plano, recorrido;
+  } ilum[] = {{"CTE DB-SU4", 0.5, 1.0}, {"EN 1838", 0.5, 1.0}, {"UNE 23035", 1.0, 1.5}};
+  for (const auto &n : ilum) {
+    auto *o = CreaObjetivoIluminacionPorDefecto();
+    o->nombre = n.nombre;
+    o->iluminanciaPlano = n.plano;
+    o->minimoRecorridos = n.recorrido;
+    o->factorMantenimiento = 0.8;
+    ListaAnnade(config->normativas, o);
+  }
+  for (const char *n : {"CTE", "EN 1838"}) {
+    auto *o = CreaObjetivoSennalizacionPorDefecto();
+    o->nombre = n;
+    o->regla = n[0] == 'C' ? REGLA_CTE : REGLA_EN1838;
+    o->distanciaEntreLuminariasRotulo = 30.0;
+    ListaAnnade(config->normativasSennalizacion, o);
+  }
+  PonObjetivoIluminacionDefecto(
+      static_cast<ObjetivoIluminacion *>(ListaObtenElemento(config->normativas, 1)));
+  LiberaObjetivoIluminacion(config->objetivo);
+  config->objetivo = CopiaObjetivoIluminacionDefecto();
+  Proyecto *proyecto = ObtenProyecto();
+  LiberaObjetivoIluminacion(proyecto->objetivo);
+  proyecto->objetivo = CopiaObjetivoIluminacionDefecto();
+  ObtenPlanoActual()->objetivo = CopiaObjetivoIluminacionDefecto();
+  ObtenPlanoActual()->objetivo->iluminanciaPlano = 2.0; // differs from its standard: drawn red
+  if (!proyecto->sennalizacion) proyecto->sennalizacion = CreaIndicadorSennalizacion(1);
+  proyecto->sennalizacion->activo = 1;
+  if (!proyecto->catalogo) proyecto->catalogo = CreaInfoCatalogo("EUR_710", "Catálogo", "EUR", 2, 1, 0);
+  proyecto->catalogo->usaTablasSennalizacion = 1;
+}
+
+// The areas window in the middle of a tool, as a user leaves it between two clicks.
+void MuestraAreasEnCurso(TFormPrincipal &ventana, bool vertices) {
+  ventana.CambiaPestana(1);
+  ventana.PliegaPanelBusqueda();
+  TFormTrabajo *trabajo = ventana.ObtenAreaTrabajo();
+  TFormVenRecintos *areas = trabajo ? trabajo->ObtenVentanaRecintos() : nullptr;
+  if (!areas) return;
+  QApplication::processEvents();
+  areas->MuestraPlanoCompleto();
+  const Plano *plano = ObtenPlanoActual();
+  auto pixel = [plano](double x, double y) {
+    return POINT{PasaXPlanoAPantalla(plano, x), PasaYPlanoAPantalla(plano, y)};
+  };
+  if (vertices) {
+    Recinto *obstaculo = nullptr;
+    for (Recinto *r : Elementos<Recinto>(plano->recintos))
+      if (r->tipo == 1) obstaculo = r;
+    (void)SeleccionaSoloRecinto(obstaculo);
+    areas->IniciaEdicionRecinto(obstaculo);
+    const POINT v = pixel(9, 7);
+    areas->PulsaBotonIzquierdo(false, v.x, v.y, 0);
+    areas->SueltaBotonIzquierdo(false, v.x, v.y, 10);
+    const POINT m = pixel(7.5, 4);
+    areas->PulsaBotonDerecho(false, m.x, m.y);
+    return;
+  }
+  areas->IniciaCreacionElemento(1, 2);
+  for (const Punto &p : {Punto{12, 2}, Punto{17, 2}, Punto{17, 9}}) {
+    const POINT q = pixel(p.x, p.y);
+    areas->SueltaBotonIzquierdo(false, q.x, q.y, 0);
+  }
+  const POINT q = pixel(13, 10);
+  areas->MueveRaton(false, q.x, q.y);
 }
 
 void AnnadeReferencia(const char *nombre, int16_t tipo) {
@@ -152,45 +253,6 @@ void PreparaProductosMuestra() {
   AnnadeProducto("SOLO", 22.0, 8.0, 0.0, 0.0);
   AnnadeProducto("BALIZA", 26.0, 8.0, 0.0, 0.0);
   AnnadeProducto("DESCONOCIDA", 30.0, 8.0, 0.0, 0.0);
-}
-
-// A few standards of each kind in the configuration (in memory only), the first ones the defaults,
-// and a project with signage.
-void PreparaNormativasMuestra() {
-  CreaConfiguracionGeneralPorDefecto();
-  ConfiguracionGeneral *config = ObtenConfiguracionGeneral();
-  const struct {
-    const char *nombre;
-    double plano, recorrido;
-  } ilum[] = {{"CTE DB-SU4", 0.5, 1.0}, {"EN 1838", 0.5, 1.0}, {"UNE 23035", 1.0, 1.5}};
-  for (const auto &n : ilum) {
-    auto *o = CreaObjetivoIluminacionPorDefecto();
-    o->nombre = n.nombre;
-    o->iluminanciaPlano = n.plano;
-    o->minimoRecorridos = n.recorrido;
-    o->factorMantenimiento = 0.8;
-    ListaAnnade(config->normativas, o);
-  }
-  for (const char *n : {"CTE", "EN 1838"}) {
-    auto *o = CreaObjetivoSennalizacionPorDefecto();
-    o->nombre = n;
-    o->regla = n[0] == 'C' ? REGLA_CTE : REGLA_EN1838;
-    o->distanciaEntreLuminariasRotulo = 30.0;
-    ListaAnnade(config->normativasSennalizacion, o);
-  }
-  PonObjetivoIluminacionDefecto(
-      static_cast<ObjetivoIluminacion *>(ListaObtenElemento(config->normativas, 1)));
-  LiberaObjetivoIluminacion(config->objetivo);
-  config->objetivo = CopiaObjetivoIluminacionDefecto();
-  Proyecto *proyecto = ObtenProyecto();
-  LiberaObjetivoIluminacion(proyecto->objetivo);
-  proyecto->objetivo = CopiaObjetivoIluminacionDefecto();
-  ObtenPlanoActual()->objetivo = CopiaObjetivoIluminacionDefecto();
-  ObtenPlanoActual()->objetivo->iluminanciaPlano = 2.0; // differs from its standard: drawn red
-  if (!proyecto->sennalizacion) proyecto->sennalizacion = CreaIndicadorSennalizacion(1);
-  proyecto->sennalizacion->activo = 1;
-  if (!proyecto->catalogo) proyecto->catalogo = CreaInfoCatalogo("EUR_710", "Catálogo", "EUR", 2, 1, 0);
-  proyecto->catalogo->usaTablasSennalizacion = 1;
 }
 
 // Isotropic luminaires from DATOS/FOTO over the sample plan, with their reference, and a signage
@@ -288,12 +350,33 @@ int main(int argc, char **argv) {
       }
     }
   }
+  if (pestana == "vertices" || pestana == "poligono") MuestraAreasEnCurso(ventana, pestana == "vertices");
   if (pestana == "planos" || pestana == "plegado") {
     ventana.CambiaPestana(1);
     if (pestana == "plegado") ventana.PliegaPanelBusqueda();
     TFormTrabajo *trabajo = ventana.ObtenAreaTrabajo();
     if (trabajo && modo == 2) trabajo->ActivaModoProductos();
     if (trabajo && modo == 3) trabajo->ActivaModoResultados();
+  }
+  if (pestana == "paleta") {
+    // 1 signage on, drawing an evacuation route; 2 signage off, drawing an obstacle polygon;
+    // 3 signage on with DXF layers and the template shown, placing a safety point.
+    ventana.CambiaPestana(1);
+    TFormTrabajo *trabajo = ventana.ObtenAreaTrabajo();
+    ObtenPlanoActual()->cargado = 1;
+    Proyecto *proyecto = ObtenProyecto();
+    PonInfoCatalogoProyecto(proyecto, "ESP_100", "", "EUR", 2, 0, 1);
+    PonIndicadorSennalizacionProyecto(proyecto, modo == 2 ? 0 : 1);
+    if (modo == 3) {
+      AnnadeCapas();
+      trabajo->PonVerPlantillaDXF(1);
+    }
+    auto *paleta = dynamic_cast<TFormPalEdicionPlano *>(trabajo->ObtenPaletaEdicionPlano());
+    TFormVenRecintos *recintos = trabajo->ObtenVentanaRecintos();
+    if (modo == 1) recintos->IniciaCreacionElemento(3, 2);
+    if (modo == 2) recintos->IniciaCreacionElemento(1, 2);
+    if (modo == 3) recintos->IniciaColocacionPunto(0);
+    if (paleta) paleta->Actualiza();
   }
   if (pestana == "productos") {
     PreparaProductosMuestra();
@@ -350,6 +433,22 @@ int main(int argc, char **argv) {
     dialogo = std::make_unique<TFormResumen>(&ventana, 1);
   } else if (pestana == "travenio") {
     dialogo = std::make_unique<TFormAcercaDeTravenio>(&ventana);
+  } else if (pestana == "dxf") {
+    AnnadeCapas();
+    auto *d = new TFormDXF(&ventana);
+    d->MuestraCapas(ObtenPlanoActual(), true, true, true, true);
+    dialogo.reset(d);
+  } else if (pestana == "punto") {
+    PuntoSeguridad *punto = CreaPuntoSeguridad(PUNTO_SEGURIDAD, 4.0, 6.0, 1.5, nullptr);
+    if (!ObtenPlanoActual()->puntosSeguridad)
+      ObtenPlanoActual()->puntosSeguridad = CreaListaPuntosSeguridad();
+    ListaAnnade(ObtenPlanoActual()->puntosSeguridad, punto);
+    (void)VaciaSeleccionPuntos();     // makes the selection; it was empty
+    (void)SeleccionaSoloPunto(punto); // the one point of the sample
+    dialogo = std::make_unique<TFormEdPtoSeguridad>(&ventana);
+  } else if (pestana == "salida") {
+    static Salida salida{20, SALIDA_EMERGENCIA, 12.5, 3.0};
+    dialogo = std::make_unique<TFormEdiSalida>(&ventana, &salida);
   } else if (pestana == "escala") {
     dialogo = std::make_unique<TFormEscala>(&ventana, QPoint(100, 100), QPoint(300, 100), 12.5);
   } else if (pestana == "modoubic") {
