@@ -22,10 +22,7 @@
 #include "platform/caja_mensaje.h"
 #include "platform/formato.h"
 #include "platform/error_base_datos.h"
-#include "shell/form_pal_edicion_plano.h"
 #include "shell/form_paleta_control.h"
-
-#include <QToolButton>
 
 namespace {
 
@@ -34,12 +31,6 @@ TFormPaletaControl *PaletaActiva() { return FormTrabajo ? FormTrabajo->ObtenPale
 // The palette shows the running tool itself: its refresh reads this window's state.
 void ActualizaPaleta() {
   if (TFormPaletaControl *paleta = PaletaActiva()) paleta->Actualiza();
-}
-
-// The plan-edit palette's button of a tool that its own refresh does not mark (origin, scale).
-void MarcaBotonPaleta(QToolButton *TFormPalEdicionPlano::*boton) {
-  if (auto *paleta = dynamic_cast<TFormPalEdicionPlano *>(FormPalEdicionPlano))
-    if (paleta->*boton) paleta->MarcaBoton(paleta->*boton);
 }
 
 } // namespace
@@ -97,14 +88,12 @@ void TFormVenRecintos::IniciaCambioOrigen() {
   PonEstado(EstadoVenRecintos::NuevoOrigen);
   Invalida();
   ActualizaPaleta();
-  MarcaBotonPaleta(&TFormPalEdicionPlano::bitbtCoord);
 }
 
 void TFormVenRecintos::IniciaCambioEscala() {
   DeseleccionaTodo();
   PonEstado(EstadoVenRecintos::EscalaPrimerPunto);
   ActualizaPaleta();
-  MarcaBotonPaleta(&TFormPalEdicionPlano::bitbtEscalar);
   PonTextoBarraEstadoEditor(ObtenTextoEstado(), 5);
 }
 

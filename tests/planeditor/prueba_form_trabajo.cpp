@@ -28,12 +28,10 @@
 #include "platform/destino_registro.h"
 #include "platform/modulo_idioma.h"
 #include "shell/form_herramientas.h"
-#include "shell/form_pal_edicion_plano.h"
 #include "shell/form_paleta_control.h"
 
 #include <QApplication>
 #include <QImage>
-#include <QToolButton>
 #include <QMouseEvent>
 #include <QPixmap>
 
@@ -266,22 +264,6 @@ TEST_F(AreaTrabajo, ProductosYResultadosCreanElTrazadorYElCambioLoSuelta) {
   EXPECT_NE(trabajo->ObtenVentanaResultados()->ObtenTrazador(), nullptr);
   trabajo->ActivaModoPlano();
   EXPECT_EQ(trabajo->ObtenVentanaResultados()->ObtenTrazador(), nullptr);
-}
-
-// The plan-edit palette marks the origin and scale tools while they run and unmarks them when
-// the right button ends them.
-TEST_F(AreaTrabajo, LaPaletaMarcaLasHerramientasDeOrigenYEscala) {
-  auto *paleta = dynamic_cast<TFormPalEdicionPlano *>(trabajo->ObtenPaletaEdicionPlano());
-  ASSERT_NE(paleta, nullptr);
-  TFormVenRecintos *ventana = trabajo->ObtenVentanaRecintos();
-  for (auto [inicia, boton] : {std::pair{&TFormVenRecintos::IniciaCambioOrigen, paleta->bitbtCoord},
-                               std::pair{&TFormVenRecintos::IniciaCambioEscala, paleta->bitbtEscalar}}) {
-    (ventana->*inicia)();
-    EXPECT_EQ(paleta->ObtenBotonMarcado(), static_cast<QWidget *>(boton));
-    ventana->SueltaBotonDerecho(false, 10, 10);
-    EXPECT_EQ(ventana->ObtenEstado(), EstadoVenRecintos::Reposo);
-    EXPECT_FALSE(paleta->HayBotonMarcado());
-  }
 }
 
 // The tools form's tab change checks the plan: (elements, placed product, tab) -> (mode, message).
