@@ -10,6 +10,7 @@
 #include "core/avisos_usuario.h"
 #include "core/capa_dxf.h"
 #include "core/colores_editor.h"
+#include "core/comprobar_valores.h"
 #include "core/escalera_edicion.h"
 #include "core/gestor_proyectos.h"
 #include "core/lista.h"
@@ -562,23 +563,34 @@ void TFormVenRecintos::EditaObjetoDobleClick(int32_t x, int32_t y) {
   const Punto p = PuntoPlano(x, y);
   VaciaSelecciones();
   PuntoSeguridad *punto = BuscaPuntoEnPixel(x, y);
+  Escalera *escalera = BuscaEscaleraEnPunto(plano, p);
   Salida *salida = BuscaSalidaEnPunto(plano, &p);
-  const double dp = punto ? DistanciaAPuntoSeguridad(&p, punto) : -1.0;
-  const double ds = salida ? DistanciaASalida(&p, salida) : -1.0;
+  // The nearest wins from 100000; only a strictly smaller distance replaces, so ties go to the
+  // earlier of point, stair, exit.
   double mejor = 100000.0;
   int gana = 0;
-  if (punto && dp < mejor) {
-    mejor = dp;
-    gana = 1;
-  }
-  if (salida && ds < mejor) gana = 2;
+  auto compara = [&](bool hay, double d, int tipo) {
+    if (hay && !EsIgual(d, -1.0) && d < mejor) {
+      mejor = d;
+      gana = tipo;
+    }
+  };
+  compara(punto != nullptr, punto ? DistanciaAPuntoSeguridad(&p, punto) : -1.0, 1);
+  compara(escalera != nullptr, escalera ? DistanciaPuntoEscalera(&p, escalera) : -1.0, 2);
+  compara(salida != nullptr, salida ? DistanciaASalida(&p, salida) : -1.0, 3);
   estado_ = EstadoVenRecintos::Reposo;
-  if (gana == 1) {
+  switch (gana) {
+  case 1:
     (void)SeleccionaSoloPunto(punto);
     EditaPuntoSeleccionado();
-  } else if (gana == 2) {
+    break;
+  // The stair's data editor comes with the stair tools: the stair is selected.
+  case 2: (void)CambiaSeleccionEscalera(escalera); break;
+  case 3:
     (void)AlternaSeleccionSalida(salida);
     (void)EditaSalida(salida); // it marks the plan modified itself when accepted
+    break;
+  default: break;
   }
   Invalida();
 }
