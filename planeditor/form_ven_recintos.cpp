@@ -4,6 +4,7 @@
 #include "calculation/gestor_sennalizacion.h"
 #include "core/escalera_dibujo.h"
 #include "core/escalera_edicion.h"
+#include "core/escalera_geometria.h"
 #include "core/geometria.h"
 #include "core/gestor_proyectos.h"
 #include "core/lista.h"
@@ -231,6 +232,18 @@ void TFormVenRecintos::DibujaRealimentacion(ContextoDispositivo &dc) {
         POINT{PasaXPlanoAPantalla(plano, segundoPunto_.x), PasaYPlanoAPantalla(plano, segundoPunto_.y)};
     break;
   default: break;
+  }
+  // The stair being drawn: side 1 so far, then the band to the pointer or the width line.
+  if (const Escalera *e = ObtenEscaleraActual();
+      e && (estado_ == EstadoVenRecintos::EscaleraSiguientes || estado_ == EstadoVenRecintos::EscaleraAncho)) {
+    (void)DibujaContornoEscalera(dc, e, nullptr, ColorGris, R2_XORPEN); // it has a vertex in these states
+    const std::optional<Punto> ultimo = PuntoLadoEscalera(e, 1, NumVerticesEscalera(e) - 1);
+    if (estado_ == EstadoVenRecintos::EscaleraSiguientes && ultimo)
+      DibujaLineaROP(dc, PasaXPlanoAPantalla(plano, ultimo->x), PasaYPlanoAPantalla(plano, ultimo->y),
+                     segundoPixel_.x, segundoPixel_.y, ColorGris, R2_XORPEN);
+    else if (estado_ == EstadoVenRecintos::EscaleraAncho)
+      (void)DibujaAnchoEscaleraEnCreacion(dc, segundoPixel_.x, segundoPixel_.y, ColorEscaleraResaltada,
+                                          R2_XORPEN); // the width is shown by the click
   }
   if (estado_ == EstadoVenRecintos::PoligonoSiguientes) {
     if (Recinto *r = ObtenRecintoEnCurso()) {

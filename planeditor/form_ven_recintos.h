@@ -128,8 +128,20 @@ public:
   // one point object is selected (not both, not neither); otherwise nothing.
   void IniciaMover();
   void IniciaCopiar();
+  // ---- Stairs (form_ven_recintos_escaleras.cpp)
+  // State 22: each click adds a vertex to side 1 of a new current stair.
+  void IniciaCreacionEscalera();
+  // With at least 2 vertices: the width step (state 24); otherwise the message "No ha marcado un
+  // mínimo de 2 vértices.\nNo se creará la Escalera.", the stair dropped and the tool reset.
+  void TerminaContornoEscalera();
+  void IniciaAnchoEscalera();
+  // The click of the width step: side 2 and the sections are built, the ceiling height and
+  // round(length / 0.3) steps given, and the stair goes into the plan (selected alone). A width
+  // that cannot be built drops the stair with a warning.
+  void TerminaAnchoEscalera(int32_t x, int32_t y);
+
   // Finishes the polygon or polyline being drawn (states 7, 8): on failure the message "No se
-  // pudo crear el elemento". Other states: nothing.
+  // pudo crear el elemento"; the stair contour (states 22, 23). Other states: nothing.
   void TerminaElemento();
   // Closes the polyline being drawn and inserts it (a route of length 0 is dropped); re-origins
   // the plan after an area; back to idle. Failed when nothing could be closed.
@@ -233,6 +245,8 @@ private:
   bool EstaFueraDeRecintos(double x, double y, double *alturaPlano);
   void ColocaPunto(int32_t x, int32_t y);
   void ColocaSalida(int32_t x, int32_t y);
+  void AnnadeVerticeEscalera(int32_t x, int32_t y);
+  void QuitaVerticeEscalera(int32_t x, int32_t y);
   void TerminaArrastreSalidas(int32_t x, int32_t y);
   void MueveZoom(int32_t x, int32_t y);
   void SueltaZoom(int32_t x, int32_t y);

@@ -139,6 +139,8 @@ void TFormVenRecintos::TerminaElemento() {
     if (TerminaPoligono() != 0)
       (void)MuestraCajaMensaje(this, TextoCadena(38), TextoCadena(26), MB_OK | MB_ICONEXCLAMATION); // OK only
     break;
+  case EstadoVenRecintos::EscaleraPrimerVertice:
+  case EstadoVenRecintos::EscaleraSiguientes: TerminaContornoEscalera(); break;
   default: break;
   }
 }

@@ -35,6 +35,7 @@
 #include "database/modulo_datos_oledb.h"
 #include "planeditor/form_trabajo.h"
 #include "planeditor/form_ven_recintos.h"
+#include "planeditor/herramientas_recintos.h"
 #include "planeditor/servicios_editor_plano.h"
 #include "platform/caja_mensaje.h"
 #include "platform/error_base_datos.h"
@@ -56,6 +57,21 @@ constexpr uint32_t kClickCorto = 250; // ms between press and release of a click
 
 TFormPaletaControl *PaletaActiva() { return FormTrabajo ? FormTrabajo->ObtenPaletaActiva() : nullptr; }
 
+
+void PonLecturaXY(const Punto &p) {
+  PonTextoBarraEstadoEditor(FormateaC("x = %.2lf", p.x), 0);
+  PonTextoBarraEstadoEditor(FormateaC("y = %.2lf", p.y), 1);
+}
+
+// Status bar emptied, then x and y of the point.
+void BorraBarraConLectura(const Punto &p) {
+  BorraBarraEstadoEditor();
+  PonLecturaXY(p);
+}
+
+} // namespace
+
+// Shared with the other tool units of the window (planeditor/herramientas_recintos.h).
 void ActualizaPaleta() {
   if (TFormPaletaControl *paleta = PaletaActiva()) paleta->Actualiza();
 }
@@ -73,19 +89,6 @@ Punto PuntoPlano(int32_t x, int32_t y) {
   const Plano *plano = ObtenPlanoActual();
   return Punto{PasaXPantallaAPlano(plano, x), PasaYPantallaAPlano(plano, y)};
 }
-
-void PonLecturaXY(const Punto &p) {
-  PonTextoBarraEstadoEditor(FormateaC("x = %.2lf", p.x), 0);
-  PonTextoBarraEstadoEditor(FormateaC("y = %.2lf", p.y), 1);
-}
-
-// Status bar emptied, then x and y of the point.
-void BorraBarraConLectura(const Punto &p) {
-  BorraBarraEstadoEditor();
-  PonLecturaXY(p);
-}
-
-} // namespace
 
 // ---------------------------------------------------------------- helpers of the tools
 
@@ -239,6 +242,14 @@ void TFormVenRecintos::MueveRaton(bool, int32_t x, int32_t y) {
     segundoPixel_ = POINT{x, y};
     DibujaRealimentacionXOR();
     return;
+  // The stair's band and width line are part of the painting: the pointer moves, the window repaints.
+  case EstadoVenRecintos::EscaleraPrimerVertice:
+  case EstadoVenRecintos::EscaleraSiguientes:
+  case EstadoVenRecintos::EscaleraAncho:
+    segundoPixel_ = POINT{x, y};
+    segundoPunto_ = PuntoPlano(x, y);
+    if (estado_ != EstadoVenRecintos::EscaleraPrimerVertice) Invalida();
+    return;
   case EstadoVenRecintos::RectanguloPrimerPunto:
   case EstadoVenRecintos::CirculoCentro:
   case EstadoVenRecintos::PoligonoPrimerVertice:
@@ -248,9 +259,6 @@ void TFormVenRecintos::MueveRaton(bool, int32_t x, int32_t y) {
   case EstadoVenRecintos::ColocacionPunto:
   case EstadoVenRecintos::OrientacionPuntoEspera:
   case EstadoVenRecintos::OrientacionPunto:
-  case EstadoVenRecintos::EscaleraPrimerVertice:
-  case EstadoVenRecintos::EscaleraSiguientes:
-  case EstadoVenRecintos::EscaleraAncho:
   case EstadoVenRecintos::MoverEscaleras:
   case EstadoVenRecintos::DuplicarEscalera:
   case EstadoVenRecintos::EdicionEscalera:
@@ -270,7 +278,7 @@ void TFormVenRecintos::SueltaBotonIzquierdo(bool mayusculas, int32_t x, int32_t 
     dobleClick_ = false;
     if (estado_ == EstadoVenRecintos::PulsadoEnReposo)
       EditaObjetoDobleClick(x, y);
-    else if (estado_ == EstadoVenRecintos::PoligonoSiguientes)
+    else if (estado_ == EstadoVenRecintos::PoligonoSiguientes || estado_ == EstadoVenRecintos::EscaleraSiguientes)
       TerminaElemento();
     return;
   }
@@ -331,14 +339,14 @@ void TFormVenRecintos::SueltaBotonIzquierdo(bool mayusculas, int32_t x, int32_t 
   case EstadoVenRecintos::ColocacionPunto: ColocaPunto(x, y); return;
   case EstadoVenRecintos::ColocacionSalida: ColocaSalida(x, y); return;
   case EstadoVenRecintos::MoverSalidas: TerminaArrastreSalidas(x, y); return;
+  case EstadoVenRecintos::EscaleraPrimerVertice:
+  case EstadoVenRecintos::EscaleraSiguientes: AnnadeVerticeEscalera(x, y); return;
+  case EstadoVenRecintos::EscaleraAncho: TerminaAnchoEscalera(x, y); return;
   case EstadoVenRecintos::Reposo:
   case EstadoVenRecintos::MoverEspera:
   case EstadoVenRecintos::EdicionVertices:
   case EstadoVenRecintos::OrientacionPuntoEspera:
   case EstadoVenRecintos::OrientacionPunto:
-  case EstadoVenRecintos::EscaleraPrimerVertice:
-  case EstadoVenRecintos::EscaleraSiguientes:
-  case EstadoVenRecintos::EscaleraAncho:
   case EstadoVenRecintos::MoverEscaleras:
   case EstadoVenRecintos::DuplicarEscalera:
   case EstadoVenRecintos::EdicionEscalera:
@@ -380,6 +388,14 @@ void TFormVenRecintos::SueltaBotonDerecho(bool, int32_t x, int32_t y) {
     ActualizaPaleta(); // the FIN button goes with the polygon tool
     return;
   case EstadoVenRecintos::PoligonoSiguientes: QuitaVerticePoligono(x, y); return;
+  case EstadoVenRecintos::EscaleraPrimerVertice: TerminaContornoEscalera(); return;
+  case EstadoVenRecintos::EscaleraSiguientes: QuitaVerticeEscalera(x, y); return;
+  case EstadoVenRecintos::EscaleraAncho:
+    BorraEscaleraActual(); // the stair being drawn is not the plan's yet
+    ReiniciaHerramienta();
+    ActualizaPaleta();
+    Invalida();
+    return;
   case EstadoVenRecintos::EscalaUltimoPunto:
     midiendo_ = false;
     estado_ = EstadoVenRecintos::Reposo;
@@ -417,9 +433,6 @@ void TFormVenRecintos::SueltaBotonDerecho(bool, int32_t x, int32_t y) {
   case EstadoVenRecintos::RectanguloSeleccion:
   case EstadoVenRecintos::OrientacionPuntoEspera:
   case EstadoVenRecintos::OrientacionPunto:
-  case EstadoVenRecintos::EscaleraPrimerVertice:
-  case EstadoVenRecintos::EscaleraSiguientes:
-  case EstadoVenRecintos::EscaleraAncho:
   case EstadoVenRecintos::MoverEscaleras:
   case EstadoVenRecintos::DuplicarEscalera:
   case EstadoVenRecintos::EdicionEscalera:

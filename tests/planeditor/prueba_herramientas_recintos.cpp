@@ -830,3 +830,70 @@ TEST_F(HerramientasRecintos, TeclasDuranteUnaHerramienta) {
 }
 
 } // namespace
+
+// ---------------------------------------------------------------- stairs
+
+namespace {
+
+TEST_F(HerramientasRecintos, EscaleraDibujadaConSuContornoYSuAnchoEntraEnElPlano) {
+  ObtenPlanoActual()->alturaTecho = 2.5;
+  ObtenPlanoActual()->modificado = 0;
+  ventana->IniciaCreacionEscalera();
+  EXPECT_EQ(ventana->ObtenEstado(), E::EscaleraPrimerVertice);
+  Click(2, 2);
+  EXPECT_EQ(ventana->ObtenEstado(), E::EscaleraSiguientes);
+  DobleClick(Px(12, 2));
+  ASSERT_EQ(ventana->ObtenEstado(), E::EscaleraAncho);
+  Mueve(Px(8, 4));
+  Click(8, 4);
+  EXPECT_EQ(ventana->ObtenEstado(), E::Reposo);
+  EXPECT_EQ(ObtenEscaleraActual(), nullptr);
+  ASSERT_EQ(ListaObtenNumElementos(ObtenPlanoActual()->escaleras), 1);
+  auto *e = static_cast<Escalera *>(ListaObtenPrimero(ObtenPlanoActual()->escaleras));
+  EXPECT_NEAR(e->ancho, 2.0, kTol);
+  EXPECT_NEAR(PuntoLadoEscalera(e, 2, 0)->y, 4.0, kTol);
+  // A flight of 10 m: round(10 / 0.3) = 33 steps, its tread and the ceiling's height shared out.
+  EXPECT_EQ(e->peldannos, 33);
+  EXPECT_NEAR(e->altura, 2.5, kTol);
+  EXPECT_NEAR(e->huella, 10.0 / 33, kTol);
+  EXPECT_NEAR(e->contrahuella, 2.5 / 33, kTol);
+  EXPECT_EQ(ListaObtenNumElementos(e->tramos), 3);
+  EXPECT_TRUE(EsEscaleraSeleccionada(e));
+  EXPECT_EQ(CuentaEscalerasSeleccionadas(), 1);
+  EXPECT_NE(ObtenPlanoActual()->modificado, 0);
+  EXPECT_TRUE(cajas.empty());
+}
+
+TEST_F(HerramientasRecintos, EscaleraDeUnSoloVerticeNoSeCreaYElBotonDerechoQuitaVertices) {
+  ventana->IniciaCreacionEscalera();
+  DobleClick(Px(2, 2));
+  ASSERT_EQ(cajas.size(), 1u);
+  EXPECT_EQ(cajas[0], "No ha marcado un mínimo de 2 vértices.\nNo se creará la Escalera.");
+  EXPECT_EQ(ventana->ObtenEstado(), E::Reposo);
+  EXPECT_EQ(ObtenEscaleraActual(), nullptr);
+  EXPECT_EQ(ListaObtenNumElementos(ObtenPlanoActual()->escaleras), -1);
+
+  ventana->IniciaCreacionEscalera();
+  Click(2, 2);
+  Click(6, 2);
+  ASSERT_EQ(NumVerticesEscalera(ObtenEscaleraActual()), 2);
+  Click(Px(6, 2), Qt::RightButton);
+  EXPECT_EQ(NumVerticesEscalera(ObtenEscaleraActual()), 1);
+  EXPECT_EQ(ventana->ObtenEstado(), E::EscaleraSiguientes);
+  Click(Px(6, 2), Qt::RightButton);
+  EXPECT_EQ(ObtenEscaleraActual(), nullptr);
+  EXPECT_EQ(ventana->ObtenEstado(), E::EscaleraPrimerVertice);
+  // The right button with no vertex ends the tool as a contour too short.
+  Click(Px(6, 2), Qt::RightButton);
+  EXPECT_EQ(ventana->ObtenEstado(), E::Reposo);
+  // Escaping the width step drops the stair being drawn.
+  ventana->IniciaCreacionEscalera();
+  Click(2, 2);
+  DobleClick(Px(6, 2));
+  ASSERT_EQ(ventana->ObtenEstado(), E::EscaleraAncho);
+  Click(Px(6, 4), Qt::RightButton);
+  EXPECT_EQ(ventana->ObtenEstado(), E::Reposo);
+  EXPECT_EQ(ObtenEscaleraActual(), nullptr);
+}
+
+} // namespace
