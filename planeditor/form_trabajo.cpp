@@ -6,6 +6,7 @@
 #include "calculation/rejilla_calculo.h"
 #include "core/gestor_proyectos.h"
 #include "core/vista_plano.h"
+#include "core/escalera_edicion.h"
 #include "core/lista.h"
 #include "core/medidas_recinto.h"
 #include "core/operaciones_plano.h"
@@ -372,16 +373,18 @@ void TFormTrabajo::TraduceTextos() {
 void TFormTrabajo::BorraElementosSeleccionados() {
   Plano *plano = ObtenPlanoActual();
   if (!plano) return;
-  // Stairs have no selection yet: elements, point objects and exits are counted.
   const int32_t elementos = CuentaSeleccion();
   const int32_t puntos = CuentaPuntosSeleccionados();
   const int32_t salidas = CuentaSalidasSeleccionadas();
-  const int64_t total = static_cast<int64_t>(elementos) + puntos + salidas;
+  const int32_t escaleras = CuentaEscalerasSeleccionadas();
+  const int64_t total = static_cast<int64_t>(elementos) + puntos + salidas + escaleras;
   if (total > 1 && MuestraCajaMensaje(this, TextoCadena(327), TextoCadena(26),
                                       MB_OKCANCEL | MB_ICONQUESTION | MB_TOPMOST) != IDOK)
     return;
 
   if (salidas > 0) (void)BorraSalidasSeleccionadas(); // false only when none was selected
+  // The stairs give back their beacons, mark the plan and invalidate the grids themselves.
+  if (escaleras > 0) (void)BorraEscalerasSeleccionadas(); // the count is of no use here
   if (puntos > 0) (void)BorraPuntosSeleccionados();
 
   bool areaOPedestal = false;

@@ -245,6 +245,8 @@ void TFormVenRecintos::DibujaRealimentacion(ContextoDispositivo &dc) {
       (void)DibujaAnchoEscaleraEnCreacion(dc, segundoPixel_.x, segundoPixel_.y, ColorEscaleraResaltada,
                                           R2_XORPEN); // the width is shown by the click
   }
+  if (estado_ == EstadoVenRecintos::OrientacionEscaleraGiro) DibujaGiroEscalera(dc);
+  if (estado_ == EstadoVenRecintos::ArrastreVerticeEscalera) DibujaEdicionVertice(dc, true);
   if (estado_ == EstadoVenRecintos::PoligonoSiguientes) {
     if (Recinto *r = ObtenRecintoEnCurso()) {
       ActualizaPixelesRecinto(plano, r);

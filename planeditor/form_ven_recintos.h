@@ -139,6 +139,24 @@ public:
   // round(length / 0.3) steps given, and the stair goes into the plan (selected alone). A width
   // that cannot be built drops the stair with a warning.
   void TerminaAnchoEscalera(int32_t x, int32_t y);
+  // With exactly one stair selected, in idle: its contour follows the pointer from 20 pixels right
+  // and up (state 26); the press places the copy.
+  void IniciaDuplicacionEscalera();
+  // The first selected stair becomes the current stair, its contour vertices editable (state 27).
+  void IniciaEdicionGeometriaEscalera();
+  // The sections rebuilt, the stair's height and steps applied again, the tool reset and the stair
+  // selected again.
+  void TerminaEdicionEscalera();
+  // With a selected stair and no current stair: state 29, the base of the turn is chosen.
+  void IniciaOrientacionEscalera();
+  QMenu *menuEscalera = nullptr, *menuEscaleraEdi = nullptr;
+  QAction *menuEscaleraEditarGeometria = nullptr, *menuEscaleraOrientar = nullptr,
+          *menuEscaleraBorrar = nullptr, *menuEscaleraDuplicar = nullptr;
+  QAction *menuEscaleraEdiAnadirPunto = nullptr, *menuEscaleraEdiBorrarPto = nullptr,
+          *menuEscaleraEdiTerminar = nullptr;
+  void menuEscaleraBorrarClick();
+  void menuEscaleraEdiAnadirPuntoClick();
+  void menuEscaleraEdiBorrarPtoClick();
 
   // Finishes the polygon or polyline being drawn (states 7, 8): on failure the message "No se
   // pudo crear el elemento"; the stair contour (states 22, 23). Other states: nothing.
@@ -247,6 +265,13 @@ private:
   void ColocaSalida(int32_t x, int32_t y);
   void AnnadeVerticeEscalera(int32_t x, int32_t y);
   void QuitaVerticeEscalera(int32_t x, int32_t y);
+  void ColocaCopiaEscalera(int32_t x, int32_t y);
+  void SueltaVerticeEscalera(int32_t x, int32_t y);
+  void GiraEscaleraHasta(int32_t x, int32_t y);
+  // The rotation band of state 30 (XOR: drawn twice it is gone).
+  void DibujaGiroEscalera(ContextoDispositivo &dc);
+  // The press point of the last right press, for the vertex insertion of the stair menu.
+  POINT puntoMenu_{};
   void TerminaArrastreSalidas(int32_t x, int32_t y);
   void MueveZoom(int32_t x, int32_t y);
   void SueltaZoom(int32_t x, int32_t y);

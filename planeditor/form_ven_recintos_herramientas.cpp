@@ -12,6 +12,7 @@
 #include "core/colores_editor.h"
 #include "core/comprobar_valores.h"
 #include "core/escalera_edicion.h"
+#include "core/escalera_geometria.h"
 #include "core/gestor_proyectos.h"
 #include "core/lista.h"
 #include "core/medidas_recinto.h"
@@ -173,6 +174,21 @@ void TFormVenRecintos::PulsaBotonIzquierdo(bool, int32_t x, int32_t y, uint32_t 
       Invalida();
     }
     return;
+  case EstadoVenRecintos::DuplicarEscalera: ColocaCopiaEscalera(x, y); return;
+  case EstadoVenRecintos::EdicionEscalera:
+    if (SeleccionaVerticeEscaleraActual(POINT{x, y})) estado_ = EstadoVenRecintos::ArrastreVerticeEscalera;
+    Invalida();
+    return;
+  case EstadoVenRecintos::OrientacionEscaleraBase: {
+    Captura(true);
+    estado_ = EstadoVenRecintos::OrientacionEscaleraGiro;
+    const Punto *vertice = ObtenVerticeSeleccionado();
+    TomaPrimerPunto(x, y);
+    if (vertice) primerPunto_ = segundoPunto_ = *vertice;
+    PonTextoBarraEstadoEditor(ObtenTextoEstado(), 5);
+    Invalida();
+    return;
+  }
   case EstadoVenRecintos::PulsadoEnReposo:
   case EstadoVenRecintos::RectanguloSeleccion:
   case EstadoVenRecintos::RectanguloPrimerPunto:
@@ -193,10 +209,7 @@ void TFormVenRecintos::PulsaBotonIzquierdo(bool, int32_t x, int32_t y, uint32_t 
   case EstadoVenRecintos::EscaleraSiguientes:
   case EstadoVenRecintos::EscaleraAncho:
   case EstadoVenRecintos::MoverEscaleras:
-  case EstadoVenRecintos::DuplicarEscalera:
-  case EstadoVenRecintos::EdicionEscalera:
   case EstadoVenRecintos::ArrastreVerticeEscalera:
-  case EstadoVenRecintos::OrientacionEscaleraBase:
   case EstadoVenRecintos::OrientacionEscaleraGiro:
   case EstadoVenRecintos::ColocacionSalida:
   case EstadoVenRecintos::MoverSalidas: return;
@@ -250,6 +263,43 @@ void TFormVenRecintos::MueveRaton(bool, int32_t x, int32_t y) {
     segundoPunto_ = PuntoPlano(x, y);
     if (estado_ != EstadoVenRecintos::EscaleraPrimerVertice) Invalida();
     return;
+  // A stair's contour from the drag buffer follows the pointer.
+  case EstadoVenRecintos::MoverEscaleras:
+  case EstadoVenRecintos::DuplicarEscalera:
+    for (POINT &q : ContornoArrastre()) q = POINT{q.x + x - segundoPixel_.x, q.y + y - segundoPixel_.y};
+    segundoPixel_ = POINT{x, y};
+    segundoPunto_ = PuntoPlano(x, y);
+    Invalida();
+    return;
+  case EstadoVenRecintos::EdicionEscalera: {
+    bool sobreVertice = false;
+    const Escalera *e = ObtenEscaleraActual();
+    for (int32_t k = 0; k < 2 * NumVerticesEscalera(e); ++k)
+      if (const std::optional<Punto> v = ObtenPuntoContornoEscalera(e, k)) {
+        const POINT q{PasaXPlanoAPantalla(ObtenPlanoActual(), v->x), PasaYPlanoAPantalla(ObtenPlanoActual(), v->y)};
+        sobreVertice = sobreVertice || (std::abs(q.x - x) <= 2 && std::abs(q.y - y) <= 2);
+      }
+    setCursor(sobreVertice ? Qt::PointingHandCursor : Qt::CrossCursor);
+    return;
+  }
+  case EstadoVenRecintos::ArrastreVerticeEscalera: {
+    const Punto p = PuntoPlano(x, y);
+    MueveVerticeSeleccionado(p.x, p.y);
+    Invalida();
+    return;
+  }
+  case EstadoVenRecintos::OrientacionEscaleraBase: {
+    Lista *seleccion = ObtenListaEscalerasSeleccionadas();
+    const Escalera *e = seleccion ? static_cast<const Escalera *>(ListaObtenPrimero(seleccion)) : nullptr;
+    setCursor(SeleccionaVerticeEscalera(POINT{x, y}, e) ? Qt::PointingHandCursor : Qt::SizeAllCursor);
+    Invalida();
+    return;
+  }
+  case EstadoVenRecintos::OrientacionEscaleraGiro:
+    GiraEscaleraHasta(x, y);
+    PonTextoBarraEstadoEditor(ObtenTextoEstado(), 5);
+    Invalida();
+    return;
   case EstadoVenRecintos::RectanguloPrimerPunto:
   case EstadoVenRecintos::CirculoCentro:
   case EstadoVenRecintos::PoligonoPrimerVertice:
@@ -259,12 +309,7 @@ void TFormVenRecintos::MueveRaton(bool, int32_t x, int32_t y) {
   case EstadoVenRecintos::ColocacionPunto:
   case EstadoVenRecintos::OrientacionPuntoEspera:
   case EstadoVenRecintos::OrientacionPunto:
-  case EstadoVenRecintos::MoverEscaleras:
-  case EstadoVenRecintos::DuplicarEscalera:
-  case EstadoVenRecintos::EdicionEscalera:
-  case EstadoVenRecintos::ArrastreVerticeEscalera:
-  case EstadoVenRecintos::OrientacionEscaleraBase:
-  case EstadoVenRecintos::OrientacionEscaleraGiro:
+
   case EstadoVenRecintos::ColocacionSalida: return;
   }
 }
@@ -342,17 +387,40 @@ void TFormVenRecintos::SueltaBotonIzquierdo(bool mayusculas, int32_t x, int32_t 
   case EstadoVenRecintos::EscaleraPrimerVertice:
   case EstadoVenRecintos::EscaleraSiguientes: AnnadeVerticeEscalera(x, y); return;
   case EstadoVenRecintos::EscaleraAncho: TerminaAnchoEscalera(x, y); return;
+  case EstadoVenRecintos::ArrastreVerticeEscalera: SueltaVerticeEscalera(x, y); return;
+  case EstadoVenRecintos::MoverEscaleras:
+    if (Lista *seleccion = ObtenListaEscalerasSeleccionadas())
+      DesplazaEscaleras(seleccion, segundoPunto_.x - primerPunto_.x, segundoPunto_.y - primerPunto_.y);
+    (void)VaciaSeleccionEscaleras(); // the former count is of no use here
+    (void)MarcaPlanoModificado();    // the plan in memory is what counts
+    InvalidaRejillas();
+    (void)CalculaIluminanciaPuntos(); // a point without its photometry keeps its old value
+    estado_ = EstadoVenRecintos::Reposo;
+    ContornoArrastre().clear();
+    setCursor(Qt::CrossCursor);
+    Captura(false);
+    Invalida();
+    return;
+  case EstadoVenRecintos::OrientacionEscaleraGiro: {
+    GiraEscaleraHasta(x, y);
+    Lista *seleccion = ObtenListaEscalerasSeleccionadas();
+    Escalera *e = seleccion ? static_cast<Escalera *>(ListaObtenPrimero(seleccion)) : nullptr;
+    ReiniciaHerramienta();
+    if (e) (void)CambiaSeleccionEscalera(e);
+    Captura(false);
+    (void)MarcaPlanoModificado(); // the plan in memory is what counts
+    InvalidaRejillas();
+    Invalida();
+    return;
+  }
   case EstadoVenRecintos::Reposo:
   case EstadoVenRecintos::MoverEspera:
   case EstadoVenRecintos::EdicionVertices:
   case EstadoVenRecintos::OrientacionPuntoEspera:
   case EstadoVenRecintos::OrientacionPunto:
-  case EstadoVenRecintos::MoverEscaleras:
   case EstadoVenRecintos::DuplicarEscalera:
   case EstadoVenRecintos::EdicionEscalera:
-  case EstadoVenRecintos::ArrastreVerticeEscalera:
-  case EstadoVenRecintos::OrientacionEscaleraBase:
-  case EstadoVenRecintos::OrientacionEscaleraGiro: return;
+  case EstadoVenRecintos::OrientacionEscaleraBase: return;
   }
 }
 
@@ -390,6 +458,10 @@ void TFormVenRecintos::SueltaBotonDerecho(bool, int32_t x, int32_t y) {
   case EstadoVenRecintos::PoligonoSiguientes: QuitaVerticePoligono(x, y); return;
   case EstadoVenRecintos::EscaleraPrimerVertice: TerminaContornoEscalera(); return;
   case EstadoVenRecintos::EscaleraSiguientes: QuitaVerticeEscalera(x, y); return;
+  case EstadoVenRecintos::EdicionEscalera:
+  case EstadoVenRecintos::ArrastreVerticeEscalera:
+    if (!menuMostrado_) TerminaEdicionEscalera();
+    return;
   case EstadoVenRecintos::EscaleraAncho:
     BorraEscaleraActual(); // the stair being drawn is not the plan's yet
     ReiniciaHerramienta();
@@ -435,8 +507,6 @@ void TFormVenRecintos::SueltaBotonDerecho(bool, int32_t x, int32_t y) {
   case EstadoVenRecintos::OrientacionPunto:
   case EstadoVenRecintos::MoverEscaleras:
   case EstadoVenRecintos::DuplicarEscalera:
-  case EstadoVenRecintos::EdicionEscalera:
-  case EstadoVenRecintos::ArrastreVerticeEscalera:
   case EstadoVenRecintos::OrientacionEscaleraBase:
   case EstadoVenRecintos::OrientacionEscaleraGiro:
   case EstadoVenRecintos::MoverSalidas:
@@ -499,6 +569,19 @@ void TFormVenRecintos::IniciaArrastreDesdeReposo(int32_t x, int32_t y) {
     PintaSiPendiente();
     DibujaRealimentacionXOR();
     SigueRealimentacion(x, y);
+    return;
+  }
+  if (Escalera *e = BuscaEscaleraEnPunto(ObtenPlanoActual(), enPlano); e && EsEscaleraSeleccionada(e)) {
+    (void)ContornoEscaleraPixeles(e, ContornoArrastre()); // never null here
+    TomaPrimerPunto(pulsado.x, pulsado.y);
+    PonEscaleraMoviendo(e);
+    Captura(true);
+    estado_ = EstadoVenRecintos::MoverEscaleras;
+    setCursor(Qt::DragMoveCursor);
+    for (POINT &q : ContornoArrastre()) q = POINT{q.x + x - pulsado.x, q.y + y - pulsado.y};
+    segundoPixel_ = POINT{x, y};
+    segundoPunto_ = PuntoPlano(x, y);
+    Invalida();
     return;
   }
   midiendo_ = true;

@@ -1,5 +1,6 @@
 // The areas window's popup menus (the single selected element, point object, or the element under
 // vertex edit) and its key commands, which act on key release in any tool state.
+#include "core/escalera_edicion.h"
 #include "core/lista.h"
 #include "core/plano.h"
 #include "core/protege_manejador.h"
@@ -55,6 +56,17 @@ void TFormVenRecintos::CreaMenus() {
   menuRecEdiBorraPunto = AnnadeAccion(menuRecEdi, this, [this] { menuRecEdiBorraPuntoClick(); });
   menuRecEdiBorraPunto->setIcon(QIcon::fromTheme(QStringLiteral("edit-delete")));
   menuRecEdiTerminar = AnnadeAccion(menuRecEdi, this, [this] { menuRecEdiTerminarClick(); });
+  menuEscalera = new QMenu(this);
+  menuEscaleraEditarGeometria = AnnadeAccion(menuEscalera, this, [this] { IniciaEdicionGeometriaEscalera(); });
+  menuEscaleraOrientar = AnnadeAccion(menuEscalera, this, [this] { IniciaOrientacionEscalera(); });
+  menuEscaleraDuplicar = AnnadeAccion(menuEscalera, this, [this] { IniciaDuplicacionEscalera(); });
+  menuEscaleraBorrar = AnnadeAccion(menuEscalera, this, [this] { menuEscaleraBorrarClick(); });
+  menuEscaleraBorrar->setIcon(QIcon::fromTheme(QStringLiteral("edit-delete")));
+  menuEscaleraEdi = new QMenu(this);
+  menuEscaleraEdiAnadirPunto = AnnadeAccion(menuEscaleraEdi, this, [this] { menuEscaleraEdiAnadirPuntoClick(); });
+  menuEscaleraEdiBorrarPto = AnnadeAccion(menuEscaleraEdi, this, [this] { menuEscaleraEdiBorrarPtoClick(); });
+  menuEscaleraEdiBorrarPto->setIcon(QIcon::fromTheme(QStringLiteral("edit-delete")));
+  menuEscaleraEdiTerminar = AnnadeAccion(menuEscaleraEdi, this, [this] { TerminaEdicionEscalera(); });
   TraduceTextos();
 }
 
@@ -70,12 +82,22 @@ void TFormVenRecintos::TraduceTextos() {
   pon(menuPtoSegBorrar, 1019);
   pon(menuRecEdiBorraPunto, 1016);
   pon(menuRecEdiTerminar, 1017);
+  pon(menuEscaleraEditarGeometria, 1125);
+  pon(menuEscaleraOrientar, 1030); // "Orientar (O)", the same caption as the other menus'
+  pon(menuEscaleraDuplicar, 1127);
+  pon(menuEscaleraBorrar, 1128);
+  pon(menuEscaleraEdiAnadirPunto, 1129);
+  pon(menuEscaleraEdiBorrarPto, 1130);
+  pon(menuEscaleraEdiTerminar, 1131);
 }
 
 void TFormVenRecintos::PulsaBotonDerecho(bool, int32_t x, int32_t y) {
   menuMostrado_ = nullptr;
   if (ObtenEstadoZoom() != 0) return;
-  if (estado_ != EstadoVenRecintos::Reposo && estado_ != EstadoVenRecintos::EdicionVertices) return;
+  if (estado_ != EstadoVenRecintos::Reposo && estado_ != EstadoVenRecintos::EdicionVertices &&
+      estado_ != EstadoVenRecintos::EdicionEscalera)
+    return;
+  puntoMenu_ = POINT{x, y};
   const Plano *plano = ObtenPlanoActual();
   const Punto p{PasaXPantallaAPlano(plano, x), PasaYPantallaAPlano(plano, y)};
   PuntoSeguridad *punto = BuscaPuntoEnPixel(x, y);
@@ -86,6 +108,15 @@ void TFormVenRecintos::PulsaBotonDerecho(bool, int32_t x, int32_t y) {
     menuPtoSegVertical->setChecked(vertical);
     menuPtoSegHorizontal->setChecked(!vertical);
     menu = menuPtoSeg;
+  } else if (Escalera *escalera = BuscaEscaleraEnPunto(plano, p);
+             escalera && CuentaEscalerasSeleccionadas() == 1 && EsEscaleraSeleccionada(escalera)) {
+    if (estado_ == EstadoVenRecintos::EdicionEscalera) {
+      (void)SeleccionaVerticeEscaleraActual(POINT{x, y}); // none found clears the selection
+      menuEscaleraEdiBorrarPto->setEnabled(HayVerticeSeleccionado());
+      menu = menuEscaleraEdi;
+    } else {
+      menu = menuEscalera;
+    }
   } else if (recinto && recinto == ObtenSeleccionUnica()) {
     if (estado_ == EstadoVenRecintos::EdicionVertices) {
       menuRecEdiBorraPunto->setEnabled(ObtenVerticeRecinto() != nullptr);
@@ -97,6 +128,7 @@ void TFormVenRecintos::PulsaBotonDerecho(bool, int32_t x, int32_t y) {
   if (!menu) {
     // Nothing selected under the press: every selection goes and the tool with it.
     if (estado_ == EstadoVenRecintos::EdicionVertices) TerminaEdicionRecinto();
+    if (estado_ == EstadoVenRecintos::EdicionEscalera) TerminaEdicionEscalera();
     VaciaSelecciones();
     estado_ = EstadoVenRecintos::Reposo;
     BorraBarraEstadoEditor();
@@ -164,6 +196,7 @@ void TFormVenRecintos::FormKeyUp(int tecla, bool mayusculas) {
     BorraBarraEstadoEditor();
     break;
   case Qt::Key_C: IniciaCopiar(); break;
+  case Qt::Key_O: IniciaOrientacionEscalera(); break;
   case Qt::Key_D:
   case Qt::Key_M: IniciaMover(); break;
   case Qt::Key_P: IniciaCreacionPared(); break;

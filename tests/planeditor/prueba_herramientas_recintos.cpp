@@ -33,6 +33,7 @@
 #include "comun/proyecto_prueba.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -896,4 +897,77 @@ TEST_F(HerramientasRecintos, EscaleraDeUnSoloVerticeNoSeCreaYElBotonDerechoQuita
   EXPECT_EQ(ObtenEscaleraActual(), nullptr);
 }
 
+
+
+TEST_F(HerramientasRecintos, EscaleraSeDuplicaSeMueveSeGiraYSeBorra) {
+  ventana->IniciaCreacionEscalera();
+  Click(2, 2);
+  DobleClick(Px(12, 2));
+  Mueve(Px(8, 4));
+  Click(8, 4);
+  auto *e = static_cast<Escalera *>(ListaObtenPrimero(ObtenPlanoActual()->escaleras));
+  ASSERT_NE(e, nullptr);
+  // Duplicated by a press 100 pixels (5 m) right of where the duplication began: 6 m right and
+  // 1 m up (20 pixels each way).
+  QCursor::setPos(ventana->mapToGlobal(Px(4, 6)));
+  ventana->IniciaDuplicacionEscalera();
+  ASSERT_EQ(ventana->ObtenEstado(), E::DuplicarEscalera);
+  const QPoint inicio = ventana->mapFromGlobal(QCursor::pos());
+  Mueve(inicio + QPoint(100, 0));
+  Pulsa(inicio + QPoint(100, 0));
+  ASSERT_EQ(ListaObtenNumElementos(ObtenPlanoActual()->escaleras), 2);
+  auto *copia = static_cast<Escalera *>(ListaObtenUltimo(ObtenPlanoActual()->escaleras));
+  EXPECT_NE(std::string(copia->identificador), std::string(e->identificador));
+  EXPECT_NEAR(PuntoLadoEscalera(copia, 1, 0)->x, 2 + 6.0, kTol);
+  EXPECT_NEAR(PuntoLadoEscalera(copia, 1, 0)->y, 2 + 1.0, kTol);
+  EXPECT_TRUE(EsEscaleraSeleccionada(copia));
+  EXPECT_EQ(ventana->ObtenEstado(), E::Reposo);
+  Suelta(inicio + QPoint(100, 0));
+  // Turned a quarter about its first vertex: from the right of the base to above it.
+  ventana->IniciaOrientacionEscalera();
+  ASSERT_EQ(ventana->ObtenEstado(), E::OrientacionEscaleraBase);
+  Mueve(Px(8, 3));
+  Pulsa(Px(8, 3));
+  ASSERT_EQ(ventana->ObtenEstado(), E::OrientacionEscaleraGiro);
+  Mueve(Px(10, 3), Qt::LeftButton);
+  Mueve(Px(10, 5), Qt::LeftButton);
+  Suelta(Px(8, 5));
+  EXPECT_EQ(ventana->ObtenEstado(), E::Reposo);
+  EXPECT_NEAR(PuntoLadoEscalera(copia, 1, 1)->x, 8.0, 1e-6);
+  EXPECT_NEAR(PuntoLadoEscalera(copia, 1, 1)->y, 13.0, 1e-6);
+  // Deleted from its menu.
+  ObtenPlanoActual()->modificado = 0;
+  ventana->menuEscaleraBorrarClick();
+  EXPECT_EQ(ListaObtenNumElementos(ObtenPlanoActual()->escaleras), 1);
+  EXPECT_EQ(ListaObtenPrimero(ObtenPlanoActual()->escaleras), e);
+  EXPECT_NE(ObtenPlanoActual()->modificado, 0);
+}
+
+TEST_F(HerramientasRecintos, ElContornoDeUnaEscaleraSeEditaArrastrandoSusVertices) {
+  ventana->IniciaCreacionEscalera();
+  Click(2, 2);
+  DobleClick(Px(12, 2));
+  Mueve(Px(8, 4));
+  Click(8, 4);
+  auto *e = static_cast<Escalera *>(ListaObtenPrimero(ObtenPlanoActual()->escaleras));
+  ventana->IniciaEdicionGeometriaEscalera();
+  ASSERT_EQ(ventana->ObtenEstado(), E::EdicionEscalera);
+  EXPECT_EQ(ObtenEscaleraActual(), e);
+  Pulsa(Px(12, 2));
+  ASSERT_EQ(ventana->ObtenEstado(), E::ArrastreVerticeEscalera);
+  Mueve(Px(14, 2), Qt::LeftButton);
+  Suelta(Px(14, 2));
+  EXPECT_EQ(ventana->ObtenEstado(), E::EdicionEscalera);
+  EXPECT_NEAR(PuntoLadoEscalera(e, 1, 1)->x, 14.0, kTol);
+  Click(Px(14, 2), Qt::RightButton);
+  QMenu *menu = ventana->ObtenMenuMostrado();
+  ASSERT_EQ(menu, ventana->menuEscaleraEdi);
+  menu->hide();
+  ventana->TerminaEdicionEscalera();
+  EXPECT_EQ(ventana->ObtenEstado(), E::Reposo);
+  EXPECT_EQ(ObtenEscaleraActual(), nullptr);
+  // The sections follow the new contour: the last joint stands on the moved vertex.
+  EXPECT_NEAR(static_cast<const TramoEscalera *>(ListaObtenUltimo(e->tramos))->puntos[0].x, 14.0, kTol);
+  EXPECT_TRUE(EsEscaleraSeleccionada(e));
+}
 } // namespace
