@@ -479,7 +479,8 @@ void TFormEdEscalera::reject() { done(2); }
 bool TFormEdEscalera::eventFilter(QObject *objeto, QEvent *evento) {
   bool consumido = false;
   const auto tipo = evento->type();
-  if (tipo == QEvent::KeyPress && isActiveWindow()) {
+  if (tipo == QEvent::KeyPress && objeto->isWidgetType() &&
+      static_cast<QWidget *>(objeto)->window() == this) {
     auto *tecla = static_cast<QKeyEvent *>(evento);
     (void)ProtegeManejador(this, [&] { consumido = FormKeyDown(tecla->key()); });
     return consumido;
@@ -535,14 +536,8 @@ bool TFormEdEscalera::eventFilter(QObject *objeto, QEvent *evento) {
     const QPoint p = static_cast<QMouseEvent *>(evento)->position().toPoint();
     (void)ProtegeManejador(this, [&] { pestanasMouseMove(p.x(), p.y()); });
   }
-  if (objeto == paginas->widget(kPestanaTramos) && tipo == QEvent::Resize) {
-    (void)ProtegeManejador(this, [this] {
-      QWidget *pagina = paginas->widget(kPestanaTramos);
-      frameEscaleraTramos->move(std::max(strGridTramos->geometry().right() + 10,
-                                         pagina->width() - frameEscaleraTramos->width() - 10),
-                                10);
-    });
-  }
+  if (objeto == paginas->widget(kPestanaTramos) && tipo == QEvent::Resize)
+    (void)ProtegeManejador(this, [this] { ColocaTotales(); });
   return QDialog::eventFilter(objeto, evento);
 }
 
@@ -820,6 +815,10 @@ void TFormEdEscalera::ColocaTotales() {
     if (l) l->setGeometry(x, g.bottom() + 10, w, l->fontMetrics().height() * 2 + 6);
     x += w;
   }
+  // The section's schematic to the right, anchored to the page's top right, never over the grid.
+  QWidget *pagina = paginas->widget(kPestanaTramos);
+  frameEscaleraTramos->move(std::max(g.right() + 10, pagina->width() - frameEscaleraTramos->width() - 10),
+                            10);
 }
 
 void TFormEdEscalera::MuestraValoresTramo() {

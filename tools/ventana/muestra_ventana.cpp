@@ -1,6 +1,7 @@
 // Shows the main window over a small sample plan, so that it can be looked at and photographed:
 //   orbel-muestra-ventana [proyecto | planos 1|2|3 | plegado 1|2|3 | productos | presupuesto | acerca |
-//                          travenio | escala | modoubic | objetivos 1|2 | normativas 1|2 | predefinidos]
+//                          travenio | escala | modoubic | objetivos 1|2 | normativas 1|2 | predefinidos |
+//                          escalera 1|2|3]
 //                         [anchura altura]
 // "planos" opens the PLANOS tab with the work area in that mode (1 plan geometry, 2 products,
 // 3 results), "plegado" the same with the plan search panel folded; "productos" the products window
@@ -9,7 +10,9 @@
 // objectives dialog (1 the lighting tab, 2 the signage tab, both editing), "normativas" the lists
 // of standards (1 lighting, 2 signage) and "predefinidos" the dialog that picks a lighting
 // standard, each over a few sample standards; the others open a dialog over the window (the budget
-// format, an about box, the scale dialog, the placement mode of marker lights).
+// format, an about box, the scale dialog, the placement mode of marker lights); "escalera" opens the
+// stair editor on an L-shaped stair with marker lights, on its page 1 General, 2 Tramos or
+// 3 Balizamiento.
 // The window stays until it is closed. Every folder is taken from the environment, as
 // the program takes it: point XDG_DATA_HOME, TMPDIR and HOME at a scratch folder.
 #include "calculation/rejilla_calculo.h"
@@ -30,6 +33,11 @@
 #include "products_ui/form_modo_ubic.h"
 #include "planeditor/form_trabajo.h"
 #include "objectives_ui/form_obj_todos.h"
+#include "objectives_ui/form_ed_escalera.h"
+#include "core/escalera.h"
+#include "core/escalera_calculo.h"
+#include "core/escalera_edicion.h"
+#include "core/escalera_geometria.h"
 #include "objectives_ui/form_sel_obj_predef.h"
 #include "objectives_ui/frame_obj.h"
 #include "objectives_ui/frame_obj_senalizacion.h"
@@ -248,6 +256,28 @@ int main(int argc, char **argv) {
     dialogo = std::make_unique<TFormAcercaDeTravenio>(&ventana);
   } else if (pestana == "escala") {
     dialogo = std::make_unique<TFormEscala>(&ventana, QPoint(100, 100), QPoint(300, 100), 12.5);
+  } else if (pestana == "escalera") {
+    PreparaProductosMuestra();
+    // An L-shaped stair 1.2 m wide, 3 m up, with one marker light per step.
+    Escalera *e = CreaEscaleraActual();
+    for (const Punto &p : {Punto{2, 2}, Punto{6, 2}, Punto{6, 6}}) (void)AnnadePuntoEscaleraActual(p, 1);
+    (void)GeneraSegundoLadoEscalera(e, {5, 3});
+    (void)RehaceTramosEscalera(e);
+    OlvidaEscaleraActual();
+    PonDesnivelYPeldanosEscalera(e, 3.0, 18);
+    e->nombre = "Escalera de emergencia del ala norte";
+    e->balizas = CreaBaseEscalera();
+    (void)PonReferenciaBalizas(e, nullptr, "BALIZA");
+    e->balizas->numBalizasDado = -1;
+    e->balizas->separacionMaxima = -1.0;
+    e->balizas->balizasPorPeldanno = 1;
+    e->balizas->numBalizas = CalculaNumBalizasEscalera(e, -1, -1.0, 1);
+    if (!ObtenPlanoActual()->escaleras) ObtenPlanoActual()->escaleras = CreaListaEscaleras();
+    (void)AnnadeEscalera(ObtenPlanoActual()->escaleras, e);
+    auto *d = new TFormEdEscalera(&ventana, e);
+    dialogo.reset(d);
+    d->show();
+    (void)d->CambiaPestana(modo - 1);
   } else if (pestana == "modoubic") {
     auto *d = new TFormModoUbic(&ventana);
     d->CargaModoPaleta();
