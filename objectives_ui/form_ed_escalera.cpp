@@ -817,6 +817,10 @@ void TFormEdEscalera::ColocaTotales() {
   }
   // The section's schematic to the right, anchored to the page's top right, never over the grid.
   QWidget *pagina = paginas->widget(kPestanaTramos);
+  // Grid and schematic side by side: a dialog too narrow for both (large fonts) grows to hold them.
+  const int necesario = g.right() + 10 + frameEscaleraTramos->width() + 10;
+  if (isVisible() && pagina->isVisible() && pagina->width() < necesario)
+    resize(width() + necesario - pagina->width(), height());
   frameEscaleraTramos->move(std::max(g.right() + 10, pagina->width() - frameEscaleraTramos->width() - 10),
                             10);
 }

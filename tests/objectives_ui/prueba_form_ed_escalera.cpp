@@ -20,6 +20,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <memory>
 #include <string>
@@ -374,6 +375,40 @@ TEST_F(IntercambioEscalera, CancelarNoTocaNiElPlanoNiLaBase) {
   EXPECT_DOUBLE_EQ(escalera_->altura, 3.0);
   EXPECT_EQ(m().ObtenUtilizadosReferencia("BALIZA", "B1"), 20);
   EXPECT_EQ(ObtenPlanoActual()->modificado, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FormEdEscalera, RuedaYFlechasSeParanEnElPrimerYUltimoTramo) {
+  ASSERT_TRUE(d_->CambiaPestana(TFormEdEscalera::kPestanaTramos));
+  ASSERT_EQ(d_->TramoSeleccionado(), 1);
+  auto rueda = [&](int delta) {
+    const QPoint c = d_->RectanguloCelda(1, 1).center();
+    QWheelEvent e(c, Celdas()->mapToGlobal(c), {}, {0, delta}, Qt::NoButton, {}, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(Celdas(), &e);
+  };
+  for (int i = 0; i < 6; ++i) rueda(-120);
+  EXPECT_EQ(d_->TramoSeleccionado(), 4);
+  EXPECT_EQ(d_->frameEscaleraTramos->edNPeldanos->text(), "0"); // the last joint's values
+  for (int i = 0; i < 6; ++i) rueda(120);
+  EXPECT_EQ(d_->TramoSeleccionado(), 0);
+  // The main window's routing reaches the same handlers.
+  d_->strGridTramosMouseWheelUp();
+  EXPECT_EQ(d_->TramoSeleccionado(), 1);
+  EXPECT_EQ(d_->frameEscaleraTramos->edNPeldanos->text(), "5");
+  d_->strGridTramos->setFocus();
+  for (int i = 0; i < 9; ++i) QTest::keyClick(d_->strGridTramos, Qt::Key_Right);
+  EXPECT_EQ(d_->ColumnaSeleccionada(), 7);
+  for (int i = 0; i < 9; ++i) QTest::keyClick(d_->strGridTramos, Qt::Key_Left);
+  EXPECT_EQ(d_->ColumnaSeleccionada(), 1);
+  QTest::keyClick(d_->strGridTramos, Qt::Key_Up);
+  QTest::keyClick(d_->strGridTramos, Qt::Key_Up);
+  EXPECT_EQ(d_->TramoSeleccionado(), 0);
+  EXPECT_TRUE(d_->isVisible()); // Escape and Enter on the grid belong to the grid
+  QTest::keyClick(d_->strGridTramos, Qt::Key_Escape);
+  EXPECT_TRUE(d_->isVisible());
 }
 
 } // namespace
