@@ -7,6 +7,7 @@
 #include "objectives_ui/edicion_escalera_editor.h"
 #include "objectives_ui/form_ed_escalera.h"
 #include "objectives_ui/frame_escalera.h"
+#include "core/vista_plano.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -409,6 +410,46 @@ TEST_F(FormEdEscalera, RuedaYFlechasSeParanEnElPrimerYUltimoTramo) {
   EXPECT_TRUE(d_->isVisible()); // Escape and Enter on the grid belong to the grid
   QTest::keyClick(d_->strGridTramos, Qt::Key_Escape);
   EXPECT_TRUE(d_->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+// The pixel of a plan point in the editor's own view of its stair (the stair's box fitted into the
+// paint box less 10 pixels a side), worked out on the plan under a guard that gives its view back.
+QPoint PixelEnVista(const TFormEdEscalera &d, double x, double y) {
+  Plano *plano = ObtenPlanoActual();
+  GuardaVistaPlano guarda(plano);
+  CajaPlano caja;
+  CajaEscalera(d.ObtenEscalera(), &caja);
+  const double ventana[4] = {caja.izquierda, caja.arriba, caja.derecha, caja.abajo};
+  PonVentanaPlano(plano, ventana);
+  AjustaVistaPlano(plano, 10, 10, d.pbEscalera->width() - 10, d.pbEscalera->height() - 10);
+  return {PasaXPlanoAPantalla(plano, x), PasaYPlanoAPantalla(plano, y)};
+}
+
+TEST_F(FormEdEscalera, ClicEnLaVistaSeleccionaTramoSinTocarLaVistaDelPlano) {
+  const VistaPlano vista = ObtenVistaPlano(ObtenPlanoActual());
+  (void)d_->pbEscalera->grab(); // a paint: the stair's view, the section regions
+  EXPECT_EQ(ObtenVistaPlano(ObtenPlanoActual()), vista);
+  ASSERT_EQ(d_->TramoSeleccionado(), 1);
+  // The second flight (x from 1.5 to 3 m) is selected by a click on it.
+  QTest::mouseClick(d_->pbEscalera, Qt::LeftButton, {}, PixelEnVista(*d_, 2.25, 0.6));
+  EXPECT_EQ(d_->TramoSeleccionado(), 3);
+  // Outside every section nothing changes.
+  QTest::mouseClick(d_->pbEscalera, Qt::LeftButton, {}, QPoint(2, 2));
+  EXPECT_EQ(d_->TramoSeleccionado(), 3);
+  // With a value being typed on the sections page, the click only shows the pending edit.
+  ASSERT_TRUE(d_->CambiaPestana(TFormEdEscalera::kPestanaTramos));
+  DobleClicEnCelda(4, kColumnaDesnivel);
+  ASSERT_TRUE(d_->edPestanaTramosGridTramos->isVisible());
+  LimpiaCajasMostradas();
+  (void)d_->pbEscalera->grab();
+  QTest::mouseClick(d_->pbEscalera, Qt::LeftButton, {}, PixelEnVista(*d_, 0.75, 0.6));
+  EXPECT_EQ(d_->TramoSeleccionado(), 3);
+  EXPECT_EQ(Textos(), std::vector<std::string>{"Está modificando el desnivel, debe terminar el proceso"});
+  EXPECT_EQ(ObtenVistaPlano(ObtenPlanoActual()), vista);
 }
 
 } // namespace
