@@ -908,8 +908,10 @@ void TFormEdEscalera::strGridTramosMouseWheelUp() {
 }
 
 void TFormEdEscalera::strGridTramosMouseDown(int fila, int columna) {
-  if (edicionNumericaAbandonada_) return;
+  // The grid's current cell follows the press; the selection waits while a typed value is pending
+  // (the release applies it first).
   strGridTramos->setCurrentCell(fila - 1, std::max(0, columna - 1), QItemSelectionModel::NoUpdate);
+  if (edicionNumericaAbandonada_) return;
   SeleccionaTramo(fila - 1, std::max(1, columna));
 }
 

@@ -453,3 +453,34 @@ TEST_F(FormEdEscalera, ClicEnLaVistaSeleccionaTramoSinTocarLaVistaDelPlano) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FormEdEscalera, UnClicEnOtraCeldaAplicaElValorYLuegoSelecciona) {
+  ASSERT_TRUE(d_->CambiaPestana(TFormEdEscalera::kPestanaTramos));
+  DobleClicEnCelda(2, kColumnaDesnivel);
+  QLineEdit *e = d_->edPestanaTramosGridTramos;
+  ASSERT_TRUE(e->hasFocus());
+  e->selectAll();
+  QTest::keyClicks(e, "1");
+  // The click leaves the edit: the press does not select, the release applies the value.
+  QTest::mouseClick(Celdas(), Qt::LeftButton, {}, d_->RectanguloCelda(4, kColumnaPeldannos).center());
+  EXPECT_TRUE(ObtenCajasMostradas().empty());
+  EXPECT_FALSE(e->isVisible());
+  EXPECT_NEAR(DesnivelTramo(Copia(), 1), 1.0, 1e-9);
+  EXPECT_NEAR(DesnivelTramo(Copia(), 3), 2.0, 1e-9);
+  EXPECT_EQ(d_->TramoSeleccionado(), 3);
+  EXPECT_EQ(d_->ColumnaSeleccionada(), kColumnaPeldannos);
+  // A bad value keeps the edit open with its message, and the selection where it was.
+  DobleClicEnCelda(2, kColumnaDesnivel);
+  e->selectAll();
+  QTest::keyClicks(e, "a");
+  QTest::mouseClick(Celdas(), Qt::LeftButton, {}, d_->RectanguloCelda(5, 2).center());
+  EXPECT_EQ(Textos(),
+            std::vector<std::string>{"Valor incorrecto.\nTiene que ser un valor numérico y positivo."});
+  EXPECT_TRUE(e->isVisible());
+  EXPECT_EQ(d_->TramoSeleccionado(), 1);
+  EXPECT_NEAR(DesnivelTramo(Copia(), 1), 1.0, 1e-9);
+}
+
+} // namespace
