@@ -305,7 +305,7 @@ QWidget *TFormEdEscalera::CreaPaginaGeneral() {
 QWidget *TFormEdEscalera::CreaPaginaTramos() {
   auto *pagina = new QWidget;
   strGridTramos = new QTableWidget(pagina);
-  strGridTramos->setColumnCount(7); // column 0 of the design is the vertical header
+  strGridTramos->setColumnCount(7); // the grid's column 0 (row marker) is the vertical header
   auto *cabecera = new CabeceraFilas(strGridTramos);
   cabecera->filaSeleccionada = [this] { return static_cast<int>(tramoSeleccionado_); };
   strGridTramos->setVerticalHeader(cabecera);

@@ -39,7 +39,7 @@ TFrameEscalera::TFrameEscalera(QWidget *padre, int anchoCaja, int altoCaja) : QW
   lbDesnivel = Etiqueta(this, "m.");
   lbContraHuellaValor = Etiqueta(this, "num");
   lbContraHuella = Etiqueta(this, "m.");
-  // The edits are sized for their values: "30 x 18" of the design, wide enough for "12.35" at
+  // The edits are at least 30 x 18, wide enough for "1234.56" at
   // any screen scale.
   const int anchoEdit =
       std::max(30, edNPeldanos->fontMetrics().horizontalAdvance(QStringLiteral("0000.00")) + 10);

@@ -12,7 +12,7 @@ class TFrameEscalera : public QWidget {
   Q_OBJECT
 
 public:
-  // `anchoCaja` x `altoCaja`: the paint box (the design's 390 x 220), at 8, 8 in the frame.
+  // `anchoCaja` x `altoCaja`: the paint box (390 x 220 by default), at 8, 8 in the frame.
   explicit TFrameEscalera(QWidget *padre = nullptr, int anchoCaja = 390, int altoCaja = 220);
 
   QLabel *lbNPeldanos = nullptr;
