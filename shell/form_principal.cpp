@@ -12,6 +12,7 @@
 #include "core/proyecto_dir_trabajo.h"
 #include "core/tabla_cadenas.h"
 #include "database/presupuesto.h"
+#include "objectives_ui/form_ed_escalera.h"
 #include "planeditor/form_trabajo.h"
 #include "report/imprime_informe.h"
 #include "planeditor/form_ven_edicion.h"
@@ -1157,6 +1158,7 @@ void TFormPrincipal::ActualizaGrids() {
   frameLstPlanos1->SeleccionaPlanoActual();
   frameLstPlanos2->SeleccionaPlanoActual();
   if (FormLstPlanos) FormLstPlanos->FrameLstPlanos1->SeleccionaPlanoActual();
+  if (TFormEdEscalera *escalera = TFormEdEscalera::Abierto()) escalera->ActualizaPestanaActiva();
 }
 
 void TFormPrincipal::frameLstPlanos2bitbtVisualizarClick() {

@@ -20,6 +20,8 @@
 //   paleta 1|2|3             the plan-edit palette (1 signage on, drawing a route; 2 signage off,
 //                            drawing an obstacle polygon; 3 DXF layers and template, placing a point);
 //   dxf, punto, salida       the DXF layers, point object or exit dialog over the window;
+//   escalera 1|2|3           the stair editor on a sample stair (page General, Tramos or
+//                            Balizamiento);
 //   informe, informe-plano   the report options dialog of the project or of the plan report;
 //   presupuesto, acerca, travenio, escala, modoubic
 //                            a dialog over the window (budget format, about boxes, scale,
@@ -57,6 +59,11 @@
 #include "products_ui/form_modo_ubic.h"
 #include "planeditor/form_trabajo.h"
 #include "objectives_ui/form_obj_todos.h"
+#include "objectives_ui/form_ed_escalera.h"
+#include "core/escalera.h"
+#include "core/escalera_calculo.h"
+#include "core/escalera_edicion.h"
+#include "core/escalera_geometria.h"
 #include "objectives_ui/form_sel_obj_predef.h"
 #include "objectives_ui/frame_obj.h"
 #include "objectives_ui/frame_obj_senalizacion.h"
@@ -451,6 +458,28 @@ int main(int argc, char **argv) {
     dialogo = std::make_unique<TFormEdiSalida>(&ventana, &salida);
   } else if (pestana == "escala") {
     dialogo = std::make_unique<TFormEscala>(&ventana, QPoint(100, 100), QPoint(300, 100), 12.5);
+  } else if (pestana == "escalera") {
+    PreparaProductosMuestra();
+    // An L-shaped stair 1.2 m wide, 3 m up, with one marker light per step.
+    Escalera *e = CreaEscaleraActual();
+    for (const Punto &p : {Punto{2, 2}, Punto{6, 2}, Punto{6, 6}}) (void)AnnadePuntoEscaleraActual(p, 1);
+    (void)GeneraSegundoLadoEscalera(e, {5, 3});
+    (void)RehaceTramosEscalera(e);
+    OlvidaEscaleraActual();
+    PonDesnivelYPeldanosEscalera(e, 3.0, 18);
+    e->nombre = "Escalera de emergencia del ala norte";
+    e->balizas = CreaBaseEscalera();
+    (void)PonReferenciaBalizas(e, nullptr, "BALIZA");
+    e->balizas->numBalizasDado = -1;
+    e->balizas->separacionMaxima = -1.0;
+    e->balizas->balizasPorPeldanno = 1;
+    e->balizas->numBalizas = CalculaNumBalizasEscalera(e, -1, -1.0, 1);
+    if (!ObtenPlanoActual()->escaleras) ObtenPlanoActual()->escaleras = CreaListaEscaleras();
+    (void)AnnadeEscalera(ObtenPlanoActual()->escaleras, e);
+    auto *d = new TFormEdEscalera(&ventana, e);
+    dialogo.reset(d);
+    d->show();
+    (void)d->CambiaPestana(modo - 1);
   } else if (pestana == "modoubic") {
     auto *d = new TFormModoUbic(&ventana);
     d->CargaModoPaleta();
