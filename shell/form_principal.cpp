@@ -542,6 +542,7 @@ QWidget *TFormPrincipal::CreaPestanaPlanos() {
   frameLstPlanos2->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
   frameLstPlanos2->setMinimumWidth(0);
   frameLstPlanos2->bitbtEliminar->hide();
+  frameLstPlanos2->PonFormaEstrecha();
   // Up and down open the plan they reach; a click opens the plan of a row other than the last.
   frameLstPlanos2->teclaGrid = [this](int tecla) {
     frameLstPlanos2->dbgPlanosKeyDown(tecla);

@@ -1,8 +1,11 @@
 // Shows the main window over a small sample plan, so that it can be looked at and photographed:
-//   orbel-muestra-ventana [proyecto | planos 1|2|3 | plegado 1|2|3 | presupuesto | acerca | travenio]
-//                         [anchura altura]
+//   orbel-muestra-ventana [proyecto | planos 1|2|3 | plegado 1|2|3 | presupuesto | acerca | travenio |
+//                          infoplano 0|1|2 | lstproys | lstplanos | zona] [anchura altura]
 // "planos" opens the PLANOS tab with the work area in that mode (1 plan geometry, 2 products,
-// 3 results), "plegado" the same with the plan search panel folded; the last three open the budget format dialog or an about box over the window. The window stays until it is closed. Every folder is taken from the environment, as
+// 3 results), "plegado" the same with the plan search panel folded; "presupuesto", "acerca" and
+// "travenio" open the budget format dialog or an about box over the window; "infoplano" the plan
+// record dialog (0 modify, 1 duplicate, 2 create), "lstproys" the open-project dialog, "lstplanos"
+// the pick-a-plan dialog, and "zona" shows the designer zone in edit with its border. The window stays until it is closed. Every folder is taken from the environment, as
 // the program takes it: point XDG_DATA_HOME, TMPDIR and HOME at a scratch folder.
 #include "calculation/rejilla_calculo.h"
 #include "core/carpetas_configuracion.h"
@@ -20,7 +23,16 @@
 #include "shell/form_acerca_de_orbel.h"
 #include "shell/form_acerca_de_travenio.h"
 #include "shell/form_formato_presu.h"
+#include "shell/form_info_plano.h"
+#include "shell/form_lst_proys.h"
 #include "shell/form_principal.h"
+#include "shell/frame_lst_planos.h"
+#include "shell/frame_portada_informe.h"
+#include "core/configuracion_general.h"
+#include "core/lista_proyectos.h"
+#include "core/tabla_cadenas.h"
+#include <QLineEdit>
+#include <QPushButton>
 #include "shell/funciones_interfaz.h"
 #include "platform/ventanas.h"
 
@@ -95,6 +107,28 @@ int main(int argc, char **argv) {
     dialogo = std::make_unique<TFormAcercaDeOrbel>(&ventana);
   } else if (pestana == "travenio") {
     dialogo = std::make_unique<TFormAcercaDeTravenio>(&ventana);
+  } else if (pestana == "infoplano") {
+    auto *d = new TFormInfoPlano(&ventana, static_cast<uint8_t>(modo), "");
+    if (modo != kModoInfoPlanoCrea) {
+      d->edNombre->setText(
+          QString::fromUtf8(modo == kModoInfoPlanoDuplica ? "Copia de Planta baja" : "Planta baja"));
+      d->edDescripcion->setText("Oficinas y almacén");
+      d->edObservaciones->setText("Revisado en obra");
+      d->edFichero->setText("01Planta baja.pln");
+    }
+    dialogo.reset(d);
+  } else if (pestana == "lstproys") {
+    Lista *listado = ListaCrea();
+    ListaPonDestructor(listado, LiberaEntradaListaProyectos);
+    for (const char *n : {"Nave industrial", "Hospital comarcal", "Colegio"})
+      ListaAnnade(listado, new EntradaListaProyectos{n, n});
+    ObtenConfiguracionGeneral()->proyectos = listado;
+    dialogo = std::make_unique<TFormLstProys>(&ventana, ObtenNombreEntradaProyecto, listado, TextoCadena(92),
+                                              TextoCadena(93), false);
+  } else if (pestana == "lstplanos") {
+    dialogo = std::make_unique<TFormLstPlanos>(&ventana);
+  } else if (pestana == "zona") {
+    ventana.framePortadaInforme1->bitbtModif->click();
   }
   if (dialogo) {
     dialogo->show();
