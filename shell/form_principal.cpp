@@ -12,6 +12,7 @@
 #include "core/proyecto_dir_trabajo.h"
 #include "core/tabla_cadenas.h"
 #include "database/presupuesto.h"
+#include "database/ventana_mensajes_catalogo.h"
 #include "planeditor/form_trabajo.h"
 #include "planeditor/form_ven_edicion.h"
 #include "planeditor/servicios_editor_plano.h"
@@ -1250,6 +1251,14 @@ void TFormPrincipal::ConectaVentanaPrincipal() {
   };
   PonServiciosEditorPlano(editor);
 
+  // The catalogue's messages refresh this window's lists.
+  AccionesVentanaMensajes mensajes = ObtenAccionesVentanaMensajes();
+  actualizaGridsAnterior_ = mensajes.actualizaGrids;
+  mensajes.actualizaGrids = [] {
+    if (FormPrincipal) FormPrincipal->ActualizaGrids();
+  };
+  PonAccionesVentanaMensajes(std::move(mensajes));
+
   // The project manager's save question asks for a folder through this window's chooser.
   ServiciosGestorProyectos gestor = ObtenServiciosGestorProyectos();
   eligeCreaDirAnterior_ = gestor.eligeCreaDir;
@@ -1258,6 +1267,9 @@ void TFormPrincipal::ConectaVentanaPrincipal() {
 }
 
 void TFormPrincipal::DesconectaVentanaPrincipal() {
+  AccionesVentanaMensajes mensajes = ObtenAccionesVentanaMensajes();
+  mensajes.actualizaGrids = actualizaGridsAnterior_;
+  PonAccionesVentanaMensajes(std::move(mensajes));
   ServiciosGestorProyectos gestor = ObtenServiciosGestorProyectos();
   gestor.eligeCreaDir = eligeCreaDirAnterior_;
   PonServiciosGestorProyectos(std::move(gestor));
