@@ -316,7 +316,6 @@ void TFrameLstPlanos::ActualizaConsulta() {
     filas.clear();
   }
   modelo_->Pon(std::move(filas), IndiceColumna(columnaOrden_), ascendente_);
-  cargada_ = true;
   VaAIdSeleccionado();
   GridAjustaAnchuraColumnas();
 }
@@ -336,9 +335,10 @@ void TFrameLstPlanos::VaAIdSeleccionado() {
 }
 
 void TFrameLstPlanos::SeleccionaPlanoActual() {
-  if (!cargada_) ActualizaConsulta();
-  idSeleccionado_ = ObtenPlanoActual()->identificador;
-  if (!idSeleccionado_.empty()) VaAIdSeleccionado();
+  // The rows are read again: another list or a dialog may have changed the plans meanwhile.
+  const std::string actual = ObtenPlanoActual()->identificador;
+  if (!actual.empty()) idSeleccionado_ = actual;
+  ActualizaConsulta();
 }
 
 int TFrameLstPlanos::NumFilas() const { return static_cast<int>(modelo_->filas.size()); }

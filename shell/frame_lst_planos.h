@@ -52,7 +52,7 @@ public:
   void TraduceTextos();
   // Rebuilds the list from the database and returns to the selected plan when it is still there.
   void ActualizaConsulta();
-  // Loads the list when not loaded yet and moves to the current plan.
+  // Reads the list again and moves to the current plan.
   void SeleccionaPlanoActual();
   // The current row's identifier (remembered as the selected one); "" with no row.
   std::string ObtenIdPlanoSeleccionado();
@@ -123,7 +123,6 @@ private:
   bool ascendente_ = true;
   bool hayFiltro_ = false;
   std::string filtro_;
-  bool cargada_ = false;
   TFormBarraProgeso *progreso_ = nullptr;
 };
 
