@@ -12,6 +12,7 @@
 #include "core/proyecto_dir_trabajo.h"
 #include "core/tabla_cadenas.h"
 #include "database/presupuesto.h"
+#include "database/ventana_mensajes_catalogo.h"
 #include "objectives_ui/form_ed_escalera.h"
 #include "planeditor/form_trabajo.h"
 #include "report/imprime_informe.h"
@@ -550,6 +551,7 @@ QWidget *TFormPrincipal::CreaPestanaPlanos() {
   frameLstPlanos2->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
   frameLstPlanos2->setMinimumWidth(0);
   frameLstPlanos2->bitbtEliminar->hide();
+  frameLstPlanos2->PonFormaEstrecha();
   // Up and down open the plan they reach; a click opens the plan of a row other than the last.
   frameLstPlanos2->teclaGrid = [this](int tecla) {
     frameLstPlanos2->dbgPlanosKeyDown(tecla);
@@ -1258,6 +1260,14 @@ void TFormPrincipal::ConectaVentanaPrincipal() {
   };
   PonServiciosEditorPlano(editor);
 
+  // The catalogue's messages refresh this window's lists.
+  AccionesVentanaMensajes mensajes = ObtenAccionesVentanaMensajes();
+  actualizaGridsAnterior_ = mensajes.actualizaGrids;
+  mensajes.actualizaGrids = [] {
+    if (FormPrincipal) FormPrincipal->ActualizaGrids();
+  };
+  PonAccionesVentanaMensajes(std::move(mensajes));
+
   // The project manager's save question asks for a folder through this window's chooser.
   ServiciosGestorProyectos gestor = ObtenServiciosGestorProyectos();
   eligeCreaDirAnterior_ = gestor.eligeCreaDir;
@@ -1266,6 +1276,9 @@ void TFormPrincipal::ConectaVentanaPrincipal() {
 }
 
 void TFormPrincipal::DesconectaVentanaPrincipal() {
+  AccionesVentanaMensajes mensajes = ObtenAccionesVentanaMensajes();
+  mensajes.actualizaGrids = actualizaGridsAnterior_;
+  PonAccionesVentanaMensajes(std::move(mensajes));
   ServiciosGestorProyectos gestor = ObtenServiciosGestorProyectos();
   gestor.eligeCreaDir = eligeCreaDirAnterior_;
   PonServiciosGestorProyectos(std::move(gestor));

@@ -218,6 +218,7 @@ private:
   void ColocaBorde();
 
   std::function<std::optional<std::string>()> eligeCreaDirAnterior_;
+  std::function<void()> actualizaGridsAnterior_;
   QWidget *zonaBorde_ = nullptr; // the zone the border stands around, while shown
   TFormTrabajo *trabajo_ = nullptr;
   const char *glifoPliegue_ = "HIRUKIEZKER";

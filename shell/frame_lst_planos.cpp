@@ -27,6 +27,7 @@
 
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -247,17 +248,15 @@ TFrameLstPlanos::TFrameLstPlanos(QWidget *owner) : QWidget(owner) {
   bitbtDuplicar = boton("bitbtDuplicar");
   bitbtEliminar = boton("bitbtEliminar");
 
-  auto *botones = new QHBoxLayout;
-  botones->setSpacing(4);
-  botones->addWidget(bitbtVisualizar);
-  botones->addStretch(1);
-  for (QPushButton *b : {bitbtNuevo, bitbtModificar, bitbtDuplicar, bitbtEliminar}) botones->addWidget(b);
+  botones_ = new QGridLayout;
+  botones_->setSpacing(4);
+  ColocaBotones(false);
   auto *todo = new QVBoxLayout(this);
   todo->setContentsMargins(2, 2, 2, 2);
   todo->setSpacing(3);
   todo->addWidget(gbMostrar);
   todo->addWidget(dbgPlanos, 1);
-  todo->addLayout(botones);
+  todo->addLayout(botones_);
 
   auto conecta = [this](QPushButton *b, void (TFrameLstPlanos::*manejador)()) {
     connect(b, &QPushButton::clicked, this, ManejadorProtegido(this, [this, manejador] {
@@ -317,7 +316,6 @@ void TFrameLstPlanos::ActualizaConsulta() {
     filas.clear();
   }
   modelo_->Pon(std::move(filas), IndiceColumna(columnaOrden_), ascendente_);
-  cargada_ = true;
   VaAIdSeleccionado();
   GridAjustaAnchuraColumnas();
 }
@@ -337,9 +335,10 @@ void TFrameLstPlanos::VaAIdSeleccionado() {
 }
 
 void TFrameLstPlanos::SeleccionaPlanoActual() {
-  if (!cargada_) ActualizaConsulta();
-  idSeleccionado_ = ObtenPlanoActual()->identificador;
-  if (!idSeleccionado_.empty()) VaAIdSeleccionado();
+  // The rows are read again: another list or a dialog may have changed the plans meanwhile.
+  const std::string actual = ObtenPlanoActual()->identificador;
+  if (!actual.empty()) idSeleccionado_ = actual;
+  ActualizaConsulta();
 }
 
 int TFrameLstPlanos::NumFilas() const { return static_cast<int>(modelo_->filas.size()); }
@@ -384,9 +383,40 @@ void TFrameLstPlanos::GridMueveRegistro(int n) {
 }
 
 void TFrameLstPlanos::GridAjustaAnchuraColumnas() {
-  const int ancho = (dbgPlanos->width() - 40) / 4;
+  int visibles = 0;
+  for (int c = 0; c < 4; ++c)
+    if (!dbgPlanos->isColumnHidden(c)) ++visibles;
+  if (visibles == 0) return;
+  const int ancho = (dbgPlanos->width() - 40) / visibles;
   if (ancho <= 0) return;
-  for (int c = 0; c < 4; ++c) dbgPlanos->setColumnWidth(c, ancho);
+  for (int c = 0; c < 4; ++c)
+    if (!dbgPlanos->isColumnHidden(c)) dbgPlanos->setColumnWidth(c, ancho);
+}
+
+void TFrameLstPlanos::ColocaBotones(bool estrecho) {
+  for (QPushButton *b : {bitbtVisualizar, bitbtNuevo, bitbtModificar, bitbtDuplicar, bitbtEliminar})
+    botones_->removeWidget(b);
+  if (estrecho) {
+    // A narrow host: "Visualizar" on a line of its own above the other commands.
+    botones_->addWidget(bitbtVisualizar, 0, 0, 1, 4, Qt::AlignLeft);
+    int columna = 0;
+    for (QPushButton *b : {bitbtNuevo, bitbtModificar, bitbtDuplicar, bitbtEliminar})
+      botones_->addWidget(b, 1, columna++);
+    botones_->setColumnStretch(5, 0);
+  } else {
+    botones_->addWidget(bitbtVisualizar, 0, 0);
+    botones_->setColumnStretch(1, 1);
+    int columna = 2;
+    for (QPushButton *b : {bitbtNuevo, bitbtModificar, bitbtDuplicar, bitbtEliminar})
+      botones_->addWidget(b, 0, columna++);
+  }
+}
+
+void TFrameLstPlanos::PonFormaEstrecha() {
+  dbgPlanos->setColumnHidden(1, true);
+  dbgPlanos->setColumnHidden(2, true);
+  ColocaBotones(true);
+  GridAjustaAnchuraColumnas();
 }
 
 void TFrameLstPlanos::resizeEvent(QResizeEvent *evento) {

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -51,7 +52,7 @@ public:
   void TraduceTextos();
   // Rebuilds the list from the database and returns to the selected plan when it is still there.
   void ActualizaConsulta();
-  // Loads the list when not loaded yet and moves to the current plan.
+  // Reads the list again and moves to the current plan.
   void SeleccionaPlanoActual();
   // The current row's identifier (remembered as the selected one); "" with no row.
   std::string ObtenIdPlanoSeleccionado();
@@ -62,6 +63,8 @@ public:
   void PonIdPlanoPulsado(const std::string &id) { idPulsado_ = id; }
   void GridMueveRegistro(int n);
   void GridAjustaAnchuraColumnas();
+  // For a narrow host: name and file columns only, "Visualizar" above the other buttons.
+  void PonFormaEstrecha();
   int NumFilas() const;
   int FilaActual() const;
   const FilaPlano *Fila(int fila) const;
@@ -109,8 +112,10 @@ private:
   // Create, modify or duplicate through the plan record dialog (mode 2, 0, 1).
   void EditaPlano(int modo);
   void Ejecuta(const std::function<void()> &comando);
+  void ColocaBotones(bool estrecho);
 
   ModeloPlanos *modelo_ = nullptr;
+  QGridLayout *botones_ = nullptr;
   std::string idPulsado_;
   std::string idSeleccionado_;
   std::string nombreSeleccionado_;
@@ -118,7 +123,6 @@ private:
   bool ascendente_ = true;
   bool hayFiltro_ = false;
   std::string filtro_;
-  bool cargada_ = false;
   TFormBarraProgeso *progreso_ = nullptr;
 };
 

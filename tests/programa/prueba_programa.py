@@ -109,6 +109,8 @@ class Entorno:
         self.trabajo = os.path.join(self.env["TMPDIR"], f"orbel-{os.getuid()}", "PROYTMP")
         self.bloqueo = os.path.join(self.env["XDG_RUNTIME_DIR"], "MUTEX_ORBEL")
         self.proyectos = os.path.join(self.env["XDG_DOCUMENTS_DIR"], "Proyectos")
+        # The plan list's "Nuevo" in the PROYECTO tab of the full-screen window (1280 x 800).
+        self.boton_nuevo = (695, 579)
         os.makedirs(self.proyectos)
         self.instala_catalogo()
 
@@ -296,6 +298,120 @@ def informe_impreso_cancelado(e):
             p.kill()
 
 
+def clic(ventana, x, y):
+    """A click at a point of the window (the main window fills the screen, without decorations)."""
+    subprocess.run(["xdotool", "mousemove", "--window", ventana, str(x), str(y), "click", "1"], capture_output=True)
+    time.sleep(0.5)
+
+
+def foto(nombre):
+    """A picture of the screen into ORBEL_FOTOS, when set, to see what a step left."""
+    carpeta = os.environ.get("ORBEL_FOTOS")
+    if carpeta and shutil.which("import"):
+        subprocess.run(["import", "-window", "root", os.path.join(carpeta, nombre + ".png")], capture_output=True)
+
+
+def espera_nueva_ventana(proceso, nombre, conocidas):
+    fin = time.time() + ESPERA
+    while time.time() < fin:
+        comprueba(proceso.poll() is None, f"the program ended ({proceso.returncode}) before showing '{nombre}'")
+        for v in ventanas(proceso.pid, nombre):
+            if v not in conocidas:
+                return v
+        time.sleep(0.2)
+    raise Fallo(f"no new window '{nombre}' within {ESPERA} s")
+
+
+def espera_fichero(ruta, proceso):
+    fin = time.time() + ESPERA
+    while not os.path.exists(ruta):
+        comprueba(proceso.poll() is None, f"the program ended before writing {ruta}")
+        comprueba(time.time() < fin, f"{ruta} was not written")
+        time.sleep(0.2)
+
+
+def menu_archivo(e, principal, posicion):
+    """Archivo, then the item at that position (1 New, 2 Open, 3 Save …) by the keyboard."""
+    clic(principal, 30, 8)
+    pulsa(principal, *(["Down"] * posicion), "Return")
+    time.sleep(0.5)
+
+
+def proyecto_con_dos_planos(e):
+    """A project with two plans made from the main window, saved, the program closed and started
+    again, the project opened: both plans are there."""
+    p = e.arranca()
+    try:
+        principal = espera_ventana(p, "Orbel v")
+        time.sleep(1)
+        conocidas = set(ventanas(p.pid))
+        # No plan yet: the PLANO tab asks to create one; Enter answers Yes, the plan dialog follows.
+        clic(principal, 459, 49)
+        caja = espera_nueva_ventana(p, "Gestor de Proyectos", conocidas)
+        pulsa(caja, "Return")
+        dialogo = espera_nueva_ventana(p, "Creando plano nuevo", conocidas)
+        foto("1-dialogo-plano")
+        subprocess.run(["xdotool", "windowfocus", "--sync", dialogo, "type", "--delay", "20", "Planta baja"],
+                       capture_output=True)
+        pulsa(dialogo, "Return")
+        espera_fichero(os.path.join(e.trabajo, "01Planta baja.pln"), p)
+        time.sleep(1)
+        foto("2-primer-plano")
+        # Back to PROYECTO and its plan list's "Nuevo".
+        clic(principal, 159, 49)
+        foto("3-proyecto")
+        clic(principal, *e.boton_nuevo)
+        dialogo = espera_nueva_ventana(p, "Creando plano nuevo", conocidas)
+        subprocess.run(["xdotool", "windowfocus", "--sync", dialogo, "type", "--delay", "20", "Planta primera"],
+                       capture_output=True)
+        pulsa(dialogo, "Return")
+        espera_fichero(os.path.join(e.trabajo, "02Planta primera.pln"), p)
+        foto("4-segundo-plano")
+        # Save: never saved, so the folder chooser (the projects folder, Enter) and the new folder's name.
+        menu_archivo(e, principal, 3)
+        elector = espera_nueva_ventana(p, "Guardar Proyecto", conocidas)
+        foto("5-elector")
+        pulsa(elector, "Return")
+        nombre = espera_nueva_ventana(p, "Guardar Proyecto", conocidas | {elector})
+        subprocess.run(["xdotool", "windowfocus", "--sync", nombre, "key", "ctrl+a", "type", "--delay", "20", "Obra"],
+                       capture_output=True)
+        foto("6-nombre")
+        pulsa(nombre, "Return")
+        carpeta = os.path.join(e.proyectos, "Obra")
+        espera_fichero(os.path.join(carpeta, "PROY.DAT"), p)
+        for plano in ("01Planta baja.pln", "02Planta primera.pln"):
+            comprueba(os.path.exists(os.path.join(carpeta, plano)), f"{plano} was not saved: {os.listdir(carpeta)}")
+        cierra_ventana(principal)
+        rc = e.espera_fin(p, principal)
+        comprueba(rc == 0, f"closing ended with {rc}: {e.lee_salida(p)}")
+        e.comprueba_limpio("closing after the save")
+    finally:
+        if p.poll() is None:
+            p.kill()
+
+    p = e.arranca()
+    try:
+        principal = espera_ventana(p, "Orbel v")
+        time.sleep(1)
+        conocidas = set(ventanas(p.pid))
+        menu_archivo(e, principal, 2)
+        lista = espera_nueva_ventana(p, "Abrir Proyecto", conocidas)
+        foto("7-abrir")
+        pulsa(lista, "Return")
+        for plano in ("01Planta baja.pln", "02Planta primera.pln"):
+            espera_fichero(os.path.join(e.trabajo, plano), p)
+        time.sleep(1)
+        foto("8-abierto")
+        texto = e.lee_salida(p)
+        comprueba("[caja]" not in texto, f"a message came up: {texto}")
+        cierra_ventana(principal)
+        rc = e.espera_fin(p, principal)
+        comprueba(rc == 0, f"closing ended with {rc}: {e.lee_salida(p)}")
+    finally:
+        if p.poll() is None:
+            p.kill()
+
+
 def main():
     if os.environ.get("ORBEL_EN_XVFB") != "1":
         # Its own X server, whatever display the caller has.
@@ -308,7 +424,7 @@ def main():
                                os.path.abspath(__file__), *sys.argv[1:]])
     build = os.path.abspath(sys.argv[1])
     fallos = 0
-    for prueba in (cierre_por_ventana, cierre_por_sigterm, calculo_interrumpido, informe_impreso_cancelado):
+    for prueba in (cierre_por_ventana, cierre_por_sigterm, calculo_interrumpido, informe_impreso_cancelado, proyecto_con_dos_planos):
         e = Entorno(build)
         try:
             prueba(e)

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTest>
 
 namespace fs = std::filesystem;
 
@@ -345,4 +346,44 @@ TEST_F(PlanosPrincipal, ElegirPlanoRechazaUnPlanoSinAreas) {
     }
   }
   EXPECT_EQ(FormLstPlanos, nullptr);
+}
+
+TEST(PropuestaFicheroPlano, NumeroDelPlanoSiguienteConDosCifrasAlMenos) {
+  struct Caso {
+    int32_t planos;
+    const char *esperado;
+  };
+  for (const Caso &c :
+       {Caso{0, "01Planta baja.pln"}, Caso{2, "03Planta baja.pln"}, Caso{8, "09Planta baja.pln"},
+        Caso{9, "10Planta baja.pln"}, Caso{11, "12Planta baja.pln"}})
+    EXPECT_EQ(PropuestaFicheroPlano(c.planos, "Planta baja"), c.esperado) << c.planos;
+}
+
+TEST_F(PlanosPrincipal, EnLaPestanaPLANOSLaFlechaAbreElPlanoSiguienteYLaMismaFilaPulsadaDosVecesUnaSola) {
+  CreaPlano("A planta", "01A.pln");
+  CreaPlano("B planta", "02B.pln");
+  ASSERT_TRUE(v().CambiaPestana(1));
+  TFrameLstPlanos &f = *v().frameLstPlanos2;
+  for (int i = 0; i < f.NumFilas(); ++i)
+    if (f.Fila(i)->nombrePlano == "A planta") f.PonFilaActual(i);
+  f.dbgPlanos->setFocus();
+  QTest::keyClick(f.dbgPlanos, Qt::Key_Down);
+  EXPECT_EQ(ObtenPlanoActual()->nombre, "B planta");
+  // The PROYECTO tab's list follows the plan opened.
+  EXPECT_EQ(v().frameLstPlanos1->Fila(v().frameLstPlanos1->FilaActual())->nombrePlano, "B planta");
+  QTest::keyClick(f.dbgPlanos, Qt::Key_Up);
+  EXPECT_EQ(ObtenPlanoActual()->nombre, "A planta");
+
+  // A click on a row opens its plan; the same row clicked again does not open it again, even when
+  // another plan was opened meanwhile by other means.
+  int filaB = -1;
+  for (int i = 0; i < f.NumFilas(); ++i)
+    if (f.Fila(i)->nombrePlano == "B planta") filaB = i;
+  ASSERT_GE(filaB, 0);
+  const QPoint punto = f.dbgPlanos->visualRect(f.dbgPlanos->model()->index(filaB, 0)).center();
+  QTest::mouseClick(f.dbgPlanos->viewport(), Qt::LeftButton, Qt::NoModifier, punto);
+  EXPECT_EQ(ObtenPlanoActual()->nombre, "B planta");
+  ASSERT_EQ(CambiaPlanoActual("01A.pln"), CAMBIA_PLANO_OK);
+  QTest::mouseClick(f.dbgPlanos->viewport(), Qt::LeftButton, Qt::NoModifier, punto);
+  EXPECT_EQ(ObtenPlanoActual()->nombre, "A planta");
 }

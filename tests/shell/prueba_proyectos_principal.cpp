@@ -86,6 +86,18 @@ TEST_F(ProyectosPrincipal, UnaCarpetaQueYaExistePreguntaYNoVuelveAlElector) {
   EXPECT_TRUE(fs::exists(proyectos_ / "Nueva" / "PROY.DAT"));
 }
 
+TEST_F(ProyectosPrincipal, UnaCarpetaQueNoSePuedeCrearLoDiceYVuelveAlElector) {
+  // A plain file where the parent folder should be: the folder cannot be made under it.
+  const fs::path fichero = EscribeFicheroPrueba(proyectos_ / "no-es-carpeta", "x");
+  ObtenProyecto()->nombre = "Obra";
+  RespondeCarpetas({{true, fichero.string(), "Obra"}, {}});
+  EXPECT_FALSE(v().GuardarcomoProClick());
+  EXPECT_NE(Caja("No se puede crear el directorio:\n\n\"" + (fichero / "Obra").string() + "\""), nullptr)
+      << ::testing::PrintToString(TextosCajas());
+  EXPECT_EQ(ObtenDialogosMostrados().size(), 2u);
+  EXPECT_TRUE(ObtenProyecto()->carpeta.empty());
+}
+
 TEST_F(ProyectosPrincipal, UnaCarpetaDondeNoSePuedeEscribirLoDiceYElProyectoSigueModificado) {
   // A folder of the kernel's own that nobody, not even the administrator, can add files to.
   const fs::path soloLectura = "/proc/sys";

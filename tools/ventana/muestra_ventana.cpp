@@ -22,6 +22,9 @@
 //   dxf, punto, salida       the DXF layers, point object or exit dialog over the window;
 //   escalera 1|2|3           the stair editor on a sample stair (page General, Tramos or
 //                            Balizamiento);
+//   infoplano 0|1|2          the plan record dialog (0 modify, 1 duplicate, 2 create);
+//   lstproys, lstplanos      the open-project dialog, the pick-a-plan dialog;
+//   zona                     the designer zone in edit with its border;
 //   informe, informe-plano   the report options dialog of the project or of the plan report;
 //   presupuesto, acerca, travenio, escala, modoubic
 //                            a dialog over the window (budget format, about boxes, scale,
@@ -90,7 +93,16 @@
 #include "shell/form_herramientas.h"
 #include "shell/form_pal_edicion_plano.h"
 #include "shell/form_formato_presu.h"
+#include "shell/form_info_plano.h"
+#include "shell/form_lst_proys.h"
 #include "shell/form_principal.h"
+#include "shell/frame_lst_planos.h"
+#include "shell/frame_portada_informe.h"
+#include "core/configuracion_general.h"
+#include "core/lista_proyectos.h"
+#include "core/tabla_cadenas.h"
+#include <QLineEdit>
+#include <QPushButton>
 #include "shell/funciones_interfaz.h"
 #include "platform/ventanas.h"
 
@@ -488,6 +500,28 @@ int main(int argc, char **argv) {
     auto *d = new TFormConfigInforme_2(pestana == "informe" ? 0 : 1, &ventana);
     d->MuestraOpciones();
     dialogo.reset(d);
+  } else if (pestana == "infoplano") {
+    auto *d = new TFormInfoPlano(&ventana, static_cast<uint8_t>(modo), "");
+    if (modo != kModoInfoPlanoCrea) {
+      d->edNombre->setText(
+          QString::fromUtf8(modo == kModoInfoPlanoDuplica ? "Copia de Planta baja" : "Planta baja"));
+      d->edDescripcion->setText("Oficinas y almacén");
+      d->edObservaciones->setText("Revisado en obra");
+      d->edFichero->setText("01Planta baja.pln");
+    }
+    dialogo.reset(d);
+  } else if (pestana == "lstproys") {
+    Lista *listado = ListaCrea();
+    ListaPonDestructor(listado, LiberaEntradaListaProyectos);
+    for (const char *n : {"Nave industrial", "Hospital comarcal", "Colegio"})
+      ListaAnnade(listado, new EntradaListaProyectos{n, n});
+    ObtenConfiguracionGeneral()->proyectos = listado;
+    dialogo = std::make_unique<TFormLstProys>(&ventana, ObtenNombreEntradaProyecto, listado, TextoCadena(92),
+                                              TextoCadena(93), false);
+  } else if (pestana == "lstplanos") {
+    dialogo = std::make_unique<TFormLstPlanos>(&ventana);
+  } else if (pestana == "zona") {
+    ventana.framePortadaInforme1->bitbtModif->click();
   }
   if (dialogo) {
     dialogo->show();
