@@ -103,10 +103,18 @@ public:
   virtual void ImprimeCoberturaSennalizacion(const char * /*categoria*/) {}
   virtual void ImprimeInstalacionSennalizacion(const char * /*categoria*/) {}
   virtual void ImprimeRotulosIluminacionExterna(const char * /*categoria*/) {}
-  virtual void ImprimeProductosPlano() {}
+  // The current plan's product list (its units on the plan, its generic sign labels and total),
+  // in the two-block table; the driver adds its index entry.
+  virtual void ImprimeProductosPlano();
   virtual void ImprimeResumenIluminacion() {}
   virtual void ImprimeResumenSennalizacion() {}
-  virtual void ImprimeProductosProyecto() {}
+  // The project's product list, with its own index entry; nothing without references.
+  virtual void ImprimeProductosProyecto();
+  // The product table's header row at the block's top (quantity, reference, and the price in the
+  // working catalogue's currency when it carries prices), its rule, and the separator between the
+  // blocks for the right block; the block's top moves 9 mm down. `columnas` are millimetres from
+  // the block's left edge: quantity, reference, total label, price, right limit.
+  virtual void ImprimeCabeceraTablaProductos(RECT &bloque, const int32_t (&columnas)[5], bool bloqueDerecho);
   virtual void ImprimeUltimaPagina() {}
 
   // The rectangle a picture of `ancho` × `alto` takes in the box {izquierda, arriba, derecha,
