@@ -106,8 +106,18 @@ public:
   // The current plan's product list (its units on the plan, its generic sign labels and total),
   // in the two-block table; the driver adds its index entry.
   virtual void ImprimeProductosPlano();
-  virtual void ImprimeResumenIluminacion() {}
-  virtual void ImprimeResumenSennalizacion() {}
+  // The lighting summary: a block per entry of the results list, two to a landscape page, with
+  // one index entry.
+  virtual void ImprimeResumenIluminacion();
+  // The signage summary: a block per entry with a signage objective; nothing without one.
+  virtual void ImprimeResumenSennalizacion();
+  // The header rows of the summaries' blocks: "Plano : " and the plan's name (null: none) ending
+  // on the block's top line, the column headings, the rule and, for the right block, the
+  // separator; the block's top moves 9 mm down. `columnas` are millimetres from the block's left.
+  virtual void ImprimeCabeceraResumenIluminacion(RECT &bloque, const int32_t *columnas, bool separador,
+                                                 const char *plano);
+  virtual void ImprimeCabeceraResumenSennalizacion(RECT &bloque, const int32_t *columnas, bool separador,
+                                                   const char *plano);
   // The project's product list, with its own index entry; nothing without references.
   virtual void ImprimeProductosProyecto();
   // The product table's header row at the block's top (quantity, reference, and the price in the
