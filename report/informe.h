@@ -93,7 +93,9 @@ public:
 
   // ---- Chapters and sections of the report's later pages. Their pages come with their own
   // units; until then each of these prints no page and takes no page number.
-  virtual void ImprimeInformacionAdicional() {}
+  // The additional information chapter: the sections the report options switch on, two to a
+  // landscape page, each with its index entry.
+  virtual void ImprimeInformacionAdicional();
   virtual void ImprimeInformacionPlano() {}
   virtual void ImprimePlanoSituacion() {}
   virtual void ImprimeTramasIsolux(int32_t /*bloque*/, bool /*sombreado*/, bool /*isolux*/) {}
@@ -125,8 +127,36 @@ public:
   // blocks for the right block; the block's top moves 9 mm down. `columnas` are millimetres from
   // the block's left edge: quantity, reference, total label, price, right limit.
   virtual void ImprimeCabeceraTablaProductos(RECT &bloque, const int32_t (&columnas)[5], bool bloqueDerecho);
-  virtual void ImprimeUltimaPagina() {}
+  // The maker's closing page (marks, logo, web address), only when the designer's company is the
+  // maker's name; no page number.
+  virtual void ImprimeUltimaPagina();
 
+  // ---- Sections of the additional information chapter, each inside the half page given.
+  virtual void ImprimeNotaCatalogo(int32_t izquierda, int32_t arriba, int32_t derecha, int32_t abajo);
+  virtual void ImprimeNotaObjetivos(int32_t izquierda, int32_t arriba, int32_t derecha, int32_t abajo);
+  virtual void ImprimeDefinicionEjes(int32_t izquierda, int32_t arriba, int32_t derecha, int32_t abajo);
+  virtual void ImprimePuestaEnMarcha(int32_t izquierda, int32_t arriba, int32_t derecha, int32_t abajo);
+
+protected:
+  // One picture of the closing page: x from the page's centre, y down from the body's top (0.1 mm).
+  struct LogoUltimaPagina {
+    const char *recurso;
+    int32_t desde, hasta, arriba, abajo;
+  };
+  // The chapter with the catalogue note's index title; the commissioning text only when asked.
+  void ImprimeCapituloAdicional(int tituloCatalogo, bool puestaEnMarcha);
+  // The catalogue note with the brand's title, disclaimer resource and label; the description
+  // whole (wrapping) or in one piece on the label's line.
+  void ImprimeNotaCatalogoMarca(int32_t izquierda, int32_t arriba, int32_t derecha, int32_t abajo, int titulo,
+                                const char *descargo, int etiqueta, bool descripcionEntera);
+  // The objectives note with the brand's disclaimer string.
+  void ImprimeNotaObjetivosMarca(int32_t izquierda, int32_t arriba, int32_t derecha, int32_t abajo,
+                                 int descargo);
+  // The closing page of the brand whose company name is `empresa`.
+  void ImprimeUltimaPaginaMarca(const char *empresa, const LogoUltimaPagina *logos, int numLogos,
+                                const char *web, int32_t bajadaWeb);
+
+public:
   // The rectangle a picture of `ancho` × `alto` takes in the box {izquierda, arriba, derecha,
   // abajo} keeping its proportions: the box's height when the box is relatively wider, else its
   // width; centred in the box when asked, else at its top-left corner. An empty picture keeps the
