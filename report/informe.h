@@ -103,7 +103,9 @@ public:
   virtual void ImprimeRecorridos(int32_t /*bloque*/) {}
   virtual void ImprimePuntosSeguridad() {}
   virtual void ImprimeCoberturaSennalizacion(const char * /*categoria*/) {}
-  virtual void ImprimeInstalacionSennalizacion(const char * /*categoria*/) {}
+  // The signage installation page of the current plan for the category ("EVAC", "FIRE",
+  // "INFOR"): heights, ceiling clearance, distances and illuminance against its objective.
+  virtual void ImprimeInstalacionSennalizacion(const char *categoria);
   virtual void ImprimeRotulosIluminacionExterna(const char * /*categoria*/) {}
   // The current plan's product list (its units on the plan, its generic sign labels and total),
   // in the two-block table; the driver adds its index entry.

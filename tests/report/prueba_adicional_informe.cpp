@@ -2,12 +2,14 @@
 // the PDF.
 #include "informe_prueba.h"
 
+#include "core/carpetas_configuracion.h"
 #include "core/gestor_proyectos.h"
 #include "core/opciones_informe.h"
 #include "core/objetivo_iluminacion.h"
 #include "core/proyecto.h"
 #include "core/tabla_cadenas.h"
 #include "platform/modulo_idioma.h"
+#include "report/informe_kemro.h"
 
 #include "comun/entorno_pruebas.h"
 #include "comun/proyecto_prueba.h"
@@ -47,7 +49,8 @@ protected:
     trabajo.PonFicheroSalida(pdf_);
     EXPECT_TRUE(trabajo.IniciaDocumento("Adicional"));
     {
-      Informe informe(trabajo);
+      std::unique_ptr<Informe> creado = CreaInforme(trabajo);
+      Informe &informe = *creado;
       imprime(informe);
       paginasTomadas_ = informe.ObtenNumPagina() - 1;
       entradas_.clear();
@@ -163,6 +166,54 @@ TEST_F(AdicionalInforme, UltimaPaginaSoloParaLaEmpresaDeLaMarca) {
     EXPECT_EQ(paginasTomadas_, 0);
     if (c.paginas) {
       EXPECT_NE(TextoSeguidoPdf(pdf_).find("www.travenio.es"), std::string::npos);
+    }
+  }
+}
+
+// The second brand's report: its catalogue note, no commissioning text, its own closing page.
+class AdicionalKemro : public AdicionalInforme {
+protected:
+  void SetUp() override {
+    AdicionalInforme::SetUp();
+    PonNombreFicheroPrograma("kemro");
+  }
+  void TearDown() override { PonNombreFicheroPrograma(nullptr); }
+};
+
+TEST_F(AdicionalKemro, NotasDeLaSegundaMarcaSinPuestaEnMarcha) {
+  EXIGE_HERRAMIENTA_PDF("pdftotext");
+  Opciones({1, 23});
+  EXPECT_EQ(Imprime([](Informe &i) {
+              EXPECT_NE(dynamic_cast<InformeKEMRO *>(&i), nullptr);
+              i.ImprimeInformacionAdicional();
+            }),
+            0);
+  Opciones({1, 38, 39, 22, 23});
+  ASSERT_EQ(Imprime([](Informe &i) { i.ImprimeInformacionAdicional(); }), 2);
+  EXPECT_EQ(entradas_,
+            (std::vector<std::pair<std::string, int32_t>>{
+                {"Catálogo KEMRO", 1}, {"Objetivos lumínicos", 1}, {"Definición de ejes y ángulos", 2}}));
+  const std::string t = TextoSeguidoPdf(pdf_);
+  EXPECT_NE(t.find("Catálogo Kemro utilizado:"), std::string::npos) << t;
+  EXPECT_NE(t.find("KEMRO no se responsabiliza"), std::string::npos) << t;
+  EXPECT_EQ(t.find("TRAVENIO no se responsabiliza"), std::string::npos) << t;
+  EXPECT_EQ(t.find("Puesta en marcha"), std::string::npos) << t;
+}
+
+TEST_F(AdicionalKemro, UltimaPaginaDeLaSegundaMarca) {
+  EXIGE_HERRAMIENTA_PDF("pdftotext");
+  const struct {
+    const char *empresa;
+    int paginas;
+  } casos[] = {{"Kemro", 1}, {"TRAVENIO", 0}};
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.empresa);
+    Proyecto *p = ObtenProyecto();
+    delete p->proyectista;
+    p->proyectista = CreaProyectista("Ana", c.empresa, "", "", "", "", "");
+    EXPECT_EQ(Imprime([](Informe &i) { i.ImprimeUltimaPagina(); }), c.paginas);
+    if (c.paginas) {
+      EXPECT_NE(TextoSeguidoPdf(pdf_).find("www.kemro.es"), std::string::npos);
     }
   }
 }

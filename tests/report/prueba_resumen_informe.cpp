@@ -8,6 +8,7 @@
 #include "core/lista.h"
 #include "core/objetivo_iluminacion.h"
 #include "core/objetivo_sennalizacion.h"
+#include "core/plano.h"
 #include "core/proyecto.h"
 
 #include "comun/entorno_pruebas.h"
@@ -186,6 +187,44 @@ TEST_F(ResumenesInforme, SennalizacionSinObjetivoNoImprime) {
   EXPECT_EQ(informe.ObtenNumPagina(), 1);
   EXPECT_TRUE(informe.Indice().Entradas().empty());
   EXPECT_EQ(trabajo.NumPaginas(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The installation page of a plan without signs: the objectives, and the messages that tell why
+// a distance or an illuminance has no figure.
+TEST_F(ResumenesInforme, InstalacionSinRotulosDaLosMensajes) {
+  EXIGE_HERRAMIENTA_PDF("pdftotext");
+  Plano *plano = ObtenPlanoActual();
+  ASSERT_TRUE(plano);
+  plano->nombre = "Planta baja";
+  plano->objetivoSennalizacion = CreaObjetivoSennalizacionPorDefecto();
+  ObjetivoSennalizacion *o = plano->objetivoSennalizacion;
+  o->alturaMaximaRotulo = 2.5;
+  o->distanciaPuntoSeguridadRotulo = 10.0;
+  o->iluminanciaRotuloExterno = 5.0;
+  const struct {
+    const char *categoria;
+    std::vector<const char *> presentes, ausentes;
+  } casos[] = {
+      {"FIRE",
+       {"antiincendios:", "máxima = 2.50", "No hay ni Puntos de Seguridad", "mínimo = 5.00",
+        "No hay Rótulos iluminados exteriormente"},
+       {"Salida y un"}},
+      {"infor", {"máxima = 2.50", "No hay Rótulos iluminados exteriormente"}, {"Punto de Seguridad/Cuadro"}},
+  };
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.categoria);
+    (void)Imprime([&](Informe &i) {
+      i.ImprimeInstalacionSennalizacion(c.categoria);
+      EXPECT_EQ(i.ObtenNumPagina(), 2);
+    }); // read back as text below
+    const std::string t = TextoSeguidoPdf(pdf_);
+    for (const char *s : c.presentes) EXPECT_NE(t.find(s), std::string::npos) << s << "\n" << t;
+    for (const char *s : c.ausentes) EXPECT_EQ(t.find(s), std::string::npos) << s << "\n" << t;
+  }
 }
 
 } // namespace
