@@ -102,7 +102,12 @@ public:
   virtual void ImprimeVolumenAntipanico() {}
   virtual void ImprimeRecorridos(int32_t /*bloque*/) {}
   virtual void ImprimePuntosSeguridad() {}
-  virtual void ImprimeCoberturaSennalizacion(const char * /*categoria*/) {}
+  // The signage coverage page of the current plan for the category, with its coverage table.
+  virtual void ImprimeCoberturaSennalizacion(const char *categoria);
+  // The coverage table in the rectangle: the viewing distance rule, and the routes, exits or
+  // point objects covered by the category's signs against their totals.
+  void ImprimeTablaCoberturaSennalizacion(const char *categoria, int32_t izquierda, int32_t arriba,
+                                          int32_t derecha, int32_t abajo);
   // The signage installation page of the current plan for the category ("EVAC", "FIRE",
   // "INFOR"): heights, ceiling clearance, distances and illuminance against its objective.
   virtual void ImprimeInstalacionSennalizacion(const char *categoria);

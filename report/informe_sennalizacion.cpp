@@ -10,7 +10,12 @@
 #include "core/escritor_texto.h"
 #include "core/gestor_proyectos.h"
 #include "core/objetivo_sennalizacion.h"
+#include "calculation/trazador.h"
+#include "core/medidas_recinto.h"
+#include "core/operaciones_plano.h"
 #include "core/plano.h"
+#include "core/puntos_plano.h"
+#include "core/salidas_plano.h"
 #include "core/proyecto.h"
 #include "core/tabla_cadenas.h"
 #include "platform/contexto_dispositivo.h"
@@ -185,4 +190,125 @@ void Informe::ImprimeInstalacionSennalizacion(const char *categoria) {
     }
   }
   AcabaPagina();
+}
+
+// The coverage page of one category: the header, the title block and the coverage table. The
+// plan's picture with the signs' visibility areas and the legend under it are drawn by the plan
+// pictures of the report; their frame is left for them.
+void Informe::ImprimeCoberturaSennalizacion(const char *categoria) {
+  const int c = IndiceCategoria(categoria);
+  if (c < 0) return; // no page for an unknown category
+  ContextoDispositivo &dc = Dc();
+  const int32_t u = UnidadesMm();
+  TipoFuente titulo("Arial", -5 * u, 0);
+  CambiaOrientacion('H');
+  FuentePequenna()->Selecciona(&dc);
+  EmpiezaPagina();
+  const Proyecto *proyecto = ObtenProyecto();
+  const Plano *plano = ObtenPlanoActual();
+  const std::string nombre = proyecto ? proyecto->nombre : std::string();
+  const std::string nombrePlano = plano ? plano->nombre : std::string();
+  ImprimeCabeceraPlano(nombre.c_str(), nombrePlano.c_str(), TomaNumPagina());
+  const int32_t T = CuerpoArriba(), R = CuerpoDerecha(), B = CuerpoAbajo();
+  const int32_t numero = NumeroApartado(TextoCadena(1720 + c));
+  titulo.Selecciona(&dc);
+  ImprimeTituloPagina(TextoCadena(1797 + c), R - 90 * u, T + 15 * u, R, T, 5.0, numero);
+  titulo.Restaura();
+  const int32_t marcoAbajo = B + 45 * u;
+  ImprimeTablaCoberturaSennalizacion(categoria, R - 5 * u - 130 * u, marcoAbajo, R - 5 * u, B + 5 * u);
+  AcabaPagina();
+}
+
+void Informe::ImprimeTablaCoberturaSennalizacion(const char *categoria, int32_t izquierda, int32_t arriba,
+                                                 int32_t derecha, int32_t /*abajo*/) {
+  const int c = IndiceCategoria(categoria);
+  Plano *plano = ObtenPlanoActual();
+  const ObjetivoSennalizacion *o = plano ? plano->objetivoSennalizacion : nullptr;
+  if (!o || c < 0) return;
+  ContextoDispositivo &dc = Dc();
+  const int32_t u = UnidadesMm();
+  const auto X = [&](int mm) { return izquierda + mm * u; };
+  TipoFuente *f = FuentePequenna();
+  f->Selecciona(&dc);
+  f->PonPeso(700);
+  const int32_t h = ObtenAltoTexto(dc);
+  int32_t y = arriba - 5 * u;
+  (void)EscribeTextoAlineado(dc, X(45), y, TextoCadena(364), X(65), 0); // short heading
+  (void)EscribeTextoAlineado(dc, X(70), y, TextoCadena(365), X(130), 0);
+  y -= 3 * u;
+  dc.MueveA(izquierda, y);
+  dc.LineaA(derecha, y);
+  y -= 5 * u;
+  f->PonPeso(400);
+  (void)EscribeTextoAlineado(dc, X(0), y, TextoCadena(1518), X(40), 0); // the rest is cut by design
+  std::string norma = GestorSennalizacion::ObtenNombreNorma(o);
+  if (o->regla == 1)
+    norma += o->distanciaVisionFija == -1.0 ? FormateaC(" %s", "(--)")
+                                            : FormateaC(" (%.2lf m.)", o->distanciaVisionFija);
+  (void)EscribeTextoAlineado(dc, X(45), y, norma.c_str(), X(65), 0); // the rest is cut by design
+
+  // Writes every piece from x0 on the line y, the further pieces from the column's left edge one
+  // line lower each; y ends on the last line.
+  const auto Escribe = [&](const std::string &texto, int32_t x0) {
+    int32_t x = x0;
+    for (const char *resto = texto.c_str(); resto && *resto;) {
+      resto = EscribeTextoAlineado(dc, x, y, resto, X(130), 0);
+      if (resto && *resto) {
+        x = X(70);
+        y -= h;
+      }
+    }
+  };
+  // A coverage row: its label, then "c de n (p %) cumplido", red below 100 %. The covered count
+  // is kept within 0..total, so that the percentage never passes 100.
+  const auto Fila = [&](int etiqueta, int32_t cubiertos, int32_t total, bool resultadoDebajo) {
+    Escribe(FormateaC("%s: ", TextoCadena(etiqueta)), X(70));
+    cubiertos = std::clamp<int32_t>(cubiertos, 0, total);
+    const double p = 100.0 * cubiertos / total;
+    const std::string t =
+        FormateaC("%d %s %d (%.0lf %%) %s", cubiertos, TextoCadena(389), total, p, TextoCadena(1724));
+    const COLORREF anterior = dc.PonColorTexto(p >= 100.0 ? kNegro : kRojo);
+    if (resultadoDebajo) {
+      y -= h;
+      Escribe(t, X(70));
+    } else {
+      Escribe(t, ObtenXCursorTexto());
+    }
+    dc.PonColorTexto(anterior);
+    y -= 5 * u;
+  };
+  GestorSennalizacion &g = ObtenGestorSennalizacion();
+  if (c == 0) {
+    const int32_t recorridos = CuentaRecintosTipo(plano->recintos, 3);
+    if (recorridos > 0 || CuentaSalidas(plano) > 0) {
+      y -= 5 * u;
+      (void)EscribeTextoAlineado(dc, X(0), y, TextoCadena(1738), X(40), 0); // the rest is cut by design
+    }
+    if (recorridos > 0) {
+      TrazadorSennalizacion *trazador = g.ObtenTrazador();
+      if (!trazador) trazador = g.CreaTrazador(plano);
+      int32_t cubiertos = 0;
+      if (trazador) {
+        trazador->ProyectaRecintos();
+        cubiertos = trazador->CuentaRecorridosCubiertos();
+      }
+      Fila(1520, cubiertos, recorridos, false);
+      ActualizaPixelesPlano(plano);
+    }
+    if (o->distanciaSalidaRotulo != -1.0) {
+      const std::pair<int16_t, int> salidas[] = {{1, 1739}, {0, 1740}, {2, 1741}};
+      for (const auto &[tipo, etiqueta] : salidas)
+        if (const int32_t total = CuentaSalidasTipo(plano, tipo); total > 0)
+          Fila(etiqueta, g.CuentaSalidasCubiertas(tipo, true), total, false);
+    }
+  } else if (c == 1) {
+    // Test points are not point objects to signal: the same count as the results summary.
+    const int32_t puntos = CuentaPuntosSinTest(plano->puntosSeguridad);
+    if (puntos > 0) {
+      y -= 5 * u;
+      (void)EscribeTextoAlineado(dc, X(0), y, TextoCadena(1738), X(40), 0); // the rest is cut by design
+    }
+    if (puntos > 0 && o->distanciaPuntoSeguridadRotulo != -1.0)
+      Fila(1524, g.CuentaPuntosCubiertos(true), puntos, true);
+  }
 }

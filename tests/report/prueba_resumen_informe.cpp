@@ -10,6 +10,7 @@
 #include "core/objetivo_sennalizacion.h"
 #include "core/plano.h"
 #include "core/proyecto.h"
+#include "core/puntos_plano.h"
 
 #include "comun/entorno_pruebas.h"
 #include "comun/proyecto_prueba.h"
@@ -225,6 +226,36 @@ TEST_F(ResumenesInforme, InstalacionSinRotulosDaLosMensajes) {
     for (const char *s : c.presentes) EXPECT_NE(t.find(s), std::string::npos) << s << "\n" << t;
     for (const char *s : c.ausentes) EXPECT_EQ(t.find(s), std::string::npos) << s << "\n" << t;
   }
+}
+
+} // namespace
+
+namespace {
+
+// The coverage table: the fixed viewing distance without a value, and point objects that no sign
+// covers (test points are not counted) in red.
+TEST_F(ResumenesInforme, CoberturaDePuntosSinRotulos) {
+  EXIGE_HERRAMIENTA_PDF("pdftoppm");
+  Plano *plano = ObtenPlanoActual();
+  ASSERT_TRUE(plano);
+  plano->objetivoSennalizacion = CreaObjetivoSennalizacionPorDefecto();
+  plano->objetivoSennalizacion->regla = REGLA_FIJA;
+  plano->objetivoSennalizacion->distanciaVisionFija = -1.0;
+  plano->objetivoSennalizacion->distanciaPuntoSeguridadRotulo = 10.0;
+  if (!plano->puntosSeguridad) plano->puntosSeguridad = ListaCrea();
+  for (int16_t tipo : {0, 2, 3})
+    ASSERT_EQ(ListaAnnade(plano->puntosSeguridad, CreaPuntoSeguridadEnPunto(tipo, tipo, 1)), 0);
+  const std::vector<PalabraPdf> w = Imprime([](Informe &i) {
+    i.ImprimeCoberturaSennalizacion("FIRE");
+    EXPECT_EQ(i.ObtenNumPagina(), 2);
+  });
+  const std::string t = TextoSeguidoPdf(pdf_);
+  for (const char *s :
+       {"antiincendios:", "Cobertura", "Distancia de visión", "FIJA (--)", "0 de 2 (0 %) cumplido"})
+    EXPECT_NE(t.find(s), std::string::npos) << s << "\n" << t;
+  const PalabraPdf *cero = BuscaPalabra(w, "(0");
+  ASSERT_TRUE(cero) << TextoPdf(w);
+  EXPECT_EQ(ColorPalabra(pdf_, *cero), 'r');
 }
 
 } // namespace
