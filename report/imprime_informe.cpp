@@ -36,6 +36,7 @@
 #include "platform/trabajo_impresion.h"
 #include "report/informe.h"
 #include "report/informe_indice_pagina.h"
+#include "report/informe_kemro.h"
 #include "shell/form_config_informe_2.h"
 #include "shell/form_herramientas.h"
 #include "shell/form_paleta_control.h"
@@ -385,7 +386,7 @@ int ImprimeInformeProyectoSinProteger(TFormTrabajo *trabajo) {
   }
   const Proyecto *proyecto = ObtenProyecto();
   const std::string nombreDocumento = NombreDocumentoInforme(proyecto ? proyecto->nombre.c_str() : "");
-  auto informe = std::make_unique<Informe>(impresion);
+  std::unique_ptr<Informe> informe = CreaInforme(impresion);
 
   // 4, 5. The catalogue link, and whether the report itself makes a document.
   RefrescaEnlaceCatalogo(ObtenIniUsuario());
@@ -502,7 +503,7 @@ int ImprimeInformePlanoSinProteger(TFormTrabajo *trabajo, Plano *plano) {
     return INFORME_CANCELADO;
   }
   const std::string nombreDocumento = NombreDocumentoInforme(plano ? plano->nombre.c_str() : "");
-  auto informe = std::make_unique<Informe>(impresion);
+  std::unique_ptr<Informe> informe = CreaInforme(impresion);
   if (!AbreDocumento(trabajo, impresion, nombreDocumento)) {
     RefrescaVista(trabajo);
     return INFORME_ERROR;

@@ -93,22 +93,77 @@ public:
 
   // ---- Chapters and sections of the report's later pages. Their pages come with their own
   // units; until then each of these prints no page and takes no page number.
-  virtual void ImprimeInformacionAdicional() {}
+  // The additional information chapter: the sections the report options switch on, two to a
+  // landscape page, each with its index entry.
+  virtual void ImprimeInformacionAdicional();
   virtual void ImprimeInformacionPlano() {}
   virtual void ImprimePlanoSituacion() {}
   virtual void ImprimeTramasIsolux(int32_t /*bloque*/, bool /*sombreado*/, bool /*isolux*/) {}
   virtual void ImprimeVolumenAntipanico() {}
   virtual void ImprimeRecorridos(int32_t /*bloque*/) {}
   virtual void ImprimePuntosSeguridad() {}
-  virtual void ImprimeCoberturaSennalizacion(const char * /*categoria*/) {}
-  virtual void ImprimeInstalacionSennalizacion(const char * /*categoria*/) {}
+  // The signage coverage page of the current plan for the category, with its coverage table.
+  virtual void ImprimeCoberturaSennalizacion(const char *categoria);
+  // The coverage table in the rectangle: the viewing distance rule, and the routes, exits or
+  // point objects covered by the category's signs against their totals.
+  void ImprimeTablaCoberturaSennalizacion(const char *categoria, int32_t izquierda, int32_t arriba,
+                                          int32_t derecha, int32_t abajo);
+  // The signage installation page of the current plan for the category ("EVAC", "FIRE",
+  // "INFOR"): heights, ceiling clearance, distances and illuminance against its objective.
+  virtual void ImprimeInstalacionSennalizacion(const char *categoria);
   virtual void ImprimeRotulosIluminacionExterna(const char * /*categoria*/) {}
-  virtual void ImprimeProductosPlano() {}
-  virtual void ImprimeResumenIluminacion() {}
-  virtual void ImprimeResumenSennalizacion() {}
-  virtual void ImprimeProductosProyecto() {}
-  virtual void ImprimeUltimaPagina() {}
+  // The current plan's product list (its units on the plan, its generic sign labels and total),
+  // in the two-block table; the driver adds its index entry.
+  virtual void ImprimeProductosPlano();
+  // The lighting summary: a block per entry of the results list, two to a landscape page, with
+  // one index entry.
+  virtual void ImprimeResumenIluminacion();
+  // The signage summary: a block per entry with a signage objective; nothing without one.
+  virtual void ImprimeResumenSennalizacion();
+  // The header rows of the summaries' blocks: "Plano : " and the plan's name (null: none) ending
+  // on the block's top line, the column headings, the rule and, for the right block, the
+  // separator; the block's top moves 9 mm down. `columnas` are millimetres from the block's left.
+  virtual void ImprimeCabeceraResumenIluminacion(RECT &bloque, const int32_t *columnas, bool separador,
+                                                 const char *plano);
+  virtual void ImprimeCabeceraResumenSennalizacion(RECT &bloque, const int32_t *columnas, bool separador,
+                                                   const char *plano);
+  // The project's product list, with its own index entry; nothing without references.
+  virtual void ImprimeProductosProyecto();
+  // The product table's header row at the block's top (quantity, reference, and the price in the
+  // working catalogue's currency when it carries prices), its rule, and the separator between the
+  // blocks for the right block; the block's top moves 9 mm down. `columnas` are millimetres from
+  // the block's left edge: quantity, reference, total label, price, right limit.
+  virtual void ImprimeCabeceraTablaProductos(RECT &bloque, const int32_t (&columnas)[5], bool bloqueDerecho);
+  // The maker's closing page (marks, logo, web address), only when the designer's company is the
+  // maker's name; no page number.
+  virtual void ImprimeUltimaPagina();
 
+  // ---- Sections of the additional information chapter, each inside the half page given.
+  virtual void ImprimeNotaCatalogo(int32_t izquierda, int32_t arriba, int32_t derecha, int32_t abajo);
+  virtual void ImprimeNotaObjetivos(int32_t izquierda, int32_t arriba, int32_t derecha, int32_t abajo);
+  virtual void ImprimeDefinicionEjes(int32_t izquierda, int32_t arriba, int32_t derecha, int32_t abajo);
+  virtual void ImprimePuestaEnMarcha(int32_t izquierda, int32_t arriba, int32_t derecha, int32_t abajo);
+
+protected:
+  // One picture of the closing page: x from the page's centre, y down from the body's top (0.1 mm).
+  struct LogoUltimaPagina {
+    const char *recurso;
+    int32_t desde, hasta, arriba, abajo;
+  };
+  // The chapter with the catalogue note's index title; the commissioning text only when asked.
+  void ImprimeCapituloAdicional(int tituloCatalogo, bool puestaEnMarcha);
+  // The catalogue note with the brand's title, disclaimer resource and label; the description
+  // whole (wrapping) or in one piece on the label's line.
+  void ImprimeNotaCatalogoMarca(int32_t izquierda, int32_t arriba, int32_t derecha, int32_t abajo, int titulo,
+                                const char *descargo, int etiqueta, bool descripcionEntera);
+  // The objectives note with the brand's disclaimer string.
+  void ImprimeNotaObjetivosMarca(int32_t izquierda, int32_t arriba, int32_t derecha, int32_t abajo,
+                                 int descargo);
+  // The closing page of the brand whose company name is `empresa`.
+  void ImprimeUltimaPaginaMarca(const char *empresa, const LogoUltimaPagina *logos, int numLogos,
+                                const char *web, int32_t bajadaWeb);
+
+public:
   // The rectangle a picture of `ancho` × `alto` takes in the box {izquierda, arriba, derecha,
   // abajo} keeping its proportions: the box's height when the box is relatively wider, else its
   // width; centred in the box when asked, else at its top-left corner. An empty picture keeps the

@@ -1,6 +1,15 @@
 #include "rtf/consultas_informe_rtf.h"
 
+#include "core/gestor_proyectos.h"
+#include "core/lista.h"
+#include "core/recuentos_productos.h"
+#include "core/referencia_catalogo.h"
+#include "database/enlace_catalogo.h"
 #include "database/modulo_datos_oledb.h"
+#include "platform/error_base_datos.h"
+#include "platform/mayusculas.h"
+
+#include <algorithm>
 #include "platform/consulta_base_datos.h"
 
 namespace {
@@ -75,4 +84,38 @@ int32_t CuentaProductosNoBalizaInforme(const char *idPlano) {
 
 int32_t CuentaTramosInforme(const char *idPlano) {
   return Cuenta("SELECT COUNT(*) AS cuantos FROM TRAMOSPRODUCTOS1 WHERE CodPlano = ?", idPlano);
+}
+
+int32_t RotulosGenericosProyecto() {
+  if (!ModuloDatosOLEDB) return 0;
+  try {
+    return std::max<int32_t>(ModuloDatosOLEDB->CuentaRotulosGenericos(), 0);
+  } catch (const ErrorBaseDatos &) {
+    return 0;
+  }
+}
+
+int32_t RotulosGenericosPlano() {
+  if (!ModuloDatosOLEDB || !ObtenPlanoActual()) return 0;
+  try {
+    return std::max<int32_t>(ModuloDatosOLEDB->CuentaRotulosGenericosPlano(ObtenPlanoActual()), 0);
+  } catch (const ErrorBaseDatos &) {
+    return 0;
+  }
+}
+
+bool EsDeOtroCatalogo(const ReferenciaCatalogo &ref) {
+  const char *catalogo = ObtenNombreCatalogoTrabajo();
+  return !IgualSinMayusculas(ref.Catalogo, catalogo ? catalogo : "");
+}
+
+double PrecioMostrado(const ReferenciaCatalogo &ref) {
+  if (EsCatalogoNuevo(ObtenNombreCatalogoTrabajo()) && EsDeOtroCatalogo(ref)) return 0.0;
+  return ref.PrecioReferencia;
+}
+
+ListaPlano::ListaPlano() : lista(ObtenProductosUtilizadosPlano()) {}
+
+ListaPlano::~ListaPlano() {
+  if (lista) ListaDestruye(lista);
 }

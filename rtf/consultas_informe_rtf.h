@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+struct Lista;
+struct ReferenciaCatalogo;
+
 struct ProductoInforme {
   std::optional<std::string> ref, codRef;
   double x = 0, y = 0, z = 0;
@@ -30,3 +33,23 @@ std::vector<TramoInforme> LeeTramosInforme(const char *idPlano);
 // The plan's products other than marker lights, and its runs (with or without vertices).
 int32_t CuentaProductosNoBalizaInforme(const char *idPlano);
 int32_t CuentaTramosInforme(const char *idPlano);
+
+// What both reports' product lists read. The generic sign labels (placed products with a sign
+// whose product defines none) of the project, or of the current plan; a database that cannot be
+// read, or none, counts none.
+int32_t RotulosGenericosProyecto();
+int32_t RotulosGenericosPlano();
+// The unit price a list shows for the reference: a reference of another catalogue while a current
+// (named) catalogue is the working one has none (0). The program's list is never changed.
+double PrecioMostrado(const ReferenciaCatalogo &ref);
+// True when the reference comes from a catalogue other than the working one (without regard to case).
+bool EsDeOtroCatalogo(const ReferenciaCatalogo &ref);
+
+// The current plan's copy of the reference list with the plan's units, destroyed with its holder.
+struct ListaPlano {
+  Lista *lista;
+  ListaPlano();
+  ~ListaPlano();
+  ListaPlano(const ListaPlano &) = delete;
+  ListaPlano &operator=(const ListaPlano &) = delete;
+};

@@ -21,6 +21,7 @@
 #include "platform/error_base_datos.h"
 #include "platform/formato.h"
 #include "platform/mayusculas.h"
+#include "rtf/consultas_informe_rtf.h"
 #include "rtf/informe_rtf.h"
 #include "rtf/informe_rtf_kemro.h"
 #include "rtf/texto_rtf.h"
@@ -60,45 +61,6 @@ private:
   double total_ = 0.0;
   int noDisponibles_ = 0;
 };
-
-// The generic sign labels of the project; a database that cannot be read counts none.
-int32_t RotulosGenericosProyecto() {
-  if (!ModuloDatosOLEDB) return 0;
-  try {
-    return std::max<int32_t>(ModuloDatosOLEDB->CuentaRotulosGenericos(), 0);
-  } catch (const ErrorBaseDatos &) {
-    return 0;
-  }
-}
-
-// The same for the current plan.
-int32_t RotulosGenericosPlano() {
-  if (!ModuloDatosOLEDB || !ObtenPlanoActual()) return 0;
-  try {
-    return std::max<int32_t>(ModuloDatosOLEDB->CuentaRotulosGenericosPlano(ObtenPlanoActual()), 0);
-  } catch (const ErrorBaseDatos &) {
-    return 0;
-  }
-}
-
-// The per-plan copy of the reference list, destroyed with its holder.
-struct ListaPlano {
-  Lista *lista = ObtenProductosUtilizadosPlano();
-  ~ListaPlano() {
-    if (lista) ListaDestruye(lista);
-  }
-  ListaPlano() = default;
-  ListaPlano(const ListaPlano &) = delete;
-  ListaPlano &operator=(const ListaPlano &) = delete;
-};
-
-// The unit price a row shows: a reference of another catalogue while a named catalogue is the
-// working one has none. The program's list is never changed.
-double PrecioMostrado(const ReferenciaCatalogo &ref) {
-  const char *catalogo = ObtenNombreCatalogoTrabajo();
-  if (EsCatalogoNuevo(catalogo) && !IgualSinMayusculas(ref.Catalogo, catalogo ? catalogo : "")) return 0.0;
-  return ref.PrecioReferencia;
-}
 
 } // namespace
 

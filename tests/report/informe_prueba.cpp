@@ -113,3 +113,28 @@ void InformePdf::SetUp() {
   trabajo_ = std::make_unique<TrabajoImpresion>();
   trabajo_->PonFicheroSalida(pdf_);
 }
+
+// The colour of the darkest pixels under the word: 'r' red, 'k' black, '?' none.
+char ColorPalabra(const fs::path &pdf, const PalabraPdf &p) {
+  const fs::path base = pdf.parent_path() / ("color" + std::to_string(p.pagina));
+  QProcess proceso;
+  proceso.start("pdftoppm",
+                {"-r", "254", "-singlefile", "-f", QString::number(p.pagina), "-l", QString::number(p.pagina),
+                 QString::fromStdString(pdf.string()), QString::fromStdString(base.string())});
+  proceso.waitForFinished(60000);
+  std::ifstream f(base.string() + ".ppm", std::ios::binary);
+  std::string magia;
+  int ancho = 0, alto = 0, maximo = 0;
+  f >> magia >> ancho >> alto >> maximo;
+  f.get();
+  std::vector<unsigned char> px(static_cast<size_t>(std::max(ancho, 0)) * std::max(alto, 0) * 3);
+  f.read(reinterpret_cast<char *>(px.data()), static_cast<std::streamsize>(px.size()));
+  int rojos = 0, negros = 0;
+  for (int y = static_cast<int>(p.yMin * 10); y < static_cast<int>(p.yMax * 10) && y < alto; ++y)
+    for (int x = static_cast<int>(p.xMin * 10); x < static_cast<int>(p.xMax * 10) && x < ancho; ++x) {
+      const unsigned char *c = &px[(static_cast<size_t>(y) * ancho + x) * 3];
+      if (c[0] > 150 && c[1] < 100 && c[2] < 100) ++rojos;
+      if (c[0] < 100 && c[1] < 100 && c[2] < 100) ++negros;
+    }
+  return rojos > negros ? 'r' : negros > 0 ? 'k' : '?';
+}

@@ -50,6 +50,8 @@ struct PaginaGris {
   std::pair<int, int> ExtensionOscura(int x0, int y0, int x1, int y1) const;
 };
 PaginaGris LeePaginaPdf(const std::filesystem::path &pdf, int pagina);
+// The colour of the darkest pixels under the word: 'r' red, 'k' black, '?' none.
+char ColorPalabra(const std::filesystem::path &pdf, const PalabraPdf &palabra);
 
 // A print job on a PDF file of the test folder.
 class InformePdf : public ::testing::Test {
