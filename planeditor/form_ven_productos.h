@@ -23,9 +23,11 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct ColocacionPictograma;
 struct Lista;
+struct Plano;
 struct Punto;
 class TFormPaletaControl;
 
@@ -244,6 +246,42 @@ public:
   bool CalculaPanelRotulo(ProductoColocado *producto, int32_t cara, int32_t *anclaje, Punto *esquina,
                           double *largo, double *ancho, double *direccion, int32_t monocromo) const;
 
+  // ---- Marker-light runs (form_ven_productos_tramos.cpp)
+  // The paint pass of every run of the current plan: the runs, their units and vertices are read
+  // once per pass (two queries), never per run.
+  void DibujaTramosProducto(ContextoDispositivo &dc, COLORREF color);
+  void DibujaTramoProducto(ContextoDispositivo &dc, const Plano *plano, int rop, COLORREF color,
+                           const char *codigo);
+  void DibujaTramoDuplicado(ContextoDispositivo &dc, const Plano *plano, int rop, COLORREF color,
+                            const POINT *fantasma, const char *codigo);
+  // A count of -1 takes the vertex count of the first selected run.
+  static void DibujaPolilineaTramo(ContextoDispositivo &dc, const POINT *vertices, int rop, COLORREF color,
+                                   int32_t n);
+  // The unit discs of the run (its units read from the database; -3 when unreadable: one disc).
+  void DibujaUnidadesTramo(ContextoDispositivo &dc, const Plano *plano, int rop, COLORREF color,
+                           const char *codigo, int32_t n, const POINT *vertices);
+  void DibujaUnidadesTramo(ContextoDispositivo &dc, const Plano *plano, int rop, COLORREF color,
+                           int32_t unidades, int32_t n, const POINT *vertices);
+  void DibujaTramoEnEdicion(ContextoDispositivo &dc, COLORREF color, int rop);
+  void DibujaMarcaVerticeTramo(ContextoDispositivo &dc, const POINT *vertices, int32_t indice, int32_t n);
+  void DibujaVerticeSeleccionadoTramo(ContextoDispositivo &dc, const Punto *seleccionado);
+  // Exactly one run selected, idle: the ghost of the run follows the cursor until a click (state 14).
+  void IniciaDuplicacionTramo();
+  // The first selected run's geometry is edited (state 15).
+  void IniciaEdicionFormaTramo();
+  // Starts, ends and takes back the run being drawn vertex by vertex (states 11 and 12).
+  void IniciaTramoProducto();
+  void TerminaTramoProducto();
+  void TerminaEdicionTramo();
+  void QuitaUltimoVerticeTramo(int32_t x, int32_t y);
+  // The vertex commands of the run-edit menu: a vertex at the client pixel where the menu opened,
+  // and the deletion of the selected vertex (also the Delete key while editing).
+  void AnnadeVerticeTramoEnPixel(POINT cliente);
+  void BorraVerticeTramoEnEdicion();
+  // The units of the runs drawn next (the palette's run units).
+  void PonUnidadesTramoNuevo(int32_t unidades) { unidadesTramoNuevo_ = unidades; }
+  int32_t ObtenUnidadesTramoNuevo() const { return unidadesTramoNuevo_; }
+
   // The tool points (anchor and current) as the tools keep them.
   POINT ObtenPixelAncla() const { return pixelAncla_; }
   POINT ObtenPixelActual() const { return pixelActual_; }
@@ -297,8 +335,18 @@ private:
   POINT pixelZoom1_{}, pixelZoom2_{};
   POINT ultimoMovimiento_{-100000, -100000};
   std::string ultimoPrompt_;
+  int32_t unidadesTramoNuevo_ = 1;
+  // The tool steps of the runs (form_ven_productos_tramos.cpp).
+  void PulsaEnTramo(int32_t x, int32_t y);
+  void MueveEnTramo(ContextoDispositivo &dc, int32_t x, int32_t y);
+  void SueltaEnTramo(int32_t x, int32_t y);
 };
 
 // The face's pictogram in the report's numbered sign plans, then its running number beside it.
 void DibujaRotuloNumerado(ContextoDispositivo &dc, int32_t cara, int32_t *contador,
                           ProductoColocado *producto);
+
+// Where the unit discs of a run lie, in plan metres: from the first vertex every L / (u - 1)
+// (at least 0.2 m) while short of the run's length L, then the last vertex when u > 1; a single
+// unit (or unreadable units, -3) at the first vertex only; none for u = 0 or fewer than 1 vertex.
+std::vector<Punto> PosicionesUnidadesTramo(const Punto *vertices, int32_t n, int32_t unidades);

@@ -124,11 +124,14 @@ void TFormVenProductos::DibujaVentana(ContextoDispositivo &dc, const RECT &clien
   }
 
   for (int32_t tipo : {1, 0, 3, 4, 5}) DibujaProductosTipo(dc, tipo, ColorBlanco);
+  DibujaTramosProducto(dc, ColorBalizas);
 
   // The tools' feedback as their XOR drawings left it, so that their next XOR erases it.
   if (estado_ == EstadoVenProductos::Colocando && actual_)
     DibujaLineaROP(dc, pixelActual_.x, pixelActual_.y, pixelAncla_.x, pixelAncla_.y, ColorSeleccionXOR,
                    R2_XORPEN);
+  if (estado_ == EstadoVenProductos::TramoSiguientes)
+    DibujaLineaROP(dc, pixelAncla_.x, pixelAncla_.y, pixelActual_.x, pixelActual_.y, ColorGris, R2_XORPEN);
   if (estado_ == EstadoVenProductos::RectanguloSeleccion)
     DibujaRectanguloROP(dc, pixelAncla_.x, pixelAncla_.y, pixelActual_.x, pixelActual_.y, ColorGris,
                         R2_XORPEN);
