@@ -22,6 +22,7 @@
 #include "planeditor/form_ven_edicion.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ struct Lista;
 struct Plano;
 struct Punto;
 class TFormPaletaControl;
+class QAction;
+class QMenu;
 
 // The tool state of the products window (the prompt of each is ObtenTextoEstado's).
 enum class EstadoVenProductos : uint8_t {
@@ -88,7 +91,10 @@ public:
   // The whole drawing of the window in its order of passes (grid, plan, zones, stairs, exits,
   // points, products, placing feedback, prompt, origin cross, plan name).
   void DibujaVentana(ContextoDispositivo &dc, const RECT &cliente);
-  void TraduceTextos() { Invalida(); }
+  void TraduceTextos() {
+    TraduceTextosMenus();
+    Invalida();
+  }
 
   // ---- State seen by the palettes and dialogs
   void PonPaleta(TFormPaletaControl *paleta) { paleta_ = paleta; }
@@ -282,6 +288,60 @@ public:
   void PonUnidadesTramoNuevo(int32_t unidades) { unidadesTramoNuevo_ = unidades; }
   int32_t ObtenUnidadesTramoNuevo() const { return unidadesTramoNuevo_; }
 
+  // ---- Popup menus (form_ven_productos_menus.cpp)
+  // The popup menu of the single selected item under the pixel (or of the run being edited); the
+  // menu the last right press showed is kept (null when none).
+  QMenu *ObtenMenuMostrado() const { return menuMostrado_; }
+  // The captions of every menu item from the string table.
+  void TraduceTextosMenus();
+  // The products palette's commands that the menus forward to; an item whose command is not
+  // connected is disabled.
+  struct AccionesPaletaProductos {
+    std::function<void()> editaProducto;       // the product editor on the current product
+    std::function<void()> editaTramo;          // the run editor on the selected run
+    std::function<void()> verFicha;            // the data sheet of the current reference
+    std::function<void()> distanciasCobertura; // the coverage-distance button
+    std::function<bool()> coberturaActiva, coberturaVisible;
+    std::function<void(bool)> ponCoberturaVisible;
+    std::function<bool()> emisionActiva, emisionVisible;
+    std::function<void(bool)> ponEmisionVisible;
+    std::function<bool()> rotuloActivo;
+    std::function<void()> mueveRotulo;
+    std::function<void(bool)> ponCentralizada; // the current product's central supply switched
+  };
+  void PonAccionesPaleta(AccionesPaletaProductos acciones) { accionesPaleta_ = std::move(acciones); }
+
+  QMenu *menLumCalc = nullptr, *menuLumNOCalc = nullptr, *menuBaliza = nullptr, *menuSoloUbicable = nullptr,
+        *menuLumCentralizable = nullptr, *menuDpDesconocido = nullptr, *menuPtoSeg = nullptr,
+        *menuTramo = nullptr, *menuTramoEdi = nullptr;
+  QAction *menLumCalcEditar = nullptr, *menLumCalcTecho = nullptr, *menuLumCalcPared = nullptr,
+          *menuLumCalcOrientar = nullptr, *menuLumCalcVerFicha = nullptr, *menuLumCalcVerDistCober = nullptr,
+          *menuLumCalcCoberGraf = nullptr, *menuLumCalcSuprimir = nullptr, *menuLumCalcDuplicar = nullptr,
+          *menuLumCalcMoverRot = nullptr, *menuLumCalcEmision = nullptr;
+  QAction *menuLumNOCalcEditar = nullptr, *menuLumNOCalcTecho = nullptr, *menuLumNOCalcPared = nullptr,
+          *menuLumNOCalcOrientar = nullptr, *menuLumNOCalcVerFicha = nullptr,
+          *menuLumNOCalcSuprimir = nullptr, *menuLumNOCalcDuplicar = nullptr,
+          *menuLumNOCalcMoverRot = nullptr;
+  QAction *menuBalizaEditar = nullptr, *menuBalizaVerFicha = nullptr, *menuBalizaSuprimir = nullptr,
+          *MenuBalizaDuplicar = nullptr;
+  QAction *menuSoloUbicableEditar = nullptr, *menuSoloUbicableVerFicha = nullptr,
+          *menuSoloUbicableSuprimir = nullptr, *menuSoloUbicableDuplicar = nullptr;
+  QAction *menuLumCentralizableEditar = nullptr, *menuLumcentralizableTecho = nullptr,
+          *menuLumCentralizablePared = nullptr, *menuLumCentralizableOrientar = nullptr,
+          *menuLumCentralizableConectada = nullptr, *menuLumCentralizableVerFicha = nullptr,
+          *menuLumCentralizableVerDistCober = nullptr, *menuLumCentralizableCoberGraf = nullptr,
+          *menuLumCentralizableSuprimir = nullptr, *menuLumCentralizableDuplicar = nullptr,
+          *menuLumCentralizableMoverRot = nullptr, *menuLumCentralizableEmision = nullptr;
+  QAction *menuDpDesconocidoEditar = nullptr, *menuDpDesconocidoVerFicha = nullptr,
+          *menuDpDesconocidoSuprimir = nullptr, *menuDpDesconocidoDuplicar = nullptr;
+  QAction *menuPtoSegEditar = nullptr, *menuPtoSegHorizontal = nullptr, *menuPtoSegVertical = nullptr,
+          *menuPtoSegBorrar = nullptr;
+  QAction *menuTramoEditarDatos = nullptr, *menuTramoEditarForma = nullptr, *menuTramoVerFicha = nullptr,
+          *menuTramoDuplicar = nullptr, *menuTramoSuprimir = nullptr;
+  QAction *menuTramoEdiAnadirPto = nullptr, *menuTramoEdiBorrarPto = nullptr, *menuTramoEdiTerminar = nullptr;
+  void menuPtoSegEditarClick();
+  void menuPtoSegBorrarClick();
+
   // The tool points (anchor and current) as the tools keep them.
   POINT ObtenPixelAncla() const { return pixelAncla_; }
   POINT ObtenPixelActual() const { return pixelActual_; }
@@ -336,6 +396,12 @@ private:
   POINT ultimoMovimiento_{-100000, -100000};
   std::string ultimoPrompt_;
   int32_t unidadesTramoNuevo_ = 1;
+  QMenu *menuMostrado_ = nullptr;
+  POINT puntoMenu_{};
+  AccionesPaletaProductos accionesPaleta_;
+  void CreaMenus();
+  // The checks and captions of a luminaire menu from the current product and the palette.
+  void PreparaMenuLuminaria(int32_t tipo);
   // The tool steps of the runs (form_ven_productos_tramos.cpp).
   void PulsaEnTramo(int32_t x, int32_t y);
   void MueveEnTramo(ContextoDispositivo &dc, int32_t x, int32_t y);

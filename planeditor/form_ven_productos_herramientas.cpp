@@ -34,6 +34,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -167,9 +168,6 @@ void TFormVenProductos::FormMouseDown(BotonRaton boton, uint32_t teclas, int32_t
     PulsaBotonDerecho(teclas, x, y);
 }
 
-// The popup menus of the products window come with their own commands; the right button's
-// release cancels the tool (CancelaOperacion).
-void TFormVenProductos::PulsaBotonDerecho(uint32_t, int32_t, int32_t) {}
 
 void TFormVenProductos::PulsaBotonIzquierdo(uint32_t, int32_t x, int32_t y) {
   if (ObtenEstadoZoom() != 0) return;
@@ -693,6 +691,8 @@ void TFormVenProductos::MuestraPlanoCompleto() {
 // ---------------------------------------------------------------- cancel, keys, tool starts
 
 void TFormVenProductos::CancelaOperacion(uint32_t, int32_t x, int32_t y) {
+  // The release of the press that opened a popup menu leaves the selection to the menu.
+  if (menuMostrado_ && menuMostrado_->isVisible()) return;
   if (ObtenEstadoZoom() != 0) {
     if (ObtenEstadoZoom() == 2) releaseMouse();
     PonEstadoZoom(0);

@@ -8,6 +8,7 @@
 #include "calculation/rejilla_calculo.h"
 #include "comun/proyecto_prueba.h"
 #include "core/colores_editor.h"
+#include "core/comprobar_valores.h"
 #include "core/edicion_tramo_producto.h"
 #include "core/referencias_producto.h"
 #include "core/tabla_cadenas.h"
@@ -26,6 +27,8 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QAction>
+#include <QMenu>
 #include <QTest>
 
 #include <cstring>
@@ -339,6 +342,135 @@ TEST_F(TramosVentana, EdicionDeLaGeometriaConLaBaseDeDatosAlDia) {
   ClicDerecho(9, 9);
   EXPECT_EQ(v->ObtenEstado(), EstadoVenProductos::Reposo);
   EXPECT_EQ(ObtenNumVerticesTramoProductoEnEdicion(), 0);
+}
+
+// ---------------------------------------------------------------- popup menus
+
+class MenusVentana : public TramosVentana {
+protected:
+  void SetUp() override {
+    TramosVentana::SetUp();
+    ASSERT_NO_FATAL_FAILURE(
+        InsertaProductosPrueba("('SOLO', 'K2', 1, 0), ('NOCALC', 'K3', 3, 0), ('CENTRAL', 'K5', 5, 0), "
+                               "('RARO', 'K6', 2, 0)"));
+  }
+  ProductoColocado *Coloca(const char *nombre, const char *codigo, double x, double y) {
+    ProductoColocado p;
+    p.referencia = nombre;
+    p.codigoReferencia = codigo;
+    p.z = 2.5;
+    p.tipo = static_cast<uint16_t>(ObtenTipoReferencia(codigo, nombre));
+    RefUbicacion::PonDesdeProducto(&p);
+    ProductoColocado *c = v->AnnadeProductoColocado(Px(x), Py(y));
+    EXPECT_NE(c, nullptr) << nombre;
+    v->VaciaSeleccion();
+    return c;
+  }
+  // The menu a right press at the plan point shows (closed again at once), or null.
+  QMenu *Menu(double x, double y) {
+    Raton(QEvent::MouseButtonPress, x, y, Qt::RightButton, Qt::RightButton);
+    QMenu *m = v->ObtenMenuMostrado();
+    if (m) m->hide();
+    return m;
+  }
+};
+
+TEST_F(MenusVentana, CadaClaseTieneSuMenuSoloSiEsLaUnicaSeleccion) {
+  struct Caso {
+    const char *nombre, *codigo;
+    QMenu *TFormVenProductos::*menu;
+  };
+  const Caso casos[] = {
+      {"LUZ", "K1", &TFormVenProductos::menLumCalc},
+      {"SOLO", "K2", &TFormVenProductos::menuSoloUbicable},
+      {"NOCALC", "K3", &TFormVenProductos::menuLumNOCalc},
+      {"BALIZA", "K4", &TFormVenProductos::menuBaliza},
+      {"CENTRAL", "K5", &TFormVenProductos::menuLumCentralizable},
+      {"RARO", "K6", &TFormVenProductos::menuDpDesconocido},
+  };
+  double x = 1;
+  for (const Caso &c : casos) {
+    ProductoColocado *p = Coloca(c.nombre, c.codigo, x, 2);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(Menu(x, 2), nullptr) << c.nombre << ": not selected, no menu";
+    Clic(x, 2);
+    ASSERT_EQ(v->ObtenProductoActual(), p) << c.nombre;
+    EXPECT_EQ(Menu(x, 2), v->*(c.menu)) << c.nombre;
+    x += 1.2;
+  }
+  // Two selected: no menu for either.
+  Clic(1, 2);
+  QTest::mouseClick(v, Qt::LeftButton, Qt::ShiftModifier, QPoint(Px(2.2), Py(2)));
+  ASSERT_EQ(v->CuentaElementosSeleccionados(), 2);
+  EXPECT_EQ(Menu(1, 2), nullptr);
+  // One selected, the press on another: no menu.
+  Clic(1, 2);
+  EXPECT_EQ(Menu(2.2, 2), nullptr);
+}
+
+TEST_F(MenusVentana, LasMarcasDelMenuSiguenElMontajeYLaCentralizacion) {
+  ProductoColocado *luz = Coloca("LUZ", "K1", 2, 2);
+  ProductoColocado *central = Coloca("CENTRAL", "K5", 5, 5);
+  struct Caso {
+    double alfa;
+    bool techo, pared;
+  };
+  const Caso casos[] = {{0.0, true, false},
+                        {AlfaPared, false, true},
+                        {PI_MEDIOS + 0.05 * PI / 180.0, false, true},
+                        {PI_MEDIOS + 0.2 * PI / 180.0, false, false},
+                        {0.3, false, false}};
+  for (const Caso &c : casos) {
+    luz->alfa = c.alfa;
+    Clic(2, 2);
+    ASSERT_EQ(Menu(2, 2), v->menLumCalc) << c.alfa;
+    EXPECT_EQ(v->menLumCalcTecho->isChecked(), c.techo) << c.alfa;
+    EXPECT_EQ(v->menuLumCalcPared->isChecked(), c.pared) << c.alfa;
+  }
+  for (uint16_t conectada : {0, 1}) {
+    central->centralizada = conectada;
+    Clic(5, 5);
+    ASSERT_EQ(Menu(5, 5), v->menuLumCentralizable);
+    EXPECT_EQ(v->menuLumCentralizableConectada->isChecked(), conectada != 0);
+  }
+  // The coverage item follows the palette's box: shown coverage offers to hide it.
+  bool visible = true;
+  TFormVenProductos::AccionesPaletaProductos acciones;
+  acciones.coberturaActiva = [] { return true; };
+  acciones.coberturaVisible = [&visible] { return visible; };
+  acciones.ponCoberturaVisible = [&visible](bool b) { visible = b; };
+  v->PonAccionesPaleta(acciones);
+  ASSERT_EQ(Menu(5, 5), v->menuLumCentralizable);
+  EXPECT_EQ(v->menuLumCentralizableCoberGraf->text().toStdString(), TextoCadena(1135));
+  v->menuLumCentralizableCoberGraf->trigger();
+  EXPECT_FALSE(visible);
+  ASSERT_EQ(Menu(5, 5), v->menuLumCentralizable);
+  EXPECT_EQ(v->menuLumCentralizableCoberGraf->text().toStdString(), TextoCadena(1134));
+}
+
+TEST_F(MenusVentana, MenusDelTramoYDeSuEdicion) {
+  ProductoColocado *luz = Coloca("LUZ", "K1", 7, 7);
+  ASSERT_NE(luz, nullptr);
+  const std::string t = Tramo({{1, 1}, {5, 1}, {5, 5}}, 3);
+  EXPECT_EQ(Menu(3, 1), nullptr) << "not selected";
+  Clic(3, 1);
+  ASSERT_TRUE(EsTramoProductoSeleccionado(t.c_str()));
+  EXPECT_EQ(Menu(3, 1), v->menuTramo);
+  // A product the single selection: no run menu.
+  Clic(7, 7);
+  EXPECT_EQ(Menu(3, 1), nullptr);
+  Clic(3, 1);
+  ASSERT_EQ(Menu(3, 1), v->menuTramo);
+  v->menuTramoEditarForma->trigger();
+  ASSERT_EQ(v->ObtenEstado(), EstadoVenProductos::EdicionTramo);
+  ASSERT_EQ(Menu(5, 1), v->menuTramoEdi);
+  EXPECT_TRUE(v->menuTramoEdiBorrarPto->isEnabled()) << "a vertex under the press";
+  ASSERT_EQ(Menu(3, 1), v->menuTramoEdi);
+  EXPECT_FALSE(v->menuTramoEdiBorrarPto->isEnabled());
+  v->menuTramoEdiAnadirPto->trigger();
+  EXPECT_EQ(Vertices(t).size(), 4u);
+  v->menuTramoEdiTerminar->trigger();
+  EXPECT_EQ(v->ObtenEstado(), EstadoVenProductos::Reposo);
 }
 
 } // namespace
