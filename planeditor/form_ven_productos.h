@@ -342,6 +342,23 @@ public:
   void menuPtoSegEditarClick();
   void menuPtoSegBorrarClick();
 
+  // ---- Emission vectors (form_ven_productos_emision.cpp)
+  // The arrows of faces 1, 2, 4, 8 and 16 that may carry a sign; the plan's photometric files are
+  // loaded once for the five arrows.
+  void DibujaCoberturaProducto(ContextoDispositivo &dc, ProductoColocado *producto, COLORREF color, int rop,
+                               bool marco);
+  // One arrow; the intensity is read from the loaded photometric files.
+  void DibujaVectorEmisionCara(ContextoDispositivo &dc, int32_t cara, bool marco, int rop, COLORREF color,
+                               ProductoColocado *producto);
+  // The arrow from `inicio` along the unit direction for an intensity in candela at a face seen at
+  // angle `anguloCara` (0.1 m per cd, scaled by 1 - a/π), its pixel length kept within the limits
+  // (past the maximum it is cut: a gap from 30 % to 70 % with three dots). The limited pixel length.
+  static int32_t DibujaFlechaEmision(ContextoDispositivo &dc, const Plano *plano, Punto inicio,
+                                     Punto direccion, double candelas, double anguloCara, int32_t minimo,
+                                     int32_t maximo, COLORREF color, int rop);
+  // The largest arrow in the sign frame of the product dialogs (pixels).
+  void PonMaximoFlechaMarco(int32_t maximo) { maximoFlechaMarco_ = maximo; }
+
   // The tool points (anchor and current) as the tools keep them.
   POINT ObtenPixelAncla() const { return pixelAncla_; }
   POINT ObtenPixelActual() const { return pixelActual_; }
@@ -396,6 +413,7 @@ private:
   POINT ultimoMovimiento_{-100000, -100000};
   std::string ultimoPrompt_;
   int32_t unidadesTramoNuevo_ = 1;
+  int32_t maximoFlechaMarco_ = 500;
   QMenu *menuMostrado_ = nullptr;
   POINT puntoMenu_{};
   AccionesPaletaProductos accionesPaleta_;

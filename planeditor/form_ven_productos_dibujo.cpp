@@ -125,6 +125,10 @@ void TFormVenProductos::DibujaVentana(ContextoDispositivo &dc, const RECT &clien
 
   for (int32_t tipo : {1, 0, 3, 4, 5}) DibujaProductosTipo(dc, tipo, ColorBlanco);
   DibujaTramosProducto(dc, ColorBalizas);
+  // The emission vectors of the selected calculable luminaires when the palette's box is on.
+  if (accionesPaleta_.emisionVisible && accionesPaleta_.emisionVisible())
+    for (ProductoColocado *p : Elementos<ProductoColocado>(seleccion_))
+      if (EsProductoCalculable(p)) DibujaCoberturaProducto(dc, p, kColorEmision, R2_COPYPEN, false);
 
   // The tools' feedback as their XOR drawings left it, so that their next XOR erases it.
   if (estado_ == EstadoVenProductos::Colocando && actual_)

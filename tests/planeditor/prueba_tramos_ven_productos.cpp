@@ -31,6 +31,8 @@
 #include <QMenu>
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -471,6 +473,70 @@ TEST_F(MenusVentana, MenusDelTramoYDeSuEdicion) {
   EXPECT_EQ(Vertices(t).size(), 4u);
   v->menuTramoEdiTerminar->trigger();
   EXPECT_EQ(v->ObtenEstado(), EstadoVenProductos::Reposo);
+}
+
+// ---------------------------------------------------------------- emission vectors
+
+struct CasoFlecha {
+  const char *nombre;
+  double candelas, angulo;
+  int32_t largo; // pixels; -1: the pixel length of 10 m
+  bool cortada;
+};
+
+TEST_F(TramosVentana, LargoDeLasFlechasDeEmision) {
+  AjustaVistaPrueba();
+  const int32_t diezMetros = Px(10) - Px(0);
+  const CasoFlecha casos[] = {
+      {"200 cd at pi/2: 10 m", 200, PI_MEDIOS, -1, false},
+      {"100 cd head-on: 10 m", 100, 0.0, -1, false},
+      {"weak: the minimum", 1, 0.0, 15, false},
+      {"no photometry: the minimum", -0.001, 0.0, 15, false},
+      {"2000 cd: cut at 500 px", 2000, 0.0, 500, true},
+  };
+  for (const CasoFlecha &c : casos) {
+    DestinoRegistro registro;
+    ContextoDispositivo dc(registro);
+    const int32_t n = TFormVenProductos::DibujaFlechaEmision(dc, Plan(), Punto{1, 5}, Punto{1, 0}, c.candelas,
+                                                             c.angulo, 15, 500, 0x02FFFF80, R2_COPYPEN);
+    EXPECT_EQ(n, c.largo < 0 ? diezMetros : c.largo) << c.nombre;
+    int lineas = 0, puntos = 0;
+    int32_t fin = 0;
+    for (const LlamadaDibujo &l : registro.Llamadas()) {
+      if (l.operacion == "Linea") {
+        ++lineas;
+        fin = std::max(fin, l.puntos[1].x);
+      }
+      if (l.operacion == "Elipse") ++puntos;
+    }
+    EXPECT_EQ(lineas, c.cortada ? 2 : 1) << c.nombre;
+    EXPECT_EQ(puntos, c.cortada ? 3 : 0) << c.nombre;
+    EXPECT_NEAR(fin - Px(1), n, 1) << c.nombre;
+  }
+}
+
+// A ceiling luminaire: no arrow for face 1, seen head-on; the four side faces point outward.
+TEST_F(TramosVentana, LuminariaDeTechoSinFlechaDeFrente) {
+  AjustaVistaPrueba();
+  ProductoColocado *p = CreaProductoColocado();
+  p->referencia = "LUZ";
+  p->codigoReferencia = "K1";
+  p->x = 5;
+  p->y = 5;
+  p->carasPosibles = 1 | 2 | 4 | 8 | 16;
+  ListaAnnade(Plan()->productos, p);
+  DestinoRegistro registro;
+  ContextoDispositivo dc(registro);
+  v->DibujaCoberturaProducto(dc, p, 0x02FFFF80, R2_COPYPEN, false);
+  int cabezas = 0;
+  for (const LlamadaDibujo &l : registro.Llamadas()) {
+    if (l.operacion != "Polilinea") continue;
+    ++cabezas;
+    const POINT punta = l.puntos[1];
+    const double d = std::hypot(punta.x - Px(5), punta.y - Py(5));
+    EXPECT_GT(d, 15.0) << "outward, at least the minimum length";
+  }
+  EXPECT_EQ(cabezas, 4);
 }
 
 } // namespace
