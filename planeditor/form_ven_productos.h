@@ -18,11 +18,13 @@
 // client pixels (y down), radians. Main thread only.
 #pragma once
 
+#include "core/elipse_cobertura.h"
 #include "core/producto_colocado.h"
 #include "planeditor/form_ven_edicion.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -359,6 +361,22 @@ public:
   // The largest arrow in the sign frame of the product dialogs (pixels).
   void PonMaximoFlechaMarco(int32_t maximo) { maximoFlechaMarco_ = maximo; }
 
+  // ---- Coverage display (form_ven_productos_cobertura.cpp)
+  // Both coverage ellipses of the reference under the current plan's objective (null when the
+  // reference is unknown).
+  void MuestraDistanciasCobertura(const char *nombre, const char *codigo, uint8_t caras, int16_t rotulos,
+                                  double angulo, double beta, double alfa, double z);
+  // Both ellipses around the pixel (the lower requirement amber, the other dark) and, outside the
+  // drag tools, their objective values and areas placed by the quadrant of gamma.
+  void DibujaDistanciasCobertura(ContextoDispositivo &dc, int rop, int32_t y, int32_t x, double gamma);
+  const ElipseCobertura *ObtenElipseAntipanico() const { return elipseAntipanico_.get(); }
+  const ElipseCobertura *ObtenElipseRecorrido() const { return elipseRecorrido_.get(); }
+  void PonElipsesCobertura(std::unique_ptr<ElipseCobertura> antipanico,
+                           std::unique_ptr<ElipseCobertura> recorrido) {
+    elipseAntipanico_ = std::move(antipanico);
+    elipseRecorrido_ = std::move(recorrido);
+  }
+
   // The tool points (anchor and current) as the tools keep them.
   POINT ObtenPixelAncla() const { return pixelAncla_; }
   POINT ObtenPixelActual() const { return pixelActual_; }
@@ -414,6 +432,10 @@ private:
   std::string ultimoPrompt_;
   int32_t unidadesTramoNuevo_ = 1;
   int32_t maximoFlechaMarco_ = 500;
+  std::unique_ptr<ElipseCobertura> elipseAntipanico_, elipseRecorrido_;
+  std::unique_ptr<ElipseCobertura> CalculaElipse(const char *nombre, const char *codigo, uint8_t caras,
+                                                 int16_t rotulos, double angulo, double beta, double alfa,
+                                                 double z, bool recorrido);
   QMenu *menuMostrado_ = nullptr;
   POINT puntoMenu_{};
   AccionesPaletaProductos accionesPaleta_;
@@ -434,3 +456,7 @@ void DibujaRotuloNumerado(ContextoDispositivo &dc, int32_t cara, int32_t *contad
 // (at least 0.2 m) while short of the run's length L, then the last vertex when u > 1; a single
 // unit (or unreadable units, -3) at the first vertex only; none for u = 0 or fewer than 1 vertex.
 std::vector<Punto> PosicionesUnidadesTramo(const Punto *vertices, int32_t n, int32_t unidades);
+
+// The coverage texts: "%.2lf lx." ("-- lx." below 0) and "(%.2lf m²)" ("-- m²" for an absent area).
+std::string TextoLuxCobertura(double lux);
+std::string TextoAreaCobertura(double area);

@@ -123,6 +123,10 @@ void TFormVenProductos::DibujaVentana(ContextoDispositivo &dc, const RECT &clien
     }
   }
 
+  // The coverage ellipses around the current product when the palette's box is on.
+  if (actual_ && accionesPaleta_.coberturaVisible && accionesPaleta_.coberturaVisible())
+    DibujaDistanciasCobertura(dc, R2_COPYPEN, PasaYPlanoAPantalla(plano, actual_->y),
+                              PasaXPlanoAPantalla(plano, actual_->x), actual_->gamma);
   for (int32_t tipo : {1, 0, 3, 4, 5}) DibujaProductosTipo(dc, tipo, ColorBlanco);
   DibujaTramosProducto(dc, ColorBalizas);
   // The emission vectors of the selected calculable luminaires when the palette's box is on.

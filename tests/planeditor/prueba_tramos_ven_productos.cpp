@@ -10,6 +10,9 @@
 #include "core/colores_editor.h"
 #include "core/comprobar_valores.h"
 #include "core/edicion_tramo_producto.h"
+#include "core/elipse_cobertura.h"
+#include "core/gestor_proyectos.h"
+#include "core/objetivo_iluminacion.h"
 #include "core/referencias_producto.h"
 #include "core/tabla_cadenas.h"
 #include "core/tramos_producto.h"
@@ -537,6 +540,94 @@ TEST_F(TramosVentana, LuminariaDeTechoSinFlechaDeFrente) {
     EXPECT_GT(d, 15.0) << "outward, at least the minimum length";
   }
   EXPECT_EQ(cabezas, 4);
+}
+
+// ---------------------------------------------------------------- coverage display
+
+struct CasoCobertura {
+  const char *nombre;
+  double lp, lr, gamma;
+  int regiones;
+  COLORREF primera;
+  std::vector<std::string> textos;
+  uint32_t alineacion;
+};
+
+TEST_F(TramosVentana, ElipsesDeCoberturaConSusTextosPorCuadrante) {
+  AjustaVistaPrueba();
+  const std::string m2 = "\xC2\xB2";
+  const int32_t dosMetros = Px(2) - Px(0);
+  const CasoCobertura casos[] = {
+      {"open areas lower: amber first, both texts",
+       0.5,
+       1.0,
+       0.0,
+       2,
+       0x0232C8FA,
+       {"0.50 lx.", "(6.28 m" + m2 + ")", "1.00 lx.", "(1.57 m" + m2 + ")"},
+       TA_RIGHT | TA_TOP},
+      {"routes lower: the open-area ellipse dark",
+       2.0,
+       1.0,
+       0.0,
+       2,
+       0x02321414,
+       {"1.00 lx.", "(1.57 m" + m2 + ")", "2.00 lx.", "(6.28 m" + m2 + ")"},
+       TA_RIGHT | TA_TOP},
+      {"same requirement: one ellipse",
+       1.0,
+       1.0,
+       0.0,
+       1,
+       0x0232C8FA,
+       {"1.00 lx.", "(1.57 m" + m2 + ")", "1.00 lx.", "(6.28 m" + m2 + ")"},
+       TA_RIGHT | TA_TOP},
+      {"no objective value; third quadrant",
+       -1.0,
+       1.0,
+       4.0,
+       2,
+       0x0232C8FA,
+       {"-- lx.", "(6.28 m" + m2 + ")", "1.00 lx.", "(1.57 m" + m2 + ")"},
+       TA_LEFT | TA_BOTTOM},
+  };
+  for (const CasoCobertura &c : casos) {
+    ObjetivoIluminacion *o = ObtenObjetivoPlanoActual();
+    ASSERT_NE(o, nullptr);
+    o->iluminanciaPlano = c.lp;
+    o->minimoRecorridos = c.lr;
+    v->PonElipsesCobertura(std::make_unique<ElipseCobertura>(0, 0, 2, 2, 1, 1),
+                           std::make_unique<ElipseCobertura>(0, 0, 1, 1, 0.5, 0.5));
+    DestinoRegistro registro;
+    ContextoDispositivo dc(registro);
+    v->DibujaDistanciasCobertura(dc, R2_COPYPEN, 100, 100, c.gamma);
+    int regiones = 0;
+    COLORREF primera = 0;
+    std::vector<std::string> textos;
+    std::vector<POINT> posiciones;
+    uint32_t alineacion = 0;
+    for (const LlamadaDibujo &l : registro.Llamadas()) {
+      if (l.operacion == "RellenaRegion") {
+        if (regiones++ == 0) primera = l.brocha.color;
+      }
+      if (l.operacion == "Texto") {
+        textos.push_back(l.texto);
+        posiciones.push_back(l.puntos[0]);
+        alineacion = l.estado.alineacionTexto;
+      }
+    }
+    EXPECT_EQ(regiones, c.regiones) << c.nombre;
+    EXPECT_EQ(primera & 0xFFFFFF, c.primera & 0xFFFFFF) << c.nombre;
+    EXPECT_EQ(textos, c.textos) << c.nombre;
+    EXPECT_EQ(alineacion, c.alineacion) << c.nombre;
+    if (c.gamma == 0.0 && c.lp < c.lr && posiciones.size() == 4) {
+      // The lower requirement's texts at its full semi-axis point, the other's at half of it.
+      EXPECT_EQ(posiciones[0].x, 100 + dosMetros) << c.nombre;
+      EXPECT_EQ(posiciones[0].y, 100);
+      EXPECT_EQ(posiciones[1].y, 115) << "the second line 15 px below";
+      EXPECT_EQ(posiciones[2].x, 100 + (Px(0.5) - Px(0))) << c.nombre;
+    }
+  }
 }
 
 } // namespace
