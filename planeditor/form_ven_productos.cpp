@@ -62,6 +62,7 @@ TFormVenProductos::TFormVenProductos(QWidget *propietario) : TFormVenEdicion(pro
   VaciaSeleccionPuntos();
   VaciaSeleccionTramosProducto();
   PonCursorCruz();
+  CreaMenus();
   if (HayBarraEstadoEditor()) BorraBarraEstadoEditor();
 }
 

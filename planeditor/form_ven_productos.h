@@ -18,16 +18,23 @@
 // client pixels (y down), radians. Main thread only.
 #pragma once
 
+#include "core/elipse_cobertura.h"
 #include "core/producto_colocado.h"
 #include "planeditor/form_ven_edicion.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 struct ColocacionPictograma;
 struct Lista;
+struct Plano;
 struct Punto;
 class TFormPaletaControl;
+class QAction;
+class QMenu;
 
 // The tool state of the products window (the prompt of each is ObtenTextoEstado's).
 enum class EstadoVenProductos : uint8_t {
@@ -86,7 +93,10 @@ public:
   // The whole drawing of the window in its order of passes (grid, plan, zones, stairs, exits,
   // points, products, placing feedback, prompt, origin cross, plan name).
   void DibujaVentana(ContextoDispositivo &dc, const RECT &cliente);
-  void TraduceTextos() { Invalida(); }
+  void TraduceTextos() {
+    TraduceTextosMenus();
+    Invalida();
+  }
 
   // ---- State seen by the palettes and dialogs
   void PonPaleta(TFormPaletaControl *paleta) { paleta_ = paleta; }
@@ -244,6 +254,129 @@ public:
   bool CalculaPanelRotulo(ProductoColocado *producto, int32_t cara, int32_t *anclaje, Punto *esquina,
                           double *largo, double *ancho, double *direccion, int32_t monocromo) const;
 
+  // ---- Marker-light runs (form_ven_productos_tramos.cpp)
+  // The paint pass of every run of the current plan: the runs, their units and vertices are read
+  // once per pass (two queries), never per run.
+  void DibujaTramosProducto(ContextoDispositivo &dc, COLORREF color);
+  void DibujaTramoProducto(ContextoDispositivo &dc, const Plano *plano, int rop, COLORREF color,
+                           const char *codigo);
+  void DibujaTramoDuplicado(ContextoDispositivo &dc, const Plano *plano, int rop, COLORREF color,
+                            const POINT *fantasma, const char *codigo);
+  // A count of -1 takes the vertex count of the first selected run.
+  static void DibujaPolilineaTramo(ContextoDispositivo &dc, const POINT *vertices, int rop, COLORREF color,
+                                   int32_t n);
+  // The unit discs of the run (its units read from the database; -3 when unreadable: one disc).
+  void DibujaUnidadesTramo(ContextoDispositivo &dc, const Plano *plano, int rop, COLORREF color,
+                           const char *codigo, int32_t n, const POINT *vertices);
+  void DibujaUnidadesTramo(ContextoDispositivo &dc, const Plano *plano, int rop, COLORREF color,
+                           int32_t unidades, int32_t n, const POINT *vertices);
+  void DibujaTramoEnEdicion(ContextoDispositivo &dc, COLORREF color, int rop);
+  void DibujaMarcaVerticeTramo(ContextoDispositivo &dc, const POINT *vertices, int32_t indice, int32_t n);
+  void DibujaVerticeSeleccionadoTramo(ContextoDispositivo &dc, const Punto *seleccionado);
+  // Exactly one run selected, idle: the ghost of the run follows the cursor until a click (state 14).
+  void IniciaDuplicacionTramo();
+  // The first selected run's geometry is edited (state 15).
+  void IniciaEdicionFormaTramo();
+  // Starts, ends and takes back the run being drawn vertex by vertex (states 11 and 12).
+  void IniciaTramoProducto();
+  void TerminaTramoProducto();
+  void TerminaEdicionTramo();
+  void QuitaUltimoVerticeTramo(int32_t x, int32_t y);
+  // The vertex commands of the run-edit menu: a vertex at the client pixel where the menu opened,
+  // and the deletion of the selected vertex (also the Delete key while editing).
+  void AnnadeVerticeTramoEnPixel(POINT cliente);
+  void BorraVerticeTramoEnEdicion();
+  // The units of the runs drawn next (the palette's run units).
+  void PonUnidadesTramoNuevo(int32_t unidades) { unidadesTramoNuevo_ = unidades; }
+  int32_t ObtenUnidadesTramoNuevo() const { return unidadesTramoNuevo_; }
+
+  // ---- Popup menus (form_ven_productos_menus.cpp)
+  // The popup menu of the single selected item under the pixel (or of the run being edited); the
+  // menu the last right press showed is kept (null when none).
+  QMenu *ObtenMenuMostrado() const { return menuMostrado_; }
+  // The captions of every menu item from the string table.
+  void TraduceTextosMenus();
+  // The products palette's commands that the menus forward to; an item whose command is not
+  // connected is disabled.
+  struct AccionesPaletaProductos {
+    std::function<void()> editaProducto;       // the product editor on the current product
+    std::function<void()> editaTramo;          // the run editor on the selected run
+    std::function<void()> verFicha;            // the data sheet of the current reference
+    std::function<void()> distanciasCobertura; // the coverage-distance button
+    std::function<bool()> coberturaActiva, coberturaVisible;
+    std::function<void(bool)> ponCoberturaVisible;
+    std::function<bool()> emisionActiva, emisionVisible;
+    std::function<void(bool)> ponEmisionVisible;
+    std::function<bool()> rotuloActivo;
+    std::function<void()> mueveRotulo;
+    std::function<void(bool)> ponCentralizada; // the current product's central supply switched
+  };
+  void PonAccionesPaleta(AccionesPaletaProductos acciones) { accionesPaleta_ = std::move(acciones); }
+
+  QMenu *menLumCalc = nullptr, *menuLumNOCalc = nullptr, *menuBaliza = nullptr, *menuSoloUbicable = nullptr,
+        *menuLumCentralizable = nullptr, *menuDpDesconocido = nullptr, *menuPtoSeg = nullptr,
+        *menuTramo = nullptr, *menuTramoEdi = nullptr;
+  QAction *menLumCalcEditar = nullptr, *menLumCalcTecho = nullptr, *menuLumCalcPared = nullptr,
+          *menuLumCalcOrientar = nullptr, *menuLumCalcVerFicha = nullptr, *menuLumCalcVerDistCober = nullptr,
+          *menuLumCalcCoberGraf = nullptr, *menuLumCalcSuprimir = nullptr, *menuLumCalcDuplicar = nullptr,
+          *menuLumCalcMoverRot = nullptr, *menuLumCalcEmision = nullptr;
+  QAction *menuLumNOCalcEditar = nullptr, *menuLumNOCalcTecho = nullptr, *menuLumNOCalcPared = nullptr,
+          *menuLumNOCalcOrientar = nullptr, *menuLumNOCalcVerFicha = nullptr,
+          *menuLumNOCalcSuprimir = nullptr, *menuLumNOCalcDuplicar = nullptr,
+          *menuLumNOCalcMoverRot = nullptr;
+  QAction *menuBalizaEditar = nullptr, *menuBalizaVerFicha = nullptr, *menuBalizaSuprimir = nullptr,
+          *MenuBalizaDuplicar = nullptr;
+  QAction *menuSoloUbicableEditar = nullptr, *menuSoloUbicableVerFicha = nullptr,
+          *menuSoloUbicableSuprimir = nullptr, *menuSoloUbicableDuplicar = nullptr;
+  QAction *menuLumCentralizableEditar = nullptr, *menuLumcentralizableTecho = nullptr,
+          *menuLumCentralizablePared = nullptr, *menuLumCentralizableOrientar = nullptr,
+          *menuLumCentralizableConectada = nullptr, *menuLumCentralizableVerFicha = nullptr,
+          *menuLumCentralizableVerDistCober = nullptr, *menuLumCentralizableCoberGraf = nullptr,
+          *menuLumCentralizableSuprimir = nullptr, *menuLumCentralizableDuplicar = nullptr,
+          *menuLumCentralizableMoverRot = nullptr, *menuLumCentralizableEmision = nullptr;
+  QAction *menuDpDesconocidoEditar = nullptr, *menuDpDesconocidoVerFicha = nullptr,
+          *menuDpDesconocidoSuprimir = nullptr, *menuDpDesconocidoDuplicar = nullptr;
+  QAction *menuPtoSegEditar = nullptr, *menuPtoSegHorizontal = nullptr, *menuPtoSegVertical = nullptr,
+          *menuPtoSegBorrar = nullptr;
+  QAction *menuTramoEditarDatos = nullptr, *menuTramoEditarForma = nullptr, *menuTramoVerFicha = nullptr,
+          *menuTramoDuplicar = nullptr, *menuTramoSuprimir = nullptr;
+  QAction *menuTramoEdiAnadirPto = nullptr, *menuTramoEdiBorrarPto = nullptr, *menuTramoEdiTerminar = nullptr;
+  void menuPtoSegEditarClick();
+  void menuPtoSegBorrarClick();
+
+  // ---- Emission vectors (form_ven_productos_emision.cpp)
+  // The arrows of faces 1, 2, 4, 8 and 16 that may carry a sign; the plan's photometric files are
+  // loaded once for the five arrows.
+  void DibujaCoberturaProducto(ContextoDispositivo &dc, ProductoColocado *producto, COLORREF color, int rop,
+                               bool marco);
+  // One arrow; the intensity is read from the loaded photometric files.
+  void DibujaVectorEmisionCara(ContextoDispositivo &dc, int32_t cara, bool marco, int rop, COLORREF color,
+                               ProductoColocado *producto);
+  // The arrow from `inicio` along the unit direction for an intensity in candela at a face seen at
+  // angle `anguloCara` (0.1 m per cd, scaled by 1 - a/π), its pixel length kept within the limits
+  // (past the maximum it is cut: a gap from 30 % to 70 % with three dots). The limited pixel length.
+  static int32_t DibujaFlechaEmision(ContextoDispositivo &dc, const Plano *plano, Punto inicio,
+                                     Punto direccion, double candelas, double anguloCara, int32_t minimo,
+                                     int32_t maximo, COLORREF color, int rop);
+  // The largest arrow in the sign frame of the product dialogs (pixels).
+  void PonMaximoFlechaMarco(int32_t maximo) { maximoFlechaMarco_ = maximo; }
+
+  // ---- Coverage display (form_ven_productos_cobertura.cpp)
+  // Both coverage ellipses of the reference under the current plan's objective (null when the
+  // reference is unknown).
+  void MuestraDistanciasCobertura(const char *nombre, const char *codigo, uint8_t caras, int16_t rotulos,
+                                  double angulo, double beta, double alfa, double z);
+  // Both ellipses around the pixel (the lower requirement amber, the other dark) and, outside the
+  // drag tools, their objective values and areas placed by the quadrant of gamma.
+  void DibujaDistanciasCobertura(ContextoDispositivo &dc, int rop, int32_t y, int32_t x, double gamma);
+  const ElipseCobertura *ObtenElipseAntipanico() const { return elipseAntipanico_.get(); }
+  const ElipseCobertura *ObtenElipseRecorrido() const { return elipseRecorrido_.get(); }
+  void PonElipsesCobertura(std::unique_ptr<ElipseCobertura> antipanico,
+                           std::unique_ptr<ElipseCobertura> recorrido) {
+    elipseAntipanico_ = std::move(antipanico);
+    elipseRecorrido_ = std::move(recorrido);
+  }
+
   // The tool points (anchor and current) as the tools keep them.
   POINT ObtenPixelAncla() const { return pixelAncla_; }
   POINT ObtenPixelActual() const { return pixelActual_; }
@@ -297,8 +430,33 @@ private:
   POINT pixelZoom1_{}, pixelZoom2_{};
   POINT ultimoMovimiento_{-100000, -100000};
   std::string ultimoPrompt_;
+  int32_t unidadesTramoNuevo_ = 1;
+  int32_t maximoFlechaMarco_ = 500;
+  std::unique_ptr<ElipseCobertura> elipseAntipanico_, elipseRecorrido_;
+  std::unique_ptr<ElipseCobertura> CalculaElipse(const char *nombre, const char *codigo, uint8_t caras,
+                                                 int16_t rotulos, double angulo, double beta, double alfa,
+                                                 double z, bool recorrido);
+  QMenu *menuMostrado_ = nullptr;
+  POINT puntoMenu_{};
+  AccionesPaletaProductos accionesPaleta_;
+  void CreaMenus();
+  // The checks and captions of a luminaire menu from the current product and the palette.
+  void PreparaMenuLuminaria(int32_t tipo);
+  // The tool steps of the runs (form_ven_productos_tramos.cpp).
+  void PulsaEnTramo(int32_t x, int32_t y);
+  void MueveEnTramo(ContextoDispositivo &dc, int32_t x, int32_t y);
+  void SueltaEnTramo(int32_t x, int32_t y);
 };
 
 // The face's pictogram in the report's numbered sign plans, then its running number beside it.
 void DibujaRotuloNumerado(ContextoDispositivo &dc, int32_t cara, int32_t *contador,
                           ProductoColocado *producto);
+
+// Where the unit discs of a run lie, in plan metres: from the first vertex every L / (u - 1)
+// (at least 0.2 m) while short of the run's length L, then the last vertex when u > 1; a single
+// unit (or unreadable units, -3) at the first vertex only; none for u = 0 or fewer than 1 vertex.
+std::vector<Punto> PosicionesUnidadesTramo(const Punto *vertices, int32_t n, int32_t unidades);
+
+// The coverage texts: "%.2lf lx." ("-- lx." below 0) and "(%.2lf m²)" ("-- m²" for an absent area).
+std::string TextoLuxCobertura(double lux);
+std::string TextoAreaCobertura(double area);

@@ -123,12 +123,23 @@ void TFormVenProductos::DibujaVentana(ContextoDispositivo &dc, const RECT &clien
     }
   }
 
+  // The coverage ellipses around the current product when the palette's box is on.
+  if (actual_ && accionesPaleta_.coberturaVisible && accionesPaleta_.coberturaVisible())
+    DibujaDistanciasCobertura(dc, R2_COPYPEN, PasaYPlanoAPantalla(plano, actual_->y),
+                              PasaXPlanoAPantalla(plano, actual_->x), actual_->gamma);
   for (int32_t tipo : {1, 0, 3, 4, 5}) DibujaProductosTipo(dc, tipo, ColorBlanco);
+  DibujaTramosProducto(dc, ColorBalizas);
+  // The emission vectors of the selected calculable luminaires when the palette's box is on.
+  if (accionesPaleta_.emisionVisible && accionesPaleta_.emisionVisible())
+    for (ProductoColocado *p : Elementos<ProductoColocado>(seleccion_))
+      if (EsProductoCalculable(p)) DibujaCoberturaProducto(dc, p, kColorEmision, R2_COPYPEN, false);
 
   // The tools' feedback as their XOR drawings left it, so that their next XOR erases it.
   if (estado_ == EstadoVenProductos::Colocando && actual_)
     DibujaLineaROP(dc, pixelActual_.x, pixelActual_.y, pixelAncla_.x, pixelAncla_.y, ColorSeleccionXOR,
                    R2_XORPEN);
+  if (estado_ == EstadoVenProductos::TramoSiguientes)
+    DibujaLineaROP(dc, pixelAncla_.x, pixelAncla_.y, pixelActual_.x, pixelActual_.y, ColorGris, R2_XORPEN);
   if (estado_ == EstadoVenProductos::RectanguloSeleccion)
     DibujaRectanguloROP(dc, pixelAncla_.x, pixelAncla_.y, pixelActual_.x, pixelActual_.y, ColorGris,
                         R2_XORPEN);

@@ -34,6 +34,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -167,9 +168,6 @@ void TFormVenProductos::FormMouseDown(BotonRaton boton, uint32_t teclas, int32_t
     PulsaBotonDerecho(teclas, x, y);
 }
 
-// The popup menus of the products window come with their own commands; the right button's
-// release cancels the tool (CancelaOperacion).
-void TFormVenProductos::PulsaBotonDerecho(uint32_t, int32_t, int32_t) {}
 
 void TFormVenProductos::PulsaBotonIzquierdo(uint32_t, int32_t x, int32_t y) {
   if (ObtenEstadoZoom() != 0) return;
@@ -214,6 +212,8 @@ void TFormVenProductos::PulsaBotonIzquierdo(uint32_t, int32_t x, int32_t y) {
     estado_ = EstadoVenProductos::Orientando;
     Invalida();
     break;
+  case EstadoVenProductos::DuplicandoTramo:
+  case EstadoVenProductos::EdicionTramo: PulsaEnTramo(x, y); break;
   default: break;
   }
 }
@@ -303,6 +303,10 @@ void TFormVenProductos::FormMouseMove(uint32_t teclas, int32_t x, int32_t y) {
     actualX_ = px;
     actualY_ = py;
     break;
+  case EstadoVenProductos::TramoSiguientes:
+  case EstadoVenProductos::DuplicandoTramo:
+  case EstadoVenProductos::EdicionTramo:
+  case EstadoVenProductos::ArrastreVerticeTramo: MueveEnTramo(dc, x, y); break;
   default: break;
   }
 }
@@ -372,6 +376,12 @@ void TFormVenProductos::SueltaBotonIzquierdo(uint32_t teclas, int32_t x, int32_t
     case EstadoVenProductos::MoviendoProductos:
     case EstadoVenProductos::Orientando:
     case EstadoVenProductos::MoviendoTramo: dobleClic_ = 0; break;
+    case EstadoVenProductos::TramoSiguientes:
+      // The double click's own vertex, then the run is finished.
+      dobleClic_ = 0;
+      SueltaEnTramo(x, y);
+      TerminaTramoProducto();
+      return;
     default: break;
     }
   }
@@ -386,6 +396,9 @@ void TFormVenProductos::SueltaBotonIzquierdo(uint32_t teclas, int32_t x, int32_t
   case EstadoVenProductos::Orientando: TerminaOrientacion(); break;
   case EstadoVenProductos::SeleccionMultiple: TerminaSeleccionMultiple(teclas, x, y); break;
   case EstadoVenProductos::RectanguloSeleccion: TerminaRectangulo(teclas, x, y); break;
+  case EstadoVenProductos::TramoPrimerVertice:
+  case EstadoVenProductos::TramoSiguientes:
+  case EstadoVenProductos::ArrastreVerticeTramo: SueltaEnTramo(x, y); break;
   default: break;
   }
 }
@@ -677,7 +690,9 @@ void TFormVenProductos::MuestraPlanoCompleto() {
 
 // ---------------------------------------------------------------- cancel, keys, tool starts
 
-void TFormVenProductos::CancelaOperacion(uint32_t, int32_t, int32_t) {
+void TFormVenProductos::CancelaOperacion(uint32_t, int32_t x, int32_t y) {
+  // The release of the press that opened a popup menu leaves the selection to the menu.
+  if (menuMostrado_ && menuMostrado_->isVisible()) return;
   if (ObtenEstadoZoom() != 0) {
     if (ObtenEstadoZoom() == 2) releaseMouse();
     PonEstadoZoom(0);
@@ -706,6 +721,16 @@ void TFormVenProductos::CancelaOperacion(uint32_t, int32_t, int32_t) {
     VuelveAReposo();
     Invalida();
     break;
+  case EstadoVenProductos::TramoPrimerVertice: TerminaTramoProducto(); break;
+  case EstadoVenProductos::TramoSiguientes: QuitaUltimoVerticeTramo(x, y); break;
+  case EstadoVenProductos::DuplicandoTramo:
+    releaseMouse();
+    ContornoArrastre().clear();
+    estado_ = EstadoVenProductos::Reposo;
+    MuestraPrompt(ObtenTextoEstado());
+    Invalida();
+    break;
+  case EstadoVenProductos::EdicionTramo: TerminaEdicionTramo(); break;
   default: break;
   }
 }
@@ -721,7 +746,12 @@ void TFormVenProductos::FormKeyUp(int tecla, uint32_t) {
       IniciaColocacionProducto();
     break;
   case kTeclaSuprimir:
-  case 'D': BorraElementosSeleccionados(); break;
+  case 'D':
+    if (estado_ == EstadoVenProductos::EdicionTramo)
+      BorraVerticeTramoEnEdicion();
+    else
+      BorraElementosSeleccionados();
+    break;
   case kTeclaIzquierda:
   case kTeclaDerecha: {
     const double d = std::ceil(0.1 * (plano->vistaDerecha - plano->vistaIzquierda));
@@ -790,12 +820,10 @@ void TFormVenProductos::IniciaColocacionProducto() {
     setFocus();
     return;
   }
-  // A run of marker lights is drawn with the runs tool, which the products window does not have
-  // yet: only the single placement starts here.
   if (dialogo->EsIndependiente())
     IniciaColocacionIndependiente();
   else
-    setFocus();
+    IniciaTramoProducto();
 }
 
 // ---------------------------------------------------------------- Qt events
