@@ -14,6 +14,7 @@
 #include "core/tabla_cadenas.h"
 #include "database/enlace_catalogo.h"
 #include "platform/caja_mensaje.h"
+#include "products_ui/form_modo_ubic.h"
 #include "products_ui/form_paleta_productos.h"
 #include "products_ui/form_prod_presel.h"
 #include "products_ui/frame_prod_presel.h"
@@ -196,6 +197,36 @@ TEST_F(PaletaProductos, SinSennalizacionLosControlesSuben) {
   EXPECT_EQ(paleta.GBProducto->height(), TFormPaletaProductos::kAltoProductoSinSennalizacion);
   EXPECT_EQ(paleta.bitbtExportProd->y(), TFormPaletaProductos::kTopExportarSinSennalizacion);
   EXPECT_EQ(paleta.gbDXF->y(), TFormPaletaProductos::kTopDXFSinSennalizacion);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PaletaProductos, ElDialogoDeModoTomaElDeLaPaleta) {
+  TFormPaletaProductos paleta(nullptr);
+  paleta.ActivaModoTramo(true);
+  paleta.PonModoTramo(true);
+  paleta.PonTextoUnidadesTramo("2.7");
+  {
+    TFormModoUbic d(nullptr);
+    d.CargaModoPaleta();
+    EXPECT_TRUE(d.rbTramo->isChecked());
+    EXPECT_EQ(d.edCantidad->text(), "2");
+    EXPECT_EQ(d.ObtenCantidad(), 2);
+    d.edCantidad->clear();
+    d.bitbtAceptarClick();
+    EXPECT_EQ(d.result(), 0) << "an empty quantity is refused";
+    ASSERT_FALSE(ObtenCajasMostradas().empty());
+    EXPECT_EQ(ObtenCajasMostradas().back().texto, TextoCadena(1106));
+  }
+  paleta.PonModoIndependiente(true);
+  paleta.edTramoUnidades->clear();
+  TFormModoUbic d(nullptr);
+  d.CargaModoPaleta();
+  EXPECT_TRUE(d.rbIndependiente->isChecked());
+  EXPECT_TRUE(d.edCantidad->text().isEmpty());
+  EXPECT_FALSE(d.edCantidad->isEnabled());
 }
 
 } // namespace
