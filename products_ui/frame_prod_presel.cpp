@@ -26,6 +26,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -259,7 +260,8 @@ TFrameProdPresel::TFrameProdPresel(QWidget *propietario) : QWidget(propietario) 
   bitbtnBorrarProd = boton("bitbtnBorrarProd");
   bitbtBorrarNoUsadas = boton("bitbtBorrarNoUsadas");
   bibtGuardarPreseleccionados = boton("bibtGuardarPreseleccionados");
-  bibtGuardarPreseleccionados->setText(QStringLiteral("💾"));
+  bibtGuardarPreseleccionados->setIcon(
+      QIcon::fromTheme(QStringLiteral("document-save"), style()->standardIcon(QStyle::SP_DialogSaveButton)));
   checkOcultarNoUtilizados = new QCheckBox(this);
   checkOcultarNoUtilizados->setObjectName(QStringLiteral("checkOcultarNoUtilizados"));
   lbPrecioTotalTitulo = new QLabel(this);
@@ -279,12 +281,17 @@ TFrameProdPresel::TFrameProdPresel(QWidget *propietario) : QWidget(propietario) 
   raiz->addLayout(arriba);
   auto *centro = new QHBoxLayout;
   centro->addWidget(dbgProductos, 1);
-  auto *botones = new QVBoxLayout;
+  // Two columns of buttons, so that they keep their height in the main window's short zone.
+  auto *botones = new QGridLayout;
+  botones->setSpacing(3);
+  int i = 0;
   for (QPushButton *b :
        {bitbtAnadir, bitbtUbicar, bitbtSustituir, bitbtModifCantidad, bitbtVerCobertura, bitbtVerFicha,
-        bitbtImprimirFicha, bitbtActualizarDatos, bitbtnBorrarProd, bitbtBorrarNoUsadas})
-    botones->addWidget(b);
-  botones->addStretch();
+        bitbtImprimirFicha, bitbtActualizarDatos, bitbtnBorrarProd, bitbtBorrarNoUsadas}) {
+    botones->addWidget(b, i / 2, i % 2);
+    ++i;
+  }
+  botones->setRowStretch(5, 1);
   centro->addLayout(botones);
   raiz->addLayout(centro, 1);
   auto *abajo = new QHBoxLayout;
@@ -421,8 +428,14 @@ void TFrameProdPresel::GridAjustaAnchuraColumnas() {
   int resto = dbgProductos->viewport()->width();
   for (int c = 0; c < NUM_COLUMNAS_PRODPRESEL; ++c) {
     if (c == COL_REFERENCIA) continue;
-    dbgProductos->setColumnWidth(c, kAnchurasColumnas[c]);
-    if (!dbgProductos->isColumnHidden(c)) resto -= kAnchurasColumnas[c];
+    // At least as wide as its title, so that no title is cut.
+    const int titulo =
+        QFontMetrics(modelo_->headerData(c, Qt::Horizontal, Qt::FontRole).value<QFont>())
+            .horizontalAdvance(modelo_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()) +
+        (c == columnaOrden_ ? 26 : 12);
+    const int ancho = std::max(kAnchurasColumnas[c], titulo);
+    dbgProductos->setColumnWidth(c, ancho);
+    if (!dbgProductos->isColumnHidden(c)) resto -= ancho;
   }
   dbgProductos->setColumnWidth(COL_REFERENCIA,
                                std::max(80, resto - 45 + dbgProductos->verticalHeader()->width()));
