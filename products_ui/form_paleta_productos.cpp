@@ -80,7 +80,8 @@ TFormPaletaProductos::TFormPaletaProductos(QWidget *propietario) : TFormPaletaCo
   setFont(QFont(QStringLiteral("Verdana"), 8));
   desplazamiento = new QScrollArea(this);
   desplazamiento->setFrameShape(QFrame::NoFrame);
-  desplazamiento->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // A narrower or shorter page than the palette's own size scrolls.
+  desplazamiento->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   PanelProductos = new QWidget;
   PanelProductos->setObjectName(QStringLiteral("PanelProductos"));
   PanelProductos->setFixedSize(kAncho, kAlto);
@@ -648,4 +649,9 @@ bool TFormPaletaProductos::eventFilter(QObject *objeto, QEvent *evento) {
     return tecla == Qt::Key_Return || tecla == Qt::Key_Enter;
   }
   return TFormPaletaControl::eventFilter(objeto, evento);
+}
+
+void TFormPaletaProductos::resizeEvent(QResizeEvent *evento) {
+  TFormPaletaControl::resizeEvent(evento);
+  desplazamiento->setGeometry(rect());
 }

@@ -95,6 +95,7 @@ public:
 
 protected:
   bool eventFilter(QObject *objeto, QEvent *evento) override;
+  void resizeEvent(QResizeEvent *evento) override;
 
 private:
   void MuestraVacia();
