@@ -30,6 +30,7 @@
 #include "platform/formato.h"
 #include "shell/form_herramientas.h"
 #include "objectives_ui/form_paleta_resultados.h"
+#include "products_ui/form_paleta_productos.h"
 #include "shell/form_pal_edicion_plano.h"
 #include "shell/form_paleta_control.h"
 
@@ -199,7 +200,8 @@ TFormTrabajo::TFormTrabajo(QWidget *parent) : QWidget(parent) {
   venResultados_ = new TFormVenResultados(this);
   herramientas_ = new TFormHerramientas(this);
   palEdicionPlano_ = new TFormPalEdicionPlano(herramientas_->ObtenPagina(TFormHerramientas::tbShPlano));
-  palProductos_ = new TFormPaletaControl(herramientas_->ObtenPagina(TFormHerramientas::tbShProductos));
+  palProductos_ = new TFormPaletaProductos(herramientas_->ObtenPagina(TFormHerramientas::tbShProductos));
+  venProductos_->PonPaleta(palProductos_);
   palResultados_ = new TFormPaletaResultados(herramientas_->ObtenPagina(TFormHerramientas::tbShResultados));
   PublicaVentanas(true);
   ColocaComponentes();

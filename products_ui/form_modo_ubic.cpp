@@ -4,6 +4,7 @@
 #include "core/protege_manejador.h"
 #include "core/tabla_cadenas.h"
 #include "platform/caja_mensaje.h"
+#include "products_ui/form_paleta_productos.h"
 #include "shell/estilo_interfaz.h"
 
 #include <QGridLayout>
@@ -73,6 +74,13 @@ void TFormModoUbic::TraduceTextos() {
 }
 
 void TFormModoUbic::CargaModoPaleta() {
+  if (TFormPaletaProductos *paleta = ObtenPaletaProductos()) {
+    const bool independiente = paleta->EsModoIndependiente();
+    rbIndependiente->setChecked(independiente);
+    rbTramo->setChecked(!independiente);
+    const int32_t unidades = paleta->ObtenUnidadesTramo();
+    edCantidad->setText(unidades >= 0 ? QString::number(unidades) : QString());
+  }
   lbCantidad->setEnabled(rbTramo->isChecked());
   edCantidad->setEnabled(rbTramo->isChecked());
 }

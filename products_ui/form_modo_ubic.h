@@ -21,8 +21,8 @@ public:
   explicit TFormModoUbic(QWidget *propietario);
 
   void TraduceTextos();
-  // Copies the products palette's mode and units into the dialog. The placement palette is not
-  // part of the program yet, so the dialog keeps its own start: run mode with quantity "0".
+  // Copies the products palette's mode and units into the dialog (units shown when 0 or more);
+  // without a palette the dialog keeps its own start: run mode with quantity "0".
   void CargaModoPaleta();
   // The quantity as "%lf" reads it, truncated towards zero; -1 when it is not a number.
   int32_t ObtenCantidad() const;

@@ -15,6 +15,7 @@
 #include "database/ventana_mensajes_catalogo.h"
 #include "objectives_ui/form_ed_escalera.h"
 #include "planeditor/form_trabajo.h"
+#include "products_ui/frame_prod_presel.h"
 #include "report/imprime_informe.h"
 #include "planeditor/form_ven_edicion.h"
 #include "planeditor/servicios_editor_plano.h"
@@ -456,6 +457,14 @@ QWidget *TFormPrincipal::CreaPestanaProyecto() {
   for (QWidget *lista : {pnlLstPlanos, pnlProdPresel}) {
     PonFondoPanel(lista, Qt::white);
     lista->setMinimumHeight(120);
+  }
+  {
+    // The project's products grid, refreshed with every list (ActualizaGrids).
+    auto *frameProdPresel = new TFrameProdPresel(pnlProdPresel);
+    frameProdPresel->setObjectName(QStringLiteral("FrameProdPresel1"));
+    auto *l = new QVBoxLayout(pnlProdPresel);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(frameProdPresel);
   }
   frameLstPlanos1 = new TFrameLstPlanos(pnlLstPlanos);
   frameLstPlanos1->setObjectName(QStringLiteral("frameLstPlanos1"));
@@ -1157,6 +1166,7 @@ void TFormPrincipal::InicializaDatosPanelIdentifProy() {
 }
 
 void TFormPrincipal::ActualizaGrids() {
+  TFrameProdPresel::ActualizaTodas();
   frameLstPlanos1->SeleccionaPlanoActual();
   frameLstPlanos2->SeleccionaPlanoActual();
   if (FormLstPlanos) FormLstPlanos->FrameLstPlanos1->SeleccionaPlanoActual();

@@ -25,7 +25,10 @@
 //   infoplano 0|1|2          the plan record dialog (0 modify, 1 duplicate, 2 create);
 //   lstproys, lstplanos      the open-project dialog, the pick-a-plan dialog;
 //   zona                     the designer zone in edit with its border;
+//   listaproductos [2]       the products list window (2: with the placement palette);
 //   informe, informe-plano   the report options dialog of the project or of the plan report;
+//   listaproductos [2]       the products list window over a sample products table with prices,
+//                            one reference of another catalogue (2: the list of the current plan);
 //   presupuesto, acerca, travenio, escala, modoubic
 //                            a dialog over the window (budget format, about boxes, scale,
 //                            placement mode of marker lights).
@@ -51,6 +54,8 @@
 #include "core/lista.h"
 #include "core/plano.h"
 #include "core/proyecto.h"
+#include "core/tabla_cadenas.h"
+#include "database/enlace_catalogo.h"
 #include "core/recinto_formas.h"
 #include "core/tabla_monedas.h"
 #include "core/vista_plano.h"
@@ -60,6 +65,7 @@
 #include "core/referencia_catalogo.h"
 #include "planeditor/form_ven_productos.h"
 #include "products_ui/form_modo_ubic.h"
+#include "products_ui/form_prod_presel.h"
 #include "planeditor/form_trabajo.h"
 #include "objectives_ui/form_obj_todos.h"
 #include "objectives_ui/form_ed_escalera.h"
@@ -272,6 +278,31 @@ void PreparaProductosMuestra() {
   AnnadeProducto("SOLO", 22.0, 8.0, 0.0, 0.0);
   AnnadeProducto("BALIZA", 26.0, 8.0, 0.0, 0.0);
   AnnadeProducto("DESCONOCIDA", 30.0, 8.0, 0.0, 0.0);
+}
+
+// A project database with the sample products, their counts, prices and catalogues (one of
+// another catalogue), under a priced working catalogue, for the products grid.
+void PreparaBaseProductosMuestra() {
+  const std::filesystem::path base = std::filesystem::temp_directory_path() / "orbel-muestra-productos.mdb";
+  std::error_code ec;
+  std::filesystem::remove(base, ec);
+  ConexionBaseDatos::CreaBaseDatosVacia(base);
+  CreaModuloDatos();
+  if (!ModuloDatosOLEDB->PonBaseDatos(base.c_str()) || ModuloDatosOLEDB->ActualizaEsquema() != 1) return;
+  ModuloDatosOLEDB->ConexionMDB.Ejecuta(
+      "INSERT INTO PRODUCTOS (CodProd, Referencia, Codigos, TipoDpOrbel, Utilizados, NoUbicados, "
+      "LumenEmerg, Price, Catalogo) VALUES "
+      "(1, 'LUZ', 'K100', 0, 3, 0, 215, 48.5, 'EUR_710'), "
+      "(2, 'SOLO', NULL, 1, 1, 1, NULL, 12, 'EUR_710'), "
+      "(3, 'NOCALC+KIT+TELEMANDO', NULL, 3, 1, 0, 90, 61.25, 'EUR_710'), "
+      "(4, 'BALIZA', NULL, 4, 6, 5, 12.5, 9.9, 'EUR_999'), "
+      "(5, 'SIN USAR', NULL, 0, 0, 0, 100, 30, 'EUR_710')",
+      {});
+  (void)ModuloDatosOLEDB->CargaReferencias(); // the grid shows what was loaded
+  InfoCatalogo *info = CreaInfoCatalogo("EUR_710", "Catálogo de muestra", "EUR", 2, 1, 0);
+  IniciaEnlaceCatalogo(info, "", "", "", 1.0);
+  LiberaInfoCatalogo(info);
+  PonCatalogoDisponible(1);
 }
 
 // Isotropic luminaires from DATOS/FOTO over the sample plan, with their reference, and a signage
@@ -492,6 +523,14 @@ int main(int argc, char **argv) {
     dialogo.reset(d);
     d->show();
     (void)d->CambiaPestana(modo - 1);
+  } else if (pestana == "listaproductos") {
+    // The project's products with the sample luminaires placed; mode 2 the list of the current plan.
+    PreparaProductosMuestra();
+    PreparaBaseProductosMuestra();
+    auto *d = new TFormProdPresel(&ventana, modo == 2, modo == 2, false, false,
+                                  modo == 2 ? ObtenPlanoActual()->identificador : "", true);
+    d->setWindowTitle(QString::fromUtf8(TextoCadena(526)));
+    dialogo.reset(d);
   } else if (pestana == "modoubic") {
     auto *d = new TFormModoUbic(&ventana);
     d->CargaModoPaleta();

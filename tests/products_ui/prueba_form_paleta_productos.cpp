@@ -1,0 +1,232 @@
+// The placement palette: the empty state, the reference's name split at its first "+", choosing
+// a reference through the products list window (height, wall mounting, run mode for marker
+// lights), the run units, and the signage layout.
+
+#include <gtest/gtest.h>
+
+#include "calculation/gestor_sennalizacion.h"
+#include "comun/proyecto_prueba.h"
+#include "core/comprobar_valores.h"
+#include "core/gestor_proyectos.h"
+#include "core/plano.h"
+#include "core/producto_colocado.h"
+#include "core/proyecto.h"
+#include "core/tabla_cadenas.h"
+#include "database/enlace_catalogo.h"
+#include "platform/caja_mensaje.h"
+#include "products_ui/form_modo_ubic.h"
+#include "products_ui/form_paleta_productos.h"
+#include "products_ui/form_prod_presel.h"
+#include "products_ui/frame_prod_presel.h"
+#include "products_ui/ref_ubicacion.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+class PaletaProductos : public ProyectoPrueba {
+protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(ProyectoPrueba::SetUp());
+    InfoCatalogo *info = CreaInfoCatalogo("EUR_710", "Catálogo de prueba", "EUR", 2, 1, 0);
+    IniciaEnlaceCatalogo(info, "", "", "", 1.0);
+    LiberaInfoCatalogo(info);
+    LimpiaCajasMostradas();
+    PonGanchoCajaMensaje([](const CajaMensajeMostrada &c) { return BotonPorDefectoCaja(c.tipo); });
+    ObtenPlanoActual()->cargado = 1;
+    ObtenPlanoActual()->alturaTecho = 3.2;
+  }
+
+  static void Referencia(const char *nombre, const char *codigo) {
+    ProductoColocado p;
+    p.referencia = nombre;
+    if (codigo) p.codigoReferencia = codigo;
+    p.tipo = 0;
+    RefUbicacion::PonDesdeProducto(&p);
+  }
+
+  // Chooses the row of the reference in the products list window that BtMas opens, once that
+  // window is up (its shown event runs a refresh that may process events first).
+  static void EligeCuandoVisible(const QString &ref) {
+    TFormProdPresel *lista = FormProdPresel;
+    if (!lista || !lista->isVisible()) {
+      QTimer::singleShot(10, [ref] { EligeCuandoVisible(ref); });
+      return;
+    }
+    QTableView *t = lista->FrameProdPresel1->dbgProductos;
+    for (int i = 0; i < t->model()->rowCount(); ++i)
+      if (t->model()->index(i, COL_REFERENCIA).data().toString() == ref) {
+        const QPoint p = t->visualRect(t->model()->index(i, COL_REFERENCIA)).center();
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, p);
+        QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, p);
+        if (lista->isVisible()) lista->bitbtCerrarClick();
+        return;
+      }
+    lista->bitbtCerrarClick();
+  }
+  static void EligeEnLista(TFormPaletaProductos &paleta, const QString &ref) {
+    QTimer::singleShot(0, [ref] { EligeCuandoVisible(ref); });
+    paleta.BtMasClick();
+  }
+};
+
+TEST_F(PaletaProductos, EstadoVacio) {
+  TFormPaletaProductos paleta(nullptr);
+  EXPECT_EQ(RefUbicacion::ObtenPaleta(), &paleta);
+  EXPECT_EQ(paleta.PanelDibujo->text(), QString::fromUtf8(TextoCadena(561)));
+  EXPECT_FALSE(paleta.GBReferencia->isEnabled());
+  EXPECT_TRUE(paleta.BtMas->isEnabled());
+  EXPECT_FALSE(paleta.rbIndependiente->isChecked());
+  EXPECT_FALSE(paleta.rbTramo->isChecked());
+  EXPECT_TRUE(paleta.EdAltura->text().isEmpty());
+  EXPECT_TRUE(paleta.PanelProductos->isEnabled()) << "the current plan is loaded";
+}
+
+TEST_F(PaletaProductos, NombrePartidoEnElPrimerMas) {
+  InsertaProductosPrueba("('A+B+C', NULL, 0, 0), ('SOLA', NULL, 0, 0), ('+X', NULL, 0, 0)");
+  TFormPaletaProductos paleta(nullptr);
+  const struct {
+    const char *nombre, *base, *resto;
+  } casos[] = {{"A+B+C", "A", "B+C"}, {"SOLA", "SOLA", ""}, {"+X", "", "X"}};
+  for (const auto &c : casos) {
+    Referencia(c.nombre, nullptr);
+    EXPECT_EQ(paleta.LbRefBase->text(), c.base) << c.nombre;
+    EXPECT_EQ(paleta.LbRefResto->text(), c.resto) << c.nombre;
+    EXPECT_TRUE(paleta.GBReferencia->isEnabled());
+    EXPECT_TRUE(paleta.PanelDibujo->text().isEmpty()) << "the schematic is shown";
+  }
+  Referencia("DESCONOCIDA", nullptr);
+  EXPECT_FALSE(paleta.GBReferencia->isEnabled()) << "no catalogue entry: the empty state";
+}
+
+TEST_F(PaletaProductos, OtroCatalogoEnRojoSinFicha) {
+  InsertaProductosPrueba("('LUZ', 'K1', 0, 0)");
+  Ejecuta("UPDATE PRODUCTOS SET CATALOGO = 'EUR_999'");
+  ASSERT_EQ(m().CargaReferencias(), 0);
+  TFormPaletaProductos paleta(nullptr);
+  Referencia("LUZ", "K1");
+  EXPECT_EQ(paleta.LbRefBase->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+  EXPECT_TRUE(paleta.LbRefBase->toolTip().endsWith(QString::fromUtf8(TextoCadena(566))));
+  EXPECT_FALSE(paleta.bitbtVerFicha->isEnabled());
+}
+
+TEST_F(PaletaProductos, ElegirReferenciaDesdeLaLista) {
+  InsertaProductosPrueba("('APLIQUE', 'K1', 0, 1), ('BALIZA', NULL, 4, 1), ('EXTINTOR', NULL, 1, 1)");
+  Ejecuta("UPDATE PRODUCTOS SET COLOCACION = 'PARED' WHERE REFERENCIA = 'APLIQUE'");
+  ASSERT_EQ(m().CargaReferencias(), 0);
+  TFormPaletaProductos paleta(nullptr);
+
+  EligeEnLista(paleta, "APLIQUE");
+  ProductoColocado *p = RefUbicacion::ObtenProducto();
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->referencia, "APLIQUE");
+  EXPECT_EQ(p->codigoReferencia, "K1");
+  EXPECT_EQ(p->alfa, TFormPaletaProductos::kAlfaPared) << "the exact wall value";
+  EXPECT_EQ(p->z, 3.2);
+  EXPECT_TRUE(paleta.rbPared->isChecked());
+  EXPECT_FALSE(paleta.rbTecho->isChecked());
+  EXPECT_EQ(paleta.EdAltura->text(), "3.20");
+  EXPECT_TRUE(paleta.rbIndependiente->isChecked());
+  EXPECT_FALSE(paleta.rbTramo->isEnabled());
+
+  paleta.PonUnidadesTramo(9);
+  EligeEnLista(paleta, "BALIZA");
+  p = RefUbicacion::ObtenProducto();
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->referencia, "BALIZA");
+  EXPECT_EQ(p->z, 0.0) << "a marker light lies on the floor";
+  EXPECT_TRUE(paleta.EsModoTramo());
+  EXPECT_TRUE(paleta.rbTramo->isEnabled());
+  EXPECT_TRUE(paleta.edTramoUnidades->isEnabled());
+  EXPECT_TRUE(paleta.edTramoUnidades->text().isEmpty());
+  EXPECT_FALSE(paleta.gbOrientacion->isEnabled()) << "not a luminaire";
+
+  // A place-only item cannot be placed from the list: its double click chooses nothing.
+  EligeEnLista(paleta, "EXTINTOR");
+  EXPECT_EQ(RefUbicacion::ObtenProducto()->referencia, "BALIZA");
+  EligeEnLista(paleta, "NINGUNA");
+  EXPECT_EQ(RefUbicacion::ObtenProducto()->referencia, "BALIZA") << "closing the list changes nothing";
+}
+
+TEST_F(PaletaProductos, UnidadesDelTramo) {
+  TFormPaletaProductos paleta(nullptr);
+  const struct {
+    const char *texto;
+    int32_t unidades;
+  } casos[] = {{"", -1}, {"7.99", 7}, {"abc", -1}, {"0", 0}, {"12", 12}};
+  for (const auto &c : casos) {
+    paleta.edTramoUnidades->setText(c.texto);
+    EXPECT_EQ(paleta.ObtenUnidadesTramo(), c.unidades) << c.texto;
+  }
+  paleta.edTramoUnidades->setText("4.9");
+  paleta.edTramoUnidadesKeyDown(Qt::Key_Return);
+  EXPECT_EQ(paleta.edTramoUnidades->text(), "4");
+  EXPECT_TRUE(ObtenCajasMostradas().empty());
+  for (const char *malo : {"-1", "", "x"}) {
+    paleta.edTramoUnidades->setText(malo);
+    paleta.edTramoUnidadesKeyDown(Qt::Key_Return);
+    ASSERT_FALSE(ObtenCajasMostradas().empty()) << malo;
+    EXPECT_EQ(ObtenCajasMostradas().back().texto, TextoCadena(1106));
+    EXPECT_EQ(paleta.edTramoUnidades->text(), malo) << "the text stays for correction";
+  }
+  // The empty state disables the group; the edit's own state is what the accessors set.
+  paleta.ActivaModoTramo(true);
+  paleta.PonModoTramo(true);
+  EXPECT_TRUE(paleta.edTramoUnidades->isEnabledTo(paleta.gbUbicar));
+  paleta.ActivaModoTramo(false);
+  EXPECT_FALSE(paleta.edTramoUnidades->isEnabledTo(paleta.gbUbicar));
+  paleta.ActivaModoTramo(true);
+  paleta.PonModoIndependiente(true);
+  EXPECT_FALSE(paleta.EsModoTramo());
+}
+
+TEST_F(PaletaProductos, SinSennalizacionLosControlesSuben) {
+  ASSERT_FALSE(ObtenGestorSennalizacion().HaySennalizacion());
+  TFormPaletaProductos paleta(nullptr);
+  EXPECT_TRUE(paleta.chBDistVision->isHidden());
+  EXPECT_TRUE(paleta.gbSennalizacion->isHidden());
+  EXPECT_EQ(paleta.GBProducto->height(), TFormPaletaProductos::kAltoProductoSinSennalizacion);
+  EXPECT_EQ(paleta.bitbtExportProd->y(), TFormPaletaProductos::kTopExportarSinSennalizacion);
+  EXPECT_EQ(paleta.gbDXF->y(), TFormPaletaProductos::kTopDXFSinSennalizacion);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PaletaProductos, ElDialogoDeModoTomaElDeLaPaleta) {
+  TFormPaletaProductos paleta(nullptr);
+  paleta.ActivaModoTramo(true);
+  paleta.PonModoTramo(true);
+  paleta.PonTextoUnidadesTramo("2.7");
+  {
+    TFormModoUbic d(nullptr);
+    d.CargaModoPaleta();
+    EXPECT_TRUE(d.rbTramo->isChecked());
+    EXPECT_EQ(d.edCantidad->text(), "2");
+    EXPECT_EQ(d.ObtenCantidad(), 2);
+    d.edCantidad->clear();
+    d.bitbtAceptarClick();
+    EXPECT_EQ(d.result(), 0) << "an empty quantity is refused";
+    ASSERT_FALSE(ObtenCajasMostradas().empty());
+    EXPECT_EQ(ObtenCajasMostradas().back().texto, TextoCadena(1106));
+  }
+  paleta.PonModoIndependiente(true);
+  paleta.edTramoUnidades->clear();
+  TFormModoUbic d(nullptr);
+  d.CargaModoPaleta();
+  EXPECT_TRUE(d.rbIndependiente->isChecked());
+  EXPECT_TRUE(d.edCantidad->text().isEmpty());
+  EXPECT_FALSE(d.edCantidad->isEnabled());
+}
+
+} // namespace

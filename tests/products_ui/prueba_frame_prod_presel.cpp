@@ -1,0 +1,175 @@
+// The products grid frame over a PRODUCTOS fixture: what the user sees in its cells, columns,
+// buttons and total price, sorting by the column titles and hiding unused references.
+
+#include <gtest/gtest.h>
+
+#include "comun/proyecto_prueba.h"
+#include "core/gestor_proyectos.h"
+#include "core/plano.h"
+#include "core/proyecto.h"
+#include "core/tabla_cadenas.h"
+#include "database/enlace_catalogo.h"
+#include "products_ui/frame_prod_presel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+void PonCatalogoTrabajo(const char *nombre, const char *moneda, uint16_t decimales, uint16_t precios) {
+  InfoCatalogo *info = CreaInfoCatalogo(nombre, "Catálogo de prueba", moneda, decimales, precios, 0);
+  IniciaEnlaceCatalogo(info, "", "", "", 1.0);
+  LiberaInfoCatalogo(info);
+  PonCatalogoDisponible(1);
+}
+
+class FrameProdPresel : public ProyectoPrueba {
+protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(ProyectoPrueba::SetUp());
+    InsertaProductosPrueba("('LUZ', 'K1', 0, 3), ('OPACA', NULL, 3, 0), ('BALIZA', NULL, 4, 2), "
+                           "('EXTINTOR', 'X9', 1, 1)");
+    Ejecuta("UPDATE PRODUCTOS SET PRICE = 20, CATALOGO = 'EUR_710', NOUBICADOS = 0");
+    Ejecuta("UPDATE PRODUCTOS SET CATALOGO = 'EUR_999' WHERE REFERENCIA = 'BALIZA'");
+  }
+
+  // The text shown in the row of the reference, column c.
+  static QString Celda(TFrameProdPresel &f, const QString &ref, int c, int rol = Qt::DisplayRole) {
+    QAbstractItemModel *m = f.dbgProductos->model();
+    for (int i = 0; i < m->rowCount(); ++i)
+      if (m->index(i, COL_REFERENCIA).data().toString() == ref) return m->index(i, c).data(rol).toString();
+    return QStringLiteral("<no row>");
+  }
+  static QString Referencias(TFrameProdPresel &f) {
+    QStringList l;
+    QAbstractItemModel *m = f.dbgProductos->model();
+    for (int i = 0; i < m->rowCount(); ++i) l << m->index(i, COL_REFERENCIA).data().toString();
+    return l.join(' ');
+  }
+  static void SeleccionaFila(TFrameProdPresel &f, const QString &ref) {
+    QAbstractItemModel *m = f.dbgProductos->model();
+    for (int i = 0; i < m->rowCount(); ++i)
+      if (m->index(i, COL_REFERENCIA).data().toString() == ref)
+        f.dbgProductos->setCurrentIndex(m->index(i, 2));
+  }
+};
+
+TEST_F(FrameProdPresel, CeldasColoresYPrecioTotal) {
+  PonCatalogoTrabajo("EUR_710", "EUR", 2, 1);
+  TFrameProdPresel f(nullptr);
+  f.resize(1000, 400);
+  f.RellenaGrid();
+  EXPECT_EQ(Celda(f, "LUZ", COL_UTILIZADOS), "3");
+  EXPECT_EQ(Celda(f, "LUZ", COL_PRICE), "20.00");
+  EXPECT_EQ(Celda(f, "LUZ", COL_TOTAL), "60");
+  EXPECT_EQ(Celda(f, "OPACA", COL_COBERTURA), "--");
+  EXPECT_EQ(Celda(f, "OPACA", COL_BMILUMINACION, Qt::UserRole), "PROHIBIDO");
+  EXPECT_EQ(Celda(f, "LUZ", COL_BMILUMINACION, Qt::UserRole), "OK");
+  EXPECT_EQ(Celda(f, "BALIZA", COL_BMPRODUCTO, Qt::UserRole), "ESQUEMABALIZA");
+  EXPECT_EQ(Celda(f, "EXTINTOR", COL_BMPRODUCTO, Qt::UserRole), "") << "place-only: no schematic";
+  const QModelIndex baliza = f.dbgProductos->model()->index(0, COL_REFERENCIA);
+  ASSERT_EQ(baliza.data().toString(), "BALIZA");
+  EXPECT_EQ(baliza.data(Qt::ForegroundRole).value<QColor>(), QColor(255, 0, 0)) << "another catalogue";
+  EXPECT_EQ(f.dbgProductos->model()->index(1, COL_REFERENCIA).data(Qt::ForegroundRole).value<QColor>(),
+            QColor(Qt::black));
+  EXPECT_EQ(f.lbPrecioTotal->text(), QString::fromUtf8("80.00 €")) << "the red row is out of the total";
+  EXPECT_EQ(f.lbPrecioTotal->toolTip(), QString::fromUtf8(TextoCadena(1214)));
+  EXPECT_FALSE(f.dbgProductos->isColumnHidden(COL_PRICE));
+  EXPECT_FALSE(f.dbgProductos->isColumnHidden(COL_NOUBICADOS));
+  EXPECT_EQ(f.dbgProductos->model()->headerData(COL_PRICE, Qt::Horizontal).toString(),
+            QString::fromUtf8("Precio Unitario (€)"));
+}
+
+TEST_F(FrameProdPresel, CatalogoSinPreciosOcultaPrecios) {
+  PonCatalogoTrabajo("XXX_710", "   ", 0, 0);
+  TFrameProdPresel f(nullptr);
+  f.RellenaGrid();
+  EXPECT_EQ(f.lbPrecioTotal->text(), "N.D.");
+  EXPECT_EQ(f.lbPrecioTotal->toolTip(), QString::fromUtf8(TextoCadena(547)));
+  EXPECT_TRUE(f.dbgProductos->isColumnHidden(COL_PRICE));
+  EXPECT_TRUE(f.dbgProductos->isColumnHidden(COL_TOTAL));
+}
+
+TEST_F(FrameProdPresel, OrdenPorTitulosYOcultarNoUtilizados) {
+  PonCatalogoTrabajo("EUR_710", "EUR", 2, 1);
+  TFrameProdPresel f(nullptr);
+  f.show();
+  f.RellenaGrid();
+  EXPECT_EQ(Referencias(f), "BALIZA EXTINTOR LUZ OPACA");
+  QHeaderView *h = f.dbgProductos->horizontalHeader();
+  auto clicTitulo = [&](int c) {
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(c) + 5, 5));
+  };
+  clicTitulo(COL_REFERENCIA);
+  EXPECT_EQ(Referencias(f), "OPACA LUZ EXTINTOR BALIZA") << "the initial sort column reverses";
+  clicTitulo(COL_UTILIZADOS);
+  EXPECT_EQ(Referencias(f), "OPACA EXTINTOR BALIZA LUZ");
+  clicTitulo(COL_UTILIZADOS);
+  EXPECT_EQ(Referencias(f), "LUZ BALIZA EXTINTOR OPACA");
+  EXPECT_TRUE(f.dbgProductos->model()
+                  ->headerData(COL_UTILIZADOS, Qt::Horizontal, Qt::FontRole)
+                  .value<QFont>()
+                  .bold());
+  clicTitulo(COL_BMILUMINACION);
+  EXPECT_EQ(Referencias(f), "LUZ BALIZA EXTINTOR OPACA") << "icon columns keep the order";
+  EXPECT_EQ(f.ObtenColumnaOrden(), COL_UTILIZADOS);
+
+  QTest::mouseClick(f.checkOcultarNoUtilizados, Qt::LeftButton);
+  EXPECT_EQ(Referencias(f), "LUZ BALIZA EXTINTOR");
+  EXPECT_EQ(f.ObtenFilas().size(), 4u) << "hidden rows stay in the frame's rows";
+}
+
+TEST_F(FrameProdPresel, EstadoDeBotonesSegunLaFila) {
+  PonCatalogoTrabajo("EUR_710", "EUR", 2, 1);
+  TFrameProdPresel f(nullptr);
+  f.RellenaGrid();
+  SeleccionaFila(f, "BALIZA");
+  EXPECT_FALSE(f.bitbtModifCantidad->isEnabled()) << "marker light without unplaced units";
+  EXPECT_FALSE(f.bitbtVerFicha->isEnabled()) << "another catalogue";
+  EXPECT_TRUE(f.bitbtUbicar->isEnabled());
+  Ejecuta("UPDATE PRODUCTOS SET NOUBICADOS = 2 WHERE REFERENCIA = 'BALIZA'");
+  f.ActualizaGrid();
+  SeleccionaFila(f, "BALIZA");
+  EXPECT_TRUE(f.bitbtModifCantidad->isEnabled()) << "marker light with unplaced units";
+  // The fixture's catalogue is not installed: a refresh of the link finds it unavailable, which
+  // disables the data sheet after a move.
+  EXPECT_FALSE(EsCatalogoDisponible());
+  SeleccionaFila(f, "EXTINTOR");
+  EXPECT_FALSE(f.bitbtVerFicha->isEnabled());
+  PonCatalogoDisponible(1);
+  SeleccionaFila(f, "LUZ");
+  SeleccionaFila(f, "EXTINTOR");
+  EXPECT_TRUE(f.bitbtModifCantidad->isEnabled());
+  EXPECT_FALSE(f.bitbtUbicar->isEnabled());
+  EXPECT_TRUE(f.bitbtVerFicha->isEnabled());
+}
+
+TEST_F(FrameProdPresel, RejillaDePlanoOcultaNoUbicadas) {
+  PonCatalogoTrabajo("EUR_710", "EUR", 2, 1);
+  TFrameProdPresel f(nullptr);
+  f.Configura(false, false, false, false, ObtenPlanoActual()->identificador, false);
+  f.RellenaGrid();
+  EXPECT_TRUE(f.dbgProductos->isColumnHidden(COL_NOUBICADOS));
+  EXPECT_EQ(Celda(f, "LUZ", COL_UTILIZADOS), "0") << "the plan places none";
+}
+
+TEST_F(FrameProdPresel, DosRejillasNoSeRehacenLasFilas) {
+  PonCatalogoTrabajo("EUR_710", "EUR", 2, 1);
+  TFrameProdPresel proyecto(nullptr), balizas(nullptr);
+  balizas.Configura(true, false, true, false, "", false);
+  proyecto.RellenaGrid();
+  balizas.RellenaGrid();
+  EXPECT_EQ(Referencias(proyecto), "BALIZA EXTINTOR LUZ OPACA");
+  EXPECT_EQ(Referencias(balizas), "BALIZA");
+  EXPECT_EQ(proyecto.lbPrecioTotal->text(), QString::fromUtf8("80.00 €"));
+  EXPECT_EQ(balizas.lbPrecioTotal->text(), QString::fromUtf8("0.00 €"));
+  TFrameProdPresel::ActualizaTodas();
+  EXPECT_EQ(Referencias(proyecto), "BALIZA EXTINTOR LUZ OPACA");
+}
+
+} // namespace
