@@ -38,7 +38,9 @@ TEST_F(VistaConfiguracionTecnica, ValoresDelIniYNoConfigurado) {
   Escribe("VERSION", "7.4");
   Escribe("IDIOMA", "");
   Escribe("DIRPROYECTOS", "/srv/proyectos");
+  IniciaEnlaceCatalogo(nullptr, nullptr, nullptr, nullptr, -1.0); // no catalogue program known
   TFormCongifGeneral vista(nullptr);
+  FinalizaEnlaceCatalogo();
   EXPECT_EQ(vista.windowTitle().toStdString(), "Configuración general de ORBEL");
   EXPECT_EQ(vista.TextoValor("lbVersion"), "7.4");
   EXPECT_EQ(vista.TextoValor("lbDirProy"), "/srv/proyectos");
