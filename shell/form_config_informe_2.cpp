@@ -70,12 +70,13 @@ TFormConfigInforme_2::TFormConfigInforme_2(int modo, QWidget *propietario)
   chbObservaciones = nueva("chbObservaciones", gbInfoAdicional);
   memoObservaciones = new QPlainTextEdit(gbInfoAdicional);
   memoObservaciones->setObjectName(QStringLiteral("memoObservaciones"));
-  memoObservaciones->setFixedHeight(52);
+  memoObservaciones->setFixedHeight(40);
   chbDefAngulos = nueva("chbDefAngulos", gbInfoAdicional);
   chbNotaTCA = nueva("chbNotaTCA", gbInfoAdicional);
   {
     auto *l = new QVBoxLayout(gbInfoAdicional);
-    l->setSpacing(2);
+    l->setSpacing(0);
+    l->setContentsMargins(6, 2, 6, 2);
     l->addWidget(chbNotaAdicional);
     for (QWidget *w : {static_cast<QWidget *>(chb_InfoAdicional_Catalogo),
                        static_cast<QWidget *>(chb_InfoAdicional_ObjLuminicos),
@@ -116,7 +117,8 @@ TFormConfigInforme_2::TFormConfigInforme_2(int modo, QWidget *propietario)
   chb_Ilum_PuntosSeguridad = nueva("chb_Ilum_PuntosSeguridad", tbShIlum);
   {
     auto *l = new QVBoxLayout(tbShIlum);
-    l->setSpacing(2);
+    l->setSpacing(0);
+    l->setContentsMargins(6, 2, 6, 2);
     auto fila = [l](QWidget *w, int sangria) {
       auto *f = new QHBoxLayout;
       f->addSpacing(sangria);
@@ -146,7 +148,8 @@ TFormConfigInforme_2::TFormConfigInforme_2(int modo, QWidget *propietario)
   chb_Sennal_INFOR_RotulosIlumExt = nueva("chb_Sennal_INFOR_RotulosIlumExt", tbShSennal);
   {
     auto *l = new QVBoxLayout(tbShSennal);
-    l->setSpacing(1);
+    l->setSpacing(0);
+    l->setContentsMargins(6, 2, 6, 2);
     for (QCheckBox *c :
          {chb_Sennal_EVAC_Titulo, chb_Sennal_EVAC_AreaVision, chb_Sennal_EVAC_Instalacion,
           chb_Sennal_EVAC_RotulosIlumExt, chb_Sennal_FIRE_Titulo, chb_Sennal_FIRE_AreaVision,
@@ -167,7 +170,8 @@ TFormConfigInforme_2::TFormConfigInforme_2(int modo, QWidget *propietario)
     l->setContentsMargins(4, 4, 4, 4);
     l->addWidget(pgCtrlResultados);
     auto *lp = new QVBoxLayout(gbPlanos);
-    lp->setSpacing(2);
+    lp->setSpacing(0);
+    lp->setContentsMargins(6, 2, 6, 2);
     lp->addWidget(chbListadoPlanos);
     for (QWidget *w :
          {static_cast<QWidget *>(chbDisenoAlumbrado), static_cast<QWidget *>(chbPlanoSituacionProductos),
@@ -188,7 +192,7 @@ TFormConfigInforme_2::TFormConfigInforme_2(int modo, QWidget *propietario)
   chb_ListadoResultados_Sennal = nueva("chb_ListadoResultados_Sennal", gbListadoResultados);
   {
     auto *l = new QHBoxLayout(gbListadoResultados);
-    l->setContentsMargins(18, 2, 4, 2);
+    l->setContentsMargins(4, 0, 4, 0);
     l->addWidget(chb_ListadoResultados_Ilum);
     l->addWidget(chb_ListadoResultados_Sennal);
     l->addStretch();
@@ -198,7 +202,7 @@ TFormConfigInforme_2::TFormConfigInforme_2(int modo, QWidget *propietario)
   chbPresupuestoProyDesglosado = nueva("chbPresupuestoProyDesglosado", gbPresupuesto);
   {
     auto *l = new QHBoxLayout(gbPresupuesto);
-    l->setContentsMargins(18, 2, 4, 2);
+    l->setContentsMargins(4, 0, 4, 0);
     l->addWidget(chbPresupuestoProyDesglosado);
     l->addStretch();
   }
@@ -214,17 +218,24 @@ TFormConfigInforme_2::TFormConfigInforme_2(int modo, QWidget *propietario)
   botones->addWidget(bitbtCancelar);
 
   auto *columna = new QVBoxLayout(this);
-  columna->setSpacing(3);
+  // The caption already names the report: the title label stays out of sight, and the project
+  // chapters take one row each, so that the dialog fits a 800-pixel-high screen.
+  columna->setSpacing(1);
+  columna->setContentsMargins(8, 6, 8, 8);
+  lbTitulo->hide();
   columna->addWidget(lbTitulo);
   columna->addWidget(chbCabecera);
   columna->addWidget(gbInfoAdicional);
   columna->addWidget(gbPlanos);
-  columna->addWidget(chbListadoResultados);
-  columna->addWidget(gbListadoResultados);
-  columna->addWidget(chbPresupuestoProy);
-  columna->addWidget(gbPresupuesto);
-  columna->addWidget(chbFichasTecnicas);
-  columna->addWidget(chbIndice);
+  const std::pair<QWidget *, QWidget *> filas[] = {{chbListadoResultados, gbListadoResultados},
+                                                   {chbPresupuestoProy, gbPresupuesto},
+                                                   {chbFichasTecnicas, chbIndice}};
+  for (const auto &[izquierda, derecha] : filas) {
+    auto *fila = new QHBoxLayout;
+    fila->addWidget(izquierda);
+    fila->addWidget(derecha, 1);
+    columna->addLayout(fila);
+  }
   columna->addStretch();
   columna->addLayout(botones);
   setMinimumWidth(414);
