@@ -61,14 +61,21 @@ void CargaOpcionesInforme(OpcionesInforme *opciones) {
   std::error_code ec;
   if (!fs::exists(fichero, ec)) CopiaFichero(ObtenCarpetaDatosPrograma() / "INFORME.CFG", fichero);
 
+  // An unreadable file leaves the caller with the record in force (what the dialog last set, else
+  // the built-in one), never with an empty one.
   FILE *f = std::fopen(fichero.c_str(), "rb");
   if (!f) {
-    if (opciones) *opciones = leidas;
+    if (opciones) *opciones = g_opciones;
     return;
   }
   std::string bytes(TAM_FICHERO_OPCIONES_INFORME, '\0');
   const size_t n = std::fread(bytes.data(), 1, bytes.size(), f);
+  const bool error = std::ferror(f) != 0;
   std::fclose(f);
+  if (error || n == 0) {
+    if (opciones) *opciones = g_opciones;
+    return;
+  }
   bytes.resize(n);
   leidas = LeeOpcionesInformeBytes(bytes);
 

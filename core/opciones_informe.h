@@ -23,8 +23,8 @@ OpcionesInforme OpcionesInformePorDefecto();
 // Copies the program-wide record; no file access.
 void ObtenOpcionesInforme(OpcionesInforme *opciones);
 // Reads INFORME.CFG of the user folder (copying the installed one there when it is missing) into
-// the program-wide record and copies it out. A file that cannot be opened gives an all-zero record
-// and leaves the program-wide record as it was. Of a short file, the words it lacks are filled:
+// the program-wide record and copies it out. A file that cannot be opened or read (or is empty)
+// leaves the program-wide record as it was and gives a copy of it. Of a short file, the words it lacks are filled:
 // 13 and 14 from word 8; 15 to 37 and 40 to 43 from the program-wide record; 38 and 39 from word
 // 21 when the file held it, else from the program-wide record; 0 to 12 and 21 stay -1.
 void CargaOpcionesInforme(OpcionesInforme *opciones);

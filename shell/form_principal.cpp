@@ -25,6 +25,7 @@
 #include "shell/barra_pestanas.h"
 #include "shell/estilo_interfaz.h"
 #include "shell/form_acerca_de_orbel.h"
+#include "shell/form_config_orbel.h"
 #include "shell/form_acerca_de_travenio.h"
 #include "shell/form_formato_presu.h"
 #include "shell/form_paleta_control.h"
@@ -181,7 +182,7 @@ void ImprimePlano(TFormPrincipal &) {
   (void)ImprimeInformePlano(FormTrabajo, ObtenPlanoActual());
 } // the same
 
-// The RTF report and the program settings dialog belong to subsystems still to come: their
+// The RTF report belongs to a subsystem still to come: its
 // commands keep their place in the table and run no operation until then.
 const TFormPrincipal::AccionDocumento kAccionesDocumento[] = {
     {"ActImprProy", true, ImprimeProyecto, true},
@@ -192,7 +193,7 @@ const TFormPrincipal::AccionDocumento kAccionesDocumento[] = {
     {"ActExportPresuProyFIEBDC", true, ExportaPresupuestoFIEBDC, true},
     {"ActExportPresuProyTEXTO", true, ExportaPresupuestoTexto, true},
     {"ActExportPresuProyRTF", true, ExportaPresupuestoDocumentoRTF, true},
-    {"ValorDefecto", false, nullptr, false},
+    {"ValorDefecto", false, MuestraDialogoModal<TFormConfigOrbel>, false},
     {"mnuVersion", false, MuestraDialogoModal<TFormAcercaDeOrbel>, false},
     {"mnuTravenio", false, MuestraDialogoModal<TFormAcercaDeTravenio>, false},
     {"mnuTutorial", false, AbreTutorial, false},

@@ -1,5 +1,7 @@
 #include "shell/inicio_programa.h"
 
+#include "shell/form_catalogos.h"
+
 #include "calculation/fotometrias_plano.h"
 #include "calculation/gestor_sennalizacion.h"
 #include "calculation/rejilla_calculo.h"
@@ -304,6 +306,7 @@ void InicializaPrograma() {
   // Every table of calls between the modules and up into the windows (the project manager's real
   // services and the RTF report's writers among them), before any step that uses one.
   InstalaFuncionesInterfaz();
+  InstalaDialogosCatalogo(); // the catalogue chooser, "not available" and other-catalogue dialogs
 
   // 5. Before anything is written: a refused machine leaves no trace.
   if (CompruebaArquitectura()) TerminaPrograma(EXIT_FALLO_ARRANQUE);

@@ -6,6 +6,7 @@
 #include "platform/caja_mensaje.h"
 #include "platform/dialogo_impresion.h"
 #include "platform/trabajo_impresion.h"
+#include "shell/form_catalogos.h"
 #include "shell/form_config_informe_2.h"
 #include "platform/dialogos_fichero.h"
 #include "platform/fallo_base_datos.h"
@@ -61,6 +62,7 @@ void RestableceEstadoPruebas() {
   PonGanchoDialogoImpresion(nullptr);
   TrabajoImpresion::SimulaFalloIniciaDocumento(false);
   PonGanchoConfigInforme(nullptr);
+  PonGanchoDialogoCatalogo(nullptr);
   LimpiaDialogosMostrados();
   PonFalloBaseDatos(0);
   ListaSimulaFaltaMemoria(0);

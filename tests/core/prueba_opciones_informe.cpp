@@ -97,11 +97,15 @@ TEST_F(OpcionesInformeFichero, CopiaInstaladaYFicheroIlegible) {
   EXPECT_EQ(o.opcion[5], 0);
   EXPECT_EQ(o.opcion[43], 1);
 
-  // No file anywhere: an all-zero record, and the program-wide one stays as it was.
+  // No file anywhere: the caller gets the record in force, which stays as it was.
   fs::remove(usuario_);
   fs::remove(programa_ / "DATOS" / "INFORME.CFG");
+  o = OpcionesInforme{};
   CargaOpcionesInforme(&o);
-  for (int v : o.opcion) EXPECT_EQ(v, 0);
+  EXPECT_EQ(o.opcion[5], 0);
+  for (int i = 0; i < NUM_OPCIONES_INFORME; ++i) {
+    EXPECT_EQ(o.opcion[i], i == 5 ? 0 : 1) << i;
+  }
   OpcionesInforme global{};
   ObtenOpcionesInforme(&global);
   EXPECT_EQ(global.opcion[5], 0);

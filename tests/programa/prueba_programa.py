@@ -274,10 +274,11 @@ def informe_impreso_cancelado(e):
             comprueba(time.time() < fin, "no print dialog after the report options")
             comprueba(p.poll() is None, "the program ended in the report")
             otras = {v: nombre_ventana(v) for v in ventanas(p.pid)}
-            if any("Informe del Proyecto" in n for n in otras.values()):
-                # Its Aceptar button: the dialog stands centred over the main window, which fills
-                # the 1280 × 800 screen; the button is at its bottom right.
-                subprocess.run(["xdotool", "mousemove", "682", "375", "click", "1"], capture_output=True)
+            opciones = [v for v, n in otras.items() if "Informe del Proyecto" in n]
+            if opciones:
+                # Enter presses its default button, Aceptar (the focus is on a check box, which
+                # leaves Enter to the dialog).
+                pulsa(opciones[0], "Return")
             else:
                 impresion = [v for v, n in otras.items() if n not in ("", titulo)]
                 dialogo = impresion[0] if impresion else None

@@ -26,9 +26,11 @@
 //   lstproys, lstplanos      the open-project dialog, the pick-a-plan dialog;
 //   zona                     the designer zone in edit with its border;
 //   listaproductos [2]       the products list window (2: with the placement palette);
+//   configuracion, tecnica   the program settings window, the technical configuration view;
 //   informe, informe-plano   the report options dialog of the project or of the plan report;
 //   listaproductos [2]       the products list window over a sample products table with prices,
 //                            one reference of another catalogue (2: the list of the current plan);
+//   configuracion, tecnica   the program settings window, the technical configuration view;
 //   presupuesto, acerca, travenio, escala, modoubic
 //                            a dialog over the window (budget format, about boxes, scale,
 //                            placement mode of marker lights).
@@ -85,6 +87,8 @@
 #include "planeditor/form_ven_recintos.h"
 #include "shell/barra_pestanas.h"
 #include "shell/form_acerca_de_orbel.h"
+#include "shell/form_config_orbel.h"
+#include "shell/form_congif_general.h"
 #include "shell/form_config_informe_2.h"
 #include "shell/form_acerca_de_travenio.h"
 #include "core/capa_dxf.h"
@@ -535,6 +539,10 @@ int main(int argc, char **argv) {
     auto *d = new TFormModoUbic(&ventana);
     d->CargaModoPaleta();
     dialogo.reset(d);
+  } else if (pestana == "configuracion") {
+    dialogo = std::make_unique<TFormConfigOrbel>(&ventana);
+  } else if (pestana == "tecnica") {
+    dialogo = std::make_unique<TFormCongifGeneral>(&ventana);
   } else if (pestana == "informe" || pestana == "informe-plano") {
     auto *d = new TFormConfigInforme_2(pestana == "informe" ? 0 : 1, &ventana);
     d->MuestraOpciones();

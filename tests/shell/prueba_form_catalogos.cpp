@@ -1,0 +1,162 @@
+// The catalogue availability dialogs: the chooser's list and choice, the download link's language,
+// and the other-catalogues references dialog.
+#include "shell/form_catalogos.h"
+
+#include "comun/entorno_pruebas.h"
+#include "comun/proyecto_prueba.h"
+#include "core/carpetas_configuracion.h"
+#include "core/gestor_fich_config.h"
+#include "core/ini_programa.h"
+#include "core/tabla_cadenas.h"
+#include "database/enlace_catalogo.h"
+#include "platform/caja_mensaje.h"
+#include "platform/escritorio.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class DialogosCatalogo : public ::testing::Test {
+protected:
+  void SetUp() override {
+    PonNombreFicheroPrograma("orbel");
+    ASSERT_EQ(CreaCarpetaUsuario(), 0);
+    CalculaCarpetaCompartida();
+    fs::create_directories(ObtenCarpetaCompartida());
+    CreaInisPrograma();
+  }
+  // Installs the catalogues in the user INI, in this order, each with an existing program file.
+  static void Instala(const std::vector<std::pair<std::string, std::string>> &catalogos) {
+    GestorFichConfig *ini = ObtenIniUsuario();
+    std::string nombres;
+    for (const auto &[nombre, descripcion] : catalogos) {
+      const fs::path programa = EscribeFicheroPrueba(CarpetaPrueba() / ("prog-" + nombre), "");
+      const std::string s = "QORVE_" + nombre;
+      EXPECT_TRUE(ini->EscribeValor(s.c_str(), "PROGCATALOGO", programa.c_str()));
+      EXPECT_TRUE(ini->EscribeValor(s.c_str(), "DESCRIPCION", descripcion.c_str()));
+      nombres += (nombres.empty() ? "" : ",") + nombre;
+    }
+    EXPECT_TRUE(ini->EscribeValor("QORVE", "CATALOGOS", nombres.c_str()));
+  }
+  static std::vector<std::string> Elementos(const QComboBox *cb) {
+    std::vector<std::string> v;
+    for (int i = 0; i < cb->count(); ++i) v.push_back(cb->itemText(i).toStdString());
+    return v;
+  }
+};
+
+TEST_F(DialogosCatalogo, ListaInvertidaYEleccion) {
+  Instala({{"EUR_701", "Catálogo A"}, {"EUR_702", "Catálogo B"}, {"EUR_703", "Catálogo C"}});
+  TFormElegirCatalogo d(nullptr, std::string("Elija"));
+  EXPECT_EQ(d.lbTexto->text().toStdString(), "Elija");
+  EXPECT_EQ(Elementos(d.cbCatalogos), (std::vector<std::string>{"Catálogo C", "Catálogo B", "Catálogo A"}));
+  EXPECT_STREQ(d.ObtenCatalogoElegido(), "EUR_703"); // the first item is selected
+  d.cbCatalogos->setCurrentIndex(1);
+  EXPECT_STREQ(d.ObtenCatalogoElegido(), "EUR_702");
+  d.bitbtAceptar->click();
+  EXPECT_EQ(d.result(), 1);
+  d.bitbtCancelar->click();
+  EXPECT_EQ(d.result(), 2);
+}
+
+TEST_F(DialogosCatalogo, SinDescripcionYSoloAntiguos) {
+  Instala({{"EUR_701", ""}, {"ESP_000", "Antiguo"}});
+  {
+    TFormElegirCatalogo d(nullptr, std::string("Elija"));
+    EXPECT_EQ(Elementos(d.cbCatalogos), (std::vector<std::string>{TextoCadena(342)}));
+    EXPECT_STREQ(d.ObtenCatalogoElegido(), "EUR_701");
+  }
+  Instala({{"ESP_000", "Antiguo"}, {"EUR_000", "Antiguo 2"}});
+  TFormElegirCatalogo d(nullptr, std::string("Elija"));
+  EXPECT_EQ(Elementos(d.cbCatalogos), (std::vector<std::string>{"No disponible"}));
+  EXPECT_EQ(d.ObtenCatalogoElegido(), nullptr);
+}
+
+// The chooser installed as the link's action gives the chosen name, nothing when cancelled.
+TEST_F(DialogosCatalogo, AccionDelEnlace) {
+  Instala({{"EUR_701", "A"}, {"EUR_702", "B"}});
+  InstalaDialogosCatalogo();
+  std::string mensaje;
+  PonGanchoDialogoCatalogo([&](QDialog &q) {
+    auto &d = dynamic_cast<TFormElegirCatalogo &>(q);
+    mensaje = d.lbTexto->text().toStdString();
+    d.cbCatalogos->setCurrentIndex(1);
+    return 1;
+  });
+  EXPECT_EQ(ObtenAccionesEnlaceCatalogo().eligeCatalogo("Otro"), std::optional<std::string>("EUR_701"));
+  EXPECT_EQ(mensaje, "Otro");
+  PonGanchoDialogoCatalogo([](QDialog &) { return 2; });
+  EXPECT_EQ(ObtenAccionesEnlaceCatalogo().eligeCatalogo("Otro"), std::nullopt);
+}
+
+TEST_F(DialogosCatalogo, EnlaceDeDescargaPorIdioma) {
+  const struct {
+    const char *idioma;
+    const char *codigo;
+  } casos[] = {{"pt", "PT"}, {"ES", "ES"}, {"de", "DE"}, {"CA", "EN"}, {"", "EN"}};
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.idioma);
+    ASSERT_TRUE(ObtenIniUsuario()->EscribeValor("QORVE", "IDIOMA", c.idioma));
+    PonGanchoEscritorio([](const std::string &) { return true; });
+    LimpiaDireccionesAbiertas();
+    TFormCatalogoNoDisponible d(nullptr);
+    d.lbWebClick();
+    ASSERT_EQ(ObtenDireccionesAbiertas().size(), 1u);
+    EXPECT_EQ(ObtenDireccionesAbiertas()[0],
+              std::string(kSitioDescargaCatalogo) +
+                  "/comun/programas/redireccion.asp?zona=ORBELDESCARGACATALOGO&idioma=" + c.codigo);
+  }
+  PonGanchoEscritorio(nullptr);
+}
+
+TEST_F(DialogosCatalogo, IgnorarMarcaLasReferencias) {
+  IniciaEnlaceCatalogo(nullptr, nullptr, nullptr, nullptr, 7.05);
+  EXPECT_FALSE(HayReferenciasOtrosCatalogos());
+  TFormRefDescatalogadas d(nullptr);
+  d.btIgnorar->click();
+  EXPECT_EQ(d.result(), 5);
+  EXPECT_TRUE(HayReferenciasOtrosCatalogos());
+  FinalizaEnlaceCatalogo();
+}
+
+// Without a project database the deletion fails (326); references of other catalogues still
+// present afterwards give 301. The result is 1 in both cases.
+TEST_F(DialogosCatalogo, BorrarSinBaseYConReferenciasQueQuedan) {
+  IniciaEnlaceCatalogo(nullptr, nullptr, nullptr, nullptr, 7.05);
+  MarcaReferenciasOtrosCatalogos();
+  LimpiaCajasMostradas();
+  TFormRefDescatalogadas d(nullptr);
+  d.btBorrar->click();
+  EXPECT_EQ(d.result(), 1);
+  ASSERT_EQ(ObtenCajasMostradas().size(), 2u);
+  EXPECT_EQ(ObtenCajasMostradas()[0].texto, TextoCadena(326));
+  EXPECT_EQ(ObtenCajasMostradas()[1].texto, TextoCadena(301));
+  EXPECT_EQ(ObtenCajasMostradas()[1].titulo, "ERROR");
+  FinalizaEnlaceCatalogo();
+}
+
+class BorrarReferencias : public ProyectoPrueba {};
+
+// With the project database (no products of other catalogues) the deletion succeeds and the
+// references are re-read: no message.
+TEST_F(BorrarReferencias, ConBaseSinMensajes) {
+  IniciaEnlaceCatalogo(nullptr, nullptr, nullptr, nullptr, 7.05);
+  LimpiaCajasMostradas();
+  TFormRefDescatalogadas d(nullptr);
+  d.btBorrar->click();
+  EXPECT_EQ(d.result(), 1);
+  EXPECT_TRUE(ObtenCajasMostradas().empty());
+  FinalizaEnlaceCatalogo();
+}
+
+} // namespace

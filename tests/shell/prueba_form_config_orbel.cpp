@@ -1,0 +1,137 @@
+// The program settings window: the "Ninguna" signage objective refused, the projects folder
+// change through the invalid-folder dialog, the zones and the keys.
+#include "objectives_ui/objetivos_prueba.h"
+
+#include "core/carpetas_configuracion.h"
+#include "core/gestor_proyectos.h"
+#include "core/ini_programa.h"
+#include "core/objetivo_sennalizacion.h"
+#include "core/tabla_cadenas.h"
+#include "objectives_ui/frame_obj.h"
+#include "objectives_ui/frame_obj_senalizacion.h"
+#include "objectives_ui/frame_todas_normativas.h"
+#include "platform/dialogos_fichero.h"
+#include "shell/form_config_orbel.h"
+#include "shell/form_dir_proy_no_valido_cambiar.h"
+#include "shell/frame_portada_informe.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+class FormConfigOrbelPrueba : public ObjetivosPrueba {
+protected:
+  void TearDown() override {
+    PonGanchoDialogo(nullptr);
+    ObjetivosPrueba::TearDown();
+  }
+  static void Tecla(QWidget &w, int tecla) {
+    QKeyEvent evento(QEvent::KeyPress, tecla, Qt::NoModifier);
+    QCoreApplication::sendEvent(&w, &evento);
+  }
+};
+
+// "Ninguna" can be neither modified (1570) nor deleted (1571); the frame stays out of edit mode and
+// the entry stays in the list.
+TEST_F(FormConfigOrbelPrueba, NingunaNoSeModificaNiSeBorra) {
+  ConfiguracionGeneral *config = ObtenConfiguracionGeneral();
+  LiberaObjetivoSennalizacion(config->objetivoSennalizacion); // new projects get no signage
+  config->objetivoSennalizacion = nullptr;
+  ActivaSennalizacion(); // the signage tab is offered
+  TFormConfigOrbel d(nullptr);
+  TFrameTodasNormativas *f = d.frameTodasNormativas;
+  ASSERT_NE(f->chlstBxPredefinidosSennal->currentItem(), nullptr);
+  ASSERT_EQ(f->chlstBxPredefinidosSennal->currentItem()->text().toStdString(), "Ninguna");
+  const int entradas = f->chlstBxPredefinidosSennal->count();
+  LimpiaCajasMostradas();
+
+  f->FrameObjSennal->bitbtModif->click();
+  ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
+  EXPECT_EQ(ObtenCajasMostradas()[0].texto, "No se puede modificar la normativa: Ninguna");
+  EXPECT_EQ(ObtenCajasMostradas()[0].titulo, TextoCadena(31));
+  EXPECT_FALSE(f->BordeSennalizacionVisible());
+  EXPECT_TRUE(f->FrameObjIlum->bitbtModif->isEnabled()); // no zone entered edit
+
+  f->bitbtBorrarSennal->click();
+  ASSERT_EQ(ObtenCajasMostradas().size(), 2u);
+  EXPECT_EQ(ObtenCajasMostradas()[1].texto, "No se puede borrar la normativa: Ninguna");
+  EXPECT_EQ(f->chlstBxPredefinidosSennal->count(), entradas);
+}
+
+// A folder that cannot be written opens the invalid-folder dialog with 310; cancelling it keeps
+// the old folder. (/proc takes no new file, not even for root.)
+TEST_F(FormConfigOrbelPrueba, CarpetaNoEscribibleAbreElDialogoY310) {
+  const std::string anterior = (CarpetaPrueba() / "proyectos").string();
+  std::filesystem::create_directories(anterior);
+  ASSERT_EQ(PonDirProyectos(anterior.c_str()), 0);
+  TFormConfigOrbel d(nullptr);
+  EXPECT_EQ(d.edDirProyectos->text().toStdString(), anterior);
+  int pedidas = 0;
+  PonGanchoDialogo([&](const DialogoMostrado &) {
+    ++pedidas;
+    RespuestaDialogo r;
+    r.aceptado = true;
+    r.ruta = "/proc";
+    return r;
+  });
+  std::string mensaje;
+  QTimer::singleShot(0, [&] {
+    auto *dialogo = qobject_cast<TFormDirProyNoValidoCambiar *>(QApplication::activeModalWidget());
+    ASSERT_NE(dialogo, nullptr);
+    mensaje = dialogo->ObtenMensaje();
+    dialogo->bitbtCancelarClick();
+  });
+  d.bitbtCambiarDirProyClick();
+  EXPECT_EQ(pedidas, 1);
+  EXPECT_EQ(mensaje, MensajeDirProyectosNoValido(3, "/proc"));
+  EXPECT_NE(mensaje.find("no se puede escribir en él"), std::string::npos);
+  EXPECT_EQ(std::string(ObtenDirProyectos()), anterior);
+  EXPECT_EQ(d.edDirProyectos->text().toStdString(), anterior);
+}
+
+// A usable folder becomes the projects folder, is written to the user INI and announced (157).
+TEST_F(FormConfigOrbelPrueba, CarpetaValidaSeGuarda) {
+  const std::string nueva = (CarpetaPrueba() / "nuevos").string();
+  std::filesystem::create_directories(nueva);
+  TFormConfigOrbel d(nullptr);
+  PonGanchoDialogo([&](const DialogoMostrado &) {
+    RespuestaDialogo r;
+    r.aceptado = true;
+    r.ruta = nueva;
+    return r;
+  });
+  LimpiaCajasMostradas();
+  d.bitbtCambiarDirProyClick();
+  EXPECT_EQ(std::string(ObtenDirProyectos()), nueva);
+  EXPECT_EQ(ObtenIniUsuario()->LeeValor("QORVE", "DIRPROYECTOS", 1024), nueva);
+  EXPECT_EQ(d.edDirProyectos->text().toStdString(), nueva);
+  ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
+  EXPECT_NE(ObtenCajasMostradas()[0].texto.find(nueva), std::string::npos);
+}
+
+// The designer zone: Modificar shows the border and disables the other zones; Enter accepts it,
+// then Enter with nothing in edit closes the window.
+TEST_F(FormConfigOrbelPrueba, ZonaDelProyectistaYTeclas) {
+  TFormConfigOrbel d(nullptr);
+  d.show();
+  d.framePortadaInforme->bitbtModif->click();
+  EXPECT_FALSE(d.shBordeIzdo->isHidden());
+  EXPECT_TRUE(d.framePortadaInforme->EstaEditando());
+  EXPECT_FALSE(d.frameTodasNormativas->FrameObjIlum->bitbtModif->isEnabled());
+  EXPECT_FALSE(d.frameTodasNormativas->bitbtNuevoSennal->isEnabled());
+  d.framePortadaInforme->edProyectista->setText("Ana Pérez");
+  Tecla(d, Qt::Key_Return);
+  EXPECT_TRUE(d.shBordeIzdo->isHidden());
+  EXPECT_FALSE(d.framePortadaInforme->EstaEditando());
+  EXPECT_TRUE(d.frameTodasNormativas->FrameObjIlum->bitbtModif->isEnabled());
+  EXPECT_TRUE(d.isVisible());
+  Tecla(d, Qt::Key_Return);
+  EXPECT_FALSE(d.isVisible());
+}
+
+} // namespace
