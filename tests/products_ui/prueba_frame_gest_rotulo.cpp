@@ -116,7 +116,7 @@ TEST_F(FrameRotulo, MovimientoProhibidoEntreCarasOpuestasOfreceElGiro) {
     double esperado;
   };
   const double pi = std::numbers::pi;
-  for (const Caso &c : {Caso{3.5, IDYES, 3.5 - pi}, Caso{pi, IDYES, 0.0}, Caso{1.0, IDYES, 1.0 + pi},
+  for (const Caso &c : {Caso{3.5, IDYES, 3.5 - pi}, Caso{pi, IDYES, 0.0}, Caso{pi - 5e-6, IDYES, 0.0}, Caso{1.0, IDYES, 1.0 + pi},
                         Caso{3.5, IDNO, 3.5}, Caso{3.5, IDCANCEL, 3.5}}) {
     SCOPED_TRACE(testing::Message() << "beta " << c.beta << " answer " << c.respuesta);
     LimpiaCajasMostradas();
@@ -197,7 +197,8 @@ TEST_F(FrameRotulo, IntercambioLlevaCodigoNombreYFijo) {
   EXPECT_EQ(t->caras[1].codigoRotulo, 7);
   EXPECT_EQ(t->caras[1].nombreRotulo.value_or(""), "SALIDA");
 
-  frame->IntercambiaRotulos(2, 4);
+  // The target's fixed flag follows its sign back onto the origin face.
+  frame->IntercambiaRotulos(4, 2);
   t = frame->ObtenTablaCarasRotulo();
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(frame->ObtenPosicionRotulo(), 2 | 4);
