@@ -21,6 +21,8 @@
 //                            drawing an obstacle polygon; 3 DXF layers and template, placing a point);
 //   dxf, punto, salida       the DXF layers, point object or exit dialog over the window;
 //   informe, informe-plano   the report options dialog of the project or of the plan report;
+//   gestrotulo [2]           the sign dialog on a ceiling luminaire (2: its reference missing
+//                            from the catalogue);
 //   presupuesto, acerca, travenio, escala, modoubic
 //                            a dialog over the window (budget format, about boxes, scale,
 //                            placement mode of marker lights).
@@ -54,6 +56,7 @@
 #include "core/producto_colocado.h"
 #include "core/referencia_catalogo.h"
 #include "planeditor/form_ven_productos.h"
+#include "products_ui/form_gest_rotulo.h"
 #include "products_ui/form_modo_ubic.h"
 #include "planeditor/form_trabajo.h"
 #include "objectives_ui/form_obj_todos.h"
@@ -455,6 +458,16 @@ int main(int argc, char **argv) {
     auto *d = new TFormModoUbic(&ventana);
     d->CargaModoPaleta();
     dialogo.reset(d);
+  } else if (pestana == "gestrotulo") {
+    // The sign dialog on the first sample luminaire (ceiling, a sign on face 1): mode 2 shows
+    // a product whose reference is missing from the catalogue.
+    PreparaProductosMuestra();
+    ventana.CambiaPestana(1);
+    if (TFormTrabajo *trabajo = ventana.ObtenAreaTrabajo()) trabajo->ActivaModoProductos();
+    auto *p = static_cast<ProductoColocado *>(ListaObtenElemento(ObtenPlanoActual()->productos, 1));
+    p->carasPosibles = 1 | 2 | 4;
+    if (modo == 2) p->referencia = "FUERA-DE-CATALOGO";
+    dialogo = std::make_unique<TFormGestRotulo>(&ventana, p);
   } else if (pestana == "informe" || pestana == "informe-plano") {
     auto *d = new TFormConfigInforme_2(pestana == "informe" ? 0 : 1, &ventana);
     d->MuestraOpciones();
