@@ -116,8 +116,8 @@ TEST_F(FrameRotulo, MovimientoProhibidoEntreCarasOpuestasOfreceElGiro) {
     double esperado;
   };
   const double pi = std::numbers::pi;
-  for (const Caso &c : {Caso{3.5, IDYES, 3.5 - pi}, Caso{pi, IDYES, 0.0}, Caso{pi - 5e-6, IDYES, 0.0}, Caso{1.0, IDYES, 1.0 + pi},
-                        Caso{3.5, IDNO, 3.5}, Caso{3.5, IDCANCEL, 3.5}}) {
+  for (const Caso &c : {Caso{3.5, IDYES, 3.5 - pi}, Caso{pi, IDYES, 0.0}, Caso{pi - 5e-6, IDYES, 0.0},
+                        Caso{1.0, IDYES, 1.0 + pi}, Caso{3.5, IDNO, 3.5}, Caso{3.5, IDCANCEL, 3.5}}) {
     SCOPED_TRACE(testing::Message() << "beta " << c.beta << " answer " << c.respuesta);
     LimpiaCajasMostradas();
     respuesta = c.respuesta;
