@@ -76,7 +76,7 @@ TFormInfoAngulos::TFormInfoAngulos(QWidget *propietario) : QDialog(propietario) 
     (*texto)->setWordWrap(true);
     (*texto)->setFixedWidth(441);
     rejilla->addWidget(*titulo, n, 0, Qt::AlignTop);
-    rejilla->addWidget(*texto, n, 1);
+    rejilla->addWidget(*texto, n, 1, Qt::AlignTop);
   };
   auto *textos = new QGridLayout;
   // Greek letters alpha, beta and gamma.

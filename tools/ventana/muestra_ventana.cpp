@@ -23,6 +23,7 @@
 //   informe, informe-plano   the report options dialog of the project or of the plan report;
 //   gestrotulo [2]           the sign dialog on a ceiling luminaire (2: its reference missing
 //                            from the catalogue);
+//   ediprod, angulos         the placed-product editor on a sample luminaire; the angle help;
 //   presupuesto, acerca, travenio, escala, modoubic
 //                            a dialog over the window (budget format, about boxes, scale,
 //                            placement mode of marker lights).
@@ -56,7 +57,9 @@
 #include "core/producto_colocado.h"
 #include "core/referencia_catalogo.h"
 #include "planeditor/form_ven_productos.h"
+#include "products_ui/form_edi_prod.h"
 #include "products_ui/form_gest_rotulo.h"
+#include "products_ui/form_info_angulos.h"
 #include "products_ui/form_modo_ubic.h"
 #include "planeditor/form_trabajo.h"
 #include "objectives_ui/form_obj_todos.h"
@@ -468,6 +471,15 @@ int main(int argc, char **argv) {
     p->carasPosibles = 1 | 2 | 4;
     if (modo == 2) p->referencia = "FUERA-DE-CATALOGO";
     dialogo = std::make_unique<TFormGestRotulo>(&ventana, p);
+  } else if (pestana == "ediprod") {
+    // The placed-product editor on the first sample luminaire.
+    PreparaProductosMuestra();
+    ventana.CambiaPestana(1);
+    if (TFormTrabajo *trabajo = ventana.ObtenAreaTrabajo()) trabajo->ActivaModoProductos();
+    auto *p = static_cast<ProductoColocado *>(ListaObtenElemento(ObtenPlanoActual()->productos, 1));
+    dialogo = std::make_unique<TFormEdiProd>(&ventana, p);
+  } else if (pestana == "angulos") {
+    dialogo = std::make_unique<TFormInfoAngulos>(&ventana);
   } else if (pestana == "informe" || pestana == "informe-plano") {
     auto *d = new TFormConfigInforme_2(pestana == "informe" ? 0 : 1, &ventana);
     d->MuestraOpciones();
