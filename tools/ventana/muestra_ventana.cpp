@@ -27,10 +27,15 @@
 //   zona                     the designer zone in edit with its border;
 //   listaproductos [2]       the products list window (2: with the placement palette);
 //   configuracion, tecnica   the program settings window, the technical configuration view;
+//   gestrotulo [2], ediprod, angulos
+//                            the sign faces dialog, the placed-product editor, the angle help;
 //   informe, informe-plano   the report options dialog of the project or of the plan report;
 //   listaproductos [2]       the products list window over a sample products table with prices,
 //                            one reference of another catalogue (2: the list of the current plan);
 //   configuracion, tecnica   the program settings window, the technical configuration view;
+//   gestrotulo [2]           the sign dialog on a ceiling luminaire (2: its reference missing
+//                            from the catalogue);
+//   ediprod, angulos         the placed-product editor on a sample luminaire; the angle help;
 //   presupuesto, acerca, travenio, escala, modoubic
 //                            a dialog over the window (budget format, about boxes, scale,
 //                            placement mode of marker lights).
@@ -66,6 +71,9 @@
 #include "core/producto_colocado.h"
 #include "core/referencia_catalogo.h"
 #include "planeditor/form_ven_productos.h"
+#include "products_ui/form_edi_prod.h"
+#include "products_ui/form_gest_rotulo.h"
+#include "products_ui/form_info_angulos.h"
 #include "products_ui/form_modo_ubic.h"
 #include "products_ui/form_prod_presel.h"
 #include "planeditor/form_trabajo.h"
@@ -543,6 +551,25 @@ int main(int argc, char **argv) {
     dialogo = std::make_unique<TFormConfigOrbel>(&ventana);
   } else if (pestana == "tecnica") {
     dialogo = std::make_unique<TFormCongifGeneral>(&ventana);
+  } else if (pestana == "gestrotulo") {
+    // The sign dialog on the first sample luminaire (ceiling, a sign on face 1): mode 2 shows
+    // a product whose reference is missing from the catalogue.
+    PreparaProductosMuestra();
+    ventana.CambiaPestana(1);
+    if (TFormTrabajo *trabajo = ventana.ObtenAreaTrabajo()) trabajo->ActivaModoProductos();
+    auto *p = static_cast<ProductoColocado *>(ListaObtenElemento(ObtenPlanoActual()->productos, 1));
+    p->carasPosibles = 1 | 2 | 4;
+    if (modo == 2) p->referencia = "FUERA-DE-CATALOGO";
+    dialogo = std::make_unique<TFormGestRotulo>(&ventana, p);
+  } else if (pestana == "ediprod") {
+    // The placed-product editor on the first sample luminaire.
+    PreparaProductosMuestra();
+    ventana.CambiaPestana(1);
+    if (TFormTrabajo *trabajo = ventana.ObtenAreaTrabajo()) trabajo->ActivaModoProductos();
+    auto *p = static_cast<ProductoColocado *>(ListaObtenElemento(ObtenPlanoActual()->productos, 1));
+    dialogo = std::make_unique<TFormEdiProd>(&ventana, p);
+  } else if (pestana == "angulos") {
+    dialogo = std::make_unique<TFormInfoAngulos>(&ventana);
   } else if (pestana == "informe" || pestana == "informe-plano") {
     auto *d = new TFormConfigInforme_2(pestana == "informe" ? 0 : 1, &ventana);
     d->MuestraOpciones();
