@@ -1217,6 +1217,12 @@ void TFormEdEscalera::bitbtPestanaBalizamientoBorrarClick() {
 
 // --- Exchange with the stairs unit --------------------------------------------------------------
 
+namespace {
+std::function<int(TFormEdEscalera &)> g_ganchoEditor;
+} // namespace
+
+void PonGanchoEditorEscalera(std::function<int(TFormEdEscalera &)> gancho) { g_ganchoEditor = std::move(gancho); }
+
 bool EditaDatosEscalera(Escalera *escalera, QWidget *propietario) {
   if (!escalera) return false;
   TFormEdEscalera dialogo(propietario, escalera);
@@ -1224,6 +1230,6 @@ bool EditaDatosEscalera(Escalera *escalera, QWidget *propietario) {
     const QPoint origen = propietario->mapToGlobal(QPoint(0, 0));
     dialogo.move(origen.x() + propietario->width() / 4, origen.y() + propietario->height() / 4);
   }
-  if (dialogo.exec() != 1) return false;
+  if ((g_ganchoEditor ? g_ganchoEditor(dialogo) : dialogo.exec()) != 1) return false;
   return ReponEscaleraEditada(escalera, dialogo.ObtenEscalera()) != nullptr;
 }

@@ -11,6 +11,7 @@
 #include <QDialog>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/region.h"
@@ -27,6 +28,7 @@ class QStackedWidget;
 class QTableWidget;
 class TBarraPestanas;
 class TFrameEscalera;
+class TFormEdEscalera;
 struct Escalera;
 enum class ReglaBalizas;
 enum class ResultadoValorCelda;
@@ -34,6 +36,9 @@ enum class ResultadoValorCelda;
 // Opens the stair editor on the stair (owned by the areas window `propietario`, placed a quarter of
 // its size into it); true when the user accepted, the plan then holding the edited stair.
 bool EditaDatosEscalera(Escalera *escalera, QWidget *propietario);
+// Tests answer the editor instead of its modal loop: the hook gets the dialog and returns its
+// result (1 accept, 2 cancel). An empty hook restores the modal loop.
+void PonGanchoEditorEscalera(std::function<int(TFormEdEscalera &)> gancho);
 
 class TFormEdEscalera : public QDialog {
   Q_OBJECT

@@ -150,10 +150,11 @@ public:
   // With a selected stair and no current stair: state 29, the base of the turn is chosen.
   void IniciaOrientacionEscalera();
   QMenu *menuEscalera = nullptr, *menuEscaleraEdi = nullptr;
-  QAction *menuEscaleraEditarGeometria = nullptr, *menuEscaleraOrientar = nullptr,
+  QAction *menuEscaleraEditarDatos = nullptr, *menuEscaleraEditarGeometria = nullptr, *menuEscaleraOrientar = nullptr,
           *menuEscaleraBorrar = nullptr, *menuEscaleraDuplicar = nullptr;
   QAction *menuEscaleraEdiAnadirPunto = nullptr, *menuEscaleraEdiBorrarPto = nullptr,
           *menuEscaleraEdiTerminar = nullptr;
+  void menuEscaleraEditarDatosClick();
   void menuEscaleraBorrarClick();
   void menuEscaleraEdiAnadirPuntoClick();
   void menuEscaleraEdiBorrarPtoClick();

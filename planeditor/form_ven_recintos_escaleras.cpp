@@ -19,6 +19,7 @@
 #include "core/plano.h"
 #include "core/plano_actual.h"
 #include "core/redondeo.h"
+#include "objectives_ui/form_ed_escalera.h"
 #include "planeditor/form_ven_recintos.h"
 #include "planeditor/herramientas_recintos.h"
 #include "planeditor/servicios_editor_plano.h"
@@ -150,6 +151,9 @@ void TFormVenRecintos::TerminaAnchoEscalera(int32_t x, int32_t y) {
   (void)CalculaIluminanciaPuntos(); // a point without its photometry keeps its old value
   ReiniciaHerramienta();
   (void)CambiaSeleccionEscalera(e); // the new stair alone
+  // The stair editor opens on it: accepted, the edited stair takes its place (selected, the stair
+  // as drawn freed); cancelled, it stays as drawn.
+  (void)EditaDatosEscalera(e, this);
   ActualizaPaleta();
   BorraBarraEstadoEditor();
   PonTextoBarraEstadoEditor(ObtenTextoEstado(), 5);
@@ -298,6 +302,13 @@ void TFormVenRecintos::DibujaGiroEscalera(ContextoDispositivo &dc) {
 }
 
 // ---------------------------------------------------------------- stair menus
+
+void TFormVenRecintos::menuEscaleraEditarDatosClick() {
+  Lista *seleccion = ObtenListaEscalerasSeleccionadas();
+  if (Escalera *e = seleccion ? static_cast<Escalera *>(ListaObtenPrimero(seleccion)) : nullptr)
+    (void)EditaDatosEscalera(e, this); // accepted or not, the window shows what the plan holds
+  Invalida();
+}
 
 void TFormVenRecintos::menuEscaleraBorrarClick() {
   // The deletion marks the plan and invalidates the grids itself.

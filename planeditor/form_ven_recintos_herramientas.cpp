@@ -34,6 +34,7 @@
 #include "core/tramos_producto.h"
 #include "core/vista_plano.h"
 #include "database/modulo_datos_oledb.h"
+#include "objectives_ui/form_ed_escalera.h"
 #include "planeditor/form_trabajo.h"
 #include "planeditor/form_ven_recintos.h"
 #include "planeditor/herramientas_recintos.h"
@@ -680,8 +681,12 @@ void TFormVenRecintos::EditaObjetoDobleClick(int32_t x, int32_t y) {
     (void)SeleccionaSoloPunto(punto);
     EditaPuntoSeleccionado();
     break;
-  // The stair's data editor comes with the stair tools: the stair is selected.
-  case 2: (void)CambiaSeleccionEscalera(escalera); break;
+  case 2:
+    (void)VaciaSeleccionEscaleras(); // the former count is of no use here
+    (void)CambiaSeleccionEscalera(escalera);
+    // Accepted, the plan holds the edited stair (selected in its place); cancelled, nothing changed.
+    (void)EditaDatosEscalera(escalera, this);
+    break;
   case 3:
     (void)AlternaSeleccionSalida(salida);
     (void)EditaSalida(salida); // it marks the plan modified itself when accepted

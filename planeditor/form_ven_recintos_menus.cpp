@@ -57,6 +57,7 @@ void TFormVenRecintos::CreaMenus() {
   menuRecEdiBorraPunto->setIcon(QIcon::fromTheme(QStringLiteral("edit-delete")));
   menuRecEdiTerminar = AnnadeAccion(menuRecEdi, this, [this] { menuRecEdiTerminarClick(); });
   menuEscalera = new QMenu(this);
+  menuEscaleraEditarDatos = AnnadeAccion(menuEscalera, this, [this] { menuEscaleraEditarDatosClick(); });
   menuEscaleraEditarGeometria = AnnadeAccion(menuEscalera, this, [this] { IniciaEdicionGeometriaEscalera(); });
   menuEscaleraOrientar = AnnadeAccion(menuEscalera, this, [this] { IniciaOrientacionEscalera(); });
   menuEscaleraDuplicar = AnnadeAccion(menuEscalera, this, [this] { IniciaDuplicacionEscalera(); });
@@ -82,6 +83,7 @@ void TFormVenRecintos::TraduceTextos() {
   pon(menuPtoSegBorrar, 1019);
   pon(menuRecEdiBorraPunto, 1016);
   pon(menuRecEdiTerminar, 1017);
+  pon(menuEscaleraEditarDatos, 1124);
   pon(menuEscaleraEditarGeometria, 1125);
   pon(menuEscaleraOrientar, 1030); // "Orientar (O)", the same caption as the other menus'
   pon(menuEscaleraDuplicar, 1127);

@@ -7,6 +7,7 @@
 #include "platform/dialogo_impresion.h"
 #include "platform/trabajo_impresion.h"
 #include "shell/form_catalogos.h"
+#include "objectives_ui/form_ed_escalera.h"
 #include "shell/form_config_informe_2.h"
 #include "platform/dialogos_fichero.h"
 #include "platform/fallo_base_datos.h"
@@ -62,6 +63,7 @@ void RestableceEstadoPruebas() {
   PonGanchoDialogoImpresion(nullptr);
   TrabajoImpresion::SimulaFalloIniciaDocumento(false);
   PonGanchoConfigInforme(nullptr);
+  PonGanchoEditorEscalera(nullptr);
   PonGanchoDialogoCatalogo(nullptr);
   LimpiaDialogosMostrados();
   PonFalloBaseDatos(0);

@@ -22,6 +22,7 @@
 #include "core/tabla_cadenas.h"
 #include "core/tramos_producto.h"
 #include "core/vista_plano.h"
+#include "objectives_ui/form_ed_escalera.h"
 #include "planeditor/form_ven_recintos.h"
 #include "planeditor/servicios_editor_plano.h"
 #include "platform/caja_mensaje.h"
@@ -70,6 +71,11 @@ protected:
     PonGanchoCajaMensaje([this](const CajaMensajeMostrada &c) {
       cajas.push_back(c.texto);
       return IDOK;
+    });
+    // The stair editor answered as the test says (cancelled unless a test accepts it).
+    PonGanchoEditorEscalera([this](TFormEdEscalera &) {
+      ++editoresEscalera;
+      return respuestaEditorEscalera;
     });
     ventana = std::make_unique<TFormVenRecintos>(nullptr);
     ventana->resize(404, 304);
@@ -152,6 +158,8 @@ protected:
   }
 
   std::unique_ptr<TFormVenRecintos> ventana;
+  int editoresEscalera = 0;
+  int respuestaEditorEscalera = 2;
   std::array<std::string, 6> paneles;
   std::vector<std::string> cajas;
 };
@@ -863,6 +871,19 @@ TEST_F(HerramientasRecintos, EscaleraDibujadaConSuContornoYSuAnchoEntraEnElPlano
   EXPECT_EQ(CuentaEscalerasSeleccionadas(), 1);
   EXPECT_NE(ObtenPlanoActual()->modificado, 0);
   EXPECT_TRUE(cajas.empty());
+  // The stair editor opened on it and was cancelled: the stair stays as drawn.
+  EXPECT_EQ(editoresEscalera, 1);
+
+  // Accepted, from the stair's menu: the edited copy takes its place under a new identifier.
+  respuestaEditorEscalera = 1;
+  const std::string antes = e->identificador;
+  ventana->menuEscaleraEditarDatosClick();
+  EXPECT_EQ(editoresEscalera, 2);
+  ASSERT_EQ(ListaObtenNumElementos(ObtenPlanoActual()->escaleras), 1);
+  auto *editada = static_cast<Escalera *>(ListaObtenPrimero(ObtenPlanoActual()->escaleras));
+  EXPECT_NE(std::string(editada->identificador), antes);
+  EXPECT_EQ(editada->peldannos, 33);
+  EXPECT_TRUE(EsEscaleraSeleccionada(editada));
 }
 
 TEST_F(HerramientasRecintos, EscaleraDeUnSoloVerticeNoSeCreaYElBotonDerechoQuitaVertices) {
