@@ -538,7 +538,10 @@ void ConectaAreaTrabajo() {
     if (FormTrabajo) FormTrabajo->PonVerPlantillaDXF(ver ? 1u : 0u);
   };
   d.ponVerReticula = [](bool ver) {
-    if (FormTrabajo) FormTrabajo->PonVerReticula(ver ? 1u : 0u);
+    if (!FormTrabajo) return;
+    FormTrabajo->PonVerReticula(ver ? 1u : 0u);
+    // The plan-edit palette's grid box follows the flag.
+    if (TFormPaletaControl *paleta = FormTrabajo->ObtenPaletaEdicionPlano()) paleta->Actualiza();
   };
   d.ajustaVentanaPlano = [](const double rectangulo[4]) {
     Plano *plano = ObtenPlanoActual();

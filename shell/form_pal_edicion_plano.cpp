@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -348,6 +349,11 @@ void TFormPalEdicionPlano::Actualiza() {
   ColocaSennalizacion(ObtenGestorSennalizacion().HaySennalizacion());
   Plano *plano = ObtenPlanoActual();
   Panel1->setEnabled(plano && plano->cargado);
+  // The grid box shows the work area's flag, whoever changed it (the DXF import switches it off).
+  if (FormTrabajo) {
+    const QSignalBlocker sinAviso(chbGrid);
+    chbGrid->setChecked(FormTrabajo->ObtenVerReticula() != 0);
+  }
 
   TFormVenRecintos *ventana = VentanaRecintos();
   const uint8_t zoom = ventana ? ventana->ObtenEstadoZoom() : 0;

@@ -272,6 +272,13 @@ TEST_F(PaletaPlano, ControlesDXFSegunCapasYPlantilla) {
   ObtenFuncionesInterfazDXF().marcaPlantillaDXF();
   EXPECT_TRUE(paleta->chbPlantillaDXF->isEnabled());
   EXPECT_TRUE(paleta->chbPlantillaDXF->isChecked());
+
+  // The grid box follows the flag the import sets through the same table, both ways.
+  ObtenFuncionesInterfazDXF().ponVerReticula(true);
+  EXPECT_TRUE(paleta->chbGrid->isChecked());
+  ObtenFuncionesInterfazDXF().ponVerReticula(false);
+  EXPECT_FALSE(paleta->chbGrid->isChecked());
+  EXPECT_EQ(trabajo->ObtenVerReticula(), 0u);
 }
 
 TEST_F(PaletaPlano, ReticulaYPanelSinPlanoCargado) {
