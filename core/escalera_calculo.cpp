@@ -18,23 +18,8 @@
 
 namespace {
 
-TramoEscalera *Tramo(const Escalera *e, int32_t s) {
-  if (!e || !e->tramos || s < 0) return nullptr;
-  return static_cast<TramoEscalera *>(ListaObtenElemento(e->tramos, s + 1));
-}
-
-int32_t NumTramos(const Escalera *e) { return e && e->tramos ? ListaObtenNumElementos(e->tramos) : 0; }
-
 // a / b, 0.0 when b is 0.0.
 double Cociente(double a, double b) { return b == 0.0 ? 0.0 : a / b; }
-
-std::optional<Punto> Interseccion(const Punto &p1, double a1, const Punto &p2, double a2) {
-  std::unique_ptr<Punto, decltype(&std::free)> q(InterseccionRectas(&p1, a1, &p2, a2), &std::free);
-  if (!q) return std::nullopt;
-  return *q;
-}
-
-Punto Medio(const Punto &a, const Punto &b) { return {(a.x + b.x) / 2.0, (a.y + b.y) / 2.0}; }
 
 // Steps from a length and a tread: round(length / tread), 0 when the tread is 0.0.
 int32_t PeldannosPorHuella(double longitud, double huella) {
@@ -44,14 +29,14 @@ int32_t PeldannosPorHuella(double longitud, double huella) {
 } // namespace
 
 double LongitudTramo(const Escalera *escalera, int32_t tramo) {
-  const TramoEscalera *t = Tramo(escalera, tramo);
+  const TramoEscalera *t = ObtenTramoEscalera(escalera, tramo);
   if (!t) return -1.0;
   const std::vector<Punto> c = PuntosContornoTramo(escalera, tramo);
   if (c.size() < 4) return -1.0;
   const double eje = AnguloEjeTramo(escalera, tramo / 2);
-  const Punto m = Medio(t->puntos[0], t->puntos[2]);
-  const std::optional<Punto> x1 = Interseccion(m, eje, c[0], AnguloDireccion(&c[0], &c[2]));
-  const std::optional<Punto> x2 = Interseccion(m, eje, c[1], AnguloDireccion(&c[1], &c[3]));
+  const Punto m = PuntoMedio(t->puntos[0], t->puntos[2]);
+  const std::optional<Punto> x1 = CorteRectas(m, eje, c[0], AnguloDireccion(&c[0], &c[2]));
+  const std::optional<Punto> x2 = CorteRectas(m, eje, c[1], AnguloDireccion(&c[1], &c[3]));
   if (!x1 || !x2) return -1.0;
   return DistanciaPuntos(&*x1, &*x2);
 }
@@ -63,8 +48,8 @@ template <typename F>
 double SumaLongitudes(const Escalera *e, F incluye) {
   if (!e) return -1.0;
   double suma = 0.0;
-  for (int32_t s = 0; s < NumTramos(e); ++s) {
-    const TramoEscalera *t = Tramo(e, s);
+  for (int32_t s = 0; s < NumTramosEscalera(e); ++s) {
+    const TramoEscalera *t = ObtenTramoEscalera(e, s);
     if (t && EsTramoConPeldannos(t->tipo) && incluye(*t)) suma += LongitudTramo(e, s);
   }
   return suma;
@@ -89,7 +74,7 @@ double SumaDesnivelesFijosTipo(const Escalera *escalera, int tipo) {
 }
 
 int32_t NumPeldanosTramo(const Escalera *escalera, int32_t tramo) {
-  const TramoEscalera *t = Tramo(escalera, tramo);
+  const TramoEscalera *t = ObtenTramoEscalera(escalera, tramo);
   if (!t) return -1;
   if (t->tipo != TRAMO_PELDANNOS) return 0;
   if (t->peldannosFijos != -1) return t->peldannosFijos;
@@ -97,7 +82,7 @@ int32_t NumPeldanosTramo(const Escalera *escalera, int32_t tramo) {
 }
 
 double DesnivelTramo(const Escalera *escalera, int32_t tramo) {
-  const TramoEscalera *t = Tramo(escalera, tramo);
+  const TramoEscalera *t = ObtenTramoEscalera(escalera, tramo);
   if (!t) return -1.0;
   if (!EsTramoConPeldannos(t->tipo)) return 0.0;
   if (t->alturaFija != -1.0) return t->alturaFija;
@@ -108,7 +93,7 @@ double DesnivelTramo(const Escalera *escalera, int32_t tramo) {
 }
 
 void RecalculaTramo(Escalera *escalera, int32_t tramo) {
-  TramoEscalera *t = Tramo(escalera, tramo);
+  TramoEscalera *t = ObtenTramoEscalera(escalera, tramo);
   if (!t) return;
   if (t->tipo == TRAMO_PELDANNOS) {
     const int32_t c = t->peldannosFijos != -1
@@ -136,8 +121,8 @@ void PonDesnivelYPeldanosEscalera(Escalera *escalera, double altura, int32_t pel
     escalera->contrahuella = Cociente(escalera->altura, peldannos);
   }
   int32_t total = 0;
-  for (int32_t s = 0; s < NumTramos(escalera); ++s) {
-    const TramoEscalera *t = Tramo(escalera, s);
+  for (int32_t s = 0; s < NumTramosEscalera(escalera); ++s) {
+    const TramoEscalera *t = ObtenTramoEscalera(escalera, s);
     if (t && EsTramoConPeldannos(t->tipo)) RecalculaTramo(escalera, s);
     total += NumPeldanosTramo(escalera, s);
   }
@@ -148,7 +133,7 @@ void PonDesnivelYPeldanosEscalera(Escalera *escalera, double altura, int32_t pel
 }
 
 void PonPeldanosODesnivelTramo(Escalera *escalera, int32_t tramo, double peldannos, double altura) {
-  TramoEscalera *t = Tramo(escalera, tramo);
+  TramoEscalera *t = ObtenTramoEscalera(escalera, tramo);
   if (!t || !EsTramoConPeldannos(t->tipo)) return;
   const double longitud = LongitudTramo(escalera, tramo);
   double desnivel = DesnivelTramo(escalera, tramo);
@@ -181,7 +166,7 @@ void PonPeldanosODesnivelTramo(Escalera *escalera, int32_t tramo, double peldann
 
 int CambiaTipoTramo(Escalera *escalera, int32_t tramo, uint8_t tipo) {
   if (!escalera) return -1;
-  TramoEscalera *t = Tramo(escalera, tramo);
+  TramoEscalera *t = ObtenTramoEscalera(escalera, tramo);
   if (!t || t->tipo == tipo) return 0;
   if (t->tipo == TRAMO_RAMPA && tipo == TRAMO_PELDANNOS) {
     t->tipo = TRAMO_PELDANNOS;
@@ -209,12 +194,12 @@ bool EsEscaleraSinPeldanos(const Escalera *escalera) {
 }
 
 bool EsDesnivelTramoFijo(const Escalera *escalera, int32_t tramo) {
-  const TramoEscalera *t = Tramo(escalera, tramo);
+  const TramoEscalera *t = ObtenTramoEscalera(escalera, tramo);
   return t && EsTramoConPeldannos(t->tipo) && t->alturaFija != -1.0;
 }
 
 bool EsNumPeldanosTramoFijo(const Escalera *escalera, int32_t tramo) {
-  const TramoEscalera *t = Tramo(escalera, tramo);
+  const TramoEscalera *t = ObtenTramoEscalera(escalera, tramo);
   return t && EsTramoConPeldannos(t->tipo) && t->peldannosFijos != -1;
 }
 
@@ -228,18 +213,18 @@ int32_t CuentaTramosDesnivelLibre(const Escalera *escalera) {
 // --- Beacons ------------------------------------------------------------------------------------
 
 double AnchoPeldano(const Escalera *escalera, int32_t tramo, int32_t k) {
-  const TramoEscalera *t = Tramo(escalera, tramo);
+  const TramoEscalera *t = ObtenTramoEscalera(escalera, tramo);
   if (!t || t->tipo != TRAMO_PELDANNOS) return -1.0;
   const std::vector<Punto> c = PuntosContornoTramo(escalera, tramo);
   if (c.size() < 4) return -1.0;
   const int32_t j = tramo / 2;
   const double a = AnguloEjeTramo(escalera, j);
-  const Punto m0 = Medio(c[0], c[2]);
+  const Punto m0 = PuntoMedio(c[0], c[2]);
   const Punto mk{m0.x + k * t->huella * std::cos(a), m0.y + k * t->huella * std::sin(a)};
   const std::optional<Punto> p1 =
-      Interseccion(mk, a + PI_MEDIOS, c[0], AnguloSegmentoLado(j, escalera->lado1));
+      CorteRectas(mk, a + PI_MEDIOS, c[0], AnguloSegmentoLado(j, escalera->lado1));
   const std::optional<Punto> p2 =
-      Interseccion(mk, a + PI_MEDIOS, c[2], AnguloSegmentoLado(j, escalera->lado2));
+      CorteRectas(mk, a + PI_MEDIOS, c[2], AnguloSegmentoLado(j, escalera->lado2));
   if (!p1 || !p2) return -1.0;
   return DistanciaPuntos(&*p1, &*p2);
 }
@@ -260,7 +245,7 @@ int32_t CalculaNumBalizasEscalera(const Escalera *escalera, int32_t balizasPorEs
   if (!escalera) return -1;
   if (!EsIgual(separacionMaxima, -1.0)) {
     int32_t n = 0;
-    for (int32_t s = 0; s < NumTramos(escalera); ++s) {
+    for (int32_t s = 0; s < NumTramosEscalera(escalera); ++s) {
       const int32_t b = NumBalizasTramo(escalera, s, separacionMaxima);
       if (b != -1) n += b;
     }
@@ -275,7 +260,7 @@ namespace {
 // Every step width of every flight, in order.
 std::vector<double> AnchosPeldannos(const Escalera *e) {
   std::vector<double> anchos;
-  for (int32_t s = 0; s < NumTramos(e); ++s)
+  for (int32_t s = 0; s < NumTramosEscalera(e); ++s)
     for (int32_t k = 0, c = NumPeldanosTramo(e, s); k < c; ++k) anchos.push_back(AnchoPeldano(e, s, k));
   return anchos;
 }
@@ -293,7 +278,8 @@ int32_t NumBalizasPorPeldano(const Escalera *escalera) {
   if (b->balizasPorPeldanno != -1) return b->balizasPorPeldanno;
   if (b->numBalizasDado != -1) {
     int32_t total = 0;
-    for (int32_t s = 0; s < NumTramos(escalera); ++s) total += std::max(0, NumPeldanosTramo(escalera, s));
+    for (int32_t s = 0; s < NumTramosEscalera(escalera); ++s)
+      total += std::max(0, NumPeldanosTramo(escalera, s));
     // A stair without steps has no beacons per step.
     if (total == 0) return -1;
     return static_cast<int32_t>(std::ceil(static_cast<double>(b->numBalizas) / total));

@@ -22,10 +22,7 @@
 
 namespace {
 
-POINT APixeles(const Punto &p) {
-  const Plano *plano = ObtenPlanoActual();
-  return {PasaXPlanoAPantalla(plano, p.x), PasaYPlanoAPantalla(plano, p.y)};
-}
+POINT PixelPlano(const Punto &p) { return PasaPuntoPlanoAPantalla(ObtenPlanoActual(), p); }
 
 // The context's pen, brush and mix mode put back when it goes.
 class Estado {
@@ -40,23 +37,15 @@ private:
   int nivel_;
 };
 
-int32_t NumTramos(const Escalera *e) { return e && e->tramos ? ListaObtenNumElementos(e->tramos) : 0; }
-
 bool TieneLado2(const Escalera *e) {
   const int32_t n = NumVerticesEscalera(e);
   return n > 0 && e->lado2 && ListaObtenNumElementos(e->lado2) == n;
 }
 
-std::optional<Punto> Interseccion(const Punto &p1, double a1, const Punto &p2, double a2) {
-  std::unique_ptr<Punto, decltype(&std::free)> q(InterseccionRectas(&p1, a1, &p2, a2), &std::free);
-  if (!q) return std::nullopt;
-  return *q;
-}
-
 // Steps of the flights and ramps before section s (or after it).
 int32_t PeldannosFuera(const Escalera *e, int32_t s, bool antes) {
   int32_t n = 0;
-  for (int32_t i = antes ? 0 : s + 1; i < (antes ? s : NumTramos(e)); ++i)
+  for (int32_t i = antes ? 0 : s + 1; i < (antes ? s : NumTramosEscalera(e)); ++i)
     n += std::max(0, NumPeldanosTramo(e, i));
   return n;
 }
@@ -127,7 +116,7 @@ void DibujaEscaleraEnEdicion(ContextoDispositivo &dc, const Escalera *escalera, 
 }
 
 void DibujaContornosTramos(ContextoDispositivo &dc, const Escalera *escalera, COLORREF color, int rop) {
-  for (int32_t s = 0; s < NumTramos(escalera); ++s) DibujaContornoTramo(dc, escalera, s, color, rop);
+  for (int32_t s = 0; s < NumTramosEscalera(escalera); ++s) DibujaContornoTramo(dc, escalera, s, color, rop);
 }
 
 void DibujaContornoTramo(ContextoDispositivo &dc, const Escalera *escalera, int32_t tramo, COLORREF color,
@@ -138,7 +127,8 @@ void DibujaContornoTramo(ContextoDispositivo &dc, const Escalera *escalera, int3
 
 void DibujaPeldanosEscalera(ContextoDispositivo &dc, const Escalera *escalera, bool numeros, COLORREF color,
                             int rop) {
-  for (int32_t s = 0; s < NumTramos(escalera); ++s) DibujaPeldanosTramo(dc, escalera, s, numeros, color, rop);
+  for (int32_t s = 0; s < NumTramosEscalera(escalera); ++s)
+    DibujaPeldanosTramo(dc, escalera, s, numeros, color, rop);
 }
 
 void DibujaPeldanosTramo(ContextoDispositivo &dc, const Escalera *escalera, int32_t tramo, bool numeros,
@@ -159,10 +149,10 @@ void DibujaPeldanosTramo(ContextoDispositivo &dc, const Escalera *escalera, int3
   std::vector<std::pair<POINT, POINT>> lineas;
   for (int32_t k = 0; k <= pasos; ++k) {
     const Punto mk{m0.x + k * t->huella * std::cos(a), m0.y + k * t->huella * std::sin(a)};
-    const std::optional<Punto> p1 = Interseccion(mk, a + PI_MEDIOS, *l, a1);
-    const std::optional<Punto> p2 = Interseccion(mk, a + PI_MEDIOS, *r, a2);
+    const std::optional<Punto> p1 = CorteRectas(mk, a + PI_MEDIOS, *l, a1);
+    const std::optional<Punto> p2 = CorteRectas(mk, a + PI_MEDIOS, *r, a2);
     if (!p1 || !p2) return;
-    lineas.emplace_back(APixeles(*p1), APixeles(*p2));
+    lineas.emplace_back(PixelPlano(*p1), PixelPlano(*p2));
     DibujaLineaROP(dc, lineas.back().first.x, lineas.back().first.y, lineas.back().second.x,
                    lineas.back().second.y, color, rop);
   }
@@ -195,7 +185,7 @@ void DibujaEsquemaEscalera(ContextoDispositivo &dc, const Escalera *escalera, CO
   std::vector<POINT> eje;
   for (int32_t i = 0; i < n; ++i) {
     const Punto l = *PuntoLadoEscalera(escalera, 1, i), r = *PuntoLadoEscalera(escalera, 2, i);
-    eje.push_back(APixeles({(l.x + r.x) / 2.0, (l.y + r.y) / 2.0}));
+    eje.push_back(PixelPlano({(l.x + r.x) / 2.0, (l.y + r.y) / 2.0}));
   }
   DibujaPolilineaROP(dc, static_cast<int>(eje.size()), eje.data(), color, rop);
   if (n < 2) return;
@@ -227,7 +217,7 @@ void DibujaVerticesEscalera(ContextoDispositivo &dc, const Escalera *escalera, C
 void DibujaVerticeEscalera(ContextoDispositivo &dc, const Escalera *escalera, int32_t k, COLORREF color) {
   const std::optional<Punto> p = ObtenPuntoContornoEscalera(escalera, k);
   if (!p) return;
-  DibujaCuadro(dc, APixeles(*p), color, EsVerticeSeleccionado(*p));
+  DibujaCuadro(dc, PixelPlano(*p), color, EsVerticeSeleccionado(*p));
 }
 
 double DibujaAnchoEscaleraEnCreacion(ContextoDispositivo &dc, int32_t x, int32_t y, COLORREF color, int rop) {
@@ -240,8 +230,8 @@ double DibujaAnchoEscaleraEnCreacion(ContextoDispositivo &dc, int32_t x, int32_t
   const double lado = LadoAnchoEscalera(cursor);
   const double a = AnguloSegmentoLado(n - 2, e->lado1);
   const Punto ultimo = *PuntoLadoEscalera(e, 1, n - 1);
-  const POINT p = APixeles(ultimo);
-  const POINT q = APixeles({ultimo.x - w * std::cos(lado + a), ultimo.y - w * std::sin(lado + a)});
+  const POINT p = PixelPlano(ultimo);
+  const POINT q = PixelPlano({ultimo.x - w * std::cos(lado + a), ultimo.y - w * std::sin(lado + a)});
   DibujaLineaROP(dc, p.x, p.y, q.x, q.y, color, rop);
   return w;
 }
@@ -252,11 +242,11 @@ void DibujaEdicionVertice(ContextoDispositivo &dc, bool dibuja) {
   const int32_t n = NumVerticesEscalera(e);
   if (!dibuja || !v || n <= 0) return;
   const int32_t k = ObtenIndiceVerticeSeleccionado(), ultimo = 2 * n - 1;
-  const POINT pv = APixeles(*v);
+  const POINT pv = PixelPlano(*v);
   for (const int32_t vecino : {k == 0 ? ultimo : k - 1, k == ultimo ? 0 : k + 1}) {
     const std::optional<Punto> q = ObtenPuntoContornoEscalera(e, vecino);
     if (!q) continue;
-    const POINT pq = APixeles(*q);
+    const POINT pq = PixelPlano(*q);
     DibujaLineaROP(dc, pv.x, pv.y, pq.x, pq.y, ColorEscaleraResaltada, R2_XORPEN);
   }
   DibujaCuadro(dc, pv, ColorEscaleraResaltada, true);

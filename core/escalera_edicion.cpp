@@ -46,11 +46,6 @@ void OlvidaEscalera(const Escalera *e) {
   }
 }
 
-POINT APixeles(const Punto &p) {
-  const Plano *plano = ObtenPlanoActual();
-  return {PasaXPlanoAPantalla(plano, p.x), PasaYPlanoAPantalla(plano, p.y)};
-}
-
 // The slope angle of a direction: the arc tangent of its slope, π/2 for a vertical.
 double AnguloPendiente(double dx, double dy) { return dx == 0.0 ? PI_MEDIOS : std::atan(dy / dx); }
 
@@ -266,7 +261,7 @@ void CajaEscalerasPlano(CajaPlano *caja) {
 
 Escalera *BuscaEscaleraEnPunto(const Plano *plano, const Punto &punto) {
   if (!plano) return nullptr;
-  const POINT pixel = APixeles(punto);
+  const POINT pixel = PasaPuntoPlanoAPantalla(ObtenPlanoActual(), punto);
   Escalera *mejor = nullptr;
   double menor = 1e8;
   for (Escalera *e : Elementos<Escalera>(plano->escaleras)) {
@@ -300,7 +295,7 @@ const Punto *SeleccionaVerticeEscalera(POINT pixel, const Escalera *escalera) {
     for (int32_t j = 0; j < n; ++j) {
       const std::optional<Punto> p = PuntoLadoEscalera(escalera, lado, j);
       if (!p) continue;
-      const POINT q = APixeles(*p);
+      const POINT q = PasaPuntoPlanoAPantalla(ObtenPlanoActual(), *p);
       const int64_t dx = q.x - pixel.x, dy = q.y - pixel.y;
       const auto d = static_cast<int32_t>(std::sqrt(static_cast<double>(dx * dx + dy * dy)));
       if (d < menor) {

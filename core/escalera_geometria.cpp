@@ -15,8 +15,6 @@
 
 namespace {
 
-Punto Medio(const Punto &a, const Punto &b) { return {(a.x + b.x) / 2.0, (a.y + b.y) / 2.0}; }
-
 bool Iguales(const Punto &a, const Punto &b) { return EsIgual(a.x, b.x) && EsIgual(a.y, b.y); }
 
 // The n points of a side; empty for a missing list.
@@ -43,28 +41,12 @@ double AnguloSegmento(const std::vector<Punto> &p, int32_t i) { return AnguloDir
 
 bool EnCaja(const Punto &a, const Punto &b, const Punto &p) { return PuntoEnCajaTramo(&a, &b, &p); }
 
-std::optional<Punto> Interseccion(const Punto &p1, double a1, const Punto &p2, double a2) {
-  std::unique_ptr<Punto, decltype(&std::free)> q(InterseccionRectas(&p1, a1, &p2, a2), &std::free);
-  if (!q) return std::nullopt;
-  return *q;
-}
-
-const TramoEscalera *Tramo(const Escalera *e, int32_t s) {
-  if (!e || !e->tramos || s < 0) return nullptr;
-  return static_cast<const TramoEscalera *>(ListaObtenElemento(e->tramos, s + 1));
-}
-
 // Whether two direction angles have the same slope (the tangents equal within the tolerance; two
 // vertical directions are parallel, one vertical and one not are not).
 bool MismaPendiente(double a1, double a2) {
   const bool v1 = EsIgual(std::cos(a1), 0.0), v2 = EsIgual(std::cos(a2), 0.0);
   if (v1 || v2) return v1 && v2;
   return EsIgual(std::tan(a1), std::tan(a2));
-}
-
-POINT APixeles(const Punto &p) {
-  const Plano *plano = ObtenPlanoActual();
-  return {PasaXPlanoAPantalla(plano, p.x), PasaYPlanoAPantalla(plano, p.y)};
 }
 
 } // namespace
@@ -114,7 +96,7 @@ int GeneraSegundoLadoEscalera(Escalera *escalera, const Punto &cursor) {
     } else {
       const double a0 = AnguloSegmento(l, i - 1), a1 = AnguloSegmento(l, i);
       const Punto q0 = desplaza(l[i - 1], a0), q1 = desplaza(l[i], a1);
-      const std::optional<Punto> x = MismaPendiente(a0, a1) ? std::nullopt : Interseccion(q0, a0, q1, a1);
+      const std::optional<Punto> x = MismaPendiente(a0, a1) ? std::nullopt : CorteRectas(q0, a0, q1, a1);
       r = x ? *x : q1;
     }
     if (AnnadePuntoEscaleraActual(r, 2) != PUNTO_ESCALERA_OK) return SEGUNDO_LADO_SIN_MEMORIA;
@@ -123,6 +105,15 @@ int GeneraSegundoLadoEscalera(Escalera *escalera, const Punto &cursor) {
 }
 
 // --- Queries ------------------------------------------------------------------------------------
+
+TramoEscalera *ObtenTramoEscalera(const Escalera *e, int32_t s) {
+  if (!e || !e->tramos || s < 0) return nullptr;
+  return static_cast<TramoEscalera *>(ListaObtenElemento(e->tramos, s + 1));
+}
+
+int32_t NumTramosEscalera(const Escalera *e) {
+  return e && e->tramos ? ListaObtenNumElementos(e->tramos) : 0;
+}
 
 int32_t NumVerticesEscalera(const Escalera *escalera) {
   if (!escalera) return -1;
@@ -166,12 +157,12 @@ double AnguloEjeTramo(const Escalera *escalera, int32_t j) {
   const std::optional<Punto> r0 = PuntoLadoEscalera(escalera, 2, j),
                              r1 = PuntoLadoEscalera(escalera, 2, j + 1);
   if (!l0 || !l1 || !r0 || !r1) return -1.0;
-  const Punto m0 = Medio(*l0, *r0), m1 = Medio(*l1, *r1);
+  const Punto m0 = PuntoMedio(*l0, *r0), m1 = PuntoMedio(*l1, *r1);
   return AnguloDireccion(&m0, &m1);
 }
 
 int PuntoApoyoTramo(const Punto &a, const Punto &b, double anguloB, double anguloEje, Punto *apoyo) {
-  const std::optional<Punto> x = Interseccion(a, anguloEje + PI_MEDIOS, b, anguloB);
+  const std::optional<Punto> x = CorteRectas(a, anguloEje + PI_MEDIOS, b, anguloB);
   if (!x || !apoyo) return -1;
   *apoyo = *x;
   return 0;
@@ -238,7 +229,7 @@ int RehaceTramosEscalera(Escalera *escalera, std::vector<ApoyoFueraDeContorno> *
       const Punto &finAnterior = anteriorDesdeL ? L[i] : R[i];
       const Punto &inicioSiguiente = siguienteDesdeL ? L[i] : R[i];
       const std::optional<Punto> x =
-          Interseccion(finAnterior, eje[i - 1] + PI_MEDIOS, inicioSiguiente, eje[i] + PI_MEDIOS);
+          CorteRectas(finAnterior, eje[i - 1] + PI_MEDIOS, inicioSiguiente, eje[i] + PI_MEDIOS);
       centro = x ? *x : inicioSiguiente;
     }
     if (!annade(CreaTramoEscaleraPuntos(TRAMO_UNION_CURVA, &L[i], &R[i], &anterior, &siguiente, &centro)))
@@ -253,7 +244,7 @@ int RehaceTramosEscalera(Escalera *escalera, std::vector<ApoyoFueraDeContorno> *
 }
 
 int32_t NumPuntosContornoTramo(const Escalera *escalera, int32_t tramo) {
-  const TramoEscalera *t = Tramo(escalera, tramo);
+  const TramoEscalera *t = ObtenTramoEscalera(escalera, tramo);
   if (!t) return -1;
   switch (t->tipo) {
   case TRAMO_PELDANNOS:
@@ -268,7 +259,7 @@ namespace {
 
 // The four corners of a flight clipped at the supports of the joints around it.
 std::vector<Punto> ContornoTramoConPeldannos(const Escalera *e, int32_t s, const TramoEscalera &t) {
-  const TramoEscalera *antes = Tramo(e, s - 1), *despues = Tramo(e, s + 1);
+  const TramoEscalera *antes = ObtenTramoEscalera(e, s - 1), *despues = ObtenTramoEscalera(e, s + 1);
   const Punto *p = t.puntos;
   auto recorta = [](const TramoEscalera *union_, int indice, const Punto &a, const Punto &b,
                     const Punto &sino) {
@@ -315,7 +306,7 @@ std::vector<Punto> ContornoUnionCurva(const Escalera *e, int32_t s, const TramoE
   };
   std::optional<Segmento> ant1, ant2, sig1, sig2;
   if (!extremo) {
-    const TramoEscalera *pa = Tramo(e, s - 1), *ps = Tramo(e, s + 1);
+    const TramoEscalera *pa = ObtenTramoEscalera(e, s - 1), *ps = ObtenTramoEscalera(e, s + 1);
     if (pa) {
       const Punto *q = pa->puntos;
       ant1 = Segmento{q[0], EnCaja(q[0], q[1], anterior) ? anterior : q[1]};
@@ -349,7 +340,7 @@ std::vector<Punto> ContornoUnionCurva(const Escalera *e, int32_t s, const TramoE
 } // namespace
 
 std::vector<Punto> PuntosContornoTramo(const Escalera *escalera, int32_t tramo) {
-  const TramoEscalera *t = Tramo(escalera, tramo);
+  const TramoEscalera *t = ObtenTramoEscalera(escalera, tramo);
   if (!t) return {};
   switch (t->tipo) {
   case TRAMO_PELDANNOS:
@@ -363,12 +354,12 @@ std::vector<Punto> PuntosContornoTramo(const Escalera *escalera, int32_t tramo) 
 std::vector<POINT> PuntosContornoTramoPixeles(const Escalera *escalera, int32_t tramo) {
   std::vector<Punto> p = PuntosContornoTramo(escalera, tramo);
   if (p.empty()) return {};
-  const TramoEscalera *t = Tramo(escalera, tramo);
+  const TramoEscalera *t = ObtenTramoEscalera(escalera, tramo);
   // A flight goes round: start 1, end 1, end 2, start 2.
   if (EsTramoConPeldannos(t->tipo)) std::swap(p[2], p[3]);
   std::vector<POINT> v;
   v.reserve(p.size() + 1);
-  for (const Punto &q : p) v.push_back(APixeles(q));
+  for (const Punto &q : p) v.push_back(PasaPuntoPlanoAPantalla(ObtenPlanoActual(), q));
   v.push_back(v.front());
   return v;
 }
@@ -397,10 +388,12 @@ int32_t BuscaTramoEnPunto(int32_t x, int32_t y, const std::vector<Region> &regio
 int ContornoEscaleraPixeles(const Escalera *escalera, std::vector<POINT> &puntos) {
   puntos.clear();
   if (!escalera) return 1;
-  for (const Punto &p : PuntosLado(escalera->lado1)) puntos.push_back(APixeles(p));
+  for (const Punto &p : PuntosLado(escalera->lado1))
+    puntos.push_back(PasaPuntoPlanoAPantalla(ObtenPlanoActual(), p));
   const std::vector<Punto> r = PuntosLado(escalera->lado2);
   if (r.empty()) return 0;
-  for (auto it = r.rbegin(); it != r.rend(); ++it) puntos.push_back(APixeles(*it));
+  for (auto it = r.rbegin(); it != r.rend(); ++it)
+    puntos.push_back(PasaPuntoPlanoAPantalla(ObtenPlanoActual(), *it));
   if (!puntos.empty()) puntos.push_back(puntos.front());
   return 0;
 }

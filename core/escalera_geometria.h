@@ -24,6 +24,7 @@
 #include "platform/tipos_dibujo.h"
 
 struct Escalera;
+struct TramoEscalera;
 struct Lista;
 
 // Points of the arc of a curved joint.
@@ -46,8 +47,12 @@ enum ResultadoSegundoLado : int {
 // be the current stair (its points are appended through the editing state).
 [[nodiscard]] int GeneraSegundoLadoEscalera(Escalera *escalera, const Punto &cursor);
 
-// --- Queries --------------------------------------------------------------------------------
+// --- Queries ------------------------------------------------------------------------------------
 
+// Section s of the stair (0-based); null for a bad stair or index. The number of sections, 0 for
+// a stair without a list.
+TramoEscalera *ObtenTramoEscalera(const Escalera *escalera, int32_t tramo);
+int32_t NumTramosEscalera(const Escalera *escalera);
 // The vertex count n (points of side 1); -1 for null.
 int32_t NumVerticesEscalera(const Escalera *escalera);
 // L(i), R(i); nothing outside the side.

@@ -188,3 +188,13 @@ Punto CentroidePuntos(const Punto *puntos, int32_t n, bool cerrado) {
   }
   return {sx / m, sy / m};
 }
+
+std::optional<Punto> CorteRectas(const Punto &p1, double angulo1, const Punto &p2, double angulo2) {
+  Punto *q = InterseccionRectas(&p1, angulo1, &p2, angulo2);
+  if (!q) return std::nullopt;
+  const Punto corte = *q;
+  std::free(q);
+  return corte;
+}
+
+Punto PuntoMedio(const Punto &a, const Punto &b) { return {(a.x + b.x) / 2.0, (a.y + b.y) / 2.0}; }

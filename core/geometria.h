@@ -9,6 +9,7 @@
 #include "core/punto.h"
 
 #include <cstdint>
+#include <optional>
 
 // Euclidean distance; -1.0 when either point is missing.
 double DistanciaPuntos(const Punto *a, const Punto *b);
@@ -20,6 +21,10 @@ bool PuntoEnCajaTramoLista(Lista *lista, int32_t tramo, const Punto *p);
 // Intersection of the line through p1 with direction angulo1 and the line through p2 with
 // direction angulo2; null for parallel lines, a missing point or no memory.
 Punto *InterseccionRectas(const Punto *p1, double angulo1, const Punto *p2, double angulo2);
+// InterseccionRectas as a value: nothing for parallel lines.
+std::optional<Punto> CorteRectas(const Punto &p1, double angulo1, const Punto &p2, double angulo2);
+// The midpoint of a and b.
+Punto PuntoMedio(const Punto &a, const Punto &b);
 // Direction of b seen from a, from +X counter-clockwise, in [0, 2π); 0 for coincident points.
 double AnguloDireccion(const Punto *a, const Punto *b);
 // Direction of b seen from a, from +Y towards -X, in (-π, π]; 0 for coincident points.

@@ -186,3 +186,7 @@ double CalculaPasoReticula(const Plano *plano, double pasoBase) {
   }
   return pasoBase + 10000.0;
 }
+
+POINT PasaPuntoPlanoAPantalla(const Plano *plano, const Punto &p) {
+  return {PasaXPlanoAPantalla(plano, p.x), PasaYPlanoAPantalla(plano, p.y)};
+}

@@ -12,6 +12,9 @@
 
 #include <cstdint>
 
+#include "core/punto.h"
+#include "platform/tipos_dibujo.h"
+
 struct Plano;
 
 // A plan's view transform as a value: scale, origin, view window and y direction, as the plan
@@ -70,6 +73,8 @@ int32_t PasaXPlanoAPantalla(const Plano *plano, double x);
 // py = origin y + direction · RedondeaEntero((view top - y) / scale): rounded before the direction
 // is applied.
 int32_t PasaYPlanoAPantalla(const Plano *plano, double y);
+// Both coordinates of a plan point.
+POINT PasaPuntoPlanoAPantalla(const Plano *plano, const Punto &p);
 // x = (px - origin x) · scale + view left.
 double PasaXPantallaAPlano(const Plano *plano, int32_t px);
 // y = view top - direction · (py - origin y) · scale.

@@ -18,22 +18,12 @@
 #include "database/modulo_datos_oledb.h"
 #include "planeditor/form_trabajo.h"
 #include "planeditor/form_ven_recintos.h"
+#include "planeditor/herramientas_recintos.h"
 #include "planeditor/servicios_editor_plano.h"
 #include "platform/caja_mensaje.h"
 #include "platform/formato.h"
 #include "platform/error_base_datos.h"
 #include "shell/form_paleta_control.h"
-
-namespace {
-
-TFormPaletaControl *PaletaActiva() { return FormTrabajo ? FormTrabajo->ObtenPaletaActiva() : nullptr; }
-
-// The palette shows the running tool itself: its refresh reads this window's state.
-void ActualizaPaleta() {
-  if (TFormPaletaControl *paleta = PaletaActiva()) paleta->Actualiza();
-}
-
-} // namespace
 
 void TFormVenRecintos::DeseleccionaTodo() {
   // While a polygon is being drawn the palette shows FIN; its click finishes the element.
