@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <set>
 #include <regex>
 #include <vector>
 
@@ -204,20 +205,27 @@ TEST_F(Idiomas, ModuloInglesCoherenteConElEspannol) {
   auto en = ModuloIdioma::CargaFichero(CarpetaFuentes() / "languages" / "orbel_en.lng");
   ASSERT_TRUE(en);
   const ModuloIdioma *es = ModuloIdioma::Programa();
+  // Kept as they are in every language: the catalogue programs' window names and the DXF layer
+  // names, which a drawing exported in one language must keep when it is read back in another.
+  const std::set<uint32_t> sinTraducir{16, 17, 343, 426, 427, 428, 429, 430, 431, 432, 433, 479, 1160, 1161};
   int traducidas = 0;
   for (uint32_t n = 1; n < 4000; ++n) {
     const std::string ingles(en->BuscaCadena(n));
     const std::string espannol(es->BuscaCadena(n));
-    if (n <= 100 && !espannol.empty() && n != 16 && n != 17) {
-      EXPECT_FALSE(ingles.empty()) << "string " << n << " untranslated";
+    if (sinTraducir.count(n)) {
+      EXPECT_TRUE(ingles.empty()) << "string " << n << " must stay as the program has it";
+      continue;
     }
-    if (ingles.empty()) continue;
+    EXPECT_EQ(ingles.empty(), espannol.empty())
+        << "string " << n << (ingles.empty() ? " untranslated" : " is not one of the program's");
+    if (ingles.empty() || espannol.empty()) continue;
     ++traducidas;
-    EXPECT_FALSE(espannol.empty()) << "string " << n << " is not one of the program's";
     EXPECT_EQ(Conversiones(ingles), Conversiones(espannol)) << "string " << n;
+    // Report headings are placed by their leading blanks; questions are English questions.
+    EXPECT_EQ(ingles.front() == ' ', espannol.front() == ' ') << "string " << n;
+    EXPECT_EQ(ingles.find("¿"), std::string::npos) << "string " << n;
   }
-  EXPECT_GE(traducidas, 45);
-  EXPECT_TRUE(en->BuscaCadena(16).empty()); // window class of the legacy catalogue program
+  EXPECT_GE(traducidas, 1100);
   for (const char *nombre :
        {"NOTATEXTO1", "NOTATEXTO2", "NOTATEXTO2KEMRO", "TXT_DEF_GAMMA", "TXT_DEF_ALFA", "TXT_DEF_BETA",
         "TIT_TCA_PARRAFO1", "TXT_TCA_PARRAFO11", "TXT_TCA_PARRAFO12", "TIT_TCA_PARRAFO2", "TXT_TCA_PARRAFO2",
@@ -226,6 +234,11 @@ TEST_F(Idiomas, ModuloInglesCoherenteConElEspannol) {
     ASSERT_TRUE(t) << nombre;
     EXPECT_NE(*t, *es->BuscaTexto(nombre)) << nombre;
   }
+  // The axes picture's labels are words: the module brings its own picture.
+  const std::optional<std::string> ejes = en->LeeImagen("METAEJES");
+  ASSERT_TRUE(ejes);
+  EXPECT_NE(ejes->find("Longitudinal axis"), std::string::npos);
+  EXPECT_NE(*ejes, es->LeeImagen("METAEJES").value_or(""));
 }
 
 // A module whose text takes other arguments than the program's text (the 8-byte "436<TAB>%s%s"

@@ -100,6 +100,58 @@ void Corredor(ContextoDispositivo &dc, int32_t x, int32_t y, int32_t e) {
                            {x + 70 * e / 100, y + 185 * e / 100}};
   dc.Polilinea(piernas, 4);
 }
+
+struct RotulosEjes {
+  const char *longitudinal, *transversal, *normal, *proyeccion;
+};
+
+// The room's axes X, Y, Z, a device with its own axes, the projection of its longitudinal axis on
+// the floor, and the three orientation angles.
+std::string DibujaEjes(RotulosEjes r) {
+  return Graba({0, 0, 7352, 10241}, 1200, [r](ContextoDispositivo &dc) {
+    const POINT o{1800, 7600};
+    dc.PonColorTexto(kNegro);
+    Flecha(dc, o, {6600, 7600}, 30, 260, kNegro);
+    Flecha(dc, o, {4600, 5800}, 30, 260, kNegro);
+    Flecha(dc, o, {1800, 1400}, 30, 260, kNegro);
+    Texto(dc, 6700, 7700, 360, FW_BOLD, "Arial", "X");
+    Texto(dc, 4700, 5750, 360, FW_BOLD, "Arial", "Y");
+    Texto(dc, 1550, 1300, 360, FW_BOLD, "Arial", "Z");
+    // The device on the ceiling, seen in perspective, with its three axes.
+    Lapiz(dc, 20, kNegro);
+    Relleno(dc, RGB(225, 225, 225));
+    const POINT c{3600, 3300};
+    Poligono(
+        dc, {{c.x - 900, c.y - 250}, {c.x + 500, c.y - 250}, {c.x + 900, c.y + 100}, {c.x - 500, c.y + 100}});
+    Flecha(dc, c, {c.x + 2200, c.y + 550}, 30, 220, kRojo);
+    Flecha(dc, c, {c.x - 1100, c.y + 850}, 30, 220, kVerde);
+    Flecha(dc, c, {c.x, c.y + 2300}, 30, 220, kAzul);
+    dc.PonColorTexto(kRojo);
+    Texto(dc, c.x + 1300, c.y + 300, 230, FW_NORMAL, "Arial", r.longitudinal);
+    dc.PonColorTexto(kVerde);
+    Texto(dc, c.x - 2700, c.y + 1150, 230, FW_NORMAL, "Arial", r.transversal);
+    dc.PonColorTexto(kAzul);
+    Texto(dc, c.x + 120, c.y + 2150, 230, FW_NORMAL, "Arial", r.normal);
+    // The projection of the longitudinal axis on the floor, dashed, from below the device.
+    const POINT p{c.x, 7600 - 900};
+    dc.SeleccionaPluma(CreaPluma(PS_DASH, 0, kRojo));
+    dc.MueveA(c.x, c.y);
+    dc.LineaA(p.x, p.y);
+    Flecha(dc, p, {p.x + 2200, p.y + 550}, 20, 200, kRojo);
+    dc.PonColorTexto(kNegro);
+    Texto(dc, p.x - 300, p.y + 1300, 230, FW_NORMAL, "Arial", r.proyeccion);
+    // The angles: gamma on the floor, alfa between the normal and Z, beta about the normal.
+    Lapiz(dc, 15, kNegro);
+    dc.Arco(RECT{p.x - 900, p.y - 900, p.x + 900, p.y + 900}, {p.x + 900, p.y + 225}, {p.x + 900, p.y},
+            TipoArco::Arco);
+    Texto(dc, p.x + 950, p.y + 250, 300, FW_BOLD, "Symbol", "g");
+    dc.Arco(RECT{c.x - 700, c.y - 700, c.x + 700, c.y + 700}, {c.x, c.y + 700}, {c.x + 200, c.y + 700},
+            TipoArco::Arco);
+    Texto(dc, c.x + 250, c.y + 950, 300, FW_BOLD, "Symbol", "a");
+    dc.Elipse(c.x - 250, c.y + 1500, c.x + 250, c.y + 1700);
+    Texto(dc, c.x + 320, c.y + 1700, 300, FW_BOLD, "Symbol", "b");
+  });
+}
 } // namespace
 
 std::vector<std::pair<std::string, std::string>> DibujaPictogramasMuestra() {
@@ -127,54 +179,13 @@ std::vector<std::pair<std::string, std::string>> DibujaPictogramasMuestra() {
                    Flecha(dc, {250, 250}, {750, 250}, 60, 160, kBlanco);
                  }));
 
-  // The room's axes X, Y, Z, a device with its own axes, the projection of its longitudinal axis on
-  // the floor, and the three orientation angles.
-  f.emplace_back(
-      "resources/imagenes/METAEJES.WMF", Graba({0, 0, 7352, 10241}, 1200, [](ContextoDispositivo &dc) {
-        const POINT o{1800, 7600};
-        dc.PonColorTexto(kNegro);
-        Flecha(dc, o, {6600, 7600}, 30, 260, kNegro);
-        Flecha(dc, o, {4600, 5800}, 30, 260, kNegro);
-        Flecha(dc, o, {1800, 1400}, 30, 260, kNegro);
-        Texto(dc, 6700, 7700, 360, FW_BOLD, "Arial", "X");
-        Texto(dc, 4700, 5750, 360, FW_BOLD, "Arial", "Y");
-        Texto(dc, 1550, 1300, 360, FW_BOLD, "Arial", "Z");
-        // The device on the ceiling, seen in perspective, with its three axes.
-        Lapiz(dc, 20, kNegro);
-        Relleno(dc, RGB(225, 225, 225));
-        const POINT c{3600, 3300};
-        Poligono(
-            dc,
-            {{c.x - 900, c.y - 250}, {c.x + 500, c.y - 250}, {c.x + 900, c.y + 100}, {c.x - 500, c.y + 100}});
-        Flecha(dc, c, {c.x + 2200, c.y + 550}, 30, 220, kRojo);
-        Flecha(dc, c, {c.x - 1100, c.y + 850}, 30, 220, kVerde);
-        Flecha(dc, c, {c.x, c.y + 2300}, 30, 220, kAzul);
-        dc.PonColorTexto(kRojo);
-        Texto(dc, c.x + 1300, c.y + 300, 230, FW_NORMAL, "Arial", "Eje longitudinal");
-        dc.PonColorTexto(kVerde);
-        Texto(dc, c.x - 2700, c.y + 1150, 230, FW_NORMAL, "Arial", "Eje transversal");
-        dc.PonColorTexto(kAzul);
-        Texto(dc, c.x + 120, c.y + 2150, 230, FW_NORMAL, "Arial", "Eje normal");
-        // The projection of the longitudinal axis on the floor, dashed, from below the device.
-        const POINT p{c.x, 7600 - 900};
-        dc.SeleccionaPluma(CreaPluma(PS_DASH, 0, kRojo));
-        dc.MueveA(c.x, c.y);
-        dc.LineaA(p.x, p.y);
-        Flecha(dc, p, {p.x + 2200, p.y + 550}, 20, 200, kRojo);
-        dc.PonColorTexto(kNegro);
-        Texto(dc, p.x - 300, p.y + 1300, 230, FW_NORMAL, "Arial",
-              "Proyección del eje longitudinal sobre el suelo");
-        // The angles: gamma on the floor, alfa between the normal and Z, beta about the normal.
-        Lapiz(dc, 15, kNegro);
-        dc.Arco(RECT{p.x - 900, p.y - 900, p.x + 900, p.y + 900}, {p.x + 900, p.y + 225}, {p.x + 900, p.y},
-                TipoArco::Arco);
-        Texto(dc, p.x + 950, p.y + 250, 300, FW_BOLD, "Symbol", "g");
-        dc.Arco(RECT{c.x - 700, c.y - 700, c.x + 700, c.y + 700}, {c.x, c.y + 700}, {c.x + 200, c.y + 700},
-                TipoArco::Arco);
-        Texto(dc, c.x + 250, c.y + 950, 300, FW_BOLD, "Symbol", "a");
-        dc.Elipse(c.x - 250, c.y + 1500, c.x + 250, c.y + 1700);
-        Texto(dc, c.x + 320, c.y + 1700, 300, FW_BOLD, "Symbol", "b");
-      }));
+  // The English language module carries its own copy with English labels.
+  f.emplace_back("resources/imagenes/METAEJES.WMF",
+                 DibujaEjes({"Eje longitudinal", "Eje transversal", "Eje normal",
+                             "Proyección del eje longitudinal sobre el suelo"}));
+  f.emplace_back("languages/imagenes/METAEJES.WMF",
+                 DibujaEjes({"Longitudinal axis", "Transverse axis", "Normal axis",
+                             "Projection of the longitudinal axis on the floor"}));
 
   // Evacuation exit: a running figure, a door and an arrow on green.
   f.emplace_back("data/PICTOGRAMAS/SALIDA.WMF", Graba({0, 0, 1000, 500}, 1270, [](ContextoDispositivo &dc) {
