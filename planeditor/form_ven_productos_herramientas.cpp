@@ -903,7 +903,10 @@ void TFormVenProductos::FormKeyUp(int tecla, uint32_t) {
   Plano *plano = ObtenPlanoActual();
   switch (tecla) {
   case 'O':
-    if (actual_) IniciaOrientacion();
+    if (actual_)
+      IniciaOrientacion();
+    else if (ObtenPuntoSeleccionadoUnico())
+      IniciaOrientacionPunto();
     break;
   case kTeclaInsertar:
     if (estado_ == EstadoVenProductos::Reposo || estado_ == EstadoVenProductos::SeleccionMultiple)
