@@ -352,6 +352,41 @@ TEST_F(ComandosVentana, SustituyeEnElPlanoProductosYTramosDeLaReferencia) {
   }
 }
 
+// A product the database refuses keeps its reference (with its message) while the others are
+// changed; the result is a failure and the runs keep the old reference. A plan that cannot be
+// saved first changes nothing.
+TEST_F(ComandosVentana, SustituirSigueTrasUnProductoRechazadoYFallaSinGuardarElPlano) {
+  ProductoColocado *a = Coloca("LUZ", "K1", 1, 1);
+  ProductoColocado *b = Coloca("LUZ", "K1", 2, 2);
+  ProductoColocado *c = Coloca("LUZ", "K1", 3, 3);
+  const std::string tramo = Tramo("K1", "LUZ");
+  ASSERT_EQ(GuardaPlanoActual(), 0);
+  ModuloDatosOLEDB->ConexionMDB.Ejecuta("CREATE TRIGGER falla BEFORE UPDATE ON PRODUCTOSUTILIZADOS WHEN "
+                                        "OLD.IdColocado = '" +
+                                            std::string(b->idColocado) +
+                                            "' BEGIN SELECT RAISE(ABORT, 'fallo provocado'); END",
+                                        {});
+  EXPECT_EQ(v->SustituyeReferenciaPlano("K1", "LUZ", "LUZ2", "K5"), TFormVenProductos::SUSTITUYE_FALLO);
+  EXPECT_EQ(a->referencia.value_or(""), "LUZ2");
+  EXPECT_EQ(b->referencia.value_or(""), "LUZ");
+  EXPECT_EQ(c->referencia.value_or(""), "LUZ2");
+  EXPECT_EQ(Textos("SELECT codRef FROM TRAMOSPRODUCTOS1 WHERE CodTramoProducto = ?", tramo),
+            std::vector<std::string>{"K1"});
+  ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
+  EXPECT_EQ(ObtenCajasMostradas()[0].titulo, TextoCadena(49));
+  ModuloDatosOLEDB->ConexionMDB.Ejecuta("DROP TRIGGER falla", {});
+
+  LimpiaCajasMostradas();
+  f.guardaFila = 1;
+  EXPECT_EQ(v->SustituyeReferenciaPlano("K1", "LUZ", "LUZ2", "K5"), TFormVenProductos::SUSTITUYE_FALLO);
+  EXPECT_EQ(b->referencia.value_or(""), "LUZ");
+  ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
+  EXPECT_EQ(ObtenCajasMostradas()[0].texto, TextoCadena(79));
+  EXPECT_EQ(ObtenCajasMostradas()[0].titulo, TextoCadena(8));
+  EXPECT_EQ(v->SustituyeReferenciaTodosPlanos("K1", "LUZ", "LUZ2", "K5"), TFormVenProductos::SUSTITUYE_FALLO);
+  EXPECT_EQ(b->referencia.value_or(""), "LUZ") << "nothing loaded or changed";
+}
+
 // In every plan: each plan that uses the reference is loaded with its name in the progress, its
 // file and rows take the new reference, and the plan the user had is current again.
 TEST_F(ComandosVentana, SustituyeEnTodosLosPlanosConProgresoYVuelveAlPlanoDelUsuario) {
