@@ -443,6 +443,7 @@ void TFormVenProductos::ColocaEnPared() {
   RefrescaIluminacion();
   ObtenPlanoActual()->modificado = 1;
   RefUbicacion::PonDesdeProducto(actual_);
+  MuestraCoberturaProducto(actual_);
   IniciaOrientacion();
   Invalida();
 }
@@ -459,6 +460,7 @@ void TFormVenProductos::ColocaEnTecho() {
     ObtenPlanoActual()->modificado = 1;
   }
   RefUbicacion::PonDesdeProducto(actual_);
+  MuestraCoberturaProducto(actual_);
   PonCursorCruz();
   Invalida();
 }

@@ -377,6 +377,56 @@ public:
     elipseRecorrido_ = std::move(recorrido);
   }
 
+  // ---- Commands (form_ven_productos_comandos.cpp)
+  // The base extents merged with those of the placed products and of the marker-light runs.
+  void ObtenLimitesPlano(double rectangulo[4]) override;
+  // The extents grown on all four sides by 5 % of their width.
+  void ObtenLimitesVista(double rectangulo[4]) { ObtenVentanaConMargen(rectangulo); }
+  enum EstadoSustituyeReferencia : int32_t {
+    SUSTITUYE_OK = 0,
+    SUSTITUYE_FALLO = -1
+  };
+  // The old reference (code, or name when it has no code) replaced by the new one on the current
+  // plan's products and runs, the plan saved before and after. A failed step makes the result
+  // SUSTITUYE_FALLO while the remaining products are still changed.
+  [[nodiscard]] int32_t SustituyeReferenciaPlano(const char *codViejo, const char *nomViejo,
+                                                 const char *nomNuevo, const char *codNuevo);
+  // The same in every plan of the project that uses a luminous reference, each loaded in turn with
+  // its progress shown, ending on the plan the user had (never on a new one); a reference that
+  // gives no light goes to SustituyeReferenciaNoLuminosa.
+  [[nodiscard]] int32_t SustituyeReferenciaTodosPlanos(const char *codViejo, const char *nomViejo,
+                                                       const char *nomNuevo, const char *codNuevo);
+  // No plan changes: the old reference's unplaced units move to the new one, and as many of the
+  // project-level products of the old reference take the new one.
+  [[nodiscard]] int32_t SustituyeReferenciaNoLuminosa(const char *codViejo, const char *nomViejo,
+                                                      const char *nomNuevo, const char *codNuevo);
+  // A new pending export of the selected products and runs (a previous one is dropped): waits for
+  // the reference point (state 17).
+  void IniciaExportacionProductos();
+  // The current centrally supplied luminaire's connected flag inverted and stored; put back when
+  // the database refuses it (string 512).
+  void CambiaCentralizadaProductoActual();
+  void VerDistanciasCobertura();
+  // The palette's coverage box changed: the template's ellipses computed when on, the window
+  // repainted.
+  void ActualizaDistanciasCobertura(bool activa);
+  // Whether the palette shows the coverage display.
+  bool EsVisibleCobertura() const;
+  // The product's ellipses computed when the coverage display is shown and its reference is
+  // calculable.
+  void MuestraCoberturaProducto(const ProductoColocado *producto);
+  // Exactly one point object selected: its orientation armed (state 8).
+  void IniciaOrientacionPunto();
+  // The single selected point turned towards the pixel in 5-degree steps (1 with `fino`).
+  void OrientaPuntoSeleccionado(ContextoDispositivo &dc, int32_t x, bool fino, int32_t y);
+  void menuPtoSegHorizontalClick();
+  void menuPtoSegVerticalClick();
+  // Each ellipse alone (MuestraDistanciasCobertura computes both).
+  void CalculaElipseAntipanico(const char *nombre, const char *codigo, uint8_t caras, int16_t rotulos,
+                               double angulo, double beta, double alfa, double z);
+  void CalculaElipseRecorrido(const char *nombre, const char *codigo, uint8_t caras, int16_t rotulos,
+                              double angulo, double beta, double alfa, double z);
+
   // The tool points (anchor and current) as the tools keep them.
   POINT ObtenPixelAncla() const { return pixelAncla_; }
   POINT ObtenPixelActual() const { return pixelActual_; }
@@ -446,6 +496,12 @@ private:
   void PulsaEnTramo(int32_t x, int32_t y);
   void MueveEnTramo(ContextoDispositivo &dc, int32_t x, int32_t y);
   void SueltaEnTramo(int32_t x, int32_t y);
+  // The point objects' and the export's tool steps (form_ven_productos_herramientas.cpp).
+  void MuevePuntoArrastrado(ContextoDispositivo &dc, int32_t x, int32_t y);
+  void TerminaMovimientoPunto(int32_t x, int32_t y);
+  void EligePlanoExportacion(int32_t x, int32_t y);
+  // The side of a dragged point object's outline (pixels).
+  static constexpr int32_t kLadoContornoPunto = 16;
 };
 
 // The face's pictogram in the report's numbered sign plans, then its running number beside it.

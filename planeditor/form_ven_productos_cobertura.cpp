@@ -77,13 +77,25 @@ std::unique_ptr<ElipseCobertura> TFormVenProductos::CalculaElipse(const char *no
   return std::make_unique<ElipseCobertura>(cx, cy, xp, xn, yp, yn);
 }
 
+void TFormVenProductos::CalculaElipseAntipanico(const char *nombre, const char *codigo, uint8_t caras,
+                                                int16_t rotulos, double angulo, double beta, double alfa,
+                                                double z) {
+  elipseAntipanico_.reset();
+  elipseAntipanico_ = CalculaElipse(nombre, codigo, caras, rotulos, angulo, beta, alfa, z, false);
+}
+
+void TFormVenProductos::CalculaElipseRecorrido(const char *nombre, const char *codigo, uint8_t caras,
+                                               int16_t rotulos, double angulo, double beta, double alfa,
+                                               double z) {
+  elipseRecorrido_.reset();
+  elipseRecorrido_ = CalculaElipse(nombre, codigo, caras, rotulos, angulo, beta, alfa, z, true);
+}
+
 void TFormVenProductos::MuestraDistanciasCobertura(const char *nombre, const char *codigo, uint8_t caras,
                                                    int16_t rotulos, double angulo, double beta, double alfa,
                                                    double z) {
-  elipseAntipanico_.reset();
-  elipseAntipanico_ = CalculaElipse(nombre, codigo, caras, rotulos, angulo, beta, alfa, z, false);
-  elipseRecorrido_.reset();
-  elipseRecorrido_ = CalculaElipse(nombre, codigo, caras, rotulos, angulo, beta, alfa, z, true);
+  CalculaElipseAntipanico(nombre, codigo, caras, rotulos, angulo, beta, alfa, z);
+  CalculaElipseRecorrido(nombre, codigo, caras, rotulos, angulo, beta, alfa, z);
 }
 
 void TFormVenProductos::DibujaDistanciasCobertura(ContextoDispositivo &dc, int rop, int32_t y, int32_t x,

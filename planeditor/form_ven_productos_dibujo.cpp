@@ -145,6 +145,8 @@ void TFormVenProductos::DibujaVentana(ContextoDispositivo &dc, const RECT &clien
                         R2_XORPEN);
   if (ObtenEstadoZoom() == 2)
     DibujaRectanguloROP(dc, pixelZoom1_.x, pixelZoom1_.y, pixelZoom2_.x, pixelZoom2_.y, ColorGris, R2_XORPEN);
+  if (estado_ == EstadoVenProductos::MoviendoPunto && ContornoArrastre().size() >= 5)
+    DibujaPolilineaTramo(dc, ContornoArrastre().data(), R2_XORPEN, ColorSeleccion, 5);
 
   const bool conPista = (estado_ == EstadoVenProductos::Colocando && actual_) ||
                         estado_ == EstadoVenProductos::ExportacionReferencia ||

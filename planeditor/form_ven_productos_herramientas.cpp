@@ -3,15 +3,20 @@
 #include "planeditor/form_ven_productos.h"
 
 #include "calculation/gestor_sennalizacion.h"
+#include "calculation/iluminancia_puntos.h"
+#include "calculation/trazador.h"
+#include "core/avisos_usuario.h"
 #include "core/caras_rotulo.h"
 #include "core/colores_editor.h"
 #include "core/gestor_proyectos.h"
 #include "core/lista.h"
 #include "core/plano.h"
 #include "core/plano_actual.h"
+#include "core/primitivas_plano.h"
 #include "core/primitivas_rop.h"
 #include "core/protege_manejador.h"
 #include "core/punto_seguridad.h"
+#include "platform/texto_sin_caso.h"
 #include "core/referencia_catalogo.h"
 #include "core/operaciones_plano.h"
 #include "core/puntos_plano.h"
@@ -28,6 +33,7 @@
 #include "platform/ventanas.h"
 #include "products_ui/form_modo_ubic.h"
 #include "products_ui/ref_ubicacion.h"
+#include "shell/frame_lst_planos.h"
 #include "shell/form_paleta_control.h"
 #include "shell/form_principal.h"
 
@@ -126,7 +132,6 @@ std::string TFormVenProductos::ObtenTextoEstado() const {
   case EstadoVenProductos::Orientando: return TextoCadena(74);
   case EstadoVenProductos::SeleccionMultiple:
     return FormateaC(TextoCadena(258), CuentaElementosSeleccionados());
-  case EstadoVenProductos::MoviendoPunto: return std::string();
   case EstadoVenProductos::OrientacionPuntoEspera: {
     const PuntoSeguridad *p = ObtenPuntoSeleccionadoUnico();
     const int16_t tipo = p ? p->tipo : 0;
@@ -143,6 +148,7 @@ std::string TFormVenProductos::ObtenTextoEstado() const {
   case EstadoVenProductos::ExportacionPlano: return TextoCadena(1226);
   case EstadoVenProductos::ExportacionInsercion: return TextoCadena(1227);
   // These keep the last prompt written.
+  case EstadoVenProductos::MoviendoPunto:
   case EstadoVenProductos::MoviendoTramo:
   case EstadoVenProductos::EdicionTramo:
   case EstadoVenProductos::ArrastreVerticeTramo: return ultimoPrompt_;
@@ -168,7 +174,6 @@ void TFormVenProductos::FormMouseDown(BotonRaton boton, uint32_t teclas, int32_t
     PulsaBotonDerecho(teclas, x, y);
 }
 
-
 void TFormVenProductos::PulsaBotonIzquierdo(uint32_t, int32_t x, int32_t y) {
   if (ObtenEstadoZoom() != 0) return;
   const Plano *plano = ObtenPlanoActual();
@@ -192,6 +197,7 @@ void TFormVenProductos::PulsaBotonIzquierdo(uint32_t, int32_t x, int32_t y) {
     }
     HazActual(p);
     (void)AnnadeSeleccionProducto(p); // a new product: never selected yet
+    MuestraCoberturaProducto(p);
     estado_ = EstadoVenProductos::Reposo;
     OcultaPista();
     MuestraPrompt(TextoCadena(72));
@@ -210,6 +216,13 @@ void TFormVenProductos::PulsaBotonIzquierdo(uint32_t, int32_t x, int32_t y) {
     grabMouse();
     PonCursorGiro(1);
     estado_ = EstadoVenProductos::Orientando;
+    Invalida();
+    break;
+  case EstadoVenProductos::OrientacionPuntoEspera:
+    grabMouse();
+    PonCursorGiro(1);
+    estado_ = EstadoVenProductos::OrientandoPunto;
+    MuestraPrompt(ObtenTextoEstado());
     Invalida();
     break;
   case EstadoVenProductos::DuplicandoTramo:
@@ -303,6 +316,28 @@ void TFormVenProductos::FormMouseMove(uint32_t teclas, int32_t x, int32_t y) {
     actualX_ = px;
     actualY_ = py;
     break;
+  case EstadoVenProductos::MoviendoPunto: MuevePuntoArrastrado(dc, x, y); break;
+  case EstadoVenProductos::OrientandoPunto:
+    if (!(teclas & ssLeft)) {
+      estado_ = EstadoVenProductos::Reposo;
+      BorraBarraEstadoEditor();
+      Invalida();
+      releaseMouse();
+      break;
+    }
+    // The buffer must hold what the last paint drew before the XOR erases it.
+    PintaSiPendiente();
+    OrientaPuntoSeleccionado(dc, x, (teclas & ssCtrl) != 0, y);
+    Presenta();
+    break;
+  case EstadoVenProductos::ExportacionReferencia:
+  case EstadoVenProductos::ExportacionInsercion:
+    pixelActual_ = POINT{x, y};
+    actualX_ = px;
+    actualY_ = py;
+    OcultaPista();
+    MuestraPista(ObtenTextoEstado());
+    break;
   case EstadoVenProductos::TramoSiguientes:
   case EstadoVenProductos::DuplicandoTramo:
   case EstadoVenProductos::EdicionTramo:
@@ -318,10 +353,12 @@ void TFormVenProductos::IniciaArrastre(uint32_t teclas) {
   ProductoColocado *p = BuscaProductoEnPixel(pixelAncla_.x, pixelAncla_.y);
   char codigo[kTamCodigoTramoProducto] = {};
   if (!p && BuscaTramoProductoEnPunto(plano, Punto{anclaX_, anclaY_}, codigo) != 0) codigo[0] = '\0';
+  PuntoSeguridad *punto = !p && !codigo[0] ? BuscaPuntoEnPixel(pixelAncla_.x, pixelAncla_.y) : nullptr;
   if (p) {
     if (!shift && !EstaSeleccionado(p)) VaciaSeleccion();
     HazActual(p);
     (void)AnnadeSeleccionProducto(p); // 0 when it was selected already
+    MuestraCoberturaProducto(p);
     grabMouse();
     estado_ = EstadoVenProductos::MoviendoProductos;
     PonCursorArrastre();
@@ -347,6 +384,17 @@ void TFormVenProductos::IniciaArrastre(uint32_t teclas) {
     char primero[kTamCodigoTramoProducto] = {};
     ObtenPrimerTramoProductoSeleccionado(primero);
     RefUbicacion::PonDesdeTramo(primero);
+    Invalida();
+  } else if (punto) {
+    VaciaSeleccion();
+    if (SeleccionaSoloPunto(punto) < 1) return; // not selected: the press stays a press
+    POINT contorno[5];
+    CalculaContornoPunto(contorno, kLadoContornoPunto, punto);
+    ContornoArrastre().assign(contorno, contorno + 5);
+    grabMouse();
+    MuestraPrompt(TextoCadena(328));
+    estado_ = EstadoVenProductos::MoviendoPunto;
+    PonCursorArrastre();
     Invalida();
   } else {
     rectanguloElastico_ = 1;
@@ -399,8 +447,121 @@ void TFormVenProductos::SueltaBotonIzquierdo(uint32_t teclas, int32_t x, int32_t
   case EstadoVenProductos::TramoPrimerVertice:
   case EstadoVenProductos::TramoSiguientes:
   case EstadoVenProductos::ArrastreVerticeTramo: SueltaEnTramo(x, y); break;
+  case EstadoVenProductos::MoviendoPunto: TerminaMovimientoPunto(x, y); break;
+  case EstadoVenProductos::OrientandoPunto: {
+    PuntoSeguridad *punto = ObtenPuntoSeleccionadoUnico();
+    (void)MarcaPlanoModificado(); // the plan in memory is what counts
+    VuelveAReposo();
+    if (punto) (void)SeleccionaSoloPunto(punto); // the point that was oriented stays selected
+    Invalida();
+    releaseMouse();
+    break;
+  }
+  case EstadoVenProductos::ExportacionReferencia: EligePlanoExportacion(x, y); break;
+  case EstadoVenProductos::ExportacionInsercion: {
+    if (ExportadorActual) {
+      const Plano *plano = ObtenPlanoActual();
+      ExportadorActual->PonPuntoDestino(Punto{PasaXPantallaAPlano(plano, x), PasaYPantallaAPlano(plano, y)});
+      if (ExportadorActual->Exporta() != 0)
+        (void)MuestraCajaMensaje(this, TextoCadena(1228), TextoCadena(21), MB_OK | MB_ICONSTOP); // OK only
+      if (FormPrincipal) FormPrincipal->ActualizaGrids();
+    }
+    VuelveAReposo();
+    Invalida();
+    break;
+  }
   default: break;
   }
+}
+
+void TFormVenProductos::MuevePuntoArrastrado(ContextoDispositivo &dc, int32_t x, int32_t y) {
+  std::vector<POINT> &contorno = ContornoArrastre();
+  const PuntoSeguridad *punto = ObtenPuntoSeleccionadoUnico();
+  if (!punto || contorno.size() < 5) return;
+  // The buffer must hold the outline the last paint drew before the XOR erases it.
+  PintaSiPendiente();
+  DibujaPolilineaTramo(dc, contorno.data(), R2_XORPEN, ColorSeleccion, 5);
+  POINT nuevo[5];
+  CalculaContornoPunto(nuevo, kLadoContornoPunto, punto);
+  for (int i = 0; i < 5; ++i)
+    contorno[static_cast<size_t>(i)] = POINT{nuevo[i].x + x - pixelAncla_.x, nuevo[i].y + y - pixelAncla_.y};
+  pixelActual_ = POINT{x, y};
+  DibujaPolilineaTramo(dc, contorno.data(), R2_XORPEN, ColorSeleccion, 5);
+  Presenta();
+}
+
+void TFormVenProductos::TerminaMovimientoPunto(int32_t x, int32_t y) {
+  Plano *plano = ObtenPlanoActual();
+  pixelActual_ = POINT{x, y};
+  actualX_ = PasaXPantallaAPlano(plano, x);
+  actualY_ = PasaYPantallaAPlano(plano, y);
+  if (PuntoSeguridad *punto = ObtenPuntoSeleccionadoUnico()) {
+    MuevePuntoSeleccionado(actualX_ - anclaX_, actualY_ - anclaY_);
+    ActualizaPixelesPlano(plano);
+    (void)CalculaIluminanciaPunto(punto); // a point that cannot be calculated keeps -1
+    if (const Trazador *t = ObtenTrazador()) {
+      // A point dropped outside the areas stays where it was dropped: the warning only informs.
+      const int32_t estado = t->EstaFueraDeRecintos(punto->x, punto->y, true);
+      if (estado != 0)
+        if (const auto aviso =
+                ObtenAvisoColocacionPunto(punto, estado, t->ObtenAlturaEnPunto(punto->x, punto->y)))
+          (void)MuestraCajaMensaje(this, *aviso, TextoCadena(67), MB_OK | MB_ICONEXCLAMATION); // OK only
+    }
+  }
+  (void)VaciaSeleccionPuntos(); // the count is not needed
+  plano->modificado = 1;
+  ContornoArrastre().clear();
+  BorraBarraEstadoEditor();
+  Invalida();
+  estado_ = EstadoVenProductos::Reposo;
+  PonCursorCruz();
+  releaseMouse();
+}
+
+void TFormVenProductos::EligePlanoExportacion(int32_t x, int32_t y) {
+  const Plano *plano = ObtenPlanoActual();
+  if (!ExportadorActual) {
+    VuelveAReposo();
+    Invalida();
+    return;
+  }
+  ExportadorActual->PonPuntoOrigen(Punto{PasaXPantallaAPlano(plano, x), PasaYPantallaAPlano(plano, y)});
+  OcultaPista();
+  estado_ = EstadoVenProductos::ExportacionPlano;
+  MuestraPrompt(ObtenTextoEstado());
+  // Showing the target plan returns the work area to idle, which drops the pending export: the
+  // export is held here meanwhile and stays pending afterwards, whether the target is another plan
+  // or this one.
+  std::unique_ptr<ExportadorProd> exportador(ExportadorActual);
+  ExportadorActual = nullptr;
+  auto dialogo = std::make_unique<TFormLstPlanos>(this);
+  if (FormPrincipal) CentraVentana(dialogo.get(), FormPrincipal);
+  if (dialogo->exec() != 1) {
+    VuelveAReposo(); // the held export is dropped at the end of this scope
+    Invalida();
+    return;
+  }
+  const std::string id = dialogo->ObtenIdPlano();
+  exportador->PonPlanoDestino(id.c_str(), dialogo->ObtenNombrePlano().c_str());
+  // Another plan's products are about to replace this plan's: nothing may stay borrowed.
+  if (ComparaSinCaso(exportador->ObtenIdPlanoOrigen(), id) != 0) {
+    VaciaSeleccion();
+    (void)VaciaSeleccionPuntos(); // the count is not needed
+  }
+  dialogo->FrameLstPlanos1->bitbtVisualizarClick();
+  dialogo.reset();
+  if (ComparaSinCaso(ObtenPlanoActual()->identificador, id) != 0) {
+    // The target plan could not be shown (its message was given): the copy has nowhere to go.
+    VuelveAReposo();
+    Invalida();
+    return;
+  }
+  delete ExportadorActual; // one created while the plan was shown would be a stranger
+  ExportadorActual = exportador.release();
+  estado_ = EstadoVenProductos::ExportacionInsercion;
+  RefrescaPaleta();
+  MuestraPrompt(ObtenTextoEstado());
+  Invalida();
 }
 
 void TFormVenProductos::TerminaClic(uint32_t teclas, int32_t x, int32_t y) {
@@ -427,6 +588,7 @@ void TFormVenProductos::TerminaClic(uint32_t teclas, int32_t x, int32_t y) {
   MuestraPrompt(ObtenTextoEstado());
   if (n == 1 && actual_) {
     RefUbicacion::PonDesdeProducto(actual_);
+    MuestraCoberturaProducto(actual_);
   } else if (n == 1) {
     char primero[kTamCodigoTramoProducto] = {};
     ObtenPrimerTramoProductoSeleccionado(primero);
@@ -531,6 +693,7 @@ void TFormVenProductos::TerminaOrientacion() {
       if (EsProductoCalculable(actual_)) RefrescaIluminacion();
       ObtenPlanoActual()->modificado = 1;
       copiaActual_ = *actual_;
+      MuestraCoberturaProducto(actual_);
     }
   }
   estado_ = EstadoVenProductos::Reposo;
@@ -589,6 +752,7 @@ void TFormVenProductos::TerminaRectangulo(uint32_t teclas, int32_t x, int32_t y)
     if (hayProductos) {
       HazActual(static_cast<ProductoColocado *>(ListaObtenPrimero(seleccion_)));
       RefUbicacion::PonDesdeProducto(actual_);
+      MuestraCoberturaProducto(actual_);
     } else {
       actual_ = nullptr;
       RefUbicacion::PonDesdeTramo(primero);
@@ -739,7 +903,10 @@ void TFormVenProductos::FormKeyUp(int tecla, uint32_t) {
   Plano *plano = ObtenPlanoActual();
   switch (tecla) {
   case 'O':
-    if (actual_) IniciaOrientacion();
+    if (actual_)
+      IniciaOrientacion();
+    else if (ObtenPuntoSeleccionadoUnico())
+      IniciaOrientacionPunto();
     break;
   case kTeclaInsertar:
     if (estado_ == EstadoVenProductos::Reposo || estado_ == EstadoVenProductos::SeleccionMultiple)

@@ -82,9 +82,7 @@ void TFormVenProductos::CreaMenus() {
   menuLumCalcPared = AnnadeAccion(menLumCalc, this, pared);
   menuLumCalcOrientar = AnnadeAccion(menLumCalc, this, orienta);
   menuLumCalcVerFicha = AnnadeAccion(menLumCalc, this, llama(&A::verFicha));
-  menuLumCalcVerDistCober = AnnadeAccion(menLumCalc, this, [this] {
-    if (actual_ && accionesPaleta_.distanciasCobertura) accionesPaleta_.distanciasCobertura();
-  });
+  menuLumCalcVerDistCober = AnnadeAccion(menLumCalc, this, [this] { VerDistanciasCobertura(); });
   menuLumCalcCoberGraf = AnnadeAccion(menLumCalc, this, cobertura);
   menuLumCalcSuprimir = AnnadeAccion(menLumCalc, this, borra);
   menuLumCalcDuplicar = AnnadeAccion(menLumCalc, this, duplica);
@@ -120,18 +118,12 @@ void TFormVenProductos::CreaMenus() {
   menuLumCentralizablePared = AnnadeAccion(menuLumCentralizable, this, pared);
   menuLumCentralizableOrientar = AnnadeAccion(menuLumCentralizable, this, orienta);
   menuLumCentralizableConectada = AnnadeAccion(menuLumCentralizable, this, [this] {
-    if (!actual_) return;
-    const bool conectada = actual_->centralizada == 0;
-    if (accionesPaleta_.ponCentralizada)
-      accionesPaleta_.ponCentralizada(conectada);
-    else
-      actual_->centralizada = conectada ? 1 : 0;
-    Invalida();
+    CambiaCentralizadaProductoActual();
+    RefrescaPaleta();
   });
   menuLumCentralizableVerFicha = AnnadeAccion(menuLumCentralizable, this, llama(&A::verFicha));
-  menuLumCentralizableVerDistCober = AnnadeAccion(menuLumCentralizable, this, [this] {
-    if (actual_ && accionesPaleta_.distanciasCobertura) accionesPaleta_.distanciasCobertura();
-  });
+  menuLumCentralizableVerDistCober =
+      AnnadeAccion(menuLumCentralizable, this, [this] { VerDistanciasCobertura(); });
   menuLumCentralizableCoberGraf = AnnadeAccion(menuLumCentralizable, this, cobertura);
   menuLumCentralizableSuprimir = AnnadeAccion(menuLumCentralizable, this, borra);
   menuLumCentralizableDuplicar = AnnadeAccion(menuLumCentralizable, this, duplica);
@@ -147,10 +139,8 @@ void TFormVenProductos::CreaMenus() {
 
   menuPtoSeg = new QMenu(this);
   menuPtoSegEditar = AnnadeAccion(menuPtoSeg, this, [this] { menuPtoSegEditarClick(); });
-  menuPtoSegHorizontal =
-      AnnadeAccion(menuPtoSeg, this, [this] { PonPlanoHorizontalPunto(ObtenPuntoSeleccionadoUnico()); });
-  menuPtoSegVertical =
-      AnnadeAccion(menuPtoSeg, this, [this] { PonPlanoVerticalPunto(ObtenPuntoSeleccionadoUnico()); });
+  menuPtoSegHorizontal = AnnadeAccion(menuPtoSeg, this, [this] { menuPtoSegHorizontalClick(); });
+  menuPtoSegVertical = AnnadeAccion(menuPtoSeg, this, [this] { menuPtoSegVerticalClick(); });
   menuPtoSegHorizontal->setCheckable(true);
   menuPtoSegVertical->setCheckable(true);
   menuPtoSegBorrar = AnnadeAccion(menuPtoSeg, this, [this] { menuPtoSegBorrarClick(); });

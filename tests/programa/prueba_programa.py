@@ -17,6 +17,7 @@ import fcntl
 import os
 import shutil
 import signal
+import sqlite3
 import subprocess
 import sys
 import tempfile
@@ -413,6 +414,123 @@ def proyecto_con_dos_planos(e):
             p.kill()
 
 
+def preselecciona_producto(e, referencia, codigo, tipo, fotometria, lumenes):
+    """The working catalogue's preselection database in the user folder (the starting database of
+    new projects) with one product, as earlier sessions with the catalogue would have left it."""
+    carpeta = os.path.join(e.env["XDG_DATA_HOME"], "Travenio", "Orbel", "EUR_710")
+    os.makedirs(carpeta, exist_ok=True)
+    base = os.path.join(carpeta, "proyecto.mdb")
+    shutil.copyfile(os.path.join(e.build, "DATOS", "proyecto.mdb"), base)
+    con = sqlite3.connect(base)
+    con.execute("INSERT INTO PRODUCTOS (Catalogo, Referencia, Codigos, TipoDpOrbel, FichNarel, Fabricante, "
+                "Utilizados, NoUbicados, NumRotulos, LT, Lumenemerg, FactorFlujoAccNoRotulo) "
+                "VALUES ('EUR_710', ?, ?, ?, ?, 'travenio', 0, 0, 0, ?, ?, 1)",
+                (referencia, codigo, tipo, fotometria, lumenes, lumenes))
+    con.commit()
+    con.close()
+
+
+def dos_luminarias_colocadas(e):
+    """A new plan with one calculation area drawn in the plan mode, the products mode, a luminaire
+    chosen in the products list window and placed twice with the mouse; the project saved, the
+    program closed and started again, the project opened: both luminaires are in the project's
+    database, on that plan, where they were placed."""
+    preselecciona_producto(e, "LUM-N60", "C0001", 0, "LAMBERT.NRL", 60)
+    p = e.arranca()
+    try:
+        principal = espera_ventana(p, "Orbel v")
+        time.sleep(1)
+        conocidas = set(ventanas(p.pid))
+        clic(principal, 459, 49)
+        caja = espera_nueva_ventana(p, "Gestor de Proyectos", conocidas)
+        pulsa(caja, "Return")
+        dialogo = espera_nueva_ventana(p, "Creando plano nuevo", conocidas)
+        subprocess.run(["xdotool", "windowfocus", "--sync", dialogo, "type", "--delay", "20", "Planta baja"],
+                       capture_output=True)
+        pulsa(dialogo, "Return")
+        espera_fichero(os.path.join(e.trabajo, "01Planta baja.pln"), p)
+        time.sleep(1)
+        # The floor area by its rectangle button: two opposite corners.
+        clic(principal, 1147, 414)
+        clic(principal, 450, 250)
+        clic(principal, 900, 650)
+        foto("p1-area")
+        # The products mode, and the reference from the products list window.
+        clic(principal, 1191, 78)
+        conocidas = set(ventanas(p.pid))
+        clic(principal, 1178, 201)
+        lista = espera_nueva_ventana(p, "LISTA DE PRODUCTOS", conocidas)
+        time.sleep(0.5)
+        foto("p2-lista")
+        # The only row, then its Ubicar button (the window's own coordinates).
+        subprocess.run(["xdotool", "mousemove", "--window", lista, "340", "65", "click", "1"], capture_output=True)
+        time.sleep(0.5)
+        subprocess.run(["xdotool", "mousemove", "--window", lista, "952", "45", "click", "1"], capture_output=True)
+        fin = time.time() + ESPERA
+        while lista in ventanas(p.pid):
+            comprueba(time.time() < fin, "the products list did not close on Ubicar")
+            time.sleep(0.2)
+        time.sleep(0.5)
+        foto("p3-referencia")
+        # Each placement: Insert starts it at the cursor, the click places the luminaire.
+        for x, y in ((550, 350), (800, 550)):
+            subprocess.run(["xdotool", "mousemove", "--window", principal, str(x), str(y)], capture_output=True)
+            time.sleep(0.3)
+            pulsa(principal, "Insert")
+            time.sleep(0.5)
+            clic(principal, x, y)
+            # The new product stays selected; Esc leaves it before the next one.
+            pulsa(principal, "Escape")
+            time.sleep(0.3)
+        foto("p4-colocadas")
+        texto = e.lee_salida(p)
+        comprueba("[caja]" not in texto.split("¿Deseas crear un plano?")[-1], f"a message came up: {texto}")
+        menu_archivo(e, principal, 3)
+        elector = espera_nueva_ventana(p, "Guardar Proyecto", conocidas)
+        pulsa(elector, "Return")
+        nombre = espera_nueva_ventana(p, "Guardar Proyecto", conocidas | {elector})
+        subprocess.run(["xdotool", "windowfocus", "--sync", nombre, "key", "ctrl+a", "type", "--delay", "20", "Obra"],
+                       capture_output=True)
+        pulsa(nombre, "Return")
+        carpeta = os.path.join(e.proyectos, "Obra")
+        espera_fichero(os.path.join(carpeta, "PROY.DAT"), p)
+        cierra_ventana(principal)
+        rc = e.espera_fin(p, principal)
+        comprueba(rc == 0, f"closing ended with {rc}: {e.lee_salida(p)}")
+    finally:
+        if p.poll() is None:
+            p.kill()
+
+    p = e.arranca()
+    try:
+        principal = espera_ventana(p, "Orbel v")
+        time.sleep(1)
+        conocidas = set(ventanas(p.pid))
+        menu_archivo(e, principal, 2)
+        lista = espera_nueva_ventana(p, "Abrir Proyecto", conocidas)
+        pulsa(lista, "Return")
+        espera_fichero(os.path.join(e.trabajo, "01Planta baja.pln"), p)
+        time.sleep(1)
+        base = os.path.join(e.trabajo, "proyecto.mdb")
+        espera_fichero(base, p)
+        con = sqlite3.connect(base)
+        # The program's text collation: letter case ignored.
+        con.create_collation("ORBEL_TEXTO", lambda a, b: (a.casefold() > b.casefold()) - (a.casefold() < b.casefold()))
+        filas = con.execute("SELECT u.Ref, u.CoordenadaX, u.CoordenadaY FROM PRODUCTOSUTILIZADOS u JOIN PLANOS p "
+                            "ON p.IdPlano = u.IdPlano WHERE p.NombrePlano = 'Planta baja' ORDER BY u.CoordenadaX"
+                            ).fetchall()
+        con.close()
+        comprueba([f[0] for f in filas] == ["LUM-N60", "LUM-N60"], f"the placed luminaires' rows: {filas}")
+        comprueba(filas[0][1] < filas[1][1] and filas[0][2] > filas[1][2],
+                  f"the luminaires are not where they were placed: {filas}")
+        cierra_ventana(principal)
+        rc = e.espera_fin(p, principal)
+        comprueba(rc == 0, f"closing ended with {rc}: {e.lee_salida(p)}")
+    finally:
+        if p.poll() is None:
+            p.kill()
+
+
 def main():
     if os.environ.get("ORBEL_EN_XVFB") != "1":
         # Its own X server, whatever display the caller has.
@@ -425,7 +543,8 @@ def main():
                                os.path.abspath(__file__), *sys.argv[1:]])
     build = os.path.abspath(sys.argv[1])
     fallos = 0
-    for prueba in (cierre_por_ventana, cierre_por_sigterm, calculo_interrumpido, informe_impreso_cancelado, proyecto_con_dos_planos):
+    for prueba in (cierre_por_ventana, cierre_por_sigterm, calculo_interrumpido, informe_impreso_cancelado, proyecto_con_dos_planos,
+                   dos_luminarias_colocadas):
         e = Entorno(build)
         try:
             prueba(e)
