@@ -27,6 +27,7 @@
 #include "platform/formato.h"
 #include "platform/ventanas.h"
 #include "products_ui/form_modo_ubic.h"
+#include "products_ui/form_paleta_productos.h"
 #include "products_ui/ref_ubicacion.h"
 #include "shell/form_paleta_control.h"
 #include "shell/form_principal.h"
@@ -34,6 +35,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -167,7 +169,6 @@ void TFormVenProductos::FormMouseDown(BotonRaton boton, uint32_t teclas, int32_t
   else if (boton == BotonRaton::Derecho)
     PulsaBotonDerecho(teclas, x, y);
 }
-
 
 void TFormVenProductos::PulsaBotonIzquierdo(uint32_t, int32_t x, int32_t y) {
   if (ObtenEstadoZoom() != 0) return;
@@ -820,10 +821,19 @@ void TFormVenProductos::IniciaColocacionProducto() {
     setFocus();
     return;
   }
-  if (dialogo->EsIndependiente())
+  // The palette keeps the answer for the next placement; the run takes its units.
+  if (TFormPaletaProductos *paleta = ObtenPaletaProductos()) {
+    paleta->PonModoIndependiente(dialogo->EsIndependiente());
+    paleta->PonModoTramo(!dialogo->EsIndependiente());
+    if (!dialogo->EsIndependiente())
+      paleta->PonTextoUnidadesTramo(dialogo->edCantidad->text().toUtf8().constData());
+  }
+  if (dialogo->EsIndependiente()) {
     IniciaColocacionIndependiente();
-  else
+  } else {
+    unidadesTramoNuevo_ = dialogo->ObtenCantidad();
     IniciaTramoProducto();
+  }
 }
 
 // ---------------------------------------------------------------- Qt events

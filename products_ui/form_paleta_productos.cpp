@@ -227,6 +227,8 @@ TFormPaletaProductos::TFormPaletaProductos(QWidget *propietario) : TFormPaletaCo
           ManejadorProtegido(this, [this] { rbIndependienteClick(); }));
   connect(rbTramo, &QRadioButton::clicked, this, ManejadorProtegido(this, [this] { rbTramoClick(); }));
   connect(bitbtFin, &QPushButton::clicked, this, ManejadorProtegido(this, [this] { bitbtFinClick(); }));
+  ConectaTramos();
+  ConectaEdicion();
 
   RefUbicacion::PonPaleta(this);
   if (FormVenProductos) FormVenProductos->PonPaleta(this);
@@ -547,28 +549,6 @@ void TFormPaletaProductos::rbTramoClick() {
   if (FormVenProductos) FormVenProductos->setFocus();
 }
 
-void TFormPaletaProductos::edTramoUnidadesKeyDown(int tecla) {
-  if (tecla != Qt::Key_Return && tecla != Qt::Key_Enter) return;
-  const std::string texto = edTramoUnidades->text().toStdString().substr(0, 19);
-  double valor = 0.0;
-  if (std::sscanf(texto.c_str(), "%lf", &valor) != 1 || !std::isfinite(valor) || valor < 0 || valor > 2e9) {
-    (void)MuestraCajaMensaje(this, TextoCadena(1106), TextoCadena(21), MB_OK | MB_ICONEXCLAMATION); // OK only
-    edTramoUnidades->selectAll();
-    edTramoUnidades->setFocus();
-    return;
-  }
-  PonUnidadesTramo(static_cast<int32_t>(std::floor(valor)));
-  if (FormVenProductos) {
-    FormVenProductos->update();
-    FormVenProductos->setFocus();
-  }
-}
-
-void TFormPaletaProductos::bitbtFinClick() {
-  // The run being drawn ends through the products window's run tool.
-  if (FormVenProductos) FormVenProductos->setFocus();
-}
-
 // ---- Choosing and placing
 
 void TFormPaletaProductos::BtMasClick() {
@@ -648,6 +628,7 @@ bool TFormPaletaProductos::eventFilter(QObject *objeto, QEvent *evento) {
     (void)ProtegeManejador(this, [this, tecla] { edTramoUnidadesKeyDown(tecla); }); // reported by the guard
     return tecla == Qt::Key_Return || tecla == Qt::Key_Enter;
   }
+  if (FiltraTeclasEdicion(objeto, evento)) return true;
   return TFormPaletaControl::eventFilter(objeto, evento);
 }
 
