@@ -177,7 +177,9 @@ void TFormEdTramo::CargaTramo() {
   const ProductoColocado *ref = RefUbicacion::ObtenProducto();
   nombreRef_ = ref ? ref->referencia : std::nullopt;
   codRef_ = ref ? ref->codigoReferencia : std::nullopt;
-  MuestraReferencia(nombreRef_ ? BuscaReferencia(codRef_, nombreRef_) : nullptr);
+  const ReferenciaCatalogo *entrada = nombreRef_ ? BuscaReferencia(codRef_, nombreRef_) : nullptr;
+  MuestraReferencia(entrada);
+  MuestraEsquema(entrada);
   const int32_t unidades = paleta->ObtenUnidadesTramo();
   edCantidad->setText(unidades >= 0 ? QString::number(unidades) : QString());
 
@@ -223,6 +225,10 @@ void TFormEdTramo::bitbtCambiarClick() {
   codRef_ = codigo;
   const ReferenciaCatalogo *entrada = BuscaReferencia(codRef_, nombreRef_);
   MuestraReferencia(entrada);
+  MuestraEsquema(entrada);
+}
+
+void TFormEdTramo::MuestraEsquema(const ReferenciaCatalogo *entrada) {
   if (!entrada) return;
   const int tipo = entrada->TipoDpOrbel;
   // Another type keeps the picture it has.

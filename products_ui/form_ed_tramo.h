@@ -59,6 +59,9 @@ private:
   // The name label in black, or in red with the hint "Descatalogada" when the entry is missing or
   // of another catalogue than the working one; the data-sheet button as the catalogue allows.
   void MuestraReferencia(const ReferenciaCatalogo *entrada);
+  // The schematic of the entry's type (luminaire, place-only item, marker light); none for a
+  // missing entry or another type, which keep the picture shown.
+  void MuestraEsquema(const ReferenciaCatalogo *entrada);
 
   std::optional<std::string> nombreRef_, codRef_;
 };

@@ -238,6 +238,7 @@ TFormPaletaProductos::TFormPaletaProductos(QWidget *propietario) : TFormPaletaCo
   chBDistVision->setChecked(true);
   gbSennalizacion->setEnabled(chBDistVision->isChecked());
   for (QCheckBox *c : {chBSennalEvac, chBSennalFire, chBSennalInfor}) c->setChecked(true);
+  GuardaDisposicionAncha();
   TraduceTextos();
   FormCreate();
 }
@@ -306,6 +307,10 @@ void TFormPaletaProductos::Actualiza() {
 void TFormPaletaProductos::ColocaSennalizacion(bool sennalizacion) {
   chBDistVision->setVisible(sennalizacion);
   gbSennalizacion->setVisible(sennalizacion);
+  if (estrecha_) {
+    DisponeEstrecha(sennalizacion);
+    return;
+  }
   QRect r = GBProducto->geometry();
   r.setHeight(sennalizacion ? kAltoProductoConSennalizacion : kAltoProductoSinSennalizacion);
   GBProducto->setGeometry(r);
@@ -635,4 +640,5 @@ bool TFormPaletaProductos::eventFilter(QObject *objeto, QEvent *evento) {
 void TFormPaletaProductos::resizeEvent(QResizeEvent *evento) {
   TFormPaletaControl::resizeEvent(evento);
   desplazamiento->setGeometry(rect());
+  DisponeSegunAncho();
 }

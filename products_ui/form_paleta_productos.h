@@ -9,7 +9,11 @@
 
 #include "shell/form_paleta_control.h"
 
+#include <QRect>
+
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 class QCheckBox;
 class QFrame;
@@ -132,6 +136,15 @@ private:
   // Enter in the height, x and y edits; true when the event was taken.
   bool FiltraTeclasEdicion(QObject *objeto, QEvent *evento);
   void MuestraVacia();
+  // ---- Layout for the host's width (form_paleta_productos_disposicion.cpp): at the design width
+  // the controls stand where the design puts them; a narrower host (the work area's tools column)
+  // gets one column of the same controls, scrolled vertically.
+  void GuardaDisposicionAncha();
+  void DisponeSegunAncho();
+  void DisponeEstrecha(bool sennalizacion);
+  bool EsEstrecha() const { return estrecha_; }
+  bool estrecha_ = false;
+  std::vector<std::pair<QWidget *, QRect>> disposicionAncha_;
   void ColocaSennalizacion(bool sennalizacion);
 };
 
