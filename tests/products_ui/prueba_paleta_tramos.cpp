@@ -434,6 +434,27 @@ TEST_F(PaletaTramos, AlturaTecleadaEnLaPaleta) {
   EXPECT_EQ(ObtenCajasMostradas()[1].texto, "Referencias con Ubicación incorrecta:\n\nLUZ,LUZ");
 }
 
+// A height typed for the window's current product redraws its coverage only while the palette's
+// coverage box is ticked.
+TEST_F(PaletaTramos, LaAlturaRedibujaLaCoberturaSiSeVe) {
+  ASSERT_NE(ObtenObjetivoPlanoActual(), nullptr);
+  Coloca("LUZ", "K1", 2, 2);
+  for (const bool visible : {false, true}) {
+    v->VaciaSeleccion();
+    Clic(2, 2);
+    ASSERT_TRUE(v->HayProductoActual());
+    paleta->Actualiza();
+    ASSERT_TRUE(paleta->ChBCobertura->isEnabled()) << "a calculable luminaire";
+    paleta->ChBCobertura->setChecked(visible);
+    v->PonElipsesCobertura(nullptr, nullptr);
+    paleta->EdAltura->setText(visible ? "3.1" : "2.9");
+    QTest::keyClick(paleta->EdAltura, Qt::Key_Return);
+    EXPECT_EQ(v->ObtenProductoActual()->z, visible ? 3.1 : 2.9);
+    EXPECT_EQ(v->ObtenElipseAntipanico() != nullptr, visible);
+    EXPECT_EQ(v->ObtenElipseRecorrido() != nullptr, visible);
+  }
+}
+
 // Pared and Techo clicked in the palette mount every selected luminaire; the central supply box
 // is usable only for a type-5 reference and reaches only type-5 products.
 TEST_F(PaletaTramos, MontajeYCentralizadaDesdeLaPaleta) {
