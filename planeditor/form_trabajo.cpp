@@ -200,8 +200,11 @@ TFormTrabajo::TFormTrabajo(QWidget *parent) : QWidget(parent) {
   venResultados_ = new TFormVenResultados(this);
   herramientas_ = new TFormHerramientas(this);
   palEdicionPlano_ = new TFormPalEdicionPlano(herramientas_->ObtenPagina(TFormHerramientas::tbShPlano));
-  palProductos_ = new TFormPaletaProductos(herramientas_->ObtenPagina(TFormHerramientas::tbShProductos));
+  auto *paletaProductos =
+      new TFormPaletaProductos(herramientas_->ObtenPagina(TFormHerramientas::tbShProductos));
+  palProductos_ = paletaProductos;
   venProductos_->PonPaleta(palProductos_);
+  paletaProductos->ConectaVentanaProductos(venProductos_);
   palResultados_ = new TFormPaletaResultados(herramientas_->ObtenPagina(TFormHerramientas::tbShResultados));
   PublicaVentanas(true);
   ColocaComponentes();

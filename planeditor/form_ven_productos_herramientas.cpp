@@ -32,6 +32,7 @@
 #include "platform/formato.h"
 #include "platform/ventanas.h"
 #include "products_ui/form_modo_ubic.h"
+#include "products_ui/form_paleta_productos.h"
 #include "products_ui/ref_ubicacion.h"
 #include "shell/frame_lst_planos.h"
 #include "shell/form_paleta_control.h"
@@ -40,6 +41,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -987,10 +989,19 @@ void TFormVenProductos::IniciaColocacionProducto() {
     setFocus();
     return;
   }
-  if (dialogo->EsIndependiente())
+  // The palette keeps the answer for the next placement; the run takes its units.
+  if (TFormPaletaProductos *paleta = ObtenPaletaProductos()) {
+    paleta->PonModoIndependiente(dialogo->EsIndependiente());
+    paleta->PonModoTramo(!dialogo->EsIndependiente());
+    if (!dialogo->EsIndependiente())
+      paleta->PonTextoUnidadesTramo(dialogo->edCantidad->text().toUtf8().constData());
+  }
+  if (dialogo->EsIndependiente()) {
     IniciaColocacionIndependiente();
-  else
+  } else {
+    unidadesTramoNuevo_ = dialogo->ObtenCantidad();
     IniciaTramoProducto();
+  }
 }
 
 // ---------------------------------------------------------------- Qt events

@@ -22,6 +22,7 @@
 #include "platform/consulta_base_datos.h"
 #include "platform/contexto_dispositivo.h"
 #include "platform/error_base_datos.h"
+#include "products_ui/form_paleta_productos.h"
 #include "products_ui/ref_ubicacion.h"
 
 #include <QCursor>
@@ -355,6 +356,9 @@ void TFormVenProductos::BorraVerticeTramoEnEdicion() {
 
 void TFormVenProductos::IniciaTramoProducto() {
   estado_ = EstadoVenProductos::TramoPrimerVertice;
+  // The palette shows placing active (no hint) and the FIN button marked.
+  RefrescaPaleta();
+  if (TFormPaletaProductos *paleta = ObtenPaletaProductos()) paleta->MuestraUbicacionActiva(true, false);
   MuestraPrompt(TextoCadena(1136));
   setFocus();
   Invalida();

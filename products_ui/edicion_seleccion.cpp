@@ -22,10 +22,13 @@
 #include "platform/formato.h"
 #include "products_ui/form_edi_prod.h"
 #include "products_ui/form_gest_rotulo.h"
+#include "products_ui/form_paleta_productos.h"
 #include "products_ui/frame_gest_rotulo.h"
 #include "products_ui/ref_ubicacion.h"
 #include "shell/form_paleta_control.h"
 #include "shell/form_principal.h"
+
+#include <QCheckBox>
 
 #include <cstdio>
 #include <numbers>
@@ -44,11 +47,7 @@ bool Escribe(ProductoColocado *p) {
   return ModuloDatosOLEDB && ModuloDatosOLEDB->ActualizaLuminariaColocada(p, ObtenPlanoActual()) == 1;
 }
 
-void MuestraFalloBase(QWidget *propietario) {
-  (void)MuestraCajaMensaje(propietario,
-                           FormateaC(TextoCadena(512), ObtenDirTemporal().c_str(), "proyecto.mdb"),
-                           TextoCadena(21), MB_OK | MB_ICONEXCLAMATION); // an OK box: nothing to choose
-}
+void MuestraFalloBase(QWidget *propietario) { MuestraFalloBaseProductos(propietario); }
 
 void MarcaModificado() {
   if (Plano *plano = ObtenPlanoActual()) plano->modificado = 1;
@@ -81,6 +80,23 @@ const ReferenciaCatalogo *EntradaDe(const ProductoColocado *p) {
 }
 
 } // namespace
+
+void MuestraFalloBaseProductos(QWidget *propietario) {
+  (void)MuestraCajaMensaje(propietario,
+                           FormateaC(TextoCadena(512), ObtenDirTemporal().c_str(), "proyecto.mdb"),
+                           TextoCadena(21), MB_OK | MB_ICONEXCLAMATION); // an OK box: nothing to choose
+}
+
+void RedibujaCoberturaProducto(const ProductoColocado *producto) {
+  const TFormPaletaProductos *paleta = ObtenPaletaProductos();
+  if (!producto || !FormVenProductos || !paleta || !paleta->ChBCobertura->isChecked()) return;
+  const char *codigo = producto->codigoReferencia ? producto->codigoReferencia->c_str() : nullptr;
+  const char *nombre = producto->referencia ? producto->referencia->c_str() : nullptr;
+  if (!EsReferenciaCalculable(codigo, nombre)) return;
+  FormVenProductos->MuestraDistanciasCobertura(nombre, codigo, static_cast<uint8_t>(producto->carasConRotulo),
+                                               producto->numRotulos, 0.0, producto->beta, producto->alfa,
+                                               producto->z);
+}
 
 void PonFuncionesEdicionSeleccion(FuncionesEdicionSeleccion funciones) { Funciones() = std::move(funciones); }
 
@@ -125,6 +141,8 @@ ResultadoEdicionCampo EditaCampoSeleccion(CampoEdicion campo, const QString &tex
     const bool calculable = EsProductoCalculable(p);
     if (calculable) refresca = true;
     GestorSennalizacion::LiberaZonasVisibilidadLuminaria(p);
+    if (campo == CampoEdicion::Altura && FormVenProductos && p == FormVenProductos->ObtenProductoActual())
+      RedibujaCoberturaProducto(p);
     if (trazador && (calculable || p->numRotulos >= 1) &&
         trazador->EstaFueraDeRecintos(p->x, p->y, true) == 1) {
       if (!r.malColocadas.empty()) r.malColocadas += ",";
@@ -328,6 +346,7 @@ bool CambiaReferenciaSeleccionada(const char *codigo, const char *nombre, QWidge
   if (si) {
     if (ListaObtenNumElementos(Seleccion()) > 0)
       (void)FormVenProductos->CambiaReferenciaSeleccion(codigo, nombre); // it reports its own failure
+    if (ListaObtenNumElementos(Seleccion()) == 1) RedibujaCoberturaProducto(RefUbicacion::ObtenProducto());
     if (ObtenNumTramosProductoSeleccionados() > 0) {
       const ProductoColocado *ref = RefUbicacion::ObtenProducto();
       const Plano *plano = ObtenPlanoActual();
@@ -349,6 +368,7 @@ int EditaProductoSeleccionado(QWidget *propietario) {
   const int resultado = editor.exec();
   if (resultado == 1) {
     RefUbicacion::PonDesdeProducto(actual);
+    RedibujaCoberturaProducto(actual);
     RefrescaIluminacionEdicion();
     MarcaModificado();
     if (FormPrincipal) FormPrincipal->ActualizaGrids();

@@ -17,6 +17,7 @@
 #include <string>
 
 class QWidget;
+struct ProductoColocado;
 
 enum class CampoEdicion : uint8_t {
   Altura, // CoordenadaZ, message 576
@@ -39,6 +40,14 @@ struct FuncionesEdicionSeleccion {
   std::function<void()> refrescaIluminacion;
 };
 void PonFuncionesEdicionSeleccion(FuncionesEdicionSeleccion funciones);
+
+// The database failure message of the product edits (string 512 with the temporary folder and
+// the project database's file name).
+void MuestraFalloBaseProductos(QWidget *propietario);
+
+// The coverage of a product drawn again in the products window: only while the palette's coverage
+// box is checked and the product's reference is calculable.
+void RedibujaCoberturaProducto(const ProductoColocado *producto);
 
 // The lighting refresh of the edits.
 void RefrescaIluminacionEdicion();

@@ -227,6 +227,8 @@ TFormPaletaProductos::TFormPaletaProductos(QWidget *propietario) : TFormPaletaCo
           ManejadorProtegido(this, [this] { rbIndependienteClick(); }));
   connect(rbTramo, &QRadioButton::clicked, this, ManejadorProtegido(this, [this] { rbTramoClick(); }));
   connect(bitbtFin, &QPushButton::clicked, this, ManejadorProtegido(this, [this] { bitbtFinClick(); }));
+  ConectaTramos();
+  ConectaEdicion();
 
   RefUbicacion::PonPaleta(this);
   if (FormVenProductos) FormVenProductos->PonPaleta(this);
@@ -236,6 +238,7 @@ TFormPaletaProductos::TFormPaletaProductos(QWidget *propietario) : TFormPaletaCo
   chBDistVision->setChecked(true);
   gbSennalizacion->setEnabled(chBDistVision->isChecked());
   for (QCheckBox *c : {chBSennalEvac, chBSennalFire, chBSennalInfor}) c->setChecked(true);
+  GuardaDisposicionAncha();
   TraduceTextos();
   FormCreate();
 }
@@ -304,6 +307,10 @@ void TFormPaletaProductos::Actualiza() {
 void TFormPaletaProductos::ColocaSennalizacion(bool sennalizacion) {
   chBDistVision->setVisible(sennalizacion);
   gbSennalizacion->setVisible(sennalizacion);
+  if (estrecha_) {
+    DisponeEstrecha(sennalizacion);
+    return;
+  }
   QRect r = GBProducto->geometry();
   r.setHeight(sennalizacion ? kAltoProductoConSennalizacion : kAltoProductoSinSennalizacion);
   GBProducto->setGeometry(r);
@@ -547,28 +554,6 @@ void TFormPaletaProductos::rbTramoClick() {
   if (FormVenProductos) FormVenProductos->setFocus();
 }
 
-void TFormPaletaProductos::edTramoUnidadesKeyDown(int tecla) {
-  if (tecla != Qt::Key_Return && tecla != Qt::Key_Enter) return;
-  const std::string texto = edTramoUnidades->text().toStdString().substr(0, 19);
-  double valor = 0.0;
-  if (std::sscanf(texto.c_str(), "%lf", &valor) != 1 || !std::isfinite(valor) || valor < 0 || valor > 2e9) {
-    (void)MuestraCajaMensaje(this, TextoCadena(1106), TextoCadena(21), MB_OK | MB_ICONEXCLAMATION); // OK only
-    edTramoUnidades->selectAll();
-    edTramoUnidades->setFocus();
-    return;
-  }
-  PonUnidadesTramo(static_cast<int32_t>(std::floor(valor)));
-  if (FormVenProductos) {
-    FormVenProductos->update();
-    FormVenProductos->setFocus();
-  }
-}
-
-void TFormPaletaProductos::bitbtFinClick() {
-  // The run being drawn ends through the products window's run tool.
-  if (FormVenProductos) FormVenProductos->setFocus();
-}
-
 // ---- Choosing and placing
 
 void TFormPaletaProductos::BtMasClick() {
@@ -648,10 +633,12 @@ bool TFormPaletaProductos::eventFilter(QObject *objeto, QEvent *evento) {
     (void)ProtegeManejador(this, [this, tecla] { edTramoUnidadesKeyDown(tecla); }); // reported by the guard
     return tecla == Qt::Key_Return || tecla == Qt::Key_Enter;
   }
+  if (FiltraTeclasEdicion(objeto, evento)) return true;
   return TFormPaletaControl::eventFilter(objeto, evento);
 }
 
 void TFormPaletaProductos::resizeEvent(QResizeEvent *evento) {
   TFormPaletaControl::resizeEvent(evento);
   desplazamiento->setGeometry(rect());
+  DisponeSegunAncho();
 }

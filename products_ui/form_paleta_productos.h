@@ -9,7 +9,11 @@
 
 #include "shell/form_paleta_control.h"
 
+#include <QRect>
+
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 class QCheckBox;
 class QFrame;
@@ -20,6 +24,7 @@ class QPushButton;
 class QRadioButton;
 class QScrollArea;
 struct ProductoColocado;
+class TFormVenProductos;
 
 class TFormPaletaProductos : public TFormPaletaControl {
   Q_OBJECT
@@ -63,6 +68,32 @@ public:
   void edTramoUnidadesKeyDown(int tecla);
   void bitbtFinClick();
 
+  // ---- Runs: the run editor and the units the products window draws its next run with
+  // (form_paleta_productos_tramos.cpp).
+  // The run editor on the selected runs; accepted, the first selected run becomes the reference
+  // and the units edit takes the editor's quantity. The editor's result.
+  int EditaTramo();
+
+  // ---- Editing the selected products from the palette (form_paleta_productos_edicion.cpp)
+  // The products window's menus reach the palette's commands (product and run editors, data sheet,
+  // sign dialog, central supply) and its next run takes the palette's units.
+  void ConectaVentanaProductos(TFormVenProductos *ventana);
+  void EdAlturaKeyDown(int tecla);
+  void edXKeyDown(int tecla);
+  void edYKeyDown(int tecla);
+  void rbTechoClick();
+  void rbParedClick();
+  void chbCentralizadaClick();
+  void ChBRotuloClick();
+  void bitbtRotuloClick();
+  void btCambiarRefClick();
+  // The placed-product editor on the products window's current product; its result (0 not opened).
+  int EditaProductoSeleccionado();
+  // The sign dialog on the selection (or the reference); its result (0 not opened).
+  int MueveRotuloProductos();
+  void PonPosicionX(double x);
+  void PonPosicionY(double y);
+
   QScrollArea *desplazamiento = nullptr;
   QWidget *PanelProductos = nullptr;
   QPushButton *BtObjetivos = nullptr, *bitbtUbicadosPlano = nullptr;
@@ -98,7 +129,22 @@ protected:
   void resizeEvent(QResizeEvent *evento) override;
 
 private:
+  // The run handlers' connections and the products window's run units (tramos file).
+  void ConectaTramos();
+  // The edit handlers' connections and the products window's menu commands (edicion file).
+  void ConectaEdicion();
+  // Enter in the height, x and y edits; true when the event was taken.
+  bool FiltraTeclasEdicion(QObject *objeto, QEvent *evento);
   void MuestraVacia();
+  // ---- Layout for the host's width (form_paleta_productos_disposicion.cpp): at the design width
+  // the controls stand where the design puts them; a narrower host (the work area's tools column)
+  // gets one column of the same controls, scrolled vertically.
+  void GuardaDisposicionAncha();
+  void DisponeSegunAncho();
+  void DisponeEstrecha(bool sennalizacion);
+  bool EsEstrecha() const { return estrecha_; }
+  bool estrecha_ = false;
+  std::vector<std::pair<QWidget *, QRect>> disposicionAncha_;
   void ColocaSennalizacion(bool sennalizacion);
 };
 

@@ -5,6 +5,8 @@
 #include "core/punto.h"
 #include "core/referencia_catalogo.h"
 #include "core/tramos_producto.h"
+#include "database/modulo_datos_oledb.h"
+#include "products_ui/form_paleta_productos.h"
 #include "shell/form_paleta_control.h"
 
 #include <algorithm>
@@ -110,4 +112,7 @@ void RefUbicacion::PonDesdeTramo(const char *codigoTramo) {
   r.centralizada = 0;
   r.carasPosibles = static_cast<uint16_t>(k->PosiblePosicionRotulo & 0xFFFF);
   Notifica();
+  // The palette's units edit shows the run's units.
+  if (TFormPaletaProductos *paleta = ObtenPaletaProductos(); paleta && ModuloDatosOLEDB)
+    paleta->PonUnidadesTramo(ModuloDatosOLEDB->ObtenUnidadesTramo(codigoTramo));
 }

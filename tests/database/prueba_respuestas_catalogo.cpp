@@ -25,6 +25,10 @@
 #include "platform/conexion_base_datos.h"
 #include "platform/consulta_base_datos.h"
 #include "platform/dialogos_fichero.h"
+#include "products_ui/frame_prod_presel.h"
+
+#include <QComboBox>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -687,3 +691,34 @@ TEST_F(RespuestasCatalogo, AbrirElCatalogoDeTrabajoEligiendoOtroCambiaElProyecto
   EXPECT_EQ(Productos(ObtenProyecto()->productos), "LUM-720-60/C0001/0 LUM-N100/-/0");
   EXPECT_EQ(trasCambio, 1);
 }
+
+namespace {
+
+// The working catalogue switched from the products grid's selector: the question is answered
+// Yes, the grid's request goes to the other catalogue's program, whose answer switches the
+// project and the link; the grid filled again shows the other catalogue's names.
+TEST_F(RespuestasCatalogo, ElSelectorDeLaRejillaCambiaElCatalogoDeTrabajo) {
+  ProductosCatalogo(kCatalogo720);
+  DatosCatalogo *d = Instala("EUR_720");
+  ASSERT_NE(d, nullptr);
+  const QString descripcion = QString::fromStdString(d->catalogo->descripcion);
+  LiberaDatosCatalogo(d);
+  TFrameProdPresel f(nullptr);
+  f.RellenaGrid();
+  const int indice = f.cbCatalogos->findText(descripcion);
+  ASSERT_GE(indice, 0) << "the installed catalogue is offered";
+  f.cbCatalogos->setCurrentIndex(indice);
+  Q_EMIT f.cbCatalogos->activated(indice);
+  EXPECT_EQ(ObtenProyecto()->catalogo->nombre, "EUR_720");
+  EXPECT_STREQ(ObtenNombreCatalogoTrabajo(), "EUR_720");
+  EXPECT_EQ(trasCambio, 1);
+  f.RellenaGrid();
+  QStringList filas;
+  for (int i = 0; i < f.dbgProductos->model()->rowCount(); ++i)
+    filas << f.dbgProductos->model()->index(i, COL_REFERENCIA).data().toString();
+  EXPECT_TRUE(filas.contains("LUM-720-60")) << filas.join(' ').toStdString();
+  EXPECT_FALSE(filas.contains("LUM-VIEJA")) << filas.join(' ').toStdString();
+  EXPECT_EQ(f.cbCatalogos->currentText(), descripcion);
+}
+
+} // namespace

@@ -20,6 +20,7 @@
 #include "products_ui/frame_prod_presel.h"
 #include "products_ui/ref_ubicacion.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -227,6 +228,44 @@ TEST_F(PaletaProductos, ElDialogoDeModoTomaElDeLaPaleta) {
   EXPECT_TRUE(d.rbIndependiente->isChecked());
   EXPECT_TRUE(d.edCantidad->text().isEmpty());
   EXPECT_FALSE(d.edCantidad->isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+// Hosted in the work area's tools column (130 pixels), the palette lays its controls out in one
+// column: nothing stands past the column's right edge, no caption is cut, and every box holds its
+// controls. Widened again to the design width, the design's layout comes back.
+TEST_F(PaletaProductos, EnLaColumnaEstrechaNadaQuedaCortado) {
+  TFormPaletaProductos paleta(nullptr);
+  paleta.resize(130, 900);
+  paleta.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&paleta));
+  EXPECT_LE(paleta.PanelProductos->width(), 130);
+  const QRect pagina = paleta.PanelProductos->rect();
+  for (QWidget *w : paleta.PanelProductos->findChildren<QWidget *>()) {
+    if (w->isHidden() || w->objectName().isEmpty()) continue;
+    const QRect r(w->mapTo(paleta.PanelProductos, QPoint(0, 0)), w->size());
+    EXPECT_TRUE(pagina.contains(r)) << w->objectName().toStdString();
+    if (QWidget *padre = w->parentWidget(); padre && padre != paleta.PanelProductos) {
+      EXPECT_TRUE(padre->rect().contains(w->geometry())) << w->objectName().toStdString();
+    }
+    if (auto *b = qobject_cast<QAbstractButton *>(w); b && !b->text().isEmpty()) {
+      const int margen = qobject_cast<QPushButton *>(b) ? 4 : 20; // the indicator of boxes and radios
+      EXPECT_LE(b->fontMetrics().horizontalAdvance(b->text()) + margen, b->width())
+          << w->objectName().toStdString();
+    }
+  }
+  const int abajo = paleta.GBProducto->geometry().bottom();
+  EXPECT_GT(paleta.bitbtExportProd->y(), abajo);
+  EXPECT_GT(paleta.gbDXF->y(), paleta.bitbtExportProd->geometry().bottom());
+
+  paleta.resize(TFormPaletaProductos::kAncho, TFormPaletaProductos::kAlto);
+  EXPECT_EQ(paleta.GBProducto->geometry(),
+            QRect(6, 80, 215, TFormPaletaProductos::kAltoProductoSinSennalizacion));
+  EXPECT_EQ(paleta.gbDXF->y(), TFormPaletaProductos::kTopDXFSinSennalizacion);
+  EXPECT_EQ(paleta.rbIndependiente->geometry(), QRect(8, 18, 180, 18));
 }
 
 } // namespace

@@ -531,6 +531,50 @@ def dos_luminarias_colocadas(e):
             p.kill()
 
 
+def paleta_productos_elige_referencia(e):
+    """A new project with a plan, the work area in products mode: the placement palette, laid out in
+    the tools column, opens the products list window from its "..." button; Escape closes it and the
+    program closes cleanly, with no message."""
+    p = e.arranca()
+    try:
+        principal = espera_ventana(p, "Orbel v")
+        time.sleep(1)
+        conocidas = set(ventanas(p.pid))
+        clic(principal, 459, 49)
+        caja = espera_nueva_ventana(p, "Gestor de Proyectos", conocidas)
+        pulsa(caja, "Return")
+        dialogo = espera_nueva_ventana(p, "Creando plano nuevo", conocidas)
+        subprocess.run(["xdotool", "windowfocus", "--sync", dialogo, "type", "--delay", "20", "Planta baja"],
+                       capture_output=True)
+        pulsa(dialogo, "Return")
+        espera_fichero(os.path.join(e.trabajo, "01Planta baja.pln"), p)
+        time.sleep(1)
+        # A floor area drawn with the plan-edit palette's rectangle (a corner, then the opposite
+        # one), as products need one.
+        clic(principal, 1146, 412)
+        clic(principal, 500, 300)
+        clic(principal, 800, 500)
+        foto("paleta-0-area")
+        inicio = len(e.lee_salida(p))
+        # The tools column's "Prod." tab, then the palette's "..." beside "Elegir Ref.".
+        clic(principal, 1190, 78)
+        foto("paleta-1-productos")
+        clic(principal, 1237, 217)
+        lista = espera_nueva_ventana(p, "LISTA DE PRODUCTOS", conocidas)
+        foto("paleta-2-lista")
+        pulsa(lista, "Escape")
+        time.sleep(1)
+        comprueba(lista not in ventanas(p.pid, "LISTA DE PRODUCTOS"), "Escape left the products list open")
+        texto = e.lee_salida(p)[inicio:]
+        comprueba("[caja]" not in texto, f"a message came up: {texto}")
+        cierra_ventana(principal)
+        rc = e.espera_fin(p, principal)
+        comprueba(rc == 0, f"closing ended with {rc}: {e.lee_salida(p)}")
+    finally:
+        if p.poll() is None:
+            p.kill()
+
+
 def main():
     if os.environ.get("ORBEL_EN_XVFB") != "1":
         # Its own X server, whatever display the caller has.
@@ -543,8 +587,7 @@ def main():
                                os.path.abspath(__file__), *sys.argv[1:]])
     build = os.path.abspath(sys.argv[1])
     fallos = 0
-    for prueba in (cierre_por_ventana, cierre_por_sigterm, calculo_interrumpido, informe_impreso_cancelado, proyecto_con_dos_planos,
-                   dos_luminarias_colocadas):
+    for prueba in (cierre_por_ventana, cierre_por_sigterm, calculo_interrumpido, informe_impreso_cancelado, proyecto_con_dos_planos, dos_luminarias_colocadas, paleta_productos_elige_referencia):
         e = Entorno(build)
         try:
             prueba(e)

@@ -36,6 +36,9 @@
 //   gestrotulo [2]           the sign dialog on a ceiling luminaire (2: its reference missing
 //                            from the catalogue);
 //   ediprod, angulos         the placed-product editor on a sample luminaire; the angle help;
+//   paletaproductos 1|2      the products palette in the work area (1 a selected luminaire as the
+//                            reference; 2 a marker light laid as a run of 5, FIN shown);
+//   edtramo                  the marker-light run editor with a note;
 //   presupuesto, acerca, travenio, escala, modoubic
 //                            a dialog over the window (budget format, about boxes, scale,
 //                            placement mode of marker lights).
@@ -71,10 +74,13 @@
 #include "core/producto_colocado.h"
 #include "core/referencia_catalogo.h"
 #include "planeditor/form_ven_productos.h"
+#include "products_ui/form_ed_tramo.h"
 #include "products_ui/form_edi_prod.h"
 #include "products_ui/form_gest_rotulo.h"
 #include "products_ui/form_info_angulos.h"
 #include "products_ui/form_modo_ubic.h"
+#include "products_ui/form_paleta_productos.h"
+#include "products_ui/ref_ubicacion.h"
 #include "products_ui/form_prod_presel.h"
 #include "planeditor/form_trabajo.h"
 #include "objectives_ui/form_obj_todos.h"
@@ -119,6 +125,7 @@
 #include "core/configuracion_general.h"
 #include "core/lista_proyectos.h"
 #include "core/tabla_cadenas.h"
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include "shell/funciones_interfaz.h"
@@ -458,7 +465,41 @@ int main(int argc, char **argv) {
       productos->Invalida();
     }
   }
+  if (pestana == "paletaproductos" || pestana == "edtramo") {
+    // The products palette in the work area's tools column: 1 a selected luminaire as the
+    // reference; 2 a marker light being laid as a run of 5 (FIN shown).
+    PreparaProductosMuestra();
+    ObtenPlanoActual()->cargado = 1;
+    for (ReferenciaCatalogo *r : Elementos<ReferenciaCatalogo>(ObtenListaReferencias()))
+      r->Catalogo = ObtenNombreCatalogoTrabajo();
+    ventana.CambiaPestana(1);
+    if (TFormTrabajo *trabajo = ventana.ObtenAreaTrabajo()) {
+      trabajo->ActivaModoProductos();
+      TFormVenProductos *productos = trabajo->ObtenVentanaProductos();
+      TFormPaletaProductos *paleta = ObtenPaletaProductos();
+      const int indice = pestana == "paletaproductos" && modo == 1 ? 1 : 6;
+      ProductoColocado *p =
+          static_cast<ProductoColocado *>(ListaObtenElemento(ObtenPlanoActual()->productos, indice));
+      (void)productos->AlternaSeleccionProducto(p); // a new selection: added
+      RefUbicacion::PonDesdeProducto(p);
+      if (paleta && indice == 6) {
+        paleta->PonModoTramo(true);
+        paleta->PonTextoUnidadesTramo("5");
+        if (pestana == "paletaproductos") productos->IniciaTramoProducto();
+      }
+      productos->Invalida();
+    }
+  }
   std::unique_ptr<QDialog> dialogo;
+  if (pestana == "edtramo") {
+    // The run editor on the sample marker light, with a note.
+    auto *d = new TFormEdTramo(&ventana);
+    d->CargaTramo();
+    d->chbNota->setChecked(true);
+    d->chbNotaClick();
+    d->edNota->setText(QString::fromUtf8("Recorrido de evacuación del almacén"));
+    dialogo.reset(d);
+  }
   if (pestana == "objetivos" || pestana == "normativas" || pestana == "predefinidos")
     PreparaNormativasMuestra();
   if (pestana == "objetivos") {
