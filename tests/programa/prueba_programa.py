@@ -458,7 +458,7 @@ def dos_luminarias_colocadas(e):
         # The products mode, and the reference from the products list window.
         clic(principal, 1191, 78)
         conocidas = set(ventanas(p.pid))
-        clic(principal, 1178, 201)
+        clic(principal, 1237, 217)
         lista = espera_nueva_ventana(p, "LISTA DE PRODUCTOS", conocidas)
         time.sleep(0.5)
         foto("p2-lista")
@@ -588,6 +588,8 @@ def main():
     build = os.path.abspath(sys.argv[1])
     fallos = 0
     for prueba in (cierre_por_ventana, cierre_por_sigterm, calculo_interrumpido, informe_impreso_cancelado, proyecto_con_dos_planos, dos_luminarias_colocadas, paleta_productos_elige_referencia):
+        if sys.argv[2:] and prueba.__name__ not in sys.argv[2:]:
+            continue  # only the scenarios named after the build folder
         e = Entorno(build)
         try:
             prueba(e)
