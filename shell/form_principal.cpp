@@ -62,6 +62,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QThread>
+#include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -525,6 +526,7 @@ QWidget *TFormPrincipal::CreaPestanaProyecto() {
   sp_Vertical->addWidget(pnlObj);
   sp_Vertical->setStretchFactor(0, 1);
   sp_Vertical->setStretchFactor(1, 0);
+  sp_Vertical->installEventFilter(this); // the objectives column kept within its widest
 
   auto *l = new QVBoxLayout(pagina);
   l->setContentsMargins(4, 4, 4, 4);
@@ -977,9 +979,22 @@ void TFormPrincipal::AjustaVentanaPlanoActual() {
   plano->ActualizaVista();
 }
 
+void TFormPrincipal::AjustaColumnaObjetivos() {
+  // A splitter gives a pane more than its widest when the window grows; the plans and products
+  // take what the objectives column cannot.
+  const QList<int> anchos = sp_Vertical->sizes();
+  if (anchos.size() != 2) return;
+  const int objetivos = std::min(anchos[1], pnlObj->maximumWidth());
+  if (objetivos == anchos[1]) return;
+  sp_Vertical->setSizes({anchos[0] + anchos[1] - objetivos, objetivos});
+}
+
 bool TFormPrincipal::eventFilter(QObject *objeto, QEvent *evento) {
   if (objeto == zonaBorde_ && (evento->type() == QEvent::Resize || evento->type() == QEvent::Move))
     ColocaBorde();
+  // The splitter lays its panes out after this filter: the column is fitted once it has.
+  if (objeto == sp_Vertical && evento->type() == QEvent::Resize)
+    QTimer::singleShot(0, this, ManejadorProtegido(this, [this] { AjustaColumnaObjetivos(); }));
   if ((objeto == pestanaPlanos || objeto == pnlTrabajo) &&
       (evento->type() == QEvent::Resize || evento->type() == QEvent::Show ||
        evento->type() == QEvent::LayoutRequest))

@@ -228,6 +228,8 @@ private:
   void CopiaFotometriasYPictogramas();
 
   void ColocaBorde();
+  // The objectives column no wider than its widest; the rest of the width to the lists.
+  void AjustaColumnaObjetivos();
 
   std::function<std::optional<std::string>()> eligeCreaDirAnterior_;
   std::function<void()> actualizaGridsAnterior_;
