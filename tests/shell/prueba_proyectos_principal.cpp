@@ -17,6 +17,7 @@
 #include "objectives_ui/frame_todos_objs.h"
 #include "core/comprueba_dir_escribible.h"
 #include "core/tabla_cadenas.h"
+#include "database/ventana_mensajes_catalogo.h"
 #include "platform/formato.h"
 
 #include <QImage>
@@ -456,7 +457,9 @@ TEST_F(ZonasProyecto, LaZonaDeObjetivosEnmarcaSuPanelYSoloGuardaUnValorAceptado)
   EXPECT_EQ(ObtenProyecto()->objetivo->iluminanciaPuntosSeguridad, 5.0);
   EXPECT_EQ(LuxesPuntosSeguridadGuardados(), 5.0);
 
-  // Accepted: stored in the project and the project saved in its folder; the zones come back.
+  // Accepted: stored in the project and the project saved in its folder; the zones come back, and
+  // the current plan, which follows the project, takes the objective.
+  ObtenPlanoActual()->sigueObjetivoProyecto = 1;
   Escribe(Iluminacion().edAltura1, "0.85");
   QTest::mouseClick(Iluminacion().bitbtAceptar, Qt::LeftButton);
   EXPECT_FALSE(v().EditandoZonaEnPestanaProyecto());
@@ -466,6 +469,24 @@ TEST_F(ZonasProyecto, LaZonaDeObjetivosEnmarcaSuPanelYSoloGuardaUnValorAceptado)
   EXPECT_EQ(ObtenProyecto()->objetivo->iluminanciaPuntosSeguridad, 12.0);
   EXPECT_EQ(LuxesPuntosSeguridadGuardados(), 12.0);
   EXPECT_EQ(ObtenProyecto()->modificado, 0);
+  ASSERT_NE(ObtenPlanoActual()->objetivo, nullptr);
+  EXPECT_EQ(ObtenPlanoActual()->objetivo->iluminanciaPuntosSeguridad, 12.0);
+}
+
+// The signage tab follows the project's signage when the catalogue link reports a change of
+// catalogue.
+TEST_F(ZonasProyecto, LaPestanaDeSennalizacionSigueAlCambioDeCatalogo) {
+  EXPECT_FALSE(Objetivos().EsPestanaVisible(TFrameTodosObjs::kPestanaSennalizacion));
+  Proyecto *p = ObtenProyecto();
+  if (!p->sennalizacion) p->sennalizacion = CreaIndicadorSennalizacion(1);
+  p->sennalizacion->activo = 1;
+  if (!p->catalogo) p->catalogo = CreaInfoCatalogo("EUR_710", "Catálogo", "EUR", 2, 1, 0);
+  for (const uint16_t tablas : {1, 0}) {
+    SCOPED_TRACE(tablas);
+    p->catalogo->usaTablasSennalizacion = tablas;
+    ObtenAccionesVentanaMensajes().actualizaTrasCambioCatalogo();
+    EXPECT_EQ(Objetivos().EsPestanaVisible(TFrameTodosObjs::kPestanaSennalizacion), tablas == 1);
+  }
 }
 
 // Enter accepts and Escape cancels whichever zone is in edit, pressed in the field just typed in.
