@@ -468,11 +468,11 @@ QWidget *TFormPrincipal::CreaPestanaProyecto() {
   }
   {
     // The project's products grid, refreshed with every list (ActualizaGrids).
-    auto *frameProdPresel = new TFrameProdPresel(pnlProdPresel);
-    frameProdPresel->setObjectName(QStringLiteral("FrameProdPresel1"));
+    frameProdPresel1 = new TFrameProdPresel(pnlProdPresel);
+    frameProdPresel1->setObjectName(QStringLiteral("FrameProdPresel1"));
     auto *l = new QVBoxLayout(pnlProdPresel);
     l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(frameProdPresel);
+    l->addWidget(frameProdPresel1);
   }
   frameLstPlanos1 = new TFrameLstPlanos(pnlLstPlanos);
   frameLstPlanos1->setObjectName(QStringLiteral("frameLstPlanos1"));
@@ -1214,6 +1214,7 @@ void TFormPrincipal::InicializaPestanaProyecto() {
   QuitaBorde();
   ActivaZonasPestanaProyecto(true);
   frameLstPlanos1->ActualizaConsulta();
+  frameProdPresel1->RellenaGrid(); // the products of the project just made or opened
   frameLstPlanos2->ActualizaConsulta();
 }
 

@@ -28,6 +28,7 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class TFrameLstPlanos;
+class TFrameProdPresel;
 class TFramePortadaInforme;
 class TFrameTodosObjs;
 class QKeyEvent;
@@ -164,6 +165,7 @@ public:
   QWidget *shBorde = nullptr;
   TFramePortadaInforme *framePortadaInforme1 = nullptr;
   TFrameLstPlanos *frameLstPlanos1 = nullptr;
+  TFrameProdPresel *frameProdPresel1 = nullptr;
   // The project's objectives (lighting and signage tabs), edited as a zone.
   TFrameTodosObjs *FrameTodosObjs1 = nullptr;
   // PLANOS

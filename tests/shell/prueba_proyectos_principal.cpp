@@ -17,13 +17,17 @@
 #include "objectives_ui/frame_todos_objs.h"
 #include "core/comprueba_dir_escribible.h"
 #include "core/tabla_cadenas.h"
+#include "database/modulo_datos_oledb.h"
 #include "database/ventana_mensajes_catalogo.h"
+#include "products_ui/frame_prod_presel.h"
 #include "platform/formato.h"
 
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QAbstractItemModel>
 #include <QKeySequence>
+#include <QTableView>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -660,4 +664,17 @@ TEST_F(ProyectosPrincipal, AbrirDesdeUnaCarpetaSinEscrituraAvisaYAbre) {
       EXPECT_EQ(c->tipo, static_cast<uint32_t>(MB_OK));
     }
   }
+}
+
+// New refills the products grid from the new project: the old project's products go from it.
+TEST_F(ProyectosPrincipal, NuevoVaciaLaListaDeProductos) {
+  ASSERT_NE(ModuloDatosOLEDB, nullptr);
+  ModuloDatosOLEDB->ConexionMDB.Ejecuta(
+      "INSERT INTO PRODUCTOS (Referencia, TipoDpOrbel, Utilizados, NoUbicados) VALUES ('LUZ', 0, 0, 0)", {});
+  ASSERT_EQ(ModuloDatosOLEDB->CargaReferencias(), 0);
+  v().ActualizaGrids();
+  ASSERT_EQ(v().frameProdPresel1->dbgProductos->model()->rowCount(), 1);
+  Responde({IDNO}); // the old project is not saved
+  v().NuevoProClick();
+  EXPECT_EQ(v().frameProdPresel1->dbgProductos->model()->rowCount(), 0);
 }
