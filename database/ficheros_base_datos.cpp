@@ -154,7 +154,13 @@ int BorraProductosSinPrecio() {
   } catch (const ErrorBaseDatos &) {
     resultado = -1;
   }
-  if (ModuloDatosOLEDB->CargaReferencias() < 0) resultado = -1;
+  // The references are read again whatever happened; a table that cannot be read is this
+  // operation's failure too, never an error escaping to the caller.
+  try {
+    if (ModuloDatosOLEDB->CargaReferencias() < 0) resultado = -1;
+  } catch (const ErrorBaseDatos &) {
+    resultado = -1;
+  }
   return resultado == 0 ? 0 : -1;
 }
 

@@ -100,8 +100,11 @@ TFrameTodosObjs::TFrameTodosObjs(QWidget *padre) : QWidget(padre) {
 TFrameTodosObjs::~TFrameTodosObjs() { std::erase(Instancias(), this); }
 
 void TFrameTodosObjs::RefrescaObjetivosProyecto() {
-  for (TFrameTodosObjs *f : Instancias())
-    if (f->deProyecto_) f->MuestraObjetivosProyecto();
+  for (TFrameTodosObjs *f : Instancias()) {
+    if (!f->deProyecto_) continue;
+    f->MuestraObjetivosProyecto();
+    if (f->alCambiarEdicion_) f->alCambiarEdicion_();
+  }
 }
 
 void TFrameTodosObjs::TraduceTextos() {
@@ -169,21 +172,27 @@ void TFrameTodosObjs::MuestraObjetivosProyecto() {
   OcultaBordes();
 }
 
-void TFrameTodosObjs::EnlazaBotonesProyecto(std::function<void()> alCambiarEdicion) {
+void TFrameTodosObjs::EnlazaBotonesProyecto(std::function<void()> alCambiarEdicion,
+                                            std::function<void()> alGuardar) {
   deProyecto_ = true;
+  alCambiarEdicion_ = alCambiarEdicion;
   auto avisa = [alCambiarEdicion] {
     if (alCambiarEdicion) alCambiarEdicion();
+  };
+  auto guardado = [alGuardar] {
+    if (alGuardar) alGuardar();
   };
   FrameObjIlum->alPulsarModificar = [this, avisa] {
     FrameObjIlum->bitbtModifClick();
     MuestraBorde();
     avisa();
   };
-  FrameObjIlum->alPulsarAceptar = [this, avisa] {
+  FrameObjIlum->alPulsarAceptar = [this, avisa, guardado] {
     if (FrameObjIlum->GuardaObjetivoProyecto() != GUARDA_OBJETIVO_OK) return;
     FrameObjIlum->bitbtAceptarClick();
     OcultaBordes();
     avisa();
+    guardado();
   };
   FrameObjIlum->alPulsarCancelar = [this, avisa] {
     FrameObjIlum->bitbtCancelarClick();
@@ -195,11 +204,12 @@ void TFrameTodosObjs::EnlazaBotonesProyecto(std::function<void()> alCambiarEdici
     MuestraBorde();
     avisa();
   };
-  FrameObjSenal->alPulsarAceptar = [this, avisa] {
+  FrameObjSenal->alPulsarAceptar = [this, avisa, guardado] {
     if (FrameObjSenal->GuardaObjetivoProyecto() != GUARDA_OBJETIVO_OK) return;
     FrameObjSenal->bitbtAceptarClick();
     OcultaBordes();
     avisa();
+    guardado();
   };
   FrameObjSenal->alPulsarCancelar = [this, avisa] {
     FrameObjSenal->bitbtCancelarClick();

@@ -27,7 +27,7 @@ public:
   TFrameTodosObjs &operator=(const TFrameTodosObjs &) = delete;
 
   // Every frame bound to the project (EnlazaBotonesProyecto) shows the project's objectives again
-  // (after a standard was changed or deleted in the lists).
+  // (after a standard was changed or deleted in the lists); its host is told that it left edit.
   static void RefrescaObjetivosProyecto();
 
   // Tab indices of the page control.
@@ -50,8 +50,9 @@ public:
   // The buttons of both frames act on the project's objectives: Modificar edits and shows the
   // border, Aceptar saves into the project (and the current plan when it follows), Cancelar
   // restores. `alCambiarEdicion` (may be empty) is told after each of them, so that the host can
-  // enable or disable its other zones (EditandoObjetivo says which).
-  void EnlazaBotonesProyecto(std::function<void()> alCambiarEdicion);
+  // enable or disable its other zones (EditandoObjetivo says which). `alGuardar` (may be empty) is
+  // told after an Aceptar whose objective was stored (not after a refused value), last.
+  void EnlazaBotonesProyecto(std::function<void()> alCambiarEdicion, std::function<void()> alGuardar = {});
   // The tab change through the veto; true when the tab is `indice` afterwards.
   bool CambiaPestana(int indice);
   int PestanaActiva() const;
@@ -71,4 +72,5 @@ public:
 
 private:
   bool deProyecto_ = false;
+  std::function<void()> alCambiarEdicion_;
 };

@@ -13,7 +13,11 @@
 #include "core/tabla_cadenas.h"
 #include "database/presupuesto.h"
 #include "database/ventana_mensajes_catalogo.h"
+#include "objectives_ui/controles_objetivos.h"
 #include "objectives_ui/form_ed_escalera.h"
+#include "objectives_ui/frame_obj.h"
+#include "objectives_ui/frame_obj_senalizacion.h"
+#include "objectives_ui/frame_todos_objs.h"
 #include "planeditor/form_trabajo.h"
 #include "products_ui/frame_prod_presel.h"
 #include "report/imprime_informe.h"
@@ -58,6 +62,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QThread>
+#include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -76,7 +81,9 @@ constexpr int kPestanaProyecto = 0;
 constexpr int kPestanaPlanos = 1;
 constexpr int kAltoBotonPliegue = 300;
 constexpr int kAnchoBotonPliegue = 8;
-constexpr int kAnchoMaximoObjetivos = 273;
+// The objectives column's widest: the frames' labels at the program's font wrap into each other
+// below this width (273 pixels suited a smaller font).
+constexpr int kAnchoMaximoObjetivos = 330;
 
 // A zone of the PROYECTO tab: a title band over a panel of its own.
 QWidget *CreaZona(QWidget *padre, QLabel *&titulo, QWidget *&panel) {
@@ -369,7 +376,7 @@ QWidget *TFormPrincipal::CreaPestanaProyecto() {
           ManejadorProtegido(this, [this] { ActExportPresuProyExecute(); }));
 
   // Identification (left) and designer details (right) on top; plans over products below; the
-  // objectives at the right, never wider than 273 pixels.
+  // objectives at the right, never wider than their frame needs.
   sp_Vertical = new QSplitter(Qt::Horizontal, pagina);
   sp_Vertical->setObjectName(QStringLiteral("sp_Vertical"));
   sp_Vertical->setChildrenCollapsible(false);
@@ -461,11 +468,11 @@ QWidget *TFormPrincipal::CreaPestanaProyecto() {
   }
   {
     // The project's products grid, refreshed with every list (ActualizaGrids).
-    auto *frameProdPresel = new TFrameProdPresel(pnlProdPresel);
-    frameProdPresel->setObjectName(QStringLiteral("FrameProdPresel1"));
+    frameProdPresel1 = new TFrameProdPresel(pnlProdPresel);
+    frameProdPresel1->setObjectName(QStringLiteral("FrameProdPresel1"));
     auto *l = new QVBoxLayout(pnlProdPresel);
     l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(frameProdPresel);
+    l->addWidget(frameProdPresel1);
   }
   frameLstPlanos1 = new TFrameLstPlanos(pnlLstPlanos);
   frameLstPlanos1->setObjectName(QStringLiteral("frameLstPlanos1"));
@@ -482,8 +489,11 @@ QWidget *TFormPrincipal::CreaPestanaProyecto() {
   };
   spHorizontal->addWidget(zonaPlanos);
   spHorizontal->addWidget(zonaProductos);
+  // The plans and the products share the height left under the top zones evenly: each list keeps
+  // several rows in sight (the products' buttons set that zone's least height).
   spHorizontal->setStretchFactor(0, 1);
-  spHorizontal->setStretchFactor(1, 2);
+  spHorizontal->setStretchFactor(1, 1);
+  spHorizontal->setSizes({1000, 1000}); // scaled to the splitter's height, half each
 
   auto *arriba = new QHBoxLayout;
   arriba->setSpacing(6);
@@ -499,16 +509,16 @@ QWidget *TFormPrincipal::CreaPestanaProyecto() {
   lbTitObj = titObj;
   pnlObj->setObjectName(QStringLiteral("pnlObj"));
   pnlObjDatos->setObjectName(QStringLiteral("pnlObjDatos"));
-  memoObjetivosProyecto = new QPlainTextEdit(pnlObjDatos);
-  memoObjetivosProyecto->setObjectName(QStringLiteral("memoObjetivosProyecto"));
-  memoObjetivosProyecto->setReadOnly(true);
+  // The project's objectives frame; its buttons act on the project, and the zone follows them.
+  FrameTodosObjs1 = new TFrameTodosObjs(pnlObjDatos);
+  FrameTodosObjs1->setObjectName(QStringLiteral("FrameTodosObjs1"));
+  FrameTodosObjs1->pnlTitulo->hide(); // the zone's own title band names it
+  FrameTodosObjs1->EnlazaBotonesProyecto([this] { FrameTodosObjs1CambioEdicion(); },
+                                         [this] { FrameTodosObjs1Guardado(); });
   {
-    QPalette p = memoObjetivosProyecto->palette();
-    p.setColor(QPalette::Base, QColor(238, 238, 238));
-    memoObjetivosProyecto->setPalette(p);
     auto *l = new QVBoxLayout(pnlObjDatos);
     l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(memoObjetivosProyecto);
+    l->addWidget(FrameTodosObjs1);
   }
   pnlObj->setMaximumWidth(kAnchoMaximoObjetivos);
   pnlObj->setMinimumWidth(180);
@@ -516,6 +526,7 @@ QWidget *TFormPrincipal::CreaPestanaProyecto() {
   sp_Vertical->addWidget(pnlObj);
   sp_Vertical->setStretchFactor(0, 1);
   sp_Vertical->setStretchFactor(1, 0);
+  sp_Vertical->installEventFilter(this); // the objectives column kept within its widest
 
   auto *l = new QVBoxLayout(pagina);
   l->setContentsMargins(4, 4, 4, 4);
@@ -760,6 +771,7 @@ void TFormPrincipal::TraducePestanaProyecto() {
   frameLstPlanos1->TraduceTextos();
   lbTitProd->setText(Texto(914));
   lbTitObj->setText(Texto(1670));
+  FrameTodosObjs1->TraduceTextos();
   InicializaDatosPanelIdentifProy(); // the folder's hint is a text of the table too
   TraduceAcciones();
   TraduceBarraHerramientas();
@@ -967,9 +979,22 @@ void TFormPrincipal::AjustaVentanaPlanoActual() {
   plano->ActualizaVista();
 }
 
+void TFormPrincipal::AjustaColumnaObjetivos() {
+  // A splitter gives a pane more than its widest when the window grows; the plans and products
+  // take what the objectives column cannot.
+  const QList<int> anchos = sp_Vertical->sizes();
+  if (anchos.size() != 2) return;
+  const int objetivos = std::min(anchos[1], pnlObj->maximumWidth());
+  if (objetivos == anchos[1]) return;
+  sp_Vertical->setSizes({anchos[0] + anchos[1] - objetivos, objetivos});
+}
+
 bool TFormPrincipal::eventFilter(QObject *objeto, QEvent *evento) {
   if (objeto == zonaBorde_ && (evento->type() == QEvent::Resize || evento->type() == QEvent::Move))
     ColocaBorde();
+  // The splitter lays its panes out after this filter: the column is fitted once it has.
+  if (objeto == sp_Vertical && evento->type() == QEvent::Resize)
+    QTimer::singleShot(0, this, ManejadorProtegido(this, [this] { AjustaColumnaObjetivos(); }));
   if ((objeto == pestanaPlanos || objeto == pnlTrabajo) &&
       (evento->type() == QEvent::Resize || evento->type() == QEvent::Show ||
        evento->type() == QEvent::LayoutRequest))
@@ -981,12 +1006,18 @@ bool TFormPrincipal::eventFilter(QObject *objeto, QEvent *evento) {
 // PROYECTO tab
 
 bool TFormPrincipal::EditandoZonaEnPestanaProyecto() const {
-  return pnlIdentifProybitbtModif->isHidden() || framePortadaInforme1->EstaEditando();
+  return pnlIdentifProybitbtModif->isHidden() || framePortadaInforme1->EstaEditando() ||
+         FrameTodosObjs1->EditandoObjetivo();
 }
 
 std::optional<std::string> TFormPrincipal::TituloZonaEditadaEnPestanaProyecto() const {
   if (pnlIdentifProybitbtModif->isHidden()) return std::string(TextoCadena(908));
   if (framePortadaInforme1->EstaEditando()) return std::string(TextoCadena(912));
+  if (FrameTodosObjs1->EditandoObjetivo()) {
+    const std::string pagina =
+        FrameTodosObjs1->pgCtrlObjetivos->tabText(FrameTodosObjs1->PestanaActiva()).toStdString();
+    return FormateaC("%s (%s)", TextoCadena(974), pagina.c_str());
+  }
   return std::nullopt;
 }
 
@@ -1002,23 +1033,72 @@ int TFormPrincipal::GuardaCancelaZonaEnEdicionEnPestanaProyecto() {
       proyecto->descripcion = pnlIdentifProymemoDescripcion->toPlainText().toStdString();
       proyecto->modificado = 1;
       PonModoEdicionIdentif(false);
-    } else {
+    } else if (framePortadaInforme1->EstaEditando()) {
       // A logo that could not be stored was reported; the details are kept all the same.
       (void)framePortadaInforme1->GuardaEnProyecto();
       framePortadaInforme1->bitbtAceptarClick();
+    } else if (FrameTodosObjs1->PestanaActiva() == TFrameTodosObjs::kPestanaSennalizacion) {
+      // A refused value was shown by the frame, which stays in edit: the command does not go on,
+      // or the value the user was told about would be dropped unseen.
+      if (FrameTodosObjs1->FrameObjSenal->GuardaObjetivoProyecto() != GUARDA_OBJETIVO_OK) return 2;
+      FrameTodosObjs1->FrameObjSenal->bitbtAceptarClick();
+      FrameTodosObjs1->OcultaBordes();
+    } else {
+      if (FrameTodosObjs1->FrameObjIlum->GuardaObjetivoProyecto() != GUARDA_OBJETIVO_OK) return 2;
+      FrameTodosObjs1->FrameObjIlum->bitbtAceptarClick();
+      FrameTodosObjs1->OcultaBordes();
     }
     QuitaBorde();
     ActivaZonasPestanaProyecto(true);
     return 0;
   }
   if (respuesta == IDNO) {
-    if (pnlIdentifProybitbtModif->isHidden())
-      pnlIdentifProybitbtCancelarClick();
-    else
-      framePortadaInforme1bitbtCancelarClick();
+    (void)CancelaZonaEnEdicion(); // a zone is in edit: the title above named it
     return 1;
   }
   return 2;
+}
+
+bool TFormPrincipal::AceptaZonaEnEdicion() {
+  if (pnlIdentifProybitbtModif->isHidden())
+    pnlIdentifProybitbtAceptarClick();
+  else if (framePortadaInforme1->EstaEditando())
+    framePortadaInforme1bitbtAceptarClick();
+  else if (FrameTodosObjs1->FrameObjIlum->EstaEditando())
+    FrameTodosObjs1->FrameObjIlum->alPulsarAceptar();
+  else if (FrameTodosObjs1->FrameObjSenal->EstaEditando())
+    FrameTodosObjs1->FrameObjSenal->alPulsarAceptar();
+  else
+    return false;
+  return true;
+}
+
+bool TFormPrincipal::CancelaZonaEnEdicion() {
+  if (pnlIdentifProybitbtModif->isHidden())
+    pnlIdentifProybitbtCancelarClick();
+  else if (framePortadaInforme1->EstaEditando())
+    framePortadaInforme1bitbtCancelarClick();
+  else if (FrameTodosObjs1->FrameObjIlum->EstaEditando())
+    FrameTodosObjs1->FrameObjIlum->alPulsarCancelar();
+  else if (FrameTodosObjs1->FrameObjSenal->EstaEditando())
+    FrameTodosObjs1->FrameObjSenal->alPulsarCancelar();
+  else
+    return false;
+  return true;
+}
+
+void TFormPrincipal::keyPressEvent(QKeyEvent *evento) {
+  // Keys the focused control left alone (a line edit leaves Enter and Escape; the description
+  // takes Enter as a new line) act on the PROYECTO tab's zone in edit.
+  const int tecla = evento->key();
+  const bool enter = tecla == Qt::Key_Return || tecla == Qt::Key_Enter;
+  if ((enter || tecla == Qt::Key_Escape) && ObtenPestanaActiva() == kPestanaProyecto &&
+      EditandoZonaEnPestanaProyecto()) {
+    (void)ProtegeManejador(this,
+                           [this, enter] { (void)(enter ? AceptaZonaEnEdicion() : CancelaZonaEnEdicion()); });
+    return;
+  }
+  QMainWindow::keyPressEvent(evento);
 }
 
 void TFormPrincipal::PonBorde(QWidget *zona) {
@@ -1047,8 +1127,10 @@ void TFormPrincipal::QuitaBorde() {
 
 void TFormPrincipal::ActivaZonasPestanaProyecto(bool activa) {
   QWidget *activo = QApplication::focusWidget();
-  for (QWidget *w :
-       std::initializer_list<QWidget *>{pnlIdentifProybitbtModif, framePortadaInforme1->bitbtModif})
+  // Both objectives pages' Modificar: the page may change while another zone is in edit.
+  for (QWidget *w : std::initializer_list<QWidget *>{
+           pnlIdentifProybitbtModif, framePortadaInforme1->bitbtModif,
+           FrameTodosObjs1->FrameObjIlum->bitbtModif, FrameTodosObjs1->FrameObjSenal->bitbtModif})
     if (w != activo) w->setEnabled(activa);
   for (QWidget *w : std::initializer_list<QWidget *>{
            frameLstPlanos1->bitbtModificar, frameLstPlanos1->bitbtDuplicar, frameLstPlanos1->bitbtEliminar,
@@ -1132,22 +1214,31 @@ void TFormPrincipal::InicializaPestanaProyecto() {
   QuitaBorde();
   ActivaZonasPestanaProyecto(true);
   frameLstPlanos1->ActualizaConsulta();
+  frameProdPresel1->RellenaGrid(); // the products of the project just made or opened
   frameLstPlanos2->ActualizaConsulta();
 }
 
 void TFormPrincipal::MuestraObjetivosProyecto() {
-  const Proyecto *proyecto = ObtenProyecto();
-  std::string texto;
-  if (const ObjetivoIluminacion *o = proyecto->objetivo) {
-    texto += o->nombre + "\n";
-    texto += FormateaC("E: %.2lf lx   U: %.2lf\n", o->iluminanciaPlano, o->uniformidadPlano);
-    texto += FormateaC("h: %.2lf m\n", o->alturaPlano);
-    texto += FormateaC("%.2lf lx\n", o->iluminanciaPuntosSeguridad);
-    texto += FormateaC("%.2lf lx   U: %.2lf\n", o->minimoRecorridos, o->uniformidadRecorridos);
+  FrameTodosObjs1->MuestraObjetivosProyecto();
+  // Out of edit now, so the veto lets the first page be shown.
+  (void)FrameTodosObjs1->CambiaPestana(TFrameTodosObjs::kPestanaIluminacion);
+  FrameTodosObjs1->ActualizaPestanaSennalizacion();
+}
+
+void TFormPrincipal::FrameTodosObjs1CambioEdicion() {
+  if (FrameTodosObjs1->EditandoObjetivo()) {
+    FrameTodosObjs1->OcultaBordes(); // the zone's border stands for it here
+    PonBorde(pnlObjDatos);
+    ActivaZonasPestanaProyecto(false);
+  } else {
+    QuitaBorde();
+    ActivaZonasPestanaProyecto(true);
   }
-  if (const ObjetivoSennalizacion *o = proyecto->objetivoSennalizacion; o && o->nombre)
-    texto += "\n" + *o->nombre + "\n";
-  memoObjetivosProyecto->setPlainText(QString::fromStdString(texto));
+}
+
+void TFormPrincipal::FrameTodosObjs1Guardado() {
+  (void)GuardarProClick(); // a failed save has shown its messages
+  InicializaDatosPanelIdentifProy();
 }
 
 void TFormPrincipal::InicializaDatosPanelIdentifProy() {
@@ -1277,6 +1368,12 @@ void TFormPrincipal::ConectaVentanaPrincipal() {
   mensajes.actualizaGrids = [] {
     if (FormPrincipal) FormPrincipal->ActualizaGrids();
   };
+  // A change of catalogue may turn signage on or off: the objectives zone's signage tab follows.
+  actualizaTrasCambioCatalogoAnterior_ = mensajes.actualizaTrasCambioCatalogo;
+  mensajes.actualizaTrasCambioCatalogo = [anterior = actualizaTrasCambioCatalogoAnterior_] {
+    if (anterior) anterior();
+    if (FormPrincipal) FormPrincipal->FrameTodosObjs1->ActualizaPestanaSennalizacion();
+  };
   PonAccionesVentanaMensajes(std::move(mensajes));
 
   // The project manager's save question asks for a folder through this window's chooser.
@@ -1289,6 +1386,7 @@ void TFormPrincipal::ConectaVentanaPrincipal() {
 void TFormPrincipal::DesconectaVentanaPrincipal() {
   AccionesVentanaMensajes mensajes = ObtenAccionesVentanaMensajes();
   mensajes.actualizaGrids = actualizaGridsAnterior_;
+  mensajes.actualizaTrasCambioCatalogo = actualizaTrasCambioCatalogoAnterior_;
   PonAccionesVentanaMensajes(std::move(mensajes));
   ServiciosGestorProyectos gestor = ObtenServiciosGestorProyectos();
   gestor.eligeCreaDir = eligeCreaDirAnterior_;

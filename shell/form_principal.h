@@ -28,7 +28,10 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class TFrameLstPlanos;
+class TFrameProdPresel;
 class TFramePortadaInforme;
+class TFrameTodosObjs;
+class QKeyEvent;
 class QSplitter;
 class QStackedWidget;
 class QToolButton;
@@ -94,7 +97,8 @@ public:
   void ActivaZonasPestanaProyecto(bool activa);
   void InicializaPestanaProyecto();
   void InicializaDatosPanelIdentifProy();
-  // The project's objectives shown read-only in the objectives zone.
+  // The objectives zone shows the project's objectives, out of edit, the signage tab only when the
+  // project has signage.
   void MuestraObjetivosProyecto();
   void ActualizaGrids();
   // Identification zone
@@ -105,6 +109,14 @@ public:
   void framePortadaInforme1bitbtModifClick();
   void framePortadaInforme1bitbtAceptarClick();
   void framePortadaInforme1bitbtCancelarClick();
+  // Objectives zone: told after each of its frames' Modificar, Aceptar and Cancelar (the border and
+  // the other zones follow its edit state), and after an Aceptar that stored the objective (the
+  // project is saved).
+  void FrameTodosObjs1CambioEdicion();
+  void FrameTodosObjs1Guardado();
+  // Enter accepts and Escape cancels the zone in edit (false: no zone was in edit).
+  bool AceptaZonaEnEdicion();
+  bool CancelaZonaEnEdicion();
   // The PLANOS tab's plan list: open the selected plan and follow it in the PROYECTO tab's list.
   void frameLstPlanos2bitbtVisualizarClick();
   // Plans of the open project's plan list.
@@ -153,8 +165,9 @@ public:
   QWidget *shBorde = nullptr;
   TFramePortadaInforme *framePortadaInforme1 = nullptr;
   TFrameLstPlanos *frameLstPlanos1 = nullptr;
-  // The project's objectives, read-only.
-  QPlainTextEdit *memoObjetivosProyecto = nullptr;
+  TFrameProdPresel *frameProdPresel1 = nullptr;
+  // The project's objectives (lighting and signage tabs), edited as a zone.
+  TFrameTodosObjs *FrameTodosObjs1 = nullptr;
   // PLANOS
   QWidget *pnlBusqueda = nullptr, *pnlTrabajo = nullptr;
   TFrameLstPlanos *frameLstPlanos2 = nullptr;
@@ -182,6 +195,7 @@ protected:
   void closeEvent(QCloseEvent *evento) override;
   void showEvent(QShowEvent *evento) override;
   bool eventFilter(QObject *objeto, QEvent *evento) override;
+  void keyPressEvent(QKeyEvent *evento) override;
 
 public:
   // One entry of the table of document and help commands (defined with the table).
@@ -216,9 +230,12 @@ private:
   void CopiaFotometriasYPictogramas();
 
   void ColocaBorde();
+  // The objectives column no wider than its widest; the rest of the width to the lists.
+  void AjustaColumnaObjetivos();
 
   std::function<std::optional<std::string>()> eligeCreaDirAnterior_;
   std::function<void()> actualizaGridsAnterior_;
+  std::function<void()> actualizaTrasCambioCatalogoAnterior_;
   QWidget *zonaBorde_ = nullptr; // the zone the border stands around, while shown
   TFormTrabajo *trabajo_ = nullptr;
   const char *glifoPliegue_ = "HIRUKIEZKER";

@@ -129,19 +129,20 @@ TFramePortadaInforme::TFramePortadaInforme(QWidget *owner) : QWidget(owner) {
   botonesLogo->addWidget(bitbtCambiarLogo);
   botonesLogo->addWidget(bitbtBorrarLogo);
   botonesLogo->addStretch(1);
+  // The edit buttons share the logo's row, at its bottom right: the frame stays low enough for
+  // the lists under it in the project tab.
+  auto *botones = new QHBoxLayout;
+  botones->addWidget(bitbtModif);
+  botones->addWidget(bitbtAceptar);
+  botones->addWidget(bitbtCancelar);
   auto *logo = new QHBoxLayout;
   logo->addWidget(pnlLogotipo);
   logo->addLayout(botonesLogo);
   logo->addStretch(1);
+  logo->addLayout(botones);
+  logo->setAlignment(botones, Qt::AlignBottom);
   rejilla->addWidget(lbLogo, fila, 0, Qt::AlignTop);
   rejilla->addLayout(logo, fila, 1, 1, 2);
-  ++fila;
-  auto *botones = new QHBoxLayout;
-  botones->addStretch(1);
-  botones->addWidget(bitbtModif);
-  botones->addWidget(bitbtAceptar);
-  botones->addWidget(bitbtCancelar);
-  rejilla->addLayout(botones, fila, 0, 1, 3);
   rejilla->setColumnStretch(1, 1);
   setLayout(rejilla);
 

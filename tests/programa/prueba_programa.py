@@ -111,7 +111,7 @@ class Entorno:
         self.bloqueo = os.path.join(self.env["XDG_RUNTIME_DIR"], "MUTEX_ORBEL")
         self.proyectos = os.path.join(self.env["XDG_DOCUMENTS_DIR"], "Proyectos")
         # The plan list's "Nuevo" in the PROYECTO tab of the full-screen window (1280 x 800).
-        self.boton_nuevo = (695, 537)
+        self.boton_nuevo = (628, 566)
         os.makedirs(self.proyectos)
         self.instala_catalogo()
 

@@ -6,6 +6,9 @@
 #include "comun/proyecto_prueba.h"
 #include "core/carpetas_configuracion.h"
 #include "core/gestor_fich_config.h"
+#include "core/gestor_productos.h"
+#include "core/lista.h"
+#include "core/proyecto.h"
 #include "core/ini_programa.h"
 #include "core/tabla_cadenas.h"
 #include "database/enlace_catalogo.h"
@@ -156,6 +159,75 @@ TEST_F(BorrarReferencias, ConBaseSinMensajes) {
   d.btBorrar->click();
   EXPECT_EQ(d.result(), 1);
   EXPECT_TRUE(ObtenCajasMostradas().empty());
+  FinalizaEnlaceCatalogo();
+}
+
+// "Borrar referencias" on a real project database: the rows that do not belong to the working
+// catalogue's pricing go unless a plan places them; what stays of them is reported (301).
+TEST_F(BorrarReferencias, BorraLasReferenciasAjenasNoColocadas) {
+  const struct {
+    const char *catalogo;
+    const char *filas; // VALUES of (Referencia, Price, Precio)
+    std::vector<std::string> quedan;
+    bool aviso301;
+  } casos[] = {
+      {"EUR_000",
+       "('CON PRECIO', 10, NULL), ('SIN PRECIO', NULL, NULL), ('COLOCADO', NULL, NULL)",
+       {"COLOCADO", "CON PRECIO"},
+       true},
+      {"EUR_000", "('CON PRECIO', 10, NULL), ('SIN PRECIO', NULL, 7)", {"CON PRECIO"}, false},
+      {"ESP_000", "('CON PRECIO', NULL, 10), ('SIN PRECIO', 12, NULL)", {"CON PRECIO"}, false},
+      {"XXX_000",
+       "('CON PRECIO', 10, NULL), ('SIN PRECIO', NULL, NULL), ('COLOCADO', NULL, 4)",
+       {"COLOCADO", "SIN PRECIO"},
+       true},
+  };
+  for (const auto &c : casos) {
+    SCOPED_TRACE(std::string(c.catalogo) + " " + c.filas);
+    Ejecuta("DELETE FROM PRODUCTOSUTILIZADOS");
+    Ejecuta("DELETE FROM PRODUCTOS");
+    Ejecuta(std::string("INSERT INTO PRODUCTOS (Referencia, Price, Precio) VALUES ") + c.filas);
+    Ejecuta("INSERT INTO PRODUCTOSUTILIZADOS (IdColocado, IdPlano, CodProd) "
+            "SELECT 'x', 'p', CodProd FROM PRODUCTOS WHERE Referencia = 'COLOCADO'");
+    ASSERT_EQ(m().CargaReferencias(), 0);
+    InfoCatalogo info;
+    info.nombre = c.catalogo;
+    IniciaEnlaceCatalogo(&info, "", "", "", 7.05);
+    LimpiaCajasMostradas();
+    TFormRefDescatalogadas d(nullptr);
+    d.btBorrar->click();
+    EXPECT_EQ(d.result(), 1);
+    std::vector<std::string> quedan;
+    for (int32_t i = 1; i <= Entero("SELECT COUNT(*) FROM PRODUCTOS"); ++i)
+      quedan.push_back(
+          Texto("SELECT Referencia FROM PRODUCTOS ORDER BY Referencia LIMIT 1 OFFSET ?", {i - 1}));
+    EXPECT_EQ(quedan, c.quedan);
+    EXPECT_EQ(ListaObtenNumElementos(ObtenListaReferencias()), static_cast<int32_t>(c.quedan.size()));
+    EXPECT_EQ(HayReferenciasOtrosCatalogos(), c.aviso301);
+    std::vector<std::string> avisos;
+    for (const CajaMensajeMostrada &caja : ObtenCajasMostradas()) avisos.push_back(caja.texto);
+    EXPECT_EQ(avisos, c.aviso301 ? std::vector<std::string>{TextoCadena(301)} : std::vector<std::string>{});
+    FinalizaEnlaceCatalogo();
+  }
+}
+
+// A project database whose products table cannot be changed nor read again: the dialog reports
+// 326, not the database's own error.
+TEST_F(BorrarReferencias, UnaBaseQueNoSePuedeCambiarDa326) {
+  Ejecuta("INSERT INTO PRODUCTOS (Referencia) VALUES ('SIN PRECIO')");
+  ASSERT_EQ(m().CargaReferencias(), 0);
+  Ejecuta("DROP TABLE PRODUCTOS");
+  InfoCatalogo info;
+  info.nombre = "EUR_000";
+  IniciaEnlaceCatalogo(&info, "", "", "", 7.05);
+  LimpiaCajasMostradas();
+  TFormRefDescatalogadas d(nullptr);
+  d.btBorrar->click();
+  EXPECT_EQ(d.result(), 1);
+  ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
+  EXPECT_EQ(ObtenCajasMostradas()[0].texto, TextoCadena(326));
+  EXPECT_EQ(ObtenCajasMostradas()[0].titulo, "ERROR");
+  EXPECT_EQ(ObtenCajasMostradas()[0].tipo, static_cast<uint32_t>(MB_OK | MB_ICONWARNING | MB_SETFOREGROUND));
   FinalizaEnlaceCatalogo();
 }
 

@@ -2,25 +2,34 @@
 // change through the invalid-folder dialog, the zones and the keys.
 #include "objectives_ui/objetivos_prueba.h"
 
+#include "comun/entorno_pruebas.h"
 #include "core/carpetas_configuracion.h"
+#include "core/gestor_fich_config.h"
 #include "core/gestor_proyectos.h"
 #include "core/ini_programa.h"
 #include "core/objetivo_sennalizacion.h"
 #include "core/tabla_cadenas.h"
+#include "database/configuracion_catalogo.h"
 #include "objectives_ui/frame_obj.h"
 #include "objectives_ui/frame_obj_senalizacion.h"
 #include "objectives_ui/frame_todas_normativas.h"
+#include "platform/conexion_base_datos.h"
 #include "platform/dialogos_fichero.h"
 #include "shell/form_config_orbel.h"
 #include "shell/form_dir_proy_no_valido_cambiar.h"
 #include "shell/frame_portada_informe.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -135,3 +144,108 @@ TEST_F(FormConfigOrbelPrueba, ZonaDelProyectistaYTeclas) {
 }
 
 } // namespace
+
+namespace {
+
+// The default catalogue combo over the catalogues installed in the user INI.
+class CatalogoPorDefecto : public FormConfigOrbelPrueba {
+protected:
+  void SetUp() override {
+    FormConfigOrbelPrueba::SetUp();
+    CalculaCarpetaCompartida();
+    std::filesystem::create_directories(ObtenCarpetaCompartida());
+  }
+  // Installs the catalogues, in this order, each with an existing program file.
+  static void Instala(const std::vector<std::pair<std::string, std::string>> &catalogos) {
+    GestorFichConfig *ini = ObtenIniUsuario();
+    std::string nombres;
+    for (const auto &[nombre, descripcion] : catalogos) {
+      const std::filesystem::path programa = EscribeFicheroPrueba(CarpetaPrueba() / ("prog-" + nombre), "");
+      const std::string s = "QORVE_" + nombre;
+      EXPECT_TRUE(ini->EscribeValor(s.c_str(), "PROGCATALOGO", programa.c_str()));
+      EXPECT_TRUE(ini->EscribeValor(s.c_str(), "DESCRIPCION", descripcion.c_str()));
+      nombres += (nombres.empty() ? "" : ",") + nombre;
+    }
+    EXPECT_TRUE(ini->EscribeValor("QORVE", "CATALOGOS", nombres.c_str()));
+  }
+  static std::vector<std::string> Elementos(const QComboBox *cb) {
+    std::vector<std::string> v;
+    for (int i = 0; i < cb->count(); ++i) v.push_back(cb->itemText(i).toStdString());
+    return v;
+  }
+};
+
+} // namespace
+
+// What the window makes the working catalogue when it opens, what the combo lists and selects, and
+// what choosing an item changes (nothing with fewer than two items).
+TEST_F(CatalogoPorDefecto, ListaYEleccionDelCatalogo) {
+  using Catalogos = std::vector<std::pair<std::string, std::string>>;
+  const Catalogos abc = {{"EUR_701", "A"}, {"EUR_702", "B"}, {"EUR_703", "C"}};
+  const struct {
+    const char *caso;
+    Catalogos instalados;
+    const char *trabajo;   // the working catalogue before the window opens
+    const char *trasAbrir; // ... and once it is open
+    std::vector<std::string> elementos;
+    int seleccionado;
+    int elegido;             // the item then chosen
+    const char *trasElegir;  // the working catalogue afterwards
+    const char *descripcion; // of the default catalogue of new projects afterwards; null: untouched
+  } casos[] = {
+      {"ninguno", {}, "EUR_705", "EUR_705", {"No disponible"}, 0, 0, "EUR_705", nullptr},
+      {"uno, el de trabajo", {{"EUR_701", "A"}}, "EUR_701", "EUR_701", {"A"}, 0, 0, "EUR_701", nullptr},
+      {"uno, el de trabajo falta", {{"EUR_701", "A"}}, "EUR_799", "EUR_701", {"A"}, 0, 0, "EUR_701", "A"},
+      {"tres, el de trabajo en otras letras",
+       abc,
+       "eur_702",
+       "eur_702",
+       {"C", "B", "A"},
+       1,
+       0,
+       "EUR_703",
+       "C"},
+      {"tres, el de trabajo falta", abc, "EUR_799", "EUR_703", {"C", "B", "A"}, 0, 2, "EUR_701", "A"},
+  };
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.caso);
+    Instala(c.instalados);
+    PonCatalogoTrabajo(c.trabajo);
+    const InfoCatalogo *antes = ObtenInfoCatalogoDefecto();
+    const std::string descripcionAntes = antes ? antes->descripcion : std::string("-");
+    TFormConfigOrbel d(nullptr);
+    EXPECT_STREQ(ObtenCatalogoTrabajo(), c.trasAbrir);
+    EXPECT_EQ(Elementos(d.cbCatalogos), c.elementos);
+    EXPECT_EQ(d.cbCatalogos->currentIndex(), c.seleccionado);
+    d.cbCatalogos->setCurrentIndex(c.elegido);
+    d.cbCatalogosChange();
+    EXPECT_STREQ(ObtenCatalogoTrabajo(), c.trasElegir);
+    EXPECT_EQ(ObtenIniUsuario()->LeeValor("QORVE", "VERSION_CATALOGO_TRABAJO", 255), c.trasElegir);
+    const InfoCatalogo *despues = ObtenInfoCatalogoDefecto();
+    EXPECT_EQ(despues ? despues->descripcion : std::string("-"),
+              c.descripcion ? c.descripcion : descripcionAntes);
+  }
+}
+
+// With no catalogue installed, the first folder of the user folder with a filled project database
+// names the working catalogue; the combo still offers nothing to choose.
+TEST_F(CatalogoPorDefecto, SinCatalogosTomaElDeLosProductosPreseleccionados) {
+  Instala({});
+  PonCatalogoTrabajo("EUR_705");
+  const std::filesystem::path base =
+      std::filesystem::path(ObtenCarpetaUsuario()) / "ESP_000" / "proyecto.mdb";
+  std::filesystem::create_directories(base.parent_path());
+  std::filesystem::create_directories(std::filesystem::path(ObtenCarpetaUsuario()) / "AAA_vacia");
+  ConexionBaseDatos::CreaBaseDatosVacia(base);
+  {
+    ConexionBaseDatos c;
+    c.PonFichero(base);
+    c.Ejecuta("CREATE TABLE PRODUCTOS (Referencia TEXT)");
+    c.Ejecuta("INSERT INTO PRODUCTOS VALUES ('LUZ')");
+  }
+  TFormConfigOrbel d(nullptr);
+  EXPECT_STREQ(ObtenCatalogoTrabajo(), "ESP_000");
+  ASSERT_NE(ObtenInfoCatalogoDefecto(), nullptr);
+  EXPECT_EQ(ObtenInfoCatalogoDefecto()->nombre, "ESP_000");
+  EXPECT_EQ(Elementos(d.cbCatalogos), (std::vector<std::string>{"No disponible"}));
+}

@@ -10,11 +10,32 @@
 #include "shell/form_lst_proys.h"
 #include "shell/frame_lst_planos.h"
 #include "shell/frame_portada_informe.h"
+#include "calculation/gestor_sennalizacion.h"
+#include "core/objetivo_iluminacion.h"
+#include "objectives_ui/frame_obj.h"
+#include "objectives_ui/frame_obj_senalizacion.h"
+#include "objectives_ui/frame_todos_objs.h"
+#include "core/comprueba_dir_escribible.h"
+#include "core/tabla_cadenas.h"
+#include "database/modulo_datos_oledb.h"
+#include "database/ventana_mensajes_catalogo.h"
+#include "products_ui/frame_prod_presel.h"
+#include "platform/formato.h"
 
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QAbstractItemModel>
+#include <QKeySequence>
+#include <QTableView>
 #include <QPlainTextEdit>
+#include <QTest>
+
+#include <cstring>
+
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -370,4 +391,290 @@ TEST_F(PortadaInforme, BorrarElLogoYAceptarQuitaLosFicherosDeLogo) {
   EXPECT_FALSE(f.bitbtBorrarLogo->isEnabled());
   EXPECT_EQ(f.GuardaEnProyecto(), 0);
   EXPECT_TRUE(FicherosDe(carpeta_).empty());
+}
+
+// ---- The objectives zone and the keys of the zones
+
+namespace {
+
+class ZonasProyecto : public ProyectosPrincipal {
+protected:
+  void SetUp() override {
+    ProyectosPrincipal::SetUp();
+    // A project saved once: accepting a zone saves it without asking for a folder.
+    ObtenProyecto()->nombre = "Obra";
+    RespondeCarpetas({{true, proyectos_.string(), "obra"}});
+    ASSERT_TRUE(v().GuardarcomoProClick());
+    if (!ObtenProyecto()->objetivo) ObtenProyecto()->objetivo = CreaObjetivoIluminacionPorDefecto();
+    ObtenProyecto()->objetivo->iluminanciaPuntosSeguridad = 5.0;
+    v().InicializaPestanaProyecto();
+    LimpiaCajasMostradas();
+  }
+  TFrameTodosObjs &Objetivos() { return *v().FrameTodosObjs1; }
+  TFrameObj &Iluminacion() { return *v().FrameTodosObjs1->FrameObjIlum; }
+  // The lighting objective as written in the project's folder.
+  double LuxesPuntosSeguridadGuardados() {
+    Proyecto guardado;
+    EXPECT_EQ(CargaProyecto(proyectos_ / "obra" / "PROY.DAT", &guardado), CARGA_PROYECTO_OK);
+    const double luxes = guardado.objetivo ? guardado.objetivo->iluminanciaPuntosSeguridad : -99.0;
+    LiberaContenidoProyecto(&guardado);
+    return luxes;
+  }
+  static void Escribe(QLineEdit *e, const char *texto) {
+    e->clear();
+    QTest::keyClicks(e, QString::fromUtf8(texto));
+  }
+  // The project has signage: the objectives zone offers its signage tab.
+  void ActivaSennalizacion() {
+    Proyecto *p = ObtenProyecto();
+    if (!p->sennalizacion) p->sennalizacion = CreaIndicadorSennalizacion(1);
+    p->sennalizacion->activo = 1;
+    if (!p->catalogo) p->catalogo = CreaInfoCatalogo("EUR_710", "Catálogo", "EUR", 2, 1, 0);
+    p->catalogo->usaTablasSennalizacion = 1;
+    v().InicializaPestanaProyecto();
+  }
+};
+
+} // namespace
+
+TEST_F(ZonasProyecto, LaZonaDeObjetivosEnmarcaSuPanelYSoloGuardaUnValorAceptado) {
+  QTest::mouseClick(Iluminacion().bitbtModif, Qt::LeftButton);
+  EXPECT_TRUE(v().EditandoZonaEnPestanaProyecto());
+  EXPECT_EQ(v().TituloZonaEditadaEnPestanaProyecto(),
+            std::optional<std::string>("OBJETIVOS LUMÍNICOS (Iluminación)"));
+  EXPECT_TRUE(v().shBorde->isVisible());
+  EXPECT_EQ(v().shBorde->geometry(), v().pnlObjDatos->geometry().adjusted(-3, -3, 3, 3));
+  EXPECT_FALSE(Objetivos().BordeIluminacionVisible()); // one border: the zone's
+  for (QWidget *otro : std::initializer_list<QWidget *>{
+           v().pnlIdentifProybitbtModif, v().framePortadaInforme1->bitbtModif,
+           v().frameLstPlanos1->bitbtNuevo, Objetivos().FrameObjSenal->bitbtModif})
+    EXPECT_FALSE(otro->isEnabled()) << otro->objectName().toStdString();
+
+  // A refused value: the frame says so and stays in edit; nothing reaches the project or its file.
+  Escribe(Iluminacion().edLxPSeguridad, "12");
+  Escribe(Iluminacion().edAltura1, "");
+  QTest::mouseClick(Iluminacion().bitbtAceptar, Qt::LeftButton);
+  ASSERT_FALSE(ObtenCajasMostradas().empty());
+  EXPECT_EQ(ObtenCajasMostradas().back().texto, TextoCadena(990));
+  EXPECT_TRUE(v().EditandoZonaEnPestanaProyecto());
+  EXPECT_TRUE(v().shBorde->isVisible());
+  EXPECT_EQ(ObtenProyecto()->objetivo->iluminanciaPuntosSeguridad, 5.0);
+  EXPECT_EQ(LuxesPuntosSeguridadGuardados(), 5.0);
+
+  // Accepted: stored in the project and the project saved in its folder; the zones come back, and
+  // the current plan, which follows the project, takes the objective.
+  ObtenPlanoActual()->sigueObjetivoProyecto = 1;
+  Escribe(Iluminacion().edAltura1, "0.85");
+  QTest::mouseClick(Iluminacion().bitbtAceptar, Qt::LeftButton);
+  EXPECT_FALSE(v().EditandoZonaEnPestanaProyecto());
+  EXPECT_FALSE(v().shBorde->isVisible());
+  EXPECT_TRUE(v().pnlIdentifProybitbtModif->isEnabled());
+  EXPECT_TRUE(v().frameLstPlanos1->bitbtNuevo->isEnabled());
+  EXPECT_EQ(ObtenProyecto()->objetivo->iluminanciaPuntosSeguridad, 12.0);
+  EXPECT_EQ(LuxesPuntosSeguridadGuardados(), 12.0);
+  EXPECT_EQ(ObtenProyecto()->modificado, 0);
+  ASSERT_NE(ObtenPlanoActual()->objetivo, nullptr);
+  EXPECT_EQ(ObtenPlanoActual()->objetivo->iluminanciaPuntosSeguridad, 12.0);
+}
+
+// The signage tab follows the project's signage when the catalogue link reports a change of
+// catalogue.
+TEST_F(ZonasProyecto, LaPestanaDeSennalizacionSigueAlCambioDeCatalogo) {
+  EXPECT_FALSE(Objetivos().EsPestanaVisible(TFrameTodosObjs::kPestanaSennalizacion));
+  Proyecto *p = ObtenProyecto();
+  if (!p->sennalizacion) p->sennalizacion = CreaIndicadorSennalizacion(1);
+  p->sennalizacion->activo = 1;
+  if (!p->catalogo) p->catalogo = CreaInfoCatalogo("EUR_710", "Catálogo", "EUR", 2, 1, 0);
+  for (const uint16_t tablas : {1, 0}) {
+    SCOPED_TRACE(tablas);
+    p->catalogo->usaTablasSennalizacion = tablas;
+    ObtenAccionesVentanaMensajes().actualizaTrasCambioCatalogo();
+    EXPECT_EQ(Objetivos().EsPestanaVisible(TFrameTodosObjs::kPestanaSennalizacion), tablas == 1);
+  }
+}
+
+// Enter accepts and Escape cancels whichever zone is in edit, pressed in the field just typed in.
+TEST_F(ZonasProyecto, EnterAceptaYEscapeCancelaLaZonaEnEdicion) {
+  struct Zona {
+    const char *nombre;
+    std::function<QLineEdit *()> editaCampo; // enters edit, gives the field to type in
+    std::function<std::string()> valorProyecto;
+  };
+  const Zona zonas[] = {
+      {"identificación",
+       [&] {
+         v().pnlIdentifProybitbtModif->click();
+         return v().pnlIdentifProyedNombre;
+       },
+       [] { return ObtenProyecto()->nombre; }},
+      {"proyectado por",
+       [&] {
+         v().framePortadaInforme1->bitbtModif->click();
+         return v().framePortadaInforme1->edEmpresa;
+       },
+       [] { return ObtenProyecto()->proyectista ? ObtenProyecto()->proyectista->empresa : std::string(); }},
+      {"objetivos",
+       [&] {
+         Iluminacion().bitbtModif->click();
+         return Iluminacion().edLxPSeguridad;
+       },
+       [] { return FormateaC("%.0lf", ObtenProyecto()->objetivo->iluminanciaPuntosSeguridad); }},
+  };
+  for (const Zona &zona : zonas) {
+    for (const int tecla : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
+      SCOPED_TRACE(std::string(zona.nombre) + " " + QKeySequence(tecla).toString().toStdString());
+      const std::string antes = zona.valorProyecto();
+      QLineEdit *campo = zona.editaCampo();
+      ASSERT_TRUE(v().EditandoZonaEnPestanaProyecto());
+      const std::string tecleado = antes == "7" ? "8" : "7";
+      Escribe(campo, tecleado.c_str());
+      QTest::keyClick(campo, static_cast<Qt::Key>(tecla));
+      EXPECT_FALSE(v().EditandoZonaEnPestanaProyecto());
+      EXPECT_FALSE(v().shBorde->isVisible());
+      const bool acepta = tecla != Qt::Key_Escape;
+      EXPECT_EQ(zona.valorProyecto(), acepta ? tecleado : antes);
+      EXPECT_EQ(campo->text().toStdString().substr(0, 1), (acepta ? tecleado : antes).substr(0, 1));
+      EXPECT_EQ(ObtenProyecto()->modificado, 0); // accepted: saved; cancelled: nothing to save
+    }
+  }
+  // With the signage tab in edit the keys reach the signage frame, not the lighting one.
+  ActivaSennalizacion();
+  ASSERT_TRUE(Objetivos().CambiaPestana(TFrameTodosObjs::kPestanaSennalizacion));
+  for (const int tecla : {Qt::Key_Escape, Qt::Key_Return}) {
+    Objetivos().FrameObjSenal->bitbtModif->click();
+    ASSERT_TRUE(v().EditandoZonaEnPestanaProyecto());
+    QTest::keyClick(Objetivos().FrameObjSenal->edDistMaxSennales, static_cast<Qt::Key>(tecla));
+    EXPECT_FALSE(Objetivos().FrameObjSenal->EstaEditando()) << tecla;
+    EXPECT_FALSE(v().EditandoZonaEnPestanaProyecto()) << tecla;
+  }
+  // With no zone in edit the keys change nothing.
+  const std::string nombre = ObtenProyecto()->nombre;
+  QTest::keyClick(v().pnlIdentifProyedNombre, Qt::Key_Return);
+  EXPECT_FALSE(v().EditandoZonaEnPestanaProyecto());
+  EXPECT_EQ(ObtenProyecto()->nombre, nombre);
+}
+
+// The zone question (1267) names the objectives page in edit; Yes stores the objective, No drops it,
+// Cancel abandons the command. A refused value abandons it too: the frame stays in edit.
+TEST_F(ZonasProyecto, LaPreguntaDeZonaCubreLosObjetivos) {
+  const struct {
+    int respuesta;
+    const char *altura; // the plane height typed: empty is refused
+    bool guardado;      // the command (Save) went on
+    double luxes;       // the project's objective afterwards
+    bool enEdicion;
+  } casos[] = {
+      {IDYES, "0.85", true, 12.0, false},
+      {IDNO, "0.85", true, 5.0, false},
+      {IDCANCEL, "0.85", false, 5.0, true},
+      {IDYES, "", false, 5.0, true},
+  };
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.respuesta);
+    ObtenProyecto()->objetivo->iluminanciaPuntosSeguridad = 5.0;
+    v().InicializaPestanaProyecto();
+    LimpiaCajasMostradas();
+    Iluminacion().bitbtModif->click();
+    Escribe(Iluminacion().edLxPSeguridad, "12");
+    Escribe(Iluminacion().edAltura1, c.altura);
+    Responde({c.respuesta});
+    EXPECT_EQ(v().GuardarProClick(), c.guardado);
+    ASSERT_FALSE(ObtenCajasMostradas().empty());
+    EXPECT_EQ(ObtenCajasMostradas().front().texto, "Estaba realizando cambios en el apartado:\n OBJETIVOS "
+                                                   "LUMÍNICOS (Iluminación) \n\n ¿Desea guardarlos?");
+    EXPECT_EQ(ObtenProyecto()->objetivo->iluminanciaPuntosSeguridad, c.luxes);
+    EXPECT_EQ(v().EditandoZonaEnPestanaProyecto(), c.enEdicion);
+    EXPECT_EQ(v().shBorde->isVisible(), c.enEdicion);
+    if (c.guardado) {
+      EXPECT_EQ(LuxesPuntosSeguridadGuardados(), c.luxes);
+    }
+    if (c.respuesta == IDNO) {
+      EXPECT_EQ(Iluminacion().edLxPSeguridad->text().toStdString(), "5.00");
+    }
+    if (c.enEdicion) Iluminacion().bitbtCancelar->click();
+  }
+}
+
+// ---- Opening a project whose folder takes no new file
+
+namespace {
+
+// While it lives, a folder's permission bits hold for this thread even when it runs as the
+// administrator (whose capability to override them is set aside, and given back at the end).
+class RespetaPermisos {
+public:
+  RespetaPermisos() {
+    if (::geteuid() != 0) return;
+    if (::syscall(SYS_capget, &cabecera_, previos_) != 0) return;
+    __user_cap_data_struct sin[2];
+    std::memcpy(sin, previos_, sizeof sin);
+    sin[0].effective &= ~(1u << CAP_DAC_OVERRIDE);
+    activo_ = ::syscall(SYS_capset, &cabecera_, sin) == 0;
+  }
+  ~RespetaPermisos() {
+    if (activo_) (void)::syscall(SYS_capset, &cabecera_, previos_); // given back as it was taken
+  }
+  RespetaPermisos(const RespetaPermisos &) = delete;
+  RespetaPermisos &operator=(const RespetaPermisos &) = delete;
+
+private:
+  __user_cap_header_struct cabecera_{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct previos_[2]{};
+  bool activo_ = false;
+};
+
+} // namespace
+
+// A project opened from a folder where no file can be written is opened all the same, with the
+// warning that its changes will not be saved there (319); a writable folder gives no warning.
+TEST_F(ProyectosPrincipal, AbrirDesdeUnaCarpetaSinEscrituraAvisaYAbre) {
+  GuardaProyectoComo("Archivo", "archivo");
+  const fs::path carpeta = proyectos_ / "archivo";
+  const std::string aviso = "No se guardarán los cambios en el Proyecto:\n\n\"Archivo\"";
+  for (const bool soloLectura : {false, true}) {
+    SCOPED_TRACE(soloLectura);
+    fs::permissions(carpeta,
+                    soloLectura ? fs::perms::owner_read | fs::perms::owner_exec : fs::perms::owner_all);
+    Responde({IDNO}); // a project left modified is not saved
+    v().NuevoProClick();
+    respuestas_.clear();
+    ASSERT_NE(ObtenProyecto()->nombre, "Archivo");
+    LimpiaCajasMostradas();
+    {
+      RespetaPermisos permisos;
+      if (soloLectura && CompruebaDirEscribible(carpeta) != DIR_FALLO_FICHERO) {
+        fs::permissions(carpeta, fs::perms::owner_all);
+        GTEST_SKIP() << "this process writes into read-only folders";
+      }
+      AlAbrir<TFormLstProys>([&](TFormLstProys &d) {
+        for (int i = 0; i < d.lbxProys->count(); ++i)
+          if (d.lbxProys->item(i)->text() == QStringLiteral("Archivo")) d.lbxProys->setCurrentRow(i);
+        d.bitbtAceptarClick();
+      });
+      v().AbrirProClick();
+    }
+    fs::permissions(carpeta, fs::perms::owner_all);
+    EXPECT_EQ(ObtenProyecto()->nombre, "Archivo");
+    EXPECT_EQ(ObtenProyecto()->carpeta, "archivo");
+    EXPECT_EQ(v().pnlIdentifProyedNombre->text().toStdString(), "Archivo");
+    const CajaMensajeMostrada *c = Caja(aviso);
+    EXPECT_EQ(c != nullptr, soloLectura) << ::testing::PrintToString(TextosCajas());
+    if (c) {
+      EXPECT_EQ(c->titulo, "Gestor de Proyectos");
+      EXPECT_EQ(c->tipo, static_cast<uint32_t>(MB_OK));
+    }
+  }
+}
+
+// New refills the products grid from the new project: the old project's products go from it.
+TEST_F(ProyectosPrincipal, NuevoVaciaLaListaDeProductos) {
+  ASSERT_NE(ModuloDatosOLEDB, nullptr);
+  ModuloDatosOLEDB->ConexionMDB.Ejecuta(
+      "INSERT INTO PRODUCTOS (Referencia, TipoDpOrbel, Utilizados, NoUbicados) VALUES ('LUZ', 0, 0, 0)", {});
+  ASSERT_EQ(ModuloDatosOLEDB->CargaReferencias(), 0);
+  v().ActualizaGrids();
+  ASSERT_EQ(v().frameProdPresel1->dbgProductos->model()->rowCount(), 1);
+  Responde({IDNO}); // the old project is not saved
+  v().NuevoProClick();
+  EXPECT_EQ(v().frameProdPresel1->dbgProductos->model()->rowCount(), 0);
 }

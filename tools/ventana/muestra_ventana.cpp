@@ -1,7 +1,9 @@
 // Shows the main window over a small sample plan, so that it can be looked at and photographed:
 //   orbel-muestra-ventana <ventana> [detalle] [anchura altura]
 // with <ventana> one of:
-//   proyecto                 the PROYECTO tab;
+//   proyecto [planos]        the PROYECTO tab (with that many plans listed over the sample
+//                            products, when given);
+//   zonaobj 1|2              the PROYECTO tab with its objectives zone in edit (lighting or signage);
 //   planos 1|2|3, plegado    the PLANOS tab with the work area in that mode (1 plan geometry,
 //                            2 products, 3 results), "plegado" with the plan search panel folded;
 //   productos [2]            the products window with a luminaire of each kind, a place-only item,
@@ -637,6 +639,25 @@ int main(int argc, char **argv) {
     dialogo = std::make_unique<TFormLstPlanos>(&ventana);
   } else if (pestana == "zona") {
     ventana.framePortadaInforme1->bitbtModif->click();
+  } else if (pestana == "zonaobj") {
+    PreparaNormativasMuestra();
+    ventana.InicializaPestanaProyecto();
+    TFrameTodosObjs *objetivos = ventana.FrameTodosObjs1;
+    if (modo == 2) (void)objetivos->CambiaPestana(TFrameTodosObjs::kPestanaSennalizacion);
+    if (modo == 2)
+      objetivos->FrameObjSenal->bitbtModif->click();
+    else
+      objetivos->FrameObjIlum->bitbtModif->click();
+  } else if (pestana == "proyecto" && argc > 2) {
+    PreparaBaseProductosMuestra();
+    for (int i = 1; ModuloDatosOLEDB && i <= modo; ++i) {
+      const std::string n = std::to_string(i);
+      ModuloDatosOLEDB->ConexionMDB.Ejecuta(
+          "INSERT INTO PLANOS (IdPlano, NombrePlano, NombreFichPlano, Descripcion) VALUES (?, ?, ?, ?)",
+          {ValorBaseDatos("PLANO-" + n), ValorBaseDatos("Planta " + n),
+           ValorBaseDatos("0" + n + "Planta " + n + ".pln"), ValorBaseDatos("Planta número " + n)});
+    }
+    ventana.InicializaPestanaProyecto();
   }
   if (dialogo) {
     dialogo->show();
