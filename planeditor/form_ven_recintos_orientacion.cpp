@@ -67,8 +67,11 @@ void TFormVenRecintos::OrientaPuntoConRaton(ContextoDispositivo &dc, int32_t x, 
     if (grados <= -180.0) grados += 360.0;
   }
   p->orientacion = RedondeaMultiplo(grados, fino ? 1.0 : 5.0) * kRadianesPorGrado;
+  const double valor = p->iluminanciaCalculada;
   (void)CalculaIluminanciaPunto(p); // a point that cannot be calculated keeps -1
   DibujaPuntoOrientando(dc, p);
+  // The value under the symbol is text, which XOR does not erase: a new value repaints the window.
+  if (p->iluminanciaCalculada != valor) Invalida();
   const std::string indicacion = ObtenTextoEstado();
   PonTextoBarraEstadoEditor(indicacion, 5);
   OcultaPista();

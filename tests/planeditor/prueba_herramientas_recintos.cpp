@@ -1115,6 +1115,28 @@ TEST_F(HerramientasRecintos, GiroDelPuntoSeBorraExactamente) {
   Suelta(c + QPoint(0, -70));
 }
 
+// The value written under the point is text, which XOR cannot take away: when the turn changes it
+// (here from -1, not yet calculated, to the calculated one) the picture is the whole repaint's,
+// without remains of the old value.
+TEST_F(HerramientasRecintos, GiroQueCambiaElValorDelPuntoLoRepinta) {
+  Rectangulo(RECINTO_AREA, 1, 1, 19, 14);
+  const QPoint c = Px(10, 7.5);
+  PuntoSeguridad *p = PuntoEnPixel(c);
+  ASSERT_EQ(p->iluminanciaCalculada, -1.0);
+  (void)SeleccionaSoloPunto(p);
+  ventana->IniciaOrientacionPunto();
+  Pulsa(c + QPoint(0, -60));
+  ventana->PintaSiPendiente();
+  Mueve(c + QPoint(-60, -60), Qt::LeftButton);
+  ASSERT_NE(p->iluminanciaCalculada, -1.0);
+  ventana->PintaSiPendiente();
+  const std::vector<uint32_t> tras = Bufer();
+  ventana->Invalida();
+  ventana->PintaSiPendiente();
+  EXPECT_TRUE(Bufer() == tras);
+  Suelta(c + QPoint(-60, -60));
+}
+
 // A point's orientation starts when its measuring plane turns vertical: from the Vertical item
 // (not when it is vertical already) and on placing it on a plan whose points measure on a vertical
 // plane. The O key orients the single selected point rather than a selected stair.
