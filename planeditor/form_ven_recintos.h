@@ -291,6 +291,9 @@ private:
   void EmpiezaGiroPunto();
   void TerminaGiroPunto();
   void CancelaGiroPunto();
+  // In states 20 and 21, for a tool that starts over them: the turn cancelled, the mouse released,
+  // the cross cursor back and no rotation cursor left on the screen; state 0.
+  void DejaOrientacionPunto();
   // The selected point's symbol in the orientation colour and its orientation band, both XOR:
   // drawn twice they are gone.
   void DibujaPuntoOrientando(ContextoDispositivo &dc, const PuntoSeguridad *punto);

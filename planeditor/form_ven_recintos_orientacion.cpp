@@ -18,6 +18,8 @@
 #include "planeditor/herramientas_recintos.h"
 #include "planeditor/servicios_editor_plano.h"
 
+#include <QApplication>
+
 #include <cmath>
 
 namespace {
@@ -92,6 +94,18 @@ void TFormVenRecintos::CancelaGiroPunto() {
     p->orientacion = orientacionInicial_;
     (void)CalculaIluminanciaPunto(p); // back to the value it had
   }
+}
+
+void TFormVenRecintos::DejaOrientacionPunto() {
+  if (estado_ != EstadoVenRecintos::OrientacionPuntoEspera && estado_ != EstadoVenRecintos::OrientacionPunto)
+    return;
+  if (estado_ == EstadoVenRecintos::OrientacionPunto) {
+    CancelaGiroPunto();
+    Captura(false);
+  }
+  estado_ = EstadoVenRecintos::Reposo;
+  setCursor(Qt::CrossCursor);
+  while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
 }
 
 void TFormVenRecintos::menuPtoSegHorizontalClick() {

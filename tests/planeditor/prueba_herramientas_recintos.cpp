@@ -1137,6 +1137,46 @@ TEST_F(HerramientasRecintos, GiroQueCambiaElValorDelPuntoLoRepinta) {
   Suelta(c + QPoint(-60, -60));
 }
 
+// A tool started over the orientation ends it as its cancellation does (the angle back while
+// turning) and leaves neither the rotation cursor in the window nor one over the whole screen.
+TEST_F(HerramientasRecintos, OtraHerramientaTerminaLaOrientacionYSuCursor) {
+  const QPoint c = Px(10, 7.5);
+  PuntoSeguridad *p = PuntoEnPixel(c);
+  struct Caso {
+    const char *nombre;
+    bool girando;
+    std::function<void()> inicia;
+    E esperado;
+  };
+  const std::vector<Caso> casos = {
+      {"rectangle, waiting", false, [&] { ventana->IniciaCreacionElemento(RECINTO_AREA, 0); },
+       E::RectanguloPrimerPunto},
+      {"move, waiting", false, [&] { Tecla(Qt::Key_M); }, E::MoverEspera},
+      {"copy, turning", true, [&] { Tecla(Qt::Key_C); }, E::MoverEspera},
+      {"new origin, turning", true, [&] { ventana->IniciaCambioOrigen(); }, E::NuevoOrigen},
+  };
+  for (const Caso &k : casos) {
+    SCOPED_TRACE(k.nombre);
+    p->orientacion = 0.0;
+    (void)SeleccionaSoloPunto(p);
+    ventana->IniciaOrientacionPunto();
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    if (k.girando) {
+      Mueve(c);
+      Pulsa(c + QPoint(0, -40));
+      Mueve(c + QPoint(40, 0), Qt::LeftButton);
+      ASSERT_NEAR(Grados(p), -90, 1e-9);
+    }
+    k.inicia();
+    EXPECT_EQ(ventana->ObtenEstado(), k.esperado);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(ventana->cursor().shape(), Qt::CrossCursor);
+    EXPECT_NEAR(Grados(p), 0, 1e-9);
+    if (k.girando) Suelta(c + QPoint(40, 0));
+    ventana->ReiniciaHerramienta();
+  }
+}
+
 // A point's orientation starts when its measuring plane turns vertical: from the Vertical item
 // (not when it is vertical already) and on placing it on a plan whose points measure on a vertical
 // plane. The O key orients the single selected point rather than a selected stair.
