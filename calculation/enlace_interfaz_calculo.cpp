@@ -13,6 +13,9 @@ bool HayAreaTrabajo() { return g_funciones.hayAreaTrabajo && g_funciones.hayArea
 Trazador *ObtenTrazadorActivo() {
   return g_funciones.obtenTrazadorActivo ? g_funciones.obtenTrazadorActivo() : nullptr;
 }
+void DescartaPlanoVentanas() {
+  if (g_funciones.descartaPlanoVentanas) g_funciones.descartaPlanoVentanas();
+}
 void PonTextoBarraEstadoCalculo(const char *texto, int32_t panel) {
   if (g_funciones.ponTextoBarraEstado) g_funciones.ponTextoBarraEstado(texto, panel);
 }

@@ -1,7 +1,8 @@
 // The calls of the calculation up into the user interface: the work area's status bar, the
-// results palette's interactive flag, the results window's row drawing and the active plan
-// window's tracer. Start-up fills the table (InstalaFuncionesInterfaz); tests fill it with their
-// own. Every entry may be empty: the calculation then does without, as each entry says.
+// results palette's interactive flag, the results window's row drawing, the active plan window's
+// tracer and the plan windows' hold of the old plan when another one becomes current. Start-up
+// fills the table (InstalaFuncionesInterfaz); tests fill it with their own. Every entry may be
+// empty: the calculation then does without, as each entry says.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,9 @@ struct FuncionesInterfazCalculo {
   // The tracer of the work area's active plan window for the current plan, null when it holds
   // none. Empty: no tracer held by a window, so the calculation builds its own for the operation.
   std::function<Trazador *()> obtenTrazadorActivo;
+  // Another plan became current: every plan window drops its raster of the plan that was current
+  // and draws itself again. Empty: no plan windows, nothing held of the old plan.
+  std::function<void()> descartaPlanoVentanas;
   // Writes a text into a panel of the work area's status bar and repaints it at once. Empty:
   // nothing written.
   std::function<void(const char *texto, int32_t panel)> ponTextoBarraEstado;
@@ -44,6 +48,7 @@ const FuncionesInterfazCalculo &ObtenFuncionesInterfazCalculo();
 // Convenience wrappers that do nothing (or answer false / null) when the entry is empty.
 bool HayAreaTrabajo();
 Trazador *ObtenTrazadorActivo();
+void DescartaPlanoVentanas();
 void PonTextoBarraEstadoCalculo(const char *texto, int32_t panel);
 void BorraBarraEstadoCalculo();
 bool EsCalculoInteractivo();

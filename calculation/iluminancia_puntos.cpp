@@ -154,6 +154,9 @@ double CalculaIluminanciaRotulo(CaraRotulo *cara, ProductoColocado *producto) {
 int32_t PreparaCalculoPlano() {
   Plano *plano = ObtenPlanoActual();
   const double tamGuardado = ObtenTamCeldaCalculo(plano);
+  // The plan windows' rasters are of the plan that was current: the point illuminances below and
+  // every later placement check must read the new plan's.
+  DescartaPlanoVentanas();
   RejillaCalculo *g1 = ObtenRejillaCalculo(1), *g2 = ObtenRejillaCalculo(2);
   InvalidaRejilla(g1);
   InvalidaRejilla(g2);

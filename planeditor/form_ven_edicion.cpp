@@ -24,10 +24,12 @@
 #include "platform/mapa_bits.h"
 #include "platform/texto_sin_caso.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -49,6 +51,34 @@ void Amplia(double a[4], const double b[4]) {
 } // namespace
 
 int32_t ValorAbsolutoEntero(int32_t valor) { return valor < 0 ? -valor : valor; }
+
+QCursor CreaCursorGiro(int numero) {
+  QPixmap mapa(32, 32);
+  mapa.fill(Qt::transparent);
+  QPainter p(&mapa);
+  p.setRenderHint(QPainter::Antialiasing);
+  for (int pasada = 0; pasada < 2; ++pasada) {
+    p.setPen(QPen(pasada == 0 ? Qt::white : Qt::black, pasada == 0 ? 4 : 2));
+    p.drawArc(QRect(6, 6, 20, 20), 30 * 16, 300 * 16);
+    const QPointF punta[3] = {QPointF(23, 4), QPointF(28, 12), QPointF(19, 12)};
+    p.setBrush(pasada == 0 ? Qt::white : Qt::black);
+    p.drawPolygon(punta, 3);
+  }
+  if (numero == 2) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::black);
+    p.drawEllipse(QPointF(16, 16), 2.5, 2.5);
+  }
+  p.end();
+  return QCursor(mapa, 16, 16);
+}
+
+void TFormVenEdicion::PonCursorGiro(int numero) {
+  const QCursor cursor = CreaCursorGiro(numero);
+  setCursor(cursor);
+  while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+  QApplication::setOverrideCursor(cursor);
+}
 
 TFormVenEdicion::TFormVenEdicion(QWidget *propietario) : QWidget(propietario) {
   setCursor(Qt::CrossCursor);
@@ -227,6 +257,11 @@ uint32_t TFormVenEdicion::CreaTrazador() {
 }
 
 void TFormVenEdicion::DestruyeTrazador() { trazador_.reset(); }
+
+void TFormVenEdicion::DescartaPlanoAnterior() {
+  trazador_.reset();
+  Invalida();
+}
 
 // ---------------------------------------------------------------- view
 

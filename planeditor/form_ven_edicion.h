@@ -26,9 +26,14 @@
 class MapaBits;
 struct ProductoColocado;
 struct PuntoSeguridad;
+class QCursor;
 class QLabel;
 class Trazador;
 struct ReferenciaCatalogo;
+
+// The program's two rotation cursors, an open circle with an arrow head: 1 while turning, 2 armed
+// (with a dot in the centre).
+QCursor CreaCursorGiro(int numero);
 
 // The absolute value of a whole number (pixel distances).
 int32_t ValorAbsolutoEntero(int32_t valor);
@@ -106,6 +111,10 @@ public:
   uint32_t CreaTrazador();
   void DestruyeTrazador();
   Trazador *ObtenTrazador() const { return trazador_.get(); }
+  // Another plan became current: the raster of the plan that was current is dropped (the next
+  // query builds one of the new plan) and the whole window is drawn again at the next paint, so
+  // that neither the placement checks nor the picture show the old plan.
+  void DescartaPlanoAnterior();
 
   // ---- View
   void ObtenVentanaConMargen(double rectangulo[4]);
@@ -133,6 +142,9 @@ public:
   // ---- Zoom sub-state (0 none; 1, 2 zoom window corners; 3, 4 zoom-out window corners)
   uint8_t ObtenEstadoZoom() const { return estadoZoom_; }
   void PonEstadoZoom(uint8_t estado) { estadoZoom_ = estado; }
+
+  // The rotation cursor (CreaCursorGiro) in the window and on the screen.
+  void PonCursorGiro(int numero);
 
   // ---- Hint near the cursor
   void MuestraPista(const std::string &texto);

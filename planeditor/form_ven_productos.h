@@ -453,7 +453,6 @@ private:
   void AvisaListasYCatalogo();
   void PonCursorCruz();
   void PonCursorArrastre();
-  void PonCursorGiro(int numero);
   // Writes the prompt into status panel 5 and keeps it for the states that show the last one.
   void MuestraPrompt(const std::string &texto);
   // The tool steps of the left release (form_ven_productos_herramientas.cpp).

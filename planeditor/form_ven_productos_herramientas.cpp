@@ -44,8 +44,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QPixmap>
 
 #include <cmath>
 #include <memory>
@@ -55,29 +53,6 @@ namespace {
 // Key codes of the key release.
 constexpr int kTeclaEscape = 0x1B, kTeclaInsertar = 0x2D, kTeclaSuprimir = 0x2E, kTeclaIzquierda = 0x25,
               kTeclaArriba = 0x26, kTeclaDerecha = 0x27, kTeclaAbajo = 0x28;
-
-// The program's two rotation cursors: an open circle with an arrow head (1 while turning, 2 armed
-// with a dot in the centre).
-QCursor CreaCursorGiro(int numero) {
-  QPixmap mapa(32, 32);
-  mapa.fill(Qt::transparent);
-  QPainter p(&mapa);
-  p.setRenderHint(QPainter::Antialiasing);
-  for (int pasada = 0; pasada < 2; ++pasada) {
-    p.setPen(QPen(pasada == 0 ? Qt::white : Qt::black, pasada == 0 ? 4 : 2));
-    p.drawArc(QRect(6, 6, 20, 20), 30 * 16, 300 * 16);
-    const QPointF punta[3] = {QPointF(23, 4), QPointF(28, 12), QPointF(19, 12)};
-    p.setBrush(pasada == 0 ? Qt::white : Qt::black);
-    p.drawPolygon(punta, 3);
-  }
-  if (numero == 2) {
-    p.setPen(Qt::NoPen);
-    p.setBrush(Qt::black);
-    p.drawEllipse(QPointF(16, 16), 2.5, 2.5);
-  }
-  p.end();
-  return QCursor(mapa, 16, 16);
-}
 
 uint32_t TeclasDe(Qt::KeyboardModifiers m, Qt::MouseButtons b) {
   uint32_t t = 0;
@@ -102,13 +77,6 @@ bool BotonDe(Qt::MouseButton b, BotonRaton *boton) {
 const char *Texto(const std::optional<std::string> &t) { return t ? t->c_str() : nullptr; }
 
 } // namespace
-
-void TFormVenProductos::PonCursorGiro(int numero) {
-  const QCursor cursor = CreaCursorGiro(numero);
-  setCursor(cursor);
-  while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
-  QApplication::setOverrideCursor(cursor);
-}
 
 // ---------------------------------------------------------------- prompt
 

@@ -192,7 +192,7 @@ void TFormVenRecintos::DibujaRealimentacionEstado(ContextoDispositivo &dc) {
     break;
   }
   case EstadoVenRecintos::ArrastreVertice: DibujaArrastreVerticeRecinto(dc, vertice_); break;
-  case EstadoVenRecintos::OrientacionPunto: DibujaGiroPunto(dc, ObtenPuntoSeleccionadoUnico()); break;
+  case EstadoVenRecintos::OrientacionPunto: DibujaPuntoOrientando(dc, ObtenPuntoSeleccionadoUnico()); break;
   case EstadoVenRecintos::Reposo:
   case EstadoVenRecintos::PulsadoEnReposo:
   case EstadoVenRecintos::RectanguloPrimerPunto:
@@ -234,8 +234,8 @@ void TFormVenRecintos::DibujaRealimentacion(ContextoDispositivo &dc) {
   default: break;
   }
   // The stair being drawn: side 1 so far, then the band to the pointer or the width line.
-  if (const Escalera *e = ObtenEscaleraActual();
-      e && (estado_ == EstadoVenRecintos::EscaleraSiguientes || estado_ == EstadoVenRecintos::EscaleraAncho)) {
+  if (const Escalera *e = ObtenEscaleraActual(); e && (estado_ == EstadoVenRecintos::EscaleraSiguientes ||
+                                                       estado_ == EstadoVenRecintos::EscaleraAncho)) {
     (void)DibujaContornoEscalera(dc, e, nullptr, ColorGris, R2_XORPEN); // it has a vertex in these states
     const std::optional<Punto> ultimo = PuntoLadoEscalera(e, 1, NumVerticesEscalera(e) - 1);
     if (estado_ == EstadoVenRecintos::EscaleraSiguientes && ultimo)
@@ -303,11 +303,11 @@ void TFormVenRecintos::DibujaVentana(ContextoDispositivo &dc, const RECT &client
   Lista *seleccionPuntos = ObtenSeleccionPuntos();
   for (const PuntoSeguridad *p : Elementos<const PuntoSeguridad>(plano->puntosSeguridad)) {
     if (ListaContienePunto(p, seleccionPuntos)) {
-      const bool orientando = estado_ == EstadoVenRecintos::OrientacionPuntoEspera ||
-                              estado_ == EstadoVenRecintos::OrientacionPunto;
-      const int rop = estado_ == EstadoVenRecintos::OrientacionPunto ? R2_XORPEN : R2_COPYPEN;
+      // The point being turned is the feedback's (DibujaRealimentacionEstado), in XOR.
+      if (estado_ == EstadoVenRecintos::OrientacionPunto && p == ObtenPuntoSeleccionadoUnico()) continue;
+      const bool orientando = estado_ == EstadoVenRecintos::OrientacionPuntoEspera;
       DibujaPuntoSeguridadValor(dc, p, orientando ? ColorOrientacion : ColorSeleccion, ColorRojo, 0x02FFFF80,
-                                ColorNegro, orientando ? rop : R2_COPYPEN);
+                                ColorNegro, R2_COPYPEN);
     } else {
       DibujaPuntoSeguridad(dc, p, ColorRojo, R2_COPYPEN);
     }

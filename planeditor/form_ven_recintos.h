@@ -150,14 +150,31 @@ public:
   // With a selected stair and no current stair: state 29, the base of the turn is chosen.
   void IniciaOrientacionEscalera();
   QMenu *menuEscalera = nullptr, *menuEscaleraEdi = nullptr;
-  QAction *menuEscaleraEditarDatos = nullptr, *menuEscaleraEditarGeometria = nullptr, *menuEscaleraOrientar = nullptr,
-          *menuEscaleraBorrar = nullptr, *menuEscaleraDuplicar = nullptr;
+  QAction *menuEscaleraEditarDatos = nullptr, *menuEscaleraEditarGeometria = nullptr,
+          *menuEscaleraOrientar = nullptr, *menuEscaleraBorrar = nullptr, *menuEscaleraDuplicar = nullptr;
   QAction *menuEscaleraEdiAnadirPunto = nullptr, *menuEscaleraEdiBorrarPto = nullptr,
           *menuEscaleraEdiTerminar = nullptr;
   void menuEscaleraEditarDatosClick();
   void menuEscaleraBorrarClick();
   void menuEscaleraEdiAnadirPuntoClick();
   void menuEscaleraEdiBorrarPtoClick();
+
+  // ---- Orientation of a point object (form_ven_recintos_orientacion.cpp)
+  // With exactly one point object selected: state 20, the point in the orientation colour, the
+  // armed rotation cursor and the prompt; the press starts turning it (state 21). Otherwise nothing.
+  void IniciaOrientacionPunto();
+  // While the left button is held in state 21: the point faces the pixel (its angle from the
+  // upright direction, in multiples of 5 degrees, of 1 with the fine flag), its illuminance is
+  // recomputed, its XOR feedback moves with it and the prompt and the hint show the angle.
+  void OrientaPuntoConRaton(ContextoDispositivo &dc, int32_t x, bool fino, int32_t y);
+  // The O key: the single selected point object, else the selected stair.
+  void IniciaOrientacion();
+  QAction *menuPtoSegOrientar = nullptr;
+  void menuPtoSegOrientarClick() { IniciaOrientacionPunto(); }
+  // The measuring plane of the single selected point object made horizontal; made vertical, when
+  // it was not, and its orientation started.
+  void menuPtoSegHorizontalClick();
+  void menuPtoSegVerticalClick();
 
   // Finishes the polygon or polyline being drawn (states 7, 8): on failure the message "No se
   // pudo crear el elemento"; the stair contour (states 22, 23). Other states: nothing.
@@ -199,7 +216,7 @@ public:
   void SueltaBotonIzquierdo(bool mayusculas, int32_t x, int32_t y, uint32_t tiempo);
   void PulsaBotonDerecho(bool mayusculas, int32_t x, int32_t y);
   void SueltaBotonDerecho(bool mayusculas, int32_t x, int32_t y);
-  void MueveRaton(bool mayusculas, int32_t x, int32_t y);
+  void MueveRaton(bool mayusculas, int32_t x, int32_t y, bool botonIzquierdo = false, bool control = false);
   void FormDblClick() { dobleClick_ = true; }
   void FormKeyUp(int tecla, bool mayusculas);
   // The popup menu the last right press showed (null when none).
@@ -269,6 +286,17 @@ private:
   void ColocaCopiaEscalera(int32_t x, int32_t y);
   void SueltaVerticeEscalera(int32_t x, int32_t y);
   void GiraEscaleraHasta(int32_t x, int32_t y);
+  // Point orientation: the press in state 20, the release in 21 and its cancellation, which puts
+  // the angle back as it was at the press.
+  void EmpiezaGiroPunto();
+  void TerminaGiroPunto();
+  void CancelaGiroPunto();
+  // In states 20 and 21, for a tool that starts over them: the turn cancelled, the mouse released,
+  // the cross cursor back and no rotation cursor left on the screen; state 0.
+  void DejaOrientacionPunto();
+  // The selected point's symbol in the orientation colour and its orientation band, both XOR:
+  // drawn twice they are gone.
+  void DibujaPuntoOrientando(ContextoDispositivo &dc, const PuntoSeguridad *punto);
   // The rotation band of state 30 (XOR: drawn twice it is gone).
   void DibujaGiroEscalera(ContextoDispositivo &dc);
   // The press point of the last right press, for the vertex insertion of the stair menu.
@@ -297,6 +325,8 @@ private:
   Recinto *recintoEdicion_ = nullptr;
   Punto *vertice_ = nullptr, *verticeSiguiente_ = nullptr, *verticeAnterior_ = nullptr;
   int16_t tipoPunto_ = 0;
+  // The point's orientation when the turn started (what a cancelled turn puts back).
+  double orientacionInicial_ = 0.0;
   int16_t tipoSalida_ = 0;
   bool zoomVisible_ = false;
   POINT ultimoPuntero_{-1, -1};

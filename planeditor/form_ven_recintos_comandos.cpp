@@ -26,6 +26,7 @@
 #include "shell/form_paleta_control.h"
 
 void TFormVenRecintos::DeseleccionaTodo() {
+  DejaOrientacionPunto();
   // While a polygon is being drawn the palette shows FIN; its click finishes the element.
   switch (estado_) {
   case EstadoVenRecintos::PoligonoPrimerVertice:
@@ -109,6 +110,7 @@ void TFormVenRecintos::MuestraPlanoCompleto() {
 void TFormVenRecintos::IniciaMover() {
   const bool recinto = ObtenSeleccionUnica() != nullptr, punto = ObtenPuntoSeleccionadoUnico() != nullptr;
   if (recinto == punto) return;
+  DejaOrientacionPunto();
   copia_ = false;
   PonEstado(EstadoVenRecintos::MoverEspera);
   PonTextoBarraEstadoEditor(ObtenTextoEstado(), 5);
@@ -117,6 +119,7 @@ void TFormVenRecintos::IniciaMover() {
 void TFormVenRecintos::IniciaCopiar() {
   const bool recinto = ObtenSeleccionUnica() != nullptr, punto = ObtenPuntoSeleccionadoUnico() != nullptr;
   if (recinto == punto) return;
+  DejaOrientacionPunto();
   copia_ = true;
   PonEstado(EstadoVenRecintos::MoverEspera);
   PonTextoBarraEstadoEditor(ObtenTextoEstado(), 5);

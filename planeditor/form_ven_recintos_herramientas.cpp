@@ -59,7 +59,6 @@ constexpr uint32_t kClickCorto = 250; // ms between press and release of a click
 
 TFormPaletaControl *PaletaActiva() { return FormTrabajo ? FormTrabajo->ObtenPaletaActiva() : nullptr; }
 
-
 void PonLecturaXY(const Punto &p) {
   PonTextoBarraEstadoEditor(FormateaC("x = %.2lf", p.x), 0);
   PonTextoBarraEstadoEditor(FormateaC("y = %.2lf", p.y), 1);
@@ -176,6 +175,7 @@ void TFormVenRecintos::PulsaBotonIzquierdo(bool, int32_t x, int32_t y, uint32_t 
     }
     return;
   case EstadoVenRecintos::DuplicarEscalera: ColocaCopiaEscalera(x, y); return;
+  case EstadoVenRecintos::OrientacionPuntoEspera: EmpiezaGiroPunto(); return;
   case EstadoVenRecintos::EdicionEscalera:
     if (SeleccionaVerticeEscaleraActual(POINT{x, y})) estado_ = EstadoVenRecintos::ArrastreVerticeEscalera;
     Invalida();
@@ -204,7 +204,6 @@ void TFormVenRecintos::PulsaBotonIzquierdo(bool, int32_t x, int32_t y, uint32_t 
   case EstadoVenRecintos::MoverArrastre:
   case EstadoVenRecintos::ArrastreVertice:
   case EstadoVenRecintos::ColocacionPunto:
-  case EstadoVenRecintos::OrientacionPuntoEspera:
   case EstadoVenRecintos::OrientacionPunto:
   case EstadoVenRecintos::EscaleraPrimerVertice:
   case EstadoVenRecintos::EscaleraSiguientes:
@@ -217,7 +216,7 @@ void TFormVenRecintos::PulsaBotonIzquierdo(bool, int32_t x, int32_t y, uint32_t 
   }
 }
 
-void TFormVenRecintos::MueveRaton(bool, int32_t x, int32_t y) {
+void TFormVenRecintos::MueveRaton(bool, int32_t x, int32_t y, bool botonIzquierdo, bool control) {
   if (x == ultimoPuntero_.x && y == ultimoPuntero_.y) return;
   ultimoPuntero_ = POINT{x, y};
   PonLectura(x, y);
@@ -277,7 +276,8 @@ void TFormVenRecintos::MueveRaton(bool, int32_t x, int32_t y) {
     const Escalera *e = ObtenEscaleraActual();
     for (int32_t k = 0; k < 2 * NumVerticesEscalera(e); ++k)
       if (const std::optional<Punto> v = ObtenPuntoContornoEscalera(e, k)) {
-        const POINT q{PasaXPlanoAPantalla(ObtenPlanoActual(), v->x), PasaYPlanoAPantalla(ObtenPlanoActual(), v->y)};
+        const POINT q{PasaXPlanoAPantalla(ObtenPlanoActual(), v->x),
+                      PasaYPlanoAPantalla(ObtenPlanoActual(), v->y)};
         sobreVertice = sobreVertice || (std::abs(q.x - x) <= 2 && std::abs(q.y - y) <= 2);
       }
     setCursor(sobreVertice ? Qt::PointingHandCursor : Qt::CrossCursor);
@@ -301,6 +301,15 @@ void TFormVenRecintos::MueveRaton(bool, int32_t x, int32_t y) {
     PonTextoBarraEstadoEditor(ObtenTextoEstado(), 5);
     Invalida();
     return;
+  case EstadoVenRecintos::OrientacionPunto: {
+    if (!botonIzquierdo) return;
+    ContextoDispositivo &dc = ObtenContexto();
+    ObtenPaletaColores().Selecciona(dc);
+    OrientaPuntoConRaton(dc, x, control, y);
+    ObtenPaletaColores().Restaura(dc);
+    Presenta();
+    return;
+  }
   case EstadoVenRecintos::RectanguloPrimerPunto:
   case EstadoVenRecintos::CirculoCentro:
   case EstadoVenRecintos::PoligonoPrimerVertice:
@@ -309,8 +318,6 @@ void TFormVenRecintos::MueveRaton(bool, int32_t x, int32_t y) {
   case EstadoVenRecintos::MoverEspera:
   case EstadoVenRecintos::ColocacionPunto:
   case EstadoVenRecintos::OrientacionPuntoEspera:
-  case EstadoVenRecintos::OrientacionPunto:
-
   case EstadoVenRecintos::ColocacionSalida: return;
   }
 }
@@ -324,7 +331,8 @@ void TFormVenRecintos::SueltaBotonIzquierdo(bool mayusculas, int32_t x, int32_t 
     dobleClick_ = false;
     if (estado_ == EstadoVenRecintos::PulsadoEnReposo)
       EditaObjetoDobleClick(x, y);
-    else if (estado_ == EstadoVenRecintos::PoligonoSiguientes || estado_ == EstadoVenRecintos::EscaleraSiguientes)
+    else if (estado_ == EstadoVenRecintos::PoligonoSiguientes ||
+             estado_ == EstadoVenRecintos::EscaleraSiguientes)
       TerminaElemento();
     return;
   }
@@ -402,6 +410,7 @@ void TFormVenRecintos::SueltaBotonIzquierdo(bool mayusculas, int32_t x, int32_t 
     Captura(false);
     Invalida();
     return;
+  case EstadoVenRecintos::OrientacionPunto: TerminaGiroPunto(); return;
   case EstadoVenRecintos::OrientacionEscaleraGiro: {
     GiraEscaleraHasta(x, y);
     Lista *seleccion = ObtenListaEscalerasSeleccionadas();
@@ -418,7 +427,6 @@ void TFormVenRecintos::SueltaBotonIzquierdo(bool mayusculas, int32_t x, int32_t 
   case EstadoVenRecintos::MoverEspera:
   case EstadoVenRecintos::EdicionVertices:
   case EstadoVenRecintos::OrientacionPuntoEspera:
-  case EstadoVenRecintos::OrientacionPunto:
   case EstadoVenRecintos::DuplicarEscalera:
   case EstadoVenRecintos::EdicionEscalera:
   case EstadoVenRecintos::OrientacionEscaleraBase: return;
@@ -503,9 +511,9 @@ void TFormVenRecintos::SueltaBotonDerecho(bool, int32_t x, int32_t y) {
     return;
   case EstadoVenRecintos::Reposo:
   case EstadoVenRecintos::PulsadoEnReposo:
+  case EstadoVenRecintos::OrientacionPunto: CancelaGiroPunto(); [[fallthrough]];
   case EstadoVenRecintos::RectanguloSeleccion:
   case EstadoVenRecintos::OrientacionPuntoEspera:
-  case EstadoVenRecintos::OrientacionPunto:
   case EstadoVenRecintos::MoverEscaleras:
   case EstadoVenRecintos::DuplicarEscalera:
   case EstadoVenRecintos::OrientacionEscaleraBase:
@@ -950,9 +958,12 @@ void TFormVenRecintos::ColocaPunto(int32_t x, int32_t y) {
   }
   ReiniciaHerramienta();
   QuitaMarcaPaleta();
-  // A point measured on a vertical plane is left selected, ready to be oriented.
-  if (punto && EsNormalPuntoVertical(punto)) (void)SeleccionaSoloPunto(punto);
   Invalida();
+  // A point measured on a vertical plane is turned at once to face its wall.
+  if (punto && EsNormalPuntoVertical(punto)) {
+    (void)SeleccionaSoloPunto(punto);
+    IniciaOrientacionPunto();
+  }
 }
 
 void TFormVenRecintos::ColocaSalida(int32_t x, int32_t y) {
@@ -1115,7 +1126,9 @@ void TFormVenRecintos::mouseReleaseEvent(QMouseEvent *evento) {
 void TFormVenRecintos::mouseMoveEvent(QMouseEvent *evento) {
   const QPoint p = evento->position().toPoint();
   const bool mayusculas = evento->modifiers() & Qt::ShiftModifier;
-  ProtegeManejador(this, [&] { MueveRaton(mayusculas, p.x(), p.y()); });
+  const bool izquierdo = evento->buttons() & Qt::LeftButton;
+  const bool control = evento->modifiers() & Qt::ControlModifier;
+  ProtegeManejador(this, [&] { MueveRaton(mayusculas, p.x(), p.y(), izquierdo, control); });
 }
 
 void TFormVenRecintos::mouseDoubleClickEvent(QMouseEvent *evento) {

@@ -44,10 +44,9 @@ void TFormVenRecintos::CreaMenus() {
   menuRecBorrar->setIcon(QIcon::fromTheme(QStringLiteral("edit-delete")));
   menuPtoSeg = new QMenu(this);
   menuPtoSegEditar = AnnadeAccion(menuPtoSeg, this, [this] { menuPtoSegEditarClick(); });
-  menuPtoSegHorizontal =
-      AnnadeAccion(menuPtoSeg, this, [this] { PonPlanoHorizontalPunto(ObtenPuntoSeleccionadoUnico()); });
-  menuPtoSegVertical =
-      AnnadeAccion(menuPtoSeg, this, [this] { PonPlanoVerticalPunto(ObtenPuntoSeleccionadoUnico()); });
+  menuPtoSegOrientar = AnnadeAccion(menuPtoSeg, this, [this] { menuPtoSegOrientarClick(); });
+  menuPtoSegHorizontal = AnnadeAccion(menuPtoSeg, this, [this] { menuPtoSegHorizontalClick(); });
+  menuPtoSegVertical = AnnadeAccion(menuPtoSeg, this, [this] { menuPtoSegVerticalClick(); });
   menuPtoSegHorizontal->setCheckable(true);
   menuPtoSegVertical->setCheckable(true);
   menuPtoSegBorrar = AnnadeAccion(menuPtoSeg, this, [this] { menuPtoSegBorrarClick(); });
@@ -58,13 +57,15 @@ void TFormVenRecintos::CreaMenus() {
   menuRecEdiTerminar = AnnadeAccion(menuRecEdi, this, [this] { menuRecEdiTerminarClick(); });
   menuEscalera = new QMenu(this);
   menuEscaleraEditarDatos = AnnadeAccion(menuEscalera, this, [this] { menuEscaleraEditarDatosClick(); });
-  menuEscaleraEditarGeometria = AnnadeAccion(menuEscalera, this, [this] { IniciaEdicionGeometriaEscalera(); });
+  menuEscaleraEditarGeometria =
+      AnnadeAccion(menuEscalera, this, [this] { IniciaEdicionGeometriaEscalera(); });
   menuEscaleraOrientar = AnnadeAccion(menuEscalera, this, [this] { IniciaOrientacionEscalera(); });
   menuEscaleraDuplicar = AnnadeAccion(menuEscalera, this, [this] { IniciaDuplicacionEscalera(); });
   menuEscaleraBorrar = AnnadeAccion(menuEscalera, this, [this] { menuEscaleraBorrarClick(); });
   menuEscaleraBorrar->setIcon(QIcon::fromTheme(QStringLiteral("edit-delete")));
   menuEscaleraEdi = new QMenu(this);
-  menuEscaleraEdiAnadirPunto = AnnadeAccion(menuEscaleraEdi, this, [this] { menuEscaleraEdiAnadirPuntoClick(); });
+  menuEscaleraEdiAnadirPunto =
+      AnnadeAccion(menuEscaleraEdi, this, [this] { menuEscaleraEdiAnadirPuntoClick(); });
   menuEscaleraEdiBorrarPto = AnnadeAccion(menuEscaleraEdi, this, [this] { menuEscaleraEdiBorrarPtoClick(); });
   menuEscaleraEdiBorrarPto->setIcon(QIcon::fromTheme(QStringLiteral("edit-delete")));
   menuEscaleraEdiTerminar = AnnadeAccion(menuEscaleraEdi, this, [this] { TerminaEdicionEscalera(); });
@@ -78,6 +79,7 @@ void TFormVenRecintos::TraduceTextos() {
   pon(menuRecCopiar, 1014);
   pon(menuRecBorrar, 1015);
   pon(menuPtoSegEditar, 1018);
+  pon(menuPtoSegOrientar, 1305);
   pon(menuPtoSegHorizontal, 1306);
   pon(menuPtoSegVertical, 1307);
   pon(menuPtoSegBorrar, 1019);
@@ -198,7 +200,7 @@ void TFormVenRecintos::FormKeyUp(int tecla, bool mayusculas) {
     BorraBarraEstadoEditor();
     break;
   case Qt::Key_C: IniciaCopiar(); break;
-  case Qt::Key_O: IniciaOrientacionEscalera(); break;
+  case Qt::Key_O: IniciaOrientacion(); break;
   case Qt::Key_D:
   case Qt::Key_M: IniciaMover(); break;
   case Qt::Key_P: IniciaCreacionPared(); break;

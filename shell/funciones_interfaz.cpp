@@ -23,6 +23,9 @@
 #include "planeditor/servicios_editor_plano.h"
 #include "calculation/tabla_isolux.h"
 #include "planeditor/form_trabajo.h"
+#include "planeditor/form_ven_productos.h"
+#include "planeditor/form_ven_recintos.h"
+#include "planeditor/form_ven_resultados.h"
 #include "objectives_ui/form_paleta_resultados.h"
 #include "shell/form_principal.h"
 #include "platform/caja_mensaje.h"
@@ -52,7 +55,7 @@ constexpr bool TieneEntradas(size_t n) {
   return sizeof(Tabla) == n * kTamEntrada;
 }
 
-static_assert(TieneEntradas<FuncionesInterfazCalculo>(8),
+static_assert(TieneEntradas<FuncionesInterfazCalculo>(9),
               "list the new entry in InstalaCalculo and EntradasVacias");
 static_assert(TieneEntradas<FuncionesInterfazDXF>(14), "list the new entry in InstalaDXF and EntradasVacias");
 static_assert(TieneEntradas<ServiciosGestorProyectos>(21),
@@ -119,11 +122,19 @@ void InstalaEditorPlano() {
 // The calculation writes to the same status bar as the plan windows (through their table, so that
 // the work area points one place). No work area yet: no active plan window holding a tracer (the
 // calculation builds its own), no results palette (never an interactive calculation); the rows
-// drawn are shown by repainting the results window.
+// drawn are shown by repainting the results window. When another plan becomes current, each plan
+// window that exists drops what it holds of the old plan.
 void InstalaCalculo() {
   FuncionesInterfazCalculo f;
   f.hayAreaTrabajo = [] { return false; };
   f.obtenTrazadorActivo = []() -> Trazador * { return nullptr; };
+  f.descartaPlanoVentanas = [] {
+    if (!FormTrabajo) return;
+    for (TFormVenEdicion *v : {static_cast<TFormVenEdicion *>(FormTrabajo->ObtenVentanaRecintos()),
+                               static_cast<TFormVenEdicion *>(FormTrabajo->ObtenVentanaProductos()),
+                               static_cast<TFormVenEdicion *>(FormTrabajo->ObtenVentanaResultados())})
+      if (v) v->DescartaPlanoAnterior();
+  };
   f.ponTextoBarraEstado = [](const char *texto, int32_t panel) {
     PonTextoBarraEstadoEditor(texto ? texto : "", panel);
   };
@@ -307,8 +318,9 @@ void InstalaFuncionesInterfaz() {
 std::vector<std::string> EntradasVaciasFuncionesInterfaz() {
   std::vector<std::string> vacias;
   ORBEL_ANOTA_VACIAS(FuncionesInterfazCalculo, ObtenFuncionesInterfazCalculo, hayAreaTrabajo,
-                     obtenTrazadorActivo, ponTextoBarraEstado, borraBarraEstado, esCalculoInteractivo,
-                     dibujaFilasResultados, dibujaPictogramaRotulo, dibujaRotuloNumerado);
+                     obtenTrazadorActivo, descartaPlanoVentanas, ponTextoBarraEstado, borraBarraEstado,
+                     esCalculoInteractivo, dibujaFilasResultados, dibujaPictogramaRotulo,
+                     dibujaRotuloNumerado);
   ORBEL_ANOTA_VACIAS(FuncionesInterfazDXF, ObtenFuncionesInterfazDXF, obtenTablaIsolux, obtenModo,
                      ponVerPlantillaDXF, ponVerReticula, activaControlesDXF, desactivaControlesDXF,
                      marcaPlantillaDXF, activaPlantillaDXFProductos, ajustaVentanaPlano, ponCursorEspera,

@@ -4,7 +4,13 @@
 #include "plano_editor_prueba.h"
 
 #include "calculation/enlace_interfaz_calculo.h"
+#include "calculation/iluminancia_puntos.h"
 #include "calculation/rejilla_calculo.h"
+#include "core/carpetas_configuracion.h"
+#include "core/fichero_plano.h"
+#include "core/ini_programa.h"
+#include "core/plano_actual.h"
+#include "core/servicios_gestor_proyectos.h"
 #include "comun/entorno_pruebas.h"
 #include "core/proyecto.h"
 #include "core/punto_seguridad.h"
@@ -29,6 +35,8 @@
 #include "platform/modulo_idioma.h"
 #include "shell/form_herramientas.h"
 #include "shell/form_paleta_control.h"
+#include "shell/funciones_interfaz.h"
+#include "shell/ventana_activa_plano.h"
 
 #include <QApplication>
 #include <QImage>
@@ -119,6 +127,36 @@ protected:
   std::unique_ptr<QWidget> panel;
   TFormTrabajo *trabajo = nullptr; // owned by the panel
   int respuesta = 0;
+};
+
+// A work area whose plans are files of a project's working folder, with the program's tables of
+// upward calls; the database's part of a change of plan stands in (nothing to rebuild or refresh).
+class CambioDePlano : public AreaTrabajo {
+protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(AreaTrabajo::SetUp());
+    (void)CreaCarpetaUsuario(); // one that cannot be made shows in the manager's own start
+    CalculaCarpetaCompartida();
+    CreaInisPrograma();
+    ASSERT_EQ(IniciaGestorProyectos(), 0);
+    InstalaFuncionesInterfaz();
+    ServiciosGestorProyectos s;
+    s.regeneraBaseIntercambio = [] { return 0; };
+    s.actualizaDatosReferenciasPlano = [](Plano *) { return 0; };
+    s.preparaCalculoPlano = [] { (void)PreparaCalculoPlano(); };
+    PonServiciosGestorProyectos(std::move(s));
+  }
+  // The current plan, with one calculation area of 3 × 3 m from (x0, x0), written as that file.
+  void GuardaPlanoConArea(const char *fichero, double x0) {
+    VaciaRecintos();
+    AnnadeRectangulo(RECINTO_AREA, x0, x0, x0 + 3, x0 + 3);
+    Plan()->nombreFichero = fichero;
+    ASSERT_EQ(GuardaPlano(Plan(), std::filesystem::path(ObtenDirTrabajo()) / fichero), GUARDA_PLANO_OK);
+  }
+  static QRgb Pixel(const QImage &imagen, double x, double y) {
+    return imagen.pixel(PasaXPlanoAPantalla(ObtenPlanoActual(), x),
+                        PasaYPlanoAPantalla(ObtenPlanoActual(), y));
+  }
 };
 
 bool EsAmarillo(QRgb c) { return qRed(c) > 240 && qGreen(c) > 240 && qBlue(c) < 20; }
@@ -264,6 +302,37 @@ TEST_F(AreaTrabajo, ProductosYResultadosCreanElTrazadorYElCambioLoSuelta) {
   EXPECT_NE(trabajo->ObtenVentanaResultados()->ObtenTrazador(), nullptr);
   trabajo->ActivaModoPlano();
   EXPECT_EQ(trabajo->ObtenVentanaResultados()->ObtenTrazador(), nullptr);
+}
+
+// Another plan made current: no plan window keeps the raster of the plan that was current, so that
+// the placement checks (and the calculation) read the new plan's; and the window, repainted,
+// shows the new plan. Plan A has its area at the lower left, plan B at the upper right, both
+// with the same view.
+TEST_F(CambioDePlano, NingunaVentanaGuardaNadaDelPlanoAnterior) {
+  trabajo->ActivaModoProductos(); // the view fitted to the products window, for both files
+  ASSERT_NO_FATAL_FAILURE(GuardaPlanoConArea("01A.pln", 1));
+  ASSERT_NO_FATAL_FAILURE(GuardaPlanoConArea("02B.pln", 6));
+  ASSERT_EQ(CambiaPlanoActual("01A.pln"), CAMBIA_PLANO_OK);
+  trabajo->ActivaModoProductos();
+  const std::vector<TFormVenEdicion *> ventanas = {
+      trabajo->ObtenVentanaRecintos(), trabajo->ObtenVentanaProductos(), trabajo->ObtenVentanaResultados()};
+  for (TFormVenEdicion *v : ventanas) {
+    if (!v->ObtenTrazador()) {
+      ASSERT_EQ(v->CreaTrazador(), 0u);
+    }
+  }
+  ASSERT_EQ(EstadoFueraDeRecintos(2.5, 2.5), 0) << "on A's area";
+  const QImage antes = trabajo->ObtenVentanaProductos()->grab().toImage();
+  ASSERT_NE(Pixel(antes, 2.5, 2.5), Pixel(antes, 7.5, 7.5)) << "A's area and the floorless background";
+
+  ASSERT_EQ(CambiaPlanoActual("02B.pln"), CAMBIA_PLANO_OK);
+  for (TFormVenEdicion *v : ventanas) EXPECT_EQ(v->ObtenTrazador(), nullptr);
+  EXPECT_EQ(ObtenTrazadorActivo(), nullptr);
+  EXPECT_EQ(EstadoFueraDeRecintos(7.5, 7.5), 0) << "on B's area";
+  EXPECT_NE(EstadoFueraDeRecintos(2.5, 2.5), 0) << "A's area is not in B";
+  const QImage despues = trabajo->ObtenVentanaProductos()->grab().toImage();
+  EXPECT_EQ(Pixel(despues, 7.5, 7.5), Pixel(antes, 2.5, 2.5)) << "B's area painted as A's was";
+  EXPECT_EQ(Pixel(despues, 2.5, 2.5), Pixel(antes, 7.5, 7.5)) << "nothing left of A's area";
 }
 
 // The tools form's tab change checks the plan: (elements, placed product, tab) -> (mode, message).

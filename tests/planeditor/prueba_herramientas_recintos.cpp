@@ -2,7 +2,9 @@
 // real window over the current plan of a project with its database. The view shows 20 × 15 m in
 // a 404 × 304 window (2-pixel margins): 20 pixels per metre, plan x = 0 at column 0 and
 // y = 15 at row 0, unless a test moves it.
+#include "calculation/iluminancia_puntos.h"
 #include "core/escalera.h"
+#include "core/objetivo_iluminacion.h"
 #include "core/escalera_calculo.h"
 #include "core/escalera_edicion.h"
 #include "core/escalera_geometria.h"
@@ -119,10 +121,9 @@ protected:
     QApplication::sendEvent(ventana.get(), &e);
     Suelta(p);
   }
-  // A pointer move as the window receives it, with the buttons held.
-  void Mueve(QPoint p, Qt::MouseButtons botones = Qt::NoButton) {
-    QMouseEvent e(QEvent::MouseMove, QPointF(p), ventana->mapToGlobal(QPointF(p)), Qt::NoButton, botones,
-                  Qt::NoModifier);
+  // A pointer move as the window receives it, with the buttons and keys held.
+  void Mueve(QPoint p, Qt::MouseButtons botones = Qt::NoButton, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    QMouseEvent e(QEvent::MouseMove, QPointF(p), ventana->mapToGlobal(QPointF(p)), Qt::NoButton, botones, m);
     QApplication::sendEvent(ventana.get(), &e);
   }
   void Tecla(Qt::Key tecla, Qt::KeyboardModifiers m = Qt::NoModifier) {
@@ -918,8 +919,6 @@ TEST_F(HerramientasRecintos, EscaleraDeUnSoloVerticeNoSeCreaYElBotonDerechoQuita
   EXPECT_EQ(ObtenEscaleraActual(), nullptr);
 }
 
-
-
 TEST_F(HerramientasRecintos, EscaleraSeDuplicaSeMueveSeGiraYSeBorra) {
   ventana->IniciaCreacionEscalera();
   Click(2, 2);
@@ -990,5 +989,241 @@ TEST_F(HerramientasRecintos, ElContornoDeUnaEscaleraSeEditaArrastrandoSusVertice
   // The sections follow the new contour: the last joint stands on the moved vertex.
   EXPECT_NEAR(static_cast<const TramoEscalera *>(ListaObtenUltimo(e->tramos))->puntos[0].x, 14.0, kTol);
   EXPECT_TRUE(EsEscaleraSeleccionada(e));
+}
+
+// ---------------------------------------------------------------- point orientation
+
+// A safety point at the plan position of a pixel, so that pixel offsets from it give exact
+// directions.
+PuntoSeguridad *PuntoEnPixel(QPoint q) {
+  const Plano *plano = ObtenPlanoActual();
+  PuntoSeguridad *p = CreaPuntoSeguridad(PUNTO_SEGURIDAD, PasaXPantallaAPlano(plano, q.x()),
+                                         PasaYPantallaAPlano(plano, q.y()), 1.0, nullptr);
+  ListaAnnade(ObtenPlanoActual()->puntosSeguridad, p);
+  return p;
+}
+
+double Grados(const PuntoSeguridad *p) { return p->orientacion * 57.2957795131; }
+
+// From the point's menu: the press starts the turn, and each move with the left button held makes
+// the point face the pointer (0 upright, counter-clockwise), in steps of 5 degrees, of 1 with Ctrl.
+// The release keeps the angle, marks the plan and leaves the point selected alone.
+TEST_F(HerramientasRecintos, OrientarUnPuntoLoHaceMirarAlPuntero) {
+  const QPoint c = Px(10, 7.5);
+  PuntoSeguridad *p = PuntoEnPixel(c);
+  Click(c);
+  Pulsa(c, Qt::RightButton);
+  ASSERT_EQ(ventana->ObtenMenuMostrado(), ventana->menuPtoSeg);
+  ventana->menuPtoSeg->hide();
+  EXPECT_EQ(ventana->menuPtoSegOrientar->text().toStdString(), "Orientar (O)");
+  ventana->menuPtoSegOrientar->trigger();
+  EXPECT_EQ(ventana->ObtenEstado(), E::OrientacionPuntoEspera);
+  EXPECT_EQ(paneles[5], "Comience a orientar el Punto de Seguridad");
+  ObtenPlanoActual()->modificado = 0;
+  Pulsa(c + QPoint(70, 0));
+  ASSERT_EQ(ventana->ObtenEstado(), E::OrientacionPunto);
+  EXPECT_EQ(Grados(p), 0.0) << "the press does not turn it";
+
+  struct Caso {
+    QPoint desplazamiento; // pixels from the point, y down
+    Qt::KeyboardModifiers teclas;
+    double grados;
+  };
+  const Caso casos[] = {
+      {{80, 0}, Qt::NoModifier, -90},   {{0, -80}, Qt::NoModifier, 0},
+      {{-80, 0}, Qt::NoModifier, 90},   {{0, 80}, Qt::NoModifier, 180},
+      {{60, -60}, Qt::NoModifier, -45}, {{-60, 60}, Qt::NoModifier, 135},
+      {{-29, -96}, Qt::NoModifier, 15}, // 16.8 degrees from upright
+      {{50, 50}, Qt::NoModifier, -135}, {{-29, -96}, Qt::ControlModifier, 17},
+  };
+  for (const Caso &k : casos) {
+    SCOPED_TRACE(testing::Message() << k.desplazamiento.x() << ", " << k.desplazamiento.y());
+    Mueve(c + k.desplazamiento, Qt::LeftButton, k.teclas);
+    EXPECT_NEAR(Grados(p), k.grados, 1e-9);
+  }
+  EXPECT_EQ(paneles[5], "Suelte el botón izq. cuando termine de orientarlo (17 º)");
+  // Without the button held the pointer turns nothing.
+  Mueve(c + QPoint(80, 0));
+  EXPECT_NEAR(Grados(p), 17, 1e-9);
+  EXPECT_EQ(ObtenPlanoActual()->modificado, 0);
+  Suelta(c + QPoint(80, 0));
+  EXPECT_EQ(ventana->ObtenEstado(), E::Reposo);
+  EXPECT_NEAR(Grados(p), 17, 1e-9);
+  EXPECT_EQ(ObtenPlanoActual()->modificado, 1);
+  EXPECT_EQ(CuentaPuntosSeleccionados(), 1);
+  EXPECT_EQ(ObtenPuntoSeleccionadoUnico(), p);
+  EXPECT_EQ(ventana->cursor().shape(), Qt::CrossCursor);
+}
+
+// The right button or Esc while turning puts back the angle the point had at the press and leaves
+// the plan unmarked; before the press they only end the tool.
+TEST_F(HerramientasRecintos, OrientacionCanceladaDevuelveElAngulo) {
+  const QPoint c = Px(10, 7.5);
+  PuntoSeguridad *p = PuntoEnPixel(c);
+  p->orientacion = 30 * 0.0174532925199379;
+  struct Caso {
+    const char *nombre;
+    bool girando;
+    bool escape;
+  };
+  for (const Caso &k : {Caso{"turning, right button", true, false}, Caso{"turning, Esc", true, true},
+                        Caso{"waiting, right button", false, false}, Caso{"waiting, Esc", false, true}}) {
+    SCOPED_TRACE(k.nombre);
+    (void)SeleccionaSoloPunto(p);
+    ObtenPlanoActual()->modificado = 0;
+    Tecla(Qt::Key_O);
+    ASSERT_EQ(ventana->ObtenEstado(), E::OrientacionPuntoEspera);
+    if (k.girando) {
+      Mueve(c); // the pointer comes from elsewhere each time
+      Pulsa(c + QPoint(0, -40));
+      Mueve(c + QPoint(40, 0), Qt::LeftButton);
+      ASSERT_NEAR(Grados(p), -90, 1e-9);
+    }
+    if (k.escape) {
+      QCursor::setPos(ventana->mapToGlobal(c));
+      Tecla(Qt::Key_Escape);
+    } else {
+      Click(c + QPoint(40, 0), Qt::RightButton);
+    }
+    EXPECT_EQ(ventana->ObtenEstado(), E::Reposo);
+    EXPECT_NEAR(Grados(p), 30, 1e-9);
+    EXPECT_EQ(ObtenPlanoActual()->modificado, 0);
+    if (k.girando) Suelta(c + QPoint(40, 0)); // the left button comes up in idle: nothing
+    EXPECT_NEAR(Grados(p), 30, 1e-9);
+  }
+}
+
+// The turn's feedback is XOR: turned away and back upright, the picture is the one the press left,
+// pixel for pixel.
+TEST_F(HerramientasRecintos, GiroDelPuntoSeBorraExactamente) {
+  Rectangulo(RECINTO_AREA, 1, 1, 19, 14);
+  const QPoint c = Px(10, 7.5);
+  PuntoSeguridad *p = PuntoEnPixel(c);
+  (void)CalculaIluminanciaPunto(p); // the value the turn recomputes, shown under the symbol
+  (void)SeleccionaSoloPunto(p);
+  ventana->IniciaOrientacionPunto();
+  Pulsa(c + QPoint(0, -60));
+  ventana->PintaSiPendiente();
+  const std::vector<uint32_t> antes = Bufer();
+  for (const QPoint d : {QPoint(60, 0), QPoint(-45, 45), QPoint(10, 70), QPoint(-10, -80)}) {
+    Mueve(c + d, Qt::LeftButton);
+    EXPECT_NE(Bufer(), antes);
+  }
+  Mueve(c + QPoint(0, -70), Qt::LeftButton);
+  EXPECT_NEAR(Grados(p), 0, 1e-9);
+  EXPECT_TRUE(Bufer() == antes);
+  Suelta(c + QPoint(0, -70));
+}
+
+// The value written under the point is text, which XOR cannot take away: when the turn changes it
+// (here from -1, not yet calculated, to the calculated one) the picture is the whole repaint's,
+// without remains of the old value.
+TEST_F(HerramientasRecintos, GiroQueCambiaElValorDelPuntoLoRepinta) {
+  Rectangulo(RECINTO_AREA, 1, 1, 19, 14);
+  const QPoint c = Px(10, 7.5);
+  PuntoSeguridad *p = PuntoEnPixel(c);
+  ASSERT_EQ(p->iluminanciaCalculada, -1.0);
+  (void)SeleccionaSoloPunto(p);
+  ventana->IniciaOrientacionPunto();
+  Pulsa(c + QPoint(0, -60));
+  ventana->PintaSiPendiente();
+  Mueve(c + QPoint(-60, -60), Qt::LeftButton);
+  ASSERT_NE(p->iluminanciaCalculada, -1.0);
+  ventana->PintaSiPendiente();
+  const std::vector<uint32_t> tras = Bufer();
+  ventana->Invalida();
+  ventana->PintaSiPendiente();
+  EXPECT_TRUE(Bufer() == tras);
+  Suelta(c + QPoint(-60, -60));
+}
+
+// A tool started over the orientation ends it as its cancellation does (the angle back while
+// turning) and leaves neither the rotation cursor in the window nor one over the whole screen.
+TEST_F(HerramientasRecintos, OtraHerramientaTerminaLaOrientacionYSuCursor) {
+  const QPoint c = Px(10, 7.5);
+  PuntoSeguridad *p = PuntoEnPixel(c);
+  struct Caso {
+    const char *nombre;
+    bool girando;
+    std::function<void()> inicia;
+    E esperado;
+  };
+  const std::vector<Caso> casos = {
+      {"rectangle, waiting", false, [&] { ventana->IniciaCreacionElemento(RECINTO_AREA, 0); },
+       E::RectanguloPrimerPunto},
+      {"move, waiting", false, [&] { Tecla(Qt::Key_M); }, E::MoverEspera},
+      {"copy, turning", true, [&] { Tecla(Qt::Key_C); }, E::MoverEspera},
+      {"new origin, turning", true, [&] { ventana->IniciaCambioOrigen(); }, E::NuevoOrigen},
+  };
+  for (const Caso &k : casos) {
+    SCOPED_TRACE(k.nombre);
+    p->orientacion = 0.0;
+    (void)SeleccionaSoloPunto(p);
+    ventana->IniciaOrientacionPunto();
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    if (k.girando) {
+      Mueve(c);
+      Pulsa(c + QPoint(0, -40));
+      Mueve(c + QPoint(40, 0), Qt::LeftButton);
+      ASSERT_NEAR(Grados(p), -90, 1e-9);
+    }
+    k.inicia();
+    EXPECT_EQ(ventana->ObtenEstado(), k.esperado);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(ventana->cursor().shape(), Qt::CrossCursor);
+    EXPECT_NEAR(Grados(p), 0, 1e-9);
+    if (k.girando) Suelta(c + QPoint(40, 0));
+    ventana->ReiniciaHerramienta();
+  }
+}
+
+// A point's orientation starts when its measuring plane turns vertical: from the Vertical item
+// (not when it is vertical already) and on placing it on a plan whose points measure on a vertical
+// plane. The O key orients the single selected point rather than a selected stair.
+TEST_F(HerramientasRecintos, LaOrientacionEmpiezaConElPlanoVertical) {
+  Rectangulo(RECINTO_AREA, 0, 0, 10, 10);
+  PuntoSeguridad *p = PuntoObjeto(5, 5);
+  struct Caso {
+    const char *nombre;
+    char plano;
+    E esperado;
+  };
+  for (const Caso &k :
+       {Caso{"horizontal", 'h', E::OrientacionPuntoEspera}, Caso{"vertical", 'v', E::Reposo}}) {
+    SCOPED_TRACE(k.nombre);
+    ASSERT_EQ(IniciaNormalPunto(p, k.plano), 0);
+    (void)SeleccionaSoloPunto(p);
+    ObtenPlanoActual()->modificado = 0;
+    ventana->menuPtoSegVertical->trigger();
+    EXPECT_EQ(ventana->ObtenEstado(), k.esperado);
+    EXPECT_TRUE(EsNormalPuntoVertical(p));
+    EXPECT_EQ(ObtenPlanoActual()->modificado, k.plano == 'h' ? 1 : 0);
+    ventana->ReiniciaHerramienta();
+  }
+
+  ObjetivoIluminacion *objetivo = ObtenPlanoActual()->objetivo;
+  ASSERT_NE(objetivo, nullptr);
+  ASSERT_EQ(IniciaNormalPunto(p, 'h'), 0);
+  objetivo->normalPuntosSeguridad[0] = 0.0;
+  objetivo->normalPuntosSeguridad[1] = 1.0;
+  objetivo->normalPuntosSeguridad[2] = 0.0;
+  ventana->IniciaColocacionPunto(PUNTO_SEGURIDAD);
+  Click(3, 3);
+  ASSERT_EQ(ListaObtenNumElementos(ObtenPlanoActual()->puntosSeguridad), 2);
+  auto *nuevo = static_cast<PuntoSeguridad *>(ListaObtenUltimo(ObtenPlanoActual()->puntosSeguridad));
+  EXPECT_EQ(ventana->ObtenEstado(), E::OrientacionPuntoEspera);
+  EXPECT_EQ(ObtenPuntoSeleccionadoUnico(), nuevo);
+  EXPECT_EQ(paneles[5], "Comience a orientar el Punto de Seguridad");
+  ventana->ReiniciaHerramienta();
+
+  Escalera *e = Escalera3m(12, 2);
+  (void)SeleccionaSoloPunto(p);
+  (void)CambiaSeleccionEscalera(e);
+  Tecla(Qt::Key_O);
+  EXPECT_EQ(ventana->ObtenEstado(), E::OrientacionPuntoEspera);
+  ventana->ReiniciaHerramienta();
+  (void)CambiaSeleccionEscalera(e);
+  Tecla(Qt::Key_O);
+  EXPECT_EQ(ventana->ObtenEstado(), E::OrientacionEscaleraBase);
 }
 } // namespace

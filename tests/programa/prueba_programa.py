@@ -18,6 +18,7 @@ import os
 import shutil
 import signal
 import sqlite3
+import struct
 import subprocess
 import sys
 import tempfile
@@ -575,6 +576,98 @@ def paleta_productos_elige_referencia(e):
             p.kill()
 
 
+def bloques(datos, inicio, fin):
+    """The chunks of a chunk file between two offsets: (tag, offset of the data, data length)."""
+    i = inicio
+    while i + 8 <= fin:
+        largo = struct.unpack_from("<I", datos, i + 4)[0]
+        comprueba(i + 8 + largo <= fin, f"a chunk at {i} runs past its group")
+        yield datos[i:i + 4].decode("latin-1"), i + 8, largo
+        i += 8 + largo
+
+
+def lee_elementos_plano(ruta):
+    """The scale (metres per pixel) and the elements of a plan file (form DSAL): each element as its
+    kind and its points, from the SLRE group (SREC = SRED with the kind at 2, SLPU of SPUN x, y)."""
+    with open(ruta, "rb") as f:
+        datos = f.read()
+    comprueba(datos[:4] == b"FORM" and datos[8:12] == b"DSAL", f"{ruta} is not a plan file")
+    escala, elementos = None, []
+    for etiqueta, inicio, largo in bloques(datos, 12, len(datos)):
+        if etiqueta == "SDT2":
+            escala = struct.unpack_from("<d", datos, inicio + 26)[0]
+        elif etiqueta == "SLRE":
+            for grupo, i, n in bloques(datos, inicio, inicio + largo):
+                if grupo != "SREC":
+                    continue
+                tipo, puntos = None, []
+                for parte, j, m in bloques(datos, i, i + n):
+                    if parte == "SRED":
+                        tipo = struct.unpack_from("<h", datos, j + 2)[0]
+                    elif parte == "SLPU":
+                        puntos += [struct.unpack_from("<dd", datos, k) for t, k, _ in bloques(datos, j, j + m)
+                                   if t == "SPUN"]
+                elementos.append((tipo, puntos))
+    return escala, elementos
+
+
+def area_dibujada(e):
+    """In a new project's plan, the plan-edit palette's rectangular calculation area and two clicks in
+    the areas window; the project saved into a new folder and the program closed: the saved plan
+    holds that one area, its four corners the clicked rectangle (the plan's scale), moved so that
+    its lower-left corner is the origin."""
+    p = e.arranca()
+    try:
+        principal = espera_ventana(p, "Orbel v")
+        time.sleep(1)
+        conocidas = set(ventanas(p.pid))
+        clic(principal, 459, 49)
+        caja = espera_nueva_ventana(p, "Gestor de Proyectos", conocidas)
+        pulsa(caja, "Return")
+        dialogo = espera_nueva_ventana(p, "Creando plano nuevo", conocidas)
+        subprocess.run(["xdotool", "windowfocus", "--sync", dialogo, "type", "--delay", "20", "Planta baja"],
+                       capture_output=True)
+        pulsa(dialogo, "Return")
+        espera_fichero(os.path.join(e.trabajo, "01Planta baja.pln"), p)
+        time.sleep(1)
+        # The palette's "Suelo" rectangle, then two corners in the areas window (300 x 250 pixels).
+        clic(principal, 1147, 414)
+        esquinas = ((500, 300), (800, 550))
+        for x, y in esquinas:
+            clic(principal, x, y)
+        foto("area-dibujada")
+        menu_archivo(e, principal, 3)
+        elector = espera_nueva_ventana(p, "Guardar Proyecto", conocidas)
+        pulsa(elector, "Return")
+        nombre = espera_nueva_ventana(p, "Guardar Proyecto", conocidas | {elector})
+        subprocess.run(["xdotool", "windowfocus", "--sync", nombre, "key", "ctrl+a", "type", "--delay", "20", "Obra"],
+                       capture_output=True)
+        pulsa(nombre, "Return")
+        carpeta = os.path.join(e.proyectos, "Obra")
+        espera_fichero(os.path.join(carpeta, "PROY.DAT"), p)
+        texto = e.lee_salida(p)
+        comprueba("[caja]" not in texto.replace("[caja] Gestor de Proyectos: No hay ningún plano", ""),
+                  f"a message came up: {texto}")
+        cierra_ventana(principal)
+        rc = e.espera_fin(p, principal)
+        comprueba(rc == 0, f"closing ended with {rc}: {e.lee_salida(p)}")
+    finally:
+        if p.poll() is None:
+            p.kill()
+
+    escala, elementos = lee_elementos_plano(os.path.join(e.proyectos, "Obra", "01Planta baja.pln"))
+    comprueba(len(elementos) == 1, f"{len(elementos)} elements in the saved plan: {elementos}")
+    tipo, puntos = elementos[0]
+    comprueba(tipo == 0 and len(puntos) == 4, f"not a four-cornered calculation area: kind {tipo}, {puntos}")
+    xs, ys = sorted({round(x, 6) for x, _ in puntos}), sorted({round(y, 6) for _, y in puntos})
+    comprueba(len(xs) == 2 and len(ys) == 2 and len(set(puntos)) == 4, f"not a rectangle: {puntos}")
+    comprueba(xs[0] == 0 and ys[0] == 0, f"the lower-left corner is not the origin: {puntos}")
+    (x1, y1), (x2, y2) = esquinas
+    for medida, pixeles in ((xs[1], abs(x2 - x1)), (ys[1], abs(y2 - y1))):
+        comprueba(abs(medida - pixeles * escala) <= 1.5 * escala,
+                  f"a side of {medida} m, not {pixeles} pixels of {escala} m: {puntos}")
+
+
 def main():
     if os.environ.get("ORBEL_EN_XVFB") != "1":
         # Its own X server, whatever display the caller has.
@@ -587,7 +680,7 @@ def main():
                                os.path.abspath(__file__), *sys.argv[1:]])
     build = os.path.abspath(sys.argv[1])
     fallos = 0
-    for prueba in (cierre_por_ventana, cierre_por_sigterm, calculo_interrumpido, informe_impreso_cancelado, proyecto_con_dos_planos, dos_luminarias_colocadas, paleta_productos_elige_referencia):
+    for prueba in (cierre_por_ventana, cierre_por_sigterm, calculo_interrumpido, informe_impreso_cancelado, proyecto_con_dos_planos, dos_luminarias_colocadas, paleta_productos_elige_referencia, area_dibujada):
         if sys.argv[2:] and prueba.__name__ not in sys.argv[2:]:
             continue  # only the scenarios named after the build folder
         e = Entorno(build)
