@@ -312,6 +312,7 @@ public:
     std::function<void(bool)> ponCentralizada; // the current product's central supply switched
   };
   void PonAccionesPaleta(AccionesPaletaProductos acciones) { accionesPaleta_ = std::move(acciones); }
+  const AccionesPaletaProductos &ObtenAccionesPaleta() const { return accionesPaleta_; }
 
   QMenu *menLumCalc = nullptr, *menuLumNOCalc = nullptr, *menuBaliza = nullptr, *menuSoloUbicable = nullptr,
         *menuLumCentralizable = nullptr, *menuDpDesconocido = nullptr, *menuPtoSeg = nullptr,

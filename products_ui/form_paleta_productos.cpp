@@ -228,6 +228,7 @@ TFormPaletaProductos::TFormPaletaProductos(QWidget *propietario) : TFormPaletaCo
   connect(rbTramo, &QRadioButton::clicked, this, ManejadorProtegido(this, [this] { rbTramoClick(); }));
   connect(bitbtFin, &QPushButton::clicked, this, ManejadorProtegido(this, [this] { bitbtFinClick(); }));
 
+  ConectaVista();
   RefUbicacion::PonPaleta(this);
   if (FormVenProductos) FormVenProductos->PonPaleta(this);
   Paleta = this;

@@ -63,6 +63,33 @@ public:
   void edTramoUnidadesKeyDown(int tecla);
   void bitbtFinClick();
 
+  // ---- View options and tool buttons (form_paleta_productos_vista.cpp)
+  bool EsVisibleCobertura() const;
+  bool EsVisibleEmision() const;
+  bool EsActivaEmision() const;
+  bool EsVisibleAreaVision() const;
+  // The category's box ("EVAC", "FIRE", "INFOR", any letter case); false for any other text and
+  // while the vision areas are not drawn.
+  bool EsVisibleAreaVisionRotulos(const char *categoria) const;
+  void ActualizaAreasVision();
+  void ActivaPlantillaDXF();
+  void MarcaPlantillaDXF(bool marcada);
+  void MarcaBotonExportar();
+  void ChBCoberturaClick();
+  void BtDistanciaCoberturaClick();
+  void chBEmisionClick();
+  void chBDistVisionClick();
+  void chBSennalClick();
+  void chbPlantillaDXFClick();
+  void btVerDXFClick();
+  void bitbtLupaMasClick();
+  void bitbtLupaIgualClick();
+  void BtObjetivosClick();
+  void bitbtUbicadosPlanoClick();
+  void bitbtExportProdClick();
+  void Button1Click();
+  // ---- end of the view options
+
   QScrollArea *desplazamiento = nullptr;
   QWidget *PanelProductos = nullptr;
   QPushButton *BtObjetivos = nullptr, *bitbtUbicadosPlano = nullptr;
@@ -98,6 +125,7 @@ protected:
   void resizeEvent(QResizeEvent *evento) override;
 
 private:
+  void ConectaVista();
   void MuestraVacia();
   void ColocaSennalizacion(bool sennalizacion);
 };

@@ -314,7 +314,11 @@ TFrameProdPresel::TFrameProdPresel(QWidget *propietario) : QWidget(propietario) 
   connect(dbgProductos->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           ManejadorProtegido(this, [this] { queryAuxAfterScroll(); }));
   connect(dbgProductos, &QTableView::doubleClicked, this,
-          ManejadorProtegido(this, [this] { Q_EMIT FilaElegida(); }));
+          ManejadorProtegido(this, [this](const QModelIndex &i) {
+            dbgProductosDblClick(i);
+            Q_EMIT FilaElegida();
+          }));
+  ConectaAcciones();
 
   Frames().insert(this);
   TraduceTextos();
