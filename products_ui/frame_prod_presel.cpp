@@ -346,6 +346,8 @@ void TFrameProdPresel::RellenaGrid() {
   modelo_->PonFilas(
       FilasVisiblesProdPresel(filas_, checkOcultarNoUtilizados->isChecked(), columnaOrden_, ascendente_),
       columnaOrden_, ascendente_, ClaveCoberturaProdPresel(configuracion_));
+  // A refilled grid stands on its first row, as its buttons' states expect.
+  if (modelo_->rowCount() > 0) dbgProductos->setCurrentIndex(modelo_->index(0, COL_REFERENCIA));
   RellenaComboBoxCatalogos();
   GridAjustaAnchuraColumnas();
   dbgProductos->viewport()->update();
