@@ -8,6 +8,8 @@
 #include "core/gestor_proyectos.h"
 #include "core/proyecto.h"
 #include "platform/caja_mensaje.h"
+#include "core/plano.h"
+#include "products_ui/dialogo_modal_productos.h"
 #include "products_ui/form_modif_usadas.h"
 #include "products_ui/form_sustituir_ref.h"
 #include "products_ui/frame_prod_presel.h"
@@ -75,7 +77,7 @@ TEST(DialogoCantidadTeclas, EnterAceptaYEscapeCancela) {
 // ---------------------------------------------------------------------------------------------
 
 class DialogoSustitucion : public ProyectoPrueba {
-protected:
+public:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(ProyectoPrueba::SetUp());
     InsertaProductosPrueba("('LUZ', 'K1', 0, 3), ('LUZ-B', 'K2', 0, 1), ('OPACA', NULL, 3, 1), "
@@ -167,6 +169,91 @@ TEST(ReferenciasIguales, CodigosPrimeroYNombreSoloSinCodigos) {
                {"", "LUZ", nullptr, "LUZ", true},      {nullptr, "LUZ", nullptr, "LUZ-B", false}};
   for (const Caso &c : casos)
     EXPECT_EQ(EsMismaReferencia(c.ca, c.na, c.cb, c.nb), c.igual) << c.na << " " << c.nb;
+}
+
+} // namespace
+
+namespace {
+
+// "Sustituir por..." from a products grid: the substitution that the products window carries out,
+// then the message that names the project (grid without a plan) or the plan.
+class SustitucionDesdeGrid : public DialogoSustitucion {
+protected:
+  struct Llamada {
+    bool enPlano;
+    std::string viejo, nuevo, codigosNuevos;
+  };
+  std::vector<Llamada> llamadas;
+
+  void Sustitucion(int resultado) {
+    PonSustitucionReferencia(
+        [this, resultado](bool enPlano, const char *, const char *viejo, const char *cn, const char *nuevo) {
+          llamadas.push_back({enPlano, viejo ? viejo : "", nuevo ? nuevo : "", cn ? cn : ""});
+          return resultado;
+        });
+  }
+  // The dialog chooses the reference with those codes and accepts, or is cancelled.
+  static void Elige(const std::string &ref, const std::string &codigos, bool acepta) {
+    PonGanchoDialogoProductos([ref, codigos, acepta](QDialog &d) {
+      auto &s = static_cast<TFormSustituirRef &>(d);
+      DialogoSustitucion::Elige(s, ref, codigos);
+      if (!acepta) return 2;
+      s.bitbtAceptar->click();
+      return s.result();
+    });
+  }
+  static void Selecciona(TFrameProdPresel &f, const std::string &ref) {
+    auto *m = static_cast<ModeloProdPresel *>(f.dbgProductos->model());
+    for (int i = 0; i < m->rowCount(); ++i)
+      if (m->Fila(i)->referencia == ref) f.dbgProductos->setCurrentIndex(m->index(i, COL_REFERENCIA));
+  }
+};
+
+TEST_F(SustitucionDesdeGrid, ExitoYFalloNombranElProyectoOElPlano) {
+  ObtenPlanoActual()->nombre = "Planta baja";
+  struct Caso {
+    const char *idPlano;
+    int resultado;
+    const char *texto, *titulo;
+    uint32_t tipo;
+  } casos[] = {{"", 0, "La referencia: EXTINTOR\n\nse ha sustituído por PLACA\n\ncorrectamente en: Hospital",
+                "ORBEL", MB_OK},
+               {"", 1, "Error sustituyendo la referencia: EXTINTOR\n\npor PLACA en: Hospital", "ERROR",
+                MB_OK | MB_ICONSTOP},
+               {ObtenPlanoActual()->identificador, 0,
+                "La referencia: EXTINTOR\n\nse ha sustituído por PLACA\n\ncorrectamente en: Planta baja",
+                "ORBEL", MB_OK}};
+  for (const Caso &c : casos) {
+    LimpiaCajasMostradas();
+    llamadas.clear();
+    PonGanchoCajaMensaje([](const CajaMensajeMostrada &) { return IDOK; });
+    Sustitucion(c.resultado);
+    Elige("PLACA", "P1", true);
+    TFrameProdPresel f(nullptr);
+    f.Configura(false, false, false, false, c.idPlano, false);
+    f.RellenaGrid();
+    Selecciona(f, "EXTINTOR");
+    f.bitbtSustituirClick();
+    ASSERT_EQ(llamadas.size(), 1u);
+    EXPECT_EQ(llamadas[0].enPlano, *c.idPlano != 0);
+    EXPECT_EQ(llamadas[0].codigosNuevos, "P1");
+    ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
+    EXPECT_EQ(ObtenCajasMostradas()[0].texto, c.texto);
+    EXPECT_EQ(ObtenCajasMostradas()[0].titulo, c.titulo);
+    EXPECT_EQ(ObtenCajasMostradas()[0].tipo, c.tipo);
+  }
+}
+
+TEST_F(SustitucionDesdeGrid, CancelarNoSustituyeNada) {
+  PonGanchoCajaMensaje([](const CajaMensajeMostrada &) { return IDOK; });
+  Sustitucion(0);
+  Elige("PLACA", "P1", false);
+  TFrameProdPresel f(nullptr);
+  f.RellenaGrid();
+  Selecciona(f, "EXTINTOR");
+  f.bitbtSustituirClick();
+  EXPECT_TRUE(llamadas.empty());
+  EXPECT_TRUE(ObtenCajasMostradas().empty());
 }
 
 } // namespace
