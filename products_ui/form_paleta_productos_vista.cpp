@@ -29,6 +29,14 @@
 
 namespace {
 
+// The products window of the work area that holds the palette (the program's one otherwise).
+TFormVenProductos *VentanaDeLaPaleta(QWidget *paleta) {
+  for (QWidget *w = paleta; w; w = w->parentWidget())
+    if (auto *t = dynamic_cast<TFormTrabajo *>(w); t && t->ObtenVentanaProductos())
+      return t->ObtenVentanaProductos();
+  return FormVenProductos;
+}
+
 void EnfocaVentanaProductos() {
   if (FormVenProductos) FormVenProductos->setFocus();
 }
@@ -57,8 +65,8 @@ void TFormPaletaProductos::ConectaVista() {
   chBEmision->setChecked(false);
 
   // What the products window reads from the palette while it draws and from its menus.
-  if (FormVenProductos) {
-    TFormVenProductos::AccionesPaletaProductos a = FormVenProductos->ObtenAccionesPaleta();
+  if (TFormVenProductos *ventana = VentanaDeLaPaleta(this)) {
+    TFormVenProductos::AccionesPaletaProductos a = ventana->ObtenAccionesPaleta();
     a.distanciasCobertura = [] { MuestraDistanciasCoberturaPaleta(); };
     a.coberturaActiva = [] {
       return ObtenPaletaProductos() && ObtenPaletaProductos()->ChBCobertura->isEnabled();
@@ -80,7 +88,7 @@ void TFormPaletaProductos::ConectaVista() {
         p->chBEmisionClick();
       }
     };
-    FormVenProductos->PonAccionesPaleta(std::move(a));
+    ventana->PonAccionesPaleta(std::move(a));
   }
 }
 
