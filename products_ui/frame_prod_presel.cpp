@@ -557,6 +557,7 @@ void TFrameProdPresel::AplicaEstadoBotones(const EstadoBotonesProdPresel &e, boo
 
 void TFrameProdPresel::queryAuxAfterScroll() {
   AplicaEstadoBotones(CalculaEstadoBotonesProdPresel(FilaActual(), true), false);
+  SigueDistanciasCobertura();
 }
 
 double TFrameProdPresel::CalculaPrecioTotal() const { return CalculaPrecioTotalFilas(filas_); }

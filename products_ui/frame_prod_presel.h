@@ -137,6 +137,9 @@ protected:
 
 private:
   void ConectaAcciones();
+  // The coverage distances dialog, while it shows, follows the grid's row: the new row's coverage,
+  // or closed with a message for a reference that gives no emergency lighting.
+  void SigueDistanciasCobertura();
   // The closing sequence of an action that changed the exchange database: kept in the project's
   // work folder after a success, rebuilt from it after a failure; then the catalogue program
   // rereads it.

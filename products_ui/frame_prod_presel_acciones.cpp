@@ -266,6 +266,19 @@ void TFrameProdPresel::bitbtImprimirFichaClick() {
   EnviaImprimeFicha(Texto(codigos), nombre.c_str());
 }
 
+void TFrameProdPresel::SigueDistanciasCobertura() {
+  const FilaProdPresel *fila = FilaActual();
+  if (!fila || !FormDistancias || !FormDistancias->isVisible()) return;
+  if (EsReferenciaCalculable(Texto(fila->codigos), fila->referencia.c_str()) != 0) {
+    bitbtVerCoberturaClick();
+    dbgProductos->setFocus();
+    return;
+  }
+  LiberaFormDistancias();
+  (void)MuestraCajaMensaje(this, FormateaC(TextoCadena(710), fila->referencia.c_str()), TextoCadena(22),
+                           MB_OK | MB_ICONINFORMATION); // OK only
+}
+
 void TFrameProdPresel::bitbtVerCoberturaClick() {
   ObtenRefActivaGrid();
   if (!refActiva_) return;

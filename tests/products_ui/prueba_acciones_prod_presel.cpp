@@ -269,3 +269,36 @@ TEST_F(AccionesProdPresel, ImpresoraQueYaNoExisteMuestra331YSeOlvida) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AccionesProdPresel, DobleClicEnNoUbicadasCambiaLaCantidadYEnOtraCeldaTomaLaReferencia) {
+  ModuloDatosOLEDB->ConexionMDB.Ejecuta("INSERT INTO PRODUCTOS (Referencia, Codigos, TipoDpOrbel, Utilizados, "
+                                        "NoUbicados, Catalogo) VALUES ('BALIZA', 'B1', 4, 2, 2, 'EUR_710')",
+                                        {});
+  ASSERT_EQ(ModuloDatosOLEDB->CargaReferencias(), 0);
+  int dialogos = 0;
+  PonGanchoDialogoProductos([&dialogos](QDialog &) {
+    ++dialogos;
+    return 2;
+  });
+  TFrameProdPresel f(nullptr);
+  f.RellenaGrid();
+  auto *m = static_cast<ModeloProdPresel *>(f.dbgProductos->model());
+  int fila = -1;
+  for (int i = 0; i < m->rowCount(); ++i)
+    if (m->Fila(i)->referencia == "BALIZA") fila = i;
+  ASSERT_GE(fila, 0);
+  f.dbgProductos->setCurrentIndex(m->index(fila, COL_NOUBICADOS));
+  ASSERT_TRUE(f.bitbtModifCantidad->isEnabled());
+  f.dbgProductosDblClick(m->index(fila, COL_NOUBICADOS));
+  EXPECT_EQ(dialogos, 1);
+  f.dbgProductosDblClick(m->index(fila, COL_LUMENEMERG));
+  EXPECT_EQ(dialogos, 1);
+  EXPECT_STREQ(f.ObtenReferenciaActiva(), "BALIZA");
+  EXPECT_STREQ(f.ObtenCodigosActivos(), "B1");
+  f.dbgProductosDblClick(QModelIndex());
+  EXPECT_EQ(dialogos, 1) << "outside the cells nothing happens";
+}
+
+} // namespace

@@ -11,9 +11,11 @@
 #include "core/proyecto.h"
 #include "platform/caja_mensaje.h"
 #include "products_ui/form_distancias.h"
+#include "products_ui/frame_prod_presel.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableView>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -210,6 +212,38 @@ TEST_F(FormDistancias_, UnaInstanciaParaTodoElPrograma) {
   CierraFormDistanciasVisible();
   EXPECT_FALSE(a->isVisible());
   EXPECT_EQ(FormDistancias, a) << "it lives on";
+}
+
+} // namespace
+
+namespace {
+
+// While the dialog shows, the products grid's row decides what it shows.
+TEST_F(FormDistancias_, SigueLaFilaDelGridYSeCierraConUnaNoLuminosa) {
+  BusquedaFija();
+  InsertaProductosPrueba("('EXTINTOR', 'X9', 1, 0)");
+  TFrameProdPresel f(nullptr);
+  f.RellenaGrid();
+  auto *m = static_cast<ModeloProdPresel *>(f.dbgProductos->model());
+  auto selecciona = [&](const std::string &ref) {
+    for (int i = 0; i < m->rowCount(); ++i)
+      if (m->Fila(i)->referencia == ref) f.dbgProductos->setCurrentIndex(m->index(i, COL_REFERENCIA));
+  };
+  selecciona("LUZ");
+  f.bitbtVerCobertura->click();
+  ASSERT_NE(FormDistancias, nullptr);
+  EXPECT_TRUE(FormDistancias->isVisible());
+  EXPECT_EQ(FormDistancias->lbRef->text(), "LUZ");
+  selecciona("PARED");
+  ASSERT_NE(FormDistancias, nullptr);
+  EXPECT_EQ(FormDistancias->lbRef->text(), "PARED") << "the new row's coverage at once";
+  EXPECT_TRUE(ObtenCajasMostradas().empty());
+  selecciona("EXTINTOR");
+  EXPECT_EQ(FormDistancias, nullptr) << "closed";
+  ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
+  EXPECT_EQ(ObtenCajasMostradas()[0].texto,
+            "La referencia:\n\n\"EXTINTOR\"\n\nno aporta iluminación en emergencia.\n");
+  EXPECT_EQ(ObtenCajasMostradas()[0].titulo, "Gestor de Productos");
 }
 
 } // namespace

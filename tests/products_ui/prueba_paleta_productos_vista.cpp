@@ -10,11 +10,20 @@
 #include "core/proyecto.h"
 #include "database/enlace_catalogo.h"
 #include "platform/caja_mensaje.h"
+#include "core/producto_colocado.h"
+#include "products_ui/dialogo_modal_productos.h"
+#include "products_ui/form_distancias.h"
 #include "products_ui/form_paleta_productos.h"
+#include "products_ui/ref_ubicacion.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+
+#include <numbers>
 
 namespace {
 
@@ -101,6 +110,45 @@ TEST_F(VistaPaleta, ExportarMarcaElBoton) {
   paleta.MarcaBotonExportar();
   EXPECT_TRUE(paleta.bitbtExportProd->isEnabled());
   EXPECT_EQ(paleta.ObtenBotonMarcado(), paleta.bitbtExportProd);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(VistaPaleta, DistanciasDeCoberturaDeLaReferenciaActualEnModal) {
+  InsertaProductosPrueba("('LUZ', NULL, 0, 0)");
+  PonBusquedaCobertura([](const ParametrosCobertura &, double *cx, double *cy, double *xp, double *xn, double *yp,
+                          double *yn) {
+    *cx = *cy = 0.0;
+    *xp = *xn = *yp = *yn = 1.0;
+    return 0.0;
+  });
+  ProductoColocado p;
+  p.referencia = "LUZ";
+  p.z = 2.8;
+  p.alfa = std::numbers::pi / 2.0;
+  RefUbicacion::PonDesdeProducto(&p);
+  TFormPaletaProductos paleta(nullptr);
+  paleta.BtDistanciaCobertura->setEnabled(true);
+  int mostrado = 0;
+  PonGanchoDialogoProductos([&](QDialog &d) {
+    ++mostrado;
+    EXPECT_EQ(&d, FormDistancias);
+    EXPECT_EQ(paleta.ObtenBotonMarcado(), paleta.BtDistanciaCobertura) << "marked while it shows";
+    return 2;
+  });
+  paleta.BtDistanciaCobertura->click();
+  EXPECT_EQ(mostrado, 1);
+  ASSERT_NE(FormDistancias, nullptr);
+  EXPECT_EQ(FormDistancias->edAltura->text(), "2.80") << "the product's own height";
+  EXPECT_TRUE(FormDistancias->rbPared->isChecked());
+  EXPECT_EQ(FormDistancias->lbdx1->text(), "1.00 m.");
+  // The next call reuses the same window.
+  TFormDistancias *antes = FormDistancias;
+  paleta.BtDistanciaCobertura->click();
+  EXPECT_EQ(FormDistancias, antes);
+  EXPECT_EQ(mostrado, 2);
 }
 
 } // namespace
