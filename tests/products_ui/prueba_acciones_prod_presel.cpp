@@ -273,9 +273,10 @@ TEST_F(AccionesProdPresel, ImpresoraQueYaNoExisteMuestra331YSeOlvida) {
 namespace {
 
 TEST_F(AccionesProdPresel, DobleClicEnNoUbicadasCambiaLaCantidadYEnOtraCeldaTomaLaReferencia) {
-  ModuloDatosOLEDB->ConexionMDB.Ejecuta("INSERT INTO PRODUCTOS (Referencia, Codigos, TipoDpOrbel, Utilizados, "
-                                        "NoUbicados, Catalogo) VALUES ('BALIZA', 'B1', 4, 2, 2, 'EUR_710')",
-                                        {});
+  ModuloDatosOLEDB->ConexionMDB.Ejecuta(
+      "INSERT INTO PRODUCTOS (Referencia, Codigos, TipoDpOrbel, Utilizados, "
+      "NoUbicados, Catalogo) VALUES ('BALIZA', 'B1', 4, 2, 2, 'EUR_710')",
+      {});
   ASSERT_EQ(ModuloDatosOLEDB->CargaReferencias(), 0);
   int dialogos = 0;
   PonGanchoDialogoProductos([&dialogos](QDialog &) {

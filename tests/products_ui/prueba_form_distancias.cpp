@@ -11,6 +11,7 @@
 #include "core/proyecto.h"
 #include "platform/caja_mensaje.h"
 #include "products_ui/form_distancias.h"
+#include "products_ui/form_prod_presel.h"
 #include "products_ui/frame_prod_presel.h"
 
 #include <QLabel>
@@ -244,6 +245,21 @@ TEST_F(FormDistancias_, SigueLaFilaDelGridYSeCierraConUnaNoLuminosa) {
   EXPECT_EQ(ObtenCajasMostradas()[0].texto,
             "La referencia:\n\n\"EXTINTOR\"\n\nno aporta iluminación en emergencia.\n");
   EXPECT_EQ(ObtenCajasMostradas()[0].titulo, "Gestor de Productos");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FormDistancias_, CerrarLaListaDeProductosCierraElDialogo) {
+  BusquedaFija();
+  TFormProdPresel lista(nullptr, false, false, false, false, "", true);
+  MuestraDistanciasCoberturaGrid(nullptr, "LUZ", true, &lista);
+  ASSERT_NE(FormDistancias, nullptr);
+  ASSERT_TRUE(FormDistancias->isVisible());
+  lista.bitbtCerrar->click();
+  EXPECT_EQ(lista.result(), 2);
+  EXPECT_FALSE(FormDistancias->isVisible());
 }
 
 } // namespace

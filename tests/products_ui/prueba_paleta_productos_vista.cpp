@@ -118,8 +118,8 @@ namespace {
 
 TEST_F(VistaPaleta, DistanciasDeCoberturaDeLaReferenciaActualEnModal) {
   InsertaProductosPrueba("('LUZ', NULL, 0, 0)");
-  PonBusquedaCobertura([](const ParametrosCobertura &, double *cx, double *cy, double *xp, double *xn, double *yp,
-                          double *yn) {
+  PonBusquedaCobertura([](const ParametrosCobertura &, double *cx, double *cy, double *xp, double *xn,
+                          double *yp, double *yn) {
     *cx = *cy = 0.0;
     *xp = *xn = *yp = *yn = 1.0;
     return 0.0;
