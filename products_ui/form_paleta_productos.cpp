@@ -230,6 +230,7 @@ TFormPaletaProductos::TFormPaletaProductos(QWidget *propietario) : TFormPaletaCo
   ConectaTramos();
   ConectaEdicion();
 
+  ConectaVista();
   RefUbicacion::PonPaleta(this);
   if (FormVenProductos) FormVenProductos->PonPaleta(this);
   Paleta = this;

@@ -93,6 +93,32 @@ public:
   int MueveRotuloProductos();
   void PonPosicionX(double x);
   void PonPosicionY(double y);
+  // ---- View options and tool buttons (form_paleta_productos_vista.cpp)
+  bool EsVisibleCobertura() const;
+  bool EsVisibleEmision() const;
+  bool EsActivaEmision() const;
+  bool EsVisibleAreaVision() const;
+  // The category's box ("EVAC", "FIRE", "INFOR", any letter case); false for any other text and
+  // while the vision areas are not drawn.
+  bool EsVisibleAreaVisionRotulos(const char *categoria) const;
+  void ActualizaAreasVision();
+  void ActivaPlantillaDXF();
+  void MarcaPlantillaDXF(bool marcada);
+  void MarcaBotonExportar();
+  void ChBCoberturaClick();
+  void BtDistanciaCoberturaClick();
+  void chBEmisionClick();
+  void chBDistVisionClick();
+  void chBSennalClick();
+  void chbPlantillaDXFClick();
+  void btVerDXFClick();
+  void bitbtLupaMasClick();
+  void bitbtLupaIgualClick();
+  void BtObjetivosClick();
+  void bitbtUbicadosPlanoClick();
+  void bitbtExportProdClick();
+  void Button1Click();
+  // ---- end of the view options
 
   QScrollArea *desplazamiento = nullptr;
   QWidget *PanelProductos = nullptr;
@@ -135,6 +161,7 @@ private:
   void ConectaEdicion();
   // Enter in the height, x and y edits; true when the event was taken.
   bool FiltraTeclasEdicion(QObject *objeto, QEvent *evento);
+  void ConectaVista();
   void MuestraVacia();
   // ---- Layout for the host's width (form_paleta_productos_disposicion.cpp): at the design width
   // the controls stand where the design puts them; a narrower host (the work area's tools column)

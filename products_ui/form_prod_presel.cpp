@@ -5,6 +5,7 @@
 #include "database/presupuesto.h"
 #include "planeditor/form_trabajo.h"
 #include "planeditor/form_ven_productos.h"
+#include "products_ui/form_distancias.h"
 #include "products_ui/frame_prod_presel.h"
 #include "shell/form_formato_presu.h"
 
@@ -97,6 +98,11 @@ void TFormProdPresel::FrameProdPresel1dbgProductosDblClick() {
   if (!FrameProdPresel1->bitbtUbicar->isHidden() && FrameProdPresel1->bitbtUbicar->isEnabled() &&
       FrameProdPresel1->ObtenReferenciaActiva())
     done(1);
+}
+
+void TFormProdPresel::done(int resultado) {
+  CierraFormDistanciasVisible();
+  QDialog::done(resultado);
 }
 
 void TFormProdPresel::CierraSinEleccion() {

@@ -34,6 +34,8 @@ protected:
   void keyPressEvent(QKeyEvent *evento) override;
   void keyReleaseEvent(QKeyEvent *evento) override;
   void reject() override;
+  // Closing the window closes the coverage distances dialog that follows its grid.
+  void done(int resultado) override;
 
 private:
   void CierraSinEleccion();

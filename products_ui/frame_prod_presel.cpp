@@ -314,7 +314,11 @@ TFrameProdPresel::TFrameProdPresel(QWidget *propietario) : QWidget(propietario) 
   connect(dbgProductos->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           ManejadorProtegido(this, [this] { queryAuxAfterScroll(); }));
   connect(dbgProductos, &QTableView::doubleClicked, this,
-          ManejadorProtegido(this, [this] { Q_EMIT FilaElegida(); }));
+          ManejadorProtegido(this, [this](const QModelIndex &i) {
+            dbgProductosDblClick(i);
+            Q_EMIT FilaElegida();
+          }));
+  ConectaAcciones();
 
   Frames().insert(this);
   TraduceTextos();
@@ -342,6 +346,8 @@ void TFrameProdPresel::RellenaGrid() {
   modelo_->PonFilas(
       FilasVisiblesProdPresel(filas_, checkOcultarNoUtilizados->isChecked(), columnaOrden_, ascendente_),
       columnaOrden_, ascendente_, ClaveCoberturaProdPresel(configuracion_));
+  // A refilled grid stands on its first row, as its buttons' states expect.
+  if (modelo_->rowCount() > 0) dbgProductos->setCurrentIndex(modelo_->index(0, COL_REFERENCIA));
   RellenaComboBoxCatalogos();
   GridAjustaAnchuraColumnas();
   dbgProductos->viewport()->update();
@@ -551,6 +557,7 @@ void TFrameProdPresel::AplicaEstadoBotones(const EstadoBotonesProdPresel &e, boo
 
 void TFrameProdPresel::queryAuxAfterScroll() {
   AplicaEstadoBotones(CalculaEstadoBotonesProdPresel(FilaActual(), true), false);
+  SigueDistanciasCobertura();
 }
 
 double TFrameProdPresel::CalculaPrecioTotal() const { return CalculaPrecioTotalFilas(filas_); }

@@ -110,6 +110,23 @@ public:
   QCheckBox *checkOcultarNoUtilizados = nullptr;
   QLabel *lbPrecioTotalTitulo = nullptr, *lbPrecioTotal = nullptr;
 
+  // ---- Actions on the current row's reference (frame_prod_presel_acciones.cpp)
+  void bitbtModifCantidadClick();
+  void bitbtnBorrarProdClick();
+  void bitbtBorrarNoUsadasClick();
+  void bitbtActualizarDatosClick();
+  void bitbtVerFichaClick();
+  void bitbtImprimirFichaClick();
+  void bitbtVerCoberturaClick();
+  void bibtGuardarPreseleccionadosClick();
+  void bitbtAnadirClick();
+  void bitbtUbicarClick();
+  void bitbtSustituirClick();
+  // The double click on a cell (row >= 0) of the grid.
+  void dbgProductosDblClick(const QModelIndex &indice);
+  const ConfiguracionProdPresel &ObtenConfiguracion() const { return configuracion_; }
+  // ---- end of the actions
+
 Q_SIGNALS:
   // A row was double-clicked (the products list window chooses it).
   void FilaElegida();
@@ -119,6 +136,15 @@ protected:
   bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
+  void ConectaAcciones();
+  // The coverage distances dialog, while it shows, follows the grid's row: the new row's coverage,
+  // or closed with a message for a reference that gives no emergency lighting.
+  void SigueDistanciasCobertura();
+  // The closing sequence of an action that changed the exchange database: kept in the project's
+  // work folder after a success, rebuilt from it after a failure; then the catalogue program
+  // rereads it.
+  void SincronizaBaseDatos(bool fallo);
+  void MuestraFalloBaseDatos();
   void AplicaEstadoBotones(const EstadoBotonesProdPresel &estado, bool todos);
   void ColocaLeyenda();
   std::string TextoItemCatalogo(const struct DatosCatalogo *d) const;

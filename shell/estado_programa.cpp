@@ -48,6 +48,9 @@
 #include "planeditor/form_ven_edicion.h"
 #include "planeditor/form_ven_resultados.h"
 #include "planeditor/servicios_editor_plano.h"
+#include "products_ui/dialogo_modal_productos.h"
+#include "products_ui/form_distancias.h"
+#include "products_ui/form_sustituir_ref.h"
 #include "products_ui/ref_ubicacion.h"
 #include "calculation/tabla_isolux.h"
 
@@ -59,6 +62,10 @@ void LiberaEstadoPrograma() {
   // the project manager with the working folder and the lists read from the catalogue.
   LiberaRejillasCalculo();
   LiberaTablaIsoluxPersonalizada();
+  LiberaFormDistancias();
+  PonGanchoDialogoProductos(nullptr);
+  PonBusquedaCobertura(nullptr);
+  PonSustitucionReferencia(nullptr);
 
   FinalizaEnlaceCatalogo();
   LiberaConfiguracionGeneral();

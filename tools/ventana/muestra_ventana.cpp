@@ -83,7 +83,10 @@
 #include "products_ui/form_modo_ubic.h"
 #include "products_ui/form_paleta_productos.h"
 #include "products_ui/ref_ubicacion.h"
+#include "products_ui/form_distancias.h"
+#include "products_ui/form_modif_usadas.h"
 #include "products_ui/form_prod_presel.h"
+#include "products_ui/form_sustituir_ref.h"
 #include "planeditor/form_trabajo.h"
 #include "objectives_ui/form_obj_todos.h"
 #include "objectives_ui/form_ed_escalera.h"
@@ -586,6 +589,32 @@ int main(int argc, char **argv) {
                                   modo == 2 ? ObtenPlanoActual()->identificador : "", true);
     d->setWindowTitle(QString::fromUtf8(TextoCadena(526)));
     dialogo.reset(d);
+  } else if (pestana == "distancias") {
+    // The coverage distances of the sample luminaire: mode 1 ceiling, 2 wall, 3 editing. The
+    // viewer has no photometry: a fixed covered zone stands in for the search.
+    PreparaProductosMuestra();
+    PonBusquedaCobertura([](const ParametrosCobertura &, double *cx, double *cy, double *xp, double *xn,
+                            double *yp, double *yn) {
+      *cx = -0.5;
+      *cy = 0.0;
+      *xp = 1.0;
+      *xn = 2.0;
+      *yp = 1.2;
+      *yn = 1.2;
+      return 0.0;
+    });
+    auto *d = new TFormDistancias(&ventana, "LUZ", nullptr);
+    d->CalculaDistanciasReferencia(nullptr, "LUZ", 0, 0, modo == 2 ? 1.5707963267948966 : 0.0, 0.0,
+                                   TFormDistancias::ObjetivoProyecto);
+    if (modo == 3) d->bitbtModificarClick();
+    dialogo.reset(d);
+  } else if (pestana == "modifusadas") {
+    dialogo = std::make_unique<TFormModifUsadas>(&ventana, 3, "EXTINTOR POLVO 6 KG EFICACIA 27A-183B", "X9");
+  } else if (pestana == "sustituir") {
+    PreparaProductosMuestra();
+    PreparaBaseProductosMuestra();
+    dialogo = std::make_unique<TFormSustituirRef>(
+        &ventana, modo == 2 ? ObtenPlanoActual()->identificador : "", nullptr, "LUZ", true);
   } else if (pestana == "modoubic") {
     auto *d = new TFormModoUbic(&ventana);
     d->CargaModoPaleta();
