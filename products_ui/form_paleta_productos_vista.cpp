@@ -123,7 +123,7 @@ void TFormPaletaProductos::MarcaBotonExportar() {
 }
 
 void TFormPaletaProductos::ChBCoberturaClick() {
-  if (FormVenProductos) FormVenProductos->update();
+  if (FormVenProductos) FormVenProductos->ActualizaDistanciasCobertura(ChBCobertura->isChecked());
   EnfocaVentanaProductos();
 }
 
@@ -215,8 +215,8 @@ void TFormPaletaProductos::bitbtUbicadosPlanoClick() {
 }
 
 void TFormPaletaProductos::bitbtExportProdClick() {
-  // The export itself is the products window's tool (its states 17 to 19), which marks the button
-  // through MarcaBotonExportar while it runs.
+  // The export itself is the products window's tool (its states 17 to 19).
+  if (FormVenProductos) FormVenProductos->IniciaExportacionProductos();
   EnfocaVentanaProductos();
 }
 

@@ -26,6 +26,7 @@
 #include "planeditor/form_ven_productos.h"
 #include "planeditor/form_ven_recintos.h"
 #include "planeditor/form_ven_resultados.h"
+#include "products_ui/form_sustituir_ref.h"
 #include "objectives_ui/form_paleta_resultados.h"
 #include "shell/form_principal.h"
 #include "platform/caja_mensaje.h"
@@ -299,6 +300,16 @@ void InstalaFuncionesInterfaz() {
   // exists, so the entries stay valid before it is created and after it is destroyed.
   ConectaAreaTrabajo();
   ConectaPaletaResultados();
+  // The products grid's substitution runs on the products window: in the current plan, or in every
+  // plan of the project (which takes a reference that gives no light to the unplaced units).
+  PonSustitucionReferencia([](bool enPlano, const char *codigosViejos, const char *nombreViejo,
+                              const char *codigosNuevos, const char *nombreNuevo) -> int {
+    if (!FormVenProductos) return TFormVenProductos::SUSTITUYE_FALLO;
+    return enPlano ? FormVenProductos->SustituyeReferenciaPlano(codigosViejos, nombreViejo, nombreNuevo,
+                                                                codigosNuevos)
+                   : FormVenProductos->SustituyeReferenciaTodosPlanos(codigosViejos, nombreViejo, nombreNuevo,
+                                                                      codigosNuevos);
+  });
 }
 
 // AnotaVacias over the table `Tabla` as `obten` returns it, with the names of its entries in order:

@@ -30,11 +30,15 @@
 #include "platform/consulta_base_datos.h"
 #include "platform/formato.h"
 #include "platform/progreso_operacion.h"
+#include "products_ui/form_paleta_productos.h"
+#include "products_ui/form_sustituir_ref.h"
 #include "products_ui/ref_ubicacion.h"
+#include "shell/funciones_interfaz.h"
 #include "shell/frame_lst_planos.h"
 #include "tools/fotometria/fotometrias_muestra.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
@@ -698,3 +702,27 @@ TEST_F(ComandosVentana, LimitesConProductosYTramos) {
 }
 
 } // namespace
+
+// What the palette's buttons and the products grid's substitution reach: the export tool of this
+// window, its coverage display, and the substitution in the current plan, as the program connects
+// them at start-up.
+TEST_F(ComandosVentana, LaPaletaYLaRejillaLleganALaVentana) {
+  ProductoColocado *p = Coloca("LUZ", "K1", 2, 2);
+  ASSERT_EQ(GuardaPlanoActual(), 0);
+  Clic(2, 2);
+  TFormPaletaProductos *paleta = ObtenPaletaProductos();
+  ASSERT_NE(paleta, nullptr);
+  paleta->Actualiza();
+  ASSERT_TRUE(paleta->bitbtExportProd->isEnabled());
+  paleta->bitbtExportProd->click();
+  EXPECT_EQ(v->ObtenEstado(), EstadoVenProductos::ExportacionReferencia);
+  EXPECT_NE(ExportadorActual, nullptr);
+  QTest::keyClick(v, Qt::Key_Escape);
+  EXPECT_EQ(v->ObtenEstado(), EstadoVenProductos::Reposo);
+
+  InstalaFuncionesInterfaz();
+  ConectaAreaTrabajo();
+  EXPECT_EQ(SustituyeReferencia(true, "K1", "LUZ", "K5", "LUZ2"), 0);
+  EXPECT_EQ(p->referencia.value_or(""), "LUZ2");
+  EXPECT_EQ(ReferenciasFichero("PLN000001"), std::vector<std::string>{"LUZ2/K5"});
+}
