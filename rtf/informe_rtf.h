@@ -30,6 +30,7 @@
 
 struct Lista;
 struct Plano;
+struct RejillaCalculo;
 
 // The result of a chapter this program does not write yet: never 0, which says written.
 inline constexpr int CAPITULO_NO_ESCRITO = -1;
@@ -50,7 +51,8 @@ public:
   // Frame operations shared by the chapters.
   virtual uint8_t ObtenIndicador() const { return primerCapitulo_; }
   virtual void PonIndicador(uint8_t valor) { primerCapitulo_ = valor; }
-  // 'V' when the plan's view is at least as tall as wide, else 'H'; 'V' for a null plan.
+  // 'V' when the plan's view is at least as tall as wide, else 'H'; 'V' for a null plan and for
+  // a view without width or height, which counts as square.
   virtual char ObtenOrientacionPlano(const Plano *plano) const;
   virtual int EscribeTituloApartado(const char *titulo, double ancho, double separacion, int numero);
   virtual int EscribeLogoProyectista(double izquierda, double derecha, double arriba, double abajo);
@@ -68,7 +70,8 @@ public:
   // The single-column form of the additional information (no export command writes it).
   virtual int EscribeCapituloInformacionAdicional();
   virtual int EscribePaginaPrueba() { return CAPITULO_NO_ESCRITO; }
-  virtual int EscribeAntipanico() { return CAPITULO_NO_ESCRITO; }
+  // Anti-panic lighting at the grid's calculation height, with its shading and isolux pictures.
+  virtual int EscribeAntipanico(RejillaCalculo *, bool, bool) { return CAPITULO_NO_ESCRITO; }
   // A two-column sample page (no export command writes it).
   virtual int EscribeNotas();
   // "Información adicional": the notes the report options choose (catalogue, objectives, axes,
@@ -101,7 +104,8 @@ public:
   virtual int EscribeIsolux() { return CAPITULO_NO_ESCRITO; }
   virtual int EscribeVolumenAntipanico() { return CAPITULO_NO_ESCRITO; }
   virtual int EscribeResultadoVolumen() { return CAPITULO_NO_ESCRITO; }
-  virtual int EscribeRecorridos() { return CAPITULO_NO_ESCRITO; }
+  // The evacuation routes at the grid's height.
+  virtual int EscribeRecorridos(RejillaCalculo *) { return CAPITULO_NO_ESCRITO; }
   virtual int EscribeTituloRecorridos() { return CAPITULO_NO_ESCRITO; }
   virtual int EscribeTituloRecorridosPlano() { return CAPITULO_NO_ESCRITO; }
   virtual int EscribeResultadosRecorridos() { return CAPITULO_NO_ESCRITO; }

@@ -29,6 +29,12 @@
 #include "platform/dialogos_fichero.h"
 #include "platform/ventanas.h"
 #include "rtf/acciones_informe_rtf.h"
+#include "rtf/exporta_informe_rtf.h"
+#include "core/operaciones_plano.h"
+#include "core/plano_actual.h"
+#include "objectives_ui/estado_vista_resultados.h"
+#include "planeditor/form_ven_edicion.h"
+#include "shell/form_config_informe_2.h"
 #include "shell/form_dxf.h"
 #include "shell/form_edi_salida.h"
 #include "shell/form_pal_edicion_plano.h"
@@ -68,6 +74,8 @@ static_assert(TieneEntradas<AccionesCambioIdioma>(5),
 static_assert(TieneEntradas<AccionesSalidas>(1), "list the new entry in InstalaSalidas and EntradasVacias");
 static_assert(TieneEntradas<ServiciosEditorPlano>(17),
               "list the new entry in InstalaEditorPlano and EntradasVacias");
+static_assert(TieneEntradas<FuncionesExportaInformeRTF>(10),
+              "list the new entry in InstalaExportaInformeRTF and EntradasVacias");
 static_assert(TieneEntradas<FuncionesPaletaResultados>(2),
               "list the new entry in ConectaPaletaResultados and EntradasVacias");
 
@@ -271,6 +279,47 @@ void AnotaVacias(std::vector<std::string> &vacias, const char *tabla, const Tabl
   (anota(entradas.nombre, static_cast<bool>(t.*entradas.miembro)), ...);
 }
 
+// The RTF export commands' view of the work area, the options dialog and the main window; each
+// entry asks the work area or the main window only while it exists.
+void InstalaExportaInformeRTF() {
+  FuncionesExportaInformeRTF f;
+  f.muestraOpciones = [](int32_t modo) {
+    PonInformeRTF(1);
+    TFormConfigInforme_2 dialogo(modo, FormTrabajo);
+    dialogo.MuestraOpciones();
+    if (FormPrincipal) CentraVentana(&dialogo, FormPrincipal);
+    return dialogo.Ejecuta() != mrCancel;
+  };
+  f.obtenModo = [] { return FormTrabajo ? FormTrabajo->ObtenModo() : int32_t{1}; };
+  f.activaModo = [](int32_t modo) {
+    if (!FormTrabajo) return;
+    switch (modo) {
+    case 1: FormTrabajo->ActivaModoPlano(); break;
+    case 2: FormTrabajo->ActivaModoProductos(); break;
+    default: FormTrabajo->ActivaModoResultados(); break;
+    }
+    if (TFormVenEdicion *v = FormTrabajo->ObtenVentanaActiva()) v->AjustaVistaCliente();
+    ActualizaPixelesPlano(ObtenPlanoActual());
+  };
+  f.obtenModoResultados = [] { return ObtenModoResultados(); };
+  f.obtenAlturaResultados = [] { return static_cast<int32_t>(ObtenAlturaResultados()); };
+  f.ponAlturaResultados = [](int32_t altura) { PonAlturaResultados(static_cast<uint32_t>(altura)); };
+  f.actualizaPaleta = [] {
+    if (TFormPaletaResultados *p = ObtenPaletaResultados()) p->Actualiza();
+  };
+  f.muestraPestanaPlanos = [] {
+    if (FormPrincipal && FormPrincipal->pestanaPlanos && !FormPrincipal->pestanaPlanos->isVisible())
+      FormPrincipal->pestanaPlanos->show();
+  };
+  f.traeVentanaPrincipal = [] {
+    if (!FormPrincipal) return;
+    FormPrincipal->raise();
+    FormPrincipal->activateWindow();
+  };
+  f.ventanaTrabajo = []() -> HVentana { return FormTrabajo; };
+  PonFuncionesExportaInformeRTF(std::move(f));
+}
+
 } // namespace
 
 void InstalaFuncionesInterfaz() {
@@ -280,6 +329,7 @@ void InstalaFuncionesInterfaz() {
   InstalaGestorProyectos();
   InstalaVentanaMensajes();
   PonAccionesInformeRTF();
+  InstalaExportaInformeRTF();
   InstalaEnlaceCatalogo();
   PonServiciosSincronizacion(ServiciosSincronizacionProyecto());
   InstalaCambioIdioma();
@@ -339,6 +389,9 @@ std::vector<std::string> EntradasVaciasFuncionesInterfaz() {
                      invalidaVentanaResultados, estaPanelBusquedaAbierto, enfocaListaPlanos,
                      pliegaPanelBusqueda, obtenModoResultados, obtenAlturaResultados, obtenVerPuntosSeguridad,
                      esPestanaSennalizacion, obtenVerZonasEvac, obtenVerZonasFire, obtenVerZonasInfor);
+  ORBEL_ANOTA_VACIAS(FuncionesExportaInformeRTF, ObtenFuncionesExportaInformeRTF, muestraOpciones, obtenModo,
+                     activaModo, obtenModoResultados, obtenAlturaResultados, ponAlturaResultados,
+                     actualizaPaleta, muestraPestanaPlanos, traeVentanaPrincipal, ventanaTrabajo);
   ORBEL_ANOTA_VACIAS(FuncionesPaletaResultados, ObtenFuncionesPaletaResultados, calcula, ponModo);
   return vacias;
 }
