@@ -25,12 +25,15 @@
 #include <string>
 #include <string_view>
 
+#include "platform/tipos_dibujo.h"
 #include "rtf/informe_indice.h"
 #include "rtf/rtf.h"
 
+struct ImagenWMF;
 struct Lista;
 struct Plano;
 struct RejillaCalculo;
+class MapaBits;
 
 // The result of a chapter this program does not write yet: never 0, which says written.
 inline constexpr int CAPITULO_NO_ESCRITO = -1;
@@ -147,6 +150,23 @@ public:
   // The commissioning texts as a full page (written only by the single-column chapter).
   virtual int EscribeTextoPuestaEnMarcha();
 
+  // Plan pictures. Each metafile is recorded (tipo 2: enhanced; 0, 1, 3: Windows) in the frame
+  // {0, 0, width, height} of reference-screen pixels, the active plan window drawing the current
+  // plan into the frame less 50 units on each side and then its axes in print sizes (the route
+  // graph draws no axes); the screen gets its view back afterwards. The caller owns the image
+  // (LiberaImagenWMF); null when the recording cannot start, with nothing drawn.
+  ImagenWMF *CreaImagenWMFSombreado(int tipo, const RECT &marco, RejillaCalculo *rejilla);
+  ImagenWMF *CreaImagenWMFIsolux(int tipo, const RECT &marco, RejillaCalculo *rejilla);
+  ImagenWMF *CreaImagenWMFProductos(int tipo, const RECT &marco);
+  ImagenWMF *CreaImagenWMFRecorrido(int tipo, const RECT &marco, int32_t recorrido);
+  ImagenWMF *CreaImagenWMFGraficoRecorrido(int tipo, const RECT &marco, int32_t recorrido,
+                                           RejillaCalculo *rejilla);
+  ImagenWMF *CreaImagenWMFPuntos(int tipo, const RECT &marco);
+  // The illuminance graph of route n in a white bitmap of width × height pixels (truncated), drawn
+  // into {35, 35, w − 35, h − 35}; null for a size without pixels.
+  std::unique_ptr<MapaBits> CreaBitmapGraficoRecorrido(double ancho, double alto, int32_t recorrido,
+                                                       RejillaCalculo *rejilla);
+
 protected:
   // The section break and page set-up that open a chapter: a new section unless no chapter has
   // been written yet. 2 when the page set-up failed.
@@ -222,6 +242,12 @@ inline constexpr const char *kWebKemro = "www.kemro.es";
 
 // The system error code of a picture the language module does not hold.
 inline constexpr int kErrorRecursoNoEncontrado = 1814;
+
+// The frame of a plan picture for a box of the document (cm): `ancho` pixels wide and as high as
+// the box's proportions make it (truncated); square for a box without width.
+RECT MarcoImagenRTF(double ancho, double izquierda, double derecha, double arriba, double abajo);
+// The rectangle a plan picture draws the plan into: the frame less 50 units on each side.
+RECT RectanguloInteriorImagen(const RECT &marco);
 
 // The brand's report class on the file: InformeRTFKEMRO under the second brand, else InformeRTF.
 std::unique_ptr<InformeRTF> CreaInformeRTF(const std::filesystem::path &fichero);

@@ -30,6 +30,9 @@
 #include "platform/ventanas.h"
 #include "rtf/acciones_informe_rtf.h"
 #include "rtf/exporta_informe_rtf.h"
+#include "rtf/dibujos_plano_informe_rtf.h"
+#include "planeditor/form_ven_productos.h"
+#include "planeditor/form_ven_resultados.h"
 #include "core/operaciones_plano.h"
 #include "core/plano_actual.h"
 #include "objectives_ui/estado_vista_resultados.h"
@@ -76,6 +79,8 @@ static_assert(TieneEntradas<ServiciosEditorPlano>(17),
               "list the new entry in InstalaEditorPlano and EntradasVacias");
 static_assert(TieneEntradas<FuncionesExportaInformeRTF>(10),
               "list the new entry in InstalaExportaInformeRTF and EntradasVacias");
+static_assert(TieneEntradas<DibujosPlanoInformeRTF>(8),
+              "list the new entry in InstalaDibujosPlanoInformeRTF and EntradasVacias");
 static_assert(TieneEntradas<FuncionesPaletaResultados>(2),
               "list the new entry in ConectaPaletaResultados and EntradasVacias");
 
@@ -320,6 +325,39 @@ void InstalaExportaInformeRTF() {
   PonFuncionesExportaInformeRTF(std::move(f));
 }
 
+// The RTF report's plan pictures drawn by the work area's windows while they exist.
+void InstalaDibujosPlanoInformeRTF() {
+  DibujosPlanoInformeRTF d;
+  d.dibujaSombreado = [](ContextoDispositivo &dc, RejillaCalculo *rejilla, const RECT *r) {
+    if (FormVenResultados) FormVenResultados->DibujaSombreadoInforme(dc, rejilla, r);
+  };
+  d.dibujaIsolux = [](ContextoDispositivo &dc, RejillaCalculo *rejilla, const RECT *r) {
+    if (FormVenResultados) FormVenResultados->DibujaIsoluxInforme(dc, rejilla, r);
+  };
+  d.dibujaProductos = [](ContextoDispositivo &dc, const RECT *r) {
+    if (!FormVenProductos) return;
+    FormVenProductos->DibujaPlanoProductosInforme(dc, r);
+    FormVenProductos->DibujaTramosProductoInforme(dc, ObtenPlanoActual(), r);
+  };
+  d.dibujaRecorrido = [](ContextoDispositivo &dc, const RECT *r, int32_t n) {
+    if (FormVenResultados) FormVenResultados->DibujaRecorridoInforme(dc, r, n);
+  };
+  d.dibujaGraficoRecorrido = [](ContextoDispositivo &dc, const RECT &r, RejillaCalculo *rejilla, int32_t n) {
+    if (FormVenResultados) FormVenResultados->DibujaGraficoRecorridoInforme(dc, r, rejilla, n);
+  };
+  d.dibujaPuntos = [](ContextoDispositivo &dc, const RECT *r) {
+    if (FormVenResultados) FormVenResultados->DibujaPuntosInforme(dc, r);
+  };
+  d.dibujaEjes = [](ContextoDispositivo &dc) {
+    if (FormTrabajo && FormTrabajo->ObtenVentanaActiva())
+      FormTrabajo->ObtenVentanaActiva()->DibujaEjes(dc, true);
+  };
+  d.actualizaVista = [] {
+    if (FormTrabajo && FormTrabajo->ObtenVentanaActiva()) FormTrabajo->ObtenVentanaActiva()->ActualizaVista();
+  };
+  PonDibujosPlanoInformeRTF(std::move(d));
+}
+
 } // namespace
 
 void InstalaFuncionesInterfaz() {
@@ -330,6 +368,7 @@ void InstalaFuncionesInterfaz() {
   InstalaVentanaMensajes();
   PonAccionesInformeRTF();
   InstalaExportaInformeRTF();
+  InstalaDibujosPlanoInformeRTF();
   InstalaEnlaceCatalogo();
   PonServiciosSincronizacion(ServiciosSincronizacionProyecto());
   InstalaCambioIdioma();
@@ -392,6 +431,9 @@ std::vector<std::string> EntradasVaciasFuncionesInterfaz() {
   ORBEL_ANOTA_VACIAS(FuncionesExportaInformeRTF, ObtenFuncionesExportaInformeRTF, muestraOpciones, obtenModo,
                      activaModo, obtenModoResultados, obtenAlturaResultados, ponAlturaResultados,
                      actualizaPaleta, muestraPestanaPlanos, traeVentanaPrincipal, ventanaTrabajo);
+  ORBEL_ANOTA_VACIAS(DibujosPlanoInformeRTF, ObtenDibujosPlanoInformeRTF, dibujaSombreado, dibujaIsolux,
+                     dibujaProductos, dibujaRecorrido, dibujaGraficoRecorrido, dibujaPuntos, dibujaEjes,
+                     actualizaVista);
   ORBEL_ANOTA_VACIAS(FuncionesPaletaResultados, ObtenFuncionesPaletaResultados, calcula, ponModo);
   return vacias;
 }
