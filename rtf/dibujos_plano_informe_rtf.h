@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "platform/tipos_dibujo.h"
 
@@ -34,3 +35,20 @@ struct DibujosPlanoInformeRTF {
 // Replaces the whole table (a default table empties it).
 void PonDibujosPlanoInformeRTF(DibujosPlanoInformeRTF dibujos);
 const DibujosPlanoInformeRTF &ObtenDibujosPlanoInformeRTF();
+
+class MapaBits;
+
+// The plan's bitmaps for the chapters' JPEG pictures, width × height pixels, the plan on white
+// with a 50-pixel margin and its axes. Start-up points them at the products and results windows;
+// empty entries (and a window that does not exist) give no bitmap, which the chapter reports.
+struct BitmapsPlanoInformeRTF {
+  // The plan with its numbered products and marker-light runs.
+  std::function<std::unique_ptr<MapaBits>(int32_t ancho, int32_t alto)> creaBitmapProductos;
+  // The plan with the grid's shading and/or isolux curves.
+  std::function<std::unique_ptr<MapaBits>(int32_t ancho, int32_t alto, RejillaCalculo *, bool tramas,
+                                          bool isolux)>
+      creaBitmapResultados;
+};
+
+void PonBitmapsPlanoInformeRTF(BitmapsPlanoInformeRTF bitmaps);
+const BitmapsPlanoInformeRTF &ObtenBitmapsPlanoInformeRTF();

@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -73,8 +74,10 @@ public:
   // The single-column form of the additional information (no export command writes it).
   virtual int EscribeCapituloInformacionAdicional();
   virtual int EscribePaginaPrueba() { return CAPITULO_NO_ESCRITO; }
-  // Anti-panic lighting at the grid's calculation height, with its shading and isolux pictures.
-  virtual int EscribeAntipanico(RejillaCalculo *, bool, bool) { return CAPITULO_NO_ESCRITO; }
+  // "Iluminación antipánico" at the grid's calculation height: the height line, the plan picture
+  // with the shading and/or isolux curves, the objectives against the results (a miss's number in
+  // red) and the legend's title. 5 when the picture could not be made (the writer's status too).
+  virtual int EscribeAntipanico(RejillaCalculo *rejilla, bool tramas, bool isolux);
   // A two-column sample page (no export command writes it).
   virtual int EscribeNotas();
   // "Información adicional": the notes the report options choose (catalogue, objectives, axes,
@@ -94,7 +97,9 @@ public:
   // box that reserves the foot of the page.
   virtual int EscribeCabeceraPlano(const char *proyecto, const char *plano, bool lineaCentral,
                                    double inicioLinea, double finLinea, bool reservaPie);
-  virtual int EscribeTituloSituacionLuminarias() { return CAPITULO_NO_ESCRITO; }
+  // "Plano de situación de luminarias": a landscape page with the plan's products and runs as a
+  // JPEG picture turned to fill the frame. 5 when the picture could not be made.
+  virtual int EscribeTituloSituacionLuminarias();
   // "Situación de luminarias": the plan's products other than marker lights, numbered 1 to L.
   virtual int EscribeTablaLuminarias();
   // "Situación de balizamiento": the plan's marker-light runs (numbered from L + 1, ordered by
@@ -168,6 +173,15 @@ public:
                                                        RejillaCalculo *rejilla);
 
 protected:
+  // A JPEG picture of the current plan in the box {left, right, top, bottom} (cm): the bitmap
+  // made at the size and turn that fill the box (2500 pixels on its longer side), turned and
+  // converted. Without a bitmap or a JPEG image: the writer's status and the result are 5.
+  using CreaBitmapPlano = std::function<std::unique_ptr<MapaBits>(int32_t ancho, int32_t alto)>;
+  int EscribeImagenPlanoJPEG(const double caja[4], const CreaBitmapPlano &crea);
+  // The anti-panic chapter; the second brand prints the uniformity and lumens with one decimal,
+  // compares them unrounded and leaves the lumens out above the floor.
+  int EscribeAntipanicoMarca(RejillaCalculo *rejilla, bool tramas, bool isolux, bool marcaKemro);
+
   // The section break and page set-up that open a chapter: a new section unless no chapter has
   // been written yet. 2 when the page set-up failed.
   int AbreSeccion(char orientacion, bool numeroPagina, int columnas, double separacion);

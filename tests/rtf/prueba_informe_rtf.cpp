@@ -355,7 +355,6 @@ TEST_F(InformeRTFPrueba, CapituloNoEscritoNoPasaPorEscrito) {
   InformeRTF informe(CarpetaPrueba() / "firma.rtf");
   EXPECT_EQ(informe.EscribeCoberturaSennalizacion(nullptr, ""), CAPITULO_NO_ESCRITO);
   EXPECT_EQ(informe.EscribeIluminacionRotulos(nullptr, ""), CAPITULO_NO_ESCRITO);
-  EXPECT_EQ(informe.EscribeAntipanico(nullptr, true, true), CAPITULO_NO_ESCRITO);
   EXPECT_EQ(informe.EscribeRecorridos(nullptr), CAPITULO_NO_ESCRITO);
   EXPECT_NE(CAPITULO_NO_ESCRITO, 0);
 
