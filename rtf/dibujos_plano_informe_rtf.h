@@ -48,6 +48,8 @@ struct BitmapsPlanoInformeRTF {
   std::function<std::unique_ptr<MapaBits>(int32_t ancho, int32_t alto, RejillaCalculo *, bool tramas,
                                           bool isolux)>
       creaBitmapResultados;
+  // The plan with its numbered point objects (test points left out).
+  std::function<std::unique_ptr<MapaBits>(int32_t ancho, int32_t alto)> creaBitmapPuntos;
 };
 
 void PonBitmapsPlanoInformeRTF(BitmapsPlanoInformeRTF bitmaps);

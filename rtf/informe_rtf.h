@@ -118,9 +118,12 @@ public:
   virtual int EscribeTituloRecorridosPlano() { return CAPITULO_NO_ESCRITO; }
   virtual int EscribeResultadosRecorridos() { return CAPITULO_NO_ESCRITO; }
   virtual int EscribePlanoRecorridos() { return CAPITULO_NO_ESCRITO; }
-  virtual int EscribePuntosSeguridad() { return CAPITULO_NO_ESCRITO; }
-  virtual int EscribeTituloPuntosSeguridad() { return CAPITULO_NO_ESCRITO; }
-  virtual int EscribeTablaPuntosSeguridad() { return CAPITULO_NO_ESCRITO; }
+  // "Puntos de seguridad y cuadros eléctricos": the title page with the plan and its numbered
+  // point objects, then their table (test points left out) in two columns: coordinates, height,
+  // angle, objective and result, a result below its objective in red.
+  virtual int EscribePuntosSeguridad();
+  virtual int EscribeTituloPuntosSeguridad();
+  virtual int EscribeTablaPuntosSeguridad();
   virtual int EscribeCoberturaSennalizacion(Plano *, const char *) { return CAPITULO_NO_ESCRITO; }
   virtual int EscribeInstalacionSennalizacion(Plano *, const char *) { return CAPITULO_NO_ESCRITO; }
   virtual int EscribePlanoRotulosExternos(Plano *, const char *) { return CAPITULO_NO_ESCRITO; }
@@ -262,6 +265,12 @@ inline constexpr int kErrorRecursoNoEncontrado = 1814;
 RECT MarcoImagenRTF(double ancho, double izquierda, double derecha, double arriba, double abajo);
 // The rectangle a plan picture draws the plan into: the frame less 50 units on each side.
 RECT RectanguloInteriorImagen(const RECT &marco);
+
+// The result cell of a point object in the safety points table: the illuminance and the plane's
+// letter, red (colour-table indexes) when below the point's objective at hundredths; a dash for a
+// point not calculated, red when it has an objective.
+struct PuntoSeguridad;
+std::string CeldaResultadoPunto(const PuntoSeguridad &punto, int rojo, int negro);
 
 // The brand's report class on the file: InformeRTFKEMRO under the second brand, else InformeRTF.
 std::unique_ptr<InformeRTF> CreaInformeRTF(const std::filesystem::path &fichero);

@@ -84,7 +84,7 @@ static_assert(TieneEntradas<FuncionesExportaInformeRTF>(10),
               "list the new entry in InstalaExportaInformeRTF and EntradasVacias");
 static_assert(TieneEntradas<DibujosPlanoInformeRTF>(8),
               "list the new entry in InstalaDibujosPlanoInformeRTF and EntradasVacias");
-static_assert(TieneEntradas<BitmapsPlanoInformeRTF>(2),
+static_assert(TieneEntradas<BitmapsPlanoInformeRTF>(3),
               "list the new entry in InstalaDibujosPlanoInformeRTF and EntradasVacias");
 static_assert(TieneEntradas<FuncionesPaletaResultados>(2),
               "list the new entry in ConectaPaletaResultados and EntradasVacias");
@@ -389,6 +389,11 @@ void InstalaDibujosPlanoInformeRTF() {
       if (isolux) FormVenResultados->DibujaIsoluxInforme(dc, rejilla, r);
     });
   };
+  b.creaBitmapPuntos = [Bitmap](int32_t w, int32_t h) {
+    return Bitmap(w, h, FormVenResultados, [](ContextoDispositivo &dc, const RECT *r) {
+      FormVenResultados->DibujaPuntosInforme(dc, r);
+    });
+  };
   PonBitmapsPlanoInformeRTF(std::move(b));
 }
 
@@ -469,7 +474,7 @@ std::vector<std::string> EntradasVaciasFuncionesInterfaz() {
                      dibujaProductos, dibujaRecorrido, dibujaGraficoRecorrido, dibujaPuntos, dibujaEjes,
                      actualizaVista);
   ORBEL_ANOTA_VACIAS(BitmapsPlanoInformeRTF, ObtenBitmapsPlanoInformeRTF, creaBitmapProductos,
-                     creaBitmapResultados);
+                     creaBitmapResultados, creaBitmapPuntos);
   ORBEL_ANOTA_VACIAS(FuncionesPaletaResultados, ObtenFuncionesPaletaResultados, calcula, ponModo);
   return vacias;
 }

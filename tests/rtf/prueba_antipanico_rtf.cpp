@@ -15,7 +15,9 @@
 #include "core/operaciones_plano.h"
 #include "core/plano.h"
 #include "core/plano_actual.h"
+#include "core/lista.h"
 #include "core/proyecto.h"
+#include "core/punto_seguridad.h"
 #include "platform/contexto_dispositivo.h"
 #include "platform/mapa_bits.h"
 #include "platform/objetos_graficos.h"
@@ -238,6 +240,73 @@ TEST_F(AntipanicoRTF, DocumentoEnLibreOffice) {
       if (g > 60 && g < 230) ++grises;
     }
   EXPECT_GT(grises, 2000) << "the shading";
+}
+
+} // namespace
+
+namespace {
+
+// The result cell of a point object: passes at hundredths, a dash when not calculated, the
+// plane's letter always; red only against an objective.
+TEST_F(AntipanicoRTF, ResultadoDePuntosDeSeguridad) {
+  Objetivo()->iluminanciaPuntosSeguridad = -1.0;
+  const double vertical[3] = {1.0, 0.0, 0.0};
+  const struct {
+    double requerida, calculada;
+    bool esVertical;
+    std::string celda; // R marks the red form
+  } casos[] = {
+      {1.0, 0.996, false, "0.996 (H)"}, {1.0, 0.994, false, "R0.99 (H)"}, {1.0, -1.0, false, "R- (H)"},
+      {-1.0, -1.0, false, "- (H)"},     {-1.0, 0.2, true, "0.20 (V)"},    {5.0, 7.5, true, "7.50 (V)"},
+  };
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.celda);
+    PuntoSeguridad p;
+    p.iluminanciaRequerida = c.requerida;
+    p.iluminanciaCalculada = c.calculada;
+    if (c.esVertical) std::copy(vertical, vertical + 3, p.normal);
+    std::string esperada = c.celda == "0.996 (H)" ? "1.00 (H)" : c.celda;
+    if (esperada[0] == 'R') esperada = "\\cf3 " + esperada.substr(1) + " \\cf1";
+    EXPECT_EQ(CeldaResultadoPunto(p, 3, 1), esperada);
+  }
+}
+
+// The table lists the plan's point objects but its test points, numbered in list order, with the
+// angle in degrees and the plan's objective where the point has none.
+TEST_F(AntipanicoRTF, TablaDePuntosDeSeguridad) {
+  Objetivo()->iluminanciaPuntosSeguridad = 5.0;
+  if (!Plan()->puntosSeguridad) Plan()->puntosSeguridad = CreaListaPuntosSeguridad();
+  const double normal[3] = {0.0, 0.0, 1.0};
+  const struct {
+    int16_t tipo;
+    double x, y, calculada, orientacion;
+  } puntos[] = {{PUNTO_SEGURIDAD, 1.0, 2.0, 6.0, 0.0},
+                {PUNTO_PRUEBA, 3.0, 3.0, 1.0, 0.0},
+                {2, 4.5, 6.25, 4.994, 1.5707963267948966}};
+  for (const auto &d : puntos) {
+    PuntoSeguridad *p = CreaPuntoSeguridad(d.tipo, d.x, d.y, 1.2, normal);
+    p->iluminanciaCalculada = d.calculada;
+    p->orientacion = d.orientacion;
+    ListaAnnade(Plan()->puntosSeguridad, p);
+  }
+  const fs::path fichero = CarpetaPrueba() / "puntos.rtf";
+  {
+    InformeRTF informe(fichero);
+    ASSERT_EQ(informe.IniciaDocumento(), 0);
+    EXPECT_EQ(informe.EscribeTablaPuntosSeguridad(), 0);
+    ASSERT_EQ(informe.TerminaDocumento(), 0);
+  }
+  const std::string rtf = LeeFicheroPrueba(fichero);
+  const size_t uno = rtf.find(" 1\\cell");
+  ASSERT_NE(uno, std::string::npos) << rtf;
+  size_t desde = uno;
+  for (const char *t : {"1.00", "2.00", "1.20", "0.00", "5.00", "6.00 (H)", " 2\\cell", "4.50", "6.25",
+                        "1.20", "90.00", "5.00", "\\cf3 4.99 (H) \\cf1"}) {
+    const size_t en = rtf.find(t, desde);
+    EXPECT_NE(en, std::string::npos) << t;
+    if (en != std::string::npos) desde = en;
+  }
+  EXPECT_EQ(rtf.find(" 3\\cell"), std::string::npos) << "the test point has no row";
 }
 
 } // namespace

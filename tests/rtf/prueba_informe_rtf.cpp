@@ -339,7 +339,6 @@ TEST_F(InformeRTFPrueba, CapituloNoEscritoNoPasaPorEscrito) {
       {"rejilla", &InformeRTF::EscribeRejillaAltura},
       {"isolux", &InformeRTF::EscribeIsolux},
       {"plano de recorridos", &InformeRTF::EscribePlanoRecorridos},
-      {"puntos de seguridad", &InformeRTF::EscribePuntosSeguridad},
       {"plano de puntos", &InformeRTF::EscribePlanoPuntosSeguridad},
   };
   int n = 0;
