@@ -10,6 +10,7 @@
 #include "calculation/calculo_rejillas.h"
 #include "calculation/enlace_paleta_resultados.h"
 #include "calculation/gestor_sennalizacion.h"
+#include "calculation/iluminancia_puntos.h"
 #include "calculation/rejilla_calculo.h"
 #include "calculation/resultados.h"
 #include "core/carpetas_configuracion.h"
@@ -224,6 +225,9 @@ int EscribeApartadosPlanoRTF(InformeRTF &informe, const std::string &ficheroPlan
       Mensaje(TextoCadena(86), 21, MB_ICONEXCLAMATION);
       return APARTADOS_RTF_SIN_PLANO;
     }
+    // The grids follow the plan that became current (heights, extent, cell size); the point
+    // objects' illuminance it also computes is the calculation's own business.
+    (void)PreparaCalculoPlano();
   }
   Plano *plano = ObtenPlanoActual();
   ActivaModo(1);
