@@ -32,6 +32,7 @@ struct ColocacionPictograma;
 struct Lista;
 struct Plano;
 struct Punto;
+struct ReferenciaCatalogo;
 class TFormPaletaControl;
 class QAction;
 class QMenu;
@@ -427,6 +428,32 @@ public:
                                double angulo, double beta, double alfa, double z);
   void CalculaElipseRecorrido(const char *nombre, const char *codigo, uint8_t caras, int16_t rotulos,
                               double angulo, double beta, double alfa, double z);
+  // ---- Report pictures of the plan with its numbered products and runs
+  // (form_ven_productos_informe.cpp). With a rectangle the plan's view is fitted into it first;
+  // without one the view fitted by the caller is used. The numbers follow the report's product
+  // lists: the products that are not marker lights by type, x, y (1 … P), the runs by their first
+  // vertex (P + 1 … P + R), the marker lights by x, y (from P + R + 1).
+  // The plan with its areas framed, obstacles filled and walls outlined in orange, the numbered
+  // products, the exits when signage is on and the white 1 m origin cross. A plan without
+  // elements shows the cross alone.
+  void DibujaPlanoProductosInforme(ContextoDispositivo &dc, const RECT *rectangulo);
+  // The same with the elements in black and never the exits (the last two words are not used).
+  void DibujaPlanoProductosImagen(ContextoDispositivo &dc, const RECT *rectangulo, int32_t = 0, int32_t = 0);
+  void DibujaProductosNumerados(ContextoDispositivo &dc);
+  // By the reference's type: place-only, marker light, else (or no reference) the luminaire.
+  void DibujaProductoNumerado(ContextoDispositivo &dc, ProductoColocado *producto, int32_t numero,
+                              const ReferenciaCatalogo *referencia);
+  void DibujaLuminariaNumerada(ContextoDispositivo &dc, ProductoColocado *producto, int32_t numero);
+  void DibujaSoloUbicableNumerado(ContextoDispositivo &dc, ProductoColocado *producto, int32_t numero);
+  // The marker light's disc in a report is at least 10 pixels wide.
+  void DibujaBalizaNumerada(ContextoDispositivo &dc, ProductoColocado *producto, int32_t numero);
+  void DibujaTramosProductoInforme(ContextoDispositivo &dc, Plano *plano, const RECT *rectangulo);
+  void DibujaTramoNumeradoInforme(ContextoDispositivo &dc, const Plano *plano, int32_t numero, COLORREF color,
+                                  const char *codigo);
+  void DibujaTramoInforme(ContextoDispositivo &dc, const char *codigo, COLORREF color);
+  // The run's unit discs, at least 8 pixels wide in a report.
+  void DibujaUnidadesTramoInforme(ContextoDispositivo &dc, const POINT *vertices, COLORREF color,
+                                  const char *codigo, int32_t n);
 
   // The tool points (anchor and current) as the tools keep them.
   POINT ObtenPixelAncla() const { return pixelAncla_; }

@@ -37,8 +37,8 @@ char InformeRTF::ObtenOrientacionPlano(const Plano *plano) const {
   if (!plano) return 'V';
   const double alto = plano->vistaArriba - plano->vistaAbajo;
   const double ancho = plano->vistaDerecha - plano->vistaIzquierda;
-  // A view with no width counts as tall, rather than dividing by zero.
-  if (ancho == 0.0) return 'V';
+  // A view with no width or no height (collinear content) counts as square.
+  if (ancho == 0.0 || alto == 0.0) return 'V';
   return alto / ancho >= 1.0 ? 'V' : 'H';
 }
 

@@ -21,15 +21,20 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "platform/tipos_dibujo.h"
 #include "rtf/informe_indice.h"
 #include "rtf/rtf.h"
 
+struct ImagenWMF;
 struct Lista;
 struct Plano;
+struct RejillaCalculo;
+class MapaBits;
 
 // The result of a chapter this program does not write yet: never 0, which says written.
 inline constexpr int CAPITULO_NO_ESCRITO = -1;
@@ -50,7 +55,8 @@ public:
   // Frame operations shared by the chapters.
   virtual uint8_t ObtenIndicador() const { return primerCapitulo_; }
   virtual void PonIndicador(uint8_t valor) { primerCapitulo_ = valor; }
-  // 'V' when the plan's view is at least as tall as wide, else 'H'; 'V' for a null plan.
+  // 'V' when the plan's view is at least as tall as wide, else 'H'; 'V' for a null plan and for
+  // a view without width or height, which counts as square.
   virtual char ObtenOrientacionPlano(const Plano *plano) const;
   virtual int EscribeTituloApartado(const char *titulo, double ancho, double separacion, int numero);
   virtual int EscribeLogoProyectista(double izquierda, double derecha, double arriba, double abajo);
@@ -68,7 +74,10 @@ public:
   // The single-column form of the additional information (no export command writes it).
   virtual int EscribeCapituloInformacionAdicional();
   virtual int EscribePaginaPrueba() { return CAPITULO_NO_ESCRITO; }
-  virtual int EscribeAntipanico() { return CAPITULO_NO_ESCRITO; }
+  // "Iluminación antipánico" at the grid's calculation height: the height line, the plan picture
+  // with the shading and/or isolux curves, the objectives against the results (a miss's number in
+  // red) and the legend's title. 5 when the picture could not be made (the writer's status too).
+  virtual int EscribeAntipanico(RejillaCalculo *rejilla, bool tramas, bool isolux);
   // A two-column sample page (no export command writes it).
   virtual int EscribeNotas();
   // "Información adicional": the notes the report options choose (catalogue, objectives, axes,
@@ -88,7 +97,9 @@ public:
   // box that reserves the foot of the page.
   virtual int EscribeCabeceraPlano(const char *proyecto, const char *plano, bool lineaCentral,
                                    double inicioLinea, double finLinea, bool reservaPie);
-  virtual int EscribeTituloSituacionLuminarias() { return CAPITULO_NO_ESCRITO; }
+  // "Plano de situación de luminarias": a landscape page with the plan's products and runs as a
+  // JPEG picture turned to fill the frame. 5 when the picture could not be made.
+  virtual int EscribeTituloSituacionLuminarias();
   // "Situación de luminarias": the plan's products other than marker lights, numbered 1 to L.
   virtual int EscribeTablaLuminarias();
   // "Situación de balizamiento": the plan's marker-light runs (numbered from L + 1, ordered by
@@ -101,14 +112,18 @@ public:
   virtual int EscribeIsolux() { return CAPITULO_NO_ESCRITO; }
   virtual int EscribeVolumenAntipanico() { return CAPITULO_NO_ESCRITO; }
   virtual int EscribeResultadoVolumen() { return CAPITULO_NO_ESCRITO; }
-  virtual int EscribeRecorridos() { return CAPITULO_NO_ESCRITO; }
+  // The evacuation routes at the grid's height.
+  virtual int EscribeRecorridos(RejillaCalculo *) { return CAPITULO_NO_ESCRITO; }
   virtual int EscribeTituloRecorridos() { return CAPITULO_NO_ESCRITO; }
   virtual int EscribeTituloRecorridosPlano() { return CAPITULO_NO_ESCRITO; }
   virtual int EscribeResultadosRecorridos() { return CAPITULO_NO_ESCRITO; }
   virtual int EscribePlanoRecorridos() { return CAPITULO_NO_ESCRITO; }
-  virtual int EscribePuntosSeguridad() { return CAPITULO_NO_ESCRITO; }
-  virtual int EscribeTituloPuntosSeguridad() { return CAPITULO_NO_ESCRITO; }
-  virtual int EscribeTablaPuntosSeguridad() { return CAPITULO_NO_ESCRITO; }
+  // "Puntos de seguridad y cuadros eléctricos": the title page with the plan and its numbered
+  // point objects, then their table (test points left out) in two columns: coordinates, height,
+  // angle, objective and result, a result below its objective in red.
+  virtual int EscribePuntosSeguridad();
+  virtual int EscribeTituloPuntosSeguridad();
+  virtual int EscribeTablaPuntosSeguridad();
   virtual int EscribeCoberturaSennalizacion(Plano *, const char *) { return CAPITULO_NO_ESCRITO; }
   virtual int EscribeInstalacionSennalizacion(Plano *, const char *) { return CAPITULO_NO_ESCRITO; }
   virtual int EscribePlanoRotulosExternos(Plano *, const char *) { return CAPITULO_NO_ESCRITO; }
@@ -143,7 +158,33 @@ public:
   // The commissioning texts as a full page (written only by the single-column chapter).
   virtual int EscribeTextoPuestaEnMarcha();
 
+  // Plan pictures. Each metafile is recorded (tipo 2: enhanced; 0, 1, 3: Windows) in the frame
+  // {0, 0, width, height} of reference-screen pixels, the active plan window drawing the current
+  // plan into the frame less 50 units on each side and then its axes in print sizes (the route
+  // graph draws no axes); the screen gets its view back afterwards. The caller owns the image
+  // (LiberaImagenWMF); null when the recording cannot start, with nothing drawn.
+  ImagenWMF *CreaImagenWMFSombreado(int tipo, const RECT &marco, RejillaCalculo *rejilla);
+  ImagenWMF *CreaImagenWMFIsolux(int tipo, const RECT &marco, RejillaCalculo *rejilla);
+  ImagenWMF *CreaImagenWMFProductos(int tipo, const RECT &marco);
+  ImagenWMF *CreaImagenWMFRecorrido(int tipo, const RECT &marco, int32_t recorrido);
+  ImagenWMF *CreaImagenWMFGraficoRecorrido(int tipo, const RECT &marco, int32_t recorrido,
+                                           RejillaCalculo *rejilla);
+  ImagenWMF *CreaImagenWMFPuntos(int tipo, const RECT &marco);
+  // The illuminance graph of route n in a white bitmap of width × height pixels (truncated), drawn
+  // into {35, 35, w − 35, h − 35}; null for a size without pixels.
+  std::unique_ptr<MapaBits> CreaBitmapGraficoRecorrido(double ancho, double alto, int32_t recorrido,
+                                                       RejillaCalculo *rejilla);
+
 protected:
+  // A JPEG picture of the current plan in the box {left, right, top, bottom} (cm): the bitmap
+  // made at the size and turn that fill the box (2500 pixels on its longer side), turned and
+  // converted. Without a bitmap or a JPEG image: the writer's status and the result are 5.
+  using CreaBitmapPlano = std::function<std::unique_ptr<MapaBits>(int32_t ancho, int32_t alto)>;
+  int EscribeImagenPlanoJPEG(const double caja[4], const CreaBitmapPlano &crea);
+  // The anti-panic chapter; the second brand prints the uniformity and lumens with one decimal,
+  // compares them unrounded and leaves the lumens out above the floor.
+  int EscribeAntipanicoMarca(RejillaCalculo *rejilla, bool tramas, bool isolux, bool marcaKemro);
+
   // The section break and page set-up that open a chapter: a new section unless no chapter has
   // been written yet. 2 when the page set-up failed.
   int AbreSeccion(char orientacion, bool numeroPagina, int columnas, double separacion);
@@ -218,6 +259,18 @@ inline constexpr const char *kWebKemro = "www.kemro.es";
 
 // The system error code of a picture the language module does not hold.
 inline constexpr int kErrorRecursoNoEncontrado = 1814;
+
+// The frame of a plan picture for a box of the document (cm): `ancho` pixels wide and as high as
+// the box's proportions make it (truncated); square for a box without width.
+RECT MarcoImagenRTF(double ancho, double izquierda, double derecha, double arriba, double abajo);
+// The rectangle a plan picture draws the plan into: the frame less 50 units on each side.
+RECT RectanguloInteriorImagen(const RECT &marco);
+
+// The result cell of a point object in the safety points table: the illuminance and the plane's
+// letter, red (colour-table indexes) when below the point's objective at hundredths; a dash for a
+// point not calculated, red when it has an objective.
+struct PuntoSeguridad;
+std::string CeldaResultadoPunto(const PuntoSeguridad &punto, int rojo, int negro);
 
 // The brand's report class on the file: InformeRTFKEMRO under the second brand, else InformeRTF.
 std::unique_ptr<InformeRTF> CreaInformeRTF(const std::filesystem::path &fichero);

@@ -21,6 +21,7 @@ public:
   int EscribeProductosPlanoFabricante() override;
   int EscribeProductosProyectoFabricante() override;
   int EscribePaginaLogos() override;
+  int EscribeAntipanico(RejillaCalculo *rejilla, bool tramas, bool isolux) override;
 
   const std::string &ObtenWeb() const { return web_; }
 

@@ -16,6 +16,7 @@
 #include "platform/formato.h"
 #include "rtf/consultas_informe_rtf.h"
 #include "rtf/informe_rtf.h"
+#include "rtf/tabla_situacion_rtf.h"
 #include "rtf/texto_rtf.h"
 
 namespace {
@@ -40,40 +41,6 @@ bool EsLuminaria(const ProductoInforme &p) {
 }
 
 } // namespace
-
-// Table helpers of the location chapters: columns, a white-bordered table, rows of cells.
-class TablaSituacion {
-public:
-  explicit TablaSituacion(InformeRTF &i, int &r) : i_(i), r_(r) {}
-  void Columna(const char *vertical, const char *texto, double ancho) {
-    i_.AnnadeColumnaTabla(vertical, texto, ancho);
-    ++columnas_;
-  }
-  void Inicia() {
-    if (i_.IniciaTabla(i_.ObtenIndiceColor(255, 255, 255), "Izquierda") != RTF_OK) r_ = RTF_ERROR_ESCRITURA;
-  }
-  void Fila(bool cabecera, const std::vector<std::string> &celdas) {
-    for (size_t c = 0; c < celdas.size(); ++c) {
-      const int e = cabecera ? i_.EscribeCeldaCabecera(static_cast<int>(c + 1), celdas[c].c_str())
-                             : i_.EscribeCelda(static_cast<int>(c + 1), celdas[c].c_str());
-      if (e != RTF_OK) r_ = RTF_ERROR_ESCRITURA;
-    }
-  }
-  // A row of `n` equal cells.
-  void Vacia(bool cabecera, const char *texto = "") {
-    Fila(cabecera, std::vector<std::string>(static_cast<size_t>(columnas_), texto));
-  }
-  void Termina() {
-    i_.BorraColumnasTabla();
-    i_.TerminaTabla();
-    columnas_ = 0;
-  }
-
-private:
-  InformeRTF &i_;
-  int &r_;
-  int columnas_ = 0;
-};
 
 namespace {
 void Fuente(InformeRTF &i, int puntos, bool subrayado, bool negrita) {

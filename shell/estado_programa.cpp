@@ -1,5 +1,8 @@
 #include "shell/estado_programa.h"
 
+#include "rtf/dibujos_plano_informe_rtf.h"
+#include "rtf/exporta_informe_rtf.h"
+
 #include "objectives_ui/estado_vista_resultados.h"
 
 #include "calculation/contribucion_luminaria.h"
@@ -141,5 +144,8 @@ void LiberaEstadoPrograma() {
   PonEsperaRegistroCatalogo(8000);
   PonAccionesVentanaMensajes({});
   PonEscritoresInformeRTF({});
+  PonFuncionesExportaInformeRTF({});
+  PonDibujosPlanoInformeRTF({});
+  PonBitmapsPlanoInformeRTF({});
   PonRutaDocumentoRTF(std::string());
 }

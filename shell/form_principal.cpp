@@ -21,6 +21,7 @@
 #include "planeditor/form_trabajo.h"
 #include "products_ui/frame_prod_presel.h"
 #include "report/imprime_informe.h"
+#include "rtf/exporta_informe_rtf.h"
 #include "planeditor/form_ven_edicion.h"
 #include "planeditor/servicios_editor_plano.h"
 #include "platform/caja_mensaje.h"
@@ -189,13 +190,15 @@ void ImprimePlano(TFormPrincipal &) {
   (void)ImprimeInformePlano(FormTrabajo, ObtenPlanoActual());
 } // the same
 
-// The RTF report belongs to a subsystem still to come: its
-// commands keep their place in the table and run no operation until then.
+// The RTF reports, as the printed ones: the whole project, or the current plan.
+void ExportaProyectoRTF(TFormPrincipal &) { (void)ExportaInformeProyectoRTF(); } // it told the user
+void ExportaPlanoRTF(TFormPrincipal &) { (void)ExportaInformePlanoRTF(ObtenPlanoActual()); } // the same
+
 const TFormPrincipal::AccionDocumento kAccionesDocumento[] = {
     {"ActImprProy", true, ImprimeProyecto, true},
-    {"ActExportInformeProyRTF", true, nullptr, true},
+    {"ActExportInformeProyRTF", true, ExportaProyectoRTF, true},
     {"ActImprPlano", false, ImprimePlano, false},
-    {"ActExportInformePlanoRTF", false, nullptr, false},
+    {"ActExportInformePlanoRTF", false, ExportaPlanoRTF, false},
     {"ActExportPresuProy", false, EligeFormatoYExportaPresupuesto, true},
     {"ActExportPresuProyFIEBDC", true, ExportaPresupuestoFIEBDC, true},
     {"ActExportPresuProyTEXTO", true, ExportaPresupuestoTexto, true},

@@ -33,6 +33,18 @@
 #include "platform/dialogos_fichero.h"
 #include "platform/ventanas.h"
 #include "rtf/acciones_informe_rtf.h"
+#include "rtf/exporta_informe_rtf.h"
+#include "rtf/dibujos_plano_informe_rtf.h"
+#include "platform/mapa_bits.h"
+#include "platform/objetos_graficos.h"
+#include "platform/contexto_dispositivo.h"
+#include "planeditor/form_ven_productos.h"
+#include "planeditor/form_ven_resultados.h"
+#include "core/operaciones_plano.h"
+#include "core/plano_actual.h"
+#include "objectives_ui/estado_vista_resultados.h"
+#include "planeditor/form_ven_edicion.h"
+#include "shell/form_config_informe_2.h"
 #include "shell/form_dxf.h"
 #include "shell/form_edi_salida.h"
 #include "shell/form_pal_edicion_plano.h"
@@ -72,6 +84,12 @@ static_assert(TieneEntradas<AccionesCambioIdioma>(5),
 static_assert(TieneEntradas<AccionesSalidas>(1), "list the new entry in InstalaSalidas and EntradasVacias");
 static_assert(TieneEntradas<ServiciosEditorPlano>(17),
               "list the new entry in InstalaEditorPlano and EntradasVacias");
+static_assert(TieneEntradas<FuncionesExportaInformeRTF>(10),
+              "list the new entry in InstalaExportaInformeRTF and EntradasVacias");
+static_assert(TieneEntradas<DibujosPlanoInformeRTF>(8),
+              "list the new entry in InstalaDibujosPlanoInformeRTF and EntradasVacias");
+static_assert(TieneEntradas<BitmapsPlanoInformeRTF>(3),
+              "list the new entry in InstalaDibujosPlanoInformeRTF and EntradasVacias");
 static_assert(TieneEntradas<FuncionesPaletaResultados>(2),
               "list the new entry in ConectaPaletaResultados and EntradasVacias");
 
@@ -283,6 +301,114 @@ void AnotaVacias(std::vector<std::string> &vacias, const char *tabla, const Tabl
   (anota(entradas.nombre, static_cast<bool>(t.*entradas.miembro)), ...);
 }
 
+// The RTF export commands' view of the work area, the options dialog and the main window; each
+// entry asks the work area or the main window only while it exists.
+void InstalaExportaInformeRTF() {
+  FuncionesExportaInformeRTF f;
+  f.muestraOpciones = [](int32_t modo) {
+    PonInformeRTF(1);
+    TFormConfigInforme_2 dialogo(modo, FormTrabajo);
+    dialogo.MuestraOpciones();
+    if (FormPrincipal) CentraVentana(&dialogo, FormPrincipal);
+    return dialogo.Ejecuta() != mrCancel;
+  };
+  f.obtenModo = [] { return FormTrabajo ? FormTrabajo->ObtenModo() : int32_t{1}; };
+  f.activaModo = [](int32_t modo) {
+    if (!FormTrabajo) return;
+    switch (modo) {
+    case 1: FormTrabajo->ActivaModoPlano(); break;
+    case 2: FormTrabajo->ActivaModoProductos(); break;
+    default: FormTrabajo->ActivaModoResultados(); break;
+    }
+    if (TFormVenEdicion *v = FormTrabajo->ObtenVentanaActiva()) v->AjustaVistaCliente();
+    ActualizaPixelesPlano(ObtenPlanoActual());
+  };
+  f.obtenModoResultados = [] { return ObtenModoResultados(); };
+  f.obtenAlturaResultados = [] { return static_cast<int32_t>(ObtenAlturaResultados()); };
+  f.ponAlturaResultados = [](int32_t altura) { PonAlturaResultados(static_cast<uint32_t>(altura)); };
+  f.actualizaPaleta = [] {
+    if (TFormPaletaResultados *p = ObtenPaletaResultados()) p->Actualiza();
+  };
+  f.muestraPestanaPlanos = [] {
+    if (FormPrincipal && FormPrincipal->pestanaPlanos && !FormPrincipal->pestanaPlanos->isVisible())
+      FormPrincipal->pestanaPlanos->show();
+  };
+  f.traeVentanaPrincipal = [] {
+    if (!FormPrincipal) return;
+    FormPrincipal->raise();
+    FormPrincipal->activateWindow();
+  };
+  f.ventanaTrabajo = []() -> HVentana { return FormTrabajo; };
+  PonFuncionesExportaInformeRTF(std::move(f));
+}
+
+// The RTF report's plan pictures drawn by the work area's windows while they exist.
+void InstalaDibujosPlanoInformeRTF() {
+  DibujosPlanoInformeRTF d;
+  d.dibujaSombreado = [](ContextoDispositivo &dc, RejillaCalculo *rejilla, const RECT *r) {
+    if (FormVenResultados) FormVenResultados->DibujaSombreadoInforme(dc, rejilla, r);
+  };
+  d.dibujaIsolux = [](ContextoDispositivo &dc, RejillaCalculo *rejilla, const RECT *r) {
+    if (FormVenResultados) FormVenResultados->DibujaIsoluxInforme(dc, rejilla, r);
+  };
+  d.dibujaProductos = [](ContextoDispositivo &dc, const RECT *r) {
+    if (!FormVenProductos) return;
+    FormVenProductos->DibujaPlanoProductosInforme(dc, r);
+    FormVenProductos->DibujaTramosProductoInforme(dc, ObtenPlanoActual(), r);
+  };
+  d.dibujaRecorrido = [](ContextoDispositivo &dc, const RECT *r, int32_t n) {
+    if (FormVenResultados) FormVenResultados->DibujaRecorridoInforme(dc, r, n);
+  };
+  d.dibujaGraficoRecorrido = [](ContextoDispositivo &dc, const RECT &r, RejillaCalculo *rejilla, int32_t n) {
+    if (FormVenResultados) FormVenResultados->DibujaGraficoRecorridoInforme(dc, r, rejilla, n);
+  };
+  d.dibujaPuntos = [](ContextoDispositivo &dc, const RECT *r) {
+    if (FormVenResultados) FormVenResultados->DibujaPuntosInforme(dc, r);
+  };
+  d.dibujaEjes = [](ContextoDispositivo &dc) {
+    if (FormTrabajo && FormTrabajo->ObtenVentanaActiva())
+      FormTrabajo->ObtenVentanaActiva()->DibujaEjes(dc, true);
+  };
+  d.actualizaVista = [] {
+    if (FormTrabajo && FormTrabajo->ObtenVentanaActiva()) FormTrabajo->ObtenVentanaActiva()->ActualizaVista();
+  };
+  PonDibujosPlanoInformeRTF(std::move(d));
+
+  // The chapters' bitmaps: the plan on white with a 50-pixel margin, its axes in print sizes,
+  // and the active plan window's own view given back.
+  const auto Bitmap = [](int32_t w, int32_t h, TFormVenEdicion *ventana,
+                         const std::function<void(ContextoDispositivo &, const RECT *)> &dibuja) {
+    if (!ventana || w <= 0 || h <= 0) return std::unique_ptr<MapaBits>();
+    auto mapa = std::make_unique<MapaBits>(w, h);
+    ContextoDispositivo &dc = mapa->Contexto();
+    dc.RellenaRectangulo(RECT{0, 0, w, h}, CreaBrochaSolida(0xFFFFFF));
+    const RECT interior{50, 50, w - 50, h - 50};
+    dibuja(dc, &interior);
+    ventana->DibujaEjes(dc, true);
+    if (FormTrabajo && FormTrabajo->ObtenVentanaActiva()) FormTrabajo->ObtenVentanaActiva()->ActualizaVista();
+    return mapa;
+  };
+  BitmapsPlanoInformeRTF b;
+  b.creaBitmapProductos = [Bitmap](int32_t w, int32_t h) {
+    return Bitmap(w, h, FormVenProductos, [](ContextoDispositivo &dc, const RECT *r) {
+      FormVenProductos->DibujaPlanoProductosImagen(dc, r);
+      FormVenProductos->DibujaTramosProductoInforme(dc, ObtenPlanoActual(), r);
+    });
+  };
+  b.creaBitmapResultados = [Bitmap](int32_t w, int32_t h, RejillaCalculo *rejilla, bool tramas, bool isolux) {
+    return Bitmap(w, h, FormVenResultados, [=](ContextoDispositivo &dc, const RECT *r) {
+      if (tramas) FormVenResultados->DibujaSombreadoInforme(dc, rejilla, r);
+      if (isolux) FormVenResultados->DibujaIsoluxInforme(dc, rejilla, r);
+    });
+  };
+  b.creaBitmapPuntos = [Bitmap](int32_t w, int32_t h) {
+    return Bitmap(w, h, FormVenResultados, [](ContextoDispositivo &dc, const RECT *r) {
+      FormVenResultados->DibujaPuntosInforme(dc, r);
+    });
+  };
+  PonBitmapsPlanoInformeRTF(std::move(b));
+}
+
 } // namespace
 
 void InstalaFuncionesInterfaz() {
@@ -292,6 +418,8 @@ void InstalaFuncionesInterfaz() {
   InstalaGestorProyectos();
   InstalaVentanaMensajes();
   PonAccionesInformeRTF();
+  InstalaExportaInformeRTF();
+  InstalaDibujosPlanoInformeRTF();
   InstalaEnlaceCatalogo();
   PonServiciosSincronizacion(ServiciosSincronizacionProyecto());
   InstalaCambioIdioma();
@@ -362,6 +490,14 @@ std::vector<std::string> EntradasVaciasFuncionesInterfaz() {
                      invalidaVentanaResultados, estaPanelBusquedaAbierto, enfocaListaPlanos,
                      pliegaPanelBusqueda, obtenModoResultados, obtenAlturaResultados, obtenVerPuntosSeguridad,
                      esPestanaSennalizacion, obtenVerZonasEvac, obtenVerZonasFire, obtenVerZonasInfor);
+  ORBEL_ANOTA_VACIAS(FuncionesExportaInformeRTF, ObtenFuncionesExportaInformeRTF, muestraOpciones, obtenModo,
+                     activaModo, obtenModoResultados, obtenAlturaResultados, ponAlturaResultados,
+                     actualizaPaleta, muestraPestanaPlanos, traeVentanaPrincipal, ventanaTrabajo);
+  ORBEL_ANOTA_VACIAS(DibujosPlanoInformeRTF, ObtenDibujosPlanoInformeRTF, dibujaSombreado, dibujaIsolux,
+                     dibujaProductos, dibujaRecorrido, dibujaGraficoRecorrido, dibujaPuntos, dibujaEjes,
+                     actualizaVista);
+  ORBEL_ANOTA_VACIAS(BitmapsPlanoInformeRTF, ObtenBitmapsPlanoInformeRTF, creaBitmapProductos,
+                     creaBitmapResultados, creaBitmapPuntos);
   ORBEL_ANOTA_VACIAS(FuncionesPaletaResultados, ObtenFuncionesPaletaResultados, calcula, ponModo);
   return vacias;
 }

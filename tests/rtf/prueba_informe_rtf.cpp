@@ -126,7 +126,9 @@ TEST_F(InformeRTFPrueba, OrientacionDelPlano) {
   struct Caso {
     double izq, arr, der, aba;
     char esperada;
-  } casos[] = {{-1, 19, 19, -1, 'V'}, {0, 10, 20, 0, 'H'}, {0, 30, 20, 0, 'V'}, {5, 5, 5, 0, 'V'}};
+  } casos[] = {{-1, 19, 19, -1, 'V'}, {0, 10, 20, 0, 'H'}, {0, 30, 20, 0, 'V'}, {5, 5, 5, 0, 'V'},
+               // Collinear content: no height, or no width and no height, is square.
+               {0, 0, 20, 0, 'V'}, {3, 4, 3, 4, 'V'}};
   for (const Caso &c : casos) {
     p.vistaIzquierda = c.izq, p.vistaArriba = c.arr, p.vistaDerecha = c.der, p.vistaAbajo = c.aba;
     EXPECT_EQ(i.ObtenOrientacionPlano(&p), c.esperada) << c.der;
@@ -333,13 +335,10 @@ TEST_F(InformeRTFPrueba, ElPresupuestoDelCatalogoSeCompletaConLaContraportada) {
 TEST_F(InformeRTFPrueba, CapituloNoEscritoNoPasaPorEscrito) {
   using Capitulo = int (InformeRTF::*)();
   const std::pair<const char *, Capitulo> sinEscribir[] = {
-      {"antipánico", &InformeRTF::EscribeAntipanico},
       {"plano de productos", &InformeRTF::EscribePlanoProductos},
       {"rejilla", &InformeRTF::EscribeRejillaAltura},
       {"isolux", &InformeRTF::EscribeIsolux},
-      {"recorridos", &InformeRTF::EscribeRecorridos},
       {"plano de recorridos", &InformeRTF::EscribePlanoRecorridos},
-      {"puntos de seguridad", &InformeRTF::EscribePuntosSeguridad},
       {"plano de puntos", &InformeRTF::EscribePlanoPuntosSeguridad},
   };
   int n = 0;
@@ -355,6 +354,7 @@ TEST_F(InformeRTFPrueba, CapituloNoEscritoNoPasaPorEscrito) {
   InformeRTF informe(CarpetaPrueba() / "firma.rtf");
   EXPECT_EQ(informe.EscribeCoberturaSennalizacion(nullptr, ""), CAPITULO_NO_ESCRITO);
   EXPECT_EQ(informe.EscribeIluminacionRotulos(nullptr, ""), CAPITULO_NO_ESCRITO);
+  EXPECT_EQ(informe.EscribeRecorridos(nullptr), CAPITULO_NO_ESCRITO);
   EXPECT_NE(CAPITULO_NO_ESCRITO, 0);
 
   // Written chapters: the product list of a project without references and the back cover of a

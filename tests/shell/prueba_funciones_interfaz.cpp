@@ -1,6 +1,8 @@
 // Start-up's installation of the tables of calls up into the user interface: every entry filled,
 // the empty ones named, and the stand-ins for the windows not built yet doing what their absence
 // means.
+#include "rtf/dibujos_plano_informe_rtf.h"
+#include "rtf/exporta_informe_rtf.h"
 #include "shell/funciones_interfaz.h"
 
 #include "calculation/enlace_interfaz_calculo.h"
@@ -46,6 +48,9 @@ void VaciaTablas() {
   PonAccionesSalidas({});
   PonServiciosEditorPlano({});
   PonFuncionesPaletaResultados({});
+  PonFuncionesExportaInformeRTF({});
+  PonDibujosPlanoInformeRTF({});
+  PonBitmapsPlanoInformeRTF({});
 }
 
 std::string Une(const std::vector<std::string> &v) {
@@ -65,7 +70,7 @@ protected:
 
 } // namespace
 
-// With every table emptied each entry is named once, as "Table.entry", from all eleven tables; after
+// With every table emptied each entry is named once, as "Table.entry", from all fourteen tables; after
 // the installation none is left empty, and emptying one table names exactly its entries.
 TEST_F(FuncionesInterfaz, InstalaLlenaCadaEntrada) {
   VaciaTablas();
@@ -81,7 +86,8 @@ TEST_F(FuncionesInterfaz, InstalaLlenaCadaEntrada) {
   EXPECT_EQ(nombres.size(), todas.size()) << Une(todas);
   EXPECT_EQ(tablas, (std::set<std::string>{
                         "AccionesCambioIdioma", "AccionesEnlaceCatalogo", "AccionesSalidas",
-                        "AccionesVentanaMensajes", "EscritoresInformeRTF", "FuncionesInterfazCalculo",
+                        "AccionesVentanaMensajes", "BitmapsPlanoInformeRTF", "DibujosPlanoInformeRTF",
+                        "EscritoresInformeRTF", "FuncionesExportaInformeRTF", "FuncionesInterfazCalculo",
                         "FuncionesInterfazDXF", "FuncionesPaletaResultados", "ServiciosEditorPlano",
                         "ServiciosGestorProyectos", "ServiciosSincronizacion"}));
 

@@ -1,0 +1,450 @@
+#include "rtf/exporta_informe_rtf.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "calculation/calculo_rejillas.h"
+#include "calculation/enlace_paleta_resultados.h"
+#include "calculation/gestor_sennalizacion.h"
+#include "calculation/iluminancia_puntos.h"
+#include "calculation/rejilla_calculo.h"
+#include "calculation/resultados.h"
+#include "core/carpetas_configuracion.h"
+#include "core/comprobar_valores.h"
+#include "core/gestor_proyectos.h"
+#include "core/informe_apartados_plano.h"
+#include "core/ini_programa.h"
+#include "core/lista.h"
+#include "core/medidas_recinto.h"
+#include "core/objetivo_iluminacion.h"
+#include "core/opciones_informe.h"
+#include "core/plano.h"
+#include "core/plano_actual.h"
+#include "core/proyecto.h"
+#include "core/recuentos_productos.h"
+#include "core/referencias_producto.h"
+#include "core/tabla_cadenas.h"
+#include "database/configuracion_catalogo.h"
+#include "database/enlace_catalogo.h"
+#include "database/modulo_datos_oledb.h"
+#include "database/presupuesto.h"
+#include "platform/caja_mensaje.h"
+#include "platform/dialogos_fichero.h"
+#include "platform/formato.h"
+#include "platform/mayusculas.h"
+#include "platform/ventanas.h"
+#include "rtf/informe_rtf.h"
+
+namespace {
+
+FuncionesExportaInformeRTF &Tabla() {
+  static FuncionesExportaInformeRTF tabla;
+  return tabla;
+}
+
+bool Palabra(const OpcionesInforme &o, int n) { return o.opcion[n] != 0; }
+
+HVentana Propietario() { return Tabla().ventanaTrabajo ? Tabla().ventanaTrabajo() : nullptr; }
+
+// A box with the OK button only: its answer is always OK.
+void Mensaje(const std::string &texto, int titulo, uint32_t tipo) {
+  (void)MuestraCajaMensaje(Propietario(), texto, TextoCadena(titulo), tipo);
+}
+
+void ActivaModo(int32_t modo) {
+  if (Tabla().activaModo) Tabla().activaModo(modo);
+}
+
+int32_t ObtenModo() { return Tabla().obtenModo ? Tabla().obtenModo() : 1; }
+
+// The calculation as the results palette's Calcular runs it (progress, messages, Esc); where no
+// palette is connected (tools without the work area), the calculation itself.
+void Calcula() {
+  if (ObtenFuncionesPaletaResultados().calcula)
+    CalculaDesdePaletaResultados();
+  else
+    (void)CalculaPlanoActual(); // its outcome is read from the grids
+}
+
+// The text of a string with the path enclosed as `" path "`: in place of its %s, or of its " … ".
+std::string ConRuta(int cadena, const std::string &ruta) {
+  std::string texto = TextoCadena(cadena);
+  const std::string encerrada = "\" " + ruta + " \"";
+  for (const char *marca : {"\" %s \"", " … ", "…"}) {
+    const size_t en = texto.find(marca);
+    if (en != std::string::npos) return texto.replace(en, std::string(marca).size(), encerrada);
+  }
+  return texto + encerrada;
+}
+
+// The plan files of the project's plan list, in list order.
+std::vector<std::string> FicherosPlanosProyecto() {
+  std::vector<std::string> r;
+  const Proyecto *proyecto = ObtenProyecto();
+  if (!proyecto) return r;
+  for (void *e : Elementos<void>(proyecto->planos))
+    r.push_back(EsCabeceraPlano(e) ? static_cast<CabeceraPlano *>(e)->nombreFichero
+                                   : static_cast<Plano *>(e)->nombreFichero);
+  return r;
+}
+
+// The save dialog in the folder of the last RTF document, with the default name; the chosen
+// path becomes the last document and its folder the stored RTF folder. Empty: cancelled.
+std::string EligeFichero(const std::string &nombre) {
+  std::error_code ec;
+  const std::filesystem::path carpetaTrabajo = std::filesystem::current_path(ec);
+  const std::string carpeta = CarpetaDeRutaRTF(RutaDocumentoRTF());
+  const std::string propuesto = nombre + ".rtf";
+  DLGFichero dialogo;
+  const char *elegido = dialogo.Guardar(carpeta.empty() ? nullptr : carpeta.c_str(), TextoCadena(435),
+                                        propuesto.c_str(), TextoCadena(443));
+  const std::string ruta = elegido ? elegido : "";
+  if (!ec) std::filesystem::current_path(carpetaTrabajo, ec);
+  if (ruta.empty()) return ruta;
+  PonRutaDocumentoRTF(ruta);
+  (void)PonDirectorioRTF(CarpetaDeRutaRTF(ruta).c_str()); // returns the stored copy
+  return ruta;
+}
+
+// The brand's report on the file; null after message 439 when the file could not be created.
+std::unique_ptr<InformeRTF> CreaInforme(const std::string &ruta) {
+  std::unique_ptr<InformeRTF> informe = CreaInformeRTF(ruta);
+  if (informe->ObtenEstado() == RTF_OK) return informe;
+  Mensaje(ConRuta(439, ruta), 335, MB_ICONEXCLAMATION);
+  return nullptr;
+}
+
+void MensajeResultado(int estado, const std::string &ruta) {
+  Mensaje(MensajeResultadoRTF(estado, ruta), estado == RTF_OK ? 335 : 21,
+          MB_TOPMOST | (estado == RTF_OK ? 0u : static_cast<uint32_t>(MB_ICONEXCLAMATION)));
+}
+
+// The calculation heights' lighting objective has one of the plane's values set.
+bool TieneObjetivoAntipanico(const ObjetivoIluminacion *o) {
+  return o && (!EsIgual(o->iluminanciaPlano, -1.0) || !EsIgual(o->uniformidadPlano, -1.0) ||
+               !EsIgual(o->lumenesM2, -1.0));
+}
+
+// The category is written: its group word, signs of it on the plan, and one of its three chapter
+// words (the externally lit one alone only with signs lit "EXT" or "FOT").
+bool EscribeCategoria(const Plano *plano, const OpcionesInforme &o, int palabra, const char *ambito) {
+  if (!Palabra(o, palabra) || CuentaRotulosPlanoAmbito(plano, ambito) <= 0) return false;
+  if (Palabra(o, palabra + 1) || Palabra(o, palabra + 2)) return true;
+  return Palabra(o, palabra + 3) && (CuentaRotulosPlanoAmbitoIluminacion(plano, "EXT", ambito) > 0 ||
+                                     CuentaRotulosPlanoAmbitoIluminacion(plano, "FOT", ambito) > 0);
+}
+
+void CierraProgramasCatalogo() {
+  if (ExisteVentanaCatalogoAntiguo()) {
+    PonAtiendeMensajesCatalogo(0);
+    EnviaCierraQorve();
+    PonAtiendeMensajesCatalogo(1);
+  }
+  if (ExisteVentanaCatalogoNuevo()) EnviaCierraCatalogo();
+}
+
+// The work area as the project command found it.
+struct EstadoAreaTrabajo {
+  std::string fichero;
+  int32_t modo = 1;
+  bool rejillasValidas = false;
+  int32_t modoResultados = 0;
+  int32_t altura = 1;
+  int32_t indiceCelda = -1;
+  double tamCelda = -1.0;
+};
+
+EstadoAreaTrabajo GuardaEstado() {
+  EstadoAreaTrabajo e;
+  if (const Plano *p = ObtenPlanoActual()) e.fichero = p->nombreFichero;
+  e.modo = ObtenModo();
+  if (e.modo == 3) {
+    e.rejillasValidas = SonRejillasValidas();
+    e.modoResultados = Tabla().obtenModoResultados ? Tabla().obtenModoResultados() : 0;
+    e.altura = Tabla().obtenAlturaResultados ? Tabla().obtenAlturaResultados() : 1;
+    if (const RejillaCalculo *r = ObtenRejillaCalculo(1)) {
+      e.indiceCelda = r->indiceActual;
+      e.tamCelda = r->tamCelda;
+    }
+  }
+  return e;
+}
+
+void RestauraEstado(const EstadoAreaTrabajo &e) {
+  if (CambiaPlanoActual(e.fichero.empty() ? nullptr : e.fichero.c_str()) != 0) {
+    (void)CambiaPlanoActual(nullptr); // an empty new plan in memory: cannot fail on a file
+    ActivaModo(1);
+    return;
+  }
+  ActivaModo(e.modo);
+  if (e.modo != 3) return;
+  if (Tabla().ponAlturaResultados) Tabla().ponAlturaResultados(e.altura);
+  for (int32_t altura : {1, 2})
+    if (RejillaCalculo *r = ObtenRejillaCalculo(altura)) {
+      r->indiceActual = e.indiceCelda;
+      r->tamCelda = e.tamCelda;
+    }
+  if (e.rejillasValidas) Calcula();
+  PonModoDesdePaletaResultados(e.modoResultados);
+  if (Tabla().actualizaPaleta) Tabla().actualizaPaleta();
+}
+
+} // namespace
+
+void PonFuncionesExportaInformeRTF(FuncionesExportaInformeRTF funciones) { Tabla() = std::move(funciones); }
+const FuncionesExportaInformeRTF &ObtenFuncionesExportaInformeRTF() { return Tabla(); }
+
+std::string CarpetaDeRutaRTF(const std::string &ruta) {
+  const size_t barra = ruta.find_last_of("\\/");
+  return barra == std::string::npos ? std::string() : ruta.substr(0, barra);
+}
+
+std::string MensajeResultadoRTF(int estado, const std::string &ruta) {
+  switch (estado) {
+  case RTF_OK: return ConRuta(436, ruta);
+  case RTF_SIN_MEMORIA: return ConRuta(437, ruta);
+  case RTF_ERROR_LECTURA_IMAGEN: return ConRuta(438, ruta);
+  default: return ConRuta(442, ruta);
+  }
+}
+
+bool HayDocumentoProyectoRTF(const OpcionesInforme &o) {
+  return Palabra(o, 0) ||
+         (Palabra(o, 1) && (Palabra(o, 38) || Palabra(o, 39) || Palabra(o, 22) || Palabra(o, 23))) ||
+         Palabra(o, 2) || (Palabra(o, 40) && (Palabra(o, 41) || Palabra(o, 42))) || Palabra(o, 11);
+}
+
+int EscribeApartadosPlanoRTF(InformeRTF &informe, const std::string &ficheroPlano, const OpcionesInforme &o) {
+  const Plano *actual = ObtenPlanoActual();
+  if (!actual || !IgualSinMayusculas(actual->nombreFichero, ficheroPlano)) {
+    if (CambiaPlanoActual(ficheroPlano.c_str()) != 0) {
+      Mensaje(TextoCadena(86), 21, MB_ICONEXCLAMATION);
+      return APARTADOS_RTF_SIN_PLANO;
+    }
+    // The grids follow the plan that became current (heights, extent, cell size); the point
+    // objects' illuminance it also computes is the calculation's own business.
+    (void)PreparaCalculoPlano();
+  }
+  Plano *plano = ObtenPlanoActual();
+  ActivaModo(1);
+  if (!plano || ObtenNumRecintosPlano() == 0 || !ModuloDatosOLEDB ||
+      ModuloDatosOLEDB->CuentaUnidadesPlano(plano->identificador) == 0)
+    return APARTADOS_RTF_HECHO;
+
+  ActivaModo(3);
+  PonModoDesdePaletaResultados(0);
+  Calcula();
+  if (!SonRejillasValidas()) {
+    Mensaje(TextoCadena(444), 335, MB_ICONEXCLAMATION);
+    return APARTADOS_RTF_SIN_CALCULO;
+  }
+  if (!ObtenListaResultados()) CreaListaResultados();
+  (void)AnadeResultadosPlano(plano); // a plan missing from the summaries does not stop the document
+  if (!Palabra(o, 2)) return APARTADOS_RTF_HECHO;
+
+  InformeApartadosPlano *apartados = informe.ObtenApartados();
+  if (apartados) apartados->ConstruyeApartados(plano);
+  const char *nombre = plano->nombre.c_str();
+  InformeIndice *indice = informe.ObtenIndice();
+  const auto EntradaIndice = [&](int cadena) {
+    if (indice) (void)indice->AnnadeEntrada(nombre, TextoCadena(cadena), 33); // the index is never printed
+  };
+  // The chapters' statuses show in the writer's final status.
+  if (apartados && apartados->ObtenNumApartados() > 0) (void)informe.EscribeInformacionPlano();
+  if (Palabra(o, 17) && Palabra(o, 8)) {
+    ActivaModo(2);
+    (void)informe.EscribeTituloSituacionLuminarias();
+    (void)informe.EscribeTablaLuminarias();
+    (void)informe.EscribeTablaTramos();
+    (void)informe.EscribeTablaBalizas();
+  }
+  const bool dosAlturas = ObtenNumAlturasCalculo() == 2;
+  if (Palabra(o, 24) && Palabra(o, 18) && (Palabra(o, 3) || Palabra(o, 4))) {
+    ActivaModo(3);
+    PonModoDesdePaletaResultados(0);
+    EntradaIndice(1503);
+    (void)informe.EscribeAntipanico(ObtenRejillaCalculo(1), Palabra(o, 3), Palabra(o, 4));
+    if (dosAlturas) (void)informe.EscribeAntipanico(ObtenRejillaCalculo(2), Palabra(o, 3), Palabra(o, 4));
+  }
+  if (Palabra(o, 24) && Palabra(o, 18) && Palabra(o, 15) && dosAlturas &&
+      TieneObjetivoAntipanico(ObtenObjetivoPlanoActual())) {
+    if (!Palabra(o, 3) && !Palabra(o, 4) && !EsConfiguracionKemro()) EntradaIndice(1503);
+    (void)informe.EscribeVolumenAntipanico();
+  }
+  if (Palabra(o, 24) && Palabra(o, 19) && Palabra(o, 5) &&
+      CuentaRecintosTipo(plano->recintos, RECINTO_RECORRIDO) > 0) {
+    ActivaModo(3);
+    PonModoDesdePaletaResultados(3);
+    (void)informe.EscribeRecorridos(ObtenRejillaCalculo(1));
+  }
+  if (Palabra(o, 24) && Palabra(o, 19) && Palabra(o, 16) &&
+      ListaObtenNumElementos(plano->puntosSeguridad) > 0) {
+    ActivaModo(3);
+    PonModoDesdePaletaResultados(0);
+    (void)informe.EscribePuntosSeguridad();
+  }
+  if (ObtenGestorSennalizacion().HaySennalizacion() && plano->objetivoSennalizacion && Palabra(o, 24)) {
+    ActivaModo(3);
+    PonModoDesdePaletaResultados(0);
+    const struct {
+      const char *ambito;
+      int palabra;
+    } categorias[] = {{"EVAC", 25}, {"FIRE", 29}, {"INFOR", 33}};
+    for (const auto &c : categorias) {
+      if (!EscribeCategoria(plano, o, c.palabra, c.ambito)) continue;
+      if (Palabra(o, c.palabra + 1)) (void)informe.EscribeCoberturaSennalizacion(plano, c.ambito);
+      if (Palabra(o, c.palabra + 2)) (void)informe.EscribeInstalacionSennalizacion(plano, c.ambito);
+      if (Palabra(o, c.palabra + 3)) (void)informe.EscribePlanoRotulosExternos(plano, c.ambito);
+    }
+  }
+  if (Palabra(o, 17) && Palabra(o, 7)) (void)informe.EscribeProductosPlano();
+  if (apartados) apartados->Vacia();
+  return APARTADOS_RTF_HECHO;
+}
+
+int ExportaInformePlanoRTF(Plano *plano) {
+  if (Tabla().muestraOpciones && !Tabla().muestraOpciones(1)) return EXPORTA_RTF_CANCELADO;
+  OpcionesInforme o;
+  ObtenOpcionesInforme(&o);
+  o.opcion[2] = 1; // the plan's sections, whatever the stored word
+
+  // The plan's entry of the project's plan list, looked up before anything is written.
+  std::string entrada;
+  bool hayEntrada = false;
+  if (plano)
+    for (const std::string &fichero : FicherosPlanosProyecto())
+      if (IgualSinMayusculas(fichero, plano->nombreFichero)) {
+        entrada = fichero;
+        hayEntrada = true;
+        break;
+      }
+  if (!hayEntrada) {
+    Mensaje(TextoCadena(86), 21, MB_ICONEXCLAMATION);
+    return EXPORTA_RTF_ERROR;
+  }
+
+  const std::string ruta = EligeFichero(plano->nombre);
+  if (ruta.empty()) return EXPORTA_RTF_CANCELADO;
+  std::unique_ptr<InformeRTF> informe = CreaInforme(ruta);
+  if (!informe) return EXPORTA_RTF_SIN_FICHERO;
+  (void)informe->IniciaDocumento(); // a write error shows in the final status
+  if (Palabra(o, 0)) (void)informe->EscribePortadaSennalizacion();
+  if (Palabra(o, 1)) (void)informe->EscribeInformacionAdicional();
+  int resultado = EXPORTA_RTF_HECHO;
+  if (EscribeApartadosPlanoRTF(*informe, entrada, o) != APARTADOS_RTF_HECHO) {
+    (void)informe->TerminaDocumento();
+    resultado = EXPORTA_RTF_ERROR;
+  } else {
+    (void)informe->EscribePaginaLogos();
+    (void)informe->TerminaDocumento();
+    MensajeResultado(informe->ObtenEstado(), ruta);
+  }
+  informe.reset();
+  DestruyeListaResultados();
+  return resultado;
+}
+
+int ExportaInformeProyectoRTF() {
+  if (GuardaPlanoActual() != 0) {
+    (void)MuestraCajaMensaje(ObtenVentanaConFoco(), TextoCadena(79), TextoCadena(8), MB_ICONEXCLAMATION);
+    return EXPORTA_RTF_ERROR;
+  }
+  if (Plano *p = ObtenPlanoActual()) p->modificado = 0;
+  if (Proyecto *p = ObtenProyecto()) p->modificado = 1;
+  if (Tabla().muestraOpciones && !Tabla().muestraOpciones(0)) return EXPORTA_RTF_CANCELADO;
+  OpcionesInforme o;
+  ObtenOpcionesInforme(&o);
+  const EstadoAreaTrabajo estado = GuardaEstado();
+
+  const char *catalogo = ObtenNombreCatalogoTrabajo();
+  if (HayReferenciasDeOtroCatalogo(catalogo) &&
+      (Palabra(o, 11) || (Palabra(o, 2) && Palabra(o, 17) && Palabra(o, 7)))) {
+    const int r = MuestraCajaMensaje(Propietario(), TextoCadena(447), TextoCadena(22), MB_YESNOCANCEL);
+    if (r == IDCANCEL) return EXPORTA_RTF_CANCELADO;
+    if (r == IDYES && EnviaActualizaReferencia(nullptr, nullptr, catalogo) == 2) {
+      Mensaje(TextoCadena(349), 21, MB_ICONEXCLAMATION);
+      return EXPORTA_RTF_ERROR;
+    }
+  }
+
+  // Who writes the project's product list: the catalogue program as a broken-down budget when
+  // asked for and able to, else the report itself.
+  bool listaPropia = true;
+  if (Palabra(o, 11) && Palabra(o, 43)) {
+    RefrescaEnlaceCatalogo(ObtenIniUsuario());
+    const std::string trabajo = ObtenNombreCatalogoTrabajo();
+    listaPropia = !(EsCatalogoNuevo(trabajo.c_str()) && EsCatalogoDisponible() &&
+                    MayorOIgual(ObtenVersionProgramaCatalogo(), 7.03));
+    if (!listaPropia && !ExisteVentanaCatalogo(trabajo.c_str())) {
+      CierraProgramasCatalogo();
+      if (!LanzaCatalogo(trabajo.c_str())) {
+        listaPropia = true;
+        QuitaCatalogoDeIni(trabajo.c_str());
+        PonCatalogoDisponible(0);
+        DescartaCatalogo(trabajo.c_str());
+        CierraProgramasCatalogo();
+      } else if ((Palabra(o, 0) || Palabra(o, 1) || Palabra(o, 2)) && Tabla().traeVentanaPrincipal) {
+        Tabla().traeVentanaPrincipal();
+      }
+    }
+  }
+
+  bool cancelado = false;
+  int resultado = EXPORTA_RTF_SIN_DOCUMENTO;
+  if (HayDocumentoProyectoRTF(o)) {
+    const Proyecto *proyecto = ObtenProyecto();
+    const std::string ruta = EligeFichero(proyecto ? proyecto->nombre : std::string());
+    if (ruta.empty()) return EXPORTA_RTF_CANCELADO;
+    std::unique_ptr<InformeRTF> informe = CreaInforme(ruta);
+    resultado = informe ? EXPORTA_RTF_HECHO : EXPORTA_RTF_SIN_FICHERO;
+    if (informe) {
+      (void)informe->IniciaDocumento(); // a write error shows in the final status
+      if (Palabra(o, 0)) (void)informe->EscribePortadaSennalizacion();
+      if (Palabra(o, 1)) (void)informe->EscribeInformacionAdicional();
+      if (Tabla().muestraPestanaPlanos) Tabla().muestraPestanaPlanos();
+      if (Palabra(o, 2) || Palabra(o, 40)) {
+        for (const std::string &fichero : FicherosPlanosProyecto())
+          if (EscribeApartadosPlanoRTF(*informe, fichero, o) != APARTADOS_RTF_HECHO) {
+            cancelado = true;
+            resultado = EXPORTA_RTF_ERROR;
+            break;
+          }
+        RestauraEstado(estado);
+      }
+      if (Palabra(o, 40) && ListaObtenNumElementos(ObtenListaResultados()) > 0) {
+        if (Palabra(o, 41)) (void)informe->EscribeTituloResumen();
+        if (Palabra(o, 42) && ObtenGestorSennalizacion().HaySennalizacion())
+          (void)informe->EscribeTituloResumenSennalizacion();
+      }
+      bool muestraResultado = !cancelado;
+      if (Palabra(o, 11) && !cancelado && listaPropia) {
+        (void)informe->EscribeProductosProyecto();
+        (void)informe->EscribePaginaLogos();
+        (void)informe->TerminaDocumento();
+      } else if (Palabra(o, 11) && !cancelado) {
+        // The catalogue program writes the budget; its link appends it and the back cover.
+        (void)informe->TerminaDocumento();
+        if (informe->ObtenEstado() == RTF_OK) {
+          informe.reset(); // closes the file the catalogue link appends to
+          muestraResultado = false;
+          if (EnviaExportaPresupuesto(2, 1) != 0) {
+            const char *descripcion = ObtenDescripcionCatalogo();
+            Mensaje(ConRuta(440, descripcion ? descripcion : ""), 21, MB_ICONEXCLAMATION | MB_TOPMOST);
+          }
+        }
+      } else {
+        (void)informe->EscribePaginaLogos();
+        (void)informe->TerminaDocumento();
+      }
+      if (muestraResultado && informe) MensajeResultado(informe->ObtenEstado(), ruta);
+    }
+    DestruyeListaResultados();
+  }
+  // The catalogue program reports its own failures to make the sheets.
+  if (Palabra(o, 12) && !cancelado) (void)EnviaExportaFichasRTF();
+  return resultado;
+}

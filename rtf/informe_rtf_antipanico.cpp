@@ -1,0 +1,190 @@
+// The plan pictures' chapters: the luminaire location plan and the anti-panic lighting at one
+// calculation height.
+#include "rtf/dibujos_plano_informe_rtf.h"
+#include "rtf/gestion_dibujos.h"
+#include "rtf/informe_rtf.h"
+#include "rtf/informe_rtf_kemro.h"
+
+#include <string>
+#include <utility>
+
+#include "calculation/rejilla_calculo.h"
+#include "core/comprobar_valores.h"
+#include "core/gestor_proyectos.h"
+#include "core/objetivo_iluminacion.h"
+#include "core/plano.h"
+#include "core/plano_actual.h"
+#include "core/redondeo.h"
+#include "core/tabla_cadenas.h"
+#include "platform/formato.h"
+#include "platform/mapa_bits.h"
+
+namespace {
+
+BitmapsPlanoInformeRTF &Bitmaps() {
+  static BitmapsPlanoInformeRTF tabla;
+  return tabla;
+}
+
+void Fuente(InformeRTF &i, int puntos, bool negrita, bool subrayado, bool subrayadoPalabras) {
+  i.SeleccionaFuente("Arial");
+  if (FuenteRTF *f = i.ObtenFuenteActual()) {
+    f->PonTamanno(puntos);
+    f->PonNegrita(negrita);
+    f->PonSubrayado(subrayado);
+    f->PonSubrayadoPalabras(subrayadoPalabras);
+  }
+}
+
+} // namespace
+
+void PonBitmapsPlanoInformeRTF(BitmapsPlanoInformeRTF bitmaps) { Bitmaps() = std::move(bitmaps); }
+const BitmapsPlanoInformeRTF &ObtenBitmapsPlanoInformeRTF() { return Bitmaps(); }
+
+int InformeRTF::EscribeImagenPlanoJPEG(const double caja[4], const CreaBitmapPlano &crea) {
+  const double marco[4] = {caja[0], caja[2], caja[1], caja[3]}; // {left, top, right, bottom}
+  SIZE tam{1, 1};
+  double angulo = 0.0;
+  CalculaTamannoImagenPlano(marco, ObtenPlanoActual(), &tam, &angulo);
+  std::unique_ptr<MapaBits> mapa = crea ? crea(tam.cx, tam.cy) : nullptr;
+  std::unique_ptr<MapaBits> girado = mapa && angulo != 0.0 ? GiraBitmap(mapa.get(), angulo) : std::move(mapa);
+  std::unique_ptr<ImagenJPEG> jpeg = ConvierteBitmapEnJpeg(std::move(girado));
+  if (!jpeg) {
+    PonEstado(RTF_SIN_MEMORIA);
+    return RTF_SIN_MEMORIA;
+  }
+  return EscribeFormaJPEG(*jpeg, caja[0], caja[1], caja[2], caja[3], 0, 0, 0, 0, false) == RTF_OK
+             ? RTF_OK
+             : RTF_ERROR_ESCRITURA;
+}
+
+int InformeRTF::EscribeTituloSituacionLuminarias() {
+  const Plano *plano = ObtenPlanoActual();
+  AperturaCapitulo a;
+  a.columnas = 1;
+  a.separacionColumnas = -1.0;
+  a.plano = plano ? plano->nombre.c_str() : nullptr;
+  a.lineaCentral = false;
+  a.apartado = TextoCadena(1714);
+  a.titulo = TextoCadena(1810);
+  a.anchoTitulo = 6.0;
+  a.entradaIndice = TextoCadena(1788);
+  int r = AbreCapitulo(a);
+  const double W = ObtenAnchoPagina() - ObtenMargenIzquierdo() - ObtenMargenDerecho();
+  const double B = ObtenAltoPagina() - ObtenMargenSuperior() - ObtenMargenInferior();
+  const double caja[4] = {0.5, W - 0.5, 1.5, B - 2.0};
+  if (const int c = EscribeImagenPlanoJPEG(caja, Bitmaps().creaBitmapProductos); c != RTF_OK) r = c;
+  if (EscribeSaltoLinea() != RTF_OK) r = RTF_ERROR_ESCRITURA;
+  return r;
+}
+
+int InformeRTF::EscribeAntipanico(RejillaCalculo *rejilla, bool tramas, bool isolux) {
+  return EscribeAntipanicoMarca(rejilla, tramas, isolux, false);
+}
+
+int InformeRTFKEMRO::EscribeAntipanico(RejillaCalculo *rejilla, bool tramas, bool isolux) {
+  return EscribeAntipanicoMarca(rejilla, tramas, isolux, true);
+}
+
+int InformeRTF::EscribeAntipanicoMarca(RejillaCalculo *rejilla, bool tramas, bool isolux, bool marcaKemro) {
+  const Plano *plano = ObtenPlanoActual();
+  AperturaCapitulo a;
+  a.columnas = 1;
+  a.separacionColumnas = -1.0;
+  a.plano = plano ? plano->nombre.c_str() : nullptr;
+  a.lineaCentral = false;
+  a.apartado = TextoCadena(1717);
+  a.titulo = TextoCadena(1806);
+  a.anchoTitulo = 5.2;
+  // The plan's writer adds the index entry once for both heights.
+  int r = AbreCapitulo(a);
+  const double W = ObtenAnchoPagina() - ObtenMargenIzquierdo() - ObtenMargenDerecho();
+  const double B = ObtenAltoPagina() - ObtenMargenSuperior() - ObtenMargenInferior();
+  const auto Escribe = [&r](int resultado) {
+    if (resultado != RTF_OK) r = RTF_ERROR_ESCRITURA;
+  };
+  const double altura = rejilla ? rejilla->alturaPlano : 0.0;
+
+  // The height line.
+  Fuente(*this, 12, false, true, false);
+  std::string linea;
+  if (tramas && isolux)
+    linea = FormateaC(TextoCadena(1733), altura);
+  else if (tramas)
+    linea = FormateaC(TextoCadena(1731), altura);
+  else if (isolux)
+    linea = FormateaC(TextoCadena(1732), altura);
+  Escribe(EscribeParrafo(linea.c_str(), 0.5, 0, 1.0, 0, "Izquierda"));
+  Escribe(EscribeSaltoLinea());
+  Escribe(EscribeSaltoLinea());
+
+  // The plan picture.
+  const double caja[4] = {0.5, W - 0.5, 2.5, B - 4.0};
+  CreaBitmapPlano crea;
+  if (Bitmaps().creaBitmapResultados && rejilla && (tramas || isolux))
+    crea = [rejilla, tramas, isolux](int32_t w, int32_t h) {
+      return Bitmaps().creaBitmapResultados(w, h, rejilla, tramas, isolux);
+    };
+  if (const int c = EscribeImagenPlanoJPEG(caja, crea); c != RTF_OK) r = c;
+
+  // The objectives against the results of this height.
+  Fuente(*this, 8, true, false, true);
+  Escribe(AnnadeTabulador(5.5, "Izquierda"));
+  Escribe(AnnadeTabulador(12.5, "Izquierda"));
+  Escribe(EscribeParrafoTabulado(FormateaC("\\tab %s \\tab %s", TextoCadena(364), TextoCadena(365)).c_str(),
+                                 0, 0));
+  Escribe(EscribeSaltoLinea());
+  BorraTabuladores();
+  for (double t : {0.5, 5.5, 12.5}) Escribe(AnnadeTabulador(t, "Izquierda"));
+  Fuente(*this, 8, false, false, false);
+  const int rojo = ObtenIndiceColor(255, 0, 0), negro = ObtenIndiceColor(0, 0, 0);
+  const ObjetivoIluminacion *o = ObtenObjetivoPlanoActual();
+  const ResultadosCalculo vacio{};
+  const ResultadosCalculo &res = rejilla ? rejilla->resultados : vacio;
+  const auto Fila = [&](int etiqueta, const std::string &objetivo, const std::string &resultado) {
+    Escribe(EscribeParrafoTabulado(
+        FormateaC("\\tab %s\\tab %s\\tab %s", TextoCadena(etiqueta), objetivo.c_str(), resultado.c_str())
+            .c_str(),
+        0, 0));
+  };
+  const auto Objetivo = [](double valor, const char *formato) {
+    return valor < 0.0 ? std::string("----") : FormateaC(formato, valor);
+  };
+  if (o && !EsIgual(o->uniformidadPlano, -1.0)) {
+    const double u = res.uniformidad, objetivo = o->uniformidadPlano;
+    const bool cumple =
+        marcaKemro ? u <= objetivo : RedondeaMultiplo(u, 0.01) <= RedondeaMultiplo(objetivo, 0.01);
+    const char *formato = marcaKemro ? "%.1lf" : "%.2lf";
+    const std::string valor = FormateaC(formato, u);
+    Fila(368, Objetivo(objetivo, marcaKemro ? "%.1lf mx/mn." : "%.2lf mx/mn."),
+         cumple ? valor + " mx/mn" : FormateaC("\\cf%d %s \\cf%d mx/mn", rojo, valor.c_str(), negro));
+  }
+  if (o && !EsIgual(o->iluminanciaPlano, -1.0)) {
+    const double superficie = rejilla ? CalculaSuperficieRejilla(rejilla) : 0.0;
+    const double cumple = rejilla ? CalculaSuperficieCumpleObjetivo(rejilla) : 0.0;
+    // A grid without surface covers nothing of it.
+    const double porcentaje = superficie > 0.0 ? cumple * 100.0 / superficie : 0.0;
+    Fila(371, Objetivo(o->iluminanciaPlano, TextoCadena(390)),
+         FormateaC("%.1lf %% %s %.1lf m²", porcentaje, TextoCadena(389), superficie));
+  }
+  if (o && !EsIgual(o->lumenesM2, -1.0) && (!marcaKemro || altura == 0.0)) {
+    const double l = res.lumenesPorMetroCuadrado, objetivo = o->lumenesM2;
+    const bool cumple =
+        marcaKemro ? l >= objetivo : RedondeaMultiplo(l, 0.01) >= RedondeaMultiplo(objetivo, 0.01);
+    Fila(369, Objetivo(objetivo, marcaKemro ? "%.1lf lm/m²" : "%.2lf lm/m²"),
+         cumple ? FormateaC("%.2lf lm/m²", l)
+                : FormateaC(marcaKemro ? "\\cf%d %.1lf \\cf%d lm/m²" : "\\cf%d %.2lf \\cf%d lm/m²", rojo, l,
+                            negro));
+  }
+  Fila(370, "----", FormateaC("%.2lf lx", res.media));
+  BorraTabuladores();
+
+  // The legend's title under the picture, in the legend column.
+  if (tramas || isolux) {
+    const double h = ObtenFuenteActual() ? ObtenFuenteActual()->ObtenAltoLinea() : 0.0;
+    const double y0 = (B - 4.0) + 0.8;
+    Escribe(EscribeMarco(W - 6.0, y0, W - 0.5, y0 + h + 0.2, "Izquierda",
+                         FormateaC("%s", TextoCadena(361)).c_str()));
+  }
+  return r;
+}

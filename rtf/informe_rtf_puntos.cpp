@@ -1,0 +1,145 @@
+// The safety points chapter: the plan with its numbered point objects and their table.
+#include "rtf/dibujos_plano_informe_rtf.h"
+#include "rtf/informe_rtf.h"
+#include "rtf/tabla_situacion_rtf.h"
+
+#include <string>
+
+#include "core/comprobar_valores.h"
+#include "core/gestor_proyectos.h"
+#include "core/lista.h"
+#include "core/objetivo_iluminacion.h"
+#include "core/plano.h"
+#include "core/punto_seguridad.h"
+#include "core/puntos_plano.h"
+#include "core/redondeo.h"
+#include "core/tabla_cadenas.h"
+#include "platform/formato.h"
+
+namespace {
+
+constexpr double kGradosPorRadian = 57.2957795131;
+
+// The point's objective: its own when 0 or more, else the plan's at safety points when 0 or more,
+// else none (-1).
+double ObjetivoPunto(const PuntoSeguridad &p) {
+  if (p.iluminanciaRequerida >= 0.0) return p.iluminanciaRequerida;
+  const ObjetivoIluminacion *o = ObtenObjetivoPlanoActual();
+  return o && o->iluminanciaPuntosSeguridad >= 0.0 ? o->iluminanciaPuntosSeguridad : -1.0;
+}
+
+void Fuente(InformeRTF &i, const char *nombre, int puntos, bool negrita, bool subrayadoPalabras) {
+  i.SeleccionaFuente(nombre);
+  if (FuenteRTF *f = i.ObtenFuenteActual()) {
+    f->PonTamanno(puntos);
+    f->PonNegrita(negrita);
+    f->PonSubrayadoPalabras(subrayadoPalabras);
+  }
+}
+
+} // namespace
+
+std::string CeldaResultadoPunto(const PuntoSeguridad &p, int rojo, int negro) {
+  const std::string letra = FormateaC("(%s)", TextoCadena(EsNormalPuntoVertical(&p) ? 1795 : 1796));
+  const double objetivo = ObjetivoPunto(p);
+  const bool hayObjetivo = objetivo >= 0.0;
+  if (EsIgual(p.iluminanciaCalculada, -1.0))
+    return hayObjetivo ? FormateaC("\\cf%d - %s \\cf%d", rojo, letra.c_str(), negro) : "- " + letra;
+  if (hayObjetivo && RedondeaMultiplo(p.iluminanciaCalculada, 0.01) < RedondeaMultiplo(objetivo, 0.01))
+    return FormateaC("\\cf%d %.2lf %s \\cf%d", rojo, p.iluminanciaCalculada, letra.c_str(), negro);
+  return FormateaC("%.2lf %s", p.iluminanciaCalculada, letra.c_str());
+}
+
+int InformeRTF::EscribePuntosSeguridad() {
+  int r = EscribeTituloPuntosSeguridad();
+  if (const int t = EscribeTablaPuntosSeguridad(); t != 0) r = t;
+  return r;
+}
+
+int InformeRTF::EscribeTituloPuntosSeguridad() {
+  const Plano *plano = ObtenPlanoActual();
+  AperturaCapitulo a;
+  a.columnas = 1;
+  a.separacionColumnas = -1.0;
+  a.plano = plano ? plano->nombre.c_str() : nullptr;
+  a.lineaCentral = false;
+  a.apartado = TextoCadena(1719);
+  a.titulo = TextoCadena(1808);
+  a.anchoTitulo = 5.7;
+  a.entradaIndice = TextoCadena(1783);
+  int r = AbreCapitulo(a);
+  const double W = ObtenAnchoPagina() - ObtenMargenIzquierdo() - ObtenMargenDerecho();
+  const double B = ObtenAltoPagina() - ObtenMargenSuperior() - ObtenMargenInferior();
+  const double caja[4] = {0.5, W - 0.5, 1.5, B - 2.0};
+  if (const int c = EscribeImagenPlanoJPEG(caja, ObtenBitmapsPlanoInformeRTF().creaBitmapPuntos); c != RTF_OK)
+    r = c;
+  if (EscribeSaltoLinea() != RTF_OK) r = RTF_ERROR_ESCRITURA;
+  return r;
+}
+
+int InformeRTF::EscribeTablaPuntosSeguridad() {
+  const Plano *plano = ObtenPlanoActual();
+  AperturaCapitulo a;
+  a.columnas = 2;
+  a.separacionColumnas = 0.2;
+  a.plano = plano ? plano->nombre.c_str() : nullptr;
+  a.lineaCentral = true;
+  a.apartado = TextoCadena(1719);
+  a.titulo = TextoCadena(1808);
+  a.anchoTitulo = 5.7;
+  int r = AbreCapitulo(a);
+  const double W = ObtenAnchoPagina() - ObtenMargenIzquierdo() - ObtenMargenDerecho();
+  const double c = W / 2.0 - 9.4;
+  TablaSituacion t(*this, r);
+
+  Fuente(*this, "Arial", 8, false, false);
+  for (const auto &[texto, ancho] :
+       {std::pair{"Izquierda", 0.5}, {"Izquierda", c}, {"Centro", 4.8}, {"Centro", 1.8}, {"Centro", 1.8}})
+    t.Columna("Centro", texto, ancho);
+  t.Inicia();
+  for (int k = 0; k < 3; ++k) t.Vacia(true);
+  Fuente(*this, "Arial", 8, true, true);
+  t.Fila(true, {"", TextoCadena(131), TextoCadena(139), TextoCadena(386), TextoCadena(385)});
+  Fuente(*this, "Arial", 8, true, false);
+  t.Vacia(true);
+  t.Termina();
+
+  Fuente(*this, "Arial", 8, false, false);
+  for (const auto &[texto, ancho] : {std::pair{"Izquierda", 0.5},
+                                     {"Izquierda", c},
+                                     {"Centro", 3.6},
+                                     {"Centro", 1.2},
+                                     {"Centro", 1.8},
+                                     {"Centro", 1.8}})
+    t.Columna("Centro", texto, ancho);
+  t.Inicia();
+  t.Fila(true, {"", "", "m.", "º", "lx", "lx"});
+  t.Vacia(true);
+  t.Termina();
+
+  t.Columna("Centro", "Izquierda", 0.5);
+  t.Columna("Centro", "Izquierda", c);
+  for (int k = 0; k < 4; ++k) t.Columna("Centro", "Centro", 1.2);
+  t.Columna("Centro", "Centro", 1.8);
+  t.Columna("Centro", "Centro", 1.8);
+  t.Inicia();
+  t.Fila(true, {"", "", "x", "y", "h"});
+  Fuente(*this, "Symbol", 8, false, false);
+  if (EscribeCeldaCabecera(6, "g") != RTF_OK) r = RTF_ERROR_ESCRITURA;
+  Fuente(*this, "Arial", 8, false, false);
+  if (EscribeCeldaCabecera(7, "") != RTF_OK || EscribeCeldaCabecera(8, "") != RTF_OK) r = RTF_ERROR_ESCRITURA;
+  t.Vacia(true);
+  const int rojo = ObtenIndiceColor(255, 0, 0), negro = ObtenIndiceColor(0, 0, 0);
+  int k = 0;
+  for (const PuntoSeguridad *p : Elementos<PuntoSeguridad>(plano ? plano->puntosSeguridad : nullptr)) {
+    if (p->tipo == PUNTO_PRUEBA) continue;
+    const double objetivo = ObjetivoPunto(*p);
+    t.Fila(false, {"", FormateaC("%d", ++k), FormateaC("%.2lf", p->x), FormateaC("%.2lf", p->y),
+                   FormateaC("%.2lf", p->alturaUso), FormateaC("%.2lf", p->orientacion * kGradosPorRadian),
+                   objetivo >= 0.0 ? FormateaC("%.2lf", objetivo) : std::string("-"),
+                   CeldaResultadoPunto(*p, rojo, negro)});
+    t.Vacia(false);
+  }
+  t.Termina();
+  return r;
+}

@@ -1,0 +1,312 @@
+// The plan pictures' chapters: the anti-panic lighting's objectives against results (a miss's
+// number red, by each brand's rule), its picture, and the luminaire location plan; read back as
+// written and through LibreOffice.
+#include "calculation/luminarias_prueba.h"
+#include "rtf_pruebas.h"
+
+#include "calculation/calculo_rejillas.h"
+#include "calculation/dibujo_resultados.h"
+#include "calculation/iluminancia_puntos.h"
+#include "calculation/rejilla_calculo.h"
+#include "comun/entorno_pruebas.h"
+#include "comun/herramientas_prueba.h"
+#include "core/gestor_proyectos.h"
+#include "core/objetivo_iluminacion.h"
+#include "core/operaciones_plano.h"
+#include "core/plano.h"
+#include "core/plano_actual.h"
+#include "core/lista.h"
+#include "core/proyecto.h"
+#include "core/punto_seguridad.h"
+#include "platform/contexto_dispositivo.h"
+#include "platform/mapa_bits.h"
+#include "platform/objetos_graficos.h"
+#include "rtf/dibujos_plano_informe_rtf.h"
+#include "rtf/informe_rtf.h"
+#include "rtf/informe_rtf_kemro.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The unit as the document holds it: the writer turns the program's texts into the document's
+// character set (Windows-1252), where "²" is one byte.
+const std::string kLm = "lm/m\xB2";
+
+class AntipanicoRTF : public LuminariasPrueba {
+protected:
+  void SetUp() override {
+    LuminariasPrueba::SetUp();
+    ObtenProyecto()->nombre = "Hospital";
+    Plan()->nombre = "Planta baja";
+    rejilla_ = CreaRejillaCalculo();
+  }
+  void TearDown() override {
+    LiberaRejillaCalculo(rejilla_);
+    PonBitmapsPlanoInformeRTF({});
+  }
+  // The chapter's RTF as written by the brand's report, and its result.
+  std::string Capitulo(bool kemro, bool tramas, bool isolux, int *resultado = nullptr) {
+    const fs::path fichero = CarpetaPrueba() / "antipanico.rtf";
+    {
+      std::unique_ptr<InformeRTF> informe =
+          kemro ? std::make_unique<InformeRTFKEMRO>(fichero) : std::make_unique<InformeRTF>(fichero);
+      EXPECT_EQ(informe->IniciaDocumento(), 0);
+      rojo_ = informe->ObtenIndiceColor(255, 0, 0);
+      negro_ = informe->ObtenIndiceColor(0, 0, 0);
+      const int r = informe->EscribeAntipanico(rejilla_, tramas, isolux);
+      if (resultado) *resultado = r;
+      EXPECT_EQ(informe->TerminaDocumento(), 0);
+    }
+    return LeeFicheroPrueba(fichero);
+  }
+  std::string Rojo(const std::string &valor, const std::string &unidad) const {
+    return "\\cf" + std::to_string(rojo_) + " " + valor + " \\cf" + std::to_string(negro_) + " " + unidad;
+  }
+
+  RejillaCalculo *rejilla_ = nullptr;
+  int rojo_ = -1, negro_ = -1;
+};
+
+// The uniformity passes at most the objective, the lumens at least: the first brand compares the
+// values rounded to hundredths, the second brand unrounded and prints one decimal; above the
+// floor the second brand has no lumens row.
+TEST_F(AntipanicoRTF, CumpleONoSegunLaMarca) {
+  const struct {
+    bool kemro;
+    double altura, uniformidad, objetivoU, lumenes, objetivoL;
+    std::string filaU, filaL; // what the result cells hold; "" for no row
+  } casos[] = {
+      {false, 0.0, 4.004, 4.0, 1.996, 2.0, "4.00 mx/mn", "2.00 " + kLm},
+      {true, 0.0, 4.004, 4.0, 1.996, 2.0, "R4.0|mx/mn", "R2.0|" + kLm},
+      {false, 0.0, 4.006, 4.0, 1.994, 2.0, "R4.01|mx/mn", "R1.99|" + kLm},
+      {true, 0.0, 3.9, 4.0, 2.5, 2.0, "3.9 mx/mn", "2.50 " + kLm},
+      {true, 1.0, 3.9, 4.0, 2.5, 2.0, "3.9 mx/mn", ""}, // second height: no lumens row
+      {false, 1.0, 3.9, 4.0, 2.5, 2.0, "3.90 mx/mn", "2.50 " + kLm},
+  };
+  for (const auto &c : casos) {
+    SCOPED_TRACE(std::string(c.kemro ? "second brand " : "first brand ") + std::to_string(c.uniformidad));
+    rejilla_->alturaPlano = c.altura;
+    rejilla_->resultados.uniformidad = c.uniformidad;
+    rejilla_->resultados.lumenesPorMetroCuadrado = c.lumenes;
+    rejilla_->resultados.media = 12.345;
+    Objetivo()->uniformidadPlano = c.objetivoU;
+    Objetivo()->lumenesM2 = c.objetivoL;
+    Objetivo()->iluminanciaPlano = -1.0;
+    const std::string rtf = Capitulo(c.kemro, false, false);
+    const auto Celda = [&](const std::string &fila) {
+      if (fila.empty()) return fila;
+      if (fila[0] != 'R') return fila;
+      const size_t barra = fila.find('|');
+      return Rojo(fila.substr(1, barra - 1), fila.substr(barra + 1));
+    };
+    EXPECT_NE(rtf.find(Celda(c.filaU)), std::string::npos) << Celda(c.filaU);
+    if (c.filaL.empty())
+      EXPECT_EQ(rtf.find("lm/m"), std::string::npos);
+    else
+      EXPECT_NE(rtf.find(Celda(c.filaL)), std::string::npos) << Celda(c.filaL);
+    EXPECT_NE(rtf.find("12.35 lx"), std::string::npos);
+    EXPECT_EQ(rtf.find("Leyenda:"), std::string::npos) << "no legend without a picture";
+  }
+}
+
+// Unset objectives drop their rows; a negative one keeps its row with dashes; a grid without
+// surface covers 0.0 % of 0.0 m².
+TEST_F(AntipanicoRTF, FilasSegunElObjetivo) {
+  Objetivo()->uniformidadPlano = 40.0;
+  Objetivo()->lumenesM2 = -1.0;
+  Objetivo()->iluminanciaPlano = -1.0;
+  std::string rtf = Capitulo(false, false, false);
+  EXPECT_NE(rtf.find("Uniformidad:"), std::string::npos);
+  EXPECT_EQ(rtf.find("Superficie cubierta:"), std::string::npos);
+  EXPECT_EQ(rtf.find("lm/m"), std::string::npos);
+  EXPECT_NE(rtf.find("media:"), std::string::npos);
+
+  Objetivo()->uniformidadPlano = -1.0;
+  Objetivo()->iluminanciaPlano = -2.0;
+  rtf = Capitulo(false, false, false);
+  EXPECT_EQ(rtf.find("Uniformidad:"), std::string::npos);
+  EXPECT_NE(rtf.find("Superficie cubierta:\\tab ----\\tab 0.0 % de "), std::string::npos) << rtf;
+}
+
+// Without a bitmap the chapter still writes its rows and says 5, in its result and the writer's
+// status; with one, a JPEG picture turned to fill the landscape box when the plan is tall.
+TEST_F(AntipanicoRTF, ImagenDelPlano) {
+  Objetivo()->uniformidadPlano = 40.0;
+  int r = 0;
+  std::string rtf = Capitulo(false, true, false, &r);
+  EXPECT_EQ(r, 5);
+  EXPECT_EQ(rtf.find("\\jpegblip"), std::string::npos);
+  EXPECT_NE(rtf.find("Uniformidad:"), std::string::npos);
+
+  std::vector<std::string> pedidos;
+  BitmapsPlanoInformeRTF b;
+  b.creaBitmapResultados = [&](int32_t w, int32_t h, RejillaCalculo *rejilla, bool tramas, bool isolux) {
+    pedidos.push_back(std::to_string(w) + "x" + std::to_string(h) + (tramas ? " tramas" : "") +
+                      (isolux ? " isolux" : "") + (rejilla == rejilla_ ? "" : " otra rejilla"));
+    auto mapa = std::make_unique<MapaBits>(w, h);
+    mapa->Contexto().RellenaRectangulo(RECT{0, 0, w, h}, CreaBrochaSolida(0x808080));
+    return mapa;
+  };
+  PonBitmapsPlanoInformeRTF(std::move(b));
+  Plan()->vistaIzquierda = 0, Plan()->vistaAbajo = 0, Plan()->vistaDerecha = 5, Plan()->vistaArriba = 10;
+  rtf = Capitulo(false, true, true, &r);
+  EXPECT_EQ(r, 0);
+  EXPECT_NE(rtf.find("\\jpegblip"), std::string::npos);
+  EXPECT_NE(rtf.find("Leyenda:"), std::string::npos);
+  ASSERT_EQ(pedidos.size(), 1u);
+  // A tall plan in a landscape box (26.2 × 10.8 cm): drawn tall, 2500 pixels high, then turned.
+  EXPECT_EQ(pedidos[0], "1030x2500 tramas isolux");
+}
+
+// The two chapters with their pictures on a calculated plan, through LibreOffice: titles, the
+// height line and the rows in order, two pictures, and the shading visible on the page.
+TEST_F(AntipanicoRTF, DocumentoEnLibreOffice) {
+  EXIGE_PROGRAMAS("soffice", "pdfinfo", "pdftotext", "pdfimages");
+  Referencia("ISO", "ISOTROPA.NRL", 100.0);
+  plano_prueba::AnnadeRectangulo(RECINTO_AREA, 0, 0, 10, 8);
+  Coloca("ISO", 2.5, 4, 2.8);
+  (void)PreparaCalculoPlano();
+  PonTamCeldaCercano(ObtenRejillaCalculo(1), 0.5);
+  PonTamCeldaCercano(ObtenRejillaCalculo(2), 0.5);
+  Plan()->vistaIzquierda = 0, Plan()->vistaAbajo = 0, Plan()->vistaDerecha = 10, Plan()->vistaArriba = 8;
+  ActualizaPixelesPlano(Plan());
+  ASSERT_EQ(CalculaPlanoActual(), 0);
+  Objetivo()->uniformidadPlano = 40.0;
+  Objetivo()->iluminanciaPlano = 0.5;
+  BitmapsPlanoInformeRTF b;
+  const auto Blanco = [](int32_t w, int32_t h) {
+    auto mapa = std::make_unique<MapaBits>(w, h);
+    mapa->Contexto().RellenaRectangulo(RECT{0, 0, w, h}, CreaBrochaSolida(0xFFFFFF));
+    return mapa;
+  };
+  b.creaBitmapResultados = [Blanco](int32_t w, int32_t h, RejillaCalculo *rejilla, bool, bool) {
+    auto mapa = Blanco(w, h);
+    const RECT r{50, 50, w - 50, h - 50};
+    DibujoResultados::DibujaSombreadoInforme(mapa->Contexto(), rejilla, DibujoResultados::VistaInforme(&r));
+    return mapa;
+  };
+  b.creaBitmapProductos = [Blanco](int32_t w, int32_t h) {
+    auto mapa = Blanco(w, h);
+    mapa->Contexto().Rectangulo(50, 50, w - 50, h - 50);
+    return mapa;
+  };
+  PonBitmapsPlanoInformeRTF(std::move(b));
+  const fs::path rtf = CarpetaPrueba() / "capitulos.rtf";
+  {
+    InformeRTF informe(rtf);
+    ASSERT_EQ(informe.IniciaDocumento(), 0);
+    EXPECT_EQ(informe.EscribeTituloSituacionLuminarias(), 0);
+    EXPECT_EQ(informe.EscribeAntipanico(ObtenRejillaCalculo(1), true, false), 0);
+    ASSERT_EQ(informe.TerminaDocumento(), 0);
+    ASSERT_EQ(informe.ObtenEstado(), 0);
+  }
+  std::vector<std::string> paginas = PaginasPDF(rtf);
+  ASSERT_EQ(paginas.size(), 2u);
+  for (std::string &p : paginas) p = Compacta(std::regex_replace(p, std::regex("\\s+"), " "));
+  // The title box breaks its text in two lines beside the project line.
+  EXPECT_NE(paginas[0].find("Plano de situación de Proyecto : Hospital luminarias"), std::string::npos)
+      << paginas[0];
+  const std::string &p2 = paginas[1];
+  size_t desde = 0;
+  // The rows as the reader sees them: label, objective, result.
+  for (const char *t :
+       {"Iluminación Proyecto : Hospital antipánico", "Tramas a 0.00 m.", "Objetivos Resultados",
+        "Uniformidad: 40.00 mx/mn. 10.15 mx/mn", "Superficie cubierta: con 0.50 lx. o más 47.5 % de 80.0 m²",
+        "Iluminación media: ---- 0.59 lx", "Leyenda:"}) {
+    const size_t en = p2.find(t, desde);
+    EXPECT_NE(en, std::string::npos) << t << "\n" << p2;
+    if (en != std::string::npos) desde = en;
+  }
+  const fs::path pdf = CarpetaPrueba() / "convertido" / "capitulos.pdf";
+  const std::string imagenes = EjecutaOrden("pdfimages -list '" + pdf.string() + "'");
+  EXPECT_EQ(Cuenta(imagenes, " image "), 2u) << imagenes;
+  EjecutaOrden("pdftoppm -f 2 -l 2 -r 40 -png -singlefile '" + pdf.string() + "' '" +
+               (CarpetaPrueba() / "pagina").string() + "'");
+  std::unique_ptr<MapaBits> pagina = MapaBits::CargaFichero(CarpetaPrueba() / "pagina.png");
+  ASSERT_NE(pagina, nullptr);
+  int grises = 0;
+  for (int32_t y = 0; y < pagina->Alto(); ++y)
+    for (int32_t x = 0; x < pagina->Ancho(); ++x) {
+      const int g = static_cast<int>(pagina->LeePixel(x, y) & 0xFF);
+      if (g > 60 && g < 230) ++grises;
+    }
+  EXPECT_GT(grises, 2000) << "the shading";
+}
+
+} // namespace
+
+namespace {
+
+// The result cell of a point object: passes at hundredths, a dash when not calculated, the
+// plane's letter always; red only against an objective.
+TEST_F(AntipanicoRTF, ResultadoDePuntosDeSeguridad) {
+  Objetivo()->iluminanciaPuntosSeguridad = -1.0;
+  const double vertical[3] = {1.0, 0.0, 0.0};
+  const struct {
+    double requerida, calculada;
+    bool esVertical;
+    std::string celda; // R marks the red form
+  } casos[] = {
+      {1.0, 0.996, false, "0.996 (H)"}, {1.0, 0.994, false, "R0.99 (H)"}, {1.0, -1.0, false, "R- (H)"},
+      {-1.0, -1.0, false, "- (H)"},     {-1.0, 0.2, true, "0.20 (V)"},    {5.0, 7.5, true, "7.50 (V)"},
+  };
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.celda);
+    PuntoSeguridad p;
+    p.iluminanciaRequerida = c.requerida;
+    p.iluminanciaCalculada = c.calculada;
+    if (c.esVertical) std::copy(vertical, vertical + 3, p.normal);
+    std::string esperada = c.celda == "0.996 (H)" ? "1.00 (H)" : c.celda;
+    if (esperada[0] == 'R') esperada = "\\cf3 " + esperada.substr(1) + " \\cf1";
+    EXPECT_EQ(CeldaResultadoPunto(p, 3, 1), esperada);
+  }
+}
+
+// The table lists the plan's point objects but its test points, numbered in list order, with the
+// angle in degrees and the plan's objective where the point has none.
+TEST_F(AntipanicoRTF, TablaDePuntosDeSeguridad) {
+  Objetivo()->iluminanciaPuntosSeguridad = 5.0;
+  if (!Plan()->puntosSeguridad) Plan()->puntosSeguridad = CreaListaPuntosSeguridad();
+  const double normal[3] = {0.0, 0.0, 1.0};
+  const struct {
+    int16_t tipo;
+    double x, y, calculada, orientacion;
+  } puntos[] = {{PUNTO_SEGURIDAD, 1.0, 2.0, 6.0, 0.0},
+                {PUNTO_PRUEBA, 3.0, 3.0, 1.0, 0.0},
+                {2, 4.5, 6.25, 4.994, 1.5707963267948966}};
+  for (const auto &d : puntos) {
+    PuntoSeguridad *p = CreaPuntoSeguridad(d.tipo, d.x, d.y, 1.2, normal);
+    p->iluminanciaCalculada = d.calculada;
+    p->orientacion = d.orientacion;
+    ListaAnnade(Plan()->puntosSeguridad, p);
+  }
+  const fs::path fichero = CarpetaPrueba() / "puntos.rtf";
+  {
+    InformeRTF informe(fichero);
+    ASSERT_EQ(informe.IniciaDocumento(), 0);
+    EXPECT_EQ(informe.EscribeTablaPuntosSeguridad(), 0);
+    ASSERT_EQ(informe.TerminaDocumento(), 0);
+  }
+  const std::string rtf = LeeFicheroPrueba(fichero);
+  const size_t uno = rtf.find(" 1\\cell");
+  ASSERT_NE(uno, std::string::npos) << rtf;
+  size_t desde = uno;
+  for (const char *t : {"1.00", "2.00", "1.20", "0.00", "5.00", "6.00 (H)", " 2\\cell", "4.50", "6.25",
+                        "1.20", "90.00", "5.00", "\\cf3 4.99 (H) \\cf1"}) {
+    const size_t en = rtf.find(t, desde);
+    EXPECT_NE(en, std::string::npos) << t;
+    if (en != std::string::npos) desde = en;
+  }
+  EXPECT_EQ(rtf.find(" 3\\cell"), std::string::npos) << "the test point has no row";
+}
+
+} // namespace

@@ -1,0 +1,161 @@
+// The project's RTF report with the stand-in catalogue program as a process of its own: the
+// broken-down budget handed to it when it is recent enough, the report's own product list when
+// it is not, and the technical sheets asked of it.
+#include "comun/entorno_pruebas.h"
+#include "comun/herramientas_prueba.h"
+#include "comun/proyecto_prueba.h"
+#include "core/carpetas_configuracion.h"
+#include "core/gestor_fich_config.h"
+#include "core/gestor_proyectos.h"
+#include "core/ini_programa.h"
+#include "core/lista.h"
+#include "core/opciones_informe.h"
+#include "core/proyecto.h"
+#include "core/servicios_gestor_proyectos.h"
+#include "database/configuracion_catalogo.h"
+#include "database/enlace_catalogo.h"
+#include "database/mensajes_catalogo.h"
+#include "platform/bus_mensajes.h"
+#include "platform/caja_mensaje.h"
+#include "platform/dialogos_fichero.h"
+#include "rtf/exporta_informe_rtf.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ExportaCatalogoRTF : public ProyectoPrueba {
+protected:
+  void SetUp() override {
+    programa_ = CarpetaBinarios() / "orbel-catalogo";
+    ASSERT_TRUE(fs::exists(programa_)) << programa_;
+    PonNombreFicheroPrograma("orbel");
+    ASSERT_EQ(CreaCarpetaUsuario(), 0);
+    CalculaCarpetaCompartida();
+    fs::create_directories(ObtenCarpetaCompartida());
+    CreaInisPrograma();
+    RegistraMensajesCatalogo();
+    TiemposEnlaceCatalogo t;
+    t.msTrasVentana = 0;
+    t.msCorto = 5000;
+    t.msEsperaCambio = 2000;
+    PonTiemposEnlaceCatalogo(t);
+    diario_ = CarpetaPrueba() / "diario.txt";
+    setenv("ORBEL_CATALOGO_DIARIO", diario_.c_str(), 1);
+    // The hidden message window of this program, as the catalogue program finds it.
+    ventana_ = std::make_unique<ExtremoBus>("VentanaQorve", "VentanaMensajes",
+                                            [](uint32_t, const MensajeBus &) { return int64_t{0}; });
+    ASSERT_TRUE(ventana_->EstaRegistrado());
+    ProyectoPrueba::SetUp();
+    ObtenProyecto()->nombre = "Hospital";
+    ServiciosGestorProyectos s = ObtenServiciosGestorProyectos();
+    s.copiaBaseDatosDesdeDirTrabajo = [] { return 0; };
+    s.copiaBaseDatosADirTrabajo = [] { return 0; };
+    PonServiciosGestorProyectos(std::move(s));
+    fs::create_directories(ObtenDirTrabajo());
+    rtf_ = CarpetaPrueba() / "informe.rtf";
+    FuncionesExportaInformeRTF f;
+    f.muestraOpciones = [this](int32_t) { return GuardaOpcionesInforme(opciones_); };
+    PonFuncionesExportaInformeRTF(std::move(f));
+    PonGanchoDialogo([this](const DialogoMostrado &) {
+      RespuestaDialogo r;
+      r.aceptado = true;
+      r.ruta = rtf_.string();
+      return r;
+    });
+  }
+
+  // Ends the catalogue programs the commands started.
+  static void CierraCatalogos() {
+    for (const VentanaBus &v : ListaVentanasBus())
+      if (v.pid != getpid()) {
+        PideCierreVentanaBus(v);
+        kill(static_cast<pid_t>(v.pid), SIGKILL);
+        waitpid(static_cast<pid_t>(v.pid), nullptr, 0);
+      }
+  }
+  void TearDown() override {
+    CierraCatalogos();
+    ventana_.reset();
+    PonFuncionesExportaInformeRTF({});
+    PonGanchoDialogo(nullptr);
+    unsetenv("ORBEL_CATALOGO_DIARIO");
+    unsetenv("ORBEL_CATALOGO_VERSION");
+  }
+
+  // The stand-in of that program version installed and linked as the working catalogue.
+  void Catalogo(const char *version) {
+    setenv("ORBEL_CATALOGO_VERSION", version, 1);
+    ASSERT_TRUE(ObtenIniCatalogos()->EscribeValor("QORVE", "CATALOGOS", "EUR_710"));
+    ASSERT_TRUE(ObtenIniCatalogos()->EscribeValor("QORVE_EUR_710", "PROGCATALOGO", programa_.c_str()));
+    for (GestorFichConfig *ini : {ObtenIniUsuario(), ObtenIniCatalogos()})
+      ASSERT_TRUE(ini->EscribeValor("QORVE_EUR_710", "VERSION_EXE", version));
+    Lista *lista = ObtenListaCatalogos();
+    DatosCatalogo *d = BuscaCatalogoEnLista(lista, "EUR_710");
+    ASSERT_NE(d, nullptr);
+    ListaBorraElemento(lista, d);
+    ListaDestruye(lista);
+    IniciaEnlaceCatalogo(d->catalogo, d->programa.c_str(), d->dirFotometrias.c_str(),
+                         d->dirPictogramas.c_str(), d->versionPrograma);
+    LiberaDatosCatalogo(d);
+    fs::remove(diario_);
+  }
+
+  // The names of the requests the catalogue program received, in order.
+  std::vector<std::string> Peticiones() const {
+    std::vector<std::string> r;
+    std::istringstream lineas(LeeFicheroPrueba(diario_));
+    for (std::string l; std::getline(lineas, l);) r.push_back(l.substr(0, l.find('|')));
+    return r;
+  }
+  bool HayCaja(const std::string &texto) const {
+    for (const CajaMensajeMostrada &c : ObtenCajasMostradas())
+      if (c.texto == texto) return true;
+    return false;
+  }
+
+  fs::path programa_, diario_, rtf_;
+  std::unique_ptr<ExtremoBus> ventana_;
+  OpcionesInforme opciones_{};
+};
+
+// A recent catalogue program writes the budget: the document ends after the cover without the
+// report's own list or an outcome message (the catalogue link completes it); a 7.02 program is
+// too old, and the report writes its own list, its logos page and tells the outcome.
+TEST_F(ExportaCatalogoRTF, PresupuestoDesglosadoSegunLaVersion) {
+  const struct {
+    const char *version;
+    bool presupuesto; // the budget was asked of the catalogue program
+  } casos[] = {{"7.10", true}, {"7.02", false}};
+  for (int p : {0, 11, 43, 12}) opciones_.opcion[p] = 1;
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.version);
+    CierraCatalogos();
+    ASSERT_NO_FATAL_FAILURE(Catalogo(c.version));
+    LimpiaCajasMostradas();
+    fs::remove(rtf_);
+    EXPECT_EQ(ExportaInformeProyectoRTF(), EXPORTA_RTF_HECHO);
+    ASSERT_TRUE(fs::exists(rtf_));
+    EXPECT_NE(LeeFicheroPrueba(rtf_).find("Hospital"), std::string::npos);
+    const std::string exito = "El documento:\n\n\" " + rtf_.string() + " \"\n\nse ha creado correctamente";
+    EXPECT_EQ(HayCaja(exito), !c.presupuesto);
+    const std::vector<std::string> p = Peticiones();
+    const bool pedido = std::find(p.begin(), p.end(), "Orbel_ExportaPresupuesto") != p.end();
+    EXPECT_EQ(pedido, c.presupuesto) << LeeFicheroPrueba(diario_);
+    if (c.presupuesto) {
+      ASSERT_FALSE(p.empty());
+      EXPECT_EQ(p.back(), "Orbel_ExportaFichaRTF"); // the sheets come after the budget
+    }
+  }
+}
+
+} // namespace
