@@ -324,7 +324,8 @@ bool Trazador::RecorreLineaSaltando(int32_t x1, int32_t y1, int32_t x2, int32_t 
 
 namespace {
 
-// One line of SonVisiblesDesde: the step j along its longer axis is the next pixel to read.
+// One line of SonVisiblesDesde: the step j along its longer axis is the next pixel to read; its
+// answer goes to its place in the batch.
 struct Carril {
   double m;
   int32_t x1, y1, paso, j, pasos;
@@ -380,15 +381,15 @@ void Trazador::SonVisiblesDesde(const POINT *origenes, size_t n, int32_t x2, int
         continue;
       }
       const double m = static_cast<double>(y2 - y1) / static_cast<double>(x2 - x1);
-      const auto salida = static_cast<uint32_t>(i);
+      const auto salida = static_cast<uint32_t>(i - inicio);
       if (std::fabs(m) <= 1.0)
         horizontales[nh++] = {m, x1, y1, x2 > x1 ? 1 : -1, 0, std::abs(x2 - x1), salida};
       else
         verticales[nv++] = {m, x1, y1, y2 > y1 ? 1 : -1, 0, std::abs(y2 - y1), salida};
     }
     while (nh + nv > 0) {
-      nh = AvanzaCarriles<true>(horizontales, nh, d, ancho, visibles);
-      nv = AvanzaCarriles<false>(verticales, nv, d, ancho, visibles);
+      nh = AvanzaCarriles<true>(horizontales, nh, d, ancho, visibles + inicio);
+      nv = AvanzaCarriles<false>(verticales, nv, d, ancho, visibles + inicio);
     }
   }
 }
