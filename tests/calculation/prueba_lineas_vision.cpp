@@ -48,6 +48,28 @@ int32_t DistanciaMedida(const Trazador &t, int32_t x, int32_t y) {
   return mejor;
 }
 
+// Every line from the origins to each target, asked one at a time and side by side, against the
+// walk that reads every pixel: the answers that differ, and how many lines are visible or not.
+struct Comparacion {
+  int32_t distintas = 0, distintasJuntas = 0, visibles = 0, tapadas = 0;
+};
+Comparacion ComparaConPasoAPaso(const Trazador &t, const std::vector<POINT> &origenes,
+                                const std::vector<POINT> &destinos) {
+  Comparacion c;
+  std::vector<uint8_t> juntas(origenes.size());
+  for (const POINT &d : destinos) {
+    t.SonVisiblesDesde(origenes.data(), origenes.size(), d.x, d.y, juntas.data());
+    for (size_t i = 0; i < origenes.size(); ++i) {
+      const POINT &o = origenes[i];
+      const bool esperada = t.EsVisibleEntrePixelesPasoAPaso(o.x, o.y, d.x, d.y);
+      c.distintas += t.EsVisibleEntrePixeles(o.x, o.y, d.x, d.y) == esperada ? 0 : 1;
+      c.distintasJuntas += (juntas[i] != 0) == esperada ? 0 : 1;
+      (esperada ? c.visibles : c.tapadas) += 1;
+    }
+  }
+  return c;
+}
+
 struct CasoRaster {
   int32_t ancho, alto;
   double bloqueados;
@@ -93,23 +115,12 @@ TEST_F(LineasVision, CadaParDePixelesRespondeComoElRecorridoPixelAPixel) {
     std::vector<POINT> pixeles;
     for (int32_t y = -1; y <= c.alto; ++y)
       for (int32_t x = -1; x <= c.ancho; ++x) pixeles.push_back({x, y});
-    std::vector<uint8_t> juntas(pixeles.size());
-    int32_t distintas = 0, distintasJuntas = 0, visibles = 0, tapadas = 0;
-    for (const POINT &destino : pixeles) {
-      t->SonVisiblesDesde(pixeles.data(), pixeles.size(), destino.x, destino.y, juntas.data());
-      for (size_t i = 0; i < pixeles.size(); ++i) {
-        const POINT &origen = pixeles[i];
-        const bool esperada = t->EsVisibleEntrePixelesPasoAPaso(origen.x, origen.y, destino.x, destino.y);
-        distintas += t->EsVisibleEntrePixeles(origen.x, origen.y, destino.x, destino.y) == esperada ? 0 : 1;
-        distintasJuntas += (juntas[i] != 0) == esperada ? 0 : 1;
-        (esperada ? visibles : tapadas) += 1;
-      }
-    }
-    EXPECT_EQ(distintas, 0);
-    EXPECT_EQ(distintasJuntas, 0);
+    const Comparacion r = ComparaConPasoAPaso(*t, pixeles, pixeles);
+    EXPECT_EQ(r.distintas, 0);
+    EXPECT_EQ(r.distintasJuntas, 0);
     // Both answers are met many times, so the comparison says something.
-    EXPECT_GT(visibles, 1000);
-    EXPECT_GT(tapadas, 1000);
+    EXPECT_GT(r.visibles, 1000);
+    EXPECT_GT(r.tapadas, 1000);
   }
 }
 
@@ -141,24 +152,14 @@ TEST_F(LineasVision, EnUnPlanoConParedesEnTodosLosAngulosLasLineasRespondenComoP
   origenes[0] = {300, 400};
   origenes[1] = {310, 400};
   origenes[2] = {300, 410};
-  std::vector<uint8_t> juntas(origenes.size());
-  int32_t distintas = 0, distintasJuntas = 0, visibles = 0, tapadas = 0;
-  for (int i = 0; i < 400; ++i) {
-    POINT destino{columna(azar), fila(azar)};
-    if (i == 0) destino = {300, 400};
-    t.SonVisiblesDesde(origenes.data(), origenes.size(), destino.x, destino.y, juntas.data());
-    for (size_t k = 0; k < origenes.size(); ++k) {
-      const POINT &o = origenes[k];
-      const bool esperada = t.EsVisibleEntrePixelesPasoAPaso(o.x, o.y, destino.x, destino.y);
-      distintas += t.EsVisibleEntrePixeles(o.x, o.y, destino.x, destino.y) == esperada ? 0 : 1;
-      distintasJuntas += (juntas[k] != 0) == esperada ? 0 : 1;
-      (esperada ? visibles : tapadas) += 1;
-    }
-  }
-  EXPECT_EQ(distintas, 0);
-  EXPECT_EQ(distintasJuntas, 0);
-  EXPECT_GT(visibles, 2000);
-  EXPECT_GT(tapadas, 2000);
+  std::vector<POINT> destinos(400);
+  for (POINT &p : destinos) p = {columna(azar), fila(azar)};
+  destinos[0] = {300, 400};
+  const Comparacion c = ComparaConPasoAPaso(t, origenes, destinos);
+  EXPECT_EQ(c.distintas, 0);
+  EXPECT_EQ(c.distintasJuntas, 0);
+  EXPECT_GT(c.visibles, 2000);
+  EXPECT_GT(c.tapadas, 2000);
 }
 
 TEST_F(LineasVision, TrasPintarDeNuevoLasLineasLeenElRasterNuevo) {
