@@ -35,6 +35,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -167,6 +168,55 @@ void CalculoRejillasTrasPintar(benchmark::State &state) {
   Libera();
 }
 BENCHMARK(CalculoRejillasTrasPintar)->Arg(1)->Arg(0)->ArgName("sombras")->Unit(benchmark::kMillisecond);
+
+// The calculation's sight lines alone: from the 60 luminaires to the pixel of every node of the
+// first grid, read pixel by pixel (0), in jumps over the distance map one line at a time (1), and
+// side by side per node as the calculation walks them (2). The distance map is built inside the
+// timing, once per raster. Counter: lines per second, and the visible ones (equal in all three).
+void LineasVision(benchmark::State &state) {
+  if (!PreparaPlano()) state.SkipWithError("MURCIELAGO.NRL not found in DATOS/FOTO");
+  const int64_t modo = state.range(0);
+  const RejillaCalculo *g = ObtenRejillaCalculo(1);
+  std::unique_ptr<TrazadorCalculo> trazador;
+  std::vector<POINT> origenes, destinos;
+  {
+    TrazadorCalculo t;
+    for (const ProductoColocado *p : Elementos<const ProductoColocado>(ObtenPlanoActual()->productos))
+      origenes.push_back({t.Obten()->PasaXPlanoAPixel(p->x), t.Obten()->PasaYPlanoAPixel(p->y)});
+    for (int32_t i = 0; i < g->columnas * g->filas; ++i)
+      destinos.push_back(
+          {t.Obten()->PasaXPlanoAPixel(ObtenXNodo(g, i)), t.Obten()->PasaYPlanoAPixel(ObtenYNodo(g, i))});
+  }
+  std::vector<uint8_t> visibles(origenes.size());
+  int64_t vistas = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    trazador.reset();
+    trazador = std::make_unique<TrazadorCalculo>();
+    vistas = 0;
+    state.ResumeTiming();
+    const Trazador *t = trazador->Obten();
+    for (const POINT &d : destinos) {
+      if (modo == 2) {
+        t->SonVisiblesDesde(origenes.data(), origenes.size(), d.x, d.y, visibles.data());
+        for (uint8_t v : visibles) vistas += v;
+      } else {
+        for (const POINT &o : origenes)
+          vistas += (modo == 0 ? t->EsVisibleEntrePixelesPasoAPaso(o.x, o.y, d.x, d.y)
+                               : t->EsVisibleEntrePixeles(o.x, o.y, d.x, d.y))
+                        ? 1
+                        : 0;
+      }
+    }
+  }
+  state.counters["visibles"] = static_cast<double>(vistas);
+  state.counters["lineas/s"] = benchmark::Counter(static_cast<double>(origenes.size() * destinos.size()) *
+                                                      static_cast<double>(state.iterations()),
+                                                  benchmark::Counter::kIsRate);
+  trazador.reset();
+  Libera();
+}
+BENCHMARK(LineasVision)->Arg(0)->Arg(1)->Arg(2)->ArgName("modo")->Unit(benchmark::kMillisecond);
 
 // Painting the plan into a 600 × 800 raster, what a calculation adds when no window holds one.
 void TrazadorDelPlano(benchmark::State &state) {

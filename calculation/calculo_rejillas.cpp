@@ -22,8 +22,10 @@
 #include "platform/formato.h"
 
 #include <cmath>
+#include <cstdint>
 #include <new>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -51,21 +53,45 @@ void ReiniciaResultados(RejillaCalculo *g) {
   g->celdasCalculadas = g->celdasObjetivo = 0;
 }
 
-std::vector<LuminariaCalculo> PreparaLuminarias(const Trazador *trazador) {
+// The luminaires of a calculation, and the sight lines of one node from those that emit and
+// cast shadows (their pixels, in the luminaires' order, and the answers for the current node).
+struct LuminariasNodo {
   std::vector<LuminariaCalculo> luminarias;
+  std::vector<POINT> origenes;
+  std::vector<uint8_t> visibles;
+
+  // After any change to the luminaires' flags.
+  void PreparaLineas() {
+    origenes.clear();
+    for (const LuminariaCalculo &l : luminarias)
+      if (l.emite && !l.sinSombras) origenes.push_back({l.pixelX, l.pixelY});
+    visibles.assign(origenes.size(), 0);
+  }
+};
+
+LuminariasNodo PreparaLuminarias(const Trazador *trazador) {
+  LuminariasNodo nodo;
   Lista *productos = ObtenPlanoActual()->productos;
   for (ProductoColocado *p : Elementos<ProductoColocado>(productos)) {
-    if (EsProductoCalculable(p)) luminarias.push_back(PreparaLuminariaCalculo(p, trazador));
+    if (EsProductoCalculable(p)) nodo.luminarias.push_back(PreparaLuminariaCalculo(p, trazador));
   }
-  return luminarias;
+  nodo.PreparaLineas();
+  return nodo;
 }
 
-void SumaLuminarias(const std::vector<LuminariaCalculo> &luminarias, const Trazador *trazador, double x,
-                    double y, double z0, const double *alturas, int32_t n, double *e) {
-  const int32_t columna = trazador ? trazador->PasaXPlanoAPixel(x) : 0;
-  const int32_t fila = trazador ? trazador->PasaYPlanoAPixel(y) : 0;
-  for (const LuminariaCalculo &l : luminarias)
-    SumaContribucionNodoEnPixel(l, trazador, columna, fila, x, y, z0, alturas, n, e);
+// Every luminaire's light at the node, added in the luminaires' order; the node's sight lines
+// are walked together first (none visible without a tracer).
+void SumaLuminarias(LuminariasNodo &nodo, const Trazador *trazador, double x, double y, double z0,
+                    const double *alturas, int32_t n, double *e) {
+  if (trazador && !nodo.origenes.empty())
+    trazador->SonVisiblesDesde(nodo.origenes.data(), nodo.origenes.size(), trazador->PasaXPlanoAPixel(x),
+                               trazador->PasaYPlanoAPixel(y), nodo.visibles.data());
+  size_t linea = 0;
+  for (const LuminariaCalculo &l : nodo.luminarias) {
+    if (!l.emite) continue;
+    if (!l.sinSombras && !(nodo.visibles[linea++] != 0 && trazador)) continue;
+    SumaContribucionNodoVisible(l, x, y, z0, alturas, n, e);
+  }
 }
 
 } // namespace
@@ -112,7 +138,8 @@ std::vector<double> CalculaIluminanciaNodo(double x, double y, double z0) {
   double alturas[2] = {0.0, 0.0};
   for (int32_t k = 0; k < n; ++k)
     if (const RejillaCalculo *g = ObtenRejillaCalculo(k + 1)) alturas[k] = g->alturaPlano;
-  SumaLuminarias(PreparaLuminarias(trazador.Obten()), trazador.Obten(), x, y, z0, alturas, n, e.data());
+  LuminariasNodo luminarias = PreparaLuminarias(trazador.Obten());
+  SumaLuminarias(luminarias, trazador.Obten(), x, y, z0, alturas, n, e.data());
   const double lux = LuxObjetivo();
   for (int32_t k = 0; k < n; ++k)
     if (RejillaCalculo *g = ObtenRejillaCalculo(k + 1)) AcumulaEstadistica(g, e[static_cast<size_t>(k)], lux);
@@ -140,8 +167,9 @@ int32_t CalculaRejillasCon(const Trazador *trazador, BombaCalculo *bomba, bool c
 
   int32_t estado = CALCULO_HECHO;
   try {
-    std::vector<LuminariaCalculo> luminarias = PreparaLuminarias(trazador);
-    for (LuminariaCalculo &l : luminarias) l.sinSombras = !conSombras;
+    LuminariasNodo luminarias = PreparaLuminarias(trazador);
+    for (LuminariaCalculo &l : luminarias.luminarias) l.sinSombras = !conSombras;
+    luminarias.PreparaLineas();
     const double alturas[2] = {rejillas[0]->alturaPlano, n == 2 ? rejillas[1]->alturaPlano : 0.0};
     const double alturaPeana = ObtenPlanoActual()->alturaPeana;
     const double lux = LuxObjetivo();

@@ -221,6 +221,12 @@ void SumaContribucionNodoEnPixel(const LuminariaCalculo &l, const Trazador *traz
   if (!l.emite) return;
   if (!l.sinSombras && (!trazador || !trazador->EsVisibleEntrePixeles(l.pixelX, l.pixelY, columna, fila)))
     return;
+  SumaContribucionNodoVisible(l, x, y, z0, alturas, n, e);
+}
+
+void SumaContribucionNodoVisible(const LuminariaCalculo &l, double x, double y, double z0,
+                                 const double *alturas, int32_t n, double *e) {
+  if (!l.emite) return;
   const double ddx = x - l.sx, ddy = y - l.sy;
   const double d2 = ddx * ddx + ddy * ddy;
   const double d = std::sqrt(d2);

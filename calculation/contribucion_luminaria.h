@@ -77,6 +77,9 @@ void SumaContribucionNodo(const LuminariaCalculo &l, const Trazador *trazador, d
 void SumaContribucionNodoEnPixel(const LuminariaCalculo &l, const Trazador *trazador, int32_t columna,
                                  int32_t fila, double x, double y, double z0, const double *alturas,
                                  int32_t n, double *e);
+// The same for a node whose line of sight the caller has found free (or does not test).
+void SumaContribucionNodoVisible(const LuminariaCalculo &l, double x, double y, double z0,
+                                 const double *alturas, int32_t n, double *e);
 // Illuminance (lux) at a point on a plane of the given normal.
 double ContribucionPunto(const LuminariaCalculo &l, const Trazador *trazador, double x, double y, double z,
                          const double normal[3]);

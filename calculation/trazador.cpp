@@ -29,6 +29,60 @@ namespace {
 
 int32_t Redondea(double v) { return static_cast<int32_t>(RedondeaEntero(v)); }
 
+// The row of a mostly horizontal line at a column, and the column of a mostly vertical one at a
+// row (m the line's slope): one expression for every walk, so that all meet the same pixels.
+// Either stays between the ends' coordinates and moves by at most one per step along the line,
+// since |m| <= 1 in the first and |1/m| < 1 in the second.
+int32_t FilaEnColumna(double m, int32_t x, int32_t x1, int32_t y1) {
+  return static_cast<int32_t>(m * (x - x1) + y1);
+}
+int32_t ColumnaEnFila(double m, int32_t y, int32_t y1, int32_t x1) {
+  return static_cast<int32_t>((y - y1) / m + x1);
+}
+
+// The chessboard distance to the nearest pixel that is not walkable, capped (a cap below the true
+// distance only shortens the jumps): one pass from the top left over the neighbours already met,
+// one from the bottom right over the others.
+void CalculaDistancias(const Trazador::Suelo *suelos, int32_t ancho, int32_t alto, uint8_t *d) {
+  constexpr int32_t tope = Trazador::DistanciaMaximaMapa;
+  const auto w = static_cast<size_t>(ancho);
+  for (int32_t y = 0; y < alto; ++y) {
+    const size_t fila = static_cast<size_t>(y) * w;
+    for (int32_t x = 0; x < ancho; ++x) {
+      const size_t i = fila + static_cast<size_t>(x);
+      if (suelos[i] == Trazador::Suelo::Otro) {
+        d[i] = 0;
+        continue;
+      }
+      int32_t v = tope;
+      if (x > 0 && d[i - 1] + 1 < v) v = d[i - 1] + 1;
+      if (y > 0) {
+        const size_t j = i - w;
+        if (d[j] + 1 < v) v = d[j] + 1;
+        if (x > 0 && d[j - 1] + 1 < v) v = d[j - 1] + 1;
+        if (x + 1 < ancho && d[j + 1] + 1 < v) v = d[j + 1] + 1;
+      }
+      d[i] = static_cast<uint8_t>(v);
+    }
+  }
+  for (int32_t y = alto - 1; y >= 0; --y) {
+    const size_t fila = static_cast<size_t>(y) * w;
+    for (int32_t x = ancho - 1; x >= 0; --x) {
+      const size_t i = fila + static_cast<size_t>(x);
+      int32_t v = d[i];
+      if (v == 0) continue;
+      if (x + 1 < ancho && d[i + 1] + 1 < v) v = d[i + 1] + 1;
+      if (y + 1 < alto) {
+        const size_t j = i + w;
+        if (d[j] + 1 < v) v = d[j] + 1;
+        if (x > 0 && d[j - 1] + 1 < v) v = d[j - 1] + 1;
+        if (x + 1 < ancho && d[j + 1] + 1 < v) v = d[j + 1] + 1;
+      }
+      d[i] = static_cast<uint8_t>(v);
+    }
+  }
+}
+
 } // namespace
 
 Trazador::Trazador(Plano *plano, const ContextoDispositivo *dc, int32_t ancho, int32_t alto)
@@ -90,6 +144,7 @@ double Trazador::PasaYPixelAPlano(int32_t fila) const { return arriba_ - (fila -
 
 void Trazador::ActualizaMemoria() {
   suelos_.clear();
+  distancias_.clear();
   if (!dib_) return;
   const MapaBits &mapa = dib_->ObtenMapaBits();
   suelos_.assign(static_cast<size_t>(ancho_) * static_cast<size_t>(alto_), Suelo::Otro);
@@ -188,14 +243,14 @@ bool Trazador::RecorreLinea(int32_t x1, int32_t y1, int32_t x2, int32_t y2, F vi
   if (std::fabs(m) <= 1.0) {
     const int32_t paso = x2 > x1 ? 1 : -1;
     for (int32_t x = x1; x != x2; x += paso) {
-      const auto y = static_cast<int32_t>(m * (x - x1) + y1);
+      const int32_t y = FilaEnColumna(m, x, x1, y1);
       if (!transitable(x, y)) return false;
       visita(x, y);
     }
   } else {
     const int32_t paso = y2 > y1 ? 1 : -1;
     for (int32_t y = y1; y != y2; y += paso) {
-      const auto x = static_cast<int32_t>((y - y1) / m + x1);
+      const int32_t x = ColumnaEnFila(m, y, y1, x1);
       if (!transitable(x, y)) return false;
       visita(x, y);
     }
@@ -203,12 +258,157 @@ bool Trazador::RecorreLinea(int32_t x1, int32_t y1, int32_t x2, int32_t y2, F vi
   return true;
 }
 
+const uint8_t *Trazador::ObtenMapaDistancias() const {
+  if (suelos_.empty()) return nullptr;
+  if (distancias_.empty()) {
+    try {
+      distancias_.resize(suelos_.size());
+    } catch (const std::bad_alloc &) {
+      distancias_.clear();
+      return nullptr;
+    }
+    CalculaDistancias(suelos_.data(), ancho_, alto_, distancias_.data());
+  }
+  return distancias_.data();
+}
+
+uint8_t Trazador::ObtenDistanciaBloqueo(int32_t columna, int32_t fila) const {
+  if (static_cast<uint32_t>(columna) >= static_cast<uint32_t>(ancho_) ||
+      static_cast<uint32_t>(fila) >= static_cast<uint32_t>(alto_))
+    return 0;
+  const uint8_t *d = ObtenMapaDistancias();
+  return d ? d[static_cast<size_t>(fila) * static_cast<size_t>(ancho_) + static_cast<size_t>(columna)] : 0;
+}
+
+bool Trazador::RecorreLineaSaltando(int32_t x1, int32_t y1, int32_t x2, int32_t y2) const {
+  // From a pixel at distance d from the nearest blocked one, the next d - 1 pixels of the line lie
+  // within d - 1 columns and rows of it (one step along the line moves the other coordinate by
+  // at most one), so they are walkable: the walk reads the pixel d steps on. A blocked pixel of
+  // the line is never jumped over, and the first one read ends the walk as it ends RecorreLinea's.
+  const uint8_t *d = ObtenMapaDistancias();
+  const auto ancho = static_cast<size_t>(ancho_);
+  auto distancia = [&](int32_t x, int32_t y) {
+    return static_cast<int32_t>(d[static_cast<size_t>(y) * ancho + static_cast<size_t>(x)]);
+  };
+  if (x1 == x2) {
+    // Both ends included.
+    const int32_t pasos = std::abs(y2 - y1) + 1, paso = y2 >= y1 ? 1 : -1;
+    for (int32_t j = 0; j < pasos;) {
+      const int32_t salto = distancia(x1, y1 + paso * j);
+      if (salto == 0) return false;
+      j += salto;
+    }
+    return true;
+  }
+  // The end pixel excluded.
+  const double m = static_cast<double>(y2 - y1) / static_cast<double>(x2 - x1);
+  if (std::fabs(m) <= 1.0) {
+    const int32_t pasos = std::abs(x2 - x1), paso = x2 > x1 ? 1 : -1;
+    for (int32_t j = 0; j < pasos;) {
+      const int32_t x = x1 + paso * j;
+      const int32_t salto = distancia(x, FilaEnColumna(m, x, x1, y1));
+      if (salto == 0) return false;
+      j += salto;
+    }
+  } else {
+    const int32_t pasos = std::abs(y2 - y1), paso = y2 > y1 ? 1 : -1;
+    for (int32_t j = 0; j < pasos;) {
+      const int32_t y = y1 + paso * j;
+      const int32_t salto = distancia(ColumnaEnFila(m, y, y1, x1), y);
+      if (salto == 0) return false;
+      j += salto;
+    }
+  }
+  return true;
+}
+
+namespace {
+
+// One line of SonVisiblesDesde: the step j along its longer axis is the next pixel to read; its
+// answer goes to its place in the batch.
+struct Carril {
+  double m;
+  int32_t x1, y1, paso, j, pasos;
+  uint32_t salida;
+};
+
+// One jump of every line still walking; the lines that ended (blocked, or past their last pixel)
+// leave the list with their answer written.
+template <bool Horizontal>
+size_t AvanzaCarriles(Carril *carriles, size_t cuenta, const uint8_t *d, size_t ancho, uint8_t *visibles) {
+  size_t quedan = 0;
+  for (size_t a = 0; a < cuenta; ++a) {
+    Carril c = carriles[a];
+    int32_t x, y;
+    if constexpr (Horizontal) {
+      x = c.x1 + c.paso * c.j;
+      y = FilaEnColumna(c.m, x, c.x1, c.y1);
+    } else {
+      y = c.y1 + c.paso * c.j;
+      x = ColumnaEnFila(c.m, y, c.y1, c.x1);
+    }
+    const int32_t salto = d[static_cast<size_t>(y) * ancho + static_cast<size_t>(x)];
+    c.j += salto;
+    visibles[c.salida] = salto != 0 ? 1 : 0;
+    carriles[quedan] = c;
+    quedan += (salto != 0 && c.j < c.pasos) ? 1 : 0;
+  }
+  return quedan;
+}
+
+} // namespace
+
+void Trazador::SonVisiblesDesde(const POINT *origenes, size_t n, int32_t x2, int32_t y2,
+                                uint8_t *visibles) const {
+  if (!origenes || !visibles) return;
+  const uint8_t *d = ObtenMapaDistancias();
+  const auto ancho = static_cast<size_t>(ancho_);
+  auto enRaster = [&](int32_t x, int32_t y) {
+    return static_cast<uint32_t>(x) < static_cast<uint32_t>(ancho_) &&
+           static_cast<uint32_t>(y) < static_cast<uint32_t>(alto_);
+  };
+  const bool destinoDentro = d && enRaster(x2, y2);
+  constexpr size_t Tanda = 64;
+  Carril horizontales[Tanda], verticales[Tanda];
+  for (size_t inicio = 0; inicio < n; inicio += Tanda) {
+    const size_t fin = n - inicio > Tanda ? inicio + Tanda : n;
+    size_t nh = 0, nv = 0;
+    for (size_t i = inicio; i < fin; ++i) {
+      const int32_t x1 = origenes[i].x, y1 = origenes[i].y;
+      // Lines with an end off the raster, and vertical ones, are few: walked on their own.
+      if (!destinoDentro || !enRaster(x1, y1) || x1 == x2) {
+        visibles[i] = EsVisibleEntrePixeles(x1, y1, x2, y2) ? 1 : 0;
+        continue;
+      }
+      const double m = static_cast<double>(y2 - y1) / static_cast<double>(x2 - x1);
+      const auto salida = static_cast<uint32_t>(i - inicio);
+      if (std::fabs(m) <= 1.0)
+        horizontales[nh++] = {m, x1, y1, x2 > x1 ? 1 : -1, 0, std::abs(x2 - x1), salida};
+      else
+        verticales[nv++] = {m, x1, y1, y2 > y1 ? 1 : -1, 0, std::abs(y2 - y1), salida};
+    }
+    while (nh + nv > 0) {
+      nh = AvanzaCarriles<true>(horizontales, nh, d, ancho, visibles + inicio);
+      nv = AvanzaCarriles<false>(verticales, nv, d, ancho, visibles + inicio);
+    }
+  }
+}
+
 bool Trazador::EsVisibleDesde(double x0, double y0, double x1, double y1) const {
-  return RecorreLinea(PasaXPlanoAPixel(x0), PasaYPlanoAPixel(y0), PasaXPlanoAPixel(x1), PasaYPlanoAPixel(y1),
-                      [](int32_t, int32_t) {});
+  return EsVisibleEntrePixeles(PasaXPlanoAPixel(x0), PasaYPlanoAPixel(y0), PasaXPlanoAPixel(x1),
+                               PasaYPlanoAPixel(y1));
 }
 
 bool Trazador::EsVisibleEntrePixeles(int32_t x1, int32_t y1, int32_t x2, int32_t y2) const {
+  const bool dentro = static_cast<uint32_t>(x1) < static_cast<uint32_t>(ancho_) &&
+                      static_cast<uint32_t>(x2) < static_cast<uint32_t>(ancho_) &&
+                      static_cast<uint32_t>(y1) < static_cast<uint32_t>(alto_) &&
+                      static_cast<uint32_t>(y2) < static_cast<uint32_t>(alto_);
+  if (dentro && ObtenMapaDistancias()) return RecorreLineaSaltando(x1, y1, x2, y2);
+  return RecorreLinea(x1, y1, x2, y2, [](int32_t, int32_t) {});
+}
+
+bool Trazador::EsVisibleEntrePixelesPasoAPaso(int32_t x1, int32_t y1, int32_t x2, int32_t y2) const {
   return RecorreLinea(x1, y1, x2, y2, [](int32_t, int32_t) {});
 }
 

@@ -18,6 +18,7 @@
 #include "platform/colores.h"
 #include "platform/tipos_dibujo.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -71,7 +72,15 @@ public:
   int32_t EsProductoVisibleDesde(double x, double y, const ProductoColocado *producto) const;
   // The same test between two plan points, or two pixels (the start pixel included).
   bool EsVisibleDesde(double x0, double y0, double x1, double y1) const;
+  // With both ends on the raster the line is walked in jumps over the distance map (below); the
+  // pixels it jumps over are walkable by construction, so the answer is the pixel-by-pixel one.
   bool EsVisibleEntrePixeles(int32_t x1, int32_t y1, int32_t x2, int32_t y2) const;
+  // EsVisibleEntrePixeles from each of n origins to one target pixel, 1 (visible) or 0 in
+  // visibles[i]: the lines are walked side by side, one jump of each in turn, so that the
+  // processor overlaps their reads instead of waiting for each read in turn.
+  void SonVisiblesDesde(const POINT *origenes, size_t n, int32_t x2, int32_t y2, uint8_t *visibles) const;
+  // The same answer read at every pixel of the line, without the distance map.
+  bool EsVisibleEntrePixelesPasoAPaso(int32_t x1, int32_t y1, int32_t x2, int32_t y2) const;
   // 1 when the line from the start reaches the target over walkable pixels, else 0; the out point
   // receives the world position of the last walkable pixel met (the start itself when the start
   // pixel is not walkable). 0 and nothing written for a null point.
@@ -105,6 +114,14 @@ public:
   }
   bool EsTransitable(int32_t columna, int32_t fila) const { return ObtenSuelo(columna, fila) != Suelo::Otro; }
 
+  // The distance map: for every pixel, the chessboard distance (the larger of the column and row
+  // differences) to the nearest pixel that is not walkable, 0 on those, at most
+  // DistanciaMaximaMapa. Every pixel nearer than that to a pixel is walkable, which lets a sight
+  // line jump over them. Built from the raster's memory on the first use after each painting
+  // (a tracer serves one thread at a time); 0 off the raster or without memory.
+  static constexpr uint8_t DistanciaMaximaMapa = 255;
+  uint8_t ObtenDistanciaBloqueo(int32_t columna, int32_t fila) const;
+
   Plano *ObtenPlano() const { return plano_; }
   DIB *ObtenDIB() const { return dib_.get(); }
   int32_t Ancho() const { return ancho_; }
@@ -117,6 +134,10 @@ protected:
   // `visita` with each walkable pixel and stops at the first that is not. True when none blocked.
   template <typename F>
   bool RecorreLinea(int32_t x1, int32_t y1, int32_t x2, int32_t y2, F visita) const;
+  // RecorreLinea's answer for a line with both ends on the raster, jumping over the pixels the
+  // distance map shows walkable.
+  bool RecorreLineaSaltando(int32_t x1, int32_t y1, int32_t x2, int32_t y2) const;
+  const uint8_t *ObtenMapaDistancias() const;
 
   int32_t ancho_ = 0;
   int32_t alto_ = 0;
@@ -128,6 +149,8 @@ protected:
   Plano *plano_ = nullptr;
   std::unique_ptr<DIB> dib_;
   std::vector<Suelo> suelos_;
+  // Empty until a sight line asks for it after a painting.
+  mutable std::vector<uint8_t> distancias_;
   COLORREF area_ = 0, peana_ = 0, mascara_ = 0x00FFFFFF;
 };
 
