@@ -97,7 +97,16 @@ public:
   // landscape page, each with its index entry.
   virtual void ImprimeInformacionAdicional();
   virtual void ImprimeInformacionPlano() {}
-  virtual void ImprimePlanoSituacion() {}
+  // The situation plan: the plan picture with numbered products on a landscape page, then the
+  // luminaires, runs and independent marker lights with their numbers and positions, two columns
+  // to a page.
+  virtual void ImprimePlanoSituacion();
+  // The coordinate table headers at the rectangle's top (the rectangle's top moves below them:
+  // 23, 33 and 26 mm); `bordes` are nine column edges in millimetres from its left (-1 unused);
+  // the separator between the columns is drawn for the right column.
+  virtual void ImprimeCabeceraTablaLuminarias(RECT &rect, const int32_t *bordes, bool separador);
+  virtual void ImprimeCabeceraTablaBalizas(RECT &rect, const int32_t *bordes, bool separador);
+  virtual void ImprimeCabeceraTablaTramos(RECT &rect, const int32_t *bordes, bool separador);
   virtual void ImprimeTramasIsolux(int32_t /*bloque*/, bool /*sombreado*/, bool /*isolux*/) {}
   virtual void ImprimeVolumenAntipanico() {}
   virtual void ImprimeRecorridos(int32_t /*bloque*/) {}
