@@ -23,6 +23,7 @@
 #include <string>
 
 class ContextoDispositivo;
+class RejillaCalculo;
 class TrabajoImpresion;
 
 // A failure of the print job in the middle of a document.
@@ -107,7 +108,12 @@ public:
   virtual void ImprimeCabeceraTablaLuminarias(RECT &rect, const int32_t *bordes, bool separador);
   virtual void ImprimeCabeceraTablaBalizas(RECT &rect, const int32_t *bordes, bool separador);
   virtual void ImprimeCabeceraTablaTramos(RECT &rect, const int32_t *bordes, bool separador);
-  virtual void ImprimeTramasIsolux(int32_t /*bloque*/, bool /*sombreado*/, bool /*isolux*/) {}
+  // The anti-panic lighting page of measuring height 1 or 2: the plan with its shading and/or
+  // isolux curves, their legends and the results table; nothing with both flags off.
+  virtual void ImprimeTramasIsolux(int32_t bloque, bool sombreado, bool isolux);
+  // The table of the plan's objectives against the grid's results from the rectangle's top down
+  // (only left, top and right are used); a result that misses its objective is red.
+  virtual void ImprimeResultados(RejillaCalculo *rejilla, const RECT &rect);
   virtual void ImprimeVolumenAntipanico() {}
   virtual void ImprimeRecorridos(int32_t /*bloque*/) {}
   virtual void ImprimePuntosSeguridad() {}

@@ -1,7 +1,7 @@
 // The drivers on a plan that calculates: a 10 × 8 m room with one luminaire, saved in the working
 // folder as the project's only plan and current. The plan's sections follow the option words; the
-// pages of the later chapters are not printed yet, but their index entries are, so the index page
-// shows which sections a set of words gave.
+// index page shows which sections a set of words gave and on which page each starts (the
+// anti-panic lighting page takes page 1; the sections whose pages are not printed yet take none).
 #include "calculation/luminarias_prueba.h"
 #include "informe_prueba.h"
 
@@ -86,18 +86,18 @@ TEST_F(InformeCalculado, ApartadosDelPlanoSegunLasPalabras) {
   const std::string antipanico = TextoCadena(1503), recorridos = TextoCadena(1782), lista = TextoCadena(130);
   const struct {
     std::vector<int> palabras;
-    std::vector<std::string> entradas; // the plan's index entries, in order
+    std::vector<std::pair<std::string, int>> entradas; // the plan's index entries and pages, in order
     int avisos;
   } casos[] = {
       {{2, 37}, {}, 0},
-      {{2, 17, 7, 37}, {lista}, 0},
-      {{17, 7, 37}, {lista}, 0}, // the plan report's sections whatever the stored word 2
-      {{2, 24, 18, 3, 37}, {antipanico}, 0},
-      {{2, 24, 18, 4, 37, 17, 7}, {antipanico, lista}, 0},
-      {{2, 18, 3, 37, 17, 7}, {lista}, 0}, // without RESULTADOS no results section
-      {{2, 24, 19, 5, 37}, {recorridos}, 0},
+      {{2, 17, 7, 37}, {{lista, 1}}, 0},
+      {{17, 7, 37}, {{lista, 1}}, 0}, // the plan report's sections whatever the stored word 2
+      {{2, 24, 18, 3, 37}, {{antipanico, 1}}, 0},
+      {{2, 24, 18, 4, 37, 17, 7}, {{antipanico, 1}, {lista, 2}}, 0},
+      {{2, 18, 3, 37, 17, 7}, {{lista, 1}}, 0}, // without RESULTADOS no results section
+      {{2, 24, 19, 5, 37}, {{recorridos, 1}}, 0},
       {{2, 24, 19, 37}, {}, 0},
-      {{2, 24, 18, 3, 19, 5, 17, 7, 37}, {antipanico, recorridos, lista}, 0},
+      {{2, 24, 18, 3, 19, 5, 17, 7, 37}, {{antipanico, 1}, {recorridos, 2}, {lista, 2}}, 0},
       {{2, 24, 18, 6, 9, 37}, {}, 2}, // the two sections without pages: one beep each
   };
   for (const auto &c : casos) {
@@ -113,7 +113,7 @@ TEST_F(InformeCalculado, ApartadosDelPlanoSegunLasPalabras) {
     ASSERT_TRUE(fs::exists(pdf_));
     std::string esperado = "Índice página nº";
     if (!c.entradas.empty()) esperado += " Plano Planta baja";
-    for (const std::string &e : c.entradas) esperado += " " + e + " 1"; // no numbered page yet
+    for (const auto &[e, pagina] : c.entradas) esperado += " " + e + " " + std::to_string(pagina);
     std::string texto = TextoSeguidoPdf(pdf_);
     const size_t indice = texto.find("Índice");
     ASSERT_NE(indice, std::string::npos) << texto;
