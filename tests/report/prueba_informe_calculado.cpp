@@ -17,6 +17,11 @@
 #include "platform/caja_mensaje.h"
 #include "platform/dialogo_impresion.h"
 #include "report/imprime_informe.h"
+#include "calculation/enlace_paleta_resultados.h"
+#include "calculation/rejilla_calculo.h"
+#include "objectives_ui/estado_vista_resultados.h"
+#include "planeditor/form_trabajo.h"
+#include "planeditor/servicios_editor_plano.h"
 #include "shell/form_config_informe_2.h"
 
 #include <QCoreApplication>
@@ -145,6 +150,43 @@ TEST_F(InformeCalculado, CalculoInterrumpidoNoDaDocumento) {
     EXPECT_TRUE(std::any_of(cajas.begin(), cajas.end(),
                             [](const CajaMensajeMostrada &c) { return c.texto == TextoCadena(30); }));
   }
+}
+
+// The project report gives the work area back as it found it in results mode: the display mode
+// (the anti-panic page switches to shading), the measuring plane and the first block's cell size,
+// written into both blocks.
+TEST_F(InformeCalculado, InformeProyectoDevuelveModoPlanoYCelda) {
+  EXIGE_HERRAMIENTA_PDF("pdftotext");
+  PonGanchoCajaMensaje([](const CajaMensajeMostrada &c) {
+    return c.texto == TextoCadena(447) ? IDNO : BotonPorDefectoCaja(c.tipo);
+  });
+  QWidget panel;
+  panel.resize(800, 600);
+  auto *trabajo = new TFormTrabajo(&panel);
+  ConectaAreaTrabajo();
+  trabajo->ActivaModoResultados();
+  FuncionesPaletaResultados paleta;
+  paleta.calcula = [] { (void)CalculaPlanoActual(); }; // read back through the grids
+  paleta.ponModo = [](int32_t modo) { PonModoResultados(static_cast<int8_t>(modo)); };
+  PonFuncionesPaletaResultados(paleta);
+  PonModoResultados(1); // isolux
+  PonAlturaResultados(1);
+  PonTamCeldaCercano(ObtenRejillaCalculo(1), 1.0);
+  PonTamCeldaCercano(ObtenRejillaCalculo(2), 0.25);
+  const int32_t indice = ObtenRejillaCalculo(1)->indiceActual;
+  const double tam = ObtenRejillaCalculo(1)->tamCelda;
+  ASSERT_NE(ObtenRejillaCalculo(2)->tamCelda, tam);
+  Palabras({2, 24, 18, 3, 37});
+  EXPECT_EQ(ImprimeInformeProyecto(trabajo), INFORME_HECHO);
+  EXPECT_EQ(trabajo->ObtenModo(), 3);
+  EXPECT_EQ(ObtenModoResultados(), 1) << "isolux again after the shading page";
+  EXPECT_EQ(ObtenAlturaResultados(), 1u);
+  for (int32_t bloque : {1, 2}) {
+    EXPECT_EQ(ObtenRejillaCalculo(bloque)->indiceActual, indice) << bloque;
+    EXPECT_EQ(ObtenRejillaCalculo(bloque)->tamCelda, tam) << bloque;
+  }
+  PonFuncionesPaletaResultados({});
+  PonServiciosEditorPlano({});
 }
 
 } // namespace
