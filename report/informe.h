@@ -97,7 +97,9 @@ public:
   // The additional information chapter: the sections the report options switch on, two to a
   // landscape page, each with its index entry.
   virtual void ImprimeInformacionAdicional();
-  virtual void ImprimeInformacionPlano() {}
+  // The opening page of the current plan's chapter: its data at the bottom left, its name and the
+  // numbered sections that follow at the bottom right.
+  virtual void ImprimeInformacionPlano();
   // The situation plan: the plan picture with numbered products on a landscape page, then the
   // luminaires, runs and independent marker lights with their numbers and positions, two columns
   // to a page.
