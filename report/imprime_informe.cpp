@@ -331,6 +331,7 @@ int ImprimeApartadosPlanoCon(TFormTrabajo *trabajo, Informe &informe, const char
   if (Palabra(o, 24) && Palabra(o, 19) && Palabra(o, 5) &&
       CuentaRecintosTipo(plano->recintos, RECINTO_RECORRIDO) > 0) {
     ActivaModo(trabajo, 3);
+    PonModoDesdePaletaResultados(3); // the results window with the routes
     (void)indice.AnnadeEntrada(nombre, TextoCadena(1782), informe.ObtenNumPagina()); // always 0
     informe.ImprimeRecorridos(1);
   }
@@ -342,6 +343,7 @@ int ImprimeApartadosPlanoCon(TFormTrabajo *trabajo, Informe &informe, const char
   if (Palabra(o, 24) && Palabra(o, 19) && Palabra(o, 16) &&
       ListaObtenNumElementos(plano->puntosSeguridad) > 0) {
     ActivaModo(trabajo, 3);
+    PonModoDesdePaletaResultados(0); // the results window with its shading
     (void)indice.AnnadeEntrada(nombre, TextoCadena(1783), informe.ObtenNumPagina()); // always 0
     informe.ImprimePuntosSeguridad();
   }

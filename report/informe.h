@@ -117,8 +117,20 @@ public:
   // (only left, top and right are used); a result that misses its objective is red.
   virtual void ImprimeResultados(RejillaCalculo *rejilla, const RECT &rect);
   virtual void ImprimeVolumenAntipanico() {}
-  virtual void ImprimeRecorridos(int32_t /*bloque*/) {}
-  virtual void ImprimePuntosSeguridad() {}
+  // The evacuation routes' chapter for measuring height 1 or 2: the plan picture of its numbered
+  // routes, then two routes to a page with their profile and results table; nothing without routes.
+  virtual void ImprimeRecorridos(int32_t bloque);
+  // One route's results table in the box (its top-left corner at x1, y1), against the plan's
+  // objectives; releases the small font.
+  void ImprimeTablaRecorrido(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t recorrido,
+                             RejillaCalculo *rejilla);
+  // The point objects' chapter: the plan picture of the safety points and electrical panels with
+  // their legend, then the table of the points with their objective and result, two halves to a
+  // page; nothing for a plan without point objects.
+  virtual void ImprimePuntosSeguridad();
+  // The table's three header rows at the half's top (its top moves 23 mm down); `columnas` holds
+  // the start and end of the seven columns in millimetres from the half's left edge.
+  void ImprimeCabeceraTablaPuntos(RECT &rect, const int32_t *columnas, bool derecha);
   // The signage coverage page of the current plan for the category, with its coverage table.
   virtual void ImprimeCoberturaSennalizacion(const char *categoria);
   // The coverage table in the rectangle: the viewing distance rule, and the routes, exits or

@@ -1,7 +1,9 @@
 // The drivers on a plan that calculates: a 10 × 8 m room with one luminaire, saved in the working
 // folder as the project's only plan and current. The plan's sections follow the option words; the
-// index page shows which sections a set of words gave and on which page each starts (the
-// anti-panic lighting page takes page 1; the sections whose pages are not printed yet take none).
+// index page shows which sections a set of words gave and on which page each starts (the plan
+// information page opens a chapter that has sections, the anti-panic lighting page takes one page,
+// the route chapter its picture page and one page for the fixture's route; the sections whose
+// pages are not printed yet take none).
 #include "calculation/luminarias_prueba.h"
 #include "informe_prueba.h"
 
@@ -95,14 +97,14 @@ TEST_F(InformeCalculado, ApartadosDelPlanoSegunLasPalabras) {
     int avisos;
   } casos[] = {
       {{2, 37}, {}, 0},
-      {{2, 17, 7, 37}, {{lista, 1}}, 0},
-      {{17, 7, 37}, {{lista, 1}}, 0}, // the plan report's sections whatever the stored word 2
-      {{2, 24, 18, 3, 37}, {{antipanico, 1}}, 0},
-      {{2, 24, 18, 4, 37, 17, 7}, {{antipanico, 1}, {lista, 2}}, 0},
-      {{2, 18, 3, 37, 17, 7}, {{lista, 1}}, 0}, // without RESULTADOS no results section
-      {{2, 24, 19, 5, 37}, {{recorridos, 1}}, 0},
+      {{2, 17, 7, 37}, {{lista, 2}}, 0},
+      {{17, 7, 37}, {{lista, 2}}, 0}, // the plan report's sections whatever the stored word 2
+      {{2, 24, 18, 3, 37}, {{antipanico, 2}}, 0},
+      {{2, 24, 18, 4, 37, 17, 7}, {{antipanico, 2}, {lista, 3}}, 0},
+      {{2, 18, 3, 37, 17, 7}, {{lista, 2}}, 0}, // without RESULTADOS no results section
+      {{2, 24, 19, 5, 37}, {{recorridos, 2}}, 0},
       {{2, 24, 19, 37}, {}, 0},
-      {{2, 24, 18, 3, 19, 5, 17, 7, 37}, {{antipanico, 1}, {recorridos, 2}, {lista, 2}}, 0},
+      {{2, 24, 18, 3, 19, 5, 17, 7, 37}, {{antipanico, 2}, {recorridos, 3}, {lista, 5}}, 0},
       {{2, 24, 18, 6, 9, 37}, {}, 2}, // the two sections without pages: one beep each
   };
   for (const auto &c : casos) {
