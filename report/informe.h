@@ -116,7 +116,9 @@ public:
   // The table of the plan's objectives against the grid's results from the rectangle's top down
   // (only left, top and right are used); a result that misses its objective is red.
   virtual void ImprimeResultados(RejillaCalculo *rejilla, const RECT &rect);
-  virtual void ImprimeVolumenAntipanico() {}
+  // The anti-panic volume page of a plan calculated on two planes: the covered surface of the less
+  // covered plane, the uniformity and the lumens per square metre against the plan's objectives.
+  virtual void ImprimeVolumenAntipanico();
   // The evacuation routes' chapter for measuring height 1 or 2: the plan picture of its numbered
   // routes, then two routes to a page with their profile and results table; nothing without routes.
   virtual void ImprimeRecorridos(int32_t bloque);
