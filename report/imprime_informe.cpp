@@ -27,6 +27,7 @@
 #include "database/configuracion_catalogo.h"
 #include "database/enlace_catalogo.h"
 #include "database/modulo_datos_oledb.h"
+#include "objectives_ui/estado_vista_resultados.h"
 #include "planeditor/form_trabajo.h"
 #include "planeditor/form_ven_edicion.h"
 #include "platform/caja_mensaje.h"
@@ -184,13 +185,43 @@ struct EstadoAreaTrabajo {
   std::string fichero;
   int32_t modo = 1;
   bool rejillasValidas = false;
+  // Results mode only: the display mode, the measuring plane shown and the first work block's
+  // cell size (index and metres).
+  int32_t modoResultados = 0;
+  uint32_t alturaResultados = 1;
+  int32_t indiceCelda = -1;
+  double tamCelda = -1.0;
 };
+
+EstadoAreaTrabajo GuardaEstadoAreaTrabajo(const TFormTrabajo *trabajo) {
+  EstadoAreaTrabajo estado;
+  if (const Plano *p = ObtenPlanoActual()) estado.fichero = p->nombreFichero;
+  estado.modo = trabajo ? trabajo->ObtenModo() : 1;
+  if (estado.modo != 3) return estado;
+  estado.rejillasValidas = SonRejillasValidas();
+  estado.modoResultados = ObtenModoResultados();
+  estado.alturaResultados = ObtenAlturaResultados();
+  if (const RejillaCalculo *r = ObtenRejillaCalculo(1)) {
+    estado.indiceCelda = r->indiceActual;
+    estado.tamCelda = r->tamCelda;
+  }
+  return estado;
+}
 
 void RestauraAreaTrabajo(TFormTrabajo *trabajo, const EstadoAreaTrabajo &estado) {
   if (CambiaPlanoActual(estado.fichero.empty() ? nullptr : estado.fichero.c_str()) == 0) {
     ActivaModo(trabajo, estado.modo);
-    // The calculation shows its own messages; the user's view is back either way.
-    if (estado.modo == 3 && estado.rejillasValidas && !SonRejillasValidas()) CalculaParaInforme();
+    if (estado.modo == 3) {
+      PonAlturaResultados(estado.alturaResultados);
+      for (int32_t bloque : {1, 2})
+        if (RejillaCalculo *r = ObtenRejillaCalculo(bloque)) {
+          r->indiceActual = estado.indiceCelda;
+          r->tamCelda = estado.tamCelda;
+        }
+      // The calculation shows its own messages; the user's view is back either way.
+      if (estado.rejillasValidas && !SonRejillasValidas()) CalculaParaInforme();
+      PonModoDesdePaletaResultados(estado.modoResultados);
+    }
     if (trabajo && trabajo->ObtenPaletaActiva()) trabajo->ObtenPaletaActiva()->Actualiza();
   } else {
     // An empty new plan: the user's plan could not be read back.
@@ -283,6 +314,7 @@ int ImprimeApartadosPlanoCon(TFormTrabajo *trabajo, Informe &informe, const char
   const bool dosAlturas = ObtenNumAlturasCalculo() == 2;
   if (Palabra(o, 24) && Palabra(o, 18) && (Palabra(o, 3) || Palabra(o, 4))) {
     ActivaModo(trabajo, 3);
+    PonModoDesdePaletaResultados(0); // the results window with its shading
     (void)indice.AnnadeEntrada(nombre, TextoCadena(1503), informe.ObtenNumPagina()); // always 0
     informe.ImprimeTramasIsolux(1, Palabra(o, 3), Palabra(o, 4));
     if (dosAlturas) informe.ImprimeTramasIsolux(2, Palabra(o, 3), Palabra(o, 4));
@@ -299,6 +331,7 @@ int ImprimeApartadosPlanoCon(TFormTrabajo *trabajo, Informe &informe, const char
   if (Palabra(o, 24) && Palabra(o, 19) && Palabra(o, 5) &&
       CuentaRecintosTipo(plano->recintos, RECINTO_RECORRIDO) > 0) {
     ActivaModo(trabajo, 3);
+    PonModoDesdePaletaResultados(3); // the results window with the routes
     (void)indice.AnnadeEntrada(nombre, TextoCadena(1782), informe.ObtenNumPagina()); // always 0
     informe.ImprimeRecorridos(1);
   }
@@ -310,6 +343,7 @@ int ImprimeApartadosPlanoCon(TFormTrabajo *trabajo, Informe &informe, const char
   if (Palabra(o, 24) && Palabra(o, 19) && Palabra(o, 16) &&
       ListaObtenNumElementos(plano->puntosSeguridad) > 0) {
     ActivaModo(trabajo, 3);
+    PonModoDesdePaletaResultados(0); // the results window with its shading
     (void)indice.AnnadeEntrada(nombre, TextoCadena(1783), informe.ObtenNumPagina()); // always 0
     informe.ImprimePuntosSeguridad();
   }
@@ -412,10 +446,7 @@ int ImprimeInformeProyectoSinProteger(TFormTrabajo *trabajo) {
   }
 
   // 6. The state to restore.
-  EstadoAreaTrabajo estado;
-  if (const Plano *p = ObtenPlanoActual()) estado.fichero = p->nombreFichero;
-  estado.modo = trabajo ? trabajo->ObtenModo() : 1;
-  estado.rejillasValidas = estado.modo == 3 && SonRejillasValidas();
+  const EstadoAreaTrabajo estado = GuardaEstadoAreaTrabajo(trabajo);
 
   // 7. References of other catalogues.
   if (HayReferenciasDeOtroCatalogo(ObtenNombreCatalogoTrabajo()) &&

@@ -23,6 +23,7 @@
 #include <string>
 
 class ContextoDispositivo;
+class RejillaCalculo;
 class TrabajoImpresion;
 
 // A failure of the print job in the middle of a document.
@@ -96,12 +97,42 @@ public:
   // The additional information chapter: the sections the report options switch on, two to a
   // landscape page, each with its index entry.
   virtual void ImprimeInformacionAdicional();
-  virtual void ImprimeInformacionPlano() {}
-  virtual void ImprimePlanoSituacion() {}
-  virtual void ImprimeTramasIsolux(int32_t /*bloque*/, bool /*sombreado*/, bool /*isolux*/) {}
-  virtual void ImprimeVolumenAntipanico() {}
-  virtual void ImprimeRecorridos(int32_t /*bloque*/) {}
-  virtual void ImprimePuntosSeguridad() {}
+  // The opening page of the current plan's chapter: its data at the bottom left, its name and the
+  // numbered sections that follow at the bottom right.
+  virtual void ImprimeInformacionPlano();
+  // The situation plan: the plan picture with numbered products on a landscape page, then the
+  // luminaires, runs and independent marker lights with their numbers and positions, two columns
+  // to a page.
+  virtual void ImprimePlanoSituacion();
+  // The coordinate table headers at the rectangle's top (the rectangle's top moves below them:
+  // 23, 33 and 26 mm); `bordes` are nine column edges in millimetres from its left (-1 unused);
+  // the separator between the columns is drawn for the right column.
+  virtual void ImprimeCabeceraTablaLuminarias(RECT &rect, const int32_t *bordes, bool separador);
+  virtual void ImprimeCabeceraTablaBalizas(RECT &rect, const int32_t *bordes, bool separador);
+  virtual void ImprimeCabeceraTablaTramos(RECT &rect, const int32_t *bordes, bool separador);
+  // The anti-panic lighting page of measuring height 1 or 2: the plan with its shading and/or
+  // isolux curves, their legends and the results table; nothing with both flags off.
+  virtual void ImprimeTramasIsolux(int32_t bloque, bool sombreado, bool isolux);
+  // The table of the plan's objectives against the grid's results from the rectangle's top down
+  // (only left, top and right are used); a result that misses its objective is red.
+  virtual void ImprimeResultados(RejillaCalculo *rejilla, const RECT &rect);
+  // The anti-panic volume page of a plan calculated on two planes: the covered surface of the less
+  // covered plane, the uniformity and the lumens per square metre against the plan's objectives.
+  virtual void ImprimeVolumenAntipanico();
+  // The evacuation routes' chapter for measuring height 1 or 2: the plan picture of its numbered
+  // routes, then two routes to a page with their profile and results table; nothing without routes.
+  virtual void ImprimeRecorridos(int32_t bloque);
+  // One route's results table in the box (its top-left corner at x1, y1), against the plan's
+  // objectives; releases the small font.
+  void ImprimeTablaRecorrido(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t recorrido,
+                             RejillaCalculo *rejilla);
+  // The point objects' chapter: the plan picture of the safety points and electrical panels with
+  // their legend, then the table of the points with their objective and result, two halves to a
+  // page; nothing for a plan without point objects.
+  virtual void ImprimePuntosSeguridad();
+  // The table's three header rows at the half's top (its top moves 23 mm down); `columnas` holds
+  // the start and end of the seven columns in millimetres from the half's left edge.
+  void ImprimeCabeceraTablaPuntos(RECT &rect, const int32_t *columnas, bool derecha);
   // The signage coverage page of the current plan for the category, with its coverage table.
   virtual void ImprimeCoberturaSennalizacion(const char *categoria);
   // The coverage table in the rectangle: the viewing distance rule, and the routes, exits or

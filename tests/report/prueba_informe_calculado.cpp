@@ -1,7 +1,9 @@
 // The drivers on a plan that calculates: a 10 × 8 m room with one luminaire, saved in the working
 // folder as the project's only plan and current. The plan's sections follow the option words; the
-// pages of the later chapters are not printed yet, but their index entries are, so the index page
-// shows which sections a set of words gave.
+// index page shows which sections a set of words gave and on which page each starts (the plan
+// information page opens a chapter that has sections, the anti-panic lighting page takes one page,
+// the route chapter its picture page and one page for the fixture's route; the sections whose
+// pages are not printed yet take none).
 #include "calculation/luminarias_prueba.h"
 #include "informe_prueba.h"
 
@@ -17,6 +19,11 @@
 #include "platform/caja_mensaje.h"
 #include "platform/dialogo_impresion.h"
 #include "report/imprime_informe.h"
+#include "calculation/enlace_paleta_resultados.h"
+#include "calculation/rejilla_calculo.h"
+#include "objectives_ui/estado_vista_resultados.h"
+#include "planeditor/form_trabajo.h"
+#include "planeditor/servicios_editor_plano.h"
 #include "shell/form_config_informe_2.h"
 
 #include <QCoreApplication>
@@ -86,18 +93,18 @@ TEST_F(InformeCalculado, ApartadosDelPlanoSegunLasPalabras) {
   const std::string antipanico = TextoCadena(1503), recorridos = TextoCadena(1782), lista = TextoCadena(130);
   const struct {
     std::vector<int> palabras;
-    std::vector<std::string> entradas; // the plan's index entries, in order
+    std::vector<std::pair<std::string, int>> entradas; // the plan's index entries and pages, in order
     int avisos;
   } casos[] = {
       {{2, 37}, {}, 0},
-      {{2, 17, 7, 37}, {lista}, 0},
-      {{17, 7, 37}, {lista}, 0}, // the plan report's sections whatever the stored word 2
-      {{2, 24, 18, 3, 37}, {antipanico}, 0},
-      {{2, 24, 18, 4, 37, 17, 7}, {antipanico, lista}, 0},
-      {{2, 18, 3, 37, 17, 7}, {lista}, 0}, // without RESULTADOS no results section
-      {{2, 24, 19, 5, 37}, {recorridos}, 0},
+      {{2, 17, 7, 37}, {{lista, 2}}, 0},
+      {{17, 7, 37}, {{lista, 2}}, 0}, // the plan report's sections whatever the stored word 2
+      {{2, 24, 18, 3, 37}, {{antipanico, 2}}, 0},
+      {{2, 24, 18, 4, 37, 17, 7}, {{antipanico, 2}, {lista, 3}}, 0},
+      {{2, 18, 3, 37, 17, 7}, {{lista, 2}}, 0}, // without RESULTADOS no results section
+      {{2, 24, 19, 5, 37}, {{recorridos, 2}}, 0},
       {{2, 24, 19, 37}, {}, 0},
-      {{2, 24, 18, 3, 19, 5, 17, 7, 37}, {antipanico, recorridos, lista}, 0},
+      {{2, 24, 18, 3, 19, 5, 17, 7, 37}, {{antipanico, 2}, {recorridos, 3}, {lista, 5}}, 0},
       {{2, 24, 18, 6, 9, 37}, {}, 2}, // the two sections without pages: one beep each
   };
   for (const auto &c : casos) {
@@ -113,7 +120,7 @@ TEST_F(InformeCalculado, ApartadosDelPlanoSegunLasPalabras) {
     ASSERT_TRUE(fs::exists(pdf_));
     std::string esperado = "Índice página nº";
     if (!c.entradas.empty()) esperado += " Plano Planta baja";
-    for (const std::string &e : c.entradas) esperado += " " + e + " 1"; // no numbered page yet
+    for (const auto &[e, pagina] : c.entradas) esperado += " " + e + " " + std::to_string(pagina);
     std::string texto = TextoSeguidoPdf(pdf_);
     const size_t indice = texto.find("Índice");
     ASSERT_NE(indice, std::string::npos) << texto;
@@ -145,6 +152,43 @@ TEST_F(InformeCalculado, CalculoInterrumpidoNoDaDocumento) {
     EXPECT_TRUE(std::any_of(cajas.begin(), cajas.end(),
                             [](const CajaMensajeMostrada &c) { return c.texto == TextoCadena(30); }));
   }
+}
+
+// The project report gives the work area back as it found it in results mode: the display mode
+// (the anti-panic page switches to shading), the measuring plane and the first block's cell size,
+// written into both blocks.
+TEST_F(InformeCalculado, InformeProyectoDevuelveModoPlanoYCelda) {
+  EXIGE_HERRAMIENTA_PDF("pdftotext");
+  PonGanchoCajaMensaje([](const CajaMensajeMostrada &c) {
+    return c.texto == TextoCadena(447) ? IDNO : BotonPorDefectoCaja(c.tipo);
+  });
+  QWidget panel;
+  panel.resize(800, 600);
+  auto *trabajo = new TFormTrabajo(&panel);
+  ConectaAreaTrabajo();
+  trabajo->ActivaModoResultados();
+  FuncionesPaletaResultados paleta;
+  paleta.calcula = [] { (void)CalculaPlanoActual(); }; // read back through the grids
+  paleta.ponModo = [](int32_t modo) { PonModoResultados(static_cast<int8_t>(modo)); };
+  PonFuncionesPaletaResultados(paleta);
+  PonModoResultados(1); // isolux
+  PonAlturaResultados(1);
+  PonTamCeldaCercano(ObtenRejillaCalculo(1), 1.0);
+  PonTamCeldaCercano(ObtenRejillaCalculo(2), 0.25);
+  const int32_t indice = ObtenRejillaCalculo(1)->indiceActual;
+  const double tam = ObtenRejillaCalculo(1)->tamCelda;
+  ASSERT_NE(ObtenRejillaCalculo(2)->tamCelda, tam);
+  Palabras({2, 24, 18, 3, 37});
+  EXPECT_EQ(ImprimeInformeProyecto(trabajo), INFORME_HECHO);
+  EXPECT_EQ(trabajo->ObtenModo(), 3);
+  EXPECT_EQ(ObtenModoResultados(), 1) << "isolux again after the shading page";
+  EXPECT_EQ(ObtenAlturaResultados(), 1u);
+  for (int32_t bloque : {1, 2}) {
+    EXPECT_EQ(ObtenRejillaCalculo(bloque)->indiceActual, indice) << bloque;
+    EXPECT_EQ(ObtenRejillaCalculo(bloque)->tamCelda, tam) << bloque;
+  }
+  PonFuncionesPaletaResultados({});
+  PonServiciosEditorPlano({});
 }
 
 } // namespace

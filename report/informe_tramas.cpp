@@ -1,0 +1,147 @@
+// The anti-panic lighting page of one measuring height (the plan with its shading and/or isolux
+// curves fitted to the landscape frame, the keys to them, and the table of the plan's objectives
+// against that height's results) and the results table itself, in which a result that misses its
+// objective is written in red.
+#include "report/informe.h"
+
+#include "calculation/rejilla_calculo.h"
+#include "core/comprobar_valores.h"
+#include "core/escritor_texto.h"
+#include "core/gestor_proyectos.h"
+#include "core/objetivo_iluminacion.h"
+#include "core/plano.h"
+#include "core/proyecto.h"
+#include "core/redondeo.h"
+#include "core/tabla_cadenas.h"
+#include "platform/contexto_dispositivo.h"
+#include "platform/formato.h"
+#include "platform/mapa_bits.h"
+#include "report/informe_dibujos.h"
+#include "rtf/gestion_dibujos.h"
+#include "rtf/leyendas_informe.h"
+
+#include <string>
+
+namespace {
+constexpr COLORREF kNegro = 0x02000000;
+constexpr COLORREF kRojo = 0x020000FF;
+} // namespace
+
+void Informe::ImprimeTramasIsolux(int32_t bloque, bool sombreado, bool isolux) {
+  if (!sombreado && !isolux) return;
+  RejillaCalculo *rejilla = ObtenRejillaCalculo(bloque);
+  Plano *plano = ObtenPlanoActual();
+  if (!plano) return;
+  ContextoDispositivo &dc = Dc();
+  TipoFuente titulo("Arial", -50, 0);
+  CambiaOrientacion('H');
+  FuentePequenna()->Selecciona(&dc);
+  EmpiezaPagina();
+  const Proyecto *proyecto = ObtenProyecto();
+  ImprimeCabeceraPlano(proyecto ? proyecto->nombre.c_str() : "", plano->nombre.c_str(), TomaNumPagina());
+  const int32_t L = CuerpoIzquierda(), T = CuerpoArriba(), R = CuerpoDerecha(), B = CuerpoAbajo();
+  titulo.Selecciona(&dc);
+  ImprimeTituloPagina(TextoCadena(1806), R - 730, T + 150, R, T, 5.0, NumeroApartado(TextoCadena(1717)));
+  titulo.Restaura();
+
+  const double altura = rejilla ? rejilla->alturaPlano : 0.0;
+  {
+    TipoFuente subtitulo("Arial", -40, 0);
+    subtitulo.PonSubrayado(1);
+    subtitulo.Selecciona(&dc);
+    const int cadena = sombreado && isolux ? 1733 : sombreado ? 1731 : 1732;
+    (void)EscribeTextoAlineado(dc, L + 50, T - 140, FormateaC(TextoCadena(cadena), altura).c_str(), R - 50,
+                               0); // one line
+    subtitulo.Restaura();
+  }
+
+  const RECT F{L + 30, T - 150, R - 30, B + 450};
+  {
+    const double marco[4] = {static_cast<double>(F.left), static_cast<double>(F.top),
+                             static_cast<double>(F.right), static_cast<double>(F.bottom)};
+    SIZE tamanno{};
+    double angulo = 0.0;
+    CalculaTamannoImagenPlano(marco, plano, &tamanno, &angulo, kLadoImagenPlano);
+    std::unique_ptr<MapaBits> imagen =
+        CreaBitmapResultados(tamanno.cx, tamanno.cy, rejilla, sombreado, isolux);
+    if (imagen && angulo != 0.0) imagen = GiraBitmap(imagen.get(), angulo);
+    (void)DibujaBitmapProporcional(dc, imagen.get(), F.left, F.top, F.right,
+                                   F.bottom); // the rectangle the picture took is not needed
+  }
+
+  const int32_t x1 = L + 50, x2 = L + 850;
+  int32_t y = F.bottom - 50;
+  FuentePequenna()->Selecciona(&dc);
+  (void)EscribeTextoAlineado(dc, x1, y, TextoCadena(361), x2, 0); // a short word
+  int32_t siguiente = y - 30;
+  if (sombreado) {
+    DibujaLeyenda(dc, RECT{x1, y - 30, x2, y - 180}, false);
+    siguiente = y - 180;
+  }
+  if (isolux) DibujaLeyendaIsolux(dc, RECT{x1, siguiente - 30, x2, siguiente - 180}, plano, false);
+
+  if (rejilla) ImprimeResultados(rejilla, RECT{R - 1100, F.bottom, R - 50, B + 50});
+  AcabaPagina();
+}
+
+void Informe::ImprimeResultados(RejillaCalculo *rejilla, const RECT &r) {
+  if (!rejilla) return;
+  ContextoDispositivo &dc = Dc();
+  const int32_t u = UnidadesMm();
+  const ObjetivoIluminacion *objetivo = ObtenObjetivoPlanoActual();
+  const ResultadosCalculo &res = rejilla->resultados;
+  const auto X = [&](int mm) { return r.left + mm * u; };
+  const auto escribe = [&](int desde, int hasta, const std::string &t, int32_t y) {
+    (void)EscribeTextoAlineado(dc, X(desde), y, t.c_str(), X(hasta), 0); // cells hold one line
+  };
+  // A number in its colour, then the unit after it in the colour there was.
+  const auto resultado = [&](const std::string &numero, const char *unidad, bool rojo, int32_t y) {
+    const COLORREF anterior = dc.PonColorTexto(rojo ? kRojo : kNegro);
+    escribe(75, 105, numero, y);
+    dc.PonColorTexto(anterior);
+    (void)EscribeTextoAlineado(dc, X(75) + ObtenAnchoTexto(dc, numero.c_str()), y, unidad, X(105), 0);
+  };
+  FuentePequenna()->Selecciona(&dc);
+  FuentePequenna()->PonPeso(700);
+  int32_t y = r.top - 50;
+  escribe(40, 70, TextoCadena(364), y);
+  escribe(75, 105, TextoCadena(365), y);
+  y -= 3 * u;
+  dc.MueveA(r.left, y);
+  dc.LineaA(r.right, y);
+  FuentePequenna()->PonPeso(400);
+
+  if (objetivo && !EsIgual(objetivo->uniformidadPlano, -1.0)) {
+    y -= 5 * u;
+    escribe(0, 30, TextoCadena(368), y);
+    escribe(40, 70,
+            objetivo->uniformidadPlano < 0 ? "----" : FormateaC("%.2lf mx/mn.", objetivo->uniformidadPlano),
+            y);
+    const bool rojo =
+        RedondeaMultiplo(objetivo->uniformidadPlano, 0.01) < RedondeaMultiplo(res.uniformidad, 0.01);
+    resultado(FormateaC("%.2lf", res.uniformidad), " mx/mn", rojo, y);
+  }
+  if (objetivo && !EsIgual(objetivo->iluminanciaPlano, -1.0)) {
+    y -= 5 * u;
+    escribe(0, 30, TextoCadena(371), y);
+    escribe(40, 70,
+            objetivo->iluminanciaPlano < 0 ? "----" : FormateaC(TextoCadena(390), objetivo->iluminanciaPlano),
+            y);
+    const double superficie = CalculaSuperficieRejilla(rejilla);
+    const double cubierta = CalculaSuperficieCumpleObjetivo(rejilla);
+    const double porcentaje = superficie > 0.0 ? 100.0 * cubierta / superficie : 0.0;
+    escribe(75, 105, FormateaC("%.1lf %% %s %.1lf m²", porcentaje, TextoCadena(389), superficie), y);
+  }
+  if (objetivo && !EsIgual(objetivo->lumenesM2, -1.0)) {
+    y -= 5 * u;
+    escribe(0, 30, TextoCadena(369), y);
+    escribe(40, 70, objetivo->lumenesM2 < 0 ? "----" : FormateaC("%.2lf lm/m²", objetivo->lumenesM2), y);
+    const bool rojo =
+        RedondeaMultiplo(objetivo->lumenesM2, 0.01) > RedondeaMultiplo(res.lumenesPorMetroCuadrado, 0.01);
+    resultado(FormateaC("%.2lf", res.lumenesPorMetroCuadrado), " lm/m²", rojo, y);
+  }
+  y -= 5 * u;
+  escribe(0, 30, TextoCadena(370), y);
+  escribe(40, 70, "----", y);
+  escribe(75, 105, FormateaC("%.2lf lx", res.media), y);
+}

@@ -1,0 +1,171 @@
+// The anti-panic lighting page of a calculated plan, read back from the PDF (subtitle by the flags,
+// the picture inside its frame, the legends the flags ask for, the results table), and the results
+// table's verdicts on the rounding cases.
+#include "calculation/luminarias_prueba.h"
+#include "informe_prueba.h"
+
+#include "calculation/calculo_rejillas.h"
+#include "calculation/enlace_interfaz_calculo.h"
+#include "calculation/iluminancia_puntos.h"
+#include "calculation/rejilla_calculo.h"
+#include "core/objetivo_iluminacion.h"
+#include "core/proyecto.h"
+#include "dxf/enlace_interfaz_dxf.h"
+#include "planeditor/form_trabajo.h"
+#include "planeditor/servicios_editor_plano.h"
+#include "platform/caja_mensaje.h"
+#include "platform/trabajo_impresion.h"
+#include "report/informe.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace {
+
+class TramasInforme : public LuminariasPrueba {
+protected:
+  void SetUp() override {
+    LuminariasPrueba::SetUp();
+    PonGanchoCajaMensaje([](const CajaMensajeMostrada &c) { return BotonPorDefectoCaja(c.tipo); });
+    Referencia("ISO", "ISOTROPA.NRL", 500.0);
+    plano_prueba::AnnadeRectangulo(RECINTO_AREA, 0, 0, 12, 6);
+    Coloca("ISO", 3, 3, 2.8);
+    Coloca("ISO", 9, 3, 2.8);
+    Plan()->nombre = "Planta baja";
+    ObtenProyecto()->nombre = "Hospital comarcal";
+    Objetivo()->iluminanciaPlano = 0.5;
+    Plan()->vistaIzquierda = -0.6, Plan()->vistaArriba = 6.3, Plan()->vistaDerecha = 12.6,
+    Plan()->vistaAbajo = -0.3;
+    panel = std::make_unique<QWidget>();
+    panel->resize(800, 600);
+    trabajo = new TFormTrabajo(panel.get());
+    panel->show();
+    ConectaAreaTrabajo();
+    ASSERT_EQ(PreparaCalculoPlano(), 0);
+    PonTamCeldaCercano(ObtenRejillaCalculo(1), 0.25);
+    ASSERT_EQ(CalculaPlanoActual(), 0);
+    trabajo->ActivaModoResultados();
+    pdf_ = CarpetaPrueba() / "tramas.pdf";
+  }
+  void TearDown() override {
+    panel.reset();
+    PonServiciosEditorPlano({});
+    PonFuncionesInterfazCalculo({});
+    PonFuncionesInterfazDXF({});
+    LuminariasPrueba::TearDown();
+  }
+  std::vector<PalabraPdf> Imprime(const std::function<void(Informe &)> &f) {
+    TrabajoImpresion t;
+    t.PonFicheroSalida(pdf_);
+    EXPECT_TRUE(t.IniciaDocumento("Tramas"));
+    {
+      Informe informe(t);
+      f(informe);
+    }
+    EXPECT_TRUE(t.TerminaDocumento());
+    return LeePalabrasPdf(pdf_);
+  }
+
+  std::unique_ptr<QWidget> panel;
+  TFormTrabajo *trabajo = nullptr;
+  std::filesystem::path pdf_;
+};
+
+// One page per call whatever the flags, none with both off; the subtitle names what is drawn;
+// the illuminance legend with the shading, the isolux legend with the curves.
+TEST_F(TramasInforme, PaginaSegunLosIndicadores) {
+  EXIGE_HERRAMIENTA_PDF("pdftotext");
+  EXIGE_HERRAMIENTA_PDF("pdftoppm");
+  struct Caso {
+    bool sombreado, isolux;
+    const char *subtitulo;
+    bool escala, curvas;
+  };
+  for (const Caso &c : {Caso{true, false, "Tramas a 0.00 m.", true, false},
+                        Caso{false, true, "Isolux a 0.00 m.", false, true},
+                        Caso{true, true, "Tramas e isolux a 0.00 m.", true, true}}) {
+    SCOPED_TRACE(c.subtitulo);
+    int paginas = -1;
+    (void)Imprime([&](Informe &i) {
+      i.ImprimeTramasIsolux(1, c.sombreado, c.isolux);
+      paginas = i.ObtenNumPagina() - 1;
+    });
+    EXPECT_EQ(paginas, 1);
+    const std::string t = TextoSeguidoPdf(pdf_);
+    EXPECT_NE(t.find(c.subtitulo), std::string::npos) << t;
+    EXPECT_NE(t.find("Iluminación antipánico"), std::string::npos);
+    EXPECT_NE(t.find("Leyenda:"), std::string::npos);
+    EXPECT_EQ(t.find("0.50 1.0 3.0") != std::string::npos, c.escala) << "the illuminance scale's ticks";
+    EXPECT_EQ(t.find("0.5 1.0 2.0 5.0 10.0 20.0 lx.") != std::string::npos, c.curvas) << "the isolux legend";
+    EXPECT_NE(t.find("Iluminación media:"), std::string::npos) << "the results table";
+    // The picture fills the frame {L + 3 mm, T - 15 mm, R - 3 mm, B + 45 mm} from its top-left
+    // corner and stays inside it.
+    const PaginaGris g = LeePaginaPdf(pdf_, 1);
+    int dentro = 0, fuera = 0;
+    for (int y = 420; y < 1450; y += 4)
+      for (int x = 180; x < 2740; x += 4) dentro += g.pixeles[y * g.ancho + x] < 230;
+    for (int y = 1455; y < 1490; y += 2)
+      for (int x = 1100; x < 1600; x += 2) fuera += g.Oscuro(x, y);
+    EXPECT_GT(dentro, 100);
+    EXPECT_EQ(fuera, 0) << "nothing between the picture's frame and the legends";
+  }
+  int paginas = -1;
+  (void)Imprime([&](Informe &i) {
+    i.ImprimeTramasIsolux(1, false, false);
+    paginas = i.ObtenNumPagina() - 1;
+  });
+  EXPECT_EQ(paginas, 0);
+}
+
+// Verdicts compare the values rounded to 0.01: equal after rounding passes (black), a worse
+// rounded result is red; an objective below 0 that is set shows "----".
+TEST_F(TramasInforme, ResultadosRojoONegroAlRedondear) {
+  EXIGE_HERRAMIENTA_PDF("pdftotext");
+  EXIGE_HERRAMIENTA_PDF("pdftoppm");
+  struct Caso {
+    const char *nombre;
+    double uniObjetivo, uniResultado, lumObjetivo, lumResultado;
+    const char *uniTexto, *lumTexto;
+    char uniColor, lumColor;
+  };
+  RejillaCalculo *rejilla = ObtenRejillaCalculo(1);
+  for (const Caso &c : {Caso{"equal once rounded", 40.0, 40.004, 1.2, 1.196, "40.00", "1.20", 'k', 'k'},
+                        Caso{"worse once rounded", 40.0, 40.006, 1.2, 1.194, "40.01", "1.19", 'r', 'r'},
+                        Caso{"better", 40.0, 12.0, 1.2, 3.5, "12.00", "3.50", 'k', 'k'}}) {
+    SCOPED_TRACE(c.nombre);
+    Objetivo()->uniformidadPlano = c.uniObjetivo;
+    Objetivo()->lumenesM2 = c.lumObjetivo;
+    rejilla->resultados.uniformidad = c.uniResultado;
+    rejilla->resultados.lumenesPorMetroCuadrado = c.lumResultado;
+    const std::vector<PalabraPdf> w = Imprime([&](Informe &i) {
+      i.EmpiezaPagina();
+      i.ImprimeResultados(rejilla, RECT{200, -300, 1250, -700});
+      i.AcabaPagina();
+    });
+    const PalabraPdf *uni = BuscaPalabra(w, c.uniTexto);
+    const PalabraPdf *lum = BuscaPalabra(w, c.lumTexto);
+    ASSERT_TRUE(uni && lum);
+    EXPECT_EQ(ColorPalabra(pdf_, *uni), c.uniColor);
+    EXPECT_EQ(ColorPalabra(pdf_, *lum), c.lumColor);
+    EXPECT_EQ(ColorPalabra(pdf_, *BuscaPalabra(w, "mx/mn")), 'k') << "the unit keeps the colour before";
+    const std::string t = TextoSeguidoPdf(pdf_);
+    EXPECT_NE(t.find("Objetivos Resultados"), std::string::npos) << t;
+    EXPECT_NE(t.find("Superficie cubierta: con 0.50 lx. o más"), std::string::npos) << t;
+  }
+  // A set negative objective prints "----"; an unset one (-1) leaves its row out.
+  Objetivo()->uniformidadPlano = -2.0;
+  Objetivo()->lumenesM2 = -1.0;
+  (void)Imprime([&](Informe &i) {
+    i.EmpiezaPagina();
+    i.ImprimeResultados(rejilla, RECT{200, -300, 1250, -700});
+    i.AcabaPagina();
+  });
+  const std::string t = TextoSeguidoPdf(pdf_);
+  EXPECT_NE(t.find("Uniformidad: ----"), std::string::npos) << t;
+  EXPECT_EQ(t.find("Lúmenes"), std::string::npos) << t;
+}
+
+} // namespace
