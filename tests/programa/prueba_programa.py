@@ -314,15 +314,27 @@ def foto(nombre):
         subprocess.run(["import", "-window", "root", os.path.join(carpeta, nombre + ".png")], capture_output=True)
 
 
-def espera_nueva_ventana(proceso, nombre, conocidas):
-    fin = time.time() + ESPERA
+def espera_nueva_ventana(proceso, nombre, conocidas, espera=ESPERA):
+    fin = time.time() + espera
     while time.time() < fin:
         comprueba(proceso.poll() is None, f"the program ended ({proceso.returncode}) before showing '{nombre}'")
         for v in ventanas(proceso.pid, nombre):
             if v not in conocidas:
                 return v
         time.sleep(0.2)
-    raise Fallo(f"no new window '{nombre}' within {ESPERA} s")
+    raise Fallo(f"no new window '{nombre}' within {espera} s")
+
+
+def clic_abre(proceso, ventana, x, y, nombre, conocidas):
+    """A click that opens a window; on a loaded machine the first click may reach a window that is
+    not ready for it yet, so it is repeated while nothing has come up."""
+    for intento in range(4):
+        clic(ventana, x, y)
+        try:
+            return espera_nueva_ventana(proceso, nombre, conocidas, ESPERA / 4)
+        except Fallo:
+            if intento == 3:
+                raise
 
 
 def espera_fichero(ruta, proceso):
@@ -349,8 +361,7 @@ def proyecto_con_dos_planos(e):
         time.sleep(1)
         conocidas = set(ventanas(p.pid))
         # No plan yet: the PLANO tab asks to create one; Enter answers Yes, the plan dialog follows.
-        clic(principal, 459, 49)
-        caja = espera_nueva_ventana(p, "Gestor de Proyectos", conocidas)
+        caja = clic_abre(p, principal, 459, 49, "Gestor de Proyectos", conocidas)
         pulsa(caja, "Return")
         dialogo = espera_nueva_ventana(p, "Creando plano nuevo", conocidas)
         foto("1-dialogo-plano")
@@ -442,8 +453,7 @@ def dos_luminarias_colocadas(e):
         principal = espera_ventana(p, "Orbel v")
         time.sleep(1)
         conocidas = set(ventanas(p.pid))
-        clic(principal, 459, 49)
-        caja = espera_nueva_ventana(p, "Gestor de Proyectos", conocidas)
+        caja = clic_abre(p, principal, 459, 49, "Gestor de Proyectos", conocidas)
         pulsa(caja, "Return")
         dialogo = espera_nueva_ventana(p, "Creando plano nuevo", conocidas)
         subprocess.run(["xdotool", "windowfocus", "--sync", dialogo, "type", "--delay", "20", "Planta baja"],
@@ -541,8 +551,7 @@ def paleta_productos_elige_referencia(e):
         principal = espera_ventana(p, "Orbel v")
         time.sleep(1)
         conocidas = set(ventanas(p.pid))
-        clic(principal, 459, 49)
-        caja = espera_nueva_ventana(p, "Gestor de Proyectos", conocidas)
+        caja = clic_abre(p, principal, 459, 49, "Gestor de Proyectos", conocidas)
         pulsa(caja, "Return")
         dialogo = espera_nueva_ventana(p, "Creando plano nuevo", conocidas)
         subprocess.run(["xdotool", "windowfocus", "--sync", dialogo, "type", "--delay", "20", "Planta baja"],
@@ -621,8 +630,7 @@ def area_dibujada(e):
         principal = espera_ventana(p, "Orbel v")
         time.sleep(1)
         conocidas = set(ventanas(p.pid))
-        clic(principal, 459, 49)
-        caja = espera_nueva_ventana(p, "Gestor de Proyectos", conocidas)
+        caja = clic_abre(p, principal, 459, 49, "Gestor de Proyectos", conocidas)
         pulsa(caja, "Return")
         dialogo = espera_nueva_ventana(p, "Creando plano nuevo", conocidas)
         subprocess.run(["xdotool", "windowfocus", "--sync", dialogo, "type", "--delay", "20", "Planta baja"],
