@@ -2,6 +2,7 @@
 
 #include "core/comprobar_valores.h"
 #include "core/escalera.h"
+#include "core/texto_nombrado.h"
 #include "core/escalera_calculo.h"
 #include "core/escalera_dibujo.h"
 #include "core/escalera_edicion.h"
@@ -61,6 +62,8 @@ const QColor kFondoGrid(238, 238, 238);
 
 QString Q(const char *texto) { return QString::fromUtf8(texto); }
 QString Q(const std::string &texto) { return QString::fromStdString(texto); }
+// A text with no string number, in the current language.
+QString QN(const char *nombre, const char *espannol) { return Q(TextoNombrado(nombre, espannol)); }
 
 QString Formato(const char *formato, double v) {
   char texto[64];
@@ -175,7 +178,7 @@ QPixmap EsquemaProducto(int tipo) {
 class FormProductosEscalera : public QDialog {
 public:
   explicit FormProductosEscalera(QWidget *propietario) : QDialog(propietario) {
-    setWindowTitle(Q("LISTA DE PRODUCTOS USABLES EN ESCALERA"));
+    setWindowTitle(QN("ESC_LISTA_PRODUCTOS", "LISTA DE PRODUCTOS USABLES EN ESCALERA"));
     auto *capa = new QVBoxLayout(this);
     lista = new QListWidget(this);
     capa->addWidget(lista);
@@ -229,7 +232,7 @@ TFormEdEscalera::~TFormEdEscalera() {
 }
 
 void TFormEdEscalera::CreaControles() {
-  setWindowTitle(Q("Editando Escalera"));
+  setWindowTitle(QN("ESC_TITULO", "Editando Escalera"));
   resize(1010, 742);
   setMinimumSize(480, 400);
   setAutoFillBackground(true);
@@ -261,9 +264,9 @@ void TFormEdEscalera::CreaControles() {
   pestanas = new TBarraPestanas(this);
   pestanas->PonAnchoPestana(100);
   pestanas->setMouseTracking(true);
-  pestanas->addTab(Q("General"));
-  pestanas->addTab(Q("Tramos"));
-  pestanas->addTab(Q("Balizamiento"));
+  pestanas->addTab(QN("ESC_GENERAL", "General"));
+  pestanas->addTab(QN("ESC_TRAMOS", "Tramos"));
+  pestanas->addTab(QN("ESC_BALIZAMIENTO", "Balizamiento"));
   capa->addWidget(pestanas);
   paginas = new QStackedWidget(this);
   paginas->addWidget(CreaPaginaGeneral());
@@ -336,9 +339,9 @@ QWidget *TFormEdEscalera::CreaPaginaTramos() {
     (*l)->setAlignment(Qt::AlignCenter);
     (*l)->setWordWrap(true);
   }
-  lbTotalTramos->setToolTip(Q("Nº total de Tramos"));
-  lbTotalnPeldanos->setToolTip(Q("Nº Total de peldaños"));
-  lbTotalDesnivel->setToolTip(Q("Desnivel Total(m)"));
+  lbTotalTramos->setToolTip(QN("ESC_TOTAL_TRAMOS", "Nº total de Tramos"));
+  lbTotalnPeldanos->setToolTip(QN("ESC_TOTAL_PELDANOS", "Nº Total de peldaños"));
+  lbTotalDesnivel->setToolTip(QN("ESC_DESNIVEL_TOTAL", "Desnivel Total(m)"));
   frameEscaleraTramos = new TFrameEscalera(pagina, 350, 200);
   frameEscaleraTramos->PonSoloLectura();
   pagina->installEventFilter(this);
@@ -372,8 +375,8 @@ QWidget *TFormEdEscalera::CreaPaginaBalizamiento() {
     b->setAutoDefault(false);
     capaRef->addWidget(b);
   }
-  bitbtPestanaBalizamientoVerFicha->setText(Q("Ficha"));
-  bitbtPestanaBalizamientoBorrar->setText(Q("Borrar"));
+  bitbtPestanaBalizamientoVerFicha->setText(QN("ESC_FICHA", "Ficha"));
+  bitbtPestanaBalizamientoBorrar->setText(QN("ESC_BORRAR", "Borrar"));
   filaArriba->addWidget(gbPestanaBalizamientoRef, 1);
   capa->addLayout(filaArriba);
 
@@ -461,15 +464,15 @@ void TFormEdEscalera::ConectaManejadores() {
 }
 
 void TFormEdEscalera::TraduceTextos() {
-  setWindowTitle(Q("Editando Escalera"));
-  lbDescripcion->setText(Q("Descripción"));
-  memoDescripcion->setToolTip(Q("Descripción de la escalera"));
+  setWindowTitle(QN("ESC_TITULO", "Editando Escalera"));
+  lbDescripcion->setText(QN("ESC_DESCRIPCION", "Descripción"));
+  memoDescripcion->setToolTip(QN("ESC_DESCRIPCION_ESCALERA", "Descripción de la escalera"));
   bitbtAceptar->setToolTip(Q(TextoCadena(486)));
   bitbtCancelar->setToolTip(Q(TextoCadena(488)));
-  paginas->widget(kPestanaGeneral)->setToolTip(Q("Datos generales de la escalera"));
-  paginas->widget(kPestanaTramos)->setToolTip(Q("Editar Tramos de la escalera"));
-  paginas->widget(kPestanaBalizamiento)->setToolTip(Q("Editar balizamiento de la escalera"));
-  gbPendiente->setToolTip(Q("Pendiente según la creación del contorno de  la escalera"));
+  paginas->widget(kPestanaGeneral)->setToolTip(QN("ESC_DATOS_GENERALES", "Datos generales de la escalera"));
+  paginas->widget(kPestanaTramos)->setToolTip(QN("ESC_EDITAR_TRAMOS", "Editar Tramos de la escalera"));
+  paginas->widget(kPestanaBalizamiento)->setToolTip(QN("ESC_EDITAR_BALIZAMIENTO", "Editar balizamiento de la escalera"));
+  gbPendiente->setToolTip(QN("ESC_PENDIENTE_AYUDA", "Pendiente según la creación del contorno de  la escalera"));
 }
 
 void TFormEdEscalera::reject() { done(2); }
@@ -653,9 +656,9 @@ void TFormEdEscalera::ActualizaPestanaGeneral() {
   const bool leido = std::sscanf(f->edNPeldanos->text().toStdString().c_str(), "%lf", &escrito) == 1;
   PonColorTexto(f->edNPeldanos,
                 leido && escrito == static_cast<double>(escalera_->peldannos) ? Qt::black : kGris);
-  gbPendiente->setTitle(Q("Pendiente"));
-  rbPendienteDirecta->setText(Q("Directa"));
-  rbPendienteInversa->setText(Q("Inversa"));
+  gbPendiente->setTitle(QN("ESC_PENDIENTE", "Pendiente"));
+  rbPendienteDirecta->setText(QN("ESC_DIRECTA", "Directa"));
+  rbPendienteInversa->setText(QN("ESC_INVERSA", "Inversa"));
   (escalera_->pendiente == 1 ? rbPendienteDirecta : rbPendienteInversa)->setChecked(true);
   rellenando_ = false;
   paginas->widget(kPestanaGeneral)->update();
@@ -738,8 +741,9 @@ void TFormEdEscalera::RellenaGridTramos() {
   strGridTramos->setRowCount(n);
   static const char *const kCabeceras[7] = {
       "Núm.", "Tipo", "Peldaños", "Desnivel (m.) ", "Huella (m.) ", "ContraHuella (m.) ", "Tipo de Unión"};
+  static const char *const kNombresCabeceras[7] = {"ESC_COL_NUMERO", "ESC_COL_TIPO", "ESC_COL_PELDANOS", "ESC_COL_DESNIVEL", "ESC_COL_HUELLA", "ESC_COL_CONTRAHUELLA", "ESC_COL_UNION"};
   for (int c = 0; c < 7; ++c) {
-    strGridTramos->setHorizontalHeaderItem(c, new QTableWidgetItem(Q(kCabeceras[c])));
+    strGridTramos->setHorizontalHeaderItem(c, new QTableWidgetItem(QN(kNombresCabeceras[c], kCabeceras[c])));
     strGridTramos->setColumnWidth(c, 60);
   }
   for (int32_t i = 0; i < n; ++i) {
@@ -749,12 +753,12 @@ void TFormEdEscalera::RellenaGridTramos() {
     if (t->tipo == TRAMO_PELDANNOS && NumPeldanosTramo(escalera_, i) == 0) desnivel = 0.0;
     const QString celdas[7] = {
         QString::number(i + 1),
-        Q(t->tipo == TRAMO_PELDANNOS ? "tramo" : (t->tipo == TRAMO_RAMPA ? "rampa" : "unión")),
+        Q(t->tipo == TRAMO_PELDANNOS ? TextoNombrado("ESC_TRAMO", "tramo") : (t->tipo == TRAMO_RAMPA ? TextoNombrado("ESC_RAMPA", "rampa") : TextoNombrado("ESC_UNION", "unión"))),
         QString::number(NumPeldanosTramo(escalera_, i)),
         Formato("%.3lf", desnivel),
         union_ ? QStringLiteral("---") : Formato("%.3lf", t->huella),
         union_ ? QStringLiteral("---") : Formato("%.3lf", t->contrahuella),
-        !union_ ? QStringLiteral("---") : Q(t->tipo == TRAMO_UNION_RECTA ? "recta" : "curva")};
+        !union_ ? QStringLiteral("---") : Q(t->tipo == TRAMO_UNION_RECTA ? TextoNombrado("ESC_RECTA", "recta") : TextoNombrado("ESC_CURVA", "curva"))};
     for (int c = 0; c < 7; ++c) {
       QTableWidgetItem *item = strGridTramos->item(i, c);
       if (!item) strGridTramos->setItem(i, c, item = new QTableWidgetItem);
@@ -984,9 +988,9 @@ void TFormEdEscalera::strGridTramosDblClick(int fila, int columna) {
   QComboBox *c = cbPestanaTramosGridTramos;
   c->clear();
   if (columna == 2)
-    c->addItems({Q("tramo"), Q("rampa")});
+    c->addItems({QN("ESC_TRAMO", "tramo"), QN("ESC_RAMPA", "rampa")});
   else
-    c->addItems({Q("recta"), Q("curva")});
+    c->addItems({QN("ESC_RECTA", "recta"), QN("ESC_CURVA", "curva")});
   c->setCurrentIndex(std::max(0, c->findText(texto)));
   c->setGeometry(celda.adjusted(0, 0, 0, std::max(0, c->sizeHint().height() - celda.height())));
   c->show();
@@ -1065,18 +1069,18 @@ bool TFormEdEscalera::HayEdicionTramoPendiente() {
 // --- Page "Balizamiento" ------------------------------------------------------------------------
 
 void TFormEdEscalera::ActualizaPestanaBalizamiento() {
-  gbPestanaBalizamientoRef->setTitle(Q("Referencia"));
-  gbPestanaBalizamientoModo->setTitle(Q("Modo"));
-  rbPestanaBalizamientoDistMx->setText(Q("Distancia máxima entre balizas (m)"));
-  rbPestanaBalizamientoPeldano->setText(Q("Nº de balizas por peldaño"));
-  rbPestanaBalizamientoEscalera->setText(Q("Nº de balizas en escalera"));
-  bitbtPestanaBalizamientoVerFicha->setToolTip(Q("Ver Ficha Técnica"));
-  bitbtPestanaBalizamientoBorrar->setToolTip(Q("Borrar Referencia"));
-  lbTitPrecioTotal->setText(Q("Precio Total"));
+  gbPestanaBalizamientoRef->setTitle(QN("ESC_REFERENCIA", "Referencia"));
+  gbPestanaBalizamientoModo->setTitle(QN("ESC_MODO", "Modo"));
+  rbPestanaBalizamientoDistMx->setText(QN("ESC_DISTANCIA_BALIZAS", "Distancia máxima entre balizas (m)"));
+  rbPestanaBalizamientoPeldano->setText(QN("ESC_BALIZAS_PELDANO", "Nº de balizas por peldaño"));
+  rbPestanaBalizamientoEscalera->setText(QN("ESC_BALIZAS_ESCALERA", "Nº de balizas en escalera"));
+  bitbtPestanaBalizamientoVerFicha->setToolTip(QN("ESC_VER_FICHA", "Ver Ficha Técnica"));
+  bitbtPestanaBalizamientoBorrar->setToolTip(QN("ESC_BORRAR_REFERENCIA", "Borrar Referencia"));
+  lbTitPrecioTotal->setText(QN("ESC_PRECIO_TOTAL", "Precio Total"));
   const ValoresPaginaBalizamiento v = CalculaPaginaBalizamiento(escalera_);
   lbPestanaBalizamientoRef->setText(Q(v.referencia));
   lbPrecioTotal->setText(Q(v.precio));
-  lbPrecioTotal->setToolTip(v.precioDisponible ? QString() : Q("El precio no está disponible"));
+  lbPrecioTotal->setToolTip(v.precioDisponible ? QString() : QN("ESC_SIN_PRECIO", "El precio no está disponible"));
   QList<QWidget *> conBalizas = {bitbtPestanaBalizamientoBorrar,
                                  rbPestanaBalizamientoDistMx,
                                  rbPestanaBalizamientoPeldano,
@@ -1095,9 +1099,9 @@ void TFormEdEscalera::ActualizaPestanaBalizamiento() {
     }
     lbPestanaBalizamientoRef->setEnabled(true);
     PonColorTexto(lbPestanaBalizamientoRef, v.deOtroCatalogo ? QColor(255, 0, 0) : QColor(Qt::black));
-    lbPestanaBalizamientoRef->setToolTip(v.deOtroCatalogo ? Q("Descatalogada") : QString());
-    bitbtPestanaBalizamientoSustituirRef->setText(Q("Sustituir"));
-    bitbtPestanaBalizamientoSustituirRef->setToolTip(Q("Sustituir referencia"));
+    lbPestanaBalizamientoRef->setToolTip(v.deOtroCatalogo ? QN("ESC_DESCATALOGADA", "Descatalogada") : QString());
+    bitbtPestanaBalizamientoSustituirRef->setText(QN("ESC_SUSTITUIR", "Sustituir"));
+    bitbtPestanaBalizamientoSustituirRef->setToolTip(QN("ESC_SUSTITUIR_REFERENCIA", "Sustituir referencia"));
     const bool nuevo = EsCatalogoNuevo(ObtenNombreCatalogoTrabajo());
     bitbtPestanaBalizamientoVerFicha->setEnabled(v.referenciaEncontrada && EsCatalogoDisponible() &&
                                                  (!nuevo || !v.deOtroCatalogo));
@@ -1118,8 +1122,8 @@ void TFormEdEscalera::ActualizaPestanaBalizamiento() {
     lbPestanaBalizamientoRef->setEnabled(false);
     PonColorTexto(lbPestanaBalizamientoRef, Qt::black);
     lbPestanaBalizamientoRef->setToolTip(QString());
-    bitbtPestanaBalizamientoSustituirRef->setText(Q("Elegir"));
-    bitbtPestanaBalizamientoSustituirRef->setToolTip(Q("Elegir referencia"));
+    bitbtPestanaBalizamientoSustituirRef->setText(QN("ESC_ELEGIR", "Elegir"));
+    bitbtPestanaBalizamientoSustituirRef->setToolTip(QN("ESC_ELEGIR_REFERENCIA", "Elegir referencia"));
     bitbtPestanaBalizamientoVerFicha->setEnabled(false);
     edPestanaBalizamiento->hide();
     lbDistMxBalizas->setText(QString());

@@ -83,8 +83,8 @@ void TFormObjTodos::TraduceTextos() {
   setWindowTitle(TextoQ(999));
   FrameTodosObjs1->TraduceTextos();
   bitbtCerrar->setText(TextoQ(487));
-  bitbtAceptar->setToolTip(QStringLiteral("Aceptar"));
-  bitbtCancelar->setToolTip(QStringLiteral("Cancelar"));
+  bitbtAceptar->setToolTip(TextoQ(155));
+  bitbtCancelar->setToolTip(TextoQ(156));
 }
 
 void TFormObjTodos::FrameObjIlumbitbtModifClick() {

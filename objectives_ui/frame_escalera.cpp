@@ -1,6 +1,7 @@
 #include "objectives_ui/frame_escalera.h"
 
 #include "core/protege_manejador.h"
+#include "core/texto_nombrado.h"
 #include "objectives_ui/edicion_escalera_editor.h"
 
 #include <QEvent>
@@ -29,7 +30,7 @@ TFrameEscalera::TFrameEscalera(QWidget *padre, int anchoCaja, int altoCaja) : QW
   pbEscalera = new QWidget(this);
   pbEscalera->setGeometry(8, 8, anchoCaja, altoCaja);
   pbEscalera->installEventFilter(this);
-  lbNPeldanos = Etiqueta(this, "Nº peldaños");
+  lbNPeldanos = Etiqueta(this, TextoNombrado("ESC_N_PELDANOS", "Nº peldaños"));
   edNPeldanos = new QLineEdit(QStringLiteral("nP"), this);
   edNPeldanos->setAlignment(Qt::AlignCenter);
   lbHuellaValor = Etiqueta(this, "num");
@@ -130,12 +131,12 @@ void TFrameEscalera::pbEscaleraPaint() {
 }
 
 void TFrameEscalera::TraduceTextos() {
-  lbNPeldanos->setText(QString::fromUtf8("Nº peldaños"));
-  lbNPeldanos->setToolTip(QString::fromUtf8("Nº de peldaños"));
+  lbNPeldanos->setText(QString::fromUtf8(TextoNombrado("ESC_N_PELDANOS", "Nº peldaños")));
+  lbNPeldanos->setToolTip(QString::fromUtf8(TextoNombrado("ESC_N_DE_PELDANOS", "Nº de peldaños")));
   for (QWidget *c : {static_cast<QWidget *>(lbHuellaValor), static_cast<QWidget *>(lbHuella)})
-    c->setToolTip(QStringLiteral("Huella (m)"));
+    c->setToolTip(QString::fromUtf8(TextoNombrado("ESC_HUELLA", "Huella (m)")));
   for (QWidget *c : {static_cast<QWidget *>(edDesnivel), static_cast<QWidget *>(lbDesnivel)})
-    c->setToolTip(QStringLiteral("Desnivel (m)"));
+    c->setToolTip(QString::fromUtf8(TextoNombrado("ESC_DESNIVEL", "Desnivel (m)")));
   for (QWidget *c : {static_cast<QWidget *>(lbContraHuellaValor), static_cast<QWidget *>(lbContraHuella)})
-    c->setToolTip(QStringLiteral("ContraHuella (m)"));
+    c->setToolTip(QString::fromUtf8(TextoNombrado("ESC_CONTRAHUELLA", "ContraHuella (m)")));
 }

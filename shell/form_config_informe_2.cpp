@@ -2,6 +2,7 @@
 
 #include "calculation/gestor_sennalizacion.h"
 #include "core/carpetas_configuracion.h"
+#include "core/texto_nombrado.h"
 #include "core/gestor_proyectos.h"
 #include "core/ini_programa.h"
 #include "core/objetivo_iluminacion.h"
@@ -355,9 +356,9 @@ void TFormConfigInforme_2::TraduceTextos() {
       {chbIndice, 1550},
   };
   for (const auto &[casilla, numero] : textos) casilla->setText(Cadena(numero));
-  chb_InfoAdicional_Catalogo->setText(QString::fromUtf8("Catálogo"));
-  chb_InfoAdicional_ObjLuminicos->setText(QString::fromUtf8("Objetivos Lumínicos"));
-  chbResultados->setText(QStringLiteral("RESULTADOS"));
+  chb_InfoAdicional_Catalogo->setText(QString::fromUtf8(TextoNombrado("INFORME_CATALOGO", "Catálogo")));
+  chb_InfoAdicional_ObjLuminicos->setText(QString::fromUtf8(TextoNombrado("INFORME_OBJETIVOS_LUMINICOS", "Objetivos Lumínicos")));
+  chbResultados->setText(QString::fromUtf8(TextoNombrado("INFORME_RESULTADOS", "RESULTADOS")));
   chbPresupuestoProyDesglosado->setToolTip(Cadena(1682));
   pgCtrlResultados->setTabText(0, Cadena(1552));
   pgCtrlResultados->setTabText(1, Cadena(1551));

@@ -5,6 +5,7 @@
 #include "core/ini_programa.h"
 #include "core/tabla_cadenas.h"
 #include "core/tabla_monedas.h"
+#include "core/texto_nombrado.h"
 #include "platform/caja_mensaje.h"
 #include "platform/formato.h"
 
@@ -282,4 +283,21 @@ TEST_F(Idiomas, TextoConOtrasConversionesSeRechazaYSeAvisaUnaVez) {
   EXPECT_EQ(CambiaIdioma(3), 0);
   EXPECT_TRUE(ObtenCajasMostradas().empty());
   EXPECT_EQ(TextoCadena(393), espannol393);
+}
+
+// A window text with no string number: the module of the current language words it under a name
+// of its [textos] section; a name it lacks, and Spanish, show the program's own wording.
+TEST_F(Idiomas, TextosSinNumeroSiguenAlIdioma) {
+  RestableceIdioma();
+  EscribeFicheroPrueba(programa_ / "orbel_en.lng", "[textos]\nESC_TITULO\tEditing Stair\n");
+  PonIdiomaGuardado("ES");
+  IniciaIdioma();
+  EXPECT_STREQ(TextoNombrado("ESC_TITULO", "Editando Escalera"), "Editando Escalera");
+  EXPECT_EQ(CambiaIdioma(1), 0);
+  EXPECT_STREQ(TextoNombrado("ESC_TITULO", "Editando Escalera"), "Editing Stair");
+  EXPECT_STREQ(TextoNombrado("ESC_OTRO", "Otro"), "Otro");
+  EXPECT_STREQ(TextoNombrado(nullptr, "Otro"), "Otro");
+  EXPECT_STREQ(TextoNombrado("ESC_OTRO", nullptr), "");
+  EXPECT_EQ(CambiaIdioma(0), 0);
+  EXPECT_STREQ(TextoNombrado("ESC_TITULO", "Editando Escalera"), "Editando Escalera");
 }

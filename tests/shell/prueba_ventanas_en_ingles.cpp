@@ -1,0 +1,306 @@
+// With the English module chosen, every window and dialog of the program shows English: no text
+// of any widget is a Spanish text of the string table that the module translates, and none holds a
+// character only Spanish uses. The user's own data (plan names, projects) are given without them.
+#include "core/escalera.h"
+#include "core/escalera_calculo.h"
+#include "core/escalera_edicion.h"
+#include "core/escalera_geometria.h"
+#include "core/lista_proyectos.h"
+#include "core/configuracion_general.h"
+#include "core/capa_dxf.h"
+#include "core/producto_colocado.h"
+#include "core/punto_seguridad.h"
+#include "core/puntos_plano.h"
+#include "core/salida.h"
+#include "objectives_ui/form_ed_escalera.h"
+#include "objectives_ui/form_obj_todos.h"
+#include "objectives_ui/form_resul.h"
+#include "objectives_ui/form_resumen.h"
+#include "objectives_ui/form_sel_obj_predef.h"
+#include "planeditor/form_trabajo.h"
+#include "products_ui/form_distancias.h"
+#include "products_ui/form_ed_tramo.h"
+#include "products_ui/form_edi_prod.h"
+#include "products_ui/form_gest_rotulo.h"
+#include "products_ui/form_info_angulos.h"
+#include "products_ui/form_modif_usadas.h"
+#include "products_ui/form_modo_ubic.h"
+#include "shell/form_acerca_de_orbel.h"
+#include "shell/form_acerca_de_travenio.h"
+#include "shell/form_catalogos.h"
+#include "shell/form_config_informe_2.h"
+#include "shell/form_config_orbel.h"
+#include "shell/form_congif_general.h"
+#include "shell/form_dir_proy_no_valido_cambiar.h"
+#include "shell/form_dxf.h"
+#include "shell/form_ed_pto_seguridad.h"
+#include "shell/form_edi_salida.h"
+#include "shell/form_escala.h"
+#include "shell/form_formato_presu.h"
+#include "shell/form_info_plano.h"
+#include "shell/form_lst_proys.h"
+#include "shell/form_principal.h"
+#include "shell/frame_lst_planos.h"
+#include "shell/funciones_interfaz.h"
+#include "shell/ventana_principal_prueba.h"
+
+#include "calculation/rejilla_calculo.h"
+#include "platform/recursos.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A text as compared: without accelerator marks and surrounding blanks.
+std::string Limpio(const QString &texto) {
+  QString t = texto;
+  t.remove('&');
+  return t.trimmed().toStdString();
+}
+
+class VentanasEnIngles : public VentanaPrincipalPrueba {
+protected:
+  void SetUp() override {
+    VentanaPrincipalPrueba::SetUp();
+    fs::copy_file(CarpetaFuentes() / "languages" / "orbel_en.lng", programa_ / "orbel_en.lng",
+                  fs::copy_options::overwrite_existing);
+    IniciaIdiomaPrueba("EN");
+    ASSERT_EQ(ObtenIndiceIdioma(), 1);
+    ASSERT_EQ(IniciaRejillasCalculo(), 0);
+    // The Spanish texts of the table that the module words differently.
+    const ModuloIdioma *es = ModuloIdioma::Programa();
+    const ModuloIdioma *en = ObtenModuloIdioma();
+    std::set<std::string> ingles;
+    for (uint32_t n = 1; n < 2000; ++n)
+      if (!en->BuscaCadena(n).empty()) ingles.insert(Limpio(QString::fromUtf8(en->BuscaCadena(n))));
+    for (uint32_t n = 1; n < 2000; ++n) {
+      const std::string t = Limpio(QString::fromUtf8(es->BuscaCadena(n)));
+      if (t.size() > 1 && !en->BuscaCadena(n).empty() && !ingles.count(t)) espannol_.insert(t);
+    }
+    ASSERT_GT(espannol_.size(), 500u);
+    // Kept as they are: what the module itself gives unchanged (the maker's address) and the names
+    // of the languages in the language menu, each in its own language.
+    guardados_ = ingles;
+    for (const Idioma *i = ObtenTablaIdiomas(); i->codigo; ++i) guardados_.insert(i->nombre);
+  }
+  void TearDown() override {
+    ventana_.reset();
+    LiberaRejillasCalculo();
+    VentanaPrincipalPrueba::TearDown();
+  }
+
+  // The texts of one widget that a user reads.
+  static std::vector<QString> Textos(QWidget *w) {
+    std::vector<QString> r;
+    if (auto *l = qobject_cast<QLabel *>(w)) r.push_back(l->text());
+    if (auto *b = qobject_cast<QAbstractButton *>(w)) r.push_back(b->text());
+    if (auto *g = qobject_cast<QGroupBox *>(w)) r.push_back(g->title());
+    if (auto *t = qobject_cast<QTabBar *>(w))
+      for (int i = 0; i < t->count(); ++i) r.push_back(t->tabText(i));
+    if (auto *c = qobject_cast<QComboBox *>(w))
+      for (int i = 0; i < c->count(); ++i) r.push_back(c->itemText(i));
+    if (auto *h = qobject_cast<QHeaderView *>(w); h && h->model())
+      for (int i = 0; i < h->count(); ++i)
+        r.push_back(h->model()->headerData(i, h->orientation(), Qt::DisplayRole).toString());
+    if (auto *m = qobject_cast<QMenu *>(w)) r.push_back(m->title());
+    for (QAction *a : w->actions()) {
+      r.push_back(a->text());
+      r.push_back(a->toolTip());
+      if (a->menu())
+        for (QAction *s : a->menu()->actions()) r.push_back(s->text());
+    }
+    if (w->isWindow()) r.push_back(w->windowTitle());
+    r.push_back(w->toolTip());
+    return r;
+  }
+
+  // Every Spanish text under a window, each with the class and name of its widget.
+  std::vector<std::string> TextosEnEspannol(QWidget *ventana) const {
+    std::vector<std::string> r;
+    std::vector<QWidget *> widgets{ventana};
+    for (QWidget *w : ventana->findChildren<QWidget *>()) widgets.push_back(w);
+    for (QWidget *w : widgets) {
+      for (const QString &texto : Textos(w)) {
+        const std::string t = Limpio(texto);
+        if (t.empty() || guardados_.count(t)) continue;
+        bool espannol = espannol_.count(t) > 0;
+        for (const char *c : {"á", "é", "í", "ó", "ú", "ñ", "¿", "¡", "Á", "É", "Í", "Ó", "Ú", "Ñ"})
+          espannol = espannol || t.find(c) != std::string::npos;
+        if (espannol)
+          r.push_back(std::string(w->metaObject()->className()) + " " + w->objectName().toStdString() + ": " +
+                      t);
+      }
+    }
+    return r;
+  }
+
+  void CompruebaIngles(QWidget *ventana, const char *nombre) {
+    SCOPED_TRACE(nombre);
+    const std::vector<std::string> encontrados = TextosEnEspannol(ventana);
+    std::string lista;
+    for (const std::string &t : encontrados) lista += "\n  " + t;
+    EXPECT_TRUE(encontrados.empty()) << "Spanish texts:" << lista;
+  }
+
+  TFormPrincipal &Principal() {
+    ventana_ = std::make_unique<TFormPrincipal>();
+    ventana_->resize(1024, 700);
+    ventana_->show();
+    return *ventana_;
+  }
+
+  std::set<std::string> espannol_;
+  std::set<std::string> guardados_;
+  std::unique_ptr<TFormPrincipal> ventana_;
+};
+
+TEST_F(VentanasEnIngles, LaVentanaPrincipalConSusPestanasYElAreaDeTrabajo) {
+  AnnadePlanoAlProyecto("Ground floor");
+  TFormPrincipal &v = Principal();
+  CompruebaIngles(&v, "PROYECTO");
+  ASSERT_TRUE(v.CambiaPestana(1));
+  TFormTrabajo *trabajo = v.ObtenAreaTrabajo();
+  ASSERT_NE(trabajo, nullptr);
+  CompruebaIngles(&v, "PLANOS, plan geometry");
+  trabajo->ActivaModoProductos();
+  CompruebaIngles(&v, "PLANOS, products");
+  trabajo->ActivaModoResultados();
+  CompruebaIngles(&v, "PLANOS, results");
+  // The windows that the work area keeps outside the main window (tools, palettes).
+  for (QWidget *w : QApplication::topLevelWidgets())
+    if (w != &v && w->isVisible()) CompruebaIngles(w, w->metaObject()->className());
+}
+
+TEST_F(VentanasEnIngles, LosDialogos) {
+  TFormPrincipal &v = Principal();
+  Plano *plano = ObtenPlanoActual();
+  CreaConfiguracionGeneralPorDefecto();
+  if (!plano->capas) plano->capas = CreaListaCapasDXF();
+  (void)AnnadeCapaDXF(plano->capas, CreaCapaDXF("MUROS", 0, 7, "CONTINUOUS")); // a sample layer
+  PuntoSeguridad *punto = CreaPuntoSeguridad(PUNTO_SEGURIDAD, 4.0, 6.0, 1.5, nullptr);
+  if (!plano->puntosSeguridad) plano->puntosSeguridad = CreaListaPuntosSeguridad();
+  ListaAnnade(plano->puntosSeguridad, punto);
+  (void)VaciaSeleccionPuntos();
+  (void)SeleccionaSoloPunto(punto);
+  ProductoColocado *producto = CreaProductoColocado();
+  producto->referencia = "LUZ";
+  producto->x = 2.0;
+  producto->y = 2.0;
+  producto->z = 2.5;
+  if (!plano->productos) plano->productos = CreaListaProductosColocados();
+  ListaAnnade(plano->productos, producto);
+  Salida salida{20, SALIDA_EMERGENCIA, 12.5, 3.0};
+  Lista *proyectos = ListaCrea();
+  ListaPonDestructor(proyectos, LiberaEntradaListaProyectos);
+  ListaAnnade(proyectos, new EntradaListaProyectos{"Nave", "Nave"});
+
+  const std::vector<std::pair<const char *, std::function<QDialog *()>>> dialogos = {
+      {"about", [&] { return new TFormAcercaDeOrbel(&v); }},
+      {"about maker", [&] { return new TFormAcercaDeTravenio(&v); }},
+      {"budget",
+       [&] {
+         auto *d = new TFormFormatoPresu(&v);
+         d->PreparaOpciones();
+         return d;
+       }},
+      {"exit", [&] { return new TFormEdiSalida(&v, &salida); }},
+      {"scale", [&] { return new TFormEscala(&v, QPoint(100, 100), QPoint(300, 100), 12.5); }},
+      {"point", [&] { return new TFormEdPtoSeguridad(&v); }},
+      {"dxf",
+       [&] {
+         auto *d = new TFormDXF(&v);
+         d->MuestraCapas(plano, true, true, true, true);
+         return d;
+       }},
+      {"settings", [&] { return new TFormConfigOrbel(&v); }},
+      {"technical", [&] { return new TFormCongifGeneral(&v); }},
+      {"project report",
+       [&] {
+         auto *d = new TFormConfigInforme_2(0, &v);
+         d->MuestraOpciones();
+         return d;
+       }},
+      {"plan report",
+       [&] {
+         auto *d = new TFormConfigInforme_2(1, &v);
+         d->MuestraOpciones();
+         return d;
+       }},
+      {"plan modify", [&] { return new TFormInfoPlano(&v, 0, ""); }},
+      {"plan duplicate", [&] { return new TFormInfoPlano(&v, 1, ""); }},
+      {"plan create", [&] { return new TFormInfoPlano(&v, 2, ""); }},
+      {"projects",
+       [&] {
+         return new TFormLstProys(&v, ObtenNombreEntradaProyecto, proyectos, TextoCadena(92), TextoCadena(93),
+                                  false);
+       }},
+      {"plans", [&] { return new TFormLstPlanos(&v); }},
+      {"angles", [&] { return new TFormInfoAngulos(&v); }},
+      {"used", [&] { return new TFormModifUsadas(&v, 3, "EXTINTOR", "X9"); }},
+      {"placement",
+       [&] {
+         auto *d = new TFormModoUbic(&v);
+         d->CargaModoPaleta();
+         return d;
+       }},
+      {"objectives",
+       [&] { return new TFormObjTodos(&v, 0, plano->objetivoSennalizacion, 0, plano->objetivo); }},
+      {"standard", [&] { return new TFormSelObjPredef(&v, 0, "EN 1838"); }},
+      {"results", [&] { return new TFormResul(&v); }},
+      {"summary", [&] { return new TFormResumen(&v, 1); }},
+      {"run", [&] { return new TFormEdTramo(&v); }},
+      {"sign", [&] { return new TFormGestRotulo(&v, producto); }},
+      {"product", [&] { return new TFormEdiProd(&v, producto); }},
+      {"distances", [&] { return new TFormDistancias(&v, "LUZ", nullptr); }},
+      {"folder", [&] { return new TFormDirProyNoValidoCambiar(&v, "/tmp/x", TextoCadena(2)); }},
+      {"catalogue", [&] { return new TFormElegirCatalogo(&v); }},
+      {"no catalogue", [&] { return new TFormCatalogoNoDisponible(&v); }},
+      {"withdrawn", [&] { return new TFormRefDescatalogadas(&v); }},
+  };
+  for (const auto &[nombre, crea] : dialogos) {
+    std::unique_ptr<QDialog> d(crea());
+    d->show();
+    CompruebaIngles(d.get(), nombre);
+  }
+  ListaDestruye(proyectos);
+}
+
+TEST_F(VentanasEnIngles, ElEditorDeEscaleras) {
+  TFormPrincipal &v = Principal();
+  Escalera *e = CreaEscaleraActual();
+  for (const Punto &p : {Punto{2, 2}, Punto{6, 2}, Punto{6, 6}}) (void)AnnadePuntoEscaleraActual(p, 1);
+  (void)GeneraSegundoLadoEscalera(e, {5, 3});
+  (void)RehaceTramosEscalera(e);
+  OlvidaEscaleraActual();
+  PonDesnivelYPeldanosEscalera(e, 3.0, 18);
+  e->nombre = "North";
+  if (!ObtenPlanoActual()->escaleras) ObtenPlanoActual()->escaleras = CreaListaEscaleras();
+  (void)AnnadeEscalera(ObtenPlanoActual()->escaleras, e);
+  TFormEdEscalera d(&v, e);
+  d.show();
+  for (int pagina = 0; pagina < 3; ++pagina) {
+    (void)d.CambiaPestana(pagina);
+    CompruebaIngles(&d, "stair");
+  }
+}
+
+} // namespace
