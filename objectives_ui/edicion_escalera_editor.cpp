@@ -3,6 +3,7 @@
 #include "calculation/iluminancia_puntos.h"
 #include "calculation/rejilla_calculo.h"
 #include "core/comprobar_valores.h"
+#include "core/texto_nombrado.h"
 #include "core/escalera.h"
 #include "core/escalera_calculo.h"
 #include "core/escalera_edicion.h"
@@ -112,7 +113,7 @@ ResultadoValorCelda AplicaValorCelda(HVentana propietario, Escalera *escalera, i
     return ResultadoValorCelda::Cancelado;
   const std::string t = ConPunto(texto);
   if (!t.empty() && !EsValorNoNegativo(t.c_str())) {
-    (void)MuestraCajaMensaje(propietario, kValorIncorrecto, kTitulo, MB_ICONEXCLAMATION | MB_OK); // only OK
+    (void)MuestraCajaMensaje(propietario, TextoNombrado("ESC_VALOR_POSITIVO", kValorIncorrecto), kTitulo, MB_ICONEXCLAMATION | MB_OK); // only OK
     return ResultadoValorCelda::Sigue;
   }
   ResultadoValorCelda resultado = ResultadoValorCelda::Aplicado;
@@ -129,14 +130,16 @@ ResultadoValorCelda AplicaValorCelda(HVentana propietario, Escalera *escalera, i
       const int32_t libres = CuentaTramosDesnivelLibre(escalera);
       const char *pregunta = nullptr;
       if (nuevoTotal > total && !EsIgual(nuevoTotal, total))
-        pregunta = "Valor incorrecto.\nDesnivel máx. posible para el tramo es: %.3lf\nPara poder asignar el "
-                   "desnivel indicado al tramo el desnivel de la escalera se modificará a: %.3lf\n ¿Desea "
-                   "ajustar el desnivel de la escalera?";
+        pregunta = TextoNombrado("ESC_DESNIVEL_MAXIMO_TRAMO",
+                                 "Valor incorrecto.\nDesnivel máx. posible para el tramo es: %.3lf\nPara poder asignar el "
+                                 "desnivel indicado al tramo el desnivel de la escalera se modificará a: %.3lf\n ¿Desea "
+                                 "ajustar el desnivel de la escalera?");
       else if ((libres == 0 || (libres == 1 && !propioFijo)) && nuevoTotal < total &&
                !EsIgual(nuevoTotal, total))
-        pregunta = "Valor incorrecto.\nÚnico Desnivel posible para el tramo es: %.3lf\nPara poder asignar el "
-                   "desnivel indicado al tramo el desnivel de la escalera se modificará a: %.3lf\n ¿Desea "
-                   "ajustar el desnivel de la escalera?";
+        pregunta = TextoNombrado("ESC_DESNIVEL_UNICO_TRAMO",
+                                 "Valor incorrecto.\nÚnico Desnivel posible para el tramo es: %.3lf\nPara poder asignar el "
+                                 "desnivel indicado al tramo el desnivel de la escalera se modificará a: %.3lf\n ¿Desea "
+                                 "ajustar el desnivel de la escalera?");
       if (pregunta) {
         switch (Pregunta(propietario, Formato(pregunta, total - fijos, nuevoTotal))) {
         case IDYES:
@@ -168,7 +171,7 @@ ResultadoValorCelda AplicaValorCelda(HVentana propietario, Escalera *escalera, i
     }
     if (nuevoTotal) {
       const std::string pregunta =
-          Formato("El desnivel de la escalera será: %.3lf.\n¿Continuar?", *nuevoTotal);
+          Formato(TextoNombrado("ESC_DESNIVEL_SERA", "El desnivel de la escalera será: %.3lf.\n¿Continuar?"), *nuevoTotal);
       switch (Pregunta(propietario, pregunta)) {
       case IDYES:
         s->peldannosFijos = k;
@@ -207,12 +210,12 @@ int ValidaBalizamiento(HVentana propietario, ReglaBalizas regla, const std::stri
   if (t.empty()) return BALIZAMIENTO_VALIDO;
   if (regla != ReglaBalizas::Distancia) {
     if (EsValorNoNegativo(t.c_str())) return BALIZAMIENTO_VALIDO;
-    (void)MuestraCajaMensaje(propietario, "Valor incorrecto.\nTiene que ser un valor numérico y positivo.",
+    (void)MuestraCajaMensaje(propietario, TextoNombrado("ESC_VALOR_POSITIVO", "Valor incorrecto.\nTiene que ser un valor numérico y positivo."),
                              TextoCadena(21), MB_ICONEXCLAMATION | MB_OK); // only OK
     return BALIZAMIENTO_NUMERO_INVALIDO;
   }
   if (!modificado || EsValorPositivo(t.c_str())) return BALIZAMIENTO_VALIDO;
-  (void)MuestraCajaMensaje(propietario, "Valor incorrecto.\nTiene que ser un valor numérico mayor que 0.",
+  (void)MuestraCajaMensaje(propietario, TextoNombrado("ESC_VALOR_MAYOR_QUE_0", "Valor incorrecto.\nTiene que ser un valor numérico mayor que 0."),
                            TextoCadena(21), MB_ICONEXCLAMATION | MB_OK); // only OK
   return BALIZAMIENTO_DISTANCIA_INVALIDA;
 }

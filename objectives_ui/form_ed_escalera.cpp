@@ -667,7 +667,7 @@ void TFormEdEscalera::ActualizaPestanaGeneral() {
 
 void TFormEdEscalera::MuestraValorIncorrecto(QLineEdit *edit) {
   validando_ = true;
-  (void)MuestraCajaMensaje(this, kValorIncorrecto, kTitulo, MB_ICONEXCLAMATION | MB_OK); // only OK
+  (void)MuestraCajaMensaje(this, TextoNombrado("ESC_VALOR_POSITIVO", kValorIncorrecto), kTitulo, MB_ICONEXCLAMATION | MB_OK); // only OK
   validando_ = false;
   QTimer::singleShot(0, edit, [edit] { edit->setFocus(); });
 }
@@ -685,7 +685,7 @@ void TFormEdEscalera::frameEscaleraGeneraledNPeldanosChange() {
   (void)std::sscanf(t.c_str(), "%lf", &v); // checked above
   if (!EsIgual(v, escalera_->peldannos)) {
     if (!EsEscaleraSinPeldanos(escalera_) && v == 0.0) {
-      const int r = MuestraCajaMensaje(this, "¿Desea pasar a rampa todos los tramos de la escalera?", kTitulo,
+      const int r = MuestraCajaMensaje(this, TextoNombrado("ESC_PASAR_A_RAMPA", "¿Desea pasar a rampa todos los tramos de la escalera?"), kTitulo,
                                        MB_ICONQUESTION | MB_YESNOCANCEL);
       if (r != IDYES) return;
     }
@@ -1056,8 +1056,8 @@ void TFormEdEscalera::cbPestanaTramosGridTramosExit() {
 bool TFormEdEscalera::HayEdicionTramoPendiente() {
   if (edPestanaTramosGridTramos->isVisible()) {
     const char *texto = columnaSeleccionada_ == kColumnaPeldannos
-                            ? "Está modificando el nº de peldanos, debe terminar el proceso"
-                            : "Está modificando el desnivel, debe terminar el proceso";
+                            ? TextoNombrado("ESC_MODIFICANDO_PELDANOS", "Está modificando el nº de peldanos, debe terminar el proceso")
+                            : TextoNombrado("ESC_MODIFICANDO_DESNIVEL", "Está modificando el desnivel, debe terminar el proceso");
     (void)MuestraCajaMensaje(this, texto, kTitulo, MB_ICONEXCLAMATION | MB_OK); // only OK
     edPestanaTramosGridTramos->setFocus();
     return true;

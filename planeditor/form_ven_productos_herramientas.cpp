@@ -6,6 +6,7 @@
 #include "calculation/iluminancia_puntos.h"
 #include "calculation/trazador.h"
 #include "core/avisos_usuario.h"
+#include "core/texto_nombrado.h"
 #include "core/caras_rotulo.h"
 #include "core/colores_editor.h"
 #include "core/gestor_proyectos.h"
@@ -634,7 +635,7 @@ void TFormVenProductos::TerminaMovimiento(int32_t x, int32_t y) {
         }
       }
     }
-    if (!nombres.empty()) aviso = "Referencias con Ubicación incorrecta:\n\n" + nombres;
+    if (!nombres.empty()) aviso = std::string(TextoNombrado("REFERENCIAS_MAL_UBICADAS", "Referencias con Ubicación incorrecta:\n\n")) + nombres;
   }
   if (calculable) RefrescaIluminacion();
   if (!aviso.empty()) {

@@ -3,6 +3,7 @@
 #include "calculation/dibujo_resultados.h"
 #include "calculation/gestor_sennalizacion.h"
 #include "core/escalera_dibujo.h"
+#include "core/texto_nombrado.h"
 #include "core/escalera_edicion.h"
 #include "core/escalera_geometria.h"
 #include "core/geometria.h"
@@ -122,16 +123,16 @@ std::string TFormVenRecintos::ObtenTextoEstado() const {
     const PuntoSeguridad *p = ObtenPuntoSeleccionadoUnico();
     return FormateaC(TextoCadena(1311), p ? p->orientacion * 57.2957795131 : 0.0);
   }
-  case EstadoVenRecintos::EscaleraPrimerVertice: return "Marque el 1º vértice del Contorno de la Escalera";
+  case EstadoVenRecintos::EscaleraPrimerVertice: return TextoNombrado("ESC_PRIMER_VERTICE", "Marque el 1º vértice del Contorno de la Escalera");
   case EstadoVenRecintos::EscaleraSiguientes:
-    return "Marque el siguiente vértice del Contorno de la Escalera";
-  case EstadoVenRecintos::EscaleraAncho: return "Marque la anchura de la Escalera";
-  case EstadoVenRecintos::MoverEscaleras: return "Moviendo Escalera";
-  case EstadoVenRecintos::DuplicarEscalera: return "Duplicando Escalera";
-  case EstadoVenRecintos::EdicionEscalera: return "Editando Escalera";
-  case EstadoVenRecintos::OrientacionEscaleraBase: return "Marque el punto base para orientar la Escalera";
+    return TextoNombrado("ESC_SIGUIENTE_VERTICE", "Marque el siguiente vértice del Contorno de la Escalera");
+  case EstadoVenRecintos::EscaleraAncho: return TextoNombrado("ESC_ANCHURA", "Marque la anchura de la Escalera");
+  case EstadoVenRecintos::MoverEscaleras: return TextoNombrado("ESC_MOVIENDO", "Moviendo Escalera");
+  case EstadoVenRecintos::DuplicarEscalera: return TextoNombrado("ESC_DUPLICANDO", "Duplicando Escalera");
+  case EstadoVenRecintos::EdicionEscalera: return TextoNombrado("ESC_TITULO", "Editando Escalera");
+  case EstadoVenRecintos::OrientacionEscaleraBase: return TextoNombrado("ESC_PUNTO_BASE", "Marque el punto base para orientar la Escalera");
   case EstadoVenRecintos::OrientacionEscaleraGiro:
-    return FormateaC("Marque el ángulo de giro de la Escalera : %.0lf º",
+    return FormateaC(TextoNombrado("ESC_ANGULO_GIRO", "Marque el ángulo de giro de la Escalera : %.0lf º"),
                      AnguloDireccion(&primerPunto_, &segundoPunto_) * 57.2957795131);
   case EstadoVenRecintos::ColocacionSalida:
     return TextoCadena(tipoSalida_ == 1 ? 1452 : tipoSalida_ == 2 ? 1453 : 1451);

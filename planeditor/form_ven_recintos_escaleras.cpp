@@ -4,6 +4,7 @@
 // step every 0.3 m of its flights. The feedback is part of the window's painting: each step repaints.
 #include "calculation/iluminancia_puntos.h"
 #include "core/colores_editor.h"
+#include "core/texto_nombrado.h"
 #include "core/comprobar_valores.h"
 #include "core/geometria.h"
 #include "core/primitivas_rop.h"
@@ -91,7 +92,7 @@ void TFormVenRecintos::TerminaContornoEscalera() {
     IniciaAnchoEscalera();
     return;
   }
-  (void)MuestraCajaMensaje(this, "No ha marcado un mínimo de 2 vértices.\nNo se creará la Escalera.", "ORBEL",
+  (void)MuestraCajaMensaje(this, TextoNombrado("ESC_MINIMO_VERTICES", "No ha marcado un mínimo de 2 vértices.\nNo se creará la Escalera."), "ORBEL",
                            MB_OK | MB_ICONEXCLAMATION); // OK only
   BorraEscaleraActual();
   ReiniciaHerramienta();
@@ -123,7 +124,7 @@ void TFormVenRecintos::TerminaAnchoEscalera(int32_t x, int32_t y) {
                              MB_OK | MB_ICONEXCLAMATION); // OK only
   if (!construida) {
     // A width of nothing (the click on the line of the last segment) builds no stair.
-    (void)MuestraCajaMensaje(this, "No se creará la Escalera.", "ORBEL",
+    (void)MuestraCajaMensaje(this, TextoNombrado("ESC_NO_SE_CREARA", "No se creará la Escalera."), "ORBEL",
                              MB_OK | MB_ICONEXCLAMATION); // OK only
     BorraEscaleraActual();
     ReiniciaHerramienta();

@@ -5,6 +5,7 @@
 #include "calculation/rejilla_calculo.h"
 #include "calculation/trazador.h"
 #include "core/caras_rotulo.h"
+#include "core/texto_nombrado.h"
 #include "core/gestor_proyectos.h"
 #include "core/lista.h"
 #include "core/plano.h"
@@ -178,7 +179,7 @@ ResultadoEdicionCampo EditaCampoSeleccion(CampoEdicion campo, const QString &tex
   }
   if (!r.malColocadas.empty()) {
     const std::string cabecera =
-        campo == CampoEdicion::Y ? TextoCadena(1608) : "Referencias con Ubicación incorrecta:\n\n";
+        campo == CampoEdicion::Y ? TextoCadena(1608) : TextoNombrado("REFERENCIAS_MAL_UBICADAS", "Referencias con Ubicación incorrecta:\n\n");
     (void)MuestraCajaMensaje(propietario, cabecera + r.malColocadas, TextoCadena(67),
                              MB_OK | MB_ICONEXCLAMATION); // an OK box: nothing to choose
   }

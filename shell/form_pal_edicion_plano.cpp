@@ -2,6 +2,7 @@
 
 #include "calculation/gestor_sennalizacion.h"
 #include "core/escalera.h"
+#include "core/texto_nombrado.h"
 #include "core/gestor_proyectos.h"
 #include "core/lista.h"
 #include "core/medidas_recinto.h"
@@ -312,7 +313,7 @@ void TFormPalEdicionPlano::PonPistaFin() {
   else if (botonFin_ == bitbtRutaEvacuacion)
     pista = Texto(754);
   else if (botonFin_ == bitbtEscalera)
-    pista = QStringLiteral("Terminar la creación de la Escalera");
+    pista = QString::fromUtf8(TextoNombrado("ESC_TERMINAR", "Terminar la creación de la Escalera"));
   bitbtFin->setToolTip(pista);
 }
 

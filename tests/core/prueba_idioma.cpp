@@ -289,7 +289,9 @@ TEST_F(Idiomas, TextoConOtrasConversionesSeRechazaYSeAvisaUnaVez) {
 // of its [textos] section; a name it lacks, and Spanish, show the program's own wording.
 TEST_F(Idiomas, TextosSinNumeroSiguenAlIdioma) {
   RestableceIdioma();
-  EscribeFicheroPrueba(programa_ / "orbel_en.lng", "[textos]\nESC_TITULO\tEditing Stair\n");
+  EscribeFicheroPrueba(programa_ / "orbel_en.lng", "[textos]\nESC_TITULO\tEditing Stair\n"
+                                                   "ESC_GIRO\tAngle: %.0lf\n"
+                                                   "ESC_SERA\tRise: %s\n");
   PonIdiomaGuardado("ES");
   IniciaIdioma();
   EXPECT_STREQ(TextoNombrado("ESC_TITULO", "Editando Escalera"), "Editando Escalera");
@@ -298,6 +300,9 @@ TEST_F(Idiomas, TextosSinNumeroSiguenAlIdioma) {
   EXPECT_STREQ(TextoNombrado("ESC_OTRO", "Otro"), "Otro");
   EXPECT_STREQ(TextoNombrado(nullptr, "Otro"), "Otro");
   EXPECT_STREQ(TextoNombrado("ESC_OTRO", nullptr), "");
+  // Formatted texts: the same arguments are taken; other ones would read what is never passed.
+  EXPECT_STREQ(TextoNombrado("ESC_GIRO", "Giro: %.0lf"), "Angle: %.0lf");
+  EXPECT_STREQ(TextoNombrado("ESC_SERA", "Desnivel: %.3lf"), "Desnivel: %.3lf");
   EXPECT_EQ(CambiaIdioma(0), 0);
   EXPECT_STREQ(TextoNombrado("ESC_TITULO", "Editando Escalera"), "Editando Escalera");
 }

@@ -18,6 +18,7 @@
 #include "objectives_ui/form_resumen.h"
 #include "objectives_ui/form_sel_obj_predef.h"
 #include "planeditor/form_trabajo.h"
+#include "planeditor/form_ven_recintos.h"
 #include "products_ui/form_distancias.h"
 #include "products_ui/form_ed_tramo.h"
 #include "products_ui/form_edi_prod.h"
@@ -133,6 +134,16 @@ protected:
     return r;
   }
 
+  // A Spanish text of the table that the module translates, or one with a character only Spanish
+  // uses; not what is kept as it is.
+  bool EsEspannol(const std::string &t) const {
+    if (t.empty() || guardados_.count(t)) return false;
+    bool espannol = espannol_.count(t) > 0;
+    for (const char *c : {"á", "é", "í", "ó", "ú", "ñ", "¿", "¡", "Á", "É", "Í", "Ó", "Ú", "Ñ"})
+      espannol = espannol || t.find(c) != std::string::npos;
+    return espannol;
+  }
+
   // Every Spanish text under a window, each with the class and name of its widget.
   std::vector<std::string> TextosEnEspannol(QWidget *ventana) const {
     std::vector<std::string> r;
@@ -141,11 +152,7 @@ protected:
     for (QWidget *w : widgets) {
       for (const QString &texto : Textos(w)) {
         const std::string t = Limpio(texto);
-        if (t.empty() || guardados_.count(t)) continue;
-        bool espannol = espannol_.count(t) > 0;
-        for (const char *c : {"á", "é", "í", "ó", "ú", "ñ", "¿", "¡", "Á", "É", "Í", "Ó", "Ú", "Ñ"})
-          espannol = espannol || t.find(c) != std::string::npos;
-        if (espannol)
+        if (EsEspannol(t))
           r.push_back(std::string(w->metaObject()->className()) + " " + w->objectName().toStdString() + ": " +
                       t);
       }
@@ -181,6 +188,12 @@ TEST_F(VentanasEnIngles, LaVentanaPrincipalConSusPestanasYElAreaDeTrabajo) {
   TFormTrabajo *trabajo = v.ObtenAreaTrabajo();
   ASSERT_NE(trabajo, nullptr);
   CompruebaIngles(&v, "PLANOS, plan geometry");
+  // Drawing a stair: the status line tells what to click.
+  TFormVenRecintos *recintos = trabajo->ObtenVentanaRecintos();
+  recintos->IniciaCreacionEscalera();
+  ASSERT_FALSE(recintos->ObtenTextoEstado().empty());
+  EXPECT_FALSE(EsEspannol(recintos->ObtenTextoEstado())) << recintos->ObtenTextoEstado();
+  CompruebaIngles(&v, "PLANOS, drawing a stair");
   trabajo->ActivaModoProductos();
   CompruebaIngles(&v, "PLANOS, products");
   trabajo->ActivaModoResultados();
