@@ -16,6 +16,7 @@
 #include "platform/caja_mensaje.h"
 #include "platform/trabajo_impresion.h"
 #include "report/informe.h"
+#include "report/informe_kemro.h"
 
 #include <QWidget>
 
@@ -166,6 +167,70 @@ TEST_F(TramasInforme, ResultadosRojoONegroAlRedondear) {
   const std::string t = TextoSeguidoPdf(pdf_);
   EXPECT_NE(t.find("Uniformidad: ----"), std::string::npos) << t;
   EXPECT_EQ(t.find("Lúmenes"), std::string::npos) << t;
+}
+
+// The second brand's table: one decimal for the uniformity and the lumens objective, verdicts on
+// the values as they are (equal once rounded is no longer enough), and the lumens row only for a
+// grid on the floor; the first brand's table on the same values for comparison.
+TEST_F(TramasInforme, ResultadosDeLaSegundaMarca) {
+  EXIGE_HERRAMIENTA_PDF("pdftotext");
+  EXIGE_HERRAMIENTA_PDF("pdftoppm");
+  struct Caso {
+    const char *nombre;
+    bool segunda;
+    double altura;
+    const char *uniObjetivo, *uniTexto, *lumObjetivo, *lumTexto;
+    char uniColor, lumColor;
+  };
+  RejillaCalculo *rejilla = ObtenRejillaCalculo(1);
+  const double alturaOriginal = rejilla->alturaPlano;
+  Objetivo()->uniformidadPlano = 40.0;
+  Objetivo()->lumenesM2 = 1.2;
+  rejilla->resultados.uniformidad = 40.004;
+  rejilla->resultados.lumenesPorMetroCuadrado = 1.196;
+  for (const Caso &c : {Caso{"first brand", false, 0.0, "40.00", "40.00", "1.20", "1.20", 'k', 'k'},
+                        Caso{"second brand on the floor", true, 0.0, "40.0", "40.0", "1.2", "1.20", 'r', 'r'},
+                        Caso{"second brand at 1 m", true, 1.0, "40.0", "40.0", nullptr, nullptr, 'r', '?'},
+                        Caso{"first brand at 1 m", false, 1.0, "40.00", "40.00", "1.20", "1.20", 'k', 'k'}}) {
+    SCOPED_TRACE(c.nombre);
+    rejilla->alturaPlano = c.altura;
+    TrabajoImpresion t;
+    t.PonFicheroSalida(pdf_);
+    ASSERT_TRUE(t.IniciaDocumento("Resultados"));
+    {
+      std::unique_ptr<Informe> i =
+          c.segunda ? std::make_unique<InformeKEMRO>(t) : std::make_unique<Informe>(t);
+      i->EmpiezaPagina();
+      i->ImprimeResultados(rejilla, RECT{200, -300, 1250, -700});
+      i->AcabaPagina();
+    }
+    ASSERT_TRUE(t.TerminaDocumento());
+    const std::vector<PalabraPdf> w = LeePalabrasPdf(pdf_);
+    const std::string texto = TextoSeguidoPdf(pdf_);
+    EXPECT_NE(texto.find(std::string("Uniformidad: ") + c.uniObjetivo + " mx/mn. " + c.uniTexto + " mx/mn"),
+              std::string::npos)
+        << texto;
+    // The result is the second word with the text (the objective comes first).
+    const auto Resultado = [&](const char *numero) -> const PalabraPdf * {
+      const PalabraPdf *hallada = nullptr;
+      for (const PalabraPdf &p : w)
+        if (p.texto == numero && (!hallada || p.xMin > hallada->xMin)) hallada = &p;
+      return hallada;
+    };
+    ASSERT_TRUE(Resultado(c.uniTexto));
+    EXPECT_EQ(ColorPalabra(pdf_, *Resultado(c.uniTexto)), c.uniColor);
+    if (!c.lumObjetivo) {
+      EXPECT_EQ(texto.find("Lúmenes"), std::string::npos) << texto;
+      continue;
+    }
+    EXPECT_NE(texto.find(std::string("Lúmenes / m²: ") + c.lumObjetivo + " lm/m² " + c.lumTexto + " lm/m²"),
+              std::string::npos)
+        << texto;
+    const PalabraPdf *lum = Resultado(c.lumTexto);
+    ASSERT_TRUE(lum);
+    EXPECT_EQ(ColorPalabra(pdf_, *lum), c.lumColor);
+  }
+  rejilla->alturaPlano = alturaOriginal;
 }
 
 } // namespace
