@@ -20,6 +20,8 @@
 
 #include <QWidget>
 
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -32,14 +34,23 @@ protected:
     LuminariasPrueba::SetUp();
     PonGanchoCajaMensaje([](const CajaMensajeMostrada &c) { return BotonPorDefectoCaja(c.tipo); });
     Referencia("ISO", "ISOTROPA.NRL", 500.0);
-    plano_prueba::AnnadeRectangulo(RECINTO_AREA, 0, 0, 12, 6);
-    Coloca("ISO", 3, 3, 2.8);
-    Coloca("ISO", 9, 3, 2.8);
     Plan()->nombre = "Planta baja";
     ObtenProyecto()->nombre = "Hospital comarcal";
     Objetivo()->iluminanciaPlano = 0.5;
-    Plan()->vistaIzquierda = -0.6, Plan()->vistaArriba = 6.3, Plan()->vistaDerecha = 12.6,
-    Plan()->vistaAbajo = -0.3;
+    if (Vertical()) {
+      // The same plan standing: 6 m wide, 12 m tall.
+      plano_prueba::AnnadeRectangulo(RECINTO_AREA, 0, 0, 6, 12);
+      Coloca("ISO", 3, 3, 2.8);
+      Coloca("ISO", 3, 9, 2.8);
+      Plan()->vistaIzquierda = -0.3, Plan()->vistaArriba = 12.6, Plan()->vistaDerecha = 6.3,
+      Plan()->vistaAbajo = -0.6;
+    } else {
+      plano_prueba::AnnadeRectangulo(RECINTO_AREA, 0, 0, 12, 6);
+      Coloca("ISO", 3, 3, 2.8);
+      Coloca("ISO", 9, 3, 2.8);
+      Plan()->vistaIzquierda = -0.6, Plan()->vistaArriba = 6.3, Plan()->vistaDerecha = 12.6,
+      Plan()->vistaAbajo = -0.3;
+    }
     panel = std::make_unique<QWidget>();
     panel->resize(800, 600);
     trabajo = new TFormTrabajo(panel.get());
@@ -51,6 +62,8 @@ protected:
     trabajo->ActivaModoResultados();
     pdf_ = CarpetaPrueba() / "tramas.pdf";
   }
+  // A plan taller than wide, whose picture the landscape page turns.
+  virtual bool Vertical() const { return false; }
   void TearDown() override {
     panel.reset();
     PonServiciosEditorPlano({});
@@ -231,6 +244,37 @@ TEST_F(TramasInforme, ResultadosDeLaSegundaMarca) {
     EXPECT_EQ(ColorPalabra(pdf_, *lum), c.lumColor);
   }
   rejilla->alturaPlano = alturaOriginal;
+}
+
+class TramasPlanoVertical : public TramasInforme {
+protected:
+  bool Vertical() const override { return true; }
+};
+
+// The shaded area's box inside the picture frame {L + 3 mm, T - 15 mm, R - 3 mm, B + 45 mm}:
+// {x min, y min, x max, y max} of the pixels darker than white paper, in page pixels (0.1 mm).
+std::array<int, 4> CajaSombreada(const PaginaGris &g) {
+  std::array<int, 4> caja{g.ancho, g.alto, -1, -1};
+  for (int y = 420; y < 1450; y += 2)
+    for (int x = 180; x < 2740; x += 2)
+      if (g.pixeles[y * g.ancho + x] < 230) {
+        caja[0] = std::min(caja[0], x), caja[1] = std::min(caja[1], y);
+        caja[2] = std::max(caja[2], x), caja[3] = std::max(caja[3], y);
+      }
+  return caja;
+}
+
+// A plan taller than wide is turned a quarter turn on the landscape page: its 12 m side lies
+// along the page, so its shaded area is twice as wide as tall and spreads over most of the frame's
+// width, as the lying plan's does; unturned it would take a narrow strip at the frame's left.
+TEST_F(TramasPlanoVertical, PlanoVerticalGiradoEnLaPagina) {
+  EXIGE_HERRAMIENTA_PDF("pdftoppm");
+  (void)Imprime([](Informe &i) { i.ImprimeTramasIsolux(1, true, false); });
+  const std::array<int, 4> c = CajaSombreada(LeePaginaPdf(pdf_, 1));
+  ASSERT_GE(c[2], 0) << "no shading in the frame";
+  const int ancho = c[2] - c[0], alto = c[3] - c[1];
+  EXPECT_GT(ancho, 1500) << "the long side along the page";
+  EXPECT_NEAR(static_cast<double>(ancho) / alto, 2.0, 0.25);
 }
 
 } // namespace
