@@ -11,6 +11,7 @@
 #include "core/ficha_rotulo.h"
 #include "core/objetivo_sennalizacion.h"
 #include "core/proyecto.h"
+#include "core/punto_seguridad.h"
 #include "core/salida.h"
 #include "core/salidas_plano.h"
 #include "dxf/enlace_interfaz_dxf.h"
@@ -292,6 +293,15 @@ TEST_F(RotulosExternosInforme, CoberturaConImagenYLeyendaDeSalidas) {
   EXPECT_NE(t.find("Salida Habitual"), std::string::npos) << t;
   EXPECT_NE(t.find("Salida de Emergencia"), std::string::npos) << t;
   EXPECT_EQ(t.find("NO SALIDA"), std::string::npos) << "only the exit types the plan has";
+  // The exit rows in their order (emergency, habitual), uncovered exits in red.
+  const size_t emergencia = t.find("Salidas emergencia: 0 de 1 (0 %) cumplido"),
+               habituales = t.find("Salidas habituales: 0 de 1 (0 %) cumplido");
+  ASSERT_NE(emergencia, std::string::npos) << t;
+  ASSERT_NE(habituales, std::string::npos) << t;
+  EXPECT_LT(emergencia, habituales);
+  const PalabraPdf *cero = BuscaPalabra(w, "(0");
+  ASSERT_TRUE(cero);
+  EXPECT_EQ(ColorPalabra(pdf_, *cero), 'r');
   const PalabraPdf *leyenda = BuscaPalabra(w, "Habitual");
   const PalabraPdf *tabla = BuscaPalabra(w, "Objetivos");
   ASSERT_TRUE(leyenda && tabla);
@@ -302,6 +312,67 @@ TEST_F(RotulosExternosInforme, CoberturaConImagenYLeyendaDeSalidas) {
   EXPECT_NEAR(leyenda->yMax, 200.0 - 45.0 + 5.0, 2.0);
   const PaginaGris g = LeePaginaPdf(pdf_, 1);
   EXPECT_NE(g.ExtensionOscura(200, 450, g.ancho - 200, 1450).first, -1) << "the picture in its frame";
+}
+
+// The installation page's messages where a distance or an illuminance has no figure, as the plan
+// gains exits, a wall, point objects and signs: no exits; exits but no sign of the category; a
+// point object the category's only sign cannot see across the wall; exits the evacuation sign
+// cannot see; and no externally lit sign of the category all along.
+TEST_F(RotulosExternosInforme, InstalacionMensajesSegunElPlano) {
+  EXIGE_HERRAMIENTA_PDF("pdftotext");
+  ObjetivoSennalizacion *o = Plan()->objetivoSennalizacion;
+  o->distanciaSalidaRotulo = 10.0;
+  o->distanciaPuntoSeguridadRotulo = 10.0;
+  o->iluminanciaRotuloExterno = 5.0;
+  ColocaRotulos("ISO", 2, 5, {{0, 34}}); // a FIRE sign lit from outside
+  const double arriba[3] = {0, 0, 1};
+  // "exteriormente" ends the illuminance row's label, and the message when no sign of the
+  // category is lit from outside.
+  struct Paso {
+    const char *nombre;
+    std::function<void()> annade;
+    const char *categoria;
+    std::vector<const char *> presentes, ausentes;
+    int exteriormente;
+  };
+  const std::vector<Paso> pasos = {
+      {"no exits", [] {}, "EVAC", {"declaradas"}, {"colocados", "visión"}, 2},
+      {"an exit beyond a wall, no evacuation sign",
+       [&] {
+         plano_prueba::AnnadeRecinto(RECINTO_PARED, {{5, -1}, {5, 11}})->cerrado = 0;
+         if (!Plan()->salidas) Plan()->salidas = CreaListaSalidas();
+         ListaAnnade(Plan()->salidas, CreaSalida(SALIDA_EMERGENCIA, 8, 5));
+       },
+       "EVAC",
+       {"colocados"},
+       {"declaradas", "visión"},
+       2},
+      {"a point object beyond the wall from the fire sign",
+       [&] { ListaAnnade(Plan()->puntosSeguridad, CreaPuntoSeguridad(PUNTO_SEGURIDAD, 8, 4, 1.0, arriba)); },
+       "FIRE",
+       {"visión", "Seguridad/Cuadros"},
+       {"colocados", "Cuadros"},
+       1},
+      {"an evacuation sign lit from inside, beyond the wall from the exit",
+       [&] {
+         ColocaRotulos("ISO", 2, 6, {{0, 33}});
+       },
+       "EVAC",
+       {"visión", "Salidas"},
+       {"colocados", "declaradas"},
+       2},
+  };
+  for (const Paso &p : pasos) {
+    SCOPED_TRACE(p.nombre);
+    p.annade();
+    const std::vector<PalabraPdf> w =
+        Imprime([&](Informe &i) { i.ImprimeInstalacionSennalizacion(p.categoria); });
+    for (const char *s : p.presentes) EXPECT_TRUE(BuscaPalabra(w, s)) << s << "\n" << TextoPdf(w);
+    for (const char *s : p.ausentes) EXPECT_FALSE(BuscaPalabra(w, s)) << s << "\n" << TextoPdf(w);
+    int exteriormente = 0;
+    for (const PalabraPdf &palabra : w) exteriormente += palabra.texto == "exteriormente";
+    EXPECT_EQ(exteriormente, p.exteriormente) << TextoPdf(w);
+  }
 }
 
 } // namespace
