@@ -359,7 +359,7 @@ int ImprimeApartadosPlanoCon(TFormTrabajo *trabajo, Informe &informe, const char
       (void)indice.AnnadeEntrada(nombre, TextoCadena(c.titulo), informe.ObtenNumPagina()); // always 0
       if (Palabra(o, c.palabra + 1)) informe.ImprimeCoberturaSennalizacion(c.ambito);
       if (Palabra(o, c.palabra + 2)) informe.ImprimeInstalacionSennalizacion(c.ambito);
-      if (Palabra(o, c.palabra + 3)) informe.ImprimeRotulosIluminacionExterna(c.ambito);
+      if (Palabra(o, c.palabra + 3)) informe.ImprimeRotulosIluminadosExternamente(c.ambito);
     }
   }
   if (Palabra(o, 17) && Palabra(o, 7)) {

@@ -142,7 +142,17 @@ public:
   // The signage installation page of the current plan for the category ("EVAC", "FIRE",
   // "INFOR"): heights, ceiling clearance, distances and illuminance against its objective.
   virtual void ImprimeInstalacionSennalizacion(const char *categoria);
-  virtual void ImprimeRotulosIluminacionExterna(const char * /*categoria*/) {}
+  // The externally lit signs of the current plan for the category: a picture page with the
+  // category's externally lit signs numbered, then their table pages; nothing when the plan has no
+  // such sign.
+  virtual void ImprimeRotulosIluminadosExternamente(const char *categoria);
+  // The table pages of the externally lit signs, two blocks to a page, numbered as the picture:
+  // position, angles of a luminaire and the illuminance on the sign against the plan's objective.
+  void ImprimeTablaIluminacionRotulos(const char *categoria);
+  // The externally lit signs' table header at the block's top (its top moves 23 mm down);
+  // `bordes` are the start and end of nine columns in millimetres from the block's left edge; the
+  // separator between the blocks is drawn for the right block.
+  virtual void ImprimeCabeceraTablaRotulos(RECT &rect, const int32_t *bordes, bool separador);
   // The current plan's product list (its units on the plan, its generic sign labels and total),
   // in the two-block table; the driver adds its index entry.
   virtual void ImprimeProductosPlano();
@@ -181,6 +191,9 @@ protected:
     const char *recurso;
     int32_t desde, hasta, arriba, abajo;
   };
+  // The results table of either brand (the second brand's number formats, exact comparisons and
+  // lumens row only on the floor).
+  void ImprimeResultadosMarca(RejillaCalculo *rejilla, const RECT &rect, bool segundaMarca);
   // The chapter with the catalogue note's index title; the commissioning text only when asked.
   void ImprimeCapituloAdicional(int tituloCatalogo, bool puestaEnMarcha);
   // The catalogue note with the brand's title, disclaimer resource and label; the description

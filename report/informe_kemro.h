@@ -15,6 +15,11 @@ public:
   void ImprimeInformacionAdicional() override;
   // The second brand's marks and logo, only for the second brand's own company.
   void ImprimeUltimaPagina() override;
+  // The results table with one decimal for the uniformity and the lumens objective, verdicts on
+  // the values as they are, and the lumens row only for a grid on the floor.
+  void ImprimeResultados(RejillaCalculo *rejilla, const RECT &rect) override {
+    ImprimeResultadosMarca(rejilla, rect, true);
+  }
   // The second brand's report has no anti-panic volume page.
   void ImprimeVolumenAntipanico() override {}
   void ImprimeNotaCatalogo(int32_t izquierda, int32_t arriba, int32_t derecha, int32_t abajo) override;

@@ -20,9 +20,14 @@
 #include "core/tabla_cadenas.h"
 #include "platform/contexto_dispositivo.h"
 #include "platform/formato.h"
+#include "platform/mapa_bits.h"
 #include "platform/mayusculas.h"
+#include "report/informe_dibujos.h"
+#include "rtf/gestion_dibujos.h"
+#include "rtf/leyendas_informe.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 namespace {
@@ -192,9 +197,9 @@ void Informe::ImprimeInstalacionSennalizacion(const char *categoria) {
   AcabaPagina();
 }
 
-// The coverage page of one category: the header, the title block and the coverage table. The
-// plan's picture with the signs' visibility areas and the legend under it are drawn by the plan
-// pictures of the report; their frame is left for them.
+// The coverage page of one category: the header, the title block, the plan's picture with the
+// visibility areas of the category's signs, the legend of exits or point objects under it and the
+// coverage table to the legend's right.
 void Informe::ImprimeCoberturaSennalizacion(const char *categoria) {
   const int c = IndiceCategoria(categoria);
   if (c < 0) return; // no page for an unknown category
@@ -214,8 +219,22 @@ void Informe::ImprimeCoberturaSennalizacion(const char *categoria) {
   titulo.Selecciona(&dc);
   ImprimeTituloPagina(TextoCadena(1797 + c), R - 90 * u, T + 15 * u, R, T, 5.0, numero);
   titulo.Restaura();
-  const int32_t marcoAbajo = B + 45 * u;
-  ImprimeTablaCoberturaSennalizacion(categoria, R - 5 * u - 130 * u, marcoAbajo, R - 5 * u, B + 5 * u);
+  // The plan with the visibility areas of the category's signs, turned when that fits the frame
+  // better; the legend of exits or point objects under it.
+  const RECT F{CuerpoIzquierda() + 3 * u, T - 5 * u, R - 3 * u, B + 45 * u};
+  {
+    const double marco[4] = {static_cast<double>(F.left), static_cast<double>(F.top),
+                             static_cast<double>(F.right), static_cast<double>(F.bottom)};
+    SIZE tamanno{};
+    double angulo = 0.0;
+    CalculaTamannoImagenPlano(marco, plano, &tamanno, &angulo, kLadoImagenPlano);
+    std::unique_ptr<MapaBits> imagen = CreaBitmapSennalizacion(tamanno.cx, tamanno.cy, categoria);
+    if (imagen && angulo != 0.0) imagen = GiraBitmap(imagen.get(), angulo);
+    (void)DibujaBitmapProporcional(dc, imagen.get(), F.left, F.top, F.right,
+                                   F.bottom); // the rectangle the picture took is not needed
+  }
+  DibujaLeyendaSalidas(dc, RECT{F.left, F.bottom, F.left + 80 * u, F.bottom - 5 * u}, plano, categoria);
+  ImprimeTablaCoberturaSennalizacion(categoria, R - 5 * u - 130 * u, F.bottom, R - 5 * u, B + 5 * u);
   AcabaPagina();
 }
 

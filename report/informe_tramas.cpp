@@ -85,7 +85,14 @@ void Informe::ImprimeTramasIsolux(int32_t bloque, bool sombreado, bool isolux) {
 }
 
 void Informe::ImprimeResultados(RejillaCalculo *rejilla, const RECT &r) {
+  ImprimeResultadosMarca(rejilla, r, false);
+}
+
+void Informe::ImprimeResultadosMarca(RejillaCalculo *rejilla, const RECT &r, bool segundaMarca) {
   if (!rejilla) return;
+  // The second brand: one decimal for the uniformity and the lumens objective, the values compared
+  // as they are, and the lumens row only for a grid on the floor.
+  const auto Redondea = [segundaMarca](double v) { return segundaMarca ? v : RedondeaMultiplo(v, 0.01); };
   ContextoDispositivo &dc = Dc();
   const int32_t u = UnidadesMm();
   const ObjetivoIluminacion *objetivo = ObtenObjetivoPlanoActual();
@@ -115,11 +122,12 @@ void Informe::ImprimeResultados(RejillaCalculo *rejilla, const RECT &r) {
     y -= 5 * u;
     escribe(0, 30, TextoCadena(368), y);
     escribe(40, 70,
-            objetivo->uniformidadPlano < 0 ? "----" : FormateaC("%.2lf mx/mn.", objetivo->uniformidadPlano),
+            objetivo->uniformidadPlano < 0
+                ? "----"
+                : FormateaC(segundaMarca ? "%.1lf mx/mn." : "%.2lf mx/mn.", objetivo->uniformidadPlano),
             y);
-    const bool rojo =
-        RedondeaMultiplo(objetivo->uniformidadPlano, 0.01) < RedondeaMultiplo(res.uniformidad, 0.01);
-    resultado(FormateaC("%.2lf", res.uniformidad), " mx/mn", rojo, y);
+    const bool rojo = Redondea(objetivo->uniformidadPlano) < Redondea(res.uniformidad);
+    resultado(FormateaC(segundaMarca ? "%.1lf" : "%.2lf", res.uniformidad), " mx/mn", rojo, y);
   }
   if (objetivo && !EsIgual(objetivo->iluminanciaPlano, -1.0)) {
     y -= 5 * u;
@@ -132,12 +140,15 @@ void Informe::ImprimeResultados(RejillaCalculo *rejilla, const RECT &r) {
     const double porcentaje = superficie > 0.0 ? 100.0 * cubierta / superficie : 0.0;
     escribe(75, 105, FormateaC("%.1lf %% %s %.1lf m²", porcentaje, TextoCadena(389), superficie), y);
   }
-  if (objetivo && !EsIgual(objetivo->lumenesM2, -1.0)) {
+  if (objetivo && !EsIgual(objetivo->lumenesM2, -1.0) && (!segundaMarca || rejilla->alturaPlano == 0.0)) {
     y -= 5 * u;
     escribe(0, 30, TextoCadena(369), y);
-    escribe(40, 70, objetivo->lumenesM2 < 0 ? "----" : FormateaC("%.2lf lm/m²", objetivo->lumenesM2), y);
-    const bool rojo =
-        RedondeaMultiplo(objetivo->lumenesM2, 0.01) > RedondeaMultiplo(res.lumenesPorMetroCuadrado, 0.01);
+    escribe(40, 70,
+            objetivo->lumenesM2 < 0
+                ? "----"
+                : FormateaC(segundaMarca ? "%.1lf lm/m²" : "%.2lf lm/m²", objetivo->lumenesM2),
+            y);
+    const bool rojo = Redondea(objetivo->lumenesM2) > Redondea(res.lumenesPorMetroCuadrado);
     resultado(FormateaC("%.2lf", res.lumenesPorMetroCuadrado), " lm/m²", rojo, y);
   }
   y -= 5 * u;

@@ -191,4 +191,35 @@ TEST_F(InformeCalculado, InformeProyectoDevuelveModoPlanoYCelda) {
   PonServiciosEditorPlano({});
 }
 
+// A plan calculated on two planes with the volume page asked for (RESULTADOS, its plane pages and
+// the volume word, no shading pages): the first brand prints the volume page under its own index
+// entry; the second brand's report has no volume page and no entry for it.
+TEST_F(InformeCalculado, VolumenAntipanicoSoloEnLaPrimeraMarca) {
+  EXIGE_HERRAMIENTA_PDF("pdftotext");
+  Objetivo()->alturaSegundoPlano = 2.0;
+  Objetivo()->iluminanciaPlano = 0.5;
+  ASSERT_EQ(GuardaPlanoEnDirTrabajo(Plan()), 0);
+  (void)PreparaCalculoPlano(); // the calculation checks its grids
+  PonTamCeldaCercano(ObtenRejillaCalculo(1), 0.5);
+  PonTamCeldaCercano(ObtenRejillaCalculo(2), 0.5);
+  const std::string antipanico = TextoCadena(1503);
+  struct Restaura {
+    ~Restaura() { PonNombreFicheroPrograma(nullptr); } // the first brand again, whatever happens
+  } restaura;
+  const struct {
+    const char *programa;
+    bool volumen;
+  } casos[] = {{nullptr, true}, {"kemro", false}};
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.programa ? c.programa : "first brand");
+    PonNombreFicheroPrograma(c.programa);
+    Palabras({2, 24, 18, 15, 37});
+    fs::remove(pdf_);
+    ASSERT_EQ(ImprimeInformePlano(nullptr, Plan()), INFORME_HECHO);
+    const std::string texto = TextoSeguidoPdf(pdf_);
+    EXPECT_EQ(texto.find("en el volumen de") != std::string::npos, c.volumen) << texto;
+    EXPECT_EQ(texto.find("Plano Planta baja " + antipanico + " 2") != std::string::npos, c.volumen) << texto;
+  }
+}
+
 } // namespace

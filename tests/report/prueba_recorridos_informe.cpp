@@ -16,9 +16,11 @@
 #include "platform/caja_mensaje.h"
 #include "platform/trabajo_impresion.h"
 #include "report/informe.h"
+#include "comun/rejilla_prueba.h"
 
 #include <QWidget>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -132,6 +134,59 @@ TEST_F(RecorridosInforme, FilasSegunLosObjetivos) {
   EXPECT_LT(a, b);
   EXPECT_LT(b, c);
   EXPECT_EQ(t.find("Uniform. en recorrido"), std::string::npos);
+}
+
+// The route table's verdicts on the rounding cases, from a grid whose values are set: route 1
+// (y = 1, x from 1 to 11) meets `bajo` lux left of x = 6 and `alto` lux right of it, so its minimum
+// is `bajo` and its uniformity alto / bajo. Results compare with the objectives rounded to 0.01.
+TEST_F(RecorridosInforme, TablaRojoONegroAlRedondear) {
+  EXIGE_HERRAMIENTA_PDF("pdftotext");
+  EXIGE_HERRAMIENTA_PDF("pdftoppm");
+  Objetivo()->uniformidadRecorridos = 3.0;
+  Objetivo()->mediaRecorridos = -1.0;
+  Objetivo()->minimoRecorridos = 1.0;
+  struct Caso {
+    const char *nombre;
+    double bajo, alto;
+    const char *uniformidad, *minimo;
+    char colorUniformidad, colorMinimo;
+  };
+  RejillaCalculo *rejilla = ObtenRejillaCalculo(1);
+  for (const Caso &c : {Caso{"3.004 is 3.00 once rounded", 2.50, 7.51, "3.00", "2.50", 'k', 'k'},
+                        Caso{"3.008 is 3.01 once rounded", 2.50, 7.52, "3.01", "2.50", 'r', 'k'},
+                        Caso{"a minimum of 0.99 against 1.00", 0.99, 2.97, "3.00", "0.99", 'k', 'r'},
+                        Caso{"a minimum equal to the objective", 1.00, 2.00, "2.00", "1.00", 'k', 'k'}}) {
+    SCOPED_TRACE(c.nombre);
+    // Stored in truncated hundredths: half a hundredth more keeps the value meant.
+    LlenaNodosRejilla(rejilla, [&](double x, double) { return (x < 6.0 ? c.bajo : c.alto) + 0.005; });
+    TrabajoImpresion t;
+    t.PonFicheroSalida(pdf_);
+    ASSERT_TRUE(t.IniciaDocumento("Tabla"));
+    {
+      Informe informe(t);
+      informe.EmpiezaPagina();
+      informe.ImprimeTablaRecorrido(200, -400, 1100, -900, 1, rejilla);
+      informe.AcabaPagina();
+    }
+    ASSERT_TRUE(t.TerminaDocumento());
+    const std::vector<PalabraPdf> w = LeePalabrasPdf(pdf_);
+    // The rightmost word with the text on the row that starts with `etiqueta`.
+    const auto Resultado = [&](const char *etiqueta, const char *texto) -> const PalabraPdf * {
+      const PalabraPdf *e = BuscaPalabra(w, etiqueta);
+      if (!e) return nullptr;
+      const PalabraPdf *r = nullptr;
+      for (const PalabraPdf &p : w)
+        if (std::abs(p.yMax - e->yMax) < 0.3 && p.texto == texto && (!r || p.xMin > r->xMin)) r = &p;
+      return r;
+    };
+    const PalabraPdf *u = Resultado("Uniform.", c.uniformidad);
+    const PalabraPdf *m = Resultado("mínimos:", c.minimo);
+    ASSERT_TRUE(u && m) << TextoSeguidoPdf(pdf_);
+    EXPECT_GT(u->xMin, 85.0) << "the result column";
+    EXPECT_GT(m->xMin, 85.0) << "the result column";
+    EXPECT_EQ(ColorPalabra(pdf_, *u), c.colorUniformidad);
+    EXPECT_EQ(ColorPalabra(pdf_, *m), c.colorMinimo);
+  }
 }
 
 } // namespace

@@ -16,9 +16,12 @@
 #include "platform/caja_mensaje.h"
 #include "platform/trabajo_impresion.h"
 #include "report/informe.h"
+#include "report/informe_kemro.h"
 
 #include <QWidget>
 
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,14 +34,23 @@ protected:
     LuminariasPrueba::SetUp();
     PonGanchoCajaMensaje([](const CajaMensajeMostrada &c) { return BotonPorDefectoCaja(c.tipo); });
     Referencia("ISO", "ISOTROPA.NRL", 500.0);
-    plano_prueba::AnnadeRectangulo(RECINTO_AREA, 0, 0, 12, 6);
-    Coloca("ISO", 3, 3, 2.8);
-    Coloca("ISO", 9, 3, 2.8);
     Plan()->nombre = "Planta baja";
     ObtenProyecto()->nombre = "Hospital comarcal";
     Objetivo()->iluminanciaPlano = 0.5;
-    Plan()->vistaIzquierda = -0.6, Plan()->vistaArriba = 6.3, Plan()->vistaDerecha = 12.6,
-    Plan()->vistaAbajo = -0.3;
+    if (Vertical()) {
+      // The same plan standing: 6 m wide, 12 m tall.
+      plano_prueba::AnnadeRectangulo(RECINTO_AREA, 0, 0, 6, 12);
+      Coloca("ISO", 3, 3, 2.8);
+      Coloca("ISO", 3, 9, 2.8);
+      Plan()->vistaIzquierda = -0.3, Plan()->vistaArriba = 12.6, Plan()->vistaDerecha = 6.3,
+      Plan()->vistaAbajo = -0.6;
+    } else {
+      plano_prueba::AnnadeRectangulo(RECINTO_AREA, 0, 0, 12, 6);
+      Coloca("ISO", 3, 3, 2.8);
+      Coloca("ISO", 9, 3, 2.8);
+      Plan()->vistaIzquierda = -0.6, Plan()->vistaArriba = 6.3, Plan()->vistaDerecha = 12.6,
+      Plan()->vistaAbajo = -0.3;
+    }
     panel = std::make_unique<QWidget>();
     panel->resize(800, 600);
     trabajo = new TFormTrabajo(panel.get());
@@ -50,6 +62,8 @@ protected:
     trabajo->ActivaModoResultados();
     pdf_ = CarpetaPrueba() / "tramas.pdf";
   }
+  // A plan taller than wide, whose picture the landscape page turns.
+  virtual bool Vertical() const { return false; }
   void TearDown() override {
     panel.reset();
     PonServiciosEditorPlano({});
@@ -166,6 +180,101 @@ TEST_F(TramasInforme, ResultadosRojoONegroAlRedondear) {
   const std::string t = TextoSeguidoPdf(pdf_);
   EXPECT_NE(t.find("Uniformidad: ----"), std::string::npos) << t;
   EXPECT_EQ(t.find("Lúmenes"), std::string::npos) << t;
+}
+
+// The second brand's table: one decimal for the uniformity and the lumens objective, verdicts on
+// the values as they are (equal once rounded is no longer enough), and the lumens row only for a
+// grid on the floor; the first brand's table on the same values for comparison.
+TEST_F(TramasInforme, ResultadosDeLaSegundaMarca) {
+  EXIGE_HERRAMIENTA_PDF("pdftotext");
+  EXIGE_HERRAMIENTA_PDF("pdftoppm");
+  struct Caso {
+    const char *nombre;
+    bool segunda;
+    double altura;
+    const char *uniObjetivo, *uniTexto, *lumObjetivo, *lumTexto;
+    char uniColor, lumColor;
+  };
+  RejillaCalculo *rejilla = ObtenRejillaCalculo(1);
+  const double alturaOriginal = rejilla->alturaPlano;
+  Objetivo()->uniformidadPlano = 40.0;
+  Objetivo()->lumenesM2 = 1.2;
+  rejilla->resultados.uniformidad = 40.004;
+  rejilla->resultados.lumenesPorMetroCuadrado = 1.196;
+  for (const Caso &c : {Caso{"first brand", false, 0.0, "40.00", "40.00", "1.20", "1.20", 'k', 'k'},
+                        Caso{"second brand on the floor", true, 0.0, "40.0", "40.0", "1.2", "1.20", 'r', 'r'},
+                        Caso{"second brand at 1 m", true, 1.0, "40.0", "40.0", nullptr, nullptr, 'r', '?'},
+                        Caso{"first brand at 1 m", false, 1.0, "40.00", "40.00", "1.20", "1.20", 'k', 'k'}}) {
+    SCOPED_TRACE(c.nombre);
+    rejilla->alturaPlano = c.altura;
+    TrabajoImpresion t;
+    t.PonFicheroSalida(pdf_);
+    ASSERT_TRUE(t.IniciaDocumento("Resultados"));
+    {
+      std::unique_ptr<Informe> i =
+          c.segunda ? std::make_unique<InformeKEMRO>(t) : std::make_unique<Informe>(t);
+      i->EmpiezaPagina();
+      i->ImprimeResultados(rejilla, RECT{200, -300, 1250, -700});
+      i->AcabaPagina();
+    }
+    ASSERT_TRUE(t.TerminaDocumento());
+    const std::vector<PalabraPdf> w = LeePalabrasPdf(pdf_);
+    const std::string texto = TextoSeguidoPdf(pdf_);
+    EXPECT_NE(texto.find(std::string("Uniformidad: ") + c.uniObjetivo + " mx/mn. " + c.uniTexto + " mx/mn"),
+              std::string::npos)
+        << texto;
+    // The result is the second word with the text (the objective comes first).
+    const auto Resultado = [&](const char *numero) -> const PalabraPdf * {
+      const PalabraPdf *hallada = nullptr;
+      for (const PalabraPdf &p : w)
+        if (p.texto == numero && (!hallada || p.xMin > hallada->xMin)) hallada = &p;
+      return hallada;
+    };
+    ASSERT_TRUE(Resultado(c.uniTexto));
+    EXPECT_EQ(ColorPalabra(pdf_, *Resultado(c.uniTexto)), c.uniColor);
+    if (!c.lumObjetivo) {
+      EXPECT_EQ(texto.find("Lúmenes"), std::string::npos) << texto;
+      continue;
+    }
+    EXPECT_NE(texto.find(std::string("Lúmenes / m²: ") + c.lumObjetivo + " lm/m² " + c.lumTexto + " lm/m²"),
+              std::string::npos)
+        << texto;
+    const PalabraPdf *lum = Resultado(c.lumTexto);
+    ASSERT_TRUE(lum);
+    EXPECT_EQ(ColorPalabra(pdf_, *lum), c.lumColor);
+  }
+  rejilla->alturaPlano = alturaOriginal;
+}
+
+class TramasPlanoVertical : public TramasInforme {
+protected:
+  bool Vertical() const override { return true; }
+};
+
+// The shaded area's box inside the picture frame {L + 3 mm, T - 15 mm, R - 3 mm, B + 45 mm}:
+// {x min, y min, x max, y max} of the pixels darker than white paper, in page pixels (0.1 mm).
+std::array<int, 4> CajaSombreada(const PaginaGris &g) {
+  std::array<int, 4> caja{g.ancho, g.alto, -1, -1};
+  for (int y = 420; y < 1450; y += 2)
+    for (int x = 180; x < 2740; x += 2)
+      if (g.pixeles[y * g.ancho + x] < 230) {
+        caja[0] = std::min(caja[0], x), caja[1] = std::min(caja[1], y);
+        caja[2] = std::max(caja[2], x), caja[3] = std::max(caja[3], y);
+      }
+  return caja;
+}
+
+// A plan taller than wide is turned a quarter turn on the landscape page: its 12 m side lies
+// along the page, so its shaded area is twice as wide as tall and spreads over most of the frame's
+// width, as the lying plan's does; unturned it would take a narrow strip at the frame's left.
+TEST_F(TramasPlanoVertical, PlanoVerticalGiradoEnLaPagina) {
+  EXIGE_HERRAMIENTA_PDF("pdftoppm");
+  (void)Imprime([](Informe &i) { i.ImprimeTramasIsolux(1, true, false); });
+  const std::array<int, 4> c = CajaSombreada(LeePaginaPdf(pdf_, 1));
+  ASSERT_GE(c[2], 0) << "no shading in the frame";
+  const int ancho = c[2] - c[0], alto = c[3] - c[1];
+  EXPECT_GT(ancho, 1500) << "the long side along the page";
+  EXPECT_NEAR(static_cast<double>(ancho) / alto, 2.0, 0.25);
 }
 
 } // namespace
