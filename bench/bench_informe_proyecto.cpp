@@ -2,35 +2,14 @@
 // action runs it: the options and print dialogs answered at once, every plan made current and
 // calculated (a 20 × 15 m room with 6 luminaires of the batwing sample file), the project data
 // page, the plans' sections as far as they print, the index. Counter: pages of the document.
-#include "calculation/rejilla_calculo.h"
-#include "core/carpetas_configuracion.h"
-#include "core/gestor_proyectos.h"
-#include "core/ini_programa.h"
-#include "core/lista.h"
-#include "core/objetivo_iluminacion.h"
 #include "core/opciones_informe.h"
-#include "core/plano.h"
-#include "core/plano_actual.h"
-#include "core/producto_colocado.h"
-#include "core/proyecto.h"
-#include "core/recinto_formas.h"
-#include "core/tabla_cadenas.h"
-#include "core/servicios_gestor_proyectos.h"
-#include "database/modulo_datos_oledb.h"
-#include "exige_bench.h"
-#include "platform/caja_mensaje.h"
-#include "platform/conexion_base_datos.h"
+#include "proyecto_informe_bench.h"
 #include "platform/dialogo_impresion.h"
-#include "referencia_muestra.h"
 #include "report/imprime_informe.h"
 #include "shell/form_config_informe_2.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -38,86 +17,13 @@
 
 namespace fs = std::filesystem;
 
-// Leaks inside the system libraries that Qt loads once per process (fonts of the PDF pages), as
-// the tests suppress them.
-extern "C" const char *__lsan_default_suppressions() {
-  return "leak:libfontconfig\nleak:libfreetype\nleak:libharfbuzz\nleak:libQt6Gui\nleak:libQt6Core\n"
-         "leak:libQt6Widgets\nleak:libdbus\nleak:libglib\n";
-}
-
 namespace {
 
 constexpr int kPlanos = 10;
 fs::path g_raiz;
 
 void PreparaEntorno() {
-  if (!QApplication::instance()) {
-    static int argc = 1;
-    static char nombre[] = "bench_informe_proyecto";
-    static char *argv[] = {nombre, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication aplicacion(argc, argv);
-  }
-  char plantilla[] = "/tmp/orbel-banco-informe-XXXXXX";
-  Exige(mkdtemp(plantilla) != nullptr, "carpeta temporal");
-  g_raiz = plantilla;
-  for (const char *sub : {"datos", "comun", "documentos", "tmp", "casa", "run"})
-    fs::create_directories(g_raiz / sub);
-  setenv("XDG_DATA_HOME", (g_raiz / "datos").c_str(), 1);
-  setenv("ORBEL_COMMON_DIR", (g_raiz / "comun").c_str(), 1);
-  setenv("XDG_DOCUMENTS_DIR", (g_raiz / "documentos").c_str(), 1);
-  setenv("TMPDIR", (g_raiz / "tmp").c_str(), 1);
-  setenv("TEMP", (g_raiz / "tmp").c_str(), 1);
-  setenv("HOME", (g_raiz / "casa").c_str(), 1);
-  setenv("XDG_RUNTIME_DIR", (g_raiz / "run").c_str(), 1);
-  (void)CreaCarpetaUsuario(); // the INI files need it; checked through the INI below
-  CalculaCarpetaCompartida();
-  CreaInisPrograma();
-  Exige(ObtenIniUsuario() != nullptr, "INI del usuario");
-  fs::create_directories(ObtenDirTrabajo());
-
-  // The plan switches and saves without the exchange database's copies.
-  ServiciosGestorProyectos s = ObtenServiciosGestorProyectos();
-  s.regeneraBaseIntercambio = [] { return 0; };
-  s.copiaBaseDatosDesdeDirTrabajo = [] { return 0; };
-  s.copiaBaseDatosADirTrabajo = [] { return 0; };
-  s.guardaPlanoBaseDatos = [](Plano *) { return 0; };
-  s.actualizaDatosReferenciasPlano = [](Plano *) { return 0; };
-  s.leeLuminariasPlano = [](Plano *) { return 0; };
-  PonServiciosGestorProyectos(std::move(s));
-
-  const fs::path base = g_raiz / "proyecto.mdb";
-  ConexionBaseDatos::CreaBaseDatosVacia(base);
-  CreaModuloDatos();
-  Exige(ModuloDatosOLEDB->PonBaseDatos(base.c_str()), "base del proyecto");
-  Exige(ModuloDatosOLEDB->ActualizaEsquema() == 1, "esquema");
-
-  ReferenciaCatalogo *r = PreparaReferenciaMuestra();
-  r->CodProd = 1;
-  (void)ModuloDatosOLEDB->ConexionMDB.Ejecuta( // one row
-      "INSERT INTO PRODUCTOS (CodProd, Referencia, FichNarel, LT, Utilizados) VALUES (1, 'EMERG', "
-      "'MURCIELAGO.NRL', 250, 0)");
-  Exige(IniciaRejillasCalculo() == REJILLA_OK, "rejillas");
-  ObtenProyecto()->nombre = "Hospital comarcal";
-  for (int i = 0; i < kPlanos; ++i) {
-    ReiniciaPlanoActual();
-    Plano *p = ObtenPlanoActual();
-    p->nombre = "Planta " + std::to_string(i);
-    ListaAnnade(p->recintos, CreaRecintoPorPuntos(RECINTO_AREA, {{0, 0}, {20, 0}, {20, 15}, {0, 15}}, true));
-    ListaAnnade(p->recintos, CreaRecintoPorPuntos(RECINTO_RECORRIDO, {{1, 1}, {19, 1}, {19, 14}}, false));
-    for (int k = 0; k < 6; ++k) {
-      ProductoColocado *q = CreaProductoColocado();
-      q->referencia = "EMERG";
-      q->x = 3.0 + (k % 3) * 7.0;
-      q->y = 4.0 + (k / 3) * 7.0;
-      q->z = 2.7;
-      GeneraUuidProductoColocado(p->productos, q);
-      ListaAnnade(p->productos, q);
-      Exige(ModuloDatosOLEDB->InsertaLuminariaColocada(q, p) == 0, "luminaria colocada");
-    }
-    Exige(GuardaPlanoEnDirTrabajo(p) == 0, "plano");
-  }
-  ReconstruyeListaPlanosProyecto();
+  g_raiz = PreparaProyectoInforme("bench_informe_proyecto", "/tmp/orbel-banco-informe-XXXXXX", kPlanos);
 
   OpcionesInforme o{};
   for (int palabra : {0, 2, 7, 8, 17, 24, 18, 3, 4, 19, 5, 37}) o.opcion[palabra] = 1;
@@ -128,12 +34,6 @@ void PreparaEntorno() {
   PonGanchoDialogoImpresion([](EleccionImpresora &e, uint32_t, uint32_t *) {
     e.fichero = g_raiz / "informe.pdf";
     return true;
-  });
-  // The question about references of other catalogues answered No (there is no catalogue program
-  // here); any other box with its default button, none shown.
-  PonGanchoCajaMensaje([](const CajaMensajeMostrada &c) {
-    std::fprintf(stderr, "%s | %s\n", c.texto.c_str(), c.titulo.c_str()); // what the run met
-    return c.texto == TextoCadena(447) ? IDNO : BotonPorDefectoCaja(c.tipo);
   });
 }
 

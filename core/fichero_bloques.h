@@ -86,3 +86,12 @@ void AbandonaFicheroBloques();
 
 // Test seam: the n-th low-level write from now fails (1 = the next one); 0 turns it off.
 void SimulaFalloEscrituraBloques(int n);
+
+// A record read from a later chunk replaces the one kept (freed with `libera`); a chunk that could
+// not be read (null) keeps it.
+template <class T, class F>
+void SustituyeLeido(T *&destino, T *nuevo, F libera) {
+  if (!nuevo) return;
+  libera(destino);
+  destino = nuevo;
+}

@@ -177,12 +177,7 @@ int GuardaPlano(Plano *plano, const fs::path &ruta) {
   VersionFichero version = ObtenVersionPrograma();
   total = Suma(total, EscribeVersionFichero(raiz, version), fallo);
   total = Suma(total, EscribeDatosPlano(raiz, *plano), fallo);
-  ObjetivoIluminacion *porDefecto = nullptr;
-  const ObjetivoIluminacion *objetivo = plano->objetivo;
-  // Every plan file carries a lighting objective; a plan without one stores the default.
-  if (!objetivo) objetivo = porDefecto = CreaObjetivoIluminacionPorDefecto();
-  total = Suma(total, objetivo ? EscribeObjetivoIluminacion(raiz, *objetivo) : -1, fallo);
-  LiberaObjetivoIluminacion(porDefecto);
+  total = Suma(total, EscribeObjetivoIluminacionOPorDefecto(raiz, plano->objetivo), fallo);
   if (!plano->configCalculo) plano->configCalculo = CreaConfigCalculo();
   total = Suma(total, plano->configCalculo ? EscribeConfigCalculo(raiz, *plano->configCalculo) : -1, fallo);
   total = Suma(total, EscribeListaRecintos(raiz, plano->recintos), fallo);
@@ -407,13 +402,6 @@ struct LecturaPlano {
   }
 };
 
-template <class T, class F>
-void Sustituye(T *&destino, T *nuevo, F libera) {
-  if (!nuevo) return;
-  libera(destino);
-  destino = nuevo;
-}
-
 } // namespace
 
 int CargaPlano(Plano *destino, const fs::path &ruta) {
@@ -446,23 +434,18 @@ int CargaPlano(Plano *destino, const fs::path &ruta) {
       else
         resultado = CARGA_PLANO_INSERVIBLE;
     } else if (EsEtiqueta(*b, "DOBJ")) {
-      Sustituye(l.objetivo, LeeObjetivoIluminacion(*b), LiberaObjetivoIluminacion);
+      SustituyeLeido(l.objetivo, LeeObjetivoIluminacion(*b), LiberaObjetivoIluminacion);
     } else if (EsEtiqueta(*b, "OBSE")) {
-      Sustituye(l.objetivoSennalizacion, LeeObjetivoSennalizacion(*b), LiberaObjetivoSennalizacion);
+      SustituyeLeido(l.objetivoSennalizacion, LeeObjetivoSennalizacion(*b), LiberaObjetivoSennalizacion);
     } else if (EsEtiqueta(*b, "CCAL")) {
-      Sustituye(l.config, LeeConfigCalculo(*b), LiberaConfigCalculo);
+      SustituyeLeido(l.config, LeeConfigCalculo(*b), LiberaConfigCalculo);
     } else if (EsEtiqueta(*b, "SLRE")) {
       ListaDestruye(l.recintos);
       l.recintos = CreaListaRecintos();
       if (!l.recintos || LeeListaRecintos(*b, l.recintos) != LECTURA_PLANO_OK)
         resultado = CARGA_PLANO_INSERVIBLE;
     } else if (EsEtiqueta(*b, "LUMS") || EsEtiqueta(*b, "SLLU")) {
-      bool conRotulos = EsEtiqueta(*b, "LUMS");
-      Lista *&lista = conRotulos ? l.lums : l.sllu;
-      ListaDestruye(lista);
-      // A product group that fails keeps the products read before the fault.
-      if ((lista = CreaListaProductosColocados()))
-        (void)(conRotulos ? LeeListaProductosColocados(lista, *b) : LeeListaProductosCompatible(lista, *b));
+      LeeGrupoProductos(*b, l.lums, l.sllu);
     } else if (EsEtiqueta(*b, "LPTS")) {
       ListaDestruye(l.puntos);
       l.puntos = CreaListaPuntosSeguridad();
@@ -488,13 +471,7 @@ int CargaPlano(Plano *destino, const fs::path &ruta) {
     ListaDestruye(*propia);
     *propia = nullptr;
   }
-  if (l.lums) {
-    p->productos = std::exchange(l.lums, nullptr);
-  } else if (l.sllu) {
-    p->productos = std::exchange(l.sllu, nullptr);
-  } else if (!(p->productos = CreaListaProductosColocados())) {
-    return CARGA_PLANO_SIN_MEMORIA;
-  }
+  if (!(p->productos = TomaProductosLeidos(l.lums, l.sllu))) return CARGA_PLANO_SIN_MEMORIA;
   p->recintos = std::exchange(l.recintos, nullptr);
   p->capas = std::exchange(l.capas, nullptr);
   p->puntosSeguridad = std::exchange(l.puntos, nullptr);

@@ -82,11 +82,7 @@ int GuardaProyecto(const fs::path &ruta, Proyecto *p) {
   VersionFichero version = ObtenVersionPrograma();
   nota(EscribeVersionFichero(raiz, version));
   nota(EscribeDatosProyecto(raiz, *p));
-  ObjetivoIluminacion *porDefecto = nullptr;
-  const ObjetivoIluminacion *objetivo = p->objetivo;
-  if (!objetivo) objetivo = porDefecto = CreaObjetivoIluminacionPorDefecto();
-  nota(objetivo ? EscribeObjetivoIluminacion(raiz, *objetivo) : -1);
-  LiberaObjetivoIluminacion(porDefecto);
+  nota(EscribeObjetivoIluminacionOPorDefecto(raiz, p->objetivo));
   // The remaining records are not counted as failures of the save; the container still refuses
   // to replace the old file when any of their writes failed.
   if (p->catalogo) EscribeInfoCatalogo(raiz, *p->catalogo);
@@ -191,17 +187,6 @@ Proyectista *LeeProyectista(BloqueFichero &bloque) {
   return p;
 }
 
-namespace {
-
-template <class T, class F>
-void Sustituye(T *&destino, T *nuevo, F libera) {
-  if (!nuevo) return;
-  libera(destino);
-  destino = nuevo;
-}
-
-} // namespace
-
 int CargaProyecto(const fs::path &ruta, Proyecto *destino) {
   if (!destino) return CARGA_PROYECTO_NO_SE_ABRE;
   BorraVersionLeida();
@@ -222,38 +207,28 @@ int CargaProyecto(const fs::path &ruta, Proyecto *destino) {
       }
       hayDatos = true;
     } else if (EsEtiqueta(*b, "DOBJ")) {
-      Sustituye(p.objetivo, LeeObjetivoIluminacion(*b), LiberaObjetivoIluminacion);
+      SustituyeLeido(p.objetivo, LeeObjetivoIluminacion(*b), LiberaObjetivoIluminacion);
     } else if (EsEtiqueta(*b, "OBSE")) {
-      Sustituye(p.objetivoSennalizacion, LeeObjetivoSennalizacion(*b), LiberaObjetivoSennalizacion);
+      SustituyeLeido(p.objetivoSennalizacion, LeeObjetivoSennalizacion(*b), LiberaObjetivoSennalizacion);
     } else if (EsEtiqueta(*b, "ICAT")) {
-      Sustituye(p.catalogo, LeeInfoCatalogo(*b), LiberaInfoCatalogo);
+      SustituyeLeido(p.catalogo, LeeInfoCatalogo(*b), LiberaInfoCatalogo);
     } else if (EsEtiqueta(*b, "IVEX")) {
-      Sustituye(p.sennalizacion, LeeIndicadorSennalizacion(*b), LiberaIndicadorSennalizacion);
+      SustituyeLeido(p.sennalizacion, LeeIndicadorSennalizacion(*b), LiberaIndicadorSennalizacion);
     } else if (EsEtiqueta(*b, "AUTR")) {
-      Sustituye(p.proyectista, LeeProyectista(*b), LiberaProyectista);
+      SustituyeLeido(p.proyectista, LeeProyectista(*b), LiberaProyectista);
     } else if (EsEtiqueta(*b, "VERS")) {
       if (auto v = LeeVersionFichero(*b)) {
         PonVersionLeida(*v);
         nuevo = EsVersionNueva(*v);
       }
     } else if (EsEtiqueta(*b, "LUMS") || EsEtiqueta(*b, "SLLU")) {
-      bool conRotulos = EsEtiqueta(*b, "LUMS");
-      Lista *&lista = conRotulos ? lums : sllu;
-      ListaDestruye(lista);
-      if ((lista = CreaListaProductosColocados()))
-        // A group that fails keeps the products read before the fault.
-        (void)(conRotulos ? LeeListaProductosColocados(lista, *b) : LeeListaProductosCompatible(lista, *b));
+      LeeGrupoProductos(*b, lums, sllu);
     } else {
       SaltaBloque(*b);
     }
   }
   CierraFicheroBloquesLectura();
-  if (lums) {
-    ListaDestruye(sllu);
-    p.productos = lums;
-  } else {
-    p.productos = sllu ? sllu : CreaListaProductosColocados();
-  }
+  p.productos = TomaProductosLeidos(lums, sllu);
   if (!p.proyectista)
     p.proyectista = CreaProyectista(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
   p.modificado = 0;

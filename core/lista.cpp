@@ -53,7 +53,12 @@ void ListaDestruyeNodos(Lista *lista) {
   if (lista) LiberaNodos(lista, false);
 }
 
-int ListaAnnade(Lista *lista, void *elemento) {
+namespace {
+
+// The insertions' common part: a null list, a node that cannot be had, the first node of an empty
+// list; otherwise `enlaza` links the node into the non-empty list, which then counts it.
+template <class F>
+int InsertaNodo(Lista *lista, void *elemento, F enlaza) {
   if (!lista) return LISTA_NULA;
   NodoLista *nodo = ReservaNodo(elemento);
   if (!nodo) return LISTA_SIN_MEMORIA;
@@ -61,47 +66,41 @@ int ListaAnnade(Lista *lista, void *elemento) {
     PonUnicoNodo(lista, nodo);
     return LISTA_OK;
   }
-  nodo->anterior = lista->ultimo;
-  lista->ultimo->siguiente = nodo;
-  lista->ultimo = nodo;
+  enlaza(nodo);
   lista->numElementos++;
   return LISTA_OK;
+}
+
+} // namespace
+
+int ListaAnnade(Lista *lista, void *elemento) {
+  return InsertaNodo(lista, elemento, [lista](NodoLista *nodo) {
+    nodo->anterior = lista->ultimo;
+    lista->ultimo->siguiente = nodo;
+    lista->ultimo = nodo;
+  });
 }
 
 int ListaAnnadeAlPrincipio(Lista *lista, void *elemento) {
-  if (!lista) return LISTA_NULA;
-  NodoLista *nodo = ReservaNodo(elemento);
-  if (!nodo) return LISTA_SIN_MEMORIA;
-  if (lista->numElementos == 0) {
-    PonUnicoNodo(lista, nodo);
-    return LISTA_OK;
-  }
-  nodo->siguiente = lista->primero;
-  lista->primero->anterior = nodo;
-  lista->primero = nodo;
-  lista->numElementos++;
-  lista->posicion++;
-  return LISTA_OK;
+  return InsertaNodo(lista, elemento, [lista](NodoLista *nodo) {
+    nodo->siguiente = lista->primero;
+    lista->primero->anterior = nodo;
+    lista->primero = nodo;
+    lista->posicion++;
+  });
 }
 
 int ListaInsertaTrasActual(Lista *lista, void *elemento) {
-  if (!lista) return LISTA_NULA;
-  NodoLista *nodo = ReservaNodo(elemento);
-  if (!nodo) return LISTA_SIN_MEMORIA;
-  if (lista->numElementos == 0) {
-    PonUnicoNodo(lista, nodo);
-    return LISTA_OK;
-  }
-  NodoLista *actual = lista->actual;
-  nodo->anterior = actual;
-  nodo->siguiente = actual->siguiente;
-  if (actual->siguiente)
-    actual->siguiente->anterior = nodo;
-  else
-    lista->ultimo = nodo;
-  actual->siguiente = nodo;
-  lista->numElementos++;
-  return LISTA_OK;
+  return InsertaNodo(lista, elemento, [lista](NodoLista *nodo) {
+    NodoLista *actual = lista->actual;
+    nodo->anterior = actual;
+    nodo->siguiente = actual->siguiente;
+    if (actual->siguiente)
+      actual->siguiente->anterior = nodo;
+    else
+      lista->ultimo = nodo;
+    actual->siguiente = nodo;
+  });
 }
 
 int ListaSustituyeActual(Lista *lista, void *elemento) {

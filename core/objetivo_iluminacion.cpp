@@ -119,6 +119,14 @@ void CompletaObjetivoIluminacionAntiguo(ObjetivoIluminacion &o) {
   o.mediaRecorridos = -1.0;
 }
 
+int32_t EscribeObjetivoIluminacionOPorDefecto(BloqueFichero &padre, const ObjetivoIluminacion *objetivo) {
+  if (objetivo) return EscribeObjetivoIluminacion(padre, *objetivo);
+  ObjetivoIluminacion *porDefecto = CreaObjetivoIluminacionPorDefecto();
+  const int32_t r = porDefecto ? EscribeObjetivoIluminacion(padre, *porDefecto) : -1;
+  LiberaObjetivoIluminacion(porDefecto);
+  return r;
+}
+
 ObjetivoIluminacion *LeeObjetivoIluminacion(BloqueFichero &bloque) {
   if (LeeDatosBloque(bloque) != 0) return nullptr;
   const std::vector<uint8_t> &d = bloque.datos;

@@ -52,6 +52,9 @@ Lista *CreaListaObjetivosIluminacion();
 // DOBJ chunk: the chunk size or -1 / a new record, null when the data cannot be read.
 int32_t EscribeObjetivoIluminacion(BloqueFichero &padre, const ObjetivoIluminacion &objetivo);
 ObjetivoIluminacion *LeeObjetivoIluminacion(BloqueFichero &bloque);
+// Project and plan files always carry a lighting objective: for null, the default values are
+// written. -1 also when they cannot be made.
+int32_t EscribeObjetivoIluminacionOPorDefecto(BloqueFichero &padre, const ObjetivoIluminacion *objetivo);
 // Completes what older layouts lack: tag, size, second height and maintenance factor -1.0,
 // route uniformity = plane uniformity, vertical normal, route average -1.0.
 void CompletaObjetivoIluminacionAntiguo(ObjetivoIluminacion &objetivo);

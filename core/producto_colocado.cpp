@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <utility>
 
 #include "core/bytes_registro.h"
 #include "core/fichero_bloques.h"
@@ -317,6 +318,23 @@ int LeeListaProductosColocados(Lista *lista, BloqueFichero &grupo) {
     }
   }
   return LECTURA_PRODUCTO_OK;
+}
+
+void LeeGrupoProductos(BloqueFichero &grupo, Lista *&lums, Lista *&sllu) {
+  const bool conRotulos = EsEtiqueta(grupo, "LUMS");
+  Lista *&lista = conRotulos ? lums : sllu;
+  ListaDestruye(lista);
+  if ((lista = CreaListaProductosColocados()))
+    (void)(conRotulos ? LeeListaProductosColocados(lista, grupo) : LeeListaProductosCompatible(lista, grupo));
+}
+
+Lista *TomaProductosLeidos(Lista *&lums, Lista *&sllu) {
+  if (lums) {
+    ListaDestruye(std::exchange(sllu, nullptr));
+    return std::exchange(lums, nullptr);
+  }
+  if (sllu) return std::exchange(sllu, nullptr);
+  return CreaListaProductosColocados();
 }
 
 int LeeListaProductosCompatible(Lista *lista, BloqueFichero &grupo) {

@@ -88,6 +88,12 @@ enum EstadoLecturaProducto : int {
 };
 [[nodiscard]] int LeeListaProductosColocados(Lista *lista, BloqueFichero &grupo);  // LUMS
 [[nodiscard]] int LeeListaProductosCompatible(Lista *lista, BloqueFichero &grupo); // SLLU
+// A LUMS or SLLU group of a project or plan file: the list of its kind is made anew and read (a
+// group that fails keeps the products read before the fault).
+void LeeGrupoProductos(BloqueFichero &grupo, Lista *&lums, Lista *&sllu);
+// The products a file read gives: the LUMS list when there was one, else the SLLU list, else a new
+// empty list (null without memory). Both are taken (the one not used is destroyed).
+Lista *TomaProductosLeidos(Lista *&lums, Lista *&sllu);
 // SLum: appends the product and hands it back.
 [[nodiscard]] int LeeProductoColocado(BloqueFichero &bloque, Lista *lista, ProductoColocado **producto);
 [[nodiscard]] int LeeProductoConRotulos(BloqueFichero &grupo, Lista *lista);        // LUSE

@@ -1,6 +1,8 @@
 #include "objectives_ui/controles_objetivos.h"
 
 #include "core/tabla_cadenas.h"
+#include "platform/caja_mensaje.h"
+#include "platform/formato.h"
 #include "platform/texto_sin_caso.h"
 
 #include <QComboBox>
@@ -39,6 +41,25 @@ int BuscaItemSinCaso(QListWidget *lista, const std::string &nombre) {
   for (int i = 0; i < lista->count(); ++i)
     if (ComparaSinCaso(lista->item(i)->text().toStdString(), nombre) == 0) return i;
   return -1;
+}
+
+void EnfocaListaNormativas(QListWidget *lista) {
+  if (lista->currentRow() < 0 && lista->count() > 0) {
+    const QSignalBlocker bloqueo(lista);
+    lista->setCurrentRow(0);
+  }
+  lista->setFocus();
+}
+
+bool ConfirmaBorraNormativa(QWidget *padre, const QListWidgetItem *item) {
+  const std::string texto = item->text().toStdString();
+  if (item->checkState() == Qt::Checked) {
+    (void)MuestraCajaMensaje(padre, FormateaC(TextoCadena(972), texto.c_str()), "ORBEL",
+                             MB_OK | MB_ICONEXCLAMATION);
+    return false;
+  }
+  return MuestraCajaMensaje(padre, FormateaC(TextoCadena(971), texto.c_str()), "ORBEL",
+                            MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
 void DelegadoItemNormativa::paint(QPainter *pintor, const QStyleOptionViewItem &opcion,

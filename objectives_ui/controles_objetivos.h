@@ -18,6 +18,7 @@
 class QComboBox;
 class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
 class QWidget;
 
 inline constexpr QColor kColorCampoEditable(255, 255, 255);
@@ -37,6 +38,12 @@ void AnnadeItemsOrdenados(QComboBox *combo, const std::vector<std::pair<std::str
 int BuscaItemExacto(QComboBox *combo, const std::string &nombre);
 // Index of the item whose text equals the name ignoring letter case; -1 when none.
 int BuscaItemSinCaso(QListWidget *lista, const std::string &nombre);
+// A list of standards takes the focus back after an edit was cancelled: with its first entry
+// selected (no selection signal) when none was.
+void EnfocaListaNormativas(QListWidget *lista);
+// Asks whether the standard of the list's item is to be deleted (string 971): true for Sí. A
+// checked item (the standard in use as the default) is never deleted: string 972, false.
+bool ConfirmaBorraNormativa(QWidget *padre, const QListWidgetItem *item);
 
 // Draws each item of a standards combo in the colour its frame chooses, from the item's left
 // edge, centred vertically.

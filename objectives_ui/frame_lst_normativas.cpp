@@ -204,11 +204,7 @@ void TFrameLstNormativas::framObjbitbtCancelarClick() {
   framObj->bitbtCancelarClick();
   shBorde->setVisible(false);
   HabilitaLista(true);
-  if (chlstBxPredefinidos->currentRow() < 0 && chlstBxPredefinidos->count() > 0) {
-    const QSignalBlocker bloqueo(chlstBxPredefinidos);
-    chlstBxPredefinidos->setCurrentRow(0);
-  }
-  chlstBxPredefinidos->setFocus();
+  EnfocaListaNormativas(chlstBxPredefinidos);
 }
 
 void TFrameLstNormativas::bitbtNuevoClick() {
@@ -229,13 +225,7 @@ void TFrameLstNormativas::bitbtBorrarClick() {
   QListWidgetItem *item = chlstBxPredefinidos->currentItem();
   if (!item) return;
   const std::string texto = item->text().toStdString();
-  if (item->checkState() == Qt::Checked) {
-    (void)MuestraCajaMensaje(this, FormateaC(TextoCadena(972), texto.c_str()), "ORBEL",
-                             MB_OK | MB_ICONEXCLAMATION);
-    return;
-  }
-  if (MuestraCajaMensaje(this, FormateaC(TextoCadena(971), texto.c_str()), "ORBEL",
-                         MB_YESNO | MB_ICONQUESTION) == IDYES) {
+  if (ConfirmaBorraNormativa(this, item)) {
     const int fila = chlstBxPredefinidos->currentRow();
     const std::string elegir =
         fila > 0 ? chlstBxPredefinidos->item(fila - 1)->text().toStdString() : std::string();

@@ -13,6 +13,7 @@
 #include "core/proyecto.h"
 #include "core/tabla_cadenas.h"
 #include "core/vector_normal.h"
+#include "objectives_ui/botones_objetivo.h"
 #include "objectives_ui/controles_objetivos.h"
 #include "objectives_ui/form_sel_obj_predef.h"
 #include "planeditor/form_trabajo.h"
@@ -183,31 +184,18 @@ TFrameObj::TFrameObj(QWidget *padre) : QWidget(padre) {
   g->addWidget(edFacMan, fila++, 2);
   g->setColumnStretch(1, 1);
 
-  auto *botones = new QHBoxLayout;
-  botones->setContentsMargins(0, 0, 0, 0);
-  botones->addWidget(bitbtDefecto);
-  botones->addWidget(bitbtPredefinidos);
-  botones->addStretch(1);
-  botones->addWidget(bitbtModif);
-  botones->addWidget(bitbtAceptar);
-  botones->addWidget(bitbtCancelar);
   auto *todo = new QVBoxLayout(this);
   todo->setContentsMargins(2, 2, 2, 2);
   todo->setSpacing(4);
   todo->addWidget(gbObjetivos);
-  todo->addLayout(botones);
+  todo->addLayout(CreaFilaBotonesObjetivo(*this));
   todo->addStretch(1);
 
   bitbtAceptar->setVisible(false);
   bitbtCancelar->setVisible(false);
   bitbtPredefinidos->setVisible(false);
 
-  connect(bitbtModif, &QPushButton::clicked, this,
-          ManejadorProtegido(this, [this] { alPulsarModificar ? alPulsarModificar() : bitbtModifClick(); }));
-  connect(bitbtAceptar, &QPushButton::clicked, this,
-          ManejadorProtegido(this, [this] { alPulsarAceptar ? alPulsarAceptar() : bitbtAceptarClick(); }));
-  connect(bitbtCancelar, &QPushButton::clicked, this,
-          ManejadorProtegido(this, [this] { alPulsarCancelar ? alPulsarCancelar() : bitbtCancelarClick(); }));
+  ConectaBotonesEdicionObjetivo(*this);
   connect(chbAltura2, &QCheckBox::clicked, this, ManejadorProtegido(this, [this] { chbAltura2Click(); }));
   connect(bitbtDefecto, &QPushButton::clicked, this,
           ManejadorProtegido(this, [this] { bitbtDefectoClick(); }));
@@ -367,13 +355,7 @@ QColor TFrameObj::ColorItemNormativa(int indice, bool enfocado) const {
   return Qt::black;
 }
 
-void TFrameObj::ActualizaColorCombo() {
-  // The closed combo shows its selected item in that item's colour.
-  QPalette p = cbNormativas->palette();
-  p.setColor(QPalette::Text, ColorItemNormativa(cbNormativas->currentIndex(), false));
-  p.setColor(QPalette::ButtonText, ColorItemNormativa(cbNormativas->currentIndex(), false));
-  cbNormativas->setPalette(p);
-}
+void TFrameObj::ActualizaColorCombo() { ActualizaColorComboObjetivo(*this); }
 
 void TFrameObj::PonColorAltura2() { PonColorCampo(edAltura2, gbAltura2->isEnabled()); }
 
@@ -397,14 +379,7 @@ void TFrameObj::PonModoEdicion(bool editando) {
   chbAltura2->setEnabled(editando);
   gbAltura2->setEnabled(editando && chbAltura2->isChecked());
   ColoreaCampos(editando);
-  bitbtAceptar->setVisible(editando);
-  bitbtAceptar->setEnabled(editando);
-  bitbtCancelar->setVisible(editando);
-  bitbtCancelar->setEnabled(editando);
-  bitbtModif->setVisible(!editando);
-  bitbtModif->setEnabled(!editando);
-  bitbtDefecto->setEnabled(editando);
-  bitbtPredefinidos->setEnabled(editando);
+  MuestraBotonesEdicionObjetivo(*this, editando);
   if (editando) edLxRecorrido->setFocus();
 }
 
@@ -601,13 +576,7 @@ int TFrameObj::GuardaObjetivoLista() {
   return GUARDA_OBJETIVO_OK;
 }
 
-int TFrameObj::GuardaObjetivoModo() {
-  switch (modo_) {
-  case MODO_OBJETIVO_PLANO: return GuardaObjetivoPlano();
-  case MODO_OBJETIVO_PROYECTO: return GuardaObjetivoProyecto();
-  default: return GuardaObjetivoDefecto();
-  }
-}
+int TFrameObj::GuardaObjetivoModo() { return GuardaObjetivoSegunModo(*this); }
 
 void TFrameObj::bitbtModifClick() { PonModoEdicion(true); }
 

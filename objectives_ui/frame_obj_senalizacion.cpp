@@ -11,6 +11,7 @@
 #include "core/protege_manejador.h"
 #include "core/proyecto.h"
 #include "core/tabla_cadenas.h"
+#include "objectives_ui/botones_objetivo.h"
 #include "objectives_ui/controles_objetivos.h"
 #include "planeditor/form_trabajo.h"
 #include "planeditor/form_ven_edicion.h"
@@ -189,18 +190,11 @@ TFrameObjSenalizacion::TFrameObjSenalizacion(QWidget *padre) : QWidget(padre) {
   g->addWidget(gbAnguloVision, fila++, 0, 1, 4, Qt::AlignHCenter);
   g->setColumnStretch(1, 1);
 
-  auto *botones = new QHBoxLayout;
-  botones->addWidget(bitbtDefecto);
-  botones->addWidget(bitbtPredefinidos);
-  botones->addStretch(1);
-  botones->addWidget(bitbtModif);
-  botones->addWidget(bitbtAceptar);
-  botones->addWidget(bitbtCancelar);
   auto *todo = new QVBoxLayout(this);
   todo->setContentsMargins(2, 2, 2, 2);
   todo->setSpacing(4);
   todo->addWidget(gbObjSenal);
-  todo->addLayout(botones);
+  todo->addLayout(CreaFilaBotonesObjetivo(*this));
   todo->addStretch(1);
 
   cbNormativas->setVisible(false);
@@ -210,12 +204,7 @@ TFrameObjSenalizacion::TFrameObjSenalizacion(QWidget *padre) : QWidget(padre) {
   bitbtCancelar->setVisible(false);
   bitbtPredefinidos->setVisible(false);
 
-  connect(bitbtModif, &QPushButton::clicked, this,
-          ManejadorProtegido(this, [this] { alPulsarModificar ? alPulsarModificar() : bitbtModifClick(); }));
-  connect(bitbtAceptar, &QPushButton::clicked, this,
-          ManejadorProtegido(this, [this] { alPulsarAceptar ? alPulsarAceptar() : bitbtAceptarClick(); }));
-  connect(bitbtCancelar, &QPushButton::clicked, this,
-          ManejadorProtegido(this, [this] { alPulsarCancelar ? alPulsarCancelar() : bitbtCancelarClick(); }));
+  ConectaBotonesEdicionObjetivo(*this);
   connect(bitbtDefecto, &QPushButton::clicked, this,
           ManejadorProtegido(this, [this] { bitbtDefectoClick(); }));
   connect(cbNormativas, qOverload<int>(&QComboBox::activated), this,
@@ -400,12 +389,7 @@ QColor TFrameObjSenalizacion::ColorItemNormativa(int indice, bool enfocado) cons
   return Qt::black;
 }
 
-void TFrameObjSenalizacion::ActualizaColorCombo() {
-  QPalette p = cbNormativas->palette();
-  p.setColor(QPalette::Text, ColorItemNormativa(cbNormativas->currentIndex(), false));
-  p.setColor(QPalette::ButtonText, ColorItemNormativa(cbNormativas->currentIndex(), false));
-  cbNormativas->setPalette(p);
-}
+void TFrameObjSenalizacion::ActualizaColorCombo() { ActualizaColorComboObjetivo(*this); }
 
 bool TFrameObjSenalizacion::EstaEditando() const { return !bitbtAceptar->isHidden(); }
 
@@ -431,14 +415,7 @@ void TFrameObjSenalizacion::PonModoEdicion(bool editando) {
         edAlturaMinTechoBordeInferiorRotulo, edLuxMinEnRotulosIlumExt})
     e->setReadOnly(!editando);
   ColoreaCampos(editando);
-  bitbtAceptar->setVisible(editando);
-  bitbtAceptar->setEnabled(editando);
-  bitbtCancelar->setVisible(editando);
-  bitbtCancelar->setEnabled(editando);
-  bitbtModif->setVisible(!editando);
-  bitbtModif->setEnabled(!editando);
-  bitbtDefecto->setEnabled(editando);
-  bitbtPredefinidos->setEnabled(editando);
+  MuestraBotonesEdicionObjetivo(*this, editando);
   if (editando && !cbNormativas->isHidden()) cbNormativas->setFocus();
 }
 
@@ -607,13 +584,7 @@ int TFrameObjSenalizacion::GuardaObjetivoLista() {
   return GUARDA_OBJETIVO_OK;
 }
 
-int TFrameObjSenalizacion::GuardaObjetivoModo() {
-  switch (modo_) {
-  case MODO_OBJETIVO_PLANO: return GuardaObjetivoPlano();
-  case MODO_OBJETIVO_PROYECTO: return GuardaObjetivoProyecto();
-  default: return GuardaObjetivoDefecto();
-  }
-}
+int TFrameObjSenalizacion::GuardaObjetivoModo() { return GuardaObjetivoSegunModo(*this); }
 
 void TFrameObjSenalizacion::bitbtModifClick() { PonModoEdicion(true); }
 

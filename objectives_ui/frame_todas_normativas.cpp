@@ -105,6 +105,18 @@ QWidget *CreaPagina(QListWidget *lista, QLabel *leyenda, QWidget *marco, QPushBu
   return pagina;
 }
 
+// The name of a new or renamed entry (`comprueba`) may be none of the list's (string 970): false,
+// with the frame's name marked wrong and focused.
+template <class Frame>
+bool NombreLibreEnLista(QWidget *padre, Frame &f, QListWidget *lista, bool comprueba,
+                        const std::string &nombre) {
+  if (!comprueba || BuscaItemSinCaso(lista, nombre) < 0) return true;
+  f.AnulaNombreCorrecto();
+  (void)MuestraCajaMensaje(padre, TextoCadena(970), TextoCadena(21), MB_OK | MB_ICONEXCLAMATION);
+  f.edNombre->setFocus();
+  return false;
+}
+
 } // namespace
 
 TFrameTodasNormativas::TFrameTodasNormativas(QWidget *padre) : QWidget(padre) {
@@ -366,14 +378,9 @@ void TFrameTodasNormativas::FrameObjIlumbitbtAceptarClick() {
   if (!f->CompruebaNombre()) return;
   const std::string nombre = f->ObtenObjetivoEditado()->nombre;
   const std::string anterior = mostradoIlum_ ? mostradoIlum_->nombre : std::string();
-  if (nuevo_ || ComparaSinCaso(nombre, anterior) != 0) {
-    if (BuscaItemSinCaso(chlstBxPredefinidosIlum, nombre) >= 0) {
-      f->AnulaNombreCorrecto();
-      (void)MuestraCajaMensaje(this, TextoCadena(970), TextoCadena(21), MB_OK | MB_ICONEXCLAMATION);
-      f->edNombre->setFocus();
-      return;
-    }
-  }
+  if (!NombreLibreEnLista(this, *f, chlstBxPredefinidosIlum, nuevo_ || ComparaSinCaso(nombre, anterior) != 0,
+                          nombre))
+    return;
   if (f->GuardaObjetivoLista() != GUARDA_OBJETIVO_OK) return;
   nuevo_ = 0;
   RellenaListaIluminacion(nombre);
@@ -390,15 +397,10 @@ void TFrameTodasNormativas::FrameObjSennalbitbtAceptarClick() {
   if (!f->CompruebaNombre()) return;
   const std::string nombre = f->ObtenObjetivoEditado()->nombre.value_or("");
   const std::string anterior = mostradoSennal_ ? mostradoSennal_->nombre.value_or("") : NombreNinguno();
-  if (nuevo_ || ComparaSinCaso(nombre, anterior) != 0) {
-    // The "Ninguna" item takes part: no standard may be called so.
-    if (BuscaItemSinCaso(chlstBxPredefinidosSennal, nombre) >= 0) {
-      f->AnulaNombreCorrecto();
-      (void)MuestraCajaMensaje(this, TextoCadena(970), TextoCadena(21), MB_OK | MB_ICONEXCLAMATION);
-      f->edNombre->setFocus();
-      return;
-    }
-  }
+  // The "Ninguna" item takes part: no standard may be called so.
+  if (!NombreLibreEnLista(this, *f, chlstBxPredefinidosSennal,
+                          nuevo_ || ComparaSinCaso(nombre, anterior) != 0, nombre))
+    return;
   if (f->GuardaObjetivoLista() != GUARDA_OBJETIVO_OK) return;
   nuevo_ = 0;
   RellenaListaSennalizacion(nombre);
@@ -414,11 +416,7 @@ void TFrameTodasNormativas::FrameObjIlumbitbtCancelarClick() {
   FrameObjIlum->bitbtCancelarClick();
   OcultaBordes();
   HabilitaLista(true, true);
-  if (chlstBxPredefinidosIlum->currentRow() < 0 && chlstBxPredefinidosIlum->count() > 0) {
-    const QSignalBlocker bloqueo(chlstBxPredefinidosIlum);
-    chlstBxPredefinidosIlum->setCurrentRow(0);
-  }
-  chlstBxPredefinidosIlum->setFocus();
+  EnfocaListaNormativas(chlstBxPredefinidosIlum);
 }
 
 void TFrameTodasNormativas::FrameObjSennalbitbtCancelarClick() {
@@ -426,11 +424,7 @@ void TFrameTodasNormativas::FrameObjSennalbitbtCancelarClick() {
   FrameObjSennal->bitbtCancelarClick();
   OcultaBordes();
   HabilitaLista(false, true);
-  if (chlstBxPredefinidosSennal->currentRow() < 0 && chlstBxPredefinidosSennal->count() > 0) {
-    const QSignalBlocker bloqueo(chlstBxPredefinidosSennal);
-    chlstBxPredefinidosSennal->setCurrentRow(0);
-  }
-  chlstBxPredefinidosSennal->setFocus();
+  EnfocaListaNormativas(chlstBxPredefinidosSennal);
 }
 
 void TFrameTodasNormativas::bitbtNuevoIlumClick() {
@@ -458,13 +452,7 @@ void TFrameTodasNormativas::Borra(bool iluminacion) {
   QListWidgetItem *item = lista->currentItem();
   if (!item) return;
   const std::string texto = item->text().toStdString();
-  if (item->checkState() == Qt::Checked) {
-    (void)MuestraCajaMensaje(this, FormateaC(TextoCadena(972), texto.c_str()), "ORBEL",
-                             MB_OK | MB_ICONEXCLAMATION);
-    return;
-  }
-  if (MuestraCajaMensaje(this, FormateaC(TextoCadena(971), texto.c_str()), "ORBEL",
-                         MB_YESNO | MB_ICONQUESTION) == IDYES) {
+  if (ConfirmaBorraNormativa(this, item)) {
     const int fila = lista->currentRow();
     const std::string siguiente =
         fila > 0 ? lista->item(fila - 1)->text().toStdString() : lista->item(0)->text().toStdString();

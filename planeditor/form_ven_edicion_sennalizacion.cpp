@@ -19,11 +19,15 @@
 #include "core/vista_plano.h"
 #include "database/modulo_datos_oledb.h"
 #include "planeditor/form_ven_edicion.h"
+#include "planeditor/pixeles_tramo.h"
 #include "platform/consulta_base_datos.h"
 #include "platform/error_base_datos.h"
 #include "platform/texto_sin_caso.h"
 
+#include <algorithm>
+#include <optional>
 #include <string>
+#include <vector>
 
 void TFormVenEdicion::DibujaZonasRotulosProducto(ProductoColocado *producto, int rop) {
   GestorSennalizacion &g = ObtenGestorSennalizacion();
@@ -116,19 +120,10 @@ void TFormVenEdicion::DibujaRotulosNumeradosCapa(ContextoDispositivo &dc, const 
 
 int32_t TFormVenEdicion::ObtenPixelesTramoProducto(const char *codigo, POINT *pixeles) {
   if (!codigo || !pixeles || !ModuloDatosOLEDB) return -1;
-  const Plano *plano = ObtenPlanoActual();
-  int32_t n = 0;
-  try {
-    ConsultaBaseDatos q(ModuloDatosOLEDB->ConexionMDB);
-    q.PonSQL("SELECT X, Y FROM TRAMOSPRODUCTOSPOLILINEAS WHERE CodTramoProducto = ? ORDER BY Orden");
-    q.AnnadeParametro(std::string(codigo));
-    for (q.Abre(); !q.EsFin(); q.Siguiente())
-      pixeles[n++] = POINT{PasaXPlanoAPantalla(plano, q.Campo("X").ComoDouble()),
-                           PasaYPlanoAPantalla(plano, q.Campo("Y").ComoDouble())};
-  } catch (const ErrorBaseDatos &) {
-    return -1;
-  }
-  return n;
+  const std::optional<std::vector<POINT>> leidos = LeePixelesTramo(ObtenPlanoActual(), codigo);
+  if (!leidos) return -1;
+  std::copy(leidos->begin(), leidos->end(), pixeles);
+  return static_cast<int32_t>(leidos->size());
 }
 
 void TFormVenEdicion::PonPlanoHorizontalPunto(PuntoSeguridad *punto) { PonPlanoPunto(punto, 'h'); }

@@ -387,36 +387,18 @@ void TFormVenProductos::OrientaProducto(ContextoDispositivo &dc, const ProductoC
   PonTextoBarraEstadoEditor(FormateaC("%s (%.0lf º)", TextoCadena(70), actual_->gamma * 57.2957795131), 5);
 }
 
-int32_t TFormVenProductos::ColocaProductoEnPared(ProductoColocado *p) {
-  if (!p) return COLOCA_PRODUCTO_FALLO;
-  const bool luminaria = EsReferenciaLuminaria(p->codigoReferencia ? p->codigoReferencia->c_str() : nullptr,
-                                               p->referencia ? p->referencia->c_str() : nullptr);
-  int32_t resultado = COLOCA_PRODUCTO_OK;
-  if (luminaria && p->alfa != AlfaPared) {
-    const double anterior = p->alfa;
-    p->alfa = AlfaPared;
-    GestorSennalizacion::LiberaZonasVisibilidadLuminaria(p);
-    if (!ModuloDatosOLEDB || ModuloDatosOLEDB->ActualizaLuminariaColocada(p, ObtenPlanoActual()) != 1) {
-      p->alfa = anterior;
-      MuestraErrorBaseDatos(TextoCadena(21), false);
-      resultado = COLOCA_PRODUCTO_FALLO;
-    } else {
-      RefrescaIluminacion();
-      ObtenPlanoActual()->modificado = 1;
-    }
-  }
-  Invalida();
-  return resultado;
-}
+int32_t TFormVenProductos::ColocaProductoEnPared(ProductoColocado *p) { return GiraProducto(p, AlfaPared); }
 
-int32_t TFormVenProductos::ColocaProductoEnTecho(ProductoColocado *p) {
+int32_t TFormVenProductos::ColocaProductoEnTecho(ProductoColocado *p) { return GiraProducto(p, 0.0); }
+
+int32_t TFormVenProductos::GiraProducto(ProductoColocado *p, double alfa) {
   if (!p) return COLOCA_PRODUCTO_FALLO;
   const bool luminaria = EsReferenciaLuminaria(p->codigoReferencia ? p->codigoReferencia->c_str() : nullptr,
                                                p->referencia ? p->referencia->c_str() : nullptr);
   int32_t resultado = COLOCA_PRODUCTO_OK;
-  if (luminaria && p->alfa != 0.0) {
+  if (luminaria && p->alfa != alfa) {
     const double anterior = p->alfa;
-    p->alfa = 0.0;
+    p->alfa = alfa;
     GestorSennalizacion::LiberaZonasVisibilidadLuminaria(p);
     if (!ModuloDatosOLEDB || ModuloDatosOLEDB->ActualizaLuminariaColocada(p, ObtenPlanoActual()) != 1) {
       p->alfa = anterior;

@@ -473,6 +473,9 @@ private:
   void RestauraCopiaActual();
   // Both grids invalidated and the point illuminances recalculated.
   void RefrescaIluminacion();
+  // A luminaire turned to `alfa` (on a wall or under the ceiling), its zones and row following; the
+  // placing statuses.
+  [[nodiscard]] int32_t GiraProducto(ProductoColocado *producto, double alfa);
   void RefrescaPaleta();
   // The warning of a placement outside the areas (null when none), with the window's raster.
   bool CompruebaColocacion(const ProductoColocado *producto, std::string *aviso) const;

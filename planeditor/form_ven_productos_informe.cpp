@@ -23,6 +23,7 @@
 #include "core/vista_plano.h"
 #include "database/modulo_datos_oledb.h"
 #include "planeditor/form_ven_recintos.h"
+#include "planeditor/pixeles_tramo.h"
 #include "platform/consulta_base_datos.h"
 #include "platform/contexto_dispositivo.h"
 #include "platform/error_base_datos.h"
@@ -90,23 +91,6 @@ std::vector<std::string> LeeTramosNumerados(const char *idPlano) {
     codigos.clear();
   }
   return codigos;
-}
-
-// The run's vertices in pixels of the current view; none when unreadable.
-std::vector<POINT> LeePixelesTramo(const Plano *plano, const char *codigo) {
-  std::vector<POINT> pixeles;
-  if (!ModuloDatosOLEDB || !plano || !codigo) return pixeles;
-  try {
-    ConsultaBaseDatos q(ModuloDatosOLEDB->ConexionMDB);
-    q.PonSQL("SELECT X, Y FROM TRAMOSPRODUCTOSPOLILINEAS WHERE CodTramoProducto = ? ORDER BY Orden");
-    q.AnnadeParametro(std::string(codigo));
-    for (q.Abre(); !q.EsFin(); q.Siguiente())
-      pixeles.push_back(POINT{PasaXPlanoAPantalla(plano, q.Campo("X").ComoDouble()),
-                              PasaYPlanoAPantalla(plano, q.Campo("Y").ComoDouble())});
-  } catch (const ErrorBaseDatos &) {
-    pixeles.clear();
-  }
-  return pixeles;
 }
 
 // A number with its top-left corner at (x, y) in the context's font, on a transparent background.
@@ -270,7 +254,8 @@ void TFormVenProductos::DibujaTramoNumeradoInforme(ContextoDispositivo &dc, cons
 }
 
 void TFormVenProductos::DibujaTramoInforme(ContextoDispositivo &dc, const char *codigo, COLORREF color) {
-  const std::vector<POINT> pixeles = LeePixelesTramo(ObtenPlanoActual(), codigo);
+  const std::vector<POINT> pixeles =
+      LeePixelesTramo(ObtenPlanoActual(), codigo).value_or(std::vector<POINT>{});
   if (pixeles.empty()) return;
   const Pluma pluma = dc.SeleccionaPluma(CreaPluma(PS_SOLID, 1, color));
   const Brocha brocha = dc.SeleccionaBrocha(CreaBrochaSolida(color));

@@ -17,6 +17,7 @@
 #include "core/tramos_producto.h"
 #include "core/vista_plano.h"
 #include "database/modulo_datos_oledb.h"
+#include "planeditor/pixeles_tramo.h"
 #include "planeditor/servicios_editor_plano.h"
 #include "platform/caja_mensaje.h"
 #include "platform/consulta_base_datos.h"
@@ -86,23 +87,6 @@ bool LeeTramosPlano(const char *idPlano, std::vector<TramoLeido> &tramos) {
     return false;
   }
   return true;
-}
-
-// The run's vertices in pixels from the database (Orden order); empty when unreadable.
-std::vector<POINT> PixelesTramo(const Plano *plano, const char *codigo) {
-  std::vector<POINT> pixeles;
-  if (!ModuloDatosOLEDB || !codigo) return pixeles;
-  try {
-    ConsultaBaseDatos q(ModuloDatosOLEDB->ConexionMDB);
-    q.PonSQL("SELECT X, Y FROM TRAMOSPRODUCTOSPOLILINEAS WHERE CodTramoProducto = ? ORDER BY Orden");
-    q.AnnadeParametro(std::string(codigo));
-    for (q.Abre(); !q.EsFin(); q.Siguiente())
-      pixeles.push_back(POINT{PasaXPlanoAPantalla(plano, q.Campo("X").ComoDouble()),
-                              PasaYPlanoAPantalla(plano, q.Campo("Y").ComoDouble())});
-  } catch (const ErrorBaseDatos &) {
-    pixeles.clear();
-  }
-  return pixeles;
 }
 
 bool MismoCodigo(const char *a, const char *b) { return a && b && a[0] && Mayusculas(a) == Mayusculas(b); }
@@ -202,7 +186,7 @@ void TFormVenProductos::DibujaTramoProducto(ContextoDispositivo &dc, const Plano
     DibujaUnidadesTramo(dc, plano, rop, color, codigo, n, contorno.data());
     return;
   }
-  const std::vector<POINT> pixeles = PixelesTramo(plano, codigo);
+  const std::vector<POINT> pixeles = LeePixelesTramo(plano, codigo).value_or(std::vector<POINT>{});
   const int32_t n = static_cast<int32_t>(pixeles.size());
   DibujaPolilineaTramo(dc, pixeles.data(), rop, color, n);
   DibujaUnidadesTramo(dc, plano, rop, color, codigo, n, pixeles.data());
@@ -305,7 +289,7 @@ void TFormVenProductos::IniciaDuplicacionTramo() {
   char primero[kTamCodigoTramoProducto] = {};
   ObtenPrimerTramoProductoSeleccionado(primero);
   std::vector<POINT> &contorno = ContornoArrastre();
-  contorno = PixelesTramo(plano, primero);
+  contorno = LeePixelesTramo(plano, primero).value_or(std::vector<POINT>{});
   if (contorno.empty()) return;
   const QPoint cursor = mapFromGlobal(QCursor::pos());
   const POINT c{cursor.x(), cursor.y()};

@@ -8,6 +8,7 @@
 #include "calculation/enlace_interfaz_calculo.h"
 #include "calculation/fotometrias_plano.h"
 #include "calculation/rejilla_calculo.h"
+#include "comun/dialogo_modal_prueba.h"
 #include "comun/entorno_pruebas.h"
 #include "comun/proyecto_prueba.h"
 #include "core/elipse_cobertura.h"
@@ -49,6 +50,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -184,24 +186,7 @@ protected:
   }
   // Runs `f` on the pick-a-plan dialog once it is up; cancelled if still open afterwards.
   static void AlAbrirListaPlanos(std::function<void(TFormLstPlanos &)> f) {
-    auto *reloj = new QTimer(qApp);
-    auto intentos = std::make_shared<int>(0);
-    reloj->setInterval(5);
-    QObject::connect(reloj, &QTimer::timeout, qApp, [reloj, intentos, f] {
-      auto *d = qobject_cast<TFormLstPlanos *>(QApplication::activeModalWidget());
-      if (!d || !d->isVisible()) {
-        if (++*intentos < 2000) return;
-        ADD_FAILURE() << "the plan list did not come up";
-        reloj->stop();
-        reloj->deleteLater();
-        return;
-      }
-      reloj->stop();
-      reloj->deleteLater();
-      f(*d);
-      if (d->isVisible()) d->done(2);
-    });
-    reloj->start();
+    AlAbrirDialogo<TFormLstPlanos>(std::move(f));
   }
   static void EligePlano(TFormLstPlanos &d, const std::string &nombre) {
     for (int i = 0; i < d.FrameLstPlanos1->NumFilas(); ++i)

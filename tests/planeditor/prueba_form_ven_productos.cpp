@@ -3,7 +3,7 @@
 // one and several products (with a database failure in the middle), orienting with the keys and
 // the mouse, wall and ceiling mounting, changing a reference, deleting with its questions; and the
 // drawing of products into off-screen images.
-#include "plano_editor_prueba.h"
+#include "ventana_productos_prueba.h"
 
 #include "calculation/cuerpo_producto.h"
 #include "calculation/enlace_interfaz_calculo.h"
@@ -46,40 +46,24 @@ using namespace plano_editor_prueba;
 
 namespace {
 
-class VentanaProductos : public PlanoEditorPrueba {
+class VentanaProductos : public VentanaProductosPrueba {
 protected:
   void SetUp() override {
-    PlanoEditorPrueba::SetUp();
-    std::strcpy(Plan()->identificador, "PLANO-DE-PRUEBA");
-    ASSERT_EQ(IniciaRejillasCalculo(), 0);
-    ASSERT_NO_FATAL_FAILURE(AbreBaseProyectoPrueba());
+    VentanaProductosPrueba::SetUp();
     ASSERT_NO_FATAL_FAILURE(
-        InsertaProductosPrueba("('LUZ', 'K1', 0, 0), ('SOLO', 'K2', 1, 0), ('NOCALC', 'K3', 3, 0), "
-                               "('BALIZA', 'K4', 4, 0)"));
-    LimpiaCajasMostradas();
-    PonGanchoCajaMensaje(
-        [this](const CajaMensajeMostrada &c) { return respuesta ? respuesta : BotonPorDefectoCaja(c.tipo); });
+        PreparaBaseProductos("('LUZ', 'K1', 0, 0), ('SOLO', 'K2', 1, 0), ('NOCALC', 'K3', 3, 0), "
+                             "('BALIZA', 'K4', 4, 0)"));
+    ContestaCajas();
     AnnadeRectangulo(RECINTO_AREA, 0, 0, 8, 8);
-    panel = std::make_unique<QWidget>();
-    panel->resize(800, 600);
-    trabajo = new TFormTrabajo(panel.get());
-    panel->show();
-    ConectaAreaTrabajo();
-    trabajo->ActivaModoProductos();
-    v = trabajo->ObtenVentanaProductos();
+    AbreVentanaProductos();
     ASSERT_NE(v->ObtenTrazador(), nullptr);
-    PonVentanaVistaPlano(0, 10, 10, 0);
     v->ActualizaVista();
     v->PintaSiPendiente();
   }
   void TearDown() override {
     PonFalloBaseDatos(0);
-    panel.reset();
-    PonServiciosEditorPlano({});
-    PonFuncionesInterfazCalculo({});
-    PonFuncionesInterfazDXF({});
-    LiberaRejillasCalculo();
-    PlanoEditorPrueba::TearDown();
+    CierraVentanaProductos();
+    VentanaProductosPrueba::TearDown();
   }
 
   // The current reference: a product of the catalogue reference, at the plan's default height.
@@ -145,11 +129,6 @@ protected:
     QTest::mouseClick(v, Qt::LeftButton, teclas, QPoint(Px(x), Py(y)));
   }
   bool Seleccionado(const ProductoColocado *p) const { return v->EstaSeleccionado(p); }
-
-  std::unique_ptr<QWidget> panel;
-  TFormTrabajo *trabajo = nullptr;
-  TFormVenProductos *v = nullptr;
-  int respuesta = 0;
 };
 
 // ---------------------------------------------------------------- placing

@@ -2,7 +2,7 @@
 // products, runs and marker lights as the report's lists number them, the report's minimum disc
 // sizes, the exits (printed situation plans only, with signage on), the element colours of both
 // variants, and a plan without elements.
-#include "plano_editor_prueba.h"
+#include "ventana_productos_prueba.h"
 
 #include "calculation/enlace_interfaz_calculo.h"
 #include "calculation/rejilla_calculo.h"
@@ -35,33 +35,18 @@ using namespace plano_editor_prueba;
 
 namespace {
 
-class PlanoProductosInforme : public PlanoEditorPrueba {
+class PlanoProductosInforme : public VentanaProductosPrueba {
 protected:
   void SetUp() override {
-    PlanoEditorPrueba::SetUp();
-    std::strcpy(Plan()->identificador, "PLANO-DE-PRUEBA");
-    ASSERT_EQ(IniciaRejillasCalculo(), 0);
-    ASSERT_NO_FATAL_FAILURE(AbreBaseProyectoPrueba());
+    VentanaProductosPrueba::SetUp();
     ASSERT_NO_FATAL_FAILURE(
-        InsertaProductosPrueba("('LUZ', 'K1', 0, 0), ('SOLO', 'K2', 1, 0), ('BALIZA', 'K4', 4, 0)"));
-    LimpiaCajasMostradas();
-    PonGanchoCajaMensaje([](const CajaMensajeMostrada &c) { return BotonPorDefectoCaja(c.tipo); });
-    panel = std::make_unique<QWidget>();
-    panel->resize(800, 600);
-    trabajo = new TFormTrabajo(panel.get());
-    panel->show();
-    ConectaAreaTrabajo();
-    trabajo->ActivaModoProductos();
-    v = trabajo->ObtenVentanaProductos();
-    PonVentanaVistaPlano(0, 10, 10, 0);
+        PreparaBaseProductos("('LUZ', 'K1', 0, 0), ('SOLO', 'K2', 1, 0), ('BALIZA', 'K4', 4, 0)"));
+    ContestaCajas();
+    AbreVentanaProductos();
   }
   void TearDown() override {
-    panel.reset();
-    PonServiciosEditorPlano({});
-    PonFuncionesInterfazCalculo({});
-    PonFuncionesInterfazDXF({});
-    LiberaRejillasCalculo();
-    PlanoEditorPrueba::TearDown();
+    CierraVentanaProductos();
+    VentanaProductosPrueba::TearDown();
   }
 
   // A placed product of the reference, in the plan and in the database.
@@ -101,10 +86,6 @@ protected:
       if (l.operacion == "Texto") n[std::stoi(l.texto)] = l.puntos[0];
     return n;
   }
-
-  std::unique_ptr<QWidget> panel;
-  TFormTrabajo *trabajo = nullptr;
-  TFormVenProductos *v = nullptr;
 };
 
 // 3 luminaires, 1 place-only item, 2 runs and 4 marker lights: the luminaires and the place-only

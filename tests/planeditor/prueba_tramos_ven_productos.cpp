@@ -2,7 +2,7 @@
 // a run fall, the paint pass (discs, colours, one read per pass), drawing a run vertex by vertex
 // with the right button taking one back, a refused vertex, duplicating a run under the press
 // point, and editing a run's vertices (drag, add, delete) with the database following.
-#include "plano_editor_prueba.h"
+#include "ventana_productos_prueba.h"
 
 #include "calculation/enlace_interfaz_calculo.h"
 #include "calculation/rejilla_calculo.h"
@@ -78,25 +78,14 @@ TEST(PosicionesUnidadesTramo, SeRepartenDelPrimerVerticeAlUltimo) {
 
 // ---------------------------------------------------------------- the window
 
-class TramosVentana : public PlanoEditorPrueba {
+class TramosVentana : public VentanaProductosPrueba {
 protected:
   void SetUp() override {
-    PlanoEditorPrueba::SetUp();
-    std::strcpy(Plan()->identificador, "PLANO-DE-PRUEBA");
-    ASSERT_EQ(IniciaRejillasCalculo(), 0);
-    ASSERT_NO_FATAL_FAILURE(AbreBaseProyectoPrueba());
-    ASSERT_NO_FATAL_FAILURE(InsertaProductosPrueba("('LUZ', 'K1', 0, 0), ('BALIZA', 'K4', 4, 0)"));
-    LimpiaCajasMostradas();
-    PonGanchoCajaMensaje([](const CajaMensajeMostrada &c) { return BotonPorDefectoCaja(c.tipo); });
+    VentanaProductosPrueba::SetUp();
+    ASSERT_NO_FATAL_FAILURE(PreparaBaseProductos("('LUZ', 'K1', 0, 0), ('BALIZA', 'K4', 4, 0)"));
+    ContestaCajas();
     AnnadeRectangulo(RECINTO_AREA, 0, 0, 8, 8);
-    panel = std::make_unique<QWidget>();
-    panel->resize(800, 600);
-    trabajo = new TFormTrabajo(panel.get());
-    panel->show();
-    ConectaAreaTrabajo();
-    trabajo->ActivaModoProductos();
-    v = trabajo->ObtenVentanaProductos();
-    PonVentanaVistaPlano(0, 10, 10, 0);
+    AbreVentanaProductos();
     v->ActualizaVista();
     v->PintaSiPendiente();
     ProductoColocado ref;
@@ -108,12 +97,8 @@ protected:
   }
   void TearDown() override {
     PonFalloBaseDatos(0);
-    panel.reset();
-    PonServiciosEditorPlano({});
-    PonFuncionesInterfazCalculo({});
-    PonFuncionesInterfazDXF({});
-    LiberaRejillasCalculo();
-    PlanoEditorPrueba::TearDown();
+    CierraVentanaProductos();
+    VentanaProductosPrueba::TearDown();
   }
 
   // A run of the plan with its vertices, straight into the database.
@@ -175,10 +160,6 @@ protected:
     }
     return p;
   }
-
-  std::unique_ptr<QWidget> panel;
-  TFormTrabajo *trabajo = nullptr;
-  TFormVenProductos *v = nullptr;
 };
 
 // A run of 5 units along 8 m: discs every 2 m from the first vertex to the last, in the run
@@ -359,15 +340,9 @@ protected:
         InsertaProductosPrueba("('SOLO', 'K2', 1, 0), ('NOCALC', 'K3', 3, 0), ('CENTRAL', 'K5', 5, 0), "
                                "('RARO', 'K6', 2, 0)"));
   }
+  // A product placed through the window at a plan point, the selection emptied.
   ProductoColocado *Coloca(const char *nombre, const char *codigo, double x, double y) {
-    ProductoColocado p;
-    p.referencia = nombre;
-    p.codigoReferencia = codigo;
-    p.z = 2.5;
-    p.tipo = static_cast<uint16_t>(ObtenTipoReferencia(codigo, nombre));
-    RefUbicacion::PonDesdeProducto(&p);
-    ProductoColocado *c = v->AnnadeProductoColocado(Px(x), Py(y));
-    EXPECT_NE(c, nullptr) << nombre;
+    ProductoColocado *c = ColocaProducto(nombre, codigo, x, y);
     v->VaciaSeleccion();
     return c;
   }

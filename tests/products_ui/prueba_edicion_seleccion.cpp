@@ -15,7 +15,7 @@
 #include "database/modulo_datos_oledb.h"
 #include "planeditor/form_trabajo.h"
 #include "planeditor/form_ven_productos.h"
-#include "planeditor/plano_editor_prueba.h"
+#include "planeditor/ventana_productos_prueba.h"
 #include "planeditor/servicios_editor_plano.h"
 #include "platform/caja_mensaje.h"
 #include "platform/consulta_base_datos.h"
@@ -37,50 +37,23 @@ struct Base : ProyectoPrueba {
   using ProyectoPrueba::Ejecuta;
 };
 
-class EdicionSeleccion : public PlanoEditorPrueba {
+class EdicionSeleccion : public VentanaProductosPrueba {
 protected:
   void SetUp() override {
-    PlanoEditorPrueba::SetUp();
-    std::strcpy(Plan()->identificador, "PLANO-DE-PRUEBA");
-    ASSERT_EQ(IniciaRejillasCalculo(), 0);
-    ASSERT_NO_FATAL_FAILURE(AbreBaseProyectoPrueba());
-    ASSERT_NO_FATAL_FAILURE(InsertaProductosPrueba(
+    VentanaProductosPrueba::SetUp();
+    ASSERT_NO_FATAL_FAILURE(PreparaBaseProductos(
         "('LUZ', 'K1', 0, 0), ('SOLO', 'K2', 1, 0), ('CENTRAL', 'K5', 5, 0), ('BALIZA', 'K4', 4, 0)"));
-    LimpiaCajasMostradas();
-    PonGanchoCajaMensaje(
-        [this](const CajaMensajeMostrada &c) { return respuesta ? respuesta : BotonPorDefectoCaja(c.tipo); });
+    ContestaCajas();
     AnnadeRectangulo(RECINTO_AREA, 0, 0, 8, 8);
-    panel = std::make_unique<QWidget>();
-    panel->resize(800, 600);
-    trabajo = new TFormTrabajo(panel.get());
-    panel->show();
-    ConectaAreaTrabajo();
-    trabajo->ActivaModoProductos();
-    v = trabajo->ObtenVentanaProductos();
+    AbreVentanaProductos();
     ASSERT_NE(v->ObtenTrazador(), nullptr);
-    PonVentanaVistaPlano(0, 10, 10, 0);
     v->ActualizaVista();
     PonFuncionesEdicionSeleccion({[this] { ++refrescos; }});
   }
   void TearDown() override {
     PonFuncionesEdicionSeleccion({});
-    panel.reset();
-    PonServiciosEditorPlano({});
-    LiberaRejillasCalculo();
-    PlanoEditorPrueba::TearDown();
-  }
-  // A product placed through the window at a plan point and added to the selection.
-  ProductoColocado *Coloca(const char *nombre, const char *codigo, double x, double y) {
-    ProductoColocado ref;
-    ref.referencia = nombre;
-    ref.codigoReferencia = codigo;
-    ref.z = 2.5;
-    ref.tipo = static_cast<uint16_t>(ObtenTipoReferencia(codigo, nombre));
-    RefUbicacion::PonDesdeProducto(&ref);
-    ProductoColocado *p = v->AnnadeProductoColocado(Px(x), Py(y));
-    EXPECT_NE(p, nullptr) << nombre;
-    if (p) (void)v->AnnadeSeleccionProducto(p); // a new product: added
-    return p;
+    CierraVentanaProductos();
+    VentanaProductosPrueba::TearDown();
   }
   double Columna(const char *columna, const ProductoColocado *p) {
     ConsultaBaseDatos q(ModuloDatosOLEDB->ConexionMDB);
@@ -90,19 +63,15 @@ protected:
     return q.EsFin() ? -999.0 : q.CampoEn(0).ComoDouble();
   }
 
-  std::unique_ptr<QWidget> panel;
-  TFormTrabajo *trabajo = nullptr;
-  TFormVenProductos *v = nullptr;
   int refrescos = 0;
-  int respuesta = 0;
 };
 
 // "3,5" + Enter in the height: every selected luminaire and the reference take 3.5, in memory and
 // in the database; the lighting is refreshed once.
 TEST_F(EdicionSeleccion, AlturaConComaEscribeTodaLaSeleccion) {
-  ProductoColocado *a = Coloca("LUZ", "K1", 2, 2);
-  ProductoColocado *b = Coloca("LUZ", "K1", 4, 4);
-  ProductoColocado *c = Coloca("SOLO", "K2", 6, 6);
+  ProductoColocado *a = ColocaSeleccionado("LUZ", "K1", 2, 2);
+  ProductoColocado *b = ColocaSeleccionado("LUZ", "K1", 4, 4);
+  ProductoColocado *c = ColocaSeleccionado("SOLO", "K2", 6, 6);
   Plan()->modificado = 0;
   LimpiaCajasMostradas();
   const ResultadoEdicionCampo r = EditaCampoSeleccion(CampoEdicion::Altura, QStringLiteral("3,5"), nullptr);
@@ -121,7 +90,7 @@ TEST_F(EdicionSeleccion, AlturaConComaEscribeTodaLaSeleccion) {
 
 // Only place-only items changed: nothing calculable, no lighting refresh.
 TEST_F(EdicionSeleccion, SoloUbicablesNoRefrescanLaIluminacion) {
-  Coloca("SOLO", "K2", 6, 6);
+  ColocaSeleccionado("SOLO", "K2", 6, 6);
   EXPECT_EQ(EditaCampoSeleccion(CampoEdicion::X, QStringLiteral("5"), nullptr).escritos, 1);
   EXPECT_EQ(refrescos, 0);
 }
@@ -132,7 +101,7 @@ TEST_F(EdicionSeleccion, TextoNoNumericoNoCambiaNada) {
     CampoEdicion campo;
     int cadena;
   };
-  ProductoColocado *a = Coloca("LUZ", "K1", 2, 2);
+  ProductoColocado *a = ColocaSeleccionado("LUZ", "K1", 2, 2);
   for (const Caso &c :
        {Caso{CampoEdicion::Altura, 576}, Caso{CampoEdicion::X, 573}, Caso{CampoEdicion::Y, 574}}) {
     LimpiaCajasMostradas();
@@ -148,9 +117,9 @@ TEST_F(EdicionSeleccion, TextoNoNumericoNoCambiaNada) {
 // The second product's write fails: it gets its old value back, message 512, the walk stops (the
 // third is not written); the first stays changed and the lighting is still refreshed.
 TEST_F(EdicionSeleccion, FalloEnElSegundoProductoLoRestauraYPara) {
-  ProductoColocado *a = Coloca("LUZ", "K1", 2, 2);
-  ProductoColocado *b = Coloca("LUZ", "K1", 4, 4);
-  ProductoColocado *c = Coloca("LUZ", "K1", 6, 6);
+  ProductoColocado *a = ColocaSeleccionado("LUZ", "K1", 2, 2);
+  ProductoColocado *b = ColocaSeleccionado("LUZ", "K1", 4, 4);
+  ProductoColocado *c = ColocaSeleccionado("LUZ", "K1", 6, 6);
   Base::Ejecuta("DELETE FROM PRODUCTOSUTILIZADOS WHERE IdColocado = ?", {std::string(b->idColocado)});
   LimpiaCajasMostradas();
   const ResultadoEdicionCampo r = EditaCampoSeleccion(CampoEdicion::X, QStringLiteral("1.5"), nullptr);
@@ -169,9 +138,9 @@ TEST_F(EdicionSeleccion, FalloEnElSegundoProductoLoRestauraYPara) {
 // Moved out of the area, a calculable luminaire is listed by name; a place-only item is not. Y
 // takes string 1608 as heading, X the fixed text.
 TEST_F(EdicionSeleccion, ProductosFueraDeLasAreasSeListan) {
-  Coloca("LUZ", "K1", 2, 2);
-  Coloca("SOLO", "K2", 4, 4);
-  Coloca("LUZ", "K1", 6, 6);
+  ColocaSeleccionado("LUZ", "K1", 2, 2);
+  ColocaSeleccionado("SOLO", "K2", 4, 4);
+  ColocaSeleccionado("LUZ", "K1", 6, 6);
   LimpiaCajasMostradas();
   ResultadoEdicionCampo r = EditaCampoSeleccion(CampoEdicion::X, QStringLiteral("20"), nullptr);
   EXPECT_EQ(r.malColocadas, "LUZ,LUZ");
@@ -186,8 +155,8 @@ TEST_F(EdicionSeleccion, ProductosFueraDeLasAreasSeListan) {
 
 // Ceiling and wall: the reference and the selected products take alfa 0 or the wall value.
 TEST_F(EdicionSeleccion, TechoYPared) {
-  ProductoColocado *a = Coloca("LUZ", "K1", 2, 2);
-  ProductoColocado *b = Coloca("LUZ", "K1", 4, 4);
+  ProductoColocado *a = ColocaSeleccionado("LUZ", "K1", 2, 2);
+  ProductoColocado *b = ColocaSeleccionado("LUZ", "K1", 4, 4);
   ColocaSeleccionMontaje(true);
   EXPECT_EQ(RefUbicacion::ObtenProducto()->alfa, AlfaPared);
   EXPECT_EQ(a->alfa, AlfaPared);
@@ -201,8 +170,8 @@ TEST_F(EdicionSeleccion, TechoYPared) {
 
 // The central supply goes only to products whose reference is of type 5.
 TEST_F(EdicionSeleccion, CentralizadaSoloTipoCinco) {
-  ProductoColocado *luz = Coloca("LUZ", "K1", 2, 2);
-  ProductoColocado *central = Coloca("CENTRAL", "K5", 4, 4);
+  ProductoColocado *luz = ColocaSeleccionado("LUZ", "K1", 2, 2);
+  ProductoColocado *central = ColocaSeleccionado("CENTRAL", "K5", 4, 4);
   EXPECT_EQ(CambiaCentralizadaSeleccion(true, nullptr), 1);
   EXPECT_EQ(central->centralizada, 1);
   EXPECT_EQ(luz->centralizada, 0);
@@ -215,7 +184,7 @@ TEST_F(EdicionSeleccion, CentralizadaSoloTipoCinco) {
 // A change of reference asks 1122 for one selected item and 587 for several; No changes the
 // reference only, Yes the selection too.
 TEST_F(EdicionSeleccion, CambioDeReferenciaPregunta) {
-  ProductoColocado *a = Coloca("LUZ", "K1", 2, 2);
+  ProductoColocado *a = ColocaSeleccionado("LUZ", "K1", 2, 2);
   respuesta = IDNO;
   LimpiaCajasMostradas();
   EXPECT_FALSE(CambiaReferenciaSeleccionada("K5", "CENTRAL", nullptr));
@@ -227,7 +196,7 @@ TEST_F(EdicionSeleccion, CambioDeReferenciaPregunta) {
   EXPECT_EQ(*RefUbicacion::ObtenProducto()->referencia, "CENTRAL");
   EXPECT_EQ(RefUbicacion::ObtenProducto()->tipo, 5);
 
-  ProductoColocado *b = Coloca("LUZ", "K1", 4, 4);
+  ProductoColocado *b = ColocaSeleccionado("LUZ", "K1", 4, 4);
   respuesta = IDYES;
   LimpiaCajasMostradas();
   EXPECT_TRUE(CambiaReferenciaSeleccionada("K5", "CENTRAL", nullptr));

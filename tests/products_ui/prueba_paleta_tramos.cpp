@@ -24,7 +24,7 @@
 #include "database/modulo_datos_oledb.h"
 #include "planeditor/form_trabajo.h"
 #include "planeditor/form_ven_productos.h"
-#include "planeditor/plano_editor_prueba.h"
+#include "planeditor/ventana_productos_prueba.h"
 #include "planeditor/servicios_editor_plano.h"
 #include "platform/caja_mensaje.h"
 #include "platform/consulta_base_datos.h"
@@ -95,17 +95,14 @@ QStringList ReferenciasLista(TFormProdPresel *lista) {
   return l;
 }
 
-class PaletaTramos : public PlanoEditorPrueba {
+class PaletaTramos : public VentanaProductosPrueba {
 protected:
   void SetUp() override {
-    PlanoEditorPrueba::SetUp();
-    std::strcpy(Plan()->identificador, "PLANO-DE-PRUEBA");
+    VentanaProductosPrueba::SetUp();
     Plan()->cargado = 1;
     Plan()->alturaTecho = 2.5;
-    ASSERT_EQ(IniciaRejillasCalculo(), 0);
-    ASSERT_NO_FATAL_FAILURE(AbreBaseProyectoPrueba());
-    ASSERT_NO_FATAL_FAILURE(InsertaProductosPrueba("('LUZ', 'K1', 0, 0), ('CENTRAL', 'K5', 5, 0), "
-                                                   "('BALIZA', 'K4', 4, 0), ('OTRA', 'K6', 4, 0)"));
+    ASSERT_NO_FATAL_FAILURE(PreparaBaseProductos(
+        "('LUZ', 'K1', 0, 0), ('CENTRAL', 'K5', 5, 0), ('BALIZA', 'K4', 4, 0), ('OTRA', 'K6', 4, 0)"));
     ModuloDatosOLEDB->ConexionMDB.Ejecuta("UPDATE PRODUCTOS SET CATALOGO = 'EUR_710'", {});
     ModuloDatosOLEDB->ConexionMDB.Ejecuta(
         "UPDATE PRODUCTOS SET CATALOGO = 'EUR_999' WHERE REFERENCIA = 'OTRA'", {});
@@ -113,35 +110,24 @@ protected:
     InfoCatalogo *info = CreaInfoCatalogo("EUR_710", "Catálogo de prueba", "EUR", 2, 1, 0);
     IniciaEnlaceCatalogo(info, "", "", "", 1.0);
     LiberaInfoCatalogo(info);
-    LimpiaCajasMostradas();
-    PonGanchoCajaMensaje(
-        [this](const CajaMensajeMostrada &c) { return respuesta ? respuesta : BotonPorDefectoCaja(c.tipo); });
+    ContestaCajas();
     AnnadeRectangulo(RECINTO_AREA, 0, 0, 8, 8);
-    panel = std::make_unique<QWidget>();
-    panel->resize(1000, 700);
-    trabajo = new TFormTrabajo(panel.get());
-    panel->show();
-    ConectaAreaTrabajo();
-    trabajo->ActivaModoProductos();
-    v = trabajo->ObtenVentanaProductos();
+    AbreVentanaProductos(1000, 700);
     paleta = ObtenPaletaProductos();
     ASSERT_NE(paleta, nullptr);
-    PonVentanaVistaPlano(0, 10, 10, 0);
     v->ActualizaVista();
     PonFuncionesEdicionSeleccion({[this] { ++refrescos; }});
   }
   void TearDown() override {
     PonFuncionesEdicionSeleccion({});
-    panel.reset();
-    PonServiciosEditorPlano({});
-    LiberaRejillasCalculo();
+    CierraVentanaProductos();
     FinalizaEnlaceCatalogo();
     if (inis) {
       DestruyeInisPrograma();
       unsetenv("ORBEL_DIR_PROGRAMA");
       PonNombreFicheroPrograma(nullptr);
     }
-    PlanoEditorPrueba::TearDown();
+    VentanaProductosPrueba::TearDown();
   }
 
   // The working catalogue's program installed, as the catalogue program registers itself.
@@ -188,17 +174,10 @@ protected:
     for (q.Abre(); !q.EsFin(); q.Siguiente()) t.push_back(q.CampoEn(0).ComoTexto());
     return t;
   }
-  // A product placed through the window at a plan point and added to the selection.
+  // A product placed through the window at a plan point and added to the selection, the palette
+  // brought up to date.
   ProductoColocado *Coloca(const char *nombre, const char *codigo, double x, double y) {
-    ProductoColocado ref;
-    ref.referencia = nombre;
-    ref.codigoReferencia = codigo;
-    ref.z = 2.5;
-    ref.tipo = static_cast<uint16_t>(ObtenTipoReferencia(codigo, nombre));
-    RefUbicacion::PonDesdeProducto(&ref);
-    ProductoColocado *p = v->AnnadeProductoColocado(Px(x), Py(y));
-    EXPECT_NE(p, nullptr) << nombre;
-    if (p) (void)v->AnnadeSeleccionProducto(p); // a new product: added
+    ProductoColocado *p = ColocaSeleccionado(nombre, codigo, x, y);
     paleta->Actualiza();
     return p;
   }
@@ -206,12 +185,8 @@ protected:
     QTest::mouseClick(v, Qt::LeftButton, Qt::NoModifier, QPoint(Px(x), Py(y)));
   }
 
-  std::unique_ptr<QWidget> panel;
-  TFormTrabajo *trabajo = nullptr;
-  TFormVenProductos *v = nullptr;
   TFormPaletaProductos *paleta = nullptr;
   int refrescos = 0;
-  int respuesta = 0;
   bool inis = false;
 };
 

@@ -1,7 +1,7 @@
 // The products palette's DXF template box decides what the products window draws: probed on the
 // window's own buffer at a point of the template's line.
 
-#include "planeditor/plano_editor_prueba.h"
+#include "planeditor/ventana_productos_prueba.h"
 
 #include "calculation/enlace_interfaz_calculo.h"
 #include "calculation/rejilla_calculo.h"
@@ -24,14 +24,10 @@ using namespace plano_editor_prueba;
 
 namespace {
 
-class PaletaVentanaProductos : public PlanoEditorPrueba {
+class PaletaVentanaProductos : public VentanaProductosPrueba {
 protected:
-  std::unique_ptr<QWidget> panel;
-  TFormTrabajo *trabajo = nullptr;
-  TFormVenProductos *v = nullptr;
-
   void SetUp() override {
-    PlanoEditorPrueba::SetUp();
+    VentanaProductosPrueba::SetUp();
     ASSERT_EQ(IniciaRejillasCalculo(), 0);
     ASSERT_NO_FATAL_FAILURE(AbreBaseProyectoPrueba());
     ASSERT_NO_FATAL_FAILURE(InsertaProductosPrueba("('LUZ', 'K1', 0, 0)"));
@@ -39,24 +35,11 @@ protected:
     AnnadeRectangulo(RECINTO_AREA, 0, 0, 9, 9);
     AnnadeRecinto(RECINTO_DIBUJO_DXF, {{1, 5}, {8, 5}}, false);
     Plan()->cargado = 1;
-    panel = std::make_unique<QWidget>();
-    panel->resize(800, 600);
-    trabajo = new TFormTrabajo(panel.get());
-    panel->show();
-    ConectaAreaTrabajo();
-    trabajo->ActivaModoProductos();
-    v = trabajo->ObtenVentanaProductos();
-    PonVentanaVistaPlano(0, 10, 10, 0);
+    AbreVentanaProductos();
     v->ActualizaVista();
     v->PintaSiPendiente();
   }
-  void TearDown() override {
-    panel.reset();
-    PonServiciosEditorPlano({});
-    PonFuncionesInterfazCalculo({});
-    PonFuncionesInterfazDXF({});
-    LiberaRejillasCalculo();
-  }
+  void TearDown() override { CierraVentanaProductos(); }
   // The window's pixel at a plan point after it drew what is pending.
   COLORREF PixelVentana(double x, double y) {
     v->ActualizaVista();

@@ -18,7 +18,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
+#include "comun/dialogo_modal_prueba.h"
 #include "comun/entorno_pruebas.h"
 #include "core/carpetas_configuracion.h"
 #include "core/gestor_fich_config.h"
@@ -74,29 +76,10 @@ protected:
   // The next boxes' answers, in order.
   void Responde(std::initializer_list<int> respuestas) { respuestas_.insert(respuestas_.end(), respuestas); }
 
-  // Runs `f` on the modal dialog of that class once it is up; a dialog still open afterwards is
-  // cancelled, so that no test can hang on it.
+  // Runs `f` on the modal dialog of that class once it is up (see AlAbrirDialogo).
   template <class Dialogo>
   static void AlAbrir(std::function<void(Dialogo &)> f) {
-    // Polled: the command may pump events (the catalogue link does) before its dialog is up.
-    auto *reloj = new QTimer(qApp);
-    auto intentos = std::make_shared<int>(0);
-    reloj->setInterval(5);
-    QObject::connect(reloj, &QTimer::timeout, qApp, [reloj, intentos, f] {
-      auto *d = qobject_cast<Dialogo *>(QApplication::activeModalWidget());
-      if (!d || !d->isVisible()) {
-        if (++*intentos < 2000) return;
-        ADD_FAILURE() << "no dialog of the expected class came up";
-        reloj->deleteLater();
-        reloj->stop();
-        return;
-      }
-      reloj->stop();
-      reloj->deleteLater();
-      f(*d);
-      if (d->isVisible()) d->done(2);
-    });
-    reloj->start();
+    AlAbrirDialogo<Dialogo>(std::move(f));
   }
 
   // The texts of the boxes shown so far.
