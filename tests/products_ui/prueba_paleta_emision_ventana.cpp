@@ -1,10 +1,14 @@
-// The placement palette's emission box decides what the products window draws: the emission
-// arrows of the selected luminaires appear on the window's own buffer when the box is ticked and
-// go when it is unticked; with nothing selected the box draws nothing.
+// The placement palette's emission and coverage boxes decide what the products window draws: the
+// emission arrows of the selected luminaires and the coverage ellipses of the current one appear
+// on the window's own buffer when the box is ticked and go when it is unticked.
 
 #include "planeditor/plano_editor_prueba.h"
 
 #include "calculation/enlace_interfaz_calculo.h"
+#include "calculation/fotometrias_plano.h"
+#include "comun/entorno_pruebas.h"
+#include "core/objetivo_iluminacion.h"
+#include "database/modulo_datos_oledb.h"
 #include "calculation/rejilla_calculo.h"
 #include "comun/proyecto_prueba.h"
 #include "core/lista.h"
@@ -21,6 +25,7 @@
 #include <QTest>
 
 #include <memory>
+#include <vector>
 
 using namespace plano_editor_prueba;
 
@@ -71,6 +76,15 @@ protected:
         if ((b.LeePixel(x, y) & 0xFFFFFF) == kEmision) ++n;
     return n;
   }
+  std::vector<COLORREF> Bufer() {
+    v->ActualizaVista();
+    v->PintaSiPendiente();
+    const MapaBits &b = v->ObtenBufer();
+    std::vector<COLORREF> todo;
+    for (int32_t y = 0; y < b.Alto(); ++y)
+      for (int32_t x = 0; x < b.Ancho(); ++x) todo.push_back(b.LeePixel(x, y) & 0xFFFFFF);
+    return todo;
+  }
   ProductoColocado *Luminaria(double x, double y) {
     ProductoColocado *p = CreaProductoColocado();
     p->referencia = "LUZ";
@@ -118,6 +132,47 @@ TEST_F(PaletaEmisionVentana, LaCasillaDeEmisionPintaLasFlechasDeLaSeleccion) {
   v->VaciaSeleccion();
   v->Invalida();
   EXPECT_EQ(PixelesEmision(), 0);
+}
+
+// The coverage box: with the sample isotropic photometry the selected luminaire's coverage ellipses
+// change the window's picture while the box is ticked; unticked, the picture is the one before.
+TEST_F(PaletaEmisionVentana, LaCasillaDeCoberturaPintaLasElipsesDelProductoActual) {
+  PonCarpetasFotometrias({}, CarpetaFuentes() / "data" / "FOTO");
+  ModuloDatosOLEDB->ConexionMDB.Ejecuta(
+      "UPDATE PRODUCTOS SET FichNarel = 'ISOTROPA.NRL', LT = 100, Lumenemerg = "
+      "100, FactorFlujoAccNoRotulo = 1 WHERE Referencia = 'LUZ'",
+      {});
+  ASSERT_EQ(ModuloDatosOLEDB->CargaReferencias(), 0);
+  ObjetivoIluminacion *o = ObtenObjetivoPlanoActual();
+  ASSERT_NE(o, nullptr);
+  o->alturaPlano = 0.0;
+  o->factorMantenimiento = -1.0;
+  o->uniformidadPlano = -1.0;
+  o->uniformidadRecorridos = -1.0;
+  o->iluminanciaPlano = 0.5;
+  o->minimoRecorridos = 1.0;
+  TFormPaletaProductos *paleta = ObtenPaletaProductos();
+  ASSERT_NE(paleta, nullptr);
+  ProductoColocado *p = Luminaria(4.5, 4.5);
+  v->VuelveAReposo();
+  QTest::mouseClick(v, Qt::LeftButton, Qt::NoModifier, QPoint(Px(4.5), Py(4.5)));
+  ASSERT_TRUE(v->EstaSeleccionado(p));
+  ASSERT_TRUE(paleta->ChBCobertura->isEnabled());
+  ASSERT_FALSE(paleta->ChBCobertura->isChecked());
+  const std::vector<COLORREF> antes = Bufer();
+
+  paleta->ChBCobertura->click();
+  ASSERT_TRUE(paleta->ChBCobertura->isChecked());
+  const std::vector<COLORREF> con = Bufer();
+  ASSERT_EQ(con.size(), antes.size());
+  int distintos = 0;
+  for (size_t i = 0; i < con.size(); ++i)
+    if (con[i] != antes[i]) ++distintos;
+  EXPECT_GT(distintos, 100) << "the ellipses drawn";
+
+  paleta->ChBCobertura->click();
+  ASSERT_FALSE(paleta->ChBCobertura->isChecked());
+  EXPECT_EQ(Bufer(), antes);
 }
 
 } // namespace
