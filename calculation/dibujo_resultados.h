@@ -71,7 +71,7 @@ public:
   static VistaPlano VistaInforme(const RECT *rectangulo);
   // Shading of the measuring plane: the plan's areas framed, the shading clipped to them (cells
   // below the objective stay the page's colour), obstacles, walls and luminaire dots. A clip that
-  // comes out empty shows the "nullregion" box and leaves the plan without shading.
+  // comes out empty (areas enclosing no surface) leaves the plan without shading, with no box.
   static void DibujaSombreadoInforme(ContextoDispositivo &dc, RejillaCalculo *rejilla,
                                      const VistaPlano &vista);
   // Isolux curves in the report colours of colorNivel, 3-pixel pens and no labels, over the framed

@@ -15,7 +15,6 @@
 #include "core/punto_seguridad.h"
 #include "core/puntos_plano.h"
 #include "core/tabla_cadenas.h"
-#include "platform/caja_mensaje.h"
 #include "platform/formato.h"
 
 #include <memory>
@@ -79,15 +78,18 @@ void DibujoResultados::DibujaSombreadoInforme(ContextoDispositivo &dc, RejillaCa
   // The clip is a region in device units, the elements' pixels are logical: the region is made
   // from them converted, then they are put back.
   PasaRecintosADispositivo(dc);
+  // Areas that enclose no surface give an empty clip: the picture is the plan without shading,
+  // and no box stops a document being printed or exported.
+  bool sombrea = true;
   if (const std::optional<Region> region = CreaRegionRecintos()) {
     const int tipo = dc.SeleccionaRecorte(&*region);
     if (tipo == ERROR_REGION)
       dc.SeleccionaRecorte(nullptr);
     else if (tipo == NULLREGION)
-      MuestraCajaMensaje(nullptr, "nullregion", "", MB_OK);
+      sombrea = false;
   }
   PasaRecintosALogico(dc);
-  DibujaTramas(dc, rejilla);
+  if (sombrea) DibujaTramas(dc, rejilla);
   dc.SeleccionaRecorte(nullptr);
   DibujaObstaculosColor(dc, ColorNegro);
   DibujaPuntosLuminarias(dc);
