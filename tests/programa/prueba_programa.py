@@ -307,6 +307,12 @@ def clic(ventana, x, y):
     time.sleep(0.5)
 
 
+def doble_clic(ventana, x, y):
+    subprocess.run(["xdotool", "mousemove", "--window", ventana, str(x), str(y), "click", "--repeat", "2",
+                    "--delay", "80", "1"], capture_output=True)
+    time.sleep(0.5)
+
+
 def foto(nombre):
     """A picture of the screen into ORBEL_FOTOS, when set, to see what a step left."""
     carpeta = os.environ.get("ORBEL_FOTOS")
@@ -352,6 +358,36 @@ def menu_archivo(e, principal, posicion):
     time.sleep(0.5)
 
 
+def guarda_proyecto_nuevo(e, p, principal, conocidas):
+    """Archivo > Guardar of a project never saved: the folder chooser (the projects folder, Enter),
+    then the new folder's name "Obra"; returns that folder once the project file is written."""
+    menu_archivo(e, principal, 3)
+    elector = espera_nueva_ventana(p, "Guardar Proyecto", conocidas)
+    pulsa(elector, "Return")
+    nombre = espera_nueva_ventana(p, "Guardar Proyecto", conocidas | {elector})
+    subprocess.run(["xdotool", "windowfocus", "--sync", nombre, "key", "ctrl+a", "type", "--delay", "20", "Obra"],
+                   capture_output=True)
+    pulsa(nombre, "Return")
+    carpeta = os.path.join(e.proyectos, "Obra")
+    espera_fichero(os.path.join(carpeta, "PROY.DAT"), p)
+    return carpeta
+
+
+def crea_primer_plano(e, p, principal, conocidas, foto_dialogo=None):
+    """The first plan of the new project the program starts with: the PLANO tab asks to create one
+    (there is none yet), Enter answers Yes, and the plan dialog gets the name "Planta baja"."""
+    caja = clic_abre(p, principal, 459, 49, "Gestor de Proyectos", conocidas)
+    pulsa(caja, "Return")
+    dialogo = espera_nueva_ventana(p, "Creando plano nuevo", conocidas)
+    if foto_dialogo:
+        foto(foto_dialogo)
+    subprocess.run(["xdotool", "windowfocus", "--sync", dialogo, "type", "--delay", "20", "Planta baja"],
+                   capture_output=True)
+    pulsa(dialogo, "Return")
+    espera_fichero(os.path.join(e.trabajo, "01Planta baja.pln"), p)
+    time.sleep(1)
+
+
 def proyecto_con_dos_planos(e):
     """A project with two plans made from the main window, saved, the program closed and started
     again, the project opened: both plans are there."""
@@ -360,16 +396,7 @@ def proyecto_con_dos_planos(e):
         principal = espera_ventana(p, "Orbel v")
         time.sleep(1)
         conocidas = set(ventanas(p.pid))
-        # No plan yet: the PLANO tab asks to create one; Enter answers Yes, the plan dialog follows.
-        caja = clic_abre(p, principal, 459, 49, "Gestor de Proyectos", conocidas)
-        pulsa(caja, "Return")
-        dialogo = espera_nueva_ventana(p, "Creando plano nuevo", conocidas)
-        foto("1-dialogo-plano")
-        subprocess.run(["xdotool", "windowfocus", "--sync", dialogo, "type", "--delay", "20", "Planta baja"],
-                       capture_output=True)
-        pulsa(dialogo, "Return")
-        espera_fichero(os.path.join(e.trabajo, "01Planta baja.pln"), p)
-        time.sleep(1)
+        crea_primer_plano(e, p, principal, conocidas, "1-dialogo-plano")
         foto("2-primer-plano")
         # Back to PROYECTO and its plan list's "Nuevo".
         clic(principal, 159, 49)
@@ -453,14 +480,7 @@ def dos_luminarias_colocadas(e):
         principal = espera_ventana(p, "Orbel v")
         time.sleep(1)
         conocidas = set(ventanas(p.pid))
-        caja = clic_abre(p, principal, 459, 49, "Gestor de Proyectos", conocidas)
-        pulsa(caja, "Return")
-        dialogo = espera_nueva_ventana(p, "Creando plano nuevo", conocidas)
-        subprocess.run(["xdotool", "windowfocus", "--sync", dialogo, "type", "--delay", "20", "Planta baja"],
-                       capture_output=True)
-        pulsa(dialogo, "Return")
-        espera_fichero(os.path.join(e.trabajo, "01Planta baja.pln"), p)
-        time.sleep(1)
+        crea_primer_plano(e, p, principal, conocidas)
         # The floor area by its rectangle button: two opposite corners.
         clic(principal, 1147, 414)
         clic(principal, 450, 250)
@@ -496,15 +516,7 @@ def dos_luminarias_colocadas(e):
         foto("p4-colocadas")
         texto = e.lee_salida(p)
         comprueba("[caja]" not in texto.split("¿Deseas crear un plano?")[-1], f"a message came up: {texto}")
-        menu_archivo(e, principal, 3)
-        elector = espera_nueva_ventana(p, "Guardar Proyecto", conocidas)
-        pulsa(elector, "Return")
-        nombre = espera_nueva_ventana(p, "Guardar Proyecto", conocidas | {elector})
-        subprocess.run(["xdotool", "windowfocus", "--sync", nombre, "key", "ctrl+a", "type", "--delay", "20", "Obra"],
-                       capture_output=True)
-        pulsa(nombre, "Return")
-        carpeta = os.path.join(e.proyectos, "Obra")
-        espera_fichero(os.path.join(carpeta, "PROY.DAT"), p)
+        guarda_proyecto_nuevo(e, p, principal, conocidas)
         cierra_ventana(principal)
         rc = e.espera_fin(p, principal)
         comprueba(rc == 0, f"closing ended with {rc}: {e.lee_salida(p)}")
@@ -551,14 +563,7 @@ def paleta_productos_elige_referencia(e):
         principal = espera_ventana(p, "Orbel v")
         time.sleep(1)
         conocidas = set(ventanas(p.pid))
-        caja = clic_abre(p, principal, 459, 49, "Gestor de Proyectos", conocidas)
-        pulsa(caja, "Return")
-        dialogo = espera_nueva_ventana(p, "Creando plano nuevo", conocidas)
-        subprocess.run(["xdotool", "windowfocus", "--sync", dialogo, "type", "--delay", "20", "Planta baja"],
-                       capture_output=True)
-        pulsa(dialogo, "Return")
-        espera_fichero(os.path.join(e.trabajo, "01Planta baja.pln"), p)
-        time.sleep(1)
+        crea_primer_plano(e, p, principal, conocidas)
         # A floor area drawn with the plan-edit palette's rectangle (a corner, then the opposite
         # one), as products need one.
         clic(principal, 1146, 412)
@@ -630,29 +635,14 @@ def area_dibujada(e):
         principal = espera_ventana(p, "Orbel v")
         time.sleep(1)
         conocidas = set(ventanas(p.pid))
-        caja = clic_abre(p, principal, 459, 49, "Gestor de Proyectos", conocidas)
-        pulsa(caja, "Return")
-        dialogo = espera_nueva_ventana(p, "Creando plano nuevo", conocidas)
-        subprocess.run(["xdotool", "windowfocus", "--sync", dialogo, "type", "--delay", "20", "Planta baja"],
-                       capture_output=True)
-        pulsa(dialogo, "Return")
-        espera_fichero(os.path.join(e.trabajo, "01Planta baja.pln"), p)
-        time.sleep(1)
+        crea_primer_plano(e, p, principal, conocidas)
         # The palette's "Suelo" rectangle, then two corners in the areas window (300 x 250 pixels).
         clic(principal, 1147, 414)
         esquinas = ((500, 300), (800, 550))
         for x, y in esquinas:
             clic(principal, x, y)
         foto("area-dibujada")
-        menu_archivo(e, principal, 3)
-        elector = espera_nueva_ventana(p, "Guardar Proyecto", conocidas)
-        pulsa(elector, "Return")
-        nombre = espera_nueva_ventana(p, "Guardar Proyecto", conocidas | {elector})
-        subprocess.run(["xdotool", "windowfocus", "--sync", nombre, "key", "ctrl+a", "type", "--delay", "20", "Obra"],
-                       capture_output=True)
-        pulsa(nombre, "Return")
-        carpeta = os.path.join(e.proyectos, "Obra")
-        espera_fichero(os.path.join(carpeta, "PROY.DAT"), p)
+        guarda_proyecto_nuevo(e, p, principal, conocidas)
         texto = e.lee_salida(p)
         comprueba("[caja]" not in texto.replace("[caja] Gestor de Proyectos: No hay ningún plano", ""),
                   f"a message came up: {texto}")
@@ -676,6 +666,162 @@ def area_dibujada(e):
                   f"a side of {medida} m, not {pixeles} pixels of {escala} m: {puntos}")
 
 
+def trabajo_completo(e):
+    """The designer's whole job: a new project with the designer's particulars; a plan with the
+    largest shared floor plan imported as template and one of its layers turned into obstacles; a
+    calculation area, a wall and an evacuation route drawn; two luminaires placed; the calculation
+    and its results table; the project saved, the program closed and started again, the project
+    opened: its plan, products and results are there."""
+    preselecciona_producto(e, "LUM-N60", "C0001", 0, "LAMBERT.NRL", 60)
+    dxf = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures", "dxf",
+                       "jscad__sample-files__floorplan.dxf")
+    p = e.arranca()
+    try:
+        principal = espera_ventana(p, "Orbel v")
+        time.sleep(1)
+        conocidas = set(ventanas(p.pid))
+        foto("t0-inicio")
+        crea_primer_plano(e, p, principal, conocidas)
+        foto("t1-plano")
+        # The plan-edit palette's "Importar DXF" and the file dialog, where the path is typed.
+        dialogo = clic_abre(p, principal, 1194, 310, "Elija fichero DXF", conocidas)
+        time.sleep(1)
+        foto("t2-dialogo-dxf")
+        subprocess.run(["xdotool", "windowfocus", "--sync", dialogo, "type", "--delay", "10", dxf], capture_output=True)
+        pulsa(dialogo, "Return")
+        caja = espera_nueva_ventana(p, "Importador de Planos", conocidas | {dialogo})
+        foto("t3-importado")
+        pulsa(caja, "Return")
+        time.sleep(1)
+        foto("t4-plantilla")
+        # The layers dialog: every layer hidden, then the walls' layer (found by typing its name)
+        # shown and turned into obstacles.
+        capas = clic_abre(p, principal, 1194, 338, "Gestión de Capas DXF", conocidas)
+        time.sleep(1)
+        clic(principal, 1032, 571)  # Deseleccionar Todas
+        clic(principal, 760, 545)  # the first layer's name: the list takes the keyboard
+        subprocess.run(["xdotool", "type", "--delay", "15", "xref-Bishop-Overland-08$0$A-WALL"], capture_output=True)
+        pulsa(capas, "space")
+        time.sleep(0.5)
+        foto("t5-capas")
+        clic(principal, 1032, 595)  # Pasar a Obstáculos
+        foto("t5b-obstaculos")
+        clic(principal, 1032, 718)  # Cerrar
+        fin = time.time() + ESPERA
+        while capas in ventanas(p.pid):
+            comprueba(time.time() < fin, "the layers dialog did not close")
+            time.sleep(0.2)
+        # A calculation area by the palette's rectangle, a wall and an evacuation route (each a
+        # polyline ended by a double click).
+        clic(principal, 1147, 414)
+        clic(principal, 450, 250)
+        clic(principal, 900, 650)
+        foto("t6-area")
+        clic(principal, 1228, 238)
+        clic(principal, 500, 450)
+        doble_clic(principal, 700, 450)
+        foto("t7-pared")
+        clic(principal, 1147, 574)
+        clic(principal, 480, 600)
+        clic(principal, 850, 600)
+        doble_clic(principal, 850, 280)
+        foto("t8-recorrido")
+        # The products mode, the luminaire chosen in the products list window and placed twice.
+        clic(principal, 1191, 78)
+        lista = clic_abre(p, principal, 1237, 217, "LISTA DE PRODUCTOS", conocidas)
+        time.sleep(0.5)
+        subprocess.run(["xdotool", "mousemove", "--window", lista, "340", "65", "click", "1"], capture_output=True)
+        time.sleep(0.5)
+        subprocess.run(["xdotool", "mousemove", "--window", lista, "952", "45", "click", "1"], capture_output=True)
+        fin = time.time() + ESPERA
+        while lista in ventanas(p.pid):
+            comprueba(time.time() < fin, "the products list did not close on Ubicar")
+            time.sleep(0.2)
+        time.sleep(0.5)
+        for x, y in ((560, 330), (780, 560)):
+            subprocess.run(["xdotool", "mousemove", "--window", principal, str(x), str(y)], capture_output=True)
+            time.sleep(0.3)
+            pulsa(principal, "Insert")
+            time.sleep(0.5)
+            clic(principal, x, y)
+            pulsa(principal, "Escape")
+            time.sleep(0.3)
+        foto("t9-luminarias")
+        # The results mode and its Calcular.
+        clic(principal, 1233, 78)
+        foto("t10-resultados")
+        clic(principal, 1191, 212)
+        time.sleep(5)
+        foto("t11-calculado")
+        # The results table, from the illumination tab's Resumen.
+        tabla = clic_abre(p, principal, 1191, 481, "RESULTADOS DEL CÁLCULO", conocidas)
+        time.sleep(1)
+        foto("t12-tabla")
+        pulsa(tabla, "Escape")
+        time.sleep(1)
+        carpeta = guarda_proyecto_nuevo(e, p, principal, conocidas)
+        texto = e.lee_salida(p).split("¿Deseas crear un plano?")[-1].replace("[caja] Importador de Planos: Fichero DXF "
+                                                                            "importado correctamente.", "")
+        comprueba("[caja]" not in texto, f"a message came up: {texto}")
+        cierra_ventana(principal)
+        rc = e.espera_fin(p, principal)
+        comprueba(rc == 0, f"closing ended with {rc}: {e.lee_salida(p)}")
+    finally:
+        if p.poll() is None:
+            p.kill()
+
+    # The saved plan: the area, the route, the drawn wall and the walls of the converted layer.
+    escala, elementos = lee_elementos_plano(os.path.join(carpeta, "01Planta baja.pln"))
+    tipos = [t for t, _ in elementos]
+    comprueba(tipos.count(0) == 1 and tipos.count(3) == 1, f"the area and the route are not saved: {tipos}")
+    comprueba(tipos.count(4) > 50, f"{tipos.count(4)} walls saved: the layer's drawing did not become walls")
+    ruta = [pts for t, pts in elementos if t == 3][0]
+    comprueba(len(ruta) == 3, f"the route's points: {ruta}")
+
+    p = e.arranca()
+    try:
+        principal = espera_ventana(p, "Orbel v")
+        time.sleep(1)
+        conocidas = set(ventanas(p.pid))
+        menu_archivo(e, principal, 2)
+        lista = espera_nueva_ventana(p, "Abrir Proyecto", conocidas)
+        pulsa(lista, "Return")
+        espera_fichero(os.path.join(e.trabajo, "01Planta baja.pln"), p)
+        base = os.path.join(e.trabajo, "proyecto.mdb")
+        espera_fichero(base, p)
+        time.sleep(1)
+        foto("t13-abierto")
+        con = sqlite3.connect(base)
+        con.create_collation("ORBEL_TEXTO", lambda a, b: (a.casefold() > b.casefold()) - (a.casefold() < b.casefold()))
+        planos = con.execute("SELECT NombrePlano FROM PLANOS").fetchall()
+        filas = con.execute("SELECT u.Ref FROM PRODUCTOSUTILIZADOS u JOIN PLANOS p ON p.IdPlano = u.IdPlano "
+                            "WHERE p.NombrePlano = 'Planta baja'").fetchall()
+        con.close()
+        comprueba(planos == [("Planta baja",)], f"the project's plans: {planos}")
+        comprueba(filas == [("LUM-N60",), ("LUM-N60",)], f"the placed luminaires' rows: {filas}")
+        # The grids are not kept in the project: the results table asks to calculate, Yes (its
+        # default button) calculates the reopened plan and the table shows.
+        inicio = len(e.lee_salida(p))
+        clic(principal, 459, 49)
+        clic(principal, 1233, 78)
+        clic(principal, 1191, 481)
+        espera_texto(p, e, "[caja] ORBEL: No hay un cálculo de iluminación disponible", "the calculate-now question")
+        time.sleep(0.5)
+        subprocess.run(["xdotool", "key", "Return"], capture_output=True)
+        tabla = espera_nueva_ventana(p, "RESULTADOS DEL CÁLCULO", conocidas)
+        time.sleep(1)
+        foto("t14-tabla-reabierto")
+        pulsa(tabla, "Escape")
+        texto = e.lee_salida(p)[inicio:].replace("[caja] ORBEL: No hay un cálculo de iluminación disponible", "")
+        comprueba("[caja]" not in texto, f"a message came up in the reopened project: {texto}")
+        cierra_ventana(principal)
+        rc = e.espera_fin(p, principal)
+        comprueba(rc == 0, f"closing ended with {rc}: {e.lee_salida(p)}")
+    finally:
+        if p.poll() is None:
+            p.kill()
+
+
 def main():
     if os.environ.get("ORBEL_EN_XVFB") != "1":
         # Its own X server, whatever display the caller has.
@@ -688,7 +834,8 @@ def main():
                                os.path.abspath(__file__), *sys.argv[1:]])
     build = os.path.abspath(sys.argv[1])
     fallos = 0
-    for prueba in (cierre_por_ventana, cierre_por_sigterm, calculo_interrumpido, informe_impreso_cancelado, proyecto_con_dos_planos, dos_luminarias_colocadas, paleta_productos_elige_referencia, area_dibujada):
+    for prueba in (cierre_por_ventana, cierre_por_sigterm, calculo_interrumpido, informe_impreso_cancelado, proyecto_con_dos_planos, dos_luminarias_colocadas, paleta_productos_elige_referencia, area_dibujada,
+                   trabajo_completo):
         if sys.argv[2:] and prueba.__name__ not in sys.argv[2:]:
             continue  # only the scenarios named after the build folder
         e = Entorno(build)
