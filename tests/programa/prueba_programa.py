@@ -24,7 +24,7 @@ import sys
 import tempfile
 import time
 
-ESPERA = 180  # seconds; a sanitizer build starts slowly
+ESPERA = int(os.environ.get("ESPERA_DEPURA", 180))  # seconds; a sanitizer build starts slowly
 
 
 class Fallo(Exception):
@@ -307,6 +307,16 @@ def clic(ventana, x, y):
     time.sleep(0.5)
 
 
+def escribe_bmp(ruta, ancho, alto):
+    """A small picture file (24-bit BMP, one of the logo formats): a green band on white."""
+    fila = (ancho * 3 + 3) // 4 * 4
+    pixeles = b"".join(b"".join(b"\x40\x90\x00" if y < alto // 2 else b"\xff\xff\xff" for _ in range(ancho))
+                       .ljust(fila, b"\0") for y in range(alto))
+    with open(ruta, "wb") as f:
+        f.write(b"BM" + struct.pack("<IHHI", 54 + len(pixeles), 0, 0, 54)
+                + struct.pack("<IiiHHIIiiII", 40, ancho, alto, 1, 24, 0, len(pixeles), 2835, 2835, 0, 0) + pixeles)
+
+
 def doble_clic(ventana, x, y):
     subprocess.run(["xdotool", "mousemove", "--window", ventana, str(x), str(y), "click", "--repeat", "2",
                     "--delay", "80", "1"], capture_output=True)
@@ -351,6 +361,34 @@ def espera_fichero(ruta, proceso):
         time.sleep(0.2)
 
 
+def espera_documento(ruta, proceso, final):
+    """Waits until a document is written whole: it ends with its closing mark and stops growing."""
+    fin = time.time() + ESPERA
+    anterior = -1
+    while True:
+        comprueba(proceso.poll() is None, f"the program ended before writing {ruta}")
+        comprueba(time.time() < fin, f"{ruta} was not written whole")
+        if os.path.exists(ruta):
+            with open(ruta, "rb") as f:
+                datos = f.read()
+            if datos.rstrip().endswith(final) and len(datos) == anterior:
+                return
+            anterior = len(datos)
+        time.sleep(0.5)
+
+
+TEXTOS_INFORME = ("Ana Martín Ruiz", "Luminotecnia del Sur", "Sevilla", "Planta baja", "LUM-N60")
+
+
+def comprueba_texto_pdf(pdf, que):
+    """The texts of a project report, read from its PDF as a reader would."""
+    r = subprocess.run(["pdftotext", "-layout", pdf, "-"], capture_output=True, text=True)
+    comprueba(r.returncode == 0, f"{que}: pdftotext failed: {r.stderr}")
+    faltan = [t for t in TEXTOS_INFORME if t not in r.stdout]
+    comprueba(not faltan, f"{que} lacks {faltan}: {r.stdout[:2000]}")
+    return r.stdout
+
+
 def menu_archivo(e, principal, posicion):
     """Archivo, then the item at that position (1 New, 2 Open, 3 Save …) by the keyboard."""
     clic(principal, 30, 8)
@@ -358,12 +396,20 @@ def menu_archivo(e, principal, posicion):
     time.sleep(0.5)
 
 
-def guarda_proyecto_nuevo(e, p, principal, conocidas):
-    """Archivo > Guardar of a project never saved: the folder chooser (the projects folder, Enter),
-    then the new folder's name "Obra"; returns that folder once the project file is written."""
-    menu_archivo(e, principal, 3)
+def guarda_proyecto_nuevo(e, p, principal, conocidas, por_menu=True):
+    """Archivo > Guardar (or another command that saves first) of a project never saved: the folder
+    chooser (the projects folder, Enter), then the new folder's name "Obra"; returns that folder
+    once the project file is written."""
+    if por_menu:
+        menu_archivo(e, principal, 3)
     elector = espera_nueva_ventana(p, "Guardar Proyecto", conocidas)
-    pulsa(elector, "Return")
+    # Enter until the chooser closes: on a loaded machine the first may come before it takes keys.
+    fin = time.time() + ESPERA
+    while elector in ventanas(p.pid):
+        comprueba(time.time() < fin, "the folder chooser did not close")
+        time.sleep(0.5)
+        pulsa(elector, "Return")
+        time.sleep(0.5)
     nombre = espera_nueva_ventana(p, "Guardar Proyecto", conocidas | {elector})
     subprocess.run(["xdotool", "windowfocus", "--sync", nombre, "key", "ctrl+a", "type", "--delay", "20", "Obra"],
                    capture_output=True)
@@ -683,6 +729,32 @@ def trabajo_completo(e):
         foto("t0-inicio")
         crea_primer_plano(e, p, principal, conocidas)
         foto("t1-plano")
+        clic(principal, 159, 49)
+        # The designer's particulars in the project tab: Modificar, the fields, Aceptar.
+        clic(principal, 875, 358)
+        clic(principal, 734, 150)
+        for campo in ("Ana Martín Ruiz", "Luminotecnia del Sur", "Calle Mayor 12", "Sevilla", "954000000"):
+            subprocess.run(["xdotool", "type", "--delay", "15", campo], capture_output=True)
+            pulsa(principal, "Tab")
+        # The logo: its folder button and the file dialog, where the path is typed.
+        logo = os.path.join(e.raiz, "logo.bmp")
+        escribe_bmp(logo, 64, 32)
+        dialogo = clic_abre(p, principal, 673, 318, "Abrir Fichero", conocidas)
+        subprocess.run(["xdotool", "windowfocus", "--sync", dialogo, "type", "--delay", "10", logo], capture_output=True)
+        pulsa(dialogo, "Return")
+        fin = time.time() + ESPERA
+        while dialogo in ventanas(p.pid):
+            comprueba(time.time() < fin, "the logo's file dialog did not close")
+            time.sleep(0.2)
+        time.sleep(0.5)
+        foto("t0b-proyectista")
+        # Aceptar keeps them in the project, which is saved first: its folder is chosen.
+        clic(principal, 856, 355)
+        carpeta = guarda_proyecto_nuevo(e, p, principal, conocidas, por_menu=False)
+        time.sleep(1)
+        foto("t0c-aceptado")
+        clic(principal, 459, 49)
+        time.sleep(1)
         # The plan-edit palette's "Importar DXF" and the file dialog, where the path is typed.
         dialogo = clic_abre(p, principal, 1194, 310, "Elija fichero DXF", conocidas)
         time.sleep(1)
@@ -759,7 +831,47 @@ def trabajo_completo(e):
         foto("t12-tabla")
         pulsa(tabla, "Escape")
         time.sleep(1)
-        carpeta = guarda_proyecto_nuevo(e, p, principal, conocidas)
+        # The project report printed: the PROYECTO tab's print button, the report options, the
+        # print dialog.
+        clic(principal, 159, 49)
+        opciones = clic_abre(p, principal, 140, 90, "Informe del Proyecto", conocidas)
+        subprocess.run(["xdotool", "mousemove", "--window", principal, "600", "600"], capture_output=True)
+        time.sleep(1)
+        pulsa(opciones, "Return")
+        fin = time.time() + ESPERA
+        titulo = nombre_ventana(principal)
+        impresion = None
+        while impresion is None:
+            comprueba(time.time() < fin, "no print dialog after the report options")
+            otras = [v for v in ventanas(p.pid) if v not in conocidas and v != opciones and nombre_ventana(v) not in ("", titulo)]
+            impresion = otras[0] if otras else None
+            time.sleep(0.5)
+        time.sleep(1)
+        # Printed to a PDF file: the output file typed over the one offered, then Print (Enter).
+        pdf = os.path.join(e.env["XDG_DOCUMENTS_DIR"], "informe.pdf")
+        subprocess.run(["xdotool", "mousemove", "--window", principal, "650", "387", "click", "1", "key", "ctrl+a",
+                        "type", "--delay", "10", pdf], capture_output=True)
+        time.sleep(0.5)
+        foto("t15-impresion")
+        pulsa(impresion, "Return")
+        espera_documento(pdf, p, b"%%EOF")
+        foto("t16-impreso")
+        comprueba_texto_pdf(pdf, "the printed report")
+        # The report starts the catalogue program, whose window comes up over the menu bar (no
+        # window manager here): the main window is raised again, as a click on it would.
+        time.sleep(2)
+        subprocess.run(["xdotool", "windowraise", principal], capture_output=True)
+        time.sleep(0.5)
+        # Archivo > Guardar: the project has its folder, the plan is written into it.
+        plano = os.path.join(carpeta, "01Planta baja.pln")
+        antes = os.stat(plano).st_mtime_ns if os.path.exists(plano) else 0
+        menu_archivo(e, principal, 3)
+        fin = time.time() + ESPERA
+        while not os.path.exists(plano) or os.stat(plano).st_mtime_ns == antes:
+            comprueba(time.time() < fin, f"Guardar did not write the plan: {e.lee_salida(p)}")
+            time.sleep(0.3)
+        time.sleep(1)
+        foto("t17-guardado")
         texto = e.lee_salida(p).split("¿Deseas crear un plano?")[-1].replace("[caja] Importador de Planos: Fichero DXF "
                                                                             "importado correctamente.", "")
         comprueba("[caja]" not in texto, f"a message came up: {texto}")
@@ -843,8 +955,11 @@ def main():
             prueba(e)
             print(f"ok   {prueba.__name__}")
         except Fallo as f:
+            foto("fallo-" + prueba.__name__)
             fallos += 1
             print(f"FAIL {prueba.__name__}: {f}")
+            if os.environ.get("ORBEL_FOTOS"):
+                print(f"(screen: {os.environ['ORBEL_FOTOS']}/fallo-{prueba.__name__}.png)")
         finally:
             e.limpia()
     return 1 if fallos else 0
