@@ -389,6 +389,21 @@ def comprueba_texto_pdf(pdf, que):
     return r.stdout
 
 
+def comprueba_rtf(e, rtf):
+    """An RTF document as LibreOffice reads it: converted to PDF (with its own profile in the
+    temporary folder), its texts read back."""
+    if not shutil.which("soffice"):
+        print("(no soffice: the RTF report is not read back)")
+        return
+    salida = os.path.join(e.raiz, "rtf-pdf")
+    perfil = "file://" + os.path.join(e.raiz, "perfil-lo")
+    r = subprocess.run(["soffice", f"-env:UserInstallation={perfil}", "--headless", "--convert-to", "pdf",
+                        "--outdir", salida, rtf], capture_output=True, text=True, timeout=ESPERA, env=e.env)
+    pdf = os.path.join(salida, os.path.splitext(os.path.basename(rtf))[0] + ".pdf")
+    comprueba(r.returncode == 0 and os.path.exists(pdf), f"LibreOffice did not read {rtf}: {r.stdout} {r.stderr}")
+    comprueba_texto_pdf(pdf, "the RTF report")
+
+
 def menu_archivo(e, principal, posicion):
     """Archivo, then the item at that position (1 New, 2 Open, 3 Save …) by the keyboard."""
     clic(principal, 30, 8)
@@ -862,6 +877,34 @@ def trabajo_completo(e):
         time.sleep(2)
         subprocess.run(["xdotool", "windowraise", principal], capture_output=True)
         time.sleep(0.5)
+        # The project's RTF report: the toolbar's RTF button, the report options, the file dialog
+        # where the path is typed; LibreOffice turns it into a PDF whose texts are read back.
+        conocidas = set(ventanas(p.pid))
+        opciones = clic_abre(p, principal, 175, 90, "Informe del Proyecto", conocidas)
+        subprocess.run(["xdotool", "mousemove", "--window", principal, "600", "600"], capture_output=True)
+        time.sleep(1)
+        pulsa(opciones, "Return")
+        dialogo = espera_nueva_ventana(p, "Guardar fichero RTF", conocidas)
+        time.sleep(1)
+        rtf = os.path.join(e.env["XDG_DOCUMENTS_DIR"], "informe.rtf")
+        subprocess.run(["xdotool", "windowfocus", "--sync", dialogo, "key", "ctrl+a", "type", "--delay", "10", rtf],
+                       capture_output=True)
+        foto("t18-rtf")
+        inicio = len(e.lee_salida(p))
+        pulsa(dialogo, "Return")
+        # "El documento … se ha creado correctamente", answered with its OK.
+        fin = time.time() + ESPERA
+        while "se ha creado correctamente" not in e.lee_salida(p)[inicio:]:
+            comprueba(p.poll() is None and time.time() < fin, f"no word that the RTF report was made: {e.lee_salida(p)}")
+            time.sleep(0.3)
+        foto("t19-rtf-escrito")
+        time.sleep(0.5)
+        subprocess.run(["xdotool", "key", "Return"], capture_output=True)
+        comprueba("[caja]" not in e.lee_salida(p)[inicio:].replace("[caja] Exportador de Datos: El documento", ""),
+                  f"the RTF report showed another message: {e.lee_salida(p)[inicio:]}")
+        comprueba_rtf(e, rtf)
+        subprocess.run(["xdotool", "windowraise", principal], capture_output=True)
+        time.sleep(0.5)
         # Archivo > Guardar: the project has its folder, the plan is written into it.
         plano = os.path.join(carpeta, "01Planta baja.pln")
         antes = os.stat(plano).st_mtime_ns if os.path.exists(plano) else 0
@@ -872,9 +915,12 @@ def trabajo_completo(e):
             time.sleep(0.3)
         time.sleep(1)
         foto("t17-guardado")
-        texto = e.lee_salida(p).split("¿Deseas crear un plano?")[-1].replace("[caja] Importador de Planos: Fichero DXF "
-                                                                            "importado correctamente.", "")
-        comprueba("[caja]" not in texto, f"a message came up: {texto}")
+        # Only the messages the steps expect: the first plan's question, the import's and the
+        # RTF report's outcome.
+        esperados = ("[caja] Gestor de Proyectos: No hay ningún plano", "[caja] Importador de Planos: Fichero DXF "
+                     "importado correctamente", "[caja] Exportador de Datos: El documento:")
+        otros = [l for l in e.lee_salida(p).splitlines() if l.startswith("[caja]") and not l.startswith(esperados)]
+        comprueba(not otros, f"a message came up: {otros}")
         cierra_ventana(principal)
         rc = e.espera_fin(p, principal)
         comprueba(rc == 0, f"closing ended with {rc}: {e.lee_salida(p)}")
