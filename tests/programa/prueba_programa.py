@@ -728,11 +728,14 @@ def area_dibujada(e):
 
 
 def trabajo_completo(e):
-    """The designer's whole job: a new project with the designer's particulars; a plan with the
-    largest shared floor plan imported as template and one of its layers turned into obstacles; a
-    calculation area, a wall and an evacuation route drawn; two luminaires placed; the calculation
-    and its results table; the project saved, the program closed and started again, the project
-    opened: its plan, products and results are there."""
+    """The designer's whole job: a new project with a plan and the designer's particulars and logo
+    (accepting them saves the project into its folder); the largest shared floor plan imported as
+    template and its walls layer turned into walls; a calculation area, a wall and an evacuation
+    route drawn; two luminaires placed; the calculation and its results table; the project report
+    printed to a PDF file and exported as RTF (read back through LibreOffice), both with the
+    designer, the plan and the product; saved, closed, started again and opened: the logo, the
+    plan's elements and the placed luminaires are there, and the results table (the grids are not
+    kept in the project) calculates the reopened plan on the user's Yes."""
     preselecciona_producto(e, "LUM-N60", "C0001", 0, "LAMBERT.NRL", 60)
     dxf = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures", "dxf",
                        "jscad__sample-files__floorplan.dxf")
@@ -928,6 +931,11 @@ def trabajo_completo(e):
         if p.poll() is None:
             p.kill()
 
+    # The designer's logo is kept in the project's folder under its own name.
+    guardado = os.path.join(carpeta, "proyectista.bmp")
+    comprueba(os.path.exists(guardado), f"the logo is not in the project folder: {os.listdir(carpeta)}")
+    with open(guardado, "rb") as a, open(logo, "rb") as b:
+        comprueba(a.read() == b.read(), "the project's logo is not the chosen picture")
     # The saved plan: the area, the route, the drawn wall and the walls of the converted layer.
     escala, elementos = lee_elementos_plano(os.path.join(carpeta, "01Planta baja.pln"))
     tipos = [t for t, _ in elementos]
