@@ -24,7 +24,7 @@ import sys
 import tempfile
 import time
 
-ESPERA = 180  # seconds; a sanitizer build starts slowly
+ESPERA = int(os.environ.get("ESPERA_DEPURA", 180))  # seconds; a sanitizer build starts slowly
 
 
 class Fallo(Exception):
@@ -307,6 +307,22 @@ def clic(ventana, x, y):
     time.sleep(0.5)
 
 
+def escribe_bmp(ruta, ancho, alto):
+    """A small picture file (24-bit BMP, one of the logo formats): a green band on white."""
+    fila = (ancho * 3 + 3) // 4 * 4
+    pixeles = b"".join(b"".join(b"\x40\x90\x00" if y < alto // 2 else b"\xff\xff\xff" for _ in range(ancho))
+                       .ljust(fila, b"\0") for y in range(alto))
+    with open(ruta, "wb") as f:
+        f.write(b"BM" + struct.pack("<IHHI", 54 + len(pixeles), 0, 0, 54)
+                + struct.pack("<IiiHHIIiiII", 40, ancho, alto, 1, 24, 0, len(pixeles), 2835, 2835, 0, 0) + pixeles)
+
+
+def doble_clic(ventana, x, y):
+    subprocess.run(["xdotool", "mousemove", "--window", ventana, str(x), str(y), "click", "--repeat", "2",
+                    "--delay", "80", "1"], capture_output=True)
+    time.sleep(0.5)
+
+
 def foto(nombre):
     """A picture of the screen into ORBEL_FOTOS, when set, to see what a step left."""
     carpeta = os.environ.get("ORBEL_FOTOS")
@@ -345,11 +361,92 @@ def espera_fichero(ruta, proceso):
         time.sleep(0.2)
 
 
+def espera_documento(ruta, proceso, final):
+    """Waits until a document is written whole: it ends with its closing mark and stops growing."""
+    fin = time.time() + ESPERA
+    anterior = -1
+    while True:
+        comprueba(proceso.poll() is None, f"the program ended before writing {ruta}")
+        comprueba(time.time() < fin, f"{ruta} was not written whole")
+        if os.path.exists(ruta):
+            with open(ruta, "rb") as f:
+                datos = f.read()
+            if datos.rstrip().endswith(final) and len(datos) == anterior:
+                return
+            anterior = len(datos)
+        time.sleep(0.5)
+
+
+TEXTOS_INFORME = ("Ana Martín Ruiz", "Luminotecnia del Sur", "Sevilla", "Planta baja", "LUM-N60")
+
+
+def comprueba_texto_pdf(pdf, que):
+    """The texts of a project report, read from its PDF as a reader would."""
+    r = subprocess.run(["pdftotext", "-layout", pdf, "-"], capture_output=True, text=True)
+    comprueba(r.returncode == 0, f"{que}: pdftotext failed: {r.stderr}")
+    faltan = [t for t in TEXTOS_INFORME if t not in r.stdout]
+    comprueba(not faltan, f"{que} lacks {faltan}: {r.stdout[:2000]}")
+    return r.stdout
+
+
+def comprueba_rtf(e, rtf):
+    """An RTF document as LibreOffice reads it: converted to PDF (with its own profile in the
+    temporary folder), its texts read back."""
+    if not shutil.which("soffice"):
+        print("(no soffice: the RTF report is not read back)")
+        return
+    salida = os.path.join(e.raiz, "rtf-pdf")
+    perfil = "file://" + os.path.join(e.raiz, "perfil-lo")
+    r = subprocess.run(["soffice", f"-env:UserInstallation={perfil}", "--headless", "--convert-to", "pdf",
+                        "--outdir", salida, rtf], capture_output=True, text=True, timeout=ESPERA, env=e.env)
+    pdf = os.path.join(salida, os.path.splitext(os.path.basename(rtf))[0] + ".pdf")
+    comprueba(r.returncode == 0 and os.path.exists(pdf), f"LibreOffice did not read {rtf}: {r.stdout} {r.stderr}")
+    comprueba_texto_pdf(pdf, "the RTF report")
+
+
 def menu_archivo(e, principal, posicion):
     """Archivo, then the item at that position (1 New, 2 Open, 3 Save …) by the keyboard."""
     clic(principal, 30, 8)
     pulsa(principal, *(["Down"] * posicion), "Return")
     time.sleep(0.5)
+
+
+def guarda_proyecto_nuevo(e, p, principal, conocidas, por_menu=True):
+    """Archivo > Guardar (or another command that saves first) of a project never saved: the folder
+    chooser (the projects folder, Enter), then the new folder's name "Obra"; returns that folder
+    once the project file is written."""
+    if por_menu:
+        menu_archivo(e, principal, 3)
+    elector = espera_nueva_ventana(p, "Guardar Proyecto", conocidas)
+    # Enter until the chooser closes: on a loaded machine the first may come before it takes keys.
+    fin = time.time() + ESPERA
+    while elector in ventanas(p.pid):
+        comprueba(time.time() < fin, "the folder chooser did not close")
+        time.sleep(0.5)
+        pulsa(elector, "Return")
+        time.sleep(0.5)
+    nombre = espera_nueva_ventana(p, "Guardar Proyecto", conocidas | {elector})
+    subprocess.run(["xdotool", "windowfocus", "--sync", nombre, "key", "ctrl+a", "type", "--delay", "20", "Obra"],
+                   capture_output=True)
+    pulsa(nombre, "Return")
+    carpeta = os.path.join(e.proyectos, "Obra")
+    espera_fichero(os.path.join(carpeta, "PROY.DAT"), p)
+    return carpeta
+
+
+def crea_primer_plano(e, p, principal, conocidas, foto_dialogo=None):
+    """The first plan of the new project the program starts with: the PLANO tab asks to create one
+    (there is none yet), Enter answers Yes, and the plan dialog gets the name "Planta baja"."""
+    caja = clic_abre(p, principal, 459, 49, "Gestor de Proyectos", conocidas)
+    pulsa(caja, "Return")
+    dialogo = espera_nueva_ventana(p, "Creando plano nuevo", conocidas)
+    if foto_dialogo:
+        foto(foto_dialogo)
+    subprocess.run(["xdotool", "windowfocus", "--sync", dialogo, "type", "--delay", "20", "Planta baja"],
+                   capture_output=True)
+    pulsa(dialogo, "Return")
+    espera_fichero(os.path.join(e.trabajo, "01Planta baja.pln"), p)
+    time.sleep(1)
 
 
 def proyecto_con_dos_planos(e):
@@ -360,16 +457,7 @@ def proyecto_con_dos_planos(e):
         principal = espera_ventana(p, "Orbel v")
         time.sleep(1)
         conocidas = set(ventanas(p.pid))
-        # No plan yet: the PLANO tab asks to create one; Enter answers Yes, the plan dialog follows.
-        caja = clic_abre(p, principal, 459, 49, "Gestor de Proyectos", conocidas)
-        pulsa(caja, "Return")
-        dialogo = espera_nueva_ventana(p, "Creando plano nuevo", conocidas)
-        foto("1-dialogo-plano")
-        subprocess.run(["xdotool", "windowfocus", "--sync", dialogo, "type", "--delay", "20", "Planta baja"],
-                       capture_output=True)
-        pulsa(dialogo, "Return")
-        espera_fichero(os.path.join(e.trabajo, "01Planta baja.pln"), p)
-        time.sleep(1)
+        crea_primer_plano(e, p, principal, conocidas, "1-dialogo-plano")
         foto("2-primer-plano")
         # Back to PROYECTO and its plan list's "Nuevo".
         clic(principal, 159, 49)
@@ -453,14 +541,7 @@ def dos_luminarias_colocadas(e):
         principal = espera_ventana(p, "Orbel v")
         time.sleep(1)
         conocidas = set(ventanas(p.pid))
-        caja = clic_abre(p, principal, 459, 49, "Gestor de Proyectos", conocidas)
-        pulsa(caja, "Return")
-        dialogo = espera_nueva_ventana(p, "Creando plano nuevo", conocidas)
-        subprocess.run(["xdotool", "windowfocus", "--sync", dialogo, "type", "--delay", "20", "Planta baja"],
-                       capture_output=True)
-        pulsa(dialogo, "Return")
-        espera_fichero(os.path.join(e.trabajo, "01Planta baja.pln"), p)
-        time.sleep(1)
+        crea_primer_plano(e, p, principal, conocidas)
         # The floor area by its rectangle button: two opposite corners.
         clic(principal, 1147, 414)
         clic(principal, 450, 250)
@@ -496,15 +577,7 @@ def dos_luminarias_colocadas(e):
         foto("p4-colocadas")
         texto = e.lee_salida(p)
         comprueba("[caja]" not in texto.split("¿Deseas crear un plano?")[-1], f"a message came up: {texto}")
-        menu_archivo(e, principal, 3)
-        elector = espera_nueva_ventana(p, "Guardar Proyecto", conocidas)
-        pulsa(elector, "Return")
-        nombre = espera_nueva_ventana(p, "Guardar Proyecto", conocidas | {elector})
-        subprocess.run(["xdotool", "windowfocus", "--sync", nombre, "key", "ctrl+a", "type", "--delay", "20", "Obra"],
-                       capture_output=True)
-        pulsa(nombre, "Return")
-        carpeta = os.path.join(e.proyectos, "Obra")
-        espera_fichero(os.path.join(carpeta, "PROY.DAT"), p)
+        guarda_proyecto_nuevo(e, p, principal, conocidas)
         cierra_ventana(principal)
         rc = e.espera_fin(p, principal)
         comprueba(rc == 0, f"closing ended with {rc}: {e.lee_salida(p)}")
@@ -551,14 +624,7 @@ def paleta_productos_elige_referencia(e):
         principal = espera_ventana(p, "Orbel v")
         time.sleep(1)
         conocidas = set(ventanas(p.pid))
-        caja = clic_abre(p, principal, 459, 49, "Gestor de Proyectos", conocidas)
-        pulsa(caja, "Return")
-        dialogo = espera_nueva_ventana(p, "Creando plano nuevo", conocidas)
-        subprocess.run(["xdotool", "windowfocus", "--sync", dialogo, "type", "--delay", "20", "Planta baja"],
-                       capture_output=True)
-        pulsa(dialogo, "Return")
-        espera_fichero(os.path.join(e.trabajo, "01Planta baja.pln"), p)
-        time.sleep(1)
+        crea_primer_plano(e, p, principal, conocidas)
         # A floor area drawn with the plan-edit palette's rectangle (a corner, then the opposite
         # one), as products need one.
         clic(principal, 1146, 412)
@@ -630,29 +696,14 @@ def area_dibujada(e):
         principal = espera_ventana(p, "Orbel v")
         time.sleep(1)
         conocidas = set(ventanas(p.pid))
-        caja = clic_abre(p, principal, 459, 49, "Gestor de Proyectos", conocidas)
-        pulsa(caja, "Return")
-        dialogo = espera_nueva_ventana(p, "Creando plano nuevo", conocidas)
-        subprocess.run(["xdotool", "windowfocus", "--sync", dialogo, "type", "--delay", "20", "Planta baja"],
-                       capture_output=True)
-        pulsa(dialogo, "Return")
-        espera_fichero(os.path.join(e.trabajo, "01Planta baja.pln"), p)
-        time.sleep(1)
+        crea_primer_plano(e, p, principal, conocidas)
         # The palette's "Suelo" rectangle, then two corners in the areas window (300 x 250 pixels).
         clic(principal, 1147, 414)
         esquinas = ((500, 300), (800, 550))
         for x, y in esquinas:
             clic(principal, x, y)
         foto("area-dibujada")
-        menu_archivo(e, principal, 3)
-        elector = espera_nueva_ventana(p, "Guardar Proyecto", conocidas)
-        pulsa(elector, "Return")
-        nombre = espera_nueva_ventana(p, "Guardar Proyecto", conocidas | {elector})
-        subprocess.run(["xdotool", "windowfocus", "--sync", nombre, "key", "ctrl+a", "type", "--delay", "20", "Obra"],
-                       capture_output=True)
-        pulsa(nombre, "Return")
-        carpeta = os.path.join(e.proyectos, "Obra")
-        espera_fichero(os.path.join(carpeta, "PROY.DAT"), p)
+        guarda_proyecto_nuevo(e, p, principal, conocidas)
         texto = e.lee_salida(p)
         comprueba("[caja]" not in texto.replace("[caja] Gestor de Proyectos: No hay ningún plano", ""),
                   f"a message came up: {texto}")
@@ -676,6 +727,267 @@ def area_dibujada(e):
                   f"a side of {medida} m, not {pixeles} pixels of {escala} m: {puntos}")
 
 
+def trabajo_completo(e):
+    """The designer's whole job: a new project with a plan and the designer's particulars and logo
+    (accepting them saves the project into its folder); the largest shared floor plan imported as
+    template and its walls layer turned into walls; a calculation area, a wall and an evacuation
+    route drawn; two luminaires placed; the calculation and its results table; the project report
+    printed to a PDF file and exported as RTF (read back through LibreOffice), both with the
+    designer, the plan and the product; saved, closed, started again and opened: the logo, the
+    plan's elements and the placed luminaires are there, and the results table (the grids are not
+    kept in the project) calculates the reopened plan on the user's Yes."""
+    preselecciona_producto(e, "LUM-N60", "C0001", 0, "LAMBERT.NRL", 60)
+    dxf = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures", "dxf",
+                       "jscad__sample-files__floorplan.dxf")
+    p = e.arranca()
+    try:
+        principal = espera_ventana(p, "Orbel v")
+        time.sleep(1)
+        conocidas = set(ventanas(p.pid))
+        foto("t0-inicio")
+        crea_primer_plano(e, p, principal, conocidas)
+        foto("t1-plano")
+        clic(principal, 159, 49)
+        # The designer's particulars in the project tab: Modificar, the fields, Aceptar.
+        clic(principal, 875, 358)
+        clic(principal, 734, 150)
+        for campo in ("Ana Martín Ruiz", "Luminotecnia del Sur", "Calle Mayor 12", "Sevilla", "954000000"):
+            subprocess.run(["xdotool", "type", "--delay", "15", campo], capture_output=True)
+            pulsa(principal, "Tab")
+        # The logo: its folder button and the file dialog, where the path is typed.
+        logo = os.path.join(e.raiz, "logo.bmp")
+        escribe_bmp(logo, 64, 32)
+        dialogo = clic_abre(p, principal, 673, 318, "Abrir Fichero", conocidas)
+        subprocess.run(["xdotool", "windowfocus", "--sync", dialogo, "type", "--delay", "10", logo], capture_output=True)
+        pulsa(dialogo, "Return")
+        fin = time.time() + ESPERA
+        while dialogo in ventanas(p.pid):
+            comprueba(time.time() < fin, "the logo's file dialog did not close")
+            time.sleep(0.2)
+        time.sleep(0.5)
+        foto("t0b-proyectista")
+        # Aceptar keeps them in the project, which is saved first: its folder is chosen.
+        clic(principal, 856, 355)
+        carpeta = guarda_proyecto_nuevo(e, p, principal, conocidas, por_menu=False)
+        time.sleep(1)
+        foto("t0c-aceptado")
+        clic(principal, 459, 49)
+        time.sleep(1)
+        # The plan-edit palette's "Importar DXF" and the file dialog, where the path is typed.
+        dialogo = clic_abre(p, principal, 1194, 310, "Elija fichero DXF", conocidas)
+        time.sleep(1)
+        foto("t2-dialogo-dxf")
+        subprocess.run(["xdotool", "windowfocus", "--sync", dialogo, "type", "--delay", "10", dxf], capture_output=True)
+        pulsa(dialogo, "Return")
+        caja = espera_nueva_ventana(p, "Importador de Planos", conocidas | {dialogo})
+        foto("t3-importado")
+        pulsa(caja, "Return")
+        time.sleep(1)
+        foto("t4-plantilla")
+        # The layers dialog: every layer hidden, then the walls' layer (found by typing its name)
+        # shown and turned into obstacles.
+        capas = clic_abre(p, principal, 1194, 338, "Gestión de Capas DXF", conocidas)
+        time.sleep(1)
+        clic(principal, 1032, 571)  # Deseleccionar Todas
+        clic(principal, 760, 545)  # the first layer's name: the list takes the keyboard
+        subprocess.run(["xdotool", "type", "--delay", "15", "xref-Bishop-Overland-08$0$A-WALL"], capture_output=True)
+        pulsa(capas, "space")
+        time.sleep(0.5)
+        foto("t5-capas")
+        clic(principal, 1032, 595)  # Pasar a Obstáculos
+        foto("t5b-obstaculos")
+        clic(principal, 1032, 718)  # Cerrar
+        fin = time.time() + ESPERA
+        while capas in ventanas(p.pid):
+            comprueba(time.time() < fin, "the layers dialog did not close")
+            time.sleep(0.2)
+        # A calculation area by the palette's rectangle, a wall and an evacuation route (each a
+        # polyline ended by a double click).
+        clic(principal, 1147, 414)
+        clic(principal, 450, 250)
+        clic(principal, 900, 650)
+        foto("t6-area")
+        clic(principal, 1228, 238)
+        clic(principal, 500, 450)
+        doble_clic(principal, 700, 450)
+        foto("t7-pared")
+        clic(principal, 1147, 574)
+        clic(principal, 480, 600)
+        clic(principal, 850, 600)
+        doble_clic(principal, 850, 280)
+        foto("t8-recorrido")
+        # The products mode, the luminaire chosen in the products list window and placed twice.
+        clic(principal, 1191, 78)
+        lista = clic_abre(p, principal, 1237, 217, "LISTA DE PRODUCTOS", conocidas)
+        time.sleep(0.5)
+        subprocess.run(["xdotool", "mousemove", "--window", lista, "340", "65", "click", "1"], capture_output=True)
+        time.sleep(0.5)
+        subprocess.run(["xdotool", "mousemove", "--window", lista, "952", "45", "click", "1"], capture_output=True)
+        fin = time.time() + ESPERA
+        while lista in ventanas(p.pid):
+            comprueba(time.time() < fin, "the products list did not close on Ubicar")
+            time.sleep(0.2)
+        time.sleep(0.5)
+        for x, y in ((560, 330), (780, 560)):
+            subprocess.run(["xdotool", "mousemove", "--window", principal, str(x), str(y)], capture_output=True)
+            time.sleep(0.3)
+            pulsa(principal, "Insert")
+            time.sleep(0.5)
+            clic(principal, x, y)
+            pulsa(principal, "Escape")
+            time.sleep(0.3)
+        foto("t9-luminarias")
+        # The results mode and its Calcular.
+        clic(principal, 1233, 78)
+        foto("t10-resultados")
+        clic(principal, 1191, 212)
+        time.sleep(5)
+        foto("t11-calculado")
+        # The results table, from the illumination tab's Resumen.
+        tabla = clic_abre(p, principal, 1191, 481, "RESULTADOS DEL CÁLCULO", conocidas)
+        time.sleep(1)
+        foto("t12-tabla")
+        pulsa(tabla, "Escape")
+        time.sleep(1)
+        # The project report printed: the PROYECTO tab's print button, the report options, the
+        # print dialog.
+        clic(principal, 159, 49)
+        opciones = clic_abre(p, principal, 140, 90, "Informe del Proyecto", conocidas)
+        subprocess.run(["xdotool", "mousemove", "--window", principal, "600", "600"], capture_output=True)
+        time.sleep(1)
+        pulsa(opciones, "Return")
+        fin = time.time() + ESPERA
+        titulo = nombre_ventana(principal)
+        impresion = None
+        while impresion is None:
+            comprueba(time.time() < fin, "no print dialog after the report options")
+            otras = [v for v in ventanas(p.pid) if v not in conocidas and v != opciones and nombre_ventana(v) not in ("", titulo)]
+            impresion = otras[0] if otras else None
+            time.sleep(0.5)
+        time.sleep(1)
+        # Printed to a PDF file: the output file typed over the one offered, then Print (Enter).
+        pdf = os.path.join(e.env["XDG_DOCUMENTS_DIR"], "informe.pdf")
+        subprocess.run(["xdotool", "mousemove", "--window", principal, "650", "387", "click", "1", "key", "ctrl+a",
+                        "type", "--delay", "10", pdf], capture_output=True)
+        time.sleep(0.5)
+        foto("t15-impresion")
+        pulsa(impresion, "Return")
+        espera_documento(pdf, p, b"%%EOF")
+        foto("t16-impreso")
+        comprueba_texto_pdf(pdf, "the printed report")
+        # The report starts the catalogue program, whose window comes up over the menu bar (no
+        # window manager here): the main window is raised again, as a click on it would.
+        time.sleep(2)
+        subprocess.run(["xdotool", "windowraise", principal], capture_output=True)
+        time.sleep(0.5)
+        # The project's RTF report: the toolbar's RTF button, the report options, the file dialog
+        # where the path is typed; LibreOffice turns it into a PDF whose texts are read back.
+        conocidas = set(ventanas(p.pid))
+        opciones = clic_abre(p, principal, 175, 90, "Informe del Proyecto", conocidas)
+        subprocess.run(["xdotool", "mousemove", "--window", principal, "600", "600"], capture_output=True)
+        time.sleep(1)
+        pulsa(opciones, "Return")
+        dialogo = espera_nueva_ventana(p, "Guardar fichero RTF", conocidas)
+        time.sleep(1)
+        rtf = os.path.join(e.env["XDG_DOCUMENTS_DIR"], "informe.rtf")
+        subprocess.run(["xdotool", "windowfocus", "--sync", dialogo, "key", "ctrl+a", "type", "--delay", "10", rtf],
+                       capture_output=True)
+        foto("t18-rtf")
+        inicio = len(e.lee_salida(p))
+        pulsa(dialogo, "Return")
+        # "El documento … se ha creado correctamente", answered with its OK.
+        fin = time.time() + ESPERA
+        while "se ha creado correctamente" not in e.lee_salida(p)[inicio:]:
+            comprueba(p.poll() is None and time.time() < fin, f"no word that the RTF report was made: {e.lee_salida(p)}")
+            time.sleep(0.3)
+        foto("t19-rtf-escrito")
+        time.sleep(0.5)
+        subprocess.run(["xdotool", "key", "Return"], capture_output=True)
+        comprueba("[caja]" not in e.lee_salida(p)[inicio:].replace("[caja] Exportador de Datos: El documento", ""),
+                  f"the RTF report showed another message: {e.lee_salida(p)[inicio:]}")
+        comprueba_rtf(e, rtf)
+        subprocess.run(["xdotool", "windowraise", principal], capture_output=True)
+        time.sleep(0.5)
+        # Archivo > Guardar: the project has its folder, the plan is written into it.
+        plano = os.path.join(carpeta, "01Planta baja.pln")
+        antes = os.stat(plano).st_mtime_ns if os.path.exists(plano) else 0
+        menu_archivo(e, principal, 3)
+        fin = time.time() + ESPERA
+        while not os.path.exists(plano) or os.stat(plano).st_mtime_ns == antes:
+            comprueba(time.time() < fin, f"Guardar did not write the plan: {e.lee_salida(p)}")
+            time.sleep(0.3)
+        time.sleep(1)
+        foto("t17-guardado")
+        # Only the messages the steps expect: the first plan's question, the import's and the
+        # RTF report's outcome.
+        esperados = ("[caja] Gestor de Proyectos: No hay ningún plano", "[caja] Importador de Planos: Fichero DXF "
+                     "importado correctamente", "[caja] Exportador de Datos: El documento:")
+        otros = [l for l in e.lee_salida(p).splitlines() if l.startswith("[caja]") and not l.startswith(esperados)]
+        comprueba(not otros, f"a message came up: {otros}")
+        cierra_ventana(principal)
+        rc = e.espera_fin(p, principal)
+        comprueba(rc == 0, f"closing ended with {rc}: {e.lee_salida(p)}")
+    finally:
+        if p.poll() is None:
+            p.kill()
+
+    # The designer's logo is kept in the project's folder under its own name.
+    guardado = os.path.join(carpeta, "proyectista.bmp")
+    comprueba(os.path.exists(guardado), f"the logo is not in the project folder: {os.listdir(carpeta)}")
+    with open(guardado, "rb") as a, open(logo, "rb") as b:
+        comprueba(a.read() == b.read(), "the project's logo is not the chosen picture")
+    # The saved plan: the area, the route, the drawn wall and the walls of the converted layer.
+    escala, elementos = lee_elementos_plano(os.path.join(carpeta, "01Planta baja.pln"))
+    tipos = [t for t, _ in elementos]
+    comprueba(tipos.count(0) == 1 and tipos.count(3) == 1, f"the area and the route are not saved: {tipos}")
+    comprueba(tipos.count(4) > 50, f"{tipos.count(4)} walls saved: the layer's drawing did not become walls")
+    ruta = [pts for t, pts in elementos if t == 3][0]
+    comprueba(len(ruta) == 3, f"the route's points: {ruta}")
+
+    p = e.arranca()
+    try:
+        principal = espera_ventana(p, "Orbel v")
+        time.sleep(1)
+        conocidas = set(ventanas(p.pid))
+        menu_archivo(e, principal, 2)
+        lista = espera_nueva_ventana(p, "Abrir Proyecto", conocidas)
+        pulsa(lista, "Return")
+        espera_fichero(os.path.join(e.trabajo, "01Planta baja.pln"), p)
+        base = os.path.join(e.trabajo, "proyecto.mdb")
+        espera_fichero(base, p)
+        time.sleep(1)
+        foto("t13-abierto")
+        con = sqlite3.connect(base)
+        con.create_collation("ORBEL_TEXTO", lambda a, b: (a.casefold() > b.casefold()) - (a.casefold() < b.casefold()))
+        planos = con.execute("SELECT NombrePlano FROM PLANOS").fetchall()
+        filas = con.execute("SELECT u.Ref FROM PRODUCTOSUTILIZADOS u JOIN PLANOS p ON p.IdPlano = u.IdPlano "
+                            "WHERE p.NombrePlano = 'Planta baja'").fetchall()
+        con.close()
+        comprueba(planos == [("Planta baja",)], f"the project's plans: {planos}")
+        comprueba(filas == [("LUM-N60",), ("LUM-N60",)], f"the placed luminaires' rows: {filas}")
+        # The grids are not kept in the project: the results table asks to calculate, Yes (its
+        # default button) calculates the reopened plan and the table shows.
+        inicio = len(e.lee_salida(p))
+        clic(principal, 459, 49)
+        clic(principal, 1233, 78)
+        clic(principal, 1191, 481)
+        espera_texto(p, e, "[caja] ORBEL: No hay un cálculo de iluminación disponible", "the calculate-now question")
+        time.sleep(0.5)
+        subprocess.run(["xdotool", "key", "Return"], capture_output=True)
+        tabla = espera_nueva_ventana(p, "RESULTADOS DEL CÁLCULO", conocidas)
+        time.sleep(1)
+        foto("t14-tabla-reabierto")
+        pulsa(tabla, "Escape")
+        texto = e.lee_salida(p)[inicio:].replace("[caja] ORBEL: No hay un cálculo de iluminación disponible", "")
+        comprueba("[caja]" not in texto, f"a message came up in the reopened project: {texto}")
+        cierra_ventana(principal)
+        rc = e.espera_fin(p, principal)
+        comprueba(rc == 0, f"closing ended with {rc}: {e.lee_salida(p)}")
+    finally:
+        if p.poll() is None:
+            p.kill()
+
+
 def main():
     if os.environ.get("ORBEL_EN_XVFB") != "1":
         # Its own X server, whatever display the caller has.
@@ -688,7 +1000,8 @@ def main():
                                os.path.abspath(__file__), *sys.argv[1:]])
     build = os.path.abspath(sys.argv[1])
     fallos = 0
-    for prueba in (cierre_por_ventana, cierre_por_sigterm, calculo_interrumpido, informe_impreso_cancelado, proyecto_con_dos_planos, dos_luminarias_colocadas, paleta_productos_elige_referencia, area_dibujada):
+    for prueba in (cierre_por_ventana, cierre_por_sigterm, calculo_interrumpido, informe_impreso_cancelado, proyecto_con_dos_planos, dos_luminarias_colocadas, paleta_productos_elige_referencia, area_dibujada,
+                   trabajo_completo):
         if sys.argv[2:] and prueba.__name__ not in sys.argv[2:]:
             continue  # only the scenarios named after the build folder
         e = Entorno(build)
@@ -696,8 +1009,11 @@ def main():
             prueba(e)
             print(f"ok   {prueba.__name__}")
         except Fallo as f:
+            foto("fallo-" + prueba.__name__)
             fallos += 1
             print(f"FAIL {prueba.__name__}: {f}")
+            if os.environ.get("ORBEL_FOTOS"):
+                print(f"(screen: {os.environ['ORBEL_FOTOS']}/fallo-{prueba.__name__}.png)")
         finally:
             e.limpia()
     return 1 if fallos else 0
