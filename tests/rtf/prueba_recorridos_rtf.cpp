@@ -338,3 +338,68 @@ TEST(MarcoPlanoProductosRTF, GiroSegunPlanoYCaja) {
 }
 
 } // namespace
+
+namespace {
+
+// The product location plan page through LibreOffice: the plan recorded with its products is
+// turned to stand in the portrait box when it lies (first brand), left lying by the second
+// brand, and an upright plan is never turned; the dark stand-in of the products shows so.
+TEST_F(RecorridosRTF, PlanoDeProductosGirado) {
+  EXIGE_PROGRAMAS("soffice", "pdftoppm", "pdftotext");
+  DibujosPlanoInformeRTF d;
+  d.dibujaProductos = [](ContextoDispositivo &dc, const RECT *r) {
+    if (r) dc.RellenaRectangulo(*r, CreaBrochaSolida(0x202020));
+  };
+  PonDibujosPlanoInformeRTF(std::move(d));
+  const struct {
+    double ancho, alto;
+    bool kemro, alta; // the dark area taller than wide on the page
+  } casos[] = {{40, 20, false, true}, {20, 40, false, true}, {40, 20, true, false}};
+  int k = 0;
+  for (const auto &c : casos) {
+    SCOPED_TRACE(std::to_string(c.ancho) + " x " + std::to_string(c.alto) + (c.kemro ? " second brand" : ""));
+    Plan()->vistaIzquierda = 0, Plan()->vistaAbajo = 0, Plan()->vistaDerecha = c.ancho,
+    Plan()->vistaArriba = c.alto;
+    const fs::path fichero = CarpetaPrueba() / ("productos" + std::to_string(k++) + ".rtf");
+    int r = -1;
+    const std::string rtf = Documento(
+        fichero, c.kemro, [](InformeRTF &i) { return i.EscribePlanoProductos(); }, &r);
+    EXPECT_EQ(r, 0);
+    EXPECT_EQ(Cuenta(rtf, "\\emfblip"), 1u);
+    const std::vector<std::string> paginas = PaginasPDF(fichero);
+    // The first brand opens its section with a break (after the document's empty first page) and puts
+    // the tables on a page of their own; the second brand writes on in the current section.
+    ASSERT_EQ(paginas.size(), c.kemro ? 1u : 3u);
+    const size_t hoja = c.kemro ? 0 : 1;
+    EXPECT_NE(paginas[hoja].find("Plano de situación de Productos"), std::string::npos) << paginas[hoja];
+    const fs::path pdf = CarpetaPrueba() / "convertido" / fichero.filename().replace_extension(".pdf");
+    const fs::path png = CarpetaPrueba() / ("pagina" + std::to_string(k));
+    const std::string numero = std::to_string(hoja + 1);
+    EjecutaOrden("pdftoppm -f " + numero + " -l " + numero + " -r 30 -png -singlefile '" + pdf.string() +
+                 "' '" + png.string() + "'");
+    std::unique_ptr<MapaBits> pagina = MapaBits::CargaFichero(png.string() + ".png");
+    ASSERT_NE(pagina, nullptr);
+    // The stand-in's grey (0x20), counted by rows and columns so that text does not count.
+    std::vector<int> filas(static_cast<size_t>(pagina->Alto())),
+        columnas(static_cast<size_t>(pagina->Ancho()));
+    for (int32_t y = 0; y < pagina->Alto(); ++y)
+      for (int32_t x = 0; x < pagina->Ancho(); ++x) {
+        const int g = static_cast<int>(pagina->LeePixel(x, y) & 0xFF);
+        if (g >= 0x18 && g <= 0x28) ++filas[static_cast<size_t>(y)], ++columnas[static_cast<size_t>(x)];
+      }
+    const auto Extension = [](const std::vector<int> &v) {
+      int primero = -1, ultimo = -1;
+      for (int i = 0; i < static_cast<int>(v.size()); ++i)
+        if (v[static_cast<size_t>(i)] >= 10) {
+          if (primero < 0) primero = i;
+          ultimo = i;
+        }
+      return ultimo - primero;
+    };
+    const int x0 = 0, x1 = Extension(columnas), y0 = 0, y1 = Extension(filas);
+    ASSERT_GT(x1 - x0, 20) << "the products' stand-in is drawn";
+    EXPECT_EQ(y1 - y0 > x1 - x0, c.alta) << (x1 - x0) << " x " << (y1 - y0);
+  }
+}
+
+} // namespace
