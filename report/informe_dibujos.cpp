@@ -94,36 +94,3 @@ std::unique_ptr<MapaBits> CreaBitmapRotulosNumerados(int32_t ancho, int32_t alto
     v->DibujaPlanoRotulosNumeradosCapa(dc, categoria, nullptr);
   });
 }
-
-namespace {
-std::unique_ptr<MapaBits> BitmapBlanco(int32_t ancho, int32_t alto) {
-  if (ancho <= 0 || alto <= 0) return nullptr;
-  auto mapa = std::make_unique<MapaBits>(ancho, alto);
-  mapa->Rellena(RGB(255, 255, 255));
-  return mapa;
-}
-} // namespace
-
-std::unique_ptr<MapaBits> CreaBitmapLeyenda(int32_t ancho, int32_t alto, bool titulo) {
-  return CreaBitmapPlano(ancho, alto, false,
-                         [titulo](ContextoDispositivo &dc, const RECT &r) { DibujaLeyenda(dc, r, titulo); });
-}
-
-std::unique_ptr<MapaBits> CreaBitmapLeyendaIsolux(int32_t ancho, int32_t alto, Plano *plano, bool titulo) {
-  if (!plano) return nullptr;
-  std::unique_ptr<MapaBits> mapa = BitmapBlanco(ancho, alto);
-  if (!mapa) return nullptr;
-  AjustaVistaPlano(plano, 0, 0, ancho, alto);
-  ActualizaPixelesPlano(plano);
-  DibujaLeyendaIsolux(mapa->Contexto(), RECT{0, 0, ancho, alto}, plano, titulo);
-  if (FormTrabajo)
-    if (TFormVenEdicion *activa = FormTrabajo->ObtenVentanaActiva()) activa->ActualizaVista();
-  return mapa;
-}
-
-std::unique_ptr<MapaBits> CreaBitmapLeyendaSalidas(int32_t ancho, int32_t alto, const Plano *plano,
-                                                   const char *categoria) {
-  std::unique_ptr<MapaBits> mapa = BitmapBlanco(ancho, alto);
-  if (mapa) DibujaLeyendaSalidas(mapa->Contexto(), RECT{0, 0, ancho, alto - 5}, plano, categoria);
-  return mapa;
-}

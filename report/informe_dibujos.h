@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "rtf/leyendas_informe.h"
+
 class MapaBits;
 class RejillaCalculo;
 
@@ -24,11 +26,5 @@ std::unique_ptr<MapaBits> CreaBitmapPuntos(int32_t ancho, int32_t alto);
 // The signage plan and the numbered externally lit signs of a category ("EVAC", "FIRE", "INFOR").
 std::unique_ptr<MapaBits> CreaBitmapSennalizacion(int32_t ancho, int32_t alto, const char *categoria);
 std::unique_ptr<MapaBits> CreaBitmapRotulosNumerados(int32_t ancho, int32_t alto, const char *categoria);
-// The legends as pictures: the illuminance legend over the whole bitmap, the plan's isolux legend
-// (the plan's view fitted to the bitmap, then put back), and the exits legend 5 pixels above the
-// bottom edge (the view left alone).
-std::unique_ptr<MapaBits> CreaBitmapLeyenda(int32_t ancho, int32_t alto, bool titulo);
-struct Plano;
-std::unique_ptr<MapaBits> CreaBitmapLeyendaIsolux(int32_t ancho, int32_t alto, Plano *plano, bool titulo);
-std::unique_ptr<MapaBits> CreaBitmapLeyendaSalidas(int32_t ancho, int32_t alto, const Plano *plano,
-                                                   const char *categoria);
+// The legends as pictures (CreaBitmapLeyenda, CreaBitmapLeyendaIsolux, CreaBitmapLeyendaSalidas)
+// are shared with the RTF report and live with the legends.

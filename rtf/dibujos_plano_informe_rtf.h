@@ -50,6 +50,8 @@ struct BitmapsPlanoInformeRTF {
       creaBitmapResultados;
   // The plan with its numbered point objects (test points left out).
   std::function<std::unique_ptr<MapaBits>(int32_t ancho, int32_t alto)> creaBitmapPuntos;
+  // The plan with every evacuation route numbered.
+  std::function<std::unique_ptr<MapaBits>(int32_t ancho, int32_t alto)> creaBitmapRecorridos;
 };
 
 void PonBitmapsPlanoInformeRTF(BitmapsPlanoInformeRTF bitmaps);

@@ -25,6 +25,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/tipos_dibujo.h"
 #include "rtf/informe_indice.h"
@@ -107,16 +108,26 @@ public:
   // (0) when the plan has none of them.
   virtual int EscribeTablaTramos();
   virtual int EscribeTablaBalizas();
-  virtual int EscribePlanoProductos() { return CAPITULO_NO_ESCRITO; }
+  // "Plano de situación de Productos" (no export command writes it): a portrait page with the
+  // plan's products recorded as a picture as wide as the page, turned a quarter turn when the plan
+  // lies the other way than its box, the disclaimer and the plan's notes, then the location tables.
+  virtual int EscribePlanoProductos();
   virtual int EscribeRejillaAltura() { return CAPITULO_NO_ESCRITO; }
   virtual int EscribeIsolux() { return CAPITULO_NO_ESCRITO; }
-  virtual int EscribeVolumenAntipanico() { return CAPITULO_NO_ESCRITO; }
-  virtual int EscribeResultadoVolumen() { return CAPITULO_NO_ESCRITO; }
-  // The evacuation routes at the grid's height.
-  virtual int EscribeRecorridos(RejillaCalculo *) { return CAPITULO_NO_ESCRITO; }
-  virtual int EscribeTituloRecorridos() { return CAPITULO_NO_ESCRITO; }
-  virtual int EscribeTituloRecorridosPlano() { return CAPITULO_NO_ESCRITO; }
-  virtual int EscribeResultadosRecorridos() { return CAPITULO_NO_ESCRITO; }
+  // "Iluminación antipánico en el volumen": on a landscape page, the table of the objectives
+  // against the plan's results pushed to the foot of the page; the covered surface is the smaller
+  // of the two heights'. A miss's number in red.
+  virtual int EscribeVolumenAntipanico();
+  // The same results in the older one-page form, into the current section, with the notes.
+  virtual int EscribeResultadoVolumen();
+  // "Recorridos de evacuación" at the grid's height: the title page with the plan and its
+  // numbered routes, then the route pages, two routes to a landscape page, one per column.
+  virtual int EscribeRecorridos(RejillaCalculo *rejilla);
+  virtual int EscribeTituloRecorridos(RejillaCalculo *rejilla);
+  virtual int EscribeTituloRecorridosPlano(RejillaCalculo *rejilla);
+  // Route n (1-based) in the column between x0 and x1 (cm from the left margin): its name, its
+  // outlined graph, its objectives against its results and the plane's height.
+  virtual int EscribeResultadosRecorridos(int32_t recorrido, double x0, double x1, RejillaCalculo *rejilla);
   virtual int EscribePlanoRecorridos() { return CAPITULO_NO_ESCRITO; }
   // "Puntos de seguridad y cuadros eléctricos": the title page with the plan and its numbered
   // point objects, then their table (test points left out) in two columns: coordinates, height,
@@ -170,6 +181,9 @@ public:
   ImagenWMF *CreaImagenWMFGraficoRecorrido(int tipo, const RECT &marco, int32_t recorrido,
                                            RejillaCalculo *rejilla);
   ImagenWMF *CreaImagenWMFPuntos(int tipo, const RECT &marco);
+  // The illuminance legend of the plan's objective over the whole frame ("Leyenda:" above it with
+  // the title flag); the screen's view is given back all the same.
+  ImagenWMF *CreaImagenWMFLeyenda(int tipo, const RECT &marco, bool titulo);
   // The illuminance graph of route n in a white bitmap of width × height pixels (truncated), drawn
   // into {35, 35, w − 35, h − 35}; null for a size without pixels.
   std::unique_ptr<MapaBits> CreaBitmapGraficoRecorrido(double ancho, double alto, int32_t recorrido,
@@ -181,9 +195,18 @@ protected:
   // converted. Without a bitmap or a JPEG image: the writer's status and the result are 5.
   using CreaBitmapPlano = std::function<std::unique_ptr<MapaBits>(int32_t ancho, int32_t alto)>;
   int EscribeImagenPlanoJPEG(const double caja[4], const CreaBitmapPlano &crea);
+  // A picture that is no plan (a legend) as JPEG exactly in the box {left, right, top, bottom}
+  // (cm), unturned: 5 (and the writer's status 5) without a bitmap or a JPEG image, 2 when the
+  // write fails.
+  int EscribeImagenJPEG(const double caja[4], std::unique_ptr<MapaBits> mapa, bool linea = false);
+  // The notes under the older results chapters, 8 points: the brand's disclaimer (with the space
+  // before it given), the measures note and the working catalogue's description.
+  int EscribeNotasResultados(double antes);
   // The anti-panic chapter; the second brand prints the uniformity and lumens with one decimal,
   // compares them unrounded and leaves the lumens out above the floor.
   int EscribeAntipanicoMarca(RejillaCalculo *rejilla, bool tramas, bool isolux, bool marcaKemro);
+  // The product location plan page; the second brand opens no section and never turns the plan.
+  int EscribePlanoProductosMarca(bool marcaKemro);
 
   // The section break and page set-up that open a chapter: a new section unless no chapter has
   // been written yet. 2 when the page set-up failed.
@@ -270,6 +293,39 @@ RECT RectanguloInteriorImagen(const RECT &marco);
 // letter, red (colour-table indexes) when below the point's objective at hundredths; a dash for a
 // point not calculated, red when it has an objective.
 struct PuntoSeguridad;
+struct ObjetivoIluminacion;
+// The picture box of the product location plan page (cm from the margins: left 0.5, top 3.0,
+// right x1, bottom y1) and its recording: the box as long as the page's width allows with the
+// plan's proportions (the longer way when turning is allowed), cut 1 cm above the bottom margin;
+// the plan turned when it lies the other way than the box (a square box lies, a square plan
+// stands); the recording 1500 units wide and as high as the plan's unturned picture. A plan
+// without width or height counts as square.
+struct MarcoPlanoProductosRTF {
+  double x1 = 0.0, y1 = 0.0, rb = 1.0;
+  bool girado = false;
+  int32_t altoGrabacion = 0;
+};
+MarcoPlanoProductosRTF CalculaMarcoPlanoProductos(double anchoPagina, double altoPagina, double margenIzq,
+                                                  double margenDer, double margenSup, double margenInf,
+                                                  const Plano *plano, bool girable);
+// What one route's rows report.
+struct EstadisticasRecorridoRTF {
+  double maximo = -1.0, minimo = -1.0, media = -1.0, uniformidad = -1.0, porcentaje = -1.0;
+};
+// The rows of a route's results (tabbed paragraphs: label, objective, result): uniformity, mean,
+// minimum (each only when its objective is set), maximum, and the covered length when the minimum
+// objective is 0 or more. A miss's number alone is red (colour-table indexes): values compared
+// at hundredths, the covered length passing from 100.0 % at tenths.
+std::vector<std::string> FilasResultadoRecorrido(const EstadisticasRecorridoRTF &estadisticas,
+                                                 const ObjetivoIluminacion &objetivo, int rojo, int negro);
+// What the anti-panic volume's rows report.
+struct VolumenAntipanicoRTF {
+  double porcentaje = 0.0, superficie = 0.0, uniformidad = 0.0, lumenes = 0.0;
+};
+// The rows of the anti-panic volume: covered surface, uniformity, lumens per m², each only when
+// its objective is set; the uniformity and the lumens compared at hundredths, a miss in red.
+std::vector<std::string> FilasVolumenAntipanico(const VolumenAntipanicoRTF &volumen,
+                                                const ObjetivoIluminacion &objetivo, int rojo, int negro);
 std::string CeldaResultadoPunto(const PuntoSeguridad &punto, int rojo, int negro);
 
 // The brand's report class on the file: InformeRTFKEMRO under the second brand, else InformeRTF.

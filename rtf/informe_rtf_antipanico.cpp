@@ -4,6 +4,7 @@
 #include "rtf/gestion_dibujos.h"
 #include "rtf/informe_rtf.h"
 #include "rtf/informe_rtf_kemro.h"
+#include "rtf/leyendas_informe.h"
 
 #include <string>
 #include <utility>
@@ -54,6 +55,17 @@ int InformeRTF::EscribeImagenPlanoJPEG(const double caja[4], const CreaBitmapPla
     return RTF_SIN_MEMORIA;
   }
   return EscribeFormaJPEG(*jpeg, caja[0], caja[1], caja[2], caja[3], 0, 0, 0, 0, false) == RTF_OK
+             ? RTF_OK
+             : RTF_ERROR_ESCRITURA;
+}
+
+int InformeRTF::EscribeImagenJPEG(const double caja[4], std::unique_ptr<MapaBits> mapa, bool linea) {
+  std::unique_ptr<ImagenJPEG> jpeg = ConvierteBitmapEnJpeg(std::move(mapa));
+  if (!jpeg) {
+    PonEstado(RTF_SIN_MEMORIA);
+    return RTF_SIN_MEMORIA;
+  }
+  return EscribeFormaJPEG(*jpeg, caja[0], caja[1], caja[2], caja[3], 0, 0, 0, 0, linea) == RTF_OK
              ? RTF_OK
              : RTF_ERROR_ESCRITURA;
 }
@@ -179,12 +191,29 @@ int InformeRTF::EscribeAntipanicoMarca(RejillaCalculo *rejilla, bool tramas, boo
   Fila(370, "----", FormateaC("%.2lf lx", res.media));
   BorraTabuladores();
 
-  // The legend's title under the picture, in the legend column.
+  // The legends under the picture, in the legend column: the title, the shading's grey scale
+  // and, below it or straight under the title, the isolux levels.
   if (tramas || isolux) {
     const double h = ObtenFuenteActual() ? ObtenFuenteActual()->ObtenAltoLinea() : 0.0;
     const double y0 = (B - 4.0) + 0.8;
     Escribe(EscribeMarco(W - 6.0, y0, W - 0.5, y0 + h + 0.2, "Izquierda",
                          FormateaC("%s", TextoCadena(361)).c_str()));
+    const double T = y0 + h + 0.2;
+    const double anchoLeyenda = 5.5;
+    if (tramas) {
+      const double caja[4] = {W - 6.0, W - 0.5, T, T + 1.2};
+      const auto alto = static_cast<int32_t>(750.0 * 1.2 / anchoLeyenda);
+      if (const int c = EscribeImagenJPEG(caja, CreaBitmapLeyenda(750, alto, false)); c != RTF_OK) r = c;
+    }
+    if (isolux) {
+      const double arriba = tramas ? T + 1.2 + 0.2 : T;
+      const double caja[4] = {W - 6.0, W - 0.5, arriba, arriba + 0.5};
+      const auto alto = static_cast<int32_t>(750.0 * 0.5 / anchoLeyenda);
+      if (const int c =
+              EscribeImagenJPEG(caja, CreaBitmapLeyendaIsolux(750, alto, ObtenPlanoActual(), false));
+          c != RTF_OK)
+        r = c;
+    }
   }
   return r;
 }

@@ -3,6 +3,7 @@
 #include "rtf/dibujos_plano_informe_rtf.h"
 #include "rtf/imagen_wmf.h"
 #include "rtf/informe_rtf.h"
+#include "rtf/leyendas_informe.h"
 
 #include <cmath>
 #include <utility>
@@ -87,6 +88,15 @@ ImagenWMF *InformeRTF::CreaImagenWMFPuntos(int tipo, const RECT &marco) {
   return Graba(tipo, marco, true, [](ContextoDispositivo &dc, const RECT &r) {
     if (Tabla().dibujaPuntos) Tabla().dibujaPuntos(dc, &r);
   });
+}
+
+ImagenWMF *InformeRTF::CreaImagenWMFLeyenda(int tipo, const RECT &marco, bool titulo) {
+  ImagenWMF *imagen = CreaImagenWMF(tipo, &marco, nullptr, "");
+  if (!imagen) return nullptr;
+  if (ContextoDispositivo *dc = ObtenDCImagenWMF(imagen)) DibujaLeyenda(*dc, marco, titulo);
+  (void)CierraImagenWMF(imagen); // the image itself stands for an enhanced metafile's handle
+  if (Tabla().actualizaVista) Tabla().actualizaVista();
+  return imagen;
 }
 
 std::unique_ptr<MapaBits> InformeRTF::CreaBitmapGraficoRecorrido(double ancho, double alto, int32_t recorrido,

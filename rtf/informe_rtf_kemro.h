@@ -22,6 +22,10 @@ public:
   int EscribeProductosProyectoFabricante() override;
   int EscribePaginaLogos() override;
   int EscribeAntipanico(RejillaCalculo *rejilla, bool tramas, bool isolux) override;
+  int EscribePlanoProductos() override;
+  // The second brand reports no anti-panic volume: nothing, 0.
+  int EscribeVolumenAntipanico() override { return 0; }
+  int EscribeResultadoVolumen() override { return 0; }
 
   const std::string &ObtenWeb() const { return web_; }
 

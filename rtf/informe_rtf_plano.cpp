@@ -2,8 +2,11 @@
 // carries at its foot four short notes on the plan; the right column, at its foot, the plan's
 // name in large grey letters over the numbered list of the report sections that follow.
 #include <cmath>
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "calculation/rejilla_calculo.h"
 #include "core/comprobar_valores.h"
@@ -37,7 +40,7 @@ int InformeRTF::EscribeInformacionPlano() {
   } else {
     PonIndicador(0);
   }
-  if (DefineSeccion('H', 1, true, 2, 0.2) != 0) r = RTF_ERROR_ESCRITURA;
+  if (DefineSeccion('H', 1, true, 1, -1.0) != 0) r = RTF_ERROR_ESCRITURA;
   const Proyecto *proyecto = ObtenProyecto();
   if (const int c =
           EscribeCabeceraPlano(proyecto ? proyecto->nombre.c_str() : "", nullptr, false, 1.8, 1.8, false);
@@ -60,17 +63,6 @@ int InformeRTF::EscribeInformacionPlano() {
   };
   const int blanco = ObtenIndiceColor(255, 255, 255);
 
-  if (f) f->PonTamanno(4);
-  Saltos(std::floor((B - (9 * Alto(4) - 3.0)) / Alto(4)));
-  AnnadeColumnaTabla("Abajo", "Derecha", 0.5);
-  AnnadeColumnaTabla("Abajo", "Izquierda", C);
-  AnnadeColumnaTabla("Abajo", "Centro", 0.5);
-  if (IniciaTabla(blanco, "Izquierda") != RTF_OK) r = RTF_ERROR_ESCRITURA;
-  if (f) {
-    f->PonTamanno(8);
-    f->PonSubrayadoPalabras(false);
-    f->PonNegrita(false);
-  }
   std::string notas[4];
   if (observaciones)
     notas[0] = FormateaC("\\b %s: \\b0 %s", TextoCadena(1711), EscapaTextoRTF(*observaciones).c_str());
@@ -82,45 +74,58 @@ int InformeRTF::EscribeInformacionPlano() {
   const RejillaCalculo *rejilla = ObtenRejillaCalculo(1);
   notas[3] = FormateaC("\\b %s: \\b0 ", TextoCadena(1713)) +
              FormateaC("%.2lf m.", rejilla ? rejilla->tamCelda : 0.0);
-  for (const std::string &nota : notas) {
-    Celda(1, "");
-    Celda(2, nota + "\\par ");
-    Celda(3, "");
-  }
-  BorraColumnasTabla();
-  TerminaTabla();
 
-  if (EscribeSaltoColumna() != RTF_OK) r = RTF_ERROR_ESCRITURA;
-  if (f) f->PonTamanno(20);
+  // The two halves of the page side by side in one borderless table at the page's foot, its
+  // cells aligned to their bottom: the notes on the left, the plan's name over its sections on
+  // the right. (Two text columns with a column break would do the same, but a reader may then
+  // balance the columns of a page that is not the document's last and push the right half down.)
   const InformeApartadosPlano *apartados = ObtenApartados();
   const int n = apartados ? static_cast<int>(apartados->Apartados().size()) : 0;
+  if (f) f->PonTamanno(20);
   Saltos(std::floor((B - ((n + 4) * Alto(20) + 3.0)) / Alto(20)));
   AnnadeColumnaTabla("Abajo", "Derecha", 0.5);
-  AnnadeColumnaTabla("Abajo", "Derecha", C);
+  AnnadeColumnaTabla("Abajo", "Izquierda", C);
   AnnadeColumnaTabla("Abajo", "Centro", 0.5);
+  AnnadeColumnaTabla("Abajo", "Centro", 0.1);
+  AnnadeColumnaTabla("Abajo", "Derecha", 0.5);
+  AnnadeColumnaTabla("Abajo", "Derecha", C);
+  AnnadeColumnaTabla("Abajo", "Centro", 0.4);
   if (IniciaTabla(blanco, "Izquierda") != RTF_OK) r = RTF_ERROR_ESCRITURA;
-  if ((f = ObtenFuenteActual())) {
-    f->PonTamanno(20);
-    f->PonNegrita(true);
-    f->PonColor(ObtenIndiceColor(192, 192, 192));
-    f->PonSubrayadoPalabras(false);
-  }
-  Celda(1, "");
-  Celda(2, EscapaTextoRTF(plano->nombre));
-  Celda(3, "");
-  for (int k = 0; k < 2; ++k)
-    for (int c = 1; c <= 3; ++c) Celda(c, "");
-  const std::string gris = ObtenFormatoFuente();
-  if (f) {
-    f->PonTamanno(9);
-    f->PonColor(ObtenIndiceColor(0, 0, 0));
-  }
-  if (apartados)
-    for (const InformeApartadosPlano::Apartado &a : apartados->Apartados()) {
-      Celda(1, "");
-      Celda(2, FormateaC("%s %s %d", a.titulo.c_str(), gris.c_str(), a.numero));
-      Celda(3, "");
+  const int gris = ObtenIndiceColor(192, 192, 192), negro = ObtenIndiceColor(0, 0, 0);
+  const auto Fuente = [&](int puntos, bool negrita, int color) {
+    if ((f = ObtenFuenteActual())) {
+      f->PonTamanno(puntos);
+      f->PonNegrita(negrita);
+      f->PonColor(color);
+      f->PonSubrayadoPalabras(false);
     }
+  };
+  // The right half: the name in large grey letters, two empty rows, the numbered sections.
+  std::vector<std::pair<std::string, bool>> derecha; // text, in the name's font
+  derecha.emplace_back(EscapaTextoRTF(plano->nombre), true);
+  derecha.emplace_back("", true);
+  derecha.emplace_back("", true);
+  Fuente(20, true, gris);
+  const std::string formatoGris = ObtenFormatoFuente();
+  if (apartados)
+    for (const InformeApartadosPlano::Apartado &a : apartados->Apartados())
+      derecha.emplace_back(FormateaC("%s %s %d", a.titulo.c_str(), formatoGris.c_str(), a.numero), false);
+  const int izquierda = 4, filas = std::max(izquierda, static_cast<int>(derecha.size()));
+  for (int fila = 0; fila < filas; ++fila) {
+    const int nota = fila - (filas - izquierda), linea = fila - (filas - static_cast<int>(derecha.size()));
+    Fuente(8, false, negro);
+    Celda(1, "");
+    Celda(2, nota >= 0 ? notas[nota] + "\\par " : std::string());
+    Celda(3, "");
+    Celda(4, "");
+    if (linea >= 0 && derecha[linea].second)
+      Fuente(20, true, gris);
+    else
+      Fuente(9, true, negro);
+    Celda(5, "");
+    Celda(6, linea >= 0 ? derecha[linea].first : std::string());
+    Celda(7, "");
+  }
   BorraColumnasTabla();
   TerminaTabla();
   return r;

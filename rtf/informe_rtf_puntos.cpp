@@ -1,6 +1,7 @@
 // The safety points chapter: the plan with its numbered point objects and their table.
 #include "rtf/dibujos_plano_informe_rtf.h"
 #include "rtf/informe_rtf.h"
+#include "rtf/leyendas_informe.h"
 #include "rtf/tabla_situacion_rtf.h"
 
 #include <string>
@@ -15,6 +16,7 @@
 #include "core/redondeo.h"
 #include "core/tabla_cadenas.h"
 #include "platform/formato.h"
+#include "platform/mapa_bits.h"
 
 namespace {
 
@@ -74,6 +76,13 @@ int InformeRTF::EscribeTituloPuntosSeguridad() {
   if (const int c = EscribeImagenPlanoJPEG(caja, ObtenBitmapsPlanoInformeRTF().creaBitmapPuntos); c != RTF_OK)
     r = c;
   if (EscribeSaltoLinea() != RTF_OK) r = RTF_ERROR_ESCRITURA;
+  // The symbols and names of the point kinds the plan holds, under the picture.
+  const double arriba = (B - 2.0) + 0.2;
+  const double leyenda[4] = {0.5, 15.5, arriba, arriba + 1.0};
+  const auto alto = static_cast<int32_t>(1400.0 * 1.0 / 15.0);
+  if (const int c = EscribeImagenJPEG(leyenda, CreaBitmapLeyendaSalidas(1400, alto, plano, "FIRE"));
+      c != RTF_OK)
+    r = c;
   return r;
 }
 

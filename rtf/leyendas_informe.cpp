@@ -1,5 +1,6 @@
 // The three legends of the reports' plan pictures.
 #include "rtf/leyendas_informe.h"
+#include "rtf/dibujos_plano_informe_rtf.h"
 
 #include "calculation/dibujo_resultados.h"
 #include "calculation/tabla_isolux.h"
@@ -7,13 +8,16 @@
 #include "core/escritor_texto.h"
 #include "core/gestor_proyectos.h"
 #include "core/objetivo_iluminacion.h"
+#include "core/operaciones_plano.h"
 #include "core/puntos_plano.h"
 #include "core/salida.h"
 #include "core/salidas_plano.h"
 #include "core/tabla_cadenas.h"
 #include "core/tipo_fuente.h"
+#include "core/vista_plano.h"
 #include "platform/contexto_dispositivo.h"
 #include "platform/formato.h"
+#include "platform/mapa_bits.h"
 #include "platform/texto_sin_caso.h"
 
 #include <algorithm>
@@ -222,4 +226,39 @@ void DibujaLeyendaSalidas(ContextoDispositivo &dc, const RECT &r, const Plano *p
   dc.SeleccionaPluma(pluma);
   dc.PonModoFondo(modoFondo);
   fuente.Restaura();
+}
+
+namespace {
+
+std::unique_ptr<MapaBits> BitmapBlancoLeyenda(int32_t ancho, int32_t alto) {
+  if (ancho <= 0 || alto <= 0) return nullptr;
+  auto mapa = std::make_unique<MapaBits>(ancho, alto);
+  mapa->Rellena(RGB(255, 255, 255));
+  return mapa;
+}
+
+} // namespace
+
+std::unique_ptr<MapaBits> CreaBitmapLeyenda(int32_t ancho, int32_t alto, bool titulo) {
+  std::unique_ptr<MapaBits> mapa = BitmapBlancoLeyenda(ancho, alto);
+  if (mapa) DibujaLeyenda(mapa->Contexto(), RECT{0, 0, ancho, alto}, titulo);
+  return mapa;
+}
+
+std::unique_ptr<MapaBits> CreaBitmapLeyendaIsolux(int32_t ancho, int32_t alto, Plano *plano, bool titulo) {
+  if (!plano) return nullptr;
+  std::unique_ptr<MapaBits> mapa = BitmapBlancoLeyenda(ancho, alto);
+  if (!mapa) return nullptr;
+  AjustaVistaPlano(plano, 0, 0, ancho, alto);
+  ActualizaPixelesPlano(plano);
+  DibujaLeyendaIsolux(mapa->Contexto(), RECT{0, 0, ancho, alto}, plano, titulo);
+  if (const auto &actualiza = ObtenDibujosPlanoInformeRTF().actualizaVista) actualiza();
+  return mapa;
+}
+
+std::unique_ptr<MapaBits> CreaBitmapLeyendaSalidas(int32_t ancho, int32_t alto, const Plano *plano,
+                                                   const char *categoria) {
+  std::unique_ptr<MapaBits> mapa = BitmapBlancoLeyenda(ancho, alto);
+  if (mapa) DibujaLeyendaSalidas(mapa->Contexto(), RECT{0, 0, ancho, alto - 5}, plano, categoria);
+  return mapa;
 }

@@ -10,8 +10,10 @@
 #include "platform/tipos_dibujo.h"
 
 #include <cstdint>
+#include <memory>
 
 class ContextoDispositivo;
+class MapaBits;
 struct Plano;
 
 // The position of v on a logarithmic scale from `bajo` (at a) to `alto` (at b): a below the low
@@ -30,3 +32,12 @@ void DibujaLeyendaIsolux(ContextoDispositivo &dc, const RECT &rect, Plano *plano
 // the plan holds, on the rectangle's bottom line; another category draws nothing.
 void DibujaLeyendaSalidas(ContextoDispositivo &dc, const RECT &rect, const Plano *plano,
                           const char *categoria);
+
+// The legends as pictures on white, for both reports: the illuminance legend over the whole
+// bitmap; the plan's isolux legend (the plan's view fitted to the bitmap, then the active plan
+// window's own view given back); the exits legend 5 pixels above the bottom edge (the view left
+// alone). Null for a size without width or height, and the isolux legend for a null plan.
+std::unique_ptr<MapaBits> CreaBitmapLeyenda(int32_t ancho, int32_t alto, bool titulo);
+std::unique_ptr<MapaBits> CreaBitmapLeyendaIsolux(int32_t ancho, int32_t alto, Plano *plano, bool titulo);
+std::unique_ptr<MapaBits> CreaBitmapLeyendaSalidas(int32_t ancho, int32_t alto, const Plano *plano,
+                                                   const char *categoria);

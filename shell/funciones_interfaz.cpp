@@ -32,6 +32,7 @@
 #include "platform/caja_mensaje.h"
 #include "platform/dialogos_fichero.h"
 #include "platform/ventanas.h"
+#include "report/informe_dibujos.h"
 #include "rtf/acciones_informe_rtf.h"
 #include "rtf/exporta_informe_rtf.h"
 #include "rtf/dibujos_plano_informe_rtf.h"
@@ -88,7 +89,7 @@ static_assert(TieneEntradas<FuncionesExportaInformeRTF>(10),
               "list the new entry in InstalaExportaInformeRTF and EntradasVacias");
 static_assert(TieneEntradas<DibujosPlanoInformeRTF>(8),
               "list the new entry in InstalaDibujosPlanoInformeRTF and EntradasVacias");
-static_assert(TieneEntradas<BitmapsPlanoInformeRTF>(3),
+static_assert(TieneEntradas<BitmapsPlanoInformeRTF>(4),
               "list the new entry in InstalaDibujosPlanoInformeRTF and EntradasVacias");
 static_assert(TieneEntradas<FuncionesPaletaResultados>(2),
               "list the new entry in ConectaPaletaResultados and EntradasVacias");
@@ -374,38 +375,12 @@ void InstalaDibujosPlanoInformeRTF() {
   };
   PonDibujosPlanoInformeRTF(std::move(d));
 
-  // The chapters' bitmaps: the plan on white with a 50-pixel margin, its axes in print sizes,
-  // and the active plan window's own view given back.
-  const auto Bitmap = [](int32_t w, int32_t h, TFormVenEdicion *ventana,
-                         const std::function<void(ContextoDispositivo &, const RECT *)> &dibuja) {
-    if (!ventana || w <= 0 || h <= 0) return std::unique_ptr<MapaBits>();
-    auto mapa = std::make_unique<MapaBits>(w, h);
-    ContextoDispositivo &dc = mapa->Contexto();
-    dc.RellenaRectangulo(RECT{0, 0, w, h}, CreaBrochaSolida(0xFFFFFF));
-    const RECT interior{50, 50, w - 50, h - 50};
-    dibuja(dc, &interior);
-    ventana->DibujaEjes(dc, true);
-    if (FormTrabajo && FormTrabajo->ObtenVentanaActiva()) FormTrabajo->ObtenVentanaActiva()->ActualizaVista();
-    return mapa;
-  };
+  // The chapters' bitmaps are the printed report's plan pictures.
   BitmapsPlanoInformeRTF b;
-  b.creaBitmapProductos = [Bitmap](int32_t w, int32_t h) {
-    return Bitmap(w, h, FormVenProductos, [](ContextoDispositivo &dc, const RECT *r) {
-      FormVenProductos->DibujaPlanoProductosImagen(dc, r);
-      FormVenProductos->DibujaTramosProductoInforme(dc, ObtenPlanoActual(), r);
-    });
-  };
-  b.creaBitmapResultados = [Bitmap](int32_t w, int32_t h, RejillaCalculo *rejilla, bool tramas, bool isolux) {
-    return Bitmap(w, h, FormVenResultados, [=](ContextoDispositivo &dc, const RECT *r) {
-      if (tramas) FormVenResultados->DibujaSombreadoInforme(dc, rejilla, r);
-      if (isolux) FormVenResultados->DibujaIsoluxInforme(dc, rejilla, r);
-    });
-  };
-  b.creaBitmapPuntos = [Bitmap](int32_t w, int32_t h) {
-    return Bitmap(w, h, FormVenResultados, [](ContextoDispositivo &dc, const RECT *r) {
-      FormVenResultados->DibujaPuntosInforme(dc, r);
-    });
-  };
+  b.creaBitmapProductos = CreaBitmapProductos;
+  b.creaBitmapResultados = CreaBitmapResultados;
+  b.creaBitmapPuntos = CreaBitmapPuntos;
+  b.creaBitmapRecorridos = CreaBitmapRecorrido;
   PonBitmapsPlanoInformeRTF(std::move(b));
 }
 
@@ -497,7 +472,7 @@ std::vector<std::string> EntradasVaciasFuncionesInterfaz() {
                      dibujaProductos, dibujaRecorrido, dibujaGraficoRecorrido, dibujaPuntos, dibujaEjes,
                      actualizaVista);
   ORBEL_ANOTA_VACIAS(BitmapsPlanoInformeRTF, ObtenBitmapsPlanoInformeRTF, creaBitmapProductos,
-                     creaBitmapResultados, creaBitmapPuntos);
+                     creaBitmapResultados, creaBitmapPuntos, creaBitmapRecorridos);
   ORBEL_ANOTA_VACIAS(FuncionesPaletaResultados, ObtenFuncionesPaletaResultados, calcula, ponModo);
   return vacias;
 }

@@ -24,6 +24,8 @@
 #include "rtf/dibujos_plano_informe_rtf.h"
 #include "rtf/informe_rtf.h"
 #include "rtf/informe_rtf_kemro.h"
+#include "rtf/imagen_wmf.h"
+#include "rtf/leyendas_informe.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +42,24 @@ namespace {
 // The unit as the document holds it: the writer turns the program's texts into the document's
 // character set (Windows-1252), where "²" is one byte.
 const std::string kLm = "lm/m\xB2";
+
+// The JPEG pictures of a document as boxes in cm from the margins {left, top, right, bottom}, in
+// the order written.
+std::vector<std::vector<double>> CajasJPEG(const std::string &rtf) {
+  std::vector<std::vector<double>> cajas;
+  const std::regex forma("\\\\shpleft(-?\\d+)\\\\shptop(-?\\d+)\\\\shpright(-?\\d+)\\\\shpbottom(-?\\d+)");
+  size_t desde = 0;
+  while ((desde = rtf.find("{\\shp{", desde)) != std::string::npos) {
+    const size_t fin = rtf.find("{\\shp{", desde + 1);
+    const std::string trozo = rtf.substr(desde, fin == std::string::npos ? std::string::npos : fin - desde);
+    std::smatch m;
+    if (trozo.find("\\jpegblip") != std::string::npos && std::regex_search(trozo, m, forma))
+      cajas.push_back({std::stod(m[1]) / 567.0, std::stod(m[2]) / 567.0, std::stod(m[3]) / 567.0,
+                       std::stod(m[4]) / 567.0});
+    desde += 1;
+  }
+  return cajas;
+}
 
 class AntipanicoRTF : public LuminariasPrueba {
 protected:
@@ -144,7 +164,10 @@ TEST_F(AntipanicoRTF, ImagenDelPlano) {
   int r = 0;
   std::string rtf = Capitulo(false, true, false, &r);
   EXPECT_EQ(r, 5);
-  EXPECT_EQ(rtf.find("\\jpegblip"), std::string::npos);
+  // Only the shading's legend, in the legend column: no plan picture.
+  const std::vector<std::vector<double>> cajas = CajasJPEG(rtf);
+  ASSERT_EQ(cajas.size(), 1u);
+  EXPECT_NEAR(cajas[0][0], 27.2 - 6.0, 0.01);
   EXPECT_NE(rtf.find("Uniformidad:"), std::string::npos);
 
   std::vector<std::string> pedidos;
@@ -165,6 +188,68 @@ TEST_F(AntipanicoRTF, ImagenDelPlano) {
   ASSERT_EQ(pedidos.size(), 1u);
   // A tall plan in a landscape box (26.2 × 10.8 cm): drawn tall, 2500 pixels high, then turned.
   EXPECT_EQ(pedidos[0], "1030x2500 tramas isolux");
+}
+
+// The legends sit in the legend column under the "Leyenda:" title: the shading's grey scale
+// 1.2 cm high, the isolux levels 0.5 cm high, straight under the title alone or 0.2 cm under the
+// grey scale; the picture of the plan comes first in every case.
+TEST_F(AntipanicoRTF, LeyendasBajoElTitulo) {
+  Objetivo()->uniformidadPlano = 40.0;
+  BitmapsPlanoInformeRTF b;
+  b.creaBitmapResultados = [](int32_t w, int32_t h, RejillaCalculo *, bool, bool) {
+    return std::make_unique<MapaBits>(w, h);
+  };
+  PonBitmapsPlanoInformeRTF(std::move(b));
+  // Landscape text area 27.2 × 17.3 cm: title at 14.1 cm, one 8-point line (0.382 cm) and 0.2 cm.
+  const double T = 14.1 + 8.0 * 20.0 / 567.0 + 0.1 + 0.2;
+  const struct {
+    bool tramas, isolux;
+    std::vector<std::vector<double>> leyendas; // {top, bottom} of each legend, in order
+  } casos[] = {
+      {true, false, {{T, T + 1.2}}},
+      {false, true, {{T, T + 0.5}}},
+      {true, true, {{T, T + 1.2}, {T + 1.4, T + 1.9}}},
+  };
+  for (const auto &c : casos) {
+    SCOPED_TRACE(std::string(c.tramas ? "shading " : "") + (c.isolux ? "isolux" : ""));
+    int r = -1;
+    const std::string rtf = Capitulo(false, c.tramas, c.isolux, &r);
+    EXPECT_EQ(r, 0);
+    const std::vector<std::vector<double>> cajas = CajasJPEG(rtf);
+    ASSERT_EQ(cajas.size(), c.leyendas.size() + 1);
+    EXPECT_NEAR(cajas[0][0], 0.5, 0.01) << "the plan first";
+    for (size_t k = 0; k < c.leyendas.size(); ++k) {
+      const std::vector<double> &caja = cajas[k + 1];
+      EXPECT_NEAR(caja[0], 27.2 - 6.0, 0.01);
+      EXPECT_NEAR(caja[2], 27.2 - 0.5, 0.01);
+      EXPECT_NEAR(caja[1], c.leyendas[k][0], 0.01) << k;
+      EXPECT_NEAR(caja[3], c.leyendas[k][1], 0.01) << k;
+    }
+  }
+}
+
+// The illuminance legend as a picture holds the grey scale: a bitmap with greys between black
+// and white, and a recorded metafile of the frame's size; no bitmap without pixels.
+TEST_F(AntipanicoRTF, LeyendaComoImagen) {
+  Objetivo()->iluminanciaPlano = 0.5;
+  std::unique_ptr<MapaBits> mapa = CreaBitmapLeyenda(750, 163, false);
+  ASSERT_NE(mapa, nullptr);
+  int grises = 0;
+  for (int32_t y = 0; y < mapa->Alto(); ++y)
+    for (int32_t x = 0; x < mapa->Ancho(); ++x) {
+      const COLORREF p = mapa->LeePixel(x, y);
+      const int g = static_cast<int>(p & 0xFF);
+      if (g > 40 && g < 215 && ((p >> 8) & 0xFF) == static_cast<COLORREF>(g)) ++grises;
+    }
+  EXPECT_GT(grises, 500);
+  EXPECT_EQ(CreaBitmapLeyenda(0, 163, false), nullptr);
+  EXPECT_EQ(CreaBitmapLeyendaIsolux(750, 68, nullptr, false), nullptr);
+  InformeRTF informe(CarpetaPrueba() / "leyenda.rtf");
+  const RECT marco = MarcoImagenRTF(1000, 0.0, 5.5, 0.0, 1.2);
+  EXPECT_EQ(marco.bottom, 218);
+  ImagenWMF *imagen = informe.CreaImagenWMFLeyenda(2, marco, true);
+  ASSERT_NE(imagen, nullptr);
+  LiberaImagenWMF(imagen);
 }
 
 // The two chapters with their pictures on a calculated plan, through LibreOffice: titles, the
@@ -228,7 +313,8 @@ TEST_F(AntipanicoRTF, DocumentoEnLibreOffice) {
   }
   const fs::path pdf = CarpetaPrueba() / "convertido" / "capitulos.pdf";
   const std::string imagenes = EjecutaOrden("pdfimages -list '" + pdf.string() + "'");
-  EXPECT_EQ(Cuenta(imagenes, " image "), 2u) << imagenes;
+  // The luminaire plan, the shading plan and the shading's legend.
+  EXPECT_EQ(Cuenta(imagenes, " image "), 3u) << imagenes;
   EjecutaOrden("pdftoppm -f 2 -l 2 -r 40 -png -singlefile '" + pdf.string() + "' '" +
                (CarpetaPrueba() / "pagina").string() + "'");
   std::unique_ptr<MapaBits> pagina = MapaBits::CargaFichero(CarpetaPrueba() / "pagina.png");

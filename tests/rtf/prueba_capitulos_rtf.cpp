@@ -352,10 +352,10 @@ TEST_F(CapitulosRTF, PortadaInformacionAdicionalYPlanoEnLibreOffice) {
     EXPECT_FALSE(i.ObtenIndice()->Entradas()[0].tieneTitulo) << "no plan name in the entry";
   });
   EXPECT_NE(rtf.find("\\b Factor de mantenimiento: \\b0 0.800"), std::string::npos);
-  // Ten empty 20 pt lines push the three sections to the foot of the right column.
-  const size_t columna = rtf.find("\\column ");
-  ASSERT_NE(columna, std::string::npos);
-  EXPECT_EQ(Cuenta(rtf.substr(columna, rtf.find("\\trowd", columna) - columna), "\\fs40 \\cf1 \\par"), 10u);
+  // Ten empty 20 pt lines push the table of both halves (the three sections beside the notes)
+  // to the foot of the page; no column break.
+  EXPECT_EQ(rtf.find("\\column "), std::string::npos);
+  EXPECT_EQ(Cuenta(rtf.substr(0, rtf.find("\\trowd")), "\\fs40 \\cf1 \\par"), 10u);
   const std::vector<std::string> paginas = PaginasPDF(f, false);
   ASSERT_EQ(paginas.size(), 1u);
   const std::string t = Compacta(paginas[0]);
@@ -364,6 +364,43 @@ TEST_F(CapitulosRTF, PortadaInformacionAdicionalYPlanoEnLibreOffice) {
               "Descripción: Sótano y garaje", "Factor de mantenimiento: 0.800", "Resolución del cálculo:"});
   EnOrden(t, {"Planta baja", "Antipánico 2", "Lista de productos 3"});
   EXPECT_NE(t.find("Situación de luminarias"), std::string::npos) << t;
+}
+
+// Plan pages that are not the document's last section, each followed by another chapter, keep
+// their right column (the plan's name over its sections) on their own page beside the notes:
+// one page per plan page, and the chapter after it on the next.
+TEST_F(CapitulosRTF, VariasPaginasDePlanEnUnDocumento) {
+  EXIGE_PROGRAMAS("soffice", "pdftotext", "pdfinfo");
+  CargarTextosRecurso(ModuloIdioma::Programa());
+  Plano *plano = ObtenPlanoActual();
+  plano->descripcion = "Sótano y garaje";
+  ASSERT_NE(plano->objetivo, nullptr);
+  plano->objetivo->factorMantenimiento = 0.8;
+  Ejecuta("INSERT INTO PLANOS (IdPlano, NombrePlano, Observaciones) VALUES ('P1', 'Planta baja', 'Según "
+          "pliego')");
+  for (int paginas : {2, 3}) {
+    SCOPED_TRACE(paginas);
+    const fs::path f = CarpetaPrueba() / ("planos" + std::to_string(paginas) + ".rtf");
+    (void)Documento(f, [paginas](InformeRTF &i) {
+      for (const char *apartado : {"Situación de luminarias", "Antipánico", "Lista de productos"})
+        i.ObtenApartados()->AnnadeApartado(apartado);
+      for (int k = 0; k < paginas; ++k) EXPECT_EQ(i.EscribeInformacionPlano(), 0);
+      EXPECT_EQ(i.EscribePortadaSennalizacion(), 0);
+    });
+    const std::vector<std::string> texto = PaginasPDF(f, false);
+    ASSERT_EQ(texto.size(), static_cast<size_t>(paginas + 1));
+    for (int k = 0; k < paginas; ++k) {
+      SCOPED_TRACE(k);
+      const std::string t = Compacta(texto[k]);
+      EnOrden(t, {"Información del plano", "Cálculos realizados según especificaciones del cliente:",
+                  "Según pliego", "Factor de mantenimiento: 0.800", "Resolución del cálculo:"});
+      EnOrden(t, {"Planta baja", "Antipánico 2", "Lista de productos 3"});
+      EXPECT_NE(t.find("Situación de luminarias"), std::string::npos) << t;
+    }
+    EXPECT_EQ(texto[paginas].find("Información del plano"), std::string::npos);
+    EXPECT_NE(Compacta(texto[paginas]).find("Proyecto de iluminación de"), std::string::npos)
+        << texto[paginas];
+  }
 }
 
 // One to four notes fill one or two pages, two to a page; nothing at all without notes.

@@ -335,7 +335,7 @@ TEST_F(InformeRTFPrueba, ElPresupuestoDelCatalogoSeCompletaConLaContraportada) {
 TEST_F(InformeRTFPrueba, CapituloNoEscritoNoPasaPorEscrito) {
   using Capitulo = int (InformeRTF::*)();
   const std::pair<const char *, Capitulo> sinEscribir[] = {
-      {"plano de productos", &InformeRTF::EscribePlanoProductos},
+      {"pagina de prueba", &InformeRTF::EscribePaginaPrueba},
       {"rejilla", &InformeRTF::EscribeRejillaAltura},
       {"isolux", &InformeRTF::EscribeIsolux},
       {"plano de recorridos", &InformeRTF::EscribePlanoRecorridos},
@@ -354,7 +354,7 @@ TEST_F(InformeRTFPrueba, CapituloNoEscritoNoPasaPorEscrito) {
   InformeRTF informe(CarpetaPrueba() / "firma.rtf");
   EXPECT_EQ(informe.EscribeCoberturaSennalizacion(nullptr, ""), CAPITULO_NO_ESCRITO);
   EXPECT_EQ(informe.EscribeIluminacionRotulos(nullptr, ""), CAPITULO_NO_ESCRITO);
-  EXPECT_EQ(informe.EscribeRecorridos(nullptr), CAPITULO_NO_ESCRITO);
+  EXPECT_EQ(informe.EscribeInstalacionSennalizacion(nullptr, ""), CAPITULO_NO_ESCRITO);
   EXPECT_NE(CAPITULO_NO_ESCRITO, 0);
 
   // Written chapters: the product list of a project without references and the back cover of a
