@@ -51,6 +51,10 @@ private:
   void Pinta(const ContextoDispositivo &dc, const QRect &caja, int mezcla, const Pintura &pintura);
   void TrazaContorno(QPainter &p, bool raster, const ContextoDispositivo &dc, const QPolygon &puntos,
                      bool cerrado);
+  // An open one-pixel outline in copy mode on an unclipped 32-bit image: its pixels (the ones the
+  // mask would hold) are written straight into the image. False, with nothing drawn, when the
+  // figure needs the mask.
+  bool TrazaDirecto(const ContextoDispositivo &dc, const QPolygon &puntos);
 };
 
 class MapaBits;

@@ -380,3 +380,42 @@ TEST(ContextoDispositivo, PixelesYMapaDe16Bits) {
   corto.EscribePixel(0, 0, RGB(0xFF, 0x0F, 0x88));
   EXPECT_EQ(corto.LeePixel(0, 0), RGB(0xF8, 0x08, 0x88));
 }
+
+// The one-pixel outlines set their pixels straight into the figure's mask when nothing is clipped,
+// and through the painter under a clip region: a clip that covers the whole bitmap must leave the
+// very same pixels, for solid and dashed pens, an opaque background in the gaps, the XOR mix, and
+// figures partly outside the bitmap.
+TEST(ContextoDispositivo, ContornosFinosIgualesConYSinRecorte) {
+  const POINT estrella[] = {{10, 40}, {30, 2}, {50, 40}, {2, 15}, {60, 15}};
+  const POINT fuera[] = {{-20, 30}, {40, -15}, {90, 70}, {30, 47}};
+  auto dibuja = [&](MapaBits &mapa, bool recorte) {
+    PintaDegradado(mapa);
+    ContextoDispositivo &dc = mapa.Contexto();
+    const Region todo = Region::Rectangulo(0, 0, mapa.Ancho(), mapa.Alto());
+    if (recorte) {
+      ASSERT_EQ(dc.SeleccionaRecorte(&todo), SIMPLEREGION);
+    }
+    for (int mezcla : {R2_COPYPEN, R2_XORPEN}) {
+      dc.PonModoMezcla(mezcla);
+      for (int estilo : {PS_SOLID, PS_DASH, PS_DOT, PS_DASHDOTDOT}) {
+        dc.SeleccionaPluma(CreaPluma(estilo, 0, RGB(200, 120, 40 + estilo)));
+        dc.SeleccionaBrocha(CreaBrochaSolida(RGB(17, 99, 201)));
+        (void)dc.PonModoFondo(estilo == PS_DOT ? OPAQUE : TRANSPARENT); // the previous mode is not needed
+        (void)dc.PonColorFondo(RGB(5, 250, 9));
+        dc.MueveA(1 + estilo, 1);
+        dc.LineaA(60, 30 + estilo);
+        dc.Rectangulo(5 + estilo, 5, 25, 20 + estilo);
+        dc.Elipse(20, 10 + estilo, 50, 40);
+        dc.Poligono(estrella, 5);
+        dc.Polilinea(fuera, 4);
+        dc.Arco(RECT{8, 8, 40 + estilo, 44}, POINT{40, 8}, POINT{8, 30});
+      }
+    }
+    (void)dc.SeleccionaRecorte(nullptr); // back to none, whatever there was
+  };
+  MapaBits directo(64, 48), pintor(64, 48);
+  dibuja(directo, false);
+  dibuja(pintor, true);
+  EXPECT_NE(CuentaPixeles(directo, RGB(5, 250, 9)), 0) << "the gaps of the dotted pen were painted";
+  EXPECT_EQ(CopiaBits(directo), CopiaBits(pintor));
+}
