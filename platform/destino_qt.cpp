@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -43,6 +44,14 @@ RectDispositivo RectanguloDispositivo(const ContextoDispositivo &dc, const RECT 
   QPoint b = PuntoDispositivo(dc, POINT{rect.right, rect.bottom});
   return RectDispositivo{std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::max(a.x(), b.x()),
                          std::max(a.y(), b.y())};
+}
+
+// True when the context's clip region leaves every pixel of the box alone (or there is none).
+bool CajaSinRecortar(const ContextoDispositivo &dc, const QRect &caja) {
+  if (!dc.HayRecorte()) return true;
+  for (const QRect &r : dc.ObtenRecorte().Datos().region)
+    if (r.contains(caja)) return true;
+  return false;
 }
 
 QRect CajaDePuntos(const QPolygon &puntos, int margen) {
@@ -251,8 +260,10 @@ void PonPuntos(QPainter &p, const QPolygon &puntos, const QColor &color) {
 }
 
 // The pixels of the mask that are set are mixed into the image by the mix mode.
+// With a fixed colour (0xRRGGBB) every set pixel of the mask is mixed in that colour.
 template <typename Mezcla>
-void MezclaMascaraCon(QImage &imagen, const QRect &zona, const QImage &mascara, Mezcla mezcla) {
+void MezclaMascaraCon(QImage &imagen, const QRect &zona, const QImage &mascara, std::optional<QRgb> fijo,
+                      Mezcla mezcla) {
   const uchar *origen = mascara.constBits();
   const qsizetype lineaOrigen = mascara.bytesPerLine();
   uchar *destino = imagen.bits();
@@ -262,27 +273,32 @@ void MezclaMascaraCon(QImage &imagen, const QRect &zona, const QImage &mascara, 
     QRgb *d = reinterpret_cast<QRgb *>(destino + (zona.top() + y) * lineaDestino) + zona.left();
     for (int x = 0; x < zona.width(); ++x) {
       if (qAlpha(m[x]) == 0) continue;
-      d[x] = mezcla(d[x], m[x] & 0x00FFFFFFu) | 0xFF000000u;
+      d[x] = mezcla(d[x], fijo ? *fijo : m[x] & 0x00FFFFFFu) | 0xFF000000u;
     }
   }
 }
 
-void MezclaMascara(QImage &imagen, const QRect &zona, const QImage &mascara, int mezcla) {
+void MezclaMascara(QImage &imagen, const QRect &zona, const QImage &mascara, int mezcla,
+                   std::optional<QRgb> fijo = std::nullopt) {
   switch (mezcla) {
-  case R2_XORPEN: MezclaMascaraCon(imagen, zona, mascara, [](QRgb d, QRgb c) { return d ^ c; }); break;
-  case R2_NOT: MezclaMascaraCon(imagen, zona, mascara, [](QRgb d, QRgb) { return d ^ 0x00FFFFFFu; }); break;
-  case R2_BLACK: MezclaMascaraCon(imagen, zona, mascara, [](QRgb, QRgb) { return QRgb{0}; }); break;
-  case R2_WHITE: MezclaMascaraCon(imagen, zona, mascara, [](QRgb, QRgb) { return QRgb{0x00FFFFFFu}; }); break;
+  case R2_XORPEN: MezclaMascaraCon(imagen, zona, mascara, fijo, [](QRgb d, QRgb c) { return d ^ c; }); break;
+  case R2_NOT:
+    MezclaMascaraCon(imagen, zona, mascara, fijo, [](QRgb d, QRgb) { return d ^ 0x00FFFFFFu; });
+    break;
+  case R2_BLACK: MezclaMascaraCon(imagen, zona, mascara, fijo, [](QRgb, QRgb) { return QRgb{0}; }); break;
+  case R2_WHITE:
+    MezclaMascaraCon(imagen, zona, mascara, fijo, [](QRgb, QRgb) { return QRgb{0x00FFFFFFu}; });
+    break;
   case 15 /* R2_MERGEPEN */:
-    MezclaMascaraCon(imagen, zona, mascara, [](QRgb d, QRgb c) { return d | c; });
+    MezclaMascaraCon(imagen, zona, mascara, fijo, [](QRgb d, QRgb c) { return d | c; });
     break;
   case 9 /* R2_MASKPEN */:
-    MezclaMascaraCon(imagen, zona, mascara, [](QRgb d, QRgb c) { return d & c; });
+    MezclaMascaraCon(imagen, zona, mascara, fijo, [](QRgb d, QRgb c) { return d & c; });
     break;
   case 4 /* R2_NOTCOPYPEN */:
-    MezclaMascaraCon(imagen, zona, mascara, [](QRgb, QRgb c) { return ~c & 0x00FFFFFFu; });
+    MezclaMascaraCon(imagen, zona, mascara, fijo, [](QRgb, QRgb c) { return ~c & 0x00FFFFFFu; });
     break;
-  default: MezclaMascaraCon(imagen, zona, mascara, [](QRgb, QRgb c) { return c; }); break;
+  default: MezclaMascaraCon(imagen, zona, mascara, fijo, [](QRgb, QRgb c) { return c; }); break;
   }
 }
 
@@ -360,11 +376,12 @@ void DestinoQt::TrazaContorno(QPainter &p, bool raster, const ContextoDispositiv
 bool DestinoQt::TrazaDirecto(const ContextoDispositivo &dc, const QPolygon &puntos) {
   const EstadoContexto &e = dc.Estado();
   QImage *imagen = ImagenRaster();
-  if (!imagen || imagen->depth() != 32 || dc.HayRecorte() || e.modoMezcla != R2_COPYPEN ||
-      AnchoPlumaDispositivo(dc) > 1)
+  if (!imagen || imagen->depth() != 32 || e.modoMezcla != R2_COPYPEN || AnchoPlumaDispositivo(dc) > 1)
     return false;
+  const QRect caja = CajaDePuntos(puntos, MargenPluma(dc));
+  if (!CajaSinRecortar(dc, caja)) return false;
   if (e.pluma.estilo == PS_NULL || puntos.size() < 2) return true; // nothing to draw, as through the mask
-  const QRect zona = CajaDePuntos(puntos, MargenPluma(dc)).intersected(imagen->rect());
+  const QRect zona = caja.intersected(imagen->rect());
   if (zona.isEmpty()) return true;
   TrazoFino trazo(e.pluma.estilo, zona);
   for (int i = 0; i + 1 < puntos.size(); ++i) trazo.Segmento(puntos[i], puntos[i + 1]);
@@ -421,7 +438,7 @@ void DestinoQt::DibujaRectangulo(const ContextoDispositivo &dc, const RECT &rect
   const RectDispositivo r = RectanguloDispositivo(dc, rect);
   if (r.Ancho() <= 0 || r.Alto() <= 0) return;
   const bool conPluma = dc.Estado().pluma.estilo != PS_NULL;
-  Pinta(dc, r.Caja(MargenPluma(dc)), dc.Estado().modoMezcla, [&](QPainter &p, bool raster) {
+  const Pintura pintura = [&](QPainter &p, bool raster) {
     if (!conPluma) {
       // Without a pen the filled rectangle is one pixel smaller on the right and at the bottom.
       RellenaRect(p, dc, QRect(r.l, r.t, r.Ancho() - 1, r.Alto() - 1), dc.Estado().brocha);
@@ -435,7 +452,48 @@ void DestinoQt::DibujaRectangulo(const ContextoDispositivo &dc, const RECT &rect
       return;
     }
     TrazaContorno(p, raster, dc, contorno, true);
-  });
+  };
+  const QRect caja = r.Caja(MargenPluma(dc));
+  if (PintaRectanguloRepetido(dc, caja, pintura)) return;
+  Pinta(dc, caja, dc.Estado().modoMezcla, pintura);
+}
+
+bool DestinoQt::PintaRectanguloRepetido(const ContextoDispositivo &dc, const QRect &caja,
+                                        const Pintura &pintura) {
+  const EstadoContexto &e = dc.Estado();
+  QImage *imagen = ImagenRaster();
+  // A hatch is laid from the mask's corner, so it depends on where the rectangle is.
+  if (!imagen || imagen->depth() != 32 || e.modoMezcla == R2_NOP || e.brocha.estilo == BS_HATCHED ||
+      !imagen->rect().contains(caja) || !CajaSinRecortar(dc, caja))
+    return false;
+  // A solid outline and fill of one colour (the shading's cells) leave a mask of one colour: its
+  // shape serves every colour.
+  const bool relleno = e.brocha.estilo == BS_SOLID, conPluma = e.pluma.estilo != PS_NULL;
+  std::optional<COLORREF> unColor;
+  if (!conPluma && relleno)
+    unColor = e.brocha.color;
+  else if (e.pluma.estilo == PS_SOLID &&
+           (!TieneRelleno(e.brocha) || PixelDe(e.brocha.color) == PixelDe(e.pluma.color)))
+    unColor = e.pluma.color;
+  MascaraRectangulo::Clave clave{caja.width(), caja.height(), AnchoPlumaDispositivo(dc), e.pluma, e.brocha,
+                                 e.modoFondo,  e.colorFondo,  unColor.has_value()};
+  if (unColor) clave.pluma.color = clave.brocha.color = clave.colorFondo = 0, clave.modoFondo = 0;
+  if (!mascaraRectangulo_.valida || !(mascaraRectangulo_.clave == clave)) {
+    QImage mascara(caja.size(), QImage::Format_ARGB32_Premultiplied);
+    mascara.fill(Qt::transparent);
+    {
+      QPainter p(&mascara);
+      p.setRenderHint(QPainter::Antialiasing, false);
+      p.setRenderHint(QPainter::TextAntialiasing, false);
+      p.translate(-caja.left(), -caja.top());
+      pintura(p, true);
+    }
+    mascaraRectangulo_ = MascaraRectangulo{clave, std::move(mascara), true};
+  }
+  std::optional<QRgb> fijo;
+  if (unColor) fijo = PixelDe(*unColor) & 0x00FFFFFFu;
+  MezclaMascara(*imagen, caja, mascaraRectangulo_.mascara, e.modoMezcla, fijo);
+  return true;
 }
 
 void DestinoQt::DibujaElipse(const ContextoDispositivo &dc, const RECT &rect) {

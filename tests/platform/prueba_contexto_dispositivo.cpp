@@ -381,19 +381,26 @@ TEST(ContextoDispositivo, PixelesYMapaDe16Bits) {
   EXPECT_EQ(corto.LeePixel(0, 0), RGB(0xF8, 0x08, 0x88));
 }
 
-// The one-pixel outlines set their pixels straight into the figure's mask when nothing is clipped,
-// and through the painter under a clip region: a clip that covers the whole bitmap must leave the
-// very same pixels, for solid and dashed pens, an opaque background in the gaps, the XOR mix, and
-// figures partly outside the bitmap.
+// Where no clip cuts a figure's box, one-pixel lines set their pixels straight into the bitmap and
+// rectangles like the one before reuse its mask; under a clip region that cuts the box the figure
+// has a mask of its own drawn by the painter. A clip that covers the whole bitmap in thin bands
+// (so that it cuts every box) must leave the very same pixels, for solid
+// and dashed pens, an opaque background in the gaps, the XOR mix, thin and wide pens, and figures
+// partly outside the bitmap.
 TEST(ContextoDispositivo, ContornosFinosIgualesConYSinRecorte) {
   const POINT estrella[] = {{10, 40}, {30, 2}, {50, 40}, {2, 15}, {60, 15}};
   const POINT fuera[] = {{-20, 30}, {40, -15}, {90, 70}, {30, 47}};
   auto dibuja = [&](MapaBits &mapa, bool recorte) {
     PintaDegradado(mapa);
     ContextoDispositivo &dc = mapa.Contexto();
-    const Region todo = Region::Rectangulo(0, 0, mapa.Ancho(), mapa.Alto());
+    // The whole bitmap in bands one pixel high of two widths: every figure's box crosses bands.
+    Region todo;
+    for (int y = 0; y < mapa.Alto(); ++y) {
+      const Region banda = Region::Rectangulo(0, y, mapa.Ancho() + y % 2, y + 1);
+      (void)todo.Combina(todo, banda, RGN_OR); // the kind of the growing region is not needed
+    }
     if (recorte) {
-      ASSERT_EQ(dc.SeleccionaRecorte(&todo), SIMPLEREGION);
+      ASSERT_EQ(dc.SeleccionaRecorte(&todo), COMPLEXREGION);
     }
     for (int mezcla : {R2_COPYPEN, R2_XORPEN}) {
       dc.PonModoMezcla(mezcla);
@@ -409,6 +416,20 @@ TEST(ContextoDispositivo, ContornosFinosIgualesConYSinRecorte) {
         dc.Poligono(estrella, 5);
         dc.Polilinea(fuera, 4);
         dc.Arco(RECT{8, 8, 40 + estilo, 44}, POINT{40, 8}, POINT{8, 30});
+      }
+      // Cells of a shading: rectangles of one size and state reuse one mask wherever they are, and
+      // those of one colour (pen and brush alike, or no pen) whatever their colour.
+      for (int ancho : {0, 2}) {
+        for (int pluma : {PS_SOLID, PS_NULL}) {
+          for (int k = 0; k < 12; ++k) {
+            const COLORREF gris = RGB(90 + 10 * k, 90 + 10 * k, 90 + 10 * k);
+            dc.SeleccionaPluma(CreaPluma(pluma, ancho, ancho == 0 ? RGB(90, 90, 90 + mezcla) : gris));
+            dc.SeleccionaBrocha(CreaBrochaSolida(gris));
+            dc.Rectangulo(3 + 5 * k, 30 - k, 8 + 5 * k, 35 - k);
+          }
+          dc.Rectangulo(-2, 44, 3, 49); // the same size, partly outside
+          dc.Rectangulo(40, 3, 41, 9);  // one pixel wide
+        }
       }
     }
     (void)dc.SeleccionaRecorte(nullptr); // back to none, whatever there was
