@@ -103,11 +103,18 @@ void CalculaContornoBase(const Plano *plano, const ProductoColocado *producto, P
 namespace {
 
 void ProyectaConAngulos(const Punto *entrada, Punto *salida, const Angulos &a, int32_t n) {
-  std::vector<Punto> girados(static_cast<size_t>(n));
-  GirarPuntos(entrada, girados.data(), n, a.a2);
+  // The body's outlines have 5 points: those stay on the stack.
+  Punto fijos[8];
+  std::vector<Punto> dinamicos;
+  Punto *girados = fijos;
+  if (n > 8) {
+    dinamicos.resize(static_cast<size_t>(n));
+    girados = dinamicos.data();
+  }
+  GirarPuntos(entrada, girados, n, a.a2);
   const double c = std::cos(a.a1);
-  for (Punto &p : girados) p.x *= c;
-  GirarPuntos(girados.data(), salida, n, a.a3);
+  for (int32_t i = 0; i < n; ++i) girados[i].x *= c;
+  GirarPuntos(girados, salida, n, a.a3);
 }
 
 void ElevaConAngulos(const Punto *entrada, Punto *salida, double altura, const Angulos &a, int32_t n) {
@@ -118,15 +125,19 @@ void ElevaConAngulos(const Punto *entrada, Punto *salida, double altura, const A
 
 // The base outline turned with the product (b) and raised by the depth (u): every face is made of
 // these points. The product's angles are worked out once.
-void CalculaBaseYTecho(const Plano *plano, ProductoColocado *producto, int32_t monocromo, Punto b[5],
-                       Punto u[5]) {
+void CalculaBaseYTechoCon(const Plano *plano, const ProductoColocado *producto, int32_t monocromo,
+                          const Angulos &a, Punto b[5], Punto u[5]) {
   Punto base[5];
   CalculaContornoBase(plano, producto, base, monocromo);
   double t = 0;
   ObtenMedidasProducto(plano, nullptr, nullptr, &t, monocromo);
-  const Angulos a = AngulosProducto(producto);
   ProyectaConAngulos(base, b, a, 5);
   ElevaConAngulos(b, u, t, a, 5);
+}
+
+void CalculaBaseYTecho(const Plano *plano, ProductoColocado *producto, int32_t monocromo, Punto b[5],
+                       Punto u[5]) {
+  CalculaBaseYTechoCon(plano, producto, monocromo, AngulosProducto(producto), b, u);
 }
 
 void PoligonoDeCara(int32_t cara, const Punto b[5], const Punto u[5], Punto poligono[5]) {
@@ -168,6 +179,29 @@ void ElevaPuntosProducto(const Punto *entrada, Punto *salida, double altura, Pro
                          int32_t n) {
   if (!entrada || !salida || n <= 0) return;
   ElevaConAngulos(entrada, salida, altura, AngulosProducto(producto), n);
+}
+
+bool CalculaCuerpoProducto(const Plano *plano, ProductoColocado *producto, int32_t monocromo,
+                           CuerpoProducto *cuerpo) {
+  if (!producto || !cuerpo) return false;
+  const Angulos a = AngulosProducto(producto);
+  CalculaBaseYTechoCon(plano, producto, monocromo, a, cuerpo->base, cuerpo->techo);
+  cuerpo->centro = CentroDeBaseYTecho(cuerpo->base, cuerpo->techo);
+  cuerpo->x = producto->x;
+  cuerpo->y = producto->y;
+  cuerpo->a1 = a.a1;
+  cuerpo->a2 = a.a2;
+  cuerpo->a3 = a.a3;
+  return true;
+}
+
+bool ObtenPoligonoCaraCuerpo(const CuerpoProducto &cuerpo, int32_t cara, Punto poligono[5]) {
+  if (IndiceCara(cara) < 0) return false;
+  Punto p[5];
+  PoligonoDeCara(cara, cuerpo.base, cuerpo.techo, p);
+  for (int i = 0; i < 5; ++i)
+    poligono[i] = {p[i].x - cuerpo.centro.x + cuerpo.x, p[i].y - cuerpo.centro.y + cuerpo.y};
+  return true;
 }
 
 bool CalculaPoligonoCara(const Plano *plano, ProductoColocado *producto, Punto poligono[5], int32_t monocromo,
@@ -269,8 +303,9 @@ bool CalculaArribaCara(int32_t cara, ProductoColocado *producto, double arriba[3
   return true;
 }
 
-void CalculaAngulosCaras(ProductoColocado *producto, double angulos[6]) {
-  const Angulos a = AngulosProducto(producto);
+namespace {
+
+void AngulosCarasCon(const Angulos &a, double angulos[6]) {
   const double s1 = std::sin(a.a1);
   const double crudos[6] = {a.a1,
                             std::acos(std::clamp(-std::cos(a.a2) * s1, -1.0, 1.0)),
@@ -283,6 +318,16 @@ void CalculaAngulosCaras(ProductoColocado *producto, double angulos[6]) {
     if (v > PI) v = DOS_PI - v;
     angulos[i] = v;
   }
+}
+
+} // namespace
+
+void CalculaAngulosCaras(ProductoColocado *producto, double angulos[6]) {
+  AngulosCarasCon(AngulosProducto(producto), angulos);
+}
+
+void CalculaAngulosCarasCuerpo(const CuerpoProducto &cuerpo, double angulos[6]) {
+  AngulosCarasCon(Angulos{cuerpo.a1, cuerpo.a2, cuerpo.a3}, angulos);
 }
 
 void OrdenaCarasPorAngulo(const double angulos[6], int32_t caras[6], double ordenados[6]) {

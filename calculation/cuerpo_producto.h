@@ -10,11 +10,12 @@
 // without one the body keeps its base size.
 #pragma once
 
+#include "core/punto.h"
+
 #include <cstdint>
 
 struct FichaRotulo;
 struct Plano;
-struct Punto;
 struct ProductoColocado;
 
 // Base sizes of the body: half-length, half-width, depth (metres).
@@ -58,6 +59,27 @@ bool CalculaNormalCara(int32_t cara, ProductoColocado *producto, double normal[3
 // The face's "up" direction in plan axes: the local up turned by GiraPunto3D with the first angle
 // negated. False (and (0, 0, 0)) for a bad face.
 bool CalculaArribaCara(int32_t cara, ProductoColocado *producto, double arriba[3]);
+
+// A product's whole body worked out once, for drawing every face and corner of it without working
+// out the reference, the angles and the turns again: the turned base outline, the outline raised
+// by the depth, the body centre (as CalculaCentroProducto), the product's position and angles.
+// The faces and angles taken from it are the very values of the per-face functions.
+struct CuerpoProducto {
+  Punto base[5] = {};
+  Punto techo[5] = {};
+  Punto centro = {};
+  double x = 0.0, y = 0.0;
+  double a1 = 0.0, a2 = 0.0, a3 = 0.0;
+};
+// False (and the body left as it was) for a null product or body.
+bool CalculaCuerpoProducto(const Plano *plano, ProductoColocado *producto, int32_t monocromo,
+                           CuerpoProducto *cuerpo);
+// A face's polygon in plan coordinates, the body centred on the product's position: the points of
+// CalculaPoligonoCara moved by the product's position less CalculaCentroProducto. False for a face
+// code other than 1, 2, 4, 8, 16, 32.
+bool ObtenPoligonoCaraCuerpo(const CuerpoProducto &cuerpo, int32_t cara, Punto poligono[5]);
+// The angles of CalculaAngulosCaras from the body's angles.
+void CalculaAngulosCarasCuerpo(const CuerpoProducto &cuerpo, double angulos[6]);
 
 // The angle of each face (order 1, 2, 4, 8, 16, 32), each folded into [0, π]: the face with the
 // smallest angle faces the viewer above the plan, one of π/2 is seen edge-on.

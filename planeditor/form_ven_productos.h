@@ -29,6 +29,7 @@
 #include <vector>
 
 struct ColocacionPictograma;
+struct CuerpoProducto;
 struct Lista;
 struct Plano;
 struct Punto;
@@ -196,10 +197,11 @@ public:
                               int rop, ProductoColocado *producto);
   void DibujaOrientacionProducto(ContextoDispositivo &dc, ProductoColocado *producto, COLORREF color,
                                  int rop);
-  void DibujaMarcaNoCalculable(ContextoDispositivo &dc, int32_t cara, int32_t monocromo, int rop,
-                               COLORREF color, ProductoColocado *producto);
-  void DibujaCaraProducto(ContextoDispositivo &dc, COLORREF color, int32_t monocromo, double grados,
-                          int32_t cara, ProductoColocado *producto, int rop);
+  // The cross and the faces take the product's body worked out once by DibujaProducto.
+  void DibujaMarcaNoCalculable(ContextoDispositivo &dc, int32_t cara, const CuerpoProducto &cuerpo, int rop,
+                               COLORREF color);
+  void DibujaCaraProducto(ContextoDispositivo &dc, COLORREF color, double grados, int32_t cara,
+                          const CuerpoProducto &cuerpo, int rop);
   void DibujaContornoRotulo(ContextoDispositivo &dc, int32_t cara, ProductoColocado *producto, COLORREF color,
                             int32_t monocromo, double margen, bool relleno);
   void DibujaSimboloSoloUbicable(ContextoDispositivo &dc, const ProductoColocado *producto, int rop,

@@ -171,9 +171,12 @@ void TFormVenProductos::DibujaProducto(ContextoDispositivo &dc, ProductoColocado
   if (!p) return;
   const COLORREF linea = monocromo ? ColorNegro : color;
   DibujaOrientacionProducto(dc, p, linea, rop);
+  // The body once for every face, the cross and the face order.
+  CuerpoProducto cuerpo;
+  (void)CalculaCuerpoProducto(ObtenPlanoActual(), p, monocromo, &cuerpo); // p is not null
   double angulos[6], ordenados[6];
   int32_t caras[6];
-  ::CalculaAngulosCaras(p, angulos);
+  ::CalculaAngulosCarasCuerpo(cuerpo, angulos);
   ::OrdenaCarasPorAngulo(angulos, caras, ordenados);
   for (int i = 0; i < 6; ++i) {
     const int32_t cara = caras[i];
@@ -183,10 +186,10 @@ void TFormVenProductos::DibujaProducto(ContextoDispositivo &dc, ProductoColocado
     const bool antes = EsMenorOIgual(a, PI_MEDIOS);
     const double grados = a * 57.2957795131;
     if (antes && llevaRotulo) DibujaRotuloCara(dc, cara, marco, monocromo, grados, rop, kVerdeRotulo, p);
-    if (rop != R2_XORPEN || cara == 32) DibujaCaraProducto(dc, color, monocromo, grados, cara, p, rop);
+    if (rop != R2_XORPEN || cara == 32) DibujaCaraProducto(dc, color, grados, cara, cuerpo, rop);
     if (!antes && llevaRotulo) DibujaRotuloCara(dc, cara, marco, monocromo, grados, rop, kVerdeRotulo, p);
   }
-  if (!EsProductoCalculable(p)) DibujaMarcaNoCalculable(dc, caras[5], monocromo, rop, ColorRojo, p);
+  if (!EsProductoCalculable(p)) DibujaMarcaNoCalculable(dc, caras[5], cuerpo, rop, ColorRojo);
 }
 
 void TFormVenProductos::DibujaProductoXOR(ContextoDispositivo &dc, ProductoColocado *p) {
@@ -200,14 +203,13 @@ void TFormVenProductos::DibujaProductoSeleccion(ContextoDispositivo &dc, Product
   DibujaProducto(dc, p, color, rop, modo, 0);
 }
 
-void TFormVenProductos::DibujaCaraProducto(ContextoDispositivo &dc, COLORREF color, int32_t monocromo,
-                                           double grados, int32_t cara, ProductoColocado *p, int rop) {
+void TFormVenProductos::DibujaCaraProducto(ContextoDispositivo &dc, COLORREF color, double grados,
+                                           int32_t cara, const CuerpoProducto &cuerpo, int rop) {
   const Plano *plano = ObtenPlanoActual();
   Punto poligono[5];
-  if (!CalculaPoligonoCara(plano, p, poligono, monocromo, cara)) return;
-  const Punto c = CalculaCentroProducto(plano, p, monocromo);
+  if (!ObtenPoligonoCaraCuerpo(cuerpo, cara, poligono)) return;
   POINT px[5];
-  for (int i = 0; i < 5; ++i) px[i] = APixel(plano, {poligono[i].x - c.x + p->x, poligono[i].y - c.y + p->y});
+  for (int i = 0; i < 5; ++i) px[i] = APixel(plano, poligono[i]);
   GuardaObjetos guarda(dc);
   const bool canto = grados >= 89.0 && grados <= 91.0;
   dc.SeleccionaPluma(CreaPluma(PS_SOLID, 0, canto ? color : ColorNegro));
@@ -326,15 +328,14 @@ void TFormVenProductos::DibujaOrientacionProducto(ContextoDispositivo &dc, Produ
                  color, rop);
 }
 
-void TFormVenProductos::DibujaMarcaNoCalculable(ContextoDispositivo &dc, int32_t cara, int32_t monocromo,
-                                                int rop, COLORREF color, ProductoColocado *p) {
+void TFormVenProductos::DibujaMarcaNoCalculable(ContextoDispositivo &dc, int32_t cara,
+                                                const CuerpoProducto &cuerpo, int rop, COLORREF color) {
   if (rop == R2_XORPEN) return;
   const Plano *plano = ObtenPlanoActual();
   Punto poligono[5];
-  if (!CalculaPoligonoCara(plano, p, poligono, monocromo, cara)) return;
-  const Punto c = CalculaCentroProducto(plano, p, monocromo);
+  if (!ObtenPoligonoCaraCuerpo(cuerpo, cara, poligono)) return;
   POINT px[5];
-  for (int i = 0; i < 5; ++i) px[i] = APixel(plano, {poligono[i].x - c.x + p->x, poligono[i].y - c.y + p->y});
+  for (int i = 0; i < 5; ++i) px[i] = APixel(plano, poligono[i]);
   DibujaLineaROP(dc, px[0].x, px[0].y, px[2].x, px[2].y, color, rop);
   DibujaLineaROP(dc, px[1].x, px[1].y, px[3].x, px[3].y, color, rop);
 }

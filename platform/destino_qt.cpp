@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -43,6 +44,14 @@ RectDispositivo RectanguloDispositivo(const ContextoDispositivo &dc, const RECT 
   QPoint b = PuntoDispositivo(dc, POINT{rect.right, rect.bottom});
   return RectDispositivo{std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::max(a.x(), b.x()),
                          std::max(a.y(), b.y())};
+}
+
+// True when the context's clip region leaves every pixel of the box alone (or there is none).
+bool CajaSinRecortar(const ContextoDispositivo &dc, const QRect &caja) {
+  if (!dc.HayRecorte()) return true;
+  for (const QRect &r : dc.ObtenRecorte().Datos().region)
+    if (r.contains(caja)) return true;
+  return false;
 }
 
 QRect CajaDePuntos(const QPolygon &puntos, int margen) {
@@ -222,25 +231,74 @@ struct TrazoFino {
   }
 };
 
+// Sets single pixels of the figure's mask. When the painter only shifts by whole pixels into an
+// image of its own, unclipped, the pixels are written straight into the image (the same pixels the
+// painter's points would set, without its per-point work); otherwise the painter draws them.
+void PonPuntos(QPainter &p, const QPolygon &puntos, const QColor &color) {
+  if (puntos.isEmpty()) return;
+  auto *imagen = dynamic_cast<QImage *>(p.device());
+  const QTransform &t = p.transform();
+  const bool directo = imagen && !p.hasClipping() && t.type() <= QTransform::TxTranslate &&
+                       imagen->format() == QImage::Format_ARGB32_Premultiplied &&
+                       p.compositionMode() == QPainter::CompositionMode_SourceOver && color.alpha() == 255 &&
+                       t.dx() == std::trunc(t.dx()) && t.dy() == std::trunc(t.dy());
+  if (!directo) {
+    p.setPen(QPen(color, 1));
+    p.drawPoints(puntos);
+    return;
+  }
+  const int dx = static_cast<int>(t.dx()), dy = static_cast<int>(t.dy());
+  const int ancho = imagen->width(), alto = imagen->height();
+  const QRgb valor = color.rgba();
+  uchar *bits = imagen->bits();
+  const qsizetype linea = imagen->bytesPerLine();
+  for (const QPoint &q : puntos) {
+    const int x = q.x() + dx, y = q.y() + dy;
+    if (x < 0 || y < 0 || x >= ancho || y >= alto) continue;
+    reinterpret_cast<QRgb *>(bits + y * linea)[x] = valor;
+  }
+}
+
 // The pixels of the mask that are set are mixed into the image by the mix mode.
-void MezclaMascara(QImage &imagen, const QRect &zona, const QImage &mascara, int mezcla) {
+// With a fixed colour (0xRRGGBB) every set pixel of the mask is mixed in that colour.
+template <typename Mezcla>
+void MezclaMascaraCon(QImage &imagen, const QRect &zona, const QImage &mascara, std::optional<QRgb> fijo,
+                      Mezcla mezcla) {
+  const uchar *origen = mascara.constBits();
+  const qsizetype lineaOrigen = mascara.bytesPerLine();
+  uchar *destino = imagen.bits();
+  const qsizetype lineaDestino = imagen.bytesPerLine();
   for (int y = 0; y < zona.height(); ++y) {
-    const QRgb *m = reinterpret_cast<const QRgb *>(mascara.constScanLine(y));
-    QRgb *d = reinterpret_cast<QRgb *>(imagen.scanLine(zona.top() + y)) + zona.left();
+    const QRgb *m = reinterpret_cast<const QRgb *>(origen + y * lineaOrigen);
+    QRgb *d = reinterpret_cast<QRgb *>(destino + (zona.top() + y) * lineaDestino) + zona.left();
     for (int x = 0; x < zona.width(); ++x) {
       if (qAlpha(m[x]) == 0) continue;
-      const QRgb c = m[x] & 0x00FFFFFFu;
-      switch (mezcla) {
-      case R2_XORPEN: d[x] = (d[x] ^ c) | 0xFF000000u; break;
-      case R2_NOT: d[x] = (d[x] ^ 0x00FFFFFFu) | 0xFF000000u; break;
-      case R2_BLACK: d[x] = 0xFF000000u; break;
-      case R2_WHITE: d[x] = 0xFFFFFFFFu; break;
-      case 15 /* R2_MERGEPEN */: d[x] = d[x] | c | 0xFF000000u; break;
-      case 9 /* R2_MASKPEN */: d[x] = (d[x] & c) | 0xFF000000u; break;
-      case 4 /* R2_NOTCOPYPEN */: d[x] = (~c & 0x00FFFFFFu) | 0xFF000000u; break;
-      default: d[x] = c | 0xFF000000u; break;
-      }
+      d[x] = mezcla(d[x], fijo ? *fijo : m[x] & 0x00FFFFFFu) | 0xFF000000u;
     }
+  }
+}
+
+void MezclaMascara(QImage &imagen, const QRect &zona, const QImage &mascara, int mezcla,
+                   std::optional<QRgb> fijo = std::nullopt) {
+  switch (mezcla) {
+  case R2_XORPEN: MezclaMascaraCon(imagen, zona, mascara, fijo, [](QRgb d, QRgb c) { return d ^ c; }); break;
+  case R2_NOT:
+    MezclaMascaraCon(imagen, zona, mascara, fijo, [](QRgb d, QRgb) { return d ^ 0x00FFFFFFu; });
+    break;
+  case R2_BLACK: MezclaMascaraCon(imagen, zona, mascara, fijo, [](QRgb, QRgb) { return QRgb{0}; }); break;
+  case R2_WHITE:
+    MezclaMascaraCon(imagen, zona, mascara, fijo, [](QRgb, QRgb) { return QRgb{0x00FFFFFFu}; });
+    break;
+  case 15 /* R2_MERGEPEN */:
+    MezclaMascaraCon(imagen, zona, mascara, fijo, [](QRgb d, QRgb c) { return d | c; });
+    break;
+  case 9 /* R2_MASKPEN */:
+    MezclaMascaraCon(imagen, zona, mascara, fijo, [](QRgb d, QRgb c) { return d & c; });
+    break;
+  case 4 /* R2_NOTCOPYPEN */:
+    MezclaMascaraCon(imagen, zona, mascara, fijo, [](QRgb, QRgb c) { return ~c & 0x00FFFFFFu; });
+    break;
+  default: MezclaMascaraCon(imagen, zona, mascara, fijo, [](QRgb, QRgb c) { return c; }); break;
   }
 }
 
@@ -293,12 +351,8 @@ void DestinoQt::TrazaContorno(QPainter &p, bool raster, const ContextoDispositiv
     TrazoFino trazo(e.pluma.estilo, zona);
     for (int i = 0; i + 1 < puntos.size(); ++i) trazo.Segmento(puntos[i], puntos[i + 1]);
     if (cerrado) trazo.Segmento(puntos.last(), puntos.first());
-    p.setPen(QPen(color, 1));
-    p.drawPoints(trazo.trazos);
-    if (e.modoFondo == OPAQUE && !trazo.huecos.isEmpty()) {
-      p.setPen(QPen(ColorQt(e.colorFondo), 1));
-      p.drawPoints(trazo.huecos);
-    }
+    PonPuntos(p, trazo.trazos, color);
+    if (e.modoFondo == OPAQUE && !trazo.huecos.isEmpty()) PonPuntos(p, trazo.huecos, ColorQt(e.colorFondo));
     return;
   }
   QPen pluma(color);
@@ -319,9 +373,34 @@ void DestinoQt::TrazaContorno(QPainter &p, bool raster, const ContextoDispositiv
     p.drawPolyline(puntos);
 }
 
+bool DestinoQt::TrazaDirecto(const ContextoDispositivo &dc, const QPolygon &puntos) {
+  const EstadoContexto &e = dc.Estado();
+  QImage *imagen = ImagenRaster();
+  if (!imagen || imagen->depth() != 32 || e.modoMezcla != R2_COPYPEN || AnchoPlumaDispositivo(dc) > 1)
+    return false;
+  const QRect caja = CajaDePuntos(puntos, MargenPluma(dc));
+  if (!CajaSinRecortar(dc, caja)) return false;
+  if (e.pluma.estilo == PS_NULL || puntos.size() < 2) return true; // nothing to draw, as through the mask
+  const QRect zona = caja.intersected(imagen->rect());
+  if (zona.isEmpty()) return true;
+  TrazoFino trazo(e.pluma.estilo, zona);
+  for (int i = 0; i + 1 < puntos.size(); ++i) trazo.Segmento(puntos[i], puntos[i + 1]);
+  uchar *bits = imagen->bits();
+  const qsizetype linea = imagen->bytesPerLine();
+  auto pon = [&](const QPolygon &pixeles, COLORREF color) {
+    const QRgb valor = PixelDe(color) | 0xFF000000u;
+    for (const QPoint &q : pixeles) reinterpret_cast<QRgb *>(bits + q.y() * linea)[q.x()] = valor;
+  };
+  // The gaps after the dashes, as the mask has them painted over the dashes.
+  pon(trazo.trazos, e.pluma.color);
+  if (e.modoFondo == OPAQUE) pon(trazo.huecos, e.colorFondo);
+  return true;
+}
+
 void DestinoQt::DibujaLinea(const ContextoDispositivo &dc, POINT desde, POINT hasta) {
   QPolygon puntos;
   puntos << PuntoDispositivo(dc, desde) << PuntoDispositivo(dc, hasta);
+  if (TrazaDirecto(dc, puntos)) return;
   Pinta(dc, CajaDePuntos(puntos, MargenPluma(dc)), dc.Estado().modoMezcla,
         [&](QPainter &p, bool raster) { TrazaContorno(p, raster, dc, puntos, false); });
 }
@@ -329,6 +408,7 @@ void DestinoQt::DibujaLinea(const ContextoDispositivo &dc, POINT desde, POINT ha
 void DestinoQt::DibujaPolilinea(const ContextoDispositivo &dc, const POINT *lista, int n) {
   QPolygon puntos;
   for (int i = 0; i < n; ++i) puntos << PuntoDispositivo(dc, lista[i]);
+  if (TrazaDirecto(dc, puntos)) return;
   Pinta(dc, CajaDePuntos(puntos, MargenPluma(dc)), dc.Estado().modoMezcla,
         [&](QPainter &p, bool raster) { TrazaContorno(p, raster, dc, puntos, false); });
 }
@@ -358,7 +438,7 @@ void DestinoQt::DibujaRectangulo(const ContextoDispositivo &dc, const RECT &rect
   const RectDispositivo r = RectanguloDispositivo(dc, rect);
   if (r.Ancho() <= 0 || r.Alto() <= 0) return;
   const bool conPluma = dc.Estado().pluma.estilo != PS_NULL;
-  Pinta(dc, r.Caja(MargenPluma(dc)), dc.Estado().modoMezcla, [&](QPainter &p, bool raster) {
+  const Pintura pintura = [&](QPainter &p, bool raster) {
     if (!conPluma) {
       // Without a pen the filled rectangle is one pixel smaller on the right and at the bottom.
       RellenaRect(p, dc, QRect(r.l, r.t, r.Ancho() - 1, r.Alto() - 1), dc.Estado().brocha);
@@ -372,7 +452,48 @@ void DestinoQt::DibujaRectangulo(const ContextoDispositivo &dc, const RECT &rect
       return;
     }
     TrazaContorno(p, raster, dc, contorno, true);
-  });
+  };
+  const QRect caja = r.Caja(MargenPluma(dc));
+  if (PintaRectanguloRepetido(dc, caja, pintura)) return;
+  Pinta(dc, caja, dc.Estado().modoMezcla, pintura);
+}
+
+bool DestinoQt::PintaRectanguloRepetido(const ContextoDispositivo &dc, const QRect &caja,
+                                        const Pintura &pintura) {
+  const EstadoContexto &e = dc.Estado();
+  QImage *imagen = ImagenRaster();
+  // A hatch is laid from the mask's corner, so it depends on where the rectangle is.
+  if (!imagen || imagen->depth() != 32 || e.modoMezcla == R2_NOP || e.brocha.estilo == BS_HATCHED ||
+      !imagen->rect().contains(caja) || !CajaSinRecortar(dc, caja))
+    return false;
+  // A solid outline and fill of one colour (the shading's cells) leave a mask of one colour: its
+  // shape serves every colour.
+  const bool relleno = e.brocha.estilo == BS_SOLID, conPluma = e.pluma.estilo != PS_NULL;
+  std::optional<COLORREF> unColor;
+  if (!conPluma && relleno)
+    unColor = e.brocha.color;
+  else if (e.pluma.estilo == PS_SOLID &&
+           (!TieneRelleno(e.brocha) || PixelDe(e.brocha.color) == PixelDe(e.pluma.color)))
+    unColor = e.pluma.color;
+  MascaraRectangulo::Clave clave{caja.width(), caja.height(), AnchoPlumaDispositivo(dc), e.pluma, e.brocha,
+                                 e.modoFondo,  e.colorFondo,  unColor.has_value()};
+  if (unColor) clave.pluma.color = clave.brocha.color = clave.colorFondo = 0, clave.modoFondo = 0;
+  if (!mascaraRectangulo_.valida || !(mascaraRectangulo_.clave == clave)) {
+    QImage mascara(caja.size(), QImage::Format_ARGB32_Premultiplied);
+    mascara.fill(Qt::transparent);
+    {
+      QPainter p(&mascara);
+      p.setRenderHint(QPainter::Antialiasing, false);
+      p.setRenderHint(QPainter::TextAntialiasing, false);
+      p.translate(-caja.left(), -caja.top());
+      pintura(p, true);
+    }
+    mascaraRectangulo_ = MascaraRectangulo{clave, std::move(mascara), true};
+  }
+  std::optional<QRgb> fijo;
+  if (unColor) fijo = PixelDe(*unColor) & 0x00FFFFFFu;
+  MezclaMascara(*imagen, caja, mascaraRectangulo_.mascara, e.modoMezcla, fijo);
+  return true;
 }
 
 void DestinoQt::DibujaElipse(const ContextoDispositivo &dc, const RECT &rect) {

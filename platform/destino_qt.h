@@ -51,6 +51,29 @@ private:
   void Pinta(const ContextoDispositivo &dc, const QRect &caja, int mezcla, const Pintura &pintura);
   void TrazaContorno(QPainter &p, bool raster, const ContextoDispositivo &dc, const QPolygon &puntos,
                      bool cerrado);
+  // An open one-pixel outline in copy mode on a 32-bit image, where no clip cuts its box: its pixels (the ones the
+  // mask would hold) are written straight into the image. False, with nothing drawn, when the
+  // figure needs the mask.
+  bool TrazaDirecto(const ContextoDispositivo &dc, const QPolygon &puntos);
+  // A rectangle of the same size and drawing state as the one before (the cells of a shading)
+  // reuses that one's mask, moved: drawn whole inside a 32-bit image, uncut by the clip, with no
+  // hatch.
+  // False, with nothing drawn, when the rectangle needs a mask of its own.
+  bool PintaRectanguloRepetido(const ContextoDispositivo &dc, const QRect &caja, const Pintura &pintura);
+
+  struct MascaraRectangulo {
+    struct Clave {
+      int ancho = 0, alto = 0, anchoPluma = 0;
+      Pluma pluma;
+      Brocha brocha;
+      int modoFondo = 0;
+      COLORREF colorFondo = 0;
+      bool unColor = false; // the colours above are left out: the mask's shape takes any one
+      friend bool operator==(const Clave &, const Clave &) = default;
+    } clave;
+    QImage mascara;
+    bool valida = false;
+  } mascaraRectangulo_;
 };
 
 class MapaBits;

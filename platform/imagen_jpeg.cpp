@@ -13,13 +13,16 @@ bool Codifica(const QImage &origen, ImagenJPEG &imagen) {
   opaca.fill(Qt::white);
   {
     QImage conAlfa = origen.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < opaca.height(); ++y)
+    for (int y = 0; y < opaca.height(); ++y) {
+      const QRgb *origenFila = reinterpret_cast<const QRgb *>(conAlfa.constScanLine(y));
+      QRgb *destino = reinterpret_cast<QRgb *>(opaca.scanLine(y));
       for (int x = 0; x < opaca.width(); ++x) {
-        const QRgb p = conAlfa.pixel(x, y);
+        const QRgb p = origenFila[x];
         const int a = qAlpha(p);
         const auto mezcla = [a](int c) { return c + (255 - a); }; // premultiplied over white
-        opaca.setPixel(x, y, qRgb(mezcla(qRed(p)), mezcla(qGreen(p)), mezcla(qBlue(p))));
+        destino[x] = qRgb(mezcla(qRed(p)), mezcla(qGreen(p)), mezcla(qBlue(p)));
       }
+    }
   }
   QByteArray bytes;
   QBuffer buffer(&bytes);

@@ -171,4 +171,66 @@ TEST_F(CuerpoRotulos, LosDespachadoresEntreganLasCarasDeLaCategoria) {
   EXPECT_EQ(g.DibujaPictogramasLuminaria(dc, p, "INFOR", 0), GestorSennalizacion::PICTOGRAMAS_LUMINARIA_OK);
 }
 
+// The body worked out once (as the products window draws every face from it) gives, bit for bit,
+// the faces, corners and angles that the per-face functions work out each on their own: turned,
+// tilted and wall products, the three mounting kinds, a reference that is not loaded, a close and
+// a far view, colour and monochrome sizes.
+TEST_F(CuerpoRotulos, ElCuerpoDeUnaVezDaLasMismasCarasQueCadaCaraPorSuCuenta) {
+  const struct {
+    const char *referencia;
+    double alfa, beta, gamma;
+    uint16_t carasPosibles;
+    double vista; // metres across the 800-pixel view
+  } casos[] = {
+      {"ISO", 0.0, 0.0, 0.0, 0, 4},           {"ISO", 0.0, 0.0, 1.1, 2, 4},
+      {"ISO", 0.5, 0.3, 2.9, 8, 4},           {"ISO", PI_MEDIOS, 0.0, 0.7, 2 | 8, 4},
+      {"ISO", PI_MEDIOS, 1.2, -2.0, 16, 300}, {"ISO", 2.6, -0.4, 5.5, 4 | 16, 300},
+      {"ISO", PI, 0.0, 0.25, 1, 300},         {"NADA", 0.8, 0.0, 1.0, 8, 4},
+  };
+  for (const auto &c : casos) {
+    for (int32_t monocromo : {0, 1}) {
+      SCOPED_TRACE(::testing::Message()
+                   << c.referencia << " alfa " << c.alfa << " beta " << c.beta << " gamma " << c.gamma
+                   << " view " << c.vista << " mono " << monocromo);
+      Plan()->vistaIzquierda = 0;
+      Plan()->vistaArriba = c.vista;
+      Plan()->vistaDerecha = c.vista;
+      Plan()->vistaAbajo = 0;
+      AjustaVistaPlano(Plan(), 0, 0, 800, 800);
+      ProductoColocado *p = Coloca(c.referencia, 1.3, 2.7, 2.5, c.alfa, c.gamma);
+      p->beta = c.beta;
+      p->carasPosibles = c.carasPosibles;
+      CuerpoProducto cuerpo;
+      ASSERT_TRUE(CalculaCuerpoProducto(Plan(), p, monocromo, &cuerpo));
+      const Punto centro = CalculaCentroProducto(Plan(), p, monocromo);
+      EXPECT_EQ(cuerpo.centro.x, centro.x);
+      EXPECT_EQ(cuerpo.centro.y, centro.y);
+      for (int32_t cara : {1, 2, 4, 8, 16, 32}) {
+        Punto solo[5], deUnaVez[5];
+        ASSERT_TRUE(CalculaPoligonoCara(Plan(), p, solo, monocromo, cara));
+        ASSERT_TRUE(ObtenPoligonoCaraCuerpo(cuerpo, cara, deUnaVez));
+        for (int i = 0; i < 5; ++i) {
+          EXPECT_EQ(deUnaVez[i].x, solo[i].x - centro.x + p->x) << "face " << cara << " point " << i;
+          EXPECT_EQ(deUnaVez[i].y, solo[i].y - centro.y + p->y) << "face " << cara << " point " << i;
+        }
+        for (int32_t n = 1; n <= 4; ++n) {
+          Punto esquina{};
+          ASSERT_TRUE(ObtenEsquinaCara(Plan(), p, cara, &esquina, monocromo, n));
+          const Punto &q = deUnaVez[ObtenIndiceEsquina(n, cara)];
+          EXPECT_EQ(q.x, esquina.x) << "face " << cara << " corner " << n;
+          EXPECT_EQ(q.y, esquina.y) << "face " << cara << " corner " << n;
+        }
+      }
+      Punto nada[5];
+      EXPECT_FALSE(ObtenPoligonoCaraCuerpo(cuerpo, 64, nada));
+      double solos[6], deUnaVez[6];
+      CalculaAngulosCaras(p, solos);
+      CalculaAngulosCarasCuerpo(cuerpo, deUnaVez);
+      for (int i = 0; i < 6; ++i) EXPECT_EQ(deUnaVez[i], solos[i]) << "face index " << i;
+    }
+  }
+  CuerpoProducto vacio;
+  EXPECT_FALSE(CalculaCuerpoProducto(Plan(), nullptr, 0, &vacio));
+}
+
 } // namespace

@@ -748,4 +748,76 @@ TEST_F(DibujoProductos, TamannosMinimosDeLosSimbolos) {
   EXPECT_EQ(l[4].texto, "?");
 }
 
+// The faces and the red cross are drawn from the product's body worked out once: each face's
+// polygon lands on the same pixels as when every face worked out the whole body again on its own
+// (CalculaPoligonoCara less CalculaCentroProducto, moved to the product), in the same order, for
+// ceiling, tilted, wall and turned products, close and far views, colour and monochrome.
+TEST_F(DibujoProductos, LasCarasDelCuerpoDeUnaVezCaenEnLosMismosPixeles) {
+  const struct {
+    const char *nombre, *codigo;
+    double alfa, beta, gamma;
+    double vista;
+  } casos[] = {{"LUZ", "K1", 0.0, 0.0, 0.0, 10},      {"LUZ", "K1", 0.5, 0.3, 2.9, 10},
+               {"LUZ", "K1", PI_MEDIOS, 0.0, 0.7, 2}, {"NOCALC", "K3", 2.6, -0.4, 5.5, 2},
+               {"LUZ", "K1", PI, 0.0, 0.25, 1000},    {"NOCALC", "K3", PI_MEDIOS, 1.2, -2.0, 1000}};
+  for (const auto &c : casos) {
+    for (int32_t monocromo : {0, 1}) {
+      SCOPED_TRACE(::testing::Message() << c.nombre << " alfa " << c.alfa << " beta " << c.beta << " gamma "
+                                        << c.gamma << " view " << c.vista << " mono " << monocromo);
+      AjustaVista(c.vista);
+      ProductoColocado *p = Producto(c.nombre, c.codigo, c.vista * 0.37, c.vista * 0.61);
+      p->alfa = c.alfa;
+      p->beta = c.beta;
+      p->gamma = c.gamma;
+      // Every face as the whole body worked out for it alone.
+      auto cara = [&](int32_t n) {
+        Punto poligono[5];
+        EXPECT_TRUE(CalculaPoligonoCara(Plan(), p, poligono, monocromo, n));
+        const Punto centro = CalculaCentroProducto(Plan(), p, monocromo);
+        std::vector<POINT> px;
+        for (const Punto &q : poligono)
+          px.push_back(POINT{Px(q.x - centro.x + p->x), Py(q.y - centro.y + p->y)});
+        return px;
+      };
+      double angulos[6], ordenados[6];
+      int32_t caras[6];
+      ::CalculaAngulosCaras(p, angulos);
+      ::OrdenaCarasPorAngulo(angulos, caras, ordenados);
+      std::vector<std::vector<POINT>> esperadas;
+      for (int i = 0; i < 6; ++i) {
+        std::vector<POINT> px = cara(caras[i]);
+        const double grados = ordenados[i] * 57.2957795131;
+        if (grados >= 89.0 && grados <= 91.0) px.resize(3);
+        esperadas.push_back(px);
+      }
+      std::vector<std::vector<POINT>> cruz;
+      if (!EsProductoCalculable(p)) {
+        const std::vector<POINT> u = cara(caras[5]);
+        cruz = {{u[0], u[2]}, {u[1], u[3]}};
+      }
+
+      DestinoRegistro registro;
+      ContextoDispositivo dc(registro);
+      v->DibujaProducto(dc, p, ColorBlanco, R2_COPYPEN, monocromo, 0);
+      std::vector<std::vector<POINT>> dibujadas, lineasRojas;
+      for (const LlamadaDibujo &l : registro.Llamadas()) {
+        if (l.operacion == "Poligono" && (l.estado.brocha.color & 0xFFFFFF) == (ColorBlanco & 0xFFFFFF))
+          dibujadas.push_back(l.puntos);
+        if (l.operacion == "Linea" && (l.estado.pluma.color & 0xFFFFFF) == (ColorRojo & 0xFFFFFF))
+          lineasRojas.push_back(l.puntos);
+      }
+      auto texto = [](const std::vector<std::vector<POINT>> &figuras) {
+        std::string t;
+        for (const auto &f : figuras) {
+          for (const POINT &q : f) t += std::to_string(q.x) + "," + std::to_string(q.y) + " ";
+          t += "| ";
+        }
+        return t;
+      };
+      EXPECT_EQ(texto(dibujadas), texto(esperadas));
+      EXPECT_EQ(texto(lineasRojas), texto(cruz));
+    }
+  }
+}
+
 } // namespace

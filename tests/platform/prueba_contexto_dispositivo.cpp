@@ -380,3 +380,63 @@ TEST(ContextoDispositivo, PixelesYMapaDe16Bits) {
   corto.EscribePixel(0, 0, RGB(0xFF, 0x0F, 0x88));
   EXPECT_EQ(corto.LeePixel(0, 0), RGB(0xF8, 0x08, 0x88));
 }
+
+// Where no clip cuts a figure's box, one-pixel lines set their pixels straight into the bitmap and
+// rectangles like the one before reuse its mask; under a clip region that cuts the box the figure
+// has a mask of its own drawn by the painter. A clip that covers the whole bitmap in thin bands
+// (so that it cuts every box) must leave the very same pixels, for solid
+// and dashed pens, an opaque background in the gaps, the XOR mix, thin and wide pens, and figures
+// partly outside the bitmap.
+TEST(ContextoDispositivo, ContornosFinosIgualesConYSinRecorte) {
+  const POINT estrella[] = {{10, 40}, {30, 2}, {50, 40}, {2, 15}, {60, 15}};
+  const POINT fuera[] = {{-20, 30}, {40, -15}, {90, 70}, {30, 47}};
+  auto dibuja = [&](MapaBits &mapa, bool recorte) {
+    PintaDegradado(mapa);
+    ContextoDispositivo &dc = mapa.Contexto();
+    // The whole bitmap in bands one pixel high of two widths: every figure's box crosses bands.
+    Region todo;
+    for (int y = 0; y < mapa.Alto(); ++y) {
+      const Region banda = Region::Rectangulo(0, y, mapa.Ancho() + y % 2, y + 1);
+      (void)todo.Combina(todo, banda, RGN_OR); // the kind of the growing region is not needed
+    }
+    if (recorte) {
+      ASSERT_EQ(dc.SeleccionaRecorte(&todo), COMPLEXREGION);
+    }
+    for (int mezcla : {R2_COPYPEN, R2_XORPEN}) {
+      dc.PonModoMezcla(mezcla);
+      for (int estilo : {PS_SOLID, PS_DASH, PS_DOT, PS_DASHDOTDOT}) {
+        dc.SeleccionaPluma(CreaPluma(estilo, 0, RGB(200, 120, 40 + estilo)));
+        dc.SeleccionaBrocha(CreaBrochaSolida(RGB(17, 99, 201)));
+        (void)dc.PonModoFondo(estilo == PS_DOT ? OPAQUE : TRANSPARENT); // the previous mode is not needed
+        (void)dc.PonColorFondo(RGB(5, 250, 9));
+        dc.MueveA(1 + estilo, 1);
+        dc.LineaA(60, 30 + estilo);
+        dc.Rectangulo(5 + estilo, 5, 25, 20 + estilo);
+        dc.Elipse(20, 10 + estilo, 50, 40);
+        dc.Poligono(estrella, 5);
+        dc.Polilinea(fuera, 4);
+        dc.Arco(RECT{8, 8, 40 + estilo, 44}, POINT{40, 8}, POINT{8, 30});
+      }
+      // Cells of a shading: rectangles of one size and state reuse one mask wherever they are, and
+      // those of one colour (pen and brush alike, or no pen) whatever their colour.
+      for (int ancho : {0, 2}) {
+        for (int pluma : {PS_SOLID, PS_NULL}) {
+          for (int k = 0; k < 12; ++k) {
+            const COLORREF gris = RGB(90 + 10 * k, 90 + 10 * k, 90 + 10 * k);
+            dc.SeleccionaPluma(CreaPluma(pluma, ancho, ancho == 0 ? RGB(90, 90, 90 + mezcla) : gris));
+            dc.SeleccionaBrocha(CreaBrochaSolida(gris));
+            dc.Rectangulo(3 + 5 * k, 30 - k, 8 + 5 * k, 35 - k);
+          }
+          dc.Rectangulo(-2, 44, 3, 49); // the same size, partly outside
+          dc.Rectangulo(40, 3, 41, 9);  // one pixel wide
+        }
+      }
+    }
+    (void)dc.SeleccionaRecorte(nullptr); // back to none, whatever there was
+  };
+  MapaBits directo(64, 48), pintor(64, 48);
+  dibuja(directo, false);
+  dibuja(pintor, true);
+  EXPECT_NE(CuentaPixeles(directo, RGB(5, 250, 9)), 0) << "the gaps of the dotted pen were painted";
+  EXPECT_EQ(CopiaBits(directo), CopiaBits(pintor));
+}

@@ -4,6 +4,7 @@
 #include "core/plano.h"
 #include "platform/contexto_dispositivo.h"
 #include "platform/destino_registro.h"
+#include "platform/imagen_jpeg.h"
 #include "platform/mapa_bits.h"
 #include "rtf/gestion_dibujos.h"
 
@@ -215,6 +216,31 @@ TEST(GraficoProporcional, CentradoDejaElMismoMargenACadaLado) {
   EXPECT_EQ(arriba.left, 1000);
   EXPECT_EQ(arriba.right, 1200);
   EXPECT_EQ(registro.Llamadas().size(), 3u);
+}
+
+// The rows are read straight from the bitmap: the JPEG is byte for byte the one made from the
+// pixels as LeePixel gives them, for a 32-bit and a 5-5-5 bitmap whose every pixel differs.
+TEST(ConvierteBitmapEnJpeg, FilasIgualesAPixelPorPixel) {
+  for (int bits : {32, 16}) {
+    SCOPED_TRACE(bits);
+    auto mapa = std::make_unique<MapaBits>(37, 23, bits);
+    for (int32_t y = 0; y < 23; ++y)
+      for (int32_t x = 0; x < 37; ++x)
+        mapa->EscribePixel(x, y,
+                           RGB(static_cast<uint8_t>(x * 7), static_cast<uint8_t>(y * 11),
+                               static_cast<uint8_t>(x ^ (y * 3))));
+    std::vector<uint32_t> pixeles;
+    for (int32_t y = 0; y < 23; ++y)
+      for (int32_t x = 0; x < 37; ++x) {
+        const COLORREF c = mapa->LeePixel(x, y);
+        pixeles.push_back(0xFF000000u | (c & 0xFFu) << 16 | (c & 0xFF00u) | ((c >> 16) & 0xFFu));
+      }
+    ImagenJPEG esperada;
+    ASSERT_TRUE(CodificaPixelesEnJPEG(pixeles.data(), 37, 23, esperada));
+    const auto jpeg = ConvierteBitmapEnJpeg(std::move(mapa));
+    ASSERT_NE(jpeg, nullptr);
+    EXPECT_TRUE(jpeg->datos == esperada.datos);
+  }
 }
 
 TEST(ConvierteBitmapEnJpeg, MismoTamannoYColores) {
