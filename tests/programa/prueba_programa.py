@@ -377,7 +377,7 @@ def espera_documento(ruta, proceso, final):
         time.sleep(0.5)
 
 
-TEXTOS_INFORME = ("Ana Martín Ruiz", "Luminotecnia del Sur", "Sevilla", "Planta baja", "LUM-N60")
+TEXTOS_INFORME = ("Ana Martin Ruiz", "Luminotecnia del Sur", "Sevilla", "Planta baja", "LUM-N60")
 
 
 def comprueba_texto_pdf(pdf, que):
@@ -751,7 +751,9 @@ def trabajo_completo(e):
         # The designer's particulars in the project tab: Modificar, the fields, Aceptar.
         clic(principal, 875, 358)
         clic(principal, 734, 150)
-        for campo in ("Ana Martín Ruiz", "Luminotecnia del Sur", "Calle Mayor 12", "Sevilla", "954000000"):
+        # xdotool types letters outside the keyboard's map by remapping a key, which a loaded
+        # machine may lose: the typed particulars keep to ASCII.
+        for campo in ("Ana Martin Ruiz", "Luminotecnia del Sur", "Calle Mayor 12", "Sevilla", "954000000"):
             subprocess.run(["xdotool", "type", "--delay", "15", campo], capture_output=True)
             pulsa(principal, "Tab")
         # The logo: its folder button and the file dialog, where the path is typed.
