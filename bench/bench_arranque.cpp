@@ -7,6 +7,7 @@
 #include "core/carpetas_configuracion.h"
 #include "core/gestor_fich_config.h"
 #include "core/utilidades_sistema.h"
+#include "platform/caja_mensaje.h"
 #include "platform/carpetas_sistema.h"
 #include "shell/form_principal.h"
 #include "shell/inicio_programa.h"
@@ -128,6 +129,9 @@ int main(int argc, char **argv) {
   QApplication app(argc, argv);
   std::setlocale(LC_NUMERIC, "C");
   PreparaEntorno();
+  // A new project has no plan: the main window asks whether to make one. No, as a user who only
+  // looks would answer; the box would otherwise wait for a click nobody gives.
+  PonGanchoCajaMensaje([](const CajaMensajeMostrada &) { return IDNO; });
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
