@@ -411,6 +411,23 @@ def menu_archivo(e, principal, posicion):
     time.sleep(0.5)
 
 
+def cierra_limpio(e, p, principal):
+    """Closes the main window and expects the program to end cleanly."""
+    cierra_ventana(principal)
+    rc = e.espera_fin(p, principal)
+    comprueba(rc == 0, f"closing ended with {rc}: {e.lee_salida(p)}")
+
+
+def abre_proyecto(e, p):
+    """A fresh start's main window with Archivo > Abrir asked: the main window, the windows known
+    before the open-project dialog, and the dialog."""
+    principal = espera_ventana(p, "Orbel v")
+    time.sleep(1)
+    conocidas = set(ventanas(p.pid))
+    menu_archivo(e, principal, 2)
+    return principal, conocidas, espera_nueva_ventana(p, "Abrir Proyecto", conocidas)
+
+
 def guarda_proyecto_nuevo(e, p, principal, conocidas, por_menu=True):
     """Archivo > Guardar (or another command that saves first) of a project never saved: the folder
     chooser (the projects folder, Enter), then the new folder's name "Obra"; returns that folder
@@ -483,9 +500,7 @@ def proyecto_con_dos_planos(e):
         espera_fichero(os.path.join(carpeta, "PROY.DAT"), p)
         for plano in ("01Planta baja.pln", "02Planta primera.pln"):
             comprueba(os.path.exists(os.path.join(carpeta, plano)), f"{plano} was not saved: {os.listdir(carpeta)}")
-        cierra_ventana(principal)
-        rc = e.espera_fin(p, principal)
-        comprueba(rc == 0, f"closing ended with {rc}: {e.lee_salida(p)}")
+        cierra_limpio(e, p, principal)
         e.comprueba_limpio("closing after the save")
     finally:
         if p.poll() is None:
@@ -493,11 +508,7 @@ def proyecto_con_dos_planos(e):
 
     p = e.arranca()
     try:
-        principal = espera_ventana(p, "Orbel v")
-        time.sleep(1)
-        conocidas = set(ventanas(p.pid))
-        menu_archivo(e, principal, 2)
-        lista = espera_nueva_ventana(p, "Abrir Proyecto", conocidas)
+        principal, conocidas, lista = abre_proyecto(e, p)
         foto("7-abrir")
         pulsa(lista, "Return")
         for plano in ("01Planta baja.pln", "02Planta primera.pln"):
@@ -506,9 +517,7 @@ def proyecto_con_dos_planos(e):
         foto("8-abierto")
         texto = e.lee_salida(p)
         comprueba("[caja]" not in texto, f"a message came up: {texto}")
-        cierra_ventana(principal)
-        rc = e.espera_fin(p, principal)
-        comprueba(rc == 0, f"closing ended with {rc}: {e.lee_salida(p)}")
+        cierra_limpio(e, p, principal)
     finally:
         if p.poll() is None:
             p.kill()
@@ -578,20 +587,14 @@ def dos_luminarias_colocadas(e):
         texto = e.lee_salida(p)
         comprueba("[caja]" not in texto.split("¿Deseas crear un plano?")[-1], f"a message came up: {texto}")
         guarda_proyecto_nuevo(e, p, principal, conocidas)
-        cierra_ventana(principal)
-        rc = e.espera_fin(p, principal)
-        comprueba(rc == 0, f"closing ended with {rc}: {e.lee_salida(p)}")
+        cierra_limpio(e, p, principal)
     finally:
         if p.poll() is None:
             p.kill()
 
     p = e.arranca()
     try:
-        principal = espera_ventana(p, "Orbel v")
-        time.sleep(1)
-        conocidas = set(ventanas(p.pid))
-        menu_archivo(e, principal, 2)
-        lista = espera_nueva_ventana(p, "Abrir Proyecto", conocidas)
+        principal, conocidas, lista = abre_proyecto(e, p)
         pulsa(lista, "Return")
         espera_fichero(os.path.join(e.trabajo, "01Planta baja.pln"), p)
         time.sleep(1)
@@ -607,9 +610,7 @@ def dos_luminarias_colocadas(e):
         comprueba([f[0] for f in filas] == ["LUM-N60", "LUM-N60"], f"the placed luminaires' rows: {filas}")
         comprueba(filas[0][1] < filas[1][1] and filas[0][2] > filas[1][2],
                   f"the luminaires are not where they were placed: {filas}")
-        cierra_ventana(principal)
-        rc = e.espera_fin(p, principal)
-        comprueba(rc == 0, f"closing ended with {rc}: {e.lee_salida(p)}")
+        cierra_limpio(e, p, principal)
     finally:
         if p.poll() is None:
             p.kill()
@@ -643,9 +644,7 @@ def paleta_productos_elige_referencia(e):
         comprueba(lista not in ventanas(p.pid, "LISTA DE PRODUCTOS"), "Escape left the products list open")
         texto = e.lee_salida(p)[inicio:]
         comprueba("[caja]" not in texto, f"a message came up: {texto}")
-        cierra_ventana(principal)
-        rc = e.espera_fin(p, principal)
-        comprueba(rc == 0, f"closing ended with {rc}: {e.lee_salida(p)}")
+        cierra_limpio(e, p, principal)
     finally:
         if p.poll() is None:
             p.kill()
@@ -707,9 +706,7 @@ def area_dibujada(e):
         texto = e.lee_salida(p)
         comprueba("[caja]" not in texto.replace("[caja] Gestor de Proyectos: No hay ningún plano", ""),
                   f"a message came up: {texto}")
-        cierra_ventana(principal)
-        rc = e.espera_fin(p, principal)
-        comprueba(rc == 0, f"closing ended with {rc}: {e.lee_salida(p)}")
+        cierra_limpio(e, p, principal)
     finally:
         if p.poll() is None:
             p.kill()
@@ -926,9 +923,7 @@ def trabajo_completo(e):
                      "importado correctamente", "[caja] Exportador de Datos: El documento:")
         otros = [l for l in e.lee_salida(p).splitlines() if l.startswith("[caja]") and not l.startswith(esperados)]
         comprueba(not otros, f"a message came up: {otros}")
-        cierra_ventana(principal)
-        rc = e.espera_fin(p, principal)
-        comprueba(rc == 0, f"closing ended with {rc}: {e.lee_salida(p)}")
+        cierra_limpio(e, p, principal)
     finally:
         if p.poll() is None:
             p.kill()
@@ -948,11 +943,7 @@ def trabajo_completo(e):
 
     p = e.arranca()
     try:
-        principal = espera_ventana(p, "Orbel v")
-        time.sleep(1)
-        conocidas = set(ventanas(p.pid))
-        menu_archivo(e, principal, 2)
-        lista = espera_nueva_ventana(p, "Abrir Proyecto", conocidas)
+        principal, conocidas, lista = abre_proyecto(e, p)
         pulsa(lista, "Return")
         espera_fichero(os.path.join(e.trabajo, "01Planta baja.pln"), p)
         base = os.path.join(e.trabajo, "proyecto.mdb")
@@ -982,9 +973,7 @@ def trabajo_completo(e):
         pulsa(tabla, "Escape")
         texto = e.lee_salida(p)[inicio:].replace("[caja] ORBEL: No hay un cálculo de iluminación disponible", "")
         comprueba("[caja]" not in texto, f"a message came up in the reopened project: {texto}")
-        cierra_ventana(principal)
-        rc = e.espera_fin(p, principal)
-        comprueba(rc == 0, f"closing ended with {rc}: {e.lee_salida(p)}")
+        cierra_limpio(e, p, principal)
     finally:
         if p.poll() is None:
             p.kill()

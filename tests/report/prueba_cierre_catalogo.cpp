@@ -4,6 +4,7 @@
 // product list when the catalogue program is too old for the budget.
 #include "informe_prueba.h"
 
+#include "comun/catalogo_suplente_prueba.h"
 #include "comun/entorno_pruebas.h"
 #include "comun/proyecto_prueba.h"
 #include "core/carpetas_configuracion.h"
@@ -36,25 +37,7 @@ class CierreCatalogo : public InformePdf {
 protected:
   void SetUp() override {
     InformePdf::SetUp();
-    programa_ = CarpetaBinarios() / "orbel-catalogo";
-    ASSERT_TRUE(fs::exists(programa_)) << programa_;
-    PonNombreFicheroPrograma("orbel");
-    ASSERT_EQ(CreaCarpetaUsuario(), 0);
-    CalculaCarpetaCompartida();
-    fs::create_directories(ObtenCarpetaCompartida());
-    CreaInisPrograma();
-    RegistraMensajesCatalogo();
-    TiemposEnlaceCatalogo t;
-    t.msTrasVentana = 0;
-    t.msCorto = 5000;
-    t.msEsperaCambio = 2000;
-    PonTiemposEnlaceCatalogo(t);
-    diario_ = CarpetaPrueba() / "diario.txt";
-    setenv("ORBEL_CATALOGO_DIARIO", diario_.c_str(), 1);
-    // The hidden message window of this program, as the catalogue program finds it.
-    ventana_ = std::make_unique<ExtremoBus>("VentanaQorve", "VentanaMensajes",
-                                            [](uint32_t, const MensajeBus &) { return int64_t{0}; });
-    ASSERT_TRUE(ventana_->EstaRegistrado());
+    ASSERT_NO_FATAL_FAILURE(catalogo_.Prepara(CarpetaPrueba()));
 
     ASSERT_NO_FATAL_FAILURE(AbreBaseProyectoPrueba());
     IniciaProyectoPrueba();
@@ -74,44 +57,20 @@ protected:
     });
   }
 
-  void TearDown() override {
-    for (const VentanaBus &v : ListaVentanasBus())
-      if (v.pid != getpid()) {
-        PideCierreVentanaBus(v);
-        kill(static_cast<pid_t>(v.pid), SIGKILL);
-        waitpid(static_cast<pid_t>(v.pid), nullptr, 0);
-      }
-    ventana_.reset();
-    unsetenv("ORBEL_CATALOGO_DIARIO");
-    unsetenv("ORBEL_CATALOGO_VERSION");
-  }
+  void TearDown() override { catalogo_.Cierra(); }
 
   // The stand-in of that program version installed and linked as the working catalogue.
-  void Catalogo(const char *version) {
-    setenv("ORBEL_CATALOGO_VERSION", version, 1);
-    ASSERT_TRUE(ObtenIniCatalogos()->EscribeValor("QORVE", "CATALOGOS", "EUR_710"));
-    ASSERT_TRUE(ObtenIniCatalogos()->EscribeValor("QORVE_EUR_710", "PROGCATALOGO", programa_.c_str()));
-    Lista *lista = ObtenListaCatalogos();
-    DatosCatalogo *d = BuscaCatalogoEnLista(lista, "EUR_710");
-    ASSERT_NE(d, nullptr);
-    ListaBorraElemento(lista, d);
-    ListaDestruye(lista);
-    IniciaEnlaceCatalogo(d->catalogo, d->programa.c_str(), d->dirFotometrias.c_str(),
-                         d->dirPictogramas.c_str(), d->versionPrograma);
-    LiberaDatosCatalogo(d);
-    fs::remove(diario_); // what the set-up run noted
-  }
+  void Catalogo(const char *version) { catalogo_.Enlaza(version, false); }
 
   // The requests the catalogue program received, by name.
   std::vector<std::string> Peticiones() const {
     std::vector<std::string> r;
-    std::istringstream lineas(LeeFicheroPrueba(diario_));
+    std::istringstream lineas(LeeFicheroPrueba(catalogo_.diario));
     for (std::string l; std::getline(lineas, l);) r.push_back(l);
     return r;
   }
 
-  fs::path programa_, diario_;
-  std::unique_ptr<ExtremoBus> ventana_;
+  CatalogoSuplentePrueba catalogo_;
   OpcionesInforme opciones_{};
 };
 
@@ -127,7 +86,7 @@ TEST_F(CierreCatalogo, PresupuestoDesglosadoYFichasPorElCatalogo) {
             std::string::npos)
       << texto;
   const std::vector<std::string> p = Peticiones();
-  ASSERT_EQ(p.size(), 2u) << LeeFicheroPrueba(diario_);
+  ASSERT_EQ(p.size(), 2u) << LeeFicheroPrueba(catalogo_.diario);
   EXPECT_EQ(p[0].substr(0, p[0].find('|')), "Orbel_ImprimePresupuesto");
   EXPECT_NE(p[0].find("NP=1PL="), std::string::npos) << p[0];
   EXPECT_NE(p[0].find("PR=Hospital"), std::string::npos) << p[0];

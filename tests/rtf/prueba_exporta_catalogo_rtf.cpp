@@ -1,6 +1,7 @@
 // The project's RTF report with the stand-in catalogue program as a process of its own: the
 // broken-down budget handed to it when it is recent enough, the report's own product list when
 // it is not, and the technical sheets asked of it.
+#include "comun/catalogo_suplente_prueba.h"
 #include "comun/entorno_pruebas.h"
 #include "comun/herramientas_prueba.h"
 #include "comun/proyecto_prueba.h"
@@ -36,25 +37,7 @@ namespace {
 class ExportaCatalogoRTF : public ProyectoPrueba {
 protected:
   void SetUp() override {
-    programa_ = CarpetaBinarios() / "orbel-catalogo";
-    ASSERT_TRUE(fs::exists(programa_)) << programa_;
-    PonNombreFicheroPrograma("orbel");
-    ASSERT_EQ(CreaCarpetaUsuario(), 0);
-    CalculaCarpetaCompartida();
-    fs::create_directories(ObtenCarpetaCompartida());
-    CreaInisPrograma();
-    RegistraMensajesCatalogo();
-    TiemposEnlaceCatalogo t;
-    t.msTrasVentana = 0;
-    t.msCorto = 5000;
-    t.msEsperaCambio = 2000;
-    PonTiemposEnlaceCatalogo(t);
-    diario_ = CarpetaPrueba() / "diario.txt";
-    setenv("ORBEL_CATALOGO_DIARIO", diario_.c_str(), 1);
-    // The hidden message window of this program, as the catalogue program finds it.
-    ventana_ = std::make_unique<ExtremoBus>("VentanaQorve", "VentanaMensajes",
-                                            [](uint32_t, const MensajeBus &) { return int64_t{0}; });
-    ASSERT_TRUE(ventana_->EstaRegistrado());
+    ASSERT_NO_FATAL_FAILURE(catalogo_.Prepara(CarpetaPrueba()));
     ProyectoPrueba::SetUp();
     ObtenProyecto()->nombre = "Hospital";
     ServiciosGestorProyectos s = ObtenServiciosGestorProyectos();
@@ -74,46 +57,19 @@ protected:
     });
   }
 
-  // Ends the catalogue programs the commands started.
-  static void CierraCatalogos() {
-    for (const VentanaBus &v : ListaVentanasBus())
-      if (v.pid != getpid()) {
-        PideCierreVentanaBus(v);
-        kill(static_cast<pid_t>(v.pid), SIGKILL);
-        waitpid(static_cast<pid_t>(v.pid), nullptr, 0);
-      }
-  }
   void TearDown() override {
-    CierraCatalogos();
-    ventana_.reset();
+    catalogo_.Cierra();
     PonFuncionesExportaInformeRTF({});
     PonGanchoDialogo(nullptr);
-    unsetenv("ORBEL_CATALOGO_DIARIO");
-    unsetenv("ORBEL_CATALOGO_VERSION");
   }
 
   // The stand-in of that program version installed and linked as the working catalogue.
-  void Catalogo(const char *version) {
-    setenv("ORBEL_CATALOGO_VERSION", version, 1);
-    ASSERT_TRUE(ObtenIniCatalogos()->EscribeValor("QORVE", "CATALOGOS", "EUR_710"));
-    ASSERT_TRUE(ObtenIniCatalogos()->EscribeValor("QORVE_EUR_710", "PROGCATALOGO", programa_.c_str()));
-    for (GestorFichConfig *ini : {ObtenIniUsuario(), ObtenIniCatalogos()})
-      ASSERT_TRUE(ini->EscribeValor("QORVE_EUR_710", "VERSION_EXE", version));
-    Lista *lista = ObtenListaCatalogos();
-    DatosCatalogo *d = BuscaCatalogoEnLista(lista, "EUR_710");
-    ASSERT_NE(d, nullptr);
-    ListaBorraElemento(lista, d);
-    ListaDestruye(lista);
-    IniciaEnlaceCatalogo(d->catalogo, d->programa.c_str(), d->dirFotometrias.c_str(),
-                         d->dirPictogramas.c_str(), d->versionPrograma);
-    LiberaDatosCatalogo(d);
-    fs::remove(diario_);
-  }
+  void Catalogo(const char *version) { catalogo_.Enlaza(version, true); }
 
   // The names of the requests the catalogue program received, in order.
   std::vector<std::string> Peticiones() const {
     std::vector<std::string> r;
-    std::istringstream lineas(LeeFicheroPrueba(diario_));
+    std::istringstream lineas(LeeFicheroPrueba(catalogo_.diario));
     for (std::string l; std::getline(lineas, l);) r.push_back(l.substr(0, l.find('|')));
     return r;
   }
@@ -123,8 +79,8 @@ protected:
     return false;
   }
 
-  fs::path programa_, diario_, rtf_;
-  std::unique_ptr<ExtremoBus> ventana_;
+  CatalogoSuplentePrueba catalogo_;
+  fs::path rtf_;
   OpcionesInforme opciones_{};
 };
 
@@ -139,7 +95,7 @@ TEST_F(ExportaCatalogoRTF, PresupuestoDesglosadoSegunLaVersion) {
   for (int p : {0, 11, 43, 12}) opciones_.opcion[p] = 1;
   for (const auto &c : casos) {
     SCOPED_TRACE(c.version);
-    CierraCatalogos();
+    CatalogoSuplentePrueba::CierraProgramas();
     ASSERT_NO_FATAL_FAILURE(Catalogo(c.version));
     LimpiaCajasMostradas();
     fs::remove(rtf_);
@@ -150,7 +106,7 @@ TEST_F(ExportaCatalogoRTF, PresupuestoDesglosadoSegunLaVersion) {
     EXPECT_EQ(HayCaja(exito), !c.presupuesto);
     const std::vector<std::string> p = Peticiones();
     const bool pedido = std::find(p.begin(), p.end(), "Orbel_ExportaPresupuesto") != p.end();
-    EXPECT_EQ(pedido, c.presupuesto) << LeeFicheroPrueba(diario_);
+    EXPECT_EQ(pedido, c.presupuesto) << LeeFicheroPrueba(catalogo_.diario);
     if (c.presupuesto) {
       ASSERT_FALSE(p.empty());
       EXPECT_EQ(p.back(), "Orbel_ExportaFichaRTF"); // the sheets come after the budget

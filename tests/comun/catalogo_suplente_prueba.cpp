@@ -1,0 +1,76 @@
+#include "comun/catalogo_suplente_prueba.h"
+
+#include "comun/entorno_pruebas.h"
+#include "core/carpetas_configuracion.h"
+#include "core/gestor_fich_config.h"
+#include "core/ini_programa.h"
+#include "core/lista.h"
+#include "database/configuracion_catalogo.h"
+#include "database/enlace_catalogo.h"
+#include "database/mensajes_catalogo.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+void CatalogoSuplentePrueba::Prepara(const fs::path &carpeta) {
+  programa = CarpetaBinarios() / "orbel-catalogo";
+  ASSERT_TRUE(fs::exists(programa)) << programa;
+  PonNombreFicheroPrograma("orbel");
+  ASSERT_EQ(CreaCarpetaUsuario(), 0);
+  CalculaCarpetaCompartida();
+  fs::create_directories(ObtenCarpetaCompartida());
+  CreaInisPrograma();
+  RegistraMensajesCatalogo();
+  TiemposEnlaceCatalogo t;
+  t.msTrasVentana = 0;
+  t.msCorto = 5000;
+  t.msEsperaCambio = 2000;
+  PonTiemposEnlaceCatalogo(t);
+  diario = carpeta / "diario.txt";
+  setenv("ORBEL_CATALOGO_DIARIO", diario.c_str(), 1);
+  // The hidden message window of this program, as the catalogue program finds it.
+  ventana = std::make_unique<ExtremoBus>("VentanaQorve", "VentanaMensajes",
+                                         [](uint32_t, const MensajeBus &) { return int64_t{0}; });
+  ASSERT_TRUE(ventana->EstaRegistrado());
+}
+
+void CatalogoSuplentePrueba::Enlaza(const char *version, bool versionEnInis) {
+  setenv("ORBEL_CATALOGO_VERSION", version, 1);
+  ASSERT_TRUE(ObtenIniCatalogos()->EscribeValor("QORVE", "CATALOGOS", "EUR_710"));
+  ASSERT_TRUE(ObtenIniCatalogos()->EscribeValor("QORVE_EUR_710", "PROGCATALOGO", programa.c_str()));
+  if (versionEnInis) {
+    for (GestorFichConfig *ini : {ObtenIniUsuario(), ObtenIniCatalogos()})
+      ASSERT_TRUE(ini->EscribeValor("QORVE_EUR_710", "VERSION_EXE", version));
+  }
+  Lista *lista = ObtenListaCatalogos();
+  DatosCatalogo *d = BuscaCatalogoEnLista(lista, "EUR_710");
+  ASSERT_NE(d, nullptr);
+  ListaBorraElemento(lista, d);
+  ListaDestruye(lista);
+  IniciaEnlaceCatalogo(d->catalogo, d->programa.c_str(), d->dirFotometrias.c_str(), d->dirPictogramas.c_str(),
+                       d->versionPrograma);
+  LiberaDatosCatalogo(d);
+  fs::remove(diario); // what the set-up run noted
+}
+
+void CatalogoSuplentePrueba::CierraProgramas() {
+  for (const VentanaBus &v : ListaVentanasBus())
+    if (v.pid != getpid()) {
+      PideCierreVentanaBus(v);
+      kill(static_cast<pid_t>(v.pid), SIGKILL);
+      waitpid(static_cast<pid_t>(v.pid), nullptr, 0);
+    }
+}
+
+void CatalogoSuplentePrueba::Cierra() {
+  CierraProgramas();
+  ventana.reset();
+  unsetenv("ORBEL_CATALOGO_DIARIO");
+  unsetenv("ORBEL_CATALOGO_VERSION");
+}

@@ -1,0 +1,26 @@
+// The stand-in catalogue program as a process of its own, for tests of what the program asks of
+// the maker's catalogue: the user and shared folders and INI files it reads, this program's hidden
+// message window on the bus, short link timings, and a log of the requests it receives.
+#pragma once
+
+#include "platform/bus_mensajes.h"
+
+#include <filesystem>
+#include <memory>
+
+struct CatalogoSuplentePrueba {
+  std::filesystem::path programa; // build/orbel-catalogo
+  std::filesystem::path diario;   // the requests it received, one line each
+  std::unique_ptr<ExtremoBus> ventana;
+
+  // Everything before the catalogue is installed; the log goes into `carpeta`.
+  void Prepara(const std::filesystem::path &carpeta);
+  // The stand-in of that program version installed and linked as the working catalogue "EUR_710";
+  // with `versionEnInis` its version is also written where the catalogue list reads it. The log of
+  // the set-up run is removed.
+  void Enlaza(const char *version, bool versionEnInis);
+  // Ends the catalogue programs started meanwhile (this program's window stays).
+  static void CierraProgramas();
+  // CierraProgramas, and Prepara undone.
+  void Cierra();
+};
