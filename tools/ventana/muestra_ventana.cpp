@@ -27,10 +27,6 @@
 //   infoplano 0|1|2          the plan record dialog (0 modify, 1 duplicate, 2 create);
 //   lstproys, lstplanos      the open-project dialog, the pick-a-plan dialog;
 //   zona                     the designer zone in edit with its border;
-//   listaproductos [2]       the products list window (2: with the placement palette);
-//   configuracion, tecnica   the program settings window, the technical configuration view;
-//   gestrotulo [2], ediprod, angulos
-//                            the sign faces dialog, the placed-product editor, the angle help;
 //   informe, informe-plano   the report options dialog of the project or of the plan report;
 //   listaproductos [2]       the products list window over a sample products table with prices,
 //                            one reference of another catalogue (2: the list of the current plan);
@@ -41,6 +37,9 @@
 //   paletaproductos 1|2      the products palette in the work area (1 a selected luminaire as the
 //                            reference; 2 a marker light laid as a run of 5, FIN shown);
 //   edtramo                  the marker-light run editor with a note;
+//   distancias 1|2|3, modifusadas, sustituir
+//                            the coverage distances dialog (1 ceiling, 2 wall, 3 editing), the
+//                            change-quantity dialog, the reference substitution dialog;
 //   presupuesto, acerca, travenio, escala, modoubic
 //                            a dialog over the window (budget format, about boxes, scale,
 //                            placement mode of marker lights).
