@@ -94,9 +94,41 @@ def cierra_ventana(ventana):
     x.XCloseDisplay(d)
 
 
+RAIZ_FUENTES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+
+
+def lee_tabla(ruta, seccion=None):
+    """number -> text of the Spanish string table or of a language module's [cadenas] section."""
+    tabla, dentro = {}, seccion is None
+    with open(ruta, encoding="utf-8") as f:
+        for linea in f:
+            linea = linea.rstrip("\n")
+            if linea.startswith("["):
+                dentro = linea.strip() == seccion
+                continue
+            partes = linea.split("\t")
+            if dentro and len(partes) >= 2 and partes[0].isdigit():
+                tabla[int(partes[0])] = partes[1].replace('\\"', '"').replace("\\n", "\n")
+    return tabla
+
+
+TABLA_ES = lee_tabla(os.path.join(RAIZ_FUENTES, "resources", "textos", "cadenas-es.tsv"))
+TABLA_EN = {**TABLA_ES, **lee_tabla(os.path.join(RAIZ_FUENTES, "languages", "orbel_en.lng"), "[cadenas]")}
+IDIOMA = {"tabla": TABLA_ES}
+
+
+def texto(numero):
+    """A numbered text as the running program shows it in the scenario's language (window titles,
+    buttons, document headings): scenarios name what they wait for by number, so that the same
+    steps run in Spanish and in English."""
+    return IDIOMA["tabla"][numero]
+
+
 class Entorno:
-    def __init__(self, build):
+    def __init__(self, build, idioma="ES"):
         self.build = build
+        self.idioma = idioma
+        IDIOMA["tabla"] = TABLA_EN if idioma == "EN" else TABLA_ES
         self.raiz = tempfile.mkdtemp(prefix="orbel-programa-")
         self.env = dict(os.environ)
         self.env.pop("QT_QPA_PLATFORM", None)
@@ -126,6 +158,7 @@ class Entorno:
             lineas = f.read().splitlines()
         i = lineas.index("[QORVE]")
         lineas.insert(i + 1, "DIRPROYECTOS=" + self.proyectos)
+        lineas.insert(i + 1, "IDIOMA=" + self.idioma)
         with open(ini, "w", encoding="utf-8") as f:
             f.write("\n".join(lineas) + "\n")
 
