@@ -124,6 +124,13 @@ def texto(numero):
     return IDIOMA["tabla"][numero]
 
 
+def texto_caja(titulo, numero):
+    """How the program writes a message box to stderr: its title (a number or a text), then its
+    text up to the first value put into it, line breaks written as "\\n"."""
+    titulo = texto(titulo) if isinstance(titulo, int) else titulo
+    return f"[caja] {titulo}: " + texto(numero).split("%s")[0].replace("\n", "\\n")
+
+
 class Entorno:
     def __init__(self, build, idioma="ES"):
         self.build = build
@@ -458,7 +465,7 @@ def abre_proyecto(e, p):
     time.sleep(1)
     conocidas = set(ventanas(p.pid))
     menu_archivo(e, principal, 2)
-    return principal, conocidas, espera_nueva_ventana(p, "Abrir Proyecto", conocidas)
+    return principal, conocidas, espera_nueva_ventana(p, texto(92), conocidas)
 
 
 def guarda_proyecto_nuevo(e, p, principal, conocidas, por_menu=True):
@@ -467,7 +474,7 @@ def guarda_proyecto_nuevo(e, p, principal, conocidas, por_menu=True):
     once the project file is written."""
     if por_menu:
         menu_archivo(e, principal, 3)
-    elector = espera_nueva_ventana(p, "Guardar Proyecto", conocidas)
+    elector = espera_nueva_ventana(p, texto(449), conocidas)
     # Enter until the chooser closes: on a loaded machine the first may come before it takes keys.
     fin = time.time() + ESPERA
     while elector in ventanas(p.pid):
@@ -475,7 +482,7 @@ def guarda_proyecto_nuevo(e, p, principal, conocidas, por_menu=True):
         time.sleep(0.5)
         pulsa(elector, "Return")
         time.sleep(0.5)
-    nombre = espera_nueva_ventana(p, "Guardar Proyecto", conocidas | {elector})
+    nombre = espera_nueva_ventana(p, texto(449), conocidas | {elector})
     subprocess.run(["xdotool", "windowfocus", "--sync", nombre, "key", "ctrl+a", "type", "--delay", "20", "Obra"],
                    capture_output=True)
     pulsa(nombre, "Return")
@@ -487,9 +494,9 @@ def guarda_proyecto_nuevo(e, p, principal, conocidas, por_menu=True):
 def crea_primer_plano(e, p, principal, conocidas, foto_dialogo=None):
     """The first plan of the new project the program starts with: the PLANO tab asks to create one
     (there is none yet), Enter answers Yes, and the plan dialog gets the name "Planta baja"."""
-    caja = clic_abre(p, principal, 459, 49, "Gestor de Proyectos", conocidas)
+    caja = clic_abre(p, principal, 459, 49, texto(8), conocidas)
     pulsa(caja, "Return")
-    dialogo = espera_nueva_ventana(p, "Creando plano nuevo", conocidas)
+    dialogo = espera_nueva_ventana(p, texto(800), conocidas)
     if foto_dialogo:
         foto(foto_dialogo)
     subprocess.run(["xdotool", "windowfocus", "--sync", dialogo, "type", "--delay", "20", "Planta baja"],
@@ -789,7 +796,7 @@ def trabajo_completo(e):
         # The logo: its folder button and the file dialog, where the path is typed.
         logo = os.path.join(e.raiz, "logo.bmp")
         escribe_bmp(logo, 64, 32)
-        dialogo = clic_abre(p, principal, 673, 318, "Abrir Fichero", conocidas)
+        dialogo = clic_abre(p, principal, 673, 318, texto(1211), conocidas)
         subprocess.run(["xdotool", "windowfocus", "--sync", dialogo, "type", "--delay", "10", logo], capture_output=True)
         pulsa(dialogo, "Return")
         fin = time.time() + ESPERA
@@ -806,19 +813,19 @@ def trabajo_completo(e):
         clic(principal, 459, 49)
         time.sleep(1)
         # The plan-edit palette's "Importar DXF" and the file dialog, where the path is typed.
-        dialogo = clic_abre(p, principal, 1194, 310, "Elija fichero DXF", conocidas)
+        dialogo = clic_abre(p, principal, 1194, 310, texto(206), conocidas)
         time.sleep(1)
         foto("t2-dialogo-dxf")
         subprocess.run(["xdotool", "windowfocus", "--sync", dialogo, "type", "--delay", "10", dxf], capture_output=True)
         pulsa(dialogo, "Return")
-        caja = espera_nueva_ventana(p, "Importador de Planos", conocidas | {dialogo})
+        caja = espera_nueva_ventana(p, texto(205), conocidas | {dialogo})
         foto("t3-importado")
         pulsa(caja, "Return")
         time.sleep(1)
         foto("t4-plantilla")
         # The layers dialog: every layer hidden, then the walls' layer (found by typing its name)
         # shown and turned into obstacles.
-        capas = clic_abre(p, principal, 1194, 338, "Gestión de Capas DXF", conocidas)
+        capas = clic_abre(p, principal, 1194, 338, texto(632), conocidas)
         time.sleep(1)
         clic(principal, 1032, 571)  # Deseleccionar Todas
         clic(principal, 760, 545)  # the first layer's name: the list takes the keyboard
@@ -850,7 +857,7 @@ def trabajo_completo(e):
         foto("t8-recorrido")
         # The products mode, the luminaire chosen in the products list window and placed twice.
         clic(principal, 1191, 78)
-        lista = clic_abre(p, principal, 1237, 217, "LISTA DE PRODUCTOS", conocidas)
+        lista = clic_abre(p, principal, 1237, 217, texto(526), conocidas)
         time.sleep(0.5)
         subprocess.run(["xdotool", "mousemove", "--window", lista, "340", "65", "click", "1"], capture_output=True)
         time.sleep(0.5)
@@ -876,7 +883,7 @@ def trabajo_completo(e):
         time.sleep(5)
         foto("t11-calculado")
         # The results table, from the illumination tab's Resumen.
-        tabla = clic_abre(p, principal, 1191, 481, "RESULTADOS DEL CÁLCULO", conocidas)
+        tabla = clic_abre(p, principal, 1191, 481, texto(684), conocidas)
         time.sleep(1)
         foto("t12-tabla")
         pulsa(tabla, "Escape")
@@ -884,7 +891,7 @@ def trabajo_completo(e):
         # The project report printed: the PROYECTO tab's print button, the report options, the
         # print dialog.
         clic(principal, 159, 49)
-        opciones = clic_abre(p, principal, 140, 90, "Informe del Proyecto", conocidas)
+        opciones = clic_abre(p, principal, 140, 90, texto(636), conocidas)
         subprocess.run(["xdotool", "mousemove", "--window", principal, "600", "600"], capture_output=True)
         time.sleep(1)
         pulsa(opciones, "Return")
@@ -915,11 +922,11 @@ def trabajo_completo(e):
         # The project's RTF report: the toolbar's RTF button, the report options, the file dialog
         # where the path is typed; LibreOffice turns it into a PDF whose texts are read back.
         conocidas = set(ventanas(p.pid))
-        opciones = clic_abre(p, principal, 175, 90, "Informe del Proyecto", conocidas)
+        opciones = clic_abre(p, principal, 175, 90, texto(636), conocidas)
         subprocess.run(["xdotool", "mousemove", "--window", principal, "600", "600"], capture_output=True)
         time.sleep(1)
         pulsa(opciones, "Return")
-        dialogo = espera_nueva_ventana(p, "Guardar fichero RTF", conocidas)
+        dialogo = espera_nueva_ventana(p, texto(435), conocidas)
         time.sleep(1)
         rtf = os.path.join(e.env["XDG_DOCUMENTS_DIR"], "informe.rtf")
         subprocess.run(["xdotool", "windowfocus", "--sync", dialogo, "key", "ctrl+a", "type", "--delay", "10", rtf],
@@ -929,13 +936,14 @@ def trabajo_completo(e):
         pulsa(dialogo, "Return")
         # "El documento … se ha creado correctamente", answered with its OK.
         fin = time.time() + ESPERA
-        while "se ha creado correctamente" not in e.lee_salida(p)[inicio:]:
+        creado = texto_caja(335, 436)
+        while creado not in e.lee_salida(p)[inicio:]:
             comprueba(p.poll() is None and time.time() < fin, f"no word that the RTF report was made: {e.lee_salida(p)}")
             time.sleep(0.3)
         foto("t19-rtf-escrito")
         time.sleep(0.5)
         subprocess.run(["xdotool", "key", "Return"], capture_output=True)
-        comprueba("[caja]" not in e.lee_salida(p)[inicio:].replace("[caja] Exportador de Datos: El documento", ""),
+        comprueba("[caja]" not in e.lee_salida(p)[inicio:].replace(creado, ""),
                   f"the RTF report showed another message: {e.lee_salida(p)[inicio:]}")
         comprueba_rtf(e, rtf)
         subprocess.run(["xdotool", "windowraise", principal], capture_output=True)
@@ -952,8 +960,7 @@ def trabajo_completo(e):
         foto("t17-guardado")
         # Only the messages the steps expect: the first plan's question, the import's and the
         # RTF report's outcome.
-        esperados = ("[caja] Gestor de Proyectos: No hay ningún plano", "[caja] Importador de Planos: Fichero DXF "
-                     "importado correctamente", "[caja] Exportador de Datos: El documento:")
+        esperados = (texto_caja(8, 1184), texto_caja(205, 210), texto_caja(335, 436))
         otros = [l for l in e.lee_salida(p).splitlines() if l.startswith("[caja]") and not l.startswith(esperados)]
         comprueba(not otros, f"a message came up: {otros}")
         cierra_limpio(e, p, principal)
@@ -997,15 +1004,17 @@ def trabajo_completo(e):
         clic(principal, 459, 49)
         clic(principal, 1233, 78)
         clic(principal, 1191, 481)
-        espera_texto(p, e, "[caja] ORBEL: No hay un cálculo de iluminación disponible", "the calculate-now question")
+        # Asked for one height or for both, as the plan calculates.
+        calcular = os.path.commonprefix([texto_caja("ORBEL", 1185), texto_caja("ORBEL", 1186)])
+        espera_texto(p, e, calcular, "the calculate-now question")
         time.sleep(0.5)
         subprocess.run(["xdotool", "key", "Return"], capture_output=True)
-        tabla = espera_nueva_ventana(p, "RESULTADOS DEL CÁLCULO", conocidas)
+        tabla = espera_nueva_ventana(p, texto(684), conocidas)
         time.sleep(1)
         foto("t14-tabla-reabierto")
         pulsa(tabla, "Escape")
-        texto = e.lee_salida(p)[inicio:].replace("[caja] ORBEL: No hay un cálculo de iluminación disponible", "")
-        comprueba("[caja]" not in texto, f"a message came up in the reopened project: {texto}")
+        salida = e.lee_salida(p)[inicio:].replace(calcular, "")
+        comprueba("[caja]" not in salida, f"a message came up in the reopened project: {salida}")
         cierra_limpio(e, p, principal)
     finally:
         if p.poll() is None:
