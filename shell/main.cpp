@@ -10,6 +10,7 @@
 #include "platform/caja_mensaje.h"
 #include "shell/form_principal.h"
 #include "shell/inicio_programa.h"
+#include "shell/registro_textos_ventanas.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -81,6 +82,8 @@ int main(int argc, char **argv) {
   std::setlocale(LC_NUMERIC, "C");
   app.setQuitOnLastWindowClosed(false);
   InstalaSennales(app);
+  // What the windows show, into the file ORBEL_REGISTRO_TEXTOS names (nothing without it).
+  (void)InstalaRegistroTextosVentanas(app);
 
   int codigo = 0;
   QPointer<TFormPrincipal> principal;
