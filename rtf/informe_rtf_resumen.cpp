@@ -373,10 +373,12 @@ int InformeRTF::EscribeResumenSennalizacion(int indice, double, double arriba, d
     const bool falla = minimo ? R2(v) < R2(objetivo) : R2(v) > R2(objetivo);
     return falla ? FormateaC("\\cf%d %.2lf \\cf%d", rojo, v, negro) : FormateaC("%.2lf", v);
   };
-  const auto Requisito = [&](double objetivo, const char *palabra, double ResultadosSennalizacion::*campo,
+  // `palabra`: the string of "mínima", "máxima" or "mínimo", in the report's language.
+  const auto Requisito = [&](double objetivo, int palabra, double ResultadosSennalizacion::*campo,
                              bool minimo) {
-    t.Fila({" ", " ", FormateaC("%s = %.2lf", palabra, objetivo), Valor(evac, campo, objetivo, minimo),
-            Valor(fire, campo, objetivo, minimo), Valor(infor, campo, objetivo, minimo)});
+    t.Fila({" ", " ", FormateaC("%s = %.2lf", TextoCadena(palabra), objetivo),
+            Valor(evac, campo, objetivo, minimo), Valor(fire, campo, objetivo, minimo),
+            Valor(infor, campo, objetivo, minimo)});
   };
   const auto Etiqueta = [&](int texto) { t.Fila({" ", TextoCadena(texto), " ", " ", " ", " "}); };
   const auto Filas = [&] {
@@ -405,11 +407,11 @@ int InformeRTF::EscribeResumenSennalizacion(int indice, double, double arriba, d
     Titulo(1759);
     Filas();
     if (hMin || hMax) Etiqueta(1654);
-    if (hMin) Requisito(o->alturaMinimaRotulo, "mínima", &ResultadosSennalizacion::alturaMinima, true);
-    if (hMax) Requisito(o->alturaMaximaRotulo, "máxima", &ResultadosSennalizacion::alturaMaxima, false);
+    if (hMin) Requisito(o->alturaMinimaRotulo, 1726, &ResultadosSennalizacion::alturaMinima, true);
+    if (hMax) Requisito(o->alturaMaximaRotulo, 1728, &ResultadosSennalizacion::alturaMaxima, false);
     if (techo) {
       Etiqueta(1418);
-      Requisito(o->distanciaTecho, "mínima", &ResultadosSennalizacion::distanciaTecho, true);
+      Requisito(o->distanciaTecho, 1726, &ResultadosSennalizacion::distanciaTecho, true);
     }
     t.Termina();
   }
@@ -418,16 +420,16 @@ int InformeRTF::EscribeResumenSennalizacion(int indice, double, double arriba, d
     Filas();
     if (entre) {
       Etiqueta(1416);
-      Requisito(o->distanciaEntreLuminariasRotulo, "máxima", &ResultadosSennalizacion::distanciaEntreRotulos,
+      Requisito(o->distanciaEntreLuminariasRotulo, 1728, &ResultadosSennalizacion::distanciaEntreRotulos,
                 false);
     }
     if (salida) {
       Etiqueta(1414);
-      Requisito(o->distanciaSalidaRotulo, "máxima", &ResultadosSennalizacion::distanciaSalidas, false);
+      Requisito(o->distanciaSalidaRotulo, 1728, &ResultadosSennalizacion::distanciaSalidas, false);
     }
     if (punto) {
       Etiqueta(1415);
-      Requisito(o->distanciaPuntoSeguridadRotulo, "máxima", &ResultadosSennalizacion::distanciaPuntos, false);
+      Requisito(o->distanciaPuntoSeguridadRotulo, 1728, &ResultadosSennalizacion::distanciaPuntos, false);
     }
     t.Termina();
   }
@@ -435,7 +437,7 @@ int InformeRTF::EscribeResumenSennalizacion(int indice, double, double arriba, d
     Titulo(1761);
     Filas();
     Etiqueta(1419);
-    Requisito(o->iluminanciaRotuloExterno, "mínimo", &ResultadosSennalizacion::luxMinimo, true);
+    Requisito(o->iluminanciaRotuloExterno, 1725, &ResultadosSennalizacion::luxMinimo, true);
     t.Termina();
   }
   return r;

@@ -605,6 +605,37 @@ TEST_F(CapitulosRTF, ResumenDeSennalizacion) {
   EXPECT_EQ(nada.find("\\sect"), std::string::npos);
 }
 
+// In English the signage summary words every objective in English: its "minimum" or "maximum"
+// comes from the string table as every other text of the report.
+TEST_F(CapitulosRTF, ResumenDeSennalizacionEnIngles) {
+  auto ingles = ModuloIdioma::CargaFichero(CarpetaFuentes() / "languages" / "orbel_en.lng");
+  ASSERT_TRUE(ingles);
+  ASSERT_TRUE(CargarTablaCadenas(ingles.get()).empty());
+  CreaListaResultados();
+  ObjetivoSennalizacion *o = ResultadosPlano("Planta 1", true)->objetivoSennalizacion;
+  struct Caso {
+    double ObjetivoSennalizacion::*campo;
+    double valor;
+    const char *texto;
+  };
+  const std::vector<Caso> casos = {
+      {&ObjetivoSennalizacion::alturaMinimaRotulo, 2.0, "minimum = 2.00"},
+      {&ObjetivoSennalizacion::alturaMaximaRotulo, 3.5, "maximum = 3.50"},
+      {&ObjetivoSennalizacion::distanciaTecho, 0.25, "minimum = 0.25"},
+      {&ObjetivoSennalizacion::distanciaEntreLuminariasRotulo, 15.0, "maximum = 15.00"},
+      {&ObjetivoSennalizacion::distanciaSalidaRotulo, 20.0, "maximum = 20.00"},
+      {&ObjetivoSennalizacion::distanciaPuntoSeguridadRotulo, 12.0, "maximum = 12.00"},
+      {&ObjetivoSennalizacion::iluminanciaRotuloExterno, 5.0, "minimum = 5.00"},
+  };
+  for (const Caso &c : casos) o->*c.campo = c.valor;
+  const std::string rtf = Documento(CarpetaPrueba() / "sennalizacion-en.rtf", [](InformeRTF &i) {
+    EXPECT_EQ(i.EscribeTituloResumenSennalizacion(), 0);
+  });
+  for (const Caso &c : casos) EXPECT_NE(rtf.find(c.texto), std::string::npos) << c.texto;
+  for (const char *espannol : {"mínima", "máxima", "mínimo"})
+    EXPECT_EQ(rtf.find(CodificaTextoRTF(espannol)), std::string::npos) << espannol;
+}
+
 // Two references on the plan through its runs, 3 units of a priced one and 2 of one of another
 // catalogue, one generic sign label; a third reference unused.
 class ListasRTF : public CapitulosRTF {
