@@ -147,7 +147,7 @@ TFrameObjSenalizacion::TFrameObjSenalizacion(QWidget *padre) : QWidget(padre) {
   bitbtAceptar = CreaBotonGlifo(this, GlifoInterfaz::Aceptar);
   bitbtCancelar = CreaBotonGlifo(this, GlifoInterfaz::Cancelar);
   bitbtDefecto = new QPushButton(this);
-  bitbtPredefinidos = new QPushButton(QStringLiteral("Actualizar con Objetivos predefinidos"), this);
+  bitbtPredefinidos = new QPushButton(QString::fromUtf8(TextoCadena(989)), this);
   for (QPushButton *b : {bitbtModif, bitbtAceptar, bitbtCancelar, bitbtDefecto, bitbtPredefinidos})
     b->setAutoDefault(false);
 

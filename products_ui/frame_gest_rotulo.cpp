@@ -10,6 +10,7 @@
 #include "core/punto.h"
 #include "core/referencias_producto.h"
 #include "core/tabla_cadenas.h"
+#include "core/texto_nombrado.h"
 #include "core/vista_plano.h"
 #include "database/enlace_catalogo.h"
 #include "planeditor/form_trabajo.h"
@@ -164,9 +165,10 @@ void TFrameRotuloBase::MuestraNota(int cadena, uint8_t caraNombre) {
   QString texto = Texto(cadena);
   if (NotasConNombre() && caraNombre != kSinCara) {
     const CaraRotulo *cara = copia_ ? ObtenCaraRotulo(copia_, ObtenIndiceCara(caraNombre)) : nullptr;
-    const QString nombre = copia_ && copia_->tablaRotulos
-                               ? QString::fromStdString(cara ? cara->nombreRotulo.value_or("") : "")
-                               : QStringLiteral("(No identificado)");
+    const QString nombre =
+        copia_ && copia_->tablaRotulos
+            ? QString::fromStdString(cara ? cara->nombreRotulo.value_or("") : "")
+            : QString::fromUtf8(TextoNombrado("ROTULO_NO_IDENTIFICADO", "(No identificado)"));
     texto = texto + QLatin1Char(' ') + nombre;
   }
   lbNota->setText(texto);

@@ -289,8 +289,9 @@ void TFormPalEdicionPlano::TraduceTextos() {
   bitbtSalidaHabitual->setToolTip(Texto(1483));
   bitbtSalidaE->setToolTip(Texto(1484));
   bitbtNoSalida->setToolTip(Texto(1485));
-  bitbtEscalera->setToolTip(QStringLiteral("Insertar Escalera"));
-  bibtBorrarEscalera->setToolTip(QStringLiteral("Eliminar Escaleras"));
+  bitbtEscalera->setToolTip(QString::fromUtf8(TextoNombrado("ESC_INSERTAR", "Insertar Escalera")));
+  bibtBorrarEscalera->setToolTip(
+      QString::fromUtf8(TextoNombrado("ESC_ELIMINAR_TODAS", "Eliminar Escaleras")));
   gbPlantillaDXF->setTitle(Texto(747));
   chbPlantillaDXF->setText(Texto(625));
   btVerDXF->setText(Texto(745));

@@ -316,4 +316,26 @@ TEST_F(VentanasEnIngles, ElEditorDeEscaleras) {
   }
 }
 
+// Texts without a number come from the module under their names: the plan-edit palette's stair
+// buttons tell what they do in English.
+TEST_F(VentanasEnIngles, LasPistasConNombreDeLaPaletaDelPlano) {
+  AnnadePlanoAlProyecto("Ground floor");
+  TFormPrincipal &v = Principal();
+  ASSERT_TRUE(v.CambiaPestana(1));
+  const struct {
+    const char *boton;
+    const char *nombre;
+  } casos[] = {{"bitbtEscalera", "ESC_INSERTAR"}, {"bibtBorrarEscalera", "ESC_ELIMINAR_TODAS"}};
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.boton);
+    const auto ingles = ObtenModuloIdioma()->BuscaTexto(c.nombre);
+    ASSERT_TRUE(ingles);
+    QAbstractButton *boton = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+      if (!boton) boton = w->findChild<QAbstractButton *>(QString::fromLatin1(c.boton));
+    ASSERT_NE(boton, nullptr);
+    EXPECT_EQ(boton->toolTip().toStdString(), std::string(*ingles));
+  }
+}
+
 } // namespace
