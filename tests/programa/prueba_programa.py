@@ -9,12 +9,13 @@ must end with code 0, release its instance lock and remove its working folder. A
 meanwhile must say "Orbel ya está en ejecución" and end with 0. SIGTERM must end it the same way.
 The program writes every message box to stderr (ORBEL_CAJAS_STDERR=1).
 
-Usage: prueba_programa.py <build folder>   (it starts its own xvfb-run; 77 = skipped: no xvfb-run or
+Usage: prueba_programa.py <build folder> [scenario …]   (it starts its own xvfb-run; 77 = skipped: no xvfb-run or
 xdotool, unless ORBEL_EXIGE_HERRAMIENTAS=1 makes that a failure)
 """
 import ctypes
 import fcntl
 import os
+import re
 import shutil
 import signal
 import sqlite3
@@ -445,8 +446,9 @@ def comprueba_rtf(e, rtf):
 
 
 def menu_archivo(e, principal, posicion):
-    """Archivo, then the item at that position (1 New, 2 Open, 3 Save …) by the keyboard."""
-    clic(principal, 30, 8)
+    """Archivo, then the item at that position (1 New, 2 Open, 3 Save …) by the keyboard; the
+    menu is clicked near its left end, which its caption covers in every language."""
+    clic(principal, 15, 8)
     pulsa(principal, *(["Down"] * posicion), "Return")
     time.sleep(0.5)
 
@@ -1021,6 +1023,130 @@ def trabajo_completo(e):
             p.kill()
 
 
+def textos_pdf(pdf):
+    """The lines of a PDF's text, in reading order."""
+    r = subprocess.run(["pdftotext", pdf, "-"], capture_output=True, text=True)
+    comprueba(r.returncode == 0, f"pdftotext failed on {pdf}: {r.stderr}")
+    return r.stdout.splitlines()
+
+
+def textos_dxf(dxf):
+    """The texts a DXF drawing shows (the values of group codes 1 and 3: texts, their
+    continuations, attributes) and its layer names (group code 8), read as pairs of lines."""
+    with open(dxf, encoding="utf-8", errors="replace") as f:
+        lineas = f.read().splitlines()
+    textos = set()
+    for i in range(0, len(lineas) - 1, 2):
+        if lineas[i].strip() in ("1", "3", "8"):
+            textos.add(re.sub(r"\\P|\\[A-Za-z][^;]*;|[{}]", " ", lineas[i + 1]).strip())
+    return sorted(textos)
+
+
+# What the English module leaves in Spanish on purpose: the catalogue program's window names and
+# the DXF layer names; and names that are the same in every language.
+SIN_TRADUCIR = {16, 17, 343, *range(426, 434), 479, 1160, 1161}
+# The language menu names each language in its own.
+NOMBRES_PROPIOS = ("EN 1838", "Travenio", "TRAVENIO", "travenio", "Kemro", "KEMRO", "Orbel", "ORBEL", "Español")
+# The scenario's own data: what the user typed, the stand-in catalogue's name and product, and the
+# names of the standards in the list of standards the program installs (names the user may edit,
+# kept in projects and reports as they were written).
+DATOS_TRABAJO = ("Ana Martin Ruiz", "Luminotecnia del Sur", "Calle Mayor 12", "Sevilla", "954000000", "Planta baja",
+                 "Obra", "LUM-N60", "C0001", "LAMBERT.NRL", "EUR_710", "Catálogo de muestra", "FRANCIA")
+FORMATO = re.compile(r"%[-+ #0]*\d*(?:\.\d+)?(?:ll|l|h)?[sdifgeuxc]")
+LETRAS_ESPANNOLAS = re.compile("[áéíóúñÁÉÍÓÚÑ¿¡]")
+
+
+def lineas_texto(t):
+    """The lines of a text as compared: accelerator marks removed, blanks around them too."""
+    return [l.replace("&", "").strip() for l in t.split("\n")]
+
+
+class DetectorEspannol:
+    """Spanish in a run in English: a line equal to a line of a Spanish table text that the English
+    module words differently (with its values, where the text takes some), a line that holds such a
+    line whole, or a letter only Spanish uses; the scenario's data, the names that are the same in
+    every language and the texts left untranslated on purpose are not Spanish."""
+
+    def __init__(self, datos=DATOS_TRABAJO):
+        modulo = lee_tabla(os.path.join(RAIZ_FUENTES, "languages", "orbel_en.lng"), "[cadenas]")
+        intactas = {l for n in SIN_TRADUCIR for l in lineas_texto(TABLA_ES.get(n, "")) if l}
+        self.guardadas = {l for t in modulo.values() for l in lineas_texto(t)} | intactas
+        self.lineas, self.patrones = set(), []
+        for n, t in TABLA_ES.items():
+            if n not in modulo or n in SIN_TRADUCIR:
+                continue
+            for l in lineas_texto(t):
+                if len(l) < 2 or l in self.guardadas:
+                    continue
+                if FORMATO.search(l):
+                    partes = FORMATO.split(l)
+                    if sum(len(x.strip()) for x in partes) >= 4:
+                        self.patrones.append(re.compile(".+?".join(re.escape(x) for x in partes)))
+                else:
+                    self.lineas.add(l)
+        # Held whole inside a longer line: texts of a word or more that are not a plain English word.
+        self.contenidas = [(l, re.compile(r"(?<!\w)" + re.escape(l) + r"(?!\w)")) for l in self.lineas if len(l) >= 4]
+        self.permitidos = sorted({*NOMBRES_PROPIOS, *datos, *intactas}, key=len, reverse=True)
+
+    def motivo(self, texto):
+        """Why a line is Spanish, or None."""
+        t = texto.replace("&", "").strip()
+        if not t or t in self.guardadas or t in self.permitidos:
+            return None
+        if t in self.lineas:
+            return "a table text"
+        for p in self.patrones:
+            if p.fullmatch(t):
+                return "a table text with its values"
+        for x in self.permitidos:
+            t = t.replace(x, " ")
+        if LETRAS_ESPANNOLAS.search(t):
+            return "a Spanish letter"
+        for l, c in self.contenidas:
+            if l in t and c.search(t):
+                return f"holds the table text '{l}'"
+        return None
+
+    def encontrados(self, lineas, que):
+        return [f"{que}: {l!r} ({m})" for l in lineas if (m := self.motivo(l))]
+
+
+def trabajo_completo_ingles(e):
+    """The designer's whole job in English: the same steps, every window named by its English
+    text; then no Spanish in what the windows showed (the program's record of their texts), in the
+    printed report, in the RTF report as LibreOffice reads it, nor in an exported DXF drawing."""
+    registro = os.path.join(e.raiz, "textos-ventanas.txt")
+    e.env["ORBEL_REGISTRO_TEXTOS"] = registro
+    try:
+        trabajo_completo(e)
+    finally:
+        # Beside the pictures, to read: the record and the documents.
+        documentos = e.env["XDG_DOCUMENTS_DIR"]
+        for f, nombre in ((registro, "textos-ventanas.txt"), (os.path.join(documentos, "informe.pdf"), "informe.pdf"),
+                          (os.path.join(e.raiz, "rtf-pdf", "informe.pdf"), "informe-rtf.pdf")):
+            if os.environ.get("ORBEL_FOTOS") and os.path.exists(f):
+                shutil.copy(f, os.path.join(os.environ["ORBEL_FOTOS"], nombre))
+    comprueba(os.path.exists(registro), "the program kept no record of its windows' texts")
+    with open(registro, encoding="utf-8") as f:
+        vistas = [l.split("\t", 1) for l in f.read().splitlines() if "\t" in l]
+    comprueba(len(vistas) > 200, f"{len(vistas)} texts recorded: the windows were not recorded")
+    detector = DetectorEspannol()
+    espannol = [f"window '{v}': {t!r} ({m})" for v, t in vistas if (m := detector.motivo(t))]
+    documentos = e.env["XDG_DOCUMENTS_DIR"]
+    for que, pdf in (("printed report", os.path.join(documentos, "informe.pdf")),
+                     ("RTF report", os.path.join(e.raiz, "rtf-pdf", "informe.pdf"))):
+        if que.startswith("RTF") and not os.path.exists(pdf):
+            continue  # no LibreOffice to read it
+        espannol += detector.encontrados(textos_pdf(pdf), que)
+    for dxf in sorted(f for f in os.listdir(documentos) if f.lower().endswith(".dxf")):
+        espannol += detector.encontrados(textos_dxf(os.path.join(documentos, dxf)), dxf)
+    comprueba(not espannol, "Spanish shown in English:\n  " + "\n  ".join(espannol))
+
+
+trabajo_completo_ingles.idioma = "EN"
+trabajo_completo_ingles.aparte = True
+
+
 def main():
     if os.environ.get("ORBEL_EN_XVFB") != "1":
         # Its own X server, whatever display the caller has.
@@ -1034,10 +1160,12 @@ def main():
     build = os.path.abspath(sys.argv[1])
     fallos = 0
     for prueba in (cierre_por_ventana, cierre_por_sigterm, calculo_interrumpido, informe_impreso_cancelado, proyecto_con_dos_planos, dos_luminarias_colocadas, paleta_productos_elige_referencia, area_dibujada,
-                   trabajo_completo):
+                   trabajo_completo, trabajo_completo_ingles):
         if sys.argv[2:] and prueba.__name__ not in sys.argv[2:]:
             continue  # only the scenarios named after the build folder
-        e = Entorno(build)
+        if not sys.argv[2:] and getattr(prueba, "aparte", False):
+            continue  # a long scenario that runs as a test of its own, only when named
+        e = Entorno(build, getattr(prueba, "idioma", "ES"))
         try:
             prueba(e)
             print(f"ok   {prueba.__name__}")
