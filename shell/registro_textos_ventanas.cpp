@@ -67,8 +67,10 @@ std::vector<QString> TextosWidget(QWidget *w) {
   if (auto *m = qobject_cast<QMenu *>(w)) r.push_back(m->title());
   for (const QAction *a : w->actions()) {
     r.push_back(a->text());
+    r.push_back(a->toolTip());
     AnnadeMenu(a->menu(), r);
   }
+  r.push_back(w->toolTip());
   return r;
 }
 

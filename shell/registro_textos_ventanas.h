@@ -4,8 +4,8 @@
 // as the window is shown, and again as parts of it are shown later (a tab page, a palette).
 //
 // Each text is one line, "<window title>\t<text>": the window's title, and of its visible widgets
-// the labels, buttons, group boxes, tab captions, menus and their actions, combo box items and
-// table headers. Accelerator marks are removed, rich text is written as plain text, a text of
+// the labels, buttons, group boxes, tab captions, menus and their actions, combo box items, table
+// headers and the hints they show under the pointer. Accelerator marks are removed, rich text is written as plain text, a text of
 // several lines gives one line each, and a line already written is not written again. A window
 // without a title (a menu, a pop-up) is named by its own title or by the window it belongs to.
 // Without the variable nothing is installed and nothing is written.

@@ -71,7 +71,9 @@ protected:
     capa->addWidget(new QLabel(QStringLiteral("Una etiqueta"), ventana_.get()));
     capa->addWidget(new QLabel(QStringLiteral("<b>Negrita</b> y normal"), ventana_.get()));
     capa->addWidget(new QLabel(QStringLiteral("línea uno\nlínea dos"), ventana_.get()));
-    capa->addWidget(new QPushButton(QStringLiteral("&Aceptar"), ventana_.get()));
+    auto *aceptar = new QPushButton(QStringLiteral("&Aceptar"), ventana_.get());
+    aceptar->setToolTip(QStringLiteral("Guarda los cambios"));
+    capa->addWidget(aceptar);
     capa->addWidget(new QPushButton(QStringLiteral("Luz && sombra"), ventana_.get()));
     auto *oculta = new QLabel(QStringLiteral("Oculta"), ventana_.get());
     capa->addWidget(oculta);
@@ -123,6 +125,7 @@ TEST_F(RegistroTextos, UnaVentanaMostradaEscribeCadaTextoQueSeLeeConSuTitulo) {
       {"first line of a text of two", t + "línea uno"},
       {"second line", t + "línea dos"},
       {"button, without its accelerator mark", t + "Aceptar"},
+      {"its hint", t + "Guarda los cambios"},
       {"doubled mark, a plain ampersand", t + "Luz & sombra"},
       {"group box", t + "Un grupo"},
       {"combo item", t + "Opción uno"},
