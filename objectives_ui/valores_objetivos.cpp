@@ -4,6 +4,7 @@
 #include "core/objetivo_iluminacion.h"
 #include "core/objetivo_sennalizacion.h"
 #include "core/tabla_cadenas.h"
+#include "core/texto_nombrado.h"
 #include "platform/caja_mensaje.h"
 #include "platform/formato.h"
 #include "platform/texto_sin_caso.h"
@@ -74,10 +75,11 @@ ObjetivoSennalizacion *CreaObjetivoSennalizacionNinguno() {
 }
 
 void AvisaFicheroDefinicionNoGuardado(void *propietario, const std::filesystem::path &fichero) {
-  // The program's own text: the string table has none for a file that could not be written.
+  // A named text: the string table has none for a file that could not be written.
   const std::string texto =
-      FormateaC("No se ha podido guardar el fichero:\n %s\n\nEl cambio se mantiene hasta "
-                "que se cierre el programa.",
+      FormateaC(TextoNombrado("FICHERO_DEFINICION_NO_GUARDADO",
+                              "No se ha podido guardar el fichero:\n %s\n\nEl cambio se "
+                              "mantiene hasta que se cierre el programa."),
                 fichero.string().c_str());
   (void)MuestraCajaMensaje(propietario, texto, TextoCadena(31), MB_OK | MB_ICONEXCLAMATION);
 }

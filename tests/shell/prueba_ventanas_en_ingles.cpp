@@ -17,6 +17,7 @@
 #include "objectives_ui/form_resul.h"
 #include "objectives_ui/form_resumen.h"
 #include "objectives_ui/form_sel_obj_predef.h"
+#include "objectives_ui/valores_objetivos.h"
 #include "planeditor/form_trabajo.h"
 #include "planeditor/form_ven_recintos.h"
 #include "products_ui/form_distancias.h"
@@ -46,6 +47,7 @@
 #include "shell/ventana_principal_prueba.h"
 
 #include "calculation/rejilla_calculo.h"
+#include "platform/formato.h"
 #include "platform/recursos.h"
 
 #include <QAbstractButton>
@@ -336,6 +338,17 @@ TEST_F(VentanasEnIngles, LasPistasConNombreDeLaPaletaDelPlano) {
     ASSERT_NE(boton, nullptr);
     EXPECT_EQ(boton->toolTip().toStdString(), std::string(*ingles));
   }
+}
+
+// A warning worded by the program without a number: the definition file that could not be saved.
+TEST_F(VentanasEnIngles, ElAvisoDelFicheroDeDefinicionNoGuardado) {
+  LimpiaCajasMostradas();
+  AvisaFicheroDefinicionNoGuardado(nullptr, "/sin/permiso/normas.dat");
+  ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
+  const auto ingles = ObtenModuloIdioma()->BuscaTexto("FICHERO_DEFINICION_NO_GUARDADO");
+  ASSERT_TRUE(ingles);
+  EXPECT_EQ(ObtenCajasMostradas()[0].texto,
+            FormateaC(std::string(*ingles).c_str(), "/sin/permiso/normas.dat"));
 }
 
 } // namespace
