@@ -1043,9 +1043,10 @@ def textos_dxf(dxf):
 
 
 # What the English module leaves in Spanish on purpose: the catalogue program's window names and
-# the DXF layer names; and names that are the same in every language.
+# the DXF layer names.
 SIN_TRADUCIR = {16, 17, 343, *range(426, 434), 479, 1160, 1161}
-# The language menu names each language in its own.
+# Names that are the same in every language: the standard, the makers, the program, and Spanish as
+# the language menu names it (each language in its own).
 NOMBRES_PROPIOS = ("EN 1838", "Travenio", "TRAVENIO", "travenio", "Kemro", "KEMRO", "Orbel", "ORBEL", "Español")
 # The scenario's own data: what the user typed, the stand-in catalogue's name and product, and the
 # names of the standards in the list of standards the program installs (names the user may edit,
@@ -1138,8 +1139,10 @@ def trabajo_completo_ingles(e):
         if que.startswith("RTF") and not os.path.exists(pdf):
             continue  # no LibreOffice to read it
         espannol += detector.encontrados(textos_pdf(pdf), que)
-    for dxf in sorted(f for f in os.listdir(documentos) if f.lower().endswith(".dxf")):
-        espannol += detector.encontrados(textos_dxf(os.path.join(documentos, dxf)), dxf)
+    # Any drawing the scenario exported, wherever in the documents folder it was saved.
+    dibujos = sorted(os.path.join(d, f) for d, _, fs in os.walk(documentos) for f in fs if f.lower().endswith(".dxf"))
+    for dxf in dibujos:
+        espannol += detector.encontrados(textos_dxf(dxf), os.path.basename(dxf))
     comprueba(not espannol, "Spanish shown in English:\n  " + "\n  ".join(espannol))
 
 
