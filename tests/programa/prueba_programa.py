@@ -15,6 +15,7 @@ xdotool, unless ORBEL_EXIGE_HERRAMIENTAS=1 makes that a failure)
 import ctypes
 import fcntl
 import os
+import re
 import shutil
 import signal
 import sqlite3
@@ -867,6 +868,18 @@ def coloca_tramo_y_rotulos(e, p, principal, conocidas):
         pulsa(principal, "Escape")
         time.sleep(0.3)
     foto("t9d-rotulos")
+    # The palette's Rótulo on the exit-sign reference: the sign dialog shows its faces.
+    inicio = len(e.lee_salida(p))
+    caras = clic_abre(p, principal, 1187, 341, texto(1249), conocidas)
+    time.sleep(1)
+    foto("t9e-caras-rotulo")
+    pulsa(caras, "Escape")
+    fin = time.time() + ESPERA
+    while caras in ventanas(p.pid):
+        comprueba(time.time() < fin, "the sign dialog did not close")
+        time.sleep(0.2)
+    texto_nuevo = e.lee_salida(p)[inicio:]
+    comprueba("[caja]" not in texto_nuevo, f"the sign dialog showed a message: {texto_nuevo}")
 
 
 def fija_objetivos_plano(e, p, principal, conocidas):
@@ -881,10 +894,10 @@ def fija_objetivos_plano(e, p, principal, conocidas):
     clic(principal, 822, 442)
     subprocess.run(["xdotool", "key", "ctrl+a", "type", f"{SEGUNDA_ALTURA:.2f}"], capture_output=True)
     time.sleep(0.3)
-    foto("t9e-objetivos")
+    foto("t9f-objetivos")
     pulsa(dialogo, "Return")
     time.sleep(1)
-    foto("t9f-objetivos-aceptados")
+    foto("t9g-objetivos-aceptados")
     clic(principal, 840, 733)  # Cerrar
     fin = time.time() + ESPERA
     while dialogo in ventanas(p.pid):
@@ -924,12 +937,18 @@ def comprueba_dos_alturas_calculadas(e, p, principal):
     comprueba("[caja]" not in texto_nuevo, f"a height was not calculated: {texto_nuevo}")
 
 
-def comprueba_alturas_informe(pdf):
-    """The printed report's lighting results give the uniformity at each measuring height."""
+def comprueba_informe_trabajo(pdf):
+    """What the printed report tells of the job's steps: the uniformity at each measuring height,
+    the marker-light runs' table with the run of 6 units, and the product list counting the run's
+    6 marker lights and the 2 exit-sign luminaires."""
     r = subprocess.run(["pdftotext", "-layout", pdf, "-"], capture_output=True, text=True)
-    for altura in (0.0, SEGUNDA_ALTURA):
-        linea = texto(1750).replace("%.2lf", "%.2f") % altura
-        comprueba(linea in r.stdout, f"the printed report lacks '{linea}': {r.stdout[:3000]}")
+    comprueba(r.returncode == 0, f"pdftotext failed: {r.stderr}")
+    faltan = [texto(1750).replace("%.2lf", "%.2f") % altura for altura in (0.0, SEGUNDA_ALTURA)]
+    faltan = [t for t in faltan + [texto(1729)] if t not in r.stdout]
+    for patron in (r"\bBAL-LED-A\s+[0-9.]+\s+6\s*$", r"^\s*6\s+BAL-LED-A\b", r"^\s*2\s+LUM-SALIDA\b"):
+        if not re.search(patron, r.stdout, re.MULTILINE):
+            faltan.append(patron)
+    comprueba(not faltan, f"the printed report lacks {faltan}: {r.stdout[:4000]}")
 
 
 def lee_objetos_plano(ruta):
@@ -1137,7 +1156,7 @@ def trabajo_completo(e):
         espera_documento(pdf, p, b"%%EOF")
         foto("t16-impreso")
         comprueba_texto_pdf(pdf, "the printed report")
-        comprueba_alturas_informe(pdf)
+        comprueba_informe_trabajo(pdf)
         # The report starts the catalogue program, whose window comes up over the menu bar (no
         # window manager here): the main window is raised again, as a click on it would.
         time.sleep(2)
