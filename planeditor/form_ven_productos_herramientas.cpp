@@ -396,9 +396,9 @@ void TFormVenProductos::SueltaBotonIzquierdo(uint32_t teclas, int32_t x, int32_t
     case EstadoVenProductos::Orientando:
     case EstadoVenProductos::MoviendoTramo: dobleClic_ = 0; break;
     case EstadoVenProductos::TramoSiguientes:
-      // The double click's own vertex, then the run is finished.
+      // The double click finishes the run: its first click's release already appended the
+      // vertex where it was made, which a second append would repeat as a zero-length segment.
       dobleClic_ = 0;
-      SueltaEnTramo(x, y);
       TerminaTramoProducto();
       return;
     default: break;

@@ -223,6 +223,52 @@ TEST_F(TramosVentana, SeDibujaVerticeAVerticeYElBotonDerechoQuitaElUltimo) {
   EXPECT_TRUE(ObtenCajasMostradas().empty());
 }
 
+// A double click finishes the run with the vertex its first click placed, stored once: after two
+// vertices the run keeps three, and a double click on the first vertex leaves a single vertex,
+// which is no run (message 1140), where a repeated vertex would have made a run of zero length.
+TEST_F(TramosVentana, UnDobleClicTerminaElTramoSinRepetirSuVertice) {
+  struct Caso {
+    const char *nombre;
+    std::vector<Punto> clics; // before the double click
+    Punto doble;
+    size_t vertices; // 0: no run left
+  };
+  const std::vector<Caso> casos = {
+      {"after two vertices", {{1, 1}, {5, 1}}, {5, 4}, 3},
+      {"after one vertex", {{1, 1}}, {6, 2}, 2},
+      {"on the first vertex", {}, {2, 2}, 0},
+  };
+  for (const Caso &c : casos) {
+    for (const std::string &t : TramosPlano())
+      ASSERT_EQ(BorraTramoProducto(Plan()->identificador, t.c_str()), 0);
+    LimpiaCajasMostradas();
+    v->PonUnidadesTramoNuevo(4);
+    v->IniciaTramoProducto();
+    for (const Punto &p : c.clics) Clic(p.x, p.y);
+    Raton(QEvent::MouseButtonPress, c.doble.x, c.doble.y, Qt::LeftButton, Qt::LeftButton);
+    Raton(QEvent::MouseButtonRelease, c.doble.x, c.doble.y, Qt::LeftButton, Qt::NoButton);
+    Raton(QEvent::MouseButtonDblClick, c.doble.x, c.doble.y, Qt::LeftButton, Qt::LeftButton);
+    Raton(QEvent::MouseButtonRelease, c.doble.x, c.doble.y, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(v->ObtenEstado(), EstadoVenProductos::Reposo) << c.nombre;
+    const std::vector<std::string> tramos = TramosPlano();
+    if (c.vertices == 0) {
+      EXPECT_TRUE(tramos.empty()) << c.nombre;
+      ASSERT_EQ(ObtenCajasMostradas().size(), 1u) << c.nombre;
+      EXPECT_EQ(ObtenCajasMostradas()[0].texto, TextoCadena(1140)) << c.nombre;
+      continue;
+    }
+    ASSERT_EQ(tramos.size(), 1u) << c.nombre;
+    const std::vector<Punto> hechos = Vertices(tramos[0]);
+    ASSERT_EQ(hechos.size(), c.vertices) << c.nombre;
+    EXPECT_NEAR(hechos.back().x, Clicado(c.doble.x, c.doble.y).x, 1e-9) << c.nombre;
+    EXPECT_NEAR(hechos.back().y, Clicado(c.doble.x, c.doble.y).y, 1e-9) << c.nombre;
+    for (size_t i = 1; i < hechos.size(); ++i)
+      EXPECT_FALSE(hechos[i].x == hechos[i - 1].x && hechos[i].y == hechos[i - 1].y)
+          << c.nombre << ": vertex " << i << " repeats the one before";
+    EXPECT_TRUE(ObtenCajasMostradas().empty()) << c.nombre;
+  }
+}
+
 // The right button after the first vertex deletes the run and waits for a first vertex again;
 // ending with a single vertex says so and deletes the run.
 TEST_F(TramosVentana, SinDosVerticesNoQuedaTramo) {

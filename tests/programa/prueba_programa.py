@@ -466,8 +466,14 @@ def abre_proyecto(e, p):
     principal = espera_ventana(p, "Orbel v")
     time.sleep(1)
     conocidas = set(ventanas(p.pid))
-    menu_archivo(e, principal, 2)
-    return principal, conocidas, espera_nueva_ventana(p, texto(92), conocidas)
+    # On a loaded machine the menu may not take the first click: asked again while nothing came up.
+    for intento in range(4):
+        menu_archivo(e, principal, 2)
+        try:
+            return principal, conocidas, espera_nueva_ventana(p, texto(92), conocidas, ESPERA / 4)
+        except Fallo:
+            if intento == 3:
+                raise
 
 
 def guarda_proyecto_nuevo(e, p, principal, conocidas, por_menu=True):
@@ -567,16 +573,43 @@ def proyecto_con_dos_planos(e):
 
 def preselecciona_producto(e, referencia, codigo, tipo, fotometria, lumenes):
     """The working catalogue's preselection database in the user folder (the starting database of
-    new projects) with one product, as earlier sessions with the catalogue would have left it."""
+    new projects) with one more product, as earlier sessions with the catalogue would have left it
+    (the first call makes the database from the installed one)."""
     carpeta = os.path.join(e.env["XDG_DATA_HOME"], "Travenio", "Orbel", "EUR_710")
     os.makedirs(carpeta, exist_ok=True)
     base = os.path.join(carpeta, "proyecto.mdb")
-    shutil.copyfile(os.path.join(e.build, "DATOS", "proyecto.mdb"), base)
+    if not os.path.exists(base):
+        shutil.copyfile(os.path.join(e.build, "DATOS", "proyecto.mdb"), base)
     con = sqlite3.connect(base)
     con.execute("INSERT INTO PRODUCTOS (Catalogo, Referencia, Codigos, TipoDpOrbel, FichNarel, Fabricante, "
                 "Utilizados, NoUbicados, NumRotulos, LT, Lumenemerg, FactorFlujoAccNoRotulo) "
                 "VALUES ('EUR_710', ?, ?, ?, ?, 'travenio', 0, 0, 0, ?, ?, 1)",
                 (referencia, codigo, tipo, fotometria, lumenes, lumenes))
+    con.commit()
+    con.close()
+    return base
+
+
+def abre_base(ruta):
+    """A project database with the program's text collation (letter case ignored)."""
+    con = sqlite3.connect(ruta)
+    con.create_collation("ORBEL_TEXTO", lambda a, b: (a.casefold() > b.casefold()) - (a.casefold() < b.casefold()))
+    return con
+
+
+def preselecciona_rotulo(e, referencia, codigo, fotometria, lumenes, categoria, pictograma):
+    """A sign luminaire preselected as the catalogue exports it: an emergency luminaire whose set
+    holds one sign element for its faces, and that sign's data sheet (a 297 x 148 mm face,
+    internally lit, with its category and pictogram)."""
+    base = preselecciona_producto(e, referencia, codigo, 0, fotometria, lumenes)
+    cod_rotulo = int(codigo[1:])
+    con = abre_base(base)
+    con.execute("UPDATE PRODUCTOS SET NumRotulos = 1 WHERE Codigos = ?", (codigo,))
+    con.execute("INSERT INTO CAT_ELEMENTOS (CaraElto, CodArticulo, CodConjunto, EsCaraEltoFija, CodElto, TipoElto, "
+                "RefArticulo) VALUES (0, ?, ?, 0, ?, 'ELTO_ROTULO', ?)", (codigo, codigo, cod_rotulo, referencia))
+    con.execute("INSERT INTO CAT_FICHA_ROTULOS (Altura, AlturaTecnica, Ambito, Anchura, AnchuraTecnica, CodRotulo, "
+                "Color, Descripcion, Nombre, Pictograma, TipoIluminacion) VALUES (148, 148, ?, 297, 297, ?, 'VERDE', "
+                "?, ?, ?, 'INT')", (categoria, cod_rotulo, referencia, referencia, pictograma))
     con.commit()
     con.close()
 
@@ -766,6 +799,214 @@ def area_dibujada(e):
                   f"a side of {medida} m, not {pixeles} pixels of {escala} m: {puntos}")
 
 
+# The whole job's signage, runs, objectives and heights steps. The areas window's exit tools are
+# shown only while signage is on for the project, and a project of this program never has it on
+# (its switch is the start-up default, off): the job has no exit to draw.
+
+# The products list window sorts its rows by reference: the row (window coordinates) of each
+# product the whole job preselects.
+FILAS_LISTA_PRODUCTOS = {"BAL-LED-A": 65, "LUM-N60": 85, "LUM-SALIDA": 105}
+# The second measuring height the whole job sets in the plan's objectives (the first stays 0).
+SEGUNDA_ALTURA = 1.0
+
+
+def preselecciona_senalizacion(e):
+    """The marker light and the exit-sign luminaire of the whole job, preselected beside its
+    luminaire."""
+    preselecciona_producto(e, "BAL-LED-A", "C0101", 4, None, 0)
+    preselecciona_rotulo(e, "LUM-SALIDA", "C0211", "LAMBERT.NRL", 60, "EVAC", "SALIDA.WMF")
+
+
+def ubica_desde_lista(p, principal, conocidas, referencia):
+    """The placement palette's "..." and, in the products list window, the reference's row and its
+    Ubicar, which closes the window and starts placing the reference."""
+    lista = clic_abre(p, principal, 1237, 217, texto(526), conocidas)
+    time.sleep(0.5)
+    subprocess.run(["xdotool", "mousemove", "--window", lista, "340", str(FILAS_LISTA_PRODUCTOS[referencia]),
+                    "click", "1"], capture_output=True)
+    time.sleep(0.5)
+    subprocess.run(["xdotool", "mousemove", "--window", lista, "952", "45", "click", "1"], capture_output=True)
+    fin = time.time() + ESPERA
+    while lista in ventanas(p.pid):
+        comprueba(time.time() < fin, f"the products list did not close on Ubicar for {referencia}")
+        time.sleep(0.2)
+    time.sleep(0.5)
+
+
+def dibuja_peana_y_punto_seguridad(e, p, principal):
+    """The plan-edit palette's pedestal rectangle (two corners inside the calculation area) and its
+    safety point, clicked inside the calculation area."""
+    clic(principal, 1147, 480)
+    clic(principal, 640, 300)
+    clic(principal, 720, 370)
+    clic(principal, 1147, 544)
+    clic(principal, 520, 520)
+    time.sleep(0.5)
+    foto("t8b-peana-punto")
+
+
+def coloca_tramo_y_rotulos(e, p, principal, conocidas):
+    """In the products mode: the marker light from the products list, placed as a run of 6 units
+    (the placement-mode dialog) drawn as a polyline of three vertices ended by a double click; then
+    the exit-sign luminaire placed twice, each placement started with Insert at the cursor."""
+    ubica_desde_lista(p, principal, conocidas, "BAL-LED-A")
+    modo = espera_nueva_ventana(p, texto(1101), conocidas)
+    time.sleep(0.5)
+    subprocess.run(["xdotool", "windowfocus", "--sync", modo, "key", "ctrl+a", "type", "6"], capture_output=True)
+    foto("t9b-modo-tramo")
+    pulsa(modo, "Return")
+    fin = time.time() + ESPERA
+    while modo in ventanas(p.pid):
+        comprueba(time.time() < fin, "the placement-mode dialog did not close")
+        time.sleep(0.2)
+    time.sleep(0.5)
+    clic(principal, 480, 630)
+    clic(principal, 660, 630)
+    doble_clic(principal, 840, 630)
+    pulsa(principal, "Escape")
+    time.sleep(0.3)
+    foto("t9c-tramo")
+    ubica_desde_lista(p, principal, conocidas, "LUM-SALIDA")
+    for x, y in ((600, 420), (860, 300)):
+        subprocess.run(["xdotool", "mousemove", "--window", principal, str(x), str(y)], capture_output=True)
+        time.sleep(0.3)
+        pulsa(principal, "Insert")
+        time.sleep(0.5)
+        clic(principal, x, y)
+        pulsa(principal, "Escape")
+        time.sleep(0.3)
+    foto("t9d-rotulos")
+    # The palette's Rótulo on the exit-sign reference: the sign dialog shows its faces.
+    inicio = len(e.lee_salida(p))
+    caras = clic_abre(p, principal, 1187, 341, texto(1249), conocidas)
+    time.sleep(1)
+    foto("t9e-caras-rotulo")
+    pulsa(caras, "Escape")
+    fin = time.time() + ESPERA
+    while caras in ventanas(p.pid):
+        comprueba(time.time() < fin, "the sign dialog did not close")
+        time.sleep(0.2)
+    texto_nuevo = e.lee_salida(p)[inicio:]
+    comprueba("[caja]" not in texto_nuevo, f"the sign dialog showed a message: {texto_nuevo}")
+
+
+def fija_objetivos_plano(e, p, principal, conocidas):
+    """The placement palette's Objetivos: the plan objectives dialog, its lighting tab's Modificar,
+    the second measuring plane enabled at SEGUNDA_ALTURA, Enter (its Aceptar) and Cerrar. The
+    dialog offers no signage tab: signage is off for the project."""
+    dialogo = clic_abre(p, principal, 1194, 101, texto(999), conocidas)
+    time.sleep(1)
+    clic(principal, 750, 518)  # Modificar: the frame widens while it edits
+    time.sleep(0.5)
+    clic(principal, 506, 410)  # Habilitar 2º plano de medida
+    clic(principal, 822, 442)
+    subprocess.run(["xdotool", "key", "ctrl+a", "type", f"{SEGUNDA_ALTURA:.2f}"], capture_output=True)
+    time.sleep(0.3)
+    foto("t9f-objetivos")
+    pulsa(dialogo, "Return")
+    time.sleep(1)
+    foto("t9g-objetivos-aceptados")
+    clic(principal, 840, 733)  # Cerrar
+    fin = time.time() + ESPERA
+    while dialogo in ventanas(p.pid):
+        comprueba(time.time() < fin, "the plan objectives dialog did not close")
+        time.sleep(0.2)
+    time.sleep(0.5)
+
+
+def pregunta_altura(altura):
+    """The results frame's question about a measuring plane not calculated, as the program writes
+    it to stderr (its caption "h = %.2lf m.", the line break as \\n)."""
+    return "[caja] ORBEL: " + texto(1185).replace("\n", "\\n") % ("h = %.2f m." % altura)
+
+
+def pregunta_segunda_altura(e, p, principal):
+    """Before the calculation, in the results mode: the second height's radio now reads that height
+    and asks to calculate its plane, whose grid is not calculated yet; No (Escape) leaves it so."""
+    inicio = len(e.lee_salida(p))
+    clic(principal, 1142, 352)
+    pregunta = pregunta_altura(SEGUNDA_ALTURA)
+    espera_texto(p, e, pregunta, "the second height's calculate-now question")
+    time.sleep(0.5)
+    subprocess.run(["xdotool", "key", "Escape"], capture_output=True)  # No
+    time.sleep(0.5)
+    otras = e.lee_salida(p)[inicio:].replace(pregunta, "")
+    comprueba("[caja]" not in otras, f"the second height asked something else: {otras}")
+
+
+def comprueba_dos_alturas_calculadas(e, p, principal):
+    """After Calcular both heights' radios find their grids calculated: neither asks to calculate."""
+    inicio = len(e.lee_salida(p))
+    clic(principal, 1142, 332)
+    clic(principal, 1142, 352)
+    time.sleep(1)
+    foto("t11b-segunda-altura")
+    texto_nuevo = e.lee_salida(p)[inicio:]
+    comprueba("[caja]" not in texto_nuevo, f"a height was not calculated: {texto_nuevo}")
+
+
+def comprueba_informe_trabajo(pdf):
+    """What the printed report tells of the job's steps: the uniformity at each measuring height,
+    the marker-light runs' table with the run of 6 units, and the product list counting the run's
+    6 marker lights and the 2 exit-sign luminaires."""
+    r = subprocess.run(["pdftotext", "-layout", pdf, "-"], capture_output=True, text=True)
+    comprueba(r.returncode == 0, f"pdftotext failed: {r.stderr}")
+    faltan = [texto(1750).replace("%.2lf", "%.2f") % altura for altura in (0.0, SEGUNDA_ALTURA)]
+    faltan = [t for t in faltan + [texto(1729)] if t not in r.stdout]
+    for patron in (r"\bBAL-LED-A\s+[0-9.]+\s+6\s*$", r"^\s*6\s+BAL-LED-A\b", r"^\s*2\s+LUM-SALIDA\b"):
+        if not re.search(patron, r.stdout, re.MULTILINE):
+            faltan.append(patron)
+    comprueba(not faltan, f"the printed report lacks {faltan}: {r.stdout[:4000]}")
+
+
+def lee_objetos_plano(ruta):
+    """What a plan file holds besides its elements: the measuring heights of its lighting objective
+    (DOBJ: the first at 44, the second at 64), its point objects (LPTS of DPTS: kind at 2, x, y)
+    and its exits (LEXI of EXIT: kind at 2, x, y)."""
+    with open(ruta, "rb") as f:
+        datos = f.read()
+    alturas, puntos, salidas = None, [], []
+    for etiqueta, inicio, largo in bloques(datos, 12, len(datos)):
+        if etiqueta == "DOBJ":
+            alturas = struct.unpack_from("<d", datos, inicio + 44)[0], struct.unpack_from("<d", datos, inicio + 64)[0]
+        elif etiqueta in ("LPTS", "LEXI"):
+            for parte, i, _ in bloques(datos, inicio, inicio + largo):
+                if parte in ("DPTS", "EXIT"):
+                    (puntos if parte == "DPTS" else salidas).append(struct.unpack_from("<hdd", datos, i + 2))
+    return alturas, puntos, salidas
+
+
+def comprueba_senalizacion_reabierta(e):
+    """The reopened project as the working folder holds it: the plan file keeps the pedestal, the
+    safety point and both measuring heights; the database keeps the run of 6 marker lights with its
+    three vertices and the two exit-sign luminaires, each with its sign on a face."""
+    plano = os.path.join(e.trabajo, "01Planta baja.pln")
+    _, elementos = lee_elementos_plano(plano)
+    peanas = [pts for t, pts in elementos if t == 2]
+    comprueba(len(peanas) == 1 and len(peanas[0]) == 4, f"the pedestal is not saved: {[t for t, _ in elementos]}")
+    alturas, puntos, salidas = lee_objetos_plano(plano)
+    comprueba(alturas is not None and abs(alturas[0]) < 1e-9 and abs(alturas[1] - SEGUNDA_ALTURA) < 1e-9,
+              f"the plan's measuring heights: {alturas}")
+    comprueba([t for t, _, _ in puntos] == [0], f"the plan's point objects: {puntos}")
+    comprueba(salidas == [], f"the plan's exits: {salidas}")
+    con = abre_base(os.path.join(e.trabajo, "proyecto.mdb"))
+    try:
+        tramos = con.execute("SELECT t.CodTramoProducto, t.nombreRef, t.Unidades FROM TRAMOSPRODUCTOS1 t JOIN PLANOS p "
+                             "ON p.IdPlano = t.CodPlano WHERE p.NombrePlano = 'Planta baja'").fetchall()
+        comprueba([(r, u) for _, r, u in tramos] == [("BAL-LED-A", 6)], f"the plan's runs: {tramos}")
+        vertices = con.execute("SELECT X, Y FROM TRAMOSPRODUCTOSPOLILINEAS WHERE CodTramoProducto = ? ORDER BY Orden",
+                               (tramos[0][0],)).fetchall()
+        comprueba(len(vertices) == 3 and vertices[0][0] < vertices[1][0] < vertices[2][0]
+                  and len({round(y, 6) for _, y in vertices}) == 1, f"the run's vertices: {vertices}")
+        rotulos = con.execute("SELECT u.Rotulo, u.PosicionRotulo FROM PRODUCTOSUTILIZADOS u JOIN PLANOS p "
+                              "ON p.IdPlano = u.IdPlano WHERE p.NombrePlano = 'Planta baja' AND u.Ref = 'LUM-SALIDA'"
+                              ).fetchall()
+    finally:
+        con.close()
+    comprueba(len(rotulos) == 2 and all(n == 1 and caras and int(caras) != 0 for n, caras in rotulos),
+              f"the exit-sign luminaires and their faces: {rotulos}")
+
+
 def trabajo_completo(e):
     """The designer's whole job: a new project with a plan and the designer's particulars and logo
     (accepting them saves the project into its folder); the largest shared floor plan imported as
@@ -776,6 +1017,7 @@ def trabajo_completo(e):
     plan's elements and the placed luminaires are there, and the results table (the grids are not
     kept in the project) calculates the reopened plan on the user's Yes."""
     preselecciona_producto(e, "LUM-N60", "C0001", 0, "LAMBERT.NRL", 60)
+    preselecciona_senalizacion(e)
     dxf = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures", "dxf",
                        "jscad__sample-files__floorplan.dxf")
     p = e.arranca()
@@ -857,11 +1099,13 @@ def trabajo_completo(e):
         clic(principal, 850, 600)
         doble_clic(principal, 850, 280)
         foto("t8-recorrido")
+        dibuja_peana_y_punto_seguridad(e, p, principal)
         # The products mode, the luminaire chosen in the products list window and placed twice.
         clic(principal, 1191, 78)
         lista = clic_abre(p, principal, 1237, 217, texto(526), conocidas)
         time.sleep(0.5)
-        subprocess.run(["xdotool", "mousemove", "--window", lista, "340", "65", "click", "1"], capture_output=True)
+        fila = str(FILAS_LISTA_PRODUCTOS["LUM-N60"])
+        subprocess.run(["xdotool", "mousemove", "--window", lista, "340", fila, "click", "1"], capture_output=True)
         time.sleep(0.5)
         subprocess.run(["xdotool", "mousemove", "--window", lista, "952", "45", "click", "1"], capture_output=True)
         fin = time.time() + ESPERA
@@ -878,12 +1122,16 @@ def trabajo_completo(e):
             pulsa(principal, "Escape")
             time.sleep(0.3)
         foto("t9-luminarias")
+        coloca_tramo_y_rotulos(e, p, principal, conocidas)
+        fija_objetivos_plano(e, p, principal, conocidas)
         # The results mode and its Calcular.
         clic(principal, 1233, 78)
         foto("t10-resultados")
+        pregunta_segunda_altura(e, p, principal)
         clic(principal, 1191, 212)
         time.sleep(5)
         foto("t11-calculado")
+        comprueba_dos_alturas_calculadas(e, p, principal)
         # The results table, from the illumination tab's Resumen.
         tabla = clic_abre(p, principal, 1191, 481, texto(684), conocidas)
         time.sleep(1)
@@ -916,6 +1164,7 @@ def trabajo_completo(e):
         espera_documento(pdf, p, b"%%EOF")
         foto("t16-impreso")
         comprueba_texto_pdf(pdf, "the printed report")
+        comprueba_informe_trabajo(pdf)
         # The report starts the catalogue program, whose window comes up over the menu bar (no
         # window manager here): the main window is raised again, as a click on it would.
         time.sleep(2)
@@ -961,8 +1210,9 @@ def trabajo_completo(e):
         time.sleep(1)
         foto("t17-guardado")
         # Only the messages the steps expect: the first plan's question, the import's and the
-        # RTF report's outcome.
-        esperados = (texto_caja(8, 1184), texto_caja(205, 210), texto_caja(335, 436))
+        # RTF report's outcome, the second height's calculate-now question.
+        esperados = (texto_caja(8, 1184), texto_caja(205, 210), texto_caja(335, 436),
+                     pregunta_altura(SEGUNDA_ALTURA))
         otros = [l for l in e.lee_salida(p).splitlines() if l.startswith("[caja]") and not l.startswith(esperados)]
         comprueba(not otros, f"a message came up: {otros}")
         cierra_limpio(e, p, principal)
@@ -996,10 +1246,11 @@ def trabajo_completo(e):
         con.create_collation("ORBEL_TEXTO", lambda a, b: (a.casefold() > b.casefold()) - (a.casefold() < b.casefold()))
         planos = con.execute("SELECT NombrePlano FROM PLANOS").fetchall()
         filas = con.execute("SELECT u.Ref FROM PRODUCTOSUTILIZADOS u JOIN PLANOS p ON p.IdPlano = u.IdPlano "
-                            "WHERE p.NombrePlano = 'Planta baja'").fetchall()
+                            "WHERE p.NombrePlano = 'Planta baja' AND u.Ref = 'LUM-N60'").fetchall()
         con.close()
         comprueba(planos == [("Planta baja",)], f"the project's plans: {planos}")
         comprueba(filas == [("LUM-N60",), ("LUM-N60",)], f"the placed luminaires' rows: {filas}")
+        comprueba_senalizacion_reabierta(e)
         # The grids are not kept in the project: the results table asks to calculate, Yes (its
         # default button) calculates the reopened plan and the table shows.
         inicio = len(e.lee_salida(p))

@@ -158,6 +158,13 @@ TEST_F(CatalogoSuplente, LanzaYActualizaReferenciaRespondidaDuranteElEnvio) {
   EXPECT_EQ(Cuenta(base, "SELECT COUNT(*) FROM PRODUCTOS WHERE Codigos = ?", "C0201"), 1);
   EXPECT_EQ(Cuenta(base, "SELECT COUNT(*) FROM CAT_ELEMENTOS WHERE CodConjunto = ?", "C0201"), 1);
   EXPECT_EQ(Cuenta(base, "SELECT COUNT(*) FROM CAT_FICHA_ROTULOS WHERE Pictograma = ?", "SALIDA.WMF"), 1);
+  // The sheet's face in millimetres, as the program reads it (half sizes = mm x 0.0005 m).
+  EXPECT_EQ(
+      Cuenta(base,
+             "SELECT COUNT(*) FROM CAT_FICHA_ROTULOS WHERE Pictograma = ? AND Altura = 148 AND Anchura = 297 "
+             "AND AlturaTecnica = 148 AND AnchuraTecnica = 297",
+             "SALIDA.WMF"),
+      1);
   EXPECT_EQ(ObtenEnlaceCatalogo().atomoReferencia != 0, true);
 
   // A code the catalogue lacks is reported with the code; a second request replaces the atom.

@@ -184,10 +184,11 @@ private:
                    "RefArticulo) VALUES (0, ?, ?, 0, ?, 'ELTO_ROTULO', ?)",
                    {p->codigo, p->codigo, static_cast<double>(codRotulo), p->referencia});
         bd.Ejecuta("DELETE FROM CAT_FICHA_ROTULOS WHERE CodRotulo = ?", {static_cast<double>(codRotulo)});
+        // A sign sheet gives its face in millimetres: 297 x 148 mm.
         bd.Ejecuta("INSERT INTO CAT_FICHA_ROTULOS (Altura, AlturaTecnica, Ambito, Anchura, AnchuraTecnica, "
                    "CodRotulo, "
-                   "Color, Descripcion, Nombre, Pictograma, TipoIluminacion) VALUES (0.148, 0.148, ?, 0.297, "
-                   "0.297, ?, "
+                   "Color, Descripcion, Nombre, Pictograma, TipoIluminacion) VALUES (148, 148, ?, 297, "
+                   "297, ?, "
                    "?, ?, ?, ?, 'INT')",
                    {p->categoria, static_cast<double>(codRotulo),
                     std::string(p->categoria == "FIRE" ? "ROJO" : "VERDE"), p->descripcion, p->referencia,
