@@ -499,7 +499,7 @@ def comprueba_rtf(e, rtf):
                         "--outdir", salida, rtf], capture_output=True, text=True, timeout=ESPERA, env=e.env)
     pdf = os.path.join(salida, os.path.splitext(os.path.basename(rtf))[0] + ".pdf")
     comprueba(r.returncode == 0 and os.path.exists(pdf), f"LibreOffice did not read {rtf}: {r.stdout} {r.stderr}")
-    comprueba_texto_pdf(pdf, "the RTF report")
+    return comprueba_texto_pdf(pdf, "the RTF report")
 
 
 def menu_archivo(e, principal, posicion):
@@ -866,8 +866,9 @@ def escala_plantilla_a_metros(e, p, principal, conocidas):
 ORDEN_DXF = """
 import ezdxf, json, sys
 d = ezdxf.readfile(sys.argv[1])
+auditoria = d.audit()
 msp = d.modelspace()
-tipos, capas, curvas, referencias = {}, {}, [], []
+tipos, capas, curvas, referencias, area, leyenda = {}, {}, [], [], [], []
 for entidad in msp:
     tipos[entidad.dxftype()] = tipos.get(entidad.dxftype(), 0) + 1
     capas[entidad.dxf.layer] = capas.get(entidad.dxf.layer, 0) + 1
@@ -878,22 +879,29 @@ for entidad in msp:
             curvas.append([entidad.dxf.color, entidad.dxf.text])
     if entidad.dxf.layer == "REF_PRODUCTOS" and entidad.dxftype() == "TEXT":
         referencias.append(entidad.dxf.text)
+    if entidad.dxf.layer == sys.argv[3] and entidad.dxftype() == "TEXT":
+        leyenda.append(entidad.dxf.text)
+    if entidad.dxf.layer == "AREAS_DE_CALCULO" and entidad.dxftype() == "POLYLINE":
+        area = [[round(c, 4) for c in v.dxf.location] for v in entidad.vertices]
 print(json.dumps({"tipos": tipos, "capas": capas, "tabla": [c.dxf.name for c in d.layers], "curvas": curvas,
-                  "referencias": referencias,
+                  "referencias": referencias, "area": area, "leyenda": leyenda,
+                  "errores": [str(x.message) for x in auditoria.errors],
                   "bloques": [b.name for b in d.blocks]}))
 """
 
 
 def lee_dxf(ruta):
     """A DXF file as ezdxf reads it: entity counts by kind and by layer, the layer table, the
-    blocks, and the isolux layers' curves (colour and vertices) and labels; None without ezdxf."""
+    blocks, the products' reference texts, the calculation area's vertices, the legend's texts,
+    the isolux layers' curves (colour and vertices) and labels, and the errors ezdxf's audit finds; None without
+    ezdxf."""
     import json
     r = subprocess.run(["/usr/bin/python3", "-c", "import ezdxf"], capture_output=True)
     if r.returncode != 0:
         print("(no ezdxf: the DXF results are not read back)")
         return None
-    r = subprocess.run(["/usr/bin/python3", "-c", ORDEN_DXF, ruta, texto(431).split("%")[0]], capture_output=True,
-                       text=True, timeout=ESPERA)
+    r = subprocess.run(["/usr/bin/python3", "-c", ORDEN_DXF, ruta, texto(431).split("%")[0], texto(432)],
+                       capture_output=True, text=True, timeout=ESPERA)
     comprueba(r.returncode == 0, f"ezdxf did not read {ruta}: {r.stderr[-2000:]}")
     return json.loads(r.stdout)
 
@@ -933,6 +941,11 @@ def exporta_resultados_dxf(e, p, principal, conocidas, nombre):
               f"the two luminaires are not in the DXF: {capas} {dxf['referencias']}")
     comprueba(capas.get("RECORRIDOS_DE_EVACUACION", 0) >= 2, f"the route and its arrowhead are not in the DXF: {capas}")
     comprueba(isolux and all(c in dxf["tabla"] for c in isolux), f"no isolux layer in the DXF: {capas}")
+    # The legend: its title, the route's line and name (a text beyond ASCII, in the file's code
+    # page), the luminaire's symbol and reference.
+    comprueba(capas.get(texto(432), 0) >= 5 and dxf["leyenda"][:1] == [texto(432)] and texto(1164) in dxf["leyenda"]
+              and "LUM-N60" in dxf["leyenda"], f"the DXF's legend: {dxf['leyenda']}")
+    comprueba(not dxf["errores"], f"ezdxf's audit finds errors in the DXF: {dxf['errores']}")
     lineas = [c for c in dxf["curvas"] if isinstance(c[1], list)]
     etiquetas = [c for c in dxf["curvas"] if isinstance(c[1], str)]
     comprueba(lineas and all(len(v) >= 2 for _, v in lineas), f"the isolux layer holds no curves: {dxf['curvas']}")
@@ -997,9 +1010,10 @@ def comprueba_resultados_informe(texto_informe, que):
     return media, uniformidad, minimo_recorrido
 
 
-def comprueba_tamano_edificio(elementos):
+def comprueba_tamano_edificio(elementos, dxf):
     """The saved plan at a building's size: the walls of the converted layer span the drawing's
-    796 by 564 inches (20.2 by 14.3 m), and the calculation area is a room of a few metres a side."""
+    796 by 564 inches (20.2 by 14.3 m), and the calculation area is a room of a few metres a side,
+    the one the DXF results drew (closed: its first corner again at the end)."""
     def extension(puntos):
         xs, ys = [x for x, _ in puntos], [y for _, y in puntos]
         return max(xs) - min(xs), max(ys) - min(ys)
@@ -1008,6 +1022,20 @@ def comprueba_tamano_edificio(elementos):
               f"the walls span {ancho:.2f} by {alto:.2f} m, not the drawing's 20.2 by 14.3 m")
     lados = extension([pt for t, pts in elementos if t == 0 for pt in pts])
     comprueba(all(3 < lado < 12 for lado in lados), f"the calculation area is {lados} m: not a room")
+    if dxf:
+        area = dxf["area"]
+        comprueba(len(area) == 5 and area[0] == area[-1], f"the DXF's calculation area: {area}")
+        en_dxf = extension([(x, y) for x, y, _ in area])
+        comprueba(all(abs(a - b) < 1e-3 for a, b in zip(en_dxf, lados)),
+                  f"the DXF's calculation area is {en_dxf} m, the plan's {lados} m")
+
+
+def compara_resultados_rtf(texto_rtf, resultados):
+    """The RTF report gives the room the figures the printed report gave."""
+    if texto_rtf is None:
+        return
+    en_rtf = comprueba_resultados_informe(texto_rtf, "the RTF report")
+    comprueba(en_rtf == resultados, f"the RTF report gives {en_rtf}, the printed one {resultados}")
 
 
 def compara_resultados_reabiertos(e, p, principal, conocidas, antes):
@@ -1176,7 +1204,7 @@ def trabajo_completo(e):
         pulsa(impresion, "Return")
         espera_documento(pdf, p, b"%%EOF")
         foto("t16-impreso")
-        comprueba_resultados_informe(comprueba_texto_pdf(pdf, "the printed report"), "the printed report")
+        resultados = comprueba_resultados_informe(comprueba_texto_pdf(pdf, "the printed report"), "the printed report")
         # The report starts the catalogue program, whose window comes up over the menu bar (no
         # window manager here): the main window is raised again, as a click on it would.
         time.sleep(2)
@@ -1207,7 +1235,7 @@ def trabajo_completo(e):
         subprocess.run(["xdotool", "key", "Return"], capture_output=True)
         comprueba("[caja]" not in e.lee_salida(p)[inicio:].replace("[caja] Exportador de Datos: El documento", ""),
                   f"the RTF report showed another message: {e.lee_salida(p)[inicio:]}")
-        comprueba_rtf(e, rtf)
+        compara_resultados_rtf(comprueba_rtf(e, rtf), resultados)
         subprocess.run(["xdotool", "windowraise", principal], capture_output=True)
         time.sleep(0.5)
         exporta_presupuesto(e, p, principal, conocidas, 2)
@@ -1245,7 +1273,7 @@ def trabajo_completo(e):
     comprueba(tipos.count(4) > 50, f"{tipos.count(4)} walls saved: the layer's drawing did not become walls")
     ruta = [pts for t, pts in elementos if t == 3][0]
     comprueba(len(ruta) == 3, f"the route's points: {ruta}")
-    comprueba_tamano_edificio(elementos)
+    comprueba_tamano_edificio(elementos, dxf)
 
     p = e.arranca()
     try:
