@@ -14,6 +14,7 @@ xdotool, unless ORBEL_EXIGE_HERRAMIENTAS=1 makes that a failure)
 """
 import ctypes
 import fcntl
+import json
 import os
 import re
 import shutil
@@ -831,7 +832,7 @@ def escala_plantilla_a_metros(e, p, principal, conocidas):
     As a user sets it right: the palette's scale tool, a segment drawn across the plan, and in the
     scale dialog the segment's real length, the length it shows (copied, as a user reads it) in
     inches given in metres. "Plano completo" then shows the whole plan again, filling the window,
-    now at a building's size. Returns the factor applied."""
+    now at a building's size."""
     clic(principal, 1228, 132)  # Escalar
     clic(principal, 400, 720)
     dialogo = clic_abre(p, principal, 1000, 720, texto(834), conocidas)
@@ -860,7 +861,6 @@ def escala_plantilla_a_metros(e, p, principal, conocidas):
     clic(principal, 1174, 132)  # Plano completo
     time.sleep(1)
     foto("t5d-escalado")
-    return float(real) / medida
 
 
 ORDEN_DXF = """
@@ -893,9 +893,8 @@ print(json.dumps({"tipos": tipos, "capas": capas, "tabla": [c.dxf.name for c in 
 def lee_dxf(ruta):
     """A DXF file as ezdxf reads it: entity counts by kind and by layer, the layer table, the
     blocks, the products' reference texts, the calculation area's vertices, the legend's texts,
-    the isolux layers' curves (colour and vertices) and labels, and the errors ezdxf's audit finds; None without
-    ezdxf."""
-    import json
+    the isolux layers' curves (colour and vertices) and labels, and the errors ezdxf's audit
+    finds; None without ezdxf."""
     r = subprocess.run(["/usr/bin/python3", "-c", "import ezdxf"], capture_output=True)
     if r.returncode != 0:
         print("(no ezdxf: the DXF results are not read back)")
@@ -939,12 +938,14 @@ def exporta_resultados_dxf(e, p, principal, conocidas, nombre):
     comprueba(capas.get("AREAS_DE_CALCULO") == 1, f"the calculation area is not in the DXF: {capas}")
     comprueba(dxf["referencias"].count("LUM-N60") == 2 and capas.get("POSICION_PRODUCTOS", 0) >= 2,
               f"the two luminaires are not in the DXF: {capas} {dxf['referencias']}")
-    comprueba(capas.get("RECORRIDOS_DE_EVACUACION", 0) >= 2, f"the route and its arrowhead are not in the DXF: {capas}")
+    comprueba(capas.get("RECORRIDOS_DE_EVACUACION", 0) >= 2,
+              f"the route and its arrowhead are not in the DXF: {capas}")
     comprueba(isolux and all(c in dxf["tabla"] for c in isolux), f"no isolux layer in the DXF: {capas}")
     # The legend: its title, the route's line and name (a text beyond ASCII, in the file's code
     # page), the luminaire's symbol and reference.
-    comprueba(capas.get(texto(432), 0) >= 5 and dxf["leyenda"][:1] == [texto(432)] and texto(1164) in dxf["leyenda"]
-              and "LUM-N60" in dxf["leyenda"], f"the DXF's legend: {dxf['leyenda']}")
+    leyenda = dxf["leyenda"]
+    comprueba(capas.get(texto(432), 0) >= 5 and leyenda[:1] == [texto(432)] and texto(1164) in leyenda
+              and "LUM-N60" in leyenda, f"the DXF's legend: {leyenda}")
     comprueba(not dxf["errores"], f"ezdxf's audit finds errors in the DXF: {dxf['errores']}")
     lineas = [c for c in dxf["curvas"] if isinstance(c[1], list)]
     etiquetas = [c for c in dxf["curvas"] if isinstance(c[1], str)]

@@ -316,9 +316,9 @@ TEST_F(CatalogoSuplente, PresupuestoConLosValoresDelProyectoYDeLaBase) {
   EXPECT_EQ(EnviaExportaPresupuesto(0, 0), -2);
 }
 
-// Each budget format lists the products the exchange database counts as used, with their units,
-// unit price and amount (a product used 0 times is left out), the request's generic labels and
-// the total: 2 x 10.50 + 1 x 20.00 + 3 labels x 12.50 = 78.50.
+// The FIEBDC and text budgets list the products the exchange database counts as used, with their
+// units, unit price and amount (a product used 0 times is left out), the request's generic labels
+// and the total: 2 x 10.50 + 1 x 20.00 + 3 labels x 12.50 = 78.50.
 TEST_F(CatalogoSuplente, PresupuestoConLosProductosUtilizados) {
   DatosCatalogo *d = InstalaYLee();
   ASSERT_NE(d, nullptr);
@@ -346,10 +346,6 @@ TEST_F(CatalogoSuplente, PresupuestoConLosProductosUtilizados) {
        "PRESUPUESTO.BC3",
        {"~V|EUR_710|FIEBDC-3/2016|", "~C|PRESUPUESTO##||Hospital|78.50||0|\r\n",
         "~C|LUM-N60|u|LUM-N60|10.50||0|\r\n", "~D|PRESUPUESTO##|LUM-N100\\1\\1\\LUM-N60\\1\\2\\|\r\n"}},
-      {2,
-       "PRESUPUESTO.RTF",
-       {"Hospital\\par ", "LUM-N100\\tab 1\\tab 20.00\\par ", "LUM-N60\\tab 2\\tab 21.00\\par ",
-        "Total\\tab 78.50\\par }"}},
   };
   for (const auto &c : casos) {
     SCOPED_TRACE(c.fichero);

@@ -23,9 +23,9 @@
 // products and runs tied to the row stay tied; a new row is added only for a new product. The RTF
 // budget asked for the project's RTF report is written as PRESUPUESTO.RTF into the work folder and
 // answered "Orbel_PresupuestoRTF_OK", or "Orbel_PresupuestoRTF_ERROR" when it cannot be written.
-// Every budget (PRESUPUESTO.BC3 in FIEBDC, PRESUPUESTO.TXT in plain text, PRESUPUESTO.RTF) lists
-// the products the exchange database counts as used (Utilizados) with their units, unit price and
-// amount, the generic sign labels of the request and the total.
+// The FIEBDC (PRESUPUESTO.BC3) and plain text (PRESUPUESTO.TXT) budgets list the products the
+// exchange database counts as used (Utilizados) with their units, unit price and amount, the
+// generic sign labels of the request and the total; the RTF budget holds the project's name.
 #include "core/carpetas_configuracion.h"
 #include "core/gestor_fich_config.h"
 #include "core/ini_programa.h"
@@ -318,9 +318,9 @@ private:
     return texto;
   }
 
-  // The budget text's fields: PP, FE, PL, NR, PR in this order, PR to the end. The budget lists
-  // every product used with its units, unit price and amount, then the generic sign labels (NR at
-  // PL each) and the total.
+  // The budget text's fields: PP, FE, PL, NR, PR in this order, PR to the end. The FIEBDC and
+  // text budgets list every product used with its units, unit price and amount, then the generic
+  // sign labels (NR at PL each) and the total.
   void ExportaPresupuesto(const std::string &texto) {
     const bool paraInforme = texto.rfind("PP=0", 0) == 0;
     const std::string fe = CampoPeticion(texto, "FE=", "PL=");
@@ -329,7 +329,8 @@ private:
     const double precioRotulo = std::strtod(CampoPeticion(texto, "PL=", "NR=").c_str(), nullptr);
     const int rotulos =
         static_cast<int>(std::strtol(CampoPeticion(texto, "NR=", "PR=").c_str(), nullptr, 10));
-    const std::vector<PartidaPresupuesto> partidas = LeePartidas();
+    const std::vector<PartidaPresupuesto> partidas =
+        formato == 2 ? std::vector<PartidaPresupuesto>() : LeePartidas();
     double total = rotulos * precioRotulo;
     for (const PartidaPresupuesto &p : partidas) total += p.unidades * p.precio;
 
@@ -341,11 +342,7 @@ private:
     std::ofstream f(CarpetaTrabajo() / nombre, std::ios::binary | std::ios::trunc);
     if (formato == 2) {
       f << "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Presupuesto\\par "
-        << TextoRTF(proyecto) << "\\par ";
-      for (const PartidaPresupuesto &p : partidas)
-        f << TextoRTF(p.referencia) << "\\tab " << p.unidades << "\\tab "
-          << FormateaC("%.2lf", p.precio * p.unidades) << "\\par ";
-      f << "Total\\tab " << FormateaC("%.2lf", total) << "\\par }";
+        << TextoRTF(proyecto) << "\\par }";
     } else if (formato == 1) {
       f << "Presupuesto\t" << proyecto << "\n";
       f << "Referencia\tCodigo\tUnidades\tPrecio\tImporte\n";
