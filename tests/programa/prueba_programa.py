@@ -1000,7 +1000,7 @@ def comprueba_resultados_informe(texto_informe, que):
     """The lighting the report gives for the calculated room, as a designer would check it: a
     mean illuminance of a few lux on the floor and a minimum above 0 (uniformity max/min finite),
     light on the evacuation route everywhere, as two emergency luminaires of 60 lm under a 2.5 m
-    ceiling give in a room of some 40 m2."""
+    ceiling give in a room of some 35 m2."""
     media = valor_informe(texto_informe, texto(370), "lx")
     uniformidad = valor_informe(texto_informe, texto(368), "mx/mn")
     minimo_recorrido = valor_informe(texto_informe, texto(366), "lx")
@@ -1130,9 +1130,9 @@ def trabajo_completo(e):
             comprueba(time.time() < fin, "the layers dialog did not close")
             time.sleep(0.2)
         escala_plantilla_a_metros(e, p, principal, conocidas)
-        # In the plan's largest room (some 10 by 10 m, lower right), a calculation area by the
-        # palette's rectangle, a wall along its left side and an evacuation route (each a polyline
-        # ended by a double click).
+        # In the room at the lower right (some 6 by 6 m), a calculation area by the palette's
+        # rectangle, a wall along its left side and an evacuation route (each a polyline ended by
+        # a double click).
         clic(principal, 1147, 414)
         clic(principal, 745, 458)
         clic(principal, 968, 683)
