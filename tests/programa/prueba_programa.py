@@ -14,6 +14,7 @@ xdotool, unless ORBEL_EXIGE_HERRAMIENTAS=1 makes that a failure)
 """
 import ctypes
 import fcntl
+import json
 import os
 import re
 import shutil
@@ -93,6 +94,70 @@ def cierra_ventana(ventana):
     x.XSendEvent(d, int(ventana), 0, 0, ctypes.byref(e))
     x.XFlush(d)
     x.XCloseDisplay(d)
+
+
+class _XSelectionEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("requestor", ctypes.c_ulong), ("selection", ctypes.c_ulong),
+                ("target", ctypes.c_ulong), ("property", ctypes.c_ulong), ("time", ctypes.c_ulong)]
+
+
+class _XEventoSeleccion(ctypes.Union):
+    _fields_ = [("xselection", _XSelectionEvent), ("pad", ctypes.c_long * 24)]
+
+
+def lee_portapapeles():
+    """The text on the clipboard (what a user pastes after Ctrl+C), asked of its owner as UTF-8;
+    None when nobody holds it."""
+    x = ctypes.cdll.LoadLibrary("libX11.so.6")
+    x.XOpenDisplay.restype = ctypes.c_void_p
+    x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x.XInternAtom.restype = ctypes.c_ulong
+    x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x.XDefaultRootWindow.restype = ctypes.c_ulong
+    x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    x.XCreateSimpleWindow.restype = ctypes.c_ulong
+    x.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                                      ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_ulong]
+    x.XConvertSelection.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong,
+                                    ctypes.c_ulong]
+    x.XCheckTypedWindowEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int,
+                                         ctypes.POINTER(_XEventoSeleccion)]
+    x.XGetWindowProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_long, ctypes.c_long,
+                                     ctypes.c_int, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+                                     ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_ulong),
+                                     ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_void_p)]
+    x.XFree.argtypes = [ctypes.c_void_p]
+    x.XFlush.argtypes = [ctypes.c_void_p]
+    x.XDestroyWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    d = x.XOpenDisplay(None)
+    comprueba(d, "cannot open the display")
+    try:
+        w = x.XCreateSimpleWindow(d, x.XDefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0)
+        propiedad = x.XInternAtom(d, b"ORBEL_PORTAPAPELES", 0)
+        x.XConvertSelection(d, x.XInternAtom(d, b"CLIPBOARD", 0), x.XInternAtom(d, b"UTF8_STRING", 0), propiedad,
+                            w, 0)
+        x.XFlush(d)
+        evento = _XEventoSeleccion()
+        fin = time.time() + 10
+        while not x.XCheckTypedWindowEvent(d, w, 31, ctypes.byref(evento)):  # SelectionNotify
+            comprueba(time.time() < fin, "the clipboard's owner did not answer")
+            time.sleep(0.05)
+        if evento.xselection.property == 0:
+            return None
+        tipo, formato, n, resto, datos = (ctypes.c_ulong(), ctypes.c_int(), ctypes.c_ulong(), ctypes.c_ulong(),
+                                          ctypes.c_void_p())
+        x.XGetWindowProperty(d, w, propiedad, 0, 4096, 1, 0, ctypes.byref(tipo), ctypes.byref(formato),
+                             ctypes.byref(n), ctypes.byref(resto), ctypes.byref(datos))
+        if not datos.value:
+            return None
+        contenido = ctypes.string_at(datos.value, n.value).decode("utf-8")
+        x.XFree(datos)
+        x.XDestroyWindow(d, w)
+        return contenido
+    finally:
+        x.XCloseDisplay(d)
 
 
 RAIZ_FUENTES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
@@ -442,7 +507,7 @@ def comprueba_rtf(e, rtf):
                         "--outdir", salida, rtf], capture_output=True, text=True, timeout=ESPERA, env=e.env)
     pdf = os.path.join(salida, os.path.splitext(os.path.basename(rtf))[0] + ".pdf")
     comprueba(r.returncode == 0 and os.path.exists(pdf), f"LibreOffice did not read {rtf}: {r.stdout} {r.stderr}")
-    comprueba_texto_pdf(pdf, "the RTF report")
+    return comprueba_texto_pdf(pdf, "the RTF report")
 
 
 def menu_archivo(e, principal, posicion):
@@ -1007,15 +1072,245 @@ def comprueba_senalizacion_reabierta(e):
               f"the exit-sign luminaires and their faces: {rotulos}")
 
 
+PULGADA = 0.0254  # metres
+
+
+def escala_plantilla_a_metros(e, p, principal, conocidas):
+    """The shared floor plan is drawn in inches (its dimensions read 37, 192, 266 ...) and the
+    import takes drawing units as metres, so the template first lies at a size no building has.
+    As a user sets it right: the palette's scale tool, a segment drawn across the plan, and in the
+    scale dialog the segment's real length, the length it shows (copied, as a user reads it) in
+    inches given in metres. "Plano completo" then shows the whole plan again, filling the window,
+    now at a building's size."""
+    clic(principal, 1228, 132)  # Escalar
+    clic(principal, 400, 720)
+    dialogo = clic_abre(p, principal, 1000, 720, texto(834), conocidas)
+    time.sleep(1)
+    foto("t5c-escala")
+    medido = None
+    for _ in range(5):  # the copy may come before the dialog takes keys on a loaded machine
+        pulsa(dialogo, "ctrl+a", "ctrl+c")
+        time.sleep(0.5)
+        medido = lee_portapapeles()
+        if medido:
+            break
+    comprueba(medido, "the scale dialog's length could not be copied")
+    medida = float(medido.replace(",", "."))
+    # 600 pixels across a drawing some 960 by 940 units shown in a window 670 pixels high.
+    comprueba(300 < medida < 3000, f"a segment across the template measures {medida} m: not the drawing's units")
+    real = f"{medida * PULGADA:.4f}"
+    subprocess.run(["xdotool", "windowfocus", "--sync", dialogo, "key", "ctrl+a", "type", "--delay", "20", real],
+                   capture_output=True)
+    pulsa(dialogo, "Return")
+    fin = time.time() + ESPERA
+    while dialogo in ventanas(p.pid):
+        comprueba(time.time() < fin, "the scale dialog did not close")
+        time.sleep(0.2)
+    time.sleep(0.5)
+    clic(principal, 1174, 132)  # Plano completo
+    time.sleep(1)
+    foto("t5d-escalado")
+
+
+ORDEN_DXF = """
+import ezdxf, json, sys
+d = ezdxf.readfile(sys.argv[1])
+auditoria = d.audit()
+msp = d.modelspace()
+tipos, capas, curvas, referencias, area, leyenda = {}, {}, [], [], [], []
+for entidad in msp:
+    tipos[entidad.dxftype()] = tipos.get(entidad.dxftype(), 0) + 1
+    capas[entidad.dxf.layer] = capas.get(entidad.dxf.layer, 0) + 1
+    if entidad.dxf.layer.startswith(sys.argv[2]):
+        if entidad.dxftype() == "POLYLINE":
+            curvas.append([entidad.dxf.color, [[round(c, 4) for c in v.dxf.location] for v in entidad.vertices]])
+        elif entidad.dxftype() == "TEXT":
+            curvas.append([entidad.dxf.color, entidad.dxf.text])
+    if entidad.dxf.layer == "REF_PRODUCTOS" and entidad.dxftype() == "TEXT":
+        referencias.append(entidad.dxf.text)
+    if entidad.dxf.layer == sys.argv[3] and entidad.dxftype() == "TEXT":
+        leyenda.append(entidad.dxf.text)
+    if entidad.dxf.layer == "AREAS_DE_CALCULO" and entidad.dxftype() == "POLYLINE":
+        area = [[round(c, 4) for c in v.dxf.location] for v in entidad.vertices]
+print(json.dumps({"tipos": tipos, "capas": capas, "tabla": [c.dxf.name for c in d.layers], "curvas": curvas,
+                  "referencias": referencias, "area": area, "leyenda": leyenda,
+                  "errores": [str(x.message) for x in auditoria.errors],
+                  "bloques": [b.name for b in d.blocks]}))
+"""
+
+
+def lee_dxf(ruta):
+    """A DXF file as ezdxf reads it: entity counts by kind and by layer, the layer table, the
+    blocks, the products' reference texts, the calculation area's vertices, the legend's texts,
+    the isolux layers' curves (colour and vertices) and labels, and the errors ezdxf's audit
+    finds; None without ezdxf."""
+    r = subprocess.run(["/usr/bin/python3", "-c", "import ezdxf"], capture_output=True)
+    if r.returncode != 0:
+        print("(no ezdxf: the DXF results are not read back)")
+        return None
+    r = subprocess.run(["/usr/bin/python3", "-c", ORDEN_DXF, ruta, texto(431).split("%")[0], texto(432)],
+                       capture_output=True, text=True, timeout=ESPERA)
+    comprueba(r.returncode == 0, f"ezdxf did not read {ruta}: {r.stderr[-2000:]}")
+    return json.loads(r.stdout)
+
+
+def exporta_resultados_dxf(e, p, principal, conocidas, nombre):
+    """The results palette's DXF export of the calculated plan: the save dialog, where the path is
+    typed, and the outcome's box, answered with its OK. The file read back: the calculation area,
+    the luminaires and the route as entities on their layers, and an isolux layer of the
+    calculation height holding curves and their level labels. Returns what ezdxf read."""
+    clic(principal, 1233, 78)
+    dialogo = clic_abre(p, principal, 1222, 592, texto(332), conocidas)
+    time.sleep(1)
+    ruta = os.path.join(e.env["XDG_DOCUMENTS_DIR"], nombre)
+    subprocess.run(["xdotool", "windowfocus", "--sync", dialogo, "key", "ctrl+a", "type", "--delay", "10", ruta],
+                   capture_output=True)
+    inicio = len(e.lee_salida(p))
+    pulsa(dialogo, "Return")
+    hecho = f"[caja] {texto(335)}: {texto(333)}"
+    fin = time.time() + ESPERA
+    while hecho not in e.lee_salida(p)[inicio:]:
+        comprueba(p.poll() is None and time.time() < fin,
+                  f"no word that the DXF was exported: {e.lee_salida(p)[inicio:]}")
+        time.sleep(0.3)
+    foto("dxf-" + nombre)
+    time.sleep(0.5)
+    subprocess.run(["xdotool", "key", "Return"], capture_output=True)
+    time.sleep(0.5)
+    otros = e.lee_salida(p)[inicio:].replace(hecho, "")
+    comprueba("[caja]" not in otros, f"the DXF export showed another message: {otros}")
+    dxf = lee_dxf(ruta)
+    if dxf is None:
+        return None
+    capas = dxf["capas"]
+    isolux = [c for c in capas if c.startswith(texto(431).split("%")[0])]
+    comprueba(capas.get("AREAS_DE_CALCULO") == 1, f"the calculation area is not in the DXF: {capas}")
+    comprueba(dxf["referencias"].count("LUM-N60") == 2 and capas.get("POSICION_PRODUCTOS", 0) >= 2,
+              f"the two luminaires are not in the DXF: {capas} {dxf['referencias']}")
+    comprueba(capas.get("RECORRIDOS_DE_EVACUACION", 0) >= 2,
+              f"the route and its arrowhead are not in the DXF: {capas}")
+    comprueba(isolux and all(c in dxf["tabla"] for c in isolux), f"no isolux layer in the DXF: {capas}")
+    # The legend: its title, the route's line and name (a text beyond ASCII, in the file's code
+    # page), the luminaire's symbol and reference.
+    leyenda = dxf["leyenda"]
+    comprueba(capas.get(texto(432), 0) >= 5 and leyenda[:1] == [texto(432)] and texto(1164) in leyenda
+              and "LUM-N60" in leyenda, f"the DXF's legend: {leyenda}")
+    comprueba(not dxf["errores"], f"ezdxf's audit finds errors in the DXF: {dxf['errores']}")
+    lineas = [c for c in dxf["curvas"] if isinstance(c[1], list)]
+    etiquetas = [c for c in dxf["curvas"] if isinstance(c[1], str)]
+    comprueba(lineas and all(len(v) >= 2 for _, v in lineas), f"the isolux layer holds no curves: {dxf['curvas']}")
+    comprueba(etiquetas and all(float(t) > 0 for _, t in etiquetas), f"the isolux curves have no levels: {etiquetas}")
+    comprueba(dxf["tipos"].get("INSERT", 0) >= 2 and dxf["tipos"].get("POLYLINE", 0) >= 3 + len(lineas),
+              f"the DXF's entities: {dxf['tipos']}")
+    print(f"({nombre}: {dxf['tipos']}; {len(lineas)} isolux curves at {sorted({float(t) for _, t in etiquetas})} lx)")
+    return dxf
+
+
+def exporta_presupuesto(e, p, principal, conocidas, unidades):
+    """The project tab's budget button: the format dialog, its plain text option, OK; the catalogue
+    program writes the budget into the work folder. Read back: the project's name, the luminaire
+    with its reference code and as many units as were placed, and a total."""
+    clic(principal, 159, 49)
+    dialogo = clic_abre(p, principal, 210, 90, texto(519), conocidas)
+    subprocess.run(["xdotool", "mousemove", "--window", principal, "600", "600"], capture_output=True)
+    time.sleep(1)
+    presupuesto = os.path.join(e.trabajo, "PRESUPUESTO.TXT")
+    comprueba(not os.path.exists(presupuesto), "a budget was there before it was asked for")
+    subprocess.run(["xdotool", "mousemove", "--window", dialogo, "40", "71", "click", "1"], capture_output=True)
+    time.sleep(0.5)
+    foto("t20-presupuesto")
+    inicio = len(e.lee_salida(p))
+    pulsa(dialogo, "Return")
+    espera_documento(presupuesto, p, b"")
+    with open(presupuesto, encoding="utf-8") as f:
+        lineas = [l.split("\t") for l in f.read().splitlines()]
+    comprueba(lineas and lineas[0] == ["Presupuesto", texto(2)], f"the budget's heading: {lineas}")
+    partidas = {l[0]: l[1:] for l in lineas[2:] if len(l) == 5}
+    comprueba(partidas.get("LUM-N60", [None])[:2] == ["C0001", str(unidades)],
+              f"the budget does not hold {unidades} units of LUM-N60: {lineas}")
+    comprueba("Total" in partidas, f"the budget has no total: {lineas}")
+    salida = e.lee_salida(p)[inicio:]
+    comprueba("[caja]" not in salida, f"the budget showed a message: {salida}")
+    subprocess.run(["xdotool", "windowraise", principal], capture_output=True)
+    time.sleep(0.5)
+
+
+def valor_informe(texto_informe, rotulo, unidad):
+    """The last figure before the unit on the report's line that carries the label."""
+    for linea in texto_informe.splitlines():
+        if rotulo in linea:
+            cifras = re.findall(r"([0-9]+(?:[.,][0-9]+)?)\s*" + re.escape(unidad), linea.split(rotulo, 1)[1])
+            if cifras:
+                return float(cifras[-1].replace(",", "."))
+    raise Fallo(f"no '{rotulo}' with a value in {unidad} in the report: {texto_informe[:3000]}")
+
+
+def comprueba_resultados_informe(texto_informe, que):
+    """The lighting the report gives for the calculated room, as a designer would check it: a
+    mean illuminance of a few lux on the floor and a minimum above 0 (uniformity max/min finite),
+    light on the evacuation route everywhere, as two emergency luminaires of 60 lm under a 2.5 m
+    ceiling give in a room of some 35 m2."""
+    media = valor_informe(texto_informe, texto(370), "lx")
+    uniformidad = valor_informe(texto_informe, texto(368), "mx/mn")
+    minimo_recorrido = valor_informe(texto_informe, texto(366), "lx")
+    comprueba(0.3 < media < 10, f"{que}: a mean illuminance of {media} lx in the room")
+    comprueba(1 <= uniformidad < 100, f"{que}: uniformity {uniformidad} on the floor: its minimum is not above 0")
+    comprueba(0 < minimo_recorrido < media * 3, f"{que}: {minimo_recorrido} lx at least on the route")
+    print(f"({que}: mean {media} lx, uniformity {uniformidad} max/min, {minimo_recorrido} lx at least on the route)")
+    return media, uniformidad, minimo_recorrido
+
+
+def comprueba_tamano_edificio(elementos, dxf):
+    """The saved plan at a building's size: the walls of the converted layer span the drawing's
+    796 by 564 inches (20.2 by 14.3 m), and the calculation area is a room of a few metres a side,
+    the one the DXF results drew (closed: its first corner again at the end)."""
+    def extension(puntos):
+        xs, ys = [x for x, _ in puntos], [y for _, y in puntos]
+        return max(xs) - min(xs), max(ys) - min(ys)
+    ancho, alto = extension([pt for t, pts in elementos if t == 4 for pt in pts])
+    comprueba(abs(ancho - 796 * PULGADA) < 0.2 and abs(alto - 564 * PULGADA) < 0.2,
+              f"the walls span {ancho:.2f} by {alto:.2f} m, not the drawing's 20.2 by 14.3 m")
+    lados = extension([pt for t, pts in elementos if t == 0 for pt in pts])
+    comprueba(all(3 < lado < 12 for lado in lados), f"the calculation area is {lados} m: not a room")
+    if dxf:
+        area = dxf["area"]
+        comprueba(len(area) == 5 and area[0] == area[-1], f"the DXF's calculation area: {area}")
+        en_dxf = extension([(x, y) for x, y, _ in area])
+        comprueba(all(abs(a - b) < 1e-3 for a, b in zip(en_dxf, lados)),
+                  f"the DXF's calculation area is {en_dxf} m, the plan's {lados} m")
+
+
+def compara_resultados_rtf(texto_rtf, resultados):
+    """The RTF report gives the room the figures the printed report gave."""
+    if texto_rtf is None:
+        return
+    en_rtf = comprueba_resultados_informe(texto_rtf, "the RTF report")
+    comprueba(en_rtf == resultados, f"the RTF report gives {en_rtf}, the printed one {resultados}")
+
+
+def compara_resultados_reabiertos(e, p, principal, conocidas, antes):
+    """The reopened project calculated again (the grids are not kept): its DXF results hold the same
+    isolux curves, levels and vertices, as before the save."""
+    despues = exporta_resultados_dxf(e, p, principal, conocidas, "resultados-reabierto.dxf")
+    if antes is None or despues is None:
+        return
+    comprueba(despues["curvas"] == antes["curvas"],
+              f"the reopened plan's isolux curves differ: {len(antes['curvas'])} before, {len(despues['curvas'])} "
+              f"after: {antes['curvas'][:3]} / {despues['curvas'][:3]}")
+
+
 def trabajo_completo(e):
     """The designer's whole job: a new project with a plan and the designer's particulars and logo
     (accepting them saves the project into its folder); the largest shared floor plan imported as
-    template and its walls layer turned into walls; a calculation area, a wall and an evacuation
-    route drawn; two luminaires placed; the calculation and its results table; the project report
-    printed to a PDF file and exported as RTF (read back through LibreOffice), both with the
-    designer, the plan and the product; saved, closed, started again and opened: the logo, the
-    plan's elements and the placed luminaires are there, and the results table (the grids are not
-    kept in the project) calculates the reopened plan on the user's Yes."""
+    template, its walls layer turned into walls and the plan scaled from the drawing's inches to
+    metres; in one room a calculation area, a wall and an evacuation route drawn and two
+    luminaires placed; the calculation and its results table; the results exported as DXF (read
+    back through ezdxf); the project report printed to a PDF file, with the room's illuminance,
+    and exported as RTF (read back through LibreOffice), both with the designer, the plan and the
+    product; the budget exported as text with the luminaire's units; saved, closed, started again
+    and opened: the logo, the plan's elements at a building's size and the placed luminaires are
+    there, and the results table (the grids are not kept in the project) calculates the reopened
+    plan on the user's Yes, giving the same isolux curves in a second DXF export."""
     preselecciona_producto(e, "LUM-N60", "C0001", 0, "LAMBERT.NRL", 60)
     preselecciona_senalizacion(e)
     dxf = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures", "dxf",
@@ -1084,20 +1379,22 @@ def trabajo_completo(e):
         while capas in ventanas(p.pid):
             comprueba(time.time() < fin, "the layers dialog did not close")
             time.sleep(0.2)
-        # A calculation area by the palette's rectangle, a wall and an evacuation route (each a
-        # polyline ended by a double click).
+        escala_plantilla_a_metros(e, p, principal, conocidas)
+        # In the room at the lower right (some 6 by 6 m), a calculation area by the palette's
+        # rectangle, a wall along its left side and an evacuation route (each a polyline ended by
+        # a double click).
         clic(principal, 1147, 414)
-        clic(principal, 450, 250)
-        clic(principal, 900, 650)
+        clic(principal, 745, 458)
+        clic(principal, 968, 683)
         foto("t6-area")
         clic(principal, 1228, 238)
-        clic(principal, 500, 450)
-        doble_clic(principal, 700, 450)
+        clic(principal, 741, 460)
+        doble_clic(principal, 741, 680)
         foto("t7-pared")
         clic(principal, 1147, 574)
-        clic(principal, 480, 600)
-        clic(principal, 850, 600)
-        doble_clic(principal, 850, 280)
+        clic(principal, 760, 675)
+        clic(principal, 955, 675)
+        doble_clic(principal, 955, 470)
         foto("t8-recorrido")
         dibuja_peana_y_punto_seguridad(e, p, principal)
         # The products mode, the luminaire chosen in the products list window and placed twice.
@@ -1113,7 +1410,7 @@ def trabajo_completo(e):
             comprueba(time.time() < fin, "the products list did not close on Ubicar")
             time.sleep(0.2)
         time.sleep(0.5)
-        for x, y in ((560, 330), (780, 560)):
+        for x, y in ((800, 520), (910, 620)):
             subprocess.run(["xdotool", "mousemove", "--window", principal, str(x), str(y)], capture_output=True)
             time.sleep(0.3)
             pulsa(principal, "Insert")
@@ -1138,6 +1435,7 @@ def trabajo_completo(e):
         foto("t12-tabla")
         pulsa(tabla, "Escape")
         time.sleep(1)
+        dxf = exporta_resultados_dxf(e, p, principal, conocidas, "resultados.dxf")
         # The project report printed: the PROYECTO tab's print button, the report options, the
         # print dialog.
         clic(principal, 159, 49)
@@ -1163,7 +1461,7 @@ def trabajo_completo(e):
         pulsa(impresion, "Return")
         espera_documento(pdf, p, b"%%EOF")
         foto("t16-impreso")
-        comprueba_texto_pdf(pdf, "the printed report")
+        resultados = comprueba_resultados_informe(comprueba_texto_pdf(pdf, "the printed report"), "the printed report")
         comprueba_informe_trabajo(pdf)
         # The report starts the catalogue program, whose window comes up over the menu bar (no
         # window manager here): the main window is raised again, as a click on it would.
@@ -1196,9 +1494,10 @@ def trabajo_completo(e):
         subprocess.run(["xdotool", "key", "Return"], capture_output=True)
         comprueba("[caja]" not in e.lee_salida(p)[inicio:].replace(creado, ""),
                   f"the RTF report showed another message: {e.lee_salida(p)[inicio:]}")
-        comprueba_rtf(e, rtf)
+        compara_resultados_rtf(comprueba_rtf(e, rtf), resultados)
         subprocess.run(["xdotool", "windowraise", principal], capture_output=True)
         time.sleep(0.5)
+        exporta_presupuesto(e, p, principal, conocidas, 2)
         # Archivo > Guardar: the project has its folder, the plan is written into it.
         plano = os.path.join(carpeta, "01Planta baja.pln")
         antes = os.stat(plano).st_mtime_ns if os.path.exists(plano) else 0
@@ -1210,9 +1509,9 @@ def trabajo_completo(e):
         time.sleep(1)
         foto("t17-guardado")
         # Only the messages the steps expect: the first plan's question, the import's and the
-        # RTF report's outcome, the second height's calculate-now question.
+        # RTF report's outcome, the second height's calculate-now question, the DXF export's outcome.
         esperados = (texto_caja(8, 1184), texto_caja(205, 210), texto_caja(335, 436),
-                     pregunta_altura(SEGUNDA_ALTURA))
+                     pregunta_altura(SEGUNDA_ALTURA), f"[caja] {texto(335)}: {texto(333)}")
         otros = [l for l in e.lee_salida(p).splitlines() if l.startswith("[caja]") and not l.startswith(esperados)]
         comprueba(not otros, f"a message came up: {otros}")
         cierra_limpio(e, p, principal)
@@ -1232,6 +1531,7 @@ def trabajo_completo(e):
     comprueba(tipos.count(4) > 50, f"{tipos.count(4)} walls saved: the layer's drawing did not become walls")
     ruta = [pts for t, pts in elementos if t == 3][0]
     comprueba(len(ruta) == 3, f"the route's points: {ruta}")
+    comprueba_tamano_edificio(elementos, dxf)
 
     p = e.arranca()
     try:
@@ -1266,8 +1566,10 @@ def trabajo_completo(e):
         time.sleep(1)
         foto("t14-tabla-reabierto")
         pulsa(tabla, "Escape")
-        salida = e.lee_salida(p)[inicio:].replace(calcular, "")
-        comprueba("[caja]" not in salida, f"a message came up in the reopened project: {salida}")
+        time.sleep(1)
+        resto = e.lee_salida(p)[inicio:].replace(calcular, "")
+        comprueba("[caja]" not in resto, f"a message came up in the reopened project: {resto}")
+        compara_resultados_reabiertos(e, p, principal, conocidas, dxf)
         cierra_limpio(e, p, principal)
     finally:
         if p.poll() is None:

@@ -323,6 +323,47 @@ TEST_F(CatalogoSuplente, PresupuestoConLosValoresDelProyectoYDeLaBase) {
   EXPECT_EQ(EnviaExportaPresupuesto(0, 0), -2);
 }
 
+// The FIEBDC and text budgets list the products the exchange database counts as used, with their
+// units, unit price and amount (a product used 0 times is left out), the request's generic labels
+// and the total: 2 x 10.50 + 1 x 20.00 + 3 labels x 12.50 = 78.50.
+TEST_F(CatalogoSuplente, PresupuestoConLosProductosUtilizados) {
+  DatosCatalogo *d = InstalaYLee();
+  ASSERT_NE(d, nullptr);
+  const fs::path base = CreaBaseIntercambio();
+  IniciaEnlace(d);
+  LiberaDatosCatalogo(d);
+  {
+    ConexionBaseDatos bd;
+    bd.PonFichero(base);
+    bd.Abre();
+    bd.Ejecuta(
+        "INSERT INTO PRODUCTOS (CodProd, Referencia, Codigos, Utilizados, Precio) VALUES "
+        "(1, 'LUM-N60', 'C0001', 2, 10.5), (2, 'LUM-N100', 'C0002', 1, 20), (3, 'SEN-X', 'C0009', 0, 7)");
+  }
+  const struct {
+    uint8_t formato;
+    const char *fichero;
+    std::vector<std::string> lineas;
+  } casos[] = {
+      {1,
+       "PRESUPUESTO.TXT",
+       {"Presupuesto\tHospital\n", "LUM-N100\tC0002\t1\t20.00\t20.00\n", "LUM-N60\tC0001\t2\t10.50\t21.00\n",
+        "Rotulos genericos\t\t3\t12.50\t37.50\n", "Total\t\t\t\t78.50\n"}},
+      {0,
+       "PRESUPUESTO.BC3",
+       {"~V|EUR_710|FIEBDC-3/2016|", "~C|PRESUPUESTO##||Hospital|78.50||0|\r\n",
+        "~C|LUM-N60|u|LUM-N60|10.50||0|\r\n", "~D|PRESUPUESTO##|LUM-N100\\1\\1\\LUM-N60\\1\\2\\|\r\n"}},
+  };
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.fichero);
+    ASSERT_EQ(EnviaExportaPresupuesto(c.formato, 0, 12.5, 3, "Hospital"), 0);
+    const std::string texto = LeeFicheroPrueba(CarpetaPrueba() / "tmp" / "PROYTMP" / c.fichero);
+    for (const std::string &linea : c.lineas)
+      EXPECT_NE(texto.find(linea), std::string::npos) << linea << texto;
+    EXPECT_EQ(texto.find("SEN-X"), std::string::npos) << texto;
+  }
+}
+
 TEST_F(CatalogoSuplente, EleccionDeOtroCatalogoCambiaElDeTrabajo) {
   DatosCatalogo *d = InstalaYLee("EUR_710");
   ASSERT_NE(d, nullptr);
