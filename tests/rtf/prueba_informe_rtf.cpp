@@ -352,10 +352,9 @@ TEST_F(InformeRTFPrueba, CapituloNoEscritoNoPasaPorEscrito) {
         << nombre;
   }
   InformeRTF informe(CarpetaPrueba() / "firma.rtf");
+  EXPECT_EQ(informe.EscribeCoberturaSennalizacion(nullptr, ""), RTF_CATEGORIA_DESCONOCIDA); // no plan
   EXPECT_EQ(informe.EscribeIluminacionRotulos(nullptr, ""), CAPITULO_NO_ESCRITO);
-  // The signage coverage and installation chapters are written: without a plan they refuse.
-  EXPECT_EQ(informe.EscribeCoberturaSennalizacion(nullptr, ""), RTF_CATEGORIA_DESCONOCIDA);
-  EXPECT_EQ(informe.EscribeInstalacionSennalizacion(nullptr, ""), RTF_CATEGORIA_DESCONOCIDA);
+  EXPECT_EQ(informe.EscribeInstalacionSennalizacion(nullptr, ""), RTF_CATEGORIA_DESCONOCIDA); // no plan
   EXPECT_NE(CAPITULO_NO_ESCRITO, 0);
 
   // Written chapters: the product list of a project without references and the back cover of a
