@@ -52,6 +52,10 @@ struct BitmapsPlanoInformeRTF {
   std::function<std::unique_ptr<MapaBits>(int32_t ancho, int32_t alto)> creaBitmapPuntos;
   // The plan with every evacuation route numbered.
   std::function<std::unique_ptr<MapaBits>(int32_t ancho, int32_t alto)> creaBitmapRecorridos;
+  // The signage plan of a category ("EVAC", "FIRE", "INFOR"): the plan, the visibility zones and
+  // the pictograms of the category's signs.
+  std::function<std::unique_ptr<MapaBits>(int32_t ancho, int32_t alto, const char *categoria)>
+      creaBitmapSennalizacion;
 };
 
 void PonBitmapsPlanoInformeRTF(BitmapsPlanoInformeRTF bitmaps);

@@ -39,6 +39,9 @@ class MapaBits;
 
 // The result of a chapter this program does not write yet: never 0, which says written.
 inline constexpr int CAPITULO_NO_ESCRITO = -1;
+// A signage chapter asked for a null plan or a category other than EVAC, FIRE and INFOR: nothing
+// is written.
+inline constexpr int RTF_CATEGORIA_DESCONOCIDA = 11;
 
 class InformeRTF : public RTF {
 public:
@@ -135,8 +138,18 @@ public:
   virtual int EscribePuntosSeguridad();
   virtual int EscribeTituloPuntosSeguridad();
   virtual int EscribeTablaPuntosSeguridad();
-  virtual int EscribeCoberturaSennalizacion(Plano *, const char *) { return CAPITULO_NO_ESCRITO; }
-  virtual int EscribeInstalacionSennalizacion(Plano *, const char *) { return CAPITULO_NO_ESCRITO; }
+  // "Señalización evacuación: Cobertura" (or its fire or information sister, by the category
+  // "EVAC", "FIRE", "INFOR" in any letter case): the plan with the category's visibility zones and
+  // pictograms, the exits or point objects legend, the viewing-distance rule and the coverage of
+  // routes, exits and point objects as "c de n (p %) cumplido", red below 100 %. 5 when a picture
+  // could not be made; RTF_CATEGORIA_DESCONOCIDA (nothing written) for a null plan or another
+  // category.
+  virtual int EscribeCoberturaSennalizacion(Plano *plano, const char *categoria);
+  // "Señalización evacuación: Instalación" and its sisters: the sign heights, the clearance below
+  // the ceiling, the largest exit-sign or point-sign distance and the illuminance on externally lit
+  // signs, objective against result (a miss red, the reason when there is no figure); only the
+  // heading rows without a signage objective.
+  virtual int EscribeInstalacionSennalizacion(Plano *plano, const char *categoria);
   virtual int EscribePlanoRotulosExternos(Plano *, const char *) { return CAPITULO_NO_ESCRITO; }
   virtual int EscribeIluminacionRotulos(Plano *, const char *) { return CAPITULO_NO_ESCRITO; }
   virtual int EscribePlanoPuntosSeguridad() { return CAPITULO_NO_ESCRITO; }

@@ -15,6 +15,8 @@
 #include "core/gestor_proyectos.h"
 #include "core/ini_programa.h"
 #include "core/opciones_informe.h"
+#include "core/ficha_rotulo.h"
+#include "core/objetivo_sennalizacion.h"
 #include "core/plano.h"
 #include "core/plano_actual.h"
 #include "core/proyecto.h"
@@ -378,6 +380,49 @@ TEST(MensajesExportaRTF, ResultadoYCarpeta) {
   EXPECT_EQ(CarpetaDeRutaRTF("C:\\a b\\x.rtf"), "C:\\a b");
   EXPECT_EQ(CarpetaDeRutaRTF("/tmp/i/x.rtf"), "/tmp/i");
   EXPECT_EQ(CarpetaDeRutaRTF("x.rtf"), "");
+}
+
+} // namespace
+
+namespace {
+
+// With signage on, the plan command writes the coverage and installation chapters of the
+// categories the plan has signs of, numbered after the plan's section of the category.
+TEST_F(ExportaInformeRTF, PlanoConSennalizacion) {
+  Proyecto *proyecto = ObtenProyecto();
+  LiberaIndicadorSennalizacion(proyecto->sennalizacion);
+  proyecto->sennalizacion = CreaIndicadorSennalizacion(1);
+  if (!proyecto->catalogo) proyecto->catalogo = CreaInfoCatalogo("CATALOGO", "", "EUR", 2, 0, 1);
+  proyecto->catalogo->usaTablasSennalizacion = 1;
+  Lista *fichas = ListaCrea();
+  ListaPonDestructor(fichas, LiberaFichaRotulo);
+  PonListaFichasRotulo(fichas);
+  auto *ficha = new FichaRotulo();
+  ficha->CodRotulo = 1;
+  ficha->Ambito = "EVAC";
+  ficha->TipoIluminacion = "INT";
+  ficha->AlturaTecnica = 150;
+  ficha->AnchuraTecnica = 300;
+  ListaAnnade(fichas, ficha);
+  ProductoColocado *rotulo = Coloca("ISO", 5, 4, 2.5);
+  rotulo->tablaRotulos = CreaTablaCarasRotulo();
+  rotulo->tablaRotulos->caras[1].codigoRotulo = 1;
+  rotulo->carasConRotulo = 2;
+  Plan()->objetivoSennalizacion = CreaObjetivoSennalizacionPorDefecto();
+  Plan()->objetivoSennalizacion->distanciaSalidaRotulo = 10.0;
+  // The evacuation and the fire categories, coverage, installation and externally lit signs.
+  Palabras({24, 25, 26, 27, 28, 29, 30, 31, 32});
+  EXPECT_EQ(ExportaInformePlanoRTF(Plan()), EXPORTA_RTF_HECHO) << ::testing::PrintToString(Cajas());
+  const std::string texto = LeeFicheroPrueba(rtf_);
+  // The document's character set: "ó" is one byte.
+  const std::string cobertura = "evacuaci\xF3n: Cobertura", instalacion = "evacuaci\xF3n: Instalaci\xF3n";
+  const size_t c = texto.find(cobertura), i = texto.find(instalacion);
+  ASSERT_NE(c, std::string::npos);
+  ASSERT_NE(i, std::string::npos);
+  EXPECT_LT(c, i) << "coverage first";
+  EXPECT_EQ(texto.find("antiincendios:"), std::string::npos) << "no fire signs on the plan";
+  // The plan's only numbered section is the evacuation signage: both title boxes carry 1.
+  EXPECT_EQ(Cuenta(texto, "\\qr 1}"), 2u);
 }
 
 } // namespace

@@ -352,9 +352,9 @@ TEST_F(InformeRTFPrueba, CapituloNoEscritoNoPasaPorEscrito) {
         << nombre;
   }
   InformeRTF informe(CarpetaPrueba() / "firma.rtf");
-  EXPECT_EQ(informe.EscribeCoberturaSennalizacion(nullptr, ""), CAPITULO_NO_ESCRITO);
+  EXPECT_EQ(informe.EscribeCoberturaSennalizacion(nullptr, ""), RTF_CATEGORIA_DESCONOCIDA); // no plan
   EXPECT_EQ(informe.EscribeIluminacionRotulos(nullptr, ""), CAPITULO_NO_ESCRITO);
-  EXPECT_EQ(informe.EscribeInstalacionSennalizacion(nullptr, ""), CAPITULO_NO_ESCRITO);
+  EXPECT_EQ(informe.EscribeInstalacionSennalizacion(nullptr, ""), RTF_CATEGORIA_DESCONOCIDA); // no plan
   EXPECT_NE(CAPITULO_NO_ESCRITO, 0);
 
   // Written chapters: the product list of a project without references and the back cover of a
