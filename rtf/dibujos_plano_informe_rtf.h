@@ -52,6 +52,10 @@ struct BitmapsPlanoInformeRTF {
   std::function<std::unique_ptr<MapaBits>(int32_t ancho, int32_t alto)> creaBitmapPuntos;
   // The plan with every evacuation route numbered.
   std::function<std::unique_ptr<MapaBits>(int32_t ancho, int32_t alto)> creaBitmapRecorridos;
+  // The signage plan with the category's externally lit and photoluminescent signs numbered as
+  // their list numbers them.
+  std::function<std::unique_ptr<MapaBits>(int32_t ancho, int32_t alto, const char *categoria)>
+      creaBitmapRotulosNumerados;
 };
 
 void PonBitmapsPlanoInformeRTF(BitmapsPlanoInformeRTF bitmaps);

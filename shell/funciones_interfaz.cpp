@@ -89,7 +89,7 @@ static_assert(TieneEntradas<FuncionesExportaInformeRTF>(10),
               "list the new entry in InstalaExportaInformeRTF and EntradasVacias");
 static_assert(TieneEntradas<DibujosPlanoInformeRTF>(8),
               "list the new entry in InstalaDibujosPlanoInformeRTF and EntradasVacias");
-static_assert(TieneEntradas<BitmapsPlanoInformeRTF>(4),
+static_assert(TieneEntradas<BitmapsPlanoInformeRTF>(5),
               "list the new entry in InstalaDibujosPlanoInformeRTF and EntradasVacias");
 static_assert(TieneEntradas<FuncionesPaletaResultados>(2),
               "list the new entry in ConectaPaletaResultados and EntradasVacias");
@@ -381,6 +381,7 @@ void InstalaDibujosPlanoInformeRTF() {
   b.creaBitmapResultados = CreaBitmapResultados;
   b.creaBitmapPuntos = CreaBitmapPuntos;
   b.creaBitmapRecorridos = CreaBitmapRecorrido;
+  b.creaBitmapRotulosNumerados = CreaBitmapRotulosNumerados;
   PonBitmapsPlanoInformeRTF(std::move(b));
 }
 
@@ -472,7 +473,8 @@ std::vector<std::string> EntradasVaciasFuncionesInterfaz() {
                      dibujaProductos, dibujaRecorrido, dibujaGraficoRecorrido, dibujaPuntos, dibujaEjes,
                      actualizaVista);
   ORBEL_ANOTA_VACIAS(BitmapsPlanoInformeRTF, ObtenBitmapsPlanoInformeRTF, creaBitmapProductos,
-                     creaBitmapResultados, creaBitmapPuntos, creaBitmapRecorridos);
+                     creaBitmapResultados, creaBitmapPuntos, creaBitmapRecorridos,
+                     creaBitmapRotulosNumerados);
   ORBEL_ANOTA_VACIAS(FuncionesPaletaResultados, ObtenFuncionesPaletaResultados, calcula, ponModo);
   return vacias;
 }
