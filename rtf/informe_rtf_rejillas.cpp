@@ -26,6 +26,21 @@ std::string Objetivo(double valor, const char *formato) {
   return valor < 0.0 ? std::string("----") : FormateaC(formato, valor);
 }
 
+// Writes the recorded picture in its box and frees it; a picture that cannot be recorded (null)
+// is left out. With `sinTextoAlLado` the text is kept off the picture's sides, so that the lines
+// after it start under it whatever the reader's fonts: 0, or 2 when the write failed.
+int EscribeImagenGrabada(InformeRTF &informe, ImagenWMF *imagen, double izquierda, double derecha,
+                         double arriba, double abajo, bool sinTextoAlLado) {
+  if (!imagen) return 0;
+  const MetarchivoRTF m = ObtenMetarchivoRTF(*imagen);
+  informe.PonMarcosSinTextoAlLado(sinTextoAlLado);
+  const int r = imagen->tipo == IMAGEN_EMF ? informe.EscribeImagenEMF(&m, izquierda, derecha, arriba, abajo)
+                                           : informe.EscribeImagenWMF(&m, izquierda, derecha, arriba, abajo);
+  informe.PonMarcosSinTextoAlLado(false);
+  LiberaImagenWMF(imagen);
+  return r == RTF_OK ? 0 : RTF_ERROR_ESCRITURA;
+}
+
 } // namespace
 
 int InformeRTF::EscribeRejillaAltura(RejillaCalculo *rejilla) {
@@ -58,19 +73,15 @@ int InformeRTF::EscribeRejillaAlturaMarca(RejillaCalculo *rejilla, bool marcaKem
   Escribe(EscribeSaltoLinea());
 
   // The shading, then its legend under it.
-  const auto Imagen = [&](ImagenWMF *imagen, double izquierda, double derecha, double arriba, double abajo) {
-    if (!imagen) return; // a picture that cannot be recorded is left out
-    const MetarchivoRTF m = ObtenMetarchivoRTF(*imagen);
-    Escribe(imagen->tipo == IMAGEN_EMF ? EscribeImagenEMF(&m, izquierda, derecha, arriba, abajo)
-                                       : EscribeImagenWMF(&m, izquierda, derecha, arriba, abajo));
-    LiberaImagenWMF(imagen);
-  };
   const double derecha = marcaKemro ? W - 0.5 : W;
   if (rejilla)
-    Imagen(CreaImagenWMFSombreado(IMAGEN_EMF, MarcoImagenRTF(1500, 0, derecha, 4.0, B - 10.0), rejilla), 0,
-           derecha, 4.0, B - 10.0);
-  Imagen(CreaImagenWMFLeyenda(IMAGEN_EMF, MarcoImagenRTF(1000, 7.0, 16.0, B - 10.0, B - 7.5), true), 7.0,
-         16.0, B - 10.0, B - 7.5);
+    Escribe(EscribeImagenGrabada(
+        *this, CreaImagenWMFSombreado(IMAGEN_EMF, MarcoImagenRTF(1500, 0, derecha, 4.0, B - 10.0), rejilla),
+        0, derecha, 4.0, B - 10.0, true));
+  // The first brand's lines may start beside the legend; the second brand's start under it.
+  Escribe(EscribeImagenGrabada(
+      *this, CreaImagenWMFLeyenda(IMAGEN_EMF, MarcoImagenRTF(1000, 7.0, 16.0, B - 10.0, B - 7.5), true), 7.0,
+      16.0, B - 10.0, B - 7.5, marcaKemro));
 
   Tamanno(12);
   if (FuenteRTF *f = ObtenFuenteActual()) f->PonNegrita(false);
@@ -151,15 +162,11 @@ int InformeRTF::EscribeIsoluxMarca(RejillaCalculo *rejilla, bool marcaKemro) {
   Escribe(EscribeSaltoLinea());
 
   const double izquierda = marcaKemro ? 0.0 : 0.5;
-  if (ImagenWMF *imagen =
-          rejilla ? CreaImagenWMFIsolux(IMAGEN_EMF, MarcoImagenRTF(1500, izquierda, W - 0.5, 4.0, B - 10.0),
-                                        rejilla)
-                  : nullptr) {
-    const MetarchivoRTF m = ObtenMetarchivoRTF(*imagen);
-    Escribe(imagen->tipo == IMAGEN_EMF ? EscribeImagenEMF(&m, izquierda, W - 0.5, 4.0, B - 10.0)
-                                       : EscribeImagenWMF(&m, izquierda, W - 0.5, 4.0, B - 10.0));
-    LiberaImagenWMF(imagen);
-  }
+  if (rejilla)
+    Escribe(EscribeImagenGrabada(
+        *this,
+        CreaImagenWMFIsolux(IMAGEN_EMF, MarcoImagenRTF(1500, izquierda, W - 0.5, 4.0, B - 10.0), rejilla),
+        izquierda, W - 0.5, 4.0, B - 10.0, true));
 
   if (FuenteRTF *f = ObtenFuenteActual()) {
     f->PonTamanno(12);
