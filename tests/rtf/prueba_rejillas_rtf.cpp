@@ -10,6 +10,7 @@
 #include "calculation/rejilla_calculo.h"
 #include "comun/entorno_pruebas.h"
 #include "comun/herramientas_prueba.h"
+#include "comun/rejilla_prueba.h"
 #include "core/gestor_proyectos.h"
 #include "core/objetivo_iluminacion.h"
 #include "core/operaciones_plano.h"
@@ -310,6 +311,61 @@ TEST_F(RejillasRTF, ImagenesEnSusCajas) {
     for (size_t k = 0; k < cajas.size(); ++k)
       for (size_t j = 0; j < 5; ++j) EXPECT_NEAR(cajas[k][j], c.cajas[k][j], 0.002) << k << " " << j;
   }
+}
+
+// The volume's results in the older form: the title with both heights, the three rows always
+// (dashes for objectives not set), the covered surface of the height that covers less, the
+// plan's uniformity and lumens with one decimal and no colour, the notes; the second brand writes
+// nothing at all.
+TEST_F(RejillasRTF, ResultadoDelVolumenEnSuFormaAntigua) {
+  RejillaCalculo *primera = ObtenRejillaCalculo(1), *segunda = ObtenRejillaCalculo(2);
+  primera->alturaPlano = 0.0;
+  segunda->alturaPlano = 2.0;
+  for (RejillaCalculo *g : {primera, segunda})
+    ASSERT_EQ(DimensionaRejillaEnExtension(g, 0, 8, 10, 0, nullptr), 0);
+  LlenaNodosRejilla(primera, [](double x, double) { return x; });
+  LlenaNodosRejilla(segunda, [](double x, double) { return x / 2.0; });
+  ObjetivoIluminacion *o = Objetivo();
+  o->iluminanciaPlano = 5.0;
+  o->uniformidadPlano = 40.0;
+  o->lumenesM2 = -1.0;
+  ResultadosCalculo *plano = ObtenResultadosPlanoActual();
+  ASSERT_NE(plano, nullptr);
+  plano->uniformidad = 4.04;
+  plano->lumenesPorMetroCuadrado = 1.996;
+  // The second height covers less: its share of its surface is the one reported.
+  const double c1 = CalculaSuperficieCumpleObjetivo(primera), c2 = CalculaSuperficieCumpleObjetivo(segunda);
+  ASSERT_LT(c2, c1);
+  const double superficie = CalculaSuperficieRejilla(segunda);
+  ASSERT_GT(superficie, 0.0);
+  const std::string cubierta = FormateaC("%4.1lf %% de %4.1lf ", c2 * 100.0 / superficie, superficie) + kM2;
+  ASSERT_NE(cubierta, FormateaC("%4.1lf %% de %4.1lf ", c1 * 100.0 / superficie, superficie) + kM2);
+
+  int r = -1;
+  const std::string rtf = Capitulo(
+      CarpetaPrueba() / "volumen.rtf", false, [](InformeRTF &i) { return i.EscribeResultadoVolumen(); }, &r);
+  EXPECT_EQ(r, 0);
+  const std::vector<ParrafoRTF> titulo =
+      Parrafos(rtf, "Resultado del alumbrado antip\xE1nico en el volumen de 0.00 m. a 2.00 m.");
+  ASSERT_EQ(titulo.size(), 1u);
+  EXPECT_NEAR(titulo[0].sangria, 0.75, 0.002);
+  EXPECT_NEAR(titulo[0].antes, 2.0, 0.002);
+  EXPECT_EQ(
+      FilasTabuladas(rtf),
+      (std::vector<std::string>{"\\tab Objetivos \\tab Resultados",
+                                "\\tab Superficie cubierta: \\tab con 5.00 lx. o m\xE1s \\tab " + cubierta,
+                                "\\tab Uniformidad: \\tab 40.0 mx/mn. \\tab 4.0 mx/mn",
+                                "\\tab L\xFAmenes / " + kM2 + ": \\tab ---- \\tab  2.0 lm/" + kM2}));
+  const std::vector<ParrafoRTF> notas = Parrafos(rtf, "Nota ");
+  ASSERT_EQ(notas.size(), 3u);
+  EXPECT_NEAR(notas[0].antes, 14.3, 0.002);
+
+  const fs::path vacio = CarpetaPrueba() / "vacio.rtf";
+  const std::string sinCapitulo = Capitulo(vacio, true, [](InformeRTF &) { return 0; });
+  EXPECT_EQ(Capitulo(CarpetaPrueba() / "volumen_segunda.rtf", true,
+                     [&r](InformeRTF &i) { return r = i.EscribeResultadoVolumen(); }),
+            sinCapitulo);
+  EXPECT_EQ(r, 0);
 }
 
 // Frames keep the text off their sides only while asked to, and the frame is otherwise the same.
