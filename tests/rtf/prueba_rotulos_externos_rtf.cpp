@@ -6,6 +6,15 @@
 #include "rtf_pruebas.h"
 
 #include "calculation/enlace_interfaz_calculo.h"
+#include "calculation/calculo_rejillas.h"
+#include "calculation/iluminancia_puntos.h"
+#include "core/carpetas_configuracion.h"
+#include "core/ini_programa.h"
+#include "core/opciones_informe.h"
+#include "core/plano_actual.h"
+#include "core/servicios_gestor_proyectos.h"
+#include "platform/dialogos_fichero.h"
+#include "rtf/exporta_informe_rtf.h"
 #include "comun/entorno_pruebas.h"
 #include "comun/herramientas_prueba.h"
 #include "core/ficha_rotulo.h"
@@ -443,6 +452,65 @@ TEST_F(RotulosExternosRTF, DocumentoEnLibreOffice) {
       if (g > 100 && g < 160) ++grises;
     }
   EXPECT_GT(grises, 40000) << "the plan fills most of the landscape page";
+}
+
+// The plan command writes the chapter after the category's other signage chapters when the
+// options ask for it (word 28 for evacuation signs), and leaves it out when they do not.
+TEST_F(RotulosExternosRTF, ElComandoDelPlanoLoEscribeSiSePide) {
+  ServiciosGestorProyectos s = ObtenServiciosGestorProyectos();
+  s.regeneraBaseIntercambio = [] { return 0; };
+  s.copiaBaseDatosDesdeDirTrabajo = [] { return 0; };
+  s.copiaBaseDatosADirTrabajo = [] { return 0; };
+  s.guardaPlanoBaseDatos = [](::Plano *) { return 0; };
+  s.actualizaDatosReferenciasPlano = [](::Plano *) { return 0; };
+  s.leeLuminariasPlano = [](::Plano *) { return 0; };
+  PonServiciosGestorProyectos(std::move(s));
+  (void)CreaCarpetaUsuario(); // the INI files below need it
+  CalculaCarpetaCompartida();
+  CreaInisPrograma();
+  fs::create_directories(ObtenDirTrabajo());
+  // Signage on for the project and its catalogue.
+  Proyecto *proyecto = ObtenProyecto();
+  delete proyecto->sennalizacion;
+  proyecto->sennalizacion = new IndicadorSennalizacion{4, 1};
+  if (!proyecto->catalogo) proyecto->catalogo = new InfoCatalogo();
+  proyecto->catalogo->usaTablasSennalizacion = 1;
+  plano_prueba::AnnadeRectangulo(RECINTO_AREA, 0, 0, 40, 10);
+  Coloca("ISO", 5, 3, 2.5);
+  ColocaRotulos("ISO", 5, 5, {{0, 31}});
+  ASSERT_EQ(GuardaPlanoEnDirTrabajo(Plan()), 0);
+  ReconstruyeListaPlanosProyecto();
+  (void)PreparaCalculoPlano(); // as loading a plan does; the calculation checks its grids
+  PonTamCeldaCercano(ObtenRejillaCalculo(1), 0.5);
+  PonTamCeldaCercano(ObtenRejillaCalculo(2), 0.5);
+
+  OpcionesInforme opciones{};
+  FuncionesExportaInformeRTF f;
+  f.muestraOpciones = [&opciones](int32_t) { return GuardaOpcionesInforme(opciones); };
+  PonFuncionesExportaInformeRTF(std::move(f));
+  const fs::path rtf = CarpetaPrueba() / "informe.rtf";
+  PonGanchoDialogo([&rtf](const DialogoMostrado &) {
+    RespuestaDialogo r;
+    r.aceptado = true;
+    r.ruta = rtf.string();
+    return r;
+  });
+  const struct {
+    std::vector<int> palabras;
+    bool escrito;
+  } casos[] = {{{24, 25, 28}, true}, {{24, 25, 26}, false}, {{24, 28}, false}, {{25, 28}, false}};
+  for (const auto &c : casos) {
+    SCOPED_TRACE(::testing::PrintToString(c.palabras));
+    opciones = OpcionesInforme{};
+    for (int p : c.palabras) opciones.opcion[p] = 1;
+    fs::remove(rtf);
+    EXPECT_EQ(ExportaInformePlanoRTF(Plan()), EXPORTA_RTF_HECHO);
+    const std::string texto = LeeFicheroPrueba(rtf);
+    EXPECT_EQ(texto.find("R\xF3tulos iluminados externamente") != std::string::npos, c.escrito);
+    EXPECT_EQ(FilasLista(texto).size(), c.escrito ? 1u : 0u);
+  }
+  PonFuncionesExportaInformeRTF({});
+  PonGanchoDialogo(nullptr);
 }
 
 } // namespace
