@@ -7,11 +7,9 @@
 #include "report/informe.h"
 
 #include "calculation/gestor_sennalizacion.h"
-#include "calculation/iluminancia_puntos.h"
 #include "core/caras_rotulo.h"
 #include "core/comprobar_valores.h"
 #include "core/escritor_texto.h"
-#include "core/ficha_rotulo.h"
 #include "core/gestor_productos.h"
 #include "core/gestor_proyectos.h"
 #include "core/objetivo_sennalizacion.h"
@@ -19,19 +17,15 @@
 #include "core/plano.h"
 #include "core/producto_colocado.h"
 #include "core/proyecto.h"
-#include "core/recuentos_productos.h"
 #include "core/referencias_producto.h"
 #include "core/tabla_cadenas.h"
-#include "database/modulo_datos_oledb.h"
-#include "platform/consulta_base_datos.h"
 #include "platform/contexto_dispositivo.h"
-#include "platform/error_base_datos.h"
 #include "platform/formato.h"
 #include "platform/mapa_bits.h"
-#include "platform/mayusculas.h"
 #include "report/informe_dibujos.h"
 #include "rtf/gestion_dibujos.h"
 #include "rtf/imagen_wmf.h"
+#include "rtf/rotulos_externos_informe.h"
 
 #include <memory>
 #include <string>
@@ -42,59 +36,6 @@ namespace {
 constexpr COLORREF kNegro = 0x02000000;
 constexpr COLORREF kRojo = 0x020000FF;
 constexpr double kGrados = 57.2957795131;
-
-int IndiceCategoria(const char *categoria) {
-  const char *nombres[] = {"EVAC", "FIRE", "INFOR"};
-  for (int i = 0; i < 3; ++i)
-    if (categoria && IgualSinMayusculas(categoria, nombres[i])) return i;
-  return -1;
-}
-
-bool HayRotulosExternos(const Plano *plano, const char *categoria) {
-  return plano && (CuentaRotulosPlanoAmbitoIluminacion(plano, "EXT", categoria) > 0 ||
-                   CuentaRotulosPlanoAmbitoIluminacion(plano, "FOT", categoria) > 0);
-}
-
-bool EsTexto(const std::optional<std::string> &texto, const char *valor) {
-  return texto && IgualSinMayusculas(*texto, valor);
-}
-
-// One row of the table: the product and the face (0 … 4).
-struct RotuloExterno {
-  ProductoColocado *producto;
-  int cara;
-};
-
-// The plan's externally lit sign faces of the category in the numbered picture's order: the
-// products as the project database orders them by x, then y (marker lights left out), the faces
-// of each in order. Empty when the database cannot be read.
-std::vector<RotuloExterno> RotulosExternos(Plano *plano, const char *categoria) {
-  std::vector<RotuloExterno> rotulos;
-  if (!ModuloDatosOLEDB) return rotulos;
-  std::vector<std::string> ids;
-  try {
-    ConsultaBaseDatos q(ModuloDatosOLEDB->ConexionMDB);
-    q.PonSQL("SELECT IdColocado FROM PRODUCTOSUTILIZADOS WHERE IdPlano = ? AND "
-             "(TDpOrbel IS NULL OR TDpOrbel <> ?) ORDER BY CoordenadaX, CoordenadaY");
-    q.AnnadeParametro(std::string(plano->identificador));
-    q.AnnadeParametro(int32_t{4});
-    for (q.Abre(); !q.EsFin(); q.Siguiente()) ids.push_back(q.Campo("IdColocado").ComoTexto());
-  } catch (const ErrorBaseDatos &) {
-    return rotulos;
-  }
-  for (const std::string &id : ids) {
-    ProductoColocado *p = BuscaProductoColocado(id.c_str(), plano->productos);
-    if (!p || !p->tablaRotulos) continue;
-    for (int cara = 0; cara < kNumCarasRotulo; ++cara) {
-      if (!TieneRotuloCara(ObtenBitCara(cara), p)) continue;
-      const FichaRotulo *ficha = BuscaFichaRotulo(p->tablaRotulos->caras[cara].codigoRotulo);
-      if (!ficha || !EsTexto(ficha->Ambito, categoria)) continue;
-      if (EsTexto(ficha->TipoIluminacion, "EXT") || EsTexto(ficha->TipoIluminacion, "FOT"))
-        rotulos.push_back({p, cara});
-    }
-  }
-  return rotulos;
-}
 
 } // namespace
 
@@ -138,7 +79,7 @@ void Informe::ImprimeCabeceraTablaRotulos(RECT &r, const int32_t *bordes, bool s
 }
 
 void Informe::ImprimeRotulosIluminadosExternamente(const char *categoria) {
-  const int c = IndiceCategoria(categoria);
+  const int c = IndiceCategoriaSennalizacion(categoria);
   Plano *plano = ObtenPlanoActual();
   if (c < 0 || !HayRotulosExternos(plano, categoria)) return;
   ContextoDispositivo &dc = Dc();
@@ -172,7 +113,7 @@ void Informe::ImprimeRotulosIluminadosExternamente(const char *categoria) {
 }
 
 void Informe::ImprimeTablaIluminacionRotulos(const char *categoria) {
-  const int c = IndiceCategoria(categoria);
+  const int c = IndiceCategoriaSennalizacion(categoria);
   Plano *plano = ObtenPlanoActual();
   if (c < 0 || !HayRotulosExternos(plano, categoria)) return;
   ContextoDispositivo &dc = Dc();
@@ -200,11 +141,9 @@ void Informe::ImprimeTablaIluminacionRotulos(const char *categoria) {
   const int32_t W = (bloques[0].right - bloques[0].left) / u;
   const int32_t bordes[18] = {0,      10,     13,     W - 91, W - 88, W - 78, W - 75, W - 65, W - 62,
                               W - 52, W - 49, W - 39, W - 36, W - 26, W - 23, W - 13, W - 10, W};
-  const ObjetivoSennalizacion *o = plano->objetivoSennalizacion;
-  const bool exige = o && !EsIgual(o->iluminanciaRotuloExterno, -1.0);
-  const double requerida = exige ? o->iluminanciaRotuloExterno : -1.0;
-  const std::string requisito =
-      exige ? FormateaC("%s: %.2lf lx.", TextoCadena(1744), requerida) : std::string(TextoCadena(1745));
+  const double requerida = IluminanciaRequeridaRotulos(plano);
+  const bool exige = !EsIgual(requerida, -1.0);
+  const std::string requisito = TextoRequisitoRotulos(requerida);
 
   RECT r{};
   int bloque = 0;
@@ -250,9 +189,7 @@ void Informe::ImprimeTablaIluminacionRotulos(const char *categoria) {
       centra(FormateaC("%3.0lf", p->alfa * kGrados), 12);
       centra(FormateaC("%3.0lf", p->beta * kGrados), 14);
     }
-    CaraRotulo cara = p->tablaRotulos->caras[rotulo.cara];
-    cara.zona = nullptr; // the copy does not own the face's zone
-    const double e = CalculaIluminanciaRotulo(&cara, p);
+    const double e = CalculaIluminanciaRotuloExterno(rotulo);
     if (EsIgual(e, -1.0)) {
       const COLORREF anterior = dc.PonColorTexto(kNegro);
       centra("--", 16);

@@ -56,6 +56,10 @@ struct BitmapsPlanoInformeRTF {
   // the pictograms of the category's signs.
   std::function<std::unique_ptr<MapaBits>(int32_t ancho, int32_t alto, const char *categoria)>
       creaBitmapSennalizacion;
+  // The signage plan with the category's externally lit and photoluminescent signs numbered as
+  // their list numbers them.
+  std::function<std::unique_ptr<MapaBits>(int32_t ancho, int32_t alto, const char *categoria)>
+      creaBitmapRotulosNumerados;
 };
 
 void PonBitmapsPlanoInformeRTF(BitmapsPlanoInformeRTF bitmaps);

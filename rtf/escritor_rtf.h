@@ -226,7 +226,9 @@ public:
   // A metafile picture fitted into an ancho × alto cm cell box; a null picture leaves it empty.
   int EscribeCeldaImagen(int columna, const MetarchivoRTF *imagen, double ancho, double alto);
 
-  // Pictures in frames (cm from the page margins).
+  // Pictures in frames (cm from the page margins). While `sinTextoAlLado` is on, the frames
+  // written keep the text off their sides: it flows above and below them only.
+  void PonMarcosSinTextoAlLado(bool sinTextoAlLado) { marcosSinTextoAlLado_ = sinTextoAlLado; }
   int EscribeImagenWMF(const MetarchivoRTF *metarchivo, double izquierda, double derecha, double arriba,
                        double abajo);
   int EscribeImagenEMF(const MetarchivoRTF *metarchivo, double izquierda, double derecha, double arriba,
@@ -323,4 +325,5 @@ private:
   Lista *columnas_ = nullptr;    // ColumnaTablaRTF (cm)
   std::unique_ptr<TablaRTF> tabla_;
   std::unique_ptr<FuenteRTF> fuenteActual_;
+  bool marcosSinTextoAlLado_ = false;
 };

@@ -17,8 +17,10 @@
 namespace {
 std::string N(double v) { return FormateaDecimales(v, 0); }
 
-std::string AperturaMarco(double izquierda, double derecha, double arriba, double abajo) {
-  return "{\\pard\\plain\\phmrg\\pvmrg\\posx" + N(izquierda * 567) + "\\posy" + N(arriba * 567) + "\\absw" +
+std::string AperturaMarco(double izquierda, double derecha, double arriba, double abajo,
+                          bool sinTextoAlLado) {
+  return std::string("{\\pard\\plain\\phmrg\\pvmrg") + (sinTextoAlLado ? "\\nowrap" : "") + "\\posx" +
+         N(izquierda * 567) + "\\posy" + N(arriba * 567) + "\\absw" +
          N(std::fabs(derecha - izquierda) * 567) + "\\absh" + N(std::fabs(abajo - arriba) * 567);
 }
 
@@ -73,7 +75,7 @@ int EscritorRTF::EscribeImagenWMF(const MetarchivoRTF *metarchivo, double izquie
     estado_ = RTF_SIN_METARCHIVO;
     return RTF_SIN_METARCHIVO;
   }
-  std::string l = AperturaMarco(izquierda, derecha, arriba, abajo);
+  std::string l = AperturaMarco(izquierda, derecha, arriba, abajo, marcosSinTextoAlLado_);
   // The goal size (twips) too: readers take \\picw of a metafile as hundredths of a millimetre.
   const double w = std::fabs(derecha - izquierda), h = std::fabs(abajo - arriba);
   l += "{\\pict\\picw" + N(w * 100) + "\\pich" + N(h * 100) + "\\picwgoal" + N(w * 567) + "\\pichgoal" +
@@ -91,7 +93,7 @@ int EscritorRTF::EscribeImagenEMF(const MetarchivoRTF *metarchivo, double izquie
     estado_ = RTF_SIN_METARCHIVO;
     return RTF_SIN_METARCHIVO;
   }
-  std::string l = AperturaMarco(izquierda, derecha, arriba, abajo);
+  std::string l = AperturaMarco(izquierda, derecha, arriba, abajo, marcosSinTextoAlLado_);
   l += "{\\pict\\emfblip\\picwgoal" + N(std::fabs(derecha - izquierda) * 567) + "\\pichgoal" +
        N(std::fabs(abajo - arriba) * 567) + "\n";
   int resultado = EscribeFragmento(l);
@@ -104,7 +106,7 @@ int EscritorRTF::EscribeImagenEMF(const MetarchivoRTF *metarchivo, double izquie
 int EscritorRTF::EscribeImagenRecursoWMF(const char *recurso, double izquierda, double derecha, double arriba,
                                          double abajo) {
   const double w = std::fabs(derecha - izquierda), h = std::fabs(abajo - arriba);
-  std::string l = AperturaMarco(izquierda, derecha, arriba, abajo);
+  std::string l = AperturaMarco(izquierda, derecha, arriba, abajo, marcosSinTextoAlLado_);
   l += "{\\pict\\picw" + N(w * 100) + "\\pich" + N(h * 100) + "\\picwgoal" + N(w * 567) + "\\pichgoal" +
        N(h * 567) + "\\picscalex100\\picscaley100\\wmetafile2\n";
   int resultado = EscribeFragmento(l);

@@ -115,8 +115,13 @@ public:
   // plan's products recorded as a picture as wide as the page, turned a quarter turn when the plan
   // lies the other way than its box, the disclaimer and the plan's notes, then the location tables.
   virtual int EscribePlanoProductos();
-  virtual int EscribeRejillaAltura() { return CAPITULO_NO_ESCRITO; }
-  virtual int EscribeIsolux() { return CAPITULO_NO_ESCRITO; }
+  // The older forms of the anti-panic chapter, written into the current section (a portrait
+  // page): the title with the grid's height, the plan picture (the shading with the illuminance
+  // legend, or the isolux curves), the maintenance factor and calculation resolution and, for the
+  // shading, the objectives against the grid's results; then the notes. A grid that is not there
+  // leaves the pictures out and reports an empty grid's values.
+  virtual int EscribeRejillaAltura(RejillaCalculo *rejilla);
+  virtual int EscribeIsolux(RejillaCalculo *rejilla);
   // "Iluminación antipánico en el volumen": on a landscape page, the table of the objectives
   // against the plan's results pushed to the foot of the page; the covered surface is the smaller
   // of the two heights'. A miss's number in red.
@@ -150,8 +155,15 @@ public:
   // signs, objective against result (a miss red, the reason when there is no figure); only the
   // heading rows without a signage objective.
   virtual int EscribeInstalacionSennalizacion(Plano *plano, const char *categoria);
-  virtual int EscribePlanoRotulosExternos(Plano *, const char *) { return CAPITULO_NO_ESCRITO; }
-  virtual int EscribeIluminacionRotulos(Plano *, const char *) { return CAPITULO_NO_ESCRITO; }
+  // "Rótulos iluminados externamente" of the category ("EVAC", "FIRE", "INFOR"): a landscape page
+  // with the plan and the category's externally lit and photoluminescent signs numbered, then the
+  // list. Nothing (0) when the plan has no such sign of the category. 5 when the picture could
+  // not be made (the writer's status too); the list is written all the same.
+  virtual int EscribePlanoRotulosExternos(Plano *plano, const char *categoria);
+  // The list in two text columns: the illuminance required on such signs, then each sign numbered
+  // as on the plan with its pictogram, position, a luminaire's angles and the illuminance
+  // computed on it, red below the requirement, "--" when it cannot be computed.
+  virtual int EscribeIluminacionRotulos(Plano *plano, const char *categoria);
   virtual int EscribePlanoPuntosSeguridad() { return CAPITULO_NO_ESCRITO; }
   // "Lista de productos" of the current plan: its own landscape chapter in two columns. Nothing
   // (0) when the project has no references.
@@ -215,6 +227,12 @@ protected:
   // The notes under the older results chapters, 8 points: the brand's disclaimer (with the space
   // before it given), the measures note and the working catalogue's description.
   int EscribeNotasResultados(double antes);
+  // The second brand's notes: its own disclaimer (with the space before it given) and the
+  // measures note, neither indented; no catalogue note.
+  int EscribeNotasResultadosKemro(double antes);
+  // The older shading and isolux chapters; the second brand's layout and formats with marcaKemro.
+  int EscribeRejillaAlturaMarca(RejillaCalculo *rejilla, bool marcaKemro);
+  int EscribeIsoluxMarca(RejillaCalculo *rejilla, bool marcaKemro);
   // The anti-panic chapter; the second brand prints the uniformity and lumens with one decimal,
   // compares them unrounded and leaves the lumens out above the floor.
   int EscribeAntipanicoMarca(RejillaCalculo *rejilla, bool tramas, bool isolux, bool marcaKemro);

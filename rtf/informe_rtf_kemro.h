@@ -23,6 +23,9 @@ public:
   int EscribePaginaLogos() override;
   int EscribeAntipanico(RejillaCalculo *rejilla, bool tramas, bool isolux) override;
   int EscribePlanoProductos() override;
+  // The older shading and isolux chapters with the second brand's layout, formats and notes.
+  int EscribeRejillaAltura(RejillaCalculo *rejilla) override;
+  int EscribeIsolux(RejillaCalculo *rejilla) override;
   // The second brand reports no anti-panic volume: nothing, 0.
   int EscribeVolumenAntipanico() override { return 0; }
   int EscribeResultadoVolumen() override { return 0; }

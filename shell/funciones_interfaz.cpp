@@ -89,7 +89,7 @@ static_assert(TieneEntradas<FuncionesExportaInformeRTF>(10),
               "list the new entry in InstalaExportaInformeRTF and EntradasVacias");
 static_assert(TieneEntradas<DibujosPlanoInformeRTF>(8),
               "list the new entry in InstalaDibujosPlanoInformeRTF and EntradasVacias");
-static_assert(TieneEntradas<BitmapsPlanoInformeRTF>(5),
+static_assert(TieneEntradas<BitmapsPlanoInformeRTF>(6),
               "list the new entry in InstalaDibujosPlanoInformeRTF and EntradasVacias");
 static_assert(TieneEntradas<FuncionesPaletaResultados>(2),
               "list the new entry in ConectaPaletaResultados and EntradasVacias");
@@ -382,6 +382,7 @@ void InstalaDibujosPlanoInformeRTF() {
   b.creaBitmapPuntos = CreaBitmapPuntos;
   b.creaBitmapRecorridos = CreaBitmapRecorrido;
   b.creaBitmapSennalizacion = CreaBitmapSennalizacion;
+  b.creaBitmapRotulosNumerados = CreaBitmapRotulosNumerados;
   PonBitmapsPlanoInformeRTF(std::move(b));
 }
 
@@ -473,7 +474,8 @@ std::vector<std::string> EntradasVaciasFuncionesInterfaz() {
                      dibujaProductos, dibujaRecorrido, dibujaGraficoRecorrido, dibujaPuntos, dibujaEjes,
                      actualizaVista);
   ORBEL_ANOTA_VACIAS(BitmapsPlanoInformeRTF, ObtenBitmapsPlanoInformeRTF, creaBitmapProductos,
-                     creaBitmapResultados, creaBitmapPuntos, creaBitmapRecorridos, creaBitmapSennalizacion);
+                     creaBitmapResultados, creaBitmapPuntos, creaBitmapRecorridos, creaBitmapSennalizacion,
+                     creaBitmapRotulosNumerados);
   ORBEL_ANOTA_VACIAS(FuncionesPaletaResultados, ObtenFuncionesPaletaResultados, calcula, ponModo);
   return vacias;
 }

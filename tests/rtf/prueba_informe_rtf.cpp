@@ -336,8 +336,6 @@ TEST_F(InformeRTFPrueba, CapituloNoEscritoNoPasaPorEscrito) {
   using Capitulo = int (InformeRTF::*)();
   const std::pair<const char *, Capitulo> sinEscribir[] = {
       {"pagina de prueba", &InformeRTF::EscribePaginaPrueba},
-      {"rejilla", &InformeRTF::EscribeRejillaAltura},
-      {"isolux", &InformeRTF::EscribeIsolux},
       {"plano de recorridos", &InformeRTF::EscribePlanoRecorridos},
       {"plano de puntos", &InformeRTF::EscribePlanoPuntosSeguridad},
   };
@@ -353,7 +351,6 @@ TEST_F(InformeRTFPrueba, CapituloNoEscritoNoPasaPorEscrito) {
   }
   InformeRTF informe(CarpetaPrueba() / "firma.rtf");
   EXPECT_EQ(informe.EscribeCoberturaSennalizacion(nullptr, ""), RTF_CATEGORIA_DESCONOCIDA); // no plan
-  EXPECT_EQ(informe.EscribeIluminacionRotulos(nullptr, ""), CAPITULO_NO_ESCRITO);
   EXPECT_EQ(informe.EscribeInstalacionSennalizacion(nullptr, ""), RTF_CATEGORIA_DESCONOCIDA); // no plan
   EXPECT_NE(CAPITULO_NO_ESCRITO, 0);
 
@@ -368,6 +365,6 @@ TEST_F(InformeRTFPrueba, CapituloNoEscritoNoPasaPorEscrito) {
             std::string::npos);
   // A file that cannot be created still says so first.
   EXPECT_EQ(EscribeDocumentoRTF((CarpetaPrueba() / "no" / "hay.rtf").string(),
-                                [](InformeRTF &i) { return i.EscribeIsolux(); }),
+                                [](InformeRTF &i) { return i.EscribePaginaPrueba(); }),
             RTF_SIN_FICHERO);
 }
