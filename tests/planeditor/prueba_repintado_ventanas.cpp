@@ -1,8 +1,13 @@
-// The products window's repaint into its back buffer keeps what it can from one repaint to the
-// next (the masks of its figures); after every change a user makes (zoom, pan, a product's
-// reference, orientation or place, the selection, the template) the buffer must hold
-// exactly the picture drawn from nothing into a new bitmap.
+// The products and results windows' repaint into their back buffer keeps what it can from one
+// repaint to the next (the masks of their figures); after every change a user makes (zoom, pan, a
+// product's reference, orientation or place, the selection, the template; the calculated values,
+// the objective, the results mode) the buffer must hold exactly the picture drawn from nothing
+// into a new bitmap.
 #include "ventana_productos_prueba.h"
+
+#include "comun/rejilla_prueba.h"
+#include "core/objetivo_iluminacion.h"
+#include "planeditor/form_ven_resultados.h"
 
 #include "core/paleta_colores.h"
 #include "core/producto_colocado.h"
@@ -12,6 +17,7 @@
 #include "platform/contexto_dispositivo.h"
 #include "platform/mapa_bits.h"
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,6 +25,60 @@
 using namespace plano_editor_prueba;
 
 namespace {
+
+// The first pixel where the window's buffer differs from the same picture drawn into a new bitmap
+// of its size ("" when none).
+template <typename Ventana>
+std::string DiferenciaConDibujoNuevo(Ventana &ventana) {
+  const MapaBits &bufer = ventana.ObtenBufer();
+  MapaBits nuevo(bufer.Ancho(), bufer.Alto());
+  nuevo.Rellena(0x00C0C0C0); // the plan windows' background
+  ContextoDispositivo &dc = nuevo.Contexto();
+  ObtenPaletaColores().Selecciona(dc);
+  ventana.DibujaVentana(dc, RECT{0, 0, nuevo.Ancho(), nuevo.Alto()});
+  ObtenPaletaColores().Restaura(dc);
+  for (int y = 0; y < nuevo.Alto(); ++y)
+    for (int x = 0; x < nuevo.Ancho(); ++x)
+      if (bufer.LeePixel(x, y) != nuevo.LeePixel(x, y))
+        return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+  return "";
+}
+
+std::vector<uint32_t> Pixeles(const MapaBits &b) {
+  std::vector<uint32_t> v;
+  for (int y = 0; y < b.Alto(); ++y)
+    for (int x = 0; x < b.Ancho(); ++x) v.push_back(b.LeePixel(x, y));
+  return v;
+}
+
+template <typename Ventana>
+void Repinta(Ventana &ventana) {
+  ventana.Invalida();
+  ventana.PintaSiPendiente();
+}
+
+struct Cambio {
+  const char *cambio;
+  std::function<void()> aplica;
+};
+
+// Each change, applied in turn on top of the ones before, must show in the next repaint (the
+// picture changes) and leave it equal to a drawing from nothing.
+template <typename Ventana>
+void CompruebaCambios(Ventana &ventana, const std::vector<Cambio> &cambios) {
+  Repinta(ventana);
+  ASSERT_EQ(DiferenciaConDibujoNuevo(ventana), "") << "first repaint";
+  Repinta(ventana);
+  ASSERT_EQ(DiferenciaConDibujoNuevo(ventana), "") << "the same picture again";
+  for (const Cambio &c : cambios) {
+    SCOPED_TRACE(c.cambio);
+    const std::vector<uint32_t> antes = Pixeles(ventana.ObtenBufer());
+    c.aplica();
+    Repinta(ventana);
+    EXPECT_NE(Pixeles(ventana.ObtenBufer()), antes) << "the change does not show";
+    EXPECT_EQ(DiferenciaConDibujoNuevo(ventana), "");
+  }
+}
 
 class RepintadoVentanas : public VentanaProductosPrueba {
 protected:
@@ -58,50 +118,25 @@ protected:
     VentanaProductosPrueba::TearDown();
   }
 
-  // The window repainted into its buffer, as at a paint event.
-  void Repinta() {
-    v->Invalida();
-    v->PintaSiPendiente();
-  }
-  // The first pixel where the window's buffer differs from the same picture drawn into a new
-  // bitmap of its size ("" when none).
-  std::string DiferenciaConDibujoNuevo() {
-    const MapaBits &bufer = v->ObtenBufer();
-    MapaBits nuevo(bufer.Ancho(), bufer.Alto());
-    nuevo.Rellena(0x00C0C0C0); // the plan windows' background
-    ContextoDispositivo &dc = nuevo.Contexto();
-    ObtenPaletaColores().Selecciona(dc);
-    v->DibujaVentana(dc, RECT{0, 0, nuevo.Ancho(), nuevo.Alto()});
-    ObtenPaletaColores().Restaura(dc);
-    for (int y = 0; y < nuevo.Alto(); ++y)
-      for (int x = 0; x < nuevo.Ancho(); ++x)
-        if (bufer.LeePixel(x, y) != nuevo.LeePixel(x, y))
-          return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
-    return "";
-  }
-  std::vector<uint32_t> Pixeles() const {
-    std::vector<uint32_t> v2;
-    const MapaBits &b = v->ObtenBufer();
-    for (int y = 0; y < b.Alto(); ++y)
-      for (int x = 0; x < b.Ancho(); ++x) v2.push_back(b.LeePixel(x, y));
-    return v2;
-  }
-
   std::vector<ProductoColocado *> productos;
   bool plantilla = true;
 };
 
 // Each change, applied in turn on top of the ones before, must show in the next repaint (the
 // picture changes) and leave it equal to a drawing from nothing.
-TEST_F(RepintadoVentanas, CadaCambioRepintaIgualQueUnDibujoNuevo) {
-  Repinta();
-  ASSERT_EQ(DiferenciaConDibujoNuevo(), "") << "first repaint";
-  Repinta();
-  ASSERT_EQ(DiferenciaConDibujoNuevo(), "") << "the same picture again";
-  const struct {
-    const char *cambio;
-    std::function<void()> aplica;
-  } cambios[] = {
+TEST_F(RepintadoVentanas, ProductosCadaCambioRepintaIgualQueUnDibujoNuevo) {
+  auto recambia = [&](ProductoColocado *p, const char *referencia, const char *codigo, uint16_t tipo) {
+    p->referencia = referencia;
+    p->codigoReferencia = codigo;
+    p->tipo = tipo;
+  };
+  auto mueveLineaPlantilla = [&] {
+    for (Recinto *r : Elementos<Recinto>(Plan()->recintos))
+      if (r->tipo == RECINTO_DIBUJO_DXF && r->numPuntos == 2)
+        for (Punto *q : Elementos<Punto>(r->puntos)) q->y += 1.5;
+    ActualizaPixelesPlano(Plan());
+  };
+  const std::vector<Cambio> cambios = {
       {"zoom in",
        [&] {
          v->ZoomRueda(120, POINT{Px(4), Py(4)});
@@ -111,41 +146,66 @@ TEST_F(RepintadoVentanas, CadaCambioRepintaIgualQueUnDibujoNuevo) {
        [&] {
          v->ZoomRueda(-120, POINT{Px(3), Py(5)});
        }},
-      {"a luminaire's reference",
-       [&] {
-         productos[1]->referencia = "NOCALC";
-         productos[1]->codigoReferencia = "K3";
-         productos[1]->tipo = 3;
-       }},
-      {"a luminaire become only placeable",
-       [&] {
-         productos[9]->referencia = "SOLO";
-         productos[9]->codigoReferencia = "K2";
-         productos[9]->tipo = 1;
-       }},
+      {"a luminaire's reference", [&] { recambia(productos[1], "NOCALC", "K3", 3); }},
+      {"a luminaire become only placeable", [&] { recambia(productos[9], "SOLO", "K2", 1); }},
       {"a luminaire turned", [&] { productos[2]->gamma += 0.3; }},
       {"a luminaire tilted", [&] { productos[4]->alfa = 0.6; }},
       {"a luminaire moved less than a pixel", [&] { productos[5]->x += 0.013; }},
-      {"a luminaire selected", [&] { (void)v->AnnadeSeleccionProducto(productos[6]); }}, // a new one: added
-      {"another selected", [&] { (void)v->AnnadeSeleccionProducto(productos[8]); }},     // a new one: added
+      // Each a new one: added.
+      {"a luminaire selected", [&] { (void)v->AnnadeSeleccionProducto(productos[6]); }},
+      {"another selected", [&] { (void)v->AnnadeSeleccionProducto(productos[8]); }},
       {"the template hidden", [&] { plantilla = false; }},
       {"the template shown", [&] { plantilla = true; }},
-      {"a template line moved",
-       [&] {
-         for (Recinto *r : Elementos<Recinto>(Plan()->recintos))
-           if (r->tipo == RECINTO_DIBUJO_DXF && r->numPuntos == 2)
-             for (Punto *q : Elementos<Punto>(r->puntos)) q->y += 1.5;
-         ActualizaPixelesPlano(Plan());
-       }},
+      {"a template line moved", mueveLineaPlantilla},
   };
-  for (const auto &c : cambios) {
-    SCOPED_TRACE(c.cambio);
-    const std::vector<uint32_t> antes = Pixeles();
-    c.aplica();
-    Repinta();
-    EXPECT_NE(Pixeles(), antes) << "the change does not show";
-    EXPECT_EQ(DiferenciaConDibujoNuevo(), "");
+  CompruebaCambios(*v, cambios);
+}
+
+// The results window's shading over an area with an obstacle: cells of a few sizes and many greys.
+class RepintadoResultados : public PlanoEditorPrueba {
+protected:
+  void SetUp() override {
+    PlanoEditorPrueba::SetUp();
+    ASSERT_EQ(IniciaRejillasCalculo(), 0);
+    ServiciosEditorPlano s;
+    s.obtenModoResultados = [this] { return modo; };
+    s.obtenAlturaResultados = [] { return 1; };
+    s.obtenVerPuntosSeguridad = [] { return false; };
+    PonServiciosEditorPlano(s);
+    AnnadeRectangulo(RECINTO_AREA, 0, 0, 20, 20);
+    AnnadeRectangulo(RECINTO_OBSTACULO, 12, 3, 14, 9);
+    ObtenObjetivoPlanoActual()->iluminanciaPlano = 0.5;
+    ASSERT_NO_FATAL_FAILURE(Llena(1.0));
   }
+  void TearDown() override {
+    PonServiciosEditorPlano({});
+    LiberaRejillasCalculo();
+  }
+  // A field falling off from (8, 11), scaled.
+  static void Llena(double factor) {
+    LlenaPrimeraRejilla(3, 20, [factor](double x, double y) {
+      return factor * 60.0 / (1.0 + 0.3 * ((x - 8) * (x - 8) + (y - 11) * (y - 11)));
+    });
+  }
+  int32_t modo = 0;
+};
+
+TEST_F(RepintadoResultados, CadaCambioRepintaIgualQueUnDibujoNuevo) {
+  TFormVenResultados ventana(nullptr);
+  ventana.resize(360, 300);
+  ventana.ActualizaVista();
+  auto agranda = [&] {
+    ventana.resize(410, 330);
+    ventana.ActualizaVista();
+  };
+  const std::vector<Cambio> cambios = {
+      {"other values", [] { ASSERT_NO_FATAL_FAILURE(Llena(0.37)); }},
+      {"other objective", [] { ObtenObjetivoPlanoActual()->iluminanciaPlano = 0.9; }},
+      {"window larger", agranda},
+      {"isolux mode", [&] { modo = 1; }},
+      {"shading again", [&] { modo = 0; }},
+  };
+  CompruebaCambios(ventana, cambios);
 }
 
 } // namespace
