@@ -478,7 +478,7 @@ bool DestinoQt::PintaPoligonoRepetido(const ContextoDispositivo &dc, const QRect
                                       const int *cuentas, int numPoligonos, const Pintura &pintura) {
   // Small figures only (a product's faces, a symbol): the masks stay few pixels each.
   constexpr int kLadoMaximo = 96;
-  constexpr int64_t kPixelesMaximos = int64_t{4} << 20;
+  constexpr int64_t kPixelesMaximos = int64_t{2} << 20; // 8 MB of masks per bitmap
   const EstadoContexto &e = dc.Estado();
   QImage *imagen = ImagenRaster();
   if (!imagen || imagen->depth() != 32 || e.modoMezcla == R2_NOP || e.brocha.estilo == BS_HATCHED ||
