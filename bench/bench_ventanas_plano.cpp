@@ -163,6 +163,41 @@ BENCHMARK(BM_RepintaVentanaRecintos)->Unit(benchmark::kMillisecond);
 void BM_RepintaVentanaProductos(benchmark::State &estado) { Repinta(estado, *ObtenEscena().productos); }
 BENCHMARK(BM_RepintaVentanaProductos)->Unit(benchmark::kMillisecond);
 
+// The same repaint on a view not drawn before, as after a zoom: each time the view narrows by
+// another 0.1 % (the step count goes on over the repetitions), so that the figures find no mask
+// of an earlier repaint.
+template <typename Ventana>
+void RepintaVistaNueva(benchmark::State &estado, Ventana &ventana) {
+  Plano *plano = ObtenPlanoActual();
+  const double izquierda = plano->vistaIzquierda, derecha = plano->vistaDerecha;
+  const double arriba = plano->vistaArriba, abajo = plano->vistaAbajo;
+  static int paso = 0;
+  for (auto _ : estado) {
+    estado.PauseTiming();
+    const double d = (derecha - izquierda) * 0.0005 * (++paso % 600);
+    plano->vistaIzquierda = izquierda + d;
+    plano->vistaDerecha = derecha - d;
+    plano->vistaArriba = arriba - d;
+    plano->vistaAbajo = abajo + d;
+    ventana.ActualizaVista();
+    estado.ResumeTiming();
+    ventana.Invalida();
+    ventana.PintaSiPendiente();
+    benchmark::DoNotOptimize(&ventana);
+  }
+  plano->vistaIzquierda = izquierda;
+  plano->vistaDerecha = derecha;
+  plano->vistaArriba = arriba;
+  plano->vistaAbajo = abajo;
+  ventana.ActualizaVista();
+  estado.counters["productos"] = kProductos;
+}
+
+void BM_RepintaVentanaProductosVistaNueva(benchmark::State &estado) {
+  RepintaVistaNueva(estado, *ObtenEscena().productos);
+}
+BENCHMARK(BM_RepintaVentanaProductosVistaNueva)->Unit(benchmark::kMillisecond);
+
 void BM_RepintaVentanaResultados(benchmark::State &estado) {
   if (!ObtenEscena().fotometria) estado.SkipWithError("MURCIELAGO.NRL not found in DATOS/FOTO");
   Repinta(estado, *ObtenEscena().resultados);

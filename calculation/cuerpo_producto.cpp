@@ -254,14 +254,27 @@ bool CalculaCentroCara(const Plano *plano, ProductoColocado *producto, int32_t c
   return true;
 }
 
+namespace {
+
+// The face's normal and up direction with the product's angles already worked out (i a face index).
+void NormalCaraCon(int i, const Angulos &a, double normal[3]) {
+  GiraPunto3D(kNormales[i][0], kNormales[i][1], -kNormales[i][2], a.a1, a.a2, a.a3, &normal[0], &normal[1],
+              &normal[2]);
+}
+
+void ArribaCaraCon(int i, const Angulos &a, double arriba[3]) {
+  GiraPunto3D(kArribas[i][0], kArribas[i][1], kArribas[i][2], -a.a1, a.a2, a.a3, &arriba[0], &arriba[1],
+              &arriba[2]);
+}
+
+} // namespace
+
 bool CalculaNormalCara(int32_t cara, ProductoColocado *producto, double normal[3]) {
   if (!normal) return false;
   normal[0] = normal[1] = normal[2] = 0.0;
   const int i = IndiceCara(cara);
   if (!producto || i < 0) return false;
-  const Angulos a = AngulosProducto(producto);
-  GiraPunto3D(kNormales[i][0], kNormales[i][1], -kNormales[i][2], a.a1, a.a2, a.a3, &normal[0], &normal[1],
-              &normal[2]);
+  NormalCaraCon(i, AngulosProducto(producto), normal);
   return true;
 }
 
@@ -297,9 +310,7 @@ bool CalculaArribaCara(int32_t cara, ProductoColocado *producto, double arriba[3
   arriba[0] = arriba[1] = arriba[2] = 0.0;
   const int i = IndiceCara(cara);
   if (!producto || i < 0) return false;
-  const Angulos a = AngulosProducto(producto);
-  GiraPunto3D(kArribas[i][0], kArribas[i][1], kArribas[i][2], -a.a1, a.a2, a.a3, &arriba[0], &arriba[1],
-              &arriba[2]);
+  ArribaCaraCon(i, AngulosProducto(producto), arriba);
   return true;
 }
 
@@ -417,12 +428,24 @@ bool CalculaPoligonoRotulo(const Plano *plano, ProductoColocado *producto, Punto
   return true;
 }
 
-bool CalculaBordePictograma(const Plano *plano, ProductoColocado *producto, int32_t cara, int32_t monocromo,
-                            double *angulo, Punto borde[2], const double normal[3], const double arriba[3],
-                            double separacion) {
+namespace {
+
+// CalculaBordePictograma with the product's angles worked out once: the corners and the centre of
+// the face are those of ObtenEsquinaCara and CalculaCentroCara, from one body.
+bool BordePictogramaCon(const Plano *plano, ProductoColocado *producto, int32_t cara, int32_t monocromo,
+                        const Angulos &angulos, double *angulo, Punto borde[2], const double normal[3],
+                        const double arriba[3], double separacion) {
+  const int indiceCara = IndiceCara(cara);
+  if (!producto || indiceCara < 0) return false;
+  Punto cb[5], cu[5], cp[5];
+  CalculaBaseYTechoCon(plano, producto, monocromo, angulos, cb, cu);
+  PoligonoDeCara(cara, cb, cu, cp);
+  const Punto cc = CentroDeBaseYTecho(cb, cu);
   Punto c[4];
-  for (int32_t n = 1; n <= 4; ++n)
-    if (!ObtenEsquinaCara(plano, producto, cara, &c[n - 1], monocromo, n)) return false;
+  for (int32_t n = 1; n <= 4; ++n) {
+    const Punto &q = cp[ObtenIndiceEsquina(n, cara)];
+    c[n - 1] = {q.x - cc.x + producto->x, q.y - cc.y + producto->y};
+  }
   Punto a[2], b[2];
   if (std::fabs(c[0].x - c[1].x) > TOLERANCIA || std::fabs(c[0].y - c[1].y) > TOLERANCIA) {
     a[0] = c[0], a[1] = c[1], b[0] = c[2], b[1] = c[3];
@@ -441,12 +464,13 @@ bool CalculaBordePictograma(const Plano *plano, ProductoColocado *producto, int3
     usaP = eligeP(arriba);
   } else if (normal) {
     usaP = eligeP(normal);
-    if (EsIgual(ObtenAnguloCara(producto, cara), PI)) usaP = !usaP;
+    double angulosCaras[6];
+    AngulosCarasCon(angulos, angulosCaras);
+    if (EsIgual(angulosCaras[indiceCara], PI)) usaP = !usaP;
   }
   const double phi = usaP ? p : m;
   const double u[2] = {std::cos(phi), std::sin(phi)};
-  Punto centro{};
-  if (!CalculaCentroCara(plano, producto, cara, monocromo, &centro)) return false;
+  const Punto centro = Media4(c);
   const double da =
       DistanciaPuntoSegmento(centro, {a[0].x + u[0], a[0].y + u[1]}, {a[1].x + u[0], a[1].y + u[1]});
   const double db =
@@ -458,13 +482,24 @@ bool CalculaBordePictograma(const Plano *plano, ProductoColocado *producto, int3
   return true;
 }
 
+} // namespace
+
+bool CalculaBordePictograma(const Plano *plano, ProductoColocado *producto, int32_t cara, int32_t monocromo,
+                            double *angulo, Punto borde[2], const double normal[3], const double arriba[3],
+                            double separacion) {
+  if (!producto || IndiceCara(cara) < 0) return false;
+  return BordePictogramaCon(plano, producto, cara, monocromo, AngulosProducto(producto), angulo, borde,
+                            normal, arriba, separacion);
+}
+
 bool CalculaColocacionPictograma(const Plano *plano, ProductoColocado *producto, int32_t cara,
                                  ColocacionPictograma *colocacion, int32_t monocromo) {
   const int i = IndiceCara(cara);
   if (!producto || !colocacion || i < 0 || cara == 32) return false;
+  const Angulos angulos = AngulosProducto(producto);
   double n[3], u[3];
-  CalculaNormalCara(cara, producto, n);
-  CalculaArribaCara(cara, producto, u);
+  NormalCaraCon(i, angulos, n);
+  ArribaCaraCon(i, angulos, u);
   const FichaRotulo *ficha = nullptr;
   if (TieneRotuloCara(cara, producto) && producto->tablaRotulos &&
       producto->tablaRotulos->caras[i].codigoRotulo > 0)
@@ -477,7 +512,7 @@ bool CalculaColocacionPictograma(const Plano *plano, ProductoColocado *producto,
   const bool plano_ = n[2] < 0.0;
   double phi = 0.0;
   Punto borde[2];
-  if (!CalculaBordePictograma(plano, producto, cara, monocromo, &phi, borde, n, u, 0.01)) return false;
+  if (!BordePictogramaCon(plano, producto, cara, monocromo, angulos, &phi, borde, n, u, 0.01)) return false;
   const Punto medio{(borde[0].x + borde[1].x) / 2.0, (borde[0].y + borde[1].y) / 2.0};
   const double d = AnguloDireccion(&borde[0], &borde[1]);
   double r = 0.0;

@@ -384,9 +384,30 @@ bool DestinoQt::TrazaDirecto(const ContextoDispositivo &dc, const QPolygon &punt
   const QRect zona = caja.intersected(imagen->rect());
   if (zona.isEmpty()) return true;
   TrazoFino trazo(e.pluma.estilo, zona);
-  for (int i = 0; i + 1 < puntos.size(); ++i) trazo.Segmento(puntos[i], puntos[i + 1]);
   uchar *bits = imagen->bits();
   const qsizetype linea = imagen->bytesPerLine();
+  // A solid pen's level or plumb segment (the grid) is a run of pixels: set as one, clipped to
+  // the zone, without walking it pixel by pixel. The pixels are those of the walk: from the first
+  // point up to the last, left out.
+  const bool solida = trazo.patron.empty();
+  const QRgb valorPluma = PixelDe(e.pluma.color) | 0xFF000000u;
+  for (int i = 0; i + 1 < puntos.size(); ++i) {
+    const QPoint a = puntos[i], b = puntos[i + 1];
+    if (solida && a.y() == b.y()) {
+      if (a.y() < zona.top() || a.y() > zona.bottom() || a.x() == b.x()) continue;
+      const int desde = std::max(a.x() < b.x() ? a.x() : b.x() + 1, zona.left());
+      const int hasta = std::min(a.x() < b.x() ? b.x() - 1 : a.x(), zona.right());
+      if (desde <= hasta)
+        std::fill_n(reinterpret_cast<QRgb *>(bits + a.y() * linea) + desde, hasta - desde + 1, valorPluma);
+    } else if (solida && a.x() == b.x()) {
+      if (a.x() < zona.left() || a.x() > zona.right()) continue;
+      const int desde = std::max(a.y() < b.y() ? a.y() : b.y() + 1, zona.top());
+      const int hasta = std::min(a.y() < b.y() ? b.y() - 1 : a.y(), zona.bottom());
+      for (int y = desde; y <= hasta; ++y) reinterpret_cast<QRgb *>(bits + y * linea)[a.x()] = valorPluma;
+    } else {
+      trazo.Segmento(a, b);
+    }
+  }
   auto pon = [&](const QPolygon &pixeles, COLORREF color) {
     const QRgb valor = PixelDe(color) | 0xFF000000u;
     for (const QPoint &q : pixeles) reinterpret_cast<QRgb *>(bits + q.y() * linea)[q.x()] = valor;
@@ -415,23 +436,93 @@ void DestinoQt::DibujaPolilinea(const ContextoDispositivo &dc, const POINT *list
 
 void DestinoQt::DibujaPoliPoligono(const ContextoDispositivo &dc, const POINT *lista, const int *cuentas,
                                    int numPoligonos) {
-  std::vector<QPolygon> poligonos;
-  QPainterPath camino;
-  camino.setFillRule(dc.Estado().modoRellenoPoligono == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
   QPolygon todos;
-  int k = 0;
-  for (int i = 0; i < numPoligonos; ++i) {
-    QPolygon poligono;
-    for (int j = 0; j < cuentas[i]; ++j) poligono << PuntoDispositivo(dc, lista[k++]);
-    camino.addPolygon(QPolygonF(poligono));
-    camino.closeSubpath();
-    todos << poligono;
-    poligonos.push_back(std::move(poligono));
-  }
-  Pinta(dc, CajaDePuntos(todos, MargenPluma(dc)), dc.Estado().modoMezcla, [&](QPainter &p, bool raster) {
+  int total = 0;
+  for (int i = 0; i < numPoligonos; ++i) total += cuentas[i];
+  todos.reserve(total);
+  for (int k = 0; k < total; ++k) todos << PuntoDispositivo(dc, lista[k]);
+  const QRect caja = CajaDePuntos(todos, MargenPluma(dc));
+  // The path and the outlines are only made when the figure is drawn by the painter.
+  const Pintura pintura = [&](QPainter &p, bool raster) {
+    std::vector<QPolygon> poligonos;
+    QPainterPath camino;
+    camino.setFillRule(dc.Estado().modoRellenoPoligono == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+    int k = 0;
+    for (int i = 0; i < numPoligonos; ++i) {
+      QPolygon poligono = todos.mid(k, cuentas[i]);
+      k += cuentas[i];
+      camino.addPolygon(QPolygonF(poligono));
+      camino.closeSubpath();
+      poligonos.push_back(std::move(poligono));
+    }
     RellenaCamino(p, dc, camino, dc.Estado().brocha);
     for (const QPolygon &poligono : poligonos) TrazaContorno(p, raster, dc, poligono, true);
-  });
+  };
+  if (PintaPoligonoRepetido(dc, caja, todos, cuentas, numPoligonos, pintura)) return;
+  Pinta(dc, caja, dc.Estado().modoMezcla, pintura);
+}
+
+size_t DestinoQt::HashClavePoligono::operator()(const ClavePoligono &c) const noexcept {
+  uint64_t h = 1469598103934665603ull;
+  auto mezcla = [&h](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+  for (int v : {c.ancho, c.alto, c.anchoPluma, c.pluma.estilo, c.brocha.estilo, c.modoFondo, c.modoRelleno})
+    mezcla(static_cast<uint32_t>(v));
+  mezcla(c.pluma.color);
+  mezcla(c.brocha.color);
+  for (int v : c.cuentas) mezcla(static_cast<uint32_t>(v));
+  for (int v : c.coordenadas) mezcla(static_cast<uint32_t>(v));
+  return static_cast<size_t>(h);
+}
+
+bool DestinoQt::PintaPoligonoRepetido(const ContextoDispositivo &dc, const QRect &caja, const QPolygon &todos,
+                                      const int *cuentas, int numPoligonos, const Pintura &pintura) {
+  // Small figures only (a product's faces, a symbol): the masks stay few pixels each.
+  constexpr int kLadoMaximo = 96;
+  constexpr int64_t kPixelesMaximos = int64_t{2} << 20; // 8 MB of masks per bitmap
+  const EstadoContexto &e = dc.Estado();
+  QImage *imagen = ImagenRaster();
+  if (!imagen || imagen->depth() != 32 || e.modoMezcla == R2_NOP || e.brocha.estilo == BS_HATCHED ||
+      !CajaSinRecortar(dc, caja))
+    return false;
+  const QRect zona = caja.intersected(imagen->rect());
+  if (zona.isEmpty()) return true;
+  if (zona.width() > kLadoMaximo || zona.height() > kLadoMaximo) return false;
+  ClavePoligono clave{zona.width(),
+                      zona.height(),
+                      AnchoPlumaDispositivo(dc),
+                      e.pluma,
+                      e.brocha,
+                      e.modoFondo,
+                      e.modoRellenoPoligono,
+                      e.colorFondo,
+                      std::vector<int>(cuentas, cuentas + numPoligonos),
+                      {}};
+  clave.coordenadas.reserve(static_cast<size_t>(todos.size()) * 2);
+  for (const QPoint &q : todos) {
+    clave.coordenadas.push_back(q.x() - zona.left());
+    clave.coordenadas.push_back(q.y() - zona.top());
+  }
+  auto encontrada = mascarasPoligono_.find(clave);
+  if (encontrada == mascarasPoligono_.end()) {
+    QImage mascara(zona.size(), QImage::Format_ARGB32_Premultiplied);
+    mascara.fill(Qt::transparent);
+    {
+      QPainter p(&mascara);
+      p.setRenderHint(QPainter::Antialiasing, false);
+      p.setRenderHint(QPainter::TextAntialiasing, false);
+      p.translate(-zona.left(), -zona.top());
+      pintura(p, true);
+    }
+    const int64_t pixeles = int64_t{zona.width()} * zona.height();
+    if (pixelesMascarasPoligono_ + pixeles > kPixelesMaximos) {
+      mascarasPoligono_.clear();
+      pixelesMascarasPoligono_ = 0;
+    }
+    pixelesMascarasPoligono_ += pixeles;
+    encontrada = mascarasPoligono_.emplace(std::move(clave), std::move(mascara)).first;
+  }
+  MezclaMascara(*imagen, zona, encontrada->second, e.modoMezcla);
+  return true;
 }
 
 void DestinoQt::DibujaRectangulo(const ContextoDispositivo &dc, const RECT &rect) {
@@ -478,7 +569,17 @@ bool DestinoQt::PintaRectanguloRepetido(const ContextoDispositivo &dc, const QRe
   MascaraRectangulo::Clave clave{caja.width(), caja.height(), AnchoPlumaDispositivo(dc), e.pluma, e.brocha,
                                  e.modoFondo,  e.colorFondo,  unColor.has_value()};
   if (unColor) clave.pluma.color = clave.brocha.color = clave.colorFondo = 0, clave.modoFondo = 0;
-  if (!mascaraRectangulo_.valida || !(mascaraRectangulo_.clave == clave)) {
+  constexpr size_t kMascarasRectangulo = 8;
+  MascaraRectangulo *elegida = nullptr;
+  for (MascaraRectangulo &m : mascarasRectangulo_)
+    if (m.valida && m.clave == clave) elegida = &m;
+  if (!elegida) {
+    if (mascarasRectangulo_.size() < kMascarasRectangulo) {
+      elegida = &mascarasRectangulo_.emplace_back();
+    } else {
+      elegida = &mascarasRectangulo_[siguienteMascaraRectangulo_];
+      siguienteMascaraRectangulo_ = (siguienteMascaraRectangulo_ + 1) % kMascarasRectangulo;
+    }
     QImage mascara(caja.size(), QImage::Format_ARGB32_Premultiplied);
     mascara.fill(Qt::transparent);
     {
@@ -488,11 +589,11 @@ bool DestinoQt::PintaRectanguloRepetido(const ContextoDispositivo &dc, const QRe
       p.translate(-caja.left(), -caja.top());
       pintura(p, true);
     }
-    mascaraRectangulo_ = MascaraRectangulo{clave, std::move(mascara), true};
+    *elegida = MascaraRectangulo{clave, std::move(mascara), true};
   }
   std::optional<QRgb> fijo;
   if (unColor) fijo = PixelDe(*unColor) & 0x00FFFFFFu;
-  MezclaMascara(*imagen, caja, mascaraRectangulo_.mascara, e.modoMezcla, fijo);
+  MezclaMascara(*imagen, caja, elegida->mascara, e.modoMezcla, fijo);
   return true;
 }
 
@@ -573,9 +674,24 @@ void DestinoQt::DibujaArco(const ContextoDispositivo &dc, const RECT &caja, POIN
   });
 }
 
+bool DestinoQt::RellenaDirecto(const ContextoDispositivo &dc, const QRect &rect, COLORREF color) {
+  QImage *imagen = ImagenRaster();
+  if (!imagen || imagen->depth() != 32 || !CajaSinRecortar(dc, rect)) return false;
+  const QRect zona = rect.intersected(imagen->rect());
+  if (zona.isEmpty()) return true;
+  const QRgb valor = PixelDe(color) | 0xFF000000u;
+  uchar *bits = imagen->bits();
+  const qsizetype linea = imagen->bytesPerLine();
+  for (int y = zona.top(); y <= zona.bottom(); ++y)
+    std::fill_n(reinterpret_cast<QRgb *>(bits + y * linea) + zona.left(), zona.width(), valor);
+  return true;
+}
+
 void DestinoQt::RellenaRectangulo(const ContextoDispositivo &dc, const RECT &rect, const Brocha &brocha) {
   const RectDispositivo r = RectanguloDispositivo(dc, rect);
   if (r.Ancho() <= 0 || r.Alto() <= 0 || !TieneRelleno(brocha)) return;
+  if (brocha.estilo == BS_SOLID && RellenaDirecto(dc, QRect(r.l, r.t, r.Ancho(), r.Alto()), brocha.color))
+    return;
   Pinta(dc, r.Caja(), R2_COPYPEN,
         [&](QPainter &p, bool) { RellenaRect(p, dc, QRect(r.l, r.t, r.Ancho(), r.Alto()), brocha); });
 }
@@ -674,6 +790,14 @@ void DestinoQt::DibujaTexto(const ContextoDispositivo &dc, POINT punto, const st
 void DestinoQt::RellenaRegion(const ContextoDispositivo &dc, const Region &region, const Brocha &brocha) {
   const QRegion &r = region.Datos().region;
   if (r.isEmpty() || !TieneRelleno(brocha)) return;
+  // A solid fill in copy mode, uncut by a clip (the areas of a plan), rectangle by rectangle
+  // straight into the image.
+  if (brocha.estilo == BS_SOLID && dc.Estado().modoMezcla == R2_COPYPEN &&
+      CajaSinRecortar(dc, r.boundingRect())) {
+    bool directo = true;
+    for (const QRect &rect : r) directo = directo && RellenaDirecto(dc, rect, brocha.color);
+    if (directo) return;
+  }
   Pinta(dc, r.boundingRect(), dc.Estado().modoMezcla, [&](QPainter &p, bool) {
     for (const QRect &rect : r) RellenaRect(p, dc, rect, brocha);
   });

@@ -15,7 +15,10 @@
 #include <QPainter>
 #include <QRect>
 
+#include <cstdint>
 #include <functional>
+#include <unordered_map>
+#include <vector>
 
 class DestinoQt : public DestinoDibujo {
 public:
@@ -61,6 +64,16 @@ private:
   // False, with nothing drawn, when the rectangle needs a mask of its own.
   bool PintaRectanguloRepetido(const ContextoDispositivo &dc, const QRect &caja, const Pintura &pintura);
 
+  // A solid fill of a rectangle in copy mode on a 32-bit image, where no clip cuts it: the pixels
+  // are set straight into the image. False, with nothing drawn, when it needs the mask.
+  bool RellenaDirecto(const ContextoDispositivo &dc, const QRect &rect, COLORREF color);
+  // A polygon figure whose box no clip cuts, with no hatch, drawn before with the same points
+  // relative to its box and the same drawing state (the faces of the products when the window is
+  // drawn again) reuses that one's mask, moved. False, with nothing drawn, when it does not fit the
+  // cache's limits.
+  bool PintaPoligonoRepetido(const ContextoDispositivo &dc, const QRect &caja, const QPolygon &todos,
+                             const int *cuentas, int numPoligonos, const Pintura &pintura);
+
   struct MascaraRectangulo {
     struct Clave {
       int ancho = 0, alto = 0, anchoPluma = 0;
@@ -73,7 +86,28 @@ private:
     } clave;
     QImage mascara;
     bool valida = false;
-  } mascaraRectangulo_;
+  };
+  // The masks of the last rectangle sizes (a shading's cells come in a few sizes), replaced in turn.
+  std::vector<MascaraRectangulo> mascarasRectangulo_;
+  size_t siguienteMascaraRectangulo_ = 0;
+
+  // Polygon masks by their points relative to the box and drawing state, kept up to a bounded
+  // number of pixels; when full the cache starts again empty.
+  struct ClavePoligono {
+    int ancho = 0, alto = 0, anchoPluma = 0;
+    Pluma pluma;
+    Brocha brocha;
+    int modoFondo = 0, modoRelleno = 0;
+    COLORREF colorFondo = 0;
+    std::vector<int> cuentas;
+    std::vector<int> coordenadas; // x, y of every point, relative to the box's corner
+    friend bool operator==(const ClavePoligono &, const ClavePoligono &) = default;
+  };
+  struct HashClavePoligono {
+    size_t operator()(const ClavePoligono &c) const noexcept;
+  };
+  std::unordered_map<ClavePoligono, QImage, HashClavePoligono> mascarasPoligono_;
+  int64_t pixelesMascarasPoligono_ = 0;
 };
 
 class MapaBits;
