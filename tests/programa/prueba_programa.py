@@ -899,13 +899,13 @@ def ubica_desde_lista(p, principal, conocidas, referencia):
 
 
 def dibuja_peana_y_punto_seguridad(e, p, principal):
-    """The plan-edit palette's pedestal rectangle (two corners inside the calculation area) and its
-    safety point, clicked inside the calculation area."""
+    """The plan-edit palette's pedestal rectangle (two corners inside the room's calculation area)
+    and its safety point, clicked on the room's floor."""
     clic(principal, 1147, 480)
-    clic(principal, 640, 300)
-    clic(principal, 720, 370)
+    clic(principal, 860, 478)
+    clic(principal, 900, 508)
     clic(principal, 1147, 544)
-    clic(principal, 520, 520)
+    clic(principal, 850, 600)
     time.sleep(0.5)
     foto("t8b-peana-punto")
 
@@ -925,9 +925,9 @@ def coloca_tramo_y_rotulos(e, p, principal, conocidas):
         comprueba(time.time() < fin, "the placement-mode dialog did not close")
         time.sleep(0.2)
     time.sleep(0.5)
-    clic(principal, 480, 630)
-    clic(principal, 660, 630)
-    doble_clic(principal, 840, 630)
+    clic(principal, 770, 655)
+    clic(principal, 850, 655)
+    doble_clic(principal, 930, 655)
     pulsa(principal, "Escape")
     time.sleep(0.3)
     foto("t9c-tramo")
