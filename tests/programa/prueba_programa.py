@@ -162,6 +162,24 @@ def lee_portapapeles():
 
 RAIZ_FUENTES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 
+def escribe_comprobado(ventana, valor, espera=0.3):
+    """Types the value over the focused field of the window and reads it back through the clipboard
+    (Ctrl+A, Ctrl+C), typing it again while the field does not hold it: a loaded machine may lose
+    the first keys a new window gets."""
+    leido = None
+    for _ in range(5):
+        subprocess.run(["xdotool", "windowfocus", "--sync", ventana, "key", "ctrl+a", "type", "--delay", "15", valor],
+                       capture_output=True)
+        time.sleep(espera)
+        subprocess.run(["xdotool", "windowfocus", "--sync", ventana, "key", "ctrl+a", "ctrl+c"], capture_output=True)
+        time.sleep(espera)
+        leido = lee_portapapeles()
+        if leido == valor:
+            return
+        time.sleep(1)
+    raise Fallo(f"the field took {leido!r}, not {valor!r}")
+
+
 
 def lee_tabla(ruta, seccion=None):
     """number -> text of the Spanish string table or of a language module's [cadenas] section."""
@@ -556,8 +574,7 @@ def guarda_proyecto_nuevo(e, p, principal, conocidas, por_menu=True):
         pulsa(elector, "Return")
         time.sleep(0.5)
     nombre = espera_nueva_ventana(p, texto(449), conocidas | {elector})
-    subprocess.run(["xdotool", "windowfocus", "--sync", nombre, "key", "ctrl+a", "type", "--delay", "20", "Obra"],
-                   capture_output=True)
+    escribe_comprobado(nombre, "Obra")
     pulsa(nombre, "Return")
     carpeta = os.path.join(e.proyectos, "Obra")
     espera_fichero(os.path.join(carpeta, "PROY.DAT"), p)
@@ -572,8 +589,7 @@ def crea_primer_plano(e, p, principal, conocidas, foto_dialogo=None):
     dialogo = espera_nueva_ventana(p, texto(800), conocidas)
     if foto_dialogo:
         foto(foto_dialogo)
-    subprocess.run(["xdotool", "windowfocus", "--sync", dialogo, "type", "--delay", "20", "Planta baja"],
-                   capture_output=True)
+    escribe_comprobado(dialogo, "Planta baja")
     pulsa(dialogo, "Return")
     espera_fichero(os.path.join(e.trabajo, "01Planta baja.pln"), p)
     time.sleep(1)
@@ -594,8 +610,7 @@ def proyecto_con_dos_planos(e):
         foto("3-proyecto")
         clic(principal, *e.boton_nuevo)
         dialogo = espera_nueva_ventana(p, "Creando plano nuevo", conocidas)
-        subprocess.run(["xdotool", "windowfocus", "--sync", dialogo, "type", "--delay", "20", "Planta primera"],
-                       capture_output=True)
+        escribe_comprobado(dialogo, "Planta primera")
         pulsa(dialogo, "Return")
         espera_fichero(os.path.join(e.trabajo, "02Planta primera.pln"), p)
         foto("4-segundo-plano")
@@ -605,8 +620,7 @@ def proyecto_con_dos_planos(e):
         foto("5-elector")
         pulsa(elector, "Return")
         nombre = espera_nueva_ventana(p, "Guardar Proyecto", conocidas | {elector})
-        subprocess.run(["xdotool", "windowfocus", "--sync", nombre, "key", "ctrl+a", "type", "--delay", "20", "Obra"],
-                       capture_output=True)
+        escribe_comprobado(nombre, "Obra")
         foto("6-nombre")
         pulsa(nombre, "Return")
         carpeta = os.path.join(e.proyectos, "Obra")
@@ -1163,8 +1177,7 @@ def exporta_resultados_dxf(e, p, principal, conocidas, nombre):
     dialogo = clic_abre(p, principal, 1222, 592, texto(332), conocidas)
     time.sleep(1)
     ruta = os.path.join(e.env["XDG_DOCUMENTS_DIR"], nombre)
-    subprocess.run(["xdotool", "windowfocus", "--sync", dialogo, "key", "ctrl+a", "type", "--delay", "10", ruta],
-                   capture_output=True)
+    escribe_comprobado(dialogo, ruta)
     inicio = len(e.lee_salida(p))
     pulsa(dialogo, "Return")
     hecho = f"[caja] {texto(335)}: {texto(333)}"
@@ -1336,7 +1349,7 @@ def trabajo_completo(e):
         logo = os.path.join(e.raiz, "logo.bmp")
         escribe_bmp(logo, 64, 32)
         dialogo = clic_abre(p, principal, 673, 318, texto(1211), conocidas)
-        subprocess.run(["xdotool", "windowfocus", "--sync", dialogo, "type", "--delay", "10", logo], capture_output=True)
+        escribe_comprobado(dialogo, logo)
         pulsa(dialogo, "Return")
         fin = time.time() + ESPERA
         while dialogo in ventanas(p.pid):
@@ -1355,7 +1368,7 @@ def trabajo_completo(e):
         dialogo = clic_abre(p, principal, 1194, 310, texto(206), conocidas)
         time.sleep(1)
         foto("t2-dialogo-dxf")
-        subprocess.run(["xdotool", "windowfocus", "--sync", dialogo, "type", "--delay", "10", dxf], capture_output=True)
+        escribe_comprobado(dialogo, dxf)
         pulsa(dialogo, "Return")
         caja = espera_nueva_ventana(p, texto(205), conocidas | {dialogo})
         foto("t3-importado")
@@ -1478,8 +1491,7 @@ def trabajo_completo(e):
         dialogo = espera_nueva_ventana(p, texto(435), conocidas)
         time.sleep(1)
         rtf = os.path.join(e.env["XDG_DOCUMENTS_DIR"], "informe.rtf")
-        subprocess.run(["xdotool", "windowfocus", "--sync", dialogo, "key", "ctrl+a", "type", "--delay", "10", rtf],
-                       capture_output=True)
+        escribe_comprobado(dialogo, rtf)
         foto("t18-rtf")
         inicio = len(e.lee_salida(p))
         pulsa(dialogo, "Return")
