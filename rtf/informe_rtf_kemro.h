@@ -23,6 +23,10 @@ public:
   int EscribePaginaLogos() override;
   int EscribeAntipanico(RejillaCalculo *rejilla, bool tramas, bool isolux) override;
   int EscribePlanoProductos() override;
+  // The older routes and safety points pages: the pictures span the whole text width, the notes
+  // are the second brand's own.
+  int EscribePlanoRecorridos(RejillaCalculo *rejilla) override;
+  int EscribePlanoPuntosSeguridad() override;
   // The second brand reports no anti-panic volume: nothing, 0.
   int EscribeVolumenAntipanico() override { return 0; }
   int EscribeResultadoVolumen() override { return 0; }

@@ -338,8 +338,6 @@ TEST_F(InformeRTFPrueba, CapituloNoEscritoNoPasaPorEscrito) {
       {"pagina de prueba", &InformeRTF::EscribePaginaPrueba},
       {"rejilla", &InformeRTF::EscribeRejillaAltura},
       {"isolux", &InformeRTF::EscribeIsolux},
-      {"plano de recorridos", &InformeRTF::EscribePlanoRecorridos},
-      {"plano de puntos", &InformeRTF::EscribePlanoPuntosSeguridad},
   };
   int n = 0;
   for (const auto &[nombre, capitulo] : sinEscribir) {
