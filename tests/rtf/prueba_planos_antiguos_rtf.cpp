@@ -1,7 +1,7 @@
 // The older routes plan and safety points plan pages, written into the current section by both
 // brands: their recorded pictures' boxes, their rows without colours, their notes; read back as
 // written and through LibreOffice.
-#include "calculation/luminarias_prueba.h"
+#include "plano_recorridos_prueba.h"
 #include "rtf_pruebas.h"
 
 #include "calculation/rejilla_calculo.h"
@@ -53,14 +53,10 @@ std::string ParrafoDe(const std::string &rtf, const std::string &texto) {
   return rtf.substr(desde, en - desde);
 }
 
-class PlanosAntiguosRTF : public LuminariasPrueba {
+class PlanosAntiguosRTF : public PlanoRecorridosPrueba {
 protected:
   void SetUp() override {
-    LuminariasPrueba::SetUp();
-    ObtenProyecto()->nombre = "Hospital";
-    Plan()->nombre = "Planta baja";
-    plano_prueba::AnnadeRectangulo(RECINTO_AREA, 0, 0, 10, 8);
-    Plan()->vistaIzquierda = 0, Plan()->vistaAbajo = 0, Plan()->vistaDerecha = 10, Plan()->vistaArriba = 8;
+    PlanoRecorridosPrueba::SetUp();
     // Each picture a filled rectangle, so that it shows on the page.
     DibujosPlanoInformeRTF d;
     d.dibujaRecorrido = [](ContextoDispositivo &dc, const RECT *r, int32_t) {
@@ -73,12 +69,6 @@ protected:
       if (r) dc.RellenaRectangulo(*r, CreaBrochaSolida(0x505050));
     };
     PonDibujosPlanoInformeRTF(std::move(d));
-  }
-  void TearDown() override { PonDibujosPlanoInformeRTF({}); }
-
-  void Recorridos(int n) {
-    for (int k = 0; k < n; ++k)
-      plano_prueba::AnnadeRecinto(RECINTO_RECORRIDO, {{1.0, 1.0 + k}, {9.0, 1.0 + k}});
   }
   void Punto(int16_t tipo, double x, double y, double requerida, double calculada, bool vertical,
              double orientacion) {

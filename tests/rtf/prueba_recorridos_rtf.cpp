@@ -1,7 +1,7 @@
 // The evacuation routes' chapters (each route's objectives against its results, a miss's number
 // red; two routes to a page) and the anti-panic volume's table, read back as written and through
 // LibreOffice.
-#include "calculation/luminarias_prueba.h"
+#include "plano_recorridos_prueba.h"
 #include "rtf_pruebas.h"
 
 #include "calculation/rejilla_calculo.h"
@@ -146,23 +146,8 @@ TEST(FilasVolumenRTF, ObjetivosContraResultados) {
   }
 }
 
-class RecorridosRTF : public LuminariasPrueba {
+class RecorridosRTF : public PlanoRecorridosPrueba {
 protected:
-  void SetUp() override {
-    LuminariasPrueba::SetUp();
-    ObtenProyecto()->nombre = "Hospital";
-    Plan()->nombre = "Planta baja";
-    plano_prueba::AnnadeRectangulo(RECINTO_AREA, 0, 0, 10, 8);
-    Plan()->vistaIzquierda = 0, Plan()->vistaAbajo = 0, Plan()->vistaDerecha = 10, Plan()->vistaArriba = 8;
-  }
-  void TearDown() override {
-    PonBitmapsPlanoInformeRTF({});
-    PonDibujosPlanoInformeRTF({});
-  }
-  void Recorridos(int n) {
-    for (int k = 0; k < n; ++k)
-      plano_prueba::AnnadeRecinto(RECINTO_RECORRIDO, {{1.0, 1.0 + k}, {9.0, 1.0 + k}});
-  }
   // The plan with its routes as an outlined white bitmap, each route's graph a dark grey area.
   static void DibujosRecorridos() {
     BitmapsPlanoInformeRTF b;
