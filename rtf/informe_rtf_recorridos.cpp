@@ -176,8 +176,8 @@ int InformeRTF::EscribeResultadosRecorridos(int32_t recorrido, double x0, double
   if (FuenteRTF *f = ObtenFuenteActual()) f->PonSubrayadoPalabras(true);
   Escribe(AnnadeTabulador(6.0, "Izquierda"));
   Escribe(AnnadeTabulador(10.5, "Izquierda"));
-  // Under a floating graph the header's 1.5 cm before fell beside the picture; under the graph in
-  // line nothing of it is left, and the rows follow the graph directly as they did.
+  // The header's 1.5 cm before lay beside a floating graph and took no room; under the graph in
+  // line it would push the rows down, so they follow the graph directly, as they did.
   Escribe(EscribeParrafoTabulado(FormateaC("\\tab %s \\tab %s", TextoCadena(364), TextoCadena(365)).c_str(),
                                  0, 0.2));
   if (FuenteRTF *f = ObtenFuenteActual()) {
