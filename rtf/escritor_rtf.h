@@ -252,6 +252,11 @@ public:
                                bool linea, bool centrar);
   int EscribeFormaJPEG(const ImagenJPEG &imagen, double izquierda, double derecha, double arriba,
                        double abajo, double sepIzq, double sepDer, double sepSup, double sepInf, bool linea);
+  // A JPEG picture ancho × alto cm in a paragraph of its own, in line with the text (so that what
+  // follows flows below it in every reader): left and right indents from the text column, the
+  // space before, outlined by the paragraph's box when asked.
+  int EscribeParrafoJPEG(const ImagenJPEG &imagen, double sangriaIzq, double sangriaDer, double ancho,
+                         double alto, double espacioAntes, bool linea);
   int EscribeCuadroTexto(double izquierda, double arriba, double derecha, double abajo, double sepIzq,
                          double sepDer, double sepSup, double sepInf, double margenTextoIzq,
                          double margenTextoSup, double margenTextoDer, double margenTextoInf, bool linea,

@@ -215,6 +215,20 @@ int EscritorRTF::EscribeFormaJPEG(const ImagenJPEG &imagen, double izquierda, do
   return resultado;
 }
 
+int EscritorRTF::EscribeParrafoJPEG(const ImagenJPEG &imagen, double sangriaIzq, double sangriaDer,
+                                    double ancho, double alto, double espacioAntes, bool linea) {
+  std::string l = "{\\pard\\plain";
+  if (linea) l += "\\box\\brdrs\\brdrw10\\brsp0";
+  l += "\\sb" + N(espacioAntes * 567) + "\\sa0\\li" + N(sangriaIzq * 567) + "\\ri" + N(sangriaDer * 567) +
+       "\\ql {\\pict\\picw" + N(imagen.ancho) + "\\pich" + N(imagen.alto) + "\\picwgoal" +
+       N(std::fabs(ancho) * 567) + "\\pichgoal" + N(std::fabs(alto) * 567) + "\\jpegblip\n";
+  int resultado = EscribeFragmento(l);
+  if (EscribeDatosImagen(imagen.datos) != RTF_OK) resultado = RTF_ERROR_ESCRITURA;
+  if (EscribeFragmento("}\\par}\n") != RTF_OK) resultado = RTF_ERROR_ESCRITURA;
+  if (resultado != RTF_OK) estado_ = resultado;
+  return resultado;
+}
+
 int EscritorRTF::EscribeFormaJPEGAjustada(const ImagenJPEG &imagen, double izquierda, double derecha,
                                           double arriba, double abajo, double sepIzq, double sepDer,
                                           double sepSup, double sepInf, bool linea, bool centrar) {

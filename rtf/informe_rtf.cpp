@@ -209,6 +209,26 @@ int InformeRTF::AbreCapitulo(const AperturaCapitulo &a) {
   return r;
 }
 
+InformeRTF::PaginaCapitulo InformeRTF::AbrePaginaPlano(const char *apartado, const char *titulo,
+                                                       double anchoTitulo, int columnas,
+                                                       const char *entradaIndice) {
+  const Plano *plano = ObtenPlanoActual();
+  AperturaCapitulo a;
+  a.columnas = columnas;
+  a.separacionColumnas = columnas > 1 ? 0.2 : -1.0;
+  a.plano = plano ? plano->nombre.c_str() : nullptr;
+  a.lineaCentral = columnas > 1;
+  a.apartado = apartado;
+  a.titulo = titulo;
+  a.anchoTitulo = anchoTitulo;
+  a.entradaIndice = entradaIndice;
+  PaginaCapitulo p;
+  p.resultado = AbreCapitulo(a);
+  p.ancho = ObtenAnchoPagina() - ObtenMargenIzquierdo() - ObtenMargenDerecho();
+  p.alto = ObtenAltoPagina() - ObtenMargenSuperior() - ObtenMargenInferior();
+  return p;
+}
+
 std::unique_ptr<InformeRTF> CreaInformeRTF(const std::filesystem::path &fichero) {
   if (EsConfiguracionKemro()) return std::make_unique<InformeRTFKEMRO>(fichero);
   return std::make_unique<InformeRTF>(fichero);

@@ -136,7 +136,11 @@ public:
   // Route n (1-based) in the column between x0 and x1 (cm from the left margin): its name, its
   // outlined graph, its objectives against its results and the plane's height.
   virtual int EscribeResultadosRecorridos(int32_t recorrido, double x0, double x1, RejillaCalculo *rejilla);
-  virtual int EscribePlanoRecorridos() { return CAPITULO_NO_ESCRITO; }
+  // The older form into the current section (no export command writes it): one page per route
+  // with the route on the plan and its graph as recorded pictures, the grid's height, resolution
+  // and maintenance factor, the objectives against the results (no colours) and the notes; the
+  // graph draws the first calculation height's grid. Without routes, a line that says so.
+  virtual int EscribePlanoRecorridos(RejillaCalculo *rejilla);
   // "Puntos de seguridad y cuadros eléctricos": the title page with the plan and its numbered
   // point objects, then their table (test points left out) in two columns: coordinates, height,
   // angle, objective and result, a result below its objective in red.
@@ -164,7 +168,11 @@ public:
   // as on the plan with its pictogram, position, a luminaire's angles and the illuminance
   // computed on it, red below the requirement, "--" when it cannot be computed.
   virtual int EscribeIluminacionRotulos(Plano *plano, const char *categoria);
-  virtual int EscribePlanoPuntosSeguridad() { return CAPITULO_NO_ESCRITO; }
+  // The older form into the current section (no export command writes it): the plan with its
+  // point objects as a recorded picture, the disclaimer and catalogue notes as footnotes, then
+  // the table of the points (test points left out) without colours. Without points of those
+  // kinds, a line that says so.
+  virtual int EscribePlanoPuntosSeguridad();
   // "Lista de productos" of the current plan: its own landscape chapter in two columns. Nothing
   // (0) when the project has no references.
   virtual int EscribeProductosPlano();
@@ -233,6 +241,13 @@ protected:
   // The older shading and isolux chapters; the second brand's layout and formats with marcaKemro.
   int EscribeRejillaAlturaMarca(RejillaCalculo *rejilla, bool marcaKemro);
   int EscribeIsoluxMarca(RejillaCalculo *rejilla, bool marcaKemro);
+  // A recorded picture written into the box {left, right, top, bottom} (cm) and freed: 0; 2 when
+  // the write failed; nothing and 0 for a picture that could not be recorded (null).
+  int EscribeImagenGrabada(ImagenWMF *imagen, const double caja[4]);
+  // The older routes and safety points chapters; the second brand's pictures span the whole text
+  // width and its notes are its own.
+  int EscribePlanoRecorridosMarca(RejillaCalculo *rejilla, bool marcaKemro);
+  int EscribePlanoPuntosSeguridadMarca(bool marcaKemro);
   // The anti-panic chapter; the second brand prints the uniformity and lumens with one decimal,
   // compares them unrounded and leaves the lumens out above the floor.
   int EscribeAntipanicoMarca(RejillaCalculo *rejilla, bool tramas, bool isolux, bool marcaKemro);
@@ -272,6 +287,16 @@ protected:
   };
   // 0, 2 when the set-up or the title failed, or the plan lines' own code.
   int AbreCapitulo(const AperturaCapitulo &apertura);
+  // The landscape page that opens a chapter of the current plan: one text column, or two with a
+  // rule between them; the title box numbered after the plan's section `apartado` and, when
+  // given, the index entry. The result (as AbreCapitulo's) and the new page's text width and body
+  // height (cm).
+  struct PaginaCapitulo {
+    int resultado = 0;
+    double ancho = 0.0, alto = 0.0;
+  };
+  PaginaCapitulo AbrePaginaPlano(const char *apartado, const char *titulo, double anchoTitulo, int columnas,
+                                 const char *entradaIndice = nullptr);
   // The number of the plan's section of that title (any letter case); -1 when there is none.
   int NumeroApartado(const char *titulo) const;
 

@@ -2,9 +2,11 @@
 // calculation height.
 #include "rtf/dibujos_plano_informe_rtf.h"
 #include "rtf/gestion_dibujos.h"
+#include "rtf/imagen_wmf.h"
 #include "rtf/informe_rtf.h"
 #include "rtf/informe_rtf_kemro.h"
 #include "rtf/leyendas_informe.h"
+#include "rtf/metarchivo_rtf.h"
 
 #include <string>
 #include <utility>
@@ -70,20 +72,21 @@ int InformeRTF::EscribeImagenJPEG(const double caja[4], std::unique_ptr<MapaBits
              : RTF_ERROR_ESCRITURA;
 }
 
+int InformeRTF::EscribeImagenGrabada(ImagenWMF *imagen, const double caja[4]) {
+  if (!imagen) return 0;
+  const MetarchivoRTF metarchivo = ObtenMetarchivoRTF(*imagen);
+  const int escrito = imagen->tipo == IMAGEN_EMF
+                          ? EscribeImagenEMF(&metarchivo, caja[0], caja[1], caja[2], caja[3])
+                          : EscribeImagenWMF(&metarchivo, caja[0], caja[1], caja[2], caja[3]);
+  LiberaImagenWMF(imagen);
+  return escrito == RTF_OK ? 0 : RTF_ERROR_ESCRITURA;
+}
+
 int InformeRTF::EscribeTituloSituacionLuminarias() {
-  const Plano *plano = ObtenPlanoActual();
-  AperturaCapitulo a;
-  a.columnas = 1;
-  a.separacionColumnas = -1.0;
-  a.plano = plano ? plano->nombre.c_str() : nullptr;
-  a.lineaCentral = false;
-  a.apartado = TextoCadena(1714);
-  a.titulo = TextoCadena(1810);
-  a.anchoTitulo = 6.0;
-  a.entradaIndice = TextoCadena(1788);
-  int r = AbreCapitulo(a);
-  const double W = ObtenAnchoPagina() - ObtenMargenIzquierdo() - ObtenMargenDerecho();
-  const double B = ObtenAltoPagina() - ObtenMargenSuperior() - ObtenMargenInferior();
+  const PaginaCapitulo pagina =
+      AbrePaginaPlano(TextoCadena(1714), TextoCadena(1810), 6.0, 1, TextoCadena(1788));
+  int r = pagina.resultado;
+  const double W = pagina.ancho, B = pagina.alto;
   const double caja[4] = {0.5, W - 0.5, 1.5, B - 2.0};
   if (const int c = EscribeImagenPlanoJPEG(caja, Bitmaps().creaBitmapProductos); c != RTF_OK) r = c;
   if (EscribeSaltoLinea() != RTF_OK) r = RTF_ERROR_ESCRITURA;
@@ -99,19 +102,10 @@ int InformeRTFKEMRO::EscribeAntipanico(RejillaCalculo *rejilla, bool tramas, boo
 }
 
 int InformeRTF::EscribeAntipanicoMarca(RejillaCalculo *rejilla, bool tramas, bool isolux, bool marcaKemro) {
-  const Plano *plano = ObtenPlanoActual();
-  AperturaCapitulo a;
-  a.columnas = 1;
-  a.separacionColumnas = -1.0;
-  a.plano = plano ? plano->nombre.c_str() : nullptr;
-  a.lineaCentral = false;
-  a.apartado = TextoCadena(1717);
-  a.titulo = TextoCadena(1806);
-  a.anchoTitulo = 5.2;
   // The plan's writer adds the index entry once for both heights.
-  int r = AbreCapitulo(a);
-  const double W = ObtenAnchoPagina() - ObtenMargenIzquierdo() - ObtenMargenDerecho();
-  const double B = ObtenAltoPagina() - ObtenMargenSuperior() - ObtenMargenInferior();
+  const PaginaCapitulo pagina = AbrePaginaPlano(TextoCadena(1717), TextoCadena(1806), 5.2, 1);
+  int r = pagina.resultado;
+  const double W = pagina.ancho, B = pagina.alto;
   const auto Escribe = [&r](int resultado) {
     if (resultado != RTF_OK) r = RTF_ERROR_ESCRITURA;
   };

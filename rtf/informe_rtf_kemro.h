@@ -26,6 +26,10 @@ public:
   // The older shading and isolux chapters with the second brand's layout, formats and notes.
   int EscribeRejillaAltura(RejillaCalculo *rejilla) override;
   int EscribeIsolux(RejillaCalculo *rejilla) override;
+  // The older routes and safety points pages: the pictures span the whole text width, the notes
+  // are the second brand's own.
+  int EscribePlanoRecorridos(RejillaCalculo *rejilla) override;
+  int EscribePlanoPuntosSeguridad() override;
   // The second brand reports no anti-panic volume: nothing, 0.
   int EscribeVolumenAntipanico() override { return 0; }
   int EscribeResultadoVolumen() override { return 0; }

@@ -92,14 +92,12 @@ int InformeRTF::EscribePlanoProductosMarca(bool marcaKemro) {
       (void)CierraImagenWMF(girada); // the image itself stands for the metafile's handle
     }
   }
-  const ImagenWMF *escrita = m.girado ? girada : imagen;
-  if (escrita) {
-    const MetarchivoRTF metarchivo = ObtenMetarchivoRTF(*escrita);
-    Escribe(escrita->tipo == IMAGEN_EMF ? EscribeImagenEMF(&metarchivo, 0.5, m.x1, 3.0, m.y1)
-                                        : EscribeImagenWMF(&metarchivo, 0.5, m.x1, 3.0, m.y1));
+  const double caja[4] = {0.5, m.x1, 3.0, m.y1};
+  if (m.girado) {
+    LiberaImagenWMF(imagen);
+    imagen = girada;
   }
-  LiberaImagenWMF(girada);
-  LiberaImagenWMF(imagen);
+  if (EscribeImagenGrabada(imagen, caja) != 0) r = RTF_ERROR_ESCRITURA;
 
   // The disclaimer, and the plan's own notes, as footnoted "Nota" paragraphs.
   const auto Nota = [&](const std::string &texto) {

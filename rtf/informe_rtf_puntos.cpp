@@ -1,8 +1,11 @@
 // The safety points chapter: the plan with its numbered point objects and their table.
 #include "rtf/dibujos_plano_informe_rtf.h"
+#include "rtf/imagen_wmf.h"
 #include "rtf/informe_rtf.h"
+#include "rtf/informe_rtf_kemro.h"
 #include "rtf/leyendas_informe.h"
 #include "rtf/tabla_situacion_rtf.h"
+#include "rtf/texto_rtf.h"
 
 #include <string>
 
@@ -15,6 +18,7 @@
 #include "core/puntos_plano.h"
 #include "core/redondeo.h"
 #include "core/tabla_cadenas.h"
+#include "database/enlace_catalogo.h"
 #include "platform/formato.h"
 #include "platform/mapa_bits.h"
 
@@ -60,18 +64,10 @@ int InformeRTF::EscribePuntosSeguridad() {
 
 int InformeRTF::EscribeTituloPuntosSeguridad() {
   const Plano *plano = ObtenPlanoActual();
-  AperturaCapitulo a;
-  a.columnas = 1;
-  a.separacionColumnas = -1.0;
-  a.plano = plano ? plano->nombre.c_str() : nullptr;
-  a.lineaCentral = false;
-  a.apartado = TextoCadena(1719);
-  a.titulo = TextoCadena(1808);
-  a.anchoTitulo = 5.7;
-  a.entradaIndice = TextoCadena(1783);
-  int r = AbreCapitulo(a);
-  const double W = ObtenAnchoPagina() - ObtenMargenIzquierdo() - ObtenMargenDerecho();
-  const double B = ObtenAltoPagina() - ObtenMargenSuperior() - ObtenMargenInferior();
+  const PaginaCapitulo pagina =
+      AbrePaginaPlano(TextoCadena(1719), TextoCadena(1808), 5.7, 1, TextoCadena(1783));
+  int r = pagina.resultado;
+  const double W = pagina.ancho, B = pagina.alto;
   const double caja[4] = {0.5, W - 0.5, 1.5, B - 2.0};
   if (const int c = EscribeImagenPlanoJPEG(caja, ObtenBitmapsPlanoInformeRTF().creaBitmapPuntos); c != RTF_OK)
     r = c;
@@ -88,17 +84,9 @@ int InformeRTF::EscribeTituloPuntosSeguridad() {
 
 int InformeRTF::EscribeTablaPuntosSeguridad() {
   const Plano *plano = ObtenPlanoActual();
-  AperturaCapitulo a;
-  a.columnas = 2;
-  a.separacionColumnas = 0.2;
-  a.plano = plano ? plano->nombre.c_str() : nullptr;
-  a.lineaCentral = true;
-  a.apartado = TextoCadena(1719);
-  a.titulo = TextoCadena(1808);
-  a.anchoTitulo = 5.7;
-  int r = AbreCapitulo(a);
-  const double W = ObtenAnchoPagina() - ObtenMargenIzquierdo() - ObtenMargenDerecho();
-  const double c = W / 2.0 - 9.4;
+  const PaginaCapitulo pagina = AbrePaginaPlano(TextoCadena(1719), TextoCadena(1808), 5.7, 2);
+  int r = pagina.resultado;
+  const double c = pagina.ancho / 2.0 - 9.4;
   TablaSituacion t(*this, r);
 
   Fuente(*this, "Arial", 8, false, false);
@@ -148,6 +136,107 @@ int InformeRTF::EscribeTablaPuntosSeguridad() {
                    objetivo >= 0.0 ? FormateaC("%.2lf", objetivo) : std::string("-"),
                    CeldaResultadoPunto(*p, rojo, negro)});
     t.Vacia(false);
+  }
+  t.Termina();
+  return r;
+}
+
+int InformeRTF::EscribePlanoPuntosSeguridad() { return EscribePlanoPuntosSeguridadMarca(false); }
+
+int InformeRTFKEMRO::EscribePlanoPuntosSeguridad() { return EscribePlanoPuntosSeguridadMarca(true); }
+
+int InformeRTF::EscribePlanoPuntosSeguridadMarca(bool marcaKemro) {
+  int r = 0;
+  const auto Escribe = [&r](int resultado) {
+    if (resultado != RTF_OK) r = RTF_ERROR_ESCRITURA;
+  };
+  const Plano *plano = ObtenPlanoActual();
+  const double W = ObtenAnchoPagina() - ObtenMargenIzquierdo() - ObtenMargenDerecho();
+  Fuente(*this, "Tms Rmn", 20, true, false);
+  Escribe(EscribeParrafo(TextoCadena(381), 0, 0, 2.0, 0.5, "Centro"));
+  if (!HayPuntoDeTipo(PUNTO_SEGURIDAD) && !HayPuntoDeTipo(PUNTO_EXTINTOR) &&
+      !HayPuntoDeTipo(PUNTO_CUADRO_ELECTRICO)) {
+    Fuente(*this, "Tms Rmn", 20, false, false);
+    Escribe(EscribeParrafo(TextoCadena(382), 0, 0, 3.0, 0, "Centro"));
+    return r;
+  }
+
+  // The plan with its points; the second brand's spans the whole text width.
+  const double izquierda = marcaKemro ? 0.0 : 0.5, derecha = marcaKemro ? W : W - 0.5;
+  const double caja[4] = {izquierda, derecha, 5.0, 13.0};
+  if (const int c = EscribeImagenGrabada(
+          CreaImagenWMFPuntos(IMAGEN_EMF, MarcoImagenRTF(1500, izquierda, derecha, 5.0, 13.0)), caja);
+      c != 0)
+    r = c;
+
+  // The notes as footnotes: the brand's disclaimer and (first brand) the catalogue's description.
+  const auto Nota = [&](const std::string &texto, double antes) {
+    Fuente(*this, "Tms Rmn", 8, false, false);
+    const std::string parrafo = std::string(TextoCadena(1026)) + FormateaNotaPie(texto.c_str());
+    Fuente(*this, "Tms Rmn", 12, false, false);
+    Escribe(EscribeParrafo(parrafo.c_str(), 0.5, 0, antes, 0, "Izquierda"));
+  };
+  Nota(TextoCadena(marcaKemro ? 1204 : 1203), 0.1);
+  if (!marcaKemro) {
+    const char *descripcion = ObtenDescripcionCatalogo();
+    Nota(EscapaTextoRTF(descripcion ? descripcion : ""), 0);
+  }
+
+  Fuente(*this, "Tms Rmn", 20, true, false);
+  Escribe(EscribeParrafo(TextoCadena(383), 0, 0, marcaKemro ? 0.5 : 0.3, 0.5, "Centro"));
+  Escribe(EscribeSaltoLinea());
+
+  // Titles, units and coordinate names, then one row per point (test points left out).
+  TablaSituacion t(*this, r);
+  t.Columna("Arriba", "Derecha", 3.0);
+  for (double ancho : {6.0, 2.5, 3.5}) t.Columna("Arriba", "Centro", ancho);
+  t.Inicia();
+  Fuente(*this, "Tms Rmn", 12, true, true);
+  t.Vacia(false);
+  Fuente(*this, "Tms Rmn", 8, false, false);
+  const std::string notaResultado =
+      FormateaNotaPie((std::string(TextoRecurso("NOTA_INFORME_PTOSEG_SUPERFICIE")) + " \\par " +
+                       TextoRecurso("NOTA_INFORME_MEDIDAS"))
+                          .c_str());
+  Fuente(*this, "Tms Rmn", 12, true, true);
+  t.Fila(false, {TextoCadena(131), TextoCadena(139), TextoCadena(386), TextoCadena(385) + notaResultado});
+  t.Termina();
+
+  t.Columna("Arriba", "Derecha", 3.0);
+  for (double ancho : {4.5, 1.5, 2.5, 3.5}) t.Columna("Arriba", "Centro", ancho);
+  t.Inicia();
+  Fuente(*this, "Tms Rmn", 10, false, false);
+  t.Fila(false, {" ", "(m.)", "(º)", "(lx.)", "(lx.)"});
+  t.Vacia(false, " ");
+  t.Termina();
+
+  t.Columna("Centro", "Derecha", 3.0);
+  for (int k = 0; k < 4; ++k) t.Columna("Centro", "Centro", 1.5);
+  t.Columna("Centro", "Centro", 2.5);
+  t.Columna("Centro", "Izquierda", 3.5);
+  t.Inicia();
+  Fuente(*this, "Tms Rmn", 12, true, false);
+  t.Fila(false, {" ", "x", "y", "h"});
+  Fuente(*this, "Symbol", 12, true, false);
+  Escribe(EscribeCelda(5, "g"));
+  Fuente(*this, "Tms Rmn", 12, true, false);
+  Escribe(EscribeCelda(6, " "));
+  Escribe(EscribeCelda(7, " "));
+  t.Vacia(false, " ");
+  Fuente(*this, "Tms Rmn", 12, false, false);
+  int k = 0;
+  for (const PuntoSeguridad *p : Elementos<PuntoSeguridad>(plano ? plano->puntosSeguridad : nullptr)) {
+    if (p->tipo == PUNTO_PRUEBA) continue;
+    const bool vertical = EsNormalPuntoVertical(p);
+    const double objetivo = ObjetivoPunto(*p);
+    t.Fila(false, {FormateaC("%d", ++k), FormateaC("%.2lf", p->x), FormateaC("%.2lf", p->y),
+                   FormateaC("%.2lf", p->alturaUso),
+                   vertical ? FormateaC("%.lf", p->orientacion * kGradosPorRadian) : std::string("-"),
+                   objetivo >= 0.0 ? FormateaC("%.2lf", objetivo) : std::string("----"),
+                   p->iluminanciaCalculada >= 0.0
+                       ? FormateaC("%.2lf (%s)", p->iluminanciaCalculada, TextoCadena(vertical ? 1323 : 1322))
+                       : std::string("----")});
+    t.Vacia(false, " ");
   }
   t.Termina();
   return r;

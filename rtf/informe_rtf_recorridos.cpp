@@ -22,7 +22,10 @@
 #include "core/redondeo.h"
 #include "core/tabla_cadenas.h"
 #include "platform/formato.h"
+#include "platform/imagen_jpeg.h"
 #include "platform/mapa_bits.h"
+#include "rtf/gestion_dibujos.h"
+#include "rtf/imagen_wmf.h"
 
 namespace {
 
@@ -102,19 +105,10 @@ int InformeRTF::EscribeRecorridos(RejillaCalculo *rejilla) {
 }
 
 int InformeRTF::EscribeTituloRecorridos(RejillaCalculo *) {
-  const Plano *plano = ObtenPlanoActual();
-  AperturaCapitulo a;
-  a.columnas = 1;
-  a.separacionColumnas = -1.0;
-  a.plano = plano ? plano->nombre.c_str() : nullptr;
-  a.lineaCentral = false;
-  a.apartado = TextoCadena(1718);
-  a.titulo = TextoCadena(1807);
-  a.anchoTitulo = 4.2;
-  a.entradaIndice = TextoCadena(1718);
-  int r = AbreCapitulo(a);
-  const double W = ObtenAnchoPagina() - ObtenMargenIzquierdo() - ObtenMargenDerecho();
-  const double B = ObtenAltoPagina() - ObtenMargenSuperior() - ObtenMargenInferior();
+  const PaginaCapitulo pagina =
+      AbrePaginaPlano(TextoCadena(1718), TextoCadena(1807), 4.2, 1, TextoCadena(1718));
+  int r = pagina.resultado;
+  const double W = pagina.ancho, B = pagina.alto;
   const double caja[4] = {0.5, W - 0.5, 1.5, B - 2.0};
   if (const int c = EscribeImagenPlanoJPEG(caja, ObtenBitmapsPlanoInformeRTF().creaBitmapRecorridos);
       c != RTF_OK)
@@ -131,12 +125,8 @@ int InformeRTF::EscribeTituloRecorridosPlano(RejillaCalculo *rejilla) {
   for (int32_t n = 1; n <= recorridos; ++n) {
     const bool primeraColumna = n % 2 == 1;
     if (primeraColumna) {
-      AperturaCapitulo a;
-      a.plano = plano->nombre.c_str();
-      a.apartado = TextoCadena(1718);
-      a.titulo = TextoCadena(1807);
-      a.anchoTitulo = 4.2;
-      if (const int c = AbreCapitulo(a); c != 0) r = c;
+      if (const int c = AbrePaginaPlano(TextoCadena(1718), TextoCadena(1807), 4.2, 2).resultado; c != 0)
+        r = c;
     } else if (EscribeSaltoColumna() != RTF_OK) {
       r = RTF_ERROR_ESCRITURA;
     }
@@ -161,24 +151,35 @@ int InformeRTF::EscribeResultadosRecorridos(int32_t recorrido, double x0, double
     f->PonNegrita(true);
     f->PonSubrayado(true);
   }
+  const double altoTitulo = ObtenFuenteActual() ? ObtenFuenteActual()->ObtenAltoLinea() : 0.0;
   Escribe(
       EscribeParrafo(FormateaC("%s %d", TextoCadena(1736), recorrido).c_str(), 0.5, 0, 1.0, 0, "Izquierda"));
 
-  // The graph of the illuminance along the route, outlined.
-  const double caja[4] = {x0 + 0.5, x1 - 0.5, 3.5, B - 6.5};
-  const double anchoCaja = caja[1] - caja[0], altoCaja = caja[3] - caja[2];
+  // The graph of the illuminance along the route, outlined, in the box {x0 + 0.5, x1 - 0.5, 3.5,
+  // B - 6.5}. It stands in a paragraph of its own, in line with the text, so that the rows below
+  // flow under it in every reader (a floating picture lets some set them beside it and cut them);
+  // in a column that starts at the top margin its top falls 3.5 cm below the margin. The text
+  // column is 0.1 cm narrower than its half of the text width (half the 0.2 cm gap).
+  const double anchoCaja = (x1 - 0.5) - (x0 + 0.5), altoCaja = (B - 6.5) - 3.5;
   const double alto = anchoCaja > 0.0 ? 1500.0 * altoCaja / anchoCaja : 1500.0;
-  if (const int c =
-          EscribeImagenJPEG(caja, CreaBitmapGraficoRecorrido(1500.0, alto, recorrido, rejilla), true);
-      c != RTF_OK)
-    r = c;
+  std::unique_ptr<ImagenJPEG> grafico =
+      ConvierteBitmapEnJpeg(CreaBitmapGraficoRecorrido(1500.0, alto, recorrido, rejilla));
+  if (!grafico) {
+    PonEstado(RTF_SIN_MEMORIA);
+    r = RTF_SIN_MEMORIA;
+  } else if (EscribeParrafoJPEG(*grafico, 0.5, 0.4, anchoCaja, altoCaja, 3.5 - 1.0 - altoTitulo, true) !=
+             RTF_OK) {
+    r = RTF_ERROR_ESCRITURA;
+  }
   Escribe(EscribeSaltoLinea());
 
   if (FuenteRTF *f = ObtenFuenteActual()) f->PonSubrayadoPalabras(true);
   Escribe(AnnadeTabulador(6.0, "Izquierda"));
   Escribe(AnnadeTabulador(10.5, "Izquierda"));
+  // The header's 1.5 cm before lay beside a floating graph and took no room; under the graph in
+  // line it would push the rows down, so they follow the graph directly, as they did.
   Escribe(EscribeParrafoTabulado(FormateaC("\\tab %s \\tab %s", TextoCadena(364), TextoCadena(365)).c_str(),
-                                 1.5, 0.2));
+                                 0, 0.2));
   if (FuenteRTF *f = ObtenFuenteActual()) {
     f->PonSubrayadoPalabras(false);
     f->PonSubrayado(false);
@@ -208,24 +209,15 @@ int InformeRTF::EscribeResultadosRecorridos(int32_t recorrido, double x0, double
 }
 
 int InformeRTF::EscribeVolumenAntipanico() {
-  const Plano *plano = ObtenPlanoActual();
   RejillaCalculo *primera = ObtenRejillaCalculo(1), *segunda = ObtenRejillaCalculo(2);
   const double altura1 = primera ? primera->alturaPlano : 0.0, altura2 = segunda ? segunda->alturaPlano : 0.0;
   const std::string titulo = FormateaC(TextoCadena(1734), altura1, altura2);
-  AperturaCapitulo a;
-  a.columnas = 1;
-  a.separacionColumnas = -1.0;
-  a.plano = plano ? plano->nombre.c_str() : nullptr;
-  a.lineaCentral = false;
-  a.apartado = TextoCadena(1717);
-  a.titulo = titulo.c_str();
-  a.anchoTitulo = 8.0;
-  int r = AbreCapitulo(a);
+  const PaginaCapitulo pagina = AbrePaginaPlano(TextoCadena(1717), titulo.c_str(), 8.0, 1);
+  int r = pagina.resultado;
   const auto Escribe = [&r](int resultado) {
     if (resultado != RTF_OK) r = RTF_ERROR_ESCRITURA;
   };
-  const double W = ObtenAnchoPagina() - ObtenMargenIzquierdo() - ObtenMargenDerecho();
-  const double B = ObtenAltoPagina() - ObtenMargenSuperior() - ObtenMargenInferior();
+  const double W = pagina.ancho, B = pagina.alto;
 
   const ObjetivoIluminacion sinObjetivo{};
   const ObjetivoIluminacion *objetivo = ObtenObjetivoPlanoActual();
@@ -344,5 +336,126 @@ int InformeRTF::EscribeNotasResultados(double antes) {
     if (EscribeParrafo(FormateaC(TextoCadena(452), ++numero, texto).c_str(), 0.5, 0, espacio, 0,
                        "Izquierda") != RTF_OK)
       r = RTF_ERROR_ESCRITURA;
+  return r;
+}
+
+int InformeRTF::EscribeNotasResultadosKemro(double antes) {
+  int r = 0;
+  if (FuenteRTF *f = ObtenFuenteActual()) f->PonTamanno(8);
+  const std::pair<const char *, double> notas[] = {{TextoCadena(1204), antes},
+                                                   {TextoRecurso("NOTA_INFORME_MEDIDAS"), 0.1}};
+  int numero = 0;
+  for (const auto &[texto, espacio] : notas)
+    if (EscribeParrafo(FormateaC(TextoCadena(452), ++numero, texto).c_str(), 0, 0, espacio, 0, "Izquierda") !=
+        RTF_OK)
+      r = RTF_ERROR_ESCRITURA;
+  return r;
+}
+
+int InformeRTF::EscribePlanoRecorridos(RejillaCalculo *rejilla) {
+  return EscribePlanoRecorridosMarca(rejilla, false);
+}
+
+int InformeRTFKEMRO::EscribePlanoRecorridos(RejillaCalculo *rejilla) {
+  return EscribePlanoRecorridosMarca(rejilla, true);
+}
+
+int InformeRTF::EscribePlanoRecorridosMarca(RejillaCalculo *rejilla, bool marcaKemro) {
+  int r = 0;
+  const auto Escribe = [&r](int resultado) {
+    if (resultado != RTF_OK) r = RTF_ERROR_ESCRITURA;
+  };
+  const auto Letra = [this](int puntos, bool negrita, bool subrayadoPalabras) {
+    if (FuenteRTF *f = ObtenFuenteActual()) {
+      f->PonTamanno(puntos);
+      f->PonNegrita(negrita);
+      f->PonSubrayadoPalabras(subrayadoPalabras);
+    }
+  };
+  const Plano *plano = ObtenPlanoActual();
+  const int32_t recorridos = plano ? CuentaRecintosTipo(plano->recintos, RECINTO_RECORRIDO) : 0;
+  const double W = ObtenAnchoPagina() - ObtenMargenIzquierdo() - ObtenMargenDerecho();
+  SeleccionaFuente("Tms Rmn");
+  if (recorridos == 0) {
+    Letra(20, true, false);
+    Escribe(EscribeParrafo(TextoCadena(144), 0, 0, 2.0, 0.5, "Centro"));
+    Letra(20, false, false);
+    Escribe(EscribeParrafo(TextoCadena(147), 0, 0, 3.0, 0, "Centro"));
+    return r;
+  }
+  const ObjetivoIluminacion sinObjetivo{};
+  const ObjetivoIluminacion *objetivo = ObtenObjetivoPlanoActual();
+  const ObjetivoIluminacion &o = objetivo ? *objetivo : sinObjetivo;
+  const auto Objetivo = [](double valor, const char *formato) {
+    return valor < 0.0 ? std::string("----") : FormateaC(formato, valor);
+  };
+  // The second brand's pictures span the whole text width, its graph a little lower.
+  const double izquierda = marcaKemro ? 0.0 : 0.5, derecha = marcaKemro ? W : W - 0.5;
+  const double grafico = marcaKemro ? 12.5 : 12.4;
+  for (int32_t n = 1; n <= recorridos; ++n) {
+    Letra(20, true, false);
+    Escribe(EscribeParrafo(TextoCadena(144), 0, 0, 2.0, 0.5, "Centro"));
+    const double cajaRecorrido[4] = {izquierda, derecha, 4.0, 12.0};
+    if (const int c = EscribeImagenGrabada(
+            CreaImagenWMFRecorrido(IMAGEN_EMF, MarcoImagenRTF(1500, izquierda, derecha, 4.0, 12.0), n),
+            cajaRecorrido);
+        c != 0)
+      r = c;
+    const double cajaGrafico[4] = {izquierda, derecha, grafico, grafico + 7.0};
+    if (const int c = EscribeImagenGrabada(
+            CreaImagenWMFGraficoRecorrido(IMAGEN_EMF,
+                                          MarcoImagenRTF(1500, izquierda, derecha, grafico, grafico + 7.0), n,
+                                          ObtenRejillaCalculo(1)),
+            cajaGrafico);
+        c != 0)
+      r = c;
+    Escribe(EscribeSaltoLinea());
+
+    // The grid's height, its resolution and the maintenance factor.
+    Escribe(AnnadeTabulador(1.0, "Izquierda"));
+    Escribe(AnnadeTabulador(6.0, "Izquierda"));
+    Letra(12, false, false);
+    const auto Dato = [&](int etiqueta, const std::string &valor) {
+      Escribe(EscribeParrafoTabulado(
+          FormateaC("\\tab %s \\tab %s", TextoCadena(etiqueta), valor.c_str()).c_str(), 0, 0));
+    };
+    Dato(374, FormateaC("%.2lf m.", rejilla ? rejilla->alturaPlano : 0.0));
+    Dato(377, FormateaC("%.2lf m.", rejilla ? rejilla->tamCelda : 0.0));
+    if (Definido(o.factorMantenimiento))
+      Dato(376, FormateaC("%.3lf", o.factorMantenimiento));
+    else
+      Escribe(EscribeSaltoLinea());
+    BorraTabuladores();
+
+    Escribe(AnnadeTabulador(10.5, "Izquierda"));
+    Escribe(AnnadeTabulador(15.0, "Izquierda"));
+    Letra(12, false, true);
+    Escribe(EscribeParrafoTabulado(FormateaC("\\tab %s \\tab %s", TextoCadena(364), TextoCadena(365)).c_str(),
+                                   0, 0.2));
+    Letra(12, false, false);
+    BorraTabuladores();
+
+    // The objectives against the route's results, without colours.
+    for (double t : {6.0, 10.5, 15.0}) Escribe(AnnadeTabulador(t, "Izquierda"));
+    const auto Fila = [&](int etiqueta, const std::string &objetivoCelda, const std::string &resultado) {
+      Escribe(EscribeParrafoTabulado(FormateaC("\\tab %s \\tab %s \\tab %s", TextoCadena(etiqueta),
+                                               objetivoCelda.c_str(), resultado.c_str())
+                                         .c_str(),
+                                     0, 0));
+    };
+    Fila(375, Objetivo(o.uniformidadRecorridos, "%.1lf mx/mn"),
+         FormateaC("%.1lf mx/mn", CalculaUniformidadRecorrido(rejilla, n)));
+    Fila(366, Objetivo(o.minimoRecorridos, "%.2lf lx."),
+         FormateaC("%.2lf lx.", CalculaMinimoRecorrido(rejilla, n)));
+    Fila(367, "----", FormateaC("%.2lf lx.", CalculaMaximoRecorrido(rejilla, n)));
+    if (o.minimoRecorridos >= 0.0)
+      Fila(1024, FormateaC(TextoCadena(1025), o.minimoRecorridos),
+           FormateaC("%.1lf %%", CalculaPorcentajeCumpleRecorrido(rejilla, n)));
+    BorraTabuladores();
+
+    if (const int c = marcaKemro ? EscribeNotasResultadosKemro(0.3) : EscribeNotasResultados(0.4); c != 0)
+      r = c;
+    if (n < recorridos) Escribe(EscribeSaltoPagina());
+  }
   return r;
 }

@@ -184,16 +184,3 @@ int InformeRTF::EscribeIsoluxMarca(RejillaCalculo *rejilla, bool marcaKemro) {
   if (notas != 0) r = notas;
   return r;
 }
-
-int InformeRTF::EscribeNotasResultadosKemro(double antes) {
-  int r = 0;
-  if (FuenteRTF *f = ObtenFuenteActual()) f->PonTamanno(8);
-  const std::pair<const char *, double> notas[] = {{TextoCadena(1204), antes},
-                                                   {TextoRecurso("NOTA_INFORME_MEDIDAS"), 0.1}};
-  int numero = 0;
-  for (const auto &[texto, espacio] : notas)
-    if (EscribeParrafo(FormateaC(TextoCadena(452), ++numero, texto).c_str(), 0, 0, espacio, 0, "Izquierda") !=
-        RTF_OK)
-      r = RTF_ERROR_ESCRITURA;
-  return r;
-}

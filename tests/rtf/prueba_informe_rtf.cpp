@@ -336,8 +336,6 @@ TEST_F(InformeRTFPrueba, CapituloNoEscritoNoPasaPorEscrito) {
   using Capitulo = int (InformeRTF::*)();
   const std::pair<const char *, Capitulo> sinEscribir[] = {
       {"pagina de prueba", &InformeRTF::EscribePaginaPrueba},
-      {"plano de recorridos", &InformeRTF::EscribePlanoRecorridos},
-      {"plano de puntos", &InformeRTF::EscribePlanoPuntosSeguridad},
   };
   int n = 0;
   for (const auto &[nombre, capitulo] : sinEscribir) {

@@ -1,7 +1,7 @@
 // The evacuation routes' chapters (each route's objectives against its results, a miss's number
 // red; two routes to a page) and the anti-panic volume's table, read back as written and through
 // LibreOffice.
-#include "calculation/luminarias_prueba.h"
+#include "plano_recorridos_prueba.h"
 #include "rtf_pruebas.h"
 
 #include "calculation/rejilla_calculo.h"
@@ -146,22 +146,23 @@ TEST(FilasVolumenRTF, ObjetivosContraResultados) {
   }
 }
 
-class RecorridosRTF : public LuminariasPrueba {
+class RecorridosRTF : public PlanoRecorridosPrueba {
 protected:
-  void SetUp() override {
-    LuminariasPrueba::SetUp();
-    ObtenProyecto()->nombre = "Hospital";
-    Plan()->nombre = "Planta baja";
-    plano_prueba::AnnadeRectangulo(RECINTO_AREA, 0, 0, 10, 8);
-    Plan()->vistaIzquierda = 0, Plan()->vistaAbajo = 0, Plan()->vistaDerecha = 10, Plan()->vistaArriba = 8;
-  }
-  void TearDown() override {
-    PonBitmapsPlanoInformeRTF({});
-    PonDibujosPlanoInformeRTF({});
-  }
-  void Recorridos(int n) {
-    for (int k = 0; k < n; ++k)
-      plano_prueba::AnnadeRecinto(RECINTO_RECORRIDO, {{1.0, 1.0 + k}, {9.0, 1.0 + k}});
+  // The plan with its routes as an outlined white bitmap, each route's graph a dark grey area.
+  static void DibujosRecorridos() {
+    BitmapsPlanoInformeRTF b;
+    b.creaBitmapRecorridos = [](int32_t w, int32_t h) {
+      auto mapa = std::make_unique<MapaBits>(w, h);
+      mapa->Rellena(RGB(255, 255, 255));
+      mapa->Contexto().Rectangulo(50, 50, w - 50, h - 50);
+      return mapa;
+    };
+    PonBitmapsPlanoInformeRTF(std::move(b));
+    DibujosPlanoInformeRTF d;
+    d.dibujaGraficoRecorrido = [](ContextoDispositivo &dc, const RECT &r, RejillaCalculo *, int32_t) {
+      dc.RellenaRectangulo(r, CreaBrochaSolida(0x404040));
+    };
+    PonDibujosPlanoInformeRTF(std::move(d));
   }
   std::string Documento(const fs::path &fichero, bool kemro, const std::function<int(InformeRTF &)> &capitulo,
                         int *resultado = nullptr) {
@@ -182,19 +183,7 @@ protected:
 // an outlined picture in its column.
 TEST_F(RecorridosRTF, DosRecorridosPorPagina) {
   EXIGE_PROGRAMAS("soffice", "pdfinfo", "pdftotext", "pdfimages");
-  BitmapsPlanoInformeRTF b;
-  b.creaBitmapRecorridos = [](int32_t w, int32_t h) {
-    auto mapa = std::make_unique<MapaBits>(w, h);
-    mapa->Rellena(RGB(255, 255, 255));
-    mapa->Contexto().Rectangulo(50, 50, w - 50, h - 50);
-    return mapa;
-  };
-  PonBitmapsPlanoInformeRTF(std::move(b));
-  DibujosPlanoInformeRTF d;
-  d.dibujaGraficoRecorrido = [](ContextoDispositivo &dc, const RECT &r, RejillaCalculo *, int32_t) {
-    dc.RellenaRectangulo(r, CreaBrochaSolida(0x404040));
-  };
-  PonDibujosPlanoInformeRTF(std::move(d));
+  DibujosRecorridos();
   Objetivo()->minimoRecorridos = 1.0;
   Objetivo()->uniformidadRecorridos = -1.0;
   Objetivo()->mediaRecorridos = -1.0;
@@ -216,13 +205,18 @@ TEST_F(RecorridosRTF, DosRecorridosPorPagina) {
         fichero, false, [](InformeRTF &i) { return i.EscribeRecorridos(ObtenRejillaCalculo(1)); }, &r);
     EXPECT_EQ(r, 0);
     EXPECT_EQ(Cuenta(rtf, "\\column "), static_cast<size_t>(c.recorridos / 2));
-    // The JPEG pictures: the plan without outline, then each route's graph outlined.
+    // The JPEG pictures: the plan without outline, then each route's graph outlined (a shape
+    // with its line, or a paragraph of its own with its box).
     std::vector<bool> contornos;
-    for (size_t desde = rtf.find("{\\shp{"); desde != std::string::npos;
-         desde = rtf.find("{\\shp{", desde + 1)) {
-      const std::string forma = rtf.substr(desde, rtf.find("{\\shp{", desde + 1) - desde);
-      if (forma.find("\\jpegblip") != std::string::npos)
-        contornos.push_back(forma.find("{\\sp{\\sn fLine}{\\sv 1}}") != std::string::npos);
+    for (size_t en = rtf.find("\\jpegblip"); en != std::string::npos; en = rtf.find("\\jpegblip", en + 1)) {
+      const size_t forma = rtf.rfind("{\\shp{", en), parrafo = rtf.rfind("{\\pard", en);
+      const size_t desde = forma == std::string::npos                        ? parrafo
+                           : parrafo == std::string::npos || forma > parrafo ? forma
+                                                                             : parrafo;
+      ASSERT_NE(desde, std::string::npos);
+      const std::string dueno = rtf.substr(desde, en - desde);
+      contornos.push_back(dueno.find("{\\sp{\\sn fLine}{\\sv 1}}") != std::string::npos ||
+                          dueno.find("\\box\\brdrs") != std::string::npos);
     }
     std::vector<bool> esperados(static_cast<size_t>(c.recorridos) + 1, true);
     esperados[0] = false;
@@ -246,6 +240,101 @@ TEST_F(RecorridosRTF, DosRecorridosPorPagina) {
     const fs::path pdf = CarpetaPrueba() / "convertido" / fichero.filename().replace_extension(".pdf");
     const std::string imagenes = EjecutaOrden("pdfimages -list '" + pdf.string() + "'");
     EXPECT_EQ(Cuenta(imagenes, " image "), static_cast<size_t>(c.recorridos + 1)) << imagenes;
+  }
+}
+
+// Where each word of a page lies, in points from the page's top left corner, as pdftotext -bbox
+// gives it.
+struct PalabraPDF {
+  std::string texto;
+  double x0, y0, x1, y1;
+};
+std::vector<PalabraPDF> PalabrasPDF(const fs::path &pdf, int pagina) {
+  const std::string n = std::to_string(pagina);
+  const std::string html = EjecutaOrden("pdftotext -bbox -f " + n + " -l " + n + " '" + pdf.string() + "' -");
+  static const std::regex palabra(
+      "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>");
+  std::vector<PalabraPDF> v;
+  for (std::sregex_iterator i(html.begin(), html.end(), palabra), fin; i != fin; ++i)
+    v.push_back({(*i)[5], std::stod((*i)[1]), std::stod((*i)[2]), std::stod((*i)[3]), std::stod((*i)[4])});
+  return v;
+}
+
+// On a route page read by LibreOffice, each column's rows stand under its route's graph, never
+// beside it, and are whole: the results header, the covered length's label and its result on one
+// line inside the column. The graph keeps its box's width.
+TEST_F(RecorridosRTF, FilasBajoElGrafico) {
+  EXIGE_PROGRAMAS("soffice", "pdfinfo", "pdftotext", "pdftoppm");
+  DibujosRecorridos();
+  Objetivo()->minimoRecorridos = 1.0;
+  Objetivo()->uniformidadRecorridos = 40.0;
+  Objetivo()->mediaRecorridos = 1.0;
+  Recorridos(2);
+  const fs::path fichero = CarpetaPrueba() / "filas.rtf";
+  int r = -1;
+  (void)Documento(
+      fichero, false, [](InformeRTF &i) { return i.EscribeRecorridos(ObtenRejillaCalculo(1)); }, &r);
+  EXPECT_EQ(r, 0);
+  ASSERT_EQ(PaginasPDF(fichero).size(), 2u);
+  const fs::path pdf = CarpetaPrueba() / "convertido" / "filas.pdf";
+  const fs::path png = CarpetaPrueba() / "filas";
+  EjecutaOrden("pdftoppm -f 2 -l 2 -r 36 -png -singlefile '" + pdf.string() + "' '" + png.string() + "'");
+  std::unique_ptr<MapaBits> pagina = MapaBits::CargaFichero(png.string() + ".png");
+  ASSERT_NE(pagina, nullptr);
+  const double puntosPorPixel = 72.0 / 36.0;
+  const std::vector<PalabraPDF> palabras = PalabrasPDF(pdf, 2);
+  // The landscape page in points: the text columns split at its middle; the second ends at the
+  // right margin (1.0 cm).
+  const double anchoPagina = pagina->Ancho() * puntosPorPixel, mitad = anchoPagina / 2.0;
+  const double cm = 72.0 / 2.54;
+  const struct {
+    const char *columna;
+    double izquierda, derecha; // points
+  } columnas[] = {{"first", 0.0, mitad}, {"second", mitad, anchoPagina - 1.0 * cm}};
+  for (const auto &c : columnas) {
+    SCOPED_TRACE(std::string(c.columna) + " column");
+    // The graph: the rows and columns of the dark grey stand-in on this side of the page (a
+    // line of text has too few such pixels to count).
+    const int32_t desde = static_cast<int32_t>(c.izquierda / puntosPorPixel);
+    const int32_t hasta = std::min(pagina->Ancho(), static_cast<int32_t>(c.derecha / puntosPorPixel));
+    std::vector<int> porFila(static_cast<size_t>(pagina->Alto())),
+        porColumna(static_cast<size_t>(pagina->Ancho()));
+    for (int32_t y = 0; y < pagina->Alto(); ++y)
+      for (int32_t x = desde; x < hasta; ++x) {
+        const int g = static_cast<int>(pagina->LeePixel(x, y) & 0xFF);
+        if (g >= 0x38 && g <= 0x48) ++porFila[static_cast<size_t>(y)], ++porColumna[static_cast<size_t>(x)];
+      }
+    const auto Extremos = [](const std::vector<int> &v, int minimo) {
+      int primero = -1, ultimo = -1;
+      for (int i = 0; i < static_cast<int>(v.size()); ++i)
+        if (v[static_cast<size_t>(i)] >= minimo) {
+          if (primero < 0) primero = i;
+          ultimo = i;
+        }
+      return std::pair{primero, ultimo};
+    };
+    const auto [primeraFila, ultimaFila] = Extremos(porFila, 50);
+    const auto [primeraColumna, ultimaColumna] = Extremos(porColumna, 50);
+    ASSERT_GE(primeraFila, 0) << "the graph is drawn";
+    // The stand-in fills the 12.6 cm box less 35 of its 1500 pixels on each side.
+    EXPECT_GT((ultimaColumna - primeraColumna) * puntosPorPixel, 11.5 * cm);
+    const double fondoGrafico = (ultimaFila + 1) * puntosPorPixel;
+    const auto Busca = [&](const std::string &texto) {
+      for (const PalabraPDF &p : palabras)
+        if (p.texto == texto && p.x0 >= c.izquierda && p.x1 <= c.derecha) return p;
+      ADD_FAILURE() << "'" << texto << "' is not whole in the column";
+      return PalabraPDF{texto, 0, 0, 0, 0};
+    };
+    for (const char *texto : {"Objetivos", "Resultados",
+                              "recorrido:", "media:", "mínimos:", "máximos:", "Longitud", "cubierta:"}) {
+      const PalabraPDF p = Busca(texto);
+      EXPECT_GT(p.y0, fondoGrafico) << texto << " beside the graph, whose foot is at " << fondoGrafico;
+    }
+    // The covered length's label and its result's percent sign on one line.
+    const PalabraPDF etiqueta = Busca("Longitud");
+    const PalabraPDF porcentaje = Busca("%");
+    EXPECT_NEAR(porcentaje.y0, etiqueta.y0, 1.0);
+    EXPECT_GT(porcentaje.x0, Busca("Resultados").x0 - 1.0);
   }
 }
 
