@@ -242,8 +242,10 @@ protected:
   int EscribeRejillaAlturaMarca(RejillaCalculo *rejilla, bool marcaKemro);
   int EscribeIsoluxMarca(RejillaCalculo *rejilla, bool marcaKemro);
   // A recorded picture written into the box {left, right, top, bottom} (cm) and freed: 0; 2 when
-  // the write failed; nothing and 0 for a picture that could not be recorded (null).
-  int EscribeImagenGrabada(ImagenWMF *imagen, const double caja[4]);
+  // the write failed; nothing and 0 for a picture that could not be recorded (null). With
+  // `sinTextoAlLado` the text is kept off the picture's sides, so that the lines after it start
+  // under it whatever the reader's fonts.
+  int EscribeImagenGrabada(ImagenWMF *imagen, const double caja[4], bool sinTextoAlLado = false);
   // The older routes and safety points chapters; the second brand's pictures span the whole text
   // width and its notes are its own.
   int EscribePlanoRecorridosMarca(RejillaCalculo *rejilla, bool marcaKemro);

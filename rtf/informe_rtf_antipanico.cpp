@@ -72,12 +72,14 @@ int InformeRTF::EscribeImagenJPEG(const double caja[4], std::unique_ptr<MapaBits
              : RTF_ERROR_ESCRITURA;
 }
 
-int InformeRTF::EscribeImagenGrabada(ImagenWMF *imagen, const double caja[4]) {
+int InformeRTF::EscribeImagenGrabada(ImagenWMF *imagen, const double caja[4], bool sinTextoAlLado) {
   if (!imagen) return 0;
   const MetarchivoRTF metarchivo = ObtenMetarchivoRTF(*imagen);
+  PonMarcosSinTextoAlLado(sinTextoAlLado);
   const int escrito = imagen->tipo == IMAGEN_EMF
                           ? EscribeImagenEMF(&metarchivo, caja[0], caja[1], caja[2], caja[3])
                           : EscribeImagenWMF(&metarchivo, caja[0], caja[1], caja[2], caja[3]);
+  PonMarcosSinTextoAlLado(false);
   LiberaImagenWMF(imagen);
   return escrito == RTF_OK ? 0 : RTF_ERROR_ESCRITURA;
 }

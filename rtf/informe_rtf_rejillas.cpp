@@ -3,6 +3,7 @@
 // objectives against the grid's results, and the isolux curves of one height; each with the
 // maintenance factor, the calculation's resolution and the notes. The second brand lays them out
 // a little differently, prints other formats and its own notes.
+#include <array>
 #include "rtf/imagen_wmf.h"
 #include "rtf/informe_rtf.h"
 #include "rtf/informe_rtf_kemro.h"
@@ -24,21 +25,6 @@ namespace {
 // The objective's value in its format; "----" when it is negative (-1.0: not set).
 std::string Objetivo(double valor, const char *formato) {
   return valor < 0.0 ? std::string("----") : FormateaC(formato, valor);
-}
-
-// Writes the recorded picture in its box and frees it; a picture that cannot be recorded (null)
-// is left out. With `sinTextoAlLado` the text is kept off the picture's sides, so that the lines
-// after it start under it whatever the reader's fonts: 0, or 2 when the write failed.
-int EscribeImagenGrabada(InformeRTF &informe, ImagenWMF *imagen, double izquierda, double derecha,
-                         double arriba, double abajo, bool sinTextoAlLado) {
-  if (!imagen) return 0;
-  const MetarchivoRTF m = ObtenMetarchivoRTF(*imagen);
-  informe.PonMarcosSinTextoAlLado(sinTextoAlLado);
-  const int r = imagen->tipo == IMAGEN_EMF ? informe.EscribeImagenEMF(&m, izquierda, derecha, arriba, abajo)
-                                           : informe.EscribeImagenWMF(&m, izquierda, derecha, arriba, abajo);
-  informe.PonMarcosSinTextoAlLado(false);
-  LiberaImagenWMF(imagen);
-  return r == RTF_OK ? 0 : RTF_ERROR_ESCRITURA;
 }
 
 } // namespace
@@ -76,12 +62,12 @@ int InformeRTF::EscribeRejillaAlturaMarca(RejillaCalculo *rejilla, bool marcaKem
   const double derecha = marcaKemro ? W - 0.5 : W;
   if (rejilla)
     Escribe(EscribeImagenGrabada(
-        *this, CreaImagenWMFSombreado(IMAGEN_EMF, MarcoImagenRTF(1500, 0, derecha, 4.0, B - 10.0), rejilla),
-        0, derecha, 4.0, B - 10.0, true));
+        CreaImagenWMFSombreado(IMAGEN_EMF, MarcoImagenRTF(1500, 0, derecha, 4.0, B - 10.0), rejilla),
+        std::array<double, 4>{0, derecha, 4.0, B - 10.0}.data(), true));
   // The first brand's lines may start beside the legend; the second brand's start under it.
   Escribe(EscribeImagenGrabada(
-      *this, CreaImagenWMFLeyenda(IMAGEN_EMF, MarcoImagenRTF(1000, 7.0, 16.0, B - 10.0, B - 7.5), true), 7.0,
-      16.0, B - 10.0, B - 7.5, marcaKemro));
+      CreaImagenWMFLeyenda(IMAGEN_EMF, MarcoImagenRTF(1000, 7.0, 16.0, B - 10.0, B - 7.5), true),
+      std::array<double, 4>{7.0, 16.0, B - 10.0, B - 7.5}.data(), marcaKemro));
 
   Tamanno(12);
   if (FuenteRTF *f = ObtenFuenteActual()) f->PonNegrita(false);
@@ -164,9 +150,8 @@ int InformeRTF::EscribeIsoluxMarca(RejillaCalculo *rejilla, bool marcaKemro) {
   const double izquierda = marcaKemro ? 0.0 : 0.5;
   if (rejilla)
     Escribe(EscribeImagenGrabada(
-        *this,
         CreaImagenWMFIsolux(IMAGEN_EMF, MarcoImagenRTF(1500, izquierda, W - 0.5, 4.0, B - 10.0), rejilla),
-        izquierda, W - 0.5, 4.0, B - 10.0, true));
+        std::array<double, 4>{izquierda, W - 0.5, 4.0, B - 10.0}.data(), true));
 
   if (FuenteRTF *f = ObtenFuenteActual()) {
     f->PonTamanno(12);
