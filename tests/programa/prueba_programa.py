@@ -946,7 +946,7 @@ def coloca_tramo_y_rotulos(e, p, principal, conocidas):
     time.sleep(0.3)
     foto("t9c-tramo")
     ubica_desde_lista(p, principal, conocidas, "LUM-SALIDA")
-    for x, y in ((600, 420), (860, 300)):
+    for x, y in ((780, 600), (930, 520)):
         subprocess.run(["xdotool", "mousemove", "--window", principal, str(x), str(y)], capture_output=True)
         time.sleep(0.3)
         pulsa(principal, "Insert")
