@@ -29,6 +29,7 @@
 #include "platform/caja_mensaje.h"
 #include "platform/carpetas_sistema.h"
 #include "platform/formato.h"
+#include "platform/mayusculas.h"
 #include "shell/estado_programa.h"
 #include "shell/form_dir_proy_no_valido_cambiar.h"
 #include "shell/funciones_interfaz.h"
@@ -68,6 +69,13 @@ std::string NormalizaMaquina(const std::string &m) {
 std::string QuitaSeparadoresFinales(std::string s) {
   while (s.size() > 1 && s.back() == '/') s.pop_back();
   return s;
+}
+
+// Step 3: the default signage switch of new projects, "SI" in the user INI's SENNALIZACION key (in
+// any case); off otherwise, and when the key is missing.
+uint8_t LeeSennalizacionDefecto() {
+  const GestorFichConfig *ini = ObtenIniUsuario();
+  return ini && IgualSinMayusculas(ini->LeeValor("QORVE", "SENNALIZACION", 16), "SI") ? 1 : 0;
 }
 
 // Step 13: the project manager; its fatal results end the process after their message.
@@ -300,7 +308,7 @@ void InicializaPrograma() {
   (void)CreaCarpetaUsuario();
   CalculaCarpetaCompartida();
   CreaInisPrograma();
-  IniciaGestorSennalizacion(0);
+  IniciaGestorSennalizacion(LeeSennalizacionDefecto());
   IniciaTablaMonedas();
   IniciaIdioma();
   // Every table of calls between the modules and up into the windows (the project manager's real

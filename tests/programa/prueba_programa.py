@@ -879,12 +879,13 @@ def area_dibujada(e):
 
 
 # The whole job's signage, runs, objectives and heights steps. The areas window's exit tools are
-# shown only while signage is on for the project, and a project of this program never has it on
-# (its switch is the start-up default, off): the job has no exit to draw.
+# shown only while signage is on for the project, which the user INI's SENNALIZACION key switches on
+# (the scenario senalizacion_del_plano does); the whole job runs with it off: it has no exit to draw.
 
 # The products list window sorts its rows by reference: the row (window coordinates) of each
 # product the whole job preselects.
 FILAS_LISTA_PRODUCTOS = {"BAL-LED-A": 65, "LUM-N60": 85, "LUM-SALIDA": 105}
+X_BOTON_SENNALIZACION = 1221
 # The second measuring height the whole job sets in the plan's objectives (the first stays 0).
 SEGUNDA_ALTURA = 1.0
 
@@ -896,10 +897,11 @@ def preselecciona_senalizacion(e):
     preselecciona_rotulo(e, "LUM-SALIDA", "C0211", "LAMBERT.NRL", 60, "EVAC", "SALIDA.WMF")
 
 
-def ubica_desde_lista(p, principal, conocidas, referencia):
+def ubica_desde_lista(p, principal, conocidas, referencia, x_boton=1237):
     """The placement palette's "..." and, in the products list window, the reference's row and its
-    Ubicar, which closes the window and starts placing the reference."""
-    lista = clic_abre(p, principal, 1237, 217, texto(526), conocidas)
+    Ubicar, which closes the window and starts placing the reference. (With signage on, the palette
+    is taller than its column and its scroll bar moves the "..." left, to X_BOTON_SENNALIZACION.)"""
+    lista = clic_abre(p, principal, x_boton, 217, texto(526), conocidas)
     time.sleep(0.5)
     subprocess.run(["xdotool", "mousemove", "--window", lista, "340", str(FILAS_LISTA_PRODUCTOS[referencia]),
                     "click", "1"], capture_output=True)
@@ -1588,6 +1590,140 @@ def trabajo_completo(e):
             p.kill()
 
 
+def activa_sennalizacion(e):
+    """Signage switched on for new projects in the user INI's QORVE section."""
+    ini = os.path.join(e.env["XDG_DATA_HOME"], "Travenio", "Orbel", "Orbel.ini")
+    with open(ini, encoding="utf-8") as f:
+        lineas = f.read().splitlines()
+    lineas.insert(lineas.index("[QORVE]") + 1, "SENNALIZACION=SI")
+    with open(ini, "w", encoding="utf-8") as f:
+        f.write("\n".join(lineas) + "\n")
+
+
+def objetivo_sennalizacion_plano(ruta):
+    """The data of a plan file's signage objective (OBSE), or None."""
+    with open(ruta, "rb") as f:
+        datos = f.read()
+    return next((datos[i:i + n] for t, i, n in bloques(datos, 12, len(datos)) if t == "OBSE"), None)
+
+
+def senalizacion_del_plano(e):
+    """Signage switched on in the user INI: a new project and plan, a floor area, an exit drawn with
+    the plan-edit palette's exit tool, an exit-sign luminaire placed; the plan's signage objective
+    chosen in the objectives dialog's signage tab; the results palette's signage tab and its
+    summary of the signage; saved, closed, started again and opened: the plan file keeps the exit."""
+    activa_sennalizacion(e)
+    preselecciona_producto(e, "LUM-N60", "C0001", 0, "LAMBERT.NRL", 60)
+    preselecciona_senalizacion(e)
+    p = e.arranca()
+    try:
+        principal = espera_ventana(p, "Orbel v")
+        time.sleep(1)
+        conocidas = set(ventanas(p.pid))
+        crea_primer_plano(e, p, principal, conocidas)
+        foto("s1-plano")
+        # The floor area by the palette's rectangle, then the usual exit's tool and a click inside it.
+        clic(principal, 1147, 414)
+        clic(principal, 450, 250)
+        clic(principal, 900, 650)
+        clic(principal, 1147, 604)
+        foto("s2-herramienta-salida")
+        clic(principal, 700, 640)
+        time.sleep(0.5)
+        foto("s3-salida")
+        # The products mode: the exit-sign luminaire from the products list, placed with Insert at
+        # the cursor and a click.
+        clic(principal, 1191, 78)
+        ubica_desde_lista(p, principal, conocidas, "LUM-SALIDA", X_BOTON_SENNALIZACION)
+        subprocess.run(["xdotool", "mousemove", "--window", principal, "700", "560"], capture_output=True)
+        time.sleep(0.3)
+        pulsa(principal, "Insert")
+        time.sleep(0.5)
+        clic(principal, 700, 560)
+        pulsa(principal, "Escape")
+        time.sleep(0.3)
+        foto("s4-rotulo")
+        dialogo = clic_abre(p, principal, 1194, 101, texto(999), conocidas)
+        time.sleep(1)
+        foto("s5-objetivos")
+        # The objectives dialog's signage tab: Modificar, the standard "CTE" chosen from its list
+        # (typed), the tick that accepts it and Cerrar.
+        clic(principal, 649, 68)
+        time.sleep(0.5)
+        foto("s6-pestana-sennalizacion")
+        clic(principal, 750, 691)
+        time.sleep(0.5)
+        foto("s7-modificar")
+        clic(principal, 642, 139)
+        time.sleep(0.5)
+        foto("s8-normativas")
+        pulsa(dialogo, "c", "Return")
+        time.sleep(0.5)
+        foto("s9-elegida")
+        clic(principal, 803, 683)
+        time.sleep(0.5)
+        foto("s10-aceptada")
+        clic(principal, 833, 733)
+        fin = time.time() + ESPERA
+        while dialogo in ventanas(p.pid):
+            comprueba(time.time() < fin, "the plan objectives dialog did not close")
+            time.sleep(0.2)
+        time.sleep(0.5)
+        clic(principal, 1233, 78)
+        time.sleep(0.5)
+        foto("s11-resultados")
+        # The results palette's signage tab and its Resumen: the plan's signage summary.
+        clic(principal, 1216, 312)
+        time.sleep(0.5)
+        foto("s12-pestana-sennalizacion")
+        resumen = clic_abre(p, principal, 1191, 399, texto(1630), conocidas)
+        time.sleep(1)
+        foto("s13-resumen")
+        pulsa(resumen, "Escape")
+        fin = time.time() + ESPERA
+        while resumen in ventanas(p.pid):
+            comprueba(time.time() < fin, "the signage summary did not close")
+            time.sleep(0.2)
+        guarda_proyecto_nuevo(e, p, principal, conocidas)
+        foto("s14-guardado")
+        texto_salida = e.lee_salida(p)
+        otros = [l for l in texto_salida.splitlines() if l.startswith("[caja]") and not l.startswith(texto_caja(8, 1184))]
+        comprueba(not otros, f"a message came up: {otros}")
+        cierra_limpio(e, p, principal)
+    finally:
+        if p.poll() is None:
+            p.kill()
+
+    p = e.arranca()
+    try:
+        principal, conocidas, lista = abre_proyecto(e, p)
+        pulsa(lista, "Return")
+        plano = os.path.join(e.trabajo, "01Planta baja.pln")
+        espera_fichero(plano, p)
+        time.sleep(1)
+        foto("s15-abierto")
+        _, _, salidas = lee_objetos_plano(plano)
+        comprueba([t for t, _, _ in salidas] == [0], f"the plan's exits: {salidas}")
+        objetivo = objetivo_sennalizacion_plano(plano)
+        comprueba(objetivo is not None and b"CTE" in objetivo, f"the plan's signage objective: {objetivo}")
+        base = os.path.join(e.trabajo, "proyecto.mdb")
+        espera_fichero(base, p)
+        con = abre_base(base)
+        try:
+            rotulos = con.execute("SELECT u.Ref FROM PRODUCTOSUTILIZADOS u JOIN PLANOS p ON p.IdPlano = u.IdPlano "
+                                  "WHERE p.NombrePlano = 'Planta baja'").fetchall()
+        finally:
+            con.close()
+        comprueba(rotulos == [("LUM-SALIDA",)], f"the plan's placed products: {rotulos}")
+        # Signage was reviewed (a new project starts so): opening it asks nothing.
+        salida = e.lee_salida(p)
+        comprueba("[caja]" not in salida, f"a message came up in the reopened project: {salida}")
+        cierra_limpio(e, p, principal)
+    finally:
+        if p.poll() is None:
+            p.kill()
+
+
 def textos_pdf(pdf):
     """The lines of a PDF's text, in reading order."""
     r = subprocess.run(["pdftotext", pdf, "-"], capture_output=True, text=True)
@@ -1728,7 +1864,7 @@ def main():
     build = os.path.abspath(sys.argv[1])
     fallos = 0
     for prueba in (cierre_por_ventana, cierre_por_sigterm, calculo_interrumpido, informe_impreso_cancelado, proyecto_con_dos_planos, dos_luminarias_colocadas, paleta_productos_elige_referencia, area_dibujada,
-                   trabajo_completo, trabajo_completo_ingles):
+                   senalizacion_del_plano, trabajo_completo, trabajo_completo_ingles):
         if sys.argv[2:] and prueba.__name__ not in sys.argv[2:]:
             continue  # only the scenarios named after the build folder
         if not sys.argv[2:] and getattr(prueba, "aparte", False):

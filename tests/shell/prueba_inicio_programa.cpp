@@ -20,6 +20,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "calculation/gestor_sennalizacion.h"
 #include "comun/entorno_pruebas.h"
 #include "core/carpetas_configuracion.h"
 #include "core/gestor_fich_config.h"
@@ -216,6 +217,37 @@ TEST_F(InicioPrograma, UnaCarpetaDeProyectosQueNoEsCarpetaLoDiceEnElDialogo) {
   RespondeDialogoDirProyectos respuesta([](TFormDirProyNoValidoCambiar &d) { d.reject(); });
   InicializaPrograma();
   EXPECT_EQ(respuesta.Texto(), MensajeDirProyectosNoValido(4, fichero.string()));
+}
+
+// The user INI's SENNALIZACION key decides whether new projects design signage; the stand-in
+// catalogue uses signage tables, so the new project's switch alone decides whether signage is on.
+TEST_F(InicioPrograma, LaClaveSennalizacionDelIniDecideLaSennalizacionDeLosProyectosNuevos) {
+  struct Caso {
+    std::optional<std::string> valor; // nullopt: no key in the INI
+    uint16_t activo;
+  };
+  const Caso casos[] = {
+      {std::nullopt, 0}, {"SI", 1}, {"si", 1}, {"Si", 1}, {"NO", 0}, {"", 0}, {"SIEMPRE", 0},
+  };
+  PonDirProyectosIni();
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.valor.value_or("(sin clave)"));
+    // The case without the key comes first, on the INI this test started with.
+    if (c.valor)
+      ASSERT_TRUE(GestorFichConfig(ini_.c_str()).EscribeValor("QORVE", "SENNALIZACION", c.valor->c_str()));
+    else
+      ASSERT_FALSE(std::regex_search(LeeFichero(ini_), std::regex("(^|\n)SENNALIZACION=")));
+    IniciaModulosPrograma();
+    InicializaPrograma();
+    EXPECT_EQ(ObtenGestorSennalizacion().ObtenSennalizacionDefecto(), c.activo);
+    const Proyecto *p = ObtenProyecto();
+    ASSERT_NE(p->sennalizacion, nullptr);
+    EXPECT_EQ(p->sennalizacion->activo, c.activo);
+    ASSERT_NE(p->catalogo, nullptr);
+    EXPECT_EQ(p->catalogo->usaTablasSennalizacion, 1);
+    EXPECT_EQ(ObtenGestorSennalizacion().HaySennalizacion(), c.activo == 1);
+    FinalizaPrograma();
+  }
 }
 
 // ---- Start-ups that end the process.
