@@ -8,6 +8,7 @@
 #include "platform/formato.h"
 #include "platform/mapa_bits.h"
 #include "platform/trabajo_impresion.h"
+#include "rtf/gestion_dibujos.h"
 #include "rtf/imagen_wmf.h"
 
 #include <cmath>
@@ -221,6 +222,26 @@ RECT Informe::AjustaImagenCaja(int32_t izquierda, int32_t arriba, int32_t derech
     r.bottom -= dy;
   }
   return r;
+}
+
+void Informe::ImprimeBloqueTitulo(TipoFuente &fuente, const char *titulo, int32_t anchoMm, int32_t numero) {
+  const int32_t R = cuerpoDerecha_, T = cuerpoArriba_, u = unidadesMm_;
+  fuente.Selecciona(&Dc());
+  ImprimeTituloPagina(titulo, R - anchoMm * u, T + 15 * u, R, T, 5.0, numero);
+  fuente.Restaura();
+}
+
+void Informe::DibujaImagenPlano(const Plano *plano, const RECT &marco,
+                                const std::function<std::unique_ptr<MapaBits>(int32_t, int32_t)> &crea) {
+  const double lados[4] = {static_cast<double>(marco.left), static_cast<double>(marco.top),
+                           static_cast<double>(marco.right), static_cast<double>(marco.bottom)};
+  SIZE tamanno{};
+  double angulo = 0.0;
+  CalculaTamannoImagenPlano(lados, plano, &tamanno, &angulo, kLadoImagenPlano);
+  std::unique_ptr<MapaBits> imagen = crea(tamanno.cx, tamanno.cy);
+  if (imagen && angulo != 0.0) imagen = GiraBitmap(imagen.get(), angulo);
+  (void)DibujaBitmapProporcional(Dc(), imagen.get(), marco.left, marco.top, marco.right,
+                                 marco.bottom); // the rectangle the picture took is not needed
 }
 
 void Informe::ImprimeLogoProyectista(int32_t izquierda, int32_t arriba, int32_t derecha, int32_t abajo,

@@ -115,12 +115,7 @@ private:
     informe_.ImprimeCabeceraPlano(proyecto ? proyecto->nombre.c_str() : "", nullptr, pagina);
     return pagina;
   }
-  void Titulo() {
-    const int32_t R = informe_.CuerpoDerecha(), T = informe_.CuerpoArriba(), u = informe_.UnidadesMm();
-    fuenteTitulo_.Selecciona(&informe_.Dc());
-    informe_.ImprimeTituloPagina(titulo_.c_str(), R - anchoTitulo_ * u, T + 15 * u, R, T, 5.0, -1);
-    fuenteTitulo_.Restaura();
-  }
+  void Titulo() { informe_.ImprimeBloqueTitulo(fuenteTitulo_, titulo_.c_str(), anchoTitulo_, -1); }
 
   Informe &informe_;
   std::string titulo_;

@@ -125,29 +125,15 @@ void Informe::ImprimePlanoSituacion() {
     EmpiezaPagina();
     ImprimeCabeceraPlano(nombre.c_str(), nombrePlano.c_str(), TomaNumPagina());
     if (!textoTitulo) return;
-    titulo.Selecciona(&dc);
-    ImprimeTituloPagina(textoTitulo, R - ancho * u, T + 15 * u, R, T, 5.0, numero);
-    titulo.Restaura();
+    ImprimeBloqueTitulo(titulo, textoTitulo, ancho, numero);
   };
 
   // 1. The plan page.
   abrePagina(nullptr, 0, 0);
   Indice().AnnadeEntrada(nombrePlano.c_str(), TextoCadena(1788), ObtenNumPagina() - 1);
-  titulo.Selecciona(&dc);
-  ImprimeTituloPagina(TextoCadena(1810), R - 85 * u, T + 15 * u, R, T, 5.0,
-                      NumeroApartado(TextoCadena(1714)));
-  titulo.Restaura();
-  {
-    const double marco[4] = {static_cast<double>(L + 3 * u), static_cast<double>(T - 5 * u),
-                             static_cast<double>(R - 3 * u), static_cast<double>(B + 6 * u)};
-    SIZE tamanno{};
-    double angulo = 0.0;
-    CalculaTamannoImagenPlano(marco, plano, &tamanno, &angulo, kLadoImagenPlano);
-    std::unique_ptr<MapaBits> imagen = CreaBitmapProductos(tamanno.cx, tamanno.cy);
-    if (imagen && angulo != 0.0) imagen = GiraBitmap(imagen.get(), angulo);
-    (void)DibujaBitmapProporcional(dc, imagen.get(), L + 3 * u, T - 5 * u, R - 3 * u,
-                                   B + 6 * u); // the rectangle the picture took is not needed
-  }
+  ImprimeBloqueTitulo(titulo, TextoCadena(1810), 85, NumeroApartado(TextoCadena(1714)));
+  DibujaImagenPlano(plano, RECT{L + 3 * u, T - 5 * u, R - 3 * u, B + 6 * u},
+                    [&](int32_t ancho, int32_t alto) { return CreaBitmapProductos(ancho, alto); });
   AcabaPagina();
 
   TablaSituacion tabla(*this, abrePagina);
@@ -162,9 +148,7 @@ void Informe::ImprimePlanoSituacion() {
     tabla.PonBordes({0, 10, W - 72, W - 60, W - 48, W - 36, W - 24, W - 12, W});
     abrePagina(nullptr, 0, 0);
     Indice().AnnadeEntrada(nombrePlano.c_str(), TextoCadena(1789), ObtenNumPagina() - 1);
-    titulo.Selecciona(&dc);
-    ImprimeTituloPagina(TextoCadena(1811), R - 85 * u, T + 15 * u, R, T, 5.0, apartado);
-    titulo.Restaura();
+    ImprimeBloqueTitulo(titulo, TextoCadena(1811), 85, apartado);
     tabla.Izquierda();
     tabla.Cabecera(&Informe::ImprimeCabeceraTablaLuminarias);
     for (const ProductoInforme &p : luminarias) {
@@ -196,9 +180,7 @@ void Informe::ImprimePlanoSituacion() {
     abrePagina(nullptr, 0, 0);
     tabla.PonBordes({0, 10, W - 32, W - 16, W});
     Indice().AnnadeEntrada(nombrePlano.c_str(), TextoCadena(1790), ObtenNumPagina() - 1);
-    titulo.Selecciona(&dc);
-    ImprimeTituloPagina(TextoCadena(1812), R - 72 * u, T + 15 * u, R, T, 5.0, apartadoBalizas);
-    titulo.Restaura();
+    ImprimeBloqueTitulo(titulo, TextoCadena(1812), 72, apartadoBalizas);
     tabla.Izquierda();
     tabla.Cabecera(&Informe::ImprimeCabeceraTablaTramos);
     for (const TramoInforme &t : tramos) {
@@ -230,9 +212,7 @@ void Informe::ImprimePlanoSituacion() {
     if (!paginaAbierta) {
       abrePagina(nullptr, 0, 0);
       Indice().AnnadeEntrada(nombrePlano.c_str(), TextoCadena(1716), ObtenNumPagina() - 1);
-      titulo.Selecciona(&dc);
-      ImprimeTituloPagina(TextoCadena(1812), R - 70 * u, T + 15 * u, R, T, 5.0, apartadoBalizas);
-      titulo.Restaura();
+      ImprimeBloqueTitulo(titulo, TextoCadena(1812), 70, apartadoBalizas);
       tabla.Izquierda();
       paginaAbierta = true;
     }
