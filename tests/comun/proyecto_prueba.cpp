@@ -1,7 +1,10 @@
 #include "comun/proyecto_prueba.h"
 
 #include "comun/entorno_pruebas.h"
+#include "core/carpetas_configuracion.h"
 #include "core/gestor_proyectos.h"
+#include "core/ini_programa.h"
+#include "core/servicios_gestor_proyectos.h"
 #include "platform/conexion_base_datos.h"
 #include "platform/consulta_base_datos.h"
 
@@ -22,6 +25,21 @@ void InsertaProductosPrueba(const std::string &valores) {
   ModuloDatosOLEDB->ConexionMDB.Ejecuta(
       "INSERT INTO PRODUCTOS (Referencia, Codigos, TipoDpOrbel, Utilizados) VALUES " + valores, {});
   ASSERT_EQ(ModuloDatosOLEDB->CargaReferencias(), 0);
+}
+
+void PreparaProyectoSinBaseIntercambio() {
+  ServiciosGestorProyectos s = ObtenServiciosGestorProyectos();
+  s.regeneraBaseIntercambio = [] { return 0; };
+  s.copiaBaseDatosDesdeDirTrabajo = [] { return 0; };
+  s.copiaBaseDatosADirTrabajo = [] { return 0; };
+  s.guardaPlanoBaseDatos = [](::Plano *) { return 0; };
+  s.actualizaDatosReferenciasPlano = [](::Plano *) { return 0; };
+  s.leeLuminariasPlano = [](::Plano *) { return 0; };
+  PonServiciosGestorProyectos(std::move(s));
+  (void)CreaCarpetaUsuario(); // the INI files below need it
+  CalculaCarpetaCompartida();
+  CreaInisPrograma();
+  std::filesystem::create_directories(ObtenDirTrabajo());
 }
 
 void ProyectoPrueba::Ejecuta(const std::string &sql, const std::vector<ValorBaseDatos> &parametros) {

@@ -22,6 +22,11 @@ void IniciaProyectoPrueba();
 // Rows of PRODUCTOS given as the VALUES of (Referencia, Codigos, TipoDpOrbel, Utilizados), e.g.
 // "('LUZ', 'K1', 0, 0), ('BALIZA', NULL, 4, 0)", then the product manager's reference list loaded.
 void InsertaProductosPrueba(const std::string &valores);
+// The project manager switches and saves plans without the exchange database: its rebuild, its
+// copies to and from the working folder, the plan's rows and the references' and luminaires' data
+// read from it are all skipped. Then the user and shared folders with the program's INI files, and
+// the working folder, as the printed and the RTF report read them.
+void PreparaProyectoSinBaseIntercambio();
 
 class ProyectoPrueba : public ::testing::Test {
 protected:

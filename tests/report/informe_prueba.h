@@ -9,9 +9,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+class QWidget;
+class TFormTrabajo;
 
 bool HayHerramientaPdf(const char *nombre);
 
@@ -59,4 +63,23 @@ protected:
   void SetUp() override;
   std::filesystem::path pdf_;
   std::unique_ptr<TrabajoImpresion> trabajo_;
+};
+
+// The document `imprime` prints on a fresh print job writing `pdf` (document name `documento`),
+// read back; `paginas` (when given) the page numbers the report took.
+std::vector<PalabraPdf> ImprimePdf(const std::filesystem::path &pdf, const char *documento,
+                                   const std::function<void(Informe &)> &imprime, int *paginas = nullptr);
+
+// The work area with its plan windows in a shown panel, so that the report's plan pictures are
+// drawn. CierraAreaTrabajo (for the fixture's TearDown) closes it and takes back the editor's
+// services and the calculation's and DXF's interface tables it connected.
+class AreaTrabajoInforme {
+protected:
+  AreaTrabajoInforme();
+  ~AreaTrabajoInforme();
+  void AbreAreaTrabajo();
+  void CierraAreaTrabajo();
+
+  std::unique_ptr<QWidget> panel;
+  TFormTrabajo *trabajo = nullptr;
 };

@@ -35,7 +35,7 @@ namespace {
 
 constexpr double kRad = 3.14159265358979323846 / 180.0;
 
-class RotulosExternosInforme : public LuminariasPrueba {
+class RotulosExternosInforme : public LuminariasPrueba, protected AreaTrabajoInforme {
 protected:
   void SetUp() override {
     LuminariasPrueba::SetUp();
@@ -57,10 +57,7 @@ protected:
     pdf_ = CarpetaPrueba() / "rotulos.pdf";
   }
   void TearDown() override {
-    panel.reset();
-    PonServiciosEditorPlano({});
-    PonFuncionesInterfazCalculo({});
-    PonFuncionesInterfazDXF({});
+    CierraAreaTrabajo();
     LuminariasPrueba::TearDown();
   }
   static void Ficha(int32_t codigo, const char *ambito, const char *tipo) {
@@ -97,24 +94,7 @@ protected:
   }
   // The document of `f` on a fresh job; `paginas` the page numbers the report took.
   std::vector<PalabraPdf> Imprime(const std::function<void(Informe &)> &f, int *paginas = nullptr) {
-    TrabajoImpresion t;
-    t.PonFicheroSalida(pdf_);
-    EXPECT_TRUE(t.IniciaDocumento("Rotulos"));
-    {
-      Informe informe(t);
-      f(informe);
-      if (paginas) *paginas = informe.ObtenNumPagina() - 1;
-    }
-    EXPECT_TRUE(t.TerminaDocumento());
-    return LeePalabrasPdf(pdf_);
-  }
-  // The work area with its plan windows, so that the plan pictures are drawn.
-  void AbreAreaTrabajo() {
-    panel = std::make_unique<QWidget>();
-    panel->resize(800, 600);
-    trabajo = new TFormTrabajo(panel.get());
-    panel->show();
-    ConectaAreaTrabajo();
+    return ImprimePdf(pdf_, "Rotulos", f, paginas);
   }
   static const PalabraPdf *EnFila(const std::vector<PalabraPdf> &w, const PalabraPdf &numero,
                                   const std::string &texto) {
@@ -125,8 +105,6 @@ protected:
     return nullptr;
   }
 
-  std::unique_ptr<QWidget> panel;
-  TFormTrabajo *trabajo = nullptr;
   std::filesystem::path pdf_;
 };
 
