@@ -18,7 +18,8 @@
 
 namespace fs = std::filesystem;
 
-void CatalogoSuplentePrueba::Prepara(const fs::path &carpeta) {
+void CatalogoSuplentePrueba::Prepara(const fs::path &carpeta,
+                                     std::function<void(uint32_t, const MensajeBus &)> alRecibir) {
   programa = CarpetaBinarios() / "orbel-catalogo";
   ASSERT_TRUE(fs::exists(programa)) << programa;
   PonNombreFicheroPrograma("orbel");
@@ -36,7 +37,10 @@ void CatalogoSuplentePrueba::Prepara(const fs::path &carpeta) {
   setenv("ORBEL_CATALOGO_DIARIO", diario.c_str(), 1);
   // The hidden message window of this program, as the catalogue program finds it.
   ventana = std::make_unique<ExtremoBus>("VentanaQorve", "VentanaMensajes",
-                                         [](uint32_t, const MensajeBus &) { return int64_t{0}; });
+                                         [alRecibir = std::move(alRecibir)](uint32_t n, const MensajeBus &m) {
+                                           if (alRecibir) alRecibir(n, m);
+                                           return int64_t{0};
+                                         });
   ASSERT_TRUE(ventana->EstaRegistrado());
 }
 
