@@ -3,6 +3,8 @@
 #include "core/escritor_texto.h"
 #include "core/gestor_proyectos.h"
 #include "core/logo_proyectista.h"
+#include "core/plano.h"
+#include "core/proyecto.h"
 #include "core/tabla_cadenas.h"
 #include "platform/contexto_dispositivo.h"
 #include "platform/formato.h"
@@ -229,6 +231,15 @@ void Informe::ImprimeBloqueTitulo(TipoFuente &fuente, const char *titulo, int32_
   fuente.Selecciona(&Dc());
   ImprimeTituloPagina(titulo, R - anchoMm * u, T + 15 * u, R, T, 5.0, numero);
   fuente.Restaura();
+}
+
+void Informe::AbrePaginaPlano(TipoFuente &fuente, const char *titulo, int32_t anchoMm, int32_t numero) {
+  EmpiezaPagina();
+  const Proyecto *proyecto = ObtenProyecto();
+  const Plano *plano = ObtenPlanoActual();
+  ImprimeCabeceraPlano(proyecto ? proyecto->nombre.c_str() : "", plano ? plano->nombre.c_str() : "",
+                       TomaNumPagina());
+  if (titulo) ImprimeBloqueTitulo(fuente, titulo, anchoMm, numero);
 }
 
 void Informe::DibujaImagenPlano(const Plano *plano, const RECT &marco,

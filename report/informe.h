@@ -86,6 +86,9 @@ public:
   // The title block every body page carries above the body's top right corner: `anchoMm` wide
   // and 15 mm high, the title in `fuente` (selected for it and put back), 5 mm right margin.
   void ImprimeBloqueTitulo(TipoFuente &fuente, const char *titulo, int32_t anchoMm, int32_t numero);
+  // A new numbered page of the current plan: EmpiezaPagina, the header with the project's and the
+  // current plan's names ("" for none) and the next page number, and with a title its title block.
+  void AbrePaginaPlano(TipoFuente &fuente, const char *titulo, int32_t anchoMm, int32_t numero);
   // A plan picture in the page frame {left, top, right, bottom}: `crea` makes it at the size that
   // fits the frame (CalculaTamannoImagenPlano), turned when the plan lies across the frame, and it
   // is stretched into the frame keeping its proportions; nothing when `crea` makes none.

@@ -96,14 +96,8 @@ void Informe::ImprimePuntosSeguridad() {
   CambiaOrientacion('H');
   FuentePequenna()->Selecciona(&dc);
   const int32_t L = CuerpoIzquierda(), T = CuerpoArriba(), R = CuerpoDerecha(), B = CuerpoAbajo();
-  const Proyecto *proyecto = ObtenProyecto();
-  const std::string nombre = proyecto ? proyecto->nombre : std::string();
   const int32_t apartado = NumeroApartado(TextoCadena(1719));
-  const auto abrePagina = [&] {
-    EmpiezaPagina();
-    ImprimeCabeceraPlano(nombre.c_str(), plano->nombre.c_str(), TomaNumPagina());
-    ImprimeBloqueTitulo(titulo, TextoCadena(1808), 80, apartado);
-  };
+  const auto abrePagina = [&] { AbrePaginaPlano(titulo, TextoCadena(1808), 80, apartado); };
 
   // The picture page.
   abrePagina();

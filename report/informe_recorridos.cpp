@@ -42,14 +42,8 @@ void Informe::ImprimeRecorridos(int32_t bloque) {
   CambiaOrientacion('H');
   FuentePequenna()->Selecciona(&dc);
   const int32_t L = CuerpoIzquierda(), T = CuerpoArriba(), R = CuerpoDerecha(), B = CuerpoAbajo();
-  const Proyecto *proyecto = ObtenProyecto();
-  const std::string nombre = proyecto ? proyecto->nombre : std::string();
   const int32_t apartado = NumeroApartado(TextoCadena(1718));
-  const auto abrePagina = [&] {
-    EmpiezaPagina();
-    ImprimeCabeceraPlano(nombre.c_str(), plano->nombre.c_str(), TomaNumPagina());
-    ImprimeBloqueTitulo(titulo, TextoCadena(1807), 60, apartado);
-  };
+  const auto abrePagina = [&] { AbrePaginaPlano(titulo, TextoCadena(1807), 60, apartado); };
 
   abrePagina();
   {

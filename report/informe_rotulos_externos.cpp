@@ -146,13 +146,8 @@ void Informe::ImprimeRotulosIluminadosExternamente(const char *categoria) {
   TipoFuente titulo("Arial", -5 * u, 0);
   CambiaOrientacion('H');
   FuentePequenna()->Selecciona(&dc);
-  EmpiezaPagina();
-  const Proyecto *proyecto = ObtenProyecto();
-  const std::string nombre = proyecto ? proyecto->nombre : std::string();
-  ImprimeCabeceraPlano(nombre.c_str(), plano->nombre.c_str(), TomaNumPagina());
+  AbrePaginaPlano(titulo, TextoCadena(1803 + c), 115, NumeroApartado(TextoCadena(1720 + c)));
   const int32_t L = CuerpoIzquierda(), T = CuerpoArriba(), R = CuerpoDerecha(), B = CuerpoAbajo();
-  const int32_t numero = NumeroApartado(TextoCadena(1720 + c));
-  ImprimeBloqueTitulo(titulo, TextoCadena(1803 + c), 115, numero);
   {
     const RECT F{L + 3 * u, T - 5 * u, R - 3 * u, B + 6 * u};
     DibujaImagenPlano(plano, F, [&](int32_t ancho, int32_t alto) {
@@ -176,13 +171,7 @@ void Informe::ImprimeTablaIluminacionRotulos(const char *categoria) {
   const int32_t L = CuerpoIzquierda(), T = CuerpoArriba(), R = CuerpoDerecha(), B = CuerpoAbajo();
   const int32_t numero = NumeroApartado(TextoCadena(1720 + c));
   const std::string textoTitulo = TextoCadena(1803 + c);
-  const Proyecto *proyecto = ObtenProyecto();
-  const std::string nombre = proyecto ? proyecto->nombre : std::string();
-  const auto abrePagina = [&] {
-    EmpiezaPagina();
-    ImprimeCabeceraPlano(nombre.c_str(), plano->nombre.c_str(), TomaNumPagina());
-    ImprimeBloqueTitulo(titulo, textoTitulo.c_str(), 115, numero);
-  };
+  const auto abrePagina = [&] { AbrePaginaPlano(titulo, textoTitulo.c_str(), 115, numero); };
 
   const int32_t medio = (L + R) / 2;
   const RECT bloques[2] = {{L + 5 * u, T - 20 * u, medio - 5 * u, B + 20 * u},

@@ -56,15 +56,10 @@ void Informe::ImprimeInstalacionSennalizacion(const char *categoria) {
   CambiaOrientacion('H');
   TipoFuente *f = FuentePequenna();
   f->Selecciona(&dc);
-  EmpiezaPagina();
-  const Proyecto *proyecto = ObtenProyecto();
-  const Plano *plano = ObtenPlanoActual();
-  const std::string nombre = proyecto ? proyecto->nombre : std::string();
-  const std::string nombrePlano = plano ? plano->nombre : std::string();
-  ImprimeCabeceraPlano(nombre.c_str(), nombrePlano.c_str(), TomaNumPagina());
-  const int32_t L = CuerpoIzquierda(), R = CuerpoDerecha(), B = CuerpoAbajo();
   const int32_t numero = NumeroApartado(TextoCadena(1720 + c));
-  ImprimeBloqueTitulo(titulo, TextoCadena(1800 + c), 90, numero);
+  AbrePaginaPlano(titulo, TextoCadena(1800 + c), 90, numero);
+  const Plano *plano = ObtenPlanoActual();
+  const int32_t L = CuerpoIzquierda(), R = CuerpoDerecha(), B = CuerpoAbajo();
 
   const int32_t medio = (L + R) / 2;
   const int32_t izq = medio + 5 * u, der = R - 5 * u, abajo = B + 20 * u;
@@ -206,15 +201,10 @@ void Informe::ImprimeCoberturaSennalizacion(const char *categoria) {
   TipoFuente titulo("Arial", -5 * u, 0);
   CambiaOrientacion('H');
   FuentePequenna()->Selecciona(&dc);
-  EmpiezaPagina();
-  const Proyecto *proyecto = ObtenProyecto();
-  const Plano *plano = ObtenPlanoActual();
-  const std::string nombre = proyecto ? proyecto->nombre : std::string();
-  const std::string nombrePlano = plano ? plano->nombre : std::string();
-  ImprimeCabeceraPlano(nombre.c_str(), nombrePlano.c_str(), TomaNumPagina());
-  const int32_t T = CuerpoArriba(), R = CuerpoDerecha(), B = CuerpoAbajo();
   const int32_t numero = NumeroApartado(TextoCadena(1720 + c));
-  ImprimeBloqueTitulo(titulo, TextoCadena(1797 + c), 90, numero);
+  AbrePaginaPlano(titulo, TextoCadena(1797 + c), 90, numero);
+  const Plano *plano = ObtenPlanoActual();
+  const int32_t T = CuerpoArriba(), R = CuerpoDerecha(), B = CuerpoAbajo();
   // The plan with the visibility areas of the category's signs, turned when that fits the frame
   // better; the legend of exits or point objects under it.
   const RECT F{CuerpoIzquierda() + 3 * u, T - 5 * u, R - 3 * u, B + 45 * u};

@@ -111,8 +111,6 @@ void Informe::ImprimePlanoSituacion() {
   ContextoDispositivo &dc = Dc();
   const int32_t u = UnidadesMm();
   TipoFuente titulo("Arial", -50, 0);
-  const Proyecto *proyecto = ObtenProyecto();
-  const std::string nombre = proyecto ? proyecto->nombre : std::string();
   Plano *plano = ObtenPlanoActual();
   if (!plano) return;
   const std::string nombrePlano = plano->nombre;
@@ -122,10 +120,7 @@ void Informe::ImprimePlanoSituacion() {
 
   // A new page of the section: header, and the title block of the table's string.
   const auto abrePagina = [&](const char *textoTitulo, int32_t ancho, int32_t numero) {
-    EmpiezaPagina();
-    ImprimeCabeceraPlano(nombre.c_str(), nombrePlano.c_str(), TomaNumPagina());
-    if (!textoTitulo) return;
-    ImprimeBloqueTitulo(titulo, textoTitulo, ancho, numero);
+    AbrePaginaPlano(titulo, textoTitulo, ancho, numero);
   };
 
   // 1. The plan page.

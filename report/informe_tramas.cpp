@@ -36,11 +36,8 @@ void Informe::ImprimeTramasIsolux(int32_t bloque, bool sombreado, bool isolux) {
   TipoFuente titulo("Arial", -50, 0);
   CambiaOrientacion('H');
   FuentePequenna()->Selecciona(&dc);
-  EmpiezaPagina();
-  const Proyecto *proyecto = ObtenProyecto();
-  ImprimeCabeceraPlano(proyecto ? proyecto->nombre.c_str() : "", plano->nombre.c_str(), TomaNumPagina());
+  AbrePaginaPlano(titulo, TextoCadena(1806), 73, NumeroApartado(TextoCadena(1717)));
   const int32_t L = CuerpoIzquierda(), T = CuerpoArriba(), R = CuerpoDerecha(), B = CuerpoAbajo();
-  ImprimeBloqueTitulo(titulo, TextoCadena(1806), 73, NumeroApartado(TextoCadena(1717)));
 
   const double altura = rejilla ? rejilla->alturaPlano : 0.0;
   {
