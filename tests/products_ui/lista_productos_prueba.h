@@ -1,0 +1,14 @@
+// Shared pieces of the product windows' tests: the working catalogue they run under, and a
+// reference chosen in the products list window as the user does it.
+#pragma once
+
+#include <QString>
+
+class TFormProdPresel;
+
+// The working catalogue "EUR_710" (euros, two decimals, prices in the catalogue) linked without
+// its program.
+void EnlazaCatalogoPrueba();
+// Clicks and double-clicks the reference's row of the open products list window, which closes it
+// when the double click did not; without that row only closes it.
+void EligeEnListaProductos(TFormProdPresel *lista, const QString &referencia);
