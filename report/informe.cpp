@@ -233,6 +233,15 @@ void Informe::ImprimeBloqueTitulo(TipoFuente &fuente, const char *titulo, int32_
   fuente.Restaura();
 }
 
+void Informe::CalculaBloquesTabla(RECT (&bloques)[2]) const {
+  const int32_t u = unidadesMm_;
+  const double medio = (cuerpoIzquierda_ + cuerpoDerecha_) / 2.0;
+  bloques[0] = {cuerpoIzquierda_ + 5 * u, cuerpoArriba_ - 20 * u, static_cast<int32_t>(medio - 5 * u),
+                cuerpoAbajo_ + 20 * u};
+  bloques[1] = {static_cast<int32_t>(medio + 5 * u), cuerpoArriba_ - 20 * u, cuerpoDerecha_ - 5 * u,
+                cuerpoAbajo_ + 20 * u};
+}
+
 void Informe::AbrePaginaPlano(TipoFuente &fuente, const char *titulo, int32_t anchoMm, int32_t numero) {
   EmpiezaPagina();
   const Proyecto *proyecto = ObtenProyecto();

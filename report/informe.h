@@ -89,6 +89,9 @@ public:
   // A new numbered page of the current plan: EmpiezaPagina, the header with the project's and the
   // current plan's names ("" for none) and the next page number, and with a title its title block.
   void AbrePaginaPlano(TipoFuente &fuente, const char *titulo, int32_t anchoMm, int32_t numero);
+  // The two blocks of a landscape table page: the body's halves, 5 mm in from its sides and from
+  // the middle, from 20 mm below its top to 20 mm above its bottom.
+  void CalculaBloquesTabla(RECT (&bloques)[2]) const;
   // A plan picture in the page frame {left, top, right, bottom}: `crea` makes it at the size that
   // fits the frame (CalculaTamannoImagenPlano), turned when the plan lies across the frame, and it
   // is stretched into the frame keeping its proportions; nothing when `crea` makes none.

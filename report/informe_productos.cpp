@@ -46,11 +46,7 @@ public:
   TablaProductos(Informe &informe, const ListaProductosInforme &lista)
       : informe_(informe), dc_(informe.Dc()), lista_(lista) {
     const int32_t u = informe.UnidadesMm();
-    const double medio = (informe.CuerpoIzquierda() + informe.CuerpoDerecha()) / 2.0;
-    bloques_[0] = {informe.CuerpoIzquierda() + 5 * u, informe.CuerpoArriba() - 20 * u,
-                   static_cast<int32_t>(medio - 5 * u), informe.CuerpoAbajo() + 20 * u};
-    bloques_[1] = {static_cast<int32_t>(medio + 5 * u), informe.CuerpoArriba() - 20 * u,
-                   informe.CuerpoDerecha() - 5 * u, informe.CuerpoAbajo() + 20 * u};
+    informe.CalculaBloquesTabla(bloques_);
     const int32_t w = (bloques_[0].right - bloques_[0].left) / u;
     columnas_[0] = 0;
     columnas_[1] = 16;

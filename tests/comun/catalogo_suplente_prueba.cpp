@@ -1,5 +1,6 @@
 #include "comun/catalogo_suplente_prueba.h"
 
+#include "comun/carpetas_programa_prueba.h"
 #include "comun/entorno_pruebas.h"
 #include "core/carpetas_configuracion.h"
 #include "core/gestor_fich_config.h"
@@ -22,11 +23,7 @@ void CatalogoSuplentePrueba::Prepara(const fs::path &carpeta,
                                      std::function<void(uint32_t, const MensajeBus &)> alRecibir) {
   programa = CarpetaBinarios() / "orbel-catalogo";
   ASSERT_TRUE(fs::exists(programa)) << programa;
-  PonNombreFicheroPrograma("orbel");
-  ASSERT_EQ(CreaCarpetaUsuario(), 0);
-  CalculaCarpetaCompartida();
-  fs::create_directories(ObtenCarpetaCompartida());
-  CreaInisPrograma();
+  ASSERT_NO_FATAL_FAILURE(PreparaCarpetasPrograma());
   RegistraMensajesCatalogo();
   TiemposEnlaceCatalogo t;
   t.msTrasVentana = 0;
