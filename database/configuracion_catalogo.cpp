@@ -253,6 +253,15 @@ DatosCatalogo *BuscaCatalogoEnLista(Lista *lista, const char *nombre) {
   return nullptr;
 }
 
+DatosCatalogo *EligeCatalogoInstalado(Lista *lista) {
+  const int32_t n = ListaObtenNumElementos(lista);
+  if (n <= 0) return nullptr;
+  DatosCatalogo *elegido = nullptr;
+  const char *trabajo = ObtenCatalogoTrabajo();
+  if (trabajo && *trabajo) elegido = BuscaCatalogoEnLista(lista, trabajo);
+  return elegido ? elegido : static_cast<DatosCatalogo *>(ListaObtenElemento(lista, n));
+}
+
 void QuitaCatalogoDeIni(const char *nombre) {
   const GestorFichConfig *ini = ObtenIniUsuario();
   if (!ini || !nombre) return;

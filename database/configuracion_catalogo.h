@@ -56,6 +56,9 @@ void QuitaCatalogoDeIni(const char *nombre);
 void LeeCatalogoTrabajo();
 void PonCatalogoTrabajo(const char *nombre);
 const char *ObtenCatalogoTrabajo();
+// The catalogue to work with among the installed ones: the working catalogue's entry when it is
+// listed, else the list's last entry; null for an empty list.
+DatosCatalogo *EligeCatalogoInstalado(Lista *lista);
 // Forgets the working catalogue name (shutdown); the INI keeps it.
 void LiberaCatalogoTrabajo();
 

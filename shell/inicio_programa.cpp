@@ -138,14 +138,8 @@ void PonValoresPorDefecto() {
 // Step 19: the working catalogue among the installed ones, and the catalogue of new projects.
 void EligeCatalogoTrabajo() {
   Lista *lista = ObtenListaCatalogos();
-  DatosCatalogo *elegido = nullptr;
+  DatosCatalogo *elegido = EligeCatalogoInstalado(lista);
   DatosCatalogo *propio = nullptr;
-  const int32_t n = ListaObtenNumElementos(lista);
-  if (n > 0) {
-    const char *trabajo = ObtenCatalogoTrabajo();
-    if (trabajo && *trabajo) elegido = BuscaCatalogoEnLista(lista, trabajo);
-    if (!elegido) elegido = static_cast<DatosCatalogo *>(ListaObtenElemento(lista, n));
-  }
   if (!elegido || !elegido->catalogo) {
     std::string nombre = BuscaCatalogoPreseleccionado();
     if (nombre.empty()) {
