@@ -1,6 +1,9 @@
 #include "informe_prueba.h"
 
+#include "calculation/calculo_rejillas.h"
 #include "calculation/enlace_interfaz_calculo.h"
+#include "calculation/iluminancia_puntos.h"
+#include "calculation/rejilla_calculo.h"
 #include "comun/entorno_pruebas.h"
 #include "dxf/enlace_interfaz_dxf.h"
 #include "planeditor/form_trabajo.h"
@@ -167,6 +170,14 @@ void AreaTrabajoInforme::AbreAreaTrabajo() {
   trabajo = new TFormTrabajo(panel.get());
   panel->show();
   ConectaAreaTrabajo();
+}
+
+void AreaTrabajoInforme::AbreAreaTrabajoCalculada(double celda) {
+  AbreAreaTrabajo();
+  ASSERT_EQ(PreparaCalculoPlano(), 0);
+  PonTamCeldaCercano(ObtenRejillaCalculo(1), celda);
+  ASSERT_EQ(CalculaPlanoActual(), 0);
+  trabajo->ActivaModoResultados();
 }
 
 void AreaTrabajoInforme::CierraAreaTrabajo() {

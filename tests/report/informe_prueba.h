@@ -78,6 +78,9 @@ protected:
   AreaTrabajoInforme();
   ~AreaTrabajoInforme();
   void AbreAreaTrabajo();
+  // The work area opened on the current plan calculated with the first grid's cell nearest
+  // `celda` metres, in its results mode. Fatal failures when the calculation fails.
+  void AbreAreaTrabajoCalculada(double celda);
   void CierraAreaTrabajo();
 
   std::unique_ptr<QWidget> panel;

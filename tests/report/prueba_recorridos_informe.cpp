@@ -43,11 +43,7 @@ protected:
     ObtenProyecto()->nombre = "Hospital comarcal";
     Plan()->vistaIzquierda = -0.6, Plan()->vistaArriba = 6.3, Plan()->vistaDerecha = 12.6,
     Plan()->vistaAbajo = -0.3;
-    AbreAreaTrabajo();
-    ASSERT_EQ(PreparaCalculoPlano(), 0);
-    PonTamCeldaCercano(ObtenRejillaCalculo(1), 0.25);
-    ASSERT_EQ(CalculaPlanoActual(), 0);
-    trabajo->ActivaModoResultados();
+    ASSERT_NO_FATAL_FAILURE(AbreAreaTrabajoCalculada(0.25));
     pdf_ = CarpetaPrueba() / "recorridos.pdf";
   }
   void TearDown() override {
