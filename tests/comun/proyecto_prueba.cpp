@@ -1,5 +1,6 @@
 #include "comun/proyecto_prueba.h"
 
+#include "calculation/fotometrias_plano.h"
 #include "comun/entorno_pruebas.h"
 #include "core/carpetas_configuracion.h"
 #include "core/gestor_proyectos.h"
@@ -24,6 +25,16 @@ void IniciaProyectoPrueba() {
 void InsertaProductosPrueba(const std::string &valores) {
   ModuloDatosOLEDB->ConexionMDB.Ejecuta(
       "INSERT INTO PRODUCTOS (Referencia, Codigos, TipoDpOrbel, Utilizados) VALUES " + valores, {});
+  ASSERT_EQ(ModuloDatosOLEDB->CargaReferencias(), 0);
+}
+
+void PonFotometriaIsotropaPrueba(const char *referencia) {
+  PonCarpetasFotometrias({}, CarpetaFuentes() / "data" / "FOTO");
+  ModuloDatosOLEDB->ConexionMDB.Ejecuta(
+      "UPDATE PRODUCTOS SET FichNarel = 'ISOTROPA.NRL', LT = 100, Lumenemerg = "
+      "100, FactorFlujoAccNoRotulo = 1 WHERE Referencia = '" +
+          std::string(referencia) + "'",
+      {});
   ASSERT_EQ(ModuloDatosOLEDB->CargaReferencias(), 0);
 }
 

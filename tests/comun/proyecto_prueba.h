@@ -22,6 +22,10 @@ void IniciaProyectoPrueba();
 // Rows of PRODUCTOS given as the VALUES of (Referencia, Codigos, TipoDpOrbel, Utilizados), e.g.
 // "('LUZ', 'K1', 0, 0), ('BALIZA', NULL, 4, 0)", then the product manager's reference list loaded.
 void InsertaProductosPrueba(const std::string &valores);
+// The sample isotropic photometry (100 lumens, ISOTROPA.NRL of the sources' data/FOTO, no flux
+// factor for products without a sign) given to the reference in PRODUCTOS, the references loaded
+// again.
+void PonFotometriaIsotropaPrueba(const char *referencia);
 // The project manager switches and saves plans without the exchange database: its rebuild, its
 // copies to and from the working folder, the plan's rows and the references' and luminaires' data
 // read from it are all skipped. Then the user and shared folders with the program's INI files, and
