@@ -172,13 +172,7 @@ void TFormPrincipal::EnlazaCatalogoProyectoAbierto(bool &fallido) {
     return;
   }
   FinalizaEnlaceCatalogo();
-  const char *nombre = proyecto->catalogo->nombre.c_str();
-  const GestorFichConfig *ini = ObtenIniUsuario();
-  const std::string programa = LeeProgramaCatalogo(nombre, ini);
-  const std::string fotometrias = LeeDirFotometriasCatalogo(nombre, ini);
-  const std::string pictogramas = LeeDirPictogramasCatalogo(nombre, ini);
-  IniciaEnlaceCatalogo(proyecto->catalogo, NuloSiVacio(programa), NuloSiVacio(fotometrias),
-                       NuloSiVacio(pictogramas), LeeVersionProgramaCatalogo(nombre, ini));
+  EnlazaCatalogoSegunIni(proyecto->catalogo);
   PonAtiendeMensajesCatalogo(0);
   EnviaReleeCatalogo();
   PonAtiendeMensajesCatalogo(1);

@@ -218,13 +218,7 @@ void EnlazaCatalogoProyecto() {
   }
   FinalizaEnlaceCatalogo();
   if (proyecto->catalogo) {
-    const char *nombre = proyecto->catalogo->nombre.c_str();
-    const GestorFichConfig *ini = ObtenIniUsuario();
-    const std::string programa = LeeProgramaCatalogo(nombre, ini);
-    const std::string fotometrias = LeeDirFotometriasCatalogo(nombre, ini);
-    const std::string pictogramas = LeeDirPictogramasCatalogo(nombre, ini);
-    IniciaEnlaceCatalogo(proyecto->catalogo, NuloSiVacio(programa), NuloSiVacio(fotometrias),
-                         NuloSiVacio(pictogramas), LeeVersionProgramaCatalogo(nombre, ini));
+    EnlazaCatalogoSegunIni(proyecto->catalogo);
   } else if (deducido) {
     IniciaEnlaceCatalogo(deducido->catalogo, NuloSiVacio(deducido->programa),
                          NuloSiVacio(deducido->dirFotometrias), NuloSiVacio(deducido->dirPictogramas),
