@@ -9,8 +9,8 @@
 #include <QTableView>
 #include <QTest>
 
-void EnlazaCatalogoPrueba() {
-  InfoCatalogo *info = CreaInfoCatalogo("EUR_710", "Catálogo de prueba", "EUR", 2, 1, 0);
+void EnlazaCatalogoPrueba(const char *nombre, const char *moneda, uint16_t decimales, uint16_t precios) {
+  InfoCatalogo *info = CreaInfoCatalogo(nombre, "Catálogo de prueba", moneda, decimales, precios, 0);
   IniciaEnlaceCatalogo(info, "", "", "", 1.0);
   LiberaInfoCatalogo(info);
 }
