@@ -8,6 +8,8 @@
 #include "dxf/enlace_interfaz_dxf.h"
 #include "planeditor/form_trabajo.h"
 #include "planeditor/servicios_editor_plano.h"
+#include "platform/dialogo_impresion.h"
+#include "shell/form_config_informe_2.h"
 
 #include <QProcess>
 #include <QWidget>
@@ -185,4 +187,15 @@ void AreaTrabajoInforme::CierraAreaTrabajo() {
   PonServiciosEditorPlano({});
   PonFuncionesInterfazCalculo({});
   PonFuncionesInterfazDXF({});
+}
+
+void AceptaDialogosInforme(const OpcionesInforme &opciones, const fs::path &pdf) {
+  PonGanchoConfigInforme([&opciones](TFormConfigInforme_2 &d) {
+    d.Opciones() = opciones;
+    return true;
+  });
+  PonGanchoDialogoImpresion([&pdf](EleccionImpresora &e, uint32_t, uint32_t *) {
+    e.fichero = pdf;
+    return true;
+  });
 }

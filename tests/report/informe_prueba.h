@@ -15,6 +15,7 @@
 #include <vector>
 
 class QWidget;
+struct OpcionesInforme;
 class TFormTrabajo;
 
 bool HayHerramientaPdf(const char *nombre);
@@ -64,6 +65,10 @@ protected:
   std::filesystem::path pdf_;
   std::unique_ptr<TrabajoImpresion> trabajo_;
 };
+
+// The report's dialogs answered: the options dialog accepted with `opciones` as they are when it
+// shows, the print dialog with printing to `pdf`. Both stay the caller's and must outlive the test.
+void AceptaDialogosInforme(const OpcionesInforme &opciones, const std::filesystem::path &pdf);
 
 // The document `imprime` prints on a fresh print job writing `pdf` (document name `documento`),
 // read back; `paginas` (when given) the page numbers the report took.

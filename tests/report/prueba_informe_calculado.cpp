@@ -58,14 +58,7 @@ protected:
     PonTamCeldaCercano(ObtenRejillaCalculo(1), 0.5);
     PonTamCeldaCercano(ObtenRejillaCalculo(2), 0.5);
 
-    PonGanchoConfigInforme([this](TFormConfigInforme_2 &d) {
-      d.Opciones() = opciones_;
-      return true;
-    });
-    PonGanchoDialogoImpresion([this](EleccionImpresora &e, uint32_t, uint32_t *) {
-      e.fichero = pdf_;
-      return true;
-    });
+    AceptaDialogosInforme(opciones_, pdf_);
     LimpiaCajasMostradas();
   }
 
