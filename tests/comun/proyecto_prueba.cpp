@@ -9,6 +9,19 @@
 #include "platform/conexion_base_datos.h"
 #include "platform/consulta_base_datos.h"
 
+std::string FilaConsultaPrueba(ConexionBaseDatos &bd, const std::string &sql,
+                               const std::vector<ValorBaseDatos> &parametros) {
+  ConsultaBaseDatos q(bd);
+  q.PonSQL(sql);
+  for (const auto &v : parametros) q.AnnadeParametro(v);
+  q.Abre();
+  if (q.EsFin()) return "?";
+  std::string t;
+  for (int i = 0; i < q.ObtenNumCampos(); ++i)
+    t += (i ? "|" : "") + (q.CampoEn(i).EsNulo() ? std::string("null") : q.CampoEn(i).ComoTexto());
+  return t;
+}
+
 void AbreBaseProyectoPrueba(std::filesystem::path fichero) {
   if (fichero.empty()) fichero = CarpetaPrueba() / "proyecto.mdb";
   ConexionBaseDatos::CreaBaseDatosVacia(fichero);

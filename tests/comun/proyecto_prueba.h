@@ -9,11 +9,17 @@
 
 #include <gtest/gtest.h>
 
+class ConexionBaseDatos;
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+// "a|b|…": the first row of the query on the connection, its fields joined by "|" ("null" for a
+// null field); "?" when there is no row.
+std::string FilaConsultaPrueba(ConexionBaseDatos &bd, const std::string &sql,
+                               const std::vector<ValorBaseDatos> &parametros = {});
 // Creates an empty database at `fichero` ({test folder}/proyecto.mdb when empty), the data module
 // on it and the full schema. Fatal failures when it cannot.
 void AbreBaseProyectoPrueba(std::filesystem::path fichero = {});
