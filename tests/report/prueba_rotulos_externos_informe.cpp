@@ -40,13 +40,11 @@ protected:
   void SetUp() override {
     LuminariasPrueba::SetUp();
     PonGanchoCajaMensaje([](const CajaMensajeMostrada &c) { return BotonPorDefectoCaja(c.tipo); });
-    Lista *fichas = ListaCrea();
-    ListaPonDestructor(fichas, LiberaFichaRotulo);
-    PonListaFichasRotulo(fichas);
-    Ficha(31, "EVAC", "EXT");
-    Ficha(32, "evac", "fot");
-    Ficha(33, "EVAC", "INT");
-    Ficha(34, "FIRE", "EXT");
+    VaciaFichasRotulo();
+    AnnadeFichaRotulo(31, "EVAC", "EXT");
+    AnnadeFichaRotulo(32, "evac", "fot");
+    AnnadeFichaRotulo(33, "EVAC", "INT");
+    AnnadeFichaRotulo(34, "FIRE", "EXT");
     Referencia("ISO", "ISOTROPA.NRL", 100.0);
     Referencia("CAJA", nullptr, 0.0)->TipoDpOrbel = 1; // not a luminaire
     Plan()->nombre = "Planta baja";
@@ -59,15 +57,6 @@ protected:
   void TearDown() override {
     CierraAreaTrabajo();
     LuminariasPrueba::TearDown();
-  }
-  static void Ficha(int32_t codigo, const char *ambito, const char *tipo) {
-    auto *f = new FichaRotulo();
-    f->CodRotulo = codigo;
-    f->Ambito = ambito;
-    f->TipoIluminacion = tipo;
-    f->AlturaTecnica = 150;
-    f->AnchuraTecnica = 300;
-    ListaAnnade(ObtenListaFichasRotulo(), f);
   }
   // A product of the reference with the signs {face: sign code}, each face looking towards -y,
   // recorded in the project database with its type (4: a marker light).
