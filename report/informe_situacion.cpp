@@ -260,6 +260,12 @@ struct CabeceraCoordenadas {
       Linea(dc, x, y + 2 * u, x, r.bottom);
     }
   }
+  // The number and reference headings in bold at y; the small font stays bold.
+  void NumeroYReferencia(int32_t y) const {
+    informe.FuentePequenna()->PonPeso(700);
+    Izquierda(TextoCadena(131), 0, 1, y);
+    Izquierda(TextoCadena(133), 1, 2, y);
+  }
   void Titulo(int texto, int32_t y) const {
     TipoFuente t("Arial", -40, 0);
     t.PonSubrayado(1);
@@ -281,9 +287,7 @@ struct CabeceraCoordenadas {
 void Informe::ImprimeCabeceraTablaLuminarias(RECT &r, const int32_t *bordes, bool separador) {
   const int32_t u = UnidadesMm(), y = r.top;
   const CabeceraCoordenadas c{*this, Dc(), r, bordes};
-  FuentePequenna()->PonPeso(700);
-  c.Izquierda(TextoCadena(131), 0, 1, y);
-  c.Izquierda(TextoCadena(133), 1, 2, y);
+  c.NumeroYReferencia(y);
   c.Centrado(TextoCadena(139), 2, 8, y);
   c.Reglas(y, separador);
   FuentePequenna()->PonPeso(400);
@@ -300,9 +304,7 @@ void Informe::ImprimeCabeceraTablaBalizas(RECT &r, const int32_t *bordes, bool s
   const int32_t u = UnidadesMm(), y = r.top;
   const CabeceraCoordenadas c{*this, Dc(), r, bordes};
   c.Titulo(1730, y);
-  FuentePequenna()->PonPeso(700);
-  c.Izquierda(TextoCadena(131), 0, 1, y - 10 * u);
-  c.Izquierda(TextoCadena(133), 1, 2, y - 10 * u);
+  c.NumeroYReferencia(y - 10 * u);
   c.Centrado(TextoCadena(139), 2, 5, y - 10 * u);
   c.Reglas(y - 10 * u, separador);
   FuentePequenna()->PonPeso(400);
@@ -317,9 +319,7 @@ void Informe::ImprimeCabeceraTablaTramos(RECT &r, const int32_t *bordes, bool se
   const int32_t u = UnidadesMm(), y = r.top;
   const CabeceraCoordenadas c{*this, Dc(), r, bordes};
   c.Titulo(1729, y);
-  FuentePequenna()->PonPeso(700);
-  c.Izquierda(TextoCadena(131), 0, 1, y - 10 * u);
-  c.Izquierda(TextoCadena(133), 1, 2, y - 10 * u);
+  c.NumeroYReferencia(y - 10 * u);
   c.Centrado(TextoCadena(1157), 2, 3, y - 10 * u);
   c.Centrado(TextoCadena(1158), 3, 4, y - 10 * u);
   c.Reglas(y - 10 * u, separador);
