@@ -4,9 +4,14 @@
 #include "core/carpetas_configuracion.h"
 #include "core/gestor_fich_config.h"
 #include "core/ini_programa.h"
+#include "core/utilidades_sistema.h"
+
+#include <QCoreApplication>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -17,6 +22,17 @@ void PreparaCarpetasPrograma() {
   CalculaCarpetaCompartida();
   fs::create_directories(ObtenCarpetaCompartida());
   CreaInisPrograma();
+}
+
+void PreparaPrimerArranque() {
+  QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+  QCoreApplication::exec();
+  PonNombreFicheroPrograma("orbel");
+  setenv("ORBEL_DIR_PROGRAMA", CarpetaBinarios().c_str(), 1);
+  const fs::path catalogo = CarpetaBinarios() / "orbel-catalogo";
+  ASSERT_TRUE(fs::exists(catalogo));
+  ASSERT_EQ(EjecutaYEspera({catalogo.string(), "REGISTRO"}, 60000), 1);
+  ASSERT_EQ(CreaCarpetaUsuario(), 0);
 }
 
 void InstalaCatalogosPrueba(const std::vector<std::pair<std::string, std::string>> &catalogos) {
