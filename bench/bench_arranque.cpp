@@ -4,6 +4,7 @@
 // to its end (SIGTERM given as soon as its working folder exists: the program keeps a close asked
 // for during start-up until its main window is shown, so the run covers start-up, window and
 // shutdown). Targets: start-up under one second, shutdown under 200 ms.
+#include "main_ventanas_bench.h"
 #include "core/carpetas_configuracion.h"
 #include "core/gestor_fich_config.h"
 #include "core/utilidades_sistema.h"
@@ -125,17 +126,16 @@ BENCHMARK(BM_ProcesoCompleto)->Unit(benchmark::kMillisecond)->Iterations(5);
 } // namespace
 
 int main(int argc, char **argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication app(argc, argv);
-  std::setlocale(LC_NUMERIC, "C");
-  PreparaEntorno();
-  // A new project has no plan: the main window asks whether to make one. No, as a user who only
-  // looks would answer; the box would otherwise wait for a click nobody gives.
-  PonGanchoCajaMensaje([](const CajaMensajeMostrada &) { return IDNO; });
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::error_code ec;
-  fs::remove_all(g_raiz, ec);
-  return 0;
+  return EjecutaBenchmarksVentanas(
+      argc, argv,
+      [] {
+        PreparaEntorno();
+        // A new project has no plan: the main window asks whether to make one. No, as a user who
+        // only looks would answer; the box would otherwise wait for a click nobody gives.
+        PonGanchoCajaMensaje([](const CajaMensajeMostrada &) { return IDNO; });
+      },
+      [] {
+        std::error_code ec;
+        fs::remove_all(g_raiz, ec);
+      });
 }

@@ -3,6 +3,7 @@
 // obstacle and the drawing grid; 1280 × 800 pixels, offscreen. The target is one frame (16 ms).
 // The XOR feedback of a rubber band (erase and redraw) is measured too: it is what the mouse moves
 // cost between repaints.
+#include "main_ventanas_bench.h"
 #include "core/gestor_proyectos.h"
 #include "core/lista.h"
 #include "core/operaciones_plano.h"
@@ -99,13 +100,8 @@ BENCHMARK(BM_BandaElasticaXOR)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char **argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication app(argc, argv);
-  std::setlocale(LC_NUMERIC, "C");
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  ObtenEscena().ventana.reset();
-  LiberaProyectoYPlanoActual();
-  return 0;
+  return EjecutaBenchmarksVentanas(argc, argv, {}, [] {
+    ObtenEscena().ventana.reset();
+    LiberaProyectoYPlanoActual();
+  });
 }

@@ -1,5 +1,6 @@
 // The repaint of the products window with 500 placed luminaires and signage on: every luminaire
 // drawn with its six faces sorted by angle, its orientation line and the pictogram of its sign.
+#include "main_ventanas_bench.h"
 #include "exige_bench.h"
 
 #include <benchmark/benchmark.h>
@@ -80,14 +81,10 @@ BENCHMARK(BM_RepintaVentanaProductos500)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char **argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication app(argc, argv);
-  std::setlocale(LC_NUMERIC, "C");
-  Exige(IniciaRejillasCalculo() == 0, "grids");
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  LiberaProyectoYPlanoActual();
-  LiberaRejillasCalculo();
-  return 0;
+  return EjecutaBenchmarksVentanas(
+      argc, argv, [] { Exige(IniciaRejillasCalculo() == 0, "grids"); },
+      [] {
+        LiberaProyectoYPlanoActual();
+        LiberaRejillasCalculo();
+      });
 }

@@ -8,6 +8,7 @@
 // luminaires at the program's default resolution (the smallest cell of at least 1/3 m): while it
 // runs, a timer of 1 ms stands for the user's events; the counters give the longest and the 99th
 // percentile wait between two of its ticks, i.e. how long a click or a repaint can wait.
+#include "main_ventanas_bench.h"
 #include "calculation/calculo_rejillas.h"
 #include "calculation/fotometrias_plano.h"
 #include "calculation/iluminancia_puntos.h"
@@ -242,19 +243,14 @@ BENCHMARK(BM_CalculoConEventos)->Unit(benchmark::kMillisecond)->Iterations(3);
 } // namespace
 
 int main(int argc, char **argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication app(argc, argv);
-  std::setlocale(LC_NUMERIC, "C");
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  Escena &e = ObtenEscena();
-  e.recintos.reset();
-  e.productos.reset();
-  e.resultados.reset();
-  LiberaFotometrias();
-  PonListaReferencias(nullptr);
-  LiberaRejillasCalculo();
-  LiberaProyectoYPlanoActual();
-  return 0;
+  return EjecutaBenchmarksVentanas(argc, argv, {}, [] {
+    Escena &e = ObtenEscena();
+    e.recintos.reset();
+    e.productos.reset();
+    e.resultados.reset();
+    LiberaFotometrias();
+    PonListaReferencias(nullptr);
+    LiberaRejillasCalculo();
+    LiberaProyectoYPlanoActual();
+  });
 }

@@ -77,6 +77,25 @@ const FichaRotulo *FichaCara(const ProductoColocado *producto, int cara) {
   return codigo >= 1 ? BuscaFichaRotulo(codigo) : nullptr;
 }
 
+// Every face of the product with a sign, in order: `accion` gets the face's bit and its sheet.
+// PICTOGRAMAS_LUMINARIA_SIN_FICHA when a face's sign has no sheet (that face skipped, the others
+// done), else PICTOGRAMAS_LUMINARIA_OK.
+template <class Accion>
+int32_t RecorreFichasCaras(const ProductoColocado *producto, Accion accion) {
+  int32_t resultado = GestorSennalizacion::PICTOGRAMAS_LUMINARIA_OK;
+  for (int cara = 0; cara < kNumCarasRotulo; ++cara) {
+    const int32_t bit = 1 << cara;
+    if (!TieneRotuloCara(bit, producto)) continue;
+    const FichaRotulo *ficha = FichaCara(producto, cara);
+    if (!ficha) {
+      resultado = GestorSennalizacion::PICTOGRAMAS_LUMINARIA_SIN_FICHA;
+      continue;
+    }
+    accion(bit, ficha);
+  }
+  return resultado;
+}
+
 // The first face of the product whose sign is of the category; -1 when none is.
 int PrimeraCaraAmbito(const ProductoColocado *producto, const char *categoria) {
   for (int cara = 0; cara < kNumCarasRotulo; ++cara)
@@ -243,35 +262,17 @@ void GestorSennalizacion::AjustaRevisionSennalizacion(Proyecto *proyecto) const 
 
 int32_t GestorSennalizacion::DibujaPictogramasLuminaria(ContextoDispositivo &dc, ProductoColocado *producto,
                                                         const char *categoria, int32_t monocromo) const {
-  int32_t resultado = PICTOGRAMAS_LUMINARIA_OK;
-  for (int cara = 0; cara < kNumCarasRotulo; ++cara) {
-    const int32_t bit = 1 << cara;
-    if (!TieneRotuloCara(bit, producto)) continue;
-    const FichaRotulo *ficha = FichaCara(producto, cara);
-    if (!ficha) {
-      resultado = PICTOGRAMAS_LUMINARIA_SIN_FICHA;
-      continue;
-    }
+  return RecorreFichasCaras(producto, [&](int32_t bit, const FichaRotulo *ficha) {
     if (EsAmbito(ficha, categoria)) DibujaPictogramaRotuloVentana(dc, bit, monocromo, producto);
-  }
-  return resultado;
+  });
 }
 
 int32_t GestorSennalizacion::NumeraRotulosExternos(ContextoDispositivo &dc, ProductoColocado *producto,
                                                    const char *categoria, int32_t *contador) const {
-  int32_t resultado = PICTOGRAMAS_LUMINARIA_OK;
-  for (int cara = 0; cara < kNumCarasRotulo; ++cara) {
-    const int32_t bit = 1 << cara;
-    if (!TieneRotuloCara(bit, producto)) continue;
-    const FichaRotulo *ficha = FichaCara(producto, cara);
-    if (!ficha) {
-      resultado = PICTOGRAMAS_LUMINARIA_SIN_FICHA;
-      continue;
-    }
+  return RecorreFichasCaras(producto, [&](int32_t bit, const FichaRotulo *ficha) {
     if (EsAmbito(ficha, categoria) && NecesitaLuz(ficha))
       DibujaRotuloNumeradoVentana(dc, bit, contador, producto);
-  }
-  return resultado;
+  });
 }
 
 // --- Viewing distances ---

@@ -207,6 +207,10 @@ void Trazador::PintaRecintosTipo(ContextoDispositivo &dc, int16_t tipo, COLORREF
 void Trazador::PintaRecintos() {
   if (!dib_) return;
   ProyectaRecintos();
+  PintaRecintosProyectados();
+}
+
+void Trazador::PintaRecintosProyectados() {
   ContextoDispositivo &dc = dib_->GetHDC();
   // True colour: the application palette maps nothing, so the colours draw as they are.
   PintaRecintosTipo(dc, RECINTO_AREA, ColorTrazadorArea, true);
@@ -462,12 +466,7 @@ COLORREF TrazadorSennalizacion::ObtenColorCategoria(const char *categoria) {
 double TrazadorSennalizacion::CalculaSuperficieLibre() {
   if (!dib_) return 0.0;
   Limpia(ColorTrazadorFondo);
-  ContextoDispositivo &dc = dib_->GetHDC();
-  PintaRecintosTipo(dc, RECINTO_AREA, ColorTrazadorArea, true);
-  PintaRecintosTipo(dc, RECINTO_PEANA, ColorTrazadorPeana, true);
-  PintaRecintosTipo(dc, RECINTO_OBSTACULO, ColorTrazadorObstaculo, true);
-  PintaRecintosTipo(dc, RECINTO_PARED, ColorTrazadorObstaculo, false);
-  ActualizaMemoria();
+  PintaRecintosProyectados();
   int64_t cuenta = 0;
   for (int32_t y = 0; y < alto_; ++y)
     for (int32_t x = 0; x < ancho_; ++x) cuenta += EsTransitable(x, y) ? 1 : 0;

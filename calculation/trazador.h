@@ -63,6 +63,8 @@ public:
   // and walls (2 pixels wide), later kinds over earlier ones. The elements' pixel arrays are left
   // in this raster's mapping: the caller restores its own.
   void PintaRecintos();
+  // The painting of PintaRecintos over the elements' pixel arrays as they are (already projected).
+  void PintaRecintosProyectados();
   // Every element of one kind of the plan, filled or outlined in the colour.
   void PintaRecintosTipo(ContextoDispositivo &dc, int16_t tipo, COLORREF color, bool relleno);
   // Writes every element's pixel array (count + 1 points, the first repeated) in this mapping.

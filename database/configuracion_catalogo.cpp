@@ -13,6 +13,7 @@
 #include "core/tabla_monedas.h"
 #include "core/textos.h"
 #include "core/utilidades_sistema.h"
+#include "database/enlace_catalogo.h"
 #include "database/modulo_datos_oledb.h"
 #include "platform/caja_mensaje.h"
 #include "platform/error_base_datos.h"
@@ -253,6 +254,15 @@ DatosCatalogo *BuscaCatalogoEnLista(Lista *lista, const char *nombre) {
   return nullptr;
 }
 
+DatosCatalogo *EligeCatalogoInstalado(Lista *lista) {
+  const int32_t n = ListaObtenNumElementos(lista);
+  if (n <= 0) return nullptr;
+  DatosCatalogo *elegido = nullptr;
+  const char *trabajo = ObtenCatalogoTrabajo();
+  if (trabajo && *trabajo) elegido = BuscaCatalogoEnLista(lista, trabajo);
+  return elegido ? elegido : static_cast<DatosCatalogo *>(ListaObtenElemento(lista, n));
+}
+
 void QuitaCatalogoDeIni(const char *nombre) {
   const GestorFichConfig *ini = ObtenIniUsuario();
   if (!ini || !nombre) return;
@@ -394,4 +404,15 @@ bool ConfirmaCambioCatalogo(const DatosCatalogo *destino) {
   if (mensaje.empty()) return true;
   mensaje += TextoCadena(1597);
   return MuestraCajaMensaje(nullptr, mensaje, TextoCadena(76), MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+void EnlazaCatalogoSegunIni(const InfoCatalogo *catalogo) {
+  const auto nuloSiVacio = [](const std::string &s) { return s.empty() ? nullptr : s.c_str(); };
+  const char *nombre = catalogo->nombre.c_str();
+  const GestorFichConfig *ini = ObtenIniUsuario();
+  const std::string programa = LeeProgramaCatalogo(nombre, ini);
+  const std::string fotometrias = LeeDirFotometriasCatalogo(nombre, ini);
+  const std::string pictogramas = LeeDirPictogramasCatalogo(nombre, ini);
+  IniciaEnlaceCatalogo(catalogo, nuloSiVacio(programa), nuloSiVacio(fotometrias), nuloSiVacio(pictogramas),
+                       LeeVersionProgramaCatalogo(nombre, ini));
 }

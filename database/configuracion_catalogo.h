@@ -56,6 +56,9 @@ void QuitaCatalogoDeIni(const char *nombre);
 void LeeCatalogoTrabajo();
 void PonCatalogoTrabajo(const char *nombre);
 const char *ObtenCatalogoTrabajo();
+// The catalogue to work with among the installed ones: the working catalogue's entry when it is
+// listed, else the list's last entry; null for an empty list.
+DatosCatalogo *EligeCatalogoInstalado(Lista *lista);
 // Forgets the working catalogue name (shutdown); the INI keeps it.
 void LiberaCatalogoTrabajo();
 
@@ -76,6 +79,9 @@ std::string LeeDirPictogramasCatalogo(const char *nombre, const GestorFichConfig
 double LeeVersionProgramaCatalogo(const char *nombre, const GestorFichConfig *ini);
 // 1 when USATABLASSENNALIZACION is neither empty nor "NO" (letter case ignored).
 uint16_t LeeUsaTablasSennalizacion(const char *nombre, const GestorFichConfig *ini);
+// Links the catalogue (IniciaEnlaceCatalogo) with the program, photometry and pictogram folders
+// and program version its section of the user INI gives (an empty key gives none).
+void EnlazaCatalogoSegunIni(const InfoCatalogo *catalogo);
 
 // Runs "<program> REGISTRO" (the program and the keyword as separate arguments, never through a
 // shell) and waits for it at most the set-up wait; a program still running then is ended. True

@@ -673,16 +673,8 @@ void TFormEdEscalera::MuestraValorIncorrecto(QLineEdit *edit) {
 }
 
 void TFormEdEscalera::frameEscaleraGeneraledNPeldanosChange() {
-  if (rellenando_) return;
-  QLineEdit *edit = frameEscaleraGeneral->edNPeldanos;
-  const std::string t = ConPunto(edit->text());
-  if (t.empty()) return;
-  if (!EsValorNoNegativo(t.c_str())) {
-    MuestraValorIncorrecto(edit);
-    return;
-  }
   double v = 0.0;
-  (void)std::sscanf(t.c_str(), "%lf", &v); // checked above
+  if (rellenando_ || !LeeValorNoNegativo(frameEscaleraGeneral->edNPeldanos, v)) return;
   if (!EsIgual(v, escalera_->peldannos)) {
     if (!EsEscaleraSinPeldanos(escalera_) && v == 0.0) {
       const int r = MuestraCajaMensaje(this, TextoNombrado("ESC_PASAR_A_RAMPA", "¿Desea pasar a rampa todos los tramos de la escalera?"), kTitulo,
@@ -696,20 +688,23 @@ void TFormEdEscalera::frameEscaleraGeneraledNPeldanosChange() {
 }
 
 void TFormEdEscalera::frameEscaleraGeneraledDesnivelChange() {
-  if (rellenando_) return;
-  QLineEdit *edit = frameEscaleraGeneral->edDesnivel;
-  const std::string t = ConPunto(edit->text());
-  if (t.empty()) return;
-  if (!EsValorNoNegativo(t.c_str())) {
-    MuestraValorIncorrecto(edit);
-    return;
-  }
   double v = 0.0;
-  (void)std::sscanf(t.c_str(), "%lf", &v); // checked above
+  if (rellenando_ || !LeeValorNoNegativo(frameEscaleraGeneral->edDesnivel, v)) return;
   if (!EsIgual(v, escalera_->altura)) {
     PonDesnivelYPeldanosEscalera(escalera_, v, -1);
     ActualizaPestanaActiva();
   }
+}
+
+bool TFormEdEscalera::LeeValorNoNegativo(QLineEdit *edit, double &valor) {
+  const std::string t = ConPunto(edit->text());
+  if (t.empty()) return false;
+  if (!EsValorNoNegativo(t.c_str())) {
+    MuestraValorIncorrecto(edit);
+    return false;
+  }
+  (void)std::sscanf(t.c_str(), "%lf", &valor); // checked above
+  return true;
 }
 
 void TFormEdEscalera::ValidaAlSalir(QLineEdit *edit) {

@@ -140,6 +140,9 @@ private:
   void ActualizaPestanaGeneral();
   void frameEscaleraGeneraledNPeldanosChange();
   void frameEscaleraGeneraledDesnivelChange();
+  // The field's value: false while it is empty, and after a negative or malformed value was
+  // refused (shown, the focus back on the field).
+  bool LeeValorNoNegativo(QLineEdit *edit, double &valor);
   void ValidaAlSalir(QLineEdit *edit);
   void rbPendienteClick();
   void memoDescripcionChange();

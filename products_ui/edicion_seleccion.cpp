@@ -80,6 +80,19 @@ const ReferenciaCatalogo *EntradaDe(const ProductoColocado *p) {
   return BuscaReferencia(c, n);
 }
 
+// The end of a change of a flag over the selection, `escritos` products written: the palette
+// again, the illuminance and the modified mark when any was written, the products window
+// repainted. Returns `escritos`.
+int32_t TerminaCambioSeleccion(int32_t escritos) {
+  ActualizaPaleta();
+  if (escritos > 0) {
+    RefrescaIluminacionEdicion();
+    MarcaModificado();
+  }
+  if (FormVenProductos) FormVenProductos->Invalida();
+  return escritos;
+}
+
 } // namespace
 
 void MuestraFalloBaseProductos(QWidget *propietario) {
@@ -230,13 +243,7 @@ int32_t CambiaCentralizadaSeleccion(bool marcada, QWidget *propietario) {
     const ReferenciaCatalogo *r = EntradaDe(ref);
     if (r && r->TipoDpOrbel == 5) ref->centralizada = valor;
   }
-  ActualizaPaleta();
-  if (escritos > 0) {
-    RefrescaIluminacionEdicion();
-    MarcaModificado();
-  }
-  if (FormVenProductos) FormVenProductos->Invalida();
-  return escritos;
+  return TerminaCambioSeleccion(escritos);
 }
 
 int32_t CambiaRotuloGenericoSeleccion(bool marcada, QWidget *propietario) {
@@ -260,13 +267,7 @@ int32_t CambiaRotuloGenericoSeleccion(bool marcada, QWidget *propietario) {
     ref->numRotulos = valor;
     if (valor == 0) ref->carasConRotulo = 0;
   }
-  ActualizaPaleta();
-  if (escritos > 0) {
-    RefrescaIluminacionEdicion();
-    MarcaModificado();
-  }
-  if (FormVenProductos) FormVenProductos->Invalida();
-  return escritos;
+  return TerminaCambioSeleccion(escritos);
 }
 
 int MueveRotuloProductos(QWidget *propietario) {

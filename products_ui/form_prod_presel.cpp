@@ -7,6 +7,7 @@
 #include "planeditor/form_ven_productos.h"
 #include "products_ui/form_distancias.h"
 #include "products_ui/frame_prod_presel.h"
+#include "shell/estilo_interfaz.h"
 #include "shell/form_formato_presu.h"
 
 #include <QHBoxLayout>
@@ -25,10 +26,7 @@ QString Texto(int numero) { return QString::fromUtf8(TextoCadena(numero)); }
 TFormProdPresel::TFormProdPresel(QWidget *propietario, bool filtrar, bool luminarias, bool balizas,
                                  bool soloUbicables, const char *idPlano, bool coberturaPlano)
     : QDialog(propietario) {
-  setAutoFillBackground(true);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, QColor(206, 211, 214));
-  setPalette(pal);
+  PonFondoPanel(this, QColor(206, 211, 214));
   setFont(QFont(QStringLiteral("Verdana"), 8));
   resize(1012, 335);
 

@@ -12,6 +12,7 @@
 #include "platform/caja_mensaje.h"
 #include "platform/formato.h"
 #include "products_ui/frame_prod_presel.h"
+#include "shell/estilo_interfaz.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -56,10 +57,7 @@ bool EsMismaReferencia(const char *codigosA, const char *nombreA, const char *co
 TFormSustituirRef::TFormSustituirRef(QWidget *propietario, const char *idPlano, const char *codigos,
                                      const char *nombre, bool coberturaPlano)
     : QDialog(propietario) {
-  setAutoFillBackground(true);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, QColor(206, 211, 214));
-  setPalette(pal);
+  PonFondoPanel(this, QColor(206, 211, 214));
   setFont(QFont(QStringLiteral("Verdana"), 8));
   resize(1012, 337);
   if (nombre) nombreViejo_ = nombre;

@@ -40,6 +40,7 @@
 #include "products_ui/form_sustituir_ref.h"
 #include "products_ui/no_ubicados_proyecto.h"
 #include "products_ui/ref_ubicacion.h"
+#include "report/impresora_usuario.h"
 
 #include <QPushButton>
 #include <QTableView>
@@ -49,8 +50,6 @@
 namespace {
 
 constexpr const char *kBase = "proyecto.mdb";
-constexpr const char *kSeccionImpresora = "QORVE";
-constexpr const char *kClaveImpresora = "IMPRESORA";
 
 const char *Texto(const std::optional<std::string> &t) { return t ? t->c_str() : nullptr; }
 
@@ -237,31 +236,18 @@ void TFrameProdPresel::bitbtImprimirFichaClick() {
   if (!fila) return;
   const std::string nombre = fila->referencia;
   const std::optional<std::string> codigos = fila->codigos;
-  const GestorFichConfig *ini = ObtenIniUsuario();
   EleccionImpresora eleccion;
   ConfImpresora guardada;
-  if (ini && guardada.Lee(kSeccionImpresora, kClaveImpresora, ini->ObtenRuta()) == 0)
+  if (LeeImpresoraUsuario(guardada))
     if (const NombresDispositivo *n = guardada.ObtenDevNames()) eleccion.impresora = n->dispositivo;
   if (!MuestraDialogoImpresion(this, PD_NOPAGENUMS | PD_NOSELECTION | PD_RETURNDC, eleccion)) {
     if (ObtenErrorDialogoImpresion() == PDERR_PRINTERNOTFOUND) {
       (void)MuestraCajaMensaje(this, TextoCadena(331), TextoCadena(21), MB_OK | MB_TOPMOST); // OK only
-      // Not forgotten when the INI cannot be written: the next print asks the same way.
-      if (ini) (void)ini->EscribeValor(kSeccionImpresora, kClaveImpresora, "");
+      OlvidaImpresoraUsuario();
     }
     return;
   }
-  ModoDispositivo modo;
-  modo.nombreDispositivo = eleccion.impresora.substr(0, 31);
-  modo.orientacion = eleccion.apaisado ? 2 : 1;
-  modo.anchoPapel = static_cast<int16_t>(eleccion.anchoPapel);
-  modo.largoPapel = static_cast<int16_t>(eleccion.altoPapel);
-  modo.copias = static_cast<int16_t>(eleccion.copias);
-  NombresDispositivo nombres;
-  nombres.controlador = "CUPS";
-  nombres.dispositivo = eleccion.impresora;
-  nombres.salida = eleccion.fichero.string();
-  // The choice is a convenience for the next time; the sheet prints when it cannot be kept.
-  if (ini) (void)ConfImpresora::Guarda(kSeccionImpresora, kClaveImpresora, &modo, &nombres, ini->ObtenRuta());
+  GuardaImpresoraUsuario(eleccion); // the sheet prints when the choice cannot be kept
   (void)CompruebaRotulosReferencia(Texto(codigos), nombre.c_str()); // warns by itself
   EnviaImprimeFicha(Texto(codigos), nombre.c_str());
 }

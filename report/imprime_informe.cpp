@@ -35,6 +35,7 @@
 #include "platform/formato.h"
 #include "platform/mayusculas.h"
 #include "platform/trabajo_impresion.h"
+#include "report/impresora_usuario.h"
 #include "report/informe.h"
 #include "report/informe_indice_pagina.h"
 #include "report/informe_kemro.h"
@@ -50,8 +51,6 @@
 #include <vector>
 
 namespace {
-constexpr const char *kSeccionImpresora = "QORVE";
-constexpr const char *kClaveImpresora = "IMPRESORA";
 
 HVentana Propietario(TFormTrabajo *trabajo) { return trabajo; }
 
@@ -92,10 +91,9 @@ void RefrescaVista(TFormTrabajo *trabajo) {
 // set on the job. False after a cancel or a failure (331 when the kept printer is gone, which is
 // then forgotten).
 bool EligeImpresora(TFormTrabajo *trabajo, uint32_t indicadores, TrabajoImpresion &impresion) {
-  const GestorFichConfig *ini = ObtenIniUsuario();
   EleccionImpresora eleccion;
   ConfImpresora guardada;
-  if (ini && guardada.Lee(kSeccionImpresora, kClaveImpresora, ini->ObtenRuta()) == 0) {
+  if (LeeImpresoraUsuario(guardada)) {
     const ModoDispositivo *modo = guardada.ObtenDevMode();
     const NombresDispositivo *nombres = guardada.ObtenDevNames();
     if (modo && nombres) {
@@ -112,23 +110,11 @@ bool EligeImpresora(TFormTrabajo *trabajo, uint32_t indicadores, TrabajoImpresio
   if (!MuestraDialogoImpresion(Propietario(trabajo), indicadores, eleccion)) {
     if (ObtenErrorDialogoImpresion() == PDERR_PRINTERNOTFOUND) {
       Mensaje(trabajo, 331, 21, MB_ICONEXCLAMATION);
-      // Not forgotten when the INI cannot be written: the next print asks the same way.
-      if (ini) (void)ini->EscribeValor(kSeccionImpresora, kClaveImpresora, "");
+      OlvidaImpresoraUsuario();
     }
     return false;
   }
-  ModoDispositivo modo;
-  modo.nombreDispositivo = eleccion.impresora.substr(0, 31);
-  modo.orientacion = eleccion.apaisado ? 2 : 1;
-  modo.anchoPapel = static_cast<int16_t>(eleccion.anchoPapel);
-  modo.largoPapel = static_cast<int16_t>(eleccion.altoPapel);
-  modo.copias = static_cast<int16_t>(eleccion.copias);
-  NombresDispositivo nombres;
-  nombres.controlador = "CUPS";
-  nombres.dispositivo = eleccion.impresora;
-  nombres.salida = eleccion.fichero.string();
-  // The choice is a convenience for the next time; printing goes on when it cannot be kept.
-  if (ini) (void)ConfImpresora::Guarda(kSeccionImpresora, kClaveImpresora, &modo, &nombres, ini->ObtenRuta());
+  GuardaImpresoraUsuario(eleccion); // printing goes on when the choice cannot be kept
   impresion.PonPapel(eleccion.anchoPapel, eleccion.altoPapel, eleccion.apaisado);
   if (!eleccion.fichero.empty())
     impresion.PonFicheroSalida(eleccion.fichero);

@@ -3,11 +3,14 @@
 #include "core/escritor_texto.h"
 #include "core/gestor_proyectos.h"
 #include "core/logo_proyectista.h"
+#include "core/plano.h"
+#include "core/proyecto.h"
 #include "core/tabla_cadenas.h"
 #include "platform/contexto_dispositivo.h"
 #include "platform/formato.h"
 #include "platform/mapa_bits.h"
 #include "platform/trabajo_impresion.h"
+#include "rtf/gestion_dibujos.h"
 #include "rtf/imagen_wmf.h"
 
 #include <cmath>
@@ -221,6 +224,44 @@ RECT Informe::AjustaImagenCaja(int32_t izquierda, int32_t arriba, int32_t derech
     r.bottom -= dy;
   }
   return r;
+}
+
+void Informe::ImprimeBloqueTitulo(TipoFuente &fuente, const char *titulo, int32_t anchoMm, int32_t numero) {
+  const int32_t R = cuerpoDerecha_, T = cuerpoArriba_, u = unidadesMm_;
+  fuente.Selecciona(&Dc());
+  ImprimeTituloPagina(titulo, R - anchoMm * u, T + 15 * u, R, T, 5.0, numero);
+  fuente.Restaura();
+}
+
+void Informe::CalculaBloquesTabla(RECT (&bloques)[2]) const {
+  const int32_t u = unidadesMm_;
+  const double medio = (cuerpoIzquierda_ + cuerpoDerecha_) / 2.0;
+  bloques[0] = {cuerpoIzquierda_ + 5 * u, cuerpoArriba_ - 20 * u, static_cast<int32_t>(medio - 5 * u),
+                cuerpoAbajo_ + 20 * u};
+  bloques[1] = {static_cast<int32_t>(medio + 5 * u), cuerpoArriba_ - 20 * u, cuerpoDerecha_ - 5 * u,
+                cuerpoAbajo_ + 20 * u};
+}
+
+void Informe::AbrePaginaPlano(TipoFuente &fuente, const char *titulo, int32_t anchoMm, int32_t numero) {
+  EmpiezaPagina();
+  const Proyecto *proyecto = ObtenProyecto();
+  const Plano *plano = ObtenPlanoActual();
+  ImprimeCabeceraPlano(proyecto ? proyecto->nombre.c_str() : "", plano ? plano->nombre.c_str() : "",
+                       TomaNumPagina());
+  if (titulo) ImprimeBloqueTitulo(fuente, titulo, anchoMm, numero);
+}
+
+void Informe::DibujaImagenPlano(const Plano *plano, const RECT &marco,
+                                const std::function<std::unique_ptr<MapaBits>(int32_t, int32_t)> &crea) {
+  const double lados[4] = {static_cast<double>(marco.left), static_cast<double>(marco.top),
+                           static_cast<double>(marco.right), static_cast<double>(marco.bottom)};
+  SIZE tamanno{};
+  double angulo = 0.0;
+  CalculaTamannoImagenPlano(lados, plano, &tamanno, &angulo, kLadoImagenPlano);
+  std::unique_ptr<MapaBits> imagen = crea(tamanno.cx, tamanno.cy);
+  if (imagen && angulo != 0.0) imagen = GiraBitmap(imagen.get(), angulo);
+  (void)DibujaBitmapProporcional(Dc(), imagen.get(), marco.left, marco.top, marco.right,
+                                 marco.bottom); // the rectangle the picture took is not needed
 }
 
 void Informe::ImprimeLogoProyectista(int32_t izquierda, int32_t arriba, int32_t derecha, int32_t abajo,

@@ -18,13 +18,16 @@
 #include "rtf/informe_indice.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 
 class ContextoDispositivo;
+class MapaBits;
 class RejillaCalculo;
 class TrabajoImpresion;
+struct Plano;
 
 // A failure of the print job in the middle of a document.
 class FalloInforme : public std::runtime_error {
@@ -80,6 +83,20 @@ public:
   // line, the section number (-1: none) in 14 mm light grey right of a separator.
   virtual void ImprimeTituloPagina(const char *titulo, int32_t izquierda, int32_t arriba, int32_t derecha,
                                    int32_t abajo, double margenDerecho, int32_t numero);
+  // The title block every body page carries above the body's top right corner: `anchoMm` wide
+  // and 15 mm high, the title in `fuente` (selected for it and put back), 5 mm right margin.
+  void ImprimeBloqueTitulo(TipoFuente &fuente, const char *titulo, int32_t anchoMm, int32_t numero);
+  // A new numbered page of the current plan: EmpiezaPagina, the header with the project's and the
+  // current plan's names ("" for none) and the next page number, and with a title its title block.
+  void AbrePaginaPlano(TipoFuente &fuente, const char *titulo, int32_t anchoMm, int32_t numero);
+  // The two blocks of a landscape table page: the body's halves, 5 mm in from its sides and from
+  // the middle, from 20 mm below its top to 20 mm above its bottom.
+  void CalculaBloquesTabla(RECT (&bloques)[2]) const;
+  // A plan picture in the page frame {left, top, right, bottom}: `crea` makes it at the size that
+  // fits the frame (CalculaTamannoImagenPlano), turned when the plan lies across the frame, and it
+  // is stretched into the frame keeping its proportions; nothing when `crea` makes none.
+  void DibujaImagenPlano(const Plano *plano, const RECT &marco,
+                         const std::function<std::unique_ptr<MapaBits>(int32_t, int32_t)> &crea);
   // The working folder's designer logo fitted into the rectangle keeping its proportions (centred
   // when asked); nothing without a logo or with another format.
   virtual void ImprimeLogoProyectista(int32_t izquierda, int32_t arriba, int32_t derecha, int32_t abajo,

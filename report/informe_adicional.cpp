@@ -117,9 +117,7 @@ void Informe::ImprimeCapituloAdicional(int tituloCatalogo, bool puestaEnMarcha) 
     if (!derecha) {
       EmpiezaPagina();
       ImprimeCabeceraPlano(nombre.c_str(), nullptr, TomaNumPagina());
-      titulo.Selecciona(&dc);
-      ImprimeTituloPagina(TextoCadena(1813), R - 50 * u, T + 15 * u, R, T, 5.0, -1);
-      titulo.Restaura();
+      ImprimeBloqueTitulo(titulo, TextoCadena(1813), 50, -1);
     } else {
       Linea(dc, M, (T - 20 * u) + 2 * u, M, B + 20 * u);
     }

@@ -34,13 +34,11 @@ void Informe::ImprimeDatosProyecto() {
   CambiaOrientacion('H');
   detalle.Selecciona(&dc);
   EmpiezaPagina();
-  const int32_t T = CuerpoArriba(), R = CuerpoDerecha(), B = CuerpoAbajo();
+  const int32_t R = CuerpoDerecha(), B = CuerpoAbajo();
   ImprimeCabeceraProyecto(nombre.c_str());
 
   const std::string textoTitulo = TextoCadena(TituloDatosProyecto());
-  titulo.Selecciona(&dc);
-  ImprimeTituloPagina(textoTitulo.c_str(), R - 800, T + 150, R, T, 5.0, -1);
-  titulo.Restaura(); // the detail font again
+  ImprimeBloqueTitulo(titulo, textoTitulo.c_str(), 80, -1); // the detail font again after it
 
   const Proyectista vacio;
   const Proyectista &p = proyecto && proyecto->proyectista ? *proyecto->proyectista : vacio;

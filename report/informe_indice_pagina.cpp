@@ -96,11 +96,7 @@ private:
   void EmpiezaPagina() {
     informe_.EmpiezaPagina();
     informe_.ImprimeCabeceraProyecto(proyecto_.c_str());
-    const int32_t R = informe_.CuerpoDerecha(), T = informe_.CuerpoArriba();
-    const std::string titulo = TextoCadena(1500);
-    titulo_.Selecciona(&dc_);
-    informe_.ImprimeTituloPagina(titulo.c_str(), R - 400, T + 150, R, T, 5.0, -1);
-    titulo_.Restaura();
+    informe_.ImprimeBloqueTitulo(titulo_, TextoCadena(1500), 40, -1);
   }
   ColumnaIndice Columna(bool derecha) const {
     const int32_t L = informe_.CuerpoIzquierda(), T = informe_.CuerpoArriba(), R = informe_.CuerpoDerecha(),

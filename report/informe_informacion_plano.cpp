@@ -36,14 +36,8 @@ void Informe::ImprimeInformacionPlano() {
 
   CambiaOrientacion('H');
   FuentePequenna()->Selecciona(&dc);
-  EmpiezaPagina();
-  const Proyecto *proyecto = ObtenProyecto();
-  ImprimeCabeceraPlano(proyecto ? proyecto->nombre.c_str() : "", plano->nombre.c_str(), TomaNumPagina());
-  const int32_t izquierda = CuerpoIzquierda(), arriba = CuerpoArriba(), derecha = CuerpoDerecha(),
-                abajo = CuerpoAbajo();
-  titulo.Selecciona(&dc);
-  ImprimeTituloPagina(TextoCadena(1710), derecha - 45 * u, arriba + 15 * u, derecha, arriba, 5.0, -1);
-  titulo.Restaura();
+  AbrePaginaPlano(titulo, TextoCadena(1710), 45, -1);
+  const int32_t izquierda = CuerpoIzquierda(), derecha = CuerpoDerecha(), abajo = CuerpoAbajo();
 
   // ---- Left block, anchored on its bottom line.
   const int32_t L = izquierda + 10 * u, Rt = L + 130 * u, B = abajo + 15 * u;

@@ -46,11 +46,7 @@ public:
   TablaProductos(Informe &informe, const ListaProductosInforme &lista)
       : informe_(informe), dc_(informe.Dc()), lista_(lista) {
     const int32_t u = informe.UnidadesMm();
-    const double medio = (informe.CuerpoIzquierda() + informe.CuerpoDerecha()) / 2.0;
-    bloques_[0] = {informe.CuerpoIzquierda() + 5 * u, informe.CuerpoArriba() - 20 * u,
-                   static_cast<int32_t>(medio - 5 * u), informe.CuerpoAbajo() + 20 * u};
-    bloques_[1] = {static_cast<int32_t>(medio + 5 * u), informe.CuerpoArriba() - 20 * u,
-                   informe.CuerpoDerecha() - 5 * u, informe.CuerpoAbajo() + 20 * u};
+    informe.CalculaBloquesTabla(bloques_);
     const int32_t w = (bloques_[0].right - bloques_[0].left) / u;
     columnas_[0] = 0;
     columnas_[1] = 16;
@@ -202,14 +198,10 @@ void Informe::ImprimeProductosProyecto() {
   const std::string nombre = proyecto ? proyecto->nombre : std::string();
   bool primera = true;
   lista.cabeceraYTitulo = [&] {
-    ContextoDispositivo &dc = Dc();
     ImprimeCabeceraPlano(nombre.c_str(), nullptr, TomaNumPagina());
     if (primera) Indice().AnnadeEntrada(nullptr, TextoCadena(129), ObtenNumPagina() - 1);
     primera = false;
-    titulo.Selecciona(&dc);
-    const int32_t R = CuerpoDerecha(), T = CuerpoArriba(), u = UnidadesMm();
-    ImprimeTituloPagina(TextoCadena(1762), R - 60 * u, T + 15 * u, R, T, 5.0, -1);
-    titulo.Restaura();
+    ImprimeBloqueTitulo(titulo, TextoCadena(1762), 60, -1);
   };
   CambiaOrientacion('H');
   TablaProductos(*this, lista).Imprime();
@@ -229,12 +221,8 @@ void Informe::ImprimeProductosPlano() {
   const std::string nombrePlano = plano ? plano->nombre : std::string();
   const int32_t numero = NumeroApartado(TextoCadena(1723));
   lista.cabeceraYTitulo = [&] {
-    ContextoDispositivo &dc = Dc();
     ImprimeCabeceraPlano(nombre.c_str(), nombrePlano.c_str(), TomaNumPagina());
-    titulo.Selecciona(&dc);
-    const int32_t R = CuerpoDerecha(), T = CuerpoArriba(), u = UnidadesMm();
-    ImprimeTituloPagina(TextoCadena(1809), R - 65 * u, T + 15 * u, R, T, 5.0, numero);
-    titulo.Restaura();
+    ImprimeBloqueTitulo(titulo, TextoCadena(1809), 65, numero);
   };
   CambiaOrientacion('H');
   TablaProductos(*this, lista).Imprime();

@@ -96,32 +96,14 @@ void Informe::ImprimePuntosSeguridad() {
   CambiaOrientacion('H');
   FuentePequenna()->Selecciona(&dc);
   const int32_t L = CuerpoIzquierda(), T = CuerpoArriba(), R = CuerpoDerecha(), B = CuerpoAbajo();
-  const Proyecto *proyecto = ObtenProyecto();
-  const std::string nombre = proyecto ? proyecto->nombre : std::string();
   const int32_t apartado = NumeroApartado(TextoCadena(1719));
-  const auto abrePagina = [&] {
-    EmpiezaPagina();
-    ImprimeCabeceraPlano(nombre.c_str(), plano->nombre.c_str(), TomaNumPagina());
-    titulo.Selecciona(&dc);
-    ImprimeTituloPagina(TextoCadena(1808), R - 80 * u, T + 15 * u, R, T, 5.0, apartado);
-    titulo.Restaura();
-  };
+  const auto abrePagina = [&] { AbrePaginaPlano(titulo, TextoCadena(1808), 80, apartado); };
 
   // The picture page.
   abrePagina();
   const RECT P{L + 3 * u, T - 5 * u, R - 3 * u, B + 6 * u};
   const RECT F{P.left, P.top, P.right, B + 16 * u};
-  {
-    const double marco[4] = {static_cast<double>(F.left), static_cast<double>(F.top),
-                             static_cast<double>(F.right), static_cast<double>(F.bottom)};
-    SIZE tamanno{};
-    double angulo = 0.0;
-    CalculaTamannoImagenPlano(marco, plano, &tamanno, &angulo, kLadoImagenPlano);
-    std::unique_ptr<MapaBits> imagen = CreaBitmapPuntos(tamanno.cx, tamanno.cy);
-    if (imagen && angulo != 0.0) imagen = GiraBitmap(imagen.get(), angulo);
-    (void)DibujaBitmapProporcional(dc, imagen.get(), F.left, F.top, F.right,
-                                   F.bottom); // the rectangle the picture took is not needed
-  }
+  DibujaImagenPlano(plano, F, [&](int32_t ancho, int32_t alto) { return CreaBitmapPuntos(ancho, alto); });
   DibujaLeyendaSalidas(dc, RECT{P.left, B + 16 * u, P.right, B + 11 * u}, plano, "FIRE");
   AcabaPagina();
 

@@ -42,29 +42,14 @@ void Informe::ImprimeRecorridos(int32_t bloque) {
   CambiaOrientacion('H');
   FuentePequenna()->Selecciona(&dc);
   const int32_t L = CuerpoIzquierda(), T = CuerpoArriba(), R = CuerpoDerecha(), B = CuerpoAbajo();
-  const Proyecto *proyecto = ObtenProyecto();
-  const std::string nombre = proyecto ? proyecto->nombre : std::string();
   const int32_t apartado = NumeroApartado(TextoCadena(1718));
-  const auto abrePagina = [&] {
-    EmpiezaPagina();
-    ImprimeCabeceraPlano(nombre.c_str(), plano->nombre.c_str(), TomaNumPagina());
-    titulo.Selecciona(&dc);
-    ImprimeTituloPagina(TextoCadena(1807), R - 60 * u, T + 15 * u, R, T, 5.0, apartado);
-    titulo.Restaura();
-  };
+  const auto abrePagina = [&] { AbrePaginaPlano(titulo, TextoCadena(1807), 60, apartado); };
 
   abrePagina();
   {
     const RECT P{L + 3 * u, T - 5 * u, R - 3 * u, B + 6 * u};
-    const double marco[4] = {static_cast<double>(P.left), static_cast<double>(P.top),
-                             static_cast<double>(P.right), static_cast<double>(P.bottom)};
-    SIZE tamanno{};
-    double angulo = 0.0;
-    CalculaTamannoImagenPlano(marco, plano, &tamanno, &angulo, kLadoImagenPlano);
-    std::unique_ptr<MapaBits> imagen = CreaBitmapRecorrido(tamanno.cx, tamanno.cy);
-    if (imagen && angulo != 0.0) imagen = GiraBitmap(imagen.get(), angulo);
-    (void)DibujaBitmapProporcional(dc, imagen.get(), P.left, P.top, P.right,
-                                   P.bottom); // the rectangle the picture took is not needed
+    DibujaImagenPlano(plano, P,
+                      [&](int32_t ancho, int32_t alto) { return CreaBitmapRecorrido(ancho, alto); });
   }
 
   const double medio = (L + R) / 2.0;

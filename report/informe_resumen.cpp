@@ -83,11 +83,7 @@ public:
     informe_.Indice().AnnadeEntrada(nullptr, TextoCadena(entradaIndice), pagina);
     Titulo();
     const int32_t u = informe.UnidadesMm();
-    const double medio = (informe.CuerpoIzquierda() + informe.CuerpoDerecha()) / 2.0;
-    bloques_[0] = {informe.CuerpoIzquierda() + 5 * u, informe.CuerpoArriba() - 20 * u,
-                   static_cast<int32_t>(medio - 5 * u), informe.CuerpoAbajo() + 20 * u};
-    bloques_[1] = {static_cast<int32_t>(medio + 5 * u), informe.CuerpoArriba() - 20 * u,
-                   informe.CuerpoDerecha() - 5 * u, informe.CuerpoAbajo() + 20 * u};
+    informe.CalculaBloquesTabla(bloques_);
     ancho_ = (bloques_[0].right - bloques_[0].left) / u;
   }
   ~PaginasResumen() = default;
@@ -115,12 +111,7 @@ private:
     informe_.ImprimeCabeceraPlano(proyecto ? proyecto->nombre.c_str() : "", nullptr, pagina);
     return pagina;
   }
-  void Titulo() {
-    const int32_t R = informe_.CuerpoDerecha(), T = informe_.CuerpoArriba(), u = informe_.UnidadesMm();
-    fuenteTitulo_.Selecciona(&informe_.Dc());
-    informe_.ImprimeTituloPagina(titulo_.c_str(), R - anchoTitulo_ * u, T + 15 * u, R, T, 5.0, -1);
-    fuenteTitulo_.Restaura();
-  }
+  void Titulo() { informe_.ImprimeBloqueTitulo(fuenteTitulo_, titulo_.c_str(), anchoTitulo_, -1); }
 
   Informe &informe_;
   std::string titulo_;

@@ -87,26 +87,13 @@ void Informe::ImprimeRotulosIluminadosExternamente(const char *categoria) {
   TipoFuente titulo("Arial", -5 * u, 0);
   CambiaOrientacion('H');
   FuentePequenna()->Selecciona(&dc);
-  EmpiezaPagina();
-  const Proyecto *proyecto = ObtenProyecto();
-  const std::string nombre = proyecto ? proyecto->nombre : std::string();
-  ImprimeCabeceraPlano(nombre.c_str(), plano->nombre.c_str(), TomaNumPagina());
+  AbrePaginaPlano(titulo, TextoCadena(1803 + c), 115, NumeroApartado(TextoCadena(1720 + c)));
   const int32_t L = CuerpoIzquierda(), T = CuerpoArriba(), R = CuerpoDerecha(), B = CuerpoAbajo();
-  const int32_t numero = NumeroApartado(TextoCadena(1720 + c));
-  titulo.Selecciona(&dc);
-  ImprimeTituloPagina(TextoCadena(1803 + c), R - 115 * u, T + 15 * u, R, T, 5.0, numero);
-  titulo.Restaura();
   {
     const RECT F{L + 3 * u, T - 5 * u, R - 3 * u, B + 6 * u};
-    const double marco[4] = {static_cast<double>(F.left), static_cast<double>(F.top),
-                             static_cast<double>(F.right), static_cast<double>(F.bottom)};
-    SIZE tamanno{};
-    double angulo = 0.0;
-    CalculaTamannoImagenPlano(marco, plano, &tamanno, &angulo, kLadoImagenPlano);
-    std::unique_ptr<MapaBits> imagen = CreaBitmapRotulosNumerados(tamanno.cx, tamanno.cy, categoria);
-    if (imagen && angulo != 0.0) imagen = GiraBitmap(imagen.get(), angulo);
-    (void)DibujaBitmapProporcional(dc, imagen.get(), F.left, F.top, F.right,
-                                   F.bottom); // the rectangle the picture took is not needed
+    DibujaImagenPlano(plano, F, [&](int32_t ancho, int32_t alto) {
+      return CreaBitmapRotulosNumerados(ancho, alto, categoria);
+    });
   }
   AcabaPagina();
   ImprimeTablaIluminacionRotulos(categoria);
@@ -125,15 +112,7 @@ void Informe::ImprimeTablaIluminacionRotulos(const char *categoria) {
   const int32_t L = CuerpoIzquierda(), T = CuerpoArriba(), R = CuerpoDerecha(), B = CuerpoAbajo();
   const int32_t numero = NumeroApartado(TextoCadena(1720 + c));
   const std::string textoTitulo = TextoCadena(1803 + c);
-  const Proyecto *proyecto = ObtenProyecto();
-  const std::string nombre = proyecto ? proyecto->nombre : std::string();
-  const auto abrePagina = [&] {
-    EmpiezaPagina();
-    ImprimeCabeceraPlano(nombre.c_str(), plano->nombre.c_str(), TomaNumPagina());
-    titulo.Selecciona(&dc);
-    ImprimeTituloPagina(textoTitulo.c_str(), R - 115 * u, T + 15 * u, R, T, 5.0, numero);
-    titulo.Restaura();
-  };
+  const auto abrePagina = [&] { AbrePaginaPlano(titulo, textoTitulo.c_str(), 115, numero); };
 
   const int32_t medio = (L + R) / 2;
   const RECT bloques[2] = {{L + 5 * u, T - 20 * u, medio - 5 * u, B + 20 * u},

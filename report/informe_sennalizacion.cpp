@@ -56,17 +56,10 @@ void Informe::ImprimeInstalacionSennalizacion(const char *categoria) {
   CambiaOrientacion('H');
   TipoFuente *f = FuentePequenna();
   f->Selecciona(&dc);
-  EmpiezaPagina();
-  const Proyecto *proyecto = ObtenProyecto();
-  const Plano *plano = ObtenPlanoActual();
-  const std::string nombre = proyecto ? proyecto->nombre : std::string();
-  const std::string nombrePlano = plano ? plano->nombre : std::string();
-  ImprimeCabeceraPlano(nombre.c_str(), nombrePlano.c_str(), TomaNumPagina());
-  const int32_t L = CuerpoIzquierda(), T = CuerpoArriba(), R = CuerpoDerecha(), B = CuerpoAbajo();
   const int32_t numero = NumeroApartado(TextoCadena(1720 + c));
-  titulo.Selecciona(&dc);
-  ImprimeTituloPagina(TextoCadena(1800 + c), R - 90 * u, T + 15 * u, R, T, 5.0, numero);
-  titulo.Restaura();
+  AbrePaginaPlano(titulo, TextoCadena(1800 + c), 90, numero);
+  const Plano *plano = ObtenPlanoActual();
+  const int32_t L = CuerpoIzquierda(), R = CuerpoDerecha(), B = CuerpoAbajo();
 
   const int32_t medio = (L + R) / 2;
   const int32_t izq = medio + 5 * u, der = R - 5 * u, abajo = B + 20 * u;
@@ -208,31 +201,15 @@ void Informe::ImprimeCoberturaSennalizacion(const char *categoria) {
   TipoFuente titulo("Arial", -5 * u, 0);
   CambiaOrientacion('H');
   FuentePequenna()->Selecciona(&dc);
-  EmpiezaPagina();
-  const Proyecto *proyecto = ObtenProyecto();
-  const Plano *plano = ObtenPlanoActual();
-  const std::string nombre = proyecto ? proyecto->nombre : std::string();
-  const std::string nombrePlano = plano ? plano->nombre : std::string();
-  ImprimeCabeceraPlano(nombre.c_str(), nombrePlano.c_str(), TomaNumPagina());
-  const int32_t T = CuerpoArriba(), R = CuerpoDerecha(), B = CuerpoAbajo();
   const int32_t numero = NumeroApartado(TextoCadena(1720 + c));
-  titulo.Selecciona(&dc);
-  ImprimeTituloPagina(TextoCadena(1797 + c), R - 90 * u, T + 15 * u, R, T, 5.0, numero);
-  titulo.Restaura();
+  AbrePaginaPlano(titulo, TextoCadena(1797 + c), 90, numero);
+  const Plano *plano = ObtenPlanoActual();
+  const int32_t T = CuerpoArriba(), R = CuerpoDerecha(), B = CuerpoAbajo();
   // The plan with the visibility areas of the category's signs, turned when that fits the frame
   // better; the legend of exits or point objects under it.
   const RECT F{CuerpoIzquierda() + 3 * u, T - 5 * u, R - 3 * u, B + 45 * u};
-  {
-    const double marco[4] = {static_cast<double>(F.left), static_cast<double>(F.top),
-                             static_cast<double>(F.right), static_cast<double>(F.bottom)};
-    SIZE tamanno{};
-    double angulo = 0.0;
-    CalculaTamannoImagenPlano(marco, plano, &tamanno, &angulo, kLadoImagenPlano);
-    std::unique_ptr<MapaBits> imagen = CreaBitmapSennalizacion(tamanno.cx, tamanno.cy, categoria);
-    if (imagen && angulo != 0.0) imagen = GiraBitmap(imagen.get(), angulo);
-    (void)DibujaBitmapProporcional(dc, imagen.get(), F.left, F.top, F.right,
-                                   F.bottom); // the rectangle the picture took is not needed
-  }
+  DibujaImagenPlano(
+      plano, F, [&](int32_t ancho, int32_t alto) { return CreaBitmapSennalizacion(ancho, alto, categoria); });
   DibujaLeyendaSalidas(dc, RECT{F.left, F.bottom, F.left + 80 * u, F.bottom - 5 * u}, plano, categoria);
   ImprimeTablaCoberturaSennalizacion(categoria, R - 5 * u - 130 * u, F.bottom, R - 5 * u, B + 5 * u);
   AcabaPagina();

@@ -111,8 +111,6 @@ void Informe::ImprimePlanoSituacion() {
   ContextoDispositivo &dc = Dc();
   const int32_t u = UnidadesMm();
   TipoFuente titulo("Arial", -50, 0);
-  const Proyecto *proyecto = ObtenProyecto();
-  const std::string nombre = proyecto ? proyecto->nombre : std::string();
   Plano *plano = ObtenPlanoActual();
   if (!plano) return;
   const std::string nombrePlano = plano->nombre;
@@ -122,32 +120,15 @@ void Informe::ImprimePlanoSituacion() {
 
   // A new page of the section: header, and the title block of the table's string.
   const auto abrePagina = [&](const char *textoTitulo, int32_t ancho, int32_t numero) {
-    EmpiezaPagina();
-    ImprimeCabeceraPlano(nombre.c_str(), nombrePlano.c_str(), TomaNumPagina());
-    if (!textoTitulo) return;
-    titulo.Selecciona(&dc);
-    ImprimeTituloPagina(textoTitulo, R - ancho * u, T + 15 * u, R, T, 5.0, numero);
-    titulo.Restaura();
+    AbrePaginaPlano(titulo, textoTitulo, ancho, numero);
   };
 
   // 1. The plan page.
   abrePagina(nullptr, 0, 0);
   Indice().AnnadeEntrada(nombrePlano.c_str(), TextoCadena(1788), ObtenNumPagina() - 1);
-  titulo.Selecciona(&dc);
-  ImprimeTituloPagina(TextoCadena(1810), R - 85 * u, T + 15 * u, R, T, 5.0,
-                      NumeroApartado(TextoCadena(1714)));
-  titulo.Restaura();
-  {
-    const double marco[4] = {static_cast<double>(L + 3 * u), static_cast<double>(T - 5 * u),
-                             static_cast<double>(R - 3 * u), static_cast<double>(B + 6 * u)};
-    SIZE tamanno{};
-    double angulo = 0.0;
-    CalculaTamannoImagenPlano(marco, plano, &tamanno, &angulo, kLadoImagenPlano);
-    std::unique_ptr<MapaBits> imagen = CreaBitmapProductos(tamanno.cx, tamanno.cy);
-    if (imagen && angulo != 0.0) imagen = GiraBitmap(imagen.get(), angulo);
-    (void)DibujaBitmapProporcional(dc, imagen.get(), L + 3 * u, T - 5 * u, R - 3 * u,
-                                   B + 6 * u); // the rectangle the picture took is not needed
-  }
+  ImprimeBloqueTitulo(titulo, TextoCadena(1810), 85, NumeroApartado(TextoCadena(1714)));
+  DibujaImagenPlano(plano, RECT{L + 3 * u, T - 5 * u, R - 3 * u, B + 6 * u},
+                    [&](int32_t ancho, int32_t alto) { return CreaBitmapProductos(ancho, alto); });
   AcabaPagina();
 
   TablaSituacion tabla(*this, abrePagina);
@@ -162,9 +143,7 @@ void Informe::ImprimePlanoSituacion() {
     tabla.PonBordes({0, 10, W - 72, W - 60, W - 48, W - 36, W - 24, W - 12, W});
     abrePagina(nullptr, 0, 0);
     Indice().AnnadeEntrada(nombrePlano.c_str(), TextoCadena(1789), ObtenNumPagina() - 1);
-    titulo.Selecciona(&dc);
-    ImprimeTituloPagina(TextoCadena(1811), R - 85 * u, T + 15 * u, R, T, 5.0, apartado);
-    titulo.Restaura();
+    ImprimeBloqueTitulo(titulo, TextoCadena(1811), 85, apartado);
     tabla.Izquierda();
     tabla.Cabecera(&Informe::ImprimeCabeceraTablaLuminarias);
     for (const ProductoInforme &p : luminarias) {
@@ -196,9 +175,7 @@ void Informe::ImprimePlanoSituacion() {
     abrePagina(nullptr, 0, 0);
     tabla.PonBordes({0, 10, W - 32, W - 16, W});
     Indice().AnnadeEntrada(nombrePlano.c_str(), TextoCadena(1790), ObtenNumPagina() - 1);
-    titulo.Selecciona(&dc);
-    ImprimeTituloPagina(TextoCadena(1812), R - 72 * u, T + 15 * u, R, T, 5.0, apartadoBalizas);
-    titulo.Restaura();
+    ImprimeBloqueTitulo(titulo, TextoCadena(1812), 72, apartadoBalizas);
     tabla.Izquierda();
     tabla.Cabecera(&Informe::ImprimeCabeceraTablaTramos);
     for (const TramoInforme &t : tramos) {
@@ -230,9 +207,7 @@ void Informe::ImprimePlanoSituacion() {
     if (!paginaAbierta) {
       abrePagina(nullptr, 0, 0);
       Indice().AnnadeEntrada(nombrePlano.c_str(), TextoCadena(1716), ObtenNumPagina() - 1);
-      titulo.Selecciona(&dc);
-      ImprimeTituloPagina(TextoCadena(1812), R - 70 * u, T + 15 * u, R, T, 5.0, apartadoBalizas);
-      titulo.Restaura();
+      ImprimeBloqueTitulo(titulo, TextoCadena(1812), 70, apartadoBalizas);
       tabla.Izquierda();
       paginaAbierta = true;
     }
@@ -285,6 +260,12 @@ struct CabeceraCoordenadas {
       Linea(dc, x, y + 2 * u, x, r.bottom);
     }
   }
+  // The number and reference headings in bold at y; the small font stays bold.
+  void NumeroYReferencia(int32_t y) const {
+    informe.FuentePequenna()->PonPeso(700);
+    Izquierda(TextoCadena(131), 0, 1, y);
+    Izquierda(TextoCadena(133), 1, 2, y);
+  }
   void Titulo(int texto, int32_t y) const {
     TipoFuente t("Arial", -40, 0);
     t.PonSubrayado(1);
@@ -306,9 +287,7 @@ struct CabeceraCoordenadas {
 void Informe::ImprimeCabeceraTablaLuminarias(RECT &r, const int32_t *bordes, bool separador) {
   const int32_t u = UnidadesMm(), y = r.top;
   const CabeceraCoordenadas c{*this, Dc(), r, bordes};
-  FuentePequenna()->PonPeso(700);
-  c.Izquierda(TextoCadena(131), 0, 1, y);
-  c.Izquierda(TextoCadena(133), 1, 2, y);
+  c.NumeroYReferencia(y);
   c.Centrado(TextoCadena(139), 2, 8, y);
   c.Reglas(y, separador);
   FuentePequenna()->PonPeso(400);
@@ -325,9 +304,7 @@ void Informe::ImprimeCabeceraTablaBalizas(RECT &r, const int32_t *bordes, bool s
   const int32_t u = UnidadesMm(), y = r.top;
   const CabeceraCoordenadas c{*this, Dc(), r, bordes};
   c.Titulo(1730, y);
-  FuentePequenna()->PonPeso(700);
-  c.Izquierda(TextoCadena(131), 0, 1, y - 10 * u);
-  c.Izquierda(TextoCadena(133), 1, 2, y - 10 * u);
+  c.NumeroYReferencia(y - 10 * u);
   c.Centrado(TextoCadena(139), 2, 5, y - 10 * u);
   c.Reglas(y - 10 * u, separador);
   FuentePequenna()->PonPeso(400);
@@ -342,9 +319,7 @@ void Informe::ImprimeCabeceraTablaTramos(RECT &r, const int32_t *bordes, bool se
   const int32_t u = UnidadesMm(), y = r.top;
   const CabeceraCoordenadas c{*this, Dc(), r, bordes};
   c.Titulo(1729, y);
-  FuentePequenna()->PonPeso(700);
-  c.Izquierda(TextoCadena(131), 0, 1, y - 10 * u);
-  c.Izquierda(TextoCadena(133), 1, 2, y - 10 * u);
+  c.NumeroYReferencia(y - 10 * u);
   c.Centrado(TextoCadena(1157), 2, 3, y - 10 * u);
   c.Centrado(TextoCadena(1158), 3, 4, y - 10 * u);
   c.Reglas(y - 10 * u, separador);

@@ -36,13 +36,8 @@ void Informe::ImprimeTramasIsolux(int32_t bloque, bool sombreado, bool isolux) {
   TipoFuente titulo("Arial", -50, 0);
   CambiaOrientacion('H');
   FuentePequenna()->Selecciona(&dc);
-  EmpiezaPagina();
-  const Proyecto *proyecto = ObtenProyecto();
-  ImprimeCabeceraPlano(proyecto ? proyecto->nombre.c_str() : "", plano->nombre.c_str(), TomaNumPagina());
+  AbrePaginaPlano(titulo, TextoCadena(1806), 73, NumeroApartado(TextoCadena(1717)));
   const int32_t L = CuerpoIzquierda(), T = CuerpoArriba(), R = CuerpoDerecha(), B = CuerpoAbajo();
-  titulo.Selecciona(&dc);
-  ImprimeTituloPagina(TextoCadena(1806), R - 730, T + 150, R, T, 5.0, NumeroApartado(TextoCadena(1717)));
-  titulo.Restaura();
 
   const double altura = rejilla ? rejilla->alturaPlano : 0.0;
   {
@@ -56,18 +51,9 @@ void Informe::ImprimeTramasIsolux(int32_t bloque, bool sombreado, bool isolux) {
   }
 
   const RECT F{L + 30, T - 150, R - 30, B + 450};
-  {
-    const double marco[4] = {static_cast<double>(F.left), static_cast<double>(F.top),
-                             static_cast<double>(F.right), static_cast<double>(F.bottom)};
-    SIZE tamanno{};
-    double angulo = 0.0;
-    CalculaTamannoImagenPlano(marco, plano, &tamanno, &angulo, kLadoImagenPlano);
-    std::unique_ptr<MapaBits> imagen =
-        CreaBitmapResultados(tamanno.cx, tamanno.cy, rejilla, sombreado, isolux);
-    if (imagen && angulo != 0.0) imagen = GiraBitmap(imagen.get(), angulo);
-    (void)DibujaBitmapProporcional(dc, imagen.get(), F.left, F.top, F.right,
-                                   F.bottom); // the rectangle the picture took is not needed
-  }
+  DibujaImagenPlano(plano, F, [&](int32_t ancho, int32_t alto) {
+    return CreaBitmapResultados(ancho, alto, rejilla, sombreado, isolux);
+  });
 
   const int32_t x1 = L + 50, x2 = L + 850;
   int32_t y = F.bottom - 50;

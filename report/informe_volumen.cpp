@@ -32,14 +32,9 @@ void Informe::ImprimeVolumenAntipanico() {
   TipoFuente titulo("Arial", -5 * u, 0);
   CambiaOrientacion('H');
   FuentePequenna()->Selecciona(&dc);
-  EmpiezaPagina();
-  const Proyecto *proyecto = ObtenProyecto();
-  ImprimeCabeceraPlano(proyecto ? proyecto->nombre.c_str() : "", plano->nombre.c_str(), TomaNumPagina());
-  const int32_t R = CuerpoDerecha(), T = CuerpoArriba(), B = CuerpoAbajo();
   const std::string texto = FormateaC(TextoCadena(1734), primera->alturaPlano, segunda->alturaPlano);
-  titulo.Selecciona(&dc);
-  ImprimeTituloPagina(texto.c_str(), R - 100 * u, T + 15 * u, R, T, 5.0, NumeroApartado(TextoCadena(1717)));
-  titulo.Restaura();
+  AbrePaginaPlano(titulo, texto.c_str(), 100, NumeroApartado(TextoCadena(1717)));
+  const int32_t R = CuerpoDerecha(), B = CuerpoAbajo();
 
   const int32_t x0 = R - 110 * u, x1 = R - 5 * u;
   const auto X = [&](int mm) { return x0 + mm * u; };

@@ -99,14 +99,9 @@ void TFormPrincipal::CreaProyectoNuevo() {
   (void)BorraFicherosDirectorio(ObtenDirTrabajo());
 
   Lista *lista = ObtenListaCatalogos();
-  DatosCatalogo *elegido = nullptr;
+  DatosCatalogo *elegido = EligeCatalogoInstalado(lista);
   DatosCatalogo *propio = nullptr;
-  const int32_t n = ListaObtenNumElementos(lista);
-  if (n > 0) {
-    const char *trabajo = ObtenCatalogoTrabajo();
-    if (trabajo && *trabajo) elegido = BuscaCatalogoEnLista(lista, trabajo);
-    if (!elegido) elegido = static_cast<DatosCatalogo *>(ListaObtenElemento(lista, n));
-  } else {
+  if (ListaObtenNumElementos(lista) <= 0) {
     std::string nombre = BuscaCatalogoPreseleccionado();
     if (nombre.empty()) {
       Aviso(this, TextoCadena(320), 21, MB_OK | MB_ICONEXCLAMATION | MB_TOPMOST);
@@ -177,13 +172,7 @@ void TFormPrincipal::EnlazaCatalogoProyectoAbierto(bool &fallido) {
     return;
   }
   FinalizaEnlaceCatalogo();
-  const char *nombre = proyecto->catalogo->nombre.c_str();
-  const GestorFichConfig *ini = ObtenIniUsuario();
-  const std::string programa = LeeProgramaCatalogo(nombre, ini);
-  const std::string fotometrias = LeeDirFotometriasCatalogo(nombre, ini);
-  const std::string pictogramas = LeeDirPictogramasCatalogo(nombre, ini);
-  IniciaEnlaceCatalogo(proyecto->catalogo, NuloSiVacio(programa), NuloSiVacio(fotometrias),
-                       NuloSiVacio(pictogramas), LeeVersionProgramaCatalogo(nombre, ini));
+  EnlazaCatalogoSegunIni(proyecto->catalogo);
   PonAtiendeMensajesCatalogo(0);
   EnviaReleeCatalogo();
   PonAtiendeMensajesCatalogo(1);

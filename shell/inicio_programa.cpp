@@ -146,14 +146,8 @@ void PonValoresPorDefecto() {
 // Step 19: the working catalogue among the installed ones, and the catalogue of new projects.
 void EligeCatalogoTrabajo() {
   Lista *lista = ObtenListaCatalogos();
-  DatosCatalogo *elegido = nullptr;
+  DatosCatalogo *elegido = EligeCatalogoInstalado(lista);
   DatosCatalogo *propio = nullptr;
-  const int32_t n = ListaObtenNumElementos(lista);
-  if (n > 0) {
-    const char *trabajo = ObtenCatalogoTrabajo();
-    if (trabajo && *trabajo) elegido = BuscaCatalogoEnLista(lista, trabajo);
-    if (!elegido) elegido = static_cast<DatosCatalogo *>(ListaObtenElemento(lista, n));
-  }
   if (!elegido || !elegido->catalogo) {
     std::string nombre = BuscaCatalogoPreseleccionado();
     if (nombre.empty()) {
@@ -232,13 +226,7 @@ void EnlazaCatalogoProyecto() {
   }
   FinalizaEnlaceCatalogo();
   if (proyecto->catalogo) {
-    const char *nombre = proyecto->catalogo->nombre.c_str();
-    const GestorFichConfig *ini = ObtenIniUsuario();
-    const std::string programa = LeeProgramaCatalogo(nombre, ini);
-    const std::string fotometrias = LeeDirFotometriasCatalogo(nombre, ini);
-    const std::string pictogramas = LeeDirPictogramasCatalogo(nombre, ini);
-    IniciaEnlaceCatalogo(proyecto->catalogo, NuloSiVacio(programa), NuloSiVacio(fotometrias),
-                         NuloSiVacio(pictogramas), LeeVersionProgramaCatalogo(nombre, ini));
+    EnlazaCatalogoSegunIni(proyecto->catalogo);
   } else if (deducido) {
     IniciaEnlaceCatalogo(deducido->catalogo, NuloSiVacio(deducido->programa),
                          NuloSiVacio(deducido->dirFotometrias), NuloSiVacio(deducido->dirPictogramas),

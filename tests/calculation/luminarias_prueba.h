@@ -74,6 +74,17 @@ protected:
     ListaPonDestructor(fichas, LiberaFichaRotulo);
     PonListaFichasRotulo(fichas);
   }
+  // A sign sheet of the code, scope ("EVAC", "FIRE", "INFOR") and lighting kind ("EXT", "INT",
+  // "FOT"), 150 × 300 technical size, added to the program's list.
+  static void AnnadeFichaRotulo(int32_t codigo, const char *ambito, const char *tipo) {
+    auto *f = new FichaRotulo();
+    f->CodRotulo = codigo;
+    f->Ambito = ambito;
+    f->TipoIluminacion = tipo;
+    f->AlturaTecnica = 150;
+    f->AnchuraTecnica = 300;
+    ListaAnnade(ObtenListaFichasRotulo(), f);
+  }
   // The calculation's interface as while a work area exists (the sign and point illuminances need
   // one); every other entry empty.
   static void SimulaAreaTrabajo() {

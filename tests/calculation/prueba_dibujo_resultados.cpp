@@ -247,18 +247,8 @@ TEST_F(DibujoInforme, PuntosNumeradosONadaConSoloPuntosDePrueba) {
 TEST_F(DibujoInforme, SombreadoGrabadoEnUnMetarchivo) {
   ObtenObjetivoPlanoActual()->iluminanciaPlano = 0.5;
   LlenaPrimeraRejilla(7, 10, [](double x, double) { return x >= 4.0 && x <= 5.0 ? 3.17 : 0.4; });
-  const RECT marco{0, 0, 1500, 1000};
-  const RECT interior{50, 50, 1450, 950};
-  ImagenWMF *imagen = CreaImagenWMF(2, &marco, nullptr, "");
-  ASSERT_NE(imagen, nullptr);
-  DibujoResultados::DibujaSombreadoInforme(*ObtenDCImagenWMF(imagen), ObtenRejillaCalculo(1),
-                                           DibujoResultados::VistaInforme(&interior));
-  ASSERT_NE(CierraImagenWMF(imagen), nullptr);
   MapaBits jugado(300, 200);
-  jugado.Rellena(0x00FFFFFF);
-  const RECT caja{0, 0, 300, 200};
-  DibujaImagenWMF(imagen, &jugado.Contexto(), &caja, 0);
-  LiberaImagenWMF(imagen);
+  ASSERT_NO_FATAL_FAILURE(GrabaYJuegaSombreado(ObtenRejillaCalculo(1), jugado));
   auto pixel = [&](double x, double y) {
     return jugado.LeePixel(static_cast<int32_t>(60 + x * 17.92), static_cast<int32_t>(10 + (10 - y) * 17.92));
   };

@@ -34,15 +34,6 @@ protected:
     AnnadeRecinto(RECINTO_RECORRIDO, {{1, 5}, {19, 5}});
     AnnadeRecinto(RECINTO_RECORRIDO, {{5, 1}, {5, 9}});
   }
-  static void Ficha(int32_t codigo, const char *ambito, const char *tipo) {
-    auto *f = new FichaRotulo();
-    f->CodRotulo = codigo;
-    f->Ambito = ambito;
-    f->TipoIluminacion = tipo;
-    f->AlturaTecnica = 150;
-    f->AnchuraTecnica = 300;
-    ListaAnnade(ObtenListaFichasRotulo(), f);
-  }
   ProductoColocado *ColocaRotulo(double x, double y, double z, int32_t codigo) {
     ProductoColocado *p = Coloca("ISO", x, y, z);
     p->tablaRotulos = CreaTablaCarasRotulo();
@@ -131,8 +122,8 @@ TEST_F(ResultadosPlano, SegundoPlanoCopiaSusResultados) {
 }
 
 TEST_F(ResultadosPlano, BloquesEvacEInforDeSennalizacion) {
-  Ficha(1, "EVAC", "INT");
-  Ficha(4, "INFOR", "FOT");
+  AnnadeFichaRotulo(1, "EVAC", "INT");
+  AnnadeFichaRotulo(4, "INFOR", "FOT");
   ObjetivoSennalizacion *o = Plan()->objetivoSennalizacion;
   o->distanciaSalidaRotulo = 10.0;
   o->iluminanciaRotuloExterno = -1.0;
@@ -176,7 +167,7 @@ TEST_F(ResultadosPlano, BloquesEvacEInforDeSennalizacion) {
 }
 
 TEST_F(ResultadosPlano, BloqueFireCuentaPuntos) {
-  Ficha(3, "FIRE", "INT");
+  AnnadeFichaRotulo(3, "FIRE", "INT");
   Plan()->objetivoSennalizacion->distanciaPuntoSeguridadRotulo = 10.0;
   ColocaRotulo(2, 3, 2.5, 3);
   AnnadePunto(2, 8, PUNTO_EXTINTOR, -1, -1);

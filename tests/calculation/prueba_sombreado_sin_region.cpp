@@ -78,18 +78,8 @@ TEST_F(SombreadoSinRegion, NiCajaNiSombreadoEnMapaDeBitsNiEnMetarchivo) {
     EXPECT_EQ(CuentaColor(hoja, kGrisSombreado), 0);
 
     // Recorded as the RTF report records it, then played.
-    const RECT marco{0, 0, 1500, 1000};
-    const RECT interior{50, 50, 1450, 950};
-    ImagenWMF *imagen = CreaImagenWMF(2, &marco, nullptr, "");
-    ASSERT_NE(imagen, nullptr);
-    DibujoResultados::DibujaSombreadoInforme(*ObtenDCImagenWMF(imagen), ObtenRejillaCalculo(1),
-                                             DibujoResultados::VistaInforme(&interior));
-    ASSERT_NE(CierraImagenWMF(imagen), nullptr);
     MapaBits jugado(300, 200);
-    jugado.Rellena(0x00FFFFFF);
-    const RECT caja{0, 0, 300, 200};
-    DibujaImagenWMF(imagen, &jugado.Contexto(), &caja, 0);
-    LiberaImagenWMF(imagen);
+    ASSERT_NO_FATAL_FAILURE(GrabaYJuegaSombreado(ObtenRejillaCalculo(1), jugado));
     EXPECT_TRUE(cajas.empty()) << cajas.front();
     EXPECT_EQ(CuentaColor(jugado, kGrisSombreado), 0);
   }

@@ -1,5 +1,6 @@
 #include "comun/catalogo_suplente_prueba.h"
 
+#include "comun/carpetas_programa_prueba.h"
 #include "comun/entorno_pruebas.h"
 #include "core/carpetas_configuracion.h"
 #include "core/gestor_fich_config.h"
@@ -18,14 +19,11 @@
 
 namespace fs = std::filesystem;
 
-void CatalogoSuplentePrueba::Prepara(const fs::path &carpeta) {
+void CatalogoSuplentePrueba::Prepara(const fs::path &carpeta,
+                                     std::function<void(uint32_t, const MensajeBus &)> alRecibir) {
   programa = CarpetaBinarios() / "orbel-catalogo";
   ASSERT_TRUE(fs::exists(programa)) << programa;
-  PonNombreFicheroPrograma("orbel");
-  ASSERT_EQ(CreaCarpetaUsuario(), 0);
-  CalculaCarpetaCompartida();
-  fs::create_directories(ObtenCarpetaCompartida());
-  CreaInisPrograma();
+  ASSERT_NO_FATAL_FAILURE(PreparaCarpetasPrograma());
   RegistraMensajesCatalogo();
   TiemposEnlaceCatalogo t;
   t.msTrasVentana = 0;
@@ -36,7 +34,10 @@ void CatalogoSuplentePrueba::Prepara(const fs::path &carpeta) {
   setenv("ORBEL_CATALOGO_DIARIO", diario.c_str(), 1);
   // The hidden message window of this program, as the catalogue program finds it.
   ventana = std::make_unique<ExtremoBus>("VentanaQorve", "VentanaMensajes",
-                                         [](uint32_t, const MensajeBus &) { return int64_t{0}; });
+                                         [alRecibir = std::move(alRecibir)](uint32_t n, const MensajeBus &m) {
+                                           if (alRecibir) alRecibir(n, m);
+                                           return int64_t{0};
+                                         });
   ASSERT_TRUE(ventana->EstaRegistrado());
 }
 

@@ -5,7 +5,9 @@
 
 #include "platform/bus_mensajes.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 struct CatalogoSuplentePrueba {
@@ -13,8 +15,10 @@ struct CatalogoSuplentePrueba {
   std::filesystem::path diario;   // the requests it received, one line each
   std::unique_ptr<ExtremoBus> ventana;
 
-  // Everything before the catalogue is installed; the log goes into `carpeta`.
-  void Prepara(const std::filesystem::path &carpeta);
+  // Everything before the catalogue is installed; the log goes into `carpeta`. The hidden window
+  // answers every message with 0 after passing it to `alRecibir` (when given).
+  void Prepara(const std::filesystem::path &carpeta,
+               std::function<void(uint32_t numero, const MensajeBus &mensaje)> alRecibir = {});
   // The stand-in of that program version installed and linked as the working catalogue "EUR_710";
   // with `versionEnInis` its version is also written where the catalogue list reads it. The log of
   // the set-up run is removed.

@@ -9,11 +9,17 @@
 
 #include <gtest/gtest.h>
 
+class ConexionBaseDatos;
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+// "a|b|…": the first row of the query on the connection, its fields joined by "|" ("null" for a
+// null field); "?" when there is no row.
+std::string FilaConsultaPrueba(ConexionBaseDatos &bd, const std::string &sql,
+                               const std::vector<ValorBaseDatos> &parametros = {});
 // Creates an empty database at `fichero` ({test folder}/proyecto.mdb when empty), the data module
 // on it and the full schema. Fatal failures when it cannot.
 void AbreBaseProyectoPrueba(std::filesystem::path fichero = {});
@@ -22,6 +28,15 @@ void IniciaProyectoPrueba();
 // Rows of PRODUCTOS given as the VALUES of (Referencia, Codigos, TipoDpOrbel, Utilizados), e.g.
 // "('LUZ', 'K1', 0, 0), ('BALIZA', NULL, 4, 0)", then the product manager's reference list loaded.
 void InsertaProductosPrueba(const std::string &valores);
+// The sample isotropic photometry (100 lumens, ISOTROPA.NRL of the sources' data/FOTO, no flux
+// factor for products without a sign) given to the reference in PRODUCTOS, the references loaded
+// again.
+void PonFotometriaIsotropaPrueba(const char *referencia);
+// The project manager switches and saves plans without the exchange database: its rebuild, its
+// copies to and from the working folder, the plan's rows and the references' and luminaires' data
+// read from it are all skipped. Then the user and shared folders with the program's INI files, and
+// the working folder, as the printed and the RTF report read them.
+void PreparaProyectoSinBaseIntercambio();
 
 class ProyectoPrueba : public ::testing::Test {
 protected:

@@ -1,6 +1,9 @@
 #include "comun/rejilla_prueba.h"
 
 #include "calculation/cache_isolux.h"
+#include "calculation/dibujo_resultados.h"
+#include "platform/mapa_bits.h"
+#include "rtf/imagen_wmf.h"
 
 #include <gtest/gtest.h>
 
@@ -26,4 +29,18 @@ void LlenaPrimeraRejilla(int32_t indice, double lado, const IluminanciaPrueba &l
   ASSERT_EQ(DimensionaRejillaEnExtension(g, 0, lado, lado, 0, nullptr), 0);
   LlenaNodosRejilla(g, lux);
   ASSERT_EQ(PreparaCacheIsolux(g), 0);
+}
+
+void GrabaYJuegaSombreado(RejillaCalculo *rejilla, MapaBits &jugado) {
+  const RECT marco{0, 0, 1500, 1000};
+  const RECT interior{50, 50, 1450, 950};
+  ImagenWMF *imagen = CreaImagenWMF(2, &marco, nullptr, "");
+  ASSERT_NE(imagen, nullptr);
+  DibujoResultados::DibujaSombreadoInforme(*ObtenDCImagenWMF(imagen), rejilla,
+                                           DibujoResultados::VistaInforme(&interior));
+  ASSERT_NE(CierraImagenWMF(imagen), nullptr);
+  jugado.Rellena(0x00FFFFFF);
+  const RECT caja{0, 0, jugado.Ancho(), jugado.Alto()};
+  DibujaImagenWMF(imagen, &jugado.Contexto(), &caja, 0);
+  LiberaImagenWMF(imagen);
 }

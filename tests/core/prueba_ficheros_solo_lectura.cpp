@@ -8,6 +8,7 @@
 #include "core/opciones_informe.h"
 
 #include "comun/entorno_pruebas.h"
+#include "opciones_informe_prueba.h"
 #include "sin_privilegios_prueba.h"
 
 #include <gtest/gtest.h>
@@ -36,23 +37,17 @@ std::string Texto(const OpcionesInforme &o) {
   return s.str();
 }
 
-class FicherosSoloLectura : public ::testing::Test {
+class FicherosSoloLectura : public OpcionesInformePrueba {
 protected:
   void SetUp() override {
-    RestableceOpcionesInforme();
-    PonNombreFicheroPrograma("orbel");
-    programa_ = CarpetaPrueba() / "programa";
-    setenv("ORBEL_DIR_PROGRAMA", programa_.c_str(), 1);
-    usuario_ = CarpetaPrueba() / "datos" / "Travenio" / "Orbel" / "INFORME.CFG";
+    OpcionesInformePrueba::SetUp();
     AbreCarpetaPruebaAlHijo();
   }
-  void TearDown() override { unsetenv("ORBEL_DIR_PROGRAMA"); }
   // Every folder from the test folder down to `carpeta` open to the child for reading.
   static void AbreCamino(const fs::path &carpeta) {
     for (fs::path p = carpeta; p != CarpetaPrueba() && p.has_parent_path(); p = p.parent_path())
       ::chmod(p.c_str(), 0755);
   }
-  fs::path programa_, usuario_;
 };
 
 // The user's INFORME.CFG in read-only mode (0444) or unreadable (0000). Readable, its words are

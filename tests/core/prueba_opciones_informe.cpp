@@ -1,6 +1,7 @@
 #include "core/opciones_informe.h"
 
 #include "comun/entorno_pruebas.h"
+#include "opciones_informe_prueba.h"
 #include "core/carpetas_configuracion.h"
 
 #include <gtest/gtest.h>
@@ -10,16 +11,8 @@
 namespace fs = std::filesystem;
 
 namespace {
-class OpcionesInformeFichero : public ::testing::Test {
+class OpcionesInformeFichero : public OpcionesInformePrueba {
 protected:
-  void SetUp() override {
-    RestableceOpcionesInforme();
-    PonNombreFicheroPrograma("orbel");
-    programa_ = CarpetaPrueba() / "programa";
-    setenv("ORBEL_DIR_PROGRAMA", programa_.c_str(), 1);
-    usuario_ = CarpetaPrueba() / "datos" / "Travenio" / "Orbel" / "INFORME.CFG";
-  }
-  void TearDown() override { unsetenv("ORBEL_DIR_PROGRAMA"); }
   // A file of `palabras` words, word i holding valor(i).
   template <typename F>
   std::string Fichero(int palabras, F valor) {
@@ -27,7 +20,6 @@ protected:
     for (int i = 0; i < NUM_OPCIONES_INFORME; ++i) o.opcion[i] = valor(i);
     return SerializaOpcionesInforme(o).substr(0, static_cast<size_t>(palabras) * 4);
   }
-  fs::path programa_, usuario_;
 };
 } // namespace
 

@@ -1,7 +1,15 @@
-// Catalogue export tables written byte by byte by the tests (dBASE IV, Windows-1252 driver).
+// Catalogue export tables written byte by byte by the tests (dBASE IV, Windows-1252 driver), and
+// the working folder with its project database that the import and synchronisation tests share.
 #pragma once
 
+#include "comun/entorno_pruebas.h"
+#include "comun/proyecto_prueba.h"
+#include "database/exportacion_dbf.h"
+
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -46,3 +54,18 @@ inline std::string TablaExportacion(const std::vector<CampoExportacion> &campos,
   }
   return b + '\x1A';
 }
+
+// A project database in the working folder {test folder}/PROYTMP, the data module set to it, and
+// no rows of an earlier export remembered.
+class CarpetaTrabajoPrueba : public ::testing::Test {
+protected:
+  void SetUp() override {
+    OlvidaFilasDepuradas();
+    carpeta = CarpetaPrueba() / "PROYTMP";
+    std::filesystem::create_directories(carpeta);
+    bd = carpeta / "proyecto.mdb";
+    ASSERT_NO_FATAL_FAILURE(AbreBaseProyectoPrueba(bd));
+  }
+
+  std::filesystem::path carpeta, bd;
+};

@@ -1,5 +1,6 @@
 #include "database/configuracion_catalogo.h"
 
+#include "comun/carpetas_programa_prueba.h"
 #include "comun/entorno_pruebas.h"
 #include "core/carpetas_configuracion.h"
 #include "core/ini_programa.h"
@@ -22,13 +23,7 @@ namespace {
 
 class ConfiguracionCatalogo : public ::testing::Test {
 protected:
-  void SetUp() override {
-    PonNombreFicheroPrograma("orbel");
-    ASSERT_EQ(CreaCarpetaUsuario(), 0);
-    CalculaCarpetaCompartida();
-    fs::create_directories(ObtenCarpetaCompartida());
-    CreaInisPrograma();
-  }
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(PreparaCarpetasPrograma()); }
   // A catalogue section whose program file exists when `conPrograma`.
   void Instala(GestorFichConfig *ini, const std::string &nombre, const std::string &fabricante,
                bool conPrograma) {

@@ -20,15 +20,9 @@ const std::vector<CampoExportacion> kExport = {
     {"ConRotulo", 'N', 3, 0},  {"NOUBICADAS", 'N', 4, 0},  {"FICHNAREL", 'C', 20, 0}};
 
 // A project database in the working folder, the data module set to it.
-class Importacion : public ::testing::Test {
+class Importacion : public CarpetaTrabajoPrueba {
 protected:
-  void SetUp() override {
-    OlvidaFilasDepuradas();
-    carpeta = CarpetaPrueba() / "PROYTMP";
-    fs::create_directories(carpeta);
-    bd = carpeta / "proyecto.mdb";
-    ASSERT_NO_FATAL_FAILURE(AbreBaseProyectoPrueba(bd));
-  }
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(CarpetaTrabajoPrueba::SetUp()); }
   TModuloDatosOLEDB &m() { return *ModuloDatosOLEDB; }
   void Producto(const char *ref, const char *cod, const char *cat = nullptr, int utilizados = 0) {
     m().ConexionMDB.Ejecuta(
@@ -57,7 +51,6 @@ protected:
     if (q.EsFin() || q.Campo("V").EsNulo()) return std::nullopt;
     return q.Campo("V").ComoDouble();
   }
-  fs::path carpeta, bd;
 };
 } // namespace
 

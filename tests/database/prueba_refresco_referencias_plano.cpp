@@ -32,15 +32,7 @@ protected:
     plano_.productos = plano_.escaleras = nullptr;
   }
   std::string Texto(const std::string &sql, const std::vector<ValorBaseDatos> &p = {}) {
-    ConsultaBaseDatos q(m().ConexionMDB);
-    q.PonSQL(sql);
-    for (const auto &v : p) q.AnnadeParametro(v);
-    q.Abre();
-    if (q.EsFin()) return "?";
-    std::string t;
-    for (int i = 0; i < q.ObtenNumCampos(); ++i)
-      t += (i ? "|" : "") + (q.CampoEn(i).EsNulo() ? std::string("null") : q.CampoEn(i).ComoTexto());
-    return t;
+    return FilaConsultaPrueba(m().ConexionMDB, sql, p);
   }
   ProductoColocado *Luminaria(const char *nombre, const char *codigo, int16_t rotulos) {
     ProductoColocado *p = CreaProductoColocado();

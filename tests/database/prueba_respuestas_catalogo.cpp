@@ -203,15 +203,7 @@ protected:
                           const fs::path &fichero = {}) {
     ConexionBaseDatos bd;
     bd.PonFichero(fichero.empty() ? Temporal() / "proyecto.mdb" : fichero);
-    ConsultaBaseDatos q(bd);
-    q.PonSQL(sql);
-    for (const auto &v : p) q.AnnadeParametro(v);
-    q.Abre();
-    if (q.EsFin()) return "?";
-    std::string t;
-    for (int i = 0; i < q.ObtenNumCampos(); ++i)
-      t += (i ? "|" : "") + (q.CampoEn(i).EsNulo() ? std::string("null") : q.CampoEn(i).ComoTexto());
-    return t;
+    return FilaConsultaPrueba(bd, sql, p);
   }
 
   // "name/code/type" of each product of a list, sorted.

@@ -17,14 +17,10 @@ namespace fs = std::filesystem;
 namespace {
 // A working folder with its database; the steps of the other units are stand-ins that record
 // their calls and return what the test asks.
-class Sincronizacion : public ::testing::Test {
+class Sincronizacion : public CarpetaTrabajoPrueba {
 protected:
   void SetUp() override {
-    OlvidaFilasDepuradas();
-    carpeta = CarpetaPrueba() / "PROYTMP";
-    fs::create_directories(carpeta);
-    bd = carpeta / "proyecto.mdb";
-    ASSERT_NO_FATAL_FAILURE(AbreBaseProyectoPrueba(bd));
+    ASSERT_NO_FATAL_FAILURE(CarpetaTrabajoPrueba::SetUp());
     m().ConexionMDB.Ejecuta("INSERT INTO PRODUCTOS (Referencia, Utilizados) VALUES ('A', 1)");
     m().DesconectaMDB();
     ServiciosSincronizacion s;
@@ -59,7 +55,6 @@ protected:
     m().DesconectaMDB();
     return r;
   }
-  fs::path carpeta, bd;
   std::optional<std::vector<PlanoSincronizado>> planos = std::vector<PlanoSincronizado>{};
   std::map<std::string, int> estados;
   std::vector<std::string> vistos;

@@ -19,6 +19,7 @@
 #include "core/tramos_producto.h"
 #include "database/modulo_datos_oledb.h"
 #include "lector_registro_dxf.h"
+#include "plano_dxf_prueba.h"
 #include "platform/conexion_base_datos.h"
 
 #include <gtest/gtest.h>
@@ -171,16 +172,8 @@ TEST(EscritorDXFFallos, FicheroQueNoSePuedeCrear) {
 // ---------------------------------------------------------------------------------------------
 // Whole exports.
 
-class EscritorDXFPlano : public ::testing::Test {
+class EscritorDXFPlano : public PlanoDXFPrueba {
 protected:
-  void SetUp() override {
-    ReiniciaProyecto();
-    ReiniciaPlanoActual();
-    ASSERT_EQ(IniciaRejillasCalculo(), 0);
-    Lista *refs = ListaCrea();
-    ListaPonDestructor(refs, LiberaReferenciaCatalogo);
-    PonListaReferencias(refs);
-  }
   static ReferenciaCatalogo *AnnadeReferencia(const char *nombre, int16_t tipo, int32_t rotulos = 0) {
     auto *r = new ReferenciaCatalogo();
     r->Referencia = nombre;

@@ -16,6 +16,7 @@
 #include "core/tabla_cadenas.h"
 #include "dxf/enlace_interfaz_dxf.h"
 #include "lector_registro_dxf.h"
+#include "plano_dxf_prueba.h"
 #include "platform/caja_mensaje.h"
 #include "platform/dialogos_fichero.h"
 
@@ -41,15 +42,10 @@ namespace fs = std::filesystem;
 std::vector<std::string> g_llamadas;
 const double kTablaIsolux[] = {1.0, 2.0, 5.0, 0.0};
 
-class ExportaDXF : public ::testing::Test {
+class ExportaDXF : public PlanoDXFPrueba {
 protected:
   void SetUp() override {
-    ReiniciaProyecto();
-    ReiniciaPlanoActual();
-    ASSERT_EQ(IniciaRejillasCalculo(), 0);
-    Lista *refs = ListaCrea();
-    ListaPonDestructor(refs, LiberaReferenciaCatalogo);
-    PonListaReferencias(refs);
+    ASSERT_NO_FATAL_FAILURE(PlanoDXFPrueba::SetUp());
     ObtenPlanoActual()->nombre = "Planta baja";
     Recinto *r = CreaRecinto(RECINTO_AREA);
     for (auto [x, y] : {std::pair{-10.0, -10.0}, {-10.0, 10.0}, {10.0, 10.0}, {10.0, -10.0}}) {

@@ -480,12 +480,7 @@ double EIsotropa(double d, double h, double factor) {
 // isotropic photometry: the last 0.1 m sample that reaches each requirement on each axis. The
 // open-area requirement goes to the anti-panic ellipse, the routes' minimum to the route one.
 TEST_F(ComandosVentana, ElipsesDeCoberturaSegunLaFotometriaDeMuestra) {
-  PonCarpetasFotometrias({}, CarpetaFuentes() / "data" / "FOTO");
-  ModuloDatosOLEDB->ConexionMDB.Ejecuta(
-      "UPDATE PRODUCTOS SET FichNarel = 'ISOTROPA.NRL', LT = 100, Lumenemerg = "
-      "100, FactorFlujoAccNoRotulo = 1 WHERE Referencia = 'LUZ'",
-      {});
-  ASSERT_EQ(ModuloDatosOLEDB->CargaReferencias(), 0);
+  ASSERT_NO_FATAL_FAILURE(PonFotometriaIsotropaPrueba("LUZ"));
   ObjetivoIluminacion *o = ObtenObjetivoPlanoActual();
   ASSERT_NE(o, nullptr);
   struct Caso {

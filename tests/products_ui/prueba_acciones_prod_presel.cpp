@@ -3,6 +3,7 @@
 // unplaced count, deleting a reference or the unused ones, a database failure and the rebuilt
 // exchange database, and printing a data sheet with a printer that is gone.
 
+#include "lista_productos_prueba.h"
 #include <gtest/gtest.h>
 
 #include "comun/proyecto_prueba.h"
@@ -68,9 +69,7 @@ protected:
                   fs::copy_options::overwrite_existing);
     ASSERT_TRUE(ModuloDatosOLEDB->ConectaMDB());
 
-    InfoCatalogo *info = CreaInfoCatalogo("EUR_710", "Catálogo de prueba", "EUR", 2, 1, 0);
-    IniciaEnlaceCatalogo(info, "", "", "", 1.0);
-    LiberaInfoCatalogo(info);
+    EnlazaCatalogoPrueba();
     PonCatalogoDisponible(1);
     catalogo =
         std::make_unique<ExtremoBus>(TextoCadena(343), "EUR_710", [this](uint32_t n, const MensajeBus &) {

@@ -2,6 +2,7 @@
 // coverage of non-calculable references, counts of a plan-bound grid, order, hiding unused rows,
 // total price and the button states.
 
+#include "lista_productos_prueba.h"
 #include <gtest/gtest.h>
 
 #include "comun/proyecto_prueba.h"
@@ -18,9 +19,7 @@
 namespace {
 
 void PonCatalogoTrabajo(const char *nombre, const char *moneda, uint16_t decimales, uint16_t precios) {
-  InfoCatalogo *info = CreaInfoCatalogo(nombre, "Catálogo de prueba", moneda, decimales, precios, 0);
-  IniciaEnlaceCatalogo(info, "", "", "", 1.0);
-  LiberaInfoCatalogo(info);
+  EnlazaCatalogoPrueba(nombre, moneda, decimales, precios);
   PonCatalogoDisponible(1);
 }
 

@@ -2,6 +2,7 @@
 // a reference through the products list window (height, wall mounting, run mode for marker
 // lights), the run units, and the signage layout.
 
+#include "lista_productos_prueba.h"
 #include <gtest/gtest.h>
 
 #include "calculation/gestor_sennalizacion.h"
@@ -38,9 +39,7 @@ class PaletaProductos : public ProyectoPrueba {
 protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(ProyectoPrueba::SetUp());
-    InfoCatalogo *info = CreaInfoCatalogo("EUR_710", "Catálogo de prueba", "EUR", 2, 1, 0);
-    IniciaEnlaceCatalogo(info, "", "", "", 1.0);
-    LiberaInfoCatalogo(info);
+    EnlazaCatalogoPrueba();
     LimpiaCajasMostradas();
     PonGanchoCajaMensaje([](const CajaMensajeMostrada &c) { return BotonPorDefectoCaja(c.tipo); });
     ObtenPlanoActual()->cargado = 1;
@@ -63,16 +62,7 @@ protected:
       QTimer::singleShot(10, [ref] { EligeCuandoVisible(ref); });
       return;
     }
-    QTableView *t = lista->FrameProdPresel1->dbgProductos;
-    for (int i = 0; i < t->model()->rowCount(); ++i)
-      if (t->model()->index(i, COL_REFERENCIA).data().toString() == ref) {
-        const QPoint p = t->visualRect(t->model()->index(i, COL_REFERENCIA)).center();
-        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, p);
-        QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, p);
-        if (lista->isVisible()) lista->bitbtCerrarClick();
-        return;
-      }
-    lista->bitbtCerrarClick();
+    EligeEnListaProductos(lista, ref);
   }
   static void EligeEnLista(TFormPaletaProductos &paleta, const QString &ref) {
     QTimer::singleShot(0, [ref] { EligeCuandoVisible(ref); });

@@ -1,6 +1,7 @@
 // The products list window: a double click on a row chooses its reference (result 1), Enter and
 // Escape close without a choice (result 2), the title row chooses nothing.
 
+#include "lista_productos_prueba.h"
 #include <gtest/gtest.h>
 
 #include "comun/proyecto_prueba.h"
@@ -22,9 +23,7 @@ class FormProdPreselPrueba : public ProyectoPrueba {
 protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(ProyectoPrueba::SetUp());
-    InfoCatalogo *info = CreaInfoCatalogo("EUR_710", "Catálogo de prueba", "EUR", 2, 1, 0);
-    IniciaEnlaceCatalogo(info, "", "", "", 1.0);
-    LiberaInfoCatalogo(info);
+    EnlazaCatalogoPrueba();
     InsertaProductosPrueba("('LUZ', 'K1', 0, 3), ('OPACA', NULL, 3, 0), ('BALIZA', NULL, 4, 2), "
                            "('EXTINTOR', 'X9', 1, 1)");
   }

@@ -1,6 +1,7 @@
 // The products grid frame over a PRODUCTOS fixture: what the user sees in its cells, columns,
 // buttons and total price, sorting by the column titles and hiding unused references.
 
+#include "lista_productos_prueba.h"
 #include <gtest/gtest.h>
 
 #include "comun/proyecto_prueba.h"
@@ -22,9 +23,7 @@
 namespace {
 
 void PonCatalogoTrabajo(const char *nombre, const char *moneda, uint16_t decimales, uint16_t precios) {
-  InfoCatalogo *info = CreaInfoCatalogo(nombre, "Catálogo de prueba", moneda, decimales, precios, 0);
-  IniciaEnlaceCatalogo(info, "", "", "", 1.0);
-  LiberaInfoCatalogo(info);
+  EnlazaCatalogoPrueba(nombre, moneda, decimales, precios);
   PonCatalogoDisponible(1);
 }
 

@@ -137,12 +137,7 @@ TEST_F(PaletaEmisionVentana, LaCasillaDeEmisionPintaLasFlechasDeLaSeleccion) {
 // The coverage box: with the sample isotropic photometry the selected luminaire's coverage ellipses
 // change the window's picture while the box is ticked; unticked, the picture is the one before.
 TEST_F(PaletaEmisionVentana, LaCasillaDeCoberturaPintaLasElipsesDelProductoActual) {
-  PonCarpetasFotometrias({}, CarpetaFuentes() / "data" / "FOTO");
-  ModuloDatosOLEDB->ConexionMDB.Ejecuta(
-      "UPDATE PRODUCTOS SET FichNarel = 'ISOTROPA.NRL', LT = 100, Lumenemerg = "
-      "100, FactorFlujoAccNoRotulo = 1 WHERE Referencia = 'LUZ'",
-      {});
-  ASSERT_EQ(ModuloDatosOLEDB->CargaReferencias(), 0);
+  ASSERT_NO_FATAL_FAILURE(PonFotometriaIsotropaPrueba("LUZ"));
   ObjetivoIluminacion *o = ObtenObjetivoPlanoActual();
   ASSERT_NE(o, nullptr);
   o->alturaPlano = 0.0;

@@ -5,6 +5,7 @@
 // whole way from the products list window to a placed luminaire and a run of 5 marker lights
 // counted in the products grid.
 
+#include "lista_productos_prueba.h"
 #include <gtest/gtest.h>
 
 #include "calculation/rejilla_calculo.h"
@@ -74,20 +75,6 @@ void CuandoAparezca(std::function<void(T *)> accion, int intentos = 200) {
   });
 }
 
-// Double-clicks the reference's row of the open products list window (else closes it).
-void EligeEnLista(TFormProdPresel *lista, const QString &ref) {
-  QTableView *t = lista->FrameProdPresel1->dbgProductos;
-  for (int i = 0; i < t->model()->rowCount(); ++i)
-    if (t->model()->index(i, COL_REFERENCIA).data().toString() == ref) {
-      const QPoint p = t->visualRect(t->model()->index(i, COL_REFERENCIA)).center();
-      QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, p);
-      QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, p);
-      if (lista->isVisible()) lista->bitbtCerrarClick();
-      return;
-    }
-  lista->bitbtCerrarClick();
-}
-
 QStringList ReferenciasLista(TFormProdPresel *lista) {
   QStringList l;
   QAbstractItemModel *m = lista->FrameProdPresel1->dbgProductos->model();
@@ -107,9 +94,7 @@ protected:
     ModuloDatosOLEDB->ConexionMDB.Ejecuta(
         "UPDATE PRODUCTOS SET CATALOGO = 'EUR_999' WHERE REFERENCIA = 'OTRA'", {});
     ASSERT_EQ(ModuloDatosOLEDB->CargaReferencias(), 0);
-    InfoCatalogo *info = CreaInfoCatalogo("EUR_710", "Catálogo de prueba", "EUR", 2, 1, 0);
-    IniciaEnlaceCatalogo(info, "", "", "", 1.0);
-    LiberaInfoCatalogo(info);
+    EnlazaCatalogoPrueba();
     ContestaCajas();
     AnnadeRectangulo(RECINTO_AREA, 0, 0, 8, 8);
     AbreVentanaProductos(1000, 700);
@@ -293,7 +278,7 @@ TEST_F(PaletaTramos, EditorDeTramoSustituyeLaReferenciaSoloAlAceptar) {
     QStringList ofrecidas;
     CuandoAparezca<TFormProdPresel>([&ofrecidas](TFormProdPresel *lista) {
       ofrecidas = ReferenciasLista(lista);
-      EligeEnLista(lista, "OTRA");
+      EligeEnListaProductos(lista, "OTRA");
     });
     d.bitbtCambiarClick();
     EXPECT_EQ(ofrecidas.join(' '), "BALIZA OTRA") << "marker lights only";
@@ -460,7 +445,7 @@ TEST_F(PaletaTramos, CambiarReferenciaDesdeLaPaleta) {
   CuandoAparezca<TFormProdPresel>([&ofrecidas](TFormProdPresel *lista) {
     ofrecidas = ReferenciasLista(lista);
     EXPECT_TRUE(lista->FrameProdPresel1->bitbtSustituir->isHidden());
-    EligeEnLista(lista, "CENTRAL");
+    EligeEnListaProductos(lista, "CENTRAL");
   });
   respuesta = IDYES;
   QTest::mouseClick(paleta->btCambiarRef, Qt::LeftButton);
@@ -487,14 +472,14 @@ TEST_F(PaletaTramos, CambiarReferenciaDesdeLaPaleta) {
 // light chosen the same way is laid as a run of 5 drawn on the plan and ended with FIN; the
 // products grid of the plan counts one luminaire and five marker lights.
 TEST_F(PaletaTramos, DeLaListaAlPlanoYLaRejillaLoCuenta) {
-  CuandoAparezca<TFormProdPresel>([](TFormProdPresel *lista) { EligeEnLista(lista, "LUZ"); });
+  CuandoAparezca<TFormProdPresel>([](TFormProdPresel *lista) { EligeEnListaProductos(lista, "LUZ"); });
   paleta->BtMasClick();
   ASSERT_EQ(v->ObtenEstado(), EstadoVenProductos::Colocando) << "placing starts at once";
   Clic(3, 3);
   ASSERT_EQ(ListaObtenNumElementos(Plan()->productos), 1);
 
   v->VuelveAReposo();
-  CuandoAparezca<TFormProdPresel>([](TFormProdPresel *lista) { EligeEnLista(lista, "BALIZA"); });
+  CuandoAparezca<TFormProdPresel>([](TFormProdPresel *lista) { EligeEnListaProductos(lista, "BALIZA"); });
   CuandoAparezca<TFormModoUbic>([](TFormModoUbic *modo) {
     modo->rbTramo->click();
     modo->edCantidad->setText("5");

@@ -3,6 +3,7 @@
 // catalogue, in red and out of the total, with the hint, and the buttons still work out their
 // states; the frame and the rows never fail on them.
 
+#include "lista_productos_prueba.h"
 #include <gtest/gtest.h>
 
 #include "comun/proyecto_prueba.h"
@@ -27,9 +28,7 @@ protected:
     ASSERT_NO_FATAL_FAILURE(ProyectoPrueba::SetUp());
     InsertaProductosPrueba("('LUZ', 'K1', 0, 3), ('RARA', 'K7', 0, 2)");
     Ejecuta("UPDATE PRODUCTOS SET PRICE = 20, CATALOGO = 'EUR_710', NOUBICADOS = 0");
-    InfoCatalogo *info = CreaInfoCatalogo("EUR_710", "Catálogo de prueba", "EUR", 2, 1, 0);
-    IniciaEnlaceCatalogo(info, "", "", "", 1.0);
-    LiberaInfoCatalogo(info);
+    EnlazaCatalogoPrueba();
     PonCatalogoDisponible(1);
   }
   static QModelIndex Indice(TFrameProdPresel &f, const char *ref, int columna) {

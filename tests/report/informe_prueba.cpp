@@ -1,8 +1,18 @@
 #include "informe_prueba.h"
 
+#include "calculation/calculo_rejillas.h"
+#include "calculation/enlace_interfaz_calculo.h"
+#include "calculation/iluminancia_puntos.h"
+#include "calculation/rejilla_calculo.h"
 #include "comun/entorno_pruebas.h"
+#include "dxf/enlace_interfaz_dxf.h"
+#include "planeditor/form_trabajo.h"
+#include "planeditor/servicios_editor_plano.h"
+#include "platform/dialogo_impresion.h"
+#include "shell/form_config_informe_2.h"
 
 #include <QProcess>
+#include <QWidget>
 #include <QStandardPaths>
 
 #include <fstream>
@@ -137,4 +147,55 @@ char ColorPalabra(const fs::path &pdf, const PalabraPdf &p) {
       if (c[0] < 100 && c[1] < 100 && c[2] < 100) ++negros;
     }
   return rojos > negros ? 'r' : negros > 0 ? 'k' : '?';
+}
+
+std::vector<PalabraPdf> ImprimePdf(const fs::path &pdf, const char *documento,
+                                   const std::function<void(Informe &)> &imprime, int *paginas) {
+  TrabajoImpresion t;
+  t.PonFicheroSalida(pdf);
+  EXPECT_TRUE(t.IniciaDocumento(documento));
+  {
+    Informe informe(t);
+    imprime(informe);
+    if (paginas) *paginas = informe.ObtenNumPagina() - 1;
+  }
+  EXPECT_TRUE(t.TerminaDocumento());
+  return LeePalabrasPdf(pdf);
+}
+
+AreaTrabajoInforme::AreaTrabajoInforme() = default;
+AreaTrabajoInforme::~AreaTrabajoInforme() = default;
+
+void AreaTrabajoInforme::AbreAreaTrabajo() {
+  panel = std::make_unique<QWidget>();
+  panel->resize(800, 600);
+  trabajo = new TFormTrabajo(panel.get());
+  panel->show();
+  ConectaAreaTrabajo();
+}
+
+void AreaTrabajoInforme::AbreAreaTrabajoCalculada(double celda) {
+  AbreAreaTrabajo();
+  ASSERT_EQ(PreparaCalculoPlano(), 0);
+  PonTamCeldaCercano(ObtenRejillaCalculo(1), celda);
+  ASSERT_EQ(CalculaPlanoActual(), 0);
+  trabajo->ActivaModoResultados();
+}
+
+void AreaTrabajoInforme::CierraAreaTrabajo() {
+  panel.reset();
+  PonServiciosEditorPlano({});
+  PonFuncionesInterfazCalculo({});
+  PonFuncionesInterfazDXF({});
+}
+
+void AceptaDialogosInforme(const OpcionesInforme &opciones, const fs::path &pdf) {
+  PonGanchoConfigInforme([&opciones](TFormConfigInforme_2 &d) {
+    d.Opciones() = opciones;
+    return true;
+  });
+  PonGanchoDialogoImpresion([&pdf](EleccionImpresora &e, uint32_t, uint32_t *) {
+    e.fichero = pdf;
+    return true;
+  });
 }

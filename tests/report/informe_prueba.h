@@ -9,9 +9,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+class QWidget;
+struct OpcionesInforme;
+class TFormTrabajo;
 
 bool HayHerramientaPdf(const char *nombre);
 
@@ -59,4 +64,30 @@ protected:
   void SetUp() override;
   std::filesystem::path pdf_;
   std::unique_ptr<TrabajoImpresion> trabajo_;
+};
+
+// The report's dialogs answered: the options dialog accepted with `opciones` as they are when it
+// shows, the print dialog with printing to `pdf`. Both stay the caller's and must outlive the test.
+void AceptaDialogosInforme(const OpcionesInforme &opciones, const std::filesystem::path &pdf);
+
+// The document `imprime` prints on a fresh print job writing `pdf` (document name `documento`),
+// read back; `paginas` (when given) the page numbers the report took.
+std::vector<PalabraPdf> ImprimePdf(const std::filesystem::path &pdf, const char *documento,
+                                   const std::function<void(Informe &)> &imprime, int *paginas = nullptr);
+
+// The work area with its plan windows in a shown panel, so that the report's plan pictures are
+// drawn. CierraAreaTrabajo (for the fixture's TearDown) closes it and takes back the editor's
+// services and the calculation's and DXF's interface tables it connected.
+class AreaTrabajoInforme {
+protected:
+  AreaTrabajoInforme();
+  ~AreaTrabajoInforme();
+  void AbreAreaTrabajo();
+  // The work area opened on the current plan calculated with the first grid's cell nearest
+  // `celda` metres, in its results mode. Fatal failures when the calculation fails.
+  void AbreAreaTrabajoCalculada(double celda);
+  void CierraAreaTrabajo();
+
+  std::unique_ptr<QWidget> panel;
+  TFormTrabajo *trabajo = nullptr;
 };

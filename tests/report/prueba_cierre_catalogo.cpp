@@ -47,14 +47,7 @@ protected:
     s.copiaBaseDatosADirTrabajo = [] { return 0; };
     PonServiciosGestorProyectos(std::move(s));
     fs::create_directories(ObtenDirTrabajo());
-    PonGanchoConfigInforme([this](TFormConfigInforme_2 &d) {
-      d.Opciones() = opciones_;
-      return true;
-    });
-    PonGanchoDialogoImpresion([this](EleccionImpresora &e, uint32_t, uint32_t *) {
-      e.fichero = pdf_;
-      return true;
-    });
+    AceptaDialogosInforme(opciones_, pdf_);
   }
 
   void TearDown() override { catalogo_.Cierra(); }

@@ -40,19 +40,7 @@ protected:
     ASSERT_NO_FATAL_FAILURE(AbreBaseProyectoPrueba());
     IniciaProyectoPrueba();
     ObtenProyecto()->nombre = "Hospital comarcal";
-    // The plan switches and saves without the exchange database's copies.
-    ServiciosGestorProyectos s = ObtenServiciosGestorProyectos();
-    s.regeneraBaseIntercambio = [] { return 0; };
-    s.copiaBaseDatosDesdeDirTrabajo = [] { return 0; };
-    s.copiaBaseDatosADirTrabajo = [] { return 0; };
-    s.guardaPlanoBaseDatos = [](::Plano *) { return 0; };
-    s.actualizaDatosReferenciasPlano = [](::Plano *) { return 0; };
-    s.leeLuminariasPlano = [](::Plano *) { return 0; };
-    PonServiciosGestorProyectos(std::move(s));
-    (void)CreaCarpetaUsuario(); // the INI files below need it
-    CalculaCarpetaCompartida();
-    CreaInisPrograma();
-    fs::create_directories(ObtenDirTrabajo());
+    PreparaProyectoSinBaseIntercambio();
     PonGanchoConfigInforme([this](TFormConfigInforme_2 &d) {
       ++dialogosOpciones_;
       d.Opciones() = opciones_;

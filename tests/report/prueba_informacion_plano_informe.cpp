@@ -38,19 +38,13 @@ protected:
     ProyectoPrueba::TearDown();
   }
   std::vector<PalabraPdf> Imprime(int secciones) {
-    TrabajoImpresion t;
-    t.PonFicheroSalida(pdf_);
-    EXPECT_TRUE(t.IniciaDocumento("Informacion"));
-    {
-      Informe informe(t);
+    return ImprimePdf(pdf_, "Informacion", [&](Informe &informe) {
       for (int i = 0; i < secciones; ++i)
         informe.Apartados().AnnadeApartado(("Apartado" + std::to_string(i + 1)).c_str());
       informe.ImprimeInformacionPlano();
       EXPECT_EQ(informe.ObtenNumPagina(), 2);
       EXPECT_TRUE(informe.Indice().Entradas().empty()) << "the page adds no index entry";
-    }
-    EXPECT_TRUE(t.TerminaDocumento());
-    return LeePalabrasPdf(pdf_);
+    });
   }
   std::filesystem::path pdf_;
 };

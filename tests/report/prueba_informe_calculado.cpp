@@ -6,6 +6,7 @@
 // pages are not printed yet take none).
 #include "calculation/luminarias_prueba.h"
 #include "informe_prueba.h"
+#include "comun/proyecto_prueba.h"
 
 #include "calculation/calculo_rejillas.h"
 #include "calculation/iluminancia_puntos.h"
@@ -43,18 +44,7 @@ protected:
   void SetUp() override {
     LuminariasPrueba::SetUp();
     pdf_ = CarpetaPrueba() / "informe.pdf";
-    ServiciosGestorProyectos s = ObtenServiciosGestorProyectos();
-    s.regeneraBaseIntercambio = [] { return 0; };
-    s.copiaBaseDatosDesdeDirTrabajo = [] { return 0; };
-    s.copiaBaseDatosADirTrabajo = [] { return 0; };
-    s.guardaPlanoBaseDatos = [](::Plano *) { return 0; };
-    s.actualizaDatosReferenciasPlano = [](::Plano *) { return 0; };
-    s.leeLuminariasPlano = [](::Plano *) { return 0; };
-    PonServiciosGestorProyectos(std::move(s));
-    (void)CreaCarpetaUsuario(); // the INI files below need it
-    CalculaCarpetaCompartida();
-    CreaInisPrograma();
-    fs::create_directories(ObtenDirTrabajo());
+    PreparaProyectoSinBaseIntercambio();
     ObtenProyecto()->nombre = "Hospital comarcal";
 
     Referencia("ISO", "ISOTROPA.NRL", 100.0);
@@ -68,14 +58,7 @@ protected:
     PonTamCeldaCercano(ObtenRejillaCalculo(1), 0.5);
     PonTamCeldaCercano(ObtenRejillaCalculo(2), 0.5);
 
-    PonGanchoConfigInforme([this](TFormConfigInforme_2 &d) {
-      d.Opciones() = opciones_;
-      return true;
-    });
-    PonGanchoDialogoImpresion([this](EleccionImpresora &e, uint32_t, uint32_t *) {
-      e.fichero = pdf_;
-      return true;
-    });
+    AceptaDialogosInforme(opciones_, pdf_);
     LimpiaCajasMostradas();
   }
 

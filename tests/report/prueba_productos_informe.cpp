@@ -55,15 +55,7 @@ protected:
   }
 
   std::vector<PalabraPdf> Imprime(const std::function<void(Informe &)> &imprime) {
-    TrabajoImpresion trabajo;
-    trabajo.PonFicheroSalida(pdf_);
-    EXPECT_TRUE(trabajo.IniciaDocumento("Productos"));
-    {
-      Informe informe(trabajo);
-      imprime(informe);
-    }
-    EXPECT_TRUE(trabajo.TerminaDocumento());
-    return LeePalabrasPdf(pdf_);
+    return ImprimePdf(pdf_, "Productos", imprime);
   }
 
   fs::path pdf_;

@@ -36,7 +36,7 @@ namespace {
 constexpr double kVertical[3] = {1.0, 0.0, 0.0};
 constexpr double kHorizontal[3] = {0.0, 0.0, 1.0};
 
-class PuntosInforme : public ProyectoPrueba {
+class PuntosInforme : public ProyectoPrueba, protected AreaTrabajoInforme {
 protected:
   void SetUp() override {
     ProyectoPrueba::SetUp();
@@ -49,19 +49,12 @@ protected:
     ListaAnnade(p->recintos, CreaRecintoPorPuntos(RECINTO_AREA, {{0, 0}, {20, 0}, {20, 10}, {0, 10}}, true));
     p->vistaIzquierda = -1, p->vistaArriba = 11, p->vistaDerecha = 21, p->vistaAbajo = -1;
     if (!p->puntosSeguridad) p->puntosSeguridad = CreaListaPuntosSeguridad();
-    panel = std::make_unique<QWidget>();
-    panel->resize(800, 600);
-    trabajo = new TFormTrabajo(panel.get());
-    panel->show();
-    ConectaAreaTrabajo();
+    AbreAreaTrabajo();
     trabajo->ActivaModoResultados();
     pdf_ = CarpetaPrueba() / "puntos.pdf";
   }
   void TearDown() override {
-    panel.reset();
-    PonServiciosEditorPlano({});
-    PonFuncionesInterfazCalculo({});
-    PonFuncionesInterfazDXF({});
+    CierraAreaTrabajo();
     LiberaRejillasCalculo();
     ProyectoPrueba::TearDown();
   }
@@ -75,20 +68,10 @@ protected:
     return p;
   }
   std::vector<PalabraPdf> Imprime(int *paginas) {
-    TrabajoImpresion t;
-    t.PonFicheroSalida(pdf_);
-    EXPECT_TRUE(t.IniciaDocumento("Puntos"));
-    {
-      Informe informe(t);
-      informe.ImprimePuntosSeguridad();
-      *paginas = informe.ObtenNumPagina() - 1;
-    }
-    EXPECT_TRUE(t.TerminaDocumento());
-    return LeePalabrasPdf(pdf_);
+    return ImprimePdf(
+        pdf_, "Puntos", [](Informe &i) { i.ImprimePuntosSeguridad(); }, paginas);
   }
 
-  std::unique_ptr<QWidget> panel;
-  TFormTrabajo *trabajo = nullptr;
   std::filesystem::path pdf_;
 };
 

@@ -26,7 +26,7 @@
 
 namespace {
 
-class RecorridosInforme : public LuminariasPrueba {
+class RecorridosInforme : public LuminariasPrueba, protected AreaTrabajoInforme {
 protected:
   void SetUp() override {
     LuminariasPrueba::SetUp();
@@ -43,39 +43,18 @@ protected:
     ObtenProyecto()->nombre = "Hospital comarcal";
     Plan()->vistaIzquierda = -0.6, Plan()->vistaArriba = 6.3, Plan()->vistaDerecha = 12.6,
     Plan()->vistaAbajo = -0.3;
-    panel = std::make_unique<QWidget>();
-    panel->resize(800, 600);
-    trabajo = new TFormTrabajo(panel.get());
-    panel->show();
-    ConectaAreaTrabajo();
-    ASSERT_EQ(PreparaCalculoPlano(), 0);
-    PonTamCeldaCercano(ObtenRejillaCalculo(1), 0.25);
-    ASSERT_EQ(CalculaPlanoActual(), 0);
-    trabajo->ActivaModoResultados();
+    ASSERT_NO_FATAL_FAILURE(AbreAreaTrabajoCalculada(0.25));
     pdf_ = CarpetaPrueba() / "recorridos.pdf";
   }
   void TearDown() override {
-    panel.reset();
-    PonServiciosEditorPlano({});
-    PonFuncionesInterfazCalculo({});
-    PonFuncionesInterfazDXF({});
+    CierraAreaTrabajo();
     LuminariasPrueba::TearDown();
   }
   std::vector<PalabraPdf> Imprime(int *paginas) {
-    TrabajoImpresion t;
-    t.PonFicheroSalida(pdf_);
-    EXPECT_TRUE(t.IniciaDocumento("Recorridos"));
-    {
-      Informe informe(t);
-      informe.ImprimeRecorridos(1);
-      *paginas = informe.ObtenNumPagina() - 1;
-    }
-    EXPECT_TRUE(t.TerminaDocumento());
-    return LeePalabrasPdf(pdf_);
+    return ImprimePdf(
+        pdf_, "Recorridos", [](Informe &i) { i.ImprimeRecorridos(1); }, paginas);
   }
 
-  std::unique_ptr<QWidget> panel;
-  TFormTrabajo *trabajo = nullptr;
   std::filesystem::path pdf_;
 };
 

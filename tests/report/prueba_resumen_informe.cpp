@@ -64,15 +64,7 @@ protected:
   }
 
   std::vector<PalabraPdf> Imprime(const std::function<void(Informe &)> &imprime) {
-    TrabajoImpresion trabajo;
-    trabajo.PonFicheroSalida(pdf_);
-    EXPECT_TRUE(trabajo.IniciaDocumento("Resumen"));
-    {
-      Informe informe(trabajo);
-      imprime(informe);
-    }
-    EXPECT_TRUE(trabajo.TerminaDocumento());
-    return LeePalabrasPdf(pdf_);
+    return ImprimePdf(pdf_, "Resumen", imprime);
   }
 
   fs::path pdf_;

@@ -35,18 +35,16 @@ namespace {
 
 constexpr double kRad = 3.14159265358979323846 / 180.0;
 
-class RotulosExternosInforme : public LuminariasPrueba {
+class RotulosExternosInforme : public LuminariasPrueba, protected AreaTrabajoInforme {
 protected:
   void SetUp() override {
     LuminariasPrueba::SetUp();
     PonGanchoCajaMensaje([](const CajaMensajeMostrada &c) { return BotonPorDefectoCaja(c.tipo); });
-    Lista *fichas = ListaCrea();
-    ListaPonDestructor(fichas, LiberaFichaRotulo);
-    PonListaFichasRotulo(fichas);
-    Ficha(31, "EVAC", "EXT");
-    Ficha(32, "evac", "fot");
-    Ficha(33, "EVAC", "INT");
-    Ficha(34, "FIRE", "EXT");
+    VaciaFichasRotulo();
+    AnnadeFichaRotulo(31, "EVAC", "EXT");
+    AnnadeFichaRotulo(32, "evac", "fot");
+    AnnadeFichaRotulo(33, "EVAC", "INT");
+    AnnadeFichaRotulo(34, "FIRE", "EXT");
     Referencia("ISO", "ISOTROPA.NRL", 100.0);
     Referencia("CAJA", nullptr, 0.0)->TipoDpOrbel = 1; // not a luminaire
     Plan()->nombre = "Planta baja";
@@ -57,20 +55,8 @@ protected:
     pdf_ = CarpetaPrueba() / "rotulos.pdf";
   }
   void TearDown() override {
-    panel.reset();
-    PonServiciosEditorPlano({});
-    PonFuncionesInterfazCalculo({});
-    PonFuncionesInterfazDXF({});
+    CierraAreaTrabajo();
     LuminariasPrueba::TearDown();
-  }
-  static void Ficha(int32_t codigo, const char *ambito, const char *tipo) {
-    auto *f = new FichaRotulo();
-    f->CodRotulo = codigo;
-    f->Ambito = ambito;
-    f->TipoIluminacion = tipo;
-    f->AlturaTecnica = 150;
-    f->AnchuraTecnica = 300;
-    ListaAnnade(ObtenListaFichasRotulo(), f);
   }
   // A product of the reference with the signs {face: sign code}, each face looking towards -y,
   // recorded in the project database with its type (4: a marker light).
@@ -97,24 +83,7 @@ protected:
   }
   // The document of `f` on a fresh job; `paginas` the page numbers the report took.
   std::vector<PalabraPdf> Imprime(const std::function<void(Informe &)> &f, int *paginas = nullptr) {
-    TrabajoImpresion t;
-    t.PonFicheroSalida(pdf_);
-    EXPECT_TRUE(t.IniciaDocumento("Rotulos"));
-    {
-      Informe informe(t);
-      f(informe);
-      if (paginas) *paginas = informe.ObtenNumPagina() - 1;
-    }
-    EXPECT_TRUE(t.TerminaDocumento());
-    return LeePalabrasPdf(pdf_);
-  }
-  // The work area with its plan windows, so that the plan pictures are drawn.
-  void AbreAreaTrabajo() {
-    panel = std::make_unique<QWidget>();
-    panel->resize(800, 600);
-    trabajo = new TFormTrabajo(panel.get());
-    panel->show();
-    ConectaAreaTrabajo();
+    return ImprimePdf(pdf_, "Rotulos", f, paginas);
   }
   static const PalabraPdf *EnFila(const std::vector<PalabraPdf> &w, const PalabraPdf &numero,
                                   const std::string &texto) {
@@ -125,8 +94,6 @@ protected:
     return nullptr;
   }
 
-  std::unique_ptr<QWidget> panel;
-  TFormTrabajo *trabajo = nullptr;
   std::filesystem::path pdf_;
 };
 

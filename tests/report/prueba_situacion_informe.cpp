@@ -35,7 +35,7 @@
 
 namespace {
 
-class SituacionInforme : public ProyectoPrueba {
+class SituacionInforme : public ProyectoPrueba, protected AreaTrabajoInforme {
 protected:
   void SetUp() override {
     ProyectoPrueba::SetUp();
@@ -50,19 +50,12 @@ protected:
     Recinto *area = CreaRecintoPorPuntos(RECINTO_AREA, {{0, 0}, {30, 0}, {30, 12}, {0, 12}}, true);
     ListaAnnade(p->recintos, area);
     p->vistaIzquierda = -1, p->vistaArriba = 13, p->vistaDerecha = 31, p->vistaAbajo = -1;
-    panel = std::make_unique<QWidget>();
-    panel->resize(800, 600);
-    trabajo = new TFormTrabajo(panel.get());
-    panel->show();
-    ConectaAreaTrabajo();
+    AbreAreaTrabajo();
     trabajo->ActivaModoProductos();
     pdf_ = CarpetaPrueba() / "situacion.pdf";
   }
   void TearDown() override {
-    panel.reset();
-    PonServiciosEditorPlano({});
-    PonFuncionesInterfazCalculo({});
-    PonFuncionesInterfazDXF({});
+    CierraAreaTrabajo();
     LiberaRejillasCalculo();
     ProyectoPrueba::TearDown();
   }
@@ -87,20 +80,12 @@ protected:
     for (const Punto &p : vertices) ASSERT_EQ(m().InsertaVerticeTramo(codigo, -1, p.x, p.y), 0);
   }
   std::vector<PalabraPdf> Imprime(std::vector<InformeIndice::Entrada> *indice) {
-    TrabajoImpresion t;
-    t.PonFicheroSalida(pdf_);
-    EXPECT_TRUE(t.IniciaDocumento("Situacion"));
-    {
-      Informe informe(t);
-      informe.ImprimePlanoSituacion();
-      if (indice) *indice = informe.Indice().Entradas();
-    }
-    EXPECT_TRUE(t.TerminaDocumento());
-    return LeePalabrasPdf(pdf_);
+    return ImprimePdf(pdf_, "Situacion", [&](Informe &i) {
+      i.ImprimePlanoSituacion();
+      if (indice) *indice = i.Indice().Entradas();
+    });
   }
 
-  std::unique_ptr<QWidget> panel;
-  TFormTrabajo *trabajo = nullptr;
   std::filesystem::path pdf_;
 };
 

@@ -28,7 +28,7 @@
 
 namespace {
 
-class TramasInforme : public LuminariasPrueba {
+class TramasInforme : public LuminariasPrueba, protected AreaTrabajoInforme {
 protected:
   void SetUp() override {
     LuminariasPrueba::SetUp();
@@ -51,40 +51,19 @@ protected:
       Plan()->vistaIzquierda = -0.6, Plan()->vistaArriba = 6.3, Plan()->vistaDerecha = 12.6,
       Plan()->vistaAbajo = -0.3;
     }
-    panel = std::make_unique<QWidget>();
-    panel->resize(800, 600);
-    trabajo = new TFormTrabajo(panel.get());
-    panel->show();
-    ConectaAreaTrabajo();
-    ASSERT_EQ(PreparaCalculoPlano(), 0);
-    PonTamCeldaCercano(ObtenRejillaCalculo(1), 0.25);
-    ASSERT_EQ(CalculaPlanoActual(), 0);
-    trabajo->ActivaModoResultados();
+    ASSERT_NO_FATAL_FAILURE(AbreAreaTrabajoCalculada(0.25));
     pdf_ = CarpetaPrueba() / "tramas.pdf";
   }
   // A plan taller than wide, whose picture the landscape page turns.
   virtual bool Vertical() const { return false; }
   void TearDown() override {
-    panel.reset();
-    PonServiciosEditorPlano({});
-    PonFuncionesInterfazCalculo({});
-    PonFuncionesInterfazDXF({});
+    CierraAreaTrabajo();
     LuminariasPrueba::TearDown();
   }
   std::vector<PalabraPdf> Imprime(const std::function<void(Informe &)> &f) {
-    TrabajoImpresion t;
-    t.PonFicheroSalida(pdf_);
-    EXPECT_TRUE(t.IniciaDocumento("Tramas"));
-    {
-      Informe informe(t);
-      f(informe);
-    }
-    EXPECT_TRUE(t.TerminaDocumento());
-    return LeePalabrasPdf(pdf_);
+    return ImprimePdf(pdf_, "Tramas", f);
   }
 
-  std::unique_ptr<QWidget> panel;
-  TFormTrabajo *trabajo = nullptr;
   std::filesystem::path pdf_;
 };
 

@@ -20,6 +20,7 @@
 #include <string>
 #include <utility>
 
+#include "comun/carpetas_programa_prueba.h"
 #include "comun/dialogo_modal_prueba.h"
 #include "comun/entorno_pruebas.h"
 #include "core/carpetas_configuracion.h"
@@ -35,15 +36,7 @@
 class ProyectosPrincipalPrueba : public ::testing::Test {
 protected:
   void SetUp() override {
-    // A main window closed by an earlier test asked the loop to end while none was running.
-    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
-    QCoreApplication::exec();
-    PonNombreFicheroPrograma("orbel");
-    setenv("ORBEL_DIR_PROGRAMA", CarpetaBinarios().c_str(), 1);
-    const std::filesystem::path catalogo = CarpetaBinarios() / "orbel-catalogo";
-    ASSERT_TRUE(std::filesystem::exists(catalogo));
-    ASSERT_EQ(EjecutaYEspera({catalogo.string(), "REGISTRO"}, 60000), 1);
-    ASSERT_EQ(CreaCarpetaUsuario(), 0);
+    ASSERT_NO_FATAL_FAILURE(PreparaPrimerArranque());
     proyectos_ = CarpetaPrueba() / "documentos" / "proyectos";
     std::filesystem::create_directories(proyectos_);
     ASSERT_TRUE(

@@ -2,6 +2,7 @@
 // and the other-catalogues references dialog.
 #include "shell/form_catalogos.h"
 
+#include "comun/carpetas_programa_prueba.h"
 #include "comun/entorno_pruebas.h"
 #include "comun/proyecto_prueba.h"
 #include "core/carpetas_configuracion.h"
@@ -31,26 +32,7 @@ namespace {
 
 class DialogosCatalogo : public ::testing::Test {
 protected:
-  void SetUp() override {
-    PonNombreFicheroPrograma("orbel");
-    ASSERT_EQ(CreaCarpetaUsuario(), 0);
-    CalculaCarpetaCompartida();
-    fs::create_directories(ObtenCarpetaCompartida());
-    CreaInisPrograma();
-  }
-  // Installs the catalogues in the user INI, in this order, each with an existing program file.
-  static void Instala(const std::vector<std::pair<std::string, std::string>> &catalogos) {
-    GestorFichConfig *ini = ObtenIniUsuario();
-    std::string nombres;
-    for (const auto &[nombre, descripcion] : catalogos) {
-      const fs::path programa = EscribeFicheroPrueba(CarpetaPrueba() / ("prog-" + nombre), "");
-      const std::string s = "QORVE_" + nombre;
-      EXPECT_TRUE(ini->EscribeValor(s.c_str(), "PROGCATALOGO", programa.c_str()));
-      EXPECT_TRUE(ini->EscribeValor(s.c_str(), "DESCRIPCION", descripcion.c_str()));
-      nombres += (nombres.empty() ? "" : ",") + nombre;
-    }
-    EXPECT_TRUE(ini->EscribeValor("QORVE", "CATALOGOS", nombres.c_str()));
-  }
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(PreparaCarpetasPrograma()); }
   static std::vector<std::string> Elementos(const QComboBox *cb) {
     std::vector<std::string> v;
     for (int i = 0; i < cb->count(); ++i) v.push_back(cb->itemText(i).toStdString());
@@ -59,7 +41,7 @@ protected:
 };
 
 TEST_F(DialogosCatalogo, ListaInvertidaYEleccion) {
-  Instala({{"EUR_701", "Catálogo A"}, {"EUR_702", "Catálogo B"}, {"EUR_703", "Catálogo C"}});
+  InstalaCatalogosPrueba({{"EUR_701", "Catálogo A"}, {"EUR_702", "Catálogo B"}, {"EUR_703", "Catálogo C"}});
   TFormElegirCatalogo d(nullptr, std::string("Elija"));
   EXPECT_EQ(d.lbTexto->text().toStdString(), "Elija");
   EXPECT_EQ(Elementos(d.cbCatalogos), (std::vector<std::string>{"Catálogo C", "Catálogo B", "Catálogo A"}));
@@ -73,13 +55,13 @@ TEST_F(DialogosCatalogo, ListaInvertidaYEleccion) {
 }
 
 TEST_F(DialogosCatalogo, SinDescripcionYSoloAntiguos) {
-  Instala({{"EUR_701", ""}, {"ESP_000", "Antiguo"}});
+  InstalaCatalogosPrueba({{"EUR_701", ""}, {"ESP_000", "Antiguo"}});
   {
     TFormElegirCatalogo d(nullptr, std::string("Elija"));
     EXPECT_EQ(Elementos(d.cbCatalogos), (std::vector<std::string>{TextoCadena(342)}));
     EXPECT_STREQ(d.ObtenCatalogoElegido(), "EUR_701");
   }
-  Instala({{"ESP_000", "Antiguo"}, {"EUR_000", "Antiguo 2"}});
+  InstalaCatalogosPrueba({{"ESP_000", "Antiguo"}, {"EUR_000", "Antiguo 2"}});
   TFormElegirCatalogo d(nullptr, std::string("Elija"));
   EXPECT_EQ(Elementos(d.cbCatalogos), (std::vector<std::string>{"No disponible"}));
   EXPECT_EQ(d.ObtenCatalogoElegido(), nullptr);
@@ -87,7 +69,7 @@ TEST_F(DialogosCatalogo, SinDescripcionYSoloAntiguos) {
 
 // The chooser installed as the link's action gives the chosen name, nothing when cancelled.
 TEST_F(DialogosCatalogo, AccionDelEnlace) {
-  Instala({{"EUR_701", "A"}, {"EUR_702", "B"}});
+  InstalaCatalogosPrueba({{"EUR_701", "A"}, {"EUR_702", "B"}});
   InstalaDialogosCatalogo();
   std::string mensaje;
   PonGanchoDialogoCatalogo([&](QDialog &q) {

@@ -2,6 +2,7 @@
 // change through the invalid-folder dialog, the zones and the keys.
 #include "objectives_ui/objetivos_prueba.h"
 
+#include "comun/carpetas_programa_prueba.h"
 #include "comun/entorno_pruebas.h"
 #include "core/carpetas_configuracion.h"
 #include "core/gestor_fich_config.h"
@@ -155,19 +156,6 @@ protected:
     CalculaCarpetaCompartida();
     std::filesystem::create_directories(ObtenCarpetaCompartida());
   }
-  // Installs the catalogues, in this order, each with an existing program file.
-  static void Instala(const std::vector<std::pair<std::string, std::string>> &catalogos) {
-    GestorFichConfig *ini = ObtenIniUsuario();
-    std::string nombres;
-    for (const auto &[nombre, descripcion] : catalogos) {
-      const std::filesystem::path programa = EscribeFicheroPrueba(CarpetaPrueba() / ("prog-" + nombre), "");
-      const std::string s = "QORVE_" + nombre;
-      EXPECT_TRUE(ini->EscribeValor(s.c_str(), "PROGCATALOGO", programa.c_str()));
-      EXPECT_TRUE(ini->EscribeValor(s.c_str(), "DESCRIPCION", descripcion.c_str()));
-      nombres += (nombres.empty() ? "" : ",") + nombre;
-    }
-    EXPECT_TRUE(ini->EscribeValor("QORVE", "CATALOGOS", nombres.c_str()));
-  }
   static std::vector<std::string> Elementos(const QComboBox *cb) {
     std::vector<std::string> v;
     for (int i = 0; i < cb->count(); ++i) v.push_back(cb->itemText(i).toStdString());
@@ -209,7 +197,7 @@ TEST_F(CatalogoPorDefecto, ListaYEleccionDelCatalogo) {
   };
   for (const auto &c : casos) {
     SCOPED_TRACE(c.caso);
-    Instala(c.instalados);
+    InstalaCatalogosPrueba(c.instalados);
     PonCatalogoTrabajo(c.trabajo);
     const InfoCatalogo *antes = ObtenInfoCatalogoDefecto();
     const std::string descripcionAntes = antes ? antes->descripcion : std::string("-");
@@ -230,7 +218,7 @@ TEST_F(CatalogoPorDefecto, ListaYEleccionDelCatalogo) {
 // With no catalogue installed, the first folder of the user folder with a filled project database
 // names the working catalogue; the combo still offers nothing to choose.
 TEST_F(CatalogoPorDefecto, SinCatalogosTomaElDeLosProductosPreseleccionados) {
-  Instala({});
+  InstalaCatalogosPrueba({});
   PonCatalogoTrabajo("EUR_705");
   const std::filesystem::path base =
       std::filesystem::path(ObtenCarpetaUsuario()) / "ESP_000" / "proyecto.mdb";

@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include "calculation/gestor_sennalizacion.h"
+#include "comun/carpetas_programa_prueba.h"
 #include "comun/entorno_pruebas.h"
 #include "core/carpetas_configuracion.h"
 #include "core/gestor_fich_config.h"
@@ -86,17 +87,7 @@ private:
 class InicioPrograma : public ::testing::Test {
 protected:
   void SetUp() override {
-    // A main window closed by an earlier test asked the application's loop to end while none was
-    // running, which would end the start-up's modal dialogs at once: one turn of the loop clears it.
-    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
-    QCoreApplication::exec();
-    PonNombreFicheroPrograma("orbel");
-    setenv("ORBEL_DIR_PROGRAMA", CarpetaBinarios().c_str(), 1);
-    // The stand-in catalogue installs itself for this user, as on a first run.
-    const fs::path catalogo = CarpetaBinarios() / "orbel-catalogo";
-    ASSERT_TRUE(fs::exists(catalogo));
-    ASSERT_EQ(EjecutaYEspera({catalogo.string(), "REGISTRO"}, 60000), 1);
-    ASSERT_EQ(CreaCarpetaUsuario(), 0);
+    ASSERT_NO_FATAL_FAILURE(PreparaPrimerArranque());
     ini_ = ObtenFicheroIniUsuario();
     proyectos_ = CarpetaPrueba() / "documentos" / "proyectos";
     fs::create_directories(proyectos_);

@@ -1,5 +1,6 @@
 // The catalogue link's code against the stand-in catalogue program, two real processes talking on
 // the message bus.
+#include "comun/catalogo_suplente_prueba.h"
 #include "comun/entorno_pruebas.h"
 #include "core/carpetas_configuracion.h"
 #include "core/ini_programa.h"
@@ -34,43 +35,19 @@ struct Respuesta {
 class CatalogoSuplente : public ::testing::Test {
 protected:
   void SetUp() override {
-    programa_ = CarpetaBinarios() / "orbel-catalogo";
-    ASSERT_TRUE(fs::exists(programa_)) << programa_;
-    PonNombreFicheroPrograma("orbel");
-    ASSERT_EQ(CreaCarpetaUsuario(), 0);
-    CalculaCarpetaCompartida();
-    fs::create_directories(ObtenCarpetaCompartida());
-    CreaInisPrograma();
-    RegistraMensajesCatalogo();
-    TiemposEnlaceCatalogo t;
-    t.msTrasVentana = 0;
-    t.msCorto = 5000;
-    t.msEsperaCambio = 2000;
-    PonTiemposEnlaceCatalogo(t);
-    diario_ = CarpetaPrueba() / "diario.txt";
-    setenv("ORBEL_CATALOGO_DIARIO", diario_.c_str(), 1);
-    // The hidden message window of this program, as the catalogue program finds it.
-    ventana_ = std::make_unique<ExtremoBus>(
-        "VentanaQorve", "VentanaMensajes", [this](uint32_t n, const MensajeBus &m) {
-          const int i = BuscaMensajeCatalogo(n);
-          respuestas_.push_back({i >= 0 ? NombresMensajesCatalogo[i] : m.nombre, m.texto});
-          if (alResponder_) alResponder_(respuestas_.back().nombre);
-          return int64_t{0};
-        });
-    ASSERT_TRUE(ventana_->EstaRegistrado());
+    // The hidden window notes every answer of the catalogue program.
+    ASSERT_NO_FATAL_FAILURE(suplente_.Prepara(CarpetaPrueba(), [this](uint32_t n, const MensajeBus &m) {
+      const int i = BuscaMensajeCatalogo(n);
+      respuestas_.push_back({i >= 0 ? NombresMensajesCatalogo[i] : m.nombre, m.texto});
+      if (alResponder_) alResponder_(respuestas_.back().nombre);
+    }));
+    programa_ = suplente_.programa;
+    diario_ = suplente_.diario;
   }
 
   void TearDown() override {
     // Every stand-in still running is asked to close, then ended.
-    for (const VentanaBus &v : ListaVentanasBus())
-      if (v.pid != getpid()) {
-        PideCierreVentanaBus(v);
-        kill(static_cast<pid_t>(v.pid), SIGKILL);
-        waitpid(static_cast<pid_t>(v.pid), nullptr, 0);
-      }
-    ventana_.reset();
-    unsetenv("ORBEL_CATALOGO_DIARIO");
-    unsetenv("ORBEL_CATALOGO_VERSION");
+    suplente_.Cierra();
     unsetenv("ORBEL_CATALOGO_NOMBRE");
   }
 
@@ -115,9 +92,9 @@ protected:
     return c.CampoEn(0).ComoEntero();
   }
 
+  CatalogoSuplentePrueba suplente_;
   fs::path programa_;
   fs::path diario_;
-  std::unique_ptr<ExtremoBus> ventana_;
   std::vector<Respuesta> respuestas_;
   // What the hidden window does beyond noting the answer.
   std::function<void(const std::string &)> alResponder_;
