@@ -21,6 +21,8 @@
 #include "products_ui/frame_prod_presel.h"
 #include "products_ui/ref_ubicacion.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -30,6 +32,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 
@@ -256,6 +259,77 @@ TEST_F(PaletaProductos, EnLaColumnaEstrechaNadaQuedaCortado) {
             QRect(6, 80, 215, TFormPaletaProductos::kAltoProductoSinSennalizacion));
   EXPECT_EQ(paleta.gbDXF->y(), TFormPaletaProductos::kTopDXFSinSennalizacion);
   EXPECT_EQ(paleta.rbIndependiente->geometry(), QRect(8, 18, 180, 18));
+}
+
+} // namespace
+
+namespace {
+
+// The widest line of a control's caption, and how many lines it has.
+int AnchoTexto(const QWidget &w, const QString &texto) {
+  int ancho = 0;
+  for (const QString &linea : texto.split(QLatin1Char('\n')))
+    ancho = std::max(ancho, w.fontMetrics().horizontalAdvance(linea));
+  return ancho;
+}
+
+// With signage on, the palette in the tools column of a 1280x800 screen (130 by 682 pixels)
+// needs no vertical scroll bar: the page keeps the column's whole width, every caption of a
+// box, radio, button or label reads whole (all its lines), and no control lies outside the page
+// or outside the box that holds it.
+TEST_F(PaletaProductos, ConSennalizacionLaColumnaEstrechaNoCortaTextos) {
+  PonInfoCatalogoProyecto(ObtenProyecto(), "EUR_710", "", "EUR", 2, 1, 1);
+  PonIndicadorSennalizacionProyecto(ObtenProyecto(), 1);
+  ASSERT_TRUE(ObtenGestorSennalizacion().HaySennalizacion());
+  TFormPaletaProductos paleta(nullptr);
+  paleta.resize(130, 682);
+  paleta.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&paleta));
+  paleta.Actualiza();
+  ASSERT_TRUE(paleta.gbSennalizacion->isVisibleTo(&paleta));
+  ASSERT_TRUE(paleta.chBDistVision->isVisibleTo(&paleta));
+  EXPECT_EQ(paleta.PanelProductos->width(), 130) << "a scroll bar narrows the page";
+  EXPECT_LE(paleta.PanelProductos->height(), 682);
+  const QRect pagina = paleta.PanelProductos->rect();
+  int textos = 0;
+  for (QWidget *w : paleta.PanelProductos->findChildren<QWidget *>()) {
+    if (!w->isVisibleTo(paleta.PanelProductos) || w->objectName().isEmpty()) continue;
+    const std::string nombre = w->objectName().toStdString();
+    const QRect r(w->mapTo(paleta.PanelProductos, QPoint(0, 0)), w->size());
+    EXPECT_TRUE(pagina.contains(r)) << nombre;
+    if (QWidget *padre = w->parentWidget(); padre && padre != paleta.PanelProductos) {
+      EXPECT_TRUE(padre->rect().contains(w->geometry())) << nombre;
+    }
+    QString texto;
+    int margen = 0;
+    if (auto *c = qobject_cast<QCheckBox *>(w)) {
+      texto = c->text();
+      margen = c->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, c) +
+               c->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, c);
+    } else if (auto *rb = qobject_cast<QRadioButton *>(w)) {
+      texto = rb->text();
+      margen = rb->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, rb) +
+               rb->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, rb);
+    } else if (auto *b = qobject_cast<QPushButton *>(w)) {
+      texto = b->text();
+      margen = 4;
+    } else if (auto *l = qobject_cast<QLabel *>(w); l && !l->wordWrap()) {
+      texto = l->text();
+    }
+    if (texto.isEmpty()) continue;
+    ++textos;
+    EXPECT_LE(AnchoTexto(*w, texto) + margen, w->width()) << nombre << ": " << texto.toStdString();
+    const int lineas = static_cast<int>(texto.count(QLatin1Char('\n'))) + 1;
+    EXPECT_LE(lineas * w->fontMetrics().height(), w->height() + 2) << nombre << ": " << texto.toStdString();
+  }
+  EXPECT_GT(textos, 10) << "the captions were checked";
+  EXPECT_GT(paleta.bitbtExportProd->y(), paleta.GBProducto->geometry().bottom());
+  EXPECT_GT(paleta.gbDXF->y(), paleta.bitbtExportProd->geometry().bottom());
+
+  // At the design width the caption is on one line again, and the design's layout is back.
+  paleta.resize(TFormPaletaProductos::kAncho, TFormPaletaProductos::kAlto);
+  EXPECT_EQ(paleta.chBDistVision->text(), QString::fromUtf8(TextoCadena(1600)));
+  EXPECT_EQ(paleta.gbDXF->y(), TFormPaletaProductos::kTopDXFConSennalizacion);
 }
 
 } // namespace

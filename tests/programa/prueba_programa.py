@@ -885,7 +885,6 @@ def area_dibujada(e):
 # The products list window sorts its rows by reference: the row (window coordinates) of each
 # product the whole job preselects.
 FILAS_LISTA_PRODUCTOS = {"BAL-LED-A": 65, "LUM-N60": 85, "LUM-SALIDA": 105}
-X_BOTON_SENNALIZACION = 1221
 # The second measuring height the whole job sets in the plan's objectives (the first stays 0).
 SEGUNDA_ALTURA = 1.0
 
@@ -897,11 +896,11 @@ def preselecciona_senalizacion(e):
     preselecciona_rotulo(e, "LUM-SALIDA", "C0211", "LAMBERT.NRL", 60, "EVAC", "SALIDA.WMF")
 
 
-def ubica_desde_lista(p, principal, conocidas, referencia, x_boton=1237):
+def ubica_desde_lista(p, principal, conocidas, referencia):
     """The placement palette's "..." and, in the products list window, the reference's row and its
-    Ubicar, which closes the window and starts placing the reference. (With signage on, the palette
-    is taller than its column and its scroll bar moves the "..." left, to X_BOTON_SENNALIZACION.)"""
-    lista = clic_abre(p, principal, x_boton, 217, texto(526), conocidas)
+    Ubicar, which closes the window and starts placing the reference. (With signage on too, the
+    palette fits its column without a scroll bar: the "..." stays in its place.)"""
+    lista = clic_abre(p, principal, 1237, 217, texto(526), conocidas)
     time.sleep(0.5)
     subprocess.run(["xdotool", "mousemove", "--window", lista, "340", str(FILAS_LISTA_PRODUCTOS[referencia]),
                     "click", "1"], capture_output=True)
@@ -1634,7 +1633,7 @@ def senalizacion_del_plano(e):
         # The products mode: the exit-sign luminaire from the products list, placed with Insert at
         # the cursor and a click.
         clic(principal, 1191, 78)
-        ubica_desde_lista(p, principal, conocidas, "LUM-SALIDA", X_BOTON_SENNALIZACION)
+        ubica_desde_lista(p, principal, conocidas, "LUM-SALIDA")
         subprocess.run(["xdotool", "mousemove", "--window", principal, "700", "560"], capture_output=True)
         time.sleep(0.3)
         pulsa(principal, "Insert")

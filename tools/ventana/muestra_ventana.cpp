@@ -34,8 +34,9 @@
 //   gestrotulo [2]           the sign dialog on a ceiling luminaire (2: its reference missing
 //                            from the catalogue);
 //   ediprod, angulos         the placed-product editor on a sample luminaire; the angle help;
-//   paletaproductos 1|2      the products palette in the work area (1 a selected luminaire as the
-//                            reference; 2 a marker light laid as a run of 5, FIN shown);
+//   paletaproductos 1|2|3    the products palette in the work area (1 a selected luminaire as the
+//                            reference; 2 a marker light laid as a run of 5, FIN shown; 3 as 1,
+//                            with signage on);
 //   edtramo                  the marker-light run editor with a note;
 //   distancias 1|2|3, modifusadas, sustituir
 //                            the coverage distances dialog (1 ceiling, 2 wall, 3 editing), the
@@ -471,9 +472,13 @@ int main(int argc, char **argv) {
   }
   if (pestana == "paletaproductos" || pestana == "edtramo") {
     // The products palette in the work area's tools column: 1 a selected luminaire as the
-    // reference; 2 a marker light being laid as a run of 5 (FIN shown).
+    // reference; 2 a marker light being laid as a run of 5 (FIN shown); 3 as 1, with signage on.
     PreparaProductosMuestra();
     ObtenPlanoActual()->cargado = 1;
+    if (pestana == "paletaproductos" && modo == 3) {
+      PonInfoCatalogoProyecto(ObtenProyecto(), "ESP_100", "", "EUR", 2, 0, 1);
+      PonIndicadorSennalizacionProyecto(ObtenProyecto(), 1);
+    }
     for (ReferenciaCatalogo *r : Elementos<ReferenciaCatalogo>(ObtenListaReferencias()))
       r->Catalogo = ObtenNombreCatalogoTrabajo();
     ventana.CambiaPestana(1);
@@ -481,7 +486,7 @@ int main(int argc, char **argv) {
       trabajo->ActivaModoProductos();
       TFormVenProductos *productos = trabajo->ObtenVentanaProductos();
       TFormPaletaProductos *paleta = ObtenPaletaProductos();
-      const int indice = pestana == "paletaproductos" && modo == 1 ? 1 : 6;
+      const int indice = pestana == "paletaproductos" && modo != 2 ? 1 : 6;
       ProductoColocado *p =
           static_cast<ProductoColocado *>(ListaObtenElemento(ObtenPlanoActual()->productos, indice));
       (void)productos->AlternaSeleccionProducto(p); // a new selection: added
