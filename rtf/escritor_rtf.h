@@ -257,6 +257,10 @@ public:
   // space before, outlined by the paragraph's box when asked.
   int EscribeParrafoJPEG(const ImagenJPEG &imagen, double sangriaIzq, double sangriaDer, double ancho,
                          double alto, double espacioAntes, bool linea);
+  // A JPEG picture filling a positioned frame (cm from the page margins), as the metafile
+  // pictures above: readers place frames from the margins, and text flows beside them.
+  int EscribeMarcoJPEG(const ImagenJPEG &imagen, double izquierda, double derecha, double arriba,
+                       double abajo);
   int EscribeCuadroTexto(double izquierda, double arriba, double derecha, double abajo, double sepIzq,
                          double sepDer, double sepSup, double sepInf, double margenTextoIzq,
                          double margenTextoSup, double margenTextoDer, double margenTextoInf, bool linea,

@@ -229,6 +229,19 @@ int EscritorRTF::EscribeParrafoJPEG(const ImagenJPEG &imagen, double sangriaIzq,
   return resultado;
 }
 
+int EscritorRTF::EscribeMarcoJPEG(const ImagenJPEG &imagen, double izquierda, double derecha, double arriba,
+                                  double abajo) {
+  std::string l = AperturaMarco(izquierda, derecha, arriba, abajo, marcosSinTextoAlLado_);
+  l += "{\\pict\\picw" + N(imagen.ancho) + "\\pich" + N(imagen.alto) + "\\picwgoal" +
+       N(std::fabs(derecha - izquierda) * 567) + "\\pichgoal" + N(std::fabs(abajo - arriba) * 567) +
+       "\\jpegblip\n";
+  int resultado = EscribeFragmento(l);
+  if (EscribeDatosImagen(imagen.datos) != RTF_OK) resultado = RTF_ERROR_ESCRITURA;
+  if (EscribeFragmento("}\\par}\n") != RTF_OK) resultado = RTF_ERROR_ESCRITURA;
+  if (resultado != RTF_OK) estado_ = resultado;
+  return resultado;
+}
+
 int EscritorRTF::EscribeFormaJPEGAjustada(const ImagenJPEG &imagen, double izquierda, double derecha,
                                           double arriba, double abajo, double sepIzq, double sepDer,
                                           double sepSup, double sepInf, bool linea, bool centrar) {

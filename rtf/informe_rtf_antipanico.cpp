@@ -8,6 +8,8 @@
 #include "rtf/leyendas_informe.h"
 #include "rtf/metarchivo_rtf.h"
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -39,19 +41,26 @@ void Fuente(InformeRTF &i, int puntos, bool negrita, bool subrayado, bool subray
   }
 }
 
-} // namespace
-
-void PonBitmapsPlanoInformeRTF(BitmapsPlanoInformeRTF bitmaps) { Bitmaps() = std::move(bitmaps); }
-const BitmapsPlanoInformeRTF &ObtenBitmapsPlanoInformeRTF() { return Bitmaps(); }
-
-int InformeRTF::EscribeImagenPlanoJPEG(const double caja[4], const CreaBitmapPlano &crea) {
+// The plan's bitmap for the box {left, right, top, bottom} (cm), drawn as the plan lies and
+// turned when that fills the box better, as a JPEG; none without a bitmap.
+std::unique_ptr<ImagenJPEG>
+CreaJPEGPlano(const double caja[4], const std::function<std::unique_ptr<MapaBits>(int32_t, int32_t)> &crea) {
   const double marco[4] = {caja[0], caja[2], caja[1], caja[3]}; // {left, top, right, bottom}
   SIZE tam{1, 1};
   double angulo = 0.0;
   CalculaTamannoImagenPlano(marco, ObtenPlanoActual(), &tam, &angulo);
   std::unique_ptr<MapaBits> mapa = crea ? crea(tam.cx, tam.cy) : nullptr;
   std::unique_ptr<MapaBits> girado = mapa && angulo != 0.0 ? GiraBitmap(mapa.get(), angulo) : std::move(mapa);
-  std::unique_ptr<ImagenJPEG> jpeg = ConvierteBitmapEnJpeg(std::move(girado));
+  return ConvierteBitmapEnJpeg(std::move(girado));
+}
+
+} // namespace
+
+void PonBitmapsPlanoInformeRTF(BitmapsPlanoInformeRTF bitmaps) { Bitmaps() = std::move(bitmaps); }
+const BitmapsPlanoInformeRTF &ObtenBitmapsPlanoInformeRTF() { return Bitmaps(); }
+
+int InformeRTF::EscribeImagenPlanoJPEG(const double caja[4], const CreaBitmapPlano &crea) {
+  std::unique_ptr<ImagenJPEG> jpeg = CreaJPEGPlano(caja, crea);
   if (!jpeg) {
     PonEstado(RTF_SIN_MEMORIA);
     return RTF_SIN_MEMORIA;
@@ -122,25 +131,38 @@ int InformeRTF::EscribeAntipanicoMarca(RejillaCalculo *rejilla, bool tramas, boo
     linea = FormateaC(TextoCadena(1731), altura);
   else if (isolux)
     linea = FormateaC(TextoCadena(1732), altura);
+  const double altoLinea = ObtenFuenteActual() ? ObtenFuenteActual()->ObtenAltoLinea() : 0.0;
   Escribe(EscribeParrafo(linea.c_str(), 0.5, 0, 1.0, 0, "Izquierda"));
-  Escribe(EscribeSaltoLinea());
-  Escribe(EscribeSaltoLinea());
 
-  // The plan picture.
+  // The plan picture in the box {0.5, W - 0.5, 2.5, B - 4.0}. It stands in a paragraph of its
+  // own, in line with the text, so that the rows flow under it in every reader (a floating
+  // picture lets some place it from the paragraph it hangs on and set the rows above it); the
+  // space before brings its top 2.5 cm below the margin, under the height line.
   const double caja[4] = {0.5, W - 0.5, 2.5, B - 4.0};
   CreaBitmapPlano crea;
   if (Bitmaps().creaBitmapResultados && rejilla && (tramas || isolux))
     crea = [rejilla, tramas, isolux](int32_t w, int32_t h) {
       return Bitmaps().creaBitmapResultados(w, h, rejilla, tramas, isolux);
     };
-  if (const int c = EscribeImagenPlanoJPEG(caja, crea); c != RTF_OK) r = c;
+  const double antesImagen = caja[2] - 1.0 - altoLinea;
+  // Without a picture its place stays empty: the rows start at its foot all the same.
+  double antesFilas = antesImagen + (caja[3] - caja[2]);
+  if (std::unique_ptr<ImagenJPEG> jpeg = CreaJPEGPlano(caja, crea); !jpeg) {
+    PonEstado(RTF_SIN_MEMORIA);
+    r = RTF_SIN_MEMORIA;
+  } else {
+    if (EscribeParrafoJPEG(*jpeg, caja[0], W - caja[1], caja[1] - caja[0], caja[3] - caja[2], antesImagen,
+                           false) != RTF_OK)
+      r = RTF_ERROR_ESCRITURA;
+    antesFilas = 0.0;
+  }
 
   // The objectives against the results of this height.
   Fuente(*this, 8, true, false, true);
   Escribe(AnnadeTabulador(5.5, "Izquierda"));
   Escribe(AnnadeTabulador(12.5, "Izquierda"));
   Escribe(EscribeParrafoTabulado(FormateaC("\\tab %s \\tab %s", TextoCadena(364), TextoCadena(365)).c_str(),
-                                 0, 0));
+                                 antesFilas, 0));
   Escribe(EscribeSaltoLinea());
   BorraTabuladores();
   for (double t : {0.5, 5.5, 12.5}) Escribe(AnnadeTabulador(t, "Izquierda"));
@@ -188,7 +210,18 @@ int InformeRTF::EscribeAntipanicoMarca(RejillaCalculo *rejilla, bool tramas, boo
   BorraTabuladores();
 
   // The legends under the picture, in the legend column: the title, the shading's grey scale
-  // and, below it or straight under the title, the isolux levels.
+  // and, below it or straight under the title, the isolux levels. Each stands in a frame placed
+  // from the margins, beside the rows.
+  const auto EscribeLeyendaJPEG = [this](const double caja[4], std::unique_ptr<MapaBits> mapa) {
+    std::unique_ptr<ImagenJPEG> jpeg = ConvierteBitmapEnJpeg(std::move(mapa));
+    if (!jpeg) {
+      PonEstado(RTF_SIN_MEMORIA);
+      return static_cast<int>(RTF_SIN_MEMORIA);
+    }
+    return EscribeMarcoJPEG(*jpeg, caja[0], caja[1], caja[2], caja[3]) == RTF_OK
+               ? static_cast<int>(RTF_OK)
+               : static_cast<int>(RTF_ERROR_ESCRITURA);
+  };
   if (tramas || isolux) {
     const double h = ObtenFuenteActual() ? ObtenFuenteActual()->ObtenAltoLinea() : 0.0;
     const double y0 = (B - 4.0) + 0.8;
@@ -199,14 +232,14 @@ int InformeRTF::EscribeAntipanicoMarca(RejillaCalculo *rejilla, bool tramas, boo
     if (tramas) {
       const double caja[4] = {W - 6.0, W - 0.5, T, T + 1.2};
       const auto alto = static_cast<int32_t>(750.0 * 1.2 / anchoLeyenda);
-      if (const int c = EscribeImagenJPEG(caja, CreaBitmapLeyenda(750, alto, false)); c != RTF_OK) r = c;
+      if (const int c = EscribeLeyendaJPEG(caja, CreaBitmapLeyenda(750, alto, false)); c != RTF_OK) r = c;
     }
     if (isolux) {
       const double arriba = tramas ? T + 1.2 + 0.2 : T;
       const double caja[4] = {W - 6.0, W - 0.5, arriba, arriba + 0.5};
       const auto alto = static_cast<int32_t>(750.0 * 0.5 / anchoLeyenda);
       if (const int c =
-              EscribeImagenJPEG(caja, CreaBitmapLeyendaIsolux(750, alto, ObtenPlanoActual(), false));
+              EscribeLeyendaJPEG(caja, CreaBitmapLeyendaIsolux(750, alto, ObtenPlanoActual(), false));
           c != RTF_OK)
         r = c;
     }

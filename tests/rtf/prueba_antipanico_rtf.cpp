@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <regex>
@@ -43,22 +44,38 @@ namespace {
 // character set (Windows-1252), where "²" is one byte.
 const std::string kLm = "lm/m\xB2";
 
-// The JPEG pictures of a document as boxes in cm from the margins {left, top, right, bottom}, in
-// the order written.
+// The JPEG pictures in frames of a document as boxes in cm from the margins {left, top, right,
+// bottom}, in the order written.
 std::vector<std::vector<double>> CajasJPEG(const std::string &rtf) {
   std::vector<std::vector<double>> cajas;
-  const std::regex forma("\\\\shpleft(-?\\d+)\\\\shptop(-?\\d+)\\\\shpright(-?\\d+)\\\\shpbottom(-?\\d+)");
-  size_t desde = 0;
-  while ((desde = rtf.find("{\\shp{", desde)) != std::string::npos) {
-    const size_t fin = rtf.find("{\\shp{", desde + 1);
-    const std::string trozo = rtf.substr(desde, fin == std::string::npos ? std::string::npos : fin - desde);
-    std::smatch m;
-    if (trozo.find("\\jpegblip") != std::string::npos && std::regex_search(trozo, m, forma))
-      cajas.push_back({std::stod(m[1]) / 567.0, std::stod(m[2]) / 567.0, std::stod(m[3]) / 567.0,
-                       std::stod(m[4]) / 567.0});
-    desde += 1;
+  static const std::regex marco(
+      "\\\\phmrg\\\\pvmrg(?:\\\\nowrap)?\\\\posx(-?\\d+)\\\\posy(-?\\d+)\\\\absw(\\d+)"
+      "\\\\absh(\\d+)\\{\\\\pict[^\\n]*\\\\jpegblip");
+  for (std::sregex_iterator i(rtf.begin(), rtf.end(), marco), fin; i != fin; ++i) {
+    const double x = std::stod((*i)[1]) / 567.0, y = std::stod((*i)[2]) / 567.0;
+    cajas.push_back({x, y, x + std::stod((*i)[3]) / 567.0, y + std::stod((*i)[4]) / 567.0});
   }
   return cajas;
+}
+
+// The JPEG pictures in line, each in a paragraph of its own: {space before, left indent, right
+// indent, width, height} in cm, and where in the document each starts.
+struct ImagenEnLinea {
+  std::vector<double> medidas;
+  size_t posicion;
+};
+std::vector<ImagenEnLinea> ImagenesEnLinea(const std::string &rtf) {
+  std::vector<ImagenEnLinea> imagenes;
+  static const std::regex parrafo(
+      "\\{\\\\pard\\\\plain(?:\\\\box\\\\brdrs\\\\brdrw10\\\\brsp0)?\\\\sb(-?\\d+)"
+      "\\\\sa0\\\\li(-?\\d+)\\\\ri(-?\\d+)\\\\ql \\{\\\\pict\\\\picw\\d+\\\\pich\\d+"
+      "\\\\picwgoal(\\d+)\\\\pichgoal(\\d+)\\\\jpegblip");
+  for (std::sregex_iterator i(rtf.begin(), rtf.end(), parrafo), fin; i != fin; ++i) {
+    std::vector<double> m;
+    for (int k = 1; k <= 5; ++k) m.push_back(std::stod((*i)[k]) / 567.0);
+    imagenes.push_back({m, static_cast<size_t>(i->position(0))});
+  }
+  return imagenes;
 }
 
 class AntipanicoRTF : public LuminariasPrueba {
@@ -168,6 +185,7 @@ TEST_F(AntipanicoRTF, ImagenDelPlano) {
   const std::vector<std::vector<double>> cajas = CajasJPEG(rtf);
   ASSERT_EQ(cajas.size(), 1u);
   EXPECT_NEAR(cajas[0][0], 27.2 - 6.0, 0.01);
+  EXPECT_TRUE(ImagenesEnLinea(rtf).empty());
   EXPECT_NE(rtf.find("Uniformidad:"), std::string::npos);
 
   std::vector<std::string> pedidos;
@@ -216,10 +234,18 @@ TEST_F(AntipanicoRTF, LeyendasBajoElTitulo) {
     const std::string rtf = Capitulo(false, c.tramas, c.isolux, &r);
     EXPECT_EQ(r, 0);
     const std::vector<std::vector<double>> cajas = CajasJPEG(rtf);
-    ASSERT_EQ(cajas.size(), c.leyendas.size() + 1);
-    EXPECT_NEAR(cajas[0][0], 0.5, 0.01) << "the plan first";
+    ASSERT_EQ(cajas.size(), c.leyendas.size());
+    // The plan first, in line: 0.5 cm in from both sides of the text, 26.2 × 10.8 cm.
+    const std::vector<ImagenEnLinea> enLinea = ImagenesEnLinea(rtf);
+    ASSERT_EQ(enLinea.size(), 1u);
+    const std::vector<double> &plano = enLinea[0].medidas;
+    EXPECT_NEAR(plano[1], 0.5, 0.01);
+    EXPECT_NEAR(plano[2], 0.5, 0.01);
+    EXPECT_NEAR(plano[3], 27.2 - 1.0, 0.01);
+    EXPECT_NEAR(plano[4], 17.3 - 4.0 - 2.5, 0.01);
+    EXPECT_LT(enLinea[0].posicion, rtf.find("\\phmrg\\pvmrg\\posx")) << "the plan first";
     for (size_t k = 0; k < c.leyendas.size(); ++k) {
-      const std::vector<double> &caja = cajas[k + 1];
+      const std::vector<double> &caja = cajas[k];
       EXPECT_NEAR(caja[0], 27.2 - 6.0, 0.01);
       EXPECT_NEAR(caja[2], 27.2 - 0.5, 0.01);
       EXPECT_NEAR(caja[1], c.leyendas[k][0], 0.01) << k;
@@ -306,11 +332,13 @@ TEST_F(AntipanicoRTF, DocumentoEnLibreOffice) {
   for (const char *t :
        {"Iluminación Proyecto : Hospital antipánico", "Tramas a 0.00 m.", "Objetivos Resultados",
         "Uniformidad: 40.00 mx/mn. 10.15 mx/mn", "Superficie cubierta: con 0.50 lx. o más 47.5 % de 80.0 m²",
-        "Iluminación media: ---- 0.59 lx", "Leyenda:"}) {
+        "Iluminación media: ---- 0.59 lx"}) {
     const size_t en = p2.find(t, desde);
     EXPECT_NE(en, std::string::npos) << t << "\n" << p2;
     if (en != std::string::npos) desde = en;
   }
+  // The legend's title stands beside the rows, in the legend column.
+  EXPECT_NE(p2.find("Leyenda:"), std::string::npos) << p2;
   const fs::path pdf = CarpetaPrueba() / "convertido" / "capitulos.pdf";
   const std::string imagenes = EjecutaOrden("pdfimages -list '" + pdf.string() + "'");
   // The luminaire plan, the shading plan and the shading's legend.
@@ -326,6 +354,106 @@ TEST_F(AntipanicoRTF, DocumentoEnLibreOffice) {
       if (g > 60 && g < 230) ++grises;
     }
   EXPECT_GT(grises, 2000) << "the shading";
+}
+
+// Read by LibreOffice, the page keeps the order of its design: the height line, the plan picture
+// under it, then the rows under the picture's foot, and the legend in its column beside the rows,
+// under its title and whole on the page.
+TEST_F(AntipanicoRTF, FilasBajoLaImagen) {
+  EXIGE_PROGRAMAS("soffice", "pdfinfo", "pdftotext", "pdftoppm");
+  Objetivo()->uniformidadPlano = 40.0;
+  Objetivo()->iluminanciaPlano = 0.5;
+  Objetivo()->lumenesM2 = 2.0;
+  rejilla_->resultados.media = 1.5;
+  BitmapsPlanoInformeRTF b;
+  // A dark grey stand-in for the plan, which no line of text nor the legend's scale matches.
+  b.creaBitmapResultados = [](int32_t w, int32_t h, RejillaCalculo *, bool, bool) {
+    auto mapa = std::make_unique<MapaBits>(w, h);
+    mapa->Contexto().RellenaRectangulo(RECT{0, 0, w, h}, CreaBrochaSolida(0x404040));
+    return mapa;
+  };
+  b.creaBitmapProductos = [](int32_t w, int32_t h) { return std::make_unique<MapaBits>(w, h); };
+  PonBitmapsPlanoInformeRTF(std::move(b));
+  Plan()->vistaIzquierda = 0, Plan()->vistaAbajo = 0, Plan()->vistaDerecha = 20, Plan()->vistaArriba = 8;
+  // As in a report, the chapter opens a page after another one.
+  const fs::path rtf = CarpetaPrueba() / "antipanico.rtf";
+  {
+    InformeRTF informe(rtf);
+    ASSERT_EQ(informe.IniciaDocumento(), 0);
+    EXPECT_EQ(informe.EscribeTituloSituacionLuminarias(), 0);
+    EXPECT_EQ(informe.EscribeAntipanico(rejilla_, true, true), 0);
+    ASSERT_EQ(informe.TerminaDocumento(), 0);
+  }
+  ASSERT_EQ(PaginasPDF(rtf).size(), 2u);
+  const int ultima = 2;
+  const fs::path pdf = CarpetaPrueba() / "convertido" / "antipanico.pdf";
+  const fs::path png = CarpetaPrueba() / "pagina";
+  EjecutaOrden("pdftoppm -f " + std::to_string(ultima) + " -l " + std::to_string(ultima) +
+               " -r 36 -png -singlefile '" + pdf.string() + "' '" + png.string() + "'");
+  std::unique_ptr<MapaBits> pagina = MapaBits::CargaFichero(png.string() + ".png");
+  ASSERT_NE(pagina, nullptr);
+  const double puntosPorPixel = 72.0 / 36.0, cm = 72.0 / 2.54;
+  const double altoPagina = pagina->Alto() * puntosPorPixel, mitad = pagina->Ancho() * puntosPorPixel / 2.0;
+  const std::vector<PalabraPDF> palabras = PalabrasPDF(pdf, ultima);
+  const auto Busca = [&](const std::string &texto) {
+    for (const PalabraPDF &p : palabras)
+      if (p.texto == texto) return p;
+    ADD_FAILURE() << "'" << texto << "' is not on the page";
+    return PalabraPDF{texto, 0, 0, 0, 0};
+  };
+
+  // The plan: the rows of the page's left half holding many pixels of the stand-in.
+  int primera = -1, ultimaFila = -1;
+  for (int32_t y = 0; y < pagina->Alto(); ++y) {
+    int n = 0;
+    for (int32_t x = 0; x < pagina->Ancho() / 2; ++x) {
+      const int g = static_cast<int>(pagina->LeePixel(x, y) & 0xFF);
+      if (g >= 0x38 && g <= 0x48) ++n;
+    }
+    if (n >= 50) {
+      if (primera < 0) primera = y;
+      ultimaFila = y;
+    }
+  }
+  ASSERT_GE(primera, 0) << "the plan is drawn";
+  const double cima = primera * puntosPorPixel, fondo = (ultimaFila + 1) * puntosPorPixel;
+  // 10.8 cm high, as its box.
+  EXPECT_NEAR(fondo - cima, 10.8 * cm, 0.5 * cm);
+  EXPECT_LT(Busca("Tramas").y1, cima) << "the height line above the plan";
+  for (const char *texto : {"Objetivos", "Resultados", "Uniformidad:", "cubierta:", "media:", "lm/m²"}) {
+    const PalabraPDF p = Busca(texto);
+    EXPECT_GT((p.y0 + p.y1) / 2.0, fondo) << texto << " beside the plan, whose foot is at " << fondo;
+    EXPECT_LT(p.y1, altoPagina - 1.0 * cm) << texto << " off the page";
+  }
+
+  // The legend: its title in the right half under the plan, its pictures (whatever is not white
+  // in its 5.5 cm column below the title) straight under it and whole above the page's frame,
+  // whose bottom line is the first row dark across half the page.
+  const PalabraPDF titulo = Busca("Leyenda:");
+  EXPECT_GT(titulo.x0, mitad);
+  EXPECT_GT(titulo.y0, fondo);
+  const auto Oscuros = [&](int32_t y, int32_t x0, int32_t x1) {
+    int n = 0;
+    for (int32_t x = std::max(0, x0); x < std::min(pagina->Ancho(), x1); ++x)
+      if (static_cast<int>(pagina->LeePixel(x, y) & 0xFF) < 0xC0) ++n;
+    return n;
+  };
+  const auto columna0 = static_cast<int32_t>(titulo.x0 / puntosPorPixel);
+  const auto columna1 = static_cast<int32_t>((titulo.x0 + 5.5 * cm) / puntosPorPixel);
+  int desde = -1, hasta = -1, borde = -1;
+  for (auto y = static_cast<int32_t>(titulo.y1 / puntosPorPixel) + 1; y < pagina->Alto() && borde < 0; ++y) {
+    if (Oscuros(y, 0, pagina->Ancho()) > pagina->Ancho() / 2) {
+      borde = y;
+    } else if (Oscuros(y, columna0, columna1) >= 20) {
+      if (desde < 0) desde = y;
+      hasta = y;
+    }
+  }
+  ASSERT_GE(borde, 0) << "the page's frame";
+  ASSERT_GE(desde, 0) << "the legend's pictures are drawn";
+  EXPECT_LT(desde * puntosPorPixel - titulo.y1, 1.0 * cm) << "the legend straight under its title";
+  EXPECT_GT((hasta - desde + 1) * puntosPorPixel, 1.0 * cm) << "the legend whole";
+  EXPECT_LT(hasta + 1, borde) << "the legend inside the page";
 }
 
 } // namespace

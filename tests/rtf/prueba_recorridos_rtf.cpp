@@ -243,23 +243,6 @@ TEST_F(RecorridosRTF, DosRecorridosPorPagina) {
   }
 }
 
-// Where each word of a page lies, in points from the page's top left corner, as pdftotext -bbox
-// gives it.
-struct PalabraPDF {
-  std::string texto;
-  double x0, y0, x1, y1;
-};
-std::vector<PalabraPDF> PalabrasPDF(const fs::path &pdf, int pagina) {
-  const std::string n = std::to_string(pagina);
-  const std::string html = EjecutaOrden("pdftotext -bbox -f " + n + " -l " + n + " '" + pdf.string() + "' -");
-  static const std::regex palabra(
-      "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>");
-  std::vector<PalabraPDF> v;
-  for (std::sregex_iterator i(html.begin(), html.end(), palabra), fin; i != fin; ++i)
-    v.push_back({(*i)[5], std::stod((*i)[1]), std::stod((*i)[2]), std::stod((*i)[3]), std::stod((*i)[4])});
-  return v;
-}
-
 // On a route page read by LibreOffice, each column's rows stand under its route's graph, never
 // beside it, and are whole: the results header, the covered length's label and its result on one
 // line inside the column. The graph keeps its box's width.

@@ -146,3 +146,14 @@ std::string CreaEMF(int32_t ancho, int32_t alto, uint32_t colorref) {
   Pon32(emf, 240);
   return emf + registros;
 }
+
+std::vector<PalabraPDF> PalabrasPDF(const fs::path &pdf, int pagina) {
+  const std::string n = std::to_string(pagina);
+  const std::string html = EjecutaOrden("pdftotext -bbox -f " + n + " -l " + n + " '" + pdf.string() + "' -");
+  static const std::regex palabra(
+      "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>");
+  std::vector<PalabraPDF> v;
+  for (std::sregex_iterator i(html.begin(), html.end(), palabra), fin; i != fin; ++i)
+    v.push_back({(*i)[5], std::stod((*i)[1]), std::stod((*i)[2]), std::stod((*i)[3]), std::stod((*i)[4])});
+  return v;
+}

@@ -30,3 +30,11 @@ std::vector<std::string> PaginasPDF(const std::filesystem::path &rtf, bool maque
 std::string Compacta(const std::string &texto);
 // Occurrences of `trozo` in `texto` (overlapping ones too).
 size_t Cuenta(const std::string &texto, const std::string &trozo);
+
+// Where each word of a page lies, in points from the page's top left corner, as pdftotext -bbox
+// gives it.
+struct PalabraPDF {
+  std::string texto;
+  double x0, y0, x1, y1;
+};
+std::vector<PalabraPDF> PalabrasPDF(const std::filesystem::path &pdf, int pagina);
