@@ -1812,42 +1812,49 @@ class DetectorEspannol:
         return [f"{que}: {l!r} ({m})" for l in lineas if (m := self.motivo(l))]
 
 
-def trabajo_completo_ingles(e):
-    """The designer's whole job in English: the same steps, every window named by its English
-    text; then no Spanish in what the windows showed (the program's record of their texts), in the
-    printed report, in the RTF report as LibreOffice reads it, nor in an exported DXF drawing."""
-    registro = os.path.join(e.raiz, "textos-ventanas.txt")
-    e.env["ORBEL_REGISTRO_TEXTOS"] = registro
-    try:
-        trabajo_completo(e)
-    finally:
-        # Beside the pictures, to read: the record and the documents.
+def en_ingles(escenario, que):
+    """The scenario run with the program in English, every window named by its English text; then
+    no Spanish in what the windows showed (the program's record of their texts), in the printed
+    report, in the RTF report as LibreOffice reads it, nor in an exported DXF drawing."""
+    def prueba(e):
+        registro = os.path.join(e.raiz, "textos-ventanas.txt")
+        e.env["ORBEL_REGISTRO_TEXTOS"] = registro
+        try:
+            escenario(e)
+        finally:
+            # Beside the pictures, to read: the record and the documents.
+            documentos = e.env["XDG_DOCUMENTS_DIR"]
+            for f, nombre in ((registro, "textos-ventanas.txt"), (os.path.join(documentos, "informe.pdf"), "informe.pdf"),
+                              (os.path.join(e.raiz, "rtf-pdf", "informe.pdf"), "informe-rtf.pdf")):
+                if os.environ.get("ORBEL_FOTOS") and os.path.exists(f):
+                    shutil.copy(f, os.path.join(os.environ["ORBEL_FOTOS"], nombre))
+        comprueba(os.path.exists(registro), "the program kept no record of its windows' texts")
+        with open(registro, encoding="utf-8") as f:
+            vistas = [l.split("\t", 1) for l in f.read().splitlines() if "\t" in l]
+        comprueba(len(vistas) > 100, f"{len(vistas)} texts recorded: the windows were not recorded")
+        detector = DetectorEspannol()
+        espannol = [f"window '{v}': {t!r} ({m})" for v, t in vistas if (m := detector.motivo(t))]
         documentos = e.env["XDG_DOCUMENTS_DIR"]
-        for f, nombre in ((registro, "textos-ventanas.txt"), (os.path.join(documentos, "informe.pdf"), "informe.pdf"),
-                          (os.path.join(e.raiz, "rtf-pdf", "informe.pdf"), "informe-rtf.pdf")):
-            if os.environ.get("ORBEL_FOTOS") and os.path.exists(f):
-                shutil.copy(f, os.path.join(os.environ["ORBEL_FOTOS"], nombre))
-    comprueba(os.path.exists(registro), "the program kept no record of its windows' texts")
-    with open(registro, encoding="utf-8") as f:
-        vistas = [l.split("\t", 1) for l in f.read().splitlines() if "\t" in l]
-    comprueba(len(vistas) > 200, f"{len(vistas)} texts recorded: the windows were not recorded")
-    detector = DetectorEspannol()
-    espannol = [f"window '{v}': {t!r} ({m})" for v, t in vistas if (m := detector.motivo(t))]
-    documentos = e.env["XDG_DOCUMENTS_DIR"]
-    for que, pdf in (("printed report", os.path.join(documentos, "informe.pdf")),
-                     ("RTF report", os.path.join(e.raiz, "rtf-pdf", "informe.pdf"))):
-        if que.startswith("RTF") and not os.path.exists(pdf):
-            continue  # no LibreOffice to read it
-        espannol += detector.encontrados(textos_pdf(pdf), que)
-    # Any drawing the scenario exported, wherever in the documents folder it was saved.
-    dibujos = sorted(os.path.join(d, f) for d, _, fs in os.walk(documentos) for f in fs if f.lower().endswith(".dxf"))
-    for dxf in dibujos:
-        espannol += detector.encontrados(textos_dxf(dxf), os.path.basename(dxf))
-    comprueba(not espannol, "Spanish shown in English:\n  " + "\n  ".join(espannol))
+        for que_doc, pdf in (("printed report", os.path.join(documentos, "informe.pdf")),
+                             ("RTF report", os.path.join(e.raiz, "rtf-pdf", "informe.pdf"))):
+            if not os.path.exists(pdf):
+                continue  # not made by this scenario, or no LibreOffice to read it
+            espannol += detector.encontrados(textos_pdf(pdf), que_doc)
+        # Any drawing the scenario exported, wherever in the documents folder it was saved.
+        dibujos = sorted(os.path.join(d, f) for d, _, fs in os.walk(documentos) for f in fs if f.lower().endswith(".dxf"))
+        for dxf in dibujos:
+            espannol += detector.encontrados(textos_dxf(dxf), os.path.basename(dxf))
+        comprueba(not espannol, "Spanish shown in English:\n  " + "\n  ".join(espannol))
+
+    prueba.__name__ = que
+    prueba.__doc__ = escenario.__doc__
+    prueba.idioma = "EN"
+    prueba.aparte = True  # long: runs as a test of its own, only when named
+    return prueba
 
 
-trabajo_completo_ingles.idioma = "EN"
-trabajo_completo_ingles.aparte = True
+trabajo_completo_ingles = en_ingles(trabajo_completo, "trabajo_completo_ingles")
+senalizacion_del_plano_ingles = en_ingles(senalizacion_del_plano, "senalizacion_del_plano_ingles")
 
 
 def main():
@@ -1863,7 +1870,8 @@ def main():
     build = os.path.abspath(sys.argv[1])
     fallos = 0
     for prueba in (cierre_por_ventana, cierre_por_sigterm, calculo_interrumpido, informe_impreso_cancelado, proyecto_con_dos_planos, dos_luminarias_colocadas, paleta_productos_elige_referencia, area_dibujada,
-                   senalizacion_del_plano, trabajo_completo, trabajo_completo_ingles):
+                   senalizacion_del_plano, trabajo_completo, trabajo_completo_ingles,
+                   senalizacion_del_plano_ingles):
         if sys.argv[2:] and prueba.__name__ not in sys.argv[2:]:
             continue  # only the scenarios named after the build folder
         if not sys.argv[2:] and getattr(prueba, "aparte", False):
