@@ -21,9 +21,9 @@
 #include "platform/contexto_dispositivo.h"
 #include "platform/formato.h"
 #include "platform/mapa_bits.h"
-#include "platform/mayusculas.h"
 #include "report/informe_dibujos.h"
 #include "rtf/gestion_dibujos.h"
+#include "rtf/rotulos_externos_informe.h"
 #include "rtf/leyendas_informe.h"
 
 #include <algorithm>
@@ -36,17 +36,10 @@ constexpr COLORREF kNegro = 0x02000000;
 
 bool Fijado(double valor) { return !EsIgual(valor, -1.0); }
 
-// The category's texts: index in the tables below, -1 for an unknown category.
-int IndiceCategoria(const char *categoria) {
-  const char *nombres[] = {"EVAC", "FIRE", "INFOR"};
-  for (int i = 0; i < 3; ++i)
-    if (categoria && IgualSinMayusculas(categoria, nombres[i])) return i;
-  return -1;
-}
 } // namespace
 
 void Informe::ImprimeInstalacionSennalizacion(const char *categoria) {
-  const int c = IndiceCategoria(categoria);
+  const int c = IndiceCategoriaSennalizacion(categoria);
   if (c < 0) return; // no page for an unknown category
   ContextoDispositivo &dc = Dc();
   const int32_t u = UnidadesMm();
@@ -194,7 +187,7 @@ void Informe::ImprimeInstalacionSennalizacion(const char *categoria) {
 // visibility areas of the category's signs, the legend of exits or point objects under it and the
 // coverage table to the legend's right.
 void Informe::ImprimeCoberturaSennalizacion(const char *categoria) {
-  const int c = IndiceCategoria(categoria);
+  const int c = IndiceCategoriaSennalizacion(categoria);
   if (c < 0) return; // no page for an unknown category
   ContextoDispositivo &dc = Dc();
   const int32_t u = UnidadesMm();
@@ -217,7 +210,7 @@ void Informe::ImprimeCoberturaSennalizacion(const char *categoria) {
 
 void Informe::ImprimeTablaCoberturaSennalizacion(const char *categoria, int32_t izquierda, int32_t arriba,
                                                  int32_t derecha, int32_t /*abajo*/) {
-  const int c = IndiceCategoria(categoria);
+  const int c = IndiceCategoriaSennalizacion(categoria);
   Plano *plano = ObtenPlanoActual();
   const ObjetivoSennalizacion *o = plano ? plano->objetivoSennalizacion : nullptr;
   if (!o || c < 0) return;

@@ -7,6 +7,7 @@
 #include "rtf/dibujos_plano_informe_rtf.h"
 #include "rtf/informe_rtf.h"
 #include "rtf/leyendas_informe.h"
+#include "rtf/rotulos_externos_informe.h"
 #include "rtf/tabla_situacion_rtf.h"
 
 #include <algorithm>
@@ -29,17 +30,8 @@
 #include "core/tabla_cadenas.h"
 #include "platform/formato.h"
 #include "platform/mapa_bits.h"
-#include "platform/mayusculas.h"
 
 namespace {
-
-// The category's place among "EVAC", "FIRE", "INFOR" (any letter case); -1 for another text.
-int IndiceCategoria(const char *categoria) {
-  const char *nombres[] = {"EVAC", "FIRE", "INFOR"};
-  for (int i = 0; i < 3; ++i)
-    if (categoria && IgualSinMayusculas(categoria, nombres[i])) return i;
-  return -1;
-}
 
 bool Fijado(double valor) { return !EsIgual(valor, -1.0); }
 
@@ -81,7 +73,7 @@ std::string NombreNormaVisionRTF(const ObjetivoSennalizacion *objetivo) {
 }
 
 int InformeRTF::EscribeCoberturaSennalizacion(Plano *plano, const char *categoria) {
-  const int c = IndiceCategoria(categoria);
+  const int c = IndiceCategoriaSennalizacion(categoria);
   if (!plano || c < 0) return RTF_CATEGORIA_DESCONOCIDA;
   AperturaCapitulo a;
   a.columnas = 1;
@@ -184,7 +176,7 @@ int InformeRTF::EscribeCoberturaSennalizacion(Plano *plano, const char *categori
 }
 
 int InformeRTF::EscribeInstalacionSennalizacion(Plano *plano, const char *categoria) {
-  const int c = IndiceCategoria(categoria);
+  const int c = IndiceCategoriaSennalizacion(categoria);
   if (!plano || c < 0) return RTF_CATEGORIA_DESCONOCIDA;
   AperturaCapitulo a;
   a.columnas = 1;

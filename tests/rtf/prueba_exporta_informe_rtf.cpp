@@ -26,6 +26,7 @@
 #include "database/presupuesto.h"
 #include "platform/caja_mensaje.h"
 #include "platform/dialogos_fichero.h"
+#include "comun/proyecto_prueba.h"
 #include "rtf/escritor_rtf.h"
 #include "rtf/exporta_informe_rtf.h"
 
@@ -44,18 +45,7 @@ class ExportaInformeRTF : public LuminariasPrueba {
 protected:
   void SetUp() override {
     LuminariasPrueba::SetUp();
-    ServiciosGestorProyectos s = ObtenServiciosGestorProyectos();
-    s.regeneraBaseIntercambio = [] { return 0; };
-    s.copiaBaseDatosDesdeDirTrabajo = [] { return 0; };
-    s.copiaBaseDatosADirTrabajo = [] { return 0; };
-    s.guardaPlanoBaseDatos = [](::Plano *) { return 0; };
-    s.actualizaDatosReferenciasPlano = [](::Plano *) { return 0; };
-    s.leeLuminariasPlano = [](::Plano *) { return 0; };
-    PonServiciosGestorProyectos(std::move(s));
-    (void)CreaCarpetaUsuario(); // the INI files below need it
-    CalculaCarpetaCompartida();
-    CreaInisPrograma();
-    fs::create_directories(ObtenDirTrabajo());
+    PreparaProyectoSinBaseIntercambio();
     ObtenProyecto()->nombre = "Hospital comarcal";
 
     Referencia("ISO", "ISOTROPA.NRL", 100.0);

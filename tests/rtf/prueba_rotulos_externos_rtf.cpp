@@ -14,6 +14,7 @@
 #include "core/plano_actual.h"
 #include "core/servicios_gestor_proyectos.h"
 #include "platform/dialogos_fichero.h"
+#include "comun/proyecto_prueba.h"
 #include "rtf/exporta_informe_rtf.h"
 #include "comun/entorno_pruebas.h"
 #include "comun/herramientas_prueba.h"
@@ -457,18 +458,7 @@ TEST_F(RotulosExternosRTF, DocumentoEnLibreOffice) {
 // The plan command writes the chapter after the category's other signage chapters when the
 // options ask for it (word 28 for evacuation signs), and leaves it out when they do not.
 TEST_F(RotulosExternosRTF, ElComandoDelPlanoLoEscribeSiSePide) {
-  ServiciosGestorProyectos s = ObtenServiciosGestorProyectos();
-  s.regeneraBaseIntercambio = [] { return 0; };
-  s.copiaBaseDatosDesdeDirTrabajo = [] { return 0; };
-  s.copiaBaseDatosADirTrabajo = [] { return 0; };
-  s.guardaPlanoBaseDatos = [](::Plano *) { return 0; };
-  s.actualizaDatosReferenciasPlano = [](::Plano *) { return 0; };
-  s.leeLuminariasPlano = [](::Plano *) { return 0; };
-  PonServiciosGestorProyectos(std::move(s));
-  (void)CreaCarpetaUsuario(); // the INI files below need it
-  CalculaCarpetaCompartida();
-  CreaInisPrograma();
-  fs::create_directories(ObtenDirTrabajo());
+  PreparaProyectoSinBaseIntercambio();
   // Signage on for the project and its catalogue.
   Proyecto *proyecto = ObtenProyecto();
   delete proyecto->sennalizacion;
