@@ -309,6 +309,21 @@ QRegion ErosionaRegion(const QRegion &r, int w, int h) {
   for (int k = 1; k <= h; ++k) interior &= r.translated(0, k) & r.translated(0, -k);
   return interior;
 }
+// The figure drawn alone into a transparent image of the zone, as the raster masks need it.
+QImage PintaMascara(const QRect &zona, const std::function<void(QPainter &, bool)> &pintura,
+                    const QRegion *recorte = nullptr) {
+  QImage mascara(zona.size(), QImage::Format_ARGB32_Premultiplied);
+  mascara.fill(Qt::transparent);
+  QPainter p(&mascara);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setRenderHint(QPainter::TextAntialiasing, false);
+  p.translate(-zona.left(), -zona.top());
+  if (recorte) p.setClipRegion(*recorte);
+  pintura(p, true);
+  p.end();
+  return mascara;
+}
+
 } // namespace
 
 void DestinoQt::Pinta(const ContextoDispositivo &dc, const QRect &caja, int mezcla, const Pintura &pintura) {
@@ -319,16 +334,7 @@ void DestinoQt::Pinta(const ContextoDispositivo &dc, const QRect &caja, int mezc
     QRect zona = caja.intersected(imagen->rect());
     if (hayRecorte) zona = zona.intersected(recorte.boundingRect());
     if (zona.isEmpty()) return;
-    QImage mascara(zona.size(), QImage::Format_ARGB32_Premultiplied);
-    mascara.fill(Qt::transparent);
-    {
-      QPainter p(&mascara);
-      p.setRenderHint(QPainter::Antialiasing, false);
-      p.setRenderHint(QPainter::TextAntialiasing, false);
-      p.translate(-zona.left(), -zona.top());
-      if (hayRecorte) p.setClipRegion(recorte);
-      pintura(p, true);
-    }
+    const QImage mascara = PintaMascara(zona, pintura, hayRecorte ? &recorte : nullptr);
     MezclaMascara(*imagen, zona, mascara, mezcla);
   } else if (QPainter *p = PintorVectorial()) {
     p->save();
@@ -504,15 +510,7 @@ bool DestinoQt::PintaPoligonoRepetido(const ContextoDispositivo &dc, const QRect
   }
   auto encontrada = mascarasPoligono_.find(clave);
   if (encontrada == mascarasPoligono_.end()) {
-    QImage mascara(zona.size(), QImage::Format_ARGB32_Premultiplied);
-    mascara.fill(Qt::transparent);
-    {
-      QPainter p(&mascara);
-      p.setRenderHint(QPainter::Antialiasing, false);
-      p.setRenderHint(QPainter::TextAntialiasing, false);
-      p.translate(-zona.left(), -zona.top());
-      pintura(p, true);
-    }
+    QImage mascara = PintaMascara(zona, pintura);
     const int64_t pixeles = int64_t{zona.width()} * zona.height();
     if (pixelesMascarasPoligono_ + pixeles > kPixelesMaximos) {
       mascarasPoligono_.clear();
@@ -580,15 +578,7 @@ bool DestinoQt::PintaRectanguloRepetido(const ContextoDispositivo &dc, const QRe
       elegida = &mascarasRectangulo_[siguienteMascaraRectangulo_];
       siguienteMascaraRectangulo_ = (siguienteMascaraRectangulo_ + 1) % kMascarasRectangulo;
     }
-    QImage mascara(caja.size(), QImage::Format_ARGB32_Premultiplied);
-    mascara.fill(Qt::transparent);
-    {
-      QPainter p(&mascara);
-      p.setRenderHint(QPainter::Antialiasing, false);
-      p.setRenderHint(QPainter::TextAntialiasing, false);
-      p.translate(-caja.left(), -caja.top());
-      pintura(p, true);
-    }
+    QImage mascara = PintaMascara(caja, pintura);
     *elegida = MascaraRectangulo{clave, std::move(mascara), true};
   }
   std::optional<QRgb> fijo;
