@@ -530,7 +530,11 @@ def comprueba_rtf(e, rtf):
 
 def menu_archivo(e, principal, posicion):
     """Archivo, then the item at that position (1 New, 2 Open, 3 Save …) by the keyboard; the
-    menu is clicked near its left end, which its caption covers in every language."""
+    menu is clicked near its left end, which its caption covers in every language. The main
+    window is raised first: with no window manager the catalogue program's window, started at the
+    screen's corner, may lie over the menu bar."""
+    subprocess.run(["xdotool", "windowraise", principal], capture_output=True)
+    time.sleep(0.3)
     clic(principal, 15, 8)
     pulsa(principal, *(["Down"] * posicion), "Return")
     time.sleep(0.5)
