@@ -394,24 +394,29 @@ def informe_impreso_cancelado(e):
                         "mousemove", "--window", principal, "600", "600"], capture_output=True)
         espera_ventana(p, "Informe del Proyecto")
         fin = time.time() + ESPERA
-        titulo = nombre_ventana(principal)
+        # The print dialog is the first titled window after the options dialog that is not the
+        # main window: neither its id nor its title, which any window of the program without a
+        # title of its own also shows.
+        titulo = nombre_ventana(principal) or "Orbel v"
         dialogo = None
         while dialogo is None:
-            comprueba(time.time() < fin, "no print dialog after the report options")
+            comprueba(time.time() < fin, f"no print dialog after the report options; windows "
+                      f"{[nombre_ventana(v) for v in ventanas(p.pid)]}; output: {e.lee_salida(p)[-800:]}")
             comprueba(p.poll() is None, "the program ended in the report")
-            otras = {v: nombre_ventana(v) for v in ventanas(p.pid)}
+            otras = {v: nombre_ventana(v) for v in ventanas(p.pid) if v != principal}
             opciones = [v for v, n in otras.items() if "Informe del Proyecto" in n]
             if opciones:
                 # Enter presses its default button, Aceptar (the focus is on a check box, which
                 # leaves Enter to the dialog).
                 pulsa(opciones[0], "Return")
             else:
-                impresion = [v for v, n in otras.items() if n not in ("", titulo)]
+                impresion = [v for v, n in otras.items() if n and not n.startswith(titulo)]
                 dialogo = impresion[0] if impresion else None
             time.sleep(0.5)
         while dialogo in ventanas(p.pid):
-            comprueba(time.time() < fin, f"the print dialog '{nombre_ventana(dialogo)}' did not close")
-            subprocess.run(["xdotool", "key", "Escape"], capture_output=True)
+            comprueba(time.time() < fin, f"the print dialog '{nombre_ventana(dialogo)}' did not close; "
+                      f"windows {[nombre_ventana(v) for v in ventanas(p.pid)]}; output: {e.lee_salida(p)[-800:]}")
+            pulsa(dialogo, "Escape")
             time.sleep(0.5)
         comprueba(p.poll() is None, "the program ended after the cancelled print")
         salida = e.lee_salida(p)
@@ -1465,7 +1470,8 @@ def trabajo_completo(e):
         titulo = nombre_ventana(principal)
         impresion = None
         while impresion is None:
-            comprueba(time.time() < fin, "no print dialog after the report options")
+            comprueba(time.time() < fin, f"no print dialog after the report options; windows "
+                      f"{[nombre_ventana(v) for v in ventanas(p.pid)]}; output: {e.lee_salida(p)[-800:]}")
             otras = [v for v in ventanas(p.pid) if v not in conocidas and v != opciones and nombre_ventana(v) not in ("", titulo)]
             impresion = otras[0] if otras else None
             time.sleep(0.5)
