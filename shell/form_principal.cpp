@@ -40,6 +40,7 @@
 #include "core/objetivo_sennalizacion.h"
 #include "core/servicios_gestor_proyectos.h"
 #include "platform/formato.h"
+#include "platform/traduccion_qt.h"
 #include "shell/imagenes_interfaz.h"
 #include "shell/logica_principal.h"
 
@@ -862,6 +863,8 @@ int ObtenTiempoPistas() { return g_tiempoPistas; }
 
 void TraduceVentanasAbiertas() {
   if (!qobject_cast<QApplication *>(QCoreApplication::instance())) return;
+  // Qt's own dialogs too, from the next one shown (English where Qt has no translation).
+  if (ObtenIndiceIdioma() >= 0) (void)PonIdiomaDialogosQt(ObtenTablaIdiomas()[ObtenIndiceIdioma()].codigo);
   for (QWidget *ventana : QApplication::topLevelWidgets()) {
     if (ventana->metaObject()->indexOfMethod("TraduceTextos()") >= 0)
       QMetaObject::invokeMethod(ventana, "TraduceTextos", Qt::DirectConnection);

@@ -30,6 +30,7 @@
 #include "platform/carpetas_sistema.h"
 #include "platform/formato.h"
 #include "platform/mayusculas.h"
+#include "platform/traduccion_qt.h"
 #include "shell/estado_programa.h"
 #include "shell/form_dir_proy_no_valido_cambiar.h"
 #include "shell/funciones_interfaz.h"
@@ -299,6 +300,7 @@ void InicializaPrograma() {
   IniciaGestorSennalizacion(LeeSennalizacionDefecto());
   IniciaTablaMonedas();
   IniciaIdioma();
+  (void)PonIdiomaDialogosQt(ObtenTablaIdiomas()[ObtenIndiceIdioma()].codigo); // English without one
   // Every table of calls between the modules and up into the windows (the project manager's real
   // services and the RTF report's writers among them), before any step that uses one.
   InstalaFuncionesInterfaz();
