@@ -1,6 +1,7 @@
 #include "objectives_ui/frame_todos_resul.h"
 
 #include "calculation/gestor_sennalizacion.h"
+#include "shell/imagenes_interfaz.h"
 #include "calculation/rejilla_calculo.h"
 #include "core/gestor_proyectos.h"
 #include "core/plano.h"
@@ -34,17 +35,6 @@ constexpr QSize kTamPestana(55, 15);
 const QColor kColorPestanaInactiva(210, 214, 215);
 
 QString Texto(int numero) { return QString::fromUtf8(TextoCadena(numero)); }
-
-// The category's picture beside its box: a small sign in the category's drawing colour.
-QPixmap ImagenCategoria(const char *categoria) {
-  QPixmap imagen(22, 14);
-  const COLORREF c = GestorSennalizacion::ObtenColorCategoria(categoria);
-  imagen.fill(QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
-  QPainter p(&imagen);
-  p.setPen(Qt::white);
-  p.drawRect(2, 2, 17, 9);
-  return imagen;
-}
 
 // The page control with the owner-drawn strip (set before any page is added).
 class PaginasResultados : public QTabWidget {
@@ -171,7 +161,7 @@ TFrameTodosResul::TFrameTodosResul(QWidget *padre, TFormPaletaResultados *paleta
     auto *fila = new QHBoxLayout();
     box = new QCheckBox(tbShSenalizacionPagina);
     imagen = new QLabel(tbShSenalizacionPagina);
-    imagen->setPixmap(ImagenCategoria(categoria));
+    imagen->setPixmap(ImagenCategoriaSennalizacion(categoria));
     fila->addWidget(box);
     fila->addWidget(imagen);
     fila->addStretch(1);

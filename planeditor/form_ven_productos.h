@@ -313,6 +313,10 @@ public:
     std::function<bool()> rotuloActivo;
     std::function<void()> mueveRotulo;
     std::function<void(bool)> ponCentralizada; // the current product's central supply switched
+    // The signs' vision areas shown at all (those of the selection), and those of every sign of a
+    // category ("EVAC", "FIRE", "INFOR"). Empty: no vision area is drawn.
+    std::function<bool()> areaVisionVisible;
+    std::function<bool(const char *categoria)> areaVisionRotulosVisible;
   };
   void PonAccionesPaleta(AccionesPaletaProductos acciones) { accionesPaleta_ = std::move(acciones); }
   const AccionesPaletaProductos &ObtenAccionesPaleta() const { return accionesPaleta_; }

@@ -573,10 +573,15 @@ void TFormVenProductos::DibujaSeleccionTipo(ContextoDispositivo &dc, int32_t tip
 
 // ---------------------------------------------------------------- signage passes
 
-// The placement palette's view boxes (vision areas of the signs by category, coverage, emission)
-// come with that palette; until then none is checked, and the zones are drawn only by the report
-// drawings (DibujaZonasRotulosCapa) and for a selection (DibujaZonasSeleccion) when asked.
-void TFormVenProductos::DibujaZonasVision(ContextoDispositivo &) {}
+// The signs' vision areas the placement palette asks for: every sign's of each category checked
+// while nothing is being placed or chosen, then those of the selection.
+void TFormVenProductos::DibujaZonasVision(ContextoDispositivo &dc) {
+  const AccionesPaletaProductos &a = accionesPaleta_;
+  if (a.areaVisionRotulosVisible && !HayProductoActual() && CuentaSeleccionMultiple() == 0)
+    for (const char *categoria : {"EVAC", "FIRE", "INFOR"})
+      if (a.areaVisionRotulosVisible(categoria)) DibujaZonasRotulosCapa(dc, categoria, 0);
+  if (a.areaVisionVisible && a.areaVisionVisible()) DibujaZonasSeleccion(dc);
+}
 
 void TFormVenProductos::DibujaZonasSeleccion(ContextoDispositivo &dc) {
   for (ProductoColocado *p : Elementos<ProductoColocado>(seleccion_)) DibujaZonasSeleccionado(dc, p);

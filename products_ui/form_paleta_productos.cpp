@@ -20,6 +20,7 @@
 #include "products_ui/form_prod_presel.h"
 #include "products_ui/iconos_productos.h"
 #include "products_ui/ref_ubicacion.h"
+#include "shell/imagenes_interfaz.h"
 #include "shell/form_principal.h"
 
 #include <QCheckBox>
@@ -214,6 +215,16 @@ TFormPaletaProductos::TFormPaletaProductos(QWidget *propietario) : TFormPaletaCo
   chBSennalEvac = casilla(gbSennalizacion, "chBSennalEvac", {10, 12, 40, 20});
   chBSennalFire = casilla(gbSennalizacion, "chBSennalFire", {76, 12, 40, 20});
   chBSennalInfor = casilla(gbSennalizacion, "chBSennalInfor", {142, 12, 40, 20});
+  // Each box's category picture beside it, which the box's hint also explains.
+  const auto imagen = [this](const char *nombre, const char *categoria) {
+    auto *l = new QLabel(gbSennalizacion);
+    l->setObjectName(QString::fromUtf8(nombre));
+    l->setPixmap(ImagenCategoriaSennalizacion(categoria));
+    return l;
+  };
+  imgSennalEvac = imagen("imgSennalEvac", "EVAC");
+  imgSennalFire = imagen("imgSennalFire", "FIRE");
+  imgSennalInfor = imagen("imgSennalInfor", "INFOR");
 
   bitbtExportProd = boton(PanelProductos, "bitbtExportProd", {6, kTopExportarConSennalizacion, 110, 22});
   gbDXF = grupo(PanelProductos, "gbDXF", {6, kTopDXFConSennalizacion, 215, 48});
@@ -290,6 +301,9 @@ void TFormPaletaProductos::TraduceTextos() {
   chBSennalEvac->setToolTip(Texto(1603));
   chBSennalFire->setToolTip(Texto(1605));
   chBSennalInfor->setToolTip(Texto(1607));
+  imgSennalEvac->setToolTip(Texto(1603));
+  imgSennalFire->setToolTip(Texto(1605));
+  imgSennalInfor->setToolTip(Texto(1607));
   for (QCheckBox *c : {chbPlantillaDXF, chBSennalEvac, chBSennalFire, chBSennalInfor}) c->setText(QString());
   bitbtExportProd->setText(Texto(1237));
   bitbtExportProd->setToolTip(Texto(1238));

@@ -145,6 +145,7 @@ public:
   QPushButton *BtDistanciaCobertura = nullptr;
   QGroupBox *gbSennalizacion = nullptr;
   QCheckBox *chBSennalEvac = nullptr, *chBSennalFire = nullptr, *chBSennalInfor = nullptr;
+  QLabel *imgSennalEvac = nullptr, *imgSennalFire = nullptr, *imgSennalInfor = nullptr;
   QPushButton *bitbtExportProd = nullptr;
   QGroupBox *gbDXF = nullptr;
   QCheckBox *chbPlantillaDXF = nullptr;

@@ -136,9 +136,13 @@ void TFormPaletaProductos::DisponeEstrecha(bool sennalizacion) {
   chBEmision->setGeometry(4, yVision, d, 18);
   chBDistVision->setGeometry(4, yVision, g - 4, altoVision);
   gbSennalizacion->setGeometry(1, ySennalizacion, g, altoSennalizacion);
-  chBSennalEvac->setGeometry(6, 2, 30, 20);
-  chBSennalFire->setGeometry(6 + (g - 12) / 3, 2, 30, 20);
-  chBSennalInfor->setGeometry(6 + 2 * (g - 12) / 3, 2, 30, 20);
+  const std::pair<QCheckBox *, QLabel *> categorias[3] = {
+      {chBSennalEvac, imgSennalEvac}, {chBSennalFire, imgSennalFire}, {chBSennalInfor, imgSennalInfor}};
+  for (int i = 0; i < 3; ++i) {
+    const int x = 3 + i * (g - 4) / 3;
+    categorias[i].first->setGeometry(x, 2, 16, 20);
+    categorias[i].second->setGeometry(x + 16, 5, 22, 14);
+  }
 
   // Signage off: the lower controls move up by 50 pixels, as in the design's layout.
   GBProducto->setGeometry(3, 96, a, altoProducto);

@@ -88,6 +88,12 @@ void TFormPaletaProductos::ConectaVista() {
         p->chBEmisionClick();
       }
     };
+    a.areaVisionVisible = [] {
+      return ObtenPaletaProductos() && ObtenPaletaProductos()->EsVisibleAreaVision();
+    };
+    a.areaVisionRotulosVisible = [](const char *categoria) {
+      return ObtenPaletaProductos() && ObtenPaletaProductos()->EsVisibleAreaVisionRotulos(categoria);
+    };
     ventana->PonAccionesPaleta(std::move(a));
   }
 }
@@ -136,12 +142,12 @@ void TFormPaletaProductos::chBEmisionClick() {
 
 void TFormPaletaProductos::chBDistVisionClick() {
   ActualizaAreasVision();
-  if (FormVenProductos) FormVenProductos->repaint();
+  if (FormVenProductos) FormVenProductos->ActualizaVista();
   EnfocaVentanaProductos();
 }
 
 void TFormPaletaProductos::chBSennalClick() {
-  if (FormVenProductos) FormVenProductos->repaint();
+  if (FormVenProductos) FormVenProductos->ActualizaVista();
   EnfocaVentanaProductos();
 }
 

@@ -1,5 +1,7 @@
 #include "shell/imagenes_interfaz.h"
 
+#include "calculation/gestor_sennalizacion.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -231,4 +233,14 @@ QPixmap ImagenFabricante(QSize tam) {
   g.drawText(QRectF(nombre.left(), nombre.bottom(), nombre.width(), h * 0.12),
              Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("emergencia · señalización"));
   return p;
+}
+
+QPixmap ImagenCategoriaSennalizacion(const char *categoria) {
+  QPixmap imagen(22, 14);
+  const COLORREF c = GestorSennalizacion::ObtenColorCategoria(categoria);
+  imagen.fill(QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+  QPainter p(&imagen);
+  p.setPen(Qt::white);
+  p.drawRect(2, 2, 17, 9);
+  return imagen;
 }

@@ -31,3 +31,7 @@ QPixmap ImagenBotonPliegue(const char *nombre, QSize tam);
 QPixmap LogoProducto(bool kemro, QSize tam);
 // The maker's picture of its information box.
 QPixmap ImagenFabricante(QSize tam);
+
+// The picture beside a signage category's box ("EVAC", "FIRE", "INFOR"): a small sign in the
+// category's drawing colour.
+QPixmap ImagenCategoriaSennalizacion(const char *categoria);

@@ -453,14 +453,21 @@ int main(int argc, char **argv) {
     if (paleta) paleta->Actualiza();
   }
   if (pestana == "productos") {
+    // 1 one luminaire selected; 2 as 1, close up; 3 signage on, nothing selected: every sign's
+    // vision area.
     PreparaProductosMuestra();
+    if (modo == 3) {
+      ObtenPlanoActual()->cargado = 1;
+      PonInfoCatalogoProyecto(ObtenProyecto(), "ESP_100", "", "EUR", 2, 0, 1);
+      PonIndicadorSennalizacionProyecto(ObtenProyecto(), 1);
+    }
     ventana.CambiaPestana(1);
     if (TFormTrabajo *trabajo = ventana.ObtenAreaTrabajo()) {
       trabajo->ActivaModoProductos();
       TFormVenProductos *productos = trabajo->ObtenVentanaProductos();
       ProductoColocado *p =
           static_cast<ProductoColocado *>(ListaObtenElemento(ObtenPlanoActual()->productos, 2));
-      (void)productos->AlternaSeleccionProducto(p); // a new selection: added
+      if (modo != 3) (void)productos->AlternaSeleccionProducto(p); // a new selection: added
       if (modo == 2) {
         // Close up of the three luminaires.
         const double ventana[4] = {1.0, 11.0, 13.0, 7.0};
