@@ -3,7 +3,7 @@
 // looks across the room, towards the side the device was turned to; the side faces of a device on
 // the ceiling look across the room and those of a device on the wall look up or down. Each case
 // is measured on the signage summary's tracer: the covered square metres of the sign's category,
-// and which side of the sign they lie on.
+// and which side of the sign they lie on. A sign whose face stands on a wall's line sees nothing.
 #include "luminarias_prueba.h"
 
 #include "calculation/gestor_sennalizacion.h"
@@ -16,6 +16,7 @@
 
 #include <cmath>
 
+using plano_prueba::AnnadeRecinto;
 using plano_prueba::AnnadeRectangulo;
 
 namespace {
@@ -100,6 +101,32 @@ TEST_F(CoberturaMontaje, SuperficieYLadoSegunColocacionYCara) {
       EXPECT_EQ(t->CalculaSuperficieCubierta("FIRE"), 0.0);
     }
     // The next case's sign alone on the plan.
+    ASSERT_EQ(ListaBorraElemento(Plan()->productos, p), p);
+    LiberaProductoColocado(p);
+  }
+}
+
+TEST_F(CoberturaMontaje, UnRotuloSobreLaLineaDeUnaParedNoCubreNada) {
+  // A wall along the room's lower side: a sign whose face centre stands on the wall's pixels sees
+  // nothing; a few centimetres into the room it covers its half-disc.
+  AnnadeRecinto(RECINTO_PARED, {{0, 0}, {20, 0}});
+  const struct {
+    double y;
+    bool cubre;
+  } casos[] = {{0.0, false}, {0.2, true}, {1.0, true}};
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.y);
+    ProductoColocado *p = ColocaRotulo(kAlfaPared, 0.0, 1);
+    p->y = c.y;
+    ObtenGestorSennalizacion().DestruyeTrazador();
+    TrazadorSennalizacion *t = ObtenGestorSennalizacion().CreaTrazador(Plan());
+    ASSERT_NE(t, nullptr);
+    t->ProyectaRecintos();
+    const double superficie = t->CalculaSuperficieCubierta("EVAC");
+    if (c.cubre)
+      EXPECT_NEAR(superficie, PI * 8.0, 0.06 * PI * 8.0);
+    else
+      EXPECT_EQ(superficie, 0.0);
     ASSERT_EQ(ListaBorraElemento(Plan()->productos, p), p);
     LiberaProductoColocado(p);
   }
