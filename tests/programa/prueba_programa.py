@@ -1733,6 +1733,98 @@ def senalizacion_del_plano(e):
             p.kill()
 
 
+def rotulo_en_pared_cubre(e):
+    """Signage switched on: a floor area, a usual exit near its lower side and the exit-sign
+    luminaire above it, whose sign sits on the face that looks down while the device hangs from the
+    ceiling. Placed, it stays the current product; the palette's "Pared" mounts it on the wall and
+    starts turning it, and a click that does not drag leaves it turned 0: its sign looks up the plan,
+    into the room. With the plan's signage objective chosen ("CTE"), the signage summary shows an
+    evacuation area above 0 m² (the summary's texts read from the program's record of its windows),
+    and the floor it covers is a sector of the objective's cone, most of it inside the room."""
+    registro = os.path.join(e.raiz, "textos-ventanas.txt")
+    e.env["ORBEL_REGISTRO_TEXTOS"] = registro
+    activa_sennalizacion(e)
+    preselecciona_producto(e, "LUM-N60", "C0001", 0, "LAMBERT.NRL", 60)
+    preselecciona_senalizacion(e)
+    p = e.arranca()
+    try:
+        principal = espera_ventana(p, "Orbel v")
+        time.sleep(1)
+        conocidas = set(ventanas(p.pid))
+        crea_primer_plano(e, p, principal, conocidas)
+        clic(principal, 1147, 414)
+        clic(principal, 450, 250)
+        clic(principal, 900, 650)
+        clic(principal, 1147, 604)
+        clic(principal, 700, 640)
+        time.sleep(0.5)
+        clic(principal, 1191, 78)
+        ubica_desde_lista(p, principal, conocidas, "LUM-SALIDA")
+        subprocess.run(["xdotool", "mousemove", "--window", principal, "700", "560"], capture_output=True)
+        time.sleep(0.3)
+        pulsa(principal, "Insert")
+        time.sleep(0.5)
+        clic(principal, 700, 560)
+        time.sleep(0.5)
+        # The palette's "Colocación": "Pared", while the new product is current; then a click in the
+        # plan window without dragging ends its turning at 0.
+        clic(principal, 1142, 509)
+        time.sleep(0.5)
+        foto("w1-pared-orientando")
+        clic(principal, 1000, 300)
+        time.sleep(0.5)
+        pulsa(principal, "Escape")
+        time.sleep(0.3)
+        foto("w2-rotulo-en-pared")
+        dialogo = clic_abre(p, principal, 1194, 101, texto(999), conocidas)
+        time.sleep(1)
+        clic(principal, 649, 68)
+        time.sleep(0.5)
+        clic(principal, 750, 691)
+        time.sleep(0.5)
+        clic(principal, 642, 139)
+        time.sleep(0.5)
+        pulsa(dialogo, "c", "Return")
+        time.sleep(0.5)
+        clic(principal, 803, 683)
+        time.sleep(0.5)
+        clic(principal, 833, 733)
+        fin = time.time() + ESPERA
+        while dialogo in ventanas(p.pid):
+            comprueba(time.time() < fin, "the plan objectives dialog did not close")
+            time.sleep(0.2)
+        time.sleep(0.5)
+        clic(principal, 1233, 78)
+        time.sleep(0.5)
+        clic(principal, 1216, 312)
+        time.sleep(0.5)
+        resumen = clic_abre(p, principal, 1191, 399, texto(1630), conocidas)
+        time.sleep(1)
+        foto("w3-resumen")
+        pulsa(resumen, "Escape")
+        fin = time.time() + ESPERA
+        while resumen in ventanas(p.pid):
+            comprueba(time.time() < fin, "the signage summary did not close")
+            time.sleep(0.2)
+        with open(registro, encoding="utf-8") as f:
+            lineas = [l.split("\t", 1) for l in f.read().splitlines() if "\t" in l]
+        areas = [(float(m.group(1)), float(m.group(2))) for v, t in lineas if v == texto(1630)
+                 for m in [re.match(r"^([0-9.]+) m\u00b2 +\(([0-9.]+) %\)$", t.strip())] if m]
+        comprueba(areas, f"the summary showed no covered area: {[t for v, t in lineas if v == texto(1630)]}")
+        # Only the evacuation sign: the other two categories read 0, the evacuation row more than a
+        # few square metres, and no more than the whole room.
+        cubiertas = [a for a in areas if a[0] > 0.0]
+        comprueba(len(cubiertas) == 1 and cubiertas[0][0] > 5.0 and 0.0 < cubiertas[0][1] < 100.0,
+                  f"the summary's covered areas: {areas}")
+        otros = [l for l in e.lee_salida(p).splitlines()
+                 if l.startswith("[caja]") and not l.startswith(texto_caja(8, 1184))]
+        comprueba(not otros, f"a message came up: {otros}")
+        cierra_limpio(e, p, principal)
+    finally:
+        if p.poll() is None:
+            p.kill()
+
+
 def textos_pdf(pdf):
     """The lines of a PDF's text, in reading order."""
     r = subprocess.run(["pdftotext", pdf, "-"], capture_output=True, text=True)
@@ -1880,7 +1972,7 @@ def main():
     build = os.path.abspath(sys.argv[1])
     fallos = 0
     for prueba in (cierre_por_ventana, cierre_por_sigterm, calculo_interrumpido, informe_impreso_cancelado, proyecto_con_dos_planos, dos_luminarias_colocadas, paleta_productos_elige_referencia, area_dibujada,
-                   senalizacion_del_plano, trabajo_completo, trabajo_completo_ingles,
+                   senalizacion_del_plano, rotulo_en_pared_cubre, trabajo_completo, trabajo_completo_ingles,
                    senalizacion_del_plano_ingles):
         if sys.argv[2:] and prueba.__name__ not in sys.argv[2:]:
             continue  # only the scenarios named after the build folder
