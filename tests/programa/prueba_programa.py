@@ -12,9 +12,11 @@ The program writes every message box to stderr (ORBEL_CAJAS_STDERR=1).
 Usage: prueba_programa.py <build folder> [scenario …]   (it starts its own xvfb-run; 77 = skipped: no xvfb-run or
 xdotool, unless ORBEL_EXIGE_HERRAMIENTAS=1 makes that a failure)
 """
+import contextlib
 import ctypes
 import fcntl
 import json
+import math
 import os
 import re
 import shutil
@@ -290,8 +292,7 @@ class Entorno:
 
 
 def cierre_por_ventana(e):
-    p = e.arranca()
-    try:
+    with programa(e) as p:
         principal = espera_ventana(p, "Orbel v")
         comprueba(os.path.isdir(e.trabajo), "no working folder while the program runs")
 
@@ -315,22 +316,15 @@ def cierre_por_ventana(e):
         rc = e.espera_fin(p, principal)
         comprueba(rc == 0, f"closing the window ended with {rc}: {e.lee_salida(p)}")
         e.comprueba_limpio("closing the window")
-    finally:
-        if p.poll() is None:
-            p.kill()
 
 
 def cierre_por_sigterm(e):
-    p = e.arranca()
-    try:
+    with programa(e) as p:
         principal = espera_ventana(p, "Orbel v")
         p.send_signal(signal.SIGTERM)
         rc = e.espera_fin(p, principal)
         comprueba(rc == 0, f"SIGTERM ended it with {rc}: {e.lee_salida(p)}")
         e.comprueba_limpio("SIGTERM")
-    finally:
-        if p.poll() is None:
-            p.kill()
 
 
 def espera_texto(p, e, texto, que):
@@ -385,8 +379,7 @@ def informe_impreso_cancelado(e):
     """The project report from the toolbar's print button: the report options dialog, accepted,
     then the print dialog, which the user closes; nothing is printed, no failure is reported and
     the program goes on and ends as usual."""
-    p = e.arranca()
-    try:
+    with programa(e) as p:
         principal = espera_ventana(p, "Orbel v")
         # The print button is the fourth of the project tab's toolbar; the pointer then moves off
         # it so that its tooltip does not show.
@@ -425,9 +418,6 @@ def informe_impreso_cancelado(e):
         rc = e.espera_fin(p, principal)
         comprueba(rc == 0, f"closing after the report ended with {rc}: {e.lee_salida(p)}")
         e.comprueba_limpio("closing after the report")
-    finally:
-        if p.poll() is None:
-            p.kill()
 
 
 def clic(ventana, x, y):
@@ -480,6 +470,40 @@ def clic_abre(proceso, ventana, x, y, nombre, conocidas):
         except Fallo:
             if intento == 3:
                 raise
+
+
+def espera_cierre(proceso, ventana, que, pausa=0.0, tecla=None):
+    """Waits until the window is gone, then `pausa` seconds; with `tecla`, that key is pressed on it
+    at every turn (a loaded machine may lose the first one). `que` names the window in the failure."""
+    fin = time.time() + ESPERA
+    while ventana in ventanas(proceso.pid):
+        comprueba(time.time() < fin, f"{que} did not close")
+        if tecla:
+            time.sleep(0.5)
+            pulsa(ventana, tecla)
+            time.sleep(0.5)
+        else:
+            time.sleep(0.2)
+    time.sleep(pausa)
+
+
+@contextlib.contextmanager
+def programa(e):
+    """The program started for the steps of the block; killed after them should it still run (a
+    step failed)."""
+    p = e.arranca()
+    try:
+        yield p
+    finally:
+        if p.poll() is None:
+            p.kill()
+
+
+def ventana_principal(p):
+    """The main window of a fresh start once it shows, and the windows known by then."""
+    principal = espera_ventana(p, "Orbel v")
+    time.sleep(1)
+    return principal, set(ventanas(p.pid))
 
 
 def espera_fichero(ruta, proceso):
@@ -576,12 +600,7 @@ def guarda_proyecto_nuevo(e, p, principal, conocidas, por_menu=True):
         menu_archivo(e, principal, 3)
     elector = espera_nueva_ventana(p, texto(449), conocidas)
     # Enter until the chooser closes: on a loaded machine the first may come before it takes keys.
-    fin = time.time() + ESPERA
-    while elector in ventanas(p.pid):
-        comprueba(time.time() < fin, "the folder chooser did not close")
-        time.sleep(0.5)
-        pulsa(elector, "Return")
-        time.sleep(0.5)
+    espera_cierre(p, elector, "the folder chooser", tecla="Return")
     nombre = espera_nueva_ventana(p, texto(449), conocidas | {elector})
     escribe_comprobado(nombre, "Obra")
     pulsa(nombre, "Return")
@@ -607,11 +626,8 @@ def crea_primer_plano(e, p, principal, conocidas, foto_dialogo=None):
 def proyecto_con_dos_planos(e):
     """A project with two plans made from the main window, saved, the program closed and started
     again, the project opened: both plans are there."""
-    p = e.arranca()
-    try:
-        principal = espera_ventana(p, "Orbel v")
-        time.sleep(1)
-        conocidas = set(ventanas(p.pid))
+    with programa(e) as p:
+        principal, conocidas = ventana_principal(p)
         crea_primer_plano(e, p, principal, conocidas, "1-dialogo-plano")
         foto("2-primer-plano")
         # Back to PROYECTO and its plan list's "Nuevo".
@@ -638,12 +654,8 @@ def proyecto_con_dos_planos(e):
             comprueba(os.path.exists(os.path.join(carpeta, plano)), f"{plano} was not saved: {os.listdir(carpeta)}")
         cierra_limpio(e, p, principal)
         e.comprueba_limpio("closing after the save")
-    finally:
-        if p.poll() is None:
-            p.kill()
 
-    p = e.arranca()
-    try:
+    with programa(e) as p:
         principal, conocidas, lista = abre_proyecto(e, p)
         foto("7-abrir")
         pulsa(lista, "Return")
@@ -654,9 +666,6 @@ def proyecto_con_dos_planos(e):
         texto = e.lee_salida(p)
         comprueba("[caja]" not in texto, f"a message came up: {texto}")
         cierra_limpio(e, p, principal)
-    finally:
-        if p.poll() is None:
-            p.kill()
 
 
 def preselecciona_producto(e, referencia, codigo, tipo, fotometria, lumenes):
@@ -708,64 +717,34 @@ def dos_luminarias_colocadas(e):
     program closed and started again, the project opened: both luminaires are in the project's
     database, on that plan, where they were placed."""
     preselecciona_producto(e, "LUM-N60", "C0001", 0, "LAMBERT.NRL", 60)
-    p = e.arranca()
-    try:
-        principal = espera_ventana(p, "Orbel v")
-        time.sleep(1)
-        conocidas = set(ventanas(p.pid))
+    with programa(e) as p:
+        principal, conocidas = ventana_principal(p)
         crea_primer_plano(e, p, principal, conocidas)
         # The floor area by its rectangle button: two opposite corners.
         clic(principal, 1147, 414)
         clic(principal, 450, 250)
         clic(principal, 900, 650)
         foto("p1-area")
-        # The products mode, and the reference from the products list window.
+        # The products mode, and the reference from the products list window: its only row.
         clic(principal, 1191, 78)
         conocidas = set(ventanas(p.pid))
-        clic(principal, 1237, 217)
-        lista = espera_nueva_ventana(p, "LISTA DE PRODUCTOS", conocidas)
-        time.sleep(0.5)
-        foto("p2-lista")
-        # The only row, then its Ubicar button (the window's own coordinates).
-        subprocess.run(["xdotool", "mousemove", "--window", lista, "340", "65", "click", "1"], capture_output=True)
-        time.sleep(0.5)
-        subprocess.run(["xdotool", "mousemove", "--window", lista, "952", "45", "click", "1"], capture_output=True)
-        fin = time.time() + ESPERA
-        while lista in ventanas(p.pid):
-            comprueba(time.time() < fin, "the products list did not close on Ubicar")
-            time.sleep(0.2)
-        time.sleep(0.5)
+        ubica_desde_lista(p, principal, conocidas, "LUM-N60", fila=65, nombre_foto="p2-lista")
         foto("p3-referencia")
-        # Each placement: Insert starts it at the cursor, the click places the luminaire.
-        for x, y in ((550, 350), (800, 550)):
-            subprocess.run(["xdotool", "mousemove", "--window", principal, str(x), str(y)], capture_output=True)
-            time.sleep(0.3)
-            pulsa(principal, "Insert")
-            time.sleep(0.5)
-            clic(principal, x, y)
-            # The new product stays selected; Esc leaves it before the next one.
-            pulsa(principal, "Escape")
-            time.sleep(0.3)
+        coloca_con_insert(p, principal, ((550, 350), (800, 550)))
         foto("p4-colocadas")
         texto = e.lee_salida(p)
         comprueba("[caja]" not in texto.split("¿Deseas crear un plano?")[-1], f"a message came up: {texto}")
         guarda_proyecto_nuevo(e, p, principal, conocidas)
         cierra_limpio(e, p, principal)
-    finally:
-        if p.poll() is None:
-            p.kill()
 
-    p = e.arranca()
-    try:
+    with programa(e) as p:
         principal, conocidas, lista = abre_proyecto(e, p)
         pulsa(lista, "Return")
         espera_fichero(os.path.join(e.trabajo, "01Planta baja.pln"), p)
         time.sleep(1)
         base = os.path.join(e.trabajo, "proyecto.mdb")
         espera_fichero(base, p)
-        con = sqlite3.connect(base)
-        # The program's text collation: letter case ignored.
-        con.create_collation("ORBEL_TEXTO", lambda a, b: (a.casefold() > b.casefold()) - (a.casefold() < b.casefold()))
+        con = abre_base(base)
         filas = con.execute("SELECT u.Ref, u.CoordenadaX, u.CoordenadaY FROM PRODUCTOSUTILIZADOS u JOIN PLANOS p "
                             "ON p.IdPlano = u.IdPlano WHERE p.NombrePlano = 'Planta baja' ORDER BY u.CoordenadaX"
                             ).fetchall()
@@ -774,20 +753,14 @@ def dos_luminarias_colocadas(e):
         comprueba(filas[0][1] < filas[1][1] and filas[0][2] > filas[1][2],
                   f"the luminaires are not where they were placed: {filas}")
         cierra_limpio(e, p, principal)
-    finally:
-        if p.poll() is None:
-            p.kill()
 
 
 def paleta_productos_elige_referencia(e):
     """A new project with a plan, the work area in products mode: the placement palette, laid out in
     the tools column, opens the products list window from its "..." button; Escape closes it and the
     program closes cleanly, with no message."""
-    p = e.arranca()
-    try:
-        principal = espera_ventana(p, "Orbel v")
-        time.sleep(1)
-        conocidas = set(ventanas(p.pid))
+    with programa(e) as p:
+        principal, conocidas = ventana_principal(p)
         crea_primer_plano(e, p, principal, conocidas)
         # A floor area drawn with the plan-edit palette's rectangle (a corner, then the opposite
         # one), as products need one.
@@ -808,9 +781,6 @@ def paleta_productos_elige_referencia(e):
         texto = e.lee_salida(p)[inicio:]
         comprueba("[caja]" not in texto, f"a message came up: {texto}")
         cierra_limpio(e, p, principal)
-    finally:
-        if p.poll() is None:
-            p.kill()
 
 
 def bloques(datos, inicio, fin):
@@ -853,11 +823,8 @@ def area_dibujada(e):
     the areas window; the project saved into a new folder and the program closed: the saved plan
     holds that one area, its four corners the clicked rectangle (the plan's scale), moved so that
     its lower-left corner is the origin."""
-    p = e.arranca()
-    try:
-        principal = espera_ventana(p, "Orbel v")
-        time.sleep(1)
-        conocidas = set(ventanas(p.pid))
+    with programa(e) as p:
+        principal, conocidas = ventana_principal(p)
         crea_primer_plano(e, p, principal, conocidas)
         # The palette's "Suelo" rectangle, then two corners in the areas window (300 x 250 pixels).
         clic(principal, 1147, 414)
@@ -870,9 +837,6 @@ def area_dibujada(e):
         comprueba("[caja]" not in texto.replace("[caja] Gestor de Proyectos: No hay ningún plano", ""),
                   f"a message came up: {texto}")
         cierra_limpio(e, p, principal)
-    finally:
-        if p.poll() is None:
-            p.kill()
 
     escala, elementos = lee_elementos_plano(os.path.join(e.proyectos, "Obra", "01Planta baja.pln"))
     comprueba(len(elementos) == 1, f"{len(elementos)} elements in the saved plan: {elementos}")
@@ -887,15 +851,51 @@ def area_dibujada(e):
                   f"a side of {medida} m, not {pixeles} pixels of {escala} m: {puntos}")
 
 
-# The whole job's signage, runs, objectives and heights steps. The areas window's exit tools are
-# shown only while signage is on for the project, which the user INI's SENNALIZACION key switches on
-# (the scenario senalizacion_del_plano does); the whole job runs with it off: it has no exit to draw.
+# The whole job's signage, runs, objectives and heights steps. Signage is on for the whole job (a
+# designer who does signage has it on): the areas window shows its exit tools, the placement
+# palette its signage controls, the objectives dialog its signage tab and the results palette its
+# signage tab.
 
 # The products list window sorts its rows by reference: the row (window coordinates) of each
 # product the whole job preselects.
 FILAS_LISTA_PRODUCTOS = {"BAL-LED-A": 65, "LUM-N60": 85, "LUM-SALIDA": 105}
 # The second measuring height the whole job sets in the plan's objectives (the first stays 0).
 SEGUNDA_ALTURA = 1.0
+# The room's usual exit, where the evacuation route ends (the areas window's pixel), and the
+# largest distance from an exit to its sign the plan's signage objective allows (metres; the
+# standard's 0.00 asks for the sign exactly over the exit).
+SALIDA = (935, 464)
+DISTANCIA_SALIDA_ROTULO = 1.0
+# The exit-sign luminaires, mounted on the wall: each placed at a wall of the room (the window's
+# pixel) with the direction its sign is to face (degrees counter-clockwise from the plan's +x): one
+# over the exit, looking down the route's last leg, one on the left wall, looking along its first
+# leg. The mouse turns a luminaire's body, which lies along the wall: a wall-mounted body shows its
+# sign a quarter turn counter-clockwise from the direction it is turned to (the zone the window
+# draws shows it), so each is turned a quarter turn clockwise from where its sign is to face.
+ROTULOS = (((950, 466), -90), ((750, 650), 0))
+
+
+def giro_rotulo(direccion):
+    """The turn of a wall-mounted exit-sign luminaire's body whose sign faces the direction
+    (degrees), in radians within -pi … pi."""
+    return math.remainder(math.radians(direccion - 90), 2 * math.pi)
+
+
+def destino_giro(punto, direccion, largo=80):
+    """Where the mouse is dragged from the luminaire's place to turn its body so that its sign faces
+    the direction (the window's y grows downwards)."""
+    giro = giro_rotulo(direccion)
+    return round(punto[0] + largo * math.cos(giro)), round(punto[1] - largo * math.sin(giro))
+
+
+def activa_sennalizacion(e):
+    """Signage switched on for new projects in the user INI's QORVE section."""
+    ini = os.path.join(e.env["XDG_DATA_HOME"], "Travenio", "Orbel", "Orbel.ini")
+    with open(ini, encoding="utf-8") as f:
+        lineas = f.read().splitlines()
+    lineas.insert(lineas.index("[QORVE]") + 1, "SENNALIZACION=SI")
+    with open(ini, "w", encoding="utf-8") as f:
+        f.write("\n".join(lineas) + "\n")
 
 
 def preselecciona_senalizacion(e):
@@ -905,50 +905,75 @@ def preselecciona_senalizacion(e):
     preselecciona_rotulo(e, "LUM-SALIDA", "C0211", "LAMBERT.NRL", 60, "EVAC", "SALIDA.WMF")
 
 
-def ubica_desde_lista(p, principal, conocidas, referencia):
-    """The placement palette's "..." and, in the products list window, the reference's row and its
-    Ubicar, which closes the window and starts placing the reference. (With signage on too, the
-    palette fits its column without a scroll bar: the "..." stays in its place.)"""
+def ubica_desde_lista(p, principal, conocidas, referencia, fila=None, nombre_foto=None):
+    """The placement palette's "..." and, in the products list window, the reference's row (by
+    default its place among the whole job's products) and its Ubicar, which closes the window and
+    starts placing the reference. (With signage on too, the palette fits its column without a
+    scroll bar: the "..." stays in its place.)"""
     lista = clic_abre(p, principal, 1237, 217, texto(526), conocidas)
     time.sleep(0.5)
-    subprocess.run(["xdotool", "mousemove", "--window", lista, "340", str(FILAS_LISTA_PRODUCTOS[referencia]),
-                    "click", "1"], capture_output=True)
-    time.sleep(0.5)
-    subprocess.run(["xdotool", "mousemove", "--window", lista, "952", "45", "click", "1"], capture_output=True)
-    fin = time.time() + ESPERA
-    while lista in ventanas(p.pid):
-        comprueba(time.time() < fin, f"the products list did not close on Ubicar for {referencia}")
-        time.sleep(0.2)
+    if nombre_foto:
+        foto(nombre_foto)
+    clic(lista, 340, fila or FILAS_LISTA_PRODUCTOS[referencia])
+    clic(lista, 952, 45)
+    espera_cierre(p, lista, f"the products list, on Ubicar for {referencia},", 0.5)
+
+
+def arrastra(ventana, desde, hasta):
+    """The left button pressed at one point of the window, the pointer taken in steps to another,
+    and released there."""
+    pasos = [(desde[0] + (hasta[0] - desde[0]) * i // 4, desde[1] + (hasta[1] - desde[1]) * i // 4)
+             for i in range(1, 5)]
+    orden = ["mousemove", "--window", ventana, str(desde[0]), str(desde[1]), "mousedown", "1"]
+    for x, y in pasos:
+        orden += ["sleep", "0.1", "mousemove", "--window", ventana, str(x), str(y)]
+    subprocess.run(["xdotool", *orden, "sleep", "0.1", "mouseup", "1"], capture_output=True)
     time.sleep(0.5)
 
 
-def dibuja_peana_y_punto_seguridad(e, p, principal):
-    """The plan-edit palette's pedestal rectangle (two corners inside the room's calculation area)
-    and its safety point, clicked on the room's floor."""
+def coloca_con_insert(p, principal, puntos, orientaciones=None):
+    """Each placement of the chosen reference: the pointer at the point, Insert starts the placement
+    there and a click places the product. A wall-mounted luminaire is then turned: dragged from its
+    place towards the point of `orientaciones` it is to face. Esc leaves the new product, which
+    stays selected, before the next one."""
+    for i, (x, y) in enumerate(puntos):
+        subprocess.run(["xdotool", "mousemove", "--window", principal, str(x), str(y)], capture_output=True)
+        time.sleep(0.3)
+        pulsa(principal, "Insert")
+        time.sleep(0.5)
+        clic(principal, x, y)
+        if orientaciones:
+            arrastra(principal, (x, y), orientaciones[i])
+        pulsa(principal, "Escape")
+        time.sleep(0.3)
+
+
+def dibuja_salida_peana_y_punto_seguridad(e, p, principal):
+    """The plan-edit palette's usual exit, clicked where the route ends; its pedestal rectangle (two
+    corners inside the room's calculation area) and its safety point, clicked on the room's floor."""
+    clic(principal, 1147, 604)
+    clic(principal, *SALIDA)
     clic(principal, 1147, 480)
     clic(principal, 860, 478)
     clic(principal, 900, 508)
     clic(principal, 1147, 544)
     clic(principal, 850, 600)
     time.sleep(0.5)
-    foto("t8b-peana-punto")
+    foto("t8b-salida-peana-punto")
 
 
 def coloca_tramo_y_rotulos(e, p, principal, conocidas):
     """In the products mode: the marker light from the products list, placed as a run of 6 units
     (the placement-mode dialog) drawn as a polyline of three vertices ended by a double click; then
-    the exit-sign luminaire placed twice, each placement started with Insert at the cursor."""
+    the exit-sign luminaire, set to the wall by the palette's Pared, placed twice with its sign
+    turned into the room."""
     ubica_desde_lista(p, principal, conocidas, "BAL-LED-A")
     modo = espera_nueva_ventana(p, texto(1101), conocidas)
     time.sleep(0.5)
     subprocess.run(["xdotool", "windowfocus", "--sync", modo, "key", "ctrl+a", "type", "6"], capture_output=True)
     foto("t9b-modo-tramo")
     pulsa(modo, "Return")
-    fin = time.time() + ESPERA
-    while modo in ventanas(p.pid):
-        comprueba(time.time() < fin, "the placement-mode dialog did not close")
-        time.sleep(0.2)
-    time.sleep(0.5)
+    espera_cierre(p, modo, "the placement-mode dialog", 0.5)
     clic(principal, 770, 655)
     clic(principal, 850, 655)
     doble_clic(principal, 930, 655)
@@ -956,51 +981,50 @@ def coloca_tramo_y_rotulos(e, p, principal, conocidas):
     time.sleep(0.3)
     foto("t9c-tramo")
     ubica_desde_lista(p, principal, conocidas, "LUM-SALIDA")
-    for x, y in ((780, 600), (930, 520)):
-        subprocess.run(["xdotool", "mousemove", "--window", principal, str(x), str(y)], capture_output=True)
-        time.sleep(0.3)
-        pulsa(principal, "Insert")
-        time.sleep(0.5)
-        clic(principal, x, y)
-        pulsa(principal, "Escape")
-        time.sleep(0.3)
+    clic(principal, 1142, 509)  # Pared
+    foto("t9d-pared")
+    coloca_con_insert(p, principal, [r for r, _ in ROTULOS], [destino_giro(r, d) for r, d in ROTULOS])
     foto("t9d-rotulos")
     # The palette's Rótulo on the exit-sign reference: the sign dialog shows its faces.
     inicio = len(e.lee_salida(p))
-    caras = clic_abre(p, principal, 1187, 341, texto(1249), conocidas)
+    caras = clic_abre(p, principal, 1187, 337, texto(1249), conocidas)
     time.sleep(1)
     foto("t9e-caras-rotulo")
     pulsa(caras, "Escape")
-    fin = time.time() + ESPERA
-    while caras in ventanas(p.pid):
-        comprueba(time.time() < fin, "the sign dialog did not close")
-        time.sleep(0.2)
+    espera_cierre(p, caras, "the sign dialog")
     texto_nuevo = e.lee_salida(p)[inicio:]
     comprueba("[caja]" not in texto_nuevo, f"the sign dialog showed a message: {texto_nuevo}")
 
 
 def fija_objetivos_plano(e, p, principal, conocidas):
-    """The placement palette's Objetivos: the plan objectives dialog, its lighting tab's Modificar,
-    the second measuring plane enabled at SEGUNDA_ALTURA, Enter (its Aceptar) and Cerrar. The
-    dialog offers no signage tab: signage is off for the project."""
+    """The placement palette's Objetivos: in the plan objectives dialog, the lighting tab's
+    Modificar, the second measuring plane enabled at SEGUNDA_ALTURA and Enter (its Aceptar); then
+    the signage tab's Modificar, the standard "CTE" chosen from its list (typed), the exit's largest
+    distance to its sign set to DISTANCIA_SALIDA_ROTULO, the tick that accepts it, and Cerrar."""
     dialogo = clic_abre(p, principal, 1194, 101, texto(999), conocidas)
     time.sleep(1)
     clic(principal, 750, 518)  # Modificar: the frame widens while it edits
     time.sleep(0.5)
     clic(principal, 506, 410)  # Habilitar 2º plano de medida
     clic(principal, 822, 442)
-    subprocess.run(["xdotool", "key", "ctrl+a", "type", f"{SEGUNDA_ALTURA:.2f}"], capture_output=True)
-    time.sleep(0.3)
+    escribe_comprobado(dialogo, f"{SEGUNDA_ALTURA:.2f}")
     foto("t9f-objetivos")
     pulsa(dialogo, "Return")
     time.sleep(1)
     foto("t9g-objetivos-aceptados")
-    clic(principal, 840, 733)  # Cerrar
-    fin = time.time() + ESPERA
-    while dialogo in ventanas(p.pid):
-        comprueba(time.time() < fin, "the plan objectives dialog did not close")
-        time.sleep(0.2)
+    clic(principal, 649, 68)  # the signage tab, as wide as the lighting tab left the dialog
+    clic(principal, 834, 680)  # Modificar
+    clic(principal, 642, 139)  # the standards' list
+    pulsa(dialogo, "c", "Return")
     time.sleep(0.5)
+    clic(principal, 828, 321)  # Distancia Horizontal entre Salida y Rótulo
+    escribe_comprobado(dialogo, f"{DISTANCIA_SALIDA_ROTULO:.2f}")
+    foto("t9h-objetivo-sennalizacion")
+    clic(principal, 803, 683)  # the tick
+    time.sleep(0.5)
+    foto("t9i-sennalizacion-aceptada")
+    clic(principal, 836, 733)  # Cerrar
+    espera_cierre(p, dialogo, "the plan objectives dialog", 0.5)
 
 
 def pregunta_altura(altura):
@@ -1032,6 +1056,74 @@ def comprueba_dos_alturas_calculadas(e, p, principal):
     foto("t11b-segunda-altura")
     texto_nuevo = e.lee_salida(p)[inicio:]
     comprueba("[caja]" not in texto_nuevo, f"a height was not calculated: {texto_nuevo}")
+
+
+def lee_resumen_sennalizacion(registro):
+    """The signage summary's figures as its window showed them, read from the record of the windows'
+    texts: row label -> the first figure written after it (the record keeps each window's widgets in
+    their order, a row's label before its cells). The record does not write a line twice: a row whose
+    figure repeats an earlier one of the window has none of its own, and takes the figure of the row
+    before it in its group (the only earlier figure of that shape)."""
+    titulo = texto(1630)
+    etiquetas = {texto(n): n for n in (*range(1640, 1657), *range(1658, 1662))}
+    # What a figure cell holds (a label's hint and the window's button are not figures).
+    cifra = re.compile(r"--|[<>]=|[0-9]")
+    valores, fila = {}, None
+    with open(registro, encoding="utf-8") as f:
+        for linea in f.read().splitlines():
+            ventana, _, t = linea.partition("\t")
+            if ventana != titulo:
+                continue
+            if t in etiquetas:
+                fila = etiquetas[t]
+            elif fila is not None and fila not in valores and cifra.match(t):
+                valores[fila] = t
+    for fila in (*range(1647, 1651), 1660, 1661):
+        if fila not in valores and fila - 1 in valores:
+            valores[fila] = valores[fila - 1]
+    return valores
+
+
+def comprueba_resumen_sennalizacion(e, p, principal, conocidas):
+    """The results palette's signage tab and its Resumen: the plan's signage summary, its figures
+    read as a user reads them. With the signs turned into the room, the route is partly in sight of
+    a sign, the usual exit has its sign within the objective's distance and the evacuation signs
+    cover part of the floor; no fire or information sign covers any."""
+    registro = e.env["ORBEL_REGISTRO_TEXTOS"]
+    clic(principal, 1216, 312)
+    foto("t12b-pestana-sennalizacion")
+    resumen = clic_abre(p, principal, 1191, 399, texto(1630), conocidas)
+    time.sleep(1)
+    foto("t12c-resumen-sennalizacion")
+    pulsa(resumen, "Escape")
+    espera_cierre(p, resumen, "the signage summary", 0.5)
+    clic(principal, 1160, 312)  # back to the illumination tab
+    valores = lee_resumen_sennalizacion(registro)
+    porcentaje = re.compile(r"([0-9]+(?:\.[0-9]+)?) %$")
+    superficie = re.compile(r"([0-9]+(?:\.[0-9]+)?) m²\s+\(([0-9]+(?:\.[0-9]+)?) %\)$")
+    recorridos = porcentaje.match(valores.get(1646, ""))
+    comprueba(recorridos and 0 < float(recorridos[1]) <= 100,
+              f"the summary's evacuation routes in sight of a sign: {valores}")
+    comprueba(valores.get(1647) == "100.0 %", f"the summary's usual exits with their sign: {valores}")
+    cubiertas = [superficie.match(valores.get(n, "")) for n in (1659, 1660, 1661)]
+    comprueba(all(cubiertas), f"the summary's covered surfaces: {valores}")
+    evacuacion, incendios, informacion = [(float(m[1]), float(m[2])) for m in cubiertas]
+    comprueba(evacuacion[0] > 0 and 0 < evacuacion[1] <= 100,
+              f"the evacuation signs cover {evacuacion[0]} m² ({evacuacion[1]} %): {valores}")
+    comprueba(incendios == informacion == (0.0, 0.0), f"no fire or information sign, yet: {valores}")
+    print(f"(the signage summary: routes {recorridos[1]} % in sight, usual exit {valores[1647]}, "
+          f"{evacuacion[0]} m² ({evacuacion[1]} %) covered by evacuation signs)")
+    return valores
+
+
+def comprueba_sennalizacion_informe(texto_informe, que):
+    """The report's signage chapter of the evacuation signs, with its coverage: the usual exit
+    signed."""
+    faltan = [t for t in (texto(1720), texto(1738)) if t not in texto_informe]
+    salida = f"{texto(1740)}: 1 {texto(389)} 1 (100 %) {texto(1724)}"
+    if not re.search(re.escape(salida).replace(r"\ ", r"\s+"), texto_informe):
+        faltan.append(salida)
+    comprueba(not faltan, f"{que} lacks its signage chapter's {faltan}: {texto_informe[:4000]}")
 
 
 def comprueba_informe_trabajo(pdf):
@@ -1067,8 +1159,10 @@ def lee_objetos_plano(ruta):
 
 def comprueba_senalizacion_reabierta(e):
     """The reopened project as the working folder holds it: the plan file keeps the pedestal, the
-    safety point and both measuring heights; the database keeps the run of 6 marker lights with its
-    three vertices and the two exit-sign luminaires, each with its sign on a face."""
+    safety point, the usual exit, both measuring heights and the signage objective (the standard
+    CTE with the exit's distance set); the database keeps the run of 6 marker lights with its three
+    vertices and the two exit-sign luminaires, each with its sign on a face, mounted on the wall
+    and turned as they were."""
     plano = os.path.join(e.trabajo, "01Planta baja.pln")
     _, elementos = lee_elementos_plano(plano)
     peanas = [pts for t, pts in elementos if t == 2]
@@ -1077,7 +1171,11 @@ def comprueba_senalizacion_reabierta(e):
     comprueba(alturas is not None and abs(alturas[0]) < 1e-9 and abs(alturas[1] - SEGUNDA_ALTURA) < 1e-9,
               f"the plan's measuring heights: {alturas}")
     comprueba([t for t, _, _ in puntos] == [0], f"the plan's point objects: {puntos}")
-    comprueba(salidas == [], f"the plan's exits: {salidas}")
+    comprueba([t for t, _, _ in salidas] == [0], f"the plan's exits: {salidas}")
+    objetivo = objetivo_sennalizacion_plano(plano)
+    comprueba(objetivo is not None and b"CTE" in objetivo and struct.unpack_from("<I", objetivo, 6)[0] == 3
+              and struct.unpack_from("<d", objetivo, 32)[0] == DISTANCIA_SALIDA_ROTULO,
+              f"the plan's signage objective: {objetivo}")
     con = abre_base(os.path.join(e.trabajo, "proyecto.mdb"))
     try:
         tramos = con.execute("SELECT t.CodTramoProducto, t.nombreRef, t.Unidades FROM TRAMOSPRODUCTOS1 t JOIN PLANOS p "
@@ -1087,13 +1185,18 @@ def comprueba_senalizacion_reabierta(e):
                                (tramos[0][0],)).fetchall()
         comprueba(len(vertices) == 3 and vertices[0][0] < vertices[1][0] < vertices[2][0]
                   and len({round(y, 6) for _, y in vertices}) == 1, f"the run's vertices: {vertices}")
-        rotulos = con.execute("SELECT u.Rotulo, u.PosicionRotulo FROM PRODUCTOSUTILIZADOS u JOIN PLANOS p "
-                              "ON p.IdPlano = u.IdPlano WHERE p.NombrePlano = 'Planta baja' AND u.Ref = 'LUM-SALIDA'"
-                              ).fetchall()
+        rotulos = con.execute("SELECT u.Rotulo, u.PosicionRotulo, u.Alfa, u.Gamma FROM PRODUCTOSUTILIZADOS u JOIN "
+                              "PLANOS p ON p.IdPlano = u.IdPlano WHERE p.NombrePlano = 'Planta baja' AND "
+                              "u.Ref = 'LUM-SALIDA' ORDER BY u.CoordenadaY DESC").fetchall()
     finally:
         con.close()
-    comprueba(len(rotulos) == 2 and all(n == 1 and caras and int(caras) != 0 for n, caras in rotulos),
+    comprueba(len(rotulos) == 2 and all(n == 1 and caras and int(caras) != 0 for n, caras, _, _ in rotulos),
               f"the exit-sign luminaires and their faces: {rotulos}")
+    # Turned so that each sign faces into the room, in steps of 5 degrees.
+    giros = [giro_rotulo(d) for _, d in ROTULOS]
+    comprueba(all(abs(alfa - math.pi / 2) < 1e-6 and abs(math.remainder(gamma - giro, 2 * math.pi)) < 0.05
+                  for (_, _, alfa, gamma), giro in zip(rotulos, giros)),
+              f"the exit-sign luminaires are not on the wall, turned {giros}: {rotulos}")
 
 
 PULGADA = 0.0254  # metres
@@ -1126,11 +1229,7 @@ def escala_plantilla_a_metros(e, p, principal, conocidas):
     subprocess.run(["xdotool", "windowfocus", "--sync", dialogo, "key", "ctrl+a", "type", "--delay", "20", real],
                    capture_output=True)
     pulsa(dialogo, "Return")
-    fin = time.time() + ESPERA
-    while dialogo in ventanas(p.pid):
-        comprueba(time.time() < fin, "the scale dialog did not close")
-        time.sleep(0.2)
-    time.sleep(0.5)
+    espera_cierre(p, dialogo, "the scale dialog", 0.5)
     clic(principal, 1174, 132)  # Plano completo
     time.sleep(1)
     foto("t5d-escalado")
@@ -1323,26 +1422,32 @@ def compara_resultados_reabiertos(e, p, principal, conocidas, antes):
 
 
 def trabajo_completo(e):
-    """The designer's whole job: a new project with a plan and the designer's particulars and logo
-    (accepting them saves the project into its folder); the largest shared floor plan imported as
-    template, its walls layer turned into walls and the plan scaled from the drawing's inches to
-    metres; in one room a calculation area, a wall and an evacuation route drawn and two
-    luminaires placed; the calculation and its results table; the results exported as DXF (read
-    back through ezdxf); the project report printed to a PDF file, with the room's illuminance,
-    and exported as RTF (read back through LibreOffice), both with the designer, the plan and the
-    product; the budget exported as text with the luminaire's units; saved, closed, started again
-    and opened: the logo, the plan's elements at a building's size and the placed luminaires are
-    there, and the results table (the grids are not kept in the project) calculates the reopened
-    plan on the user's Yes, giving the same isolux curves in a second DXF export."""
+    """The designer's whole job, signage on (as a designer who does signage has it): a new project
+    with a plan and the designer's particulars and logo (accepting them saves the project into its
+    folder); the largest shared floor plan imported as template, its walls layer turned into walls
+    and the plan scaled from the drawing's inches to metres; in one room a calculation area, a
+    wall, an evacuation route, a usual exit, a pedestal and a safety point drawn, two luminaires, a
+    run of marker lights and two exit-sign luminaires on the walls, their signs turned into the
+    room, placed; the plan's lighting objective with a second height and its signage objective
+    (CTE); the calculation at both heights, its results table and the signage summary, whose
+    figures are read; the results exported as DXF (read back through ezdxf); the project report
+    printed to a PDF file, with the room's illuminance and its signage chapter, and exported as RTF
+    (read back through LibreOffice), both with the designer, the plan and the product; the budget
+    exported as text with the luminaire's units; saved, closed, started again and opened, asking
+    nothing: the logo, the plan's elements at a building's size, the exit, the objectives and the
+    placed products are there, and the results table (the grids are not kept in the project)
+    calculates the reopened plan on the user's Yes, giving the same isolux curves in a second DXF
+    export."""
+    activa_sennalizacion(e)
+    # The record of the windows' texts, from which the signage summary's figures are read (the
+    # English run names its own).
+    e.env.setdefault("ORBEL_REGISTRO_TEXTOS", os.path.join(e.raiz, "textos-ventanas.txt"))
     preselecciona_producto(e, "LUM-N60", "C0001", 0, "LAMBERT.NRL", 60)
     preselecciona_senalizacion(e)
     dxf = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures", "dxf",
                        "jscad__sample-files__floorplan.dxf")
-    p = e.arranca()
-    try:
-        principal = espera_ventana(p, "Orbel v")
-        time.sleep(1)
-        conocidas = set(ventanas(p.pid))
+    with programa(e) as p:
+        principal, conocidas = ventana_principal(p)
         foto("t0-inicio")
         crea_primer_plano(e, p, principal, conocidas)
         foto("t1-plano")
@@ -1361,11 +1466,7 @@ def trabajo_completo(e):
         dialogo = clic_abre(p, principal, 673, 318, texto(1211), conocidas)
         escribe_comprobado(dialogo, logo)
         pulsa(dialogo, "Return")
-        fin = time.time() + ESPERA
-        while dialogo in ventanas(p.pid):
-            comprueba(time.time() < fin, "the logo's file dialog did not close")
-            time.sleep(0.2)
-        time.sleep(0.5)
+        espera_cierre(p, dialogo, "the logo's file dialog", 0.5)
         foto("t0b-proyectista")
         # Aceptar keeps them in the project, which is saved first: its folder is chosen.
         clic(principal, 856, 355)
@@ -1398,10 +1499,7 @@ def trabajo_completo(e):
         clic(principal, 1032, 595)  # Pasar a Obstáculos
         foto("t5b-obstaculos")
         clic(principal, 1032, 718)  # Cerrar
-        fin = time.time() + ESPERA
-        while capas in ventanas(p.pid):
-            comprueba(time.time() < fin, "the layers dialog did not close")
-            time.sleep(0.2)
+        espera_cierre(p, capas, "the layers dialog")
         escala_plantilla_a_metros(e, p, principal, conocidas)
         # In the room at the lower right (some 6 by 6 m), a calculation area by the palette's
         # rectangle, a wall along its left side and an evacuation route (each a polyline ended by
@@ -1419,28 +1517,11 @@ def trabajo_completo(e):
         clic(principal, 955, 675)
         doble_clic(principal, 955, 470)
         foto("t8-recorrido")
-        dibuja_peana_y_punto_seguridad(e, p, principal)
+        dibuja_salida_peana_y_punto_seguridad(e, p, principal)
         # The products mode, the luminaire chosen in the products list window and placed twice.
         clic(principal, 1191, 78)
-        lista = clic_abre(p, principal, 1237, 217, texto(526), conocidas)
-        time.sleep(0.5)
-        fila = str(FILAS_LISTA_PRODUCTOS["LUM-N60"])
-        subprocess.run(["xdotool", "mousemove", "--window", lista, "340", fila, "click", "1"], capture_output=True)
-        time.sleep(0.5)
-        subprocess.run(["xdotool", "mousemove", "--window", lista, "952", "45", "click", "1"], capture_output=True)
-        fin = time.time() + ESPERA
-        while lista in ventanas(p.pid):
-            comprueba(time.time() < fin, "the products list did not close on Ubicar")
-            time.sleep(0.2)
-        time.sleep(0.5)
-        for x, y in ((800, 520), (910, 620)):
-            subprocess.run(["xdotool", "mousemove", "--window", principal, str(x), str(y)], capture_output=True)
-            time.sleep(0.3)
-            pulsa(principal, "Insert")
-            time.sleep(0.5)
-            clic(principal, x, y)
-            pulsa(principal, "Escape")
-            time.sleep(0.3)
+        ubica_desde_lista(p, principal, conocidas, "LUM-N60")
+        coloca_con_insert(p, principal, ((800, 520), (910, 620)))
         foto("t9-luminarias")
         coloca_tramo_y_rotulos(e, p, principal, conocidas)
         fija_objetivos_plano(e, p, principal, conocidas)
@@ -1458,6 +1539,7 @@ def trabajo_completo(e):
         foto("t12-tabla")
         pulsa(tabla, "Escape")
         time.sleep(1)
+        comprueba_resumen_sennalizacion(e, p, principal, conocidas)
         dxf = exporta_resultados_dxf(e, p, principal, conocidas, "resultados.dxf")
         # The project report printed: the PROYECTO tab's print button, the report options, the
         # print dialog.
@@ -1485,8 +1567,10 @@ def trabajo_completo(e):
         pulsa(impresion, "Return")
         espera_documento(pdf, p, b"%%EOF")
         foto("t16-impreso")
-        resultados = comprueba_resultados_informe(comprueba_texto_pdf(pdf, "the printed report"), "the printed report")
+        texto_pdf = comprueba_texto_pdf(pdf, "the printed report")
+        resultados = comprueba_resultados_informe(texto_pdf, "the printed report")
         comprueba_informe_trabajo(pdf)
+        comprueba_sennalizacion_informe(texto_pdf, "the printed report")
         # The report starts the catalogue program, whose window comes up over the menu bar (no
         # window manager here): the main window is raised again, as a click on it would.
         time.sleep(2)
@@ -1517,7 +1601,10 @@ def trabajo_completo(e):
         subprocess.run(["xdotool", "key", "Return"], capture_output=True)
         comprueba("[caja]" not in e.lee_salida(p)[inicio:].replace(creado, ""),
                   f"the RTF report showed another message: {e.lee_salida(p)[inicio:]}")
-        compara_resultados_rtf(comprueba_rtf(e, rtf), resultados)
+        texto_rtf = comprueba_rtf(e, rtf)
+        compara_resultados_rtf(texto_rtf, resultados)
+        if texto_rtf is not None:
+            comprueba_sennalizacion_informe(texto_rtf, "the RTF report")
         subprocess.run(["xdotool", "windowraise", principal], capture_output=True)
         time.sleep(0.5)
         exporta_presupuesto(e, p, principal, conocidas, 2)
@@ -1538,9 +1625,6 @@ def trabajo_completo(e):
         otros = [l for l in e.lee_salida(p).splitlines() if l.startswith("[caja]") and not l.startswith(esperados)]
         comprueba(not otros, f"a message came up: {otros}")
         cierra_limpio(e, p, principal)
-    finally:
-        if p.poll() is None:
-            p.kill()
 
     # The designer's logo is kept in the project's folder under its own name.
     guardado = os.path.join(carpeta, "proyectista.bmp")
@@ -1556,8 +1640,7 @@ def trabajo_completo(e):
     comprueba(len(ruta) == 3, f"the route's points: {ruta}")
     comprueba_tamano_edificio(elementos, dxf)
 
-    p = e.arranca()
-    try:
+    with programa(e) as p:
         principal, conocidas, lista = abre_proyecto(e, p)
         pulsa(lista, "Return")
         espera_fichero(os.path.join(e.trabajo, "01Planta baja.pln"), p)
@@ -1565,18 +1648,18 @@ def trabajo_completo(e):
         espera_fichero(base, p)
         time.sleep(1)
         foto("t13-abierto")
-        con = sqlite3.connect(base)
-        con.create_collation("ORBEL_TEXTO", lambda a, b: (a.casefold() > b.casefold()) - (a.casefold() < b.casefold()))
+        con = abre_base(base)
         planos = con.execute("SELECT NombrePlano FROM PLANOS").fetchall()
         filas = con.execute("SELECT u.Ref FROM PRODUCTOSUTILIZADOS u JOIN PLANOS p ON p.IdPlano = u.IdPlano "
-                            "WHERE p.NombrePlano = 'Planta baja' AND u.Ref = 'LUM-N60'").fetchall()
+                            "WHERE p.NombrePlano = 'Planta baja' ORDER BY u.Ref").fetchall()
         con.close()
         comprueba(planos == [("Planta baja",)], f"the project's plans: {planos}")
-        comprueba(filas == [("LUM-N60",), ("LUM-N60",)], f"the placed luminaires' rows: {filas}")
+        comprueba([r for r, in filas] == ["LUM-N60", "LUM-N60", "LUM-SALIDA", "LUM-SALIDA"],
+                  f"the placed products' rows: {filas}")
         comprueba_senalizacion_reabierta(e)
         # The grids are not kept in the project: the results table asks to calculate, Yes (its
-        # default button) calculates the reopened plan and the table shows.
-        inicio = len(e.lee_salida(p))
+        # default button) calculates the reopened plan and the table shows. Nothing else is asked
+        # from the start on (signage was reviewed: a new project starts so).
         clic(principal, 459, 49)
         clic(principal, 1233, 78)
         clic(principal, 1191, 481)
@@ -1590,23 +1673,10 @@ def trabajo_completo(e):
         foto("t14-tabla-reabierto")
         pulsa(tabla, "Escape")
         time.sleep(1)
-        resto = e.lee_salida(p)[inicio:].replace(calcular, "")
+        resto = e.lee_salida(p).replace(calcular, "")
         comprueba("[caja]" not in resto, f"a message came up in the reopened project: {resto}")
         compara_resultados_reabiertos(e, p, principal, conocidas, dxf)
         cierra_limpio(e, p, principal)
-    finally:
-        if p.poll() is None:
-            p.kill()
-
-
-def activa_sennalizacion(e):
-    """Signage switched on for new projects in the user INI's QORVE section."""
-    ini = os.path.join(e.env["XDG_DATA_HOME"], "Travenio", "Orbel", "Orbel.ini")
-    with open(ini, encoding="utf-8") as f:
-        lineas = f.read().splitlines()
-    lineas.insert(lineas.index("[QORVE]") + 1, "SENNALIZACION=SI")
-    with open(ini, "w", encoding="utf-8") as f:
-        f.write("\n".join(lineas) + "\n")
 
 
 def objetivo_sennalizacion_plano(ruta):
@@ -1614,123 +1684,6 @@ def objetivo_sennalizacion_plano(ruta):
     with open(ruta, "rb") as f:
         datos = f.read()
     return next((datos[i:i + n] for t, i, n in bloques(datos, 12, len(datos)) if t == "OBSE"), None)
-
-
-def senalizacion_del_plano(e):
-    """Signage switched on in the user INI: a new project and plan, a floor area, an exit drawn with
-    the plan-edit palette's exit tool, an exit-sign luminaire placed; the plan's signage objective
-    chosen in the objectives dialog's signage tab; the results palette's signage tab and its
-    summary of the signage; saved, closed, started again and opened: the plan file keeps the exit."""
-    activa_sennalizacion(e)
-    preselecciona_producto(e, "LUM-N60", "C0001", 0, "LAMBERT.NRL", 60)
-    preselecciona_senalizacion(e)
-    p = e.arranca()
-    try:
-        principal = espera_ventana(p, "Orbel v")
-        time.sleep(1)
-        conocidas = set(ventanas(p.pid))
-        crea_primer_plano(e, p, principal, conocidas)
-        foto("s1-plano")
-        # The floor area by the palette's rectangle, then the usual exit's tool and a click inside it.
-        clic(principal, 1147, 414)
-        clic(principal, 450, 250)
-        clic(principal, 900, 650)
-        clic(principal, 1147, 604)
-        foto("s2-herramienta-salida")
-        clic(principal, 700, 640)
-        time.sleep(0.5)
-        foto("s3-salida")
-        # The products mode: the exit-sign luminaire from the products list, placed with Insert at
-        # the cursor and a click.
-        clic(principal, 1191, 78)
-        ubica_desde_lista(p, principal, conocidas, "LUM-SALIDA")
-        subprocess.run(["xdotool", "mousemove", "--window", principal, "700", "560"], capture_output=True)
-        time.sleep(0.3)
-        pulsa(principal, "Insert")
-        time.sleep(0.5)
-        clic(principal, 700, 560)
-        pulsa(principal, "Escape")
-        time.sleep(0.3)
-        foto("s4-rotulo")
-        dialogo = clic_abre(p, principal, 1194, 101, texto(999), conocidas)
-        time.sleep(1)
-        foto("s5-objetivos")
-        # The objectives dialog's signage tab: Modificar, the standard "CTE" chosen from its list
-        # (typed), the tick that accepts it and Cerrar.
-        clic(principal, 649, 68)
-        time.sleep(0.5)
-        foto("s6-pestana-sennalizacion")
-        clic(principal, 750, 691)
-        time.sleep(0.5)
-        foto("s7-modificar")
-        clic(principal, 642, 139)
-        time.sleep(0.5)
-        foto("s8-normativas")
-        pulsa(dialogo, "c", "Return")
-        time.sleep(0.5)
-        foto("s9-elegida")
-        clic(principal, 803, 683)
-        time.sleep(0.5)
-        foto("s10-aceptada")
-        clic(principal, 833, 733)
-        fin = time.time() + ESPERA
-        while dialogo in ventanas(p.pid):
-            comprueba(time.time() < fin, "the plan objectives dialog did not close")
-            time.sleep(0.2)
-        time.sleep(0.5)
-        clic(principal, 1233, 78)
-        time.sleep(0.5)
-        foto("s11-resultados")
-        # The results palette's signage tab and its Resumen: the plan's signage summary.
-        clic(principal, 1216, 312)
-        time.sleep(0.5)
-        foto("s12-pestana-sennalizacion")
-        resumen = clic_abre(p, principal, 1191, 399, texto(1630), conocidas)
-        time.sleep(1)
-        foto("s13-resumen")
-        pulsa(resumen, "Escape")
-        fin = time.time() + ESPERA
-        while resumen in ventanas(p.pid):
-            comprueba(time.time() < fin, "the signage summary did not close")
-            time.sleep(0.2)
-        guarda_proyecto_nuevo(e, p, principal, conocidas)
-        foto("s14-guardado")
-        texto_salida = e.lee_salida(p)
-        otros = [l for l in texto_salida.splitlines() if l.startswith("[caja]") and not l.startswith(texto_caja(8, 1184))]
-        comprueba(not otros, f"a message came up: {otros}")
-        cierra_limpio(e, p, principal)
-    finally:
-        if p.poll() is None:
-            p.kill()
-
-    p = e.arranca()
-    try:
-        principal, conocidas, lista = abre_proyecto(e, p)
-        pulsa(lista, "Return")
-        plano = os.path.join(e.trabajo, "01Planta baja.pln")
-        espera_fichero(plano, p)
-        time.sleep(1)
-        foto("s15-abierto")
-        _, _, salidas = lee_objetos_plano(plano)
-        comprueba([t for t, _, _ in salidas] == [0], f"the plan's exits: {salidas}")
-        objetivo = objetivo_sennalizacion_plano(plano)
-        comprueba(objetivo is not None and b"CTE" in objetivo, f"the plan's signage objective: {objetivo}")
-        base = os.path.join(e.trabajo, "proyecto.mdb")
-        espera_fichero(base, p)
-        con = abre_base(base)
-        try:
-            rotulos = con.execute("SELECT u.Ref FROM PRODUCTOSUTILIZADOS u JOIN PLANOS p ON p.IdPlano = u.IdPlano "
-                                  "WHERE p.NombrePlano = 'Planta baja'").fetchall()
-        finally:
-            con.close()
-        comprueba(rotulos == [("LUM-SALIDA",)], f"the plan's placed products: {rotulos}")
-        # Signage was reviewed (a new project starts so): opening it asks nothing.
-        salida = e.lee_salida(p)
-        comprueba("[caja]" not in salida, f"a message came up in the reopened project: {salida}")
-        cierra_limpio(e, p, principal)
-    finally:
-        if p.poll() is None:
-            p.kill()
 
 
 def textos_pdf(pdf):
@@ -1829,15 +1782,7 @@ def en_ingles(escenario, que):
     def prueba(e):
         registro = os.path.join(e.raiz, "textos-ventanas.txt")
         e.env["ORBEL_REGISTRO_TEXTOS"] = registro
-        try:
-            escenario(e)
-        finally:
-            # Beside the pictures, to read: the record and the documents.
-            documentos = e.env["XDG_DOCUMENTS_DIR"]
-            for f, nombre in ((registro, "textos-ventanas.txt"), (os.path.join(documentos, "informe.pdf"), "informe.pdf"),
-                              (os.path.join(e.raiz, "rtf-pdf", "informe.pdf"), "informe-rtf.pdf")):
-                if os.environ.get("ORBEL_FOTOS") and os.path.exists(f):
-                    shutil.copy(f, os.path.join(os.environ["ORBEL_FOTOS"], nombre))
+        escenario(e)
         comprueba(os.path.exists(registro), "the program kept no record of its windows' texts")
         with open(registro, encoding="utf-8") as f:
             vistas = [l.split("\t", 1) for l in f.read().splitlines() if "\t" in l]
@@ -1864,7 +1809,19 @@ def en_ingles(escenario, que):
 
 
 trabajo_completo_ingles = en_ingles(trabajo_completo, "trabajo_completo_ingles")
-senalizacion_del_plano_ingles = en_ingles(senalizacion_del_plano, "senalizacion_del_plano_ingles")
+
+
+def guarda_documentos(e, escenario):
+    """Beside the pictures in ORBEL_FOTOS, when set, to read: the record of the windows' texts and
+    the reports a scenario left."""
+    carpeta = os.environ.get("ORBEL_FOTOS")
+    if not carpeta:
+        return
+    for f, nombre in ((e.env.get("ORBEL_REGISTRO_TEXTOS", ""), "textos-ventanas.txt"),
+                      (os.path.join(e.env["XDG_DOCUMENTS_DIR"], "informe.pdf"), "informe.pdf"),
+                      (os.path.join(e.raiz, "rtf-pdf", "informe.pdf"), "informe-rtf.pdf")):
+        if f and os.path.exists(f):
+            shutil.copy(f, os.path.join(carpeta, f"{escenario}-{nombre}"))
 
 
 def main():
@@ -1880,8 +1837,7 @@ def main():
     build = os.path.abspath(sys.argv[1])
     fallos = 0
     for prueba in (cierre_por_ventana, cierre_por_sigterm, calculo_interrumpido, informe_impreso_cancelado, proyecto_con_dos_planos, dos_luminarias_colocadas, paleta_productos_elige_referencia, area_dibujada,
-                   senalizacion_del_plano, trabajo_completo, trabajo_completo_ingles,
-                   senalizacion_del_plano_ingles):
+                   trabajo_completo, trabajo_completo_ingles):
         if sys.argv[2:] and prueba.__name__ not in sys.argv[2:]:
             continue  # only the scenarios named after the build folder
         if not sys.argv[2:] and getattr(prueba, "aparte", False):
@@ -1897,6 +1853,7 @@ def main():
             if os.environ.get("ORBEL_FOTOS"):
                 print(f"(screen: {os.environ['ORBEL_FOTOS']}/fallo-{prueba.__name__}.png)")
         finally:
+            guarda_documentos(e, prueba.__name__)
             e.limpia()
     return 1 if fallos else 0
 
