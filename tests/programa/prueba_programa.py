@@ -74,18 +74,30 @@ class _XEvent(ctypes.Union):
     _fields_ = [("xclient", _XClientMessageEvent), ("pad", ctypes.c_long * 24)]
 
 
-def cierra_ventana(ventana):
-    """What the desktop's close box sends: WM_PROTOCOLS / WM_DELETE_WINDOW."""
+def biblioteca_x11():
+    """Xlib with the types of the calls every use of it makes: opening and closing the display,
+    atoms, flushing."""
     x = ctypes.cdll.LoadLibrary("libX11.so.6")
     x.XOpenDisplay.restype = ctypes.c_void_p
     x.XOpenDisplay.argtypes = [ctypes.c_char_p]
     x.XInternAtom.restype = ctypes.c_ulong
     x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-    x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.POINTER(_XEvent)]
     x.XFlush.argtypes = [ctypes.c_void_p]
     x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    return x
+
+
+def abre_pantalla(x):
     d = x.XOpenDisplay(None)
     comprueba(d, "cannot open the display")
+    return d
+
+
+def cierra_ventana(ventana):
+    """What the desktop's close box sends: WM_PROTOCOLS / WM_DELETE_WINDOW."""
+    x = biblioteca_x11()
+    x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.POINTER(_XEvent)]
+    d = abre_pantalla(x)
     e = _XEvent()
     e.xclient.type = 33  # ClientMessage
     e.xclient.window = int(ventana)
@@ -111,11 +123,7 @@ class _XEventoSeleccion(ctypes.Union):
 def lee_portapapeles():
     """The text on the clipboard (what a user pastes after Ctrl+C), asked of its owner as UTF-8;
     None when nobody holds it."""
-    x = ctypes.cdll.LoadLibrary("libX11.so.6")
-    x.XOpenDisplay.restype = ctypes.c_void_p
-    x.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    x.XInternAtom.restype = ctypes.c_ulong
-    x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x = biblioteca_x11()
     x.XDefaultRootWindow.restype = ctypes.c_ulong
     x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
     x.XCreateSimpleWindow.restype = ctypes.c_ulong
@@ -130,11 +138,8 @@ def lee_portapapeles():
                                      ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_ulong),
                                      ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_void_p)]
     x.XFree.argtypes = [ctypes.c_void_p]
-    x.XFlush.argtypes = [ctypes.c_void_p]
     x.XDestroyWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-    x.XCloseDisplay.argtypes = [ctypes.c_void_p]
-    d = x.XOpenDisplay(None)
-    comprueba(d, "cannot open the display")
+    d = abre_pantalla(x)
     try:
         w = x.XCreateSimpleWindow(d, x.XDefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0)
         propiedad = x.XInternAtom(d, b"ORBEL_PORTAPAPELES", 0)
@@ -327,11 +332,12 @@ def cierre_por_sigterm(e):
         e.comprueba_limpio("SIGTERM")
 
 
-def espera_texto(p, e, texto, que):
+def espera_texto(p, e, texto, que, desde=0):
+    """Waits until the program has written the text to stderr (at the offset `desde` or later)."""
     fin = time.time() + ESPERA
-    while texto not in e.lee_salida(p):
-        comprueba(p.poll() is None, f"the program ended ({p.returncode}) before {que}: {e.lee_salida(p)}")
-        comprueba(time.time() < fin, f"no {que} within {ESPERA} s: {e.lee_salida(p)}")
+    while texto not in e.lee_salida(p)[desde:]:
+        comprueba(p.poll() is None, f"the program ended ({p.returncode}) before {que}: {e.lee_salida(p)[desde:]}")
+        comprueba(time.time() < fin, f"no {que} within {ESPERA} s: {e.lee_salida(p)[desde:]}")
         time.sleep(0.1)
 
 
@@ -375,6 +381,39 @@ def nombre_ventana(v):
     return subprocess.run(["xdotool", "getwindowname", v], capture_output=True, text=True).stdout.strip()
 
 
+def espera_dialogo_impresion(e, p, principal, conocidas, acepta_opciones):
+    """The print dialog that follows the report options: the first titled window, not among
+    `conocidas`, that is not the main window, neither by its id nor by its title (which any window
+    of the program without a title of its own also shows). With `acepta_opciones`, Enter is pressed
+    on the options dialog while it shows (its default button, Aceptar: the focus is on a check box,
+    which leaves Enter to the dialog), as a loaded machine may lose the first."""
+    fin = time.time() + ESPERA
+    titulo = nombre_ventana(principal) or "Orbel v"
+    while True:
+        comprueba(time.time() < fin, f"no print dialog after the report options; windows "
+                  f"{[nombre_ventana(v) for v in ventanas(p.pid)]}; output: {e.lee_salida(p)[-800:]}")
+        comprueba(p.poll() is None, "the program ended in the report")
+        otras = {v: nombre_ventana(v) for v in ventanas(p.pid) if v != principal and v not in conocidas}
+        opciones = [v for v, n in otras.items() if texto(636) in n]
+        if opciones:
+            if acepta_opciones:
+                pulsa(opciones[0], "Return")
+        else:
+            impresion = [v for v, n in otras.items() if n and not n.startswith(titulo)]
+            if impresion:
+                return impresion[0]
+        time.sleep(0.5)
+
+
+def clic_barra(p, principal, x, y, nombre, conocidas):
+    """A toolbar button that opens a dialog; the pointer then moves off it so that its tooltip
+    does not show."""
+    dialogo = clic_abre(p, principal, x, y, nombre, conocidas)
+    subprocess.run(["xdotool", "mousemove", "--window", principal, "600", "600"], capture_output=True)
+    time.sleep(1)
+    return dialogo
+
+
 def informe_impreso_cancelado(e):
     """The project report from the toolbar's print button: the report options dialog, accepted,
     then the print dialog, which the user closes; nothing is printed, no failure is reported and
@@ -386,26 +425,8 @@ def informe_impreso_cancelado(e):
         subprocess.run(["xdotool", "mousemove", "--window", principal, "140", "90", "click", "1",
                         "mousemove", "--window", principal, "600", "600"], capture_output=True)
         espera_ventana(p, "Informe del Proyecto")
+        dialogo = espera_dialogo_impresion(e, p, principal, set(), acepta_opciones=True)
         fin = time.time() + ESPERA
-        # The print dialog is the first titled window after the options dialog that is not the
-        # main window: neither its id nor its title, which any window of the program without a
-        # title of its own also shows.
-        titulo = nombre_ventana(principal) or "Orbel v"
-        dialogo = None
-        while dialogo is None:
-            comprueba(time.time() < fin, f"no print dialog after the report options; windows "
-                      f"{[nombre_ventana(v) for v in ventanas(p.pid)]}; output: {e.lee_salida(p)[-800:]}")
-            comprueba(p.poll() is None, "the program ended in the report")
-            otras = {v: nombre_ventana(v) for v in ventanas(p.pid) if v != principal}
-            opciones = [v for v, n in otras.items() if "Informe del Proyecto" in n]
-            if opciones:
-                # Enter presses its default button, Aceptar (the focus is on a check box, which
-                # leaves Enter to the dialog).
-                pulsa(opciones[0], "Return")
-            else:
-                impresion = [v for v, n in otras.items() if n and not n.startswith(titulo)]
-                dialogo = impresion[0] if impresion else None
-            time.sleep(0.5)
         while dialogo in ventanas(p.pid):
             comprueba(time.time() < fin, f"the print dialog '{nombre_ventana(dialogo)}' did not close; "
                       f"windows {[nombre_ventana(v) for v in ventanas(p.pid)]}; output: {e.lee_salida(p)[-800:]}")
@@ -592,21 +613,46 @@ def abre_proyecto(e, p):
                 raise
 
 
-def guarda_proyecto_nuevo(e, p, principal, conocidas, por_menu=True):
+def abre_proyecto_guardado(e, p):
+    """A fresh start's Archivo > Abrir with Enter on the project offered (the one saved): the main
+    window and the windows known before the dialog, once the project's first plan and database are
+    in the working folder."""
+    principal, conocidas, lista = abre_proyecto(e, p)
+    pulsa(lista, "Return")
+    for fichero in ("01Planta baja.pln", "proyecto.mdb"):
+        espera_fichero(os.path.join(e.trabajo, fichero), p)
+    time.sleep(1)
+    return principal, conocidas
+
+
+def guarda_proyecto_nuevo(e, p, principal, conocidas, por_menu=True, fotos=None):
     """Archivo > Guardar (or another command that saves first) of a project never saved: the folder
     chooser (the projects folder, Enter), then the new folder's name "Obra"; returns that folder
-    once the project file is written."""
+    once the project file is written. `fotos` names the pictures of the chooser and of the typed
+    name, when wanted."""
     if por_menu:
         menu_archivo(e, principal, 3)
     elector = espera_nueva_ventana(p, texto(449), conocidas)
+    if fotos:
+        foto(fotos[0])
     # Enter until the chooser closes: on a loaded machine the first may come before it takes keys.
     espera_cierre(p, elector, "the folder chooser", tecla="Return")
     nombre = espera_nueva_ventana(p, texto(449), conocidas | {elector})
     escribe_comprobado(nombre, "Obra")
+    if fotos:
+        foto(fotos[1])
     pulsa(nombre, "Return")
     carpeta = os.path.join(e.proyectos, "Obra")
     espera_fichero(os.path.join(carpeta, "PROY.DAT"), p)
     return carpeta
+
+
+def dibuja_area(principal, esquina, opuesta):
+    """A calculation area on the floor by the plan-edit palette's "Suelo" rectangle: two opposite
+    corners clicked in the areas window."""
+    clic(principal, 1147, 414)
+    clic(principal, *esquina)
+    clic(principal, *opuesta)
 
 
 def crea_primer_plano(e, p, principal, conocidas, foto_dialogo=None):
@@ -639,17 +685,8 @@ def proyecto_con_dos_planos(e):
         pulsa(dialogo, "Return")
         espera_fichero(os.path.join(e.trabajo, "02Planta primera.pln"), p)
         foto("4-segundo-plano")
-        # Save: never saved, so the folder chooser (the projects folder, Enter) and the new folder's name.
-        menu_archivo(e, principal, 3)
-        elector = espera_nueva_ventana(p, "Guardar Proyecto", conocidas)
-        foto("5-elector")
-        pulsa(elector, "Return")
-        nombre = espera_nueva_ventana(p, "Guardar Proyecto", conocidas | {elector})
-        escribe_comprobado(nombre, "Obra")
-        foto("6-nombre")
-        pulsa(nombre, "Return")
-        carpeta = os.path.join(e.proyectos, "Obra")
-        espera_fichero(os.path.join(carpeta, "PROY.DAT"), p)
+        # Save: never saved, so the folder chooser and the new folder's name.
+        carpeta = guarda_proyecto_nuevo(e, p, principal, conocidas, fotos=("5-elector", "6-nombre"))
         for plano in ("01Planta baja.pln", "02Planta primera.pln"):
             comprueba(os.path.exists(os.path.join(carpeta, plano)), f"{plano} was not saved: {os.listdir(carpeta)}")
         cierra_limpio(e, p, principal)
@@ -720,10 +757,7 @@ def dos_luminarias_colocadas(e):
     with programa(e) as p:
         principal, conocidas = ventana_principal(p)
         crea_primer_plano(e, p, principal, conocidas)
-        # The floor area by its rectangle button: two opposite corners.
-        clic(principal, 1147, 414)
-        clic(principal, 450, 250)
-        clic(principal, 900, 650)
+        dibuja_area(principal, (450, 250), (900, 650))
         foto("p1-area")
         # The products mode, and the reference from the products list window: its only row.
         clic(principal, 1191, 78)
@@ -738,13 +772,8 @@ def dos_luminarias_colocadas(e):
         cierra_limpio(e, p, principal)
 
     with programa(e) as p:
-        principal, conocidas, lista = abre_proyecto(e, p)
-        pulsa(lista, "Return")
-        espera_fichero(os.path.join(e.trabajo, "01Planta baja.pln"), p)
-        time.sleep(1)
-        base = os.path.join(e.trabajo, "proyecto.mdb")
-        espera_fichero(base, p)
-        con = abre_base(base)
+        principal, conocidas = abre_proyecto_guardado(e, p)
+        con = abre_base(os.path.join(e.trabajo, "proyecto.mdb"))
         filas = con.execute("SELECT u.Ref, u.CoordenadaX, u.CoordenadaY FROM PRODUCTOSUTILIZADOS u JOIN PLANOS p "
                             "ON p.IdPlano = u.IdPlano WHERE p.NombrePlano = 'Planta baja' ORDER BY u.CoordenadaX"
                             ).fetchall()
@@ -762,11 +791,8 @@ def paleta_productos_elige_referencia(e):
     with programa(e) as p:
         principal, conocidas = ventana_principal(p)
         crea_primer_plano(e, p, principal, conocidas)
-        # A floor area drawn with the plan-edit palette's rectangle (a corner, then the opposite
-        # one), as products need one.
-        clic(principal, 1146, 412)
-        clic(principal, 500, 300)
-        clic(principal, 800, 500)
+        # A floor area, as products need one.
+        dibuja_area(principal, (500, 300), (800, 500))
         foto("paleta-0-area")
         inicio = len(e.lee_salida(p))
         # The tools column's "Prod." tab, then the palette's "..." beside "Elegir Ref.".
@@ -826,11 +852,9 @@ def area_dibujada(e):
     with programa(e) as p:
         principal, conocidas = ventana_principal(p)
         crea_primer_plano(e, p, principal, conocidas)
-        # The palette's "Suelo" rectangle, then two corners in the areas window (300 x 250 pixels).
-        clic(principal, 1147, 414)
+        # Two corners in the areas window (300 x 250 pixels).
         esquinas = ((500, 300), (800, 550))
-        for x, y in esquinas:
-            clic(principal, x, y)
+        dibuja_area(principal, *esquinas)
         foto("area-dibujada")
         guarda_proyecto_nuevo(e, p, principal, conocidas)
         texto = e.lee_salida(p)
@@ -1290,11 +1314,7 @@ def exporta_resultados_dxf(e, p, principal, conocidas, nombre):
     inicio = len(e.lee_salida(p))
     pulsa(dialogo, "Return")
     hecho = f"[caja] {texto(335)}: {texto(333)}"
-    fin = time.time() + ESPERA
-    while hecho not in e.lee_salida(p)[inicio:]:
-        comprueba(p.poll() is None and time.time() < fin,
-                  f"no word that the DXF was exported: {e.lee_salida(p)[inicio:]}")
-        time.sleep(0.3)
+    espera_texto(p, e, hecho, "word that the DXF was exported", inicio)
     foto("dxf-" + nombre)
     time.sleep(0.5)
     subprocess.run(["xdotool", "key", "Return"], capture_output=True)
@@ -1333,9 +1353,7 @@ def exporta_presupuesto(e, p, principal, conocidas, unidades):
     program writes the budget into the work folder. Read back: the project's name, the luminaire
     with its reference code and as many units as were placed, and a total."""
     clic(principal, 159, 49)
-    dialogo = clic_abre(p, principal, 210, 90, texto(519), conocidas)
-    subprocess.run(["xdotool", "mousemove", "--window", principal, "600", "600"], capture_output=True)
-    time.sleep(1)
+    dialogo = clic_barra(p, principal, 210, 90, texto(519), conocidas)
     presupuesto = os.path.join(e.trabajo, "PRESUPUESTO.TXT")
     comprueba(not os.path.exists(presupuesto), "a budget was there before it was asked for")
     subprocess.run(["xdotool", "mousemove", "--window", dialogo, "40", "71", "click", "1"], capture_output=True)
@@ -1504,9 +1522,7 @@ def trabajo_completo(e):
         # In the room at the lower right (some 6 by 6 m), a calculation area by the palette's
         # rectangle, a wall along its left side and an evacuation route (each a polyline ended by
         # a double click).
-        clic(principal, 1147, 414)
-        clic(principal, 745, 458)
-        clic(principal, 968, 683)
+        dibuja_area(principal, (745, 458), (968, 683))
         foto("t6-area")
         clic(principal, 1228, 238)
         clic(principal, 741, 460)
@@ -1544,19 +1560,9 @@ def trabajo_completo(e):
         # The project report printed: the PROYECTO tab's print button, the report options, the
         # print dialog.
         clic(principal, 159, 49)
-        opciones = clic_abre(p, principal, 140, 90, texto(636), conocidas)
-        subprocess.run(["xdotool", "mousemove", "--window", principal, "600", "600"], capture_output=True)
-        time.sleep(1)
+        opciones = clic_barra(p, principal, 140, 90, texto(636), conocidas)
         pulsa(opciones, "Return")
-        fin = time.time() + ESPERA
-        titulo = nombre_ventana(principal)
-        impresion = None
-        while impresion is None:
-            comprueba(time.time() < fin, f"no print dialog after the report options; windows "
-                      f"{[nombre_ventana(v) for v in ventanas(p.pid)]}; output: {e.lee_salida(p)[-800:]}")
-            otras = [v for v in ventanas(p.pid) if v not in conocidas and v != opciones and nombre_ventana(v) not in ("", titulo)]
-            impresion = otras[0] if otras else None
-            time.sleep(0.5)
+        impresion = espera_dialogo_impresion(e, p, principal, conocidas, acepta_opciones=False)
         time.sleep(1)
         # Printed to a PDF file: the output file typed over the one offered, then Print (Enter).
         pdf = os.path.join(e.env["XDG_DOCUMENTS_DIR"], "informe.pdf")
@@ -1579,9 +1585,7 @@ def trabajo_completo(e):
         # The project's RTF report: the toolbar's RTF button, the report options, the file dialog
         # where the path is typed; LibreOffice turns it into a PDF whose texts are read back.
         conocidas = set(ventanas(p.pid))
-        opciones = clic_abre(p, principal, 175, 90, texto(636), conocidas)
-        subprocess.run(["xdotool", "mousemove", "--window", principal, "600", "600"], capture_output=True)
-        time.sleep(1)
+        opciones = clic_barra(p, principal, 175, 90, texto(636), conocidas)
         pulsa(opciones, "Return")
         dialogo = espera_nueva_ventana(p, texto(435), conocidas)
         time.sleep(1)
@@ -1591,11 +1595,8 @@ def trabajo_completo(e):
         inicio = len(e.lee_salida(p))
         pulsa(dialogo, "Return")
         # "El documento … se ha creado correctamente", answered with its OK.
-        fin = time.time() + ESPERA
         creado = texto_caja(335, 436)
-        while creado not in e.lee_salida(p)[inicio:]:
-            comprueba(p.poll() is None and time.time() < fin, f"no word that the RTF report was made: {e.lee_salida(p)}")
-            time.sleep(0.3)
+        espera_texto(p, e, creado, "word that the RTF report was made", inicio)
         foto("t19-rtf-escrito")
         time.sleep(0.5)
         subprocess.run(["xdotool", "key", "Return"], capture_output=True)
@@ -1641,14 +1642,9 @@ def trabajo_completo(e):
     comprueba_tamano_edificio(elementos, dxf)
 
     with programa(e) as p:
-        principal, conocidas, lista = abre_proyecto(e, p)
-        pulsa(lista, "Return")
-        espera_fichero(os.path.join(e.trabajo, "01Planta baja.pln"), p)
-        base = os.path.join(e.trabajo, "proyecto.mdb")
-        espera_fichero(base, p)
-        time.sleep(1)
+        principal, conocidas = abre_proyecto_guardado(e, p)
         foto("t13-abierto")
-        con = abre_base(base)
+        con = abre_base(os.path.join(e.trabajo, "proyecto.mdb"))
         planos = con.execute("SELECT NombrePlano FROM PLANOS").fetchall()
         filas = con.execute("SELECT u.Ref FROM PRODUCTOSUTILIZADOS u JOIN PLANOS p ON p.IdPlano = u.IdPlano "
                             "WHERE p.NombrePlano = 'Planta baja' ORDER BY u.Ref").fetchall()
