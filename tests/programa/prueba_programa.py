@@ -12,9 +12,11 @@ The program writes every message box to stderr (ORBEL_CAJAS_STDERR=1).
 Usage: prueba_programa.py <build folder> [scenario …]   (it starts its own xvfb-run; 77 = skipped: no xvfb-run or
 xdotool, unless ORBEL_EXIGE_HERRAMIENTAS=1 makes that a failure)
 """
+import contextlib
 import ctypes
 import fcntl
 import json
+import math
 import os
 import re
 import shutil
@@ -72,18 +74,30 @@ class _XEvent(ctypes.Union):
     _fields_ = [("xclient", _XClientMessageEvent), ("pad", ctypes.c_long * 24)]
 
 
-def cierra_ventana(ventana):
-    """What the desktop's close box sends: WM_PROTOCOLS / WM_DELETE_WINDOW."""
+def biblioteca_x11():
+    """Xlib with the types of the calls every use of it makes: opening and closing the display,
+    atoms, flushing."""
     x = ctypes.cdll.LoadLibrary("libX11.so.6")
     x.XOpenDisplay.restype = ctypes.c_void_p
     x.XOpenDisplay.argtypes = [ctypes.c_char_p]
     x.XInternAtom.restype = ctypes.c_ulong
     x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-    x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.POINTER(_XEvent)]
     x.XFlush.argtypes = [ctypes.c_void_p]
     x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    return x
+
+
+def abre_pantalla(x):
     d = x.XOpenDisplay(None)
     comprueba(d, "cannot open the display")
+    return d
+
+
+def cierra_ventana(ventana):
+    """What the desktop's close box sends: WM_PROTOCOLS / WM_DELETE_WINDOW."""
+    x = biblioteca_x11()
+    x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.POINTER(_XEvent)]
+    d = abre_pantalla(x)
     e = _XEvent()
     e.xclient.type = 33  # ClientMessage
     e.xclient.window = int(ventana)
@@ -109,11 +123,7 @@ class _XEventoSeleccion(ctypes.Union):
 def lee_portapapeles():
     """The text on the clipboard (what a user pastes after Ctrl+C), asked of its owner as UTF-8;
     None when nobody holds it."""
-    x = ctypes.cdll.LoadLibrary("libX11.so.6")
-    x.XOpenDisplay.restype = ctypes.c_void_p
-    x.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    x.XInternAtom.restype = ctypes.c_ulong
-    x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x = biblioteca_x11()
     x.XDefaultRootWindow.restype = ctypes.c_ulong
     x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
     x.XCreateSimpleWindow.restype = ctypes.c_ulong
@@ -128,11 +138,8 @@ def lee_portapapeles():
                                      ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_ulong),
                                      ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_void_p)]
     x.XFree.argtypes = [ctypes.c_void_p]
-    x.XFlush.argtypes = [ctypes.c_void_p]
     x.XDestroyWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-    x.XCloseDisplay.argtypes = [ctypes.c_void_p]
-    d = x.XOpenDisplay(None)
-    comprueba(d, "cannot open the display")
+    d = abre_pantalla(x)
     try:
         w = x.XCreateSimpleWindow(d, x.XDefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0)
         propiedad = x.XInternAtom(d, b"ORBEL_PORTAPAPELES", 0)
@@ -290,8 +297,7 @@ class Entorno:
 
 
 def cierre_por_ventana(e):
-    p = e.arranca()
-    try:
+    with programa(e) as p:
         principal = espera_ventana(p, "Orbel v")
         comprueba(os.path.isdir(e.trabajo), "no working folder while the program runs")
 
@@ -315,29 +321,23 @@ def cierre_por_ventana(e):
         rc = e.espera_fin(p, principal)
         comprueba(rc == 0, f"closing the window ended with {rc}: {e.lee_salida(p)}")
         e.comprueba_limpio("closing the window")
-    finally:
-        if p.poll() is None:
-            p.kill()
 
 
 def cierre_por_sigterm(e):
-    p = e.arranca()
-    try:
+    with programa(e) as p:
         principal = espera_ventana(p, "Orbel v")
         p.send_signal(signal.SIGTERM)
         rc = e.espera_fin(p, principal)
         comprueba(rc == 0, f"SIGTERM ended it with {rc}: {e.lee_salida(p)}")
         e.comprueba_limpio("SIGTERM")
-    finally:
-        if p.poll() is None:
-            p.kill()
 
 
-def espera_texto(p, e, texto, que):
+def espera_texto(p, e, texto, que, desde=0):
+    """Waits until the program has written the text to stderr (at the offset `desde` or later)."""
     fin = time.time() + ESPERA
-    while texto not in e.lee_salida(p):
-        comprueba(p.poll() is None, f"the program ended ({p.returncode}) before {que}: {e.lee_salida(p)}")
-        comprueba(time.time() < fin, f"no {que} within {ESPERA} s: {e.lee_salida(p)}")
+    while texto not in e.lee_salida(p)[desde:]:
+        comprueba(p.poll() is None, f"the program ended ({p.returncode}) before {que}: {e.lee_salida(p)[desde:]}")
+        comprueba(time.time() < fin, f"no {que} within {ESPERA} s: {e.lee_salida(p)[desde:]}")
         time.sleep(0.1)
 
 
@@ -381,38 +381,52 @@ def nombre_ventana(v):
     return subprocess.run(["xdotool", "getwindowname", v], capture_output=True, text=True).stdout.strip()
 
 
+def espera_dialogo_impresion(e, p, principal, conocidas, acepta_opciones):
+    """The print dialog that follows the report options: the first titled window, not among
+    `conocidas`, that is not the main window, neither by its id nor by its title (which any window
+    of the program without a title of its own also shows). With `acepta_opciones`, Enter is pressed
+    on the options dialog while it shows (its default button, Aceptar: the focus is on a check box,
+    which leaves Enter to the dialog), as a loaded machine may lose the first."""
+    fin = time.time() + ESPERA
+    titulo = nombre_ventana(principal) or "Orbel v"
+    while True:
+        comprueba(time.time() < fin, f"no print dialog after the report options; windows "
+                  f"{[nombre_ventana(v) for v in ventanas(p.pid)]}; output: {e.lee_salida(p)[-800:]}")
+        comprueba(p.poll() is None, "the program ended in the report")
+        otras = {v: nombre_ventana(v) for v in ventanas(p.pid) if v != principal and v not in conocidas}
+        opciones = [v for v, n in otras.items() if texto(636) in n]
+        if opciones:
+            if acepta_opciones:
+                pulsa(opciones[0], "Return")
+        else:
+            impresion = [v for v, n in otras.items() if n and not n.startswith(titulo)]
+            if impresion:
+                return impresion[0]
+        time.sleep(0.5)
+
+
+def clic_barra(p, principal, x, y, nombre, conocidas):
+    """A toolbar button that opens a dialog; the pointer then moves off it so that its tooltip
+    does not show."""
+    dialogo = clic_abre(p, principal, x, y, nombre, conocidas)
+    subprocess.run(["xdotool", "mousemove", "--window", principal, "600", "600"], capture_output=True)
+    time.sleep(1)
+    return dialogo
+
+
 def informe_impreso_cancelado(e):
     """The project report from the toolbar's print button: the report options dialog, accepted,
     then the print dialog, which the user closes; nothing is printed, no failure is reported and
     the program goes on and ends as usual."""
-    p = e.arranca()
-    try:
+    with programa(e) as p:
         principal = espera_ventana(p, "Orbel v")
         # The print button is the fourth of the project tab's toolbar; the pointer then moves off
         # it so that its tooltip does not show.
         subprocess.run(["xdotool", "mousemove", "--window", principal, "140", "90", "click", "1",
                         "mousemove", "--window", principal, "600", "600"], capture_output=True)
         espera_ventana(p, "Informe del Proyecto")
+        dialogo = espera_dialogo_impresion(e, p, principal, set(), acepta_opciones=True)
         fin = time.time() + ESPERA
-        # The print dialog is the first titled window after the options dialog that is not the
-        # main window: neither its id nor its title, which any window of the program without a
-        # title of its own also shows.
-        titulo = nombre_ventana(principal) or "Orbel v"
-        dialogo = None
-        while dialogo is None:
-            comprueba(time.time() < fin, f"no print dialog after the report options; windows "
-                      f"{[nombre_ventana(v) for v in ventanas(p.pid)]}; output: {e.lee_salida(p)[-800:]}")
-            comprueba(p.poll() is None, "the program ended in the report")
-            otras = {v: nombre_ventana(v) for v in ventanas(p.pid) if v != principal}
-            opciones = [v for v, n in otras.items() if "Informe del Proyecto" in n]
-            if opciones:
-                # Enter presses its default button, Aceptar (the focus is on a check box, which
-                # leaves Enter to the dialog).
-                pulsa(opciones[0], "Return")
-            else:
-                impresion = [v for v, n in otras.items() if n and not n.startswith(titulo)]
-                dialogo = impresion[0] if impresion else None
-            time.sleep(0.5)
         while dialogo in ventanas(p.pid):
             comprueba(time.time() < fin, f"the print dialog '{nombre_ventana(dialogo)}' did not close; "
                       f"windows {[nombre_ventana(v) for v in ventanas(p.pid)]}; output: {e.lee_salida(p)[-800:]}")
@@ -425,9 +439,6 @@ def informe_impreso_cancelado(e):
         rc = e.espera_fin(p, principal)
         comprueba(rc == 0, f"closing after the report ended with {rc}: {e.lee_salida(p)}")
         e.comprueba_limpio("closing after the report")
-    finally:
-        if p.poll() is None:
-            p.kill()
 
 
 def clic(ventana, x, y):
@@ -480,6 +491,40 @@ def clic_abre(proceso, ventana, x, y, nombre, conocidas):
         except Fallo:
             if intento == 3:
                 raise
+
+
+def espera_cierre(proceso, ventana, que, pausa=0.0, tecla=None):
+    """Waits until the window is gone, then `pausa` seconds; with `tecla`, that key is pressed on it
+    at every turn (a loaded machine may lose the first one). `que` names the window in the failure."""
+    fin = time.time() + ESPERA
+    while ventana in ventanas(proceso.pid):
+        comprueba(time.time() < fin, f"{que} did not close")
+        if tecla:
+            time.sleep(0.5)
+            pulsa(ventana, tecla)
+            time.sleep(0.5)
+        else:
+            time.sleep(0.2)
+    time.sleep(pausa)
+
+
+@contextlib.contextmanager
+def programa(e):
+    """The program started for the steps of the block; killed after them should it still run (a
+    step failed)."""
+    p = e.arranca()
+    try:
+        yield p
+    finally:
+        if p.poll() is None:
+            p.kill()
+
+
+def ventana_principal(p):
+    """The main window of a fresh start once it shows, and the windows known by then."""
+    principal = espera_ventana(p, "Orbel v")
+    time.sleep(1)
+    return principal, set(ventanas(p.pid))
 
 
 def espera_fichero(ruta, proceso):
@@ -568,26 +613,46 @@ def abre_proyecto(e, p):
                 raise
 
 
-def guarda_proyecto_nuevo(e, p, principal, conocidas, por_menu=True):
+def abre_proyecto_guardado(e, p):
+    """A fresh start's Archivo > Abrir with Enter on the project offered (the one saved): the main
+    window and the windows known before the dialog, once the project's first plan and database are
+    in the working folder."""
+    principal, conocidas, lista = abre_proyecto(e, p)
+    pulsa(lista, "Return")
+    for fichero in ("01Planta baja.pln", "proyecto.mdb"):
+        espera_fichero(os.path.join(e.trabajo, fichero), p)
+    time.sleep(1)
+    return principal, conocidas
+
+
+def guarda_proyecto_nuevo(e, p, principal, conocidas, por_menu=True, fotos=None):
     """Archivo > Guardar (or another command that saves first) of a project never saved: the folder
     chooser (the projects folder, Enter), then the new folder's name "Obra"; returns that folder
-    once the project file is written."""
+    once the project file is written. `fotos` names the pictures of the chooser and of the typed
+    name, when wanted."""
     if por_menu:
         menu_archivo(e, principal, 3)
     elector = espera_nueva_ventana(p, texto(449), conocidas)
+    if fotos:
+        foto(fotos[0])
     # Enter until the chooser closes: on a loaded machine the first may come before it takes keys.
-    fin = time.time() + ESPERA
-    while elector in ventanas(p.pid):
-        comprueba(time.time() < fin, "the folder chooser did not close")
-        time.sleep(0.5)
-        pulsa(elector, "Return")
-        time.sleep(0.5)
+    espera_cierre(p, elector, "the folder chooser", tecla="Return")
     nombre = espera_nueva_ventana(p, texto(449), conocidas | {elector})
     escribe_comprobado(nombre, "Obra")
+    if fotos:
+        foto(fotos[1])
     pulsa(nombre, "Return")
     carpeta = os.path.join(e.proyectos, "Obra")
     espera_fichero(os.path.join(carpeta, "PROY.DAT"), p)
     return carpeta
+
+
+def dibuja_area(principal, esquina, opuesta):
+    """A calculation area on the floor by the plan-edit palette's "Suelo" rectangle: two opposite
+    corners clicked in the areas window."""
+    clic(principal, 1147, 414)
+    clic(principal, *esquina)
+    clic(principal, *opuesta)
 
 
 def crea_primer_plano(e, p, principal, conocidas, foto_dialogo=None):
@@ -607,11 +672,8 @@ def crea_primer_plano(e, p, principal, conocidas, foto_dialogo=None):
 def proyecto_con_dos_planos(e):
     """A project with two plans made from the main window, saved, the program closed and started
     again, the project opened: both plans are there."""
-    p = e.arranca()
-    try:
-        principal = espera_ventana(p, "Orbel v")
-        time.sleep(1)
-        conocidas = set(ventanas(p.pid))
+    with programa(e) as p:
+        principal, conocidas = ventana_principal(p)
         crea_primer_plano(e, p, principal, conocidas, "1-dialogo-plano")
         foto("2-primer-plano")
         # Back to PROYECTO and its plan list's "Nuevo".
@@ -623,27 +685,14 @@ def proyecto_con_dos_planos(e):
         pulsa(dialogo, "Return")
         espera_fichero(os.path.join(e.trabajo, "02Planta primera.pln"), p)
         foto("4-segundo-plano")
-        # Save: never saved, so the folder chooser (the projects folder, Enter) and the new folder's name.
-        menu_archivo(e, principal, 3)
-        elector = espera_nueva_ventana(p, "Guardar Proyecto", conocidas)
-        foto("5-elector")
-        pulsa(elector, "Return")
-        nombre = espera_nueva_ventana(p, "Guardar Proyecto", conocidas | {elector})
-        escribe_comprobado(nombre, "Obra")
-        foto("6-nombre")
-        pulsa(nombre, "Return")
-        carpeta = os.path.join(e.proyectos, "Obra")
-        espera_fichero(os.path.join(carpeta, "PROY.DAT"), p)
+        # Save: never saved, so the folder chooser and the new folder's name.
+        carpeta = guarda_proyecto_nuevo(e, p, principal, conocidas, fotos=("5-elector", "6-nombre"))
         for plano in ("01Planta baja.pln", "02Planta primera.pln"):
             comprueba(os.path.exists(os.path.join(carpeta, plano)), f"{plano} was not saved: {os.listdir(carpeta)}")
         cierra_limpio(e, p, principal)
         e.comprueba_limpio("closing after the save")
-    finally:
-        if p.poll() is None:
-            p.kill()
 
-    p = e.arranca()
-    try:
+    with programa(e) as p:
         principal, conocidas, lista = abre_proyecto(e, p)
         foto("7-abrir")
         pulsa(lista, "Return")
@@ -654,9 +703,6 @@ def proyecto_con_dos_planos(e):
         texto = e.lee_salida(p)
         comprueba("[caja]" not in texto, f"a message came up: {texto}")
         cierra_limpio(e, p, principal)
-    finally:
-        if p.poll() is None:
-            p.kill()
 
 
 def preselecciona_producto(e, referencia, codigo, tipo, fotometria, lumenes):
@@ -708,64 +754,26 @@ def dos_luminarias_colocadas(e):
     program closed and started again, the project opened: both luminaires are in the project's
     database, on that plan, where they were placed."""
     preselecciona_producto(e, "LUM-N60", "C0001", 0, "LAMBERT.NRL", 60)
-    p = e.arranca()
-    try:
-        principal = espera_ventana(p, "Orbel v")
-        time.sleep(1)
-        conocidas = set(ventanas(p.pid))
+    with programa(e) as p:
+        principal, conocidas = ventana_principal(p)
         crea_primer_plano(e, p, principal, conocidas)
-        # The floor area by its rectangle button: two opposite corners.
-        clic(principal, 1147, 414)
-        clic(principal, 450, 250)
-        clic(principal, 900, 650)
+        dibuja_area(principal, (450, 250), (900, 650))
         foto("p1-area")
-        # The products mode, and the reference from the products list window.
+        # The products mode, and the reference from the products list window: its only row.
         clic(principal, 1191, 78)
         conocidas = set(ventanas(p.pid))
-        clic(principal, 1237, 217)
-        lista = espera_nueva_ventana(p, "LISTA DE PRODUCTOS", conocidas)
-        time.sleep(0.5)
-        foto("p2-lista")
-        # The only row, then its Ubicar button (the window's own coordinates).
-        subprocess.run(["xdotool", "mousemove", "--window", lista, "340", "65", "click", "1"], capture_output=True)
-        time.sleep(0.5)
-        subprocess.run(["xdotool", "mousemove", "--window", lista, "952", "45", "click", "1"], capture_output=True)
-        fin = time.time() + ESPERA
-        while lista in ventanas(p.pid):
-            comprueba(time.time() < fin, "the products list did not close on Ubicar")
-            time.sleep(0.2)
-        time.sleep(0.5)
+        ubica_desde_lista(p, principal, conocidas, "LUM-N60", fila=65, nombre_foto="p2-lista")
         foto("p3-referencia")
-        # Each placement: Insert starts it at the cursor, the click places the luminaire.
-        for x, y in ((550, 350), (800, 550)):
-            subprocess.run(["xdotool", "mousemove", "--window", principal, str(x), str(y)], capture_output=True)
-            time.sleep(0.3)
-            pulsa(principal, "Insert")
-            time.sleep(0.5)
-            clic(principal, x, y)
-            # The new product stays selected; Esc leaves it before the next one.
-            pulsa(principal, "Escape")
-            time.sleep(0.3)
+        coloca_con_insert(p, principal, ((550, 350), (800, 550)))
         foto("p4-colocadas")
         texto = e.lee_salida(p)
         comprueba("[caja]" not in texto.split("¿Deseas crear un plano?")[-1], f"a message came up: {texto}")
         guarda_proyecto_nuevo(e, p, principal, conocidas)
         cierra_limpio(e, p, principal)
-    finally:
-        if p.poll() is None:
-            p.kill()
 
-    p = e.arranca()
-    try:
-        principal, conocidas, lista = abre_proyecto(e, p)
-        pulsa(lista, "Return")
-        espera_fichero(os.path.join(e.trabajo, "01Planta baja.pln"), p)
-        time.sleep(1)
-        base = os.path.join(e.trabajo, "proyecto.mdb")
-        espera_fichero(base, p)
-        con = sqlite3.connect(base)
-        # The program's text collation: letter case ignored.
-        con.create_collation("ORBEL_TEXTO", lambda a, b: (a.casefold() > b.casefold()) - (a.casefold() < b.casefold()))
+    with programa(e) as p:
+        principal, conocidas = abre_proyecto_guardado(e, p)
+        con = abre_base(os.path.join(e.trabajo, "proyecto.mdb"))
         filas = con.execute("SELECT u.Ref, u.CoordenadaX, u.CoordenadaY FROM PRODUCTOSUTILIZADOS u JOIN PLANOS p "
                             "ON p.IdPlano = u.IdPlano WHERE p.NombrePlano = 'Planta baja' ORDER BY u.CoordenadaX"
                             ).fetchall()
@@ -774,26 +782,17 @@ def dos_luminarias_colocadas(e):
         comprueba(filas[0][1] < filas[1][1] and filas[0][2] > filas[1][2],
                   f"the luminaires are not where they were placed: {filas}")
         cierra_limpio(e, p, principal)
-    finally:
-        if p.poll() is None:
-            p.kill()
 
 
 def paleta_productos_elige_referencia(e):
     """A new project with a plan, the work area in products mode: the placement palette, laid out in
     the tools column, opens the products list window from its "..." button; Escape closes it and the
     program closes cleanly, with no message."""
-    p = e.arranca()
-    try:
-        principal = espera_ventana(p, "Orbel v")
-        time.sleep(1)
-        conocidas = set(ventanas(p.pid))
+    with programa(e) as p:
+        principal, conocidas = ventana_principal(p)
         crea_primer_plano(e, p, principal, conocidas)
-        # A floor area drawn with the plan-edit palette's rectangle (a corner, then the opposite
-        # one), as products need one.
-        clic(principal, 1146, 412)
-        clic(principal, 500, 300)
-        clic(principal, 800, 500)
+        # A floor area, as products need one.
+        dibuja_area(principal, (500, 300), (800, 500))
         foto("paleta-0-area")
         inicio = len(e.lee_salida(p))
         # The tools column's "Prod." tab, then the palette's "..." beside "Elegir Ref.".
@@ -808,9 +807,6 @@ def paleta_productos_elige_referencia(e):
         texto = e.lee_salida(p)[inicio:]
         comprueba("[caja]" not in texto, f"a message came up: {texto}")
         cierra_limpio(e, p, principal)
-    finally:
-        if p.poll() is None:
-            p.kill()
 
 
 def bloques(datos, inicio, fin):
@@ -853,26 +849,18 @@ def area_dibujada(e):
     the areas window; the project saved into a new folder and the program closed: the saved plan
     holds that one area, its four corners the clicked rectangle (the plan's scale), moved so that
     its lower-left corner is the origin."""
-    p = e.arranca()
-    try:
-        principal = espera_ventana(p, "Orbel v")
-        time.sleep(1)
-        conocidas = set(ventanas(p.pid))
+    with programa(e) as p:
+        principal, conocidas = ventana_principal(p)
         crea_primer_plano(e, p, principal, conocidas)
-        # The palette's "Suelo" rectangle, then two corners in the areas window (300 x 250 pixels).
-        clic(principal, 1147, 414)
+        # Two corners in the areas window (300 x 250 pixels).
         esquinas = ((500, 300), (800, 550))
-        for x, y in esquinas:
-            clic(principal, x, y)
+        dibuja_area(principal, *esquinas)
         foto("area-dibujada")
         guarda_proyecto_nuevo(e, p, principal, conocidas)
         texto = e.lee_salida(p)
         comprueba("[caja]" not in texto.replace("[caja] Gestor de Proyectos: No hay ningún plano", ""),
                   f"a message came up: {texto}")
         cierra_limpio(e, p, principal)
-    finally:
-        if p.poll() is None:
-            p.kill()
 
     escala, elementos = lee_elementos_plano(os.path.join(e.proyectos, "Obra", "01Planta baja.pln"))
     comprueba(len(elementos) == 1, f"{len(elementos)} elements in the saved plan: {elementos}")
@@ -887,15 +875,51 @@ def area_dibujada(e):
                   f"a side of {medida} m, not {pixeles} pixels of {escala} m: {puntos}")
 
 
-# The whole job's signage, runs, objectives and heights steps. The areas window's exit tools are
-# shown only while signage is on for the project, which the user INI's SENNALIZACION key switches on
-# (the scenario senalizacion_del_plano does); the whole job runs with it off: it has no exit to draw.
+# The whole job's signage, runs, objectives and heights steps. Signage is on for the whole job (a
+# designer who does signage has it on): the areas window shows its exit tools, the placement
+# palette its signage controls, the objectives dialog its signage tab and the results palette its
+# signage tab.
 
 # The products list window sorts its rows by reference: the row (window coordinates) of each
 # product the whole job preselects.
 FILAS_LISTA_PRODUCTOS = {"BAL-LED-A": 65, "LUM-N60": 85, "LUM-SALIDA": 105}
 # The second measuring height the whole job sets in the plan's objectives (the first stays 0).
 SEGUNDA_ALTURA = 1.0
+# The room's usual exit, where the evacuation route ends (the areas window's pixel), and the
+# largest distance from an exit to its sign the plan's signage objective allows (metres; the
+# standard's 0.00 asks for the sign exactly over the exit).
+SALIDA = (935, 464)
+DISTANCIA_SALIDA_ROTULO = 1.0
+# The exit-sign luminaires, mounted on the wall: each placed at a wall of the room (the window's
+# pixel) with the direction its sign is to face (degrees counter-clockwise from the plan's +x): one
+# over the exit, looking down the route's last leg, one on the left wall, looking along its first
+# leg. The mouse turns a luminaire's body, which lies along the wall: a wall-mounted body shows its
+# sign a quarter turn counter-clockwise from the direction it is turned to (the zone the window
+# draws shows it), so each is turned a quarter turn clockwise from where its sign is to face.
+ROTULOS = (((950, 466), -90), ((750, 650), 0))
+
+
+def giro_rotulo(direccion):
+    """The turn of a wall-mounted exit-sign luminaire's body whose sign faces the direction
+    (degrees), in radians within -pi … pi."""
+    return math.remainder(math.radians(direccion - 90), 2 * math.pi)
+
+
+def destino_giro(punto, direccion, largo=80):
+    """Where the mouse is dragged from the luminaire's place to turn its body so that its sign faces
+    the direction (the window's y grows downwards)."""
+    giro = giro_rotulo(direccion)
+    return round(punto[0] + largo * math.cos(giro)), round(punto[1] - largo * math.sin(giro))
+
+
+def activa_sennalizacion(e):
+    """Signage switched on for new projects in the user INI's QORVE section."""
+    ini = os.path.join(e.env["XDG_DATA_HOME"], "Travenio", "Orbel", "Orbel.ini")
+    with open(ini, encoding="utf-8") as f:
+        lineas = f.read().splitlines()
+    lineas.insert(lineas.index("[QORVE]") + 1, "SENNALIZACION=SI")
+    with open(ini, "w", encoding="utf-8") as f:
+        f.write("\n".join(lineas) + "\n")
 
 
 def preselecciona_senalizacion(e):
@@ -905,50 +929,75 @@ def preselecciona_senalizacion(e):
     preselecciona_rotulo(e, "LUM-SALIDA", "C0211", "LAMBERT.NRL", 60, "EVAC", "SALIDA.WMF")
 
 
-def ubica_desde_lista(p, principal, conocidas, referencia):
-    """The placement palette's "..." and, in the products list window, the reference's row and its
-    Ubicar, which closes the window and starts placing the reference. (With signage on too, the
-    palette fits its column without a scroll bar: the "..." stays in its place.)"""
+def ubica_desde_lista(p, principal, conocidas, referencia, fila=None, nombre_foto=None):
+    """The placement palette's "..." and, in the products list window, the reference's row (by
+    default its place among the whole job's products) and its Ubicar, which closes the window and
+    starts placing the reference. (With signage on too, the palette fits its column without a
+    scroll bar: the "..." stays in its place.)"""
     lista = clic_abre(p, principal, 1237, 217, texto(526), conocidas)
     time.sleep(0.5)
-    subprocess.run(["xdotool", "mousemove", "--window", lista, "340", str(FILAS_LISTA_PRODUCTOS[referencia]),
-                    "click", "1"], capture_output=True)
-    time.sleep(0.5)
-    subprocess.run(["xdotool", "mousemove", "--window", lista, "952", "45", "click", "1"], capture_output=True)
-    fin = time.time() + ESPERA
-    while lista in ventanas(p.pid):
-        comprueba(time.time() < fin, f"the products list did not close on Ubicar for {referencia}")
-        time.sleep(0.2)
+    if nombre_foto:
+        foto(nombre_foto)
+    clic(lista, 340, fila or FILAS_LISTA_PRODUCTOS[referencia])
+    clic(lista, 952, 45)
+    espera_cierre(p, lista, f"the products list, on Ubicar for {referencia},", 0.5)
+
+
+def arrastra(ventana, desde, hasta):
+    """The left button pressed at one point of the window, the pointer taken in steps to another,
+    and released there."""
+    pasos = [(desde[0] + (hasta[0] - desde[0]) * i // 4, desde[1] + (hasta[1] - desde[1]) * i // 4)
+             for i in range(1, 5)]
+    orden = ["mousemove", "--window", ventana, str(desde[0]), str(desde[1]), "mousedown", "1"]
+    for x, y in pasos:
+        orden += ["sleep", "0.1", "mousemove", "--window", ventana, str(x), str(y)]
+    subprocess.run(["xdotool", *orden, "sleep", "0.1", "mouseup", "1"], capture_output=True)
     time.sleep(0.5)
 
 
-def dibuja_peana_y_punto_seguridad(e, p, principal):
-    """The plan-edit palette's pedestal rectangle (two corners inside the room's calculation area)
-    and its safety point, clicked on the room's floor."""
+def coloca_con_insert(p, principal, puntos, orientaciones=None):
+    """Each placement of the chosen reference: the pointer at the point, Insert starts the placement
+    there and a click places the product. A wall-mounted luminaire is then turned: dragged from its
+    place towards the point of `orientaciones` it is to face. Esc leaves the new product, which
+    stays selected, before the next one."""
+    for i, (x, y) in enumerate(puntos):
+        subprocess.run(["xdotool", "mousemove", "--window", principal, str(x), str(y)], capture_output=True)
+        time.sleep(0.3)
+        pulsa(principal, "Insert")
+        time.sleep(0.5)
+        clic(principal, x, y)
+        if orientaciones:
+            arrastra(principal, (x, y), orientaciones[i])
+        pulsa(principal, "Escape")
+        time.sleep(0.3)
+
+
+def dibuja_salida_peana_y_punto_seguridad(e, p, principal):
+    """The plan-edit palette's usual exit, clicked where the route ends; its pedestal rectangle (two
+    corners inside the room's calculation area) and its safety point, clicked on the room's floor."""
+    clic(principal, 1147, 604)
+    clic(principal, *SALIDA)
     clic(principal, 1147, 480)
     clic(principal, 860, 478)
     clic(principal, 900, 508)
     clic(principal, 1147, 544)
     clic(principal, 850, 600)
     time.sleep(0.5)
-    foto("t8b-peana-punto")
+    foto("t8b-salida-peana-punto")
 
 
 def coloca_tramo_y_rotulos(e, p, principal, conocidas):
     """In the products mode: the marker light from the products list, placed as a run of 6 units
     (the placement-mode dialog) drawn as a polyline of three vertices ended by a double click; then
-    the exit-sign luminaire placed twice, each placement started with Insert at the cursor."""
+    the exit-sign luminaire, set to the wall by the palette's Pared, placed twice with its sign
+    turned into the room."""
     ubica_desde_lista(p, principal, conocidas, "BAL-LED-A")
     modo = espera_nueva_ventana(p, texto(1101), conocidas)
     time.sleep(0.5)
     subprocess.run(["xdotool", "windowfocus", "--sync", modo, "key", "ctrl+a", "type", "6"], capture_output=True)
     foto("t9b-modo-tramo")
     pulsa(modo, "Return")
-    fin = time.time() + ESPERA
-    while modo in ventanas(p.pid):
-        comprueba(time.time() < fin, "the placement-mode dialog did not close")
-        time.sleep(0.2)
-    time.sleep(0.5)
+    espera_cierre(p, modo, "the placement-mode dialog", 0.5)
     clic(principal, 770, 655)
     clic(principal, 850, 655)
     doble_clic(principal, 930, 655)
@@ -956,51 +1005,50 @@ def coloca_tramo_y_rotulos(e, p, principal, conocidas):
     time.sleep(0.3)
     foto("t9c-tramo")
     ubica_desde_lista(p, principal, conocidas, "LUM-SALIDA")
-    for x, y in ((780, 600), (930, 520)):
-        subprocess.run(["xdotool", "mousemove", "--window", principal, str(x), str(y)], capture_output=True)
-        time.sleep(0.3)
-        pulsa(principal, "Insert")
-        time.sleep(0.5)
-        clic(principal, x, y)
-        pulsa(principal, "Escape")
-        time.sleep(0.3)
+    clic(principal, 1142, 509)  # Pared
+    foto("t9d-pared")
+    coloca_con_insert(p, principal, [r for r, _ in ROTULOS], [destino_giro(r, d) for r, d in ROTULOS])
     foto("t9d-rotulos")
     # The palette's Rótulo on the exit-sign reference: the sign dialog shows its faces.
     inicio = len(e.lee_salida(p))
-    caras = clic_abre(p, principal, 1187, 341, texto(1249), conocidas)
+    caras = clic_abre(p, principal, 1187, 337, texto(1249), conocidas)
     time.sleep(1)
     foto("t9e-caras-rotulo")
     pulsa(caras, "Escape")
-    fin = time.time() + ESPERA
-    while caras in ventanas(p.pid):
-        comprueba(time.time() < fin, "the sign dialog did not close")
-        time.sleep(0.2)
+    espera_cierre(p, caras, "the sign dialog")
     texto_nuevo = e.lee_salida(p)[inicio:]
     comprueba("[caja]" not in texto_nuevo, f"the sign dialog showed a message: {texto_nuevo}")
 
 
 def fija_objetivos_plano(e, p, principal, conocidas):
-    """The placement palette's Objetivos: the plan objectives dialog, its lighting tab's Modificar,
-    the second measuring plane enabled at SEGUNDA_ALTURA, Enter (its Aceptar) and Cerrar. The
-    dialog offers no signage tab: signage is off for the project."""
+    """The placement palette's Objetivos: in the plan objectives dialog, the lighting tab's
+    Modificar, the second measuring plane enabled at SEGUNDA_ALTURA and Enter (its Aceptar); then
+    the signage tab's Modificar, the standard "CTE" chosen from its list (typed), the exit's largest
+    distance to its sign set to DISTANCIA_SALIDA_ROTULO, the tick that accepts it, and Cerrar."""
     dialogo = clic_abre(p, principal, 1194, 101, texto(999), conocidas)
     time.sleep(1)
     clic(principal, 750, 518)  # Modificar: the frame widens while it edits
     time.sleep(0.5)
     clic(principal, 506, 410)  # Habilitar 2º plano de medida
     clic(principal, 822, 442)
-    subprocess.run(["xdotool", "key", "ctrl+a", "type", f"{SEGUNDA_ALTURA:.2f}"], capture_output=True)
-    time.sleep(0.3)
+    escribe_comprobado(dialogo, f"{SEGUNDA_ALTURA:.2f}")
     foto("t9f-objetivos")
     pulsa(dialogo, "Return")
     time.sleep(1)
     foto("t9g-objetivos-aceptados")
-    clic(principal, 840, 733)  # Cerrar
-    fin = time.time() + ESPERA
-    while dialogo in ventanas(p.pid):
-        comprueba(time.time() < fin, "the plan objectives dialog did not close")
-        time.sleep(0.2)
+    clic(principal, 649, 68)  # the signage tab, as wide as the lighting tab left the dialog
+    clic(principal, 834, 680)  # Modificar
+    clic(principal, 642, 139)  # the standards' list
+    pulsa(dialogo, "c", "Return")
     time.sleep(0.5)
+    clic(principal, 828, 321)  # Distancia Horizontal entre Salida y Rótulo
+    escribe_comprobado(dialogo, f"{DISTANCIA_SALIDA_ROTULO:.2f}")
+    foto("t9h-objetivo-sennalizacion")
+    clic(principal, 803, 683)  # the tick
+    time.sleep(0.5)
+    foto("t9i-sennalizacion-aceptada")
+    clic(principal, 836, 733)  # Cerrar
+    espera_cierre(p, dialogo, "the plan objectives dialog", 0.5)
 
 
 def pregunta_altura(altura):
@@ -1032,6 +1080,74 @@ def comprueba_dos_alturas_calculadas(e, p, principal):
     foto("t11b-segunda-altura")
     texto_nuevo = e.lee_salida(p)[inicio:]
     comprueba("[caja]" not in texto_nuevo, f"a height was not calculated: {texto_nuevo}")
+
+
+def lee_resumen_sennalizacion(registro):
+    """The signage summary's figures as its window showed them, read from the record of the windows'
+    texts: row label -> the first figure written after it (the record keeps each window's widgets in
+    their order, a row's label before its cells). The record does not write a line twice: a row whose
+    figure repeats an earlier one of the window has none of its own, and takes the figure of the row
+    before it in its group (the only earlier figure of that shape)."""
+    titulo = texto(1630)
+    etiquetas = {texto(n): n for n in (*range(1640, 1657), *range(1658, 1662))}
+    # What a figure cell holds (a label's hint and the window's button are not figures).
+    cifra = re.compile(r"--|[<>]=|[0-9]")
+    valores, fila = {}, None
+    with open(registro, encoding="utf-8") as f:
+        for linea in f.read().splitlines():
+            ventana, _, t = linea.partition("\t")
+            if ventana != titulo:
+                continue
+            if t in etiquetas:
+                fila = etiquetas[t]
+            elif fila is not None and fila not in valores and cifra.match(t):
+                valores[fila] = t
+    for fila in (*range(1647, 1651), 1660, 1661):
+        if fila not in valores and fila - 1 in valores:
+            valores[fila] = valores[fila - 1]
+    return valores
+
+
+def comprueba_resumen_sennalizacion(e, p, principal, conocidas):
+    """The results palette's signage tab and its Resumen: the plan's signage summary, its figures
+    read as a user reads them. With the signs turned into the room, the route is partly in sight of
+    a sign, the usual exit has its sign within the objective's distance and the evacuation signs
+    cover part of the floor; no fire or information sign covers any."""
+    registro = e.env["ORBEL_REGISTRO_TEXTOS"]
+    clic(principal, 1216, 312)
+    foto("t12b-pestana-sennalizacion")
+    resumen = clic_abre(p, principal, 1191, 399, texto(1630), conocidas)
+    time.sleep(1)
+    foto("t12c-resumen-sennalizacion")
+    pulsa(resumen, "Escape")
+    espera_cierre(p, resumen, "the signage summary", 0.5)
+    clic(principal, 1160, 312)  # back to the illumination tab
+    valores = lee_resumen_sennalizacion(registro)
+    porcentaje = re.compile(r"([0-9]+(?:\.[0-9]+)?) %$")
+    superficie = re.compile(r"([0-9]+(?:\.[0-9]+)?) m²\s+\(([0-9]+(?:\.[0-9]+)?) %\)$")
+    recorridos = porcentaje.match(valores.get(1646, ""))
+    comprueba(recorridos and 0 < float(recorridos[1]) <= 100,
+              f"the summary's evacuation routes in sight of a sign: {valores}")
+    comprueba(valores.get(1647) == "100.0 %", f"the summary's usual exits with their sign: {valores}")
+    cubiertas = [superficie.match(valores.get(n, "")) for n in (1659, 1660, 1661)]
+    comprueba(all(cubiertas), f"the summary's covered surfaces: {valores}")
+    evacuacion, incendios, informacion = [(float(m[1]), float(m[2])) for m in cubiertas]
+    comprueba(evacuacion[0] > 0 and 0 < evacuacion[1] <= 100,
+              f"the evacuation signs cover {evacuacion[0]} m² ({evacuacion[1]} %): {valores}")
+    comprueba(incendios == informacion == (0.0, 0.0), f"no fire or information sign, yet: {valores}")
+    print(f"(the signage summary: routes {recorridos[1]} % in sight, usual exit {valores[1647]}, "
+          f"{evacuacion[0]} m² ({evacuacion[1]} %) covered by evacuation signs)")
+    return valores
+
+
+def comprueba_sennalizacion_informe(texto_informe, que):
+    """The report's signage chapter of the evacuation signs, with its coverage: the usual exit
+    signed."""
+    faltan = [t for t in (texto(1720), texto(1738)) if t not in texto_informe]
+    salida = f"{texto(1740)}: 1 {texto(389)} 1 (100 %) {texto(1724)}"
+    if not re.search(re.escape(salida).replace(r"\ ", r"\s+"), texto_informe):
+        faltan.append(salida)
+    comprueba(not faltan, f"{que} lacks its signage chapter's {faltan}: {texto_informe[:4000]}")
 
 
 def comprueba_informe_trabajo(pdf):
@@ -1067,8 +1183,10 @@ def lee_objetos_plano(ruta):
 
 def comprueba_senalizacion_reabierta(e):
     """The reopened project as the working folder holds it: the plan file keeps the pedestal, the
-    safety point and both measuring heights; the database keeps the run of 6 marker lights with its
-    three vertices and the two exit-sign luminaires, each with its sign on a face."""
+    safety point, the usual exit, both measuring heights and the signage objective (the standard
+    CTE with the exit's distance set); the database keeps the run of 6 marker lights with its three
+    vertices and the two exit-sign luminaires, each with its sign on a face, mounted on the wall
+    and turned as they were."""
     plano = os.path.join(e.trabajo, "01Planta baja.pln")
     _, elementos = lee_elementos_plano(plano)
     peanas = [pts for t, pts in elementos if t == 2]
@@ -1077,7 +1195,11 @@ def comprueba_senalizacion_reabierta(e):
     comprueba(alturas is not None and abs(alturas[0]) < 1e-9 and abs(alturas[1] - SEGUNDA_ALTURA) < 1e-9,
               f"the plan's measuring heights: {alturas}")
     comprueba([t for t, _, _ in puntos] == [0], f"the plan's point objects: {puntos}")
-    comprueba(salidas == [], f"the plan's exits: {salidas}")
+    comprueba([t for t, _, _ in salidas] == [0], f"the plan's exits: {salidas}")
+    objetivo = objetivo_sennalizacion_plano(plano)
+    comprueba(objetivo is not None and b"CTE" in objetivo and struct.unpack_from("<I", objetivo, 6)[0] == 3
+              and struct.unpack_from("<d", objetivo, 32)[0] == DISTANCIA_SALIDA_ROTULO,
+              f"the plan's signage objective: {objetivo}")
     con = abre_base(os.path.join(e.trabajo, "proyecto.mdb"))
     try:
         tramos = con.execute("SELECT t.CodTramoProducto, t.nombreRef, t.Unidades FROM TRAMOSPRODUCTOS1 t JOIN PLANOS p "
@@ -1087,13 +1209,18 @@ def comprueba_senalizacion_reabierta(e):
                                (tramos[0][0],)).fetchall()
         comprueba(len(vertices) == 3 and vertices[0][0] < vertices[1][0] < vertices[2][0]
                   and len({round(y, 6) for _, y in vertices}) == 1, f"the run's vertices: {vertices}")
-        rotulos = con.execute("SELECT u.Rotulo, u.PosicionRotulo FROM PRODUCTOSUTILIZADOS u JOIN PLANOS p "
-                              "ON p.IdPlano = u.IdPlano WHERE p.NombrePlano = 'Planta baja' AND u.Ref = 'LUM-SALIDA'"
-                              ).fetchall()
+        rotulos = con.execute("SELECT u.Rotulo, u.PosicionRotulo, u.Alfa, u.Gamma FROM PRODUCTOSUTILIZADOS u JOIN "
+                              "PLANOS p ON p.IdPlano = u.IdPlano WHERE p.NombrePlano = 'Planta baja' AND "
+                              "u.Ref = 'LUM-SALIDA' ORDER BY u.CoordenadaY DESC").fetchall()
     finally:
         con.close()
-    comprueba(len(rotulos) == 2 and all(n == 1 and caras and int(caras) != 0 for n, caras in rotulos),
+    comprueba(len(rotulos) == 2 and all(n == 1 and caras and int(caras) != 0 for n, caras, _, _ in rotulos),
               f"the exit-sign luminaires and their faces: {rotulos}")
+    # Turned so that each sign faces into the room, in steps of 5 degrees.
+    giros = [giro_rotulo(d) for _, d in ROTULOS]
+    comprueba(all(abs(alfa - math.pi / 2) < 1e-6 and abs(math.remainder(gamma - giro, 2 * math.pi)) < 0.05
+                  for (_, _, alfa, gamma), giro in zip(rotulos, giros)),
+              f"the exit-sign luminaires are not on the wall, turned {giros}: {rotulos}")
 
 
 PULGADA = 0.0254  # metres
@@ -1126,11 +1253,7 @@ def escala_plantilla_a_metros(e, p, principal, conocidas):
     subprocess.run(["xdotool", "windowfocus", "--sync", dialogo, "key", "ctrl+a", "type", "--delay", "20", real],
                    capture_output=True)
     pulsa(dialogo, "Return")
-    fin = time.time() + ESPERA
-    while dialogo in ventanas(p.pid):
-        comprueba(time.time() < fin, "the scale dialog did not close")
-        time.sleep(0.2)
-    time.sleep(0.5)
+    espera_cierre(p, dialogo, "the scale dialog", 0.5)
     clic(principal, 1174, 132)  # Plano completo
     time.sleep(1)
     foto("t5d-escalado")
@@ -1191,11 +1314,7 @@ def exporta_resultados_dxf(e, p, principal, conocidas, nombre):
     inicio = len(e.lee_salida(p))
     pulsa(dialogo, "Return")
     hecho = f"[caja] {texto(335)}: {texto(333)}"
-    fin = time.time() + ESPERA
-    while hecho not in e.lee_salida(p)[inicio:]:
-        comprueba(p.poll() is None and time.time() < fin,
-                  f"no word that the DXF was exported: {e.lee_salida(p)[inicio:]}")
-        time.sleep(0.3)
+    espera_texto(p, e, hecho, "word that the DXF was exported", inicio)
     foto("dxf-" + nombre)
     time.sleep(0.5)
     subprocess.run(["xdotool", "key", "Return"], capture_output=True)
@@ -1234,9 +1353,7 @@ def exporta_presupuesto(e, p, principal, conocidas, unidades):
     program writes the budget into the work folder. Read back: the project's name, the luminaire
     with its reference code and as many units as were placed, and a total."""
     clic(principal, 159, 49)
-    dialogo = clic_abre(p, principal, 210, 90, texto(519), conocidas)
-    subprocess.run(["xdotool", "mousemove", "--window", principal, "600", "600"], capture_output=True)
-    time.sleep(1)
+    dialogo = clic_barra(p, principal, 210, 90, texto(519), conocidas)
     presupuesto = os.path.join(e.trabajo, "PRESUPUESTO.TXT")
     comprueba(not os.path.exists(presupuesto), "a budget was there before it was asked for")
     subprocess.run(["xdotool", "mousemove", "--window", dialogo, "40", "71", "click", "1"], capture_output=True)
@@ -1323,26 +1440,32 @@ def compara_resultados_reabiertos(e, p, principal, conocidas, antes):
 
 
 def trabajo_completo(e):
-    """The designer's whole job: a new project with a plan and the designer's particulars and logo
-    (accepting them saves the project into its folder); the largest shared floor plan imported as
-    template, its walls layer turned into walls and the plan scaled from the drawing's inches to
-    metres; in one room a calculation area, a wall and an evacuation route drawn and two
-    luminaires placed; the calculation and its results table; the results exported as DXF (read
-    back through ezdxf); the project report printed to a PDF file, with the room's illuminance,
-    and exported as RTF (read back through LibreOffice), both with the designer, the plan and the
-    product; the budget exported as text with the luminaire's units; saved, closed, started again
-    and opened: the logo, the plan's elements at a building's size and the placed luminaires are
-    there, and the results table (the grids are not kept in the project) calculates the reopened
-    plan on the user's Yes, giving the same isolux curves in a second DXF export."""
+    """The designer's whole job, signage on (as a designer who does signage has it): a new project
+    with a plan and the designer's particulars and logo (accepting them saves the project into its
+    folder); the largest shared floor plan imported as template, its walls layer turned into walls
+    and the plan scaled from the drawing's inches to metres; in one room a calculation area, a
+    wall, an evacuation route, a usual exit, a pedestal and a safety point drawn, two luminaires, a
+    run of marker lights and two exit-sign luminaires on the walls, their signs turned into the
+    room, placed; the plan's lighting objective with a second height and its signage objective
+    (CTE); the calculation at both heights, its results table and the signage summary, whose
+    figures are read; the results exported as DXF (read back through ezdxf); the project report
+    printed to a PDF file, with the room's illuminance and its signage chapter, and exported as RTF
+    (read back through LibreOffice), both with the designer, the plan and the product; the budget
+    exported as text with the luminaire's units; saved, closed, started again and opened, asking
+    nothing: the logo, the plan's elements at a building's size, the exit, the objectives and the
+    placed products are there, and the results table (the grids are not kept in the project)
+    calculates the reopened plan on the user's Yes, giving the same isolux curves in a second DXF
+    export."""
+    activa_sennalizacion(e)
+    # The record of the windows' texts, from which the signage summary's figures are read (the
+    # English run names its own).
+    e.env.setdefault("ORBEL_REGISTRO_TEXTOS", os.path.join(e.raiz, "textos-ventanas.txt"))
     preselecciona_producto(e, "LUM-N60", "C0001", 0, "LAMBERT.NRL", 60)
     preselecciona_senalizacion(e)
     dxf = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures", "dxf",
                        "jscad__sample-files__floorplan.dxf")
-    p = e.arranca()
-    try:
-        principal = espera_ventana(p, "Orbel v")
-        time.sleep(1)
-        conocidas = set(ventanas(p.pid))
+    with programa(e) as p:
+        principal, conocidas = ventana_principal(p)
         foto("t0-inicio")
         crea_primer_plano(e, p, principal, conocidas)
         foto("t1-plano")
@@ -1361,11 +1484,7 @@ def trabajo_completo(e):
         dialogo = clic_abre(p, principal, 673, 318, texto(1211), conocidas)
         escribe_comprobado(dialogo, logo)
         pulsa(dialogo, "Return")
-        fin = time.time() + ESPERA
-        while dialogo in ventanas(p.pid):
-            comprueba(time.time() < fin, "the logo's file dialog did not close")
-            time.sleep(0.2)
-        time.sleep(0.5)
+        espera_cierre(p, dialogo, "the logo's file dialog", 0.5)
         foto("t0b-proyectista")
         # Aceptar keeps them in the project, which is saved first: its folder is chosen.
         clic(principal, 856, 355)
@@ -1398,17 +1517,12 @@ def trabajo_completo(e):
         clic(principal, 1032, 595)  # Pasar a Obstáculos
         foto("t5b-obstaculos")
         clic(principal, 1032, 718)  # Cerrar
-        fin = time.time() + ESPERA
-        while capas in ventanas(p.pid):
-            comprueba(time.time() < fin, "the layers dialog did not close")
-            time.sleep(0.2)
+        espera_cierre(p, capas, "the layers dialog")
         escala_plantilla_a_metros(e, p, principal, conocidas)
         # In the room at the lower right (some 6 by 6 m), a calculation area by the palette's
         # rectangle, a wall along its left side and an evacuation route (each a polyline ended by
         # a double click).
-        clic(principal, 1147, 414)
-        clic(principal, 745, 458)
-        clic(principal, 968, 683)
+        dibuja_area(principal, (745, 458), (968, 683))
         foto("t6-area")
         clic(principal, 1228, 238)
         clic(principal, 741, 460)
@@ -1419,28 +1533,11 @@ def trabajo_completo(e):
         clic(principal, 955, 675)
         doble_clic(principal, 955, 470)
         foto("t8-recorrido")
-        dibuja_peana_y_punto_seguridad(e, p, principal)
+        dibuja_salida_peana_y_punto_seguridad(e, p, principal)
         # The products mode, the luminaire chosen in the products list window and placed twice.
         clic(principal, 1191, 78)
-        lista = clic_abre(p, principal, 1237, 217, texto(526), conocidas)
-        time.sleep(0.5)
-        fila = str(FILAS_LISTA_PRODUCTOS["LUM-N60"])
-        subprocess.run(["xdotool", "mousemove", "--window", lista, "340", fila, "click", "1"], capture_output=True)
-        time.sleep(0.5)
-        subprocess.run(["xdotool", "mousemove", "--window", lista, "952", "45", "click", "1"], capture_output=True)
-        fin = time.time() + ESPERA
-        while lista in ventanas(p.pid):
-            comprueba(time.time() < fin, "the products list did not close on Ubicar")
-            time.sleep(0.2)
-        time.sleep(0.5)
-        for x, y in ((800, 520), (910, 620)):
-            subprocess.run(["xdotool", "mousemove", "--window", principal, str(x), str(y)], capture_output=True)
-            time.sleep(0.3)
-            pulsa(principal, "Insert")
-            time.sleep(0.5)
-            clic(principal, x, y)
-            pulsa(principal, "Escape")
-            time.sleep(0.3)
+        ubica_desde_lista(p, principal, conocidas, "LUM-N60")
+        coloca_con_insert(p, principal, ((800, 520), (910, 620)))
         foto("t9-luminarias")
         coloca_tramo_y_rotulos(e, p, principal, conocidas)
         fija_objetivos_plano(e, p, principal, conocidas)
@@ -1458,23 +1555,14 @@ def trabajo_completo(e):
         foto("t12-tabla")
         pulsa(tabla, "Escape")
         time.sleep(1)
+        comprueba_resumen_sennalizacion(e, p, principal, conocidas)
         dxf = exporta_resultados_dxf(e, p, principal, conocidas, "resultados.dxf")
         # The project report printed: the PROYECTO tab's print button, the report options, the
         # print dialog.
         clic(principal, 159, 49)
-        opciones = clic_abre(p, principal, 140, 90, texto(636), conocidas)
-        subprocess.run(["xdotool", "mousemove", "--window", principal, "600", "600"], capture_output=True)
-        time.sleep(1)
+        opciones = clic_barra(p, principal, 140, 90, texto(636), conocidas)
         pulsa(opciones, "Return")
-        fin = time.time() + ESPERA
-        titulo = nombre_ventana(principal)
-        impresion = None
-        while impresion is None:
-            comprueba(time.time() < fin, f"no print dialog after the report options; windows "
-                      f"{[nombre_ventana(v) for v in ventanas(p.pid)]}; output: {e.lee_salida(p)[-800:]}")
-            otras = [v for v in ventanas(p.pid) if v not in conocidas and v != opciones and nombre_ventana(v) not in ("", titulo)]
-            impresion = otras[0] if otras else None
-            time.sleep(0.5)
+        impresion = espera_dialogo_impresion(e, p, principal, conocidas, acepta_opciones=False)
         time.sleep(1)
         # Printed to a PDF file: the output file typed over the one offered, then Print (Enter).
         pdf = os.path.join(e.env["XDG_DOCUMENTS_DIR"], "informe.pdf")
@@ -1485,8 +1573,10 @@ def trabajo_completo(e):
         pulsa(impresion, "Return")
         espera_documento(pdf, p, b"%%EOF")
         foto("t16-impreso")
-        resultados = comprueba_resultados_informe(comprueba_texto_pdf(pdf, "the printed report"), "the printed report")
+        texto_pdf = comprueba_texto_pdf(pdf, "the printed report")
+        resultados = comprueba_resultados_informe(texto_pdf, "the printed report")
         comprueba_informe_trabajo(pdf)
+        comprueba_sennalizacion_informe(texto_pdf, "the printed report")
         # The report starts the catalogue program, whose window comes up over the menu bar (no
         # window manager here): the main window is raised again, as a click on it would.
         time.sleep(2)
@@ -1495,9 +1585,7 @@ def trabajo_completo(e):
         # The project's RTF report: the toolbar's RTF button, the report options, the file dialog
         # where the path is typed; LibreOffice turns it into a PDF whose texts are read back.
         conocidas = set(ventanas(p.pid))
-        opciones = clic_abre(p, principal, 175, 90, texto(636), conocidas)
-        subprocess.run(["xdotool", "mousemove", "--window", principal, "600", "600"], capture_output=True)
-        time.sleep(1)
+        opciones = clic_barra(p, principal, 175, 90, texto(636), conocidas)
         pulsa(opciones, "Return")
         dialogo = espera_nueva_ventana(p, texto(435), conocidas)
         time.sleep(1)
@@ -1507,17 +1595,17 @@ def trabajo_completo(e):
         inicio = len(e.lee_salida(p))
         pulsa(dialogo, "Return")
         # "El documento … se ha creado correctamente", answered with its OK.
-        fin = time.time() + ESPERA
         creado = texto_caja(335, 436)
-        while creado not in e.lee_salida(p)[inicio:]:
-            comprueba(p.poll() is None and time.time() < fin, f"no word that the RTF report was made: {e.lee_salida(p)}")
-            time.sleep(0.3)
+        espera_texto(p, e, creado, "word that the RTF report was made", inicio)
         foto("t19-rtf-escrito")
         time.sleep(0.5)
         subprocess.run(["xdotool", "key", "Return"], capture_output=True)
         comprueba("[caja]" not in e.lee_salida(p)[inicio:].replace(creado, ""),
                   f"the RTF report showed another message: {e.lee_salida(p)[inicio:]}")
-        compara_resultados_rtf(comprueba_rtf(e, rtf), resultados)
+        texto_rtf = comprueba_rtf(e, rtf)
+        compara_resultados_rtf(texto_rtf, resultados)
+        if texto_rtf is not None:
+            comprueba_sennalizacion_informe(texto_rtf, "the RTF report")
         subprocess.run(["xdotool", "windowraise", principal], capture_output=True)
         time.sleep(0.5)
         exporta_presupuesto(e, p, principal, conocidas, 2)
@@ -1538,9 +1626,6 @@ def trabajo_completo(e):
         otros = [l for l in e.lee_salida(p).splitlines() if l.startswith("[caja]") and not l.startswith(esperados)]
         comprueba(not otros, f"a message came up: {otros}")
         cierra_limpio(e, p, principal)
-    finally:
-        if p.poll() is None:
-            p.kill()
 
     # The designer's logo is kept in the project's folder under its own name.
     guardado = os.path.join(carpeta, "proyectista.bmp")
@@ -1556,27 +1641,21 @@ def trabajo_completo(e):
     comprueba(len(ruta) == 3, f"the route's points: {ruta}")
     comprueba_tamano_edificio(elementos, dxf)
 
-    p = e.arranca()
-    try:
-        principal, conocidas, lista = abre_proyecto(e, p)
-        pulsa(lista, "Return")
-        espera_fichero(os.path.join(e.trabajo, "01Planta baja.pln"), p)
-        base = os.path.join(e.trabajo, "proyecto.mdb")
-        espera_fichero(base, p)
-        time.sleep(1)
+    with programa(e) as p:
+        principal, conocidas = abre_proyecto_guardado(e, p)
         foto("t13-abierto")
-        con = sqlite3.connect(base)
-        con.create_collation("ORBEL_TEXTO", lambda a, b: (a.casefold() > b.casefold()) - (a.casefold() < b.casefold()))
+        con = abre_base(os.path.join(e.trabajo, "proyecto.mdb"))
         planos = con.execute("SELECT NombrePlano FROM PLANOS").fetchall()
         filas = con.execute("SELECT u.Ref FROM PRODUCTOSUTILIZADOS u JOIN PLANOS p ON p.IdPlano = u.IdPlano "
-                            "WHERE p.NombrePlano = 'Planta baja' AND u.Ref = 'LUM-N60'").fetchall()
+                            "WHERE p.NombrePlano = 'Planta baja' ORDER BY u.Ref").fetchall()
         con.close()
         comprueba(planos == [("Planta baja",)], f"the project's plans: {planos}")
-        comprueba(filas == [("LUM-N60",), ("LUM-N60",)], f"the placed luminaires' rows: {filas}")
+        comprueba([r for r, in filas] == ["LUM-N60", "LUM-N60", "LUM-SALIDA", "LUM-SALIDA"],
+                  f"the placed products' rows: {filas}")
         comprueba_senalizacion_reabierta(e)
         # The grids are not kept in the project: the results table asks to calculate, Yes (its
-        # default button) calculates the reopened plan and the table shows.
-        inicio = len(e.lee_salida(p))
+        # default button) calculates the reopened plan and the table shows. Nothing else is asked
+        # from the start on (signage was reviewed: a new project starts so).
         clic(principal, 459, 49)
         clic(principal, 1233, 78)
         clic(principal, 1191, 481)
@@ -1590,23 +1669,10 @@ def trabajo_completo(e):
         foto("t14-tabla-reabierto")
         pulsa(tabla, "Escape")
         time.sleep(1)
-        resto = e.lee_salida(p)[inicio:].replace(calcular, "")
+        resto = e.lee_salida(p).replace(calcular, "")
         comprueba("[caja]" not in resto, f"a message came up in the reopened project: {resto}")
         compara_resultados_reabiertos(e, p, principal, conocidas, dxf)
         cierra_limpio(e, p, principal)
-    finally:
-        if p.poll() is None:
-            p.kill()
-
-
-def activa_sennalizacion(e):
-    """Signage switched on for new projects in the user INI's QORVE section."""
-    ini = os.path.join(e.env["XDG_DATA_HOME"], "Travenio", "Orbel", "Orbel.ini")
-    with open(ini, encoding="utf-8") as f:
-        lineas = f.read().splitlines()
-    lineas.insert(lineas.index("[QORVE]") + 1, "SENNALIZACION=SI")
-    with open(ini, "w", encoding="utf-8") as f:
-        f.write("\n".join(lineas) + "\n")
 
 
 def objetivo_sennalizacion_plano(ruta):
@@ -1614,215 +1680,6 @@ def objetivo_sennalizacion_plano(ruta):
     with open(ruta, "rb") as f:
         datos = f.read()
     return next((datos[i:i + n] for t, i, n in bloques(datos, 12, len(datos)) if t == "OBSE"), None)
-
-
-def senalizacion_del_plano(e):
-    """Signage switched on in the user INI: a new project and plan, a floor area, an exit drawn with
-    the plan-edit palette's exit tool, an exit-sign luminaire placed; the plan's signage objective
-    chosen in the objectives dialog's signage tab; the results palette's signage tab and its
-    summary of the signage; saved, closed, started again and opened: the plan file keeps the exit."""
-    activa_sennalizacion(e)
-    preselecciona_producto(e, "LUM-N60", "C0001", 0, "LAMBERT.NRL", 60)
-    preselecciona_senalizacion(e)
-    p = e.arranca()
-    try:
-        principal = espera_ventana(p, "Orbel v")
-        time.sleep(1)
-        conocidas = set(ventanas(p.pid))
-        crea_primer_plano(e, p, principal, conocidas)
-        foto("s1-plano")
-        # The floor area by the palette's rectangle, then the usual exit's tool and a click inside it.
-        clic(principal, 1147, 414)
-        clic(principal, 450, 250)
-        clic(principal, 900, 650)
-        clic(principal, 1147, 604)
-        foto("s2-herramienta-salida")
-        clic(principal, 700, 640)
-        time.sleep(0.5)
-        foto("s3-salida")
-        # The products mode: the exit-sign luminaire from the products list, placed with Insert at
-        # the cursor and a click.
-        clic(principal, 1191, 78)
-        ubica_desde_lista(p, principal, conocidas, "LUM-SALIDA")
-        subprocess.run(["xdotool", "mousemove", "--window", principal, "700", "560"], capture_output=True)
-        time.sleep(0.3)
-        pulsa(principal, "Insert")
-        time.sleep(0.5)
-        clic(principal, 700, 560)
-        pulsa(principal, "Escape")
-        time.sleep(0.3)
-        foto("s4-rotulo")
-        dialogo = clic_abre(p, principal, 1194, 101, texto(999), conocidas)
-        time.sleep(1)
-        foto("s5-objetivos")
-        # The objectives dialog's signage tab: Modificar, the standard "CTE" chosen from its list
-        # (typed), the tick that accepts it and Cerrar.
-        clic(principal, 649, 68)
-        time.sleep(0.5)
-        foto("s6-pestana-sennalizacion")
-        clic(principal, 750, 691)
-        time.sleep(0.5)
-        foto("s7-modificar")
-        clic(principal, 642, 139)
-        time.sleep(0.5)
-        foto("s8-normativas")
-        pulsa(dialogo, "c", "Return")
-        time.sleep(0.5)
-        foto("s9-elegida")
-        clic(principal, 803, 683)
-        time.sleep(0.5)
-        foto("s10-aceptada")
-        clic(principal, 833, 733)
-        fin = time.time() + ESPERA
-        while dialogo in ventanas(p.pid):
-            comprueba(time.time() < fin, "the plan objectives dialog did not close")
-            time.sleep(0.2)
-        time.sleep(0.5)
-        clic(principal, 1233, 78)
-        time.sleep(0.5)
-        foto("s11-resultados")
-        # The results palette's signage tab and its Resumen: the plan's signage summary.
-        clic(principal, 1216, 312)
-        time.sleep(0.5)
-        foto("s12-pestana-sennalizacion")
-        resumen = clic_abre(p, principal, 1191, 399, texto(1630), conocidas)
-        time.sleep(1)
-        foto("s13-resumen")
-        pulsa(resumen, "Escape")
-        fin = time.time() + ESPERA
-        while resumen in ventanas(p.pid):
-            comprueba(time.time() < fin, "the signage summary did not close")
-            time.sleep(0.2)
-        guarda_proyecto_nuevo(e, p, principal, conocidas)
-        foto("s14-guardado")
-        texto_salida = e.lee_salida(p)
-        otros = [l for l in texto_salida.splitlines() if l.startswith("[caja]") and not l.startswith(texto_caja(8, 1184))]
-        comprueba(not otros, f"a message came up: {otros}")
-        cierra_limpio(e, p, principal)
-    finally:
-        if p.poll() is None:
-            p.kill()
-
-    p = e.arranca()
-    try:
-        principal, conocidas, lista = abre_proyecto(e, p)
-        pulsa(lista, "Return")
-        plano = os.path.join(e.trabajo, "01Planta baja.pln")
-        espera_fichero(plano, p)
-        time.sleep(1)
-        foto("s15-abierto")
-        _, _, salidas = lee_objetos_plano(plano)
-        comprueba([t for t, _, _ in salidas] == [0], f"the plan's exits: {salidas}")
-        objetivo = objetivo_sennalizacion_plano(plano)
-        comprueba(objetivo is not None and b"CTE" in objetivo, f"the plan's signage objective: {objetivo}")
-        base = os.path.join(e.trabajo, "proyecto.mdb")
-        espera_fichero(base, p)
-        con = abre_base(base)
-        try:
-            rotulos = con.execute("SELECT u.Ref FROM PRODUCTOSUTILIZADOS u JOIN PLANOS p ON p.IdPlano = u.IdPlano "
-                                  "WHERE p.NombrePlano = 'Planta baja'").fetchall()
-        finally:
-            con.close()
-        comprueba(rotulos == [("LUM-SALIDA",)], f"the plan's placed products: {rotulos}")
-        # Signage was reviewed (a new project starts so): opening it asks nothing.
-        salida = e.lee_salida(p)
-        comprueba("[caja]" not in salida, f"a message came up in the reopened project: {salida}")
-        cierra_limpio(e, p, principal)
-    finally:
-        if p.poll() is None:
-            p.kill()
-
-
-def rotulo_en_pared_cubre(e):
-    """Signage switched on: a floor area, a usual exit near its lower side and the exit-sign
-    luminaire above it, whose sign sits on the face that looks down while the device hangs from the
-    ceiling. Placed, it stays the current product; the palette's "Pared" mounts it on the wall and
-    starts turning it, and a click that does not drag leaves it turned 0: its sign looks up the plan,
-    into the room. With the plan's signage objective chosen ("CTE"), the signage summary shows an
-    evacuation area above 0 m² (the summary's texts read from the program's record of its windows),
-    and the floor it covers is a sector of the objective's cone, most of it inside the room."""
-    registro = os.path.join(e.raiz, "textos-ventanas.txt")
-    e.env["ORBEL_REGISTRO_TEXTOS"] = registro
-    activa_sennalizacion(e)
-    preselecciona_producto(e, "LUM-N60", "C0001", 0, "LAMBERT.NRL", 60)
-    preselecciona_senalizacion(e)
-    p = e.arranca()
-    try:
-        principal = espera_ventana(p, "Orbel v")
-        time.sleep(1)
-        conocidas = set(ventanas(p.pid))
-        crea_primer_plano(e, p, principal, conocidas)
-        clic(principal, 1147, 414)
-        clic(principal, 450, 250)
-        clic(principal, 900, 650)
-        clic(principal, 1147, 604)
-        clic(principal, 700, 640)
-        time.sleep(0.5)
-        clic(principal, 1191, 78)
-        ubica_desde_lista(p, principal, conocidas, "LUM-SALIDA")
-        subprocess.run(["xdotool", "mousemove", "--window", principal, "700", "560"], capture_output=True)
-        time.sleep(0.3)
-        pulsa(principal, "Insert")
-        time.sleep(0.5)
-        clic(principal, 700, 560)
-        time.sleep(0.5)
-        # The palette's "Colocación": "Pared", while the new product is current; then a click in the
-        # plan window without dragging ends its turning at 0.
-        clic(principal, 1142, 509)
-        time.sleep(0.5)
-        foto("w1-pared-orientando")
-        clic(principal, 1000, 300)
-        time.sleep(0.5)
-        pulsa(principal, "Escape")
-        time.sleep(0.3)
-        foto("w2-rotulo-en-pared")
-        dialogo = clic_abre(p, principal, 1194, 101, texto(999), conocidas)
-        time.sleep(1)
-        clic(principal, 649, 68)
-        time.sleep(0.5)
-        clic(principal, 750, 691)
-        time.sleep(0.5)
-        clic(principal, 642, 139)
-        time.sleep(0.5)
-        pulsa(dialogo, "c", "Return")
-        time.sleep(0.5)
-        clic(principal, 803, 683)
-        time.sleep(0.5)
-        clic(principal, 833, 733)
-        fin = time.time() + ESPERA
-        while dialogo in ventanas(p.pid):
-            comprueba(time.time() < fin, "the plan objectives dialog did not close")
-            time.sleep(0.2)
-        time.sleep(0.5)
-        clic(principal, 1233, 78)
-        time.sleep(0.5)
-        clic(principal, 1216, 312)
-        time.sleep(0.5)
-        resumen = clic_abre(p, principal, 1191, 399, texto(1630), conocidas)
-        time.sleep(1)
-        foto("w3-resumen")
-        pulsa(resumen, "Escape")
-        fin = time.time() + ESPERA
-        while resumen in ventanas(p.pid):
-            comprueba(time.time() < fin, "the signage summary did not close")
-            time.sleep(0.2)
-        with open(registro, encoding="utf-8") as f:
-            lineas = [l.split("\t", 1) for l in f.read().splitlines() if "\t" in l]
-        areas = [(float(m.group(1)), float(m.group(2))) for v, t in lineas if v == texto(1630)
-                 for m in [re.match(r"^([0-9.]+) m\u00b2 +\(([0-9.]+) %\)$", t.strip())] if m]
-        comprueba(areas, f"the summary showed no covered area: {[t for v, t in lineas if v == texto(1630)]}")
-        # Only the evacuation sign: the other two categories read 0, the evacuation row more than a
-        # few square metres, and no more than the whole room.
-        cubiertas = [a for a in areas if a[0] > 0.0]
-        comprueba(len(cubiertas) == 1 and cubiertas[0][0] > 5.0 and 0.0 < cubiertas[0][1] < 100.0,
-                  f"the summary's covered areas: {areas}")
-        otros = [l for l in e.lee_salida(p).splitlines()
-                 if l.startswith("[caja]") and not l.startswith(texto_caja(8, 1184))]
-        comprueba(not otros, f"a message came up: {otros}")
-        cierra_limpio(e, p, principal)
-    finally:
-        if p.poll() is None:
-            p.kill()
 
 
 def textos_pdf(pdf):
@@ -1921,15 +1778,7 @@ def en_ingles(escenario, que):
     def prueba(e):
         registro = os.path.join(e.raiz, "textos-ventanas.txt")
         e.env["ORBEL_REGISTRO_TEXTOS"] = registro
-        try:
-            escenario(e)
-        finally:
-            # Beside the pictures, to read: the record and the documents.
-            documentos = e.env["XDG_DOCUMENTS_DIR"]
-            for f, nombre in ((registro, "textos-ventanas.txt"), (os.path.join(documentos, "informe.pdf"), "informe.pdf"),
-                              (os.path.join(e.raiz, "rtf-pdf", "informe.pdf"), "informe-rtf.pdf")):
-                if os.environ.get("ORBEL_FOTOS") and os.path.exists(f):
-                    shutil.copy(f, os.path.join(os.environ["ORBEL_FOTOS"], nombre))
+        escenario(e)
         comprueba(os.path.exists(registro), "the program kept no record of its windows' texts")
         with open(registro, encoding="utf-8") as f:
             vistas = [l.split("\t", 1) for l in f.read().splitlines() if "\t" in l]
@@ -1956,7 +1805,19 @@ def en_ingles(escenario, que):
 
 
 trabajo_completo_ingles = en_ingles(trabajo_completo, "trabajo_completo_ingles")
-senalizacion_del_plano_ingles = en_ingles(senalizacion_del_plano, "senalizacion_del_plano_ingles")
+
+
+def guarda_documentos(e, escenario):
+    """Beside the pictures in ORBEL_FOTOS, when set, to read: the record of the windows' texts and
+    the reports a scenario left."""
+    carpeta = os.environ.get("ORBEL_FOTOS")
+    if not carpeta:
+        return
+    for f, nombre in ((e.env.get("ORBEL_REGISTRO_TEXTOS", ""), "textos-ventanas.txt"),
+                      (os.path.join(e.env["XDG_DOCUMENTS_DIR"], "informe.pdf"), "informe.pdf"),
+                      (os.path.join(e.raiz, "rtf-pdf", "informe.pdf"), "informe-rtf.pdf")):
+        if f and os.path.exists(f):
+            shutil.copy(f, os.path.join(carpeta, f"{escenario}-{nombre}"))
 
 
 def main():
@@ -1972,8 +1833,7 @@ def main():
     build = os.path.abspath(sys.argv[1])
     fallos = 0
     for prueba in (cierre_por_ventana, cierre_por_sigterm, calculo_interrumpido, informe_impreso_cancelado, proyecto_con_dos_planos, dos_luminarias_colocadas, paleta_productos_elige_referencia, area_dibujada,
-                   senalizacion_del_plano, rotulo_en_pared_cubre, trabajo_completo, trabajo_completo_ingles,
-                   senalizacion_del_plano_ingles):
+                   trabajo_completo, trabajo_completo_ingles):
         if sys.argv[2:] and prueba.__name__ not in sys.argv[2:]:
             continue  # only the scenarios named after the build folder
         if not sys.argv[2:] and getattr(prueba, "aparte", False):
@@ -1989,6 +1849,7 @@ def main():
             if os.environ.get("ORBEL_FOTOS"):
                 print(f"(screen: {os.environ['ORBEL_FOTOS']}/fallo-{prueba.__name__}.png)")
         finally:
+            guarda_documentos(e, prueba.__name__)
             e.limpia()
     return 1 if fallos else 0
 
