@@ -7,6 +7,12 @@
 
 #include "platform/codificacion.h"
 
+ImagenEscritura ImagenEscritura::ConTamano(uint16_t tamFijo) {
+  ImagenEscritura im(tamFijo);
+  im.PonU16(0, tamFijo);
+  return im;
+}
+
 void ImagenEscritura::PonU16(size_t off, uint16_t v) {
   bytes_.at(off) = static_cast<uint8_t>(v);
   bytes_.at(off + 1) = static_cast<uint8_t>(v >> 8);
@@ -30,6 +36,10 @@ void ImagenEscritura::PonCampoFijo(size_t off, const char *texto, size_t n) {
 void ImagenEscritura::AnnadeTexto(std::string_view texto) {
   bytes_.insert(bytes_.end(), texto.begin(), texto.end());
   bytes_.push_back(0);
+}
+
+void ImagenEscritura::AnnadeTextos(std::initializer_list<std::string_view> textos) {
+  for (std::string_view t : textos) AnnadeTexto(t);
 }
 
 ImagenLectura::ImagenLectura(const std::vector<uint8_t> &datos, size_t tamGuardado, size_t tamActual)

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,9 @@
 class ImagenEscritura {
 public:
   explicit ImagenEscritura(size_t tamFijo) : bytes_(tamFijo, 0) {}
+  // The image of a record whose fixed part starts with its own size (u16 at offset 0), as most
+  // records of the plan and project files do.
+  static ImagenEscritura ConTamano(uint16_t tamFijo);
   void PonU8(size_t off, uint8_t v) { bytes_.at(off) = v; }
   void PonU16(size_t off, uint16_t v);
   void PonI16(size_t off, int16_t v) { PonU16(off, static_cast<uint16_t>(v)); }
@@ -28,6 +32,8 @@ public:
   void PonCampoFijo(size_t off, const char *texto, size_t n);
   // Appends a text and its zero byte after what is already there.
   void AnnadeTexto(std::string_view texto);
+  // Appends the record's texts in their stored order, as above.
+  void AnnadeTextos(std::initializer_list<std::string_view> textos);
   const std::vector<uint8_t> &Bytes() const { return bytes_; }
 
 private:

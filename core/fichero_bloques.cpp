@@ -7,6 +7,7 @@
 #include <new>
 #include <string>
 
+#include "core/bytes_registro.h"
 #include "platform/fichero_seguro.h"
 
 namespace {
@@ -108,6 +109,10 @@ int32_t EscribeBloque(BloqueFichero &padre, const char *etiqueta, const void *da
   int32_t tam = 8 + static_cast<int32_t>(longitud);
   padre.posicion += tam;
   return tam;
+}
+
+int32_t EscribeBloque(BloqueFichero &padre, const char *etiqueta, const ImagenEscritura &imagen) {
+  return EscribeBloque(padre, etiqueta, imagen.Bytes().data(), imagen.Bytes().size());
 }
 
 std::unique_ptr<BloqueFichero> AbreGrupoEscritura(const char *etiqueta) {

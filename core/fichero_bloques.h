@@ -18,6 +18,8 @@
 #include <memory>
 #include <vector>
 
+class ImagenEscritura;
+
 // The context of one chunk or group while a file is read or written.
 struct BloqueFichero {
   char etiqueta[4];           // the chunk's tag; for the root, the form type
@@ -39,6 +41,8 @@ bool QuedanDatosGrupo(const BloqueFichero &grupo);
 int AbreFicheroBloquesEscritura(const char *tipoForm, const std::filesystem::path &ruta);
 // Writes one chunk; returns 8 + longitud and adds it to the parent's position, or -1.
 int32_t EscribeBloque(BloqueFichero &padre, const char *etiqueta, const void *datos, size_t longitud);
+// Writes a record's image as one chunk, as above.
+int32_t EscribeBloque(BloqueFichero &padre, const char *etiqueta, const ImagenEscritura &imagen);
 // Writes a group header with a zero length to be patched later; null when no file is open or the
 // write failed.
 std::unique_ptr<BloqueFichero> AbreGrupoEscritura(const char *etiqueta);

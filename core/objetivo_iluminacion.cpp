@@ -104,7 +104,7 @@ int32_t EscribeObjetivoIluminacion(BloqueFichero &padre, const ObjetivoIluminaci
   im.PonF64(104, o.normalPuntosSeguridad[2]);
   im.PonF64(112, o.mediaRecorridos);
   im.AnnadeTexto(o.nombre);
-  return EscribeBloque(padre, "DOBJ", im.Bytes().data(), im.Bytes().size());
+  return EscribeBloque(padre, "DOBJ", im);
 }
 
 void CompletaObjetivoIluminacionAntiguo(ObjetivoIluminacion &o) {

@@ -55,8 +55,7 @@ Lista *CreaListaObjetivosSennalizacion() {
 }
 
 int32_t EscribeObjetivoSennalizacion(BloqueFichero &padre, const ObjetivoSennalizacion &o) {
-  ImagenEscritura im(kTamObjetivoSennalizacion);
-  im.PonU16(0, kTamObjetivoSennalizacion);
+  auto im = ImagenEscritura::ConTamano(kTamObjetivoSennalizacion);
   im.PonU32(6, o.regla);
   im.PonU8(10, o.sennalizarPuntosSeguridad);
   im.PonU8(11, o.sennalizarRecorridos);
@@ -75,7 +74,7 @@ int32_t EscribeObjetivoSennalizacion(BloqueFichero &padre, const ObjetivoSennali
                              o.anguloCono};
   for (size_t i = 0; i < 9; ++i) im.PonF64(16 + 8 * i, valores[i]);
   im.AnnadeTexto(o.nombre.value_or(""));
-  return EscribeBloque(padre, "OBSE", im.Bytes().data(), im.Bytes().size());
+  return EscribeBloque(padre, "OBSE", im);
 }
 
 ObjetivoSennalizacion *LeeObjetivoSennalizacion(BloqueFichero &bloque) {

@@ -98,8 +98,7 @@ CaraRotulo *ObtenCaraRotulo(ProductoColocado *producto, int cara) {
 }
 
 int32_t EscribeProductoColocado(BloqueFichero &padre, const ProductoColocado &p) {
-  ImagenEscritura im(kTamProductoColocado);
-  im.PonU16(0, kTamProductoColocado);
+  auto im = ImagenEscritura::ConTamano(kTamProductoColocado);
   const double valores[6] = {p.x, p.y, p.z, p.alfa, p.beta, p.gamma};
   for (size_t i = 0; i < 6; ++i) im.PonF64(6 + 8 * i, valores[i]);
   im.PonI16(54, p.numRotulos);
@@ -113,20 +112,18 @@ int32_t EscribeProductoColocado(BloqueFichero &padre, const ProductoColocado &p)
   im.PonU16(122, p.carasConRotulo);
   im.PonU16(124, p.carasObligadasSegunda);
   im.PonU16(126, p.carasFijas);
-  im.AnnadeTexto(p.referencia.value_or(""));
-  im.AnnadeTexto(p.codigoReferencia.value_or(""));
-  return EscribeBloque(padre, "SLum", im.Bytes().data(), im.Bytes().size());
+  im.AnnadeTextos({p.referencia.value_or(""), p.codigoReferencia.value_or("")});
+  return EscribeBloque(padre, "SLum", im);
 }
 
 int32_t EscribeCaraRotulo(BloqueFichero &padre, const CaraRotulo &c) {
-  ImagenEscritura im(58);
-  im.PonU16(0, 58);
+  auto im = ImagenEscritura::ConTamano(58);
   im.PonI32(2, c.cara);
   for (size_t i = 0; i < 3; ++i) im.PonF64(6 + 8 * i, c.normal[i]);
   for (size_t i = 0; i < 2; ++i) im.PonF64(30 + 8 * i, c.centro[i]);
   im.PonI32(50, c.codigoRotulo);
   im.AnnadeTexto(c.nombreRotulo.value_or(""));
-  return EscribeBloque(padre, "IRot", im.Bytes().data(), im.Bytes().size());
+  return EscribeBloque(padre, "IRot", im);
 }
 
 int32_t EscribeCarasRotulo(BloqueFichero &padre, TablaCarasRotulo &tabla) {

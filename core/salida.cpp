@@ -46,12 +46,11 @@ int BorraSalidaPlano(Plano *plano, Salida *salida) {
 }
 
 int32_t EscribeSalida(BloqueFichero &padre, const Salida &s) {
-  ImagenEscritura im(20);
-  im.PonU16(0, 20);
+  auto im = ImagenEscritura::ConTamano(20);
   im.PonI16(2, s.tipo);
   im.PonF64(4, s.x);
   im.PonF64(12, s.y);
-  return EscribeBloque(padre, "EXIT", im.Bytes().data(), im.Bytes().size());
+  return EscribeBloque(padre, "EXIT", im);
 }
 
 Salida *LeeSalida(BloqueFichero &bloque) {
