@@ -20,11 +20,7 @@ QHBoxLayout *TFormEditorObjeto::CreaBotones() {
           ManejadorProtegido(this, [this] { bitbtAceptarClick(); }));
   connect(bitbtCancelar, &QPushButton::clicked, this,
           ManejadorProtegido(this, [this] { bitbtCancelarClick(); }));
-  auto *botones = new QHBoxLayout;
-  botones->addStretch(1);
-  botones->addWidget(bitbtAceptar);
-  botones->addWidget(bitbtCancelar);
-  return botones;
+  return CreaFilaBotones({bitbtAceptar, bitbtCancelar});
 }
 
 void TFormEditorObjeto::reject() { bitbtCancelarClick(); }
