@@ -43,8 +43,12 @@ void ImagenEscritura::AnnadeTextos(std::initializer_list<std::string_view> texto
 }
 
 ImagenLectura::ImagenLectura(const std::vector<uint8_t> &datos, size_t tamGuardado, size_t tamActual)
-    : b_(tamActual, 0), copiados_(std::min({tamGuardado, tamActual, datos.size()})) {
+    : b_(tamActual, 0), guardado_(tamGuardado), copiados_(std::min({tamGuardado, tamActual, datos.size()})) {
   std::copy_n(datos.begin(), copiados_, b_.begin());
+}
+
+ImagenLectura ImagenLectura::ConTamano(const std::vector<uint8_t> &datos, size_t tamActual) {
+  return ImagenLectura(datos, datos.size() >= 2 ? LeeU16Datos(datos.data()) : 0, tamActual);
 }
 
 uint16_t ImagenLectura::U16(size_t off) const {

@@ -46,7 +46,12 @@ class ImagenLectura {
 public:
   // Copies min(tamGuardado, tamActual, datos.size()) bytes.
   ImagenLectura(const std::vector<uint8_t> &datos, size_t tamGuardado, size_t tamActual);
+  // The fixed part of a record that starts with the size it was stored with (u16 at offset 0;
+  // a chunk too short to hold it stores nothing).
+  static ImagenLectura ConTamano(const std::vector<uint8_t> &datos, size_t tamActual);
   size_t Copiados() const { return copiados_; }
+  // The stored size: where the record's texts start.
+  size_t TamGuardado() const { return guardado_; }
   uint8_t U8(size_t off) const { return b_.at(off); }
   uint16_t U16(size_t off) const;
   int16_t I16(size_t off) const { return static_cast<int16_t>(U16(off)); }
@@ -58,6 +63,7 @@ public:
 
 private:
   std::vector<uint8_t> b_;
+  size_t guardado_;
   size_t copiados_;
 };
 

@@ -319,8 +319,7 @@ int32_t EscribeListaEscaleras(Lista *lista, BloqueFichero &padre) {
 Escalera *LeeDatosEscalera(BloqueFichero &bloque) {
   if (LeeDatosBloque(bloque) != LEE_DATOS_OK) return nullptr;
   const auto &d = bloque.datos;
-  uint16_t guardado = d.size() >= 2 ? LeeU16Datos(d.data()) : 0;
-  ImagenLectura im(d, guardado, kTamEscalera);
+  const auto im = ImagenLectura::ConTamano(d, kTamEscalera);
   auto *e = new (std::nothrow) Escalera;
   if (!e) return nullptr;
   im.CampoFijo(2, e->identificador, kTamIdentificador);
@@ -331,7 +330,7 @@ Escalera *LeeDatosEscalera(BloqueFichero &bloque) {
   e->huella = im.F64(64);
   e->peldannos = im.I32(72);
   e->pendiente = im.I16(76);
-  size_t pos = guardado;
+  size_t pos = im.TamGuardado();
   e->nombre = TextoNoVacio(d, pos);
   return e;
 }
@@ -339,8 +338,7 @@ Escalera *LeeDatosEscalera(BloqueFichero &bloque) {
 BaseEscalera *LeeBaseEscalera(BloqueFichero &bloque) {
   if (LeeDatosBloque(bloque) != LEE_DATOS_OK) return nullptr;
   const auto &d = bloque.datos;
-  uint16_t guardado = d.size() >= 2 ? LeeU16Datos(d.data()) : 0;
-  ImagenLectura im(d, guardado, kTamBaseEscalera);
+  const auto im = ImagenLectura::ConTamano(d, kTamBaseEscalera);
   auto *b = new (std::nothrow) BaseEscalera;
   if (!b) return nullptr;
   b->numBalizas = im.I32(10);
@@ -349,7 +347,7 @@ BaseEscalera *LeeBaseEscalera(BloqueFichero &bloque) {
   b->balizasPorPeldanno = im.I32(26);
   b->tipoProducto = im.U8(30);
   b->reservado = im.U8(31);
-  size_t pos = guardado;
+  size_t pos = im.TamGuardado();
   b->codigo = TextoNoVacio(d, pos);
   b->referencia = TextoNoVacio(d, pos);
   return b;
@@ -384,8 +382,7 @@ Lista *LeeListaPuntosEscalera(BloqueFichero &grupo) {
 TramoEscalera *LeeTramoEscalera(BloqueFichero &bloque) {
   if (LeeDatosBloque(bloque) != LEE_DATOS_OK) return nullptr;
   const auto &d = bloque.datos;
-  uint16_t guardado = d.size() >= 2 ? LeeU16Datos(d.data()) : 0;
-  ImagenLectura im(d, guardado, kTamTramoEscalera);
+  const auto im = ImagenLectura::ConTamano(d, kTamTramoEscalera);
   auto *t = new (std::nothrow) TramoEscalera;
   if (!t) return nullptr;
   t->tipo = im.U8(2);

@@ -194,8 +194,8 @@ int GuardaPlano(Plano *plano, const fs::path &ruta) {
 int LeeDatosPlano(BloqueFichero &bloque, Plano &p) {
   if (LeeDatosBloque(bloque) != LEE_DATOS_OK) return LECTURA_PLANO_ERRONEA;
   const auto &d = bloque.datos;
-  uint16_t guardado = d.size() >= 2 ? LeeU16Datos(d.data()) : 0;
-  ImagenLectura im(d, guardado, kTamPlano);
+  const auto im = ImagenLectura::ConTamano(d, kTamPlano);
+  const size_t guardado = im.TamGuardado();
   LiberaContenidoPlano(&p);
   p = Plano{};
   p.numProductos = im.U16(14);

@@ -21,8 +21,6 @@ namespace {
 inline constexpr uint16_t kTamProyecto = 58;
 inline constexpr size_t kTamDatosProyectoAntiguo = 84;
 
-uint16_t TamGuardado(const std::vector<uint8_t> &d) { return d.size() >= 2 ? LeeU16Datos(d.data()) : 0; }
-
 std::string Texto(const std::vector<uint8_t> &d, size_t &pos) { return LeeTextoDatos(d, pos).value_or(""); }
 
 } // namespace
@@ -90,8 +88,8 @@ int GuardaProyecto(const fs::path &ruta, Proyecto *p) {
 int LeeDatosProyecto(BloqueFichero &bloque, Proyecto &p) {
   if (LeeDatosBloque(bloque) != 0) return 1;
   const auto &d = bloque.datos;
-  uint16_t guardado = TamGuardado(d);
-  ImagenLectura im(d, guardado, kTamProyecto);
+  const auto im = ImagenLectura::ConTamano(d, kTamProyecto);
+  const size_t guardado = im.TamGuardado();
   p.tamano = kTamProyecto;
   p.numPlanos = im.U16(14);
   p.modificado = im.U16(20);
@@ -143,15 +141,14 @@ int LeeDatosProyectoAntiguo(BloqueFichero &bloque, Proyecto &p) {
 InfoCatalogo *LeeInfoCatalogo(BloqueFichero &bloque) {
   if (LeeDatosBloque(bloque) != 0) return nullptr;
   const auto &d = bloque.datos;
-  uint16_t guardado = TamGuardado(d);
-  ImagenLectura im(d, guardado, 20);
+  const auto im = ImagenLectura::ConTamano(d, 20);
   auto *i = new (std::nothrow) InfoCatalogo;
   if (!i) return nullptr;
   im.CampoFijo(6, i->moneda, sizeof i->moneda);
   i->decimales = im.U16(10);
   i->preciosEnCatalogo = im.U16(12);
   i->usaTablasSennalizacion = im.U16(18);
-  size_t pos = guardado;
+  size_t pos = im.TamGuardado();
   i->nombre = Texto(d, pos);
   i->descripcion = Texto(d, pos);
   return i;

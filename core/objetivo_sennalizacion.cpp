@@ -80,8 +80,7 @@ int32_t EscribeObjetivoSennalizacion(BloqueFichero &padre, const ObjetivoSennali
 ObjetivoSennalizacion *LeeObjetivoSennalizacion(BloqueFichero &bloque) {
   if (LeeDatosBloque(bloque) != 0) return nullptr;
   const auto &d = bloque.datos;
-  uint16_t guardado = d.size() >= 2 ? LeeU16Datos(d.data()) : 0;
-  ImagenLectura im(d, guardado, kTamObjetivoSennalizacion);
+  const auto im = ImagenLectura::ConTamano(d, kTamObjetivoSennalizacion);
   auto *o = new (std::nothrow) ObjetivoSennalizacion;
   if (!o) return nullptr;
   o->regla = im.U32(6);
@@ -103,7 +102,7 @@ ObjetivoSennalizacion *LeeObjetivoSennalizacion(BloqueFichero &bloque) {
   for (size_t i = 0; i < 9; ++i) *destinos[i] = im.F64(16 + 8 * i);
   o->nombre.reset();
   if (d.size() > im.Copiados()) {
-    size_t pos = guardado;
+    size_t pos = im.TamGuardado();
     if (auto t = LeeTextoDatos(d, pos)) o->nombre = QuitaBlancosFinales(*t);
   }
   o->tamano = kTamObjetivoSennalizacion;

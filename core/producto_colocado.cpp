@@ -181,8 +181,7 @@ int LeeProductoColocado(BloqueFichero &bloque, Lista *lista, ProductoColocado **
   if (r != LEE_DATOS_OK)
     return r == LEE_DATOS_SIN_MEMORIA ? LECTURA_PRODUCTO_SIN_MEMORIA : LECTURA_PRODUCTO_ERRONEA;
   const auto &d = bloque.datos;
-  uint16_t guardado = d.size() >= 2 ? LeeU16Datos(d.data()) : 0;
-  ImagenLectura im(d, guardado, kTamProductoColocado);
+  const auto im = ImagenLectura::ConTamano(d, kTamProductoColocado);
   auto *p = new (std::nothrow) ProductoColocado;
   if (!p) return LECTURA_PRODUCTO_SIN_MEMORIA;
   p->x = im.F64(6);
@@ -203,7 +202,7 @@ int LeeProductoColocado(BloqueFichero &bloque, Lista *lista, ProductoColocado **
   p->carasObligadasSegunda = im.U16(124);
   p->carasFijas = im.U16(126);
   if (d.size() > im.Copiados()) {
-    size_t pos = guardado;
+    size_t pos = im.TamGuardado();
     if (auto t = LeeTextoDatos(d, pos)) {
       p->referencia = QuitaBlancosFinales(std::move(*t));
       p->codigoReferencia = TextoOpcional(d, pos);
@@ -220,8 +219,7 @@ int LeeProductoColocado(BloqueFichero &bloque, Lista *lista, ProductoColocado **
 int LeeCaraRotulo(BloqueFichero &bloque, TablaCarasRotulo *tabla) {
   if (!tabla || LeeDatosBloque(bloque) != LEE_DATOS_OK) return LECTURA_CARA_ERRONEA;
   const auto &d = bloque.datos;
-  uint16_t guardado = d.size() >= 2 ? LeeU16Datos(d.data()) : 0;
-  ImagenLectura im(d, guardado, 58);
+  const auto im = ImagenLectura::ConTamano(d, 58);
   int32_t indice = im.I32(2);
   if (indice < 0) return LECTURA_CARA_OK; // no slot for it: skipped
   CaraRotulo &c = tabla->caras[indice % kNumCarasRotulo];
@@ -232,7 +230,7 @@ int LeeCaraRotulo(BloqueFichero &bloque, TablaCarasRotulo *tabla) {
   c.codigoRotulo = im.I32(50);
   c.nombreRotulo.reset();
   if (d.size() > im.Copiados()) {
-    size_t pos = guardado;
+    size_t pos = im.TamGuardado();
     if (auto t = LeeTextoDatos(d, pos); t && !t->empty()) c.nombreRotulo = std::move(*t);
   }
   c.tamano = 58;

@@ -56,8 +56,8 @@ int32_t EscribePuntoSeguridad(BloqueFichero &padre, const PuntoSeguridad &p) {
 PuntoSeguridad *LeePuntoSeguridad(BloqueFichero &bloque) {
   if (LeeDatosBloque(bloque) != 0) return nullptr;
   const auto &d = bloque.datos;
-  uint16_t guardado = d.size() >= 2 ? LeeU16Datos(d.data()) : 0;
-  ImagenLectura im(d, guardado, 80);
+  const auto im = ImagenLectura::ConTamano(d, 80);
+  const size_t guardado = im.TamGuardado();
   auto *p = new (std::nothrow) PuntoSeguridad;
   if (!p) return nullptr;
   p->tipo = im.I16(2);

@@ -56,7 +56,7 @@ int32_t EscribeSalida(BloqueFichero &padre, const Salida &s) {
 Salida *LeeSalida(BloqueFichero &bloque) {
   if (LeeDatosBloque(bloque) != 0) return nullptr;
   const auto &d = bloque.datos;
-  ImagenLectura im(d, d.size() >= 2 ? LeeU16Datos(d.data()) : 0, 20);
+  const auto im = ImagenLectura::ConTamano(d, 20);
   auto *s = new (std::nothrow) Salida;
   if (!s) return nullptr;
   s->tipo = im.I16(2);
