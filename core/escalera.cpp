@@ -381,8 +381,7 @@ Lista *LeeListaPuntosEscalera(BloqueFichero &grupo) {
 
 TramoEscalera *LeeTramoEscalera(BloqueFichero &bloque) {
   if (LeeDatosBloque(bloque) != LEE_DATOS_OK) return nullptr;
-  const auto &d = bloque.datos;
-  const auto im = ImagenLectura::ConTamano(d, kTamTramoEscalera);
+  const auto im = ImagenLectura::ConTamano(bloque.datos, kTamTramoEscalera);
   auto *t = new (std::nothrow) TramoEscalera;
   if (!t) return nullptr;
   t->tipo = im.U8(2);

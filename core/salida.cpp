@@ -55,8 +55,7 @@ int32_t EscribeSalida(BloqueFichero &padre, const Salida &s) {
 
 Salida *LeeSalida(BloqueFichero &bloque) {
   if (LeeDatosBloque(bloque) != 0) return nullptr;
-  const auto &d = bloque.datos;
-  const auto im = ImagenLectura::ConTamano(d, 20);
+  const auto im = ImagenLectura::ConTamano(bloque.datos, 20);
   auto *s = new (std::nothrow) Salida;
   if (!s) return nullptr;
   s->tipo = im.I16(2);
