@@ -264,3 +264,18 @@ void AbandonaFicheroBloques() {
     std::fclose(g_fichero.f);
   Olvida();
 }
+
+int LeeBloquesFichero(const char *tipoForm, const std::filesystem::path &ruta, const char *etiqueta,
+                      const std::function<void(BloqueFichero &)> &trata) {
+  BloqueFichero raiz{};
+  const int r = AbreFicheroBloquesLectura(tipoForm, ruta, raiz);
+  if (r != ABRE_BLOQUES_OK) return r;
+  while (auto b = LeeCabeceraBloque(raiz)) {
+    if (EsEtiqueta(*b, etiqueta))
+      trata(*b);
+    else
+      (void)SaltaBloque(*b); // a seek that fails leaves the next header read to fail
+  }
+  (void)CierraFicheroBloquesLectura(); // what was read stands whatever closing says
+  return ABRE_BLOQUES_OK;
+}

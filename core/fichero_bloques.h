@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -84,6 +85,11 @@ int LeeDatosBloque(BloqueFichero &bloque);
 int SaltaBloque(BloqueFichero &bloque);
 // Closes the file being read. 0 / 1.
 int CierraFicheroBloquesLectura();
+// Reads the file of that form type through: each top-level chunk tagged `etiqueta` goes to
+// `trata` (which reads its data or not), every other one is passed over. The opening's result
+// (ABRE_BLOQUES_*): when it is not ABRE_BLOQUES_OK nothing was read.
+int LeeBloquesFichero(const char *tipoForm, const std::filesystem::path &ruta, const char *etiqueta,
+                      const std::function<void(BloqueFichero &)> &trata);
 
 // Closes whatever chunk file is open without completing it (a file being written is discarded).
 void AbandonaFicheroBloques();

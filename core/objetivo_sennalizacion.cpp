@@ -130,20 +130,13 @@ const fs::path &ObtenFicheroListaNormativasSennalizacion() { return g_fichero_li
 
 ObjetivoSennalizacion *CargaObjetivoSennalizacionDefecto() {
   ObjetivoSennalizacion *leido = nullptr;
-  BloqueFichero raiz{};
-  if (AbreFicheroBloquesLectura("FOSE", g_fichero_defecto, raiz) == ABRE_BLOQUES_OK) {
-    while (auto b = LeeCabeceraBloque(raiz)) {
-      if (EsEtiqueta(*b, "OBSE")) {
-        if (ObjetivoSennalizacion *o = LeeObjetivoSennalizacion(*b)) {
-          LiberaObjetivoSennalizacion(leido);
-          leido = o;
-        }
-      } else {
-        SaltaBloque(*b);
-      }
+  // A file that does not open leaves none read.
+  (void)LeeBloquesFichero("FOSE", g_fichero_defecto, "OBSE", [&leido](BloqueFichero &b) {
+    if (ObjetivoSennalizacion *o = LeeObjetivoSennalizacion(b)) {
+      LiberaObjetivoSennalizacion(leido);
+      leido = o;
     }
-    CierraFicheroBloquesLectura();
-  }
+  });
   LiberaObjetivoSennalizacion(g_defecto);
   g_defecto = leido;
   return g_defecto;
@@ -157,11 +150,10 @@ int GuardaObjetivoSennalizacionDefecto(const ObjetivoSennalizacion *o) {
     fs::remove(g_fichero_defecto, ec);
     return ec ? GUARDA_OBJETIVO_DEFECTO_FALLO : GUARDA_OBJETIVO_DEFECTO_OK;
   }
-  if (AbreFicheroBloquesEscritura("FOSE", g_fichero_defecto) != 0) return GUARDA_OBJETIVO_DEFECTO_FALLO;
-  BloqueFichero raiz{};
-  bool bien = EscribeObjetivoSennalizacion(raiz, *g_defecto) > 0;
-  if (CierraFicheroBloquesEscritura(4 + raiz.posicion) != 0) bien = false;
-  return bien ? GUARDA_OBJETIVO_DEFECTO_OK : GUARDA_OBJETIVO_DEFECTO_FALLO;
+  const int r = EscribeFicheroObjetivos("FOSE", g_fichero_defecto, [](BloqueFichero &raiz) {
+    return EscribeObjetivoSennalizacion(raiz, *g_defecto) > 0;
+  });
+  return r == ESCRIBE_OBJETIVOS_OK ? GUARDA_OBJETIVO_DEFECTO_OK : GUARDA_OBJETIVO_DEFECTO_FALLO;
 }
 
 Lista *CargaListaNormativasSennalizacion() { return LeeListaObjetivosSennalizacion(g_fichero_lista); }
@@ -169,31 +161,22 @@ Lista *CargaListaNormativasSennalizacion() { return LeeListaObjetivosSennalizaci
 Lista *LeeListaObjetivosSennalizacion(const fs::path &ruta) {
   Lista *lista = CreaListaObjetivosSennalizacion();
   if (!lista) return nullptr;
-  BloqueFichero raiz{};
-  if (AbreFicheroBloquesLectura("NOSE", ruta, raiz) != ABRE_BLOQUES_OK) return lista;
-  while (auto b = LeeCabeceraBloque(raiz)) {
-    if (EsEtiqueta(*b, "OBSE")) {
-      ObjetivoSennalizacion *o = LeeObjetivoSennalizacion(*b);
-      if (o && ListaAnnade(lista, o) != LISTA_OK) LiberaObjetivoSennalizacion(o);
-    } else {
-      SaltaBloque(*b);
-    }
-  }
-  CierraFicheroBloquesLectura();
+  // A file that does not open gives the empty list.
+  (void)LeeBloquesFichero("NOSE", ruta, "OBSE", [lista](BloqueFichero &b) {
+    ObjetivoSennalizacion *o = LeeObjetivoSennalizacion(b);
+    if (o && ListaAnnade(lista, o) != LISTA_OK) LiberaObjetivoSennalizacion(o);
+  });
   return lista;
 }
 
 int EscribeListaObjetivosSennalizacion(const fs::path &ruta, Lista *lista) {
-  int r = AbreFicheroBloquesEscritura("NOSE", ruta);
-  if (r == 1) return ESCRIBE_OBJETIVOS_NO_SE_CREA;
-  if (r != 0) return ESCRIBE_OBJETIVOS_NO_TERMINA;
-  BloqueFichero raiz{};
-  bool bien = true;
-  for (ObjetivoSennalizacion *o : Elementos<ObjetivoSennalizacion>(lista)) {
-    if (o && EscribeObjetivoSennalizacion(raiz, *o) < 0) bien = false;
-  }
-  if (CierraFicheroBloquesEscritura(4 + raiz.posicion) != 0 || !bien) return ESCRIBE_OBJETIVOS_NO_TERMINA;
-  return ESCRIBE_OBJETIVOS_OK;
+  return EscribeFicheroObjetivos("NOSE", ruta, [lista](BloqueFichero &raiz) {
+    bool bien = true;
+    for (ObjetivoSennalizacion *o : Elementos<ObjetivoSennalizacion>(lista)) {
+      if (o && EscribeObjetivoSennalizacion(raiz, *o) < 0) bien = false;
+    }
+    return bien;
+  });
 }
 
 int AnnadeObjetivoSennalizacionLista(Lista *lista, ObjetivoSennalizacion *o) {
