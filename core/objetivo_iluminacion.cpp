@@ -304,27 +304,37 @@ int GuardaListaPorTemporal(const fs::path &ruta, Lista *lista, int (*escribe)(co
   return GUARDA_TEMPORAL_OK;
 }
 
-int AnnadeObjetivoIluminacionLista(Lista *lista, ObjetivoIluminacion *o) {
-  if (!lista || !o) return LISTA_OBJETIVOS_FALLO;
-  if (BuscaObjetivoIluminacion(lista, o->nombre.c_str())) return LISTA_OBJETIVOS_NOMBRE_REPETIDO;
-  if (ListaAnnade(lista, o) != LISTA_OK) return LISTA_OBJETIVOS_FALLO;
-  return GuardaListaPorTemporal(g_fichero_lista, lista, EscribeListaObjetivosIluminacion) ==
-                 GUARDA_TEMPORAL_OK
-             ? LISTA_OBJETIVOS_OK
-             : LISTA_OBJETIVOS_NO_GUARDADA;
+int AnnadeObjetivoListaGuardada(Lista *lista, void *objetivo, bool repetido, const fs::path &ruta,
+                                int (*escribe)(const fs::path &, Lista *)) {
+  if (repetido) return LISTA_OBJETIVOS_NOMBRE_REPETIDO;
+  if (ListaAnnade(lista, objetivo) != LISTA_OK) return LISTA_OBJETIVOS_FALLO;
+  return GuardaListaPorTemporal(ruta, lista, escribe) == GUARDA_TEMPORAL_OK ? LISTA_OBJETIVOS_OK
+                                                                            : LISTA_OBJETIVOS_NO_GUARDADA;
 }
 
-int BorraObjetivoIluminacionLista(Lista *lista, const char *nombre) {
-  if (!lista || !nombre) return LISTA_OBJETIVOS_NO_ESTA;
+int BorraObjetivosListaGuardada(Lista *lista, const std::function<void *()> &busca, const fs::path &ruta,
+                                int (*escribe)(const fs::path &, Lista *)) {
   bool borrado = false;
-  while (ObjetivoIluminacion *o = BuscaObjetivoIluminacion(lista, nombre)) {
+  while (void *o = busca()) {
     ListaBorraElemento(lista, o);
-    if (GuardaListaPorTemporal(g_fichero_lista, lista, EscribeListaObjetivosIluminacion) !=
-        GUARDA_TEMPORAL_OK) {
+    if (GuardaListaPorTemporal(ruta, lista, escribe) != GUARDA_TEMPORAL_OK) {
       ListaAnnade(lista, o);
       return LISTA_OBJETIVOS_FALLO;
     }
     borrado = true;
   }
   return borrado ? LISTA_OBJETIVOS_OK : LISTA_OBJETIVOS_NO_ESTA;
+}
+
+int AnnadeObjetivoIluminacionLista(Lista *lista, ObjetivoIluminacion *o) {
+  if (!lista || !o) return LISTA_OBJETIVOS_FALLO;
+  return AnnadeObjetivoListaGuardada(lista, o, BuscaObjetivoIluminacion(lista, o->nombre.c_str()) != nullptr,
+                                     g_fichero_lista, EscribeListaObjetivosIluminacion);
+}
+
+int BorraObjetivoIluminacionLista(Lista *lista, const char *nombre) {
+  if (!lista || !nombre) return LISTA_OBJETIVOS_NO_ESTA;
+  return BorraObjetivosListaGuardada(
+      lista, [lista, nombre] { return BuscaObjetivoIluminacion(lista, nombre); }, g_fichero_lista,
+      EscribeListaObjetivosIluminacion);
 }

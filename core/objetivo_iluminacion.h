@@ -115,3 +115,12 @@ enum EstadoGuardaListaPorTemporal : int {
 };
 [[nodiscard]] int GuardaListaPorTemporal(const std::filesystem::path &ruta, Lista *lista,
                                          int (*escribe)(const std::filesystem::path &, Lista *));
+// Adding to and removing from an objective list (of either kind) saved at once in `ruta` through
+// GuardaListaPorTemporal. LISTA_OBJETIVOS_*; `repetido`: the list has an objective of its name.
+[[nodiscard]] int AnnadeObjetivoListaGuardada(Lista *lista, void *objetivo, bool repetido,
+                                              const std::filesystem::path &ruta,
+                                              int (*escribe)(const std::filesystem::path &, Lista *));
+// Removes each objective `busca` finds, saving after each one.
+[[nodiscard]] int BorraObjetivosListaGuardada(Lista *lista, const std::function<void *()> &busca,
+                                              const std::filesystem::path &ruta,
+                                              int (*escribe)(const std::filesystem::path &, Lista *));

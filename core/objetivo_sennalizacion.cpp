@@ -181,28 +181,15 @@ int EscribeListaObjetivosSennalizacion(const fs::path &ruta, Lista *lista) {
 
 int AnnadeObjetivoSennalizacionLista(Lista *lista, ObjetivoSennalizacion *o) {
   if (!lista || !o) return LISTA_OBJETIVOS_FALLO;
-  if (o->nombre && BuscaObjetivoSennalizacion(lista, o->nombre->c_str()))
-    return LISTA_OBJETIVOS_NOMBRE_REPETIDO;
-  if (ListaAnnade(lista, o) != LISTA_OK) return LISTA_OBJETIVOS_FALLO;
-  return GuardaListaPorTemporal(g_fichero_lista, lista, EscribeListaObjetivosSennalizacion) ==
-                 GUARDA_TEMPORAL_OK
-             ? LISTA_OBJETIVOS_OK
-             : LISTA_OBJETIVOS_NO_GUARDADA;
+  const bool repetido = o->nombre && BuscaObjetivoSennalizacion(lista, o->nombre->c_str());
+  return AnnadeObjetivoListaGuardada(lista, o, repetido, g_fichero_lista, EscribeListaObjetivosSennalizacion);
 }
 
 int BorraObjetivoSennalizacionLista(Lista *lista, const char *nombre) {
   if (!lista || !nombre) return LISTA_OBJETIVOS_NO_ESTA;
-  bool borrado = false;
-  while (ObjetivoSennalizacion *o = BuscaObjetivoSennalizacion(lista, nombre)) {
-    ListaBorraElemento(lista, o);
-    if (GuardaListaPorTemporal(g_fichero_lista, lista, EscribeListaObjetivosSennalizacion) !=
-        GUARDA_TEMPORAL_OK) {
-      ListaAnnade(lista, o);
-      return LISTA_OBJETIVOS_FALLO;
-    }
-    borrado = true;
-  }
-  return borrado ? LISTA_OBJETIVOS_OK : LISTA_OBJETIVOS_NO_ESTA;
+  return BorraObjetivosListaGuardada(
+      lista, [lista, nombre] { return BuscaObjetivoSennalizacion(lista, nombre); }, g_fichero_lista,
+      EscribeListaObjetivosSennalizacion);
 }
 
 bool ComparaObjetivosSennalizacion(const ObjetivoSennalizacion *a, const ObjetivoSennalizacion *b) {
