@@ -7,6 +7,12 @@
 
 #include "platform/codificacion.h"
 
+ImagenEscritura ImagenEscritura::ConTamano(uint16_t tamFijo) {
+  ImagenEscritura im(tamFijo);
+  im.PonU16(0, tamFijo);
+  return im;
+}
+
 void ImagenEscritura::PonU16(size_t off, uint16_t v) {
   bytes_.at(off) = static_cast<uint8_t>(v);
   bytes_.at(off + 1) = static_cast<uint8_t>(v >> 8);
@@ -32,9 +38,17 @@ void ImagenEscritura::AnnadeTexto(std::string_view texto) {
   bytes_.push_back(0);
 }
 
+void ImagenEscritura::AnnadeTextos(std::initializer_list<std::string_view> textos) {
+  for (std::string_view t : textos) AnnadeTexto(t);
+}
+
 ImagenLectura::ImagenLectura(const std::vector<uint8_t> &datos, size_t tamGuardado, size_t tamActual)
-    : b_(tamActual, 0), copiados_(std::min({tamGuardado, tamActual, datos.size()})) {
+    : b_(tamActual, 0), guardado_(tamGuardado), copiados_(std::min({tamGuardado, tamActual, datos.size()})) {
   std::copy_n(datos.begin(), copiados_, b_.begin());
+}
+
+ImagenLectura ImagenLectura::ConTamano(const std::vector<uint8_t> &datos, size_t tamActual) {
+  return ImagenLectura(datos, datos.size() >= 2 ? LeeU16Datos(datos.data()) : 0, tamActual);
 }
 
 uint16_t ImagenLectura::U16(size_t off) const {

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,9 @@
 class ImagenEscritura {
 public:
   explicit ImagenEscritura(size_t tamFijo) : bytes_(tamFijo, 0) {}
+  // The image of a record whose fixed part starts with its own size (u16 at offset 0), as most
+  // records of the plan and project files do.
+  static ImagenEscritura ConTamano(uint16_t tamFijo);
   void PonU8(size_t off, uint8_t v) { bytes_.at(off) = v; }
   void PonU16(size_t off, uint16_t v);
   void PonI16(size_t off, int16_t v) { PonU16(off, static_cast<uint16_t>(v)); }
@@ -28,6 +32,8 @@ public:
   void PonCampoFijo(size_t off, const char *texto, size_t n);
   // Appends a text and its zero byte after what is already there.
   void AnnadeTexto(std::string_view texto);
+  // Appends the record's texts in their stored order, as above.
+  void AnnadeTextos(std::initializer_list<std::string_view> textos);
   const std::vector<uint8_t> &Bytes() const { return bytes_; }
 
 private:
@@ -40,7 +46,12 @@ class ImagenLectura {
 public:
   // Copies min(tamGuardado, tamActual, datos.size()) bytes.
   ImagenLectura(const std::vector<uint8_t> &datos, size_t tamGuardado, size_t tamActual);
+  // The fixed part of a record that starts with the size it was stored with (u16 at offset 0;
+  // a chunk too short to hold it stores nothing).
+  static ImagenLectura ConTamano(const std::vector<uint8_t> &datos, size_t tamActual);
   size_t Copiados() const { return copiados_; }
+  // The stored size: where the record's texts start.
+  size_t TamGuardado() const { return guardado_; }
   uint8_t U8(size_t off) const { return b_.at(off); }
   uint16_t U16(size_t off) const;
   int16_t I16(size_t off) const { return static_cast<int16_t>(U16(off)); }
@@ -52,6 +63,7 @@ public:
 
 private:
   std::vector<uint8_t> b_;
+  size_t guardado_;
   size_t copiados_;
 };
 

@@ -218,8 +218,7 @@ void TrasladaEscalera(Escalera *e, double dx, double dy) {
 
 int32_t EscribeDatosEscalera(BloqueFichero &padre, Escalera &e) {
   e.tamano = kTamEscalera;
-  ImagenEscritura im(kTamEscalera);
-  im.PonU16(0, kTamEscalera);
+  auto im = ImagenEscritura::ConTamano(kTamEscalera);
   im.PonCampoFijo(2, e.identificador, 36);
   im.PonF64(40, e.ancho);
   im.PonF64(48, e.altura);
@@ -228,29 +227,27 @@ int32_t EscribeDatosEscalera(BloqueFichero &padre, Escalera &e) {
   im.PonI32(72, e.peldannos);
   im.PonI16(76, e.pendiente);
   im.AnnadeTexto(e.nombre.value_or(""));
-  return EscribeBloque(padre, "ESDT", im.Bytes().data(), im.Bytes().size());
+  return EscribeBloque(padre, "ESDT", im);
 }
 
 int32_t EscribeBaseEscalera(BloqueFichero &padre, BaseEscalera &b) {
   b.tamano = kTamBaseEscalera;
-  ImagenEscritura im(kTamBaseEscalera);
-  im.PonU16(0, kTamBaseEscalera);
+  auto im = ImagenEscritura::ConTamano(kTamBaseEscalera);
   im.PonI32(10, b.numBalizas);
   im.PonI32(14, b.numBalizasDado);
   im.PonF64(18, b.separacionMaxima);
   im.PonI32(26, b.balizasPorPeldanno);
   im.PonU8(30, b.tipoProducto);
   im.PonU8(31, b.reservado);
-  im.AnnadeTexto(b.codigo.value_or(""));
-  im.AnnadeTexto(b.referencia.value_or(""));
-  return EscribeBloque(padre, "ESBA", im.Bytes().data(), im.Bytes().size());
+  im.AnnadeTextos({b.codigo.value_or(""), b.referencia.value_or("")});
+  return EscribeBloque(padre, "ESBA", im);
 }
 
 int32_t EscribePuntoEscalera(BloqueFichero &padre, const Punto &p) {
   ImagenEscritura im(16);
   im.PonF64(0, p.x);
   im.PonF64(8, p.y);
-  return EscribeBloque(padre, "ESPT", im.Bytes().data(), im.Bytes().size());
+  return EscribeBloque(padre, "ESPT", im);
 }
 
 int32_t EscribeListaPuntosEscalera(BloqueFichero &padre, Lista *puntos) {
@@ -266,8 +263,7 @@ int32_t EscribeListaPuntosEscalera(BloqueFichero &padre, Lista *puntos) {
 
 int32_t EscribeTramoEscalera(BloqueFichero &padre, TramoEscalera &t) {
   t.tamano = kTamTramoEscalera;
-  ImagenEscritura im(kTamTramoEscalera);
-  im.PonU16(0, kTamTramoEscalera);
+  auto im = ImagenEscritura::ConTamano(kTamTramoEscalera);
   im.PonU8(2, t.tipo);
   im.PonU8(3, t.reservado);
   int n = NumPuntosTramo(t);
@@ -281,7 +277,7 @@ int32_t EscribeTramoEscalera(BloqueFichero &padre, TramoEscalera &t) {
     im.PonF64(80, t.contrahuella);
     im.PonF64(88, t.huella);
   }
-  return EscribeBloque(padre, "ESTR", im.Bytes().data(), im.Bytes().size());
+  return EscribeBloque(padre, "ESTR", im);
 }
 
 int32_t EscribeListaTramosEscalera(BloqueFichero &padre, Lista *tramos) {
@@ -323,8 +319,7 @@ int32_t EscribeListaEscaleras(Lista *lista, BloqueFichero &padre) {
 Escalera *LeeDatosEscalera(BloqueFichero &bloque) {
   if (LeeDatosBloque(bloque) != LEE_DATOS_OK) return nullptr;
   const auto &d = bloque.datos;
-  uint16_t guardado = d.size() >= 2 ? LeeU16Datos(d.data()) : 0;
-  ImagenLectura im(d, guardado, kTamEscalera);
+  const auto im = ImagenLectura::ConTamano(d, kTamEscalera);
   auto *e = new (std::nothrow) Escalera;
   if (!e) return nullptr;
   im.CampoFijo(2, e->identificador, kTamIdentificador);
@@ -335,7 +330,7 @@ Escalera *LeeDatosEscalera(BloqueFichero &bloque) {
   e->huella = im.F64(64);
   e->peldannos = im.I32(72);
   e->pendiente = im.I16(76);
-  size_t pos = guardado;
+  size_t pos = im.TamGuardado();
   e->nombre = TextoNoVacio(d, pos);
   return e;
 }
@@ -343,8 +338,7 @@ Escalera *LeeDatosEscalera(BloqueFichero &bloque) {
 BaseEscalera *LeeBaseEscalera(BloqueFichero &bloque) {
   if (LeeDatosBloque(bloque) != LEE_DATOS_OK) return nullptr;
   const auto &d = bloque.datos;
-  uint16_t guardado = d.size() >= 2 ? LeeU16Datos(d.data()) : 0;
-  ImagenLectura im(d, guardado, kTamBaseEscalera);
+  const auto im = ImagenLectura::ConTamano(d, kTamBaseEscalera);
   auto *b = new (std::nothrow) BaseEscalera;
   if (!b) return nullptr;
   b->numBalizas = im.I32(10);
@@ -353,7 +347,7 @@ BaseEscalera *LeeBaseEscalera(BloqueFichero &bloque) {
   b->balizasPorPeldanno = im.I32(26);
   b->tipoProducto = im.U8(30);
   b->reservado = im.U8(31);
-  size_t pos = guardado;
+  size_t pos = im.TamGuardado();
   b->codigo = TextoNoVacio(d, pos);
   b->referencia = TextoNoVacio(d, pos);
   return b;
@@ -387,9 +381,7 @@ Lista *LeeListaPuntosEscalera(BloqueFichero &grupo) {
 
 TramoEscalera *LeeTramoEscalera(BloqueFichero &bloque) {
   if (LeeDatosBloque(bloque) != LEE_DATOS_OK) return nullptr;
-  const auto &d = bloque.datos;
-  uint16_t guardado = d.size() >= 2 ? LeeU16Datos(d.data()) : 0;
-  ImagenLectura im(d, guardado, kTamTramoEscalera);
+  const auto im = ImagenLectura::ConTamano(bloque.datos, kTamTramoEscalera);
   auto *t = new (std::nothrow) TramoEscalera;
   if (!t) return nullptr;
   t->tipo = im.U8(2);

@@ -7,6 +7,7 @@
 #include <new>
 #include <string>
 
+#include "core/bytes_registro.h"
 #include "platform/fichero_seguro.h"
 
 namespace {
@@ -108,6 +109,10 @@ int32_t EscribeBloque(BloqueFichero &padre, const char *etiqueta, const void *da
   int32_t tam = 8 + static_cast<int32_t>(longitud);
   padre.posicion += tam;
   return tam;
+}
+
+int32_t EscribeBloque(BloqueFichero &padre, const char *etiqueta, const ImagenEscritura &imagen) {
+  return EscribeBloque(padre, etiqueta, imagen.Bytes().data(), imagen.Bytes().size());
 }
 
 std::unique_ptr<BloqueFichero> AbreGrupoEscritura(const char *etiqueta) {
@@ -258,4 +263,19 @@ void AbandonaFicheroBloques() {
   else
     std::fclose(g_fichero.f);
   Olvida();
+}
+
+int LeeBloquesFichero(const char *tipoForm, const std::filesystem::path &ruta, const char *etiqueta,
+                      const std::function<void(BloqueFichero &)> &trata) {
+  BloqueFichero raiz{};
+  const int r = AbreFicheroBloquesLectura(tipoForm, ruta, raiz);
+  if (r != ABRE_BLOQUES_OK) return r;
+  while (auto b = LeeCabeceraBloque(raiz)) {
+    if (EsEtiqueta(*b, etiqueta))
+      trata(*b);
+    else
+      (void)SaltaBloque(*b); // a seek that fails leaves the next header read to fail
+  }
+  (void)CierraFicheroBloquesLectura(); // what was read stands whatever closing says
+  return ABRE_BLOQUES_OK;
 }

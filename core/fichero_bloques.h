@@ -15,8 +15,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
+
+class ImagenEscritura;
 
 // The context of one chunk or group while a file is read or written.
 struct BloqueFichero {
@@ -39,6 +42,8 @@ bool QuedanDatosGrupo(const BloqueFichero &grupo);
 int AbreFicheroBloquesEscritura(const char *tipoForm, const std::filesystem::path &ruta);
 // Writes one chunk; returns 8 + longitud and adds it to the parent's position, or -1.
 int32_t EscribeBloque(BloqueFichero &padre, const char *etiqueta, const void *datos, size_t longitud);
+// Writes a record's image as one chunk, as above.
+int32_t EscribeBloque(BloqueFichero &padre, const char *etiqueta, const ImagenEscritura &imagen);
 // Writes a group header with a zero length to be patched later; null when no file is open or the
 // write failed.
 std::unique_ptr<BloqueFichero> AbreGrupoEscritura(const char *etiqueta);
@@ -80,6 +85,11 @@ int LeeDatosBloque(BloqueFichero &bloque);
 int SaltaBloque(BloqueFichero &bloque);
 // Closes the file being read. 0 / 1.
 int CierraFicheroBloquesLectura();
+// Reads the file of that form type through: each top-level chunk tagged `etiqueta` goes to
+// `trata` (which reads its data or not), every other one is passed over. The opening's result
+// (ABRE_BLOQUES_*): when it is not ABRE_BLOQUES_OK nothing was read.
+int LeeBloquesFichero(const char *tipoForm, const std::filesystem::path &ruta, const char *etiqueta,
+                      const std::function<void(BloqueFichero &)> &trata);
 
 // Closes whatever chunk file is open without completing it (a file being written is discarded).
 void AbandonaFicheroBloques();

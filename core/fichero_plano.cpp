@@ -46,8 +46,7 @@ int32_t Suma(int32_t total, int32_t r, bool &fallo) {
 
 int32_t EscribeDatosPlano(BloqueFichero &padre, Plano &p) {
   p.tamano = kTamPlano;
-  ImagenEscritura im(kTamPlano);
-  im.PonU16(0, kTamPlano);
+  auto im = ImagenEscritura::ConTamano(kTamPlano);
   im.PonU16(14, p.numProductos);
   im.PonU16(16, p.numRecorridos);
   im.PonF64(26, p.escala);
@@ -70,19 +69,16 @@ int32_t EscribeDatosPlano(BloqueFichero &padre, Plano &p) {
   im.PonI32(178, p.direccionY);
   im.PonU16(182, p.sigueObjetivoProyecto);
   im.PonU16(204, p.sigueObjetivoSennalizacionProyecto);
-  im.AnnadeTexto(p.nombre);
-  im.AnnadeTexto(p.descripcion);
-  im.AnnadeTexto(p.nombreFichero);
-  return EscribeBloque(padre, "SDT2", im.Bytes().data(), im.Bytes().size());
+  im.AnnadeTextos({p.nombre, p.descripcion, p.nombreFichero});
+  return EscribeBloque(padre, "SDT2", im);
 }
 
 int32_t EscribeConfigCalculo(BloqueFichero &padre, ConfigCalculo &c) {
   c.tamano = 14;
-  ImagenEscritura im(14);
-  im.PonU16(0, 14);
+  auto im = ImagenEscritura::ConTamano(14);
   im.PonF64(2, c.tamCelda);
   im.AnnadeTexto(c.valoresIsolux.value_or(""));
-  return EscribeBloque(padre, "CCAL", im.Bytes().data(), im.Bytes().size());
+  return EscribeBloque(padre, "CCAL", im);
 }
 
 int32_t EscribeDatosRecinto(BloqueFichero &padre, Recinto &r) {
@@ -95,7 +91,7 @@ int32_t EscribeDatosRecinto(BloqueFichero &padre, Recinto &r) {
   im.PonU16(12, kTamRecinto);
   im.PonU16(14, r.cerrado);
   for (size_t i = 0; i < sizeof r.reservado; ++i) im.PonU8(20 + i, r.reservado[i]);
-  return EscribeBloque(padre, "SRED", im.Bytes().data(), im.Bytes().size());
+  return EscribeBloque(padre, "SRED", im);
 }
 
 int32_t EscribeListaPuntos(BloqueFichero &padre, Lista *puntos) {
@@ -108,7 +104,7 @@ int32_t EscribeListaPuntos(BloqueFichero &padre, Lista *puntos) {
     ImagenEscritura im(16);
     im.PonF64(0, p->x);
     im.PonF64(8, p->y);
-    bien = EscribeBloque(*g, "SPUN", im.Bytes().data(), im.Bytes().size()) >= 0;
+    bien = EscribeBloque(*g, "SPUN", im) >= 0;
   }
   int32_t r = TerminaGrupoEscritura(padre, *g);
   return bien ? r : -1;
@@ -198,8 +194,8 @@ int GuardaPlano(Plano *plano, const fs::path &ruta) {
 int LeeDatosPlano(BloqueFichero &bloque, Plano &p) {
   if (LeeDatosBloque(bloque) != LEE_DATOS_OK) return LECTURA_PLANO_ERRONEA;
   const auto &d = bloque.datos;
-  uint16_t guardado = d.size() >= 2 ? LeeU16Datos(d.data()) : 0;
-  ImagenLectura im(d, guardado, kTamPlano);
+  const auto im = ImagenLectura::ConTamano(d, kTamPlano);
+  const size_t guardado = im.TamGuardado();
   LiberaContenidoPlano(&p);
   p = Plano{};
   p.numProductos = im.U16(14);

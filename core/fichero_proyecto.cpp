@@ -21,56 +21,45 @@ namespace {
 inline constexpr uint16_t kTamProyecto = 58;
 inline constexpr size_t kTamDatosProyectoAntiguo = 84;
 
-uint16_t TamGuardado(const std::vector<uint8_t> &d) { return d.size() >= 2 ? LeeU16Datos(d.data()) : 0; }
-
 std::string Texto(const std::vector<uint8_t> &d, size_t &pos) { return LeeTextoDatos(d, pos).value_or(""); }
 
 } // namespace
 
 int32_t EscribeDatosProyecto(BloqueFichero &padre, Proyecto &p) {
   p.tamano = kTamProyecto;
-  ImagenEscritura im(kTamProyecto);
-  im.PonU16(0, kTamProyecto);
+  auto im = ImagenEscritura::ConTamano(kTamProyecto);
   im.PonU16(14, p.numPlanos);
   im.PonU16(20, p.modificado);
   im.PonU16(22, p.guardado);
   im.PonF64(24, p.precioRotuloGenerico);
   im.PonU16(56, p.sennalizacionRevisada);
-  im.AnnadeTexto(p.nombre);
-  im.AnnadeTexto(p.descripcion);
-  im.AnnadeTexto(p.carpeta);
-  return EscribeBloque(padre, "PDT2", im.Bytes().data(), im.Bytes().size());
+  im.AnnadeTextos({p.nombre, p.descripcion, p.carpeta});
+  return EscribeBloque(padre, "PDT2", im);
 }
 
 int32_t EscribeInfoCatalogo(BloqueFichero &padre, InfoCatalogo &i) {
   i.tamano = 20;
-  ImagenEscritura im(20);
-  im.PonU16(0, 20);
+  auto im = ImagenEscritura::ConTamano(20);
   im.PonCampoFijo(6, i.moneda, 3);
   im.PonU16(10, i.decimales);
   im.PonU16(12, i.preciosEnCatalogo);
   im.PonU16(18, i.usaTablasSennalizacion);
-  im.AnnadeTexto(i.nombre);
-  im.AnnadeTexto(i.descripcion);
-  return EscribeBloque(padre, "ICAT", im.Bytes().data(), im.Bytes().size());
+  im.AnnadeTextos({i.nombre, i.descripcion});
+  return EscribeBloque(padre, "ICAT", im);
 }
 
 int32_t EscribeIndicadorSennalizacion(BloqueFichero &padre, IndicadorSennalizacion &s) {
   s.tamano = 4;
-  ImagenEscritura im(4);
-  im.PonU16(0, 4);
+  auto im = ImagenEscritura::ConTamano(4);
   im.PonU16(2, s.activo);
-  return EscribeBloque(padre, "IVEX", im.Bytes().data(), im.Bytes().size());
+  return EscribeBloque(padre, "IVEX", im);
 }
 
 int32_t EscribeProyectista(BloqueFichero &padre, Proyectista &p) {
   p.tamano = 30;
-  ImagenEscritura im(30);
-  im.PonU16(0, 30);
-  for (const std::string *t :
-       {&p.proyectista, &p.empresa, &p.direccion, &p.poblacion, &p.telefono, &p.fax, &p.correo})
-    im.AnnadeTexto(*t);
-  return EscribeBloque(padre, "AUTR", im.Bytes().data(), im.Bytes().size());
+  auto im = ImagenEscritura::ConTamano(30);
+  im.AnnadeTextos({p.proyectista, p.empresa, p.direccion, p.poblacion, p.telefono, p.fax, p.correo});
+  return EscribeBloque(padre, "AUTR", im);
 }
 
 int GuardaProyecto(const fs::path &ruta, Proyecto *p) {
@@ -99,8 +88,8 @@ int GuardaProyecto(const fs::path &ruta, Proyecto *p) {
 int LeeDatosProyecto(BloqueFichero &bloque, Proyecto &p) {
   if (LeeDatosBloque(bloque) != 0) return 1;
   const auto &d = bloque.datos;
-  uint16_t guardado = TamGuardado(d);
-  ImagenLectura im(d, guardado, kTamProyecto);
+  const auto im = ImagenLectura::ConTamano(d, kTamProyecto);
+  const size_t guardado = im.TamGuardado();
   p.tamano = kTamProyecto;
   p.numPlanos = im.U16(14);
   p.modificado = im.U16(20);
@@ -152,15 +141,14 @@ int LeeDatosProyectoAntiguo(BloqueFichero &bloque, Proyecto &p) {
 InfoCatalogo *LeeInfoCatalogo(BloqueFichero &bloque) {
   if (LeeDatosBloque(bloque) != 0) return nullptr;
   const auto &d = bloque.datos;
-  uint16_t guardado = TamGuardado(d);
-  ImagenLectura im(d, guardado, 20);
+  const auto im = ImagenLectura::ConTamano(d, 20);
   auto *i = new (std::nothrow) InfoCatalogo;
   if (!i) return nullptr;
   im.CampoFijo(6, i->moneda, sizeof i->moneda);
   i->decimales = im.U16(10);
   i->preciosEnCatalogo = im.U16(12);
   i->usaTablasSennalizacion = im.U16(18);
-  size_t pos = guardado;
+  size_t pos = im.TamGuardado();
   i->nombre = Texto(d, pos);
   i->descripcion = Texto(d, pos);
   return i;

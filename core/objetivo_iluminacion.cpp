@@ -104,7 +104,7 @@ int32_t EscribeObjetivoIluminacion(BloqueFichero &padre, const ObjetivoIluminaci
   im.PonF64(104, o.normalPuntosSeguridad[2]);
   im.PonF64(112, o.mediaRecorridos);
   im.AnnadeTexto(o.nombre);
-  return EscribeBloque(padre, "DOBJ", im.Bytes().data(), im.Bytes().size());
+  return EscribeBloque(padre, "DOBJ", im);
 }
 
 void CompletaObjetivoIluminacionAntiguo(ObjetivoIluminacion &o) {
@@ -228,20 +228,13 @@ ObjetivoIluminacion *LeeObjetivoDefectoAntiguo(const fs::path &ruta) {
 
 ObjetivoIluminacion *CargaObjetivoIluminacionDefecto() {
   ObjetivoIluminacion *leido = nullptr;
-  BloqueFichero raiz{};
-  if (AbreFicheroBloquesLectura("FOBJ", g_fichero_defecto, raiz) == ABRE_BLOQUES_OK) {
-    while (auto b = LeeCabeceraBloque(raiz)) {
-      if (EsEtiqueta(*b, "DOBJ")) {
-        if (ObjetivoIluminacion *o = LeeObjetivoIluminacion(*b)) {
-          LiberaObjetivoIluminacion(leido);
-          leido = o;
-        }
-      } else {
-        SaltaBloque(*b);
-      }
+  // A file that does not open leaves none read: the older file or the defaults follow.
+  (void)LeeBloquesFichero("FOBJ", g_fichero_defecto, "DOBJ", [&leido](BloqueFichero &b) {
+    if (ObjetivoIluminacion *o = LeeObjetivoIluminacion(b)) {
+      LiberaObjetivoIluminacion(leido);
+      leido = o;
     }
-    CierraFicheroBloquesLectura();
-  }
+  });
   if (!leido) leido = LeeObjetivoDefectoAntiguo(g_fichero_defecto);
   if (!leido) leido = CreaObjetivoIluminacionPorDefecto();
   if (leido) PonObjetivoIluminacionDefecto(leido);
@@ -251,11 +244,10 @@ ObjetivoIluminacion *CargaObjetivoIluminacionDefecto() {
 int GuardaObjetivoIluminacionDefecto(const ObjetivoIluminacion *o) {
   if (!o) return 0;
   if (!PonObjetivoIluminacionDefecto(o)) return 1;
-  if (AbreFicheroBloquesEscritura("FOBJ", g_fichero_defecto) != 0) return 1;
-  BloqueFichero raiz{};
-  bool bien = EscribeObjetivoIluminacion(raiz, *g_defecto) > 0;
-  if (CierraFicheroBloquesEscritura(4 + raiz.posicion) != 0) bien = false;
-  return bien ? 0 : 1;
+  const int r = EscribeFicheroObjetivos("FOBJ", g_fichero_defecto, [](BloqueFichero &raiz) {
+    return EscribeObjetivoIluminacion(raiz, *g_defecto) > 0;
+  });
+  return r == ESCRIBE_OBJETIVOS_OK ? 0 : 1;
 }
 
 Lista *CargaListaNormativas() { return LeeListaObjetivosIluminacion(g_fichero_lista); }
@@ -263,34 +255,36 @@ Lista *CargaListaNormativas() { return LeeListaObjetivosIluminacion(g_fichero_li
 Lista *LeeListaObjetivosIluminacion(const fs::path &ruta) {
   Lista *lista = CreaListaObjetivosIluminacion();
   if (!lista) return nullptr;
-  BloqueFichero raiz{};
-  if (AbreFicheroBloquesLectura("NORM", ruta, raiz) != ABRE_BLOQUES_OK) return lista;
-  while (auto b = LeeCabeceraBloque(raiz)) {
-    if (EsEtiqueta(*b, "DOBJ")) {
-      ObjetivoIluminacion *o = LeeObjetivoIluminacion(*b);
-      if (o && ListaAnnade(lista, o) != LISTA_OK) LiberaObjetivoIluminacion(o);
-    } else {
-      SaltaBloque(*b);
-    }
-  }
-  CierraFicheroBloquesLectura();
+  // A file that does not open gives the empty list.
+  (void)LeeBloquesFichero("NORM", ruta, "DOBJ", [lista](BloqueFichero &b) {
+    ObjetivoIluminacion *o = LeeObjetivoIluminacion(b);
+    if (o && ListaAnnade(lista, o) != LISTA_OK) LiberaObjetivoIluminacion(o);
+  });
   return lista;
 }
 
-int EscribeListaObjetivosIluminacion(const fs::path &ruta, Lista *lista) {
-  int r = AbreFicheroBloquesEscritura("NORM", ruta);
+int EscribeFicheroObjetivos(const char *tipoForm, const fs::path &ruta,
+                            const std::function<bool(BloqueFichero &raiz)> &escribe) {
+  const int r = AbreFicheroBloquesEscritura(tipoForm, ruta);
   if (r == 1) return ESCRIBE_OBJETIVOS_NO_SE_CREA;
   if (r != 0) return ESCRIBE_OBJETIVOS_NO_TERMINA;
   BloqueFichero raiz{};
-  bool bien = true;
-  for (ObjetivoIluminacion *o : Elementos<ObjetivoIluminacion>(lista)) {
-    if (!o) continue;
-    o->tamano = kTamObjetivoIluminacion;
-    std::memcpy(o->etiqueta, "ObjDef\0\0", 8);
-    if (EscribeObjetivoIluminacion(raiz, *o) < 0) bien = false;
-  }
+  const bool bien = escribe(raiz);
   if (CierraFicheroBloquesEscritura(4 + raiz.posicion) != 0 || !bien) return ESCRIBE_OBJETIVOS_NO_TERMINA;
   return ESCRIBE_OBJETIVOS_OK;
+}
+
+int EscribeListaObjetivosIluminacion(const fs::path &ruta, Lista *lista) {
+  return EscribeFicheroObjetivos("NORM", ruta, [lista](BloqueFichero &raiz) {
+    bool bien = true;
+    for (ObjetivoIluminacion *o : Elementos<ObjetivoIluminacion>(lista)) {
+      if (!o) continue;
+      o->tamano = kTamObjetivoIluminacion;
+      std::memcpy(o->etiqueta, "ObjDef\0\0", 8);
+      if (EscribeObjetivoIluminacion(raiz, *o) < 0) bien = false;
+    }
+    return bien;
+  });
 }
 
 int GuardaListaPorTemporal(const fs::path &ruta, Lista *lista, int (*escribe)(const fs::path &, Lista *)) {
@@ -310,27 +304,37 @@ int GuardaListaPorTemporal(const fs::path &ruta, Lista *lista, int (*escribe)(co
   return GUARDA_TEMPORAL_OK;
 }
 
-int AnnadeObjetivoIluminacionLista(Lista *lista, ObjetivoIluminacion *o) {
-  if (!lista || !o) return LISTA_OBJETIVOS_FALLO;
-  if (BuscaObjetivoIluminacion(lista, o->nombre.c_str())) return LISTA_OBJETIVOS_NOMBRE_REPETIDO;
-  if (ListaAnnade(lista, o) != LISTA_OK) return LISTA_OBJETIVOS_FALLO;
-  return GuardaListaPorTemporal(g_fichero_lista, lista, EscribeListaObjetivosIluminacion) ==
-                 GUARDA_TEMPORAL_OK
-             ? LISTA_OBJETIVOS_OK
-             : LISTA_OBJETIVOS_NO_GUARDADA;
+int AnnadeObjetivoListaGuardada(Lista *lista, void *objetivo, bool repetido, const fs::path &ruta,
+                                int (*escribe)(const fs::path &, Lista *)) {
+  if (repetido) return LISTA_OBJETIVOS_NOMBRE_REPETIDO;
+  if (ListaAnnade(lista, objetivo) != LISTA_OK) return LISTA_OBJETIVOS_FALLO;
+  return GuardaListaPorTemporal(ruta, lista, escribe) == GUARDA_TEMPORAL_OK ? LISTA_OBJETIVOS_OK
+                                                                            : LISTA_OBJETIVOS_NO_GUARDADA;
 }
 
-int BorraObjetivoIluminacionLista(Lista *lista, const char *nombre) {
-  if (!lista || !nombre) return LISTA_OBJETIVOS_NO_ESTA;
+int BorraObjetivosListaGuardada(Lista *lista, const std::function<void *()> &busca, const fs::path &ruta,
+                                int (*escribe)(const fs::path &, Lista *)) {
   bool borrado = false;
-  while (ObjetivoIluminacion *o = BuscaObjetivoIluminacion(lista, nombre)) {
+  while (void *o = busca()) {
     ListaBorraElemento(lista, o);
-    if (GuardaListaPorTemporal(g_fichero_lista, lista, EscribeListaObjetivosIluminacion) !=
-        GUARDA_TEMPORAL_OK) {
+    if (GuardaListaPorTemporal(ruta, lista, escribe) != GUARDA_TEMPORAL_OK) {
       ListaAnnade(lista, o);
       return LISTA_OBJETIVOS_FALLO;
     }
     borrado = true;
   }
   return borrado ? LISTA_OBJETIVOS_OK : LISTA_OBJETIVOS_NO_ESTA;
+}
+
+int AnnadeObjetivoIluminacionLista(Lista *lista, ObjetivoIluminacion *o) {
+  if (!lista || !o) return LISTA_OBJETIVOS_FALLO;
+  return AnnadeObjetivoListaGuardada(lista, o, BuscaObjetivoIluminacion(lista, o->nombre.c_str()) != nullptr,
+                                     g_fichero_lista, EscribeListaObjetivosIluminacion);
+}
+
+int BorraObjetivoIluminacionLista(Lista *lista, const char *nombre) {
+  if (!lista || !nombre) return LISTA_OBJETIVOS_NO_ESTA;
+  return BorraObjetivosListaGuardada(
+      lista, [lista, nombre] { return BuscaObjetivoIluminacion(lista, nombre); }, g_fichero_lista,
+      EscribeListaObjetivosIluminacion);
 }

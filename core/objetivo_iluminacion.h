@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -89,6 +90,10 @@ enum EstadoEscribeListaObjetivos : int {
   ESCRIBE_OBJETIVOS_NO_TERMINA = 3, // a write or finishing the file failed
 };
 [[nodiscard]] int EscribeListaObjetivosIluminacion(const std::filesystem::path &ruta, Lista *lista);
+// Writes a file of objectives (of either kind) of that form type, whose chunks `escribe` writes
+// (false when one failed). ESCRIBE_OBJETIVOS_*.
+[[nodiscard]] int EscribeFicheroObjetivos(const char *tipoForm, const std::filesystem::path &ruta,
+                                          const std::function<bool(BloqueFichero &raiz)> &escribe);
 // Results of adding to and removing from an objective list (of either kind), which is saved at once.
 enum EstadoListaObjetivos : int {
   LISTA_OBJETIVOS_OK = 0,              // added and saved; removed and saved
@@ -110,3 +115,12 @@ enum EstadoGuardaListaPorTemporal : int {
 };
 [[nodiscard]] int GuardaListaPorTemporal(const std::filesystem::path &ruta, Lista *lista,
                                          int (*escribe)(const std::filesystem::path &, Lista *));
+// Adding to and removing from an objective list (of either kind) saved at once in `ruta` through
+// GuardaListaPorTemporal. LISTA_OBJETIVOS_*; `repetido`: the list has an objective of its name.
+[[nodiscard]] int AnnadeObjetivoListaGuardada(Lista *lista, void *objetivo, bool repetido,
+                                              const std::filesystem::path &ruta,
+                                              int (*escribe)(const std::filesystem::path &, Lista *));
+// Removes each objective `busca` finds, saving after each one.
+[[nodiscard]] int BorraObjetivosListaGuardada(Lista *lista, const std::function<void *()> &busca,
+                                              const std::filesystem::path &ruta,
+                                              int (*escribe)(const std::filesystem::path &, Lista *));

@@ -55,8 +55,7 @@ Lista *CreaListaObjetivosSennalizacion() {
 }
 
 int32_t EscribeObjetivoSennalizacion(BloqueFichero &padre, const ObjetivoSennalizacion &o) {
-  ImagenEscritura im(kTamObjetivoSennalizacion);
-  im.PonU16(0, kTamObjetivoSennalizacion);
+  auto im = ImagenEscritura::ConTamano(kTamObjetivoSennalizacion);
   im.PonU32(6, o.regla);
   im.PonU8(10, o.sennalizarPuntosSeguridad);
   im.PonU8(11, o.sennalizarRecorridos);
@@ -75,14 +74,13 @@ int32_t EscribeObjetivoSennalizacion(BloqueFichero &padre, const ObjetivoSennali
                              o.anguloCono};
   for (size_t i = 0; i < 9; ++i) im.PonF64(16 + 8 * i, valores[i]);
   im.AnnadeTexto(o.nombre.value_or(""));
-  return EscribeBloque(padre, "OBSE", im.Bytes().data(), im.Bytes().size());
+  return EscribeBloque(padre, "OBSE", im);
 }
 
 ObjetivoSennalizacion *LeeObjetivoSennalizacion(BloqueFichero &bloque) {
   if (LeeDatosBloque(bloque) != 0) return nullptr;
   const auto &d = bloque.datos;
-  uint16_t guardado = d.size() >= 2 ? LeeU16Datos(d.data()) : 0;
-  ImagenLectura im(d, guardado, kTamObjetivoSennalizacion);
+  const auto im = ImagenLectura::ConTamano(d, kTamObjetivoSennalizacion);
   auto *o = new (std::nothrow) ObjetivoSennalizacion;
   if (!o) return nullptr;
   o->regla = im.U32(6);
@@ -104,7 +102,7 @@ ObjetivoSennalizacion *LeeObjetivoSennalizacion(BloqueFichero &bloque) {
   for (size_t i = 0; i < 9; ++i) *destinos[i] = im.F64(16 + 8 * i);
   o->nombre.reset();
   if (d.size() > im.Copiados()) {
-    size_t pos = guardado;
+    size_t pos = im.TamGuardado();
     if (auto t = LeeTextoDatos(d, pos)) o->nombre = QuitaBlancosFinales(*t);
   }
   o->tamano = kTamObjetivoSennalizacion;
@@ -132,20 +130,13 @@ const fs::path &ObtenFicheroListaNormativasSennalizacion() { return g_fichero_li
 
 ObjetivoSennalizacion *CargaObjetivoSennalizacionDefecto() {
   ObjetivoSennalizacion *leido = nullptr;
-  BloqueFichero raiz{};
-  if (AbreFicheroBloquesLectura("FOSE", g_fichero_defecto, raiz) == ABRE_BLOQUES_OK) {
-    while (auto b = LeeCabeceraBloque(raiz)) {
-      if (EsEtiqueta(*b, "OBSE")) {
-        if (ObjetivoSennalizacion *o = LeeObjetivoSennalizacion(*b)) {
-          LiberaObjetivoSennalizacion(leido);
-          leido = o;
-        }
-      } else {
-        SaltaBloque(*b);
-      }
+  // A file that does not open leaves none read.
+  (void)LeeBloquesFichero("FOSE", g_fichero_defecto, "OBSE", [&leido](BloqueFichero &b) {
+    if (ObjetivoSennalizacion *o = LeeObjetivoSennalizacion(b)) {
+      LiberaObjetivoSennalizacion(leido);
+      leido = o;
     }
-    CierraFicheroBloquesLectura();
-  }
+  });
   LiberaObjetivoSennalizacion(g_defecto);
   g_defecto = leido;
   return g_defecto;
@@ -159,11 +150,10 @@ int GuardaObjetivoSennalizacionDefecto(const ObjetivoSennalizacion *o) {
     fs::remove(g_fichero_defecto, ec);
     return ec ? GUARDA_OBJETIVO_DEFECTO_FALLO : GUARDA_OBJETIVO_DEFECTO_OK;
   }
-  if (AbreFicheroBloquesEscritura("FOSE", g_fichero_defecto) != 0) return GUARDA_OBJETIVO_DEFECTO_FALLO;
-  BloqueFichero raiz{};
-  bool bien = EscribeObjetivoSennalizacion(raiz, *g_defecto) > 0;
-  if (CierraFicheroBloquesEscritura(4 + raiz.posicion) != 0) bien = false;
-  return bien ? GUARDA_OBJETIVO_DEFECTO_OK : GUARDA_OBJETIVO_DEFECTO_FALLO;
+  const int r = EscribeFicheroObjetivos("FOSE", g_fichero_defecto, [](BloqueFichero &raiz) {
+    return EscribeObjetivoSennalizacion(raiz, *g_defecto) > 0;
+  });
+  return r == ESCRIBE_OBJETIVOS_OK ? GUARDA_OBJETIVO_DEFECTO_OK : GUARDA_OBJETIVO_DEFECTO_FALLO;
 }
 
 Lista *CargaListaNormativasSennalizacion() { return LeeListaObjetivosSennalizacion(g_fichero_lista); }
@@ -171,57 +161,35 @@ Lista *CargaListaNormativasSennalizacion() { return LeeListaObjetivosSennalizaci
 Lista *LeeListaObjetivosSennalizacion(const fs::path &ruta) {
   Lista *lista = CreaListaObjetivosSennalizacion();
   if (!lista) return nullptr;
-  BloqueFichero raiz{};
-  if (AbreFicheroBloquesLectura("NOSE", ruta, raiz) != ABRE_BLOQUES_OK) return lista;
-  while (auto b = LeeCabeceraBloque(raiz)) {
-    if (EsEtiqueta(*b, "OBSE")) {
-      ObjetivoSennalizacion *o = LeeObjetivoSennalizacion(*b);
-      if (o && ListaAnnade(lista, o) != LISTA_OK) LiberaObjetivoSennalizacion(o);
-    } else {
-      SaltaBloque(*b);
-    }
-  }
-  CierraFicheroBloquesLectura();
+  // A file that does not open gives the empty list.
+  (void)LeeBloquesFichero("NOSE", ruta, "OBSE", [lista](BloqueFichero &b) {
+    ObjetivoSennalizacion *o = LeeObjetivoSennalizacion(b);
+    if (o && ListaAnnade(lista, o) != LISTA_OK) LiberaObjetivoSennalizacion(o);
+  });
   return lista;
 }
 
 int EscribeListaObjetivosSennalizacion(const fs::path &ruta, Lista *lista) {
-  int r = AbreFicheroBloquesEscritura("NOSE", ruta);
-  if (r == 1) return ESCRIBE_OBJETIVOS_NO_SE_CREA;
-  if (r != 0) return ESCRIBE_OBJETIVOS_NO_TERMINA;
-  BloqueFichero raiz{};
-  bool bien = true;
-  for (ObjetivoSennalizacion *o : Elementos<ObjetivoSennalizacion>(lista)) {
-    if (o && EscribeObjetivoSennalizacion(raiz, *o) < 0) bien = false;
-  }
-  if (CierraFicheroBloquesEscritura(4 + raiz.posicion) != 0 || !bien) return ESCRIBE_OBJETIVOS_NO_TERMINA;
-  return ESCRIBE_OBJETIVOS_OK;
+  return EscribeFicheroObjetivos("NOSE", ruta, [lista](BloqueFichero &raiz) {
+    bool bien = true;
+    for (ObjetivoSennalizacion *o : Elementos<ObjetivoSennalizacion>(lista)) {
+      if (o && EscribeObjetivoSennalizacion(raiz, *o) < 0) bien = false;
+    }
+    return bien;
+  });
 }
 
 int AnnadeObjetivoSennalizacionLista(Lista *lista, ObjetivoSennalizacion *o) {
   if (!lista || !o) return LISTA_OBJETIVOS_FALLO;
-  if (o->nombre && BuscaObjetivoSennalizacion(lista, o->nombre->c_str()))
-    return LISTA_OBJETIVOS_NOMBRE_REPETIDO;
-  if (ListaAnnade(lista, o) != LISTA_OK) return LISTA_OBJETIVOS_FALLO;
-  return GuardaListaPorTemporal(g_fichero_lista, lista, EscribeListaObjetivosSennalizacion) ==
-                 GUARDA_TEMPORAL_OK
-             ? LISTA_OBJETIVOS_OK
-             : LISTA_OBJETIVOS_NO_GUARDADA;
+  const bool repetido = o->nombre && BuscaObjetivoSennalizacion(lista, o->nombre->c_str());
+  return AnnadeObjetivoListaGuardada(lista, o, repetido, g_fichero_lista, EscribeListaObjetivosSennalizacion);
 }
 
 int BorraObjetivoSennalizacionLista(Lista *lista, const char *nombre) {
   if (!lista || !nombre) return LISTA_OBJETIVOS_NO_ESTA;
-  bool borrado = false;
-  while (ObjetivoSennalizacion *o = BuscaObjetivoSennalizacion(lista, nombre)) {
-    ListaBorraElemento(lista, o);
-    if (GuardaListaPorTemporal(g_fichero_lista, lista, EscribeListaObjetivosSennalizacion) !=
-        GUARDA_TEMPORAL_OK) {
-      ListaAnnade(lista, o);
-      return LISTA_OBJETIVOS_FALLO;
-    }
-    borrado = true;
-  }
-  return borrado ? LISTA_OBJETIVOS_OK : LISTA_OBJETIVOS_NO_ESTA;
+  return BorraObjetivosListaGuardada(
+      lista, [lista, nombre] { return BuscaObjetivoSennalizacion(lista, nombre); }, g_fichero_lista,
+      EscribeListaObjetivosSennalizacion);
 }
 
 bool ComparaObjetivosSennalizacion(const ObjetivoSennalizacion *a, const ObjetivoSennalizacion *b) {

@@ -98,8 +98,7 @@ CaraRotulo *ObtenCaraRotulo(ProductoColocado *producto, int cara) {
 }
 
 int32_t EscribeProductoColocado(BloqueFichero &padre, const ProductoColocado &p) {
-  ImagenEscritura im(kTamProductoColocado);
-  im.PonU16(0, kTamProductoColocado);
+  auto im = ImagenEscritura::ConTamano(kTamProductoColocado);
   const double valores[6] = {p.x, p.y, p.z, p.alfa, p.beta, p.gamma};
   for (size_t i = 0; i < 6; ++i) im.PonF64(6 + 8 * i, valores[i]);
   im.PonI16(54, p.numRotulos);
@@ -113,20 +112,18 @@ int32_t EscribeProductoColocado(BloqueFichero &padre, const ProductoColocado &p)
   im.PonU16(122, p.carasConRotulo);
   im.PonU16(124, p.carasObligadasSegunda);
   im.PonU16(126, p.carasFijas);
-  im.AnnadeTexto(p.referencia.value_or(""));
-  im.AnnadeTexto(p.codigoReferencia.value_or(""));
-  return EscribeBloque(padre, "SLum", im.Bytes().data(), im.Bytes().size());
+  im.AnnadeTextos({p.referencia.value_or(""), p.codigoReferencia.value_or("")});
+  return EscribeBloque(padre, "SLum", im);
 }
 
 int32_t EscribeCaraRotulo(BloqueFichero &padre, const CaraRotulo &c) {
-  ImagenEscritura im(58);
-  im.PonU16(0, 58);
+  auto im = ImagenEscritura::ConTamano(58);
   im.PonI32(2, c.cara);
   for (size_t i = 0; i < 3; ++i) im.PonF64(6 + 8 * i, c.normal[i]);
   for (size_t i = 0; i < 2; ++i) im.PonF64(30 + 8 * i, c.centro[i]);
   im.PonI32(50, c.codigoRotulo);
   im.AnnadeTexto(c.nombreRotulo.value_or(""));
-  return EscribeBloque(padre, "IRot", im.Bytes().data(), im.Bytes().size());
+  return EscribeBloque(padre, "IRot", im);
 }
 
 int32_t EscribeCarasRotulo(BloqueFichero &padre, TablaCarasRotulo &tabla) {
@@ -184,8 +181,7 @@ int LeeProductoColocado(BloqueFichero &bloque, Lista *lista, ProductoColocado **
   if (r != LEE_DATOS_OK)
     return r == LEE_DATOS_SIN_MEMORIA ? LECTURA_PRODUCTO_SIN_MEMORIA : LECTURA_PRODUCTO_ERRONEA;
   const auto &d = bloque.datos;
-  uint16_t guardado = d.size() >= 2 ? LeeU16Datos(d.data()) : 0;
-  ImagenLectura im(d, guardado, kTamProductoColocado);
+  const auto im = ImagenLectura::ConTamano(d, kTamProductoColocado);
   auto *p = new (std::nothrow) ProductoColocado;
   if (!p) return LECTURA_PRODUCTO_SIN_MEMORIA;
   p->x = im.F64(6);
@@ -206,7 +202,7 @@ int LeeProductoColocado(BloqueFichero &bloque, Lista *lista, ProductoColocado **
   p->carasObligadasSegunda = im.U16(124);
   p->carasFijas = im.U16(126);
   if (d.size() > im.Copiados()) {
-    size_t pos = guardado;
+    size_t pos = im.TamGuardado();
     if (auto t = LeeTextoDatos(d, pos)) {
       p->referencia = QuitaBlancosFinales(std::move(*t));
       p->codigoReferencia = TextoOpcional(d, pos);
@@ -223,8 +219,7 @@ int LeeProductoColocado(BloqueFichero &bloque, Lista *lista, ProductoColocado **
 int LeeCaraRotulo(BloqueFichero &bloque, TablaCarasRotulo *tabla) {
   if (!tabla || LeeDatosBloque(bloque) != LEE_DATOS_OK) return LECTURA_CARA_ERRONEA;
   const auto &d = bloque.datos;
-  uint16_t guardado = d.size() >= 2 ? LeeU16Datos(d.data()) : 0;
-  ImagenLectura im(d, guardado, 58);
+  const auto im = ImagenLectura::ConTamano(d, 58);
   int32_t indice = im.I32(2);
   if (indice < 0) return LECTURA_CARA_OK; // no slot for it: skipped
   CaraRotulo &c = tabla->caras[indice % kNumCarasRotulo];
@@ -235,7 +230,7 @@ int LeeCaraRotulo(BloqueFichero &bloque, TablaCarasRotulo *tabla) {
   c.codigoRotulo = im.I32(50);
   c.nombreRotulo.reset();
   if (d.size() > im.Copiados()) {
-    size_t pos = guardado;
+    size_t pos = im.TamGuardado();
     if (auto t = LeeTextoDatos(d, pos); t && !t->empty()) c.nombreRotulo = std::move(*t);
   }
   c.tamano = 58;

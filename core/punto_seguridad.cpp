@@ -40,8 +40,7 @@ Lista *CreaListaPuntosSeguridad() {
 }
 
 int32_t EscribePuntoSeguridad(BloqueFichero &padre, const PuntoSeguridad &p) {
-  ImagenEscritura im(80);
-  im.PonU16(0, 80);
+  auto im = ImagenEscritura::ConTamano(80);
   im.PonI16(2, p.tipo);
   im.PonF64(4, p.x);
   im.PonF64(12, p.y);
@@ -51,14 +50,14 @@ int32_t EscribePuntoSeguridad(BloqueFichero &padre, const PuntoSeguridad &p) {
   im.PonF64(48, p.orientacion);
   for (size_t i = 0; i < 3; ++i) im.PonF64(56 + 8 * i, p.normal[i]);
   im.AnnadeTexto(p.etiqueta.value_or(""));
-  return EscribeBloque(padre, "DPTS", im.Bytes().data(), im.Bytes().size());
+  return EscribeBloque(padre, "DPTS", im);
 }
 
 PuntoSeguridad *LeePuntoSeguridad(BloqueFichero &bloque) {
   if (LeeDatosBloque(bloque) != 0) return nullptr;
   const auto &d = bloque.datos;
-  uint16_t guardado = d.size() >= 2 ? LeeU16Datos(d.data()) : 0;
-  ImagenLectura im(d, guardado, 80);
+  const auto im = ImagenLectura::ConTamano(d, 80);
+  const size_t guardado = im.TamGuardado();
   auto *p = new (std::nothrow) PuntoSeguridad;
   if (!p) return nullptr;
   p->tipo = im.I16(2);

@@ -46,18 +46,16 @@ int BorraSalidaPlano(Plano *plano, Salida *salida) {
 }
 
 int32_t EscribeSalida(BloqueFichero &padre, const Salida &s) {
-  ImagenEscritura im(20);
-  im.PonU16(0, 20);
+  auto im = ImagenEscritura::ConTamano(20);
   im.PonI16(2, s.tipo);
   im.PonF64(4, s.x);
   im.PonF64(12, s.y);
-  return EscribeBloque(padre, "EXIT", im.Bytes().data(), im.Bytes().size());
+  return EscribeBloque(padre, "EXIT", im);
 }
 
 Salida *LeeSalida(BloqueFichero &bloque) {
   if (LeeDatosBloque(bloque) != 0) return nullptr;
-  const auto &d = bloque.datos;
-  ImagenLectura im(d, d.size() >= 2 ? LeeU16Datos(d.data()) : 0, 20);
+  const auto im = ImagenLectura::ConTamano(bloque.datos, 20);
   auto *s = new (std::nothrow) Salida;
   if (!s) return nullptr;
   s->tipo = im.I16(2);

@@ -42,7 +42,7 @@ int32_t EscribeVersionFichero(BloqueFichero &padre, VersionFichero &version) {
     im.PonU8(12 + i, static_cast<uint8_t>(version.fechaLectorMinimo[i]));
   }
   im.PonCampoFijo(20, version.producto, sizeof version.producto - 1);
-  return EscribeBloque(padre, "VERS", im.Bytes().data(), im.Bytes().size());
+  return EscribeBloque(padre, "VERS", im);
 }
 
 std::unique_ptr<VersionFichero> LeeVersionFichero(BloqueFichero &bloque) {

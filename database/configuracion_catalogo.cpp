@@ -3,6 +3,7 @@
 #include "calculation/gestor_sennalizacion.h"
 #include "core/carpetas_configuracion.h"
 #include "core/gestor_productos.h"
+#include "core/gestor_proyectos.h"
 #include "core/ini_programa.h"
 #include "core/lista.h"
 #include "core/proyecto.h"
@@ -14,6 +15,7 @@
 #include "core/textos.h"
 #include "core/utilidades_sistema.h"
 #include "database/enlace_catalogo.h"
+#include "database/ficheros_base_datos.h"
 #include "database/modulo_datos_oledb.h"
 #include "platform/caja_mensaje.h"
 #include "platform/error_base_datos.h"
@@ -415,4 +417,17 @@ void EnlazaCatalogoSegunIni(const InfoCatalogo *catalogo) {
   const std::string pictogramas = LeeDirPictogramasCatalogo(nombre, ini);
   IniciaEnlaceCatalogo(catalogo, nuloSiVacio(programa), nuloSiVacio(fotometrias), nuloSiVacio(pictogramas),
                        LeeVersionProgramaCatalogo(nombre, ini));
+}
+
+DeduccionCatalogo DeduceCatalogoProyecto(Proyecto &proyecto, DatosCatalogo **datos) {
+  *datos = nullptr;
+  const std::string base = (fs::path(ObtenDirTemporal()) / "proyecto.mdb").string();
+  const std::optional<std::string> nombre = DeduceCatalogoBaseDatos(base.c_str());
+  if (!nombre) return DeduccionCatalogo::SinNombre;
+  *datos = CreaDatosCatalogoDesdeNombre(nombre->c_str(), ObtenIniUsuario());
+  if (!*datos || !(*datos)->catalogo) return DeduccionCatalogo::SinDatos;
+  const InfoCatalogo &c = *(*datos)->catalogo;
+  proyecto.catalogo = CreaInfoCatalogo(c.nombre.c_str(), c.descripcion.c_str(), c.moneda, c.decimales,
+                                       c.preciosEnCatalogo, c.usaTablasSennalizacion);
+  return DeduccionCatalogo::Deducida;
 }

@@ -17,6 +17,7 @@
 
 struct InfoCatalogo;
 struct Lista;
+struct Proyecto;
 
 struct DatosCatalogo {
   InfoCatalogo *catalogo = nullptr; // owned
@@ -82,6 +83,17 @@ uint16_t LeeUsaTablasSennalizacion(const char *nombre, const GestorFichConfig *i
 // Links the catalogue (IniciaEnlaceCatalogo) with the program, photometry and pictogram folders
 // and program version its section of the user INI gives (an empty key gives none).
 void EnlazaCatalogoSegunIni(const InfoCatalogo *catalogo);
+
+// What became of a project that records no catalogue when it was given the one its database names.
+enum class DeduccionCatalogo {
+  Deducida,  // the project has a copy of the catalogue's record
+  SinNombre, // the database (proyecto.mdb of the temporary folder) names none
+  SinDatos,  // the catalogue it names could not be read
+};
+// Gives the project the catalogue that its database names, read as CreaDatosCatalogoDesdeNombre
+// reads it from the user INI. `*datos` receives what was read (null when nothing was), which the
+// caller frees with LiberaDatosCatalogo.
+[[nodiscard]] DeduccionCatalogo DeduceCatalogoProyecto(Proyecto &proyecto, DatosCatalogo **datos);
 
 // Runs "<program> REGISTRO" (the program and the keyword as separate arguments, never through a
 // shell) and waits for it at most the set-up wait; a program still running then is ended. True

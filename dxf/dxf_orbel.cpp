@@ -41,15 +41,16 @@ int DXFOrbel::Polilinea(Lista *puntos, double elevacion, const std::string &capa
 
 int DXFOrbel::Insercion(double x, double y, double z, double escala, double rotacion,
                         const std::string &bloque, const std::string &capa, int32_t color) {
-  EntidadInsertDXF e;
-  e.capa = capa;
-  e.color = color;
-  e.bloque = bloque;
-  e.x = x;
-  e.y = y;
-  e.z = z;
-  e.escalaX = e.escalaY = e.escalaZ = escala;
-  e.rotacion = rotacion;
+  const EntidadInsertDXF e{.capa = capa,
+                           .color = color,
+                           .bloque = bloque,
+                           .x = x,
+                           .y = y,
+                           .z = z,
+                           .escalaX = escala,
+                           .escalaY = escala,
+                           .escalaZ = escala,
+                           .rotacion = rotacion};
   return EscribeInsert(e) != 0 ? 1 : 0;
 }
 
@@ -79,12 +80,5 @@ int DXFOrbel::Texto(double x, double y, double altura, const std::string &texto,
 }
 
 int DXFOrbel::Circulo(double x, double y, double z, double radio, const std::string &capa, int32_t color) {
-  EntidadCirculoDXF e;
-  e.capa = capa;
-  e.color = color;
-  e.x = x;
-  e.y = y;
-  e.z = z;
-  e.radio = radio;
-  return EscribeCirculo(e) != 0 ? 1 : 0;
+  return EscribeCirculo({.capa = capa, .color = color, .x = x, .y = y, .z = z, .radio = radio}) != 0 ? 1 : 0;
 }

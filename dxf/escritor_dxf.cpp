@@ -142,6 +142,20 @@ int EscritorDXF::EscribePar(int32_t codigo, double valor) {
   return EscribePar();
 }
 
+int EscritorDXF::EscribeCoordenadas(int32_t codigo, double x, double y, double z) {
+  int f = EscribePar(codigo, x);
+  f |= EscribePar(codigo + 10, y);
+  f |= EscribePar(codigo + 20, z);
+  return f;
+}
+
+int EscritorDXF::EscribeInicioEntidad(const char *tipo, const std::string &capa, int32_t color) {
+  int f = EscribePar(0, std::string(tipo));
+  f |= EscribePar(8, capa);
+  f |= EscribePar(62, color);
+  return f;
+}
+
 int EscritorDXF::EscribeInicioSeccion() { return EscribePar(0, std::string("SECTION")); }
 int EscritorDXF::EscribeFinSeccion() { return EscribePar(0, std::string("ENDSEC")); }
 int EscritorDXF::EscribeInicioTabla() { return EscribePar(0, std::string("TABLE")); }
@@ -153,26 +167,18 @@ int EscritorDXF::EscribeFinFichero() { return EscribePar(0, std::string("EOF"));
 // --- Primitive writers ---------------------------------------------------------------------------
 
 int EscritorDXF::EscribePunto(const EntidadPuntoDXF &e) {
-  int f = EscribePar(0, std::string("POINT"));
-  f |= EscribePar(8, e.capa);
-  f |= EscribePar(62, e.color);
+  int f = EscribeInicioEntidad("POINT", e.capa, e.color);
   f |= EscribePar(67, e.espacio);
   f |= EscribePar(60, e.visibilidad);
-  f |= EscribePar(10, e.x);
-  f |= EscribePar(20, e.y);
-  f |= EscribePar(30, e.z);
+  f |= EscribeCoordenadas(10, e.x, e.y, e.z);
   f |= EscribePar(39, e.grosor);
-  f |= EscribePar(210, e.extrusionX);
-  f |= EscribePar(220, e.extrusionY);
-  f |= EscribePar(230, e.extrusionZ);
+  f |= EscribeCoordenadas(210, e.extrusionX, e.extrusionY, e.extrusionZ);
   f |= EscribePar(50, e.angulo);
   return f ? 1 : 0;
 }
 
 int EscritorDXF::EscribePolilinea(const EntidadPolilineaDXF &e) {
-  int f = EscribePar(0, std::string("POLYLINE"));
-  f |= EscribePar(8, e.capa);
-  f |= EscribePar(62, e.color);
+  int f = EscribeInicioEntidad("POLYLINE", e.capa, e.color);
   f |= EscribePar(67, e.espacio);
   f |= EscribePar(60, e.visibilidad);
   f |= EscribePar(66, std::string("1"));
@@ -183,12 +189,8 @@ int EscritorDXF::EscribePolilinea(const EntidadPolilineaDXF &e) {
 }
 
 int EscritorDXF::EscribeVertice(const EntidadVerticeDXF &e) {
-  int f = EscribePar(0, std::string("VERTEX"));
-  f |= EscribePar(8, e.capa);
-  f |= EscribePar(62, e.color);
-  f |= EscribePar(10, e.x);
-  f |= EscribePar(20, e.y);
-  f |= EscribePar(30, e.z);
+  int f = EscribeInicioEntidad("VERTEX", e.capa, e.color);
+  f |= EscribeCoordenadas(10, e.x, e.y, e.z);
   return f ? 1 : 0;
 }
 
@@ -199,9 +201,7 @@ int EscritorDXF::EscribeInsert(const EntidadInsertDXF &e) {
   f |= EscribePar(8, e.capa);
   f |= EscribePar(2, e.bloque);
   f |= EscribePar(62, e.color);
-  f |= EscribePar(10, e.x);
-  f |= EscribePar(20, e.y);
-  f |= EscribePar(30, e.z);
+  f |= EscribeCoordenadas(10, e.x, e.y, e.z);
   f |= EscribePar(41, e.escalaX);
   f |= EscribePar(42, e.escalaY);
   f |= EscribePar(43, e.escalaZ);
@@ -210,24 +210,16 @@ int EscritorDXF::EscribeInsert(const EntidadInsertDXF &e) {
 }
 
 int EscritorDXF::EscribeTexto(const EntidadTextoDXF &e) {
-  int f = EscribePar(0, std::string("TEXT"));
-  f |= EscribePar(8, e.capa);
-  f |= EscribePar(62, e.color);
-  f |= EscribePar(10, e.x);
-  f |= EscribePar(20, e.y);
-  f |= EscribePar(30, e.z);
+  int f = EscribeInicioEntidad("TEXT", e.capa, e.color);
+  f |= EscribeCoordenadas(10, e.x, e.y, e.z);
   f |= EscribePar(40, e.altura);
   f |= EscribePar(1, e.texto);
   return f ? 1 : 0;
 }
 
 int EscritorDXF::EscribeCirculo(const EntidadCirculoDXF &e) {
-  int f = EscribePar(0, std::string("CIRCLE"));
-  f |= EscribePar(8, e.capa);
-  f |= EscribePar(62, e.color);
-  f |= EscribePar(10, e.x);
-  f |= EscribePar(20, e.y);
-  f |= EscribePar(30, e.z);
+  int f = EscribeInicioEntidad("CIRCLE", e.capa, e.color);
+  f |= EscribeCoordenadas(10, e.x, e.y, e.z);
   f |= EscribePar(40, e.radio);
   return f ? 1 : 0;
 }

@@ -117,6 +117,11 @@ public:
   int EscribePar(int32_t codigo, const std::string &texto);
   int EscribePar(int32_t codigo, int32_t valor);
   int EscribePar(int32_t codigo, double valor);
+  // The three coordinates of a point under codigo, codigo + 10 and codigo + 20 (10, 20, 30 for an
+  // entity's first point; 210, 220, 230 for its extrusion direction). 1 when a line failed.
+  int EscribeCoordenadas(int32_t codigo, double x, double y, double z);
+  // An entity's first pairs: its type (code 0), its layer (8) and its colour (62).
+  int EscribeInicioEntidad(const char *tipo, const std::string &capa, int32_t color);
 
   int EscribeInicioSeccion();
   int EscribeFinSeccion();

@@ -2,7 +2,9 @@
 
 #include "platform/formato.h"
 
+#include <algorithm>
 #include <charconv>
+#include <type_traits>
 #include <cmath>
 #include <cstring>
 
@@ -347,6 +349,31 @@ int ParserDXF::LeeSeccionEntities() {
   return 0;
 }
 
+namespace {
+
+// The groups each entity reads into its record, besides those every entity has.
+constexpr GrupoDXF<DatosArcoDXF> kGruposArco[] = {
+    {39, &DatosArcoDXF::Grosor},   {10, &DatosArcoDXF::XCentro}, {20, &DatosArcoDXF::YCentro},
+    {30, &DatosArcoDXF::ZCentro},  {40, &DatosArcoDXF::Radio},   {50, &DatosArcoDXF::AnguloInicio},
+    {51, &DatosArcoDXF::AnguloFin}};
+constexpr GrupoDXF<DatosCirculoDXF> kGruposCirculo[] = {{39, &DatosCirculoDXF::Grosor},
+                                                        {10, &DatosCirculoDXF::XCentro},
+                                                        {20, &DatosCirculoDXF::YCentro},
+                                                        {30, &DatosCirculoDXF::ZCentro},
+                                                        {40, &DatosCirculoDXF::Radio}};
+constexpr GrupoDXF<DatosPuntoDXF> kGruposPunto[] = {{10, &DatosPuntoDXF::X},
+                                                    {20, &DatosPuntoDXF::Y},
+                                                    {30, &DatosPuntoDXF::Z},
+                                                    {39, &DatosPuntoDXF::Grosor},
+                                                    {50, &DatosPuntoDXF::AnguloEjeX}};
+constexpr GrupoDXF<DatosVerticeDXF> kGruposVertice[] = {
+    {10, &DatosVerticeDXF::X},          {20, &DatosVerticeDXF::Y},
+    {30, &DatosVerticeDXF::Z},          {40, &DatosVerticeDXF::AnchoInicial},
+    {41, &DatosVerticeDXF::AnchoFinal}, {42, &DatosVerticeDXF::Comba},
+    {70, &DatosVerticeDXF::Flags},      {50, &DatosVerticeDXF::DireccionTangente}};
+
+} // namespace
+
 // ---------------------------------------------------------------------------------------------
 // Entities. Each reads pairs into its record up to the next code-0 pair, which it leaves as the
 // current pair; a read error ends it without its callback.
@@ -385,74 +412,35 @@ int ParserDXF::LeeLinea() {
   }
 }
 
-int ParserDXF::LeeArco() {
-  DatosArcoDXF d;
+template <class Datos>
+int ParserDXF::LeeEntidad(std::span<const GrupoDXF<Datos>> grupos, int (ParserDXF::*entrega)(const Datos &)) {
+  Datos d;
   for (;;) {
     if (LeePar() != 0) return -1;
-    switch (par_.Codigo) {
-    case 0: Arco(d); return 0;
-    case 39: LeeEntero(d.Grosor); break;
-    case 10: LeeReal(d.XCentro); break;
-    case 20: LeeReal(d.YCentro); break;
-    case 30: LeeReal(d.ZCentro); break;
-    case 40: LeeReal(d.Radio); break;
-    case 50: LeeReal(d.AnguloInicio); break;
-    case 51: LeeReal(d.AnguloFin); break;
-    default: LeeGrupoEntidad(d); break;
+    if (par_.Codigo == 0) break;
+    const auto g = std::find_if(grupos.begin(), grupos.end(),
+                                [this](const GrupoDXF<Datos> &x) { return x.codigo == par_.Codigo; });
+    if (g == grupos.end()) {
+      LeeGrupoEntidad(d);
+      continue;
     }
+    std::visit(
+        [this, &d](auto campo) {
+          if constexpr (std::is_same_v<std::remove_reference_t<decltype(d.*campo)>, double>)
+            LeeReal(d.*campo);
+          else
+            LeeEntero(d.*campo);
+        },
+        g->campo);
   }
+  (this->*entrega)(d);
+  return 0;
 }
 
-int ParserDXF::LeeCirculo() {
-  DatosCirculoDXF d;
-  for (;;) {
-    if (LeePar() != 0) return -1;
-    switch (par_.Codigo) {
-    case 0: Circulo(d); return 0;
-    case 39: LeeEntero(d.Grosor); break;
-    case 10: LeeReal(d.XCentro); break;
-    case 20: LeeReal(d.YCentro); break;
-    case 30: LeeReal(d.ZCentro); break;
-    case 40: LeeReal(d.Radio); break;
-    default: LeeGrupoEntidad(d); break;
-    }
-  }
-}
-
-int ParserDXF::LeePunto() {
-  DatosPuntoDXF d;
-  for (;;) {
-    if (LeePar() != 0) return -1;
-    switch (par_.Codigo) {
-    case 0: Punto(d); return 0;
-    case 10: LeeReal(d.X); break;
-    case 20: LeeReal(d.Y); break;
-    case 30: LeeReal(d.Z); break;
-    case 39: LeeEntero(d.Grosor); break;
-    case 50: LeeReal(d.AnguloEjeX); break;
-    default: LeeGrupoEntidad(d); break;
-    }
-  }
-}
-
-int ParserDXF::LeeVertice() {
-  DatosVerticeDXF d;
-  for (;;) {
-    if (LeePar() != 0) return -1;
-    switch (par_.Codigo) {
-    case 0: Vertice(d); return 0;
-    case 10: LeeReal(d.X); break;
-    case 20: LeeReal(d.Y); break;
-    case 30: LeeReal(d.Z); break;
-    case 40: LeeEntero(d.AnchoInicial); break;
-    case 41: LeeEntero(d.AnchoFinal); break;
-    case 42: LeeReal(d.Comba); break;
-    case 70: LeeEntero(d.Flags); break;
-    case 50: LeeReal(d.DireccionTangente); break;
-    default: LeeGrupoEntidad(d); break;
-    }
-  }
-}
+int ParserDXF::LeeArco() { return LeeEntidad<DatosArcoDXF>(kGruposArco, &ParserDXF::Arco); }
+int ParserDXF::LeeCirculo() { return LeeEntidad<DatosCirculoDXF>(kGruposCirculo, &ParserDXF::Circulo); }
+int ParserDXF::LeePunto() { return LeeEntidad<DatosPuntoDXF>(kGruposPunto, &ParserDXF::Punto); }
+int ParserDXF::LeeVertice() { return LeeEntidad<DatosVerticeDXF>(kGruposVertice, &ParserDXF::Vertice); }
 
 // The groups that follow SEQEND (those of the SEQEND entity itself) are read into the polyline's
 // record too, so its layer and other listed groups overwrite the polyline's.

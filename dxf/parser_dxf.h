@@ -18,8 +18,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 // Results of Procesa and ObtenEstado.
@@ -28,6 +30,13 @@ enum EstadoParserDXF : int {
   PARSER_DXF_FALLO = -1,     // a read error, a pair out of place, a file cut off
   PARSER_DXF_NO_ES_DXF = -2, // failed before any section began
   PARSER_DXF_SIN_FICHERO = -3,
+};
+
+// One group of an entity's record: its code and the field its value goes to.
+template <class Datos>
+struct GrupoDXF {
+  int32_t codigo;
+  std::variant<int32_t Datos::*, double Datos::*> campo;
 };
 
 class ParserDXF {
@@ -135,6 +144,11 @@ private:
   void LeeTexto(std::string &campo) const;
   // The groups every entity has (layer, paper space, colour, group 100); others are left.
   void LeeGrupoEntidad(DatosEntidadDXF &d) const;
+  // Reads the entity's pairs into a new record up to the next code-0 pair: the listed groups into
+  // their fields, any other as LeeGrupoEntidad does; then hands the record to `entrega`. 0; -1 on
+  // a read error (without the callback).
+  template <class Datos>
+  int LeeEntidad(std::span<const GrupoDXF<Datos>> grupos, int (ParserDXF::*entrega)(const Datos &));
 
   std::FILE *fichero_ = nullptr;
   std::vector<char> bloque_;

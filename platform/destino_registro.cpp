@@ -16,24 +16,30 @@ MapaBits *DestinoRegistro::MapaBitsDestino() const {
   return reenvio_ ? reenvio_->MapaBitsDestino() : nullptr;
 }
 
-LlamadaDibujo &DestinoRegistro::Anota(const ContextoDispositivo &dc, const char *operacion) {
+LlamadaDibujo &DestinoRegistro::Anota(const ContextoDispositivo &dc, const char *operacion,
+                                      std::vector<POINT> puntos, COLORREF color) {
   LlamadaDibujo &l = llamadas_.emplace_back();
   l.operacion = operacion;
+  l.puntos = std::move(puntos);
+  l.color = color;
   l.estado = dc.Estado();
   return l;
 }
 
+LlamadaDibujo &DestinoRegistro::AnotaRelleno(const ContextoDispositivo &dc, const char *operacion,
+                                             std::vector<POINT> puntos, const Brocha &brocha) {
+  LlamadaDibujo &l = Anota(dc, operacion, std::move(puntos), brocha.color);
+  l.brocha = brocha;
+  return l;
+}
+
 void DestinoRegistro::DibujaLinea(const ContextoDispositivo &dc, POINT desde, POINT hasta) {
-  LlamadaDibujo &l = Anota(dc, "Linea");
-  l.puntos = {desde, hasta};
-  l.color = dc.Estado().pluma.color;
+  Anota(dc, "Linea", {desde, hasta}, dc.Estado().pluma.color);
   if (reenvio_) reenvio_->DibujaLinea(dc, desde, hasta);
 }
 
 void DestinoRegistro::DibujaPolilinea(const ContextoDispositivo &dc, const POINT *puntos, int n) {
-  LlamadaDibujo &l = Anota(dc, "Polilinea");
-  l.puntos.assign(puntos, puntos + n);
-  l.color = dc.Estado().pluma.color;
+  Anota(dc, "Polilinea", std::vector<POINT>(puntos, puntos + n), dc.Estado().pluma.color);
   if (reenvio_) reenvio_->DibujaPolilinea(dc, puntos, n);
 }
 
@@ -50,18 +56,12 @@ void DestinoRegistro::DibujaPoliPoligono(const ContextoDispositivo &dc, const PO
 }
 
 void DestinoRegistro::DibujaRectangulo(const ContextoDispositivo &dc, const RECT &rect) {
-  LlamadaDibujo &l = Anota(dc, "Rectangulo");
-  l.puntos = Esquinas(rect);
-  l.color = dc.Estado().pluma.color;
-  l.brocha = dc.Estado().brocha;
+  Anota(dc, "Rectangulo", Esquinas(rect), dc.Estado().pluma.color).brocha = dc.Estado().brocha;
   if (reenvio_) reenvio_->DibujaRectangulo(dc, rect);
 }
 
 void DestinoRegistro::DibujaElipse(const ContextoDispositivo &dc, const RECT &rect) {
-  LlamadaDibujo &l = Anota(dc, "Elipse");
-  l.puntos = Esquinas(rect);
-  l.color = dc.Estado().pluma.color;
-  l.brocha = dc.Estado().brocha;
+  Anota(dc, "Elipse", Esquinas(rect), dc.Estado().pluma.color).brocha = dc.Estado().brocha;
   if (reenvio_) reenvio_->DibujaElipse(dc, rect);
 }
 
@@ -79,26 +79,17 @@ void DestinoRegistro::DibujaArco(const ContextoDispositivo &dc, const RECT &caja
 
 void DestinoRegistro::RellenaRectangulo(const ContextoDispositivo &dc, const RECT &rect,
                                         const Brocha &brocha) {
-  LlamadaDibujo &l = Anota(dc, "RellenaRectangulo");
-  l.puntos = Esquinas(rect);
-  l.brocha = brocha;
-  l.color = brocha.color;
+  AnotaRelleno(dc, "RellenaRectangulo", Esquinas(rect), brocha);
   if (reenvio_) reenvio_->RellenaRectangulo(dc, rect, brocha);
 }
 
 void DestinoRegistro::RellenaPatron(const ContextoDispositivo &dc, const RECT &rect, uint32_t rop) {
-  LlamadaDibujo &l = Anota(dc, "RellenaPatron");
-  l.puntos = Esquinas(rect);
-  l.brocha = dc.Estado().brocha;
-  l.color = l.brocha.color;
-  l.rop = rop;
+  AnotaRelleno(dc, "RellenaPatron", Esquinas(rect), dc.Estado().brocha).rop = rop;
   if (reenvio_) reenvio_->RellenaPatron(dc, rect, rop);
 }
 
 COLORREF DestinoRegistro::PonPixel(const ContextoDispositivo &dc, POINT p, COLORREF color) {
-  LlamadaDibujo &l = Anota(dc, "PonPixel");
-  l.puntos = {p};
-  l.color = color;
+  Anota(dc, "PonPixel", {p}, color);
   return reenvio_ ? reenvio_->PonPixel(dc, p, color) : ColorRGB(color);
 }
 
@@ -107,42 +98,31 @@ COLORREF DestinoRegistro::ObtenPixel(const ContextoDispositivo &dc, POINT p) con
 }
 
 void DestinoRegistro::DibujaTexto(const ContextoDispositivo &dc, POINT p, const std::string &texto) {
-  LlamadaDibujo &l = Anota(dc, "Texto");
-  l.puntos = {p};
-  l.texto = texto;
-  l.color = dc.Estado().colorTexto;
+  Anota(dc, "Texto", {p}, dc.Estado().colorTexto).texto = texto;
   if (reenvio_) reenvio_->DibujaTexto(dc, p, texto);
 }
 
 void DestinoRegistro::RellenaRegion(const ContextoDispositivo &dc, const Region &region,
                                     const Brocha &brocha) {
-  LlamadaDibujo &l = Anota(dc, "RellenaRegion");
-  l.puntos = Esquinas(region);
-  l.brocha = brocha;
-  l.color = brocha.color;
+  AnotaRelleno(dc, "RellenaRegion", Esquinas(region), brocha);
   if (reenvio_) reenvio_->RellenaRegion(dc, region, brocha);
 }
 
 void DestinoRegistro::EnmarcaRegion(const ContextoDispositivo &dc, const Region &region, const Brocha &brocha,
                                     int32_t anchoDispositivo, int32_t altoDispositivo) {
-  LlamadaDibujo &l = Anota(dc, "EnmarcaRegion");
-  l.puntos = Esquinas(region);
-  l.brocha = brocha;
-  l.color = brocha.color;
+  AnotaRelleno(dc, "EnmarcaRegion", Esquinas(region), brocha);
   if (reenvio_) reenvio_->EnmarcaRegion(dc, region, brocha, anchoDispositivo, altoDispositivo);
 }
 
 void DestinoRegistro::InvierteRegion(const ContextoDispositivo &dc, const Region &region) {
-  LlamadaDibujo &l = Anota(dc, "InvierteRegion");
-  l.puntos = Esquinas(region);
+  Anota(dc, "InvierteRegion", Esquinas(region));
   if (reenvio_) reenvio_->InvierteRegion(dc, region);
 }
 
 bool DestinoRegistro::TransfiereBloque(const ContextoDispositivo &dc, const RECT &destino,
                                        const ContextoDispositivo &fuente, const RECT &rectFuente,
                                        uint32_t rop) {
-  LlamadaDibujo &l = Anota(dc, "TransfiereBloque");
-  l.puntos = Esquinas(destino);
+  LlamadaDibujo &l = Anota(dc, "TransfiereBloque", Esquinas(destino));
   for (const POINT &p : Esquinas(rectFuente)) l.puntos.push_back(p);
   l.rop = rop;
   return reenvio_ ? reenvio_->TransfiereBloque(dc, destino, fuente, rectFuente, rop) : true;

@@ -52,7 +52,12 @@ public:
                         const RECT &rectFuente, uint32_t rop) override;
 
 private:
-  LlamadaDibujo &Anota(const ContextoDispositivo &dc, const char *operacion);
+  // Records a call with the context's state, its points and the colour it draws with.
+  LlamadaDibujo &Anota(const ContextoDispositivo &dc, const char *operacion, std::vector<POINT> puntos = {},
+                       COLORREF color = 0);
+  // A fill with the brush, which gives the call its colour.
+  LlamadaDibujo &AnotaRelleno(const ContextoDispositivo &dc, const char *operacion, std::vector<POINT> puntos,
+                              const Brocha &brocha);
 
   CaracteristicasDispositivo caracteristicas_;
   DestinoDibujo *reenvio_;

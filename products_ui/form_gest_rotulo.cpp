@@ -58,10 +58,7 @@ TFormGestRotulo::TFormGestRotulo(QWidget *propietario, const ProductoColocado *p
   auto *titulo = new QHBoxLayout(pnlTitRef);
   titulo->addWidget(lbTitRef);
   titulo->addWidget(lbRef, 1);
-  auto *botones = new QHBoxLayout;
-  botones->addStretch(1);
-  botones->addWidget(bitbtAceptar);
-  botones->addWidget(bitbtCancelar);
+  QHBoxLayout *botones = CreaFilaBotones({bitbtAceptar, bitbtCancelar});
   auto *todo = new QVBoxLayout(this);
   todo->setContentsMargins(14, 10, 14, 10);
   todo->addWidget(pnlTitRef);

@@ -110,10 +110,7 @@ TFormSustituirRef::TFormSustituirRef(QWidget *propietario, const char *idPlano, 
   raiz->setContentsMargins(3, 3, 3, 6);
   raiz->addWidget(pnlTitRef);
   raiz->addWidget(FrameProdPresel1, 1);
-  auto *abajo = new QHBoxLayout;
-  abajo->addStretch();
-  abajo->addWidget(bitbtAceptar);
-  abajo->addWidget(bitbtCancelar);
+  QHBoxLayout *abajo = CreaFilaBotones({bitbtAceptar, bitbtCancelar});
   raiz->addLayout(abajo);
 
   connect(bitbtAceptar, &QPushButton::clicked, this,

@@ -152,18 +152,10 @@ void TFormPrincipal::EnlazaCatalogoProyectoAbierto(bool &fallido) {
   Proyecto *proyecto = ObtenProyecto();
   DatosCatalogo *deducido = nullptr;
   if (!proyecto->catalogo) {
-    const std::string base = (fs::path(ObtenDirTemporal()) / "proyecto.mdb").string();
-    const std::optional<std::string> nombre = DeduceCatalogoBaseDatos(base.c_str());
-    if (!nombre) {
-      Aviso(this, TextoCadena(326), 21);
-    } else {
-      deducido = CreaDatosCatalogoDesdeNombre(nombre->c_str(), ObtenIniUsuario());
-      if (deducido && deducido->catalogo) {
-        const InfoCatalogo &c = *deducido->catalogo;
-        proyecto->catalogo = CreaInfoCatalogo(c.nombre.c_str(), c.descripcion.c_str(), c.moneda, c.decimales,
-                                              c.preciosEnCatalogo, c.usaTablasSennalizacion);
-        proyecto->modificado = 1;
-      }
+    switch (DeduceCatalogoProyecto(*proyecto, &deducido)) {
+    case DeduccionCatalogo::Deducida: proyecto->modificado = 1; break;
+    case DeduccionCatalogo::SinNombre: Aviso(this, TextoCadena(326), 21); break;
+    case DeduccionCatalogo::SinDatos: break;
     }
   }
   if (!proyecto->catalogo) {

@@ -1,5 +1,6 @@
 #include "shell/estilo_interfaz.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
@@ -35,4 +36,11 @@ QPushButton *CreaBotonGlifo(QWidget *padre, GlifoInterfaz glifo) {
   b->setMinimumSize(QSize(40, 30));
   b->setAutoDefault(false);
   return b;
+}
+
+QHBoxLayout *CreaFilaBotones(std::initializer_list<QWidget *> botones) {
+  auto *fila = new QHBoxLayout;
+  fila->addStretch(1);
+  for (QWidget *b : botones) fila->addWidget(b);
+  return fila;
 }

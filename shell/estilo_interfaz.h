@@ -9,6 +9,9 @@
 #include <QColor>
 #include <QFont>
 
+#include <initializer_list>
+
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -24,3 +27,5 @@ void PonFondoPanel(QWidget *widget, QColor color = kColorFondoPanel);
 QLabel *CreaBandaTitulo(QWidget *padre);
 // A glyph button without caption (OK, Cancel): the hint carries its meaning.
 QPushButton *CreaBotonGlifo(QWidget *padre, GlifoInterfaz glifo);
+// The row of a dialog's buttons (OK, Cancel …), in this order at its right.
+QHBoxLayout *CreaFilaBotones(std::initializer_list<QWidget *> botones);

@@ -15,6 +15,7 @@
 #include "platform/caja_mensaje.h"
 #include "platform/escritorio.h"
 #include "platform/ventanas.h"
+#include "shell/estilo_interfaz.h"
 #include "shell/form_principal.h"
 
 #include <QComboBox>
@@ -74,10 +75,7 @@ TFormElegirCatalogo::TFormElegirCatalogo(QWidget *propietario, std::optional<std
   bitbtAceptar = new QPushButton(this);
   bitbtCancelar = new QPushButton(this);
   bitbtAceptar->setDefault(true);
-  auto *botones = new QHBoxLayout;
-  botones->addStretch();
-  botones->addWidget(bitbtAceptar);
-  botones->addWidget(bitbtCancelar);
+  QHBoxLayout *botones = CreaFilaBotones({bitbtAceptar, bitbtCancelar});
   auto *columna = new QVBoxLayout(this);
   columna->addWidget(lbTexto);
   columna->addSpacing(6);

@@ -13,6 +13,7 @@
 #include "database/enlace_catalogo.h"
 #include "planeditor/form_trabajo.h"
 #include "platform/caja_mensaje.h"
+#include "shell/estilo_interfaz.h"
 #include "shell/form_principal.h"
 
 #include <QCheckBox>
@@ -213,10 +214,7 @@ TFormConfigInforme_2::TFormConfigInforme_2(int modo, QWidget *propietario)
   bitbtAceptar = new QPushButton(this);
   bitbtCancelar = new QPushButton(this);
   bitbtAceptar->setDefault(true);
-  auto *botones = new QHBoxLayout;
-  botones->addStretch();
-  botones->addWidget(bitbtAceptar);
-  botones->addWidget(bitbtCancelar);
+  QHBoxLayout *botones = CreaFilaBotones({bitbtAceptar, bitbtCancelar});
 
   auto *columna = new QVBoxLayout(this);
   // The caption already names the report: the title label stays out of sight, and the project
@@ -357,7 +355,8 @@ void TFormConfigInforme_2::TraduceTextos() {
   };
   for (const auto &[casilla, numero] : textos) casilla->setText(Cadena(numero));
   chb_InfoAdicional_Catalogo->setText(QString::fromUtf8(TextoNombrado("INFORME_CATALOGO", "Catálogo")));
-  chb_InfoAdicional_ObjLuminicos->setText(QString::fromUtf8(TextoNombrado("INFORME_OBJETIVOS_LUMINICOS", "Objetivos Lumínicos")));
+  chb_InfoAdicional_ObjLuminicos->setText(
+      QString::fromUtf8(TextoNombrado("INFORME_OBJETIVOS_LUMINICOS", "Objetivos Lumínicos")));
   chbResultados->setText(QString::fromUtf8(TextoNombrado("INFORME_RESULTADOS", "RESULTADOS")));
   chbPresupuestoProyDesglosado->setToolTip(Cadena(1682));
   pgCtrlResultados->setTabText(0, Cadena(1552));

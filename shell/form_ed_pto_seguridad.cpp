@@ -4,7 +4,6 @@
 #include "core/avisos_usuario.h"
 #include "core/comprobar_valores.h"
 #include "core/gestor_proyectos.h"
-#include "core/numero_decimal.h"
 #include "core/objetivo_iluminacion.h"
 #include "core/protege_manejador.h"
 #include "core/puntos_plano.h"
@@ -14,6 +13,7 @@
 #include "platform/formato.h"
 #include "platform/ventanas.h"
 #include "shell/estilo_interfaz.h"
+#include "shell/piezas_editor.h"
 #include "shell/validacion_salida.h"
 #include "shell/ventana_activa_plano.h"
 
@@ -21,7 +21,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -67,7 +66,7 @@ bool EsTextoSinMinimo(const QString &texto) {
 } // namespace
 
 TFormEdPtoSeguridad::TFormEdPtoSeguridad(QWidget *propietario)
-    : QDialog(propietario), punto_(ObtenPuntoSeleccionadoUnico()),
+    : TFormEditorObjeto(propietario), punto_(ObtenPuntoSeleccionadoUnico()),
       copia_(punto_ ? CopiaPuntoSeguridad(punto_) : CreaPuntoSeguridad(PUNTO_SEGURIDAD, 0, 0, 0, nullptr),
              &LiberaPuntoSeguridad) {
   if (punto_) copia_->iluminanciaCalculada = punto_->iluminanciaCalculada;
@@ -86,14 +85,7 @@ TFormEdPtoSeguridad::TFormEdPtoSeguridad(QWidget *propietario)
        {std::tuple{&lbX, &edX, "x :"}, std::tuple{&lbY, &edY, "y :"}, std::tuple{&lbH, &edH, "h :"}}) {
     *etiqueta = new QLabel(QString::fromUtf8(texto), gbPosicion);
     *edit = new QLineEdit(gbPosicion);
-    auto *unidad = new QLabel(QStringLiteral("m."), gbPosicion);
-    for (QWidget *w :
-         {static_cast<QWidget *>(*etiqueta), static_cast<QWidget *>(*edit), static_cast<QWidget *>(unidad)})
-      w->setFont(Normal());
-    rejillaPos->addWidget(*etiqueta, fila, 0);
-    rejillaPos->addWidget(*edit, fila, 1);
-    rejillaPos->addWidget(unidad, fila, 2);
-    ++fila;
+    AnnadeFilaMetros(rejillaPos, fila++, *etiqueta, *edit);
   }
   gbOrientacion = new QGroupBox(this);
   gbOrientacion->setFont(Negrita());
@@ -126,8 +118,7 @@ TFormEdPtoSeguridad::TFormEdPtoSeguridad(QWidget *propietario)
   edH->setObjectName(QStringLiteral("edH"));
   edLxMin->setObjectName(QStringLiteral("edLxMin"));
   edGamma->setObjectName(QStringLiteral("edGamma"));
-  bitbtAceptar = CreaBotonGlifo(this, GlifoInterfaz::Aceptar);
-  bitbtCancelar = CreaBotonGlifo(this, GlifoInterfaz::Cancelar);
+  QHBoxLayout *botones = CreaBotones();
 
   auto *izquierda = new QVBoxLayout;
   izquierda->addWidget(lbTipo);
@@ -145,10 +136,6 @@ TFormEdPtoSeguridad::TFormEdPtoSeguridad(QWidget *propietario)
   auto *columnas = new QHBoxLayout;
   columnas->addLayout(izquierda, 1);
   columnas->addLayout(derecha, 1);
-  auto *botones = new QHBoxLayout;
-  botones->addStretch(1);
-  botones->addWidget(bitbtAceptar);
-  botones->addWidget(bitbtCancelar);
   auto *todo = new QVBoxLayout(this);
   todo->setContentsMargins(10, 10, 10, 10);
   todo->addLayout(columnas);
@@ -162,10 +149,6 @@ TFormEdPtoSeguridad::TFormEdPtoSeguridad(QWidget *propietario)
   connect(cbTipo, &QComboBox::activated, this, ManejadorProtegido(this, [this] { cbTipoChange(); }));
   connect(cbSupPtoSeg, &QComboBox::activated, this,
           ManejadorProtegido(this, [this] { cbSupPtoSegChange(); }));
-  connect(bitbtAceptar, &QPushButton::clicked, this,
-          ManejadorProtegido(this, [this] { bitbtAceptarClick(); }));
-  connect(bitbtCancelar, &QPushButton::clicked, this,
-          ManejadorProtegido(this, [this] { bitbtCancelarClick(); }));
   ValidacionAlSalir::Instala(edX, [this] { return edXExit(); }, {bitbtCancelar});
   ValidacionAlSalir::Instala(edY, [this] { return edYExit(); }, {bitbtCancelar});
   ValidacionAlSalir::Instala(edH, [this] { return edHExit(); }, {bitbtCancelar});
@@ -249,13 +232,6 @@ void TFormEdPtoSeguridad::MuestraDatos() {
   edLxObtenidos->setPalette(p);
 }
 
-std::optional<double> TFormEdPtoSeguridad::LeeEdit(QLineEdit *edit) {
-  QString texto = edit->text();
-  texto.replace(QLatin1Char(','), QLatin1Char('.'));
-  edit->setText(texto);
-  return LeeNumeroDecimal(texto.toStdString());
-}
-
 bool TFormEdPtoSeguridad::Rechaza(QLineEdit *edit, int cadena) {
   MuestraCajaMensaje(this, TextoCadena(cadena), TextoCadena(21), MB_OK | MB_ICONWARNING);
   edit->setFocus();
@@ -263,7 +239,7 @@ bool TFormEdPtoSeguridad::Rechaza(QLineEdit *edit, int cadena) {
 }
 
 bool TFormEdPtoSeguridad::edXExit() {
-  const std::optional<double> v = LeeEdit(edX);
+  const std::optional<double> v = LeeDecimalEdit(edX);
   if (!v) {
     error_ = 1;
     return Rechaza(edX, 1066);
@@ -274,7 +250,7 @@ bool TFormEdPtoSeguridad::edXExit() {
 }
 
 bool TFormEdPtoSeguridad::edYExit() {
-  const std::optional<double> v = LeeEdit(edY);
+  const std::optional<double> v = LeeDecimalEdit(edY);
   if (!v) {
     error_ = 1;
     return Rechaza(edY, 1066);
@@ -285,7 +261,7 @@ bool TFormEdPtoSeguridad::edYExit() {
 }
 
 bool TFormEdPtoSeguridad::edHExit() {
-  const std::optional<double> v = LeeEdit(edH);
+  const std::optional<double> v = LeeDecimalEdit(edH);
   if (!v || *v < 0) {
     error_ = 1;
     return Rechaza(edH, 1067);
@@ -302,7 +278,7 @@ bool TFormEdPtoSeguridad::edLxMinExit() {
     MuestraDatos();
     return true;
   }
-  const std::optional<double> v = LeeEdit(edLxMin);
+  const std::optional<double> v = LeeDecimalEdit(edLxMin);
   if (!v || *v < 0) {
     error_ = 1;
     return Rechaza(edLxMin, 1067);
@@ -315,7 +291,7 @@ bool TFormEdPtoSeguridad::edLxMinExit() {
 }
 
 bool TFormEdPtoSeguridad::edGammaExit() {
-  const std::optional<double> v = LeeEdit(edGamma);
+  const std::optional<double> v = LeeDecimalEdit(edGamma);
   if (!v) {
     Rechaza(edGamma, 1319);
     edGamma->selectAll();
@@ -369,28 +345,10 @@ void TFormEdPtoSeguridad::bitbtAceptarClick() {
   if (aviso) MuestraCajaMensaje(ObtenAreaTrabajo(), *aviso, TextoCadena(26), MB_OK | MB_ICONWARNING);
 }
 
-void TFormEdPtoSeguridad::bitbtCancelarClick() { done(2); }
-
-void TFormEdPtoSeguridad::reject() { bitbtCancelarClick(); }
-
 void TFormEdPtoSeguridad::showEvent(QShowEvent *evento) {
   QDialog::showEvent(evento);
   TraduceTextos();
   MuestraDatos();
   if (QWidget *principal = parentWidget() ? parentWidget()->window() : nullptr)
     CentraVentana(this, principal);
-}
-
-void TFormEdPtoSeguridad::keyPressEvent(QKeyEvent *evento) {
-  switch (evento->key()) {
-  case Qt::Key_Return:
-  case Qt::Key_Enter:
-    (void)ProtegeManejador(this, [this] { // a failure was shown
-      error_ = 0;
-      if (!ValidaDatos()) bitbtAceptarClick();
-    });
-    return;
-  case Qt::Key_Escape: (void)ProtegeManejador(this, [this] { bitbtCancelarClick(); }); return;
-  default: QDialog::keyPressEvent(evento);
-  }
 }

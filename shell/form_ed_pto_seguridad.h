@@ -10,8 +10,7 @@
 #pragma once
 
 #include "core/punto_seguridad.h"
-
-#include <QDialog>
+#include "shell/piezas_editor.h"
 
 #include <cstdint>
 #include <memory>
@@ -20,12 +19,11 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 
 // The minimum's placeholder: no minimum applies.
 inline constexpr const char *kSinMinimoPunto = "   ---   ";
 
-class TFormEdPtoSeguridad : public QDialog {
+class TFormEdPtoSeguridad : public TFormEditorObjeto {
   Q_OBJECT
 
 public:
@@ -35,7 +33,7 @@ public:
   void MuestraDatos();
   void TraduceTextos();
   // The x, y, h and minimum checks in that order; true as soon as one fails.
-  bool ValidaDatos();
+  bool ValidaDatos() override;
 
   void cbTipoChange();
   void cbSupPtoSegChange();
@@ -45,8 +43,7 @@ public:
   bool edHExit();
   bool edLxMinExit();
   bool edGammaExit();
-  void bitbtAceptarClick();
-  void bitbtCancelarClick();
+  void bitbtAceptarClick() override;
 
   const PuntoSeguridad *ObtenCopia() const { return copia_.get(); }
   // True when the obtained illuminance reaches the minimum (the text shows black).
@@ -63,20 +60,14 @@ public:
   QLineEdit *edGamma = nullptr;
   QLabel *lbLuxMinTit = nullptr, *lbLxObtenidos = nullptr;
   QLineEdit *edLxMin = nullptr, *edLxObtenidos = nullptr;
-  QPushButton *bitbtAceptar = nullptr, *bitbtCancelar = nullptr;
 
 protected:
-  void keyPressEvent(QKeyEvent *evento) override;
-  void reject() override;
   void showEvent(QShowEvent *evento) override;
 
 private:
-  // The text of the edit with commas made points, written back; the number it holds, if one.
-  std::optional<double> LeeEdit(QLineEdit *edit);
   bool Rechaza(QLineEdit *edit, int cadena);
 
   PuntoSeguridad *punto_;
   std::unique_ptr<PuntoSeguridad, void (*)(PuntoSeguridad *)> copia_;
-  uint8_t error_ = 0;
   bool veredicto_ = true;
 };

@@ -1,13 +1,13 @@
 #include "shell/form_edi_salida.h"
 
 #include "core/avisos_usuario.h"
-#include "core/numero_decimal.h"
 #include "core/protege_manejador.h"
 #include "core/tabla_cadenas.h"
 #include "platform/caja_mensaje.h"
 #include "platform/formato.h"
 #include "platform/mayusculas.h"
 #include "shell/estilo_interfaz.h"
+#include "shell/piezas_editor.h"
 #include "shell/validacion_salida.h"
 #include "shell/ventana_activa_plano.h"
 
@@ -15,7 +15,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -39,7 +38,7 @@ QLabel *EtiquetaNegrita(QWidget *padre) {
 } // namespace
 
 TFormEdiSalida::TFormEdiSalida(QWidget *propietario, Salida *salida)
-    : QDialog(propietario), salida_(salida), copia_(CopiaSalida(salida), &LiberaSalida) {
+    : TFormEditorObjeto(propietario), salida_(salida), copia_(CopiaSalida(salida), &LiberaSalida) {
   if (!copia_) copia_.reset(CreaSalida(SALIDA_HABITUAL, 0, 0));
   setFont(FuentePrograma());
   PonFondoPanel(this);
@@ -57,27 +56,11 @@ TFormEdiSalida::TFormEdiSalida(QWidget *propietario, Salida *salida)
   edY = new QLineEdit(gbPosicion);
   edX->setObjectName(QStringLiteral("edX"));
   edY->setObjectName(QStringLiteral("edY"));
-  bitbtAceptar = CreaBotonGlifo(this, GlifoInterfaz::Aceptar);
-  bitbtCancelar = CreaBotonGlifo(this, GlifoInterfaz::Cancelar);
+  QHBoxLayout *botones = CreaBotones();
 
   auto *rejilla = new QGridLayout(gbPosicion);
-  int fila = 0;
-  for (auto [etiqueta, edit] : {std::pair{lbX, edX}, std::pair{lbY, edY}}) {
-    QFont normal = FuentePrograma();
-    normal.setBold(false); // not the group box's bold
-    etiqueta->setFont(normal);
-    edit->setFont(normal);
-    auto *unidad = new QLabel(QStringLiteral("m."), gbPosicion);
-    unidad->setFont(normal);
-    rejilla->addWidget(etiqueta, fila, 0);
-    rejilla->addWidget(edit, fila, 1);
-    rejilla->addWidget(unidad, fila, 2);
-    ++fila;
-  }
-  auto *botones = new QHBoxLayout;
-  botones->addStretch(1);
-  botones->addWidget(bitbtAceptar);
-  botones->addWidget(bitbtCancelar);
+  AnnadeFilaMetros(rejilla, 0, lbX, edX);
+  AnnadeFilaMetros(rejilla, 1, lbY, edY);
   auto *todo = new QVBoxLayout(this);
   todo->setContentsMargins(10, 10, 10, 10);
   todo->addWidget(lbTipo);
@@ -91,10 +74,6 @@ TFormEdiSalida::TFormEdiSalida(QWidget *propietario, Salida *salida)
   resize(std::max(236, sizeHint().width()), std::max(235, sizeHint().height()));
 
   connect(cbTipo, &QComboBox::activated, this, ManejadorProtegido(this, [this] { cbTipoChange(); }));
-  connect(bitbtAceptar, &QPushButton::clicked, this,
-          ManejadorProtegido(this, [this] { bitbtAceptarClick(); }));
-  connect(bitbtCancelar, &QPushButton::clicked, this,
-          ManejadorProtegido(this, [this] { bitbtCancelarClick(); }));
   ValidacionAlSalir::Instala(edX, [this] { return edXExit(); }, {bitbtCancelar});
   ValidacionAlSalir::Instala(edY, [this] { return edYExit(); }, {bitbtCancelar});
 }
@@ -143,10 +122,7 @@ void TFormEdiSalida::cbTipoChange() {
 }
 
 bool TFormEdiSalida::CompruebaCoordenada(QLineEdit *edit, double &destino) {
-  QString texto = edit->text();
-  texto.replace(QLatin1Char(','), QLatin1Char('.'));
-  edit->setText(texto);
-  if (const std::optional<double> v = LeeNumeroDecimal(texto.toStdString())) {
+  if (const std::optional<double> v = LeeDecimalEdit(edit)) {
     destino = *v; // as typed: the edit is not reformatted
     return true;
   }
@@ -169,22 +145,4 @@ void TFormEdiSalida::bitbtAceptarClick() {
   const std::optional<std::string> aviso =
       TextoAvisoColocacionSalida(salida_->tipo, EstadoFueraDeRecintos(salida_->x, salida_->y));
   if (aviso) MuestraCajaMensaje(ObtenVentanaActivaPlano(), *aviso, TextoCadena(26), MB_OK | MB_ICONWARNING);
-}
-
-void TFormEdiSalida::bitbtCancelarClick() { done(2); }
-
-void TFormEdiSalida::reject() { bitbtCancelarClick(); }
-
-void TFormEdiSalida::keyPressEvent(QKeyEvent *evento) {
-  switch (evento->key()) {
-  case Qt::Key_Return:
-  case Qt::Key_Enter:
-    (void)ProtegeManejador(this, [this] { // a failure was shown
-      error_ = 0;
-      if (!ValidaDatos()) bitbtAceptarClick();
-    });
-    return;
-  case Qt::Key_Escape: (void)ProtegeManejador(this, [this] { bitbtCancelarClick(); }); return;
-  default: QDialog::keyPressEvent(evento);
-  }
 }

@@ -6,8 +6,7 @@
 #pragma once
 
 #include "core/salida.h"
-
-#include <QDialog>
+#include "shell/piezas_editor.h"
 
 #include <cstdint>
 #include <memory>
@@ -16,9 +15,8 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 
-class TFormEdiSalida : public QDialog {
+class TFormEdiSalida : public TFormEditorObjeto {
   Q_OBJECT
 
 public:
@@ -30,14 +28,13 @@ public:
   void RellenaTipos();
   void TraduceTextos();
   // The x check, then the y check; true as soon as one fails.
-  bool ValidaDatos();
+  bool ValidaDatos() override;
 
   void cbTipoChange();
   // Each check: true when the text was taken.
   bool edXExit();
   bool edYExit();
-  void bitbtAceptarClick();
-  void bitbtCancelarClick();
+  void bitbtAceptarClick() override;
 
   const Salida &ObtenCopia() const { return *copia_; }
 
@@ -46,16 +43,10 @@ public:
   QGroupBox *gbPosicion = nullptr;
   QLabel *lbX = nullptr, *lbY = nullptr;
   QLineEdit *edX = nullptr, *edY = nullptr;
-  QPushButton *bitbtAceptar = nullptr, *bitbtCancelar = nullptr;
-
-protected:
-  void keyPressEvent(QKeyEvent *evento) override;
-  void reject() override;
 
 private:
   bool CompruebaCoordenada(QLineEdit *edit, double &destino);
 
   Salida *salida_;
   std::unique_ptr<Salida, void (*)(Salida *)> copia_;
-  uint8_t error_ = 0;
 };

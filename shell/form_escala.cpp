@@ -38,10 +38,7 @@ TFormEscala::TFormEscala(QWidget *propietario, QPoint extremo1, QPoint extremo2,
   fila->setSpacing(6);
   fila->addWidget(lbTexto);
   fila->addWidget(edLongitud, 1);
-  auto *botones = new QHBoxLayout;
-  botones->addStretch(1);
-  botones->addWidget(bitbtAceptar);
-  botones->addWidget(bitbtCancelar);
+  QHBoxLayout *botones = CreaFilaBotones({bitbtAceptar, bitbtCancelar});
   auto *todo = new QVBoxLayout(this);
   todo->setContentsMargins(8, 8, 8, 8);
   todo->setSpacing(6);

@@ -39,11 +39,8 @@ TFormFormatoPresu::TFormFormatoPresu(QWidget *propietario) : QDialog(propietario
   opciones->setContentsMargins(8, 8, 8, 0);
   opciones->setSpacing(4);
   for (QRadioButton *rb : {rb_FIEBDC, rb_TEXTO, rb_RTF, rb_FIEBDC_TEXTO}) opciones->addWidget(rb);
-  auto *botones = new QHBoxLayout;
+  QHBoxLayout *botones = CreaFilaBotones({bitbtAceptar, bitbtCancelar});
   botones->setContentsMargins(8, 0, 8, 8);
-  botones->addStretch(1);
-  botones->addWidget(bitbtAceptar);
-  botones->addWidget(bitbtCancelar);
   auto *todo = new QVBoxLayout(this);
   todo->setContentsMargins(0, 0, 0, 0);
   todo->setSpacing(6);

@@ -147,11 +147,8 @@ TFormInfoPlano::TFormInfoPlano(QWidget *owner, uint8_t modo, const std::string &
   rejilla->addWidget(edObservaciones, 2, 1);
   rejilla->addWidget(lbFichero, 3, 0);
   rejilla->addWidget(edFichero, 3, 1);
-  auto *botones = new QHBoxLayout;
+  QHBoxLayout *botones = CreaFilaBotones({bitbtAceptar, bitbtCancelar});
   botones->setContentsMargins(10, 0, 10, 8);
-  botones->addStretch(1);
-  botones->addWidget(bitbtAceptar);
-  botones->addWidget(bitbtCancelar);
   auto *todo = new QVBoxLayout(this);
   todo->setContentsMargins(0, 0, 0, 0);
   todo->addLayout(rejilla);

@@ -67,10 +67,7 @@ TFormLstProys::TFormLstProys(QWidget *owner, TextoEntrada texto, Lista *listado,
   carpetas->addWidget(bitbtDirProys);
   carpetas->addWidget(bitbtProyNuevo);
   carpetas->addStretch(1);
-  auto *botones = new QHBoxLayout;
-  botones->addStretch(1);
-  botones->addWidget(bitbtAceptar);
-  botones->addWidget(bitbtCancelar);
+  QHBoxLayout *botones = CreaFilaBotones({bitbtAceptar, bitbtCancelar});
   auto *todo = new QVBoxLayout(this);
   todo->addWidget(gbTitulo);
   todo->addWidget(lbTitLista);

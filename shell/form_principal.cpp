@@ -1059,35 +1059,23 @@ int TFormPrincipal::GuardaCancelaZonaEnEdicionEnPestanaProyecto() {
     return 0;
   }
   if (respuesta == IDNO) {
-    (void)CancelaZonaEnEdicion(); // a zone is in edit: the title above named it
+    (void)TerminaZonaEnEdicion(false); // a zone is in edit: the title above named it
     return 1;
   }
   return 2;
 }
 
-bool TFormPrincipal::AceptaZonaEnEdicion() {
+bool TFormPrincipal::TerminaZonaEnEdicion(bool acepta) {
+  TFrameObj *ilum = FrameTodosObjs1->FrameObjIlum;
+  TFrameObjSenalizacion *senal = FrameTodosObjs1->FrameObjSenal;
   if (pnlIdentifProybitbtModif->isHidden())
-    pnlIdentifProybitbtAceptarClick();
+    acepta ? pnlIdentifProybitbtAceptarClick() : pnlIdentifProybitbtCancelarClick();
   else if (framePortadaInforme1->EstaEditando())
-    framePortadaInforme1bitbtAceptarClick();
-  else if (FrameTodosObjs1->FrameObjIlum->EstaEditando())
-    FrameTodosObjs1->FrameObjIlum->alPulsarAceptar();
-  else if (FrameTodosObjs1->FrameObjSenal->EstaEditando())
-    FrameTodosObjs1->FrameObjSenal->alPulsarAceptar();
-  else
-    return false;
-  return true;
-}
-
-bool TFormPrincipal::CancelaZonaEnEdicion() {
-  if (pnlIdentifProybitbtModif->isHidden())
-    pnlIdentifProybitbtCancelarClick();
-  else if (framePortadaInforme1->EstaEditando())
-    framePortadaInforme1bitbtCancelarClick();
-  else if (FrameTodosObjs1->FrameObjIlum->EstaEditando())
-    FrameTodosObjs1->FrameObjIlum->alPulsarCancelar();
-  else if (FrameTodosObjs1->FrameObjSenal->EstaEditando())
-    FrameTodosObjs1->FrameObjSenal->alPulsarCancelar();
+    acepta ? framePortadaInforme1bitbtAceptarClick() : framePortadaInforme1bitbtCancelarClick();
+  else if (ilum->EstaEditando())
+    acepta ? ilum->alPulsarAceptar() : ilum->alPulsarCancelar();
+  else if (senal->EstaEditando())
+    acepta ? senal->alPulsarAceptar() : senal->alPulsarCancelar();
   else
     return false;
   return true;
@@ -1100,8 +1088,7 @@ void TFormPrincipal::keyPressEvent(QKeyEvent *evento) {
   const bool enter = tecla == Qt::Key_Return || tecla == Qt::Key_Enter;
   if ((enter || tecla == Qt::Key_Escape) && ObtenPestanaActiva() == kPestanaProyecto &&
       EditandoZonaEnPestanaProyecto()) {
-    (void)ProtegeManejador(this,
-                           [this, enter] { (void)(enter ? AceptaZonaEnEdicion() : CancelaZonaEnEdicion()); });
+    (void)ProtegeManejador(this, [this, enter] { (void)TerminaZonaEnEdicion(enter); });
     return;
   }
   QMainWindow::keyPressEvent(evento);

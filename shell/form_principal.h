@@ -114,9 +114,8 @@ public:
   // project is saved).
   void FrameTodosObjs1CambioEdicion();
   void FrameTodosObjs1Guardado();
-  // Enter accepts and Escape cancels the zone in edit (false: no zone was in edit).
-  bool AceptaZonaEnEdicion();
-  bool CancelaZonaEnEdicion();
+  // Accepts (Enter) or cancels (Escape) the zone in edit (false: no zone was in edit).
+  bool TerminaZonaEnEdicion(bool acepta);
   // The PLANOS tab's plan list: open the selected plan and follow it in the PROYECTO tab's list.
   void frameLstPlanos2bitbtVisualizarClick();
   // Plans of the open project's plan list.

@@ -674,10 +674,7 @@ TFormLstPlanos::TFormLstPlanos(QWidget *owner) : QDialog(owner) {
   };
   bitbtAceptar = CreaBotonGlifo(this, GlifoInterfaz::Aceptar);
   bitbtCancelar = CreaBotonGlifo(this, GlifoInterfaz::Cancelar);
-  auto *botones = new QHBoxLayout;
-  botones->addStretch(1);
-  botones->addWidget(bitbtAceptar);
-  botones->addWidget(bitbtCancelar);
+  QHBoxLayout *botones = CreaFilaBotones({bitbtAceptar, bitbtCancelar});
   auto *todo = new QVBoxLayout(this);
   todo->addWidget(lbExplicacion);
   todo->addWidget(FrameLstPlanos1, 1);

@@ -9,6 +9,7 @@
 #include <QPolygonF>
 
 #include <cstring>
+#include <initializer_list>
 
 namespace {
 
@@ -21,18 +22,24 @@ QPixmap Lienzo(QSize tam) {
   return p;
 }
 
+// The closed outline through the vertices, given as fractions of the side s of the glyph's box.
+QPainterPath Contorno(double s, std::initializer_list<QPointF> vertices) {
+  QPainterPath contorno;
+  for (const QPointF &v : vertices) {
+    if (contorno.elementCount() == 0)
+      contorno.moveTo(v * s);
+    else
+      contorno.lineTo(v * s);
+  }
+  contorno.closeSubpath();
+  return contorno;
+}
+
 // A sheet of paper with a folded corner, in a box of side s.
 void Hoja(QPainter &g, double s) {
-  QPainterPath hoja;
-  hoja.moveTo(0.22 * s, 0.08 * s);
-  hoja.lineTo(0.62 * s, 0.08 * s);
-  hoja.lineTo(0.80 * s, 0.26 * s);
-  hoja.lineTo(0.80 * s, 0.92 * s);
-  hoja.lineTo(0.22 * s, 0.92 * s);
-  hoja.closeSubpath();
   g.setBrush(Qt::white);
   g.setPen(QPen(kTinta, s / 20));
-  g.drawPath(hoja);
+  g.drawPath(Contorno(s, {{0.22, 0.08}, {0.62, 0.08}, {0.80, 0.26}, {0.80, 0.92}, {0.22, 0.92}}));
   g.drawLine(QPointF(0.62 * s, 0.08 * s), QPointF(0.62 * s, 0.26 * s));
   g.drawLine(QPointF(0.62 * s, 0.26 * s), QPointF(0.80 * s, 0.26 * s));
 }
@@ -67,15 +74,8 @@ QPixmap DibujaGlifoInterfaz(GlifoInterfaz glifo, int lado) {
   case GlifoInterfaz::AbrirProyecto: {
     g.setPen(QPen(kTinta, s / 20));
     g.setBrush(QColor(236, 196, 92));
-    QPainterPath detras;
-    detras.moveTo(0.08 * s, 0.22 * s);
-    detras.lineTo(0.36 * s, 0.22 * s);
-    detras.lineTo(0.44 * s, 0.32 * s);
-    detras.lineTo(0.84 * s, 0.32 * s);
-    detras.lineTo(0.84 * s, 0.82 * s);
-    detras.lineTo(0.08 * s, 0.82 * s);
-    detras.closeSubpath();
-    g.drawPath(detras);
+    g.drawPath(
+        Contorno(s, {{0.08, 0.22}, {0.36, 0.22}, {0.44, 0.32}, {0.84, 0.32}, {0.84, 0.82}, {0.08, 0.82}}));
     g.setBrush(QColor(250, 220, 120));
     g.drawPolygon(QPolygonF({QPointF(0.08 * s, 0.82 * s), QPointF(0.22 * s, 0.46 * s),
                              QPointF(0.96 * s, 0.46 * s), QPointF(0.84 * s, 0.82 * s)}));

@@ -209,21 +209,16 @@ void EnlazaCatalogoProyecto() {
   Proyecto *proyecto = ObtenProyecto();
   DatosCatalogo *deducido = nullptr;
   if (!proyecto->catalogo) {
-    const std::string base = (fs::path(ObtenDirTemporal()) / "proyecto.mdb").string();
-    const std::optional<std::string> nombre = DeduceCatalogoBaseDatos(base.c_str());
-    if (!nombre) {
+    switch (DeduceCatalogoProyecto(*proyecto, &deducido)) {
+    case DeduccionCatalogo::Deducida: break;
+    case DeduccionCatalogo::SinNombre:
       Mensaje(TextoCadena(326), 21, MB_OK | MB_ICONEXCLAMATION | MB_TOPMOST);
       TerminaPrograma(EXIT_FALLO_ARRANQUE);
-    }
-    deducido = CreaDatosCatalogoDesdeNombre(nombre->c_str(), ObtenIniUsuario());
-    if (!deducido || !deducido->catalogo) {
+    case DeduccionCatalogo::SinDatos:
       LiberaDatosCatalogo(deducido);
       Mensaje(TextoCadena(20), 21, MB_OK | MB_ICONEXCLAMATION | MB_TOPMOST);
       TerminaPrograma(EXIT_FALLO_ARRANQUE);
     }
-    const InfoCatalogo &c = *deducido->catalogo;
-    proyecto->catalogo = CreaInfoCatalogo(c.nombre.c_str(), c.descripcion.c_str(), c.moneda, c.decimales,
-                                          c.preciosEnCatalogo, c.usaTablasSennalizacion);
   }
   FinalizaEnlaceCatalogo();
   if (proyecto->catalogo) {
