@@ -50,11 +50,7 @@ class VentanaProductos : public VentanaProductosPrueba {
 protected:
   void SetUp() override {
     VentanaProductosPrueba::SetUp();
-    ASSERT_NO_FATAL_FAILURE(
-        PreparaBaseProductos("('LUZ', 'K1', 0, 0), ('SOLO', 'K2', 1, 0), ('NOCALC', 'K3', 3, 0), "
-                             "('BALIZA', 'K4', 4, 0)"));
-    ContestaCajas();
-    AnnadeRectangulo(RECINTO_AREA, 0, 0, 8, 8);
+    ASSERT_NO_FATAL_FAILURE(PreparaPlanoProductos());
     AbreVentanaProductos();
     ASSERT_NE(v->ObtenTrazador(), nullptr);
     v->ActualizaVista();

@@ -35,6 +35,16 @@ protected:
     ASSERT_NO_FATAL_FAILURE(AbreBaseProyectoPrueba());
     ASSERT_NO_FATAL_FAILURE(InsertaProductosPrueba(filas));
   }
+  // The plan of the products window's tests: the database with the references LUZ, SOLO, NOCALC
+  // and BALIZA (types 0, 1, 3 and 4; codes K1 to K4), the boxes answered as ContestaCajas says and
+  // a calculation area of 8 × 8 m from the origin.
+  void PreparaPlanoProductos() {
+    ASSERT_NO_FATAL_FAILURE(
+        PreparaBaseProductos("('LUZ', 'K1', 0, 0), ('SOLO', 'K2', 1, 0), ('NOCALC', 'K3', 3, 0), "
+                             "('BALIZA', 'K4', 4, 0)"));
+    ContestaCajas();
+    AnnadeRectangulo(RECINTO_AREA, 0, 0, 8, 8);
+  }
   // No box recorded yet; each box is answered with `respuesta` while it is set, else with its
   // default button.
   void ContestaCajas() {
