@@ -11,6 +11,7 @@
 #include "calculation/fotometrias_plano.h"
 #include "tools/fotometria/fotometrias_muestra.h"
 #include "comun/entorno_pruebas.h"
+#include "comun/listas_catalogo_prueba.h"
 #include "comun/proyecto_prueba.h"
 #include "core/gestor_productos.h"
 #include "core/producto_colocado.h"
@@ -25,9 +26,7 @@ class LuminariasPrueba : public plano_prueba::PlanoPrueba {
 protected:
   void SetUp() override {
     PlanoPrueba::SetUp();
-    Lista *refs = ListaCrea();
-    ListaPonDestructor(refs, LiberaReferenciaCatalogo);
-    PonListaReferencias(refs);
+    VaciaListaReferenciasPrueba();
     PonCarpetasFotometrias({}, CarpetaFuentes() / "data" / "FOTO");
     Objetivo()->alturaPlano = 0.0;
     Objetivo()->factorMantenimiento = -1.0;
@@ -69,21 +68,13 @@ protected:
     return p;
   }
   // An empty list of sign sheets as the program's own, for the signage tests to fill.
-  static void VaciaFichasRotulo() {
-    Lista *fichas = ListaCrea();
-    ListaPonDestructor(fichas, LiberaFichaRotulo);
-    PonListaFichasRotulo(fichas);
-  }
+  static void VaciaFichasRotulo() { VaciaListaFichasRotuloPrueba(); }
   // A sign sheet of the code, scope ("EVAC", "FIRE", "INFOR") and lighting kind ("EXT", "INT",
   // "FOT"), 150 × 300 technical size, added to the program's list.
   static void AnnadeFichaRotulo(int32_t codigo, const char *ambito, const char *tipo) {
-    auto *f = new FichaRotulo();
-    f->CodRotulo = codigo;
-    f->Ambito = ambito;
-    f->TipoIluminacion = tipo;
+    FichaRotulo *f = AnnadeFichaRotuloPrueba(codigo, ambito, tipo);
     f->AlturaTecnica = 150;
     f->AnchuraTecnica = 300;
-    ListaAnnade(ObtenListaFichasRotulo(), f);
   }
   // The calculation's interface as while a work area exists (the sign and point illuminances need
   // one); every other entry empty.
