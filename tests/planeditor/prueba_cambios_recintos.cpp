@@ -49,13 +49,10 @@ using E = EstadoVenRecintos;
 
 class CambiosRecintosBase : public VentanaRecintosPrueba {
 protected:
-  void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(ProyectoPrueba::SetUp());
+  // The calculation grids; the stair editor is cancelled.
+  void PreparaAntesDeLaVentana() override {
     ASSERT_EQ(IniciaRejillasCalculo(), 0);
     PonServiciosEditorPlano(ServiciosEditorPlano{});
-    RecogeCajas();
-    PonGanchoEditorEscalera([](TFormEdEscalera &) { return 2; }); // the stair editor cancelled
-    ASSERT_NO_FATAL_FAILURE(AbreVentana());
   }
   void TearDown() override {
     VentanaRecintosPrueba::TearDown();

@@ -61,8 +61,8 @@ using E = EstadoVenRecintos;
 
 class HerramientasRecintos : public VentanaRecintosPrueba {
 protected:
-  void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(ProyectoPrueba::SetUp());
+  // The safety points' list and a status bar of six panels.
+  void PreparaAntesDeLaVentana() override {
     Plano *plano = ObtenPlanoActual();
     if (!plano->puntosSeguridad) plano->puntosSeguridad = CreaListaPuntosSeguridad();
     ServiciosEditorPlano s;
@@ -74,13 +74,6 @@ protected:
       for (std::string &p : paneles) p.clear();
     };
     PonServiciosEditorPlano(s);
-    RecogeCajas();
-    // The stair editor answered as the test says (cancelled unless a test accepts it).
-    PonGanchoEditorEscalera([this](TFormEdEscalera &) {
-      ++editoresEscalera;
-      return respuestaEditorEscalera;
-    });
-    ASSERT_NO_FATAL_FAILURE(AbreVentana());
   }
   static std::vector<Recinto *> Recintos() {
     std::vector<Recinto *> v;
@@ -100,8 +93,6 @@ protected:
     return v;
   }
 
-  int editoresEscalera = 0;
-  int respuestaEditorEscalera = 2;
   std::array<std::string, 6> paneles;
 };
 

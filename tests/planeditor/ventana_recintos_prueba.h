@@ -12,6 +12,7 @@
 #include "core/lista.h"
 #include "core/plano.h"
 #include "core/vista_plano.h"
+#include "objectives_ui/form_ed_escalera.h"
 #include "planeditor/form_ven_recintos.h"
 #include "planeditor/servicios_editor_plano.h"
 #include "platform/caja_mensaje.h"
@@ -30,6 +31,20 @@ namespace plano_editor_prueba {
 
 class VentanaRecintosPrueba : public ProyectoPrueba {
 protected:
+  // The project, what the fixture prepares before the window, every message box answered OK, the
+  // stair editor answered with `respuestaEditorEscalera`, and the window open.
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(ProyectoPrueba::SetUp());
+    ASSERT_NO_FATAL_FAILURE(PreparaAntesDeLaVentana());
+    RecogeCajas();
+    PonGanchoEditorEscalera([this](TFormEdEscalera &) {
+      ++editoresEscalera;
+      return respuestaEditorEscalera;
+    });
+    ASSERT_NO_FATAL_FAILURE(AbreVentana());
+  }
+  // The plan's lists, the grids and the editor's services a fixture wants (by default, none).
+  virtual void PreparaAntesDeLaVentana() { PonServiciosEditorPlano(ServiciosEditorPlano{}); }
   void TearDown() override {
     ventana.reset();
     PonGanchoCajaMensaje(nullptr);
@@ -104,6 +119,9 @@ protected:
 
   std::unique_ptr<TFormVenRecintos> ventana;
   std::vector<std::string> cajas;
+  // How many times the stair editor was shown, and the button it answers with (2: cancelled).
+  int editoresEscalera = 0;
+  int respuestaEditorEscalera = 2;
 };
 
 } // namespace plano_editor_prueba
