@@ -246,10 +246,8 @@ TEST_F(EscaleraBorrada, DuplicarYBorrarDesdeSuMenuLlevanLosContadoresYLasRejilla
   ASSERT_EQ(CuentaEscalerasSeleccionadas(), 1);
 
   ASSERT_NO_FATAL_FAILURE(PlanoGuardadoYCalculado());
-  QCursor::setPos(ventana->mapToGlobal(Px(4, 6)));
-  ventana->IniciaDuplicacionEscalera();
+  const QPoint inicio = EmpiezaDuplicacionEscalera();
   ASSERT_EQ(ventana->ObtenEstado(), E::DuplicarEscalera);
-  const QPoint inicio = ventana->mapFromGlobal(QCursor::pos());
   Mueve(inicio + QPoint(100, 0));
   Pulsa(inicio + QPoint(100, 0));
   Suelta(inicio + QPoint(100, 0));

@@ -855,10 +855,8 @@ TEST_F(HerramientasRecintos, EscaleraSeDuplicaSeMueveSeGiraYSeBorra) {
   ASSERT_NE(e, nullptr);
   // Duplicated by a press 100 pixels (5 m) right of where the duplication began: 6 m right and
   // 1 m up (20 pixels each way).
-  QCursor::setPos(ventana->mapToGlobal(Px(4, 6)));
-  ventana->IniciaDuplicacionEscalera();
+  const QPoint inicio = EmpiezaDuplicacionEscalera();
   ASSERT_EQ(ventana->ObtenEstado(), E::DuplicarEscalera);
-  const QPoint inicio = ventana->mapFromGlobal(QCursor::pos());
   Mueve(inicio + QPoint(100, 0));
   Pulsa(inicio + QPoint(100, 0));
   ASSERT_EQ(ListaObtenNumElementos(ObtenPlanoActual()->escaleras), 2);

@@ -18,6 +18,7 @@
 #include "platform/caja_mensaje.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -115,6 +116,14 @@ protected:
     Mueve(Px(8, 4));
     Click(8, 4);
     return static_cast<Escalera *>(ListaObtenPrimero(ObtenPlanoActual()->escaleras));
+  }
+
+  // The stair duplication started with the pointer over the plan point (4, 6); where the pointer
+  // stands, in the window's pixels.
+  QPoint EmpiezaDuplicacionEscalera() {
+    QCursor::setPos(ventana->mapToGlobal(Px(4, 6)));
+    ventana->IniciaDuplicacionEscalera();
+    return ventana->mapFromGlobal(QCursor::pos());
   }
 
   std::unique_ptr<TFormVenRecintos> ventana;
