@@ -12,6 +12,7 @@
 #include "tools/fotometria/fotometrias_muestra.h"
 #include "comun/entorno_pruebas.h"
 #include "comun/listas_catalogo_prueba.h"
+#include "comun/productos_plano_prueba.h"
 #include "comun/proyecto_prueba.h"
 #include "core/gestor_productos.h"
 #include "core/producto_colocado.h"
@@ -53,18 +54,13 @@ protected:
   // A product placed on the current plan, recorded in the database when its reference exists.
   ProductoColocado *Coloca(const char *ref, double x, double y, double z, double alfa = 0.0,
                            double gamma = 0.0) {
-    ProductoColocado *p = CreaProductoColocado();
-    p->referencia = ref;
+    ProductoColocado *p = AnnadeProductoPrueba(Plan(), ref);
     p->x = x;
     p->y = y;
     p->z = z;
     p->alfa = alfa;
     p->gamma = gamma;
-    GeneraUuidProductoColocado(Plan()->productos, p);
-    ListaAnnade(Plan()->productos, p);
-    if (ModuloDatosOLEDB && BuscaReferenciaProducto(p)) {
-      EXPECT_EQ(ModuloDatosOLEDB->InsertaLuminariaColocada(p, Plan()), 0) << ref;
-    }
+    if (ModuloDatosOLEDB && BuscaReferenciaProducto(p)) RegistraProductoPrueba(p, Plan());
     return p;
   }
   // An empty list of sign sheets as the program's own, for the signage tests to fill.

@@ -6,6 +6,7 @@
 
 #include "calculation/enlace_interfaz_calculo.h"
 #include "calculation/rejilla_calculo.h"
+#include "comun/productos_plano_prueba.h"
 #include "comun/proyecto_prueba.h"
 #include "core/colores_editor.h"
 #include "core/gestor_proyectos.h"
@@ -51,15 +52,11 @@ protected:
 
   // A placed product of the reference, in the plan and in the database.
   ProductoColocado *Producto(const char *nombre, const char *codigo, uint16_t tipo, double x, double y) {
-    ProductoColocado *p = CreaProductoColocado();
-    p->referencia = nombre;
-    p->codigoReferencia = codigo;
+    ProductoColocado *p = AnnadeProductoPrueba(Plan(), nombre, codigo);
     p->tipo = tipo;
     p->x = x;
     p->y = y;
-    EXPECT_EQ(GeneraUuidProductoColocado(Plan()->productos, p), 0);
-    ListaAnnade(Plan()->productos, p);
-    EXPECT_EQ(ModuloDatosOLEDB->InsertaLuminariaColocada(p, Plan()), 0);
+    RegistraProductoPrueba(p, Plan());
     return p;
   }
   std::string Tramo(std::initializer_list<Punto> vertices, int32_t unidades) {
