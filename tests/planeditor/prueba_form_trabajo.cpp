@@ -1,6 +1,7 @@
 // The work area: its layout, the three modes with the tools form's checks, the status bar panels
 // and the prompt as drawn, the delete command, the point and route starts, the display flags and
 // the tables of upward calls it fills.
+#include "comun/cajas_mostradas_prueba.h"
 #include "plano_editor_prueba.h"
 
 #include "calculation/enlace_interfaz_calculo.h"
@@ -105,14 +106,6 @@ protected:
     Salida *s = CreaSalida(0, x, y);
     ListaAnnade(Plan()->salidas, s);
     return s;
-  }
-  std::vector<std::string> TextosCajas() const {
-    std::vector<std::string> v;
-    for (const CajaMensajeMostrada &c : ObtenCajasMostradas()) v.push_back(c.texto + " | " + c.titulo);
-    return v;
-  }
-  static std::string Caja(int texto, int titulo) {
-    return std::string(TextoCadena(texto)) + " | " + TextoCadena(titulo);
   }
   void ActivaModo(int modo) {
     switch (modo) {
@@ -370,8 +363,8 @@ TEST_F(AreaTrabajo, PestanasDeModoConSusCondiciones) {
     Herramientas().SeleccionaPestana(c.pestana);
     EXPECT_EQ(trabajo->ObtenModo(), c.modo);
     EXPECT_EQ(Herramientas().ObtenPestanaActiva(), c.modo - 1) << "the tab follows the mode";
-    EXPECT_EQ(TextosCajas(),
-              c.mensaje ? std::vector<std::string>{Caja(c.mensaje, 21)} : std::vector<std::string>{});
+    EXPECT_EQ(TextosCajasMostradas(),
+              c.mensaje ? std::vector<std::string>{TextoCaja(c.mensaje, 21)} : std::vector<std::string>{});
   }
 }
 
@@ -403,10 +396,10 @@ TEST_F(AreaTrabajo, UnClicEnLaPestanaCambiaElModo) {
   clic(TFormHerramientas::tbShResultados);
   EXPECT_EQ(trabajo->ObtenModo(), 1);
   EXPECT_EQ(barra->currentIndex(), TFormHerramientas::tbShPlano);
-  EXPECT_EQ(TextosCajas(), std::vector<std::string>{Caja(852, 21)});
+  EXPECT_EQ(TextosCajasMostradas(), std::vector<std::string>{TextoCaja(852, 21)});
   clic(TFormHerramientas::tbShProductos);
   EXPECT_EQ(trabajo->ObtenModo(), 1);
-  EXPECT_EQ(TextosCajas(), (std::vector<std::string>{Caja(852, 21), Caja(853, 21)}));
+  EXPECT_EQ(TextosCajasMostradas(), (std::vector<std::string>{TextoCaja(852, 21), TextoCaja(853, 21)}));
 }
 
 // ---------------------------------------------------------------- status bar
@@ -483,7 +476,7 @@ TEST_F(AreaTrabajo, BorrarUnSoloObjetoNoPreguntaYDosSi) {
   respuesta = IDCANCEL;
   trabajo->BorraElementosSeleccionados();
   ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
-  EXPECT_EQ(TextosCajas()[0], Caja(327, 26));
+  EXPECT_EQ(TextosCajasMostradas()[0], TextoCaja(327, 26));
   EXPECT_EQ(ObtenCajasMostradas()[0].tipo, MB_OKCANCEL | MB_ICONQUESTION | MB_TOPMOST);
   EXPECT_EQ(ListaObtenNumElementos(Plan()->recintos), 1) << "Cancel deletes nothing";
   EXPECT_EQ(ListaObtenNumElementos(Plan()->puntosSeguridad), 1);
@@ -580,7 +573,7 @@ TEST_F(AreaTrabajo, ColocarPuntosSinAreaDeCalculoSeRechaza) {
     LimpiaCajasMostradas();
     trabajo->ActivaModoResultados();
     inicia(c.tipo);
-    EXPECT_EQ(TextosCajas(), std::vector<std::string>{Caja(c.mensaje, 21)});
+    EXPECT_EQ(TextosCajasMostradas(), std::vector<std::string>{TextoCaja(c.mensaje, 21)});
     EXPECT_EQ(ObtenCajasMostradas()[0].tipo, MB_OK | MB_ICONEXCLAMATION);
     EXPECT_EQ(trabajo->ObtenModo(), 3) << "nothing else happens";
   }
@@ -766,7 +759,7 @@ TEST_F(AreaTrabajo, ConElPlanDeUnProgramaRecienArrancadoNadaFalla) {
   }
   trabajo->BorraElementosSeleccionados();
   trabajo->IniciaColocacionPuntoTest();
-  EXPECT_EQ(TextosCajas(), std::vector<std::string>{Caja(629, 21)});
+  EXPECT_EQ(TextosCajasMostradas(), std::vector<std::string>{TextoCaja(629, 21)});
   Herramientas().SeleccionaPestana(TFormHerramientas::tbShResultados);
   EXPECT_EQ(trabajo->ObtenModo(), 1);
 }

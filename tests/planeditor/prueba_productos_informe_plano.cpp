@@ -59,12 +59,6 @@ protected:
     RegistraProductoPrueba(p, Plan());
     return p;
   }
-  std::string Tramo(std::initializer_list<Punto> vertices, int32_t unidades) {
-    char codigo[kTamCodigoTramoProducto] = {};
-    EXPECT_EQ(CreaTramoProducto(codigo, Plan()->identificador, "K4", "BALIZA", 4, unidades, nullptr, 0.5), 0);
-    for (const Punto &p : vertices) EXPECT_EQ(ModuloDatosOLEDB->InsertaVerticeTramo(codigo, -1, p.x, p.y), 0);
-    return codigo;
-  }
   // Both report renderers as the callers call them, into a 2000 × 2000 rectangle (200 px per m).
   std::vector<LlamadaDibujo> DibujaInforme(bool imagen) {
     DestinoRegistro registro;
