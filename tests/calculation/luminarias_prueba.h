@@ -6,9 +6,12 @@
 
 #include "plano_prueba.h"
 
+#include "calculation/calculo_rejillas.h"
 #include "calculation/contribucion_luminaria.h"
 #include "calculation/enlace_interfaz_calculo.h"
 #include "calculation/fotometrias_plano.h"
+#include "calculation/iluminancia_puntos.h"
+#include "calculation/rejilla_calculo.h"
 #include "tools/fotometria/fotometrias_muestra.h"
 #include "comun/entorno_pruebas.h"
 #include "comun/listas_catalogo_prueba.h"
@@ -78,6 +81,15 @@ protected:
     FuncionesInterfazCalculo f;
     f.hayAreaTrabajo = [] { return true; };
     PonFuncionesInterfazCalculo(f);
+  }
+  // The plan calculated on both grids with cells as near that size as they allow; fatal failures
+  // unless both grids come out valid.
+  static void CalculaConCeldas(double celda) {
+    PreparaCalculoPlano();
+    PonTamCeldaCercano(ObtenRejillaCalculo(1), celda);
+    PonTamCeldaCercano(ObtenRejillaCalculo(2), celda);
+    ASSERT_EQ(CalculaPlanoActual(), 0);
+    ASSERT_TRUE(SonRejillasValidas());
   }
   static double I0Isotropa() { return IntensidadMuestra(TipoFotometriaMuestra::Isotropa, 0.0, 0.0); }
 };
