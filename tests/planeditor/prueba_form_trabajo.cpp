@@ -13,6 +13,7 @@
 #include "core/plano_actual.h"
 #include "core/servicios_gestor_proyectos.h"
 #include "comun/entorno_pruebas.h"
+#include "comun/proyecto_prueba.h"
 #include "core/proyecto.h"
 #include "core/punto_seguridad.h"
 #include "core/puntos_plano.h"
@@ -82,13 +83,7 @@ protected:
     PlanoEditorPrueba::TearDown();
   }
   // A project database with the schema, empty: the plan has no placed product.
-  void CreaBaseDatos() {
-    const std::filesystem::path base = CarpetaPrueba() / "trabajo.mdb";
-    ConexionBaseDatos::CreaBaseDatosVacia(base);
-    CreaModuloDatos();
-    ASSERT_TRUE(ModuloDatosOLEDB->PonBaseDatos(base.c_str()));
-    ASSERT_EQ(ModuloDatosOLEDB->ActualizaEsquema(), 1);
-  }
+  void CreaBaseDatos() { ASSERT_NO_FATAL_FAILURE(AbreBaseProyectoPrueba(CarpetaPrueba() / "trabajo.mdb")); }
   // The plan without elements (and no selection borrowing from the old ones).
   void VaciaRecintos() {
     LimpiaSeleccion();
