@@ -9,19 +9,17 @@
 #include "core/lista.h"
 #include "core/referencia_catalogo.h"
 #include "platform/carpetas_sistema.h"
+#include "tests/comun/listas_catalogo_prueba.h"
 
 inline ReferenciaCatalogo *PreparaReferenciaMuestra() {
   LiberaProyectoYPlanoActual();
   ReiniciaProyecto();
   ReiniciaPlanoActual();
-  Lista *refs = ListaCrea();
-  ListaPonDestructor(refs, LiberaReferenciaCatalogo);
-  auto *r = new ReferenciaCatalogo();
-  r->Referencia = "EMERG";
+  Lista *refs = CreaListaReferenciasPrueba();
+  ReferenciaCatalogo *r = AnnadeReferenciaPrueba(refs, "EMERG");
   r->FichNarel = "MURCIELAGO.NRL";
   r->LT = 250.0;
   r->FactorFlujoAccNoRotulo = 1.0;
-  ListaAnnade(refs, r);
   PonListaReferencias(refs);
   PonCarpetasFotometrias({}, ObtenCarpetaPrograma().parent_path() / "DATOS" / "FOTO");
   return r;

@@ -6,11 +6,16 @@
 
 #include "plano_prueba.h"
 
+#include "calculation/calculo_rejillas.h"
 #include "calculation/contribucion_luminaria.h"
 #include "calculation/enlace_interfaz_calculo.h"
 #include "calculation/fotometrias_plano.h"
+#include "calculation/iluminancia_puntos.h"
+#include "calculation/rejilla_calculo.h"
 #include "tools/fotometria/fotometrias_muestra.h"
 #include "comun/entorno_pruebas.h"
+#include "comun/listas_catalogo_prueba.h"
+#include "comun/productos_plano_prueba.h"
 #include "comun/proyecto_prueba.h"
 #include "core/gestor_productos.h"
 #include "core/producto_colocado.h"
@@ -25,9 +30,7 @@ class LuminariasPrueba : public plano_prueba::PlanoPrueba {
 protected:
   void SetUp() override {
     PlanoPrueba::SetUp();
-    Lista *refs = ListaCrea();
-    ListaPonDestructor(refs, LiberaReferenciaCatalogo);
-    PonListaReferencias(refs);
+    VaciaListaReferenciasPrueba();
     PonCarpetasFotometrias({}, CarpetaFuentes() / "data" / "FOTO");
     Objetivo()->alturaPlano = 0.0;
     Objetivo()->factorMantenimiento = -1.0;
@@ -54,36 +57,23 @@ protected:
   // A product placed on the current plan, recorded in the database when its reference exists.
   ProductoColocado *Coloca(const char *ref, double x, double y, double z, double alfa = 0.0,
                            double gamma = 0.0) {
-    ProductoColocado *p = CreaProductoColocado();
-    p->referencia = ref;
+    ProductoColocado *p = AnnadeProductoPrueba(Plan(), ref);
     p->x = x;
     p->y = y;
     p->z = z;
     p->alfa = alfa;
     p->gamma = gamma;
-    GeneraUuidProductoColocado(Plan()->productos, p);
-    ListaAnnade(Plan()->productos, p);
-    if (ModuloDatosOLEDB && BuscaReferenciaProducto(p)) {
-      EXPECT_EQ(ModuloDatosOLEDB->InsertaLuminariaColocada(p, Plan()), 0) << ref;
-    }
+    if (ModuloDatosOLEDB && BuscaReferenciaProducto(p)) RegistraProductoPrueba(p, Plan());
     return p;
   }
   // An empty list of sign sheets as the program's own, for the signage tests to fill.
-  static void VaciaFichasRotulo() {
-    Lista *fichas = ListaCrea();
-    ListaPonDestructor(fichas, LiberaFichaRotulo);
-    PonListaFichasRotulo(fichas);
-  }
+  static void VaciaFichasRotulo() { VaciaListaFichasRotuloPrueba(); }
   // A sign sheet of the code, scope ("EVAC", "FIRE", "INFOR") and lighting kind ("EXT", "INT",
   // "FOT"), 150 × 300 technical size, added to the program's list.
   static void AnnadeFichaRotulo(int32_t codigo, const char *ambito, const char *tipo) {
-    auto *f = new FichaRotulo();
-    f->CodRotulo = codigo;
-    f->Ambito = ambito;
-    f->TipoIluminacion = tipo;
+    FichaRotulo *f = AnnadeFichaRotuloPrueba(codigo, ambito, tipo);
     f->AlturaTecnica = 150;
     f->AnchuraTecnica = 300;
-    ListaAnnade(ObtenListaFichasRotulo(), f);
   }
   // The calculation's interface as while a work area exists (the sign and point illuminances need
   // one); every other entry empty.
@@ -91,6 +81,15 @@ protected:
     FuncionesInterfazCalculo f;
     f.hayAreaTrabajo = [] { return true; };
     PonFuncionesInterfazCalculo(f);
+  }
+  // The plan calculated on both grids with cells as near that size as they allow; fatal failures
+  // unless both grids come out valid.
+  static void CalculaConCeldas(double celda) {
+    PreparaCalculoPlano();
+    PonTamCeldaCercano(ObtenRejillaCalculo(1), celda);
+    PonTamCeldaCercano(ObtenRejillaCalculo(2), celda);
+    ASSERT_EQ(CalculaPlanoActual(), 0);
+    ASSERT_TRUE(SonRejillasValidas());
   }
   static double I0Isotropa() { return IntensidadMuestra(TipoFotometriaMuestra::Isotropa, 0.0, 0.0); }
 };

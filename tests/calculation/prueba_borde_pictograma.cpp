@@ -4,6 +4,7 @@
 // inner side, and the pictogram's rectangle has one of its long sides centred on that edge.
 #include "luminarias_prueba.h"
 
+#include "comun/vista_plano_prueba.h"
 #include "calculation/cuerpo_producto.h"
 #include "core/caras_rotulo.h"
 #include "core/comprobar_valores.h"
@@ -21,13 +22,7 @@ protected:
     LuminariasPrueba::SetUp();
     Referencia("ISO", "ISOTROPA.NRL", 100.0);
   }
-  void Vista(double lado) {
-    Plan()->vistaIzquierda = 0;
-    Plan()->vistaArriba = lado;
-    Plan()->vistaDerecha = lado;
-    Plan()->vistaAbajo = 0;
-    AjustaVistaPlano(Plan(), 0, 0, 800, 800);
-  }
+  void Vista(double lado) { AjustaVentanaPlanoPrueba(Plan(), 0, lado, lado, 0, 800, 800); }
 };
 
 bool Cerca(Punto a, Punto b) { return std::hypot(a.x - b.x, a.y - b.y) < 1e-9; }

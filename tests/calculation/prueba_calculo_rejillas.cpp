@@ -51,11 +51,7 @@ TEST_F(CalculoRejillas, DosAlturasLlenanAmbasRejillasSegunLaLeyDelCuadrado) {
   Objetivo()->alturaPlano = 0.0;
   Objetivo()->alturaSegundoPlano = 1.0;
   Plan()->alturaPeana = 0.5;
-  PreparaCalculoPlano();
-  PonTamCeldaCercano(ObtenRejillaCalculo(1), 0.5);
-  PonTamCeldaCercano(ObtenRejillaCalculo(2), 0.5);
-  ASSERT_EQ(CalculaPlanoActual(), 0);
-  ASSERT_TRUE(SonRejillasValidas());
+  ASSERT_NO_FATAL_FAILURE(CalculaConCeldas(0.5));
 
   const double I0 = I0Isotropa();
   auto esperado = [&](double x, double y, double z) {

@@ -4,6 +4,8 @@
 #include "luminarias_prueba.h"
 
 #include "calculation/cuerpo_producto.h"
+#include "comun/listas_catalogo_prueba.h"
+#include "comun/vista_plano_prueba.h"
 #include "calculation/enlace_interfaz_calculo.h"
 #include "calculation/gestor_sennalizacion.h"
 #include "core/caras_rotulo.h"
@@ -28,20 +30,12 @@ protected:
     Referencia("ISO", "ISOTROPA.NRL", 100.0);
     VaciaFichasRotulo();
     // A close view: 6 pixels are shorter than the body's half-length, so the body keeps its size.
-    Plan()->vistaIzquierda = 0;
-    Plan()->vistaArriba = 4;
-    Plan()->vistaDerecha = 4;
-    Plan()->vistaAbajo = 0;
-    AjustaVistaPlano(Plan(), 0, 0, 800, 800);
+    AjustaVentanaPlanoPrueba(Plan(), 0, 4, 4, 0, 800, 800);
   }
   static void Ficha(int32_t codigo, const char *ambito, const char *tipo) {
-    auto *f = new FichaRotulo();
-    f->CodRotulo = codigo;
-    f->Ambito = ambito;
-    f->TipoIluminacion = tipo;
+    FichaRotulo *f = AnnadeFichaRotuloPrueba(codigo, ambito, tipo);
     f->Anchura = 200;
     f->Altura = 100;
-    ListaAnnade(ObtenListaFichasRotulo(), f);
   }
   ProductoColocado *ConRotulos(std::initializer_list<std::pair<int32_t, int32_t>> caras) {
     ProductoColocado *p = Coloca("ISO", 2, 2, 2.5);
@@ -192,11 +186,7 @@ TEST_F(CuerpoRotulos, ElCuerpoDeUnaVezDaLasMismasCarasQueCadaCaraPorSuCuenta) {
       SCOPED_TRACE(::testing::Message()
                    << c.referencia << " alfa " << c.alfa << " beta " << c.beta << " gamma " << c.gamma
                    << " view " << c.vista << " mono " << monocromo);
-      Plan()->vistaIzquierda = 0;
-      Plan()->vistaArriba = c.vista;
-      Plan()->vistaDerecha = c.vista;
-      Plan()->vistaAbajo = 0;
-      AjustaVistaPlano(Plan(), 0, 0, 800, 800);
+      AjustaVentanaPlanoPrueba(Plan(), 0, c.vista, c.vista, 0, 800, 800);
       ProductoColocado *p = Coloca(c.referencia, 1.3, 2.7, 2.5, c.alfa, c.gamma);
       p->beta = c.beta;
       p->carasPosibles = c.carasPosibles;

@@ -205,11 +205,7 @@ TEST_F(LineasVisionRejilla, CadaNodoSumaLasLuminariasQueLoVenUnaAUna) {
   }
   Objetivo()->alturaPlano = 0.0;
   Objetivo()->alturaSegundoPlano = 1.0;
-  PreparaCalculoPlano();
-  PonTamCeldaCercano(ObtenRejillaCalculo(1), 0.4);
-  PonTamCeldaCercano(ObtenRejillaCalculo(2), 0.4);
-  ASSERT_EQ(CalculaPlanoActual(), 0);
-  ASSERT_TRUE(SonRejillasValidas());
+  ASSERT_NO_FATAL_FAILURE(CalculaConCeldas(0.4));
 
   // The same sums from one luminaire at a time, each line walked on its own.
   ASSERT_EQ(CargaFotometrias({"ISOTROPA.NRL"}), 1);

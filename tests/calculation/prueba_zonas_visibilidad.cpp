@@ -5,6 +5,8 @@
 #include "luminarias_prueba.h"
 
 #include "calculation/cuerpo_producto.h"
+#include "comun/listas_catalogo_prueba.h"
+#include "comun/vista_plano_prueba.h"
 #include "calculation/enlace_interfaz_calculo.h"
 #include "calculation/gestor_sennalizacion.h"
 #include "calculation/resultados.h"
@@ -47,13 +49,9 @@ protected:
   ObjetivoSennalizacion *ObjetivoSen() { return Plan()->objetivoSennalizacion; }
   static void Ficha(int32_t codigo, const char *ambito, const char *tipo, double alto = 150,
                     double ancho = 150) {
-    auto *f = new FichaRotulo();
-    f->CodRotulo = codigo;
-    f->Ambito = ambito;
-    f->TipoIluminacion = tipo;
+    FichaRotulo *f = AnnadeFichaRotuloPrueba(codigo, ambito, tipo);
     f->AlturaTecnica = alto;
     f->AnchuraTecnica = ancho;
-    ListaAnnade(ObtenListaFichasRotulo(), f);
   }
   ProductoColocado *ColocaRotulo(double x, double y, int32_t codigo, int32_t bitCara) {
     ProductoColocado *p = Coloca("ISO", x, y, 2.5);
@@ -335,11 +333,7 @@ TEST_F(Zonas, DibujoDeRayosYDelRotuloSinLuz) {
   Ficha(1, "EVAC", "INT", 20, 20);
   Ficha(2, "EVAC", "EXT", 20, 20);
   ProductoColocado *p = ColocaRotulo(10, 10, 1, 2);
-  Plan()->vistaIzquierda = 0;
-  Plan()->vistaArriba = 20;
-  Plan()->vistaDerecha = 20;
-  Plan()->vistaAbajo = 0;
-  AjustaVistaPlano(Plan(), 0, 0, 400, 400);
+  AjustaVentanaPlanoPrueba(Plan(), 0, 20, 20, 0, 400, 400);
   DIB dib(400, 400, 32);
   ContextoDispositivo &dc = dib.GetHDC();
   dib.ObtenMapaBits().Rellena(0x00FFFFFF);

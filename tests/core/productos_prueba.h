@@ -2,6 +2,7 @@
 // sign-sheet list built in code.
 #pragma once
 
+#include "comun/listas_catalogo_prueba.h"
 #include "database/enlace_catalogo.h"
 #include "core/gestor_productos.h"
 #include "core/gestor_proyectos.h"
@@ -20,22 +21,16 @@ protected:
   void SetUp() override {
     ReiniciaProyecto();
     ReiniciaPlanoActual();
-    Lista *refs = ListaCrea();
-    ListaPonDestructor(refs, LiberaReferenciaCatalogo);
-    PonListaReferencias(refs);
-    Lista *fichas = ListaCrea();
-    ListaPonDestructor(fichas, LiberaFichaRotulo);
-    PonListaFichasRotulo(fichas);
+    VaciaListaReferenciasPrueba();
+    VaciaListaFichasRotuloPrueba();
   }
 
   ReferenciaCatalogo *AnnadeReferencia(const char *nombre, const char *codigo = nullptr, int16_t tipo = 0,
                                        const char *catalogo = "CAT_A") {
-    auto *r = new ReferenciaCatalogo();
-    r->Referencia = nombre;
+    ReferenciaCatalogo *r = AnnadeReferenciaPrueba(ObtenListaReferencias(), nombre);
     if (codigo) r->Codigos = codigo;
     r->TipoDpOrbel = tipo;
     r->Catalogo = catalogo;
-    ListaAnnade(ObtenListaReferencias(), r);
     return r;
   }
   // A sign element of a reference's set.
@@ -55,14 +50,10 @@ protected:
   }
   FichaRotulo *AnnadeFicha(int32_t codigo, const char *nombre, const char *ambito = "EVAC",
                            const char *iluminacion = "FOTOLUM", double anchura = -1, double altura = -1) {
-    auto *f = new FichaRotulo();
-    f->CodRotulo = codigo;
+    FichaRotulo *f = AnnadeFichaRotuloPrueba(codigo, ambito, iluminacion);
     f->Nombre = nombre;
-    f->Ambito = ambito;
-    f->TipoIluminacion = iluminacion;
     f->Anchura = anchura;
     f->Altura = altura;
-    ListaAnnade(ObtenListaFichasRotulo(), f);
     return f;
   }
   // A product placed on the given plan (the current plan by default).

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "comun/vista_plano_prueba.h"
 #include "core/escalera.h"
 #include "core/escalera_calculo.h"
 #include "core/escalera_dibujo.h"
@@ -27,11 +28,7 @@ class DibujoEscaleras : public ::testing::Test {
 protected:
   void SetUp() override {
     Plano *plano = ObtenPlanoActual();
-    plano->escala = 0.01; // 1 pixel per centimetre
-    plano->vistaIzquierda = -0.5;
-    plano->vistaArriba = 2.0;
-    plano->origenX = plano->origenY = 0;
-    plano->direccionY = 1;
+    PonEscalaPlanoPrueba(plano, 0.01, -0.5, 2.0); // 1 pixel per centimetre
     plano->escaleras = CreaListaEscaleras();
     // A straight stair 3 m long and 1.2 m wide with ten steps of 0.3 m, in the plan's list.
     escalera_ = CreaEscaleraActual();

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "comun/vista_plano_prueba.h"
 #include "comun/proyecto_prueba.h"
 #include "core/escalera.h"
 #include "core/escalera_calculo.h"
@@ -22,11 +23,7 @@ protected:
   void SetUp() override {
     ProyectoPrueba::SetUp();
     Plano *plano = ObtenPlanoActual();
-    plano->escala = 0.01; // 1 pixel per centimetre, y = 2 m at the top
-    plano->vistaIzquierda = 0.0;
-    plano->vistaArriba = 2.0;
-    plano->origenX = plano->origenY = 0;
-    plano->direccionY = 1;
+    PonEscalaPlanoPrueba(plano, 0.01, 0.0, 2.0); // 1 pixel per centimetre, y = 2 m at the top
     plano->escaleras = CreaListaEscaleras();
   }
 

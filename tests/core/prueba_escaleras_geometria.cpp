@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "comun/vista_plano_prueba.h"
 #include "core/comprobar_valores.h"
 #include "core/escalera.h"
 #include "core/escalera_calculo.h"
@@ -176,11 +177,7 @@ TEST(EscaleraGeometria, UnApoyoFueraDelContornoSeDevuelveComoAvisoYLaReconstrucc
 
 TEST(EscaleraGeometria, LasRegionesDeLosTramosLocalizanElPixelYElContornoSeCierra) {
   Plano *plano = ObtenPlanoActual();
-  plano->escala = 0.01; // 1 pixel per centimetre
-  plano->vistaIzquierda = 0.0;
-  plano->vistaArriba = 2.0;
-  plano->origenX = plano->origenY = 0;
-  plano->direccionY = 1;
+  PonEscalaPlanoPrueba(plano, 0.01, 0.0, 2.0); // 1 pixel per centimetre
   Escalera *e = DibujaEscalera({{0, 0}, {3, 0}}, {2, 1.2});
   const std::vector<POINT> tramo = PuntosContornoTramoPixeles(e, 1);
   const std::vector<POINT> esperado = {{0, 200}, {300, 200}, {300, 80}, {0, 80}, {0, 200}};

@@ -1,4 +1,5 @@
 // The sign slot of a product face and the coverage ellipse of a luminaire.
+#include "comun/vista_plano_prueba.h"
 #include "core/elipse_cobertura.h"
 #include "core/hueco_rotulo.h"
 #include "core/gestor_proyectos.h"
@@ -57,12 +58,8 @@ TEST(HuecoRotulo, BandaDeCantoOContornoCrecido) {
 TEST(HuecoRotulo, DesdeUnRectanguloDelPlano) {
   ReiniciaProyecto();
   ReiniciaPlanoActual();
-  Plano *plano = ObtenPlanoActual();
-  plano->vistaIzquierda = 0;
-  plano->vistaArriba = 20;
-  plano->vistaDerecha = 20;
-  plano->vistaAbajo = 0;
-  AjustaVistaPlano(plano, 0, 0, 404, 204); // (0, 0) at (100, 200), 10 px per metre
+  // (0, 0) at (100, 200), 10 px per metre.
+  AjustaVentanaPlanoPrueba(ObtenPlanoActual(), 0, 20, 20, 0, 404, 204);
   HuecoRotulo hueco(2, Punto{1, 2}, 3, 1, 0.0);
   const POINT *c = hueco.ObtenContorno();
   EXPECT_EQ(c[0].x, 110);
@@ -83,14 +80,7 @@ TEST(ElipseCobertura, AreaYSemiejesAusentes) {
 
 struct Vista {
   Plano plano;
-  Vista() {
-    plano.escala = 0.1;
-    plano.vistaIzquierda = 0;
-    plano.vistaArriba = 0;
-    plano.origenX = 0;
-    plano.origenY = 0;
-    plano.direccionY = 1;
-  }
+  Vista() { PonEscalaPlanoPrueba(&plano, 0.1, 0, 0); }
 };
 
 TEST(ElipseCobertura, PoligonoDeCuarentaPuntosCerrado) {

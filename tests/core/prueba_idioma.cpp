@@ -1,5 +1,6 @@
 #include "core/idioma.h"
 
+#include "comun/textos_informe_prueba.h"
 #include "comun/entorno_pruebas.h"
 #include "core/carpetas_configuracion.h"
 #include "core/ini_programa.h"
@@ -227,10 +228,7 @@ TEST_F(Idiomas, ModuloInglesCoherenteConElEspannol) {
     EXPECT_EQ(ingles.find("¿"), std::string::npos) << "string " << n;
   }
   EXPECT_GE(traducidas, 1100);
-  for (const char *nombre :
-       {"NOTATEXTO1", "NOTATEXTO2", "NOTATEXTO2KEMRO", "TXT_DEF_GAMMA", "TXT_DEF_ALFA", "TXT_DEF_BETA",
-        "TIT_TCA_PARRAFO1", "TXT_TCA_PARRAFO11", "TXT_TCA_PARRAFO12", "TIT_TCA_PARRAFO2", "TXT_TCA_PARRAFO2",
-        "TIT_TCA_PARRAFO3", "TXT_TCA_PARRAFO3", "NOTA_INFORME_MEDIDAS", "NOTA_INFORME_PTOSEG_SUPERFICIE"}) {
+  for (const char *nombre : kTextosLargosInforme) {
     auto t = en->BuscaTexto(nombre);
     ASSERT_TRUE(t) << nombre;
     EXPECT_NE(*t, *es->BuscaTexto(nombre)) << nombre;

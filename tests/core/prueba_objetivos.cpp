@@ -32,6 +32,41 @@ protected:
   }
 };
 
+// The functions of one kind of objective's list, for the rules both kinds share.
+template <typename Objetivo>
+struct FuncionesListaObjetivos {
+  Objetivo *(*creaPorDefecto)();
+  int (*annade)(Lista *, Objetivo *);
+  void (*libera)(Objetivo *);
+  Lista *(*cargaGuardada)();
+};
+
+// `primero` added to the list, then another objective of the same name but for letter case: the
+// second is refused, and the list as saved holds the first alone.
+template <typename Objetivo>
+void AnnadeYRechazaNombreRepetido(const FuncionesListaObjetivos<Objetivo> &f, Lista *l, const char *primero,
+                                  const char *repetido) {
+  Objetivo *a = f.creaPorDefecto();
+  a->nombre = primero;
+  EXPECT_EQ(f.annade(l, a), 0);
+  Objetivo *b = f.creaPorDefecto();
+  b->nombre = repetido;
+  EXPECT_EQ(f.annade(l, b), 1) << repetido;
+  EXPECT_EQ(ListaObtenNumElementos(l), 1);
+  f.libera(b);
+  Lista *leida = f.cargaGuardada();
+  ASSERT_EQ(ListaObtenNumElementos(leida), 1);
+  EXPECT_EQ(static_cast<Objetivo *>(ListaObtenElemento(leida, 1))->nombre, primero);
+  ListaDestruye(leida);
+}
+
+const FuncionesListaObjetivos<ObjetivoIluminacion> kListaIluminacion{
+    CreaObjetivoIluminacionPorDefecto, AnnadeObjetivoIluminacionLista, LiberaObjetivoIluminacion,
+    CargaListaNormativas};
+const FuncionesListaObjetivos<ObjetivoSennalizacion> kListaSennalizacion{
+    CreaObjetivoSennalizacionPorDefecto, AnnadeObjetivoSennalizacionLista, LiberaObjetivoSennalizacion,
+    CargaListaNormativasSennalizacion};
+
 // The 120-byte fixed part of a DOBJ with distinct recognisable values.
 std::string ImagenDobj(uint16_t tam) {
   std::string s = Ceros(4);
@@ -143,24 +178,14 @@ TEST_F(Objetivos, ListaNormConOtroBloqueEnMedio) {
 
 TEST_F(Objetivos, AnnadirYBorrarGuardanLaLista) {
   Lista *l = CreaListaObjetivosIluminacion();
-  auto *a = CreaObjetivoIluminacionPorDefecto();
-  a->nombre = "Señal";
-  EXPECT_EQ(AnnadeObjetivoIluminacionLista(l, a), 0);
-  auto *b = CreaObjetivoIluminacionPorDefecto();
-  b->nombre = "SEÑAL";
-  EXPECT_EQ(AnnadeObjetivoIluminacionLista(l, b), 1); // same name but for letter case
-  EXPECT_EQ(ListaObtenNumElementos(l), 1);
-  LiberaObjetivoIluminacion(b);
-  Lista *leida = CargaListaNormativas();
-  ASSERT_EQ(ListaObtenNumElementos(leida), 1);
-  EXPECT_EQ(static_cast<ObjetivoIluminacion *>(ListaObtenElemento(leida, 1))->nombre, "Señal");
-  ListaDestruye(leida);
+  ASSERT_NO_FATAL_FAILURE(AnnadeYRechazaNombreRepetido(kListaIluminacion, l, "Señal", "SEÑAL"));
+  auto *a = static_cast<ObjetivoIluminacion *>(ListaObtenElemento(l, 1));
 
   EXPECT_EQ(BorraObjetivoIluminacionLista(l, "nadie"), 1);
   EXPECT_EQ(BorraObjetivoIluminacionLista(l, "señal"), 0);
   LiberaObjetivoIluminacion(a); // unlinked, handed back to the caller
   EXPECT_EQ(ListaObtenNumElementos(l), 0);
-  leida = CargaListaNormativas();
+  Lista *leida = CargaListaNormativas();
   EXPECT_EQ(ListaObtenNumElementos(leida), 0);
   ListaDestruye(leida);
   ListaDestruye(l);
@@ -253,17 +278,7 @@ TEST_F(Objetivos, ObseIdaYVueltaYDefectoDeSennalizacion) {
 
 TEST_F(Objetivos, ListaDeSennalizacionNose) {
   Lista *l = CreaListaObjetivosSennalizacion();
-  auto *a = CreaObjetivoSennalizacionPorDefecto();
-  a->nombre = "FRANCIA";
-  EXPECT_EQ(AnnadeObjetivoSennalizacionLista(l, a), 0);
-  auto *b = CreaObjetivoSennalizacionPorDefecto();
-  b->nombre = "francia";
-  EXPECT_EQ(AnnadeObjetivoSennalizacionLista(l, b), 1);
-  LiberaObjetivoSennalizacion(b);
-  Lista *leida = CargaListaNormativasSennalizacion();
-  ASSERT_EQ(ListaObtenNumElementos(leida), 1);
-  EXPECT_EQ(static_cast<ObjetivoSennalizacion *>(ListaObtenElemento(leida, 1))->nombre, "FRANCIA");
-  ListaDestruye(leida);
+  ASSERT_NO_FATAL_FAILURE(AnnadeYRechazaNombreRepetido(kListaSennalizacion, l, "FRANCIA", "francia"));
   ListaDestruye(l);
 }
 

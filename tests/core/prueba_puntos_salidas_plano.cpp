@@ -1,5 +1,6 @@
 // Point objects and exits of the current plan: rounding, picks in pixels, illuminance checks,
 // selections, signage gating, and the exit triangles drawn on a bitmap.
+#include "comun/vista_plano_prueba.h"
 #include "core/gestor_proyectos.h"
 #include "core/lista.h"
 #include "core/objetivo_iluminacion.h"
@@ -27,12 +28,7 @@ protected:
   void SetUp() override {
     ReiniciaProyecto();
     ReiniciaPlanoActual();
-    Plano *p = Plan();
-    p->vistaIzquierda = 0;
-    p->vistaArriba = 20;
-    p->vistaDerecha = 20;
-    p->vistaAbajo = 0;
-    AjustaVistaPlano(p, 0, 0, 404, 204);
+    AjustaVentanaPlanoPrueba(Plan(), 0, 20, 20, 0, 404, 204);
     VaciaSeleccionPuntos();
     VaciaSeleccionSalidas();
   }

@@ -4,37 +4,36 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 class TablaMonedasTest : public ::testing::Test {
 protected:
   void SetUp() override { IniciaTablaMonedas(); }
 };
+
+// A row written as a language module's text overriding it: code, symbol, decimals, singular,
+// plural and long name.
+std::string TextoFila(const Moneda &m) {
+  return m.codigo + "," + m.simbolo + "," + std::to_string(m.decimales) + "," + m.singular + "," + m.plural +
+         "," + m.nombreLargo;
+}
 } // namespace
 
 TEST_F(TablaMonedasTest, FilasIncorporadas) {
-  struct Fila {
-    const char *codigo, *simbolo;
-    int32_t decimales;
-    const char *singular, *plural, *largo;
-  };
-  const Fila filas[NUM_MONEDAS] = {
-      {"ESP", "pts.", 0, "peseta", "pesetas", "pesetas españolas"},
-      {"EUR", "\u20ac", 2, "euro", "euros", "euros"},
-      {"USD", "$", 2, "dólar", "dólares", "dólares USA"},
-      {"GBP", "\u00a3", 2, "libra", "libras", "libras esterlinas"},
-      {"AUD", "$", 2, "dólar", "dólares", "dólares australianos"},
-      {"SEK", "kr.", 2, "corona", "coronas", "coronas suecas"},
-      {"JPY", "\u00a5", 2, "yen", "yens", "yens japoneses"},
+  const char *const filas[NUM_MONEDAS] = {
+      "ESP,pts.,0,peseta,pesetas,pesetas españolas", "EUR,\u20ac,2,euro,euros,euros",
+      "USD,$,2,dólar,dólares,dólares USA",           "GBP,\u00a3,2,libra,libras,libras esterlinas",
+      "AUD,$,2,dólar,dólares,dólares australianos",  "SEK,kr.,2,corona,coronas,coronas suecas",
+      "JPY,\u00a5,2,yen,yens,yens japoneses",
   };
   for (int i = 0; i < NUM_MONEDAS; i++) {
     const Moneda *m = ObtenMoneda(i);
-    ASSERT_NE(m, nullptr);
-    EXPECT_EQ(m->codigo, filas[i].codigo);
-    EXPECT_EQ(m->simbolo, filas[i].simbolo) << i;
-    EXPECT_EQ(m->decimales, filas[i].decimales) << i;
-    EXPECT_EQ(m->singular, filas[i].singular) << i;
-    EXPECT_EQ(m->plural, filas[i].plural) << i;
-    EXPECT_EQ(m->nombreLargo, filas[i].largo) << i;
+    ASSERT_NE(m, nullptr) << i;
+    EXPECT_EQ(TextoFila(*m), filas[i]) << i;
+    // Its own text given back to the row changes nothing.
+    AplicaTextoMoneda(i, filas[i]);
+    EXPECT_EQ(TextoFila(*ObtenMoneda(i)), filas[i]) << i;
   }
   EXPECT_EQ(ObtenMoneda(NUM_MONEDAS), nullptr);
   EXPECT_EQ(ObtenMoneda(-1), nullptr);

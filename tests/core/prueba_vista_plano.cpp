@@ -108,12 +108,12 @@ TEST(VistaPlano, IdaYVueltaEntrePlanoYPantalla) {
   const double puntos[][2] = {{0, 0}, {-1, 19}, {3.33, -7.77}, {1234.5678, 42.4242}, {-0.049, 0.051}};
   for (const auto &v : vistas) {
     Plano plano;
-    plano.escala = v.escala;
-    plano.vistaIzquierda = v.izq;
-    plano.vistaArriba = v.arriba;
-    plano.origenX = v.ox;
-    plano.origenY = v.oy;
-    plano.direccionY = v.dir;
+    PonVistaPlano(&plano, VistaPlano{.escala = v.escala,
+                                     .origenX = v.ox,
+                                     .origenY = v.oy,
+                                     .izquierda = v.izq,
+                                     .arriba = v.arriba,
+                                     .direccionY = v.dir});
     for (const auto &p : puntos) {
       SCOPED_TRACE(testing::Message() << "escala " << v.escala << " punto " << p[0] << "," << p[1]);
       const int32_t px = PasaXPlanoAPantalla(&plano, p[0]), py = PasaYPlanoAPantalla(&plano, p[1]);

@@ -4,6 +4,7 @@
 // whether the hidden window was listening at each).
 #pragma once
 
+#include "comun/vista_plano_prueba.h"
 #include "core/gestor_productos.h"
 #include "core/gestor_proyectos.h"
 #include "core/plano.h"
@@ -33,14 +34,9 @@ protected:
     ASSERT_NO_FATAL_FAILURE(
         InsertaProductosPrueba("('BALIZA', 'KB', 4, 0), ('LUM', 'KL', 0, 0), ('SINCOD', NULL, 0, 0)"));
     Plano *p = ObtenPlanoActual();
-    p->escala = 0.01;
-    p->vistaIzquierda = 0;
-    p->vistaArriba = 10;
+    PonEscalaPlanoPrueba(p, 0.01, 0, 10);
     p->vistaDerecha = 10;
     p->vistaAbajo = 0;
-    p->origenX = 0;
-    p->origenY = 0;
-    p->direccionY = 1;
     RegistraMensajesCatalogo();
     PonAtiendeMensajesCatalogo(1);
     const uint32_t relee = RegistraMensajeBus("ReleeCatalogo");

@@ -4,6 +4,7 @@
 
 #include "comun/entorno_pruebas.h"
 #include "comun/proyecto_prueba.h"
+#include "comun/tabla_dbf_prueba.h"
 #include "database/exportacion_dbf.h"
 
 #include <gtest/gtest.h>
@@ -13,46 +14,14 @@
 #include <string>
 #include <vector>
 
-struct CampoExportacion {
-  const char *nombre;
-  char tipo; // 'C' text, 'N' number
-  uint8_t longitud, decimales;
-};
+using CampoExportacion = CampoDbfPrueba;
 
-// Rows of values by column, "" for a blank (null) value.
+// Rows of values by column, "" for a blank (null) value, in a table of the Windows-1252 driver.
 inline std::string TablaExportacion(const std::vector<CampoExportacion> &campos,
                                     const std::vector<std::vector<std::string>> &filas) {
-  auto pon16 = [](std::string &b, size_t p, uint16_t v) {
-    b[p] = static_cast<char>(v & 0xFF);
-    b[p + 1] = static_cast<char>(v >> 8);
-  };
-  uint16_t tam = 1;
-  for (const CampoExportacion &c : campos) tam = static_cast<uint16_t>(tam + c.longitud);
-  std::string b(32, '\0');
-  b[0] = 0x04;
-  b[4] = static_cast<char>(filas.size());
-  pon16(b, 8, static_cast<uint16_t>(32 + 32 * campos.size() + 1));
-  pon16(b, 10, tam);
-  b[29] = 0x57;
-  for (const CampoExportacion &c : campos) {
-    std::string d(32, '\0');
-    d.replace(0, std::string(c.nombre).size(), c.nombre);
-    d[11] = c.tipo;
-    d[16] = static_cast<char>(c.longitud);
-    d[17] = static_cast<char>(c.decimales);
-    b += d;
-  }
-  b += '\x0D';
-  for (const auto &fila : filas) {
-    b += ' ';
-    for (size_t i = 0; i < campos.size(); ++i) {
-      std::string v = i < fila.size() ? fila[i] : std::string();
-      v = v.substr(0, campos[i].longitud);
-      const std::string relleno(campos[i].longitud - v.size(), ' ');
-      b += campos[i].tipo == 'C' ? v + relleno : relleno + v;
-    }
-  }
-  return b + '\x1A';
+  std::vector<std::string> registros;
+  for (const auto &fila : filas) registros.push_back(RegistroDbfPrueba(' ', campos, fila));
+  return TablaDbfPrueba(0x57, campos, registros);
 }
 
 // A project database in the working folder {test folder}/PROYTMP, the data module set to it, and

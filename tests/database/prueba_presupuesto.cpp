@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "comun/listas_catalogo_prueba.h"
 #include "core/gestor_productos.h"
 #include "core/gestor_proyectos_prueba.h"
 #include "core/lista.h"
@@ -91,13 +92,10 @@ TEST_F(Presupuesto, ConUnCatalogoViejoElPresupuestoRTFLoEscribeElPrograma) {
 // used reference of another catalogue; once the program's state is released, the next project's
 // budget neither asks about it nor tries to update it through the catalogue program.
 TEST_F(Presupuesto, LasReferenciasDeUnProyectoAnteriorNoSobrevivenALaLiberacionDelPrograma) {
-  Lista *referencias = ListaCrea();
-  ListaPonDestructor(referencias, LiberaReferenciaCatalogo);
-  auto *vieja = new ReferenciaCatalogo();
-  vieja->Referencia = "VIEJA 10";
+  Lista *referencias = CreaListaReferenciasPrueba();
+  ReferenciaCatalogo *vieja = AnnadeReferenciaPrueba(referencias, "VIEJA 10");
   vieja->Catalogo = "OTRO_700";
   vieja->Utilizados = 2;
-  ListaAnnade(referencias, vieja);
   PonListaReferencias(referencias);
 
   LiberaEstadoPrograma();

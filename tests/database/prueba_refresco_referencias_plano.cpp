@@ -6,6 +6,7 @@
 #include "database/modulo_datos_oledb.h"
 
 #include "comun/entorno_pruebas.h"
+#include "comun/productos_plano_prueba.h"
 #include "comun/proyecto_prueba.h"
 #include "platform/caja_mensaje.h"
 #include "platform/consulta_base_datos.h"
@@ -35,12 +36,8 @@ protected:
     return FilaConsultaPrueba(m().ConexionMDB, sql, p);
   }
   ProductoColocado *Luminaria(const char *nombre, const char *codigo, int16_t rotulos) {
-    ProductoColocado *p = CreaProductoColocado();
-    GeneraUuidProductoColocado(plano_.productos, p);
-    if (nombre) p->referencia = nombre;
-    if (codigo) p->codigoReferencia = codigo;
+    ProductoColocado *p = AnnadeProductoPrueba(&plano_, nombre, codigo);
     p->numRotulos = rotulos;
-    ListaAnnade(plano_.productos, p);
     return p;
   }
   Escalera *EscaleraConBalizas(const char *codigo, const char *nombre, uint8_t tipo) {

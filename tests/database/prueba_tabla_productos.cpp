@@ -6,6 +6,7 @@
 #include "platform/fallo_base_datos.h"
 #include "database/modulo_datos_oledb.h"
 
+#include "comun/fallo_base_datos_prueba.h"
 #include "comun/entorno_pruebas.h"
 #include "comun/proyecto_prueba.h"
 #include "platform/consulta_base_datos.h"
@@ -275,19 +276,10 @@ TEST_F(Productos, InsertaProductoLuminariaFallidaNoDejaNadaYRecarga) {
   EXPECT_EQ(NumRefs(), 1); // reloaded all the same
   // A failure at any database call leaves no row and no open transaction.
   p.referencia = "NUEVA";
-  for (int n = 1; n < 50; ++n) {
-    PonFalloBaseDatos(n);
-    const bool ok = m().InsertaProductoLuminaria(&p);
-    const bool fallo = FalloBaseDatosProducido();
-    PonFalloBaseDatos(0);
-    EXPECT_FALSE(m().ConexionMDB.EstaEnTransaccion());
-    if (!fallo) {
-      EXPECT_TRUE(ok);
-      break;
-    }
-    EXPECT_FALSE(ok) << "fallo en la llamada " << n;
-    Ejecuta("DELETE FROM PRODUCTOS WHERE Referencia = 'NUEVA'");
-  }
+  // Inserting answers true when done, false on a failure.
+  const auto inserta = [&] { return m().InsertaProductoLuminaria(&p) ? 0 : -1; };
+  FallaEnCadaLlamadaPrueba(inserta, 50, 0,
+                           [&] { Ejecuta("DELETE FROM PRODUCTOS WHERE Referencia = 'NUEVA'"); });
 }
 
 TEST_F(Productos, GuardaProductosProyecto) {

@@ -6,6 +6,7 @@
 #include "database/modulo_datos_oledb.h"
 
 #include "comun/entorno_pruebas.h"
+#include "comun/fallo_base_datos_prueba.h"
 #include "comun/proyecto_prueba.h"
 #include "platform/consulta_base_datos.h"
 #include "platform/fallo_base_datos.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 namespace fs = std::filesystem;
 
@@ -90,34 +92,19 @@ TEST_F(Colocados, InsertarActualizarYBorrarLlevanElContador) {
 
 TEST_F(Colocados, UnFalloDeshaceFilaYContador) {
   ProductoColocado *a = Luminaria("LUZ", "K1", 1, 2);
-  for (int n = 1; n < 50; ++n) {
-    PonFalloBaseDatos(n);
-    const int r = m().InsertaLuminariaColocada(a, &plano_);
-    const bool fallo = FalloBaseDatosProducido();
-    PonFalloBaseDatos(0);
-    EXPECT_FALSE(m().ConexionMDB.EstaEnTransaccion());
-    if (!fallo) {
-      ASSERT_EQ(r, 0);
-      break;
-    }
-    ASSERT_EQ(r, -1);
-    ASSERT_EQ(Filas(), 0) << "fallo en la llamada " << n;
-    ASSERT_EQ(Utilizados(1), 0) << "fallo en la llamada " << n;
-  }
+  ASSERT_NO_FATAL_FAILURE(FallaEnCadaLlamadaPrueba([&] { return m().InsertaLuminariaColocada(a, &plano_); },
+                                                   50, 0,
+                                                   [&] {
+                                                     ASSERT_EQ(Filas(), 0);
+                                                     ASSERT_EQ(Utilizados(1), 0);
+                                                   }));
   EXPECT_EQ(Utilizados(1), 1);
-  for (int n = 1; n < 50; ++n) {
-    PonFalloBaseDatos(n);
-    const int r = m().BorraLuminariaColocada(a, &plano_);
-    const bool fallo = FalloBaseDatosProducido();
-    PonFalloBaseDatos(0);
-    if (!fallo) {
-      ASSERT_EQ(r, 0);
-      break;
-    }
-    ASSERT_EQ(r, -1);
-    ASSERT_EQ(Filas(), 1) << "fallo en la llamada " << n;
-    ASSERT_EQ(Utilizados(1), 1) << "fallo en la llamada " << n;
-  }
+  ASSERT_NO_FATAL_FAILURE(FallaEnCadaLlamadaPrueba([&] { return m().BorraLuminariaColocada(a, &plano_); }, 50,
+                                                   0,
+                                                   [&] {
+                                                     ASSERT_EQ(Filas(), 1);
+                                                     ASSERT_EQ(Utilizados(1), 1);
+                                                   }));
   EXPECT_EQ(Filas(), 0);
   EXPECT_EQ(Utilizados(1), 0);
 }
@@ -126,19 +113,12 @@ TEST_F(Colocados, BorrarUnPlanoDescuentaSinBajarDeCero) {
   for (int i = 0; i < 3; ++i)
     ASSERT_EQ(m().InsertaLuminariaColocada(Luminaria("LUZ", "K1", i, 0), &plano_), 0);
   Ejecuta("UPDATE PRODUCTOS SET Utilizados = 2 WHERE CodProd = 1");
-  for (int n = 1; n < 30; ++n) {
-    PonFalloBaseDatos(n);
-    const bool ok = m().BorraLuminariasPlano("PLANO-1");
-    const bool fallo = FalloBaseDatosProducido();
-    PonFalloBaseDatos(0);
-    if (!fallo) {
-      ASSERT_TRUE(ok);
-      break;
-    }
-    ASSERT_FALSE(ok);
+  // Deleting answers true when done, false on a failure.
+  const auto borra = [&] { return m().BorraLuminariasPlano("PLANO-1") ? 0 : -1; };
+  ASSERT_NO_FATAL_FAILURE(FallaEnCadaLlamadaPrueba(borra, 30, 0, [&] {
     ASSERT_EQ(Filas(), 3);
     ASSERT_EQ(Utilizados(1), 2);
-  }
+  }));
   EXPECT_EQ(Filas(), 0);
   EXPECT_EQ(Utilizados(1), 0);
 }
@@ -251,22 +231,13 @@ TEST_F(Colocados, CambiaReferenciaFallidaNoDejaNadaAMedias) {
   ProductoColocado *a = Luminaria("LUZ", "K1", 1, 2);
   ASSERT_EQ(m().InsertaLuminariaColocada(a, &plano_), 0);
   const std::string antes = Estado(a);
-  for (int n = 1; n < 50; ++n) {
-    PonFalloBaseDatos(n);
-    const int r = m().CambiaReferenciaLuminaria(a, nullptr, "SEÑAL", &plano_);
-    const bool fallo = FalloBaseDatosProducido();
-    PonFalloBaseDatos(0);
-    EXPECT_FALSE(m().ConexionMDB.EstaEnTransaccion());
-    if (!fallo) {
-      ASSERT_EQ(r, 1);
-      break;
-    }
-    ASSERT_EQ(r, -1) << "fallo en la llamada " << n;
-    ASSERT_EQ(Estado(a), antes) << "fallo en la llamada " << n;
-    ASSERT_EQ(Entero("SELECT CodProd FROM PRODUCTOSUTILIZADOS"), 1) << "fallo en la llamada " << n;
-    ASSERT_EQ(Utilizados(1), 1) << "fallo en la llamada " << n;
-    ASSERT_EQ(Utilizados(2), 0) << "fallo en la llamada " << n;
-  }
+  const auto cambia = [&] { return m().CambiaReferenciaLuminaria(a, nullptr, "SEÑAL", &plano_); };
+  ASSERT_NO_FATAL_FAILURE(FallaEnCadaLlamadaPrueba(cambia, 50, 1, [&] {
+    ASSERT_EQ(Estado(a), antes);
+    ASSERT_EQ(Entero("SELECT CodProd FROM PRODUCTOSUTILIZADOS"), 1);
+    ASSERT_EQ(Utilizados(1), 1);
+    ASSERT_EQ(Utilizados(2), 0);
+  }));
   EXPECT_EQ(Utilizados(1), 0);
   EXPECT_EQ(Utilizados(2), 1);
 }

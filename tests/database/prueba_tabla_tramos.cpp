@@ -3,6 +3,7 @@
 #include "core/punto.h"
 #include "database/modulo_datos_oledb.h"
 
+#include "comun/fallo_base_datos_prueba.h"
 #include "comun/entorno_pruebas.h"
 #include "comun/proyecto_prueba.h"
 #include "platform/consulta_base_datos.h"
@@ -60,22 +61,15 @@ protected:
   // leaves `plano` with its `tramos` runs, the vertex rows and the counters as they were.
   void FallaEnCadaLlamada(const std::function<int()> &operacion, int limite, const char *plano, int tramos,
                           int &n) {
-    for (n = 1; n < limite; ++n) {
-      PonFalloBaseDatos(n);
-      const int r = operacion();
-      const bool fallo = FalloBaseDatosProducido();
-      PonFalloBaseDatos(0);
-      EXPECT_FALSE(m().ConexionMDB.EstaEnTransaccion());
-      if (!fallo) {
-        EXPECT_EQ(r, 0);
-        break;
-      }
-      ASSERT_EQ(r, -1) << "fallo en la llamada " << n;
-      ASSERT_EQ(m().CuentaTramosPlano(plano), tramos) << "fallo en la llamada " << n;
-      ASSERT_EQ(Entero("SELECT COUNT(*) FROM TRAMOSPRODUCTOSPOLILINEAS"), 4);
-      ASSERT_EQ(Utilizados("KP"), 9);
-      ASSERT_EQ(Utilizados(nullptr), 3);
-    }
+    FallaEnCadaLlamadaPrueba(
+        operacion, limite, 0,
+        [&] {
+          ASSERT_EQ(m().CuentaTramosPlano(plano), tramos);
+          ASSERT_EQ(Entero("SELECT COUNT(*) FROM TRAMOSPRODUCTOSPOLILINEAS"), 4);
+          ASSERT_EQ(Utilizados("KP"), 9);
+          ASSERT_EQ(Utilizados(nullptr), 3);
+        },
+        &n);
   }
 };
 } // namespace

@@ -45,27 +45,12 @@ protected:
   int FinSeccionBlocks() override { return Anota("FinBlocks"); }
   int InicioSeccionEntities() override { return Anota("InicioEntities"); }
   int FinSeccionEntities() override { return Anota("FinEntities"); }
-  int Linea(const DatosLineaDXF &d) override {
-    lineas.push_back(d);
-    return Anota("Linea " + d.Capa);
-  }
-  int Arco(const DatosArcoDXF &d) override {
-    arcos.push_back(d);
-    return Anota("Arco " + d.Capa);
-  }
-  int Circulo(const DatosCirculoDXF &d) override {
-    circulos.push_back(d);
-    return Anota("Circulo " + d.Capa);
-  }
-  int Punto(const DatosPuntoDXF &d) override {
-    puntos.push_back(d);
-    return Anota("Punto " + d.Capa);
-  }
+  int Linea(const DatosLineaDXF &d) override { return Guarda(lineas, d, "Linea"); }
+  int Arco(const DatosArcoDXF &d) override { return Guarda(arcos, d, "Arco"); }
+  int Circulo(const DatosCirculoDXF &d) override { return Guarda(circulos, d, "Circulo"); }
+  int Punto(const DatosPuntoDXF &d) override { return Guarda(puntos, d, "Punto"); }
   int InicioPolilinea() override { return Anota("InicioPolilinea"); }
-  int Vertice(const DatosVerticeDXF &d) override {
-    vertices.push_back(d);
-    return Anota("Vertice " + d.Capa);
-  }
+  int Vertice(const DatosVerticeDXF &d) override { return Guarda(vertices, d, "Vertice"); }
   int FinPolilinea(const DatosPolilineaDXF &d, int32_t n) override {
     polilineas.emplace_back(d, n);
     return Anota("FinPolilinea " + d.Capa + " " + std::to_string(n));
@@ -84,5 +69,11 @@ private:
   int Anota(std::string e) {
     eventos.push_back(std::move(e));
     return 0;
+  }
+  // An entity kept in its list and noted with its layer.
+  template <typename Datos>
+  int Guarda(std::vector<Datos> &lista, const Datos &d, const char *que) {
+    lista.push_back(d);
+    return Anota(std::string(que) + " " + d.Capa);
   }
 };

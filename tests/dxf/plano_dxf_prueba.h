@@ -3,6 +3,7 @@
 #pragma once
 
 #include "calculation/rejilla_calculo.h"
+#include "comun/listas_catalogo_prueba.h"
 #include "core/gestor_productos.h"
 #include "core/gestor_proyectos.h"
 #include "core/lista.h"
@@ -16,8 +17,6 @@ protected:
     ReiniciaProyecto();
     ReiniciaPlanoActual();
     ASSERT_EQ(IniciaRejillasCalculo(), 0);
-    Lista *refs = ListaCrea();
-    ListaPonDestructor(refs, LiberaReferenciaCatalogo);
-    PonListaReferencias(refs);
+    VaciaListaReferenciasPrueba();
   }
 };

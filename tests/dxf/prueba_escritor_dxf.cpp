@@ -6,6 +6,7 @@
 #include "calculation/rejilla_calculo.h"
 #include "comun/entorno_pruebas.h"
 #include "comun/herramientas_prueba.h"
+#include "comun/listas_catalogo_prueba.h"
 #include "comun/proyecto_prueba.h"
 #include "core/gestor_productos.h"
 #include "core/gestor_proyectos.h"
@@ -175,11 +176,9 @@ TEST(EscritorDXFFallos, FicheroQueNoSePuedeCrear) {
 class EscritorDXFPlano : public PlanoDXFPrueba {
 protected:
   static ReferenciaCatalogo *AnnadeReferencia(const char *nombre, int16_t tipo, int32_t rotulos = 0) {
-    auto *r = new ReferenciaCatalogo();
-    r->Referencia = nombre;
+    ReferenciaCatalogo *r = AnnadeReferenciaPrueba(ObtenListaReferencias(), nombre);
     r->TipoDpOrbel = tipo;
     r->NumRotulos = rotulos;
-    ListaAnnade(ObtenListaReferencias(), r);
     return r;
   }
   static ProductoColocado *Coloca(const char *ref, uint16_t tipo, double x, double y) {

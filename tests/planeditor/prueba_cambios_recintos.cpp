@@ -3,6 +3,8 @@
 // the lighting changes, and the warnings of exits placed or moved outside the calculation areas.
 // QTest presses, releases and keys on the real window over the current plan of a project with its
 // database. The view shows 20 × 15 m in a 404 × 304 window.
+#include "ventana_recintos_prueba.h"
+
 #include "calculation/rejilla_calculo.h"
 #include "core/escalera.h"
 #include "core/gestor_proyectos.h"
@@ -39,65 +41,22 @@
 #include <string>
 #include <vector>
 
+using namespace plano_editor_prueba;
+
 namespace {
 
 using E = EstadoVenRecintos;
 
-class CambiosRecintosBase : public ProyectoPrueba {
+class CambiosRecintosBase : public VentanaRecintosPrueba {
 protected:
-  void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(ProyectoPrueba::SetUp());
+  // The calculation grids; the stair editor is cancelled.
+  void PreparaAntesDeLaVentana() override {
     ASSERT_EQ(IniciaRejillasCalculo(), 0);
     PonServiciosEditorPlano(ServiciosEditorPlano{});
-    PonGanchoCajaMensaje([this](const CajaMensajeMostrada &c) {
-      cajas.push_back(c.texto);
-      return IDOK;
-    });
-    PonGanchoEditorEscalera([](TFormEdEscalera &) { return 2; }); // the stair editor cancelled
-    ventana = std::make_unique<TFormVenRecintos>(nullptr);
-    ventana->resize(404, 304);
-    ventana->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(ventana.get()));
-    const double v[4] = {0, 15, 20, 0};
-    PonVentanaPlano(ObtenPlanoActual(), v);
-    ventana->ActualizaVista();
-    ventana->PintaSiPendiente();
   }
   void TearDown() override {
-    ventana.reset();
-    PonGanchoCajaMensaje(nullptr);
-    PonServiciosEditorPlano(ServiciosEditorPlano{});
+    VentanaRecintosPrueba::TearDown();
     LiberaRejillasCalculo();
-  }
-  static QPoint Px(double x, double y) {
-    const Plano *p = ObtenPlanoActual();
-    return QPoint(PasaXPlanoAPantalla(p, x), PasaYPlanoAPantalla(p, y));
-  }
-  void Pulsa(QPoint p, Qt::MouseButton b = Qt::LeftButton) { QTest::mousePress(ventana.get(), b, {}, p); }
-  void Suelta(QPoint p, Qt::MouseButton b = Qt::LeftButton) { QTest::mouseRelease(ventana.get(), b, {}, p); }
-  void Click(QPoint p, Qt::MouseButton b = Qt::LeftButton) {
-    Pulsa(p, b);
-    Suelta(p, b);
-  }
-  void DobleClick(QPoint p) {
-    Click(p);
-    Pulsa(p);
-    QMouseEvent e(QEvent::MouseButtonDblClick, QPointF(p), ventana->mapToGlobal(QPointF(p)), Qt::LeftButton,
-                  Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(ventana.get(), &e);
-    Suelta(p);
-  }
-  void Mueve(QPoint p, Qt::MouseButtons botones = Qt::NoButton) {
-    QMouseEvent e(QEvent::MouseMove, QPointF(p), ventana->mapToGlobal(QPointF(p)), Qt::NoButton, botones,
-                  Qt::NoModifier);
-    QApplication::sendEvent(ventana.get(), &e);
-  }
-  void Tecla(Qt::Key tecla) { QTest::keyRelease(ventana.get(), tecla); }
-  static Recinto *Anade(int16_t tipo, std::initializer_list<Punto> puntos, bool cerrado) {
-    Recinto *r = CreaRecintoPorPuntos(tipo, puntos, cerrado);
-    ListaAnnade(ObtenPlanoActual()->recintos, r);
-    ActualizaPixelesPlano(ObtenPlanoActual());
-    return r;
   }
   // Both grids valid and the plan as just saved, so that each change has to show itself.
   static void PlanoGuardadoYCalculado() {
@@ -111,9 +70,6 @@ protected:
   static int RejillasValidas() {
     return (ObtenRejillaCalculo(1)->valida != 0 ? 1 : 0) + (ObtenRejillaCalculo(2)->valida != 0 ? 1 : 0);
   }
-
-  std::unique_ptr<TFormVenRecintos> ventana;
-  std::vector<std::string> cajas;
 };
 
 // ---------------------------------------------------------------- every geometry change marks the plan
@@ -141,8 +97,8 @@ class CambiosRecintos : public CambiosRecintosBase, public ::testing::WithParamI
 TEST_P(CambiosRecintos, MarcaElPlanoModificadoEInvalidaLasRejillasSiCambiaLaLuz) {
   const CasoCambio &c = GetParam();
   const bool abierto = c.tipo == RECINTO_PARED || c.tipo == RECINTO_RECORRIDO;
-  Recinto *r = abierto ? Anade(c.tipo, {{2, 2}, {6, 2}, {6, 6}}, false)
-                       : Anade(c.tipo, {{2, 2}, {6, 2}, {6, 6}, {2, 6}}, true);
+  Recinto *r = abierto ? AnnadeRecinto(c.tipo, {{2, 2}, {6, 2}, {6, 6}}, false)
+                       : AnnadeRecinto(c.tipo, {{2, 2}, {6, 2}, {6, 6}, {2, 6}}, true);
   const int puntosAntes = ListaObtenNumElementos(r->puntos);
   ASSERT_NO_FATAL_FAILURE(PlanoGuardadoYCalculado());
   switch (c.cambio) {
@@ -233,7 +189,7 @@ TEST_F(SalidasFuera, CadaTipoDeSalidaAvisaConSuMensaje) {
   Proyecto *proyecto = ObtenProyecto();
   proyecto->sennalizacion = new IndicadorSennalizacion{4, 1};
   proyecto->catalogo = CreaInfoCatalogo("CAT", "", "EUR", 2, 1, 1);
-  Anade(RECINTO_AREA, {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true);
+  AnnadeRecinto(RECINTO_AREA, {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true);
   if (!ObtenPlanoActual()->salidas) ObtenPlanoActual()->salidas = CreaListaSalidas();
   int colocadas = 0;
   for (const auto &c : casos) {
@@ -281,13 +237,8 @@ using EscaleraBorrada = CambiosRecintosBase;
 // invalidates both grids, as the work area's delete does.
 TEST_F(EscaleraBorrada, DuplicarYBorrarDesdeSuMenuLlevanLosContadoresYLasRejillas) {
   InsertaProductosPrueba("('BALIZA', 'B1', 4, 20)");
-  ventana->IniciaCreacionEscalera();
-  Click(Px(2, 2));
-  DobleClick(Px(12, 2));
-  Mueve(Px(8, 4));
-  Click(Px(8, 4));
+  Escalera *e = DibujaEscalera();
   ASSERT_EQ(ListaObtenNumElementos(ObtenPlanoActual()->escaleras), 1);
-  auto *e = static_cast<Escalera *>(ListaObtenPrimero(ObtenPlanoActual()->escaleras));
   e->balizas = CreaBaseEscalera();
   e->balizas->codigo = "B1";
   e->balizas->referencia = "BALIZA";
@@ -295,10 +246,8 @@ TEST_F(EscaleraBorrada, DuplicarYBorrarDesdeSuMenuLlevanLosContadoresYLasRejilla
   ASSERT_EQ(CuentaEscalerasSeleccionadas(), 1);
 
   ASSERT_NO_FATAL_FAILURE(PlanoGuardadoYCalculado());
-  QCursor::setPos(ventana->mapToGlobal(Px(4, 6)));
-  ventana->IniciaDuplicacionEscalera();
+  const QPoint inicio = EmpiezaDuplicacionEscalera();
   ASSERT_EQ(ventana->ObtenEstado(), E::DuplicarEscalera);
-  const QPoint inicio = ventana->mapFromGlobal(QCursor::pos());
   Mueve(inicio + QPoint(100, 0));
   Pulsa(inicio + QPoint(100, 0));
   Suelta(inicio + QPoint(100, 0));

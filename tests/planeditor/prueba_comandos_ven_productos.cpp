@@ -10,6 +10,7 @@
 #include "calculation/rejilla_calculo.h"
 #include "comun/dialogo_modal_prueba.h"
 #include "comun/entorno_pruebas.h"
+#include "comun/productos_plano_prueba.h"
 #include "comun/proyecto_prueba.h"
 #include "core/elipse_cobertura.h"
 #include "core/producto_colocado.h"
@@ -129,17 +130,13 @@ protected:
   // A product of the reference on the current plan, with its row.
   static ProductoColocado *Coloca(const char *nombre, const char *codigo, double x, double y) {
     Plano *plano = ObtenPlanoActual();
-    ProductoColocado *p = CreaProductoColocado();
-    p->referencia = nombre;
-    if (codigo) p->codigoReferencia = codigo;
+    ProductoColocado *p = AnnadeProductoPrueba(plano, nombre, codigo);
     p->tipo = static_cast<uint16_t>(std::max(0, ObtenTipoReferencia(codigo, nombre)));
     p->x = x;
     p->y = y;
     p->z = 2.5;
-    GeneraUuidProductoColocado(plano->productos, p);
-    ListaAnnade(plano->productos, p);
     plano->numProductos = static_cast<uint16_t>(ListaObtenNumElementos(plano->productos));
-    EXPECT_EQ(ModuloDatosOLEDB->InsertaLuminariaColocada(p, plano), 0) << nombre;
+    RegistraProductoPrueba(p, plano);
     return p;
   }
   // A run of the reference on the current plan from (0, 0) to (1, 0); its code.

@@ -1,6 +1,7 @@
 // The work area: its layout, the three modes with the tools form's checks, the status bar panels
 // and the prompt as drawn, the delete command, the point and route starts, the display flags and
 // the tables of upward calls it fills.
+#include "comun/cajas_mostradas_prueba.h"
 #include "plano_editor_prueba.h"
 
 #include "calculation/enlace_interfaz_calculo.h"
@@ -12,6 +13,7 @@
 #include "core/plano_actual.h"
 #include "core/servicios_gestor_proyectos.h"
 #include "comun/entorno_pruebas.h"
+#include "comun/proyecto_prueba.h"
 #include "core/proyecto.h"
 #include "core/punto_seguridad.h"
 #include "core/puntos_plano.h"
@@ -81,13 +83,7 @@ protected:
     PlanoEditorPrueba::TearDown();
   }
   // A project database with the schema, empty: the plan has no placed product.
-  void CreaBaseDatos() {
-    const std::filesystem::path base = CarpetaPrueba() / "trabajo.mdb";
-    ConexionBaseDatos::CreaBaseDatosVacia(base);
-    CreaModuloDatos();
-    ASSERT_TRUE(ModuloDatosOLEDB->PonBaseDatos(base.c_str()));
-    ASSERT_EQ(ModuloDatosOLEDB->ActualizaEsquema(), 1);
-  }
+  void CreaBaseDatos() { ASSERT_NO_FATAL_FAILURE(AbreBaseProyectoPrueba(CarpetaPrueba() / "trabajo.mdb")); }
   // The plan without elements (and no selection borrowing from the old ones).
   void VaciaRecintos() {
     LimpiaSeleccion();
@@ -105,14 +101,6 @@ protected:
     Salida *s = CreaSalida(0, x, y);
     ListaAnnade(Plan()->salidas, s);
     return s;
-  }
-  std::vector<std::string> TextosCajas() const {
-    std::vector<std::string> v;
-    for (const CajaMensajeMostrada &c : ObtenCajasMostradas()) v.push_back(c.texto + " | " + c.titulo);
-    return v;
-  }
-  static std::string Caja(int texto, int titulo) {
-    return std::string(TextoCadena(texto)) + " | " + TextoCadena(titulo);
   }
   void ActivaModo(int modo) {
     switch (modo) {
@@ -370,8 +358,8 @@ TEST_F(AreaTrabajo, PestanasDeModoConSusCondiciones) {
     Herramientas().SeleccionaPestana(c.pestana);
     EXPECT_EQ(trabajo->ObtenModo(), c.modo);
     EXPECT_EQ(Herramientas().ObtenPestanaActiva(), c.modo - 1) << "the tab follows the mode";
-    EXPECT_EQ(TextosCajas(),
-              c.mensaje ? std::vector<std::string>{Caja(c.mensaje, 21)} : std::vector<std::string>{});
+    EXPECT_EQ(TextosCajasMostradas(),
+              c.mensaje ? std::vector<std::string>{TextoCaja(c.mensaje, 21)} : std::vector<std::string>{});
   }
 }
 
@@ -403,10 +391,10 @@ TEST_F(AreaTrabajo, UnClicEnLaPestanaCambiaElModo) {
   clic(TFormHerramientas::tbShResultados);
   EXPECT_EQ(trabajo->ObtenModo(), 1);
   EXPECT_EQ(barra->currentIndex(), TFormHerramientas::tbShPlano);
-  EXPECT_EQ(TextosCajas(), std::vector<std::string>{Caja(852, 21)});
+  EXPECT_EQ(TextosCajasMostradas(), std::vector<std::string>{TextoCaja(852, 21)});
   clic(TFormHerramientas::tbShProductos);
   EXPECT_EQ(trabajo->ObtenModo(), 1);
-  EXPECT_EQ(TextosCajas(), (std::vector<std::string>{Caja(852, 21), Caja(853, 21)}));
+  EXPECT_EQ(TextosCajasMostradas(), (std::vector<std::string>{TextoCaja(852, 21), TextoCaja(853, 21)}));
 }
 
 // ---------------------------------------------------------------- status bar
@@ -483,7 +471,7 @@ TEST_F(AreaTrabajo, BorrarUnSoloObjetoNoPreguntaYDosSi) {
   respuesta = IDCANCEL;
   trabajo->BorraElementosSeleccionados();
   ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
-  EXPECT_EQ(TextosCajas()[0], Caja(327, 26));
+  EXPECT_EQ(TextosCajasMostradas()[0], TextoCaja(327, 26));
   EXPECT_EQ(ObtenCajasMostradas()[0].tipo, MB_OKCANCEL | MB_ICONQUESTION | MB_TOPMOST);
   EXPECT_EQ(ListaObtenNumElementos(Plan()->recintos), 1) << "Cancel deletes nothing";
   EXPECT_EQ(ListaObtenNumElementos(Plan()->puntosSeguridad), 1);
@@ -580,7 +568,7 @@ TEST_F(AreaTrabajo, ColocarPuntosSinAreaDeCalculoSeRechaza) {
     LimpiaCajasMostradas();
     trabajo->ActivaModoResultados();
     inicia(c.tipo);
-    EXPECT_EQ(TextosCajas(), std::vector<std::string>{Caja(c.mensaje, 21)});
+    EXPECT_EQ(TextosCajasMostradas(), std::vector<std::string>{TextoCaja(c.mensaje, 21)});
     EXPECT_EQ(ObtenCajasMostradas()[0].tipo, MB_OK | MB_ICONEXCLAMATION);
     EXPECT_EQ(trabajo->ObtenModo(), 3) << "nothing else happens";
   }
@@ -766,7 +754,7 @@ TEST_F(AreaTrabajo, ConElPlanDeUnProgramaRecienArrancadoNadaFalla) {
   }
   trabajo->BorraElementosSeleccionados();
   trabajo->IniciaColocacionPuntoTest();
-  EXPECT_EQ(TextosCajas(), std::vector<std::string>{Caja(629, 21)});
+  EXPECT_EQ(TextosCajasMostradas(), std::vector<std::string>{TextoCaja(629, 21)});
   Herramientas().SeleccionaPestana(TFormHerramientas::tbShResultados);
   EXPECT_EQ(trabajo->ObtenModo(), 1);
 }

@@ -5,6 +5,7 @@
 // drawing of products into off-screen images.
 #include "ventana_productos_prueba.h"
 
+#include "comun/cajas_mostradas_prueba.h"
 #include "calculation/cuerpo_producto.h"
 #include "calculation/enlace_interfaz_calculo.h"
 #include "calculation/rejilla_calculo.h"
@@ -50,11 +51,7 @@ class VentanaProductos : public VentanaProductosPrueba {
 protected:
   void SetUp() override {
     VentanaProductosPrueba::SetUp();
-    ASSERT_NO_FATAL_FAILURE(
-        PreparaBaseProductos("('LUZ', 'K1', 0, 0), ('SOLO', 'K2', 1, 0), ('NOCALC', 'K3', 3, 0), "
-                             "('BALIZA', 'K4', 4, 0)"));
-    ContestaCajas();
-    AnnadeRectangulo(RECINTO_AREA, 0, 0, 8, 8);
+    ASSERT_NO_FATAL_FAILURE(PreparaPlanoProductos());
     AbreVentanaProductos();
     ASSERT_NE(v->ObtenTrazador(), nullptr);
     v->ActualizaVista();
@@ -102,14 +99,6 @@ protected:
   }
   int32_t Filas() { return Entero("SELECT COUNT(*) FROM PRODUCTOSUTILIZADOS"); }
   int32_t Productos() { return ListaObtenNumElementos(Plan()->productos); }
-  std::vector<std::string> Cajas() const {
-    std::vector<std::string> t;
-    for (const CajaMensajeMostrada &c : ObtenCajasMostradas()) t.push_back(c.texto + " | " + c.titulo);
-    return t;
-  }
-  static std::string Caja(int texto, int titulo) {
-    return std::string(TextoCadena(texto)) + " | " + TextoCadena(titulo);
-  }
   // A mouse event straight to the window, with the buttons held and the keys.
   void Raton(QEvent::Type tipo, double x, double y, Qt::MouseButton boton, Qt::MouseButtons botones,
              Qt::KeyboardModifiers teclas = Qt::NoModifier) {
@@ -167,7 +156,7 @@ TEST_F(VentanaProductos, ColocaLuminariaRotuloYSoloUbicableConSuFilaYContadores)
   }
   EXPECT_EQ(Entero("SELECT Utilizados FROM PRODUCTOS WHERE Referencia = 'LUZ'"), 2);
   EXPECT_EQ(Entero("SELECT Utilizados FROM PRODUCTOS WHERE Referencia = 'SOLO'"), 1);
-  EXPECT_TRUE(Cajas().empty());
+  EXPECT_TRUE(TextosCajasMostradas().empty());
 }
 
 // Outside every area a calculated luminaire and a product with a sign are refused with the
@@ -191,9 +180,9 @@ TEST_F(VentanaProductos, FueraDeLasAreasSoloSeColocaLoQueNoSeComprueba) {
     EXPECT_EQ(Productos(), antes + (c.colocado ? 1 : 0));
     EXPECT_EQ(Filas(), Productos());
     if (c.colocado) {
-      EXPECT_TRUE(Cajas().empty());
+      EXPECT_TRUE(TextosCajasMostradas().empty());
     } else {
-      EXPECT_EQ(Cajas(), std::vector<std::string>{Caja(68, 67)});
+      EXPECT_EQ(TextosCajasMostradas(), std::vector<std::string>{TextoCaja(68, 67)});
       EXPECT_EQ(v->ObtenEstado(), EstadoVenProductos::Colocando) << "still placing";
       v->CancelaOperacion(0, 0, 0);
     }
@@ -207,7 +196,7 @@ TEST_F(VentanaProductos, UnaFilaQueNoEntraEnLaBaseNoAnnadeElProducto) {
   EXPECT_EQ(Productos(), 0);
   PonFalloBaseDatos(0);
   EXPECT_EQ(Filas(), 0);
-  EXPECT_EQ(Cajas(), std::vector<std::string>{Caja(75, 67)});
+  EXPECT_EQ(TextosCajasMostradas(), std::vector<std::string>{TextoCaja(75, 67)});
   EXPECT_EQ(ObtenNumAvisosEmitidos(), 1);
 }
 
@@ -320,7 +309,7 @@ TEST_F(VentanaProductos, MoverUnoActualizaSuFilaYUnFalloLoDejaDondeEstaba) {
   EXPECT_EQ(a->x, x0);
   EXPECT_EQ(a->y, y0);
   EXPECT_NEAR(Real("SELECT CoordenadaX FROM PRODUCTOSUTILIZADOS WHERE IdColocado = ?", a), x0, 1e-9);
-  ASSERT_EQ(Cajas().size(), 1u);
+  ASSERT_EQ(TextosCajasMostradas().size(), 1u);
   EXPECT_EQ(ObtenCajasMostradas()[0].titulo, TextoCadena(21));
   EXPECT_NE(ObtenCajasMostradas()[0].texto.find("proyecto.mdb"), std::string::npos);
 }
@@ -346,7 +335,7 @@ TEST_F(VentanaProductos, MoverVariosSeParaEnElQueFallaYLosAnterioresQuedanMovido
   EXPECT_EQ(c->x, cx);
   EXPECT_NEAR(c->y, 2, 0.05) << "never moved";
   EXPECT_NEAR(Real("SELECT CoordenadaY FROM PRODUCTOSUTILIZADOS WHERE IdColocado = ?", c), c->y, 1e-9);
-  ASSERT_EQ(Cajas().size(), 1u);
+  ASSERT_EQ(TextosCajasMostradas().size(), 1u);
   EXPECT_EQ(ObtenCajasMostradas()[0].titulo, TextoCadena(21));
 }
 
@@ -358,8 +347,9 @@ TEST_F(VentanaProductos, MoverFueraDeLasAreasAvisaSinDeshacer) {
   Arrastra(3, 2, 8.5, 2);
   EXPECT_NEAR(b->x, 8.5, 0.05);
   EXPECT_NEAR(a->x, 7.5, 0.05) << "inside";
-  EXPECT_EQ(Cajas(), std::vector<std::string>{"Referencias con Ubicación incorrecta:\n\nLUZ | " +
-                                              std::string(TextoCadena(67))});
+  EXPECT_EQ(TextosCajasMostradas(),
+            std::vector<std::string>{"Referencias con Ubicación incorrecta:\n\nLUZ | " +
+                                     std::string(TextoCadena(67))});
 }
 
 // The XOR image of a moved product erases exactly: moving it away and back restores the buffer.
@@ -431,7 +421,7 @@ TEST_F(VentanaProductos, OrientaConLaTeclaOYElRatonEnPasosDe5Y1Grados) {
   Clic(s->x, s->y);
   QTest::keyClick(v, Qt::Key_O);
   EXPECT_EQ(v->ObtenEstado(), EstadoVenProductos::Reposo);
-  EXPECT_EQ(Cajas(), std::vector<std::string>{Caja(478, 21)});
+  EXPECT_EQ(TextosCajasMostradas(), std::vector<std::string>{TextoCaja(478, 21)});
 }
 
 TEST_F(VentanaProductos, ParedYTechoConLosValoresExactosDeAlfa) {
@@ -460,7 +450,7 @@ TEST_F(VentanaProductos, ParedYTechoConLosValoresExactosDeAlfa) {
   v->ColocaEnTecho();
   PonFalloBaseDatos(0);
   EXPECT_EQ(a->alfa, AlfaPared);
-  ASSERT_EQ(Cajas().size(), 1u);
+  ASSERT_EQ(TextosCajasMostradas().size(), 1u);
   EXPECT_EQ(ObtenCajasMostradas()[0].titulo, TextoCadena(21));
 
   // The selection: only luminaires change; each counted once.
@@ -519,13 +509,13 @@ TEST_F(VentanaProductos, BorraConLasPreguntasDeUnoYDeVarios) {
   Clic(2, 2);
   respuesta = IDNO;
   QTest::keyClick(v, Qt::Key_Delete);
-  EXPECT_EQ(Cajas(), std::vector<std::string>{Caja(655, 22)});
+  EXPECT_EQ(TextosCajasMostradas(), std::vector<std::string>{TextoCaja(655, 22)});
   EXPECT_EQ(Productos(), 3);
   EXPECT_EQ(v->ObtenProductoActual(), a);
   respuesta = IDYES;
   LimpiaCajasMostradas();
   QTest::keyClick(v, Qt::Key_Delete);
-  EXPECT_EQ(Cajas(), std::vector<std::string>{Caja(655, 22)});
+  EXPECT_EQ(TextosCajasMostradas(), std::vector<std::string>{TextoCaja(655, 22)});
   EXPECT_EQ(Productos(), 2);
   EXPECT_EQ(Filas(), 2);
   EXPECT_EQ(Plan()->numProductos, 2);
@@ -535,7 +525,7 @@ TEST_F(VentanaProductos, BorraConLasPreguntasDeUnoYDeVarios) {
   ASSERT_EQ(v->ObtenEstado(), EstadoVenProductos::SeleccionMultiple);
   LimpiaCajasMostradas();
   QTest::keyClick(v, Qt::Key_D);
-  EXPECT_EQ(Cajas(), std::vector<std::string>{Caja(654, 22)});
+  EXPECT_EQ(TextosCajasMostradas(), std::vector<std::string>{TextoCaja(654, 22)});
   EXPECT_EQ(Productos(), 0);
   EXPECT_EQ(Filas(), 0);
   EXPECT_EQ(Entero("SELECT Utilizados FROM PRODUCTOS WHERE Referencia = 'LUZ'"), 0);
@@ -555,13 +545,13 @@ TEST_F(VentanaProductos, BorrarVariosSeParaEnElQueLaBaseRechaza) {
   v->BorraElementosSeleccionados();
   EXPECT_EQ(Productos(), 2);
   EXPECT_TRUE(ListaContiene(Plan()->productos, b));
-  ASSERT_EQ(Cajas().size(), 2u);
+  ASSERT_EQ(TextosCajasMostradas().size(), 2u);
   EXPECT_EQ(ObtenCajasMostradas()[1].titulo, TextoCadena(21));
   // Nothing is deleted while a move is in progress.
   LimpiaCajasMostradas();
   v->PonEstado(EstadoVenProductos::MoviendoProductos);
   v->BorraElementosSeleccionados();
-  EXPECT_TRUE(Cajas().empty());
+  EXPECT_TRUE(TextosCajasMostradas().empty());
   EXPECT_EQ(Productos(), 2);
   v->PonEstado(EstadoVenProductos::Reposo);
 }

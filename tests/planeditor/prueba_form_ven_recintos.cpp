@@ -52,6 +52,22 @@ protected:
     PonVentanaVistaPlano(izquierda, arriba, derecha, abajo);
     ventana->ActualizaVista();
   }
+  // An obstacle and a safety point selected, each as the only one of its kind.
+  static void SeleccionaObstaculoYPunto() {
+    SeleccionaSoloRecinto(AnnadeRectangulo(RECINTO_OBSTACULO, 1, 1, 4, 4));
+    SeleccionaSoloPunto(AnnadePunto(PUNTO_SEGURIDAD, 5, 5));
+  }
+  // Those two and an exit of the kind at (6, 6), added to the plan and to the selected exits (null
+  // when the plan refuses it).
+  static Salida *SeleccionaObstaculoPuntoYSalida(int16_t tipoSalida) {
+    SeleccionaObstaculoYPunto();
+    Salida *salida = CreaSalida(tipoSalida, 6, 6);
+    const int insertada = InsertaSalidaPlanoActual(salida);
+    EXPECT_EQ(insertada, 0) << "the exit added to the plan";
+    if (insertada != 0) return nullptr;
+    AlternaSeleccionSalida(salida);
+    return salida;
+  }
   std::vector<LlamadaDibujo> Pinta() {
     DestinoRegistro registro;
     ContextoDispositivo dc(registro);
@@ -178,11 +194,8 @@ TEST_F(VenRecintos, RealimentacionDelRectanguloEnXORSeBorraAlRedibujar) {
 // The selections borrow the plan's records: a plan replaced while they still name its elements
 // must not leave them pointing into freed memory for the next repaint to read.
 TEST_F(VenRecintos, UnPlanoSustituidoNoDejaSeleccionesQueApuntenASusElementos) {
-  SeleccionaSoloRecinto(AnnadeRectangulo(RECINTO_OBSTACULO, 1, 1, 4, 4));
-  SeleccionaSoloPunto(AnnadePunto(PUNTO_SEGURIDAD, 5, 5));
-  Salida *salida = CreaSalida(1, 6, 6);
-  ASSERT_EQ(InsertaSalidaPlanoActual(salida), 0);
-  AlternaSeleccionSalida(salida);
+  Salida *salida = SeleccionaObstaculoPuntoYSalida(1);
+  ASSERT_NE(salida, nullptr);
   PonSalidaActual(salida);
   ASSERT_EQ(CuentaSeleccion() + CuentaPuntosSeleccionados() + CuentaSalidasSeleccionadas(), 3);
 
@@ -200,8 +213,7 @@ TEST_F(VenRecintos, UnPlanoSustituidoNoDejaSeleccionesQueApuntenASusElementos) {
 }
 
 TEST_F(VenRecintos, LaVentanaNuevaEmpiezaSinElementosNiPuntosSeleccionados) {
-  SeleccionaSoloRecinto(AnnadeRectangulo(RECINTO_OBSTACULO, 1, 1, 4, 4));
-  SeleccionaSoloPunto(AnnadePunto(PUNTO_SEGURIDAD, 5, 5));
+  SeleccionaObstaculoYPunto();
   ventana = std::make_unique<TFormVenRecintos>(nullptr);
   EXPECT_EQ(ventana->ObtenEstado(), EstadoVenRecintos::Reposo);
   EXPECT_EQ(CuentaSeleccion(), 0);
@@ -209,11 +221,8 @@ TEST_F(VenRecintos, LaVentanaNuevaEmpiezaSinElementosNiPuntosSeleccionados) {
 }
 
 TEST_F(VenRecintos, ReiniciaHerramientaVuelveAReposoConTodoDeseleccionado) {
-  SeleccionaSoloRecinto(AnnadeRectangulo(RECINTO_OBSTACULO, 1, 1, 4, 4));
-  SeleccionaSoloPunto(AnnadePunto(PUNTO_SEGURIDAD, 5, 5));
-  Salida *salida = CreaSalida(0, 6, 6);
-  ASSERT_EQ(InsertaSalidaPlanoActual(salida), 0);
-  AlternaSeleccionSalida(salida);
+  Salida *salida = SeleccionaObstaculoPuntoYSalida(0);
+  ASSERT_NE(salida, nullptr);
   ventana->PonEstado(EstadoVenRecintos::RectanguloOpuesto, Punto{1, 1});
   ventana->MuestraPista("pista");
   ASSERT_TRUE(ventana->HayPista());

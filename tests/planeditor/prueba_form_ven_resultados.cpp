@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -52,6 +53,15 @@ protected:
     ContextoDispositivo dc(registro);
     v.DibujaVentana(dc, RECT{0, 0, 300, 600});
     return registro.Llamadas();
+  }
+  // A calculation area of 10 × 10 m, the results mode, and a window of 300 × 600 over it.
+  std::unique_ptr<TFormVenResultados> AbreVentana300x600(int32_t modoResultados) {
+    AnnadeRectangulo(RECINTO_AREA, 0, 0, 10, 10);
+    modo = modoResultados;
+    auto v = std::make_unique<TFormVenResultados>(nullptr);
+    v->resize(300, 600);
+    v->ActualizaVista();
+    return v;
   }
   // A view of [0, lado]² on the 204-pixel test bitmap.
   void Vista(double lado) {
@@ -338,11 +348,8 @@ TEST_F(Resultados, ArrastrarLaCruzMueveElPuntoYRedibujaLosCortes) {
 }
 
 TEST_F(Resultados, CortesConYSinCalculo) {
-  AnnadeRectangulo(RECINTO_AREA, 0, 0, 10, 10);
-  modo = 2;
-  TFormVenResultados v(nullptr);
-  v.resize(300, 600);
-  v.ActualizaVista();
+  const auto ventana = AbreVentana300x600(2);
+  TFormVenResultados &v = *ventana;
   TFormVenResultados::PonPuntoCorte(Punto{5, 5});
   auto textos = [&] {
     std::vector<std::string> t;
@@ -373,11 +380,8 @@ TEST_F(Resultados, CortesConYSinCalculo) {
 }
 
 TEST_F(Resultados, GraficoDeRecorridosVacioDicePorQue) {
-  AnnadeRectangulo(RECINTO_AREA, 0, 0, 10, 10);
-  modo = 3;
-  TFormVenResultados v(nullptr);
-  v.resize(300, 600);
-  v.ActualizaVista();
+  const auto ventana = AbreVentana300x600(3);
+  TFormVenResultados &v = *ventana;
   auto titulo = [&] {
     std::string t;
     for (const LlamadaDibujo &l : DibujaVentana300x600(v))

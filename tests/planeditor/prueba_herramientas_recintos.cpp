@@ -2,6 +2,8 @@
 // real window over the current plan of a project with its database. The view shows 20 × 15 m in
 // a 404 × 304 window (2-pixel margins): 20 pixels per metre, plan x = 0 at column 0 and
 // y = 15 at row 0, unless a test moves it.
+#include "ventana_recintos_prueba.h"
+
 #include "calculation/iluminancia_puntos.h"
 #include "core/escalera.h"
 #include "core/objetivo_iluminacion.h"
@@ -51,14 +53,16 @@
 #include <string>
 #include <vector>
 
+using namespace plano_editor_prueba;
+
 namespace {
 
 using E = EstadoVenRecintos;
 
-class HerramientasRecintos : public ProyectoPrueba {
+class HerramientasRecintos : public VentanaRecintosPrueba {
 protected:
-  void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(ProyectoPrueba::SetUp());
+  // The safety points' list and a status bar of six panels.
+  void PreparaAntesDeLaVentana() override {
     Plano *plano = ObtenPlanoActual();
     if (!plano->puntosSeguridad) plano->puntosSeguridad = CreaListaPuntosSeguridad();
     ServiciosEditorPlano s;
@@ -70,64 +74,6 @@ protected:
       for (std::string &p : paneles) p.clear();
     };
     PonServiciosEditorPlano(s);
-    PonGanchoCajaMensaje([this](const CajaMensajeMostrada &c) {
-      cajas.push_back(c.texto);
-      return IDOK;
-    });
-    // The stair editor answered as the test says (cancelled unless a test accepts it).
-    PonGanchoEditorEscalera([this](TFormEdEscalera &) {
-      ++editoresEscalera;
-      return respuestaEditorEscalera;
-    });
-    ventana = std::make_unique<TFormVenRecintos>(nullptr);
-    ventana->resize(404, 304);
-    ventana->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(ventana.get()));
-    PonVista(0, 15, 20, 0);
-  }
-  void TearDown() override {
-    ventana.reset();
-    PonGanchoCajaMensaje(nullptr);
-    PonServiciosEditorPlano(ServiciosEditorPlano{});
-  }
-  void PonVista(double izquierda, double arriba, double derecha, double abajo) {
-    const double v[4] = {izquierda, arriba, derecha, abajo};
-    PonVentanaPlano(ObtenPlanoActual(), v);
-    ventana->ActualizaVista();
-    ventana->PintaSiPendiente();
-  }
-  static QPoint Px(double x, double y) {
-    const Plano *p = ObtenPlanoActual();
-    return QPoint(PasaXPlanoAPantalla(p, x), PasaYPlanoAPantalla(p, y));
-  }
-  void Pulsa(QPoint p, Qt::MouseButton b = Qt::LeftButton, Qt::KeyboardModifiers m = Qt::NoModifier) {
-    QTest::mousePress(ventana.get(), b, m, p);
-  }
-  void Suelta(QPoint p, Qt::MouseButton b = Qt::LeftButton, Qt::KeyboardModifiers m = Qt::NoModifier,
-              int demora = -1) {
-    QTest::mouseRelease(ventana.get(), b, m, p, demora);
-  }
-  void Click(QPoint p, Qt::MouseButton b = Qt::LeftButton, Qt::KeyboardModifiers m = Qt::NoModifier) {
-    Pulsa(p, b, m);
-    Suelta(p, b, m);
-  }
-  void Click(double x, double y) { Click(Px(x, y)); }
-  // As the window system gives a double click: press, release, press, double click, release.
-  void DobleClick(QPoint p) {
-    Click(p);
-    Pulsa(p);
-    QMouseEvent e(QEvent::MouseButtonDblClick, QPointF(p), ventana->mapToGlobal(QPointF(p)), Qt::LeftButton,
-                  Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(ventana.get(), &e);
-    Suelta(p);
-  }
-  // A pointer move as the window receives it, with the buttons and keys held.
-  void Mueve(QPoint p, Qt::MouseButtons botones = Qt::NoButton, Qt::KeyboardModifiers m = Qt::NoModifier) {
-    QMouseEvent e(QEvent::MouseMove, QPointF(p), ventana->mapToGlobal(QPointF(p)), Qt::NoButton, botones, m);
-    QApplication::sendEvent(ventana.get(), &e);
-  }
-  void Tecla(Qt::Key tecla, Qt::KeyboardModifiers m = Qt::NoModifier) {
-    QTest::keyRelease(ventana.get(), tecla, m);
   }
   static std::vector<Recinto *> Recintos() {
     std::vector<Recinto *> v;
@@ -139,17 +85,6 @@ protected:
     for (const Punto *p : Elementos<const Punto>(r->puntos)) v.push_back(*p);
     return v;
   }
-  static Recinto *Rectangulo(int16_t tipo, double x0, double y0, double x1, double y1) {
-    Recinto *r = CreaRecintoPorPuntos(tipo, {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, true);
-    ListaAnnade(ObtenPlanoActual()->recintos, r);
-    ActualizaPixelesPlano(ObtenPlanoActual());
-    return r;
-  }
-  static PuntoSeguridad *PuntoObjeto(double x, double y) {
-    PuntoSeguridad *p = CreaPuntoSeguridad(PUNTO_SEGURIDAD, x, y, 1.0, nullptr);
-    ListaAnnade(ObtenPlanoActual()->puntosSeguridad, p);
-    return p;
-  }
   std::vector<uint32_t> Bufer() const {
     const QImage &img = ventana->ObtenBufer().Datos().imagen;
     std::vector<uint32_t> v;
@@ -158,11 +93,7 @@ protected:
     return v;
   }
 
-  std::unique_ptr<TFormVenRecintos> ventana;
-  int editoresEscalera = 0;
-  int respuestaEditorEscalera = 2;
   std::array<std::string, 6> paneles;
-  std::vector<std::string> cajas;
 };
 
 constexpr double kTol = 1e-9;
@@ -273,8 +204,8 @@ TEST_F(HerramientasRecintos, ParedesYRecorridosQuedanAbiertos) {
 // ---------------------------------------------------------------- selection
 
 TEST_F(HerramientasRecintos, ClickEligeElMasCercanoYMayusculasAnnade) {
-  Recinto *r = Rectangulo(RECINTO_OBSTACULO, 2, 2, 6, 6);
-  PuntoSeguridad *p = PuntoObjeto(6.4, 4);
+  Recinto *r = AnnadeRectangulo(RECINTO_OBSTACULO, 2, 2, 6, 6);
+  PuntoSeguridad *p = AnnadePunto(PUNTO_SEGURIDAD, 6.4, 4);
   // 0.2 m from both the element's side and the point object: the element wins the tie.
   Click(6.2, 4);
   EXPECT_EQ(ObtenSeleccionUnica(), r);
@@ -300,8 +231,8 @@ TEST_F(HerramientasRecintos, ClickEligeElMasCercanoYMayusculasAnnade) {
 }
 
 TEST_F(HerramientasRecintos, RectanguloDeSeleccionTomaSoloLoQueEncierra) {
-  Recinto *a = Rectangulo(RECINTO_OBSTACULO, 2, 2, 4, 4);
-  Rectangulo(RECINTO_OBSTACULO, 5, 2, 9, 4);
+  Recinto *a = AnnadeRectangulo(RECINTO_OBSTACULO, 2, 2, 4, 4);
+  AnnadeRectangulo(RECINTO_OBSTACULO, 5, 2, 9, 4);
   // From (2, 2) to (6, 4): encloses a (its points on the border), cuts the other.
   Pulsa(Px(2, 4));
   Mueve(Px(3, 3), Qt::LeftButton);
@@ -329,7 +260,7 @@ Escalera *Escalera3m(double x, double y) {
 // Stairs take part in the click and rectangle selections and in the prompt's count, and the
 // whole-plan view reaches them.
 TEST_F(HerramientasRecintos, EscalerasEnLasSelecciones) {
-  Recinto *r = Rectangulo(RECINTO_OBSTACULO, 2, 2, 4, 4);
+  Recinto *r = AnnadeRectangulo(RECINTO_OBSTACULO, 2, 2, 4, 4);
   Escalera *e = Escalera3m(8, 2);
   // 0.1 m from the stair's lower side, 0.3 m from nothing else: the stair.
   Click(9, 1.9);
@@ -360,7 +291,7 @@ TEST_F(HerramientasRecintos, EscalerasEnLasSelecciones) {
 // ---------------------------------------------------------------- move, copy, vertices
 
 TEST_F(HerramientasRecintos, MoverYCopiarUnObstaculo) {
-  Recinto *r = Rectangulo(RECINTO_OBSTACULO, 2, 2, 4, 4);
+  Recinto *r = AnnadeRectangulo(RECINTO_OBSTACULO, 2, 2, 4, 4);
   Click(2, 3);
   ASSERT_EQ(ObtenSeleccionUnica(), r);
   Tecla(Qt::Key_M);
@@ -390,7 +321,7 @@ TEST_F(HerramientasRecintos, MoverYCopiarUnObstaculo) {
 }
 
 TEST_F(HerramientasRecintos, MoverUnPuntoLoRedondeaACentimetros) {
-  PuntoSeguridad *p = PuntoObjeto(3.123, 3.456);
+  PuntoSeguridad *p = AnnadePunto(PUNTO_SEGURIDAD, 3.123, 3.456);
   const Plano *plano = ObtenPlanoActual();
   // The offset is the one between the press and the release as the view reads them.
   const double dx =
@@ -427,7 +358,7 @@ TEST_F(HerramientasRecintos, ArrastreDeVerticeDeUnaParedMarcaElPlano) {
 }
 
 TEST_F(HerramientasRecintos, VerticeA3PixelesNoSeElige) {
-  Recinto *r = Rectangulo(RECINTO_OBSTACULO, 2, 2, 6, 6);
+  Recinto *r = AnnadeRectangulo(RECINTO_OBSTACULO, 2, 2, 6, 6);
   ventana->IniciaEdicionRecinto(r);
   EXPECT_EQ(ventana->SeleccionaVerticeRecinto(POINT{Px(2, 2).x() + 3, Px(2, 2).y()}), nullptr);
   Punto *v = ventana->SeleccionaVerticeRecinto(POINT{Px(2, 2).x() + 2, Px(2, 2).y() - 2});
@@ -466,7 +397,7 @@ TEST_F(HerramientasRecintos, BorrarVerticeQueDejaUnPuntoQuitaElElementoYTerminaL
 // ---------------------------------------------------------------- scale and origin
 
 TEST_F(HerramientasRecintos, CambioDeEscalaConUnSegmentoMedido) {
-  Recinto *r = Rectangulo(RECINTO_OBSTACULO, 1, 1, 3, 2);
+  Recinto *r = AnnadeRectangulo(RECINTO_OBSTACULO, 1, 1, 3, 2);
   ventana->IniciaCambioEscala();
   EXPECT_EQ(ventana->ObtenEstado(), E::EscalaPrimerPunto);
   Click(2, 5);
@@ -519,7 +450,7 @@ protected:
 };
 
 TEST_F(OrigenRecintos, NuevoOrigenRestaElPuntoDeTodo) {
-  Recinto *r = Rectangulo(RECINTO_AREA, 0, 0, 10, 10);
+  Recinto *r = AnnadeRectangulo(RECINTO_AREA, 0, 0, 10, 10);
   const QPoint antes = Px(10, 10);
   ventana->IniciaCambioOrigen();
   EXPECT_EQ(ventana->ObtenEstado(), E::NuevoOrigen);
@@ -537,7 +468,7 @@ TEST_F(OrigenRecintos, NuevoOrigenRestaElPuntoDeTodo) {
 // the database, so that the lower-left corner of the areas is (0, 0); the picture stays.
 TEST_F(OrigenRecintos, AreaNuevaALaIzquierdaMueveElOrigen) {
   PonVista(-5, 15, 15, 0);
-  Recinto *a = Rectangulo(RECINTO_AREA, 0, 0, 10, 10);
+  Recinto *a = AnnadeRectangulo(RECINTO_AREA, 0, 0, 10, 10);
   const QPoint esquina = Px(0, 0);
   ventana->IniciaCreacionElemento(RECINTO_AREA, 0);
   Click(-3, 2);
@@ -574,7 +505,7 @@ TEST_F(OrigenRecintos, PixelesDeUnTramo) {
 
 // The point menu's Vertical and Horizontal set the measuring plane and mark the plan.
 TEST_F(HerramientasRecintos, PlanoDeMedidaDesdeElMenuDelPunto) {
-  PuntoSeguridad *p = PuntoObjeto(10, 10);
+  PuntoSeguridad *p = AnnadePunto(PUNTO_SEGURIDAD, 10, 10);
   Click(10, 10);
   Pulsa(Px(10, 10), Qt::RightButton);
   ASSERT_EQ(ventana->ObtenMenuMostrado(), ventana->menuPtoSeg);
@@ -594,7 +525,7 @@ TEST_F(HerramientasRecintos, PlanoDeMedidaDesdeElMenuDelPunto) {
 // A safety point clicked off every floor is refused with its warning and the tool waits; on the
 // floor it is placed at whole centimetres and the tool ends.
 TEST_F(HerramientasRecintos, PuntoDeSeguridadSoloSobreUnSuelo) {
-  Rectangulo(RECINTO_AREA, 0, 0, 10, 10);
+  AnnadeRectangulo(RECINTO_AREA, 0, 0, 10, 10);
   ventana->IniciaColocacionPunto(PUNTO_SEGURIDAD);
   EXPECT_EQ(ventana->ObtenEstado(), E::ColocacionPunto);
   EXPECT_EQ(paneles[5], "Elige el Punto de colocación del Punto de Seguridad");
@@ -622,7 +553,7 @@ TEST_F(HerramientasRecintos, SalidasSeColocanYSeArrastran) {
   Proyecto *proyecto = ObtenProyecto();
   proyecto->sennalizacion = new IndicadorSennalizacion{4, 1};
   proyecto->catalogo = CreaInfoCatalogo("CAT", "", "EUR", 2, 1, 1);
-  Rectangulo(RECINTO_AREA, 0, 0, 10, 10);
+  AnnadeRectangulo(RECINTO_AREA, 0, 0, 10, 10);
   if (!ObtenPlanoActual()->salidas) ObtenPlanoActual()->salidas = CreaListaSalidas();
   Tecla(Qt::Key_H);
   EXPECT_EQ(ventana->ObtenEstado(), E::ColocacionSalida);
@@ -717,7 +648,7 @@ TEST_F(HerramientasRecintos, FlechasDesplazanUnDecimoRedondeadoAMetros) {
 // ---------------------------------------------------------------- right button and Escape
 
 TEST_F(HerramientasRecintos, BotonDerechoYEscapeVuelvenAlEstadoQueToca) {
-  Recinto *r = Rectangulo(RECINTO_OBSTACULO, 2, 2, 6, 6);
+  Recinto *r = AnnadeRectangulo(RECINTO_OBSTACULO, 2, 2, 6, 6);
   struct Caso {
     const char *nombre;
     std::function<void()> prepara;
@@ -761,8 +692,8 @@ TEST_F(HerramientasRecintos, BotonDerechoYEscapeVuelvenAlEstadoQueToca) {
 // The rubber bands are erased by drawing them again: after a round trip the picture is the one
 // before, pixel for pixel.
 TEST_F(HerramientasRecintos, RealimentacionXORSeBorraExactamente) {
-  Rectangulo(RECINTO_AREA, 1, 1, 12, 10);
-  Rectangulo(RECINTO_OBSTACULO, 3, 3, 5, 8);
+  AnnadeRectangulo(RECINTO_AREA, 1, 1, 12, 10);
+  AnnadeRectangulo(RECINTO_OBSTACULO, 3, 3, 5, 8);
   struct Caso {
     uint8_t forma;
     int vertices;
@@ -787,9 +718,9 @@ TEST_F(HerramientasRecintos, RealimentacionXORSeBorraExactamente) {
 // ---------------------------------------------------------------- menus
 
 TEST_F(HerramientasRecintos, MenuSoloParaElObjetoSeleccionadoUnico) {
-  Recinto *a = Rectangulo(RECINTO_OBSTACULO, 2, 2, 4, 4);
-  Rectangulo(RECINTO_OBSTACULO, 6, 2, 8, 4);
-  PuntoSeguridad *p = PuntoObjeto(10, 10);
+  Recinto *a = AnnadeRectangulo(RECINTO_OBSTACULO, 2, 2, 4, 4);
+  AnnadeRectangulo(RECINTO_OBSTACULO, 6, 2, 8, 4);
+  PuntoSeguridad *p = AnnadePunto(PUNTO_SEGURIDAD, 10, 10);
   // Not selected: the selection is cleared and no menu.
   Pulsa(Px(2, 3), Qt::RightButton);
   EXPECT_EQ(ventana->ObtenMenuMostrado(), nullptr);
@@ -824,7 +755,7 @@ TEST_F(HerramientasRecintos, MenuSoloParaElObjetoSeleccionadoUnico) {
 }
 
 TEST_F(HerramientasRecintos, TeclasDuranteUnaHerramienta) {
-  Recinto *r = Rectangulo(RECINTO_OBSTACULO, 2, 2, 4, 4);
+  Recinto *r = AnnadeRectangulo(RECINTO_OBSTACULO, 2, 2, 4, 4);
   ventana->IniciaCreacionElemento(RECINTO_OBSTACULO, 2);
   Tecla(Qt::Key_M); // nothing selected: no move
   EXPECT_EQ(ventana->ObtenEstado(), E::PoligonoPrimerVertice);
@@ -920,19 +851,12 @@ TEST_F(HerramientasRecintos, EscaleraDeUnSoloVerticeNoSeCreaYElBotonDerechoQuita
 }
 
 TEST_F(HerramientasRecintos, EscaleraSeDuplicaSeMueveSeGiraYSeBorra) {
-  ventana->IniciaCreacionEscalera();
-  Click(2, 2);
-  DobleClick(Px(12, 2));
-  Mueve(Px(8, 4));
-  Click(8, 4);
-  auto *e = static_cast<Escalera *>(ListaObtenPrimero(ObtenPlanoActual()->escaleras));
+  Escalera *e = DibujaEscalera();
   ASSERT_NE(e, nullptr);
   // Duplicated by a press 100 pixels (5 m) right of where the duplication began: 6 m right and
   // 1 m up (20 pixels each way).
-  QCursor::setPos(ventana->mapToGlobal(Px(4, 6)));
-  ventana->IniciaDuplicacionEscalera();
+  const QPoint inicio = EmpiezaDuplicacionEscalera();
   ASSERT_EQ(ventana->ObtenEstado(), E::DuplicarEscalera);
-  const QPoint inicio = ventana->mapFromGlobal(QCursor::pos());
   Mueve(inicio + QPoint(100, 0));
   Pulsa(inicio + QPoint(100, 0));
   ASSERT_EQ(ListaObtenNumElementos(ObtenPlanoActual()->escaleras), 2);
@@ -964,12 +888,7 @@ TEST_F(HerramientasRecintos, EscaleraSeDuplicaSeMueveSeGiraYSeBorra) {
 }
 
 TEST_F(HerramientasRecintos, ElContornoDeUnaEscaleraSeEditaArrastrandoSusVertices) {
-  ventana->IniciaCreacionEscalera();
-  Click(2, 2);
-  DobleClick(Px(12, 2));
-  Mueve(Px(8, 4));
-  Click(8, 4);
-  auto *e = static_cast<Escalera *>(ListaObtenPrimero(ObtenPlanoActual()->escaleras));
+  Escalera *e = DibujaEscalera();
   ventana->IniciaEdicionGeometriaEscalera();
   ASSERT_EQ(ventana->ObtenEstado(), E::EdicionEscalera);
   EXPECT_EQ(ObtenEscaleraActual(), e);
@@ -1096,7 +1015,7 @@ TEST_F(HerramientasRecintos, OrientacionCanceladaDevuelveElAngulo) {
 // The turn's feedback is XOR: turned away and back upright, the picture is the one the press left,
 // pixel for pixel.
 TEST_F(HerramientasRecintos, GiroDelPuntoSeBorraExactamente) {
-  Rectangulo(RECINTO_AREA, 1, 1, 19, 14);
+  AnnadeRectangulo(RECINTO_AREA, 1, 1, 19, 14);
   const QPoint c = Px(10, 7.5);
   PuntoSeguridad *p = PuntoEnPixel(c);
   (void)CalculaIluminanciaPunto(p); // the value the turn recomputes, shown under the symbol
@@ -1119,7 +1038,7 @@ TEST_F(HerramientasRecintos, GiroDelPuntoSeBorraExactamente) {
 // (here from -1, not yet calculated, to the calculated one) the picture is the whole repaint's,
 // without remains of the old value.
 TEST_F(HerramientasRecintos, GiroQueCambiaElValorDelPuntoLoRepinta) {
-  Rectangulo(RECINTO_AREA, 1, 1, 19, 14);
+  AnnadeRectangulo(RECINTO_AREA, 1, 1, 19, 14);
   const QPoint c = Px(10, 7.5);
   PuntoSeguridad *p = PuntoEnPixel(c);
   ASSERT_EQ(p->iluminanciaCalculada, -1.0);
@@ -1181,8 +1100,8 @@ TEST_F(HerramientasRecintos, OtraHerramientaTerminaLaOrientacionYSuCursor) {
 // (not when it is vertical already) and on placing it on a plan whose points measure on a vertical
 // plane. The O key orients the single selected point rather than a selected stair.
 TEST_F(HerramientasRecintos, LaOrientacionEmpiezaConElPlanoVertical) {
-  Rectangulo(RECINTO_AREA, 0, 0, 10, 10);
-  PuntoSeguridad *p = PuntoObjeto(5, 5);
+  AnnadeRectangulo(RECINTO_AREA, 0, 0, 10, 10);
+  PuntoSeguridad *p = AnnadePunto(PUNTO_SEGURIDAD, 5, 5);
   struct Caso {
     const char *nombre;
     char plano;

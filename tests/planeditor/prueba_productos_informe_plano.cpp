@@ -6,6 +6,7 @@
 
 #include "calculation/enlace_interfaz_calculo.h"
 #include "calculation/rejilla_calculo.h"
+#include "comun/productos_plano_prueba.h"
 #include "comun/proyecto_prueba.h"
 #include "core/colores_editor.h"
 #include "core/gestor_proyectos.h"
@@ -51,22 +52,12 @@ protected:
 
   // A placed product of the reference, in the plan and in the database.
   ProductoColocado *Producto(const char *nombre, const char *codigo, uint16_t tipo, double x, double y) {
-    ProductoColocado *p = CreaProductoColocado();
-    p->referencia = nombre;
-    p->codigoReferencia = codigo;
+    ProductoColocado *p = AnnadeProductoPrueba(Plan(), nombre, codigo);
     p->tipo = tipo;
     p->x = x;
     p->y = y;
-    EXPECT_EQ(GeneraUuidProductoColocado(Plan()->productos, p), 0);
-    ListaAnnade(Plan()->productos, p);
-    EXPECT_EQ(ModuloDatosOLEDB->InsertaLuminariaColocada(p, Plan()), 0);
+    RegistraProductoPrueba(p, Plan());
     return p;
-  }
-  std::string Tramo(std::initializer_list<Punto> vertices, int32_t unidades) {
-    char codigo[kTamCodigoTramoProducto] = {};
-    EXPECT_EQ(CreaTramoProducto(codigo, Plan()->identificador, "K4", "BALIZA", 4, unidades, nullptr, 0.5), 0);
-    for (const Punto &p : vertices) EXPECT_EQ(ModuloDatosOLEDB->InsertaVerticeTramo(codigo, -1, p.x, p.y), 0);
-    return codigo;
   }
   // Both report renderers as the callers call them, into a 2000 × 2000 rectangle (200 px per m).
   std::vector<LlamadaDibujo> DibujaInforme(bool imagen) {

@@ -84,11 +84,7 @@ class RepintadoVentanas : public VentanaProductosPrueba {
 protected:
   void SetUp() override {
     VentanaProductosPrueba::SetUp();
-    ASSERT_NO_FATAL_FAILURE(
-        PreparaBaseProductos("('LUZ', 'K1', 0, 0), ('SOLO', 'K2', 1, 0), ('NOCALC', 'K3', 3, 0), "
-                             "('BALIZA', 'K4', 4, 0)"));
-    ContestaCajas();
-    AnnadeRectangulo(RECINTO_AREA, 0, 0, 8, 8);
+    ASSERT_NO_FATAL_FAILURE(PreparaPlanoProductos());
     AnnadeRectangulo(RECINTO_OBSTACULO, 5, 5, 6, 6.5);
     AnnadeRecinto(RECINTO_DIBUJO_DXF, {{0.5, 0.5}, {7.3, 1.2}, {7.1, 7.7}, {0.7, 6.1}});
     AnnadeRecinto(RECINTO_DIBUJO_DXF, {{1, 4}, {7, 4}}, false);

@@ -101,13 +101,6 @@ protected:
     VentanaProductosPrueba::TearDown();
   }
 
-  // A run of the plan with its vertices, straight into the database.
-  std::string Tramo(std::initializer_list<Punto> vertices, int32_t unidades) {
-    char codigo[kTamCodigoTramoProducto] = {};
-    EXPECT_EQ(CreaTramoProducto(codigo, Plan()->identificador, "K4", "BALIZA", 4, unidades, nullptr, 0.5), 0);
-    for (const Punto &p : vertices) EXPECT_EQ(ModuloDatosOLEDB->InsertaVerticeTramo(codigo, -1, p.x, p.y), 0);
-    return codigo;
-  }
   static std::vector<Punto> Vertices(const std::string &codigo) {
     std::vector<Punto> v;
     ConsultaBaseDatos q(ModuloDatosOLEDB->ConexionMDB);

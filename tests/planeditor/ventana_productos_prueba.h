@@ -10,6 +10,8 @@
 #include "comun/proyecto_prueba.h"
 #include "core/producto_colocado.h"
 #include "core/referencias_producto.h"
+#include "core/tramos_producto.h"
+#include "database/modulo_datos_oledb.h"
 #include "dxf/enlace_interfaz_dxf.h"
 #include "planeditor/form_trabajo.h"
 #include "planeditor/form_ven_productos.h"
@@ -21,7 +23,9 @@
 
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
+#include <string>
 
 namespace plano_editor_prueba {
 
@@ -34,6 +38,16 @@ protected:
     ASSERT_EQ(IniciaRejillasCalculo(), 0);
     ASSERT_NO_FATAL_FAILURE(AbreBaseProyectoPrueba());
     ASSERT_NO_FATAL_FAILURE(InsertaProductosPrueba(filas));
+  }
+  // The plan of the products window's tests: the database with the references LUZ, SOLO, NOCALC
+  // and BALIZA (types 0, 1, 3 and 4; codes K1 to K4), the boxes answered as ContestaCajas says and
+  // a calculation area of 8 × 8 m from the origin.
+  void PreparaPlanoProductos() {
+    ASSERT_NO_FATAL_FAILURE(
+        PreparaBaseProductos("('LUZ', 'K1', 0, 0), ('SOLO', 'K2', 1, 0), ('NOCALC', 'K3', 3, 0), "
+                             "('BALIZA', 'K4', 4, 0)"));
+    ContestaCajas();
+    AnnadeRectangulo(RECINTO_AREA, 0, 0, 8, 8);
   }
   // No box recorded yet; each box is answered with `respuesta` while it is set, else with its
   // default button.
@@ -71,6 +85,14 @@ protected:
     ProductoColocado *p = ColocaProducto(nombre, codigo, x, y);
     if (p) (void)v->AnnadeSeleccionProducto(p); // a new product: added
     return p;
+  }
+  // A run of the marker light BALIZA (code K4), 0.5 m high, on the plan with its vertices, straight
+  // into the database; its code.
+  std::string Tramo(std::initializer_list<Punto> vertices, int32_t unidades) {
+    char codigo[kTamCodigoTramoProducto] = {};
+    EXPECT_EQ(CreaTramoProducto(codigo, Plan()->identificador, "K4", "BALIZA", 4, unidades, nullptr, 0.5), 0);
+    for (const Punto &p : vertices) EXPECT_EQ(ModuloDatosOLEDB->InsertaVerticeTramo(codigo, -1, p.x, p.y), 0);
+    return codigo;
   }
   // The panel closed and the services and grids the window used released.
   void CierraVentanaProductos() {

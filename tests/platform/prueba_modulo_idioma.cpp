@@ -1,5 +1,6 @@
 #include "platform/modulo_idioma.h"
 
+#include "comun/textos_informe_prueba.h"
 #include "comun/entorno_pruebas.h"
 
 #include <gtest/gtest.h>
@@ -52,10 +53,7 @@ TEST(ModuloIdioma, EspannolIncorporado) {
   EXPECT_EQ(es->BuscaCadena(13), "El proyecto \"%s\" ha sido modificado\n¿ Desea grabarlo antes ?");
   EXPECT_EQ(es->BuscaCadena(281), "EUR,€,2,euro,euros,euros");
   EXPECT_GT(es->NumeroCadenas(), 1000u);
-  for (const char *nombre :
-       {"NOTATEXTO1", "NOTATEXTO2", "NOTATEXTO2KEMRO", "TXT_DEF_GAMMA", "TXT_DEF_ALFA", "TXT_DEF_BETA",
-        "TIT_TCA_PARRAFO1", "TXT_TCA_PARRAFO11", "TXT_TCA_PARRAFO12", "TIT_TCA_PARRAFO2", "TXT_TCA_PARRAFO2",
-        "TIT_TCA_PARRAFO3", "TXT_TCA_PARRAFO3", "NOTA_INFORME_MEDIDAS", "NOTA_INFORME_PTOSEG_SUPERFICIE"}) {
+  for (const char *nombre : kTextosLargosInforme) {
     auto t = es->BuscaTexto(nombre);
     ASSERT_TRUE(t) << nombre;
     EXPECT_GT(t->size(), 20u) << nombre;

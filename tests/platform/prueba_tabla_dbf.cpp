@@ -1,66 +1,21 @@
 #include "platform/tabla_dbf.h"
 
 #include "comun/entorno_pruebas.h"
+#include "comun/tabla_dbf_prueba.h"
 #include "platform/conexion_carpeta_dbf.h"
 #include "platform/error_base_datos.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-struct DefCampo {
-  const char *nombre;
-  char tipo;
-  uint8_t longitud, decimales;
-};
-
-void Pon16(std::string &b, size_t p, uint16_t v) {
-  b[p] = static_cast<char>(v & 0xFF);
-  b[p + 1] = static_cast<char>(v >> 8);
-}
-
-// A dBASE IV table built byte by byte: header, field descriptors, records (first byte of each
-// record string is the deletion flag), end-of-file mark.
-std::string TablaDbf(uint8_t controlador, const std::vector<DefCampo> &campos,
-                     const std::vector<std::string> &registros) {
-  const uint16_t cabecera = static_cast<uint16_t>(32 + 32 * campos.size() + 1);
-  uint16_t tam = 1;
-  for (const DefCampo &c : campos) tam = static_cast<uint16_t>(tam + c.longitud);
-  std::string b(32, '\0');
-  b[0] = 0x04;
-  b[4] = static_cast<char>(registros.size());
-  Pon16(b, 8, cabecera);
-  Pon16(b, 10, tam);
-  b[29] = static_cast<char>(controlador);
-  for (const DefCampo &c : campos) {
-    std::string d(32, '\0');
-    d.replace(0, std::string(c.nombre).size(), c.nombre);
-    d[11] = c.tipo;
-    d[16] = static_cast<char>(c.longitud);
-    d[17] = static_cast<char>(c.decimales);
-    b += d;
-  }
-  b += '\x0D';
-  for (const std::string &r : registros) {
-    EXPECT_EQ(r.size(), tam);
-    b += r;
-  }
-  return b + '\x1A';
-}
-
-const std::vector<DefCampo> kCampos = {{"REFERENCIA", 'C', 8, 0},
-                                       {"PRECIO", 'N', 8, 2},
-                                       {"UNIDADES", 'N', 4, 0},
-                                       {"PARED", 'L', 1, 0},
-                                       {"FECHA", 'D', 8, 0}};
+const std::vector<CampoDbfPrueba> kCampos = {{"REFERENCIA", 'C', 8, 0},
+                                             {"PRECIO", 'N', 8, 2},
+                                             {"UNIDADES", 'N', 4, 0},
+                                             {"PARED", 'L', 1, 0},
+                                             {"FECHA", 'D', 8, 0}};
 // One record of kCampos: texts padded on the right, numbers on the left, to each field's width.
 std::string Reg(char marca, const std::vector<std::string> &valores) {
-  std::string r(1, marca);
-  for (size_t i = 0; i < kCampos.size(); ++i) {
-    const std::string &v = valores[i];
-    const size_t relleno = kCampos[i].longitud - std::min<size_t>(v.size(), kCampos[i].longitud);
-    r += kCampos[i].tipo == 'C' ? v + std::string(relleno, ' ') : std::string(relleno, ' ') + v;
-  }
-  return r;
+  return RegistroDbfPrueba(marca, kCampos, valores);
 }
 } // namespace
 
@@ -84,9 +39,9 @@ TEST(TablaDBF, LeeValoresConSuPaginaDeCodigos) {
                              "AL",
                              1252}}) {
     const std::string bytes =
-        TablaDbf(c.controlador, kCampos,
-                 {Reg(' ', {c.senal, "12.50", "3", "T", "20240131"}),
-                  Reg('*', {"BORRADA", "1.00", "1", "F", ""}), Reg(' ', {" B 1", "", "", "?", ""})});
+        TablaDbfPrueba(c.controlador, kCampos,
+                       {Reg(' ', {c.senal, "12.50", "3", "T", "20240131"}),
+                        Reg('*', {"BORRADA", "1.00", "1", "F", ""}), Reg(' ', {" B 1", "", "", "?", ""})});
     TablaDBF t;
     std::string error;
     ASSERT_TRUE(t.LeeBytes(bytes, &error)) << error;
@@ -108,7 +63,7 @@ TEST(TablaDBF, LeeValoresConSuPaginaDeCodigos) {
 }
 
 TEST(TablaDBF, FicherosMalFormados) {
-  const std::string buena = TablaDbf(
+  const std::string buena = TablaDbfPrueba(
       0x57, kCampos,
       {Reg(' ', {"A", "1.00", "1", "T", "20240131"}), Reg(' ', {"B", "2.00", "2", "F", "20240131"})});
   TablaDBF t;
@@ -119,9 +74,9 @@ TEST(TablaDBF, FicherosMalFormados) {
   EXPECT_EQ(t.ObtenNumFilas(), 1);
 
   std::string cabeceraLarga = buena;
-  Pon16(cabeceraLarga, 8, 60000);
+  Pon16DbfPrueba(cabeceraLarga, 8, 60000);
   std::string registroCorto = buena;
-  Pon16(registroCorto, 10, 5); // shorter than its fields
+  Pon16DbfPrueba(registroCorto, 10, 5); // shorter than its fields
   std::string sinCampos = buena;
   sinCampos[32] = '\x0D';
   for (const std::string &mala :
@@ -137,7 +92,7 @@ TEST(TablaDBF, FicherosMalFormados) {
 TEST(ConexionCarpetaDBF, TablasDeUnaCarpetaSinMirarMayusculas) {
   const auto carpeta = CarpetaPrueba() / "exporta";
   EscribeFicheroPrueba(carpeta / "REFLUM.DBF",
-                       TablaDbf(0x57, kCampos, {Reg(' ', {"A", "1.00", "1", "T", "20240131"})}));
+                       TablaDbfPrueba(0x57, kCampos, {Reg(' ', {"A", "1.00", "1", "T", "20240131"})}));
   ConexionCarpetaDBF c;
   c.PonCarpeta(CarpetaPrueba() / "no_hay");
   EXPECT_THROW(c.Abre(), ErrorBaseDatos);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "comun/productos_plano_prueba.h"
 #include "comun/proyecto_prueba.h"
 #include "core/gestor_proyectos.h"
 #include "core/lista.h"
@@ -51,9 +52,7 @@ protected:
   }
   // A product of the plan recorded in the project database.
   ProductoColocado *Producto(const char *nombre, const char *codigo, uint16_t tipo) {
-    ProductoColocado *p = CreaProductoColocado();
-    p->referencia = nombre;
-    p->codigoReferencia = codigo;
+    ProductoColocado *p = AnnadeProductoPrueba(Plan(), nombre, codigo);
     p->tipo = tipo;
     p->x = 2.125;
     p->y = 3.5;
@@ -61,9 +60,7 @@ protected:
     p->alfa = 0.25;
     p->beta = 0.5;
     p->gamma = 0.75;
-    EXPECT_EQ(GeneraUuidProductoColocado(Plan()->productos, p), 0);
-    ListaAnnade(Plan()->productos, p);
-    EXPECT_EQ(ModuloDatosOLEDB->InsertaLuminariaColocada(p, Plan()), 0);
+    RegistraProductoPrueba(p, Plan());
     return p;
   }
   std::string Columna(const char *columna, const ProductoColocado *p) {

@@ -2,7 +2,7 @@
 // emission arrows of the selected luminaires and the coverage ellipses of the current one appear
 // on the window's own buffer when the box is ticked and go when it is unticked.
 
-#include "planeditor/plano_editor_prueba.h"
+#include "planeditor/ventana_productos_prueba.h"
 
 #include "calculation/enlace_interfaz_calculo.h"
 #include "calculation/fotometrias_plano.h"
@@ -33,37 +33,21 @@ namespace {
 
 constexpr COLORREF kEmision = 0x00FFFF80; // the arrows' colour
 
-class PaletaEmisionVentana : public PlanoEditorPrueba {
+class PaletaEmisionVentana : public VentanaProductosPrueba {
 protected:
-  std::unique_ptr<QWidget> panel;
-  TFormTrabajo *trabajo = nullptr;
-  TFormVenProductos *v = nullptr;
-
   void SetUp() override {
-    PlanoEditorPrueba::SetUp();
-    ASSERT_EQ(IniciaRejillasCalculo(), 0);
-    ASSERT_NO_FATAL_FAILURE(AbreBaseProyectoPrueba());
-    ASSERT_NO_FATAL_FAILURE(InsertaProductosPrueba("('LUZ', 'K1', 0, 0)"));
-    PonGanchoCajaMensaje([](const CajaMensajeMostrada &c) { return BotonPorDefectoCaja(c.tipo); });
+    VentanaProductosPrueba::SetUp();
+    ASSERT_NO_FATAL_FAILURE(PreparaBaseProductos("('LUZ', 'K1', 0, 0)"));
+    ContestaCajas();
     AnnadeRectangulo(RECINTO_AREA, 0, 0, 9, 9);
     Plan()->cargado = 1;
-    panel = std::make_unique<QWidget>();
-    panel->resize(800, 600);
-    trabajo = new TFormTrabajo(panel.get());
-    panel->show();
-    ConectaAreaTrabajo();
-    trabajo->ActivaModoProductos();
-    v = trabajo->ObtenVentanaProductos();
-    PonVentanaVistaPlano(0, 10, 10, 0);
+    AbreVentanaProductos();
     v->ActualizaVista();
     v->PintaSiPendiente();
   }
   void TearDown() override {
-    panel.reset();
-    PonServiciosEditorPlano({});
-    PonFuncionesInterfazCalculo({});
-    PonFuncionesInterfazDXF({});
-    LiberaRejillasCalculo();
+    CierraVentanaProductos();
+    VentanaProductosPrueba::TearDown();
   }
   // Pixels of the arrows' colour on the window's buffer once it drew what is pending.
   int PixelesEmision() {

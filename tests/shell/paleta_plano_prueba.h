@@ -3,6 +3,7 @@
 // Every message box is answered with its default button and recorded.
 #pragma once
 
+#include "comun/cajas_mostradas_prueba.h"
 #include "planeditor/plano_editor_prueba.h"
 
 #include "calculation/gestor_sennalizacion.h"
@@ -69,15 +70,6 @@ protected:
     PonInfoCatalogoProyecto(proyecto, "ESP_100", "", "EUR", 2, 0, 1);
     PonIndicadorSennalizacionProyecto(proyecto, activa ? 1 : 0);
   }
-  std::vector<std::string> TextosCajas() const {
-    std::vector<std::string> v;
-    for (const CajaMensajeMostrada &c : ObtenCajasMostradas()) v.push_back(c.texto + " | " + c.titulo);
-    return v;
-  }
-  static std::string Caja(int texto, const std::string &titulo) {
-    return std::string(TextoCadena(texto)) + " | " + titulo;
-  }
-  static std::string Caja(int texto, int titulo) { return Caja(texto, TextoCadena(titulo)); }
 
   std::unique_ptr<QWidget> panel;
   TFormTrabajo *trabajo = nullptr;        // owned by the panel

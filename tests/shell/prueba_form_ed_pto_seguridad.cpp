@@ -123,7 +123,7 @@ TEST_F(EditorPunto, ComprobacionesDeLasEdiciones) {
     LimpiaCajasMostradas();
     c.edit->setText(QString::fromUtf8(c.texto));
     EXPECT_FALSE((d.*c.comprueba)());
-    EXPECT_EQ(TextosCajas(), std::vector<std::string>{Caja(c.cadena, 21)});
+    EXPECT_EQ(TextosCajasMostradas(), std::vector<std::string>{TextoCaja(c.cadena, 21)});
   }
   EXPECT_DOUBLE_EQ(d.ObtenCopia()->x, antes.x);
   EXPECT_DOUBLE_EQ(d.ObtenCopia()->y, antes.y);
@@ -199,7 +199,7 @@ TEST_F(EditorPunto, FueraDelAreaSeAvisaPorTipo) {
     d.bitbtAceptarClick();
     EXPECT_EQ(d.result(), 1);
     EXPECT_DOUBLE_EQ(punto->x, 15.0) << "the warning does not undo";
-    EXPECT_EQ(TextosCajas(), std::vector<std::string>{Caja(c.cadena, 26)});
+    EXPECT_EQ(TextosCajasMostradas(), std::vector<std::string>{TextoCaja(c.cadena, 26)});
   }
 }
 

@@ -61,7 +61,7 @@ TEST_F(EditorSalida, ComaDecimalYValoresNoNumericos) {
     LimpiaCajasMostradas();
     d.edY->setText(malo);
     EXPECT_FALSE(d.edYExit());
-    EXPECT_EQ(TextosCajas(), std::vector<std::string>{Caja(1493, 21)});
+    EXPECT_EQ(TextosCajasMostradas(), std::vector<std::string>{TextoCaja(1493, 21)});
     EXPECT_DOUBLE_EQ(d.ObtenCopia().y, 2.0);
   }
 
@@ -69,7 +69,7 @@ TEST_F(EditorSalida, ComaDecimalYValoresNoNumericos) {
   d.show();
   LimpiaCajasMostradas();
   QTest::keyClick(&d, Qt::Key_Return);
-  EXPECT_EQ(TextosCajas(), std::vector<std::string>{Caja(1493, 21)});
+  EXPECT_EQ(TextosCajasMostradas(), std::vector<std::string>{TextoCaja(1493, 21)});
   EXPECT_TRUE(d.isVisible());
   EXPECT_DOUBLE_EQ(salida.x, 1.0);
   d.edY->setText("3");
@@ -97,7 +97,7 @@ TEST_F(EditorSalida, FueraDeLasAreasSeAvisaSinDeshacer) {
     d.bitbtAceptarClick();
     EXPECT_EQ(d.result(), 1);
     EXPECT_DOUBLE_EQ(salida.x, 8.0);
-    EXPECT_EQ(TextosCajas(), std::vector<std::string>{Caja(c.cadena, 26)});
+    EXPECT_EQ(TextosCajasMostradas(), std::vector<std::string>{TextoCaja(c.cadena, 26)});
   }
 }
 
@@ -134,7 +134,7 @@ TEST_F(EditorSalida, SalirDeUnaEdicionLaCompruebaYCancelarNo) {
 
   d.edY->setText("y?");
   d.edX->setFocus(Qt::MouseFocusReason);
-  EXPECT_EQ(TextosCajas(), std::vector<std::string>{Caja(1493, 21)});
+  EXPECT_EQ(TextosCajasMostradas(), std::vector<std::string>{TextoCaja(1493, 21)});
   QApplication::processEvents();
   EXPECT_TRUE(d.edY->hasFocus()) << "the focus comes back to the bad value";
 

@@ -76,7 +76,7 @@ TEST_F(PaletaPlano, AlturasNoValidasSeRechazanYElPlanConservaSuValor) {
     auto *edit = paleta->findChild<QLineEdit *>(c.edit);
     ASSERT_NE(edit, nullptr);
     Teclea(edit, c.texto);
-    EXPECT_EQ(TextosCajas(), std::vector<std::string>{Caja(c.cadena, c.titulo)});
+    EXPECT_EQ(TextosCajasMostradas(), std::vector<std::string>{TextoCaja(c.cadena, c.titulo)});
     EXPECT_EQ(edit->selectedText().toStdString(), c.texto) << "the text is selected for correction";
     EXPECT_EQ(Plan()->modificado, 0);
   }
@@ -107,7 +107,7 @@ TEST_F(PaletaPlano, SalirDeLaAlturaConTabuladorLaCompruebaYDevuelveElFoco) {
   paleta->edPtoSegAltura->setFocus(Qt::OtherFocusReason);
   paleta->edPtoSegAltura->setText("x");
   paleta->bitbtRutaEvacuacion->setFocus(Qt::MouseFocusReason);
-  EXPECT_EQ(TextosCajas(), std::vector<std::string>{Caja(1273, 21)});
+  EXPECT_EQ(TextosCajasMostradas(), std::vector<std::string>{TextoCaja(1273, 21)});
   QApplication::processEvents(); // the queued return of the focus
   EXPECT_TRUE(paleta->edPtoSegAltura->hasFocus());
   EXPECT_DOUBLE_EQ(Plan()->alturaPuntos, 2.5);
@@ -220,7 +220,7 @@ TEST_F(PaletaPlano, LosPuntosPidenUnAreaDeCalculo) {
     SCOPED_TRACE(c.boton->objectName().toStdString());
     LimpiaCajasMostradas();
     QTest::mouseClick(c.boton, Qt::LeftButton);
-    EXPECT_EQ(TextosCajas(), std::vector<std::string>{Caja(c.cadena, 21)});
+    EXPECT_EQ(TextosCajasMostradas(), std::vector<std::string>{TextoCaja(c.cadena, 21)});
     EXPECT_EQ(Ventana().ObtenEstado(), EstadoVenRecintos::Reposo);
   }
   AnnadeRectangulo(2, 0, 0, 2, 2); // a pedestal is not a floor area
