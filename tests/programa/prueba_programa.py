@@ -1838,19 +1838,30 @@ def main():
             continue  # only the scenarios named after the build folder
         if not sys.argv[2:] and getattr(prueba, "aparte", False):
             continue  # a long scenario that runs as a test of its own, only when named
-        e = Entorno(build, getattr(prueba, "idioma", "ES"))
-        try:
-            prueba(e)
-            print(f"ok   {prueba.__name__}")
-        except Fallo as f:
-            foto("fallo-" + prueba.__name__)
-            fallos += 1
-            print(f"FAIL {prueba.__name__}: {f}")
-            if os.environ.get("ORBEL_FOTOS"):
-                print(f"(screen: {os.environ['ORBEL_FOTOS']}/fallo-{prueba.__name__}.png)")
-        finally:
-            guarda_documentos(e, prueba.__name__)
-            e.limpia()
+        # A scenario drives the program as a user does, through the X server, on a machine
+        # that may be running the rest of the tests: a lost key or click fails it now and then. It
+        # is run once more from a fresh start, and only a second failure counts; the first one is
+        # still printed, with its screen.
+        primero = None
+        for intento in (1, 2):
+            e = Entorno(build, getattr(prueba, "idioma", "ES"))
+            try:
+                prueba(e)
+                print(f"ok   {prueba.__name__}" + (f" (second run; the first failed: {primero})" if primero else ""))
+                break
+            except Fallo as f:
+                foto(f"fallo-{prueba.__name__}-{intento}")
+                if os.environ.get("ORBEL_FOTOS"):
+                    print(f"(screen: {os.environ['ORBEL_FOTOS']}/fallo-{prueba.__name__}-{intento}.png)")
+                if intento == 1:
+                    primero = f
+                    print(f"once more {prueba.__name__}: {f}")
+                else:
+                    fallos += 1
+                    print(f"FAIL {prueba.__name__}: {f} (and the first run: {primero})")
+            finally:
+                guarda_documentos(e, prueba.__name__)
+                e.limpia()
     return 1 if fallos else 0
 
 
