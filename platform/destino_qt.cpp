@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <optional>
 #include <vector>
@@ -725,16 +726,72 @@ COLORREF DestinoQt::ObtenPixel(const ContextoDispositivo &dc, POINT punto) const
   return ColorDePixel(reinterpret_cast<const QRgb *>(imagen->constScanLine(d.y()))[d.x()]);
 }
 
+size_t DestinoQt::HashClaveTexto::operator()(const ClaveTexto &c) const noexcept {
+  uint64_t h = 1469598103934665603ull;
+  auto mezcla = [&h](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+  const Fuente &f = c.fuente;
+  for (int32_t v :
+       {f.alto, f.ancho, f.escapamiento, f.orientacion, f.peso, c.pppY, c.extra, c.cortes, c.modoFondo})
+    mezcla(static_cast<uint32_t>(v));
+  mezcla(static_cast<uint64_t>(f.cursiva) | static_cast<uint64_t>(f.subrayado) << 1 |
+         static_cast<uint64_t>(f.tachado) << 2 | static_cast<uint64_t>(f.juego) << 8);
+  mezcla(c.alineacion);
+  mezcla(c.colorFondo);
+  mezcla(c.colorTexto);
+  uint64_t escala = 0;
+  static_assert(sizeof escala == sizeof c.escalaY);
+  std::memcpy(&escala, &c.escalaY, sizeof escala);
+  mezcla(escala);
+  mezcla(std::hash<std::string>{}(f.cara));
+  mezcla(std::hash<std::string>{}(c.texto));
+  return static_cast<size_t>(h);
+}
+
+DestinoQt::TextoRepetido *DestinoQt::BuscaTextoRepetido(const ContextoDispositivo &dc,
+                                                        const std::string &texto) {
+  // Only on a 32-bit bitmap without a clip region, and for a scale that compares equal to itself.
+  constexpr size_t kTextosMaximos = 4096;
+  constexpr int64_t kPixelesMaximos = int64_t{2} << 20; // 8 MB of masks per bitmap
+  const QImage *imagen = ImagenRaster();
+  const EstadoContexto &e = dc.Estado();
+  if (!imagen || imagen->depth() != 32 || dc.HayRecorte() || !std::isfinite(dc.EscalaY())) return nullptr;
+  if (textos_.size() >= kTextosMaximos || pixelesMascarasTexto_ >= kPixelesMaximos) {
+    textos_.clear();
+    pixelesMascarasTexto_ = 0;
+  }
+  ClaveTexto clave{e.fuente,
+                   texto,
+                   dc.EscalaY(),
+                   Caracteristicas().pppY,
+                   e.extraJustificacion,
+                   e.cortesJustificacion,
+                   e.alineacionTexto,
+                   e.modoFondo,
+                   e.colorFondo,
+                   e.colorTexto};
+  auto [elemento, nuevo] = textos_.try_emplace(std::move(clave));
+  if (nuevo) elemento->second.medida = MideTexto(dc, texto);
+  return &elemento->second;
+}
+
+DestinoQt::MedidaTexto DestinoQt::MideTexto(const ContextoDispositivo &dc, const std::string &texto) {
+  MedidaTexto m;
+  m.em = dc.CalculaAltoCaracter(dc.Estado().fuente);
+  QFontMetricsF metrica(CreaFuenteQt(dc.Estado().fuente, m.em, true));
+  m.ascendente = std::lround(metrica.ascent());
+  m.descendente = std::lround(metrica.descent());
+  m.ancho = dc.ObtenExtensionTexto(texto).cx;
+  return m;
+}
+
 void DestinoQt::DibujaTexto(const ContextoDispositivo &dc, POINT punto, const std::string &texto) {
   if (texto.empty()) return;
   const EstadoContexto &e = dc.Estado();
   const Fuente &fuente = e.fuente;
-  const int32_t em = dc.CalculaAltoCaracter(fuente);
-  const QString dibujado = TextoDibujado(fuente, texto);
-  QFontMetricsF metrica(CreaFuenteQt(fuente, em, true));
-  const double ascendente = std::lround(metrica.ascent());
-  const double descendente = std::lround(metrica.descent());
-  const double ancho = dc.ObtenExtensionTexto(texto).cx;
+  TextoRepetido *repetido = BuscaTextoRepetido(dc, texto);
+  const MedidaTexto medida = repetido ? repetido->medida : MideTexto(dc, texto);
+  const int32_t em = medida.em;
+  const double ascendente = medida.ascendente, descendente = medida.descendente, ancho = medida.ancho;
 
   // Text space: logical units from the reference point, x along the baseline, y down, upright.
   double x0 = 0;
@@ -764,7 +821,7 @@ void DestinoQt::DibujaTexto(const ContextoDispositivo &dc, POINT punto, const st
   const double espacioExtra =
       e.cortesJustificacion > 0 ? static_cast<double>(e.extraJustificacion) / e.cortesJustificacion : 0.0;
 
-  Pinta(dc, caja, R2_COPYPEN, [&](QPainter &p, bool raster) {
+  const Pintura pintura = [&](QPainter &p, bool raster) {
     p.save();
     p.setTransform(transformacion, true);
     if (e.modoFondo == OPAQUE) p.fillRect(celda, ColorQt(e.colorFondo));
@@ -772,9 +829,38 @@ void DestinoQt::DibujaTexto(const ContextoDispositivo &dc, POINT punto, const st
     if (espacioExtra != 0) qf.setWordSpacing(espacioExtra);
     p.setFont(qf);
     p.setPen(ColorQt(e.colorTexto));
-    p.drawText(QPointF(x0, base), dibujado);
+    p.drawText(QPointF(x0, base), TextoDibujado(fuente, texto));
     p.restore();
-  });
+  };
+  if (repetido && PintaTextoRepetido(*repetido, origen, caja, pintura)) return;
+  Pinta(dc, caja, R2_COPYPEN, pintura);
+}
+
+bool DestinoQt::PintaTextoRepetido(TextoRepetido &repetido, QPoint origen, const QRect &caja,
+                                   const Pintura &pintura) {
+  // The mask is the painter's drawing moved by the box's corner: it is the same wherever the
+  // reference point lies alike in a box of the same size. Boxes wholly inside the bitmap only.
+  constexpr int kLadoMaximo = 512;
+  constexpr size_t kLugaresMaximos = 8;
+  QImage *imagen = ImagenRaster();
+  if (!imagen || caja.width() > kLadoMaximo || caja.height() > kLadoMaximo || !imagen->rect().contains(caja))
+    return false;
+  const QPoint desplazamiento = origen - caja.topLeft();
+  const QImage *mascara = nullptr;
+  for (const MascaraTexto &m : repetido.mascaras)
+    if (m.desplazamiento == desplazamiento && m.tamanno == caja.size()) mascara = &m.mascara;
+  if (!mascara) {
+    if (repetido.mascaras.size() >= kLugaresMaximos) {
+      for (const MascaraTexto &m : repetido.mascaras)
+        pixelesMascarasTexto_ -= int64_t{m.tamanno.width()} * m.tamanno.height();
+      repetido.mascaras.clear();
+    }
+    repetido.mascaras.push_back(MascaraTexto{desplazamiento, caja.size(), PintaMascara(caja, pintura)});
+    pixelesMascarasTexto_ += int64_t{caja.width()} * caja.height();
+    mascara = &repetido.mascaras.back().mascara;
+  }
+  MezclaMascara(*imagen, caja, *mascara, R2_COPYPEN);
+  return true;
 }
 
 void DestinoQt::RellenaRegion(const ContextoDispositivo &dc, const Region &region, const Brocha &brocha) {
