@@ -261,22 +261,32 @@ void PonPuntos(QPainter &p, const QPolygon &puntos, const QColor &color) {
 }
 
 // The pixels of the mask that are set are mixed into the image by the mix mode.
-// With a fixed colour (0xRRGGBB) every set pixel of the mask is mixed in that colour.
-template <typename Mezcla>
-void MezclaMascaraCon(QImage &imagen, const QRect &zona, const QImage &mascara, std::optional<QRgb> fijo,
-                      Mezcla mezcla) {
+// With a fixed colour (0xRRGGBB) every set pixel of the mask is mixed in that colour. Each row is
+// one select per pixel, without a branch, so that the compiler can mix several pixels at once.
+template <bool Fijo, typename Mezcla>
+void MezclaFilasCon(QImage &imagen, const QRect &zona, const QImage &mascara, QRgb fijo, Mezcla mezcla) {
   const uchar *origen = mascara.constBits();
   const qsizetype lineaOrigen = mascara.bytesPerLine();
   uchar *destino = imagen.bits();
   const qsizetype lineaDestino = imagen.bytesPerLine();
+  const int ancho = zona.width();
   for (int y = 0; y < zona.height(); ++y) {
     const QRgb *m = reinterpret_cast<const QRgb *>(origen + y * lineaOrigen);
     QRgb *d = reinterpret_cast<QRgb *>(destino + (zona.top() + y) * lineaDestino) + zona.left();
-    for (int x = 0; x < zona.width(); ++x) {
-      if (qAlpha(m[x]) == 0) continue;
-      d[x] = mezcla(d[x], fijo ? *fijo : m[x] & 0x00FFFFFFu) | 0xFF000000u;
+    for (int x = 0; x < ancho; ++x) {
+      const QRgb mezclado = mezcla(d[x], Fijo ? fijo : m[x] & 0x00FFFFFFu) | 0xFF000000u;
+      d[x] = (m[x] & 0xFF000000u) != 0 ? mezclado : d[x];
     }
   }
+}
+
+template <typename Mezcla>
+void MezclaMascaraCon(QImage &imagen, const QRect &zona, const QImage &mascara, std::optional<QRgb> fijo,
+                      Mezcla mezcla) {
+  if (fijo)
+    MezclaFilasCon<true>(imagen, zona, mascara, *fijo, mezcla);
+  else
+    MezclaFilasCon<false>(imagen, zona, mascara, 0, mezcla);
 }
 
 void MezclaMascara(QImage &imagen, const QRect &zona, const QImage &mascara, int mezcla,
@@ -494,17 +504,19 @@ bool DestinoQt::PintaPoligonoRepetido(const ContextoDispositivo &dc, const QRect
   const QRect zona = caja.intersected(imagen->rect());
   if (zona.isEmpty()) return true;
   if (zona.width() > kLadoMaximo || zona.height() > kLadoMaximo) return false;
-  ClavePoligono clave{zona.width(),
-                      zona.height(),
-                      AnchoPlumaDispositivo(dc),
-                      e.pluma,
-                      e.brocha,
-                      e.modoFondo,
-                      e.modoRellenoPoligono,
-                      e.colorFondo,
-                      std::vector<int>(cuentas, cuentas + numPoligonos),
-                      {}};
-  clave.coordenadas.reserve(static_cast<size_t>(todos.size()) * 2);
+  // The key is made in the back end's own search key, whose lists keep their room from one figure to
+  // the next; only a new figure's key is copied into the cache.
+  ClavePoligono &clave = clavePoligonoBuscada_;
+  clave.ancho = zona.width();
+  clave.alto = zona.height();
+  clave.anchoPluma = AnchoPlumaDispositivo(dc);
+  clave.pluma = e.pluma;
+  clave.brocha = e.brocha;
+  clave.modoFondo = e.modoFondo;
+  clave.modoRelleno = e.modoRellenoPoligono;
+  clave.colorFondo = e.colorFondo;
+  clave.cuentas.assign(cuentas, cuentas + numPoligonos);
+  clave.coordenadas.clear();
   for (const QPoint &q : todos) {
     clave.coordenadas.push_back(q.x() - zona.left());
     clave.coordenadas.push_back(q.y() - zona.top());
@@ -518,7 +530,7 @@ bool DestinoQt::PintaPoligonoRepetido(const ContextoDispositivo &dc, const QRect
       pixelesMascarasPoligono_ = 0;
     }
     pixelesMascarasPoligono_ += pixeles;
-    encontrada = mascarasPoligono_.emplace(std::move(clave), std::move(mascara)).first;
+    encontrada = mascarasPoligono_.emplace(clave, std::move(mascara)).first;
   }
   MezclaMascara(*imagen, zona, encontrada->second, e.modoMezcla);
   return true;

@@ -108,6 +108,7 @@ private:
     size_t operator()(const ClavePoligono &c) const noexcept;
   };
   std::unordered_map<ClavePoligono, QImage, HashClavePoligono> mascarasPoligono_;
+  ClavePoligono clavePoligonoBuscada_; // the key of the figure being drawn
   int64_t pixelesMascarasPoligono_ = 0;
 
   // The texts drawn on a bitmap, by font, text, scale and the state their pixels follow (alignment,
