@@ -1,5 +1,6 @@
 // The repaint of the products window with 500 placed luminaires and signage on: every luminaire
-// drawn with its six faces sorted by angle, its orientation line and the pictogram of its sign.
+// drawn with its six faces sorted by angle, its orientation line and the pictogram of its sign;
+// once on the same view again and again, once on a new view each time.
 #include "main_ventanas_bench.h"
 #include "exige_bench.h"
 
@@ -77,6 +78,29 @@ void BM_RepintaVentanaProductos500(benchmark::State &estado) {
   estado.SetItemsProcessed(estado.iterations() * kProductos);
 }
 BENCHMARK(BM_RepintaVentanaProductos500)->Unit(benchmark::kMillisecond);
+
+// The same repaint on a view not drawn before, as after a zoom: each time the view narrows by
+// another 0.1 % (the step count goes on over the repetitions), so that the signs' texts are drawn
+// at sizes the back end has not kept.
+void BM_RepintaVentanaProductos500VistaNueva(benchmark::State &estado) {
+  PreparaPlano();
+  TFormVenProductos ventana(nullptr);
+  ventana.resize(1000, 700);
+  static int paso = 0;
+  for (auto _ : estado) {
+    estado.PauseTiming();
+    const double d = 0.052 * (++paso % 200);
+    const double vista[4] = {-1.0 + d, 41.0 - d, 51.0 - d, -1.0 + d};
+    PonVentanaPlano(ObtenPlanoActual(), vista);
+    ventana.ActualizaVista();
+    estado.ResumeTiming();
+    ventana.Invalida();
+    ventana.PintaSiPendiente();
+    benchmark::DoNotOptimize(&ventana.ObtenBufer());
+  }
+  estado.SetItemsProcessed(estado.iterations() * kProductos);
+}
+BENCHMARK(BM_RepintaVentanaProductos500VistaNueva)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -500,6 +500,15 @@ private:
   void IniciaArrastre(uint32_t teclas);
   void SueltaZoom(int32_t x, int32_t y);
   void MueveZoom(int32_t x, int32_t y);
+  // A placed product of the current plan with its reference's type (-1 when the reference is not
+  // loaded), read once per repaint for all the passes by type.
+  struct ProductoTipado {
+    ProductoColocado *producto;
+    int32_t tipo;
+  };
+  std::vector<ProductoTipado> TiposProductos() const;
+  void DibujaProductosTipo(ContextoDispositivo &dc, int32_t tipo,
+                           const std::vector<ProductoTipado> &productos);
   // The pass over the selection of DibujaProductosTipo.
   void DibujaSeleccionTipo(ContextoDispositivo &dc, int32_t tipo);
 

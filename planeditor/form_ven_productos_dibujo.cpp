@@ -127,7 +127,8 @@ void TFormVenProductos::DibujaVentana(ContextoDispositivo &dc, const RECT &clien
   if (actual_ && accionesPaleta_.coberturaVisible && accionesPaleta_.coberturaVisible())
     DibujaDistanciasCobertura(dc, R2_COPYPEN, PasaYPlanoAPantalla(plano, actual_->y),
                               PasaXPlanoAPantalla(plano, actual_->x), actual_->gamma);
-  for (int32_t tipo : {1, 0, 3, 4, 5}) DibujaProductosTipo(dc, tipo, ColorBlanco);
+  const std::vector<ProductoTipado> tipos = TiposProductos();
+  for (int32_t tipo : {1, 0, 3, 4, 5}) DibujaProductosTipo(dc, tipo, tipos);
   DibujaTramosProducto(dc, ColorBalizas);
   // The emission vectors of the selected calculable luminaires when the palette's box is on.
   if (accionesPaleta_.emisionVisible && accionesPaleta_.emisionVisible())
@@ -518,16 +519,26 @@ void TFormVenProductos::RotaPuntos(const POINT *origen, POINT *destino, double a
 
 // ---------------------------------------------------------------- the paint pass of one type
 
+std::vector<TFormVenProductos::ProductoTipado> TFormVenProductos::TiposProductos() const {
+  std::vector<ProductoTipado> tipos;
+  for (ProductoColocado *p : Elementos<ProductoColocado>(ObtenPlanoActual()->productos))
+    tipos.push_back(ProductoTipado{p, TipoProducto(p)});
+  return tipos;
+}
+
 void TFormVenProductos::DibujaProductosTipo(ContextoDispositivo &dc, int32_t tipo, COLORREF) {
-  const Plano *plano = ObtenPlanoActual();
+  DibujaProductosTipo(dc, tipo, TiposProductos());
+}
+
+void TFormVenProductos::DibujaProductosTipo(ContextoDispositivo &dc, int32_t tipo,
+                                            const std::vector<ProductoTipado> &productos) {
   const bool arrastre =
       estado_ == EstadoVenProductos::MoviendoProductos || estado_ == EstadoVenProductos::Orientando;
   const bool orientando =
       estado_ == EstadoVenProductos::OrientacionEspera || estado_ == EstadoVenProductos::Orientando;
-  for (ProductoColocado *p : Elementos<ProductoColocado>(plano->productos)) {
+  for (const auto [p, t] : productos) {
     // A product whose reference is not loaded has no type: it is shown by the unknown symbol of
     // the last pass (type 5), not once per pass.
-    const int32_t t = TipoProducto(p);
     if (t < 0 ? tipo != 5 : t != tipo) continue;
     const int rop = p == actual_ && arrastre ? R2_XORPEN : R2_COPYPEN;
     if (t < 0) {

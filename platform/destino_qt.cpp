@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <optional>
 #include <vector>
@@ -260,22 +261,32 @@ void PonPuntos(QPainter &p, const QPolygon &puntos, const QColor &color) {
 }
 
 // The pixels of the mask that are set are mixed into the image by the mix mode.
-// With a fixed colour (0xRRGGBB) every set pixel of the mask is mixed in that colour.
-template <typename Mezcla>
-void MezclaMascaraCon(QImage &imagen, const QRect &zona, const QImage &mascara, std::optional<QRgb> fijo,
-                      Mezcla mezcla) {
+// With a fixed colour (0xRRGGBB) every set pixel of the mask is mixed in that colour. Each row is
+// one select per pixel, without a branch, so that the compiler can mix several pixels at once.
+template <bool Fijo, typename Mezcla>
+void MezclaFilasCon(QImage &imagen, const QRect &zona, const QImage &mascara, QRgb fijo, Mezcla mezcla) {
   const uchar *origen = mascara.constBits();
   const qsizetype lineaOrigen = mascara.bytesPerLine();
   uchar *destino = imagen.bits();
   const qsizetype lineaDestino = imagen.bytesPerLine();
+  const int ancho = zona.width();
   for (int y = 0; y < zona.height(); ++y) {
     const QRgb *m = reinterpret_cast<const QRgb *>(origen + y * lineaOrigen);
     QRgb *d = reinterpret_cast<QRgb *>(destino + (zona.top() + y) * lineaDestino) + zona.left();
-    for (int x = 0; x < zona.width(); ++x) {
-      if (qAlpha(m[x]) == 0) continue;
-      d[x] = mezcla(d[x], fijo ? *fijo : m[x] & 0x00FFFFFFu) | 0xFF000000u;
+    for (int x = 0; x < ancho; ++x) {
+      const QRgb mezclado = mezcla(d[x], Fijo ? fijo : m[x] & 0x00FFFFFFu) | 0xFF000000u;
+      d[x] = (m[x] & 0xFF000000u) != 0 ? mezclado : d[x];
     }
   }
+}
+
+template <typename Mezcla>
+void MezclaMascaraCon(QImage &imagen, const QRect &zona, const QImage &mascara, std::optional<QRgb> fijo,
+                      Mezcla mezcla) {
+  if (fijo)
+    MezclaFilasCon<true>(imagen, zona, mascara, *fijo, mezcla);
+  else
+    MezclaFilasCon<false>(imagen, zona, mascara, 0, mezcla);
 }
 
 void MezclaMascara(QImage &imagen, const QRect &zona, const QImage &mascara, int mezcla,
@@ -493,17 +504,19 @@ bool DestinoQt::PintaPoligonoRepetido(const ContextoDispositivo &dc, const QRect
   const QRect zona = caja.intersected(imagen->rect());
   if (zona.isEmpty()) return true;
   if (zona.width() > kLadoMaximo || zona.height() > kLadoMaximo) return false;
-  ClavePoligono clave{zona.width(),
-                      zona.height(),
-                      AnchoPlumaDispositivo(dc),
-                      e.pluma,
-                      e.brocha,
-                      e.modoFondo,
-                      e.modoRellenoPoligono,
-                      e.colorFondo,
-                      std::vector<int>(cuentas, cuentas + numPoligonos),
-                      {}};
-  clave.coordenadas.reserve(static_cast<size_t>(todos.size()) * 2);
+  // The key is made in the back end's own search key, whose lists keep their room from one figure to
+  // the next; only a new figure's key is copied into the cache.
+  ClavePoligono &clave = clavePoligonoBuscada_;
+  clave.ancho = zona.width();
+  clave.alto = zona.height();
+  clave.anchoPluma = AnchoPlumaDispositivo(dc);
+  clave.pluma = e.pluma;
+  clave.brocha = e.brocha;
+  clave.modoFondo = e.modoFondo;
+  clave.modoRelleno = e.modoRellenoPoligono;
+  clave.colorFondo = e.colorFondo;
+  clave.cuentas.assign(cuentas, cuentas + numPoligonos);
+  clave.coordenadas.clear();
   for (const QPoint &q : todos) {
     clave.coordenadas.push_back(q.x() - zona.left());
     clave.coordenadas.push_back(q.y() - zona.top());
@@ -517,7 +530,7 @@ bool DestinoQt::PintaPoligonoRepetido(const ContextoDispositivo &dc, const QRect
       pixelesMascarasPoligono_ = 0;
     }
     pixelesMascarasPoligono_ += pixeles;
-    encontrada = mascarasPoligono_.emplace(std::move(clave), std::move(mascara)).first;
+    encontrada = mascarasPoligono_.emplace(clave, std::move(mascara)).first;
   }
   MezclaMascara(*imagen, zona, encontrada->second, e.modoMezcla);
   return true;
@@ -725,16 +738,72 @@ COLORREF DestinoQt::ObtenPixel(const ContextoDispositivo &dc, POINT punto) const
   return ColorDePixel(reinterpret_cast<const QRgb *>(imagen->constScanLine(d.y()))[d.x()]);
 }
 
+size_t DestinoQt::HashClaveTexto::operator()(const ClaveTexto &c) const noexcept {
+  uint64_t h = 1469598103934665603ull;
+  auto mezcla = [&h](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+  const Fuente &f = c.fuente;
+  for (int32_t v :
+       {f.alto, f.ancho, f.escapamiento, f.orientacion, f.peso, c.pppY, c.extra, c.cortes, c.modoFondo})
+    mezcla(static_cast<uint32_t>(v));
+  mezcla(static_cast<uint64_t>(f.cursiva) | static_cast<uint64_t>(f.subrayado) << 1 |
+         static_cast<uint64_t>(f.tachado) << 2 | static_cast<uint64_t>(f.juego) << 8);
+  mezcla(c.alineacion);
+  mezcla(c.colorFondo);
+  mezcla(c.colorTexto);
+  uint64_t escala = 0;
+  static_assert(sizeof escala == sizeof c.escalaY);
+  std::memcpy(&escala, &c.escalaY, sizeof escala);
+  mezcla(escala);
+  mezcla(std::hash<std::string>{}(f.cara));
+  mezcla(std::hash<std::string>{}(c.texto));
+  return static_cast<size_t>(h);
+}
+
+DestinoQt::TextoRepetido *DestinoQt::BuscaTextoRepetido(const ContextoDispositivo &dc,
+                                                        const std::string &texto) {
+  // Only on a 32-bit bitmap without a clip region, and for a scale that compares equal to itself.
+  constexpr size_t kTextosMaximos = 4096;
+  constexpr int64_t kPixelesMaximos = int64_t{2} << 20; // 8 MB of masks per bitmap
+  const QImage *imagen = ImagenRaster();
+  const EstadoContexto &e = dc.Estado();
+  if (!imagen || imagen->depth() != 32 || dc.HayRecorte() || !std::isfinite(dc.EscalaY())) return nullptr;
+  if (textos_.size() >= kTextosMaximos || pixelesMascarasTexto_ >= kPixelesMaximos) {
+    textos_.clear();
+    pixelesMascarasTexto_ = 0;
+  }
+  ClaveTexto clave{e.fuente,
+                   texto,
+                   dc.EscalaY(),
+                   Caracteristicas().pppY,
+                   e.extraJustificacion,
+                   e.cortesJustificacion,
+                   e.alineacionTexto,
+                   e.modoFondo,
+                   e.colorFondo,
+                   e.colorTexto};
+  auto [elemento, nuevo] = textos_.try_emplace(std::move(clave));
+  if (nuevo) elemento->second.medida = MideTexto(dc, texto);
+  return &elemento->second;
+}
+
+DestinoQt::MedidaTexto DestinoQt::MideTexto(const ContextoDispositivo &dc, const std::string &texto) {
+  MedidaTexto m;
+  m.em = dc.CalculaAltoCaracter(dc.Estado().fuente);
+  QFontMetricsF metrica(CreaFuenteQt(dc.Estado().fuente, m.em, true));
+  m.ascendente = std::lround(metrica.ascent());
+  m.descendente = std::lround(metrica.descent());
+  m.ancho = dc.ObtenExtensionTexto(texto).cx;
+  return m;
+}
+
 void DestinoQt::DibujaTexto(const ContextoDispositivo &dc, POINT punto, const std::string &texto) {
   if (texto.empty()) return;
   const EstadoContexto &e = dc.Estado();
   const Fuente &fuente = e.fuente;
-  const int32_t em = dc.CalculaAltoCaracter(fuente);
-  const QString dibujado = TextoDibujado(fuente, texto);
-  QFontMetricsF metrica(CreaFuenteQt(fuente, em, true));
-  const double ascendente = std::lround(metrica.ascent());
-  const double descendente = std::lround(metrica.descent());
-  const double ancho = dc.ObtenExtensionTexto(texto).cx;
+  TextoRepetido *repetido = BuscaTextoRepetido(dc, texto);
+  const MedidaTexto medida = repetido ? repetido->medida : MideTexto(dc, texto);
+  const int32_t em = medida.em;
+  const double ascendente = medida.ascendente, descendente = medida.descendente, ancho = medida.ancho;
 
   // Text space: logical units from the reference point, x along the baseline, y down, upright.
   double x0 = 0;
@@ -764,7 +833,7 @@ void DestinoQt::DibujaTexto(const ContextoDispositivo &dc, POINT punto, const st
   const double espacioExtra =
       e.cortesJustificacion > 0 ? static_cast<double>(e.extraJustificacion) / e.cortesJustificacion : 0.0;
 
-  Pinta(dc, caja, R2_COPYPEN, [&](QPainter &p, bool raster) {
+  const Pintura pintura = [&](QPainter &p, bool raster) {
     p.save();
     p.setTransform(transformacion, true);
     if (e.modoFondo == OPAQUE) p.fillRect(celda, ColorQt(e.colorFondo));
@@ -772,9 +841,38 @@ void DestinoQt::DibujaTexto(const ContextoDispositivo &dc, POINT punto, const st
     if (espacioExtra != 0) qf.setWordSpacing(espacioExtra);
     p.setFont(qf);
     p.setPen(ColorQt(e.colorTexto));
-    p.drawText(QPointF(x0, base), dibujado);
+    p.drawText(QPointF(x0, base), TextoDibujado(fuente, texto));
     p.restore();
-  });
+  };
+  if (repetido && PintaTextoRepetido(*repetido, origen, caja, pintura)) return;
+  Pinta(dc, caja, R2_COPYPEN, pintura);
+}
+
+bool DestinoQt::PintaTextoRepetido(TextoRepetido &repetido, QPoint origen, const QRect &caja,
+                                   const Pintura &pintura) {
+  // The mask is the painter's drawing moved by the box's corner: it is the same wherever the
+  // reference point lies alike in a box of the same size. Boxes wholly inside the bitmap only.
+  constexpr int kLadoMaximo = 512;
+  constexpr size_t kLugaresMaximos = 8;
+  QImage *imagen = ImagenRaster();
+  if (!imagen || caja.width() > kLadoMaximo || caja.height() > kLadoMaximo || !imagen->rect().contains(caja))
+    return false;
+  const QPoint desplazamiento = origen - caja.topLeft();
+  const QImage *mascara = nullptr;
+  for (const MascaraTexto &m : repetido.mascaras)
+    if (m.desplazamiento == desplazamiento && m.tamanno == caja.size()) mascara = &m.mascara;
+  if (!mascara) {
+    if (repetido.mascaras.size() >= kLugaresMaximos) {
+      for (const MascaraTexto &m : repetido.mascaras)
+        pixelesMascarasTexto_ -= int64_t{m.tamanno.width()} * m.tamanno.height();
+      repetido.mascaras.clear();
+    }
+    repetido.mascaras.push_back(MascaraTexto{desplazamiento, caja.size(), PintaMascara(caja, pintura)});
+    pixelesMascarasTexto_ += int64_t{caja.width()} * caja.height();
+    mascara = &repetido.mascaras.back().mascara;
+  }
+  MezclaMascara(*imagen, caja, *mascara, R2_COPYPEN);
+  return true;
 }
 
 void DestinoQt::RellenaRegion(const ContextoDispositivo &dc, const Region &region, const Brocha &brocha) {

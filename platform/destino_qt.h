@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -107,7 +108,49 @@ private:
     size_t operator()(const ClavePoligono &c) const noexcept;
   };
   std::unordered_map<ClavePoligono, QImage, HashClavePoligono> mascarasPoligono_;
+  ClavePoligono clavePoligonoBuscada_; // the key of the figure being drawn
   int64_t pixelesMascarasPoligono_ = 0;
+
+  // The texts drawn on a bitmap, by font, text, scale and the state their pixels follow (alignment,
+  // background, colours, justification): their measures, and the masks of their glyphs by where the
+  // reference point lies in the box (the signs' pictograms repeat a few texts at a few angles). Kept
+  // up to a bounded number of texts and pixels; when full the cache starts again empty.
+  struct MedidaTexto {
+    int32_t em = 0;
+    double ascendente = 0, descendente = 0, ancho = 0;
+  };
+  struct MascaraTexto {
+    QPoint desplazamiento; // the reference point from the box's corner
+    QSize tamanno;
+    QImage mascara;
+  };
+  struct TextoRepetido {
+    MedidaTexto medida;
+    std::vector<MascaraTexto> mascaras;
+  };
+  struct ClaveTexto {
+    Fuente fuente;
+    std::string texto;
+    double escalaY = 1;
+    int32_t pppY = 96;
+    int32_t extra = 0, cortes = 0;
+    uint32_t alineacion = 0;
+    int modoFondo = 0;
+    COLORREF colorFondo = 0, colorTexto = 0;
+    friend bool operator==(const ClaveTexto &, const ClaveTexto &) = default;
+  };
+  struct HashClaveTexto {
+    size_t operator()(const ClaveTexto &c) const noexcept;
+  };
+  static MedidaTexto MideTexto(const ContextoDispositivo &dc, const std::string &texto);
+  // The entry of the text in the context's state, measured when new; null when the text is not
+  // drawn on a bitmap the cache serves (or under a clip region).
+  TextoRepetido *BuscaTextoRepetido(const ContextoDispositivo &dc, const std::string &texto);
+  // The text's mask, drawn or reused, mixed into the bitmap. False, with nothing drawn, when the box
+  // is cut by the bitmap's edge or too big to keep.
+  bool PintaTextoRepetido(TextoRepetido &repetido, QPoint origen, const QRect &caja, const Pintura &pintura);
+  std::unordered_map<ClaveTexto, TextoRepetido, HashClaveTexto> textos_;
+  int64_t pixelesMascarasTexto_ = 0;
 };
 
 class MapaBits;

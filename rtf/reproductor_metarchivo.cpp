@@ -632,6 +632,156 @@ private:
     if (estilo == BS_SOLID) return CreaBrochaSolida(color & 0xFFFFFF);
     return CreaBrochaSolida(0x808080); // pattern brushes: a middle grey stands for the pattern
   }
+  static Objeto ObjetoDe(const Pluma &pluma) {
+    Objeto o;
+    o.tipo = Objeto::PLUMA;
+    o.pluma = pluma;
+    return o;
+  }
+  static Objeto ObjetoDe(const Brocha &brocha) {
+    Objeto o;
+    o.tipo = Objeto::BROCHA;
+    o.brocha = brocha;
+    return o;
+  }
+  static Objeto ObjetoDe(const Fuente &fuente) {
+    Objeto o;
+    o.tipo = Objeto::FUENTE;
+    o.fuente = fuente;
+    return o;
+  }
+  // The numbers of a logical font: height, width, escapement, orientation and weight, each of
+  // `ancho` bytes (4 in an enhanced metafile, 2 in a Windows one) from `pos`, then the italic,
+  // underline and strike-out flags and the character set, a byte each.
+  static Fuente FuenteDe(const Lector &r, uint64_t pos, int ancho) {
+    auto numero = [&](int i) {
+      const uint64_t p = pos + static_cast<uint64_t>(i * ancho);
+      return ancho == 4 ? r.I32(p) : r.I16(p);
+    };
+    Fuente f;
+    f.alto = numero(0);
+    f.ancho = numero(1);
+    f.escapamiento = numero(2);
+    f.orientacion = numero(3);
+    f.peso = numero(4);
+    const uint64_t marcas = pos + static_cast<uint64_t>(5 * ancho);
+    f.cursiva = r.U8(marcas) != 0;
+    f.subrayado = r.U8(marcas + 1) != 0;
+    f.tachado = r.U8(marcas + 2) != 0;
+    f.juego = r.U8(marcas + 3);
+    return f;
+  }
+  // The kind of arc record: a chord, a pie, else an open arc.
+  static TipoArco TipoArcoDe(bool cuerda, bool tarta) {
+    if (cuerda) return TipoArco::Cuerda;
+    return tarta ? TipoArco::Tarta : TipoArco::Arco;
+  }
+
+  // ---------------------------------------------------------------- records of one value
+
+  // The records that set one value of the state, or act on one object or saved level, alike in
+  // both kinds of metafile: an enhanced metafile keeps the value in 32 bits after the record's
+  // header; a Windows metafile in its first parameter, of 16 bits (signed for a saved level) or 32
+  // (a colour).
+  enum class Ajuste : uint8_t {
+    ModoFondo,
+    ModoRelleno,
+    Mezcla,
+    Alineacion,
+    ColorTexto,
+    ColorFondo,
+    Guarda,
+    Restaura,
+    Selecciona,
+    Borra
+  };
+  enum class ValorW : uint8_t {
+    U16,
+    I16,
+    U32
+  };
+  struct RegistroAjuste {
+    uint32_t emf;
+    uint16_t wmf;
+    Ajuste ajuste;
+    ValorW valorW;
+  };
+  static constexpr RegistroAjuste kRegistrosAjuste[] = {
+      {EMR_SETBKMODE, META_SETBKMODE, Ajuste::ModoFondo, ValorW::U16},
+      {EMR_SETPOLYFILLMODE, META_SETPOLYFILLMODE, Ajuste::ModoRelleno, ValorW::U16},
+      {EMR_SETROP2, META_SETROP2, Ajuste::Mezcla, ValorW::U16},
+      {EMR_SETTEXTALIGN, META_SETTEXTALIGN, Ajuste::Alineacion, ValorW::U16},
+      {EMR_SETTEXTCOLOR, META_SETTEXTCOLOR, Ajuste::ColorTexto, ValorW::U32},
+      {EMR_SETBKCOLOR, META_SETBKCOLOR, Ajuste::ColorFondo, ValorW::U32},
+      {EMR_SAVEDC, META_SAVEDC, Ajuste::Guarda, ValorW::U16},
+      {EMR_RESTOREDC, META_RESTOREDC, Ajuste::Restaura, ValorW::I16},
+      {EMR_SELECTOBJECT, META_SELECTOBJECT, Ajuste::Selecciona, ValorW::U16},
+      {EMR_DELETEOBJECT, META_DELETEOBJECT, Ajuste::Borra, ValorW::U16},
+  };
+
+  void Ajusta(Ajuste ajuste, uint32_t valor) {
+    switch (ajuste) {
+    case Ajuste::ModoFondo: dc_.PonModoFondo(static_cast<int32_t>(valor)); break;
+    case Ajuste::ModoRelleno: dc_.PonModoRellenoPoligono(static_cast<int32_t>(valor)); break;
+    case Ajuste::Mezcla: dc_.PonModoMezcla(static_cast<int32_t>(valor)); break;
+    case Ajuste::Alineacion: est_.alineacion = valor; break;
+    case Ajuste::ColorTexto: dc_.PonColorTexto(valor & 0xFFFFFF); break;
+    case Ajuste::ColorFondo: dc_.PonColorFondo(valor & 0xFFFFFF); break;
+    case Ajuste::Guarda: Guarda(); break;
+    case Ajuste::Restaura: Restaura(static_cast<int32_t>(valor)); break;
+    case Ajuste::Selecciona: Selecciona(valor); break;
+    case Ajuste::Borra:
+      if (Objeto *o = ObjetoEn(valor)) *o = Objeto{};
+      break;
+    }
+  }
+  // True when the enhanced record was one of them, and played.
+  bool AjustaEMF(uint32_t tipo, const Lector &r) {
+    for (const RegistroAjuste &a : kRegistrosAjuste)
+      if (a.emf == tipo) {
+        Ajusta(a.ajuste, r.U32(8));
+        return true;
+      }
+    return false;
+  }
+  bool AjustaWMF(uint16_t funcion, const Lector &r) {
+    for (const RegistroAjuste &a : kRegistrosAjuste)
+      if (a.wmf == funcion) {
+        const uint32_t valor = a.valorW == ValorW::U32   ? r.U32(0)
+                               : a.valorW == ValorW::I16 ? static_cast<uint32_t>(int32_t{r.I16(0)})
+                                                         : r.U16(0);
+        Ajusta(a.ajuste, valor);
+        return true;
+      }
+    return false;
+  }
+
+  // A line from the current position (inside a path, a piece of the open figure), which moves there.
+  void LineaHasta(double x, double y) {
+    EstadoReproduccion &e = est_;
+    if (enCamino_)
+      Polilinea({e.posX, e.posY, x, y});
+    else {
+      Prepara();
+      const POINT a = P(e.posX, e.posY), b = P(x, y);
+      dc_.MueveA(a.x, a.y);
+      dc_.LineaA(b.x, b.y);
+    }
+    e.posX = x, e.posY = y;
+  }
+
+  // The size of a device-independent bitmap's header and colour table, from which its bits start;
+  // nullopt when the data does not hold them.
+  static std::optional<uint64_t> InicioBitsDIB(std::string_view dib) {
+    const Lector d{dib};
+    const uint32_t tamCabecera = d.U32(0);
+    const uint16_t bpp = d.U16(14);
+    const uint32_t usados = d.U32(32);
+    const uint64_t colores = bpp <= 8 && bpp > 0 ? (usados ? usados : 1u << bpp) : (d.U32(16) == 3 ? 3 : 0);
+    const uint64_t inicio = tamCabecera + 4 * colores;
+    if (tamCabecera < 40 || inicio > dib.size()) return std::nullopt;
+    return inicio;
+  }
 
   // ---------------------------------------------------------------- enhanced metafiles
 
@@ -685,6 +835,7 @@ private:
   void RegistroEMF(uint32_t tipo, const Lector &r) {
     const uint64_t n = r.b.size();
     EstadoReproduccion &e = est_;
+    if (AjustaEMF(tipo, r)) return;
     switch (tipo) {
     case EMR_SETMAPMODE: {
       const int32_t m = r.I32(8);
@@ -722,78 +873,23 @@ private:
       }
       break;
     }
-    case EMR_SETBKMODE: dc_.PonModoFondo(r.I32(8)); break;
-    case EMR_SETPOLYFILLMODE: dc_.PonModoRellenoPoligono(r.I32(8)); break;
-    case EMR_SETROP2: dc_.PonModoMezcla(r.I32(8)); break;
-    case EMR_SETTEXTALIGN: e.alineacion = r.U32(8); break;
-    case EMR_SETTEXTCOLOR: dc_.PonColorTexto(r.U32(8) & 0xFFFFFF); break;
-    case EMR_SETBKCOLOR: dc_.PonColorFondo(r.U32(8) & 0xFFFFFF); break;
     case EMR_MOVETOEX:
       if (enCamino_) figuraAbierta_ = false;
       e.posX = r.I32(8), e.posY = r.I32(12);
       break;
-    case EMR_LINETO: {
-      const double x = r.I32(8), y = r.I32(12);
-      if (enCamino_)
-        Polilinea({e.posX, e.posY, x, y});
-      else {
-        Prepara();
-        const POINT a = P(e.posX, e.posY), b = P(x, y);
-        dc_.MueveA(a.x, a.y);
-        dc_.LineaA(b.x, b.y);
-      }
-      e.posX = x, e.posY = y;
-      break;
-    }
-    case EMR_SAVEDC: Guarda(); break;
-    case EMR_RESTOREDC: Restaura(r.I32(8)); break;
-    case EMR_SELECTOBJECT: Selecciona(r.U32(8)); break;
-    case EMR_DELETEOBJECT:
-      if (Objeto *o = ObjetoEn(r.U32(8))) *o = Objeto{};
-      break;
-    case EMR_CREATEPEN: {
-      Objeto o;
-      o.tipo = Objeto::PLUMA;
-      o.pluma = PlumaDe(r.I32(12), r.I32(16), r.U32(24));
-      CreaE(r.U32(8), o);
-      break;
-    }
+    case EMR_LINETO: LineaHasta(r.I32(8), r.I32(12)); break;
+    case EMR_CREATEPEN: CreaE(r.U32(8), ObjetoDe(PlumaDe(r.I32(12), r.I32(16), r.U32(24)))); break;
     case EMR_EXTCREATEPEN: {
-      Objeto o;
-      o.tipo = Objeto::PLUMA;
-      o.pluma = PlumaDe(r.I32(28), r.I32(32), r.U32(40));
-      if (r.U32(36) == BS_NULL) o.pluma.estilo = PS_NULL;
-      CreaE(r.U32(8), o);
+      Pluma pluma = PlumaDe(r.I32(28), r.I32(32), r.U32(40));
+      if (r.U32(36) == BS_NULL) pluma.estilo = PS_NULL;
+      CreaE(r.U32(8), ObjetoDe(pluma));
       break;
     }
-    case EMR_CREATEBRUSHINDIRECT: {
-      Objeto o;
-      o.tipo = Objeto::BROCHA;
-      o.brocha = BrochaDe(r.U32(12), r.U32(16), r.I32(20));
-      CreaE(r.U32(8), o);
-      break;
-    }
-    case EMR_CREATEDIBPATTERNBRUSHPT: {
-      Objeto o;
-      o.tipo = Objeto::BROCHA;
-      o.brocha = BrochaDe(3, 0, 0);
-      CreaE(r.U32(8), o);
-      break;
-    }
+    case EMR_CREATEBRUSHINDIRECT: CreaE(r.U32(8), ObjetoDe(BrochaDe(r.U32(12), r.U32(16), r.I32(20)))); break;
+    case EMR_CREATEDIBPATTERNBRUSHPT: CreaE(r.U32(8), ObjetoDe(BrochaDe(3, 0, 0))); break;
     case EMR_EXTCREATEFONTINDIRECTW: {
       if (n < 12 + 28) break;
-      Objeto o;
-      o.tipo = Objeto::FUENTE;
-      Fuente &f = o.fuente;
-      f.alto = r.I32(12);
-      f.ancho = r.I32(16);
-      f.escapamiento = r.I32(20);
-      f.orientacion = r.I32(24);
-      f.peso = r.I32(28);
-      f.cursiva = r.U8(32) != 0;
-      f.subrayado = r.U8(33) != 0;
-      f.tachado = r.U8(34) != 0;
-      f.juego = r.U8(35);
+      Fuente f = FuenteDe(r, 12, 4);
       std::string cara;
       for (uint64_t i = 0; i < 32 && r.Cabe(40 + 2 * i, 2); ++i) {
         const uint16_t u = r.U16(40 + 2 * i);
@@ -801,7 +897,7 @@ private:
         AnnadeUtf8(cara, u >= 0xD800 && u < 0xE000 ? 0xFFFD : u);
       }
       if (!cara.empty()) f.cara = cara;
-      CreaE(r.U32(8), o);
+      CreaE(r.U32(8), ObjetoDe(f));
       break;
     }
     case EMR_RECTANGLE: Rectangulo(r.I32(8), r.I32(12), r.I32(16), r.I32(20)); break;
@@ -814,9 +910,7 @@ private:
     case EMR_PIE:
     case EMR_ARCTO:
       Arco(r.I32(8), r.I32(12), r.I32(16), r.I32(20), r.I32(24), r.I32(28), r.I32(32), r.I32(36),
-           tipo == EMR_CHORD ? TipoArco::Cuerda
-           : tipo == EMR_PIE ? TipoArco::Tarta
-                             : TipoArco::Arco);
+           TipoArcoDe(tipo == EMR_CHORD, tipo == EMR_PIE));
       break;
     case EMR_SETPIXELV: Pixel(r.I32(8), r.I32(12), r.U32(16)); break;
     case EMR_POLYLINE:
@@ -1027,6 +1121,7 @@ private:
     const uint64_t n = r.b.size();
     EstadoReproduccion &e = est_;
     auto W = [&](uint64_t i) { return static_cast<double>(r.I16(2 * i)); };
+    if (AjustaWMF(funcion, r)) return;
     switch (funcion) {
     case META_SETWINDOWORG: e.ventanaOrg[0] = W(1), e.ventanaOrg[1] = W(0); break;
     case META_SETWINDOWEXT:
@@ -1039,49 +1134,12 @@ private:
         e.ventanaExt[1] = e.ventanaExt[1] * W(1) / W(0);
       }
       break;
-    case META_SETBKMODE: dc_.PonModoFondo(r.U16(0)); break;
-    case META_SETPOLYFILLMODE: dc_.PonModoRellenoPoligono(r.U16(0)); break;
-    case META_SETROP2: dc_.PonModoMezcla(r.U16(0)); break;
-    case META_SETTEXTALIGN: e.alineacion = r.U16(0); break;
-    case META_SETTEXTCOLOR: dc_.PonColorTexto(r.U32(0) & 0xFFFFFF); break;
-    case META_SETBKCOLOR: dc_.PonColorFondo(r.U32(0) & 0xFFFFFF); break;
     case META_MOVETO: e.posX = W(1), e.posY = W(0); break;
-    case META_LINETO: {
-      Prepara();
-      const POINT a = P(e.posX, e.posY), b = P(W(1), W(0));
-      dc_.MueveA(a.x, a.y);
-      dc_.LineaA(b.x, b.y);
-      e.posX = W(1), e.posY = W(0);
-      break;
-    }
-    case META_SAVEDC: Guarda(); break;
-    case META_RESTOREDC: Restaura(r.I16(0)); break;
-    case META_SELECTOBJECT: Selecciona(r.U16(0)); break;
-    case META_DELETEOBJECT:
-      if (Objeto *o = ObjetoEn(r.U16(0))) *o = Objeto{};
-      break;
-    case META_CREATEPENINDIRECT: {
-      Objeto o;
-      o.tipo = Objeto::PLUMA;
-      o.pluma = PlumaDe(r.U16(0), r.I16(2), r.U32(6));
-      CreaW(o);
-      break;
-    }
-    case META_CREATEBRUSHINDIRECT: {
-      Objeto o;
-      o.tipo = Objeto::BROCHA;
-      o.brocha = BrochaDe(r.U16(0), r.U32(2), r.U16(6));
-      CreaW(o);
-      break;
-    }
+    case META_LINETO: LineaHasta(W(1), W(0)); break;
+    case META_CREATEPENINDIRECT: CreaW(ObjetoDe(PlumaDe(r.U16(0), r.I16(2), r.U32(6)))); break;
+    case META_CREATEBRUSHINDIRECT: CreaW(ObjetoDe(BrochaDe(r.U16(0), r.U32(2), r.U16(6)))); break;
     case META_DIBCREATEPATTERNBRUSH:
-    case META_CREATEPATTERNBRUSH: {
-      Objeto o;
-      o.tipo = Objeto::BROCHA;
-      o.brocha = BrochaDe(3, 0, 0);
-      CreaW(o);
-      break;
-    }
+    case META_CREATEPATTERNBRUSH: CreaW(ObjetoDe(BrochaDe(3, 0, 0))); break;
     case META_CREATEPALETTE:
     case META_CREATEREGION: {
       Objeto o;
@@ -1090,23 +1148,12 @@ private:
       break;
     }
     case META_CREATEFONTINDIRECT: {
-      Objeto o;
-      o.tipo = Objeto::FUENTE;
-      Fuente &f = o.fuente;
-      f.alto = r.I16(0);
-      f.ancho = r.I16(2);
-      f.escapamiento = r.I16(4);
-      f.orientacion = r.I16(6);
-      f.peso = r.I16(8);
-      f.cursiva = r.U8(10) != 0;
-      f.subrayado = r.U8(11) != 0;
-      f.tachado = r.U8(12) != 0;
-      f.juego = r.U8(13);
+      Fuente f = FuenteDe(r, 0, 2);
       std::string cara;
       for (uint64_t i = 18; i < std::min<uint64_t>(n, 18 + 32) && r.U8(i) != 0; ++i)
         cara += static_cast<char>(r.U8(i));
       if (!cara.empty()) f.cara = Cp1252AUtf8(cara);
-      CreaW(o);
+      CreaW(ObjetoDe(f));
       break;
     }
     case META_RECTANGLE: Rectangulo(W(3), W(2), W(1), W(0)); break;
@@ -1116,9 +1163,7 @@ private:
     case META_CHORD:
     case META_PIE:
       Arco(W(7), W(6), W(5), W(4), W(3), W(2), W(1), W(0),
-           funcion == META_CHORD ? TipoArco::Cuerda
-           : funcion == META_PIE ? TipoArco::Tarta
-                                 : TipoArco::Arco);
+           TipoArcoDe(funcion == META_CHORD, funcion == META_PIE));
       break;
     case META_SETPIXEL: Pixel(W(3), W(2), r.U32(0)); break;
     case META_POLYLINE:
@@ -1170,14 +1215,9 @@ private:
     case META_STRETCHDIB: {
       if (n < 22) return;
       const std::string_view dib = r.b.substr(22);
-      const Lector d{dib};
-      const uint32_t tamCabecera = d.U32(0);
-      const uint16_t bpp = d.U16(14);
-      const uint32_t usados = d.U32(32);
-      const uint64_t colores = bpp <= 8 && bpp > 0 ? (usados ? usados : 1u << bpp) : (d.U32(16) == 3 ? 3 : 0);
-      const uint64_t inicio = tamCabecera + 4 * colores;
-      if (tamCabecera < 40 || inicio > dib.size()) return;
-      Bloque(W(10), W(9), W(8), W(7), dib.substr(0, inicio), dib.substr(inicio), r.I16(12), r.I16(10),
+      const std::optional<uint64_t> inicio = InicioBitsDIB(dib);
+      if (!inicio) return;
+      Bloque(W(10), W(9), W(8), W(7), dib.substr(0, *inicio), dib.substr(*inicio), r.I16(12), r.I16(10),
              r.I16(8), r.I16(6), r.U32(0));
       break;
     }
@@ -1192,19 +1232,13 @@ private:
         break;
       }
       const std::string_view dib = r.b.substr(2 * palabras);
-      const Lector d{dib};
-      const uint32_t tamCabecera = d.U32(0);
-      const uint16_t bpp = d.U16(14);
-      const uint32_t usados = d.U32(32);
-      const uint64_t colores = bpp <= 8 && bpp > 0 ? (usados ? usados : 1u << bpp) : (d.U32(16) == 3 ? 3 : 0);
-      const uint64_t inicio = tamCabecera + 4 * colores;
-      if (tamCabecera < 40 || inicio > dib.size()) return;
+      const std::optional<uint64_t> inicio = InicioBitsDIB(dib);
+      if (!inicio) return;
+      const std::string_view cabecera = dib.substr(0, *inicio), bits = dib.substr(*inicio);
       if (estira)
-        Bloque(W(9), W(8), W(7), W(6), dib.substr(0, inicio), dib.substr(inicio), r.I16(10), r.I16(8),
-               r.I16(6), r.I16(4), r.U32(0));
+        Bloque(W(9), W(8), W(7), W(6), cabecera, bits, r.I16(10), r.I16(8), r.I16(6), r.I16(4), r.U32(0));
       else
-        Bloque(W(7), W(6), W(5), W(4), dib.substr(0, inicio), dib.substr(inicio), r.I16(6), r.I16(4),
-               r.I16(10), r.I16(8), r.U32(0));
+        Bloque(W(7), W(6), W(5), W(4), cabecera, bits, r.I16(6), r.I16(4), r.I16(10), r.I16(8), r.U32(0));
       break;
     }
     default: break;
