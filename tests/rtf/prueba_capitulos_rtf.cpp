@@ -4,6 +4,7 @@
 #include "comun/entorno_pruebas.h"
 #include "comun/herramientas_prueba.h"
 #include "comun/proyecto_prueba.h"
+#include "comun/resultados_prueba.h"
 #include "rtf_pruebas.h"
 
 #include <gtest/gtest.h>
@@ -497,34 +498,12 @@ TEST_F(CapitulosRTF, NotaDeObjetivos) {
   }
 }
 
-namespace {
-
-// A plan's results as the report's per-plan step leaves them, built by hand.
-Resultados *ResultadosPlano(const char *nombre, bool conSennalizacion) {
-  auto *r = new Resultados(nullptr);
-  r->nombrePlano = nombre;
-  r->objetivoIluminacion = CreaObjetivoIluminacionPorDefecto();
-  r->iluminacion = new ResultadosIluminacion;
-  r->iluminacion->primeros = new ResultadosCalculo{};
-  r->iluminacion->superficiePrimera = 100.0;
-  r->iluminacion->superficieCumplePrimera = 80.0;
-  if (conSennalizacion) {
-    r->objetivoSennalizacion = CreaObjetivoSennalizacionPorDefecto();
-    r->sennalizacion = ListaCrea();
-    ListaPonFunciones(r->sennalizacion, LiberaResultadosSennalizacion, ComparaResultadosSennalizacion);
-  }
-  EXPECT_EQ(ListaAnnade(ObtenListaResultados(), r), 0);
-  return r;
-}
-
-} // namespace
-
 // The lighting summary: one block per plan, two to a page; results against the objective,
 // rounded to 0.01 before they are compared; no "nan" for a plan with no calculated surface.
 TEST_F(CapitulosRTF, ResumenDeIluminacion) {
   EXIGE_PROGRAMAS("soffice", "pdftotext", "pdfinfo");
   CreaListaResultados();
-  Resultados *uno = ResultadosPlano("Planta 1", false);
+  Resultados *uno = ResultadosPlanoPrueba("Planta 1", false);
   uno->iluminacion->primeros->uniformidad = 40.004;
   uno->numRecorridos = 5;
   uno->iluminacion->recorridosMinimo = 3;
@@ -542,9 +521,9 @@ TEST_F(CapitulosRTF, ResumenDeIluminacion) {
 
   // Three plans: the third alone on a second page. The second plan's uniformity misses by 0.01
   // after rounding; the third has no calculated surface.
-  Resultados *dos = ResultadosPlano("Planta 2", false);
+  Resultados *dos = ResultadosPlanoPrueba("Planta 2", false);
   dos->iluminacion->primeros->uniformidad = 40.006;
-  Resultados *tres = ResultadosPlano("Planta 3", false);
+  Resultados *tres = ResultadosPlanoPrueba("Planta 3", false);
   tres->iluminacion->superficiePrimera = 0.0;
   tres->iluminacion->superficieCumplePrimera = 0.0;
   const fs::path f3 = CarpetaPrueba() / "resumen3.rtf";
@@ -564,7 +543,7 @@ TEST_F(CapitulosRTF, ResumenDeSennalizacion) {
   EXIGE_PROGRAMAS("soffice", "pdftotext", "pdfinfo");
   CreaListaResultados();
   // Plans 1, 3 and 4 have a signage objective; plan 2 none and takes no half page.
-  Resultados *uno = ResultadosPlano("Planta 1", true);
+  Resultados *uno = ResultadosPlanoPrueba("Planta 1", true);
   uno->numSalidas = 2; // exits without any EVAC sign
   uno->objetivoSennalizacion->alturaMinimaRotulo = 2.0;
   uno->objetivoSennalizacion->distanciaEntreLuminariasRotulo = 15.0;
@@ -573,9 +552,9 @@ TEST_F(CapitulosRTF, ResumenDeSennalizacion) {
   fire->alturaMinima = 1.5;
   fire->distanciaEntreRotulos = -1.0;
   ASSERT_EQ(ListaAnnade(uno->sennalizacion, fire), 0);
-  ResultadosPlano("Planta 2", false);
-  ResultadosPlano("Planta 3", true);
-  ResultadosPlano("Planta 4", true);
+  ResultadosPlanoPrueba("Planta 2", false);
+  ResultadosPlanoPrueba("Planta 3", true);
+  ResultadosPlanoPrueba("Planta 4", true);
   const fs::path f = CarpetaPrueba() / "sennalizacion.rtf";
   const std::string rtf = Documento(f, [](InformeRTF &i) {
     EXPECT_EQ(i.EscribeTituloResumenSennalizacion(), 0);
@@ -597,7 +576,7 @@ TEST_F(CapitulosRTF, ResumenDeSennalizacion) {
 
   // No plan with a signage objective: nothing at all.
   CreaListaResultados();
-  ResultadosPlano("Planta 2", false);
+  ResultadosPlanoPrueba("Planta 2", false);
   const std::string nada = Documento(CarpetaPrueba() / "sin.rtf", [](InformeRTF &i) {
     EXPECT_EQ(i.EscribeTituloResumenSennalizacion(), 0);
     EXPECT_TRUE(i.ObtenIndice()->Entradas().empty());
@@ -612,7 +591,7 @@ TEST_F(CapitulosRTF, ResumenDeSennalizacionEnIngles) {
   ASSERT_TRUE(ingles);
   ASSERT_TRUE(CargarTablaCadenas(ingles.get()).empty());
   CreaListaResultados();
-  ObjetivoSennalizacion *o = ResultadosPlano("Planta 1", true)->objetivoSennalizacion;
+  ObjetivoSennalizacion *o = ResultadosPlanoPrueba("Planta 1", true)->objetivoSennalizacion;
   struct Caso {
     double ObjetivoSennalizacion::*campo;
     double valor;
