@@ -38,6 +38,7 @@
 #include "platform/mayusculas.h"
 #include "platform/ventanas.h"
 #include "rtf/informe_rtf.h"
+#include "rtf/pasos_informe_proyecto.h"
 
 namespace {
 
@@ -123,53 +124,13 @@ void MensajeResultado(int estado, const std::string &ruta) {
           MB_TOPMOST | (estado == RTF_OK ? 0u : static_cast<uint32_t>(MB_ICONEXCLAMATION)));
 }
 
-// The calculation heights' lighting objective has one of the plane's values set.
-bool TieneObjetivoAntipanico(const ObjetivoIluminacion *o) {
-  return o && (!EsIgual(o->iluminanciaPlano, -1.0) || !EsIgual(o->uniformidadPlano, -1.0) ||
-               !EsIgual(o->lumenesM2, -1.0));
-}
-
-// The category is written: its group word, signs of it on the plan, and one of its three chapter
-// words (the externally lit one alone only with signs lit "EXT" or "FOT").
-bool EscribeCategoria(const Plano *plano, const OpcionesInforme &o, int palabra, const char *ambito) {
-  if (!Palabra(o, palabra) || CuentaRotulosPlanoAmbito(plano, ambito) <= 0) return false;
-  if (Palabra(o, palabra + 1) || Palabra(o, palabra + 2)) return true;
-  return Palabra(o, palabra + 3) && (CuentaRotulosPlanoAmbitoIluminacion(plano, "EXT", ambito) > 0 ||
-                                     CuentaRotulosPlanoAmbitoIluminacion(plano, "FOT", ambito) > 0);
-}
-
-void CierraProgramasCatalogo() {
-  if (ExisteVentanaCatalogoAntiguo()) {
-    PonAtiendeMensajesCatalogo(0);
-    EnviaCierraQorve();
-    PonAtiendeMensajesCatalogo(1);
-  }
-  if (ExisteVentanaCatalogoNuevo()) EnviaCierraCatalogo();
-}
-
-// The work area as the project command found it.
-struct EstadoAreaTrabajo {
-  std::string fichero;
-  int32_t modo = 1;
-  bool rejillasValidas = false;
-  int32_t modoResultados = 0;
-  int32_t altura = 1;
-  int32_t indiceCelda = -1;
-  double tamCelda = -1.0;
-};
-
+// The work area as the project command found it: the display mode and measuring plane from the
+// work area's table.
 EstadoAreaTrabajo GuardaEstado() {
-  EstadoAreaTrabajo e;
-  if (const Plano *p = ObtenPlanoActual()) e.fichero = p->nombreFichero;
-  e.modo = ObtenModo();
+  EstadoAreaTrabajo e = LeeEstadoAreaTrabajo(ObtenModo());
   if (e.modo == 3) {
-    e.rejillasValidas = SonRejillasValidas();
     e.modoResultados = Tabla().obtenModoResultados ? Tabla().obtenModoResultados() : 0;
-    e.altura = Tabla().obtenAlturaResultados ? Tabla().obtenAlturaResultados() : 1;
-    if (const RejillaCalculo *r = ObtenRejillaCalculo(1)) {
-      e.indiceCelda = r->indiceActual;
-      e.tamCelda = r->tamCelda;
-    }
+    e.alturaResultados = Tabla().obtenAlturaResultados ? Tabla().obtenAlturaResultados() : 1;
   }
   return e;
 }
@@ -182,12 +143,8 @@ void RestauraEstado(const EstadoAreaTrabajo &e) {
   }
   ActivaModo(e.modo);
   if (e.modo != 3) return;
-  if (Tabla().ponAlturaResultados) Tabla().ponAlturaResultados(e.altura);
-  for (int32_t altura : {1, 2})
-    if (RejillaCalculo *r = ObtenRejillaCalculo(altura)) {
-      r->indiceActual = e.indiceCelda;
-      r->tamCelda = e.tamCelda;
-    }
+  if (Tabla().ponAlturaResultados) Tabla().ponAlturaResultados(e.alturaResultados);
+  RestauraCeldaRejillas(e);
   if (e.rejillasValidas) Calcula();
   PonModoDesdePaletaResultados(e.modoResultados);
   if (Tabla().actualizaPaleta) Tabla().actualizaPaleta();
@@ -295,7 +252,7 @@ int EscribeApartadosPlanoRTF(InformeRTF &informe, const std::string &ficheroPlan
       int palabra;
     } categorias[] = {{"EVAC", 25}, {"FIRE", 29}, {"INFOR", 33}};
     for (const auto &c : categorias) {
-      if (!EscribeCategoria(plano, o, c.palabra, c.ambito)) continue;
+      if (!InformaCategoriaSennalizacion(plano, o, c.palabra, c.ambito)) continue;
       if (Palabra(o, c.palabra + 1)) (void)informe.EscribeCoberturaSennalizacion(plano, c.ambito);
       if (Palabra(o, c.palabra + 2)) (void)informe.EscribeInstalacionSennalizacion(plano, c.ambito);
       if (Palabra(o, c.palabra + 3)) (void)informe.EscribePlanoRotulosExternos(plano, c.ambito);
