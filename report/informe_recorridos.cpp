@@ -52,9 +52,8 @@ void Informe::ImprimeRecorridos(int32_t bloque) {
                       [&](int32_t ancho, int32_t alto) { return CreaBitmapRecorrido(ancho, alto); });
   }
 
-  const double medio = (L + R) / 2.0;
-  const RECT mitades[2] = {{L + 5 * u, T - 20 * u, static_cast<int32_t>(medio - 5 * u), B + 20 * u},
-                           {static_cast<int32_t>(medio + 5 * u), T - 20 * u, R - 5 * u, B + 20 * u}};
+  RECT mitades[2];
+  CalculaBloquesTabla(mitades);
   TFormVenResultados *ventana = FormTrabajo ? FormTrabajo->ObtenVentanaResultados() : nullptr;
   for (int32_t n = 1; n <= recorridos; ++n) {
     const bool derecha = n % 2 == 0;
@@ -63,7 +62,7 @@ void Informe::ImprimeRecorridos(int32_t bloque) {
       AcabaPagina();
       abrePagina();
     } else {
-      const auto x = static_cast<int32_t>(medio);
+      const auto x = static_cast<int32_t>((L + R) / 2.0);
       dc.MueveA(x, h.top + 2 * u);
       dc.LineaA(x, h.bottom);
     }
