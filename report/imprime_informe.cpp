@@ -134,28 +134,8 @@ bool AbreDocumento(TFormTrabajo *trabajo, TrabajoImpresion &impresion, const std
   return abierto;
 }
 
-// The plan files of the project's plan list, in list order.
-std::vector<std::string> FicherosPlanosProyecto() {
-  std::vector<std::string> r;
-  const Proyecto *proyecto = ObtenProyecto();
-  if (!proyecto) return r;
-  for (void *e : Elementos<void>(proyecto->planos))
-    r.push_back(EsCabeceraPlano(e) ? static_cast<CabeceraPlano *>(e)->nombreFichero
-                                   : static_cast<Plano *>(e)->nombreFichero);
-  return r;
-}
-
 bool CatalogoActualDisponible() {
   return EsCatalogoNuevo(ObtenNombreCatalogoTrabajo()) && EsCatalogoDisponible();
-}
-
-// The plan's calculation as the results palette's Calcular runs it (progress, messages, Esc); where
-// no palette is connected (tools without the work area), the calculation itself.
-void CalculaParaInforme() {
-  if (ObtenFuncionesPaletaResultados().calcula)
-    CalculaDesdePaletaResultados();
-  else
-    (void)CalculaPlanoActual(); // its outcome is read from the grids
 }
 
 // The state the project report gives back at its end: the display mode and measuring plane from
@@ -175,7 +155,7 @@ void RestauraAreaTrabajo(TFormTrabajo *trabajo, const EstadoAreaTrabajo &estado)
       PonAlturaResultados(static_cast<uint32_t>(estado.alturaResultados));
       RestauraCeldaRejillas(estado);
       // The calculation shows its own messages; the user's view is back either way.
-      if (estado.rejillasValidas && !SonRejillasValidas()) CalculaParaInforme();
+      if (estado.rejillasValidas && !SonRejillasValidas()) CalculaPlanoInforme();
       PonModoDesdePaletaResultados(estado.modoResultados);
     }
     if (trabajo && trabajo->ObtenPaletaActiva()) trabajo->ObtenPaletaActiva()->Actualiza();
@@ -244,7 +224,7 @@ int ImprimeApartadosPlanoCon(TFormTrabajo *trabajo, Informe &informe, const char
 
   ActivaModo(trabajo, 3);
   // The calculation shows its own progress and messages; its outcome is read from the grids.
-  CalculaParaInforme();
+  CalculaPlanoInforme();
   if (!SonRejillasValidas()) return -1;
   AjustaVista(trabajo);
 

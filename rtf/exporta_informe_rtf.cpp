@@ -62,15 +62,6 @@ void ActivaModo(int32_t modo) {
 
 int32_t ObtenModo() { return Tabla().obtenModo ? Tabla().obtenModo() : 1; }
 
-// The calculation as the results palette's Calcular runs it (progress, messages, Esc); where no
-// palette is connected (tools without the work area), the calculation itself.
-void Calcula() {
-  if (ObtenFuncionesPaletaResultados().calcula)
-    CalculaDesdePaletaResultados();
-  else
-    (void)CalculaPlanoActual(); // its outcome is read from the grids
-}
-
 // The text of a string with the path enclosed as `" path "`: in place of its %s, or of its " … ".
 std::string ConRuta(int cadena, const std::string &ruta) {
   std::string texto = TextoCadena(cadena);
@@ -80,17 +71,6 @@ std::string ConRuta(int cadena, const std::string &ruta) {
     if (en != std::string::npos) return texto.replace(en, std::string(marca).size(), encerrada);
   }
   return texto + encerrada;
-}
-
-// The plan files of the project's plan list, in list order.
-std::vector<std::string> FicherosPlanosProyecto() {
-  std::vector<std::string> r;
-  const Proyecto *proyecto = ObtenProyecto();
-  if (!proyecto) return r;
-  for (void *e : Elementos<void>(proyecto->planos))
-    r.push_back(EsCabeceraPlano(e) ? static_cast<CabeceraPlano *>(e)->nombreFichero
-                                   : static_cast<Plano *>(e)->nombreFichero);
-  return r;
 }
 
 // The save dialog in the folder of the last RTF document, with the default name; the chosen
@@ -145,7 +125,7 @@ void RestauraEstado(const EstadoAreaTrabajo &e) {
   if (e.modo != 3) return;
   if (Tabla().ponAlturaResultados) Tabla().ponAlturaResultados(e.alturaResultados);
   RestauraCeldaRejillas(e);
-  if (e.rejillasValidas) Calcula();
+  if (e.rejillasValidas) CalculaPlanoInforme();
   PonModoDesdePaletaResultados(e.modoResultados);
   if (Tabla().actualizaPaleta) Tabla().actualizaPaleta();
 }
@@ -194,7 +174,7 @@ int EscribeApartadosPlanoRTF(InformeRTF &informe, const std::string &ficheroPlan
 
   ActivaModo(3);
   PonModoDesdePaletaResultados(0);
-  Calcula();
+  CalculaPlanoInforme();
   if (!SonRejillasValidas()) {
     Mensaje(TextoCadena(444), 335, MB_ICONEXCLAMATION);
     return APARTADOS_RTF_SIN_CALCULO;

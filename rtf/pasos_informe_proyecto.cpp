@@ -1,17 +1,38 @@
 #include "rtf/pasos_informe_proyecto.h"
 
+#include "calculation/calculo_rejillas.h"
+#include "calculation/enlace_paleta_resultados.h"
 #include "calculation/rejilla_calculo.h"
 #include "core/comprobar_valores.h"
 #include "core/objetivo_iluminacion.h"
 #include "core/opciones_informe.h"
 #include "core/plano.h"
 #include "core/gestor_proyectos.h"
+#include "core/lista.h"
+#include "core/proyecto.h"
 #include "core/recuentos_productos.h"
 #include "database/enlace_catalogo.h"
 
 namespace {
 bool Palabra(const OpcionesInforme &o, int n) { return o.opcion[n] != 0; }
 } // namespace
+
+std::vector<std::string> FicherosPlanosProyecto() {
+  std::vector<std::string> r;
+  const Proyecto *proyecto = ObtenProyecto();
+  if (!proyecto) return r;
+  for (void *e : Elementos<void>(proyecto->planos))
+    r.push_back(EsCabeceraPlano(e) ? static_cast<CabeceraPlano *>(e)->nombreFichero
+                                   : static_cast<Plano *>(e)->nombreFichero);
+  return r;
+}
+
+void CalculaPlanoInforme() {
+  if (ObtenFuncionesPaletaResultados().calcula)
+    CalculaDesdePaletaResultados();
+  else
+    (void)CalculaPlanoActual(); // its outcome is read from the grids
+}
 
 void CierraProgramasCatalogo() {
   if (ExisteVentanaCatalogoAntiguo()) {

@@ -6,10 +6,19 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct ObjetivoIluminacion;
 struct OpcionesInforme;
 struct Plano;
+
+// The plan files of the project's plan list, in list order.
+std::vector<std::string> FicherosPlanosProyecto();
+
+// The current plan's calculation as the results palette's Calcular runs it (progress, messages,
+// Esc); where no palette is connected (tools without the work area), the calculation itself. Its
+// outcome is read from the grids.
+void CalculaPlanoInforme();
 
 // Asks the catalogue programs that are open to close; the old one's messages are not attended
 // meanwhile.
