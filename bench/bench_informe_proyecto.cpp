@@ -45,13 +45,7 @@ void InformeProyecto(benchmark::State &estado) {
     Exige(ImprimeInformeProyecto(nullptr) == INFORME_HECHO, "el informe");
   }
   Exige(fs::exists(pdf), "el documento");
-  // The page objects of the file ("/Type /Page", not the "/Pages" tree).
-  std::ifstream f(pdf, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  int paginas = 0;
-  for (size_t i = bytes.find("/Type /Page"); i != std::string::npos; i = bytes.find("/Type /Page", i + 1))
-    paginas += bytes.compare(i, 12, "/Type /Pages") != 0;
-  estado.counters["paginas"] = paginas;
+  estado.counters["paginas"] = CuentaMarcasDocumento(LeeDocumentoInforme(pdf), "/Type /Page", "/Type /Pages");
   estado.counters["planos"] = kPlanos;
   PonGanchoConfigInforme(nullptr);
   PonGanchoDialogoImpresion(nullptr);

@@ -70,12 +70,8 @@ void InformeProyectoRTF(benchmark::State &estado) {
     Exige(ExportaInformeProyectoRTF() == EXPORTA_RTF_HECHO, "el informe");
   }
   Exige(fs::exists(rtf), "el documento");
-  std::ifstream f(rtf, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  int secciones = 0;
-  for (size_t i = bytes.find("\\sect"); i != std::string::npos; i = bytes.find("\\sect", i + 1))
-    secciones += bytes.compare(i, 6, "\\sectd") != 0;
-  estado.counters["secciones"] = secciones;
+  const std::string bytes = LeeDocumentoInforme(rtf);
+  estado.counters["secciones"] = CuentaMarcasDocumento(bytes, "\\sect", "\\sectd");
   estado.counters["bytes"] = static_cast<double>(bytes.size());
   estado.counters["planos"] = kPlanos;
   PonFuncionesExportaInformeRTF({});

@@ -29,6 +29,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 // Leaks inside the system libraries that Qt loads once per process (fonts of the PDF pages), as
@@ -114,4 +116,21 @@ inline std::filesystem::path PreparaProyectoInforme(const char *programa, std::s
     return c.texto == TextoCadena(447) ? IDNO : BotonPorDefectoCaja(c.tipo);
   });
   return raiz;
+}
+
+// The bytes of the document the report wrote.
+inline std::string LeeDocumentoInforme(const std::filesystem::path &fichero) {
+  std::ifstream f(fichero, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
+
+// The places where `marca` stands in the document that do not begin `excluida` (a PDF's page
+// objects "/Type /Page" but not its "/Type /Pages" tree; an RTF's section breaks "\sect" but not
+// its section set-ups "\sectd").
+inline int CuentaMarcasDocumento(const std::string &bytes, const std::string &marca,
+                                 const std::string &excluida) {
+  int n = 0;
+  for (size_t i = bytes.find(marca); i != std::string::npos; i = bytes.find(marca, i + 1))
+    n += bytes.compare(i, excluida.size(), excluida) != 0;
+  return n;
 }

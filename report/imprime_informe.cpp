@@ -39,6 +39,7 @@
 #include "report/informe.h"
 #include "report/informe_indice_pagina.h"
 #include "report/informe_kemro.h"
+#include "rtf/pasos_informe_proyecto.h"
 #include "shell/form_config_informe_2.h"
 #include "shell/form_herramientas.h"
 #include "shell/form_paleta_control.h"
@@ -133,64 +134,17 @@ bool AbreDocumento(TFormTrabajo *trabajo, TrabajoImpresion &impresion, const std
   return abierto;
 }
 
-// The plan files of the project's plan list, in list order.
-std::vector<std::string> FicherosPlanosProyecto() {
-  std::vector<std::string> r;
-  const Proyecto *proyecto = ObtenProyecto();
-  if (!proyecto) return r;
-  for (void *e : Elementos<void>(proyecto->planos))
-    r.push_back(EsCabeceraPlano(e) ? static_cast<CabeceraPlano *>(e)->nombreFichero
-                                   : static_cast<Plano *>(e)->nombreFichero);
-  return r;
-}
-
 bool CatalogoActualDisponible() {
   return EsCatalogoNuevo(ObtenNombreCatalogoTrabajo()) && EsCatalogoDisponible();
 }
 
-void CierraProgramasCatalogo() {
-  if (ExisteVentanaCatalogoAntiguo()) {
-    PonAtiendeMensajesCatalogo(0);
-    EnviaCierraQorve();
-    PonAtiendeMensajesCatalogo(1);
-  }
-  if (ExisteVentanaCatalogoNuevo()) EnviaCierraCatalogo();
-}
-
-// The plan's calculation as the results palette's Calcular runs it (progress, messages, Esc); where
-// no palette is connected (tools without the work area), the calculation itself.
-void CalculaParaInforme() {
-  if (ObtenFuncionesPaletaResultados().calcula)
-    CalculaDesdePaletaResultados();
-  else
-    (void)CalculaPlanoActual(); // its outcome is read from the grids
-}
-
-// The state the project report gives back at its end.
-struct EstadoAreaTrabajo {
-  std::string fichero;
-  int32_t modo = 1;
-  bool rejillasValidas = false;
-  // Results mode only: the display mode, the measuring plane shown and the first work block's
-  // cell size (index and metres).
-  int32_t modoResultados = 0;
-  uint32_t alturaResultados = 1;
-  int32_t indiceCelda = -1;
-  double tamCelda = -1.0;
-};
-
+// The state the project report gives back at its end: the display mode and measuring plane from
+// the results window.
 EstadoAreaTrabajo GuardaEstadoAreaTrabajo(const TFormTrabajo *trabajo) {
-  EstadoAreaTrabajo estado;
-  if (const Plano *p = ObtenPlanoActual()) estado.fichero = p->nombreFichero;
-  estado.modo = trabajo ? trabajo->ObtenModo() : 1;
+  EstadoAreaTrabajo estado = LeeEstadoAreaTrabajo(trabajo ? trabajo->ObtenModo() : 1);
   if (estado.modo != 3) return estado;
-  estado.rejillasValidas = SonRejillasValidas();
   estado.modoResultados = ObtenModoResultados();
-  estado.alturaResultados = ObtenAlturaResultados();
-  if (const RejillaCalculo *r = ObtenRejillaCalculo(1)) {
-    estado.indiceCelda = r->indiceActual;
-    estado.tamCelda = r->tamCelda;
-  }
+  estado.alturaResultados = static_cast<int32_t>(ObtenAlturaResultados());
   return estado;
 }
 
@@ -198,14 +152,10 @@ void RestauraAreaTrabajo(TFormTrabajo *trabajo, const EstadoAreaTrabajo &estado)
   if (CambiaPlanoActual(estado.fichero.empty() ? nullptr : estado.fichero.c_str()) == 0) {
     ActivaModo(trabajo, estado.modo);
     if (estado.modo == 3) {
-      PonAlturaResultados(estado.alturaResultados);
-      for (int32_t bloque : {1, 2})
-        if (RejillaCalculo *r = ObtenRejillaCalculo(bloque)) {
-          r->indiceActual = estado.indiceCelda;
-          r->tamCelda = estado.tamCelda;
-        }
+      PonAlturaResultados(static_cast<uint32_t>(estado.alturaResultados));
+      RestauraCeldaRejillas(estado);
       // The calculation shows its own messages; the user's view is back either way.
-      if (estado.rejillasValidas && !SonRejillasValidas()) CalculaParaInforme();
+      if (estado.rejillasValidas && !SonRejillasValidas()) CalculaPlanoInforme();
       PonModoDesdePaletaResultados(estado.modoResultados);
     }
     if (trabajo && trabajo->ObtenPaletaActiva()) trabajo->ObtenPaletaActiva()->Actualiza();
@@ -216,12 +166,6 @@ void RestauraAreaTrabajo(TFormTrabajo *trabajo, const EstadoAreaTrabajo &estado)
   }
 }
 
-bool TieneSennalesCategoria(const Plano *plano, const OpcionesInforme &o, int palabra, const char *ambito) {
-  if (!Palabra(o, palabra) || CuentaRotulosPlanoAmbito(plano, ambito) <= 0) return false;
-  if (Palabra(o, palabra + 1) || Palabra(o, palabra + 2)) return true;
-  return Palabra(o, palabra + 3) && (CuentaRotulosPlanoAmbitoIluminacion(plano, "EXT", ambito) >= 1 ||
-                                     CuentaRotulosPlanoAmbitoIluminacion(plano, "FOT", ambito) > 0);
-}
 } // namespace
 
 std::string NombreDocumentoInforme(const char *nombre) {
@@ -280,7 +224,7 @@ int ImprimeApartadosPlanoCon(TFormTrabajo *trabajo, Informe &informe, const char
 
   ActivaModo(trabajo, 3);
   // The calculation shows its own progress and messages; its outcome is read from the grids.
-  CalculaParaInforme();
+  CalculaPlanoInforme();
   if (!SonRejillasValidas()) return -1;
   AjustaVista(trabajo);
 
@@ -305,10 +249,7 @@ int ImprimeApartadosPlanoCon(TFormTrabajo *trabajo, Informe &informe, const char
     informe.ImprimeTramasIsolux(1, Palabra(o, 3), Palabra(o, 4));
     if (dosAlturas) informe.ImprimeTramasIsolux(2, Palabra(o, 3), Palabra(o, 4));
   }
-  const ObjetivoIluminacion *objetivo = plano->objetivo;
-  const bool objetivoAntipanico =
-      objetivo && (!EsIgual(objetivo->iluminanciaPlano, -1.0) || !EsIgual(objetivo->uniformidadPlano, -1.0) ||
-                   !EsIgual(objetivo->lumenesM2, -1.0));
+  const bool objetivoAntipanico = TieneObjetivoAntipanico(plano->objetivo);
   if (Palabra(o, 24) && Palabra(o, 18) && Palabra(o, 15) && dosAlturas && objetivoAntipanico) {
     if (!Palabra(o, 3) && !Palabra(o, 4) && !EsConfiguracionKemro())
       (void)indice.AnnadeEntrada(nombre, TextoCadena(1503), informe.ObtenNumPagina()); // always 0
@@ -341,7 +282,7 @@ int ImprimeApartadosPlanoCon(TFormTrabajo *trabajo, Informe &informe, const char
       int titulo;
     } categorias[] = {{"EVAC", 25, 1505}, {"FIRE", 29, 1506}, {"INFOR", 33, 1507}};
     for (const auto &c : categorias) {
-      if (!TieneSennalesCategoria(plano, o, c.palabra, c.ambito)) continue;
+      if (!InformaCategoriaSennalizacion(plano, o, c.palabra, c.ambito)) continue;
       (void)indice.AnnadeEntrada(nombre, TextoCadena(c.titulo), informe.ObtenNumPagina()); // always 0
       if (Palabra(o, c.palabra + 1)) informe.ImprimeCoberturaSennalizacion(c.ambito);
       if (Palabra(o, c.palabra + 2)) informe.ImprimeInstalacionSennalizacion(c.ambito);

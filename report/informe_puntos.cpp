@@ -108,9 +108,8 @@ void Informe::ImprimePuntosSeguridad() {
   AcabaPagina();
 
   // The table, two halves to a page.
-  const double medio = (L + R) / 2.0;
-  const RECT mitades[2] = {{L + 5 * u, T - 20 * u, static_cast<int32_t>(medio - 5 * u), B + 20 * u},
-                           {static_cast<int32_t>(medio + 5 * u), T - 20 * u, R - 5 * u, B + 20 * u}};
+  RECT mitades[2];
+  CalculaBloquesTabla(mitades);
   const int32_t W = (mitades[0].right - mitades[0].left) / u;
   int32_t columnas[14];
   for (int c = 0; c < 7; ++c) {

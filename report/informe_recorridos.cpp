@@ -3,6 +3,7 @@
 // illuminance profile and the table of its statistics against the plan's objectives (a result that
 // misses its objective in red).
 #include "report/informe.h"
+#include "report/tabla_objetivos_informe.h"
 
 #include "calculation/estadisticas_recorridos.h"
 #include "calculation/rejilla_calculo.h"
@@ -24,11 +25,6 @@
 #include "rtf/gestion_dibujos.h"
 
 #include <string>
-
-namespace {
-constexpr COLORREF kNegro = 0x02000000;
-constexpr COLORREF kRojo = 0x020000FF;
-} // namespace
 
 void Informe::ImprimeRecorridos(int32_t bloque) {
   Plano *plano = ObtenPlanoActual();
@@ -52,9 +48,8 @@ void Informe::ImprimeRecorridos(int32_t bloque) {
                       [&](int32_t ancho, int32_t alto) { return CreaBitmapRecorrido(ancho, alto); });
   }
 
-  const double medio = (L + R) / 2.0;
-  const RECT mitades[2] = {{L + 5 * u, T - 20 * u, static_cast<int32_t>(medio - 5 * u), B + 20 * u},
-                           {static_cast<int32_t>(medio + 5 * u), T - 20 * u, R - 5 * u, B + 20 * u}};
+  RECT mitades[2];
+  CalculaBloquesTabla(mitades);
   TFormVenResultados *ventana = FormTrabajo ? FormTrabajo->ObtenVentanaResultados() : nullptr;
   for (int32_t n = 1; n <= recorridos; ++n) {
     const bool derecha = n % 2 == 0;
@@ -63,7 +58,7 @@ void Informe::ImprimeRecorridos(int32_t bloque) {
       AcabaPagina();
       abrePagina();
     } else {
-      const auto x = static_cast<int32_t>(medio);
+      const auto x = static_cast<int32_t>((L + R) / 2.0);
       dc.MueveA(x, h.top + 2 * u);
       dc.LineaA(x, h.bottom);
     }
@@ -93,59 +88,40 @@ void Informe::ImprimeTablaRecorrido(int32_t x1, int32_t y1, int32_t x2, int32_t 
   const double porcentaje = CalculaPorcentajeCumpleRecorrido(rejilla, n);
   const double media = CalculaMediaRecorrido(rejilla, n);
   const auto R = [](double v) { return RedondeaMultiplo(v, 0.01); };
-  const auto escribe = [&](int desde, int hasta, const std::string &t, int32_t y) {
-    (void)EscribeTextoAlineado(dc, x1 + desde * u, y, t.c_str(), x1 + hasta * u, 0); // cells hold one line
-  };
-  const auto resultado = [&](const std::string &numero, const char *unidad, bool negro, int32_t y) {
-    const COLORREF anterior = dc.PonColorTexto(negro ? kNegro : kRojo);
-    escribe(70, 90, numero, y);
-    dc.PonColorTexto(anterior);
-    if (unidad)
-      (void)EscribeTextoAlineado(dc, x1 + 70 * u + ObtenAnchoTexto(dc, numero.c_str()), y, unidad,
-                                 x1 + 90 * u, 0);
-  };
+  const TablaObjetivosInforme tabla(dc, x1, u, {35, 65}, {70, 90});
   FuentePequenna()->Selecciona(&dc);
-  FuentePequenna()->PonPeso(700);
-  escribe(35, 65, TextoCadena(364), y1);
-  escribe(70, 90, TextoCadena(365), y1);
-  FuentePequenna()->PonPeso(400);
-  int32_t y = y1 - 3 * u;
-  dc.MueveA(x1, y);
-  dc.LineaA(x2, y);
-  const auto objetivoTexto = [](double o, const char *formato) {
-    return o < 0 ? std::string("----") : FormateaC(formato, o);
-  };
+  int32_t y = tabla.Cabecera(*FuentePequenna(), y1, x2);
   if (objetivo && !EsIgual(objetivo->uniformidadRecorridos, -1.0)) {
     y -= 5 * u;
-    escribe(0, 30, TextoCadena(375), y);
-    escribe(35, 65, objetivoTexto(objetivo->uniformidadRecorridos, "%.2lf mx/mn"), y);
-    resultado(FormateaC("%.2lf", uniformidad), " mx/mn", R(uniformidad) <= R(objetivo->uniformidadRecorridos),
-              y);
+    tabla.Escribe(0, 30, TextoCadena(375), y);
+    tabla.Objetivo(objetivo->uniformidadRecorridos, "%.2lf mx/mn", y);
+    tabla.Resultado(FormateaC("%.2lf", uniformidad), " mx/mn",
+                    R(uniformidad) <= R(objetivo->uniformidadRecorridos), y);
   }
   if (objetivo && !EsIgual(objetivo->mediaRecorridos, -1.0)) {
     y -= 5 * u;
-    escribe(0, 30, TextoCadena(1834), y);
-    escribe(35, 65, objetivoTexto(objetivo->mediaRecorridos, "%.2lf lx."), y);
-    resultado(FormateaC("%.2lf", media), " lx.", R(objetivo->mediaRecorridos) <= R(media), y);
+    tabla.Escribe(0, 30, TextoCadena(1834), y);
+    tabla.Objetivo(objetivo->mediaRecorridos, "%.2lf lx.", y);
+    tabla.Resultado(FormateaC("%.2lf", media), " lx.", R(objetivo->mediaRecorridos) <= R(media), y);
   }
   if (objetivo && !EsIgual(objetivo->minimoRecorridos, -1.0)) {
     y -= 5 * u;
-    escribe(0, 30, TextoCadena(366), y);
-    escribe(35, 65, objetivoTexto(objetivo->minimoRecorridos, "%.2lf lx."), y);
-    resultado(FormateaC("%.2lf", minimo), " lx.", R(objetivo->minimoRecorridos) <= R(minimo), y);
+    tabla.Escribe(0, 30, TextoCadena(366), y);
+    tabla.Objetivo(objetivo->minimoRecorridos, "%.2lf lx.", y);
+    tabla.Resultado(FormateaC("%.2lf", minimo), " lx.", R(objetivo->minimoRecorridos) <= R(minimo), y);
     y -= 5 * u;
-    escribe(0, 30, TextoCadena(367), y);
-    escribe(35, 65, "----", y);
-    escribe(70, 90, FormateaC("%.2lf lx.", maximo), y);
+    tabla.Escribe(0, 30, TextoCadena(367), y);
+    tabla.Escribe(35, 65, "----", y);
+    tabla.Escribe(70, 90, FormateaC("%.2lf lx.", maximo), y);
   }
   if (objetivo && objetivo->minimoRecorridos >= 0.0) {
     y -= 5 * u;
-    escribe(0, 30, TextoCadena(1024), y);
-    escribe(35, 65, FormateaC(TextoCadena(1025), objetivo->minimoRecorridos), y);
+    tabla.Escribe(0, 30, TextoCadena(1024), y);
+    tabla.Escribe(35, 65, FormateaC(TextoCadena(1025), objetivo->minimoRecorridos), y);
     // A route without a sampled value has no percentage: shown as "--", in red.
     const bool conValor = porcentaje == porcentaje && porcentaje >= 0.0;
-    resultado(conValor ? FormateaC("%.1lf %%", porcentaje) : std::string("--"), nullptr,
-              conValor && RedondeaMultiplo(porcentaje, 0.1) >= 100.0, y);
+    tabla.Resultado(conValor ? FormateaC("%.1lf %%", porcentaje) : std::string("--"), nullptr,
+                    conValor && RedondeaMultiplo(porcentaje, 0.1) >= 100.0, y);
   }
   y -= 15 * u;
   (void)EscribeTextoAlineado(

@@ -3,6 +3,7 @@
 // against that height's results) and the results table itself, in which a result that misses its
 // objective is written in red.
 #include "report/informe.h"
+#include "report/tabla_objetivos_informe.h"
 
 #include "calculation/rejilla_calculo.h"
 #include "core/comprobar_valores.h"
@@ -21,11 +22,6 @@
 #include "rtf/leyendas_informe.h"
 
 #include <string>
-
-namespace {
-constexpr COLORREF kNegro = 0x02000000;
-constexpr COLORREF kRojo = 0x020000FF;
-} // namespace
 
 void Informe::ImprimeTramasIsolux(int32_t bloque, bool sombreado, bool isolux) {
   if (!sombreado && !isolux) return;
@@ -83,62 +79,35 @@ void Informe::ImprimeResultadosMarca(RejillaCalculo *rejilla, const RECT &r, boo
   const int32_t u = UnidadesMm();
   const ObjetivoIluminacion *objetivo = ObtenObjetivoPlanoActual();
   const ResultadosCalculo &res = rejilla->resultados;
-  const auto X = [&](int mm) { return r.left + mm * u; };
-  const auto escribe = [&](int desde, int hasta, const std::string &t, int32_t y) {
-    (void)EscribeTextoAlineado(dc, X(desde), y, t.c_str(), X(hasta), 0); // cells hold one line
-  };
-  // A number in its colour, then the unit after it in the colour there was.
-  const auto resultado = [&](const std::string &numero, const char *unidad, bool rojo, int32_t y) {
-    const COLORREF anterior = dc.PonColorTexto(rojo ? kRojo : kNegro);
-    escribe(75, 105, numero, y);
-    dc.PonColorTexto(anterior);
-    (void)EscribeTextoAlineado(dc, X(75) + ObtenAnchoTexto(dc, numero.c_str()), y, unidad, X(105), 0);
-  };
+  const TablaObjetivosInforme tabla(dc, r.left, u, {40, 70}, {75, 105});
   FuentePequenna()->Selecciona(&dc);
-  FuentePequenna()->PonPeso(700);
-  int32_t y = r.top - 50;
-  escribe(40, 70, TextoCadena(364), y);
-  escribe(75, 105, TextoCadena(365), y);
-  y -= 3 * u;
-  dc.MueveA(r.left, y);
-  dc.LineaA(r.right, y);
-  FuentePequenna()->PonPeso(400);
+  int32_t y = tabla.Cabecera(*FuentePequenna(), r.top - 50, r.right);
 
   if (objetivo && !EsIgual(objetivo->uniformidadPlano, -1.0)) {
     y -= 5 * u;
-    escribe(0, 30, TextoCadena(368), y);
-    escribe(40, 70,
-            objetivo->uniformidadPlano < 0
-                ? "----"
-                : FormateaC(segundaMarca ? "%.1lf mx/mn." : "%.2lf mx/mn.", objetivo->uniformidadPlano),
-            y);
-    const bool rojo = Redondea(objetivo->uniformidadPlano) < Redondea(res.uniformidad);
-    resultado(FormateaC(segundaMarca ? "%.1lf" : "%.2lf", res.uniformidad), " mx/mn", rojo, y);
+    tabla.Escribe(0, 30, TextoCadena(368), y);
+    tabla.Objetivo(objetivo->uniformidadPlano, segundaMarca ? "%.1lf mx/mn." : "%.2lf mx/mn.", y);
+    const bool cumple = !(Redondea(objetivo->uniformidadPlano) < Redondea(res.uniformidad));
+    tabla.Resultado(FormateaC(segundaMarca ? "%.1lf" : "%.2lf", res.uniformidad), " mx/mn", cumple, y);
   }
   if (objetivo && !EsIgual(objetivo->iluminanciaPlano, -1.0)) {
     y -= 5 * u;
-    escribe(0, 30, TextoCadena(371), y);
-    escribe(40, 70,
-            objetivo->iluminanciaPlano < 0 ? "----" : FormateaC(TextoCadena(390), objetivo->iluminanciaPlano),
-            y);
+    tabla.Escribe(0, 30, TextoCadena(371), y);
+    tabla.Objetivo(objetivo->iluminanciaPlano, TextoCadena(390), y);
     const double superficie = CalculaSuperficieRejilla(rejilla);
     const double cubierta = CalculaSuperficieCumpleObjetivo(rejilla);
     const double porcentaje = superficie > 0.0 ? 100.0 * cubierta / superficie : 0.0;
-    escribe(75, 105, FormateaC("%.1lf %% %s %.1lf m²", porcentaje, TextoCadena(389), superficie), y);
+    tabla.Escribe(75, 105, FormateaC("%.1lf %% %s %.1lf m²", porcentaje, TextoCadena(389), superficie), y);
   }
   if (objetivo && !EsIgual(objetivo->lumenesM2, -1.0) && (!segundaMarca || rejilla->alturaPlano == 0.0)) {
     y -= 5 * u;
-    escribe(0, 30, TextoCadena(369), y);
-    escribe(40, 70,
-            objetivo->lumenesM2 < 0
-                ? "----"
-                : FormateaC(segundaMarca ? "%.1lf lm/m²" : "%.2lf lm/m²", objetivo->lumenesM2),
-            y);
-    const bool rojo = Redondea(objetivo->lumenesM2) > Redondea(res.lumenesPorMetroCuadrado);
-    resultado(FormateaC("%.2lf", res.lumenesPorMetroCuadrado), " lm/m²", rojo, y);
+    tabla.Escribe(0, 30, TextoCadena(369), y);
+    tabla.Objetivo(objetivo->lumenesM2, segundaMarca ? "%.1lf lm/m²" : "%.2lf lm/m²", y);
+    const bool cumple = !(Redondea(objetivo->lumenesM2) > Redondea(res.lumenesPorMetroCuadrado));
+    tabla.Resultado(FormateaC("%.2lf", res.lumenesPorMetroCuadrado), " lm/m²", cumple, y);
   }
   y -= 5 * u;
-  escribe(0, 30, TextoCadena(370), y);
-  escribe(40, 70, "----", y);
-  escribe(75, 105, FormateaC("%.2lf lx", res.media), y);
+  tabla.Escribe(0, 30, TextoCadena(370), y);
+  tabla.Escribe(40, 70, "----", y);
+  tabla.Escribe(75, 105, FormateaC("%.2lf lx", res.media), y);
 }

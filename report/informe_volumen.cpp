@@ -3,6 +3,7 @@
 // plane), the uniformity and the lumens per square metre against the plan's objectives, a result
 // that misses its objective in red.
 #include "report/informe.h"
+#include "report/tabla_objetivos_informe.h"
 
 #include "calculation/rejilla_calculo.h"
 #include "core/comprobar_valores.h"
@@ -18,11 +19,6 @@
 
 #include <string>
 
-namespace {
-constexpr COLORREF kNegro = 0x02000000;
-constexpr COLORREF kRojo = 0x020000FF;
-} // namespace
-
 void Informe::ImprimeVolumenAntipanico() {
   Plano *plano = ObtenPlanoActual();
   RejillaCalculo *primera = ObtenRejillaCalculo(1), *segunda = ObtenRejillaCalculo(2);
@@ -37,55 +33,35 @@ void Informe::ImprimeVolumenAntipanico() {
   const int32_t R = CuerpoDerecha(), B = CuerpoAbajo();
 
   const int32_t x0 = R - 110 * u, x1 = R - 5 * u;
-  const auto X = [&](int mm) { return x0 + mm * u; };
-  const auto escribe = [&](int desde, int hasta, const std::string &t, int32_t y) {
-    (void)EscribeTextoAlineado(dc, X(desde), y, t.c_str(), X(hasta), 0); // cells hold one line
-  };
-  const auto resultado = [&](const std::string &numero, const char *unidad, bool negro, int32_t y) {
-    const COLORREF anterior = dc.PonColorTexto(negro ? kNegro : kRojo);
-    escribe(75, 105, numero, y);
-    dc.PonColorTexto(anterior);
-    (void)EscribeTextoAlineado(dc, X(75) + ObtenAnchoTexto(dc, numero.c_str()), y, unidad, X(105), 0);
-  };
+  const TablaObjetivosInforme tabla(dc, x0, u, {40, 70}, {75, 105});
   const auto Rd = [](double v) { return RedondeaMultiplo(v, 0.01); };
-  int32_t y = B + 45 * u;
-  FuentePequenna()->PonPeso(700);
-  escribe(40, 70, TextoCadena(364), y);
-  escribe(75, 105, TextoCadena(365), y);
-  FuentePequenna()->PonPeso(400);
-  y -= 3 * u;
-  dc.MueveA(x0, y);
-  dc.LineaA(x1, y);
+  int32_t y = tabla.Cabecera(*FuentePequenna(), B + 45 * u, x1);
   const ObjetivoIluminacion *objetivo = ObtenObjetivoPlanoActual();
   const ResultadosCalculo *res = ObtenResultadosPlanoActual();
   if (objetivo && !EsIgual(objetivo->iluminanciaPlano, -1.0)) {
     y -= 5 * u;
-    escribe(0, 30, TextoCadena(371), y);
-    escribe(40, 70,
-            objetivo->iluminanciaPlano < 0 ? "----" : FormateaC(TextoCadena(390), objetivo->iluminanciaPlano),
-            y);
+    tabla.Escribe(0, 30, TextoCadena(371), y);
+    tabla.Objetivo(objetivo->iluminanciaPlano, TextoCadena(390), y);
     const double c1 = CalculaSuperficieCumpleObjetivo(primera), c2 = CalculaSuperficieCumpleObjetivo(segunda);
     const double c = c1 <= c2 ? c1 : c2;
     const double s = c1 <= c2 ? CalculaSuperficieRejilla(primera) : CalculaSuperficieRejilla(segunda);
     // Without a surface there is no percentage: "--" stands for it.
     const std::string porcentaje = s > 0.0 ? FormateaC("%4.1lf", 100.0 * c / s) : std::string("--");
-    escribe(75, 105, FormateaC("%s %% %s %4.1lf m²", porcentaje.c_str(), TextoCadena(389), s), y);
+    tabla.Escribe(75, 105, FormateaC("%s %% %s %4.1lf m²", porcentaje.c_str(), TextoCadena(389), s), y);
   }
   if (objetivo && !EsIgual(objetivo->uniformidadPlano, -1.0)) {
     y -= 5 * u;
-    escribe(0, 30, TextoCadena(368), y);
-    escribe(40, 70,
-            objetivo->uniformidadPlano < 0 ? "----" : FormateaC("%.2lf mx/mn.", objetivo->uniformidadPlano),
-            y);
+    tabla.Escribe(0, 30, TextoCadena(368), y);
+    tabla.Objetivo(objetivo->uniformidadPlano, "%.2lf mx/mn.", y);
     const double v = res ? res->uniformidad : 0.0;
-    resultado(FormateaC("%.2lf", v), " mx/mn", Rd(v) <= Rd(objetivo->uniformidadPlano), y);
+    tabla.Resultado(FormateaC("%.2lf", v), " mx/mn", Rd(v) <= Rd(objetivo->uniformidadPlano), y);
   }
   if (objetivo && !EsIgual(objetivo->lumenesM2, -1.0)) {
     y -= 5 * u;
-    escribe(0, 30, TextoCadena(369), y);
-    escribe(40, 70, objetivo->lumenesM2 < 0 ? "----" : FormateaC("%4.2lf lm/m²", objetivo->lumenesM2), y);
+    tabla.Escribe(0, 30, TextoCadena(369), y);
+    tabla.Objetivo(objetivo->lumenesM2, "%4.2lf lm/m²", y);
     const double v = res ? res->lumenesPorMetroCuadrado : 0.0;
-    resultado(FormateaC("%4.2lf", v), " lm/m²", Rd(objetivo->lumenesM2) <= Rd(v), y);
+    tabla.Resultado(FormateaC("%4.2lf", v), " lm/m²", Rd(objetivo->lumenesM2) <= Rd(v), y);
   }
   AcabaPagina();
 }

@@ -298,6 +298,9 @@ protected:
   int EscribeFragmento(std::string_view fragmento);
   // Writes picture bytes as hexadecimal digits, a line end after every 16 (the first line 17).
   int EscribeDatosImagen(std::string_view datos);
+  // A picture: its opening, its bytes (as EscribeDatosImagen) and its closing. The opening's
+  // result, or 2 when a later write failed.
+  int EscribeImagenEntera(std::string_view apertura, std::string_view datos, std::string_view cierre);
   // A metafile picture shape, fitted into the box keeping its aspect (centred when asked).
   int EscribeFormaMetarchivo(const MetarchivoRTF &imagen, double izquierda, double derecha, double arriba,
                              double abajo, double sepIzq, double sepDer, double sepSup, double sepInf,

@@ -43,7 +43,22 @@ void AjustaCaja(double a, bool centrar, double &izquierda, double &derecha, doub
   derecha = izquierda + fw;
   abajo = arriba + fh;
 }
+
+// The opening of a metafile picture w × h cm at its own scale; the goal size (twips) too, as
+// readers take \picw of a metafile as hundredths of a millimetre.
+std::string CabeceraWMF(double w, double h) {
+  return "{\\pict\\picw" + N(w * 100) + "\\pich" + N(h * 100) + "\\picwgoal" + N(w * 567) + "\\pichgoal" +
+         N(h * 567) + "\\picscalex100\\picscaley100\\wmetafile2\n";
+}
 } // namespace
+
+int EscritorRTF::EscribeImagenEntera(std::string_view apertura, std::string_view datos,
+                                     std::string_view cierre) {
+  int resultado = EscribeFragmento(apertura);
+  if (EscribeDatosImagen(datos) != RTF_OK) resultado = RTF_ERROR_ESCRITURA;
+  if (EscribeFragmento(cierre) != RTF_OK) resultado = RTF_ERROR_ESCRITURA;
+  return resultado;
+}
 
 int EscritorRTF::EscribeImagenWMFEnCaja(std::string l, const MetarchivoRTF &imagen, double bw, double bh) {
   double picw = bw, pich = bh;
@@ -63,10 +78,7 @@ int EscritorRTF::EscribeImagenWMFEnCaja(std::string l, const MetarchivoRTF &imag
   // The goal size (twips) too: readers take \\picw of a metafile as hundredths of a millimetre.
   l += "{\\pict\\picw" + N(picw) + "\\pich" + N(pich) + "\\picwgoal" + N(picw * 5.67) + "\\pichgoal" +
        N(pich * 5.67) + "\\wmetafile2\n";
-  int resultado = EscribeFragmento(l);
-  if (EscribeDatosImagen(imagen.bits) != RTF_OK) resultado = RTF_ERROR_ESCRITURA;
-  if (EscribeFragmento("}\\par}") != RTF_OK) resultado = RTF_ERROR_ESCRITURA;
-  return resultado;
+  return EscribeImagenEntera(l, imagen.bits, "}\\par}");
 }
 
 int EscritorRTF::EscribeImagenWMF(const MetarchivoRTF *metarchivo, double izquierda, double derecha,
@@ -76,13 +88,8 @@ int EscritorRTF::EscribeImagenWMF(const MetarchivoRTF *metarchivo, double izquie
     return RTF_SIN_METARCHIVO;
   }
   std::string l = AperturaMarco(izquierda, derecha, arriba, abajo, marcosSinTextoAlLado_);
-  // The goal size (twips) too: readers take \\picw of a metafile as hundredths of a millimetre.
-  const double w = std::fabs(derecha - izquierda), h = std::fabs(abajo - arriba);
-  l += "{\\pict\\picw" + N(w * 100) + "\\pich" + N(h * 100) + "\\picwgoal" + N(w * 567) + "\\pichgoal" +
-       N(h * 567) + "\\picscalex100\\picscaley100\\wmetafile2\n";
-  int resultado = EscribeFragmento(l);
-  if (EscribeDatosImagen(metarchivo->bits) != RTF_OK) resultado = RTF_ERROR_ESCRITURA;
-  if (EscribeFragmento("}\\par}") != RTF_OK) resultado = RTF_ERROR_ESCRITURA;
+  l += CabeceraWMF(std::fabs(derecha - izquierda), std::fabs(abajo - arriba));
+  int resultado = EscribeImagenEntera(l, metarchivo->bits, "}\\par}");
   if (resultado != RTF_OK) estado_ = resultado;
   return resultado;
 }
@@ -96,9 +103,7 @@ int EscritorRTF::EscribeImagenEMF(const MetarchivoRTF *metarchivo, double izquie
   std::string l = AperturaMarco(izquierda, derecha, arriba, abajo, marcosSinTextoAlLado_);
   l += "{\\pict\\emfblip\\picwgoal" + N(std::fabs(derecha - izquierda) * 567) + "\\pichgoal" +
        N(std::fabs(abajo - arriba) * 567) + "\n";
-  int resultado = EscribeFragmento(l);
-  if (EscribeDatosImagen(metarchivo->bits) != RTF_OK) resultado = RTF_ERROR_ESCRITURA;
-  if (EscribeFragmento("}\\par}") != RTF_OK) resultado = RTF_ERROR_ESCRITURA;
+  int resultado = EscribeImagenEntera(l, metarchivo->bits, "}\\par}");
   if (resultado != RTF_OK) estado_ = resultado;
   return resultado;
 }
@@ -107,8 +112,7 @@ int EscritorRTF::EscribeImagenRecursoWMF(const char *recurso, double izquierda, 
                                          double abajo) {
   const double w = std::fabs(derecha - izquierda), h = std::fabs(abajo - arriba);
   std::string l = AperturaMarco(izquierda, derecha, arriba, abajo, marcosSinTextoAlLado_);
-  l += "{\\pict\\picw" + N(w * 100) + "\\pich" + N(h * 100) + "\\picwgoal" + N(w * 567) + "\\pichgoal" +
-       N(h * 567) + "\\picscalex100\\picscaley100\\wmetafile2\n";
+  l += CabeceraWMF(w, h);
   int resultado = EscribeFragmento(l);
   // The picture of that name in the current language module (the program's own when none is
   // loaded), else a built-in resource of that name. A missing one leaves the picture empty; the
@@ -222,9 +226,7 @@ int EscritorRTF::EscribeParrafoJPEG(const ImagenJPEG &imagen, double sangriaIzq,
   l += "\\sb" + N(espacioAntes * 567) + "\\sa0\\li" + N(sangriaIzq * 567) + "\\ri" + N(sangriaDer * 567) +
        "\\ql {\\pict\\picw" + N(imagen.ancho) + "\\pich" + N(imagen.alto) + "\\picwgoal" +
        N(std::fabs(ancho) * 567) + "\\pichgoal" + N(std::fabs(alto) * 567) + "\\jpegblip\n";
-  int resultado = EscribeFragmento(l);
-  if (EscribeDatosImagen(imagen.datos) != RTF_OK) resultado = RTF_ERROR_ESCRITURA;
-  if (EscribeFragmento("}\\par}\n") != RTF_OK) resultado = RTF_ERROR_ESCRITURA;
+  int resultado = EscribeImagenEntera(l, imagen.datos, "}\\par}\n");
   if (resultado != RTF_OK) estado_ = resultado;
   return resultado;
 }
@@ -235,9 +237,7 @@ int EscritorRTF::EscribeMarcoJPEG(const ImagenJPEG &imagen, double izquierda, do
   l += "{\\pict\\picw" + N(imagen.ancho) + "\\pich" + N(imagen.alto) + "\\picwgoal" +
        N(std::fabs(derecha - izquierda) * 567) + "\\pichgoal" + N(std::fabs(abajo - arriba) * 567) +
        "\\jpegblip\n";
-  int resultado = EscribeFragmento(l);
-  if (EscribeDatosImagen(imagen.datos) != RTF_OK) resultado = RTF_ERROR_ESCRITURA;
-  if (EscribeFragmento("}\\par}\n") != RTF_OK) resultado = RTF_ERROR_ESCRITURA;
+  int resultado = EscribeImagenEntera(l, imagen.datos, "}\\par}\n");
   if (resultado != RTF_OK) estado_ = resultado;
   return resultado;
 }

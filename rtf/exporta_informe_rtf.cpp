@@ -38,6 +38,7 @@
 #include "platform/mayusculas.h"
 #include "platform/ventanas.h"
 #include "rtf/informe_rtf.h"
+#include "rtf/pasos_informe_proyecto.h"
 
 namespace {
 
@@ -61,15 +62,6 @@ void ActivaModo(int32_t modo) {
 
 int32_t ObtenModo() { return Tabla().obtenModo ? Tabla().obtenModo() : 1; }
 
-// The calculation as the results palette's Calcular runs it (progress, messages, Esc); where no
-// palette is connected (tools without the work area), the calculation itself.
-void Calcula() {
-  if (ObtenFuncionesPaletaResultados().calcula)
-    CalculaDesdePaletaResultados();
-  else
-    (void)CalculaPlanoActual(); // its outcome is read from the grids
-}
-
 // The text of a string with the path enclosed as `" path "`: in place of its %s, or of its " … ".
 std::string ConRuta(int cadena, const std::string &ruta) {
   std::string texto = TextoCadena(cadena);
@@ -79,17 +71,6 @@ std::string ConRuta(int cadena, const std::string &ruta) {
     if (en != std::string::npos) return texto.replace(en, std::string(marca).size(), encerrada);
   }
   return texto + encerrada;
-}
-
-// The plan files of the project's plan list, in list order.
-std::vector<std::string> FicherosPlanosProyecto() {
-  std::vector<std::string> r;
-  const Proyecto *proyecto = ObtenProyecto();
-  if (!proyecto) return r;
-  for (void *e : Elementos<void>(proyecto->planos))
-    r.push_back(EsCabeceraPlano(e) ? static_cast<CabeceraPlano *>(e)->nombreFichero
-                                   : static_cast<Plano *>(e)->nombreFichero);
-  return r;
 }
 
 // The save dialog in the folder of the last RTF document, with the default name; the chosen
@@ -123,53 +104,13 @@ void MensajeResultado(int estado, const std::string &ruta) {
           MB_TOPMOST | (estado == RTF_OK ? 0u : static_cast<uint32_t>(MB_ICONEXCLAMATION)));
 }
 
-// The calculation heights' lighting objective has one of the plane's values set.
-bool TieneObjetivoAntipanico(const ObjetivoIluminacion *o) {
-  return o && (!EsIgual(o->iluminanciaPlano, -1.0) || !EsIgual(o->uniformidadPlano, -1.0) ||
-               !EsIgual(o->lumenesM2, -1.0));
-}
-
-// The category is written: its group word, signs of it on the plan, and one of its three chapter
-// words (the externally lit one alone only with signs lit "EXT" or "FOT").
-bool EscribeCategoria(const Plano *plano, const OpcionesInforme &o, int palabra, const char *ambito) {
-  if (!Palabra(o, palabra) || CuentaRotulosPlanoAmbito(plano, ambito) <= 0) return false;
-  if (Palabra(o, palabra + 1) || Palabra(o, palabra + 2)) return true;
-  return Palabra(o, palabra + 3) && (CuentaRotulosPlanoAmbitoIluminacion(plano, "EXT", ambito) > 0 ||
-                                     CuentaRotulosPlanoAmbitoIluminacion(plano, "FOT", ambito) > 0);
-}
-
-void CierraProgramasCatalogo() {
-  if (ExisteVentanaCatalogoAntiguo()) {
-    PonAtiendeMensajesCatalogo(0);
-    EnviaCierraQorve();
-    PonAtiendeMensajesCatalogo(1);
-  }
-  if (ExisteVentanaCatalogoNuevo()) EnviaCierraCatalogo();
-}
-
-// The work area as the project command found it.
-struct EstadoAreaTrabajo {
-  std::string fichero;
-  int32_t modo = 1;
-  bool rejillasValidas = false;
-  int32_t modoResultados = 0;
-  int32_t altura = 1;
-  int32_t indiceCelda = -1;
-  double tamCelda = -1.0;
-};
-
+// The work area as the project command found it: the display mode and measuring plane from the
+// work area's table.
 EstadoAreaTrabajo GuardaEstado() {
-  EstadoAreaTrabajo e;
-  if (const Plano *p = ObtenPlanoActual()) e.fichero = p->nombreFichero;
-  e.modo = ObtenModo();
+  EstadoAreaTrabajo e = LeeEstadoAreaTrabajo(ObtenModo());
   if (e.modo == 3) {
-    e.rejillasValidas = SonRejillasValidas();
     e.modoResultados = Tabla().obtenModoResultados ? Tabla().obtenModoResultados() : 0;
-    e.altura = Tabla().obtenAlturaResultados ? Tabla().obtenAlturaResultados() : 1;
-    if (const RejillaCalculo *r = ObtenRejillaCalculo(1)) {
-      e.indiceCelda = r->indiceActual;
-      e.tamCelda = r->tamCelda;
-    }
+    e.alturaResultados = Tabla().obtenAlturaResultados ? Tabla().obtenAlturaResultados() : 1;
   }
   return e;
 }
@@ -182,13 +123,9 @@ void RestauraEstado(const EstadoAreaTrabajo &e) {
   }
   ActivaModo(e.modo);
   if (e.modo != 3) return;
-  if (Tabla().ponAlturaResultados) Tabla().ponAlturaResultados(e.altura);
-  for (int32_t altura : {1, 2})
-    if (RejillaCalculo *r = ObtenRejillaCalculo(altura)) {
-      r->indiceActual = e.indiceCelda;
-      r->tamCelda = e.tamCelda;
-    }
-  if (e.rejillasValidas) Calcula();
+  if (Tabla().ponAlturaResultados) Tabla().ponAlturaResultados(e.alturaResultados);
+  RestauraCeldaRejillas(e);
+  if (e.rejillasValidas) CalculaPlanoInforme();
   PonModoDesdePaletaResultados(e.modoResultados);
   if (Tabla().actualizaPaleta) Tabla().actualizaPaleta();
 }
@@ -237,7 +174,7 @@ int EscribeApartadosPlanoRTF(InformeRTF &informe, const std::string &ficheroPlan
 
   ActivaModo(3);
   PonModoDesdePaletaResultados(0);
-  Calcula();
+  CalculaPlanoInforme();
   if (!SonRejillasValidas()) {
     Mensaje(TextoCadena(444), 335, MB_ICONEXCLAMATION);
     return APARTADOS_RTF_SIN_CALCULO;
@@ -295,7 +232,7 @@ int EscribeApartadosPlanoRTF(InformeRTF &informe, const std::string &ficheroPlan
       int palabra;
     } categorias[] = {{"EVAC", 25}, {"FIRE", 29}, {"INFOR", 33}};
     for (const auto &c : categorias) {
-      if (!EscribeCategoria(plano, o, c.palabra, c.ambito)) continue;
+      if (!InformaCategoriaSennalizacion(plano, o, c.palabra, c.ambito)) continue;
       if (Palabra(o, c.palabra + 1)) (void)informe.EscribeCoberturaSennalizacion(plano, c.ambito);
       if (Palabra(o, c.palabra + 2)) (void)informe.EscribeInstalacionSennalizacion(plano, c.ambito);
       if (Palabra(o, c.palabra + 3)) (void)informe.EscribePlanoRotulosExternos(plano, c.ambito);

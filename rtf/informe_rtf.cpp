@@ -212,7 +212,12 @@ int InformeRTF::AbreCapitulo(const AperturaCapitulo &a) {
 InformeRTF::PaginaCapitulo InformeRTF::AbrePaginaPlano(const char *apartado, const char *titulo,
                                                        double anchoTitulo, int columnas,
                                                        const char *entradaIndice) {
-  const Plano *plano = ObtenPlanoActual();
+  return AbrePaginaPlano(ObtenPlanoActual(), apartado, titulo, anchoTitulo, columnas, entradaIndice);
+}
+
+InformeRTF::PaginaCapitulo InformeRTF::AbrePaginaPlano(const Plano *plano, const char *apartado,
+                                                       const char *titulo, double anchoTitulo, int columnas,
+                                                       const char *entradaIndice) {
   AperturaCapitulo a;
   a.columnas = columnas;
   a.separacionColumnas = columnas > 1 ? 0.2 : -1.0;

@@ -299,6 +299,9 @@ protected:
   };
   PaginaCapitulo AbrePaginaPlano(const char *apartado, const char *titulo, double anchoTitulo, int columnas,
                                  const char *entradaIndice = nullptr);
+  // The same page for the plan given (null: no plan line).
+  PaginaCapitulo AbrePaginaPlano(const Plano *plano, const char *apartado, const char *titulo,
+                                 double anchoTitulo, int columnas, const char *entradaIndice = nullptr);
   // The number of the plan's section of that title (any letter case); -1 when there is none.
   int NumeroApartado(const char *titulo) const;
 

@@ -43,6 +43,49 @@ std::string Linea(int etiqueta, const std::string &valor) {
   return FormateaC("%s \\b0 %s", TextoCadena(etiqueta), EscapaTextoRTF(valor).c_str());
 }
 
+// The designer's particulars of the project; empty ones without a project or a designer.
+const Proyectista &ProyectistaDe(const Proyecto *proyecto) {
+  static const Proyectista sinDatos;
+  return proyecto && proyecto->proyectista ? *proyecto->proyectista : sinDatos;
+}
+
+// The paragraphs of the plain cover; a failed write makes `r` 2.
+class ParrafosPortada {
+public:
+  ParrafosPortada(InformeRTF &i, int &r) : i_(i), r_(r) {}
+  void Parrafo(const std::string &texto, double sangria, double antes, const char *alineacion) {
+    if (i_.EscribeParrafo(texto.c_str(), sangria, 0, antes, 0, alineacion) != RTF_OK)
+      r_ = RTF_ERROR_ESCRITURA;
+  }
+  void Tamanno(int puntos) {
+    if (FuenteRTF *f = i_.ObtenFuenteActual()) f->PonTamanno(puntos);
+  }
+  // A field's line at 18 pt, 2 cm in and `antes` cm down, after a blank 12 pt line.
+  void Campo(const std::string &linea, double antes = 0.0) {
+    Tamanno(12);
+    Parrafo("", 0, 0, "Izquierda");
+    Tamanno(18);
+    Parrafo(linea, 2.0, antes, "Izquierda");
+  }
+  // The two centred titles (28 pt bold), then the project's name and description.
+  void Inicio(const Proyecto *proyecto) {
+    if (FuenteRTF *f = i_.ObtenFuenteActual()) {
+      f->PonTamanno(28);
+      f->PonNegrita(true);
+      f->PonCursiva(false);
+    }
+    Parrafo(TextoCadena(119), 0, 5.0, "Centro");
+    Parrafo(TextoCadena(120), 0, 0, "Centro");
+    Tamanno(18);
+    Parrafo(Linea(121, proyecto ? proyecto->nombre : std::string()), 2.0, 3.5, "Izquierda");
+    Campo(Linea(122, proyecto ? proyecto->descripcion : std::string()));
+  }
+
+private:
+  InformeRTF &i_;
+  int &r_;
+};
+
 } // namespace
 
 int InformeRTF::EscribePortadaSennalizacion() {
@@ -120,84 +163,31 @@ int InformeRTF::EscribePortadaSennalizacion() {
 
 int InformeRTF::EscribePortada() {
   int r = 0;
-  const auto P = [&](const std::string &texto, double sangria, double antes, const char *alineacion) {
-    if (EscribeParrafo(texto.c_str(), sangria, 0, antes, 0, alineacion) != RTF_OK) r = RTF_ERROR_ESCRITURA;
-  };
-  const auto Tamanno = [&](int puntos) {
-    if (FuenteRTF *f = ObtenFuenteActual()) f->PonTamanno(puntos);
-  };
+  ParrafosPortada portada(*this, r);
   const Proyecto *proyecto = ObtenProyecto();
-  static const Proyectista sinDatos;
-  const Proyectista &p = proyecto && proyecto->proyectista ? *proyecto->proyectista : sinDatos;
-  const std::string nombre = proyecto ? proyecto->nombre : std::string();
-  const std::string descripcion = proyecto ? proyecto->descripcion : std::string();
-  if (FuenteRTF *f = ObtenFuenteActual()) {
-    f->PonTamanno(28);
-    f->PonNegrita(true);
-    f->PonCursiva(false);
-  }
-  P(TextoCadena(119), 0, 5.0, "Centro");
-  P(TextoCadena(120), 0, 0, "Centro");
-  Tamanno(18);
-  P(Linea(121, nombre), 2.0, 3.5, "Izquierda");
-  Tamanno(12);
-  P("", 0, 0, "Izquierda");
-  Tamanno(18);
-  P(Linea(122, descripcion), 2.0, 0, "Izquierda");
-  P(Linea(123, p.proyectista), 2.0, 3.0, "Izquierda");
+  const Proyectista &p = ProyectistaDe(proyecto);
+  portada.Inicio(proyecto);
+  portada.Parrafo(Linea(123, p.proyectista), 2.0, 3.0, "Izquierda");
   for (const auto &[etiqueta, valor] : {std::pair<int, const std::string *>{124, &p.empresa},
                                         {125, &p.direccion},
                                         {126, &p.poblacion},
                                         {127, &p.telefono},
                                         {128, &p.fax},
-                                        {924, &p.correo}}) {
-    Tamanno(12);
-    P("", 0, 0, "Izquierda");
-    Tamanno(18);
-    P(Linea(etiqueta, *valor), 2.0, 0, "Izquierda");
-  }
+                                        {924, &p.correo}})
+    portada.Campo(Linea(etiqueta, *valor));
   return r;
 }
 
 int InformeRTFKEMRO::EscribePortada() {
   int r = 0;
-  const auto P = [&](const std::string &texto, double sangria, double antes, const char *alineacion) {
-    if (EscribeParrafo(texto.c_str(), sangria, 0, antes, 0, alineacion) != RTF_OK) r = RTF_ERROR_ESCRITURA;
-  };
-  const auto Tamanno = [&](int puntos) {
-    if (FuenteRTF *f = ObtenFuenteActual()) f->PonTamanno(puntos);
-  };
+  ParrafosPortada portada(*this, r);
   const Proyecto *proyecto = ObtenProyecto();
-  static const Proyectista sinDatos;
-  const Proyectista &p = proyecto && proyecto->proyectista ? *proyecto->proyectista : sinDatos;
-  if (FuenteRTF *f = ObtenFuenteActual()) {
-    f->PonTamanno(28);
-    f->PonNegrita(true);
-    f->PonCursiva(false);
-  }
-  P(TextoCadena(119), 0, 5.0, "Centro");
-  P(TextoCadena(120), 0, 0, "Centro");
-  Tamanno(18);
-  P(Linea(121, proyecto ? proyecto->nombre : std::string()), 2.0, 3.5, "Izquierda");
-  Tamanno(12);
-  P("", 0, 0, "Izquierda");
-  Tamanno(18);
-  P(Linea(122, proyecto ? proyecto->descripcion : std::string()), 2.0, 0, "Izquierda");
-  Tamanno(12);
-  P("", 0, 0, "Izquierda");
-  Tamanno(18);
-  P(Linea(124, p.empresa), 2.0, 2.0, "Izquierda");
-  Tamanno(12);
-  P("", 0, 0, "Izquierda");
-  Tamanno(18);
-  P(FormateaC("%s \\b0 %s %s", TextoCadena(125), EscapaTextoRTF(p.direccion).c_str(),
-              EscapaTextoRTF(p.poblacion).c_str()),
-    2.0, 0, "Izquierda");
-  Tamanno(12);
-  P("", 0, 0, "Izquierda");
-  Tamanno(18);
-  P(FormateaC("%s \\b0 %s / \\b %s \\b0 %s", TextoCadena(127), EscapaTextoRTF(p.telefono).c_str(),
-              TextoCadena(924), EscapaTextoRTF(p.correo).c_str()),
-    2.0, 0, "Izquierda");
+  const Proyectista &p = ProyectistaDe(proyecto);
+  portada.Inicio(proyecto);
+  portada.Campo(Linea(124, p.empresa), 2.0);
+  portada.Campo(FormateaC("%s \\b0 %s %s", TextoCadena(125), EscapaTextoRTF(p.direccion).c_str(),
+                          EscapaTextoRTF(p.poblacion).c_str()));
+  portada.Campo(FormateaC("%s \\b0 %s / \\b %s \\b0 %s", TextoCadena(127), EscapaTextoRTF(p.telefono).c_str(),
+                          TextoCadena(924), EscapaTextoRTF(p.correo).c_str()));
   return r;
 }

@@ -38,6 +38,23 @@ int InformeRTFKEMRO::EscribeRejillaAltura(RejillaCalculo *rejilla) {
 int InformeRTF::EscribeIsolux(RejillaCalculo *rejilla) { return EscribeIsoluxMarca(rejilla, false); }
 int InformeRTFKEMRO::EscribeIsolux(RejillaCalculo *rejilla) { return EscribeIsoluxMarca(rejilla, true); }
 
+namespace {
+// A grid page's title, the string `cadena` of the measuring plane's height, centred at 20 pt bold
+// in Tms Rmn 2 cm down, then a line break: 0, or 2 when a write failed.
+int EscribeTituloRejilla(InformeRTF &i, int cadena, double altura) {
+  i.SeleccionaFuente("Tms Rmn");
+  if (FuenteRTF *f = i.ObtenFuenteActual()) {
+    f->PonTamanno(20);
+    f->PonNegrita(true);
+  }
+  int r = 0;
+  if (i.EscribeParrafo(FormateaC(TextoCadena(cadena), altura).c_str(), 0, 0, 2.0, 0, "Centro") != RTF_OK)
+    r = RTF_ERROR_ESCRITURA;
+  if (i.EscribeSaltoLinea() != RTF_OK) r = RTF_ERROR_ESCRITURA;
+  return r;
+}
+} // namespace
+
 int InformeRTF::EscribeRejillaAlturaMarca(RejillaCalculo *rejilla, bool marcaKemro) {
   int r = 0;
   const auto Escribe = [&r](int resultado) {
@@ -50,13 +67,7 @@ int InformeRTF::EscribeRejillaAlturaMarca(RejillaCalculo *rejilla, bool marcaKem
   const double W = ObtenAnchoPagina() - ObtenMargenIzquierdo() - ObtenMargenDerecho();
   const double B = ObtenAltoPagina() - ObtenMargenSuperior() - ObtenMargenInferior();
 
-  SeleccionaFuente("Tms Rmn");
-  if (FuenteRTF *f = ObtenFuenteActual()) {
-    f->PonTamanno(20);
-    f->PonNegrita(true);
-  }
-  Escribe(EscribeParrafo(FormateaC(TextoCadena(142), altura).c_str(), 0, 0, 2.0, 0, "Centro"));
-  Escribe(EscribeSaltoLinea());
+  Escribe(EscribeTituloRejilla(*this, 142, altura));
 
   // The shading, then its legend under it.
   const double derecha = marcaKemro ? W - 0.5 : W;
@@ -139,13 +150,7 @@ int InformeRTF::EscribeIsoluxMarca(RejillaCalculo *rejilla, bool marcaKemro) {
   const double W = ObtenAnchoPagina() - ObtenMargenIzquierdo() - ObtenMargenDerecho();
   const double B = ObtenAltoPagina() - ObtenMargenSuperior() - ObtenMargenInferior();
 
-  SeleccionaFuente("Tms Rmn");
-  if (FuenteRTF *f = ObtenFuenteActual()) {
-    f->PonTamanno(20);
-    f->PonNegrita(true);
-  }
-  Escribe(EscribeParrafo(FormateaC(TextoCadena(143), altura).c_str(), 0, 0, 2.0, 0, "Centro"));
-  Escribe(EscribeSaltoLinea());
+  Escribe(EscribeTituloRejilla(*this, 143, altura));
 
   const double izquierda = marcaKemro ? 0.0 : 0.5;
   if (rejilla)

@@ -2,6 +2,7 @@
 // filled: the lighting results (one block per plan) and the signage results (one half page per
 // plan with a signage objective), two plans to a landscape page, one in each text column. A
 // result that misses its objective is written in red inside its text.
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -82,42 +83,82 @@ private:
   int &r_;
 };
 
-} // namespace
+// The head of a plan's block in a text column `ancho` wide: the plan's name, then the objective's
+// and the result's column titles (bold from there on), over a rule of underscores and, when
+// `filaBlanca`, a blank row.
+void EscribeCabeceraBloque(Tabla &t, FuenteRTF *f, const Resultados &res, double ancho, double anchoObjetivo,
+                           double anchoResultado, bool filaBlanca) {
+  for (const auto &[v, a] : {std::pair{"Centro", 0.5},
+                             {"Abajo", ancho - (1.0 + anchoObjetivo + anchoResultado)},
+                             {"Centro", anchoObjetivo},
+                             {"Centro", anchoResultado}})
+    t.Columna(v, "Izquierda", a);
+  t.Inicia();
+  t.Celda(1, "");
+  t.Celda(2, NombrePlano(res));
+  if (f) f->PonNegrita(true);
+  t.Celda(3, TextoCadena(364));
+  t.Celda(4, TextoCadena(365));
+  t.Termina();
+  t.Columna("Centro", "Izquierda", 0.5);
+  t.Columna("Centro", "Izquierda", ancho - 1.0);
+  t.Inicia();
+  t.Fila({"", std::string(78, '_')});
+  if (filaBlanca) t.Fila({"", ""});
+  t.Termina();
+}
 
-int InformeRTF::EscribeTituloResumen() {
+// A plan's block of a summary, written from `arriba` (cm) down.
+using BloqueResumen = int (InformeRTF::*)(int indice, double izquierda, double arriba, double derecha,
+                                          double abajo);
+
+// The blocks of the results at `indices`, two plans to a landscape page, one in each text column.
+// Each page opens a new section (unless no chapter has been written yet) with the project line
+// from `arriba` and the title box numbered `numero`. A block's failure becomes the writer's
+// status. 0, or the last failure's code.
+int EscribeBloquesResumen(InformeRTF &i, const std::vector<int> &indices, const char *titulo,
+                          double anchoTitulo, int numero, double arriba, BloqueResumen bloque) {
   int r = 0;
-  const std::string titulo = TextoCadena(1746);
-  const int numero = NumeroApartado(titulo.c_str());
-  if (InformeIndice *indice = ObtenIndice()) indice->AnnadeEntrada(nullptr, titulo.c_str(), 33);
-  const int n = static_cast<int>(ListaResultados().size());
-  for (int i = 0; i < n; ++i) {
-    const double H = (ObtenAnchoPagina() - ObtenMargenIzquierdo() - ObtenMargenDerecho()) * 0.5;
+  for (size_t k = 0; k < indices.size(); ++k) {
+    const double W = i.ObtenAnchoPagina() - i.ObtenMargenIzquierdo() - i.ObtenMargenDerecho();
     double caja[3];
-    if (i % 2 == 0) {
-      if (ObtenIndicador() == 0) {
-        if (EscribeNuevaSeccion() != RTF_OK) r = RTF_ERROR_ESCRITURA;
+    if (k % 2 == 0) {
+      if (i.ObtenIndicador() == 0) {
+        if (i.EscribeNuevaSeccion() != RTF_OK) r = RTF_ERROR_ESCRITURA;
       } else {
-        PonIndicador(0);
+        i.PonIndicador(0);
       }
-      if (DefineSeccion('H', 1, true, 2, 0.2) != 0) r = RTF_ERROR_ESCRITURA;
+      if (i.DefineSeccion('H', 1, true, 2, 0.2) != 0) r = RTF_ERROR_ESCRITURA;
       const Proyecto *proyecto = ObtenProyecto();
-      if (const int c =
-              EscribeCabeceraPlano(proyecto ? proyecto->nombre.c_str() : "", nullptr, true, 6.0, 1.8, false);
+      if (const int c = i.EscribeCabeceraPlano(proyecto ? proyecto->nombre.c_str() : "", nullptr, true,
+                                               arriba, 1.8, false);
           c != 0)
         r = c;
-      if (EscribeTituloApartado(titulo.c_str(), 6.5, 0.5, numero) != 0) r = RTF_ERROR_ESCRITURA;
-      const double W = (ObtenAnchoPagina() - ObtenMargenIzquierdo() - ObtenMargenDerecho()) * 0.5;
-      caja[0] = 0, caja[1] = 6.0, caja[2] = W;
+      if (i.EscribeTituloApartado(titulo, anchoTitulo, 0.5, numero) != 0) r = RTF_ERROR_ESCRITURA;
+      const double Wn = i.ObtenAnchoPagina() - i.ObtenMargenIzquierdo() - i.ObtenMargenDerecho();
+      caja[0] = 0.0, caja[1] = arriba, caja[2] = Wn * 0.5;
     } else {
-      if (EscribeSaltoColumna() != RTF_OK) r = RTF_ERROR_ESCRITURA;
-      caja[0] = H, caja[1] = 6.0, caja[2] = 2 * H;
+      if (i.EscribeSaltoColumna() != RTF_OK) r = RTF_ERROR_ESCRITURA;
+      caja[0] = W * 0.5, caja[1] = arriba, caja[2] = W;
     }
-    if (const int b = EscribeResumenIluminacion(i, caja[0], caja[1], caja[2], 0); b != 0) {
+    if (const int b = (i.*bloque)(indices[k], caja[0], caja[1], caja[2], 0); b != 0) {
       r = b;
-      PonEstado(b);
+      i.PonEstado(b);
     }
   }
   return r;
+}
+
+} // namespace
+
+int InformeRTF::EscribeTituloResumen() {
+  const std::string titulo = TextoCadena(1746);
+  const int numero = NumeroApartado(titulo.c_str());
+  if (InformeIndice *indice = ObtenIndice()) indice->AnnadeEntrada(nullptr, titulo.c_str(), 33);
+  std::vector<int> indices(ListaResultados().size());
+  std::iota(indices.begin(), indices.end(), 0);
+  return EscribeBloquesResumen(*this, indices, titulo.c_str(), 6.5, numero, 6.0,
+                               &InformeRTF::EscribeResumenIluminacion);
 }
 
 int InformeRTF::EscribeResumenIluminacion(int indice, double, double arriba, double, double) {
@@ -147,21 +188,7 @@ int InformeRTF::EscribeResumenIluminacion(int indice, double, double arriba, dou
   P("", arriba - 1.0, 0);
 
   Tabla t(*this, r);
-  for (const auto &[v, ancho] :
-       {std::pair{"Centro", 0.5}, {"Abajo", H - 6.5}, {"Centro", 2.0}, {"Centro", 3.5}})
-    t.Columna(v, "Izquierda", ancho);
-  t.Inicia();
-  t.Celda(1, "");
-  t.Celda(2, NombrePlano(*res));
-  Negrita(true);
-  t.Celda(3, TextoCadena(364));
-  t.Celda(4, TextoCadena(365));
-  t.Termina();
-  t.Columna("Centro", "Izquierda", 0.5);
-  t.Columna("Centro", "Izquierda", H - 1.0);
-  t.Inicia();
-  t.Fila({"", std::string(78, '_')});
-  t.Termina();
+  EscribeCabeceraBloque(t, f, *res, H, 2.0, 3.5, false);
 
   for (double posicion : {0.5, 1.5, H - 6.0, H - 4.0}) (void)AnnadeTabulador(posicion, "Izquierda");
   const ObjetivoIluminacion *o = res->objetivoIluminacion;
@@ -246,42 +273,13 @@ int InformeRTF::EscribeResumenIluminacion(int indice, double, double arriba, dou
 
 int InformeRTF::EscribeTituloResumenSennalizacion() {
   const std::vector<Resultados *> lista = ListaResultados();
-  bool alguno = false;
-  for (const Resultados *res : lista) alguno = alguno || res->objetivoSennalizacion;
-  if (!alguno) return 0;
-  int r = 0;
+  std::vector<int> indices;
+  for (size_t i = 0; i < lista.size(); ++i)
+    if (lista[i]->objetivoSennalizacion) indices.push_back(static_cast<int>(i));
+  if (indices.empty()) return 0;
   if (InformeIndice *indice = ObtenIndice()) indice->AnnadeEntrada(nullptr, TextoCadena(1786), 33);
-  int tomados = 0;
-  for (size_t i = 0; i < lista.size(); ++i) {
-    if (!lista[i]->objetivoSennalizacion) continue;
-    const double W = ObtenAnchoPagina() - ObtenMargenIzquierdo() - ObtenMargenDerecho();
-    double caja[3];
-    if (tomados++ % 2 == 0) {
-      if (ObtenIndicador() == 0) {
-        if (EscribeNuevaSeccion() != RTF_OK) r = RTF_ERROR_ESCRITURA;
-      } else {
-        PonIndicador(0);
-      }
-      if (DefineSeccion('H', 1, true, 2, 0.2) != 0) r = RTF_ERROR_ESCRITURA;
-      const Proyecto *proyecto = ObtenProyecto();
-      if (const int c =
-              EscribeCabeceraPlano(proyecto ? proyecto->nombre.c_str() : "", nullptr, true, 1.8, 1.8, false);
-          c != 0)
-        r = c;
-      if (EscribeTituloApartado(TextoCadena(1747), 6.4, 0.5, -1) != 0) r = RTF_ERROR_ESCRITURA;
-      const double Wn = ObtenAnchoPagina() - ObtenMargenIzquierdo() - ObtenMargenDerecho();
-      caja[0] = 0.0, caja[1] = 1.8, caja[2] = Wn * 0.5;
-    } else {
-      if (EscribeSaltoColumna() != RTF_OK) r = RTF_ERROR_ESCRITURA;
-      caja[0] = W * 0.5, caja[1] = 1.8, caja[2] = W;
-    }
-    if (const int b = EscribeResumenSennalizacion(static_cast<int>(i), caja[0], caja[1], caja[2], 0);
-        b != 0) {
-      r = b;
-      PonEstado(b);
-    }
-  }
-  return r;
+  return EscribeBloquesResumen(*this, indices, TextoCadena(1747), 6.4, -1, 1.8,
+                               &InformeRTF::EscribeResumenSennalizacion);
 }
 
 int InformeRTF::EscribeResumenSennalizacion(int indice, double, double arriba, double, double) {
@@ -305,23 +303,7 @@ int InformeRTF::EscribeResumenSennalizacion(int indice, double, double arriba, d
   Tamanno(8);
   if (EscribeParrafo("", 0.5, 0, arriba - 1.0, 0, "Izquierda") != RTF_OK) r = RTF_ERROR_ESCRITURA;
   Tabla t(*this, r);
-
-  for (const auto &[v, ancho] :
-       {std::pair{"Centro", 0.5}, {"Abajo", C - 8.5}, {"Centro", 3.0}, {"Centro", 4.5}})
-    t.Columna(v, "Izquierda", ancho);
-  t.Inicia();
-  t.Celda(1, "");
-  t.Celda(2, NombrePlano(*res));
-  if (f) f->PonNegrita(true);
-  t.Celda(3, TextoCadena(364));
-  t.Celda(4, TextoCadena(365));
-  t.Termina();
-  t.Columna("Centro", "Izquierda", 0.5);
-  t.Columna("Centro", "Izquierda", C - 1.0);
-  t.Inicia();
-  t.Fila({"", std::string(78, '_')});
-  t.Fila({"", ""});
-  t.Termina();
+  EscribeCabeceraBloque(t, f, *res, C, 3.0, 4.5, true);
 
   const ResultadosSennalizacion *evac = Categoria(*res, "EVAC");
   const ResultadosSennalizacion *fire = Categoria(*res, "FIRE");

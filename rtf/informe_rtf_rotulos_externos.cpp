@@ -36,17 +36,9 @@ struct ColumnaRotulos {
 int InformeRTF::EscribePlanoRotulosExternos(Plano *plano, const char *categoria) {
   const int c = IndiceCategoriaSennalizacion(categoria);
   if (c < 0 || !HayRotulosExternos(plano, categoria)) return 0;
-  AperturaCapitulo a;
-  a.columnas = 1;
-  a.separacionColumnas = -1.0;
-  a.plano = plano->nombre.c_str();
-  a.lineaCentral = false;
-  a.apartado = TextoCadena(1720 + c);
-  a.titulo = TextoCadena(1803 + c);
-  a.anchoTitulo = 9.0;
-  int r = AbreCapitulo(a);
-  const double W = ObtenAnchoPagina() - ObtenMargenIzquierdo() - ObtenMargenDerecho();
-  const double H = ObtenAltoPagina() - ObtenMargenSuperior() - ObtenMargenInferior();
+  const PaginaCapitulo pagina = AbrePaginaPlano(plano, TextoCadena(1720 + c), TextoCadena(1803 + c), 9.0, 1);
+  int r = pagina.resultado;
+  const double W = pagina.ancho, H = pagina.alto;
   const double caja[4] = {0.5, W - 0.5, 1.5, H - 2.0};
   CreaBitmapPlano crea;
   if (const auto &numerados = ObtenBitmapsPlanoInformeRTF().creaBitmapRotulosNumerados)
@@ -60,20 +52,12 @@ int InformeRTF::EscribePlanoRotulosExternos(Plano *plano, const char *categoria)
 int InformeRTF::EscribeIluminacionRotulos(Plano *plano, const char *categoria) {
   const int c = IndiceCategoriaSennalizacion(categoria);
   if (c < 0 || !plano) return 0;
-  AperturaCapitulo a;
-  a.columnas = 2;
-  a.separacionColumnas = 0.2;
-  a.plano = plano->nombre.c_str();
-  a.lineaCentral = true;
-  a.apartado = TextoCadena(1720 + c);
-  a.titulo = TextoCadena(1803 + c);
-  a.anchoTitulo = 9.0;
-  int r = AbreCapitulo(a);
+  const PaginaCapitulo pagina = AbrePaginaPlano(plano, TextoCadena(1720 + c), TextoCadena(1803 + c), 9.0, 2);
+  int r = pagina.resultado;
   const auto Escribe = [&r](int resultado) {
     if (resultado != RTF_OK) r = RTF_ERROR_ESCRITURA;
   };
-  const double W = ObtenAnchoPagina() - ObtenMargenIzquierdo() - ObtenMargenDerecho();
-  const double C = W * 0.5; // one text column
+  const double C = pagina.ancho * 0.5; // one text column
   const int blanco = ObtenIndiceColor(255, 255, 255);
   const int rojo = ObtenIndiceColor(255, 0, 0), negro = ObtenIndiceColor(0, 0, 0);
 

@@ -75,20 +75,12 @@ std::string NombreNormaVisionRTF(const ObjetivoSennalizacion *objetivo) {
 int InformeRTF::EscribeCoberturaSennalizacion(Plano *plano, const char *categoria) {
   const int c = IndiceCategoriaSennalizacion(categoria);
   if (!plano || c < 0) return RTF_CATEGORIA_DESCONOCIDA;
-  AperturaCapitulo a;
-  a.columnas = 1;
-  a.separacionColumnas = -1.0;
-  a.plano = plano->nombre.c_str();
-  a.lineaCentral = false;
-  a.apartado = TextoCadena(1720 + c);
-  a.titulo = TextoCadena(1797 + c);
-  a.anchoTitulo = 8.0;
-  int r = AbreCapitulo(a);
+  const PaginaCapitulo pagina = AbrePaginaPlano(plano, TextoCadena(1720 + c), TextoCadena(1797 + c), 8.0, 1);
+  int r = pagina.resultado;
   const auto Escribe = [&r](int resultado) {
     if (resultado != RTF_OK) r = RTF_ERROR_ESCRITURA;
   };
-  const double W = ObtenAnchoPagina() - ObtenMargenIzquierdo() - ObtenMargenDerecho();
-  const double H = ObtenAltoPagina() - ObtenMargenSuperior() - ObtenMargenInferior();
+  const double W = pagina.ancho, H = pagina.alto;
   // The signage plan of the category, turned to fill its box.
   const double caja[4] = {0.5, W - 0.5, 1.5, H - 5.0};
   CreaBitmapPlano crea;
@@ -178,20 +170,12 @@ int InformeRTF::EscribeCoberturaSennalizacion(Plano *plano, const char *categori
 int InformeRTF::EscribeInstalacionSennalizacion(Plano *plano, const char *categoria) {
   const int c = IndiceCategoriaSennalizacion(categoria);
   if (!plano || c < 0) return RTF_CATEGORIA_DESCONOCIDA;
-  AperturaCapitulo a;
-  a.columnas = 1;
-  a.separacionColumnas = -1.0;
-  a.plano = plano->nombre.c_str();
-  a.lineaCentral = false;
-  a.apartado = TextoCadena(1720 + c);
-  a.titulo = TextoCadena(1800 + c);
-  a.anchoTitulo = 8.0;
-  int r = AbreCapitulo(a);
+  const PaginaCapitulo pagina = AbrePaginaPlano(plano, TextoCadena(1720 + c), TextoCadena(1800 + c), 8.0, 1);
+  int r = pagina.resultado;
   const auto Escribe = [&r](int resultado) {
     if (resultado != RTF_OK) r = RTF_ERROR_ESCRITURA;
   };
-  const double W = ObtenAnchoPagina() - ObtenMargenIzquierdo() - ObtenMargenDerecho();
-  const double H = ObtenAltoPagina() - ObtenMargenSuperior() - ObtenMargenInferior();
+  const double W = pagina.ancho, H = pagina.alto;
 
   // Small empty lines bring the table down the page.
   FuenteArial(*this, 4, false, false);

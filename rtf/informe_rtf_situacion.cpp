@@ -50,6 +50,24 @@ void Fuente(InformeRTF &i, int puntos, bool subrayado, bool negrita) {
     f->PonNegrita(negrita);
   }
 }
+
+// The underlined 12 pt heading over a marker-light table: two blank rows, then the text in a
+// column `ancho` wide after a 0.5 cm margin.
+void EscribeEncabezadoBalizamiento(InformeRTF &i, TablaSituacion &t, double ancho, const char *texto) {
+  i.SeleccionaFuente("Arial");
+  if (FuenteRTF *f = i.ObtenFuenteActual()) {
+    f->PonTamanno(12);
+    f->PonNegrita(false);
+    f->PonSubrayado(true);
+  }
+  t.Columna("Centro", "Izquierda", 0.5);
+  t.Columna("Centro", "Izquierda", ancho);
+  t.Inicia();
+  t.Vacia(true);
+  t.Vacia(true);
+  t.Fila(true, {"", texto});
+  t.Termina();
+}
 } // namespace
 
 int InformeRTF::EscribeTablaLuminarias() {
@@ -57,14 +75,10 @@ int InformeRTF::EscribeTablaLuminarias() {
   if (!plano) return 0;
   const std::vector<ProductoInforme> filas = LeeProductosInforme(plano->identificador, false);
   if (filas.empty()) return 0;
-  AperturaCapitulo a;
-  a.plano = plano->nombre.c_str();
-  a.apartado = TextoCadena(1715);
-  a.titulo = TextoCadena(1811);
-  a.anchoTitulo = 6.0;
-  a.entradaIndice = TextoCadena(1789);
-  int r = AbreCapitulo(a);
-  const double H = (ObtenAnchoPagina() - ObtenMargenIzquierdo() - ObtenMargenDerecho()) * 0.5;
+  const PaginaCapitulo pagina =
+      AbrePaginaPlano(plano, TextoCadena(1715), TextoCadena(1811), 6.0, 2, TextoCadena(1789));
+  int r = pagina.resultado;
+  const double H = pagina.ancho * 0.5;
   TablaSituacion t(*this, r);
 
   for (const auto &[texto, ancho] :
@@ -129,30 +143,13 @@ int InformeRTF::EscribeTablaTramos() {
   if (!plano) return 0;
   const std::vector<TramoInforme> tramos = LeeTramosInforme(plano->identificador);
   if (tramos.empty()) return 0;
-  AperturaCapitulo a;
-  a.plano = plano->nombre.c_str();
-  a.apartado = TextoCadena(1716);
-  a.titulo = TextoCadena(1812);
-  a.anchoTitulo = 5.0;
-  a.entradaIndice = TextoCadena(1790);
-  int r = AbreCapitulo(a);
-  const double H = (ObtenAnchoPagina() - ObtenMargenIzquierdo() - ObtenMargenDerecho()) * 0.5;
+  const PaginaCapitulo pagina =
+      AbrePaginaPlano(plano, TextoCadena(1716), TextoCadena(1812), 5.0, 2, TextoCadena(1790));
+  int r = pagina.resultado;
+  const double H = pagina.ancho * 0.5;
   int n = std::max<int32_t>(CuentaProductosNoBalizaInforme(plano->identificador), 0);
   TablaSituacion t(*this, r);
-
-  SeleccionaFuente("Arial");
-  if (FuenteRTF *f = ObtenFuenteActual()) {
-    f->PonTamanno(12);
-    f->PonNegrita(false);
-    f->PonSubrayado(true);
-  }
-  t.Columna("Centro", "Izquierda", 0.5);
-  t.Columna("Centro", "Izquierda", H - 1.0);
-  t.Inicia();
-  t.Vacia(true);
-  t.Vacia(true);
-  t.Fila(true, {"", TextoCadena(1729)});
-  t.Termina();
+  EscribeEncabezadoBalizamiento(*this, t, H - 1.0, TextoCadena(1729));
 
   const auto Columnas = [&] {
     for (const auto &[texto, ancho] : {std::pair{"Izquierda", 0.5},
@@ -195,31 +192,14 @@ int InformeRTF::EscribeTablaBalizas() {
   if (!plano) return 0;
   const std::vector<ProductoInforme> balizas = LeeProductosInforme(plano->identificador, true);
   if (balizas.empty()) return 0;
-  AperturaCapitulo a;
-  a.plano = plano->nombre.c_str();
-  a.apartado = TextoCadena(1716);
-  a.titulo = TextoCadena(1812);
-  a.anchoTitulo = 5.0;
-  a.entradaIndice = TextoCadena(1790);
-  int r = AbreCapitulo(a);
-  const double H = (ObtenAnchoPagina() - ObtenMargenIzquierdo() - ObtenMargenDerecho()) * 0.5;
+  const PaginaCapitulo pagina =
+      AbrePaginaPlano(plano, TextoCadena(1716), TextoCadena(1812), 5.0, 2, TextoCadena(1790));
+  int r = pagina.resultado;
+  const double H = pagina.ancho * 0.5;
   int n = std::max<int32_t>(CuentaProductosNoBalizaInforme(plano->identificador), 0) +
           std::max<int32_t>(CuentaTramosInforme(plano->identificador), 0);
   TablaSituacion t(*this, r);
-
-  SeleccionaFuente("Arial");
-  if (FuenteRTF *f = ObtenFuenteActual()) {
-    f->PonTamanno(12);
-    f->PonNegrita(false);
-    f->PonSubrayado(true);
-  }
-  t.Columna("Centro", "Izquierda", 0.5);
-  t.Columna("Centro", "Izquierda", H - 0.5);
-  t.Inicia();
-  t.Vacia(true);
-  t.Vacia(true);
-  t.Fila(true, {"", TextoCadena(1730)});
-  t.Termina();
+  EscribeEncabezadoBalizamiento(*this, t, H - 0.5, TextoCadena(1730));
 
   for (const auto &[texto, ancho] :
        {std::pair{"Izquierda", 0.5}, {"Izquierda", 1.0}, {"Izquierda", H - 5.6}, {"Centro", 3.6}})

@@ -1,9 +1,17 @@
 #include "rtf/rtf.h"
 
+#include <initializer_list>
+#include <utility>
+
 namespace {
 constexpr double kTwipsPorCm = 567.0;
 constexpr double kEmuSeparacionPorCm = 360045.0;
 constexpr double kEmuMargenPorCm = 360000.0;
+
+// Each field set to its measure in centimetres times `porCm`.
+void Convierte(double porCm, std::initializer_list<std::pair<double *, double>> campos) {
+  for (const auto &[campo, cm] : campos) *campo = cm * porCm;
+}
 } // namespace
 
 double RTF::ConvierteMedida(double cm) { return cm * kTwipsPorCm; }
@@ -11,14 +19,14 @@ double RTF::ConvierteMedida(double cm) { return cm * kTwipsPorCm; }
 void RTF::RellenaPagina(PaginaRTF &p, double ancho, double alto, double margenIzq, double margenDer,
                         double margenSup, double margenInf, double distCabecera, double distPie,
                         bool bordeConCabecera, bool bordeConPie, int primeraPagina) {
-  p.ancho = ancho * kTwipsPorCm;
-  p.alto = alto * kTwipsPorCm;
-  p.margenIzq = margenIzq * kTwipsPorCm;
-  p.margenDer = margenDer * kTwipsPorCm;
-  p.margenSup = margenSup * kTwipsPorCm;
-  p.margenInf = margenInf * kTwipsPorCm;
-  p.distCabecera = distCabecera * kTwipsPorCm;
-  p.distPie = distPie * kTwipsPorCm;
+  Convierte(kTwipsPorCm, {{&p.ancho, ancho},
+                          {&p.alto, alto},
+                          {&p.margenIzq, margenIzq},
+                          {&p.margenDer, margenDer},
+                          {&p.margenSup, margenSup},
+                          {&p.margenInf, margenInf},
+                          {&p.distCabecera, distCabecera},
+                          {&p.distPie, distPie}});
   p.bordeConCabecera = bordeConCabecera;
   p.bordeConPie = bordeConPie;
   p.primeraPagina = primeraPagina;
@@ -81,19 +89,15 @@ void RTF::RellenaTabulador(TabuladorRTF &r, const TabuladorRTF &t) {
 void RTF::RellenaForma(FormaRTF &f, double izquierda, double derecha, double arriba, double abajo,
                        double sepIzq, double sepDer, double sepSup, double sepInf, bool linea,
                        double margenIzq, double margenSup, double margenDer, double margenInf) {
-  f.izquierda = izquierda * kTwipsPorCm;
-  f.derecha = derecha * kTwipsPorCm;
-  f.arriba = arriba * kTwipsPorCm;
-  f.abajo = abajo * kTwipsPorCm;
-  f.sepIzq = sepIzq * kEmuSeparacionPorCm;
-  f.sepDer = sepDer * kEmuSeparacionPorCm;
-  f.sepSup = sepSup * kEmuSeparacionPorCm;
-  f.sepInf = sepInf * kEmuSeparacionPorCm;
+  Convierte(kTwipsPorCm,
+            {{&f.izquierda, izquierda}, {&f.derecha, derecha}, {&f.arriba, arriba}, {&f.abajo, abajo}});
+  Convierte(kEmuSeparacionPorCm,
+            {{&f.sepIzq, sepIzq}, {&f.sepDer, sepDer}, {&f.sepSup, sepSup}, {&f.sepInf, sepInf}});
   f.linea = linea;
-  f.margenIzq = margenIzq * kEmuMargenPorCm;
-  f.margenSup = margenSup * kEmuMargenPorCm;
-  f.margenDer = margenDer * kEmuMargenPorCm;
-  f.margenInf = margenInf * kEmuMargenPorCm;
+  Convierte(kEmuMargenPorCm, {{&f.margenIzq, margenIzq},
+                              {&f.margenSup, margenSup},
+                              {&f.margenDer, margenDer},
+                              {&f.margenInf, margenInf}});
 }
 
 void RTF::RellenaImagenCabecera(ImagenCabeceraRTF &r, const char *fichero, double ancho, double alto) {

@@ -14,6 +14,7 @@
 
 #include "comun/entorno_pruebas.h"
 #include "comun/proyecto_prueba.h"
+#include "comun/resultados_prueba.h"
 
 #include <gtest/gtest.h>
 
@@ -26,23 +27,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-Resultados *ResultadosPlano(const char *nombre, bool conSennalizacion) {
-  auto *r = new Resultados(nullptr);
-  r->nombrePlano = nombre;
-  r->objetivoIluminacion = CreaObjetivoIluminacionPorDefecto();
-  r->iluminacion = new ResultadosIluminacion;
-  r->iluminacion->primeros = new ResultadosCalculo{};
-  r->iluminacion->superficiePrimera = 100.0;
-  r->iluminacion->superficieCumplePrimera = 80.0;
-  if (conSennalizacion) {
-    r->objetivoSennalizacion = CreaObjetivoSennalizacionPorDefecto();
-    r->sennalizacion = ListaCrea();
-    ListaPonFunciones(r->sennalizacion, LiberaResultadosSennalizacion, ComparaResultadosSennalizacion);
-  }
-  EXPECT_EQ(ListaAnnade(ObtenListaResultados(), r), 0);
-  return r;
-}
 
 ResultadosSennalizacion *Categoria(Resultados *r, const char *nombre) {
   auto *s = new ResultadosSennalizacion;
@@ -72,7 +56,7 @@ protected:
 
 TEST_F(ResumenesInforme, IluminacionUnPlanoConRecorridosEnRojo) {
   EXIGE_HERRAMIENTA_PDF("pdftoppm");
-  Resultados *uno = ResultadosPlano("Planta 1", false);
+  Resultados *uno = ResultadosPlanoPrueba("Planta 1", false);
   uno->iluminacion->primeros->uniformidad = 40.004; // 40.00 after rounding: met
   uno->numRecorridos = 4;
   uno->iluminacion->recorridosMinimo = 3;
@@ -109,7 +93,7 @@ TEST_F(ResumenesInforme, IluminacionUnPlanoConRecorridosEnRojo) {
 
 TEST_F(ResumenesInforme, IluminacionTresPlanosEnDosPaginas) {
   EXIGE_HERRAMIENTA_PDF("pdftotext");
-  for (const char *n : {"Planta 1", "Planta 2", "Planta 3"}) ResultadosPlano(n, false);
+  for (const char *n : {"Planta 1", "Planta 2", "Planta 3"}) ResultadosPlanoPrueba(n, false);
   const std::vector<PalabraPdf> w = Imprime([](Informe &i) {
     i.ImprimeResumenIluminacion();
     EXPECT_EQ(i.ObtenNumPagina(), 3);
@@ -127,9 +111,9 @@ TEST_F(ResumenesInforme, IluminacionTresPlanosEnDosPaginas) {
 
 TEST_F(ResumenesInforme, SennalizacionCoberturaYAlturasPorCategoria) {
   EXIGE_HERRAMIENTA_PDF("pdftoppm");
-  ResultadosPlano("Sin objetivo", false);
-  Resultados *r = ResultadosPlano("Planta señalizada", true);
-  ResultadosPlano("Otra sin objetivo", false);
+  ResultadosPlanoPrueba("Sin objetivo", false);
+  Resultados *r = ResultadosPlanoPrueba("Planta señalizada", true);
+  ResultadosPlanoPrueba("Otra sin objetivo", false);
   r->numSalidas = 5;
   r->numRecorridos = 4;
   r->numPuntos = 2;
@@ -171,7 +155,7 @@ TEST_F(ResumenesInforme, SennalizacionCoberturaYAlturasPorCategoria) {
 }
 
 TEST_F(ResumenesInforme, SennalizacionSinObjetivoNoImprime) {
-  ResultadosPlano("Planta 1", false);
+  ResultadosPlanoPrueba("Planta 1", false);
   TrabajoImpresion trabajo;
   trabajo.PonFicheroSalida(pdf_);
   ASSERT_TRUE(trabajo.IniciaDocumento("Nada"));

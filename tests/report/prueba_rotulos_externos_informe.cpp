@@ -3,7 +3,7 @@
 // other categories left out), the angles only for a luminaire, the blocks and pages with the
 // numbering running on, the requirement line, and the illuminance's verdict at the requirement's
 // edge. Also the signage coverage page's picture with the exits legend under it.
-#include "calculation/luminarias_prueba.h"
+#include "comun/rotulos_externos_prueba.h"
 #include "informe_prueba.h"
 
 #include "calculation/enlace_interfaz_calculo.h"
@@ -35,51 +35,15 @@ namespace {
 
 constexpr double kRad = 3.14159265358979323846 / 180.0;
 
-class RotulosExternosInforme : public LuminariasPrueba, protected AreaTrabajoInforme {
+class RotulosExternosInforme : public RotulosExternosPrueba, protected AreaTrabajoInforme {
 protected:
   void SetUp() override {
-    LuminariasPrueba::SetUp();
-    PonGanchoCajaMensaje([](const CajaMensajeMostrada &c) { return BotonPorDefectoCaja(c.tipo); });
-    VaciaFichasRotulo();
-    AnnadeFichaRotulo(31, "EVAC", "EXT");
-    AnnadeFichaRotulo(32, "evac", "fot");
-    AnnadeFichaRotulo(33, "EVAC", "INT");
-    AnnadeFichaRotulo(34, "FIRE", "EXT");
-    Referencia("ISO", "ISOTROPA.NRL", 100.0);
-    Referencia("CAJA", nullptr, 0.0)->TipoDpOrbel = 1; // not a luminaire
-    Plan()->nombre = "Planta baja";
-    ObtenProyecto()->nombre = "Hospital comarcal";
-    Plan()->objetivoSennalizacion = CreaObjetivoSennalizacionPorDefecto();
-    Plan()->objetivoSennalizacion->iluminanciaRotuloExterno = -1.0;
-    Plan()->vistaIzquierda = -1, Plan()->vistaArriba = 11, Plan()->vistaDerecha = 41, Plan()->vistaAbajo = -1;
+    RotulosExternosPrueba::SetUp();
     pdf_ = CarpetaPrueba() / "rotulos.pdf";
   }
   void TearDown() override {
     CierraAreaTrabajo();
-    LuminariasPrueba::TearDown();
-  }
-  // A product of the reference with the signs {face: sign code}, each face looking towards -y,
-  // recorded in the project database with its type (4: a marker light).
-  ProductoColocado *ColocaRotulos(const char *ref, double x, double y, const std::map<int, int32_t> &caras,
-                                  uint16_t tipo = 0, double alfa = 0.0, double gamma = 0.0) {
-    ProductoColocado *p = CreaProductoColocado();
-    p->referencia = ref;
-    p->x = x, p->y = y, p->z = 2.5;
-    p->alfa = alfa, p->gamma = gamma;
-    p->tipo = tipo;
-    p->tablaRotulos = CreaTablaCarasRotulo();
-    for (const auto &[cara, codigo] : caras) {
-      CaraRotulo &c = p->tablaRotulos->caras[cara];
-      c.codigoRotulo = codigo;
-      c.normal[1] = -1.0;
-      c.centro[0] = x;
-      c.centro[1] = y;
-      p->carasConRotulo = static_cast<uint16_t>(p->carasConRotulo | (1u << cara));
-    }
-    GeneraUuidProductoColocado(Plan()->productos, p);
-    ListaAnnade(Plan()->productos, p);
-    EXPECT_EQ(ModuloDatosOLEDB->InsertaLuminariaColocada(p, Plan()), 0) << ref;
-    return p;
+    RotulosExternosPrueba::TearDown();
   }
   // The document of `f` on a fresh job; `paginas` the page numbers the report took.
   std::vector<PalabraPdf> Imprime(const std::function<void(Informe &)> &f, int *paginas = nullptr) {

@@ -4,6 +4,7 @@
 #include "comun/entorno_pruebas.h"
 #include "comun/herramientas_prueba.h"
 #include "comun/proyecto_prueba.h"
+#include "comun/resultados_prueba.h"
 #include "rtf_pruebas.h"
 
 #include <gtest/gtest.h>
@@ -58,19 +59,6 @@ protected:
     std::strcpy(p->identificador, "P1");
     p->nombre = "Planta baja";
     ObtenProyecto()->nombre = "Hospital";
-  }
-
-  // A document of the report of the brand the program runs as, with the chapters `escribe` writes.
-  std::string Documento(const fs::path &fichero, const std::function<void(InformeRTF &)> &escribe) {
-    {
-      std::unique_ptr<InformeRTF> informe = CreaInformeRTF(fichero);
-      EXPECT_EQ(informe->ObtenEstado(), 0);
-      EXPECT_EQ(informe->IniciaDocumento(), 0);
-      escribe(*informe);
-      EXPECT_EQ(informe->TerminaDocumento(), 0);
-      EXPECT_EQ(informe->ObtenEstado(), 0);
-    }
-    return LeeFicheroPrueba(fichero);
   }
 
   // The catalogue the project works with.
@@ -155,7 +143,7 @@ TEST_F(CapitulosRTF, LasTablasDeSituacionNumeranComoElPlano) {
   EXIGE_PROGRAMAS("soffice", "pdftotext", "pdfinfo");
   ASSERT_NO_FATAL_FAILURE(PlanoConProductos());
   const fs::path f = CarpetaPrueba() / "situacion.rtf";
-  const std::string rtf = Documento(f, [](InformeRTF &i) {
+  const std::string rtf = DocumentoInformeRTF(f, [](InformeRTF &i) {
     i.ObtenApartados()->AnnadeApartado("Información del plano");
     i.ObtenApartados()->AnnadeApartado("SITUACIÓN DE LUMINARIAS");
     i.ObtenApartados()->AnnadeApartado("Situación de balizamiento");
@@ -193,7 +181,7 @@ TEST_F(CapitulosRTF, LasTablasDeSituacionNumeranComoElPlano) {
 }
 
 TEST_F(CapitulosRTF, UnPlanoSinProductosNoEscribeCapitulos) {
-  const std::string rtf = Documento(CarpetaPrueba() / "vacio.rtf", [](InformeRTF &i) {
+  const std::string rtf = DocumentoInformeRTF(CarpetaPrueba() / "vacio.rtf", [](InformeRTF &i) {
     EXPECT_EQ(i.EscribeTablaLuminarias(), 0);
     EXPECT_EQ(i.EscribeTablaTramos(), 0);
     EXPECT_EQ(i.EscribeTablaBalizas(), 0);
@@ -315,7 +303,7 @@ TEST_F(CapitulosRTF, PortadaInformacionAdicionalYPlanoEnLibreOffice) {
     PonNombreFicheroPrograma(m.programa);
     proyecto->proyectista->empresa = m.empresa;
     const fs::path f = CarpetaPrueba() / (std::string("informe_") + m.empresa + ".rtf");
-    const std::string rtf = Documento(f, [](InformeRTF &i) {
+    const std::string rtf = DocumentoInformeRTF(f, [](InformeRTF &i) {
       EXPECT_EQ(i.EscribePortadaSennalizacion(), 0);
       EXPECT_EQ(i.EscribeInformacionAdicional(), 0);
       EXPECT_EQ(i.EscribePaginaLogos(), 0);
@@ -344,7 +332,7 @@ TEST_F(CapitulosRTF, PortadaInformacionAdicionalYPlanoEnLibreOffice) {
   // The plan's page: its notes at the foot of the left column, its name over its sections.
   PonNombreFicheroPrograma("orbel");
   const fs::path f = CarpetaPrueba() / "plano.rtf";
-  const std::string rtf = Documento(f, [](InformeRTF &i) {
+  const std::string rtf = DocumentoInformeRTF(f, [](InformeRTF &i) {
     for (const char *apartado : {"Situación de luminarias", "Antipánico", "Lista de productos"})
       i.ObtenApartados()->AnnadeApartado(apartado);
     EXPECT_EQ(i.EscribeInformacionPlano(), 0);
@@ -381,7 +369,7 @@ TEST_F(CapitulosRTF, VariasPaginasDePlanEnUnDocumento) {
   for (int paginas : {2, 3}) {
     SCOPED_TRACE(paginas);
     const fs::path f = CarpetaPrueba() / ("planos" + std::to_string(paginas) + ".rtf");
-    (void)Documento(f, [paginas](InformeRTF &i) {
+    (void)DocumentoInformeRTF(f, [paginas](InformeRTF &i) {
       for (const char *apartado : {"Situación de luminarias", "Antipánico", "Lista de productos"})
         i.ObtenApartados()->AnnadeApartado(apartado);
       for (int k = 0; k < paginas; ++k) EXPECT_EQ(i.EscribeInformacionPlano(), 0);
@@ -425,7 +413,7 @@ TEST_F(CapitulosRTF, LasNotasVanDosPorPagina) {
     Opciones(c.palabras);
     uint8_t indicador = 9;
     const std::string rtf =
-        Documento(CarpetaPrueba() / ("notas" + std::to_string(n++) + ".rtf"), [&](InformeRTF &i) {
+        DocumentoInformeRTF(CarpetaPrueba() / ("notas" + std::to_string(n++) + ".rtf"), [&](InformeRTF &i) {
           EXPECT_EQ(i.EscribeInformacionAdicional(), 0);
           indicador = i.ObtenIndicador();
         });
@@ -487,8 +475,9 @@ TEST_F(CapitulosRTF, NotaDeObjetivos) {
       LiberaObjetivoIluminacion(objetivo);
       objetivo = nullptr;
     }
-    const std::string rtf = Documento(CarpetaPrueba() / ("objetivos" + std::to_string(n++) + ".rtf"),
-                                      [](InformeRTF &i) { EXPECT_EQ(i.EscribeInformacionAdicional(), 0); });
+    const std::string rtf =
+        DocumentoInformeRTF(CarpetaPrueba() / ("objetivos" + std::to_string(n++) + ".rtf"),
+                            [](InformeRTF &i) { EXPECT_EQ(i.EscribeInformacionAdicional(), 0); });
     EXPECT_NE(rtf.find(CodificaTextoRTF(c.esperado)), std::string::npos) << c.programa;
     EXPECT_NE(rtf.find(CodificaTextoRTF("Primera línea \\par Segunda \\{línea\\} \\par ")),
               std::string::npos);
@@ -497,40 +486,19 @@ TEST_F(CapitulosRTF, NotaDeObjetivos) {
   }
 }
 
-namespace {
-
-// A plan's results as the report's per-plan step leaves them, built by hand.
-Resultados *ResultadosPlano(const char *nombre, bool conSennalizacion) {
-  auto *r = new Resultados(nullptr);
-  r->nombrePlano = nombre;
-  r->objetivoIluminacion = CreaObjetivoIluminacionPorDefecto();
-  r->iluminacion = new ResultadosIluminacion;
-  r->iluminacion->primeros = new ResultadosCalculo{};
-  r->iluminacion->superficiePrimera = 100.0;
-  r->iluminacion->superficieCumplePrimera = 80.0;
-  if (conSennalizacion) {
-    r->objetivoSennalizacion = CreaObjetivoSennalizacionPorDefecto();
-    r->sennalizacion = ListaCrea();
-    ListaPonFunciones(r->sennalizacion, LiberaResultadosSennalizacion, ComparaResultadosSennalizacion);
-  }
-  EXPECT_EQ(ListaAnnade(ObtenListaResultados(), r), 0);
-  return r;
-}
-
-} // namespace
-
 // The lighting summary: one block per plan, two to a page; results against the objective,
 // rounded to 0.01 before they are compared; no "nan" for a plan with no calculated surface.
 TEST_F(CapitulosRTF, ResumenDeIluminacion) {
   EXIGE_PROGRAMAS("soffice", "pdftotext", "pdfinfo");
   CreaListaResultados();
-  Resultados *uno = ResultadosPlano("Planta 1", false);
+  Resultados *uno = ResultadosPlanoPrueba("Planta 1", false);
   uno->iluminacion->primeros->uniformidad = 40.004;
   uno->numRecorridos = 5;
   uno->iluminacion->recorridosMinimo = 3;
   uno->iluminacion->recorridosUniformidad = 5;
   const fs::path f1 = CarpetaPrueba() / "resumen1.rtf";
-  const std::string rtf1 = Documento(f1, [](InformeRTF &i) { EXPECT_EQ(i.EscribeTituloResumen(), 0); });
+  const std::string rtf1 =
+      DocumentoInformeRTF(f1, [](InformeRTF &i) { EXPECT_EQ(i.EscribeTituloResumen(), 0); });
   EXPECT_NE(rtf1.find("40.00 (cumplido)"), std::string::npos);
   EXPECT_NE(rtf1.find("\\cf3 3 de 5 (60 %) cumplido \\cf1"), std::string::npos) << "the shortfall in red";
   EXPECT_NE(rtf1.find("5 de 5 (100 %) cumplido"), std::string::npos);
@@ -542,13 +510,14 @@ TEST_F(CapitulosRTF, ResumenDeIluminacion) {
 
   // Three plans: the third alone on a second page. The second plan's uniformity misses by 0.01
   // after rounding; the third has no calculated surface.
-  Resultados *dos = ResultadosPlano("Planta 2", false);
+  Resultados *dos = ResultadosPlanoPrueba("Planta 2", false);
   dos->iluminacion->primeros->uniformidad = 40.006;
-  Resultados *tres = ResultadosPlano("Planta 3", false);
+  Resultados *tres = ResultadosPlanoPrueba("Planta 3", false);
   tres->iluminacion->superficiePrimera = 0.0;
   tres->iluminacion->superficieCumplePrimera = 0.0;
   const fs::path f3 = CarpetaPrueba() / "resumen3.rtf";
-  const std::string rtf3 = Documento(f3, [](InformeRTF &i) { EXPECT_EQ(i.EscribeTituloResumen(), 0); });
+  const std::string rtf3 =
+      DocumentoInformeRTF(f3, [](InformeRTF &i) { EXPECT_EQ(i.EscribeTituloResumen(), 0); });
   EXPECT_NE(rtf3.find("\\cf3 40.01 (no cumplido) \\cf1"), std::string::npos);
   EXPECT_EQ(rtf3.find("nan"), std::string::npos);
   EXPECT_EQ(rtf3.find("inf"), std::string::npos);
@@ -564,7 +533,7 @@ TEST_F(CapitulosRTF, ResumenDeSennalizacion) {
   EXIGE_PROGRAMAS("soffice", "pdftotext", "pdfinfo");
   CreaListaResultados();
   // Plans 1, 3 and 4 have a signage objective; plan 2 none and takes no half page.
-  Resultados *uno = ResultadosPlano("Planta 1", true);
+  Resultados *uno = ResultadosPlanoPrueba("Planta 1", true);
   uno->numSalidas = 2; // exits without any EVAC sign
   uno->objetivoSennalizacion->alturaMinimaRotulo = 2.0;
   uno->objetivoSennalizacion->distanciaEntreLuminariasRotulo = 15.0;
@@ -573,11 +542,11 @@ TEST_F(CapitulosRTF, ResumenDeSennalizacion) {
   fire->alturaMinima = 1.5;
   fire->distanciaEntreRotulos = -1.0;
   ASSERT_EQ(ListaAnnade(uno->sennalizacion, fire), 0);
-  ResultadosPlano("Planta 2", false);
-  ResultadosPlano("Planta 3", true);
-  ResultadosPlano("Planta 4", true);
+  ResultadosPlanoPrueba("Planta 2", false);
+  ResultadosPlanoPrueba("Planta 3", true);
+  ResultadosPlanoPrueba("Planta 4", true);
   const fs::path f = CarpetaPrueba() / "sennalizacion.rtf";
-  const std::string rtf = Documento(f, [](InformeRTF &i) {
+  const std::string rtf = DocumentoInformeRTF(f, [](InformeRTF &i) {
     EXPECT_EQ(i.EscribeTituloResumenSennalizacion(), 0);
     ASSERT_EQ(i.ObtenIndice()->Entradas().size(), 1u);
   });
@@ -597,8 +566,8 @@ TEST_F(CapitulosRTF, ResumenDeSennalizacion) {
 
   // No plan with a signage objective: nothing at all.
   CreaListaResultados();
-  ResultadosPlano("Planta 2", false);
-  const std::string nada = Documento(CarpetaPrueba() / "sin.rtf", [](InformeRTF &i) {
+  ResultadosPlanoPrueba("Planta 2", false);
+  const std::string nada = DocumentoInformeRTF(CarpetaPrueba() / "sin.rtf", [](InformeRTF &i) {
     EXPECT_EQ(i.EscribeTituloResumenSennalizacion(), 0);
     EXPECT_TRUE(i.ObtenIndice()->Entradas().empty());
   });
@@ -612,7 +581,7 @@ TEST_F(CapitulosRTF, ResumenDeSennalizacionEnIngles) {
   ASSERT_TRUE(ingles);
   ASSERT_TRUE(CargarTablaCadenas(ingles.get()).empty());
   CreaListaResultados();
-  ObjetivoSennalizacion *o = ResultadosPlano("Planta 1", true)->objetivoSennalizacion;
+  ObjetivoSennalizacion *o = ResultadosPlanoPrueba("Planta 1", true)->objetivoSennalizacion;
   struct Caso {
     double ObjetivoSennalizacion::*campo;
     double valor;
@@ -628,7 +597,7 @@ TEST_F(CapitulosRTF, ResumenDeSennalizacionEnIngles) {
       {&ObjetivoSennalizacion::iluminanciaRotuloExterno, 5.0, "minimum = 5.00"},
   };
   for (const Caso &c : casos) o->*c.campo = c.valor;
-  const std::string rtf = Documento(CarpetaPrueba() / "sennalizacion-en.rtf", [](InformeRTF &i) {
+  const std::string rtf = DocumentoInformeRTF(CarpetaPrueba() / "sennalizacion-en.rtf", [](InformeRTF &i) {
     EXPECT_EQ(i.EscribeTituloResumenSennalizacion(), 0);
   });
   for (const Caso &c : casos) EXPECT_NE(rtf.find(c.texto), std::string::npos) << c.texto;
@@ -668,7 +637,7 @@ TEST_F(ListasRTF, PreciosDeLaListaDelPlano) {
   Catalogo("EUR_710", 3, 1);
   EXPECT_EQ(m().CuentaRotulosGenericosPlano(ObtenPlanoActual()), 1);
   const fs::path f = CarpetaPrueba() / "plano.rtf";
-  const std::string rtf = Documento(f, [](InformeRTF &i) {
+  const std::string rtf = DocumentoInformeRTF(f, [](InformeRTF &i) {
     i.ObtenApartados()->AnnadeApartado("LISTA DE PRODUCTOS");
     EXPECT_EQ(i.EscribeProductosPlano(), 0);
     ASSERT_EQ(i.ObtenIndice()->Entradas().size(), 1u);
@@ -702,8 +671,9 @@ TEST_F(ListasRTF, CatalogosAntiguos) {
   int n = 0;
   for (const Caso &c : casos) {
     Catalogo(c.catalogo, 2, c.precios);
-    const std::string rtf = Documento(CarpetaPrueba() / ("antiguo" + std::to_string(n++) + ".rtf"),
-                                      [](InformeRTF &i) { EXPECT_EQ(i.EscribeProductosPlano(), 0); });
+    const std::string rtf =
+        DocumentoInformeRTF(CarpetaPrueba() / ("antiguo" + std::to_string(n++) + ".rtf"),
+                            [](InformeRTF &i) { EXPECT_EQ(i.EscribeProductosPlano(), 0); });
     EXPECT_NE(rtf.find(c.vieja), std::string::npos) << c.catalogo;
     EXPECT_EQ(rtf.find("Precio Total") != std::string::npos, c.total) << c.catalogo;
     EXPECT_EQ(PrecioVieja(), 8.0);
@@ -721,7 +691,7 @@ TEST_F(ListasRTF, ListaConFabricanteDeCadaMarca) {
   for (const Caso &c : casos) {
     PonNombreFicheroPrograma(c.programa);
     const fs::path f = CarpetaPrueba() / (std::string("fabricante_") + c.programa + ".rtf");
-    const std::string rtf = Documento(f, [](InformeRTF &i) {
+    const std::string rtf = DocumentoInformeRTF(f, [](InformeRTF &i) {
       i.EscribeParrafo("Capítulo anterior", 0, 0, 0, 0, "Izquierda");
       EXPECT_EQ(i.EscribeProductosPlanoFabricante(), 0);
       EXPECT_EQ(i.ObtenIndicador(), 1) << "the list continues the current section";
@@ -737,8 +707,8 @@ TEST_F(ListasRTF, ListaConFabricanteDeCadaMarca) {
   }
   // Without references the heading and header rows stay and the list says so.
   PonListaReferencias(nullptr);
-  Documento(CarpetaPrueba() / "sin_referencias.rtf",
-            [](InformeRTF &i) { EXPECT_EQ(i.EscribeProductosProyectoFabricante(), 3); });
+  DocumentoInformeRTF(CarpetaPrueba() / "sin_referencias.rtf",
+                      [](InformeRTF &i) { EXPECT_EQ(i.EscribeProductosProyectoFabricante(), 3); });
 }
 
 // The plan's section list built from the options and the plan's contents numbers the plan's
@@ -749,7 +719,7 @@ TEST_F(CapitulosRTF, LosApartadosDelPlanoNumeranSusCapitulos) {
       "INSERT INTO TRAMOSPRODUCTOS1 (CodPlano, CodTramoProducto, nombreRef, Z, Unidades) VALUES ('P1', 'T1', "
       "'TRAMO', 0.4, 3)");
   Ejecuta("INSERT INTO TRAMOSPRODUCTOSPOLILINEAS (CodTramoProducto, Orden, X, Y) VALUES ('T1', 0, 0, 0)");
-  const std::string rtf = Documento(CarpetaPrueba() / "apartados.rtf", [](InformeRTF &i) {
+  const std::string rtf = DocumentoInformeRTF(CarpetaPrueba() / "apartados.rtf", [](InformeRTF &i) {
     i.ObtenApartados()->ConstruyeApartados(ObtenPlanoActual());
     ASSERT_EQ(i.ObtenApartados()->ObtenNumApartados(), 3);
     EXPECT_EQ(i.EscribeInformacionPlano(), 0);
@@ -777,7 +747,7 @@ TEST_F(CapitulosRTF, LosTextosDelUsuarioSalenComoSeEscribieron) {
   ObtenPlanoActual()->nombre = plano;
   Ejecuta("INSERT INTO PLANOS (IdPlano, NombrePlano, Observaciones) VALUES ('P1', 'P', '{Pliego} \\ ñ')");
   const fs::path f = CarpetaPrueba() / "textos.rtf";
-  const std::string rtf = Documento(f, [](InformeRTF &i) {
+  const std::string rtf = DocumentoInformeRTF(f, [](InformeRTF &i) {
     EXPECT_EQ(i.EscribePortadaSennalizacion(), 0);
     EXPECT_EQ(i.EscribeInformacionPlano(), 0);
   });
@@ -796,8 +766,8 @@ TEST_F(CapitulosRTF, LosTextosDelUsuarioSalenComoSeEscribieron) {
   fs::create_directories(ObtenDirTrabajo());
   const std::string largas = std::string(30000, 'x') + "fin";
   ASSERT_TRUE(GuardaObservaciones(ObtenDirTrabajo(), largas.c_str()));
-  const std::string nota = Documento(CarpetaPrueba() / "larga.rtf",
-                                     [](InformeRTF &i) { EXPECT_EQ(i.EscribeInformacionAdicional(), 0); });
+  const std::string nota = DocumentoInformeRTF(
+      CarpetaPrueba() / "larga.rtf", [](InformeRTF &i) { EXPECT_EQ(i.EscribeInformacionAdicional(), 0); });
   EXPECT_NE(nota.find(largas + " \\par "), std::string::npos);
 }
 
@@ -830,7 +800,7 @@ TEST_F(CapitulosRTF, PortadaSencillaYCapituloDeUnaColumna) {
   for (const Caso &c : casos) {
     PonNombreFicheroPrograma(c.programa);
     const std::string rtf =
-        Documento(CarpetaPrueba() / ("sencilla" + std::to_string(n++) + ".rtf"), [](InformeRTF &i) {
+        DocumentoInformeRTF(CarpetaPrueba() / ("sencilla" + std::to_string(n++) + ".rtf"), [](InformeRTF &i) {
           EXPECT_EQ(i.EscribePortada(), 0);
           EXPECT_EQ(i.EscribeCapituloInformacionAdicional(), 0);
           EXPECT_EQ(i.EscribeTextoPuestaEnMarcha(), 0);

@@ -37,19 +37,6 @@ protected:
     GestorProyectosPrueba::TearDown();
   }
 
-  // Writes a document with the report of the brand and returns its bytes.
-  std::string Documento(const fs::path &fichero, const std::function<void(InformeRTF &)> &escribe) {
-    {
-      std::unique_ptr<InformeRTF> informe = CreaInformeRTF(fichero);
-      EXPECT_EQ(informe->ObtenEstado(), 0);
-      EXPECT_EQ(informe->IniciaDocumento(), 0);
-      escribe(*informe);
-      EXPECT_EQ(informe->TerminaDocumento(), 0);
-      EXPECT_EQ(informe->ObtenEstado(), 0);
-    }
-    return LeeFicheroPrueba(fichero);
-  }
-
   void Empresa(const char *empresa) {
     ASSERT_NE(ObtenProyecto()->proyectista, nullptr);
     ObtenProyecto()->proyectista->empresa = empresa;
@@ -81,7 +68,7 @@ protected:
 
 TEST_F(InformeRTFPrueba, MarcoDelDocumento) {
   const fs::path f = CarpetaPrueba() / "marco.rtf";
-  const std::string rtf = Documento(f, [](InformeRTF &i) {
+  const std::string rtf = DocumentoInformeRTF(f, [](InformeRTF &i) {
     EXPECT_EQ(i.ObtenIndicador(), 1);
     EXPECT_EQ(i.DefineSeccion('H', 1, true, 2, 0.2), 0);
     EXPECT_EQ(i.EscribeCabeceraPlano("Hospital", nullptr, true, 1.8, 1.8, true), 0);
@@ -126,9 +113,13 @@ TEST_F(InformeRTFPrueba, OrientacionDelPlano) {
   struct Caso {
     double izq, arr, der, aba;
     char esperada;
-  } casos[] = {{-1, 19, 19, -1, 'V'}, {0, 10, 20, 0, 'H'}, {0, 30, 20, 0, 'V'}, {5, 5, 5, 0, 'V'},
+  } casos[] = {{-1, 19, 19, -1, 'V'},
+               {0, 10, 20, 0, 'H'},
+               {0, 30, 20, 0, 'V'},
+               {5, 5, 5, 0, 'V'},
                // Collinear content: no height, or no width and no height, is square.
-               {0, 0, 20, 0, 'V'}, {3, 4, 3, 4, 'V'}};
+               {0, 0, 20, 0, 'V'},
+               {3, 4, 3, 4, 'V'}};
   for (const Caso &c : casos) {
     p.vistaIzquierda = c.izq, p.vistaArriba = c.arr, p.vistaDerecha = c.der, p.vistaAbajo = c.aba;
     EXPECT_EQ(i.ObtenOrientacionPlano(&p), c.esperada) << c.der;
@@ -155,7 +146,7 @@ TEST_F(InformeRTFPrueba, PaginaDeLogosSoloParaLaMarca) {
     Empresa(c.empresa);
     uint8_t indicador = 9;
     const std::string rtf =
-        Documento(CarpetaPrueba() / ("logos" + std::to_string(n++) + ".rtf"), [&](InformeRTF &i) {
+        DocumentoInformeRTF(CarpetaPrueba() / ("logos" + std::to_string(n++) + ".rtf"), [&](InformeRTF &i) {
           EXPECT_EQ(i.EscribePaginaLogos(), 0) << c.empresa;
           indicador = i.ObtenIndicador();
         });
@@ -197,7 +188,7 @@ TEST_F(InformeRTFPrueba, LibreOfficeMuestraLaPaginaDeLogosEnUnaPaginaNueva) {
   EXIGE_PROGRAMAS("soffice", "pdftotext", "pdfinfo");
   Empresa("Travenio");
   const fs::path f = CarpetaPrueba() / "plano_y_logos.rtf";
-  Documento(f, [](InformeRTF &i) {
+  DocumentoInformeRTF(f, [](InformeRTF &i) {
     i.DefineSeccion('V', 1, true, 1, -1.0);
     i.PonIndicador(0);
     i.EscribeParrafo("Capítulo del plano", 0, 0, 0, 0, "Izquierda");
@@ -223,7 +214,7 @@ TEST_F(InformeRTFPrueba, ListaDeProductosDelProyecto) {
   EXIGE_PROGRAMAS("soffice", "pdftotext", "pdfinfo");
   BaseProyecto("EUR_710", 1);
   const fs::path f = CarpetaPrueba() / "productos.rtf";
-  const std::string rtf = Documento(f, [](InformeRTF &i) {
+  const std::string rtf = DocumentoInformeRTF(f, [](InformeRTF &i) {
     EXPECT_EQ(i.EscribeProductosProyecto(), 0);
     ASSERT_EQ(i.ObtenIndice()->Entradas().size(), 1u);
     EXPECT_EQ(i.ObtenIndice()->Entradas()[0].texto, "Lista de productos usados en el proyecto");
@@ -257,15 +248,15 @@ TEST_F(InformeRTFPrueba, ListaDeProductosDelProyecto) {
 
 TEST_F(InformeRTFPrueba, ListaDeProductosSinPreciosNiReferencias) {
   BaseProyecto("XXX_000", 0);
-  std::string rtf = Documento(CarpetaPrueba() / "sin_precios.rtf",
-                              [](InformeRTF &i) { EXPECT_EQ(i.EscribeProductosProyecto(), 0); });
+  std::string rtf = DocumentoInformeRTF(CarpetaPrueba() / "sin_precios.rtf",
+                                        [](InformeRTF &i) { EXPECT_EQ(i.EscribeProductosProyecto(), 0); });
   // A legacy catalogue clears no price, but it has none to show: no price heading, no N.D., no total.
   EXPECT_EQ(rtf.find("Precio"), std::string::npos);
   EXPECT_EQ(rtf.find("N.D."), std::string::npos);
   EXPECT_NE(rtf.find("   3\\cell"), std::string::npos) << "quantities right-aligned in four places";
   // No references: nothing at all, not even a section.
   PonListaReferencias(nullptr);
-  rtf = Documento(CarpetaPrueba() / "vacio.rtf", [](InformeRTF &i) {
+  rtf = DocumentoInformeRTF(CarpetaPrueba() / "vacio.rtf", [](InformeRTF &i) {
     EXPECT_EQ(i.EscribeProductosProyecto(), 0);
     EXPECT_EQ(i.ObtenIndicador(), 1);
   });
@@ -308,7 +299,7 @@ TEST_F(InformeRTFPrueba, ElPresupuestoDelCatalogoSeCompletaConLaContraportada) {
   PonAtiendeMensajesCatalogo(1);
   // The project's report so far, and the budget the catalogue program left in the work folder.
   const fs::path informe = CarpetaPrueba() / "informe.rtf";
-  Documento(informe, [](InformeRTF &i) { i.EscribeProductosProyecto(); });
+  DocumentoInformeRTF(informe, [](InformeRTF &i) { i.EscribeProductosProyecto(); });
   EscribeFicheroPrueba(Trabajo() / "PRESUPUESTO.RTF",
                        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0 Presupuesto del catalogo\\par }");
   PonRutaDocumentoRTF(informe.string());
@@ -341,14 +332,14 @@ TEST_F(InformeRTFPrueba, CapituloNoEscritoNoPasaPorEscrito) {
   for (const auto &[nombre, capitulo] : sinEscribir) {
     const fs::path fichero = CarpetaPrueba() / ("capitulo" + std::to_string(n++) + ".rtf");
     int directo = 0;
-    Documento(fichero, [&](InformeRTF &i) { directo = (i.*capitulo)(); });
+    DocumentoInformeRTF(fichero, [&](InformeRTF &i) { directo = (i.*capitulo)(); });
     EXPECT_EQ(directo, CAPITULO_NO_ESCRITO) << nombre;
     EXPECT_EQ(EscribeDocumentoRTF(fichero.string(), [&](InformeRTF &i) { return (i.*capitulo)(); }),
               CAPITULO_NO_ESCRITO)
         << nombre;
   }
   InformeRTF informe(CarpetaPrueba() / "firma.rtf");
-  EXPECT_EQ(informe.EscribeCoberturaSennalizacion(nullptr, ""), RTF_CATEGORIA_DESCONOCIDA); // no plan
+  EXPECT_EQ(informe.EscribeCoberturaSennalizacion(nullptr, ""), RTF_CATEGORIA_DESCONOCIDA);   // no plan
   EXPECT_EQ(informe.EscribeInstalacionSennalizacion(nullptr, ""), RTF_CATEGORIA_DESCONOCIDA); // no plan
   EXPECT_NE(CAPITULO_NO_ESCRITO, 0);
 

@@ -2,7 +2,7 @@
 // order and numbering, the cells of a row (a luminaire's angles, the pictogram, the illuminance
 // against the requirement, red below it, "--" when it cannot be computed), no chapter without such
 // signs, both brands alike; and the document as LibreOffice lays it out.
-#include "calculation/luminarias_prueba.h"
+#include "comun/rotulos_externos_prueba.h"
 #include "rtf_pruebas.h"
 
 #include "calculation/enlace_interfaz_calculo.h"
@@ -119,60 +119,12 @@ TEST(CategoriaSennalizacion, TresCategoriasSinMayusculas) {
     EXPECT_EQ(IndiceCategoriaSennalizacion(categoria), indice) << (categoria ? categoria : "null");
 }
 
-class RotulosExternosRTF : public LuminariasPrueba {
+class RotulosExternosRTF : public RotulosExternosPrueba {
 protected:
-  void SetUp() override {
-    LuminariasPrueba::SetUp();
-    PonGanchoCajaMensaje([](const CajaMensajeMostrada &c) { return BotonPorDefectoCaja(c.tipo); });
-    VaciaFichasRotulo();
-    Ficha(31, "EVAC", "EXT");
-    Ficha(32, "evac", "fot");
-    Ficha(33, "EVAC", "INT");
-    Ficha(34, "FIRE", "EXT");
-    Referencia("ISO", "ISOTROPA.NRL", 100.0);
-    Referencia("CAJA", nullptr, 0.0)->TipoDpOrbel = 1; // not a luminaire
-    Plan()->nombre = "Planta baja";
-    ObtenProyecto()->nombre = "Hospital comarcal";
-    Plan()->objetivoSennalizacion = CreaObjetivoSennalizacionPorDefecto();
-    Plan()->objetivoSennalizacion->iluminanciaRotuloExterno = -1.0;
-    Plan()->vistaIzquierda = -1, Plan()->vistaArriba = 11, Plan()->vistaDerecha = 41, Plan()->vistaAbajo = -1;
-  }
   void TearDown() override {
     PonBitmapsPlanoInformeRTF({});
     PonFuncionesInterfazCalculo({});
-    LuminariasPrueba::TearDown();
-  }
-  static void Ficha(int32_t codigo, const char *ambito, const char *tipo) {
-    auto *f = new FichaRotulo();
-    f->CodRotulo = codigo;
-    f->Ambito = ambito;
-    f->TipoIluminacion = tipo;
-    f->AlturaTecnica = 150;
-    f->AnchuraTecnica = 300;
-    ListaAnnade(ObtenListaFichasRotulo(), f);
-  }
-  // A product of the reference with the signs {face: sign code}, each face looking towards -y,
-  // recorded in the project database with its type (4: a marker light).
-  ProductoColocado *ColocaRotulos(const char *ref, double x, double y, const std::map<int, int32_t> &caras,
-                                  uint16_t tipo = 0, double alfa = 0.0, double gamma = 0.0) {
-    ProductoColocado *p = CreaProductoColocado();
-    p->referencia = ref;
-    p->x = x, p->y = y, p->z = 2.5;
-    p->alfa = alfa, p->gamma = gamma;
-    p->tipo = tipo;
-    p->tablaRotulos = CreaTablaCarasRotulo();
-    for (const auto &[cara, codigo] : caras) {
-      CaraRotulo &c = p->tablaRotulos->caras[cara];
-      c.codigoRotulo = codigo;
-      c.normal[1] = -1.0;
-      c.centro[0] = x;
-      c.centro[1] = y;
-      p->carasConRotulo = static_cast<uint16_t>(p->carasConRotulo | (1u << cara));
-    }
-    GeneraUuidProductoColocado(Plan()->productos, p);
-    ListaAnnade(Plan()->productos, p);
-    EXPECT_EQ(ModuloDatosOLEDB->InsertaLuminariaColocada(p, Plan()), 0) << ref;
-    return p;
+    RotulosExternosPrueba::TearDown();
   }
   // The chapter of the category written by the brand's report as the document's first chapter:
   // the document's RTF, the chapter's result and the writer's final status.

@@ -142,10 +142,10 @@ protected:
   void SetUp() override {
     LuminariasPrueba::SetUp();
     VaciaFichasRotulo();
-    Ficha(1, "EVAC", "INT");
-    Ficha(2, "EVAC", "EXT");
-    Ficha(3, "FIRE", "INT");
-    Ficha(4, "INFOR", "INT");
+    AnnadeFichaRotulo(1, "EVAC", "INT");
+    AnnadeFichaRotulo(2, "EVAC", "EXT");
+    AnnadeFichaRotulo(3, "FIRE", "INT");
+    AnnadeFichaRotulo(4, "INFOR", "INT");
     Referencia("ISO", "ISOTROPA.NRL", 100.0);
     ObtenProyecto()->nombre = "Hospital";
     Plan()->nombre = "Planta baja";
@@ -174,15 +174,6 @@ protected:
     PonFuncionesInterfazDXF({});
   }
   ObjetivoSennalizacion *ObjetivoSen() { return Plan()->objetivoSennalizacion; }
-  static void Ficha(int32_t codigo, const char *ambito, const char *tipo) {
-    auto *f = new FichaRotulo();
-    f->CodRotulo = codigo;
-    f->Ambito = ambito;
-    f->TipoIluminacion = tipo;
-    f->AlturaTecnica = 150;
-    f->AnchuraTecnica = 300;
-    ListaAnnade(ObtenListaFichasRotulo(), f);
-  }
   // A luminaire at height z carrying the sign on its face 1, which looks towards +y.
   ProductoColocado *ColocaRotulo(double x, double y, double z, int32_t codigo) {
     ProductoColocado *p = Coloca("ISO", x, y, z);

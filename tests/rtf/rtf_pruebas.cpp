@@ -2,6 +2,7 @@
 
 #include "comun/entorno_pruebas.h"
 #include "comun/herramientas_prueba.h"
+#include "rtf/informe_rtf.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,18 @@ void Pon32(std::string &s, uint32_t v) {
   Pon16(s, static_cast<uint16_t>(v >> 16));
 }
 } // namespace
+
+std::string DocumentoInformeRTF(const fs::path &fichero, const std::function<void(InformeRTF &)> &escribe) {
+  {
+    std::unique_ptr<InformeRTF> informe = CreaInformeRTF(fichero);
+    EXPECT_EQ(informe->ObtenEstado(), 0);
+    EXPECT_EQ(informe->IniciaDocumento(), 0);
+    escribe(*informe);
+    EXPECT_EQ(informe->TerminaDocumento(), 0);
+    EXPECT_EQ(informe->ObtenEstado(), 0);
+  }
+  return LeeFicheroPrueba(fichero);
+}
 
 std::string EscribeConRTF(const std::function<void(RTF &)> &escribe) {
   const auto ruta = CarpetaPrueba() / "prueba.rtf";

@@ -10,6 +10,14 @@
 
 #include "rtf/rtf.h"
 
+class InformeRTF;
+
+// A document of the report of the brand the program runs as, with the chapters `escribe` writes:
+// the bytes the file holds once the report is gone. The report starts and ends the document and
+// keeps a clean status throughout.
+std::string DocumentoInformeRTF(const std::filesystem::path &fichero,
+                                const std::function<void(InformeRTF &)> &escribe);
+
 // Runs `escribe` on a fresh RTF writer (the report's four fonts added) and returns the bytes the
 // file holds after the writer has been destroyed.
 std::string EscribeConRTF(const std::function<void(RTF &)> &escribe);
