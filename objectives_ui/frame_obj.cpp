@@ -13,7 +13,6 @@
 #include "core/proyecto.h"
 #include "core/tabla_cadenas.h"
 #include "core/vector_normal.h"
-#include "objectives_ui/botones_objetivo.h"
 #include "objectives_ui/controles_objetivos.h"
 #include "objectives_ui/form_sel_obj_predef.h"
 #include "planeditor/form_trabajo.h"
@@ -44,10 +43,6 @@ struct Rellenando {
   ~Rellenando() { g_rellenando = 0; }
 };
 
-void MuestraAvisoOrbel(QWidget *propietario, const std::string &texto) {
-  (void)MuestraCajaMensaje(propietario, texto, "ORBEL", MB_OK | MB_ICONEXCLAMATION);
-}
-
 bool EsIgualExacto(double a, double b) { return a == b; }
 
 bool EsNormalVertical(const double normal[3]) {
@@ -67,21 +62,12 @@ void PonNormal(double normal[3], char tipo) {
 
 bool RellenandoControlesObjetivo() { return g_rellenando != 0; }
 
-TFrameObj::TFrameObj(QWidget *padre) : QWidget(padre) {
-  setFont(FuentePrograma());
-  PonFondoPanel(this);
+TFrameObj::TFrameObj(QWidget *padre) : TFrameBaseObjetivo(padre) {
   ninguno_ = CreaObjetivoIluminacionNinguno();
 
   gbObjetivos = new QGroupBox(this);
-  cbNormativas = new QComboBox(gbObjetivos);
-  cbNormativas->setObjectName(QStringLiteral("cbNormativas"));
-  cbNormativas->setItemDelegate(new DelegadoItemNormativa(
-      cbNormativas, [this](int i, bool enfocado) { return ColorItemNormativa(i, enfocado); }));
+  CreaNormativaYNombre(gbObjetivos);
   cbNormativas->setToolTip(QStringLiteral("los valores no coinciden con los almacenados en la norma"));
-  edNombre = new QLineEdit(gbObjetivos);
-  edNombre->setObjectName(QStringLiteral("edNombre"));
-  lbNormativa = new QLabel(gbObjetivos);
-  lbNombre = new QLabel(gbObjetivos);
 
   auto edit = [this](const char *nombre) {
     auto *e = new QLineEdit(gbObjetivos);
@@ -125,24 +111,10 @@ TFrameObj::TFrameObj(QWidget *padre) : QWidget(padre) {
                     lbLumM2, lbAltura1, lbAltura2, lbFacMan})
     l->setWordWrap(true);
 
-  bitbtModif = new QPushButton(this);
-  bitbtModif->setObjectName(QStringLiteral("bitbtModif"));
-  bitbtAceptar = CreaBotonGlifo(this, GlifoInterfaz::Aceptar);
-  bitbtAceptar->setObjectName(QStringLiteral("bitbtAceptar"));
-  bitbtCancelar = CreaBotonGlifo(this, GlifoInterfaz::Cancelar);
-  bitbtCancelar->setObjectName(QStringLiteral("bitbtCancelar"));
-  bitbtDefecto = new QPushButton(this);
-  bitbtDefecto->setObjectName(QStringLiteral("bitbtDefecto"));
-  bitbtPredefinidos = new QPushButton(this);
-  bitbtPredefinidos->setObjectName(QStringLiteral("bitbtPredefinidos"));
-  for (QPushButton *b : {bitbtModif, bitbtAceptar, bitbtCancelar, bitbtDefecto, bitbtPredefinidos})
-    b->setAutoDefault(false);
+  CreaBotonesEdicion();
 
   // Layout.
-  auto *g = new QGridLayout(gbObjetivos);
-  g->setContentsMargins(6, 6, 6, 6);
-  g->setHorizontalSpacing(6);
-  g->setVerticalSpacing(3);
+  QGridLayout *g = CreaRejillaGrupo(gbObjetivos);
   int fila = 0;
   g->addWidget(lbNormativa, fila, 0);
   g->addWidget(cbNormativas, fila++, 1, 1, 2);
@@ -184,25 +156,10 @@ TFrameObj::TFrameObj(QWidget *padre) : QWidget(padre) {
   g->addWidget(edFacMan, fila++, 2);
   g->setColumnStretch(1, 1);
 
-  auto *todo = new QVBoxLayout(this);
-  todo->setContentsMargins(2, 2, 2, 2);
-  todo->setSpacing(4);
-  todo->addWidget(gbObjetivos);
-  todo->addLayout(CreaFilaBotonesObjetivo(*this));
-  todo->addStretch(1);
-
-  bitbtAceptar->setVisible(false);
-  bitbtCancelar->setVisible(false);
-  bitbtPredefinidos->setVisible(false);
-
-  ConectaBotonesEdicionObjetivo(*this);
+  ColocaGrupoYBotones(gbObjetivos);
   connect(chbAltura2, &QCheckBox::clicked, this, ManejadorProtegido(this, [this] { chbAltura2Click(); }));
-  connect(bitbtDefecto, &QPushButton::clicked, this,
-          ManejadorProtegido(this, [this] { bitbtDefectoClick(); }));
   connect(bitbtPredefinidos, &QPushButton::clicked, this,
           ManejadorProtegido(this, [this] { bitbtPredefinidosClick(); }));
-  connect(cbNormativas, qOverload<int>(&QComboBox::activated), this,
-          ManejadorProtegido(this, [this] { cbNormativasChange(); }));
 
   TraduceTextos();
   PonModoEdicion(false);
@@ -238,10 +195,7 @@ void TFrameObj::TraduceTextos() {
   lbFacMan->setText(TextoQ(987));
   bitbtDefecto->setText(TextoQ(988));
   bitbtPredefinidos->setText(TextoQ(989));
-  bitbtModif->setText(TextoQ(918));
-  bitbtModif->setToolTip(TextoQ(918));
-  bitbtCancelar->setToolTip(TextoQ(488));
-  bitbtAceptar->setToolTip(TextoQ(486));
+  TraduceTextosBotones();
   const int indice = cbSupPtoSeg->currentIndex();
   const QSignalBlocker bloqueo(cbSupPtoSeg);
   cbSupPtoSeg->clear();
@@ -309,21 +263,8 @@ void TFrameObj::RellenaNormativas(const ObjetivoIluminacion *o) {
     items.emplace_back(o->nombre, 1);
   }
   AnnadeItemsOrdenados(cbNormativas, items);
-  hintNormativa_.clear();
-  if (o) {
-    cbNormativas->setCurrentIndex(BuscaItemExacto(cbNormativas, o->nombre));
-    if (BuscaObjetivoIluminacion(normas, o->nombre.c_str()) && !CoincideConNormativa(o->nombre)) {
-      const char *de = "";
-      if (modo_ == MODO_OBJETIVO_PLANO)
-        de = ObtenPlanoActual()->nombre.c_str();
-      else if (modo_ == MODO_OBJETIVO_PROYECTO)
-        de = ObtenProyecto()->nombre.c_str();
-      hintNormativa_ = QString::fromStdString(FormateaC(TextoCadena(1266), o->nombre.c_str(), de));
-    }
-  }
-  cbNormativas->setToolTip(hintNormativa_);
-  setToolTip(hintNormativa_);
-  ActualizaColorCombo();
+  // CoincideConNormativa is false only for a standard that exists.
+  SeleccionaNormativa(o ? &o->nombre : nullptr, o && !CoincideConNormativa(o->nombre), 1266);
 }
 
 const ObjetivoIluminacion *TFrameObj::ObjetivoItem(int indice) const {
@@ -343,23 +284,14 @@ bool TFrameObj::CoincideConNormativa(const std::string &nombre) const {
   return ComparaObjetivosIluminacion(n, editado_) == 1;
 }
 
-QColor TFrameObj::ColorItemNormativa(int indice, bool enfocado) const {
-  if (enfocado) return Qt::white;
-  if (indice < 0 || indice >= cbNormativas->count() || !editado_) return Qt::black;
-  const std::string texto = cbNormativas->itemText(indice).toStdString();
-  ConfiguracionGeneral *config = ObtenConfiguracionGeneral();
-  if (ComparaSinCaso(texto, editado_->nombre) == 0 &&
-      BuscaObjetivoIluminacion(config ? config->normativas : nullptr, texto.c_str()) &&
-      !CoincideConNormativa(texto))
-    return Qt::red;
-  return Qt::black;
+std::optional<std::string> TFrameObj::NombreEditado() const {
+  if (!editado_) return std::nullopt;
+  return editado_->nombre;
 }
 
-void TFrameObj::ActualizaColorCombo() { ActualizaColorComboObjetivo(*this); }
+bool TFrameObj::EditadoEsNinguno() const { return ComparaObjetivosIluminacion(editado_, ninguno_) == 1; }
 
 void TFrameObj::PonColorAltura2() { PonColorCampo(edAltura2, gbAltura2->isEnabled()); }
-
-bool TFrameObj::EstaEditando() const { return !bitbtAceptar->isHidden(); }
 
 void TFrameObj::ColoreaCampos(bool editando) {
   for (QWidget *w : std::initializer_list<QWidget *>{cbNormativas, edNombre, edLxRecorrido,
@@ -379,31 +311,20 @@ void TFrameObj::PonModoEdicion(bool editando) {
   chbAltura2->setEnabled(editando);
   gbAltura2->setEnabled(editando && chbAltura2->isChecked());
   ColoreaCampos(editando);
-  MuestraBotonesEdicionObjetivo(*this, editando);
+  MuestraBotonesEdicion(editando);
   if (editando) edLxRecorrido->setFocus();
 }
 
 int TFrameObj::CompruebaValores() {
-  valoresCorrectos_ = 1;
-  for (QLineEdit *e : {edLxRecorrido, edLxMediosRecorrido, edUnifRecorrido, edLxPSeguridad, edLxPlano,
-                       edUnifPlano, edLumM2, edAltura1, edAltura2, edFacMan}) {
-    const std::string texto = CambiaComaPorPunto(e->text().toStdString());
-    e->setText(QString::fromStdString(texto));
-    if (!EsTextoValorAceptable(texto, e != edAltura1)) {
-      MuestraAvisoOrbel(this, TextoCadena(990));
-      valoresCorrectos_ = 0;
-      e->setFocus();
-      return GUARDA_OBJETIVO_RECHAZADO;
-    }
-  }
-  return GUARDA_OBJETIVO_OK;
+  // Only the height of the measuring plane may not be left empty.
+  return CompruebaCampos({edLxRecorrido, edLxMediosRecorrido, edUnifRecorrido, edLxPSeguridad, edLxPlano,
+                          edUnifPlano, edLumM2, edAltura1, edAltura2, edFacMan},
+                         [this](QLineEdit *e, const std::string &texto) {
+                           return EsTextoValorAceptable(texto, e != edAltura1) ? 0 : 990;
+                         });
 }
 
-int TFrameObj::LeeValores() {
-  if (!editado_) return GUARDA_OBJETIVO_RECHAZADO;
-  if (CompruebaValores() != GUARDA_OBJETIVO_OK) return GUARDA_OBJETIVO_RECHAZADO;
-  const std::string nombre =
-      !cbNormativas->isHidden() ? cbNormativas->currentText().toStdString() : edNombre->text().toStdString();
+void TFrameObj::LeeCampos(const std::string &nombre) {
   (void)PonNombreObjetivoIluminacion(editado_, nombre.c_str()); // the working copy exists: cannot fail
   auto lee = [](QLineEdit *e) { return LeeTextoValor(e->text().toStdString()); };
   editado_->minimoRecorridos = lee(edLxRecorrido);
@@ -417,21 +338,6 @@ int TFrameObj::LeeValores() {
   editado_->factorMantenimiento = lee(edFacMan);
   PonNormal(editado_->normalPuntosSeguridad, cbSupPtoSeg->currentIndex() == 1 ? 'v' : 'h');
   editado_->alturaSegundoPlano = chbAltura2->isChecked() ? lee(edAltura2) : -1.0;
-  ActualizaColorCombo();
-  return GUARDA_OBJETIVO_OK;
-}
-
-bool TFrameObj::CompruebaNombre() {
-  bool correcto = editado_ && !editado_->nombre.empty();
-  if (correcto && modo_ == MODO_OBJETIVO_NUEVOS && EsNombreNinguno(editado_->nombre) &&
-      ComparaObjetivosIluminacion(editado_, ninguno_) != 1)
-    correcto = false;
-  if (!correcto) {
-    MuestraAvisoOrbel(this, FormateaC(TextoCadena(1429), TextoCadena(1400)));
-    (!cbNormativas->isHidden() ? static_cast<QWidget *>(cbNormativas) : edNombre)->setFocus();
-  }
-  nombreCorrecto_ = correcto ? 1 : 0;
-  return correcto;
 }
 
 int TFrameObj::GuardaObjetivoProyecto() {
@@ -575,12 +481,6 @@ int TFrameObj::GuardaObjetivoLista() {
   }
   return GUARDA_OBJETIVO_OK;
 }
-
-int TFrameObj::GuardaObjetivoModo() { return GuardaObjetivoSegunModo(*this); }
-
-void TFrameObj::bitbtModifClick() { PonModoEdicion(true); }
-
-void TFrameObj::bitbtAceptarClick() { PonModoEdicion(false); }
 
 void TFrameObj::bitbtCancelarClick() {
   if (guardado_) {

@@ -11,7 +11,6 @@
 #include "core/protege_manejador.h"
 #include "core/proyecto.h"
 #include "core/tabla_cadenas.h"
-#include "objectives_ui/botones_objetivo.h"
 #include "objectives_ui/controles_objetivos.h"
 #include "planeditor/form_trabajo.h"
 #include "planeditor/form_ven_edicion.h"
@@ -34,10 +33,6 @@
 #include <cmath>
 
 namespace {
-
-void MuestraAvisoOrbel(QWidget *propietario, const std::string &texto) {
-  (void)MuestraCajaMensaje(propietario, texto, "ORBEL", MB_OK | MB_ICONEXCLAMATION);
-}
 
 // The cone's picture and paint box inside their group: the picture's size, and the paint box's
 // place (its height and the picture's top follow from the picture's width, as the drawing asks).
@@ -70,22 +65,13 @@ void CajaConoVision::paintEvent(QPaintEvent *) {
   if (pinta_) (void)ProtegeManejador(this, [&] { pinta_(g); });
 }
 
-TFrameObjSenalizacion::TFrameObjSenalizacion(QWidget *padre) : QWidget(padre) {
-  setFont(FuentePrograma());
-  PonFondoPanel(this);
+TFrameObjSenalizacion::TFrameObjSenalizacion(QWidget *padre) : TFrameBaseObjetivo(padre) {
   ninguno_ = CreaObjetivoSennalizacionNinguno();
 
   gbObjSenal = new QGroupBox(this);
   pnlTitInstalacion = CreaBandaTitulo(gbObjSenal);
   lbTitNormativa = new QLabel(gbObjSenal);
-  lbNormativa = new QLabel(gbObjSenal);
-  lbNombre = new QLabel(gbObjSenal);
-  cbNormativas = new QComboBox(gbObjSenal);
-  cbNormativas->setObjectName(QStringLiteral("cbNormativas"));
-  cbNormativas->setItemDelegate(new DelegadoItemNormativa(
-      cbNormativas, [this](int i, bool enfocado) { return ColorItemNormativa(i, enfocado); }));
-  edNombre = new QLineEdit(gbObjSenal);
-  edNombre->setObjectName(QStringLiteral("edNombre"));
+  CreaNormativaYNombre(gbObjSenal);
   lbTitDistVision = new QLabel(gbObjSenal);
   cbDistVision = new QComboBox(gbObjSenal);
   cbDistVision->setObjectName(QStringLiteral("cbDistVision"));
@@ -142,19 +128,10 @@ TFrameObjSenalizacion::TFrameObjSenalizacion(QWidget *padre) : QWidget(padre) {
                                    kAnchoImagenCono, kAltoImagenCono);
   imgAnguloConoVision->raise();
 
-  bitbtModif = new QPushButton(this);
-  bitbtModif->setObjectName(QStringLiteral("bitbtModif"));
-  bitbtAceptar = CreaBotonGlifo(this, GlifoInterfaz::Aceptar);
-  bitbtCancelar = CreaBotonGlifo(this, GlifoInterfaz::Cancelar);
-  bitbtDefecto = new QPushButton(this);
-  bitbtPredefinidos = new QPushButton(QString::fromUtf8(TextoCadena(989)), this);
-  for (QPushButton *b : {bitbtModif, bitbtAceptar, bitbtCancelar, bitbtDefecto, bitbtPredefinidos})
-    b->setAutoDefault(false);
+  CreaBotonesEdicion();
+  bitbtPredefinidos->setText(TextoQ(989));
 
-  auto *g = new QGridLayout(gbObjSenal);
-  g->setContentsMargins(6, 6, 6, 6);
-  g->setHorizontalSpacing(6);
-  g->setVerticalSpacing(3);
+  QGridLayout *g = CreaRejillaGrupo(gbObjSenal);
   int fila = 0;
   g->addWidget(lbTitNormativa, fila++, 0, 1, 4);
   g->addWidget(lbNormativa, fila, 0);
@@ -190,25 +167,10 @@ TFrameObjSenalizacion::TFrameObjSenalizacion(QWidget *padre) : QWidget(padre) {
   g->addWidget(gbAnguloVision, fila++, 0, 1, 4, Qt::AlignHCenter);
   g->setColumnStretch(1, 1);
 
-  auto *todo = new QVBoxLayout(this);
-  todo->setContentsMargins(2, 2, 2, 2);
-  todo->setSpacing(4);
-  todo->addWidget(gbObjSenal);
-  todo->addLayout(CreaFilaBotonesObjetivo(*this));
-  todo->addStretch(1);
-
+  ColocaGrupoYBotones(gbObjSenal);
   cbNormativas->setVisible(false);
   lbNormativa->setVisible(false);
   lbTitNormativa->setVisible(false);
-  bitbtAceptar->setVisible(false);
-  bitbtCancelar->setVisible(false);
-  bitbtPredefinidos->setVisible(false);
-
-  ConectaBotonesEdicionObjetivo(*this);
-  connect(bitbtDefecto, &QPushButton::clicked, this,
-          ManejadorProtegido(this, [this] { bitbtDefectoClick(); }));
-  connect(cbNormativas, qOverload<int>(&QComboBox::activated), this,
-          ManejadorProtegido(this, [this] { cbNormativasChange(); }));
   connect(cbDistVision, qOverload<int>(&QComboBox::activated), this,
           ManejadorProtegido(this, [this] { cbDistVisionChange(); }));
   connect(edAnguloMaxConoVision, &QLineEdit::textChanged, this,
@@ -255,10 +217,7 @@ void TFrameObjSenalizacion::TraduceTextos() {
   lbAlturaMinTechoBordeInferiorRotulo->setText(TextoQ(1418));
   lbLuxMinEnRotulosIlumExt->setText(TextoQ(1419));
   bitbtDefecto->setText(TextoQ(1420));
-  bitbtAceptar->setToolTip(TextoQ(486));
-  bitbtCancelar->setToolTip(TextoQ(488));
-  bitbtModif->setText(TextoQ(918));
-  bitbtModif->setToolTip(TextoQ(918));
+  TraduceTextosBotones();
   if (cbDistVision->count() > 0) RellenaReglas(cbDistVision->currentIndex());
   // The placeholder's item takes the new language's "Ninguna".
   const std::string ninguna = NombreNinguno();
@@ -341,21 +300,10 @@ void TFrameObjSenalizacion::RellenaNormativas(const ObjetivoSennalizacion *o) {
   LiberaObjetivoSennalizacion(itemPropio_);
   itemPropio_ = propio;
   AnnadeItemsOrdenados(cbNormativas, items);
-  hintNormativa_.clear();
-  if (o) {
-    cbNormativas->setCurrentIndex(BuscaItemExacto(cbNormativas, nombre));
-    if (BuscaObjetivoSennalizacion(normas, nombre.c_str()) && !CoincideConNormativa(nombre)) {
-      const char *de = "";
-      if (modo_ == MODO_OBJETIVO_PLANO)
-        de = ObtenPlanoActual()->nombre.c_str();
-      else if (modo_ == MODO_OBJETIVO_PROYECTO)
-        de = ObtenProyecto()->nombre.c_str();
-      hintNormativa_ = QString::fromStdString(FormateaC(TextoCadena(1427), nombre.c_str(), de));
-    }
-  }
-  cbNormativas->setToolTip(hintNormativa_);
-  setToolTip(hintNormativa_);
-  ActualizaColorCombo();
+  // The placeholder's item gets no hint: only a standard that exists.
+  SeleccionaNormativa(
+      o ? &nombre : nullptr,
+      o && BuscaObjetivoSennalizacion(normas, nombre.c_str()) && !CoincideConNormativa(nombre), 1427);
 }
 
 const ObjetivoSennalizacion *TFrameObjSenalizacion::ObjetivoItem(int indice) const {
@@ -380,18 +328,14 @@ bool TFrameObjSenalizacion::CoincideConNormativa(const std::string &nombre) cons
   return true;
 }
 
-QColor TFrameObjSenalizacion::ColorItemNormativa(int indice, bool enfocado) const {
-  if (enfocado) return Qt::white;
-  if (indice < 0 || indice >= cbNormativas->count() || !editado_) return Qt::black;
-  const std::string texto = cbNormativas->itemText(indice).toStdString();
-  if (ComparaSinCaso(texto, editado_->nombre.value_or("")) == 0 && !CoincideConNormativa(texto))
-    return Qt::red;
-  return Qt::black;
+std::optional<std::string> TFrameObjSenalizacion::NombreEditado() const {
+  if (!editado_) return std::nullopt;
+  return editado_->nombre.value_or("");
 }
 
-void TFrameObjSenalizacion::ActualizaColorCombo() { ActualizaColorComboObjetivo(*this); }
-
-bool TFrameObjSenalizacion::EstaEditando() const { return !bitbtAceptar->isHidden(); }
+bool TFrameObjSenalizacion::EditadoEsNinguno() const {
+  return ComparaObjetivosSennalizacion(editado_, ninguno_);
+}
 
 void TFrameObjSenalizacion::ColoreaCampos(bool editando) {
   for (QWidget *w : std::initializer_list<QWidget *>{
@@ -415,7 +359,7 @@ void TFrameObjSenalizacion::PonModoEdicion(bool editando) {
         edAlturaMinTechoBordeInferiorRotulo, edLuxMinEnRotulosIlumExt})
     e->setReadOnly(!editando);
   ColoreaCampos(editando);
-  MuestraBotonesEdicionObjetivo(*this, editando);
+  MuestraBotonesEdicion(editando);
   if (editando && !cbNormativas->isHidden()) cbNormativas->setFocus();
 }
 
@@ -427,36 +371,19 @@ void TFrameObjSenalizacion::cbDistVisionChange() {
 }
 
 int TFrameObjSenalizacion::CompruebaValores() {
-  valoresCorrectos_ = 1;
   std::vector<QLineEdit *> campos;
   if (!edDistVision_KTE->isHidden()) campos.push_back(edDistVision_KTE);
-  for (QLineEdit *e : {edAnguloMaxConoVision, edDistMaxH_Salida_Sennal, edDistMaxH_PSeguridad_Sennal,
-                       edDistMaxSennales, edAlturaMaxColocacionRotulo, edAlturaMinColocacionRotulo,
-                       edAlturaMinTechoBordeInferiorRotulo, edLuxMinEnRotulosIlumExt})
-    campos.push_back(e);
-  for (QLineEdit *e : campos) {
-    const std::string texto = CambiaComaPorPunto(e->text().toStdString());
-    if (texto != e->text().toStdString()) e->setText(QString::fromStdString(texto));
-    int rechazo = 0;
-    if (!EsTextoValorAceptable(texto, true))
-      rechazo = 1430;
-    else if (e == edAnguloMaxConoVision && !texto.empty() && LeeTextoValor(texto) > 180.0)
-      rechazo = 1428;
-    if (rechazo) {
-      MuestraAvisoOrbel(this, TextoCadena(rechazo));
-      e->setFocus();
-      valoresCorrectos_ = 0;
-      return GUARDA_OBJETIVO_RECHAZADO;
-    }
-  }
-  return GUARDA_OBJETIVO_OK;
+  campos.insert(campos.end(), {edAnguloMaxConoVision, edDistMaxH_Salida_Sennal, edDistMaxH_PSeguridad_Sennal,
+                               edDistMaxSennales, edAlturaMaxColocacionRotulo, edAlturaMinColocacionRotulo,
+                               edAlturaMinTechoBordeInferiorRotulo, edLuxMinEnRotulosIlumExt});
+  return CompruebaCampos(campos, [this](QLineEdit *e, const std::string &texto) {
+    if (!EsTextoValorAceptable(texto, true)) return 1430;
+    if (e == edAnguloMaxConoVision && !texto.empty() && LeeTextoValor(texto) > 180.0) return 1428;
+    return 0;
+  });
 }
 
-int TFrameObjSenalizacion::LeeValores() {
-  if (!editado_) return GUARDA_OBJETIVO_RECHAZADO;
-  if (CompruebaValores() != GUARDA_OBJETIVO_OK) return GUARDA_OBJETIVO_RECHAZADO;
-  const std::string nombre =
-      !cbNormativas->isHidden() ? cbNormativas->currentText().toStdString() : edNombre->text().toStdString();
+void TFrameObjSenalizacion::LeeCampos(const std::string &nombre) {
   (void)PonNombreObjetivoSennalizacion(editado_, nombre.c_str()); // the working copy exists: cannot fail
   editado_->regla = static_cast<uint32_t>(std::max(0, cbDistVision->currentIndex()));
   auto lee = [](QLineEdit *e) { return LeeTextoValor(e->text().toStdString()); };
@@ -474,22 +401,6 @@ int TFrameObjSenalizacion::LeeValores() {
   editado_->alturaMinimaRotulo = lee(edAlturaMinColocacionRotulo);
   editado_->distanciaTecho = lee(edAlturaMinTechoBordeInferiorRotulo);
   editado_->iluminanciaRotuloExterno = lee(edLuxMinEnRotulosIlumExt);
-  ActualizaColorCombo();
-  return GUARDA_OBJETIVO_OK;
-}
-
-bool TFrameObjSenalizacion::CompruebaNombre() {
-  const std::string nombre = editado_ ? editado_->nombre.value_or("") : std::string();
-  bool correcto = !nombre.empty();
-  if (correcto && modo_ == MODO_OBJETIVO_NUEVOS && EsNombreNinguno(nombre) &&
-      !ComparaObjetivosSennalizacion(editado_, ninguno_))
-    correcto = false;
-  if (!correcto) {
-    MuestraAvisoOrbel(this, FormateaC(TextoCadena(1429), TextoCadena(1400)));
-    (!cbNormativas->isHidden() ? static_cast<QWidget *>(cbNormativas) : edNombre)->setFocus();
-  }
-  nombreCorrecto_ = correcto ? 1 : 0;
-  return correcto;
 }
 
 bool TFrameObjSenalizacion::LeeYGuarda() {
@@ -583,12 +494,6 @@ int TFrameObjSenalizacion::GuardaObjetivoLista() {
   if (noGuardado) AvisaFicheroDefinicionNoGuardado(this, ObtenFicheroListaNormativasSennalizacion());
   return GUARDA_OBJETIVO_OK;
 }
-
-int TFrameObjSenalizacion::GuardaObjetivoModo() { return GuardaObjetivoSegunModo(*this); }
-
-void TFrameObjSenalizacion::bitbtModifClick() { PonModoEdicion(true); }
-
-void TFrameObjSenalizacion::bitbtAceptarClick() { PonModoEdicion(false); }
 
 void TFrameObjSenalizacion::bitbtCancelarClick() {
   if (PonEditado(guardado_)) MuestraValores(editado_);
