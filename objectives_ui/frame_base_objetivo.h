@@ -10,9 +10,11 @@
 // CreaBotonesEdicion and ColocaGrupoYBotones where its widgets stand in the focus order.
 #pragma once
 
+#include "objectives_ui/controles_objetivos.h"
 #include "objectives_ui/valores_objetivos.h"
 
 #include <QColor>
+#include <QLineEdit>
 #include <QString>
 #include <QWidget>
 
@@ -124,3 +126,23 @@ protected:
   uint8_t nombreCorrecto_ = 1;
   QString hintNormativa_;
 };
+
+// A number field of a frame and the objective's value it shows, with that many decimals.
+template <class Frame, class Objetivo>
+struct CampoValorObjetivo {
+  QLineEdit *Frame::*campo;
+  double Objetivo::*valor;
+  int decimales;
+};
+
+// Each field of the table shows its value ("" for -1.0).
+template <class Campos, class Frame, class Objetivo>
+void MuestraCamposValor(const Campos &campos, const Frame &f, const Objetivo &objetivo) {
+  for (const auto &c : campos) PonTextoCampo(f.*c.campo, TextoValor(objetivo.*c.valor, c.decimales));
+}
+
+// Each value of the table read from its field (-1.0 for an empty one).
+template <class Campos, class Frame, class Objetivo>
+void LeeCamposValor(const Campos &campos, const Frame &f, Objetivo &objetivo) {
+  for (const auto &c : campos) objetivo.*c.valor = LeeTextoValor((f.*c.campo)->text().toStdString());
+}

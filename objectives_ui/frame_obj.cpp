@@ -58,6 +58,26 @@ void PonNormal(double normal[3], char tipo) {
   normal[2] = n.z;
 }
 
+// The configuration's lighting standards; null while there is no configuration.
+Lista *Normativas() {
+  ConfiguracionGeneral *config = ObtenConfiguracionGeneral();
+  return config ? config->normativas : nullptr;
+}
+
+// The fields that show a value of the objective as it stands; the safety-point surface and the
+// second plane's height are shown and read on their own.
+const CampoValorObjetivo<TFrameObj, ObjetivoIluminacion> kCamposValor[] = {
+    {&TFrameObj::edLxRecorrido, &ObjetivoIluminacion::minimoRecorridos, 2},
+    {&TFrameObj::edLxMediosRecorrido, &ObjetivoIluminacion::mediaRecorridos, 2},
+    {&TFrameObj::edUnifRecorrido, &ObjetivoIluminacion::uniformidadRecorridos, 1},
+    {&TFrameObj::edLxPSeguridad, &ObjetivoIluminacion::iluminanciaPuntosSeguridad, 2},
+    {&TFrameObj::edLxPlano, &ObjetivoIluminacion::iluminanciaPlano, 2},
+    {&TFrameObj::edUnifPlano, &ObjetivoIluminacion::uniformidadPlano, 1},
+    {&TFrameObj::edLumM2, &ObjetivoIluminacion::lumenesM2, 2},
+    {&TFrameObj::edAltura1, &ObjetivoIluminacion::alturaPlano, 2},
+    {&TFrameObj::edFacMan, &ObjetivoIluminacion::factorMantenimiento, 2},
+};
+
 } // namespace
 
 bool RellenandoControlesObjetivo() { return g_rellenando != 0; }
@@ -223,15 +243,7 @@ void TFrameObj::MuestraObjetivo(const ObjetivoIluminacion *objetivo, uint8_t mod
 void TFrameObj::MuestraValores(const ObjetivoIluminacion *o) {
   if (!o) return;
   const Rellenando rellenando;
-  PonTextoCampo(edLxRecorrido, TextoValor(o->minimoRecorridos, 2));
-  PonTextoCampo(edLxMediosRecorrido, TextoValor(o->mediaRecorridos, 2));
-  PonTextoCampo(edUnifRecorrido, TextoValor(o->uniformidadRecorridos, 1));
-  PonTextoCampo(edLxPSeguridad, TextoValor(o->iluminanciaPuntosSeguridad, 2));
-  PonTextoCampo(edLxPlano, TextoValor(o->iluminanciaPlano, 2));
-  PonTextoCampo(edUnifPlano, TextoValor(o->uniformidadPlano, 1));
-  PonTextoCampo(edLumM2, TextoValor(o->lumenesM2, 2));
-  PonTextoCampo(edAltura1, TextoValor(o->alturaPlano, 2));
-  PonTextoCampo(edFacMan, TextoValor(o->factorMantenimiento, 2));
+  MuestraCamposValor(kCamposValor, *this, *o);
   {
     const QSignalBlocker bloqueo(cbSupPtoSeg);
     cbSupPtoSeg->clear();
@@ -253,8 +265,7 @@ void TFrameObj::RellenaNormativas(const ObjetivoIluminacion *o) {
   cbNormativas->setCurrentIndex(-1);
   LiberaObjetivoIluminacion(itemPropio_);
   itemPropio_ = nullptr;
-  ConfiguracionGeneral *config = ObtenConfiguracionGeneral();
-  Lista *normas = config ? config->normativas : nullptr;
+  Lista *normas = Normativas();
   std::vector<std::pair<std::string, int>> items; // name, kind of item
   for (ObjetivoIluminacion *n : Elementos<ObjetivoIluminacion>(normas))
     if (n) items.emplace_back(n->nombre, 0);
@@ -270,16 +281,12 @@ void TFrameObj::RellenaNormativas(const ObjetivoIluminacion *o) {
 const ObjetivoIluminacion *TFrameObj::ObjetivoItem(int indice) const {
   if (indice < 0 || indice >= cbNormativas->count()) return nullptr;
   if (cbNormativas->itemData(indice).toInt() == 1) return itemPropio_;
-  ConfiguracionGeneral *config = ObtenConfiguracionGeneral();
-  return BuscaObjetivoIluminacion(config ? config->normativas : nullptr,
-                                  cbNormativas->itemText(indice).toStdString().c_str());
+  return BuscaObjetivoIluminacion(Normativas(), cbNormativas->itemText(indice).toStdString().c_str());
 }
 
 bool TFrameObj::CoincideConNormativa(const std::string &nombre) const {
   if (nombre.empty()) return true;
-  ConfiguracionGeneral *config = ObtenConfiguracionGeneral();
-  const ObjetivoIluminacion *n =
-      BuscaObjetivoIluminacion(config ? config->normativas : nullptr, nombre.c_str());
+  const ObjetivoIluminacion *n = BuscaObjetivoIluminacion(Normativas(), nombre.c_str());
   if (!n || !editado_) return true;
   return ComparaObjetivosIluminacion(n, editado_) == 1;
 }
@@ -294,19 +301,16 @@ bool TFrameObj::EditadoEsNinguno() const { return ComparaObjetivosIluminacion(ed
 void TFrameObj::PonColorAltura2() { PonColorCampo(edAltura2, gbAltura2->isEnabled()); }
 
 void TFrameObj::ColoreaCampos(bool editando) {
-  for (QWidget *w : std::initializer_list<QWidget *>{cbNormativas, edNombre, edLxRecorrido,
-                                                     edLxMediosRecorrido, edUnifRecorrido, edLxPSeguridad,
-                                                     edLxPlano, edUnifPlano, edLumM2, edAltura1, edFacMan})
-    PonColorCampo(w, editando);
+  PonColorCampo(cbNormativas, editando);
+  PonColorCampo(edNombre, editando);
+  for (const auto &c : kCamposValor) PonColorCampo(this->*c.campo, editando);
   PonColorAltura2();
 }
 
 void TFrameObj::PonModoEdicion(bool editando) {
   if (!cbNormativas->isHidden()) cbNormativas->setEnabled(editando);
   if (!edNombre->isHidden()) edNombre->setReadOnly(!editando);
-  for (QLineEdit *e : {edLxRecorrido, edLxMediosRecorrido, edUnifRecorrido, edLxPSeguridad, edLxPlano,
-                       edUnifPlano, edLumM2, edAltura1, edFacMan})
-    e->setReadOnly(!editando);
+  for (const auto &c : kCamposValor) (this->*c.campo)->setReadOnly(!editando);
   cbSupPtoSeg->setEnabled(editando);
   chbAltura2->setEnabled(editando);
   gbAltura2->setEnabled(editando && chbAltura2->isChecked());
@@ -326,18 +330,10 @@ int TFrameObj::CompruebaValores() {
 
 void TFrameObj::LeeCampos(const std::string &nombre) {
   (void)PonNombreObjetivoIluminacion(editado_, nombre.c_str()); // the working copy exists: cannot fail
-  auto lee = [](QLineEdit *e) { return LeeTextoValor(e->text().toStdString()); };
-  editado_->minimoRecorridos = lee(edLxRecorrido);
-  editado_->mediaRecorridos = lee(edLxMediosRecorrido);
-  editado_->uniformidadRecorridos = lee(edUnifRecorrido);
-  editado_->iluminanciaPuntosSeguridad = lee(edLxPSeguridad);
-  editado_->iluminanciaPlano = lee(edLxPlano);
-  editado_->uniformidadPlano = lee(edUnifPlano);
-  editado_->lumenesM2 = lee(edLumM2);
-  editado_->alturaPlano = lee(edAltura1);
-  editado_->factorMantenimiento = lee(edFacMan);
+  LeeCamposValor(kCamposValor, *this, *editado_);
   PonNormal(editado_->normalPuntosSeguridad, cbSupPtoSeg->currentIndex() == 1 ? 'v' : 'h');
-  editado_->alturaSegundoPlano = chbAltura2->isChecked() ? lee(edAltura2) : -1.0;
+  editado_->alturaSegundoPlano =
+      chbAltura2->isChecked() ? LeeTextoValor(edAltura2->text().toStdString()) : -1.0;
 }
 
 int TFrameObj::GuardaObjetivoProyecto() {
@@ -508,9 +504,7 @@ void TFrameObj::bitbtPredefinidosClick() {
   TFormSelObjPredef dialogo(this, modo_, defecto.c_str());
   if (dialogo.exec() == 1) {
     if (const char *nombre = dialogo.framNormativas->ObtenNormativaSeleccionada()) {
-      if (const ObjetivoIluminacion *n =
-              BuscaObjetivoIluminacion(config ? config->normativas : nullptr, nombre))
-        MuestraValores(n);
+      if (const ObjetivoIluminacion *n = BuscaObjetivoIluminacion(Normativas(), nombre)) MuestraValores(n);
     }
   }
 }

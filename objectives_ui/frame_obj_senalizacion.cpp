@@ -58,6 +58,33 @@ QPixmap DibujaRotulo(int ancho, int alto) {
   return p;
 }
 
+// The configuration's signage standards; null while there is no configuration.
+Lista *Normativas() {
+  ConfiguracionGeneral *config = ObtenConfiguracionGeneral();
+  return config ? config->normativasSennalizacion : nullptr;
+}
+
+// The distances, heights and illuminance that each field shows and reads as they stand.
+const CampoValorObjetivo<TFrameObjSenalizacion, ObjetivoSennalizacion> kCamposValor[] = {
+    {&TFrameObjSenalizacion::edDistMaxH_Salida_Sennal, &ObjetivoSennalizacion::distanciaSalidaRotulo, 2},
+    {&TFrameObjSenalizacion::edDistMaxH_PSeguridad_Sennal,
+     &ObjetivoSennalizacion::distanciaPuntoSeguridadRotulo, 2},
+    {&TFrameObjSenalizacion::edDistMaxSennales, &ObjetivoSennalizacion::distanciaEntreLuminariasRotulo, 2},
+    {&TFrameObjSenalizacion::edAlturaMaxColocacionRotulo, &ObjetivoSennalizacion::alturaMaximaRotulo, 2},
+    {&TFrameObjSenalizacion::edAlturaMinColocacionRotulo, &ObjetivoSennalizacion::alturaMinimaRotulo, 2},
+    {&TFrameObjSenalizacion::edAlturaMinTechoBordeInferiorRotulo, &ObjetivoSennalizacion::distanciaTecho, 2},
+    {&TFrameObjSenalizacion::edLuxMinEnRotulosIlumExt, &ObjetivoSennalizacion::iluminanciaRotuloExterno, 2},
+};
+
+// What must be signalled: each check box and its flag.
+const std::pair<QCheckBox * TFrameObjSenalizacion::*, uint8_t ObjetivoSennalizacion::*> kSennalizar[] = {
+    {&TFrameObjSenalizacion::chbPtosSeguridad, &ObjetivoSennalizacion::sennalizarPuntosSeguridad},
+    {&TFrameObjSenalizacion::chbRecorridos, &ObjetivoSennalizacion::sennalizarRecorridos},
+    {&TFrameObjSenalizacion::chbSalidasHabituales, &ObjetivoSennalizacion::sennalizarSalidasHabituales},
+    {&TFrameObjSenalizacion::chbSalidasEmergencia, &ObjetivoSennalizacion::sennalizarSalidasEmergencia},
+    {&TFrameObjSenalizacion::chbSalidasNOSALIDAS, &ObjetivoSennalizacion::sennalizarNoSalidas},
+};
+
 } // namespace
 
 void CajaConoVision::paintEvent(QPaintEvent *) {
@@ -267,26 +294,15 @@ void TFrameObjSenalizacion::MuestraValores(const ObjetivoSennalizacion *o) {
     PonTextoCampo(edAnguloMaxConoVision, TextoAnguloCono(o->anguloCono));
   }
   pbAnguloMaxConoVision->update();
-  chbPtosSeguridad->setChecked(o->sennalizarPuntosSeguridad != 0);
-  chbRecorridos->setChecked(o->sennalizarRecorridos != 0);
-  chbSalidasHabituales->setChecked(o->sennalizarSalidasHabituales != 0);
-  chbSalidasEmergencia->setChecked(o->sennalizarSalidasEmergencia != 0);
-  chbSalidasNOSALIDAS->setChecked(o->sennalizarNoSalidas != 0);
-  PonTextoCampo(edDistMaxH_Salida_Sennal, TextoValor(o->distanciaSalidaRotulo, 2));
-  PonTextoCampo(edDistMaxH_PSeguridad_Sennal, TextoValor(o->distanciaPuntoSeguridadRotulo, 2));
-  PonTextoCampo(edDistMaxSennales, TextoValor(o->distanciaEntreLuminariasRotulo, 2));
-  PonTextoCampo(edAlturaMaxColocacionRotulo, TextoValor(o->alturaMaximaRotulo, 2));
-  PonTextoCampo(edAlturaMinColocacionRotulo, TextoValor(o->alturaMinimaRotulo, 2));
-  PonTextoCampo(edAlturaMinTechoBordeInferiorRotulo, TextoValor(o->distanciaTecho, 2));
-  PonTextoCampo(edLuxMinEnRotulosIlumExt, TextoValor(o->iluminanciaRotuloExterno, 2));
+  for (const auto &[casilla, marca] : kSennalizar) (this->*casilla)->setChecked(o->*marca != 0);
+  MuestraCamposValor(kCamposValor, *this, *o);
 }
 
 void TFrameObjSenalizacion::RellenaNormativas(const ObjetivoSennalizacion *o) {
   const QSignalBlocker bloqueo(cbNormativas);
   cbNormativas->clear();
   cbNormativas->setCurrentIndex(-1);
-  ConfiguracionGeneral *config = ObtenConfiguracionGeneral();
-  Lista *normas = config ? config->normativasSennalizacion : nullptr;
+  Lista *normas = Normativas();
   ObjetivoSennalizacion *propio = nullptr;
   std::vector<std::pair<std::string, int>> items;
   for (ObjetivoSennalizacion *n : Elementos<ObjetivoSennalizacion>(normas))
@@ -313,16 +329,12 @@ const ObjetivoSennalizacion *TFrameObjSenalizacion::ObjetivoItem(int indice) con
   case 2: return itemPropio_ && EsNombreNinguno(itemPropio_->nombre.value_or("")) ? itemPropio_ : ninguno_;
   default: break;
   }
-  ConfiguracionGeneral *config = ObtenConfiguracionGeneral();
-  return BuscaObjetivoSennalizacion(config ? config->normativasSennalizacion : nullptr,
-                                    cbNormativas->itemText(indice).toStdString().c_str());
+  return BuscaObjetivoSennalizacion(Normativas(), cbNormativas->itemText(indice).toStdString().c_str());
 }
 
 bool TFrameObjSenalizacion::CoincideConNormativa(const std::string &nombre) const {
   if (nombre.empty()) return true;
-  ConfiguracionGeneral *config = ObtenConfiguracionGeneral();
-  if (const ObjetivoSennalizacion *n =
-          BuscaObjetivoSennalizacion(config ? config->normativasSennalizacion : nullptr, nombre.c_str()))
+  if (const ObjetivoSennalizacion *n = BuscaObjetivoSennalizacion(Normativas(), nombre.c_str()))
     return ComparaObjetivosSennalizacion(n, editado_);
   if (EsNombreNinguno(nombre)) return ComparaObjetivosSennalizacion(ninguno_, editado_);
   return true;
@@ -338,26 +350,20 @@ bool TFrameObjSenalizacion::EditadoEsNinguno() const {
 }
 
 void TFrameObjSenalizacion::ColoreaCampos(bool editando) {
-  for (QWidget *w : std::initializer_list<QWidget *>{
-           cbNormativas, edNombre, cbDistVision, edDistVision_KTE, edAnguloMaxConoVision,
-           edDistMaxH_Salida_Sennal, edDistMaxH_PSeguridad_Sennal, edDistMaxSennales,
-           edAlturaMaxColocacionRotulo, edAlturaMinColocacionRotulo, edAlturaMinTechoBordeInferiorRotulo,
-           edLuxMinEnRotulosIlumExt})
+  for (QWidget *w : std::initializer_list<QWidget *>{cbNormativas, edNombre, cbDistVision, edDistVision_KTE,
+                                                     edAnguloMaxConoVision})
     PonColorCampo(w, editando);
+  for (const auto &c : kCamposValor) PonColorCampo(this->*c.campo, editando);
 }
 
 void TFrameObjSenalizacion::PonModoEdicion(bool editando) {
   if (!cbNormativas->isHidden()) cbNormativas->setEnabled(editando);
   edNombre->setReadOnly(!editando);
   cbDistVision->setEnabled(editando);
-  for (QCheckBox *c :
-       {chbPtosSeguridad, chbRecorridos, chbSalidasHabituales, chbSalidasEmergencia, chbSalidasNOSALIDAS})
-    c->setEnabled(editando);
-  for (QLineEdit *e :
-       {edDistVision_KTE, edAnguloMaxConoVision, edDistMaxH_Salida_Sennal, edDistMaxH_PSeguridad_Sennal,
-        edDistMaxSennales, edAlturaMaxColocacionRotulo, edAlturaMinColocacionRotulo,
-        edAlturaMinTechoBordeInferiorRotulo, edLuxMinEnRotulosIlumExt})
-    e->setReadOnly(!editando);
+  for (const auto &c : kSennalizar) (this->*c.first)->setEnabled(editando);
+  edDistVision_KTE->setReadOnly(!editando);
+  edAnguloMaxConoVision->setReadOnly(!editando);
+  for (const auto &c : kCamposValor) (this->*c.campo)->setReadOnly(!editando);
   ColoreaCampos(editando);
   MuestraBotonesEdicion(editando);
   if (editando && !cbNormativas->isHidden()) cbNormativas->setFocus();
@@ -386,21 +392,11 @@ int TFrameObjSenalizacion::CompruebaValores() {
 void TFrameObjSenalizacion::LeeCampos(const std::string &nombre) {
   (void)PonNombreObjetivoSennalizacion(editado_, nombre.c_str()); // the working copy exists: cannot fail
   editado_->regla = static_cast<uint32_t>(std::max(0, cbDistVision->currentIndex()));
-  auto lee = [](QLineEdit *e) { return LeeTextoValor(e->text().toStdString()); };
-  editado_->distanciaVisionFija = editado_->regla == REGLA_FIJA ? lee(edDistVision_KTE) : -1.0;
+  editado_->distanciaVisionFija =
+      editado_->regla == REGLA_FIJA ? LeeTextoValor(edDistVision_KTE->text().toStdString()) : -1.0;
   editado_->anguloCono = LeeAnguloCono(edAnguloMaxConoVision->text().toStdString());
-  editado_->sennalizarPuntosSeguridad = chbPtosSeguridad->isChecked() ? 1 : 0;
-  editado_->sennalizarRecorridos = chbRecorridos->isChecked() ? 1 : 0;
-  editado_->sennalizarSalidasHabituales = chbSalidasHabituales->isChecked() ? 1 : 0;
-  editado_->sennalizarSalidasEmergencia = chbSalidasEmergencia->isChecked() ? 1 : 0;
-  editado_->sennalizarNoSalidas = chbSalidasNOSALIDAS->isChecked() ? 1 : 0;
-  editado_->distanciaSalidaRotulo = lee(edDistMaxH_Salida_Sennal);
-  editado_->distanciaPuntoSeguridadRotulo = lee(edDistMaxH_PSeguridad_Sennal);
-  editado_->distanciaEntreLuminariasRotulo = lee(edDistMaxSennales);
-  editado_->alturaMaximaRotulo = lee(edAlturaMaxColocacionRotulo);
-  editado_->alturaMinimaRotulo = lee(edAlturaMinColocacionRotulo);
-  editado_->distanciaTecho = lee(edAlturaMinTechoBordeInferiorRotulo);
-  editado_->iluminanciaRotuloExterno = lee(edLuxMinEnRotulosIlumExt);
+  for (const auto &[casilla, marca] : kSennalizar) editado_->*marca = (this->*casilla)->isChecked() ? 1 : 0;
+  LeeCamposValor(kCamposValor, *this, *editado_);
 }
 
 bool TFrameObjSenalizacion::LeeYGuarda() {
