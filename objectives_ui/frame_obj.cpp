@@ -78,6 +78,18 @@ const CampoValorObjetivo<TFrameObj, ObjetivoIluminacion> kCamposValor[] = {
     {&TFrameObj::edFacMan, &ObjetivoIluminacion::factorMantenimiento, 2},
 };
 
+// Two copies of the objective, or none at all (false) when memory runs out.
+bool CopiaDosVeces(const ObjetivoIluminacion *objetivo, ObjetivoIluminacion *&una,
+                   ObjetivoIluminacion *&otra) {
+  una = CopiaObjetivoIluminacion(objetivo);
+  otra = CopiaObjetivoIluminacion(objetivo);
+  if (una && otra) return true;
+  LiberaObjetivoIluminacion(una);
+  LiberaObjetivoIluminacion(otra);
+  una = otra = nullptr;
+  return false;
+}
+
 } // namespace
 
 bool RellenandoControlesObjetivo() { return g_rellenando != 0; }
@@ -95,28 +107,27 @@ TFrameObj::TFrameObj(QWidget *padre) : TFrameBaseObjetivo(padre) {
     e->setMaximumWidth(70);
     return e;
   };
+  // A label and, after it in the focus order, its field.
+  auto etiquetaYCampo = [&](QLabel *&etiqueta, QLineEdit *&campo, const char *nombre) {
+    etiqueta = new QLabel(gbObjetivos);
+    campo = edit(nombre);
+  };
   lbEvacuacion = CreaBandaTitulo(gbObjetivos);
   lbLxRecorrido = new QLabel(gbObjetivos);
   lbLxMinRecorrido = new QLabel(gbObjetivos);
   lbLxMediosRecorrido = new QLabel(gbObjetivos);
   edLxRecorrido = edit("edLxRecorrido");
   edLxMediosRecorrido = edit("edLxMediosRecorrido");
-  lbUnifRecorrido = new QLabel(gbObjetivos);
-  edUnifRecorrido = edit("edUnifRecorrido");
-  lbLxPSeguridad = new QLabel(gbObjetivos);
-  edLxPSeguridad = edit("edLxPSeguridad");
+  etiquetaYCampo(lbUnifRecorrido, edUnifRecorrido, "edUnifRecorrido");
+  etiquetaYCampo(lbLxPSeguridad, edLxPSeguridad, "edLxPSeguridad");
   lbSupPtoSeg = new QLabel(gbObjetivos);
   cbSupPtoSeg = new QComboBox(gbObjetivos);
   cbSupPtoSeg->setObjectName(QStringLiteral("cbSupPtoSeg"));
   lbAntipanico = CreaBandaTitulo(gbObjetivos);
-  lbLxPlano = new QLabel(gbObjetivos);
-  edLxPlano = edit("edLxPlano");
-  lbUnifPlano = new QLabel(gbObjetivos);
-  edUnifPlano = edit("edUnifPlano");
-  lbLumM2 = new QLabel(gbObjetivos);
-  edLumM2 = edit("edLumM2");
-  lbAltura1 = new QLabel(gbObjetivos);
-  edAltura1 = edit("edAltura1");
+  etiquetaYCampo(lbLxPlano, edLxPlano, "edLxPlano");
+  etiquetaYCampo(lbUnifPlano, edUnifPlano, "edUnifPlano");
+  etiquetaYCampo(lbLumM2, edLumM2, "edLumM2");
+  etiquetaYCampo(lbAltura1, edAltura1, "edAltura1");
   chbAltura2 = new QCheckBox(gbObjetivos);
   chbAltura2->setObjectName(QStringLiteral("chbAltura2"));
   gbAltura2 = new QGroupBox(gbObjetivos);
@@ -226,13 +237,8 @@ void TFrameObj::TraduceTextos() {
 void TFrameObj::MuestraObjetivo(const ObjetivoIluminacion *objetivo, uint8_t modo) {
   if (!objetivo) return;
   modo_ = modo;
-  ObjetivoIluminacion *guardado = CopiaObjetivoIluminacion(objetivo);
-  ObjetivoIluminacion *editado = CopiaObjetivoIluminacion(objetivo);
-  if (!guardado || !editado) {
-    LiberaObjetivoIluminacion(guardado);
-    LiberaObjetivoIluminacion(editado);
-    return;
-  }
+  ObjetivoIluminacion *guardado = nullptr, *editado = nullptr;
+  if (!CopiaDosVeces(objetivo, guardado, editado)) return;
   LiberaObjetivoIluminacion(guardado_);
   LiberaObjetivoIluminacion(editado_);
   guardado_ = guardado;
@@ -340,13 +346,8 @@ int TFrameObj::GuardaObjetivoProyecto() {
   if (LeeValores() != GUARDA_OBJETIVO_OK) return GUARDA_OBJETIVO_RECHAZADO;
   // A refused name stores nothing, and the host must not leave editing as if it had.
   if (!CompruebaNombre()) return GUARDA_OBJETIVO_RECHAZADO;
-  ObjetivoIluminacion *guardado = CopiaObjetivoIluminacion(editado_);
-  ObjetivoIluminacion *proyecto = CopiaObjetivoIluminacion(editado_);
-  if (!guardado || !proyecto) {
-    LiberaObjetivoIluminacion(guardado);
-    LiberaObjetivoIluminacion(proyecto);
-    return GUARDA_OBJETIVO_RECHAZADO;
-  }
+  ObjetivoIluminacion *guardado = nullptr, *proyecto = nullptr;
+  if (!CopiaDosVeces(editado_, guardado, proyecto)) return GUARDA_OBJETIVO_RECHAZADO;
   LiberaObjetivoIluminacion(guardado_);
   guardado_ = guardado;
   RellenaNormativas(editado_);
@@ -365,13 +366,8 @@ int TFrameObj::GuardaObjetivoProyecto() {
 
 int TFrameObj::GuardaObjetivoPlano() {
   if (LeeValores() != GUARDA_OBJETIVO_OK || !CompruebaNombre()) return GUARDA_OBJETIVO_RECHAZADO;
-  ObjetivoIluminacion *guardado = CopiaObjetivoIluminacion(editado_);
-  ObjetivoIluminacion *delPlano = CopiaObjetivoIluminacion(editado_);
-  if (!guardado || !delPlano) {
-    LiberaObjetivoIluminacion(guardado);
-    LiberaObjetivoIluminacion(delPlano);
-    return GUARDA_OBJETIVO_RECHAZADO;
-  }
+  ObjetivoIluminacion *guardado = nullptr, *delPlano = nullptr;
+  if (!CopiaDosVeces(editado_, guardado, delPlano)) return GUARDA_OBJETIVO_RECHAZADO;
   RellenaNormativas(editado_);
   RejillaCalculo *r1 = ObtenRejillaCalculo(1);
   RejillaCalculo *r2 = ObtenRejillaCalculo(2);
@@ -438,43 +434,35 @@ int TFrameObj::GuardaObjetivoLista() {
   const std::string nombreGuardado = guardado_ ? guardado_->nombre : std::string();
   ObjetivoIluminacion *existente =
       guardado_ ? BuscaObjetivoIluminacion(config->normativas, nombreGuardado.c_str()) : nullptr;
-  if (existente) {
-    if (config->objetivo && ComparaSinCaso(config->objetivo->nombre, nombreGuardado) == 0)
-      (void)GuardaObjetivoDefecto(); // reads the same values again: cannot be refused now
-    ObjetivoIluminacion *copia = CopiaObjetivoIluminacion(editado_);
-    if (!copia) {
-      (void)MuestraCajaMensaje(this, TextoCadena(20), TextoCadena(31), MB_OK | MB_ICONEXCLAMATION);
-      return GUARDA_OBJETIVO_RECHAZADO;
-    }
-    const int borrado = BorraObjetivoIluminacionLista(config->normativas, nombreGuardado.c_str());
-    bool noGuardado = false;
-    if (borrado == LISTA_OBJETIVOS_FALLO) {
-      // The file could not be rewritten: the change stays in memory all the same.
-      ListaBorraElemento(config->normativas, existente);
-      noGuardado = true;
-    }
-    LiberaObjetivoIluminacion(existente);
-    const int annadido = AnnadeObjetivoIluminacionLista(config->normativas, copia);
-    if (annadido == LISTA_OBJETIVOS_NO_GUARDADA)
-      noGuardado = true;
-    else if (annadido != LISTA_OBJETIVOS_OK)
-      LiberaObjetivoIluminacion(copia);
-    if (noGuardado) AvisaFicheroDefinicionNoGuardado(this, ObtenFicheroListaNormativas());
-    return GUARDA_OBJETIVO_OK;
-  }
+  if (existente && config->objetivo && ComparaSinCaso(config->objetivo->nombre, nombreGuardado) == 0)
+    (void)GuardaObjetivoDefecto(); // reads the same values again: cannot be refused now
   ObjetivoIluminacion *copia = CopiaObjetivoIluminacion(editado_);
   if (!copia) {
     (void)MuestraCajaMensaje(this, TextoCadena(20), TextoCadena(31), MB_OK | MB_ICONEXCLAMATION);
     return GUARDA_OBJETIVO_RECHAZADO;
   }
+  bool noGuardado = false;
+  const bool cambiaEntrada = existente != nullptr;
+  if (cambiaEntrada) {
+    if (BorraObjetivoIluminacionLista(config->normativas, nombreGuardado.c_str()) == LISTA_OBJETIVOS_FALLO) {
+      // The file could not be rewritten: the change stays in memory all the same.
+      ListaBorraElemento(config->normativas, existente);
+      noGuardado = true;
+    }
+    LiberaObjetivoIluminacion(existente);
+  }
   const int annadido = AnnadeObjetivoIluminacionLista(config->normativas, copia);
   if (annadido == LISTA_OBJETIVOS_NO_GUARDADA) {
-    AvisaFicheroDefinicionNoGuardado(this, ObtenFicheroListaNormativas());
+    noGuardado = true;
   } else if (annadido != LISTA_OBJETIVOS_OK) {
     LiberaObjetivoIluminacion(copia);
-    (void)MuestraCajaMensaje(this, TextoCadena(33), TextoCadena(31), MB_OK | MB_ICONEXCLAMATION);
-    return GUARDA_OBJETIVO_RECHAZADO;
+    // A new entry that cannot be added is refused; a changed one is left out of the list.
+    if (!cambiaEntrada) {
+      (void)MuestraCajaMensaje(this, TextoCadena(33), TextoCadena(31), MB_OK | MB_ICONEXCLAMATION);
+      return GUARDA_OBJETIVO_RECHAZADO;
+    }
   }
+  if (noGuardado) AvisaFicheroDefinicionNoGuardado(this, ObtenFicheroListaNormativas());
   return GUARDA_OBJETIVO_OK;
 }
 
