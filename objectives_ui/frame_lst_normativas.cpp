@@ -6,6 +6,7 @@
 #include "core/protege_manejador.h"
 #include "core/tabla_cadenas.h"
 #include "objectives_ui/controles_objetivos.h"
+#include "objectives_ui/lista_normativas_objetivo.h"
 #include "objectives_ui/frame_obj.h"
 #include "objectives_ui/frame_todos_objs.h"
 #include "platform/caja_mensaje.h"
@@ -231,13 +232,8 @@ void TFrameLstNormativas::bitbtBorrarClick() {
         fila > 0 ? chlstBxPredefinidos->item(fila - 1)->text().toStdString() : std::string();
     Lista *normas = Config().normativas;
     if (ObjetivoIluminacion *o = BuscaObjetivoIluminacion(normas, texto.c_str())) {
-      bool noGuardado = false;
-      if (BorraObjetivoIluminacionLista(normas, texto.c_str()) == LISTA_OBJETIVOS_FALLO) {
-        ListaBorraElemento(normas, o);
-        noGuardado = true;
-      }
-      LiberaObjetivoIluminacion(o);
-      if (noGuardado) AvisaFicheroDefinicionNoGuardado(this, ObtenFicheroListaNormativas());
+      if (QuitaDeListaNormativas(normas, o, texto, kListaNormativasIluminacion))
+        AvisaFicheroDefinicionNoGuardado(this, ObtenFicheroListaNormativas());
     }
     PonNormativas(elegir.c_str(), modo_);
     TFrameTodosObjs::RefrescaObjetivosProyecto();

@@ -15,6 +15,7 @@
 #include "core/vector_normal.h"
 #include "objectives_ui/controles_objetivos.h"
 #include "objectives_ui/form_sel_obj_predef.h"
+#include "objectives_ui/lista_normativas_objetivo.h"
 #include "planeditor/form_trabajo.h"
 #include "planeditor/form_ven_edicion.h"
 #include "platform/caja_mensaje.h"
@@ -436,34 +437,8 @@ int TFrameObj::GuardaObjetivoLista() {
       guardado_ ? BuscaObjetivoIluminacion(config->normativas, nombreGuardado.c_str()) : nullptr;
   if (existente && config->objetivo && ComparaSinCaso(config->objetivo->nombre, nombreGuardado) == 0)
     (void)GuardaObjetivoDefecto(); // reads the same values again: cannot be refused now
-  ObjetivoIluminacion *copia = CopiaObjetivoIluminacion(editado_);
-  if (!copia) {
-    (void)MuestraCajaMensaje(this, TextoCadena(20), TextoCadena(31), MB_OK | MB_ICONEXCLAMATION);
-    return GUARDA_OBJETIVO_RECHAZADO;
-  }
-  bool noGuardado = false;
-  const bool cambiaEntrada = existente != nullptr;
-  if (cambiaEntrada) {
-    if (BorraObjetivoIluminacionLista(config->normativas, nombreGuardado.c_str()) == LISTA_OBJETIVOS_FALLO) {
-      // The file could not be rewritten: the change stays in memory all the same.
-      ListaBorraElemento(config->normativas, existente);
-      noGuardado = true;
-    }
-    LiberaObjetivoIluminacion(existente);
-  }
-  const int annadido = AnnadeObjetivoIluminacionLista(config->normativas, copia);
-  if (annadido == LISTA_OBJETIVOS_NO_GUARDADA) {
-    noGuardado = true;
-  } else if (annadido != LISTA_OBJETIVOS_OK) {
-    LiberaObjetivoIluminacion(copia);
-    // A new entry that cannot be added is refused; a changed one is left out of the list.
-    if (!cambiaEntrada) {
-      (void)MuestraCajaMensaje(this, TextoCadena(33), TextoCadena(31), MB_OK | MB_ICONEXCLAMATION);
-      return GUARDA_OBJETIVO_RECHAZADO;
-    }
-  }
-  if (noGuardado) AvisaFicheroDefinicionNoGuardado(this, ObtenFicheroListaNormativas());
-  return GUARDA_OBJETIVO_OK;
+  return GuardaEnListaNormativas(this, config->normativas, existente, nombreGuardado, editado_,
+                                 kListaNormativasIluminacion);
 }
 
 void TFrameObj::bitbtCancelarClick() {

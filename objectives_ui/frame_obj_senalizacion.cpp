@@ -12,6 +12,7 @@
 #include "core/proyecto.h"
 #include "core/tabla_cadenas.h"
 #include "objectives_ui/controles_objetivos.h"
+#include "objectives_ui/lista_normativas_objetivo.h"
 #include "planeditor/form_trabajo.h"
 #include "planeditor/form_ven_edicion.h"
 #include "platform/caja_mensaje.h"
@@ -464,31 +465,8 @@ int TFrameObjSenalizacion::GuardaObjetivoLista() {
   if (existente && config->objetivoSennalizacion &&
       ComparaSinCaso(config->objetivoSennalizacion->nombre.value_or(""), nombreGuardado) == 0)
     (void)GuardaObjetivoDefecto(); // reads the same values again: cannot be refused now
-  ObjetivoSennalizacion *copia = CopiaObjetivoSennalizacion(editado_);
-  if (!copia) {
-    (void)MuestraCajaMensaje(this, TextoCadena(20), TextoCadena(31), MB_OK | MB_ICONEXCLAMATION);
-    return GUARDA_OBJETIVO_RECHAZADO;
-  }
-  bool noGuardado = false;
-  if (existente) {
-    if (BorraObjetivoSennalizacionLista(config->normativasSennalizacion, nombreGuardado.c_str()) ==
-        LISTA_OBJETIVOS_FALLO) {
-      // The file could not be rewritten: the change stays in memory all the same.
-      ListaBorraElemento(config->normativasSennalizacion, existente);
-      noGuardado = true;
-    }
-    LiberaObjetivoSennalizacion(existente);
-  }
-  const int annadido = AnnadeObjetivoSennalizacionLista(config->normativasSennalizacion, copia);
-  if (annadido == LISTA_OBJETIVOS_NO_GUARDADA) {
-    noGuardado = true;
-  } else if (annadido != LISTA_OBJETIVOS_OK) {
-    LiberaObjetivoSennalizacion(copia);
-    (void)MuestraCajaMensaje(this, TextoCadena(33), TextoCadena(31), MB_OK | MB_ICONEXCLAMATION);
-    return GUARDA_OBJETIVO_RECHAZADO;
-  }
-  if (noGuardado) AvisaFicheroDefinicionNoGuardado(this, ObtenFicheroListaNormativasSennalizacion());
-  return GUARDA_OBJETIVO_OK;
+  return GuardaEnListaNormativas(this, config->normativasSennalizacion, existente, nombreGuardado, editado_,
+                                 kListaNormativasSennalizacion);
 }
 
 void TFrameObjSenalizacion::bitbtCancelarClick() {

@@ -8,6 +8,7 @@
 #include "core/protege_manejador.h"
 #include "core/tabla_cadenas.h"
 #include "objectives_ui/controles_objetivos.h"
+#include "objectives_ui/lista_normativas_objetivo.h"
 #include "objectives_ui/frame_obj.h"
 #include "objectives_ui/frame_obj_senalizacion.h"
 #include "objectives_ui/frame_todos_objs.h"
@@ -459,23 +460,13 @@ void TFrameTodasNormativas::Borra(bool iluminacion) {
     bool noGuardado = false;
     if (iluminacion) {
       Lista *normas = Config().normativas;
-      if (ObjetivoIluminacion *o = BuscaObjetivoIluminacion(normas, texto.c_str())) {
-        // A list that cannot be written keeps the deletion in memory all the same.
-        if (BorraObjetivoIluminacionLista(normas, texto.c_str()) == LISTA_OBJETIVOS_FALLO) {
-          ListaBorraElemento(normas, o);
-          noGuardado = true;
-        }
-        LiberaObjetivoIluminacion(o);
-      }
+      // A list that cannot be written keeps the deletion in memory all the same.
+      if (ObjetivoIluminacion *o = BuscaObjetivoIluminacion(normas, texto.c_str()))
+        noGuardado = QuitaDeListaNormativas(normas, o, texto, kListaNormativasIluminacion);
     } else {
       Lista *normas = Config().normativasSennalizacion;
-      if (ObjetivoSennalizacion *o = BuscaObjetivoSennalizacion(normas, texto.c_str())) {
-        if (BorraObjetivoSennalizacionLista(normas, texto.c_str()) == LISTA_OBJETIVOS_FALLO) {
-          ListaBorraElemento(normas, o);
-          noGuardado = true;
-        }
-        LiberaObjetivoSennalizacion(o);
-      }
+      if (ObjetivoSennalizacion *o = BuscaObjetivoSennalizacion(normas, texto.c_str()))
+        noGuardado = QuitaDeListaNormativas(normas, o, texto, kListaNormativasSennalizacion);
     }
     if (noGuardado)
       AvisaFicheroDefinicionNoGuardado(this, iluminacion ? ObtenFicheroListaNormativas()
