@@ -32,16 +32,6 @@ namespace {
 
 ConfiguracionGeneral &Config() { return *ObtenConfiguracionGeneral(); }
 
-QWidget *CreaBorde(QWidget *padre) {
-  auto *b = new QWidget(padre);
-  b->setAutoFillBackground(true);
-  QPalette p = b->palette();
-  p.setColor(QPalette::Window, kColorBordeEdicion);
-  b->setPalette(p);
-  b->setVisible(false);
-  return b;
-}
-
 // The blank objective a lighting list shows when it is empty.
 ObjetivoIluminacion *CreaObjetivoIluminacionBlanco() {
   auto *o = CreaObjetivoIluminacionPorDefecto();
@@ -120,18 +110,7 @@ bool NombreLibreEnLista(QWidget *padre, Frame &f, QListWidget *lista, bool compr
 
 } // namespace
 
-TFrameTodasNormativas::TFrameTodasNormativas(QWidget *padre) : QWidget(padre) {
-  setFont(FuentePrograma());
-  PonFondoPanel(this);
-  pnlTitulo = new QWidget(this);
-  lbTitulo = CreaBandaTitulo(pnlTitulo);
-  auto *titulo = new QVBoxLayout(pnlTitulo);
-  titulo->setContentsMargins(0, 0, 0, 0);
-  titulo->addWidget(lbTitulo);
-  pgCtrlObjetivos = new TBarraPestanasObjetivos(this);
-  pgCtrlObjetivos->setObjectName(QStringLiteral("pgCtrlObjetivos"));
-  paginas = new QStackedWidget(this);
-
+TFrameTodasNormativas::TFrameTodasNormativas(QWidget *padre) : TFramePestanasObjetivos(padre, 1585) {
   chlstBxPredefinidosIlum = new QListWidget;
   chlstBxPredefinidosIlum->setObjectName(QStringLiteral("chlstBxPredefinidosIlum"));
   chlstBxPredefinidosSennal = new QListWidget;
@@ -161,23 +140,7 @@ TFrameTodasNormativas::TFrameTodasNormativas(QWidget *padre) : QWidget(padre) {
                                  bitbtBorrarSennal, bitbtGuardarPorDefectoSennal, bitbtSeleccionarSennal);
   bitbtSeleccionarIlum->setVisible(false);
   bitbtSeleccionarSennal->setVisible(false);
-  shBordeIlum = CreaBorde(tbShIluminacion);
-  shBordeSennal = CreaBorde(tbShSennalizacion);
-  paginas->addWidget(tbShIluminacion);
-  paginas->addWidget(tbShSennalizacion);
-  pgCtrlObjetivos->addTab(QString());
-  pgCtrlObjetivos->addTab(QString());
-  pgCtrlObjetivos->PonTamanoLetra(8);
-
-  auto *todo = new QVBoxLayout(this);
-  todo->setContentsMargins(0, 0, 0, 0);
-  todo->setSpacing(0);
-  todo->addWidget(pnlTitulo);
-  todo->addWidget(pgCtrlObjetivos);
-  todo->addWidget(paginas, 1);
-
-  pgCtrlObjetivos->puedeCambiar = [this](int, int) { return pgCtrlObjetivosChanging(); };
-  connect(pgCtrlObjetivos, &QTabBar::currentChanged, paginas, &QStackedWidget::setCurrentIndex);
+  ColocaPaginas(tbShIluminacion, FrameObjIlum, tbShSennalizacion, FrameObjSennal);
 
   FrameObjIlum->alPulsarModificar = [this] { FrameObjIlumbitbtModifClick(); };
   FrameObjIlum->alPulsarAceptar = [this] { FrameObjIlumbitbtAceptarClick(); };
@@ -214,11 +177,7 @@ TFrameTodasNormativas::~TFrameTodasNormativas() {
 }
 
 void TFrameTodasNormativas::TraduceTextos() {
-  lbTitulo->setText(TextoQ(1580));
-  pgCtrlObjetivos->setTabText(kPestanaIluminacion, TextoQ(1581));
-  pgCtrlObjetivos->setTabToolTip(kPestanaIluminacion, TextoQ(1582));
-  pgCtrlObjetivos->setTabText(kPestanaSennalizacion, TextoQ(1583));
-  pgCtrlObjetivos->setTabToolTip(kPestanaSennalizacion, TextoQ(1584));
+  TraduceTituloYPestanas(1580);
   for (QLabel *l : {lbLeyendaIlum, lbLeyendaSennal}) l->setText(TextoQ(965));
   for (QListWidget *l : {chlstBxPredefinidosIlum, chlstBxPredefinidosSennal}) l->setToolTip(TextoQ(973));
   for (QPushButton *b : {bitbtNuevoIlum, bitbtNuevoSennal}) b->setText(TextoQ(966));
@@ -240,13 +199,9 @@ void TFrameTodasNormativas::PonObjetivos(const char *nombreIluminacion, uint8_t 
                                          uint8_t modoSennalizacion, const char *nombreSennalizacion) {
   nuevo_ = 0;
   seleccionada_.reset();
-  if (ObtenGestorSennalizacion().HaySennalizacion()) {
-    pgCtrlObjetivos->setTabVisible(kPestanaSennalizacion, true);
-    PonNormativasSennalizacion(nombreSennalizacion, modoSennalizacion);
-  } else {
-    if (PestanaActiva() == kPestanaSennalizacion) pgCtrlObjetivos->setCurrentIndex(kPestanaIluminacion);
-    pgCtrlObjetivos->setTabVisible(kPestanaSennalizacion, false);
-  }
+  const bool sennalizacion = ObtenGestorSennalizacion().HaySennalizacion();
+  PonPestanaSennalizacionVisible(sennalizacion);
+  if (sennalizacion) PonNormativasSennalizacion(nombreSennalizacion, modoSennalizacion);
   PonNormativasIluminacion(nombreIluminacion, modoIluminacion);
 }
 
@@ -314,24 +269,6 @@ void TFrameTodasNormativas::PonNormativasSennalizacion(const char *nombre, uint8
   MuestraEntradaSennalizacion(actual ? actual->text().toStdString() : std::string());
 }
 
-int TFrameTodasNormativas::PestanaActiva() const { return pgCtrlObjetivos->currentIndex(); }
-
-bool TFrameTodasNormativas::CambiaPestana(int indice) { return pgCtrlObjetivos->CambiaPestana(indice); }
-
-bool TFrameTodasNormativas::pgCtrlObjetivosChanging() {
-  const bool editando = PestanaActiva() == kPestanaSennalizacion ? FrameObjSennal->EstaEditando()
-                                                                 : FrameObjIlum->EstaEditando();
-  if (!editando) return true;
-  const std::string pestana = pgCtrlObjetivos->tabText(PestanaActiva()).toStdString();
-  (void)MuestraCajaMensaje(this, FormateaC(TextoCadena(1585), pestana.c_str()), TextoCadena(31),
-                           MB_OK | MB_ICONEXCLAMATION);
-  return false;
-}
-
-bool TFrameTodasNormativas::BordeIluminacionVisible() const { return !shBordeIlum->isHidden(); }
-
-bool TFrameTodasNormativas::BordeSennalizacionVisible() const { return !shBordeSennal->isHidden(); }
-
 void TFrameTodasNormativas::HabilitaLista(bool iluminacion, bool habilitada) {
   if (iluminacion) {
     for (QWidget *w :
@@ -346,30 +283,17 @@ void TFrameTodasNormativas::HabilitaLista(bool iluminacion, bool habilitada) {
   }
 }
 
-void TFrameTodasNormativas::MuestraBorde(bool iluminacion) {
-  QWidget *borde = iluminacion ? shBordeIlum : shBordeSennal;
-  QWidget *marco = iluminacion ? static_cast<QWidget *>(FrameObjIlum) : FrameObjSennal;
-  borde->setGeometry(marco->geometry().adjusted(-3, -3, 3, 3));
-  borde->setVisible(true);
-  borde->lower();
-}
-
-void TFrameTodasNormativas::OcultaBordes() {
-  shBordeIlum->setVisible(false);
-  shBordeSennal->setVisible(false);
-}
-
 void TFrameTodasNormativas::FrameObjIlumbitbtModifClick() {
   HabilitaLista(true, false);
   FrameObjIlum->PonModoEdicion(true);
-  MuestraBorde(true);
+  MuestraBordeDe(true);
   FrameObjIlum->edNombre->setFocus();
 }
 
 void TFrameTodasNormativas::FrameObjSennalbitbtModifClick() {
   HabilitaLista(false, false);
   FrameObjSennal->PonModoEdicion(true);
-  MuestraBorde(false);
+  MuestraBordeDe(false);
   FrameObjSennal->edNombre->setFocus();
 }
 
