@@ -58,6 +58,7 @@ public:
   [[nodiscard]] virtual int GuardaObjetivoProyecto() = 0;
   [[nodiscard]] virtual int GuardaObjetivoPlano() = 0;
   [[nodiscard]] virtual int GuardaObjetivoDefecto() = 0;
+  [[nodiscard]] virtual int GuardaObjetivoLista() = 0;
   // The save operation of the frame's mode: plan, project or new projects.
   [[nodiscard]] int GuardaObjetivoModo();
 
@@ -69,6 +70,8 @@ public:
   // The hint that the frame shows (while the standard's values differ; else empty).
   QString ObtenHintNormativa() const { return hintNormativa_; }
   bool HayHintNormativa() const { return !hintNormativa_.isEmpty(); }
+  // The working copy's name (empty when it has none); no value while there is no working copy.
+  virtual std::optional<std::string> NombreEditado() const = 0;
 
   // Handlers.
   void bitbtModifClick();
@@ -114,8 +117,6 @@ protected:
   [[nodiscard]] int CompruebaCampos(const std::vector<QLineEdit *> &campos, const RechazoCampo &rechazo);
   void MuestraAvisoOrbel(const std::string &texto);
 
-  // The working copy's name (empty when it has none); no value while there is no working copy.
-  virtual std::optional<std::string> NombreEditado() const = 0;
   // True when the working copy's values are those of the placeholder "Ninguna".
   virtual bool EditadoEsNinguno() const = 0;
   // The checked controls and the name read into the working copy, which exists.

@@ -47,7 +47,7 @@ public:
   [[nodiscard]] int GuardaObjetivoProyecto() override;
   [[nodiscard]] int GuardaObjetivoPlano() override;
   [[nodiscard]] int GuardaObjetivoDefecto() override;
-  [[nodiscard]] int GuardaObjetivoLista();
+  [[nodiscard]] int GuardaObjetivoLista() override;
 
   const ObjetivoIluminacion *ObtenObjetivoEditado() const { return editado_; }
   const ObjetivoIluminacion *ObtenObjetivoGuardado() const { return guardado_; }
@@ -74,8 +74,9 @@ public:
             *edAltura1 = nullptr, *edAltura2 = nullptr, *edFacMan = nullptr;
   QCheckBox *chbAltura2 = nullptr;
 
-protected:
   std::optional<std::string> NombreEditado() const override;
+
+protected:
   bool EditadoEsNinguno() const override;
   void LeeCampos(const std::string &nombre) override;
 

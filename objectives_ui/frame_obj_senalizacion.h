@@ -60,7 +60,7 @@ public:
   [[nodiscard]] int GuardaObjetivoProyecto() override;
   [[nodiscard]] int GuardaObjetivoPlano() override;
   [[nodiscard]] int GuardaObjetivoDefecto() override;
-  [[nodiscard]] int GuardaObjetivoLista();
+  [[nodiscard]] int GuardaObjetivoLista() override;
 
   const ObjetivoSennalizacion *ObtenObjetivoEditado() const { return editado_; }
   const ObjetivoSennalizacion *ObtenObjetivoGuardado() const { return guardado_; }
@@ -95,8 +95,9 @@ public:
             *chbSalidasEmergencia = nullptr, *chbSalidasNOSALIDAS = nullptr;
   CajaConoVision *pbAnguloMaxConoVision = nullptr;
 
-protected:
   std::optional<std::string> NombreEditado() const override;
+
+protected:
   bool EditadoEsNinguno() const override;
   void LeeCampos(const std::string &nombre) override;
 

@@ -98,8 +98,7 @@ QWidget *CreaPagina(QListWidget *lista, QLabel *leyenda, QWidget *marco, QPushBu
 
 // The name of a new or renamed entry (`comprueba`) may be none of the list's (string 970): false,
 // with the frame's name marked wrong and focused.
-template <class Frame>
-bool NombreLibreEnLista(QWidget *padre, Frame &f, QListWidget *lista, bool comprueba,
+bool NombreLibreEnLista(QWidget *padre, TFrameBaseObjetivo &f, QListWidget *lista, bool comprueba,
                         const std::string &nombre) {
   if (!comprueba || BuscaItemSinCaso(lista, nombre) < 0) return true;
   f.AnulaNombreCorrecto();
@@ -283,74 +282,79 @@ void TFrameTodasNormativas::HabilitaLista(bool iluminacion, bool habilitada) {
   }
 }
 
-void TFrameTodasNormativas::FrameObjIlumbitbtModifClick() {
-  HabilitaLista(true, false);
-  FrameObjIlum->PonModoEdicion(true);
-  MuestraBordeDe(true);
-  FrameObjIlum->edNombre->setFocus();
+TFrameBaseObjetivo *TFrameTodasNormativas::MarcoDe(bool iluminacion) const {
+  if (iluminacion) return FrameObjIlum;
+  return FrameObjSennal;
 }
 
-void TFrameTodasNormativas::FrameObjSennalbitbtModifClick() {
-  HabilitaLista(false, false);
-  FrameObjSennal->PonModoEdicion(true);
-  MuestraBordeDe(false);
-  FrameObjSennal->edNombre->setFocus();
+QListWidget *TFrameTodasNormativas::ListaDe(bool iluminacion) const {
+  return iluminacion ? chlstBxPredefinidosIlum : chlstBxPredefinidosSennal;
 }
 
-void TFrameTodasNormativas::FrameObjIlumbitbtAceptarClick() {
-  TFrameObj *f = FrameObjIlum;
+void TFrameTodasNormativas::RellenaLista(bool iluminacion, const std::string &nombre) {
+  if (iluminacion)
+    RellenaListaIluminacion(nombre);
+  else
+    RellenaListaSennalizacion(nombre);
+}
+
+void TFrameTodasNormativas::MuestraEntrada(bool iluminacion, const std::string &nombre) {
+  if (iluminacion)
+    MuestraEntradaIluminacion(nombre);
+  else
+    MuestraEntradaSennalizacion(nombre);
+}
+
+void TFrameTodasNormativas::Modifica(bool iluminacion) {
+  HabilitaLista(iluminacion, false);
+  MarcoDe(iluminacion)->PonModoEdicion(true);
+  MuestraBordeDe(iluminacion);
+  MarcoDe(iluminacion)->edNombre->setFocus();
+}
+
+void TFrameTodasNormativas::Acepta(bool iluminacion) {
+  TFrameBaseObjetivo *f = MarcoDe(iluminacion);
   if (f->LeeValores() != GUARDA_OBJETIVO_OK) return;
   if (!f->CompruebaNombre()) return;
-  const std::string nombre = f->ObtenObjetivoEditado()->nombre;
-  const std::string anterior = mostradoIlum_ ? mostradoIlum_->nombre : std::string();
-  if (!NombreLibreEnLista(this, *f, chlstBxPredefinidosIlum, nuevo_ || ComparaSinCaso(nombre, anterior) != 0,
+  const std::string nombre = f->NombreEditado().value_or("");
+  // On the signage tab the "Ninguna" item takes part: no standard may be called so.
+  std::string anterior;
+  if (iluminacion)
+    anterior = mostradoIlum_ ? mostradoIlum_->nombre : std::string();
+  else
+    anterior = mostradoSennal_ ? mostradoSennal_->nombre.value_or("") : NombreNinguno();
+  if (!NombreLibreEnLista(this, *f, ListaDe(iluminacion), nuevo_ || ComparaSinCaso(nombre, anterior) != 0,
                           nombre))
     return;
   if (f->GuardaObjetivoLista() != GUARDA_OBJETIVO_OK) return;
   nuevo_ = 0;
-  RellenaListaIluminacion(nombre);
-  MuestraEntradaIluminacion(nombre);
+  RellenaLista(iluminacion, nombre);
+  MuestraEntrada(iluminacion, nombre);
   OcultaBordes();
-  HabilitaLista(true, true);
+  HabilitaLista(iluminacion, true);
   TFrameTodosObjs::RefrescaObjetivosProyecto();
-  chlstBxPredefinidosIlum->setFocus();
+  ListaDe(iluminacion)->setFocus();
 }
 
-void TFrameTodasNormativas::FrameObjSennalbitbtAceptarClick() {
-  TFrameObjSenalizacion *f = FrameObjSennal;
-  if (f->LeeValores() != GUARDA_OBJETIVO_OK) return;
-  if (!f->CompruebaNombre()) return;
-  const std::string nombre = f->ObtenObjetivoEditado()->nombre.value_or("");
-  const std::string anterior = mostradoSennal_ ? mostradoSennal_->nombre.value_or("") : NombreNinguno();
-  // The "Ninguna" item takes part: no standard may be called so.
-  if (!NombreLibreEnLista(this, *f, chlstBxPredefinidosSennal,
-                          nuevo_ || ComparaSinCaso(nombre, anterior) != 0, nombre))
-    return;
-  if (f->GuardaObjetivoLista() != GUARDA_OBJETIVO_OK) return;
+void TFrameTodasNormativas::Cancela(bool iluminacion) {
   nuevo_ = 0;
-  RellenaListaSennalizacion(nombre);
-  MuestraEntradaSennalizacion(nombre);
+  MarcoDe(iluminacion)->bitbtCancelarClick();
   OcultaBordes();
-  HabilitaLista(false, true);
-  TFrameTodosObjs::RefrescaObjetivosProyecto();
-  chlstBxPredefinidosSennal->setFocus();
+  HabilitaLista(iluminacion, true);
+  EnfocaListaNormativas(ListaDe(iluminacion));
 }
 
-void TFrameTodasNormativas::FrameObjIlumbitbtCancelarClick() {
-  nuevo_ = 0;
-  FrameObjIlum->bitbtCancelarClick();
-  OcultaBordes();
-  HabilitaLista(true, true);
-  EnfocaListaNormativas(chlstBxPredefinidosIlum);
-}
+void TFrameTodasNormativas::FrameObjIlumbitbtModifClick() { Modifica(true); }
 
-void TFrameTodasNormativas::FrameObjSennalbitbtCancelarClick() {
-  nuevo_ = 0;
-  FrameObjSennal->bitbtCancelarClick();
-  OcultaBordes();
-  HabilitaLista(false, true);
-  EnfocaListaNormativas(chlstBxPredefinidosSennal);
-}
+void TFrameTodasNormativas::FrameObjSennalbitbtModifClick() { Modifica(false); }
+
+void TFrameTodasNormativas::FrameObjIlumbitbtAceptarClick() { Acepta(true); }
+
+void TFrameTodasNormativas::FrameObjSennalbitbtAceptarClick() { Acepta(false); }
+
+void TFrameTodasNormativas::FrameObjIlumbitbtCancelarClick() { Cancela(true); }
+
+void TFrameTodasNormativas::FrameObjSennalbitbtCancelarClick() { Cancela(false); }
 
 void TFrameTodasNormativas::bitbtNuevoIlumClick() {
   nuevo_ = 1;
@@ -373,7 +377,7 @@ void TFrameTodasNormativas::bitbtNuevoSennalClick() {
 }
 
 void TFrameTodasNormativas::Borra(bool iluminacion) {
-  QListWidget *lista = iluminacion ? chlstBxPredefinidosIlum : chlstBxPredefinidosSennal;
+  QListWidget *lista = ListaDe(iluminacion);
   QListWidgetItem *item = lista->currentItem();
   if (!item) return;
   const std::string texto = item->text().toStdString();
@@ -409,36 +413,28 @@ void TFrameTodasNormativas::bitbtBorrarIlumClick() { Borra(true); }
 
 void TFrameTodasNormativas::bitbtBorrarSennalClick() { Borra(false); }
 
-void TFrameTodasNormativas::bitbtSeleccionarIlumClick() {
-  if (QListWidgetItem *item = chlstBxPredefinidosIlum->currentItem())
+void TFrameTodasNormativas::Selecciona(bool iluminacion) {
+  if (QListWidgetItem *item = ListaDe(iluminacion)->currentItem())
     seleccionada_ = item->text().toStdString();
   else
-    chlstBxPredefinidosIlum->setFocus();
+    ListaDe(iluminacion)->setFocus();
 }
 
-void TFrameTodasNormativas::bitbtSeleccionarSennalClick() {
-  if (QListWidgetItem *item = chlstBxPredefinidosSennal->currentItem())
-    seleccionada_ = item->text().toStdString();
-  else
-    chlstBxPredefinidosSennal->setFocus();
-}
+void TFrameTodasNormativas::bitbtSeleccionarIlumClick() { Selecciona(true); }
+
+void TFrameTodasNormativas::bitbtSeleccionarSennalClick() { Selecciona(false); }
 
 void TFrameTodasNormativas::Marca(bool iluminacion, QListWidgetItem *item) {
   if (rellenando_ || !item) return;
-  QListWidget *lista = iluminacion ? chlstBxPredefinidosIlum : chlstBxPredefinidosSennal;
+  QListWidget *lista = ListaDe(iluminacion);
   const QSignalBlocker bloqueo(lista);
   // The ticked entry is the one shown: the frame shows it before its values are saved.
   if (lista->currentItem() != item) {
     lista->setCurrentItem(item);
-    if (iluminacion)
-      MuestraEntradaIluminacion(item->text().toStdString());
-    else
-      MuestraEntradaSennalizacion(item->text().toStdString());
+    MuestraEntrada(iluminacion, item->text().toStdString());
   }
   for (int i = 0; i < lista->count(); ++i) lista->item(i)->setCheckState(Qt::Unchecked);
-  const int guardado =
-      iluminacion ? FrameObjIlum->GuardaObjetivoDefecto() : FrameObjSennal->GuardaObjetivoDefecto();
-  (void)guardado; // the shown entry holds accepted values: it cannot be refused
+  (void)MarcoDe(iluminacion)->GuardaObjetivoDefecto(); // the shown entry holds accepted values: never refused
   item->setCheckState(Qt::Checked);
 }
 
@@ -446,17 +442,15 @@ void TFrameTodasNormativas::chlstBxPredefinidosIlumClickCheck(QListWidgetItem *i
 
 void TFrameTodasNormativas::chlstBxPredefinidosSennalClickCheck(QListWidgetItem *item) { Marca(false, item); }
 
-void TFrameTodasNormativas::chlstBxPredefinidosIlumSeleccion() {
-  if (rellenando_ || chlstBxPredefinidosIlum->count() == 0) return;
-  if (QListWidgetItem *item = chlstBxPredefinidosIlum->currentItem())
-    MuestraEntradaIluminacion(item->text().toStdString());
+void TFrameTodasNormativas::MuestraSeleccion(bool iluminacion) {
+  if (rellenando_ || ListaDe(iluminacion)->count() == 0) return;
+  if (QListWidgetItem *item = ListaDe(iluminacion)->currentItem())
+    MuestraEntrada(iluminacion, item->text().toStdString());
 }
 
-void TFrameTodasNormativas::chlstBxPredefinidosSennalSeleccion() {
-  if (rellenando_ || chlstBxPredefinidosSennal->count() == 0) return;
-  if (QListWidgetItem *item = chlstBxPredefinidosSennal->currentItem())
-    MuestraEntradaSennalizacion(item->text().toStdString());
-}
+void TFrameTodasNormativas::chlstBxPredefinidosIlumSeleccion() { MuestraSeleccion(true); }
+
+void TFrameTodasNormativas::chlstBxPredefinidosSennalSeleccion() { MuestraSeleccion(false); }
 
 bool TFrameTodasNormativas::eventFilter(QObject *objeto, QEvent *evento) {
   if (evento->type() == QEvent::KeyRelease && static_cast<QKeyEvent *>(evento)->key() == Qt::Key_Delete) {

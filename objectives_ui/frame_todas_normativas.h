@@ -21,6 +21,7 @@ class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
+class TFrameBaseObjetivo;
 class TFrameObj;
 class TFrameObjSenalizacion;
 struct ObjetivoIluminacion;
@@ -81,6 +82,17 @@ private:
   void MuestraEntradaIluminacion(const std::string &nombre);
   void MuestraEntradaSennalizacion(const std::string &nombre);
   void HabilitaLista(bool iluminacion, bool habilitada);
+  // The tab's frame and list (lighting or signage).
+  TFrameBaseObjetivo *MarcoDe(bool iluminacion) const;
+  QListWidget *ListaDe(bool iluminacion) const;
+  void RellenaLista(bool iluminacion, const std::string &nombre);
+  void MuestraEntrada(bool iluminacion, const std::string &nombre);
+  // What the frames' Modificar, Aceptar and Cancelar and the lists' selection do on either tab.
+  void Modifica(bool iluminacion);
+  void Acepta(bool iluminacion);
+  void Cancela(bool iluminacion);
+  void Selecciona(bool iluminacion);
+  void MuestraSeleccion(bool iluminacion);
   void Borra(bool iluminacion);
   void Marca(bool iluminacion, QListWidgetItem *item);
 

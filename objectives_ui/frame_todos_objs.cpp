@@ -104,38 +104,24 @@ void TFrameTodosObjs::EnlazaBotonesProyecto(std::function<void()> alCambiarEdici
   auto guardado = [alGuardar] {
     if (alGuardar) alGuardar();
   };
-  FrameObjIlum->alPulsarModificar = [this, avisa] {
-    FrameObjIlum->bitbtModifClick();
-    MuestraBorde();
-    avisa();
-  };
-  FrameObjIlum->alPulsarAceptar = [this, avisa, guardado] {
-    if (FrameObjIlum->GuardaObjetivoProyecto() != GUARDA_OBJETIVO_OK) return;
-    FrameObjIlum->bitbtAceptarClick();
-    OcultaBordes();
-    avisa();
-    guardado();
-  };
-  FrameObjIlum->alPulsarCancelar = [this, avisa] {
-    FrameObjIlum->bitbtCancelarClick();
-    OcultaBordes();
-    avisa();
-  };
-  FrameObjSenal->alPulsarModificar = [this, avisa] {
-    FrameObjSenal->bitbtModifClick();
-    MuestraBorde();
-    avisa();
-  };
-  FrameObjSenal->alPulsarAceptar = [this, avisa, guardado] {
-    if (FrameObjSenal->GuardaObjetivoProyecto() != GUARDA_OBJETIVO_OK) return;
-    FrameObjSenal->bitbtAceptarClick();
-    OcultaBordes();
-    avisa();
-    guardado();
-  };
-  FrameObjSenal->alPulsarCancelar = [this, avisa] {
-    FrameObjSenal->bitbtCancelarClick();
-    OcultaBordes();
-    avisa();
-  };
+  for (TFrameBaseObjetivo *marco :
+       {static_cast<TFrameBaseObjetivo *>(FrameObjIlum), static_cast<TFrameBaseObjetivo *>(FrameObjSenal)}) {
+    marco->alPulsarModificar = [this, marco, avisa] {
+      marco->bitbtModifClick();
+      MuestraBorde();
+      avisa();
+    };
+    marco->alPulsarAceptar = [this, marco, avisa, guardado] {
+      if (marco->GuardaObjetivoProyecto() != GUARDA_OBJETIVO_OK) return;
+      marco->bitbtAceptarClick();
+      OcultaBordes();
+      avisa();
+      guardado();
+    };
+    marco->alPulsarCancelar = [this, marco, avisa] {
+      marco->bitbtCancelarClick();
+      OcultaBordes();
+      avisa();
+    };
+  }
 }
