@@ -103,6 +103,12 @@ void TFormObjTodos::CancelaMarco(TFrameBaseObjetivo *marco) {
   FrameTodosObjs1->OcultaBordes();
 }
 
+TFrameBaseObjetivo *TFormObjTodos::MarcoEnEdicion() const {
+  if (FrameTodosObjs1->BordeIluminacionVisible()) return FrameTodosObjs1->FrameObjIlum;
+  if (FrameTodosObjs1->BordeSennalizacionVisible()) return FrameTodosObjs1->FrameObjSenal;
+  return nullptr;
+}
+
 void TFormObjTodos::FrameObjIlumbitbtModifClick() { ModificaMarco(FrameTodosObjs1->FrameObjIlum); }
 
 void TFormObjTodos::FrameObjIlumbitbtAceptarClick() { AceptaMarco(FrameTodosObjs1->FrameObjIlum); }
@@ -135,10 +141,8 @@ void TFormObjTodos::bitbtCancelarClick() { done(2); }
 void TFormObjTodos::reject() {
   // Escape cancels the tab in edit; with none it closes.
   (void)ProtegeManejador(this, [this] {
-    if (FrameTodosObjs1->BordeIluminacionVisible())
-      FrameObjIlumbitbtCancelarClick();
-    else if (FrameTodosObjs1->BordeSennalizacionVisible())
-      FrameObjSenalbitbtCancelarClick();
+    if (TFrameBaseObjetivo *marco = MarcoEnEdicion())
+      CancelaMarco(marco);
     else
       bitbtCerrarClick();
   });
@@ -147,10 +151,8 @@ void TFormObjTodos::reject() {
 void TFormObjTodos::keyPressEvent(QKeyEvent *evento) {
   if (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) {
     (void)ProtegeManejador(this, [this] {
-      if (FrameTodosObjs1->BordeIluminacionVisible())
-        FrameObjIlumbitbtAceptarClick();
-      else if (FrameTodosObjs1->BordeSennalizacionVisible())
-        FrameObjSenalbitbtAceptarClick();
+      if (TFrameBaseObjetivo *marco = MarcoEnEdicion())
+        AceptaMarco(marco);
       else
         bitbtCerrarClick();
     });

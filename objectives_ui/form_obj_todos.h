@@ -53,6 +53,8 @@ private:
   void ModificaMarco(TFrameBaseObjetivo *marco);
   void AceptaMarco(TFrameBaseObjetivo *marco);
   void CancelaMarco(TFrameBaseObjetivo *marco);
+  // The frame whose edit border shows; null when none is being edited.
+  TFrameBaseObjetivo *MarcoEnEdicion() const;
 
   uint8_t modo_ = 0;
 };

@@ -413,11 +413,15 @@ bool TFrameObjSenalizacion::LeeYGuarda() {
   return true;
 }
 
+ObjetivoSennalizacion *TFrameObjSenalizacion::CopiaGuardado() const {
+  return guardado_ ? CopiaObjetivoSennalizacion(guardado_) : nullptr;
+}
+
 int TFrameObjSenalizacion::GuardaObjetivoProyecto() {
   if (!LeeYGuarda()) return GUARDA_OBJETIVO_RECHAZADO;
   Proyecto *p = ObtenProyecto();
   LiberaObjetivoSennalizacion(p->objetivoSennalizacion);
-  p->objetivoSennalizacion = guardado_ ? CopiaObjetivoSennalizacion(guardado_) : nullptr;
+  p->objetivoSennalizacion = CopiaGuardado();
   p->modificado = 1;
   if (SincronizaObjetivoSennalizacionPlano(ObtenPlanoActual()) == 1) {
     ObtenGestorSennalizacion().LiberaZonasVisibilidadPlano(ObtenPlanoActual());
@@ -430,7 +434,7 @@ int TFrameObjSenalizacion::GuardaObjetivoPlano() {
   if (!LeeYGuarda()) return GUARDA_OBJETIVO_RECHAZADO;
   Plano *plano = ObtenPlanoActual();
   LiberaObjetivoSennalizacion(plano->objetivoSennalizacion);
-  plano->objetivoSennalizacion = guardado_ ? CopiaObjetivoSennalizacion(guardado_) : nullptr;
+  plano->objetivoSennalizacion = CopiaGuardado();
   ObtenGestorSennalizacion().LiberaZonasVisibilidadPlano(plano);
   if (FormTrabajo && FormTrabajo->ObtenVentanaActiva()) FormTrabajo->ObtenVentanaActiva()->Invalida();
   plano->sigueObjetivoSennalizacionProyecto = 0;

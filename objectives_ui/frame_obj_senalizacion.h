@@ -110,6 +110,8 @@ private:
   // Steps 1 and 2 of the project and plan saves: the working copy read, the name checked, the
   // kept copy made (none for the placeholder's values). False when refused.
   bool LeeYGuarda();
+  // A copy of the kept copy for the project or the plan; null without one (or without memory).
+  ObjetivoSennalizacion *CopiaGuardado() const;
 
   ObjetivoSennalizacion *guardado_ = nullptr;
   ObjetivoSennalizacion *editado_ = nullptr;
