@@ -43,6 +43,36 @@ int BuscaItemSinCaso(QListWidget *lista, const std::string &nombre) {
   return -1;
 }
 
+void AnnadeItemOrdenado(QListWidget *lista, const std::string &nombre) {
+  int i = 0;
+  while (i < lista->count() && ComparaSinCaso(lista->item(i)->text().toStdString(), nombre) <= 0) ++i;
+  auto *item = new QListWidgetItem(QString::fromStdString(nombre));
+  item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+  item->setCheckState(Qt::Unchecked);
+  lista->insertItem(i, item);
+}
+
+void MarcaYSelecciona(QListWidget *lista, const std::string &nombre, const std::string &defecto) {
+  lista->setCurrentRow(-1);
+  const int elegido = BuscaItemSinCaso(lista, nombre);
+  if (elegido >= 0) lista->setCurrentRow(elegido);
+  for (int i = 0; i < lista->count(); ++i) {
+    QListWidgetItem *item = lista->item(i);
+    item->setCheckState(item->text().toStdString() == defecto ? Qt::Checked : Qt::Unchecked);
+    if (lista->currentRow() < 0) lista->setCurrentRow(i);
+  }
+}
+
+QWidget *CreaBordeEdicion(QWidget *padre) {
+  auto *b = new QWidget(padre);
+  b->setAutoFillBackground(true);
+  QPalette p = b->palette();
+  p.setColor(QPalette::Window, kColorBordeEdicion);
+  b->setPalette(p);
+  b->setVisible(false);
+  return b;
+}
+
 void EnfocaListaNormativas(QListWidget *lista) {
   if (lista->currentRow() < 0 && lista->count() > 0) {
     const QSignalBlocker bloqueo(lista);

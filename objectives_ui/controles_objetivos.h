@@ -38,6 +38,14 @@ void AnnadeItemsOrdenados(QComboBox *combo, const std::vector<std::pair<std::str
 int BuscaItemExacto(QComboBox *combo, const std::string &nombre);
 // Index of the item whose text equals the name ignoring letter case; -1 when none.
 int BuscaItemSinCaso(QListWidget *lista, const std::string &nombre);
+// A check list of standards being refilled: an unticked item of that name added where a list
+// sorted ignoring letter case keeps it.
+void AnnadeItemOrdenado(QListWidget *lista, const std::string &nombre);
+// A refilled check list of standards: the item of that name (ignoring letter case) selected, the
+// first one when there is none; the item whose text is exactly `defecto` ticked, the others not.
+void MarcaYSelecciona(QListWidget *lista, const std::string &nombre, const std::string &defecto);
+// The border shape (kColorBordeEdicion) shown around a frame being edited; hidden until then.
+QWidget *CreaBordeEdicion(QWidget *padre);
 // A list of standards takes the focus back after an edit was cancelled: with its first entry
 // selected (no selection signal) when none was.
 void EnfocaListaNormativas(QListWidget *lista);

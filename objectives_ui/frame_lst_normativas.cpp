@@ -61,12 +61,7 @@ TFrameLstNormativas::TFrameLstNormativas(QWidget *padre) : QWidget(padre) {
   bitbtBorrar = new QPushButton(this);
   bitbtGuardarPorDefecto = new QPushButton(this);
   bitbtGuardarPorDefecto->setVisible(false);
-  shBorde = new QWidget(this);
-  shBorde->setAutoFillBackground(true);
-  QPalette p = shBorde->palette();
-  p.setColor(QPalette::Window, kColorBordeEdicion);
-  shBorde->setPalette(p);
-  shBorde->setVisible(false);
+  shBorde = CreaBordeEdicion(this);
 
   auto *izquierda = new QVBoxLayout;
   izquierda->addWidget(chlstBxPredefinidos, 1);
@@ -122,23 +117,10 @@ void TFrameLstNormativas::Rellena(const std::string &nombre) {
   const QSignalBlocker bloqueo(chlstBxPredefinidos);
   rellenando_ = true;
   chlstBxPredefinidos->clear();
-  for (ObjetivoIluminacion *o : Elementos<ObjetivoIluminacion>(Config().normativas)) {
-    if (!o) continue;
-    int i = 0;
-    while (i < chlstBxPredefinidos->count() &&
-           ComparaSinCaso(chlstBxPredefinidos->item(i)->text().toStdString(), o->nombre) <= 0)
-      ++i;
-    auto *item = new QListWidgetItem(QString::fromStdString(o->nombre));
-    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-    chlstBxPredefinidos->insertItem(i, item);
-  }
-  const std::string defecto = Config().objetivo ? Config().objetivo->nombre : std::string();
-  chlstBxPredefinidos->setCurrentRow(BuscaItemSinCaso(chlstBxPredefinidos, nombre));
-  for (int i = 0; i < chlstBxPredefinidos->count(); ++i) {
-    QListWidgetItem *item = chlstBxPredefinidos->item(i);
-    item->setCheckState(item->text().toStdString() == defecto ? Qt::Checked : Qt::Unchecked);
-    if (chlstBxPredefinidos->currentRow() < 0) chlstBxPredefinidos->setCurrentRow(i);
-  }
+  for (ObjetivoIluminacion *o : Elementos<ObjetivoIluminacion>(Config().normativas))
+    if (o) AnnadeItemOrdenado(chlstBxPredefinidos, o->nombre);
+  MarcaYSelecciona(chlstBxPredefinidos, nombre,
+                   Config().objetivo ? Config().objetivo->nombre : std::string());
   rellenando_ = false;
 }
 

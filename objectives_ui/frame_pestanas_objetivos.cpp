@@ -13,20 +13,6 @@
 
 #include <string>
 
-namespace {
-
-QWidget *CreaBorde(QWidget *padre) {
-  auto *b = new QWidget(padre);
-  b->setAutoFillBackground(true);
-  QPalette p = b->palette();
-  p.setColor(QPalette::Window, kColorBordeEdicion);
-  b->setPalette(p);
-  b->setVisible(false);
-  return b;
-}
-
-} // namespace
-
 TFramePestanasObjetivos::TFramePestanasObjetivos(QWidget *padre, int cadenaEnEdicion)
     : QWidget(padre), cadenaEnEdicion_(cadenaEnEdicion) {
   setFont(FuentePrograma());
@@ -50,8 +36,8 @@ void TFramePestanasObjetivos::ColocaPaginas(QWidget *paginaIluminacion, TFrameBa
   paginas->addWidget(paginaSennalizacion);
   pgCtrlObjetivos->addTab(QString());
   pgCtrlObjetivos->addTab(QString());
-  shBordeIlum = CreaBorde(paginaIluminacion);
-  shBordeSennal = CreaBorde(paginaSennalizacion);
+  shBordeIlum = CreaBordeEdicion(paginaIluminacion);
+  shBordeSennal = CreaBordeEdicion(paginaSennalizacion);
   shBordeIlum->lower();
   shBordeSennal->lower();
 

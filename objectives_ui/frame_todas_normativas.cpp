@@ -49,29 +49,6 @@ ObjetivoIluminacion *CreaObjetivoIluminacionBlanco() {
   return o;
 }
 
-// Names added in the order a sorted check list keeps them (ignoring letter case).
-void AnnadeOrdenado(QListWidget *lista, const std::string &nombre) {
-  int i = 0;
-  while (i < lista->count() && ComparaSinCaso(lista->item(i)->text().toStdString(), nombre) <= 0) ++i;
-  auto *item = new QListWidgetItem(QString::fromStdString(nombre));
-  item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-  item->setCheckState(Qt::Unchecked);
-  lista->insertItem(i, item);
-}
-
-// The selection and the tick of a refilled list: the given name selected; the default's name
-// ticked; with no such name the first item selected.
-void MarcaYSelecciona(QListWidget *lista, const std::string &nombre, const std::string &defecto) {
-  lista->setCurrentRow(-1);
-  const int elegido = BuscaItemSinCaso(lista, nombre);
-  if (elegido >= 0) lista->setCurrentRow(elegido);
-  for (int i = 0; i < lista->count(); ++i) {
-    QListWidgetItem *item = lista->item(i);
-    item->setCheckState(item->text().toStdString() == defecto ? Qt::Checked : Qt::Unchecked);
-    if (lista->currentRow() < 0) lista->setCurrentRow(i);
-  }
-}
-
 QWidget *CreaPagina(QListWidget *lista, QLabel *leyenda, QWidget *marco, QPushButton *nuevo,
                     QPushButton *borrar, QPushButton *guardar, QPushButton *seleccionar) {
   auto *pagina = new QWidget;
@@ -209,7 +186,7 @@ void TFrameTodasNormativas::RellenaListaIluminacion(const std::string &nombre) {
   rellenando_ = true;
   chlstBxPredefinidosIlum->clear();
   for (ObjetivoIluminacion *o : Elementos<ObjetivoIluminacion>(Config().normativas))
-    if (o) AnnadeOrdenado(chlstBxPredefinidosIlum, o->nombre);
+    if (o) AnnadeItemOrdenado(chlstBxPredefinidosIlum, o->nombre);
   MarcaYSelecciona(chlstBxPredefinidosIlum, nombre,
                    Config().objetivo ? Config().objetivo->nombre : std::string());
   rellenando_ = false;
@@ -220,7 +197,7 @@ void TFrameTodasNormativas::RellenaListaSennalizacion(const std::string &nombre)
   rellenando_ = true;
   chlstBxPredefinidosSennal->clear();
   for (ObjetivoSennalizacion *o : Elementos<ObjetivoSennalizacion>(Config().normativasSennalizacion))
-    if (o) AnnadeOrdenado(chlstBxPredefinidosSennal, o->nombre.value_or(""));
+    if (o) AnnadeItemOrdenado(chlstBxPredefinidosSennal, o->nombre.value_or(""));
   // "Ninguna" comes after the entries.
   auto *ninguna = new QListWidgetItem(QString::fromStdString(NombreNinguno()));
   ninguna->setFlags(ninguna->flags() | Qt::ItemIsUserCheckable);
