@@ -35,6 +35,12 @@
 
 namespace {
 
+// The configuration's signage standards; null while there is no configuration.
+Lista *Normativas() {
+  ConfiguracionGeneral *config = ObtenConfiguracionGeneral();
+  return config ? config->normativasSennalizacion : nullptr;
+}
+
 // The cone's picture and paint box inside their group: the picture's size, and the paint box's
 // place (its height and the picture's top follow from the picture's width, as the drawing asks).
 constexpr int kAnchoImagenCono = 60;
@@ -57,12 +63,6 @@ QPixmap DibujaRotulo(int ancho, int alto) {
   g.drawLine(3 * ancho / 4, y, 3 * ancho / 4 - 7, y - 7);
   g.drawLine(3 * ancho / 4, y, 3 * ancho / 4 - 7, y + 7);
   return p;
-}
-
-// The configuration's signage standards; null while there is no configuration.
-Lista *Normativas() {
-  ConfiguracionGeneral *config = ObtenConfiguracionGeneral();
-  return config ? config->normativasSennalizacion : nullptr;
 }
 
 // The distances, heights and illuminance that each field shows and reads as they stand.
