@@ -1,6 +1,7 @@
 #include "objectives_ui/controles_objetivos.h"
 
 #include "core/tabla_cadenas.h"
+#include "objectives_ui/valores_objetivos.h"
 #include "platform/caja_mensaje.h"
 #include "platform/formato.h"
 #include "platform/texto_sin_caso.h"
@@ -9,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QPushButton>
 
 #include <algorithm>
 
@@ -71,6 +73,18 @@ QWidget *CreaBordeEdicion(QWidget *padre) {
   b->setPalette(p);
   b->setVisible(false);
   return b;
+}
+
+void MuestraBordeEdicion(QWidget *borde, const QWidget *marco) {
+  borde->setGeometry(marco->geometry().adjusted(-3, -3, 3, 3));
+  borde->setVisible(true);
+  borde->lower();
+}
+
+void PonTextosSeleccionar(QPushButton *boton, uint8_t modo) {
+  boton->setText(TextoQ(961));
+  const int hint = modo == MODO_OBJETIVO_PLANO ? 963 : modo == MODO_OBJETIVO_PROYECTO ? 962 : 964;
+  boton->setToolTip(modo == MODO_OBJETIVO_NUEVOS ? QString() : TextoQ(hint));
 }
 
 void EnfocaListaNormativas(QListWidget *lista) {

@@ -107,9 +107,7 @@ void TFrameLstNormativas::TraduceTextos() {
   bitbtNuevo->setText(TextoQ(966));
   bitbtBorrar->setText(TextoQ(967));
   bitbtGuardarPorDefecto->setText(TextoQ(968));
-  bitbtSeleccionar->setText(TextoQ(961));
-  const int hint = modo_ == MODO_OBJETIVO_PLANO ? 963 : modo_ == MODO_OBJETIVO_PROYECTO ? 962 : 964;
-  bitbtSeleccionar->setToolTip(modo_ == MODO_OBJETIVO_NUEVOS ? QString() : TextoQ(hint));
+  PonTextosSeleccionar(bitbtSeleccionar, modo_);
   framObj->TraduceTextos();
 }
 
@@ -152,9 +150,7 @@ void TFrameLstNormativas::HabilitaLista(bool habilitada) {
 void TFrameLstNormativas::framObjbitbtModifClick() {
   HabilitaLista(false);
   framObj->PonModoEdicion(true);
-  shBorde->setGeometry(framObj->geometry().adjusted(-3, -3, 3, 3));
-  shBorde->setVisible(true);
-  shBorde->lower();
+  MuestraBordeEdicion(shBorde, framObj);
   framObj->edNombre->setFocus();
 }
 

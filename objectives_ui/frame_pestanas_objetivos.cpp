@@ -85,11 +85,10 @@ void TFramePestanasObjetivos::PonPestanaSennalizacionVisible(bool visible) {
 }
 
 void TFramePestanasObjetivos::MuestraBordeDe(bool iluminacion) {
-  QWidget *borde = iluminacion ? shBordeIlum : shBordeSennal;
-  QWidget *marco = iluminacion ? marcoIluminacion_ : marcoSennalizacion_;
-  borde->setGeometry(marco->geometry().adjusted(-3, -3, 3, 3));
-  borde->setVisible(true);
-  borde->lower();
+  if (iluminacion)
+    MuestraBordeEdicion(shBordeIlum, marcoIluminacion_);
+  else
+    MuestraBordeEdicion(shBordeSennal, marcoSennalizacion_);
 }
 
 void TFramePestanasObjetivos::OcultaBordes() {

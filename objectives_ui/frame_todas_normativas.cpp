@@ -165,12 +165,6 @@ void TFrameTodasNormativas::TraduceTextos() {
   FrameObjSennal->TraduceTextos();
 }
 
-void TFrameTodasNormativas::PonTextosSeleccionar(QPushButton *boton, uint8_t modo) {
-  boton->setText(TextoQ(961));
-  const int hint = modo == MODO_OBJETIVO_PLANO ? 963 : modo == MODO_OBJETIVO_PROYECTO ? 962 : 964;
-  boton->setToolTip(modo == MODO_OBJETIVO_NUEVOS ? QString() : TextoQ(hint));
-}
-
 void TFrameTodasNormativas::PonObjetivos(const char *nombreIluminacion, uint8_t modoIluminacion,
                                          uint8_t modoSennalizacion, const char *nombreSennalizacion) {
   nuevo_ = 0;

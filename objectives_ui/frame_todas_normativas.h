@@ -78,7 +78,6 @@ protected:
 private:
   void RellenaListaIluminacion(const std::string &nombre);
   void RellenaListaSennalizacion(const std::string &nombre);
-  void PonTextosSeleccionar(QPushButton *boton, uint8_t modo);
   void MuestraEntradaIluminacion(const std::string &nombre);
   void MuestraEntradaSennalizacion(const std::string &nombre);
   void HabilitaLista(bool iluminacion, bool habilitada);
