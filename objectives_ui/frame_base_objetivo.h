@@ -28,7 +28,6 @@ class QComboBox;
 class QGridLayout;
 class QGroupBox;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 
 class TFrameBaseObjetivo : public QWidget {
