@@ -125,22 +125,21 @@ TFrameObjSenalizacion::TFrameObjSenalizacion(QWidget *padre) : TFrameBaseObjetiv
     l->setWordWrap(true);
     return l;
   };
-  lbDistMaxH_Salida_Sennal = etiqueta();
-  edDistMaxH_Salida_Sennal = edit("edDistMaxH_Salida_Sennal");
-  lbDistMaxH_PSeguridad_Sennal = etiqueta();
-  edDistMaxH_PSeguridad_Sennal = edit("edDistMaxH_PSeguridad_Sennal");
-  lbDistMaxSennales = etiqueta();
-  edDistMaxSennales = edit("edDistMaxSennales");
-  lbAlturaColocacionRotulo = etiqueta();
-  edAlturaMaxColocacionRotulo = edit("edAlturaMaxColocacionRotulo");
+  // A label and, after it in the focus order, its field.
+  auto etiquetaYCampo = [&](QLabel *&l, QLineEdit *&campo, const char *nombre) {
+    l = etiqueta();
+    campo = edit(nombre);
+  };
+  etiquetaYCampo(lbDistMaxH_Salida_Sennal, edDistMaxH_Salida_Sennal, "edDistMaxH_Salida_Sennal");
+  etiquetaYCampo(lbDistMaxH_PSeguridad_Sennal, edDistMaxH_PSeguridad_Sennal, "edDistMaxH_PSeguridad_Sennal");
+  etiquetaYCampo(lbDistMaxSennales, edDistMaxSennales, "edDistMaxSennales");
+  etiquetaYCampo(lbAlturaColocacionRotulo, edAlturaMaxColocacionRotulo, "edAlturaMaxColocacionRotulo");
   edAlturaMinColocacionRotulo = edit("edAlturaMinColocacionRotulo");
-  lbAlturaMinTechoBordeInferiorRotulo = etiqueta();
-  edAlturaMinTechoBordeInferiorRotulo = edit("edAlturaMinTechoBordeInferiorRotulo");
-  lbLuxMinEnRotulosIlumExt = etiqueta();
-  edLuxMinEnRotulosIlumExt = edit("edLuxMinEnRotulosIlumExt");
+  etiquetaYCampo(lbAlturaMinTechoBordeInferiorRotulo, edAlturaMinTechoBordeInferiorRotulo,
+                 "edAlturaMinTechoBordeInferiorRotulo");
+  etiquetaYCampo(lbLuxMinEnRotulosIlumExt, edLuxMinEnRotulosIlumExt, "edLuxMinEnRotulosIlumExt");
 
-  lbAnguloMaxConoVision = etiqueta();
-  edAnguloMaxConoVision = edit("edAnguloMaxConoVision");
+  etiquetaYCampo(lbAnguloMaxConoVision, edAnguloMaxConoVision, "edAnguloMaxConoVision");
   gbAnguloVision = new QGroupBox(gbObjSenal);
   gbAnguloVision->setFixedSize(kIzquierdaCajaCono * 2 + kAnchoCajaCono,
                                kArribaCajaCono + kAltoImagenCono + Redondea(0.9 * kAnchoImagenCono) + 8);
