@@ -1,6 +1,7 @@
 #include "objectives_ui/controles_objetivos.h"
 
 #include "core/tabla_cadenas.h"
+#include "objectives_ui/valores_objetivos.h"
 #include "platform/caja_mensaje.h"
 #include "platform/formato.h"
 #include "platform/texto_sin_caso.h"
@@ -9,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QPushButton>
 
 #include <algorithm>
 
@@ -41,6 +43,48 @@ int BuscaItemSinCaso(QListWidget *lista, const std::string &nombre) {
   for (int i = 0; i < lista->count(); ++i)
     if (ComparaSinCaso(lista->item(i)->text().toStdString(), nombre) == 0) return i;
   return -1;
+}
+
+void AnnadeItemOrdenado(QListWidget *lista, const std::string &nombre) {
+  int i = 0;
+  while (i < lista->count() && ComparaSinCaso(lista->item(i)->text().toStdString(), nombre) <= 0) ++i;
+  auto *item = new QListWidgetItem(QString::fromStdString(nombre));
+  item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+  item->setCheckState(Qt::Unchecked);
+  lista->insertItem(i, item);
+}
+
+void MarcaYSelecciona(QListWidget *lista, const std::string &nombre, const std::string &defecto) {
+  lista->setCurrentRow(-1);
+  const int elegido = BuscaItemSinCaso(lista, nombre);
+  if (elegido >= 0) lista->setCurrentRow(elegido);
+  for (int i = 0; i < lista->count(); ++i) {
+    QListWidgetItem *item = lista->item(i);
+    item->setCheckState(item->text().toStdString() == defecto ? Qt::Checked : Qt::Unchecked);
+    if (lista->currentRow() < 0) lista->setCurrentRow(i);
+  }
+}
+
+QWidget *CreaBordeEdicion(QWidget *padre) {
+  auto *b = new QWidget(padre);
+  b->setAutoFillBackground(true);
+  QPalette p = b->palette();
+  p.setColor(QPalette::Window, kColorBordeEdicion);
+  b->setPalette(p);
+  b->setVisible(false);
+  return b;
+}
+
+void MuestraBordeEdicion(QWidget *borde, const QWidget *marco) {
+  borde->setGeometry(marco->geometry().adjusted(-3, -3, 3, 3));
+  borde->setVisible(true);
+  borde->lower();
+}
+
+void PonTextosSeleccionar(QPushButton *boton, uint8_t modo) {
+  boton->setText(TextoQ(961));
+  const int hint = modo == MODO_OBJETIVO_PLANO ? 963 : modo == MODO_OBJETIVO_PROYECTO ? 962 : 964;
+  boton->setToolTip(modo == MODO_OBJETIVO_NUEVOS ? QString() : TextoQ(hint));
 }
 
 void EnfocaListaNormativas(QListWidget *lista) {

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStyledItemDelegate>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
@@ -19,6 +20,7 @@ class QComboBox;
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
+class QPushButton;
 class QWidget;
 
 inline constexpr QColor kColorCampoEditable(255, 255, 255);
@@ -38,6 +40,19 @@ void AnnadeItemsOrdenados(QComboBox *combo, const std::vector<std::pair<std::str
 int BuscaItemExacto(QComboBox *combo, const std::string &nombre);
 // Index of the item whose text equals the name ignoring letter case; -1 when none.
 int BuscaItemSinCaso(QListWidget *lista, const std::string &nombre);
+// A check list of standards being refilled: an unticked item of that name added where a list
+// sorted ignoring letter case keeps it.
+void AnnadeItemOrdenado(QListWidget *lista, const std::string &nombre);
+// A refilled check list of standards: the item of that name (ignoring letter case) selected, the
+// first one when there is none; the item whose text is exactly `defecto` ticked, the others not.
+void MarcaYSelecciona(QListWidget *lista, const std::string &nombre, const std::string &defecto);
+// The border shape (kColorBordeEdicion) shown around a frame being edited; hidden until then.
+QWidget *CreaBordeEdicion(QWidget *padre);
+// The border shown around the frame (3 pixels larger on every side), below it.
+void MuestraBordeEdicion(QWidget *borde, const QWidget *marco);
+// A list's Seleccionar button (string 961) with the hint of whose objective it sets (strings 962
+// to 964 for the project, the plan and, with no hint, new projects).
+void PonTextosSeleccionar(QPushButton *boton, uint8_t modo);
 // A list of standards takes the focus back after an edit was cancelled: with its first entry
 // selected (no selection signal) when none was.
 void EnfocaListaNormativas(QListWidget *lista);

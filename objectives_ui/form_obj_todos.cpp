@@ -87,39 +87,39 @@ void TFormObjTodos::TraduceTextos() {
   bitbtCancelar->setToolTip(TextoQ(156));
 }
 
-void TFormObjTodos::FrameObjIlumbitbtModifClick() {
-  FrameTodosObjs1->FrameObjIlum->bitbtModifClick();
+void TFormObjTodos::ModificaMarco(TFrameBaseObjetivo *marco) {
+  marco->bitbtModifClick();
   FrameTodosObjs1->MuestraBorde();
 }
 
-void TFormObjTodos::FrameObjIlumbitbtAceptarClick() {
-  TFrameObj *f = FrameTodosObjs1->FrameObjIlum;
-  if (f->GuardaObjetivoModo() != GUARDA_OBJETIVO_OK) return; // still editing
-  f->bitbtAceptarClick();
+void TFormObjTodos::AceptaMarco(TFrameBaseObjetivo *marco) {
+  if (marco->GuardaObjetivoModo() != GUARDA_OBJETIVO_OK) return; // still editing
+  marco->bitbtAceptarClick();
   FrameTodosObjs1->OcultaBordes();
 }
 
-void TFormObjTodos::FrameObjIlumbitbtCancelarClick() {
-  FrameTodosObjs1->FrameObjIlum->bitbtCancelarClick();
+void TFormObjTodos::CancelaMarco(TFrameBaseObjetivo *marco) {
+  marco->bitbtCancelarClick();
   FrameTodosObjs1->OcultaBordes();
 }
 
-void TFormObjTodos::FrameObjSenalbitbtModifClick() {
-  FrameTodosObjs1->FrameObjSenal->bitbtModifClick();
-  FrameTodosObjs1->MuestraBorde();
+TFrameBaseObjetivo *TFormObjTodos::MarcoEnEdicion() const {
+  if (FrameTodosObjs1->BordeIluminacionVisible()) return FrameTodosObjs1->FrameObjIlum;
+  if (FrameTodosObjs1->BordeSennalizacionVisible()) return FrameTodosObjs1->FrameObjSenal;
+  return nullptr;
 }
 
-void TFormObjTodos::FrameObjSenalbitbtAceptarClick() {
-  TFrameObjSenalizacion *f = FrameTodosObjs1->FrameObjSenal;
-  if (f->GuardaObjetivoModo() != GUARDA_OBJETIVO_OK) return; // still editing
-  f->bitbtAceptarClick();
-  FrameTodosObjs1->OcultaBordes();
-}
+void TFormObjTodos::FrameObjIlumbitbtModifClick() { ModificaMarco(FrameTodosObjs1->FrameObjIlum); }
 
-void TFormObjTodos::FrameObjSenalbitbtCancelarClick() {
-  FrameTodosObjs1->FrameObjSenal->bitbtCancelarClick();
-  FrameTodosObjs1->OcultaBordes();
-}
+void TFormObjTodos::FrameObjIlumbitbtAceptarClick() { AceptaMarco(FrameTodosObjs1->FrameObjIlum); }
+
+void TFormObjTodos::FrameObjIlumbitbtCancelarClick() { CancelaMarco(FrameTodosObjs1->FrameObjIlum); }
+
+void TFormObjTodos::FrameObjSenalbitbtModifClick() { ModificaMarco(FrameTodosObjs1->FrameObjSenal); }
+
+void TFormObjTodos::FrameObjSenalbitbtAceptarClick() { AceptaMarco(FrameTodosObjs1->FrameObjSenal); }
+
+void TFormObjTodos::FrameObjSenalbitbtCancelarClick() { CancelaMarco(FrameTodosObjs1->FrameObjSenal); }
 
 void TFormObjTodos::bitbtCerrarClick() { done(2); }
 
@@ -141,10 +141,8 @@ void TFormObjTodos::bitbtCancelarClick() { done(2); }
 void TFormObjTodos::reject() {
   // Escape cancels the tab in edit; with none it closes.
   (void)ProtegeManejador(this, [this] {
-    if (FrameTodosObjs1->BordeIluminacionVisible())
-      FrameObjIlumbitbtCancelarClick();
-    else if (FrameTodosObjs1->BordeSennalizacionVisible())
-      FrameObjSenalbitbtCancelarClick();
+    if (TFrameBaseObjetivo *marco = MarcoEnEdicion())
+      CancelaMarco(marco);
     else
       bitbtCerrarClick();
   });
@@ -153,10 +151,8 @@ void TFormObjTodos::reject() {
 void TFormObjTodos::keyPressEvent(QKeyEvent *evento) {
   if (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) {
     (void)ProtegeManejador(this, [this] {
-      if (FrameTodosObjs1->BordeIluminacionVisible())
-        FrameObjIlumbitbtAceptarClick();
-      else if (FrameTodosObjs1->BordeSennalizacionVisible())
-        FrameObjSenalbitbtAceptarClick();
+      if (TFrameBaseObjetivo *marco = MarcoEnEdicion())
+        AceptaMarco(marco);
       else
         bitbtCerrarClick();
     });

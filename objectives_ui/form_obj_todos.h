@@ -15,6 +15,7 @@
 #include <cstdint>
 
 class QPushButton;
+class TFrameBaseObjetivo;
 class TFrameTodosObjs;
 struct ObjetivoIluminacion;
 struct ObjetivoSennalizacion;
@@ -48,5 +49,12 @@ protected:
   void reject() override;
 
 private:
+  // What Modificar, Aceptar and Cancelar do on either tab's frame.
+  void ModificaMarco(TFrameBaseObjetivo *marco);
+  void AceptaMarco(TFrameBaseObjetivo *marco);
+  void CancelaMarco(TFrameBaseObjetivo *marco);
+  // The frame whose edit border shows; null when none is being edited.
+  TFrameBaseObjetivo *MarcoEnEdicion() const;
+
   uint8_t modo_ = 0;
 };

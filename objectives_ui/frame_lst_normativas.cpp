@@ -6,6 +6,7 @@
 #include "core/protege_manejador.h"
 #include "core/tabla_cadenas.h"
 #include "objectives_ui/controles_objetivos.h"
+#include "objectives_ui/lista_normativas_objetivo.h"
 #include "objectives_ui/frame_obj.h"
 #include "objectives_ui/frame_todos_objs.h"
 #include "platform/caja_mensaje.h"
@@ -60,12 +61,7 @@ TFrameLstNormativas::TFrameLstNormativas(QWidget *padre) : QWidget(padre) {
   bitbtBorrar = new QPushButton(this);
   bitbtGuardarPorDefecto = new QPushButton(this);
   bitbtGuardarPorDefecto->setVisible(false);
-  shBorde = new QWidget(this);
-  shBorde->setAutoFillBackground(true);
-  QPalette p = shBorde->palette();
-  p.setColor(QPalette::Window, kColorBordeEdicion);
-  shBorde->setPalette(p);
-  shBorde->setVisible(false);
+  shBorde = CreaBordeEdicion(this);
 
   auto *izquierda = new QVBoxLayout;
   izquierda->addWidget(chlstBxPredefinidos, 1);
@@ -111,9 +107,7 @@ void TFrameLstNormativas::TraduceTextos() {
   bitbtNuevo->setText(TextoQ(966));
   bitbtBorrar->setText(TextoQ(967));
   bitbtGuardarPorDefecto->setText(TextoQ(968));
-  bitbtSeleccionar->setText(TextoQ(961));
-  const int hint = modo_ == MODO_OBJETIVO_PLANO ? 963 : modo_ == MODO_OBJETIVO_PROYECTO ? 962 : 964;
-  bitbtSeleccionar->setToolTip(modo_ == MODO_OBJETIVO_NUEVOS ? QString() : TextoQ(hint));
+  PonTextosSeleccionar(bitbtSeleccionar, modo_);
   framObj->TraduceTextos();
 }
 
@@ -121,23 +115,10 @@ void TFrameLstNormativas::Rellena(const std::string &nombre) {
   const QSignalBlocker bloqueo(chlstBxPredefinidos);
   rellenando_ = true;
   chlstBxPredefinidos->clear();
-  for (ObjetivoIluminacion *o : Elementos<ObjetivoIluminacion>(Config().normativas)) {
-    if (!o) continue;
-    int i = 0;
-    while (i < chlstBxPredefinidos->count() &&
-           ComparaSinCaso(chlstBxPredefinidos->item(i)->text().toStdString(), o->nombre) <= 0)
-      ++i;
-    auto *item = new QListWidgetItem(QString::fromStdString(o->nombre));
-    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-    chlstBxPredefinidos->insertItem(i, item);
-  }
-  const std::string defecto = Config().objetivo ? Config().objetivo->nombre : std::string();
-  chlstBxPredefinidos->setCurrentRow(BuscaItemSinCaso(chlstBxPredefinidos, nombre));
-  for (int i = 0; i < chlstBxPredefinidos->count(); ++i) {
-    QListWidgetItem *item = chlstBxPredefinidos->item(i);
-    item->setCheckState(item->text().toStdString() == defecto ? Qt::Checked : Qt::Unchecked);
-    if (chlstBxPredefinidos->currentRow() < 0) chlstBxPredefinidos->setCurrentRow(i);
-  }
+  for (ObjetivoIluminacion *o : Elementos<ObjetivoIluminacion>(Config().normativas))
+    if (o) AnnadeItemOrdenado(chlstBxPredefinidos, o->nombre);
+  MarcaYSelecciona(chlstBxPredefinidos, nombre,
+                   Config().objetivo ? Config().objetivo->nombre : std::string());
   rellenando_ = false;
 }
 
@@ -169,9 +150,7 @@ void TFrameLstNormativas::HabilitaLista(bool habilitada) {
 void TFrameLstNormativas::framObjbitbtModifClick() {
   HabilitaLista(false);
   framObj->PonModoEdicion(true);
-  shBorde->setGeometry(framObj->geometry().adjusted(-3, -3, 3, 3));
-  shBorde->setVisible(true);
-  shBorde->lower();
+  MuestraBordeEdicion(shBorde, framObj);
   framObj->edNombre->setFocus();
 }
 
@@ -231,13 +210,8 @@ void TFrameLstNormativas::bitbtBorrarClick() {
         fila > 0 ? chlstBxPredefinidos->item(fila - 1)->text().toStdString() : std::string();
     Lista *normas = Config().normativas;
     if (ObjetivoIluminacion *o = BuscaObjetivoIluminacion(normas, texto.c_str())) {
-      bool noGuardado = false;
-      if (BorraObjetivoIluminacionLista(normas, texto.c_str()) == LISTA_OBJETIVOS_FALLO) {
-        ListaBorraElemento(normas, o);
-        noGuardado = true;
-      }
-      LiberaObjetivoIluminacion(o);
-      if (noGuardado) AvisaFicheroDefinicionNoGuardado(this, ObtenFicheroListaNormativas());
+      if (QuitaDeListaNormativas(normas, o, texto, kListaNormativasIluminacion))
+        AvisaFicheroDefinicionNoGuardado(this, ObtenFicheroListaNormativas());
     }
     PonNormativas(elegir.c_str(), modo_);
     TFrameTodosObjs::RefrescaObjetivosProyecto();

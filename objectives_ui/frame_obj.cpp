@@ -13,9 +13,9 @@
 #include "core/proyecto.h"
 #include "core/tabla_cadenas.h"
 #include "core/vector_normal.h"
-#include "objectives_ui/botones_objetivo.h"
 #include "objectives_ui/controles_objetivos.h"
 #include "objectives_ui/form_sel_obj_predef.h"
+#include "objectives_ui/lista_normativas_objetivo.h"
 #include "planeditor/form_trabajo.h"
 #include "planeditor/form_ven_edicion.h"
 #include "platform/caja_mensaje.h"
@@ -44,10 +44,6 @@ struct Rellenando {
   ~Rellenando() { g_rellenando = 0; }
 };
 
-void MuestraAvisoOrbel(QWidget *propietario, const std::string &texto) {
-  (void)MuestraCajaMensaje(propietario, texto, "ORBEL", MB_OK | MB_ICONEXCLAMATION);
-}
-
 bool EsIgualExacto(double a, double b) { return a == b; }
 
 bool EsNormalVertical(const double normal[3]) {
@@ -63,25 +59,48 @@ void PonNormal(double normal[3], char tipo) {
   normal[2] = n.z;
 }
 
+// The configuration's lighting standards; null while there is no configuration.
+Lista *Normativas() {
+  ConfiguracionGeneral *config = ObtenConfiguracionGeneral();
+  return config ? config->normativas : nullptr;
+}
+
+// The fields that show a value of the objective as it stands; the safety-point surface and the
+// second plane's height are shown and read on their own.
+const CampoValorObjetivo<TFrameObj, ObjetivoIluminacion> kCamposValor[] = {
+    {&TFrameObj::edLxRecorrido, &ObjetivoIluminacion::minimoRecorridos, 2},
+    {&TFrameObj::edLxMediosRecorrido, &ObjetivoIluminacion::mediaRecorridos, 2},
+    {&TFrameObj::edUnifRecorrido, &ObjetivoIluminacion::uniformidadRecorridos, 1},
+    {&TFrameObj::edLxPSeguridad, &ObjetivoIluminacion::iluminanciaPuntosSeguridad, 2},
+    {&TFrameObj::edLxPlano, &ObjetivoIluminacion::iluminanciaPlano, 2},
+    {&TFrameObj::edUnifPlano, &ObjetivoIluminacion::uniformidadPlano, 1},
+    {&TFrameObj::edLumM2, &ObjetivoIluminacion::lumenesM2, 2},
+    {&TFrameObj::edAltura1, &ObjetivoIluminacion::alturaPlano, 2},
+    {&TFrameObj::edFacMan, &ObjetivoIluminacion::factorMantenimiento, 2},
+};
+
+// Two copies of the objective, or none at all (false) when memory runs out.
+bool CopiaDosVeces(const ObjetivoIluminacion *objetivo, ObjetivoIluminacion *&una,
+                   ObjetivoIluminacion *&otra) {
+  una = CopiaObjetivoIluminacion(objetivo);
+  otra = CopiaObjetivoIluminacion(objetivo);
+  if (una && otra) return true;
+  LiberaObjetivoIluminacion(una);
+  LiberaObjetivoIluminacion(otra);
+  una = otra = nullptr;
+  return false;
+}
+
 } // namespace
 
 bool RellenandoControlesObjetivo() { return g_rellenando != 0; }
 
-TFrameObj::TFrameObj(QWidget *padre) : QWidget(padre) {
-  setFont(FuentePrograma());
-  PonFondoPanel(this);
+TFrameObj::TFrameObj(QWidget *padre) : TFrameBaseObjetivo(padre) {
   ninguno_ = CreaObjetivoIluminacionNinguno();
 
   gbObjetivos = new QGroupBox(this);
-  cbNormativas = new QComboBox(gbObjetivos);
-  cbNormativas->setObjectName(QStringLiteral("cbNormativas"));
-  cbNormativas->setItemDelegate(new DelegadoItemNormativa(
-      cbNormativas, [this](int i, bool enfocado) { return ColorItemNormativa(i, enfocado); }));
+  CreaNormativaYNombre(gbObjetivos);
   cbNormativas->setToolTip(QStringLiteral("los valores no coinciden con los almacenados en la norma"));
-  edNombre = new QLineEdit(gbObjetivos);
-  edNombre->setObjectName(QStringLiteral("edNombre"));
-  lbNormativa = new QLabel(gbObjetivos);
-  lbNombre = new QLabel(gbObjetivos);
 
   auto edit = [this](const char *nombre) {
     auto *e = new QLineEdit(gbObjetivos);
@@ -89,28 +108,27 @@ TFrameObj::TFrameObj(QWidget *padre) : QWidget(padre) {
     e->setMaximumWidth(70);
     return e;
   };
+  // A label and, after it in the focus order, its field.
+  auto etiquetaYCampo = [&](QLabel *&etiqueta, QLineEdit *&campo, const char *nombre) {
+    etiqueta = new QLabel(gbObjetivos);
+    campo = edit(nombre);
+  };
   lbEvacuacion = CreaBandaTitulo(gbObjetivos);
   lbLxRecorrido = new QLabel(gbObjetivos);
   lbLxMinRecorrido = new QLabel(gbObjetivos);
   lbLxMediosRecorrido = new QLabel(gbObjetivos);
   edLxRecorrido = edit("edLxRecorrido");
   edLxMediosRecorrido = edit("edLxMediosRecorrido");
-  lbUnifRecorrido = new QLabel(gbObjetivos);
-  edUnifRecorrido = edit("edUnifRecorrido");
-  lbLxPSeguridad = new QLabel(gbObjetivos);
-  edLxPSeguridad = edit("edLxPSeguridad");
+  etiquetaYCampo(lbUnifRecorrido, edUnifRecorrido, "edUnifRecorrido");
+  etiquetaYCampo(lbLxPSeguridad, edLxPSeguridad, "edLxPSeguridad");
   lbSupPtoSeg = new QLabel(gbObjetivos);
   cbSupPtoSeg = new QComboBox(gbObjetivos);
   cbSupPtoSeg->setObjectName(QStringLiteral("cbSupPtoSeg"));
   lbAntipanico = CreaBandaTitulo(gbObjetivos);
-  lbLxPlano = new QLabel(gbObjetivos);
-  edLxPlano = edit("edLxPlano");
-  lbUnifPlano = new QLabel(gbObjetivos);
-  edUnifPlano = edit("edUnifPlano");
-  lbLumM2 = new QLabel(gbObjetivos);
-  edLumM2 = edit("edLumM2");
-  lbAltura1 = new QLabel(gbObjetivos);
-  edAltura1 = edit("edAltura1");
+  etiquetaYCampo(lbLxPlano, edLxPlano, "edLxPlano");
+  etiquetaYCampo(lbUnifPlano, edUnifPlano, "edUnifPlano");
+  etiquetaYCampo(lbLumM2, edLumM2, "edLumM2");
+  etiquetaYCampo(lbAltura1, edAltura1, "edAltura1");
   chbAltura2 = new QCheckBox(gbObjetivos);
   chbAltura2->setObjectName(QStringLiteral("chbAltura2"));
   gbAltura2 = new QGroupBox(gbObjetivos);
@@ -125,24 +143,10 @@ TFrameObj::TFrameObj(QWidget *padre) : QWidget(padre) {
                     lbLumM2, lbAltura1, lbAltura2, lbFacMan})
     l->setWordWrap(true);
 
-  bitbtModif = new QPushButton(this);
-  bitbtModif->setObjectName(QStringLiteral("bitbtModif"));
-  bitbtAceptar = CreaBotonGlifo(this, GlifoInterfaz::Aceptar);
-  bitbtAceptar->setObjectName(QStringLiteral("bitbtAceptar"));
-  bitbtCancelar = CreaBotonGlifo(this, GlifoInterfaz::Cancelar);
-  bitbtCancelar->setObjectName(QStringLiteral("bitbtCancelar"));
-  bitbtDefecto = new QPushButton(this);
-  bitbtDefecto->setObjectName(QStringLiteral("bitbtDefecto"));
-  bitbtPredefinidos = new QPushButton(this);
-  bitbtPredefinidos->setObjectName(QStringLiteral("bitbtPredefinidos"));
-  for (QPushButton *b : {bitbtModif, bitbtAceptar, bitbtCancelar, bitbtDefecto, bitbtPredefinidos})
-    b->setAutoDefault(false);
+  CreaBotonesEdicion();
 
   // Layout.
-  auto *g = new QGridLayout(gbObjetivos);
-  g->setContentsMargins(6, 6, 6, 6);
-  g->setHorizontalSpacing(6);
-  g->setVerticalSpacing(3);
+  QGridLayout *g = CreaRejillaGrupo(gbObjetivos);
   int fila = 0;
   g->addWidget(lbNormativa, fila, 0);
   g->addWidget(cbNormativas, fila++, 1, 1, 2);
@@ -184,25 +188,10 @@ TFrameObj::TFrameObj(QWidget *padre) : QWidget(padre) {
   g->addWidget(edFacMan, fila++, 2);
   g->setColumnStretch(1, 1);
 
-  auto *todo = new QVBoxLayout(this);
-  todo->setContentsMargins(2, 2, 2, 2);
-  todo->setSpacing(4);
-  todo->addWidget(gbObjetivos);
-  todo->addLayout(CreaFilaBotonesObjetivo(*this));
-  todo->addStretch(1);
-
-  bitbtAceptar->setVisible(false);
-  bitbtCancelar->setVisible(false);
-  bitbtPredefinidos->setVisible(false);
-
-  ConectaBotonesEdicionObjetivo(*this);
+  ColocaGrupoYBotones(gbObjetivos);
   connect(chbAltura2, &QCheckBox::clicked, this, ManejadorProtegido(this, [this] { chbAltura2Click(); }));
-  connect(bitbtDefecto, &QPushButton::clicked, this,
-          ManejadorProtegido(this, [this] { bitbtDefectoClick(); }));
   connect(bitbtPredefinidos, &QPushButton::clicked, this,
           ManejadorProtegido(this, [this] { bitbtPredefinidosClick(); }));
-  connect(cbNormativas, qOverload<int>(&QComboBox::activated), this,
-          ManejadorProtegido(this, [this] { cbNormativasChange(); }));
 
   TraduceTextos();
   PonModoEdicion(false);
@@ -238,10 +227,7 @@ void TFrameObj::TraduceTextos() {
   lbFacMan->setText(TextoQ(987));
   bitbtDefecto->setText(TextoQ(988));
   bitbtPredefinidos->setText(TextoQ(989));
-  bitbtModif->setText(TextoQ(918));
-  bitbtModif->setToolTip(TextoQ(918));
-  bitbtCancelar->setToolTip(TextoQ(488));
-  bitbtAceptar->setToolTip(TextoQ(486));
+  TraduceTextosBotones();
   const int indice = cbSupPtoSeg->currentIndex();
   const QSignalBlocker bloqueo(cbSupPtoSeg);
   cbSupPtoSeg->clear();
@@ -252,13 +238,8 @@ void TFrameObj::TraduceTextos() {
 void TFrameObj::MuestraObjetivo(const ObjetivoIluminacion *objetivo, uint8_t modo) {
   if (!objetivo) return;
   modo_ = modo;
-  ObjetivoIluminacion *guardado = CopiaObjetivoIluminacion(objetivo);
-  ObjetivoIluminacion *editado = CopiaObjetivoIluminacion(objetivo);
-  if (!guardado || !editado) {
-    LiberaObjetivoIluminacion(guardado);
-    LiberaObjetivoIluminacion(editado);
-    return;
-  }
+  ObjetivoIluminacion *guardado = nullptr, *editado = nullptr;
+  if (!CopiaDosVeces(objetivo, guardado, editado)) return;
   LiberaObjetivoIluminacion(guardado_);
   LiberaObjetivoIluminacion(editado_);
   guardado_ = guardado;
@@ -269,15 +250,7 @@ void TFrameObj::MuestraObjetivo(const ObjetivoIluminacion *objetivo, uint8_t mod
 void TFrameObj::MuestraValores(const ObjetivoIluminacion *o) {
   if (!o) return;
   const Rellenando rellenando;
-  PonTextoCampo(edLxRecorrido, TextoValor(o->minimoRecorridos, 2));
-  PonTextoCampo(edLxMediosRecorrido, TextoValor(o->mediaRecorridos, 2));
-  PonTextoCampo(edUnifRecorrido, TextoValor(o->uniformidadRecorridos, 1));
-  PonTextoCampo(edLxPSeguridad, TextoValor(o->iluminanciaPuntosSeguridad, 2));
-  PonTextoCampo(edLxPlano, TextoValor(o->iluminanciaPlano, 2));
-  PonTextoCampo(edUnifPlano, TextoValor(o->uniformidadPlano, 1));
-  PonTextoCampo(edLumM2, TextoValor(o->lumenesM2, 2));
-  PonTextoCampo(edAltura1, TextoValor(o->alturaPlano, 2));
-  PonTextoCampo(edFacMan, TextoValor(o->factorMantenimiento, 2));
+  MuestraCamposValor(kCamposValor, *this, *o);
   {
     const QSignalBlocker bloqueo(cbSupPtoSeg);
     cbSupPtoSeg->clear();
@@ -299,8 +272,7 @@ void TFrameObj::RellenaNormativas(const ObjetivoIluminacion *o) {
   cbNormativas->setCurrentIndex(-1);
   LiberaObjetivoIluminacion(itemPropio_);
   itemPropio_ = nullptr;
-  ConfiguracionGeneral *config = ObtenConfiguracionGeneral();
-  Lista *normas = config ? config->normativas : nullptr;
+  Lista *normas = Normativas();
   std::vector<std::pair<std::string, int>> items; // name, kind of item
   for (ObjetivoIluminacion *n : Elementos<ObjetivoIluminacion>(normas))
     if (n) items.emplace_back(n->nombre, 0);
@@ -309,142 +281,74 @@ void TFrameObj::RellenaNormativas(const ObjetivoIluminacion *o) {
     items.emplace_back(o->nombre, 1);
   }
   AnnadeItemsOrdenados(cbNormativas, items);
-  hintNormativa_.clear();
-  if (o) {
-    cbNormativas->setCurrentIndex(BuscaItemExacto(cbNormativas, o->nombre));
-    if (BuscaObjetivoIluminacion(normas, o->nombre.c_str()) && !CoincideConNormativa(o->nombre)) {
-      const char *de = "";
-      if (modo_ == MODO_OBJETIVO_PLANO)
-        de = ObtenPlanoActual()->nombre.c_str();
-      else if (modo_ == MODO_OBJETIVO_PROYECTO)
-        de = ObtenProyecto()->nombre.c_str();
-      hintNormativa_ = QString::fromStdString(FormateaC(TextoCadena(1266), o->nombre.c_str(), de));
-    }
-  }
-  cbNormativas->setToolTip(hintNormativa_);
-  setToolTip(hintNormativa_);
-  ActualizaColorCombo();
+  // CoincideConNormativa is false only for a standard that exists.
+  SeleccionaNormativa(o ? &o->nombre : nullptr, o && !CoincideConNormativa(o->nombre), 1266);
 }
 
 const ObjetivoIluminacion *TFrameObj::ObjetivoItem(int indice) const {
   if (indice < 0 || indice >= cbNormativas->count()) return nullptr;
   if (cbNormativas->itemData(indice).toInt() == 1) return itemPropio_;
-  ConfiguracionGeneral *config = ObtenConfiguracionGeneral();
-  return BuscaObjetivoIluminacion(config ? config->normativas : nullptr,
-                                  cbNormativas->itemText(indice).toStdString().c_str());
+  return BuscaObjetivoIluminacion(Normativas(), cbNormativas->itemText(indice).toStdString().c_str());
 }
 
 bool TFrameObj::CoincideConNormativa(const std::string &nombre) const {
   if (nombre.empty()) return true;
-  ConfiguracionGeneral *config = ObtenConfiguracionGeneral();
-  const ObjetivoIluminacion *n =
-      BuscaObjetivoIluminacion(config ? config->normativas : nullptr, nombre.c_str());
+  const ObjetivoIluminacion *n = BuscaObjetivoIluminacion(Normativas(), nombre.c_str());
   if (!n || !editado_) return true;
   return ComparaObjetivosIluminacion(n, editado_) == 1;
 }
 
-QColor TFrameObj::ColorItemNormativa(int indice, bool enfocado) const {
-  if (enfocado) return Qt::white;
-  if (indice < 0 || indice >= cbNormativas->count() || !editado_) return Qt::black;
-  const std::string texto = cbNormativas->itemText(indice).toStdString();
-  ConfiguracionGeneral *config = ObtenConfiguracionGeneral();
-  if (ComparaSinCaso(texto, editado_->nombre) == 0 &&
-      BuscaObjetivoIluminacion(config ? config->normativas : nullptr, texto.c_str()) &&
-      !CoincideConNormativa(texto))
-    return Qt::red;
-  return Qt::black;
+std::optional<std::string> TFrameObj::NombreEditado() const {
+  if (!editado_) return std::nullopt;
+  return editado_->nombre;
 }
 
-void TFrameObj::ActualizaColorCombo() { ActualizaColorComboObjetivo(*this); }
+bool TFrameObj::EditadoEsNinguno() const { return ComparaObjetivosIluminacion(editado_, ninguno_) == 1; }
 
 void TFrameObj::PonColorAltura2() { PonColorCampo(edAltura2, gbAltura2->isEnabled()); }
 
-bool TFrameObj::EstaEditando() const { return !bitbtAceptar->isHidden(); }
-
 void TFrameObj::ColoreaCampos(bool editando) {
-  for (QWidget *w : std::initializer_list<QWidget *>{cbNormativas, edNombre, edLxRecorrido,
-                                                     edLxMediosRecorrido, edUnifRecorrido, edLxPSeguridad,
-                                                     edLxPlano, edUnifPlano, edLumM2, edAltura1, edFacMan})
-    PonColorCampo(w, editando);
+  PonColorCampo(cbNormativas, editando);
+  PonColorCampo(edNombre, editando);
+  for (const auto &c : kCamposValor) PonColorCampo(this->*c.campo, editando);
   PonColorAltura2();
 }
 
 void TFrameObj::PonModoEdicion(bool editando) {
   if (!cbNormativas->isHidden()) cbNormativas->setEnabled(editando);
   if (!edNombre->isHidden()) edNombre->setReadOnly(!editando);
-  for (QLineEdit *e : {edLxRecorrido, edLxMediosRecorrido, edUnifRecorrido, edLxPSeguridad, edLxPlano,
-                       edUnifPlano, edLumM2, edAltura1, edFacMan})
-    e->setReadOnly(!editando);
+  for (const auto &c : kCamposValor) (this->*c.campo)->setReadOnly(!editando);
   cbSupPtoSeg->setEnabled(editando);
   chbAltura2->setEnabled(editando);
   gbAltura2->setEnabled(editando && chbAltura2->isChecked());
   ColoreaCampos(editando);
-  MuestraBotonesEdicionObjetivo(*this, editando);
+  MuestraBotonesEdicion(editando);
   if (editando) edLxRecorrido->setFocus();
 }
 
 int TFrameObj::CompruebaValores() {
-  valoresCorrectos_ = 1;
-  for (QLineEdit *e : {edLxRecorrido, edLxMediosRecorrido, edUnifRecorrido, edLxPSeguridad, edLxPlano,
-                       edUnifPlano, edLumM2, edAltura1, edAltura2, edFacMan}) {
-    const std::string texto = CambiaComaPorPunto(e->text().toStdString());
-    e->setText(QString::fromStdString(texto));
-    if (!EsTextoValorAceptable(texto, e != edAltura1)) {
-      MuestraAvisoOrbel(this, TextoCadena(990));
-      valoresCorrectos_ = 0;
-      e->setFocus();
-      return GUARDA_OBJETIVO_RECHAZADO;
-    }
-  }
-  return GUARDA_OBJETIVO_OK;
+  // Only the height of the measuring plane may not be left empty.
+  return CompruebaCampos({edLxRecorrido, edLxMediosRecorrido, edUnifRecorrido, edLxPSeguridad, edLxPlano,
+                          edUnifPlano, edLumM2, edAltura1, edAltura2, edFacMan},
+                         [this](QLineEdit *e, const std::string &texto) {
+                           return EsTextoValorAceptable(texto, e != edAltura1) ? 0 : 990;
+                         });
 }
 
-int TFrameObj::LeeValores() {
-  if (!editado_) return GUARDA_OBJETIVO_RECHAZADO;
-  if (CompruebaValores() != GUARDA_OBJETIVO_OK) return GUARDA_OBJETIVO_RECHAZADO;
-  const std::string nombre =
-      !cbNormativas->isHidden() ? cbNormativas->currentText().toStdString() : edNombre->text().toStdString();
+void TFrameObj::LeeCampos(const std::string &nombre) {
   (void)PonNombreObjetivoIluminacion(editado_, nombre.c_str()); // the working copy exists: cannot fail
-  auto lee = [](QLineEdit *e) { return LeeTextoValor(e->text().toStdString()); };
-  editado_->minimoRecorridos = lee(edLxRecorrido);
-  editado_->mediaRecorridos = lee(edLxMediosRecorrido);
-  editado_->uniformidadRecorridos = lee(edUnifRecorrido);
-  editado_->iluminanciaPuntosSeguridad = lee(edLxPSeguridad);
-  editado_->iluminanciaPlano = lee(edLxPlano);
-  editado_->uniformidadPlano = lee(edUnifPlano);
-  editado_->lumenesM2 = lee(edLumM2);
-  editado_->alturaPlano = lee(edAltura1);
-  editado_->factorMantenimiento = lee(edFacMan);
+  LeeCamposValor(kCamposValor, *this, *editado_);
   PonNormal(editado_->normalPuntosSeguridad, cbSupPtoSeg->currentIndex() == 1 ? 'v' : 'h');
-  editado_->alturaSegundoPlano = chbAltura2->isChecked() ? lee(edAltura2) : -1.0;
-  ActualizaColorCombo();
-  return GUARDA_OBJETIVO_OK;
-}
-
-bool TFrameObj::CompruebaNombre() {
-  bool correcto = editado_ && !editado_->nombre.empty();
-  if (correcto && modo_ == MODO_OBJETIVO_NUEVOS && EsNombreNinguno(editado_->nombre) &&
-      ComparaObjetivosIluminacion(editado_, ninguno_) != 1)
-    correcto = false;
-  if (!correcto) {
-    MuestraAvisoOrbel(this, FormateaC(TextoCadena(1429), TextoCadena(1400)));
-    (!cbNormativas->isHidden() ? static_cast<QWidget *>(cbNormativas) : edNombre)->setFocus();
-  }
-  nombreCorrecto_ = correcto ? 1 : 0;
-  return correcto;
+  editado_->alturaSegundoPlano =
+      chbAltura2->isChecked() ? LeeTextoValor(edAltura2->text().toStdString()) : -1.0;
 }
 
 int TFrameObj::GuardaObjetivoProyecto() {
   if (LeeValores() != GUARDA_OBJETIVO_OK) return GUARDA_OBJETIVO_RECHAZADO;
   // A refused name stores nothing, and the host must not leave editing as if it had.
   if (!CompruebaNombre()) return GUARDA_OBJETIVO_RECHAZADO;
-  ObjetivoIluminacion *guardado = CopiaObjetivoIluminacion(editado_);
-  ObjetivoIluminacion *proyecto = CopiaObjetivoIluminacion(editado_);
-  if (!guardado || !proyecto) {
-    LiberaObjetivoIluminacion(guardado);
-    LiberaObjetivoIluminacion(proyecto);
-    return GUARDA_OBJETIVO_RECHAZADO;
-  }
+  ObjetivoIluminacion *guardado = nullptr, *proyecto = nullptr;
+  if (!CopiaDosVeces(editado_, guardado, proyecto)) return GUARDA_OBJETIVO_RECHAZADO;
   LiberaObjetivoIluminacion(guardado_);
   guardado_ = guardado;
   RellenaNormativas(editado_);
@@ -463,13 +367,8 @@ int TFrameObj::GuardaObjetivoProyecto() {
 
 int TFrameObj::GuardaObjetivoPlano() {
   if (LeeValores() != GUARDA_OBJETIVO_OK || !CompruebaNombre()) return GUARDA_OBJETIVO_RECHAZADO;
-  ObjetivoIluminacion *guardado = CopiaObjetivoIluminacion(editado_);
-  ObjetivoIluminacion *delPlano = CopiaObjetivoIluminacion(editado_);
-  if (!guardado || !delPlano) {
-    LiberaObjetivoIluminacion(guardado);
-    LiberaObjetivoIluminacion(delPlano);
-    return GUARDA_OBJETIVO_RECHAZADO;
-  }
+  ObjetivoIluminacion *guardado = nullptr, *delPlano = nullptr;
+  if (!CopiaDosVeces(editado_, guardado, delPlano)) return GUARDA_OBJETIVO_RECHAZADO;
   RellenaNormativas(editado_);
   RejillaCalculo *r1 = ObtenRejillaCalculo(1);
   RejillaCalculo *r2 = ObtenRejillaCalculo(2);
@@ -536,51 +435,11 @@ int TFrameObj::GuardaObjetivoLista() {
   const std::string nombreGuardado = guardado_ ? guardado_->nombre : std::string();
   ObjetivoIluminacion *existente =
       guardado_ ? BuscaObjetivoIluminacion(config->normativas, nombreGuardado.c_str()) : nullptr;
-  if (existente) {
-    if (config->objetivo && ComparaSinCaso(config->objetivo->nombre, nombreGuardado) == 0)
-      (void)GuardaObjetivoDefecto(); // reads the same values again: cannot be refused now
-    ObjetivoIluminacion *copia = CopiaObjetivoIluminacion(editado_);
-    if (!copia) {
-      (void)MuestraCajaMensaje(this, TextoCadena(20), TextoCadena(31), MB_OK | MB_ICONEXCLAMATION);
-      return GUARDA_OBJETIVO_RECHAZADO;
-    }
-    const int borrado = BorraObjetivoIluminacionLista(config->normativas, nombreGuardado.c_str());
-    bool noGuardado = false;
-    if (borrado == LISTA_OBJETIVOS_FALLO) {
-      // The file could not be rewritten: the change stays in memory all the same.
-      ListaBorraElemento(config->normativas, existente);
-      noGuardado = true;
-    }
-    LiberaObjetivoIluminacion(existente);
-    const int annadido = AnnadeObjetivoIluminacionLista(config->normativas, copia);
-    if (annadido == LISTA_OBJETIVOS_NO_GUARDADA)
-      noGuardado = true;
-    else if (annadido != LISTA_OBJETIVOS_OK)
-      LiberaObjetivoIluminacion(copia);
-    if (noGuardado) AvisaFicheroDefinicionNoGuardado(this, ObtenFicheroListaNormativas());
-    return GUARDA_OBJETIVO_OK;
-  }
-  ObjetivoIluminacion *copia = CopiaObjetivoIluminacion(editado_);
-  if (!copia) {
-    (void)MuestraCajaMensaje(this, TextoCadena(20), TextoCadena(31), MB_OK | MB_ICONEXCLAMATION);
-    return GUARDA_OBJETIVO_RECHAZADO;
-  }
-  const int annadido = AnnadeObjetivoIluminacionLista(config->normativas, copia);
-  if (annadido == LISTA_OBJETIVOS_NO_GUARDADA) {
-    AvisaFicheroDefinicionNoGuardado(this, ObtenFicheroListaNormativas());
-  } else if (annadido != LISTA_OBJETIVOS_OK) {
-    LiberaObjetivoIluminacion(copia);
-    (void)MuestraCajaMensaje(this, TextoCadena(33), TextoCadena(31), MB_OK | MB_ICONEXCLAMATION);
-    return GUARDA_OBJETIVO_RECHAZADO;
-  }
-  return GUARDA_OBJETIVO_OK;
+  if (existente && config->objetivo && ComparaSinCaso(config->objetivo->nombre, nombreGuardado) == 0)
+    (void)GuardaObjetivoDefecto(); // reads the same values again: cannot be refused now
+  return GuardaEnListaNormativas(this, config->normativas, existente, nombreGuardado, editado_,
+                                 kListaNormativasIluminacion);
 }
-
-int TFrameObj::GuardaObjetivoModo() { return GuardaObjetivoSegunModo(*this); }
-
-void TFrameObj::bitbtModifClick() { PonModoEdicion(true); }
-
-void TFrameObj::bitbtAceptarClick() { PonModoEdicion(false); }
 
 void TFrameObj::bitbtCancelarClick() {
   if (guardado_) {
@@ -608,9 +467,7 @@ void TFrameObj::bitbtPredefinidosClick() {
   TFormSelObjPredef dialogo(this, modo_, defecto.c_str());
   if (dialogo.exec() == 1) {
     if (const char *nombre = dialogo.framNormativas->ObtenNormativaSeleccionada()) {
-      if (const ObjetivoIluminacion *n =
-              BuscaObjetivoIluminacion(config ? config->normativas : nullptr, nombre))
-        MuestraValores(n);
+      if (const ObjetivoIluminacion *n = BuscaObjetivoIluminacion(Normativas(), nombre)) MuestraValores(n);
     }
   }
 }

@@ -11,8 +11,8 @@
 #include "core/protege_manejador.h"
 #include "core/proyecto.h"
 #include "core/tabla_cadenas.h"
-#include "objectives_ui/botones_objetivo.h"
 #include "objectives_ui/controles_objetivos.h"
+#include "objectives_ui/lista_normativas_objetivo.h"
 #include "planeditor/form_trabajo.h"
 #include "planeditor/form_ven_edicion.h"
 #include "platform/caja_mensaje.h"
@@ -35,8 +35,10 @@
 
 namespace {
 
-void MuestraAvisoOrbel(QWidget *propietario, const std::string &texto) {
-  (void)MuestraCajaMensaje(propietario, texto, "ORBEL", MB_OK | MB_ICONEXCLAMATION);
+// The configuration's signage standards; null while there is no configuration.
+Lista *Normativas() {
+  ConfiguracionGeneral *config = ObtenConfiguracionGeneral();
+  return config ? config->normativasSennalizacion : nullptr;
 }
 
 // The cone's picture and paint box inside their group: the picture's size, and the paint box's
@@ -63,6 +65,27 @@ QPixmap DibujaRotulo(int ancho, int alto) {
   return p;
 }
 
+// The distances, heights and illuminance that each field shows and reads as they stand.
+const CampoValorObjetivo<TFrameObjSenalizacion, ObjetivoSennalizacion> kCamposValor[] = {
+    {&TFrameObjSenalizacion::edDistMaxH_Salida_Sennal, &ObjetivoSennalizacion::distanciaSalidaRotulo, 2},
+    {&TFrameObjSenalizacion::edDistMaxH_PSeguridad_Sennal,
+     &ObjetivoSennalizacion::distanciaPuntoSeguridadRotulo, 2},
+    {&TFrameObjSenalizacion::edDistMaxSennales, &ObjetivoSennalizacion::distanciaEntreLuminariasRotulo, 2},
+    {&TFrameObjSenalizacion::edAlturaMaxColocacionRotulo, &ObjetivoSennalizacion::alturaMaximaRotulo, 2},
+    {&TFrameObjSenalizacion::edAlturaMinColocacionRotulo, &ObjetivoSennalizacion::alturaMinimaRotulo, 2},
+    {&TFrameObjSenalizacion::edAlturaMinTechoBordeInferiorRotulo, &ObjetivoSennalizacion::distanciaTecho, 2},
+    {&TFrameObjSenalizacion::edLuxMinEnRotulosIlumExt, &ObjetivoSennalizacion::iluminanciaRotuloExterno, 2},
+};
+
+// What must be signalled: each check box and its flag.
+const std::pair<QCheckBox * TFrameObjSenalizacion::*, uint8_t ObjetivoSennalizacion::*> kSennalizar[] = {
+    {&TFrameObjSenalizacion::chbPtosSeguridad, &ObjetivoSennalizacion::sennalizarPuntosSeguridad},
+    {&TFrameObjSenalizacion::chbRecorridos, &ObjetivoSennalizacion::sennalizarRecorridos},
+    {&TFrameObjSenalizacion::chbSalidasHabituales, &ObjetivoSennalizacion::sennalizarSalidasHabituales},
+    {&TFrameObjSenalizacion::chbSalidasEmergencia, &ObjetivoSennalizacion::sennalizarSalidasEmergencia},
+    {&TFrameObjSenalizacion::chbSalidasNOSALIDAS, &ObjetivoSennalizacion::sennalizarNoSalidas},
+};
+
 } // namespace
 
 void CajaConoVision::paintEvent(QPaintEvent *) {
@@ -70,22 +93,13 @@ void CajaConoVision::paintEvent(QPaintEvent *) {
   if (pinta_) (void)ProtegeManejador(this, [&] { pinta_(g); });
 }
 
-TFrameObjSenalizacion::TFrameObjSenalizacion(QWidget *padre) : QWidget(padre) {
-  setFont(FuentePrograma());
-  PonFondoPanel(this);
+TFrameObjSenalizacion::TFrameObjSenalizacion(QWidget *padre) : TFrameBaseObjetivo(padre) {
   ninguno_ = CreaObjetivoSennalizacionNinguno();
 
   gbObjSenal = new QGroupBox(this);
   pnlTitInstalacion = CreaBandaTitulo(gbObjSenal);
   lbTitNormativa = new QLabel(gbObjSenal);
-  lbNormativa = new QLabel(gbObjSenal);
-  lbNombre = new QLabel(gbObjSenal);
-  cbNormativas = new QComboBox(gbObjSenal);
-  cbNormativas->setObjectName(QStringLiteral("cbNormativas"));
-  cbNormativas->setItemDelegate(new DelegadoItemNormativa(
-      cbNormativas, [this](int i, bool enfocado) { return ColorItemNormativa(i, enfocado); }));
-  edNombre = new QLineEdit(gbObjSenal);
-  edNombre->setObjectName(QStringLiteral("edNombre"));
+  CreaNormativaYNombre(gbObjSenal);
   lbTitDistVision = new QLabel(gbObjSenal);
   cbDistVision = new QComboBox(gbObjSenal);
   cbDistVision->setObjectName(QStringLiteral("cbDistVision"));
@@ -111,22 +125,21 @@ TFrameObjSenalizacion::TFrameObjSenalizacion(QWidget *padre) : QWidget(padre) {
     l->setWordWrap(true);
     return l;
   };
-  lbDistMaxH_Salida_Sennal = etiqueta();
-  edDistMaxH_Salida_Sennal = edit("edDistMaxH_Salida_Sennal");
-  lbDistMaxH_PSeguridad_Sennal = etiqueta();
-  edDistMaxH_PSeguridad_Sennal = edit("edDistMaxH_PSeguridad_Sennal");
-  lbDistMaxSennales = etiqueta();
-  edDistMaxSennales = edit("edDistMaxSennales");
-  lbAlturaColocacionRotulo = etiqueta();
-  edAlturaMaxColocacionRotulo = edit("edAlturaMaxColocacionRotulo");
+  // A label and, after it in the focus order, its field.
+  auto etiquetaYCampo = [&](QLabel *&l, QLineEdit *&campo, const char *nombre) {
+    l = etiqueta();
+    campo = edit(nombre);
+  };
+  etiquetaYCampo(lbDistMaxH_Salida_Sennal, edDistMaxH_Salida_Sennal, "edDistMaxH_Salida_Sennal");
+  etiquetaYCampo(lbDistMaxH_PSeguridad_Sennal, edDistMaxH_PSeguridad_Sennal, "edDistMaxH_PSeguridad_Sennal");
+  etiquetaYCampo(lbDistMaxSennales, edDistMaxSennales, "edDistMaxSennales");
+  etiquetaYCampo(lbAlturaColocacionRotulo, edAlturaMaxColocacionRotulo, "edAlturaMaxColocacionRotulo");
   edAlturaMinColocacionRotulo = edit("edAlturaMinColocacionRotulo");
-  lbAlturaMinTechoBordeInferiorRotulo = etiqueta();
-  edAlturaMinTechoBordeInferiorRotulo = edit("edAlturaMinTechoBordeInferiorRotulo");
-  lbLuxMinEnRotulosIlumExt = etiqueta();
-  edLuxMinEnRotulosIlumExt = edit("edLuxMinEnRotulosIlumExt");
+  etiquetaYCampo(lbAlturaMinTechoBordeInferiorRotulo, edAlturaMinTechoBordeInferiorRotulo,
+                 "edAlturaMinTechoBordeInferiorRotulo");
+  etiquetaYCampo(lbLuxMinEnRotulosIlumExt, edLuxMinEnRotulosIlumExt, "edLuxMinEnRotulosIlumExt");
 
-  lbAnguloMaxConoVision = etiqueta();
-  edAnguloMaxConoVision = edit("edAnguloMaxConoVision");
+  etiquetaYCampo(lbAnguloMaxConoVision, edAnguloMaxConoVision, "edAnguloMaxConoVision");
   gbAnguloVision = new QGroupBox(gbObjSenal);
   gbAnguloVision->setFixedSize(kIzquierdaCajaCono * 2 + kAnchoCajaCono,
                                kArribaCajaCono + kAltoImagenCono + Redondea(0.9 * kAnchoImagenCono) + 8);
@@ -142,19 +155,10 @@ TFrameObjSenalizacion::TFrameObjSenalizacion(QWidget *padre) : QWidget(padre) {
                                    kAnchoImagenCono, kAltoImagenCono);
   imgAnguloConoVision->raise();
 
-  bitbtModif = new QPushButton(this);
-  bitbtModif->setObjectName(QStringLiteral("bitbtModif"));
-  bitbtAceptar = CreaBotonGlifo(this, GlifoInterfaz::Aceptar);
-  bitbtCancelar = CreaBotonGlifo(this, GlifoInterfaz::Cancelar);
-  bitbtDefecto = new QPushButton(this);
-  bitbtPredefinidos = new QPushButton(QString::fromUtf8(TextoCadena(989)), this);
-  for (QPushButton *b : {bitbtModif, bitbtAceptar, bitbtCancelar, bitbtDefecto, bitbtPredefinidos})
-    b->setAutoDefault(false);
+  CreaBotonesEdicion();
+  bitbtPredefinidos->setText(TextoQ(989));
 
-  auto *g = new QGridLayout(gbObjSenal);
-  g->setContentsMargins(6, 6, 6, 6);
-  g->setHorizontalSpacing(6);
-  g->setVerticalSpacing(3);
+  QGridLayout *g = CreaRejillaGrupo(gbObjSenal);
   int fila = 0;
   g->addWidget(lbTitNormativa, fila++, 0, 1, 4);
   g->addWidget(lbNormativa, fila, 0);
@@ -190,25 +194,10 @@ TFrameObjSenalizacion::TFrameObjSenalizacion(QWidget *padre) : QWidget(padre) {
   g->addWidget(gbAnguloVision, fila++, 0, 1, 4, Qt::AlignHCenter);
   g->setColumnStretch(1, 1);
 
-  auto *todo = new QVBoxLayout(this);
-  todo->setContentsMargins(2, 2, 2, 2);
-  todo->setSpacing(4);
-  todo->addWidget(gbObjSenal);
-  todo->addLayout(CreaFilaBotonesObjetivo(*this));
-  todo->addStretch(1);
-
+  ColocaGrupoYBotones(gbObjSenal);
   cbNormativas->setVisible(false);
   lbNormativa->setVisible(false);
   lbTitNormativa->setVisible(false);
-  bitbtAceptar->setVisible(false);
-  bitbtCancelar->setVisible(false);
-  bitbtPredefinidos->setVisible(false);
-
-  ConectaBotonesEdicionObjetivo(*this);
-  connect(bitbtDefecto, &QPushButton::clicked, this,
-          ManejadorProtegido(this, [this] { bitbtDefectoClick(); }));
-  connect(cbNormativas, qOverload<int>(&QComboBox::activated), this,
-          ManejadorProtegido(this, [this] { cbNormativasChange(); }));
   connect(cbDistVision, qOverload<int>(&QComboBox::activated), this,
           ManejadorProtegido(this, [this] { cbDistVisionChange(); }));
   connect(edAnguloMaxConoVision, &QLineEdit::textChanged, this,
@@ -255,10 +244,7 @@ void TFrameObjSenalizacion::TraduceTextos() {
   lbAlturaMinTechoBordeInferiorRotulo->setText(TextoQ(1418));
   lbLuxMinEnRotulosIlumExt->setText(TextoQ(1419));
   bitbtDefecto->setText(TextoQ(1420));
-  bitbtAceptar->setToolTip(TextoQ(486));
-  bitbtCancelar->setToolTip(TextoQ(488));
-  bitbtModif->setText(TextoQ(918));
-  bitbtModif->setToolTip(TextoQ(918));
+  TraduceTextosBotones();
   if (cbDistVision->count() > 0) RellenaReglas(cbDistVision->currentIndex());
   // The placeholder's item takes the new language's "Ninguna".
   const std::string ninguna = NombreNinguno();
@@ -308,26 +294,15 @@ void TFrameObjSenalizacion::MuestraValores(const ObjetivoSennalizacion *o) {
     PonTextoCampo(edAnguloMaxConoVision, TextoAnguloCono(o->anguloCono));
   }
   pbAnguloMaxConoVision->update();
-  chbPtosSeguridad->setChecked(o->sennalizarPuntosSeguridad != 0);
-  chbRecorridos->setChecked(o->sennalizarRecorridos != 0);
-  chbSalidasHabituales->setChecked(o->sennalizarSalidasHabituales != 0);
-  chbSalidasEmergencia->setChecked(o->sennalizarSalidasEmergencia != 0);
-  chbSalidasNOSALIDAS->setChecked(o->sennalizarNoSalidas != 0);
-  PonTextoCampo(edDistMaxH_Salida_Sennal, TextoValor(o->distanciaSalidaRotulo, 2));
-  PonTextoCampo(edDistMaxH_PSeguridad_Sennal, TextoValor(o->distanciaPuntoSeguridadRotulo, 2));
-  PonTextoCampo(edDistMaxSennales, TextoValor(o->distanciaEntreLuminariasRotulo, 2));
-  PonTextoCampo(edAlturaMaxColocacionRotulo, TextoValor(o->alturaMaximaRotulo, 2));
-  PonTextoCampo(edAlturaMinColocacionRotulo, TextoValor(o->alturaMinimaRotulo, 2));
-  PonTextoCampo(edAlturaMinTechoBordeInferiorRotulo, TextoValor(o->distanciaTecho, 2));
-  PonTextoCampo(edLuxMinEnRotulosIlumExt, TextoValor(o->iluminanciaRotuloExterno, 2));
+  for (const auto &[casilla, marca] : kSennalizar) (this->*casilla)->setChecked(o->*marca != 0);
+  MuestraCamposValor(kCamposValor, *this, *o);
 }
 
 void TFrameObjSenalizacion::RellenaNormativas(const ObjetivoSennalizacion *o) {
   const QSignalBlocker bloqueo(cbNormativas);
   cbNormativas->clear();
   cbNormativas->setCurrentIndex(-1);
-  ConfiguracionGeneral *config = ObtenConfiguracionGeneral();
-  Lista *normas = config ? config->normativasSennalizacion : nullptr;
+  Lista *normas = Normativas();
   ObjetivoSennalizacion *propio = nullptr;
   std::vector<std::pair<std::string, int>> items;
   for (ObjetivoSennalizacion *n : Elementos<ObjetivoSennalizacion>(normas))
@@ -341,21 +316,10 @@ void TFrameObjSenalizacion::RellenaNormativas(const ObjetivoSennalizacion *o) {
   LiberaObjetivoSennalizacion(itemPropio_);
   itemPropio_ = propio;
   AnnadeItemsOrdenados(cbNormativas, items);
-  hintNormativa_.clear();
-  if (o) {
-    cbNormativas->setCurrentIndex(BuscaItemExacto(cbNormativas, nombre));
-    if (BuscaObjetivoSennalizacion(normas, nombre.c_str()) && !CoincideConNormativa(nombre)) {
-      const char *de = "";
-      if (modo_ == MODO_OBJETIVO_PLANO)
-        de = ObtenPlanoActual()->nombre.c_str();
-      else if (modo_ == MODO_OBJETIVO_PROYECTO)
-        de = ObtenProyecto()->nombre.c_str();
-      hintNormativa_ = QString::fromStdString(FormateaC(TextoCadena(1427), nombre.c_str(), de));
-    }
-  }
-  cbNormativas->setToolTip(hintNormativa_);
-  setToolTip(hintNormativa_);
-  ActualizaColorCombo();
+  // The placeholder's item gets no hint: only a standard that exists.
+  SeleccionaNormativa(
+      o ? &nombre : nullptr,
+      o && BuscaObjetivoSennalizacion(normas, nombre.c_str()) && !CoincideConNormativa(nombre), 1427);
 }
 
 const ObjetivoSennalizacion *TFrameObjSenalizacion::ObjetivoItem(int indice) const {
@@ -365,57 +329,43 @@ const ObjetivoSennalizacion *TFrameObjSenalizacion::ObjetivoItem(int indice) con
   case 2: return itemPropio_ && EsNombreNinguno(itemPropio_->nombre.value_or("")) ? itemPropio_ : ninguno_;
   default: break;
   }
-  ConfiguracionGeneral *config = ObtenConfiguracionGeneral();
-  return BuscaObjetivoSennalizacion(config ? config->normativasSennalizacion : nullptr,
-                                    cbNormativas->itemText(indice).toStdString().c_str());
+  return BuscaObjetivoSennalizacion(Normativas(), cbNormativas->itemText(indice).toStdString().c_str());
 }
 
 bool TFrameObjSenalizacion::CoincideConNormativa(const std::string &nombre) const {
   if (nombre.empty()) return true;
-  ConfiguracionGeneral *config = ObtenConfiguracionGeneral();
-  if (const ObjetivoSennalizacion *n =
-          BuscaObjetivoSennalizacion(config ? config->normativasSennalizacion : nullptr, nombre.c_str()))
+  if (const ObjetivoSennalizacion *n = BuscaObjetivoSennalizacion(Normativas(), nombre.c_str()))
     return ComparaObjetivosSennalizacion(n, editado_);
   if (EsNombreNinguno(nombre)) return ComparaObjetivosSennalizacion(ninguno_, editado_);
   return true;
 }
 
-QColor TFrameObjSenalizacion::ColorItemNormativa(int indice, bool enfocado) const {
-  if (enfocado) return Qt::white;
-  if (indice < 0 || indice >= cbNormativas->count() || !editado_) return Qt::black;
-  const std::string texto = cbNormativas->itemText(indice).toStdString();
-  if (ComparaSinCaso(texto, editado_->nombre.value_or("")) == 0 && !CoincideConNormativa(texto))
-    return Qt::red;
-  return Qt::black;
+std::optional<std::string> TFrameObjSenalizacion::NombreEditado() const {
+  if (!editado_) return std::nullopt;
+  return editado_->nombre.value_or("");
 }
 
-void TFrameObjSenalizacion::ActualizaColorCombo() { ActualizaColorComboObjetivo(*this); }
-
-bool TFrameObjSenalizacion::EstaEditando() const { return !bitbtAceptar->isHidden(); }
+bool TFrameObjSenalizacion::EditadoEsNinguno() const {
+  return ComparaObjetivosSennalizacion(editado_, ninguno_);
+}
 
 void TFrameObjSenalizacion::ColoreaCampos(bool editando) {
-  for (QWidget *w : std::initializer_list<QWidget *>{
-           cbNormativas, edNombre, cbDistVision, edDistVision_KTE, edAnguloMaxConoVision,
-           edDistMaxH_Salida_Sennal, edDistMaxH_PSeguridad_Sennal, edDistMaxSennales,
-           edAlturaMaxColocacionRotulo, edAlturaMinColocacionRotulo, edAlturaMinTechoBordeInferiorRotulo,
-           edLuxMinEnRotulosIlumExt})
+  for (QWidget *w : std::initializer_list<QWidget *>{cbNormativas, edNombre, cbDistVision, edDistVision_KTE,
+                                                     edAnguloMaxConoVision})
     PonColorCampo(w, editando);
+  for (const auto &c : kCamposValor) PonColorCampo(this->*c.campo, editando);
 }
 
 void TFrameObjSenalizacion::PonModoEdicion(bool editando) {
   if (!cbNormativas->isHidden()) cbNormativas->setEnabled(editando);
   edNombre->setReadOnly(!editando);
   cbDistVision->setEnabled(editando);
-  for (QCheckBox *c :
-       {chbPtosSeguridad, chbRecorridos, chbSalidasHabituales, chbSalidasEmergencia, chbSalidasNOSALIDAS})
-    c->setEnabled(editando);
-  for (QLineEdit *e :
-       {edDistVision_KTE, edAnguloMaxConoVision, edDistMaxH_Salida_Sennal, edDistMaxH_PSeguridad_Sennal,
-        edDistMaxSennales, edAlturaMaxColocacionRotulo, edAlturaMinColocacionRotulo,
-        edAlturaMinTechoBordeInferiorRotulo, edLuxMinEnRotulosIlumExt})
-    e->setReadOnly(!editando);
+  for (const auto &c : kSennalizar) (this->*c.first)->setEnabled(editando);
+  edDistVision_KTE->setReadOnly(!editando);
+  edAnguloMaxConoVision->setReadOnly(!editando);
+  for (const auto &c : kCamposValor) (this->*c.campo)->setReadOnly(!editando);
   ColoreaCampos(editando);
-  MuestraBotonesEdicionObjetivo(*this, editando);
+  MuestraBotonesEdicion(editando);
   if (editando && !cbNormativas->isHidden()) cbNormativas->setFocus();
 }
 
@@ -427,69 +377,26 @@ void TFrameObjSenalizacion::cbDistVisionChange() {
 }
 
 int TFrameObjSenalizacion::CompruebaValores() {
-  valoresCorrectos_ = 1;
   std::vector<QLineEdit *> campos;
   if (!edDistVision_KTE->isHidden()) campos.push_back(edDistVision_KTE);
-  for (QLineEdit *e : {edAnguloMaxConoVision, edDistMaxH_Salida_Sennal, edDistMaxH_PSeguridad_Sennal,
-                       edDistMaxSennales, edAlturaMaxColocacionRotulo, edAlturaMinColocacionRotulo,
-                       edAlturaMinTechoBordeInferiorRotulo, edLuxMinEnRotulosIlumExt})
-    campos.push_back(e);
-  for (QLineEdit *e : campos) {
-    const std::string texto = CambiaComaPorPunto(e->text().toStdString());
-    if (texto != e->text().toStdString()) e->setText(QString::fromStdString(texto));
-    int rechazo = 0;
-    if (!EsTextoValorAceptable(texto, true))
-      rechazo = 1430;
-    else if (e == edAnguloMaxConoVision && !texto.empty() && LeeTextoValor(texto) > 180.0)
-      rechazo = 1428;
-    if (rechazo) {
-      MuestraAvisoOrbel(this, TextoCadena(rechazo));
-      e->setFocus();
-      valoresCorrectos_ = 0;
-      return GUARDA_OBJETIVO_RECHAZADO;
-    }
-  }
-  return GUARDA_OBJETIVO_OK;
+  campos.insert(campos.end(), {edAnguloMaxConoVision, edDistMaxH_Salida_Sennal, edDistMaxH_PSeguridad_Sennal,
+                               edDistMaxSennales, edAlturaMaxColocacionRotulo, edAlturaMinColocacionRotulo,
+                               edAlturaMinTechoBordeInferiorRotulo, edLuxMinEnRotulosIlumExt});
+  return CompruebaCampos(campos, [this](QLineEdit *e, const std::string &texto) {
+    if (!EsTextoValorAceptable(texto, true)) return 1430;
+    if (e == edAnguloMaxConoVision && !texto.empty() && LeeTextoValor(texto) > 180.0) return 1428;
+    return 0;
+  });
 }
 
-int TFrameObjSenalizacion::LeeValores() {
-  if (!editado_) return GUARDA_OBJETIVO_RECHAZADO;
-  if (CompruebaValores() != GUARDA_OBJETIVO_OK) return GUARDA_OBJETIVO_RECHAZADO;
-  const std::string nombre =
-      !cbNormativas->isHidden() ? cbNormativas->currentText().toStdString() : edNombre->text().toStdString();
+void TFrameObjSenalizacion::LeeCampos(const std::string &nombre) {
   (void)PonNombreObjetivoSennalizacion(editado_, nombre.c_str()); // the working copy exists: cannot fail
   editado_->regla = static_cast<uint32_t>(std::max(0, cbDistVision->currentIndex()));
-  auto lee = [](QLineEdit *e) { return LeeTextoValor(e->text().toStdString()); };
-  editado_->distanciaVisionFija = editado_->regla == REGLA_FIJA ? lee(edDistVision_KTE) : -1.0;
+  editado_->distanciaVisionFija =
+      editado_->regla == REGLA_FIJA ? LeeTextoValor(edDistVision_KTE->text().toStdString()) : -1.0;
   editado_->anguloCono = LeeAnguloCono(edAnguloMaxConoVision->text().toStdString());
-  editado_->sennalizarPuntosSeguridad = chbPtosSeguridad->isChecked() ? 1 : 0;
-  editado_->sennalizarRecorridos = chbRecorridos->isChecked() ? 1 : 0;
-  editado_->sennalizarSalidasHabituales = chbSalidasHabituales->isChecked() ? 1 : 0;
-  editado_->sennalizarSalidasEmergencia = chbSalidasEmergencia->isChecked() ? 1 : 0;
-  editado_->sennalizarNoSalidas = chbSalidasNOSALIDAS->isChecked() ? 1 : 0;
-  editado_->distanciaSalidaRotulo = lee(edDistMaxH_Salida_Sennal);
-  editado_->distanciaPuntoSeguridadRotulo = lee(edDistMaxH_PSeguridad_Sennal);
-  editado_->distanciaEntreLuminariasRotulo = lee(edDistMaxSennales);
-  editado_->alturaMaximaRotulo = lee(edAlturaMaxColocacionRotulo);
-  editado_->alturaMinimaRotulo = lee(edAlturaMinColocacionRotulo);
-  editado_->distanciaTecho = lee(edAlturaMinTechoBordeInferiorRotulo);
-  editado_->iluminanciaRotuloExterno = lee(edLuxMinEnRotulosIlumExt);
-  ActualizaColorCombo();
-  return GUARDA_OBJETIVO_OK;
-}
-
-bool TFrameObjSenalizacion::CompruebaNombre() {
-  const std::string nombre = editado_ ? editado_->nombre.value_or("") : std::string();
-  bool correcto = !nombre.empty();
-  if (correcto && modo_ == MODO_OBJETIVO_NUEVOS && EsNombreNinguno(nombre) &&
-      !ComparaObjetivosSennalizacion(editado_, ninguno_))
-    correcto = false;
-  if (!correcto) {
-    MuestraAvisoOrbel(this, FormateaC(TextoCadena(1429), TextoCadena(1400)));
-    (!cbNormativas->isHidden() ? static_cast<QWidget *>(cbNormativas) : edNombre)->setFocus();
-  }
-  nombreCorrecto_ = correcto ? 1 : 0;
-  return correcto;
+  for (const auto &[casilla, marca] : kSennalizar) editado_->*marca = (this->*casilla)->isChecked() ? 1 : 0;
+  LeeCamposValor(kCamposValor, *this, *editado_);
 }
 
 bool TFrameObjSenalizacion::LeeYGuarda() {
@@ -505,11 +412,15 @@ bool TFrameObjSenalizacion::LeeYGuarda() {
   return true;
 }
 
+ObjetivoSennalizacion *TFrameObjSenalizacion::CopiaGuardado() const {
+  return guardado_ ? CopiaObjetivoSennalizacion(guardado_) : nullptr;
+}
+
 int TFrameObjSenalizacion::GuardaObjetivoProyecto() {
   if (!LeeYGuarda()) return GUARDA_OBJETIVO_RECHAZADO;
   Proyecto *p = ObtenProyecto();
   LiberaObjetivoSennalizacion(p->objetivoSennalizacion);
-  p->objetivoSennalizacion = guardado_ ? CopiaObjetivoSennalizacion(guardado_) : nullptr;
+  p->objetivoSennalizacion = CopiaGuardado();
   p->modificado = 1;
   if (SincronizaObjetivoSennalizacionPlano(ObtenPlanoActual()) == 1) {
     ObtenGestorSennalizacion().LiberaZonasVisibilidadPlano(ObtenPlanoActual());
@@ -522,7 +433,7 @@ int TFrameObjSenalizacion::GuardaObjetivoPlano() {
   if (!LeeYGuarda()) return GUARDA_OBJETIVO_RECHAZADO;
   Plano *plano = ObtenPlanoActual();
   LiberaObjetivoSennalizacion(plano->objetivoSennalizacion);
-  plano->objetivoSennalizacion = guardado_ ? CopiaObjetivoSennalizacion(guardado_) : nullptr;
+  plano->objetivoSennalizacion = CopiaGuardado();
   ObtenGestorSennalizacion().LiberaZonasVisibilidadPlano(plano);
   if (FormTrabajo && FormTrabajo->ObtenVentanaActiva()) FormTrabajo->ObtenVentanaActiva()->Invalida();
   plano->sigueObjetivoSennalizacionProyecto = 0;
@@ -557,38 +468,9 @@ int TFrameObjSenalizacion::GuardaObjetivoLista() {
   if (existente && config->objetivoSennalizacion &&
       ComparaSinCaso(config->objetivoSennalizacion->nombre.value_or(""), nombreGuardado) == 0)
     (void)GuardaObjetivoDefecto(); // reads the same values again: cannot be refused now
-  ObjetivoSennalizacion *copia = CopiaObjetivoSennalizacion(editado_);
-  if (!copia) {
-    (void)MuestraCajaMensaje(this, TextoCadena(20), TextoCadena(31), MB_OK | MB_ICONEXCLAMATION);
-    return GUARDA_OBJETIVO_RECHAZADO;
-  }
-  bool noGuardado = false;
-  if (existente) {
-    if (BorraObjetivoSennalizacionLista(config->normativasSennalizacion, nombreGuardado.c_str()) ==
-        LISTA_OBJETIVOS_FALLO) {
-      // The file could not be rewritten: the change stays in memory all the same.
-      ListaBorraElemento(config->normativasSennalizacion, existente);
-      noGuardado = true;
-    }
-    LiberaObjetivoSennalizacion(existente);
-  }
-  const int annadido = AnnadeObjetivoSennalizacionLista(config->normativasSennalizacion, copia);
-  if (annadido == LISTA_OBJETIVOS_NO_GUARDADA) {
-    noGuardado = true;
-  } else if (annadido != LISTA_OBJETIVOS_OK) {
-    LiberaObjetivoSennalizacion(copia);
-    (void)MuestraCajaMensaje(this, TextoCadena(33), TextoCadena(31), MB_OK | MB_ICONEXCLAMATION);
-    return GUARDA_OBJETIVO_RECHAZADO;
-  }
-  if (noGuardado) AvisaFicheroDefinicionNoGuardado(this, ObtenFicheroListaNormativasSennalizacion());
-  return GUARDA_OBJETIVO_OK;
+  return GuardaEnListaNormativas(this, config->normativasSennalizacion, existente, nombreGuardado, editado_,
+                                 kListaNormativasSennalizacion);
 }
-
-int TFrameObjSenalizacion::GuardaObjetivoModo() { return GuardaObjetivoSegunModo(*this); }
-
-void TFrameObjSenalizacion::bitbtModifClick() { PonModoEdicion(true); }
-
-void TFrameObjSenalizacion::bitbtAceptarClick() { PonModoEdicion(false); }
 
 void TFrameObjSenalizacion::bitbtCancelarClick() {
   if (PonEditado(guardado_)) MuestraValores(editado_);

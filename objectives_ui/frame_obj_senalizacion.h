@@ -7,10 +7,7 @@
 // Metres, lux; the cone angle is stored in radians and shown in degrees.
 #pragma once
 
-#include "objectives_ui/valores_objetivos.h"
-
-#include <QColor>
-#include <QWidget>
+#include "objectives_ui/frame_base_objetivo.h"
 
 #include <cstdint>
 #include <functional>
@@ -39,7 +36,7 @@ private:
   std::function<void(QPainter &)> pinta_;
 };
 
-class TFrameObjSenalizacion : public QWidget {
+class TFrameObjSenalizacion : public TFrameBaseObjetivo {
   Q_OBJECT
 
 public:
@@ -53,70 +50,59 @@ public:
   // otherwise of the placeholder. The controls show the working copy.
   void MuestraObjetivo(const ObjetivoSennalizacion *objetivo, uint8_t modo);
   void MuestraValores(const ObjetivoSennalizacion *objetivo);
-  void PonModoEdicion(bool editando);
-  bool EstaEditando() const;
+  void PonModoEdicion(bool editando) override;
   // 0, or -1 after a refused value (string 1430, or 1428 for a cone above 180 degrees).
-  [[nodiscard]] int CompruebaValores();
-  [[nodiscard]] int LeeValores();
-  bool CompruebaNombre();
-  bool CoincideConNormativa(const std::string &nombre) const;
+  [[nodiscard]] int CompruebaValores() override;
+  bool CoincideConNormativa(const std::string &nombre) const override;
   void RellenaNormativas(const ObjetivoSennalizacion *objetivo);
-  QColor ColorItemNormativa(int indice, bool enfocado) const;
 
   // Save operations: 0 stored (or, for the placeholder's values, none stored), -1 refused.
-  [[nodiscard]] int GuardaObjetivoProyecto();
-  [[nodiscard]] int GuardaObjetivoPlano();
-  [[nodiscard]] int GuardaObjetivoDefecto();
-  [[nodiscard]] int GuardaObjetivoLista();
-  [[nodiscard]] int GuardaObjetivoModo();
+  [[nodiscard]] int GuardaObjetivoProyecto() override;
+  [[nodiscard]] int GuardaObjetivoPlano() override;
+  [[nodiscard]] int GuardaObjetivoDefecto() override;
+  [[nodiscard]] int GuardaObjetivoLista() override;
 
-  bool SonValoresCorrectos() const { return valoresCorrectos_ != 0; }
-  bool EsNombreCorrecto() const { return nombreCorrecto_ != 0; }
-  void AnulaNombreCorrecto() { nombreCorrecto_ = 0; }
-  uint8_t ObtenModo() const { return modo_; }
   const ObjetivoSennalizacion *ObtenObjetivoEditado() const { return editado_; }
   const ObjetivoSennalizacion *ObtenObjetivoGuardado() const { return guardado_; }
   const ObjetivoSennalizacion *ObtenObjetivoNinguno() const { return ninguno_; }
   // Drops the kept copy and shows the placeholder (a new entry of the list by standard).
   void MuestraNinguno(uint8_t modo);
-  QString ObtenHintNormativa() const { return hintNormativa_; }
 
   void TraduceTextos();
 
   // Handlers.
-  void bitbtModifClick();
-  void bitbtAceptarClick();
-  void bitbtCancelarClick();
-  void bitbtDefectoClick();
-  void cbNormativasChange();
+  void bitbtCancelarClick() override;
+  void bitbtDefectoClick() override;
+  void cbNormativasChange() override;
   void cbDistVisionChange();
   void edAnguloMaxConoVisionChange();
   void pbAnguloMaxConoVisionPaint(QPainter &pintor);
 
-  std::function<void()> alPulsarModificar, alPulsarAceptar, alPulsarCancelar;
-
   QGroupBox *gbObjSenal = nullptr, *gbAnguloVision = nullptr;
-  QLabel *pnlTitInstalacion = nullptr, *lbTitNormativa = nullptr, *lbNormativa = nullptr, *lbNombre = nullptr,
-         *lbTitDistVision = nullptr, *lbDistVisionKTE = nullptr, *lbDistMaxH_Salida_Sennal = nullptr,
+  QLabel *pnlTitInstalacion = nullptr, *lbTitNormativa = nullptr, *lbTitDistVision = nullptr,
+         *lbDistVisionKTE = nullptr, *lbDistMaxH_Salida_Sennal = nullptr,
          *lbDistMaxH_PSeguridad_Sennal = nullptr, *lbDistMaxSennales = nullptr,
          *lbAlturaColocacionRotulo = nullptr, *lbAlturaMinTechoBordeInferiorRotulo = nullptr,
          *lbLuxMinEnRotulosIlumExt = nullptr, *lbAnguloMaxConoVision = nullptr,
          *imgAnguloConoVision = nullptr;
-  QComboBox *cbNormativas = nullptr, *cbDistVision = nullptr;
-  QLineEdit *edNombre = nullptr, *edDistVision_KTE = nullptr, *edDistMaxH_Salida_Sennal = nullptr,
+  QComboBox *cbDistVision = nullptr;
+  QLineEdit *edDistVision_KTE = nullptr, *edDistMaxH_Salida_Sennal = nullptr,
             *edDistMaxH_PSeguridad_Sennal = nullptr, *edDistMaxSennales = nullptr,
             *edAlturaMaxColocacionRotulo = nullptr, *edAlturaMinColocacionRotulo = nullptr,
             *edAlturaMinTechoBordeInferiorRotulo = nullptr, *edLuxMinEnRotulosIlumExt = nullptr,
             *edAnguloMaxConoVision = nullptr;
   QCheckBox *chbPtosSeguridad = nullptr, *chbRecorridos = nullptr, *chbSalidasHabituales = nullptr,
             *chbSalidasEmergencia = nullptr, *chbSalidasNOSALIDAS = nullptr;
-  QPushButton *bitbtModif = nullptr, *bitbtAceptar = nullptr, *bitbtCancelar = nullptr,
-              *bitbtDefecto = nullptr, *bitbtPredefinidos = nullptr;
   CajaConoVision *pbAnguloMaxConoVision = nullptr;
+
+  std::optional<std::string> NombreEditado() const override;
+
+protected:
+  bool EditadoEsNinguno() const override;
+  void LeeCampos(const std::string &nombre) override;
 
 private:
   void ColoreaCampos(bool editando);
-  void ActualizaColorCombo();
   const ObjetivoSennalizacion *ObjetivoItem(int indice) const;
   void RellenaReglas(int seleccion);
   // Copies of the placeholder or of an objective: the working copy replaced; false without memory.
@@ -124,13 +110,11 @@ private:
   // Steps 1 and 2 of the project and plan saves: the working copy read, the name checked, the
   // kept copy made (none for the placeholder's values). False when refused.
   bool LeeYGuarda();
+  // A copy of the kept copy for the project or the plan; null without one (or without memory).
+  ObjetivoSennalizacion *CopiaGuardado() const;
 
   ObjetivoSennalizacion *guardado_ = nullptr;
   ObjetivoSennalizacion *editado_ = nullptr;
   ObjetivoSennalizacion *ninguno_ = nullptr;
   ObjetivoSennalizacion *itemPropio_ = nullptr;
-  uint8_t modo_ = MODO_OBJETIVO_PLANO;
-  uint8_t valoresCorrectos_ = 1;
-  uint8_t nombreCorrecto_ = 1;
-  QString hintNormativa_;
 };

@@ -8,6 +8,7 @@
 #include "core/protege_manejador.h"
 #include "core/tabla_cadenas.h"
 #include "objectives_ui/controles_objetivos.h"
+#include "objectives_ui/lista_normativas_objetivo.h"
 #include "objectives_ui/frame_obj.h"
 #include "objectives_ui/frame_obj_senalizacion.h"
 #include "objectives_ui/frame_todos_objs.h"
@@ -31,16 +32,6 @@ namespace {
 
 ConfiguracionGeneral &Config() { return *ObtenConfiguracionGeneral(); }
 
-QWidget *CreaBorde(QWidget *padre) {
-  auto *b = new QWidget(padre);
-  b->setAutoFillBackground(true);
-  QPalette p = b->palette();
-  p.setColor(QPalette::Window, kColorBordeEdicion);
-  b->setPalette(p);
-  b->setVisible(false);
-  return b;
-}
-
 // The blank objective a lighting list shows when it is empty.
 ObjetivoIluminacion *CreaObjetivoIluminacionBlanco() {
   auto *o = CreaObjetivoIluminacionPorDefecto();
@@ -56,29 +47,6 @@ ObjetivoIluminacion *CreaObjetivoIluminacionBlanco() {
   o->normalPuntosSeguridad[1] = 0.0;
   o->normalPuntosSeguridad[2] = 1.0;
   return o;
-}
-
-// Names added in the order a sorted check list keeps them (ignoring letter case).
-void AnnadeOrdenado(QListWidget *lista, const std::string &nombre) {
-  int i = 0;
-  while (i < lista->count() && ComparaSinCaso(lista->item(i)->text().toStdString(), nombre) <= 0) ++i;
-  auto *item = new QListWidgetItem(QString::fromStdString(nombre));
-  item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-  item->setCheckState(Qt::Unchecked);
-  lista->insertItem(i, item);
-}
-
-// The selection and the tick of a refilled list: the given name selected; the default's name
-// ticked; with no such name the first item selected.
-void MarcaYSelecciona(QListWidget *lista, const std::string &nombre, const std::string &defecto) {
-  lista->setCurrentRow(-1);
-  const int elegido = BuscaItemSinCaso(lista, nombre);
-  if (elegido >= 0) lista->setCurrentRow(elegido);
-  for (int i = 0; i < lista->count(); ++i) {
-    QListWidgetItem *item = lista->item(i);
-    item->setCheckState(item->text().toStdString() == defecto ? Qt::Checked : Qt::Unchecked);
-    if (lista->currentRow() < 0) lista->setCurrentRow(i);
-  }
 }
 
 QWidget *CreaPagina(QListWidget *lista, QLabel *leyenda, QWidget *marco, QPushButton *nuevo,
@@ -107,8 +75,7 @@ QWidget *CreaPagina(QListWidget *lista, QLabel *leyenda, QWidget *marco, QPushBu
 
 // The name of a new or renamed entry (`comprueba`) may be none of the list's (string 970): false,
 // with the frame's name marked wrong and focused.
-template <class Frame>
-bool NombreLibreEnLista(QWidget *padre, Frame &f, QListWidget *lista, bool comprueba,
+bool NombreLibreEnLista(QWidget *padre, TFrameBaseObjetivo &f, QListWidget *lista, bool comprueba,
                         const std::string &nombre) {
   if (!comprueba || BuscaItemSinCaso(lista, nombre) < 0) return true;
   f.AnulaNombreCorrecto();
@@ -119,18 +86,7 @@ bool NombreLibreEnLista(QWidget *padre, Frame &f, QListWidget *lista, bool compr
 
 } // namespace
 
-TFrameTodasNormativas::TFrameTodasNormativas(QWidget *padre) : QWidget(padre) {
-  setFont(FuentePrograma());
-  PonFondoPanel(this);
-  pnlTitulo = new QWidget(this);
-  lbTitulo = CreaBandaTitulo(pnlTitulo);
-  auto *titulo = new QVBoxLayout(pnlTitulo);
-  titulo->setContentsMargins(0, 0, 0, 0);
-  titulo->addWidget(lbTitulo);
-  pgCtrlObjetivos = new TBarraPestanasObjetivos(this);
-  pgCtrlObjetivos->setObjectName(QStringLiteral("pgCtrlObjetivos"));
-  paginas = new QStackedWidget(this);
-
+TFrameTodasNormativas::TFrameTodasNormativas(QWidget *padre) : TFramePestanasObjetivos(padre, 1585) {
   chlstBxPredefinidosIlum = new QListWidget;
   chlstBxPredefinidosIlum->setObjectName(QStringLiteral("chlstBxPredefinidosIlum"));
   chlstBxPredefinidosSennal = new QListWidget;
@@ -160,23 +116,7 @@ TFrameTodasNormativas::TFrameTodasNormativas(QWidget *padre) : QWidget(padre) {
                                  bitbtBorrarSennal, bitbtGuardarPorDefectoSennal, bitbtSeleccionarSennal);
   bitbtSeleccionarIlum->setVisible(false);
   bitbtSeleccionarSennal->setVisible(false);
-  shBordeIlum = CreaBorde(tbShIluminacion);
-  shBordeSennal = CreaBorde(tbShSennalizacion);
-  paginas->addWidget(tbShIluminacion);
-  paginas->addWidget(tbShSennalizacion);
-  pgCtrlObjetivos->addTab(QString());
-  pgCtrlObjetivos->addTab(QString());
-  pgCtrlObjetivos->PonTamanoLetra(8);
-
-  auto *todo = new QVBoxLayout(this);
-  todo->setContentsMargins(0, 0, 0, 0);
-  todo->setSpacing(0);
-  todo->addWidget(pnlTitulo);
-  todo->addWidget(pgCtrlObjetivos);
-  todo->addWidget(paginas, 1);
-
-  pgCtrlObjetivos->puedeCambiar = [this](int, int) { return pgCtrlObjetivosChanging(); };
-  connect(pgCtrlObjetivos, &QTabBar::currentChanged, paginas, &QStackedWidget::setCurrentIndex);
+  ColocaPaginas(tbShIluminacion, FrameObjIlum, tbShSennalizacion, FrameObjSennal);
 
   FrameObjIlum->alPulsarModificar = [this] { FrameObjIlumbitbtModifClick(); };
   FrameObjIlum->alPulsarAceptar = [this] { FrameObjIlumbitbtAceptarClick(); };
@@ -213,11 +153,7 @@ TFrameTodasNormativas::~TFrameTodasNormativas() {
 }
 
 void TFrameTodasNormativas::TraduceTextos() {
-  lbTitulo->setText(TextoQ(1580));
-  pgCtrlObjetivos->setTabText(kPestanaIluminacion, TextoQ(1581));
-  pgCtrlObjetivos->setTabToolTip(kPestanaIluminacion, TextoQ(1582));
-  pgCtrlObjetivos->setTabText(kPestanaSennalizacion, TextoQ(1583));
-  pgCtrlObjetivos->setTabToolTip(kPestanaSennalizacion, TextoQ(1584));
+  TraduceTituloYPestanas(1580);
   for (QLabel *l : {lbLeyendaIlum, lbLeyendaSennal}) l->setText(TextoQ(965));
   for (QListWidget *l : {chlstBxPredefinidosIlum, chlstBxPredefinidosSennal}) l->setToolTip(TextoQ(973));
   for (QPushButton *b : {bitbtNuevoIlum, bitbtNuevoSennal}) b->setText(TextoQ(966));
@@ -229,23 +165,13 @@ void TFrameTodasNormativas::TraduceTextos() {
   FrameObjSennal->TraduceTextos();
 }
 
-void TFrameTodasNormativas::PonTextosSeleccionar(QPushButton *boton, uint8_t modo) {
-  boton->setText(TextoQ(961));
-  const int hint = modo == MODO_OBJETIVO_PLANO ? 963 : modo == MODO_OBJETIVO_PROYECTO ? 962 : 964;
-  boton->setToolTip(modo == MODO_OBJETIVO_NUEVOS ? QString() : TextoQ(hint));
-}
-
 void TFrameTodasNormativas::PonObjetivos(const char *nombreIluminacion, uint8_t modoIluminacion,
                                          uint8_t modoSennalizacion, const char *nombreSennalizacion) {
   nuevo_ = 0;
   seleccionada_.reset();
-  if (ObtenGestorSennalizacion().HaySennalizacion()) {
-    pgCtrlObjetivos->setTabVisible(kPestanaSennalizacion, true);
-    PonNormativasSennalizacion(nombreSennalizacion, modoSennalizacion);
-  } else {
-    if (PestanaActiva() == kPestanaSennalizacion) pgCtrlObjetivos->setCurrentIndex(kPestanaIluminacion);
-    pgCtrlObjetivos->setTabVisible(kPestanaSennalizacion, false);
-  }
+  const bool sennalizacion = ObtenGestorSennalizacion().HaySennalizacion();
+  PonPestanaSennalizacionVisible(sennalizacion);
+  if (sennalizacion) PonNormativasSennalizacion(nombreSennalizacion, modoSennalizacion);
   PonNormativasIluminacion(nombreIluminacion, modoIluminacion);
 }
 
@@ -254,7 +180,7 @@ void TFrameTodasNormativas::RellenaListaIluminacion(const std::string &nombre) {
   rellenando_ = true;
   chlstBxPredefinidosIlum->clear();
   for (ObjetivoIluminacion *o : Elementos<ObjetivoIluminacion>(Config().normativas))
-    if (o) AnnadeOrdenado(chlstBxPredefinidosIlum, o->nombre);
+    if (o) AnnadeItemOrdenado(chlstBxPredefinidosIlum, o->nombre);
   MarcaYSelecciona(chlstBxPredefinidosIlum, nombre,
                    Config().objetivo ? Config().objetivo->nombre : std::string());
   rellenando_ = false;
@@ -265,7 +191,7 @@ void TFrameTodasNormativas::RellenaListaSennalizacion(const std::string &nombre)
   rellenando_ = true;
   chlstBxPredefinidosSennal->clear();
   for (ObjetivoSennalizacion *o : Elementos<ObjetivoSennalizacion>(Config().normativasSennalizacion))
-    if (o) AnnadeOrdenado(chlstBxPredefinidosSennal, o->nombre.value_or(""));
+    if (o) AnnadeItemOrdenado(chlstBxPredefinidosSennal, o->nombre.value_or(""));
   // "Ninguna" comes after the entries.
   auto *ninguna = new QListWidgetItem(QString::fromStdString(NombreNinguno()));
   ninguna->setFlags(ninguna->flags() | Qt::ItemIsUserCheckable);
@@ -313,24 +239,6 @@ void TFrameTodasNormativas::PonNormativasSennalizacion(const char *nombre, uint8
   MuestraEntradaSennalizacion(actual ? actual->text().toStdString() : std::string());
 }
 
-int TFrameTodasNormativas::PestanaActiva() const { return pgCtrlObjetivos->currentIndex(); }
-
-bool TFrameTodasNormativas::CambiaPestana(int indice) { return pgCtrlObjetivos->CambiaPestana(indice); }
-
-bool TFrameTodasNormativas::pgCtrlObjetivosChanging() {
-  const bool editando = PestanaActiva() == kPestanaSennalizacion ? FrameObjSennal->EstaEditando()
-                                                                 : FrameObjIlum->EstaEditando();
-  if (!editando) return true;
-  const std::string pestana = pgCtrlObjetivos->tabText(PestanaActiva()).toStdString();
-  (void)MuestraCajaMensaje(this, FormateaC(TextoCadena(1585), pestana.c_str()), TextoCadena(31),
-                           MB_OK | MB_ICONEXCLAMATION);
-  return false;
-}
-
-bool TFrameTodasNormativas::BordeIluminacionVisible() const { return !shBordeIlum->isHidden(); }
-
-bool TFrameTodasNormativas::BordeSennalizacionVisible() const { return !shBordeSennal->isHidden(); }
-
 void TFrameTodasNormativas::HabilitaLista(bool iluminacion, bool habilitada) {
   if (iluminacion) {
     for (QWidget *w :
@@ -345,87 +253,79 @@ void TFrameTodasNormativas::HabilitaLista(bool iluminacion, bool habilitada) {
   }
 }
 
-void TFrameTodasNormativas::MuestraBorde(bool iluminacion) {
-  QWidget *borde = iluminacion ? shBordeIlum : shBordeSennal;
-  QWidget *marco = iluminacion ? static_cast<QWidget *>(FrameObjIlum) : FrameObjSennal;
-  borde->setGeometry(marco->geometry().adjusted(-3, -3, 3, 3));
-  borde->setVisible(true);
-  borde->lower();
+TFrameBaseObjetivo *TFrameTodasNormativas::MarcoDe(bool iluminacion) const {
+  if (iluminacion) return FrameObjIlum;
+  return FrameObjSennal;
 }
 
-void TFrameTodasNormativas::OcultaBordes() {
-  shBordeIlum->setVisible(false);
-  shBordeSennal->setVisible(false);
+QListWidget *TFrameTodasNormativas::ListaDe(bool iluminacion) const {
+  return iluminacion ? chlstBxPredefinidosIlum : chlstBxPredefinidosSennal;
 }
 
-void TFrameTodasNormativas::FrameObjIlumbitbtModifClick() {
-  HabilitaLista(true, false);
-  FrameObjIlum->PonModoEdicion(true);
-  MuestraBorde(true);
-  FrameObjIlum->edNombre->setFocus();
+void TFrameTodasNormativas::RellenaLista(bool iluminacion, const std::string &nombre) {
+  if (iluminacion)
+    RellenaListaIluminacion(nombre);
+  else
+    RellenaListaSennalizacion(nombre);
 }
 
-void TFrameTodasNormativas::FrameObjSennalbitbtModifClick() {
-  HabilitaLista(false, false);
-  FrameObjSennal->PonModoEdicion(true);
-  MuestraBorde(false);
-  FrameObjSennal->edNombre->setFocus();
+void TFrameTodasNormativas::MuestraEntrada(bool iluminacion, const std::string &nombre) {
+  if (iluminacion)
+    MuestraEntradaIluminacion(nombre);
+  else
+    MuestraEntradaSennalizacion(nombre);
 }
 
-void TFrameTodasNormativas::FrameObjIlumbitbtAceptarClick() {
-  TFrameObj *f = FrameObjIlum;
+void TFrameTodasNormativas::Modifica(bool iluminacion) {
+  HabilitaLista(iluminacion, false);
+  MarcoDe(iluminacion)->PonModoEdicion(true);
+  MuestraBordeDe(iluminacion);
+  MarcoDe(iluminacion)->edNombre->setFocus();
+}
+
+void TFrameTodasNormativas::Acepta(bool iluminacion) {
+  TFrameBaseObjetivo *f = MarcoDe(iluminacion);
   if (f->LeeValores() != GUARDA_OBJETIVO_OK) return;
   if (!f->CompruebaNombre()) return;
-  const std::string nombre = f->ObtenObjetivoEditado()->nombre;
-  const std::string anterior = mostradoIlum_ ? mostradoIlum_->nombre : std::string();
-  if (!NombreLibreEnLista(this, *f, chlstBxPredefinidosIlum, nuevo_ || ComparaSinCaso(nombre, anterior) != 0,
+  const std::string nombre = f->NombreEditado().value_or("");
+  // On the signage tab the "Ninguna" item takes part: no standard may be called so.
+  std::string anterior;
+  if (iluminacion)
+    anterior = mostradoIlum_ ? mostradoIlum_->nombre : std::string();
+  else
+    anterior = mostradoSennal_ ? mostradoSennal_->nombre.value_or("") : NombreNinguno();
+  if (!NombreLibreEnLista(this, *f, ListaDe(iluminacion), nuevo_ || ComparaSinCaso(nombre, anterior) != 0,
                           nombre))
     return;
   if (f->GuardaObjetivoLista() != GUARDA_OBJETIVO_OK) return;
   nuevo_ = 0;
-  RellenaListaIluminacion(nombre);
-  MuestraEntradaIluminacion(nombre);
+  RellenaLista(iluminacion, nombre);
+  MuestraEntrada(iluminacion, nombre);
   OcultaBordes();
-  HabilitaLista(true, true);
+  HabilitaLista(iluminacion, true);
   TFrameTodosObjs::RefrescaObjetivosProyecto();
-  chlstBxPredefinidosIlum->setFocus();
+  ListaDe(iluminacion)->setFocus();
 }
 
-void TFrameTodasNormativas::FrameObjSennalbitbtAceptarClick() {
-  TFrameObjSenalizacion *f = FrameObjSennal;
-  if (f->LeeValores() != GUARDA_OBJETIVO_OK) return;
-  if (!f->CompruebaNombre()) return;
-  const std::string nombre = f->ObtenObjetivoEditado()->nombre.value_or("");
-  const std::string anterior = mostradoSennal_ ? mostradoSennal_->nombre.value_or("") : NombreNinguno();
-  // The "Ninguna" item takes part: no standard may be called so.
-  if (!NombreLibreEnLista(this, *f, chlstBxPredefinidosSennal,
-                          nuevo_ || ComparaSinCaso(nombre, anterior) != 0, nombre))
-    return;
-  if (f->GuardaObjetivoLista() != GUARDA_OBJETIVO_OK) return;
+void TFrameTodasNormativas::Cancela(bool iluminacion) {
   nuevo_ = 0;
-  RellenaListaSennalizacion(nombre);
-  MuestraEntradaSennalizacion(nombre);
+  MarcoDe(iluminacion)->bitbtCancelarClick();
   OcultaBordes();
-  HabilitaLista(false, true);
-  TFrameTodosObjs::RefrescaObjetivosProyecto();
-  chlstBxPredefinidosSennal->setFocus();
+  HabilitaLista(iluminacion, true);
+  EnfocaListaNormativas(ListaDe(iluminacion));
 }
 
-void TFrameTodasNormativas::FrameObjIlumbitbtCancelarClick() {
-  nuevo_ = 0;
-  FrameObjIlum->bitbtCancelarClick();
-  OcultaBordes();
-  HabilitaLista(true, true);
-  EnfocaListaNormativas(chlstBxPredefinidosIlum);
-}
+void TFrameTodasNormativas::FrameObjIlumbitbtModifClick() { Modifica(true); }
 
-void TFrameTodasNormativas::FrameObjSennalbitbtCancelarClick() {
-  nuevo_ = 0;
-  FrameObjSennal->bitbtCancelarClick();
-  OcultaBordes();
-  HabilitaLista(false, true);
-  EnfocaListaNormativas(chlstBxPredefinidosSennal);
-}
+void TFrameTodasNormativas::FrameObjSennalbitbtModifClick() { Modifica(false); }
+
+void TFrameTodasNormativas::FrameObjIlumbitbtAceptarClick() { Acepta(true); }
+
+void TFrameTodasNormativas::FrameObjSennalbitbtAceptarClick() { Acepta(false); }
+
+void TFrameTodasNormativas::FrameObjIlumbitbtCancelarClick() { Cancela(true); }
+
+void TFrameTodasNormativas::FrameObjSennalbitbtCancelarClick() { Cancela(false); }
 
 void TFrameTodasNormativas::bitbtNuevoIlumClick() {
   nuevo_ = 1;
@@ -448,7 +348,7 @@ void TFrameTodasNormativas::bitbtNuevoSennalClick() {
 }
 
 void TFrameTodasNormativas::Borra(bool iluminacion) {
-  QListWidget *lista = iluminacion ? chlstBxPredefinidosIlum : chlstBxPredefinidosSennal;
+  QListWidget *lista = ListaDe(iluminacion);
   QListWidgetItem *item = lista->currentItem();
   if (!item) return;
   const std::string texto = item->text().toStdString();
@@ -459,23 +359,13 @@ void TFrameTodasNormativas::Borra(bool iluminacion) {
     bool noGuardado = false;
     if (iluminacion) {
       Lista *normas = Config().normativas;
-      if (ObjetivoIluminacion *o = BuscaObjetivoIluminacion(normas, texto.c_str())) {
-        // A list that cannot be written keeps the deletion in memory all the same.
-        if (BorraObjetivoIluminacionLista(normas, texto.c_str()) == LISTA_OBJETIVOS_FALLO) {
-          ListaBorraElemento(normas, o);
-          noGuardado = true;
-        }
-        LiberaObjetivoIluminacion(o);
-      }
+      // A list that cannot be written keeps the deletion in memory all the same.
+      if (ObjetivoIluminacion *o = BuscaObjetivoIluminacion(normas, texto.c_str()))
+        noGuardado = QuitaDeListaNormativas(normas, o, texto, kListaNormativasIluminacion);
     } else {
       Lista *normas = Config().normativasSennalizacion;
-      if (ObjetivoSennalizacion *o = BuscaObjetivoSennalizacion(normas, texto.c_str())) {
-        if (BorraObjetivoSennalizacionLista(normas, texto.c_str()) == LISTA_OBJETIVOS_FALLO) {
-          ListaBorraElemento(normas, o);
-          noGuardado = true;
-        }
-        LiberaObjetivoSennalizacion(o);
-      }
+      if (ObjetivoSennalizacion *o = BuscaObjetivoSennalizacion(normas, texto.c_str()))
+        noGuardado = QuitaDeListaNormativas(normas, o, texto, kListaNormativasSennalizacion);
     }
     if (noGuardado)
       AvisaFicheroDefinicionNoGuardado(this, iluminacion ? ObtenFicheroListaNormativas()
@@ -494,36 +384,28 @@ void TFrameTodasNormativas::bitbtBorrarIlumClick() { Borra(true); }
 
 void TFrameTodasNormativas::bitbtBorrarSennalClick() { Borra(false); }
 
-void TFrameTodasNormativas::bitbtSeleccionarIlumClick() {
-  if (QListWidgetItem *item = chlstBxPredefinidosIlum->currentItem())
+void TFrameTodasNormativas::Selecciona(bool iluminacion) {
+  if (QListWidgetItem *item = ListaDe(iluminacion)->currentItem())
     seleccionada_ = item->text().toStdString();
   else
-    chlstBxPredefinidosIlum->setFocus();
+    ListaDe(iluminacion)->setFocus();
 }
 
-void TFrameTodasNormativas::bitbtSeleccionarSennalClick() {
-  if (QListWidgetItem *item = chlstBxPredefinidosSennal->currentItem())
-    seleccionada_ = item->text().toStdString();
-  else
-    chlstBxPredefinidosSennal->setFocus();
-}
+void TFrameTodasNormativas::bitbtSeleccionarIlumClick() { Selecciona(true); }
+
+void TFrameTodasNormativas::bitbtSeleccionarSennalClick() { Selecciona(false); }
 
 void TFrameTodasNormativas::Marca(bool iluminacion, QListWidgetItem *item) {
   if (rellenando_ || !item) return;
-  QListWidget *lista = iluminacion ? chlstBxPredefinidosIlum : chlstBxPredefinidosSennal;
+  QListWidget *lista = ListaDe(iluminacion);
   const QSignalBlocker bloqueo(lista);
   // The ticked entry is the one shown: the frame shows it before its values are saved.
   if (lista->currentItem() != item) {
     lista->setCurrentItem(item);
-    if (iluminacion)
-      MuestraEntradaIluminacion(item->text().toStdString());
-    else
-      MuestraEntradaSennalizacion(item->text().toStdString());
+    MuestraEntrada(iluminacion, item->text().toStdString());
   }
   for (int i = 0; i < lista->count(); ++i) lista->item(i)->setCheckState(Qt::Unchecked);
-  const int guardado =
-      iluminacion ? FrameObjIlum->GuardaObjetivoDefecto() : FrameObjSennal->GuardaObjetivoDefecto();
-  (void)guardado; // the shown entry holds accepted values: it cannot be refused
+  (void)MarcoDe(iluminacion)->GuardaObjetivoDefecto(); // the shown entry holds accepted values: never refused
   item->setCheckState(Qt::Checked);
 }
 
@@ -531,17 +413,15 @@ void TFrameTodasNormativas::chlstBxPredefinidosIlumClickCheck(QListWidgetItem *i
 
 void TFrameTodasNormativas::chlstBxPredefinidosSennalClickCheck(QListWidgetItem *item) { Marca(false, item); }
 
-void TFrameTodasNormativas::chlstBxPredefinidosIlumSeleccion() {
-  if (rellenando_ || chlstBxPredefinidosIlum->count() == 0) return;
-  if (QListWidgetItem *item = chlstBxPredefinidosIlum->currentItem())
-    MuestraEntradaIluminacion(item->text().toStdString());
+void TFrameTodasNormativas::MuestraSeleccion(bool iluminacion) {
+  if (rellenando_ || ListaDe(iluminacion)->count() == 0) return;
+  if (QListWidgetItem *item = ListaDe(iluminacion)->currentItem())
+    MuestraEntrada(iluminacion, item->text().toStdString());
 }
 
-void TFrameTodasNormativas::chlstBxPredefinidosSennalSeleccion() {
-  if (rellenando_ || chlstBxPredefinidosSennal->count() == 0) return;
-  if (QListWidgetItem *item = chlstBxPredefinidosSennal->currentItem())
-    MuestraEntradaSennalizacion(item->text().toStdString());
-}
+void TFrameTodasNormativas::chlstBxPredefinidosIlumSeleccion() { MuestraSeleccion(true); }
+
+void TFrameTodasNormativas::chlstBxPredefinidosSennalSeleccion() { MuestraSeleccion(false); }
 
 bool TFrameTodasNormativas::eventFilter(QObject *objeto, QEvent *evento) {
   if (evento->type() == QEvent::KeyRelease && static_cast<QKeyEvent *>(evento)->key() == Qt::Key_Delete) {

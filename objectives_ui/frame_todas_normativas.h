@@ -11,7 +11,7 @@
 // of the tab whose border (shBordeIlum, shBordeSennal) is shown.
 #pragma once
 
-#include <QWidget>
+#include "objectives_ui/frame_pestanas_objetivos.h"
 
 #include <cstdint>
 #include <optional>
@@ -21,14 +21,13 @@ class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
-class QStackedWidget;
-class TBarraPestanasObjetivos;
+class TFrameBaseObjetivo;
 class TFrameObj;
 class TFrameObjSenalizacion;
 struct ObjetivoIluminacion;
 struct ObjetivoSennalizacion;
 
-class TFrameTodasNormativas : public QWidget {
+class TFrameTodasNormativas : public TFramePestanasObjetivos {
   Q_OBJECT
 
 public:
@@ -37,19 +36,12 @@ public:
   TFrameTodasNormativas(const TFrameTodasNormativas &) = delete;
   TFrameTodasNormativas &operator=(const TFrameTodasNormativas &) = delete;
 
-  static constexpr int kPestanaIluminacion = 0;
-  static constexpr int kPestanaSennalizacion = 1;
-
   void PonObjetivos(const char *nombreIluminacion, uint8_t modoIluminacion, uint8_t modoSennalizacion,
                     const char *nombreSennalizacion);
   void PonNormativasIluminacion(const char *nombre, uint8_t modo);
   void PonNormativasSennalizacion(const char *nombre, uint8_t modo);
   // The name stored by a Seleccionar button (none until then).
   const std::optional<std::string> &ObtenNormativaSeleccionada() const { return seleccionada_; }
-  bool CambiaPestana(int indice);
-  int PestanaActiva() const;
-  bool BordeIluminacionVisible() const;
-  bool BordeSennalizacionVisible() const;
   void TraduceTextos();
 
   // Handlers.
@@ -69,12 +61,8 @@ public:
   void chlstBxPredefinidosSennalClickCheck(QListWidgetItem *item);
   void chlstBxPredefinidosIlumSeleccion();
   void chlstBxPredefinidosSennalSeleccion();
-  bool pgCtrlObjetivosChanging();
 
-  QWidget *pnlTitulo = nullptr;
-  QLabel *lbTitulo = nullptr, *lbLeyendaIlum = nullptr, *lbLeyendaSennal = nullptr;
-  TBarraPestanasObjetivos *pgCtrlObjetivos = nullptr;
-  QStackedWidget *paginas = nullptr;
+  QLabel *lbLeyendaIlum = nullptr, *lbLeyendaSennal = nullptr;
   QWidget *tbShIluminacion = nullptr, *tbShSennalizacion = nullptr;
   QListWidget *chlstBxPredefinidosIlum = nullptr, *chlstBxPredefinidosSennal = nullptr;
   TFrameObj *FrameObjIlum = nullptr;
@@ -83,7 +71,6 @@ public:
               *bitbtSeleccionarIlum = nullptr;
   QPushButton *bitbtNuevoSennal = nullptr, *bitbtBorrarSennal = nullptr,
               *bitbtGuardarPorDefectoSennal = nullptr, *bitbtSeleccionarSennal = nullptr;
-  QWidget *shBordeIlum = nullptr, *shBordeSennal = nullptr;
 
 protected:
   bool eventFilter(QObject *objeto, QEvent *evento) override;
@@ -91,12 +78,20 @@ protected:
 private:
   void RellenaListaIluminacion(const std::string &nombre);
   void RellenaListaSennalizacion(const std::string &nombre);
-  void PonTextosSeleccionar(QPushButton *boton, uint8_t modo);
   void MuestraEntradaIluminacion(const std::string &nombre);
   void MuestraEntradaSennalizacion(const std::string &nombre);
   void HabilitaLista(bool iluminacion, bool habilitada);
-  void MuestraBorde(bool iluminacion);
-  void OcultaBordes();
+  // The tab's frame and list (lighting or signage).
+  TFrameBaseObjetivo *MarcoDe(bool iluminacion) const;
+  QListWidget *ListaDe(bool iluminacion) const;
+  void RellenaLista(bool iluminacion, const std::string &nombre);
+  void MuestraEntrada(bool iluminacion, const std::string &nombre);
+  // What the frames' Modificar, Aceptar and Cancelar and the lists' selection do on either tab.
+  void Modifica(bool iluminacion);
+  void Acepta(bool iluminacion);
+  void Cancela(bool iluminacion);
+  void Selecciona(bool iluminacion);
+  void MuestraSeleccion(bool iluminacion);
   void Borra(bool iluminacion);
   void Marca(bool iluminacion, QListWidgetItem *item);
 

@@ -6,18 +6,15 @@
 // frame with EnlazaBotonesProyecto, which gives the buttons their project-level meaning.
 #pragma once
 
-#include <QWidget>
+#include "objectives_ui/frame_pestanas_objetivos.h"
 
 #include <cstdint>
 #include <functional>
 
-class QLabel;
-class QStackedWidget;
-class TBarraPestanasObjetivos;
 class TFrameObj;
 class TFrameObjSenalizacion;
 
-class TFrameTodosObjs : public QWidget {
+class TFrameTodosObjs : public TFramePestanasObjetivos {
   Q_OBJECT
 
 public:
@@ -30,20 +27,11 @@ public:
   // (after a standard was changed or deleted in the lists); its host is told that it left edit.
   static void RefrescaObjetivosProyecto();
 
-  // Tab indices of the page control.
-  static constexpr int kPestanaIluminacion = 0;
-  static constexpr int kPestanaSennalizacion = 1;
-
-  // True while the active tab's frame is in the editing state.
-  bool EditandoObjetivo() const;
   // The signage tab shown exactly when the project has signage.
   void ActualizaPestanaSennalizacion();
   void PonTamanoLetra(int puntos);
   // The active tab's border around its frame (3 pixels larger on every side) / both hidden.
   void MuestraBorde();
-  void OcultaBordes();
-  bool BordeIluminacionVisible() const;
-  bool BordeSennalizacionVisible() const;
   void TraduceTextos();
   // Shows the project's objectives (mode 1) in both frames, read-only.
   void MuestraObjetivosProyecto();
@@ -53,22 +41,11 @@ public:
   // enable or disable its other zones (EditandoObjetivo says which). `alGuardar` (may be empty) is
   // told after an Aceptar whose objective was stored (not after a refused value), last.
   void EnlazaBotonesProyecto(std::function<void()> alCambiarEdicion, std::function<void()> alGuardar = {});
-  // The tab change through the veto; true when the tab is `indice` afterwards.
-  bool CambiaPestana(int indice);
-  int PestanaActiva() const;
   bool EsPestanaVisible(int indice) const;
 
-  // Handlers.
-  bool pgCtrlObjetivosChanging();
-
-  TBarraPestanasObjetivos *pgCtrlObjetivos = nullptr;
-  QStackedWidget *paginas = nullptr;
   QWidget *tbShIluminacion = nullptr, *tbShSenalizacion = nullptr;
   TFrameObj *FrameObjIlum = nullptr;
   TFrameObjSenalizacion *FrameObjSenal = nullptr;
-  QWidget *shBordeIlum = nullptr, *shBordeSennal = nullptr;
-  QWidget *pnlTitulo = nullptr;
-  QLabel *lbTitulo = nullptr;
 
 private:
   bool deProyecto_ = false;

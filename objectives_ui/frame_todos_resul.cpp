@@ -283,33 +283,22 @@ void TFrameTodosResul::CambiaAltura(int plano) {
 void TFrameTodosResul::rbAltura1Click() { CambiaAltura(1); }
 void TFrameTodosResul::rbAltura2Click() { CambiaAltura(2); }
 
-void TFrameTodosResul::rbTramasClick() {
+void TFrameTodosResul::CambiaModoPaleta(void (TFormPaletaResultados::*ponModo)(), bool soloPrimerPlano) {
   if (!isEnabled()) return;
-  paleta_->PonModoTramas();
+  (paleta_->*ponModo)();
   if (FormVenResultados) FormVenResultados->setFocus();
-  PreguntaPlanosSeleccionados(false);
+  PreguntaPlanosSeleccionados(soloPrimerPlano);
 }
 
-void TFrameTodosResul::rbIsoluxClick() {
-  if (!isEnabled()) return;
-  paleta_->PonModoIsolux();
-  if (FormVenResultados) FormVenResultados->setFocus();
-  PreguntaPlanosSeleccionados(false);
-}
+void TFrameTodosResul::rbTramasClick() { CambiaModoPaleta(&TFormPaletaResultados::PonModoTramas, false); }
 
-void TFrameTodosResul::rbCortesClick() {
-  if (!isEnabled()) return;
-  paleta_->PonModoCortes();
-  if (FormVenResultados) FormVenResultados->setFocus();
-  PreguntaPlanosSeleccionados(false);
-}
+void TFrameTodosResul::rbIsoluxClick() { CambiaModoPaleta(&TFormPaletaResultados::PonModoIsolux, false); }
 
+void TFrameTodosResul::rbCortesClick() { CambiaModoPaleta(&TFormPaletaResultados::PonModoCortes, false); }
+
+// Routes are shown on the first plane only.
 void TFrameTodosResul::rbRecorridosClick() {
-  if (!isEnabled()) return;
-  paleta_->PonModoRecorridos();
-  if (FormVenResultados) FormVenResultados->setFocus();
-  // Routes are shown on the first plane only.
-  PreguntaPlanosSeleccionados(true);
+  CambiaModoPaleta(&TFormPaletaResultados::PonModoRecorridos, true);
 }
 
 void TFrameTodosResul::btValoresIsoluxClick() {

@@ -83,6 +83,9 @@ private:
   void PreguntaCalcular(int plano);
   // The mode radios' common steps: the plane(s) selected asked about when not calculated.
   void PreguntaPlanosSeleccionados(bool soloPrimero);
+  // A mode radio's click while the frame is enabled: the palette's mode, the focus back on the
+  // results window, then the planes asked about.
+  void CambiaModoPaleta(void (TFormPaletaResultados::*ponModo)(), bool soloPrimerPlano);
   void CambiaAltura(int plano);
   void CambiaCategoria(QCheckBox *casilla, int categoria);
   void ActualizaVentanaResultados();

@@ -214,3 +214,21 @@ TEST_F(FrameObjPrueba, ElDefectoQueNoSePuedeEscribirSeQuedaEnMemoriaYSeAvisaDelF
   EXPECT_TRUE(ObtenCajasMostradas().empty());
   EXPECT_TRUE(std::filesystem::exists(defecto_));
 }
+
+TEST_F(FrameObjPrueba, UnaNormativaRenombradaComoOtraSeRechazaCon33) {
+  AnnadeNormativa("EN 1838", 1.0);
+  const ObjetivoIluminacion *otra = AnnadeNormativa("UNE 23", 2.0);
+  TFrameObj f;
+  f.cbNormativas->setVisible(false);
+  f.MuestraObjetivo(BuscaObjetivoIluminacion(ObtenConfiguracionGeneral()->normativas, "EN 1838"),
+                    MODO_OBJETIVO_NUEVOS);
+  f.show();
+  QTest::mouseClick(f.bitbtModif, Qt::LeftButton);
+  Escribe(f.edNombre, "UNE 23");
+  Escribe(f.edLxPlano, "7");
+  // The frame reports the refusal, not a stored entry, and the other standard keeps its values.
+  EXPECT_EQ(f.GuardaObjetivoLista(), GUARDA_OBJETIVO_RECHAZADO);
+  EXPECT_EQ(UltimaCaja(), "Nombre de Normativa duplicado");
+  EXPECT_EQ(BuscaObjetivoIluminacion(ObtenConfiguracionGeneral()->normativas, "UNE 23"), otra);
+  EXPECT_EQ(otra->iluminanciaPlano, 2.0);
+}
