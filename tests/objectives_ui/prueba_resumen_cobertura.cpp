@@ -8,6 +8,7 @@
 #include "objectives_ui/resumen_sennalizacion.h"
 
 #include "../planeditor/plano_editor_prueba.h"
+#include "comun/listas_catalogo_prueba.h"
 
 #include "calculation/gestor_sennalizacion.h"
 #include "core/caras_rotulo.h"
@@ -39,23 +40,13 @@ class ResumenCobertura : public PlanoEditorPrueba {
 protected:
   void SetUp() override {
     PlanoEditorPrueba::SetUp();
-    Lista *refs = ListaCrea();
-    ListaPonDestructor(refs, LiberaReferenciaCatalogo);
+    Lista *refs = CreaListaReferenciasPrueba();
     PonListaReferencias(refs);
-    auto *r = new ReferenciaCatalogo();
-    r->CodProd = 1;
-    r->Referencia = "LUM-SALIDA";
-    ListaAnnade(refs, r);
-    Lista *fichas = ListaCrea();
-    ListaPonDestructor(fichas, LiberaFichaRotulo);
-    PonListaFichasRotulo(fichas);
-    auto *f = new FichaRotulo();
-    f->CodRotulo = 211;
-    f->Ambito = "EVAC";
-    f->TipoIluminacion = "INT";
+    AnnadeReferenciaPrueba(refs, "LUM-SALIDA")->CodProd = 1;
+    VaciaListaFichasRotuloPrueba();
+    FichaRotulo *f = AnnadeFichaRotuloPrueba(211, "EVAC", "INT");
     f->AlturaTecnica = 148;
     f->AnchuraTecnica = 297;
-    ListaAnnade(fichas, f);
 
     AnnadeRectangulo(RECINTO_AREA, 0, 0, 10, 8);
     ASSERT_EQ(AnnadeSalidaPlano(Plan(), CreaSalida(SALIDA_HABITUAL, 5.0, 0.3)), 0);

@@ -3,6 +3,8 @@
 // and the selected signs' whenever the palette shows vision areas at all.
 #include "ventana_productos_prueba.h"
 
+#include "comun/listas_catalogo_prueba.h"
+
 #include "calculation/gestor_sennalizacion.h"
 #include "core/caras_rotulo.h"
 #include "core/comprobar_valores.h"
@@ -34,16 +36,10 @@ protected:
     ContestaCajas();
     Proyecto *proyecto = ObtenProyecto();
     proyecto->sennalizacion = new IndicadorSennalizacion{4, 1};
-    Lista *fichas = ListaCrea();
-    ListaPonDestructor(fichas, LiberaFichaRotulo);
-    PonListaFichasRotulo(fichas);
-    auto *f = new FichaRotulo();
-    f->CodRotulo = 211;
-    f->Ambito = "EVAC";
-    f->TipoIluminacion = "INT";
+    VaciaListaFichasRotuloPrueba();
+    FichaRotulo *f = AnnadeFichaRotuloPrueba(211, "EVAC", "INT");
     f->AlturaTecnica = 148;
     f->AnchuraTecnica = 297;
-    ListaAnnade(fichas, f);
     AnnadeRectangulo(RECINTO_AREA, 0, 0, 10, 8);
     Plan()->objetivoSennalizacion = CreaObjetivoSennalizacionPorDefecto();
     Plan()->objetivoSennalizacion->regla = REGLA_FIJA;
