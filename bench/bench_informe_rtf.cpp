@@ -11,9 +11,13 @@
 #include "platform/mapa_bits.h"
 #include "platform/objetos_graficos.h"
 #include "rtf/dibujos_plano_informe_rtf.h"
+#include "rtf/escritor_rtf.h"
 #include "rtf/exporta_informe_rtf.h"
 
 #include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
 
 #include <filesystem>
 #include <fstream>
@@ -54,21 +58,39 @@ void PreparaEntorno() {
                                             [](double) { return COLORREF{0}; });
     return mapa;
   };
-  b.creaBitmapProductos = [](int32_t w, int32_t h) {
+  // The other plan pictures blank: a missing one would leave its chapter without a picture and
+  // the document reported as not written.
+  const auto blanco = [](int32_t w, int32_t h) {
     auto mapa = std::make_unique<MapaBits>(w, h);
     mapa->Contexto().RellenaRectangulo(RECT{0, 0, w, h}, CreaBrochaSolida(0xFFFFFF));
     return mapa;
   };
+  b.creaBitmapProductos = blanco;
+  b.creaBitmapPuntos = blanco;
+  b.creaBitmapRecorridos = blanco;
+  b.creaBitmapSennalizacion = [blanco](int32_t w, int32_t h, const char *) { return blanco(w, h); };
+  b.creaBitmapRotulosNumerados = b.creaBitmapSennalizacion;
   PonBitmapsPlanoInformeRTF(std::move(b));
 }
 
 void InformeProyectoRTF(benchmark::State &estado) {
   PreparaEntorno();
   const fs::path rtf = g_raiz / "informe.rtf";
+  // Each run must end in the "written" message, not only write a file.
+  int escritos = 0;
+  const std::string escrito = MensajeResultadoRTF(RTF_OK, rtf.string());
+  PonGanchoCajaMensaje([&escritos, &escrito](const CajaMensajeMostrada &c) {
+    std::fprintf(stderr, "%s | %s\n", c.texto.c_str(), c.titulo.c_str());
+    if (c.texto == escrito) ++escritos;
+    return c.texto == TextoCadena(447) ? IDNO : BotonPorDefectoCaja(c.tipo);
+  });
+  int64_t vueltas = 0;
   for (auto _ : estado) {
     fs::remove(rtf);
     Exige(ExportaInformeProyectoRTF() == EXPORTA_RTF_HECHO, "el informe");
+    ++vueltas;
   }
+  Exige(escritos == vueltas, "el mensaje de documento escrito");
   Exige(fs::exists(rtf), "el documento");
   const std::string bytes = LeeDocumentoInforme(rtf);
   estado.counters["secciones"] = CuentaMarcasDocumento(bytes, "\\sect", "\\sectd");
