@@ -120,39 +120,6 @@ void DelegadoItemNormativa::paint(QPainter *pintor, const QStyleOptionViewItem &
 
 TBarraPestanasObjetivos::TBarraPestanasObjetivos(QWidget *padre) : TBarraPestanas(padre) {
   PonAnchoPestana(0);
-}
-
-void TBarraPestanasObjetivos::PonTamanoLetra(int puntos) {
-  puntos_ = puntos;
-  updateGeometry();
-  update();
-}
-
-QFont TBarraPestanasObjetivos::Fuente(bool activa) const {
-  QFont f = font();
-  f.setPointSize(puntos_);
-  f.setBold(activa);
-  f.setUnderline(!activa);
-  return f;
-}
-
-QSize TBarraPestanasObjetivos::tabSizeHint(int indice) const {
-  const QFontMetrics m(Fuente(true));
-  return QSize(m.horizontalAdvance(tabText(indice)) + 24, m.height() + 10);
-}
-
-QSize TBarraPestanasObjetivos::minimumTabSizeHint(int indice) const { return tabSizeHint(indice); }
-
-void TBarraPestanasObjetivos::paintEvent(QPaintEvent *) {
-  QPainter g(this);
-  for (int i = 0; i < count(); ++i) {
-    if (!isTabVisible(i)) continue;
-    const QRect r = tabRect(i).adjusted(0, 0, -2, 0);
-    const bool activa = i == currentIndex();
-    // Grey 0xD7D6D2 as a colour value: RGB 210, 214, 215.
-    g.fillRect(r, activa ? QColor(0, 0, 0) : QColor(210, 214, 215));
-    g.setFont(Fuente(activa));
-    g.setPen(activa ? Qt::white : Qt::black);
-    g.drawText(r, Qt::AlignCenter, tabText(i));
-  }
+  PonTamanoLetra(8);
+  PonMargenAlto(10);
 }

@@ -73,22 +73,12 @@ private:
   ColorItem color_;
 };
 
-// The objective frames' tab strip: the program's owner-drawn tabs with their veto, with a font
-// size of the host's choice (the main window's strip keeps its own).
+// The objective frames' tab strip: the program's owner-drawn tabs with their veto, each tab as
+// wide as its caption, 8 points unless the host chooses another size (PonTamanoLetra), lower than
+// the main window's.
 class TBarraPestanasObjetivos : public TBarraPestanas {
   Q_OBJECT
 
 public:
   explicit TBarraPestanasObjetivos(QWidget *padre = nullptr);
-  void PonTamanoLetra(int puntos);
-  int ObtenTamanoLetra() const { return puntos_; }
-
-protected:
-  QSize tabSizeHint(int indice) const override;
-  QSize minimumTabSizeHint(int indice) const override;
-  void paintEvent(QPaintEvent *evento) override;
-
-private:
-  QFont Fuente(bool activa) const;
-  int puntos_ = 8;
 };

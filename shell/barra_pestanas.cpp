@@ -21,9 +21,21 @@ void TBarraPestanas::PonAnchoPestana(int ancho) {
   update();
 }
 
+void TBarraPestanas::PonTamanoLetra(int puntos) {
+  puntos_ = puntos;
+  updateGeometry();
+  update();
+}
+
+void TBarraPestanas::PonMargenAlto(int pixeles) {
+  margenAlto_ = pixeles;
+  updateGeometry();
+  update();
+}
+
 QFont TBarraPestanas::FuentePestana(bool activa) const {
   QFont f = font();
-  f.setPointSize(12);
+  f.setPointSize(puntos_);
   f.setBold(activa);
   f.setUnderline(!activa);
   return f;
@@ -33,7 +45,7 @@ QSize TBarraPestanas::tabSizeHint(int indice) const {
   // The bold face is the wider one: a caption never gets cut when it becomes the active tab.
   const QFontMetrics m(FuentePestana(true));
   const int texto = m.horizontalAdvance(tabText(indice)) + 24;
-  return QSize(std::max(anchoPestana_, texto), m.height() + 12);
+  return QSize(std::max(anchoPestana_, texto), m.height() + margenAlto_);
 }
 
 QSize TBarraPestanas::minimumTabSizeHint(int indice) const { return tabSizeHint(indice); }
@@ -41,6 +53,7 @@ QSize TBarraPestanas::minimumTabSizeHint(int indice) const { return tabSizeHint(
 void TBarraPestanas::paintEvent(QPaintEvent *) {
   QPainter g(this);
   for (int i = 0; i < count(); ++i) {
+    if (!isTabVisible(i)) continue; // a hidden tab keeps a stale rectangle
     const QRect r = tabRect(i).adjusted(0, 0, -2, 0);
     const bool activa = i == currentIndex();
     g.fillRect(r, activa ? QColor(0, 0, 0) : QColor(210, 214, 215));

@@ -17,8 +17,13 @@ public:
 
   // Asked with the current and the wanted index before each change; false refuses it.
   std::function<bool(int actual, int nueva)> puedeCambiar;
-  // The fixed width of each tab (the design's 300), as long as the caption fits.
+  // The fixed width of each tab (the design's 300), as long as the caption fits; 0 fits each tab
+  // to its caption.
   void PonAnchoPestana(int ancho);
+  // The captions' point size (12) and what a tab's height adds to its caption's (12 pixels).
+  void PonTamanoLetra(int puntos);
+  int ObtenTamanoLetra() const { return puntos_; }
+  void PonMargenAlto(int pixeles);
 
   // Changes the tab through the veto; true when the tab is `indice` afterwards.
   bool CambiaPestana(int indice);
@@ -34,4 +39,6 @@ protected:
 private:
   QFont FuentePestana(bool activa) const;
   int anchoPestana_ = 300;
+  int puntos_ = 12;
+  int margenAlto_ = 12;
 };
