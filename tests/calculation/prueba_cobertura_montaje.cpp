@@ -6,6 +6,8 @@
 // and which side of the sign they lie on. A sign whose face stands on a wall's line sees nothing.
 #include "luminarias_prueba.h"
 
+#include "comun/productos_plano_prueba.h"
+
 #include "calculation/gestor_sennalizacion.h"
 #include "calculation/trazador.h"
 #include "core/caras_rotulo.h"
@@ -51,9 +53,7 @@ protected:
   // An exit sign (code 1, EVAC) on one face of a device at the middle of the room.
   ProductoColocado *ColocaRotulo(double alfa, double gamma, int32_t bitCara) {
     ProductoColocado *p = Coloca("ISO", 10, 10, 2.5, alfa, gamma);
-    p->tablaRotulos = CreaTablaCarasRotulo();
-    p->tablaRotulos->caras[ObtenIndiceCara(bitCara)].codigoRotulo = 1;
-    p->carasConRotulo = static_cast<uint16_t>(p->carasConRotulo | bitCara);
+    PonRotuloEnCaraPrueba(p, bitCara, 1);
     return p;
   }
 };

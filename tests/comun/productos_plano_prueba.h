@@ -2,6 +2,7 @@
 // plan's list, for the test to place and, where it needs, to record in the project database.
 #pragma once
 
+#include "core/caras_rotulo.h"
 #include "core/lista.h"
 #include "core/plano.h"
 #include "core/producto_colocado.h"
@@ -25,4 +26,12 @@ inline ProductoColocado *AnnadeProductoPrueba(Plano *plano, const char *referenc
 inline void RegistraProductoPrueba(ProductoColocado *p, Plano *plano) {
   ASSERT_NE(ModuloDatosOLEDB, nullptr);
   EXPECT_EQ(ModuloDatosOLEDB->InsertaLuminariaColocada(p, plano), 0) << p->referencia.value_or("");
+}
+
+// A sign of the code on one face of the product (1, 2, 4, 8, 16), its sign table made when it has
+// none.
+inline void PonRotuloEnCaraPrueba(ProductoColocado *p, int32_t bitCara, int32_t codigo) {
+  if (!p->tablaRotulos) p->tablaRotulos = CreaTablaCarasRotulo();
+  p->tablaRotulos->caras[ObtenIndiceCara(bitCara)].codigoRotulo = codigo;
+  p->carasConRotulo = static_cast<uint16_t>(p->carasConRotulo | bitCara);
 }

@@ -9,6 +9,7 @@
 
 #include "../planeditor/plano_editor_prueba.h"
 #include "comun/listas_catalogo_prueba.h"
+#include "comun/productos_plano_prueba.h"
 
 #include "calculation/gestor_sennalizacion.h"
 #include "core/caras_rotulo.h"
@@ -63,17 +64,13 @@ protected:
     PlanoEditorPrueba::TearDown();
   }
   void ColocaRotulo(double alfa, double gamma, int32_t bitCara) {
-    ProductoColocado *p = CreaProductoColocado();
-    p->referencia = "LUM-SALIDA";
+    ProductoColocado *p = AnnadeProductoPrueba(Plan(), "LUM-SALIDA");
     p->x = 5.0;
     p->y = 1.0;
     p->z = 2.5;
     p->alfa = alfa;
     p->gamma = gamma;
-    p->tablaRotulos = CreaTablaCarasRotulo();
-    p->tablaRotulos->caras[ObtenIndiceCara(bitCara)].codigoRotulo = 211;
-    p->carasConRotulo = static_cast<uint16_t>(bitCara);
-    ListaAnnade(Plan()->productos, p);
+    PonRotuloEnCaraPrueba(p, bitCara, 211);
   }
   // The square metres and the percentage of a covered-area text ("12.5 m²   (40.0 %)").
   static void LeeSuperficie(const std::string &texto, double *area, double *porcentaje) {

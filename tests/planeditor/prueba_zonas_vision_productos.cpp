@@ -4,6 +4,7 @@
 #include "ventana_productos_prueba.h"
 
 #include "comun/listas_catalogo_prueba.h"
+#include "comun/productos_plano_prueba.h"
 
 #include "calculation/gestor_sennalizacion.h"
 #include "core/caras_rotulo.h"
@@ -48,32 +49,26 @@ protected:
     v->ActualizaVista();
     v->PintaSiPendiente();
 
-    rotulo = CreaProductoColocado();
-    rotulo->referencia = "LUM-SALIDA";
-    rotulo->codigoReferencia = "K1";
-    rotulo->x = 5.0;
-    rotulo->y = 1.0;
-    rotulo->z = 2.5;
+    rotulo = Luminaria(5.0, 1.0);
     rotulo->alfa = kAlfaPared;
-    rotulo->tablaRotulos = CreaTablaCarasRotulo();
-    rotulo->tablaRotulos->caras[ObtenIndiceCara(1)].codigoRotulo = 211;
+    PonRotuloEnCaraPrueba(rotulo, 1, 211);
     rotulo->carasPosibles = 1;
-    rotulo->carasConRotulo = 1;
     rotulo->numRotulos = 1;
-    ListaAnnade(Plan()->productos, rotulo);
     // A plain luminaire, selected with the sign when a case selects several products.
-    otro = CreaProductoColocado();
-    otro->referencia = "LUM-SALIDA";
-    otro->codigoReferencia = "K1";
-    otro->x = 2.0;
-    otro->y = 4.0;
-    otro->z = 2.5;
-    ListaAnnade(Plan()->productos, otro);
+    otro = Luminaria(2.0, 4.0);
   }
   void TearDown() override {
     ObtenGestorSennalizacion().DestruyeTrazador();
     CierraVentanaProductos();
     VentanaProductosPrueba::TearDown();
+  }
+  // An exit-sign luminaire of the catalogue at that point, 2.5 m high.
+  ProductoColocado *Luminaria(double x, double y) {
+    ProductoColocado *p = AnnadeProductoPrueba(Plan(), "LUM-SALIDA", "K1");
+    p->x = x;
+    p->y = y;
+    p->z = 2.5;
+    return p;
   }
   // The drawing calls of the window's vision areas in the evacuation colour.
   int Trazos() {

@@ -1,7 +1,7 @@
 // The older shading and isolux chapters of the RTF report: the objectives against the grid's
 // results and the notes as each brand writes them, the pictures recorded in their boxes with the
 // box's proportions, and the pages as LibreOffice lays them out with the pictures visible.
-#include "calculation/luminarias_prueba.h"
+#include "plano_recorridos_prueba.h"
 #include "rtf_pruebas.h"
 
 #include "calculation/calculo_rejillas.h"
@@ -87,20 +87,15 @@ std::vector<std::vector<double>> CajasEMF(const std::string &rtf) {
   return cajas;
 }
 
-class RejillasRTF : public LuminariasPrueba {
+class RejillasRTF : public PlanoRecorridosPrueba {
 protected:
   void SetUp() override {
-    LuminariasPrueba::SetUp();
-    ObtenProyecto()->nombre = "Hospital";
-    Plan()->nombre = "Planta baja";
-    plano_prueba::AnnadeRectangulo(RECINTO_AREA, 0, 0, 10, 8);
-    Plan()->vistaIzquierda = 0, Plan()->vistaAbajo = 0, Plan()->vistaDerecha = 10, Plan()->vistaArriba = 8;
+    PlanoRecorridosPrueba::SetUp();
     ActualizaPixelesPlano(Plan());
     (void)PreparaCalculoPlano();
     PonTamCeldaCercano(ObtenRejillaCalculo(1), 0.5);
     PonTamCeldaCercano(ObtenRejillaCalculo(2), 0.5);
   }
-  void TearDown() override { PonDibujosPlanoInformeRTF({}); }
   // The chapter written by the brand's report on a portrait page, as the older chapters expect
   // their section: the document's RTF, and the chapter's result.
   std::string Capitulo(const fs::path &fichero, bool kemro, const std::function<int(InformeRTF &)> &capitulo,
