@@ -219,7 +219,8 @@ TFormPaletaProductos::TFormPaletaProductos(QWidget *propietario) : TFormPaletaCo
   const auto imagen = [this](const char *nombre, const char *categoria) {
     auto *l = new QLabel(gbSennalizacion);
     l->setObjectName(QString::fromUtf8(nombre));
-    l->setPixmap(ImagenCategoriaSennalizacion(categoria));
+    // Narrower than the results palette's: three boxes and pictures share the tools column.
+    l->setPixmap(ImagenCategoriaSennalizacion(categoria, QSize(18, 12)));
     return l;
   };
   imgSennalEvac = imagen("imgSennalEvac", "EVAC");

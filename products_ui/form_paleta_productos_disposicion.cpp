@@ -141,7 +141,7 @@ void TFormPaletaProductos::DisponeEstrecha(bool sennalizacion) {
   for (int i = 0; i < 3; ++i) {
     const int x = 3 + i * (g - 4) / 3;
     categorias[i].first->setGeometry(x, 2, 16, 20);
-    categorias[i].second->setGeometry(x + 16, 5, 22, 14);
+    categorias[i].second->setGeometry(x + 16, 6, 18, 12);
   }
 
   // Signage off: the lower controls move up by 50 pixels, as in the design's layout.

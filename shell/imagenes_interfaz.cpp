@@ -235,12 +235,12 @@ QPixmap ImagenFabricante(QSize tam) {
   return p;
 }
 
-QPixmap ImagenCategoriaSennalizacion(const char *categoria) {
-  QPixmap imagen(22, 14);
+QPixmap ImagenCategoriaSennalizacion(const char *categoria, QSize tam) {
+  QPixmap imagen(tam);
   const COLORREF c = GestorSennalizacion::ObtenColorCategoria(categoria);
   imagen.fill(QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
   QPainter p(&imagen);
   p.setPen(Qt::white);
-  p.drawRect(2, 2, 17, 9);
+  p.drawRect(2, 2, tam.width() - 5, tam.height() - 5);
   return imagen;
 }

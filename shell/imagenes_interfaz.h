@@ -33,5 +33,5 @@ QPixmap LogoProducto(bool kemro, QSize tam);
 QPixmap ImagenFabricante(QSize tam);
 
 // The picture beside a signage category's box ("EVAC", "FIRE", "INFOR"): a small sign in the
-// category's drawing colour.
-QPixmap ImagenCategoriaSennalizacion(const char *categoria);
+// category's drawing colour, of that size.
+QPixmap ImagenCategoriaSennalizacion(const char *categoria, QSize tam = QSize(22, 14));
