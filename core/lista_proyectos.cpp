@@ -9,6 +9,7 @@
 #include "core/lista.h"
 #include "core/plano.h"
 #include "core/proyecto.h"
+#include "core/proyecto_dir_trabajo.h"
 #include "core/version_fichero.h"
 
 namespace fs = std::filesystem;
@@ -29,6 +30,7 @@ Lista *ListaProyectosDirectorio(const fs::path &carpeta) {
   PonToleraVersionNueva(false);
   std::error_code ec;
   fs::create_directories(carpeta, ec);
+  (void)RecuperaGuardadosInterrumpidos(carpeta); // a project a cut-short save left hidden is listed
   Lista *lista = ListaCrea();
   if (lista) ListaPonFunciones(lista, LiberaEntradaListaProyectos, ComparaEntradaListaProyectos);
   std::vector<std::string> nombres;

@@ -22,5 +22,6 @@ const char *ObtenNombreEntradaProyecto(const void *entrada);
 // Creates the folder when missing and lists its projects in name order. Projects written by a
 // newer version are left out (the newer-version switch is off during the listing and restored
 // afterwards), and so are subfolders whose names begin with "." and folders without a readable
-// project file. Null only when no list can be made.
+// project file. A project folder that a save cut short left hidden is put back first
+// (RecuperaGuardadosInterrumpidos). Null only when no list can be made.
 Lista *ListaProyectosDirectorio(const std::filesystem::path &carpeta);

@@ -5,6 +5,7 @@
 // project folder.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -38,15 +39,25 @@ enum EstadoAbreProyecto : int {
   ABRE_PROYECTO_SIN_BASE_INTERCAMBIO = -5,
 };
 [[nodiscard]] int AbreProyecto(const char *nombre);
-// Saves the working folder into the target folder: 0 ok, 1 failure. The working folder is copied
-// whole into a staging folder beside the target first; only a complete copy takes the target's
-// place, so a failed save leaves the previous saved project as it was.
+// Saves the working folder into the target folder X: 0 ok, 1 failure. The working folder is copied
+// whole into a staging folder .X.guardando beside the target, every file and folder flushed to the
+// disk and the copy marked complete; then X becomes .X.anterior, the copy becomes X (each rename
+// flushed, the folder then its parent), and only then is the old copy deleted (the user's own
+// subfolders of it moved into the new one). Whenever a power cut or a crash stops it, the old
+// project or the new one is left whole, under X or under a name RecuperaGuardadosInterrumpidos
+// restores. Nothing is written when a plan the open project lists is missing from the working
+// folder: a box names the plans.
 // Results of the saves and deletes of a project folder (0 done, 1 not).
 enum ResultadoCarpetaProyecto : int {
   CARPETA_PROYECTO_OK = 0,
   CARPETA_PROYECTO_FALLO = 1,
 };
 [[nodiscard]] int GuardaProyectoEnDir(const char *destino);
+// Puts back the project folders of a projects folder that a save cut short left hidden
+// (.X.guardando, .X.anterior, or both): the new copy under X when it is complete, else the old
+// one; the other copy is deleted only once X is whole in place. One box tells the user which
+// projects were restored. Returns how many were.
+int RecuperaGuardadosInterrumpidos(const std::filesystem::path &carpeta);
 // Deletes a folder with everything in it: 0 ok, 1 failure.
 [[nodiscard]] int BorraDirProyecto(const char *carpeta);
 // Asks about the signage review when still open and signage is on; a yes records it.
