@@ -239,7 +239,8 @@ class Entorno:
         self.env["ORBEL_CAJAS_STDERR"] = "1"
         self.env.pop("ORBEL_DIR_PROGRAMA", None)
         self.trabajo = os.path.join(self.env["TMPDIR"], f"orbel-{os.getuid()}", "PROYTMP")
-        self.bloqueo = os.path.join(self.env["XDG_RUNTIME_DIR"], "MUTEX_ORBEL")
+        # The instance lock lies beside the working folder, in the user's private temporary folder.
+        self.bloqueo = os.path.join(self.env["TMPDIR"], f"orbel-{os.getuid()}", "MUTEX_ORBEL")
         self.proyectos = os.path.join(self.env["XDG_DOCUMENTS_DIR"], "Proyectos")
         # The plan list's "Nuevo" in the PROYECTO tab of the full-screen window (1280 x 800).
         self.boton_nuevo = (628, 566)
