@@ -55,8 +55,8 @@ QString Lumenes(double lumenes) { return Q(FormateaC("%.0lf lm", lumenes)); }
 
 // The polar curve of a photometric file: the intensity (cd/klm) over the lower half-space in the
 // planes C0-C180 (solid) and C90-C270 (dashed), on circles of a round scale.
-QPixmap CurvaFotometria(const fs::path &fichero, int lado) {
-  QPixmap imagen(lado, lado);
+QPixmap CurvaFotometria(const fs::path &fichero, int ancho, int alto) {
+  QPixmap imagen(ancho, alto);
   imagen.fill(Qt::white);
   Fotometria *f = AbreFotometria(fichero);
   if (!f) return {};
@@ -77,8 +77,8 @@ QPixmap CurvaFotometria(const fs::path &fichero, int lado) {
 
   QPainter p(&imagen);
   p.setRenderHint(QPainter::Antialiasing);
-  const double cx = lado / 2.0, cy = 18.0;
-  const double radio = std::min(lado / 2.0 - 14.0, lado - cy - 40.0);
+  const double cx = ancho / 2.0, cy = 16.0;
+  const double radio = std::min(ancho / 2.0 - 14.0, alto - cy - 30.0);
   p.setPen(QPen(QColor(200, 200, 200), 1));
   for (int anillo = 1; anillo <= 4; anillo++) {
     const double r = radio * anillo / 4.0;
@@ -92,7 +92,7 @@ QPixmap CurvaFotometria(const fs::path &fichero, int lado) {
   letra.setPointSizeF(7.5);
   p.setFont(letra);
   p.setPen(QColor(110, 110, 110));
-  p.drawText(QPointF(cx + 3, cy + radio + 11), Q(FormateaC("%.0lf", escala)));
+  p.drawText(QPointF(cx + 3, cy + radio + 11), Q(FormateaC("%.0lf cd/klm", escala)));
   p.drawText(QPointF(cx + 3, cy + radio / 2 + 11), Q(FormateaC("%.0lf", escala / 2)));
 
   auto curva = [&](const std::vector<double> &derecha, const std::vector<double> &izquierda) {
@@ -116,15 +116,14 @@ QPixmap CurvaFotometria(const fs::path &fichero, int lado) {
   p.setPen(QPen(QColor(200, 40, 40), 1.5, Qt::DashLine));
   curva(planos[2], planos[3]);
 
-  const double y = lado - 8.0;
+  const double y = alto - 6.0, x2 = ancho / 2.0 + 6;
   p.setPen(QPen(QColor(0, 80, 170), 2));
   p.drawLine(QPointF(8, y - 4), QPointF(28, y - 4));
   p.setPen(QPen(QColor(200, 40, 40), 1.5, Qt::DashLine));
-  p.drawLine(QPointF(98, y - 4), QPointF(118, y - 4));
+  p.drawLine(QPointF(x2, y - 4), QPointF(x2 + 20, y - 4));
   p.setPen(Qt::black);
   p.drawText(QPointF(32, y), "C0-C180");
-  p.drawText(QPointF(122, y), "C90-C270");
-  p.drawText(QRectF(0, y - 12, lado - 6, 14), Qt::AlignRight, "cd/klm");
+  p.drawText(QPointF(x2 + 24, y), "C90-C270");
   return imagen;
 }
 
@@ -150,7 +149,7 @@ QString TipoProductoMuestra(const ProductoMuestra &p, bool ingles) {
   case 1: return rotulo ? (ingles ? "Sign" : "Rótulo") : (ingles ? "Place-only item" : "Solo ubicación");
   case 3: return ingles ? "Luminaire (not calculated)" : "Luminaria (sin cálculo)";
   case 4: return ingles ? "Marker light" : "Baliza";
-  case 5: return ingles ? "Central supply luminaire" : "Luminaria de alimentación central";
+  case 5: return ingles ? "Central supply" : "Alimentación central";
   default: return Q(std::to_string(p.tipo));
   }
 }
@@ -161,7 +160,9 @@ QString FlujoOCategoriaMuestra(const ProductoMuestra &p, bool ingles) {
   if (!p.categoria.empty()) {
     if (!texto.isEmpty()) texto += " · ";
     texto += Categoria(p.categoria, ingles);
-    if (p.iluminacion != "INT") texto += " (" + Iluminacion(p.iluminacion, ingles) + ")";
+    if (p.iluminacion == "EXT") texto += ingles ? ", ext. lit" : ", ilum. ext.";
+    if (p.iluminacion == "FOT") texto += ingles ? ", photolum." : ", fotolum.";
+    if (p.iluminacion == "EXTPROPIA") texto += ingles ? ", own lamp" : ", ilum. propia";
   }
   return texto.isEmpty() ? QStringLiteral("—") : texto;
 }
@@ -263,7 +264,7 @@ QString VentanaCatalogo::Texto(const char *es, const char *en) const { return QS
 void VentanaCatalogo::ColocaEnPantalla() {
   QScreen *pantalla = QGuiApplication::primaryScreen();
   const QRect libre = pantalla ? pantalla->availableGeometry() : QRect(0, 0, 1024, 768);
-  const QSize tam = QSize(1000, 620).expandedTo(minimumSizeHint()).boundedTo(libre.size());
+  const QSize tam = QSize(1100, 640).expandedTo(minimumSizeHint()).boundedTo(libre.size());
   resize(tam);
   move(libre.x() + (libre.width() - tam.width()) / 2, libre.y() + (libre.height() - tam.height()) / 2);
 }
@@ -278,21 +279,26 @@ void VentanaCatalogo::PonProductos(std::vector<ProductoMuestra> productos) {
     const ProductoMuestra &p = productos_[i];
     QList<QStandardItem *> fila;
     for (const QString &t : {Q(p.referencia), Q(p.descripcion), TipoProductoMuestra(p, ingles_),
-                             FlujoOCategoriaMuestra(p, ingles_), Q(FormateaC("%.2lf ", p.precio)) + moneda})
+                             FlujoOCategoriaMuestra(p, ingles_), Q(FormateaC("%.2lf ", p.precio)) + moneda}) {
       fila.append(new QStandardItem(t));
+      fila.back()->setToolTip(t);
+    }
     fila[COL_REFERENCIA]->setData(static_cast<int>(i), kRolIndice);
     fila[COL_PRECIO]->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QFont negrita = fila[COL_REFERENCIA]->font();
     negrita.setBold(true);
     fila[COL_REFERENCIA]->setFont(negrita);
-    fila[COL_REFERENCIA]->setToolTip(Q(p.codigo));
     modelo_->appendRow(fila);
   }
-  tabla->resizeColumnToContents(COL_REFERENCIA);
-  tabla->setColumnWidth(COL_REFERENCIA, tabla->columnWidth(COL_REFERENCIA) + 16);
-  tabla->resizeColumnToContents(COL_TIPO);
-  tabla->resizeColumnToContents(COL_FLUJO);
-  tabla->resizeColumnToContents(COL_PRECIO);
+  // The short columns fit their texts up to a width that leaves the description most of the
+  // table; a text cut there shows whole in its tip and in the data sheet.
+  const int letra = tabla->fontMetrics().averageCharWidth();
+  const std::pair<int, int> maximos[] = {
+      {COL_REFERENCIA, 40 * letra}, {COL_TIPO, 24 * letra}, {COL_FLUJO, 28 * letra}, {COL_PRECIO, 14 * letra}};
+  for (const auto &[columna, maximo] : maximos) {
+    tabla->resizeColumnToContents(columna);
+    tabla->setColumnWidth(columna, std::min(maximo, tabla->columnWidth(columna) + letra));
+  }
   if (actual.empty() || !MuestraFicha(actual, false)) Filtra();
 }
 
@@ -409,9 +415,8 @@ void VentanaCatalogo::MuestraActual() {
       }
     }
     if (!fotometria.empty()) {
-      const int lado = kLadoImagen - arriba;
-      const QPixmap curva = CurvaFotometria(fotometria, lado);
-      if (!curva.isNull()) pintor.drawPixmap((kLadoImagen - lado) / 2, arriba, curva);
+      const QPixmap curva = CurvaFotometria(fotometria, kLadoImagen - 2, kLadoImagen - 1 - arriba);
+      if (!curva.isNull()) pintor.drawPixmap(1, arriba, curva);
     }
     if (pictograma.empty() && fotometria.empty()) {
       pintor.setPen(QColor(130, 130, 130));
