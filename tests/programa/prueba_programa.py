@@ -979,8 +979,16 @@ def ubica_desde_lista(p, principal, conocidas, referencia, fila=None, nombre_fot
         elige_en_catalogo(e, p, lista, catalogo, nombre_foto)
     if nombre_foto:
         foto(nombre_foto)
-    clic(lista, 340, fila or FILAS_LISTA_PRODUCTOS[referencia])
-    clic(lista, 952, 45)
+    # The row, then Ubicar; again while the window stays: a loaded machine may lose the click on
+    # the row, or refill the grid after it (a late refresh stands it on its first row).
+    for intento in range(3):
+        clic(lista, 340, fila or FILAS_LISTA_PRODUCTOS[referencia])
+        clic(lista, 952, 45)
+        fin = time.time() + ESPERA / 6
+        while lista in ventanas(p.pid) and time.time() < fin:
+            time.sleep(0.2)
+        if lista not in ventanas(p.pid):
+            break
     espera_cierre(p, lista, f"the products list, on Ubicar for {referencia},", 0.5)
 
 
