@@ -524,6 +524,13 @@ bool PareceFicheroPlano(const fs::path &ruta) {
   return parece;
 }
 
+// The extension the program gives its plan files, in any letter case.
+bool TieneExtensionPlano(const fs::path &ruta) {
+  const std::string extension = ruta.extension().string();
+  return extension.size() == 4 && extension[0] == '.' && (extension[1] | 0x20) == 'p' &&
+         (extension[2] | 0x20) == 'l' && (extension[3] | 0x20) == 'n';
+}
+
 CabeceraPlano *LeeCabeceraFichero(const fs::path &ruta) {
   BloqueFichero raiz{};
   if (AbreFicheroBloquesLectura("DSAL", ruta, raiz) != ABRE_BLOQUES_OK) return nullptr;
@@ -574,9 +581,10 @@ Lista *ListaCabecerasPlanoDirectorio(const fs::path &carpeta) {
   std::sort(ficheros.begin(), ficheros.end());
   for (const fs::path &f : ficheros) {
     CabeceraPlano *c = LeeCabeceraFichero(f);
-    if (!c && PareceFicheroPlano(f)) {
+    if (!c && (PareceFicheroPlano(f) || TieneExtensionPlano(f))) {
       // A damaged plan file is listed so that the project manager can name it to the user
-      // instead of the plan silently vanishing from the project.
+      // instead of the plan silently vanishing from the project, and with it what is placed on
+      // it. A ".pln" file is a plan whatever is left of it, even nothing.
       if ((c = CreaCabeceraPlano())) {
         c->nombre = c->nombreFichero = f.filename().string();
         c->indicadores = CABECERA_DANNADO;

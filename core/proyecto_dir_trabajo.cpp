@@ -513,6 +513,22 @@ std::string TextoCarpetaNoEscribible(const std::string &carpeta) {
 
 } // namespace
 
+int CompruebaCarpetaQueContieneProyecto(const std::string &destino) {
+  fs::path carpeta = fs::path(destino).lexically_normal();
+  if (!carpeta.has_filename()) carpeta = carpeta.parent_path();
+  carpeta = carpeta.parent_path();
+  if (carpeta.empty()) return CARPETA_PROYECTO_OK;
+  std::error_code causa;
+  switch (CompruebaDirEscribible(carpeta, causa)) {
+  case DIR_FALLO_FICHERO:
+  case DIR_FALLO_CREAR_CARPETA:
+  case DIR_FALLO_BORRAR_CARPETA:
+    AvisaNoSeGuardo(TextoCarpetaNoEscribible(carpeta.string()) + "\n\n" + causa.message());
+    return CARPETA_PROYECTO_FALLO;
+  default: return CARPETA_PROYECTO_OK; // a folder still to be made, or no folder: the save says so
+  }
+}
+
 int GuardaProyectoEnCarpetaProyecto() {
   Proyecto *proyecto = ObtenProyecto();
   const char *ultimo = ObtenDirUltimoProyecto();
@@ -521,6 +537,8 @@ int GuardaProyectoEnCarpetaProyecto() {
     AvisaNoSeGuardo(TextoCarpetaNoEscribible(destino.string()));
     return CARPETA_PROYECTO_FALLO;
   }
+  if (CompruebaCarpetaQueContieneProyecto(destino.string()) != CARPETA_PROYECTO_OK)
+    return CARPETA_PROYECTO_FALLO;
   ConfirmaSenalizacionRevisada();
   if (GuardaProyectoEnDir(destino.c_str()) != CARPETA_PROYECTO_OK) {
     AvisaNoSeGuardo(TextoCadena(81));

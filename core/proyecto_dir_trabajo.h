@@ -67,6 +67,10 @@ void ConfirmaSenalizacionRevisada();
 // be written), the signage review asked about, and the working folder saved into it (string 81
 // when that fails). On success the project is marked saved and not modified. 0 saved, 1 not.
 [[nodiscard]] int GuardaProyectoEnCarpetaProyecto();
+// Before a save into `destino`: the folder that holds it must take new folders, as the save makes
+// its copy beside the target. When that folder exists and cannot be written, string 81 and 316
+// with that folder and the system's error text are shown and 1 is returned; else 0.
+[[nodiscard]] int CompruebaCarpetaQueContieneProyecto(const std::string &destino);
 // A folder chosen for the project (the first save, "save as"): its last part becomes the project's
 // folder name and the part before it the last project folder. 0; 1 when the path names no folder
 // of its own, such as the file-system root (string 81 and 316 are shown).

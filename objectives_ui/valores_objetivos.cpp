@@ -74,12 +74,12 @@ ObjetivoSennalizacion *CreaObjetivoSennalizacionNinguno() {
   return o;
 }
 
-void AvisaFicheroDefinicionNoGuardado(void *propietario, const std::filesystem::path &fichero) {
+void AvisaFicheroDefinicionNoGuardado(void *propietario, const std::filesystem::path &fichero, int titulo) {
   // A named text: the string table has none for a file that could not be written.
   const std::string texto =
       FormateaC(TextoNombrado("FICHERO_DEFINICION_NO_GUARDADO",
                               "No se ha podido guardar el fichero:\n %s\n\nEl cambio se "
                               "mantiene hasta que se cierre el programa."),
                 fichero.string().c_str());
-  (void)MuestraCajaMensaje(propietario, texto, TextoCadena(31), MB_OK | MB_ICONEXCLAMATION);
+  (void)MuestraCajaMensaje(propietario, texto, TextoCadena(titulo), MB_OK | MB_ICONEXCLAMATION);
 }

@@ -51,5 +51,6 @@ std::string NombreNinguno();
 bool EsNombreNinguno(const std::string &nombre);
 
 // Tells the user that a definition file could not be written or deleted and that the change is
-// kept until the program ends: an exclamation box naming the file, title string 31.
-void AvisaFicheroDefinicionNoGuardado(void *propietario, const std::filesystem::path &fichero);
+// kept until the program ends: an exclamation box naming the file, title string 31 unless given.
+void AvisaFicheroDefinicionNoGuardado(void *propietario, const std::filesystem::path &fichero,
+                                      int titulo = 31);

@@ -169,6 +169,41 @@ TEST_F(FicheroPlanoPrueba, UnFicheroCopiadoTomaSuNombreNuevoYElIndicador4) {
   ListaDestruye(l);
 }
 
+// A ".pln" file is a plan whatever is left of it: too short for the plan header, even empty, it is
+// listed damaged so that opening the project names it. Short files of other kinds are no plans.
+TEST_F(FicheroPlanoPrueba, UnPlanoPlnIlegibleDeCualquierLongitudSeListaDannado) {
+  plano->nombreFichero = "01Planta.pln";
+  ASSERT_EQ(GuardaPlano(plano, Ruta("01Planta.pln")), 0);
+  const std::string sano = LeeFicheroPrueba(Ruta("01Planta.pln"));
+  std::string enorme = sano;
+  enorme.replace(16, 4, U32LE(0xFFFFFFF0u)); // the first chunk claims almost 4 GB
+  const struct {
+    const char *fichero;
+    std::string bytes;
+  } dannados[] = {
+      {"02Vacio.pln", ""},
+      {"03Corto.PLN", "FORM"},
+      {"04Cabecera.pln", sano.substr(0, 11)},
+      {"05Basura.pln", "no es un plano"},
+      {"06Enorme.pln", enorme},
+  };
+  for (const auto &d : dannados) EscribeFicheroPrueba(Ruta(d.fichero), d.bytes);
+  EscribeFicheroPrueba(Ruta("nota.txt"), "");
+  EscribeFicheroPrueba(Ruta("logo.bmp"), "BM");
+  Lista *l = ListaCabecerasPlanoDirectorio(CarpetaPrueba());
+  ASSERT_EQ(ListaObtenNumElementos(l), static_cast<int32_t>(std::size(dannados)) + 1);
+  auto *sanoListado = static_cast<CabeceraPlano *>(ListaObtenElemento(l, 1));
+  EXPECT_EQ(sanoListado->nombreFichero, "01Planta.pln");
+  EXPECT_EQ(sanoListado->indicadores, 0u);
+  for (size_t i = 0; i < std::size(dannados); ++i) {
+    SCOPED_TRACE(dannados[i].fichero);
+    auto *c = static_cast<CabeceraPlano *>(ListaObtenElemento(l, static_cast<int32_t>(i) + 2));
+    EXPECT_EQ(c->nombreFichero, dannados[i].fichero);
+    EXPECT_EQ(c->indicadores, static_cast<uint32_t>(CABECERA_DANNADO));
+  }
+  ListaDestruye(l);
+}
+
 TEST_F(FicheroPlanoPrueba, UnSDT2De130BytesLeeAlturaDePuntos15) {
   std::string sdt2 =
       U16LE(130) + Ceros(24) + F64LE(0.05) + Ceros(130 - 34) + "Viejo" + Ceros(1) + Ceros(1) + Ceros(1);
