@@ -10,6 +10,7 @@
 #include "core/gestor_productos.h"
 #include "core/gestor_proyectos.h"
 #include "core/lista.h"
+#include "core/numero_decimal.h"
 #include "core/protege_manejador.h"
 #include "core/referencia_catalogo.h"
 #include "core/tabla_cadenas.h"
@@ -652,10 +653,9 @@ void TFormEdEscalera::ActualizaPestanaGeneral() {
   PonColorTexto(f->lbHuellaValor, Qt::black);
   PonColorTexto(f->lbContraHuellaValor, Qt::black);
   if (foco != f->edNPeldanos) f->edNPeldanos->setText(QString::number(escalera_->peldannos));
-  double escrito = 0.0;
-  const bool leido = std::sscanf(f->edNPeldanos->text().toStdString().c_str(), "%lf", &escrito) == 1;
+  const std::optional<double> escrito = LeeNumeroCampo(f->edNPeldanos->text().toStdString());
   PonColorTexto(f->edNPeldanos,
-                leido && escrito == static_cast<double>(escalera_->peldannos) ? Qt::black : kGris);
+                escrito && *escrito == static_cast<double>(escalera_->peldannos) ? Qt::black : kGris);
   gbPendiente->setTitle(QN("ESC_PENDIENTE", "Pendiente"));
   rbPendienteDirecta->setText(QN("ESC_DIRECTA", "Directa"));
   rbPendienteInversa->setText(QN("ESC_INVERSA", "Inversa"));
@@ -699,17 +699,30 @@ void TFormEdEscalera::frameEscaleraGeneraledDesnivelChange() {
 bool TFormEdEscalera::LeeValorNoNegativo(QLineEdit *edit, double &valor) {
   const std::string t = ConPunto(edit->text());
   if (t.empty()) return false;
-  if (!EsValorNoNegativo(t.c_str())) {
-    MuestraValorIncorrecto(edit);
+  // The step count is bounded by what the stair's length holds, the height by the largest typed
+  // measure; a refused value shows its message and takes the focus back.
+  validando_ = true;
+  std::optional<double> v;
+  if (edit == frameEscaleraGeneral->edNPeldanos) {
+    if (const std::optional<int32_t> k = LeePeldannosTecleados(this, escalera_, -1, t)) v = *k;
+  } else {
+    v = LeeDesnivelTecleado(this, t);
+  }
+  validando_ = false;
+  if (!v) {
+    QTimer::singleShot(0, edit, [edit] { edit->setFocus(); });
     return false;
   }
-  (void)std::sscanf(t.c_str(), "%lf", &valor); // checked above
+  valor = *v;
   return true;
 }
 
 void TFormEdEscalera::ValidaAlSalir(QLineEdit *edit) {
-  const std::string t = ConPunto(edit->text());
-  if (!EsValorNoNegativo(t.c_str())) MuestraValorIncorrecto(edit);
+  double valor = 0.0;
+  if (ConPunto(edit->text()).empty())
+    MuestraValorIncorrecto(edit);
+  else
+    (void)LeeValorNoNegativo(edit, valor);
 }
 
 void TFormEdEscalera::rbPendienteClick() {

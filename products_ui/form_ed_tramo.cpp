@@ -3,6 +3,7 @@
 #include "core/comprobar_valores.h"
 #include "core/gestor_proyectos.h"
 #include "core/ini_programa.h"
+#include "core/numero_decimal.h"
 #include "core/plano.h"
 #include "core/producto_colocado.h"
 #include "core/protege_manejador.h"
@@ -243,15 +244,14 @@ void TFormEdTramo::bitbtFichaClick() {
 
 void TFormEdTramo::bitbtAceptarClick() {
   const std::string texto = edCantidad->text().toStdString();
-  double valor = 0.0;
-  if (!EsValorNoNegativo(texto.c_str()) || std::sscanf(texto.c_str(), "%lf", &valor) != 1 ||
-      !std::isfinite(valor) || valor > 2e9) {
+  const std::optional<double> valor = LeeNumeroCampo(texto, 0.0, 2e9);
+  if (!valor) {
     (void)MuestraCajaMensaje(this, TextoCadena(1118), TextoCadena(21), MB_OK | MB_ICONEXCLAMATION); // OK only
     edCantidad->setFocus();
     edCantidad->selectAll();
     return;
   }
-  const auto cantidad = static_cast<int32_t>(std::floor(valor));
+  const auto cantidad = static_cast<int32_t>(std::floor(*valor));
   edCantidad->setText(QString::number(cantidad));
   std::optional<std::string> nota;
   if (chbNota->isChecked()) nota = edNota->text().left(kLongitudNota).toStdString();
