@@ -65,7 +65,7 @@ TEST_F(FrameProdPresel, CeldasColoresYPrecioTotal) {
   f.RellenaGrid();
   EXPECT_EQ(Celda(f, "LUZ", COL_UTILIZADOS), "3");
   EXPECT_EQ(Celda(f, "LUZ", COL_PRICE), "20.00");
-  EXPECT_EQ(Celda(f, "LUZ", COL_TOTAL), "60");
+  EXPECT_EQ(Celda(f, "LUZ", COL_TOTAL), "60.00");
   EXPECT_EQ(Celda(f, "OPACA", COL_COBERTURA), "--");
   EXPECT_EQ(Celda(f, "OPACA", COL_BMILUMINACION, Qt::UserRole), "PROHIBIDO");
   EXPECT_EQ(Celda(f, "LUZ", COL_BMILUMINACION, Qt::UserRole), "OK");
