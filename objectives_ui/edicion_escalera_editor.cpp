@@ -27,7 +27,6 @@
 namespace {
 
 constexpr const char *kTitulo = "ORBEL";
-constexpr const char *kValorIncorrecto = "Valor incorrecto.\nTiene que ser un valor numérico y positivo.";
 
 std::string ConPunto(std::string texto) {
   std::replace(texto.begin(), texto.end(), ',', '.');
@@ -113,7 +112,7 @@ ResultadoValorCelda AplicaValorCelda(HVentana propietario, Escalera *escalera, i
     return ResultadoValorCelda::Cancelado;
   const std::string t = ConPunto(texto);
   if (!t.empty() && !EsValorNoNegativo(t.c_str())) {
-    (void)MuestraCajaMensaje(propietario, TextoNombrado("ESC_VALOR_POSITIVO", kValorIncorrecto), kTitulo, MB_ICONEXCLAMATION | MB_OK); // only OK
+    (void)MuestraCajaMensaje(propietario, TextoNombrado("ESC_VALOR_POSITIVO", "Valor incorrecto.\nTiene que ser un valor numérico y positivo."), kTitulo, MB_ICONEXCLAMATION | MB_OK); // only OK
     return ResultadoValorCelda::Sigue;
   }
   ResultadoValorCelda resultado = ResultadoValorCelda::Aplicado;
