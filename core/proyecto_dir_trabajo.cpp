@@ -192,7 +192,7 @@ int AbreProyecto(const char *nombreDado) {
   }
 
   // The form is only a sign of life: the synchronisation below shows its own progress.
-  MuestraProgresoOperacion(3, "Sincronizando la Base de Luminarias...");
+  MuestraProgresoOperacion(3, TextoNombrado("SINCRONIZANDO_LUMINARIAS", "Sincronizando la Base de Luminarias..."));
   AvanzaProgresoOperacion();
   PonPosicionProgresoOperacion(2);
   CierraProgresoOperacion();
@@ -496,7 +496,8 @@ void ConfirmaSenalizacionRevisada() {
   Proyecto *proyecto = ObtenProyecto();
   if (proyecto->sennalizacionRevisada || !HaySennalizacion()) return;
   const std::string texto =
-      FormateaC("¿Está revisada la señalización del proyecto:\n\n %s?", proyecto->nombre.c_str());
+      FormateaC(TextoNombrado("SENNALIZACION_REVISADA", "¿Está revisada la señalización del proyecto:\n\n %s?"),
+                proyecto->nombre.c_str());
   if (MuestraCajaMensaje(ObtenVentanaConFoco(), texto, TextoCadena(8), MB_YESNO | MB_ICONQUESTION) == IDYES)
     proyecto->sennalizacionRevisada = 1;
 }

@@ -31,7 +31,6 @@
 namespace {
 
 constexpr const char *kTitulo = "ORBEL";
-constexpr const char *kValorIncorrecto = "Valor incorrecto.\nTiene que ser un valor numérico y positivo.";
 
 std::string ConPunto(std::string texto) {
   std::replace(texto.begin(), texto.end(), ',', '.');

@@ -55,7 +55,6 @@ namespace {
 TFormEdEscalera *g_abierto = nullptr;
 
 constexpr const char *kTitulo = "ORBEL";
-constexpr const char *kValorIncorrecto = "Valor incorrecto.\nTiene que ser un valor numérico y positivo.";
 const QColor kFondo(220, 224, 226);
 const QColor kAzul(0, 64, 128);
 const QColor kGris(128, 128, 128);
@@ -667,7 +666,7 @@ void TFormEdEscalera::ActualizaPestanaGeneral() {
 
 void TFormEdEscalera::MuestraValorIncorrecto(QLineEdit *edit) {
   validando_ = true;
-  (void)MuestraCajaMensaje(this, TextoNombrado("ESC_VALOR_POSITIVO", kValorIncorrecto), kTitulo, MB_ICONEXCLAMATION | MB_OK); // only OK
+  (void)MuestraCajaMensaje(this, TextoNombrado("ESC_VALOR_POSITIVO", "Valor incorrecto.\nTiene que ser un valor numérico y positivo."), kTitulo, MB_ICONEXCLAMATION | MB_OK); // only OK
   validando_ = false;
   QTimer::singleShot(0, edit, [edit] { edit->setFocus(); });
 }
@@ -747,11 +746,15 @@ void TFormEdEscalera::ActualizaPestanaTramos() {
 void TFormEdEscalera::RellenaGridTramos() {
   const int32_t n = NumTramos(escalera_);
   strGridTramos->setRowCount(n);
-  static const char *const kCabeceras[7] = {
-      "Núm.", "Tipo", "Peldaños", "Desnivel (m.) ", "Huella (m.) ", "ContraHuella (m.) ", "Tipo de Unión"};
-  static const char *const kNombresCabeceras[7] = {"ESC_COL_NUMERO", "ESC_COL_TIPO", "ESC_COL_PELDANOS", "ESC_COL_DESNIVEL", "ESC_COL_HUELLA", "ESC_COL_CONTRAHUELLA", "ESC_COL_UNION"};
+  const QString cabeceras[7] = {QN("ESC_COL_NUMERO", "Núm."),
+                                QN("ESC_COL_TIPO", "Tipo"),
+                                QN("ESC_COL_PELDANOS", "Peldaños"),
+                                QN("ESC_COL_DESNIVEL", "Desnivel (m.) "),
+                                QN("ESC_COL_HUELLA", "Huella (m.) "),
+                                QN("ESC_COL_CONTRAHUELLA", "ContraHuella (m.) "),
+                                QN("ESC_COL_UNION", "Tipo de Unión")};
   for (int c = 0; c < 7; ++c) {
-    strGridTramos->setHorizontalHeaderItem(c, new QTableWidgetItem(QN(kNombresCabeceras[c], kCabeceras[c])));
+    strGridTramos->setHorizontalHeaderItem(c, new QTableWidgetItem(cabeceras[c]));
     strGridTramos->setColumnWidth(c, 60);
   }
   for (int32_t i = 0; i < n; ++i) {

@@ -10,6 +10,7 @@
 #include "core/referencia_catalogo.h"
 #include "core/referencias_producto.h"
 #include "core/tabla_cadenas.h"
+#include "core/texto_nombrado.h"
 #include "core/tramos_producto.h"
 #include "database/enlace_catalogo.h"
 #include "database/modulo_datos_oledb.h"
@@ -214,7 +215,7 @@ void TFormEdTramo::bitbtCambiarClick() {
   std::optional<std::string> nombre, codigo;
   {
     TFormProdPresel lista(this, true, false, true, true, "", false);
-    lista.setWindowTitle(QStringLiteral("LISTA DE PRODUCTOS USABLES EN TRAMO"));
+    lista.setWindowTitle(QString::fromUtf8(TextoNombrado("TRAMO_LISTA_PRODUCTOS", "LISTA DE PRODUCTOS USABLES EN TRAMO")));
     lista.FrameProdPresel1->bitbtSustituir->hide();
     CentraVentana(&lista, this);
     if (lista.exec() != 1) return;
