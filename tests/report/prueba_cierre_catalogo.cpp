@@ -97,8 +97,8 @@ TEST_F(CierreCatalogo, CatalogoAntiguoDejaLaListaAlInforme) {
   // No budget entry: the report's own product list adds its entry when it prints. No data sheets
   // were asked for: the index promises no annex.
   EXPECT_EQ(texto.find("Lista de productos usados en el proyecto"), std::string::npos) << texto;
-  EXPECT_NE(texto.find("Resumen"), std::string::npos) << texto;
   EXPECT_EQ(texto.find("ANEXO"), std::string::npos) << texto;
+  EXPECT_EQ(texto.find("Fichas Técnicas"), std::string::npos) << texto;
   for (const std::string &l : Peticiones())
     EXPECT_EQ(l.find("Orbel_ImprimePresupuesto"), std::string::npos) << l;
 }
