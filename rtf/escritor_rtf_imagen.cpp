@@ -139,11 +139,12 @@ int EscritorRTF::EscribeInicioForma(double izquierda, double derecha, double arr
   std::string l = "{\\shp{\\*\\shpinst";
   l += "\\shpleft" + N(f.izquierda) + "\\shptop" + N(f.arriba) + "\\shpright" + N(f.derecha) + "\\shpbottom" +
        N(f.abajo);
-  // No wrap: a shape never pushes the text, which keeps its own spacing in every reader. Placed
-  // from the margins, or from the top of the paragraph it hangs on while that is asked for: a
-  // shape goes to the page of its paragraph, so chapters hang theirs on a paragraph of the page.
-  l += formasDesdeParrafo_ ? "\\shpbxmargin\\shpbypara\\shpwr3\\shpwrk0"
-                           : "\\shpbxmargin\\shpbymargin\\shpwr3\\shpwrk0";
+  // Placed from the margins, or from the top of the paragraph it hangs on while that is asked for
+  // (a shape goes to the page of its paragraph, so chapters hang theirs on a paragraph of the
+  // page). The text wraps round it, unless asked for none or placed from a paragraph: then it
+  // never pushes the text, which keeps its own spacing.
+  l += formasDesdeParrafo_ ? "\\shpbxmargin\\shpbypara" : "\\shpbxmargin\\shpbymargin";
+  l += formasSinAjuste_ || formasDesdeParrafo_ ? "\\shpwr3\\shpwrk0" : "\\shpwr2\\shpwrk0";
   l += formasDesdeParrafo_ ? "{\\sp{\\sn posrelh}{\\sv 0}}{\\sp{\\sn posrelv}{\\sv 2}}"
                            : "{\\sp{\\sn posrelh}{\\sv 0}}{\\sp{\\sn posrelv}{\\sv 0}}";
   const std::pair<const char *, double> propiedades[8] = {

@@ -204,12 +204,16 @@ int InformeRTF::NumeroApartado(const char *titulo) const {
 int InformeRTF::AbreCapitulo(const AperturaCapitulo &a) {
   int r = AbreSeccion(a.orientacion, true, a.columnas, a.separacionColumnas);
   const Proyecto *proyecto = ObtenProyecto();
+  // On a page of one column the lines over the chapter push nothing: its first paragraph keeps
+  // its own space before, and a full page (a plan with its rows and legends) stays one page.
+  PonFormasSinAjuste(a.columnas <= 1);
   if (const int c = EscribeCabeceraPlano(proyecto ? proyecto->nombre.c_str() : "", a.plano, a.lineaCentral,
                                          a.inicioLinea, a.finLinea, false);
       c != 0)
     r = c;
   if (EscribeTituloApartado(a.titulo, a.anchoTitulo, a.separacionTitulo, NumeroApartado(a.apartado)) != 0)
     r = RTF_ERROR_ESCRITURA;
+  PonFormasSinAjuste(false);
   if (a.entradaIndice && indice_) indice_->AnnadeEntrada(nullptr, a.entradaIndice, 33);
   return r;
 }

@@ -75,7 +75,7 @@ protected:
     Objetivo()->uniformidadPlano = 40.0;
     Objetivo()->iluminanciaPlano = 0.5;
     Objetivo()->iluminanciaPuntosSeguridad = 5.0;
-    Plan()->puntosSeguridad = CreaListaPuntosSeguridad();
+    if (!Plan()->puntosSeguridad) Plan()->puntosSeguridad = CreaListaPuntosSeguridad();
     const double normal[3] = {0, 0, 1};
     ListaAnnade(Plan()->puntosSeguridad, CreaPuntoSeguridad(PUNTO_SEGURIDAD, 5, 5, 1.2, normal));
     ListaAnnade(Plan()->puntosSeguridad, CreaPuntoSeguridad(PUNTO_SEGURIDAD, 15, 3, 1.2, normal));
