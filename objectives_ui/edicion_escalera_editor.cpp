@@ -41,8 +41,9 @@ std::string ConPunto(std::string texto) {
 constexpr double kBalizasMaximas = 1000.0;
 
 void MuestraValorIncorrecto(HVentana propietario) {
-  (void)MuestraCajaMensaje(propietario, TextoNombrado("ESC_VALOR_POSITIVO", kValorIncorrecto), kTitulo,
-                           MB_ICONEXCLAMATION | MB_OK); // only OK
+  (void)MuestraCajaMensaje(propietario,
+                           TextoNombrado("ESC_VALOR_POSITIVO", "Valor incorrecto.\nTiene que ser un valor numérico y positivo."),
+                           kTitulo, MB_ICONEXCLAMATION | MB_OK); // only OK
 }
 
 std::string Formato(const char *formato, double a, double b = 0.0) {
