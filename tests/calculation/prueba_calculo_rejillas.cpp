@@ -10,6 +10,7 @@
 #include "core/punto_seguridad.h"
 #include "core/tabla_cadenas.h"
 #include "platform/caja_mensaje.h"
+#include "platform/hilos_calculo.h"
 
 #include "comun/estado_vectorial_prueba.h"
 
@@ -18,9 +19,11 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -583,4 +586,33 @@ TEST_F(CalculoRejillas, EscAMitadDelCalculoEnVariosHilosLoDetieneYElProgramaSigu
     ExigeIguales(Fotografia(), serie);
   }
   ventana = nullptr;
+}
+
+// ORBEL_HILOS gives the threads when it is a whole number from 1 on; anything else means every
+// core. A split loop covers every index once, with one thread or several.
+TEST(HilosCalculo, ElEntornoDaLosHilosYElRepartoCubreCadaIndiceUnaVez) {
+  int32_t todos = 0;
+  {
+    HilosDePrueba hilos(nullptr);
+    todos = ObtenHilosCalculo();
+  }
+  ASSERT_GE(todos, 1);
+  const struct {
+    const char *valor;
+    int32_t hilos;
+  } casos[] = {{"1", 1}, {"2", 2}, {"16", 16}, {"99999", 1024}, {"", todos},
+               {"0", todos}, {"-3", todos}, {"dos", todos}, {"4x", todos}};
+  for (const auto &c : casos) {
+    HilosDePrueba hilos(c.valor);
+    EXPECT_EQ(ObtenHilosCalculo(), c.hilos) << '"' << c.valor << '"';
+  }
+  for (const int32_t n : {1, 3}) {
+    HilosCalculo hilos(n);
+    std::vector<std::atomic<int>> vistas(5000);
+    hilos.Reparte(7, 5000, [&](int64_t desde, int64_t hasta) {
+      for (int64_t i = desde; i < hasta; ++i) vistas[static_cast<size_t>(i)] += 1;
+    });
+    for (size_t i = 0; i < vistas.size(); ++i) ASSERT_EQ(vistas[i].load(), i < 7 ? 0 : 1) << n << " threads, " << i;
+    EXPECT_THROW(hilos.Reparte(0, 100, [](int64_t, int64_t) { throw std::bad_alloc(); }), std::bad_alloc);
+  }
 }
