@@ -3,6 +3,7 @@
 #include "core/colores_editor.h"
 #include "core/config_calculo.h"
 #include "core/gestor_proyectos.h"
+#include "core/numero_decimal.h"
 #include "core/objetivo_iluminacion.h"
 #include "core/textos.h"
 #include "platform/formato.h"
@@ -106,8 +107,9 @@ EntradaIsolux AnalizaEntradaIsolux(std::string texto) {
   const size_t punto = texto.find('.');
   if (punto != std::string::npos && texto.size() - punto - 1 > 2)
     e.redondeo = texto.find_first_not_of('0', punto + 3) != std::string::npos;
-  // The longest number at the start, as the design's scanf reads it; nothing read gives 0.
-  e.leido = LeeDoublePrefijo(texto);
+  // The typed number, read as every typed number is; no number (an infinite, undefined or absurd
+  // value included) gives 0.
+  e.leido = LeeNumeroCampo(texto).value_or(0.0);
   if (e.leido > 0) e.valor = e.leido;
   return e;
 }

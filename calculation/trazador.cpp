@@ -20,6 +20,7 @@
 #include "platform/objetos_graficos.h"
 #include "platform/region.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <new>
@@ -27,7 +28,15 @@
 
 namespace {
 
-int32_t Redondea(double v) { return static_cast<int32_t>(RedondeaEntero(v)); }
+// A rounded pixel, kept within ±2^30 so that a point far outside the raster (a plan of huge
+// measures) stays beyond its edge without overflowing, and the difference of two pixels, as the
+// sight lines take it, still fits in 32 bits.
+constexpr double kPixelMaximo = 1073741824.0;
+int32_t Redondea(double v) {
+  const double r = RedondeaEntero(v);
+  if (r != r) return 0;
+  return static_cast<int32_t>(std::clamp(r, -kPixelMaximo, kPixelMaximo));
+}
 
 // The row of a mostly horizontal line at a column, and the column of a mostly vertical one at a
 // row (m the line's slope): one expression for every walk, so that all meet the same pixels.

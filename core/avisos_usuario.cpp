@@ -4,10 +4,13 @@
 #include "core/punto_seguridad.h"
 #include "core/salida.h"
 #include "core/tabla_cadenas.h"
+#include "core/texto_nombrado.h"
 #include "platform/formato.h"
 
 namespace {
-constexpr const char *kErrorComprobando = "Error comprobando la validez de la posición";
+std::string ErrorComprobando() {
+  return TextoNombrado("POSICION_ERROR_COMPROBANDO", "Error comprobando la validez de la posición");
+}
 
 // Heights go through the rounding helper (halves away from zero), not printf.
 std::string TextoAltura(const char *patron, double propia, double plano) {
@@ -17,40 +20,41 @@ std::string TextoAltura(const char *patron, double propia, double plano) {
 
 std::optional<std::string> TextoAvisoColocacionPunto(int tipoPunto, double alturaUso, double alturaPlano,
                                                      int estado) {
-  if (estado == -1) return std::string(kErrorComprobando);
+  if (estado == -1) return ErrorComprobando();
   if (estado == 1) return std::string(TextoCadena(tipoPunto == 2 ? 476 : tipoPunto == 3 ? 475 : 392));
   if (estado != 2) return std::nullopt;
   switch (tipoPunto) {
   case 2:
-    return TextoAltura(
-        "La altura de utilización del Cuadro Eléctrico es h = %s m.\nDebe ser superior a la altura "
-        "del plano en esa posición que es h = %s m.",
-        alturaUso, alturaPlano);
+    return TextoAltura(TextoNombrado("ALTURA_CUADRO_ELECTRICO",
+                                     "La altura de utilización del Cuadro Eléctrico es h = %s m.\nDebe ser "
+                                     "superior a la altura del plano en esa posición que es h = %s m."),
+                       alturaUso, alturaPlano);
   case 3:
-    return TextoAltura(
-        "La altura de utilización del Punto de Test es h = %s m.\nDebe ser superior a la altura "
-        "del plano en esa posición que es h = %s m.",
-        alturaUso, alturaPlano);
+    return TextoAltura(TextoNombrado("ALTURA_PUNTO_TEST",
+                                     "La altura de utilización del Punto de Test es h = %s m.\nDebe ser "
+                                     "superior a la altura del plano en esa posición que es h = %s m."),
+                       alturaUso, alturaPlano);
   default:
-    return TextoAltura("La altura de utilización del Punto de Seguridad es h = %s m.\nDebe ser superior a la "
-                       "altura del plano en esa posición que es h = %s m.",
+    return TextoAltura(TextoNombrado("ALTURA_PUNTO_SEGURIDAD",
+                                     "La altura de utilización del Punto de Seguridad es h = %s m.\nDebe ser "
+                                     "superior a la altura del plano en esa posición que es h = %s m."),
                        alturaUso, alturaPlano);
   }
 }
 
 std::optional<std::string> TextoAvisoColocacionProducto(double alturaColocacion, double alturaPlano,
                                                         int estado) {
-  if (estado == -1) return std::string(kErrorComprobando);
+  if (estado == -1) return ErrorComprobando();
   if (estado == 1) return std::string(TextoCadena(68));
   if (estado != 2) return std::nullopt;
-  return TextoAltura(
-      "La altura de colocación del producto es h = %s m.\nDebe ser superior a la altura del plano "
-      "en esa posición que es h = %s m.",
-      alturaColocacion, alturaPlano);
+  return TextoAltura(TextoNombrado("ALTURA_PRODUCTO",
+                                   "La altura de colocación del producto es h = %s m.\nDebe ser superior a la "
+                                   "altura del plano en esa posición que es h = %s m."),
+                     alturaColocacion, alturaPlano);
 }
 
 std::optional<std::string> TextoAvisoColocacionSalida(int tipoSalida, int estado) {
-  if (estado == -1) return std::string(kErrorComprobando);
+  if (estado == -1) return ErrorComprobando();
   if (estado != 1) return std::nullopt;
   return std::string(TextoCadena(tipoSalida == 0 ? 1814 : tipoSalida == 1 ? 1815 : 1816));
 }

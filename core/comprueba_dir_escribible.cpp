@@ -1,5 +1,6 @@
 #include "core/comprueba_dir_escribible.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -35,23 +36,50 @@ bool HazNombreUnico(const fs::path &carpeta, std::string &nombre) {
 } // namespace
 
 int CompruebaDirEscribible(const fs::path &carpeta) {
+  std::error_code causa;
+  return CompruebaDirEscribible(carpeta, causa);
+}
+
+int CompruebaDirEscribible(const fs::path &carpeta, std::error_code &causa) {
+  causa.clear();
+  const auto falla = [&causa](int resultado) {
+    causa.assign(errno, std::generic_category());
+    return resultado;
+  };
   std::error_code ec;
   fs::file_status estado = fs::status(carpeta, ec);
-  if (!fs::exists(estado)) return DIR_NO_EXISTE;
-  if (!fs::is_directory(estado)) return DIR_NO_ES_CARPETA;
+  if (!fs::exists(estado)) {
+    causa = ec ? ec : std::make_error_code(std::errc::no_such_file_or_directory);
+    return DIR_NO_EXISTE;
+  }
+  if (!fs::is_directory(estado)) {
+    causa = std::make_error_code(std::errc::not_a_directory);
+    return DIR_NO_ES_CARPETA;
+  }
   std::string nombre;
-  if (!HazNombreUnico(carpeta, nombre)) return DIR_SIN_NOMBRE_TEMPORAL;
+  if (!HazNombreUnico(carpeta, nombre)) {
+    causa = std::make_error_code(std::errc::file_exists);
+    return DIR_SIN_NOMBRE_TEMPORAL;
+  }
   fs::path prueba = carpeta / nombre;
 
   // O_EXCL: a file that appeared since the name was chosen is never truncated.
   int fd = ::open(prueba.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return DIR_FALLO_FICHERO;
-  bool escrito = ::write(fd, nombre.data(), nombre.size()) == static_cast<ssize_t>(nombre.size());
-  bool cerrado = ::close(fd) == 0;
-  bool borrado = ::unlink(prueba.c_str()) == 0;
-  if (!escrito || !cerrado || !borrado) return DIR_FALLO_FICHERO;
+  if (fd < 0) return falla(DIR_FALLO_FICHERO);
+  if (::write(fd, nombre.data(), nombre.size()) != static_cast<ssize_t>(nombre.size())) {
+    causa.assign(errno ? errno : EIO, std::generic_category());
+    ::close(fd);
+    ::unlink(prueba.c_str());
+    return DIR_FALLO_FICHERO;
+  }
+  if (::close(fd) != 0) {
+    causa.assign(errno, std::generic_category());
+    ::unlink(prueba.c_str());
+    return DIR_FALLO_FICHERO;
+  }
+  if (::unlink(prueba.c_str()) != 0) return falla(DIR_FALLO_FICHERO);
 
-  if (::mkdir(prueba.c_str(), 0700) != 0) return DIR_FALLO_CREAR_CARPETA;
-  if (::rmdir(prueba.c_str()) != 0) return DIR_FALLO_BORRAR_CARPETA;
+  if (::mkdir(prueba.c_str(), 0700) != 0) return falla(DIR_FALLO_CREAR_CARPETA);
+  if (::rmdir(prueba.c_str()) != 0) return falla(DIR_FALLO_BORRAR_CARPETA);
   return DIR_ESCRIBIBLE;
 }

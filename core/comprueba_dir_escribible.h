@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <system_error>
 
 enum : int {
   DIR_ESCRIBIBLE = 0,
@@ -16,3 +17,5 @@ enum : int {
 };
 
 int CompruebaDirEscribible(const std::filesystem::path &carpeta);
+// The same test; `causa` gets the system's error of the step that failed (cleared on success).
+int CompruebaDirEscribible(const std::filesystem::path &carpeta, std::error_code &causa);

@@ -124,14 +124,17 @@ bool EscribeFicheroProyectista(const fs::path &ruta, const Proyectista &proyecti
   return ConsolidaTemporal(f, temporal, ruta);
 }
 
-void GuardaProyectista() {
+fs::path ObtenFicheroProyectista() { return CarpetaUsuario() / kFicheroProyectista; }
+
+bool GuardaProyectista() {
   if (!g_config.proyectista)
     g_config.proyectista = CreaProyectista(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
   Proyectista *p = g_config.proyectista;
-  if (!p) return;
-  EscribeFicheroProyectista(CarpetaUsuario() / kFicheroProyectista, *p);
+  if (!p) return false;
+  const bool escrito = EscribeFicheroProyectista(ObtenFicheroProyectista(), *p);
   PonDatosProyectista(p->proyectista.c_str(), p->empresa.c_str(), p->direccion.c_str(), p->poblacion.c_str(),
                       p->telefono.c_str(), p->fax.c_str(), p->correo.c_str());
+  return escrito;
 }
 
 Proyectista *SustituyeProyectista(const Proyectista *p) {
@@ -158,7 +161,7 @@ void CargaConfiguracionGeneral() {
   }
   if (bytes.size() < sizeof kMarca || std::memcmp(bytes.data(), kMarca, sizeof kMarca) != 0) {
     CreaConfiguracionGeneralPorDefecto();
-    GuardaProyectista();
+    (void)GuardaProyectista(); // the defaults hold for this run; the next save reports a failure
     return;
   }
   LiberaMiembros();

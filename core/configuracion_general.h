@@ -38,8 +38,11 @@ void CargaConfiguracionGeneral();
 // replacing `ruta` only when complete. True when written.
 bool EscribeFicheroProyectista(const std::filesystem::path &ruta, const Proyectista &proyectista);
 // Writes the block's designer to "QORVE.CFG" (through a temporary file) and makes the program-wide
-// designer record equal to it. Nothing is written when the file cannot be made.
-void GuardaProyectista();
+// designer record equal to it (also when the file cannot be written). False when the file was
+// not written: the caller tells the user.
+bool GuardaProyectista();
+// The designer data file "QORVE.CFG" of the user folder.
+std::filesystem::path ObtenFicheroProyectista();
 // The block's designer becomes a copy of `proyectista` (null: seven empty texts); returns it.
 Proyectista *SustituyeProyectista(const Proyectista *proyectista);
 void LiberaConfiguracionGeneral();

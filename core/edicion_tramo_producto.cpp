@@ -3,6 +3,7 @@
 #include "core/gestor_proyectos.h"
 #include "core/plano.h"
 #include "core/punto.h"
+#include "core/texto_nombrado.h"
 #include "core/vista_plano.h"
 #include "database/modulo_datos_oledb.h"
 #include "platform/caja_mensaje.h"
@@ -159,7 +160,9 @@ int BorraVerticeSeleccionadoTramoProducto() {
   if (!g_edicion.seleccionado) return -4;
   if (g_edicion.numVertices < 3) {
     const int respuesta =
-        MuestraCajaMensaje(ObtenVentanaConFoco(), "Si borras este punto se borrará el tramo.\n\n¿Continuar?",
+        MuestraCajaMensaje(ObtenVentanaConFoco(),
+                           TextoNombrado("TRAMO_BORRAR_ULTIMO_PUNTO",
+                                         "Si borras este punto se borrará el tramo.\n\n¿Continuar?"),
                            "ORBEL", MB_YESNOCANCEL | MB_ICONQUESTION);
     if (respuesta != IDYES) return 1;
     const int r = BorraTramoProductoSeleccionado(ObtenPlanoActual()->identificador);

@@ -8,6 +8,7 @@
 #include "core/lista.h"
 #include "core/plano.h"
 #include "core/plano_actual.h"
+#include "core/texto_nombrado.h"
 #include "core/tramos_producto.h"
 #include "core/vista_plano.h"
 #include "calculation/rejilla_calculo.h"
@@ -389,8 +390,9 @@ int BorraVerticeEscalera(Escalera *escalera, int32_t k) {
   if (n <= 0 || k < 0 || k >= 2 * n) return BORRA_VERTICE_NULO;
   if (n < 3) {
     const int r = MuestraCajaMensaje(ObtenVentanaConFoco(),
-                                     "Si borras este punto se borrará la Escalera.\n\n¿Continuar?", "ORBEL",
-                                     MB_YESNOCANCEL | MB_ICONQUESTION);
+                                     TextoNombrado("ESC_BORRAR_ULTIMO_PUNTO",
+                                                   "Si borras este punto se borrará la Escalera.\n\n¿Continuar?"),
+                                     "ORBEL", MB_YESNOCANCEL | MB_ICONQUESTION);
     if (r != IDYES) return BORRA_VERTICE_CANCELADO;
     (void)BorraEscaleraPlano(escalera); // freed whether the plan held it or not
     return BORRA_VERTICE_ESCALERA;

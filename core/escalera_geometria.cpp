@@ -6,6 +6,7 @@
 #include "core/geometria.h"
 #include "core/gestor_proyectos.h"
 #include "core/lista.h"
+#include "core/texto_nombrado.h"
 #include "core/vista_plano.h"
 #include "platform/formato.h"
 
@@ -172,9 +173,11 @@ int PuntoApoyoTramo(const Punto &a, const Punto &b, double anguloB, double angul
 
 std::string TextoApoyoFueraDeContorno(const ApoyoFueraDeContorno &aviso) {
   return aviso.siguiente
-             ? FormateaC("En el vétice: %d el apoyo en el segmento siguiente no pasa por el contorno ",
+             ? FormateaC(TextoNombrado("ESC_APOYO_SIGUIENTE_FUERA",
+                                       "En el vétice: %d el apoyo en el segmento siguiente no pasa por el contorno "),
                          static_cast<int>(aviso.vertice))
-             : FormateaC("En el vétice: %d el apoyo en el segmento anterior no pasa por el contorno ",
+             : FormateaC(TextoNombrado("ESC_APOYO_ANTERIOR_FUERA",
+                                       "En el vétice: %d el apoyo en el segmento anterior no pasa por el contorno "),
                          static_cast<int>(aviso.vertice));
 }
 

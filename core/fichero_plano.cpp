@@ -1,6 +1,7 @@
 #include "core/fichero_plano.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -191,6 +192,24 @@ int GuardaPlano(Plano *plano, const fs::path &ruta) {
 
 // --- Reading.
 
+namespace {
+
+// The largest plan measure (a coordinate, a height, metres per pixel) a readable plan holds. A
+// drawing is imported in its own units, so a map in millimetres reaches some 1e10; anything far
+// beyond (1e93, 1e174, as a damaged record holds) is no measure at all.
+constexpr double kMedidaPlanoMaxima = 1e15;
+
+// Whether the measures of the plan data are finite and within kMedidaPlanoMaxima; a record with
+// any other is damaged.
+bool MedidasPlanoValidas(const Plano &p) {
+  for (double v : {p.escala, p.alturaTecho, p.alturaPeana, p.vistaIzquierda, p.vistaArriba, p.vistaDerecha,
+                   p.vistaAbajo, p.alturaPuntos})
+    if (!(std::fabs(v) <= kMedidaPlanoMaxima)) return false;
+  return true;
+}
+
+} // namespace
+
 int LeeDatosPlano(BloqueFichero &bloque, Plano &p) {
   if (LeeDatosBloque(bloque) != LEE_DATOS_OK) return LECTURA_PLANO_ERRONEA;
   const auto &d = bloque.datos;
@@ -225,7 +244,7 @@ int LeeDatosPlano(BloqueFichero &bloque, Plano &p) {
   p.nombre = LeeTextoDatos(d, pos).value_or("");
   p.descripcion = LeeTextoDatos(d, pos).value_or("");
   p.nombreFichero = LeeTextoDatos(d, pos).value_or("");
-  return LECTURA_PLANO_OK;
+  return MedidasPlanoValidas(p) ? LECTURA_PLANO_OK : LECTURA_PLANO_ERRONEA;
 }
 
 int LeeDatosPlanoAntiguo(BloqueFichero &bloque, Plano &p) {
@@ -259,6 +278,7 @@ int LeeDatosPlanoAntiguo(BloqueFichero &bloque, Plano &p) {
   p.nombre = std::move(*nombre);
   p.descripcion = std::move(*descripcion);
   p.nombreFichero = std::move(*fichero);
+  if (!MedidasPlanoValidas(p)) return LECTURA_PLANO_ERRONEA;
   p.recintos = CreaListaRecintos();
   p.productos = CreaListaProductosColocados();
   p.capas = CreaListaCapasDXF();
@@ -524,6 +544,13 @@ bool PareceFicheroPlano(const fs::path &ruta) {
   return parece;
 }
 
+// The extension the program gives its plan files, in any letter case.
+bool TieneExtensionPlano(const fs::path &ruta) {
+  const std::string extension = ruta.extension().string();
+  return extension.size() == 4 && extension[0] == '.' && (extension[1] | 0x20) == 'p' &&
+         (extension[2] | 0x20) == 'l' && (extension[3] | 0x20) == 'n';
+}
+
 CabeceraPlano *LeeCabeceraFichero(const fs::path &ruta) {
   BloqueFichero raiz{};
   if (AbreFicheroBloquesLectura("DSAL", ruta, raiz) != ABRE_BLOQUES_OK) return nullptr;
@@ -574,9 +601,10 @@ Lista *ListaCabecerasPlanoDirectorio(const fs::path &carpeta) {
   std::sort(ficheros.begin(), ficheros.end());
   for (const fs::path &f : ficheros) {
     CabeceraPlano *c = LeeCabeceraFichero(f);
-    if (!c && PareceFicheroPlano(f)) {
+    if (!c && (PareceFicheroPlano(f) || TieneExtensionPlano(f))) {
       // A damaged plan file is listed so that the project manager can name it to the user
-      // instead of the plan silently vanishing from the project.
+      // instead of the plan silently vanishing from the project, and with it what is placed on
+      // it. A ".pln" file is a plan whatever is left of it, even nothing.
       if ((c = CreaCabeceraPlano())) {
         c->nombre = c->nombreFichero = f.filename().string();
         c->indicadores = CABECERA_DANNADO;

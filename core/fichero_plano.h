@@ -52,8 +52,8 @@ enum EstadoCargaPlano : int {
 };
 [[nodiscard]] int CargaPlano(Plano *plano, const std::filesystem::path &ruta);
 // The plan files of the folder as CabeceraPlano entries, in name order; the project file is left
-// out, and so is every file that is no plan file. A file that looks like a plan file (FORM …
-// DSAL) but cannot be read is listed with flag CABECERA_DANNADO under its file name.
+// out, and so is every file that is no plan file. A file that looks like a plan file (FORM … DSAL)
+// or is named as one (".pln", any case, even empty) but cannot be read is listed CABECERA_DANNADO.
 Lista *ListaCabecerasPlanoDirectorio(const std::filesystem::path &carpeta);
 
 // Chunk writers: 8 + length, 0 for a group not written, -1 on failure.

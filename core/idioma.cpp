@@ -5,8 +5,10 @@
 #include "core/ini_programa.h"
 #include "core/tabla_cadenas.h"
 #include "core/tabla_monedas.h"
+#include "core/texto_nombrado.h"
 #include "platform/caja_mensaje.h"
 #include "platform/carpetas_sistema.h"
+#include "platform/formato.h"
 
 #include <array>
 #include <cstring>
@@ -30,11 +32,12 @@ void AvisaTextosRechazados(const ModuloIdioma &modulo, const std::vector<uint32_
     lista += (i ? ", " : "") + std::to_string(numeros[i]);
   }
   MuestraCajaMensaje(nullptr,
-                     "El módulo de idioma \"" + modulo.Ruta().filename().string() +
-                         "\" tiene textos cuyos formatos (%) no coinciden con los del programa.\n\n"
-                         "Se mostrarán en español los textos número: " +
-                         lista + ".",
-                     "Módulo de idioma", MB_OK | MB_ICONEXCLAMATION);
+                     FormateaC(TextoNombrado("IDIOMA_FORMATOS_DISTINTOS",
+                                             "El módulo de idioma \"%s\" tiene textos cuyos formatos (%%) no "
+                                             "coinciden con los del programa.\n\nSe mostrarán en español los "
+                                             "textos número: %s."),
+                               modulo.Ruta().filename().string().c_str(), lista.c_str()),
+                     TextoNombrado("IDIOMA_MODULO", "Módulo de idioma"), MB_OK | MB_ICONEXCLAMATION);
 }
 
 constexpr Idioma kTablaInicial[NUM_IDIOMAS + 1] = {

@@ -56,12 +56,13 @@ std::optional<fs::path> BuscaLogoProyectista(const fs::path &carpeta) {
   return std::nullopt;
 }
 
-int BorraLogosProyectista(const fs::path &carpeta) {
+int BorraLogosProyectista(const fs::path &carpeta, const std::string &excepto) {
   std::vector<fs::path> logos;
   std::error_code ec;
   for (fs::directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec)) {
     std::error_code ec2;
-    if (it->is_regular_file(ec2) && EsNombreLogo(it->path().filename().string())) logos.push_back(it->path());
+    const std::string nombre = it->path().filename().string();
+    if (it->is_regular_file(ec2) && EsNombreLogo(nombre) && nombre != excepto) logos.push_back(it->path());
   }
   int borrados = 0;
   std::string fallidos;

@@ -17,9 +17,10 @@ int FormatoLogo(const char *fichero);
 std::optional<std::string> NombreLogoProyectista(int formato);
 // The path of the first logo file found in the folder (formats 0 to 4 in order); nullopt for none.
 std::optional<std::filesystem::path> BuscaLogoProyectista(const std::filesystem::path &carpeta);
-// Deletes every logo file of the folder, in any format and letter case. The number deleted; -1
-// when a delete failed, after telling the user which files and folder.
-int BorraLogosProyectista(const std::filesystem::path &carpeta);
+// Deletes every logo file of the folder, in any format and letter case, but the one named
+// `excepto` (exactly) when given. The number deleted; -1 when a delete failed, after telling the
+// user which files and folder.
+int BorraLogosProyectista(const std::filesystem::path &carpeta, const std::string &excepto = {});
 // The logo of the working folder; nullopt for none.
 std::optional<std::filesystem::path> ObtenLogoProyectista();
 bool HayLogoProyectista();

@@ -46,3 +46,17 @@ std::optional<double> LeeNumeroDecimal(std::string_view texto) {
   if (finLectura != numero.c_str() + numero.size() || !std::isfinite(valor)) return std::nullopt;
   return valor;
 }
+
+std::optional<double> LeeNumeroCampo(std::string_view texto, double minimo, double maximo) {
+  const std::optional<double> v = LeeNumeroDecimal(texto);
+  if (!v || !(*v >= minimo && *v <= maximo)) return std::nullopt;
+  return *v == 0.0 ? 0.0 : *v; // no "-0"
+}
+
+std::optional<int32_t> LeeEnteroCampo(std::string_view texto, int32_t minimo, int32_t maximo) {
+  const std::optional<double> v = LeeNumeroDecimal(texto);
+  if (!v) return std::nullopt;
+  const double entero = std::trunc(*v);
+  if (!(entero >= static_cast<double>(minimo) && entero <= static_cast<double>(maximo))) return std::nullopt;
+  return static_cast<int32_t>(entero);
+}

@@ -4,9 +4,10 @@
 #include <string>
 
 #include "core/tabla_cadenas.h"
+#include "core/texto_nombrado.h"
 
 namespace {
-constexpr const char *kTextoErrorInesperado = "Error inesperado";
+const char *TextoErrorInesperado() noexcept { return TextoNombrado("ERROR_INESPERADO", "Error inesperado"); }
 bool g_mostrandoError = false;
 
 void MuestraError(HVentana propietario, const char *texto) noexcept {
@@ -15,7 +16,7 @@ void MuestraError(HVentana propietario, const char *texto) noexcept {
   if (g_mostrandoError) return;
   g_mostrandoError = true;
   try {
-    MuestraCajaMensaje(propietario, texto && *texto ? texto : kTextoErrorInesperado, TextoCadena(21),
+    MuestraCajaMensaje(propietario, texto && *texto ? texto : TextoErrorInesperado(), TextoCadena(21),
                        MB_OK | MB_ICONERROR);
   } catch (...) {
     // Nothing can be shown (no memory for the box): the handler is still stopped, not the program.
@@ -32,7 +33,7 @@ bool ProtegeManejador(HVentana propietario, const std::function<void()> &manejad
     // ErrorBaseDatos is a std::exception: its message names the failed database step.
     MuestraError(propietario, e.what());
   } catch (...) {
-    MuestraError(propietario, kTextoErrorInesperado);
+    MuestraError(propietario, TextoErrorInesperado());
   }
   return false;
 }

@@ -1,5 +1,6 @@
 #include "core/proyecto_dir_trabajo.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -16,9 +17,11 @@
 #include "core/proyecto.h"
 #include "core/servicios_gestor_proyectos.h"
 #include "core/tabla_cadenas.h"
+#include "core/texto_nombrado.h"
 #include "core/utilidades_ficheros.h"
 #include "core/version_fichero.h"
 #include "platform/caja_mensaje.h"
+#include "platform/disco_duradero.h"
 #include "platform/formato.h"
 #include "platform/progreso_operacion.h"
 #include "platform/texto_sin_caso.h"
@@ -189,7 +192,7 @@ int AbreProyecto(const char *nombreDado) {
   }
 
   // The form is only a sign of life: the synchronisation below shows its own progress.
-  MuestraProgresoOperacion(3, "Sincronizando la Base de Luminarias...");
+  MuestraProgresoOperacion(3, TextoNombrado("SINCRONIZANDO_LUMINARIAS", "Sincronizando la Base de Luminarias..."));
   AvanzaProgresoOperacion();
   PonPosicionProgresoOperacion(2);
   CierraProgresoOperacion();
@@ -269,51 +272,218 @@ int AbreProyecto(const char *nombreDado) {
   return resultado;
 }
 
+namespace {
+
+// Written last into a complete new copy of a project folder: a copy without it was cut short.
+constexpr const char *MARCA_COPIA_COMPLETA = ".copia-completa";
+
+struct CarpetasGuardado {
+  fs::path padre, destino, preparacion, anterior;
+};
+
+CarpetasGuardado CarpetasDeGuardado(const fs::path &padre, const std::string &base) {
+  return {padre, padre / base, padre / ("." + base + ".guardando"), padre / ("." + base + ".anterior")};
+}
+
+bool Existe(const fs::path &ruta) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(ruta, ec));
+}
+
+bool EsCarpetaReal(const fs::path &ruta) {
+  std::error_code ec;
+  return fs::is_directory(fs::symlink_status(ruta, ec));
+}
+
+bool EsCopiaCompleta(const fs::path &carpeta) {
+  std::error_code ec;
+  return EsCarpetaReal(carpeta) && fs::is_regular_file(carpeta / MARCA_COPIA_COMPLETA, ec);
+}
+
+// The subfolders of the old copy that the working folder does not own (the user's own) go into the
+// new copy, flushed on both sides. False when one could not be moved.
+bool PasaSubcarpetasDelUsuario(const fs::path &anterior, const fs::path &destino) {
+  const std::string pict = CarpetaPictogramas();
+  std::error_code ec;
+  bool movidas = false, bien = true;
+  std::vector<fs::path> subcarpetas;
+  for (fs::directory_iterator it(anterior, ec), fin; !ec && it != fin; it.increment(ec)) {
+    std::error_code ec2;
+    const std::string n = it->path().filename().string();
+    if (!it->is_directory(ec2) || it->is_symlink(ec2) || n == "DISTLUM" || (!pict.empty() && n == pict))
+      continue;
+    if (!Existe(destino / n)) subcarpetas.push_back(it->path());
+  }
+  if (ec) return false;
+  for (const fs::path &sub : subcarpetas) {
+    if (RenombraEnDisco(sub, destino / sub.filename()))
+      movidas = true;
+    else
+      bien = false;
+  }
+  if (movidas) bien = SincronizaCarpetaEnDisco(destino) && SincronizaCarpetaEnDisco(anterior) && bien;
+  return bien;
+}
+
+// Puts a renamed project folder's name on the disk: the folder itself, then its parent.
+bool SincronizaTrasRenombrar(const fs::path &carpeta, const fs::path &padre) {
+  return SincronizaCarpetaEnDisco(carpeta) && SincronizaCarpetaEnDisco(padre);
+}
+
+// Deletes the old copy once the new one is whole under the project's name, its user subfolders
+// moved across first. Nothing is deleted when a subfolder could not be moved.
+void RetiraCopiaAnterior(const CarpetasGuardado &c) {
+  if (!EsCarpetaReal(c.anterior)) return;
+  if (!PasaSubcarpetasDelUsuario(c.anterior, c.destino)) return;
+  if (BorraArbolDirectorio(c.anterior) == 0) SincronizaCarpetaEnDisco(c.padre);
+}
+
+enum class GuardadoRecuperado { NINGUNO, COPIA_NUEVA, COPIA_ANTERIOR, FALLO };
+
+// What a save cut short left of the project folder {padre}/{base}, put back under its name.
+GuardadoRecuperado RecuperaGuardado(const CarpetasGuardado &c) {
+  if (Existe(c.destino)) {
+    // Cut short after the new copy took the name: only the old copy is left to delete, and only
+    // when what holds the name is that complete new copy.
+    if (EsCarpetaReal(c.anterior) && EsCopiaCompleta(c.destino)) RetiraCopiaAnterior(c);
+    return GuardadoRecuperado::NINGUNO;
+  }
+  if (EsCopiaCompleta(c.preparacion)) {
+    if (!RenombraEnDisco(c.preparacion, c.destino)) return GuardadoRecuperado::FALLO;
+    if (!SincronizaTrasRenombrar(c.destino, c.padre)) return GuardadoRecuperado::COPIA_NUEVA;
+    RetiraCopiaAnterior(c);
+    return GuardadoRecuperado::COPIA_NUEVA;
+  }
+  if (EsCarpetaReal(c.anterior)) {
+    // The new copy (if any) was not complete: it stays hidden until the next save replaces it.
+    if (!RenombraEnDisco(c.anterior, c.destino)) return GuardadoRecuperado::FALLO;
+    SincronizaTrasRenombrar(c.destino, c.padre);
+    return GuardadoRecuperado::COPIA_ANTERIOR;
+  }
+  return GuardadoRecuperado::NINGUNO;
+}
+
+// The project folder name of a save's leftover ".X.guardando" / ".X.anterior"; empty otherwise.
+std::string BaseDeRestoGuardado(const std::string &nombre) {
+  for (const std::string fin : {".guardando", ".anterior"}) {
+    if (nombre.size() > fin.size() + 1 && nombre[0] == '.' &&
+        nombre.compare(nombre.size() - fin.size(), fin.size(), fin) == 0)
+      return nombre.substr(1, nombre.size() - fin.size() - 1);
+  }
+  return {};
+}
+
+// The plan files the open project lists that are missing from the working folder.
+std::vector<std::string> PlanosQueFaltanEnDirTrabajo() {
+  std::vector<std::string> faltan;
+  const Proyecto *proyecto = ObtenProyecto();
+  const fs::path trabajo = ObtenDirTrabajo();
+  for (int32_t i = 1; proyecto->planos && i <= ListaObtenNumElementos(proyecto->planos); ++i) {
+    void *e = ListaObtenElemento(proyecto->planos, i);
+    if (!e || !EsCabeceraPlano(e)) continue;
+    const auto *c = static_cast<const CabeceraPlano *>(e);
+    std::error_code ec;
+    if (c->nombreFichero.empty() || !fs::is_regular_file(trabajo / c->nombreFichero, ec))
+      faltan.push_back(" " + c->nombre + " (" + c->nombreFichero + ")");
+  }
+  return faltan;
+}
+
+} // namespace
+
+int RecuperaGuardadosInterrumpidos(const fs::path &carpeta) {
+  std::error_code ec;
+  std::vector<std::string> bases;
+  for (fs::directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec)) {
+    const std::string base = BaseDeRestoGuardado(it->path().filename().string());
+    if (!base.empty() && std::find(bases.begin(), bases.end(), base) == bases.end()) bases.push_back(base);
+  }
+  std::sort(bases.begin(), bases.end());
+  std::string lineas;
+  int recuperados = 0;
+  for (const std::string &base : bases) {
+    const GuardadoRecuperado r = RecuperaGuardado(CarpetasDeGuardado(carpeta, base));
+    if (r != GuardadoRecuperado::COPIA_NUEVA && r != GuardadoRecuperado::COPIA_ANTERIOR) continue;
+    ++recuperados;
+    const char *copia = r == GuardadoRecuperado::COPIA_NUEVA
+                            ? TextoNombrado("GUARDADO_RECUPERADO_NUEVA", "la copia nueva, completa")
+                            : TextoNombrado("GUARDADO_RECUPERADO_ANTERIOR", "la copia anterior al guardado");
+    lineas += " " + base + ": " + copia + "\n";
+  }
+  if (recuperados > 0) {
+    const std::string texto =
+        FormateaC(TextoNombrado("GUARDADOS_RECUPERADOS",
+                                "Un guardado interrumpido había dejado oculta la carpeta de estos proyectos "
+                                "en:\n %s\n\nSe ha recuperado:\n%s"),
+                  carpeta.c_str(), lineas.c_str());
+    MuestraCajaMensaje(ObtenVentanaConFoco(), texto, TextoCadena(8), MB_OK | MB_ICONINFORMATION);
+  }
+  return recuperados;
+}
+
 int GuardaProyectoEnDir(const char *destinoDado) {
   if (!destinoDado || !*destinoDado) return CARPETA_PROYECTO_FALLO;
+  // A plan the project lists that is not in the working folder would be lost from the saved copy.
+  const std::vector<std::string> faltan = PlanosQueFaltanEnDirTrabajo();
+  if (!faltan.empty()) {
+    MuestraCajaMensaje(ObtenVentanaConFoco(),
+                       FormateaC(TextoNombrado("PLANOS_FALTAN_DIR_TRABAJO",
+                                               "Faltan en la carpeta de trabajo los planos:\n%s\n"
+                                               "El proyecto guardado se conserva como estaba."),
+                                 UnePorLineas(faltan).c_str()),
+                       TextoCadena(8), MB_OK | MB_ICONEXCLAMATION);
+    return CARPETA_PROYECTO_FALLO;
+  }
   if (GuardaProyectoDirTrabajo() != GUARDA_PROYECTO_OK) return CARPETA_PROYECTO_FALLO;
   const fs::path destino = fs::path(destinoDado).lexically_normal();
   const fs::path padre = destino.has_filename() ? destino.parent_path() : destino.parent_path().parent_path();
   const std::string base = (destino.has_filename() ? destino : destino.parent_path()).filename().string();
-  const fs::path preparacion = padre / ("." + base + ".guardando");
-  const fs::path anterior = padre / ("." + base + ".anterior");
+  const CarpetasGuardado c = CarpetasDeGuardado(padre, base);
   std::error_code ec;
-  fs::remove_all(preparacion, ec);
-  fs::remove_all(anterior, ec);
+  fs::create_directories(padre, ec);
 
-  // The whole new copy is made beside the target; the target is not touched until it is complete.
-  if (CopiaArbolDirectorio(ObtenDirTrabajo(), preparacion) != 0) {
-    fs::remove_all(preparacion, ec);
-    return CARPETA_PROYECTO_FALLO;
-  }
-  if (S().borraTablaAuxiliar) S().borraTablaAuxiliar(preparacion.string());
-
-  const bool habia = fs::exists(destino, ec);
-  if (habia) {
-    fs::rename(destino, anterior, ec);
-    if (ec) {
-      fs::remove_all(preparacion, ec);
+  // What an earlier save cut short left is put back first, so that no copy is deleted below while
+  // it is the only one. A staging folder that is not needed for that is thrown away.
+  if (RecuperaGuardado(c) == GuardadoRecuperado::FALLO) return CARPETA_PROYECTO_FALLO;
+  if (Existe(c.anterior)) {
+    // An older copy beside the project that holds the name (its user subfolders moved across).
+    if (!Existe(c.destino) || !PasaSubcarpetasDelUsuario(c.anterior, c.destino) ||
+        BorraArbolDirectorio(c.anterior) != 0)
       return CARPETA_PROYECTO_FALLO;
-    }
   }
-  fs::rename(preparacion, destino, ec);
-  if (ec) {
-    std::error_code ec2;
-    if (habia) fs::rename(anterior, destino, ec2);
-    fs::remove_all(preparacion, ec2);
+  if (Existe(c.preparacion) && BorraArbolDirectorio(c.preparacion) != 0) return CARPETA_PROYECTO_FALLO;
+
+  // The whole new copy is made beside the target, every file and folder of it on the disk, and
+  // marked complete; the target is not touched until then.
+  const auto descarta = [&] {
+    BorraArbolDirectorio(c.preparacion);
     return CARPETA_PROYECTO_FALLO;
+  };
+  if (CopiaArbolDirectorioDuradera(ObtenDirTrabajo(), c.preparacion) != 0) return descarta();
+  if (S().borraTablaAuxiliar) {
+    S().borraTablaAuxiliar(c.preparacion.string());
+    if (fs::exists(c.preparacion / "proyecto.mdb", ec) && !SincronizaFicheroEnDisco(c.preparacion / "proyecto.mdb"))
+      return descarta();
   }
-  if (habia) {
-    // Subfolders of the project folder that the working folder does not own stay with it.
-    const std::string pict = CarpetaPictogramas();
-    for (fs::directory_iterator it(anterior, ec), fin; !ec && it != fin; it.increment(ec)) {
-      std::error_code ec2;
-      const std::string n = it->path().filename().string();
-      if (!it->is_directory(ec2) || n == "DISTLUM" || (!pict.empty() && n == pict)) continue;
-      if (!fs::exists(destino / n, ec2)) fs::rename(it->path(), destino / n, ec2);
-    }
-    fs::remove_all(anterior, ec);
+  if (EscribeFicheroDuradero(c.preparacion / MARCA_COPIA_COMPLETA, "ORBEL\n") != COPIA_OK ||
+      !SincronizaCarpetaEnDisco(padre))
+    return descarta();
+
+  // Each rename reaches the disk (the folder, then its parent) before the next step, so a power
+  // cut at any moment leaves the old copy or the new one under a name the recovery knows.
+  const bool habia = Existe(c.destino);
+  if (habia && !RenombraEnDisco(c.destino, c.anterior)) return descarta();
+  if (habia && !SincronizaTrasRenombrar(c.anterior, padre)) {
+    if (RenombraEnDisco(c.anterior, c.destino)) SincronizaCarpetaEnDisco(padre);
+    return descarta();
   }
+  if (!RenombraEnDisco(c.preparacion, c.destino)) {
+    if (habia && RenombraEnDisco(c.anterior, c.destino)) SincronizaCarpetaEnDisco(padre);
+    return descarta();
+  }
+  // Not sure to be on the disk: the old copy stays hidden beside it for the recovery.
+  if (!SincronizaTrasRenombrar(c.destino, padre)) return CARPETA_PROYECTO_FALLO;
+  if (habia) RetiraCopiaAnterior(c);
   return CARPETA_PROYECTO_OK;
 }
 
@@ -326,7 +496,8 @@ void ConfirmaSenalizacionRevisada() {
   Proyecto *proyecto = ObtenProyecto();
   if (proyecto->sennalizacionRevisada || !HaySennalizacion()) return;
   const std::string texto =
-      FormateaC("¿Está revisada la señalización del proyecto:\n\n %s?", proyecto->nombre.c_str());
+      FormateaC(TextoNombrado("SENNALIZACION_REVISADA", "¿Está revisada la señalización del proyecto:\n\n %s?"),
+                proyecto->nombre.c_str());
   if (MuestraCajaMensaje(ObtenVentanaConFoco(), texto, TextoCadena(8), MB_YESNO | MB_ICONQUESTION) == IDYES)
     proyecto->sennalizacionRevisada = 1;
 }
@@ -343,6 +514,22 @@ std::string TextoCarpetaNoEscribible(const std::string &carpeta) {
 
 } // namespace
 
+int CompruebaCarpetaQueContieneProyecto(const std::string &destino) {
+  fs::path carpeta = fs::path(destino).lexically_normal();
+  if (!carpeta.has_filename()) carpeta = carpeta.parent_path();
+  carpeta = carpeta.parent_path();
+  if (carpeta.empty()) return CARPETA_PROYECTO_OK;
+  std::error_code causa;
+  switch (CompruebaDirEscribible(carpeta, causa)) {
+  case DIR_FALLO_FICHERO:
+  case DIR_FALLO_CREAR_CARPETA:
+  case DIR_FALLO_BORRAR_CARPETA:
+    AvisaNoSeGuardo(TextoCarpetaNoEscribible(carpeta.string()) + "\n\n" + causa.message());
+    return CARPETA_PROYECTO_FALLO;
+  default: return CARPETA_PROYECTO_OK; // a folder still to be made, or no folder: the save says so
+  }
+}
+
 int GuardaProyectoEnCarpetaProyecto() {
   Proyecto *proyecto = ObtenProyecto();
   const char *ultimo = ObtenDirUltimoProyecto();
@@ -351,6 +538,8 @@ int GuardaProyectoEnCarpetaProyecto() {
     AvisaNoSeGuardo(TextoCarpetaNoEscribible(destino.string()));
     return CARPETA_PROYECTO_FALLO;
   }
+  if (CompruebaCarpetaQueContieneProyecto(destino.string()) != CARPETA_PROYECTO_OK)
+    return CARPETA_PROYECTO_FALLO;
   ConfirmaSenalizacionRevisada();
   if (GuardaProyectoEnDir(destino.c_str()) != CARPETA_PROYECTO_OK) {
     AvisaNoSeGuardo(TextoCadena(81));

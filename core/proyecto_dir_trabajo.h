@@ -5,6 +5,7 @@
 // project folder.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -38,15 +39,25 @@ enum EstadoAbreProyecto : int {
   ABRE_PROYECTO_SIN_BASE_INTERCAMBIO = -5,
 };
 [[nodiscard]] int AbreProyecto(const char *nombre);
-// Saves the working folder into the target folder: 0 ok, 1 failure. The working folder is copied
-// whole into a staging folder beside the target first; only a complete copy takes the target's
-// place, so a failed save leaves the previous saved project as it was.
+// Saves the working folder into the target folder X: 0 ok, 1 failure. The working folder is copied
+// whole into a staging folder .X.guardando beside the target, every file and folder flushed to the
+// disk and the copy marked complete; then X becomes .X.anterior, the copy becomes X (each rename
+// flushed, the folder then its parent), and only then is the old copy deleted (the user's own
+// subfolders of it moved into the new one). Whenever a power cut or a crash stops it, the old
+// project or the new one is left whole, under X or under a name RecuperaGuardadosInterrumpidos
+// restores. Nothing is written when a plan the open project lists is missing from the working
+// folder: a box names the plans.
 // Results of the saves and deletes of a project folder (0 done, 1 not).
 enum ResultadoCarpetaProyecto : int {
   CARPETA_PROYECTO_OK = 0,
   CARPETA_PROYECTO_FALLO = 1,
 };
 [[nodiscard]] int GuardaProyectoEnDir(const char *destino);
+// Puts back the project folders of a projects folder that a save cut short left hidden
+// (.X.guardando, .X.anterior, or both): the new copy under X when it is complete, else the old
+// one; the other copy is deleted only once X is whole in place. One box tells the user which
+// projects were restored. Returns how many were.
+int RecuperaGuardadosInterrumpidos(const std::filesystem::path &carpeta);
 // Deletes a folder with everything in it: 0 ok, 1 failure.
 [[nodiscard]] int BorraDirProyecto(const char *carpeta);
 // Asks about the signage review when still open and signage is on; a yes records it.
@@ -56,6 +67,10 @@ void ConfirmaSenalizacionRevisada();
 // be written), the signage review asked about, and the working folder saved into it (string 81
 // when that fails). On success the project is marked saved and not modified. 0 saved, 1 not.
 [[nodiscard]] int GuardaProyectoEnCarpetaProyecto();
+// Before a save into `destino`: the folder that holds it must take new folders, as the save makes
+// its copy beside the target. When that folder exists and cannot be written, string 81 and 316
+// with that folder and the system's error text are shown and 1 is returned; else 0.
+[[nodiscard]] int CompruebaCarpetaQueContieneProyecto(const std::string &destino);
 // A folder chosen for the project (the first save, "save as"): its last part becomes the project's
 // folder name and the part before it the last project folder. 0; 1 when the path names no folder
 // of its own, such as the file-system root (string 81 and 316 are shown).

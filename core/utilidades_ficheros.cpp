@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <new>
 #include <string>
@@ -12,6 +13,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/disco_duradero.h"
 
 namespace fs = std::filesystem;
 
@@ -53,17 +56,6 @@ ssize_t LeeCompleto(int fd, char *buffer, size_t tamano) {
   return r;
 }
 
-bool EscribeCompleto(int fd, const char *datos, size_t tamano) {
-  while (tamano > 0) {
-    const ssize_t r = ::write(fd, datos, tamano);
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) return false;
-    datos += r;
-    tamano -= static_cast<size_t>(r);
-  }
-  return true;
-}
-
 // Copies the pieces from one descriptor to the other; false on any read or write error.
 bool CopiaPiezas(int origen, int destino, size_t tamanoOrigen) {
   std::unique_ptr<char[]> buffer;
@@ -77,7 +69,7 @@ bool CopiaPiezas(int origen, int destino, size_t tamanoOrigen) {
     if (leidos == 0) return true;
     const size_t n = static_cast<size_t>(leidos);
     if (!PermiteOperacion(OperacionCopia::ESCRITURA, n)) return false;
-    if (!EscribeCompleto(destino, buffer.get(), n)) return false;
+    if (!EscribeEnDisco(destino, buffer.get(), n)) return false;
   }
 }
 
@@ -96,10 +88,18 @@ std::vector<fs::directory_entry> Entradas(const fs::path &carpeta, std::error_co
   return entradas;
 }
 
-int CopiaCarpeta(const fs::path &origen, const fs::path &destino, bool recursiva) {
+int CopiaFicheroInterna(const fs::path &origen, const fs::path &destino, bool duradera);
+
+// A durable copy flushes every file before it takes its name and each folder once its entries are
+// in place, so that what a power cut leaves under a name is whole.
+int CopiaCarpeta(const fs::path &origen, const fs::path &destino, bool recursiva, bool duradera) {
   std::error_code ec;
   if (!fs::is_directory(origen, ec)) return 1;
-  fs::create_directories(destino, ec);
+  if (duradera) {
+    if (!CreaCarpetaEnDisco(destino)) return 1;
+  } else {
+    fs::create_directories(destino, ec);
+  }
   if (!fs::is_directory(destino, ec)) return 1;
   std::vector<fs::directory_entry> entradas = Entradas(origen, ec);
   if (ec) return 1;
@@ -108,11 +108,12 @@ int CopiaCarpeta(const fs::path &origen, const fs::path &destino, bool recursiva
     const fs::path objetivo = destino / e.path().filename();
     // Links to folders are not followed, so a link cannot make the copy loop.
     if (e.is_directory(ec) && !e.is_symlink(ec)) {
-      if (recursiva && CopiaCarpeta(e.path(), objetivo, true) != 0) return 1;
+      if (recursiva && CopiaCarpeta(e.path(), objetivo, true, duradera) != 0) return 1;
     } else if (e.is_regular_file(ec)) {
-      if (CopiaFichero(e.path(), objetivo) != COPIA_OK) return 1;
+      if (CopiaFicheroInterna(e.path(), objetivo, duradera) != COPIA_OK) return 1;
     }
   }
+  if (duradera && !SincronizaCarpetaEnDisco(destino)) return 1;
   return 0;
 }
 
@@ -121,23 +122,25 @@ int CopiaCarpeta(const fs::path &origen, const fs::path &destino, bool recursiva
 void PonGanchoCopiaFichero(GanchoCopiaFichero gancho) { g_gancho = std::move(gancho); }
 
 int CopiaFichero(const fs::path &origen, const fs::path &destino) {
-  Descriptor fuente;
-  fuente.fd = ::open(origen.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fuente.fd < 0) return COPIA_SIN_ACCESO;
-  struct stat st {};
-  if (::fstat(fuente.fd, &st) != 0) return COPIA_ERROR_E_S;
+  return CopiaFicheroInterna(origen, destino, false);
+}
 
+namespace {
+
+// Writes a new file under a temporary name beside the target (`escribe` fills it), flushed to the
+// disk when durable, and renames it over the target only when every byte is there.
+int EscribeJuntoYRenombra(const fs::path &destino, bool duradera, const std::function<bool(int fd)> &escribe) {
   std::string temporal;
   Descriptor objetivo;
   objetivo.fd = CreaTemporalJunto(destino, temporal);
   if (objetivo.fd < 0) return COPIA_SIN_ACCESO;
-
-  bool ok = CopiaPiezas(fuente.fd, objetivo.fd, static_cast<size_t>(std::max<off_t>(st.st_size, 0)));
+  bool ok = escribe(objetivo.fd);
+  if (ok && duradera) ok = SincronizaFicheroEnDisco(objetivo.fd);
   // close reports delayed write errors (full disk on some file systems).
   const int fd = objetivo.fd;
   objetivo.fd = -1;
   if (::close(fd) != 0) ok = false;
-  if (ok && ::rename(temporal.c_str(), destino.c_str()) != 0) ok = false;
+  if (ok && !RenombraEnDisco(temporal, destino)) ok = false;
   if (!ok) {
     ::unlink(temporal.c_str());
     return COPIA_ERROR_E_S;
@@ -145,12 +148,37 @@ int CopiaFichero(const fs::path &origen, const fs::path &destino) {
   return COPIA_OK;
 }
 
+int CopiaFicheroInterna(const fs::path &origen, const fs::path &destino, bool duradera) {
+  Descriptor fuente;
+  fuente.fd = ::open(origen.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fuente.fd < 0) return COPIA_SIN_ACCESO;
+  struct stat st {};
+  if (::fstat(fuente.fd, &st) != 0) return COPIA_ERROR_E_S;
+  const size_t tamano = static_cast<size_t>(std::max<off_t>(st.st_size, 0));
+  return EscribeJuntoYRenombra(destino, duradera, [&](int fd) { return CopiaPiezas(fuente.fd, fd, tamano); });
+}
+
+} // namespace
+
 int CopiaFicherosDirectorio(const fs::path &origen, const fs::path &destino) {
-  return CopiaCarpeta(origen, destino, false);
+  return CopiaCarpeta(origen, destino, false, false);
 }
 
 int CopiaArbolDirectorio(const fs::path &origen, const fs::path &destino) {
-  return CopiaCarpeta(origen, destino, true);
+  return CopiaCarpeta(origen, destino, true, false);
+}
+
+int CopiaArbolDirectorioDuradera(const fs::path &origen, const fs::path &destino) {
+  return CopiaCarpeta(origen, destino, true, true);
+}
+
+int EscribeFicheroDuradero(const fs::path &destino, const std::string &contenido) {
+  const int r = EscribeJuntoYRenombra(destino, true, [&](int fd) {
+    return EscribeEnDisco(fd, contenido.data(), contenido.size());
+  });
+  if (r != COPIA_OK) return r;
+  const fs::path carpeta = destino.has_parent_path() ? destino.parent_path() : fs::path(".");
+  return SincronizaCarpetaEnDisco(carpeta) ? COPIA_OK : COPIA_ERROR_E_S;
 }
 
 int BorraFicherosDirectorio(const fs::path &carpeta) {
@@ -175,9 +203,9 @@ int BorraArbolDirectorio(const fs::path &carpeta) {
     if (e.is_directory(ec) && !e.is_symlink(ec))
       BorraArbolDirectorio(e.path());
     else
-      ::unlink(e.path().c_str());
+      BorraEnDisco(e.path());
   }
-  return ::rmdir(carpeta.c_str()) == 0 ? 0 : 1;
+  return BorraEnDisco(carpeta) ? 0 : 1;
 }
 
 namespace {

@@ -28,6 +28,13 @@ int CopiaFichero(const std::filesystem::path &origen, const std::filesystem::pat
 int CopiaFicherosDirectorio(const std::filesystem::path &origen, const std::filesystem::path &destino);
 // As CopiaFicherosDirectorio, and every subfolder recursively.
 int CopiaArbolDirectorio(const std::filesystem::path &origen, const std::filesystem::path &destino);
+// As CopiaArbolDirectorio, for a copy that must survive a power cut: every file is flushed to the
+// disk before it takes its name and every folder once its entries are in place. The target's own
+// entry in its parent is the caller's to flush.
+int CopiaArbolDirectorioDuradera(const std::filesystem::path &origen, const std::filesystem::path &destino);
+// Writes a small file that must survive a power cut: beside it first, flushed, renamed over the
+// target, and the folder flushed. A COPIA_* code.
+int EscribeFicheroDuradero(const std::filesystem::path &destino, const std::string &contenido);
 // Deletes the ordinary files of the folder, not its subfolders. 0 ok; 1 when the folder does not
 // exist or any delete failed (a failure does not stop the others).
 int BorraFicherosDirectorio(const std::filesystem::path &carpeta);

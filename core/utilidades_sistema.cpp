@@ -4,7 +4,16 @@
 #include "platform/procesos.h"
 
 bool HayOtraInstancia(const char *nombreMutex) {
-  return TomaBloqueoInstancia(nombreMutex) == EstadoInstancia::OCUPADA;
+  return CompruebaOtraInstancia(nombreMutex) == EstadoOtraInstancia::EN_EJECUCION;
+}
+
+EstadoOtraInstancia CompruebaOtraInstancia(const char *nombreMutex) {
+  switch (TomaBloqueoInstancia(nombreMutex)) {
+  case EstadoInstancia::OBTENIDA: return EstadoOtraInstancia::NINGUNA;
+  case EstadoInstancia::OCUPADA: return EstadoOtraInstancia::EN_EJECUCION;
+  case EstadoInstancia::NO_DISPONIBLE: break;
+  }
+  return EstadoOtraInstancia::SIN_BLOQUEO;
 }
 
 int EjecutaYEspera(const std::vector<std::string> &argumentos, uint32_t milisegundos) {

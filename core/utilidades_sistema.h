@@ -11,6 +11,15 @@
 // takes the lock (when it can) and keeps it for the rest of its run; a lock left by a process
 // that ended, however it ended, is free.
 bool HayOtraInstancia(const char *nombreMutex);
+// As HayOtraInstancia, telling apart the case where no lock can be taken at all (no private folder
+// of the user, no lock file): the program must not run then, as a second copy would share its
+// working folder unseen.
+enum class EstadoOtraInstancia {
+  NINGUNA,     // this process holds the lock
+  EN_EJECUCION, // another process holds it
+  SIN_BLOQUEO, // no lock could be taken
+};
+EstadoOtraInstancia CompruebaOtraInstancia(const char *nombreMutex);
 
 // Starts a program from its argument list (argumentos[0] is the program; never through a shell,
 // so a path with blanks needs no quoting) and waits up to `milisegundos` for it. 1 when it ended

@@ -5,6 +5,7 @@
 #include "core/plano.h"
 #include "core/utilidades_ficheros.h"
 #include "database/modulo_datos_oledb.h"
+#include "database/silencio_conexion.h"
 
 #include "platform/caja_mensaje.h"
 #include "platform/carpetas_sistema.h"
@@ -81,6 +82,8 @@ int DesconectaBaseDatos() {
 int PreparaBaseDatosProyecto(const char *carpeta) {
   if (!carpeta || !ModuloDatosOLEDB) return -1;
   TModuloDatosOLEDB &m = *ModuloDatosOLEDB;
+  // A database that does not open is reported by the caller, in the program's words.
+  const SilenciaErrorConexion silencio;
   const fs::path dir = carpeta;
   const fs::path dbf = BuscaSinMayusculas(dir, "LUMPRES.DBF");
   int resultado = 0;

@@ -1,4 +1,5 @@
 #include "database/modulo_datos_oledb.h"
+#include "database/silencio_conexion.h"
 
 #include "platform/caja_mensaje.h"
 #include "platform/carpetas_sistema.h"
@@ -16,7 +17,15 @@ namespace {
 void MuestraError(const char *texto) { MuestraCajaMensaje(nullptr, texto, "Error", MB_OK | MB_ICONERROR); }
 constexpr const char *kErrorConexion = "Error while connecting";
 constexpr const char *kError = "Error ";
+
+int g_silencios = 0; // SilenciaErrorConexion alive
+void MuestraErrorConexion() {
+  if (g_silencios == 0) MuestraError(kErrorConexion);
+}
 } // namespace
+
+SilenciaErrorConexion::SilenciaErrorConexion() { ++g_silencios; }
+SilenciaErrorConexion::~SilenciaErrorConexion() { --g_silencios; }
 
 void CreaModuloDatos() {
   if (!ModuloDatosOLEDB) ModuloDatosOLEDB = new TModuloDatosOLEDB();
@@ -49,7 +58,7 @@ bool TModuloDatosOLEDB::PonBaseDatos(const char *fichero) {
   try {
     ConexionMDB.PonFichero(fichero);
   } catch (const ErrorBaseDatos &) {
-    MuestraError(kErrorConexion);
+    MuestraErrorConexion();
     return false;
   }
   rutaBaseDatos_ = fichero;
@@ -62,7 +71,7 @@ bool TModuloDatosOLEDB::ConectaMDB() {
     ConexionMDB.Abre();
     return true;
   } catch (const ErrorBaseDatos &) {
-    MuestraError(kErrorConexion);
+    MuestraErrorConexion();
     return false;
   }
 }

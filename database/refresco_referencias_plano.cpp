@@ -11,6 +11,7 @@
 #include "core/referencia_catalogo.h"
 #include "core/referencias_producto.h"
 #include "core/tabla_cadenas.h"
+#include "core/texto_nombrado.h"
 #include "database/modulo_datos_oledb.h"
 
 #include "platform/caja_mensaje.h"
@@ -252,8 +253,9 @@ int TModuloDatosOLEDB::ActualizaReferenciasEscaleras(Plano *plano) {
     std::string lista;
     for (const std::string &nombre : yaNoBalizas) lista += (lista.empty() ? "" : ", ") + nombre;
     MuestraCajaMensaje(ObtenVentanaConFoco(),
-                       "Las referencias han dejado de ser balizas.\nDebería sustituir los aparatos con estas "
-                       "referencias colocados en escaleras.\n" +
+                       TextoNombrado("ESC_YA_NO_BALIZAS",
+                                     "Las referencias han dejado de ser balizas.\nDebería sustituir los aparatos "
+                                     "con estas referencias colocados en escaleras.\n") +
                            lista,
                        TextoCadena(307), MB_ICONINFORMATION);
   }

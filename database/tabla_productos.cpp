@@ -12,6 +12,7 @@
 #include "platform/mayusculas.h"
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -72,13 +73,23 @@ Lista *TModuloDatosOLEDB::CargaElementosReferencia(const char *codigo) {
 }
 
 int TModuloDatosOLEDB::CargaReferencias() {
-  ReferenciasPreciosMezclados = false;
-  Lista *lista = ListaCrea();
-  PonListaReferencias(lista); // releases the previous list
-  if (!lista) return -1;
-  ListaPonDestructor(lista, LiberaReferenciaCatalogo);
   std::error_code ec;
-  if (!hayRutaBaseDatos_ || !fs::exists(rutaBaseDatos_, ec)) return 0;
+  if (!hayRutaBaseDatos_ || !fs::exists(rutaBaseDatos_, ec)) {
+    Lista *vacia = ListaCrea();
+    if (!vacia) return -1;
+    ListaPonDestructor(vacia, LiberaReferenciaCatalogo);
+    ReferenciasPreciosMezclados = false;
+    PonListaReferencias(vacia); // releases the previous list
+    return 0;
+  }
+
+  // The rows are read into a list of their own, which replaces the program's references only
+  // once the whole table has been read: a database error part-way keeps the references loaded
+  // before, and frees what was read so far.
+  std::unique_ptr<Lista, void (*)(Lista *)> lista(ListaCrea(), [](Lista *l) { ListaDestruye(l); });
+  if (!lista) return -1;
+  ListaPonDestructor(lista.get(), LiberaReferenciaCatalogo);
+  bool preciosMezclados = false;
 
   ConsultaBaseDatos q(ConexionMDB);
   PreparaConsultaProductos(q);
@@ -90,7 +101,9 @@ int TModuloDatosOLEDB::CargaReferencias() {
   } columna = ColumnaPrecio::SinElegir;
   bool hayAnterior = false, anteriorConPrecio = false;
   for (; !q.EsFin(); q.Siguiente()) {
-    auto *r = new ReferenciaCatalogo();
+    std::unique_ptr<ReferenciaCatalogo, void (*)(void *)> registro(new ReferenciaCatalogo(),
+                                                                  LiberaReferenciaCatalogo);
+    ReferenciaCatalogo *r = registro.get();
     r->Referencia = q.Campo("Referencia").ComoTexto();
     r->Lumenemerg = DoubleO(q, "Lumenemerg", -1.0);
     r->LT = DoubleO(q, "LT", -1.0);
@@ -129,16 +142,16 @@ int TModuloDatosOLEDB::CargaReferencias() {
     r->GiroMedidasTheta = DoubleO(q, "GiroMedidasTheta", 0.0);
     r->DistanciaAmarreEmision = DoubleO(q, "DistanciaAmarreEmision", 0.0);
     if (r->Codigos) r->Elementos = CargaElementosReferencia(r->Codigos->c_str());
-    if (ListaAnnade(lista, r) != LISTA_OK) {
-      LiberaReferenciaCatalogo(r);
-      return -1;
-    }
+    if (ListaAnnade(lista.get(), r) != LISTA_OK) return -1;
+    registro.release(); // the list owns it now
     const bool conPrecio = r->PrecioReferencia != 0.0;
-    if (hayAnterior && conPrecio != anteriorConPrecio) ReferenciasPreciosMezclados = true;
+    if (hayAnterior && conPrecio != anteriorConPrecio) preciosMezclados = true;
     hayAnterior = true;
     anteriorConPrecio = conPrecio;
   }
   q.Cierra();
+  ReferenciasPreciosMezclados = preciosMezclados;
+  PonListaReferencias(lista.release()); // releases the previous list
   return CargaFichasRotulos();
 }
 

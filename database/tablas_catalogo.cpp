@@ -8,6 +8,8 @@
 #include "platform/error_base_datos.h"
 #include "platform/mayusculas.h"
 
+#include <memory>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -25,14 +27,16 @@ double DoubleO(const ConsultaBaseDatos &q, const char *columna) {
 int TModuloDatosOLEDB::CargaFichasRotulos() {
   std::error_code ec;
   if (!hayRutaBaseDatos_ || !fs::exists(rutaBaseDatos_, ec)) return 0;
-  Lista *lista = ListaCrea();
-  PonListaFichasRotulo(lista);
+  // Read into a list of its own, put in place only once the whole table was read: a database
+  // error part-way keeps the sheets loaded before.
+  std::unique_ptr<Lista, void (*)(Lista *)> lista(ListaCrea(), [](Lista *l) { ListaDestruye(l); });
   if (!lista) return -1;
-  ListaPonDestructor(lista, LiberaFichaRotulo);
+  ListaPonDestructor(lista.get(), LiberaFichaRotulo);
   ConsultaBaseDatos q(ConexionMDB);
   q.PonSQL("SELECT * FROM CAT_FICHA_ROTULOS");
   for (q.Abre(); !q.EsFin(); q.Siguiente()) {
-    auto *f = new FichaRotulo();
+    std::unique_ptr<FichaRotulo, void (*)(void *)> ficha(new FichaRotulo(), LiberaFichaRotulo);
+    FichaRotulo *f = ficha.get();
     f->Altura = DoubleO(q, "Altura");
     f->AlturaTecnica = DoubleO(q, "AlturaTecnica");
     f->Ambito = MayusculasO(q, "Ambito");
@@ -44,11 +48,10 @@ int TModuloDatosOLEDB::CargaFichasRotulos() {
     f->Nombre = MayusculasO(q, "Nombre");
     f->Descripcion = MayusculasO(q, "Descripcion");
     f->TipoIluminacion = MayusculasO(q, "TipoIluminacion");
-    if (ListaAnnade(lista, f) != LISTA_OK) {
-      delete f;
-      return -1;
-    }
+    if (ListaAnnade(lista.get(), f) != LISTA_OK) return -1;
+    ficha.release(); // the list owns it now
   }
+  PonListaFichasRotulo(lista.release()); // releases the previous list
   return 0;
 }
 

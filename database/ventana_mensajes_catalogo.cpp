@@ -20,6 +20,7 @@
 #include "core/referencias_producto.h"
 #include "core/servicios_gestor_proyectos.h"
 #include "core/tabla_cadenas.h"
+#include "core/texto_nombrado.h"
 #include "database/configuracion_catalogo.h"
 #include "database/enlace_catalogo.h"
 #include "database/escritores_informe_rtf.h"
@@ -102,7 +103,10 @@ bool ActualizaReferenciasProyecto(const char *errorTramos) {
               m->CargaReferencias();
               return m->ActualizaProductosProyecto(ObtenProyecto());
             }) == MODULO_DATOS_FALLO) {
-    Aviso(foco, "Error actualizando las referencias de los productos no ubicados", 21);
+    Aviso(foco,
+          TextoNombrado("ERROR_REFERENCIAS_NO_UBICADOS",
+                        "Error actualizando las referencias de los productos no ubicados"),
+          21);
     return false;
   }
   if (Protege([m] { return m->RefrescaReferenciasTramos(); }) == MODULO_DATOS_FALLO) {
@@ -221,8 +225,8 @@ void BaseActualizada() {
   if (!bien)
     Aviso(foco, TextoCadena(324), 76, MB_OK | MB_TOPMOST);
   else
-    bien = ActualizaReferenciasProyecto(
-        "Error actualizando las referencias de los productos ubicados en Tramos");
+    bien = ActualizaReferenciasProyecto(TextoNombrado(
+        "ERROR_REFERENCIAS_TRAMOS", "Error actualizando las referencias de los productos ubicados en Tramos"));
 
   if (bien) {
     CopiaFicherosCatalogo();

@@ -7,6 +7,7 @@
 #include "core/operaciones_plano.h"
 #include "core/plano.h"
 #include "core/tabla_cadenas.h"
+#include "core/texto_nombrado.h"
 #include "core/vista_plano.h"
 #include "dxf/enlace_interfaz_dxf.h"
 #include "dxf/qorve_dxf.h"
@@ -22,9 +23,11 @@
 namespace {
 std::string g_carpetaUltimaImportacion;
 
-constexpr const char *kTextoSinElementos =
-    "El fichero DXF no contiene líneas, arcos, círculos ni polilíneas en el espacio modelo (fuera de bloques "
-    "y de las presentaciones de papel).\n\nNo se ha importado nada.";
+const char *TextoSinElementos() {
+  return TextoNombrado("DXF_SIN_ELEMENTOS",
+                       "El fichero DXF no contiene líneas, arcos, círculos ni polilíneas en el espacio modelo "
+                       "(fuera de bloques y de las presentaciones de papel).\n\nNo se ha importado nada.");
+}
 } // namespace
 
 const std::string &ObtenCarpetaUltimaImportacionDXF() { return g_carpetaUltimaImportacion; }
@@ -69,7 +72,7 @@ int32_t ImportaPlanoDXF() {
     default:
       // A drawing whose geometry all lies in blocks or on paper space gives the plan nothing.
       if (lector.ObtenElementosImportados() == 0) {
-        MuestraCajaMensaje(nullptr, kTextoSinElementos, titulo, MB_OK | MB_ICONEXCLAMATION);
+        MuestraCajaMensaje(nullptr, TextoSinElementos(), titulo, MB_OK | MB_ICONEXCLAMATION);
         for (int32_t i = ListaObtenNumElementos(plano->capas); i >= 1; --i) {
           const std::string nombre = static_cast<CapaDXF *>(ListaObtenElemento(plano->capas, i))->nombre;
           if (std::find(capasPrevias.begin(), capasPrevias.end(), nombre) == capasPrevias.end())

@@ -9,6 +9,7 @@
 #include "core/escalera_edicion.h"
 #include "core/gestor_proyectos.h"
 #include "core/lista.h"
+#include "core/numero_decimal.h"
 #include "core/plano.h"
 #include "core/plano_actual.h"
 #include "core/redondeo.h"
@@ -18,8 +19,11 @@
 #include "core/tabla_monedas.h"
 #include "database/enlace_catalogo.h"
 #include "database/modulo_datos_oledb.h"
+#include "platform/formato.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <strings.h>
@@ -27,21 +31,18 @@
 namespace {
 
 constexpr const char *kTitulo = "ORBEL";
-constexpr const char *kValorIncorrecto = "Valor incorrecto.\nTiene que ser un valor numérico y positivo.";
 
 std::string ConPunto(std::string texto) {
   std::replace(texto.begin(), texto.end(), ',', '.');
   return texto;
 }
 
-double LeeDoble(const std::string &texto) {
-  double v = 0.0;
-  return std::sscanf(texto.c_str(), "%lf", &v) == 1 ? v : 0.0;
-}
+// The largest count of beacons a layout's rule may be given (per step or on the whole stair).
+constexpr double kBalizasMaximas = 1000.0;
 
-int32_t LeeEntero(const std::string &texto) {
-  int v = 0;
-  return std::sscanf(texto.c_str(), "%d", &v) == 1 ? v : 0;
+void MuestraValorIncorrecto(HVentana propietario) {
+  (void)MuestraCajaMensaje(propietario, TextoNombrado("ESC_VALOR_POSITIVO", kValorIncorrecto), kTitulo,
+                           MB_ICONEXCLAMATION | MB_OK); // only OK
 }
 
 std::string Formato(const char *formato, double a, double b = 0.0) {
@@ -81,6 +82,42 @@ bool EsDeCatalogoTrabajo(const ReferenciaCatalogo *referencia) {
 
 } // namespace
 
+// --- Typed values -------------------------------------------------------------------------------
+
+int32_t MaxPeldannosEscalera(const Escalera *escalera, int32_t tramo) {
+  const double longitud = tramo < 0 ? LongitudTramosEscalera(escalera) : LongitudTramo(escalera, tramo);
+  // (A length of exactly so many treads, computed a hair short, still holds them.)
+  const double maximo = std::floor(longitud / kHuellaMinimaEscalera + 1e-9);
+  if (!(maximo >= 1.0)) return 1;
+  return maximo < static_cast<double>(INT32_MAX) ? static_cast<int32_t>(maximo) : INT32_MAX;
+}
+
+std::optional<int32_t> LeePeldannosTecleados(HVentana propietario, const Escalera *escalera, int32_t tramo,
+                                             const std::string &texto) {
+  const std::optional<double> v = LeeNumeroDecimal(texto);
+  if (!v || *v < 0.0) {
+    MuestraValorIncorrecto(propietario);
+    return std::nullopt;
+  }
+  const int32_t maximo = MaxPeldannosEscalera(escalera, tramo);
+  if (std::trunc(*v) > static_cast<double>(maximo)) {
+    (void)MuestraCajaMensaje(propietario,
+                             FormateaC(TextoNombrado("ESC_PELDANOS_MAXIMO",
+                                                     "Valor incorrecto.\nEl número máximo de peldaños es "
+                                                     "%d\n(huella mínima de %.2lf m)."),
+                                       maximo, kHuellaMinimaEscalera),
+                             kTitulo, MB_ICONEXCLAMATION | MB_OK); // only OK
+    return std::nullopt;
+  }
+  return static_cast<int32_t>(std::trunc(*v));
+}
+
+std::optional<double> LeeDesnivelTecleado(HVentana propietario, const std::string &texto) {
+  const std::optional<double> v = LeeNumeroCampo(texto, 0.0, kValorTecleadoMaximo);
+  if (!v) MuestraValorIncorrecto(propietario);
+  return v;
+}
+
 // --- Sections grid ------------------------------------------------------------------------------
 
 bool EsCeldaEditableTramo(const Escalera *escalera, int32_t tramo, int columna) {
@@ -112,9 +149,16 @@ ResultadoValorCelda AplicaValorCelda(HVentana propietario, Escalera *escalera, i
   if (!s || (columna != kColumnaPeldannos && columna != kColumnaDesnivel))
     return ResultadoValorCelda::Cancelado;
   const std::string t = ConPunto(texto);
-  if (!t.empty() && !EsValorNoNegativo(t.c_str())) {
-    (void)MuestraCajaMensaje(propietario, TextoNombrado("ESC_VALOR_POSITIVO", kValorIncorrecto), kTitulo, MB_ICONEXCLAMATION | MB_OK); // only OK
-    return ResultadoValorCelda::Sigue;
+  // The typed value, read once: a height, or a step count bounded by the section's length.
+  double leido = 0.0;
+  if (!t.empty()) {
+    std::optional<double> v;
+    if (columna == kColumnaDesnivel)
+      v = LeeDesnivelTecleado(propietario, t);
+    else if (const std::optional<int32_t> k = LeePeldannosTecleados(propietario, escalera, tramo, t))
+      v = *k;
+    if (!v) return ResultadoValorCelda::Sigue;
+    leido = *v;
   }
   ResultadoValorCelda resultado = ResultadoValorCelda::Aplicado;
   const double total = escalera->altura;
@@ -125,7 +169,7 @@ ResultadoValorCelda AplicaValorCelda(HVentana propietario, Escalera *escalera, i
       double fijos = SumaDesnivelesFijos(escalera);
       const bool propioFijo = EsTramoConPeldannos(s->tipo) && EsDesnivelTramoFijo(escalera, tramo);
       if (propioFijo) fijos -= s->alturaFija;
-      const double v = LeeDoble(t);
+      const double v = leido;
       const double nuevoTotal = fijos + v;
       const int32_t libres = CuentaTramosDesnivelLibre(escalera);
       const char *pregunta = nullptr;
@@ -155,7 +199,7 @@ ResultadoValorCelda AplicaValorCelda(HVentana propietario, Escalera *escalera, i
   } else if (t.empty()) {
     s->peldannosFijos = -1;
   } else {
-    const int32_t k = LeeEntero(t);
+    const auto k = static_cast<int32_t>(leido);
     const double fijos = SumaDesnivelesFijos(escalera);
     const bool alturaTodaFija = EsIgual(total, fijos);
     const bool conPeldannos = NumPeldanosTramo(escalera, tramo) != 0;
@@ -186,8 +230,8 @@ ResultadoValorCelda AplicaValorCelda(HVentana propietario, Escalera *escalera, i
   // Apply.
   double peldannos = -1.0;
   double altura = -1.0;
-  if (columna == kColumnaPeldannos && !t.empty()) peldannos = LeeEntero(t);
-  if (columna == kColumnaDesnivel && !t.empty()) altura = LeeDoble(t);
+  if (columna == kColumnaPeldannos && !t.empty()) peldannos = leido;
+  if (columna == kColumnaDesnivel && !t.empty()) altura = leido;
   PonPeldanosODesnivelTramo(escalera, tramo, peldannos, altura);
   // A freed value is worked out again from the stair's tread, as for every other section (the
   // section would otherwise keep the tread of the value just freed).
@@ -209,12 +253,13 @@ int ValidaBalizamiento(HVentana propietario, ReglaBalizas regla, const std::stri
   const std::string t = ConPunto(texto);
   if (t.empty()) return BALIZAMIENTO_VALIDO;
   if (regla != ReglaBalizas::Distancia) {
-    if (EsValorNoNegativo(t.c_str())) return BALIZAMIENTO_VALIDO;
+    if (LeeNumeroCampo(t, 0.0, kBalizasMaximas)) return BALIZAMIENTO_VALIDO;
     (void)MuestraCajaMensaje(propietario, TextoNombrado("ESC_VALOR_POSITIVO", "Valor incorrecto.\nTiene que ser un valor numérico y positivo."),
                              TextoCadena(21), MB_ICONEXCLAMATION | MB_OK); // only OK
     return BALIZAMIENTO_NUMERO_INVALIDO;
   }
-  if (!modificado || EsValorPositivo(t.c_str())) return BALIZAMIENTO_VALIDO;
+  const std::optional<double> separacion = LeeNumeroCampo(t, 0.0, kValorTecleadoMaximo);
+  if (!modificado || (separacion && *separacion > 0.0)) return BALIZAMIENTO_VALIDO;
   (void)MuestraCajaMensaje(propietario, TextoNombrado("ESC_VALOR_MAYOR_QUE_0", "Valor incorrecto.\nTiene que ser un valor numérico mayor que 0."),
                            TextoCadena(21), MB_ICONEXCLAMATION | MB_OK); // only OK
   return BALIZAMIENTO_DISTANCIA_INVALIDA;
@@ -227,7 +272,9 @@ int AplicaBalizamiento(HVentana propietario, Escalera *escalera, ReglaBalizas re
   const std::string t = ConPunto(texto);
   BaseEscalera *b = escalera ? escalera->balizas : nullptr;
   if (t.empty() || !b) return BALIZAMIENTO_VALIDO;
-  const double v = LeeDoble(t);
+  const std::optional<double> leido = LeeNumeroCampo(t, 0.0, kValorTecleadoMaximo);
+  if (!leido) return BALIZAMIENTO_VALIDO; // an unmodified spacing that does not read: nothing changes
+  const double v = *leido;
   switch (regla) {
   case ReglaBalizas::Distancia:
     if (v > 0.0) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/caja_mensaje.h"
@@ -34,6 +35,22 @@ enum class ResultadoValorCelda {
 // value recomputes every section, the stair's total number of steps and its beacon count.
 [[nodiscard]] ResultadoValorCelda AplicaValorCelda(HVentana propietario, Escalera *escalera, int32_t tramo,
                                                    int columna, const std::string &texto);
+
+// The smallest tread (m) a typed step count may leave: the stair, or a section, holds at most its
+// axis length over this many steps, so that a typed count can neither freeze the drawing of its
+// steps nor leave the integer range.
+inline constexpr double kHuellaMinimaEscalera = 0.1;
+// The most steps the axis length of the stair's flights and ramps (tramo -1) or of one section
+// allows with treads of at least kHuellaMinimaEscalera; at least 1.
+int32_t MaxPeldannosEscalera(const Escalera *escalera, int32_t tramo);
+// The step count typed for the whole stair (tramo -1) or for one section: a whole number from 0 to
+// MaxPeldannosEscalera (a fraction is dropped). Any other text shows its message (M1 for no
+// number, the most steps the length holds for a larger count) and gives nullopt.
+std::optional<int32_t> LeePeldannosTecleados(HVentana propietario, const Escalera *escalera, int32_t tramo,
+                                             const std::string &texto);
+// A height typed for the stair or a section: a number from 0 to the largest typed measure; any
+// other text shows M1 and gives nullopt.
+std::optional<double> LeeDesnivelTecleado(HVentana propietario, const std::string &texto);
 
 // Whether the user can edit the cell: flights columns 2, 3 and 4; ramps 2 and 4; joints 7.
 bool EsCeldaEditableTramo(const Escalera *escalera, int32_t tramo, int columna);

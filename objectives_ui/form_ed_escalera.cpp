@@ -10,6 +10,7 @@
 #include "core/gestor_productos.h"
 #include "core/gestor_proyectos.h"
 #include "core/lista.h"
+#include "core/numero_decimal.h"
 #include "core/protege_manejador.h"
 #include "core/referencia_catalogo.h"
 #include "core/tabla_cadenas.h"
@@ -54,7 +55,6 @@ namespace {
 TFormEdEscalera *g_abierto = nullptr;
 
 constexpr const char *kTitulo = "ORBEL";
-constexpr const char *kValorIncorrecto = "Valor incorrecto.\nTiene que ser un valor numérico y positivo.";
 const QColor kFondo(220, 224, 226);
 const QColor kAzul(0, 64, 128);
 const QColor kGris(128, 128, 128);
@@ -652,10 +652,9 @@ void TFormEdEscalera::ActualizaPestanaGeneral() {
   PonColorTexto(f->lbHuellaValor, Qt::black);
   PonColorTexto(f->lbContraHuellaValor, Qt::black);
   if (foco != f->edNPeldanos) f->edNPeldanos->setText(QString::number(escalera_->peldannos));
-  double escrito = 0.0;
-  const bool leido = std::sscanf(f->edNPeldanos->text().toStdString().c_str(), "%lf", &escrito) == 1;
+  const std::optional<double> escrito = LeeNumeroCampo(f->edNPeldanos->text().toStdString());
   PonColorTexto(f->edNPeldanos,
-                leido && escrito == static_cast<double>(escalera_->peldannos) ? Qt::black : kGris);
+                escrito && *escrito == static_cast<double>(escalera_->peldannos) ? Qt::black : kGris);
   gbPendiente->setTitle(QN("ESC_PENDIENTE", "Pendiente"));
   rbPendienteDirecta->setText(QN("ESC_DIRECTA", "Directa"));
   rbPendienteInversa->setText(QN("ESC_INVERSA", "Inversa"));
@@ -667,7 +666,7 @@ void TFormEdEscalera::ActualizaPestanaGeneral() {
 
 void TFormEdEscalera::MuestraValorIncorrecto(QLineEdit *edit) {
   validando_ = true;
-  (void)MuestraCajaMensaje(this, TextoNombrado("ESC_VALOR_POSITIVO", kValorIncorrecto), kTitulo, MB_ICONEXCLAMATION | MB_OK); // only OK
+  (void)MuestraCajaMensaje(this, TextoNombrado("ESC_VALOR_POSITIVO", "Valor incorrecto.\nTiene que ser un valor numérico y positivo."), kTitulo, MB_ICONEXCLAMATION | MB_OK); // only OK
   validando_ = false;
   QTimer::singleShot(0, edit, [edit] { edit->setFocus(); });
 }
@@ -699,17 +698,30 @@ void TFormEdEscalera::frameEscaleraGeneraledDesnivelChange() {
 bool TFormEdEscalera::LeeValorNoNegativo(QLineEdit *edit, double &valor) {
   const std::string t = ConPunto(edit->text());
   if (t.empty()) return false;
-  if (!EsValorNoNegativo(t.c_str())) {
-    MuestraValorIncorrecto(edit);
+  // The step count is bounded by what the stair's length holds, the height by the largest typed
+  // measure; a refused value shows its message and takes the focus back.
+  validando_ = true;
+  std::optional<double> v;
+  if (edit == frameEscaleraGeneral->edNPeldanos) {
+    if (const std::optional<int32_t> k = LeePeldannosTecleados(this, escalera_, -1, t)) v = *k;
+  } else {
+    v = LeeDesnivelTecleado(this, t);
+  }
+  validando_ = false;
+  if (!v) {
+    QTimer::singleShot(0, edit, [edit] { edit->setFocus(); });
     return false;
   }
-  (void)std::sscanf(t.c_str(), "%lf", &valor); // checked above
+  valor = *v;
   return true;
 }
 
 void TFormEdEscalera::ValidaAlSalir(QLineEdit *edit) {
-  const std::string t = ConPunto(edit->text());
-  if (!EsValorNoNegativo(t.c_str())) MuestraValorIncorrecto(edit);
+  double valor = 0.0;
+  if (ConPunto(edit->text()).empty())
+    MuestraValorIncorrecto(edit);
+  else
+    (void)LeeValorNoNegativo(edit, valor);
 }
 
 void TFormEdEscalera::rbPendienteClick() {
@@ -734,11 +746,15 @@ void TFormEdEscalera::ActualizaPestanaTramos() {
 void TFormEdEscalera::RellenaGridTramos() {
   const int32_t n = NumTramos(escalera_);
   strGridTramos->setRowCount(n);
-  static const char *const kCabeceras[7] = {
-      "Núm.", "Tipo", "Peldaños", "Desnivel (m.) ", "Huella (m.) ", "ContraHuella (m.) ", "Tipo de Unión"};
-  static const char *const kNombresCabeceras[7] = {"ESC_COL_NUMERO", "ESC_COL_TIPO", "ESC_COL_PELDANOS", "ESC_COL_DESNIVEL", "ESC_COL_HUELLA", "ESC_COL_CONTRAHUELLA", "ESC_COL_UNION"};
+  const QString cabeceras[7] = {QN("ESC_COL_NUMERO", "Núm."),
+                                QN("ESC_COL_TIPO", "Tipo"),
+                                QN("ESC_COL_PELDANOS", "Peldaños"),
+                                QN("ESC_COL_DESNIVEL", "Desnivel (m.) "),
+                                QN("ESC_COL_HUELLA", "Huella (m.) "),
+                                QN("ESC_COL_CONTRAHUELLA", "ContraHuella (m.) "),
+                                QN("ESC_COL_UNION", "Tipo de Unión")};
   for (int c = 0; c < 7; ++c) {
-    strGridTramos->setHorizontalHeaderItem(c, new QTableWidgetItem(QN(kNombresCabeceras[c], kCabeceras[c])));
+    strGridTramos->setHorizontalHeaderItem(c, new QTableWidgetItem(cabeceras[c]));
     strGridTramos->setColumnWidth(c, 60);
   }
   for (int32_t i = 0; i < n; ++i) {

@@ -13,7 +13,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 TFormObjTodos::TFormObjTodos(QWidget *propietario, uint8_t modoSennalizacion,
                              const ObjetivoSennalizacion *objetivoSennalizacion, uint8_t modoIluminacion,
@@ -76,7 +79,14 @@ TFormObjTodos::TFormObjTodos(QWidget *propietario, uint8_t modoSennalizacion,
           ManejadorProtegido(this, [this] { bitbtCancelarClick(); }));
 
   TraduceTextos();
-  resize(320, 696);
+  // The pages' minimum width follows the width of the page being edited, so that Modificar widened
+  // the dialog, which then stayed wide with its lower part empty. The dialog keeps the width its
+  // content needs when it opens, whatever the tab's state.
+  const int ancho = std::max(320, minimumSizeHint().width());
+  QStackedWidget *paginas = FrameTodosObjs1->paginas;
+  paginas->setSizePolicy(QSizePolicy::Ignored, paginas->sizePolicy().verticalPolicy());
+  setMinimumWidth(ancho);
+  resize(ancho, 696);
 }
 
 void TFormObjTodos::TraduceTextos() {

@@ -12,6 +12,7 @@
 #include "core/protege_manejador.h"
 #include "core/proyecto.h"
 #include "core/tabla_cadenas.h"
+#include "core/texto_nombrado.h"
 #include "core/vector_normal.h"
 #include "objectives_ui/controles_objetivos.h"
 #include "objectives_ui/form_sel_obj_predef.h"
@@ -100,7 +101,8 @@ TFrameObj::TFrameObj(QWidget *padre) : TFrameBaseObjetivo(padre) {
 
   gbObjetivos = new QGroupBox(this);
   CreaNormativaYNombre(gbObjetivos);
-  cbNormativas->setToolTip(QStringLiteral("los valores no coinciden con los almacenados en la norma"));
+  cbNormativas->setToolTip(QString::fromUtf8(
+      TextoNombrado("NORMA_VALORES_DISTINTOS", "los valores no coinciden con los almacenados en la norma")));
 
   auto edit = [this](const char *nombre) {
     auto *e = new QLineEdit(gbObjetivos);

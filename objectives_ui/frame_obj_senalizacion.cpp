@@ -2,6 +2,7 @@
 
 #include "calculation/gestor_sennalizacion.h"
 #include "core/comprobar_valores.h"
+#include "core/numero_decimal.h"
 #include "core/configuracion_general.h"
 #include "core/gestor_proyectos.h"
 #include "core/lista.h"
@@ -383,8 +384,12 @@ int TFrameObjSenalizacion::CompruebaValores() {
                                edDistMaxSennales, edAlturaMaxColocacionRotulo, edAlturaMinColocacionRotulo,
                                edAlturaMinTechoBordeInferiorRotulo, edLuxMinEnRotulosIlumExt});
   return CompruebaCampos(campos, [this](QLineEdit *e, const std::string &texto) {
+    // An angle of the cone above 180 degrees, however large, gets the cone's own message.
+    if (e == edAnguloMaxConoVision) {
+      const std::optional<double> grados = LeeNumeroDecimal(texto);
+      if (grados && *grados > 180.0) return 1428;
+    }
     if (!EsTextoValorAceptable(texto, true)) return 1430;
-    if (e == edAnguloMaxConoVision && !texto.empty() && LeeTextoValor(texto) > 180.0) return 1428;
     return 0;
   });
 }
@@ -509,7 +514,7 @@ void TFrameObjSenalizacion::pbAnguloMaxConoVisionPaint(QPainter &g) {
     edAnguloMaxConoVision->setText(QString::fromStdString(texto));
   }
   double h = PI_MEDIOS;
-  if (EsValorNoNegativo(texto.c_str())) h = LeeTextoValor(texto) * kRadianesPorGrado / 2.0;
+  if (EsTextoValorAceptable(texto, false)) h = LeeTextoValor(texto) * kRadianesPorGrado / 2.0;
   const double paso = h / 5.0;
   for (int lado : {1, -1})
     for (int i = 0; i <= 5; ++i)

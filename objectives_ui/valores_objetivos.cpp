@@ -1,6 +1,7 @@
 #include "objectives_ui/valores_objetivos.h"
 
 #include "core/comprobar_valores.h"
+#include "core/numero_decimal.h"
 #include "core/objetivo_iluminacion.h"
 #include "core/objetivo_sennalizacion.h"
 #include "core/tabla_cadenas.h"
@@ -18,13 +19,10 @@ std::string CambiaComaPorPunto(std::string texto) {
 
 bool EsTextoValorAceptable(const std::string &texto, bool vacioPermitido) {
   if (texto.empty()) return vacioPermitido;
-  return EsValorNoNegativo(texto.c_str());
+  return LeeNumeroCampo(texto, 0.0, kValorTecleadoMaximo).has_value();
 }
 
-double LeeTextoValor(const std::string &texto) {
-  if (!EsValorNumerico(texto.c_str())) return -1.0;
-  return LeeDoublePrefijo(texto);
-}
+double LeeTextoValor(const std::string &texto) { return LeeNumeroCampo(texto).value_or(-1.0); }
 
 std::string TextoValor(double valor, int decimales) {
   if (valor == -1.0) return {};
@@ -37,8 +35,8 @@ std::string TextoAnguloCono(double radianes) {
 }
 
 double LeeAnguloCono(const std::string &texto) {
-  if (!EsValorNumerico(texto.c_str())) return -1.0;
-  return LeeDoublePrefijo(texto) * kRadianesPorGrado;
+  const std::optional<double> grados = LeeNumeroCampo(texto);
+  return grados ? *grados * kRadianesPorGrado : -1.0;
 }
 
 std::string NombreNinguno() { return TextoCadena(1400); }
@@ -74,12 +72,12 @@ ObjetivoSennalizacion *CreaObjetivoSennalizacionNinguno() {
   return o;
 }
 
-void AvisaFicheroDefinicionNoGuardado(void *propietario, const std::filesystem::path &fichero) {
+void AvisaFicheroDefinicionNoGuardado(void *propietario, const std::filesystem::path &fichero, int titulo) {
   // A named text: the string table has none for a file that could not be written.
   const std::string texto =
       FormateaC(TextoNombrado("FICHERO_DEFINICION_NO_GUARDADO",
                               "No se ha podido guardar el fichero:\n %s\n\nEl cambio se "
                               "mantiene hasta que se cierre el programa."),
                 fichero.string().c_str());
-  (void)MuestraCajaMensaje(propietario, texto, TextoCadena(31), MB_OK | MB_ICONEXCLAMATION);
+  (void)MuestraCajaMensaje(propietario, texto, TextoCadena(titulo), MB_OK | MB_ICONEXCLAMATION);
 }

@@ -27,9 +27,10 @@ enum EstadoGuardaObjetivo : int {
 
 // Every ',' of the text replaced by '.'.
 std::string CambiaComaPorPunto(std::string texto);
-// An edit's text as the frames accept it: empty (when allowed) or one number 0 or greater.
+// An edit's text as the frames accept it: empty (when allowed) or one typed number (LeeNumeroCampo)
+// from 0 to the largest typed measure; never an infinite or undefined value.
 bool EsTextoValorAceptable(const std::string &texto, bool vacioPermitido);
-// The number a "%lf" scan reads at the start of the text; -1.0 (not set) when there is none.
+// The typed number the text holds (LeeNumeroCampo); -1.0 (not set) when it holds none.
 double LeeTextoValor(const std::string &texto);
 // The value with that many decimals (halves away from zero), or "" for exactly -1.0.
 std::string TextoValor(double valor, int decimales);
@@ -51,5 +52,6 @@ std::string NombreNinguno();
 bool EsNombreNinguno(const std::string &nombre);
 
 // Tells the user that a definition file could not be written or deleted and that the change is
-// kept until the program ends: an exclamation box naming the file, title string 31.
-void AvisaFicheroDefinicionNoGuardado(void *propietario, const std::filesystem::path &fichero);
+// kept until the program ends: an exclamation box naming the file, title string 31 unless given.
+void AvisaFicheroDefinicionNoGuardado(void *propietario, const std::filesystem::path &fichero,
+                                      int titulo = 31);

@@ -57,10 +57,13 @@ fs::path ObtenCarpetaDocumentos() {
   return casa / "Documents";
 }
 
+fs::path ObtenCarpetaTemporalHabitual() {
+  return fs::path(Entorno("TMPDIR").value_or("/tmp")) / ("orbel-" + std::to_string(::getuid()));
+}
+
 fs::path ObtenCarpetaTemporalPrivada() {
   const std::string nombre = "orbel-" + std::to_string(::getuid());
-  fs::path base = Entorno("TMPDIR").value_or("/tmp");
-  fs::path ruta = base / nombre;
+  fs::path ruta = ObtenCarpetaTemporalHabitual();
   if (PreparaCarpetaPrivada(ruta)) return ruta;
   // The shared place is taken (another user's folder, a link): the user's cache folder is private
   // and stable across runs, which the recovery of an unsaved project needs.
@@ -72,6 +75,18 @@ fs::path ObtenCarpetaTemporalPrivada() {
   ruta = cache / nombre;
   if (PreparaCarpetaPrivada(ruta)) return ruta;
   return {};
+}
+
+bool PonCarpetaEjecucionPrivada() {
+  if (auto actual = Entorno("XDG_RUNTIME_DIR")) {
+    struct stat st {};
+    if (::lstat(actual->c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
+        (st.st_mode & 077) == 0)
+      return true;
+  }
+  const fs::path privada = ObtenCarpetaTemporalPrivada();
+  if (privada.empty()) return false;
+  return ::setenv("XDG_RUNTIME_DIR", privada.c_str(), 1) == 0;
 }
 
 std::optional<std::string> LeeVariableEntorno(std::string_view nombre) {

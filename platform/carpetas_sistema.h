@@ -26,6 +26,15 @@ std::filesystem::path ObtenCarpetaDocumentos();
 // stands in for it. Empty path when no private folder can be had.
 std::filesystem::path ObtenCarpetaTemporalPrivada();
 
+// Where the private temporary folder is usually made: $TMPDIR (else /tmp)/orbel-<uid>.
+std::filesystem::path ObtenCarpetaTemporalHabitual();
+
+// The runtime folder the desktop libraries want ($XDG_RUNTIME_DIR): when it is not set, or is not
+// a private folder of this user (owned, closed to others, not a link), the private temporary
+// folder is given in its place, so that they neither
+// make one of their own nor warn about it. False when no private folder can be had.
+bool PonCarpetaEjecucionPrivada();
+
 // Environment variables by their Windows names: TEMP and TMP give the private temporary folder,
 // USERPROFILE the home folder; any other name is read as it is. Nullopt when not set.
 std::optional<std::string> LeeVariableEntorno(std::string_view nombre);

@@ -1,7 +1,8 @@
 #include "platform/instancia_unica.h"
 
+#include "platform/carpetas_sistema.h"
+
 #include <cerrno>
-#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -19,18 +20,10 @@ std::map<std::string, int> &BloqueosTomados() {
   return bloqueos;
 }
 
-// The folder of the lock files: $XDG_RUNTIME_DIR, else {tmp}/orbel-{uid} created private and
-// refused when someone else owns it.
-std::string CarpetaBloqueos() {
-  const char *runtime = std::getenv("XDG_RUNTIME_DIR");
-  struct stat st {};
-  if (runtime && *runtime && stat(runtime, &st) == 0 && S_ISDIR(st.st_mode)) return runtime;
-  const char *tmp = std::getenv("TMPDIR");
-  std::string carpeta = std::string(tmp && *tmp ? tmp : "/tmp") + "/orbel-" + std::to_string(getuid());
-  if (mkdir(carpeta.c_str(), 0700) != 0 && errno != EEXIST) return {};
-  if (lstat(carpeta.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid()) return {};
-  return carpeta;
-}
+// The folder of the lock files: the user's private temporary folder, the one the working folder
+// lives in (a real folder of this user, mode 0700, never a link; another place of the user's own
+// when the usual one is taken), so that no other account can hold or remove the lock.
+std::string CarpetaBloqueos() { return ObtenCarpetaTemporalPrivada().string(); }
 
 } // namespace
 

@@ -1,12 +1,15 @@
 #include "platform/trabajo_impresion.h"
 
 #include "platform/destino_qt.h"
+#include "platform/fichero_seguro.h"
 
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QProcess>
 
+#include <cstdio>
 #include <cstdlib>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -101,6 +104,38 @@ int TrabajoImpresion::NumPaginas() const { return destino_->paginas; }
 
 namespace {
 bool g_simulaFalloInicio = false;
+
+// Writes the pages into the file the user chose. That file is the user's, as every file the
+// program saves: created with the permissions the umask gives, or keeping those of the file it
+// replaces, never the private mode of the temporary page file. It takes its name only once it is
+// complete, so that a failed copy leaves the previous file as it was.
+bool CopiaDocumento(const std::filesystem::path &origen, const std::filesystem::path &destino,
+                    std::string &error) {
+  std::FILE *entrada = std::fopen(origen.c_str(), "rb");
+  std::filesystem::path temporal;
+  std::FILE *salida = entrada ? AbreTemporalJunto(destino, temporal) : nullptr;
+  bool bien = salida != nullptr;
+  char bloque[65536];
+  while (bien) {
+    const size_t leidos = std::fread(bloque, 1, sizeof bloque, entrada);
+    if (leidos > 0 && std::fwrite(bloque, 1, leidos, salida) != leidos) bien = false;
+    if (leidos < sizeof bloque) {
+      bien = bien && !std::ferror(entrada);
+      break;
+    }
+  }
+  if (entrada) std::fclose(entrada);
+  struct stat anterior {};
+  if (bien && ::stat(destino.c_str(), &anterior) == 0 && S_ISREG(anterior.st_mode))
+    bien = ::fchmod(::fileno(salida), anterior.st_mode & 07777) == 0;
+  if (bien) {
+    bien = ConsolidaTemporal(salida, temporal, destino);
+  } else {
+    DescartaTemporal(salida, temporal);
+  }
+  if (!bien) error = "cannot write " + destino.string();
+  return bien;
+}
 } // namespace
 
 void TrabajoImpresion::SimulaFalloIniciaDocumento(bool falla) { g_simulaFalloInicio = falla; }
@@ -169,13 +204,7 @@ bool TrabajoImpresion::TerminaDocumento() {
   bool ok = true;
   if (conPaginas) {
     if (!salida_.empty()) {
-      std::error_code ec;
-      std::filesystem::copy_file(destino_->temporal, salida_,
-                                 std::filesystem::copy_options::overwrite_existing, ec);
-      if (ec) {
-        error_ = "cannot write " + salida_.string() + ": " + ec.message();
-        ok = false;
-      }
+      ok = CopiaDocumento(destino_->temporal, salida_, error_);
     } else {
       // The spooler's own client; the printer name and the file go as arguments, never through a shell.
       QStringList argumentos;

@@ -10,7 +10,10 @@ HVentana ObtenVentanaConFoco();
 
 // Moves the window (keeping its size) so that it is centred on the reference window, or on the
 // screen when there is none: left = ref left + (ref width - width) / 2, divisions truncated
-// toward zero; a window larger than the screen gets negative coordinates. A null window does nothing.
+// toward zero. A window not shown yet is laid out first, so that the size centred is the size it
+// opens with. The window then stays wholly on the reference's screen (its available area, without
+// the desktop's panels): moved in from an edge it would cross, or to the area's top left corner
+// when it is larger than the area. A null window does nothing.
 void CentraVentana(HVentana ventana, HVentana referencia);
 
 // The window's frame rectangle on the screen; {0,0,0,0} for null.

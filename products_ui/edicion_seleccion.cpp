@@ -8,6 +8,7 @@
 #include "core/texto_nombrado.h"
 #include "core/gestor_proyectos.h"
 #include "core/lista.h"
+#include "core/numero_decimal.h"
 #include "core/plano.h"
 #include "core/plano_actual.h"
 #include "core/producto_colocado.h"
@@ -126,16 +127,14 @@ void RefrescaIluminacionEdicion() {
 
 ResultadoEdicionCampo EditaCampoSeleccion(CampoEdicion campo, const QString &texto, QWidget *propietario) {
   ResultadoEdicionCampo r;
-  std::string numero = texto.toStdString().substr(0, 1023);
-  for (char &c : numero)
-    if (c == ',') c = '.';
-  double valor = 0;
-  if (std::sscanf(numero.c_str(), "%lf", &valor) != 1) {
+  const std::optional<double> leido = LeeNumeroCampo(texto.toStdString());
+  if (!leido) {
     const int cadena = campo == CampoEdicion::X ? 573 : campo == CampoEdicion::Y ? 574 : 576;
     (void)MuestraCajaMensaje(propietario, TextoCadena(cadena), TextoCadena(21),
                              MB_OK | MB_ICONEXCLAMATION); // an OK box: nothing to choose
     return r;
   }
+  const double valor = *leido;
   r.numero = true;
   bool refresca = false;
   const Trazador *trazador = FormVenProductos ? FormVenProductos->ObtenTrazador() : nullptr;

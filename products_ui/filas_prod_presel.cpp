@@ -255,10 +255,13 @@ EstadoBotonesProdPresel CalculaEstadoBotonesProdPresel(const FilaProdPresel *fil
 }
 
 std::string FormatoPrecioProdPresel(uint16_t decimales) { return "0." + std::string(decimales, '0'); }
-std::string FormatoTotalProdPresel(uint16_t decimales) { return "#." + std::string(decimales, '#'); }
+std::string FormatoTotalProdPresel(uint16_t decimales) { return FormatoPrecioProdPresel(decimales); }
+
+std::string TextoImporteProdPresel(double importe) {
+  return FormateaC("%.*lf", static_cast<int>(ObtenDecimalesCatalogo()), importe);
+}
 
 std::string TextoCeldaProdPresel(const FilaProdPresel &fila, int columna) {
-  const int decimales = ObtenDecimalesCatalogo();
   switch (columna) {
   case COL_UTILIZADOS: return FormateaC("%.0lf", fila.utilizados);
   case COL_NOUBICADOS: return FormateaC("%.0lf", fila.noUbicados);
@@ -276,18 +279,9 @@ std::string TextoCeldaProdPresel(const FilaProdPresel &fila, int columna) {
     if (!fila.cobertura) return {};
     if (*fila.cobertura == -1.0) return "--";
     return FormateaC("%.2lf", *fila.cobertura);
-  case COL_PRICE: return fila.precio ? FormateaC("%.*lf", decimales, *fila.precio) : std::string();
-  case COL_TOTAL: {
-    // "#.##": no zeros of its own; an empty text for 0.
-    if (!fila.total) return {};
-    std::string t = FormateaC("%.*lf", decimales, *fila.total);
-    if (t.find('.') != std::string::npos) {
-      while (!t.empty() && t.back() == '0') t.pop_back();
-      if (!t.empty() && t.back() == '.') t.pop_back();
-    }
-    if (t == "0" || t == "-0") return {};
-    return t;
-  }
+  // Money shows one way everywhere: with the currency's decimals, as the footer's total does.
+  case COL_PRICE: return fila.precio ? TextoImporteProdPresel(*fila.precio) : std::string();
+  case COL_TOTAL: return fila.total ? TextoImporteProdPresel(*fila.total) : std::string();
   default: return {};
   }
 }
@@ -295,8 +289,7 @@ std::string TextoCeldaProdPresel(const FilaProdPresel &fila, int columna) {
 std::string TextoPrecioTotal(double total) {
   if (!TienePreciosCatalogo()) return TextoCadena(259);
   const char *moneda = ObtenMonedaCatalogo();
-  return FormateaC("%.*lf %s", static_cast<int>(ObtenDecimalesCatalogo()), total,
-                   SimboloMoneda(moneda ? moneda : "").c_str());
+  return TextoImporteProdPresel(total) + " " + SimboloMoneda(moneda ? moneda : "");
 }
 
 std::string TituloCoberturaProdPresel(const std::string &claveCobertura) {

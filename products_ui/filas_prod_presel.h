@@ -85,10 +85,13 @@ EstadoBotonesProdPresel CalculaEstadoBotonesProdPresel(const FilaProdPresel *fil
 // The text of a cell ("--" for the coverage of a reference without emergency lighting; empty for
 // the icon columns and null values).
 std::string TextoCeldaProdPresel(const FilaProdPresel &fila, int columna);
-// "0." and "#." followed by one "0" / "#" per price decimal.
+// "0." followed by one "0" per decimal of the currency: the one format of prices and totals.
 std::string FormatoPrecioProdPresel(uint16_t decimales);
 std::string FormatoTotalProdPresel(uint16_t decimales);
-// The caption of the total price label: "%.*lf %s", or string 259 without prices.
+// An amount of money as the grid and its footer show it: the working catalogue's decimals, always.
+std::string TextoImporteProdPresel(double importe);
+// The caption of the total price label: the amount and the currency's symbol, or string 259
+// without prices.
 std::string TextoPrecioTotal(double total);
 // The coverage title: string 934 with the routes' minimum of the objective in use, decimal comma.
 std::string TituloCoberturaProdPresel(const std::string &claveCobertura);

@@ -4,6 +4,7 @@
 #include "core/comprobar_valores.h"
 #include "core/elipse_cobertura.h"
 #include "core/gestor_proyectos.h"
+#include "core/numero_decimal.h"
 #include "core/objetivo_iluminacion.h"
 #include "core/plano.h"
 #include "core/plano_actual.h"
@@ -60,9 +61,12 @@ BusquedaCobertura &Busqueda() {
   return busqueda;
 }
 
-// "%lf" of the text, as the fields are read.
+// The field's number, read as every typed number is; false, and nothing written, for any other
+// text (an infinite, undefined or absurd value included).
 bool Lee(const QLineEdit *e, double *valor) {
-  return std::sscanf(e->text().toUtf8().constData(), "%lf", valor) == 1;
+  const std::optional<double> v = LeeNumeroCampo(e->text().toStdString());
+  if (v) *valor = *v;
+  return v.has_value();
 }
 
 void PonColorTexto(QLabel *l, const QColor &c) {

@@ -3,12 +3,14 @@
 #include "core/comprobar_valores.h"
 #include "core/gestor_proyectos.h"
 #include "core/ini_programa.h"
+#include "core/numero_decimal.h"
 #include "core/plano.h"
 #include "core/producto_colocado.h"
 #include "core/protege_manejador.h"
 #include "core/referencia_catalogo.h"
 #include "core/referencias_producto.h"
 #include "core/tabla_cadenas.h"
+#include "core/texto_nombrado.h"
 #include "core/tramos_producto.h"
 #include "database/enlace_catalogo.h"
 #include "database/modulo_datos_oledb.h"
@@ -213,7 +215,7 @@ void TFormEdTramo::bitbtCambiarClick() {
   std::optional<std::string> nombre, codigo;
   {
     TFormProdPresel lista(this, true, false, true, true, "", false);
-    lista.setWindowTitle(QStringLiteral("LISTA DE PRODUCTOS USABLES EN TRAMO"));
+    lista.setWindowTitle(QString::fromUtf8(TextoNombrado("TRAMO_LISTA_PRODUCTOS", "LISTA DE PRODUCTOS USABLES EN TRAMO")));
     lista.FrameProdPresel1->bitbtSustituir->hide();
     CentraVentana(&lista, this);
     if (lista.exec() != 1) return;
@@ -243,15 +245,14 @@ void TFormEdTramo::bitbtFichaClick() {
 
 void TFormEdTramo::bitbtAceptarClick() {
   const std::string texto = edCantidad->text().toStdString();
-  double valor = 0.0;
-  if (!EsValorNoNegativo(texto.c_str()) || std::sscanf(texto.c_str(), "%lf", &valor) != 1 ||
-      !std::isfinite(valor) || valor > 2e9) {
+  const std::optional<double> valor = LeeNumeroCampo(texto, 0.0, 2e9);
+  if (!valor) {
     (void)MuestraCajaMensaje(this, TextoCadena(1118), TextoCadena(21), MB_OK | MB_ICONEXCLAMATION); // OK only
     edCantidad->setFocus();
     edCantidad->selectAll();
     return;
   }
-  const auto cantidad = static_cast<int32_t>(std::floor(valor));
+  const auto cantidad = static_cast<int32_t>(std::floor(*valor));
   edCantidad->setText(QString::number(cantidad));
   std::optional<std::string> nota;
   if (chbNota->isChecked()) nota = edNota->text().left(kLongitudNota).toStdString();

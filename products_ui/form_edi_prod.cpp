@@ -7,6 +7,7 @@
 #include "core/comprobar_valores.h"
 #include "core/gestor_proyectos.h"
 #include "core/ini_programa.h"
+#include "core/numero_decimal.h"
 #include "core/producto_colocado.h"
 #include "core/protege_manejador.h"
 #include "core/referencia_catalogo.h"
@@ -47,18 +48,12 @@ constexpr double kRadianesPorGrado = 0.01745329251993791;
 
 QString Texto(int numero) { return QString::fromUtf8(TextoCadena(numero)); }
 
-// The edit's text with every comma a full stop (at most 1023 characters).
-std::string TextoConPunto(const QLineEdit *edit) {
-  std::string texto = edit->text().toStdString().substr(0, 1023);
-  for (char &c : texto)
-    if (c == ',') c = '.';
-  return texto;
-}
-
-// The number the edit holds as "%lf" reads it, with commas as full stops.
-bool LeeNumero(const QLineEdit *edit, double *valor, bool cambiaComas = true) {
-  const std::string texto = cambiaComas ? TextoConPunto(edit) : edit->text().toStdString();
-  return std::sscanf(texto.c_str(), "%lf", valor) == 1;
+// The number the edit holds, read as every typed number is (a comma as a full stop); false, and
+// nothing written, for any other text.
+bool LeeNumero(const QLineEdit *edit, double *valor) {
+  const std::optional<double> v = LeeNumeroCampo(edit->text().toStdString());
+  if (v) *valor = *v;
+  return v.has_value();
 }
 
 QString Formato(const char *patron, double valor) { return QString::fromStdString(FormateaC(patron, valor)); }
@@ -313,8 +308,8 @@ void TFormEdiProd::MuestraDatosProducto() {
 }
 
 bool TFormEdiProd::CompruebaCampo(QLineEdit *edit, int cadena, bool esAngulo) {
-  const std::string texto = TextoConPunto(edit);
-  if (!EsValorNumerico(texto.c_str())) {
+  double valor = 0;
+  if (!LeeNumero(edit, &valor)) {
     (void)MuestraCajaMensaje(this, TextoCadena(cadena), TextoCadena(21),
                              MB_OK | MB_ICONEXCLAMATION); // an OK box: nothing to choose
     edit->setFocus();
@@ -379,7 +374,7 @@ void TFormEdiProd::ActualizaDatosRotulos() {
 void TFormEdiProd::SigueBetaFrame() {
   const double betaFrame = ObtenFrameEnUso()->ObtenAnguloBeta();
   double grados = 0;
-  if (!LeeNumero(edBeta, &grados, false) || grados * kRadianesPorGrado != betaFrame) {
+  if (!LeeNumero(edBeta, &grados) || grados * kRadianesPorGrado != betaFrame) {
     edBeta->setText(Formato("%4.1lf", betaFrame * kGradosPorRadian));
     edBeta->update();
   }
@@ -402,6 +397,12 @@ void TFormEdiProd::BitBtnAceptarClick() {
   const std::optional<std::string> nombre = nombreSustituta_ ? nombreSustituta_ : p->referencia;
   const ReferenciaCatalogo *r = BuscaReferenciaDe(codigo, nombre);
   if (!r) return; // the dialog stays open, nothing changed
+  // A value the fields refuse (its message shown, the field focused) keeps the dialog open with
+  // nothing changed, as leaving the field does.
+  if (!edXExit() || !edYExit() || !edZExit()) return;
+  if ((edGamma->isEnabled() && !edGammaExit()) || (edAlfa->isEnabled() && !edAlfaExit()) ||
+      (edBeta->isEnabled() && !edBetaExit()))
+    return;
   ProductoColocado *guardada = CopiaProductoColocado(p);
   if (!guardada) return;
 

@@ -1,6 +1,7 @@
 #include "products_ui/form_modo_ubic.h"
 
 #include "core/comprobar_valores.h"
+#include "core/numero_decimal.h"
 #include "core/protege_manejador.h"
 #include "core/tabla_cadenas.h"
 #include "platform/caja_mensaje.h"
@@ -87,18 +88,15 @@ void TFormModoUbic::CargaModoPaleta() {
 
 int32_t TFormModoUbic::ObtenCantidad() const {
   const std::string texto = edCantidad->text().toStdString();
-  if (!EsValorNumerico(texto.c_str())) return -1;
-  double valor = 0.0;
-  if (std::sscanf(texto.c_str(), "%lf", &valor) != 1 || !std::isfinite(valor) || std::fabs(valor) > 2e9)
-    return -1;
-  return static_cast<int32_t>(std::trunc(valor));
+  const std::optional<double> valor = LeeNumeroCampo(texto, -2e9, 2e9);
+  return valor ? static_cast<int32_t>(std::trunc(*valor)) : -1;
 }
 
 bool TFormModoUbic::EsIndependiente() const { return rbIndependiente->isChecked(); }
 
 void TFormModoUbic::bitbtAceptarClick() {
   const std::string texto = edCantidad->text().toStdString();
-  if (rbTramo->isChecked() && !EsValorNoNegativo(texto.c_str())) {
+  if (rbTramo->isChecked() && !LeeNumeroCampo(texto, 0.0, 2e9)) {
     (void)MuestraCajaMensaje(this, TextoCadena(1106), TextoCadena(21), MB_OK | MB_ICONEXCLAMATION); // OK only
     edCantidad->selectAll();
     edCantidad->setFocus();

@@ -5,6 +5,7 @@
 #include "core/comprobar_valores.h"
 #include "core/gestor_proyectos.h"
 #include "core/lista.h"
+#include "core/numero_decimal.h"
 #include "core/plano.h"
 #include "core/producto_colocado.h"
 #include "core/protege_manejador.h"
@@ -552,10 +553,8 @@ void TFormPaletaProductos::PonTextoUnidadesTramo(const char *texto) {
 int32_t TFormPaletaProductos::ObtenUnidadesTramo() const {
   // Read as at most 19 characters.
   const std::string texto = edTramoUnidades->text().toStdString().substr(0, 19);
-  double valor = 0.0;
-  if (std::sscanf(texto.c_str(), "%lf", &valor) != 1 || !std::isfinite(valor) || std::fabs(valor) > 2e9)
-    return -1;
-  return static_cast<int32_t>(std::trunc(valor));
+  const std::optional<double> valor = LeeNumeroCampo(texto, -2e9, 2e9);
+  return valor ? static_cast<int32_t>(std::trunc(*valor)) : -1;
 }
 
 void TFormPaletaProductos::MuestraBotonFin(bool visible) { bitbtFin->setVisible(visible); }

@@ -2,6 +2,7 @@
 // reference and the new units), the FIN button that ends the run being drawn, the run editor, and
 // the units the products window gives the next run it draws.
 #include "core/gestor_proyectos.h"
+#include "core/numero_decimal.h"
 #include "core/plano.h"
 #include "core/producto_colocado.h"
 #include "core/protege_manejador.h"
@@ -34,14 +35,14 @@ void TFormPaletaProductos::edTramoUnidadesKeyDown(int tecla) {
   if (tecla != Qt::Key_Return && tecla != Qt::Key_Enter) return;
   // Read as at most 19 characters.
   const std::string texto = edTramoUnidades->text().toStdString().substr(0, 19);
-  double valor = 0.0;
-  if (std::sscanf(texto.c_str(), "%lf", &valor) != 1 || !std::isfinite(valor) || valor < 0 || valor > 2e9) {
+  const std::optional<double> valor = LeeNumeroCampo(texto, 0.0, 2e9);
+  if (!valor) {
     (void)MuestraCajaMensaje(this, TextoCadena(1106), TextoCadena(21), MB_OK | MB_ICONEXCLAMATION); // OK only
     edTramoUnidades->selectAll();
     edTramoUnidades->setFocus();
     return;
   }
-  const auto unidades = static_cast<int32_t>(std::floor(valor));
+  const auto unidades = static_cast<int32_t>(std::floor(*valor));
   PonUnidadesTramo(unidades);
   if (ObtenNumTramosProductoSeleccionados() > 0) {
     const ProductoColocado *ref = RefUbicacion::ObtenProducto();

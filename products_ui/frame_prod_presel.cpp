@@ -74,8 +74,7 @@ public:
 
 TFrameProdIcono::TFrameProdIcono(QWidget *propietario) : QFrame(propietario) {
   setFixedSize(383, 143);
-  setAutoFillBackground(true);
-  setStyleSheet(QStringLiteral("TFrameProdIcono { border: 3px solid rgb(255, 86, 30); }"));
+  PonFondo(palette().color(QPalette::Window));
   GBLeyenda = new QGroupBox(this);
   GBLeyenda->setGeometry(3, 3, 377, 137);
   auto *l = new QGridLayout(GBLeyenda);
@@ -110,12 +109,19 @@ void TFrameProdIcono::TraduceTextos() {
   LbProductoIluminacionOKNO->setText(Texto(768));
   LbLeyendaDescatalogada->setText(Texto(529));
   // The colour of the owner, wherever the legend is hosted.
-  if (parentWidget()) {
-    QPalette p = palette();
-    p.setColor(QPalette::Window, parentWidget()->palette().color(QPalette::Window));
-    setPalette(p);
-    GBLeyenda->setPalette(p);
-  }
+  if (parentWidget()) PonFondo(parentWidget()->palette().color(QPalette::Window));
+}
+
+void TFrameProdIcono::PonFondo(const QColor &color) {
+  // The legend opens over the grid's header and buttons: it paints its own background, and a
+  // style sheet that draws a border paints no background unless it names one (it turns the
+  // palette's filling off).
+  setStyleSheet(QStringLiteral("TFrameProdIcono { border: 3px solid rgb(255, 86, 30); background-color: %1; }")
+                    .arg(color.name()));
+  QPalette p = palette();
+  p.setColor(QPalette::Window, color);
+  setPalette(p);
+  if (GBLeyenda) GBLeyenda->setPalette(p);
 }
 
 // ---------------------------------------------------------------------------------------------

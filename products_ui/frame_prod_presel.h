@@ -17,6 +17,7 @@
 #include <vector>
 
 class QCheckBox;
+class QColor;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -31,6 +32,8 @@ class TFrameProdIcono : public QFrame {
 public:
   explicit TFrameProdIcono(QWidget *propietario);
   void TraduceTextos();
+  // The colour of the legend's background (inside its orange border).
+  void PonFondo(const QColor &color);
 
   QGroupBox *GBLeyenda = nullptr;
   QLabel *Image1 = nullptr, *Image2 = nullptr, *Image3 = nullptr;

@@ -419,10 +419,10 @@ int ImprimeInformeProyectoSinProteger(TFormTrabajo *trabajo) {
       } else if (presupuestoPreparado) {
         (void)informe->Indice().AnnadeEntrada(nullptr, TextoCadena(129),
                                               informe->ObtenNumPagina()); // always 0
-        if (Palabra(o, 12)) AnnadeEntradasFichas(*informe);
+        if (fichas) AnnadeEntradasFichas(*informe);
       } else {
         informe->ImprimeProductosProyecto();
-        AnnadeEntradasFichas(*informe);
+        if (fichas) AnnadeEntradasFichas(*informe); // the annex only when the sheets print
       }
       if (!CierraDocumento(*informe, o)) fallo = true;
     }

@@ -3,8 +3,8 @@
 // units; then the generic sign labels (never priced) and the total. The rows run in two blocks per
 // landscape page, each with its header row; a row never splits between blocks, and the labels and
 // the total move to the next block when they do not fit. A price that is not available shows
-// "N.D." with a star; references of another catalogue and generic labels mark the total with a
-// star and bring the note that explains it.
+// "N.D." with a star; any such row (a reference without a price or of another catalogue) and the
+// generic labels mark the total with a star and bring the note that explains it.
 #include "report/informe.h"
 
 #include "core/escritor_texto.h"
@@ -90,11 +90,12 @@ void TablaProductos::Imprime() {
   const int decimales = std::clamp<int>(ObtenDecimalesCatalogo(), 0, MAXIMO_DECIMALES_MONEDA);
   const int32_t G = lista_.rotulosGenericos;
 
-  // Prices incomplete: a used reference of another catalogue, or generic labels, with prices on.
+  // Prices incomplete: a used reference of another catalogue or without a price (its row reads
+  // N.D.), or generic labels, with prices on.
   bool incompletos = false;
   if (precios) {
     for (const ReferenciaCatalogo *ref : Elementos<const ReferenciaCatalogo>(lista_.referencias))
-      if (ref && ref->Utilizados != 0 && EsDeOtroCatalogo(*ref)) {
+      if (ref && ref->Utilizados != 0 && (EsDeOtroCatalogo(*ref) || PrecioMostrado(*ref) == 0.0)) {
         incompletos = true;
         break;
       }

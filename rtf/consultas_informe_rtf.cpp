@@ -6,7 +6,6 @@
 #include "core/referencia_catalogo.h"
 #include "database/enlace_catalogo.h"
 #include "database/modulo_datos_oledb.h"
-#include "platform/error_base_datos.h"
 #include "platform/mayusculas.h"
 
 #include <algorithm>
@@ -88,20 +87,12 @@ int32_t CuentaTramosInforme(const char *idPlano) {
 
 int32_t RotulosGenericosProyecto() {
   if (!ModuloDatosOLEDB) return 0;
-  try {
-    return std::max<int32_t>(ModuloDatosOLEDB->CuentaRotulosGenericos(), 0);
-  } catch (const ErrorBaseDatos &) {
-    return 0;
-  }
+  return std::max<int32_t>(ModuloDatosOLEDB->CuentaRotulosGenericos(), 0); // a failure goes up to the report
 }
 
 int32_t RotulosGenericosPlano() {
   if (!ModuloDatosOLEDB || !ObtenPlanoActual()) return 0;
-  try {
-    return std::max<int32_t>(ModuloDatosOLEDB->CuentaRotulosGenericosPlano(ObtenPlanoActual()), 0);
-  } catch (const ErrorBaseDatos &) {
-    return 0;
-  }
+  return std::max<int32_t>(ModuloDatosOLEDB->CuentaRotulosGenericosPlano(ObtenPlanoActual()), 0);
 }
 
 bool EsDeOtroCatalogo(const ReferenciaCatalogo &ref) {

@@ -35,8 +35,8 @@ int32_t CuentaProductosNoBalizaInforme(const char *idPlano);
 int32_t CuentaTramosInforme(const char *idPlano);
 
 // What both reports' product lists read. The generic sign labels (placed products with a sign
-// whose product defines none) of the project, or of the current plan; a database that cannot be
-// read, or none, counts none.
+// whose product defines none) of the project, or of the current plan; none without a data module.
+// A database that cannot be read throws, as every other query of the reports.
 int32_t RotulosGenericosProyecto();
 int32_t RotulosGenericosPlano();
 // The unit price a list shows for the reference: a reference of another catalogue while a current

@@ -229,6 +229,11 @@ public:
   // Pictures in frames (cm from the page margins). While `sinTextoAlLado` is on, the frames
   // written keep the text off their sides: it flows above and below them only.
   void PonMarcosSinTextoAlLado(bool sinTextoAlLado) { marcosSinTextoAlLado_ = sinTextoAlLado; }
+  // While on, the shapes written are placed down from the top of the paragraph they hang on (the
+  // next one written) in place of the top margin; across from the left margin all the same.
+  void PonFormasDesdeParrafo(bool desdeParrafo) { formasDesdeParrafo_ = desdeParrafo; }
+  // While on, the text does not wrap round the shapes written: they never push it.
+  void PonFormasSinAjuste(bool sinAjuste) { formasSinAjuste_ = sinAjuste; }
   int EscribeImagenWMF(const MetarchivoRTF *metarchivo, double izquierda, double derecha, double arriba,
                        double abajo);
   int EscribeImagenEMF(const MetarchivoRTF *metarchivo, double izquierda, double derecha, double arriba,
@@ -338,4 +343,6 @@ private:
   std::unique_ptr<TablaRTF> tabla_;
   std::unique_ptr<FuenteRTF> fuenteActual_;
   bool marcosSinTextoAlLado_ = false;
+  bool formasDesdeParrafo_ = false;
+  bool formasSinAjuste_ = false;
 };

@@ -139,7 +139,14 @@ int EscritorRTF::EscribeInicioForma(double izquierda, double derecha, double arr
   std::string l = "{\\shp{\\*\\shpinst";
   l += "\\shpleft" + N(f.izquierda) + "\\shptop" + N(f.arriba) + "\\shpright" + N(f.derecha) + "\\shpbottom" +
        N(f.abajo);
-  l += "\\shpbxmargin\\shpbymargin\\shpwr2\\shpwrk0";
+  // Placed from the margins, or from the top of the paragraph it hangs on while that is asked for
+  // (a shape goes to the page of its paragraph, so chapters hang theirs on a paragraph of the
+  // page). The text wraps round it, unless asked for none or placed from a paragraph: then it
+  // never pushes the text, which keeps its own spacing.
+  l += formasDesdeParrafo_ ? "\\shpbxmargin\\shpbypara" : "\\shpbxmargin\\shpbymargin";
+  l += formasSinAjuste_ || formasDesdeParrafo_ ? "\\shpwr3\\shpwrk0" : "\\shpwr2\\shpwrk0";
+  l += formasDesdeParrafo_ ? "{\\sp{\\sn posrelh}{\\sv 0}}{\\sp{\\sn posrelv}{\\sv 2}}"
+                           : "{\\sp{\\sn posrelh}{\\sv 0}}{\\sp{\\sn posrelv}{\\sv 0}}";
   const std::pair<const char *, double> propiedades[8] = {
       {"dxWrapDistLeft", f.sepIzq},   {"dxWrapDistRight", f.sepDer}, {"dxWrapDistTop", f.sepSup},
       {"dxWrapDistBottom", f.sepInf}, {"dxTextLeft", f.margenIzq},   {"dxTextRight", f.margenDer},
@@ -147,7 +154,8 @@ int EscritorRTF::EscribeInicioForma(double izquierda, double derecha, double arr
   for (int i = 0; i < 8; ++i)
     l += std::string(i == 3 || i == 6 ? "{\\sp {\\sn " : "{\\sp{\\sn ") + propiedades[i].first + "}{\\sv " +
          N(propiedades[i].second) + "}}";
-  l += FormateaC("{\\sp{\\sn fLine}{\\sv %d}}", f.linea ? 1 : 0);
+  // Transparent: the page frame and what lies under a box stay visible.
+  l += FormateaC("{\\sp{\\sn fFilled}{\\sv 0}}{\\sp{\\sn fLine}{\\sv %d}}", f.linea ? 1 : 0);
   const int resultado = EscribeFragmento(l);
   if (resultado != RTF_OK) estado_ = resultado;
   return resultado;

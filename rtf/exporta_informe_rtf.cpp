@@ -28,6 +28,7 @@
 #include "core/recuentos_productos.h"
 #include "core/referencias_producto.h"
 #include "core/tabla_cadenas.h"
+#include "core/version_programa.h"
 #include "database/configuracion_catalogo.h"
 #include "database/enlace_catalogo.h"
 #include "database/modulo_datos_oledb.h"
@@ -97,6 +98,33 @@ std::unique_ptr<InformeRTF> CreaInforme(const std::string &ruta) {
   if (informe->ObtenEstado() == RTF_OK) return informe;
   Mensaje(ConRuta(439, ruta), 335, MB_ICONEXCLAMATION);
   return nullptr;
+}
+
+// String 108 with the program's version as the caption: the document was not made.
+void MensajeDocumentoNoGenerado() {
+  (void)MuestraCajaMensaje(Propietario(), TextoCadena(108), FormateaC(TextoCadena(103), VersionPrograma),
+                           MB_ICONEXCLAMATION);
+}
+
+// A failure while the document is written (the project database, above all): the report is
+// closed and its unfinished file removed, the results list emptied and the user told (108).
+template <typename F>
+int ProtegeExporta(F &&exporta) {
+  try {
+    return exporta();
+  } catch (const std::exception &) {
+    DestruyeListaResultados();
+    MensajeDocumentoNoGenerado();
+    return EXPORTA_RTF_ERROR;
+  }
+}
+
+// Removes the file of a document left unfinished by a failure.
+void BorraInacabado(std::unique_ptr<InformeRTF> &informe, const std::string &ruta) {
+  if (!informe) return; // closed already: finished, and handed on to the catalogue program
+  informe.reset();
+  std::error_code ec;
+  std::filesystem::remove(ruta, ec);
 }
 
 void MensajeResultado(int estado, const std::string &ruta) {
@@ -243,7 +271,9 @@ int EscribeApartadosPlanoRTF(InformeRTF &informe, const std::string &ficheroPlan
   return APARTADOS_RTF_HECHO;
 }
 
-int ExportaInformePlanoRTF(Plano *plano) {
+namespace {
+
+int ExportaPlano(Plano *plano) {
   if (Tabla().muestraOpciones && !Tabla().muestraOpciones(1)) return EXPORTA_RTF_CANCELADO;
   OpcionesInforme o;
   ObtenOpcionesInforme(&o);
@@ -268,24 +298,29 @@ int ExportaInformePlanoRTF(Plano *plano) {
   if (ruta.empty()) return EXPORTA_RTF_CANCELADO;
   std::unique_ptr<InformeRTF> informe = CreaInforme(ruta);
   if (!informe) return EXPORTA_RTF_SIN_FICHERO;
-  (void)informe->IniciaDocumento(); // a write error shows in the final status
-  if (Palabra(o, 0)) (void)informe->EscribePortadaSennalizacion();
-  if (Palabra(o, 1)) (void)informe->EscribeInformacionAdicional();
   int resultado = EXPORTA_RTF_HECHO;
-  if (EscribeApartadosPlanoRTF(*informe, entrada, o) != APARTADOS_RTF_HECHO) {
-    (void)informe->TerminaDocumento();
-    resultado = EXPORTA_RTF_ERROR;
-  } else {
-    (void)informe->EscribePaginaLogos();
-    (void)informe->TerminaDocumento();
-    MensajeResultado(informe->ObtenEstado(), ruta);
+  try {
+    (void)informe->IniciaDocumento(); // a write error shows in the final status
+    if (Palabra(o, 0)) (void)informe->EscribePortadaSennalizacion();
+    if (Palabra(o, 1)) (void)informe->EscribeInformacionAdicional();
+    if (EscribeApartadosPlanoRTF(*informe, entrada, o) != APARTADOS_RTF_HECHO) {
+      (void)informe->TerminaDocumento();
+      resultado = EXPORTA_RTF_ERROR;
+    } else {
+      (void)informe->EscribePaginaLogos();
+      (void)informe->TerminaDocumento();
+      MensajeResultado(informe->ObtenEstado(), ruta);
+    }
+  } catch (...) {
+    BorraInacabado(informe, ruta);
+    throw;
   }
   informe.reset();
   DestruyeListaResultados();
   return resultado;
 }
 
-int ExportaInformeProyectoRTF() {
+int ExportaProyecto() {
   if (GuardaPlanoActual() != 0) {
     (void)MuestraCajaMensaje(ObtenVentanaConFoco(), TextoCadena(79), TextoCadena(8), MB_ICONEXCLAMATION);
     return EXPORTA_RTF_ERROR;
@@ -338,7 +373,7 @@ int ExportaInformeProyectoRTF() {
     if (ruta.empty()) return EXPORTA_RTF_CANCELADO;
     std::unique_ptr<InformeRTF> informe = CreaInforme(ruta);
     resultado = informe ? EXPORTA_RTF_HECHO : EXPORTA_RTF_SIN_FICHERO;
-    if (informe) {
+    if (informe) try {
       (void)informe->IniciaDocumento(); // a write error shows in the final status
       if (Palabra(o, 0)) (void)informe->EscribePortadaSennalizacion();
       if (Palabra(o, 1)) (void)informe->EscribeInformacionAdicional();
@@ -378,6 +413,15 @@ int ExportaInformeProyectoRTF() {
         (void)informe->TerminaDocumento();
       }
       if (muestraResultado && informe) MensajeResultado(informe->ObtenEstado(), ruta);
+    } catch (...) {
+      BorraInacabado(informe, ruta);
+      try {
+        RestauraEstado(estado);
+      } catch (const std::exception &) { // the user's plan could not be reopened: an empty one
+        (void)CambiaPlanoActual(nullptr);
+        ActivaModo(1);
+      }
+      throw;
     }
     DestruyeListaResultados();
   }
@@ -385,3 +429,11 @@ int ExportaInformeProyectoRTF() {
   if (Palabra(o, 12) && !cancelado) (void)EnviaExportaFichasRTF();
   return resultado;
 }
+
+} // namespace
+
+int ExportaInformePlanoRTF(Plano *plano) {
+  return ProtegeExporta([plano] { return ExportaPlano(plano); });
+}
+
+int ExportaInformeProyectoRTF() { return ProtegeExporta([] { return ExportaProyecto(); }); }

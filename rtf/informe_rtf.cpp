@@ -54,10 +54,14 @@ int InformeRTF::DefineSeccion(char orientacion, int primeraPagina, bool numeroPa
   PonAltoPagina(vertical ? 29.7 : 21.0);
   PonAnchoPagina(vertical ? 21.0 : 29.7);
   int r = 0;
-  if (DefinePagina(ObtenAnchoPagina(), ObtenAltoPagina(), 1.5, 1.0, 2.7, 1.0, 2.7, 1.0, false, true,
+  // The chapter's own lines (project, plan, title) stand above the top margin, in the header's
+  // band: an empty header 1 cm from the paper's edge and the frame drawn round it keep them inside
+  // the frame in every reader.
+  if (DefinePagina(ObtenAnchoPagina(), ObtenAltoPagina(), 1.5, 1.0, 2.7, 1.0, 1.0, 1.0, true, true,
                    primeraPagina, true, true, true, true, 10, 10, 10, 10, negro, negro, negro,
                    negro) != RTF_OK)
     r = RTF_ERROR_ESCRITURA;
+  if (EscribeFragmento("{\\header \\pard\\plain\\fs2\\par}\n") != RTF_OK) r = RTF_ERROR_ESCRITURA;
   if (DefinePiePagina(nullptr, nullptr, " ", 0.5, 0.5, nullptr, 0, 0, nullptr, 0, 0, nullptr, 0, 0,
                       numeroPagina, "Derecha", false, false, false, false, 0, 0, 0, 0, 0, 0, 0, 0) != RTF_OK)
     r = RTF_ERROR_ESCRITURA;
@@ -111,7 +115,8 @@ int InformeRTF::EscribeCabeceraPlano(const char *proyecto, const char *plano, bo
   if (EscribeCuadroTexto(0, 0.2, W, h + 0.2, 0, 0, 0, 0, 0.5, 0, 0.5, 0, false, "Izquierda",
                          lineaPlano.c_str()) != RTF_OK)
     r = RTF_ERROR_ESCRITURA;
-  if (const int logo = EscribeLogoProyectista(1.5, 3.7, B - 0.5, B); logo != 0) r = logo;
+  // The logo at the foot of the page, inside the frame (whose foot the page number's line takes).
+  if (const int logo = EscribeLogoProyectista(1.5, 3.7, B - 1.1, B - 0.6); logo != 0) r = logo;
   if (lineaCentral && EscribeCuadroTexto((W - 0.01) / 2, inicioLinea, (W + 0.01) / 2, B - finLinea, 0, 0, 0,
                                          0, 0, 0, 0, 0, true, "Centro", nullptr) != RTF_OK)
     r = RTF_ERROR_ESCRITURA;
@@ -199,12 +204,16 @@ int InformeRTF::NumeroApartado(const char *titulo) const {
 int InformeRTF::AbreCapitulo(const AperturaCapitulo &a) {
   int r = AbreSeccion(a.orientacion, true, a.columnas, a.separacionColumnas);
   const Proyecto *proyecto = ObtenProyecto();
+  // On a page of one column the lines over the chapter push nothing: its first paragraph keeps
+  // its own space before, and a full page (a plan with its rows and legends) stays one page.
+  PonFormasSinAjuste(a.columnas <= 1);
   if (const int c = EscribeCabeceraPlano(proyecto ? proyecto->nombre.c_str() : "", a.plano, a.lineaCentral,
                                          a.inicioLinea, a.finLinea, false);
       c != 0)
     r = c;
   if (EscribeTituloApartado(a.titulo, a.anchoTitulo, a.separacionTitulo, NumeroApartado(a.apartado)) != 0)
     r = RTF_ERROR_ESCRITURA;
+  PonFormasSinAjuste(false);
   if (a.entradaIndice && indice_) indice_->AnnadeEntrada(nullptr, a.entradaIndice, 33);
   return r;
 }

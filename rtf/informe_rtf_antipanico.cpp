@@ -157,6 +157,46 @@ int InformeRTF::EscribeAntipanicoMarca(RejillaCalculo *rejilla, bool tramas, boo
     antesFilas = 0.0;
   }
 
+  // The legends under the picture, in the legend column beside the rows: the title, the
+  // shading's grey scale and, below it or straight under the title, the isolux levels. They hang
+  // on the rows' heading, the first paragraph under the picture, and are placed down from its top
+  // (the picture's foot): on the page of their plan in every reader.
+  if (tramas || isolux) {
+    Fuente(*this, 8, false, false, false);
+    const double h = ObtenFuenteActual() ? ObtenFuenteActual()->ObtenAltoLinea() : 0.0;
+    const double y0 = antesFilas + 0.3;
+    PonFormasDesdeParrafo(true);
+    Escribe(EscribeCuadroTexto(W - 6.0, y0, W - 0.5, y0 + h + 0.2, 0, 0, 0, 0, 0, 0, 0, 0, false, "Izquierda",
+                               TextoCadena(361)));
+    const double T = y0 + h + 0.2;
+    const double anchoLeyenda = 5.5;
+    const auto EscribeLeyendaJPEG = [this](const double caja[4], std::unique_ptr<MapaBits> mapa) {
+      std::unique_ptr<ImagenJPEG> jpeg = ConvierteBitmapEnJpeg(std::move(mapa));
+      if (!jpeg) {
+        PonEstado(RTF_SIN_MEMORIA);
+        return static_cast<int>(RTF_SIN_MEMORIA);
+      }
+      return EscribeFormaJPEG(*jpeg, caja[0], caja[1], caja[2], caja[3], 0, 0, 0, 0, false) == RTF_OK
+                 ? static_cast<int>(RTF_OK)
+                 : static_cast<int>(RTF_ERROR_ESCRITURA);
+    };
+    if (tramas) {
+      const double caja[4] = {W - 6.0, W - 0.5, T, T + 1.2};
+      const auto alto = static_cast<int32_t>(750.0 * 1.2 / anchoLeyenda);
+      if (const int c = EscribeLeyendaJPEG(caja, CreaBitmapLeyenda(750, alto, false)); c != RTF_OK) r = c;
+    }
+    if (isolux) {
+      const double arriba = tramas ? T + 1.2 + 0.2 : T;
+      const double caja[4] = {W - 6.0, W - 0.5, arriba, arriba + 0.5};
+      const auto alto = static_cast<int32_t>(750.0 * 0.5 / anchoLeyenda);
+      if (const int c =
+              EscribeLeyendaJPEG(caja, CreaBitmapLeyendaIsolux(750, alto, ObtenPlanoActual(), false));
+          c != RTF_OK)
+        r = c;
+    }
+    PonFormasDesdeParrafo(false);
+  }
+
   // The objectives against the results of this height.
   Fuente(*this, 8, true, false, true);
   Escribe(AnnadeTabulador(5.5, "Izquierda"));
@@ -209,40 +249,5 @@ int InformeRTF::EscribeAntipanicoMarca(RejillaCalculo *rejilla, bool tramas, boo
   Fila(370, "----", FormateaC("%.2lf lx", res.media));
   BorraTabuladores();
 
-  // The legends under the picture, in the legend column: the title, the shading's grey scale
-  // and, below it or straight under the title, the isolux levels. Each stands in a frame placed
-  // from the margins, beside the rows.
-  const auto EscribeLeyendaJPEG = [this](const double caja[4], std::unique_ptr<MapaBits> mapa) {
-    std::unique_ptr<ImagenJPEG> jpeg = ConvierteBitmapEnJpeg(std::move(mapa));
-    if (!jpeg) {
-      PonEstado(RTF_SIN_MEMORIA);
-      return static_cast<int>(RTF_SIN_MEMORIA);
-    }
-    return EscribeMarcoJPEG(*jpeg, caja[0], caja[1], caja[2], caja[3]) == RTF_OK
-               ? static_cast<int>(RTF_OK)
-               : static_cast<int>(RTF_ERROR_ESCRITURA);
-  };
-  if (tramas || isolux) {
-    const double h = ObtenFuenteActual() ? ObtenFuenteActual()->ObtenAltoLinea() : 0.0;
-    const double y0 = (B - 4.0) + 0.8;
-    Escribe(EscribeMarco(W - 6.0, y0, W - 0.5, y0 + h + 0.2, "Izquierda",
-                         FormateaC("%s", TextoCadena(361)).c_str()));
-    const double T = y0 + h + 0.2;
-    const double anchoLeyenda = 5.5;
-    if (tramas) {
-      const double caja[4] = {W - 6.0, W - 0.5, T, T + 1.2};
-      const auto alto = static_cast<int32_t>(750.0 * 1.2 / anchoLeyenda);
-      if (const int c = EscribeLeyendaJPEG(caja, CreaBitmapLeyenda(750, alto, false)); c != RTF_OK) r = c;
-    }
-    if (isolux) {
-      const double arriba = tramas ? T + 1.2 + 0.2 : T;
-      const double caja[4] = {W - 6.0, W - 0.5, arriba, arriba + 0.5};
-      const auto alto = static_cast<int32_t>(750.0 * 0.5 / anchoLeyenda);
-      if (const int c =
-              EscribeLeyendaJPEG(caja, CreaBitmapLeyendaIsolux(750, alto, ObtenPlanoActual(), false));
-          c != RTF_OK)
-        r = c;
-    }
-  }
   return r;
 }

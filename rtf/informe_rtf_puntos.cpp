@@ -71,14 +71,15 @@ int InformeRTF::EscribeTituloPuntosSeguridad() {
   const double caja[4] = {0.5, W - 0.5, 1.5, B - 2.0};
   if (const int c = EscribeImagenPlanoJPEG(caja, ObtenBitmapsPlanoInformeRTF().creaBitmapPuntos); c != RTF_OK)
     r = c;
-  if (EscribeSaltoLinea() != RTF_OK) r = RTF_ERROR_ESCRITURA;
-  // The symbols and names of the point kinds the plan holds, under the picture.
+  // The symbols and names of the point kinds the plan holds, under the picture. Both pictures
+  // hang on the page's closing paragraph, written after them: on the page of their title.
   const double arriba = (B - 2.0) + 0.2;
   const double leyenda[4] = {0.5, 15.5, arriba, arriba + 1.0};
   const auto alto = static_cast<int32_t>(1400.0 * 1.0 / 15.0);
   if (const int c = EscribeImagenJPEG(leyenda, CreaBitmapLeyendaSalidas(1400, alto, plano, "FIRE"));
       c != RTF_OK)
     r = c;
+  if (EscribeSaltoLinea() != RTF_OK) r = RTF_ERROR_ESCRITURA;
   return r;
 }
 

@@ -17,7 +17,6 @@
 #include "core/tabla_cadenas.h"
 #include "database/modulo_datos_oledb.h"
 #include "platform/consulta_base_datos.h"
-#include "platform/error_base_datos.h"
 #include "platform/formato.h"
 #include "platform/mayusculas.h"
 
@@ -45,15 +44,13 @@ std::vector<RotuloExterno> RotulosExternos(Plano *plano, const char *categoria) 
   std::vector<RotuloExterno> rotulos;
   if (!plano || !categoria || !ModuloDatosOLEDB) return rotulos;
   std::vector<std::string> ids;
-  try {
+  { // a failure of the query goes up to the report, as every other of its queries
     ConsultaBaseDatos q(ModuloDatosOLEDB->ConexionMDB);
     q.PonSQL("SELECT IdColocado FROM PRODUCTOSUTILIZADOS WHERE IdPlano = ? AND "
              "(TDpOrbel IS NULL OR TDpOrbel <> ?) ORDER BY CoordenadaX, CoordenadaY");
     q.AnnadeParametro(std::string(plano->identificador));
     q.AnnadeParametro(int32_t{4});
     for (q.Abre(); !q.EsFin(); q.Siguiente()) ids.push_back(q.Campo("IdColocado").ComoTexto());
-  } catch (const ErrorBaseDatos &) {
-    return rotulos;
   }
   for (const std::string &id : ids) {
     ProductoColocado *p = BuscaProductoColocado(id.c_str(), plano->productos);

@@ -27,7 +27,7 @@ struct RotuloExterno {
 // in this order: the products as the project database orders them by x, then y (marker lights
 // left out), faces 0 to 4 of each. A product of the database the plan does not hold, a face
 // without a sheet and a sheet of another scope or lighting kind give nothing. Empty without a
-// data module or when the database cannot be read.
+// data module; a database that cannot be read throws.
 std::vector<RotuloExterno> RotulosExternos(Plano *plano, const char *categoria);
 
 // The illuminance (lx) computed on the sign face from the plan's luminaires; -1.0 when it cannot

@@ -193,7 +193,7 @@ void TFormPrincipal::AbrirProClick() {
     const std::string &nombre = *dialogo->ObtenProyectoElegido();
     const EntradaListaProyectos *entrada = nullptr;
     for (const EntradaListaProyectos *e : Elementos<const EntradaListaProyectos>(dialogo->ObtenListado())) {
-      if (e->nombreProyecto == nombre) {
+      if (ObtenNombreEntradaProyecto(e) == nombre) {
         entrada = e;
         break;
       }
@@ -279,6 +279,7 @@ bool TFormPrincipal::GuardarcomoProClick() {
       Aviso(this, std::string(TextoCadena(81)) + "\n\n" + FormateaC(TextoCadena(316), elegida->c_str()), 8);
       return false;
     }
+    if (CompruebaCarpetaQueContieneProyecto(*elegida) != CARPETA_PROYECTO_OK) return false;
     if (PonCarpetaProyectoElegida(*elegida) != CARPETA_PROYECTO_OK) return false;
     PonUsarDirProyectos(0);
     if (GuardaProyectoEnDir(elegida->c_str()) != CARPETA_PROYECTO_OK) {
@@ -331,7 +332,7 @@ void TFormPrincipal::BorrarProClick() {
   if (dialogo->ObtenProyectoElegido()) {
     nombre = *dialogo->ObtenProyectoElegido();
     for (const EntradaListaProyectos *e : Elementos<const EntradaListaProyectos>(dialogo->ObtenListado())) {
-      if (e->nombreProyecto == nombre) {
+      if (ObtenNombreEntradaProyecto(e) == nombre) {
         carpeta = (fs::path(dialogo->ObtenUbicacion()) / e->carpeta).string();
         break;
       }

@@ -120,7 +120,11 @@ void TFormDirProyNoValidoCambiar::bitbtCerrarClick() { done(DIR_PROY_CERRAR_ORBE
 
 void TFormDirProyNoValidoCambiar::bitbtCancelarClick() { done(DIR_PROY_CANCELADO); }
 
-void TFormDirProyNoValidoCambiar::reject() { done(DIR_PROY_CANCELADO); }
+void TFormDirProyNoValidoCambiar::reject() {
+  // The close box and Escape do what the button shown does: at start-up there is no going on
+  // without a projects folder.
+  done(bitbtCerrar->isVisibleTo(this) ? DIR_PROY_CERRAR_ORBEL : DIR_PROY_CANCELADO);
+}
 
 void TFormDirProyNoValidoCambiar::bitbtCambiarDirClick() {
   // The dialog stays up under the folder chooser: hiding a dialog ends its modal loop.

@@ -3,7 +3,8 @@
 // folder ("Elegir Directorio"), to close the program ("Cerrar Orbel", only while there is no main
 // window yet) or to cancel (only once the main window exists). exec() gives the modal result:
 // 1 a usable folder was chosen, stored as the projects folder and written to DIRPROYECTOS;
-// 2 cancelled (also the close box and Escape); 3 close the program.
+// 2 cancelled; 3 close the program. The close box and Escape do what the button shown does:
+// close the program at start-up, cancel once the main window exists.
 #pragma once
 
 #include <QDialog>
@@ -40,7 +41,7 @@ public:
   const std::string &ObtenCarpeta() const { return carpeta_; }
   const std::string &ObtenMensaje() const { return mensaje_; }
 
-  // The close box and Escape cancel (modal result 2).
+  // The close box and Escape: "Cerrar Orbel" (3) at start-up, else cancel (2).
   void reject() override;
 
   QLabel *lbTexto;

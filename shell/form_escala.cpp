@@ -16,7 +16,7 @@
 #include <QVBoxLayout>
 
 std::optional<double> LeeLongitudEscala(std::string_view texto) {
-  const std::optional<double> v = LeeNumeroDecimal(texto);
+  const std::optional<double> v = LeeNumeroCampo(texto);
   if (!v || *v <= 0) return std::nullopt;
   return v;
 }

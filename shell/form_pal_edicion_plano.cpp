@@ -600,7 +600,7 @@ void TFormPalEdicionPlano::bitbtFinClick() {
 bool TFormPalEdicionPlano::CompruebaAltura(QLineEdit *edit, double &campo) {
   QString texto = edit->text();
   texto.replace(QLatin1Char(','), QLatin1Char('.'));
-  const std::optional<double> v = LeeNumeroDecimal(texto.toStdString());
+  const std::optional<double> v = LeeNumeroCampo(texto.toStdString());
   if (!v || *v < 0) {
     MuestraCajaMensaje(this, TextoCadena(1273), TextoCadena(21), MB_OK | MB_ICONWARNING);
     edit->setFocus(Qt::OtherFocusReason);
@@ -630,7 +630,7 @@ bool TFormPalEdicionPlano::edAlturaTechoExit() {
   if (!plano) return true;
   QString texto = edAlturaTecho->text();
   texto.replace(QLatin1Char(','), QLatin1Char('.'));
-  const std::optional<double> v = LeeNumeroDecimal(texto.toStdString());
+  const std::optional<double> v = LeeNumeroCampo(texto.toStdString());
   if (!v || *v <= 0) {
     MuestraCajaMensaje(this, TextoCadena(626), "ORBEL", MB_OK | MB_ICONWARNING);
     edAlturaTecho->setFocus(Qt::OtherFocusReason);

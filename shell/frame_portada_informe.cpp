@@ -6,9 +6,12 @@
 #include "core/protege_manejador.h"
 #include "core/proyecto.h"
 #include "core/tabla_cadenas.h"
+#include "core/texto_nombrado.h"
 #include "core/utilidades_ficheros.h"
+#include "objectives_ui/valores_objetivos.h"
 #include "platform/caja_mensaje.h"
 #include "platform/dialogos_fichero.h"
+#include "platform/formato.h"
 #include "platform/mapa_bits.h"
 #include "platform/tipos_dibujo.h"
 #include "rtf/imagen_wmf.h"
@@ -298,7 +301,8 @@ int TFramePortadaInforme::GuardaLogo() {
     MuestraCajaMensaje(this, TextoCadena(1212), TextoCadena(21), MB_OK | MB_ICONEXCLAMATION);
     return -1;
   }
-  // The new picture is copied beside the old ones first; the old ones go only once it is there.
+  // The new picture is copied beside the old ones and put in place under its own name; the old
+  // ones go only once it is there. Until then a failure leaves the old logo as it was.
   const fs::path provisional = carpeta / "logo_nuevo.tmp";
   std::error_code ec;
   if (CopiaFichero(*ficheroLogoNuevo_, provisional) != COPIA_OK) {
@@ -306,22 +310,31 @@ int TFramePortadaInforme::GuardaLogo() {
     MuestraCajaMensaje(this, TextoCadena(1212), TextoCadena(21), MB_OK | MB_ICONEXCLAMATION);
     return -1;
   }
-  (void)BorraLogosProyectista(carpeta); // a delete that failed was reported by the helper
   fs::rename(provisional, carpeta / *nombre, ec);
   if (ec) {
+    const std::string causa = ec.message();
     fs::remove(provisional, ec);
-    ficheroLogo_.reset();
+    const std::string texto =
+        FormateaC(TextoNombrado("LOGO_NO_GUARDADO", "No se ha podido guardar el logotipo en:\n %s\n\n%s\n\n"
+                                                    "Se mantiene el logotipo anterior."),
+                  carpeta.string().c_str(), causa.c_str());
+    MuestraCajaMensaje(this, texto, TextoCadena(21), MB_OK | MB_ICONEXCLAMATION);
+    // The frame shows again the logo that stays.
+    ficheroLogoNuevo_.reset();
+    PonImagen(ficheroLogo_ && fs::exists(*ficheroLogo_, ec) ? CargaImagenLogo(*ficheroLogo_) : QPixmap());
     return -1;
   }
   ficheroLogo_ = carpeta / *nombre;
   ficheroLogoNuevo_.reset();
+  (void)BorraLogosProyectista(carpeta, *nombre); // a delete that failed was reported by the helper
   return 0;
 }
 
 int TFramePortadaInforme::GuardaEnConfiguracion() {
   RecogeDatos();
   SustituyeProyectista(proyectista_);
-  GuardaProyectista();
+  // The details hold for this run even when their file cannot keep them.
+  if (!GuardaProyectista()) AvisaFicheroDefinicionNoGuardado(this, ObtenFicheroProyectista(), 21);
   return GuardaLogo();
 }
 

@@ -1,6 +1,7 @@
 #include "shell/imagenes_interfaz.h"
 
 #include "calculation/gestor_sennalizacion.h"
+#include "core/texto_nombrado.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -231,7 +232,8 @@ QPixmap ImagenFabricante(QSize tam) {
   g.setFont(lema);
   g.setPen(kVerdeMarca);
   g.drawText(QRectF(nombre.left(), nombre.bottom(), nombre.width(), h * 0.12),
-             Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("emergencia · señalización"));
+             Qt::AlignHCenter | Qt::AlignTop,
+             QString::fromUtf8(TextoNombrado("LEMA_MARCA", "emergencia · señalización")));
   return p;
 }
 

@@ -17,6 +17,7 @@
 #include "core/proyecto_dir_trabajo.h"
 #include "core/tabla_cadenas.h"
 #include "core/tabla_monedas.h"
+#include "core/texto_nombrado.h"
 #include "core/utilidades_sistema.h"
 #include "core/version_fichero.h"
 #include "database/configuracion_catalogo.h"
@@ -309,10 +310,21 @@ void InicializaPrograma() {
   g_carpetaPrograma = ObtenCarpetaPrograma().string();
 
   // 8. One instance per user; the second one leaves the INI and the working folder alone.
-  if (HayOtraInstancia("MUTEX_ORBEL")) {
+  const EstadoOtraInstancia instancia = CompruebaOtraInstancia("MUTEX_ORBEL");
+  if (instancia == EstadoOtraInstancia::EN_EJECUCION) {
     EmiteAviso();
     Mensaje(TextoCadena(11), 15, MB_OK);
     TerminaPrograma(0);
+  }
+  // Without the lock a second copy could not be seen, and both would work in one working folder.
+  if (instancia == EstadoOtraInstancia::SIN_BLOQUEO) {
+    Mensaje(FormateaC(TextoNombrado("INSTANCIA_SIN_BLOQUEO",
+                                    "Orbel no puede comprobar si ya está en ejecución: no tiene una carpeta "
+                                    "temporal privada donde tomar su bloqueo.\n\n%s\n\nCompruebe la carpeta "
+                                    "temporal (TMPDIR) y la carpeta de caché del usuario."),
+                      ObtenCarpetaTemporalHabitual().c_str()),
+            15, MB_OK | MB_ICONSTOP);
+    TerminaPrograma(EXIT_FALLO_ARRANQUE);
   }
 
   // 10. From here on every end of the process runs the shutdown.
@@ -329,8 +341,10 @@ void InicializaPrograma() {
   IniciaProyectos();
   EscribeClavesQorve(temporal);
 
-  // 15-16.
+  // 15-16. A project folder a save cut short left hidden is put back before any project is opened.
   CompruebaDirProyectos();
+  if (const char *proyectos = ObtenDirProyectos(); proyectos && *proyectos)
+    (void)RecuperaGuardadosInterrumpidos(proyectos);
   PonValoresPorDefecto();
 
   // 17. The installation's template database.

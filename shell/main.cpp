@@ -8,6 +8,7 @@
 // shutdown runs. The signal handler only writes a byte into a pipe; the loop does the work.
 #include "database/ventana_mensajes_catalogo.h"
 #include "platform/caja_mensaje.h"
+#include "platform/carpetas_sistema.h"
 #include "shell/form_principal.h"
 #include "shell/inicio_programa.h"
 #include "shell/registro_textos_ventanas.h"
@@ -77,6 +78,8 @@ void MuestraExcepcion(const char *texto) {
 } // namespace
 
 int main(int argc, char **argv) {
+  // Before Qt looks for its runtime folder: the program's own private folder, not a warning.
+  (void)PonCarpetaEjecucionPrivada();
   QApplication app(argc, argv);
   // Numbers are written and read with a point, whatever the desktop's language.
   std::setlocale(LC_NUMERIC, "C");

@@ -55,5 +55,5 @@ std::optional<double> LeeDecimalEdit(QLineEdit *edit) {
   QString texto = edit->text();
   texto.replace(QLatin1Char(','), QLatin1Char('.'));
   edit->setText(texto);
-  return LeeNumeroDecimal(texto.toStdString());
+  return LeeNumeroCampo(texto.toStdString());
 }

@@ -5,6 +5,8 @@
 #include "core/producto_colocado.h"
 #include "core/punto.h"
 
+#include <limits>
+
 using plano_prueba::AnnadeRecinto;
 using plano_prueba::AnnadeRectangulo;
 
@@ -73,6 +75,24 @@ TEST_F(TrazadorPlano, PintaYRespondeSobreAreasPeanasYObstaculos) {
   EXPECT_EQ(t.BuscaUltimoPuntoVisible(&tras, &inicio, &ultimo), 0);
   EXPECT_LT(ultimo.x, 5.0);
   EXPECT_GT(ultimo.x, 4.8) << "the last walkable pixel before the wall";
+}
+
+TEST_F(TrazadorPlano, PuntosLejanosQuedanFueraDelBordeSinDesbordar) {
+  AnnadeRectangulo(RECINTO_AREA, 0, 0, 10, 10);
+  Trazador t(Plan(), nullptr, AnchoTrazadorVentana, AltoTrazadorVentana);
+  ASSERT_EQ(t.ObtenEstado(), 0);
+  t.PintaRecintos();
+  for (double lejos : {1e10, 1e93, 1e174, std::numeric_limits<double>::max()}) {
+    SCOPED_TRACE(lejos);
+    EXPECT_GE(t.PasaXPlanoAPixel(lejos), t.Ancho());
+    EXPECT_LT(t.PasaXPlanoAPixel(-lejos), 0);
+    EXPECT_LT(t.PasaYPlanoAPixel(lejos), 0);
+    EXPECT_GE(t.PasaYPlanoAPixel(-lejos), t.Alto());
+    EXPECT_FALSE(t.EsVisibleDesde(5, 5, lejos, -lejos));
+    EXPECT_FALSE(t.EsVisibleDesde(-lejos, lejos, 5, 5));
+    EXPECT_EQ(t.ObtenSuelo(t.PasaXPlanoAPixel(lejos), t.PasaYPlanoAPixel(5)), Trazador::Suelo::Otro);
+  }
+  EXPECT_EQ(t.ObtenSuelo(t.PasaXPlanoAPixel(5), t.PasaYPlanoAPixel(5)), Trazador::Suelo::Area);
 }
 
 TEST_F(TrazadorPlano, SuperficieLibreDeUnaSala) {

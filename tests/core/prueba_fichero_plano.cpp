@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,41 @@ TEST_F(FicheroPlanoPrueba, UnFicheroCopiadoTomaSuNombreNuevoYElIndicador4) {
   ListaDestruye(l);
 }
 
+// A ".pln" file is a plan whatever is left of it: too short for the plan header, even empty, it is
+// listed damaged so that opening the project names it. Short files of other kinds are no plans.
+TEST_F(FicheroPlanoPrueba, UnPlanoPlnIlegibleDeCualquierLongitudSeListaDannado) {
+  plano->nombreFichero = "01Planta.pln";
+  ASSERT_EQ(GuardaPlano(plano, Ruta("01Planta.pln")), 0);
+  const std::string sano = LeeFicheroPrueba(Ruta("01Planta.pln"));
+  std::string enorme = sano;
+  enorme.replace(16, 4, U32LE(0xFFFFFFF0u)); // the first chunk claims almost 4 GB
+  const struct {
+    const char *fichero;
+    std::string bytes;
+  } dannados[] = {
+      {"02Vacio.pln", ""},
+      {"03Corto.PLN", "FORM"},
+      {"04Cabecera.pln", sano.substr(0, 11)},
+      {"05Basura.pln", "no es un plano"},
+      {"06Enorme.pln", enorme},
+  };
+  for (const auto &d : dannados) EscribeFicheroPrueba(Ruta(d.fichero), d.bytes);
+  EscribeFicheroPrueba(Ruta("nota.txt"), "");
+  EscribeFicheroPrueba(Ruta("logo.bmp"), "BM");
+  Lista *l = ListaCabecerasPlanoDirectorio(CarpetaPrueba());
+  ASSERT_EQ(ListaObtenNumElementos(l), static_cast<int32_t>(std::size(dannados)) + 1);
+  auto *sanoListado = static_cast<CabeceraPlano *>(ListaObtenElemento(l, 1));
+  EXPECT_EQ(sanoListado->nombreFichero, "01Planta.pln");
+  EXPECT_EQ(sanoListado->indicadores, 0u);
+  for (size_t i = 0; i < std::size(dannados); ++i) {
+    SCOPED_TRACE(dannados[i].fichero);
+    auto *c = static_cast<CabeceraPlano *>(ListaObtenElemento(l, static_cast<int32_t>(i) + 2));
+    EXPECT_EQ(c->nombreFichero, dannados[i].fichero);
+    EXPECT_EQ(c->indicadores, static_cast<uint32_t>(CABECERA_DANNADO));
+  }
+  ListaDestruye(l);
+}
+
 TEST_F(FicheroPlanoPrueba, UnSDT2De130BytesLeeAlturaDePuntos15) {
   std::string sdt2 =
       U16LE(130) + Ceros(24) + F64LE(0.05) + Ceros(130 - 34) + "Viejo" + Ceros(1) + Ceros(1) + Ceros(1);
@@ -222,6 +258,59 @@ TEST_F(FicheroPlanoPrueba, FallosQueHacenIlegibleElPlanoDejanElDestinoIntacto) {
   ASSERT_EQ(ListaObtenNumElementos(l), 1);
   EXPECT_EQ(static_cast<CabeceraPlano *>(ListaObtenElemento(l, 1))->indicadores & CABECERA_VERSION_NUEVA, 1u);
   ListaDestruye(l);
+}
+
+TEST_F(FicheroPlanoPrueba, MedidasNoFinitasOAbsurdasHacenIlegibleElPlano) {
+  plano->nombreFichero = "PLN000001";
+  ASSERT_EQ(GuardaPlano(plano, Ruta()), 0);
+  const std::string original = LeeFicheroPrueba(Ruta());
+  const size_t datos = 12 + 8 + 84 + 8; // the SDT2 data, after the VERS chunk
+  ASSERT_EQ(original.substr(datos - 8, 4), "SDT2");
+  struct Campo {
+    const char *nombre;
+    size_t posicion;
+  } campos[] = {{"escala", 26},         {"altura del techo", 38}, {"vista izquierda", 84},
+                {"vista arriba", 92},   {"vista derecha", 100},   {"vista abajo", 108}};
+  struct Valor {
+    double valor;
+    bool legible;
+  } valores[] = {{std::numeric_limits<double>::infinity(), false},
+                 {-std::numeric_limits<double>::infinity(), false},
+                 {std::numeric_limits<double>::quiet_NaN(), false},
+                 {1e93, false},
+                 {-1e174, false},
+                 {1e16, false},
+                 {-4.5e9, true}, // a map drawn in millimetres
+                 {123.25, true}};
+  for (const Campo &c : campos)
+    for (const Valor &v : valores) {
+      SCOPED_TRACE(testing::Message() << c.nombre << " = " << v.valor);
+      std::string f = original;
+      f.replace(datos + c.posicion, 8, F64LE(v.valor));
+      const fs::path carpeta = CarpetaPrueba() / "medidas";
+      fs::create_directories(carpeta);
+      const fs::path ruta = EscribeFicheroPrueba(carpeta / "PLNMEDIDAS", f);
+      Plano destino{};
+      destino.nombre = "intacto";
+      EXPECT_EQ(CargaPlano(&destino, ruta), v.legible ? CARGA_PLANO_OK : CARGA_PLANO_INSERVIBLE);
+      EXPECT_EQ(destino.nombre, v.legible ? "Planta baja" : "intacto");
+      LiberaContenidoPlano(&destino);
+      // The project's plan list names it as damaged.
+      Lista *l = ListaCabecerasPlanoDirectorio(carpeta);
+      ASSERT_EQ(ListaObtenNumElementos(l), 1);
+      EXPECT_EQ(static_cast<CabeceraPlano *>(ListaObtenElemento(l, 1))->indicadores & CABECERA_DANNADO,
+                v.legible ? 0u : static_cast<uint32_t>(CABECERA_DANNADO));
+      ListaDestruye(l);
+    }
+  // The older plan data likewise.
+  const std::string sdat = Ceros(12) + U16LE(0) + U16LE(0) + Ceros(134 - 16) + F64LE(0.04) + U16LE(3) +
+                           U16LE(4) + F64LE(3.0) + F64LE(0.7) + F64LE(0) + Ceros(182 - 170) + Ceros(10) +
+                           F64LE(-2) + F64LE(1e174) + F64LE(20) + F64LE(-2) + "Antiguo" + Ceros(1) + "desc" +
+                           Ceros(1) + "PLNVIEJO" + Ceros(1);
+  Plano leido{};
+  EXPECT_EQ(CargaPlano(&leido, EscribeFicheroPrueba(Ruta("PLNVIEJO"), Form("DSAL", Bloque("SDAT", sdat)))),
+            CARGA_PLANO_INSERVIBLE);
+  LiberaContenidoPlano(&leido);
 }
 
 TEST_F(FicheroPlanoPrueba, UnSDATAntiguoSeLee) {

@@ -102,7 +102,7 @@ TEST_F(FicheroProyectoPrueba, CasosDeLectura) {
   }
 }
 
-TEST_F(FicheroProyectoPrueba, ElListadoDejaFueraLosNuevosYRestauraElInterruptor) {
+TEST_F(FicheroProyectoPrueba, ElListadoMarcaLosNuevosYRestauraElInterruptor) {
   fs::path carpeta = CarpetaPrueba() / "proyectos";
   for (const char *n : {"b-normal", "a-otro", ".oculto"}) {
     fs::create_directories(carpeta / n);
@@ -115,19 +115,73 @@ TEST_F(FicheroProyectoPrueba, ElListadoDejaFueraLosNuevosYRestauraElInterruptor)
   EscribeFicheroPrueba(
       carpeta / "nuevo" / "PROY.DAT",
       Form("DPRO", Bloque("VERS", DatosVers("20150708", "29990101", "X")) + Bloque("PDT2", pdt2)));
-  PonToleraVersionNueva(true);
-  Lista *l = ListaProyectosDirectorio(carpeta);
-  EXPECT_TRUE(ObtenToleraVersionNueva());
-  ASSERT_EQ(ListaObtenNumElementos(l), 2);
-  auto *e1 = static_cast<EntradaListaProyectos *>(ListaObtenElemento(l, 1));
-  EXPECT_EQ(e1->carpeta, "a-otro");
-  EXPECT_STREQ(ObtenNombreEntradaProyecto(e1), "Proyecto a-otro");
-  EXPECT_EQ(ListaBusca(l, "Proyecto b-normal"), ListaObtenElemento(l, 2));
-  ListaDestruye(l);
+  for (const bool tolera : {true, false}) {
+    SCOPED_TRACE(tolera);
+    PonToleraVersionNueva(tolera);
+    Lista *l = ListaProyectosDirectorio(carpeta);
+    EXPECT_EQ(ObtenToleraVersionNueva(), tolera);
+    ASSERT_EQ(ListaObtenNumElementos(l), 3);
+    auto *e1 = static_cast<EntradaListaProyectos *>(ListaObtenElemento(l, 1));
+    EXPECT_EQ(e1->carpeta, "a-otro");
+    EXPECT_EQ(e1->estado, ENTRADA_PROYECTO_LEIDO);
+    EXPECT_STREQ(ObtenNombreEntradaProyecto(e1), "Proyecto a-otro");
+    EXPECT_EQ(ListaBusca(l, "Proyecto b-normal"), ListaObtenElemento(l, 2));
+    // A project of a newer version is listed under the name it holds, marked.
+    auto *e3 = static_cast<EntradaListaProyectos *>(ListaObtenElemento(l, 3));
+    EXPECT_EQ(e3->carpeta, "nuevo");
+    EXPECT_EQ(e3->nombreProyecto, "N");
+    EXPECT_EQ(e3->estado, ENTRADA_PROYECTO_VERSION_NUEVA);
+    EXPECT_STREQ(ObtenNombreEntradaProyecto(e3), "N (versión más reciente)");
+    ListaDestruye(l);
+  }
   // A missing folder is created and listed empty.
-  l = ListaProyectosDirectorio(CarpetaPrueba() / "nueva");
+  Lista *l = ListaProyectosDirectorio(CarpetaPrueba() / "nueva");
   EXPECT_EQ(ListaObtenNumElementos(l), 0);
   EXPECT_TRUE(fs::is_directory(CarpetaPrueba() / "nueva"));
+  ListaDestruye(l);
+}
+
+// A project file that does not read leaves its project in the listing, marked damaged and named by
+// its folder, whatever happened to the file.
+TEST_F(FicheroProyectoPrueba, ElListadoMarcaLosProyectosDannados) {
+  const fs::path carpeta = CarpetaPrueba() / "proyectos";
+  fs::create_directories(carpeta / "sano");
+  ASSERT_EQ(GuardaProyecto(carpeta / "sano" / "PROY.DAT", &proyecto), 0);
+  const std::string sano = LeeFicheroPrueba(carpeta / "sano" / "PROY.DAT");
+  ASSERT_GT(sano.size(), 40u);
+  std::string enorme = sano;
+  enorme.replace(4, 4, U32LE(0xFFFFFFF0u)); // the whole file claims almost 4 GB
+  std::string datoEnorme = sano;
+  // The first chunk inside the form (its VERS) claims almost 4 GB.
+  datoEnorme.replace(16, 4, U32LE(0xFFFFFFF0u));
+  const struct {
+    const char *carpeta;
+    std::string bytes;
+  } casos[] = {
+      {"cortado", sano.substr(0, sano.size() / 2)},
+      {"cortado-en-la-cabecera", sano.substr(0, 6)},
+      {"vacio", ""},
+      {"sobrescrito", std::string(sano.size(), 'x')},
+      {"longitud-enorme", enorme},
+      {"bloque-enorme", datoEnorme},
+  };
+  for (const auto &c : casos) {
+    fs::create_directories(carpeta / c.carpeta);
+    EscribeFicheroPrueba(carpeta / c.carpeta / "PROY.DAT", c.bytes);
+  }
+  Lista *l = ListaProyectosDirectorio(carpeta);
+  ASSERT_EQ(ListaObtenNumElementos(l), static_cast<int32_t>(std::size(casos)) + 1);
+  for (const EntradaListaProyectos *e : Elementos<const EntradaListaProyectos>(l)) {
+    SCOPED_TRACE(e->carpeta);
+    if (e->carpeta == "sano") {
+      EXPECT_EQ(e->estado, ENTRADA_PROYECTO_LEIDO);
+      EXPECT_STREQ(ObtenNombreEntradaProyecto(e), "Hospital");
+      continue;
+    }
+    EXPECT_EQ(e->estado, ENTRADA_PROYECTO_DANNADO);
+    EXPECT_EQ(e->nombreProyecto, e->carpeta);
+    EXPECT_EQ(std::string(ObtenNombreEntradaProyecto(e)), e->carpeta + " (dañado)");
+  }
   ListaDestruye(l);
 }
 

@@ -12,7 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
+#include <map>
+#include <optional>
 #include <set>
 #include <regex>
 #include <vector>
@@ -303,4 +306,75 @@ TEST_F(Idiomas, TextosSinNumeroSiguenAlIdioma) {
   EXPECT_STREQ(TextoNombrado("ESC_SERA", "Desnivel: %.3lf"), "Desnivel: %.3lf");
   EXPECT_EQ(CambiaIdioma(0), 0);
   EXPECT_STREQ(TextoNombrado("ESC_TITULO", "Editando Escalera"), "Editando Escalera");
+}
+
+namespace {
+
+// The named texts the program's sources use: each name with its Spanish wording, as written in a
+// TextoNombrado (or the stair editor's QN) call whose arguments are literals, the wording perhaps
+// split into several adjacent literals. C escapes are kept as written, as the module keeps them.
+std::map<std::string, std::string> TextosNombradosDeLasFuentes() {
+  std::map<std::string, std::string> textos;
+  for (const char *carpeta : {"core", "database", "calculation", "rtf", "dxf", "planeditor", "shell",
+                              "products_ui", "objectives_ui", "report", "platform"}) {
+    for (const auto &e : fs::recursive_directory_iterator(CarpetaFuentes() / carpeta)) {
+      if (e.path().extension() != ".cpp") continue;
+      const std::string s = LeeFicheroPrueba(e.path());
+      auto blancos = [&s](size_t i) {
+        while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+        return i;
+      };
+      // The literal starting at i (a double quote): its text without the quotes; i moves past it.
+      auto literal = [&s](size_t &i) -> std::optional<std::string> {
+        if (i >= s.size() || s[i] != '"') return std::nullopt;
+        std::string t;
+        for (++i; i < s.size() && s[i] != '"'; ++i) {
+          if (s[i] == '\\' && i + 1 < s.size()) t += s[i++];
+          t += s[i];
+        }
+        if (i >= s.size()) return std::nullopt;
+        ++i;
+        return t;
+      };
+      for (const std::string llamada : {"TextoNombrado(", "QN("}) {
+        for (size_t p = s.find(llamada); p != std::string::npos; p = s.find(llamada, p + 1)) {
+          size_t i = blancos(p + llamada.size());
+          const auto nombre = literal(i);
+          if (!nombre) continue;
+          i = blancos(i);
+          if (i >= s.size() || s[i] != ',') continue;
+          i = blancos(i + 1);
+          std::string espannol;
+          bool hay = false;
+          while (auto trozo = literal(i)) {
+            espannol += *trozo;
+            hay = true;
+            i = blancos(i);
+          }
+          if (hay && i < s.size() && s[i] == ')') textos[*nombre] = espannol;
+        }
+      }
+    }
+  }
+  return textos;
+}
+
+} // namespace
+
+// Every named text of the program has its English in the module, taking the same printf arguments
+// as its Spanish wording (otherwise the Spanish would show in English) and without Spanish letters.
+TEST(IdiomaIngles, CadaTextoNombradoTieneSuIngles) {
+  auto en = ModuloIdioma::CargaFichero(CarpetaFuentes() / "languages" / "orbel_en.lng");
+  ASSERT_TRUE(en);
+  const auto textos = TextosNombradosDeLasFuentes();
+  EXPECT_GE(textos.size(), 60u); // the sources were read
+  for (const auto &[nombre, espannol] : textos) {
+    SCOPED_TRACE(nombre);
+    const auto ingles = en->BuscaTexto(nombre);
+    ASSERT_TRUE(ingles) << "no English for \"" << espannol << "\"";
+    EXPECT_FALSE(ingles->empty());
+    EXPECT_EQ(FirmaFormatoC(*ingles), FirmaFormatoC(espannol)) << *ingles;
+    for (const char *letra : {"á", "é", "í", "ó", "ú", "ñ", "¿", "¡"})
+      EXPECT_EQ(ingles->find(letra), std::string_view::npos) << *ingles;
+  }
 }

@@ -1,6 +1,7 @@
 #include "core/utilidades_sistema.h"
 
 #include "comun/entorno_pruebas.h"
+#include "platform/carpetas_sistema.h"
 #include "platform/procesos.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include <csignal>
@@ -102,7 +104,9 @@ TEST(UtilidadesSistema, SegundaInstanciaVeElBloqueo) {
   ASSERT_TRUE(primera);
   ASSERT_TRUE(EsperaFichero(marca, *primera)) << "the first instance did not start";
   EXPECT_EQ(LeeFicheroPrueba(marca), "0"); // it found no other and holds the lock
-  EXPECT_TRUE(fs::exists(CarpetaPrueba() / "run" / NOMBRE_MUTEX));
+  // Beside the working folder, in the user's private temporary folder.
+  EXPECT_TRUE(fs::exists(ObtenCarpetaTemporalPrivada() / NOMBRE_MUTEX));
+  EXPECT_FALSE(fs::exists(CarpetaPrueba() / "run" / NOMBRE_MUTEX));
 
   EXPECT_EQ(ConsultaEnOtroProceso(), 1);       // a second process sees it
   EXPECT_TRUE(HayOtraInstancia(NOMBRE_MUTEX)); // and so does this one
@@ -118,6 +122,81 @@ TEST(UtilidadesSistema, SegundaInstanciaVeElBloqueo) {
   EXPECT_FALSE(HayOtraInstancia(NOMBRE_MUTEX)); // this process takes it now
   EXPECT_FALSE(HayOtraInstancia(NOMBRE_MUTEX)); // asking again while holding it
   EXPECT_EQ(ConsultaEnOtroProceso(), 1);
+}
+
+// Another account got to the usual place of the lock first (no runtime folder on the machine):
+// a link to a folder of its own, a folder it owns, or a folder open to everyone. The lock goes
+// where the working folder goes, a private folder of this user, and a second copy still sees the
+// first; nothing is written into the planted folder.
+TEST(UtilidadesSistema, UnaCarpetaPlantadaPorOtroNoDesactivaElBloqueo) {
+  struct Caso {
+    const char *nombre;
+    bool soloAdministrador; // giving a folder to another account needs root
+    std::function<void(const fs::path &sitio, const fs::path &ajena)> planta;
+  };
+  const Caso casos[] = {
+      {"a link", false, [](const fs::path &sitio, const fs::path &ajena) { fs::create_directory_symlink(ajena, sitio); }},
+      {"another account's folder", true,
+       [](const fs::path &sitio, const fs::path &) {
+         fs::create_directory(sitio);
+         ASSERT_EQ(::chown(sitio.c_str(), 65534, 65534), 0);
+         ASSERT_EQ(::chmod(sitio.c_str(), 0777), 0);
+       }},
+      {"a folder open to everyone", false,
+       [](const fs::path &sitio, const fs::path &) {
+         fs::create_directory(sitio);
+         ASSERT_EQ(::chmod(sitio.c_str(), 0777), 0);
+       }},
+  };
+  unsetenv("XDG_RUNTIME_DIR");
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nombre);
+    if (c.soloAdministrador && ::geteuid() != 0) continue;
+    const fs::path raiz = CarpetaPrueba() / c.nombre;
+    const fs::path ajena = raiz / "ajena";
+    fs::create_directories(raiz / "tmp");
+    fs::create_directories(ajena);
+    setenv("TMPDIR", (raiz / "tmp").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (raiz / "cache").c_str(), 1);
+    const fs::path sitio = raiz / "tmp" / ("orbel-" + std::to_string(::getuid()));
+    c.planta(sitio, ajena);
+
+    const fs::path marca = raiz / "marca";
+    auto primera = IniciaProceso({EsteEjecutable().string()}, false,
+                                 {"ORBEL_PRUEBA_INSTANCIA=retiene", "ORBEL_PRUEBA_MARCA=" + marca.string()});
+    ASSERT_TRUE(primera);
+    ASSERT_TRUE(EsperaFichero(marca, *primera)) << "the first instance did not start";
+    EXPECT_EQ(LeeFicheroPrueba(marca), "0");
+    EXPECT_EQ(ConsultaEnOtroProceso(), 1);
+    const fs::path privada = ObtenCarpetaTemporalPrivada();
+    ASSERT_FALSE(privada.empty());
+    EXPECT_TRUE(fs::exists(privada / NOMBRE_MUTEX));
+    struct stat st {};
+    ASSERT_EQ(::lstat(privada.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_uid, ::getuid());
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_TRUE(fs::is_empty(ajena));
+
+    const pid_t nieto = LeePid(fs::path(marca.string() + ".nieto"));
+    TerminaProceso(*primera);
+    if (nieto > 0) kill(nieto, SIGKILL);
+  }
+  unsetenv("XDG_CACHE_HOME");
+}
+
+// No private folder at all: the lock cannot be taken, and that is told apart from "no other copy".
+TEST(UtilidadesSistema, SinCarpetaPrivadaNoHayBloqueo) {
+  const fs::path tmp = CarpetaPrueba() / "tmp-plantada";
+  fs::create_directories(tmp);
+  fs::create_directories(CarpetaPrueba() / "ajena");
+  fs::create_directory_symlink(CarpetaPrueba() / "ajena", tmp / ("orbel-" + std::to_string(::getuid())));
+  EscribeFicheroPrueba(CarpetaPrueba() / "no-es-carpeta", "x");
+  setenv("TMPDIR", tmp.c_str(), 1);
+  setenv("XDG_CACHE_HOME", (CarpetaPrueba() / "no-es-carpeta").c_str(), 1);
+  EXPECT_EQ(CompruebaOtraInstancia("MUTEX_SIN_CARPETA"), EstadoOtraInstancia::SIN_BLOQUEO);
+  EXPECT_FALSE(HayOtraInstancia("MUTEX_SIN_CARPETA"));
+  unsetenv("XDG_CACHE_HOME");
 }
 
 TEST(UtilidadesSistema, EjecutaYEsperaConRutaConBlancos) {

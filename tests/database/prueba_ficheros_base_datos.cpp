@@ -10,6 +10,7 @@
 
 #include "comun/entorno_pruebas.h"
 #include "database/exportacion_prueba.h"
+#include "platform/caja_mensaje.h"
 #include "platform/carpetas_sistema.h"
 #include "platform/consulta_base_datos.h"
 
@@ -65,6 +66,23 @@ TEST_F(FicherosBase, SinBaseNiPlantillaFalla) {
   if (fs::exists(ObtenCarpetaDatosPrograma() / "proyecto.mdb")) GTEST_SKIP() << "a template is installed";
   EXPECT_EQ(CopiaBaseDatos(nullptr, carpeta.c_str()), 1);
   EXPECT_EQ(PreparaBaseDatosProyecto(carpeta.c_str()), -1);
+}
+
+// A project database that does not open: the preparation fails without a box of its own (the
+// project manager says, in the program's words, that the project could not be opened); outside
+// it the module still reports a connection that fails.
+TEST_F(FicherosBase, UnaBaseDannadaFallaSinCajaPropia) {
+  for (const std::string &bytes :
+       {std::string(4096, 'x'), std::string("SQLite format 3") + std::string(200, '\xff')}) {
+    EscribeFicheroPrueba(carpeta / "proyecto.mdb", bytes);
+    LimpiaCajasMostradas();
+    EXPECT_EQ(PreparaBaseDatosProyecto(carpeta.c_str()), -1);
+    EXPECT_TRUE(ObtenCajasMostradas().empty()) << ObtenCajasMostradas().front().texto;
+  }
+  ASSERT_TRUE(ModuloDatosOLEDB->PonBaseDatos((carpeta / "proyecto.mdb").c_str()));
+  EXPECT_FALSE(ModuloDatosOLEDB->ConectaMDB());
+  ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
+  EXPECT_EQ(ObtenCajasMostradas()[0].texto, "Error while connecting");
 }
 
 TEST_F(FicherosBase, BaseDeIntercambioPorDefectoNuncaSeSobrescribe) {

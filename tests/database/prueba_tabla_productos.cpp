@@ -10,6 +10,7 @@
 #include "comun/entorno_pruebas.h"
 #include "comun/proyecto_prueba.h"
 #include "platform/consulta_base_datos.h"
+#include "platform/error_base_datos.h"
 
 #include <gtest/gtest.h>
 
@@ -178,6 +179,48 @@ TEST_F(Productos, FichasDeRotuloEnMayusculas) {
   ASSERT_TRUE(m().PonBaseDatos((CarpetaPrueba() / "falta.mdb").c_str()));
   EXPECT_EQ(m().CargaReferencias(), 0);
   EXPECT_NE(BuscaFichaRotulo(31), nullptr);
+}
+
+TEST_F(Productos, RecargaFallidaConservaLasReferenciasAnteriores) {
+  Ejecuta("INSERT INTO PRODUCTOS (Referencia, Codigos, Price) VALUES ('A', 'KA', 1), ('B', NULL, 2)");
+  Ejecuta("INSERT INTO CAT_ELEMENTOS (CodConjunto, CodArticulo, CaraElto) VALUES ('KA', 'L1', 1), ('KC', 'L2', "
+          "2)");
+  Ejecuta("INSERT INTO CAT_FICHA_ROTULOS (CodRotulo, Pictograma) VALUES (31, 'salida.wmf')");
+  ASSERT_EQ(m().CargaReferencias(), 0);
+  // The catalogue then changes; a reload that fails at any database call leaves the references
+  // (and the sign sheets) whole: those loaded before, or the new ones once their read is done.
+  Ejecuta("INSERT INTO PRODUCTOS (Referencia, Codigos, Price) VALUES ('C', 'KC', 3)");
+  Ejecuta("INSERT INTO CAT_FICHA_ROTULOS (CodRotulo, Pictograma) VALUES (32, 'otra.wmf')");
+  const auto recarga = [&] {
+    try {
+      return m().CargaReferencias();
+    } catch (const ErrorBaseDatos &) {
+      return -1;
+    }
+  };
+  int fallosConReferenciasAnteriores = 0;
+  const auto enteras = [&] {
+    const int n = NumRefs();
+    ASSERT_TRUE(n == 2 || n == 3) << n;
+    EXPECT_EQ(Ref(1)->Referencia, "A");
+    ASSERT_NE(Ref(1)->Elementos, nullptr);
+    EXPECT_EQ(ListaObtenNumElementos(Ref(1)->Elementos), 1);
+    EXPECT_EQ(Ref(2)->Referencia, "B");
+    if (n == 3) {
+      EXPECT_EQ(Ref(3)->Referencia, "C");
+      ASSERT_NE(Ref(3)->Elementos, nullptr);
+    } else {
+      ++fallosConReferenciasAnteriores;
+      EXPECT_EQ(BuscaFichaRotulo(32), nullptr);
+    }
+    EXPECT_NE(BuscaFichaRotulo(31), nullptr);
+  };
+  int limpia = 0;
+  ASSERT_NO_FATAL_FAILURE(FallaEnCadaLlamadaPrueba(recarga, 200, 0, enteras, &limpia));
+  EXPECT_LT(limpia, 200);
+  EXPECT_GE(fallosConReferenciasAnteriores, 3); // the faults met the read of PRODUCTOS itself
+  EXPECT_EQ(NumRefs(), 3);
+  EXPECT_NE(BuscaFichaRotulo(32), nullptr);
 }
 
 TEST_F(Productos, BorrarYPurgarProductos) {

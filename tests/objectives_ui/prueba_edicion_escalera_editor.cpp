@@ -56,6 +56,15 @@ TEST_F(EdicionEscaleraEditor, ValorDeCeldaPorCasos) {
        "El desnivel de la escalera será: 1.500.", 3.0, 1.5},
       {"peldaños con altura libre", -1.0, kColumnaPeldannos, "3", IDYES, ResultadoValorCelda::Aplicado, "",
        3.0, 1.5},
+      // Flight 1 is 1.5 m long: at most 15 steps of 0.10 m.
+      {"tantos peldaños como caben", -1.0, kColumnaPeldannos, "15", IDYES, ResultadoValorCelda::Aplicado, "",
+       3.0, 1.5},
+      {"un peldaño más de los que caben", -1.0, kColumnaPeldannos, "16", IDYES, ResultadoValorCelda::Sigue,
+       "Valor incorrecto.\nEl número máximo de peldaños es 15\n(huella mínima de 0.10 m).", 3.0, 1.5},
+      {"peldaños por encima de 2^32", -1.0, kColumnaPeldannos, "4294967297", IDYES, ResultadoValorCelda::Sigue,
+       "Valor incorrecto.\nEl número máximo de peldaños es 15", 3.0, 1.5},
+      {"peldaños 1e300", -1.0, kColumnaPeldannos, "1e300", IDYES, ResultadoValorCelda::Sigue,
+       "Valor incorrecto.\nEl número máximo de peldaños es 15", 3.0, 1.5},
   };
   for (const CasoValorCelda &c : casos) {
     SCOPED_TRACE(c.nombre);
@@ -93,6 +102,30 @@ TEST_F(EdicionEscaleraEditor, ValorDeCeldaPorCasos) {
     EXPECT_EQ(e->peldannos, NumPeldanosTramo(e, 1) + NumPeldanosTramo(e, 3));
     (void)LiberaEscalera(e); // always 0
   }
+}
+
+// Typed values that are no finite number, in either numeric column: message M1, the edit stays open
+// and the stair is as it was.
+TEST_F(EdicionEscaleraEditor, ValoresNoFinitosEnLasCeldasNoCambianLaEscalera) {
+  const int32_t fijos = Tramo(1)->peldannosFijos;
+  const double alturaFija = Tramo(1)->alturaFija;
+  for (int columna : {kColumnaPeldannos, kColumnaDesnivel})
+    for (const char *texto : {"inf", "-inf", "1e999", "nan", "infinity", "-1e999", "5abc"}) {
+      SCOPED_TRACE(testing::Message() << columna << " \"" << texto << '"');
+      LimpiaCajasMostradas();
+      EXPECT_EQ(AplicaValorCelda(nullptr, escalera_, 1, columna, texto), ResultadoValorCelda::Sigue);
+      EXPECT_EQ(Textos(), std::vector<std::string>{"Valor incorrecto.\nTiene que ser un valor numérico y positivo."});
+      EXPECT_EQ(escalera_->peldannos, 10);
+      EXPECT_EQ(Tramo(1)->peldannosFijos, fijos);
+      EXPECT_EQ(Tramo(1)->alturaFija, alturaFija);
+      EXPECT_DOUBLE_EQ(escalera_->altura, 3.0);
+    }
+  // A height beyond any measure is refused the same way.
+  LimpiaCajasMostradas();
+  EXPECT_EQ(AplicaValorCelda(nullptr, escalera_, 1, kColumnaDesnivel, "1e300"), ResultadoValorCelda::Sigue);
+  EXPECT_EQ(ObtenCajasMostradas().size(), 1u);
+  EXPECT_EQ(MaxPeldannosEscalera(escalera_, -1), 30);
+  EXPECT_EQ(MaxPeldannosEscalera(escalera_, 1), 15);
 }
 
 TEST_F(EdicionEscaleraEditor, VaciarUnaCeldaDevuelveElValorALaEscalera) {

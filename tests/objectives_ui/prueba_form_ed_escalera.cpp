@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -101,6 +102,49 @@ TEST_F(FormEdEscalera, CeroPeldannosPreguntaYNoDejaTodoComoEstaba) {
   EXPECT_DOUBLE_EQ(Copia()->altura, 2.4);
   EXPECT_EQ(escalera_->peldannos, 10); // the plan's stair is never touched
   EXPECT_DOUBLE_EQ(escalera_->altura, 3.0);
+}
+
+// The step count typed on the General page is bounded by the stair's 3 m of flights: at most 30
+// steps. Eight typed nines apply the first only, each further digit is refused with the most
+// steps the stair holds; texts that are no number never change the stair; the height refuses
+// what is no finite measure.
+TEST_F(FormEdEscalera, PeldannosAcotadosPorLaLongitudYValoresNoFinitosRechazados) {
+  QLineEdit *e = d_->frameEscaleraGeneral->edNPeldanos;
+  e->setFocus();
+  e->selectAll();
+  QTest::keyClicks(e, "30");
+  EXPECT_EQ(Copia()->peldannos, 30);
+  EXPECT_TRUE(ObtenCajasMostradas().empty());
+  e->selectAll();
+  QTest::keyClicks(e, "9");
+  const int32_t nueve = Copia()->peldannos; // 9 shared over two flights of 1.5 m: 5 each
+  EXPECT_LE(nueve, 10);
+  QTest::keyClicks(e, "9999999");
+  EXPECT_EQ(Copia()->peldannos, nueve);
+  ASSERT_EQ(ObtenCajasMostradas().size(), 7u);
+  for (const std::string &t : Textos())
+    EXPECT_EQ(t, "Valor incorrecto.\nEl número máximo de peldaños es 30\n(huella mínima de 0.10 m).");
+  for (const char *texto : {"inf", "-inf", "nan", "-1"}) {
+    SCOPED_TRACE(texto);
+    LimpiaCajasMostradas();
+    e->selectAll();
+    QTest::keyClicks(e, texto);
+    EXPECT_EQ(Copia()->peldannos, nueve);
+    ASSERT_FALSE(ObtenCajasMostradas().empty());
+    EXPECT_EQ(Textos().back(), "Valor incorrecto.\nTiene que ser un valor numérico y positivo.");
+  }
+  QLineEdit *h = d_->frameEscaleraGeneral->edDesnivel;
+  for (const char *texto : {"inf", "1e999", "nan", "1e300"}) {
+    SCOPED_TRACE(texto);
+    LimpiaCajasMostradas();
+    h->setFocus();
+    h->selectAll();
+    QTest::keyClicks(h, texto);
+    EXPECT_TRUE(std::isfinite(Copia()->altura) && Copia()->altura <= 1e12) << Copia()->altura;
+    ASSERT_FALSE(ObtenCajasMostradas().empty());
+    EXPECT_EQ(Textos().back(), "Valor incorrecto.\nTiene que ser un valor numérico y positivo.");
+  }
+  EXPECT_EQ(escalera_->peldannos, 10); // the plan's stair is never touched
 }
 
 TEST_F(FormEdEscalera, EsquemaEnSusPixelesParaLaCajaDeDiseno) {

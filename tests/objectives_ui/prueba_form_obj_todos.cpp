@@ -117,3 +117,33 @@ TEST_F(FormObjTodosPrueba, DesdeLaPestanaDelProyectoElObjetivoPasaAlPlanoQueLoSi
   TFrameTodosObjs::RefrescaObjetivosProyecto();
   EXPECT_EQ(f->edLxPSeguridad->text().toStdString(), "20.00");
 }
+
+// Modificar, then Cancelar or Aceptar, on either tab: the dialog keeps the size it opened with (it
+// widened on Modificar and stayed wide with its lower part empty), and its frames are not cut.
+TEST_F(FormObjTodosPrueba, ModificarNoEnsanchaElDialogo) {
+  ActivaSennalizacion();
+  Plano *plano = ObtenPlanoActual();
+  TFormObjTodos d(nullptr, MODO_OBJETIVO_PLANO, plano->objetivoSennalizacion, MODO_OBJETIVO_PLANO,
+                  plano->objetivo);
+  d.show();
+  QCoreApplication::processEvents();
+  const QSize abierto = d.size();
+  for (int pestana : {TFrameTodosObjs::kPestanaIluminacion, TFrameTodosObjs::kPestanaSennalizacion}) {
+    TFrameBaseObjetivo *f = pestana == TFrameTodosObjs::kPestanaIluminacion
+                                ? static_cast<TFrameBaseObjetivo *>(d.FrameTodosObjs1->FrameObjIlum)
+                                : static_cast<TFrameBaseObjetivo *>(d.FrameTodosObjs1->FrameObjSenal);
+    ASSERT_TRUE(d.FrameTodosObjs1->CambiaPestana(pestana));
+    for (QPushButton *fin : {f->bitbtCancelar, f->bitbtAceptar}) {
+      SCOPED_TRACE(pestana);
+      QTest::mouseClick(f->bitbtModif, Qt::LeftButton);
+      QCoreApplication::processEvents();
+      ASSERT_TRUE(f->EstaEditando());
+      EXPECT_EQ(d.size(), abierto) << "editing";
+      EXPECT_GE(f->width(), f->minimumSizeHint().width()) << "the frame is not cut";
+      QTest::mouseClick(fin, Qt::LeftButton);
+      QCoreApplication::processEvents();
+      EXPECT_FALSE(f->EstaEditando());
+      EXPECT_EQ(d.size(), abierto) << "after editing";
+    }
+  }
+}

@@ -232,3 +232,44 @@ TEST_F(FrameObjPrueba, UnaNormativaRenombradaComoOtraSeRechazaCon33) {
   EXPECT_EQ(BuscaObjetivoIluminacion(ObtenConfiguracionGeneral()->normativas, "UNE 23"), otra);
   EXPECT_EQ(otra->iluminanciaPlano, 2.0);
 }
+
+// Typed values that are no finite measure, or beyond any measure, are refused in every field with
+// its message, and nothing of them reaches the objective being edited.
+TEST_F(FrameObjPrueba, ValoresNoFinitosOFueraDeRangoSeRechazanEnCadaCampo) {
+  QLineEdit *TFrameObj::*const campos[] = {
+      &TFrameObj::edLxRecorrido, &TFrameObj::edLxMediosRecorrido, &TFrameObj::edUnifRecorrido,
+      &TFrameObj::edLxPSeguridad, &TFrameObj::edLxPlano, &TFrameObj::edUnifPlano,
+      &TFrameObj::edLumM2, &TFrameObj::edAltura1, &TFrameObj::edAltura2,
+      &TFrameObj::edFacMan};
+  TFrameObj f;
+  f.MuestraObjetivo(ObtenProyecto()->objetivo, MODO_OBJETIVO_PROYECTO);
+  f.show();
+  QTest::mouseClick(f.bitbtModif, Qt::LeftButton);
+  ASSERT_FALSE(f.chbAltura2->isChecked());
+  f.chbAltura2->click();
+  ASSERT_TRUE(f.gbAltura2->isEnabled());
+  const ObjetivoIluminacion antes = *f.ObtenObjetivoEditado();
+  for (QLineEdit *TFrameObj::*campo : campos)
+    for (const char *texto : {"inf", "-inf", "1e999", "nan", "infinity", "1e300", "2e12", "5abc"}) {
+      SCOPED_TRACE(testing::Message() << (f.*campo)->objectName().toStdString() << " \"" << texto << '"');
+      const QString anterior = (f.*campo)->text();
+      Escribe(f.*campo, texto);
+      LimpiaCajasMostradas();
+      EXPECT_EQ(f.LeeValores(), GUARDA_OBJETIVO_RECHAZADO);
+      ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
+      EXPECT_EQ(ObtenCajasMostradas()[0].texto, TextoCadena(990));
+      const ObjetivoIluminacion *o = f.ObtenObjetivoEditado();
+      for (double ObjetivoIluminacion::*v :
+           {&ObjetivoIluminacion::iluminanciaPlano, &ObjetivoIluminacion::iluminanciaPuntosSeguridad,
+            &ObjetivoIluminacion::minimoRecorridos, &ObjetivoIluminacion::uniformidadPlano,
+            &ObjetivoIluminacion::lumenesM2, &ObjetivoIluminacion::alturaPlano,
+            &ObjetivoIluminacion::alturaSegundoPlano, &ObjetivoIluminacion::factorMantenimiento,
+            &ObjetivoIluminacion::uniformidadRecorridos, &ObjetivoIluminacion::mediaRecorridos})
+        EXPECT_EQ(o->*v, antes.*v);
+      Escribe(f.*campo, anterior.toStdString().c_str());
+    }
+  // The largest measure is taken.
+  Escribe(f.edLxPlano, "1e12");
+  EXPECT_EQ(f.LeeValores(), GUARDA_OBJETIVO_OK);
+  EXPECT_EQ(f.ObtenObjetivoEditado()->iluminanciaPlano, 1e12);
+}

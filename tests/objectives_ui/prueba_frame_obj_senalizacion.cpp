@@ -12,6 +12,8 @@
 #include <QPushButton>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -181,4 +183,47 @@ TEST_F(FrameObjSenalizacionPrueba, ElConoSeDibujaConOnceRayosDelColorEvac) {
     // Nothing beyond the rays' length.
     EXPECT_FALSE(hay(im, x, y - r - 4, colorEvac));
   }
+}
+
+// Typed values that are no finite measure, or beyond any measure, are refused in every field with
+// its message (the cone angle's own bound still applies to the rest), and nothing of them
+// reaches the objective being edited.
+TEST_F(FrameObjSenalizacionPrueba, ValoresNoFinitosOFueraDeRangoSeRechazanEnCadaCampo) {
+  ObtenProyecto()->objetivoSennalizacion = CreaObjetivoSennalizacionPorDefecto();
+  ObtenProyecto()->objetivoSennalizacion->nombre = "Propio";
+  TFrameObjSenalizacion f;
+  Prepara(f);
+  f.cbDistVision->setCurrentIndex(REGLA_FIJA);
+  f.cbDistVisionChange();
+  ASSERT_EQ(f.LeeValores(), GUARDA_OBJETIVO_OK);
+  const ObjetivoSennalizacion *o = f.ObtenObjetivoEditado();
+  const auto valores = [o] {
+    return std::vector<double>{o->distanciaPuntoSeguridadRotulo, o->distanciaEntreLuminariasRotulo,
+                               o->distanciaSalidaRotulo,         o->distanciaVisionFija,
+                               o->alturaMaximaRotulo,            o->alturaMinimaRotulo,
+                               o->distanciaTecho,                o->iluminanciaRotuloExterno,
+                               o->anguloCono};
+  };
+  const std::vector<double> antes = valores();
+  QLineEdit *TFrameObjSenalizacion::*const campos[] = {
+      &TFrameObjSenalizacion::edDistVision_KTE,         &TFrameObjSenalizacion::edAnguloMaxConoVision,
+      &TFrameObjSenalizacion::edDistMaxH_Salida_Sennal, &TFrameObjSenalizacion::edDistMaxH_PSeguridad_Sennal,
+      &TFrameObjSenalizacion::edDistMaxSennales,        &TFrameObjSenalizacion::edAlturaMaxColocacionRotulo,
+      &TFrameObjSenalizacion::edAlturaMinColocacionRotulo,
+      &TFrameObjSenalizacion::edAlturaMinTechoBordeInferiorRotulo,
+      &TFrameObjSenalizacion::edLuxMinEnRotulosIlumExt};
+  for (QLineEdit *TFrameObjSenalizacion::*campo : campos)
+    for (const char *texto : {"inf", "-inf", "1e999", "nan", "infinity", "1e300", "2e12", "5abc"}) {
+      SCOPED_TRACE(texto);
+      const std::string anterior = (f.*campo)->text().toStdString();
+      Escribe(f.*campo, texto);
+      LimpiaCajasMostradas();
+      EXPECT_EQ(f.LeeValores(), GUARDA_OBJETIVO_RECHAZADO);
+      ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
+      const bool anguloGrande = campo == &TFrameObjSenalizacion::edAnguloMaxConoVision &&
+                                (std::string(texto) == "1e300" || std::string(texto) == "2e12");
+      EXPECT_EQ(ObtenCajasMostradas()[0].texto, TextoCadena(anguloGrande ? 1428 : 1430));
+      EXPECT_EQ(valores(), antes);
+      Escribe(f.*campo, anterior.c_str());
+    }
 }

@@ -84,6 +84,9 @@ TEST_F(TablaIsoluxPlano, EntradasDelValor) {
       {"1234", false, true, 1234},  {"0", false, false, 0},
       {"-3", false, false, 0},      {"abc", false, false, 0},
       {"0.5", false, true, 0.5},    {"3.1400001", true, true, 3.1400001},
+      {"inf", false, false, 0},     {"1e999", false, false, 0},
+      {"nan", false, false, 0},     {"-inf", false, false, 0},
+      {"1e13", false, false, 0},    {"12abc", false, false, 0},
   };
   for (const Caso &c : casos) {
     const EntradaIsolux e = AnalizaEntradaIsolux(c.texto);

@@ -4,7 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QStandardPaths>
+#include <QString>
+#include <QtGlobal>
+
 #include <cstdlib>
+#include <string>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -89,4 +95,53 @@ TEST_F(CarpetasSistema, BusquedaSinMayusculas) {
   };
   for (const Caso &c : casos)
     EXPECT_EQ(BuscaFicheroSinMayusculas(base, c.nombre), base / c.hallado) << c.nombre;
+}
+
+namespace {
+std::vector<std::string> g_avisosQt;
+void GuardaAvisoQt(QtMsgType, const QMessageLogContext &, const QString &texto) {
+  g_avisosQt.push_back(texto.toStdString());
+}
+} // namespace
+
+// No runtime folder on the machine: the program gives the desktop libraries its own private
+// folder, so they neither warn nor make one in the shared temporary folder; a runtime folder of
+// the user's own is kept, another's or a missing one is not.
+TEST_F(CarpetasSistema, LaCarpetaDeEjecucionEsLaPrivadaDelPrograma) {
+  const fs::path privada = CarpetaPrueba() / "tmp" / ("orbel-" + std::to_string(::getuid()));
+  struct Caso {
+    const char *nombre;
+    std::optional<fs::path> valor;
+    fs::path esperada;
+  };
+  fs::create_directories(CarpetaPrueba() / "ajena");
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown((CarpetaPrueba() / "ajena").c_str(), 65534, 65534), 0);
+  }
+  fs::create_directories(CarpetaPrueba() / "abierta");
+  ASSERT_EQ(::chmod((CarpetaPrueba() / "abierta").c_str(), 0755), 0);
+  ASSERT_EQ(::chmod((CarpetaPrueba() / "run").c_str(), 0700), 0);
+  std::vector<Caso> casos = {
+      {"not set", std::nullopt, privada},
+      {"empty", fs::path(), privada},
+      {"missing", CarpetaPrueba() / "no-existe", privada},
+      {"the user's own", CarpetaPrueba() / "run", CarpetaPrueba() / "run"},
+      {"the user's, open to others", CarpetaPrueba() / "abierta", privada},
+  };
+  if (::geteuid() == 0) casos.push_back({"another account's", CarpetaPrueba() / "ajena", privada});
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nombre);
+    if (c.valor)
+      setenv("XDG_RUNTIME_DIR", c.valor->c_str(), 1);
+    else
+      unsetenv("XDG_RUNTIME_DIR");
+    ASSERT_TRUE(PonCarpetaEjecucionPrivada());
+    g_avisosQt.clear();
+    const QtMessageHandler anterior = qInstallMessageHandler(GuardaAvisoQt);
+    const QString ruta = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    qInstallMessageHandler(anterior);
+    EXPECT_EQ(fs::path(ruta.toStdString()), c.esperada);
+    EXPECT_EQ(g_avisosQt, std::vector<std::string>{});
+  }
+  EXPECT_FALSE(fs::exists(CarpetaPrueba() / "no-existe"));
 }

@@ -4,8 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
+#include <QGuiApplication>
 #include <QProgressBar>
+#include <QScreen>
+#include <QVBoxLayout>
 #include <QWidget>
+
+#include <cstdlib>
 
 namespace {
 class Dialogos : public ::testing::Test {
@@ -92,12 +98,57 @@ TEST(Ventanas, CentraSobreOtraVentana) {
   CentraVentana(nullptr, &referencia);           // nothing to move
 }
 
-TEST(Ventanas, VentanaMayorQueLaPantallaQuedaEnNegativo) {
+TEST(Ventanas, VentanaMayorQueLaPantallaEmpiezaEnSuEsquina) {
   QWidget ventana;
   ventana.setGeometry(0, 0, 20000, 20000);
   CentraVentana(&ventana, nullptr);
-  EXPECT_LT(ObtenRectanguloVentana(&ventana).left, 0);
-  EXPECT_LT(ObtenRectanguloVentana(&ventana).top, 0);
+  const QRect zona = ventana.screen()->availableGeometry();
+  EXPECT_EQ(ObtenRectanguloVentana(&ventana).left, zona.left());
+  EXPECT_EQ(ObtenRectanguloVentana(&ventana).top, zona.top());
+}
+
+// A dialog built of layouts and not shown yet opens centred on its owner at the size it opens
+// with, and wholly on the screen wherever its owner is: low on the screen, in a corner, partly
+// off it.
+TEST(Ventanas, DialogoSinMostrarSeCentraConSuTamannoYQuedaEnLaPantalla) {
+  const QRect zona = QGuiApplication::primaryScreen()->availableGeometry();
+  struct Caso {
+    const char *nombre;
+    QRect propietario;
+    bool centrado; // there is room to centre it on its owner
+  };
+  const Caso casos[] = {
+      {"low on the screen", QRect(zona.left(), zona.top() + zona.height() / 2, zona.width(), zona.height() / 2),
+       true},
+      {"in the middle", QRect(zona.left() + 100, zona.top() + 100, zona.width() - 200, zona.height() - 200), true},
+      {"bottom right corner", QRect(zona.right() - 250, zona.bottom() - 150, 250, 150), false},
+      {"partly off to the left", QRect(zona.left() - 200, zona.top() + 20, 300, 200), false},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nombre);
+    QWidget propietario;
+    propietario.setGeometry(c.propietario);
+    propietario.show();
+    QDialog dialogo(&propietario);
+    auto *l = new QVBoxLayout(&dialogo);
+    auto *contenido = new QWidget;
+    contenido->setMinimumSize(300, zona.height() / 2 - 40);
+    l->addWidget(contenido);
+    CentraVentana(&dialogo, &propietario);
+    const QPoint colocado = dialogo.pos();
+    const QSize tamanno = dialogo.size();
+    dialogo.show();
+    const QRect r = dialogo.frameGeometry();
+    EXPECT_EQ(dialogo.pos(), colocado) << "shown where it was centred";
+    EXPECT_EQ(dialogo.size(), tamanno) << "shown at the size it was centred with";
+    EXPECT_TRUE(zona.contains(r)) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height() << " on "
+                                  << zona.width() << "x" << zona.height();
+    if (c.centrado) {
+      const QRect p = propietario.frameGeometry();
+      EXPECT_LE(std::abs(r.center().x() - p.center().x()), 1);
+      EXPECT_LE(std::abs(r.center().y() - p.center().y()), 1);
+    }
+  }
 }
 
 TEST(FormBarraProgreso, AvanzaPorPasos) {

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -226,4 +227,40 @@ TEST(DestinoRegistro, AnotaCadaLlamadaConPosicionFuenteYColor) {
   EXPECT_EQ(llamadas[1].color, RGB(255, 0, 0));
   EXPECT_EQ(llamadas[2].operacion, "RellenaRectangulo");
   EXPECT_EQ(llamadas[2].color, RGB(0, 255, 0));
+}
+
+// The PDF the user keeps is a file of theirs, like the RTF document: a new one gets the permissions
+// the umask gives (not the private mode of the temporary page file), a replaced one keeps its own.
+TEST(TrabajoImpresion, ElPdfGuardadoSigueLaUmask) {
+  const auto imprime = [](const fs::path &pdf) {
+    TrabajoImpresion trabajo;
+    trabajo.PonFicheroSalida(pdf);
+    if (!trabajo.IniciaDocumento("Permisos") || !trabajo.IniciaPagina()) return false;
+    trabajo.Contexto().Rectangulo(100, -100, 600, -600);
+    return trabajo.TerminaPagina() && trabajo.TerminaDocumento();
+  };
+  const auto permisos = [](const fs::path &f) { return fs::status(f).permissions() & fs::perms::mask; };
+  struct Caso {
+    mode_t umask;
+    fs::perms esperados;
+  };
+  for (const Caso &c : {Caso{022, fs::perms(0644)}, Caso{027, fs::perms(0640)}, Caso{002, fs::perms(0664)}}) {
+    SCOPED_TRACE(c.umask);
+    const fs::path pdf = CarpetaPrueba() / ("informe-" + std::to_string(c.umask) + ".pdf");
+    const mode_t antes = ::umask(c.umask);
+    const bool impreso = imprime(pdf);
+    ::umask(antes);
+    ASSERT_TRUE(impreso);
+    EXPECT_EQ(permisos(pdf), c.esperados);
+  }
+  // A document printed over an existing file keeps that file's permissions.
+  const fs::path existente = CarpetaPrueba() / "existente.pdf";
+  EscribeFicheroPrueba(existente, "viejo");
+  fs::permissions(existente, fs::perms(0604));
+  ASSERT_TRUE(imprime(existente));
+  EXPECT_EQ(permisos(existente), fs::perms(0604));
+  EXPECT_EQ(LeeFicheroPrueba(existente).rfind("%PDF", 0), 0u);
+  // Nothing is left beside the documents.
+  for (const auto &e : fs::directory_iterator(CarpetaPrueba()))
+    EXPECT_NE(e.path().extension(), ".tmp") << e.path();
 }

@@ -95,23 +95,36 @@ TEST_F(EdicionSeleccion, SoloUbicablesNoRefrescanLaIluminacion) {
   EXPECT_EQ(refrescos, 0);
 }
 
-// A text that is no number: its message, nothing changed.
+// A text that is no number, or no finite measure of a plan: the field's message, nothing changed
+// in memory or in the database.
 TEST_F(EdicionSeleccion, TextoNoNumericoNoCambiaNada) {
   struct Caso {
     CampoEdicion campo;
     int cadena;
+    const char *columna;
   };
   ProductoColocado *a = ColocaSeleccionado("LUZ", "K1", 2, 2);
-  for (const Caso &c :
-       {Caso{CampoEdicion::Altura, 576}, Caso{CampoEdicion::X, 573}, Caso{CampoEdicion::Y, 574}}) {
-    LimpiaCajasMostradas();
-    EXPECT_FALSE(EditaCampoSeleccion(c.campo, QStringLiteral("tres"), nullptr).numero);
-    ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
-    EXPECT_EQ(ObtenCajasMostradas()[0].texto, TextoCadena(c.cadena));
-  }
+  const auto valor = [a](CampoEdicion campo) {
+    return campo == CampoEdicion::X ? a->x : campo == CampoEdicion::Y ? a->y : a->z;
+  };
+  for (const Caso &c : {Caso{CampoEdicion::Altura, 576, "CoordenadaZ"}, Caso{CampoEdicion::X, 573, "CoordenadaX"},
+                        Caso{CampoEdicion::Y, 574, "CoordenadaY"}})
+    for (const char *texto : {"tres", "inf", "-inf", "1e999", "nan", "-nan", "1e300", "-2e12", "12abc"}) {
+      SCOPED_TRACE(testing::Message() << c.columna << " \"" << texto << '"');
+      const double antes = valor(c.campo);
+      LimpiaCajasMostradas();
+      EXPECT_FALSE(EditaCampoSeleccion(c.campo, QString::fromLatin1(texto), nullptr).numero);
+      ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
+      EXPECT_EQ(ObtenCajasMostradas()[0].texto, TextoCadena(c.cadena));
+      EXPECT_EQ(valor(c.campo), antes);
+      EXPECT_EQ(Columna(c.columna, a), antes);
+    }
   EXPECT_EQ(a->x, 2.0);
   EXPECT_EQ(a->z, 2.5);
   EXPECT_EQ(refrescos, 0);
+  // The largest measure still goes in.
+  EXPECT_EQ(EditaCampoSeleccion(CampoEdicion::X, QStringLiteral("-1e12"), nullptr).escritos, 1);
+  EXPECT_EQ(a->x, -1e12);
 }
 
 // The second product's write fails: it gets its old value back, message 512, the walk stops (the

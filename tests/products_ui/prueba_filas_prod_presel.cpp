@@ -82,9 +82,9 @@ TEST_F(FilasProdPresel, SinPreciosNoHayTotal) {
   EXPECT_EQ(CalculaPrecioTotalFilas(filas), 0.0);
   EXPECT_EQ(TextoPrecioTotal(0.0), "N.D.");
   EXPECT_EQ(FormatoPrecioProdPresel(0), "0.");
-  EXPECT_EQ(FormatoTotalProdPresel(0), "#.");
+  EXPECT_EQ(FormatoTotalProdPresel(0), "0.");
   EXPECT_EQ(FormatoPrecioProdPresel(2), "0.00");
-  EXPECT_EQ(FormatoTotalProdPresel(2), "#.##");
+  EXPECT_EQ(FormatoTotalProdPresel(2), "0.00");
 }
 
 TEST_F(FilasProdPresel, ReferenciaNoCalculableSinCobertura) {
@@ -190,3 +190,28 @@ TEST_F(FilasProdPresel, EstadoDeLosBotones) {
 }
 
 } // namespace
+
+// Money shows one way in the grid and its footer: the currency's decimals, zeros kept (a total of
+// 3 x 44.90 is "134.70" beside the price "44.90" and the footer "134.70 €", never "134.7").
+TEST_F(FilasProdPresel, PrecioTotalYPieConLosDecimalesDeLaMoneda) {
+  struct Caso {
+    const char *moneda;
+    uint16_t decimales;
+    const char *precio, *total, *pie;
+  };
+  for (const Caso &c : {Caso{"EUR", 2, "44.90", "134.70", "134.70 €"}, Caso{"EUR", 3, "44.900", "134.700", "134.700 €"},
+                        Caso{"ESP", 0, "45", "135", "135 pts."}}) {
+    SCOPED_TRACE(std::string(c.moneda) + " " + std::to_string(c.decimales));
+    PonCatalogoTrabajo("EUR_710", c.moneda, c.decimales, 1);
+    FilaProdPresel fila;
+    fila.referencia = "LUZ";
+    fila.utilizados = 3;
+    fila.precio = c.decimales == 0 ? 45.0 : 44.9;
+    fila.total = *fila.precio * fila.utilizados;
+    EXPECT_EQ(TextoCeldaProdPresel(fila, COL_PRICE), c.precio);
+    EXPECT_EQ(TextoCeldaProdPresel(fila, COL_TOTAL), c.total);
+    EXPECT_EQ(TextoPrecioTotal(*fila.total), c.pie);
+    fila.total = 0.0; // a reference not used: its total is an amount all the same
+    EXPECT_EQ(TextoCeldaProdPresel(fila, COL_TOTAL), TextoImporteProdPresel(0.0));
+  }
+}

@@ -8,6 +8,7 @@
 #include "core/gestor_proyectos.h"
 #include "core/objetivo_iluminacion.h"
 #include "core/plano.h"
+#include "core/tabla_cadenas.h"
 #include "core/proyecto.h"
 #include "platform/caja_mensaje.h"
 #include "products_ui/form_distancias.h"
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <cmath>
 #include <numbers>
 
 namespace {
@@ -199,6 +201,56 @@ TEST_F(FormDistancias_, AlturasIgualesSeRechazanAlSalirDelCampo) {
   d.edAltura->setText("2,5");
   (void)d.edAlturaExit();
   EXPECT_EQ(d.edAltura->text(), "2.5") << "the comma becomes a full stop";
+}
+
+// Typed values that are no finite measure: each checked field refuses them with its own message,
+// and none reaches the coverage search, whichever field holds it when the user accepts.
+TEST_F(FormDistancias_, ValoresNoFinitosSeRechazanYNoLleganAlCalculo) {
+  BusquedaFija();
+  TFormDistancias d(nullptr, "LUZ", nullptr);
+  d.CalculaDistanciasReferencia(nullptr, "LUZ", 0, 0, 0.0, 0.0, TFormDistancias::ObjetivoProyecto);
+  const auto validos = [&d] {
+    d.edAltura->setText("3");
+    d.edPlanoMedida->setText("0");
+    d.edLxMin->setText("1");
+    d.edUnif->setText("40");
+    d.edFacMan->setText("0.7");
+  };
+  const char *const malos[] = {"inf", "-inf", "1e999", "nan", "1e300", "-2e12"};
+  struct Campo {
+    QLineEdit *TFormDistancias::*edit;
+    bool (TFormDistancias::*salida)();
+    int cadena;
+  } campos[] = {{&TFormDistancias::edAltura, &TFormDistancias::edAlturaExit, 462},
+                {&TFormDistancias::edPlanoMedida, &TFormDistancias::edPlanoMedidaExit, 462},
+                {&TFormDistancias::edLxMin, &TFormDistancias::edLxMinExit, 461},
+                {&TFormDistancias::edUnif, &TFormDistancias::edUnifExit, 771}};
+  d.bitbtModificar->click();
+  for (const Campo &c : campos)
+    for (const char *texto : malos) {
+      SCOPED_TRACE(testing::Message() << c.cadena << " \"" << texto << '"');
+      validos();
+      (d.*c.edit)->setText(texto);
+      LimpiaCajasMostradas();
+      EXPECT_FALSE((d.*c.salida)());
+      ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
+      EXPECT_EQ(ObtenCajasMostradas()[0].texto, TextoCadena(c.cadena));
+    }
+  d.bitbtCancelar->click();
+  for (QLineEdit *TFormDistancias::*edit : {&TFormDistancias::edAltura, &TFormDistancias::edPlanoMedida,
+                                             &TFormDistancias::edLxMin, &TFormDistancias::edUnif,
+                                             &TFormDistancias::edFacMan})
+    for (const char *texto : malos) {
+      SCOPED_TRACE(texto);
+      d.bitbtModificar->click();
+      validos();
+      (d.*edit)->setText(texto);
+      busquedas.clear();
+      d.bitbtAceptar->click();
+      for (const ParametrosCobertura &p : busquedas)
+        for (double v : {p.alturaMontaje, p.alturaPlano, p.iluminanciaMinima, p.uniformidad, p.factorFlujo})
+          EXPECT_TRUE(std::isfinite(v) && std::fabs(v) <= 1e12) << v;
+    }
 }
 
 TEST_F(FormDistancias_, UnaInstanciaParaTodoElPrograma) {

@@ -141,6 +141,50 @@ TEST_F(EditorProducto, CampoNoNumerico) {
   }
 }
 
+// Typed values that are no finite measure are refused like any other text that is no number, on
+// leaving the field and on OK (Enter takes no leaving): the dialog stays open and neither the
+// product nor its database row changes.
+TEST_F(EditorProducto, ValoresNoFinitosOFueraDeRangoSeRechazan) {
+  struct Caso {
+    QLineEdit *TFormEdiProd::*edit;
+    bool (TFormEdiProd::*salida)();
+    int cadena;
+  };
+  const Caso campos[] = {{&TFormEdiProd::edX, &TFormEdiProd::edXExit, 573},
+                         {&TFormEdiProd::edY, &TFormEdiProd::edYExit, 574},
+                         {&TFormEdiProd::edZ, &TFormEdiProd::edZExit, 576},
+                         {&TFormEdiProd::edGamma, &TFormEdiProd::edGammaExit, 1245},
+                         {&TFormEdiProd::edAlfa, &TFormEdiProd::edAlfaExit, 1247},
+                         {&TFormEdiProd::edBeta, &TFormEdiProd::edBetaExit, 1246}};
+  ProductoColocado *p = Producto("LUZ", "K1", 0);
+  const double antes[6] = {p->x, p->y, p->z, p->alfa, p->beta, p->gamma};
+  const std::string filaAntes = Columna("CoordenadaX", p) + Columna("CoordenadaY", p) + Columna("CoordenadaZ", p);
+  for (const Caso &c : campos)
+    for (const char *texto : {"inf", "-inf", "1e999", "nan", "infinity", "1e300", "-5e12"}) {
+      SCOPED_TRACE(testing::Message() << c.cadena << " \"" << texto << '"');
+      TFormEdiProd d(nullptr, p);
+      QLineEdit *e = d.*c.edit;
+      e->setText(QString::fromLatin1(texto));
+      LimpiaCajasMostradas();
+      EXPECT_FALSE((d.*c.salida)());
+      d.BitBtnAceptarClick();
+      EXPECT_NE(d.result(), 1);
+      ASSERT_EQ(ObtenCajasMostradas().size(), 2u);
+      EXPECT_EQ(ObtenCajasMostradas()[1].texto, TextoCadena(c.cadena));
+      const double ahora[6] = {p->x, p->y, p->z, p->alfa, p->beta, p->gamma};
+      for (int i = 0; i < 6; ++i) EXPECT_EQ(ahora[i], antes[i]) << i;
+    }
+  EXPECT_EQ(Columna("CoordenadaX", p) + Columna("CoordenadaY", p) + Columna("CoordenadaZ", p), filaAntes);
+  // The same fields take a valid value.
+  TFormEdiProd d(nullptr, p);
+  d.edX->setText(QStringLiteral("-1e12"));
+  d.edGamma->setText(QStringLiteral("720"));
+  d.BitBtnAceptarClick();
+  EXPECT_EQ(d.result(), 1);
+  EXPECT_EQ(p->x, -1e12);
+  EXPECT_DOUBLE_EQ(p->gamma, 720 * 0.01745329251993791);
+}
+
 // A generic sign label (one sign, a reference without signs): unticking stores count 0 and no
 // faces; the next opening shows the box unchecked and disabled. Unticking and ticking again
 // keeps the count.

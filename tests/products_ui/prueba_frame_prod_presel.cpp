@@ -65,7 +65,7 @@ TEST_F(FrameProdPresel, CeldasColoresYPrecioTotal) {
   f.RellenaGrid();
   EXPECT_EQ(Celda(f, "LUZ", COL_UTILIZADOS), "3");
   EXPECT_EQ(Celda(f, "LUZ", COL_PRICE), "20.00");
-  EXPECT_EQ(Celda(f, "LUZ", COL_TOTAL), "60");
+  EXPECT_EQ(Celda(f, "LUZ", COL_TOTAL), "60.00");
   EXPECT_EQ(Celda(f, "OPACA", COL_COBERTURA), "--");
   EXPECT_EQ(Celda(f, "OPACA", COL_BMILUMINACION, Qt::UserRole), "PROHIBIDO");
   EXPECT_EQ(Celda(f, "LUZ", COL_BMILUMINACION, Qt::UserRole), "OK");
@@ -172,3 +172,42 @@ TEST_F(FrameProdPresel, DosRejillasNoSeRehacenLasFilas) {
 }
 
 } // namespace
+
+// The legend opens over the grid's header and buttons: it paints its own background (the owner's
+// colour) inside its orange border, and nothing under it shows through.
+TEST(LeyendaProdPresel, TapaLoQueTieneDebajo) {
+  QWidget anfitrion;
+  anfitrion.resize(500, 300);
+  // Stands for the grid: a colour the legend never paints (its note is red, its marks green).
+  const QColor kDebajo(255, 0, 255);
+  auto *debajo = new QWidget(&anfitrion);
+  debajo->setGeometry(0, 0, 500, 300);
+  debajo->setAutoFillBackground(true);
+  QPalette color = debajo->palette();
+  color.setColor(QPalette::Window, kDebajo);
+  debajo->setPalette(color);
+  auto *leyenda = new TFrameProdIcono(&anfitrion);
+  leyenda->TraduceTextos();
+  leyenda->move(40, 30);
+  leyenda->raise();
+  leyenda->show();
+  anfitrion.show();
+  const QImage imagen = anfitrion.grab().toImage();
+  const QRect r = leyenda->geometry();
+  int vistos = 0; // pixels of what lies under the legend
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x)
+      if (imagen.pixelColor(x, y) == kDebajo) ++vistos;
+  EXPECT_EQ(vistos, 0);
+  // The orange border, and inside it the light panel of the owner's colour (the group box shades it
+  // a little).
+  EXPECT_EQ(imagen.pixelColor(r.left() + 1, r.center().y()), QColor(255, 86, 30));
+  EXPECT_EQ(imagen.pixelColor(r.right() - 1, r.top() + 5), QColor(255, 86, 30));
+  const QColor fondo = anfitrion.palette().color(QPalette::Window);
+  for (const QPoint &p : {QPoint(r.left() + 6, r.bottom() - 8), QPoint(r.right() - 6, r.bottom() - 8)}) {
+    const QColor c = imagen.pixelColor(p);
+    EXPECT_LE(std::abs(c.red() - fondo.red()) + std::abs(c.green() - fondo.green()) + std::abs(c.blue() - fondo.blue()),
+              12)
+        << c.name().toStdString() << " at " << p.x() - r.left() << "," << p.y() - r.top();
+  }
+}

@@ -239,7 +239,8 @@ class Entorno:
         self.env["ORBEL_CAJAS_STDERR"] = "1"
         self.env.pop("ORBEL_DIR_PROGRAMA", None)
         self.trabajo = os.path.join(self.env["TMPDIR"], f"orbel-{os.getuid()}", "PROYTMP")
-        self.bloqueo = os.path.join(self.env["XDG_RUNTIME_DIR"], "MUTEX_ORBEL")
+        # The instance lock lies beside the working folder, in the user's private temporary folder.
+        self.bloqueo = os.path.join(self.env["TMPDIR"], f"orbel-{os.getuid()}", "MUTEX_ORBEL")
         self.proyectos = os.path.join(self.env["XDG_DOCUMENTS_DIR"], "Proyectos")
         # The plan list's "Nuevo" in the PROYECTO tab of the full-screen window (1280 x 800).
         self.boton_nuevo = (628, 566)
@@ -414,17 +415,34 @@ def clic_barra(p, principal, x, y, nombre, conocidas):
     return dialogo
 
 
+def comprueba_en_pantalla(v, que):
+    """The window lies wholly on the screen, centred across it as on the full-screen main window."""
+    r = subprocess.run(["xdotool", "getwindowgeometry", v], capture_output=True, text=True).stdout
+    m = re.search(r"Position: (-?\d+),(-?\d+).*Geometry: (\d+)x(\d+)", r, re.S)
+    comprueba(m is not None, f"{que}: no geometry ({r!r})")
+    x, y, ancho, alto = map(int, m.groups())
+    pantalla = subprocess.run(["xdotool", "getdisplaygeometry"], capture_output=True, text=True).stdout.split()
+    ancho_p, alto_p = int(pantalla[0]), int(pantalla[1])
+    comprueba(x >= 0 and y >= 0 and x + ancho <= ancho_p and y + alto <= alto_p,
+              f"{que} is not wholly on the {ancho_p}x{alto_p} screen: {ancho}x{alto} at {x},{y}")
+    comprueba(abs((x + ancho / 2) - ancho_p / 2) <= 2, f"{que} is not centred across the screen: {ancho} wide at {x}")
+
+
 def informe_impreso_cancelado(e):
     """The project report from the toolbar's print button: the report options dialog, accepted,
     then the print dialog, which the user closes; nothing is printed, no failure is reported and
-    the program goes on and ends as usual."""
+    the program goes on and ends as usual. Then the RTF report's options, cancelled: each options
+    dialog opens wholly on the screen, the second as the first."""
     with programa(e) as p:
         principal = espera_ventana(p, "Orbel v")
         # The print button is the fourth of the project tab's toolbar; the pointer then moves off
         # it so that its tooltip does not show.
         subprocess.run(["xdotool", "mousemove", "--window", principal, "140", "90", "click", "1",
                         "mousemove", "--window", principal, "600", "600"], capture_output=True)
-        espera_ventana(p, "Informe del Proyecto")
+        opciones = espera_ventana(p, "Informe del Proyecto")
+        time.sleep(1)
+        foto("opciones-informe-impreso")
+        comprueba_en_pantalla(opciones, "the printed report's options")
         dialogo = espera_dialogo_impresion(e, p, principal, set(), acepta_opciones=True)
         fin = time.time() + ESPERA
         while dialogo in ventanas(p.pid):
@@ -435,6 +453,14 @@ def informe_impreso_cancelado(e):
         comprueba(p.poll() is None, "the program ended after the cancelled print")
         salida = e.lee_salida(p)
         comprueba("[caja]" not in salida, f"a cancelled print showed a message: {salida}")
+        # The RTF report's options from the toolbar's RTF button, after the printed report's.
+        time.sleep(2)
+        subprocess.run(["xdotool", "windowraise", principal], capture_output=True)
+        time.sleep(0.5)
+        opciones = clic_barra(p, principal, 175, 90, texto(636), set(ventanas(p.pid)))
+        foto("opciones-informe-rtf")
+        comprueba_en_pantalla(opciones, "the RTF report's options after the printed report's")
+        espera_cierre(p, opciones, "the RTF report's options", tecla="Escape")
         cierra_ventana(principal)
         rc = e.espera_fin(p, principal)
         comprueba(rc == 0, f"closing after the report ended with {rc}: {e.lee_salida(p)}")

@@ -94,11 +94,26 @@ TEST_F(CierreCatalogo, CatalogoAntiguoDejaLaListaAlInforme) {
   for (int p : {0, 11, 43, 37}) opciones_.opcion[p] = 1;
   EXPECT_EQ(ImprimeInformeProyecto(nullptr), INFORME_HECHO);
   const std::string texto = TextoSeguidoPdf(pdf_);
-  // No budget entry: the report's own product list adds its entry when it prints.
+  // No budget entry: the report's own product list adds its entry when it prints. No data sheets
+  // were asked for: the index promises no annex.
   EXPECT_EQ(texto.find("Lista de productos usados en el proyecto"), std::string::npos) << texto;
-  EXPECT_NE(texto.find("Resumen ANEXO Fichas Técnicas"), std::string::npos) << texto;
+  EXPECT_EQ(texto.find("ANEXO"), std::string::npos) << texto;
+  EXPECT_EQ(texto.find("Fichas Técnicas"), std::string::npos) << texto;
   for (const std::string &l : Peticiones())
     EXPECT_EQ(l.find("Orbel_ImprimePresupuesto"), std::string::npos) << l;
+}
+
+// The same with the data sheets asked for: the catalogue program prints them, the index lists the
+// annex after the report's own product list.
+TEST_F(CierreCatalogo, CatalogoAntiguoConFichasListaElAnexo) {
+  EXIGE_HERRAMIENTA_PDF("pdftotext");
+  ASSERT_NO_FATAL_FAILURE(Catalogo("7.03"));
+  for (int p : {0, 11, 43, 12, 37}) opciones_.opcion[p] = 1;
+  EXPECT_EQ(ImprimeInformeProyecto(nullptr), INFORME_HECHO);
+  EXPECT_NE(TextoSeguidoPdf(pdf_).find("Resumen ANEXO Fichas Técnicas"), std::string::npos);
+  const std::vector<std::string> p = Peticiones();
+  ASSERT_FALSE(p.empty());
+  EXPECT_EQ(p.back().substr(0, p.back().find('|')), "ImprimeFichaCatalogo");
 }
 
 TEST_F(CierreCatalogo, SoloFichasSinListaDeProductos) {

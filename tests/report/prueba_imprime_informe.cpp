@@ -108,9 +108,11 @@ TEST_F(ImprimeInforme, PaginasSegunLasOpciones) {
       {{0}, 1, {"Proyecto de iluminación de", "Proyectista: Ana Ruiz"}},
       {{37}, 1, {"Índice", "página nº"}},
       {{0, 37}, 2, {"Proyectista", "Índice"}},
-      // The project's product list without a catalogue program: the report's own, and the annex
-      // of the data sheets in the index.
-      {{11, 37}, 1, {"Índice", "Resumen", "ANEXO", "Fichas Técnicas"}},
+      // The project's product list without a catalogue program: the report's own; no data sheets
+      // print, so the index lists no annex, nor its "Resumen" heading (below).
+      {{11, 37}, 1, {"Índice", "página nº"}},
+      // The data sheets asked for, but no catalogue program to print them: no annex either.
+      {{11, 12, 37}, 1, {"Índice", "página nº"}},
       {{0, 2, 37}, 2, {"Proyecto de iluminación", "Índice"}}, // plans without areas print nothing
       {{}, 0, {}},
   };
@@ -131,6 +133,8 @@ TEST_F(ImprimeInforme, PaginasSegunLasOpciones) {
     const std::vector<PalabraPdf> w = LeePalabrasPdf(pdf_);
     EXPECT_EQ(NumPaginasPdf(w, pdf_), c.paginas);
     const std::string texto = TextoSeguidoPdf(pdf_);
+    EXPECT_EQ(texto.find("ANEXO"), std::string::npos) << texto;
+    EXPECT_EQ(texto.find("Fichas"), std::string::npos) << texto;
     size_t desde = 0;
     for (const std::string &t : c.textos) {
       const size_t en = texto.find(t, desde);

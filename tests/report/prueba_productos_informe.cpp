@@ -129,6 +129,20 @@ TEST_F(ListasProductosInforme, SegunElCatalogoDeTrabajo) {
   }
 }
 
+// A reference of the working catalogue without a price reads N.D.: the total leaves it out, so it
+// carries the star and the note, as with a reference of another catalogue.
+TEST_F(ListasProductosInforme, UnPrecioDesconocidoMarcaElTotal) {
+  EXIGE_HERRAMIENTA_PDF("pdftotext");
+  Catalogo("EUR_710", 2, 1);
+  Ejecuta("INSERT INTO PRODUCTOS (CodProd, Referencia, Codigos, Catalogo, Price, TipoDpOrbel, Utilizados, "
+          "NumRotulos, Fabricante) VALUES (1, 'SAFE 300 {A}', 'S1', 'EUR_710', 12.5, 0, 3, 0, 'kemro'), "
+          "(2, 'SIN PRECIO', 'N1', 'EUR_710', 0, 0, 1, 0, 'kemro')");
+  ASSERT_EQ(m().CargaReferencias(), 0);
+  (void)Imprime([](Informe &i) { i.ImprimeProductosProyecto(); }); // read back as text below
+  EnOrden(TextoSeguidoPdf(pdf_), {"3 SAFE 300 {A}", "37.50", "1 SIN PRECIO", "N.D. *", "Precio Total (PVP)",
+                                  "37.50 *", "(*) El precio no está disponible"});
+}
+
 TEST_F(ListasProductosInforme, SinReferenciasNoHayPagina) {
   Catalogo("EUR_710", 2, 1);
   TrabajoImpresion trabajo;

@@ -44,16 +44,16 @@ namespace {
 // character set (Windows-1252), where "²" is one byte.
 const std::string kLm = "lm/m\xB2";
 
-// The JPEG pictures in frames of a document as boxes in cm from the margins {left, top, right,
-// bottom}, in the order written.
+// The JPEG picture shapes of a document placed from the paragraph they hang on, as boxes in cm
+// {left from the margin, top from the paragraph, right, bottom}, in the order written.
 std::vector<std::vector<double>> CajasJPEG(const std::string &rtf) {
   std::vector<std::vector<double>> cajas;
-  static const std::regex marco(
-      "\\\\phmrg\\\\pvmrg(?:\\\\nowrap)?\\\\posx(-?\\d+)\\\\posy(-?\\d+)\\\\absw(\\d+)"
-      "\\\\absh(\\d+)\\{\\\\pict[^\\n]*\\\\jpegblip");
-  for (std::sregex_iterator i(rtf.begin(), rtf.end(), marco), fin; i != fin; ++i) {
-    const double x = std::stod((*i)[1]) / 567.0, y = std::stod((*i)[2]) / 567.0;
-    cajas.push_back({x, y, x + std::stod((*i)[3]) / 567.0, y + std::stod((*i)[4]) / 567.0});
+  static const std::regex forma("\\\\shpleft(-?\\d+)\\\\shptop(-?\\d+)\\\\shpright(-?\\d+)\\\\shpbottom(-?\\d+)"
+                                "\\\\shpbxmargin\\\\shpbypara(?:(?!shpinst)[^\\n])*\\{\\\\pict \\\\picw\\d+\\\\pich\\d+\\\\jpegblip");
+  for (std::sregex_iterator i(rtf.begin(), rtf.end(), forma), fin; i != fin; ++i) {
+    std::vector<double> caja;
+    for (int k = 1; k <= 4; ++k) caja.push_back(std::stod((*i)[k]) / 567.0);
+    cajas.push_back({caja[0], caja[1], caja[2], caja[3]});
   }
   return cajas;
 }
@@ -218,8 +218,9 @@ TEST_F(AntipanicoRTF, LeyendasBajoElTitulo) {
     return std::make_unique<MapaBits>(w, h);
   };
   PonBitmapsPlanoInformeRTF(std::move(b));
-  // Landscape text area 27.2 × 17.3 cm: title at 14.1 cm, one 8-point line (0.382 cm) and 0.2 cm.
-  const double T = 14.1 + 8.0 * 20.0 / 567.0 + 0.1 + 0.2;
+  // Placed from the rows' heading, the first paragraph under the plan (its top is the plan's
+  // foot): the title 0.3 cm down, one 8-point line (0.382 cm) and 0.2 cm.
+  const double T = 0.3 + 8.0 * 20.0 / 567.0 + 0.1 + 0.2;
   const struct {
     bool tramas, isolux;
     std::vector<std::vector<double>> leyendas; // {top, bottom} of each legend, in order
@@ -243,7 +244,12 @@ TEST_F(AntipanicoRTF, LeyendasBajoElTitulo) {
     EXPECT_NEAR(plano[2], 0.5, 0.01);
     EXPECT_NEAR(plano[3], 27.2 - 1.0, 0.01);
     EXPECT_NEAR(plano[4], 17.3 - 4.0 - 2.5, 0.01);
-    EXPECT_LT(enLinea[0].posicion, rtf.find("\\phmrg\\pvmrg\\posx")) << "the plan first";
+    EXPECT_LT(enLinea[0].posicion, rtf.find("\\shpbypara")) << "the plan first";
+    // The legends hang on the rows' heading, written straight after them.
+    const size_t ultima = rtf.rfind("\\jpegblip"), cabecera = rtf.find("Objetivos", ultima);
+    EXPECT_NE(cabecera, std::string::npos);
+    const std::string entre = rtf.substr(ultima, cabecera - ultima);
+    EXPECT_FALSE(std::regex_search(entre, std::regex("\\\\par(?!d)"))) << "no paragraph between";
     for (size_t k = 0; k < c.leyendas.size(); ++k) {
       const std::vector<double> &caja = cajas[k];
       EXPECT_NEAR(caja[0], 27.2 - 6.0, 0.01);
@@ -521,6 +527,74 @@ TEST_F(AntipanicoRTF, TablaDePuntosDeSeguridad) {
     if (en != std::string::npos) desde = en;
   }
   EXPECT_EQ(rtf.find(" 3\\cell"), std::string::npos) << "the test point has no row";
+}
+
+} // namespace
+
+namespace {
+
+// The JPEG picture shapes placed from the margins, as boxes in cm {left, top, right, bottom}, and
+// where each ends in the document.
+struct FormaJPEG {
+  std::vector<double> caja;
+  size_t fin;
+};
+std::vector<FormaJPEG> FormasJPEGDesdeMargen(const std::string &rtf) {
+  std::vector<FormaJPEG> formas;
+  static const std::regex forma("\\\\shpleft(-?\\d+)\\\\shptop(-?\\d+)\\\\shpright(-?\\d+)\\\\shpbottom(-?\\d+)"
+                                "\\\\shpbxmargin\\\\shpbymargin(?:(?!shpinst)[^\\n])*\\{\\\\pict \\\\picw\\d+\\\\pich\\d+\\\\jpegblip");
+  for (std::sregex_iterator i(rtf.begin(), rtf.end(), forma), fin; i != fin; ++i) {
+    std::vector<double> caja;
+    for (int k = 1; k <= 4; ++k) caja.push_back(std::stod((*i)[k]) / 567.0);
+    formas.push_back({caja, rtf.find("}}}}", static_cast<size_t>(i->position(0)))});
+  }
+  return formas;
+}
+
+// The safety points' title page: its title, the plan picture in the page's box and the point
+// kinds' legend under it, both hanging on the page's closing paragraph (so that a reader shows
+// them on this page, not on the next chapter's); without a bitmap for the plan, 5.
+TEST_F(AntipanicoRTF, TituloDePuntosDeSeguridadConSuLeyenda) {
+  if (!Plan()->puntosSeguridad) Plan()->puntosSeguridad = CreaListaPuntosSeguridad();
+  const double normal[3] = {0.0, 0.0, 1.0};
+  ListaAnnade(Plan()->puntosSeguridad, CreaPuntoSeguridad(PUNTO_SEGURIDAD, 1.0, 2.0, 1.2, normal));
+  Plan()->vistaIzquierda = 0, Plan()->vistaAbajo = 0, Plan()->vistaDerecha = 20, Plan()->vistaArriba = 8;
+  const fs::path fichero = CarpetaPrueba() / "puntos.rtf";
+  const auto Escribe = [&](int esperado) {
+    {
+      InformeRTF informe(fichero);
+      EXPECT_EQ(informe.IniciaDocumento(), 0);
+      EXPECT_EQ(informe.EscribeTituloPuntosSeguridad(), esperado);
+      EXPECT_EQ(informe.TerminaDocumento(), 0);
+    }
+    return LeeFicheroPrueba(fichero);
+  };
+  std::string rtf = Escribe(5);
+  EXPECT_EQ(FormasJPEGDesdeMargen(rtf).size(), 1u) << "the legend alone";
+
+  BitmapsPlanoInformeRTF b;
+  b.creaBitmapPuntos = [](int32_t w, int32_t h) {
+    auto mapa = std::make_unique<MapaBits>(w, h);
+    mapa->Contexto().RellenaRectangulo(RECT{0, 0, w, h}, CreaBrochaSolida(0x808080));
+    return mapa;
+  };
+  PonBitmapsPlanoInformeRTF(std::move(b));
+  rtf = Escribe(0);
+  EXPECT_NE(rtf.find("Puntos de seguridad"), std::string::npos);
+  const std::vector<FormaJPEG> formas = FormasJPEGDesdeMargen(rtf);
+  ASSERT_EQ(formas.size(), 2u);
+  // Landscape text area 27.2 × 17.3 cm: the plan fitted into {0.5, 26.7} × {1.5, 15.3} keeping
+  // its aspect (20 × 8 m, as wide as the box), the legend 0.2 cm under the box, 15 × 1 cm.
+  EXPECT_NEAR(formas[0].caja[0], 0.5, 0.01);
+  EXPECT_NEAR(formas[0].caja[1], 1.5, 0.01);
+  EXPECT_LE(formas[0].caja[3], 15.3 + 0.01);
+  EXPECT_NEAR(formas[1].caja[0], 0.5, 0.01);
+  EXPECT_NEAR(formas[1].caja[1], 15.5, 0.01);
+  EXPECT_NEAR(formas[1].caja[2], 15.5, 0.01);
+  EXPECT_NEAR(formas[1].caja[3], 16.5, 0.01);
+  // A paragraph after the legend, inside the chapter's section.
+  const std::string resto = rtf.substr(formas[1].fin);
+  EXPECT_TRUE(std::regex_search(resto, std::regex("\\\\par(?!d)"))) << resto;
 }
 
 } // namespace

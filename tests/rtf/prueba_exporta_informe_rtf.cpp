@@ -29,10 +29,17 @@
 #include "comun/proyecto_prueba.h"
 #include "rtf/escritor_rtf.h"
 #include "rtf/exporta_informe_rtf.h"
+#include "rtf/consultas_informe_rtf.h"
+#include "rtf/rotulos_externos_informe.h"
+#include "core/version_programa.h"
+#include "platform/error_base_datos.h"
+#include "platform/fallo_base_datos.h"
+#include "platform/formato.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -413,6 +420,69 @@ TEST_F(ExportaInformeRTF, PlanoConSennalizacion) {
   EXPECT_EQ(texto.find("antiincendios:"), std::string::npos) << "no fire signs on the plan";
   // The plan's only numbered section is the evacuation signage: both title boxes carry 1.
   EXPECT_EQ(Cuenta(texto, "\\qr 1}"), 2u);
+}
+
+} // namespace
+
+namespace {
+
+// The lists' queries of generic labels and externally lit signs let a database failure go up to
+// the report, as every other query of it: a failure never reads as "none".
+TEST_F(ExportaInformeRTF, LasConsultasDeRotulosNoCallanUnFallo) {
+  const std::function<void()> consultas[] = {[] { (void)RotulosGenericosProyecto(); },
+                                              [] { (void)RotulosGenericosPlano(); },
+                                              [this] { (void)RotulosExternos(Plan(), "EVAC"); }};
+  for (const auto &consulta : consultas) {
+    PonFalloBaseDatos(1);
+    EXPECT_THROW(consulta(), ErrorBaseDatos);
+    EXPECT_TRUE(FalloBaseDatosProducido());
+    PonFalloBaseDatos(0);
+    EXPECT_NO_THROW(consulta());
+  }
+}
+
+// A database failure while either command writes its document is caught there: the user is told
+// the document was not made (108), the unfinished file is gone and the results list emptied; the
+// project command gives the user's plan back. Faults planned at a spread of the commands' calls.
+TEST_F(ExportaInformeRTF, UnFalloDeLaBaseDeDatosNoEscapaDelComando) {
+  const std::string noGenerado =
+      std::string(TextoCadena(108)) + " | " + FormateaC(TextoCadena(103), VersionPrograma);
+  for (const bool proyecto : {true, false}) {
+    SCOPED_TRACE(proyecto ? "proyecto" : "plano");
+    Palabras({0, 2, 17, 8, 7, 24, 18, 3, 19, 5, 11});
+    int fallos = 0;
+    for (int n = 1;; n += 1 + n / 4) {
+      SCOPED_TRACE(::testing::Message() << "fallo en la llamada " << n);
+      fs::remove(rtf_);
+      LimpiaCajasMostradas();
+      PonFalloBaseDatos(n);
+      int r = -1;
+      EXPECT_NO_THROW(r = proyecto ? ExportaInformeProyectoRTF() : ExportaInformePlanoRTF(Plan()));
+      const bool fallo = FalloBaseDatosProducido();
+      PonFalloBaseDatos(0);
+      if (!fallo) {
+        EXPECT_EQ(r, EXPORTA_RTF_HECHO);
+        EXPECT_TRUE(fs::exists(rtf_));
+        break;
+      }
+      // Never reported as written. A few faults the report meets in its own steps end in the
+      // document's "not written" message; every other one reaches the command: 108.
+      ASSERT_FALSE(Cajas().empty());
+      EXPECT_NE(Cajas().back(), Exito());
+      EXPECT_EQ(ObtenListaResultados(), nullptr);
+      if (r == EXPORTA_RTF_HECHO) continue;
+      ++fallos;
+      ASSERT_EQ(r, EXPORTA_RTF_ERROR) << ::testing::PrintToString(Cajas());
+      EXPECT_EQ(Cajas().back(), noGenerado);
+      EXPECT_FALSE(fs::exists(rtf_));
+      ASSERT_NE(ObtenPlanoActual(), nullptr);
+      if (proyecto) {
+        EXPECT_EQ(ObtenPlanoActual()->nombre, "Planta baja");
+      }
+      ASSERT_LT(n, 2000) << "a fault at every call";
+    }
+    EXPECT_GE(fallos, 3);
+  }
 }
 
 } // namespace

@@ -4,7 +4,15 @@
 #include "core/opciones_informe.h"
 #include "core/tabla_cadenas.h"
 
+#include "platform/ventanas.h"
+
 #include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include <cstdlib>
 
 namespace {
 
@@ -45,6 +53,39 @@ TEST(FormConfigInforme2, OpcionesGuardadasAceptarYCancelar) {
     CargaOpcionesInforme(&leidas);
     EXPECT_EQ(leidas.opcion[5], c.acepta ? 1 : 0);
     EXPECT_EQ(leidas.opcion[2], c.acepta ? 1 : 0);
+  }
+}
+
+// The options dialog of the printed report, then of the RTF report, each centred on the main window
+// as its command centres it: both open at the size they were centred with, centred across the
+// window, their top on the screen, and wholly on it when the screen is tall enough for them.
+TEST(FormConfigInforme2, SeAbreCentradoYEnLaPantallaUnaVezTrasOtra) {
+  (void)CreaCarpetaUsuario();
+  RestableceOpcionesInforme();
+  const QRect zona = QGuiApplication::primaryScreen()->availableGeometry();
+  QWidget principal;
+  principal.setGeometry(zona.adjusted(0, 0, 0, -zona.height() / 4)); // the upper three quarters
+  principal.show();
+  for (int modo : {0, 1, 0, 1}) {
+    SCOPED_TRACE(modo);
+    TFormConfigInforme_2 dialogo(modo, &principal);
+    dialogo.MuestraOpciones();
+    CentraVentana(&dialogo, &principal);
+    const QPoint colocado = dialogo.pos();
+    const QSize tamanno = dialogo.size();
+    dialogo.show();
+    const QRect r = dialogo.frameGeometry();
+    EXPECT_EQ(dialogo.pos(), colocado);
+    EXPECT_EQ(dialogo.size(), tamanno);
+    EXPECT_GE(r.height(), dialogo.minimumSizeHint().height()) << "nothing of it cut";
+    EXPECT_LE(std::abs(r.center().x() - principal.frameGeometry().center().x()), 1);
+    EXPECT_GE(r.top(), zona.top());
+    EXPECT_GE(r.left(), zona.left());
+    EXPECT_LE(r.right(), zona.right());
+    if (r.height() <= zona.height()) {
+      EXPECT_LE(r.bottom(), zona.bottom());
+    }
+    dialogo.hide();
   }
 }
 

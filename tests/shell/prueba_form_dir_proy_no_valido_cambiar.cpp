@@ -108,10 +108,27 @@ TEST_F(FormDirProyNoValido, ConLaVentanaPrincipalCancelarOcupaElSitioDeCerrar) {
   EXPECT_EQ(d->result(), DIR_PROY_CANCELADO);
 }
 
-TEST_F(FormDirProyNoValido, CerrarConLaCajaOEscapeNoCierraOrbel) {
-  auto d = Abre();
-  QTest::keyClick(d.get(), Qt::Key_Escape);
-  EXPECT_EQ(d->result(), DIR_PROY_CANCELADO);
+// The close box and Escape do what the button shown does: at start-up, with no projects folder to
+// go on with, they close Orbel; once the main window exists they cancel.
+TEST_F(FormDirProyNoValido, LaCajaDeCierreYEscapeHacenLoQueElBotonVisible) {
+  for (const bool principal : {false, true}) {
+    std::unique_ptr<QMainWindow> ventana;
+    if (principal) {
+      ventana = std::make_unique<QMainWindow>();
+      ventana->show();
+    }
+    const int esperado = principal ? DIR_PROY_CANCELADO : DIR_PROY_CERRAR_ORBEL;
+    for (const bool escape : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << "principal " << principal << " escape " << escape);
+      auto d = Abre();
+      if (escape)
+        QTest::keyClick(d.get(), Qt::Key_Escape);
+      else
+        EXPECT_TRUE(d->close()); // the window's close box
+      EXPECT_FALSE(d->isVisible());
+      EXPECT_EQ(d->result(), esperado);
+    }
+  }
 }
 
 TEST_F(FormDirProyNoValido, UnaCarpetaInservibleDejaElDialogoAbiertoConSuRazon) {

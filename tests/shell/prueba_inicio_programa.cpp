@@ -275,6 +275,30 @@ TEST_F(InicioProgramaDeathTest, UnaSegundaInstanciaPitaLoDiceYSaleSinTocarNada) 
   EXPECT_FALSE(fs::exists(trabajo_));
 }
 
+// No private folder can be had for the instance lock (another account planted the usual one and
+// the user's cache folder cannot be made): the start says so and ends, rather than run unlocked
+// beside a copy it cannot see.
+TEST_F(InicioProgramaDeathTest, SinBloqueoDeInstanciaLoDiceYSaleSinTocarNada) {
+  PonDirProyectosIni();
+  // The language is stored before the lock is asked for, as every start does.
+  ASSERT_TRUE(GestorFichConfig(ini_.c_str()).EscribeValor("QORVE", "IDIOMA", "ES"));
+  const std::string iniAntes = LeeFichero(ini_);
+  const fs::path tmp = CarpetaPrueba() / "tmp-plantada";
+  fs::create_directories(tmp);
+  fs::create_directories(CarpetaPrueba() / "ajena");
+  const fs::path sitio = tmp / ("orbel-" + std::to_string(::getuid()));
+  fs::create_directory_symlink(CarpetaPrueba() / "ajena", sitio);
+  EscribeFicheroPrueba(CarpetaPrueba() / "no-es-carpeta", "x");
+  setenv("TMPDIR", tmp.c_str(), 1);
+  setenv("XDG_CACHE_HOME", (CarpetaPrueba() / "no-es-carpeta").c_str(), 1);
+  CajasAStderr();
+  EXPECT_EXIT(InicializaPrograma(), ::testing::ExitedWithCode(EXIT_FALLO_ARRANQUE),
+              "\\[caja\\] Módulo de Ejecución: Orbel no puede comprobar si ya está en ejecución");
+  unsetenv("XDG_CACHE_HOME");
+  EXPECT_EQ(LeeFichero(ini_), iniAntes);
+  EXPECT_TRUE(fs::is_empty(CarpetaPrueba() / "ajena"));
+}
+
 TEST_F(InicioProgramaDeathTest, SinCarpetaDeProyectosCerrarOrbelSaleConCeroYBorraLaCarpetaDeTrabajo) {
   CajasAStderr();
   EXPECT_EXIT(

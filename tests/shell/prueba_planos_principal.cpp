@@ -12,11 +12,14 @@
 #include "database/modulo_datos_oledb.h"
 #include "planeditor/form_trabajo.h"
 #include "platform/consulta_base_datos.h"
+#include "platform/dialogos_fichero.h"
 #include "platform/formato.h"
 #include "shell/form_info_plano.h"
+#include "shell/form_lst_proys.h"
 #include "shell/frame_lst_planos.h"
 
 #include <QLineEdit>
+#include <QListWidget>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
@@ -386,4 +389,54 @@ TEST_F(PlanosPrincipal, EnLaPestanaPLANOSLaFlechaAbreElPlanoSiguienteYLaMismaFil
   ASSERT_EQ(CambiaPlanoActual("01A.pln"), CAMBIA_PLANO_OK);
   QTest::mouseClick(f.dbgPlanos->viewport(), Qt::LeftButton, Qt::NoModifier, punto);
   EXPECT_EQ(ObtenPlanoActual()->nombre, "A planta");
+}
+
+// A plan file of a saved project that cannot be read, even an empty one, is named when the project
+// is opened (667), and the plan's row, with what is placed on it, leaves the database only when the
+// user chooses to go on without it.
+TEST_F(PlanosPrincipal, UnPlanoVacioSeNombraAlAbrirYSuFilaSoloSeVaSiSeSigue) {
+  CreaPlano("Sotano", "01Sotano.pln");
+  CreaPlano("Planta 1", "02Planta 1.pln");
+  ObtenProyecto()->nombre = "Obra";
+  PonGanchoDialogo([this](const DialogoMostrado &) {
+    return RespuestaDialogo{true, proyectos_.string(), "obra"};
+  });
+  ASSERT_TRUE(v().GuardarcomoProClick());
+  const fs::path obra = proyectos_ / "obra";
+  const auto filasPlanos = [](const fs::path &base) {
+    ConexionBaseDatos c;
+    c.PonFichero(base);
+    ConsultaBaseDatos q(c);
+    q.PonSQL("SELECT COUNT(*) AS n FROM PLANOS");
+    q.Abre();
+    return q.Campo("n").ComoEntero();
+  };
+  ASSERT_EQ(filasPlanos(obra / "proyecto.mdb"), 2);
+  EscribeFicheroPrueba(obra / "02Planta 1.pln", ""); // what a power cut may leave of it
+  const std::string pregunta =
+      "Los ficheros están dañados:\n 02Planta 1.pln\n\nSi tiene alguna copia de "
+      "seguridad sustituya los archivos de los planos\ne intente abrir el proyecto.\n"
+      "Si continúa puede perder información.\n¿Desea continuar?";
+  for (const int respuesta : {IDNO, IDYES}) {
+    SCOPED_TRACE(respuesta);
+    Responde({IDNO}); // the open project is not saved first
+    v().NuevoProClick();
+    respuestas_.clear();
+    ASSERT_NE(ObtenProyecto()->nombre, "Obra");
+    LimpiaCajasMostradas();
+    Responde({respuesta});
+    AlAbrir<TFormLstProys>([](TFormLstProys &d) {
+      for (int i = 0; i < d.lbxProys->count(); ++i)
+        if (d.lbxProys->item(i)->text() == QStringLiteral("Obra")) d.lbxProys->setCurrentRow(i);
+      d.bitbtAceptarClick();
+    });
+    v().AbrirProClick();
+    ASSERT_FALSE(ObtenCajasMostradas().empty());
+    EXPECT_EQ(ObtenCajasMostradas().front().texto, pregunta) << ::testing::PrintToString(TextosCajas());
+    EXPECT_EQ(ObtenCajasMostradas().front().titulo, "Gestor de Proyectos");
+    // The saved project is never touched by the question.
+    EXPECT_EQ(filasPlanos(obra / "proyecto.mdb"), 2);
+    // No: the project is not opened; yes: it is, without the plan that cannot be read.
+    EXPECT_EQ(ObtenProyecto()->nombre == "Obra", respuesta == IDYES);
+  }
 }

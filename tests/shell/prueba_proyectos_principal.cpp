@@ -678,3 +678,175 @@ TEST_F(ProyectosPrincipal, NuevoVaciaLaListaDeProductos) {
   v().NuevoProClick();
   EXPECT_EQ(v().frameProdPresel1->dbgProductos->model()->rowCount(), 0);
 }
+
+// ---- Damaged projects and files, and saves that cannot be made
+
+namespace {
+
+// What is left of a project file: its first half.
+void CortaALaMitad(const fs::path &fichero) {
+  const std::string bytes = LeeFicheroPrueba(fichero);
+  EscribeFicheroPrueba(fichero, bytes.substr(0, bytes.size() / 2));
+}
+
+// The project file of a newer version of the program (its oldest reader date set to 2999).
+void HazDeVersionNueva(const fs::path &fichero) {
+  std::string bytes = LeeFicheroPrueba(fichero);
+  bytes.replace(32, 8, "29990101");
+  EscribeFicheroPrueba(fichero, bytes);
+}
+
+} // namespace
+
+// A project whose file does not read, or that a newer version wrote, stays in the open dialog,
+// marked; opening it gives the program's own messages.
+TEST_F(ProyectosPrincipal, LosProyectosDannadosONuevosSeListanMarcadosYAlAbrirseSeAvisa) {
+  GuardaProyectoComo("Alfa", "alfa");
+  GuardaProyectoComo("Beta", "beta");
+  GuardaProyectoComo("Gamma", "gamma");
+  CortaALaMitad(proyectos_ / "beta" / "PROY.DAT");
+  HazDeVersionNueva(proyectos_ / "gamma" / "PROY.DAT");
+  v().NuevoProClick();
+  std::vector<std::string> listados;
+  const auto abre = [&](const char *texto) {
+    LimpiaCajasMostradas();
+    AlAbrir<TFormLstProys>([&listados, texto](TFormLstProys &d) {
+      listados.clear();
+      for (int i = 0; i < d.lbxProys->count(); ++i) {
+        listados.push_back(d.lbxProys->item(i)->text().toStdString());
+        if (listados.back() == texto) d.lbxProys->setCurrentRow(i);
+      }
+      d.bitbtAceptarClick();
+    });
+    v().AbrirProClick();
+  };
+
+  abre("beta (dañado)");
+  std::sort(listados.begin(), listados.end());
+  EXPECT_EQ(listados, (std::vector<std::string>{"Alfa", "Gamma (versión más reciente)", "beta (dañado)"}));
+  EXPECT_EQ(TextosCajas(),
+            std::vector<std::string>{
+                "Error abriendo el Proyecto:\n\n \" beta \".\n\nOrbel ha generado un Proyecto Nuevo."});
+  EXPECT_TRUE(ObtenProyecto()->carpeta.empty());
+
+  // The newer project: the program's question; No leaves it closed, Yes opens it.
+  for (const int respuesta : {IDNO, IDYES}) {
+    SCOPED_TRACE(respuesta);
+    Responde({respuesta});
+    abre("Gamma (versión más reciente)");
+    ASSERT_FALSE(ObtenCajasMostradas().empty());
+    EXPECT_EQ(ObtenCajasMostradas()[0].texto.rfind("Los ficheros son incompatibles:\n PROY.DAT", 0), 0u)
+        << ::testing::PrintToString(TextosCajas());
+    EXPECT_EQ(ObtenProyecto()->carpeta, respuesta == IDYES ? "gamma" : "");
+    EXPECT_EQ(ObtenProyecto()->nombre == "Gamma", respuesta == IDYES);
+  }
+}
+
+// A project database that does not open gives the program's message only, in its language.
+TEST_F(ProyectosPrincipal, UnaBaseDeDatosDannadaSoloDaElMensajeDelPrograma) {
+  GuardaProyectoComo("Delta", "delta");
+  const fs::path base = proyectos_ / "delta" / "proyecto.mdb";
+  EscribeFicheroPrueba(base, std::string(static_cast<size_t>(fs::file_size(base)), 'x'));
+  v().NuevoProClick();
+  LimpiaCajasMostradas();
+  AlAbrir<TFormLstProys>([](TFormLstProys &d) {
+    for (int i = 0; i < d.lbxProys->count(); ++i)
+      if (d.lbxProys->item(i)->text() == QStringLiteral("Delta")) d.lbxProys->setCurrentRow(i);
+    d.bitbtAceptarClick();
+  });
+  v().AbrirProClick();
+  EXPECT_EQ(TextosCajas(),
+            std::vector<std::string>{
+                "Error abriendo el Proyecto:\n\n \" delta \".\n\nOrbel ha generado un Proyecto Nuevo."});
+  EXPECT_TRUE(ObtenProyecto()->carpeta.empty());
+}
+
+// A projects folder where nothing can be written: the save says which folder and why, whether the
+// project was saved there before (Save) or the folder is chosen again (Save as).
+TEST_F(ProyectosPrincipal, UnaCarpetaDeProyectosSinEscrituraDiceLaCarpetaYLaCausa) {
+  GuardaProyectoComo("Obra", "obra");
+  const std::string texto = "No se pudo salvar correctamente\n\nEl Directorio:\n\n\"" + proyectos_.string() +
+                            "\"\n\nno es válido porque no se puede escribir en él\n\n" +
+                            std::make_error_code(std::errc::permission_denied).message();
+  fs::permissions(proyectos_, fs::perms::owner_read | fs::perms::owner_exec);
+  for (const bool como : {false, true}) {
+    SCOPED_TRACE(como);
+    ObtenProyecto()->descripcion = como ? "segunda" : "primera";
+    ObtenProyecto()->modificado = 1;
+    LimpiaCajasMostradas();
+    bool guardado = true;
+    {
+      RespetaPermisos permisos;
+      if (CompruebaDirEscribible(proyectos_) != DIR_FALLO_FICHERO) {
+        fs::permissions(proyectos_, fs::perms::owner_all);
+        GTEST_SKIP() << "this process writes into read-only folders";
+      }
+      if (como) {
+        RespondeCarpetas({{true, proyectos_.string(), "obra"}});
+        Responde({IDYES}); // the folder exists: overwrite it
+        guardado = v().GuardarcomoProClick();
+      } else {
+        guardado = v().GuardarProClick();
+      }
+    }
+    EXPECT_FALSE(guardado);
+    const CajaMensajeMostrada *c = Caja(texto);
+    EXPECT_NE(c, nullptr) << ::testing::PrintToString(TextosCajas());
+    if (c) {
+      EXPECT_EQ(c->titulo, "Gestor de Proyectos");
+    }
+    EXPECT_EQ(ObtenProyecto()->modificado, 1);
+  }
+  fs::permissions(proyectos_, fs::perms::owner_all);
+  // Nothing of the failed saves is left beside the project.
+  std::vector<std::string> hay;
+  for (const auto &e : fs::directory_iterator(proyectos_)) hay.push_back(e.path().filename().string());
+  EXPECT_EQ(hay, std::vector<std::string>{"obra"});
+}
+
+// The logo cannot be put in place under its own name: the old logo stays, and the user is told.
+TEST_F(PortadaInforme, UnLogoQueNoSePuedePonerEnSuSitioDejaElAnteriorYSeDice) {
+  EscribeImagen(carpeta_ / "proyectista.bmp", "BMP", Qt::red);
+  // A folder holds the new logo's name.
+  fs::create_directories(carpeta_ / "proyectista.jpg" / "ocupado");
+  const fs::path elegido = CarpetaPrueba() / "foto.jpg";
+  EscribeImagen(elegido, "JPEG", Qt::blue);
+  TFramePortadaInforme &f = Frame();
+  f.bitbtModifClick();
+  EligeFichero(elegido);
+  f.bitbtCambiarLogoClick();
+  LimpiaCajasMostradas();
+  EXPECT_EQ(f.GuardaEnConfiguracion(), -1);
+  EXPECT_EQ(FicherosDe(carpeta_), (std::vector<std::string>{"proyectista.bmp", "proyectista.jpg"}));
+  EXPECT_TRUE(fs::is_regular_file(carpeta_ / "proyectista.bmp"));
+  ASSERT_EQ(ObtenCajasMostradas().size(), 1u) << ::testing::PrintToString(TextosCajas());
+  EXPECT_EQ(ObtenCajasMostradas()[0].texto.rfind(
+                "No se ha podido guardar el logotipo en:\n " + carpeta_.string() + "\n\n", 0),
+            0u)
+      << ObtenCajasMostradas()[0].texto;
+  EXPECT_EQ(ObtenCajasMostradas()[0].titulo, "ERROR");
+  // The frame shows the logo that stayed.
+  ASSERT_TRUE(f.ObtenFicheroLogo().has_value());
+  EXPECT_EQ(f.ObtenFicheroLogo()->filename(), "proyectista.bmp");
+  EXPECT_FALSE(f.ObtenFicheroLogoNuevo().has_value());
+  EXPECT_TRUE(f.HayImagenLogo());
+}
+
+// The designer's details that their file cannot keep: said, and kept for this run.
+TEST_F(PortadaInforme, UnosDatosDelProyectistaQueNoSeEscribenSeDicen) {
+  const fs::path fichero = ObtenFicheroProyectista();
+  fs::remove(fichero);
+  fs::create_directories(fichero / "ocupado"); // a folder holds the file's name
+  TFramePortadaInforme &f = Frame();
+  f.bitbtModifClick();
+  f.edEmpresa->setText("Otra SA");
+  LimpiaCajasMostradas();
+  EXPECT_EQ(f.GuardaEnConfiguracion(), 0);
+  f.bitbtAceptarClick();
+  ASSERT_EQ(ObtenCajasMostradas().size(), 1u) << ::testing::PrintToString(TextosCajas());
+  EXPECT_EQ(ObtenCajasMostradas()[0].texto, "No se ha podido guardar el fichero:\n " + fichero.string() +
+                                                "\n\nEl cambio se mantiene hasta que se cierre el programa.");
+  EXPECT_EQ(ObtenCajasMostradas()[0].titulo, "ERROR");
+  EXPECT_EQ(ObtenConfiguracionGeneral()->proyectista->empresa, "Otra SA");
+  fs::remove_all(fichero);
+}

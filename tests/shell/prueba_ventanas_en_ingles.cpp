@@ -351,4 +351,18 @@ TEST_F(VentanasEnIngles, ElAvisoDelFicheroDeDefinicionNoGuardado) {
             FormateaC(std::string(*ingles).c_str(), "/sin/permiso/normas.dat"));
 }
 
+// The marks of the projects listed that do not read or that a newer version wrote.
+TEST_F(VentanasEnIngles, LasMarcasDeLosProyectosDannadosONuevos) {
+  const fs::path carpeta = CarpetaPrueba() / "proyectos";
+  EscribeFicheroPrueba(carpeta / "roto" / "PROY.DAT", "");
+  const auto dannado = ObtenModuloIdioma()->BuscaTexto("PROYECTO_LISTA_DANNADO");
+  ASSERT_TRUE(dannado);
+  ASSERT_TRUE(ObtenModuloIdioma()->BuscaTexto("PROYECTO_LISTA_VERSION_NUEVA"));
+  Lista *l = ListaProyectosDirectorio(carpeta);
+  ASSERT_EQ(ListaObtenNumElementos(l), 1);
+  EXPECT_EQ(std::string(ObtenNombreEntradaProyecto(ListaObtenElemento(l, 1))),
+            "roto " + std::string(*dannado));
+  ListaDestruye(l);
+}
+
 } // namespace

@@ -130,6 +130,7 @@
 #include "core/configuracion_general.h"
 #include "core/lista_proyectos.h"
 #include "core/tabla_cadenas.h"
+#include "core/texto_nombrado.h"
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -146,8 +147,11 @@
 #include <initializer_list>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -668,10 +672,20 @@ int main(int argc, char **argv) {
     }
     dialogo.reset(d);
   } else if (pestana == "lstproys") {
-    Lista *listado = ListaCrea();
-    ListaPonDestructor(listado, LiberaEntradaListaProyectos);
+    // A real listing of a folder with a project whose file was left empty, then sample projects.
+    const std::filesystem::path carpeta =
+        std::filesystem::temp_directory_path() / ("orbel-muestra-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(carpeta / "Almacen");
+    { std::ofstream vacio(carpeta / "Almacen" / "PROY.DAT"); }
+    Lista *listado = ListaProyectosDirectorio(carpeta);
+    std::error_code ec;
+    std::filesystem::remove_all(carpeta, ec);
     for (const char *n : {"Nave industrial", "Hospital comarcal", "Colegio"})
       ListaAnnade(listado, new EntradaListaProyectos{n, n});
+    ListaAnnade(listado, new EntradaListaProyectos{
+                             "Oficinas", "Oficinas", ENTRADA_PROYECTO_VERSION_NUEVA,
+                             std::string("Oficinas ") +
+                                 TextoNombrado("PROYECTO_LISTA_VERSION_NUEVA", "(versión más reciente)")});
     ObtenConfiguracionGeneral()->proyectos = listado;
     dialogo = std::make_unique<TFormLstProys>(&ventana, ObtenNombreEntradaProyecto, listado, TextoCadena(92),
                                               TextoCadena(93), false);

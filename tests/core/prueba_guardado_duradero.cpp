@@ -1,0 +1,317 @@
+// The save of a project folder against power cuts and crashes: every step of the save goes through
+// the disk layer, whose hook lets these tests stop the save after any step and follow the order of
+// the steps. A small model of the disk stands in for the power cut: the bytes of a file that were
+// written but never flushed are lost (the file is left empty, as a journalled file system leaves
+// it), and the "reboot" is the next listing of the projects and the opening of the project.
+#include "core/proyecto_dir_trabajo.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/gestor_proyectos_prueba.h"
+#include "core/lista_proyectos.h"
+#include "core/producto_colocado.h"
+#include "platform/disco_duradero.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Inodo = std::pair<dev_t, ino_t>;
+
+// What the project holds, as a user sees it: each plan file with its plan's name and the
+// references of the products placed on it.
+using ContenidoProyecto = std::map<std::string, std::pair<std::string, std::vector<std::string>>>;
+
+struct Apagon {};
+
+const ContenidoProyecto kAntiguo = {
+    {"PLN000001", {"Planta baja", {"LUM-A1", "LUM-A2"}}},
+    {"PLN000002", {"Planta 1", {"SEN-B1"}}},
+};
+const ContenidoProyecto kNuevo = {
+    {"PLN000001", {"Planta baja reformada", {"LUM-A1", "LUM-A2", "LUM-A3"}}},
+    {"PLN000002", {"Planta 1", {"SEN-B1"}}},
+    {"PLN000003", {"Sótano", {"LUM-C1"}}},
+};
+
+Inodo InodoDe(const fs::path &ruta) {
+  struct stat st {};
+  if (::lstat(ruta.c_str(), &st) != 0) return {0, 0};
+  return {st.st_dev, st.st_ino};
+}
+
+class GuardadoDuradero : public GestorProyectosPrueba {
+protected:
+  void TearDown() override { PonGanchoPasosDisco(nullptr); }
+
+  static fs::path Proyectos() { return ObtenDirProyectos(); }
+  static fs::path Destino() { return Proyectos() / "Hospital"; }
+
+  // Writes the plans of `contenido` into the working folder, each with its placed products.
+  void PonEnDirTrabajo(const ContenidoProyecto &contenido) {
+    for (const auto &[fichero, plano] : contenido) {
+      Plano p;
+      IniciaPlano(ObtenProyecto(), &p);
+      p.nombre = plano.first;
+      p.nombreFichero = fichero;
+      if (!p.productos) p.productos = CreaListaProductosColocados();
+      for (const std::string &ref : plano.second) {
+        ProductoColocado *producto = CreaProductoColocado();
+        producto->referencia = ref;
+        ListaAnnade(p.productos, producto);
+      }
+      ASSERT_EQ(GuardaPlano(&p, Trabajo() / fichero), 0);
+      LiberaContenidoPlano(&p);
+    }
+  }
+
+  // {projects}/Hospital saved with the old content, the working folder then holding the new.
+  void PreparaGuardado() {
+    std::error_code ec;
+    for (const auto &e : fs::directory_iterator(Proyectos())) fs::remove_all(e.path(), ec);
+    ASSERT_EQ(AbreProyecto(nullptr), ABRE_PROYECTO_OK);
+    ObtenProyecto()->nombre = "Hospital";
+    ObtenProyecto()->carpeta = "Hospital";
+    PonDirUltimoProyecto(ObtenDirProyectos());
+    PonEnDirTrabajo(kAntiguo);
+    ASSERT_EQ(GuardaProyectoEnDir(Destino().c_str()), CARPETA_PROYECTO_OK);
+    fs::create_directories(Destino() / "Documentos");
+    EscribeFicheroPrueba(Destino() / "Documentos" / "acta.txt", "del usuario");
+    PonEnDirTrabajo(kNuevo);
+  }
+
+  // The project as the program opens it: listed, opened, every plan made current in turn.
+  ContenidoProyecto AbreYLee() {
+    ContenidoProyecto leido;
+    Lista *lista = ListaProyectosDirectorio(Proyectos());
+    const bool listado = lista && ListaBusca(lista, "Hospital");
+    ListaDestruye(lista);
+    if (!listado) return {{"(no listado)", {}}};
+    if (AbreProyecto("Hospital") != ABRE_PROYECTO_OK || ObtenProyecto()->carpeta != "Hospital")
+      return {{"(no se abre)", {}}};
+    std::vector<std::string> ficheros;
+    Lista *planos = ObtenProyecto()->planos;
+    for (int32_t i = 1; planos && i <= ListaObtenNumElementos(planos); ++i)
+      ficheros.push_back(static_cast<CabeceraPlano *>(ListaObtenElemento(planos, i))->nombreFichero);
+    for (const std::string &fichero : ficheros) {
+      if (CambiaPlanoActual(fichero.c_str()) != CAMBIA_PLANO_OK) {
+        leido[fichero] = {"(ilegible)", {}};
+        continue;
+      }
+      Plano *p = ObtenPlanoActual();
+      std::vector<std::string> refs;
+      for (int32_t i = 1; p->productos && i <= ListaObtenNumElementos(p->productos); ++i)
+        refs.push_back(
+            static_cast<ProductoColocado *>(ListaObtenElemento(p->productos, i))->referencia.value_or(""));
+      leido[fichero] = {p->nombre, refs};
+    }
+    return leido;
+  }
+
+  // The power cut's model: every file whose last bytes were never flushed is left empty.
+  static void PierdeLoNoSincronizado(const std::set<Inodo> &sucios) {
+    for (const auto &e : fs::recursive_directory_iterator(Proyectos()))
+      if (e.is_regular_file() && sucios.count(InodoDe(e.path()))) fs::resize_file(e.path(), 0);
+  }
+};
+
+std::string Describe(const ContenidoProyecto &c) {
+  std::string t;
+  for (const auto &[fichero, plano] : c) {
+    t += fichero + " \"" + plano.first + "\":";
+    for (const std::string &r : plano.second) t += " " + r;
+    t += "; ";
+  }
+  return t;
+}
+
+} // namespace
+
+// A power cut after each step of the save in turn: once the disk has lost what was not flushed and
+// the program starts again, the project opens whole, old or new, every plan with every product.
+TEST_F(GuardadoDuradero, UnApagonEnCualquierPasoDejaElProyectoAntiguoOElNuevoEntero) {
+  int pasosDelGuardado = 0;
+  bool nuevoVisto = false, antiguoVisto = false;
+  for (int parada = 1;; ++parada) {
+    SCOPED_TRACE("power cut after step " + std::to_string(parada));
+    PreparaGuardado();
+    if (HasFatalFailure()) return;
+    std::set<Inodo> sucios;
+    int pasos = 0;
+    PonGanchoPasosDisco([&](const PasoDiscoHecho &p) {
+      const Inodo i{p.dispositivo, p.inodo};
+      if (p.paso == PasoDisco::ESCRITURA) sucios.insert(i);
+      if (p.paso == PasoDisco::SINCRONIZA_FICHERO) sucios.erase(i);
+      if (++pasos == parada) throw Apagon{};
+    });
+    bool terminado = false;
+    try {
+      terminado = GuardaProyectoEnDir(Destino().c_str()) == CARPETA_PROYECTO_OK;
+    } catch (const Apagon &) {
+    }
+    PonGanchoPasosDisco(nullptr);
+    PierdeLoNoSincronizado(sucios);
+
+    LimpiaCajasMostradas();
+    const ContenidoProyecto abierto = AbreYLee();
+    EXPECT_TRUE(abierto == kAntiguo || abierto == kNuevo) << Describe(abierto);
+    nuevoVisto |= abierto == kNuevo;
+    antiguoVisto |= abierto == kAntiguo;
+    // The user's own subfolder is kept, whichever copy holds the name.
+    EXPECT_EQ(LeeFicheroPrueba(Destino() / "Documentos" / "acta.txt"), "del usuario");
+    if (terminado) {
+      EXPECT_EQ(abierto, kNuevo);
+      pasosDelGuardado = parada - 1;
+      break;
+    }
+    ASSERT_LT(parada, 400);
+  }
+  EXPECT_GT(pasosDelGuardado, 20);
+  EXPECT_TRUE(nuevoVisto);
+  EXPECT_TRUE(antiguoVisto);
+}
+
+// The order of the steps: nothing takes a name before its bytes and entries are on the disk, and
+// nothing of the old copy is deleted before the new one and its place in the parent are.
+TEST_F(GuardadoDuradero, NadaSeRenombraNiSeBorraAntesDeEstarEnElDisco) {
+  PreparaGuardado();
+  std::set<Inodo> ficherosSucios, carpetasSucias;
+  std::vector<std::string> fallos;
+  std::vector<std::string> pasos;
+  const auto ensucia = [&](const fs::path &carpeta) { carpetasSucias.insert(InodoDe(carpeta)); };
+  PonGanchoPasosDisco([&](const PasoDiscoHecho &p) {
+    const Inodo i{p.dispositivo, p.inodo};
+    switch (p.paso) {
+    case PasoDisco::ESCRITURA: ficherosSucios.insert(i); break;
+    case PasoDisco::SINCRONIZA_FICHERO: ficherosSucios.erase(i); break;
+    case PasoDisco::SINCRONIZA_CARPETA: carpetasSucias.erase(i); break;
+    case PasoDisco::CREA_CARPETA: ensucia(p.ruta.parent_path()); break;
+    case PasoDisco::RENOMBRA: {
+      pasos.push_back("renombra " + p.ruta.filename().string() + " -> " + p.destino.filename().string());
+      // What is renamed, and all it holds, must be on the disk already.
+      std::vector<fs::path> dentro{p.destino};
+      if (fs::is_directory(fs::symlink_status(p.destino)))
+        for (const auto &e : fs::recursive_directory_iterator(p.destino)) dentro.push_back(e.path());
+      for (const fs::path &r : dentro)
+        if (ficherosSucios.count(InodoDe(r)) || carpetasSucias.count(InodoDe(r)))
+          fallos.push_back(pasos.back() + ": " + r.string() + " not flushed");
+      ensucia(p.ruta.parent_path());
+      ensucia(p.destino.parent_path());
+      break;
+    }
+    case PasoDisco::BORRA:
+      if (pasos.empty() || pasos.back().rfind("borra", 0) != 0)
+        pasos.push_back("borra " + p.ruta.parent_path().filename().string());
+      if (!ficherosSucios.empty() || !carpetasSucias.empty())
+        fallos.push_back("delete of " + p.ruta.string() + " before everything else was flushed");
+      break;
+    }
+  });
+  ASSERT_EQ(GuardaProyectoEnDir(Destino().c_str()), CARPETA_PROYECTO_OK);
+  PonGanchoPasosDisco(nullptr);
+  EXPECT_EQ(fallos, std::vector<std::string>{});
+  EXPECT_TRUE(ficherosSucios.empty());
+  EXPECT_TRUE(carpetasSucias.empty());
+
+  // The folder renames, in order, and the old copy deleted last.
+  std::vector<std::string> carpetas;
+  for (const std::string &paso : pasos)
+    if (paso.find(".PLN") == std::string::npos && paso.find(".PROY") == std::string::npos &&
+        paso.find(".proyecto") == std::string::npos && paso.find(".copia") == std::string::npos)
+      carpetas.push_back(paso);
+  EXPECT_EQ(carpetas, (std::vector<std::string>{"renombra Hospital -> .Hospital.anterior",
+                                                 "renombra .Hospital.guardando -> Hospital",
+                                                 "renombra Documentos -> Documentos",
+                                                 "borra .Hospital.anterior"}));
+}
+
+// Killed between the two renames, or with only one copy left hidden: listing the projects puts the
+// project back under its name, the complete new copy before the old one, and says so.
+TEST_F(GuardadoDuradero, UnGuardadoCortadoEntreSusRenombresSeRecuperaAlListar) {
+  struct Caso {
+    const char *nombre;
+    bool quitaMarcaNueva; // the new copy was not complete
+    bool quitaNueva;      // only the old copy is left
+    bool quitaAntigua;    // only the new copy is left
+    const ContenidoProyecto *esperado;
+    const char *dice;
+  };
+  const Caso casos[] = {
+      {"both copies", false, false, false, &kNuevo, "la copia nueva, completa"},
+      {"new copy incomplete", true, false, false, &kAntiguo, "la copia anterior al guardado"},
+      {"only the old copy", false, true, false, &kAntiguo, "la copia anterior al guardado"},
+      {"only the new copy", false, false, true, &kNuevo, "la copia nueva, completa"},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nombre);
+    PreparaGuardado();
+    // Killed right after the project folder was moved aside.
+    PonGanchoPasosDisco([&](const PasoDiscoHecho &p) {
+      if (p.paso == PasoDisco::RENOMBRA && p.destino.filename() == ".Hospital.anterior") throw Apagon{};
+    });
+    EXPECT_THROW((void)GuardaProyectoEnDir(Destino().c_str()), Apagon);
+    PonGanchoPasosDisco(nullptr);
+    const fs::path nueva = Proyectos() / ".Hospital.guardando";
+    const fs::path antigua = Proyectos() / ".Hospital.anterior";
+    ASSERT_FALSE(fs::exists(Destino()));
+    ASSERT_TRUE(fs::is_directory(nueva));
+    ASSERT_TRUE(fs::is_directory(antigua));
+    if (c.quitaMarcaNueva) fs::remove(nueva / ".copia-completa");
+    if (c.quitaNueva) fs::remove_all(nueva);
+    if (c.quitaAntigua) fs::remove_all(antigua);
+
+    LimpiaCajasMostradas();
+    const ContenidoProyecto abierto = AbreYLee();
+    EXPECT_EQ(abierto, *c.esperado) << Describe(abierto);
+    ASSERT_FALSE(ObtenCajasMostradas().empty());
+    const CajaMensajeMostrada &caja = ObtenCajasMostradas().front();
+    EXPECT_EQ(caja.titulo, "Gestor de Proyectos");
+    EXPECT_NE(caja.texto.find(" Hospital: " + std::string(c.dice)), std::string::npos) << caja.texto;
+    EXPECT_NE(caja.texto.find(Proyectos().string()), std::string::npos) << caja.texto;
+    if (!c.quitaAntigua) {
+      EXPECT_EQ(LeeFicheroPrueba(Destino() / "Documentos" / "acta.txt"), "del usuario");
+    }
+    // Listed again: nothing more to restore, nothing said.
+    LimpiaCajasMostradas();
+    ListaDestruye(ListaProyectosDirectorio(Proyectos()));
+    EXPECT_TRUE(ObtenCajasMostradas().empty());
+
+    // The next save keeps the project whole and leaves nothing hidden beside it.
+    ASSERT_EQ(AbreProyecto("Hospital"), ABRE_PROYECTO_OK);
+    PonEnDirTrabajo(kNuevo);
+    ASSERT_EQ(GuardaProyectoEnDir(Destino().c_str()), CARPETA_PROYECTO_OK);
+    EXPECT_FALSE(fs::exists(nueva));
+    EXPECT_FALSE(fs::exists(antigua));
+    EXPECT_EQ(AbreYLee(), kNuevo);
+  }
+}
+
+// A plan the project lists that has gone from the working folder (another copy of the program
+// emptied it): the save names it and leaves the saved project as it was.
+TEST_F(GuardadoDuradero, UnPlanoQueFaltaEnLaCarpetaDeTrabajoNoSeGuardaYSeNombra) {
+  PreparaGuardado();
+  ASSERT_EQ(AbreProyecto("Hospital"), ABRE_PROYECTO_OK);
+  ASSERT_EQ(ObtenProyecto()->numPlanos, 2);
+  const std::string antes = LeeFicheroPrueba(Destino() / "PLN000002");
+  fs::remove(Trabajo() / "PLN000002");
+
+  LimpiaCajasMostradas();
+  EXPECT_EQ(GuardaProyectoEnDir(Destino().c_str()), CARPETA_PROYECTO_FALLO);
+  ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
+  EXPECT_EQ(ObtenCajasMostradas()[0].texto, "Faltan en la carpeta de trabajo los planos:\n Planta 1 (PLN000002)\n"
+                                            "El proyecto guardado se conserva como estaba.");
+  EXPECT_EQ(ObtenCajasMostradas()[0].titulo, "Gestor de Proyectos");
+  EXPECT_EQ(LeeFicheroPrueba(Destino() / "PLN000002"), antes);
+  EXPECT_EQ(AbreYLee(), kAntiguo);
+}
