@@ -21,6 +21,7 @@
 #include "core/recinto_formas.h"
 #include "core/referencia_catalogo.h"
 #include "platform/carpetas_sistema.h"
+#include "platform/hilos_calculo.h"
 
 #include "exige_bench.h"
 #include "referencia_muestra.h"
@@ -35,6 +36,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -48,11 +50,13 @@ void Recinto4(int16_t tipo, double x0, double y0, double x1, double y1) {
 }
 
 // False when the sample photometric file could not be loaded (the calculation would be empty).
-bool PreparaPlano() {
+// The 40 × 30 m plan with 60 luminaires; with `peor`, 40 × 40 m (the largest grid, 128 × 128
+// nodes) with 100 luminaires.
+bool PreparaPlano(bool peor = false) {
   PreparaReferenciaMuestra();
   Exige(IniciaRejillasCalculo() == REJILLA_OK, "rejillas");
 
-  Recinto4(RECINTO_AREA, 0, 0, 40, 30);
+  Recinto4(RECINTO_AREA, 0, 0, 40, peor ? 40 : 30);
   // Corridor walls with doors, and a few columns and furniture blocks.
   Recinto4(RECINTO_PARED, 0, 10, 17, 10);
   Recinto4(RECINTO_PARED, 19, 10, 40, 10);
@@ -64,7 +68,7 @@ bool PreparaPlano() {
   ObjetivoIluminacion *o = ObtenObjetivoPlanoActual();
   o->alturaPlano = 0.0;
   o->alturaSegundoPlano = 1.0;
-  for (int i = 0; i < 60; ++i) {
+  for (int i = 0; i < (peor ? 100 : 60); ++i) {
     ProductoColocado *p = CreaProductoColocado();
     p->referencia = "EMERG";
     p->x = 2.0 + (i % 10) * 4.0;
@@ -119,6 +123,34 @@ void CalculoRejillas(benchmark::State &state) {
   Libera();
 }
 BENCHMARK(CalculoRejillas)->Arg(1)->Arg(0)->ArgName("sombras")->Unit(benchmark::kMillisecond);
+
+// The largest grid (128 × 128 nodes, two heights, 100 luminaires, walls and obstacles, sight lines
+// walked) on 1 thread (ORBEL_HILOS=1, the serial walk) and on every core (argument 0). Counters as
+// above, and the threads.
+void CalculoRejillasPeor(benchmark::State &state) {
+  const int64_t hilos = state.range(0);
+  if (hilos > 0)
+    setenv("ORBEL_HILOS", std::to_string(hilos).c_str(), 1);
+  else
+    unsetenv("ORBEL_HILOS");
+  if (!PreparaPlano(true)) state.SkipWithError("MURCIELAGO.NRL not found in DATOS/FOTO");
+  TrazadorCalculo trazador;
+  int32_t resultado = 0;
+  for (auto _ : state) resultado |= CalculaRejillasCon(trazador.Obten(), nullptr, true);
+  if (resultado != 0) state.SkipWithError("the calculation failed");
+  const RejillaCalculo *g = ObtenRejillaCalculo(1);
+  double suma = 0.0;
+  for (const RejillaCalculo *r : {g, static_cast<const RejillaCalculo *>(ObtenRejillaCalculo(2))})
+    for (size_t i = 1; i < r->nodos.size(); ++i)
+      if (r->nodos[i] != ValorNodoVacio) suma += r->nodos[i];
+  state.counters["nodos"] = static_cast<double>(g->columnas) * g->filas;
+  state.counters["hilos"] = ObtenHilosCalculo();
+  // Equal for any number of threads.
+  state.counters["suma"] = suma;
+  unsetenv("ORBEL_HILOS");
+  Libera();
+}
+BENCHMARK(CalculoRejillasPeor)->Arg(1)->Arg(0)->ArgName("hilos")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The status bar of the work area, repainted at once with each progress text as the program's is.
 QImage *g_barraEstado = nullptr;

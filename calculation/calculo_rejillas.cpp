@@ -20,7 +20,9 @@
 #include "platform/caja_mensaje.h"
 #include "platform/estado_vectorial.h"
 #include "platform/formato.h"
+#include "platform/hilos_calculo.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <new>
@@ -53,19 +55,17 @@ void ReiniciaResultados(RejillaCalculo *g) {
   g->celdasCalculadas = g->celdasObjetivo = 0;
 }
 
-// The luminaires of a calculation, and the sight lines of one node from those that emit and
-// cast shadows (their pixels, in the luminaires' order, and the answers for the current node).
+// The luminaires of a calculation, and the pixels of those that emit and cast shadows (in the
+// luminaires' order), whose sight lines each node walks.
 struct LuminariasNodo {
   std::vector<LuminariaCalculo> luminarias;
   std::vector<POINT> origenes;
-  std::vector<uint8_t> visibles;
 
   // After any change to the luminaires' flags.
   void PreparaLineas() {
     origenes.clear();
     for (const LuminariaCalculo &l : luminarias)
       if (l.emite && !l.sinSombras) origenes.push_back({l.pixelX, l.pixelY});
-    visibles.assign(origenes.size(), 0);
   }
 };
 
@@ -80,19 +80,38 @@ LuminariasNodo PreparaLuminarias(const Trazador *trazador) {
 }
 
 // Every luminaire's light at the node, added in the luminaires' order; the node's sight lines
-// are walked together first (none visible without a tracer).
-void SumaLuminarias(LuminariasNodo &nodo, const Trazador *trazador, double x, double y, double z0,
-                    const double *alturas, int32_t n, double *e) {
+// are walked together first into the caller's visibles (one per origin; none visible without a
+// tracer). The intensity evaluations are counted in *evaluaciones. Touches nothing shared: the
+// grid's threads call it at once, each with its own visibles.
+void SumaLuminarias(const LuminariasNodo &nodo, uint8_t *visibles, const Trazador *trazador, double x, double y,
+                    double z0, const double *alturas, int32_t n, double *e, double *evaluaciones) {
   if (trazador && !nodo.origenes.empty())
     trazador->SonVisiblesDesde(nodo.origenes.data(), nodo.origenes.size(), trazador->PasaXPlanoAPixel(x),
-                               trazador->PasaYPlanoAPixel(y), nodo.visibles.data());
+                               trazador->PasaYPlanoAPixel(y), visibles);
   size_t linea = 0;
   for (const LuminariaCalculo &l : nodo.luminarias) {
     if (!l.emite) continue;
-    if (!l.sinSombras && !(nodo.visibles[linea++] != 0 && trazador)) continue;
-    SumaContribucionNodoVisible(l, x, y, z0, alturas, n, e);
+    if (!l.sinSombras && !(visibles[linea++] != 0 && trazador)) continue;
+    SumaContribucionNodoVisible(l, x, y, z0, alturas, n, e, evaluaciones);
   }
 }
+
+// What the walk over the first grid learns at one step: the node (0: none), the floor under it,
+// its value at each height, and the intensity evaluations that took.
+struct NodoCalculado {
+  int32_t nodo = 0;
+  Trazador::Suelo suelo = Trazador::Suelo::Otro;
+  double e[2] = {0.0, 0.0};
+  double evaluaciones = 0.0;
+};
+
+// The steps computed at once on several threads before the main thread takes them in order: at
+// first about a progress step's worth, then grown or shrunk so that a piece takes a few
+// milliseconds (Esc and the progress wait for a whole piece).
+constexpr int64_t TramoMinimo = 64;
+constexpr int64_t TramoMaximo = 65536;
+constexpr auto TramoRapido = std::chrono::milliseconds(8);
+constexpr auto TramoLento = std::chrono::milliseconds(30);
 
 } // namespace
 
@@ -139,7 +158,10 @@ std::vector<double> CalculaIluminanciaNodo(double x, double y, double z0) {
   for (int32_t k = 0; k < n; ++k)
     if (const RejillaCalculo *g = ObtenRejillaCalculo(k + 1)) alturas[k] = g->alturaPlano;
   LuminariasNodo luminarias = PreparaLuminarias(trazador.Obten());
-  SumaLuminarias(luminarias, trazador.Obten(), x, y, z0, alturas, n, e.data());
+  std::vector<uint8_t> visibles(luminarias.origenes.size());
+  double evaluaciones = 0.0;
+  SumaLuminarias(luminarias, visibles.data(), trazador.Obten(), x, y, z0, alturas, n, e.data(), &evaluaciones);
+  SumaContadorIntensidades(evaluaciones);
   const double lux = LuxObjetivo();
   for (int32_t k = 0; k < n; ++k)
     if (RejillaCalculo *g = ObtenRejillaCalculo(k + 1)) AcumulaEstadistica(g, e[static_cast<size_t>(k)], lux);
@@ -176,53 +198,89 @@ int32_t CalculaRejillasCon(const Trazador *trazador, BombaCalculo *bomba, bool c
     const int64_t total = static_cast<int64_t>(g1->columnas) * g1->filas;
     const int64_t paso = total / 100 > 0 ? total / 100 : 1;
     const std::string textoProgreso = std::string(TextoCadena(657)) + "   " + TextoCadena(722);
+    // Every core computes nodes (ORBEL_HILOS limits them; 1: all on this thread, one node at a
+    // time); this thread then takes them in the walk's order, as the serial walk did: progress,
+    // rows drawn, Esc, the stored values and the running statistics, so that the results are the
+    // same to the bit for any number of threads. The sight lines' distance map is built once
+    // before the threads share the tracer.
+    int32_t numHilos = ObtenHilosCalculo();
+    if (trazador && !trazador->PreparaMapaDistancias()) numHilos = 1;
+    HilosCalculo hilos(numHilos);
+    const bool enParalelo = hilos.Hilos() > 1;
+    auto calculaNodo = [&](int64_t i, uint8_t *visibles, NodoCalculado &v) {
+      const auto indice = static_cast<int32_t>(i < total ? i : 0);
+      const double x = ObtenXNodo(g1, indice), y = ObtenYNodo(g1, indice);
+      // Past the last node the position lies beyond the bounds: index 0, skipped.
+      v.nodo = i < total ? ObtenIndiceNodo(g1, x, y) : 0;
+      v.suelo = trazador ? trazador->ObtenSuelo(trazador->PasaXPlanoAPixel(x), trazador->PasaYPlanoAPixel(y))
+                         : Trazador::Suelo::Otro;
+      v.e[0] = v.e[1] = 0.0;
+      v.evaluaciones = 0.0;
+      if (v.nodo == 0 || v.suelo == Trazador::Suelo::Otro) return;
+      SumaLuminarias(luminarias, visibles, trazador, x, y, v.suelo == Trazador::Suelo::Peana ? alturaPeana : 0.0,
+                     alturas, n, v.e, &v.evaluaciones);
+    };
+    std::vector<NodoCalculado> tramo;
+    std::vector<uint8_t> visiblesHiloPrincipal(luminarias.origenes.size());
+    int64_t tamTramo = enParalelo ? (paso > TramoMinimo ? paso : TramoMinimo) : 1;
     // The raster was just painted: its vector code may have left the registers' upper halves
     // in use, which slows every scalar operation of the loop until they are cleared.
     LimpiaEstadoVectorial();
-    for (int64_t i = 0; i <= total; ++i) {
-      const auto indice = static_cast<int32_t>(i < total ? i : 0);
-      const int32_t fila = static_cast<int32_t>(i / g1->columnas);
-      const double x = ObtenXNodo(g1, indice), y = ObtenYNodo(g1, indice);
-      // Past the last node the position lies beyond the bounds: index 0, skipped.
-      const int32_t nodo = i < total ? ObtenIndiceNodo(g1, x, y) : 0;
-      const Trazador::Suelo suelo =
-          trazador ? trazador->ObtenSuelo(trazador->PasaXPlanoAPixel(x), trazador->PasaYPlanoAPixel(y))
-                   : Trazador::Suelo::Otro;
-      if (nodo != 0 && nodo % paso == 0) {
-        const std::string texto = FormateaPorcentajeProgreso(nodo, total) + " % " + textoProgreso;
-        PonTextoBarraEstadoCalculo(texto.c_str(), 5);
-        if (bomba) bomba->Procesa();
-        // The status bar and the events painted: the same again.
-        LimpiaEstadoVectorial();
+    for (int64_t inicio = 0; inicio <= total && estado == CALCULO_HECHO;) {
+      const int64_t fin = total + 1 - inicio > tamTramo ? inicio + tamTramo : total + 1;
+      tramo.resize(static_cast<size_t>(fin - inicio));
+      if (enParalelo) {
+        const auto comienzo = std::chrono::steady_clock::now();
+        hilos.Reparte(inicio, fin, [&](int64_t desde, int64_t hasta) {
+          std::vector<uint8_t> visibles(luminarias.origenes.size());
+          for (int64_t i = desde; i < hasta; ++i) calculaNodo(i, visibles.data(), tramo[static_cast<size_t>(i - inicio)]);
+        });
+        const auto duracion = std::chrono::steady_clock::now() - comienzo;
+        if (duracion < TramoRapido && tamTramo < TramoMaximo) tamTramo *= 2;
+        else if (duracion > TramoLento && tamTramo > TramoMinimo) tamTramo /= 2;
+      } else {
+        for (int64_t i = inicio; i < fin; ++i)
+          calculaNodo(i, visiblesHiloPrincipal.data(), tramo[static_cast<size_t>(i - inicio)]);
       }
-      if (EsCalculoInteractivo() && ((i != 0 && fila % 5 == 0 && i % g1->columnas == 0) || i == total)) {
-        if (fila % 5 == 0)
-          DibujaFilasResultados(fila - 5, fila - 1);
-        else
-          DibujaFilasResultados(fila - fila % 5, fila);
-        LimpiaEstadoVectorial();
+      for (int64_t i = inicio; i < fin; ++i) {
+        const NodoCalculado &v = tramo[static_cast<size_t>(i - inicio)];
+        const int32_t fila = static_cast<int32_t>(i / g1->columnas);
+        const int32_t nodo = v.nodo;
+        if (nodo != 0 && nodo % paso == 0) {
+          const std::string texto = FormateaPorcentajeProgreso(nodo, total) + " % " + textoProgreso;
+          PonTextoBarraEstadoCalculo(texto.c_str(), 5);
+          if (bomba) bomba->Procesa();
+          // The status bar and the events painted: the same again.
+          LimpiaEstadoVectorial();
+        }
+        if (EsCalculoInteractivo() && ((i != 0 && fila % 5 == 0 && i % g1->columnas == 0) || i == total)) {
+          if (fila % 5 == 0)
+            DibujaFilasResultados(fila - 5, fila - 1);
+          else
+            DibujaFilasResultados(fila - fila % 5, fila);
+          LimpiaEstadoVectorial();
+        }
+        if (CompruebaInterrupcionCalculo(bomba) == 1) {
+          estado = CALCULO_INTERRUMPIDO;
+          break;
+        }
+        // The pump may have shown the question box.
+        if (bomba) LimpiaEstadoVectorial();
+        if (nodo == 0) continue;
+        if (v.suelo == Trazador::Suelo::Otro) {
+          for (int32_t k = 0; k < n; ++k) rejillas[k]->nodos[static_cast<size_t>(nodo)] = ValorNodoVacio;
+          continue;
+        }
+        SumaContadorIntensidades(v.evaluaciones);
+        for (int32_t k = 0; k < n; ++k) {
+          AcumulaEstadistica(rejillas[k], v.e[k], lux);
+          // Hundredths of a lux toward zero; a value beyond the store's range is clamped.
+          const double centesimas = std::trunc(v.e[k] * 100.0);
+          rejillas[k]->nodos[static_cast<size_t>(nodo)] =
+              centesimas > 2147483647.0 ? 2147483647 : static_cast<int32_t>(centesimas);
+        }
       }
-      if (CompruebaInterrupcionCalculo(bomba) == 1) {
-        estado = CALCULO_INTERRUMPIDO;
-        break;
-      }
-      // The pump may have shown the question box.
-      if (bomba) LimpiaEstadoVectorial();
-      if (nodo == 0) continue;
-      if (suelo == Trazador::Suelo::Otro) {
-        for (int32_t k = 0; k < n; ++k) rejillas[k]->nodos[static_cast<size_t>(nodo)] = ValorNodoVacio;
-        continue;
-      }
-      double e[2] = {0.0, 0.0};
-      SumaLuminarias(luminarias, trazador, x, y, suelo == Trazador::Suelo::Peana ? alturaPeana : 0.0, alturas,
-                     n, e);
-      for (int32_t k = 0; k < n; ++k) {
-        AcumulaEstadistica(rejillas[k], e[k], lux);
-        // Hundredths of a lux toward zero; a value beyond the store's range is clamped.
-        const double centesimas = std::trunc(e[k] * 100.0);
-        rejillas[k]->nodos[static_cast<size_t>(nodo)] =
-            centesimas > 2147483647.0 ? 2147483647 : static_cast<int32_t>(centesimas);
-      }
+      inicio = fin;
     }
   } catch (const std::bad_alloc &) {
     estado = CALCULO_FALLO;

@@ -226,6 +226,11 @@ void SumaContribucionNodoEnPixel(const LuminariaCalculo &l, const Trazador *traz
 
 void SumaContribucionNodoVisible(const LuminariaCalculo &l, double x, double y, double z0,
                                  const double *alturas, int32_t n, double *e) {
+  SumaContribucionNodoVisible(l, x, y, z0, alturas, n, e, &g_contador);
+}
+
+void SumaContribucionNodoVisible(const LuminariaCalculo &l, double x, double y, double z0,
+                                 const double *alturas, int32_t n, double *e, double *evaluaciones) {
   if (!l.emite) return;
   const double ddx = x - l.sx, ddy = y - l.sy;
   const double d2 = ddx * ddx + ddy * ddy;
@@ -235,7 +240,7 @@ void SumaContribucionNodoVisible(const LuminariaCalculo &l, double x, double y, 
     const double dz = l.sz - zk;
     double g, c;
     DireccionLuminaria(l, x, y, zk, &g, &c);
-    g_contador += 1.0;
+    *evaluaciones += 1.0;
     const double e0 = EmisionLuminaria(l, g, c);
     if (e0 > 0.0 && (d > DistanciaMinimaContribucion || std::fabs(dz) > DistanciaMinimaContribucion)) {
       const double r2 = d2 + dz * dz;

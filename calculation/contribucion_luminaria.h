@@ -80,6 +80,10 @@ void SumaContribucionNodoEnPixel(const LuminariaCalculo &l, const Trazador *traz
 // The same for a node whose line of sight the caller has found free (or does not test).
 void SumaContribucionNodoVisible(const LuminariaCalculo &l, double x, double y, double z0,
                                  const double *alturas, int32_t n, double *e);
+// The same with the intensity evaluations counted in *evaluaciones instead of the program-wide
+// counter (a thread of the grid calculation counts its own).
+void SumaContribucionNodoVisible(const LuminariaCalculo &l, double x, double y, double z0,
+                                 const double *alturas, int32_t n, double *e, double *evaluaciones);
 // Illuminance (lux) at a point on a plane of the given normal.
 double ContribucionPunto(const LuminariaCalculo &l, const Trazador *trazador, double x, double y, double z,
                          const double normal[3]);

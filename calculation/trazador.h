@@ -123,6 +123,10 @@ public:
   // (a tracer serves one thread at a time); 0 off the raster or without memory.
   static constexpr uint8_t DistanciaMaximaMapa = 255;
   uint8_t ObtenDistanciaBloqueo(int32_t columna, int32_t fila) const;
+  // Builds the distance map now, so that several threads may then walk sight lines on this tracer
+  // at once (none of them builds it). False when it could not be built (no memory): the lines
+  // would each try again, so one thread at a time only.
+  bool PreparaMapaDistancias() const { return suelos_.empty() || ObtenMapaDistancias() != nullptr; }
 
   Plano *ObtenPlano() const { return plano_; }
   DIB *ObtenDIB() const { return dib_.get(); }

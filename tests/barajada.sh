@@ -6,6 +6,9 @@
 set -uo pipefail
 programa="$1"
 shift
+# The tests that convert documents through LibreOffice skip themselves here (ORBEL_BARAJADA): they
+# check the files, which the ordinary run already did, and would make this run the longest by far.
+export ORBEL_BARAJADA=1
 semilla="${ORBEL_SEMILLA:-$(( (RANDOM * 32768 + RANDOM) % 99999 + 1 ))}"
 echo "$(basename "$programa") barajado con semilla $semilla (ORBEL_SEMILLA=$semilla para repetirlo)"
 exec "$programa" --gtest_shuffle --gtest_random_seed="$semilla" --gtest_brief=1 "$@"

@@ -10,6 +10,7 @@
 #include "core/punto_seguridad.h"
 #include "core/tabla_cadenas.h"
 #include "platform/caja_mensaje.h"
+#include "platform/hilos_calculo.h"
 
 #include "comun/estado_vectorial_prueba.h"
 
@@ -18,7 +19,14 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <optional>
+#include <string>
+#include <vector>
 
 using plano_prueba::AnnadeRectangulo;
 
@@ -419,4 +427,192 @@ TEST(ProgresoCalculo, PorcentajeRedondeaMitadesHaciaArriba) {
                {199, 200, " 100"}, {200, 200, " 100"}, {0, 0, "   0"}, {1, 3, "  33"}};
   for (const auto &c : casos)
     EXPECT_EQ(FormateaPorcentajeProgreso(c.nodo, c.total), c.texto) << c.nodo << "/" << c.total;
+}
+
+// ---------------------------------------------------------------- on every core
+
+namespace {
+
+// ORBEL_HILOS for the life of the object (null: unset, every core), as it was afterwards.
+class HilosDePrueba {
+public:
+  explicit HilosDePrueba(const char *hilos) {
+    if (const char *antes = std::getenv("ORBEL_HILOS")) antes_ = antes;
+    if (hilos)
+      setenv("ORBEL_HILOS", hilos, 1);
+    else
+      unsetenv("ORBEL_HILOS");
+  }
+  ~HilosDePrueba() {
+    if (antes_)
+      setenv("ORBEL_HILOS", antes_->c_str(), 1);
+    else
+      unsetenv("ORBEL_HILOS");
+  }
+  HilosDePrueba(const HilosDePrueba &) = delete;
+  HilosDePrueba &operator=(const HilosDePrueba &) = delete;
+
+private:
+  std::optional<std::string> antes_;
+};
+
+// Everything a calculation leaves: both grids' nodes and counts, their results and the plan's,
+// the intensity evaluations.
+struct FotoCalculo {
+  std::vector<int32_t> nodos[2];
+  int64_t celdas[2][2] = {};
+  ResultadosCalculo resultados[2] = {}, plano = {};
+  double evaluaciones = 0.0;
+};
+
+FotoCalculo Fotografia() {
+  FotoCalculo f;
+  for (int k = 0; k < 2; ++k) {
+    const RejillaCalculo *g = ObtenRejillaCalculo(k + 1);
+    f.nodos[k] = g->nodos;
+    f.celdas[k][0] = g->celdasCalculadas;
+    f.celdas[k][1] = g->celdasObjetivo;
+    f.resultados[k] = g->resultados;
+  }
+  f.plano = *ObtenResultadosPlanoActual();
+  f.evaluaciones = ObtenContadorIntensidades();
+  return f;
+}
+
+// Equal to the bit: the results compared as bytes.
+void ExigeIguales(const FotoCalculo &a, const FotoCalculo &b) {
+  for (int k = 0; k < 2; ++k) {
+    SCOPED_TRACE(testing::Message() << "grid " << k + 1);
+    ASSERT_EQ(a.nodos[k].size(), b.nodos[k].size());
+    for (size_t i = 0; i < a.nodos[k].size(); ++i) ASSERT_EQ(a.nodos[k][i], b.nodos[k][i]) << "node " << i;
+    EXPECT_EQ(a.celdas[k][0], b.celdas[k][0]);
+    EXPECT_EQ(a.celdas[k][1], b.celdas[k][1]);
+    EXPECT_EQ(std::memcmp(&a.resultados[k], &b.resultados[k], sizeof(ResultadosCalculo)), 0);
+  }
+  EXPECT_EQ(std::memcmp(&a.plano, &b.plano, sizeof(ResultadosCalculo)), 0);
+  EXPECT_EQ(a.evaluaciones, b.evaluaciones);
+}
+
+} // namespace
+
+// The nodes are computed on several threads and taken in order on this one: with 1, 2 or every
+// thread, the same nodes, counts, statistics and evaluations, to the bit, on plans with walls,
+// obstacles, a pedestal, a route, luminaires of every sample file turned every way, and grids
+// small (one piece) and fine (many pieces).
+TEST_F(CalculoRejillas, EnVariosHilosElCalculoEsElDeUnSoloHiloNodoANodo) {
+  Referencia("LAM", "LAMBERT.NRL", 150.0);
+  Referencia("ASI", "ASIMETRICA.NRL", 200.0);
+  Referencia("BAT", "MURCIELAGO.NRL", 250.0);
+  Objetivo()->alturaPlano = 0.0;
+  Objetivo()->alturaSegundoPlano = 1.0;
+  Objetivo()->iluminanciaPlano = 1.0;
+  Objetivo()->factorMantenimiento = 0.8;
+  Plan()->alturaPeana = 0.5;
+  Sala();
+  plano_prueba::AnnadeRecinto(RECINTO_PARED, {{0, 6}, {4, 6}})->cerrado = 0;
+  plano_prueba::AnnadeRecinto(RECINTO_PARED, {{5, 0}, {5, 2.5}})->cerrado = 0;
+  plano_prueba::AnnadeRecinto(RECINTO_RECORRIDO, {{0.5, 4.5}, {9.5, 4.5}})->cerrado = 0;
+  Coloca("LAM", 1.5, 7, 2.5, 0.3, 0.7);
+  Coloca("ASI", 6, 1.5, 2.6, -0.4, 2.0);
+  Coloca("BAT", 9, 7, 3.0, 0.0, -1.1);
+  for (const double celda : {0.5, 0.1}) {
+    SCOPED_TRACE(testing::Message() << "cell " << celda);
+    FotoCalculo serie;
+    {
+      HilosDePrueba hilos("1");
+      ASSERT_NO_FATAL_FAILURE(CalculaConCeldas(celda));
+      serie = Fotografia();
+    }
+    ASSERT_GT(serie.celdas[0][0], 0);
+    ASSERT_GT(serie.evaluaciones, 0.0);
+    for (const char *n : {"2", "3", static_cast<const char *>(nullptr)}) {
+      SCOPED_TRACE(n ? n : "every core");
+      HilosDePrueba hilos(n);
+      ASSERT_NO_FATAL_FAILURE(CalculaConCeldas(celda));
+      ExigeIguales(Fotografia(), serie);
+    }
+  }
+}
+
+// Esc in the middle of a calculation on several threads stops it there: both grids invalid, the
+// progress no further than a piece beyond, and the next calculation runs whole and gives what one
+// thread gives.
+TEST_F(CalculoRejillas, EscAMitadDelCalculoEnVariosHilosLoDetieneYElProgramaSigue) {
+  static QWidget *ventana = nullptr;
+  static std::vector<std::string> textos;
+  static bool pulsada = false;
+  textos.clear();
+  pulsada = false;
+  QWidget destino;
+  ventana = &destino;
+  FuncionesInterfazCalculo f;
+  f.ponTextoBarraEstado = [](const char *t, int32_t panel) {
+    if (panel != 5) return;
+    textos.emplace_back(t);
+    if (!pulsada && std::atoi(t) >= 30) {
+      pulsada = true;
+      QCoreApplication::postEvent(ventana, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    }
+  };
+  PonFuncionesInterfazCalculo(f);
+  Sala();
+  Objetivo()->alturaSegundoPlano = 1.0;
+  FotoCalculo serie;
+  {
+    HilosDePrueba hilos("1");
+    pulsada = true; // no Esc this time
+    ASSERT_NO_FATAL_FAILURE(CalculaConCeldas(0.1));
+    serie = Fotografia();
+  }
+  for (const char *n : {"4", static_cast<const char *>(nullptr)}) {
+    SCOPED_TRACE(n ? n : "every core");
+    HilosDePrueba hilos(n);
+    textos.clear();
+    pulsada = false;
+    PreparaCalculoPlano();
+    PonTamCeldaCercano(ObtenRejillaCalculo(1), 0.1);
+    PonTamCeldaCercano(ObtenRejillaCalculo(2), 0.1);
+    // The question's default button is Yes.
+    EXPECT_EQ(CalculaPlanoActual(), CALCULO_INTERRUMPIDO);
+    EXPECT_FALSE(SonRejillasValidas());
+    EXPECT_FALSE(ObtenRejillaCalculo(1)->valida);
+    EXPECT_FALSE(ObtenRejillaCalculo(2)->valida);
+    ASSERT_TRUE(pulsada);
+    ASSERT_FALSE(textos.empty());
+    EXPECT_LT(std::atoi(textos.back().c_str()), 60) << textos.back();
+
+    pulsada = true; // no Esc this time
+    ASSERT_NO_FATAL_FAILURE(CalculaConCeldas(0.1));
+    ExigeIguales(Fotografia(), serie);
+  }
+  ventana = nullptr;
+}
+
+// ORBEL_HILOS gives the threads when it is a whole number from 1 on; anything else means every
+// core. A split loop covers every index once, with one thread or several.
+TEST(HilosCalculo, ElEntornoDaLosHilosYElRepartoCubreCadaIndiceUnaVez) {
+  int32_t todos = 0;
+  {
+    HilosDePrueba hilos(nullptr);
+    todos = ObtenHilosCalculo();
+  }
+  ASSERT_GE(todos, 1);
+  const struct {
+    const char *valor;
+    int32_t hilos;
+  } casos[] = {{"1", 1}, {"2", 2}, {"16", 16}, {"99999", 1024}, {"", todos},
+               {"0", todos}, {"-3", todos}, {"dos", todos}, {"4x", todos}};
+  for (const auto &c : casos) {
+    HilosDePrueba hilos(c.valor);
+    EXPECT_EQ(ObtenHilosCalculo(), c.hilos) << '"' << c.valor << '"';
+  }
+  for (const int32_t n : {1, 3}) {
+    HilosCalculo hilos(n);
+    std::vector<std::atomic<int>> vistas(5000);
+    hilos.Reparte(7, 5000, [&](int64_t desde, int64_t hasta) {
+      for (int64_t i = desde; i < hasta; ++i) vistas[static_cast<size_t>(i)] += 1;
+    });
+    for (size_t i = 0; i < vistas.size(); ++i) ASSERT_EQ(vistas[i].load(), i < 7 ? 0 : 1) << n << " threads, " << i;
+    EXPECT_THROW(hilos.Reparte(0, 100, [](int64_t, int64_t) { throw std::bad_alloc(); }), std::bad_alloc);
+  }
 }

@@ -4,10 +4,17 @@
 
 #include <QProcess>
 
+#include <cstdlib>
 #include <filesystem>
+#include <string_view>
 
 bool HayPrograma(const char *nombre) {
   return std::system(("command -v " + std::string(nombre) + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+bool EsEjecucionBarajada() {
+  const char *valor = std::getenv("ORBEL_BARAJADA");
+  return valor && *valor && std::string_view(valor) != "0";
 }
 
 bool HayEzdxf() {

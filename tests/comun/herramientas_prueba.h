@@ -7,17 +7,27 @@
 
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 // Whether the shell finds the program.
 bool HayPrograma(const char *nombre);
 
-// Skips the test when a tool is missing, unless the run demands every tool.
+// Whether this is a test program's shuffled run (ORBEL_BARAJADA set, as tests/barajada.sh does):
+// that run looks for faults of order in memory, so the conversions through LibreOffice (seconds
+// each, checks of the files rather than of memory) run in the ordinary run only.
+bool EsEjecucionBarajada();
+
+// Skips the test when a tool is missing, unless the run demands every tool; and a test that
+// converts a document through LibreOffice ("soffice" among the tools) in the shuffled run.
 #define EXIGE_PROGRAMAS(...)                                                                                 \
-  for (const char *programa : {__VA_ARGS__})                                                                 \
+  for (const char *programa : {__VA_ARGS__}) {                                                               \
+    if (std::string_view(programa) == "soffice" && EsEjecucionBarajada())                                    \
+      GTEST_SKIP() << "LibreOffice conversions run in the ordinary run, not the shuffled one";              \
     if (!HayPrograma(programa)) {                                                                            \
       if (std::getenv("ORBEL_EXIGE_HERRAMIENTAS")) FAIL() << programa << " is not installed";                \
       GTEST_SKIP() << programa << " is not installed";                                                       \
-    }
+    }                                                                                                        \
+  }
 
 // Whether the system's Python reads and writes DXF files (its ezdxf module is installed).
 bool HayEzdxf();

@@ -4,6 +4,7 @@
 // the request waits. The project is a real one: data module on the exchange database, a current
 // plan read from its file in the working folder, the project manager's real database services.
 #include "calculation/rejilla_calculo.h"
+#include "comun/herramientas_prueba.h"
 #include "comun/proyecto_prueba.h"
 #include "core/fichero_plano.h"
 #include "core/gestor_productos.h"
@@ -623,10 +624,7 @@ TEST_F(RespuestasCatalogo, BaseActualizadaDeUnCatalogoQueNoEstaInstalado) {
 }
 
 TEST_F(RespuestasCatalogo, ElInformeCompletadoLoLeeLibreOffice) {
-  if (std::system("command -v soffice >/dev/null 2>&1") != 0) {
-    if (std::getenv("ORBEL_EXIGE_HERRAMIENTAS")) FAIL() << "soffice is not installed";
-    GTEST_SKIP() << "soffice is not installed";
-  }
+  EXIGE_PROGRAMAS("soffice");
   const fs::path informe =
       EscribeFicheroPrueba(CarpetaPrueba() / "informe.rtf",
                            "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0 Informe del proyecto\\par }");

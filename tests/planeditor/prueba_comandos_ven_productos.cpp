@@ -260,10 +260,14 @@ TEST_F(ComandosVentana, CancelarLaListaDePlanosOEmpezarOtraDescartaLaExportacion
   Coloca("LUZ", "K1", 2, 2);
   Clic(2, 2);
   v->IniciaExportacionProductos();
-  ExportadorProd *primera = ExportadorActual;
+  // The first export is told apart by an origin of its own (its address may be handed to the
+  // second once the first is freed): the second starts with none picked.
+  ASSERT_NE(ExportadorActual, nullptr);
+  ExportadorActual->PonPuntoOrigen({123.0, 45.0});
   v->IniciaExportacionProductos();
   ASSERT_NE(ExportadorActual, nullptr);
-  EXPECT_NE(ExportadorActual, primera);
+  EXPECT_EQ(ExportadorActual->ObtenPuntoOrigen().x, 0.0);
+  EXPECT_EQ(ExportadorActual->ObtenPuntoOrigen().y, 0.0);
   AlAbrirListaPlanos([](TFormLstPlanos &d) { d.done(2); });
   Clic(1, 1);
   EXPECT_EQ(v->ObtenEstado(), EstadoVenProductos::Reposo);
