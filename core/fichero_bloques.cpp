@@ -22,6 +22,7 @@ struct FicheroAbierto {
   std::filesystem::path temporal; // writing: the file being filled
   std::filesystem::path destino;  // writing: the name it takes when complete
   int64_t tamano = 0;             // reading: size of the file
+  int64_t lectura = -1;           // reading: the stream's offset, -1 when not known
 };
 
 FicheroAbierto g_fichero;
@@ -62,6 +63,37 @@ bool EscribeCabecera(const char *etiqueta, uint32_t longitud) {
 
 bool Situa(int64_t desplazamiento) {
   return fseeko(g_fichero.f, static_cast<off_t>(desplazamiento), SEEK_SET) == 0;
+}
+
+// Brings the stream being read to that offset. A file is read front to back, so the stream is
+// nearly always there already; a short way forward is read through, and only a jump seeks (a seek
+// of the stream drops its buffer and costs a system call each time).
+bool SituaLectura(int64_t desplazamiento) {
+  constexpr int64_t kSaltoLeido = 8192;
+  if (g_fichero.lectura == desplazamiento) return true;
+  if (g_fichero.lectura >= 0 && desplazamiento > g_fichero.lectura &&
+      desplazamiento - g_fichero.lectura <= kSaltoLeido) {
+    uint8_t tirar[kSaltoLeido];
+    const auto n = static_cast<size_t>(desplazamiento - g_fichero.lectura);
+    if (std::fread(tirar, 1, n, g_fichero.f) == n) {
+      g_fichero.lectura = desplazamiento;
+      return true;
+    }
+  }
+  g_fichero.lectura = -1;
+  if (!Situa(desplazamiento)) return false;
+  g_fichero.lectura = desplazamiento;
+  return true;
+}
+
+// Reads n bytes at the stream's offset, keeping that offset known.
+bool LeeCrudo(void *destino, size_t n) {
+  if (std::fread(destino, 1, n, g_fichero.f) != n) {
+    g_fichero.lectura = -1;
+    return false;
+  }
+  g_fichero.lectura += static_cast<int64_t>(n);
+  return true;
 }
 
 void Olvida() { g_fichero = FicheroAbierto{}; }
@@ -194,6 +226,7 @@ int AbreFicheroBloquesLectura(const char *tipoForm, const std::filesystem::path 
   g_fichero.f = f;
   g_fichero.escritura = false;
   g_fichero.tamano = tamano;
+  g_fichero.lectura = -1; // the size was read at the end
   raiz = BloqueFichero{};
   std::memcpy(raiz.etiqueta, cab + 8, 4);
   raiz.longitud = static_cast<int32_t>(longitud);
@@ -208,7 +241,7 @@ std::unique_ptr<BloqueFichero> LeeCabeceraBloque(BloqueFichero &padre) {
   if (padre.posicion < 0 || libre < 8) return nullptr;
   int64_t donde = padre.inicio + padre.posicion;
   uint8_t cab[8];
-  if (!Situa(donde) || std::fread(cab, 1, 8, g_fichero.f) != 8) return nullptr;
+  if (!SituaLectura(donde) || !LeeCrudo(cab, 8)) return nullptr;
   uint32_t longitud = LeeU32(cab + 4);
   if (static_cast<int64_t>(longitud) > libre - 8 || donde + 8 + longitud > g_fichero.tamano) return nullptr;
   auto bloque = std::make_unique<BloqueFichero>();
@@ -228,10 +261,10 @@ int LeeDatosBloque(BloqueFichero &bloque) {
     return 2;
   }
   size_t hecho = 0;
-  bool bien = Situa(bloque.inicio);
+  bool bien = SituaLectura(bloque.inicio);
   while (bien && hecho < bloque.datos.size()) {
     size_t trozo = std::min(kPieza, bloque.datos.size() - hecho);
-    bien = std::fread(bloque.datos.data() + hecho, 1, trozo, g_fichero.f) == trozo;
+    bien = LeeCrudo(bloque.datos.data() + hecho, trozo);
     hecho += trozo;
   }
   if (!bien) {
@@ -244,7 +277,7 @@ int LeeDatosBloque(BloqueFichero &bloque) {
 
 int SaltaBloque(BloqueFichero &bloque) {
   if (!g_fichero.f || g_fichero.escritura) return 1;
-  if (!Situa(bloque.inicio + bloque.longitud)) return 1;
+  // The next read goes to its own offset, past this chunk's data, by itself.
   bloque.posicion = bloque.longitud;
   return 0;
 }

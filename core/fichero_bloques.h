@@ -81,7 +81,7 @@ enum EstadoLeeDatosBloque : int {
   LEE_DATOS_SIN_MEMORIA = 2,
 };
 int LeeDatosBloque(BloqueFichero &bloque);
-// Passes over the chunk's data. 0 / 1.
+// Passes over the chunk's data: the next read of the file starts after it. 0 / 1 (no file being read).
 int SaltaBloque(BloqueFichero &bloque);
 // Closes the file being read. 0 / 1.
 int CierraFicheroBloquesLectura();

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+class MapaBits;
+
 struct ImagenJPEG {
   int32_t ancho = 0; // pixels
   int32_t alto = 0;
@@ -20,3 +22,6 @@ bool ConvierteFicheroBMPEnJPEG(const std::filesystem::path &fichero, ImagenJPEG 
 // Encodes a bitmap in memory: `ancho` × `alto` pixels, rows from the top, each pixel 0xAARRGGBB
 // (alpha ignored). False for an empty size or when encoding fails.
 bool CodificaPixelesEnJPEG(const uint32_t *pixeles, int32_t ancho, int32_t alto, ImagenJPEG &imagen);
+// Encodes the bitmap's own pixels (a 5-5-5 bitmap with the top five bits of each channel), without
+// a copy of a 32-bit one. False for an empty bitmap or when encoding fails.
+bool CodificaMapaBitsEnJPEG(const MapaBits &mapa, ImagenJPEG &imagen);

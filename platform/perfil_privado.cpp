@@ -5,10 +5,14 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <fcntl.h>
+#include <list>
+#include <mutex>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -166,20 +170,93 @@ bool GuardaFichero(const fs::path &ruta_dada, const Fichero &f) {
   return ok;
 }
 
+// The values of one file as a reader sees them (first section of a name, first key of a name in
+// it; names folded to small letters), with the identity of the file they were read from. A program
+// reads a few hundred keys at start-up: reading and splitting the whole file for each of them made
+// start-up quadratic in the file's size.
+struct IndicePerfil {
+  dev_t dispositivo = 0;
+  ino_t nodo = 0;
+  off_t tamano = 0;
+  timespec modificado{}, cambiado{};
+  std::unordered_map<std::string, std::unordered_map<std::string, std::string>> secciones;
+};
+
+bool MismoInstante(const timespec &a, const timespec &b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+bool MismoFichero(const IndicePerfil &i, const struct stat &st) {
+  return i.dispositivo == st.st_dev && i.nodo == st.st_ino && i.tamano == st.st_size &&
+         MismoInstante(i.modificado, st.st_mtim) && MismoInstante(i.cambiado, st.st_ctim);
+}
+
+IndicePerfil IndexaFichero(const Fichero &f, const struct stat &st) {
+  IndicePerfil indice;
+  indice.dispositivo = st.st_dev;
+  indice.nodo = st.st_ino;
+  indice.tamano = st.st_size;
+  indice.modificado = st.st_mtim;
+  indice.cambiado = st.st_ctim;
+  std::unordered_map<std::string, std::string> *actual = nullptr; // null: keys not seen by a reader
+  for (const Linea &l : f.lineas) {
+    if (auto nombre = NombreSeccion(l.texto)) {
+      auto [s, nueva] = indice.secciones.try_emplace(AMinusculas(*nombre));
+      actual = nueva ? &s->second : nullptr; // a later section of the same name is never read
+      continue;
+    }
+    if (!actual) continue;
+    if (auto k = ClaveLinea(l.texto)) actual->try_emplace(AMinusculas(*k), ValorLinea(l.texto));
+  }
+  return indice;
+}
+
+// A file changed within this many seconds of its reading may change again within the same tick
+// of the file system's clock, with the same size: its index is not kept until it has settled.
+constexpr time_t kSegundosAsentado = 2;
+constexpr size_t kMaximoIndices = 8;
+
+std::mutex g_cerrojo_indices;
+std::list<std::pair<std::string, IndicePerfil>> g_indices; // most recently used first
+IndicePerfil g_indice_pasajero;                            // the last one read but not kept
+
+// The index of the file as it is now; null when it cannot be read. Under g_cerrojo_indices.
+const IndicePerfil *IndiceDe(const fs::path &fichero) {
+  struct stat st {};
+  if (::stat(fichero.c_str(), &st) != 0) return nullptr;
+  const std::string clave = fichero.string();
+  for (auto i = g_indices.begin(); i != g_indices.end(); ++i) {
+    if (i->first != clave) continue;
+    if (MismoFichero(i->second, st)) {
+      g_indices.splice(g_indices.begin(), g_indices, i);
+      return &g_indices.front().second;
+    }
+    g_indices.erase(i);
+    break;
+  }
+  Fichero f;
+  if (!CargaFichero(fichero, f)) return nullptr;
+  IndicePerfil indice = IndexaFichero(f, st);
+  const bool asentado = st.st_mtim.tv_sec + kSegundosAsentado < std::time(nullptr);
+  if (!asentado) {
+    g_indice_pasajero = std::move(indice);
+    return &g_indice_pasajero;
+  }
+  g_indices.emplace_front(clave, std::move(indice));
+  if (g_indices.size() > kMaximoIndices) g_indices.pop_back();
+  return &g_indices.front().second;
+}
+
 } // namespace
 
 std::string LeeValorPerfil(const fs::path &fichero, std::string_view seccion, std::string_view clave,
                            std::string_view defecto) {
-  Fichero f;
-  if (fichero.empty() || !CargaFichero(fichero, f)) return std::string(defecto);
-  long cab = BuscaSeccion(f, Recorta(seccion));
-  if (cab < 0) return std::string(defecto);
-  const std::string_view buscada = Recorta(clave);
-  for (size_t i = static_cast<size_t>(cab) + 1, fin = FinSeccion(f, static_cast<size_t>(cab)); i < fin; ++i) {
-    auto k = ClaveLinea(f.lineas[i].texto);
-    if (k && IgualSinMayusculas(*k, buscada)) return std::string(ValorLinea(f.lineas[i].texto));
-  }
-  return std::string(defecto);
+  if (fichero.empty()) return std::string(defecto);
+  std::lock_guard<std::mutex> cerrojo(g_cerrojo_indices);
+  const IndicePerfil *indice = IndiceDe(fichero);
+  if (!indice) return std::string(defecto);
+  const auto s = indice->secciones.find(AMinusculas(Recorta(seccion)));
+  if (s == indice->secciones.end()) return std::string(defecto);
+  const auto k = s->second.find(AMinusculas(Recorta(clave)));
+  return k == s->second.end() ? std::string(defecto) : k->second;
 }
 
 bool EscribeValorPerfil(const fs::path &fichero, std::string_view seccion_dada, std::string_view clave_dada,

@@ -134,21 +134,7 @@ RECT DibujaGraficoProporcional(ContextoDispositivo &dc, const MapaBits *grafico,
 
 std::unique_ptr<ImagenJPEG> ConvierteBitmapEnJpeg(std::unique_ptr<MapaBits> mapa) {
   if (!mapa) return nullptr;
-  const int32_t w = mapa->Ancho(), h = mapa->Alto();
-  std::vector<uint32_t> pixeles(static_cast<size_t>(w) * static_cast<size_t>(h));
-  // Row by row: blue, green, red, opaque per pixel; a 5-5-5 bitmap keeps the top five bits of each
-  // channel (as LeePixel gives them).
-  const uint32_t canal = mapa->BitsPorPixel() == 16 ? 0xF8u : 0xFFu;
-  for (int32_t y = 0; y < h; ++y) {
-    const uint8_t *fila = mapa->Fila(y);
-    uint32_t *destino = pixeles.data() + static_cast<size_t>(y) * w;
-    for (int32_t x = 0; x < w; ++x) {
-      const uint8_t *p = fila + 4 * x;
-      destino[x] = 0xFF000000u | (p[2] & canal) << 16 | (p[1] & canal) << 8 | (p[0] & canal);
-    }
-  }
-  mapa.reset();
   auto imagen = std::make_unique<ImagenJPEG>();
-  if (!CodificaPixelesEnJPEG(pixeles.data(), w, h, *imagen)) return nullptr;
+  if (!CodificaMapaBitsEnJPEG(*mapa, *imagen)) return nullptr;
   return imagen;
 }

@@ -138,6 +138,35 @@ TEST_F(FicheroBloques, EtiquetasDesconocidasSeSaltanEnRaizYEnGrupos) {
   EXPECT_EQ(vistos, (std::vector<std::string>{"1", "g:a", "g:b", "2"}));
 }
 
+TEST_F(FicheroBloques, SaltosLargosYDatosLeidosFueraDeOrden) {
+  // The reader goes front to back and reads short gaps through: a long chunk passed over, and the
+  // data of chunks read after the next header, or in reverse order, still come from their place.
+  const std::string largo(20000, 'L'), corto(100, 'c');
+  const std::string bytes = Form("DSAL", Bloque("LARG", largo) + Bloque("CORT", corto) + Bloque("UNO ", "1") +
+                                             Bloque("DOS ", "22") + Bloque("TRES", "333"));
+  fs::path ruta = EscribeFicheroPrueba(Ruta(), bytes);
+  BloqueFichero raiz{};
+  ASSERT_EQ(AbreFicheroBloquesLectura("DSAL", ruta, raiz), 0);
+  auto l = LeeCabeceraBloque(raiz);
+  ASSERT_TRUE(l);
+  EXPECT_EQ(SaltaBloque(*l), 0);
+  auto c = LeeCabeceraBloque(raiz);
+  ASSERT_TRUE(c);
+  EXPECT_EQ(SaltaBloque(*c), 0);
+  auto uno = LeeCabeceraBloque(raiz), dos = LeeCabeceraBloque(raiz), tres = LeeCabeceraBloque(raiz);
+  ASSERT_TRUE(uno && dos && tres);
+  EXPECT_FALSE(LeeCabeceraBloque(raiz));
+  ASSERT_EQ(LeeDatosBloque(*tres), 0);
+  ASSERT_EQ(LeeDatosBloque(*uno), 0);
+  ASSERT_EQ(LeeDatosBloque(*dos), 0);
+  ASSERT_EQ(LeeDatosBloque(*l), 0); // back to the start, past two already passed over
+  EXPECT_EQ(std::string(uno->datos.begin(), uno->datos.end()), "1");
+  EXPECT_EQ(std::string(dos->datos.begin(), dos->datos.end()), "22");
+  EXPECT_EQ(std::string(tres->datos.begin(), tres->datos.end()), "333");
+  EXPECT_EQ(std::string(l->datos.begin(), l->datos.end()), largo);
+  EXPECT_EQ(CierraFicheroBloquesLectura(), 0);
+}
+
 TEST_F(FicheroBloques, BloqueQueNoCabeEnSuPadreNoSeLee) {
   // A child that claims more than its group holds, and a top-level chunk longer than the file.
   const std::string grupo = Bloque("GRUP", "HIJO" + U32LE(100) + "abc");

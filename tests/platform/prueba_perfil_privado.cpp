@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -40,6 +43,37 @@ TEST(PerfilPrivado, LecturaConLasReglasDelSistema) {
   for (const Caso &c : casos)
     EXPECT_EQ(LeeValorPerfil(ini, c.seccion, c.clave, "<def>"), c.esperado) << c.seccion << "/" << c.clave;
   EXPECT_EQ(LeeValorPerfil(CarpetaPrueba() / "no.ini", "QORVE", "IDIOMA", "x"), "x");
+}
+
+// A settled file's values are kept between reads; whatever changes the file afterwards (our own
+// writer, another program rewriting it in place with the same size and putting its date back, a
+// new file renamed over it, its removal) is seen by the next read.
+TEST(PerfilPrivado, UnFicheroCambiadoSeReleeAunqueConserveTamannoYFecha) {
+  const fs::path ini = EscribeFicheroPrueba(CarpetaPrueba() / "Catalogos.ini", "[CAT]\nACTIVO=AAAA\n");
+  const time_t hace = ::time(nullptr) - 3600;
+  const auto Asienta = [&ini, hace] { // dated an hour ago, as a file from an earlier run
+    const timespec antes[2] = {{hace, 0}, {hace, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, ini.c_str(), antes, 0), 0);
+  };
+  Asienta();
+  EXPECT_EQ(LeeValorPerfil(ini, "CAT", "ACTIVO"), "AAAA");
+  EXPECT_EQ(LeeValorPerfil(ini, "cat", "activo"), "AAAA");
+
+  EscribeFicheroPrueba(ini, "[CAT]\nACTIVO=BBBB\n"); // same size, same inode, date put back
+  Asienta();
+  EXPECT_EQ(LeeValorPerfil(ini, "CAT", "ACTIVO"), "BBBB");
+
+  ASSERT_TRUE(EscribeValorPerfil(ini, "CAT", "ACTIVO", "CCCC"));
+  Asienta();
+  EXPECT_EQ(LeeValorPerfil(ini, "CAT", "ACTIVO"), "CCCC");
+
+  const fs::path otro = EscribeFicheroPrueba(CarpetaPrueba() / "otro.ini", "[CAT]\nACTIVO=DDDD\n");
+  fs::rename(otro, ini);
+  Asienta();
+  EXPECT_EQ(LeeValorPerfil(ini, "CAT", "ACTIVO"), "DDDD");
+
+  fs::remove(ini);
+  EXPECT_EQ(LeeValorPerfil(ini, "CAT", "ACTIVO", "nada"), "nada");
 }
 
 TEST(PerfilPrivado, EscrituraConservaLasDemasLineas) {
