@@ -766,6 +766,8 @@ def dos_luminarias_colocadas(e):
         foto("p3-referencia")
         coloca_con_insert(p, principal, ((550, 350), (800, 550)))
         foto("p4-colocadas")
+        escalera_y_editores_por_doble_clic(e, p, principal, conocidas, ((500, 600), (700, 600), (600, 630)),
+                                           (550, 350))
         texto = e.lee_salida(p)
         comprueba("[caja]" not in texto.split("¿Deseas crear un plano?")[-1], f"a message came up: {texto}")
         guarda_proyecto_nuevo(e, p, principal, conocidas)
@@ -782,6 +784,80 @@ def dos_luminarias_colocadas(e):
         comprueba(filas[0][1] < filas[1][1] and filas[0][2] > filas[1][2],
                   f"the luminaires are not where they were placed: {filas}")
         cierra_limpio(e, p, principal)
+
+
+def titulo_editor_escalera():
+    """The stair editor's title, a named text of the program, in the scenario's language."""
+    return "Editing Stair" if IDIOMA["tabla"] is TABLA_EN else "Editando Escalera"
+
+
+def menu_contextual(ventana, x, y):
+    """A right click at a point of the window (the menu of what is selected there pops up)."""
+    subprocess.run(["xdotool", "mousemove", "--window", ventana, str(x), str(y), "click", "3"], capture_output=True)
+    time.sleep(0.8)
+
+
+def escalera_y_editores_por_doble_clic(e, p, principal, conocidas, escalera, producto, fotos="p"):
+    """A stair drawn in the plan mode by the plan-edit palette's stair button (its base by a click
+    and a double click, its width by a click; its editor accepted as it comes up); then, in the
+    products mode, the stair selected by a click and pointed at, its editor opened by a double
+    click, and the editor of a placed product opened by a double click on it. `escalera` is the
+    base's two window points and the width's; `producto` the point of a placed product."""
+    (x0, y0), (x1, y1), ancho = escalera
+    clic(principal, 1149, 78)
+    time.sleep(1)
+    clic(principal, 1147, 634)  # Escalera
+    clic(principal, x0, y0)
+    doble_clic(principal, x1, y1)
+    subprocess.run(["xdotool", "mousemove", "--window", principal, str(ancho[0]), str(ancho[1])],
+                   capture_output=True)
+    time.sleep(0.3)
+    clic(principal, *ancho)
+    editor = espera_nueva_ventana(p, titulo_editor_escalera(), conocidas)
+    time.sleep(0.5)
+    foto(f"{fotos}5-editor-escalera-nueva")
+    pulsa(editor, "Return")
+    espera_cierre(p, editor, "the new stair's editor", 0.5, tecla="Return")
+    foto(f"{fotos}6-escalera")
+    # The products mode: the stair drawn there, selected by a click on its base and pointed at.
+    clic(principal, 1191, 78)
+    time.sleep(1)
+    medio = ((x0 + x1) // 2, y0)
+    clic(principal, *medio)
+    subprocess.run(["xdotool", "mousemove", "--window", principal, str(medio[0] + 10), str(medio[1])],
+                   capture_output=True)
+    time.sleep(0.8)
+    foto(f"{fotos}7-escalera-seleccionada")
+    pulsa(principal, "Escape")
+    # A double click on the stair opens its editor, one on the product the product editor.
+    doble_clic(principal, *medio)
+    editor = espera_nueva_ventana(p, titulo_editor_escalera(), conocidas)
+    time.sleep(0.5)
+    foto(f"{fotos}8-doble-clic-escalera")
+    pulsa(editor, "Escape")
+    espera_cierre(p, editor, "the stair editor of the double click", 0.5, tecla="Escape")
+    doble_clic(principal, *producto)
+    editor = espera_nueva_ventana(p, texto(588), conocidas)
+    time.sleep(0.5)
+    foto(f"{fotos}9-doble-clic-producto")
+    pulsa(editor, "Escape")
+    espera_cierre(p, editor, "the product editor of the double click", 0.5, tecla="Escape")
+    pulsa(principal, "Escape")
+
+
+def menu_de_la_salida(e, p, principal, conocidas):
+    """In the plan mode, the exit selected by a click and its menu opened by a right click on it: its
+    "Editar" opens the exit editor, closed with Esc."""
+    clic(principal, *SALIDA)
+    menu_contextual(principal, *SALIDA)
+    foto("t8c-menu-salida")
+    # The menu's first item, "Editar", just below and right of where it popped up.
+    clic(principal, SALIDA[0] + 30, SALIDA[1] + 12)
+    editor = espera_nueva_ventana(p, texto(1495), conocidas)
+    time.sleep(0.5)
+    foto("t8d-editor-salida")
+    pulsa(editor, "Escape")
+    espera_cierre(p, editor, "the exit editor opened from the exit's menu", 0.5, tecla="Escape")
 
 
 def paleta_productos_elige_referencia(e):
@@ -1534,6 +1610,7 @@ def trabajo_completo(e):
         doble_clic(principal, 955, 470)
         foto("t8-recorrido")
         dibuja_salida_peana_y_punto_seguridad(e, p, principal)
+        menu_de_la_salida(e, p, principal, conocidas)
         # The products mode, the luminaire chosen in the products list window and placed twice.
         clic(principal, 1191, 78)
         ubica_desde_lista(p, principal, conocidas, "LUM-N60")
