@@ -581,8 +581,8 @@ def comprueba_rtf(e, rtf):
 def menu_archivo(e, principal, posicion):
     """Archivo, then the item at that position (1 New, 2 Open, 3 Save …) by the keyboard; the
     menu is clicked near its left end, which its caption covers in every language. The main
-    window is raised first: with no window manager the catalogue program's window, started at the
-    screen's corner, may lie over the menu bar."""
+    window is raised first: with no window manager the catalogue program's window, started over
+    the middle of the screen, may lie over the main window."""
     subprocess.run(["xdotool", "windowraise", principal], capture_output=True)
     time.sleep(0.3)
     clic(principal, 15, 8)
@@ -705,25 +705,6 @@ def proyecto_con_dos_planos(e):
         cierra_limpio(e, p, principal)
 
 
-def preselecciona_producto(e, referencia, codigo, tipo, fotometria, lumenes):
-    """The working catalogue's preselection database in the user folder (the starting database of
-    new projects) with one more product, as earlier sessions with the catalogue would have left it
-    (the first call makes the database from the installed one)."""
-    carpeta = os.path.join(e.env["XDG_DATA_HOME"], "Travenio", "Orbel", "EUR_710")
-    os.makedirs(carpeta, exist_ok=True)
-    base = os.path.join(carpeta, "proyecto.mdb")
-    if not os.path.exists(base):
-        shutil.copyfile(os.path.join(e.build, "DATOS", "proyecto.mdb"), base)
-    con = sqlite3.connect(base)
-    con.execute("INSERT INTO PRODUCTOS (Catalogo, Referencia, Codigos, TipoDpOrbel, FichNarel, Fabricante, "
-                "Utilizados, NoUbicados, NumRotulos, LT, Lumenemerg, FactorFlujoAccNoRotulo) "
-                "VALUES ('EUR_710', ?, ?, ?, ?, 'travenio', 0, 0, 0, ?, ?, 1)",
-                (referencia, codigo, tipo, fotometria, lumenes, lumenes))
-    con.commit()
-    con.close()
-    return base
-
-
 def abre_base(ruta):
     """A project database with the program's text collation (letter case ignored)."""
     con = sqlite3.connect(ruta)
@@ -731,29 +712,12 @@ def abre_base(ruta):
     return con
 
 
-def preselecciona_rotulo(e, referencia, codigo, fotometria, lumenes, categoria, pictograma):
-    """A sign luminaire preselected as the catalogue exports it: an emergency luminaire whose set
-    holds one sign element for its faces, and that sign's data sheet (a 297 x 148 mm face,
-    internally lit, with its category and pictogram)."""
-    base = preselecciona_producto(e, referencia, codigo, 0, fotometria, lumenes)
-    cod_rotulo = int(codigo[1:])
-    con = abre_base(base)
-    con.execute("UPDATE PRODUCTOS SET NumRotulos = 1 WHERE Codigos = ?", (codigo,))
-    con.execute("INSERT INTO CAT_ELEMENTOS (CaraElto, CodArticulo, CodConjunto, EsCaraEltoFija, CodElto, TipoElto, "
-                "RefArticulo) VALUES (0, ?, ?, 0, ?, 'ELTO_ROTULO', ?)", (codigo, codigo, cod_rotulo, referencia))
-    con.execute("INSERT INTO CAT_FICHA_ROTULOS (Altura, AlturaTecnica, Ambito, Anchura, AnchuraTecnica, CodRotulo, "
-                "Color, Descripcion, Nombre, Pictograma, TipoIluminacion) VALUES (148, 148, ?, 297, 297, ?, 'VERDE', "
-                "?, ?, ?, 'INT')", (categoria, cod_rotulo, referencia, referencia, pictograma))
-    con.commit()
-    con.close()
-
-
 def dos_luminarias_colocadas(e):
     """A new plan with one calculation area drawn in the plan mode, the products mode, a luminaire
-    chosen in the products list window and placed twice with the mouse; the project saved, the
-    program closed and started again, the project opened: both luminaires are in the project's
-    database, on that plan, where they were placed."""
-    preselecciona_producto(e, "LUM-N60", "C0001", 0, "LAMBERT.NRL", 60)
+    taken from the catalogue's window (opened from the products list window) and chosen in the list,
+    placed twice with the mouse; the project saved, the program closed and started again, the
+    project opened: both luminaires are in the project's database, on that plan, where they were
+    placed."""
     with programa(e) as p:
         principal, conocidas = ventana_principal(p)
         crea_primer_plano(e, p, principal, conocidas)
@@ -762,7 +726,8 @@ def dos_luminarias_colocadas(e):
         # The products mode, and the reference from the products list window: its only row.
         clic(principal, 1191, 78)
         conocidas = set(ventanas(p.pid))
-        ubica_desde_lista(p, principal, conocidas, "LUM-N60", fila=65, nombre_foto="p2-lista")
+        ubica_desde_lista(p, principal, conocidas, "LUM-N60", fila=65, nombre_foto="p2-lista",
+                          catalogo=[("LUM-N60", "doble")], e=e)
         foto("p3-referencia")
         coloca_con_insert(p, principal, ((550, 350), (800, 550)))
         foto("p4-colocadas")
@@ -998,24 +963,108 @@ def activa_sennalizacion(e):
         f.write("\n".join(lineas) + "\n")
 
 
-def preselecciona_senalizacion(e):
-    """The marker light and the exit-sign luminaire of the whole job, preselected beside its
-    luminaire."""
-    preselecciona_producto(e, "BAL-LED-A", "C0101", 4, None, 0)
-    preselecciona_rotulo(e, "LUM-SALIDA", "C0211", "LAMBERT.NRL", 60, "EVAC", "SALIDA.WMF")
+def base_intercambio(e):
+    """The exchange database the program works on (it names it to the catalogue in its INI)."""
+    return os.path.join(os.path.dirname(e.trabajo), "proyecto.mdb")
 
 
-def ubica_desde_lista(p, principal, conocidas, referencia, fila=None, nombre_foto=None):
+def referencias_intercambio(e):
+    """The references the exchange database holds, read as the catalogue left them (a check: the
+    scenarios never write products)."""
+    con = abre_base(base_intercambio(e))
+    try:
+        return [r for r, in con.execute("SELECT Referencia FROM PRODUCTOS ORDER BY Referencia")]
+    finally:
+        con.close()
+
+
+def espera_ventana_catalogo():
+    """The catalogue program's window (a process of its own), found by its title, once shown."""
+    fin = time.time() + ESPERA
+    while time.time() < fin:
+        v = xdotool("search", "--onlyvisible", "--name", "^EUR_710 - ")
+        if v:
+            time.sleep(1)
+            return v[0]
+        time.sleep(0.3)
+    raise Fallo(f"the catalogue's window did not show within {ESPERA} s")
+
+
+# Where the catalogue's window (1100 x 640, centred on the 1280 x 800 screen) has its search field,
+# the first product found and its "Añadir al proyecto" button (window coordinates).
+CATALOGO_BUSCAR = (400, 22)
+CATALOGO_PRIMERA_FILA = (300, 67)
+CATALOGO_ANADIR = (1030, 593)
+# The products list window's "Abrir catálogo".
+LISTA_ABRIR_CATALOGO = (870, 45)
+
+
+def elige_en_catalogo(e, p, lista, elecciones, nombre_foto=None):
+    """In the products list window, "Abrir catálogo"; in the catalogue's window, each reference
+    searched (typed into its search field) and added to the project as `elecciones` says: "intro"
+    (Enter takes the search to the product found, Enter adds it), "doble" (a double click on it) or
+    "boton" (its Añadir al proyecto button). Each must reach the exchange database and, without a
+    restart, the list window's grid; the catalogue's window is then closed."""
+    inicio = len(e.lee_salida(p))
+    clic(lista, *LISTA_ABRIR_CATALOGO)
+    catalogo = espera_ventana_catalogo()
+    for referencia, modo in elecciones:
+        clic(catalogo, *CATALOGO_BUSCAR)
+        subprocess.run(["xdotool", "key", "ctrl+a", "type", "--delay", "15", referencia], capture_output=True)
+        time.sleep(0.5)
+        if modo == "intro":
+            pulsa(catalogo, "Return")
+            time.sleep(0.3)
+            pulsa(catalogo, "Return")
+        elif modo == "doble":
+            doble_clic(catalogo, *CATALOGO_PRIMERA_FILA)
+        else:
+            clic(catalogo, *CATALOGO_ANADIR)
+        fin = time.time() + ESPERA / 4
+        while referencia not in referencias_intercambio(e):
+            comprueba(time.time() < fin, f"{referencia} ({modo}) did not reach the exchange database: "
+                                         f"{referencias_intercambio(e)}")
+            time.sleep(0.3)
+    time.sleep(1)
+    if nombre_foto:
+        foto(nombre_foto + "-catalogo")
+    cierra_ventana(catalogo)
+    fin = time.time() + ESPERA / 4
+    while catalogo in xdotool("search", "--onlyvisible", "--name", "^EUR_710 - "):
+        comprueba(time.time() < fin, "the catalogue's window did not close")
+        time.sleep(0.3)
+    time.sleep(1)
+    if nombre_foto:
+        foto(nombre_foto + "-lista")
+    elegidas = sorted(r for r, _ in elecciones)
+    comprueba(referencias_intercambio(e) == elegidas,
+              f"the exchange database holds {referencias_intercambio(e)}, not {elegidas}")
+    texto_nuevo = e.lee_salida(p)[inicio:]
+    comprueba("[caja]" not in texto_nuevo, f"taking products from the catalogue showed a message: {texto_nuevo}")
+
+
+def ubica_desde_lista(p, principal, conocidas, referencia, fila=None, nombre_foto=None, catalogo=None, e=None):
     """The placement palette's "..." and, in the products list window, the reference's row (by
     default its place among the whole job's products) and its Ubicar, which closes the window and
-    starts placing the reference. (With signage on too, the palette fits its column without a
-    scroll bar: the "..." stays in its place.)"""
+    starts placing the reference. With `catalogo`, the products are first taken from the
+    catalogue's window (`elige_en_catalogo`). (With signage on too, the palette fits its column
+    without a scroll bar: the "..." stays in its place.)"""
     lista = clic_abre(p, principal, 1237, 217, texto(526), conocidas)
     time.sleep(0.5)
+    if catalogo:
+        elige_en_catalogo(e, p, lista, catalogo, nombre_foto)
     if nombre_foto:
         foto(nombre_foto)
-    clic(lista, 340, fila or FILAS_LISTA_PRODUCTOS[referencia])
-    clic(lista, 952, 45)
+    # The row, then Ubicar; again while the window stays: a loaded machine may lose the click on
+    # the row, or refill the grid after it (a late refresh stands it on its first row).
+    for intento in range(3):
+        clic(lista, 340, fila or FILAS_LISTA_PRODUCTOS[referencia])
+        clic(lista, 952, 45)
+        fin = time.time() + ESPERA / 6
+        while lista in ventanas(p.pid) and time.time() < fin:
+            time.sleep(0.2)
+        if lista not in ventanas(p.pid):
+            break
     espera_cierre(p, lista, f"the products list, on Ubicar for {referencia},", 0.5)
 
 
@@ -1520,9 +1569,10 @@ def trabajo_completo(e):
     with a plan and the designer's particulars and logo (accepting them saves the project into its
     folder); the largest shared floor plan imported as template, its walls layer turned into walls
     and the plan scaled from the drawing's inches to metres; in one room a calculation area, a
-    wall, an evacuation route, a usual exit, a pedestal and a safety point drawn, two luminaires, a
-    run of marker lights and two exit-sign luminaires on the walls, their signs turned into the
-    room, placed; the plan's lighting objective with a second height and its signage objective
+    wall, an evacuation route, a usual exit, a pedestal and a safety point drawn; the luminaire, the
+    marker light and the exit-sign luminaire taken from the catalogue's window into the project; two
+    luminaires, a run of marker lights and two exit-sign luminaires on the walls, their signs turned
+    into the room, placed; the plan's lighting objective with a second height and its signage objective
     (CTE); the calculation at both heights, its results table and the signage summary, whose
     figures are read; the results exported as DXF (read back through ezdxf); the project report
     printed to a PDF file, with the room's illuminance and its signage chapter, and exported as RTF
@@ -1536,8 +1586,6 @@ def trabajo_completo(e):
     # The record of the windows' texts, from which the signage summary's figures are read (the
     # English run names its own).
     e.env.setdefault("ORBEL_REGISTRO_TEXTOS", os.path.join(e.raiz, "textos-ventanas.txt"))
-    preselecciona_producto(e, "LUM-N60", "C0001", 0, "LAMBERT.NRL", 60)
-    preselecciona_senalizacion(e)
     dxf = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures", "dxf",
                        "jscad__sample-files__floorplan.dxf")
     with programa(e) as p:
@@ -1610,10 +1658,12 @@ def trabajo_completo(e):
         doble_clic(principal, 955, 470)
         foto("t8-recorrido")
         dibuja_salida_peana_y_punto_seguridad(e, p, principal)
-        menu_de_la_salida(e, p, principal, conocidas)
-        # The products mode, the luminaire chosen in the products list window and placed twice.
+        # The products mode; in the products list window, the job's products taken from the
+        # catalogue's window (the luminaire by a double click, the marker light by Enter, the
+        # exit-sign luminaire by the add button), then the luminaire chosen and placed twice.
         clic(principal, 1191, 78)
-        ubica_desde_lista(p, principal, conocidas, "LUM-N60")
+        ubica_desde_lista(p, principal, conocidas, "LUM-N60", nombre_foto="t8c-lista", e=e,
+                          catalogo=[("LUM-N60", "doble"), ("BAL-LED-A", "intro"), ("LUM-SALIDA", "boton")])
         coloca_con_insert(p, principal, ((800, 520), (910, 620)))
         foto("t9-luminarias")
         coloca_tramo_y_rotulos(e, p, principal, conocidas)
@@ -1654,7 +1704,7 @@ def trabajo_completo(e):
         resultados = comprueba_resultados_informe(texto_pdf, "the printed report")
         comprueba_informe_trabajo(pdf)
         comprueba_sennalizacion_informe(texto_pdf, "the printed report")
-        # The report starts the catalogue program, whose window comes up over the menu bar (no
+        # The report starts the catalogue program, whose window comes up over the main window (no
         # window manager here): the main window is raised again, as a click on it would.
         time.sleep(2)
         subprocess.run(["xdotool", "windowraise", principal], capture_output=True)

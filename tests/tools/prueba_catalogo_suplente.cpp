@@ -154,7 +154,7 @@ TEST_F(CatalogoSuplente, LanzaYActualizaReferenciaRespondidaDuranteElEnvio) {
   EXPECT_EQ(EnviaActualizaReferencia(nullptr, nullptr, "EUR_710"), 0);
   ASSERT_EQ(respuestas_.size(), 3u);
   EXPECT_EQ(respuestas_[2].nombre, "Orbel_ReferenciaActualizada");
-  EXPECT_EQ(Cuenta(base, "SELECT COUNT(*) FROM PRODUCTOS WHERE Catalogo = ?", "EUR_710"), 10);
+  EXPECT_EQ(Cuenta(base, "SELECT COUNT(*) FROM PRODUCTOS WHERE Catalogo = ?", "EUR_710"), 15);
 
   EXPECT_TRUE(ActivaVentanaCatalogo());
   EXPECT_EQ(AbreCatalogoTrabajo(), 0);
@@ -384,7 +384,7 @@ TEST_F(CatalogoSuplente, EleccionDeOtroCatalogoCambiaElDeTrabajo) {
   EXPECT_NE(mensajes[0].find(descripcion710), std::string::npos) << mensajes[0];
   ASSERT_FALSE(respuestas_.empty());
   EXPECT_EQ(respuestas_.back().nombre, "Orbel_BaseActualizada");
-  EXPECT_EQ(Cuenta(base, "SELECT COUNT(*) FROM PRODUCTOS WHERE Catalogo = ?", "EUR_720"), 10);
+  EXPECT_EQ(Cuenta(base, "SELECT COUNT(*) FROM PRODUCTOS WHERE Catalogo = ?", "EUR_720"), 15);
   EXPECT_TRUE(EsCatalogoDisponible());
 
   // Once the database is this catalogue's, a request for every reference is a plain update.

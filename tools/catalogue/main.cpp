@@ -3,9 +3,12 @@
 //   orbel-catalogo REGISTRO  writes the catalogue's INI section, its name into CATALOGOS and
 //                            ULTIMO_CATALOGO_EJECUTADO, copies its photometric files and pictograms
 //                            into the user folder, and exits.
-//   orbel-catalogo QORVE     shows a small window listing its sample products (minimised when
-//                            ORBEL_MINIMIZADO=1), registers its windows and answers requests
-//                            until it is asked to close. Asked for every reference while the
+//   orbel-catalogo QORVE     shows the catalogue's window (minimised when ORBEL_MINIMIZADO=1),
+//                            where the user finds products and adds them to the open project
+//                            (written into the exchange database, then "ReleeCatalogo"
+//                            broadcast), registers its windows and answers requests until it is
+//                            asked to close or its window is closed. A data sheet asked for
+//                            shows the product in the window. Asked for every reference while the
 //                            exchange database holds none of its products, it rewrites the
 //                            database and answers "Orbel_BaseActualizada": the project is to
 //                            change to this catalogue.
@@ -41,10 +44,11 @@
 #include "platform/error_base_datos.h"
 #include "platform/formato.h"
 #include "platform/mayusculas.h"
+#include "intercambio_catalogo.h"
 #include "productos_muestra.h"
+#include "ventana_catalogo.h"
 
 #include <QApplication>
-#include <QListWidget>
 
 #include <clocale>
 #include <cstring>
@@ -112,15 +116,19 @@ int Registra(const std::string &nombre) {
 
 class CatalogoSuplente {
 public:
-  CatalogoSuplente(QApplication &app, std::string nombre) : app_(app), nombre_(std::move(nombre)) {
+  CatalogoSuplente(QApplication &app, std::string nombre)
+      : app_(app), nombre_(std::move(nombre)),
+        ventana_(nombre_, IgualSinMayusculas(LeeIniOrbel("IDIOMA"), "EN"),
+                 {fs::path(ObtenCarpetaUsuario()) / nombre_ / "DISTLUM", ObtenCarpetaDatosPrograma() / "FOTO"},
+                 {fs::path(ObtenCarpetaUsuario()) / nombre_ / "PICTOGRAMAS",
+                  ObtenCarpetaDatosPrograma() / "PICTOGRAMAS"}) {
     LeeProductos();
-    lista_.setWindowTitle(QString::fromStdString(nombre_));
     auto manejador = [this](uint32_t n, const MensajeBus &m) { return Atiende(n, m); };
     principal_ = std::make_unique<ExtremoBus>(TextoCadena(343), nombre_, manejador);
     entrada_ = std::make_unique<ExtremoBus>("TEntradaQorve", "Qorve", manejador);
   }
   bool EstaRegistrado() const { return principal_->EstaRegistrado() && entrada_->EstaRegistrado(); }
-  QWidget &Ventana() { return lista_; }
+  QWidget &Ventana() { return ventana_; }
 
 private:
   void LeeProductos() {
@@ -128,9 +136,7 @@ private:
     productos_ = LeeProductosMuestra(propio.empty()
                                          ? ObtenCarpetaDatosPrograma() / "CATALOGO" / "productos-muestra.tsv"
                                          : fs::path(propio));
-    lista_.clear();
-    for (const ProductoMuestra &p : productos_)
-      lista_.addItem(QString::fromStdString(p.referencia + "  —  " + p.descripcion));
+    ventana_.PonProductos(productos_);
   }
 
   void Anota(const std::string &linea) {
@@ -140,69 +146,15 @@ private:
     f << linea << '\n';
   }
 
-  std::string LeeIniOrbel(const char *clave) const {
+  static std::string LeeIniOrbel(const char *clave) {
     return ObtenIniUsuario()->LeeValor("QORVE", clave, 1024);
   }
 
-  fs::path CarpetaTrabajo() const {
-    std::string temporal = LeeIniOrbel("DIRTEMP");
-    if (temporal.empty()) temporal = ObtenCarpetaTemporalPrivada().string();
-    return fs::path(temporal) / "PROYTMP";
-  }
+  fs::path CarpetaTrabajo() const { return CarpetaTrabajoCatalogo(); }
+  fs::path BaseIntercambio() const { return BaseIntercambioCatalogo(); }
 
-  fs::path BaseIntercambio() const {
-    std::string fichero = LeeIniOrbel("FICHEROEXPORT");
-    if (fichero.empty()) fichero = (ObtenCarpetaTemporalPrivada() / "proyecto.mdb").string();
-    return fichero;
-  }
-
-  // Writes the products' rows into the exchange database, replacing rows of the same code.
   bool EscribeProductos(const std::vector<const ProductoMuestra *> &productos) {
-    try {
-      ConexionBaseDatos bd;
-      bd.PonFichero(BaseIntercambio());
-      bd.Abre();
-      bd.IniciaTransaccion();
-      for (const ProductoMuestra *p : productos) {
-        const bool rotulo = !p->categoria.empty();
-        const std::vector<ValorBaseDatos> valores = {nombre_,       p->referencia,  std::string("travenio"),
-                                                     p->fotometria, p->precio,      p->precio,
-                                                     p->tipo,       rotulo ? 1 : 0, p->codigo};
-        const char *actualiza =
-            "UPDATE PRODUCTOS SET Catalogo = ?, Referencia = ?, Fabricante = ?, FichNarel = ?, "
-            "Precio = ?, Price = ?, TipoDpOrbel = ?, NumRotulos = ?, Codigos = ? ";
-        std::vector<ValorBaseDatos> porCodigo = valores, porNombre = valores;
-        porCodigo.push_back(p->codigo);
-        porNombre.push_back(p->referencia);
-        if (bd.Ejecuta(std::string(actualiza) + "WHERE Codigos = ?", porCodigo) == 0 &&
-            bd.Ejecuta(std::string(actualiza) + "WHERE Codigos IS NULL AND Referencia = ?", porNombre) == 0)
-          bd.Ejecuta("INSERT INTO PRODUCTOS (Catalogo, Referencia, Fabricante, FichNarel, Precio, Price, "
-                     "TipoDpOrbel, "
-                     "NumRotulos, Codigos, Utilizados, NoUbicados) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0)",
-                     valores);
-        bd.Ejecuta("DELETE FROM CAT_ELEMENTOS WHERE CodConjunto = ?", {p->codigo});
-        if (!rotulo) continue;
-        const int codRotulo = static_cast<int>(LeeEnteroPrefijo(p->codigo.substr(1)));
-        bd.Ejecuta("INSERT INTO CAT_ELEMENTOS (CaraElto, CodArticulo, CodConjunto, EsCaraEltoFija, CodElto, "
-                   "TipoElto, "
-                   "RefArticulo) VALUES (0, ?, ?, 0, ?, 'ELTO_ROTULO', ?)",
-                   {p->codigo, p->codigo, static_cast<double>(codRotulo), p->referencia});
-        bd.Ejecuta("DELETE FROM CAT_FICHA_ROTULOS WHERE CodRotulo = ?", {static_cast<double>(codRotulo)});
-        // A sign sheet gives its face in millimetres: 297 x 148 mm.
-        bd.Ejecuta("INSERT INTO CAT_FICHA_ROTULOS (Altura, AlturaTecnica, Ambito, Anchura, AnchuraTecnica, "
-                   "CodRotulo, "
-                   "Color, Descripcion, Nombre, Pictograma, TipoIluminacion) VALUES (148, 148, ?, 297, "
-                   "297, ?, "
-                   "?, ?, ?, ?, 'INT')",
-                   {p->categoria, static_cast<double>(codRotulo),
-                    std::string(p->categoria == "FIRE" ? "ROJO" : "VERDE"), p->descripcion, p->referencia,
-                    p->pictograma});
-      }
-      bd.ConfirmaTransaccion();
-      return true;
-    } catch (const ErrorBaseDatos &) {
-      return false;
-    }
+    return EscribeProductosIntercambio(BaseIntercambio(), nombre_, productos).has_value();
   }
 
   void Responde(int mensaje, const std::optional<std::string> &texto) {
@@ -255,11 +207,18 @@ private:
       Responde(porCodigo ? MC_REFERENCIA_NO_ACTUALIZADA_CODIGO : MC_REFERENCIA_NO_ACTUALIZADA, m.texto);
   }
 
+  // A data sheet asked for by the program: the product current in the window, which comes to the
+  // front restored.
   void Selecciona(const std::optional<std::string> &clave, bool porCodigo) {
     if (!clave) return;
-    for (size_t i = 0; i < productos_.size(); i++)
-      if (IgualSinMayusculas(porCodigo ? productos_[i].codigo : productos_[i].referencia, *clave))
-        lista_.setCurrentRow(static_cast<int>(i));
+    LeeProductos();
+    if (ventana_.MuestraFicha(*clave, porCodigo)) Activa();
+  }
+
+  void Activa() {
+    ventana_.showNormal();
+    ventana_.raise();
+    ventana_.activateWindow();
   }
 
   // One budget line: a product used in the project, with its units and unit price.
@@ -374,11 +333,8 @@ private:
   int64_t Atiende(uint32_t numero, const MensajeBus &m) {
     switch (m.tipo) {
     case TipoMensajeBus::CIERRA: app_.quit(); return 0;
-    case TipoMensajeBus::MINIMIZA: lista_.showMinimized(); return 0;
-    case TipoMensajeBus::ACTIVA:
-      lista_.showNormal();
-      lista_.raise();
-      return 0;
+    case TipoMensajeBus::MINIMIZA: ventana_.showMinimized(); return 0;
+    case TipoMensajeBus::ACTIVA: Activa(); return 0;
     case TipoMensajeBus::MENSAJE: break;
     }
     Anota(m.nombre + "|" + std::to_string(m.wParam) + "|" + (m.texto ? *m.texto : std::string("-")));
@@ -392,10 +348,7 @@ private:
     case MC_EXPORTA_PRESUPUESTO:
       if (m.texto) ExportaPresupuesto(*m.texto);
       break;
-    case MC_ABRE_VENTANA_QORVE:
-      lista_.showNormal();
-      lista_.raise();
-      break;
+    case MC_ABRE_VENTANA_QORVE: Activa(); break;
     case MC_RELEE_CATALOGO: break;
     case MC_CIERRA_CATALOGO:
     case MC_CIERRA_VENTANA_QORVE: app_.quit(); break;
@@ -407,7 +360,7 @@ private:
   QApplication &app_;
   std::string nombre_;
   std::vector<ProductoMuestra> productos_;
-  QListWidget lista_;
+  VentanaCatalogo ventana_;
   std::unique_ptr<ExtremoBus> principal_;
   std::unique_ptr<ExtremoBus> entrada_;
 };
