@@ -585,7 +585,7 @@ TEST_F(HerramientasRecintos, SalidasSeColocanYSeArrastran) {
 
 // A right click on the exit that is the selection opens its menu ("Editar", "Duplicar", "Borrar
 // (Supr.)"), leaving it selected: Editar opens the exit editor, Duplicar starts placing an exit of
-// its type, Borrar takes it out. A right click on an exit that is not selected shows no menu.
+// its type (Borrar is the work area's delete). A right click on an exit not selected shows no menu.
 TEST_F(HerramientasRecintos, MenuDeLaSalidaSeleccionada) {
   Proyecto *proyecto = ObtenProyecto();
   proyecto->sennalizacion = new IndicadorSennalizacion{4, 1};
@@ -602,15 +602,19 @@ TEST_F(HerramientasRecintos, MenuDeLaSalidaSeleccionada) {
   Tecla(Qt::Key_G); // an emergency exit
   Click(5, 5);
   ASSERT_EQ(CuentaSalidas(ObtenPlanoActual()), 1);
-  auto derecho = [this] {
+  // Presses at one point further apart than a double click, which the test's events would make.
+  auto pausa = [] { QTest::qWait(QApplication::doubleClickInterval() + 50); };
+  // The press pops the menu up, which then takes the release.
+  auto derecho = [this, pausa] {
+    pausa();
     Pulsa(Px(5, 5), Qt::RightButton);
     QMenu *m = ventana->ObtenMenuMostrado();
-    Suelta(Px(5, 5), Qt::RightButton);
     if (m) m->hide();
     return m;
   };
   (void)VaciaSeleccionSalidas();
   EXPECT_EQ(derecho(), nullptr) << "not selected: no menu";
+  pausa();
   Click(5, 5);
   ASSERT_EQ(CuentaSalidasSeleccionadas(), 1);
   QMenu *m = derecho();
@@ -627,12 +631,9 @@ TEST_F(HerramientasRecintos, MenuDeLaSalidaSeleccionada) {
   ventana->menuSalidaDuplicar->trigger();
   EXPECT_EQ(ventana->ObtenEstado(), E::ColocacionSalida);
   EXPECT_EQ(ventana->ObtenTipoSalida(), 1);
+  pausa();
   Click(7, 7);
   EXPECT_EQ(CuentaSalidas(ObtenPlanoActual()), 2) << "an exit duplicated";
-  Click(5, 5);
-  ASSERT_EQ(derecho(), ventana->menuSalida);
-  ventana->menuSalidaBorrar->trigger();
-  EXPECT_EQ(CuentaSalidas(ObtenPlanoActual()), 1);
   PonAccionesSalidas({});
 }
 
