@@ -148,7 +148,7 @@ void LiberaTramoEscalera(TramoEscalera *tramo) { delete tramo; }
 
 void LiberaEscaleraLista(void *e) { LiberaEscalera(static_cast<Escalera *>(e)); }
 
-double ObtenAlturaMaximaEscaleras(const Plano *plano) {
+double AlturaMaximaEscalerasPlano(const Plano *plano) {
   double maxima = 0.0;
   if (!plano) return maxima;
   for (const Escalera *e : Elementos<const Escalera>(plano->escaleras)) {

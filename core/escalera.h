@@ -90,7 +90,7 @@ Escalera *CopiaEscalera(const Escalera *escalera);
 int LiberaEscalera(Escalera *escalera);
 
 // The greatest height among the stairs of the plan's stair list; 0.0 when there is none.
-double ObtenAlturaMaximaEscaleras(const Plano *plano);
+double AlturaMaximaEscalerasPlano(const Plano *plano);
 
 BaseEscalera *CreaBaseEscalera();
 int LiberaBaseEscalera(BaseEscalera *base);

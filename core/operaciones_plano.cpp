@@ -89,7 +89,7 @@ double ObtenAlturaMaximaRecintos(const Plano *plano) {
 double ObtenAlturaMaximaPlano(const Plano *plano) {
   double maximo = 0.0;
   if (!plano) return maximo;
-  for (const double altura : {ObtenAlturaMaximaRecintos(plano), ObtenAlturaMaximaEscaleras(plano),
+  for (const double altura : {ObtenAlturaMaximaRecintos(plano), AlturaMaximaEscalerasPlano(plano),
                               AlturaMaximaPuntosPlano(plano), ObtenAlturaMaximaProductos(plano)})
     if (EsMayorOIgual(altura, maximo)) maximo = altura;
   return maximo;

@@ -297,9 +297,8 @@ void TFormTrabajo::ActivaModoPlano() {
 
 void TFormTrabajo::ActivaModoProductos() {
   IniciaCambioModo(2);
-  // The products window's return to idle deletes a pending export.
-  delete ExportadorActual;
-  venProductos_->PonEstado(EstadoVenProductos::Reposo);
+  // The products window returns to idle, which deletes a pending export.
+  venProductos_->VuelveAReposo();
   ventanaActiva_ = venProductos_;
   if (ObtenPlanoActual()) {
     (void)ventanaActiva_->CreaTrazador(); // without a raster the window draws the plan all the same
@@ -317,9 +316,10 @@ void TFormTrabajo::ActivaModoProductos() {
 void TFormTrabajo::ActivaModoResultados() {
   IniciaCambioModo(3);
   ventanaActiva_ = venResultados_;
-  // The products window's selection: of its parts, the marker-light runs' selection exists so far.
-  VaciaSeleccionTramosProducto();
+  // The products window's selection (products and runs), the point objects', stairs' and exits'.
+  venProductos_->VaciaSeleccion();
   VaciaSeleccionPuntos();
+  (void)VaciaSeleccionEscaleras(); // the former count is of no use here
   VaciaSeleccionSalidas();
   if (ObtenPlanoActual()) {
     (void)ventanaActiva_->CreaTrazador(); // the calculation builds its own raster when none is held
@@ -367,7 +367,8 @@ void TFormTrabajo::TraduceTextos() {
   venRecintos_->TraduceTextos();
   venRecintos_->Invalida();
   palEdicionPlano_->TraduceTextos();
-  venProductos_->Invalida();
+  // The products window's popup menus take the new language's captions.
+  venProductos_->TraduceTextos();
   palProductos_->TraduceTextos();
   venResultados_->TraduceTextos();
   palResultados_->TraduceTextos();

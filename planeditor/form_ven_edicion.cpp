@@ -346,6 +346,10 @@ void TFormVenEdicion::MuestraPista(const std::string &texto) {
   pista_->show();
 }
 
+std::string TFormVenEdicion::ObtenTextoPista() const {
+  return pista_ ? pista_->text().toStdString() : std::string();
+}
+
 void TFormVenEdicion::OcultaPista() {
   if (!pista_) return;
   pista_->hide();

@@ -150,6 +150,8 @@ public:
   void MuestraPista(const std::string &texto);
   void OcultaPista();
   bool HayPista() const { return pista_ != nullptr; }
+  // The text of the hint shown ("" when none).
+  std::string ObtenTextoPista() const;
 
   // ---- Painting
   ContextoDispositivo &ObtenContexto();

@@ -224,9 +224,11 @@ void TFormVenProductos::IniciaColocacionIndependiente() {
   }
   if (estado_ != EstadoVenProductos::Reposo) return;
   ProductoColocado *ref = RefUbicacion::ObtenProducto();
-  // The reference chooser belongs to the placement palette; without a reference there is nothing
-  // to place.
-  if (!ref) return;
+  // Without a reference the placement palette's chooser is the way to one.
+  if (!ref) {
+    if (accionesPaleta_.eligeReferencia) accionesPaleta_.eligeReferencia();
+    return;
+  }
   if (!BuscaReferencia(ref->codigoReferencia, ref->referencia)) {
     RefUbicacion::Vacia();
     RefrescaPaleta();
@@ -245,6 +247,9 @@ void TFormVenProductos::IniciaColocacionIndependiente() {
     MuestraPista(FormateaC("%.2lf m.", std::hypot(actualX_ - anclaX_, actualY_ - anclaY_)));
   }
   estado_ = EstadoVenProductos::Colocando;
+  // The coverage ellipses that follow the pointer are the reference's.
+  MuestraCoberturaProducto(ref);
+  GestorSennalizacion::LiberaZonasVisibilidadLuminaria(ref);
   PonTextoBarraEstadoEditor(TextoCadena(69), 5);
   setFocus();
   // The duplicate line is drawn by the repaint, in the same XOR the moves erase it with.

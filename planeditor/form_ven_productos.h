@@ -237,6 +237,10 @@ public:
   void DibujaZonasSeleccion(ContextoDispositivo &dc);
   void DibujaZonasSeleccionado(ContextoDispositivo &dc, ProductoColocado *producto);
   void DibujaZonasProducto(ContextoDispositivo &dc, ProductoColocado *producto, int rop);
+  // What follows a product being placed, moved or oriented, by the palette's boxes: its sign
+  // visibility zones, and for a calculated product its emission vectors and coverage ellipses.
+  // Drawn with R2_XORPEN by the tools, so that drawing twice erases.
+  void DibujaSuperposicionesProducto(ContextoDispositivo &dc, ProductoColocado *producto, int rop);
   // The zones of one category ("EVAC", "FIRE", "INFOR") for every placed product of the plan.
   void DibujaZonasRotulosCapa(ContextoDispositivo &dc, const char *categoria, int32_t monocromo);
   void DibujaNumeroRotulo(ContextoDispositivo &dc, int32_t cara, int32_t numero, double factor,
@@ -306,6 +310,8 @@ public:
     std::function<void()> editaTramo;          // the run editor on the selected run
     std::function<void()> verFicha;            // the data sheet of the current reference
     std::function<void()> distanciasCobertura; // the coverage-distance button
+    std::function<bool()> distanciasActivo;    // whether that button is enabled
+    std::function<void()> eligeReferencia;     // the reference chooser (the "..." button)
     std::function<bool()> coberturaActiva, coberturaVisible;
     std::function<void(bool)> ponCoberturaVisible;
     std::function<bool()> emisionActiva, emisionVisible;
@@ -323,7 +329,7 @@ public:
 
   QMenu *menLumCalc = nullptr, *menuLumNOCalc = nullptr, *menuBaliza = nullptr, *menuSoloUbicable = nullptr,
         *menuLumCentralizable = nullptr, *menuDpDesconocido = nullptr, *menuPtoSeg = nullptr,
-        *menuTramo = nullptr, *menuTramoEdi = nullptr;
+        *menuTramo = nullptr, *menuTramoEdi = nullptr, *menuEscalera = nullptr;
   QAction *menLumCalcEditar = nullptr, *menLumCalcTecho = nullptr, *menuLumCalcPared = nullptr,
           *menuLumCalcOrientar = nullptr, *menuLumCalcVerFicha = nullptr, *menuLumCalcVerDistCober = nullptr,
           *menuLumCalcCoberGraf = nullptr, *menuLumCalcSuprimir = nullptr, *menuLumCalcDuplicar = nullptr,
@@ -344,12 +350,17 @@ public:
           *menuLumCentralizableMoverRot = nullptr, *menuLumCentralizableEmision = nullptr;
   QAction *menuDpDesconocidoEditar = nullptr, *menuDpDesconocidoVerFicha = nullptr,
           *menuDpDesconocidoSuprimir = nullptr, *menuDpDesconocidoDuplicar = nullptr;
-  QAction *menuPtoSegEditar = nullptr, *menuPtoSegHorizontal = nullptr, *menuPtoSegVertical = nullptr,
-          *menuPtoSegBorrar = nullptr;
+  QAction *menuPtoSegEditar = nullptr, *menuPtoSegOrientar = nullptr, *menuPtoSegHorizontal = nullptr,
+          *menuPtoSegVertical = nullptr, *menuPtoSegBorrar = nullptr;
   QAction *menuTramoEditarDatos = nullptr, *menuTramoEditarForma = nullptr, *menuTramoVerFicha = nullptr,
           *menuTramoDuplicar = nullptr, *menuTramoSuprimir = nullptr;
   QAction *menuTramoEdiAnadirPto = nullptr, *menuTramoEdiBorrarPto = nullptr, *menuTramoEdiTerminar = nullptr;
+  QAction *menuEscaleraEditarDatos = nullptr, *menuEscaleraBorrar = nullptr;
   void menuPtoSegEditarClick();
+  void menuPtoSegOrientarClick() { IniciaOrientacionPunto(); }
+  // The stair editor on the first selected stair; the selected stairs deleted.
+  void menuEscaleraEditarDatosClick();
+  void menuEscaleraBorrarClick();
   void menuPtoSegBorrarClick();
 
   // ---- Emission vectors (form_ven_productos_emision.cpp)
@@ -368,6 +379,9 @@ public:
                                      int32_t maximo, COLORREF color, int rop);
   // The largest arrow in the sign frame of the product dialogs (pixels).
   void PonMaximoFlechaMarco(int32_t maximo) { maximoFlechaMarco_ = maximo; }
+  // The face whose sign the sign frame of the product dialogs is dragging while it draws the
+  // product with the frame flag (0 when none): its panel is outlined in drag green.
+  void PonCaraArrastradaMarco(int32_t cara) { caraArrastradaMarco_ = cara; }
 
   // ---- Coverage display (form_ven_productos_cobertura.cpp)
   // Both coverage ellipses of the reference under the current plan's objective (null when the
@@ -493,6 +507,10 @@ private:
   void MuestraPrompt(const std::string &texto);
   // The tool steps of the left release (form_ven_productos_herramientas.cpp).
   void TerminaClic(uint32_t teclas, int32_t x, int32_t y);
+  // The current product's overlays in exclusive or (drawn twice: erased).
+  void DibujaSuperposicionesActual(ContextoDispositivo &dc);
+  // The release of a double click: the editor of the selected product, run, point object or stair.
+  void EditaSeleccionDobleClic(uint32_t teclas, int32_t x, int32_t y);
   void TerminaMovimiento(int32_t x, int32_t y);
   void TerminaOrientacion();
   void TerminaSeleccionMultiple(uint32_t teclas, int32_t x, int32_t y);
@@ -527,6 +545,7 @@ private:
   std::string ultimoPrompt_;
   int32_t unidadesTramoNuevo_ = 1;
   int32_t maximoFlechaMarco_ = 500;
+  int32_t caraArrastradaMarco_ = 0;
   std::unique_ptr<ElipseCobertura> elipseAntipanico_, elipseRecorrido_;
   std::unique_ptr<ElipseCobertura> CalculaElipse(const char *nombre, const char *codigo, uint8_t caras,
                                                  int16_t rotulos, double angulo, double beta, double alfa,

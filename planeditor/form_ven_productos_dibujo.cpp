@@ -13,6 +13,7 @@
 #include "core/caras_rotulo.h"
 #include "core/colores_editor.h"
 #include "core/comprobar_valores.h"
+#include "core/escalera_dibujo.h"
 #include "core/geometria.h"
 #include "core/gestor_proyectos.h"
 #include "core/lista.h"
@@ -108,6 +109,7 @@ void TFormVenProductos::DibujaVentana(ContextoDispositivo &dc, const RECT &clien
     if (ObtenVerPlantillaDXFEditor()) DibujaRecintosTipo(dc, RECINTO_DIBUJO_DXF, ColorGris, false, false);
   }
   DibujaZonasVision(dc);
+  DibujaEscalerasPlano(dc);
   if (ObtenGestorSennalizacion().HaySennalizacion()) DibujaSalidas(dc, false);
 
   Lista *seleccionPuntos = ObtenSeleccionPuntos();
@@ -123,9 +125,14 @@ void TFormVenProductos::DibujaVentana(ContextoDispositivo &dc, const RECT &clien
     }
   }
 
+  // While the current product is dragged or turned its overlays are exclusive-or drawings that
+  // the tool erases and draws again at each move.
+  const bool arrastre =
+      estado_ == EstadoVenProductos::MoviendoProductos || estado_ == EstadoVenProductos::Orientando;
   // The coverage ellipses around the current product when the palette's box is on.
-  if (actual_ && accionesPaleta_.coberturaVisible && accionesPaleta_.coberturaVisible())
-    DibujaDistanciasCobertura(dc, R2_COPYPEN, PasaYPlanoAPantalla(plano, actual_->y),
+  if (actual_ && EsProductoCalculable(actual_) && accionesPaleta_.coberturaVisible &&
+      accionesPaleta_.coberturaVisible())
+    DibujaDistanciasCobertura(dc, arrastre ? R2_XORPEN : R2_COPYPEN, PasaYPlanoAPantalla(plano, actual_->y),
                               PasaXPlanoAPantalla(plano, actual_->x), actual_->gamma);
   const std::vector<ProductoTipado> tipos = TiposProductos();
   for (int32_t tipo : {1, 0, 3, 4, 5}) DibujaProductosTipo(dc, tipo, tipos);
@@ -133,7 +140,11 @@ void TFormVenProductos::DibujaVentana(ContextoDispositivo &dc, const RECT &clien
   // The emission vectors of the selected calculable luminaires when the palette's box is on.
   if (accionesPaleta_.emisionVisible && accionesPaleta_.emisionVisible())
     for (ProductoColocado *p : Elementos<ProductoColocado>(seleccion_))
-      if (EsProductoCalculable(p)) DibujaCoberturaProducto(dc, p, kColorEmision, R2_COPYPEN, false);
+      if (EsProductoCalculable(p))
+        DibujaCoberturaProducto(dc, p, kColorEmision, arrastre && p == actual_ ? R2_XORPEN : R2_COPYPEN, false);
+  // The reference being placed shows its overlays where the pointer is.
+  if (estado_ == EstadoVenProductos::Colocando)
+    DibujaSuperposicionesProducto(dc, RefUbicacion::ObtenProducto(), R2_XORPEN);
 
   // The tools' feedback as their XOR drawings left it, so that their next XOR erases it.
   if (estado_ == EstadoVenProductos::Colocando && actual_)
@@ -247,10 +258,10 @@ void TFormVenProductos::DibujaPanelRotulo(ContextoDispositivo &dc, int32_t cara,
                   ? ColorOrientacion
                   : ColorSeleccion;
   } else {
-    // The sign frames of the product dialogs, which drag signs between faces, are not part of
-    // the program yet: no sign is being dragged (drag green is for that one).
-    (void)kVerdeArrastre;
-    pluma = conRotulo ? color : ColorGris;
+    // The sign frames of the product dialogs: the sign being dragged between faces in drag green.
+    pluma = caraArrastradaMarco_ != 0 && caraArrastradaMarco_ == cara ? kVerdeArrastre
+            : conRotulo                                               ? color
+                                                                      : ColorGris;
     brocha = conRotulo ? color : ColorGris;
   }
   GuardaObjetos guarda(dc);
@@ -606,6 +617,18 @@ void TFormVenProductos::DibujaZonasSeleccionado(ContextoDispositivo &dc, Product
 
 void TFormVenProductos::DibujaZonasProducto(ContextoDispositivo &dc, ProductoColocado *p, int rop) {
   ObtenGestorSennalizacion().DibujaZonasVisibilidadLuminaria(dc, ObtenPlanoActual(), p, 0, rop);
+}
+
+void TFormVenProductos::DibujaSuperposicionesProducto(ContextoDispositivo &dc, ProductoColocado *p, int rop) {
+  if (!p) return;
+  const Plano *plano = ObtenPlanoActual();
+  const AccionesPaletaProductos &a = accionesPaleta_;
+  if (a.areaVisionVisible && a.areaVisionVisible()) DibujaZonasProducto(dc, p, rop);
+  if (!EsProductoCalculable(p)) return;
+  if (a.emisionVisible && a.emisionVisible()) DibujaCoberturaProducto(dc, p, kColorEmision, rop, false);
+  if (a.coberturaVisible && a.coberturaVisible())
+    DibujaDistanciasCobertura(dc, rop, PasaYPlanoAPantalla(plano, p->y), PasaXPlanoAPantalla(plano, p->x),
+                              p->gamma);
 }
 
 void TFormVenProductos::DibujaZonasRotulosCapa(ContextoDispositivo &dc, const char *categoria,

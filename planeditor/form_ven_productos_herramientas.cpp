@@ -9,6 +9,10 @@
 #include "core/texto_nombrado.h"
 #include "core/caras_rotulo.h"
 #include "core/colores_editor.h"
+#include "core/edicion_tramo_producto.h"
+#include "core/escalera.h"
+#include "core/escalera_calculo.h"
+#include "core/escalera_edicion.h"
 #include "core/gestor_proyectos.h"
 #include "core/lista.h"
 #include "core/plano.h"
@@ -28,6 +32,7 @@
 #include "core/vista_plano.h"
 #include "database/exportador_prod.h"
 #include "database/modulo_datos_oledb.h"
+#include "objectives_ui/form_ed_escalera.h"
 #include "planeditor/servicios_editor_plano.h"
 #include "platform/caja_mensaje.h"
 #include "platform/formato.h"
@@ -36,6 +41,7 @@
 #include "products_ui/form_paleta_productos.h"
 #include "products_ui/ref_ubicacion.h"
 #include "shell/frame_lst_planos.h"
+#include "shell/form_ed_pto_seguridad.h"
 #include "shell/form_paleta_control.h"
 #include "shell/form_principal.h"
 
@@ -91,6 +97,8 @@ std::string TFormVenProductos::ObtenTextoEstado() const {
     if (n == 0) {
       if (const PuntoSeguridad *p = ObtenPuntoSeleccionadoUnico())
         return TextoCadena(p->tipo == 2 ? 1148 : p->tipo == 3 ? 1149 : 1147);
+      if (CuentaEscalerasSeleccionadas() == 1)
+        return TextoNombrado("ESCALERA_SELECCIONADA", "escalera seleccionada");
       return std::string();
     }
     if (n == 1) return TextoCadena(ListaObtenNumElementos(seleccion_) == 0 ? 1141 : 72);
@@ -225,8 +233,13 @@ void TFormVenProductos::FormMouseMove(uint32_t teclas, int32_t x, int32_t y) {
       nombre = p->referencia.value_or(std::string());
     } else {
       char codigo[kTamCodigoTramoProducto] = {};
-      if (BuscaTramoProductoEnPunto(plano, Punto{px, py}, codigo) == 0 && codigo[0])
+      if (BuscaTramoProductoEnPunto(plano, Punto{px, py}, codigo) == 0 && codigo[0]) {
         if (const ReferenciaCatalogo *k = ObtenReferenciaTramoProducto(codigo)) nombre = k->Referencia;
+      } else if (const Escalera *e = BuscaEscaleraEnPunto(plano, Punto{px, py})) {
+        // A stair hints at the reference of its beacons, when it has any.
+        std::optional<std::string> codigoBalizas, referencia;
+        if (ObtenReferenciaBalizas(e, &codigoBalizas, &referencia) == 0 && referencia) nombre = *referencia;
+      }
     }
     OcultaPista();
     if (!nombre.empty()) MuestraPista(nombre);
@@ -240,15 +253,26 @@ void TFormVenProductos::FormMouseMove(uint32_t teclas, int32_t x, int32_t y) {
       break;
     }
     if (actual_) {
+      // The buffer must hold what the last paint drew before the XOR erases it.
+      PintaSiPendiente();
+      DibujaSuperposicionesActual(dc);
       MueveProductoActualSegunTipo(dc, x, y);
+      // The zones of the product follow it: the ones kept for its former place are dropped.
+      GestorSennalizacion::LiberaZonasVisibilidadLuminaria(actual_);
+      DibujaSuperposicionesActual(dc);
       RefUbicacion::PonDesdeProducto(actual_);
       Presenta();
     }
     break;
   case EstadoVenProductos::Colocando:
+    PintaSiPendiente();
     if (ProductoColocado *ref = RefUbicacion::ObtenProducto()) {
+      DibujaSuperposicionesProducto(dc, ref, R2_XORPEN);
       ref->x = px;
       ref->y = py;
+      GestorSennalizacion::LiberaZonasVisibilidadLuminaria(ref);
+      DibujaSuperposicionesProducto(dc, ref, R2_XORPEN);
+      Presenta();
     }
     if (actual_) {
       DibujaLineaROP(dc, pixelActual_.x, pixelActual_.y, pixelAncla_.x, pixelAncla_.y, ColorSeleccionXOR,
@@ -269,7 +293,10 @@ void TFormVenProductos::FormMouseMove(uint32_t teclas, int32_t x, int32_t y) {
       releaseMouse();
       break;
     }
+    PintaSiPendiente();
+    DibujaSuperposicionesActual(dc);
     OrientaProducto(dc, actual_, x, y, (teclas & ssCtrl) != 0);
+    DibujaSuperposicionesActual(dc);
     Presenta();
     break;
   case EstadoVenProductos::RectanguloSeleccion:
@@ -315,6 +342,12 @@ void TFormVenProductos::FormMouseMove(uint32_t teclas, int32_t x, int32_t y) {
   case EstadoVenProductos::ArrastreVerticeTramo: MueveEnTramo(dc, x, y); break;
   default: break;
   }
+}
+
+void TFormVenProductos::DibujaSuperposicionesActual(ContextoDispositivo &dc) {
+  // As the paint draws them during a drag: the zones of the selection's current product, its
+  // emission vectors and its coverage ellipses, each in exclusive or.
+  DibujaSuperposicionesProducto(dc, actual_, R2_XORPEN);
 }
 
 void TFormVenProductos::IniciaArrastre(uint32_t teclas) {
@@ -386,11 +419,7 @@ void TFormVenProductos::SueltaBotonIzquierdo(uint32_t teclas, int32_t x, int32_t
   if (dobleClic_) {
     switch (estado_) {
     case EstadoVenProductos::PulsadoEnReposo:
-      // The editors of the selected item belong to the product dialogs: the double click ends the
-      // click here.
-      estado_ = EstadoVenProductos::Reposo;
-      dobleClic_ = 0;
-      Invalida();
+      EditaSeleccionDobleClic(teclas, x, y);
       return;
     case EstadoVenProductos::MoviendoProductos:
     case EstadoVenProductos::Orientando:
@@ -443,6 +472,27 @@ void TFormVenProductos::SueltaBotonIzquierdo(uint32_t teclas, int32_t x, int32_t
   }
   default: break;
   }
+}
+
+void TFormVenProductos::EditaSeleccionDobleClic(uint32_t teclas, int32_t x, int32_t y) {
+  // The first click of a double click on the item that was the single selection took it out:
+  // the item under the cursor is selected again, so that the double click always edits it.
+  if (CuentaElementosSeleccionados() == 0 && !ObtenPuntoSeleccionadoUnico() && CuentaEscalerasSeleccionadas() == 0)
+    TerminaClic(teclas & ~ssShift, x, y);
+  estado_ = EstadoVenProductos::Reposo;
+  dobleClic_ = 0;
+  Lista *escaleras = ObtenListaEscalerasSeleccionadas();
+  if (actual_) {
+    if (accionesPaleta_.editaProducto) accionesPaleta_.editaProducto();
+  } else if (ListaObtenNumElementos(seleccion_) == 0 && ObtenNumTramosProductoSeleccionados() == 1) {
+    if (accionesPaleta_.editaTramo) accionesPaleta_.editaTramo();
+  } else if (ObtenPuntoSeleccionadoUnico()) {
+    TFormEdPtoSeguridad editor(this);
+    if (editor.exec() == 1) (void)MarcaPlanoModificado(); // the recovery copy's failure is harmless
+  } else if (CuentaEscalerasSeleccionadas() == 1 && escaleras) {
+    (void)EditaDatosEscalera(static_cast<Escalera *>(ListaObtenPrimero(escaleras)), this); // either way
+  }
+  Invalida();
 }
 
 void TFormVenProductos::MuevePuntoArrastrado(ContextoDispositivo &dc, int32_t x, int32_t y) {
@@ -538,6 +588,7 @@ void TFormVenProductos::EligePlanoExportacion(int32_t x, int32_t y) {
 void TFormVenProductos::TerminaClic(uint32_t teclas, int32_t x, int32_t y) {
   const Plano *plano = ObtenPlanoActual();
   VaciaSeleccionPuntos();
+  (void)VaciaSeleccionEscaleras(); // the former count is of no use here
   if (!(teclas & ssShift)) VaciaSeleccion();
   ProductoColocado *p = BuscaProductoEnPixel(x, y);
   char codigo[kTamCodigoTramoProducto] = {};
@@ -554,6 +605,10 @@ void TFormVenProductos::TerminaClic(uint32_t teclas, int32_t x, int32_t y) {
   }
   if (CuentaElementosSeleccionados() == 0)
     if (PuntoSeguridad *punto = BuscaPuntoEnPixel(x, y)) (void)SeleccionaSoloPunto(punto); // count not needed
+  if (CuentaElementosSeleccionados() == 0 && !ObtenPuntoSeleccionadoUnico())
+    if (Escalera *e = BuscaEscaleraEnPunto(
+            plano, Punto{PasaXPantallaAPlano(plano, x), PasaYPantallaAPlano(plano, y)}))
+      (void)CambiaSeleccionEscalera(e); // the selection was emptied: the stair goes in
   const int32_t n = CuentaElementosSeleccionados();
   estado_ = n > 1 ? EstadoVenProductos::SeleccionMultiple : EstadoVenProductos::Reposo;
   MuestraPrompt(ObtenTextoEstado());
@@ -703,6 +758,7 @@ void TFormVenProductos::TerminaRectangulo(uint32_t teclas, int32_t x, int32_t y)
   const double r[4] = {std::min(anclaX_, actualX_), std::max(anclaY_, actualY_), std::max(anclaX_, actualX_),
                        std::min(anclaY_, actualY_)};
   VaciaSeleccionPuntos();
+  (void)VaciaSeleccionEscaleras(); // the former count is of no use here
   if (teclas & ssShift) {
     AnnadeSeleccionEnRectangulo(r);
     (void)SeleccionaTramosProductoEnRectangulo(plano->identificador, r); // unreadable runs: none added
@@ -885,10 +941,17 @@ void TFormVenProductos::FormKeyUp(int tecla, uint32_t) {
     break;
   case kTeclaSuprimir:
   case 'D':
-    if (estado_ == EstadoVenProductos::EdicionTramo)
-      BorraVerticeTramoEnEdicion();
-    else
+    if (estado_ == EstadoVenProductos::EdicionTramo) {
+      if (HayVerticeSeleccionadoTramoProducto() &&
+          MuestraCajaMensaje(this, TextoCadena(1143), "ORBEL", MB_YESNOCANCEL | MB_ICONQUESTION) == IDYES)
+        BorraVerticeTramoEnEdicion();
+    } else {
       BorraElementosSeleccionados();
+      // The selected point objects go with their own question.
+      if (ObtenSeleccionPuntos() && ListaObtenNumElementos(ObtenSeleccionPuntos()) > 0) menuPtoSegBorrarClick();
+      // A selected stair goes as its menu's "Borrar (Supr.)" takes it.
+      if (CuentaEscalerasSeleccionadas() > 0) menuEscaleraBorrarClick();
+    }
     break;
   case kTeclaIzquierda:
   case kTeclaDerecha: {
@@ -924,6 +987,7 @@ void TFormVenProductos::VuelveAReposo() {
   VaciaSeleccion();
   VaciaSeleccionPuntos();
   VaciaSeleccionSalidas();
+  (void)VaciaSeleccionEscaleras(); // the former count is of no use here
   delete ExportadorActual; // its destructor clears the pending exporter
   OcultaPista();
   PonCursorCruz();
@@ -941,7 +1005,10 @@ void TFormVenProductos::IniciaColocacionProducto() {
   if (estado_ != EstadoVenProductos::Reposo) return;
   ProductoColocado *ref = RefUbicacion::ObtenProducto();
   // Without a reference the placement palette's chooser is the way to one.
-  if (!ref) return;
+  if (!ref) {
+    if (accionesPaleta_.eligeReferencia) accionesPaleta_.eligeReferencia();
+    return;
+  }
   if (!BuscaReferencia(ref->codigoReferencia, ref->referencia)) {
     RefUbicacion::Vacia();
     RefrescaPaleta();

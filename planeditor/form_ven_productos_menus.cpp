@@ -6,7 +6,10 @@
 #include "planeditor/form_ven_productos.h"
 
 #include "core/edicion_tramo_producto.h"
+#include "core/escalera.h"
+#include "core/escalera_edicion.h"
 #include "core/gestor_proyectos.h"
+#include "core/lista.h"
 #include "core/operaciones_plano.h"
 #include "core/plano.h"
 #include "core/plano_actual.h"
@@ -17,6 +20,7 @@
 #include "core/tabla_cadenas.h"
 #include "core/tramos_producto.h"
 #include "core/vista_plano.h"
+#include "objectives_ui/form_ed_escalera.h"
 #include "platform/caja_mensaje.h"
 #include "shell/form_ed_pto_seguridad.h"
 
@@ -139,6 +143,7 @@ void TFormVenProductos::CreaMenus() {
 
   menuPtoSeg = new QMenu(this);
   menuPtoSegEditar = AnnadeAccion(menuPtoSeg, this, [this] { menuPtoSegEditarClick(); });
+  menuPtoSegOrientar = AnnadeAccion(menuPtoSeg, this, [this] { menuPtoSegOrientarClick(); });
   menuPtoSegHorizontal = AnnadeAccion(menuPtoSeg, this, [this] { menuPtoSegHorizontalClick(); });
   menuPtoSegVertical = AnnadeAccion(menuPtoSeg, this, [this] { menuPtoSegVerticalClick(); });
   menuPtoSegHorizontal->setCheckable(true);
@@ -157,9 +162,14 @@ void TFormVenProductos::CreaMenus() {
   menuTramoEdiBorrarPto = AnnadeAccion(menuTramoEdi, this, [this] { BorraVerticeTramoEnEdicion(); });
   menuTramoEdiTerminar = AnnadeAccion(menuTramoEdi, this, [this] { TerminaEdicionTramo(); });
 
+  menuEscalera = new QMenu(this);
+  menuEscaleraEditarDatos = AnnadeAccion(menuEscalera, this, [this] { menuEscaleraEditarDatosClick(); });
+  menuEscaleraBorrar = AnnadeAccion(menuEscalera, this, [this] { menuEscaleraBorrarClick(); });
+
   for (QAction *a :
        {menuLumCalcSuprimir, menuLumNOCalcSuprimir, menuBalizaSuprimir, menuSoloUbicableSuprimir,
-        menuLumCentralizableSuprimir, menuDpDesconocidoSuprimir, menuPtoSegBorrar, menuTramoSuprimir})
+        menuLumCentralizableSuprimir, menuDpDesconocidoSuprimir, menuPtoSegBorrar, menuTramoSuprimir,
+        menuEscaleraBorrar})
     a->setIcon(iconoBorrar);
   for (QAction *a : {menLumCalcTecho, menuLumCalcPared, menuLumNOCalcTecho, menuLumNOCalcPared,
                      menuLumcentralizableTecho, menuLumCentralizablePared, menuLumCentralizableConectada})
@@ -213,6 +223,7 @@ void TFormVenProductos::TraduceTextosMenus() {
   PonTexto(menuDpDesconocidoSuprimir, 1062);
   PonTexto(menuDpDesconocidoDuplicar, 1063);
   PonTexto(menuPtoSegEditar, 1064);
+  PonTexto(menuPtoSegOrientar, 1312);
   PonTexto(menuPtoSegHorizontal, 1313);
   PonTexto(menuPtoSegVertical, 1314);
   PonTexto(menuPtoSegBorrar, 1065);
@@ -224,6 +235,9 @@ void TFormVenProductos::TraduceTextosMenus() {
   PonTexto(menuTramoEdiAnadirPto, 1129);
   PonTexto(menuTramoEdiBorrarPto, 1130);
   PonTexto(menuTramoEdiTerminar, 1131);
+  // The stair items read as the run's (the same Spanish wording), so they follow the language too.
+  PonTexto(menuEscaleraEditarDatos, 1124);
+  PonTexto(menuEscaleraBorrar, 1128);
 }
 
 void TFormVenProductos::PreparaMenuLuminaria(int32_t tipo) {
@@ -241,7 +255,9 @@ void TFormVenProductos::PreparaMenuLuminaria(int32_t tipo) {
   QAction *distancias = central ? menuLumCentralizableVerDistCober : menuLumCalcVerDistCober;
   QAction *coberGraf = central ? menuLumCentralizableCoberGraf : menuLumCalcCoberGraf;
   QAction *emision = central ? menuLumCentralizableEmision : menuLumCalcEmision;
-  distancias->setEnabled(static_cast<bool>(accionesPaleta_.distanciasCobertura));
+  // Enabled as the palette's "Dist. Cobertura" button is.
+  distancias->setEnabled(accionesPaleta_.distanciasCobertura && accionesPaleta_.distanciasActivo &&
+                         accionesPaleta_.distanciasActivo());
   const bool coberturaActiva = accionesPaleta_.coberturaActiva && accionesPaleta_.coberturaActiva();
   const bool coberturaVisible =
       coberturaActiva && accionesPaleta_.coberturaVisible && accionesPaleta_.coberturaVisible();
@@ -266,8 +282,10 @@ void TFormVenProductos::PulsaBotonDerecho(uint32_t, int32_t x, int32_t y) {
     ProductoColocado *producto = BuscaProductoEnPixel(x, y);
     char tramo[kTamCodigoTramoProducto] = {};
     PuntoSeguridad *punto = nullptr;
+    Escalera *escalera = nullptr;
     if (!producto && BuscaTramoProductoEnPunto(plano, p, tramo) != 0) tramo[0] = '\0';
     if (!producto && !tramo[0]) punto = BuscaPuntoEnPixel(x, y);
+    if (!producto && !tramo[0] && !punto) escalera = BuscaEscaleraEnPunto(plano, p);
     const int32_t n = CuentaElementosSeleccionados();
     char primero[kTamCodigoTramoProducto] = {};
     ObtenPrimerTramoProductoSeleccionado(primero);
@@ -290,6 +308,9 @@ void TFormVenProductos::PulsaBotonDerecho(uint32_t, int32_t x, int32_t y) {
       menuPtoSegVertical->setChecked(vertical);
       menuPtoSegHorizontal->setChecked(!vertical);
       menu = menuPtoSeg;
+    } else if (n == 0 && !punto && escalera) {
+      Lista *escaleras = ObtenListaEscalerasSeleccionadas();
+      if (escaleras && ListaObtenPrimero(escaleras) == escalera) menu = menuEscalera;
     }
   } else if (estado_ == EstadoVenProductos::EdicionTramo) {
     char tramo[kTamCodigoTramoProducto] = {}, editado[kTamCodigoTramoProducto] = {};
@@ -321,5 +342,18 @@ void TFormVenProductos::menuPtoSegBorrarClick() {
   if (MuestraCajaMensaje(this, TextoCadena(836), TextoCadena(307), MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
     return;
   if (BorraPuntosSeleccionados()) (void)MarcaPlanoModificado(); // the recovery copy's failure is harmless
+  Invalida();
+}
+
+void TFormVenProductos::menuEscaleraEditarDatosClick() {
+  Lista *seleccion = ObtenListaEscalerasSeleccionadas();
+  if (Escalera *e = seleccion ? static_cast<Escalera *>(ListaObtenPrimero(seleccion)) : nullptr)
+    (void)EditaDatosEscalera(e, this); // accepted or not, the window shows what the plan holds
+  Invalida();
+}
+
+void TFormVenProductos::menuEscaleraBorrarClick() {
+  // The deletion marks the plan and invalidates the grids itself.
+  (void)BorraEscalerasSeleccionadas(); // the count is of no use here
   Invalida();
 }

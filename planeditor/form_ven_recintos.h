@@ -158,6 +158,13 @@ public:
   void menuEscaleraBorrarClick();
   void menuEscaleraEdiAnadirPuntoClick();
   void menuEscaleraEdiBorrarPtoClick();
+  // The menu of the single selected exit: its editor, the placing of another of its type, and the
+  // work area's delete of the selection.
+  QMenu *menuSalida = nullptr;
+  QAction *menuSalidaEditar = nullptr, *menuSalidaDuplicar = nullptr, *menuSalidaBorrar = nullptr;
+  void menuSalidaEditarClick();
+  void menuSalidaDuplicarClick();
+  void menuSalidaBorrarClick();
 
   // ---- Orientation of a point object (form_ven_recintos_orientacion.cpp)
   // With exactly one point object selected: state 20, the point in the orientation colour, the

@@ -6,6 +6,7 @@
 #include "core/protege_manejador.h"
 #include "core/punto_seguridad.h"
 #include "core/puntos_plano.h"
+#include "core/salida.h"
 #include "core/salidas_plano.h"
 #include "core/seleccion_recintos.h"
 #include "core/tabla_cadenas.h"
@@ -19,6 +20,7 @@
 #include "core/plano_actual.h"
 #include "shell/form_ed_pto_seguridad.h"
 #include "shell/form_paleta_control.h"
+#include "shell/glifos_paleta.h"
 
 #include <QAction>
 #include <QCursor>
@@ -69,6 +71,11 @@ void TFormVenRecintos::CreaMenus() {
   menuEscaleraEdiBorrarPto = AnnadeAccion(menuEscaleraEdi, this, [this] { menuEscaleraEdiBorrarPtoClick(); });
   menuEscaleraEdiBorrarPto->setIcon(QIcon::fromTheme(QStringLiteral("edit-delete")));
   menuEscaleraEdiTerminar = AnnadeAccion(menuEscaleraEdi, this, [this] { TerminaEdicionEscalera(); });
+  menuSalida = new QMenu(this);
+  menuSalidaEditar = AnnadeAccion(menuSalida, this, [this] { menuSalidaEditarClick(); });
+  menuSalidaDuplicar = AnnadeAccion(menuSalida, this, [this] { menuSalidaDuplicarClick(); });
+  menuSalidaBorrar = AnnadeAccion(menuSalida, this, [this] { menuSalidaBorrarClick(); });
+  menuSalidaBorrar->setIcon(QIcon::fromTheme(QStringLiteral("edit-delete")));
   TraduceTextos();
 }
 
@@ -93,6 +100,9 @@ void TFormVenRecintos::TraduceTextos() {
   pon(menuEscaleraEdiAnadirPunto, 1129);
   pon(menuEscaleraEdiBorrarPto, 1130);
   pon(menuEscaleraEdiTerminar, 1131);
+  pon(menuSalidaEditar, 1460);
+  pon(menuSalidaDuplicar, 1461);
+  pon(menuSalidaBorrar, 1462);
 }
 
 void TFormVenRecintos::PulsaBotonDerecho(bool, int32_t x, int32_t y) {
@@ -128,6 +138,14 @@ void TFormVenRecintos::PulsaBotonDerecho(bool, int32_t x, int32_t y) {
     } else {
       menu = menuRec;
     }
+  } else if (Salida *salida = BuscaSalidaEnPunto(plano, &p);
+             salida && CuentaSalidasSeleccionadas() == 1 && EsSalidaSeleccionada(salida)) {
+    // "Duplicar" shows the palette's glyph of the exit's type: another of that type is placed.
+    const GlifoPaleta glifo = salida->tipo == SALIDA_EMERGENCIA ? GlifoPaleta::SalidaEmergencia
+                              : salida->tipo == SALIDA_NO_ES_SALIDA ? GlifoPaleta::NoSalida
+                                                                 : GlifoPaleta::SalidaHabitual;
+    menuSalidaDuplicar->setIcon(IconoPaleta(glifo));
+    menu = menuSalida;
   }
   if (!menu) {
     // Nothing selected under the press: every selection goes and the tool with it.
@@ -159,6 +177,23 @@ void TFormVenRecintos::EditaPuntoSeleccionado() {
 }
 
 void TFormVenRecintos::menuPtoSegBorrarClick() {
+  if (FormTrabajo) FormTrabajo->BorraElementosSeleccionados();
+  BorraBarraEstadoEditor();
+}
+
+void TFormVenRecintos::menuSalidaEditarClick() {
+  if (Salida *salida = ObtenPrimeraSalidaSeleccionada())
+    (void)EditaSalida(salida); // it marks the plan modified itself when accepted
+  Invalida();
+}
+
+void TFormVenRecintos::menuSalidaDuplicarClick() {
+  const Salida *salida = ObtenPrimeraSalidaSeleccionada();
+  if (!salida) return;
+  IniciaColocacionSalida(static_cast<uint8_t>(salida->tipo));
+}
+
+void TFormVenRecintos::menuSalidaBorrarClick() {
   if (FormTrabajo) FormTrabajo->BorraElementosSeleccionados();
   BorraBarraEstadoEditor();
 }

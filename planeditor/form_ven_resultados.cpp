@@ -269,6 +269,9 @@ void TFormVenResultados::DibujaSennalizacion(ContextoDispositivo &dc, const RECT
       ObtenGestorSennalizacion().DibujaZonasVisibilidadCategoria(dc, plano, producto, categoria, 0,
                                                                  R2_COPYPEN);
   }
+  // The signs' pictograms over every zone, category by category.
+  for (const auto &[categoria, ver] : categorias)
+    if (ver) DibujaPictogramasCapa(dc, categoria, 0);
   if (categorias[0].second) {
     DibujaRecintosTipo(dc, RECINTO_RECORRIDO, ColorRecorrido, false, false);
     DibujaSalidas(dc, true);

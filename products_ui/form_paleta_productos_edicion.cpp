@@ -82,6 +82,8 @@ void TFormPaletaProductos::ConectaVentanaProductos(TFormVenProductos *ventana) {
   acciones.editaProducto = [this] { (void)EditaProductoSeleccionado(); };
   acciones.editaTramo = [this] { (void)EditaTramo(); };
   acciones.verFicha = [this] { bitbtVerFichaClick(); };
+  acciones.distanciasActivo = [this] { return BtDistanciaCobertura->isEnabled(); };
+  acciones.eligeReferencia = [this] { BtMasClick(); };
   acciones.rotuloActivo = [this] { return bitbtRotulo->isEnabled(); };
   acciones.mueveRotulo = [this] { (void)MueveRotuloProductos(); };
   acciones.ponCentralizada = [this](bool conectada) {

@@ -189,8 +189,15 @@ void TFrameRotuloBase::pbLuminariaPaint() {
   if (copia_ && FormVenProductos) {
     GuardaVistaPlano guarda(ObtenPlanoActual());
     AjustaVistaZoom();
-    // The product with its faces, the empty ones that may carry a sign included.
-    FormVenProductos->DibujaProducto(dc, copia_, 0x0222FFFF, R2_COPYPEN, 1, 0);
+    // The product with its faces, the empty ones that may carry a sign included, over its
+    // emission vectors; the sign being dragged shows on the face it left.
+    if (EsProductoCalculable(copia_))
+      FormVenProductos->DibujaCoberturaProducto(dc, copia_, 0x02FFFF80, R2_COPYPEN, true);
+    FormVenProductos->PonCaraArrastradaMarco(estadoArrastre_ != ARRASTRE_REPOSO && caraSeleccionada_ != kSinCara
+                                                 ? caraSeleccionada_
+                                                 : 0);
+    FormVenProductos->DibujaProducto(dc, copia_, 0x0222FFFF, R2_COPYPEN, 0, 1);
+    FormVenProductos->PonCaraArrastradaMarco(0);
   }
   QPainter pintor(pbLuminaria);
   pintor.drawImage(0, 0, mapa.Datos().imagen);

@@ -29,6 +29,7 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QWheelEvent>
 #include <QVBoxLayout>
 
 #include <set>
@@ -244,6 +245,7 @@ TFrameProdPresel::TFrameProdPresel(QWidget *propietario) : QWidget(propietario) 
                                        "Verdana; border: 1px solid rgb(220, 224, 226); }"));
   imgInf->setMouseTracking(true);
   imgInf->installEventFilter(this);
+  dbgProductos->viewport()->installEventFilter(this);
 
   auto boton = [this](const char *nombre) {
     auto *b = new QPushButton(this);
@@ -594,7 +596,15 @@ void TFrameProdPresel::ColocaLeyenda() {
   FrameProdIcono1->move(std::max(0, width() - FrameProdIcono1->width() - 5), imgInf->geometry().bottom() + 5);
 }
 
+void TFrameProdPresel::dgbProductosRuedaRaton(int delta) { GridMueveRegistro(delta > 0 ? -1 : 1); }
+
 bool TFrameProdPresel::eventFilter(QObject *objeto, QEvent *evento) {
+  // The wheel over the grid moves its current row, a row a notch, rather than scrolling it.
+  if (objeto == dbgProductos->viewport() && evento->type() == QEvent::Wheel) {
+    const int delta = static_cast<QWheelEvent *>(evento)->angleDelta().y();
+    if (delta != 0) (void)ProtegeManejador(this, [&] { dgbProductosRuedaRaton(delta); });
+    return true;
+  }
   if (objeto == imgInf) {
     if (evento->type() == QEvent::Enter || evento->type() == QEvent::MouseMove) {
       FrameProdIcono1->move(std::max(0, width() - FrameProdIcono1->width()), imgInf->geometry().bottom() + 3);

@@ -12,6 +12,7 @@
 #include <QFrame>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -83,6 +84,11 @@ public:
   const char *ObtenCodigosActivos() const { return codActivos_ ? codActivos_->c_str() : nullptr; }
   void GridAjustaAnchuraColumnas();
   void GridMueveRegistro(int n);
+  // The wheel over the grid: the row above for a positive delta, below otherwise.
+  void dgbProductosRuedaRaton(int delta);
+  // What the owner runs the list-changing commands in (change quantity, delete product, delete
+  // the unused ones, update data); empty: they run alone.
+  std::function<void(const std::function<void()> &comando)> envuelveComando;
 
   // The upper and lower band: selector, button states, price columns and total.
   void RellenaComboBoxCatalogos();

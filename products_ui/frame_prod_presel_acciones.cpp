@@ -73,9 +73,17 @@ void TFrameProdPresel::ConectaAcciones() {
       {bitbtAnadir, &TFrameProdPresel::bitbtAnadirClick},
       {bitbtUbicar, &TFrameProdPresel::bitbtUbicarClick},
       {bitbtSustituir, &TFrameProdPresel::bitbtSustituirClick}};
-  for (const auto &[boton, accion] : acciones)
-    connect(boton, &QPushButton::clicked, this,
-            ManejadorProtegido(this, [this, accion] { (this->*accion)(); }));
+  for (const auto &[boton, accion] : acciones) {
+    // The commands that change the list run inside what the owner wraps them in.
+    const bool envuelto = boton == bitbtModifCantidad || boton == bitbtnBorrarProd ||
+                          boton == bitbtBorrarNoUsadas || boton == bitbtActualizarDatos;
+    connect(boton, &QPushButton::clicked, this, ManejadorProtegido(this, [this, accion, envuelto] {
+              if (envuelto && envuelveComando)
+                envuelveComando([this, accion] { (this->*accion)(); });
+              else
+                (this->*accion)();
+            }));
+  }
 }
 
 void TFrameProdPresel::MuestraFalloBaseDatos() {

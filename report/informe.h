@@ -195,6 +195,10 @@ public:
   // The maker's closing page (marks, logo, web address), only when the designer's company is the
   // maker's name; no page number.
   virtual void ImprimeUltimaPagina();
+  // The pictures the last closing page drew and those its boxes asked for (a missing picture
+  // leaves its box empty).
+  int32_t ObtenLogosDibujados() const { return logosDibujados_; }
+  int32_t ObtenLogosPedidos() const { return logosPedidos_; }
 
   // ---- Sections of the additional information chapter, each inside the half page given.
   virtual void ImprimeNotaCatalogo(int32_t izquierda, int32_t arriba, int32_t derecha, int32_t abajo);
@@ -223,6 +227,7 @@ protected:
   // The closing page of the brand whose company name is `empresa`.
   void ImprimeUltimaPaginaMarca(const char *empresa, const LogoUltimaPagina *logos, int numLogos,
                                 const char *web, int32_t bajadaWeb);
+  int32_t logosDibujados_ = 0, logosPedidos_ = 0;
 
 public:
   // The rectangle a picture of `ancho` × `alto` takes in the box {izquierda, arriba, derecha,

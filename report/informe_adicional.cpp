@@ -68,13 +68,13 @@ std::vector<std::string> Lineas(const std::string &texto) {
 }
 
 // A picture of the language module (or the program's own) fitted into the box, centred.
-void DibujaLogo(Informe &informe, const char *recurso, int32_t izquierda, int32_t arriba, int32_t derecha,
+bool DibujaLogo(Informe &informe, const char *recurso, int32_t izquierda, int32_t arriba, int32_t derecha,
                 int32_t abajo) {
   const ModuloIdioma *modulo = ObtenModuloIdioma();
   ImagenWMF *imagen = modulo ? CargaImagenWMFRecurso(modulo, recurso) : nullptr;
   if (!imagen && modulo != ModuloIdioma::Programa())
     imagen = CargaImagenWMFRecurso(ModuloIdioma::Programa(), recurso);
-  if (!imagen) return; // the box stays empty
+  if (!imagen) return false; // the box stays empty
   RECT caja{izquierda, arriba, derecha, abajo};
   RECT limites{};
   if (ObtenLimitesImagenWMF(imagen, &limites) == 1)
@@ -82,6 +82,7 @@ void DibujaLogo(Informe &informe, const char *recurso, int32_t izquierda, int32_
                                      limites.top - limites.bottom, true);
   (void)DibujaImagenWMF(imagen, &informe.Dc(), &caja, 0); // a page takes every picture
   LiberaImagenWMF(imagen);
+  return true;
 }
 
 } // namespace
@@ -348,10 +349,13 @@ void Informe::ImprimeUltimaPaginaMarca(const char *empresa, const LogoUltimaPagi
   Linea(dc, L, T, L, B);
   Linea(dc, R, T, R, B);
   const double cx = (L + R) * 0.5;
+  logosDibujados_ = 0;
+  logosPedidos_ = numLogos;
   for (int i = 0; i < numLogos; ++i) {
     const LogoUltimaPagina &l = logos[i];
-    DibujaLogo(*this, l.recurso, static_cast<int32_t>(cx + l.desde), T - l.arriba,
-               static_cast<int32_t>(cx + l.hasta), T - l.abajo);
+    if (DibujaLogo(*this, l.recurso, static_cast<int32_t>(cx + l.desde), T - l.arriba,
+                   static_cast<int32_t>(cx + l.hasta), T - l.abajo))
+      ++logosDibujados_;
   }
   (void)EscribeTextoAlineado(dc, static_cast<int32_t>(cx - 400), T - bajadaWeb, web,
                              static_cast<int32_t>(cx + 400),

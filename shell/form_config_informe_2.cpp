@@ -13,6 +13,7 @@
 #include "database/enlace_catalogo.h"
 #include "planeditor/form_trabajo.h"
 #include "platform/caja_mensaje.h"
+#include "shell/barra_pestanas.h"
 #include "shell/estilo_interfaz.h"
 #include "shell/form_principal.h"
 
@@ -28,6 +29,24 @@
 #include <cmath>
 #include <cstring>
 #include <utility>
+
+namespace {
+
+// The results pages on the program's own tab strip: the active tab bold white on black, the others
+// underlined black on light grey, each as wide as its caption.
+class PestanasResultados : public QTabWidget {
+public:
+  explicit PestanasResultados(QWidget *padre) : QTabWidget(padre) {
+    auto *barra = new TBarraPestanas(this);
+    barra->setObjectName(QStringLiteral("barraPestanasResultados"));
+    barra->PonAnchoPestana(0);
+    barra->PonTamanoLetra(9);
+    barra->PonMargenAlto(8);
+    setTabBar(barra);
+  }
+};
+
+} // namespace
 
 namespace {
 GanchoConfigInforme g_gancho;
@@ -99,7 +118,7 @@ TFormConfigInforme_2::TFormConfigInforme_2(int modo, QWidget *propietario)
   chPresupuestoPlano = nueva("chPresupuestoPlano", gbPlanos);
   chbResultados = nueva("chbResultados", gbPlanos);
   gbResultados = new QGroupBox(gbPlanos);
-  pgCtrlResultados = new QTabWidget(gbResultados);
+  pgCtrlResultados = new PestanasResultados(gbResultados);
   pgCtrlResultados->setObjectName(QStringLiteral("pgCtrlResultados"));
   tbShIlum = new QWidget;
   tbShSennal = new QWidget;

@@ -474,6 +474,16 @@ QWidget *TFormPrincipal::CreaPestanaProyecto() {
     // The project's products grid, refreshed with every list (ActualizaGrids).
     frameProdPresel1 = new TFrameProdPresel(pnlProdPresel);
     frameProdPresel1->setObjectName(QStringLiteral("FrameProdPresel1"));
+    // The list's changing commands run with the list framed and the other zones disabled; the
+    // lists are refreshed after them.
+    frameProdPresel1->envuelveComando = [this](const std::function<void()> &comando) {
+      PonBorde(pnlProdPresel);
+      ActivaZonasPestanaProyecto(false);
+      comando();
+      ActualizaGrids();
+      QuitaBorde();
+      ActivaZonasPestanaProyecto(true);
+    };
     auto *l = new QVBoxLayout(pnlProdPresel);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(frameProdPresel1);
@@ -581,6 +591,12 @@ QWidget *TFormPrincipal::CreaPestanaPlanos() {
   frameLstPlanos2->teclaGrid = [this](int tecla) {
     frameLstPlanos2->dbgPlanosKeyDown(tecla);
     if (tecla == Qt::Key_Up || tecla == Qt::Key_Down) frameLstPlanos2bitbtVisualizarClick();
+  };
+  // The wheel moves the row and opens the plan it reaches, as the arrow keys do.
+  frameLstPlanos2->ruedaGrid = [this](int delta) {
+    const std::string antes = frameLstPlanos2->ObtenIdPlanoSeleccionado();
+    frameLstPlanos2->dbgPlanosRuedaRaton(delta);
+    if (frameLstPlanos2->ObtenIdPlanoSeleccionado() != antes) frameLstPlanos2bitbtVisualizarClick();
   };
   frameLstPlanos2->pulsaFila = [this](int fila) {
     const FilaPlano *f = frameLstPlanos2->Fila(fila);

@@ -438,7 +438,12 @@ bool TFrameLstPlanos::eventFilter(QObject *objeto, QEvent *evento) {
         tecla == Qt::Key_Return || tecla == Qt::Key_Enter || tecla == Qt::Key_Up || tecla == Qt::Key_Down;
   } else if (objeto == dbgPlanos->viewport() && evento->type() == QEvent::Wheel) {
     const int delta = static_cast<QWheelEvent *>(evento)->angleDelta().y();
-    (void)ProtegeManejador(this, [&] { dbgPlanosRuedaRaton(delta); });
+    (void)ProtegeManejador(this, [&] {
+      if (ruedaGrid)
+        ruedaGrid(delta);
+      else
+        dbgPlanosRuedaRaton(delta);
+    });
     tratado = true;
   } else if (objeto == edBusqueda && evento->type() == QEvent::KeyPress) {
     const int tecla = static_cast<QKeyEvent *>(evento)->key();

@@ -92,6 +92,8 @@ public:
   std::function<void(const std::function<void()> &comando)> envuelveComando;
   // A host that handles the grid's keys itself (the PLANOS tab opens the plan on up and down).
   std::function<void(int tecla)> teclaGrid;
+  // The wheel over the grid, when set, instead of moving the row alone.
+  std::function<void(int delta)> ruedaGrid;
   // A click on a row (the PLANOS tab opens the plan of a row other than the last clicked).
   std::function<void(int fila)> pulsaFila;
 

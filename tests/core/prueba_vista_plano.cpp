@@ -404,11 +404,16 @@ TEST(VistaPlano, EsquinaInferiorYAlturaMaxima) {
   // The plan's highest point also counts its stairs, point objects and products.
   EXPECT_EQ(ObtenAlturaMaximaPlano(nullptr), 0.0);
   EXPECT_EQ(ObtenAlturaMaximaPlano(&p.plano), 3.5);
+  EXPECT_EQ(AlturaMaximaEscalerasPlano(&p.plano), 0.0) << "no stairs";
   p.plano.escaleras = CreaListaEscaleras();
+  EXPECT_EQ(AlturaMaximaEscalerasPlano(&p.plano), 0.0) << "an empty stair list";
   Escalera *escalera = CreaEscalera();
   escalera->altura = 4.25;
   ListaAnnade(p.plano.escaleras, escalera);
-  EXPECT_EQ(ObtenAlturaMaximaEscaleras(&p.plano), 4.25);
+  Escalera *baja = CreaEscalera();
+  baja->altura = 1.5;
+  ListaAnnade(p.plano.escaleras, baja);
+  EXPECT_EQ(AlturaMaximaEscalerasPlano(&p.plano), 4.25) << "the highest of two, whatever their order";
   EXPECT_EQ(ObtenAlturaMaximaPlano(&p.plano), 4.25);
   p.plano.puntosSeguridad = CreaListaPuntosSeguridad();
   ListaAnnade(p.plano.puntosSeguridad, CreaPuntoSeguridad(0, 1, 1, 5.0, nullptr));

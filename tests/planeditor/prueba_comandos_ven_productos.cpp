@@ -13,6 +13,7 @@
 #include "comun/productos_plano_prueba.h"
 #include "comun/proyecto_prueba.h"
 #include "core/elipse_cobertura.h"
+#include "core/objetivo_iluminacion.h"
 #include "core/producto_colocado.h"
 #include "core/punto_seguridad.h"
 #include "core/puntos_plano.h"
@@ -31,6 +32,7 @@
 #include "platform/caja_mensaje.h"
 #include "platform/consulta_base_datos.h"
 #include "platform/formato.h"
+#include "platform/mapa_bits.h"
 #include "platform/progreso_operacion.h"
 #include "products_ui/form_paleta_productos.h"
 #include "products_ui/form_sustituir_ref.h"
@@ -544,6 +546,120 @@ TEST_F(ComandosVentana, ElipsesDeCoberturaSegunLaFotometriaDeMuestra) {
   v->PonElipsesCobertura(nullptr, nullptr);
   v->ActualizaDistanciasCobertura(false);
   EXPECT_EQ(v->ObtenElipseAntipanico(), nullptr);
+}
+
+// The window's picture, row by row.
+std::vector<uint8_t> Imagen(const MapaBits &m) {
+  std::vector<uint8_t> v;
+  for (int32_t y = 0; y < m.Alto(); ++y)
+    v.insert(v.end(), m.Fila(y), m.Fila(y) + static_cast<size_t>(m.Ancho()) * 4);
+  return v;
+}
+
+// While a luminaire is placed, moved and turned, its coverage ellipses follow the pointer: what the
+// window shows after the moves is what a whole repaint draws at the last place (the former
+// ellipses erased), and it differs from the same picture without the coverage display.
+TEST_F(ComandosVentana, LasElipsesSiguenAlPunteroAlColocarMoverYOrientar) {
+  ASSERT_NO_FATAL_FAILURE(PonFotometriaIsotropaPrueba("LUZ"));
+  ObjetivoIluminacion *o = ObtenObjetivoPlanoActual();
+  ASSERT_NE(o, nullptr);
+  o->alturaPlano = 0;
+  o->factorMantenimiento = -1;
+  o->uniformidadPlano = -1;
+  o->uniformidadRecorridos = -1;
+  o->iluminanciaPlano = EIsotropa(1.05, 2.5, 1.0);
+  o->minimoRecorridos = EIsotropa(0.55, 2.5, 1.0);
+  bool visible = false;
+  TFormVenProductos::AccionesPaletaProductos acciones = v->ObtenAccionesPaleta();
+  acciones.coberturaVisible = [&visible] { return visible; };
+  v->PonAccionesPaleta(acciones);
+  ProductoColocado plantilla;
+  plantilla.referencia = "LUZ";
+  plantilla.codigoReferencia = "K1";
+  plantilla.tipo = 0;
+  plantilla.z = 2.5;
+  // The picture after the tool's moves, the same repainted whole, and the one without ellipses.
+  struct Imagenes {
+    std::vector<uint8_t> movida, repintada;
+  };
+  auto mira = [&](const std::function<void()> &herramienta) {
+    Imagenes r;
+    herramienta();
+    r.movida = Imagen(v->ObtenBufer());
+    v->Invalida();
+    v->PintaSiPendiente();
+    r.repintada = Imagen(v->ObtenBufer());
+    return r;
+  };
+  auto coloca = [&] {
+    RefUbicacion::PonDesdeProducto(&plantilla);
+    v->IniciaColocacionIndependiente();
+    ASSERT_EQ(v->ObtenEstado(), EstadoVenProductos::Colocando);
+    v->PintaSiPendiente();
+    Raton(QEvent::MouseMove, 6, 6, Qt::NoButton, Qt::NoButton);
+    Raton(QEvent::MouseMove, 3, 3, Qt::NoButton, Qt::NoButton);
+  };
+  const Imagenes sin = mira(coloca);
+  v->VuelveAReposo();
+  visible = true;
+  const Imagenes con = mira(coloca);
+  EXPECT_TRUE(con.movida == con.repintada) << "placing: the ellipses left where the pointer was";
+  EXPECT_FALSE(con.movida == sin.movida) << "placing: no ellipses around the pointer";
+  v->VuelveAReposo();
+
+  // Moving and turning a placed luminaire, the button held. The product's own drag image may differ
+  // from a repaint by a few pixels; the ellipses, some thousands of pixels, must not add to that.
+  ProductoColocado *p = Coloca("LUZ", "K1", 2, 2);
+  auto difieren = [](const Imagenes &i) {
+    size_t n = 0;
+    for (size_t k = 0; k < i.movida.size() && k < i.repintada.size(); ++k) n += i.movida[k] != i.repintada[k];
+    return n;
+  };
+  auto mueve = [&] {
+    p->x = 2;
+    p->y = 2;
+    p->gamma = 0;
+    v->Invalida();
+    v->PintaSiPendiente();
+    Raton(QEvent::MouseButtonPress, 2, 2, Qt::LeftButton, Qt::LeftButton);
+    Raton(QEvent::MouseMove, 2.5, 2.5, Qt::NoButton, Qt::LeftButton);
+    ASSERT_EQ(v->ObtenEstado(), EstadoVenProductos::MoviendoProductos);
+    v->PintaSiPendiente();
+    Raton(QEvent::MouseMove, 5, 5, Qt::NoButton, Qt::LeftButton);
+    Raton(QEvent::MouseMove, 4, 3, Qt::NoButton, Qt::LeftButton);
+  };
+  auto orienta = [&] {
+    p->x = 4;
+    p->y = 3;
+    p->gamma = 0;
+    v->Invalida();
+    v->PintaSiPendiente();
+    Clic(4, 3);
+    ASSERT_EQ(v->ObtenProductoActual(), p);
+    v->IniciaOrientacion();
+    Raton(QEvent::MouseButtonPress, 4, 3, Qt::LeftButton, Qt::LeftButton);
+    ASSERT_EQ(v->ObtenEstado(), EstadoVenProductos::Orientando);
+    v->PintaSiPendiente();
+    Raton(QEvent::MouseMove, 6, 3, Qt::NoButton, Qt::LeftButton);
+    Raton(QEvent::MouseMove, 4, 6, Qt::NoButton, Qt::LeftButton);
+  };
+  const struct {
+    const char *que;
+    std::function<void()> herramienta;
+    double x, y; // where the release comes
+  } herramientas[] = {{"moving", mueve, 4, 3}, {"turning", orienta, 4, 6}};
+  for (const auto &h : herramientas) {
+    SCOPED_TRACE(h.que);
+    Imagenes r[2];
+    for (bool mostrada : {false, true}) {
+      visible = mostrada;
+      r[mostrada] = mira(h.herramienta);
+      Raton(QEvent::MouseButtonRelease, h.x, h.y, Qt::LeftButton, Qt::NoButton);
+      v->VuelveAReposo();
+    }
+    EXPECT_FALSE(r[1].repintada == r[0].repintada) << "no ellipses around the product";
+    EXPECT_LE(difieren(r[1]), difieren(r[0]) + 16) << "the ellipses left behind";
+  }
 }
 
 // ---------------------------------------------------------------- point objects, supply, extents

@@ -8,6 +8,10 @@
 #include "calculation/iluminancia_puntos.h"
 #include "calculation/rejilla_calculo.h"
 #include "core/carpetas_configuracion.h"
+#include "core/escalera.h"
+#include "core/escalera_edicion.h"
+#include "core/lista.h"
+#include "core/producto_colocado.h"
 #include "core/fichero_plano.h"
 #include "core/ini_programa.h"
 #include "core/plano_actual.h"
@@ -256,20 +260,42 @@ TEST_F(AreaTrabajo, CambiarDeModoVaciaLaBarraYDejaLaHerramientaEnReposo) {
   for (int i = 0; i < 6; ++i) EXPECT_EQ(trabajo->ObtenTextoBarraEstado(i), "") << i;
 }
 
+// Products mode returns the products window to idle, with nothing selected; results mode empties
+// the products window's selection and the point objects', stairs' and exits'.
 TEST_F(AreaTrabajo, ModoResultadosVaciaLasSeleccionesDePuntosYSalidas) {
   AnnadeRectangulo(0, 0, 0, 5, 5);
   PuntoSeguridad *p = AnnadePunto(PUNTO_SEGURIDAD, 2, 2);
   Salida *s = AnnadeSalida(1, 1);
-  SeleccionaSoloPunto(p);
-  VaciaSeleccionSalidas();
-  AlternaSeleccionSalida(s);
-  ASSERT_EQ(CuentaPuntosSeleccionados(), 1);
-  ASSERT_EQ(CuentaSalidasSeleccionadas(), 1);
-  trabajo->ActivaModoProductos();
-  EXPECT_EQ(CuentaPuntosSeleccionados(), 1) << "products mode keeps them";
-  trabajo->ActivaModoResultados();
-  EXPECT_EQ(CuentaPuntosSeleccionados(), 0);
-  EXPECT_EQ(CuentaSalidasSeleccionadas(), 0);
+  if (!Plan()->escaleras) Plan()->escaleras = CreaListaEscaleras();
+  Escalera *e = CreaEscalera();
+  ListaAnnade(Plan()->escaleras, e);
+  if (!Plan()->productos) Plan()->productos = CreaListaProductosColocados();
+  ProductoColocado *producto = CreaProductoColocado();
+  ListaAnnade(Plan()->productos, producto);
+  TFormVenProductos *v = trabajo->ObtenVentanaProductos();
+  auto selecciona = [&] {
+    SeleccionaSoloPunto(p);
+    VaciaSeleccionSalidas();
+    AlternaSeleccionSalida(s);
+    (void)VaciaSeleccionEscaleras();
+    ASSERT_EQ(CambiaSeleccionEscalera(e), 1);
+    ASSERT_EQ(v->AnnadeSeleccionProducto(producto), 1);
+    ASSERT_EQ(CuentaPuntosSeleccionados(), 1);
+    ASSERT_EQ(CuentaSalidasSeleccionadas(), 1);
+  };
+  for (int modo : {2, 3}) {
+    SCOPED_TRACE(modo);
+    ASSERT_NO_FATAL_FAILURE(selecciona());
+    v->PonEstado(EstadoVenProductos::SeleccionMultiple);
+    ActivaModo(modo);
+    EXPECT_EQ(CuentaPuntosSeleccionados(), 0);
+    EXPECT_EQ(CuentaSalidasSeleccionadas(), 0);
+    EXPECT_EQ(CuentaEscalerasSeleccionadas(), 0);
+    EXPECT_EQ(v->CuentaElementosSeleccionados(), 0);
+    if (modo == 2) {
+      EXPECT_EQ(v->ObtenEstado(), EstadoVenProductos::Reposo);
+    }
+  }
 }
 
 TEST_F(AreaTrabajo, ModosPlanoYResultadosBorranLaExportacionPendiente) {
@@ -704,6 +730,25 @@ TEST_F(AreaTrabajo, TraduceTextosCambiaLasPestanasAlIdiomaCargado) {
   // A longer caption widens its tab rather than being cut.
   const QFontMetrics m(barra->font());
   EXPECT_GE(barra->tabRect(2).width(), m.horizontalAdvance("Results"));
+}
+
+// A change of language while the program runs gives the products window's popup menus the new
+// language's captions.
+TEST_F(AreaTrabajo, TraduceTextosTraduceLosMenusDeLaVentanaDeProductos) {
+  TFormVenProductos *v = trabajo->ObtenVentanaProductos();
+  ASSERT_EQ(v->menLumCalcEditar->text().toStdString(), TextoCadena(1027));
+  const auto modulo =
+      ModuloIdioma::CreaDesdeTexto("[cadenas]\n1027\tEdit\n1064\tEdit point\n1124\tEdit data\n1312\tOrient (O)\n");
+  ASSERT_NE(modulo, nullptr);
+  CargarTablaCadenas(modulo.get());
+  trabajo->TraduceTextos();
+  RestableceTablasTexto();
+  EXPECT_EQ(v->menLumCalcEditar->text().toStdString(), "Edit");
+  EXPECT_EQ(v->menuPtoSegEditar->text().toStdString(), "Edit point");
+  EXPECT_EQ(v->menuPtoSegOrientar->text().toStdString(), "Orient (O)");
+  EXPECT_EQ(v->menuEscaleraEditarDatos->text().toStdString(), "Edit data");
+  trabajo->TraduceTextos();
+  EXPECT_EQ(v->menLumCalcEditar->text().toStdString(), TextoCadena(1027)) << "and back";
 }
 
 // Re-origining after a deletion moves the placed luminaires of the database with the plan; when the

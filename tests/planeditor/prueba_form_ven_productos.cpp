@@ -585,12 +585,20 @@ TEST_F(VentanaProductos, EscapeYBotonDerechoCancelanLaColocacionYLaSeleccion) {
   QTest::mouseClick(v, Qt::RightButton, Qt::NoModifier, QPoint(Px(5), Py(5)));
   EXPECT_EQ(v->ObtenProductoActual(), nullptr);
   EXPECT_EQ(v->CuentaElementosSeleccionados(), 0);
-  // A double click on a product ends as a click: nothing is left half done.
+  // A double click on a product opens the product editor on it, and leaves the window idle.
   // As the window system delivers it: press, release, double click, release.
+  int editores = 0;
+  TFormVenProductos::AccionesPaletaProductos acciones = v->ObtenAccionesPaleta();
+  acciones.editaProducto = [&editores, this, a] {
+    ++editores;
+    EXPECT_EQ(v->ObtenProductoActual(), a) << "the editor takes the current product";
+  };
+  v->PonAccionesPaleta(acciones);
   Raton(QEvent::MouseButtonPress, 2, 2, Qt::LeftButton, Qt::LeftButton);
   Raton(QEvent::MouseButtonRelease, 2, 2, Qt::LeftButton, Qt::NoButton);
   Raton(QEvent::MouseButtonDblClick, 2, 2, Qt::LeftButton, Qt::LeftButton);
   Raton(QEvent::MouseButtonRelease, 2, 2, Qt::LeftButton, Qt::NoButton);
+  EXPECT_EQ(editores, 1);
   EXPECT_EQ(v->ObtenProductoActual(), a) << "the first click selected it";
   EXPECT_EQ(v->ObtenEstado(), EstadoVenProductos::Reposo);
 }

@@ -9,7 +9,10 @@
 #include "calculation/calculo_rejillas.h"
 #include "calculation/estadisticas_recorridos.h"
 #include "calculation/iluminancia_puntos.h"
+#include "calculation/enlace_interfaz_calculo.h"
 #include "calculation/rejilla_calculo.h"
+#include "comun/listas_catalogo_prueba.h"
+#include "comun/productos_plano_prueba.h"
 #include "comun/rejilla_prueba.h"
 #include "core/objetivo_iluminacion.h"
 #include "core/tabla_cadenas.h"
@@ -195,6 +198,61 @@ TEST_F(Resultados, IsoluxNadaConMaximoCero) {
 // The report drawings of the window, given a picture rectangle or none, leave the plan in the view
 // the window shows: the screen needs no refit after a report. The route graph makes its route the
 // window's current one.
+// The signage tab draws the signs' pictograms of each category the palette checks, on every placed
+// product whose sign belongs to it, and none of a category left unchecked.
+TEST_F(Resultados, PestanaSennalizacionDibujaLosPictogramasDeCadaCategoriaMarcada) {
+  VaciaListaFichasRotuloPrueba();
+  AnnadeFichaRotuloPrueba(211, "EVAC", "INT");
+  AnnadeFichaRotuloPrueba(212, "FIRE", "INT");
+  AnnadeRectangulo(RECINTO_AREA, 0, 0, 10, 10);
+  ProductoColocado *evac = AnnadeProductoPrueba(Plan(), "LUZ", "K1");
+  evac->x = 2;
+  evac->y = 2;
+  PonRotuloEnCaraPrueba(evac, 1, 211);
+  ProductoColocado *fuego = AnnadeProductoPrueba(Plan(), "LUZ", "K1");
+  fuego->x = 6;
+  fuego->y = 6;
+  PonRotuloEnCaraPrueba(fuego, 2, 212);
+  std::vector<std::pair<const ProductoColocado *, int32_t>> dibujados;
+  FuncionesInterfazCalculo f;
+  f.dibujaPictogramaRotulo = [&dibujados](ContextoDispositivo &, int32_t cara, int32_t monocromo,
+                                          ProductoColocado *p) {
+    EXPECT_EQ(monocromo, 0) << "on screen: in colour";
+    dibujados.emplace_back(p, cara);
+  };
+  PonFuncionesInterfazCalculo(f);
+  bool verEvac = false, verFuego = false;
+  ServiciosEditorPlano s = ObtenServiciosEditorPlano();
+  s.esPestanaSennalizacion = [] { return true; };
+  s.obtenVerZonasEvac = [&verEvac] { return verEvac; };
+  s.obtenVerZonasFire = [&verFuego] { return verFuego; };
+  s.obtenVerZonasInfor = [] { return true; };
+  PonServiciosEditorPlano(s);
+  auto v = std::make_unique<TFormVenResultados>(nullptr);
+  v->resize(300, 600);
+  v->ActualizaVista();
+  using Dibujo = std::vector<std::pair<const ProductoColocado *, int32_t>>;
+  const struct {
+    bool evac, fuego;
+    Dibujo esperado;
+  } casos[] = {
+      {false, false, {}},
+      {true, false, {{evac, 1}}},
+      {false, true, {{fuego, 2}}},
+      {true, true, {{evac, 1}, {fuego, 2}}},
+  };
+  for (const auto &c : casos) {
+    SCOPED_TRACE(std::to_string(c.evac) + std::to_string(c.fuego));
+    verEvac = c.evac;
+    verFuego = c.fuego;
+    dibujados.clear();
+    (void)DibujaVentana300x600(*v);
+    EXPECT_EQ(dibujados, c.esperado);
+  }
+  PonFuncionesInterfazCalculo({});
+  VaciaListaFichasRotuloPrueba();
+}
+
 TEST_F(Resultados, DibujosDeInformeDejanLaVistaDeLaVentana) {
   AnnadeRectangulo(RECINTO_AREA, 0, 0, 10, 10);
   AnnadeRecinto(RECINTO_RECORRIDO, {{1, 2}, {9, 2}}, false);

@@ -43,6 +43,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QAction>
 #include <QTest>
 #include <QTimer>
 
@@ -580,6 +581,60 @@ TEST_F(HerramientasRecintos, SalidasSeColocanYSeArrastran) {
               PasaYPantallaAPlano(plano, Px(7, 6).y()) - PasaYPantallaAPlano(plano, Px(5, 5).y()), 1e-9);
   EXPECT_EQ(CuentaSalidasSeleccionadas(), 0);
   EXPECT_EQ(cajas.size(), 1u); // inside: no warning
+}
+
+// A right click on the exit that is the selection opens its menu ("Editar", "Duplicar", "Borrar
+// (Supr.)"), leaving it selected: Editar opens the exit editor, Duplicar starts placing an exit of
+// its type (Borrar is the work area's delete). A right click on an exit not selected shows no menu.
+TEST_F(HerramientasRecintos, MenuDeLaSalidaSeleccionada) {
+  Proyecto *proyecto = ObtenProyecto();
+  proyecto->sennalizacion = new IndicadorSennalizacion{4, 1};
+  proyecto->catalogo = CreaInfoCatalogo("CAT", "", "EUR", 2, 1, 1);
+  AnnadeRectangulo(RECINTO_AREA, 0, 0, 10, 10);
+  if (!ObtenPlanoActual()->salidas) ObtenPlanoActual()->salidas = CreaListaSalidas();
+  int editores = 0;
+  AccionesSalidas acciones;
+  acciones.editaSalida = [&editores](Salida *) {
+    ++editores;
+    return 2; // cancelled
+  };
+  PonAccionesSalidas(acciones);
+  Tecla(Qt::Key_G); // an emergency exit
+  Click(5, 5);
+  ASSERT_EQ(CuentaSalidas(ObtenPlanoActual()), 1);
+  // Presses at one point further apart than a double click, which the test's events would make.
+  auto pausa = [] { QTest::qWait(QApplication::doubleClickInterval() + 50); };
+  // The press pops the menu up, which then takes the release.
+  auto derecho = [this, pausa] {
+    pausa();
+    Pulsa(Px(5, 5), Qt::RightButton);
+    QMenu *m = ventana->ObtenMenuMostrado();
+    if (m) m->hide();
+    return m;
+  };
+  (void)VaciaSeleccionSalidas();
+  EXPECT_EQ(derecho(), nullptr) << "not selected: no menu";
+  pausa();
+  Click(5, 5);
+  ASSERT_EQ(CuentaSalidasSeleccionadas(), 1);
+  QMenu *m = derecho();
+  ASSERT_EQ(m, ventana->menuSalida);
+  EXPECT_EQ(CuentaSalidasSeleccionadas(), 1) << "the menu keeps the selection";
+  const QList<QAction *> items = m->actions();
+  ASSERT_EQ(items.size(), 3);
+  EXPECT_EQ(items[0]->text().toStdString(), TextoCadena(1460));
+  EXPECT_EQ(items[1]->text().toStdString(), TextoCadena(1461));
+  EXPECT_EQ(items[2]->text().toStdString(), TextoCadena(1462));
+  EXPECT_FALSE(items[1]->icon().isNull()) << "Duplicar shows the exit type's glyph";
+  ventana->menuSalidaEditar->trigger();
+  EXPECT_EQ(editores, 1);
+  ventana->menuSalidaDuplicar->trigger();
+  EXPECT_EQ(ventana->ObtenEstado(), E::ColocacionSalida);
+  EXPECT_EQ(ventana->ObtenTipoSalida(), 1);
+  pausa();
+  Click(7, 7);
+  EXPECT_EQ(CuentaSalidas(ObtenPlanoActual()), 2) << "an exit duplicated";
+  PonAccionesSalidas({});
 }
 
 // ---------------------------------------------------------------- zoom and pan

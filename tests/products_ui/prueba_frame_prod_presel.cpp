@@ -11,14 +11,21 @@
 #include "core/tabla_cadenas.h"
 #include "database/enlace_catalogo.h"
 #include "products_ui/frame_prod_presel.h"
+#include "platform/modulo_idioma.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
+#include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
+
+#include <functional>
 
 namespace {
 
@@ -82,6 +89,80 @@ TEST_F(FrameProdPresel, CeldasColoresYPrecioTotal) {
   EXPECT_FALSE(f.dbgProductos->isColumnHidden(COL_NOUBICADOS));
   EXPECT_EQ(f.dbgProductos->model()->headerData(COL_PRICE, Qt::Horizontal).toString(),
             QString::fromUtf8("Precio Unitario (€)"));
+}
+
+// The wheel over the grid moves its current row, a row a notch (up for a positive delta), rather
+// than scrolling it; at the ends the row stays.
+TEST_F(FrameProdPresel, LaRuedaMueveLaFilaActual) {
+  PonCatalogoTrabajo("EUR_710", "EUR", 2, 1);
+  TFrameProdPresel f(nullptr);
+  f.resize(1000, 400);
+  f.show();
+  f.RellenaGrid();
+  ASSERT_GE(f.dbgProductos->model()->rowCount(), 3);
+  f.dbgProductos->setCurrentIndex(f.dbgProductos->model()->index(0, COL_REFERENCIA));
+  auto rueda = [&f](int delta) {
+    QWidget *vista = f.dbgProductos->viewport();
+    const QPointF p(10, 10);
+    QWheelEvent e(p, vista->mapToGlobal(p), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(vista, &e);
+    return f.dbgProductos->currentIndex().row();
+  };
+  EXPECT_EQ(rueda(-120), 1);
+  EXPECT_EQ(rueda(-120), 2);
+  EXPECT_EQ(rueda(120), 1);
+  EXPECT_EQ(rueda(120), 0);
+  EXPECT_EQ(rueda(120), 0) << "the first row stays";
+  EXPECT_EQ(f.dbgProductos->verticalScrollBar()->value(), 0);
+}
+
+// The four commands that change the list go through what the owner wraps them in; the others not.
+TEST_F(FrameProdPresel, LosComandosQueCambianLaListaPasanPorElEnvoltorio) {
+  PonCatalogoTrabajo("EUR_710", "EUR", 2, 1);
+  TFrameProdPresel f(nullptr);
+  f.RellenaGrid();
+  int envueltos = 0;
+  f.envuelveComando = [&envueltos](const std::function<void()> &) { ++envueltos; }; // not run here
+  for (QPushButton *b : {f.bitbtModifCantidad, f.bitbtnBorrarProd, f.bitbtBorrarNoUsadas, f.bitbtActualizarDatos}) {
+    b->setEnabled(true);
+    b->click();
+  }
+  EXPECT_EQ(envueltos, 4);
+}
+
+// The icons legend: shown while the pointer rests on the info picture, with the help cursor, hidden
+// when it leaves; in the colour of its owner and in the language last loaded.
+TEST_F(FrameProdPresel, LaLeyendaDeIconosConElPunteroEncima) {
+  TFrameProdPresel f(nullptr);
+  f.resize(1000, 400);
+  QPalette paleta = f.palette();
+  paleta.setColor(QPalette::Window, QColor(12, 34, 56));
+  f.setPalette(paleta);
+  f.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+  TFrameProdIcono *leyenda = f.FrameProdIcono1;
+  EXPECT_FALSE(leyenda->isVisible());
+  QEvent entra(QEvent::Enter);
+  QApplication::sendEvent(f.imgInf, &entra);
+  EXPECT_TRUE(leyenda->isVisible());
+  EXPECT_EQ(f.imgInf->cursor().shape(), Qt::WhatsThisCursor);
+  EXPECT_TRUE(f.rect().contains(leyenda->geometry())) << "inside the grid's frame";
+  QEvent sale(QEvent::Leave);
+  QApplication::sendEvent(f.imgInf, &sale);
+  EXPECT_FALSE(leyenda->isVisible());
+
+  const auto modulo = ModuloIdioma::CreaDesdeTexto("[cadenas]\n528\tLegend : \n529\tNote : discontinued\n");
+  ASSERT_NE(modulo, nullptr);
+  CargarTablaCadenas(modulo.get());
+  leyenda->TraduceTextos();
+  RestableceTablasTexto();
+  EXPECT_EQ(leyenda->GBLeyenda->title().toStdString(), "Legend : ");
+  EXPECT_EQ(leyenda->LbLeyendaDescatalogada->text().toStdString(), "Note : discontinued");
+  EXPECT_EQ(leyenda->palette().color(QPalette::Window), QColor(12, 34, 56)) << "the owner's colour";
+  EXPECT_EQ(leyenda->GBLeyenda->palette().color(QPalette::Window), QColor(12, 34, 56));
+  leyenda->TraduceTextos();
+  EXPECT_EQ(leyenda->GBLeyenda->title().toStdString(), TextoCadena(528));
 }
 
 TEST_F(FrameProdPresel, CatalogoSinPreciosOcultaPrecios) {

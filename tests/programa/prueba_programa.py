@@ -27,6 +27,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import zlib
 
 ESPERA = int(os.environ.get("ESPERA_DEPURA", 180))  # seconds; a sanitizer build starts slowly
 
@@ -489,11 +490,57 @@ def doble_clic(ventana, x, y):
     time.sleep(0.5)
 
 
+class _XImage(ctypes.Structure):
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.POINTER(ctypes.c_ubyte)), ("byte_order", ctypes.c_int),
+                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
+                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int)]
+
+
+def captura_pantalla(ruta):
+    """The root window as a PNG file, read with Xlib (for machines without ImageMagick's import);
+    only the 32-bit pixels of a 24-bit screen."""
+    x = biblioteca_x11()
+    x.XDefaultRootWindow.restype = ctypes.c_ulong
+    x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    x.XGetImage.restype = ctypes.POINTER(_XImage)
+    x.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                            ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+    x.XDisplayWidth.argtypes = x.XDisplayHeight.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    d = x.XOpenDisplay(None)
+    if not d:
+        return
+    try:
+        ancho, alto = x.XDisplayWidth(d, 0), x.XDisplayHeight(d, 0)
+        imagen = x.XGetImage(d, x.XDefaultRootWindow(d), 0, 0, ancho, alto, 0xFFFFFFFF, 2).contents
+        if imagen.bits_per_pixel != 32:
+            return
+        datos = ctypes.string_at(imagen.data, imagen.bytes_per_line * alto)
+        filas = []
+        for y in range(alto):
+            fila = datos[y * imagen.bytes_per_line:y * imagen.bytes_per_line + ancho * 4]
+            rgb = bytearray(ancho * 3)
+            rgb[0::3], rgb[1::3], rgb[2::3] = fila[2::4], fila[1::4], fila[0::4]
+            filas.append(b"\0" + bytes(rgb))
+    finally:
+        x.XCloseDisplay(d)
+
+    def bloque(tipo, contenido):
+        return struct.pack(">I", len(contenido)) + tipo + contenido + struct.pack(
+            ">I", zlib.crc32(tipo + contenido) & 0xFFFFFFFF)
+
+    with open(ruta, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + bloque(b"IHDR", struct.pack(">IIBBBBB", ancho, alto, 8, 2, 0, 0, 0))
+                + bloque(b"IDAT", zlib.compress(b"".join(filas), 6)) + bloque(b"IEND", b""))
+
+
 def foto(nombre):
     """A picture of the screen into ORBEL_FOTOS, when set, to see what a step left."""
     carpeta = os.environ.get("ORBEL_FOTOS")
     if carpeta and shutil.which("import"):
         subprocess.run(["import", "-window", "root", os.path.join(carpeta, nombre + ".png")], capture_output=True)
+    elif carpeta:
+        captura_pantalla(os.path.join(carpeta, nombre + ".png"))
 
 
 def espera_nueva_ventana(proceso, nombre, conocidas, espera=ESPERA):
@@ -757,6 +804,7 @@ def dos_luminarias_colocadas(e):
         foto("p3-referencia")
         coloca_con_insert(p, principal, ((550, 350), (800, 550)))
         foto("p4-colocadas")
+        editor_por_doble_clic(e, p, principal, conocidas, (385, 275))
         texto = e.lee_salida(p)
         comprueba("[caja]" not in texto.split("¿Deseas crear un plano?")[-1], f"a message came up: {texto}")
         guarda_proyecto_nuevo(e, p, principal, conocidas)
@@ -773,6 +821,26 @@ def dos_luminarias_colocadas(e):
         comprueba(filas[0][1] < filas[1][1] and filas[0][2] > filas[1][2],
                   f"the luminaires are not where they were placed: {filas}")
         cierra_limpio(e, p, principal)
+
+
+def editor_por_doble_clic(e, p, principal, conocidas, producto):
+    """In the products mode, a double click on a placed product opens the product editor on it,
+    closed with Esc; the product stays selected, pointed at. The plan search panel is folded first
+    (a press on the plan while it is open only folds it), which widens the plan: `producto` is the
+    product's window point then."""
+    clic(principal, 300, 700)
+    time.sleep(1)
+    doble_clic(principal, *producto)
+    editor = espera_nueva_ventana(p, texto(588), conocidas)
+    time.sleep(0.5)
+    foto("p5-doble-clic-producto")
+    pulsa(editor, "Escape")
+    espera_cierre(p, editor, "the product editor of the double click", 0.5, tecla="Escape")
+    subprocess.run(["xdotool", "mousemove", "--window", principal, str(producto[0] + 4), str(producto[1])],
+                   capture_output=True)
+    time.sleep(0.8)
+    foto("p6-producto-seleccionado")
+    pulsa(principal, "Escape")
 
 
 def paleta_productos_elige_referencia(e):

@@ -18,6 +18,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -108,6 +109,37 @@ TEST_F(AdicionalInforme, SeccionesDosPorPagina) {
   }
 }
 
+// The axes section draws its title, the axes picture with its labels, and the three angle
+// definitions one under the other beside their labels, the picture above them.
+TEST_F(AdicionalInforme, DefinicionDeEjesDibujaLaImagenYLasTresDefiniciones) {
+  EXIGE_HERRAMIENTA_PDF("pdftotext");
+  Opciones({1, 22});
+  ASSERT_EQ(Imprime([](Informe &i) { i.ImprimeInformacionAdicional(); }), 1);
+  const std::string t = TextoSeguidoPdf(pdf_);
+  const size_t titulo = t.find("Definición de ejes y ángulos");
+  ASSERT_NE(titulo, std::string::npos) << t;
+  for (const char *eje : {"Eje longitudinal", "Eje transversal", "Eje normal"})
+    EXPECT_NE(t.find(eje), std::string::npos) << eje << " of the picture: " << t;
+  const std::vector<PalabraPdf> w = LeePalabrasPdf(pdf_);
+  // The first words of each definition, in order down the page.
+  const PalabraPdf *gamma = BuscaPalabra(w, "proyección");
+  const PalabraPdf *alfa = BuscaPalabra(w, "fijación");
+  const PalabraPdf *beta = BuscaPalabra(w, "Autogiro");
+  const PalabraPdf *imagen = BuscaPalabra(w, "transversal");
+  ASSERT_TRUE(gamma && alfa && beta && imagen) << TextoPdf(w);
+  EXPECT_LT(imagen->yMax, gamma->yMin) << "the picture above the definitions";
+  EXPECT_LT(gamma->yMax, alfa->yMin);
+  EXPECT_LT(alfa->yMax, beta->yMin);
+  EXPECT_NE(t.find("Un valor 90 es colocación en pared"), std::string::npos) << t;
+  // Each definition has its label at the left of its first line.
+  for (const PalabraPdf *d : {gamma, alfa, beta}) {
+    const PalabraPdf *etiqueta = nullptr;
+    for (const PalabraPdf &p : w)
+      if (p.texto == ":" && std::abs(p.yMax - d->yMax) < 1.5 && p.xMax < d->xMin) etiqueta = &p;
+    EXPECT_NE(etiqueta, nullptr) << d->texto;
+  }
+}
+
 // The observations split into lines without carriage returns; the objective's name, or "Sin norma".
 TEST_F(AdicionalInforme, NotaDeObjetivosConObservaciones) {
   EXIGE_HERRAMIENTA_PDF("pdftotext");
@@ -162,10 +194,18 @@ TEST_F(AdicionalInforme, UltimaPaginaSoloParaLaEmpresaDeLaMarca) {
     Proyecto *p = ObtenProyecto();
     delete p->proyectista;
     p->proyectista = CreaProyectista("Ana", c.empresa, "", "", "", "", "");
-    EXPECT_EQ(Imprime([](Informe &i) { i.ImprimeUltimaPagina(); }), c.paginas);
+    int32_t dibujados = -1, pedidos = -1;
+    EXPECT_EQ(Imprime([&](Informe &i) {
+                i.ImprimeUltimaPagina();
+                dibujados = i.ObtenLogosDibujados();
+                pedidos = i.ObtenLogosPedidos();
+              }),
+              c.paginas);
     EXPECT_EQ(paginasTomadas_, 0);
     if (c.paginas) {
       EXPECT_NE(TextoSeguidoPdf(pdf_).find("www.travenio.es"), std::string::npos);
+      EXPECT_EQ(pedidos, 6);
+      EXPECT_EQ(dibujados, 6) << "every box of the page has its picture";
     }
   }
 }
@@ -211,9 +251,17 @@ TEST_F(AdicionalKemro, UltimaPaginaDeLaSegundaMarca) {
     Proyecto *p = ObtenProyecto();
     delete p->proyectista;
     p->proyectista = CreaProyectista("Ana", c.empresa, "", "", "", "", "");
-    EXPECT_EQ(Imprime([](Informe &i) { i.ImprimeUltimaPagina(); }), c.paginas);
+    int32_t dibujados = -1, pedidos = -1;
+    EXPECT_EQ(Imprime([&](Informe &i) {
+                i.ImprimeUltimaPagina();
+                dibujados = i.ObtenLogosDibujados();
+                pedidos = i.ObtenLogosPedidos();
+              }),
+              c.paginas);
     if (c.paginas) {
       EXPECT_NE(TextoSeguidoPdf(pdf_).find("www.kemro.es"), std::string::npos);
+      EXPECT_EQ(pedidos, 3);
+      EXPECT_EQ(dibujados, 3) << "every box of the page has its picture";
     }
   }
 }

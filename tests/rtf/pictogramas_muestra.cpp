@@ -326,6 +326,28 @@ std::vector<std::pair<std::string, std::string>> DibujaLogosMuestra() {
                    }
                  }));
 
+  // The brands' LED guarantee seals: a red ring round "LED" over the years of the guarantee, the
+  // first brand's round, the second brand's with a square inside the ring.
+  const auto Sello = [](ContextoDispositivo &dc, bool cuadrado, const char *marca) {
+    Lapiz(dc, 40, kRojo);
+    dc.SeleccionaBrocha(CreaBrochaNula());
+    dc.Elipse(60, 60, 690, 690);
+    Lapiz(dc, 15, kRojo);
+    if (cuadrado)
+      dc.Rectangulo(170, 170, 580, 580);
+    else
+      dc.Elipse(120, 120, 630, 630);
+    dc.PonColorTexto(kRojo);
+    Texto(dc, 375, 400, 200, FW_BOLD, "Arial", "LED", TA_CENTER | TA_BASELINE);
+    Texto(dc, 375, 520, 90, FW_BOLD, "Arial", "5", TA_CENTER | TA_BASELINE);
+    dc.PonColorTexto(kNegro);
+    Texto(dc, 375, 900, 110, FW_BOLD, "Arial", marca, TA_CENTER | TA_BASELINE);
+  };
+  f.emplace_back("resources/imagenes/TRAVENIO_DOZ_URED.WMF",
+                 Graba({0, 0, 750, 1000}, 1270, [&](ContextoDispositivo &dc) { Sello(dc, false, "TRAVENIO"); }));
+  f.emplace_back("resources/imagenes/KEMRO_DOZ_URED.WMF",
+                 Graba({0, 0, 750, 1000}, 1270, [&](ContextoDispositivo &dc) { Sello(dc, true, "KEMRO"); }));
+
   // The brands' names.
   f.emplace_back("resources/imagenes/TRAVENIO_NEGRO.WMF",
                  Graba({0, 0, 3500, 500}, 1270, [](ContextoDispositivo &dc) {

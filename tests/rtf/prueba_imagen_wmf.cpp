@@ -347,7 +347,8 @@ TEST(ImagenWMF, LosRecursosSonLosQueDibujaElGenerador) {
   // The language module finds the three pictures by name; the axes picture keeps its scale.
   for (const char *nombre : {"PICTOGRAMA_ROT_NO_ENCONTRADO", "PICTOGRAMA_ROT_GENERICO", "METAEJES",
                              "AENOR_NEGRO", "AENOR_AMBIENTE_NEGRO", "IQNET_NEGRO", "LINEA_TRAVENIO_NEGRO",
-                             "LINEA_KEMRO_NEGRO", "EUROPA_NEGRO", "TRAVENIO_NEGRO", "KEMRO_NEGRO"}) {
+                             "LINEA_KEMRO_NEGRO", "EUROPA_NEGRO", "TRAVENIO_NEGRO", "KEMRO_NEGRO",
+                             "TRAVENIO_DOZ_URED", "KEMRO_DOZ_URED"}) {
     Imagen imagen(CargaImagenWMFRecurso(ModuloIdioma::Programa(), nombre));
     ASSERT_TRUE(imagen) << nombre;
   }

@@ -1,4 +1,5 @@
 #include "shell/form_principal.h"
+#include "products_ui/frame_prod_presel.h"
 
 #include "planeditor/form_trabajo.h"
 #include "planeditor/form_ven_edicion.h"
@@ -22,6 +23,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QAbstractButton>
@@ -96,6 +98,24 @@ TEST_F(FormPrincipal_, TituloConLaVersionYCaptionsDeLaTablaDeCadenas) {
   EXPECT_EQ(v.pnlIdentifProyedNombreDir->toolTip().toStdString(), "El proyecto todavía no se ha guardado");
   ventana_.reset();
   EXPECT_EQ(FormPrincipal, nullptr);
+}
+
+// The product list's changing commands run inside the orange border around the list, with the
+// other zones' buttons disabled; afterwards the border goes and the zones come back.
+TEST_F(FormPrincipal_, LosComandosDeLaListaDeProductosVanDentroDelBordeNaranja) {
+  TFormPrincipal &v = CreaVisible();
+  ASSERT_TRUE(v.frameProdPresel1->envuelveComando);
+  bool corrido = false, borde = false, zonas = true;
+  v.frameProdPresel1->envuelveComando([&] {
+    corrido = true;
+    borde = v.shBorde->isVisible() && v.shBorde->geometry().contains(v.pnlProdPresel->geometry());
+    zonas = v.pnlIdentifProybitbtModif->isEnabled();
+  });
+  EXPECT_TRUE(corrido);
+  EXPECT_TRUE(borde) << "the border around the product list while the command runs";
+  EXPECT_FALSE(zonas) << "the other zones disabled meanwhile";
+  EXPECT_FALSE(v.shBorde->isVisible());
+  EXPECT_TRUE(v.pnlIdentifProybitbtModif->isEnabled());
 }
 
 TEST_F(FormPrincipal_, CajaAcercaDeConLaVersion) {

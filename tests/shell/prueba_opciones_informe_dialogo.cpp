@@ -3,13 +3,16 @@
 #include "core/carpetas_configuracion.h"
 #include "core/gestor_proyectos.h"
 #include "core/opciones_informe.h"
+#include "core/tabla_cadenas.h"
 #include "database/enlace_catalogo.h"
 #include "planeditor/form_trabajo.h"
 #include "platform/caja_mensaje.h"
+#include "shell/barra_pestanas.h"
 #include "shell/form_config_informe_2.h"
 #include "shell/form_principal.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -134,6 +137,20 @@ TEST_F(DialogoOpcionesInforme, ArbolDeResultados) {
   EXPECT_FALSE(d.chbPlanoSituacionProductos->isEnabled());
   EXPECT_FALSE(d.chb_Ilum_Antipanico->isEnabled());
   EXPECT_TRUE(d.chbDisenoAlumbrado->isChecked());
+}
+
+// The results pages show their tabs on the program's own tab strip, each caption whole.
+TEST_F(DialogoOpcionesInforme, PestanasDeResultadosEnLaBarraDelPrograma) {
+  TFormConfigInforme_2 d(0, nullptr);
+  d.show();
+  auto *barra = qobject_cast<TBarraPestanas *>(d.pgCtrlResultados->tabBar());
+  ASSERT_NE(barra, nullptr);
+  EXPECT_EQ(barra->tabText(0).toStdString(), TextoCadena(1552));
+  EXPECT_EQ(barra->tabText(1).toStdString(), TextoCadena(1551));
+  QFont negrita = barra->font();
+  negrita.setBold(true);
+  EXPECT_GE(barra->tabRect(0).width(), QFontMetrics(negrita).horizontalAdvance(barra->tabText(0)))
+      << "the caption fits its tab";
 }
 
 TEST(PermiteDesglosado, VersionDelProgramaDelCatalogo) {
