@@ -1170,7 +1170,7 @@ def fija_objetivos_plano(e, p, principal, conocidas):
     distance to its sign set to DISTANCIA_SALIDA_ROTULO, the tick that accepts it, and Cerrar."""
     dialogo = clic_abre(p, principal, 1194, 101, texto(999), conocidas)
     time.sleep(1)
-    clic(principal, 750, 518)  # Modificar: the frame widens while it edits
+    clic(principal, 750, 518)  # Modificar (the dialog keeps its width while a tab edits)
     time.sleep(0.5)
     clic(principal, 506, 410)  # Habilitar 2º plano de medida
     clic(principal, 822, 442)
@@ -1179,18 +1179,18 @@ def fija_objetivos_plano(e, p, principal, conocidas):
     pulsa(dialogo, "Return")
     time.sleep(1)
     foto("t9g-objetivos-aceptados")
-    clic(principal, 649, 68)  # the signage tab, as wide as the lighting tab left the dialog
-    clic(principal, 834, 680)  # Modificar
+    clic(principal, 620, 68)  # the signage tab ("Señalización", "Signage")
+    clic(principal, 755, 693)  # Modificar
     clic(principal, 642, 139)  # the standards' list
     pulsa(dialogo, "c", "Return")
     time.sleep(0.5)
-    clic(principal, 828, 321)  # Distancia Horizontal entre Salida y Rótulo
+    clic(principal, 750, 322)  # Distancia Horizontal entre Salida y Rótulo
     escribe_comprobado(dialogo, f"{DISTANCIA_SALIDA_ROTULO:.2f}")
     foto("t9h-objetivo-sennalizacion")
-    clic(principal, 803, 683)  # the tick
+    clic(principal, 725, 693)  # the tick
     time.sleep(0.5)
     foto("t9i-sennalizacion-aceptada")
-    clic(principal, 836, 733)  # Cerrar
+    clic(principal, 756, 733)  # Cerrar
     espera_cierre(p, dialogo, "the plan objectives dialog", 0.5)
 
 
