@@ -1,6 +1,7 @@
 // Reading speed of the DXF reader: the real floor plan fixture, and a generated drawing of about
 // 20 MB (200000 entities), in megabytes per second. The same generated file is read by
 // python3-ezdxf in the same run for comparison (skipped when it is not installed).
+#include "dibujo_dxf_generado.h"
 #include "dxf/parser_dxf.h"
 
 #include "platform/formato.h"
@@ -54,49 +55,11 @@ fs::path Floorplan() {
          "tests/fixtures/dxf/jscad__sample-files__floorplan.dxf";
 }
 
-// Writes the generated drawing once per run: LINE, ARC, CIRCLE and LWPOLYLINE entities with
-// handles and subclass markers, as in an R2000 file, CR LF line ends.
+// The generated drawing, written once per run.
 const fs::path &DibujoGenerado() {
   static const fs::path ruta = [] {
     const fs::path r = fs::temp_directory_path() / "orbel_bench_dibujo_20mb.dxf";
-    std::ofstream f(r, std::ios::binary | std::ios::trunc);
-    auto par = [&f](int codigo, const std::string &valor) {
-      f << FormateaC("%3d", codigo) << "\r\n" << valor << "\r\n";
-    };
-    auto real = [&par](int codigo, double v) { par(codigo, FormateaC("%.4f", v)); };
-    par(0, "SECTION"), par(2, "HEADER"), par(9, "$ACADVER"), par(1, "AC1015"), par(9, "$DWGCODEPAGE"),
-        par(3, "ANSI_1252"), par(0, "ENDSEC");
-    par(0, "SECTION"), par(2, "TABLES"), par(0, "TABLE"), par(2, "LAYER"), par(70, "4");
-    for (int i = 0; i < 4; ++i)
-      par(0, "LAYER"), par(2, "CAPA-" + std::to_string(i)), par(70, "0"), par(62, "7"), par(6, "CONTINUOUS");
-    par(0, "ENDTAB"), par(0, "ENDSEC");
-    par(0, "SECTION"), par(2, "ENTITIES");
-    for (int i = 0; i < 200000; ++i) {
-      const double x = (i % 1000) * 1.25, y = (i / 1000) * 0.75;
-      const std::string capa = "CAPA-" + std::to_string(i % 4);
-      const std::string handle = FormateaC("%X", 0x100 + i);
-      switch (i % 4) {
-      case 0:
-        par(0, "LINE"), par(5, handle), par(100, "AcDbEntity"), par(8, capa), par(100, "AcDbLine");
-        real(10, x), real(20, y), real(11, x + 3.5), real(21, y + 1.25);
-        break;
-      case 1:
-        par(0, "ARC"), par(5, handle), par(100, "AcDbEntity"), par(8, capa), par(100, "AcDbCircle");
-        real(10, x), real(20, y), real(40, 0.5), par(100, "AcDbArc"), real(50, 15), real(51, 195);
-        break;
-      case 2:
-        par(0, "CIRCLE"), par(5, handle), par(100, "AcDbEntity"), par(8, capa), par(100, "AcDbCircle");
-        real(10, x), real(20, y), real(40, 0.25);
-        break;
-      default:
-        par(0, "LWPOLYLINE"), par(5, handle), par(100, "AcDbEntity"), par(8, capa), par(100, "AcDbPolyline");
-        par(90, "4"), par(70, "1");
-        real(10, x), real(20, y), real(10, x + 1), real(20, y), real(10, x + 1), real(20, y + 1), real(10, x),
-            real(20, y + 1);
-        break;
-      }
-    }
-    par(0, "ENDSEC"), par(0, "EOF");
+    EscribeDibujoDXFGenerado(r, 200000, {{0, 0}, {1, 0}, {1, 1}, {0, 1}});
     return r;
   }();
   return ruta;
