@@ -1,13 +1,46 @@
 // Lista: doubly linked list of element pointers with a cursor. Headers and nodes are zero-filled
 // heap blocks; elements without a destructor are released with the standard free, so the blocks
-// of the list itself use calloc/free as well.
+// of the list itself use calloc/free as well. A list with room holds its header, its room's nodes
+// and then its room's elements in one block of core/bloques_memoria.h: those nodes and elements
+// are never freed on their own.
 #include "core/lista.h"
 
+#include "core/bloques_memoria.h"
+
+#include <cstdint>
 #include <cstdlib>
 
 namespace {
 
 int g_fallaReservaEn = 0;
+
+constexpr size_t kAlineacion = alignof(std::max_align_t);
+
+constexpr size_t Redondea(size_t n) { return (n + kAlineacion - 1) / kAlineacion * kAlineacion; }
+
+// Where the room's nodes and elements start, right after the header.
+NodoLista *NodosReserva(const Lista *lista) {
+  return reinterpret_cast<NodoLista *>(reinterpret_cast<uintptr_t>(lista) + Redondea(sizeof(Lista)));
+}
+uintptr_t ElementosReserva(const Lista *lista) {
+  return reinterpret_cast<uintptr_t>(NodosReserva(lista)) +
+         Redondea(static_cast<size_t>(lista->capacidadReserva) * sizeof(NodoLista));
+}
+
+bool EnRango(const void *p, uintptr_t inicio, size_t tam) {
+  const auto d = reinterpret_cast<uintptr_t>(p);
+  return d >= inicio && d - inicio < tam;
+}
+
+bool EsNodoDeReserva(const Lista *lista, const NodoLista *nodo) {
+  return lista->capacidadReserva > 0 && EnRango(nodo, reinterpret_cast<uintptr_t>(NodosReserva(lista)),
+                                                static_cast<size_t>(lista->capacidadReserva) * sizeof(NodoLista));
+}
+
+// A node of the room stays where it is (its slot is not handed out again); others go back to the heap.
+void LiberaNodo(const Lista *lista, NodoLista *nodo) {
+  if (!EsNodoDeReserva(lista, nodo)) std::free(nodo);
+}
 
 NodoLista *ReservaNodo(void *elemento) {
   if (g_fallaReservaEn > 0 && --g_fallaReservaEn == 0) return nullptr;
@@ -27,16 +60,14 @@ void LiberaNodos(Lista *lista, bool liberaElementos) {
   NodoLista *nodo = lista->primero;
   while (nodo) {
     NodoLista *siguiente = nodo->siguiente;
-    if (liberaElementos) {
-      if (lista->destructor)
-        lista->destructor(nodo->elemento);
-      else
-        std::free(nodo->elemento);
-    }
-    std::free(nodo);
+    if (liberaElementos) ListaLiberaElemento(lista, nodo->elemento);
+    LiberaNodo(lista, nodo);
     nodo = siguiente;
   }
-  std::free(lista);
+  if (lista->tamElementoReserva > 0)
+    LiberaBloqueMemoria(lista);
+  else
+    std::free(lista);
 }
 
 } // namespace
@@ -44,6 +75,33 @@ void LiberaNodos(Lista *lista, bool liberaElementos) {
 void ListaSimulaFaltaMemoria(int llamadas) { g_fallaReservaEn = llamadas > 0 ? llamadas : 0; }
 
 Lista *ListaCrea() { return static_cast<Lista *>(std::calloc(1, sizeof(Lista))); }
+
+Lista *ListaCreaConReserva(int32_t capacidad, size_t tamElemento) {
+  if (capacidad < 0 || tamElemento == 0 || tamElemento > INT32_MAX / 2) return nullptr;
+  const size_t paso = Redondea(tamElemento);
+  const auto n = static_cast<size_t>(capacidad);
+  if (n > (SIZE_MAX / 2) / (paso + sizeof(NodoLista))) return nullptr;
+  const size_t tam = Redondea(sizeof(Lista)) + Redondea(n * sizeof(NodoLista)) + n * paso;
+  auto *lista = static_cast<Lista *>(ReservaBloqueMemoria(tam));
+  if (!lista) return nullptr;
+  lista->capacidadReserva = capacidad;
+  lista->tamElementoReserva = static_cast<int32_t>(paso);
+  return lista;
+}
+
+bool ListaEsElementoDeReserva(const Lista *lista, const void *elemento) {
+  return lista && lista->capacidadReserva > 0 &&
+         EnRango(elemento, ElementosReserva(lista),
+                 static_cast<size_t>(lista->capacidadReserva) * static_cast<size_t>(lista->tamElementoReserva));
+}
+
+void ListaLiberaElemento(const Lista *lista, void *elemento) {
+  if (!lista || !elemento || ListaEsElementoDeReserva(lista, elemento)) return;
+  if (lista->destructor)
+    lista->destructor(elemento);
+  else
+    std::free(elemento);
+}
 
 void ListaDestruye(Lista *lista) {
   if (lista) LiberaNodos(lista, true);
@@ -54,6 +112,12 @@ void ListaDestruyeNodos(Lista *lista) {
 }
 
 namespace {
+
+void EnlazaAlFinal(Lista *lista, NodoLista *nodo) {
+  nodo->anterior = lista->ultimo;
+  lista->ultimo->siguiente = nodo;
+  lista->ultimo = nodo;
+}
 
 // The insertions' common part: a null list, a node that cannot be had, the first node of an empty
 // list; otherwise `enlaza` links the node into the non-empty list, which then counts it.
@@ -74,11 +138,23 @@ int InsertaNodo(Lista *lista, void *elemento, F enlaza) {
 } // namespace
 
 int ListaAnnade(Lista *lista, void *elemento) {
-  return InsertaNodo(lista, elemento, [lista](NodoLista *nodo) {
-    nodo->anterior = lista->ultimo;
-    lista->ultimo->siguiente = nodo;
-    lista->ultimo = nodo;
-  });
+  return InsertaNodo(lista, elemento, [lista](NodoLista *nodo) { EnlazaAlFinal(lista, nodo); });
+}
+
+void *ListaAnnadeEnReserva(Lista *lista) {
+  if (!lista || lista->usadosReserva >= lista->capacidadReserva) return nullptr;
+  const auto i = static_cast<size_t>(lista->usadosReserva++);
+  NodoLista *nodo = NodosReserva(lista) + i;
+  // Both come zero-filled with the list's block and are handed out once.
+  nodo->elemento =
+      reinterpret_cast<void *>(ElementosReserva(lista) + i * static_cast<size_t>(lista->tamElementoReserva));
+  if (lista->numElementos == 0) {
+    PonUnicoNodo(lista, nodo);
+  } else {
+    EnlazaAlFinal(lista, nodo);
+    lista->numElementos++;
+  }
+  return nodo->elemento;
 }
 
 int ListaAnnadeAlPrincipio(Lista *lista, void *elemento) {
@@ -175,7 +251,7 @@ void *ListaBorraActual(Lista *lista) {
     lista->posicion--; // 0 once the list is empty
   }
   lista->numElementos--;
-  std::free(nodo);
+  LiberaNodo(lista, nodo);
   return elemento;
 }
 
@@ -195,7 +271,7 @@ void *ListaExtraePrimero(Lista *lista) {
   lista->primero->anterior = nullptr; // the cursor is elsewhere, so a next node exists
   lista->numElementos--;
   lista->posicion--;
-  std::free(nodo);
+  LiberaNodo(lista, nodo);
   return elemento;
 }
 
@@ -207,7 +283,7 @@ void *ListaExtraeUltimo(Lista *lista) {
   lista->ultimo = nodo->anterior;
   lista->ultimo->siguiente = nullptr;
   lista->numElementos--;
-  std::free(nodo);
+  LiberaNodo(lista, nodo);
   return elemento;
 }
 

@@ -9,6 +9,13 @@
 // from 1 to ListaObtenNumElementos), so two walks of one list may not interleave. The list never
 // copies elements; ListaDestruye frees them with the element destructor (the standard free when
 // none is set), ListaDestruyeNodos leaves them alone. Single-threaded.
+//
+// A list made with ListaCreaConReserva also has room, in the same allocation as its header, for a
+// given number of nodes and elements of one size (the points of a plan element, whose count is
+// known when it is made): ListaAnnadeEnReserva appends an element in that room, without an
+// allocation of its own. Such elements belong to the list: they are released with it, never on their
+// own, so whoever takes an element out of a list frees it with ListaLiberaElemento. Every other
+// operation treats them as any element.
 #pragma once
 
 #include <cstddef>
@@ -35,6 +42,11 @@ struct Lista {
   int32_t numElementos;
   DestructorElemento destructor;
   ComparadorElementos comparador;
+  // The room of ListaCreaConReserva, right after the header: `capacidadReserva` nodes, then as
+  // many elements of `tamElementoReserva` bytes; `usadosReserva` of them handed out. 0 otherwise.
+  int32_t capacidadReserva;
+  int32_t usadosReserva;
+  int32_t tamElementoReserva;
 };
 
 // Results of the adding operations. 2 is not used.
@@ -46,6 +58,9 @@ enum ResultadoLista : int {
 
 // A new empty list (no callbacks, position 0); null when out of memory.
 Lista *ListaCrea();
+// A new empty list like ListaCrea with room for `capacidad` elements of `tamElemento` bytes (see
+// above); null when out of memory or for a negative capacity or a size of 0.
+Lista *ListaCreaConReserva(int32_t capacidad, size_t tamElemento);
 // Frees every element (head to tail, each just before its node) and the list. Null is ignored.
 void ListaDestruye(Lista *lista);
 // Frees the nodes and the list, not the elements (for lists that borrow them). Null is ignored.
@@ -53,6 +68,10 @@ void ListaDestruyeNodos(Lista *lista);
 
 // Appends at the tail; the cursor stays, except on an empty list where the new node becomes it.
 int ListaAnnade(Lista *lista, void *elemento);
+// Appends at the tail a zero-filled element taken from the list's room and returns it, for the
+// caller to fill; the cursor moves as with ListaAnnade. Null, the list unchanged, when the room is
+// used up or the list has none (or is null): the caller then adds a heap element of its own.
+void *ListaAnnadeEnReserva(Lista *lista);
 // Inserts before the head; the cursor stays on its node (its position grows by one).
 int ListaAnnadeAlPrincipio(Lista *lista, void *elemento);
 // Inserts right after the cursor node; cursor and position unchanged.
@@ -86,6 +105,12 @@ void *ListaBorraElemento(Lista *lista, void *elemento);
 // Unlinks the head / tail node and returns its element; null for a null or empty list.
 void *ListaExtraePrimero(Lista *lista);
 void *ListaExtraeUltimo(Lista *lista);
+
+// True when the element lives in the list's room.
+bool ListaEsElementoDeReserva(const Lista *lista, const void *elemento);
+// Frees an element already taken out of the list as ListaDestruye would (the destructor, else the
+// standard free); an element of the list's room is left to the list. Null is ignored.
+void ListaLiberaElemento(const Lista *lista, void *elemento);
 
 // Callback setters; the list must exist (a null list is ignored).
 void ListaPonDestructor(Lista *lista, DestructorElemento destructor);

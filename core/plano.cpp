@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "core/bloques_memoria.h"
 #include "core/capa_dxf.h"
 #include "core/config_calculo.h"
 #include "core/lista.h"
@@ -11,6 +12,7 @@
 #include "core/objetivo_sennalizacion.h"
 #include "core/producto_colocado.h"
 #include "core/proyecto.h"
+#include "core/punto.h"
 #include "core/punto_seguridad.h"
 #include "core/selecciones_plano.h"
 
@@ -34,13 +36,16 @@ int ComparaNombreEntradaPlanos(const void *clave, const void *e) {
 
 } // namespace
 
-Recinto *CreaRecinto(int16_t tipo) {
-  auto *r = new (std::nothrow) Recinto;
-  if (!r) return nullptr;
+Recinto *CreaRecinto(int16_t tipo, int32_t puntosPrevistos) {
+  // Elements come by the hundred thousand from an imported drawing: see core/bloques_memoria.h.
+  void *memoria = ReservaBloqueMemoria(sizeof(Recinto));
+  if (!memoria) return nullptr;
+  auto *r = new (memoria) Recinto;
   r->tipo = tipo;
-  r->puntos = ListaCrea(); // Punto elements are plain heap records freed with free
+  // Punto elements: in the list's room, then plain heap records freed with free.
+  r->puntos = puntosPrevistos > 0 ? ListaCreaConReserva(puntosPrevistos, sizeof(Punto)) : ListaCrea();
   if (!r->puntos) {
-    delete r;
+    LiberaRecinto(r);
     return nullptr;
   }
   return r;
@@ -50,7 +55,8 @@ void LiberaRecinto(Recinto *r) {
   if (!r) return;
   ListaDestruye(r->puntos);
   std::free(r->pixeles);
-  delete r;
+  r->~Recinto();
+  LiberaBloqueMemoria(r);
 }
 
 Lista *CreaListaRecintos() {

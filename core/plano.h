@@ -42,7 +42,7 @@ struct PixelRecinto {
 struct Recinto {
   int16_t numPuntos = 0;
   int16_t tipo = RECINTO_AREA;
-  Lista *puntos = nullptr;         // of Punto, metres
+  Lista *puntos = nullptr;         // of Punto, metres; a point taken out is freed with ListaLiberaElemento
   PixelRecinto *pixeles = nullptr; // numPuntos + 1 entries, first repeated; rebuilt by the view
   uint16_t tamano = 30;
   uint16_t cerrado = 0;
@@ -50,7 +50,10 @@ struct Recinto {
   uint8_t reservado[10] = {};
 };
 
-Recinto *CreaRecinto(int16_t tipo);
+// An element of the given type with an empty point list; with `puntosPrevistos` > 0 the list has
+// room for that many points in its own block (AnnadePuntoARecinto fills it first, then goes on with
+// points of their own). Null when out of memory.
+Recinto *CreaRecinto(int16_t tipo, int32_t puntosPrevistos = 0);
 void LiberaRecinto(Recinto *recinto);
 // An empty element list that frees its elements; null when out of memory.
 Lista *CreaListaRecintos();

@@ -46,7 +46,7 @@ int AnnadePuntoRecintoEnCurso(double x, double y, int32_t px, int32_t py) {
 int QuitaUltimoPuntoRecintoEnCurso(Punto *punto, PixelRecinto *pixel) {
   Recinto *r = g_enCurso;
   if (!r) return -1;
-  std::free(ListaExtraeUltimo(r->puntos));
+  ListaLiberaElemento(r->puntos, ListaExtraeUltimo(r->puntos));
   r->numPuntos = static_cast<int16_t>(ListaObtenNumElementos(r->puntos));
   if (r->numPuntos == 0) {
     LiberaRecinto(r);

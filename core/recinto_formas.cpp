@@ -17,9 +17,10 @@ PixelRecinto PixelDe(const Plano *plano, double x, double y) {
   return {PasaXPlanoAPantalla(plano, x), PasaYPlanoAPantalla(plano, y)};
 }
 
-// A zeroed element of record size 30 with an empty point list and `entradas` zeroed pixels.
-Recinto *NuevoRecinto(int16_t tipo, size_t entradas) {
-  Recinto *r = CreaRecinto(tipo);
+// A zeroed element of record size 30 with an empty point list (room for `puntos`) and `entradas`
+// zeroed pixels.
+Recinto *NuevoRecinto(int16_t tipo, int32_t puntos, size_t entradas) {
+  Recinto *r = CreaRecinto(tipo, puntos);
   if (!r) return nullptr;
   r->pixeles = static_cast<PixelRecinto *>(std::calloc(entradas, sizeof(PixelRecinto)));
   if (!r->pixeles) {
@@ -38,6 +39,10 @@ Punto *NuevoPunto(double x, double y) {
 } // namespace
 
 bool AnnadePuntoARecinto(Recinto *recinto, double x, double y) {
+  if (auto *enReserva = static_cast<Punto *>(ListaAnnadeEnReserva(recinto->puntos))) {
+    *enReserva = {x, y};
+    return true;
+  }
   Punto *p = NuevoPunto(x, y);
   if (!p) return false;
   if (ListaAnnade(recinto->puntos, p) != LISTA_OK) {
@@ -48,7 +53,7 @@ bool AnnadePuntoARecinto(Recinto *recinto, double x, double y) {
 }
 
 Recinto *CreaRecintoRectangulo(const Plano *plano, int16_t tipo, double x1, double y1, double x2, double y2) {
-  Recinto *r = NuevoRecinto(tipo, 5);
+  Recinto *r = NuevoRecinto(tipo, 0, 5);
   if (!r) return nullptr;
   r->numPuntos = 4;
   r->cerrado = 1;
@@ -68,7 +73,7 @@ Recinto *CreaRecintoRectangulo(const Plano *plano, int16_t tipo, double x1, doub
 }
 
 Recinto *CreaRecintoPorPuntos(int16_t tipo, std::initializer_list<Punto> puntos, bool cerrado) {
-  Recinto *r = CreaRecinto(tipo);
+  Recinto *r = CreaRecinto(tipo, static_cast<int32_t>(puntos.size()));
   if (!r) return nullptr;
   for (const Punto &p : puntos)
     if (!AnnadePuntoARecinto(r, p.x, p.y)) {
@@ -97,7 +102,7 @@ Recinto *CreaRecintoCirculo(const Plano *plano, int16_t tipo, double cx, double 
     paso = 1.0471975511965976;
     n = static_cast<int32_t>(2 * std::numbers::pi / paso + 1);
   }
-  Recinto *r = NuevoRecinto(tipo, static_cast<size_t>(n) + 1);
+  Recinto *r = NuevoRecinto(tipo, n, static_cast<size_t>(n) + 1);
   if (!r) return nullptr;
   r->numPuntos = static_cast<int16_t>(n);
   r->cerrado = 1;
@@ -119,7 +124,7 @@ Recinto *CreaRecintoArco(const Plano *plano, int16_t tipo, double cx, double cy,
   auto n = static_cast<int32_t>(barrido / 0.1745329251993791 + 1);
   if (n < 2) n = 2;
   const double paso = barrido / n;
-  Recinto *r = NuevoRecinto(tipo, static_cast<size_t>(n) + 2);
+  Recinto *r = NuevoRecinto(tipo, n + 1, static_cast<size_t>(n) + 2);
   if (!r) return nullptr;
   r->cerrado = 0;
   for (int32_t i = 0; i <= n; ++i) {
@@ -153,7 +158,7 @@ void ActualizaPixelesRecinto(const Plano *plano, Recinto *recinto) {
 
 int QuitaPuntoRecinto(Plano *plano, Recinto *recinto, Punto *punto) {
   if (!recinto || !punto || !ListaBorraElemento(recinto->puntos, punto)) return 0;
-  std::free(punto);
+  ListaLiberaElemento(recinto->puntos, punto);
   recinto->numPuntos = static_cast<int16_t>(ListaObtenNumElementos(recinto->puntos));
   if (recinto->numPuntos >= 2)
     ActualizaPixelesRecinto(plano, recinto);

@@ -3,8 +3,10 @@
 // element's contents. Metres and degrees; pixels of the plan's view (core/vista_plano.h).
 //
 // Pixel array invariant: point count + 1 device points, the pixel of each point in list order and
-// then the first pixel again. Point lists hold Punto records allocated with malloc (freed by the
-// list's default destructor); pixel arrays are malloc'd as well (freed by LiberaRecinto).
+// then the first pixel again. Point lists hold Punto records, in the list's room when the element
+// was made with its count known (circles, arcs, elements through given points), else allocated
+// with malloc (freed by the list's default destructor); pixel arrays are malloc'd as well (freed by
+// LiberaRecinto).
 #pragma once
 
 #include "core/punto.h"
@@ -44,5 +46,6 @@ int QuitaPuntoRecinto(Plano *plano, Recinto *recinto, Punto *punto);
 // Destroys the element's point list and pixel array; the record is left to the caller.
 void LiberaContenidoRecinto(Recinto *recinto);
 
-// A new heap Punto (malloc) appended to the element's point list; false when memory is short.
+// A new Punto appended to the element's point list (in the list's room while it lasts, else a heap
+// record of its own); false when memory is short.
 bool AnnadePuntoARecinto(Recinto *recinto, double x, double y);

@@ -94,7 +94,7 @@ int BorraSeleccion(Plano *plano) {
 Recinto *CopiaRecintoSeleccionado(double dx, double dy, int32_t dpx, int32_t dpy) {
   const Recinto *origen = ObtenSeleccionUnica();
   if (!origen) return nullptr;
-  Recinto *copia = CreaRecinto(origen->tipo);
+  Recinto *copia = CreaRecinto(origen->tipo, ListaObtenNumElementos(origen->puntos));
   if (!copia) return nullptr;
   const int32_t cuenta = origen->numPuntos;
   copia->numPuntos = origen->numPuntos;

@@ -29,10 +29,8 @@ double NormalizaAngulo(double grados) {
 
 QorveDXF::QorveDXF(const std::filesystem::path &fichero, Plano *plano) : ParserDXF(fichero), plano_(plano) {}
 
-QorveDXF::~QorveDXF() {
-  // A polyline cut off by the end of the reading is not kept.
-  LiberaRecinto(enCurso_);
-}
+// A polyline cut off by the end of the reading is not kept.
+QorveDXF::~QorveDXF() = default;
 
 int QorveDXF::Capa(const DatosCapaDXF &capa) {
   if (!plano_) return 0;
@@ -60,7 +58,7 @@ void QorveDXF::Inserta(Recinto *recinto, const std::string &capa, uint16_t cerra
 int QorveDXF::Linea(const DatosLineaDXF &linea) {
   if (linea.EspacioPapel) return 0;
   if (!Finitos({linea.XInicio, linea.YInicio, linea.XFin, linea.YFin})) return 0;
-  Recinto *r = CreaRecinto(RECINTO_DIBUJO_DXF);
+  Recinto *r = CreaRecinto(RECINTO_DIBUJO_DXF, 2);
   if (!r) return 0;
   if (!AnnadePuntoARecinto(r, linea.XInicio, linea.YInicio) ||
       !AnnadePuntoARecinto(r, linea.XFin, linea.YFin)) {
@@ -91,28 +89,29 @@ int QorveDXF::Circulo(const DatosCirculoDXF &circulo) {
 }
 
 void QorveDXF::AnnadeVertice(double x, double y) {
-  if (!Finitos({x, y}) || vertices_ >= kMaximoPuntosRecinto) return;
-  if (!enCurso_ && !(enCurso_ = CreaRecinto(RECINTO_DIBUJO_DXF))) return;
-  if (!AnnadePuntoARecinto(enCurso_, x, y)) return;
-  enCurso_->numPuntos = static_cast<int16_t>(++vertices_);
+  if (!Finitos({x, y}) || vertices_.size() >= static_cast<size_t>(kMaximoPuntosRecinto)) return;
+  vertices_.push_back({x, y});
 }
 
 void QorveDXF::TerminaPolilinea(const std::string &capa, int32_t flags, bool espacioPapel) {
-  Recinto *r = enCurso_;
-  enCurso_ = nullptr;
-  vertices_ = 0;
-  if (r && (r->numPuntos == 0 || espacioPapel)) {
-    LiberaRecinto(r);
+  const auto n = static_cast<int32_t>(vertices_.size());
+  if (n == 0 || espacioPapel) {
+    vertices_.clear();
     return;
   }
+  // The vector keeps its capacity for the next polyline.
+  Recinto *r = CreaRecinto(RECINTO_DIBUJO_DXF, n);
+  if (r) {
+    for (const ::Punto &v : vertices_) (void)AnnadePuntoARecinto(r, v.x, v.y); // in its room: cannot fail
+    r->numPuntos = static_cast<int16_t>(ListaObtenNumElementos(r->puntos));
+  }
+  vertices_.clear();
   Inserta(r, capa, static_cast<uint16_t>(flags & 1));
 }
 
 int QorveDXF::InicioLWPolyline() {
   // A polyline that never reached its end is dropped.
-  LiberaRecinto(enCurso_);
-  enCurso_ = nullptr;
-  vertices_ = 0;
+  vertices_.clear();
   return 0;
 }
 

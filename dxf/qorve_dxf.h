@@ -6,20 +6,23 @@
 // inside blocks and every entity of a paper-space layout (group 67 = 1: title sheets, frames and
 // viewports drawn over the model) is left out. Pixel positions are left to the caller (ActualizaPixelesPlano).
 //
-// Each element goes right after the element list's cursor, which does not move. A polyline is
-// built by the reader itself, not through the plan editor's element under construction, so that an
-// import never disturbs what the user is drawing and a long polyline grows in linear time. A
-// polyline still being built when the reading ends is discarded.
+// Each element goes right after the element list's cursor, which does not move. A polyline's
+// vertices are gathered by the reader itself, not through the plan editor's element under
+// construction, so that an import never disturbs what the user is drawing and a long polyline
+// grows in linear time; its element is made at its end, with its points in one block. A polyline
+// still being built when the reading ends is discarded.
 //
 // Outside input: an entity with a coordinate, radius or angle that is not a finite number gives
 // no element (and such a vertex is skipped); arc angles are taken modulo 360; a polyline keeps at
 // most its first 32767 vertices, the most an element can count.
 #pragma once
 
+#include "core/punto.h"
 #include "dxf/parser_dxf.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <vector>
 
 struct Plano;
 struct Recinto;
@@ -94,7 +97,6 @@ private:
   void TerminaPolilinea(const std::string &capa, int32_t flags, bool espacioPapel);
 
   Plano *plano_;
-  Recinto *enCurso_ = nullptr; // the polyline being read, owned until it is inserted
-  int32_t vertices_ = 0;
+  std::vector<::Punto> vertices_; // of the polyline being read
   int32_t elementos_ = 0;
 };

@@ -387,3 +387,89 @@ static_assert(std::is_same_v<decltype(*Elementos<const int>(static_cast<const Li
                              const int *>);
 static_assert(!std::is_constructible_v<Elementos<int>, const Lista *>);
 static_assert(std::is_constructible_v<Elementos<const int>, Lista *>);
+
+namespace {
+int g_destruidos = 0;
+void CuentaYLibera(void *e) {
+  ++g_destruidos;
+  std::free(e);
+}
+} // namespace
+
+// A list with room: its elements come zero-filled from the room, in order, until it is used up;
+// then the caller's heap elements follow. Elements of the room may leave the list like any other,
+// and only the heap ones are ever freed (by the destructor, by ListaLiberaElemento, by the
+// list's end); ASan reports an element freed twice, a room element freed on its own, or a leak.
+TEST(Lista, ReservaDaElementosSinReservasPropias) {
+  EXPECT_EQ(ListaCreaConReserva(-1, 16), nullptr);
+  EXPECT_EQ(ListaCreaConReserva(4, 0), nullptr);
+  EXPECT_EQ(ListaAnnadeEnReserva(nullptr), nullptr);
+  Lista *sinSitio = ListaCreaConReserva(0, 16);
+  ASSERT_NE(sinSitio, nullptr);
+  EXPECT_EQ(ListaAnnadeEnReserva(sinSitio), nullptr);
+  CompruebaCursor(sinSitio, 0, 0, nullptr);
+  ListaDestruye(sinSitio);
+  Lista *corriente = ListaCrea();
+  EXPECT_EQ(ListaAnnadeEnReserva(corriente), nullptr);
+  ListaDestruye(corriente);
+
+  struct Par {
+    double x, y;
+  };
+  g_destruidos = 0;
+  Lista *l = ListaCreaConReserva(3, sizeof(Par));
+  ASSERT_NE(l, nullptr);
+  ListaPonDestructor(l, CuentaYLibera);
+  std::vector<void *> enReserva;
+  for (int i = 0; i < 3; ++i) {
+    auto *p = static_cast<Par *>(ListaAnnadeEnReserva(l));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->x, 0.0);
+    EXPECT_EQ(p->y, 0.0);
+    *p = {i * 1.0, -i * 1.0};
+    EXPECT_TRUE(ListaEsElementoDeReserva(l, p));
+    enReserva.push_back(p);
+  }
+  CompruebaCursor(l, 3, 1, enReserva[0]); // appended at the tail, the cursor on the first
+  EXPECT_EQ(ListaAnnadeEnReserva(l), nullptr);
+  EXPECT_EQ(ListaObtenNumElementos(l), 3);
+
+  void *propio = std::malloc(sizeof(Par));
+  void *alPrincipio = std::malloc(sizeof(Par));
+  EXPECT_FALSE(ListaEsElementoDeReserva(l, propio));
+  ASSERT_EQ(ListaAnnade(l, propio), LISTA_OK);
+  ASSERT_EQ(ListaAnnadeAlPrincipio(l, alPrincipio), LISTA_OK);
+  EXPECT_EQ(Contenido(l), (std::vector<void *>{alPrincipio, enReserva[0], enReserva[1], enReserva[2], propio}));
+  EXPECT_EQ(static_cast<Par *>(ListaObtenElemento(l, 3))->x, 1.0);
+
+  // Out of the middle and off both ends, each released as ListaDestruye would.
+  ASSERT_EQ(ListaBorraElemento(l, enReserva[1]), enReserva[1]);
+  ListaLiberaElemento(l, enReserva[1]);
+  EXPECT_EQ(g_destruidos, 0);
+  ListaLiberaElemento(l, ListaExtraeUltimo(l));
+  ListaLiberaElemento(l, ListaExtraePrimero(l));
+  EXPECT_EQ(g_destruidos, 2);
+  ListaLiberaElemento(l, nullptr);
+  EXPECT_EQ(Contenido(l), (std::vector<void *>{enReserva[0], enReserva[2]}));
+  // A slot that left the list is not handed out again.
+  EXPECT_EQ(ListaAnnadeEnReserva(l), nullptr);
+  ListaObtenElemento(l, 1);
+  EXPECT_EQ(ListaBorraActual(l), enReserva[0]);
+  CompruebaCursor(l, 1, 1, enReserva[2]);
+  ASSERT_EQ(ListaAnnade(l, std::malloc(sizeof(Par))), LISTA_OK);
+  ListaDestruye(l); // the one heap element left goes to the destructor
+  EXPECT_EQ(g_destruidos, 3);
+
+  // Borrowed room: ListaDestruyeNodos leaves a heap element to its owner.
+  Lista *m = ListaCreaConReserva(2, 24);
+  void *ajeno = std::malloc(8);
+  ASSERT_NE(ListaAnnadeEnReserva(m), nullptr);
+  ASSERT_EQ(ListaInsertaTrasActual(m, ajeno), LISTA_OK);
+  ASSERT_NE(ListaAnnadeEnReserva(m), nullptr);
+  EXPECT_EQ(ListaObtenNumElementos(m), 3);
+  int recorridos = 0;
+  for ([[maybe_unused]] const void *e : Elementos<const void>(m)) ++recorridos;
+  EXPECT_EQ(recorridos, 3);
+  ListaDestruyeNodos(m);
+  std::free(ajeno);
+}

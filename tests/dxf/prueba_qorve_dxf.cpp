@@ -8,9 +8,11 @@
 #include "core/capas_plano.h"
 #include "core/gestor_proyectos.h"
 #include "core/lista.h"
+#include "core/operaciones_plano.h"
 #include "core/plano.h"
 #include "core/punto.h"
 #include "core/recinto_en_curso.h"
+#include "core/recinto_formas.h"
 #include "core/tabla_cadenas.h"
 #include "dxf/enlace_interfaz_dxf.h"
 #include "dxf/importa_plano_dxf.h"
@@ -212,6 +214,45 @@ TEST_F(ImportaDXF, PolilineaDeMasDe32767VerticesSeCorta) {
   ASSERT_EQ(e.size(), 1u);
   EXPECT_EQ(e[0]->numPuntos, 32767);
   EXPECT_EQ(ListaObtenNumElementos(e[0]->puntos), 32767);
+}
+
+// The imported elements keep their points in one block each: they are edited afterwards as any
+// element (a point taken out, points added past the block, values changed in place), and the plan
+// frees them without a leak or a point freed twice (ASan).
+TEST_F(ImportaDXF, ElementosImportadosSeEditanComoLosDemas) {
+  ASSERT_EQ(Importa(Entidades(Dxf({{0, "LWPOLYLINE"}, {90, "4"}, {70, "1"}, {10, "0"}, {20, "0"}, {10, "2"},
+                                   {20, "0"}, {10, "2"}, {20, "1"}, {10, "0"}, {20, "1"}, {0, "LINE"},
+                                   {10, "5"}, {20, "5"}, {11, "6"}, {21, "7"}, {0, "CIRCLE"}, {10, "9"},
+                                   {20, "9"}, {40, "1"}}))),
+            0);
+  auto e = Elementos();
+  ASSERT_EQ(e.size(), 3u);
+  Recinto *poligono = e[0], *circulo = e[1], *linea = e[2];
+  ASSERT_EQ(PuntosDe(poligono), (std::vector<std::pair<double, double>>{{0, 0}, {2, 0}, {2, 1}, {0, 1}}));
+  EXPECT_EQ(PuntosDe(linea), (std::vector<std::pair<double, double>>{{5, 5}, {6, 7}}));
+  const int16_t puntosCirculo = circulo->numPuntos;
+  ASSERT_GT(puntosCirculo, 6);
+
+  ActualizaPixelesPlano(Plan());
+  EXPECT_EQ(QuitaPuntoRecinto(Plan(), poligono, static_cast<Punto *>(ListaObtenElemento(poligono->puntos, 2))), 1);
+  ASSERT_TRUE(AnnadePuntoARecinto(poligono, 7, 8));
+  ASSERT_TRUE(AnnadePuntoARecinto(poligono, 9, 10));
+  static_cast<Punto *>(ListaObtenElemento(poligono->puntos, 1))->x = -1;
+  ActualizaPixelesRecinto(Plan(), poligono); // grows the pixel array to the new count
+  poligono->numPuntos = static_cast<int16_t>(ListaObtenNumElementos(poligono->puntos));
+  EXPECT_EQ(PuntosDe(poligono),
+            (std::vector<std::pair<double, double>>{{-1, 0}, {2, 1}, {0, 1}, {7, 8}, {9, 10}}));
+  EXPECT_EQ(poligono->pixeles[5].x, poligono->pixeles[0].x);
+
+  // Every point of the circle out but one: the element leaves the plan and stays ours.
+  for (int16_t i = 0; i < puntosCirculo - 1; ++i)
+    ASSERT_EQ(QuitaPuntoRecinto(Plan(), circulo, static_cast<Punto *>(ListaObtenPrimero(circulo->puntos))), 1);
+  EXPECT_EQ(ListaObtenNumElementos(Plan()->recintos), 2);
+  LiberaRecinto(circulo);
+  // The line's points, both taken off the end as the element being drawn does.
+  ListaLiberaElemento(linea->puntos, ListaExtraeUltimo(linea->puntos));
+  EXPECT_EQ(ListaObtenNumElementos(linea->puntos), 1);
+  ReiniciaPlanoActual();
 }
 
 TEST_F(ImportaDXF, LecturaCortadaGuardaLoTerminadoYDescartaLaPolilineaEnCurso) {
