@@ -123,6 +123,16 @@ QPixmap DibujaGlifoInterfaz(GlifoInterfaz glifo, int lado) {
     g.drawLine(QPointF(0.22 * s, 0.22 * s), QPointF(0.78 * s, 0.78 * s));
     g.drawLine(QPointF(0.78 * s, 0.22 * s), QPointF(0.22 * s, 0.78 * s));
     break;
+  case GlifoInterfaz::Borrar:
+    // A waste bin: its lid with the handle, its body with three ribs.
+    g.setPen(QPen(kTinta, s / 16));
+    g.setBrush(QColor(200, 205, 215));
+    g.drawRect(QRectF(0.40 * s, 0.08 * s, 0.20 * s, 0.10 * s));
+    g.drawRect(QRectF(0.16 * s, 0.18 * s, 0.68 * s, 0.12 * s));
+    g.drawPolygon(QPolygonF({QPointF(0.22 * s, 0.30 * s), QPointF(0.78 * s, 0.30 * s), QPointF(0.72 * s, 0.92 * s),
+                             QPointF(0.28 * s, 0.92 * s)}));
+    for (double x : {0.38, 0.50, 0.62}) g.drawLine(QPointF(x * s, 0.42 * s), QPointF(x * s, 0.82 * s));
+    break;
   }
   return p;
 }
@@ -138,6 +148,7 @@ QIcon IconoInterfaz(GlifoInterfaz glifo) {
   case GlifoInterfaz::ExportarPresupuesto: tema = nullptr; break;
   case GlifoInterfaz::Aceptar: tema = "dialog-ok"; break;
   case GlifoInterfaz::Cancelar: tema = "dialog-cancel"; break;
+  case GlifoInterfaz::Borrar: tema = "edit-delete"; break;
   }
   QIcon propio;
   for (int lado : {16, 20, 24, 32, 48}) propio.addPixmap(DibujaGlifoInterfaz(glifo, lado));
