@@ -34,5 +34,5 @@ QPixmap LogoProducto(bool kemro, QSize tam);
 QPixmap ImagenFabricante(QSize tam);
 
 // The picture beside a signage category's box ("EVAC", "FIRE", "INFOR"): a small sign in the
-// category's drawing colour, of that size.
+// category's drawing colour with the category's white mark (arrow, flame, "i"), of that size.
 QPixmap ImagenCategoriaSennalizacion(const char *categoria, QSize tam = QSize(22, 14));
