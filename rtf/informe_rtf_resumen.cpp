@@ -310,7 +310,7 @@ int InformeRTF::EscribeResumenSennalizacion(int indice, double, double arriba, d
     t.Columna("Centro", "Izquierda", C - 1.0);
     t.Inicia();
     Estilo(true, true);
-    t.Fila({" ", TextoCadena(texto)});
+    t.Fila({"", TextoCadena(texto)}); // no underlined blank left of the margin
     t.Fila({"", ""});
     t.Termina();
     Estilo(false, false);
