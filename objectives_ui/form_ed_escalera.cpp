@@ -37,6 +37,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
@@ -1243,7 +1244,15 @@ bool EditaDatosEscalera(Escalera *escalera, QWidget *propietario) {
   TFormEdEscalera dialogo(propietario, escalera);
   if (propietario) {
     const QPoint origen = propietario->mapToGlobal(QPoint(0, 0));
-    dialogo.move(origen.x() + propietario->width() / 4, origen.y() + propietario->height() / 4);
+    QPoint esquina(origen.x() + propietario->width() / 4, origen.y() + propietario->height() / 4);
+    // Kept on the screen: from the quarter point of a large plan window the editor ran past the
+    // screen's right and bottom edges.
+    if (const QScreen *pantalla = propietario->screen()) {
+      const QRect zona = pantalla->availableGeometry();
+      esquina.setX(std::max(zona.left(), std::min(esquina.x(), zona.left() + zona.width() - dialogo.width())));
+      esquina.setY(std::max(zona.top(), std::min(esquina.y(), zona.top() + zona.height() - dialogo.height())));
+    }
+    dialogo.move(esquina);
   }
   if ((g_ganchoEditor ? g_ganchoEditor(dialogo) : dialogo.exec()) != 1) return false;
   return ReponEscaleraEditada(escalera, dialogo.ObtenEscalera()) != nullptr;

@@ -23,6 +23,7 @@
 #include "objectives_ui/form_ed_escalera.h"
 #include "platform/caja_mensaje.h"
 #include "shell/form_ed_pto_seguridad.h"
+#include "shell/imagenes_interfaz.h"
 
 #include <QAction>
 #include <QIcon>
@@ -78,7 +79,7 @@ void TFormVenProductos::CreaMenus() {
     if (accionesPaleta_.ponEmisionVisible && accionesPaleta_.emisionVisible)
       accionesPaleta_.ponEmisionVisible(!accionesPaleta_.emisionVisible());
   };
-  const QIcon iconoBorrar = QIcon::fromTheme(QStringLiteral("edit-delete"));
+  const QIcon iconoBorrar = IconoInterfaz(GlifoInterfaz::Borrar);
 
   menLumCalc = new QMenu(this);
   menLumCalcEditar = AnnadeAccion(menLumCalc, this, llama(&A::editaProducto));

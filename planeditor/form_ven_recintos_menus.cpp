@@ -21,6 +21,7 @@
 #include "shell/form_ed_pto_seguridad.h"
 #include "shell/form_paleta_control.h"
 #include "shell/glifos_paleta.h"
+#include "shell/imagenes_interfaz.h"
 
 #include <QAction>
 #include <QCursor>
@@ -43,7 +44,7 @@ void TFormVenRecintos::CreaMenus() {
   menuRecMover = AnnadeAccion(menuRec, this, [this] { menuRecMoverClick(); });
   menuRecCopiar = AnnadeAccion(menuRec, this, [this] { menuRecCopiarClick(); });
   menuRecBorrar = AnnadeAccion(menuRec, this, [this] { menuRecBorrarClick(); });
-  menuRecBorrar->setIcon(QIcon::fromTheme(QStringLiteral("edit-delete")));
+  menuRecBorrar->setIcon(IconoInterfaz(GlifoInterfaz::Borrar));
   menuPtoSeg = new QMenu(this);
   menuPtoSegEditar = AnnadeAccion(menuPtoSeg, this, [this] { menuPtoSegEditarClick(); });
   menuPtoSegOrientar = AnnadeAccion(menuPtoSeg, this, [this] { menuPtoSegOrientarClick(); });
@@ -52,10 +53,10 @@ void TFormVenRecintos::CreaMenus() {
   menuPtoSegHorizontal->setCheckable(true);
   menuPtoSegVertical->setCheckable(true);
   menuPtoSegBorrar = AnnadeAccion(menuPtoSeg, this, [this] { menuPtoSegBorrarClick(); });
-  menuPtoSegBorrar->setIcon(QIcon::fromTheme(QStringLiteral("edit-delete")));
+  menuPtoSegBorrar->setIcon(IconoInterfaz(GlifoInterfaz::Borrar));
   menuRecEdi = new QMenu(this);
   menuRecEdiBorraPunto = AnnadeAccion(menuRecEdi, this, [this] { menuRecEdiBorraPuntoClick(); });
-  menuRecEdiBorraPunto->setIcon(QIcon::fromTheme(QStringLiteral("edit-delete")));
+  menuRecEdiBorraPunto->setIcon(IconoInterfaz(GlifoInterfaz::Borrar));
   menuRecEdiTerminar = AnnadeAccion(menuRecEdi, this, [this] { menuRecEdiTerminarClick(); });
   menuEscalera = new QMenu(this);
   menuEscaleraEditarDatos = AnnadeAccion(menuEscalera, this, [this] { menuEscaleraEditarDatosClick(); });
@@ -64,18 +65,18 @@ void TFormVenRecintos::CreaMenus() {
   menuEscaleraOrientar = AnnadeAccion(menuEscalera, this, [this] { IniciaOrientacionEscalera(); });
   menuEscaleraDuplicar = AnnadeAccion(menuEscalera, this, [this] { IniciaDuplicacionEscalera(); });
   menuEscaleraBorrar = AnnadeAccion(menuEscalera, this, [this] { menuEscaleraBorrarClick(); });
-  menuEscaleraBorrar->setIcon(QIcon::fromTheme(QStringLiteral("edit-delete")));
+  menuEscaleraBorrar->setIcon(IconoInterfaz(GlifoInterfaz::Borrar));
   menuEscaleraEdi = new QMenu(this);
   menuEscaleraEdiAnadirPunto =
       AnnadeAccion(menuEscaleraEdi, this, [this] { menuEscaleraEdiAnadirPuntoClick(); });
   menuEscaleraEdiBorrarPto = AnnadeAccion(menuEscaleraEdi, this, [this] { menuEscaleraEdiBorrarPtoClick(); });
-  menuEscaleraEdiBorrarPto->setIcon(QIcon::fromTheme(QStringLiteral("edit-delete")));
+  menuEscaleraEdiBorrarPto->setIcon(IconoInterfaz(GlifoInterfaz::Borrar));
   menuEscaleraEdiTerminar = AnnadeAccion(menuEscaleraEdi, this, [this] { TerminaEdicionEscalera(); });
   menuSalida = new QMenu(this);
   menuSalidaEditar = AnnadeAccion(menuSalida, this, [this] { menuSalidaEditarClick(); });
   menuSalidaDuplicar = AnnadeAccion(menuSalida, this, [this] { menuSalidaDuplicarClick(); });
   menuSalidaBorrar = AnnadeAccion(menuSalida, this, [this] { menuSalidaBorrarClick(); });
-  menuSalidaBorrar->setIcon(QIcon::fromTheme(QStringLiteral("edit-delete")));
+  menuSalidaBorrar->setIcon(IconoInterfaz(GlifoInterfaz::Borrar));
   TraduceTextos();
 }
 

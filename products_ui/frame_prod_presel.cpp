@@ -37,6 +37,18 @@
 
 namespace {
 
+// The catalogue selector, which runs its owner's refill each time its list drops down, so that a
+// catalogue installed or removed meanwhile shows as it is.
+class ComboCatalogos : public QComboBox {
+public:
+  using QComboBox::QComboBox;
+  std::function<void()> alDesplegar;
+  void showPopup() override {
+    if (alDesplegar) (void)ProtegeManejador(this, alDesplegar);
+    QComboBox::showPopup();
+  }
+};
+
 QString Texto(int numero) { return QString::fromUtf8(TextoCadena(numero)); }
 
 std::set<TFrameProdPresel *> &Frames() {
@@ -221,7 +233,9 @@ TFrameProdPresel::TFrameProdPresel(QWidget *propietario) : QWidget(propietario) 
   setMouseTracking(true);
 
   lbCatalogo = new QLabel(this);
-  cbCatalogos = new QComboBox(this);
+  auto *combo = new ComboCatalogos(this);
+  combo->alDesplegar = [this] { RellenaComboBoxCatalogos(); };
+  cbCatalogos = combo;
   cbCatalogos->setObjectName(QStringLiteral("cbCatalogos"));
   cbCatalogos->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   dbgProductos = new QTableView(this);

@@ -9,6 +9,7 @@
 #include <QPainterPath>
 #include <QPolygonF>
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 
@@ -123,6 +124,16 @@ QPixmap DibujaGlifoInterfaz(GlifoInterfaz glifo, int lado) {
     g.drawLine(QPointF(0.22 * s, 0.22 * s), QPointF(0.78 * s, 0.78 * s));
     g.drawLine(QPointF(0.78 * s, 0.22 * s), QPointF(0.22 * s, 0.78 * s));
     break;
+  case GlifoInterfaz::Borrar:
+    // A waste bin: its lid with the handle, its body with three ribs.
+    g.setPen(QPen(kTinta, s / 16));
+    g.setBrush(QColor(200, 205, 215));
+    g.drawRect(QRectF(0.40 * s, 0.08 * s, 0.20 * s, 0.10 * s));
+    g.drawRect(QRectF(0.16 * s, 0.18 * s, 0.68 * s, 0.12 * s));
+    g.drawPolygon(QPolygonF({QPointF(0.22 * s, 0.30 * s), QPointF(0.78 * s, 0.30 * s), QPointF(0.72 * s, 0.92 * s),
+                             QPointF(0.28 * s, 0.92 * s)}));
+    for (double x : {0.38, 0.50, 0.62}) g.drawLine(QPointF(x * s, 0.42 * s), QPointF(x * s, 0.82 * s));
+    break;
   }
   return p;
 }
@@ -138,6 +149,7 @@ QIcon IconoInterfaz(GlifoInterfaz glifo) {
   case GlifoInterfaz::ExportarPresupuesto: tema = nullptr; break;
   case GlifoInterfaz::Aceptar: tema = "dialog-ok"; break;
   case GlifoInterfaz::Cancelar: tema = "dialog-cancel"; break;
+  case GlifoInterfaz::Borrar: tema = "edit-delete"; break;
   }
   QIcon propio;
   for (int lado : {16, 20, 24, 32, 48}) propio.addPixmap(DibujaGlifoInterfaz(glifo, lado));
@@ -242,7 +254,36 @@ QPixmap ImagenCategoriaSennalizacion(const char *categoria, QSize tam) {
   const COLORREF c = GestorSennalizacion::ObtenColorCategoria(categoria);
   imagen.fill(QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
   QPainter p(&imagen);
-  p.setPen(Qt::white);
-  p.drawRect(2, 2, tam.width() - 5, tam.height() - 5);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  p.setBrush(Qt::white);
+  // A white mark tells the categories apart beside their colours: an arrow for evacuation, a flame
+  // for fire equipment, an "i" for information; any other scope keeps a plain frame.
+  const double w = tam.width(), h = tam.height();
+  const QString nombre = QString::fromLatin1(categoria ? categoria : "").toUpper();
+  if (nombre == QLatin1String("EVAC")) {
+    p.drawPolygon(QPolygonF({QPointF(0.18 * w, 0.40 * h), QPointF(0.55 * w, 0.40 * h), QPointF(0.55 * w, 0.18 * h),
+                             QPointF(0.84 * w, 0.50 * h), QPointF(0.55 * w, 0.82 * h), QPointF(0.55 * w, 0.60 * h),
+                             QPointF(0.18 * w, 0.60 * h)}));
+  } else if (nombre == QLatin1String("FIRE")) {
+    // A flame with its main tongue and a smaller one on the left.
+    QPainterPath llama;
+    llama.moveTo(0.50 * w, 0.90 * h);
+    llama.cubicTo(0.30 * w, 0.90 * h, 0.27 * w, 0.60 * h, 0.37 * w, 0.30 * h);
+    llama.cubicTo(0.40 * w, 0.46 * h, 0.44 * w, 0.50 * h, 0.47 * w, 0.50 * h);
+    llama.cubicTo(0.45 * w, 0.32 * h, 0.52 * w, 0.20 * h, 0.58 * w, 0.08 * h);
+    llama.cubicTo(0.72 * w, 0.34 * h, 0.74 * w, 0.60 * h, 0.69 * w, 0.74 * h);
+    llama.cubicTo(0.65 * w, 0.88 * h, 0.58 * w, 0.90 * h, 0.50 * w, 0.90 * h);
+    p.drawPath(llama);
+  } else if (nombre == QLatin1String("INFOR")) {
+    const double d = std::max(2.0, 0.18 * h);
+    p.drawEllipse(QRectF(0.5 * w - d / 2, 0.14 * h, d, d));
+    p.drawRect(QRectF(0.5 * w - d / 2, 0.14 * h + d * 1.4, d, 0.86 * h - (0.14 * h + d * 1.4)));
+  } else {
+    p.setPen(Qt::white);
+    p.setBrush(Qt::NoBrush);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.drawRect(2, 2, tam.width() - 5, tam.height() - 5);
+  }
   return imagen;
 }

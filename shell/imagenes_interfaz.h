@@ -1,6 +1,6 @@
 // The shell's own pictures, drawn by our code (no picture file of another program): the tool bar
 // glyphs used when the desktop theme has no icon of that name, the OK and Cancel glyphs of the
-// dialogs, the fold button's two arrows ("HIRUKIEZKER" folds, "HIRUKIESKUBI" unfolds), the
+// dialogs, the delete glyph of the menus, the fold button's two arrows ("HIRUKIEZKER" folds, "HIRUKIESKUBI" unfolds), the
 // product logos of both brands and the maker's picture of the about box.
 #pragma once
 
@@ -17,6 +17,7 @@ enum class GlifoInterfaz {
   ExportarPresupuesto,
   Aceptar,
   Cancelar,
+  Borrar, // the delete items of the plan windows' menus
 };
 
 // The desktop theme's icon of that name, else our glyph.
@@ -33,5 +34,5 @@ QPixmap LogoProducto(bool kemro, QSize tam);
 QPixmap ImagenFabricante(QSize tam);
 
 // The picture beside a signage category's box ("EVAC", "FIRE", "INFOR"): a small sign in the
-// category's drawing colour, of that size.
+// category's drawing colour with the category's white mark (arrow, flame, "i"), of that size.
 QPixmap ImagenCategoriaSennalizacion(const char *categoria, QSize tam = QSize(22, 14));

@@ -9,9 +9,8 @@
 
 void InstalaEntornoPruebas();
 
-// The sanitizers' options, built into every test program: ctest's environment for the discovered
-// tests keeps only the first of its variables, and the leak suppressions must hold for tests that
-// end their own process too (death tests).
+// The sanitizers' options, built into every test program: they must hold however the program is
+// started (by ctest, by hand from a shell) and for tests that end their own process (death tests).
 extern "C" const char *__lsan_default_options() {
   return "suppressions=" ORBEL_DIR_FUENTES "/tests/lsan.supp:print_suppressions=0";
 }

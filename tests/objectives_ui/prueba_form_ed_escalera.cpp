@@ -18,11 +18,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -528,3 +530,25 @@ TEST_F(FormEdEscalera, UnClicEnOtraCeldaAplicaElValorYLuegoSelecciona) {
 }
 
 } // namespace
+
+// Opened from a plan window, the editor stands at the window's quarter point as far as the screen
+// lets it: a large window near the screen's corner does not push it past the screen's edges.
+TEST_F(IntercambioEscalera, ElEditorQuedaEnLaPantalla) {
+  QWidget ventana;
+  const QRect zona = ventana.screen()->availableGeometry();
+  ventana.setGeometry(zona.left() + zona.width() / 2, zona.top() + zona.height() / 2, zona.width() * 2 / 3,
+                      zona.height() * 2 / 3);
+  ventana.show();
+  QRect editor;
+  PonGanchoEditorEscalera([&editor](TFormEdEscalera &d) {
+    editor = QRect(d.pos(), d.size());
+    return 2;
+  });
+  EXPECT_FALSE(EditaDatosEscalera(escalera_, &ventana));
+  PonGanchoEditorEscalera(nullptr);
+  ASSERT_FALSE(editor.isEmpty());
+  // As much of it is on the screen as its size allows.
+  const QRect visible = editor.intersected(zona);
+  EXPECT_EQ(visible.width(), std::min(editor.width(), zona.width())) << editor.x() << " in " << zona.width();
+  EXPECT_EQ(visible.height(), std::min(editor.height(), zona.height())) << editor.y() << " in " << zona.height();
+}

@@ -160,6 +160,7 @@ TEST_F(EscalerasVentanaProductos, EscaleraDibujadaConPistaSeleccionYMenu) {
   ASSERT_EQ(items.size(), 2);
   EXPECT_EQ(items[0]->text().toStdString(), "Editar Datos");
   EXPECT_EQ(items[1]->text().toStdString(), "Borrar (Supr.)");
+  EXPECT_FALSE(items[1]->icon().isNull()) << "the delete glyph, with or without a desktop theme";
   EXPECT_EQ(CuentaEscalerasSeleccionadas(), 1) << "the menu's release leaves the selection to the menu";
 
   // A click elsewhere, and the return to idle, take it out.

@@ -626,6 +626,7 @@ TEST_F(HerramientasRecintos, MenuDeLaSalidaSeleccionada) {
   EXPECT_EQ(items[1]->text().toStdString(), TextoCadena(1461));
   EXPECT_EQ(items[2]->text().toStdString(), TextoCadena(1462));
   EXPECT_FALSE(items[1]->icon().isNull()) << "Duplicar shows the exit type's glyph";
+  EXPECT_FALSE(items[2]->icon().isNull()) << "Borrar shows the delete glyph, with or without a desktop theme";
   ventana->menuSalidaEditar->trigger();
   EXPECT_EQ(editores, 1);
   ventana->menuSalidaDuplicar->trigger();

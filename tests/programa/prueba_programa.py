@@ -903,18 +903,106 @@ def lee_elementos_plano(ruta):
     return escala, elementos
 
 
+def menu_salida(p, principal, salida, copia):
+    """In the areas window (signage on), the palette's usual exit placed at `salida` inside an area;
+    a click on it selects it, a right click on the selected exit opens the exit menu (a popup of
+    the program's own), whose "Duplicar" (its second item) starts placing another exit of its type,
+    placed by a click at `copia`."""
+    clic(principal, 1147, 604)
+    clic(principal, *salida)
+    clic(principal, *salida)
+    foto("salida-seleccionada")
+    antes = set(ventanas(p.pid))
+    subprocess.run(["xdotool", "mousemove", "--window", principal, str(salida[0]), str(salida[1]), "click", "3"],
+                   capture_output=True)
+    fin = time.time() + 10
+    while not set(ventanas(p.pid)) - antes:
+        comprueba(time.time() < fin, "a right click on the selected exit opened no menu")
+        time.sleep(0.2)
+    menu = (set(ventanas(p.pid)) - antes).pop()
+    time.sleep(0.5)
+    foto("salida-menu")
+    # The menu's middle item of its three, clicked on the screen (the menu is a window of its own).
+    geometria = subprocess.run(["xdotool", "getwindowgeometry", "--shell", menu], capture_output=True,
+                               text=True).stdout
+    g = dict(linea.split("=", 1) for linea in geometria.split() if "=" in linea)
+    comprueba({"X", "Y", "WIDTH", "HEIGHT"} <= g.keys(), f"the exit menu's place: {geometria}")
+    subprocess.run(["xdotool", "mousemove", str(int(g["X"]) + int(g["WIDTH"]) // 2),
+                    str(int(g["Y"]) + int(g["HEIGHT"]) // 2), "click", "1"], capture_output=True)
+    time.sleep(0.5)
+    clic(principal, *copia)
+    foto("salida-duplicada")
+
+
+# A plan's stairs group (ESLS) holding one straight stair, of the file of a project that came with
+# stairs (the program has no tool to draw one): its base from (2.5, 4.12) to (7.5, 4.12) m, 2.2 m
+# wide, 3 m high in 18 steps, named "Escalera norte", its beacons of the marker light BAL-LED-A.
+# Its base line crosses the middle of the area that area_dibujada draws (9.88 by 8.23 m).
+ESCALERA_FIXTURE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures", "planos",
+                                "escalera_recta.esls")
+
+
+def anade_escalera(ruta):
+    """The fixture's stairs group put into a plan file in place of the one it has (or added), the
+    file's length brought up to date."""
+    with open(ruta, "rb") as f:
+        datos = f.read()
+    with open(ESCALERA_FIXTURE, "rb") as f:
+        escaleras = f.read()
+    comprueba(datos[:4] == b"FORM" and escaleras[:4] == b"ESLS", f"{ruta} or the stair fixture is not a chunk file")
+    resto = b"".join(datos[i - 8:i + n] for t, i, n in bloques(datos, 12, len(datos)) if t != "ESLS")
+    cuerpo = datos[8:12] + resto + escaleras
+    with open(ruta, "wb") as f:
+        f.write(b"FORM" + struct.pack("<I", len(cuerpo)) + cuerpo)
+
+
+def escalera_en_productos(e, p, principal, conocidas):
+    """The reopened plan with the fixture's stair, in the products mode with the whole plan shown
+    (the stair's base line crosses the middle of the area, so the middle of the window): the pointer
+    on the stair hints at its beacons' reference, and a double click opens the stair editor, closed
+    with Esc."""
+    clic(principal, 459, 49)
+    clic(principal, 1191, 78)
+    clic(principal, 300, 700)  # the plan search panel folded
+    time.sleep(1)
+    clic(principal, 1179, 161)  # the palette's "=": the whole plan
+    centro = (575, 427)
+    subprocess.run(["xdotool", "mousemove", "--window", principal, str(centro[0]), str(centro[1])],
+                   capture_output=True)
+    time.sleep(0.3)
+    subprocess.run(["xdotool", "mousemove", "--window", principal, str(centro[0] + 3), str(centro[1])],
+                   capture_output=True)
+    time.sleep(1)
+    foto("escalera-pista")
+    doble_clic(principal, *centro)
+    editor = espera_nueva_ventana(p, "Editando Escalera", conocidas)
+    time.sleep(1)
+    foto("escalera-editor")
+    espera_cierre(p, editor, "the stair editor of the double click", 0.5, tecla="Escape")
+
+
 def area_dibujada(e):
-    """In a new project's plan, the plan-edit palette's rectangular calculation area and two clicks in
-    the areas window; the project saved into a new folder and the program closed: the saved plan
-    holds that one area, its four corners the clicked rectangle (the plan's scale), moved so that
-    its lower-left corner is the origin."""
+    """In a new project's plan, signage on, the plan-edit palette's rectangular calculation area and
+    two clicks in the areas window, and in it a usual exit duplicated from its menu; the project
+    saved into a new folder and the program closed: the saved plan holds that one area, its four
+    corners the clicked rectangle (the plan's scale), moved so that its lower-left corner is the
+    origin, and the two usual exits where they were clicked. Then the plan given a stair, as a
+    project that came with one: opened again, the stair hints and opens its editor in the products
+    window."""
+    activa_sennalizacion(e)
+    # Two corners in the areas window (300 x 250 pixels); the exits inside, away from its sides.
+    esquinas = ((500, 300), (800, 550))
+    salidas = ((600, 400), (700, 460))
     with programa(e) as p:
         principal, conocidas = ventana_principal(p)
         crea_primer_plano(e, p, principal, conocidas)
-        # Two corners in the areas window (300 x 250 pixels).
-        esquinas = ((500, 300), (800, 550))
+        # The plan search panel folded first (a press on the plan while it is open folds it), so
+        # that the areas window keeps its width, and the view its scale, from here on.
+        clic(principal, 300, 700)
+        time.sleep(1)
         dibuja_area(principal, *esquinas)
         foto("area-dibujada")
+        menu_salida(p, principal, *salidas)
         guarda_proyecto_nuevo(e, p, principal, conocidas)
         texto = e.lee_salida(p)
         comprueba("[caja]" not in texto.replace("[caja] Gestor de Proyectos: No hay ningún plano", ""),
@@ -932,6 +1020,22 @@ def area_dibujada(e):
     for medida, pixeles in ((xs[1], abs(x2 - x1)), (ys[1], abs(y2 - y1))):
         comprueba(abs(medida - pixeles * escala) <= 1.5 * escala,
                   f"a side of {medida} m, not {pixeles} pixels of {escala} m: {puntos}")
+    # The exits, in plan metres from the area's lower-left corner (the window's y grows downwards).
+    _, _, exits = lee_objetos_plano(os.path.join(e.proyectos, "Obra", "01Planta baja.pln"))
+    comprueba([t for t, _, _ in exits] == [0, 0], f"not two usual exits: {exits}")
+    for (_, x, y), (px, py) in zip(sorted(exits), sorted(salidas, key=lambda s: s[0])):
+        comprueba(abs(x - (px - x1) * escala) <= 1.5 * escala and abs(y - (y2 - py) * escala) <= 1.5 * escala,
+                  f"an exit at ({x}, {y}) m, not at the pixel {px, py}: {exits}")
+
+    # The plan given a stair, as a project that came with one: opened again, the stair in the
+    # products window.
+    anade_escalera(os.path.join(e.proyectos, "Obra", "01Planta baja.pln"))
+    with programa(e) as p:
+        principal, conocidas = abre_proyecto_guardado(e, p)
+        escalera_en_productos(e, p, principal, conocidas)
+        texto = e.lee_salida(p)
+        comprueba("[caja]" not in texto, f"a message came up: {texto}")
+        cierra_limpio(e, p, principal)
 
 
 # The whole job's signage, runs, objectives and heights steps. Signage is on for the whole job (a

@@ -338,8 +338,9 @@ std::vector<std::pair<std::string, std::string>> DibujaLogosMuestra() {
     else
       dc.Elipse(120, 120, 630, 630);
     dc.PonColorTexto(kRojo);
-    Texto(dc, 375, 400, 200, FW_BOLD, "Arial", "LED", TA_CENTER | TA_BASELINE);
-    Texto(dc, 375, 520, 90, FW_BOLD, "Arial", "5", TA_CENTER | TA_BASELINE);
+    // Small enough to stand clear of the inner square's sides, the two lines centred in the ring.
+    Texto(dc, 375, 370, 150, FW_BOLD, "Arial", "LED", TA_CENTER | TA_BASELINE);
+    Texto(dc, 375, 495, 110, FW_BOLD, "Arial", "5", TA_CENTER | TA_BASELINE);
     dc.PonColorTexto(kNegro);
     Texto(dc, 375, 900, 110, FW_BOLD, "Arial", marca, TA_CENTER | TA_BASELINE);
   };

@@ -23,6 +23,9 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+#include <QWheelEvent>
+#include <QApplication>
+#include <QScrollBar>
 
 namespace fs = std::filesystem;
 
@@ -389,6 +392,43 @@ TEST_F(PlanosPrincipal, EnLaPestanaPLANOSLaFlechaAbreElPlanoSiguienteYLaMismaFil
   ASSERT_EQ(CambiaPlanoActual("01A.pln"), CAMBIA_PLANO_OK);
   QTest::mouseClick(f.dbgPlanos->viewport(), Qt::LeftButton, Qt::NoModifier, punto);
   EXPECT_EQ(ObtenPlanoActual()->nombre, "A planta");
+}
+
+// The wheel over the PLANOS tab's plan list moves its row, a row a notch (up for a positive delta),
+// and opens the plan it reaches; at the ends nothing moves. Over the PROYECTO tab's list the wheel
+// only moves the row.
+TEST_F(PlanosPrincipal, EnLaPestanaPLANOSLaRuedaMueveLaFilaYAbreElPlano) {
+  CreaPlano("A planta", "01A.pln");
+  CreaPlano("B planta", "02B.pln");
+  CreaPlano("C planta", "03C.pln");
+  ASSERT_TRUE(v().CambiaPestana(1));
+  TFrameLstPlanos &f = *v().frameLstPlanos2;
+  ASSERT_EQ(Nombres(f), (std::vector<std::string>{"A planta", "B planta", "C planta"}));
+  f.PonFilaActual(0);
+  ASSERT_EQ(CambiaPlanoActual("01A.pln"), CAMBIA_PLANO_OK);
+  auto rueda = [](TFrameLstPlanos &lista, int delta) {
+    QWidget *vista = lista.dbgPlanos->viewport();
+    const QPointF p(10, 10);
+    QWheelEvent e(p, vista->mapToGlobal(p), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(vista, &e);
+    return lista.Fila(lista.FilaActual())->nombrePlano;
+  };
+  EXPECT_EQ(rueda(f, -120), "B planta");
+  EXPECT_EQ(ObtenPlanoActual()->nombre, "B planta");
+  EXPECT_EQ(v().frameLstPlanos1->Fila(v().frameLstPlanos1->FilaActual())->nombrePlano, "B planta");
+  EXPECT_EQ(rueda(f, -120), "C planta");
+  EXPECT_EQ(ObtenPlanoActual()->nombre, "C planta");
+  EXPECT_EQ(rueda(f, -120), "C planta") << "the last row stays";
+  EXPECT_EQ(ObtenPlanoActual()->nombre, "C planta");
+  EXPECT_EQ(rueda(f, 120), "B planta");
+  EXPECT_EQ(ObtenPlanoActual()->nombre, "B planta");
+  EXPECT_EQ(f.dbgPlanos->verticalScrollBar()->value(), 0) << "the wheel does not scroll the list";
+
+  ASSERT_TRUE(v().CambiaPestana(0));
+  TFrameLstPlanos &g = *v().frameLstPlanos1;
+  EXPECT_EQ(rueda(g, 120), "A planta");
+  EXPECT_EQ(ObtenPlanoActual()->nombre, "B planta") << "the PROYECTO tab's list opens nothing";
 }
 
 // A plan file of a saved project that cannot be read, even an empty one, is named when the project
