@@ -55,6 +55,7 @@ int EscritorRTF::EscribeEscritura(std::string_view bytes) {
     estado_ = RTF_ERROR_ESCRITURA;
     return RTF_ERROR_ESCRITURA;
   }
+  finFilaTabla_ = bytes.ends_with("\\row}\n");
   return RTF_OK;
 }
 

@@ -231,9 +231,18 @@ public:
   void PonMarcosSinTextoAlLado(bool sinTextoAlLado) { marcosSinTextoAlLado_ = sinTextoAlLado; }
   // While on, the shapes written are placed down from the top of the paragraph they hang on (the
   // next one written) in place of the top margin; across from the left margin all the same.
-  void PonFormasDesdeParrafo(bool desdeParrafo) { formasDesdeParrafo_ = desdeParrafo; }
+  void PonFormasDesdeParrafo(bool desdeParrafo) {
+    formasDesde_ = desdeParrafo ? FormasDesde::Parrafo : FormasDesde::Margen;
+  }
+  // While on, the shapes written are placed down from the paper's top edge in place of the top
+  // margin (a shape in a header or footer: readers measure its margin differently); across from
+  // the left margin all the same.
+  void PonFormasDesdePagina(bool desdePagina) {
+    formasDesde_ = desdePagina ? FormasDesde::Pagina : FormasDesde::Margen;
+  }
   // While on, the text does not wrap round the shapes written: they never push it.
   void PonFormasSinAjuste(bool sinAjuste) { formasSinAjuste_ = sinAjuste; }
+  bool ObtenFormasSinAjuste() const { return formasSinAjuste_; }
   int EscribeImagenWMF(const MetarchivoRTF *metarchivo, double izquierda, double derecha, double arriba,
                        double abajo);
   int EscribeImagenEMF(const MetarchivoRTF *metarchivo, double izquierda, double derecha, double arriba,
@@ -343,6 +352,12 @@ private:
   std::unique_ptr<TablaRTF> tabla_;
   std::unique_ptr<FuenteRTF> fuenteActual_;
   bool marcosSinTextoAlLado_ = false;
-  bool formasDesdeParrafo_ = false;
+  enum class FormasDesde {
+    Margen,
+    Parrafo,
+    Pagina
+  };
+  FormasDesde formasDesde_ = FormasDesde::Margen;
   bool formasSinAjuste_ = false;
+  bool finFilaTabla_ = false; // the last bytes written end a table row
 };

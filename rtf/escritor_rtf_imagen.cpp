@@ -139,14 +139,23 @@ int EscritorRTF::EscribeInicioForma(double izquierda, double derecha, double arr
   std::string l = "{\\shp{\\*\\shpinst";
   l += "\\shpleft" + N(f.izquierda) + "\\shptop" + N(f.arriba) + "\\shpright" + N(f.derecha) + "\\shpbottom" +
        N(f.abajo);
-  // Placed from the margins, or from the top of the paragraph it hangs on while that is asked for
-  // (a shape goes to the page of its paragraph, so chapters hang theirs on a paragraph of the
-  // page). The text wraps round it, unless asked for none or placed from a paragraph: then it
-  // never pushes the text, which keeps its own spacing.
-  l += formasDesdeParrafo_ ? "\\shpbxmargin\\shpbypara" : "\\shpbxmargin\\shpbymargin";
-  l += formasSinAjuste_ || formasDesdeParrafo_ ? "\\shpwr3\\shpwrk0" : "\\shpwr2\\shpwrk0";
-  l += formasDesdeParrafo_ ? "{\\sp{\\sn posrelh}{\\sv 0}}{\\sp{\\sn posrelv}{\\sv 2}}"
-                           : "{\\sp{\\sn posrelh}{\\sv 0}}{\\sp{\\sn posrelv}{\\sv 0}}";
+  // Placed from the margins, or down from the top of the paragraph it hangs on or of the paper
+  // while that is asked for (a shape goes to the page of its paragraph, so chapters hang theirs on
+  // a paragraph of the page). The text wraps round it, unless asked for none or placed from a
+  // paragraph: then it never pushes the text, which keeps its own spacing.
+  const bool desdeParrafo = formasDesde_ == FormasDesde::Parrafo;
+  int posicionVertical = 0; // posrelv: the margin 0, the page 1, the paragraph 2
+  if (desdeParrafo) {
+    l += "\\shpbxmargin\\shpbypara";
+    posicionVertical = 2;
+  } else if (formasDesde_ == FormasDesde::Pagina) {
+    l += "\\shpbxmargin\\shpbypage";
+    posicionVertical = 1;
+  } else {
+    l += "\\shpbxmargin\\shpbymargin";
+  }
+  l += formasSinAjuste_ || desdeParrafo ? "\\shpwr3\\shpwrk0" : "\\shpwr2\\shpwrk0";
+  l += FormateaC("{\\sp{\\sn posrelh}{\\sv 0}}{\\sp{\\sn posrelv}{\\sv %d}}", posicionVertical);
   const std::pair<const char *, double> propiedades[8] = {
       {"dxWrapDistLeft", f.sepIzq},   {"dxWrapDistRight", f.sepDer}, {"dxWrapDistTop", f.sepSup},
       {"dxWrapDistBottom", f.sepInf}, {"dxTextLeft", f.margenIzq},   {"dxTextRight", f.margenDer},

@@ -77,7 +77,10 @@ int EscritorRTF::DefinePagina(double ancho, double alto, double margenIzq, doubl
     if (b.inf) l += FormateaC("\\pgbrdrb\\brdrs\\brdrw%d\\brdrcf%d", b.grosorInf, b.colorInf);
     if (b.izq) l += FormateaC("\\pgbrdrl\\brdrs\\brdrw%d\\brdrcf%d", b.grosorIzq, b.colorIzq);
     if (b.der) l += FormateaC("\\pgbrdrr\\brdrs\\brdrw%d\\brdrcf%d", b.grosorDer, b.colorDer);
-    l += "\n";
+    // A reader that skips the tables' row borders (LibreOffice) gives their style, width and colour
+    // to the last border named before them: the page's last side would take the white rules of the
+    // section's first table. An empty paragraph border, cleared at once, takes them in its place.
+    l += "\\brdrt\\brdrnone\\pard\n";
   }
   return EscribeFragmento(l);
 }
@@ -251,8 +254,19 @@ int EscritorRTF::EscribeMarcoFicheroEMF(const char *fichero, double izquierda, d
 }
 
 int EscritorRTF::EscribeSaltoPagina() { return EscribeFragmento("{\\page}"); }
-int EscritorRTF::EscribeSaltoSeccion() { return EscribeFragmento("{\\sect} "); }
-int EscritorRTF::EscribeNuevaSeccion() { return EscribeFragmento("{\\sect} \\sectd "); }
+// A section that ends with a table row ends with a one-point empty paragraph: some word processors
+// (LibreOffice) end a section of columns at its last paragraph, which would leave the rows after
+// the break out of the columns, in the page's single one. After the break the paragraph and
+// character formatting start plain and one point high: the same readers open the new section with
+// an empty paragraph of the formatting then current, which would push its first column down.
+int EscritorRTF::EscribeSaltoSeccion() {
+  return EscribeFragmento(std::string(finFilaTabla_ ? "{\\pard\\plain\\fs2\\par}" : "") +
+                          "{\\sect}\\pard\\plain\\fs2 ");
+}
+int EscritorRTF::EscribeNuevaSeccion() {
+  return EscribeFragmento(std::string(finFilaTabla_ ? "{\\pard\\plain\\fs2\\par}" : "") +
+                          "{\\sect}\\pard\\plain\\fs2 \\sectd ");
+}
 int EscritorRTF::EscribeSaltoColumna() { return EscribeFragmento("\\column "); }
 
 int EscritorRTF::DefineColumnas(int numero, double separacion) {

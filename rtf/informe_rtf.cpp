@@ -43,7 +43,7 @@ char InformeRTF::ObtenOrientacionPlano(const Plano *plano) const {
 }
 
 int InformeRTF::DefineSeccion(char orientacion, int primeraPagina, bool numeroPagina, int columnas,
-                              double separacion) {
+                              double separacion, bool logoProyectista) {
   SeleccionaFuente("Arial");
   if (FuenteRTF *f = ObtenFuenteActual()) {
     f->PonTamanno(8);
@@ -61,7 +61,19 @@ int InformeRTF::DefineSeccion(char orientacion, int primeraPagina, bool numeroPa
                    primeraPagina, true, true, true, true, 10, 10, 10, 10, negro, negro, negro,
                    negro) != RTF_OK)
     r = RTF_ERROR_ESCRITURA;
-  if (EscribeFragmento("{\\header \\pard\\plain\\fs2\\par}\n") != RTF_OK) r = RTF_ERROR_ESCRITURA;
+  // The designer's logo hangs on that header: at the foot of every page of the section, on the page
+  // number's line 1 cm above the paper's edge, inside the frame and under no text of the body.
+  if (EscribeFragmento("{\\header \\pard\\plain\\fs2 ") != RTF_OK) r = RTF_ERROR_ESCRITURA;
+  if (logoProyectista) {
+    const double pie = ObtenAltoPagina() - 1.0;
+    const bool sinAjuste = ObtenFormasSinAjuste();
+    PonFormasSinAjuste(true);
+    PonFormasDesdePagina(true);
+    if (const int logo = EscribeLogoProyectista(1.5, 3.7, pie - 0.4, pie); logo != 0) r = logo;
+    PonFormasDesdePagina(false);
+    PonFormasSinAjuste(sinAjuste);
+  }
+  if (EscribeFragmento("\\par}\n") != RTF_OK) r = RTF_ERROR_ESCRITURA;
   if (DefinePiePagina(nullptr, nullptr, " ", 0.5, 0.5, nullptr, 0, 0, nullptr, 0, 0, nullptr, 0, 0,
                       numeroPagina, "Derecha", false, false, false, false, 0, 0, 0, 0, 0, 0, 0, 0) != RTF_OK)
     r = RTF_ERROR_ESCRITURA;
@@ -105,6 +117,11 @@ int InformeRTF::EscribeCabeceraPlano(const char *proyecto, const char *plano, bo
   const double B = ObtenAltoPagina() - ObtenMargenSuperior() - ObtenMargenInferior();
   const double h = ObtenFuenteActual() ? ObtenFuenteActual()->ObtenAltoLinea() : 0.5;
   int r = 0;
+  // The lines over the chapter push nothing: its first paragraph keeps its own space before, and
+  // a reader that keeps wrapped shapes inside the text area (LibreOffice, in a section of columns)
+  // would move the lines above the top margin down into the text.
+  const bool sinAjuste = ObtenFormasSinAjuste();
+  PonFormasSinAjuste(true);
   const std::string lineaProyecto =
       FormateaC("\\b %s \\b0 %s", TextoCadena(116), EscapaTextoRTF(proyecto ? proyecto : "").c_str());
   if (EscribeCuadroTexto(0, -(h + 0.2), W - 7.0, -0.2, 0, 0, 0, 0, 0.5, 0, 0.5, 0.1, false, "Izquierda",
@@ -115,11 +132,10 @@ int InformeRTF::EscribeCabeceraPlano(const char *proyecto, const char *plano, bo
   if (EscribeCuadroTexto(0, 0.2, W, h + 0.2, 0, 0, 0, 0, 0.5, 0, 0.5, 0, false, "Izquierda",
                          lineaPlano.c_str()) != RTF_OK)
     r = RTF_ERROR_ESCRITURA;
-  // The logo at the foot of the page, inside the frame (whose foot the page number's line takes).
-  if (const int logo = EscribeLogoProyectista(1.5, 3.7, B - 1.1, B - 0.6); logo != 0) r = logo;
   if (lineaCentral && EscribeCuadroTexto((W - 0.01) / 2, inicioLinea, (W + 0.01) / 2, B - finLinea, 0, 0, 0,
                                          0, 0, 0, 0, 0, true, "Centro", nullptr) != RTF_OK)
     r = RTF_ERROR_ESCRITURA;
+  PonFormasSinAjuste(sinAjuste);
   if (reservaPie && EscribeCuadroTexto(0, B - 2.0, W - 0.01, B - 0.6, 0, 0, 0, 0, 0, 0, 0, 0, false, "Centro",
                                        "  ") != RTF_OK)
     r = RTF_ERROR_ESCRITURA;
@@ -129,6 +145,8 @@ int InformeRTF::EscribeCabeceraPlano(const char *proyecto, const char *plano, bo
 int InformeRTF::EscribeTituloApartado(const char *titulo, double ancho, double separacion, int numero) {
   double R = ObtenAnchoPagina() - ObtenMargenDerecho() - ObtenMargenIzquierdo();
   int r = 0;
+  const bool sinAjuste = ObtenFormasSinAjuste();
+  PonFormasSinAjuste(true); // as the lines over the chapter
   SeleccionaFuente("Arial");
   FuenteRTF *f = ObtenFuenteActual();
   if (numero != -1) {
@@ -161,6 +179,7 @@ int InformeRTF::EscribeTituloApartado(const char *titulo, double ancho, double s
     f->PonTamanno(8);
     f->PonNegrita(false);
   }
+  PonFormasSinAjuste(sinAjuste);
   return r;
 }
 
@@ -184,13 +203,16 @@ int InformeRTF::EscribeLogoProyectista(double izquierda, double derecha, double 
   return r;
 }
 
-int InformeRTF::AbreSeccion(char orientacion, bool numeroPagina, int columnas, double separacion) {
+int InformeRTF::AbreSeccion(char orientacion, bool numeroPagina, int columnas, double separacion,
+                            bool logoProyectista) {
   // A failed break shows in the writer's status; the chapter goes on.
   if (ObtenIndicador() == 0)
     EscribeNuevaSeccion();
   else
     PonIndicador(0);
-  int r = DefineSeccion(orientacion, 1, numeroPagina, columnas, separacion) != 0 ? RTF_ERROR_ESCRITURA : 0;
+  int r = DefineSeccion(orientacion, 1, numeroPagina, columnas, separacion, logoProyectista) != 0
+              ? RTF_ERROR_ESCRITURA
+              : 0;
   // A section whose first paragraph is a table row is run on after the previous page by some word
   // processors (LibreOffice): a one-point empty paragraph opens the chapter's body.
   if (EscribeFragmento("{\\pard\\plain\\fs2\\par}") != RTF_OK) r = RTF_ERROR_ESCRITURA;
@@ -202,18 +224,14 @@ int InformeRTF::NumeroApartado(const char *titulo) const {
 }
 
 int InformeRTF::AbreCapitulo(const AperturaCapitulo &a) {
-  int r = AbreSeccion(a.orientacion, true, a.columnas, a.separacionColumnas);
+  int r = AbreSeccion(a.orientacion, true, a.columnas, a.separacionColumnas, true);
   const Proyecto *proyecto = ObtenProyecto();
-  // On a page of one column the lines over the chapter push nothing: its first paragraph keeps
-  // its own space before, and a full page (a plan with its rows and legends) stays one page.
-  PonFormasSinAjuste(a.columnas <= 1);
   if (const int c = EscribeCabeceraPlano(proyecto ? proyecto->nombre.c_str() : "", a.plano, a.lineaCentral,
                                          a.inicioLinea, a.finLinea, false);
       c != 0)
     r = c;
   if (EscribeTituloApartado(a.titulo, a.anchoTitulo, a.separacionTitulo, NumeroApartado(a.apartado)) != 0)
     r = RTF_ERROR_ESCRITURA;
-  PonFormasSinAjuste(false);
   if (a.entradaIndice && indice_) indice_->AnnadeEntrada(nullptr, a.entradaIndice, 33);
   return r;
 }

@@ -64,9 +64,14 @@ public:
   virtual char ObtenOrientacionPlano(const Plano *plano) const;
   virtual int EscribeTituloApartado(const char *titulo, double ancho, double separacion, int numero);
   virtual int EscribeLogoProyectista(double izquierda, double derecha, double arriba, double abajo);
+  // With `logoProyectista`, the designer's logo at the foot of each of its pages.
   virtual int DefineSeccion(char orientacion, int primeraPagina, bool numeroPagina, int columnas,
-                            double separacion);
+                            double separacion, bool logoProyectista);
   virtual int DefineSeccionConCabecera(const char *proyecto, const char *plano, char orientacion);
+  // The section break and page set-up that open a chapter (a new section unless no chapter has
+  // been written yet) and its first paragraph, empty and one point high. 2 when the page set-up
+  // failed.
+  int AbreSeccion(char orientacion, bool numeroPagina, int columnas, double separacion, bool logoProyectista);
 
   // Chapters, in the order of the report's operations.
   // The plain cover (no export command writes it): the title and every particular of the project
@@ -256,9 +261,6 @@ protected:
   // The product location plan page; the second brand opens no section and never turns the plan.
   int EscribePlanoProductosMarca(bool marcaKemro);
 
-  // The section break and page set-up that open a chapter: a new section unless no chapter has
-  // been written yet. 2 when the page set-up failed.
-  int AbreSeccion(char orientacion, bool numeroPagina, int columnas, double separacion);
   // A metafile picture of the language module fitted and centred in the box: 0;
   // kErrorRecursoNoEncontrado when the module has no picture of that name; 6 when its bytes are
   // no metafile; or the writer's code.

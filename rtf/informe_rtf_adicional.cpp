@@ -109,19 +109,14 @@ int InformeRTF::EscribeInformacionAdicionalMarca(bool puestaEnMarcha) {
   if (o.opcion[1] == 0 || notas.empty()) return 0;
 
   int r = 0;
-  if (ObtenIndicador() == 0) {
-    if (EscribeNuevaSeccion() != RTF_OK) r = RTF_ERROR_ESCRITURA;
-  } else {
-    PonIndicador(0);
-  }
-  if (DefineSeccion('H', 1, true, 2, 0.2) != 0) r = RTF_ERROR_ESCRITURA;
-  const double W = ObtenAnchoPagina() - ObtenMargenDerecho() - ObtenMargenIzquierdo();
-  const double izquierda[4] = {0, 0, W / 2, 0}, derecha[4] = {W / 2, 0, W, 0};
   const Proyecto *proyecto = ObtenProyecto();
   for (size_t n = 0; n < notas.size(); ++n) {
     const bool columnaIzquierda = n % 2 == 0;
     if (columnaIzquierda) {
-      if (n > 0 && EscribeSaltoPagina() != RTF_OK) r = RTF_ERROR_ESCRITURA;
+      // Each page a section of its own: its lines hang on its own first paragraph (after a page
+      // break within the section a reader may hang them on the paragraph the break is in, on the
+      // page before), and its columns end with it.
+      if (AbreSeccion('H', true, 2, 0.2, true) != 0) r = RTF_ERROR_ESCRITURA;
       if (const int c =
               EscribeCabeceraPlano(proyecto ? proyecto->nombre.c_str() : "", nullptr, true, 1.8, 1.8, false);
           c != 0)
@@ -130,6 +125,8 @@ int InformeRTF::EscribeInformacionAdicionalMarca(bool puestaEnMarcha) {
     } else if (EscribeSaltoColumna() != RTF_OK) {
       r = RTF_ERROR_ESCRITURA;
     }
+    const double W = ObtenAnchoPagina() - ObtenMargenDerecho() - ObtenMargenIzquierdo();
+    const double izquierda[4] = {0, 0, W / 2, 0}, derecha[4] = {W / 2, 0, W, 0};
     // A note's failure stays in the writer's status; the chapter's result is its frame's.
     (void)(this->*notas[n].nota)(columnaIzquierda ? izquierda : derecha);
   }
@@ -394,7 +391,7 @@ int InformeRTF::EscribeNotas() {
   } else {
     PonIndicador(0);
   }
-  if (DefineSeccion('H', primera, false, 1, -1.0) != 0) r = RTF_ERROR_ESCRITURA;
+  if (DefineSeccion('H', primera, false, 1, -1.0, true) != 0) r = RTF_ERROR_ESCRITURA;
   const Proyecto *proyecto = ObtenProyecto();
   if (const int c =
           EscribeCabeceraPlano(proyecto ? proyecto->nombre.c_str() : "", nullptr, true, 1.8, 1.8, false);

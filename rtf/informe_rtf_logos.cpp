@@ -31,7 +31,7 @@ int InformeRTF::EscribePaginaLogosMarca(const char *empresa, const LogoPagina *l
   const Proyecto *proyecto = ObtenProyecto();
   if (!proyecto || !proyecto->proyectista || !IgualSinMayusculas(proyecto->proyectista->empresa, empresa))
     return 0;
-  int r = AbreSeccion('H', false, 1, -1.0);
+  int r = AbreSeccion('H', false, 1, -1.0, false);
   const double H = (ObtenAnchoPagina() - ObtenMargenIzquierdo() - ObtenMargenDerecho()) * 0.5;
   if (FuenteRTF *f = ObtenFuenteActual()) {
     f->PonTamanno(8);

@@ -40,7 +40,7 @@ int InformeRTF::EscribeInformacionPlano() {
   } else {
     PonIndicador(0);
   }
-  if (DefineSeccion('H', 1, true, 1, -1.0) != 0) r = RTF_ERROR_ESCRITURA;
+  if (DefineSeccion('H', 1, true, 1, -1.0, true) != 0) r = RTF_ERROR_ESCRITURA;
   const Proyecto *proyecto = ObtenProyecto();
   if (const int c =
           EscribeCabeceraPlano(proyecto ? proyecto->nombre.c_str() : "", nullptr, false, 1.8, 1.8, false);

@@ -97,7 +97,7 @@ int InformeRTF::EscribePortadaSennalizacion() {
     if (EscribeNuevaSeccion() != RTF_OK) r = RTF_ERROR_ESCRITURA;
     primeraPagina = 0; // the numbering restarts at 0 on the cover
   }
-  if (DefineSeccion('H', primeraPagina, false, 1, -1.0) != 0) r = RTF_ERROR_ESCRITURA;
+  if (DefineSeccion('H', primeraPagina, false, 1, -1.0, true) != 0) r = RTF_ERROR_ESCRITURA;
   const Proyecto *proyecto = ObtenProyecto();
   if (const int c =
           EscribeCabeceraPlano(proyecto ? proyecto->nombre.c_str() : "", nullptr, false, 1.8, 1.8, false);

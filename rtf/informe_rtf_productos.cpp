@@ -137,7 +137,7 @@ int InformeRTF::EscribeTablaProductos(Lista *referencias, int32_t rotulosGeneric
 int InformeRTF::EscribeProductosProyecto() {
   Lista *referencias = ObtenListaReferencias();
   if (!referencias || ListaObtenNumElementos(referencias) == 0) return 0;
-  int r = AbreSeccion('H', true, 2, 0.2);
+  int r = AbreSeccion('H', true, 2, 0.2, true);
   const double H = (ObtenAnchoPagina() - ObtenMargenIzquierdo() - ObtenMargenDerecho()) * 0.5;
   const Proyecto *proyecto = ObtenProyecto();
   if (const int c =

@@ -123,12 +123,9 @@ int EscribeBloquesResumen(InformeRTF &i, const std::vector<int> &indices, const 
     const double W = i.ObtenAnchoPagina() - i.ObtenMargenIzquierdo() - i.ObtenMargenDerecho();
     double caja[3];
     if (k % 2 == 0) {
-      if (i.ObtenIndicador() == 0) {
-        if (i.EscribeNuevaSeccion() != RTF_OK) r = RTF_ERROR_ESCRITURA;
-      } else {
-        i.PonIndicador(0);
-      }
-      if (i.DefineSeccion('H', 1, true, 2, 0.2) != 0) r = RTF_ERROR_ESCRITURA;
+      // The page's lines hang on the section's first paragraph, an empty one at the top: hung on
+      // the block's heading, some readers would set them down by its space before.
+      if (i.AbreSeccion('H', true, 2, 0.2, true) != 0) r = RTF_ERROR_ESCRITURA;
       const Proyecto *proyecto = ObtenProyecto();
       if (const int c = i.EscribeCabeceraPlano(proyecto ? proyecto->nombre.c_str() : "", nullptr, true,
                                                arriba, 1.8, false);
@@ -313,7 +310,7 @@ int InformeRTF::EscribeResumenSennalizacion(int indice, double, double arriba, d
     t.Columna("Centro", "Izquierda", C - 1.0);
     t.Inicia();
     Estilo(true, true);
-    t.Fila({" ", TextoCadena(texto)});
+    t.Fila({"", TextoCadena(texto)}); // no underlined blank left of the margin
     t.Fila({"", ""});
     t.Termina();
     Estilo(false, false);

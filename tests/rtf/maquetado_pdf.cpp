@@ -96,9 +96,17 @@ double Solape(const CajaPDF &a, const CajaPDF &b) {
 
 CajaPDF Caja(const PalabraPDF &p) { return {p.x0, p.y0, p.x1, p.y1}; }
 
+// The first word of the first place where the page's words read `texto` (its words in a row).
 const PalabraPDF *Busca(const PaginaMaquetada &p, const std::string &texto) {
-  for (const PalabraPDF &w : p.palabras)
-    if (w.texto == texto) return &w;
+  std::vector<std::string> buscadas;
+  std::istringstream s(texto);
+  for (std::string w; s >> w;) buscadas.push_back(w);
+  if (buscadas.empty()) return nullptr;
+  for (size_t i = 0; i + buscadas.size() <= p.palabras.size(); ++i) {
+    size_t k = 0;
+    while (k < buscadas.size() && p.palabras[i + k].texto == buscadas[k]) ++k;
+    if (k == buscadas.size()) return &p.palabras[i];
+  }
   return nullptr;
 }
 
@@ -157,12 +165,11 @@ std::vector<std::string> FallosMaquetado(const std::vector<PaginaMaquetada> &pag
         if (p.texto.find(t) != std::string::npos) return true;
       return false;
     };
-    const bool entera = reglas.paginasEnteras.empty() || Tiene(reglas.paginasEnteras);
-    if (entera && !p.marco) Fallo("the page frame is not whole");
+    if (!p.marco) Fallo("the page frame is not whole");
     for (size_t i = 0; i < p.palabras.size(); ++i) {
       const PalabraPDF &w = p.palabras[i];
       const double cx = (w.x0 + w.x1) / 2, cy = (w.y0 + w.y1) / 2;
-      if (entera && p.marco && (w.x0 < p.marco->x0 - 1 || w.x1 > p.marco->x1 + 1 || w.y0 < p.marco->y0 - 1 ||
+      if (p.marco && (w.x0 < p.marco->x0 - 1 || w.x1 > p.marco->x1 + 1 || w.y0 < p.marco->y0 - 1 ||
                       w.y1 > p.marco->y1 + 1))
         Fallo("\"" + w.texto + "\" out of the page frame");
       for (const CajaPDF &c : p.imagenes)
@@ -170,7 +177,7 @@ std::vector<std::string> FallosMaquetado(const std::vector<PaginaMaquetada> &pag
           Fallo("\"" + w.texto + "\" over a picture");
           break;
         }
-      for (size_t j = i + 1; entera && j < p.palabras.size(); ++j) {
+      for (size_t j = i + 1; j < p.palabras.size(); ++j) {
         const PalabraPDF &v = p.palabras[j];
         const double menor = std::min(Caja(w).Ancho() * Caja(w).Alto(), Caja(v).Ancho() * Caja(v).Alto());
         if (menor > 0 && Solape(Caja(w), Caja(v)) > 0.25 * menor)

@@ -55,12 +55,9 @@ struct ReglasMaquetado {
   std::vector<std::pair<std::string, std::vector<std::string>>> titulosConPlano;
   // A page whose text holds one of these has a picture under its plan picture: its legend.
   std::vector<std::string> titulosConLeyenda;
-  // On a page holding both words, the first of the left column and the first of the right one:
-  // their tops are level.
+  // On a page holding both texts (one word, or words that follow each other), the first of the
+  // left column and the first of the right one: their tops are level.
   std::vector<std::pair<std::string, std::string>> columnasNiveladas;
-  // The frame and the words' places are checked on the pages whose text holds one of these (every
-  // page when empty); the pictures' rules above on every page.
-  std::vector<std::string> paginasEnteras;
 };
 
 // What is wrong on the pages, one line each ("page 3: …"); empty when every page is right. Every

@@ -200,7 +200,7 @@ TEST_F(CapitulosRTF, LasTablasDeLaPaginaDeProductosNumeranComoSuDibujo) {
   {
     InformeConTablas i(f);
     ASSERT_EQ(i.IniciaDocumento(), 0);
-    i.DefineSeccion('V', 1, true, 1, -1.0);
+    i.DefineSeccion('V', 1, true, 1, -1.0, true);
     i.PonIndicador(0);
     i.EscribeParrafo("Dibujo del plano", 0, 0, 0, 0, "Izquierda");
     EXPECT_EQ(i.EscribeTablasSituacionProductos(true, true), 0);
@@ -422,7 +422,9 @@ TEST_F(CapitulosRTF, LasNotasVanDosPorPagina) {
     for (const char *nota : {"Puesta en marcha", "Catálogo", "Objetivos lumínicos", "Definición de ejes"})
       encabezados += Cuenta(rtf, CodificaTextoRTF(std::string("\\ul \\ql ") + nota));
     EXPECT_EQ(encabezados, c.notas);
-    EXPECT_EQ(Cuenta(rtf, "{\\page}"), c.paginas > 0 ? c.paginas - 1 : 0);
+    // Each page after the first opens a section of its own (the first follows no chapter here).
+    EXPECT_EQ(Cuenta(rtf, "{\\sect}"), c.paginas > 0 ? c.paginas - 1 : 0);
+    EXPECT_EQ(Cuenta(rtf, "{\\page}"), 0u);
     EXPECT_EQ(Cuenta(rtf, "\\column "), c.notas / 2);
     EXPECT_EQ(Cuenta(rtf, CodificaTextoRTF(" Información adicional")), c.paginas) << "a title on each page";
     EXPECT_EQ(indicador, c.notas ? 0 : 1);

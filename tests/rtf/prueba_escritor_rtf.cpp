@@ -120,7 +120,8 @@ TEST(EscritorRTF, DefinicionDePagina) {
        "\\headery567\\footery567\\ftnbj\\ftnrstpg\\pgnrestart\\pgnstarts3\n"},
       {21, 29.7, 1, true, false,
        "\\paperw11907\\paperh16840\n\\margl1134\\margr1134\\margt1134\\margb1134\n"
-       "\\headery567\\footery567\\ftnbj\\ftnrstpg\n\\pgbrdrfoot \\pgbrdrb\\brdrs\\brdrw20\\brdrcf3\n"},
+       "\\headery567\\footery567\\ftnbj\\ftnrstpg\n\\pgbrdrfoot "
+       "\\pgbrdrb\\brdrs\\brdrw20\\brdrcf3\\brdrt\\brdrnone\\pard\n"},
   };
   for (const Caso &c : casos) {
     double margen = 0;
@@ -197,7 +198,23 @@ TEST(EscritorRTF, SaltosYColumnas) {
     EXPECT_EQ(r.EscribeSaltoColumna(), 0);
     EXPECT_EQ(r.DefineColumnas(2, 1), 0);
   });
-  EXPECT_EQ(rtf, "{\\page}{\\sect} {\\sect} \\sectd \\column \\cols2\\colsx567");
+  // After a section break the text starts plain and one point high.
+  EXPECT_EQ(rtf, "{\\page}{\\sect}\\pard\\plain\\fs2 {\\sect}\\pard\\plain\\fs2 \\sectd "
+                 "\\column \\cols2\\colsx567");
+  // A section that ends with a table row ends with an empty one-point paragraph; one that ends
+  // otherwise, with none.
+  const std::string tabla = EscribeConRTF([](RTF &r) {
+    EXPECT_EQ(r.AnnadeColumnaTabla("Centro", "Izquierda", 2.0), 0);
+    EXPECT_EQ(r.IniciaTabla(0, "Izquierda"), 0);
+    EXPECT_EQ(r.EscribeCelda(1, "x"), 0);
+    r.TerminaTabla();
+    EXPECT_EQ(r.EscribeNuevaSeccion(), 0);
+    EXPECT_EQ(r.EscribeSaltoSeccion(), 0);
+  });
+  EXPECT_NE(tabla.find("\\row}\n{\\pard\\plain\\fs2\\par}{\\sect}\\pard\\plain\\fs2 \\sectd {\\sect}\\pard"),
+            std::string::npos)
+      << tabla;
+  EXPECT_EQ(Cuenta(tabla, "\\par}"), 1u);
 }
 
 TEST(EscritorRTF, Parrafos) {
@@ -395,19 +412,26 @@ TEST(EscritorRTF, FormasYCuadrosDeTexto) {
                  "{\\sp{\\sn dxTextRight}{\\sv 0}}{\\sp {\\sn dyTextTop}{\\sv 0}}"
                  "{\\sp{\\sn dyTextBottom}{\\sv 0}}{\\sp{\\sn fFilled}{\\sv 0}}{\\sp{\\sn fLine}{\\sv 1}}"
                  "{\\shptxt \\pard\\plain \\f3 \\fs24 \\cf1 \\qr 7}}}");
-  // Placed from the paragraph it hangs on, while asked for (across from the margin all the same),
-  // and without wrap then or while asked for.
+  // Placed from the paragraph it hangs on or from the paper's top, while asked for (across from the
+  // margin all the same), and without wrap from a paragraph or while asked for.
   const std::string desdeParrafo = EscribeConRTF([](RTF &r) {
     r.PonFormasDesdeParrafo(true);
     EXPECT_EQ(r.EscribeCuadroTexto(0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, false, nullptr, nullptr), 0);
     r.PonFormasDesdeParrafo(false);
     r.PonFormasSinAjuste(true);
     EXPECT_EQ(r.EscribeCuadroTexto(0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, false, nullptr, nullptr), 0);
+    r.PonFormasSinAjuste(false);
+    r.PonFormasDesdePagina(true);
+    EXPECT_EQ(r.EscribeCuadroTexto(0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, false, nullptr, nullptr), 0);
+    r.PonFormasDesdePagina(false);
   });
   EXPECT_EQ(Cuenta(desdeParrafo, "\\shpbxmargin\\shpbypara\\shpwr3\\shpwrk0{\\sp{\\sn posrelh}{\\sv 0}}"
                                  "{\\sp{\\sn posrelv}{\\sv 2}}"),
             1u);
   EXPECT_EQ(Cuenta(desdeParrafo, "\\shpbxmargin\\shpbymargin\\shpwr3\\shpwrk0"), 1u);
+  EXPECT_EQ(Cuenta(desdeParrafo, "\\shpbxmargin\\shpbypage\\shpwr2\\shpwrk0{\\sp{\\sn posrelh}{\\sv 0}}"
+                                 "{\\sp{\\sn posrelv}{\\sv 1}}"),
+            1u);
 }
 
 TEST(EscritorRTF, FormaJPEGAjustadaYCentrada) {

@@ -174,7 +174,7 @@ TEST_F(ImagenCalculadaRTF, SombreadoVisibleEnLibreOffice) {
   {
     InformeRTF informe(rtf);
     ASSERT_EQ(informe.IniciaDocumento(), 0);
-    ASSERT_EQ(informe.DefineSeccion('H', 1, true, 1, -1.0), 0);
+    ASSERT_EQ(informe.DefineSeccion('H', 1, true, 1, -1.0, true), 0);
     // A box of 16 × 10 cm from the margins' corner.
     ImagenWMF *imagen =
         informe.CreaImagenWMFSombreado(2, MarcoImagenRTF(1500, 0, 16, 0, 10), ObtenRejillaCalculo(1));

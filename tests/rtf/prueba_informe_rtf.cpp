@@ -70,12 +70,12 @@ TEST_F(InformeRTFPrueba, MarcoDelDocumento) {
   const fs::path f = CarpetaPrueba() / "marco.rtf";
   const std::string rtf = DocumentoInformeRTF(f, [](InformeRTF &i) {
     EXPECT_EQ(i.ObtenIndicador(), 1);
-    EXPECT_EQ(i.DefineSeccion('H', 1, true, 2, 0.2), 0);
+    EXPECT_EQ(i.DefineSeccion('H', 1, true, 2, 0.2, true), 0);
     EXPECT_EQ(i.EscribeCabeceraPlano("Hospital", nullptr, true, 1.8, 1.8, true), 0);
     EXPECT_EQ(i.EscribeTituloApartado("Uno", 4.0, 0.5, 9), 0);
     EXPECT_EQ(i.EscribeTituloApartado("Dos", 4.0, 0.5, 10), 0);
     EXPECT_EQ(i.EscribeTituloApartado("Tres", 4.0, 0.5, -1), 0);
-    EXPECT_EQ(i.DefineSeccion('V', 1, false, 1, -1.0), 0);
+    EXPECT_EQ(i.DefineSeccion('V', 1, false, 1, -1.0, true), 0);
   });
   EXPECT_EQ(rtf.rfind("{\\rtf1\\ANSI", 0), 0u) << rtf.substr(0, 60);
   // The four fonts in their fixed order.
@@ -189,7 +189,7 @@ TEST_F(InformeRTFPrueba, LibreOfficeMuestraLaPaginaDeLogosEnUnaPaginaNueva) {
   Empresa("Travenio");
   const fs::path f = CarpetaPrueba() / "plano_y_logos.rtf";
   DocumentoInformeRTF(f, [](InformeRTF &i) {
-    i.DefineSeccion('V', 1, true, 1, -1.0);
+    i.DefineSeccion('V', 1, true, 1, -1.0, true);
     i.PonIndicador(0);
     i.EscribeParrafo("Capítulo del plano", 0, 0, 0, 0, "Izquierda");
     EXPECT_EQ(i.EscribePaginaLogos(), 0);

@@ -68,9 +68,13 @@ protected:
     ObtenProyecto()->nombre = "Hospital comarcal";
     Referencia("ISO", "ISOTROPA.NRL", 100.0);
     plano_prueba::AnnadeRectangulo(RECINTO_AREA, 0, 0, 20, 8);
+    // Two routes: one to each column of their page.
     plano_prueba::AnnadeRecinto(RECINTO_RECORRIDO, {{1, 1}, {19, 1}, {19, 7}});
+    plano_prueba::AnnadeRecinto(RECINTO_RECORRIDO, {{1, 7}, {10, 7}});
     Coloca("ISO", 2.5, 4, 2.8);
     Coloca("ISO", 12.5, 4, 2.8);
+    // Enough more for the location table to run on into its page's second column.
+    for (int i = 0; i < 26; ++i) Coloca("ISO", 1.5 + (i % 13) * 1.4, i < 13 ? 2.0 : 6.0, 2.8);
     Objetivo()->alturaSegundoPlano = 1.0; // two calculation heights
     Objetivo()->uniformidadPlano = 40.0;
     Objetivo()->iluminanciaPlano = 0.5;
@@ -173,9 +177,11 @@ ReglasMaquetado Reglas() {
                        {"Recorridos de evacuación", Y(otras, "Recorrido 1")},
                        {"Puntos de seguridad y cuadros eléctricos", Y(otras, "Coordenadas")}};
   r.titulosConLeyenda = {"Tramas", "Puntos de seguridad y cuadros eléctricos"};
-  // The pages of one column whose frame and words are checked: the plan pages and the anti-panic
-  // volume. (The two-column pages and the additional information are not yet right: see below.)
-  r.paginasEnteras = {"Tramas", "en el volumen"};
+  // The pages of two columns whose columns open with a heading each: the routes and the
+  // additional information's notes.
+  r.columnasNiveladas = {{"Recorrido 1", "Recorrido 2"},
+                         {TextoCadena(1692), TextoCadena(1696)},
+                         {TextoCadena(150), TextoCadena(792)}};
   return r;
 }
 
@@ -186,8 +192,8 @@ std::string Lineas(const std::vector<std::string> &v) {
 }
 
 // The designer's logo in the working folder goes at the foot of every chapter page, inside the
-// frame (above the page number's line): a JPEG picture of 1.6 × 0.3 cm centred in its box, placed
-// from the margins; none without the file.
+// frame, on the page number's line: a JPEG picture of 1.6 × 0.3 cm centred in its box, hung on the
+// section's header and placed from the paper's top edge; none without the file.
 TEST_F(MaquetadoRTF, LogoDelProyectistaDentroDelMarco) {
   const fs::path fichero = CarpetaPrueba() / "logo.rtf";
   const auto Logos = [&] {
@@ -200,7 +206,7 @@ TEST_F(MaquetadoRTF, LogoDelProyectistaDentroDelMarco) {
     }
     const std::string rtf = LeeFicheroPrueba(fichero);
     static const std::regex forma("\\\\shpleft(-?\\d+)\\\\shptop(-?\\d+)\\\\shpright(-?\\d+)\\\\shpbottom(-?\\d+)"
-                                  "\\\\shpbxmargin\\\\shpbymargin(?:(?!shpinst)[^\\n])*\\{\\\\pict \\\\picw160\\\\pich30\\\\jpegblip");
+                                  "\\\\shpbxmargin\\\\shpbypage(?:(?!shpinst)[^\\n])*\\{\\\\pict \\\\picw160\\\\pich30\\\\jpegblip");
     std::vector<std::vector<double>> cajas;
     for (std::sregex_iterator i(rtf.begin(), rtf.end(), forma), fin; i != fin; ++i) {
       std::vector<double> caja;
@@ -211,11 +217,12 @@ TEST_F(MaquetadoRTF, LogoDelProyectistaDentroDelMarco) {
   };
   const std::vector<std::vector<double>> cajas = Logos();
   ASSERT_EQ(cajas.size(), 1u);
-  // Box {1.5, 3.7} × {B − 1.1, B − 0.6} with B = 17.3 cm; the picture 1.6 × 0.3 cm at its centre.
+  // Box {1.5, 3.7} across from the margin, {P − 0.4, P} down from the paper's top with P 1 cm
+  // above its foot (21 cm high, landscape); the picture 1.6 × 0.3 cm at its centre.
   EXPECT_NEAR(cajas[0][0], 1.8, 0.01);
   EXPECT_NEAR(cajas[0][2], 3.4, 0.01);
-  EXPECT_NEAR(cajas[0][1], 17.3 - 1.1 + 0.1, 0.01);
-  EXPECT_NEAR(cajas[0][3], 17.3 - 1.1 + 0.4, 0.01);
+  EXPECT_NEAR(cajas[0][1], 20.0 - 0.4 + 0.05, 0.01);
+  EXPECT_NEAR(cajas[0][3], 20.0 - 0.4 + 0.35, 0.01);
   fs::remove(fs::path(ObtenDirTrabajo()) / "proyectista.jpg");
   EXPECT_TRUE(Logos().empty());
 }

@@ -88,7 +88,7 @@ protected:
       std::unique_ptr<InformeRTF> informe =
           kemro ? std::make_unique<InformeRTFKEMRO>(fichero) : std::make_unique<InformeRTF>(fichero);
       EXPECT_EQ(informe->IniciaDocumento(), 0);
-      EXPECT_EQ(informe->DefineSeccion('V', 1, true, 1, -1.0), 0);
+      EXPECT_EQ(informe->DefineSeccion('V', 1, true, 1, -1.0, true), 0);
       *resultado = capitulo(*informe);
       EXPECT_EQ(informe->TerminaDocumento(), 0);
     }

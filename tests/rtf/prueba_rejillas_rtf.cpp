@@ -104,7 +104,7 @@ protected:
       std::unique_ptr<InformeRTF> informe =
           kemro ? std::make_unique<InformeRTFKEMRO>(fichero) : std::make_unique<InformeRTF>(fichero);
       EXPECT_EQ(informe->IniciaDocumento(), 0);
-      EXPECT_EQ(informe->DefineSeccion('V', 1, true, 1, -1.0), 0);
+      EXPECT_EQ(informe->DefineSeccion('V', 1, true, 1, -1.0, true), 0);
       const int r = capitulo(*informe);
       if (resultado) *resultado = r;
       EXPECT_EQ(informe->TerminaDocumento(), 0);
@@ -425,7 +425,7 @@ TEST_F(RejillasRTF, DocumentoEnLibreOffice) {
     Capitulo(fichero, kemro, [&](InformeRTF &i) {
       r1 = i.EscribeRejillaAltura(ObtenRejillaCalculo(1));
       (void)i.EscribeNuevaSeccion(); // a failed break shows in the writer's status
-      (void)i.DefineSeccion('V', 1, true, 1, -1.0);
+      (void)i.DefineSeccion('V', 1, true, 1, -1.0, true);
       r2 = i.EscribeIsolux(ObtenRejillaCalculo(1));
       return 0;
     });
