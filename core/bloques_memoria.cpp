@@ -46,9 +46,9 @@ namespace {
 constexpr size_t kTamTrozo = size_t{8} << 20;
 constexpr size_t kPasoRelleno = size_t{1} << 20; // pages filled ahead, per call
 constexpr size_t kMayorEnTrozo = kTamTrozo / 8;
-constexpr size_t kAlineacion = alignof(std::max_align_t);
+constexpr size_t kAlineacionBloques = alignof(std::max_align_t);
 
-constexpr size_t Redondea(size_t n, size_t m) { return (n + m - 1) / m * m; }
+constexpr size_t RedondeaBloques(size_t n, size_t m) { return (n + m - 1) / m * m; }
 
 struct Trozo {
   size_t usado;   // bytes handed out from the chunk's start, header included
@@ -56,15 +56,15 @@ struct Trozo {
   size_t relleno; // bytes whose pages are filled
   size_t vivos;   // blocks not freed yet
 };
-constexpr size_t kCabecera = Redondea(sizeof(Trozo), kAlineacion);
+constexpr size_t kCabecera = RedondeaBloques(sizeof(Trozo), kAlineacionBloques);
 
 std::mutex g_mutex;
 std::unordered_set<uintptr_t> g_trozos; // chunk addresses
 Trozo *g_actual = nullptr;
 
-void Rellena(Trozo *t, size_t hasta) {
+void RellenaTrozo(Trozo *t, size_t hasta) {
   if (hasta <= t->relleno) return;
-  const size_t fin = std::min(kTamTrozo, Redondea(hasta, kPasoRelleno));
+  const size_t fin = std::min(kTamTrozo, RedondeaBloques(hasta, kPasoRelleno));
   // Refused by systems without it: the pages then come one fault at a time, as any memory.
   (void)madvise(reinterpret_cast<char *>(t) + t->relleno, fin - t->relleno, MADV_POPULATE_WRITE);
   t->relleno = fin;
@@ -74,7 +74,7 @@ Trozo *CreaTrozo() {
   void *mapa = mmap(nullptr, 2 * kTamTrozo, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (mapa == MAP_FAILED) return nullptr;
   const auto base = reinterpret_cast<uintptr_t>(mapa);
-  const uintptr_t inicio = Redondea(base, kTamTrozo), fin = inicio + kTamTrozo;
+  const uintptr_t inicio = RedondeaBloques(base, kTamTrozo), fin = inicio + kTamTrozo;
   if (inicio > base) munmap(mapa, inicio - base);
   if (base + 2 * kTamTrozo > fin) munmap(reinterpret_cast<void *>(fin), base + 2 * kTamTrozo - fin);
   // Large pages where the system allows them for those who ask: fewer pages to fill and to map.
@@ -87,7 +87,7 @@ Trozo *CreaTrozo() {
   }
   auto *t = reinterpret_cast<Trozo *>(inicio);
   t->relleno = 0;
-  Rellena(t, kCabecera);
+  RellenaTrozo(t, kCabecera);
   t->usado = t->altura = kCabecera;
   t->vivos = 0;
   return t;
@@ -101,7 +101,7 @@ void LiberaTrozo(Trozo *t) {
 } // namespace
 
 void *ReservaBloqueMemoria(size_t tam) {
-  const size_t paso = Redondea(std::max<size_t>(tam, 1), kAlineacion);
+  const size_t paso = RedondeaBloques(std::max<size_t>(tam, 1), kAlineacionBloques);
   if (paso > kMayorEnTrozo) return std::calloc(1, paso);
   std::lock_guard<std::mutex> cierre(g_mutex);
   if (!g_actual || kTamTrozo - g_actual->usado < paso) {
@@ -113,7 +113,7 @@ void *ReservaBloqueMemoria(size_t tam) {
   Trozo *t = g_actual;
   char *bloque = reinterpret_cast<char *>(t) + t->usado;
   const size_t fin = t->usado + paso;
-  Rellena(t, fin);
+  RellenaTrozo(t, fin);
   // Memory of freed blocks handed out again is cleared; beyond the chunk's height it is still zero.
   if (t->usado < t->altura) std::memset(bloque, 0, std::min(fin, t->altura) - t->usado);
   t->usado = fin;

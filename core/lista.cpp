@@ -14,17 +14,19 @@ namespace {
 
 int g_fallaReservaEn = 0;
 
-constexpr size_t kAlineacion = alignof(std::max_align_t);
+constexpr size_t kAlineacionReserva = alignof(std::max_align_t);
 
-constexpr size_t Redondea(size_t n) { return (n + kAlineacion - 1) / kAlineacion * kAlineacion; }
+constexpr size_t RedondeaReserva(size_t n) {
+  return (n + kAlineacionReserva - 1) / kAlineacionReserva * kAlineacionReserva;
+}
 
 // Where the room's nodes and elements start, right after the header.
 NodoLista *NodosReserva(const Lista *lista) {
-  return reinterpret_cast<NodoLista *>(reinterpret_cast<uintptr_t>(lista) + Redondea(sizeof(Lista)));
+  return reinterpret_cast<NodoLista *>(reinterpret_cast<uintptr_t>(lista) + RedondeaReserva(sizeof(Lista)));
 }
 uintptr_t ElementosReserva(const Lista *lista) {
   return reinterpret_cast<uintptr_t>(NodosReserva(lista)) +
-         Redondea(static_cast<size_t>(lista->capacidadReserva) * sizeof(NodoLista));
+         RedondeaReserva(static_cast<size_t>(lista->capacidadReserva) * sizeof(NodoLista));
 }
 
 bool EnRango(const void *p, uintptr_t inicio, size_t tam) {
@@ -33,8 +35,9 @@ bool EnRango(const void *p, uintptr_t inicio, size_t tam) {
 }
 
 bool EsNodoDeReserva(const Lista *lista, const NodoLista *nodo) {
-  return lista->capacidadReserva > 0 && EnRango(nodo, reinterpret_cast<uintptr_t>(NodosReserva(lista)),
-                                                static_cast<size_t>(lista->capacidadReserva) * sizeof(NodoLista));
+  return lista->capacidadReserva > 0 &&
+         EnRango(nodo, reinterpret_cast<uintptr_t>(NodosReserva(lista)),
+                 static_cast<size_t>(lista->capacidadReserva) * sizeof(NodoLista));
 }
 
 // A node of the room stays where it is (its slot is not handed out again); others go back to the heap.
@@ -78,10 +81,10 @@ Lista *ListaCrea() { return static_cast<Lista *>(std::calloc(1, sizeof(Lista)));
 
 Lista *ListaCreaConReserva(int32_t capacidad, size_t tamElemento) {
   if (capacidad < 0 || tamElemento == 0 || tamElemento > INT32_MAX / 2) return nullptr;
-  const size_t paso = Redondea(tamElemento);
+  const size_t paso = RedondeaReserva(tamElemento);
   const auto n = static_cast<size_t>(capacidad);
   if (n > (SIZE_MAX / 2) / (paso + sizeof(NodoLista))) return nullptr;
-  const size_t tam = Redondea(sizeof(Lista)) + Redondea(n * sizeof(NodoLista)) + n * paso;
+  const size_t tam = RedondeaReserva(sizeof(Lista)) + RedondeaReserva(n * sizeof(NodoLista)) + n * paso;
   auto *lista = static_cast<Lista *>(ReservaBloqueMemoria(tam));
   if (!lista) return nullptr;
   lista->capacidadReserva = capacidad;
@@ -92,7 +95,8 @@ Lista *ListaCreaConReserva(int32_t capacidad, size_t tamElemento) {
 bool ListaEsElementoDeReserva(const Lista *lista, const void *elemento) {
   return lista && lista->capacidadReserva > 0 &&
          EnRango(elemento, ElementosReserva(lista),
-                 static_cast<size_t>(lista->capacidadReserva) * static_cast<size_t>(lista->tamElementoReserva));
+                 static_cast<size_t>(lista->capacidadReserva) *
+                     static_cast<size_t>(lista->tamElementoReserva));
 }
 
 void ListaLiberaElemento(const Lista *lista, void *elemento) {

@@ -14,7 +14,7 @@
 
 namespace {
 
-struct Bloque {
+struct BloqueReservado {
   unsigned char *p;
   size_t tam;
 };
@@ -30,9 +30,9 @@ bool Lleno(const unsigned char *p, size_t n, unsigned char valor) {
 
 // About 24 MB in blocks of the sizes an import makes (a line's list, a circle's, a long polyline's),
 // and now and then one too large for a chunk, each filled with its own byte.
-std::vector<Bloque> ReservaMuchos(std::mt19937 &azar) {
+std::vector<BloqueReservado> ReservaMuchos(std::mt19937 &azar) {
   const size_t tams[] = {1, 56, 144, 1544, 4000, 300000};
-  std::vector<Bloque> v;
+  std::vector<BloqueReservado> v;
   size_t total = 0;
   for (int i = 0; total < (size_t{24} << 20); ++i) {
     const size_t tam = i % 50 == 49 ? 1500000 : tams[azar() % std::size(tams)];
@@ -66,13 +66,13 @@ TEST(BloquesMemoria, CerosAlineadosSinSolaparseYLosTrozosVuelvenAlSistema) {
 
   // Freed in any order: the chunks emptied go back, the current one at most is kept.
   std::shuffle(bloques.begin(), bloques.end(), azar);
-  for (const Bloque &b : bloques) LiberaBloqueMemoria(b.p);
+  for (const BloqueReservado &b : bloques) LiberaBloqueMemoria(b.p);
   LiberaBloqueMemoria(nullptr);
   EXPECT_LE(ObtenEstadoBloquesMemoria().trozos, antes.trozos + 1);
 
   // The memory the freed blocks leave is handed out zero-filled again.
   bloques = ReservaMuchos(azar);
-  for (const Bloque &b : bloques) LiberaBloqueMemoria(b.p);
+  for (const BloqueReservado &b : bloques) LiberaBloqueMemoria(b.p);
   EXPECT_LE(ObtenEstadoBloquesMemoria().trozos, antes.trozos + 1);
   if (!conTrozos) {
     EXPECT_EQ(llenos.trozos, 0u);

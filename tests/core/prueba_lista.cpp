@@ -439,7 +439,8 @@ TEST(Lista, ReservaDaElementosSinReservasPropias) {
   EXPECT_FALSE(ListaEsElementoDeReserva(l, propio));
   ASSERT_EQ(ListaAnnade(l, propio), LISTA_OK);
   ASSERT_EQ(ListaAnnadeAlPrincipio(l, alPrincipio), LISTA_OK);
-  EXPECT_EQ(Contenido(l), (std::vector<void *>{alPrincipio, enReserva[0], enReserva[1], enReserva[2], propio}));
+  EXPECT_EQ(Contenido(l),
+            (std::vector<void *>{alPrincipio, enReserva[0], enReserva[1], enReserva[2], propio}));
   EXPECT_EQ(static_cast<Par *>(ListaObtenElemento(l, 3))->x, 1.0);
 
   // Out of the middle and off both ends, each released as ListaDestruye would.

@@ -220,10 +220,10 @@ TEST_F(ImportaDXF, PolilineaDeMasDe32767VerticesSeCorta) {
 // element (a point taken out, points added past the block, values changed in place), and the plan
 // frees them without a leak or a point freed twice (ASan).
 TEST_F(ImportaDXF, ElementosImportadosSeEditanComoLosDemas) {
-  ASSERT_EQ(Importa(Entidades(Dxf({{0, "LWPOLYLINE"}, {90, "4"}, {70, "1"}, {10, "0"}, {20, "0"}, {10, "2"},
-                                   {20, "0"}, {10, "2"}, {20, "1"}, {10, "0"}, {20, "1"}, {0, "LINE"},
-                                   {10, "5"}, {20, "5"}, {11, "6"}, {21, "7"}, {0, "CIRCLE"}, {10, "9"},
-                                   {20, "9"}, {40, "1"}}))),
+  ASSERT_EQ(Importa(Entidades(Dxf({{0, "LWPOLYLINE"}, {90, "4"},     {70, "1"}, {10, "0"}, {20, "0"},
+                                   {10, "2"},         {20, "0"},     {10, "2"}, {20, "1"}, {10, "0"},
+                                   {20, "1"},         {0, "LINE"},   {10, "5"}, {20, "5"}, {11, "6"},
+                                   {21, "7"},         {0, "CIRCLE"}, {10, "9"}, {20, "9"}, {40, "1"}}))),
             0);
   auto e = Elementos();
   ASSERT_EQ(e.size(), 3u);
@@ -234,7 +234,8 @@ TEST_F(ImportaDXF, ElementosImportadosSeEditanComoLosDemas) {
   ASSERT_GT(puntosCirculo, 6);
 
   ActualizaPixelesPlano(Plan());
-  EXPECT_EQ(QuitaPuntoRecinto(Plan(), poligono, static_cast<Punto *>(ListaObtenElemento(poligono->puntos, 2))), 1);
+  EXPECT_EQ(
+      QuitaPuntoRecinto(Plan(), poligono, static_cast<Punto *>(ListaObtenElemento(poligono->puntos, 2))), 1);
   ASSERT_TRUE(AnnadePuntoARecinto(poligono, 7, 8));
   ASSERT_TRUE(AnnadePuntoARecinto(poligono, 9, 10));
   static_cast<Punto *>(ListaObtenElemento(poligono->puntos, 1))->x = -1;
@@ -246,7 +247,8 @@ TEST_F(ImportaDXF, ElementosImportadosSeEditanComoLosDemas) {
 
   // Every point of the circle out but one: the element leaves the plan and stays ours.
   for (int16_t i = 0; i < puntosCirculo - 1; ++i)
-    ASSERT_EQ(QuitaPuntoRecinto(Plan(), circulo, static_cast<Punto *>(ListaObtenPrimero(circulo->puntos))), 1);
+    ASSERT_EQ(QuitaPuntoRecinto(Plan(), circulo, static_cast<Punto *>(ListaObtenPrimero(circulo->puntos))),
+              1);
   EXPECT_EQ(ListaObtenNumElementos(Plan()->recintos), 2);
   LiberaRecinto(circulo);
   // The line's points, both taken off the end as the element being drawn does.
