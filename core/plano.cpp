@@ -37,7 +37,7 @@ int ComparaNombreEntradaPlanos(const void *clave, const void *e) {
 } // namespace
 
 Recinto *CreaRecinto(int16_t tipo, int32_t puntosPrevistos) {
-  // Elements come by the hundred thousand from an imported drawing: see core/bloques_memoria.h.
+  // Released with LiberaBloqueMemoria (DestruyeRecinto), never with free.
   void *memoria = ReservaBloqueMemoria(sizeof(Recinto));
   if (!memoria) return nullptr;
   auto *r = new (memoria) Recinto;

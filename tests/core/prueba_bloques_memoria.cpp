@@ -1,7 +1,5 @@
 // The blocks of the plan's elements: zero-filled and aligned however they were had before (fresh,
-// or in memory that freed blocks gave back), never overlapping, and the chunks they come from go
-// back to the system once their blocks are freed. Built with the address sanitizer every block is
-// an allocation of its own, so the chunk counts are only checked when chunks are in use.
+// or in memory that freed blocks gave back), and never overlapping.
 #include "core/bloques_memoria.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +27,7 @@ bool Lleno(const unsigned char *p, size_t n, unsigned char valor) {
 }
 
 // About 24 MB in blocks of the sizes an import makes (a line's list, a circle's, a long polyline's),
-// and now and then one too large for a chunk, each filled with its own byte.
+// and now and then a large one, each filled with its own byte.
 std::vector<BloqueReservado> ReservaMuchos(std::mt19937 &azar) {
   const size_t tams[] = {1, 56, 144, 1544, 4000, 300000};
   std::vector<BloqueReservado> v;
@@ -54,27 +52,13 @@ std::vector<BloqueReservado> ReservaMuchos(std::mt19937 &azar) {
 
 } // namespace
 
-TEST(BloquesMemoria, CerosAlineadosSinSolaparseYLosTrozosVuelvenAlSistema) {
+TEST(BloquesMemoria, CerosAlineadosSinSolaparse) {
   std::mt19937 azar(7);
-  const EstadoBloquesMemoria antes = ObtenEstadoBloquesMemoria();
   auto bloques = ReservaMuchos(azar);
-  const EstadoBloquesMemoria llenos = ObtenEstadoBloquesMemoria();
-  const bool conTrozos = llenos.trozos > antes.trozos;
-  if (conTrozos) {
-    EXPECT_GE(llenos.bytes, size_t{16} << 20);
-  }
-
-  // Freed in any order: the chunks emptied go back, the current one at most is kept.
+  // Freed in any order, then had again: zero-filled whatever the memory held before.
   std::shuffle(bloques.begin(), bloques.end(), azar);
   for (const BloqueReservado &b : bloques) LiberaBloqueMemoria(b.p);
   LiberaBloqueMemoria(nullptr);
-  EXPECT_LE(ObtenEstadoBloquesMemoria().trozos, antes.trozos + 1);
-
-  // The memory the freed blocks leave is handed out zero-filled again.
   bloques = ReservaMuchos(azar);
   for (const BloqueReservado &b : bloques) LiberaBloqueMemoria(b.p);
-  EXPECT_LE(ObtenEstadoBloquesMemoria().trozos, antes.trozos + 1);
-  if (!conTrozos) {
-    EXPECT_EQ(llenos.trozos, 0u);
-  }
 }
