@@ -6,7 +6,7 @@
 #include "proyecto_informe_bench.h"
 #include "platform/dialogo_impresion.h"
 #include "report/imprime_informe.h"
-#include "shell/form_config_informe_2.h"
+#include "report/form_config_informe_2.h"
 
 #include <benchmark/benchmark.h>
 

@@ -10,14 +10,23 @@ set(ORBEL_FUENTES_APARTE
   database/productos_preseleccionados.cpp
   database/tabla_productos_colocados.cpp
   database/tabla_tramos.cpp
+  interfaz/imagenes_interfaz.cpp
   objectives_ui/form_ed_escalera.cpp
   objectives_ui/form_resul.cpp
   objectives_ui/form_resumen.cpp
   objectives_ui/form_sel_obj_predef.cpp
   objectives_ui/frame_obj_senalizacion.cpp
   objectives_ui/frame_todas_normativas.cpp
+  objectives_ui/frame_todos_resul.cpp
+  planeditor/form_dxf.cpp
+  planeditor/form_ed_pto_seguridad.cpp
+  planeditor/form_edi_salida.cpp
+  planeditor/form_info_plano.cpp
+  planeditor/form_pal_edicion_plano.cpp
   planeditor/form_ven_productos_herramientas.cpp
   planeditor/form_ven_productos_tramos.cpp
+  planeditor/form_ven_recintos_menus.cpp
+  planeditor/frame_lst_planos.cpp
   platform/conexion_carpeta_dbf.cpp
   platform/consulta_base_datos.cpp
   platform/destino_metarchivo.cpp
@@ -32,9 +41,11 @@ set(ORBEL_FUENTES_APARTE
   products_ui/form_info_angulos.cpp
   products_ui/form_modo_ubic.cpp
   products_ui/form_paleta_productos.cpp
+  products_ui/form_prod_presel.cpp
   products_ui/frame_gest_rotulo.cpp
   products_ui/frame_prod_presel.cpp
   products_ui/no_ubicados_proyecto.cpp
+  report/form_config_informe_2.cpp
   report/informe_adicional.cpp
   report/informe_productos.cpp
   report/informe_puntos.cpp
@@ -52,19 +63,11 @@ set(ORBEL_FUENTES_APARTE
   rtf/informe_rtf_situacion.cpp
   rtf/leyendas_informe.cpp
   shell/form_acerca_de_travenio.cpp
-  shell/form_config_informe_2.cpp
   shell/form_config_orbel.cpp
   shell/form_congif_general.cpp
   shell/form_dir_proy_no_valido_cambiar.cpp
-  shell/form_dxf.cpp
-  shell/form_ed_pto_seguridad.cpp
-  shell/form_edi_salida.cpp
   shell/form_formato_presu.cpp
-  shell/form_info_plano.cpp
   shell/form_lst_proys.cpp
-  shell/form_pal_edicion_plano.cpp
   shell/form_principal.cpp
-  shell/frame_lst_planos.cpp
   shell/frame_portada_informe.cpp
-  shell/imagenes_interfaz.cpp
 )

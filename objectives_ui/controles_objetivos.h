@@ -4,7 +4,7 @@
 // whose font size the host chooses.
 #pragma once
 
-#include "shell/barra_pestanas.h"
+#include "interfaz/barra_pestanas.h"
 
 #include <QColor>
 #include <QString>

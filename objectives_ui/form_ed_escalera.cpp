@@ -20,7 +20,7 @@
 #include "objectives_ui/frame_escalera.h"
 #include "platform/datos_mapa_bits.h"
 #include "platform/mapa_bits.h"
-#include "shell/barra_pestanas.h"
+#include "interfaz/barra_pestanas.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -6,7 +6,7 @@
 #include "objectives_ui/frame_obj.h"
 #include "objectives_ui/frame_obj_senalizacion.h"
 #include "objectives_ui/frame_todos_objs.h"
-#include "shell/estilo_interfaz.h"
+#include "interfaz/estilo_interfaz.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -21,7 +21,7 @@
 #include "platform/caja_mensaje.h"
 #include "platform/formato.h"
 #include "platform/ventanas.h"
-#include "shell/imagenes_interfaz.h"
+#include "interfaz/imagenes_interfaz.h"
 #include "shell/form_principal.h"
 
 #include <QAction>

@@ -12,7 +12,7 @@
 // Main thread only.
 #pragma once
 
-#include "shell/form_paleta_control.h"
+#include "interfaz/form_paleta_control.h"
 
 #include <functional>
 

@@ -4,7 +4,7 @@
 #include "core/protege_manejador.h"
 #include "core/tabla_cadenas.h"
 #include "objectives_ui/marcas_resultados.h"
-#include "shell/estilo_interfaz.h"
+#include "interfaz/estilo_interfaz.h"
 
 #include <QFontMetrics>
 #include <QFrame>

@@ -3,7 +3,7 @@
 #include "core/protege_manejador.h"
 #include "objectives_ui/controles_objetivos.h"
 #include "objectives_ui/frame_obj.h"
-#include "shell/estilo_interfaz.h"
+#include "interfaz/estilo_interfaz.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

@@ -12,7 +12,7 @@
 #include "platform/caja_mensaje.h"
 #include "platform/formato.h"
 #include "platform/texto_sin_caso.h"
-#include "shell/estilo_interfaz.h"
+#include "interfaz/estilo_interfaz.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -22,8 +22,8 @@
 #include "platform/caja_mensaje.h"
 #include "platform/formato.h"
 #include "platform/texto_sin_caso.h"
-#include "shell/estilo_interfaz.h"
-#include "shell/form_paleta_control.h"
+#include "interfaz/estilo_interfaz.h"
+#include "interfaz/form_paleta_control.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -19,7 +19,7 @@
 #include "platform/caja_mensaje.h"
 #include "platform/formato.h"
 #include "platform/texto_sin_caso.h"
-#include "shell/estilo_interfaz.h"
+#include "interfaz/estilo_interfaz.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -5,7 +5,7 @@
 #include "objectives_ui/frame_base_objetivo.h"
 #include "platform/caja_mensaje.h"
 #include "platform/formato.h"
-#include "shell/estilo_interfaz.h"
+#include "interfaz/estilo_interfaz.h"
 
 #include <QLabel>
 #include <QStackedWidget>

@@ -9,7 +9,7 @@
 #include "objectives_ui/frame_obj_senalizacion.h"
 #include "platform/caja_mensaje.h"
 #include "platform/formato.h"
-#include "shell/estilo_interfaz.h"
+#include "interfaz/estilo_interfaz.h"
 
 #include <QComboBox>
 #include <QLabel>

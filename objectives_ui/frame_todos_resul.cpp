@@ -1,7 +1,7 @@
 #include "objectives_ui/frame_todos_resul.h"
 
 #include "calculation/gestor_sennalizacion.h"
-#include "shell/imagenes_interfaz.h"
+#include "interfaz/imagenes_interfaz.h"
 #include "calculation/rejilla_calculo.h"
 #include "core/gestor_proyectos.h"
 #include "core/plano.h"
@@ -17,7 +17,7 @@
 #include "platform/caja_mensaje.h"
 #include "platform/formato.h"
 #include "platform/ventanas.h"
-#include "shell/estilo_interfaz.h"
+#include "interfaz/estilo_interfaz.h"
 #include "shell/form_principal.h"
 
 #include <QButtonGroup>

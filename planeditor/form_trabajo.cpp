@@ -28,11 +28,11 @@
 #include "planeditor/form_ven_productos.h"
 #include "platform/caja_mensaje.h"
 #include "platform/formato.h"
-#include "shell/form_herramientas.h"
+#include "planeditor/form_herramientas.h"
 #include "objectives_ui/form_paleta_resultados.h"
 #include "products_ui/form_paleta_productos.h"
-#include "shell/form_pal_edicion_plano.h"
-#include "shell/form_paleta_control.h"
+#include "planeditor/form_pal_edicion_plano.h"
+#include "interfaz/form_paleta_control.h"
 
 #include <QLabel>
 #include <QPainter>

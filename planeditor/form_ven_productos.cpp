@@ -28,7 +28,7 @@
 #include "platform/formato.h"
 #include "platform/texto_sin_caso.h"
 #include "products_ui/ref_ubicacion.h"
-#include "shell/form_paleta_control.h"
+#include "interfaz/form_paleta_control.h"
 #include "shell/form_principal.h"
 
 #include <QApplication>

@@ -40,9 +40,9 @@
 #include "products_ui/form_modo_ubic.h"
 #include "products_ui/form_paleta_productos.h"
 #include "products_ui/ref_ubicacion.h"
-#include "shell/frame_lst_planos.h"
-#include "shell/form_ed_pto_seguridad.h"
-#include "shell/form_paleta_control.h"
+#include "planeditor/frame_lst_planos.h"
+#include "planeditor/form_ed_pto_seguridad.h"
+#include "interfaz/form_paleta_control.h"
 #include "shell/form_principal.h"
 
 #include <QApplication>

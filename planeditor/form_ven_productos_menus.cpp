@@ -22,8 +22,8 @@
 #include "core/vista_plano.h"
 #include "objectives_ui/form_ed_escalera.h"
 #include "platform/caja_mensaje.h"
-#include "shell/form_ed_pto_seguridad.h"
-#include "shell/imagenes_interfaz.h"
+#include "planeditor/form_ed_pto_seguridad.h"
+#include "interfaz/imagenes_interfaz.h"
 
 #include <QAction>
 #include <QIcon>

@@ -23,7 +23,7 @@
 #include "platform/caja_mensaje.h"
 #include "platform/formato.h"
 #include "platform/error_base_datos.h"
-#include "shell/form_paleta_control.h"
+#include "interfaz/form_paleta_control.h"
 
 void TFormVenRecintos::DeseleccionaTodo() {
   DejaOrientacionPunto();

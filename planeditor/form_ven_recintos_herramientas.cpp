@@ -42,8 +42,8 @@
 #include "platform/caja_mensaje.h"
 #include "platform/error_base_datos.h"
 #include "platform/formato.h"
-#include "shell/form_escala.h"
-#include "shell/form_paleta_control.h"
+#include "planeditor/form_escala.h"
+#include "interfaz/form_paleta_control.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -18,10 +18,10 @@
 #include "planeditor/form_ven_recintos.h"
 #include "planeditor/servicios_editor_plano.h"
 #include "core/plano_actual.h"
-#include "shell/form_ed_pto_seguridad.h"
-#include "shell/form_paleta_control.h"
-#include "shell/glifos_paleta.h"
-#include "shell/imagenes_interfaz.h"
+#include "planeditor/form_ed_pto_seguridad.h"
+#include "interfaz/form_paleta_control.h"
+#include "interfaz/glifos_paleta.h"
+#include "interfaz/imagenes_interfaz.h"
 
 #include <QAction>
 #include <QCursor>

@@ -27,7 +27,7 @@
 #include "products_ui/form_paleta_productos.h"
 #include "products_ui/frame_gest_rotulo.h"
 #include "products_ui/ref_ubicacion.h"
-#include "shell/form_paleta_control.h"
+#include "interfaz/form_paleta_control.h"
 #include "shell/form_principal.h"
 
 #include <QCheckBox>

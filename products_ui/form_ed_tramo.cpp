@@ -22,7 +22,7 @@
 #include "products_ui/frame_prod_presel.h"
 #include "products_ui/iconos_productos.h"
 #include "products_ui/ref_ubicacion.h"
-#include "shell/estilo_interfaz.h"
+#include "interfaz/estilo_interfaz.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

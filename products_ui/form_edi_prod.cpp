@@ -23,7 +23,7 @@
 #include "products_ui/form_gest_rotulo.h"
 #include "products_ui/form_info_angulos.h"
 #include "products_ui/frame_gest_rotulo.h"
-#include "shell/estilo_interfaz.h"
+#include "interfaz/estilo_interfaz.h"
 
 #include <QCheckBox>
 #include <QEvent>

@@ -9,7 +9,7 @@
 #include "database/enlace_catalogo.h"
 #include "platform/mayusculas.h"
 #include "products_ui/frame_gest_rotulo.h"
-#include "shell/estilo_interfaz.h"
+#include "interfaz/estilo_interfaz.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

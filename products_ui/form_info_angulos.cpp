@@ -8,7 +8,7 @@
 #include "platform/mapa_bits.h"
 #include "platform/objetos_graficos.h"
 #include "rtf/imagen_wmf.h"
-#include "shell/estilo_interfaz.h"
+#include "interfaz/estilo_interfaz.h"
 
 #include <QFrame>
 #include <QGridLayout>

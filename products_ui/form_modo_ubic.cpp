@@ -6,7 +6,7 @@
 #include "core/tabla_cadenas.h"
 #include "platform/caja_mensaje.h"
 #include "products_ui/form_paleta_productos.h"
-#include "shell/estilo_interfaz.h"
+#include "interfaz/estilo_interfaz.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

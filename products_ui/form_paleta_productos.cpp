@@ -21,7 +21,7 @@
 #include "products_ui/form_prod_presel.h"
 #include "products_ui/iconos_productos.h"
 #include "products_ui/ref_ubicacion.h"
-#include "shell/imagenes_interfaz.h"
+#include "interfaz/imagenes_interfaz.h"
 #include "shell/form_principal.h"
 
 #include <QCheckBox>

@@ -7,7 +7,7 @@
 // controls stand 50 pixels lower. Main thread only.
 #pragma once
 
-#include "shell/form_paleta_control.h"
+#include "interfaz/form_paleta_control.h"
 
 #include <QRect>
 

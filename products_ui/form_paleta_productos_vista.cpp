@@ -16,7 +16,7 @@
 #include "products_ui/form_distancias.h"
 #include "products_ui/form_prod_presel.h"
 #include "products_ui/frame_prod_presel.h"
-#include "shell/form_dxf.h"
+#include "planeditor/form_dxf.h"
 #include "shell/form_principal.h"
 
 #include <QCheckBox>

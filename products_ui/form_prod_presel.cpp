@@ -7,7 +7,7 @@
 #include "planeditor/form_ven_productos.h"
 #include "products_ui/form_distancias.h"
 #include "products_ui/frame_prod_presel.h"
-#include "shell/estilo_interfaz.h"
+#include "interfaz/estilo_interfaz.h"
 #include "shell/form_formato_presu.h"
 
 #include <QHBoxLayout>

@@ -12,7 +12,7 @@
 #include "platform/caja_mensaje.h"
 #include "platform/formato.h"
 #include "products_ui/frame_prod_presel.h"
-#include "shell/estilo_interfaz.h"
+#include "interfaz/estilo_interfaz.h"
 
 #include <QCheckBox>
 #include <QComboBox>

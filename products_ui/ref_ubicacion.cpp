@@ -7,7 +7,7 @@
 #include "core/tramos_producto.h"
 #include "database/modulo_datos_oledb.h"
 #include "products_ui/form_paleta_productos.h"
-#include "shell/form_paleta_control.h"
+#include "interfaz/form_paleta_control.h"
 
 #include <algorithm>
 #include <cstring>

@@ -40,9 +40,9 @@
 #include "report/informe_indice_pagina.h"
 #include "report/informe_kemro.h"
 #include "rtf/pasos_informe_proyecto.h"
-#include "shell/form_config_informe_2.h"
-#include "shell/form_herramientas.h"
-#include "shell/form_paleta_control.h"
+#include "report/form_config_informe_2.h"
+#include "planeditor/form_herramientas.h"
+#include "interfaz/form_paleta_control.h"
 #include "shell/form_principal.h"
 
 #include <cmath>

@@ -5,7 +5,7 @@
 #include "core/tabla_cadenas.h"
 #include "core/version_programa.h"
 #include "platform/formato.h"
-#include "shell/estilo_interfaz.h"
+#include "interfaz/estilo_interfaz.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -3,7 +3,7 @@
 
 #include "core/tabla_cadenas.h"
 #include "platform/escritorio.h"
-#include "shell/estilo_interfaz.h"
+#include "interfaz/estilo_interfaz.h"
 
 #include <QEvent>
 #include <QFrame>

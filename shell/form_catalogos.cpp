@@ -15,7 +15,7 @@
 #include "platform/caja_mensaje.h"
 #include "platform/escritorio.h"
 #include "platform/ventanas.h"
-#include "shell/estilo_interfaz.h"
+#include "interfaz/estilo_interfaz.h"
 #include "shell/form_principal.h"
 
 #include <QComboBox>

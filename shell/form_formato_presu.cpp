@@ -4,7 +4,7 @@
 #include "core/ini_programa.h"
 #include "core/tabla_cadenas.h"
 #include "database/enlace_catalogo.h"
-#include "shell/estilo_interfaz.h"
+#include "interfaz/estilo_interfaz.h"
 #include "shell/logica_principal.h"
 
 #include <QHBoxLayout>

@@ -12,7 +12,7 @@
 #include "platform/caja_mensaje.h"
 #include "platform/dialogos_fichero.h"
 #include "platform/formato.h"
-#include "shell/estilo_interfaz.h"
+#include "interfaz/estilo_interfaz.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

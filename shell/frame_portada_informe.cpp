@@ -15,7 +15,7 @@
 #include "platform/mapa_bits.h"
 #include "platform/tipos_dibujo.h"
 #include "rtf/imagen_wmf.h"
-#include "shell/estilo_interfaz.h"
+#include "interfaz/estilo_interfaz.h"
 
 #include <QEvent>
 #include <QFrame>

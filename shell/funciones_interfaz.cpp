@@ -45,11 +45,11 @@
 #include "core/plano_actual.h"
 #include "objectives_ui/estado_vista_resultados.h"
 #include "planeditor/form_ven_edicion.h"
-#include "shell/form_config_informe_2.h"
-#include "shell/form_dxf.h"
-#include "shell/form_edi_salida.h"
-#include "shell/form_pal_edicion_plano.h"
-#include "shell/ventana_activa_plano.h"
+#include "report/form_config_informe_2.h"
+#include "planeditor/form_dxf.h"
+#include "planeditor/form_edi_salida.h"
+#include "planeditor/form_pal_edicion_plano.h"
+#include "planeditor/ventana_activa_plano.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -9,7 +9,7 @@ foreach(f IN LISTS fuentes)
     list(APPEND malos "${f}: ${lineas}")
   endif()
   file(STRINGS ${f} lineas
-       REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](\\.\\./)*(planeditor|shell|products_ui|objectives_ui|report)/")
+       REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](\\.\\./)*(interfaz|planeditor|shell|products_ui|objectives_ui|report)/")
   if(lineas)
     list(APPEND malos "${f}: ${lineas}")
   endif()

@@ -8,7 +8,7 @@
 #include "platform/trabajo_impresion.h"
 #include "shell/form_catalogos.h"
 #include "objectives_ui/form_ed_escalera.h"
-#include "shell/form_config_informe_2.h"
+#include "report/form_config_informe_2.h"
 #include "platform/dialogos_fichero.h"
 #include "platform/fallo_base_datos.h"
 #include "shell/estado_programa.h"

@@ -5,7 +5,7 @@
 #include "objectives_ui/frame_obj.h"
 #include "objectives_ui/frame_obj_senalizacion.h"
 #include "objectives_ui/frame_todos_objs.h"
-#include "shell/barra_pestanas.h"
+#include "interfaz/barra_pestanas.h"
 
 #include <QComboBox>
 #include <QPushButton>

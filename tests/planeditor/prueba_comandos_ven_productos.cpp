@@ -38,7 +38,7 @@
 #include "products_ui/form_sustituir_ref.h"
 #include "products_ui/ref_ubicacion.h"
 #include "shell/funciones_interfaz.h"
-#include "shell/frame_lst_planos.h"
+#include "planeditor/frame_lst_planos.h"
 #include "tools/fotometria/fotometrias_muestra.h"
 
 #include <QApplication>

@@ -39,10 +39,10 @@
 #include "platform/consulta_base_datos.h"
 #include "platform/destino_registro.h"
 #include "platform/modulo_idioma.h"
-#include "shell/form_herramientas.h"
-#include "shell/form_paleta_control.h"
+#include "planeditor/form_herramientas.h"
+#include "interfaz/form_paleta_control.h"
 #include "shell/funciones_interfaz.h"
-#include "shell/ventana_activa_plano.h"
+#include "planeditor/ventana_activa_plano.h"
 
 #include <QApplication>
 #include <QImage>

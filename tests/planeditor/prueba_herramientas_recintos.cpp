@@ -33,7 +33,7 @@
 #include "platform/consulta_base_datos.h"
 #include "platform/mapa_bits.h"
 #include "platform/datos_mapa_bits.h"
-#include "shell/form_escala.h"
+#include "planeditor/form_escala.h"
 
 #include "comun/proyecto_prueba.h"
 

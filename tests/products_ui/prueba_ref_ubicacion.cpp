@@ -7,7 +7,7 @@
 #include "products_ui/form_modo_ubic.h"
 #include "products_ui/ref_ubicacion.h"
 #include "platform/caja_mensaje.h"
-#include "shell/form_paleta_control.h"
+#include "interfaz/form_paleta_control.h"
 
 #include <QLineEdit>
 #include <QRadioButton>

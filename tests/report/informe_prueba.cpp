@@ -9,7 +9,7 @@
 #include "planeditor/form_trabajo.h"
 #include "planeditor/servicios_editor_plano.h"
 #include "platform/dialogo_impresion.h"
-#include "shell/form_config_informe_2.h"
+#include "report/form_config_informe_2.h"
 
 #include <QProcess>
 #include <QWidget>

@@ -22,7 +22,7 @@
 #include "platform/caja_mensaje.h"
 #include "platform/dialogo_impresion.h"
 #include "report/imprime_informe.h"
-#include "shell/form_config_informe_2.h"
+#include "report/form_config_informe_2.h"
 
 #include <gtest/gtest.h>
 

@@ -17,7 +17,7 @@
 #include "platform/fallo_base_datos.h"
 #include "platform/dialogo_impresion.h"
 #include "report/imprime_informe.h"
-#include "shell/form_config_informe_2.h"
+#include "report/form_config_informe_2.h"
 
 #include "comun/entorno_pruebas.h"
 #include "comun/proyecto_prueba.h"

@@ -25,7 +25,7 @@
 #include "objectives_ui/estado_vista_resultados.h"
 #include "planeditor/form_trabajo.h"
 #include "planeditor/servicios_editor_plano.h"
-#include "shell/form_config_informe_2.h"
+#include "report/form_config_informe_2.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

@@ -19,8 +19,8 @@
 #include "planeditor/servicios_editor_plano.h"
 #include "calculation/enlace_interfaz_calculo.h"
 #include "platform/caja_mensaje.h"
-#include "shell/form_herramientas.h"
-#include "shell/form_pal_edicion_plano.h"
+#include "planeditor/form_herramientas.h"
+#include "planeditor/form_pal_edicion_plano.h"
 #include "shell/funciones_interfaz.h"
 
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "shell/form_config_informe_2.h"
+#include "report/form_config_informe_2.h"
 
 #include "core/carpetas_configuracion.h"
 #include "core/opciones_informe.h"

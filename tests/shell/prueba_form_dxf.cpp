@@ -7,7 +7,7 @@
 #include "core/lista.h"
 #include "core/plano.h"
 #include "dxf/importa_plano_dxf.h"
-#include "shell/form_dxf.h"
+#include "planeditor/form_dxf.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -7,7 +7,7 @@
 #include "core/objetivo_iluminacion.h"
 #include "core/punto_seguridad.h"
 #include "core/puntos_plano.h"
-#include "shell/form_ed_pto_seguridad.h"
+#include "planeditor/form_ed_pto_seguridad.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -3,7 +3,7 @@
 #include "paleta_plano_prueba.h"
 
 #include "core/salida.h"
-#include "shell/form_edi_salida.h"
+#include "planeditor/form_edi_salida.h"
 
 #include <QApplication>
 #include <QComboBox>

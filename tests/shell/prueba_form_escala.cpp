@@ -1,4 +1,4 @@
-#include "shell/form_escala.h"
+#include "planeditor/form_escala.h"
 
 #include "core/tabla_cadenas.h"
 #include "platform/caja_mensaje.h"

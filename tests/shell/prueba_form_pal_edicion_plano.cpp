@@ -9,7 +9,7 @@
 #include "platform/dialogos_fichero.h"
 
 #include "objectives_ui/form_obj_todos.h"
-#include "shell/form_dxf.h"
+#include "planeditor/form_dxf.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -5,10 +5,10 @@
 #include "planeditor/form_ven_edicion.h"
 #include "planeditor/servicios_editor_plano.h"
 #include "platform/formato.h"
-#include "shell/barra_pestanas.h"
+#include "interfaz/barra_pestanas.h"
 #include "shell/form_acerca_de_orbel.h"
 #include "shell/form_formato_presu.h"
-#include "shell/frame_lst_planos.h"
+#include "planeditor/frame_lst_planos.h"
 #include "shell/ventana_principal_prueba.h"
 
 #include <QAction>

@@ -21,7 +21,7 @@
 #include "dxf/enlace_interfaz_dxf.h"
 #include "planeditor/servicios_editor_plano.h"
 #include "platform/caja_mensaje.h"
-#include "shell/form_edi_salida.h"
+#include "planeditor/form_edi_salida.h"
 
 #include <QApplication>
 #include <QLineEdit>

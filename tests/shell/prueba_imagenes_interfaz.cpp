@@ -1,7 +1,7 @@
 // The shell's own pictures where a user must tell them apart: the signage categories' pictures
 // beside their boxes, which differ by their white mark and not only by their colour, and the
 // delete glyph of the menus, drawn whatever the desktop's icon theme.
-#include "shell/imagenes_interfaz.h"
+#include "interfaz/imagenes_interfaz.h"
 
 #include <QIcon>
 #include <QImage>

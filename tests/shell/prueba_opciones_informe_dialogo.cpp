@@ -7,8 +7,8 @@
 #include "database/enlace_catalogo.h"
 #include "planeditor/form_trabajo.h"
 #include "platform/caja_mensaje.h"
-#include "shell/barra_pestanas.h"
-#include "shell/form_config_informe_2.h"
+#include "interfaz/barra_pestanas.h"
+#include "report/form_config_informe_2.h"
 #include "shell/form_principal.h"
 
 #include <QCheckBox>

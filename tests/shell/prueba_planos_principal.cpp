@@ -14,9 +14,9 @@
 #include "platform/consulta_base_datos.h"
 #include "platform/dialogos_fichero.h"
 #include "platform/formato.h"
-#include "shell/form_info_plano.h"
+#include "planeditor/form_info_plano.h"
 #include "shell/form_lst_proys.h"
-#include "shell/frame_lst_planos.h"
+#include "planeditor/frame_lst_planos.h"
 
 #include <QLineEdit>
 #include <QListWidget>

@@ -8,7 +8,7 @@
 #include "core/proyecto.h"
 #include "platform/dialogos_fichero.h"
 #include "shell/form_lst_proys.h"
-#include "shell/frame_lst_planos.h"
+#include "planeditor/frame_lst_planos.h"
 #include "shell/frame_portada_informe.h"
 #include "calculation/gestor_sennalizacion.h"
 #include "core/objetivo_iluminacion.h"

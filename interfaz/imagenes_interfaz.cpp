@@ -1,4 +1,4 @@
-#include "shell/imagenes_interfaz.h"
+#include "interfaz/imagenes_interfaz.h"
 
 #include "calculation/gestor_sennalizacion.h"
 #include "core/texto_nombrado.h"

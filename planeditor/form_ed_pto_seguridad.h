@@ -10,7 +10,7 @@
 #pragma once
 
 #include "core/punto_seguridad.h"
-#include "shell/piezas_editor.h"
+#include "planeditor/piezas_editor.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "shell/ventana_activa_plano.h"
+#include "planeditor/ventana_activa_plano.h"
 
 #include "calculation/trazador.h"
 #include "planeditor/form_trabajo.h"

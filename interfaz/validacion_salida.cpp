@@ -1,4 +1,4 @@
-#include "shell/validacion_salida.h"
+#include "interfaz/validacion_salida.h"
 
 #include "core/protege_manejador.h"
 

@@ -1,4 +1,4 @@
-#include "shell/form_info_plano.h"
+#include "planeditor/form_info_plano.h"
 
 #include "core/fichero_plano.h"
 #include "core/gestor_productos.h"
@@ -18,9 +18,9 @@
 #include "platform/error_base_datos.h"
 #include "platform/formato.h"
 #include "platform/texto_sin_caso.h"
-#include "shell/estilo_interfaz.h"
+#include "interfaz/estilo_interfaz.h"
 #include "shell/form_principal.h"
-#include "shell/frame_lst_planos.h"
+#include "planeditor/frame_lst_planos.h"
 
 #include <QFocusEvent>
 #include <QGridLayout>

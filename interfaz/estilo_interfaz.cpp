@@ -1,4 +1,4 @@
-#include "shell/estilo_interfaz.h"
+#include "interfaz/estilo_interfaz.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "shell/barra_pestanas.h"
+#include "interfaz/barra_pestanas.h"
 
 #include "core/protege_manejador.h"
 

@@ -1,4 +1,4 @@
-#include "shell/form_paleta_control.h"
+#include "interfaz/form_paleta_control.h"
 
 #include <QFrame>
 #include <QResizeEvent>

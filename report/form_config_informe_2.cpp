@@ -1,4 +1,4 @@
-#include "shell/form_config_informe_2.h"
+#include "report/form_config_informe_2.h"
 
 #include "calculation/gestor_sennalizacion.h"
 #include "core/carpetas_configuracion.h"
@@ -13,8 +13,8 @@
 #include "database/enlace_catalogo.h"
 #include "planeditor/form_trabajo.h"
 #include "platform/caja_mensaje.h"
-#include "shell/barra_pestanas.h"
-#include "shell/estilo_interfaz.h"
+#include "interfaz/barra_pestanas.h"
+#include "interfaz/estilo_interfaz.h"
 #include "shell/form_principal.h"
 
 #include <QCheckBox>

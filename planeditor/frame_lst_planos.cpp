@@ -1,4 +1,4 @@
-#include "shell/frame_lst_planos.h"
+#include "planeditor/frame_lst_planos.h"
 
 #include "core/fichero_plano.h"
 #include "core/gestor_proyectos.h"
@@ -20,9 +20,9 @@
 #include "platform/formato.h"
 #include "platform/texto_sin_caso.h"
 #include "platform/ventanas.h"
-#include "shell/estilo_interfaz.h"
-#include "shell/form_info_plano.h"
-#include "shell/form_paleta_control.h"
+#include "interfaz/estilo_interfaz.h"
+#include "planeditor/form_info_plano.h"
+#include "interfaz/form_paleta_control.h"
 #include "shell/form_principal.h"
 
 #include <QAbstractTableModel>

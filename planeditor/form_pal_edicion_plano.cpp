@@ -1,4 +1,4 @@
-#include "shell/form_pal_edicion_plano.h"
+#include "planeditor/form_pal_edicion_plano.h"
 
 #include "calculation/gestor_sennalizacion.h"
 #include "core/escalera.h"
@@ -19,8 +19,8 @@
 #include "platform/caja_mensaje.h"
 #include "platform/formato.h"
 #include "platform/ventanas.h"
-#include "shell/glifos_paleta.h"
-#include "shell/validacion_salida.h"
+#include "interfaz/glifos_paleta.h"
+#include "interfaz/validacion_salida.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -1,4 +1,4 @@
-#include "shell/form_edi_salida.h"
+#include "planeditor/form_edi_salida.h"
 
 #include "core/avisos_usuario.h"
 #include "core/protege_manejador.h"
@@ -6,10 +6,10 @@
 #include "platform/caja_mensaje.h"
 #include "platform/formato.h"
 #include "platform/mayusculas.h"
-#include "shell/estilo_interfaz.h"
-#include "shell/piezas_editor.h"
-#include "shell/validacion_salida.h"
-#include "shell/ventana_activa_plano.h"
+#include "interfaz/estilo_interfaz.h"
+#include "planeditor/piezas_editor.h"
+#include "interfaz/validacion_salida.h"
+#include "planeditor/ventana_activa_plano.h"
 
 #include <QComboBox>
 #include <QGridLayout>

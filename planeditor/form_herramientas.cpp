@@ -1,4 +1,4 @@
-#include "shell/form_herramientas.h"
+#include "planeditor/form_herramientas.h"
 #include "core/protege_manejador.h"
 
 #include "core/gestor_proyectos.h"

@@ -1,4 +1,4 @@
-#include "shell/form_dxf.h"
+#include "planeditor/form_dxf.h"
 
 #include "core/capa_dxf.h"
 #include "core/capas_plano.h"
@@ -8,8 +8,8 @@
 #include "core/plano_actual.h"
 #include "core/protege_manejador.h"
 #include "core/tabla_cadenas.h"
-#include "shell/estilo_interfaz.h"
-#include "shell/ventana_activa_plano.h"
+#include "interfaz/estilo_interfaz.h"
+#include "planeditor/ventana_activa_plano.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>

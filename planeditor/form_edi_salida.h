@@ -6,7 +6,7 @@
 #pragma once
 
 #include "core/salida.h"
-#include "shell/piezas_editor.h"
+#include "planeditor/piezas_editor.h"
 
 #include <cstdint>
 #include <memory>

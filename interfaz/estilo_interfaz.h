@@ -4,7 +4,7 @@
 // dialogs.
 #pragma once
 
-#include "shell/imagenes_interfaz.h"
+#include "interfaz/imagenes_interfaz.h"
 
 #include <QColor>
 #include <QFont>

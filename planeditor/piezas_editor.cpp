@@ -1,8 +1,8 @@
-#include "shell/piezas_editor.h"
+#include "planeditor/piezas_editor.h"
 
 #include "core/numero_decimal.h"
 #include "core/protege_manejador.h"
-#include "shell/estilo_interfaz.h"
+#include "interfaz/estilo_interfaz.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "shell/form_escala.h"
+#include "planeditor/form_escala.h"
 
 #include "core/numero_decimal.h"
 #include "core/protege_manejador.h"
@@ -6,7 +6,7 @@
 #include "platform/caja_mensaje.h"
 #include "platform/formato.h"
 #include "platform/ventanas.h"
-#include "shell/estilo_interfaz.h"
+#include "interfaz/estilo_interfaz.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "shell/glifos_paleta.h"
+#include "interfaz/glifos_paleta.h"
 
 #include <QFont>
 #include <QPainter>

@@ -8,7 +8,7 @@
 // groups below them stand 30 pixels lower. Main thread only.
 #pragma once
 
-#include "shell/form_paleta_control.h"
+#include "interfaz/form_paleta_control.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "shell/form_ed_pto_seguridad.h"
+#include "planeditor/form_ed_pto_seguridad.h"
 
 #include "calculation/iluminancia_puntos.h"
 #include "core/avisos_usuario.h"
@@ -12,10 +12,10 @@
 #include "platform/caja_mensaje.h"
 #include "platform/formato.h"
 #include "platform/ventanas.h"
-#include "shell/estilo_interfaz.h"
-#include "shell/piezas_editor.h"
-#include "shell/validacion_salida.h"
-#include "shell/ventana_activa_plano.h"
+#include "interfaz/estilo_interfaz.h"
+#include "planeditor/piezas_editor.h"
+#include "interfaz/validacion_salida.h"
+#include "planeditor/ventana_activa_plano.h"
 
 #include <QComboBox>
 #include <QGridLayout>
