@@ -63,6 +63,7 @@ set(ORBEL_FUENTES_APARTE
   rtf/informe_rtf_situacion.cpp
   rtf/leyendas_informe.cpp
   shell/form_acerca_de_travenio.cpp
+  shell/form_catalogos.cpp
   shell/form_config_orbel.cpp
   shell/form_congif_general.cpp
   shell/form_dir_proy_no_valido_cambiar.cpp
@@ -70,4 +71,5 @@ set(ORBEL_FUENTES_APARTE
   shell/form_lst_proys.cpp
   shell/form_principal.cpp
   shell/frame_portada_informe.cpp
+  shell/inicio_programa.cpp
 )

@@ -22,7 +22,7 @@
 #include "platform/formato.h"
 #include "platform/ventanas.h"
 #include "interfaz/imagenes_interfaz.h"
-#include "shell/form_principal.h"
+#include "interfaz/servicios_interfaz.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -342,16 +342,11 @@ void TFormPaletaResultados::btObjetivosClick() {
 }
 
 void TFormPaletaResultados::bitbtImprimirInformeClick() {
-  ConMarca(bitbtImprimirInforme, [] {
-    if (FormPrincipal && FormPrincipal->ActImprPlano) FormPrincipal->ActImprPlano->trigger();
-  });
+  ConMarca(bitbtImprimirInforme, [] { ImprimePlanoPrincipal(); });
 }
 
 void TFormPaletaResultados::bitbtExportarInformeClick() {
-  ConMarca(bitbtExportarInforme, [] {
-    if (FormPrincipal && FormPrincipal->ActExportInformePlanoRTF)
-      FormPrincipal->ActExportInformePlanoRTF->trigger();
-  });
+  ConMarca(bitbtExportarInforme, [] { ExportaInformePlanoRTFPrincipal(); });
 }
 
 void TFormPaletaResultados::bitbtExportarDXFClick() {

@@ -18,7 +18,7 @@
 #include "platform/formato.h"
 #include "platform/ventanas.h"
 #include "interfaz/estilo_interfaz.h"
-#include "shell/form_principal.h"
+#include "interfaz/servicios_interfaz.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -45,9 +45,6 @@ public:
   }
   BarraPestanasResultados *barra;
 };
-
-// The main window owns the centred dialogs; without it they stand over their owner.
-HVentana VentanaPrincipal() { return FormPrincipal ? static_cast<QWidget *>(FormPrincipal) : nullptr; }
 
 } // namespace
 

@@ -19,7 +19,7 @@
 #include "platform/formato.h"
 #include "platform/texto_sin_caso.h"
 #include "interfaz/estilo_interfaz.h"
-#include "shell/form_principal.h"
+#include "interfaz/servicios_interfaz.h"
 #include "planeditor/frame_lst_planos.h"
 
 #include <QFocusEvent>
@@ -246,7 +246,7 @@ void TFormInfoPlano::bitbtAceptarClick() {
     MuestraCajaMensaje(this, TextoCadena(79), TextoCadena(21), MB_OK | MB_ICONEXCLAMATION);
     return;
   }
-  if (FormPrincipal) FormPrincipal->ActualizaGrids();
+  ActualizaGridsPrincipal();
 
   // 2-4. Checks.
   int r = NOMBRE_PLANO_OK;

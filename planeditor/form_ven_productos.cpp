@@ -29,7 +29,7 @@
 #include "platform/texto_sin_caso.h"
 #include "products_ui/ref_ubicacion.h"
 #include "interfaz/form_paleta_control.h"
-#include "shell/form_principal.h"
+#include "interfaz/servicios_interfaz.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -126,7 +126,7 @@ void TFormVenProductos::MuestraErrorBaseDatos(const char *titulo, bool aviso) {
 }
 
 void TFormVenProductos::AvisaListasYCatalogo() {
-  if (FormPrincipal) FormPrincipal->ActualizaGrids();
+  ActualizaGridsPrincipal();
   PonAtiendeMensajesCatalogo(0);
   EnviaReleeCatalogo();
   PonAtiendeMensajesCatalogo(1);

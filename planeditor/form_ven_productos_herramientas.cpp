@@ -43,7 +43,7 @@
 #include "planeditor/frame_lst_planos.h"
 #include "planeditor/form_ed_pto_seguridad.h"
 #include "interfaz/form_paleta_control.h"
-#include "shell/form_principal.h"
+#include "interfaz/servicios_interfaz.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -464,7 +464,7 @@ void TFormVenProductos::SueltaBotonIzquierdo(uint32_t teclas, int32_t x, int32_t
       ExportadorActual->PonPuntoDestino(Punto{PasaXPantallaAPlano(plano, x), PasaYPantallaAPlano(plano, y)});
       if (ExportadorActual->Exporta() != 0)
         (void)MuestraCajaMensaje(this, TextoCadena(1228), TextoCadena(21), MB_OK | MB_ICONSTOP); // OK only
-      if (FormPrincipal) FormPrincipal->ActualizaGrids();
+      ActualizaGridsPrincipal();
     }
     VuelveAReposo();
     Invalida();
@@ -556,7 +556,7 @@ void TFormVenProductos::EligePlanoExportacion(int32_t x, int32_t y) {
   std::unique_ptr<ExportadorProd> exportador(ExportadorActual);
   ExportadorActual = nullptr;
   auto dialogo = std::make_unique<TFormLstPlanos>(this);
-  if (FormPrincipal) CentraVentana(dialogo.get(), FormPrincipal);
+  if (QWidget *principal = VentanaPrincipal()) CentraVentana(dialogo.get(), principal);
   if (dialogo->exec() != 1) {
     VuelveAReposo(); // the held export is dropped at the end of this scope
     Invalida();
@@ -1020,7 +1020,7 @@ void TFormVenProductos::IniciaColocacionProducto() {
   }
   auto dialogo = std::make_unique<TFormModoUbic>(this);
   dialogo->CargaModoPaleta();
-  if (FormPrincipal) CentraVentana(dialogo.get(), FormPrincipal);
+  if (QWidget *principal = VentanaPrincipal()) CentraVentana(dialogo.get(), principal);
   if (dialogo->exec() != 1) {
     setFocus();
     return;

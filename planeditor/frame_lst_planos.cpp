@@ -23,7 +23,8 @@
 #include "interfaz/estilo_interfaz.h"
 #include "planeditor/form_info_plano.h"
 #include "interfaz/form_paleta_control.h"
-#include "shell/form_principal.h"
+#include "interfaz/servicios_interfaz.h"
+#include "planeditor/servicios_editor_plano.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -517,12 +518,12 @@ void TFrameLstPlanos::bitbtVisualizarClick() {
   if (!fila) return;
   const FilaPlano elegida = *fila;
   idSeleccionado_ = elegida.idPlano;
-  TFormTrabajo *trabajo = FormPrincipal ? FormPrincipal->ObtenAreaTrabajo() : nullptr;
+  TFormTrabajo *trabajo = AreaTrabajoPrincipal();
 
   Plano *actual = ObtenPlanoActual();
   if (ComparaSinCaso(elegida.idPlano, actual->identificador) != 0) {
     delete progreso_;
-    progreso_ = new TFormBarraProgeso(FormPrincipal ? static_cast<QWidget *>(FormPrincipal) : this);
+    progreso_ = new TFormBarraProgeso(VentanaPrincipal() ? VentanaPrincipal() : this);
     progreso_->ProgressBar1->setRange(0, 3);
     progreso_->ProgressBar1->setValue(0);
     progreso_->PonPaso(1);
@@ -539,7 +540,7 @@ void TFrameLstPlanos::bitbtVisualizarClick() {
     if (actual->modificado && GuardaPlanoActual() != GUARDA_PLANO_ACTUAL_OK) {
       cierraProgreso();
       Aviso(this, TextoCadena(79), 21);
-      if (FormPrincipal) FormPrincipal->ActualizaGrids();
+      ActualizaGridsPrincipal();
       return;
     }
     progreso_->StepIt();
@@ -573,16 +574,16 @@ void TFrameLstPlanos::bitbtVisualizarClick() {
       trabajo->BorraBarraEstado();
     }
   }
-  if (FormPrincipal) {
-    if (FormPrincipal->ObtenPestanaActiva() == 1) {
+  if (VentanaPrincipal()) {
+    if (PestanaActivaPrincipal() == 1) {
       if (trabajo) {
         if (TFormVenEdicion *v = trabajo->ObtenVentanaActiva()) v->ActualizaVista();
         if (TFormPaletaControl *p = trabajo->ObtenPaletaActiva()) p->Actualiza();
       }
     } else {
-      (void)FormPrincipal->CambiaPestana(1); // a refused change keeps the PROYECTO tab, as the user sees
+      (void)CambiaPestanaPrincipal(1); // a refused change keeps the PROYECTO tab, as the user sees
     }
-    FormPrincipal->ActualizaGrids();
+    ActualizaGridsPrincipal();
   }
   delete progreso_;
   progreso_ = nullptr;
@@ -603,9 +604,9 @@ void TFrameLstPlanos::EditaPlano(int modo) {
   CentraVentana(dialogo.get(), this);
   if (dialogo->exec() != 1) return;
   const std::string id = dialogo->ObtenIdPlano();
-  const bool enPlanos = FormPrincipal && FormPrincipal->ObtenPestanaActiva() == 1;
+  const bool enPlanos = VentanaPrincipal() && PestanaActivaPrincipal() == 1;
   if (modo == kModoInfoPlanoModifica && enPlanos) {
-    if (TFormTrabajo *t = FormPrincipal->ObtenAreaTrabajo()) {
+    if (TFormTrabajo *t = AreaTrabajoPrincipal()) {
       const Plano *p = ObtenPlanoActual();
       const std::string &proyecto = ObtenProyecto()->nombre;
       t->PonNombrePlano(p->cargado ? FormateaC("%s : %s", proyecto.c_str(), p->nombre.c_str())
@@ -613,7 +614,7 @@ void TFrameLstPlanos::EditaPlano(int modo) {
     }
     dbgPlanos->setFocus();
   }
-  if (FormPrincipal) FormPrincipal->ActualizaGrids();
+  ActualizaGridsPrincipal();
   idSeleccionado_ = id;
   ActualizaConsulta();
   if (modo != kModoInfoPlanoModifica && enPlanos) {
@@ -648,7 +649,7 @@ void TFrameLstPlanos::bitbtEliminarClick() {
   PonAtiendeMensajesCatalogo(0);
   EnviaReleeCatalogo();
   PonAtiendeMensajesCatalogo(1);
-  if (FormPrincipal) FormPrincipal->ActualizaGrids();
+  ActualizaGridsPrincipal();
   ActualizaConsulta();
 }
 

@@ -53,6 +53,9 @@ void InvalidaVentanaResultadosEditor() {
 void PliegaPanelBusquedaEditor() {
   if (Servicios().pliegaPanelBusqueda) Servicios().pliegaPanelBusqueda();
 }
+TFormTrabajo *AreaTrabajoPrincipal() {
+  return Servicios().obtenAreaTrabajo ? Servicios().obtenAreaTrabajo() : nullptr;
+}
 int32_t ObtenModoResultadosEditor() {
   return Servicios().obtenModoResultados ? Servicios().obtenModoResultados() : 0;
 }

@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+class TFormTrabajo;
+
 struct ServiciosEditorPlano {
   // The work area's status bar: whether it exists (empty: no), one panel's text (0 to 5), all
   // panels emptied (empty: nothing written).
@@ -27,6 +29,8 @@ struct ServiciosEditorPlano {
   std::function<void()> enfocaListaPlanos;
   // Folds the main window's plan search panel. Empty: nothing folded.
   std::function<void()> pliegaPanelBusqueda;
+  // The work area the main window hosts. Empty: none (null).
+  std::function<TFormTrabajo *()> obtenAreaTrabajo;
   // The results palette's view choices: display mode (0 shading, 1 isolux, 2 sections, 3 routes;
   // empty: 0), measuring plane (1 first, 2 second height; empty: 1), point objects shown, signage
   // tab active and its three category checks (EVAC, FIRE, INFOR) (empty: no).
@@ -57,6 +61,7 @@ void InvalidaVentanaResultadosEditor();
 bool PanelBusquedaAbiertoEditor();
 void EnfocaListaPlanosEditor();
 void PliegaPanelBusquedaEditor();
+TFormTrabajo *AreaTrabajoPrincipal();
 // Without a results palette: shading, first height, no points, no signage tab, no category.
 int32_t ObtenModoResultadosEditor();
 int32_t ObtenAlturaResultadosEditor();

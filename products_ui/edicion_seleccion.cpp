@@ -28,7 +28,7 @@
 #include "products_ui/frame_gest_rotulo.h"
 #include "products_ui/ref_ubicacion.h"
 #include "interfaz/form_paleta_control.h"
-#include "shell/form_principal.h"
+#include "interfaz/servicios_interfaz.h"
 
 #include <QCheckBox>
 
@@ -372,7 +372,7 @@ int EditaProductoSeleccionado(QWidget *propietario) {
     RedibujaCoberturaProducto(actual);
     RefrescaIluminacionEdicion();
     MarcaModificado();
-    if (FormPrincipal) FormPrincipal->ActualizaGrids();
+    ActualizaGridsPrincipal();
     PonAtiendeMensajesCatalogo(0);
     EnviaReleeCatalogo();
     PonAtiendeMensajesCatalogo(1);

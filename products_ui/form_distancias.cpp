@@ -25,7 +25,7 @@
 #include "products_ui/form_paleta_productos.h"
 #include "products_ui/form_prod_presel.h"
 #include "products_ui/ref_ubicacion.h"
-#include "shell/form_principal.h"
+#include "interfaz/servicios_interfaz.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -702,7 +702,7 @@ void TFormDistancias::keyReleaseEvent(QKeyEvent *evento) {
 // ---------------------------------------------------------------------------------------------
 
 TFormDistancias *ObtenFormDistancias(const char *nombre, const char *codigo) {
-  if (!FormDistancias) FormDistancias = new TFormDistancias(FormPrincipal, nombre, codigo);
+  if (!FormDistancias) FormDistancias = new TFormDistancias(VentanaPrincipal(), nombre, codigo);
   return FormDistancias;
 }
 
@@ -745,7 +745,7 @@ void MuestraDistanciasCoberturaPaleta() {
   const char *nombre = p->referencia ? p->referencia->c_str() : nullptr;
   TFormDistancias *d =
       ObtenFormDistancias(nombre, p->codigoReferencia ? p->codigoReferencia->c_str() : nullptr);
-  if (!d->isVisible() && FormPrincipal) CentraVentana(d, FormPrincipal);
+  if (!d->isVisible() && VentanaPrincipal()) CentraVentana(d, VentanaPrincipal());
   {
     std::unique_ptr<TFormBarraProgeso> barra = IniciaProgreso(d, nombre);
     d->CalculaDistanciasProducto(p);

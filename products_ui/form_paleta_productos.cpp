@@ -22,7 +22,7 @@
 #include "products_ui/iconos_productos.h"
 #include "products_ui/ref_ubicacion.h"
 #include "interfaz/imagenes_interfaz.h"
-#include "shell/form_principal.h"
+#include "interfaz/servicios_interfaz.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -575,9 +575,9 @@ void TFormPaletaProductos::BtMasClick() {
   std::optional<std::string> nombre, codigo;
   int resultado = 0;
   {
-    TFormProdPresel lista(FormPrincipal, false, false, false, false, "", true);
+    TFormProdPresel lista(VentanaPrincipal(), false, false, false, false, "", true);
     lista.setWindowTitle(Texto(526));
-    if (FormPrincipal) CentraVentana(&lista, FormPrincipal);
+    if (QWidget *principal = VentanaPrincipal()) CentraVentana(&lista, principal);
     resultado = lista.exec();
     if (resultado == 1) {
       if (lista.ObtenReferencia()) nombre = lista.ObtenReferencia();

@@ -18,7 +18,7 @@
 #include "products_ui/form_prod_presel.h"
 #include "products_ui/frame_prod_presel.h"
 #include "products_ui/ref_ubicacion.h"
-#include "shell/form_principal.h"
+#include "interfaz/servicios_interfaz.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -162,7 +162,7 @@ void TFormPaletaProductos::btCambiarRefClick() {
          std::initializer_list<QWidget *>{f->lbPrecioTotal, f->lbPrecioTotalTitulo, lista.bitbtExportarPresu,
                                           f->bibtGuardarPreseleccionados, f->bitbtSustituir})
       w->hide();
-    if (FormPrincipal) CentraVentana(&lista, FormPrincipal);
+    if (QWidget *principal = VentanaPrincipal()) CentraVentana(&lista, principal);
     if (lista.exec() == 1) {
       if (lista.ObtenReferencia()) nombre = lista.ObtenReferencia();
       if (lista.ObtenCodigos()) codigo = lista.ObtenCodigos();

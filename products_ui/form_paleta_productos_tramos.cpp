@@ -16,7 +16,7 @@
 #include "products_ui/form_ed_tramo.h"
 #include "products_ui/form_paleta_productos.h"
 #include "products_ui/ref_ubicacion.h"
-#include "shell/form_principal.h"
+#include "interfaz/servicios_interfaz.h"
 
 #include <QLineEdit>
 
@@ -66,7 +66,7 @@ void TFormPaletaProductos::bitbtFinClick() {
 int TFormPaletaProductos::EditaTramo() {
   TFormEdTramo editor(this);
   editor.CargaTramo();
-  if (FormPrincipal) CentraVentana(&editor, FormPrincipal);
+  if (QWidget *principal = VentanaPrincipal()) CentraVentana(&editor, principal);
   const int resultado = editor.exec();
   if (resultado != 1) return resultado;
   char primero[kTamCodigoTramoProducto] = {};

@@ -17,7 +17,7 @@
 #include "products_ui/form_prod_presel.h"
 #include "products_ui/frame_prod_presel.h"
 #include "planeditor/form_dxf.h"
-#include "shell/form_principal.h"
+#include "interfaz/servicios_interfaz.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -189,7 +189,7 @@ void TFormPaletaProductos::BtObjetivosClick() {
     const Plano *plano = ObtenPlanoActual();
     TFormObjTodos objetivos(this, 0, plano ? plano->objetivoSennalizacion : nullptr, 0,
                             plano ? plano->objetivo : nullptr);
-    if (FormPrincipal) CentraVentana(&objetivos, FormPrincipal);
+    if (QWidget *principal = VentanaPrincipal()) CentraVentana(&objetivos, principal);
     (void)objetivos.exec(); // the dialog saves what the user accepts
   }
   QuitaMarcaBoton();
@@ -213,7 +213,7 @@ void TFormPaletaProductos::bitbtUbicadosPlanoClick() {
     f->RellenaGrid();
     lista.setWindowTitle(
         QString::fromStdString(FormateaC(TextoCadena(527), plano ? plano->nombre.c_str() : "")));
-    if (FormPrincipal) CentraVentana(&lista, FormPrincipal);
+    if (QWidget *principal = VentanaPrincipal()) CentraVentana(&lista, principal);
     (void)lista.exec(); // a list to look at: nothing is chosen
   }
   QuitaMarcaBoton();

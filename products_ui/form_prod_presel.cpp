@@ -8,7 +8,7 @@
 #include "products_ui/form_distancias.h"
 #include "products_ui/frame_prod_presel.h"
 #include "interfaz/estilo_interfaz.h"
-#include "shell/form_formato_presu.h"
+#include "interfaz/servicios_interfaz.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -111,12 +111,10 @@ void TFormProdPresel::CierraSinEleccion() {
 void TFormProdPresel::bitbtCerrarClick() { CierraSinEleccion(); }
 
 void TFormProdPresel::bitbtExportarPresuClick() {
-  TFormFormatoPresu formato(this);
-  formato.PreparaOpciones();
-  (void)formato.exec(); // the choice is read below
-  switch (formato.ObtenFormato()) {
+  const int8_t formato = EligeFormatoPresupuesto(this);
+  switch (formato) {
   case 0:
-  case 1: ExportaPresupuestoCatalogo(static_cast<uint8_t>(formato.ObtenFormato()), 0); break;
+  case 1: ExportaPresupuestoCatalogo(static_cast<uint8_t>(formato), 0); break;
   case 2: ExportaPresupuestoRTF(); break;
   default: break;
   }

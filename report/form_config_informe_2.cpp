@@ -15,7 +15,7 @@
 #include "platform/caja_mensaje.h"
 #include "interfaz/barra_pestanas.h"
 #include "interfaz/estilo_interfaz.h"
-#include "shell/form_principal.h"
+#include "interfaz/tiempo_pistas.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

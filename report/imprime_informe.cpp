@@ -43,7 +43,7 @@
 #include "report/form_config_informe_2.h"
 #include "planeditor/form_herramientas.h"
 #include "interfaz/form_paleta_control.h"
-#include "shell/form_principal.h"
+#include "interfaz/servicios_interfaz.h"
 
 #include <cmath>
 #include <filesystem>
@@ -391,9 +391,7 @@ int ImprimeInformeProyectoSinProteger(TFormTrabajo *trabajo) {
     RefrescaVista(trabajo);
     return INFORME_ERROR;
   }
-  if (documento && FormPrincipal && FormPrincipal->pestanaPlanos &&
-      !FormPrincipal->pestanaPlanos->isVisible())
-    FormPrincipal->pestanaPlanos->show();
+  if (documento) MuestraPaginaPlanosPrincipal();
 
   bool error = false;
   bool fallo = false; // a failure of the document itself: 108

@@ -50,6 +50,7 @@
 #include "dxf/importa_plano_dxf.h"
 #include "planeditor/form_ven_edicion.h"
 #include "planeditor/form_ven_resultados.h"
+#include "interfaz/servicios_interfaz.h"
 #include "planeditor/servicios_editor_plano.h"
 #include "products_ui/dialogo_modal_productos.h"
 #include "products_ui/form_distancias.h"
@@ -138,6 +139,7 @@ void LiberaEstadoPrograma() {
   PonFuncionesInterfazCalculo({});
   PonFuncionesInterfazDXF({});
   PonServiciosEditorPlano({});
+  PonServiciosInterfaz({});
   PonAccionesSalidas({});
   PonAccionesEnlaceCatalogo({});
   PonTiemposEnlaceCatalogo({});

@@ -42,6 +42,7 @@
 #include "platform/formato.h"
 #include "platform/traduccion_qt.h"
 #include "interfaz/imagenes_interfaz.h"
+#include "interfaz/servicios_interfaz.h"
 #include "shell/logica_principal.h"
 
 #include <QAbstractButton>
@@ -77,8 +78,6 @@ namespace {
 
 QString Texto(int numero) { return QString::fromUtf8(TextoCadena(numero)); }
 
-// The application's hint hide pause (milliseconds).
-int g_tiempoPistas = 5000;
 constexpr int kPestanaProyecto = 0;
 constexpr int kPestanaPlanos = 1;
 constexpr int kAltoBotonPliegue = 300;
@@ -231,7 +230,7 @@ protected:
       auto *w = qobject_cast<QWidget *>(objeto);
       if (!w || w->toolTip().isEmpty()) return false;
       const auto *ayuda = static_cast<QHelpEvent *>(evento);
-      QToolTip::showText(ayuda->globalPos(), w->toolTip(), w, QRect(), g_tiempoPistas);
+      QToolTip::showText(ayuda->globalPos(), w->toolTip(), w, QRect(), ObtenTiempoPistas());
       return true;
     }
     case QEvent::KeyPress: {
@@ -266,6 +265,7 @@ protected:
 
 TFormPrincipal::TFormPrincipal(QWidget *parent) : QMainWindow(parent) {
   FormPrincipal = this;
+  ConectaServiciosVentanaPrincipal();
   setObjectName(QStringLiteral("FormPrincipal"));
   setFont(FuentePrograma());
   PonFondoPanel(this);
@@ -874,9 +874,6 @@ void TFormPrincipal::accionEligeIdiomaExecute(QAction *elemento) {
   TraduceTextos();
 }
 
-void PonTiempoPistas(int milisegundos) { g_tiempoPistas = milisegundos > 0 ? milisegundos : 5000; }
-int ObtenTiempoPistas() { return g_tiempoPistas; }
-
 void TraduceVentanasAbiertas() {
   if (!qobject_cast<QApplication *>(QCoreApplication::instance())) return;
   // Qt's own dialogs too, from the next one shown (English where Qt has no translation).
@@ -1390,6 +1387,39 @@ void TFormPrincipal::ConectaVentanaPrincipal() {
   eligeCreaDirAnterior_ = gestor.eligeCreaDir;
   gestor.eligeCreaDir = [] { return FormPrincipal ? FormPrincipal->ElegirCrearDir() : std::nullopt; };
   PonServiciosGestorProyectos(std::move(gestor));
+}
+
+void ConectaServiciosVentanaPrincipal() {
+  ServiciosInterfaz s;
+  s.ventanaPrincipal = []() -> QWidget * { return FormPrincipal; };
+  s.actualizaGrids = [] {
+    if (FormPrincipal) FormPrincipal->ActualizaGrids();
+  };
+  s.pestanaActiva = [] { return FormPrincipal ? FormPrincipal->ObtenPestanaActiva() : -1; };
+  s.cambiaPestana = [](int indice) { return FormPrincipal && FormPrincipal->CambiaPestana(indice); };
+  s.muestraPaginaPlanos = [] {
+    if (FormPrincipal && FormPrincipal->pestanaPlanos && !FormPrincipal->pestanaPlanos->isVisible())
+      FormPrincipal->pestanaPlanos->show();
+  };
+  s.imprimePlano = [] {
+    if (FormPrincipal && FormPrincipal->ActImprPlano) FormPrincipal->ActImprPlano->trigger();
+  };
+  s.exportaInformePlanoRTF = [] {
+    if (FormPrincipal && FormPrincipal->ActExportInformePlanoRTF)
+      FormPrincipal->ActExportInformePlanoRTF->trigger();
+  };
+  s.eligeFormatoPresupuesto = [](QWidget *padre) {
+    TFormFormatoPresu formato(padre);
+    formato.PreparaOpciones();
+    (void)formato.exec(); // the choice is read below
+    return formato.ObtenFormato();
+  };
+  PonServiciosInterfaz(std::move(s));
+  ServiciosEditorPlano editor = ObtenServiciosEditorPlano();
+  editor.obtenAreaTrabajo = []() -> TFormTrabajo * {
+    return FormPrincipal ? FormPrincipal->ObtenAreaTrabajo() : nullptr;
+  };
+  PonServiciosEditorPlano(std::move(editor));
 }
 
 void TFormPrincipal::DesconectaVentanaPrincipal() {

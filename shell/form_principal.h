@@ -13,6 +13,8 @@
 // refreshed afterwards.
 #pragma once
 
+#include "interfaz/tiempo_pistas.h"
+
 #include <QMainWindow>
 
 #include <cstdint>
@@ -243,10 +245,11 @@ private:
 
 extern TFormPrincipal *FormPrincipal;
 
-// How long a hint stays shown (the application's hint hide pause): 5000 ms, raised to 10000 ms
-// by the report options dialog while it exists. A value not above 0 sets the 5000 ms again.
-void PonTiempoPistas(int milisegundos);
-int ObtenTiempoPistas();
+// Points the interface's table of upward calls, and the plan editor's entry of the hosted work
+// area, at the main window in FormPrincipal, read at each call: without a main window they answer
+// as their empty entries do. The main window calls it when it is made, start-up with the other
+// tables (InstalaFuncionesInterfaz).
+void ConectaServiciosVentanaPrincipal();
 
 // Every open window takes its captions again from the string table: the main window (and through
 // it the work area), and every other top-level window that declares an invokable TraduceTextos.

@@ -83,7 +83,7 @@ static_assert(TieneEntradas<ServiciosSincronizacion>(11), "list the new entry in
 static_assert(TieneEntradas<AccionesCambioIdioma>(5),
               "list the new entry in InstalaCambioIdioma and EntradasVacias");
 static_assert(TieneEntradas<AccionesSalidas>(1), "list the new entry in InstalaSalidas and EntradasVacias");
-static_assert(TieneEntradas<ServiciosEditorPlano>(17),
+static_assert(TieneEntradas<ServiciosEditorPlano>(18),
               "list the new entry in InstalaEditorPlano and EntradasVacias");
 static_assert(TieneEntradas<FuncionesExportaInformeRTF>(10),
               "list the new entry in InstalaExportaInformeRTF and EntradasVacias");
@@ -390,6 +390,9 @@ void InstalaDibujosPlanoInformeRTF() {
 
 void InstalaFuncionesInterfaz() {
   InstalaEditorPlano();
+  // The windows' calls up into the main window, and the plan editor's view of the work area it
+  // hosts: each asks the main window only while it exists.
+  ConectaServiciosVentanaPrincipal();
   InstalaCalculo();
   InstalaDXF();
   InstalaGestorProyectos();
@@ -465,8 +468,9 @@ std::vector<std::string> EntradasVaciasFuncionesInterfaz() {
   ORBEL_ANOTA_VACIAS(ServiciosEditorPlano, ObtenServiciosEditorPlano, hayBarraEstado, ponTextoBarraEstado,
                      borraBarraEstado, obtenVerReticula, obtenVerPlantillaDXF, ponNombrePlano,
                      invalidaVentanaResultados, estaPanelBusquedaAbierto, enfocaListaPlanos,
-                     pliegaPanelBusqueda, obtenModoResultados, obtenAlturaResultados, obtenVerPuntosSeguridad,
-                     esPestanaSennalizacion, obtenVerZonasEvac, obtenVerZonasFire, obtenVerZonasInfor);
+                     pliegaPanelBusqueda, obtenAreaTrabajo, obtenModoResultados, obtenAlturaResultados,
+                     obtenVerPuntosSeguridad, esPestanaSennalizacion, obtenVerZonasEvac, obtenVerZonasFire,
+                     obtenVerZonasInfor);
   ORBEL_ANOTA_VACIAS(FuncionesExportaInformeRTF, ObtenFuncionesExportaInformeRTF, muestraOpciones, obtenModo,
                      activaModo, obtenModoResultados, obtenAlturaResultados, ponAlturaResultados,
                      actualizaPaleta, muestraPestanaPlanos, traeVentanaPrincipal, ventanaTrabajo);

@@ -1,0 +1,27 @@
+# The user interface runs in one direction: interfaz/ (what every window stands on) includes no
+# window folder; the windows' folders include interfaz/ and the logic, never shell/; shell/ (the
+# program's top) is included by nothing of the library but itself (its main.cpp is the program).
+# Run by the build before the library compiles (cmake -DRAIZ=<source folder> -P this file), and
+# by the tests; a wrong include stops both, naming the file and the line.
+include(${RAIZ}/tests/comprobacion_fuentes.cmake)
+
+set(ventanas planeditor products_ui objectives_ui report)
+set(malos "")
+# Nothing of the library below the program's top includes it.
+fuentes_carpetas(fuentes platform core database calculation interfaz ${ventanas} rtf dxf)
+foreach(f IN LISTS fuentes)
+  file(STRINGS ${f} lineas REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](\\.\\./)*shell/")
+  if(lineas)
+    list(APPEND malos "${f}: ${lineas}")
+  endif()
+endforeach()
+# The base includes no window.
+list(JOIN ventanas "|" ventanas_regex)
+fuentes_carpetas(fuentes interfaz)
+foreach(f IN LISTS fuentes)
+  file(STRINGS ${f} lineas REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](\\.\\./)*(${ventanas_regex})/")
+  if(lineas)
+    list(APPEND malos "${f}: ${lineas}")
+  endif()
+endforeach()
+falla_si_hay("${malos}" "Includes against the user interface's layering (interfaz below the windows, shell on top)")
