@@ -1,11 +1,9 @@
 // Lista: doubly linked list of element pointers with a cursor. Headers and nodes are zero-filled
 // heap blocks; elements without a destructor are released with the standard free, so the blocks
 // of the list itself use calloc/free as well. A list with room holds its header, its room's nodes
-// and then its room's elements in one block of core/bloques_memoria.h: those nodes and elements
-// are never freed on their own.
+// and then its room's elements in one calloc block: those nodes and elements are never freed on
+// their own.
 #include "core/lista.h"
-
-#include "core/bloques_memoria.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -67,10 +65,7 @@ void LiberaNodos(Lista *lista, bool liberaElementos) {
     LiberaNodo(lista, nodo);
     nodo = siguiente;
   }
-  if (lista->tamElementoReserva > 0)
-    LiberaBloqueMemoria(lista);
-  else
-    std::free(lista);
+  std::free(lista);
 }
 
 } // namespace
@@ -85,7 +80,7 @@ Lista *ListaCreaConReserva(int32_t capacidad, size_t tamElemento) {
   const auto n = static_cast<size_t>(capacidad);
   if (n > (SIZE_MAX / 2) / (paso + sizeof(NodoLista))) return nullptr;
   const size_t tam = RedondeaReserva(sizeof(Lista)) + RedondeaReserva(n * sizeof(NodoLista)) + n * paso;
-  auto *lista = static_cast<Lista *>(ReservaBloqueMemoria(tam));
+  auto *lista = static_cast<Lista *>(std::calloc(1, tam));
   if (!lista) return nullptr;
   lista->capacidadReserva = capacidad;
   lista->tamElementoReserva = static_cast<int32_t>(paso);
