@@ -77,7 +77,7 @@ std::vector<POINT> PixelesRecinto(const Recinto *r, bool cierra) {
 }
 
 bool TienePuntos(const Recinto *r) {
-  return r && r->numPuntos > 0 && r->pixeles && r->puntos && r->puntos->primero;
+  return r && r->numPuntos > 0 && r->pixeles && ListaObtenNumElementos(r->puntos) > 0;
 }
 
 bool EsAreaOPeana(const Recinto *r) { return r->tipo == RECINTO_AREA || r->tipo == RECINTO_PEANA; }
@@ -210,16 +210,13 @@ namespace {
 // none does); false for fewer than 2 points.
 bool UltimoTramo(const Recinto *r, Punto *ultimo, Punto *anterior) {
   if (!r || !r->puntos || ListaObtenNumElementos(r->puntos) < 2) return false;
-  const NodoLista *n = r->puntos->ultimo;
-  *ultimo = *static_cast<const Punto *>(n->elemento);
+  // The last point differing from the tail is the last such one met walking forward.
+  const Punto *cola = nullptr;
+  for (const Punto *p : Elementos<const Punto>(r->puntos)) cola = p;
+  *ultimo = *cola;
   *anterior = *ultimo;
-  for (n = n->anterior; n; n = n->anterior) {
-    const auto *p = static_cast<const Punto *>(n->elemento);
-    if (p->x != ultimo->x || p->y != ultimo->y) {
-      *anterior = *p;
-      break;
-    }
-  }
+  for (const Punto *p : Elementos<const Punto>(r->puntos))
+    if (p->x != ultimo->x || p->y != ultimo->y) *anterior = *p;
   return true;
 }
 } // namespace
@@ -246,11 +243,8 @@ bool CalculaFlechaRecorridoPlano(const Recinto *recinto, Lista *puntos, double l
   const Punto salida[3] = {{p.x - std::cos(a - kRad30) * longitud, p.y - std::sin(a - kRad30) * longitud},
                            p,
                            {p.x - std::cos(a + kRad30) * longitud, p.y - std::sin(a + kRad30) * longitud}};
-  const NodoLista *n = puntos->primero;
-  for (const Punto &s : salida) {
-    *static_cast<Punto *>(n->elemento) = s;
-    n = n->siguiente;
-  }
+  auto destino = Elementos<Punto>(puntos).begin();
+  for (const Punto &s : salida) *(*destino++) = s;
   return true;
 }
 
