@@ -66,10 +66,24 @@ void EscribeEtiqueta(ContextoDispositivo &dc, const char *cara, int32_t alto, in
 }
 
 // The element's pixel array as device points: count + 1 entries when closed, else count; empty
-// when it has no points or no pixels yet.
+// when it has no points or no pixels yet. A drawing element keeps no array: its points are
+// projected with the current plan's view here, as the array would have been.
 std::vector<POINT> PixelesRecinto(const Recinto *r, bool cierra) {
   std::vector<POINT> puntos;
-  if (!r || r->numPuntos <= 0 || !r->pixeles) return puntos;
+  if (!r || r->numPuntos <= 0) return puntos;
+  if (!r->pixeles && r->tipo == RECINTO_DIBUJO_DXF) {
+    const Plano *plano = ObtenPlanoActual();
+    if (!plano) return puntos;
+    puntos.reserve(static_cast<size_t>(r->numPuntos) + 1);
+    for (const Punto *p : Elementos<const Punto>(r->puntos)) {
+      if (puntos.size() == static_cast<size_t>(r->numPuntos)) break;
+      puntos.push_back(POINT{PasaXPlanoAPantalla(plano, p->x), PasaYPlanoAPantalla(plano, p->y)});
+    }
+    if (puntos.empty()) return puntos;
+    if (cierra) puntos.push_back(puntos.front());
+    return puntos;
+  }
+  if (!r->pixeles) return puntos;
   const int n = r->numPuntos + (cierra ? 1 : 0);
   puntos.reserve(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) puntos.push_back(POINT{r->pixeles[i].x, r->pixeles[i].y});
@@ -77,7 +91,8 @@ std::vector<POINT> PixelesRecinto(const Recinto *r, bool cierra) {
 }
 
 bool TienePuntos(const Recinto *r) {
-  return r && r->numPuntos > 0 && r->pixeles && ListaObtenNumElementos(r->puntos) > 0;
+  return r && r->numPuntos > 0 && (r->pixeles || r->tipo == RECINTO_DIBUJO_DXF) &&
+         ListaObtenNumElementos(r->puntos) > 0;
 }
 
 bool EsAreaOPeana(const Recinto *r) { return r->tipo == RECINTO_AREA || r->tipo == RECINTO_PEANA; }

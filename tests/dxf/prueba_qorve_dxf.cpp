@@ -252,11 +252,11 @@ TEST_F(ImportaDXF, ElementosImportadosSeEditanComoLosDemas) {
   ASSERT_TRUE(AnnadePuntoARecinto(poligono, 7, 8));
   ASSERT_TRUE(AnnadePuntoARecinto(poligono, 9, 10));
   static_cast<Punto *>(ListaObtenElemento(poligono->puntos, 1))->x = -1;
-  ActualizaPixelesRecinto(Plan(), poligono); // grows the pixel array to the new count
+  ActualizaPixelesRecinto(Plan(), poligono);
   poligono->numPuntos = static_cast<int16_t>(ListaObtenNumElementos(poligono->puntos));
   EXPECT_EQ(PuntosDe(poligono),
             (std::vector<std::pair<double, double>>{{-1, 0}, {2, 1}, {0, 1}, {7, 8}, {9, 10}}));
-  EXPECT_EQ(poligono->pixeles[5].x, poligono->pixeles[0].x);
+  EXPECT_EQ(poligono->pixeles, nullptr);
 
   // Every point of the circle out but one: the element leaves the plan and stays ours.
   for (int16_t i = 0; i < puntosCirculo - 1; ++i)
@@ -490,7 +490,8 @@ TEST_F(ImportaDXF, ComandoImportaYConvierteLaCapaOrbel) {
   EXPECT_EQ(e[1]->capa, nullptr);
   EXPECT_EQ(e[1]->cerrado, 1);
   EXPECT_EQ(PuntosDe(e[1]).size(), 3u);
-  EXPECT_NE(e[0]->pixeles, nullptr); // pixels computed for the whole plan
+  EXPECT_EQ(e[0]->pixeles, nullptr); // a drawing element is drawn from its points
+  EXPECT_NE(e[1]->pixeles, nullptr); // pixels computed for the rest of the plan
 
   EXPECT_EQ(Interfaz::llamadas, (std::vector<std::string>{"espera", "cursor", "plantilla", "controles",
                                                           "marca", "ventana", "sin reticula"}));
