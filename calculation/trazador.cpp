@@ -178,7 +178,8 @@ void Trazador::ProyectaRecintos() {
   if (!plano_ || !plano_->recintos) return;
   for (Recinto *r : Elementos<Recinto>(plano_->recintos)) {
     const int32_t cuenta = ListaObtenNumElementos(r->puntos);
-    if (cuenta <= 0) continue;
+    // A drawing element is never painted here, and keeps no pixel array.
+    if (cuenta <= 0 || r->tipo == RECINTO_DIBUJO_DXF) continue;
     // Sized from the list itself, which a damaged count field cannot overrun.
     std::free(r->pixeles);
     r->pixeles =

@@ -4,7 +4,6 @@ set(ORBEL_FUENTES_APARTE
   calculation/enlace_paleta_resultados.cpp
   calculation/gestor_sennalizacion.cpp
   calculation/trazador.cpp
-  core/bloques_memoria.cpp
   core/objetivo_sennalizacion.cpp
   core/seleccion_recintos.cpp
   database/productos_preseleccionados.cpp

@@ -1,11 +1,9 @@
 // Lista: doubly linked list of element pointers with a cursor. Headers and nodes are zero-filled
 // heap blocks; elements without a destructor are released with the standard free, so the blocks
-// of the list itself use calloc/free as well. A list with room holds its header, its room's nodes
-// and then its room's elements in one block of core/bloques_memoria.h: those nodes and elements
-// are never freed on their own.
+// of the list itself use calloc/free as well. A list with room holds its header and then its
+// room's elements in one calloc block: those elements are never freed on their own. Until it needs
+// nodes such a list has none, and its cursor is only its position.
 #include "core/lista.h"
-
-#include "core/bloques_memoria.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -20,13 +18,15 @@ constexpr size_t RedondeaReserva(size_t n) {
   return (n + kAlineacionReserva - 1) / kAlineacionReserva * kAlineacionReserva;
 }
 
-// Where the room's nodes and elements start, right after the header.
-NodoLista *NodosReserva(const Lista *lista) {
-  return reinterpret_cast<NodoLista *>(reinterpret_cast<uintptr_t>(lista) + RedondeaReserva(sizeof(Lista)));
-}
+// Where the room's elements start, right after the header.
 uintptr_t ElementosReserva(const Lista *lista) {
-  return reinterpret_cast<uintptr_t>(NodosReserva(lista)) +
-         RedondeaReserva(static_cast<size_t>(lista->capacidadReserva) * sizeof(NodoLista));
+  return reinterpret_cast<uintptr_t>(lista) + kCabeceraListaConReserva;
+}
+
+// The element at a 1-based position of a list without nodes.
+void *ElementoContiguo(const Lista *lista, int32_t posicion) {
+  return reinterpret_cast<void *>(ElementosReserva(lista) + static_cast<size_t>(posicion - 1) *
+                                                                static_cast<size_t>(lista->tamElementoReserva));
 }
 
 bool EnRango(const void *p, uintptr_t inicio, size_t tam) {
@@ -34,22 +34,43 @@ bool EnRango(const void *p, uintptr_t inicio, size_t tam) {
   return d >= inicio && d - inicio < tam;
 }
 
-bool EsNodoDeReserva(const Lista *lista, const NodoLista *nodo) {
-  return lista->capacidadReserva > 0 &&
-         EnRango(nodo, reinterpret_cast<uintptr_t>(NodosReserva(lista)),
-                 static_cast<size_t>(lista->capacidadReserva) * sizeof(NodoLista));
-}
-
-// A node of the room stays where it is (its slot is not handed out again); others go back to the heap.
-void LiberaNodo(const Lista *lista, NodoLista *nodo) {
-  if (!EsNodoDeReserva(lista, nodo)) std::free(nodo);
-}
-
 NodoLista *ReservaNodo(void *elemento) {
   if (g_fallaReservaEn > 0 && --g_fallaReservaEn == 0) return nullptr;
   auto *nodo = static_cast<NodoLista *>(std::calloc(1, sizeof(NodoLista)));
   if (nodo) nodo->elemento = elemento;
   return nodo;
+}
+
+// Gives a list without nodes one heap node per element, in order, the cursor on the node at its
+// position; false, the list unchanged, when they cannot all be had.
+bool Enlaza(Lista *lista) {
+  if (!lista->contigua) return true;
+  NodoLista *primero = nullptr;
+  NodoLista *ultimo = nullptr;
+  NodoLista *actual = nullptr;
+  for (int32_t i = 1; i <= lista->numElementos; ++i) {
+    NodoLista *nodo = ReservaNodo(ElementoContiguo(lista, i));
+    if (!nodo) {
+      while (primero) {
+        NodoLista *siguiente = primero->siguiente;
+        std::free(primero);
+        primero = siguiente;
+      }
+      return false;
+    }
+    nodo->anterior = ultimo;
+    if (ultimo)
+      ultimo->siguiente = nodo;
+    else
+      primero = nodo;
+    ultimo = nodo;
+    if (i == lista->posicion) actual = nodo;
+  }
+  lista->primero = primero;
+  lista->ultimo = ultimo;
+  lista->actual = actual;
+  lista->contigua = 0;
+  return true;
 }
 
 // Makes a lone node first, last and cursor of an empty list.
@@ -64,13 +85,10 @@ void LiberaNodos(Lista *lista, bool liberaElementos) {
   while (nodo) {
     NodoLista *siguiente = nodo->siguiente;
     if (liberaElementos) ListaLiberaElemento(lista, nodo->elemento);
-    LiberaNodo(lista, nodo);
+    std::free(nodo);
     nodo = siguiente;
   }
-  if (lista->tamElementoReserva > 0)
-    LiberaBloqueMemoria(lista);
-  else
-    std::free(lista);
+  std::free(lista);
 }
 
 } // namespace
@@ -83,12 +101,12 @@ Lista *ListaCreaConReserva(int32_t capacidad, size_t tamElemento) {
   if (capacidad < 0 || tamElemento == 0 || tamElemento > INT32_MAX / 2) return nullptr;
   const size_t paso = RedondeaReserva(tamElemento);
   const auto n = static_cast<size_t>(capacidad);
-  if (n > (SIZE_MAX / 2) / (paso + sizeof(NodoLista))) return nullptr;
-  const size_t tam = RedondeaReserva(sizeof(Lista)) + RedondeaReserva(n * sizeof(NodoLista)) + n * paso;
-  auto *lista = static_cast<Lista *>(ReservaBloqueMemoria(tam));
+  if (n > (SIZE_MAX / 2) / paso) return nullptr;
+  auto *lista = static_cast<Lista *>(std::calloc(1, kCabeceraListaConReserva + n * paso));
   if (!lista) return nullptr;
   lista->capacidadReserva = capacidad;
   lista->tamElementoReserva = static_cast<int32_t>(paso);
+  lista->contigua = 1;
   return lista;
 }
 
@@ -128,6 +146,7 @@ void EnlazaAlFinal(Lista *lista, NodoLista *nodo) {
 template <class F>
 int InsertaNodo(Lista *lista, void *elemento, F enlaza) {
   if (!lista) return LISTA_NULA;
+  if (!Enlaza(lista)) return LISTA_SIN_MEMORIA;
   NodoLista *nodo = ReservaNodo(elemento);
   if (!nodo) return LISTA_SIN_MEMORIA;
   if (lista->numElementos == 0) {
@@ -147,18 +166,17 @@ int ListaAnnade(Lista *lista, void *elemento) {
 
 void *ListaAnnadeEnReserva(Lista *lista) {
   if (!lista || lista->usadosReserva >= lista->capacidadReserva) return nullptr;
-  const auto i = static_cast<size_t>(lista->usadosReserva++);
-  NodoLista *nodo = NodosReserva(lista) + i;
-  // Both come zero-filled with the list's block and are handed out once.
-  nodo->elemento =
-      reinterpret_cast<void *>(ElementosReserva(lista) + i * static_cast<size_t>(lista->tamElementoReserva));
-  if (lista->numElementos == 0) {
-    PonUnicoNodo(lista, nodo);
-  } else {
-    EnlazaAlFinal(lista, nodo);
-    lista->numElementos++;
+  // Zero-filled with the list's block, and handed out once.
+  void *elemento = reinterpret_cast<void *>(ElementosReserva(lista) + static_cast<size_t>(lista->usadosReserva) *
+                                                                         static_cast<size_t>(lista->tamElementoReserva));
+  if (lista->contigua && lista->usadosReserva == lista->numElementos) {
+    lista->usadosReserva++;
+    if (lista->numElementos++ == 0) lista->posicion = 1;
+    return elemento;
   }
-  return nodo->elemento;
+  if (ListaAnnade(lista, elemento) != LISTA_OK) return nullptr;
+  lista->usadosReserva++;
+  return elemento;
 }
 
 int ListaAnnadeAlPrincipio(Lista *lista, void *elemento) {
@@ -184,44 +202,62 @@ int ListaInsertaTrasActual(Lista *lista, void *elemento) {
 }
 
 int ListaSustituyeActual(Lista *lista, void *elemento) {
-  if (!lista || !lista->actual) return LISTA_NULA;
+  if (!lista || lista->numElementos == 0) return LISTA_NULA;
+  if (lista->contigua && elemento == ElementoContiguo(lista, lista->posicion)) return LISTA_OK;
+  if (!Enlaza(lista)) return LISTA_SIN_MEMORIA;
   lista->actual->elemento = elemento;
   return LISTA_OK;
 }
 
 void *ListaRebobina(Lista *lista) {
   if (!lista) return nullptr;
+  if (lista->contigua) {
+    lista->posicion = lista->numElementos > 0 ? 1 : 0;
+    return lista->posicion ? ElementoContiguo(lista, 1) : nullptr;
+  }
   lista->actual = lista->primero;
   lista->posicion = lista->primero ? 1 : 0;
   return lista->actual ? lista->actual->elemento : nullptr;
 }
 
 void *ListaObtenPrimero(Lista *lista) {
-  if (!lista || !lista->primero) return nullptr;
+  if (!lista || lista->numElementos == 0) return nullptr;
   return ListaRebobina(lista);
 }
 
 void *ListaObtenUltimo(Lista *lista) {
-  if (!lista || !lista->ultimo) return nullptr;
-  lista->actual = lista->ultimo;
+  if (!lista || lista->numElementos == 0) return nullptr;
   lista->posicion = lista->numElementos;
+  if (lista->contigua) return ElementoContiguo(lista, lista->posicion);
+  lista->actual = lista->ultimo;
   return lista->actual->elemento;
 }
 
 void *ListaObtenActual(Lista *lista) {
-  if (!lista || !lista->actual) return nullptr;
+  if (!lista || lista->numElementos == 0) return nullptr;
+  if (lista->contigua) return ElementoContiguo(lista, lista->posicion);
   return lista->actual->elemento;
 }
 
 void *ListaObtenSiguiente(Lista *lista) {
-  if (!lista || !lista->actual || !lista->actual->siguiente) return nullptr;
+  if (!lista) return nullptr;
+  if (lista->contigua) {
+    if (lista->posicion == 0 || lista->posicion >= lista->numElementos) return nullptr;
+    return ElementoContiguo(lista, ++lista->posicion);
+  }
+  if (!lista->actual || !lista->actual->siguiente) return nullptr;
   lista->actual = lista->actual->siguiente;
   lista->posicion++;
   return lista->actual->elemento;
 }
 
 void *ListaObtenAnterior(Lista *lista) {
-  if (!lista || !lista->actual || !lista->actual->anterior) return nullptr;
+  if (!lista) return nullptr;
+  if (lista->contigua) {
+    if (lista->posicion <= 1) return nullptr;
+    return ElementoContiguo(lista, --lista->posicion);
+  }
+  if (!lista->actual || !lista->actual->anterior) return nullptr;
   lista->actual = lista->actual->anterior;
   lista->posicion--;
   return lista->actual->elemento;
@@ -229,6 +265,10 @@ void *ListaObtenAnterior(Lista *lista) {
 
 void *ListaObtenElemento(Lista *lista, int32_t posicion) {
   if (!lista || posicion < 1 || posicion > lista->numElementos) return nullptr;
+  if (lista->contigua) {
+    lista->posicion = posicion;
+    return ElementoContiguo(lista, posicion);
+  }
   if (posicion < lista->posicion) ListaRebobina(lista);
   while (lista->posicion < posicion) ListaObtenSiguiente(lista);
   return lista->actual->elemento;
@@ -238,8 +278,22 @@ int32_t ListaObtenNumElementos(const Lista *lista) { return lista ? lista->numEl
 
 int32_t ListaObtenPosicion(const Lista *lista) { return lista ? lista->posicion : -1; }
 
+namespace {
+
+// Takes the tail off a list without nodes; the cursor, when it was there, goes to the new tail.
+void *QuitaUltimoContiguo(Lista *lista) {
+  void *elemento = ElementoContiguo(lista, lista->numElementos);
+  if (lista->posicion == lista->numElementos) lista->posicion--;
+  lista->numElementos--;
+  return elemento;
+}
+
+} // namespace
+
 void *ListaBorraActual(Lista *lista) {
-  if (!lista || !lista->actual) return nullptr;
+  if (!lista || lista->numElementos == 0) return nullptr;
+  if (lista->contigua && lista->posicion == lista->numElementos) return QuitaUltimoContiguo(lista);
+  if (!Enlaza(lista)) return nullptr;
   NodoLista *nodo = lista->actual;
   void *elemento = nodo->elemento;
   if (nodo->anterior)
@@ -255,7 +309,7 @@ void *ListaBorraActual(Lista *lista) {
     lista->posicion--; // 0 once the list is empty
   }
   lista->numElementos--;
-  LiberaNodo(lista, nodo);
+  std::free(nodo);
   return elemento;
 }
 
@@ -267,7 +321,9 @@ void *ListaBorraElemento(Lista *lista, void *elemento) {
 }
 
 void *ListaExtraePrimero(Lista *lista) {
-  if (!lista || !lista->primero) return nullptr;
+  if (!lista || lista->numElementos == 0) return nullptr;
+  if (lista->contigua && lista->numElementos == 1) return QuitaUltimoContiguo(lista);
+  if (!Enlaza(lista)) return nullptr;
   if (lista->actual == lista->primero) return ListaBorraActual(lista);
   NodoLista *nodo = lista->primero;
   void *elemento = nodo->elemento;
@@ -275,19 +331,20 @@ void *ListaExtraePrimero(Lista *lista) {
   lista->primero->anterior = nullptr; // the cursor is elsewhere, so a next node exists
   lista->numElementos--;
   lista->posicion--;
-  LiberaNodo(lista, nodo);
+  std::free(nodo);
   return elemento;
 }
 
 void *ListaExtraeUltimo(Lista *lista) {
-  if (!lista || !lista->ultimo) return nullptr;
+  if (!lista || lista->numElementos == 0) return nullptr;
+  if (lista->contigua) return QuitaUltimoContiguo(lista);
   if (lista->actual == lista->ultimo) return ListaBorraActual(lista);
   NodoLista *nodo = lista->ultimo;
   void *elemento = nodo->elemento;
   lista->ultimo = nodo->anterior;
   lista->ultimo->siguiente = nullptr;
   lista->numElementos--;
-  LiberaNodo(lista, nodo);
+  std::free(nodo);
   return elemento;
 }
 

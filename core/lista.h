@@ -1,9 +1,9 @@
 // Lista: the system's one collection type. A doubly linked list of untyped, non-null element
 // pointers with a built-in cursor, handled through free functions over a heap header.
 //
-// Invariants: numElementos counts the nodes; primero/ultimo are null exactly when the list is
-// empty; when it is not empty the cursor (actual) designates a node and posicion is its 1-based
-// index, otherwise the cursor is null and posicion is 0.
+// Invariants: numElementos counts the elements; when the list is not empty posicion is the
+// cursor's 1-based index, otherwise it is 0. Unless the list is contigua (below), primero/ultimo are
+// null exactly when it is empty and the cursor (actual) designates the node at posicion.
 //
 // Walks move the cursor (ListaRebobina then ListaObtenSiguiente until null, or ListaObtenElemento
 // from 1 to ListaObtenNumElementos), so two walks of one list may not interleave. The list never
@@ -11,11 +11,16 @@
 // none is set), ListaDestruyeNodos leaves them alone. Single-threaded.
 //
 // A list made with ListaCreaConReserva also has room, in the same allocation as its header, for a
-// given number of nodes and elements of one size (the points of a plan element, whose count is
-// known when it is made): ListaAnnadeEnReserva appends an element in that room, without an
-// allocation of its own. Such elements belong to the list: they are released with it, never on their
-// own, so whoever takes an element out of a list frees it with ListaLiberaElemento. Every other
-// operation treats them as any element.
+// given number of elements of one size (the points of a plan element, whose count is known when it
+// is made): ListaAnnadeEnReserva appends an element in that room, without an allocation of its own.
+// Such elements belong to the list: they are released with it, never on their own, so whoever takes
+// an element out of a list frees it with ListaLiberaElemento. Every other operation treats them as
+// any element. While such a list only gains elements of its room at the tail and loses them off the
+// tail it has no nodes at all (`contigua`): its elements are the room's first slots in order, the
+// cursor is only its position, and primero/actual/ultimo stay null, so it is read through the
+// functions below or Elementos, never by following nodes. Any other change first gives it one
+// heap node per element; when those cannot be had the change fails as an add does for lack of
+// memory (a removal then returns null and leaves the list as it was).
 #pragma once
 
 #include <cstddef>
@@ -42,12 +47,19 @@ struct Lista {
   int32_t numElementos;
   DestructorElemento destructor;
   ComparadorElementos comparador;
-  // The room of ListaCreaConReserva, right after the header: `capacidadReserva` nodes, then as
-  // many elements of `tamElementoReserva` bytes; `usadosReserva` of them handed out. 0 otherwise.
+  // The room of ListaCreaConReserva, kCabeceraListaConReserva bytes after the header's start:
+  // `capacidadReserva` elements of `tamElementoReserva` bytes, `usadosReserva` of them handed out.
+  // 0 otherwise.
   int32_t capacidadReserva;
   int32_t usadosReserva;
   int32_t tamElementoReserva;
+  // Nonzero while the list has no nodes: its elements are the room's first numElementos slots.
+  int32_t contigua;
 };
+
+// Where the room of a list with room starts.
+inline constexpr size_t kCabeceraListaConReserva =
+    (sizeof(Lista) + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) * alignof(std::max_align_t);
 
 // Results of the adding operations. 2 is not used.
 enum ResultadoLista : int {
@@ -142,9 +154,16 @@ public:
 
     Iterador() = default;
     explicit Iterador(const NodoLista *nodo) : nodo_(nodo) {}
-    T *operator*() const { return static_cast<T *>(nodo_->elemento); }
+    // In the room of a list without nodes, `paso` bytes from one element to the next.
+    Iterador(const char *elemento, size_t paso) : elemento_(elemento), paso_(paso) {}
+    T *operator*() const {
+      return static_cast<T *>(nodo_ ? nodo_->elemento : static_cast<void *>(const_cast<char *>(elemento_)));
+    }
     Iterador &operator++() {
-      nodo_ = nodo_->siguiente;
+      if (nodo_)
+        nodo_ = nodo_->siguiente;
+      else
+        elemento_ += paso_;
       return *this;
     }
     Iterador operator++(int) {
@@ -156,16 +175,28 @@ public:
 
   private:
     const NodoLista *nodo_ = nullptr;
+    const char *elemento_ = nullptr;
+    size_t paso_ = 0;
   };
 
   explicit Elementos(Lista *lista) : lista_(lista) {}
   explicit Elementos(const Lista *lista) requires std::is_const_v<T> : lista_(lista) {}
 
-  Iterador begin() const { return Iterador(lista_ ? lista_->primero : nullptr); }
-  Iterador end() const { return Iterador(); }
-  bool empty() const { return !lista_ || !lista_->primero; }
+  Iterador begin() const {
+    if (lista_ && lista_->contigua) return Iterador(Reserva(), Paso());
+    return Iterador(lista_ ? lista_->primero : nullptr);
+  }
+  Iterador end() const {
+    if (lista_ && lista_->contigua)
+      return Iterador(Reserva() + static_cast<size_t>(lista_->numElementos) * Paso(), Paso());
+    return Iterador();
+  }
+  bool empty() const { return !lista_ || lista_->numElementos <= 0; }
 
 private:
+  const char *Reserva() const { return reinterpret_cast<const char *>(lista_) + kCabeceraListaConReserva; }
+  size_t Paso() const { return static_cast<size_t>(lista_->tamElementoReserva); }
+
   const Lista *lista_;
 };
 

@@ -22,20 +22,32 @@ double DistanciaSegmento(const Punto &p, const Punto &a, const Punto &b) {
 
 bool EstaOculto(const Recinto *r) { return r->capa && static_cast<const CapaDXF *>(r->capa)->visible == 0; }
 
-const Punto &PuntoDe(const NodoLista *n) { return *static_cast<const Punto *>(n->elemento); }
+// Calls tramo(a, b) for each pair of consecutive points, in order, until it returns true; true then.
+template <class F>
+bool RecorreTramos(const Recinto *recinto, F tramo) {
+  const Punto *anterior = nullptr;
+  for (const Punto *p : Elementos<const Punto>(recinto->puntos)) {
+    if (anterior && tramo(*anterior, *p)) return true;
+    anterior = p;
+  }
+  return false;
+}
 
 } // namespace
 
 double DistanciaPuntoRecinto(const Punto *punto, const Recinto *recinto) {
   if (!punto || !recinto || !recinto->puntos || recinto->puntos->numElementos < 2) return -1.0;
   double minimo = 1e8;
-  const NodoLista *primero = recinto->puntos->primero;
-  if (recinto->cerrado)
-    minimo = std::fmin(minimo, DistanciaSegmento(*punto, PuntoDe(recinto->puntos->ultimo), PuntoDe(primero)));
-  for (const NodoLista *n = primero; n->siguiente; n = n->siguiente) {
-    const double d = DistanciaSegmento(*punto, PuntoDe(n), PuntoDe(n->siguiente));
+  const Punto *primero = nullptr;
+  const Punto *ultimo = nullptr;
+  RecorreTramos(recinto, [&](const Punto &a, const Punto &b) {
+    if (!primero) primero = &a;
+    ultimo = &b;
+    const double d = DistanciaSegmento(*punto, a, b);
     if (d < minimo) minimo = d;
-  }
+    return false;
+  });
+  if (recinto->cerrado) minimo = std::fmin(minimo, DistanciaSegmento(*punto, *ultimo, *primero));
   return minimo;
 }
 
@@ -59,31 +71,31 @@ Recinto *BuscaRecintoCercano(const Plano *plano, const Punto *punto) {
 double LongitudRecinto(const Recinto *recinto) {
   if (!recinto || !recinto->puntos || recinto->puntos->numElementos < 2) return 0.0;
   double total = 0.0;
-  for (const NodoLista *n = recinto->puntos->primero; n->siguiente; n = n->siguiente) {
-    const Punto &a = PuntoDe(n), &b = PuntoDe(n->siguiente);
+  RecorreTramos(recinto, [&](const Punto &a, const Punto &b) {
     total += std::hypot(b.x - a.x, b.y - a.y);
-  }
+    return false;
+  });
   return total;
 }
 
 int PuntoADistanciaRecinto(const Recinto *recinto, double distancia, Punto *punto) {
   if (!recinto || !recinto->puntos || recinto->puntos->numElementos < 2 || !punto) return 1;
   double acumulada = 0.0;
-  for (const NodoLista *n = recinto->puntos->primero; n->siguiente; n = n->siguiente) {
-    const Punto &a = PuntoDe(n), &b = PuntoDe(n->siguiente);
+  const bool hallado = RecorreTramos(recinto, [&](const Punto &a, const Punto &b) {
     const double tramo = std::hypot(b.x - a.x, b.y - a.y);
     acumulada += tramo;
     if (acumulada > distancia) {
       const double t = (distancia - (acumulada - tramo)) / tramo;
       *punto = {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
-      return 0;
+      return true;
     }
     if (std::fabs(acumulada - distancia) < 0.001) {
       *punto = b;
-      return 0;
+      return true;
     }
-  }
-  return 1;
+    return false;
+  });
+  return hallado ? 0 : 1;
 }
 
 int RecintoDentroRectangulo(const double rectangulo[4], const Recinto *recinto) {

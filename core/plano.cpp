@@ -4,7 +4,6 @@
 #include <cstring>
 #include <new>
 
-#include "core/bloques_memoria.h"
 #include "core/capa_dxf.h"
 #include "core/config_calculo.h"
 #include "core/lista.h"
@@ -37,10 +36,8 @@ int ComparaNombreEntradaPlanos(const void *clave, const void *e) {
 } // namespace
 
 Recinto *CreaRecinto(int16_t tipo, int32_t puntosPrevistos) {
-  // Released with LiberaBloqueMemoria (DestruyeRecinto), never with free.
-  void *memoria = ReservaBloqueMemoria(sizeof(Recinto));
-  if (!memoria) return nullptr;
-  auto *r = new (memoria) Recinto;
+  auto *r = new (std::nothrow) Recinto{};
+  if (!r) return nullptr;
   r->tipo = tipo;
   // Punto elements: in the list's room, then plain heap records freed with free.
   r->puntos = puntosPrevistos > 0 ? ListaCreaConReserva(puntosPrevistos, sizeof(Punto)) : ListaCrea();
@@ -55,8 +52,7 @@ void LiberaRecinto(Recinto *r) {
   if (!r) return;
   ListaDestruye(r->puntos);
   std::free(r->pixeles);
-  r->~Recinto();
-  LiberaBloqueMemoria(r);
+  delete r;
 }
 
 Lista *CreaListaRecintos() {

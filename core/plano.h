@@ -43,7 +43,9 @@ struct Recinto {
   int16_t numPuntos = 0;
   int16_t tipo = RECINTO_AREA;
   Lista *puntos = nullptr;         // of Punto, metres; a point taken out is freed with ListaLiberaElemento
-  PixelRecinto *pixeles = nullptr; // numPuntos + 1 entries, first repeated; rebuilt by the view
+  // numPuntos + 1 entries, first repeated; rebuilt by the view. None for a drawing element
+  // (RECINTO_DIBUJO_DXF): its pixels are worked out from its points when it is drawn.
+  PixelRecinto *pixeles = nullptr;
   uint16_t tamano = 30;
   uint16_t cerrado = 0;
   void *capa = nullptr; // CapaDXF of a drawing element; none for the user's own

@@ -66,10 +66,24 @@ void EscribeEtiqueta(ContextoDispositivo &dc, const char *cara, int32_t alto, in
 }
 
 // The element's pixel array as device points: count + 1 entries when closed, else count; empty
-// when it has no points or no pixels yet.
+// when it has no points or no pixels yet. A drawing element keeps no array: its points are
+// projected with the current plan's view here, as the array would have been.
 std::vector<POINT> PixelesRecinto(const Recinto *r, bool cierra) {
   std::vector<POINT> puntos;
-  if (!r || r->numPuntos <= 0 || !r->pixeles) return puntos;
+  if (!r || r->numPuntos <= 0) return puntos;
+  if (!r->pixeles && r->tipo == RECINTO_DIBUJO_DXF) {
+    const Plano *plano = ObtenPlanoActual();
+    if (!plano) return puntos;
+    puntos.reserve(static_cast<size_t>(r->numPuntos) + 1);
+    for (const Punto *p : Elementos<const Punto>(r->puntos)) {
+      if (puntos.size() == static_cast<size_t>(r->numPuntos)) break;
+      puntos.push_back(POINT{PasaXPlanoAPantalla(plano, p->x), PasaYPlanoAPantalla(plano, p->y)});
+    }
+    if (puntos.empty()) return puntos;
+    if (cierra) puntos.push_back(puntos.front());
+    return puntos;
+  }
+  if (!r->pixeles) return puntos;
   const int n = r->numPuntos + (cierra ? 1 : 0);
   puntos.reserve(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) puntos.push_back(POINT{r->pixeles[i].x, r->pixeles[i].y});
@@ -77,7 +91,8 @@ std::vector<POINT> PixelesRecinto(const Recinto *r, bool cierra) {
 }
 
 bool TienePuntos(const Recinto *r) {
-  return r && r->numPuntos > 0 && r->pixeles && r->puntos && r->puntos->primero;
+  return r && r->numPuntos > 0 && (r->pixeles || r->tipo == RECINTO_DIBUJO_DXF) &&
+         ListaObtenNumElementos(r->puntos) > 0;
 }
 
 bool EsAreaOPeana(const Recinto *r) { return r->tipo == RECINTO_AREA || r->tipo == RECINTO_PEANA; }
@@ -210,16 +225,13 @@ namespace {
 // none does); false for fewer than 2 points.
 bool UltimoTramo(const Recinto *r, Punto *ultimo, Punto *anterior) {
   if (!r || !r->puntos || ListaObtenNumElementos(r->puntos) < 2) return false;
-  const NodoLista *n = r->puntos->ultimo;
-  *ultimo = *static_cast<const Punto *>(n->elemento);
+  // The last point differing from the tail is the last such one met walking forward.
+  const Punto *cola = nullptr;
+  for (const Punto *p : Elementos<const Punto>(r->puntos)) cola = p;
+  *ultimo = *cola;
   *anterior = *ultimo;
-  for (n = n->anterior; n; n = n->anterior) {
-    const auto *p = static_cast<const Punto *>(n->elemento);
-    if (p->x != ultimo->x || p->y != ultimo->y) {
-      *anterior = *p;
-      break;
-    }
-  }
+  for (const Punto *p : Elementos<const Punto>(r->puntos))
+    if (p->x != ultimo->x || p->y != ultimo->y) *anterior = *p;
   return true;
 }
 } // namespace
@@ -246,11 +258,8 @@ bool CalculaFlechaRecorridoPlano(const Recinto *recinto, Lista *puntos, double l
   const Punto salida[3] = {{p.x - std::cos(a - kRad30) * longitud, p.y - std::sin(a - kRad30) * longitud},
                            p,
                            {p.x - std::cos(a + kRad30) * longitud, p.y - std::sin(a + kRad30) * longitud}};
-  const NodoLista *n = puntos->primero;
-  for (const Punto &s : salida) {
-    *static_cast<Punto *>(n->elemento) = s;
-    n = n->siguiente;
-  }
+  auto destino = Elementos<Punto>(puntos).begin();
+  for (const Punto &s : salida) *(*destino++) = s;
   return true;
 }
 

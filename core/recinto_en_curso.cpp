@@ -55,7 +55,11 @@ int QuitaUltimoPuntoRecintoEnCurso(Punto *punto, PixelRecinto *pixel) {
   }
   // Shrinking cannot fail in a way that matters: the old, larger array stays valid.
   RedimensionaPixeles(r, r->numPuntos + 1);
-  if (punto) *punto = *static_cast<const Punto *>(r->puntos->ultimo->elemento);
+  if (punto) {
+    const Punto *ultimo = nullptr;
+    for (const Punto *p : Elementos<const Punto>(r->puntos)) ultimo = p;
+    *punto = *ultimo;
+  }
   if (pixel) *pixel = r->pixeles[r->numPuntos - 1];
   return r->numPuntos;
 }

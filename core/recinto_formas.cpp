@@ -18,10 +18,10 @@ PixelRecinto PixelDe(const Plano *plano, double x, double y) {
 }
 
 // A zeroed element of record size 30 with an empty point list (room for `puntos`) and `entradas`
-// zeroed pixels.
+// zeroed pixels (none for a drawing element).
 Recinto *NuevoRecinto(int16_t tipo, int32_t puntos, size_t entradas) {
   Recinto *r = CreaRecinto(tipo, puntos);
-  if (!r) return nullptr;
+  if (!r || tipo == RECINTO_DIBUJO_DXF) return r;
   r->pixeles = static_cast<PixelRecinto *>(std::calloc(entradas, sizeof(PixelRecinto)));
   if (!r->pixeles) {
     LiberaRecinto(r);
@@ -109,10 +109,10 @@ Recinto *CreaRecintoCirculo(const Plano *plano, int16_t tipo, double cx, double 
   for (int32_t i = 0; i < n; ++i) {
     const double px2 = cx + radio * std::cos(i * paso), py2 = cy + radio * std::sin(i * paso);
     if (!AnnadePuntoARecinto(r, px2, py2)) break;
-    r->pixeles[i] = PixelDe(plano, px2, py2);
+    if (r->pixeles) r->pixeles[i] = PixelDe(plano, px2, py2);
   }
   r->numPuntos = static_cast<int16_t>(ListaObtenNumElementos(r->puntos));
-  r->pixeles[r->numPuntos] = r->pixeles[0];
+  if (r->pixeles) r->pixeles[r->numPuntos] = r->pixeles[0];
   return r;
 }
 
@@ -131,10 +131,10 @@ Recinto *CreaRecintoArco(const Plano *plano, int16_t tipo, double cx, double cy,
     const double a = inicio + i * paso;
     const double x = cx + radio * std::cos(a), y = cy + radio * std::sin(a);
     if (!AnnadePuntoARecinto(r, x, y)) break;
-    r->pixeles[i] = PixelDe(plano, x, y);
+    if (r->pixeles) r->pixeles[i] = PixelDe(plano, x, y);
   }
   r->numPuntos = static_cast<int16_t>(ListaObtenNumElementos(r->puntos));
-  r->pixeles[r->numPuntos] = r->pixeles[0];
+  if (r->pixeles) r->pixeles[r->numPuntos] = r->pixeles[0];
   return r;
 }
 
@@ -142,6 +142,11 @@ void ActualizaPixelesRecinto(const Plano *plano, Recinto *recinto) {
   if (!plano || !recinto) return;
   const int32_t cuenta = ListaObtenNumElementos(recinto->puntos);
   if (cuenta < 0) return;
+  if (recinto->tipo == RECINTO_DIBUJO_DXF) { // drawn straight from its points
+    std::free(recinto->pixeles);
+    recinto->pixeles = nullptr;
+    return;
+  }
   // The array may be shorter than the list when points were added without it; grow it then.
   if (!recinto->pixeles || cuenta > recinto->numPuntos) {
     auto *nuevo =

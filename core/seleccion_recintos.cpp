@@ -100,17 +100,18 @@ Recinto *CopiaRecintoSeleccionado(double dx, double dy, int32_t dpx, int32_t dpy
   copia->numPuntos = origen->numPuntos;
   copia->capa = origen->capa;
   copia->cerrado = origen->cerrado;
-  copia->pixeles =
-      static_cast<PixelRecinto *>(std::calloc(static_cast<size_t>(cuenta) + 1, sizeof(PixelRecinto)));
-  if (!copia->pixeles) {
-    LiberaRecinto(copia);
-    return nullptr;
-  }
   for (const Punto *p : Elementos<const Punto>(origen->puntos)) {
     if (!AnnadePuntoARecinto(copia, p->x + dx, p->y + dy)) {
       LiberaRecinto(copia);
       return nullptr;
     }
+  }
+  if (copia->tipo == RECINTO_DIBUJO_DXF) return copia; // drawn from its points
+  copia->pixeles =
+      static_cast<PixelRecinto *>(std::calloc(static_cast<size_t>(cuenta) + 1, sizeof(PixelRecinto)));
+  if (!copia->pixeles) {
+    LiberaRecinto(copia);
+    return nullptr;
   }
   for (int32_t i = 0; origen->pixeles && i < cuenta; ++i)
     copia->pixeles[i] = {origen->pixeles[i].x + dpx, origen->pixeles[i].y + dpy};

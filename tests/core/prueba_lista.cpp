@@ -26,9 +26,22 @@ Lista *CreaListaDe(int n, int cursor = 0) {
 }
 
 // The elements head to tail, read through the links (forward) and checked against the backward
-// links, so a broken link on either side shows.
+// links, so a broken link on either side shows; a list without nodes has neither, and its walk
+// must agree with its positions.
 std::vector<void *> Contenido(const Lista *l) {
   std::vector<void *> adelante, atras;
+  if (l->contigua) {
+    EXPECT_EQ(l->primero, nullptr);
+    EXPECT_EQ(l->ultimo, nullptr);
+    auto *cursor = const_cast<Lista *>(l);
+    const int32_t posicion = ListaObtenPosicion(l);
+    for (void *e : Elementos<void>(cursor)) adelante.push_back(e);
+    for (int32_t i = 1; i <= l->numElementos; ++i) atras.push_back(ListaObtenElemento(cursor, i));
+    if (posicion > 0) ListaObtenElemento(cursor, posicion);
+    EXPECT_EQ(adelante, atras) << "the walk and the positions disagree";
+    EXPECT_EQ(static_cast<int32_t>(adelante.size()), l->numElementos);
+    return adelante;
+  }
   for (NodoLista *n = l->primero; n; n = n->siguiente) adelante.push_back(n->elemento);
   for (NodoLista *n = l->ultimo; n; n = n->anterior) atras.insert(atras.begin(), n->elemento);
   EXPECT_EQ(adelante, atras) << "forward and backward links disagree";
@@ -40,7 +53,10 @@ std::vector<void *> Contenido(const Lista *l) {
 void CompruebaCursor(const Lista *l, int32_t num, int32_t pos, void *actual) {
   EXPECT_EQ(ListaObtenNumElementos(l), num);
   EXPECT_EQ(ListaObtenPosicion(l), pos);
-  if (actual) {
+  if (l->contigua) {
+    EXPECT_EQ(ListaObtenActual(const_cast<Lista *>(l)), actual);
+    EXPECT_EQ(l->actual, nullptr);
+  } else if (actual) {
     ASSERT_NE(l->actual, nullptr);
     EXPECT_EQ(l->actual->elemento, actual);
   } else {
@@ -473,4 +489,124 @@ TEST(Lista, ReservaDaElementosSinReservasPropias) {
   EXPECT_EQ(recorridos, 3);
   ListaDestruyeNodos(m);
   std::free(ajeno);
+}
+
+namespace {
+
+enum OpLista {
+  REBOBINA,
+  SIGUIENTE,
+  ANTERIOR,
+  ULTIMO,
+  TERCERO,
+  BORRA_ACTUAL,
+  EXTRAE_PRIMERO,
+  EXTRAE_ULTIMO,
+  INSERTA_TRAS,
+  AL_PRINCIPIO,
+  SUSTITUYE_MISMO,
+  SUSTITUYE_OTRO,
+};
+
+// One operation, its result as a pointer (the element, or the add's code as one).
+void *Aplica(Lista *l, OpLista op) {
+  const auto codigo = [](int r) { return reinterpret_cast<void *>(static_cast<intptr_t>(r)); };
+  switch (op) {
+  case REBOBINA: return ListaRebobina(l);
+  case SIGUIENTE: return ListaObtenSiguiente(l);
+  case ANTERIOR: return ListaObtenAnterior(l);
+  case ULTIMO: return ListaObtenUltimo(l);
+  case TERCERO: return ListaObtenElemento(l, 3);
+  case BORRA_ACTUAL: return ListaBorraActual(l);
+  case EXTRAE_PRIMERO: return ListaExtraePrimero(l);
+  case EXTRAE_ULTIMO: return ListaExtraeUltimo(l);
+  case INSERTA_TRAS: return codigo(ListaInsertaTrasActual(l, E(5)));
+  case AL_PRINCIPIO: return codigo(ListaAnnadeAlPrincipio(l, E(6)));
+  case SUSTITUYE_MISMO: return codigo(ListaSustituyeActual(l, ListaObtenActual(l)));
+  case SUSTITUYE_OTRO: return codigo(ListaSustituyeActual(l, E(7)));
+  }
+  return nullptr;
+}
+
+} // namespace
+
+// A list with room filled from its room keeps no nodes until a change needs them, and reads and
+// changes exactly as a linked list holding the same elements: each sequence runs on both, with
+// the results, contents and cursor compared after every step. Growing and shrinking at the tail
+// keeps it without nodes; anything else gives it nodes first.
+TEST(Lista, ReservaSinNodosSeComportaComoLaEnlazada) {
+  struct Caso {
+    std::vector<OpLista> ops;
+    bool sigueSinNodos;
+  };
+  const Caso casos[] = {
+      {{ULTIMO, EXTRAE_ULTIMO, BORRA_ACTUAL, ANTERIOR, SIGUIENTE, REBOBINA, TERCERO}, true},
+      {{TERCERO, EXTRAE_ULTIMO, EXTRAE_ULTIMO, SUSTITUYE_MISMO, EXTRAE_ULTIMO, EXTRAE_ULTIMO, EXTRAE_ULTIMO,
+        BORRA_ACTUAL, REBOBINA, ULTIMO},
+       true},
+      {{TERCERO, BORRA_ACTUAL, SIGUIENTE, BORRA_ACTUAL, BORRA_ACTUAL, ANTERIOR}, false},
+      {{EXTRAE_PRIMERO, REBOBINA, SIGUIENTE, EXTRAE_ULTIMO, TERCERO}, false},
+      {{SIGUIENTE, INSERTA_TRAS, ULTIMO, ANTERIOR, ANTERIOR}, false},
+      {{AL_PRINCIPIO, TERCERO, SUSTITUYE_OTRO, REBOBINA, SIGUIENTE}, false},
+  };
+  for (const Caso &c : casos) {
+    Lista *sinNodos = ListaCreaConReserva(4, sizeof(double));
+    Lista *enlazada = ListaCrea();
+    for (int i = 0; i < 4; ++i) {
+      void *e = ListaAnnadeEnReserva(sinNodos);
+      ASSERT_NE(e, nullptr);
+      ASSERT_EQ(ListaAnnade(enlazada, e), LISTA_OK);
+    }
+    EXPECT_TRUE(sinNodos->contigua);
+    EXPECT_EQ(sinNodos->primero, nullptr);
+    for (size_t i = 0; i < c.ops.size(); ++i) {
+      SCOPED_TRACE("paso " + std::to_string(i));
+      EXPECT_EQ(Aplica(sinNodos, c.ops[i]), Aplica(enlazada, c.ops[i]));
+      EXPECT_EQ(Contenido(sinNodos), Contenido(enlazada));
+      EXPECT_EQ(ListaObtenPosicion(sinNodos), ListaObtenPosicion(enlazada));
+      EXPECT_EQ(ListaObtenActual(sinNodos), ListaObtenActual(enlazada));
+    }
+    EXPECT_EQ(sinNodos->contigua != 0, c.sigueSinNodos);
+    ListaDestruyeNodos(sinNodos);
+    ListaDestruyeNodos(enlazada);
+  }
+}
+
+// The nodes a change needs cannot be had: the change fails and the list stays as it was, still
+// without nodes (and ASan sees the nodes had before the failure given back). A slot taken off the
+// tail is not handed out again.
+TEST(Lista, ReservaSinNodosSinMemoriaParaEnlazarNoCambia) {
+  Lista *l = ListaCreaConReserva(4, 16);
+  std::vector<void *> r;
+  for (int i = 0; i < 3; ++i) r.push_back(ListaAnnadeEnReserva(l));
+  ListaObtenElemento(l, 2);
+  for (int falla : {1, 2, 3}) {
+    ListaSimulaFaltaMemoria(falla);
+    EXPECT_EQ(ListaBorraActual(l), nullptr);
+    ListaSimulaFaltaMemoria(falla);
+    EXPECT_EQ(ListaExtraePrimero(l), nullptr);
+    ListaSimulaFaltaMemoria(falla);
+    EXPECT_EQ(ListaAnnade(l, E(0)), LISTA_SIN_MEMORIA);
+    ListaSimulaFaltaMemoria(0);
+    EXPECT_EQ(Contenido(l), r);
+    CompruebaCursor(l, 3, 2, r[1]);
+    EXPECT_TRUE(l->contigua);
+  }
+  EXPECT_EQ(ListaBorraActual(l), r[1]);
+  EXPECT_FALSE(l->contigua);
+  CompruebaCursor(l, 2, 2, r[2]);
+  EXPECT_EQ(Contenido(l), (std::vector<void *>{r[0], r[2]}));
+  ListaDestruye(l);
+
+  Lista *m = ListaCreaConReserva(3, 16);
+  void *a = ListaAnnadeEnReserva(m);
+  void *b = ListaAnnadeEnReserva(m);
+  EXPECT_EQ(ListaExtraeUltimo(m), b);
+  EXPECT_TRUE(m->contigua);
+  void *c = ListaAnnadeEnReserva(m);
+  EXPECT_NE(c, b);
+  EXPECT_TRUE(ListaEsElementoDeReserva(m, c));
+  EXPECT_EQ(Contenido(m), (std::vector<void *>{a, c}));
+  EXPECT_EQ(ListaAnnadeEnReserva(m), nullptr);
+  ListaDestruye(m);
 }

@@ -57,8 +57,7 @@ struct PlanoNuevo {
 
 std::vector<Punto> PuntosDe(const Recinto *r) {
   std::vector<Punto> v;
-  for (const NodoLista *n = r->puntos->primero; n; n = n->siguiente)
-    v.push_back(*static_cast<Punto *>(n->elemento));
+  for (const Punto *p : Elementos<const Punto>(r->puntos)) v.push_back(*p);
   return v;
 }
 
@@ -434,10 +433,10 @@ TEST(VistaPlano, QuitarPuntosHastaSacarElRecintoDelPlano) {
   ActualizaPixelesRecinto(&p.plano, r);
   Punto ajeno{0, 0};
   EXPECT_EQ(QuitaPuntoRecinto(&p.plano, r, &ajeno), 0);
-  EXPECT_EQ(QuitaPuntoRecinto(&p.plano, r, static_cast<Punto *>(r->puntos->ultimo->elemento)), 1);
+  EXPECT_EQ(QuitaPuntoRecinto(&p.plano, r, static_cast<Punto *>(ListaObtenUltimo(r->puntos))), 1);
   EXPECT_EQ(r->numPuntos, 2);
   EXPECT_EQ(r->pixeles[2].x, r->pixeles[0].x);
-  EXPECT_EQ(QuitaPuntoRecinto(&p.plano, r, static_cast<Punto *>(r->puntos->ultimo->elemento)), 1);
+  EXPECT_EQ(QuitaPuntoRecinto(&p.plano, r, static_cast<Punto *>(ListaObtenUltimo(r->puntos))), 1);
   EXPECT_EQ(ListaObtenNumElementos(p.plano.recintos), 0); // out of the plan, still ours
   LiberaRecinto(r);
 }

@@ -13,6 +13,7 @@
 #include "core/punto.h"
 #include "core/recinto_en_curso.h"
 #include "core/recinto_formas.h"
+#include "core/seleccion_recintos.h"
 #include "core/tabla_cadenas.h"
 #include "dxf/enlace_interfaz_dxf.h"
 #include "dxf/importa_plano_dxf.h"
@@ -216,9 +217,10 @@ TEST_F(ImportaDXF, PolilineaDeMasDe32767VerticesSeCorta) {
   EXPECT_EQ(ListaObtenNumElementos(e[0]->puntos), 32767);
 }
 
-// The imported elements keep their points in one block each: they are edited afterwards as any
-// element (a point taken out, points added past the block, values changed in place), and the plan
-// frees them without a leak or a point freed twice (ASan).
+// The imported elements keep their points in one block each, without a node per point: they are
+// edited afterwards as any element (a point taken out, points added past the block, values changed
+// in place, the element copied), and the plan frees them without a leak or a point freed twice
+// (ASan).
 TEST_F(ImportaDXF, ElementosImportadosSeEditanComoLosDemas) {
   ASSERT_EQ(Importa(Entidades(Dxf({{0, "LWPOLYLINE"}, {90, "4"},     {70, "1"}, {10, "0"}, {20, "0"},
                                    {10, "2"},         {20, "0"},     {10, "2"}, {20, "1"}, {10, "0"},
@@ -232,18 +234,29 @@ TEST_F(ImportaDXF, ElementosImportadosSeEditanComoLosDemas) {
   EXPECT_EQ(PuntosDe(linea), (std::vector<std::pair<double, double>>{{5, 5}, {6, 7}}));
   const int16_t puntosCirculo = circulo->numPuntos;
   ASSERT_GT(puntosCirculo, 6);
+  for (const Recinto *r : e) {
+    EXPECT_TRUE(r->puntos->contigua);
+    EXPECT_EQ(r->puntos->primero, nullptr);
+  }
 
   ActualizaPixelesPlano(Plan());
+  SeleccionaSoloRecinto(linea);
+  Recinto *copia = CopiaRecintoSeleccionado(1, -1, 0, 0);
+  LimpiaSeleccion();
+  ASSERT_NE(copia, nullptr);
+  EXPECT_EQ(PuntosDe(copia), (std::vector<std::pair<double, double>>{{6, 4}, {7, 6}}));
+  EXPECT_TRUE(copia->puntos->contigua);
+  LiberaRecinto(copia);
   EXPECT_EQ(
       QuitaPuntoRecinto(Plan(), poligono, static_cast<Punto *>(ListaObtenElemento(poligono->puntos, 2))), 1);
   ASSERT_TRUE(AnnadePuntoARecinto(poligono, 7, 8));
   ASSERT_TRUE(AnnadePuntoARecinto(poligono, 9, 10));
   static_cast<Punto *>(ListaObtenElemento(poligono->puntos, 1))->x = -1;
-  ActualizaPixelesRecinto(Plan(), poligono); // grows the pixel array to the new count
+  ActualizaPixelesRecinto(Plan(), poligono);
   poligono->numPuntos = static_cast<int16_t>(ListaObtenNumElementos(poligono->puntos));
   EXPECT_EQ(PuntosDe(poligono),
             (std::vector<std::pair<double, double>>{{-1, 0}, {2, 1}, {0, 1}, {7, 8}, {9, 10}}));
-  EXPECT_EQ(poligono->pixeles[5].x, poligono->pixeles[0].x);
+  EXPECT_EQ(poligono->pixeles, nullptr);
 
   // Every point of the circle out but one: the element leaves the plan and stays ours.
   for (int16_t i = 0; i < puntosCirculo - 1; ++i)
@@ -477,7 +490,8 @@ TEST_F(ImportaDXF, ComandoImportaYConvierteLaCapaOrbel) {
   EXPECT_EQ(e[1]->capa, nullptr);
   EXPECT_EQ(e[1]->cerrado, 1);
   EXPECT_EQ(PuntosDe(e[1]).size(), 3u);
-  EXPECT_NE(e[0]->pixeles, nullptr); // pixels computed for the whole plan
+  EXPECT_EQ(e[0]->pixeles, nullptr); // a drawing element is drawn from its points
+  EXPECT_NE(e[1]->pixeles, nullptr); // pixels computed for the rest of the plan
 
   EXPECT_EQ(Interfaz::llamadas, (std::vector<std::string>{"espera", "cursor", "plantilla", "controles",
                                                           "marca", "ventana", "sin reticula"}));

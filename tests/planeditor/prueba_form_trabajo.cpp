@@ -563,7 +563,7 @@ TEST_F(AreaTrabajo, BorrarElementosInvalidaRejillasYRecolocaElOrigen) {
     trabajo->BorraElementosSeleccionados();
     EXPECT_EQ(ObtenRejillaCalculo(1)->valida == 0, c.invalida);
     EXPECT_EQ(ObtenRejillaCalculo(2)->valida == 0, c.invalida);
-    const Punto *esquina = static_cast<const Punto *>(obstaculo->puntos->primero->elemento);
+    const Punto *esquina = *Elementos<const Punto>(obstaculo->puntos).begin();
     if (c.mueve) {
       EXPECT_DOUBLE_EQ(esquina->x, 2.0) << "the origin moved to (4, 5)";
       EXPECT_DOUBLE_EQ(esquina->y, 1.0);
@@ -765,7 +765,7 @@ TEST_F(AreaTrabajo, RecolocarElOrigenMueveLasLuminariasOFallaSinMoverNada) {
   trabajo->BorraElementosSeleccionados();
   EXPECT_DOUBLE_EQ(LeeDouble("SELECT CoordenadaX FROM PRODUCTOSUTILIZADOS"), 2.0);
   EXPECT_DOUBLE_EQ(LeeDouble("SELECT CoordenadaY FROM PRODUCTOSUTILIZADOS"), 2.0);
-  const Punto *esquina = static_cast<const Punto *>(queda->puntos->primero->elemento);
+  const Punto *esquina = *Elementos<const Punto>(queda->puntos).begin();
   EXPECT_DOUBLE_EQ(esquina->x, 0.0);
   EXPECT_DOUBLE_EQ(esquina->y, 0.0);
   EXPECT_TRUE(ObtenCajasMostradas().empty());
@@ -778,7 +778,7 @@ TEST_F(AreaTrabajo, RecolocarElOrigenMueveLasLuminariasOFallaSinMoverNada) {
   ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
   EXPECT_EQ(ObtenCajasMostradas()[0].titulo, TextoCadena(21));
   EXPECT_DOUBLE_EQ(esquina->x, 0.0) << "the plan stays where it was";
-  EXPECT_DOUBLE_EQ(static_cast<const Punto *>(otra->puntos->primero->elemento)->x, -3.0);
+  EXPECT_DOUBLE_EQ((*Elementos<const Punto>(otra->puntos).begin())->x, -3.0);
   EXPECT_EQ(ListaObtenNumElementos(Plan()->recintos), 2) << "the deletion itself stands";
 }
 

@@ -6,6 +6,7 @@
 #include "core/puntos_plano.h"
 #include "core/colores_editor.h"
 #include "core/primitivas_plano.h"
+#include "core/seleccion_recintos.h"
 #include "platform/destino_registro.h"
 
 #include <algorithm>
@@ -149,6 +150,41 @@ TEST_F(PrimitivasPlano, DibujoDXFSegunCapaVisibleYPropia) {
     EXPECT_EQ(lineas.size(), c.dibujados) << "skip foreign " << c.omiteAjenas;
     for (const LlamadaDibujo &l : lineas) EXPECT_EQ(l.estado.pluma.ancho, 1);
   }
+}
+
+// A drawing element keeps no pixel array: it is drawn from its points with the view of the moment,
+// closed or open as its flag says, and a copy of it keeps none either; an area beside it keeps its
+// array as before.
+TEST_F(PrimitivasPlano, DibujoDXFSinPixelesGuardadosSigueLaVista) {
+  Recinto *abierto = AnnadeRecinto(RECINTO_DIBUJO_DXF, {{1, 1}, {3, 2}, {4, 4}}, false);
+  Recinto *cerrado = AnnadeRecinto(RECINTO_DIBUJO_DXF, {{5, 5}, {6, 5}, {6, 6}}, true);
+  Recinto *area = AnnadeRectangulo(RECINTO_AREA, 1, 1, 2, 2);
+  EXPECT_EQ(abierto->pixeles, nullptr);
+  EXPECT_EQ(cerrado->pixeles, nullptr);
+  EXPECT_NE(area->pixeles, nullptr);
+  const auto dibuja = [] {
+    DestinoRegistro registro;
+    ContextoDispositivo dc(registro);
+    DibujaRecintosTipo(dc, RECINTO_DIBUJO_DXF, ColorGris, false, false);
+    return LlamadasDe(registro, "Polilinea");
+  };
+  for (double escala : {Plan()->escala, Plan()->escala / 2}) {
+    Plan()->escala = escala; // the view zoomed in, no pixels recomputed
+    const auto lineas = dibuja();
+    ASSERT_EQ(lineas.size(), 2u);
+    EXPECT_EQ(lineas[0].puntos, (std::vector<POINT>{{Px(1), Py(1)}, {Px(3), Py(2)}, {Px(4), Py(4)}}));
+    EXPECT_EQ(lineas[1].puntos,
+              (std::vector<POINT>{{Px(5), Py(5)}, {Px(6), Py(5)}, {Px(6), Py(6)}, {Px(5), Py(5)}}));
+  }
+  SeleccionaSoloRecinto(cerrado);
+  Recinto *copia = CopiaRecintoSeleccionado(1, 1, 10, 10);
+  LimpiaSeleccion();
+  ASSERT_NE(copia, nullptr);
+  EXPECT_EQ(copia->pixeles, nullptr);
+  ListaAnnade(Plan()->recintos, copia);
+  const auto lineas = dibuja();
+  ASSERT_EQ(lineas.size(), 3u);
+  EXPECT_EQ(lineas[2].puntos.front(), (POINT{Px(6), Py(6)}));
 }
 
 TEST_F(PrimitivasPlano, DiagonalDelCuadroSoloEnPixelesYDecimasDeMilimetro) {
