@@ -18,6 +18,7 @@ set(ORBEL_FUENTES_APARTE
   objectives_ui/frame_todas_normativas.cpp
   planeditor/form_ven_productos_herramientas.cpp
   planeditor/form_ven_productos_tramos.cpp
+  planeditor/form_ven_recintos_menus.cpp
   platform/conexion_carpeta_dbf.cpp
   platform/consulta_base_datos.cpp
   platform/destino_metarchivo.cpp
