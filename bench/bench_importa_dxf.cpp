@@ -1,8 +1,8 @@
 // Importing a large drawing into a plan, as the plan import does (the reading into drawing
-// elements, then their pixels): a generated drawing of about 95 MB (lines, arcs, circles and
-// polylines on four layers). The first import of the process is measured on its own, since it
-// pays for every fresh page of memory, then later ones; `pico_MB` is the process's peak resident
-// memory after the runs. Targets: a peak of at most twice the file's size, and a first import no
+// elements, then their pixels): a generated drawing of about 139 MB (lines, arcs, circles and
+// polylines on four layers; `fichero_MB` gives its size). The first import of the process is
+// measured on its own, since it pays for every fresh page of memory, then later ones; `pico_MB` is
+// the process's peak resident memory after the runs. Targets: a peak of at most twice the file's size, and a first import no
 // slower than the later ones.
 #include "dibujo_dxf_generado.h"
 #include "exige_bench.h"
@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -27,15 +28,24 @@ namespace {
 
 constexpr int kEntidades = 760000;
 
-const fs::path &Dibujo() {
-  static const fs::path ruta = [] {
-    const fs::path r = fs::temp_directory_path() / ("orbel-bench-dibujo-95mb-" + std::to_string(::getpid()) + ".dxf");
+// The drawing, written once per process and removed when it ends.
+struct DibujoTemporal {
+  fs::path ruta;
+  DibujoTemporal()
+      : ruta(fs::temp_directory_path() / ("orbel-bench-dibujo-" + std::to_string(::getpid()) + ".dxf")) {
     std::vector<std::pair<double, double>> contorno;
     for (int k = 0; k < 8; ++k) contorno.emplace_back((k % 3) * 0.4, (k / 3) * 0.3);
-    EscribeDibujoDXFGenerado(r, kEntidades, contorno);
-    return r;
-  }();
-  return ruta;
+    EscribeDibujoDXFGenerado(ruta, kEntidades, contorno);
+  }
+  ~DibujoTemporal() {
+    std::error_code error;
+    fs::remove(ruta, error);
+  }
+};
+
+const fs::path &Dibujo() {
+  static const DibujoTemporal dibujo;
+  return dibujo.ruta;
 }
 
 void Importa(benchmark::State &state) {

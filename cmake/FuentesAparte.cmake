@@ -4,6 +4,7 @@ set(ORBEL_FUENTES_APARTE
   calculation/enlace_paleta_resultados.cpp
   calculation/gestor_sennalizacion.cpp
   calculation/trazador.cpp
+  core/almacen_recintos.cpp
   core/objetivo_sennalizacion.cpp
   core/seleccion_recintos.cpp
   database/productos_preseleccionados.cpp

@@ -2,11 +2,13 @@
 // heap blocks; elements without a destructor are released with the standard free, so the blocks
 // of the list itself use calloc/free as well. A list with room holds its header and then its
 // room's elements in one calloc block: those elements are never freed on their own. Until it needs
-// nodes such a list has none, and its cursor is only its position.
+// nodes such a list has none, and its cursor is only its position. A list made in a block of its
+// caller's (ListaIniciaConReserva) is the same, except that the block is never freed here.
 #include "core/lista.h"
 
 #include <cstdint>
 #include <cstdlib>
+#include <new>
 
 namespace {
 
@@ -88,6 +90,11 @@ void LiberaNodos(Lista *lista, bool liberaElementos) {
     std::free(nodo);
     nodo = siguiente;
   }
+  if (lista->bloqueAjeno) {
+    // The block stays its owner's; what is left of the list is an empty one.
+    *lista = Lista{};
+    return;
+  }
   std::free(lista);
 }
 
@@ -97,16 +104,30 @@ void ListaSimulaFaltaMemoria(int llamadas) { g_fallaReservaEn = llamadas > 0 ? l
 
 Lista *ListaCrea() { return static_cast<Lista *>(std::calloc(1, sizeof(Lista))); }
 
-Lista *ListaCreaConReserva(int32_t capacidad, size_t tamElemento) {
-  if (capacidad < 0 || tamElemento == 0 || tamElemento > INT32_MAX / 2) return nullptr;
+size_t ListaTamBloqueConReserva(int32_t capacidad, size_t tamElemento) {
+  if (capacidad < 0 || tamElemento == 0 || tamElemento > INT32_MAX / 2) return 0;
   const size_t paso = RedondeaReserva(tamElemento);
   const auto n = static_cast<size_t>(capacidad);
-  if (n > (SIZE_MAX / 2) / paso) return nullptr;
-  auto *lista = static_cast<Lista *>(std::calloc(1, kCabeceraListaConReserva + n * paso));
-  if (!lista) return nullptr;
+  if (n > (SIZE_MAX / 2) / paso) return 0;
+  return kCabeceraListaConReserva + n * paso;
+}
+
+Lista *ListaIniciaConReserva(void *bloque, int32_t capacidad, size_t tamElemento) {
+  if (!bloque || ListaTamBloqueConReserva(capacidad, tamElemento) == 0) return nullptr;
+  auto *lista = new (bloque) Lista{};
   lista->capacidadReserva = capacidad;
-  lista->tamElementoReserva = static_cast<int32_t>(paso);
+  lista->tamElementoReserva = static_cast<int32_t>(RedondeaReserva(tamElemento));
   lista->contigua = 1;
+  lista->bloqueAjeno = 1;
+  return lista;
+}
+
+Lista *ListaCreaConReserva(int32_t capacidad, size_t tamElemento) {
+  const size_t tam = ListaTamBloqueConReserva(capacidad, tamElemento);
+  if (tam == 0) return nullptr;
+  void *bloque = std::calloc(1, tam);
+  Lista *lista = ListaIniciaConReserva(bloque, capacidad, tamElemento);
+  if (lista) lista->bloqueAjeno = 0;
   return lista;
 }
 

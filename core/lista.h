@@ -54,7 +54,10 @@ struct Lista {
   int32_t usadosReserva;
   int32_t tamElementoReserva;
   // Nonzero while the list has no nodes: its elements are the room's first numElementos slots.
-  int32_t contigua;
+  int16_t contigua;
+  // Nonzero for a list made by ListaIniciaConReserva in a block its caller keeps: the list never
+  // frees that block.
+  int16_t bloqueAjeno;
 };
 
 // Where the room of a list with room starts.
@@ -73,6 +76,14 @@ Lista *ListaCrea();
 // A new empty list like ListaCrea with room for `capacidad` elements of `tamElemento` bytes (see
 // above); null when out of memory or for a negative capacity or a size of 0.
 Lista *ListaCreaConReserva(int32_t capacidad, size_t tamElemento);
+// The bytes of the block ListaIniciaConReserva needs for that room (a multiple of the alignment of
+// any type); 0 for a negative capacity, a size of 0 or a block too large.
+size_t ListaTamBloqueConReserva(int32_t capacidad, size_t tamElemento);
+// A list with room like ListaCreaConReserva's, made in `bloque`: zero-filled, aligned for any type,
+// at least ListaTamBloqueConReserva(capacidad, tamElemento) bytes, kept by the caller. The list then
+// behaves as any list with room, except that destroying it frees its nodes and elements but never
+// the block, which stays the caller's. Null for a null block or a capacity or size refused above.
+Lista *ListaIniciaConReserva(void *bloque, int32_t capacidad, size_t tamElemento);
 // Frees every element (head to tail, each just before its node) and the list. Null is ignored.
 void ListaDestruye(Lista *lista);
 // Frees the nodes and the list, not the elements (for lists that borrow them). Null is ignored.

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "core/almacen_recintos.h"
 #include "core/capa_dxf.h"
 #include "core/config_calculo.h"
 #include "core/lista.h"
@@ -52,7 +53,10 @@ void LiberaRecinto(Recinto *r) {
   if (!r) return;
   ListaDestruye(r->puntos);
   std::free(r->pixeles);
-  delete r;
+  if (r->bytesAlmacen)
+    LiberaRecintoDeAlmacen(r);
+  else
+    delete r;
 }
 
 Lista *CreaListaRecintos() {

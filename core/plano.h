@@ -39,23 +39,29 @@ struct PixelRecinto {
   int32_t x, y;
 };
 
+// The fields are kept in an order that leaves no gaps (48 bytes): an imported drawing has hundreds
+// of thousands of them. The record in a plan file is written field by field.
 struct Recinto {
   int16_t numPuntos = 0;
   int16_t tipo = RECINTO_AREA;
+  uint16_t tamano = 30;
+  uint16_t cerrado = 0;
   Lista *puntos = nullptr;         // of Punto, metres; a point taken out is freed with ListaLiberaElemento
   // numPuntos + 1 entries, first repeated; rebuilt by the view. None for a drawing element
   // (RECINTO_DIBUJO_DXF): its pixels are worked out from its points when it is drawn.
   PixelRecinto *pixeles = nullptr;
-  uint16_t tamano = 30;
-  uint16_t cerrado = 0;
   void *capa = nullptr; // CapaDXF of a drawing element; none for the user's own
   uint8_t reservado[10] = {};
+  // The size of its slot for an element of an AlmacenRecintos (a DXF import's); 0 for a heap one.
+  // Never copied: set by the store, read by LiberaRecinto.
+  uint32_t bytesAlmacen = 0;
 };
 
 // An element of the given type with an empty point list; with `puntosPrevistos` > 0 the list has
 // room for that many points in its own block (AnnadePuntoARecinto fills it first, then goes on with
 // points of their own). Null when out of memory.
 Recinto *CreaRecinto(int16_t tipo, int32_t puntosPrevistos = 0);
+// Frees the element, its points and its pixel array, wherever it was made. Null is ignored.
 void LiberaRecinto(Recinto *recinto);
 // An empty element list that frees its elements; null when out of memory.
 Lista *CreaListaRecintos();

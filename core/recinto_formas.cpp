@@ -1,5 +1,6 @@
 #include "core/recinto_formas.h"
 
+#include "core/almacen_recintos.h"
 #include "core/lista.h"
 #include "core/plano.h"
 #include "core/punto.h"
@@ -18,9 +19,9 @@ PixelRecinto PixelDe(const Plano *plano, double x, double y) {
 }
 
 // A zeroed element of record size 30 with an empty point list (room for `puntos`) and `entradas`
-// zeroed pixels (none for a drawing element).
-Recinto *NuevoRecinto(int16_t tipo, int32_t puntos, size_t entradas) {
-  Recinto *r = CreaRecinto(tipo, puntos);
+// zeroed pixels (none for a drawing element); in the store when there is one.
+Recinto *NuevoRecinto(int16_t tipo, int32_t puntos, size_t entradas, AlmacenRecintos *almacen = nullptr) {
+  Recinto *r = almacen ? almacen->CreaRecinto(tipo, puntos) : CreaRecinto(tipo, puntos);
   if (!r || tipo == RECINTO_DIBUJO_DXF) return r;
   r->pixeles = static_cast<PixelRecinto *>(std::calloc(entradas, sizeof(PixelRecinto)));
   if (!r->pixeles) {
@@ -86,7 +87,7 @@ Recinto *CreaRecintoPorPuntos(int16_t tipo, std::initializer_list<Punto> puntos,
 }
 
 Recinto *CreaRecintoCirculo(const Plano *plano, int16_t tipo, double cx, double cy, double x, double y,
-                            int32_t pcx, int32_t pcy, int32_t px, int32_t py) {
+                            int32_t pcx, int32_t pcy, int32_t px, int32_t py, AlmacenRecintos *almacen) {
   const double radio = std::hypot(x - cx, y - cy);
   double radioPixeles = std::hypot(static_cast<double>(px - pcx), static_cast<double>(py - pcy));
   if (radioPixeles <= 0.001) {
@@ -102,7 +103,7 @@ Recinto *CreaRecintoCirculo(const Plano *plano, int16_t tipo, double cx, double 
     paso = 1.0471975511965976;
     n = static_cast<int32_t>(2 * std::numbers::pi / paso + 1);
   }
-  Recinto *r = NuevoRecinto(tipo, n, static_cast<size_t>(n) + 1);
+  Recinto *r = NuevoRecinto(tipo, n, static_cast<size_t>(n) + 1, almacen);
   if (!r) return nullptr;
   r->numPuntos = static_cast<int16_t>(n);
   r->cerrado = 1;
@@ -117,14 +118,14 @@ Recinto *CreaRecintoCirculo(const Plano *plano, int16_t tipo, double cx, double 
 }
 
 Recinto *CreaRecintoArco(const Plano *plano, int16_t tipo, double cx, double cy, double radio, double angulo0,
-                         double angulo1) {
+                         double angulo1, AlmacenRecintos *almacen) {
   const double barridoGrados = angulo1 >= angulo0 ? angulo1 - angulo0 : 360.0 - (angulo0 - angulo1);
   const double barrido = barridoGrados * kGradosARadianes, inicio = angulo0 * kGradosARadianes;
   if (radio < 0.001) return nullptr;
   auto n = static_cast<int32_t>(barrido / 0.1745329251993791 + 1);
   if (n < 2) n = 2;
   const double paso = barrido / n;
-  Recinto *r = NuevoRecinto(tipo, n + 1, static_cast<size_t>(n) + 2);
+  Recinto *r = NuevoRecinto(tipo, n + 1, static_cast<size_t>(n) + 2, almacen);
   if (!r) return nullptr;
   r->cerrado = 0;
   for (int32_t i = 0; i <= n; ++i) {

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <initializer_list>
 
+class AlmacenRecintos;
 struct Plano;
 struct Recinto;
 struct PixelRecinto;
@@ -29,12 +30,14 @@ Recinto *CreaRecintoPorPuntos(int16_t tipo, std::initializer_list<Punto> puntos,
 // 10° (finer for large pixel radii); the last point lies on the first. The pixel radius comes from
 // the two pixels, or from the radius seen as an x coordinate when they coincide. Null for a radius
 // under 0.001 m or when memory is short (a shortage half way returns the points made so far).
+// With a store the element is made in it (a DXF import's drawing elements).
 Recinto *CreaRecintoCirculo(const Plano *plano, int16_t tipo, double cx, double cy, double x, double y,
-                            int32_t pcx, int32_t pcy, int32_t px, int32_t py);
+                            int32_t pcx, int32_t pcy, int32_t px, int32_t py, AlmacenRecintos *almacen = nullptr);
 // An open element along the arc counter-clockwise from angulo0 to angulo1 (degrees), in segments
-// under 10° (at least 2). Null for a radius under 0.001 m or when memory is short.
+// under 10° (at least 2). Null for a radius under 0.001 m or when memory is short. With a store the
+// element is made in it.
 Recinto *CreaRecintoArco(const Plano *plano, int16_t tipo, double cx, double cy, double radio, double angulo0,
-                         double angulo1);
+                         double angulo1, AlmacenRecintos *almacen = nullptr);
 
 // Recomputes the element's pixel array from its points in the plan's view (allocated when missing
 // or too short) and repeats the first pixel at the end.

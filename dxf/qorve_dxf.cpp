@@ -6,6 +6,7 @@
 #include "core/recinto_formas.h"
 
 #include <cmath>
+#include <system_error>
 
 namespace {
 
@@ -25,9 +26,18 @@ double NormalizaAngulo(double grados) {
   return a >= 360.0 ? 0.0 : a;
 }
 
+// What the drawing elements of a file will take, about: a drawing of lines, arcs, circles and
+// polylines makes some two bytes of them per byte of the file (less when it holds other entities).
+size_t BytesPrevistos(const std::filesystem::path &fichero) {
+  std::error_code error;
+  const auto tam = std::filesystem::file_size(fichero, error);
+  return error ? 0 : static_cast<size_t>(tam) * 2;
+}
+
 } // namespace
 
-QorveDXF::QorveDXF(const std::filesystem::path &fichero, Plano *plano) : ParserDXF(fichero), plano_(plano) {}
+QorveDXF::QorveDXF(const std::filesystem::path &fichero, Plano *plano)
+    : ParserDXF(fichero), plano_(plano), almacen_(BytesPrevistos(fichero)) {}
 
 // A polyline cut off by the end of the reading is not kept.
 QorveDXF::~QorveDXF() = default;
@@ -58,7 +68,7 @@ void QorveDXF::Inserta(Recinto *recinto, const std::string &capa, uint16_t cerra
 int QorveDXF::Linea(const DatosLineaDXF &linea) {
   if (linea.EspacioPapel) return 0;
   if (!Finitos({linea.XInicio, linea.YInicio, linea.XFin, linea.YFin})) return 0;
-  Recinto *r = CreaRecinto(RECINTO_DIBUJO_DXF, 2);
+  Recinto *r = almacen_.CreaRecinto(RECINTO_DIBUJO_DXF, 2);
   if (!r) return 0;
   if (!AnnadePuntoARecinto(r, linea.XInicio, linea.YInicio) ||
       !AnnadePuntoARecinto(r, linea.XFin, linea.YFin)) {
@@ -74,7 +84,7 @@ int QorveDXF::Arco(const DatosArcoDXF &arco) {
   if (arco.EspacioPapel) return 0;
   if (!Finitos({arco.XCentro, arco.YCentro, arco.Radio, arco.AnguloInicio, arco.AnguloFin})) return 0;
   Inserta(CreaRecintoArco(plano_, RECINTO_DIBUJO_DXF, arco.XCentro, arco.YCentro, arco.Radio,
-                          NormalizaAngulo(arco.AnguloInicio), NormalizaAngulo(arco.AnguloFin)),
+                          NormalizaAngulo(arco.AnguloInicio), NormalizaAngulo(arco.AnguloFin), &almacen_),
           arco.Capa, 0);
   return 0;
 }
@@ -83,7 +93,7 @@ int QorveDXF::Circulo(const DatosCirculoDXF &circulo) {
   if (circulo.EspacioPapel) return 0;
   if (!Finitos({circulo.XCentro, circulo.YCentro, circulo.Radio, circulo.XCentro - circulo.Radio})) return 0;
   Inserta(CreaRecintoCirculo(plano_, RECINTO_DIBUJO_DXF, circulo.XCentro, circulo.YCentro,
-                             circulo.XCentro - circulo.Radio, circulo.YCentro, 0, 0, 0, 0),
+                             circulo.XCentro - circulo.Radio, circulo.YCentro, 0, 0, 0, 0, &almacen_),
           circulo.Capa, 1);
   return 0;
 }
@@ -100,7 +110,7 @@ void QorveDXF::TerminaPolilinea(const std::string &capa, int32_t flags, bool esp
     return;
   }
   // The vector keeps its capacity for the next polyline.
-  Recinto *r = CreaRecinto(RECINTO_DIBUJO_DXF, n);
+  Recinto *r = almacen_.CreaRecinto(RECINTO_DIBUJO_DXF, n);
   if (r) {
     for (const ::Punto &v : vertices_) (void)AnnadePuntoARecinto(r, v.x, v.y); // in its room: cannot fail
     r->numPuntos = static_cast<int16_t>(ListaObtenNumElementos(r->puntos));

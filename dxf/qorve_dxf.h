@@ -10,13 +10,15 @@
 // vertices are gathered by the reader itself, not through the plan editor's element under
 // construction, so that an import never disturbs what the user is drawing and a long polyline
 // grows in linear time; its element is made at its end, with its points in one block. A polyline
-// still being built when the reading ends is discarded.
+// still being built when the reading ends is discarded. The elements are made in the reader's
+// AlmacenRecintos (core/almacen_recintos.h): they belong to the plan all the same, and outlive it.
 //
 // Outside input: an entity with a coordinate, radius or angle that is not a finite number gives
 // no element (and such a vertex is skipped); arc angles are taken modulo 360; a polyline keeps at
 // most its first 32767 vertices, the most an element can count.
 #pragma once
 
+#include "core/almacen_recintos.h"
 #include "core/punto.h"
 #include "dxf/parser_dxf.h"
 
@@ -97,6 +99,8 @@ private:
   void TerminaPolilinea(const std::string &capa, int32_t flags, bool espacioPapel);
 
   Plano *plano_;
+  // Where the drawing elements are made: their chunks go back with the last of them.
+  AlmacenRecintos almacen_;
   std::vector<::Punto> vertices_; // of the polyline being read
   int32_t elementos_ = 0;
 };

@@ -533,7 +533,9 @@ void *Aplica(Lista *l, OpLista op) {
 // A list with room filled from its room keeps no nodes until a change needs them, and reads and
 // changes exactly as a linked list holding the same elements: each sequence runs on both, with
 // the results, contents and cursor compared after every step. Growing and shrinking at the tail
-// keeps it without nodes; anything else gives it nodes first.
+// keeps it without nodes; anything else gives it nodes first. A list made in a block of the
+// caller's behaves the same, and destroying it leaves the block alone (here a stack array: ASan
+// reports any attempt to free it) with an empty list in it.
 TEST(Lista, ReservaSinNodosSeComportaComoLaEnlazada) {
   struct Caso {
     std::vector<OpLista> ops;
@@ -549,8 +551,15 @@ TEST(Lista, ReservaSinNodosSeComportaComoLaEnlazada) {
       {{SIGUIENTE, INSERTA_TRAS, ULTIMO, ANTERIOR, ANTERIOR}, false},
       {{AL_PRINCIPIO, TERCERO, SUSTITUYE_OTRO, REBOBINA, SIGUIENTE}, false},
   };
+  for (const bool enBloque : {false, true})
   for (const Caso &c : casos) {
-    Lista *sinNodos = ListaCreaConReserva(4, sizeof(double));
+    SCOPED_TRACE(enBloque ? "en un bloque ajeno" : "con su propio bloque");
+    alignas(std::max_align_t) unsigned char bloque[kCabeceraListaConReserva + 4 * 16] = {};
+    ASSERT_EQ(ListaTamBloqueConReserva(4, sizeof(double)), sizeof bloque);
+    Lista *sinNodos =
+        enBloque ? ListaIniciaConReserva(bloque, 4, sizeof(double)) : ListaCreaConReserva(4, sizeof(double));
+    ASSERT_NE(sinNodos, nullptr);
+    EXPECT_EQ(sinNodos == reinterpret_cast<Lista *>(bloque), enBloque);
     Lista *enlazada = ListaCrea();
     for (int i = 0; i < 4; ++i) {
       void *e = ListaAnnadeEnReserva(sinNodos);
@@ -569,7 +578,37 @@ TEST(Lista, ReservaSinNodosSeComportaComoLaEnlazada) {
     EXPECT_EQ(sinNodos->contigua != 0, c.sigueSinNodos);
     ListaDestruyeNodos(sinNodos);
     ListaDestruyeNodos(enlazada);
+    if (enBloque) {
+      const auto *vacia = reinterpret_cast<const Lista *>(bloque);
+      EXPECT_EQ(vacia->numElementos, 0);
+      EXPECT_EQ(vacia->primero, nullptr);
+      EXPECT_EQ(vacia->capacidadReserva, 0);
+    }
   }
+}
+
+// The block's size and the refusals are those of ListaCreaConReserva; a list in a block of its own
+// that gains heap elements and nodes frees them (LSan), never the block.
+TEST(Lista, ReservaEnBloqueAjenoLiberaSoloLoSuyo) {
+  EXPECT_EQ(ListaTamBloqueConReserva(-1, 16), 0u);
+  EXPECT_EQ(ListaTamBloqueConReserva(4, 0), 0u);
+  EXPECT_EQ(ListaTamBloqueConReserva(0, 16), kCabeceraListaConReserva);
+  EXPECT_EQ(ListaTamBloqueConReserva(3, 20), kCabeceraListaConReserva + 3 * 32);
+  alignas(std::max_align_t) unsigned char bloque[kCabeceraListaConReserva + 2 * 16] = {};
+  EXPECT_EQ(ListaIniciaConReserva(nullptr, 2, 16), nullptr);
+  EXPECT_EQ(ListaIniciaConReserva(bloque, -1, 16), nullptr);
+  Lista *l = ListaIniciaConReserva(bloque, 2, 16);
+  ASSERT_NE(l, nullptr);
+  void *a = ListaAnnadeEnReserva(l);
+  void *b = ListaAnnadeEnReserva(l);
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(ListaAnnadeEnReserva(l), nullptr);
+  EXPECT_TRUE(ListaEsElementoDeReserva(l, a));
+  void *propio = std::malloc(16);
+  ASSERT_EQ(ListaAnnadeAlPrincipio(l, propio), LISTA_OK);
+  EXPECT_EQ(Contenido(l), (std::vector<void *>{propio, a, b}));
+  ListaDestruye(l);
+  EXPECT_EQ(reinterpret_cast<Lista *>(bloque)->numElementos, 0);
 }
 
 // The nodes a change needs cannot be had: the change fails and the list stays as it was, still

@@ -4,6 +4,7 @@
 #include "dxf/qorve_dxf.h"
 
 #include "comun/entorno_pruebas.h"
+#include "core/almacen_recintos.h"
 #include "core/capa_dxf.h"
 #include "core/capas_plano.h"
 #include "core/gestor_proyectos.h"
@@ -220,8 +221,10 @@ TEST_F(ImportaDXF, PolilineaDeMasDe32767VerticesSeCorta) {
 // The imported elements keep their points in one block each, without a node per point: they are
 // edited afterwards as any element (a point taken out, points added past the block, values changed
 // in place, the element copied), and the plan frees them without a leak or a point freed twice
-// (ASan).
+// (ASan). They are made in the reader's store, which outlives the reader while they live; a copy is
+// a heap element of its own; the store's chunk goes back with the plan's last element.
 TEST_F(ImportaDXF, ElementosImportadosSeEditanComoLosDemas) {
+  const size_t trozosAntes = ObtenEstadoAlmacenesRecintos().trozos;
   ASSERT_EQ(Importa(Entidades(Dxf({{0, "LWPOLYLINE"}, {90, "4"},     {70, "1"}, {10, "0"}, {20, "0"},
                                    {10, "2"},         {20, "0"},     {10, "2"}, {20, "1"}, {10, "0"},
                                    {20, "1"},         {0, "LINE"},   {10, "5"}, {20, "5"}, {11, "6"},
@@ -237,7 +240,9 @@ TEST_F(ImportaDXF, ElementosImportadosSeEditanComoLosDemas) {
   for (const Recinto *r : e) {
     EXPECT_TRUE(r->puntos->contigua);
     EXPECT_EQ(r->puntos->primero, nullptr);
+    EXPECT_GT(r->bytesAlmacen, 0u);
   }
+  EXPECT_EQ(ObtenEstadoAlmacenesRecintos().trozos, trozosAntes + 1);
 
   ActualizaPixelesPlano(Plan());
   SeleccionaSoloRecinto(linea);
@@ -246,6 +251,7 @@ TEST_F(ImportaDXF, ElementosImportadosSeEditanComoLosDemas) {
   ASSERT_NE(copia, nullptr);
   EXPECT_EQ(PuntosDe(copia), (std::vector<std::pair<double, double>>{{6, 4}, {7, 6}}));
   EXPECT_TRUE(copia->puntos->contigua);
+  EXPECT_EQ(copia->bytesAlmacen, 0u);
   LiberaRecinto(copia);
   EXPECT_EQ(
       QuitaPuntoRecinto(Plan(), poligono, static_cast<Punto *>(ListaObtenElemento(poligono->puntos, 2))), 1);
@@ -267,7 +273,9 @@ TEST_F(ImportaDXF, ElementosImportadosSeEditanComoLosDemas) {
   // The line's points, both taken off the end as the element being drawn does.
   ListaLiberaElemento(linea->puntos, ListaExtraeUltimo(linea->puntos));
   EXPECT_EQ(ListaObtenNumElementos(linea->puntos), 1);
+  EXPECT_EQ(ObtenEstadoAlmacenesRecintos().trozos, trozosAntes + 1);
   ReiniciaPlanoActual();
+  EXPECT_EQ(ObtenEstadoAlmacenesRecintos().trozos, trozosAntes);
 }
 
 TEST_F(ImportaDXF, LecturaCortadaGuardaLoTerminadoYDescartaLaPolilineaEnCurso) {

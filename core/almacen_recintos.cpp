@@ -1,0 +1,202 @@
+#include "core/almacen_recintos.h"
+
+#include "core/lista.h"
+#include "core/plano.h"
+#include "core/punto.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <new>
+#include <thread>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define ORBEL_ALMACEN_EN_MONTON 1
+#else
+#include <sys/mman.h>
+#define ASAN_POISON_MEMORY_REGION(p, n) ((void)(p), (void)(n))
+#define ASAN_UNPOISON_MEMORY_REGION(p, n) ((void)(p), (void)(n))
+#endif
+
+namespace {
+
+// One huge page, so that the system can back a whole chunk with one page and one fault.
+constexpr size_t kTamTrozo = size_t{2} << 20;
+
+// At the start of each chunk: its live slots, plus one while a store fills it.
+struct CabeceraTrozo {
+  std::atomic<int64_t> vivos;
+};
+
+constexpr size_t kAlineacion = alignof(std::max_align_t);
+constexpr size_t Redondea(size_t n) { return (n + kAlineacion - 1) / kAlineacion * kAlineacion; }
+constexpr size_t kCabeceraTrozo = Redondea(sizeof(CabeceraTrozo));
+// A slot holds the element and then its list's block.
+constexpr size_t kDesplazamientoLista = Redondea(sizeof(Recinto));
+// Bigger elements (polylines of thousands of points) are heap ones: one that big could leave a good
+// part of a chunk unused.
+constexpr size_t kMayorHueco = kTamTrozo / 8;
+
+std::atomic<size_t> g_trozos{0};
+
+CabeceraTrozo *CabeceraDe(const void *p) {
+  return reinterpret_cast<CabeceraTrozo *>(reinterpret_cast<uintptr_t>(p) & ~(uintptr_t{kTamTrozo} - 1));
+}
+
+// A zero-filled chunk starting at a multiple of its size, counted once for its store; null when the
+// system has none to give.
+char *ReservaTrozo() {
+#ifdef ORBEL_ALMACEN_EN_MONTON
+  auto *trozo = static_cast<char *>(std::aligned_alloc(kTamTrozo, kTamTrozo));
+  if (!trozo) return nullptr;
+  std::memset(trozo, 0, kTamTrozo);
+  ASAN_POISON_MEMORY_REGION(trozo + kCabeceraTrozo, kTamTrozo - kCabeceraTrozo);
+#else
+  // Twice the size mapped, then both ends given back so that the chunk is aligned to its size.
+  void *mapa = mmap(nullptr, 2 * kTamTrozo, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapa == MAP_FAILED) return nullptr;
+  const auto inicio = reinterpret_cast<uintptr_t>(mapa);
+  const uintptr_t alineado = (inicio + kTamTrozo - 1) & ~(uintptr_t{kTamTrozo} - 1);
+  const uintptr_t fin = inicio + 2 * kTamTrozo;
+  if (alineado > inicio) munmap(mapa, alineado - inicio);
+  if (fin > alineado + kTamTrozo)
+    munmap(reinterpret_cast<void *>(alineado + kTamTrozo), fin - alineado - kTamTrozo);
+  auto *trozo = reinterpret_cast<char *>(alineado);
+  // Only a hint: refused, the chunk has ordinary pages.
+  (void)madvise(trozo, kTamTrozo, MADV_HUGEPAGE);
+#endif
+  new (trozo) CabeceraTrozo{1};
+  g_trozos.fetch_add(1, std::memory_order_relaxed);
+  return trozo;
+}
+
+// One reference to the chunk less; the last one gives it back to the system.
+void SueltaTrozo(CabeceraTrozo *cabecera) {
+  if (cabecera->vivos.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+  g_trozos.fetch_sub(1, std::memory_order_relaxed);
+  cabecera->~CabeceraTrozo();
+#ifdef ORBEL_ALMACEN_EN_MONTON
+  ASAN_UNPOISON_MEMORY_REGION(cabecera, kTamTrozo);
+  std::free(cabecera);
+#else
+  munmap(cabecera, kTamTrozo);
+#endif
+}
+
+// Chunks prepared ahead of those in use, at most.
+constexpr size_t kTrozosAdelantados = 4;
+
+} // namespace
+
+// The thread that prepares chunks: it maps one, writes to each of its pages (the system then backs
+// them all) and queues it, while fewer than kTrozosAdelantados wait and the forecast lasts.
+struct AlmacenRecintos::Preparador {
+  std::mutex cerrojo;
+  std::condition_variable aviso;
+  std::deque<char *> listos;
+  size_t pendientes = 0;
+  bool parar = false;
+  std::thread hilo;
+
+  void Prepara() {
+    for (;;) {
+      {
+        std::unique_lock<std::mutex> l(cerrojo);
+        aviso.wait(l, [this] { return parar || pendientes == 0 || listos.size() < kTrozosAdelantados; });
+        if (parar || pendientes == 0) return;
+        --pendientes;
+      }
+      char *trozo = ReservaTrozo();
+      if (!trozo) return; // the store asks for its own
+#ifndef ORBEL_ALMACEN_EN_MONTON
+      for (size_t i = kCabeceraTrozo; i < kTamTrozo; i += 4096) static_cast<volatile char *>(trozo)[i] = 0;
+#endif
+      std::lock_guard<std::mutex> l(cerrojo);
+      listos.push_back(trozo);
+    }
+  }
+};
+
+AlmacenRecintos::AlmacenRecintos(size_t bytesPrevistos) {
+  if (bytesPrevistos < kTamTrozo) return;
+  auto *p = new (std::nothrow) Preparador;
+  if (!p) return;
+  p->pendientes = bytesPrevistos / kTamTrozo;
+  try {
+    p->hilo = std::thread([p] { p->Prepara(); });
+  } catch (...) {
+    delete p; // no thread: the store asks for each chunk when it needs it
+    return;
+  }
+  preparador_ = p;
+}
+
+AlmacenRecintos::~AlmacenRecintos() {
+  if (preparador_) {
+    {
+      std::lock_guard<std::mutex> l(preparador_->cerrojo);
+      preparador_->parar = true;
+    }
+    preparador_->aviso.notify_all();
+    preparador_->hilo.join();
+    for (char *trozo : preparador_->listos) SueltaTrozo(CabeceraDe(trozo));
+    delete preparador_;
+  }
+  if (trozo_) SueltaTrozo(CabeceraDe(trozo_));
+}
+
+char *AlmacenRecintos::SiguienteTrozo() {
+  if (preparador_) {
+    char *listo = nullptr;
+    {
+      std::lock_guard<std::mutex> l(preparador_->cerrojo);
+      if (!preparador_->listos.empty()) {
+        listo = preparador_->listos.front();
+        preparador_->listos.pop_front();
+      }
+    }
+    preparador_->aviso.notify_one();
+    if (listo) return listo;
+  }
+  return ReservaTrozo();
+}
+
+Recinto *AlmacenRecintos::CreaRecinto(int16_t tipo, int32_t puntos) {
+  const size_t tamLista = puntos > 0 ? ListaTamBloqueConReserva(puntos, sizeof(Punto)) : 0;
+  const size_t tam = kDesplazamientoLista + tamLista;
+  if (tamLista == 0 || tam > kMayorHueco) return ::CreaRecinto(tipo, puntos);
+  if (!trozo_ || usado_ + tam > kTamTrozo) {
+    char *nuevo = SiguienteTrozo();
+    if (!nuevo) return ::CreaRecinto(tipo, puntos);
+    if (trozo_) SueltaTrozo(CabeceraDe(trozo_));
+    trozo_ = nuevo;
+    usado_ = kCabeceraTrozo;
+  }
+  // Zero-filled: a chunk starts so, and a slot is handed out once.
+  char *hueco = trozo_ + usado_;
+  ASAN_UNPOISON_MEMORY_REGION(hueco, tam);
+  usado_ += tam;
+  CabeceraDe(hueco)->vivos.fetch_add(1, std::memory_order_relaxed);
+  auto *r = new (hueco) Recinto{};
+  r->tipo = tipo;
+  r->bytesAlmacen = static_cast<uint32_t>(tam);
+  r->puntos = ListaIniciaConReserva(hueco + kDesplazamientoLista, puntos, sizeof(Punto));
+  return r;
+}
+
+void LiberaRecintoDeAlmacen(Recinto *recinto) {
+  const size_t tam = recinto->bytesAlmacen;
+  CabeceraTrozo *cabecera = CabeceraDe(recinto);
+  recinto->~Recinto();
+  ASAN_POISON_MEMORY_REGION(recinto, tam);
+  SueltaTrozo(cabecera);
+}
+
+EstadoAlmacenesRecintos ObtenEstadoAlmacenesRecintos() {
+  const size_t trozos = g_trozos.load(std::memory_order_relaxed);
+  return {trozos, trozos * kTamTrozo};
+}

@@ -1,0 +1,62 @@
+// AlmacenRecintos: memory for the many drawing elements one DXF import makes at once. Each element
+// (the Recinto, its point list and the room for its points) is one slot carved in turn out of large
+// chunks, without an allocation or an allocator's header of its own; the chunks are asked of the
+// system aligned to their size and marked for huge pages, so that filling them costs one page fault
+// per chunk rather than one per 4 KB page (fresh pages made a process's first import twice as slow
+// as the later ones).
+//
+// A store lives for one import, and only a store fills chunks. An element freed leaves its slot
+// unused; an element made later (a copy, an element of the user's) is an ordinary heap one, and so
+// are points added past an element's room: the chunks never grow after the import and hold at most
+// what it made. A chunk goes back to the system once its store is gone and its last element has been
+// freed (LiberaRecinto): nothing else owns it, so elements may outlive their store and be freed in any
+// order, on any thread.
+//
+// Built with the address sanitizer, a chunk is an ordinary aligned heap block whose unused and freed
+// slots are poisoned: overruns, use after free and a chunk never given back are reported as for any
+// other block.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+struct Recinto;
+
+class AlmacenRecintos {
+public:
+  AlmacenRecintos() = default;
+  // With a forecast of the bytes its elements will take (an import's, from the file's size), a
+  // thread of the store's asks the system for chunks and has their pages filled, up to that much and
+  // never more than a few chunks ahead of those used, so that the system's cost of fresh memory is
+  // paid alongside the reading instead of within it. 0: no such thread.
+  explicit AlmacenRecintos(size_t bytesPrevistos);
+  // Gives up the chunk being filled (it goes back to the system with its last element) and the
+  // chunks prepared and never used.
+  ~AlmacenRecintos();
+  AlmacenRecintos(const AlmacenRecintos &) = delete;
+  AlmacenRecintos &operator=(const AlmacenRecintos &) = delete;
+
+  // An element as CreaRecinto(tipo, puntos) makes it, in a slot of this store. An element too big
+  // for a slot, or one for which no chunk can be had, is made by CreaRecinto itself. Null when
+  // memory is short.
+  Recinto *CreaRecinto(int16_t tipo, int32_t puntos);
+
+private:
+  struct Preparador;
+  // The next chunk: a prepared one if any is ready, else one asked for now.
+  char *SiguienteTrozo();
+
+  char *trozo_ = nullptr; // the chunk being filled
+  size_t usado_ = 0;      // its bytes handed out, header included
+  Preparador *preparador_ = nullptr;
+};
+
+// Frees an element of a slot (Recinto::bytesAlmacen nonzero) whose contents LiberaRecinto has freed.
+void LiberaRecintoDeAlmacen(Recinto *recinto);
+
+// Chunks held now by every store of the process, and their bytes (for tests and measurements).
+struct EstadoAlmacenesRecintos {
+  size_t trozos = 0;
+  size_t bytes = 0;
+};
+EstadoAlmacenesRecintos ObtenEstadoAlmacenesRecintos();

@@ -1,0 +1,227 @@
+// The store of an import's drawing elements: slots carved from chunks that go back to the system
+// with their last element once the store is gone, elements that outlive the store, edited past
+// their room or emptied before they are freed, and the elements it leaves to the heap. Built with
+// the address sanitizer, a freed slot must be poisoned and every node or point made on the heap for
+// an element in a chunk must be freed with it (LeakSanitizer scans the chunks as heap blocks).
+#include "core/almacen_recintos.h"
+
+#include "core/lista.h"
+#include "core/plano.h"
+#include "core/punto.h"
+#include "core/recinto_formas.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <random>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
+namespace {
+
+constexpr uintptr_t kTamTrozo = uintptr_t{2} << 20;
+
+size_t Trozos() { return ObtenEstadoAlmacenesRecintos().trozos; }
+
+uintptr_t TrozoDe(const void *p) { return reinterpret_cast<uintptr_t>(p) & ~(kTamTrozo - 1); }
+
+// A freed slot is poisoned where the sanitizer runs; a live one is not.
+void CompruebaEnvenenado(const void *p, bool envenenado) {
+#if defined(__SANITIZE_ADDRESS__)
+  EXPECT_EQ(__asan_address_is_poisoned(p) != 0, envenenado);
+#else
+  (void)p;
+  (void)envenenado;
+#endif
+}
+
+std::vector<Punto> PuntosDe(Recinto *r) {
+  std::vector<Punto> v;
+  for (const Punto *p : Elementos<const Punto>(r->puntos)) v.push_back(*p);
+  return v;
+}
+
+bool Iguales(const std::vector<Punto> &a, const std::vector<Punto> &b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](const Punto &p, const Punto &q) { return p.x == q.x && p.y == q.y; });
+}
+
+} // namespace
+
+// Thousands of elements over several chunks, freed in a shuffled order: a chunk the store has left
+// goes back exactly when its last element is freed; the chunk being filled stays while the store
+// lives, and once the store is gone goes back with its last element too. Each element is what
+// CreaRecinto makes (type, empty list with room for its points, no pixels), and its points are its
+// own: none is overwritten by a neighbour's.
+TEST(AlmacenRecintos, CadaTrozoVuelveConSuUltimoElemento) {
+  const size_t antes = Trozos();
+  std::vector<Recinto *> elementos;
+  auto *almacen = new AlmacenRecintos;
+  constexpr int kElementos = 16000;
+  for (int i = 0; i < kElementos; ++i) {
+    const int32_t puntos = 2 + i % 37;
+    Recinto *r = almacen->CreaRecinto(RECINTO_DIBUJO_DXF, puntos);
+    ASSERT_NE(r, nullptr);
+    ASSERT_GT(r->bytesAlmacen, 0u);
+    EXPECT_EQ(r->tipo, RECINTO_DIBUJO_DXF);
+    EXPECT_EQ(r->numPuntos, 0);
+    EXPECT_EQ(r->pixeles, nullptr);
+    EXPECT_EQ(r->tamano, 30);
+    ASSERT_EQ(ListaObtenNumElementos(r->puntos), 0);
+    EXPECT_EQ(r->puntos->capacidadReserva, puntos);
+    for (int32_t k = 0; k < puntos; ++k) ASSERT_TRUE(AnnadePuntoARecinto(r, i, k));
+    EXPECT_TRUE(r->puntos->contigua); // every point in its room
+    r->numPuntos = static_cast<int16_t>(puntos);
+    elementos.push_back(r);
+  }
+  std::map<uintptr_t, int> porTrozo;
+  for (Recinto *r : elementos) porTrozo[TrozoDe(r)]++;
+  ASSERT_GE(porTrozo.size(), 3u);
+  EXPECT_EQ(Trozos(), antes + porTrozo.size());
+  const uintptr_t abierto = TrozoDe(elementos.back());
+
+  std::mt19937 azar(7);
+  std::shuffle(elementos.begin(), elementos.end(), azar);
+  // The first half freed with the store alive: only a chunk left behind and emptied goes back.
+  const size_t mitad = elementos.size() / 2;
+  for (size_t i = 0; i < mitad; ++i) {
+    Recinto *r = elementos[i];
+    const int x = static_cast<int>(static_cast<const Punto *>(ListaObtenPrimero(r->puntos))->x);
+    std::vector<Punto> esperado;
+    for (int32_t k = 0; k < 2 + x % 37; ++k)
+      esperado.push_back({static_cast<double>(x), static_cast<double>(k)});
+    ASSERT_TRUE(Iguales(PuntosDe(r), esperado)) << "elemento " << x;
+    const uintptr_t trozo = TrozoDe(r);
+    const size_t trozosAntes = Trozos();
+    LiberaRecinto(r);
+    const bool vuelve = --porTrozo[trozo] == 0 && trozo != abierto;
+    EXPECT_EQ(Trozos(), trozosAntes - (vuelve ? 1 : 0));
+    if (!vuelve) CompruebaEnvenenado(r, true);
+  }
+  // The store gone: its chunk stays with the elements in it, and every chunk goes with its last.
+  const bool abiertoVacio = porTrozo[abierto] == 0;
+  const size_t conStore = Trozos();
+  delete almacen;
+  EXPECT_EQ(Trozos(), conStore - (abiertoVacio ? 1 : 0));
+  for (size_t i = mitad; i < elementos.size(); ++i) {
+    const uintptr_t trozo = TrozoDe(elementos[i]);
+    const size_t trozosAntes = Trozos();
+    LiberaRecinto(elementos[i]);
+    EXPECT_EQ(Trozos(), trozosAntes - (--porTrozo[trozo] == 0 ? 1 : 0));
+  }
+  EXPECT_EQ(Trozos(), antes);
+}
+
+// An element of a chunk edited as any other: points added past its room (heap nodes and points), a
+// point taken out of the middle, values changed; one emptied by LiberaContenidoRecinto before it is
+// freed, as the deletion of the selected elements does; a copy, which is a heap element of its own
+// and outlives the chunk. Nothing leaks and nothing is freed twice (ASan, LSan).
+TEST(AlmacenRecintos, ElementosEditadosVaciadosYCopiados) {
+  const size_t antes = Trozos();
+  Recinto *editado = nullptr, *vaciado = nullptr, *copia = nullptr;
+  {
+    AlmacenRecintos almacen;
+    editado = almacen.CreaRecinto(RECINTO_DIBUJO_DXF, 3);
+    vaciado = almacen.CreaRecinto(RECINTO_DIBUJO_DXF, 2);
+    ASSERT_TRUE(editado && vaciado);
+    EXPECT_EQ(TrozoDe(editado), TrozoDe(vaciado));
+    for (double x : {1.0, 2.0, 3.0}) ASSERT_TRUE(AnnadePuntoARecinto(editado, x, -x));
+    for (double x : {4.0, 5.0}) ASSERT_TRUE(AnnadePuntoARecinto(vaciado, x, x));
+    EXPECT_EQ(Trozos(), antes + 1);
+  }
+  EXPECT_EQ(Trozos(), antes + 1); // held by its elements
+
+  // Past the room: heap points, the list given nodes.
+  ASSERT_TRUE(AnnadePuntoARecinto(editado, 4, -4));
+  ASSERT_TRUE(AnnadePuntoARecinto(editado, 5, -5));
+  EXPECT_FALSE(editado->puntos->contigua);
+  auto *segundo = static_cast<Punto *>(ListaObtenElemento(editado->puntos, 2));
+  EXPECT_TRUE(ListaEsElementoDeReserva(editado->puntos, segundo));
+  EXPECT_EQ(QuitaPuntoRecinto(nullptr, editado, segundo), 1);
+  static_cast<Punto *>(ListaObtenElemento(editado->puntos, 4))->y = 50;
+  editado->numPuntos = static_cast<int16_t>(ListaObtenNumElementos(editado->puntos));
+  EXPECT_TRUE(Iguales(PuntosDe(editado), {{1, -1}, {3, -3}, {4, -4}, {5, 50}}));
+
+  // A copy as the element tools make one: a heap element.
+  copia = CreaRecinto(editado->tipo, ListaObtenNumElementos(editado->puntos));
+  ASSERT_NE(copia, nullptr);
+  EXPECT_EQ(copia->bytesAlmacen, 0u);
+  for (const Punto *p : Elementos<const Punto>(editado->puntos))
+    ASSERT_TRUE(AnnadePuntoARecinto(copia, p->x, p->y));
+
+  LiberaContenidoRecinto(vaciado);
+  EXPECT_EQ(vaciado->puntos, nullptr);
+  LiberaRecinto(vaciado);
+  CompruebaEnvenenado(vaciado, true);
+  CompruebaEnvenenado(editado, false);
+  EXPECT_EQ(Trozos(), antes + 1);
+  LiberaRecinto(editado);
+  EXPECT_EQ(Trozos(), antes);
+  EXPECT_TRUE(Iguales(PuntosDe(copia), {{1, -1}, {3, -3}, {4, -4}, {5, 50}}));
+  LiberaRecinto(copia);
+}
+
+// What a slot would not suit is made by CreaRecinto on the heap: an element without points to
+// foresee, one bigger than an eighth of a chunk; a store that never made a slot holds no chunk.
+// Arcs and circles made through a store are in it.
+TEST(AlmacenRecintos, LoQueNoCabeEnUnHuecoEsDelMonton) {
+  const size_t antes = Trozos();
+  {
+    AlmacenRecintos almacen;
+    Recinto *sinPuntos = almacen.CreaRecinto(RECINTO_DIBUJO_DXF, 0);
+    Recinto *grande = almacen.CreaRecinto(RECINTO_DIBUJO_DXF, 20000);
+    ASSERT_TRUE(sinPuntos && grande);
+    EXPECT_EQ(sinPuntos->bytesAlmacen, 0u);
+    EXPECT_EQ(grande->bytesAlmacen, 0u);
+    EXPECT_EQ(grande->puntos->capacidadReserva, 20000);
+    EXPECT_EQ(Trozos(), antes);
+    Plano plano;
+    plano.escala = 0.01;
+    Recinto *arco = CreaRecintoArco(&plano, RECINTO_DIBUJO_DXF, 0, 0, 1, 0, 90, &almacen);
+    Recinto *circulo = CreaRecintoCirculo(&plano, RECINTO_DIBUJO_DXF, 0, 0, 1, 0, 0, 0, 0, 0, &almacen);
+    ASSERT_TRUE(arco && circulo);
+    EXPECT_GT(arco->bytesAlmacen, 0u);
+    EXPECT_GT(circulo->bytesAlmacen, 0u);
+    EXPECT_EQ(arco->pixeles, nullptr);
+    EXPECT_EQ(ListaObtenNumElementos(circulo->puntos), circulo->numPuntos);
+    EXPECT_TRUE(circulo->puntos->contigua);
+    EXPECT_EQ(Trozos(), antes + 1);
+    for (Recinto *r : {sinPuntos, grande, arco, circulo}) LiberaRecinto(r);
+    EXPECT_EQ(Trozos(), antes + 1); // the store's own
+  }
+  EXPECT_EQ(Trozos(), antes);
+}
+
+// A store told to expect many bytes prepares chunks on a thread of its own: whatever it prepared and
+// never used goes back with the store, and what it used goes back with its last element, whichever
+// of the two threads got each chunk ready.
+TEST(AlmacenRecintos, TrozosPreparadosSeUsanOSeDevuelven) {
+  const size_t antes = Trozos();
+  std::vector<Recinto *> elementos;
+  {
+    AlmacenRecintos almacen(size_t{64} << 20);
+    for (int i = 0; i < 12000; ++i) {
+      Recinto *r = almacen.CreaRecinto(RECINTO_DIBUJO_DXF, 37);
+      ASSERT_NE(r, nullptr);
+      ASSERT_GT(r->bytesAlmacen, 0u);
+      for (int k = 0; k < 37; ++k) ASSERT_TRUE(AnnadePuntoARecinto(r, i, k));
+      elementos.push_back(r);
+    }
+  }
+  std::map<uintptr_t, int> porTrozo;
+  for (Recinto *r : elementos) porTrozo[TrozoDe(r)]++;
+  EXPECT_GE(porTrozo.size(), 4u);
+  EXPECT_EQ(Trozos(), antes + porTrozo.size());
+  for (Recinto *r : elementos) {
+    EXPECT_EQ(static_cast<const Punto *>(ListaObtenUltimo(r->puntos))->y, 36);
+    LiberaRecinto(r);
+  }
+  EXPECT_EQ(Trozos(), antes);
+  { AlmacenRecintos sinUso(size_t{64} << 20); }
+  EXPECT_EQ(Trozos(), antes);
+}
