@@ -1,5 +1,6 @@
 #include "maquetado_pdf.h"
 
+#include "comun/conversion_documentos.h"
 #include "comun/entorno_pruebas.h"
 #include "platform/mapa_bits.h"
 
@@ -113,14 +114,7 @@ const PalabraPDF *Busca(const PaginaMaquetada &p, const std::string &texto) {
 } // namespace
 
 std::vector<fs::path> ConvierteConLibreOffice(const std::vector<fs::path> &rtfs, const fs::path &carpeta) {
-  fs::create_directories(carpeta);
-  std::string orden = "soffice -env:UserInstallation=file://" + (CarpetaPrueba() / "perfil").string() +
-                      " --headless --convert-to pdf --outdir " + Comillas(carpeta);
-  for (const fs::path &r : rtfs) orden += " " + Comillas(r);
-  EjecutaOrden(orden);
-  std::vector<fs::path> pdfs;
-  for (const fs::path &r : rtfs) pdfs.push_back(carpeta / (r.stem().string() + ".pdf"));
-  return pdfs;
+  return ConvierteDocumentos(rtfs, carpeta);
 }
 
 std::vector<PaginaMaquetada> LeeMaquetado(const fs::path &pdf) {

@@ -41,8 +41,7 @@ struct PaginaMaquetada {
   std::string texto;                // the words joined by single blanks
 };
 
-// Converts the documents to PDF in one LibreOffice call (a profile of the test's own) into
-// `carpeta`; the PDFs in the same order.
+// Converts the documents to PDF through LibreOffice into `carpeta`; the PDFs in the same order.
 std::vector<std::filesystem::path> ConvierteConLibreOffice(const std::vector<std::filesystem::path> &rtfs,
                                                            const std::filesystem::path &carpeta);
 // The pages of a PDF.

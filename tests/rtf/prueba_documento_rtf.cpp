@@ -9,6 +9,7 @@
 #include <regex>
 #include <sstream>
 
+#include "comun/conversion_documentos.h"
 #include "comun/entorno_pruebas.h"
 #include "comun/herramientas_prueba.h"
 #include "platform/imagen_jpeg.h"
@@ -19,13 +20,9 @@
 namespace fs = std::filesystem;
 
 namespace {
-// Converts with LibreOffice, with a profile of the test's own so that runs never collide.
-fs::path Convierte(const fs::path &rtf, const std::string &filtro, const std::string &extension) {
-  const fs::path carpeta = CarpetaPrueba() / "convertido";
-  fs::create_directories(carpeta);
-  EjecutaOrden("soffice -env:UserInstallation=file://" + (CarpetaPrueba() / "perfil").string() +
-               " --headless --convert-to '" + filtro + "' --outdir " + carpeta.string() + " " + rtf.string());
-  return carpeta / (rtf.stem().string() + "." + extension);
+// Converts with LibreOffice, as a user's word processor reads the document.
+fs::path Convierte(const fs::path &rtf, const std::string &filtro) {
+  return ConvierteDocumentos({rtf}, CarpetaPrueba() / "convertido", filtro).front();
 }
 
 int CuentaPixeles(const QImage &pagina, int r, int g, int b) {
@@ -103,7 +100,7 @@ TEST(DocumentoRTF, LibreOfficeAbreUnInformeCompleto) {
     r.CierraGrupo();
     ASSERT_EQ(r.ObtenEstado(), 0);
   }
-  const fs::path pdf = Convierte(ruta, "pdf", "pdf");
+  const fs::path pdf = Convierte(ruta, "pdf");
   ASSERT_TRUE(fs::exists(pdf));
 
   const std::string info = EjecutaOrden("pdfinfo -f 1 -l 2 " + pdf.string());
@@ -157,7 +154,7 @@ TEST(DocumentoRTF, LlavesYBarrasDelUsuarioSalenTalCual) {
     r.CierraGrupo();
     ASSERT_EQ(r.ObtenEstado(), 0);
   }
-  const fs::path txt = Convierte(ruta, "txt:Text (encoded):UTF8", "txt");
+  const fs::path txt = Convierte(ruta, "txt:Text (encoded):UTF8");
   const std::string texto = LeeFicheroPrueba(txt);
   EXPECT_NE(texto.find(proyecto), std::string::npos) << texto;
   EXPECT_NE(texto.find(referencia), std::string::npos) << texto;

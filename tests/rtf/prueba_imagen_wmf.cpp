@@ -10,6 +10,7 @@
 #include <functional>
 #include <numbers>
 
+#include "comun/conversion_documentos.h"
 #include "comun/entorno_pruebas.h"
 #include "comun/herramientas_prueba.h"
 #include "platform/contexto_dispositivo.h"
@@ -431,16 +432,10 @@ TEST(ImagenWMF, LibreOfficeLeeNuestrosEMFYWMF) {
     r.CierraGrupo();
     ASSERT_EQ(r.ObtenEstado(), 0);
   }
-  const fs::path salida = CarpetaPrueba() / "pdf";
-  const fs::path registro = CarpetaPrueba() / "soffice.txt";
-  const std::string orden = "soffice -env:UserInstallation=file://" + (CarpetaPrueba() / "perfil").string() +
-                            " --headless --convert-to pdf --outdir " + salida.string() + " " + rtf.string() +
-                            " >" + registro.string() + " 2>&1 && pdftoppm -r 100 -f 1 -l 1 -png " +
-                            (salida / "metarchivos.pdf").string() + " " + (CarpetaPrueba() / "p").string() +
-                            " >>" + registro.string() + " 2>&1";
-  ASSERT_EQ(std::system(orden.c_str()), 0) << LeeFicheroPrueba(registro);
+  const fs::path pdf = ConvierteDocumentos({rtf}, CarpetaPrueba() / "pdf").front();
+  EjecutaOrden("pdftoppm -r 100 -f 1 -l 1 -png " + pdf.string() + " " + (CarpetaPrueba() / "p").string());
   const QImage pagina(QString::fromStdString((CarpetaPrueba() / "p-1.png").string()));
-  ASSERT_FALSE(pagina.isNull()) << LeeFicheroPrueba(registro);
+  ASSERT_FALSE(pagina.isNull());
   // Each picture is 5 × 3 cm: about 197 × 118 pixels at 100 dpi, side by side.
   auto cuenta = [&](int x0, int x1, int r, int g, int b) {
     int n = 0;

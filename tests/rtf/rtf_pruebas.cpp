@@ -1,5 +1,6 @@
 #include "rtf_pruebas.h"
 
+#include "comun/conversion_documentos.h"
 #include "comun/entorno_pruebas.h"
 #include "comun/herramientas_prueba.h"
 #include "rtf/informe_rtf.h"
@@ -11,11 +12,7 @@
 namespace fs = std::filesystem;
 
 std::vector<std::string> PaginasPDF(const fs::path &rtf, bool maquetado) {
-  const fs::path carpeta = CarpetaPrueba() / "convertido";
-  fs::create_directories(carpeta);
-  EjecutaOrden("soffice -env:UserInstallation=file://" + (CarpetaPrueba() / "perfil").string() +
-               " --headless --convert-to pdf --outdir '" + carpeta.string() + "' '" + rtf.string() + "'");
-  const fs::path pdf = carpeta / (rtf.stem().string() + ".pdf");
+  const fs::path pdf = ConvierteDocumentos({rtf}, CarpetaPrueba() / "convertido").front();
   const std::string info = EjecutaOrden("pdfinfo '" + pdf.string() + "'");
   std::smatch m;
   const bool hay = std::regex_search(info, m, std::regex("Pages:\\s+(\\d+)"));
