@@ -18,12 +18,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Comillas(const fs::path &p) {
-  std::string s = "'";
-  for (char c : p.string()) s += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return s + "'";
-}
-
 // The office of this test program: its own profile, temporary and home folders (the test's folders
 // are removed after each test, and the office outlives them), stopped when the program ends; and,
 // should the program die first, by the kernel (the parent's death signal).
@@ -31,12 +25,10 @@ class Oficina {
 public:
   ~Oficina() { Para(); }
 
+  // Whether the office started last still runs.
+  bool Vive() const { return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
   // The pipe and process of a running office, started now when none runs.
-  bool Disponible() {
-    if (pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0) return true;
-    pid_ = 0;
-    return Arranca();
-  }
+  bool Disponible() { return Vive() || Arranca(); }
   const std::string &Tubo() const { return tubo_; }
   pid_t Pid() const { return pid_; }
 
@@ -151,8 +143,7 @@ std::vector<fs::path> ConvierteDocumentos(const std::vector<fs::path> &documento
     std::string salida;
     int r = ConvierteConOficina(documentos, carpeta, formato, salida);
     // An office that stopped (or never answered) is started once more.
-    if (r == 4 || (r == 1 && LaOficina().Pid() > 0 && waitpid(LaOficina().Pid(), nullptr, WNOHANG) != 0)) {
-      LaOficina().Para();
+    if (r == 4 || (r == 1 && !LaOficina().Vive())) {
       r = ConvierteConOficina(documentos, carpeta, formato, salida);
     }
     if (r == 0) return convertidos;

@@ -23,6 +23,12 @@ bool HayEzdxf() {
   return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
+std::string Comillas(const std::filesystem::path &p) {
+  std::string s = "'";
+  for (char c : p.string()) s += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return s + "'";
+}
+
 std::string EjecutaOrden(const std::string &orden) {
   const std::filesystem::path salida = CarpetaPrueba() / "salida_orden.txt";
   const int r = std::system((orden + " >" + salida.string() + " 2>&1").c_str());

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,9 @@ bool HayEzdxf();
     if (std::getenv("ORBEL_EXIGE_HERRAMIENTAS")) FAIL() << "python3-ezdxf is missing";                       \
     GTEST_SKIP() << "python3-ezdxf is missing";                                                              \
   }
+
+// A path or word quoted for the shell, whatever characters it holds.
+std::string Comillas(const std::filesystem::path &p);
 
 // Runs the command line through the shell and returns what it wrote (standard output and error);
 // a non-zero exit status is a test failure that shows the command and its output.

@@ -2,6 +2,7 @@
 
 #include "comun/conversion_documentos.h"
 #include "comun/entorno_pruebas.h"
+#include "comun/herramientas_prueba.h"
 #include "platform/mapa_bits.h"
 
 #include <algorithm>
@@ -13,8 +14,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Comillas(const fs::path &p) { return "'" + p.string() + "'"; }
 
 double Numero(const std::string &texto, const char *atributo) {
   const std::regex r(std::string(atributo) + "=\"(-?[0-9.]+)\"");
