@@ -33,10 +33,10 @@ struct CabeceraTrozo {
 };
 
 constexpr size_t kAlineacion = alignof(std::max_align_t);
-constexpr size_t Redondea(size_t n) { return (n + kAlineacion - 1) / kAlineacion * kAlineacion; }
-constexpr size_t kCabeceraTrozo = Redondea(sizeof(CabeceraTrozo));
+constexpr size_t RedondeaAlineacion(size_t n) { return (n + kAlineacion - 1) / kAlineacion * kAlineacion; }
+constexpr size_t kCabeceraTrozo = RedondeaAlineacion(sizeof(CabeceraTrozo));
 // A slot holds the element and then its list's block.
-constexpr size_t kDesplazamientoLista = Redondea(sizeof(Recinto));
+constexpr size_t kDesplazamientoLista = RedondeaAlineacion(sizeof(Recinto));
 // Bigger elements (polylines of thousands of points) are heap ones: one that big could leave a good
 // part of a chunk unused.
 constexpr size_t kMayorHueco = kTamTrozo / 8;
