@@ -32,11 +32,16 @@ struct CabeceraTrozo {
   std::atomic<int64_t> vivos;
 };
 
-constexpr size_t kAlineacion = alignof(std::max_align_t);
-constexpr size_t Redondea(size_t n) { return (n + kAlineacion - 1) / kAlineacion * kAlineacion; }
-constexpr size_t kCabeceraTrozo = Redondea(sizeof(CabeceraTrozo));
-// A slot holds the element and then its list's block.
-constexpr size_t kDesplazamientoLista = Redondea(sizeof(Recinto));
+// A slot holds the element, the node of the plan's element list (NodoPropioDeRecinto), then its
+// point list's block: all of them need no more than a pointer's alignment, so slots are packed to
+// that (a multiple of 16 would leave 8 bytes unused in each).
+constexpr size_t kAlineacion = alignof(void *);
+static_assert(alignof(Recinto) <= kAlineacion && alignof(NodoLista) <= kAlineacion &&
+              alignof(Lista) <= kAlineacion && alignof(Punto) <= kAlineacion);
+constexpr size_t RedondeaHueco(size_t n) { return (n + kAlineacion - 1) / kAlineacion * kAlineacion; }
+constexpr size_t kCabeceraTrozo = RedondeaHueco(sizeof(CabeceraTrozo));
+constexpr size_t kDesplazamientoNodo = RedondeaHueco(sizeof(Recinto));
+constexpr size_t kDesplazamientoLista = kDesplazamientoNodo + RedondeaHueco(sizeof(NodoLista));
 // Bigger elements (polylines of thousands of points) are heap ones: one that big could leave a good
 // part of a chunk unused.
 constexpr size_t kMayorHueco = kTamTrozo / 8;
@@ -176,7 +181,7 @@ Recinto *AlmacenRecintos::CreaRecinto(int16_t tipo, int32_t puntos) {
     trozo_ = nuevo;
     usado_ = kCabeceraTrozo;
   }
-  // Zero-filled: a chunk starts so, and a slot is handed out once.
+  // Zero-filled (so is its node: free): a chunk starts so, and a slot is handed out once.
   char *hueco = trozo_ + usado_;
   ASAN_UNPOISON_MEMORY_REGION(hueco, tam);
   usado_ += tam;
@@ -186,6 +191,12 @@ Recinto *AlmacenRecintos::CreaRecinto(int16_t tipo, int32_t puntos) {
   r->bytesAlmacen = static_cast<uint32_t>(tam);
   r->puntos = ListaIniciaConReserva(hueco + kDesplazamientoLista, puntos, sizeof(Punto));
   return r;
+}
+
+NodoLista *NodoPropioDeRecinto(void *elemento) {
+  auto *recinto = static_cast<Recinto *>(elemento);
+  return recinto->bytesAlmacen ? reinterpret_cast<NodoLista *>(reinterpret_cast<char *>(recinto) + kDesplazamientoNodo)
+                               : nullptr;
 }
 
 void LiberaRecintoDeAlmacen(Recinto *recinto) {

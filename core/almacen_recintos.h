@@ -1,6 +1,7 @@
 // AlmacenRecintos: memory for the many drawing elements one DXF import makes at once. Each element
-// (the Recinto, its point list and the room for its points) is one slot carved in turn out of large
-// chunks, without an allocation or an allocator's header of its own; the chunks are asked of the
+// (the Recinto, a node for the plan's element list, its point list and the room for its points) is
+// one slot carved in turn out of large chunks, without an allocation or an allocator's header of its
+// own; the chunks are asked of the
 // system aligned to their size and marked for huge pages, so that filling them costs one page fault
 // per chunk rather than one per 4 KB page (fresh pages made a process's first import twice as slow
 // as the later ones).
@@ -20,6 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 
+struct NodoLista;
 struct Recinto;
 
 class AlmacenRecintos {
@@ -52,7 +54,12 @@ private:
 };
 
 // Frees an element of a slot (Recinto::bytesAlmacen nonzero) whose contents LiberaRecinto has freed.
+// No list may be linking it with its own node (below) any more.
 void LiberaRecintoDeAlmacen(Recinto *recinto);
+
+// The node an element (a Recinto) of a slot carries for the one element list that links it with it
+// (ListaPonNodoDelElemento: the plan's, CreaListaRecintos); null for a heap element.
+NodoLista *NodoPropioDeRecinto(void *recinto);
 
 // Chunks held now by every store of the process, and their bytes (for tests and measurements).
 struct EstadoAlmacenesRecintos {
