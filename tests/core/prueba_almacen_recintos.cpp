@@ -197,8 +197,8 @@ TEST(AlmacenRecintos, LoQueNoCabeEnUnHuecoEsDelMonton) {
   EXPECT_EQ(Trozos(), antes);
 }
 
-// A slot is the element, the node for the plan's list, the point list's header and the points,
-// without a gap. The plan's element list (CreaListaRecintos) links an element of a slot with that
+// A slot is the element, the point list's header and the points, without a gap; the nodes for the
+// plan's list lie side by side at the chunk's end. The plan's element list (CreaListaRecintos) links an element of a slot with that
 // node, a heap element with a heap one; an element taken out of the middle, moved to another such
 // list, replaced in its place by a copy or left in the list when it goes gives its node back before
 // the element is freed (ASan: a node used after its slot is freed, or a slot's node given to free,
@@ -214,11 +214,15 @@ TEST(AlmacenRecintos, ListaDelPlanEnlazaConElNodoDelHueco) {
     for (int i = 0; i < 5; ++i) {
       r.push_back(almacen.CreaRecinto(RECINTO_DIBUJO_DXF, 2));
       ASSERT_NE(r.back(), nullptr);
-      EXPECT_EQ(r.back()->bytesAlmacen, sizeof(Recinto) + sizeof(NodoLista) + kCabeceraListaConReserva + 2 * sizeof(Punto));
+      EXPECT_EQ(BytesHuecoRecinto(r.back()), sizeof(Recinto) + kCabeceraListaConReserva + 2 * sizeof(Punto));
       ASSERT_EQ(ListaInsertaTrasActual(plano, r.back()), LISTA_OK);
     }
   }
-  EXPECT_EQ(reinterpret_cast<char *>(r[1]), reinterpret_cast<char *>(r[0]) + r[0]->bytesAlmacen);
+  EXPECT_EQ(reinterpret_cast<char *>(r[1]), reinterpret_cast<char *>(r[0]) + BytesHuecoRecinto(r[0]));
+  // The nodes side by side, from the chunk's end down.
+  EXPECT_EQ(NodoPropioDeRecinto(r[1]), NodoPropioDeRecinto(r[0]) - 1);
+  EXPECT_EQ(TrozoDe(NodoPropioDeRecinto(r[0])), TrozoDe(r[0]));
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(NodoPropioDeRecinto(r[0]) + 1), TrozoDe(r[0]) + kTamTrozo);
   Recinto *copia = CreaRecinto(RECINTO_DIBUJO_DXF, 2);
   ASSERT_NE(copia, nullptr);
   EXPECT_EQ(NodoPropioDeRecinto(copia), nullptr);
