@@ -133,8 +133,8 @@ LuminariaCalculo PreparaLuminariaConFotometria(ProductoColocado *producto, const
 
 namespace {
 
-void Direccion(double dx, double dy, double dz, double cg, double sg, double ca, double sa, double cb,
-               double sb, double *g, double *c) {
+void DireccionLuz(double dx, double dy, double dz, double cg, double sg, double ca, double sa, double cb,
+                  double sb, double *g, double *c) {
   const double x1 = cg * dx - sg * dy;
   const double y1 = sg * dx + cg * dy;
   const double y2 = ca * y1 - sa * dz;
@@ -149,12 +149,12 @@ void Direccion(double dx, double dy, double dz, double cg, double sg, double ca,
 
 void CalculaDireccionFotometrica(double x, double y, double z, double sx, double sy, double sz, double alfa,
                                  double beta, double gamma, double *g, double *c) {
-  Direccion(x - sx, y - sy, z - sz, std::cos(-gamma), std::sin(-gamma), std::cos(-alfa), std::sin(-alfa),
-            std::cos(-beta), std::sin(-beta), g, c);
+  DireccionLuz(x - sx, y - sy, z - sz, std::cos(-gamma), std::sin(-gamma), std::cos(-alfa), std::sin(-alfa),
+               std::cos(-beta), std::sin(-beta), g, c);
 }
 
 void DireccionLuminaria(const LuminariaCalculo &l, double x, double y, double z, double *g, double *c) {
-  Direccion(x - l.sx, y - l.sy, z - l.sz, l.cg, l.sg, l.ca, l.sa, l.cb, l.sb, g, c);
+  DireccionLuz(x - l.sx, y - l.sy, z - l.sz, l.cg, l.sg, l.ca, l.sa, l.cb, l.sb, g, c);
   if (!l.giroMedidas) return;
   // The reference's measuring rotation undone (the product manager's CorrigeDireccionGiroMedidas,
   // with the reference and the trigonometry taken once per luminaire).

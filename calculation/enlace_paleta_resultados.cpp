@@ -3,16 +3,18 @@
 #include <utility>
 
 namespace {
-FuncionesPaletaResultados g_funciones;
+FuncionesPaletaResultados g_funcionesPaleta;
 }
 
-void PonFuncionesPaletaResultados(FuncionesPaletaResultados funciones) { g_funciones = std::move(funciones); }
-const FuncionesPaletaResultados &ObtenFuncionesPaletaResultados() { return g_funciones; }
+void PonFuncionesPaletaResultados(FuncionesPaletaResultados funciones) {
+  g_funcionesPaleta = std::move(funciones);
+}
+const FuncionesPaletaResultados &ObtenFuncionesPaletaResultados() { return g_funcionesPaleta; }
 
 void CalculaDesdePaletaResultados() {
-  if (g_funciones.calcula) g_funciones.calcula();
+  if (g_funcionesPaleta.calcula) g_funcionesPaleta.calcula();
 }
 
 void PonModoDesdePaletaResultados(int32_t modo) {
-  if (g_funciones.ponModo) g_funciones.ponModo(modo);
+  if (g_funcionesPaleta.ponModo) g_funcionesPaleta.ponModo(modo);
 }

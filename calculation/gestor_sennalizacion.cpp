@@ -229,7 +229,7 @@ bool ExisteCarpeta(const fs::path &ruta) {
   return fs::is_directory(ruta, ec);
 }
 
-bool ExisteFichero(const fs::path &ruta) {
+bool EsFicheroRegular(const fs::path &ruta) {
   std::error_code ec;
   return fs::is_regular_file(ruta, ec);
 }
@@ -486,7 +486,7 @@ fs::path ObtenRutaPictograma(const GestorSennalizacion &gestor, const char *nomb
     const fs::path carpeta = BuscaFicheroSinMayusculas(trabajo, sub);
     if (ExisteCarpeta(carpeta)) {
       ruta = BuscaFicheroSinMayusculas(carpeta, fichero);
-      if (ExisteFichero(ruta)) return ruta;
+      if (EsFicheroRegular(ruta)) return ruta;
     }
   }
 
@@ -494,7 +494,7 @@ fs::path ObtenRutaPictograma(const GestorSennalizacion &gestor, const char *nomb
   const char *catalogo = ObtenDirPictogramasCatalogo();
   if (catalogo && *catalogo) {
     ruta = BuscaFicheroSinMayusculas(fs::path(catalogo), fichero);
-    if (ExisteFichero(ruta)) return ruta;
+    if (EsFicheroRegular(ruta)) return ruta;
   }
 
   const fs::path datos = BuscaFicheroSinMayusculas(ObtenCarpetaDatosPrograma(), sub);

@@ -12,7 +12,7 @@
 
 namespace {
 // The innermost operation that built its own raster.
-const TrazadorCalculo *g_enCurso = nullptr;
+const TrazadorCalculo *g_trazadorEnCurso = nullptr;
 } // namespace
 
 TrazadorCalculo::TrazadorCalculo() {
@@ -21,8 +21,9 @@ TrazadorCalculo::TrazadorCalculo() {
   trazador_ = nullptr;
   Plano *plano = ObtenPlanoActual();
   if (!plano) return;
-  if (g_enCurso && g_enCurso->trazador_ && g_enCurso->trazador_->ObtenPlano() == plano) {
-    trazador_ = g_enCurso->trazador_;
+  if (g_trazadorEnCurso && g_trazadorEnCurso->trazador_ &&
+      g_trazadorEnCurso->trazador_->ObtenPlano() == plano) {
+    trazador_ = g_trazadorEnCurso->trazador_;
     return;
   }
   // The painting projects the elements into the raster's own mapping; the plan windows' arrays
@@ -47,12 +48,12 @@ TrazadorCalculo::TrazadorCalculo() {
   }
   trazador_ = propio_.get();
   if (propio_) {
-    anterior_ = g_enCurso;
-    g_enCurso = this;
+    anterior_ = g_trazadorEnCurso;
+    g_trazadorEnCurso = this;
     registrado_ = true;
   }
 }
 
 TrazadorCalculo::~TrazadorCalculo() {
-  if (registrado_) g_enCurso = anterior_;
+  if (registrado_) g_trazadorEnCurso = anterior_;
 }

@@ -96,7 +96,7 @@ std::optional<std::string> LeeTextoDatos(const std::vector<uint8_t> &datos, size
   return TextoExternoAUtf8(crudo);
 }
 
-std::string QuitaBlancosFinales(std::string texto) {
+std::string CopiaSinBlancosFinales(std::string texto) {
   while (!texto.empty() && (texto.back() == ' ' || texto.back() == '\t')) texto.pop_back();
   return texto;
 }

@@ -77,4 +77,4 @@ double LeeF64Datos(const uint8_t *p);
 // there. Bytes that are not valid UTF-8 are read as Windows-1252.
 std::optional<std::string> LeeTextoDatos(const std::vector<uint8_t> &datos, size_t &pos);
 // The text without trailing blanks (spaces and tabs).
-std::string QuitaBlancosFinales(std::string texto);
+std::string CopiaSinBlancosFinales(std::string texto);

@@ -21,7 +21,9 @@ namespace {
 inline constexpr uint16_t kTamProyecto = 58;
 inline constexpr size_t kTamDatosProyectoAntiguo = 84;
 
-std::string Texto(const std::vector<uint8_t> &d, size_t &pos) { return LeeTextoDatos(d, pos).value_or(""); }
+std::string TextoBloque(const std::vector<uint8_t> &d, size_t &pos) {
+  return LeeTextoDatos(d, pos).value_or("");
+}
 
 } // namespace
 
@@ -97,9 +99,9 @@ int LeeDatosProyecto(BloqueFichero &bloque, Proyecto &p) {
   p.precioRotuloGenerico = im.F64(24);
   p.sennalizacionRevisada = im.U16(56);
   size_t pos = guardado;
-  p.nombre = Texto(d, pos);
-  p.descripcion = Texto(d, pos);
-  p.carpeta = Texto(d, pos);
+  p.nombre = TextoBloque(d, pos);
+  p.descripcion = TextoBloque(d, pos);
+  p.carpeta = TextoBloque(d, pos);
   return 0;
 }
 
@@ -149,8 +151,8 @@ InfoCatalogo *LeeInfoCatalogo(BloqueFichero &bloque) {
   i->preciosEnCatalogo = im.U16(12);
   i->usaTablasSennalizacion = im.U16(18);
   size_t pos = im.TamGuardado();
-  i->nombre = Texto(d, pos);
-  i->descripcion = Texto(d, pos);
+  i->nombre = TextoBloque(d, pos);
+  i->descripcion = TextoBloque(d, pos);
   return i;
 }
 
@@ -171,7 +173,7 @@ Proyectista *LeeProyectista(BloqueFichero &bloque) {
   size_t pos = 30;
   for (std::string *t :
        {&p->proyectista, &p->empresa, &p->direccion, &p->poblacion, &p->telefono, &p->fax, &p->correo})
-    *t = Texto(d, pos);
+    *t = TextoBloque(d, pos);
   return p;
 }
 

@@ -11,7 +11,7 @@ namespace {
 
 constexpr double kMargen = 6.0;
 
-POINT Trunca(double x, double y) {
+POINT TruncaPunto(double x, double y) {
   return {static_cast<int32_t>(std::trunc(x)), static_cast<int32_t>(std::trunc(y))};
 }
 
@@ -38,10 +38,10 @@ HuecoRotulo::HuecoRotulo(const POINT contorno[5], uint8_t cara, double anguloGra
     // All points on the first: no segment to follow; a square 12 pixels across stays clickable.
     if (b.x == a.x && b.y == a.y) {
       const double m = kMargen;
-      poligono_[0] = Trunca(a.x - m, a.y - m);
-      poligono_[1] = Trunca(a.x + m, a.y - m);
-      poligono_[2] = Trunca(a.x + m, a.y + m);
-      poligono_[3] = Trunca(a.x - m, a.y + m);
+      poligono_[0] = TruncaPunto(a.x - m, a.y - m);
+      poligono_[1] = TruncaPunto(a.x + m, a.y - m);
+      poligono_[2] = TruncaPunto(a.x + m, a.y + m);
+      poligono_[3] = TruncaPunto(a.x - m, a.y + m);
       poligono_[4] = poligono_[0];
       region_ = Region::Poligono(poligono_, 5, ALTERNATE);
       return;
@@ -50,10 +50,10 @@ HuecoRotulo::HuecoRotulo(const POINT contorno[5], uint8_t cara, double anguloGra
     const double ux = std::cos(ang + std::numbers::pi / 2), uy = std::sin(ang + std::numbers::pi / 2);
     const double vx = std::cos(ang + std::numbers::pi / 2 + std::numbers::pi),
                  vy = std::sin(ang + std::numbers::pi / 2 + std::numbers::pi);
-    poligono_[0] = Trunca(a.x + kMargen * ux, a.y + kMargen * uy);
-    poligono_[1] = Trunca(b.x + kMargen * ux, b.y + kMargen * uy);
-    poligono_[2] = Trunca(b.x + kMargen * vx, b.y + kMargen * vy);
-    poligono_[3] = Trunca(a.x + kMargen * vx, a.y + kMargen * vy);
+    poligono_[0] = TruncaPunto(a.x + kMargen * ux, a.y + kMargen * uy);
+    poligono_[1] = TruncaPunto(b.x + kMargen * ux, b.y + kMargen * uy);
+    poligono_[2] = TruncaPunto(b.x + kMargen * vx, b.y + kMargen * vy);
+    poligono_[3] = TruncaPunto(a.x + kMargen * vx, a.y + kMargen * vy);
   } else {
     // The average of the five points, the repeated first counted twice, in integer division.
     int64_t sx = 0, sy = 0;
@@ -65,7 +65,7 @@ HuecoRotulo::HuecoRotulo(const POINT contorno[5], uint8_t cara, double anguloGra
     for (int i = 0; i < 4; ++i) {
       const POINT p = contorno_[i];
       const double ang = (p.x == cx && p.y == cy) ? 0.0 : std::atan2(double(p.y - cy), double(p.x - cx));
-      poligono_[i] = Trunca(p.x + kMargen * std::cos(ang), p.y + kMargen * std::sin(ang));
+      poligono_[i] = TruncaPunto(p.x + kMargen * std::cos(ang), p.y + kMargen * std::sin(ang));
     }
   }
   poligono_[4] = poligono_[0];

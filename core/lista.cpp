@@ -21,54 +21,54 @@ int g_fallaReservaEn = 0;
 // list keeps only the number of its set in a table that only grows: entries are written once,
 // under the lock, before the count that publishes them.
 // The size of a room's elements is kept with them: it never changes during a list's life.
-struct FuncionesLista {
+struct JuegoFuncionesLista {
   DestructorElemento destructor;
   ComparadorElementos comparador;
   NodoDelElemento nodoDelElemento;
   size_t tamElementoReserva;
-  bool operator==(const FuncionesLista &) const = default;
+  bool operator==(const JuegoFuncionesLista &) const = default;
 };
 
-constexpr uint32_t kMaxFuncionesLista = uint32_t{1} << 14; // Lista::funciones' bits
+constexpr uint32_t kMaxJuegosFuncionesLista = uint32_t{1} << 14; // Lista::funciones' bits
 static_assert(sizeof(Lista) == 40, "the header of an imported element's point list");
-FuncionesLista g_funciones[kMaxFuncionesLista]; // [0]: none
-std::atomic<uint32_t> g_numFunciones{1};
-std::mutex g_cerrojoFunciones;
+JuegoFuncionesLista g_juegosFuncionesLista[kMaxJuegosFuncionesLista]; // [0]: none
+std::atomic<uint32_t> g_numJuegosFuncionesLista{1};
+std::mutex g_cerrojoJuegosFuncionesLista;
 
-const FuncionesLista &Funciones(const Lista *lista) { return g_funciones[lista->funciones]; }
+const JuegoFuncionesLista &FuncionesDe(const Lista *lista) { return g_juegosFuncionesLista[lista->funciones]; }
 
-uint16_t BuscaOAnnadeFunciones(const FuncionesLista &f) {
-  uint32_t n = g_numFunciones.load(std::memory_order_acquire);
+uint16_t BuscaOAnnadeJuegoFunciones(const JuegoFuncionesLista &f) {
+  uint32_t n = g_numJuegosFuncionesLista.load(std::memory_order_acquire);
   for (uint32_t i = 0; i < n; ++i)
-    if (g_funciones[i] == f) return static_cast<uint16_t>(i);
-  std::lock_guard<std::mutex> cerrojo(g_cerrojoFunciones);
-  const uint32_t hasta = g_numFunciones.load(std::memory_order_relaxed);
+    if (g_juegosFuncionesLista[i] == f) return static_cast<uint16_t>(i);
+  std::lock_guard<std::mutex> cerrojo(g_cerrojoJuegosFuncionesLista);
+  const uint32_t hasta = g_numJuegosFuncionesLista.load(std::memory_order_relaxed);
   for (uint32_t i = n; i < hasta; ++i)
-    if (g_funciones[i] == f) return static_cast<uint16_t>(i);
+    if (g_juegosFuncionesLista[i] == f) return static_cast<uint16_t>(i);
   // Every set is made of the program's own functions: their combinations cannot fill the table.
-  if (hasta == kMaxFuncionesLista) std::abort();
-  g_funciones[hasta] = f;
-  g_numFunciones.store(hasta + 1, std::memory_order_release);
+  if (hasta == kMaxJuegosFuncionesLista) std::abort();
+  g_juegosFuncionesLista[hasta] = f;
+  g_numJuegosFuncionesLista.store(hasta + 1, std::memory_order_release);
   return static_cast<uint16_t>(hasta);
 }
 
 // The number of a set, the last one asked for by this thread first (an import asks for the same
 // one for each of its elements).
-uint16_t NumeroDeFunciones(const FuncionesLista &f) {
-  thread_local FuncionesLista ultimas{};
+uint16_t NumeroDeJuegoFunciones(const JuegoFuncionesLista &f) {
+  thread_local JuegoFuncionesLista ultimas{};
   thread_local uint16_t numeroUltimas = 0;
   if (f == ultimas) return numeroUltimas;
-  numeroUltimas = BuscaOAnnadeFunciones(f);
+  numeroUltimas = BuscaOAnnadeJuegoFunciones(f);
   ultimas = f;
   return numeroUltimas;
 }
 
 // The list's functions changed by `cambia`.
 template <class F>
-void CambiaFunciones(Lista *lista, F cambia) {
-  FuncionesLista f = Funciones(lista);
+void CambiaFuncionesLista(Lista *lista, F cambia) {
+  JuegoFuncionesLista f = FuncionesDe(lista);
   cambia(f);
-  lista->funciones = NumeroDeFunciones(f);
+  lista->funciones = NumeroDeJuegoFunciones(f);
 }
 
 constexpr size_t kAlineacionReserva = alignof(void *);
@@ -85,7 +85,7 @@ uintptr_t ElementosReserva(const Lista *lista) {
 // The element at a 1-based position of a list without nodes.
 void *ElementoContiguo(const Lista *lista, int32_t posicion) {
   return reinterpret_cast<void *>(ElementosReserva(lista) +
-                                 static_cast<size_t>(posicion - 1) * Funciones(lista).tamElementoReserva);
+                                 static_cast<size_t>(posicion - 1) * FuncionesDe(lista).tamElementoReserva);
 }
 
 bool EnRango(const void *p, uintptr_t inicio, size_t tam) {
@@ -95,14 +95,14 @@ bool EnRango(const void *p, uintptr_t inicio, size_t tam) {
 
 // True for a node the element carries for itself (never freed).
 bool EsNodoPropio(const Lista *lista, const NodoLista *nodo) {
-  const NodoDelElemento nodoDelElemento = Funciones(lista).nodoDelElemento;
+  const NodoDelElemento nodoDelElemento = FuncionesDe(lista).nodoDelElemento;
   return nodoDelElemento && nodoDelElemento(nodo->elemento) == nodo;
 }
 
 // A node for the element: its own when the list uses those and no list links it now, else a
 // heap one; null when memory is short.
 NodoLista *ReservaNodo(const Lista *lista, void *elemento) {
-  if (const NodoDelElemento nodoDelElemento = Funciones(lista).nodoDelElemento) {
+  if (const NodoDelElemento nodoDelElemento = FuncionesDe(lista).nodoDelElemento) {
     NodoLista *propio = nodoDelElemento(elemento);
     if (propio && !propio->elemento) {
       propio->elemento = elemento; // free, so zero-filled
@@ -199,7 +199,7 @@ Lista *ListaIniciaConReserva(void *bloque, int32_t capacidad, size_t tamElemento
   if (!bloque || ListaTamBloqueConReserva(capacidad, tamElemento) == 0) return nullptr;
   auto *lista = new (bloque) Lista{};
   lista->capacidadReserva = static_cast<uint32_t>(capacidad);
-  lista->funciones = NumeroDeFunciones({nullptr, nullptr, nullptr, RedondeaReserva(tamElemento)});
+  lista->funciones = NumeroDeJuegoFunciones({nullptr, nullptr, nullptr, RedondeaReserva(tamElemento)});
   lista->contigua = 1;
   lista->bloqueAjeno = 1;
   return lista;
@@ -217,12 +217,12 @@ Lista *ListaCreaConReserva(int32_t capacidad, size_t tamElemento) {
 bool ListaEsElementoDeReserva(const Lista *lista, const void *elemento) {
   return lista && lista->capacidadReserva > 0 &&
          EnRango(elemento, ElementosReserva(lista),
-                 static_cast<size_t>(lista->capacidadReserva) * Funciones(lista).tamElementoReserva);
+                 static_cast<size_t>(lista->capacidadReserva) * FuncionesDe(lista).tamElementoReserva);
 }
 
 void ListaLiberaElemento(const Lista *lista, void *elemento) {
   if (!lista || !elemento || ListaEsElementoDeReserva(lista, elemento)) return;
-  if (const DestructorElemento destructor = Funciones(lista).destructor)
+  if (const DestructorElemento destructor = FuncionesDe(lista).destructor)
     destructor(elemento);
   else
     std::free(elemento);
@@ -271,7 +271,7 @@ void *ListaAnnadeEnReserva(Lista *lista) {
   if (!lista || lista->usadosReserva >= lista->capacidadReserva) return nullptr;
   // Zero-filled with the list's block, and handed out once.
   void *elemento = reinterpret_cast<void *>(ElementosReserva(lista) + static_cast<size_t>(lista->usadosReserva) *
-                                                                         Funciones(lista).tamElementoReserva);
+                                                                         FuncionesDe(lista).tamElementoReserva);
   if (lista->contigua && lista->usadosReserva == lista->numElementos) {
     lista->usadosReserva++;
     if (lista->numElementos++ == 0) lista->posicion = 1;
@@ -472,16 +472,16 @@ void *ListaExtraeUltimo(Lista *lista) {
 }
 
 void ListaPonDestructor(Lista *lista, DestructorElemento destructor) {
-  if (lista) CambiaFunciones(lista, [destructor](FuncionesLista &f) { f.destructor = destructor; });
+  if (lista) CambiaFuncionesLista(lista, [destructor](JuegoFuncionesLista &f) { f.destructor = destructor; });
 }
 
 void ListaPonComparador(Lista *lista, ComparadorElementos comparador) {
-  if (lista) CambiaFunciones(lista, [comparador](FuncionesLista &f) { f.comparador = comparador; });
+  if (lista) CambiaFuncionesLista(lista, [comparador](JuegoFuncionesLista &f) { f.comparador = comparador; });
 }
 
 void ListaPonFunciones(Lista *lista, DestructorElemento destructor, ComparadorElementos comparador) {
   if (!lista) return;
-  CambiaFunciones(lista, [destructor, comparador](FuncionesLista &f) {
+  CambiaFuncionesLista(lista, [destructor, comparador](JuegoFuncionesLista &f) {
     f.destructor = destructor;
     f.comparador = comparador;
   });
@@ -489,20 +489,20 @@ void ListaPonFunciones(Lista *lista, DestructorElemento destructor, ComparadorEl
 
 void ListaPonNodoDelElemento(Lista *lista, NodoDelElemento nodoDelElemento) {
   if (!lista || lista->numElementos != 0) return;
-  CambiaFunciones(lista, [nodoDelElemento](FuncionesLista &f) { f.nodoDelElemento = nodoDelElemento; });
+  CambiaFuncionesLista(lista, [nodoDelElemento](JuegoFuncionesLista &f) { f.nodoDelElemento = nodoDelElemento; });
 }
 
-DestructorElemento ListaObtenDestructor(const Lista *lista) { return lista ? Funciones(lista).destructor : nullptr; }
+DestructorElemento ListaObtenDestructor(const Lista *lista) { return lista ? FuncionesDe(lista).destructor : nullptr; }
 
 ComparadorElementos ListaObtenComparador(const Lista *lista) {
-  return lista ? Funciones(lista).comparador : nullptr;
+  return lista ? FuncionesDe(lista).comparador : nullptr;
 }
 
-size_t ListaTamElementoReserva(const Lista *lista) { return lista ? Funciones(lista).tamElementoReserva : 0; }
+size_t ListaTamElementoReserva(const Lista *lista) { return lista ? FuncionesDe(lista).tamElementoReserva : 0; }
 
 void *ListaBusca(Lista *lista, const void *clave) {
   if (!lista) return nullptr;
-  const ComparadorElementos comparador = Funciones(lista).comparador;
+  const ComparadorElementos comparador = FuncionesDe(lista).comparador;
   if (!comparador) {
     // Nothing can match: the cursor ends where a fruitless search leaves it.
     if (!ListaObtenUltimo(lista)) ListaRebobina(lista);

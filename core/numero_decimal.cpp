@@ -7,15 +7,15 @@
 
 namespace {
 
-bool EsBlanco(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool EsEspacioNumero(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 bool EsDigito(char c) { return c >= '0' && c <= '9'; }
 
 } // namespace
 
 std::optional<double> LeeNumeroDecimal(std::string_view texto) {
   size_t ini = 0, fin = texto.size();
-  while (ini < fin && EsBlanco(texto[ini])) ++ini;
-  while (fin > ini && EsBlanco(texto[fin - 1])) --fin;
+  while (ini < fin && EsEspacioNumero(texto[ini])) ++ini;
+  while (fin > ini && EsEspacioNumero(texto[fin - 1])) --fin;
   std::string numero(texto.substr(ini, fin - ini));
   for (char &c : numero)
     if (c == ',') c = '.';

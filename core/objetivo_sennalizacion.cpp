@@ -13,11 +13,11 @@
 namespace fs = std::filesystem;
 
 namespace {
-ObjetivoSennalizacion *g_defecto = nullptr;
-fs::path g_fichero_defecto;
-fs::path g_fichero_lista;
+ObjetivoSennalizacion *g_defectoSennal = nullptr;
+fs::path g_fichero_defectoSennal;
+fs::path g_fichero_listaSennal;
 
-void DestruyeObjetivo(void *e) { LiberaObjetivoSennalizacion(static_cast<ObjetivoSennalizacion *>(e)); }
+void DestruyeObjetivoSennal(void *e) { LiberaObjetivoSennalizacion(static_cast<ObjetivoSennalizacion *>(e)); }
 } // namespace
 
 ObjetivoSennalizacion *CreaObjetivoSennalizacionPorDefecto() {
@@ -50,7 +50,7 @@ ObjetivoSennalizacion *BuscaObjetivoSennalizacion(Lista *lista, const char *nomb
 
 Lista *CreaListaObjetivosSennalizacion() {
   Lista *l = ListaCrea();
-  if (l) ListaPonDestructor(l, DestruyeObjetivo);
+  if (l) ListaPonDestructor(l, DestruyeObjetivoSennal);
   return l;
 }
 
@@ -103,43 +103,45 @@ ObjetivoSennalizacion *LeeObjetivoSennalizacion(BloqueFichero &bloque) {
   o->nombre.reset();
   if (d.size() > im.Copiados()) {
     size_t pos = im.TamGuardado();
-    if (auto t = LeeTextoDatos(d, pos)) o->nombre = QuitaBlancosFinales(*t);
+    if (auto t = LeeTextoDatos(d, pos)) o->nombre = CopiaSinBlancosFinales(*t);
   }
   o->tamano = kTamObjetivoSennalizacion;
   return o;
 }
 
-ObjetivoSennalizacion *ObtenObjetivoSennalizacionDefecto() { return g_defecto; }
+ObjetivoSennalizacion *ObtenObjetivoSennalizacionDefecto() { return g_defectoSennal; }
 
-ObjetivoSennalizacion *CopiaObjetivoSennalizacionDefecto() { return CopiaObjetivoSennalizacion(g_defecto); }
+ObjetivoSennalizacion *CopiaObjetivoSennalizacionDefecto() {
+  return CopiaObjetivoSennalizacion(g_defectoSennal);
+}
 
 ObjetivoSennalizacion *PonObjetivoSennalizacionDefecto(const ObjetivoSennalizacion *o) {
   ObjetivoSennalizacion *nuevo = nullptr;
   if (o && !(nuevo = CopiaObjetivoSennalizacion(o))) return nullptr;
-  LiberaObjetivoSennalizacion(g_defecto);
-  g_defecto = nuevo;
-  return g_defecto;
+  LiberaObjetivoSennalizacion(g_defectoSennal);
+  g_defectoSennal = nuevo;
+  return g_defectoSennal;
 }
 
 void LiberaObjetivoSennalizacionDefecto() { PonObjetivoSennalizacionDefecto(nullptr); }
 
-void PonFicheroObjetivoSennalizacion(const fs::path &ruta) { g_fichero_defecto = ruta; }
-void PonFicheroListaNormativasSennalizacion(const fs::path &ruta) { g_fichero_lista = ruta; }
-const fs::path &ObtenFicheroObjetivoSennalizacion() { return g_fichero_defecto; }
-const fs::path &ObtenFicheroListaNormativasSennalizacion() { return g_fichero_lista; }
+void PonFicheroObjetivoSennalizacion(const fs::path &ruta) { g_fichero_defectoSennal = ruta; }
+void PonFicheroListaNormativasSennalizacion(const fs::path &ruta) { g_fichero_listaSennal = ruta; }
+const fs::path &ObtenFicheroObjetivoSennalizacion() { return g_fichero_defectoSennal; }
+const fs::path &ObtenFicheroListaNormativasSennalizacion() { return g_fichero_listaSennal; }
 
 ObjetivoSennalizacion *CargaObjetivoSennalizacionDefecto() {
   ObjetivoSennalizacion *leido = nullptr;
   // A file that does not open leaves none read.
-  (void)LeeBloquesFichero("FOSE", g_fichero_defecto, "OBSE", [&leido](BloqueFichero &b) {
+  (void)LeeBloquesFichero("FOSE", g_fichero_defectoSennal, "OBSE", [&leido](BloqueFichero &b) {
     if (ObjetivoSennalizacion *o = LeeObjetivoSennalizacion(b)) {
       LiberaObjetivoSennalizacion(leido);
       leido = o;
     }
   });
-  LiberaObjetivoSennalizacion(g_defecto);
-  g_defecto = leido;
-  return g_defecto;
+  LiberaObjetivoSennalizacion(g_defectoSennal);
+  g_defectoSennal = leido;
+  return g_defectoSennal;
 }
 
 int GuardaObjetivoSennalizacionDefecto(const ObjetivoSennalizacion *o) {
@@ -147,16 +149,16 @@ int GuardaObjetivoSennalizacionDefecto(const ObjetivoSennalizacion *o) {
   if (!o) {
     PonObjetivoSennalizacionDefecto(nullptr);
     std::error_code ec;
-    fs::remove(g_fichero_defecto, ec);
+    fs::remove(g_fichero_defectoSennal, ec);
     return ec ? GUARDA_OBJETIVO_DEFECTO_FALLO : GUARDA_OBJETIVO_DEFECTO_OK;
   }
-  const int r = EscribeFicheroObjetivos("FOSE", g_fichero_defecto, [](BloqueFichero &raiz) {
-    return EscribeObjetivoSennalizacion(raiz, *g_defecto) > 0;
+  const int r = EscribeFicheroObjetivos("FOSE", g_fichero_defectoSennal, [](BloqueFichero &raiz) {
+    return EscribeObjetivoSennalizacion(raiz, *g_defectoSennal) > 0;
   });
   return r == ESCRIBE_OBJETIVOS_OK ? GUARDA_OBJETIVO_DEFECTO_OK : GUARDA_OBJETIVO_DEFECTO_FALLO;
 }
 
-Lista *CargaListaNormativasSennalizacion() { return LeeListaObjetivosSennalizacion(g_fichero_lista); }
+Lista *CargaListaNormativasSennalizacion() { return LeeListaObjetivosSennalizacion(g_fichero_listaSennal); }
 
 Lista *LeeListaObjetivosSennalizacion(const fs::path &ruta) {
   Lista *lista = CreaListaObjetivosSennalizacion();
@@ -182,13 +184,14 @@ int EscribeListaObjetivosSennalizacion(const fs::path &ruta, Lista *lista) {
 int AnnadeObjetivoSennalizacionLista(Lista *lista, ObjetivoSennalizacion *o) {
   if (!lista || !o) return LISTA_OBJETIVOS_FALLO;
   const bool repetido = o->nombre && BuscaObjetivoSennalizacion(lista, o->nombre->c_str());
-  return AnnadeObjetivoListaGuardada(lista, o, repetido, g_fichero_lista, EscribeListaObjetivosSennalizacion);
+  return AnnadeObjetivoListaGuardada(lista, o, repetido, g_fichero_listaSennal,
+                                     EscribeListaObjetivosSennalizacion);
 }
 
 int BorraObjetivoSennalizacionLista(Lista *lista, const char *nombre) {
   if (!lista || !nombre) return LISTA_OBJETIVOS_NO_ESTA;
   return BorraObjetivosListaGuardada(
-      lista, [lista, nombre] { return BuscaObjetivoSennalizacion(lista, nombre); }, g_fichero_lista,
+      lista, [lista, nombre] { return BuscaObjetivoSennalizacion(lista, nombre); }, g_fichero_listaSennal,
       EscribeListaObjetivosSennalizacion);
 }
 

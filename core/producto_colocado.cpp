@@ -23,7 +23,7 @@ void LiberaElementosCara(CaraRotulo &c) {
 std::optional<std::string> TextoOpcional(const std::vector<uint8_t> &d, size_t &pos) {
   auto t = LeeTextoDatos(d, pos);
   if (!t) return std::nullopt;
-  std::string limpio = QuitaBlancosFinales(std::move(*t));
+  std::string limpio = CopiaSinBlancosFinales(std::move(*t));
   if (limpio.empty()) return std::nullopt;
   return limpio;
 }
@@ -204,7 +204,7 @@ int LeeProductoColocado(BloqueFichero &bloque, Lista *lista, ProductoColocado **
   if (d.size() > im.Copiados()) {
     size_t pos = im.TamGuardado();
     if (auto t = LeeTextoDatos(d, pos)) {
-      p->referencia = QuitaBlancosFinales(std::move(*t));
+      p->referencia = CopiaSinBlancosFinales(std::move(*t));
       p->codigoReferencia = TextoOpcional(d, pos);
     }
   }
@@ -291,7 +291,7 @@ int LeeProductoAntiguo(BloqueFichero &bloque, Lista *lista) {
   p->beta = im.F64(36);
   p->gamma = im.F64(44);
   size_t pos = 52;
-  if (auto t = LeeTextoDatos(d, pos)) p->referencia = QuitaBlancosFinales(std::move(*t));
+  if (auto t = LeeTextoDatos(d, pos)) p->referencia = CopiaSinBlancosFinales(std::move(*t));
   if (lista && ListaAnnade(lista, p) != LISTA_OK) {
     LiberaProductoColocado(p);
     return LECTURA_PRODUCTO_SIN_MEMORIA;

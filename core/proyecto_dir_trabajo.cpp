@@ -31,13 +31,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const ServiciosGestorProyectos &S() { return ObtenServiciosGestorProyectos(); }
-int LlamaEntero(const std::function<int()> &f) { return f ? f() : -1; }
+const ServiciosGestorProyectos &ServiciosDir() { return ObtenServiciosGestorProyectos(); }
+int LlamaEnteroDir(const std::function<int()> &f) { return f ? f() : -1; }
 
 std::string CarpetaPictogramas() {
-  return S().obtenCarpetaPictogramas ? S().obtenCarpetaPictogramas() : std::string();
+  return ServiciosDir().obtenCarpetaPictogramas ? ServiciosDir().obtenCarpetaPictogramas() : std::string();
 }
-bool HaySennalizacion() { return S().haySennalizacion && S().haySennalizacion(); }
+bool HaySennalizacion() { return ServiciosDir().haySennalizacion && ServiciosDir().haySennalizacion(); }
 
 std::vector<std::string> FicherosConIndicador(Lista *planos, uint32_t indicador) {
   std::vector<std::string> v;
@@ -93,9 +93,9 @@ bool RecuperaPlanoTemporal() {
     actual->nombreFichero = c->nombreFichero;
     // 1 means the refresh changed product data: the plan is kept and must be saved, as a plan
     // switch does; only an error throws the recovered edit away.
-    const int refresco = S().actualizaDatosReferenciasPlano ? S().actualizaDatosReferenciasPlano(actual) : -1;
+    const int refresco = ServiciosDir().actualizaDatosReferenciasPlano ? ServiciosDir().actualizaDatosReferenciasPlano(actual) : -1;
     if (refresco == REFRESCO_PRODUCTOS_FALLO) return false;
-    if (!S().leeLuminariasPlano || S().leeLuminariasPlano(actual) != 0) return false;
+    if (!ServiciosDir().leeLuminariasPlano || ServiciosDir().leeLuminariasPlano(actual) != 0) return false;
     if (refresco == REFRESCO_PRODUCTOS_CAMBIADO) actual->modificado = 1;
     return GuardaPlanoTemporal() == GUARDA_PLANO_OK;
   }
@@ -124,7 +124,7 @@ int CargaProyectoDirTrabajo() {
   std::error_code ec;
   if (!fs::exists(fs::path(ObtenDirTemporal()) / "proyecto.mdb", ec))
     return CARGA_DIR_TRABAJO_SIN_BASE_INTERCAMBIO;
-  LlamaEntero(S().abreBaseIntercambio);
+  LlamaEnteroDir(ServiciosDir().abreBaseIntercambio);
 
   Proyecto leido;
   const int r = CargaProyecto(fs::path(ObtenDirTrabajo()) / "PROY.DAT", &leido);
@@ -145,7 +145,7 @@ int CargaProyectoDirTrabajo() {
     proyecto->modificado = 1;
   }
   const uint16_t revisada = proyecto->sennalizacionRevisada;
-  if (S().ajustaRevisionSennalizacion) S().ajustaRevisionSennalizacion(proyecto);
+  if (ServiciosDir().ajustaRevisionSennalizacion) ServiciosDir().ajustaRevisionSennalizacion(proyecto);
   if (proyecto->sennalizacionRevisada != revisada) proyecto->modificado = 1;
   proyecto->guardado = proyecto->carpeta.empty() ? 0 : 1;
   ReconstruyeListaPlanosProyecto();
@@ -154,17 +154,17 @@ int CargaProyectoDirTrabajo() {
   if (!hayTemporal || !RecuperaPlanoTemporal()) {
     ReiniciaPlanoActual();
     if (hayTemporal) fs::remove(ObtenRutaPlanoTemporal(), ec);
-    LlamaEntero(S().regeneraBaseIntercambio);
+    LlamaEnteroDir(ServiciosDir().regeneraBaseIntercambio);
   }
   ObtenPlanoActual()->cargado = ObtenPlanoActual()->nombreFichero.empty() ? 0 : 1;
-  if (S().preparaCalculoPlano) S().preparaCalculoPlano();
-  if (S().avisaReferenciasTipoDesconocido) S().avisaReferenciasTipoDesconocido();
+  if (ServiciosDir().preparaCalculoPlano) ServiciosDir().preparaCalculoPlano();
+  if (ServiciosDir().avisaReferenciasTipoDesconocido) ServiciosDir().avisaReferenciasTipoDesconocido();
   return CARGA_DIR_TRABAJO_OK;
 }
 
 int AbreProyecto(const char *nombreDado) {
   PonToleraVersionNueva(false);
-  if (S().borraBaseIntercambio) S().borraBaseIntercambio();
+  if (ServiciosDir().borraBaseIntercambio) ServiciosDir().borraBaseIntercambio();
   if (VaciaDirTrabajo() != 0) return ABRE_PROYECTO_SIN_DIR_TRABAJO;
 
   const fs::path trabajo = ObtenDirTrabajo();
@@ -227,13 +227,13 @@ int AbreProyecto(const char *nombreDado) {
   }
 
   if (!nombre.empty()) {
-    const int r = S().preparaBaseDatosProyecto ? S().preparaBaseDatosProyecto(trabajo.string()) : -1;
+    const int r = ServiciosDir().preparaBaseDatosProyecto ? ServiciosDir().preparaBaseDatosProyecto(trabajo.string()) : -1;
     if (r == -2)
       abandona(ABRE_PROYECTO_OK);
     else if (r == -1)
       abandona(ABRE_PROYECTO_SIN_BASE_DATOS);
   }
-  if (!nombre.empty() && LlamaEntero(S().regeneraBaseIntercambio) != 0) {
+  if (!nombre.empty() && LlamaEnteroDir(ServiciosDir().regeneraBaseIntercambio) != 0) {
     MuestraCajaMensaje(ObtenVentanaConFoco(), FormateaC(TextoCadena(511), ObtenDirTemporal().c_str()),
                        TextoCadena(21), MB_OK | MB_ICONEXCLAMATION);
     abandona(ABRE_PROYECTO_SIN_BASE_INTERCAMBIO);
@@ -257,17 +257,17 @@ int AbreProyecto(const char *nombreDado) {
     ReiniciaProyecto();
     Proyecto *proyecto = ObtenProyecto();
     proyecto->sennalizacionRevisada = 1;
-    if (S().ajustaRevisionSennalizacion) S().ajustaRevisionSennalizacion(proyecto);
-    if (LlamaEntero(S().cargaBaseProductosPreseleccionados) != 0) return ABRE_PROYECTO_SIN_DIR_TRABAJO;
-    if (LlamaEntero(S().copiaBaseDatosDesdeDirTrabajo) != 0) return ABRE_PROYECTO_SIN_DIR_TRABAJO;
+    if (ServiciosDir().ajustaRevisionSennalizacion) ServiciosDir().ajustaRevisionSennalizacion(proyecto);
+    if (LlamaEnteroDir(ServiciosDir().cargaBaseProductosPreseleccionados) != 0) return ABRE_PROYECTO_SIN_DIR_TRABAJO;
+    if (LlamaEnteroDir(ServiciosDir().copiaBaseDatosDesdeDirTrabajo) != 0) return ABRE_PROYECTO_SIN_DIR_TRABAJO;
     if (CopiaLogoProyectistaADirTrabajo() != 0) return ABRE_PROYECTO_SIN_DIR_TRABAJO;
     if (GuardaProyectoDirTrabajo() != GUARDA_PROYECTO_OK) return ABRE_PROYECTO_SIN_DIR_TRABAJO;
     ReconstruyeListaPlanosProyecto();
     ObtenPlanoActual()->nombreFichero.clear();
     (void)CambiaPlanoActual(nullptr); // no name: an empty plan, nothing is read or written
-    if (S().avisaReferenciasTipoDesconocido) S().avisaReferenciasTipoDesconocido();
+    if (ServiciosDir().avisaReferenciasTipoDesconocido) ServiciosDir().avisaReferenciasTipoDesconocido();
   }
-  LlamaEntero(S().abreBaseIntercambio);
+  LlamaEnteroDir(ServiciosDir().abreBaseIntercambio);
   if (ObtenProyecto()->planos) ListaPonComparador(ObtenProyecto()->planos, ComparaCabeceraPlanoPorNombre);
   return resultado;
 }
@@ -460,8 +460,8 @@ int GuardaProyectoEnDir(const char *destinoDado) {
     return CARPETA_PROYECTO_FALLO;
   };
   if (CopiaArbolDirectorioDuradera(ObtenDirTrabajo(), c.preparacion) != 0) return descarta();
-  if (S().borraTablaAuxiliar) {
-    S().borraTablaAuxiliar(c.preparacion.string());
+  if (ServiciosDir().borraTablaAuxiliar) {
+    ServiciosDir().borraTablaAuxiliar(c.preparacion.string());
     if (fs::exists(c.preparacion / "proyecto.mdb", ec) && !SincronizaFicheroEnDisco(c.preparacion / "proyecto.mdb"))
       return descarta();
   }
@@ -575,7 +575,7 @@ int PreguntaGuardarProyecto() {
 
   if (proyecto->carpeta.empty()) {
     PonDirUltimoProyecto(ObtenDirProyectos());
-    const std::optional<std::string> elegida = S().eligeCreaDir ? S().eligeCreaDir() : std::nullopt;
+    const std::optional<std::string> elegida = ServiciosDir().eligeCreaDir ? ServiciosDir().eligeCreaDir() : std::nullopt;
     if (!elegida) return GUARDAR_PROYECTO_PARA;
     if (PonCarpetaProyectoElegida(*elegida) != CARPETA_PROYECTO_OK) return GUARDAR_PROYECTO_PARA;
   }

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr double kGradosARadianes = 0.01745329251993791;
+constexpr double kRadianesPorGradoFormas = 0.01745329251993791;
 
 PixelRecinto PixelDe(const Plano *plano, double x, double y) {
   return {PasaXPlanoAPantalla(plano, x), PasaYPlanoAPantalla(plano, y)};
@@ -97,7 +97,7 @@ Recinto *CreaRecintoCirculo(const Plano *plano, int16_t tipo, double cx, double 
   if (radio < 0.001) return nullptr;
   double pasoGrados = 3.0 / radioPixeles;
   if (pasoGrados < 10.0) pasoGrados = 10.0;
-  double paso = pasoGrados * kGradosARadianes;
+  double paso = pasoGrados * kRadianesPorGradoFormas;
   auto n = static_cast<int32_t>(2 * std::numbers::pi / paso + 1);
   if (n < 6) {
     paso = 1.0471975511965976;
@@ -120,7 +120,7 @@ Recinto *CreaRecintoCirculo(const Plano *plano, int16_t tipo, double cx, double 
 Recinto *CreaRecintoArco(const Plano *plano, int16_t tipo, double cx, double cy, double radio, double angulo0,
                          double angulo1, AlmacenRecintos *almacen) {
   const double barridoGrados = angulo1 >= angulo0 ? angulo1 - angulo0 : 360.0 - (angulo0 - angulo1);
-  const double barrido = barridoGrados * kGradosARadianes, inicio = angulo0 * kGradosARadianes;
+  const double barrido = barridoGrados * kRadianesPorGradoFormas, inicio = angulo0 * kRadianesPorGradoFormas;
   if (radio < 0.001) return nullptr;
   auto n = static_cast<int32_t>(barrido / 0.1745329251993791 + 1);
   if (n < 2) n = 2;

@@ -15,7 +15,7 @@
 
 namespace {
 
-Lista *g_seleccion = nullptr;
+Lista *g_seleccionSalidas = nullptr;
 Salida *g_salidaActual = nullptr;
 AccionesSalidas g_acciones;
 
@@ -28,36 +28,38 @@ bool HaySennalizacion() { return ObtenGestorSennalizacion().HaySennalizacion(); 
 int32_t VaciaSeleccionSalidas() {
   const int32_t antes = CuentaSalidasSeleccionadas();
   g_salidaActual = nullptr;
-  ListaDestruyeNodos(g_seleccion);
-  g_seleccion = ListaCrea();
+  ListaDestruyeNodos(g_seleccionSalidas);
+  g_seleccionSalidas = ListaCrea();
   return antes;
 }
 
 void LiberaSeleccionSalidas() {
   g_salidaActual = nullptr;
-  ListaDestruyeNodos(g_seleccion);
-  g_seleccion = nullptr;
+  ListaDestruyeNodos(g_seleccionSalidas);
+  g_seleccionSalidas = nullptr;
 }
 
-Lista *ObtenSeleccionSalidas() { return g_seleccion; }
+Lista *ObtenSeleccionSalidas() { return g_seleccionSalidas; }
 
 int32_t AlternaSeleccionSalida(Salida *salida) {
-  if (!g_seleccion) g_seleccion = ListaCrea();
-  if (g_seleccion && salida && !ListaBorraElemento(g_seleccion, salida)) ListaAnnade(g_seleccion, salida);
+  if (!g_seleccionSalidas) g_seleccionSalidas = ListaCrea();
+  if (g_seleccionSalidas && salida && !ListaBorraElemento(g_seleccionSalidas, salida))
+    ListaAnnade(g_seleccionSalidas, salida);
   return CuentaSalidasSeleccionadas();
 }
 
 Salida *ObtenPrimeraSalidaSeleccionada() {
-  return CuentaSalidasSeleccionadas() > 0 ? static_cast<Salida *>(g_seleccion->primero->elemento) : nullptr;
+  return CuentaSalidasSeleccionadas() > 0 ? static_cast<Salida *>(g_seleccionSalidas->primero->elemento)
+                                          : nullptr;
 }
 
-int32_t CuentaSalidasSeleccionadas() { return g_seleccion ? g_seleccion->numElementos : 0; }
+int32_t CuentaSalidasSeleccionadas() { return g_seleccionSalidas ? g_seleccionSalidas->numElementos : 0; }
 
 bool ListaContieneSalida(Lista *lista, const Salida *salida) {
   return lista && salida && lista->numElementos > 0 && ListaContiene(lista, salida) != 0;
 }
 
-bool EsSalidaSeleccionada(const Salida *salida) { return ListaContieneSalida(g_seleccion, salida); }
+bool EsSalidaSeleccionada(const Salida *salida) { return ListaContieneSalida(g_seleccionSalidas, salida); }
 
 void PonSalidaActual(Salida *salida) { g_salidaActual = salida; }
 
@@ -83,11 +85,11 @@ bool EsSalidaEnRectangulo(const double rectangulo[4], const Salida *salida) {
 }
 
 int32_t SeleccionaSalidasEnRectangulo(const double rectangulo[4]) {
-  if (!g_seleccion) g_seleccion = ListaCrea();
+  if (!g_seleccionSalidas) g_seleccionSalidas = ListaCrea();
   int32_t annadidas = 0;
   for (Salida *s : Elementos<Salida>(ObtenPlanoActual()->salidas))
-    if (g_seleccion && !EsSalidaSeleccionada(s) && EsSalidaEnRectangulo(rectangulo, s) &&
-        ListaAnnade(g_seleccion, s) == LISTA_OK)
+    if (g_seleccionSalidas && !EsSalidaSeleccionada(s) && EsSalidaEnRectangulo(rectangulo, s) &&
+        ListaAnnade(g_seleccionSalidas, s) == LISTA_OK)
       ++annadidas;
   return annadidas;
 }
@@ -101,7 +103,7 @@ bool BorraSalidasSeleccionadas() {
   if (CuentaSalidasSeleccionadas() == 0) return false;
   bool borrada = false;
   Plano *plano = ObtenPlanoActual();
-  for (Salida *s : Elementos<Salida>(g_seleccion)) borrada |= BorraSalidaPlano(plano, s) == 0;
+  for (Salida *s : Elementos<Salida>(g_seleccionSalidas)) borrada |= BorraSalidaPlano(plano, s) == 0;
   VaciaSeleccionSalidas();
   return borrada;
 }

@@ -12,26 +12,26 @@
 
 namespace {
 
-Lista *g_seleccion = nullptr;
+Lista *g_seleccionRecintos = nullptr;
 
 bool EstaOculto(const Recinto *r) { return r->capa && static_cast<const CapaDXF *>(r->capa)->visible == 0; }
 
 } // namespace
 
-Lista *ObtenSeleccion() { return g_seleccion; }
+Lista *ObtenSeleccion() { return g_seleccionRecintos; }
 
-int32_t CuentaSeleccion() { return g_seleccion ? g_seleccion->numElementos : 0; }
+int32_t CuentaSeleccion() { return g_seleccionRecintos ? g_seleccionRecintos->numElementos : 0; }
 
 int32_t LimpiaSeleccion() {
   const int32_t antes = CuentaSeleccion();
-  ListaDestruyeNodos(g_seleccion);
-  g_seleccion = ListaCrea();
+  ListaDestruyeNodos(g_seleccionRecintos);
+  g_seleccionRecintos = ListaCrea();
   return antes;
 }
 
 void LiberaSeleccion() {
-  ListaDestruyeNodos(g_seleccion);
-  g_seleccion = nullptr;
+  ListaDestruyeNodos(g_seleccionRecintos);
+  g_seleccionRecintos = nullptr;
 }
 
 bool EstaRecintoEnLista(const Recinto *recinto, Lista *lista) {
@@ -40,34 +40,35 @@ bool EstaRecintoEnLista(const Recinto *recinto, Lista *lista) {
 
 int32_t SeleccionaSoloRecinto(Recinto *recinto) {
   LimpiaSeleccion();
-  if (g_seleccion && recinto) ListaAnnade(g_seleccion, recinto);
+  if (g_seleccionRecintos && recinto) ListaAnnade(g_seleccionRecintos, recinto);
   return CuentaSeleccion();
 }
 
 int32_t AlternaSeleccionRecinto(Recinto *recinto) {
-  if (!g_seleccion || !recinto) return CuentaSeleccion();
-  if (!ListaBorraElemento(g_seleccion, recinto)) ListaInsertaTrasActual(g_seleccion, recinto);
+  if (!g_seleccionRecintos || !recinto) return CuentaSeleccion();
+  if (!ListaBorraElemento(g_seleccionRecintos, recinto)) ListaInsertaTrasActual(g_seleccionRecintos, recinto);
   return CuentaSeleccion();
 }
 
 int32_t DeseleccionaRecinto(Recinto *recinto) {
-  if (!g_seleccion) return 0;
-  ListaBorraElemento(g_seleccion, recinto);
+  if (!g_seleccionRecintos) return 0;
+  ListaBorraElemento(g_seleccionRecintos, recinto);
   return CuentaSeleccion();
 }
 
 Recinto *ObtenSeleccionUnica() {
-  return CuentaSeleccion() == 1 ? static_cast<Recinto *>(g_seleccion->primero->elemento) : nullptr;
+  return CuentaSeleccion() == 1 ? static_cast<Recinto *>(g_seleccionRecintos->primero->elemento) : nullptr;
 }
 
 int32_t AnnadeRecintosEnRectangulo(const Plano *plano, const double rectangulo[4]) {
-  if (!g_seleccion) g_seleccion = ListaCrea();
-  if (!g_seleccion || !plano || !rectangulo) return 0;
+  if (!g_seleccionRecintos) g_seleccionRecintos = ListaCrea();
+  if (!g_seleccionRecintos || !plano || !rectangulo) return 0;
   int32_t annadidos = 0;
   for (Recinto *r : Elementos<Recinto>(plano->recintos)) {
-    if (EstaOculto(r) || EstaRecintoEnLista(r, g_seleccion) || RecintoDentroRectangulo(rectangulo, r) != 1)
+    if (EstaOculto(r) || EstaRecintoEnLista(r, g_seleccionRecintos) ||
+        RecintoDentroRectangulo(rectangulo, r) != 1)
       continue;
-    if (ListaInsertaTrasActual(g_seleccion, r) == LISTA_OK) ++annadidos;
+    if (ListaInsertaTrasActual(g_seleccionRecintos, r) == LISTA_OK) ++annadidos;
   }
   return annadidos;
 }
@@ -79,7 +80,8 @@ int32_t SeleccionaRecintosEnRectangulo(const Plano *plano, const double rectangu
 
 int BorraSeleccion(Plano *plano) {
   int borrado = 0;
-  for (const NodoLista *n = g_seleccion ? g_seleccion->primero : nullptr; n && plano; n = n->siguiente) {
+  for (const NodoLista *n = g_seleccionRecintos ? g_seleccionRecintos->primero : nullptr; n && plano;
+       n = n->siguiente) {
     auto *r = static_cast<Recinto *>(n->elemento);
     if (!ListaBorraElemento(plano->recintos, r)) continue;
     if (r->tipo == RECINTO_RECORRIDO && plano->numRecorridos > 0) plano->numRecorridos--;

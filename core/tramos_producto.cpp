@@ -22,7 +22,7 @@
 
 namespace {
 
-Lista *g_seleccion = nullptr;
+Lista *g_seleccionTramos = nullptr;
 Lista *g_tramosPlano = nullptr;
 
 int ComparaCodigo(const void *clave, const void *elemento) {
@@ -100,33 +100,35 @@ double DistanciaSegmentoPixeles(POINT p, POINT a, POINT b) {
 } // namespace
 
 void VaciaSeleccionTramosProducto() {
-  ListaDestruye(g_seleccion);
-  g_seleccion = ListaCrea();
-  ListaPonComparador(g_seleccion, ComparaCodigo);
+  ListaDestruye(g_seleccionTramos);
+  g_seleccionTramos = ListaCrea();
+  ListaPonComparador(g_seleccionTramos, ComparaCodigo);
 }
 
 void LiberaSeleccionTramosProducto() {
-  ListaDestruye(g_seleccion);
-  g_seleccion = nullptr;
+  ListaDestruye(g_seleccionTramos);
+  g_seleccionTramos = nullptr;
 }
 
-Lista *ObtenSeleccionTramosProducto() { return g_seleccion; }
+Lista *ObtenSeleccionTramosProducto() { return g_seleccionTramos; }
 
-int32_t ObtenNumTramosProductoSeleccionados() { return g_seleccion ? g_seleccion->numElementos : 0; }
+int32_t ObtenNumTramosProductoSeleccionados() {
+  return g_seleccionTramos ? g_seleccionTramos->numElementos : 0;
+}
 
 bool EsTramoProductoSeleccionado(const char *codigo) {
-  return g_seleccion && codigo && ListaBusca(g_seleccion, codigo) != nullptr;
+  return g_seleccionTramos && codigo && ListaBusca(g_seleccionTramos, codigo) != nullptr;
 }
 
 int AlternaSeleccionTramoProducto(const char *codigo) {
-  if (!g_seleccion || !codigo) return 0;
+  if (!g_seleccionTramos || !codigo) return 0;
   if (EsTramoProductoSeleccionado(codigo)) {
-    std::free(ListaBorraActual(g_seleccion));
+    std::free(ListaBorraActual(g_seleccionTramos));
     return 0;
   }
   char *copia = CopiaCodigo(codigo);
   if (!copia) return 0;
-  if (ListaAnnadeAlPrincipio(g_seleccion, copia) != LISTA_OK) {
+  if (ListaAnnadeAlPrincipio(g_seleccionTramos, copia) != LISTA_OK) {
     std::free(copia);
     return 0;
   }
@@ -137,12 +139,12 @@ void ObtenPrimerTramoProductoSeleccionado(char codigo[kTamCodigoTramoProducto]) 
   if (!codigo) return;
   codigo[0] = '\0';
   if (ObtenNumTramosProductoSeleccionados() == 0) return;
-  std::memcpy(codigo, g_seleccion->primero->elemento, kTamCodigoTramoProducto);
+  std::memcpy(codigo, g_seleccionTramos->primero->elemento, kTamCodigoTramoProducto);
 }
 
 int SeleccionaTramosProductoEnRectangulo(const char *idPlano, const double rectangulo[4]) {
-  if (!g_seleccion) VaciaSeleccionTramosProducto();
-  if (!g_seleccion || !rectangulo) return -1;
+  if (!g_seleccionTramos) VaciaSeleccionTramosProducto();
+  if (!g_seleccionTramos || !rectangulo) return -1;
   std::optional<std::vector<std::string>> codigos = LeeCodigosPlano(idPlano);
   if (!codigos) return -1;
   for (const std::string &c : *codigos)
@@ -323,9 +325,9 @@ int AlineaTramosProductoSeleccionados(double valor, char eje) {
   if (eje != 'X' && eje != 'x' && eje != 'Y' && eje != 'y') return TRAMO_ARGUMENTO_ERRONEO;
   TModuloDatosOLEDB *m = Modulo();
   if (!m) return MODULO_DATOS_SIN_CONSULTA;
-  if (!g_seleccion) return 0;
+  if (!g_seleccionTramos) return 0;
   try {
-    return m->AlineaTramos(g_seleccion, eje, valor);
+    return m->AlineaTramos(g_seleccionTramos, eje, valor);
   } catch (const ErrorBaseDatos &) {
     return -1;
   }

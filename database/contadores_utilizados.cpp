@@ -30,10 +30,6 @@ ValorBaseDatos ClaveUso(const char *codigo, const char *nombre) {
   return codigo ? ValorBaseDatos(codigo) : ValorBaseDatos(nombre);
 }
 
-std::optional<std::string> Texto(const CampoConsulta &c) {
-  if (c.EsNulo()) return std::nullopt;
-  return c.ComoTexto();
-}
 } // namespace
 
 bool TModuloDatosOLEDB::SumaUtilizados(const char *codigo, const char *nombre, int32_t cantidad) {
@@ -213,11 +209,11 @@ int TModuloDatosOLEDB::SumaUtilizadosTramos() {
     q.PonSQL("SELECT codRef, SUM(Unidades) AS cuantos FROM TRAMOSPRODUCTOS1 WHERE codRef IS NOT NULL GROUP "
              "BY codRef");
     for (q.Abre(); !q.EsFin(); q.Siguiente())
-      porCodigo.push_back({Texto(q.Campo("codRef")), q.Campo("cuantos").ComoEntero()});
+      porCodigo.push_back({CampoTextoOpcional(q.Campo("codRef")), q.Campo("cuantos").ComoEntero()});
     q.PonSQL("SELECT nombreRef, SUM(Unidades) AS cuantos FROM TRAMOSPRODUCTOS1 WHERE codRef IS NULL GROUP BY "
              "nombreRef");
     for (q.Abre(); !q.EsFin(); q.Siguiente())
-      porNombre.push_back({Texto(q.Campo("nombreRef")), q.Campo("cuantos").ComoEntero()});
+      porNombre.push_back({CampoTextoOpcional(q.Campo("nombreRef")), q.Campo("cuantos").ComoEntero()});
   }
   int estado = 0;
   for (const Grupo &g : porCodigo) {
@@ -282,11 +278,12 @@ int TModuloDatosOLEDB::AseguraProductosTramos() {
     q.PonSQL("SELECT DISTINCT codRef, nombreRef, TDpOrbel FROM TRAMOSPRODUCTOS1 WHERE codRef IS NOT NULL "
              "ORDER BY codRef");
     for (q.Abre(); !q.EsFin(); q.Siguiente())
-      conCodigo.push_back(
-          {Texto(q.Campo("codRef")), Texto(q.Campo("nombreRef")), q.Campo("TDpOrbel").ComoEntero()});
+      conCodigo.push_back({CampoTextoOpcional(q.Campo("codRef")), CampoTextoOpcional(q.Campo("nombreRef")),
+                           q.Campo("TDpOrbel").ComoEntero()});
     q.PonSQL("SELECT DISTINCT nombreRef, TDpOrbel FROM TRAMOSPRODUCTOS1 WHERE codRef IS NULL");
     for (q.Abre(); !q.EsFin(); q.Siguiente())
-      sinCodigo.push_back({std::nullopt, Texto(q.Campo("nombreRef")), q.Campo("TDpOrbel").ComoEntero()});
+      sinCodigo.push_back(
+          {std::nullopt, CampoTextoOpcional(q.Campo("nombreRef")), q.Campo("TDpOrbel").ComoEntero()});
   }
   int resultado = 0;
   std::vector<std::string> hechos;
@@ -324,8 +321,8 @@ int TModuloDatosOLEDB::RefrescaReferenciasTramos() {
     ConsultaBaseDatos q(ConexionMDB);
     q.PonSQL("SELECT Codigos, Referencia, TipoDpOrbel FROM PRODUCTOS");
     for (q.Abre(); !q.EsFin(); q.Siguiente())
-      productos.push_back(
-          {Texto(q.Campo("Codigos")), Texto(q.Campo("Referencia")), q.Campo("TipoDpOrbel").ObtenValor()});
+      productos.push_back({CampoTextoOpcional(q.Campo("Codigos")), CampoTextoOpcional(q.Campo("Referencia")),
+                           q.Campo("TipoDpOrbel").ObtenValor()});
     q.PonSQL("SELECT DISTINCT codRef FROM TRAMOSPRODUCTOS1 WHERE codRef IS NOT NULL");
     for (q.Abre(); !q.EsFin(); q.Siguiente()) codigos.push_back(q.Campo("codRef").ComoTexto());
     q.PonSQL(

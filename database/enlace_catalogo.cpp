@@ -27,7 +27,7 @@ namespace {
 
 EnlaceCatalogo g_enlace;
 TiemposEnlaceCatalogo g_tiempos;
-AccionesEnlaceCatalogo g_acciones;
+AccionesEnlaceCatalogo g_accionesEnlace;
 // Catalogue programs this run started: reaped when they end, so none lingers as a zombie.
 std::vector<ProcesoHijo> g_lanzados;
 
@@ -164,8 +164,8 @@ std::string PrecioRotulo(double precio) {
 
 void PonTiemposEnlaceCatalogo(const TiemposEnlaceCatalogo &tiempos) { g_tiempos = tiempos; }
 TiemposEnlaceCatalogo ObtenTiemposEnlaceCatalogo() { return g_tiempos; }
-void PonAccionesEnlaceCatalogo(AccionesEnlaceCatalogo acciones) { g_acciones = std::move(acciones); }
-const AccionesEnlaceCatalogo &ObtenAccionesEnlaceCatalogo() { return g_acciones; }
+void PonAccionesEnlaceCatalogo(AccionesEnlaceCatalogo acciones) { g_accionesEnlace = std::move(acciones); }
+const AccionesEnlaceCatalogo &ObtenAccionesEnlaceCatalogo() { return g_accionesEnlace; }
 const EnlaceCatalogo &ObtenEnlaceCatalogo() { return g_enlace; }
 
 void IniciaEnlaceCatalogo(const InfoCatalogo *catalogo, const char *programa, const char *dirFotometrias,
@@ -356,7 +356,7 @@ int AbreCatalogoTrabajo() {
       const std::string mensaje = primeraVez ? FormateaC(TextoCadena(1271), ObtenDescripcionCatalogo())
                                              : std::string(TextoCadena(1272));
       std::optional<std::string> eleccion =
-          g_acciones.eligeCatalogo ? g_acciones.eligeCatalogo(mensaje) : std::nullopt;
+          g_accionesEnlace.eligeCatalogo ? g_accionesEnlace.eligeCatalogo(mensaje) : std::nullopt;
       if (!eleccion) {
         resultado = ABRE_CATALOGO_CANCELADO;
         elegido = true;
@@ -396,8 +396,8 @@ int AbreCatalogoTrabajo() {
   if (!elegido || resultado == ABRE_CATALOGO_NINGUNO) {
     if (EsConfiguracionKemro())
       MuestraCajaMensaje(nullptr, TextoCadena(349), TextoCadena(21), MB_OK | MB_ICONWARNING);
-    else if (g_acciones.muestraCatalogoNoDisponible)
-      g_acciones.muestraCatalogoNoDisponible();
+    else if (g_accionesEnlace.muestraCatalogoNoDisponible)
+      g_accionesEnlace.muestraCatalogoNoDisponible();
     return ABRE_CATALOGO_NINGUNO;
   }
   return resultado;

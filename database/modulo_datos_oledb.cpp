@@ -14,13 +14,15 @@ TModuloDatosOLEDB *ModuloDatosOLEDB = nullptr;
 
 namespace {
 // The module's own messages are these fixed texts, not taken from the string table.
-void MuestraError(const char *texto) { MuestraCajaMensaje(nullptr, texto, "Error", MB_OK | MB_ICONERROR); }
+void MuestraErrorOLEDB(const char *texto) {
+  MuestraCajaMensaje(nullptr, texto, "Error", MB_OK | MB_ICONERROR);
+}
 constexpr const char *kErrorConexion = "Error while connecting";
 constexpr const char *kError = "Error ";
 
 int g_silencios = 0; // SilenciaErrorConexion alive
 void MuestraErrorConexion() {
-  if (g_silencios == 0) MuestraError(kErrorConexion);
+  if (g_silencios == 0) MuestraErrorOLEDB(kErrorConexion);
 }
 } // namespace
 
@@ -108,7 +110,7 @@ bool TModuloDatosOLEDB::ConectaDBF() {
     ConexionDBF.Abre();
     return true;
   } catch (const ErrorBaseDatos &) {
-    MuestraError(kError);
+    MuestraErrorOLEDB(kError);
     return false;
   }
 }

@@ -18,7 +18,7 @@
 namespace fs = std::filesystem;
 
 namespace {
-constexpr const char *kBase = "proyecto.mdb";
+constexpr const char *kBaseProyecto = "proyecto.mdb";
 std::string g_dirCatalogoTrabajo;
 
 // The catalogue's folder in the user folder; empty for a name that is not a bare folder name.
@@ -35,10 +35,10 @@ fs::path BaseDelCatalogo(const char *catalogo) {
   std::string programa = LeeProgramaCatalogo(catalogo, ObtenIniUsuario());
   const size_t corte = programa.find_last_of("/\\");
   if (corte != std::string::npos) {
-    const fs::path propia = fs::path(programa.substr(0, corte)) / kBase;
+    const fs::path propia = fs::path(programa.substr(0, corte)) / kBaseProyecto;
     if (fs::is_regular_file(propia, ec)) return propia;
   }
-  const fs::path instalada = ObtenCarpetaDatosPrograma() / catalogo / kBase;
+  const fs::path instalada = ObtenCarpetaDatosPrograma() / catalogo / kBaseProyecto;
   if (fs::is_regular_file(instalada, ec)) return instalada;
   return {};
 }
@@ -60,11 +60,11 @@ int AbreBaseProductosPreseleccionados() {
   const fs::path carpeta = CarpetaCatalogoUsuario(ObtenCatalogoTrabajo());
   if (carpeta.empty()) return -1;
   std::error_code ec;
-  if (!fs::exists(carpeta / kBase, ec)) {
+  if (!fs::exists(carpeta / kBaseProyecto, ec)) {
     fs::create_directories(carpeta, ec);
     if (CopiaBaseDatos(nullptr, carpeta.c_str()) != 0) return -1;
   }
-  const std::string fichero = (carpeta / kBase).string();
+  const std::string fichero = (carpeta / kBaseProyecto).string();
   if (!ModuloDatosOLEDB->PonBaseDatos(fichero.c_str())) return -1;
   return ModuloDatosOLEDB->ActualizaEsquema() == MODULO_DATOS_FALLO ? -1 : 0;
 }
@@ -76,16 +76,16 @@ int CargaBaseProductosPreseleccionados() {
   if (carpeta.empty()) return -1;
   std::error_code ec;
   fs::create_directories(carpeta, ec);
-  if (!fs::exists(carpeta / kBase, ec)) {
+  if (!fs::exists(carpeta / kBaseProyecto, ec)) {
     const fs::path propia = BaseDelCatalogo(catalogo);
-    if (!propia.empty()) CopiaFichero(propia, carpeta / kBase);
+    if (!propia.empty()) CopiaFichero(propia, carpeta / kBaseProyecto);
   }
   if (AbreBaseProductosPreseleccionados() != 0) return -1;
   const fs::path intercambio = ObtenCarpetaBaseIntercambio();
   if (intercambio.empty()) return -1;
   // The module was left on the preselection database, closed: a plain file copy.
   ModuloDatosOLEDB->DesconectaMDB();
-  return CopiaFichero(carpeta / kBase, intercambio / kBase) == COPIA_OK ? 0 : -1;
+  return CopiaFichero(carpeta / kBaseProyecto, intercambio / kBaseProyecto) == COPIA_OK ? 0 : -1;
 }
 
 int GuardaProductosPreseleccionados() {

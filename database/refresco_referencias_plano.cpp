@@ -24,10 +24,6 @@
 #include <vector>
 
 namespace {
-std::optional<std::string> Texto(const CampoConsulta &c) {
-  if (c.EsNulo()) return std::nullopt;
-  return c.ComoTexto();
-}
 std::optional<int32_t> Entero(const CampoConsulta &c) {
   if (c.EsNulo()) return std::nullopt;
   return c.ComoEntero();
@@ -169,8 +165,8 @@ int TModuloDatosOLEDB::ActualizaReferenciasLuminarias(Plano *plano) {
       }
       q.Abre();
       if (q.EsFin()) continue;
-      f.codigos = Texto(q.Campo("Codigos"));
-      f.referencia = Texto(q.Campo("Referencia"));
+      f.codigos = CampoTextoOpcional(q.Campo("Codigos"));
+      f.referencia = CampoTextoOpcional(q.Campo("Referencia"));
       f.tipo = Entero(q.Campo("TipoDpOrbel"));
       f.conCatalogo = !q.Campo("Catalogo").EsNulo();
       f.numRotulos = Entero(q.Campo("NumRotulos"));
@@ -228,8 +224,8 @@ int TModuloDatosOLEDB::ActualizaReferenciasEscaleras(Plano *plano) {
     q.AnnadeParametro(b->codigo ? *b->codigo : *b->referencia);
     q.Abre();
     if (q.EsFin()) continue;
-    const std::optional<std::string> codigos = Texto(q.Campo("Codigos")),
-                                     referencia = Texto(q.Campo("Referencia"));
+    const std::optional<std::string> codigos = CampoTextoOpcional(q.Campo("Codigos")),
+                                     referencia = CampoTextoOpcional(q.Campo("Referencia"));
     // The stair keeps the type's low byte, which is the product type proper.
     const int32_t tipo = q.Campo("TipoDpOrbel").ComoEntero() & 0xFF;
     const bool tipoCambia = tipo != b->tipoProducto;

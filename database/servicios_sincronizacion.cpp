@@ -27,23 +27,26 @@ struct EstadoSincronizacion {
   Lista *planos = nullptr;  // CabeceraPlano of the folder's plan files
   Lista *balizas = nullptr; // ReferenciaCatalogo: the stair beacons of every plan, for the recount
 };
-EstadoSincronizacion g_estado;
+EstadoSincronizacion g_estadoSincronizacion;
 
 TModuloDatosOLEDB &M() { return *ModuloDatosOLEDB; }
 
 // The project file of the folder is rewritten after a step changed the project's products.
 int GuardaProyectoCarpeta() {
-  return GuardaProyecto(g_estado.carpeta / "PROY.DAT", g_estado.proyecto) == GUARDA_PROYECTO_OK ? 1 : -1;
+  return GuardaProyecto(g_estadoSincronizacion.carpeta / "PROY.DAT", g_estadoSincronizacion.proyecto) ==
+                 GUARDA_PROYECTO_OK
+             ? 1
+             : -1;
 }
 
 void Libera() {
-  if (g_estado.proyecto) {
-    LiberaContenidoProyecto(g_estado.proyecto);
-    delete g_estado.proyecto;
+  if (g_estadoSincronizacion.proyecto) {
+    LiberaContenidoProyecto(g_estadoSincronizacion.proyecto);
+    delete g_estadoSincronizacion.proyecto;
   }
-  ListaDestruye(g_estado.planos);
-  ListaDestruye(g_estado.balizas);
-  g_estado = {};
+  ListaDestruye(g_estadoSincronizacion.planos);
+  ListaDestruye(g_estadoSincronizacion.balizas);
+  g_estadoSincronizacion = {};
 }
 
 // The codes and names of a plan's luminaires against PRODUCTOS: missing rows are made (or a
@@ -100,7 +103,7 @@ int SincronizaPlanoFichero(const std::string &carpeta, const PlanoSincronizado &
   return Protege([&] {
     TModuloDatosOLEDB &m = M();
     int estado = 0;
-    const int requiere = m.PlanoRequiereRegenerar(g_estado.planos, p);
+    const int requiere = m.PlanoRequiereRegenerar(g_estadoSincronizacion.planos, p);
     if (requiere == -1) return -1;
     if (requiere == 1) {
       const int guardado = m.GuardaLuminariasPlano(p);
@@ -117,11 +120,11 @@ int SincronizaPlanoFichero(const std::string &carpeta, const PlanoSincronizado &
     else if (productos == 1 && estado == 0)
       estado = 1;
     if (m.AseguraProductosEscalerasPlano(p) == MODULO_DATOS_FALLO) estado = -1;
-    if (!g_estado.balizas) {
-      g_estado.balizas = ListaCrea();
-      ListaPonDestructor(g_estado.balizas, LiberaReferenciaCatalogo);
+    if (!g_estadoSincronizacion.balizas) {
+      g_estadoSincronizacion.balizas = ListaCrea();
+      ListaPonDestructor(g_estadoSincronizacion.balizas, LiberaReferenciaCatalogo);
     }
-    m.AcumulaReferenciasEscalerasPlano(p, g_estado.balizas);
+    m.AcumulaReferenciasEscalerasPlano(p, g_estadoSincronizacion.balizas);
     if (estado != -1 && p->modificado) {
       // The file keeps the plan as it now agrees with its rows, no longer marked modified.
       p->modificado = 0;
@@ -139,9 +142,9 @@ ServiciosSincronizacion ServiciosSincronizacionProyecto() {
   ServiciosSincronizacion s;
   s.cargaProyecto = [](const std::string &carpeta) {
     Libera();
-    g_estado.carpeta = carpeta;
-    g_estado.proyecto = new Proyecto();
-    const int r = CargaProyecto(g_estado.carpeta / "PROY.DAT", g_estado.proyecto);
+    g_estadoSincronizacion.carpeta = carpeta;
+    g_estadoSincronizacion.proyecto = new Proyecto();
+    const int r = CargaProyecto(g_estadoSincronizacion.carpeta / "PROY.DAT", g_estadoSincronizacion.proyecto);
     if (r != CARGA_PROYECTO_OK && r != CARGA_PROYECTO_VERSION_NUEVA) {
       Libera();
       return -1;
@@ -150,41 +153,43 @@ ServiciosSincronizacion ServiciosSincronizacionProyecto() {
   };
   s.liberaProyecto = [] { Libera(); };
   s.obtenNombreCatalogo = []() -> std::optional<std::string> {
-    if (!g_estado.proyecto || !g_estado.proyecto->catalogo) return std::nullopt;
-    return g_estado.proyecto->catalogo->nombre;
+    if (!g_estadoSincronizacion.proyecto || !g_estadoSincronizacion.proyecto->catalogo) return std::nullopt;
+    return g_estadoSincronizacion.proyecto->catalogo->nombre;
   };
   s.guardaProductosProyecto = [] {
     return Protege([] {
-      const int r = M().GuardaProductosProyecto(g_estado.proyecto);
+      const int r = M().GuardaProductosProyecto(g_estadoSincronizacion.proyecto);
       return r == 1 ? GuardaProyectoCarpeta() : r;
     });
   };
   s.aseguraProductosTramos = [] { return Protege([] { return M().AseguraProductosTramos(); }); };
   s.listaPlanos = [](const std::string &carpeta) -> std::optional<std::vector<PlanoSincronizado>> {
-    ListaDestruye(g_estado.planos);
-    g_estado.planos = ListaCabecerasPlanoDirectorio(carpeta);
-    if (!g_estado.planos) return std::nullopt;
+    ListaDestruye(g_estadoSincronizacion.planos);
+    g_estadoSincronizacion.planos = ListaCabecerasPlanoDirectorio(carpeta);
+    if (!g_estadoSincronizacion.planos) return std::nullopt;
     std::vector<PlanoSincronizado> planos;
-    for (const CabeceraPlano *c : Elementos<const CabeceraPlano>(g_estado.planos)) {
+    for (const CabeceraPlano *c : Elementos<const CabeceraPlano>(g_estadoSincronizacion.planos)) {
       planos.push_back({c->nombreFichero, c->nombre.empty() ? c->nombreFichero : c->nombre});
     }
     return planos;
   };
   s.sincronizaPlano = SincronizaPlanoFichero;
   s.eliminaPlanosHuerfanos = [](const std::vector<PlanoSincronizado> &) {
-    return Protege([] { return M().EliminaPlanosHuerfanos(g_estado.planos); });
+    return Protege([] { return M().EliminaPlanosHuerfanos(g_estadoSincronizacion.planos); });
   };
   s.actualizaProductosProyecto = [] {
     return Protege([] {
       // A project without its own products has nothing to refresh.
-      if (!g_estado.proyecto->productos) return 0;
-      const int r = M().ActualizaProductosProyecto(g_estado.proyecto);
+      if (!g_estadoSincronizacion.proyecto->productos) return 0;
+      const int r = M().ActualizaProductosProyecto(g_estadoSincronizacion.proyecto);
       return r == 1 ? GuardaProyectoCarpeta() : r;
     });
   };
   s.refrescaReferenciasTramos = [] { return Protege([] { return M().RefrescaReferenciasTramos(); }); };
   s.recalculaUtilizados = [] {
-    return Protege([] { return M().RecalculaUtilizados(g_estado.proyecto, g_estado.balizas); });
+    return Protege([] {
+      return M().RecalculaUtilizados(g_estadoSincronizacion.proyecto, g_estadoSincronizacion.balizas);
+    });
   };
   return s;
 }

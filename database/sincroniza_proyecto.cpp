@@ -19,7 +19,7 @@
 namespace fs = std::filesystem;
 
 namespace {
-ServiciosSincronizacion g_servicios = ServiciosSincronizacionProyecto();
+ServiciosSincronizacion g_serviciosSincronizacion = ServiciosSincronizacionProyecto();
 
 // Folds the result of a step into the run's: -1 is final, 1 raises 0.
 void Acumula(int &resultado, int paso) {
@@ -41,11 +41,13 @@ std::string TextoConNombre(int numero, const std::string &nombre) {
 }
 } // namespace
 
-void PonServiciosSincronizacion(ServiciosSincronizacion servicios) { g_servicios = std::move(servicios); }
-const ServiciosSincronizacion &ObtenServiciosSincronizacion() { return g_servicios; }
+void PonServiciosSincronizacion(ServiciosSincronizacion servicios) {
+  g_serviciosSincronizacion = std::move(servicios);
+}
+const ServiciosSincronizacion &ObtenServiciosSincronizacion() { return g_serviciosSincronizacion; }
 
 int TModuloDatosOLEDB::SincronizaProyecto() {
-  const ServiciosSincronizacion &s = g_servicios;
+  const ServiciosSincronizacion &s = g_serviciosSincronizacion;
   if (!hayRutaBaseDatos_) return -1;
   const fs::path base = rutaBaseDatos_;
   const std::string carpeta = base.parent_path().string();

@@ -21,16 +21,11 @@
 #include <cstring>
 
 namespace {
-const char *TextoDe(const std::optional<std::string> &t) { return t ? t->c_str() : nullptr; }
+const char *TextoDeColocado(const std::optional<std::string> &t) { return t ? t->c_str() : nullptr; }
 
 const ReferenciaCatalogo *ReferenciaDe(const ProductoColocado *l) {
-  return BuscaReferenciaSinCambiar(ObtenListaReferencias(), TextoDe(l->codigoReferencia),
-                                   TextoDe(l->referencia));
-}
-
-std::optional<std::string> Texto(const CampoConsulta &c) {
-  if (c.EsNulo()) return std::nullopt;
-  return c.ComoTexto();
+  return BuscaReferenciaSinCambiar(ObtenListaReferencias(), TextoDeColocado(l->codigoReferencia),
+                                   TextoDeColocado(l->referencia));
 }
 
 // A transaction of our own unless the caller holds one; Confirma and the destructor end only ours.
@@ -68,8 +63,8 @@ int TModuloDatosOLEDB::InsertaLuminariaColocada(ProductoColocado *l, Plano *plan
         "PosiblePosicionRotulo, ObligadaPosicionRotuloEmerg, ObligadaPosicionRotuloPRed) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
         {l->idColocado, r->CodProd, plano->identificador, l->x, l->y, l->z, l->alfa, l->beta, l->gamma,
-         static_cast<int>(l->numRotulos), static_cast<int>(l->numSerie), TextoDe(l->referencia),
-         TextoDe(l->codigoReferencia), static_cast<int>(l->tipo), l->centralizada != 0 ? -1 : 0,
+         static_cast<int>(l->numRotulos), static_cast<int>(l->numSerie), TextoDeColocado(l->referencia),
+         TextoDeColocado(l->codigoReferencia), static_cast<int>(l->tipo), l->centralizada != 0 ? -1 : 0,
          static_cast<int>(l->carasConRotulo), static_cast<int>(l->carasPosibles),
          static_cast<int>(l->carasObligadasEmergencia), static_cast<int>(l->carasObligadasSegunda)});
     if (!SumaUtilizados(r->Codigos ? codigo.c_str() : nullptr, nombre.c_str(), 1)) return MODULO_DATOS_FALLO;
@@ -96,7 +91,7 @@ int TModuloDatosOLEDB::ActualizaLuminariaColocada(ProductoColocado *l, Plano *pl
         "PosiblePosicionRotulo = ?, ObligadaPosicionRotuloEmerg = ?, ObligadaPosicionRotuloPRed = ? "
         "WHERE IdColocado = ? AND IdPlano = ?",
         {r->CodProd, l->x, l->y, l->z, l->alfa, l->beta, l->gamma, static_cast<int>(l->numRotulos),
-         static_cast<int>(l->numSerie), TextoDe(l->referencia), TextoDe(l->codigoReferencia),
+         static_cast<int>(l->numSerie), TextoDeColocado(l->referencia), TextoDeColocado(l->codigoReferencia),
          static_cast<int>(l->tipo), l->centralizada != 0 ? -1 : 0, static_cast<int>(l->carasConRotulo),
          static_cast<int>(l->carasPosibles), static_cast<int>(l->carasObligadasEmergencia),
          static_cast<int>(l->carasObligadasSegunda), l->idColocado, plano->identificador});
@@ -148,7 +143,7 @@ int TModuloDatosOLEDB::CambiaReferenciaLuminaria(ProductoColocado *l, const char
         resultado = MODULO_DATOS_FALLO;
       } else if (r != 1) {
         resultado = MODULO_DATOS_OK;
-      } else if (!SumaUtilizados(TextoDe(l->codigoReferencia), TextoDe(l->referencia), 1) ||
+      } else if (!SumaUtilizados(TextoDeColocado(l->codigoReferencia), TextoDeColocado(l->referencia), 1) ||
                  RestaUtilizados(copia->codigoReferencia ? codigoViejo.c_str() : nullptr,
                                  copia->referencia ? nombreViejo.c_str() : nullptr, 1) != 0) {
         resultado = MODULO_DATOS_FALLO;
@@ -195,7 +190,8 @@ int TModuloDatosOLEDB::BorraLuminariaColocada(ProductoColocado *l, Plano *plano)
                             {l->idColocado, plano->identificador}) != 1)
       return MODULO_DATOS_FALLO;
     // A counter already at 0 is no failure: the recount on opening puts it right.
-    if (RestaUtilizados(TextoDe(l->codigoReferencia), TextoDe(l->referencia), 1) == MODULO_DATOS_FALLO &&
+    if (RestaUtilizados(TextoDeColocado(l->codigoReferencia), TextoDeColocado(l->referencia), 1) ==
+            MODULO_DATOS_FALLO &&
         (l->codigoReferencia || l->referencia))
       return MODULO_DATOS_FALLO;
     t.Confirma();
@@ -223,7 +219,7 @@ std::vector<std::string> TModuloDatosOLEDB::BuscaLuminariasEnPosicion(ProductoCo
            "AND EXISTS (SELECT 1 FROM PRODUCTOS WHERE Referencia = ?) "
            "AND ROUND(CoordenadaX, 2) = ROUND(?, 2) AND ROUND(CoordenadaY, 2) = ROUND(?, 2)");
   q.AnnadeParametro(plano->identificador);
-  q.AnnadeParametro(TextoDe(l->referencia));
+  q.AnnadeParametro(TextoDeColocado(l->referencia));
   q.AnnadeParametro(l->x);
   q.AnnadeParametro(l->y);
   for (q.Abre(); !q.EsFin(); q.Siguiente())
@@ -250,7 +246,8 @@ int TModuloDatosOLEDB::LeeLuminariasPlano(Plano *plano) {
                      q.Campo("Alfa").ComoDouble(), q.Campo("Beta").ComoDouble(),
                      q.Campo("Gamma").ComoDouble(), q.Campo("Rotulo").ComoEntero(),
                      q.Campo("NumSerie").ComoEntero(), q.Campo("TDpOrbel").ComoEntero(),
-                     Texto(q.Campo("Ref")), Texto(q.Campo("CodRef")), q.Campo("Centralizada").ComoBool()});
+                     CampoTextoOpcional(q.Campo("Ref")), CampoTextoOpcional(q.Campo("CodRef")),
+                     q.Campo("Centralizada").ComoBool()});
   for (ProductoColocado *l : Elementos<ProductoColocado>(plano->productos)) {
     for (const Fila &f : filas) {
       if (!IgualSinMayusculas(f.id, l->idColocado)) continue;

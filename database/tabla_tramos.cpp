@@ -20,11 +20,6 @@
 namespace {
 bool Vacio(const char *t) { return !t || !*t; }
 
-std::optional<std::string> Texto(const CampoConsulta &c) {
-  if (c.EsNulo()) return std::nullopt;
-  return c.ComoTexto();
-}
-
 // Calls `paso` for each run code of the list in order until it returns non-zero; the list's cursor
 // is put back where the caller had it.
 int ParaCadaTramo(Lista *tramos, const std::function<int(const char *)> &paso) {
@@ -330,7 +325,7 @@ std::optional<std::string> LeeTextoTramo(ConexionBaseDatos &c, const char *codTr
   q.AnnadeParametro(codTramo);
   q.Abre();
   if (q.EsFin()) return std::nullopt;
-  return Texto(q.Campo(columna));
+  return CampoTextoOpcional(q.Campo(columna));
 }
 } // namespace
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 namespace {
-bool EsTablaDBF(const char *tabla) { return std::strstr(tabla, ".DBF") || std::strstr(tabla, ".dbf"); }
+bool EsNombreTablaDBF(const char *tabla) { return std::strstr(tabla, ".DBF") || std::strstr(tabla, ".dbf"); }
 
 } // namespace
 
@@ -35,7 +35,7 @@ char *TModuloDatosOLEDB::ObtenCodigoReferencia(const char *nombre) {
 bool TModuloDatosOLEDB::ExisteReferenciaSinCodigo(const char *tabla, const char *nombre) {
   if (!tabla || !nombre) return false;
   try {
-    if (EsTablaDBF(tabla)) {
+    if (EsNombreTablaDBF(tabla)) {
       const TablaDBF t = ConexionDBF.LeeTabla(tabla);
       const int ref = t.BuscaCampo("REFERENCIA"), cod = t.BuscaCampo("CODIGOS");
       if (ref < 0) return false;

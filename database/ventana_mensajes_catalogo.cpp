@@ -37,7 +37,7 @@ namespace fs = std::filesystem;
 namespace {
 
 std::unique_ptr<ExtremoBus> g_ventana;
-AccionesVentanaMensajes g_acciones;
+AccionesVentanaMensajes g_accionesMensajes;
 
 void Llama(const std::function<void()> &f) {
   if (f) f();
@@ -50,7 +50,7 @@ void Aviso(HVentana propietario, const std::string &texto, int titulo, uint32_t 
 }
 
 HVentana PropietarioNoActualizado() {
-  HVentana p = g_acciones.obtenPropietarioAvisos ? g_acciones.obtenPropietarioAvisos() : nullptr;
+  HVentana p = g_accionesMensajes.obtenPropietarioAvisos ? g_accionesMensajes.obtenPropietarioAvisos() : nullptr;
   return p ? p : ObtenVentanaConFoco();
 }
 
@@ -87,9 +87,9 @@ void CopiaFicherosCatalogo() {
 void RefrescaTrasActualizar() {
   // A failed reload keeps the references already loaded; the grids show those.
   if (ModuloDatosOLEDB) (void)Protege([] { return ModuloDatosOLEDB->CargaReferencias(); });
-  Llama(g_acciones.actualizaGrids);
+  Llama(g_accionesMensajes.actualizaGrids);
   CalculaIluminanciaPuntos();
-  Llama(g_acciones.refrescaVistaProductos);
+  Llama(g_accionesMensajes.refrescaVistaProductos);
 }
 
 // Steps shared by a reference update and a catalogue switch: the new names, codes and types go
@@ -140,8 +140,8 @@ void ReleeCatalogo() {
     CopiaFicherosCatalogo();
   }
   if (!ObtenProyecto()->catalogo && !HayReferenciasOtrosCatalogos() && ReferenciasPreciosMezclados)
-    Llama(g_acciones.muestraRefDescatalogadas);
-  Llama(g_acciones.actualizaGrids);
+    Llama(g_accionesMensajes.muestraRefDescatalogadas);
+  Llama(g_accionesMensajes.actualizaGrids);
 }
 
 void ReferenciaActualizada() {
@@ -158,7 +158,7 @@ void ReferenciaActualizada() {
 
 void ReferenciaNoActualizada(const MensajeBus &m, bool porCodigo) {
   std::string texto = m.wParam != 0 && m.texto ? m.texto->substr(0, MAXIMO_TEXTO_BUS) : std::string();
-  Llama(g_acciones.actualizaGrids);
+  Llama(g_accionesMensajes.actualizaGrids);
   if (porCodigo) {
     std::optional<std::string> codigo = texto, nombre;
     ReferenciaCatalogo *r = texto.empty() ? nullptr : BuscaReferencia(codigo, nombre);
@@ -199,7 +199,7 @@ CopiaCatalogo CopiaCatalogoProyecto() {
 
 void BaseActualizada() {
   InvalidaRejillas();
-  Llama(g_acciones.redibujaVentanaFoco);
+  Llama(g_accionesMensajes.redibujaVentanaFoco);
   const HVentana foco = ObtenVentanaConFoco();
   ListaCatalogos lista(nullptr, ListaDestruye);
   DatosCatalogo *enCurso = BuscaCatalogoEnCurso(lista);
@@ -212,8 +212,8 @@ void BaseActualizada() {
       Aviso(foco, FormateaC(TextoCadena(736), de.c_str(), a.c_str()), 22);
     }
     CalculaIluminanciaPuntos();
-    Llama(g_acciones.actualizaGrids);
-    Llama(g_acciones.redibujaVentanaFoco);
+    Llama(g_accionesMensajes.actualizaGrids);
+    Llama(g_accionesMensajes.redibujaVentanaFoco);
     return;
   }
 
@@ -231,7 +231,7 @@ void BaseActualizada() {
   if (bien) {
     CopiaFicherosCatalogo();
     ObtenGestorSennalizacion().AjustaRevisionSennalizacion(ObtenProyecto());
-    Llama(g_acciones.actualizaTrasCambioCatalogo);
+    Llama(g_accionesMensajes.actualizaTrasCambioCatalogo);
     ObtenProyecto()->modificado = 1;
   } else {
     // The catalogue the project held a moment ago goes back; it cannot be refused.
@@ -249,7 +249,7 @@ void BaseActualizada() {
 void BaseNoActualizada() {
   ListaCatalogos lista(nullptr, ListaDestruye);
   DatosCatalogo *enCurso = BuscaCatalogoEnCurso(lista);
-  Llama(g_acciones.actualizaGrids);
+  Llama(g_accionesMensajes.actualizaGrids);
   const std::string descripcion =
       enCurso && enCurso->catalogo ? enCurso->catalogo->descripcion : std::string();
   Aviso(PropietarioNoActualizado(), FormateaC(TextoCadena(322), descripcion.c_str()), 76);
@@ -279,11 +279,11 @@ void PresupuestoRTFOk() {
 
 } // namespace
 
-void PonAccionesVentanaMensajes(AccionesVentanaMensajes acciones) { g_acciones = std::move(acciones); }
-const AccionesVentanaMensajes &ObtenAccionesVentanaMensajes() { return g_acciones; }
+void PonAccionesVentanaMensajes(AccionesVentanaMensajes acciones) { g_accionesMensajes = std::move(acciones); }
+const AccionesVentanaMensajes &ObtenAccionesVentanaMensajes() { return g_accionesMensajes; }
 
 int64_t ProcVentanaMensajesCatalogo(uint32_t numero, const MensajeBus &mensaje) {
-  if (mensaje.tipo == TipoMensajeBus::CIERRA) Llama(g_acciones.terminaPrograma);
+  if (mensaje.tipo == TipoMensajeBus::CIERRA) Llama(g_accionesMensajes.terminaPrograma);
   if (ObtenAtiendeMensajesCatalogo() == 0) return 0;
   if (mensaje.tipo != TipoMensajeBus::MENSAJE) return 0;
   switch (BuscaMensajeCatalogo(numero)) {

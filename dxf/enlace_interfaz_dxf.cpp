@@ -3,8 +3,8 @@
 #include <utility>
 
 namespace {
-FuncionesInterfazDXF g_funciones;
+FuncionesInterfazDXF g_funcionesDXF;
 }
 
-void PonFuncionesInterfazDXF(FuncionesInterfazDXF funciones) { g_funciones = std::move(funciones); }
-const FuncionesInterfazDXF &ObtenFuncionesInterfazDXF() { return g_funciones; }
+void PonFuncionesInterfazDXF(FuncionesInterfazDXF funciones) { g_funcionesDXF = std::move(funciones); }
+const FuncionesInterfazDXF &ObtenFuncionesInterfazDXF() { return g_funcionesDXF; }

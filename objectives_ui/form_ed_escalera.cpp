@@ -55,10 +55,10 @@ namespace {
 
 TFormEdEscalera *g_abierto = nullptr;
 
-constexpr const char *kTitulo = "ORBEL";
-const QColor kFondo(220, 224, 226);
+constexpr const char *kTituloEscalera = "ORBEL";
+const QColor kFondoEscalera(220, 224, 226);
 const QColor kAzul(0, 64, 128);
-const QColor kGris(128, 128, 128);
+const QColor kGrisEscalera(128, 128, 128);
 const QColor kFondoGrid(238, 238, 238);
 
 QString Q(const char *texto) { return QString::fromUtf8(texto); }
@@ -238,7 +238,7 @@ void TFormEdEscalera::CreaControles() {
   setMinimumSize(480, 400);
   setAutoFillBackground(true);
   QPalette paleta = palette();
-  paleta.setColor(QPalette::Window, kFondo);
+  paleta.setColor(QPalette::Window, kFondoEscalera);
   setPalette(paleta);
 
   auto *capa = new QVBoxLayout(this);
@@ -655,7 +655,7 @@ void TFormEdEscalera::ActualizaPestanaGeneral() {
   if (foco != f->edNPeldanos) f->edNPeldanos->setText(QString::number(escalera_->peldannos));
   const std::optional<double> escrito = LeeNumeroCampo(f->edNPeldanos->text().toStdString());
   PonColorTexto(f->edNPeldanos,
-                escrito && *escrito == static_cast<double>(escalera_->peldannos) ? Qt::black : kGris);
+                escrito && *escrito == static_cast<double>(escalera_->peldannos) ? Qt::black : kGrisEscalera);
   gbPendiente->setTitle(QN("ESC_PENDIENTE", "Pendiente"));
   rbPendienteDirecta->setText(QN("ESC_DIRECTA", "Directa"));
   rbPendienteInversa->setText(QN("ESC_INVERSA", "Inversa"));
@@ -667,7 +667,7 @@ void TFormEdEscalera::ActualizaPestanaGeneral() {
 
 void TFormEdEscalera::MuestraValorIncorrecto(QLineEdit *edit) {
   validando_ = true;
-  (void)MuestraCajaMensaje(this, TextoNombrado("ESC_VALOR_POSITIVO", "Valor incorrecto.\nTiene que ser un valor numérico y positivo."), kTitulo, MB_ICONEXCLAMATION | MB_OK); // only OK
+  (void)MuestraCajaMensaje(this, TextoNombrado("ESC_VALOR_POSITIVO", "Valor incorrecto.\nTiene que ser un valor numérico y positivo."), kTituloEscalera, MB_ICONEXCLAMATION | MB_OK); // only OK
   validando_ = false;
   QTimer::singleShot(0, edit, [edit] { edit->setFocus(); });
 }
@@ -677,7 +677,7 @@ void TFormEdEscalera::frameEscaleraGeneraledNPeldanosChange() {
   if (rellenando_ || !LeeValorNoNegativo(frameEscaleraGeneral->edNPeldanos, v)) return;
   if (!EsIgual(v, escalera_->peldannos)) {
     if (!EsEscaleraSinPeldanos(escalera_) && v == 0.0) {
-      const int r = MuestraCajaMensaje(this, TextoNombrado("ESC_PASAR_A_RAMPA", "¿Desea pasar a rampa todos los tramos de la escalera?"), kTitulo,
+      const int r = MuestraCajaMensaje(this, TextoNombrado("ESC_PASAR_A_RAMPA", "¿Desea pasar a rampa todos los tramos de la escalera?"), kTituloEscalera,
                                        MB_ICONQUESTION | MB_YESNOCANCEL);
       if (r != IDYES) return;
     }
@@ -1070,7 +1070,7 @@ bool TFormEdEscalera::HayEdicionTramoPendiente() {
     const char *texto = columnaSeleccionada_ == kColumnaPeldannos
                             ? TextoNombrado("ESC_MODIFICANDO_PELDANOS", "Está modificando el nº de peldanos, debe terminar el proceso")
                             : TextoNombrado("ESC_MODIFICANDO_DESNIVEL", "Está modificando el desnivel, debe terminar el proceso");
-    (void)MuestraCajaMensaje(this, texto, kTitulo, MB_ICONEXCLAMATION | MB_OK); // only OK
+    (void)MuestraCajaMensaje(this, texto, kTituloEscalera, MB_ICONEXCLAMATION | MB_OK); // only OK
     edPestanaTramosGridTramos->setFocus();
     return true;
   }

@@ -23,6 +23,7 @@
 #include "platform/ventanas.h"
 #include "interfaz/imagenes_interfaz.h"
 #include "interfaz/servicios_interfaz.h"
+#include "interfaz/textos_interfaz.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -40,8 +41,6 @@
 namespace {
 
 std::function<void(QWidget *)> g_dialogoObjetivos;
-
-QString Texto(int numero) { return QString::fromUtf8(TextoCadena(numero)); }
 
 // Our own picture of the DXF export button.
 QIcon IconoDXF() {

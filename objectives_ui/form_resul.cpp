@@ -4,6 +4,7 @@
 #include "core/tabla_cadenas.h"
 #include "objectives_ui/marcas_resultados.h"
 #include "interfaz/estilo_interfaz.h"
+#include "interfaz/textos_interfaz.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -18,8 +19,6 @@ namespace {
 constexpr QColor kColorCelda(238, 238, 238);
 // Title strings of the rows, top to bottom.
 constexpr int kTitulosFilas[NUM_FILAS_RESULTADOS] = {690, 1833, 691, 1020, 692, 1022, 694, 695};
-
-QString Texto(int numero) { return QString::fromUtf8(TextoCadena(numero)); }
 
 // A value cell: centred, 70 pixels wide, on the cell colour.
 QLabel *CreaCelda(QWidget *padre) {

@@ -5,6 +5,7 @@
 #include "core/tabla_cadenas.h"
 #include "objectives_ui/marcas_resultados.h"
 #include "interfaz/estilo_interfaz.h"
+#include "interfaz/textos_interfaz.h"
 
 #include <QFontMetrics>
 #include <QFrame>
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr QColor kColorCelda(238, 238, 238);
+constexpr QColor kColorCeldaResumen(238, 238, 238);
 // Columns, in pixels of the frame: parameter, objective (centred on 339), result, mark.
 constexpr int kXParametro = 10, kAnchoParametro = 265;
 constexpr int kXObjetivo = 304, kAnchoObjetivo = 70;
@@ -27,8 +28,6 @@ constexpr int kXCumplido = 540;
 constexpr int kAltoFila = 30;
 // The sign picture under the cone: w × h.
 constexpr int kAnchoRotulo = 70, kAltoRotulo = 32;
-
-QString Texto(int numero) { return QString::fromUtf8(TextoCadena(numero)); }
 
 // The paint box of the cone, painted by the frame.
 class CajaCono : public QWidget {
@@ -98,7 +97,7 @@ TFrameResumSennalizacion_2::TFrameResumSennalizacion_2(QWidget *padre) : QWidget
     if (conResultado) {
       f.resultado = etiqueta(kXResultado, y + 5, kAnchoResultado, 20);
       f.resultado->setAlignment(Qt::AlignCenter);
-      PonFondoPanel(f.resultado, kColorCelda);
+      PonFondoPanel(f.resultado, kColorCeldaResumen);
     }
     f.cumplido = etiqueta(kXCumplido + 4, y + 8, kLadoMarca, kLadoMarca);
   };
@@ -131,7 +130,7 @@ TFrameResumSennalizacion_2::TFrameResumSennalizacion_2(QWidget *padre) : QWidget
     titulosSuperficie_[i] = etiqueta(kXParametro + 20, y, 200, 22);
     superficies_[i] = etiqueta(kXObjetivo - 60, y, 220, 22);
     superficies_[i]->setAlignment(Qt::AlignCenter);
-    PonFondoPanel(superficies_[i], kColorCelda);
+    PonFondoPanel(superficies_[i], kColorCeldaResumen);
   }
   setMinimumSize(617, y + 6);
 }
@@ -158,7 +157,7 @@ void TFrameResumSennalizacion_2::PonMarca(QLabel *etiqueta, MarcaSennal marca) {
 void TFrameResumSennalizacion_2::PonCeldaObjetivo(QLabel *celda, const std::string &texto, bool conHint) {
   celda->setText(QString::fromStdString(texto));
   const bool vacio = texto == "--";
-  PonFondoPanel(celda, vacio ? kColorFondoPanel : kColorCelda);
+  PonFondoPanel(celda, vacio ? kColorFondoPanel : kColorCeldaResumen);
   celda->setToolTip(vacio && conHint ? Texto(1657) : QString());
 }
 
@@ -174,7 +173,7 @@ void TFrameResumSennalizacion_2::Rellena() {
   PonCeldaObjetivo(vision.objetivo, r.distanciaVision, false);
   // The cone cell keeps its colour; the hint only when the angle is not set.
   filas_[1].objetivo->setText(QString::fromStdString(r.anguloCono));
-  PonFondoPanel(filas_[1].objetivo, kColorCelda);
+  PonFondoPanel(filas_[1].objetivo, kColorCeldaResumen);
   filas_[1].objetivo->setToolTip(r.anguloCono == "--" ? Texto(1657) : QString());
   pbAnguloMaxConoVision_->update();
 

@@ -37,7 +37,7 @@
 namespace {
 
 // The configuration's signage standards; null while there is no configuration.
-Lista *Normativas() {
+Lista *NormativasSennal() {
   ConfiguracionGeneral *config = ObtenConfiguracionGeneral();
   return config ? config->normativasSennalizacion : nullptr;
 }
@@ -67,7 +67,7 @@ QPixmap DibujaRotulo(int ancho, int alto) {
 }
 
 // The distances, heights and illuminance that each field shows and reads as they stand.
-const CampoValorObjetivo<TFrameObjSenalizacion, ObjetivoSennalizacion> kCamposValor[] = {
+const CampoValorObjetivo<TFrameObjSenalizacion, ObjetivoSennalizacion> kCamposValorSennal[] = {
     {&TFrameObjSenalizacion::edDistMaxH_Salida_Sennal, &ObjetivoSennalizacion::distanciaSalidaRotulo, 2},
     {&TFrameObjSenalizacion::edDistMaxH_PSeguridad_Sennal,
      &ObjetivoSennalizacion::distanciaPuntoSeguridadRotulo, 2},
@@ -296,14 +296,14 @@ void TFrameObjSenalizacion::MuestraValores(const ObjetivoSennalizacion *o) {
   }
   pbAnguloMaxConoVision->update();
   for (const auto &[casilla, marca] : kSennalizar) (this->*casilla)->setChecked(o->*marca != 0);
-  MuestraCamposValor(kCamposValor, *this, *o);
+  MuestraCamposValor(kCamposValorSennal, *this, *o);
 }
 
 void TFrameObjSenalizacion::RellenaNormativas(const ObjetivoSennalizacion *o) {
   const QSignalBlocker bloqueo(cbNormativas);
   cbNormativas->clear();
   cbNormativas->setCurrentIndex(-1);
-  Lista *normas = Normativas();
+  Lista *normas = NormativasSennal();
   ObjetivoSennalizacion *propio = nullptr;
   std::vector<std::pair<std::string, int>> items;
   for (ObjetivoSennalizacion *n : Elementos<ObjetivoSennalizacion>(normas))
@@ -330,12 +330,12 @@ const ObjetivoSennalizacion *TFrameObjSenalizacion::ObjetivoItem(int indice) con
   case 2: return itemPropio_ && EsNombreNinguno(itemPropio_->nombre.value_or("")) ? itemPropio_ : ninguno_;
   default: break;
   }
-  return BuscaObjetivoSennalizacion(Normativas(), cbNormativas->itemText(indice).toStdString().c_str());
+  return BuscaObjetivoSennalizacion(NormativasSennal(), cbNormativas->itemText(indice).toStdString().c_str());
 }
 
 bool TFrameObjSenalizacion::CoincideConNormativa(const std::string &nombre) const {
   if (nombre.empty()) return true;
-  if (const ObjetivoSennalizacion *n = BuscaObjetivoSennalizacion(Normativas(), nombre.c_str()))
+  if (const ObjetivoSennalizacion *n = BuscaObjetivoSennalizacion(NormativasSennal(), nombre.c_str()))
     return ComparaObjetivosSennalizacion(n, editado_);
   if (EsNombreNinguno(nombre)) return ComparaObjetivosSennalizacion(ninguno_, editado_);
   return true;
@@ -354,7 +354,7 @@ void TFrameObjSenalizacion::ColoreaCampos(bool editando) {
   for (QWidget *w : std::initializer_list<QWidget *>{cbNormativas, edNombre, cbDistVision, edDistVision_KTE,
                                                      edAnguloMaxConoVision})
     PonColorCampo(w, editando);
-  for (const auto &c : kCamposValor) PonColorCampo(this->*c.campo, editando);
+  for (const auto &c : kCamposValorSennal) PonColorCampo(this->*c.campo, editando);
 }
 
 void TFrameObjSenalizacion::PonModoEdicion(bool editando) {
@@ -364,7 +364,7 @@ void TFrameObjSenalizacion::PonModoEdicion(bool editando) {
   for (const auto &c : kSennalizar) (this->*c.first)->setEnabled(editando);
   edDistVision_KTE->setReadOnly(!editando);
   edAnguloMaxConoVision->setReadOnly(!editando);
-  for (const auto &c : kCamposValor) (this->*c.campo)->setReadOnly(!editando);
+  for (const auto &c : kCamposValorSennal) (this->*c.campo)->setReadOnly(!editando);
   ColoreaCampos(editando);
   MuestraBotonesEdicion(editando);
   if (editando && !cbNormativas->isHidden()) cbNormativas->setFocus();
@@ -401,7 +401,7 @@ void TFrameObjSenalizacion::LeeCampos(const std::string &nombre) {
       editado_->regla == REGLA_FIJA ? LeeTextoValor(edDistVision_KTE->text().toStdString()) : -1.0;
   editado_->anguloCono = LeeAnguloCono(edAnguloMaxConoVision->text().toStdString());
   for (const auto &[casilla, marca] : kSennalizar) editado_->*marca = (this->*casilla)->isChecked() ? 1 : 0;
-  LeeCamposValor(kCamposValor, *this, *editado_);
+  LeeCamposValor(kCamposValorSennal, *this, *editado_);
 }
 
 bool TFrameObjSenalizacion::LeeYGuarda() {

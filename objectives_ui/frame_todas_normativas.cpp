@@ -30,7 +30,7 @@
 
 namespace {
 
-ConfiguracionGeneral &Config() { return *ObtenConfiguracionGeneral(); }
+ConfiguracionGeneral &ConfigGeneral() { return *ObtenConfiguracionGeneral(); }
 
 // The blank objective a lighting list shows when it is empty.
 ObjetivoIluminacion *CreaObjetivoIluminacionBlanco() {
@@ -179,10 +179,10 @@ void TFrameTodasNormativas::RellenaListaIluminacion(const std::string &nombre) {
   const QSignalBlocker bloqueo(chlstBxPredefinidosIlum);
   rellenando_ = true;
   chlstBxPredefinidosIlum->clear();
-  for (ObjetivoIluminacion *o : Elementos<ObjetivoIluminacion>(Config().normativas))
+  for (ObjetivoIluminacion *o : Elementos<ObjetivoIluminacion>(ConfigGeneral().normativas))
     if (o) AnnadeItemOrdenado(chlstBxPredefinidosIlum, o->nombre);
   MarcaYSelecciona(chlstBxPredefinidosIlum, nombre,
-                   Config().objetivo ? Config().objetivo->nombre : std::string());
+                   ConfigGeneral().objetivo ? ConfigGeneral().objetivo->nombre : std::string());
   rellenando_ = false;
 }
 
@@ -190,21 +190,22 @@ void TFrameTodasNormativas::RellenaListaSennalizacion(const std::string &nombre)
   const QSignalBlocker bloqueo(chlstBxPredefinidosSennal);
   rellenando_ = true;
   chlstBxPredefinidosSennal->clear();
-  for (ObjetivoSennalizacion *o : Elementos<ObjetivoSennalizacion>(Config().normativasSennalizacion))
+  for (ObjetivoSennalizacion *o : Elementos<ObjetivoSennalizacion>(ConfigGeneral().normativasSennalizacion))
     if (o) AnnadeItemOrdenado(chlstBxPredefinidosSennal, o->nombre.value_or(""));
   // "Ninguna" comes after the entries.
   auto *ninguna = new QListWidgetItem(QString::fromStdString(NombreNinguno()));
   ninguna->setFlags(ninguna->flags() | Qt::ItemIsUserCheckable);
   ninguna->setCheckState(Qt::Unchecked);
   chlstBxPredefinidosSennal->addItem(ninguna);
-  const std::string defecto =
-      Config().objetivoSennalizacion ? Config().objetivoSennalizacion->nombre.value_or("") : NombreNinguno();
+  const std::string defecto = ConfigGeneral().objetivoSennalizacion
+                                  ? ConfigGeneral().objetivoSennalizacion->nombre.value_or("")
+                                  : NombreNinguno();
   MarcaYSelecciona(chlstBxPredefinidosSennal, nombre, defecto);
   rellenando_ = false;
 }
 
 void TFrameTodasNormativas::MuestraEntradaIluminacion(const std::string &nombre) {
-  const ObjetivoIluminacion *entrada = BuscaObjetivoIluminacion(Config().normativas, nombre.c_str());
+  const ObjetivoIluminacion *entrada = BuscaObjetivoIluminacion(ConfigGeneral().normativas, nombre.c_str());
   ObjetivoIluminacion *copia = entrada ? CopiaObjetivoIluminacion(entrada) : nullptr;
   if (!copia && chlstBxPredefinidosIlum->count() == 0) copia = CreaObjetivoIluminacionBlanco();
   if (!copia) return; // an unknown name keeps the entry shown
@@ -216,7 +217,7 @@ void TFrameTodasNormativas::MuestraEntradaIluminacion(const std::string &nombre)
 
 void TFrameTodasNormativas::MuestraEntradaSennalizacion(const std::string &nombre) {
   const ObjetivoSennalizacion *entrada =
-      BuscaObjetivoSennalizacion(Config().normativasSennalizacion, nombre.c_str());
+      BuscaObjetivoSennalizacion(ConfigGeneral().normativasSennalizacion, nombre.c_str());
   LiberaObjetivoSennalizacion(mostradoSennal_);
   mostradoSennal_ = entrada ? CopiaObjetivoSennalizacion(entrada) : nullptr;
   FrameObjSennal->MuestraObjetivo(mostradoSennal_, modoSennal_);
@@ -358,12 +359,12 @@ void TFrameTodasNormativas::Borra(bool iluminacion) {
         fila > 0 ? lista->item(fila - 1)->text().toStdString() : lista->item(0)->text().toStdString();
     bool noGuardado = false;
     if (iluminacion) {
-      Lista *normas = Config().normativas;
+      Lista *normas = ConfigGeneral().normativas;
       // A list that cannot be written keeps the deletion in memory all the same.
       if (ObjetivoIluminacion *o = BuscaObjetivoIluminacion(normas, texto.c_str()))
         noGuardado = QuitaDeListaNormativas(normas, o, texto, kListaNormativasIluminacion);
     } else {
-      Lista *normas = Config().normativasSennalizacion;
+      Lista *normas = ConfigGeneral().normativasSennalizacion;
       if (ObjetivoSennalizacion *o = BuscaObjetivoSennalizacion(normas, texto.c_str()))
         noGuardado = QuitaDeListaNormativas(normas, o, texto, kListaNormativasSennalizacion);
     }

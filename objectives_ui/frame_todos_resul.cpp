@@ -19,6 +19,7 @@
 #include "platform/ventanas.h"
 #include "interfaz/estilo_interfaz.h"
 #include "interfaz/servicios_interfaz.h"
+#include "interfaz/textos_interfaz.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -33,8 +34,6 @@ namespace {
 
 constexpr QSize kTamPestana(55, 15);
 const QColor kColorPestanaInactiva(210, 214, 215);
-
-QString Texto(int numero) { return QString::fromUtf8(TextoCadena(numero)); }
 
 // The page control with the owner-drawn strip (set before any page is added).
 class PaginasResultados : public QTabWidget {

@@ -10,6 +10,7 @@
 #include "core/tabla_cadenas.h"
 #include "interfaz/estilo_interfaz.h"
 #include "planeditor/ventana_activa_plano.h"
+#include "interfaz/textos_interfaz.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -19,9 +20,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-namespace {
-QString Texto(int numero) { return QString::fromUtf8(TextoCadena(numero)); }
-} // namespace
+namespace {} // namespace
 
 TFormDXF::TFormDXF(QWidget *propietario) : QDialog(propietario) {
   setFont(FuentePrograma());

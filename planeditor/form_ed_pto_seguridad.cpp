@@ -16,6 +16,7 @@
 #include "planeditor/piezas_editor.h"
 #include "interfaz/validacion_salida.h"
 #include "planeditor/ventana_activa_plano.h"
+#include "interfaz/textos_interfaz.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -30,8 +31,6 @@
 #include <cstring>
 
 namespace {
-
-QString Texto(int numero) { return QString::fromUtf8(TextoCadena(numero)); }
 
 constexpr double kGradosPorRadian = 57.2957795131;
 constexpr double kRadianesPorGrado = 0.0174532925199;

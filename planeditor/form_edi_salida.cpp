@@ -10,6 +10,7 @@
 #include "planeditor/piezas_editor.h"
 #include "interfaz/validacion_salida.h"
 #include "planeditor/ventana_activa_plano.h"
+#include "interfaz/textos_interfaz.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -22,8 +23,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString Texto(int numero) { return QString::fromUtf8(TextoCadena(numero)); }
 
 constexpr int kTextosTipo[3] = {1490, 1491, 1492};
 

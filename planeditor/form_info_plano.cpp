@@ -21,6 +21,7 @@
 #include "interfaz/estilo_interfaz.h"
 #include "interfaz/servicios_interfaz.h"
 #include "planeditor/frame_lst_planos.h"
+#include "interfaz/textos_interfaz.h"
 
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -41,8 +42,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-QString Texto(int numero) { return QString::fromUtf8(TextoCadena(numero)); }
 
 constexpr const char kCaracteresNoValidos[] = "\\/:*?\"'<>|";
 

@@ -21,6 +21,7 @@
 #include "platform/ventanas.h"
 #include "interfaz/glifos_paleta.h"
 #include "interfaz/validacion_salida.h"
+#include "interfaz/textos_interfaz.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -36,8 +37,6 @@
 #include <functional>
 
 namespace {
-
-QString Texto(int numero) { return QString::fromUtf8(TextoCadena(numero)); }
 
 constexpr int kLado = 24;                     // tool buttons
 constexpr int kColumnas[4] = {4, 31, 58, 85}; // their lefts in a row

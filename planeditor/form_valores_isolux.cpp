@@ -10,6 +10,7 @@
 #include "calculation/tabla_isolux.h"
 #include "platform/caja_mensaje.h"
 #include "platform/formato.h"
+#include "interfaz/textos_interfaz.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -19,9 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-namespace {
-QString Texto(int numero) { return QString::fromUtf8(TextoCadena(numero)); }
-} // namespace
+namespace {} // namespace
 
 TFormValoresIsolux::TFormValoresIsolux(QWidget *propietario, Plano *plano)
     : QDialog(propietario), plano_(plano) {

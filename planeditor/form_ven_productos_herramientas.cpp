@@ -81,7 +81,7 @@ bool BotonDe(Qt::MouseButton b, BotonRaton *boton) {
   }
 }
 
-const char *Texto(const std::optional<std::string> &t) { return t ? t->c_str() : nullptr; }
+const char *TextoHerramienta(const std::optional<std::string> &t) { return t ? t->c_str() : nullptr; }
 
 } // namespace
 
@@ -181,7 +181,7 @@ void TFormVenProductos::PulsaBotonIzquierdo(uint32_t, int32_t x, int32_t y) {
     OcultaPista();
     MuestraPrompt(TextoCadena(72));
     RefUbicacion::PonDesdeProducto(p);
-    if (EsReferenciaLuminaria(Texto(p->codigoReferencia), Texto(p->referencia)) && p->alfa == AlfaPared)
+    if (EsReferenciaLuminaria(TextoHerramienta(p->codigoReferencia), TextoHerramienta(p->referencia)) && p->alfa == AlfaPared)
       IniciaOrientacion();
     (void)MarcaPlanoModificado(); // the plan in memory is what counts
     AvisaListasYCatalogo();
@@ -1014,7 +1014,7 @@ void TFormVenProductos::IniciaColocacionProducto() {
     RefrescaPaleta();
     return;
   }
-  if (!EsReferenciaBaliza(Texto(ref->codigoReferencia), Texto(ref->referencia))) {
+  if (!EsReferenciaBaliza(TextoHerramienta(ref->codigoReferencia), TextoHerramienta(ref->referencia))) {
     IniciaColocacionIndependiente();
     return;
   }

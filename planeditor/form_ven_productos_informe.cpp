@@ -38,7 +38,7 @@ namespace {
 constexpr COLORREF kColorElementosInforme = 0x02007DFC; // orange
 constexpr COLORREF kColorTramosInforme = 0x02E714FA;
 constexpr int32_t kAltoNumero = 24;
-constexpr int32_t kTipoBaliza = 4;
+constexpr int32_t kTipoBalizaInforme = 4;
 
 int32_t LongitudPixelesInforme(const Plano *plano, double l) {
   return PasaXPlanoAPantalla(plano, l) - PasaXPlanoAPantalla(plano, 0.0);
@@ -62,7 +62,7 @@ std::vector<FilaProducto> LeeProductosNumerados(const char *idPlano, bool baliza
                      : "SELECT IdColocado, Ref, CodRef FROM PRODUCTOSUTILIZADOS WHERE IdPlano = ? AND "
                        "TDpOrbel <> ? ORDER BY TDpOrbel, CoordenadaX, CoordenadaY");
     q.AnnadeParametro(std::string(idPlano));
-    q.AnnadeParametro(kTipoBaliza);
+    q.AnnadeParametro(kTipoBalizaInforme);
     for (q.Abre(); !q.EsFin(); q.Siguiente()) {
       FilaProducto f;
       f.idColocado = q.Campo("IdColocado").ComoTexto();
@@ -176,7 +176,7 @@ void TFormVenProductos::DibujaProductoNumerado(ContextoDispositivo &dc, Producto
   if (!producto) return;
   switch (referencia ? referencia->TipoDpOrbel & 0xFF : -1) {
   case 1: DibujaSoloUbicableNumerado(dc, producto, numero); break;
-  case kTipoBaliza: DibujaBalizaNumerada(dc, producto, numero); break;
+  case kTipoBalizaInforme: DibujaBalizaNumerada(dc, producto, numero); break;
   default: DibujaLuminariaNumerada(dc, producto, numero); break;
   }
 }
@@ -229,7 +229,8 @@ void TFormVenProductos::DibujaTramosProductoInforme(ContextoDispositivo &dc, Pla
   int32_t n = 0;
   if (ModuloDatosOLEDB)
     n = std::max<int32_t>(ModuloDatosOLEDB->CuentaLuminariasPlano(plano->identificador), 0) -
-        std::max<int32_t>(ModuloDatosOLEDB->CuentaLuminariasPlanoTipo(plano->identificador, kTipoBaliza), 0);
+        std::max<int32_t>(
+            ModuloDatosOLEDB->CuentaLuminariasPlanoTipo(plano->identificador, kTipoBalizaInforme), 0);
   for (const std::string &codigo : LeeTramosNumerados(plano->identificador))
     DibujaTramoNumeradoInforme(dc, plano, ++n, kColorTramosInforme, codigo.c_str());
 }

@@ -41,7 +41,7 @@ namespace {
 constexpr double kEspacioMinimoUnidades = 0.2;
 constexpr int32_t kLadoMarca = 3;
 
-const char *Texto(const std::optional<std::string> &t) { return t ? t->c_str() : nullptr; }
+const char *TextoTramo(const std::optional<std::string> &t) { return t ? t->c_str() : nullptr; }
 
 // One run as a paint pass reads it.
 struct TramoLeido {
@@ -478,9 +478,9 @@ void TFormVenProductos::SueltaEnTramo(int32_t x, int32_t y) {
     ProductoColocado *ref = RefUbicacion::ObtenProducto();
     if (!ref || !ModuloDatosOLEDB) break;
     char codigo[kTamCodigoTramoProducto] = {};
-    if (CreaTramoProducto(codigo, plano->identificador, Texto(ref->codigoReferencia), Texto(ref->referencia),
-                          static_cast<int32_t>(ref->tipo), unidadesTramoNuevo_, nullptr,
-                          ref->z) != TRAMO_OK) {
+    if (CreaTramoProducto(codigo, plano->identificador, TextoTramo(ref->codigoReferencia),
+                          TextoTramo(ref->referencia), static_cast<int32_t>(ref->tipo), unidadesTramoNuevo_,
+                          nullptr, ref->z) != TRAMO_OK) {
       MuestraErrorBaseDatos(TextoCadena(67), false);
       break;
     }

@@ -35,7 +35,7 @@
 
 namespace {
 // The screen cursor back to the default: no application-wide cursor left in force.
-void RestableceCursorPantalla() {
+void RestableceCursorRecintos() {
   while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
 }
 } // namespace
@@ -50,7 +50,7 @@ TFormVenRecintos::TFormVenRecintos(QWidget *propietario) : TFormVenEdicion(propi
   VaciaSeleccionPuntos();
   VaciaSeleccionEscaleras();
   setCursor(Qt::CrossCursor);
-  RestableceCursorPantalla();
+  RestableceCursorRecintos();
   CreaMenus();
 }
 
@@ -64,7 +64,7 @@ void TFormVenRecintos::ReiniciaHerramienta() {
   VaciaSelecciones();
   OcultaPista();
   setCursor(Qt::CrossCursor);
-  RestableceCursorPantalla();
+  RestableceCursorRecintos();
 }
 
 void TFormVenRecintos::ActualizaVista() { TFormVenEdicion::ActualizaVista(); }

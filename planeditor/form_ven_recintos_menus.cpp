@@ -30,7 +30,7 @@
 #include <cmath>
 
 namespace {
-QAction *AnnadeAccion(QMenu *menu, QWidget *propietario, std::function<void()> manejador) {
+QAction *AnnadeAccionRecintos(QMenu *menu, QWidget *propietario, std::function<void()> manejador) {
   QAction *a = menu->addAction(QString());
   QObject::connect(a, &QAction::triggered, propietario,
                    ManejadorProtegido(propietario, std::move(manejador)));
@@ -40,42 +40,42 @@ QAction *AnnadeAccion(QMenu *menu, QWidget *propietario, std::function<void()> m
 
 void TFormVenRecintos::CreaMenus() {
   menuRec = new QMenu(this);
-  menuRecEditar = AnnadeAccion(menuRec, this, [this] { menuRecEditarClick(); });
-  menuRecMover = AnnadeAccion(menuRec, this, [this] { menuRecMoverClick(); });
-  menuRecCopiar = AnnadeAccion(menuRec, this, [this] { menuRecCopiarClick(); });
-  menuRecBorrar = AnnadeAccion(menuRec, this, [this] { menuRecBorrarClick(); });
+  menuRecEditar = AnnadeAccionRecintos(menuRec, this, [this] { menuRecEditarClick(); });
+  menuRecMover = AnnadeAccionRecintos(menuRec, this, [this] { menuRecMoverClick(); });
+  menuRecCopiar = AnnadeAccionRecintos(menuRec, this, [this] { menuRecCopiarClick(); });
+  menuRecBorrar = AnnadeAccionRecintos(menuRec, this, [this] { menuRecBorrarClick(); });
   menuRecBorrar->setIcon(IconoInterfaz(GlifoInterfaz::Borrar));
   menuPtoSeg = new QMenu(this);
-  menuPtoSegEditar = AnnadeAccion(menuPtoSeg, this, [this] { menuPtoSegEditarClick(); });
-  menuPtoSegOrientar = AnnadeAccion(menuPtoSeg, this, [this] { menuPtoSegOrientarClick(); });
-  menuPtoSegHorizontal = AnnadeAccion(menuPtoSeg, this, [this] { menuPtoSegHorizontalClick(); });
-  menuPtoSegVertical = AnnadeAccion(menuPtoSeg, this, [this] { menuPtoSegVerticalClick(); });
+  menuPtoSegEditar = AnnadeAccionRecintos(menuPtoSeg, this, [this] { menuPtoSegEditarClick(); });
+  menuPtoSegOrientar = AnnadeAccionRecintos(menuPtoSeg, this, [this] { menuPtoSegOrientarClick(); });
+  menuPtoSegHorizontal = AnnadeAccionRecintos(menuPtoSeg, this, [this] { menuPtoSegHorizontalClick(); });
+  menuPtoSegVertical = AnnadeAccionRecintos(menuPtoSeg, this, [this] { menuPtoSegVerticalClick(); });
   menuPtoSegHorizontal->setCheckable(true);
   menuPtoSegVertical->setCheckable(true);
-  menuPtoSegBorrar = AnnadeAccion(menuPtoSeg, this, [this] { menuPtoSegBorrarClick(); });
+  menuPtoSegBorrar = AnnadeAccionRecintos(menuPtoSeg, this, [this] { menuPtoSegBorrarClick(); });
   menuPtoSegBorrar->setIcon(IconoInterfaz(GlifoInterfaz::Borrar));
   menuRecEdi = new QMenu(this);
-  menuRecEdiBorraPunto = AnnadeAccion(menuRecEdi, this, [this] { menuRecEdiBorraPuntoClick(); });
+  menuRecEdiBorraPunto = AnnadeAccionRecintos(menuRecEdi, this, [this] { menuRecEdiBorraPuntoClick(); });
   menuRecEdiBorraPunto->setIcon(IconoInterfaz(GlifoInterfaz::Borrar));
-  menuRecEdiTerminar = AnnadeAccion(menuRecEdi, this, [this] { menuRecEdiTerminarClick(); });
+  menuRecEdiTerminar = AnnadeAccionRecintos(menuRecEdi, this, [this] { menuRecEdiTerminarClick(); });
   menuEscalera = new QMenu(this);
-  menuEscaleraEditarDatos = AnnadeAccion(menuEscalera, this, [this] { menuEscaleraEditarDatosClick(); });
+  menuEscaleraEditarDatos = AnnadeAccionRecintos(menuEscalera, this, [this] { menuEscaleraEditarDatosClick(); });
   menuEscaleraEditarGeometria =
-      AnnadeAccion(menuEscalera, this, [this] { IniciaEdicionGeometriaEscalera(); });
-  menuEscaleraOrientar = AnnadeAccion(menuEscalera, this, [this] { IniciaOrientacionEscalera(); });
-  menuEscaleraDuplicar = AnnadeAccion(menuEscalera, this, [this] { IniciaDuplicacionEscalera(); });
-  menuEscaleraBorrar = AnnadeAccion(menuEscalera, this, [this] { menuEscaleraBorrarClick(); });
+      AnnadeAccionRecintos(menuEscalera, this, [this] { IniciaEdicionGeometriaEscalera(); });
+  menuEscaleraOrientar = AnnadeAccionRecintos(menuEscalera, this, [this] { IniciaOrientacionEscalera(); });
+  menuEscaleraDuplicar = AnnadeAccionRecintos(menuEscalera, this, [this] { IniciaDuplicacionEscalera(); });
+  menuEscaleraBorrar = AnnadeAccionRecintos(menuEscalera, this, [this] { menuEscaleraBorrarClick(); });
   menuEscaleraBorrar->setIcon(IconoInterfaz(GlifoInterfaz::Borrar));
   menuEscaleraEdi = new QMenu(this);
   menuEscaleraEdiAnadirPunto =
-      AnnadeAccion(menuEscaleraEdi, this, [this] { menuEscaleraEdiAnadirPuntoClick(); });
-  menuEscaleraEdiBorrarPto = AnnadeAccion(menuEscaleraEdi, this, [this] { menuEscaleraEdiBorrarPtoClick(); });
+      AnnadeAccionRecintos(menuEscaleraEdi, this, [this] { menuEscaleraEdiAnadirPuntoClick(); });
+  menuEscaleraEdiBorrarPto = AnnadeAccionRecintos(menuEscaleraEdi, this, [this] { menuEscaleraEdiBorrarPtoClick(); });
   menuEscaleraEdiBorrarPto->setIcon(IconoInterfaz(GlifoInterfaz::Borrar));
-  menuEscaleraEdiTerminar = AnnadeAccion(menuEscaleraEdi, this, [this] { TerminaEdicionEscalera(); });
+  menuEscaleraEdiTerminar = AnnadeAccionRecintos(menuEscaleraEdi, this, [this] { TerminaEdicionEscalera(); });
   menuSalida = new QMenu(this);
-  menuSalidaEditar = AnnadeAccion(menuSalida, this, [this] { menuSalidaEditarClick(); });
-  menuSalidaDuplicar = AnnadeAccion(menuSalida, this, [this] { menuSalidaDuplicarClick(); });
-  menuSalidaBorrar = AnnadeAccion(menuSalida, this, [this] { menuSalidaBorrarClick(); });
+  menuSalidaEditar = AnnadeAccionRecintos(menuSalida, this, [this] { menuSalidaEditarClick(); });
+  menuSalidaDuplicar = AnnadeAccionRecintos(menuSalida, this, [this] { menuSalidaDuplicarClick(); });
+  menuSalidaBorrar = AnnadeAccionRecintos(menuSalida, this, [this] { menuSalidaBorrarClick(); });
   menuSalidaBorrar->setIcon(IconoInterfaz(GlifoInterfaz::Borrar));
   TraduceTextos();
 }

@@ -23,8 +23,8 @@
 #include <cmath>
 
 namespace {
-constexpr double kGradosPorRadian = 57.2957795131;
-constexpr double kRadianesPorGrado = 0.0174532925199379;
+constexpr double kGradosPorRadianOrientacion = 57.2957795131;
+constexpr double kRadianesPorGradoOrientacion = 0.0174532925199379;
 } // namespace
 
 void TFormVenRecintos::IniciaOrientacion() {
@@ -65,10 +65,10 @@ void TFormVenRecintos::OrientaPuntoConRaton(ContextoDispositivo &dc, int32_t x, 
   const Punto w = PuntoPlano(x, y);
   double grados = 0.0;
   if (w.x != p->x || w.y != p->y) {
-    grados = std::atan2(w.y - p->y, w.x - p->x) * kGradosPorRadian - 90.0;
+    grados = std::atan2(w.y - p->y, w.x - p->x) * kGradosPorRadianOrientacion - 90.0;
     if (grados <= -180.0) grados += 360.0;
   }
-  p->orientacion = RedondeaMultiplo(grados, fino ? 1.0 : 5.0) * kRadianesPorGrado;
+  p->orientacion = RedondeaMultiplo(grados, fino ? 1.0 : 5.0) * kRadianesPorGradoOrientacion;
   const double valor = p->iluminanciaCalculada;
   (void)CalculaIluminanciaPunto(p); // a point that cannot be calculated keeps -1
   DibujaPuntoOrientando(dc, p);

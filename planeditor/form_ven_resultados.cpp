@@ -35,7 +35,7 @@ namespace {
 
 // Class-wide state: shared by every paint and readout for the whole run.
 Punto gPuntoCorte{0.0, 0.0};
-uint32_t gUltimaLectura = 0;
+uint32_t gUltimaLecturaResultados = 0;
 std::string gTextoX, gTextoY, gTextoValor;
 
 constexpr COLORREF kColorPuntoCumple = 0x02FFFF80;
@@ -102,7 +102,7 @@ void TFormVenResultados::PonRecorridoActual(int32_t recorrido) { ::PonRecorridoA
 Punto TFormVenResultados::ObtenPuntoCorte() { return gPuntoCorte; }
 void TFormVenResultados::PonPuntoCorte(Punto punto) { gPuntoCorte = punto; }
 void TFormVenResultados::ReiniciaLectura() {
-  gUltimaLectura = 0;
+  gUltimaLecturaResultados = 0;
   gTextoX.clear();
   gTextoY.clear();
   gTextoValor.clear();
@@ -437,8 +437,8 @@ void TFormVenResultados::FormMouseMove(int32_t x, int32_t y, uint32_t tiempo) {
   if (!HayBarraEstadoEditor()) return;
   // Unsigned, so that the message clock's wrap-around still counts forwards; exactly 100 ms is
   // too early.
-  if (static_cast<uint32_t>(tiempo - gUltimaLectura) <= 100u) return;
-  gUltimaLectura = tiempo;
+  if (static_cast<uint32_t>(tiempo - gUltimaLecturaResultados) <= 100u) return;
+  gUltimaLecturaResultados = tiempo;
   ActualizaLectura(x, y);
 }
 

@@ -25,6 +25,7 @@
 #include "interfaz/form_paleta_control.h"
 #include "interfaz/servicios_interfaz.h"
 #include "planeditor/servicios_editor_plano.h"
+#include "interfaz/textos_interfaz.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -53,21 +54,19 @@ TFormLstPlanos *FormLstPlanos = nullptr;
 
 namespace {
 
-QString Texto(int numero) { return QString::fromUtf8(TextoCadena(numero)); }
-
 struct ColumnaPlanos {
   const char *campo; // field name of PLANOS as the sort column keeps it
   const char *columnaSql;
   int titulo;
 };
-constexpr std::array<ColumnaPlanos, 4> kColumnas{{{"nombrePlano", "NombrePlano", 813},
-                                                  {"descripcion", "Descripcion", 814},
-                                                  {"observaciones", "Observaciones", 815},
-                                                  {"nombreFichPlano", "NombreFichPlano", 816}}};
+constexpr std::array<ColumnaPlanos, 4> kColumnasPlanos{{{"nombrePlano", "NombrePlano", 813},
+                                                        {"descripcion", "Descripcion", 814},
+                                                        {"observaciones", "Observaciones", 815},
+                                                        {"nombreFichPlano", "NombreFichPlano", 816}}};
 
 int IndiceColumna(const std::string &campo) {
-  for (size_t i = 0; i < kColumnas.size(); ++i)
-    if (ComparaSinCaso(kColumnas[i].campo, campo) == 0) return static_cast<int>(i);
+  for (size_t i = 0; i < kColumnasPlanos.size(); ++i)
+    if (ComparaSinCaso(kColumnasPlanos[i].campo, campo) == 0) return static_cast<int>(i);
   return -1;
 }
 
@@ -81,8 +80,8 @@ std::string EscapaPatron(const std::string &texto) {
   return r;
 }
 
-void Aviso(QWidget *propietario, const std::string &texto, int titulo,
-           uint32_t tipo = MB_OK | MB_ICONEXCLAMATION) {
+void AvisoPlanos(QWidget *propietario, const std::string &texto, int titulo,
+                 uint32_t tipo = MB_OK | MB_ICONEXCLAMATION) {
   MuestraCajaMensaje(propietario, texto, TextoCadena(titulo), tipo);
 }
 
@@ -114,7 +113,8 @@ std::vector<FilaPlano> LeeFilasPlanos(const std::string *filtro, const std::stri
         " WHERE NombrePlano LIKE ? ESCAPE '\\' OR NombreFichPlano LIKE ? ESCAPE '\\' OR Descripcion LIKE ? "
         "ESCAPE '\\' OR Observaciones LIKE ? ESCAPE '\\'";
   }
-  sql += std::string(" ORDER BY ") + kColumnas[static_cast<size_t>(indice < 0 ? 0 : indice)].columnaSql +
+  sql += std::string(" ORDER BY ") +
+         kColumnasPlanos[static_cast<size_t>(indice < 0 ? 0 : indice)].columnaSql +
          (ascendente ? "" : " DESC");
   q.PonSQL(sql);
   if (filtro) {
@@ -168,7 +168,7 @@ public:
   QVariant headerData(int seccion, Qt::Orientation o, int papel) const override {
     if (o != Qt::Horizontal || seccion < 0 || seccion >= 4) return {};
     switch (papel) {
-    case Qt::DisplayRole: return Texto(kColumnas[static_cast<size_t>(seccion)].titulo);
+    case Qt::DisplayRole: return Texto(kColumnasPlanos[static_cast<size_t>(seccion)].titulo);
     case Qt::FontRole: {
       QFont f = FuentePrograma();
       f.setBold(seccion == columnaOrden);
@@ -476,7 +476,7 @@ void TFrameLstPlanos::edBusquedaKeyPress(int tecla) {
 
 void TFrameLstPlanos::dbgPlanosTitleClick(int columna) {
   if (columna < 0 || columna >= 4) return;
-  const std::string campo = kColumnas[static_cast<size_t>(columna)].campo;
+  const std::string campo = kColumnasPlanos[static_cast<size_t>(columna)].campo;
   if (ComparaSinCaso(campo, columnaOrden_) != 0) {
     columnaOrden_ = campo;
     ascendente_ = true;
@@ -539,7 +539,7 @@ void TFrameLstPlanos::bitbtVisualizarClick() {
     };
     if (actual->modificado && GuardaPlanoActual() != GUARDA_PLANO_ACTUAL_OK) {
       cierraProgreso();
-      Aviso(this, TextoCadena(79), 21);
+      AvisoPlanos(this, TextoCadena(79), 21);
       ActualizaGridsPrincipal();
       return;
     }
@@ -547,7 +547,7 @@ void TFrameLstPlanos::bitbtVisualizarClick() {
     progreso_->repaint();
     if (CambiaPlanoActual(elegida.nombreFichPlano.c_str()) != CAMBIA_PLANO_OK) {
       cierraProgreso();
-      Aviso(this, elegida.nombrePlano, 86);
+      AvisoPlanos(this, elegida.nombrePlano, 86);
       idSeleccionado_ = ObtenPlanoActual()->identificador;
     } else if (trabajo) {
       Plano *plano = ObtenPlanoActual();
@@ -593,7 +593,7 @@ void TFrameLstPlanos::EditaPlano(int modo) {
   if (!ModuloDatosOLEDB) return;
   if (modo != kModoInfoPlanoCrea) {
     if (!Fila(FilaActual())) {
-      Aviso(this, TextoCadena(862), 8);
+      AvisoPlanos(this, TextoCadena(862), 8);
       return;
     }
     ObtenIdPlanoSeleccionado();
@@ -630,7 +630,7 @@ void TFrameLstPlanos::bitbtDuplicarClick() { EditaPlano(kModoInfoPlanoDuplica); 
 void TFrameLstPlanos::bitbtEliminarClick() {
   if (!ModuloDatosOLEDB) return;
   if (!Fila(FilaActual())) {
-    Aviso(this, TextoCadena(862), 8);
+    AvisoPlanos(this, TextoCadena(862), 8);
     return;
   }
   const std::string id = ObtenIdPlanoSeleccionado();
@@ -643,9 +643,9 @@ void TFrameLstPlanos::bitbtEliminarClick() {
   // A plan file that stayed (held open elsewhere) is 829; a failure of the rows or of the plan
   // shown instead is 89.
   if (r > 0)
-    Aviso(this, TextoCadena(829), 8);
+    AvisoPlanos(this, TextoCadena(829), 8);
   else if (r != BORRA_PLANO_OK)
-    Aviso(this, TextoCadena(89), 8);
+    AvisoPlanos(this, TextoCadena(89), 8);
   PonAtiendeMensajesCatalogo(0);
   EnviaReleeCatalogo();
   PonAtiendeMensajesCatalogo(1);

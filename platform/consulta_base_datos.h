@@ -8,6 +8,7 @@
 #include "platform/valor_base_datos.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,12 @@ private:
   bool single_ = false; // a SINGLE column: values come back as the 32-bit float stored
   ValorBaseDatos valor_;
 };
+
+// The field's text; absent for a null field.
+inline std::optional<std::string> CampoTextoOpcional(const CampoConsulta &c) {
+  if (c.EsNulo()) return std::nullopt;
+  return c.ComoTexto();
+}
 
 class ConsultaBaseDatos {
 public:

@@ -29,14 +29,14 @@ int16_t Corta16(int32_t v) {
   return static_cast<int16_t>(
       std::clamp<int32_t>(v, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()));
 }
-int32_t Redondea(double v) { return static_cast<int32_t>(std::lround(v)); }
+int32_t RedondeaCoordenada(double v) { return static_cast<int32_t>(std::lround(v)); }
 
 RECT Normaliza(RECT r) {
   if (r.left > r.right) std::swap(r.left, r.right);
   if (r.top > r.bottom) std::swap(r.top, r.bottom);
   return r;
 }
-RECT RectDispositivo(const ContextoDispositivo &dc, const RECT &r) {
+RECT RectEnDispositivo(const ContextoDispositivo &dc, const RECT &r) {
   POINT a = dc.LogicoADispositivo({r.left, r.top}), b = dc.LogicoADispositivo({r.right, r.bottom});
   return Normaliza(RECT{a.x, a.y, b.x, b.y});
 }
@@ -414,7 +414,7 @@ std::vector<int16_t> RectW(const RECT &r) {
 
 void DestinoMetarchivo::DibujaRectangulo(const ContextoDispositivo &dc, const RECT &rect) {
   Prepara(dc, PLUMA | BROCHA);
-  const RECT r = RectDispositivo(dc, rect);
+  const RECT r = RectEnDispositivo(dc, rect);
   if (formato_ == Formato::EMF) {
     std::string c;
     PRect(c, r);
@@ -426,7 +426,7 @@ void DestinoMetarchivo::DibujaRectangulo(const ContextoDispositivo &dc, const RE
 
 void DestinoMetarchivo::DibujaElipse(const ContextoDispositivo &dc, const RECT &rect) {
   Prepara(dc, PLUMA | BROCHA);
-  const RECT r = RectDispositivo(dc, rect);
+  const RECT r = RectEnDispositivo(dc, rect);
   if (formato_ == Formato::EMF) {
     std::string c;
     PRect(c, r);
@@ -439,7 +439,7 @@ void DestinoMetarchivo::DibujaElipse(const ContextoDispositivo &dc, const RECT &
 void DestinoMetarchivo::DibujaArco(const ContextoDispositivo &dc, const RECT &caja, POINT inicio, POINT fin,
                                    TipoArco tipo) {
   Prepara(dc, tipo == TipoArco::Arco ? PLUMA : PLUMA | BROCHA);
-  const RECT r = RectDispositivo(dc, caja);
+  const RECT r = RectEnDispositivo(dc, caja);
   const POINT a = dc.LogicoADispositivo(inicio), b = dc.LogicoADispositivo(fin);
   if (formato_ == Formato::EMF) {
     std::string c;
@@ -480,11 +480,11 @@ void DestinoMetarchivo::RellenaRectanguloDispositivo(const ContextoDispositivo &
 
 void DestinoMetarchivo::RellenaRectangulo(const ContextoDispositivo &dc, const RECT &rect,
                                           const Brocha &brocha) {
-  RellenaRectanguloDispositivo(dc, RectDispositivo(dc, rect), brocha, R2_COPYPEN);
+  RellenaRectanguloDispositivo(dc, RectEnDispositivo(dc, rect), brocha, R2_COPYPEN);
 }
 
 void DestinoMetarchivo::RellenaPatron(const ContextoDispositivo &dc, const RECT &rect, uint32_t rop) {
-  const RECT r = RectDispositivo(dc, rect);
+  const RECT r = RectEnDispositivo(dc, rect);
   switch (rop) {
   case BLACKNESS: RellenaRectanguloDispositivo(dc, r, CreaBrochaSolida(0), R2_COPYPEN); break;
   case WHITENESS: RellenaRectanguloDispositivo(dc, r, CreaBrochaSolida(0xFFFFFF), R2_COPYPEN); break;
@@ -576,8 +576,8 @@ bool DestinoMetarchivo::TransfiereBloque(const ContextoDispositivo &dc, const RE
                                          uint32_t rop) {
   const MapaBits *mapa = fuente.ObtenMapaBits();
   if (!mapa) return false;
-  const RECT s = RectDispositivo(fuente, rectFuente);
-  const RECT d = RectDispositivo(dc, destino);
+  const RECT s = RectEnDispositivo(fuente, rectFuente);
+  const RECT d = RectEnDispositivo(dc, destino);
   const int32_t ancho = s.right - s.left, alto = s.bottom - s.top;
   if (ancho <= 0 || alto <= 0 || d.right <= d.left || d.bottom <= d.top) return true;
   if (static_cast<int64_t>(ancho) * alto > 16 * 1024 * 1024) return false;
@@ -672,13 +672,13 @@ const std::string &DestinoMetarchivo::Cierra() {
     P32(h, 0);
     PI32(h, ref.ancho);
     PI32(h, ref.alto);
-    PI32(h, Redondea(ref.ancho * 25.4 / ref.pppX));
-    PI32(h, Redondea(ref.alto * 25.4 / ref.pppY));
+    PI32(h, RedondeaCoordenada(ref.ancho * 25.4 / ref.pppX));
+    PI32(h, RedondeaCoordenada(ref.alto * 25.4 / ref.pppY));
     P32(h, 0);
     P32(h, 0);
     P32(h, 0);
-    PI32(h, Redondea(ref.ancho * 25400.0 / ref.pppX));
-    PI32(h, Redondea(ref.alto * 25400.0 / ref.pppY));
+    PI32(h, RedondeaCoordenada(ref.ancho * 25400.0 / ref.pppX));
+    PI32(h, RedondeaCoordenada(ref.alto * 25400.0 / ref.pppY));
     bytes_ = h + desc + registros_;
   } else {
     if (recorteGuardadoWMF_) RegistroW(META_RESTOREDC, {-1});

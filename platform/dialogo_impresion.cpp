@@ -8,11 +8,11 @@
 #include <QWidget>
 
 namespace {
-GanchoDialogoImpresion g_gancho;
+GanchoDialogoImpresion g_ganchoImpresion;
 uint32_t g_error = PDERR_NINGUNO;
 } // namespace
 
-void PonGanchoDialogoImpresion(GanchoDialogoImpresion gancho) { g_gancho = std::move(gancho); }
+void PonGanchoDialogoImpresion(GanchoDialogoImpresion gancho) { g_ganchoImpresion = std::move(gancho); }
 uint32_t ObtenErrorDialogoImpresion() { return g_error; }
 
 std::vector<std::string> ObtenImpresorasDisponibles() {
@@ -23,9 +23,9 @@ std::vector<std::string> ObtenImpresorasDisponibles() {
 
 bool MuestraDialogoImpresion(HVentana propietario, uint32_t indicadores, EleccionImpresora &eleccion) {
   g_error = PDERR_NINGUNO;
-  if (g_gancho) {
+  if (g_ganchoImpresion) {
     uint32_t error = PDERR_NINGUNO;
-    const bool r = g_gancho(eleccion, indicadores, &error);
+    const bool r = g_ganchoImpresion(eleccion, indicadores, &error);
     g_error = r ? PDERR_NINGUNO : error;
     return r;
   }

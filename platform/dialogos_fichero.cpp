@@ -9,7 +9,7 @@
 #include <optional>
 
 namespace {
-GanchoDialogo g_gancho;
+GanchoDialogo g_ganchoDialogo;
 std::vector<DialogoMostrado> g_mostrados;
 
 struct TextosDirectorio {
@@ -48,8 +48,8 @@ const char *EjecutaDirectorio(bool crear, HVentana propietario, const char *carp
   d.textos = {g_textos.unidades, g_textos.directorios, g_textos.etiquetaNombre, g_textos.aceptar,
               g_textos.cancelar};
   RespuestaDialogo r;
-  if (g_gancho) {
-    r = g_gancho(d);
+  if (g_ganchoDialogo) {
+    r = g_ganchoDialogo(d);
     g_mostrados.push_back(d);
   } else if (HayInterfaz()) {
     QString carpeta = QFileDialog::getExistingDirectory(static_cast<QWidget *>(propietario),
@@ -153,8 +153,8 @@ const char *DLGFichero::Ejecuta(int tipo, const char *carpetaInicial, const char
   d.opciones = opciones;
 
   RespuestaDialogo r;
-  if (g_gancho) {
-    r = g_gancho(d);
+  if (g_ganchoDialogo) {
+    r = g_ganchoDialogo(d);
     g_mostrados.push_back(d);
   } else if (HayInterfaz()) {
     QFileDialog dialogo(nullptr, QString::fromStdString(d.titulo), QString::fromStdString(d.carpetaInicial),
@@ -181,6 +181,6 @@ const char *DLGFichero::Ejecuta(int tipo, const char *carpetaInicial, const char
   return ruta_.c_str();
 }
 
-void PonGanchoDialogo(GanchoDialogo gancho) { g_gancho = std::move(gancho); }
+void PonGanchoDialogo(GanchoDialogo gancho) { g_ganchoDialogo = std::move(gancho); }
 const std::vector<DialogoMostrado> &ObtenDialogosMostrados() { return g_mostrados; }
 void LimpiaDialogosMostrados() { g_mostrados.clear(); }

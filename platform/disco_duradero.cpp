@@ -11,22 +11,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
-GanchoPasosDisco g_gancho;
+GanchoPasosDisco g_ganchoDisco;
 
 void Informa(PasoDisco paso, const fs::path &ruta, const fs::path &destino, const struct stat *st) {
-  if (!g_gancho) return;
+  if (!g_ganchoDisco) return;
   PasoDiscoHecho hecho{paso, ruta, destino, st ? st->st_dev : 0, st ? st->st_ino : 0};
-  g_gancho(hecho);
+  g_ganchoDisco(hecho);
 }
 
 void InformaDescriptor(PasoDisco paso, int fd) {
-  if (!g_gancho) return;
+  if (!g_ganchoDisco) return;
   struct stat st {};
   Informa(paso, {}, {}, ::fstat(fd, &st) == 0 ? &st : nullptr);
 }
 
 void InformaRuta(PasoDisco paso, const fs::path &ruta, const fs::path &destino = {}) {
-  if (!g_gancho) return;
+  if (!g_ganchoDisco) return;
   struct stat st {};
   const fs::path &mira = destino.empty() ? ruta : destino;
   Informa(paso, ruta, destino, ::lstat(mira.c_str(), &st) == 0 ? &st : nullptr);
@@ -41,7 +41,7 @@ int Sincroniza(int fd) {
 
 } // namespace
 
-void PonGanchoPasosDisco(GanchoPasosDisco gancho) { g_gancho = std::move(gancho); }
+void PonGanchoPasosDisco(GanchoPasosDisco gancho) { g_ganchoDisco = std::move(gancho); }
 
 bool EscribeEnDisco(int fd, const char *datos, size_t tamano) {
   const size_t total = tamano;

@@ -5,15 +5,15 @@
 #include <QUrl>
 
 namespace {
-GanchoEscritorio g_gancho;
+GanchoEscritorio g_ganchoEscritorio;
 std::vector<std::string> g_abiertas;
 } // namespace
 
 bool AbreEnEscritorio(HVentana, const std::string &direccion) {
   if (direccion.empty()) return false;
-  if (g_gancho) {
+  if (g_ganchoEscritorio) {
     g_abiertas.push_back(direccion);
-    return g_gancho(direccion);
+    return g_ganchoEscritorio(direccion);
   }
   if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) return false;
   const QString texto = QString::fromStdString(direccion);
@@ -23,6 +23,6 @@ bool AbreEnEscritorio(HVentana, const std::string &direccion) {
   return QDesktopServices::openUrl(url);
 }
 
-void PonGanchoEscritorio(GanchoEscritorio gancho) { g_gancho = std::move(gancho); }
+void PonGanchoEscritorio(GanchoEscritorio gancho) { g_ganchoEscritorio = std::move(gancho); }
 const std::vector<std::string> &ObtenDireccionesAbiertas() { return g_abiertas; }
 void LimpiaDireccionesAbiertas() { g_abiertas.clear(); }

@@ -32,7 +32,7 @@ struct Fichero {
   std::string salto = "\n"; // style of the new lines: the file's own
 };
 
-std::string_view Recorta(std::string_view s) {
+std::string_view RecortaBlancos(std::string_view s) {
   const char *blancos = " \t\r\n\v\f";
   size_t a = s.find_first_not_of(blancos);
   if (a == std::string_view::npos) return {};
@@ -85,24 +85,24 @@ bool CargaFichero(const fs::path &ruta, Fichero &fich) {
 
 // The name of a section header line, or nullopt when the line is not one.
 std::optional<std::string_view> NombreSeccion(std::string_view linea) {
-  std::string_view t = Recorta(linea);
+  std::string_view t = RecortaBlancos(linea);
   if (t.empty() || t.front() != '[') return std::nullopt;
   t.remove_prefix(1);
   size_t cierre = t.find(']');
-  return Recorta(cierre == std::string_view::npos ? t : t.substr(0, cierre));
+  return RecortaBlancos(cierre == std::string_view::npos ? t : t.substr(0, cierre));
 }
 
 // Key of a "key=value" line; nullopt for comments, blank lines and lines without '='.
 std::optional<std::string_view> ClaveLinea(std::string_view linea) {
-  std::string_view t = Recorta(linea);
+  std::string_view t = RecortaBlancos(linea);
   if (t.empty() || t.front() == ';') return std::nullopt;
   size_t igual = t.find('=');
   if (igual == std::string_view::npos) return std::nullopt;
-  return Recorta(t.substr(0, igual));
+  return RecortaBlancos(t.substr(0, igual));
 }
 
 std::string_view ValorLinea(std::string_view linea) {
-  std::string_view v = Recorta(linea.substr(linea.find('=') + 1));
+  std::string_view v = RecortaBlancos(linea.substr(linea.find('=') + 1));
   if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
     v = v.substr(1, v.size() - 2);
   return v;
@@ -125,7 +125,7 @@ size_t FinSeccion(const Fichero &f, size_t cabecera) {
 }
 
 bool NombreValido(std::string_view s, std::string_view prohibidos) {
-  return !Recorta(s).empty() && s.find_first_of(prohibidos) == std::string_view::npos;
+  return !RecortaBlancos(s).empty() && s.find_first_of(prohibidos) == std::string_view::npos;
 }
 
 // Writes the whole file through a temporary file of the same folder and renames it over the old
@@ -253,9 +253,9 @@ std::string LeeValorPerfil(const fs::path &fichero, std::string_view seccion, st
   std::lock_guard<std::mutex> cerrojo(g_cerrojo_indices);
   const IndicePerfil *indice = IndiceDe(fichero);
   if (!indice) return std::string(defecto);
-  const auto s = indice->secciones.find(AMinusculas(Recorta(seccion)));
+  const auto s = indice->secciones.find(AMinusculas(RecortaBlancos(seccion)));
   if (s == indice->secciones.end()) return std::string(defecto);
-  const auto k = s->second.find(AMinusculas(Recorta(clave)));
+  const auto k = s->second.find(AMinusculas(RecortaBlancos(clave)));
   return k == s->second.end() ? std::string(defecto) : k->second;
 }
 
@@ -263,10 +263,10 @@ bool EscribeValorPerfil(const fs::path &fichero, std::string_view seccion_dada, 
                         std::optional<std::string_view> valor) {
   // A line break in any part would let a value plant keys or sections of its own.
   if (fichero.empty() || !NombreValido(seccion_dada, "[]\r\n") || !NombreValido(clave_dada, "=\r\n") ||
-      clave_dada.find_first_not_of(" \t") == std::string_view::npos || Recorta(clave_dada).front() == ';' ||
-      Recorta(clave_dada).front() == '[' || (valor && valor->find_first_of("\r\n") != std::string_view::npos))
+      clave_dada.find_first_not_of(" \t") == std::string_view::npos || RecortaBlancos(clave_dada).front() == ';' ||
+      RecortaBlancos(clave_dada).front() == '[' || (valor && valor->find_first_of("\r\n") != std::string_view::npos))
     return false;
-  const std::string_view seccion = Recorta(seccion_dada), clave = Recorta(clave_dada);
+  const std::string_view seccion = RecortaBlancos(seccion_dada), clave = RecortaBlancos(clave_dada);
 
   Fichero f;
   std::error_code ec;
@@ -294,7 +294,7 @@ bool EscribeValorPerfil(const fs::path &fichero, std::string_view seccion_dada, 
   // A new key goes after the section's last non-blank line, before the blank lines that part it
   // from the next section.
   size_t donde = fin;
-  while (donde > static_cast<size_t>(cab) + 1 && Recorta(f.lineas[donde - 1].texto).empty()) --donde;
+  while (donde > static_cast<size_t>(cab) + 1 && RecortaBlancos(f.lineas[donde - 1].texto).empty()) --donde;
   if (f.lineas[donde - 1].fin.empty()) f.lineas[donde - 1].fin = f.salto;
   f.lineas.insert(f.lineas.begin() + static_cast<long>(donde),
                   Linea{std::string(clave) + "=" + std::string(*valor), f.salto});
@@ -304,7 +304,7 @@ bool EscribeValorPerfil(const fs::path &fichero, std::string_view seccion_dada, 
 bool BorraSeccionPerfil(const fs::path &fichero, std::string_view seccion) {
   Fichero f;
   if (fichero.empty() || !CargaFichero(fichero, f)) return true;
-  long cab = BuscaSeccion(f, Recorta(seccion));
+  long cab = BuscaSeccion(f, RecortaBlancos(seccion));
   if (cab < 0) return true;
   const size_t fin = FinSeccion(f, static_cast<size_t>(cab));
   f.lineas.erase(f.lineas.begin() + cab, f.lineas.begin() + static_cast<long>(fin));

@@ -53,7 +53,7 @@ std::string TextoAUtf8(std::string_view bytes, int pagina) {
   return r;
 }
 
-std::string_view Recorta(std::string_view s) {
+std::string_view RecortaCampo(std::string_view s) {
   while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.remove_suffix(1);
   while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
   return s;
@@ -105,7 +105,7 @@ bool TablaDBF::LeeBytes(std::string_view b, std::string *error) {
     CampoDBF c;
     std::string_view nombre = b.substr(p, 11);
     nombre = nombre.substr(0, std::min(nombre.find('\0'), nombre.size()));
-    c.nombre = TextoAUtf8(Recorta(nombre), pagina);
+    c.nombre = TextoAUtf8(RecortaCampo(nombre), pagina);
     c.tipo = b[p + 11];
     c.longitud = static_cast<uint8_t>(b[p + 16]);
     c.decimales = static_cast<uint8_t>(b[p + 17]);
@@ -126,7 +126,7 @@ bool TablaDBF::LeeBytes(std::string_view b, std::string *error) {
     for (const CampoDBF &c : campos) {
       const std::string_view bruto = reg.substr(p, c.longitud);
       p += c.longitud;
-      const std::string_view v = Recorta(bruto);
+      const std::string_view v = RecortaCampo(bruto);
       switch (c.tipo) {
       case 'C': {
         std::string_view t = bruto;

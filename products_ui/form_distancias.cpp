@@ -26,6 +26,7 @@
 #include "products_ui/form_prod_presel.h"
 #include "products_ui/ref_ubicacion.h"
 #include "interfaz/servicios_interfaz.h"
+#include "interfaz/textos_interfaz.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -51,7 +52,6 @@ namespace {
 
 constexpr double kMedioPi = std::numbers::pi / 2.0;
 
-QString Texto(int numero) { return QString::fromUtf8(TextoCadena(numero)); }
 QString DosPuntos(int numero) { return QString::fromStdString(FormateaC("%s:", TextoCadena(numero))); }
 QString Metros(int numero) { return QString::fromStdString(FormateaC("%s (m.):", TextoCadena(numero))); }
 QString Con(const char *formato, double v) { return QString::fromStdString(FormateaC(formato, v)); }

@@ -23,6 +23,7 @@
 #include "products_ui/iconos_productos.h"
 #include "products_ui/ref_ubicacion.h"
 #include "interfaz/estilo_interfaz.h"
+#include "interfaz/textos_interfaz.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -40,8 +41,6 @@
 
 namespace {
 
-QString Texto(int numero) { return QString::fromUtf8(TextoCadena(numero)); }
-
 std::optional<std::string> Copia(const char *texto) {
   return texto ? std::optional<std::string>(texto) : std::nullopt;
 }
@@ -51,7 +50,7 @@ bool DelCatalogoDeTrabajo(const ReferenciaCatalogo *entrada) {
   return entrada && trabajo && strcasecmp(entrada->Catalogo.c_str(), trabajo) == 0;
 }
 
-void PonColorTexto(QLabel *l, const QColor &c) {
+void PonColorTextoTramo(QLabel *l, const QColor &c) {
   QPalette p = l->palette();
   p.setColor(QPalette::WindowText, c);
   l->setPalette(p);
@@ -161,10 +160,10 @@ void TFormEdTramo::MuestraReferencia(const ReferenciaCatalogo *entrada) {
   // Without an entry the name is still shown, as not of the working catalogue.
   lbRef->setText(QString::fromStdString(entrada ? entrada->Referencia : nombreRef_.value_or(std::string())));
   if (DelCatalogoDeTrabajo(entrada)) {
-    PonColorTexto(lbRef, Qt::black);
+    PonColorTextoTramo(lbRef, Qt::black);
     lbRef->setToolTip(QString());
   } else {
-    PonColorTexto(lbRef, QColor(255, 0, 0));
+    PonColorTextoTramo(lbRef, QColor(255, 0, 0));
     lbRef->setToolTip(Texto(1109));
   }
   bool ficha = entrada && EsCatalogoDisponible();

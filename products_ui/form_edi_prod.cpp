@@ -24,6 +24,7 @@
 #include "products_ui/form_info_angulos.h"
 #include "products_ui/frame_gest_rotulo.h"
 #include "interfaz/estilo_interfaz.h"
+#include "interfaz/textos_interfaz.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -45,8 +46,6 @@ namespace {
 
 constexpr double kGradosPorRadian = 57.2957795131;
 constexpr double kRadianesPorGrado = 0.01745329251993791;
-
-QString Texto(int numero) { return QString::fromUtf8(TextoCadena(numero)); }
 
 // The number the edit holds, read as every typed number is (a comma as a full stop); false, and
 // nothing written, for any other text.

@@ -10,6 +10,7 @@
 #include "platform/mayusculas.h"
 #include "products_ui/frame_gest_rotulo.h"
 #include "interfaz/estilo_interfaz.h"
+#include "interfaz/textos_interfaz.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -17,9 +18,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-QString Texto(int numero) { return QString::fromUtf8(TextoCadena(numero)); }
-} // namespace
+namespace {} // namespace
 
 bool EsReferenciaCatalogoTrabajo(const ProductoColocado *producto) {
   if (!producto) return false;

@@ -9,6 +9,7 @@
 #include "platform/objetos_graficos.h"
 #include "rtf/imagen_wmf.h"
 #include "interfaz/estilo_interfaz.h"
+#include "interfaz/textos_interfaz.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -20,8 +21,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString Texto(int numero) { return QString::fromUtf8(TextoCadena(numero)); }
 
 // The paint box: paints through its dialog.
 class CajaDibujoAngulos : public QWidget {

@@ -7,6 +7,7 @@
 #include "platform/caja_mensaje.h"
 #include "products_ui/form_paleta_productos.h"
 #include "interfaz/estilo_interfaz.h"
+#include "interfaz/textos_interfaz.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -21,9 +22,7 @@
 #include <cmath>
 #include <cstdio>
 
-namespace {
-QString Texto(int numero) { return QString::fromUtf8(TextoCadena(numero)); }
-} // namespace
+namespace {} // namespace
 
 TFormModoUbic::TFormModoUbic(QWidget *propietario) : QDialog(propietario) {
   setFont(FuentePrograma());

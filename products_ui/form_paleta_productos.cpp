@@ -23,6 +23,7 @@
 #include "products_ui/ref_ubicacion.h"
 #include "interfaz/imagenes_interfaz.h"
 #include "interfaz/servicios_interfaz.h"
+#include "interfaz/textos_interfaz.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -42,8 +43,6 @@
 namespace {
 
 TFormPaletaProductos *Paleta = nullptr;
-
-QString Texto(int numero) { return QString::fromUtf8(TextoCadena(numero)); }
 
 EstadoVenProductos EstadoVentana() {
   return FormVenProductos ? FormVenProductos->ObtenEstado() : EstadoVenProductos::Reposo;

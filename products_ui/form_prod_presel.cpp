@@ -9,6 +9,7 @@
 #include "products_ui/frame_prod_presel.h"
 #include "interfaz/estilo_interfaz.h"
 #include "interfaz/servicios_interfaz.h"
+#include "interfaz/textos_interfaz.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -19,9 +20,7 @@
 
 TFormProdPresel *FormProdPresel = nullptr;
 
-namespace {
-QString Texto(int numero) { return QString::fromUtf8(TextoCadena(numero)); }
-} // namespace
+namespace {} // namespace
 
 TFormProdPresel::TFormProdPresel(QWidget *propietario, bool filtrar, bool luminarias, bool balizas,
                                  bool soloUbicables, const char *idPlano, bool coberturaPlano)

@@ -21,6 +21,7 @@
 #include "platform/datos_mapa_bits.h"
 #include "platform/mapa_bits.h"
 #include "platform/objetos_graficos.h"
+#include "interfaz/textos_interfaz.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -36,8 +37,6 @@ namespace {
 constexpr uint8_t kBitsCara[5] = {1, 2, 4, 8, 16};
 // Half the side of the zoomed square, metres.
 constexpr double kSemiLadoZoom = 0.35;
-
-QString Texto(int numero) { return QString::fromUtf8(TextoCadena(numero)); }
 
 bool EsParOpuesto(uint8_t desde, int32_t hasta) {
   const auto en = [](int32_t cara, int32_t a, int32_t b) { return cara == a || cara == b; };

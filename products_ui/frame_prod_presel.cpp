@@ -14,6 +14,7 @@
 #include "platform/caja_mensaje.h"
 #include "platform/formato.h"
 #include "products_ui/iconos_productos.h"
+#include "interfaz/textos_interfaz.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -48,8 +49,6 @@ public:
     QComboBox::showPopup();
   }
 };
-
-QString Texto(int numero) { return QString::fromUtf8(TextoCadena(numero)); }
 
 std::set<TFrameProdPresel *> &Frames() {
   static std::set<TFrameProdPresel *> frames;

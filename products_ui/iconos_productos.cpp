@@ -7,7 +7,7 @@
 
 namespace {
 
-QPixmap Lienzo(int ancho, int alto) {
+QPixmap LienzoIcono(int ancho, int alto) {
   QPixmap p(ancho, alto);
   p.fill(Qt::transparent);
   return p;
@@ -48,7 +48,7 @@ QPixmap MapaBitsProducto(const char *nombre) {
   if (!nombre) return {};
   auto es = [nombre](const char *n) { return std::strcmp(nombre, n) == 0; };
   if (es("OK") || es("PROHIBIDO")) {
-    QPixmap p = Lienzo(18, 18);
+    QPixmap p = LienzoIcono(18, 18);
     QPainter g(&p);
     g.setRenderHint(QPainter::Antialiasing);
     if (es("OK"))
@@ -58,7 +58,7 @@ QPixmap MapaBitsProducto(const char *nombre) {
     return p;
   }
   if (es("SINO")) {
-    QPixmap p = Lienzo(43, 18);
+    QPixmap p = LienzoIcono(43, 18);
     QPainter g(&p);
     g.setRenderHint(QPainter::Antialiasing);
     DibujaOk(g, QRectF(0, 0, 18, 18));
@@ -68,7 +68,7 @@ QPixmap MapaBitsProducto(const char *nombre) {
     return p;
   }
   if (es("TRIANGULOARRIBA") || es("TRIANGULOABAJO")) {
-    QPixmap p = Lienzo(9, 6);
+    QPixmap p = LienzoIcono(9, 6);
     QPainter g(&p);
     g.setRenderHint(QPainter::Antialiasing);
     g.setPen(Qt::NoPen);
@@ -83,7 +83,7 @@ QPixmap MapaBitsProducto(const char *nombre) {
   }
   if (es("ESQUEMALUMINARIA") || es("ESQUEMABALIZA") || es("ESQUEMASOLOUBICABLE") ||
       es("ESQUEMADESCONOCIDO")) {
-    QPixmap p = Lienzo(32, 14);
+    QPixmap p = LienzoIcono(32, 14);
     QPainter g(&p);
     g.setRenderHint(QPainter::Antialiasing);
     g.setPen(QPen(Qt::black, 1));

@@ -13,12 +13,12 @@
 #include <vector>
 
 namespace {
-bool TieneTexto(const char *t) { return t && *t; }
+bool TieneTextoNoUbicado(const char *t) { return t && *t; }
 } // namespace
 
 bool EsNoUbicadoDeReferencia(const ProductoColocado *p, const char *nombre, const char *codigos) {
   if (!p) return false;
-  if (TieneTexto(codigos))
+  if (TieneTextoNoUbicado(codigos))
     return p->codigoReferencia && strcasecmp(p->codigoReferencia->c_str(), codigos) == 0;
   const bool sinCodigo = !p->codigoReferencia || p->codigoReferencia->empty();
   return sinCodigo && nombre && p->referencia && strcasecmp(p->referencia->c_str(), nombre) == 0;
@@ -60,7 +60,7 @@ int AjustaNoUbicadosReferencia(const char *nombre, const char *codigos, int32_t 
   }
   if (!proyecto->productos) proyecto->productos = CreaListaProductosColocados();
   std::optional<std::string> c, n;
-  if (TieneTexto(codigos)) c = codigos;
+  if (TieneTextoNoUbicado(codigos)) c = codigos;
   if (nombre) n = nombre;
   const ReferenciaCatalogo *r = BuscaReferencia(c, n);
   for (int32_t i = actual; i < cantidad; ++i) {

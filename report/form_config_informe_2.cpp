@@ -16,6 +16,7 @@
 #include "interfaz/barra_pestanas.h"
 #include "interfaz/estilo_interfaz.h"
 #include "interfaz/tiempo_pistas.h"
+#include "interfaz/textos_interfaz.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -50,8 +51,6 @@ public:
 
 namespace {
 GanchoConfigInforme g_gancho;
-
-QString Cadena(int numero) { return QString::fromUtf8(TextoCadena(numero)); }
 
 bool Marcada(const QCheckBox *c) { return c->isChecked(); }
 
@@ -333,7 +332,7 @@ QCheckBox *TFormConfigInforme_2::CasillaPalabra(int palabra) const {
 }
 
 void TFormConfigInforme_2::TraduceTextos() {
-  setWindowTitle(Cadena(modo_ == 0 ? 636 : 637));
+  setWindowTitle(Texto(modo_ == 0 ? 636 : 637));
   lbTitulo->setText(windowTitle());
   const std::pair<QCheckBox *, int> textos[] = {
       {chbCabecera, 638},
@@ -372,23 +371,23 @@ void TFormConfigInforme_2::TraduceTextos() {
       {chbFichasTecnicas, 653},
       {chbIndice, 1550},
   };
-  for (const auto &[casilla, numero] : textos) casilla->setText(Cadena(numero));
+  for (const auto &[casilla, numero] : textos) casilla->setText(Texto(numero));
   chb_InfoAdicional_Catalogo->setText(QString::fromUtf8(TextoNombrado("INFORME_CATALOGO", "Catálogo")));
   chb_InfoAdicional_ObjLuminicos->setText(
       QString::fromUtf8(TextoNombrado("INFORME_OBJETIVOS_LUMINICOS", "Objetivos Lumínicos")));
   chbResultados->setText(QString::fromUtf8(TextoNombrado("INFORME_RESULTADOS", "RESULTADOS")));
-  chbPresupuestoProyDesglosado->setToolTip(Cadena(1682));
-  pgCtrlResultados->setTabText(0, Cadena(1552));
-  pgCtrlResultados->setTabText(1, Cadena(1551));
-  bitbtAceptar->setText(Cadena(155));
-  bitbtCancelar->setText(Cadena(156));
-  bitbtAceptar->setToolTip(Cadena(486));
-  bitbtCancelar->setToolTip(Cadena(488));
+  chbPresupuestoProyDesglosado->setToolTip(Texto(1682));
+  pgCtrlResultados->setTabText(0, Texto(1552));
+  pgCtrlResultados->setTabText(1, Texto(1551));
+  bitbtAceptar->setText(Texto(155));
+  bitbtCancelar->setText(Texto(156));
+  bitbtAceptar->setToolTip(Texto(486));
+  bitbtCancelar->setToolTip(Texto(488));
 }
 
 void TFormConfigInforme_2::MuestraOpciones() {
   guardado_ = false;
-  setWindowTitle(Cadena(modo_ == 0 ? 636 : 637));
+  setWindowTitle(Texto(modo_ == 0 ? 636 : 637));
   lbTitulo->setText(windowTitle());
   const bool plano = modo_ == 1;
   for (QWidget *w :
@@ -420,7 +419,7 @@ void TFormConfigInforme_2::MuestraOpciones() {
   gbPresupuesto->setToolTip(QString());
   AplicaDependencias();
   if (!EsCatalogoDisponible()) {
-    gbPresupuesto->setToolTip(Cadena(1683));
+    gbPresupuesto->setToolTip(Texto(1683));
     chbPresupuestoProyDesglosado->setEnabled(false);
     chbFichasTecnicas->setEnabled(false);
   }
@@ -505,10 +504,10 @@ void TFormConfigInforme_2::chb_Ilum_AntipanicoClick() {
     const ObjetivoIluminacion *objetivo = ObtenObjetivoPlanoActual();
     const bool segunda = objetivo && objetivo->alturaSegundoPlano != -1.0;
     chb_Ilum_ResultadoVolumetrico->setEnabled(segunda && !kemro);
-    pnl_Ilum_Antipanico_ResultVolum->setToolTip(segunda ? QString() : Cadena(1174));
+    pnl_Ilum_Antipanico_ResultVolum->setToolTip(segunda ? QString() : Texto(1174));
   } else {
     chb_Ilum_ResultadoVolumetrico->setEnabled(!kemro);
-    pnl_Ilum_Antipanico_ResultVolum->setToolTip(kemro ? QString() : Cadena(1175));
+    pnl_Ilum_Antipanico_ResultVolum->setToolTip(kemro ? QString() : Texto(1175));
   }
 }
 

@@ -48,12 +48,12 @@ private:
   Brocha anterior_;
 };
 
-void Linea(ContextoDispositivo &dc, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+} // namespace
+
+void LineaInforme(ContextoDispositivo &dc, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
   dc.MueveA(x0, y0);
   dc.LineaA(x1, y1);
 }
-
-} // namespace
 
 Informe::Informe(TrabajoImpresion &trabajo) : trabajo_(trabajo) {
   ContextoDispositivo &dc = Dc();
@@ -103,10 +103,10 @@ void Informe::ImprimeCabeceraProyecto(const char *proyecto) {
   ContextoDispositivo &dc = Dc();
   const int32_t L = cuerpoIzquierda_, T = cuerpoArriba_, R = cuerpoDerecha_, B = cuerpoAbajo_;
   TipoFuente etiqueta("Arial", -25, 0);
-  Linea(dc, L, T, R, T);
-  Linea(dc, L, T, L, B);
-  Linea(dc, R, T, R, B);
-  Linea(dc, L, B, R, B);
+  LineaInforme(dc, L, T, R, T);
+  LineaInforme(dc, L, T, L, B);
+  LineaInforme(dc, R, T, R, B);
+  LineaInforme(dc, L, B, R, B);
   etiqueta.Selecciona(&dc);
   etiqueta.PonPeso(700);
   (void)EscribeTextoAlineado(dc, L + 50, T + 20, TextoCadena(116), R, 0); // one line: the label fits
@@ -126,9 +126,9 @@ void Informe::ImprimeCabeceraPlano(const char *proyecto, const char *plano, int3
   const int32_t L = cuerpoIzquierda_, T = cuerpoArriba_, R = cuerpoDerecha_, B = cuerpoAbajo_;
   TipoFuente etiqueta("Arial", -25, 0);
   TipoFuente numero("Arial", -30, 0);
-  Linea(dc, L, T, R, T);
-  Linea(dc, L, T, L, B);
-  Linea(dc, R, T, R, B);
+  LineaInforme(dc, L, T, R, T);
+  LineaInforme(dc, L, T, L, B);
+  LineaInforme(dc, R, T, R, B);
   etiqueta.Selecciona(&dc);
   etiqueta.PonPeso(700);
   (void)EscribeTextoAlineado(dc, L + 50, T + 20, TextoCadena(116), R, 0); // one line: the label fits
@@ -143,7 +143,7 @@ void Informe::ImprimeCabeceraPlano(const char *proyecto, const char *plano, int3
     for (const char *resto = EscribeTextoAlineado(dc, -1, -1, plano, R - 50, 0); resto && *resto;)
       resto = EscribeTextoAlineado(dc, x, y -= h, resto, R - 50, 0);
   }
-  Linea(dc, L, B, R, B);
+  LineaInforme(dc, L, B, R, B);
   etiqueta.Restaura();
   numero.Selecciona(&dc);
   numero.PonPeso(400);
@@ -191,7 +191,7 @@ void Informe::ImprimeTituloPagina(const char *titulo, int32_t izquierda, int32_t
     resto = EscribeTextoAlineado(dc, desde, y, resto, limite, 2);
   {
     PlumaSeleccionada pluma(dc, CreaPluma(PS_SOLID, 3, kNegro));
-    Linea(dc, limite + 30, arriba, limite + 30, abajo);
+    LineaInforme(dc, limite + 30, arriba, limite + 30, abajo);
   }
   if (numero != -1) {
     TipoFuente grande("Arial", -140, 0);

@@ -35,6 +35,9 @@ public:
   using std::runtime_error::runtime_error;
 };
 
+// A line from (x0, y0) to (x1, y1) with the context's pen.
+void LineaInforme(ContextoDispositivo &dc, int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+
 class Informe {
 public:
   // On the print job the print dialog chose; the job's context is set to the 0.1 mm map mode and

@@ -24,12 +24,7 @@
 #include <vector>
 
 namespace {
-constexpr COLORREF kRojo = 0x000000FF; // RGB(255, 0, 0)
-
-void Linea(ContextoDispositivo &dc, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
-  dc.MueveA(x0, y0);
-  dc.LineaA(x1, y1);
-}
+constexpr COLORREF kRojoAdicional = 0x000000FF; // RGB(255, 0, 0)
 
 // A section title: Arial 4 mm, underlined, on the baseline `arriba`.
 void TituloSeccion(ContextoDispositivo &dc, const char *texto, int32_t izquierda, int32_t arriba,
@@ -120,7 +115,7 @@ void Informe::ImprimeCapituloAdicional(int tituloCatalogo, bool puestaEnMarcha) 
       ImprimeCabeceraPlano(nombre.c_str(), nullptr, TomaNumPagina());
       ImprimeBloqueTitulo(titulo, TextoCadena(1813), 50, -1);
     } else {
-      Linea(dc, M, (T - 20 * u) + 2 * u, M, B + 20 * u);
+      LineaInforme(dc, M, (T - 20 * u) + 2 * u, M, B + 20 * u);
     }
     Indice().AnnadeEntrada(nullptr, TextoCadena(s.entrada), ObtenNumPagina() - 1);
     const RECT &r = mitades[derecha ? 1 : 0];
@@ -287,7 +282,7 @@ void Informe::ImprimePuestaEnMarcha(int32_t L, int32_t T, int32_t R, int32_t /*B
     Tramo(t1.substr(0, abre));
     size_t cierra = t1.find_first_of("\"\x93", abre + 1);
     const size_t fin = cierra == std::string::npos ? t1.size() : cierra + 1;
-    dc.PonColorTexto(kRojo);
+    dc.PonColorTexto(kRojoAdicional);
     Tramo(t1.substr(abre, fin - abre));
     dc.PonColorTexto(anterior);
     Tramo(t1.substr(fin));
@@ -310,7 +305,7 @@ void Informe::ImprimePuestaEnMarcha(int32_t L, int32_t T, int32_t R, int32_t /*B
   Bloque(TextoRecurso("TXT_TCA_PARRAFO12"));
   T -= 8 * u;
   f->PonPeso(400);
-  dc.PonColorTexto(kRojo);
+  dc.PonColorTexto(kRojoAdicional);
   for (const char *resto = TextoRecurso("TIT_TCA_PARRAFO2"); resto && *resto;) {
     T -= 4 * u;
     resto = EscribeTextoAlineado(dc, L, T, resto, R, 0);
@@ -319,7 +314,7 @@ void Informe::ImprimePuestaEnMarcha(int32_t L, int32_t T, int32_t R, int32_t /*B
   dc.PonColorTexto(anterior);
   Bloque(TextoRecurso("TXT_TCA_PARRAFO2"));
   T -= 8 * u;
-  dc.PonColorTexto(kRojo);
+  dc.PonColorTexto(kRojoAdicional);
   Bloque(TextoRecurso("TIT_TCA_PARRAFO3"));
   dc.PonColorTexto(anterior);
   Bloque(TextoRecurso("TXT_TCA_PARRAFO3"));
@@ -344,10 +339,10 @@ void Informe::ImprimeUltimaPaginaMarca(const char *empresa, const LogoUltimaPagi
   FuentePequenna()->Selecciona(&dc);
   EmpiezaPagina();
   const int32_t L = CuerpoIzquierda(), T = CuerpoArriba(), R = CuerpoDerecha(), B = CuerpoAbajo();
-  Linea(dc, L, T, R, T);
-  Linea(dc, L, B, R, B);
-  Linea(dc, L, T, L, B);
-  Linea(dc, R, T, R, B);
+  LineaInforme(dc, L, T, R, T);
+  LineaInforme(dc, L, B, R, B);
+  LineaInforme(dc, L, T, L, B);
+  LineaInforme(dc, R, T, R, B);
   const double cx = (L + R) * 0.5;
   logosDibujados_ = 0;
   logosPedidos_ = numLogos;

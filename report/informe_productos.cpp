@@ -27,11 +27,6 @@
 
 namespace {
 
-void Linea(ContextoDispositivo &dc, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
-  dc.MueveA(x0, y0);
-  dc.LineaA(x1, y1);
-}
-
 // How one list differs: its page header and title block, and the room a row of n lines needs.
 struct ListaProductosInforme {
   Lista *referencias = nullptr;
@@ -147,7 +142,7 @@ void TablaProductos::Imprime() {
   }
   if (precios) {
     actual_.top -= 3 * u;
-    Linea(dc_, X(2), actual_.top, actual_.right, actual_.top);
+    LineaInforme(dc_, X(2), actual_.top, actual_.right, actual_.top);
     actual_.top -= 6 * u;
     (void)EscribeTextoAlineado(dc_, X(2), actual_.top, TextoCadena(138), X(3), 0); // the label fits
     const std::string textoTotal = FormateaC(incompletos ? "%3.*lf *" : "%3.*lf", decimales, total);
@@ -180,10 +175,10 @@ void Informe::ImprimeCabeceraTablaProductos(RECT &r, const int32_t (&columnas)[5
     (void)EscribeTextoAlineado(dc, X(3), r.top, FormateaC(TextoCadena(135), simbolo.c_str()).c_str(), X(4),
                                2); // one line
   }
-  Linea(dc, r.left, r.top - 3 * u, r.right, r.top - 3 * u);
+  LineaInforme(dc, r.left, r.top - 3 * u, r.right, r.top - 3 * u);
   if (bloqueDerecho) {
     const auto x = static_cast<int32_t>((CuerpoIzquierda() + CuerpoDerecha()) / 2.0);
-    Linea(dc, x, r.top + 2 * u, x, r.bottom);
+    LineaInforme(dc, x, r.top + 2 * u, x, r.bottom);
   }
   FuentePequenna()->PonPeso(400);
   r.top -= 9 * u;

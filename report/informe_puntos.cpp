@@ -28,9 +28,9 @@
 
 namespace {
 
-constexpr COLORREF kNegro = 0x02000000;
-constexpr COLORREF kRojo = 0x020000FF;
-constexpr double kGrados = 57.2957795131;
+constexpr COLORREF kNegroPuntos = 0x02000000;
+constexpr COLORREF kRojoPuntos = 0x020000FF;
+constexpr double kGradosPuntos = 57.2957795131;
 
 // The objective a point's result is shown against and judged by; none when neither the point nor
 // the plan has one.
@@ -144,12 +144,12 @@ void Informe::ImprimePuntosSeguridad() {
     centra(FormateaC("%.2lf", p->y), 2);
     centra(FormateaC("%.2lf", p->alturaUso), 3);
     const bool vertical = EsNormalPuntoVertical(p);
-    centra(vertical ? FormateaC("%.lf", p->orientacion * kGrados) : std::string("-"), 4);
+    centra(vertical ? FormateaC("%.lf", p->orientacion * kGradosPuntos) : std::string("-"), 4);
     const std::optional<double> meta = ObjetivoPunto(*p, objetivo);
     centra(meta ? FormateaC("%.2lf", *meta) : std::string("----"), 5);
     const double e = p->iluminanciaCalculada;
     const bool cumple = e >= 0.0 && (!meta || RedondeaMultiplo(*meta, 0.01) <= RedondeaMultiplo(e, 0.01));
-    const COLORREF anterior = dc.PonColorTexto(cumple ? kNegro : kRojo);
+    const COLORREF anterior = dc.PonColorTexto(cumple ? kNegroPuntos : kRojoPuntos);
     centra(e < 0.0 ? std::string("----") : FormateaC("%.2lf (%s)", e, TextoCadena(vertical ? 1795 : 1796)),
            6);
     dc.PonColorTexto(anterior);

@@ -24,16 +24,11 @@
 #include <vector>
 
 namespace {
-constexpr COLORREF kRojo = 0x020000FF;
-constexpr COLORREF kNegro = 0x02000000;
+constexpr COLORREF kRojoResumen = 0x020000FF;
+constexpr COLORREF kNegroResumen = 0x02000000;
 
-bool Fijado(double valor) { return !EsIgual(valor, -1.0); }
+bool FijadoResumen(double valor) { return !EsIgual(valor, -1.0); }
 double R2(double valor) { return RedondeaMultiplo(valor, 0.01); }
-
-void Linea(ContextoDispositivo &dc, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
-  dc.MueveA(x0, y0);
-  dc.LineaA(x1, y1);
-}
 
 // One piece of the text (the rest that does not fit is not printed).
 void Escribe(ContextoDispositivo &dc, int32_t x, int32_t y, const std::string &texto, int32_t derecha) {
@@ -144,10 +139,10 @@ void CabeceraResumen(Informe &informe, RECT &r, const int32_t *c, bool separador
   f->PonPeso(700);
   Escribe(dc, X(objetivos), y, TextoCadena(364), X(objetivos + 1));
   Escribe(dc, X(resultados), y, TextoCadena(365), X(finResultados));
-  Linea(dc, r.left, y - 3 * u, r.right, y - 3 * u);
+  LineaInforme(dc, r.left, y - 3 * u, r.right, y - 3 * u);
   if (separador) {
     const auto xs = static_cast<int32_t>((informe.CuerpoIzquierda() + informe.CuerpoDerecha()) / 2.0);
-    Linea(dc, xs, y + 2 * u, xs, r.bottom);
+    LineaInforme(dc, xs, y + 2 * u, xs, r.bottom);
   }
   f->PonPeso(400);
   r.top -= 9 * u;
@@ -187,7 +182,7 @@ void BloqueIluminacion(Informe &informe, RECT r, const int32_t (&c)[7], const Re
     if (color < 0)
       Escribe(dc, X(5), y, resultado, X(6));
     else
-      EscribeColor(dc, X(5), y, resultado, X(6), color ? kRojo : kNegro);
+      EscribeColor(dc, X(5), y, resultado, X(6), color ? kRojoResumen : kNegroResumen);
     y -= 5 * u;
   };
   const auto Cumplido = [](bool cumple) { return TextoCadena(cumple ? 1724 : 1791); };
@@ -195,7 +190,7 @@ void BloqueIluminacion(Informe &informe, RECT r, const int32_t (&c)[7], const Re
   Seccion(1748);
   {
     const bool segundo =
-        Fijado(o->alturaSegundoPlano) && il->superficieCumpleSegunda < il->superficieCumplePrimera;
+        FijadoResumen(o->alturaSegundoPlano) && il->superficieCumpleSegunda < il->superficieCumplePrimera;
     const double cubierta = segundo ? il->superficieCumpleSegunda : il->superficieCumplePrimera;
     const double total = segundo ? il->superficieSegunda : il->superficiePrimera;
     // Nothing measured: no percentage to give.
@@ -209,7 +204,7 @@ void BloqueIluminacion(Informe &informe, RECT r, const int32_t (&c)[7], const Re
          o->uniformidadPlano < 0 ? "--" : FormateaC("%.2lf", o->uniformidadPlano),
          FormateaC("%.2lf (%s)", primeros.uniformidad, Cumplido(cumple)), cumple ? 0 : 1);
   }
-  if (Fijado(o->alturaSegundoPlano)) {
+  if (FijadoResumen(o->alturaSegundoPlano)) {
     const bool cumple = R2(o->uniformidadPlano) <= 0 || R2(segundos.uniformidad) <= R2(o->uniformidadPlano);
     Fila(FormateaC(TextoCadena(1750), o->alturaSegundoPlano),
          o->uniformidadPlano <= 0 ? "--" : FormateaC("%.2lf", o->uniformidadPlano),
@@ -236,13 +231,14 @@ void BloqueIluminacion(Informe &informe, RECT r, const int32_t (&c)[7], const Re
     Fila(TextoCadena(1749), objetivo == 0 ? "--" : FormateaC("%.2lf lx", objetivo), objetivo == 0 ? "--" : t,
          objetivo > 0 && p < 100.0 ? 1 : 0);
   }
-  if (Fijado(o->lumenesM2)) {
+  if (FijadoResumen(o->lumenesM2)) {
     y -= 5 * u;
     TituloSeccion(informe, X(0), y, 1754, X(1));
     const double lm = primeros.lumenesPorMetroCuadrado;
     const bool cumple = o->lumenesM2 <= 0 || R2(lm) >= R2(o->lumenesM2);
     Escribe(dc, X(3), y, o->lumenesM2 <= 0 ? "--" : FormateaC("%.2lf lm / m²", o->lumenesM2), X(4));
-    EscribeColor(dc, X(5), y, FormateaC("%.2lf (%s)", lm, Cumplido(cumple)), X(6), cumple ? kNegro : kRojo);
+    EscribeColor(dc, X(5), y, FormateaC("%.2lf (%s)", lm, Cumplido(cumple)), X(6),
+                 cumple ? kNegroResumen : kRojoResumen);
   }
 }
 
@@ -275,7 +271,7 @@ void BloqueSennalizacion(Informe &informe, RECT r, const int32_t (&c)[12], const
       const int a = EscribeEntero(dc, X(0) + 10 * u, y, TextoCadena(f.etiqueta), X(1));
       double p = 0;
       const std::string t = Razon(f.cubiertos, f.total, &p);
-      const COLORREF anterior = dc.PonColorTexto(p < 100.0 ? kRojo : kNegro);
+      const COLORREF anterior = dc.PonColorTexto(p < 100.0 ? kRojoResumen : kNegroResumen);
       const int b = EscribeEntero(dc, X(4), y, t, X(11));
       dc.PonColorTexto(anterior);
       y -= (std::max(a, b) - 1) * h + 5 * u;
@@ -318,7 +314,8 @@ void BloqueSennalizacion(Informe &informe, RECT r, const int32_t (&c)[12], const
         continue;
       }
       const bool cumple = minimo ? v >= objetivo : v <= objetivo;
-      EscribeColor(dc, X(5 + 2 * k), y, FormateaC("%.2lf", v), X(6 + 2 * k), cumple ? kNegro : kRojo);
+      EscribeColor(dc, X(5 + 2 * k), y, FormateaC("%.2lf", v), X(6 + 2 * k),
+                   cumple ? kNegroResumen : kRojoResumen);
     }
     const int lineas = std::max(n, lineasAntes);
     y -= (lineas - 1) * h + 5 * u;

@@ -33,9 +33,9 @@
 
 namespace {
 
-constexpr COLORREF kNegro = 0x02000000;
-constexpr COLORREF kRojo = 0x020000FF;
-constexpr double kGrados = 57.2957795131;
+constexpr COLORREF kNegroRotulos = 0x02000000;
+constexpr COLORREF kRojoRotulos = 0x020000FF;
+constexpr double kGradosRotulos = 57.2957795131;
 
 } // namespace
 
@@ -164,17 +164,17 @@ void Informe::ImprimeTablaIluminacionRotulos(const char *categoria) {
     centra(FormateaC("%.2lf", p->z), 8);
     if (EsReferenciaLuminaria(p->codigoReferencia ? p->codigoReferencia->c_str() : nullptr,
                               p->referencia ? p->referencia->c_str() : nullptr)) {
-      centra(FormateaC("%3.0lf", p->gamma * kGrados), 10);
-      centra(FormateaC("%3.0lf", p->alfa * kGrados), 12);
-      centra(FormateaC("%3.0lf", p->beta * kGrados), 14);
+      centra(FormateaC("%3.0lf", p->gamma * kGradosRotulos), 10);
+      centra(FormateaC("%3.0lf", p->alfa * kGradosRotulos), 12);
+      centra(FormateaC("%3.0lf", p->beta * kGradosRotulos), 14);
     }
     const double e = CalculaIluminanciaRotuloExterno(rotulo);
     if (EsIgual(e, -1.0)) {
-      const COLORREF anterior = dc.PonColorTexto(kNegro);
+      const COLORREF anterior = dc.PonColorTexto(kNegroRotulos);
       centra("--", 16);
       dc.PonColorTexto(anterior);
     } else {
-      const COLORREF anterior = dc.PonColorTexto(!exige || e >= requerida ? kNegro : kRojo);
+      const COLORREF anterior = dc.PonColorTexto(!exige || e >= requerida ? kNegroRotulos : kRojoRotulos);
       centra(FormateaC("%.2lf", e), 16);
       dc.PonColorTexto(anterior);
     }

@@ -31,10 +31,10 @@
 #include <string>
 
 namespace {
-constexpr COLORREF kRojo = 0x020000FF;
-constexpr COLORREF kNegro = 0x02000000;
+constexpr COLORREF kRojoSennal = 0x020000FF;
+constexpr COLORREF kNegroSennal = 0x02000000;
 
-bool Fijado(double valor) { return !EsIgual(valor, -1.0); }
+bool FijadoSennal(double valor) { return !EsIgual(valor, -1.0); }
 
 } // namespace
 
@@ -84,7 +84,7 @@ void Informe::ImprimeInstalacionSennalizacion(const char *categoria) {
     const auto Valor = [&](int palabra, double valor, int verdicto, int32_t yy) {
       (void)EscribeTextoAlineado(dc, resultados[0], yy, FormateaC("%s = ", TextoCadena(palabra)).c_str(),
                                  resultados[1], 0); // the word fits
-      const COLORREF anterior = verdicto < 0 ? 0 : dc.PonColorTexto(verdicto ? kNegro : kRojo);
+      const COLORREF anterior = verdicto < 0 ? 0 : dc.PonColorTexto(verdicto ? kNegroSennal : kRojoSennal);
       (void)EscribeTextoAlineado(dc, ObtenXCursorTexto(), yy, FormateaC("%.2lf", valor).c_str(),
                                  resultados[1],
                                  0); // a number fits
@@ -107,21 +107,21 @@ void Informe::ImprimeInstalacionSennalizacion(const char *categoria) {
                                  0); // one line
     };
 
-    if (Fijado(o->alturaMinimaRotulo) || Fijado(o->alturaMaximaRotulo)) {
+    if (FijadoSennal(o->alturaMinimaRotulo) || FijadoSennal(o->alturaMaximaRotulo)) {
       int lo = 0, lr = 0;
-      if (Fijado(o->alturaMinimaRotulo))
+      if (FijadoSennal(o->alturaMinimaRotulo))
         Objetivo(FormateaC("%s = %.2lf ", TextoCadena(1726), o->alturaMinimaRotulo), lo++);
-      if (Fijado(o->alturaMaximaRotulo))
+      if (FijadoSennal(o->alturaMaximaRotulo))
         Objetivo(FormateaC("%s = %.2lf ", TextoCadena(1728), o->alturaMaximaRotulo), lo++);
       double minima = -1.0, maxima = -1.0;
       (void)g.CalculaAlturasRotulos(plano, categoria, &minima, &maxima); // -1.0 outputs tell a failure
-      if (Fijado(o->alturaMinimaRotulo) && minima != -1.0)
+      if (FijadoSennal(o->alturaMinimaRotulo) && minima != -1.0)
         Valor(1726, minima, minima >= o->alturaMinimaRotulo ? 1 : 0, y - 5 * u * lr++);
-      if (Fijado(o->alturaMaximaRotulo) && maxima != -1.0)
+      if (FijadoSennal(o->alturaMaximaRotulo) && maxima != -1.0)
         Valor(1728, maxima, maxima <= o->alturaMaximaRotulo ? 1 : 0, y - 5 * u * lr++);
       Fila(1663, lo, lr);
     }
-    if (Fijado(o->distanciaTecho)) {
+    if (FijadoSennal(o->distanciaTecho)) {
       Objetivo(FormateaC("%s = %.2lf ", TextoCadena(1726), o->distanciaTecho), 0);
       double minima = -1.0;
       (void)g.CalculaDistanciaTechoRotulos(plano, categoria, &minima); // -1.0 tells a failure
@@ -148,17 +148,17 @@ void Informe::ImprimeInstalacionSennalizacion(const char *categoria) {
       }
       Fila(etiqueta, 1, lr);
     };
-    if (c == 0 && Fijado(o->distanciaSalidaRotulo)) {
+    if (c == 0 && FijadoSennal(o->distanciaSalidaRotulo)) {
       double d = -1.0;
       const int32_t estado = g.CalculaDistanciaSalidasRotulos(plano, &d);
       Distancia(1666, o->distanciaSalidaRotulo, estado, d, 1537, 1538);
     }
-    if (c == 1 && Fijado(o->distanciaPuntoSeguridadRotulo)) {
+    if (c == 1 && FijadoSennal(o->distanciaPuntoSeguridadRotulo)) {
       double d = -1.0;
       const int32_t estado = g.CalculaDistanciaPuntosRotulos(plano, &d);
       Distancia(1667, o->distanciaPuntoSeguridadRotulo, estado, d, 382, 1539);
     }
-    if (Fijado(o->iluminanciaRotuloExterno)) {
+    if (FijadoSennal(o->iluminanciaRotuloExterno)) {
       const double objetivo = o->iluminanciaRotuloExterno;
       Objetivo(FormateaC("%s = %.2lf", TextoCadena(1725), objetivo), 0);
       double minimo = -1.0, maximo = -1.0;
@@ -256,7 +256,7 @@ void Informe::ImprimeTablaCoberturaSennalizacion(const char *categoria, int32_t 
     const double p = 100.0 * cubiertos / total;
     const std::string t =
         FormateaC("%d %s %d (%.0lf %%) %s", cubiertos, TextoCadena(389), total, p, TextoCadena(1724));
-    const COLORREF anterior = dc.PonColorTexto(p >= 100.0 ? kNegro : kRojo);
+    const COLORREF anterior = dc.PonColorTexto(p >= 100.0 ? kNegroSennal : kRojoSennal);
     if (resultadoDebajo) {
       y -= h;
       Escribe(t, X(70));

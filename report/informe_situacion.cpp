@@ -24,12 +24,7 @@
 
 namespace {
 
-constexpr double kGrados = 57.2957795131;
-
-void Linea(ContextoDispositivo &dc, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
-  dc.MueveA(x0, y0);
-  dc.LineaA(x1, y1);
-}
+constexpr double kGradosSituacion = 57.2957795131;
 
 std::string SinBlancosFinales(const std::optional<std::string> &t) {
   if (!t) return {};
@@ -159,9 +154,9 @@ void Informe::ImprimePlanoSituacion() {
       tabla.Centra(FormateaC("%4.2lf", p.y), 3, 4);
       tabla.Centra(FormateaC("%4.2lf", p.z), 4, 5);
       if (EsReferenciaLuminaria(p.codRef ? p.codRef->c_str() : nullptr, p.ref ? p.ref->c_str() : nullptr)) {
-        tabla.Centra(FormateaC("%3.0lf", p.gamma * kGrados), 5, 6);
-        tabla.Centra(FormateaC("%3.0lf", p.alfa * kGrados), 6, 7);
-        tabla.Centra(FormateaC("%3.0lf", p.beta * kGrados), 7, 8);
+        tabla.Centra(FormateaC("%3.0lf", p.gamma * kGradosSituacion), 5, 6);
+        tabla.Centra(FormateaC("%3.0lf", p.alfa * kGradosSituacion), 6, 7);
+        tabla.Centra(FormateaC("%3.0lf", p.beta * kGradosSituacion), 7, 8);
       }
       tabla.Y() -= h * (escritas - 1) + 6 * u;
     }
@@ -254,10 +249,10 @@ struct CabeceraCoordenadas {
   // The rule under the headings row and, in the right column, the separator.
   void Reglas(int32_t y, bool separador) const {
     const int32_t u = informe.UnidadesMm();
-    Linea(dc, r.left, y - 3 * u, r.right, y - 3 * u);
+    LineaInforme(dc, r.left, y - 3 * u, r.right, y - 3 * u);
     if (separador) {
       const auto x = static_cast<int32_t>((informe.CuerpoIzquierda() + informe.CuerpoDerecha()) / 2.0);
-      Linea(dc, x, y + 2 * u, x, r.bottom);
+      LineaInforme(dc, x, y + 2 * u, x, r.bottom);
     }
   }
   // The number and reference headings in bold at y; the small font stays bold.

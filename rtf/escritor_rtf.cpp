@@ -18,6 +18,8 @@ void DestruyeFuente(void *e) { delete static_cast<FuenteRTF *>(e); }
 void DestruyeColor(void *e) { delete static_cast<ColorRTF *>(e); }
 } // namespace
 
+std::string NumeroRTF(double valor) { return FormateaDecimales(valor, 0); }
+
 int16_t ObtenCodigoAlineacion(const char *palabra) {
   if (!palabra) return ALINEA_IZQUIERDA;
   static const char *const kPalabras[] = {"Izquierda", "Centro", "Derecha", "Justificado", "Arriba", "Abajo"};

@@ -361,3 +361,6 @@ private:
   bool formasSinAjuste_ = false;
   bool finFilaTabla_ = false; // the last bytes written end a table row
 };
+
+// A measure or a number of the document's control words: rounded to a whole number.
+std::string NumeroRTF(double valor);

@@ -15,13 +15,13 @@
 #include "rtf/escritor_rtf.h"
 
 namespace {
-std::string N(double v) { return FormateaDecimales(v, 0); }
 
 std::string AperturaMarco(double izquierda, double derecha, double arriba, double abajo,
                           bool sinTextoAlLado) {
   return std::string("{\\pard\\plain\\phmrg\\pvmrg") + (sinTextoAlLado ? "\\nowrap" : "") + "\\posx" +
-         N(izquierda * 567) + "\\posy" + N(arriba * 567) + "\\absw" +
-         N(std::fabs(derecha - izquierda) * 567) + "\\absh" + N(std::fabs(abajo - arriba) * 567);
+         NumeroRTF(izquierda * 567) + "\\posy" + NumeroRTF(arriba * 567) + "\\absw" +
+         NumeroRTF(std::fabs(derecha - izquierda) * 567) + "\\absh" +
+         NumeroRTF(std::fabs(abajo - arriba) * 567);
 }
 
 // Fits the box to a picture of aspect `a` (width / height); centred in the box when asked.
@@ -47,8 +47,9 @@ void AjustaCaja(double a, bool centrar, double &izquierda, double &derecha, doub
 // The opening of a metafile picture w × h cm at its own scale; the goal size (twips) too, as
 // readers take \picw of a metafile as hundredths of a millimetre.
 std::string CabeceraWMF(double w, double h) {
-  return "{\\pict\\picw" + N(w * 100) + "\\pich" + N(h * 100) + "\\picwgoal" + N(w * 567) + "\\pichgoal" +
-         N(h * 567) + "\\picscalex100\\picscaley100\\wmetafile2\n";
+  return "{\\pict\\picw" + NumeroRTF(w * 100) + "\\pich" + NumeroRTF(h * 100) + "\\picwgoal" +
+         NumeroRTF(w * 567) + "\\pichgoal" + NumeroRTF(h * 567) +
+         "\\picscalex100\\picscaley100\\wmetafile2\n";
 }
 } // namespace
 
@@ -76,8 +77,8 @@ int EscritorRTF::EscribeImagenWMFEnCaja(std::string l, const MetarchivoRTF &imag
     }
   }
   // The goal size (twips) too: readers take \\picw of a metafile as hundredths of a millimetre.
-  l += "{\\pict\\picw" + N(picw) + "\\pich" + N(pich) + "\\picwgoal" + N(picw * 5.67) + "\\pichgoal" +
-       N(pich * 5.67) + "\\wmetafile2\n";
+  l += "{\\pict\\picw" + NumeroRTF(picw) + "\\pich" + NumeroRTF(pich) + "\\picwgoal" +
+       NumeroRTF(picw * 5.67) + "\\pichgoal" + NumeroRTF(pich * 5.67) + "\\wmetafile2\n";
   return EscribeImagenEntera(l, imagen.bits, "}\\par}");
 }
 
@@ -101,8 +102,8 @@ int EscritorRTF::EscribeImagenEMF(const MetarchivoRTF *metarchivo, double izquie
     return RTF_SIN_METARCHIVO;
   }
   std::string l = AperturaMarco(izquierda, derecha, arriba, abajo, marcosSinTextoAlLado_);
-  l += "{\\pict\\emfblip\\picwgoal" + N(std::fabs(derecha - izquierda) * 567) + "\\pichgoal" +
-       N(std::fabs(abajo - arriba) * 567) + "\n";
+  l += "{\\pict\\emfblip\\picwgoal" + NumeroRTF(std::fabs(derecha - izquierda) * 567) + "\\pichgoal" +
+       NumeroRTF(std::fabs(abajo - arriba) * 567) + "\n";
   int resultado = EscribeImagenEntera(l, metarchivo->bits, "}\\par}");
   if (resultado != RTF_OK) estado_ = resultado;
   return resultado;
@@ -137,8 +138,8 @@ int EscritorRTF::EscribeInicioForma(double izquierda, double derecha, double arr
   RellenaForma(f, izquierda, derecha, arriba, abajo, sepIzq, sepDer, sepSup, sepInf, linea, margenTextoIzq,
                margenTextoSup, margenTextoDer, margenTextoInf);
   std::string l = "{\\shp{\\*\\shpinst";
-  l += "\\shpleft" + N(f.izquierda) + "\\shptop" + N(f.arriba) + "\\shpright" + N(f.derecha) + "\\shpbottom" +
-       N(f.abajo);
+  l += "\\shpleft" + NumeroRTF(f.izquierda) + "\\shptop" + NumeroRTF(f.arriba) + "\\shpright" +
+       NumeroRTF(f.derecha) + "\\shpbottom" + NumeroRTF(f.abajo);
   // Placed from the margins, or down from the top of the paragraph it hangs on or of the paper
   // while that is asked for (a shape goes to the page of its paragraph, so chapters hang theirs on
   // a paragraph of the page). The text wraps round it, unless asked for none or placed from a
@@ -162,7 +163,7 @@ int EscritorRTF::EscribeInicioForma(double izquierda, double derecha, double arr
       {"dyTextTop", f.margenSup},     {"dyTextBottom", f.margenInf}};
   for (int i = 0; i < 8; ++i)
     l += std::string(i == 3 || i == 6 ? "{\\sp {\\sn " : "{\\sp{\\sn ") + propiedades[i].first + "}{\\sv " +
-         N(propiedades[i].second) + "}}";
+         NumeroRTF(propiedades[i].second) + "}}";
   // Transparent: the page frame and what lies under a box stay visible.
   l += FormateaC("{\\sp{\\sn fFilled}{\\sv 0}}{\\sp{\\sn fLine}{\\sv %d}}", f.linea ? 1 : 0);
   const int resultado = EscribeFragmento(l);
@@ -189,9 +190,9 @@ int EscritorRTF::EscribeFormaMetarchivo(const MetarchivoRTF &imagen, double izqu
   const double w = std::fabs(derecha - izquierda) * 567, h = std::fabs(abajo - arriba) * 567;
   std::string l = "{\\sp{\\sn pib}{\\sv ";
   if (imagen.tipo == MetarchivoRTF::Tipo::WMF)
-    l += "{\\pict\\picwgoal" + N(w) + "\\pichgoal" + N(h) + "\\wmetafile2\n";
+    l += "{\\pict\\picwgoal" + NumeroRTF(w) + "\\pichgoal" + NumeroRTF(h) + "\\wmetafile2\n";
   else
-    l += "{\\pict\\emfblip\\picwgoal" + N(w) + "\\pichgoal" + N(h) + "\n";
+    l += "{\\pict\\emfblip\\picwgoal" + NumeroRTF(w) + "\\pichgoal" + NumeroRTF(h) + "\n";
   if (EscribeFragmento(l) != RTF_OK) resultado = RTF_ERROR_ESCRITURA;
   if (EscribeDatosImagen(imagen.bits) != RTF_OK) resultado = RTF_ERROR_ESCRITURA;
   if (EscribeFragmento("}") != RTF_OK) resultado = RTF_ERROR_ESCRITURA;
@@ -225,8 +226,8 @@ int EscritorRTF::EscribeFormaJPEG(const ImagenJPEG &imagen, double izquierda, do
                                   bool linea) {
   int resultado = EscribeInicioForma(izquierda, derecha, arriba, abajo, sepIzq, sepDer, sepSup, sepInf, 0, 0,
                                      0, 0, linea);
-  const std::string l =
-      "{\\sp{\\sn pib}{\\sv {\\pict \\picw" + N(imagen.ancho) + "\\pich" + N(imagen.alto) + "\\jpegblip\n";
+  const std::string l = "{\\sp{\\sn pib}{\\sv {\\pict \\picw" + NumeroRTF(imagen.ancho) + "\\pich" +
+                        NumeroRTF(imagen.alto) + "\\jpegblip\n";
   if (EscribeFragmento(l) != RTF_OK) resultado = RTF_ERROR_ESCRITURA;
   if (EscribeDatosImagen(imagen.datos) != RTF_OK) resultado = RTF_ERROR_ESCRITURA;
   if (EscribeFragmento("}") != RTF_OK) resultado = RTF_ERROR_ESCRITURA;
@@ -240,9 +241,10 @@ int EscritorRTF::EscribeParrafoJPEG(const ImagenJPEG &imagen, double sangriaIzq,
                                     double ancho, double alto, double espacioAntes, bool linea) {
   std::string l = "{\\pard\\plain";
   if (linea) l += "\\box\\brdrs\\brdrw10\\brsp0";
-  l += "\\sb" + N(espacioAntes * 567) + "\\sa0\\li" + N(sangriaIzq * 567) + "\\ri" + N(sangriaDer * 567) +
-       "\\ql {\\pict\\picw" + N(imagen.ancho) + "\\pich" + N(imagen.alto) + "\\picwgoal" +
-       N(std::fabs(ancho) * 567) + "\\pichgoal" + N(std::fabs(alto) * 567) + "\\jpegblip\n";
+  l += "\\sb" + NumeroRTF(espacioAntes * 567) + "\\sa0\\li" + NumeroRTF(sangriaIzq * 567) + "\\ri" +
+       NumeroRTF(sangriaDer * 567) + "\\ql {\\pict\\picw" + NumeroRTF(imagen.ancho) + "\\pich" +
+       NumeroRTF(imagen.alto) + "\\picwgoal" + NumeroRTF(std::fabs(ancho) * 567) + "\\pichgoal" +
+       NumeroRTF(std::fabs(alto) * 567) + "\\jpegblip\n";
   int resultado = EscribeImagenEntera(l, imagen.datos, "}\\par}\n");
   if (resultado != RTF_OK) estado_ = resultado;
   return resultado;
@@ -251,9 +253,9 @@ int EscritorRTF::EscribeParrafoJPEG(const ImagenJPEG &imagen, double sangriaIzq,
 int EscritorRTF::EscribeMarcoJPEG(const ImagenJPEG &imagen, double izquierda, double derecha, double arriba,
                                   double abajo) {
   std::string l = AperturaMarco(izquierda, derecha, arriba, abajo, marcosSinTextoAlLado_);
-  l += "{\\pict\\picw" + N(imagen.ancho) + "\\pich" + N(imagen.alto) + "\\picwgoal" +
-       N(std::fabs(derecha - izquierda) * 567) + "\\pichgoal" + N(std::fabs(abajo - arriba) * 567) +
-       "\\jpegblip\n";
+  l += "{\\pict\\picw" + NumeroRTF(imagen.ancho) + "\\pich" + NumeroRTF(imagen.alto) + "\\picwgoal" +
+       NumeroRTF(std::fabs(derecha - izquierda) * 567) + "\\pichgoal" +
+       NumeroRTF(std::fabs(abajo - arriba) * 567) + "\\jpegblip\n";
   int resultado = EscribeImagenEntera(l, imagen.datos, "}\\par}\n");
   if (resultado != RTF_OK) estado_ = resultado;
   return resultado;

@@ -11,7 +11,6 @@
 #include "rtf/escritor_rtf.h"
 
 namespace {
-std::string N(double v) { return FormateaDecimales(v, 0); }
 
 // Lines of a header or footer text, separated by line ends; none for an empty text.
 std::vector<std::string> PartirLineas(const std::string &texto) {
@@ -62,12 +61,12 @@ int EscritorRTF::DefinePagina(double ancho, double alto, double margenIzq, doubl
   margenSup_ = p.margenSup;
   margenInf_ = p.margenInf;
 
-  std::string l = "\\paperw" + N(p.ancho) + "\\paperh" + N(p.alto);
+  std::string l = "\\paperw" + NumeroRTF(p.ancho) + "\\paperh" + NumeroRTF(p.alto);
   if (p.alto < p.ancho) l += "\\landscape";
   l += "\n";
-  l += "\\margl" + N(p.margenIzq) + "\\margr" + N(p.margenDer) + "\\margt" + N(p.margenSup) + "\\margb" +
-       N(p.margenInf) + "\n";
-  l += "\\headery" + N(p.distCabecera) + "\\footery" + N(p.distPie) + "\\ftnbj\\ftnrstpg";
+  l += "\\margl" + NumeroRTF(p.margenIzq) + "\\margr" + NumeroRTF(p.margenDer) + "\\margt" +
+       NumeroRTF(p.margenSup) + "\\margb" + NumeroRTF(p.margenInf) + "\n";
+  l += "\\headery" + NumeroRTF(p.distCabecera) + "\\footery" + NumeroRTF(p.distPie) + "\\ftnbj\\ftnrstpg";
   if (p.primeraPagina != 1) l += FormateaC("\\pgnrestart\\pgnstarts%d", p.primeraPagina);
   l += "\n";
   if (hayBordes) {
@@ -154,7 +153,7 @@ int EscritorRTF::DefineCabeceraOPie(int16_t tipo, const char *textoIzq, const ch
   const double izq = tabIzq == 0 ? 1 : tabIzq * 567.0;
   const double der = w - retranqueoDer * 567.0;
   const double centro = (der - izq) * 0.5;
-  l += "\\tx" + N(izq) + "\\tqc\\tx" + N(centro) + "\\tqr\\tx" + N(der) + " ";
+  l += "\\tx" + NumeroRTF(izq) + "\\tqc\\tx" + NumeroRTF(centro) + "\\tqr\\tx" + NumeroRTF(der) + " ";
   l += ObtenFormatoFuente();
 
   const std::vector<std::string> lineas[3] = {PartirLineas(r.izquierda), PartirLineas(r.centro),
@@ -202,8 +201,9 @@ int EscritorRTF::EscribeMarcoFicheroMetarchivo(const char *fichero, double izqui
 int EscritorRTF::EscribeMarcoFicheroWMF(const char *fichero, double izquierda, double derecha, double arriba,
                                         double abajo) {
   const double bw = std::fabs(derecha - izquierda) * 100, bh = std::fabs(abajo - arriba) * 100;
-  std::string l = "{\\pard\\plain\\posx" + N(izquierda * 567) + "\\posy" + N(arriba * 567) + "\\absw" +
-                  N(std::fabs(derecha - izquierda) * 567) + "\\absh" + N(std::fabs(abajo - arriba) * 567);
+  std::string l = "{\\pard\\plain\\posx" + NumeroRTF(izquierda * 567) + "\\posy" + NumeroRTF(arriba * 567) +
+                  "\\absw" + NumeroRTF(std::fabs(derecha - izquierda) * 567) + "\\absh" +
+                  NumeroRTF(std::fabs(abajo - arriba) * 567);
   std::optional<MetarchivoRTF> imagen;
   const int carga = CargaMetarchivoFichero(fichero, imagen);
   if (carga != RTF_OK) {
@@ -242,10 +242,10 @@ int EscritorRTF::EscribeMarcoFicheroEMF(const char *fichero, double izquierda, d
     sx = static_cast<float>(fw) / static_cast<float>(FW) * 100.0f;
     sy = static_cast<float>(fh) / static_cast<float>(FH) * 100.0f;
   }
-  std::string l = "{\\pard\\plain\\phmrg\\pvmrg\\posx" + N(izquierda * 567) + "\\posy" + N(arriba * 567) +
-                  "\\absw" + N(std::fabs(derecha - izquierda) * 567) + "\\absh" +
-                  N(std::fabs(abajo - arriba) * 567);
-  l += "{\\pict\\emfblip\\picscalex" + N(sx) + "\\picscaley" + N(sy) + "\n";
+  std::string l = "{\\pard\\plain\\phmrg\\pvmrg\\posx" + NumeroRTF(izquierda * 567) + "\\posy" +
+                  NumeroRTF(arriba * 567) + "\\absw" + NumeroRTF(std::fabs(derecha - izquierda) * 567) +
+                  "\\absh" + NumeroRTF(std::fabs(abajo - arriba) * 567);
+  l += "{\\pict\\emfblip\\picscalex" + NumeroRTF(sx) + "\\picscaley" + NumeroRTF(sy) + "\n";
   int resultado = EscribeFragmento(l);
   if (EscribeDatosImagen(imagen->bits) != RTF_OK) resultado = RTF_ERROR_ESCRITURA;
   if (EscribeFragmento("}\\par}") != RTF_OK) resultado = RTF_ERROR_ESCRITURA;
@@ -270,5 +270,5 @@ int EscritorRTF::EscribeNuevaSeccion() {
 int EscritorRTF::EscribeSaltoColumna() { return EscribeFragmento("\\column "); }
 
 int EscritorRTF::DefineColumnas(int numero, double separacion) {
-  return EscribeFragmento(FormateaC("\\cols%d", numero) + "\\colsx" + N(separacion * 567));
+  return EscribeFragmento(FormateaC("\\cols%d", numero) + "\\colsx" + NumeroRTF(separacion * 567));
 }

@@ -6,7 +6,6 @@
 #include "rtf/escritor_rtf.h"
 
 namespace {
-std::string N(double v) { return FormateaDecimales(v, 0); }
 
 const char *PalabraAlineacion(int16_t codigo) {
   switch (codigo) {
@@ -40,10 +39,10 @@ int EscritorRTF::EscribeParrafoConBordes(const char *texto, double sangriaIzq, d
                   colorSup, colorInf, colorIzq, colorDer);
     AnnadeBordes(l, b);
   }
-  if (p.medidas[4] > 0) l += "\\sb" + N(p.medidas[4]) + " ";
-  if (p.medidas[5] > 0) l += "\\sa" + N(p.medidas[5]) + " ";
-  l += "\\li" + N(p.medidas[0]) + " ";
-  l += "\\ri" + N(p.medidas[2] == 0 ? 0 : AnchoTexto() - p.medidas[2]) + " ";
+  if (p.medidas[4] > 0) l += "\\sb" + NumeroRTF(p.medidas[4]) + " ";
+  if (p.medidas[5] > 0) l += "\\sa" + NumeroRTF(p.medidas[5]) + " ";
+  l += "\\li" + NumeroRTF(p.medidas[0]) + " ";
+  l += "\\ri" + NumeroRTF(p.medidas[2] == 0 ? 0 : AnchoTexto() - p.medidas[2]) + " ";
   l += ObtenFormatoFuente();
   l += PalabraAlineacion(p.alineacion);
   if (p.tieneTexto) l += p.texto;
@@ -56,8 +55,9 @@ int EscritorRTF::EscribeMarco(double x1, double y1, double x2, double y2, const 
   ParrafoRTF p;
   RellenaParrafo(p, x1, y1, x2, y2, 0, 0, alineacion, texto);
   const double *m = p.medidas;
-  std::string l = "{\\pard\\plain \\phmrg\\pvmrg\\posx" + N(m[0]) + "\\posy" + N(m[1]) + "\\absw" +
-                  N(std::fabs(m[2] - m[0])) + "\\absh" + N(std::fabs(m[3] - m[1])) + " ";
+  std::string l = "{\\pard\\plain \\phmrg\\pvmrg\\posx" + NumeroRTF(m[0]) + "\\posy" + NumeroRTF(m[1]) +
+                  "\\absw" + NumeroRTF(std::fabs(m[2] - m[0])) + "\\absh" +
+                  NumeroRTF(std::fabs(m[3] - m[1])) + " ";
   l += PalabraAlineacion(p.alineacion);
   l += ObtenFormatoFuente();
   if (p.tieneTexto) l += " " + p.texto + "\\par";
@@ -100,14 +100,14 @@ int EscritorRTF::EscribeParrafoTabulado(const char *texto, double espacioAntes, 
     }
   }
   std::string l = "\\pard\\plain";
-  if (p.medidas[4] > 0) l += "\\sb" + N(p.medidas[4]) + " ";
-  if (p.medidas[5] > 0) l += "\\sa" + N(p.medidas[5]) + " ";
+  if (p.medidas[4] > 0) l += "\\sb" + NumeroRTF(p.medidas[4]) + " ";
+  if (p.medidas[5] > 0) l += "\\sa" + NumeroRTF(p.medidas[5]) + " ";
   for (const TabuladorRTF &t : registros) {
     if (t.alineacion == ALINEA_CENTRO)
       l += "\\tqc";
     else if (t.alineacion == ALINEA_DERECHA)
       l += "\\tqr";
-    l += "\\tx" + N(t.posicion);
+    l += "\\tx" + NumeroRTF(t.posicion);
   }
   l += ObtenFormatoFuente();
   if (p.tieneTexto) l += p.texto;

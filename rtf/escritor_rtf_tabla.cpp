@@ -8,7 +8,6 @@
 #include "rtf/escritor_rtf.h"
 
 namespace {
-std::string N(double v) { return FormateaDecimales(v, 0); }
 
 void DestruyeColumna(void *e) { delete static_cast<ColumnaTablaRTF *>(e); }
 
@@ -103,7 +102,7 @@ int EscritorRTF::EscribeDefinicionFila(bool cabecera) {
       lc += FormateaC("\\clbrdr%s\\brdrs\\brdrw15\\brdrcf%d\n", lado, color);
     lc += PalabraVertical(c.alineacionVertical);
     borde += c.ancho;
-    lc += "\\cellx" + N(borde) + "\n";
+    lc += "\\cellx" + NumeroRTF(borde) + "\n";
     if (EscribeFragmento(lc) != RTF_OK) resultado = RTF_ERROR_ESCRITURA;
   }
   if (EscribeFragmento("\\intbl\\cgrid ") != RTF_OK) resultado = RTF_ERROR_ESCRITURA;
@@ -141,8 +140,8 @@ int EscritorRTF::EscribeCeldaComun(int columna, bool cabecera, const std::string
 
 int EscritorRTF::EscribeImagenCeldaWMF(const MetarchivoRTF &imagen, double ancho, double alto) {
   const double bw = std::fabs(ancho) * 100, bh = std::fabs(alto) * 100;
-  std::string l =
-      "{\\pard\\plain\\absw" + N(std::fabs(ancho) * 567) + "\\absh" + N(std::fabs(alto) * 567) + "\\qc";
+  std::string l = "{\\pard\\plain\\absw" + NumeroRTF(std::fabs(ancho) * 567) + "\\absh" +
+                  NumeroRTF(std::fabs(alto) * 567) + "\\qc";
   return EscribeImagenWMFEnCaja(std::move(l), imagen, bw, bh);
 }
 
@@ -160,8 +159,8 @@ int EscritorRTF::EscribeImagenCeldaEMF(const MetarchivoRTF &imagen, double ancho
       w = alto * 567 * a;
     }
   }
-  std::string l = "{\\pard\\plain\\phmrg\\pvmrg\\absw" + N(w) + "\\absh" + N(h) + "\\qc";
-  l += "{\\pict\\emfblip\\picwgoal" + N(w) + "\\pichgoal" + N(h) + "\n";
+  std::string l = "{\\pard\\plain\\phmrg\\pvmrg\\absw" + NumeroRTF(w) + "\\absh" + NumeroRTF(h) + "\\qc";
+  l += "{\\pict\\emfblip\\picwgoal" + NumeroRTF(w) + "\\pichgoal" + NumeroRTF(h) + "\n";
   int resultado = EscribeFragmento(l);
   if (EscribeDatosImagen(imagen.bits) != RTF_OK) resultado = RTF_ERROR_ESCRITURA;
   if (EscribeFragmento("}\\par}") != RTF_OK) resultado = RTF_ERROR_ESCRITURA;

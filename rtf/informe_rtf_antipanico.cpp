@@ -31,7 +31,7 @@ BitmapsPlanoInformeRTF &Bitmaps() {
   return tabla;
 }
 
-void Fuente(InformeRTF &i, int puntos, bool negrita, bool subrayado, bool subrayadoPalabras) {
+void PonFuente(InformeRTF &i, int puntos, bool negrita, bool subrayado, bool subrayadoPalabras) {
   i.SeleccionaFuente("Arial");
   if (FuenteRTF *f = i.ObtenFuenteActual()) {
     f->PonTamanno(puntos);
@@ -123,7 +123,7 @@ int InformeRTF::EscribeAntipanicoMarca(RejillaCalculo *rejilla, bool tramas, boo
   const double altura = rejilla ? rejilla->alturaPlano : 0.0;
 
   // The height line.
-  Fuente(*this, 12, false, true, false);
+  PonFuente(*this, 12, false, true, false);
   std::string linea;
   if (tramas && isolux)
     linea = FormateaC(TextoCadena(1733), altura);
@@ -162,7 +162,7 @@ int InformeRTF::EscribeAntipanicoMarca(RejillaCalculo *rejilla, bool tramas, boo
   // on the rows' heading, the first paragraph under the picture, and are placed down from its top
   // (the picture's foot): on the page of their plan in every reader.
   if (tramas || isolux) {
-    Fuente(*this, 8, false, false, false);
+    PonFuente(*this, 8, false, false, false);
     const double h = ObtenFuenteActual() ? ObtenFuenteActual()->ObtenAltoLinea() : 0.0;
     const double y0 = antesFilas + 0.3;
     PonFormasDesdeParrafo(true);
@@ -198,7 +198,7 @@ int InformeRTF::EscribeAntipanicoMarca(RejillaCalculo *rejilla, bool tramas, boo
   }
 
   // The objectives against the results of this height.
-  Fuente(*this, 8, true, false, true);
+  PonFuente(*this, 8, true, false, true);
   Escribe(AnnadeTabulador(5.5, "Izquierda"));
   Escribe(AnnadeTabulador(12.5, "Izquierda"));
   Escribe(EscribeParrafoTabulado(FormateaC("\\tab %s \\tab %s", TextoCadena(364), TextoCadena(365)).c_str(),
@@ -206,7 +206,7 @@ int InformeRTF::EscribeAntipanicoMarca(RejillaCalculo *rejilla, bool tramas, boo
   Escribe(EscribeSaltoLinea());
   BorraTabuladores();
   for (double t : {0.5, 5.5, 12.5}) Escribe(AnnadeTabulador(t, "Izquierda"));
-  Fuente(*this, 8, false, false, false);
+  PonFuente(*this, 8, false, false, false);
   const int rojo = ObtenIndiceColor(255, 0, 0), negro = ObtenIndiceColor(0, 0, 0);
   const ObjetivoIluminacion *o = ObtenObjetivoPlanoActual();
   const ResultadosCalculo vacio{};

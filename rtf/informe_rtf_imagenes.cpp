@@ -14,7 +14,7 @@
 
 namespace {
 
-DibujosPlanoInformeRTF &Tabla() {
+DibujosPlanoInformeRTF &TablaDibujos() {
   static DibujosPlanoInformeRTF tabla;
   return tabla;
 }
@@ -30,17 +30,17 @@ ImagenWMF *Graba(int tipo, const RECT &marco, bool ejes, Dibujo &&dibujo) {
   const RECT interior = RectanguloInteriorImagen(marco);
   if (dc) {
     dibujo(*dc, interior);
-    if (ejes && Tabla().dibujaEjes) Tabla().dibujaEjes(*dc);
+    if (ejes && TablaDibujos().dibujaEjes) TablaDibujos().dibujaEjes(*dc);
   }
   (void)CierraImagenWMF(imagen); // the image itself stands for an enhanced metafile's handle
-  if (Tabla().actualizaVista) Tabla().actualizaVista();
+  if (TablaDibujos().actualizaVista) TablaDibujos().actualizaVista();
   return imagen;
 }
 
 } // namespace
 
-void PonDibujosPlanoInformeRTF(DibujosPlanoInformeRTF dibujos) { Tabla() = std::move(dibujos); }
-const DibujosPlanoInformeRTF &ObtenDibujosPlanoInformeRTF() { return Tabla(); }
+void PonDibujosPlanoInformeRTF(DibujosPlanoInformeRTF dibujos) { TablaDibujos() = std::move(dibujos); }
+const DibujosPlanoInformeRTF &ObtenDibujosPlanoInformeRTF() { return TablaDibujos(); }
 
 RECT RectanguloInteriorImagen(const RECT &marco) {
   return RECT{marco.left + 50, marco.top + 50, marco.right - 50, marco.bottom - 50};
@@ -55,38 +55,39 @@ RECT MarcoImagenRTF(double ancho, double izquierda, double derecha, double arrib
 
 ImagenWMF *InformeRTF::CreaImagenWMFSombreado(int tipo, const RECT &marco, RejillaCalculo *rejilla) {
   return Graba(tipo, marco, true, [rejilla](ContextoDispositivo &dc, const RECT &r) {
-    if (Tabla().dibujaSombreado) Tabla().dibujaSombreado(dc, rejilla, &r);
+    if (TablaDibujos().dibujaSombreado) TablaDibujos().dibujaSombreado(dc, rejilla, &r);
   });
 }
 
 ImagenWMF *InformeRTF::CreaImagenWMFIsolux(int tipo, const RECT &marco, RejillaCalculo *rejilla) {
   return Graba(tipo, marco, true, [rejilla](ContextoDispositivo &dc, const RECT &r) {
-    if (Tabla().dibujaIsolux) Tabla().dibujaIsolux(dc, rejilla, &r);
+    if (TablaDibujos().dibujaIsolux) TablaDibujos().dibujaIsolux(dc, rejilla, &r);
   });
 }
 
 ImagenWMF *InformeRTF::CreaImagenWMFProductos(int tipo, const RECT &marco) {
   return Graba(tipo, marco, true, [](ContextoDispositivo &dc, const RECT &r) {
-    if (Tabla().dibujaProductos) Tabla().dibujaProductos(dc, &r);
+    if (TablaDibujos().dibujaProductos) TablaDibujos().dibujaProductos(dc, &r);
   });
 }
 
 ImagenWMF *InformeRTF::CreaImagenWMFRecorrido(int tipo, const RECT &marco, int32_t recorrido) {
   return Graba(tipo, marco, true, [recorrido](ContextoDispositivo &dc, const RECT &r) {
-    if (Tabla().dibujaRecorrido) Tabla().dibujaRecorrido(dc, &r, recorrido);
+    if (TablaDibujos().dibujaRecorrido) TablaDibujos().dibujaRecorrido(dc, &r, recorrido);
   });
 }
 
 ImagenWMF *InformeRTF::CreaImagenWMFGraficoRecorrido(int tipo, const RECT &marco, int32_t recorrido,
                                                      RejillaCalculo *rejilla) {
   return Graba(tipo, marco, false, [recorrido, rejilla](ContextoDispositivo &dc, const RECT &r) {
-    if (Tabla().dibujaGraficoRecorrido) Tabla().dibujaGraficoRecorrido(dc, r, rejilla, recorrido);
+    if (TablaDibujos().dibujaGraficoRecorrido)
+      TablaDibujos().dibujaGraficoRecorrido(dc, r, rejilla, recorrido);
   });
 }
 
 ImagenWMF *InformeRTF::CreaImagenWMFPuntos(int tipo, const RECT &marco) {
   return Graba(tipo, marco, true, [](ContextoDispositivo &dc, const RECT &r) {
-    if (Tabla().dibujaPuntos) Tabla().dibujaPuntos(dc, &r);
+    if (TablaDibujos().dibujaPuntos) TablaDibujos().dibujaPuntos(dc, &r);
   });
 }
 
@@ -95,7 +96,7 @@ ImagenWMF *InformeRTF::CreaImagenWMFLeyenda(int tipo, const RECT &marco, bool ti
   if (!imagen) return nullptr;
   if (ContextoDispositivo *dc = ObtenDCImagenWMF(imagen)) DibujaLeyenda(*dc, marco, titulo);
   (void)CierraImagenWMF(imagen); // the image itself stands for an enhanced metafile's handle
-  if (Tabla().actualizaVista) Tabla().actualizaVista();
+  if (TablaDibujos().actualizaVista) TablaDibujos().actualizaVista();
   return imagen;
 }
 
@@ -111,8 +112,8 @@ std::unique_ptr<MapaBits> InformeRTF::CreaBitmapGraficoRecorrido(double ancho, d
   dc.Poligono(contorno, 5);
   (void)dc.SeleccionaBrocha(anterior); // the white brush is done with
   // A bitmap is true colour: palette-relative colours draw as their RGB, no palette to realise.
-  if (Tabla().dibujaGraficoRecorrido)
-    Tabla().dibujaGraficoRecorrido(dc, RECT{35, 35, w - 35, h - 35}, rejilla, recorrido);
-  if (Tabla().actualizaVista) Tabla().actualizaVista();
+  if (TablaDibujos().dibujaGraficoRecorrido)
+    TablaDibujos().dibujaGraficoRecorrido(dc, RECT{35, 35, w - 35, h - 35}, rejilla, recorrido);
+  if (TablaDibujos().actualizaVista) TablaDibujos().actualizaVista();
   return mapa;
 }

@@ -34,7 +34,7 @@ double ObjetivoPunto(const PuntoSeguridad &p) {
   return o && o->iluminanciaPuntosSeguridad >= 0.0 ? o->iluminanciaPuntosSeguridad : -1.0;
 }
 
-void Fuente(InformeRTF &i, const char *nombre, int puntos, bool negrita, bool subrayadoPalabras) {
+void PonFuente(InformeRTF &i, const char *nombre, int puntos, bool negrita, bool subrayadoPalabras) {
   i.SeleccionaFuente(nombre);
   if (FuenteRTF *f = i.ObtenFuenteActual()) {
     f->PonTamanno(puntos);
@@ -90,19 +90,19 @@ int InformeRTF::EscribeTablaPuntosSeguridad() {
   const double c = pagina.ancho / 2.0 - 9.4;
   TablaSituacion t(*this, r);
 
-  Fuente(*this, "Arial", 8, false, false);
+  PonFuente(*this, "Arial", 8, false, false);
   for (const auto &[texto, ancho] :
        {std::pair{"Izquierda", 0.5}, {"Izquierda", c}, {"Centro", 4.8}, {"Centro", 1.8}, {"Centro", 1.8}})
     t.Columna("Centro", texto, ancho);
   t.Inicia();
   for (int k = 0; k < 3; ++k) t.Vacia(true);
-  Fuente(*this, "Arial", 8, true, true);
+  PonFuente(*this, "Arial", 8, true, true);
   t.Fila(true, {"", TextoCadena(131), TextoCadena(139), TextoCadena(386), TextoCadena(385)});
-  Fuente(*this, "Arial", 8, true, false);
+  PonFuente(*this, "Arial", 8, true, false);
   t.Vacia(true);
   t.Termina();
 
-  Fuente(*this, "Arial", 8, false, false);
+  PonFuente(*this, "Arial", 8, false, false);
   for (const auto &[texto, ancho] : {std::pair{"Izquierda", 0.5},
                                      {"Izquierda", c},
                                      {"Centro", 3.6},
@@ -122,9 +122,9 @@ int InformeRTF::EscribeTablaPuntosSeguridad() {
   t.Columna("Centro", "Centro", 1.8);
   t.Inicia();
   t.Fila(true, {"", "", "x", "y", "h"});
-  Fuente(*this, "Symbol", 8, false, false);
+  PonFuente(*this, "Symbol", 8, false, false);
   if (EscribeCeldaCabecera(6, "g") != RTF_OK) r = RTF_ERROR_ESCRITURA;
-  Fuente(*this, "Arial", 8, false, false);
+  PonFuente(*this, "Arial", 8, false, false);
   if (EscribeCeldaCabecera(7, "") != RTF_OK || EscribeCeldaCabecera(8, "") != RTF_OK) r = RTF_ERROR_ESCRITURA;
   t.Vacia(true);
   const int rojo = ObtenIndiceColor(255, 0, 0), negro = ObtenIndiceColor(0, 0, 0);
@@ -153,11 +153,11 @@ int InformeRTF::EscribePlanoPuntosSeguridadMarca(bool marcaKemro) {
   };
   const Plano *plano = ObtenPlanoActual();
   const double W = ObtenAnchoPagina() - ObtenMargenIzquierdo() - ObtenMargenDerecho();
-  Fuente(*this, "Tms Rmn", 20, true, false);
+  PonFuente(*this, "Tms Rmn", 20, true, false);
   Escribe(EscribeParrafo(TextoCadena(381), 0, 0, 2.0, 0.5, "Centro"));
   if (!HayPuntoDeTipo(PUNTO_SEGURIDAD) && !HayPuntoDeTipo(PUNTO_EXTINTOR) &&
       !HayPuntoDeTipo(PUNTO_CUADRO_ELECTRICO)) {
-    Fuente(*this, "Tms Rmn", 20, false, false);
+    PonFuente(*this, "Tms Rmn", 20, false, false);
     Escribe(EscribeParrafo(TextoCadena(382), 0, 0, 3.0, 0, "Centro"));
     return r;
   }
@@ -172,9 +172,9 @@ int InformeRTF::EscribePlanoPuntosSeguridadMarca(bool marcaKemro) {
 
   // The notes as footnotes: the brand's disclaimer and (first brand) the catalogue's description.
   const auto Nota = [&](const std::string &texto, double antes) {
-    Fuente(*this, "Tms Rmn", 8, false, false);
+    PonFuente(*this, "Tms Rmn", 8, false, false);
     const std::string parrafo = std::string(TextoCadena(1026)) + FormateaNotaPie(texto.c_str());
-    Fuente(*this, "Tms Rmn", 12, false, false);
+    PonFuente(*this, "Tms Rmn", 12, false, false);
     Escribe(EscribeParrafo(parrafo.c_str(), 0.5, 0, antes, 0, "Izquierda"));
   };
   Nota(TextoCadena(marcaKemro ? 1204 : 1203), 0.1);
@@ -183,7 +183,7 @@ int InformeRTF::EscribePlanoPuntosSeguridadMarca(bool marcaKemro) {
     Nota(EscapaTextoRTF(descripcion ? descripcion : ""), 0);
   }
 
-  Fuente(*this, "Tms Rmn", 20, true, false);
+  PonFuente(*this, "Tms Rmn", 20, true, false);
   Escribe(EscribeParrafo(TextoCadena(383), 0, 0, marcaKemro ? 0.5 : 0.3, 0.5, "Centro"));
   Escribe(EscribeSaltoLinea());
 
@@ -192,21 +192,21 @@ int InformeRTF::EscribePlanoPuntosSeguridadMarca(bool marcaKemro) {
   t.Columna("Arriba", "Derecha", 3.0);
   for (double ancho : {6.0, 2.5, 3.5}) t.Columna("Arriba", "Centro", ancho);
   t.Inicia();
-  Fuente(*this, "Tms Rmn", 12, true, true);
+  PonFuente(*this, "Tms Rmn", 12, true, true);
   t.Vacia(false);
-  Fuente(*this, "Tms Rmn", 8, false, false);
+  PonFuente(*this, "Tms Rmn", 8, false, false);
   const std::string notaResultado =
       FormateaNotaPie((std::string(TextoRecurso("NOTA_INFORME_PTOSEG_SUPERFICIE")) + " \\par " +
                        TextoRecurso("NOTA_INFORME_MEDIDAS"))
                           .c_str());
-  Fuente(*this, "Tms Rmn", 12, true, true);
+  PonFuente(*this, "Tms Rmn", 12, true, true);
   t.Fila(false, {TextoCadena(131), TextoCadena(139), TextoCadena(386), TextoCadena(385) + notaResultado});
   t.Termina();
 
   t.Columna("Arriba", "Derecha", 3.0);
   for (double ancho : {4.5, 1.5, 2.5, 3.5}) t.Columna("Arriba", "Centro", ancho);
   t.Inicia();
-  Fuente(*this, "Tms Rmn", 10, false, false);
+  PonFuente(*this, "Tms Rmn", 10, false, false);
   t.Fila(false, {" ", "(m.)", "(º)", "(lx.)", "(lx.)"});
   t.Vacia(false, " ");
   t.Termina();
@@ -216,15 +216,15 @@ int InformeRTF::EscribePlanoPuntosSeguridadMarca(bool marcaKemro) {
   t.Columna("Centro", "Centro", 2.5);
   t.Columna("Centro", "Izquierda", 3.5);
   t.Inicia();
-  Fuente(*this, "Tms Rmn", 12, true, false);
+  PonFuente(*this, "Tms Rmn", 12, true, false);
   t.Fila(false, {" ", "x", "y", "h"});
-  Fuente(*this, "Symbol", 12, true, false);
+  PonFuente(*this, "Symbol", 12, true, false);
   Escribe(EscribeCelda(5, "g"));
-  Fuente(*this, "Tms Rmn", 12, true, false);
+  PonFuente(*this, "Tms Rmn", 12, true, false);
   Escribe(EscribeCelda(6, " "));
   Escribe(EscribeCelda(7, " "));
   t.Vacia(false, " ");
-  Fuente(*this, "Tms Rmn", 12, false, false);
+  PonFuente(*this, "Tms Rmn", 12, false, false);
   int k = 0;
   for (const PuntoSeguridad *p : Elementos<PuntoSeguridad>(plano ? plano->puntosSeguridad : nullptr)) {
     if (p->tipo == PUNTO_PRUEBA) continue;

@@ -33,7 +33,7 @@
 
 namespace {
 
-bool Fijado(double valor) { return !EsIgual(valor, -1.0); }
+bool FijadoRTF(double valor) { return !EsIgual(valor, -1.0); }
 
 void FuenteArial(InformeRTF &i, int puntos, bool negrita, bool subrayadoPalabras) {
   i.SeleccionaFuente("Arial");
@@ -132,7 +132,7 @@ int InformeRTF::EscribeCoberturaSennalizacion(Plano *plano, const char *categori
       Cobertura(1520, cubiertos, recorridos);
       ActualizaPixelesPlano(plano);
     }
-    if (o && Fijado(o->distanciaSalidaRotulo)) {
+    if (o && FijadoRTF(o->distanciaSalidaRotulo)) {
       const struct {
         int16_t tipo;
         int etiqueta;
@@ -146,7 +146,7 @@ int InformeRTF::EscribeCoberturaSennalizacion(Plano *plano, const char *categori
         HayPuntoDeTipo(PUNTO_CUADRO_ELECTRICO))
       lineas.push_back({TextoCadena(1738), ""});
     const int32_t puntos = std::max<int32_t>(ListaObtenNumElementos(plano->puntosSeguridad), 0);
-    if (puntos > 0 && o && Fijado(o->distanciaPuntoSeguridadRotulo))
+    if (puntos > 0 && o && FijadoRTF(o->distanciaPuntoSeguridadRotulo))
       Cobertura(1524, g.CuentaPuntosCubiertos(true), puntos);
   }
   double y = leyenda[3] + 0.2;
@@ -205,21 +205,21 @@ int InformeRTF::EscribeInstalacionSennalizacion(Plano *plano, const char *catego
       return FormateaC(formato, TextoCadena(palabra), valor);
     };
 
-    if (Fijado(o->alturaMinimaRotulo) || Fijado(o->alturaMaximaRotulo)) {
+    if (FijadoRTF(o->alturaMinimaRotulo) || FijadoRTF(o->alturaMaximaRotulo)) {
       double minima = -1.0, maxima = -1.0;
       (void)g.CalculaAlturasRotulos(plano, categoria, &minima, &maxima); // -1.0 outputs: no figure
       bool filaMinima = false;
-      if (Fijado(o->alturaMinimaRotulo) && !EsIgual(minima, -1.0)) {
+      if (FijadoRTF(o->alturaMinimaRotulo) && !EsIgual(minima, -1.0)) {
         Fila(TextoCadena(1663), Objetivo(1726, o->alturaMinimaRotulo),
              Medida(1726, minima, minima < o->alturaMinimaRotulo, rojo, negro, "  "));
         filaMinima = true;
       }
-      if (Fijado(o->alturaMaximaRotulo) && !EsIgual(maxima, -1.0))
+      if (FijadoRTF(o->alturaMaximaRotulo) && !EsIgual(maxima, -1.0))
         Fila(filaMinima ? "" : TextoCadena(1663), Objetivo(1728, o->alturaMaximaRotulo),
              Medida(1728, maxima, maxima > o->alturaMaximaRotulo, rojo, negro, "  "));
     }
 
-    if (Fijado(o->distanciaTecho)) {
+    if (FijadoRTF(o->distanciaTecho)) {
       double techo = -1.0;
       (void)g.CalculaDistanciaTechoRotulos(plano, categoria, &techo); // -1.0: no figure
       if (!EsIgual(techo, -1.0)) {
@@ -241,14 +241,14 @@ int InformeRTF::EscribeInstalacionSennalizacion(Plano *plano, const char *catego
       default: return std::string("--");
       }
     };
-    if (c == 0 && Fijado(o->distanciaSalidaRotulo)) {
+    if (c == 0 && FijadoRTF(o->distanciaSalidaRotulo)) {
       t.Vacia(false);
       double d = -1.0;
       const int32_t estado = g.CalculaDistanciaSalidasRotulos(plano, &d);
       Fila(TextoCadena(1666), Objetivo(1728, o->distanciaSalidaRotulo),
            Distancia(estado, d, o->distanciaSalidaRotulo, 1537, 1538));
     }
-    if (c == 1 && Fijado(o->distanciaPuntoSeguridadRotulo)) {
+    if (c == 1 && FijadoRTF(o->distanciaPuntoSeguridadRotulo)) {
       t.Vacia(false);
       double d = -1.0;
       const int32_t estado = g.CalculaDistanciaPuntosRotulos(plano, &d);
@@ -256,7 +256,7 @@ int InformeRTF::EscribeInstalacionSennalizacion(Plano *plano, const char *catego
            Distancia(estado, d, o->distanciaPuntoSeguridadRotulo, 382, 1539));
     }
 
-    if (Fijado(o->iluminanciaRotuloExterno)) {
+    if (FijadoRTF(o->iluminanciaRotuloExterno)) {
       t.Vacia(false);
       const double objetivo = o->iluminanciaRotuloExterno;
       double minimo = -1.0, maximo = -1.0;

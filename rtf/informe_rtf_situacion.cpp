@@ -21,14 +21,16 @@
 
 namespace {
 
-constexpr double kGrados = 57.2957795131;
+constexpr double kGradosSituacionRTF = 57.2957795131;
 
-std::string Texto(const std::optional<std::string> &t) { return t ? EscapaTextoRTF(*t) : std::string(); }
+std::string TextoEscapado(const std::optional<std::string> &t) {
+  return t ? EscapaTextoRTF(*t) : std::string();
+}
 
 // The maker of the row's reference as the reports print it; the report's brand when the catalogue
 // does not hold the reference.
-std::string Marca(std::optional<std::string> codigo, std::optional<std::string> nombre,
-                  const char *porDefecto) {
+std::string MarcaProducto(std::optional<std::string> codigo, std::optional<std::string> nombre,
+                          const char *porDefecto) {
   const ReferenciaCatalogo *ref = BuscaReferencia(codigo, nombre);
   return ref ? EscapaTextoRTF(ObtenNombreMarca(ref->Fabricante.c_str())) : std::string(porDefecto);
 }
@@ -43,7 +45,7 @@ bool EsLuminaria(const ProductoInforme &p) {
 } // namespace
 
 namespace {
-void Fuente(InformeRTF &i, int puntos, bool subrayado, bool negrita) {
+void PonFuente(InformeRTF &i, int puntos, bool subrayado, bool negrita) {
   if (FuenteRTF *f = i.ObtenFuenteActual()) {
     f->PonTamanno(puntos);
     f->PonSubrayadoPalabras(subrayado);
@@ -85,13 +87,13 @@ int InformeRTF::EscribeTablaLuminarias() {
        {std::pair{"Izquierda", 0.5}, {"Izquierda", 1.0}, {"Izquierda", H - 9.2}, {"Centro", 7.2}})
     t.Columna("Centro", texto, ancho);
   t.Inicia();
-  Fuente(*this, 8, false, false);
+  PonFuente(*this, 8, false, false);
   for (int k = 0; k < 3; ++k) t.Vacia(true);
-  Fuente(*this, 8, true, true);
+  PonFuente(*this, 8, true, true);
   t.Fila(true, {"", TextoCadena(131), TextoCadena(133), TextoCadena(139)});
   t.Vacia(true);
   t.Termina();
-  Fuente(*this, 8, false, false);
+  PonFuente(*this, 8, false, false);
 
   for (const auto &[texto, ancho] : {std::pair{"Izquierda", H - 7.7}, {"Centro", 3.6}, {"Centro", 3.6}})
     t.Columna("Centro", texto, ancho);
@@ -122,12 +124,13 @@ int InformeRTF::EscribeTablaLuminarias() {
     ++n;
     std::vector<std::string> celdas = {"",
                                        FormateaC("%d", n),
-                                       Texto(p.ref),
+                                       TextoEscapado(p.ref),
                                        FormateaC("%.2lf", p.x),
                                        FormateaC("%.2lf", p.y),
                                        FormateaC("%.2lf", p.z)};
     if (EsLuminaria(p)) {
-      for (double angulo : {p.gamma, p.alfa, p.beta}) celdas.push_back(FormateaC("%3.0lf", angulo * kGrados));
+      for (double angulo : {p.gamma, p.alfa, p.beta})
+        celdas.push_back(FormateaC("%3.0lf", angulo * kGradosSituacionRTF));
     } else {
       celdas.insert(celdas.end(), 3, "");
     }
@@ -161,12 +164,12 @@ int InformeRTF::EscribeTablaTramos() {
   };
   Columnas();
   t.Inicia();
-  Fuente(*this, 8, false, false);
+  PonFuente(*this, 8, false, false);
   for (int k = 0; k < 3; ++k) t.Vacia(true);
-  Fuente(*this, 8, true, true);
+  PonFuente(*this, 8, true, true);
   t.Fila(true, {"", TextoCadena(131), TextoCadena(133), TextoCadena(1157), TextoCadena(1158)});
   t.Vacia(true);
-  Fuente(*this, 8, false, false);
+  PonFuente(*this, 8, false, false);
   t.Fila(true, {"", "", "", "m.", ""});
   t.Vacia(true);
   t.Termina();
@@ -175,11 +178,11 @@ int InformeRTF::EscribeTablaTramos() {
   t.Inicia();
   for (const TramoInforme &tramo : tramos) {
     ++n;
-    t.Fila(false, {"", FormateaC("%d", n), Texto(tramo.nombreRef), FormateaC("%.2lf", tramo.z),
+    t.Fila(false, {"", FormateaC("%d", n), TextoEscapado(tramo.nombreRef), FormateaC("%.2lf", tramo.z),
                    FormateaC("%d", tramo.unidades)});
     if (tramo.etiqueta) {
       t.Vacia(false);
-      t.Fila(false, {"", "", Texto(tramo.etiqueta), "", ""});
+      t.Fila(false, {"", "", TextoEscapado(tramo.etiqueta), "", ""});
     }
     t.Vacia(false);
   }
@@ -205,10 +208,10 @@ int InformeRTF::EscribeTablaBalizas() {
        {std::pair{"Izquierda", 0.5}, {"Izquierda", 1.0}, {"Izquierda", H - 5.6}, {"Centro", 3.6}})
     t.Columna("Centro", texto, ancho);
   t.Inicia();
-  Fuente(*this, 8, true, true);
+  PonFuente(*this, 8, true, true);
   for (int k = 0; k < 3; ++k) t.Vacia(true);
   t.Fila(true, {"", TextoCadena(131), TextoCadena(133), TextoCadena(139)});
-  Fuente(*this, 8, false, false);
+  PonFuente(*this, 8, false, false);
   t.Vacia(true);
   t.Termina();
 
@@ -225,11 +228,11 @@ int InformeRTF::EscribeTablaBalizas() {
   t.Inicia();
   t.Fila(true, {"", "", "", "x", "y", "h"});
   t.Vacia(false);
-  Fuente(*this, 8, false, false);
+  PonFuente(*this, 8, false, false);
   for (const ProductoInforme &b : balizas) {
     ++n;
-    t.Fila(false, {"", FormateaC("%d", n), Texto(b.ref), FormateaC("%4.2lf", b.x), FormateaC("%4.2lf", b.y),
-                   FormateaC("%4.2lf", b.z)});
+    t.Fila(false, {"", FormateaC("%d", n), TextoEscapado(b.ref), FormateaC("%4.2lf", b.x),
+                   FormateaC("%4.2lf", b.y), FormateaC("%4.2lf", b.z)});
     t.Vacia(false);
   }
   t.Termina();
@@ -332,15 +335,12 @@ int InformeRTF::EscribeTablasSituacionProductos(bool paginaPropia, bool notasCat
     t.Inicia();
     for (const ProductoInforme &p : luminarias) {
       ++n;
-      std::vector<std::string> celdas = {FormateaC("%d", n),
-                                         Texto(p.ref),
-                                         Marca(p.codRef, p.ref, marcaPorDefecto),
-                                         FormateaC("%.2lf", p.x),
-                                         FormateaC("%.2lf", p.y),
-                                         FormateaC("%.2lf", p.z)};
+      std::vector<std::string> celdas = {
+          FormateaC("%d", n),      TextoEscapado(p.ref),    MarcaProducto(p.codRef, p.ref, marcaPorDefecto),
+          FormateaC("%.2lf", p.x), FormateaC("%.2lf", p.y), FormateaC("%.2lf", p.z)};
       if (EsLuminaria(p)) {
         for (double angulo : {p.gamma, p.alfa, p.beta})
-          celdas.push_back(FormateaC("%3.0lf", angulo * kGrados));
+          celdas.push_back(FormateaC("%3.0lf", angulo * kGradosSituacionRTF));
       } else {
         celdas.insert(celdas.end(), 3, "");
       }
@@ -398,8 +398,9 @@ int InformeRTF::EscribeTablasSituacionProductos(bool paginaPropia, bool notasCat
     for (const ProductoInforme &b : balizas) {
       ++n;
       ++numero;
-      t.Fila(false, {FormateaC("%d", numero), Texto(b.ref), Marca(b.codRef, b.ref, marcaPorDefecto),
-                     FormateaC("%.2lf", b.x), FormateaC("%.2lf", b.y), FormateaC("%.2lf", b.z)});
+      t.Fila(false,
+             {FormateaC("%d", numero), TextoEscapado(b.ref), MarcaProducto(b.codRef, b.ref, marcaPorDefecto),
+              FormateaC("%.2lf", b.x), FormateaC("%.2lf", b.y), FormateaC("%.2lf", b.z)});
       t.Vacia(false, " ");
     }
     t.Termina();
@@ -443,9 +444,10 @@ int InformeRTF::EscribeTablasSituacionProductos(bool paginaPropia, bool notasCat
     for (const TramoInforme &tramo : tramos) {
       ++n;
       ++numero;
-      t.Fila(false, {FormateaC("%d", numero), Texto(tramo.nombreRef),
-                     Marca(tramo.codRef, tramo.nombreRef, marcaPorDefecto), FormateaC("%.2lf", tramo.z),
-                     FormateaC("%d", tramo.unidades), Texto(tramo.etiqueta)});
+      t.Fila(false,
+             {FormateaC("%d", numero), TextoEscapado(tramo.nombreRef),
+              MarcaProducto(tramo.codRef, tramo.nombreRef, marcaPorDefecto), FormateaC("%.2lf", tramo.z),
+              FormateaC("%d", tramo.unidades), TextoEscapado(tramo.etiqueta)});
       Tamanno(6);
       t.Vacia(true, " ");
       Tamanno(12);

@@ -31,9 +31,9 @@ constexpr double kTopeEscala = 20.0;
 constexpr double kPisoEscala = 0.001;
 constexpr double kMarcas[] = {0.0, 0.01, 0.1, 0.2, 0.5, 1.0, 3.0, 5.0, 7.5, 10.0, 15.0, 20.0};
 
-int32_t Direccion(const RECT &r) { return r.bottom - r.top >= 0 ? 1 : -1; }
+int32_t SentidoVertical(const RECT &r) { return r.bottom - r.top >= 0 ? 1 : -1; }
 
-void Linea(ContextoDispositivo &dc, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+void LineaLeyenda(ContextoDispositivo &dc, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
   dc.MueveA(x0, y0);
   dc.LineaA(x1, y1);
 }
@@ -52,7 +52,7 @@ int32_t CalculaPosicionLogaritmica(double v, double bajo, double alto, int32_t a
 double InicioEscalaIluminancia(double objetivo) { return std::max(objetivo, kPisoEscala); }
 
 void DibujaLeyenda(ContextoDispositivo &dc, const RECT &r, bool titulo) {
-  const int32_t d = Direccion(r), u = kPaso;
+  const int32_t d = SentidoVertical(r), u = kPaso;
   const ObjetivoIluminacion *objetivo = ObtenObjetivoPlanoActual();
   const double lo = InicioEscalaIluminancia(objetivo ? objetivo->iluminanciaPlano : -1.0);
   const int32_t w =
@@ -89,7 +89,7 @@ void DibujaLeyenda(ContextoDispositivo &dc, const RECT &r, bool titulo) {
   // Ticks with their labels under them: the scale's start, then the round values far enough.
   const uint32_t alineacion = dc.PonAlineacionTexto(TA_CENTER | TA_TOP);
   const auto marca = [&](int32_t x, const std::string &texto) {
-    Linea(dc, x, r.top + d * (o + 7) * u, x, r.top + d * o * u);
+    LineaLeyenda(dc, x, r.top + d * (o + 7) * u, x, r.top + d * o * u);
     dc.DibujaTexto(x, r.top + d * (o + 9) * u, texto);
   };
   const int32_t p0 = CalculaPosicionLogaritmica(lo, lo, kTopeEscala, 0, w);
@@ -116,7 +116,7 @@ void DibujaLeyenda(ContextoDispositivo &dc, const RECT &r, bool titulo) {
 void DibujaLeyendaIsolux(ContextoDispositivo &dc, const RECT &r, Plano *plano, bool titulo) {
   const TablaIsolux niveles = ObtenTablaIsolux(plano);
   if (!niveles || niveles[0] <= 0.0) return;
-  const int32_t d = Direccion(r), u = kPaso;
+  const int32_t d = SentidoVertical(r), u = kPaso;
   const COLORREF defecto = ColoresIndice[3];
   const int modoFondo = dc.PonModoFondo(TRANSPARENT);
   int32_t y = r.top;
@@ -142,7 +142,7 @@ void DibujaLeyendaIsolux(ContextoDispositivo &dc, const RECT &r, Plano *plano, b
       x += 10 * u;
     }
     const Pluma anterior = dc.SeleccionaPluma(CreaPluma(PS_SOLID, grosor, color));
-    Linea(dc, x, y, x + 3 * u, y);
+    LineaLeyenda(dc, x, y, x + 3 * u, y);
     dc.SeleccionaPluma(anterior);
     (void)EscribeTextoAlineado(dc, x + 5 * u, y, texto.c_str(), x + 11 * u, 0); // a short level
   };
@@ -165,7 +165,7 @@ void DibujaLeyendaSalidas(ContextoDispositivo &dc, const RECT &r, const Plano *p
   const bool salidas = !categoria || ComparaSinCaso(categoria, "EVAC") == 0;
   const bool puntos = !categoria || ComparaSinCaso(categoria, "FIRE") == 0;
   if (!salidas && !puntos) return;
-  const int32_t d = Direccion(r), b = r.bottom;
+  const int32_t d = SentidoVertical(r), b = r.bottom;
   TipoFuente fuente("Arial", 26, 0);
   fuente.Selecciona(&dc);
   const int modoFondo = dc.PonModoFondo(TRANSPARENT);
@@ -213,9 +213,9 @@ void DibujaLeyendaSalidas(ContextoDispositivo &dc, const RECT &r, const Plano *p
         const POINT contorno[5] = {cuadro[0], cuadro[1], cuadro[2], cuadro[3], cuadro[0]};
         dc.Polilinea(contorno, 5);
         if (dc.ObtenModoMapeo() == MM_TEXT)
-          Linea(dc, x, b, x + s, b - d * s);
+          LineaLeyenda(dc, x, b, x + s, b - d * s);
         else if (dc.ObtenModoMapeo() == MM_LOMETRIC)
-          Linea(dc, x + s, b, x, b - d * s);
+          LineaLeyenda(dc, x + s, b, x, b - d * s);
       }
       g = s;
       x += static_cast<int32_t>(1.5 * s);

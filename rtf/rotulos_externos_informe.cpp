@@ -22,7 +22,7 @@
 
 namespace {
 
-bool EsTexto(const std::optional<std::string> &texto, const char *valor) {
+bool EsTextoRotulo(const std::optional<std::string> &texto, const char *valor) {
   return texto && IgualSinMayusculas(*texto, valor);
 }
 
@@ -58,8 +58,8 @@ std::vector<RotuloExterno> RotulosExternos(Plano *plano, const char *categoria) 
     for (int cara = 0; cara < kNumCarasRotulo; ++cara) {
       if (!TieneRotuloCara(ObtenBitCara(cara), p)) continue;
       const FichaRotulo *ficha = BuscaFichaRotulo(p->tablaRotulos->caras[cara].codigoRotulo);
-      if (!ficha || !EsTexto(ficha->Ambito, categoria)) continue;
-      if (EsTexto(ficha->TipoIluminacion, "EXT") || EsTexto(ficha->TipoIluminacion, "FOT"))
+      if (!ficha || !EsTextoRotulo(ficha->Ambito, categoria)) continue;
+      if (EsTextoRotulo(ficha->TipoIluminacion, "EXT") || EsTextoRotulo(ficha->TipoIluminacion, "FOT"))
         rotulos.push_back({p, cara});
     }
   }

@@ -6,6 +6,7 @@
 #include "core/version_programa.h"
 #include "platform/formato.h"
 #include "interfaz/estilo_interfaz.h"
+#include "interfaz/textos_interfaz.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -13,9 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-namespace {
-QString Texto(int numero) { return QString::fromUtf8(TextoCadena(numero)); }
-} // namespace
+namespace {} // namespace
 
 TFormAcercaDeOrbel::TFormAcercaDeOrbel(QWidget *propietario) : QDialog(propietario) {
   setFont(FuentePrograma());

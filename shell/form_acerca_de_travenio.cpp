@@ -4,6 +4,7 @@
 #include "core/tabla_cadenas.h"
 #include "platform/escritorio.h"
 #include "interfaz/estilo_interfaz.h"
+#include "interfaz/textos_interfaz.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -13,9 +14,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-QString Texto(int numero) { return QString::fromUtf8(TextoCadena(numero)); }
-} // namespace
+namespace {} // namespace
 
 const char *const TFormAcercaDeTravenio::kTelefono = "+34 910 000 000";
 const char *const TFormAcercaDeTravenio::kFax = "+34 910 000 001";

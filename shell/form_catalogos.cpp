@@ -16,7 +16,8 @@
 #include "platform/escritorio.h"
 #include "platform/ventanas.h"
 #include "interfaz/estilo_interfaz.h"
-#include "shell/form_principal.h"
+#include "interfaz/servicios_interfaz.h"
+#include "interfaz/textos_interfaz.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -33,11 +34,7 @@ namespace {
 
 GanchoDialogoCatalogo g_gancho;
 
-QString Cadena(int numero) { return QString::fromUtf8(TextoCadena(numero)); }
-
 int EjecutaDialogo(QDialog &d) { return g_gancho ? g_gancho(d) : d.exec(); }
-
-QWidget *VentanaPrincipal() { return FormPrincipal; }
 
 } // namespace
 
@@ -95,12 +92,12 @@ TFormElegirCatalogo::TFormElegirCatalogo(QWidget *propietario, std::optional<std
 TFormElegirCatalogo::~TFormElegirCatalogo() { ListaDestruye(catalogos_); }
 
 void TFormElegirCatalogo::TraduceTextos() {
-  setWindowTitle(Cadena(76));
-  lbTitulo->setText(Cadena(1270));
-  bitbtAceptar->setText(Cadena(155));
-  bitbtCancelar->setText(Cadena(156));
-  bitbtAceptar->setToolTip(Cadena(486));
-  bitbtCancelar->setToolTip(Cadena(488));
+  setWindowTitle(Texto(76));
+  lbTitulo->setText(Texto(1270));
+  bitbtAceptar->setText(Texto(155));
+  bitbtCancelar->setText(Texto(156));
+  bitbtAceptar->setToolTip(Texto(486));
+  bitbtCancelar->setToolTip(Texto(488));
 }
 
 void TFormElegirCatalogo::RellenaCatalogos() {
@@ -121,7 +118,7 @@ void TFormElegirCatalogo::RellenaCatalogos() {
     const std::string &descripcion = d->catalogo->descripcion;
     cbCatalogos->addItem(QString::fromUtf8(descripcion.empty() ? TextoCadena(342) : descripcion));
   }
-  if (n == 0) cbCatalogos->addItem(Cadena(352));
+  if (n == 0) cbCatalogos->addItem(Texto(352));
   cbCatalogos->setCurrentIndex(0);
 }
 
@@ -152,7 +149,7 @@ void TFormElegirCatalogo::showEvent(QShowEvent *evento) {
 
 TFormCatalogoNoDisponible::TFormCatalogoNoDisponible(QWidget *propietario) : QDialog(propietario) {
   setObjectName(QStringLiteral("FormCatalogoNoDisponible"));
-  setWindowTitle(Cadena(1179));
+  setWindowTitle(Texto(1179));
   setStyleSheet(QStringLiteral("QDialog#FormCatalogoNoDisponible { background: rgb(220, 224, 226); }"));
   Image1 = new QLabel(this);
   Image1->setObjectName(QStringLiteral("Image1"));
@@ -162,7 +159,7 @@ TFormCatalogoNoDisponible::TFormCatalogoNoDisponible(QWidget *propietario) : QDi
   logo.setPointSize(logo.pointSize() + 6);
   Image1->setFont(logo);
   Image1->setAlignment(Qt::AlignCenter);
-  lbMensaje = new QLabel(Cadena(1180), this);
+  lbMensaje = new QLabel(Texto(1180), this);
   lbMensaje->setWordWrap(true);
   const std::string sitio = TextoCadena(1181);
   lbWeb = new QLabel(QString::fromUtf8(sitio.empty() ? kSitioDescargaCatalogo : sitio), this);
@@ -172,9 +169,9 @@ TFormCatalogoNoDisponible::TFormCatalogoNoDisponible(QWidget *propietario) : QDi
   lbWeb->setFont(enlace);
   lbWeb->setAlignment(Qt::AlignCenter);
   lbWeb->setCursor(Qt::PointingHandCursor);
-  lbWeb->setToolTip(Cadena(1182));
+  lbWeb->setToolTip(Texto(1182));
   lbWeb->installEventFilter(this);
-  bitbtCerrar = new QPushButton(Cadena(487), this);
+  bitbtCerrar = new QPushButton(Texto(487), this);
   auto *columna = new QVBoxLayout(this);
   columna->addWidget(Image1);
   columna->addWidget(lbMensaje);
@@ -212,11 +209,11 @@ bool TFormCatalogoNoDisponible::eventFilter(QObject *objeto, QEvent *evento) {
 
 TFormRefDescatalogadas::TFormRefDescatalogadas(QWidget *propietario) : QDialog(propietario) {
   setObjectName(QStringLiteral("FormRefDescatalogadas"));
-  setWindowTitle(Cadena(793));
-  lbTexto = new QLabel(Cadena(794), this);
-  btBorrar = new QPushButton(Cadena(795), this);
-  btBorrar->setToolTip(Cadena(796));
-  btIgnorar = new QPushButton(Cadena(797), this);
+  setWindowTitle(Texto(793));
+  lbTexto = new QLabel(Texto(794), this);
+  btBorrar = new QPushButton(Texto(795), this);
+  btBorrar->setToolTip(Texto(796));
+  btIgnorar = new QPushButton(Texto(797), this);
   auto *columna = new QVBoxLayout(this);
   columna->addWidget(lbTexto);
   auto *botones = new QHBoxLayout;

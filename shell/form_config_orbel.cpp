@@ -25,6 +25,7 @@
 #include "shell/form_dir_proy_no_valido_cambiar.h"
 #include "shell/frame_portada_informe.h"
 #include "shell/inicio_programa.h"
+#include "interfaz/textos_interfaz.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -40,8 +41,6 @@
 #include <string>
 
 namespace {
-
-QString Cadena(int numero) { return QString::fromUtf8(TextoCadena(numero)); }
 
 bool MismoNombre(const char *a, const char *b) { return ComparaSinCaso(a ? a : "", b ? b : "") == 0; }
 
@@ -217,18 +216,18 @@ void TFormConfigOrbel::RellenaCatalogos() {
     cbCatalogos->addItem(QString::fromUtf8(descripcion.empty() ? TextoCadena(342) : descripcion));
     if (MismoNombre(d->catalogo->nombre.c_str(), ObtenCatalogoTrabajo())) seleccion = n - i;
   }
-  if (n <= 0) cbCatalogos->addItem(Cadena(352));
+  if (n <= 0) cbCatalogos->addItem(Texto(352));
   cbCatalogos->setCurrentIndex(seleccion);
 }
 
 void TFormConfigOrbel::TraduceTextos() {
-  setWindowTitle(Cadena(991));
-  lbTitParaProyNuevos->setText(Cadena(992));
-  lbCatalogoDef->setText(Cadena(993));
-  lbDirProyectos->setText(Cadena(994));
-  bitbtCambiarDirProy->setToolTip(Cadena(995));
-  bitbtConfigGeneral->setText(Cadena(996));
-  bitbtCerrar->setText(Cadena(487));
+  setWindowTitle(Texto(991));
+  lbTitParaProyNuevos->setText(Texto(992));
+  lbCatalogoDef->setText(Texto(993));
+  lbDirProyectos->setText(Texto(994));
+  bitbtCambiarDirProy->setToolTip(Texto(995));
+  bitbtConfigGeneral->setText(Texto(996));
+  bitbtCerrar->setText(Texto(487));
   frameTodasNormativas->TraduceTextos();
 }
 

@@ -9,6 +9,7 @@
 #include "core/tabla_cadenas.h"
 #include "database/enlace_catalogo.h"
 #include "platform/carpetas_sistema.h"
+#include "interfaz/textos_interfaz.h"
 
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -23,8 +24,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-QString Cadena(int numero) { return QString::fromUtf8(TextoCadena(numero)); }
 
 std::string ValorIni(const char *clave) {
   const GestorFichConfig *ini = ObtenIniUsuario();
@@ -41,7 +40,7 @@ bool ExisteCarpeta(const char *ruta) {
 
 TFormCongifGeneral::TFormCongifGeneral(QWidget *propietario) : QDialog(propietario) {
   setObjectName(QStringLiteral("FormCongifGeneral"));
-  setWindowTitle(Cadena(778));
+  setWindowTitle(Texto(778));
   setStyleSheet(QStringLiteral("QDialog#FormCongifGeneral { background: rgb(220, 224, 226); }"));
   RefrescaEnlaceCatalogo(ObtenIniCatalogos());
 
@@ -87,7 +86,7 @@ TFormCongifGeneral::TFormCongifGeneral(QWidget *propietario) : QDialog(propietar
   }
   AnnadeFila(1671, "lbVersCatalogoEXE", textoVersion, false);
 
-  BitBtn1 = new QPushButton(Cadena(487), this);
+  BitBtn1 = new QPushButton(Texto(487), this);
   BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
   connect(BitBtn1, &QPushButton::clicked, this, ManejadorProtegido(this, [this] { BitBtn1Click(); }));
   auto *columna = new QVBoxLayout(this);
@@ -102,7 +101,7 @@ TFormCongifGeneral::TFormCongifGeneral(QWidget *propietario) : QDialog(propietar
 }
 
 void TFormCongifGeneral::AnnadeFila(int titulo, const char *nombre, const std::string &valor, bool conPista) {
-  auto *lbTitulo = new QLabel(Cadena(titulo), this);
+  auto *lbTitulo = new QLabel(Texto(titulo), this);
   lbTitulo->setWordWrap(true);
   QFont negrita = lbTitulo->font();
   negrita.setBold(true);

@@ -9,6 +9,7 @@
 #include "platform/dialogos_fichero.h"
 #include "platform/formato.h"
 #include "interfaz/estilo_interfaz.h"
+#include "interfaz/textos_interfaz.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -21,10 +22,8 @@ namespace {
 
 constexpr size_t kMaxTexto = 1023;
 
-QString Texto(int numero) { return QString::fromUtf8(TextoCadena(numero)); }
-
 // At most kMaxTexto bytes, cut before a UTF-8 continuation byte.
-std::string Recorta(const char *texto) {
+std::string AcortaTexto(const char *texto) {
   std::string s = texto ? texto : "";
   if (s.size() <= kMaxTexto) return s;
   size_t n = kMaxTexto;
@@ -58,7 +57,7 @@ std::string MensajeDirProyectosNoValido(int resultado, const std::string &carpet
 
 TFormDirProyNoValidoCambiar::TFormDirProyNoValidoCambiar(QWidget *propietario, const char *carpeta,
                                                          const char *mensaje)
-    : QDialog(propietario), carpeta_(Recorta(carpeta)), mensaje_(Recorta(mensaje)) {
+    : QDialog(propietario), carpeta_(AcortaTexto(carpeta)), mensaje_(AcortaTexto(mensaje)) {
   setObjectName(QStringLiteral("FormDirProyNoValidoCambiar"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                  Qt::MSWindowsFixedSizeDialogHint);
@@ -135,11 +134,11 @@ void TFormDirProyNoValidoCambiar::bitbtCambiarDirClick() {
     done(DIR_PROY_CANCELADO);
     return;
   }
-  const std::string carpeta = Recorta(elegida);
+  const std::string carpeta = AcortaTexto(elegida);
   const int resultado = CompruebaDirEscribible(carpeta);
   if (resultado != DIR_ESCRIBIBLE) {
     carpeta_ = carpeta;
-    mensaje_ = Recorta(MensajeDirProyectosNoValido(resultado, carpeta).c_str());
+    mensaje_ = AcortaTexto(MensajeDirProyectosNoValido(resultado, carpeta).c_str());
     lbTexto->setText(QString::fromStdString(mensaje_));
     adjustSize();
     return;

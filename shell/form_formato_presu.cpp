@@ -6,6 +6,7 @@
 #include "database/enlace_catalogo.h"
 #include "interfaz/estilo_interfaz.h"
 #include "shell/logica_principal.h"
+#include "interfaz/textos_interfaz.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -14,9 +15,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace {
-QString Texto(int numero) { return QString::fromUtf8(TextoCadena(numero)); }
-} // namespace
+namespace {} // namespace
 
 TFormFormatoPresu::TFormFormatoPresu(QWidget *propietario) : QDialog(propietario) {
   setFont(FuentePrograma());

@@ -13,6 +13,7 @@
 #include "platform/dialogos_fichero.h"
 #include "platform/formato.h"
 #include "interfaz/estilo_interfaz.h"
+#include "interfaz/textos_interfaz.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -27,7 +28,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-QString Texto(int numero) { return QString::fromUtf8(TextoCadena(numero)); }
 
 QPushButton *BotonPequenno(QWidget *padre, const char *nombre, QStyle::StandardPixmap icono) {
   auto *b = new QPushButton(padre);

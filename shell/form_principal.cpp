@@ -44,6 +44,7 @@
 #include "interfaz/imagenes_interfaz.h"
 #include "interfaz/servicios_interfaz.h"
 #include "shell/logica_principal.h"
+#include "interfaz/textos_interfaz.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -75,8 +76,6 @@
 TFormPrincipal *FormPrincipal = nullptr;
 
 namespace {
-
-QString Texto(int numero) { return QString::fromUtf8(TextoCadena(numero)); }
 
 constexpr int kPestanaProyecto = 0;
 constexpr int kPestanaPlanos = 1;

@@ -16,6 +16,7 @@
 #include "platform/tipos_dibujo.h"
 #include "rtf/imagen_wmf.h"
 #include "interfaz/estilo_interfaz.h"
+#include "interfaz/textos_interfaz.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -35,7 +36,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QString Texto(int numero) { return QString::fromUtf8(TextoCadena(numero)); }
 constexpr QSize kTamLogo(100, 57);
 
 // The picture of a logo file: raster formats through the image readers, Windows and enhanced
