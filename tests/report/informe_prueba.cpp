@@ -127,9 +127,14 @@ void InformePdf::SetUp() {
 // The colour of the darkest pixels under the word: 'r' red, 'k' black, '?' none.
 char ColorPalabra(const fs::path &pdf, const PalabraPdf &p) {
   const fs::path base = pdf.parent_path() / ("color" + std::to_string(p.pagina));
+  // Only the word's box is drawn (at 254 dots an inch, ten dots a millimetre), not the whole page.
+  const int x0 = static_cast<int>(p.xMin * 10), y0 = static_cast<int>(p.yMin * 10);
+  const int x1 = static_cast<int>(p.xMax * 10), y1 = static_cast<int>(p.yMax * 10);
   QProcess proceso;
   proceso.start("pdftoppm",
                 {"-r", "254", "-singlefile", "-f", QString::number(p.pagina), "-l", QString::number(p.pagina),
+                 "-x", QString::number(x0), "-y", QString::number(y0), "-W",
+                 QString::number(std::max(x1 - x0, 1)), "-H", QString::number(std::max(y1 - y0, 1)),
                  QString::fromStdString(pdf.string()), QString::fromStdString(base.string())});
   proceso.waitForFinished(60000);
   std::ifstream f(base.string() + ".ppm", std::ios::binary);
@@ -140,8 +145,8 @@ char ColorPalabra(const fs::path &pdf, const PalabraPdf &p) {
   std::vector<unsigned char> px(static_cast<size_t>(std::max(ancho, 0)) * std::max(alto, 0) * 3);
   f.read(reinterpret_cast<char *>(px.data()), static_cast<std::streamsize>(px.size()));
   int rojos = 0, negros = 0;
-  for (int y = static_cast<int>(p.yMin * 10); y < static_cast<int>(p.yMax * 10) && y < alto; ++y)
-    for (int x = static_cast<int>(p.xMin * 10); x < static_cast<int>(p.xMax * 10) && x < ancho; ++x) {
+  for (int y = 0; y < y1 - y0 && y < alto; ++y)
+    for (int x = 0; x < x1 - x0 && x < ancho; ++x) {
       const unsigned char *c = &px[(static_cast<size_t>(y) * ancho + x) * 3];
       if (c[0] > 150 && c[1] < 100 && c[2] < 100) ++rojos;
       if (c[0] < 100 && c[1] < 100 && c[2] < 100) ++negros;
