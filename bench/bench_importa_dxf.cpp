@@ -2,8 +2,9 @@
 // elements, then their pixels): a generated drawing of about 139 MB (lines, arcs, circles and
 // polylines on four layers; `fichero_MB` gives its size). The first import of the process is
 // measured on its own, since it pays for every fresh page of memory, then later ones; `pico_MB` is
-// the process's peak resident memory after the runs. Targets: a peak of at most twice the file's size, and a first import no
-// slower than the later ones.
+// the process's peak resident memory after the runs (MiB, while `fichero_MB` is in millions of
+// bytes), `pico_por_fichero` the one over the other in bytes. Targets: a peak of at most twice the
+// file's size, and a first import no slower than the later ones.
 #include "dibujo_dxf_generado.h"
 #include "exige_bench.h"
 
@@ -66,7 +67,10 @@ void Importa(benchmark::State &state) {
   getrusage(RUSAGE_SELF, &uso);
   state.counters["elementos"] = static_cast<double>(elementos);
   state.counters["fichero_MB"] = static_cast<double>(fs::file_size(ruta)) / 1e6;
-  state.counters["pico_MB"] = static_cast<double>(uso.ru_maxrss) / 1024.0;
+  state.counters["pico_MB"] = static_cast<double>(uso.ru_maxrss) / 1024.0; // MiB, as ru_maxrss is in KiB
+  // The target in one unit: the peak's bytes over the file's.
+  state.counters["pico_por_fichero"] =
+      static_cast<double>(uso.ru_maxrss) * 1024.0 / static_cast<double>(fs::file_size(ruta));
 }
 
 void BM_PrimeraImportacion(benchmark::State &state) { Importa(state); }

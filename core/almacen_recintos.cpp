@@ -32,11 +32,17 @@ struct CabeceraTrozo {
   std::atomic<int64_t> vivos;
 };
 
-constexpr size_t kAlineacion = alignof(std::max_align_t);
-constexpr size_t RedondeaAlineacion(size_t n) { return (n + kAlineacion - 1) / kAlineacion * kAlineacion; }
-constexpr size_t kCabeceraTrozo = RedondeaAlineacion(sizeof(CabeceraTrozo));
-// A slot holds the element and then its list's block.
-constexpr size_t kDesplazamientoLista = RedondeaAlineacion(sizeof(Recinto));
+// A slot holds the element and then its point list's block, carved from the chunk's start up; the
+// element's node for the plan's list (NodoPropioDeRecinto) is carved from the chunk's end down, so
+// that the nodes lie side by side as heap nodes would, and a walk of the plan's list follows them
+// from one cache line to the next rather than from one slot to another. Everything needs no more
+// than a pointer's alignment, so slots are packed to that.
+constexpr size_t kAlineacion = alignof(void *);
+static_assert(alignof(Recinto) <= kAlineacion && alignof(NodoLista) <= kAlineacion &&
+              alignof(Lista) <= kAlineacion && alignof(Punto) <= kAlineacion && sizeof(NodoLista) % kAlineacion == 0);
+constexpr size_t RedondeaHueco(size_t n) { return (n + kAlineacion - 1) / kAlineacion * kAlineacion; }
+constexpr size_t kCabeceraTrozo = RedondeaHueco(sizeof(CabeceraTrozo));
+constexpr size_t kDesplazamientoLista = RedondeaHueco(sizeof(Recinto));
 // Bigger elements (polylines of thousands of points) are heap ones: one that big could leave a good
 // part of a chunk unused.
 constexpr size_t kMayorHueco = kTamTrozo / 8;
@@ -45,6 +51,20 @@ std::atomic<size_t> g_trozos{0};
 
 CabeceraTrozo *CabeceraDe(const void *p) {
   return reinterpret_cast<CabeceraTrozo *>(reinterpret_cast<uintptr_t>(p) & ~(uintptr_t{kTamTrozo} - 1));
+}
+
+// Recinto::bytesAlmacen of an element of a slot: the slot's size in units of kAlineacion in the low
+// 16 bits, the number of its node from the chunk's end (1 the last node) in the high 16.
+constexpr uint32_t kBitsTamHueco = 16;
+static_assert(kMayorHueco / kAlineacion < (size_t{1} << kBitsTamHueco));
+static_assert(kTamTrozo / (kDesplazamientoLista + sizeof(Punto) + sizeof(NodoLista)) < (size_t{1} << 16));
+
+size_t TamHueco(const Recinto *r) { return (r->bytesAlmacen & ((uint32_t{1} << kBitsTamHueco) - 1)) * kAlineacion; }
+
+NodoLista *NodoDelHueco(const Recinto *r) {
+  const size_t numero = r->bytesAlmacen >> kBitsTamHueco;
+  return reinterpret_cast<NodoLista *>(reinterpret_cast<char *>(CabeceraDe(r)) + kTamTrozo -
+                                       numero * sizeof(NodoLista));
 }
 
 // A zero-filled chunk starting at a multiple of its size, counted once for its store; null when the
@@ -157,6 +177,11 @@ char *AlmacenRecintos::SiguienteTrozo() {
       if (!preparador_->listos.empty()) {
         listo = preparador_->listos.front();
         preparador_->listos.pop_front();
+      } else if (preparador_->pendientes > 0) {
+        // One of the forecast's chunks, asked for here: the thread prepares one less, so that no
+        // more than the forecast is ever filled (a chunk prepared and never used still counts in
+        // the process's memory).
+        --preparador_->pendientes;
       }
     }
     preparador_->aviso.notify_one();
@@ -169,30 +194,43 @@ Recinto *AlmacenRecintos::CreaRecinto(int16_t tipo, int32_t puntos) {
   const size_t tamLista = puntos > 0 ? ListaTamBloqueConReserva(puntos, sizeof(Punto)) : 0;
   const size_t tam = kDesplazamientoLista + tamLista;
   if (tamLista == 0 || tam > kMayorHueco) return ::CreaRecinto(tipo, puntos);
-  if (!trozo_ || usado_ + tam > kTamTrozo) {
+  if (!trozo_ || usado_ + tam + (nodos_ + 1) * sizeof(NodoLista) > kTamTrozo) {
     char *nuevo = SiguienteTrozo();
     if (!nuevo) return ::CreaRecinto(tipo, puntos);
     if (trozo_) SueltaTrozo(CabeceraDe(trozo_));
     trozo_ = nuevo;
     usado_ = kCabeceraTrozo;
+    nodos_ = 0;
   }
-  // Zero-filled: a chunk starts so, and a slot is handed out once.
+  // Zero-filled (so is its node: free): a chunk starts so, and a slot is handed out once.
   char *hueco = trozo_ + usado_;
   ASAN_UNPOISON_MEMORY_REGION(hueco, tam);
   usado_ += tam;
+  ++nodos_;
+  ASAN_UNPOISON_MEMORY_REGION(trozo_ + kTamTrozo - nodos_ * sizeof(NodoLista), sizeof(NodoLista));
   CabeceraDe(hueco)->vivos.fetch_add(1, std::memory_order_relaxed);
   auto *r = new (hueco) Recinto{};
   r->tipo = tipo;
-  r->bytesAlmacen = static_cast<uint32_t>(tam);
+  r->bytesAlmacen = static_cast<uint32_t>(nodos_ << kBitsTamHueco | tam / kAlineacion);
   r->puntos = ListaIniciaConReserva(hueco + kDesplazamientoLista, puntos, sizeof(Punto));
   return r;
 }
 
+NodoLista *NodoPropioDeRecinto(void *elemento) {
+  const auto *recinto = static_cast<const Recinto *>(elemento);
+  return recinto->bytesAlmacen ? NodoDelHueco(recinto) : nullptr;
+}
+
+size_t BytesHuecoRecinto(const Recinto *recinto) { return recinto->bytesAlmacen ? TamHueco(recinto) : 0; }
+
 void LiberaRecintoDeAlmacen(Recinto *recinto) {
-  const size_t tam = recinto->bytesAlmacen;
+  const size_t tam = TamHueco(recinto);
+  NodoLista *nodo = NodoDelHueco(recinto);
   CabeceraTrozo *cabecera = CabeceraDe(recinto);
   recinto->~Recinto();
   ASAN_POISON_MEMORY_REGION(recinto, tam);
+  ASAN_POISON_MEMORY_REGION(nodo, sizeof(NodoLista));
+  (void)nodo;
   SueltaTrozo(cabecera);
 }
 

@@ -1,6 +1,7 @@
 // AlmacenRecintos: memory for the many drawing elements one DXF import makes at once. Each element
-// (the Recinto, its point list and the room for its points) is one slot carved in turn out of large
-// chunks, without an allocation or an allocator's header of its own; the chunks are asked of the
+// (the Recinto, its point list and the room for its points) is one slot, and its node for the
+// plan's element list one more piece, carved in turn out of large chunks, without an allocation or
+// an allocator's header of its own; the chunks are asked of the
 // system aligned to their size and marked for huge pages, so that filling them costs one page fault
 // per chunk rather than one per 4 KB page (fresh pages made a process's first import twice as slow
 // as the later ones).
@@ -20,6 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 
+struct NodoLista;
 struct Recinto;
 
 class AlmacenRecintos {
@@ -47,12 +49,20 @@ private:
   char *SiguienteTrozo();
 
   char *trozo_ = nullptr; // the chunk being filled
-  size_t usado_ = 0;      // its bytes handed out, header included
+  size_t usado_ = 0;      // its bytes handed out as slots from its start, header included
+  size_t nodos_ = 0;      // its nodes handed out from its end
   Preparador *preparador_ = nullptr;
 };
 
 // Frees an element of a slot (Recinto::bytesAlmacen nonzero) whose contents LiberaRecinto has freed.
+// No list may be linking it with its own node (below) any more.
 void LiberaRecintoDeAlmacen(Recinto *recinto);
+
+// The node an element (a Recinto) of a slot carries for the one element list that links it with it
+// (ListaPonNodoDelElemento: the plan's, CreaListaRecintos); null for a heap element.
+NodoLista *NodoPropioDeRecinto(void *recinto);
+// The bytes of an element's slot (its node apart); 0 for a heap element.
+size_t BytesHuecoRecinto(const Recinto *recinto);
 
 // Chunks held now by every store of the process, and their bytes (for tests and measurements).
 struct EstadoAlmacenesRecintos {

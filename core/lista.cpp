@@ -4,17 +4,74 @@
 // room's elements in one calloc block: those elements are never freed on their own. Until it needs
 // nodes such a list has none, and its cursor is only its position. A list made in a block of its
 // caller's (ListaIniciaConReserva) is the same, except that the block is never freed here.
+// A node an element carries for itself is linked and given back, never allocated or freed.
 #include "core/lista.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <mutex>
 #include <new>
 
 namespace {
 
 int g_fallaReservaEn = 0;
 
-constexpr size_t kAlineacionReserva = alignof(std::max_align_t);
+// A list's element functions. The sets a process uses are few (the program's own functions), so a
+// list keeps only the number of its set in a table that only grows: entries are written once,
+// under the lock, before the count that publishes them.
+// The size of a room's elements is kept with them: it never changes during a list's life.
+struct JuegoFuncionesLista {
+  DestructorElemento destructor;
+  ComparadorElementos comparador;
+  NodoDelElemento nodoDelElemento;
+  size_t tamElementoReserva;
+  bool operator==(const JuegoFuncionesLista &) const = default;
+};
+
+constexpr uint32_t kMaxJuegosFuncionesLista = uint32_t{1} << 14; // Lista::funciones' bits
+static_assert(sizeof(Lista) == 40, "the header of an imported element's point list");
+JuegoFuncionesLista g_juegosFuncionesLista[kMaxJuegosFuncionesLista]; // [0]: none
+std::atomic<uint32_t> g_numJuegosFuncionesLista{1};
+std::mutex g_cerrojoJuegosFuncionesLista;
+
+const JuegoFuncionesLista &FuncionesDe(const Lista *lista) { return g_juegosFuncionesLista[lista->funciones]; }
+
+uint16_t BuscaOAnnadeJuegoFunciones(const JuegoFuncionesLista &f) {
+  uint32_t n = g_numJuegosFuncionesLista.load(std::memory_order_acquire);
+  for (uint32_t i = 0; i < n; ++i)
+    if (g_juegosFuncionesLista[i] == f) return static_cast<uint16_t>(i);
+  std::lock_guard<std::mutex> cerrojo(g_cerrojoJuegosFuncionesLista);
+  const uint32_t hasta = g_numJuegosFuncionesLista.load(std::memory_order_relaxed);
+  for (uint32_t i = n; i < hasta; ++i)
+    if (g_juegosFuncionesLista[i] == f) return static_cast<uint16_t>(i);
+  // Every set is made of the program's own functions: their combinations cannot fill the table.
+  if (hasta == kMaxJuegosFuncionesLista) std::abort();
+  g_juegosFuncionesLista[hasta] = f;
+  g_numJuegosFuncionesLista.store(hasta + 1, std::memory_order_release);
+  return static_cast<uint16_t>(hasta);
+}
+
+// The number of a set, the last one asked for by this thread first (an import asks for the same
+// one for each of its elements).
+uint16_t NumeroDeJuegoFunciones(const JuegoFuncionesLista &f) {
+  thread_local JuegoFuncionesLista ultimas{};
+  thread_local uint16_t numeroUltimas = 0;
+  if (f == ultimas) return numeroUltimas;
+  numeroUltimas = BuscaOAnnadeJuegoFunciones(f);
+  ultimas = f;
+  return numeroUltimas;
+}
+
+// The list's functions changed by `cambia`.
+template <class F>
+void CambiaFuncionesLista(Lista *lista, F cambia) {
+  JuegoFuncionesLista f = FuncionesDe(lista);
+  cambia(f);
+  lista->funciones = NumeroDeJuegoFunciones(f);
+}
+
+constexpr size_t kAlineacionReserva = alignof(void *);
 
 constexpr size_t RedondeaReserva(size_t n) {
   return (n + kAlineacionReserva - 1) / kAlineacionReserva * kAlineacionReserva;
@@ -27,8 +84,8 @@ uintptr_t ElementosReserva(const Lista *lista) {
 
 // The element at a 1-based position of a list without nodes.
 void *ElementoContiguo(const Lista *lista, int32_t posicion) {
-  return reinterpret_cast<void *>(ElementosReserva(lista) + static_cast<size_t>(posicion - 1) *
-                                                                static_cast<size_t>(lista->tamElementoReserva));
+  return reinterpret_cast<void *>(ElementosReserva(lista) +
+                                 static_cast<size_t>(posicion - 1) * FuncionesDe(lista).tamElementoReserva);
 }
 
 bool EnRango(const void *p, uintptr_t inicio, size_t tam) {
@@ -36,11 +93,35 @@ bool EnRango(const void *p, uintptr_t inicio, size_t tam) {
   return d >= inicio && d - inicio < tam;
 }
 
-NodoLista *ReservaNodo(void *elemento) {
+// True for a node the element carries for itself (never freed).
+bool EsNodoPropio(const Lista *lista, const NodoLista *nodo) {
+  const NodoDelElemento nodoDelElemento = FuncionesDe(lista).nodoDelElemento;
+  return nodoDelElemento && nodoDelElemento(nodo->elemento) == nodo;
+}
+
+// A node for the element: its own when the list uses those and no list links it now, else a
+// heap one; null when memory is short.
+NodoLista *ReservaNodo(const Lista *lista, void *elemento) {
+  if (const NodoDelElemento nodoDelElemento = FuncionesDe(lista).nodoDelElemento) {
+    NodoLista *propio = nodoDelElemento(elemento);
+    if (propio && !propio->elemento) {
+      propio->elemento = elemento; // free, so zero-filled
+      return propio;
+    }
+  }
   if (g_fallaReservaEn > 0 && --g_fallaReservaEn == 0) return nullptr;
   auto *nodo = static_cast<NodoLista *>(std::calloc(1, sizeof(NodoLista)));
   if (nodo) nodo->elemento = elemento;
   return nodo;
+}
+
+// Gives back a node unlinked from the list, while its element still exists: an element's own one
+// zero-filled (free for a list again), a heap one freed.
+void SueltaNodo(const Lista *lista, NodoLista *nodo) {
+  if (EsNodoPropio(lista, nodo))
+    *nodo = NodoLista{};
+  else
+    std::free(nodo);
 }
 
 // Gives a list without nodes one heap node per element, in order, the cursor on the node at its
@@ -51,11 +132,11 @@ bool Enlaza(Lista *lista) {
   NodoLista *ultimo = nullptr;
   NodoLista *actual = nullptr;
   for (int32_t i = 1; i <= lista->numElementos; ++i) {
-    NodoLista *nodo = ReservaNodo(ElementoContiguo(lista, i));
+    NodoLista *nodo = ReservaNodo(lista, ElementoContiguo(lista, i));
     if (!nodo) {
       while (primero) {
         NodoLista *siguiente = primero->siguiente;
-        std::free(primero);
+        SueltaNodo(lista, primero);
         primero = siguiente;
       }
       return false;
@@ -86,8 +167,10 @@ void LiberaNodos(Lista *lista, bool liberaElementos) {
   NodoLista *nodo = lista->primero;
   while (nodo) {
     NodoLista *siguiente = nodo->siguiente;
-    if (liberaElementos) ListaLiberaElemento(lista, nodo->elemento);
-    std::free(nodo);
+    void *elemento = nodo->elemento;
+    // Given back before the element, which may take its own node with it.
+    SueltaNodo(lista, nodo);
+    if (liberaElementos) ListaLiberaElemento(lista, elemento);
     nodo = siguiente;
   }
   if (lista->bloqueAjeno) {
@@ -105,7 +188,7 @@ void ListaSimulaFaltaMemoria(int llamadas) { g_fallaReservaEn = llamadas > 0 ? l
 Lista *ListaCrea() { return static_cast<Lista *>(std::calloc(1, sizeof(Lista))); }
 
 size_t ListaTamBloqueConReserva(int32_t capacidad, size_t tamElemento) {
-  if (capacidad < 0 || tamElemento == 0 || tamElemento > INT32_MAX / 2) return 0;
+  if (capacidad < 0 || capacidad > kMaxCapacidadReserva || tamElemento == 0 || tamElemento > INT32_MAX / 2) return 0;
   const size_t paso = RedondeaReserva(tamElemento);
   const auto n = static_cast<size_t>(capacidad);
   if (n > (SIZE_MAX / 2) / paso) return 0;
@@ -115,8 +198,8 @@ size_t ListaTamBloqueConReserva(int32_t capacidad, size_t tamElemento) {
 Lista *ListaIniciaConReserva(void *bloque, int32_t capacidad, size_t tamElemento) {
   if (!bloque || ListaTamBloqueConReserva(capacidad, tamElemento) == 0) return nullptr;
   auto *lista = new (bloque) Lista{};
-  lista->capacidadReserva = capacidad;
-  lista->tamElementoReserva = static_cast<int32_t>(RedondeaReserva(tamElemento));
+  lista->capacidadReserva = static_cast<uint32_t>(capacidad);
+  lista->funciones = NumeroDeJuegoFunciones({nullptr, nullptr, nullptr, RedondeaReserva(tamElemento)});
   lista->contigua = 1;
   lista->bloqueAjeno = 1;
   return lista;
@@ -134,14 +217,13 @@ Lista *ListaCreaConReserva(int32_t capacidad, size_t tamElemento) {
 bool ListaEsElementoDeReserva(const Lista *lista, const void *elemento) {
   return lista && lista->capacidadReserva > 0 &&
          EnRango(elemento, ElementosReserva(lista),
-                 static_cast<size_t>(lista->capacidadReserva) *
-                     static_cast<size_t>(lista->tamElementoReserva));
+                 static_cast<size_t>(lista->capacidadReserva) * FuncionesDe(lista).tamElementoReserva);
 }
 
 void ListaLiberaElemento(const Lista *lista, void *elemento) {
   if (!lista || !elemento || ListaEsElementoDeReserva(lista, elemento)) return;
-  if (lista->destructor)
-    lista->destructor(elemento);
+  if (const DestructorElemento destructor = FuncionesDe(lista).destructor)
+    destructor(elemento);
   else
     std::free(elemento);
 }
@@ -168,7 +250,7 @@ template <class F>
 int InsertaNodo(Lista *lista, void *elemento, F enlaza) {
   if (!lista) return LISTA_NULA;
   if (!Enlaza(lista)) return LISTA_SIN_MEMORIA;
-  NodoLista *nodo = ReservaNodo(elemento);
+  NodoLista *nodo = ReservaNodo(lista, elemento);
   if (!nodo) return LISTA_SIN_MEMORIA;
   if (lista->numElementos == 0) {
     PonUnicoNodo(lista, nodo);
@@ -189,7 +271,7 @@ void *ListaAnnadeEnReserva(Lista *lista) {
   if (!lista || lista->usadosReserva >= lista->capacidadReserva) return nullptr;
   // Zero-filled with the list's block, and handed out once.
   void *elemento = reinterpret_cast<void *>(ElementosReserva(lista) + static_cast<size_t>(lista->usadosReserva) *
-                                                                         static_cast<size_t>(lista->tamElementoReserva));
+                                                                         FuncionesDe(lista).tamElementoReserva);
   if (lista->contigua && lista->usadosReserva == lista->numElementos) {
     lista->usadosReserva++;
     if (lista->numElementos++ == 0) lista->posicion = 1;
@@ -226,7 +308,27 @@ int ListaSustituyeActual(Lista *lista, void *elemento) {
   if (!lista || lista->numElementos == 0) return LISTA_NULA;
   if (lista->contigua && elemento == ElementoContiguo(lista, lista->posicion)) return LISTA_OK;
   if (!Enlaza(lista)) return LISTA_SIN_MEMORIA;
-  lista->actual->elemento = elemento;
+  NodoLista *actual = lista->actual;
+  if (actual->elemento == elemento) return LISTA_OK;
+  if (!EsNodoPropio(lista, actual)) {
+    actual->elemento = elemento;
+    return LISTA_OK;
+  }
+  // The old element's own node cannot hold another: a node of the new one's takes its place.
+  NodoLista *nodo = ReservaNodo(lista, elemento);
+  if (!nodo) return LISTA_SIN_MEMORIA;
+  nodo->siguiente = actual->siguiente;
+  nodo->anterior = actual->anterior;
+  if (nodo->anterior)
+    nodo->anterior->siguiente = nodo;
+  else
+    lista->primero = nodo;
+  if (nodo->siguiente)
+    nodo->siguiente->anterior = nodo;
+  else
+    lista->ultimo = nodo;
+  lista->actual = nodo;
+  *actual = NodoLista{};
   return LISTA_OK;
 }
 
@@ -330,7 +432,7 @@ void *ListaBorraActual(Lista *lista) {
     lista->posicion--; // 0 once the list is empty
   }
   lista->numElementos--;
-  std::free(nodo);
+  SueltaNodo(lista, nodo);
   return elemento;
 }
 
@@ -352,7 +454,7 @@ void *ListaExtraePrimero(Lista *lista) {
   lista->primero->anterior = nullptr; // the cursor is elsewhere, so a next node exists
   lista->numElementos--;
   lista->posicion--;
-  std::free(nodo);
+  SueltaNodo(lista, nodo);
   return elemento;
 }
 
@@ -365,33 +467,49 @@ void *ListaExtraeUltimo(Lista *lista) {
   lista->ultimo = nodo->anterior;
   lista->ultimo->siguiente = nullptr;
   lista->numElementos--;
-  std::free(nodo);
+  SueltaNodo(lista, nodo);
   return elemento;
 }
 
 void ListaPonDestructor(Lista *lista, DestructorElemento destructor) {
-  if (lista) lista->destructor = destructor;
+  if (lista) CambiaFuncionesLista(lista, [destructor](JuegoFuncionesLista &f) { f.destructor = destructor; });
 }
 
 void ListaPonComparador(Lista *lista, ComparadorElementos comparador) {
-  if (lista) lista->comparador = comparador;
+  if (lista) CambiaFuncionesLista(lista, [comparador](JuegoFuncionesLista &f) { f.comparador = comparador; });
 }
 
 void ListaPonFunciones(Lista *lista, DestructorElemento destructor, ComparadorElementos comparador) {
   if (!lista) return;
-  lista->destructor = destructor;
-  lista->comparador = comparador;
+  CambiaFuncionesLista(lista, [destructor, comparador](JuegoFuncionesLista &f) {
+    f.destructor = destructor;
+    f.comparador = comparador;
+  });
 }
+
+void ListaPonNodoDelElemento(Lista *lista, NodoDelElemento nodoDelElemento) {
+  if (!lista || lista->numElementos != 0) return;
+  CambiaFuncionesLista(lista, [nodoDelElemento](JuegoFuncionesLista &f) { f.nodoDelElemento = nodoDelElemento; });
+}
+
+DestructorElemento ListaObtenDestructor(const Lista *lista) { return lista ? FuncionesDe(lista).destructor : nullptr; }
+
+ComparadorElementos ListaObtenComparador(const Lista *lista) {
+  return lista ? FuncionesDe(lista).comparador : nullptr;
+}
+
+size_t ListaTamElementoReserva(const Lista *lista) { return lista ? FuncionesDe(lista).tamElementoReserva : 0; }
 
 void *ListaBusca(Lista *lista, const void *clave) {
   if (!lista) return nullptr;
-  if (!lista->comparador) {
+  const ComparadorElementos comparador = FuncionesDe(lista).comparador;
+  if (!comparador) {
     // Nothing can match: the cursor ends where a fruitless search leaves it.
     if (!ListaObtenUltimo(lista)) ListaRebobina(lista);
     return nullptr;
   }
   for (void *elemento = ListaRebobina(lista); elemento; elemento = ListaObtenSiguiente(lista))
-    if (lista->comparador(clave, elemento) == 0) return elemento;
+    if (comparador(clave, elemento) == 0) return elemento;
   return nullptr;
 }
 

@@ -21,6 +21,11 @@
 // functions below or Elementos, never by following nodes. Any other change first gives it one
 // heap node per element; when those cannot be had the change fails as an add does for lack of
 // memory (a removal then returns null and leaves the list as it was).
+//
+// The elements of some lists carry memory for one node of their own (the drawing elements of a DXF
+// import, in their store's slots): a list told so (ListaPonNodoDelElemento) links such an element
+// with that node while it is not linking it elsewhere, and gives it back, never freed, when the
+// element leaves the list. Walks and nodes are the same as with heap nodes.
 #pragma once
 
 #include <cstddef>
@@ -39,30 +44,40 @@ struct NodoLista {
   void *elemento;
 };
 
+// The memory an element carries for a node of its own, zero-filled while no list links it with
+// it; null for an element without one.
+using NodoDelElemento = NodoLista *(*)(void *elemento);
+
 struct Lista {
   NodoLista *primero;
   NodoLista *actual;
   NodoLista *ultimo;
   int32_t posicion;
   int32_t numElementos;
-  DestructorElemento destructor;
-  ComparadorElementos comparador;
+  // The rest in 8 bytes, so that the header takes 40 (an imported drawing has a list per element).
   // The room of ListaCreaConReserva, kCabeceraListaConReserva bytes after the header's start:
-  // `capacidadReserva` elements of `tamElementoReserva` bytes, `usadosReserva` of them handed out.
-  // 0 otherwise.
-  int32_t capacidadReserva;
-  int32_t usadosReserva;
-  int32_t tamElementoReserva;
+  // `capacidadReserva` elements of ListaTamElementoReserva bytes, `usadosReserva` of them handed
+  // out. 0 otherwise.
+  uint64_t capacidadReserva : 24;
+  uint64_t usadosReserva : 24;
+  // Which of the process's sets of element functions (destructor, comparator, node of the element)
+  // and room element size the list has: set and read through the functions below, never by hand;
+  // 0 is none at all.
+  uint64_t funciones : 14;
   // Nonzero while the list has no nodes: its elements are the room's first numElementos slots.
-  int16_t contigua;
+  uint64_t contigua : 1;
   // Nonzero for a list made by ListaIniciaConReserva in a block its caller keeps: the list never
   // frees that block.
-  int16_t bloqueAjeno;
+  uint64_t bloqueAjeno : 1;
 };
 
-// Where the room of a list with room starts.
+// The most elements the room of a list can have.
+inline constexpr int32_t kMaxCapacidadReserva = (int32_t{1} << 24) - 1;
+
+// Where the room of a list with room starts. The room's elements are aligned as a pointer is (8
+// bytes) when the list's block is: a type that needs more cannot live in a room.
 inline constexpr size_t kCabeceraListaConReserva =
-    (sizeof(Lista) + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) * alignof(std::max_align_t);
+    (sizeof(Lista) + alignof(void *) - 1) / alignof(void *) * alignof(void *);
 
 // Results of the adding operations. 2 is not used.
 enum ResultadoLista : int {
@@ -74,17 +89,18 @@ enum ResultadoLista : int {
 // A new empty list (no callbacks, position 0); null when out of memory.
 Lista *ListaCrea();
 // A new empty list like ListaCrea with room for `capacidad` elements of `tamElemento` bytes (see
-// above); null when out of memory or for a negative capacity or a size of 0.
+// above; each takes that size rounded up to a multiple of 8); null when out of memory or for a
+// negative capacity, one above kMaxCapacidadReserva or a size of 0.
 Lista *ListaCreaConReserva(int32_t capacidad, size_t tamElemento);
-// The bytes of the block ListaIniciaConReserva needs for that room (a multiple of the alignment of
-// any type); 0 for a negative capacity, a size of 0 or a block too large.
+// The bytes of the block ListaIniciaConReserva needs for that room (a multiple of 8); 0 for a
+// capacity or a size refused above or a block too large.
 size_t ListaTamBloqueConReserva(int32_t capacidad, size_t tamElemento);
-// A list with room like ListaCreaConReserva's, made in `bloque`: zero-filled, aligned for any type,
+// A list with room like ListaCreaConReserva's, made in `bloque`: zero-filled, aligned as a pointer,
 // at least ListaTamBloqueConReserva(capacidad, tamElemento) bytes, kept by the caller. The list then
 // behaves as any list with room, except that destroying it frees its nodes and elements but never
 // the block, which stays the caller's. Null for a null block or a capacity or size refused above.
 Lista *ListaIniciaConReserva(void *bloque, int32_t capacidad, size_t tamElemento);
-// Frees every element (head to tail, each just before its node) and the list. Null is ignored.
+// Frees every element (head to tail, each right after its node) and the list. Null is ignored.
 void ListaDestruye(Lista *lista);
 // Frees the nodes and the list, not the elements (for lists that borrow them). Null is ignored.
 void ListaDestruyeNodos(Lista *lista);
@@ -139,6 +155,14 @@ void ListaLiberaElemento(const Lista *lista, void *elemento);
 void ListaPonDestructor(Lista *lista, DestructorElemento destructor);
 void ListaPonComparador(Lista *lista, ComparadorElementos comparador);
 void ListaPonFunciones(Lista *lista, DestructorElemento destructor, ComparadorElementos comparador);
+// Tells an empty list that its elements may carry a node of their own (see above); ignored for a
+// list that has elements, whose nodes are already what they are.
+void ListaPonNodoDelElemento(Lista *lista, NodoDelElemento nodoDelElemento);
+// The callbacks set; null for a null list or one without them.
+DestructorElemento ListaObtenDestructor(const Lista *lista);
+ComparadorElementos ListaObtenComparador(const Lista *lista);
+// The bytes from one element of the list's room to the next; 0 for a null list or one without room.
+size_t ListaTamElementoReserva(const Lista *lista);
 
 // First element from the head for which comparador(clave, elemento) is 0, cursor left on it.
 // Null when none matches or no comparator is set (the cursor is then on the tail).
@@ -206,7 +230,7 @@ public:
 
 private:
   const char *Reserva() const { return reinterpret_cast<const char *>(lista_) + kCabeceraListaConReserva; }
-  size_t Paso() const { return static_cast<size_t>(lista_->tamElementoReserva); }
+  size_t Paso() const { return ListaTamElementoReserva(lista_); }
 
   const Lista *lista_;
 };

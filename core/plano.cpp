@@ -61,7 +61,11 @@ void LiberaRecinto(Recinto *r) {
 
 Lista *CreaListaRecintos() {
   Lista *l = ListaCrea();
-  if (l) ListaPonDestructor(l, DestruyeRecinto);
+  if (l) {
+    ListaPonDestructor(l, DestruyeRecinto);
+    // An imported drawing's elements are linked with the node their slot has for it.
+    ListaPonNodoDelElemento(l, NodoPropioDeRecinto);
+  }
   return l;
 }
 

@@ -52,8 +52,8 @@ struct Recinto {
   PixelRecinto *pixeles = nullptr;
   void *capa = nullptr; // CapaDXF of a drawing element; none for the user's own
   uint8_t reservado[10] = {};
-  // The size of its slot for an element of an AlmacenRecintos (a DXF import's); 0 for a heap one.
-  // Never copied: set by the store, read by LiberaRecinto.
+  // Nonzero for an element of an AlmacenRecintos (a DXF import's): where its slot and node are, for
+  // the store; 0 for a heap one. Never copied: set by the store, read by LiberaRecinto.
   uint32_t bytesAlmacen = 0;
 };
 

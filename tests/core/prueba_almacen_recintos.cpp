@@ -197,6 +197,67 @@ TEST(AlmacenRecintos, LoQueNoCabeEnUnHuecoEsDelMonton) {
   EXPECT_EQ(Trozos(), antes);
 }
 
+// A slot is the element, the point list's header and the points, without a gap; the nodes for the
+// plan's list lie side by side at the chunk's end. The plan's element list (CreaListaRecintos) links an element of a slot with that
+// node, a heap element with a heap one; an element taken out of the middle, moved to another such
+// list, replaced in its place by a copy or left in the list when it goes gives its node back before
+// the element is freed (ASan: a node used after its slot is freed, or a slot's node given to free,
+// is reported), and the chunk goes back with the last element.
+TEST(AlmacenRecintos, ListaDelPlanEnlazaConElNodoDelHueco) {
+  const size_t antes = Trozos();
+  std::vector<Recinto *> r;
+  Lista *plano = CreaListaRecintos();
+  Lista *otro = CreaListaRecintos();
+  ASSERT_TRUE(plano && otro);
+  {
+    AlmacenRecintos almacen;
+    for (int i = 0; i < 5; ++i) {
+      r.push_back(almacen.CreaRecinto(RECINTO_DIBUJO_DXF, 2));
+      ASSERT_NE(r.back(), nullptr);
+      EXPECT_EQ(BytesHuecoRecinto(r.back()), sizeof(Recinto) + kCabeceraListaConReserva + 2 * sizeof(Punto));
+      ASSERT_EQ(ListaInsertaTrasActual(plano, r.back()), LISTA_OK);
+    }
+  }
+  EXPECT_EQ(reinterpret_cast<char *>(r[1]), reinterpret_cast<char *>(r[0]) + BytesHuecoRecinto(r[0]));
+  // The nodes side by side, from the chunk's end down.
+  EXPECT_EQ(NodoPropioDeRecinto(r[1]), NodoPropioDeRecinto(r[0]) - 1);
+  EXPECT_EQ(TrozoDe(NodoPropioDeRecinto(r[0])), TrozoDe(r[0]));
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(NodoPropioDeRecinto(r[0]) + 1), TrozoDe(r[0]) + kTamTrozo);
+  Recinto *copia = CreaRecinto(RECINTO_DIBUJO_DXF, 2);
+  ASSERT_NE(copia, nullptr);
+  EXPECT_EQ(NodoPropioDeRecinto(copia), nullptr);
+  ASSERT_EQ(ListaAnnade(plano, copia), LISTA_OK);
+  // Inserted after the cursor, which stays on the first: 0 4 3 2 1, then the copy.
+  std::vector<void *> orden;
+  for (const NodoLista *n = plano->primero; n; n = n->siguiente) {
+    orden.push_back(n->elemento);
+    EXPECT_EQ(n == NodoPropioDeRecinto(n->elemento), n->elemento != copia);
+  }
+  EXPECT_EQ(orden, (std::vector<void *>{r[0], r[4], r[3], r[2], r[1], copia}));
+
+  EXPECT_EQ(ListaBorraElemento(plano, r[3]), r[3]);
+  LiberaRecinto(r[3]);
+  CompruebaEnvenenado(r[3], true);
+  EXPECT_EQ(ListaBorraElemento(plano, r[2]), r[2]);
+  ASSERT_EQ(ListaAnnade(otro, r[2]), LISTA_OK);
+  EXPECT_EQ(otro->primero, NodoPropioDeRecinto(r[2]));
+  ASSERT_EQ(ListaObtenElemento(plano, 1), r[0]);
+  ASSERT_EQ(ListaSustituyeActual(plano, copia), LISTA_OK); // the copy twice: its node a heap one
+  EXPECT_NE(plano->primero, NodoPropioDeRecinto(r[0]));
+  LiberaRecinto(r[0]);
+  EXPECT_EQ(Trozos(), antes + 1);
+  EXPECT_EQ(ListaBorraElemento(plano, copia), copia);
+  EXPECT_EQ(ListaBorraElemento(plano, copia), copia);
+  LiberaRecinto(copia);
+  orden.clear();
+  for (void *e : Elementos<void>(plano)) orden.push_back(e);
+  EXPECT_EQ(orden, (std::vector<void *>{r[4], r[1]}));
+  ListaDestruye(plano);
+  EXPECT_EQ(Trozos(), antes + 1);
+  ListaDestruye(otro);
+  EXPECT_EQ(Trozos(), antes);
+}
+
 // A store told to expect many bytes prepares chunks on a thread of its own: whatever it prepared and
 // never used goes back with the store, and what it used goes back with its last element, whichever
 // of the two threads got each chunk ready.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -88,8 +89,8 @@ TEST(Lista, ListaNulaYListaNueva) {
   Lista *l = ListaCrea();
   ASSERT_NE(l, nullptr);
   CompruebaCursor(l, 0, 0, nullptr);
-  EXPECT_EQ(l->destructor, nullptr);
-  EXPECT_EQ(l->comparador, nullptr);
+  EXPECT_EQ(ListaObtenDestructor(l), nullptr);
+  EXPECT_EQ(ListaObtenComparador(l), nullptr);
   // Nothing to walk, replace or remove in an empty list.
   EXPECT_EQ(ListaRebobina(l), nullptr);
   EXPECT_EQ(ListaObtenPrimero(l), nullptr);
@@ -314,7 +315,7 @@ TEST(Lista, DestruyeLiberaCadaElemento) {
   g_liberados.clear();
   Lista *l = ListaCrea();
   ListaPonFunciones(l, LiberaTexto, ComparaNombre);
-  EXPECT_EQ(l->comparador, ComparaNombre);
+  EXPECT_EQ(ListaObtenComparador(l), ComparaNombre);
   ListaAnnade(l, new std::string("b"));
   ListaAnnadeAlPrincipio(l, new std::string("a"));
   ListaAnnade(l, new std::string("c"));
@@ -508,8 +509,9 @@ enum OpLista {
   SUSTITUYE_OTRO,
 };
 
-// One operation, its result as a pointer (the element, or the add's code as one).
-void *Aplica(Lista *l, OpLista op) {
+// One operation, its result as a pointer (the element, or the add's code as one); the elements
+// added are elemento(5), (6) and (7).
+void *Aplica(Lista *l, OpLista op, void *(*elemento)(int) = E) {
   const auto codigo = [](int r) { return reinterpret_cast<void *>(static_cast<intptr_t>(r)); };
   switch (op) {
   case REBOBINA: return ListaRebobina(l);
@@ -520,10 +522,10 @@ void *Aplica(Lista *l, OpLista op) {
   case BORRA_ACTUAL: return ListaBorraActual(l);
   case EXTRAE_PRIMERO: return ListaExtraePrimero(l);
   case EXTRAE_ULTIMO: return ListaExtraeUltimo(l);
-  case INSERTA_TRAS: return codigo(ListaInsertaTrasActual(l, E(5)));
-  case AL_PRINCIPIO: return codigo(ListaAnnadeAlPrincipio(l, E(6)));
+  case INSERTA_TRAS: return codigo(ListaInsertaTrasActual(l, elemento(5)));
+  case AL_PRINCIPIO: return codigo(ListaAnnadeAlPrincipio(l, elemento(6)));
   case SUSTITUYE_MISMO: return codigo(ListaSustituyeActual(l, ListaObtenActual(l)));
-  case SUSTITUYE_OTRO: return codigo(ListaSustituyeActual(l, E(7)));
+  case SUSTITUYE_OTRO: return codigo(ListaSustituyeActual(l, elemento(7)));
   }
   return nullptr;
 }
@@ -554,7 +556,7 @@ TEST(Lista, ReservaSinNodosSeComportaComoLaEnlazada) {
   for (const bool enBloque : {false, true})
   for (const Caso &c : casos) {
     SCOPED_TRACE(enBloque ? "en un bloque ajeno" : "con su propio bloque");
-    alignas(std::max_align_t) unsigned char bloque[kCabeceraListaConReserva + 4 * 16] = {};
+    alignas(std::max_align_t) unsigned char bloque[kCabeceraListaConReserva + 4 * sizeof(double)] = {};
     ASSERT_EQ(ListaTamBloqueConReserva(4, sizeof(double)), sizeof bloque);
     Lista *sinNodos =
         enBloque ? ListaIniciaConReserva(bloque, 4, sizeof(double)) : ListaCreaConReserva(4, sizeof(double));
@@ -593,7 +595,10 @@ TEST(Lista, ReservaEnBloqueAjenoLiberaSoloLoSuyo) {
   EXPECT_EQ(ListaTamBloqueConReserva(-1, 16), 0u);
   EXPECT_EQ(ListaTamBloqueConReserva(4, 0), 0u);
   EXPECT_EQ(ListaTamBloqueConReserva(0, 16), kCabeceraListaConReserva);
-  EXPECT_EQ(ListaTamBloqueConReserva(3, 20), kCabeceraListaConReserva + 3 * 32);
+  EXPECT_EQ(ListaTamBloqueConReserva(3, 20), kCabeceraListaConReserva + 3 * 24);
+  EXPECT_EQ(ListaTamBloqueConReserva(kMaxCapacidadReserva, 16), kCabeceraListaConReserva + 16 * size_t{kMaxCapacidadReserva});
+  EXPECT_EQ(ListaTamBloqueConReserva(kMaxCapacidadReserva + 1, 16), 0u);
+  EXPECT_EQ(ListaCreaConReserva(kMaxCapacidadReserva + 1, 16), nullptr);
   alignas(std::max_align_t) unsigned char bloque[kCabeceraListaConReserva + 2 * 16] = {};
   EXPECT_EQ(ListaIniciaConReserva(nullptr, 2, 16), nullptr);
   EXPECT_EQ(ListaIniciaConReserva(bloque, -1, 16), nullptr);
@@ -648,4 +653,152 @@ TEST(Lista, ReservaSinNodosSinMemoriaParaEnlazarNoCambia) {
   EXPECT_EQ(Contenido(m), (std::vector<void *>{a, c}));
   EXPECT_EQ(ListaAnnadeEnReserva(m), nullptr);
   ListaDestruye(m);
+}
+
+namespace {
+
+// Elements that carry a node of their own: all of g_conNodo but the last two, which have none.
+struct ConNodo {
+  NodoLista nodo;
+  int valor;
+};
+ConNodo g_conNodo[8];
+void *C(int i) { return &g_conNodo[i]; }
+NodoLista *NodoDe(void *e) {
+  auto *c = static_cast<ConNodo *>(e);
+  return c >= g_conNodo && c < g_conNodo + 6 ? &c->nodo : nullptr;
+}
+bool NodoLibre(const ConNodo &c) { return !c.nodo.siguiente && !c.nodo.anterior && !c.nodo.elemento; }
+
+// A list of C(0)..C(n-1) whose elements may carry their node.
+Lista *CreaListaConNodos(int n) {
+  Lista *l = ListaCrea();
+  ListaPonNodoDelElemento(l, NodoDe);
+  for (int i = 0; i < n; ++i) EXPECT_EQ(ListaAnnade(l, C(i)), LISTA_OK);
+  return l;
+}
+
+int g_conNodoLiberados = 0;
+void LiberaConNodo(void *e) {
+  ++g_conNodoLiberados;
+  delete static_cast<ConNodo *>(e);
+}
+NodoLista *NodoDeCualquiera(void *e) { return &static_cast<ConNodo *>(e)->nodo; }
+
+} // namespace
+
+// A list whose elements carry a node of their own reads and changes exactly as one with heap nodes
+// (same sequences as above, compared after each step); it links each element with its own node
+// while that is free, and gives the node back zero-filled, never freed (they are in a static array:
+// ASan reports any free of one), whenever the element leaves, is replaced or the list goes.
+TEST(Lista, ElementosConNodoPropioSeComportanComoConNodosDelMonton) {
+  const std::vector<OpLista> casos[] = {
+      {TERCERO, BORRA_ACTUAL, SIGUIENTE, BORRA_ACTUAL, BORRA_ACTUAL, ANTERIOR, INSERTA_TRAS},
+      {EXTRAE_PRIMERO, REBOBINA, SIGUIENTE, EXTRAE_ULTIMO, TERCERO, AL_PRINCIPIO, EXTRAE_PRIMERO},
+      {SIGUIENTE, INSERTA_TRAS, ULTIMO, ANTERIOR, BORRA_ACTUAL, INSERTA_TRAS},
+      {AL_PRINCIPIO, TERCERO, SUSTITUYE_OTRO, SUSTITUYE_MISMO, REBOBINA, SUSTITUYE_OTRO, SIGUIENTE},
+      {REBOBINA, SUSTITUYE_MISMO, BORRA_ACTUAL, SUSTITUYE_OTRO, EXTRAE_ULTIMO, EXTRAE_ULTIMO, EXTRAE_ULTIMO},
+  };
+  for (const auto &ops : casos) {
+    Lista *conNodos = CreaListaConNodos(4);
+    Lista *delMonton = ListaCrea();
+    for (int i = 0; i < 4; ++i) ASSERT_EQ(ListaAnnade(delMonton, C(i)), LISTA_OK);
+    int k = 0;
+    for (const NodoLista *n = conNodos->primero; n; n = n->siguiente) EXPECT_EQ(n, &g_conNodo[k++].nodo);
+    for (size_t i = 0; i < ops.size(); ++i) {
+      SCOPED_TRACE("paso " + std::to_string(i));
+      EXPECT_EQ(Aplica(conNodos, ops[i], C), Aplica(delMonton, ops[i], C));
+      const std::vector<void *> contenido = Contenido(conNodos);
+      EXPECT_EQ(contenido, Contenido(delMonton));
+      EXPECT_EQ(ListaObtenPosicion(conNodos), ListaObtenPosicion(delMonton));
+      EXPECT_EQ(ListaObtenActual(conNodos), ListaObtenActual(delMonton));
+      // An element's own node links that element (one added twice has a heap node the second time).
+      for (const NodoLista *n = conNodos->primero; n; n = n->siguiente)
+        if (n >= &g_conNodo[0].nodo && n <= &g_conNodo[7].nodo) {
+          EXPECT_EQ(n->elemento, reinterpret_cast<const ConNodo *>(n));
+        }
+      for (int e = 0; e < 6; ++e)
+        if (std::find(contenido.begin(), contenido.end(), C(e)) == contenido.end()) {
+          EXPECT_TRUE(NodoLibre(g_conNodo[e])) << "element " << e << " left its node linked";
+        }
+    }
+    ListaDestruyeNodos(conNodos);
+    ListaDestruyeNodos(delMonton);
+    for (int e = 0; e < 6; ++e) EXPECT_TRUE(NodoLibre(g_conNodo[e])) << e;
+  }
+}
+
+// An element already linked by its own node gets a heap one in a second list, and its own again
+// once the first lets it go; a replacement that needs a heap node and cannot have one leaves the
+// list as it was; the node is given back before the destructor frees the element that holds it
+// (ASan: no use after free); a list with elements keeps the nodes it has.
+TEST(Lista, NodoPropioUnaVezYDevueltoAntesDeLiberarElElemento) {
+  Lista *a = CreaListaConNodos(2);
+  Lista *b = CreaListaConNodos(0);
+  ASSERT_EQ(ListaAnnade(b, C(1)), LISTA_OK);
+  EXPECT_EQ(a->ultimo, &g_conNodo[1].nodo);
+  EXPECT_NE(b->primero, &g_conNodo[1].nodo);
+  EXPECT_EQ(ListaBorraElemento(a, C(1)), C(1));
+  EXPECT_TRUE(NodoLibre(g_conNodo[1]));
+  ASSERT_EQ(ListaAnnadeAlPrincipio(a, C(1)), LISTA_OK);
+  EXPECT_EQ(a->primero, &g_conNodo[1].nodo);
+  EXPECT_EQ(ListaExtraeUltimo(b), C(1)); // its heap node goes (LSan would see it left)
+  EXPECT_EQ(a->primero, &g_conNodo[1].nodo);
+
+  // C(6) has no node of its own: replacing C(1)'s own node needs a heap one.
+  ListaRebobina(a);
+  ListaSimulaFaltaMemoria(1);
+  EXPECT_EQ(ListaSustituyeActual(a, C(6)), LISTA_SIN_MEMORIA);
+  ListaSimulaFaltaMemoria(0);
+  EXPECT_EQ(Contenido(a), (std::vector<void *>{C(1), C(0)}));
+  EXPECT_EQ(a->primero, &g_conNodo[1].nodo);
+  ASSERT_EQ(ListaSustituyeActual(a, C(6)), LISTA_OK);
+  EXPECT_TRUE(NodoLibre(g_conNodo[1]));
+  EXPECT_EQ(Contenido(a), (std::vector<void *>{C(6), C(0)}));
+  // Set on a list with elements: ignored, its nodes stay what they are.
+  ListaPonNodoDelElemento(a, nullptr);
+  EXPECT_EQ(ListaBorraElemento(a, C(0)), C(0));
+  EXPECT_TRUE(NodoLibre(g_conNodo[0]));
+  ListaDestruyeNodos(a);
+  ListaDestruyeNodos(b);
+
+  g_conNodoLiberados = 0;
+  Lista *d = ListaCrea();
+  ListaPonDestructor(d, LiberaConNodo);
+  ListaPonNodoDelElemento(d, NodoDeCualquiera);
+  EXPECT_EQ(ListaObtenDestructor(d), LiberaConNodo);
+  for (int i = 0; i < 3; ++i) {
+    auto *e = new ConNodo{};
+    ASSERT_EQ(ListaInsertaTrasActual(d, e), LISTA_OK);
+    EXPECT_EQ(e->nodo.elemento, e); // linked with it
+  }
+  ListaDestruye(d);
+  EXPECT_EQ(g_conNodoLiberados, 3);
+}
+
+// The functions set one at a time keep each other, and a room's element size is kept through them.
+TEST(Lista, FuncionesDeLaListaSeConservanEntreSi) {
+  Lista *l = ListaCreaConReserva(3, 24);
+  ASSERT_NE(l, nullptr);
+  EXPECT_EQ(ListaTamElementoReserva(l), 24u);
+  auto *primero = static_cast<char *>(ListaAnnadeEnReserva(l));
+  ListaPonDestructor(l, LiberaTexto);
+  ListaPonComparador(l, ComparaNombre);
+  ListaPonNodoDelElemento(l, NodoDe); // ignored: the list has an element
+  EXPECT_EQ(ListaObtenDestructor(l), LiberaTexto);
+  EXPECT_EQ(ListaObtenComparador(l), ComparaNombre);
+  EXPECT_EQ(ListaTamElementoReserva(l), 24u);
+  EXPECT_EQ(ListaAnnadeEnReserva(l), primero + 24);
+  ListaPonFunciones(l, nullptr, ComparaNombre);
+  EXPECT_EQ(ListaObtenDestructor(l), nullptr);
+  EXPECT_EQ(ListaObtenComparador(l), ComparaNombre);
+  EXPECT_EQ(ListaAnnadeEnReserva(l), primero + 48);
+  std::vector<char *> recorrido;
+  for (char *e : Elementos<char>(l)) recorrido.push_back(e);
+  EXPECT_EQ(recorrido, (std::vector<char *>{primero, primero + 24, primero + 48}));
+  EXPECT_EQ(ListaTamElementoReserva(nullptr), 0u);
+  Lista *sinReserva = ListaCrea();
+  EXPECT_EQ(ListaTamElementoReserva(sinReserva), 0u);
+  ListaDestruye(sinReserva);
+  ListaDestruye(l);
 }

@@ -221,8 +221,10 @@ TEST_F(ImportaDXF, PolilineaDeMasDe32767VerticesSeCorta) {
 // The imported elements keep their points in one block each, without a node per point: they are
 // edited afterwards as any element (a point taken out, points added past the block, values changed
 // in place, the element copied), and the plan frees them without a leak or a point freed twice
-// (ASan). They are made in the reader's store, which outlives the reader while they live; a copy is
-// a heap element of its own; the store's chunk goes back with the plan's last element.
+// (ASan). They are made in the reader's store, which outlives the reader while they live, and the
+// plan's list links each with the node its slot has for it; a copy is a heap element of its own;
+// an element taken out of the plan or deleted gives its node back first; the store's chunk goes
+// back with the plan's last element.
 TEST_F(ImportaDXF, ElementosImportadosSeEditanComoLosDemas) {
   const size_t trozosAntes = ObtenEstadoAlmacenesRecintos().trozos;
   ASSERT_EQ(Importa(Entidades(Dxf({{0, "LWPOLYLINE"}, {90, "4"},     {70, "1"}, {10, "0"}, {20, "0"},
@@ -242,6 +244,8 @@ TEST_F(ImportaDXF, ElementosImportadosSeEditanComoLosDemas) {
     EXPECT_EQ(r->puntos->primero, nullptr);
     EXPECT_GT(r->bytesAlmacen, 0u);
   }
+  for (const NodoLista *n = Plan()->recintos->primero; n; n = n->siguiente)
+    EXPECT_EQ(n, NodoPropioDeRecinto(n->elemento));
   EXPECT_EQ(ObtenEstadoAlmacenesRecintos().trozos, trozosAntes + 1);
 
   ActualizaPixelesPlano(Plan());
@@ -273,6 +277,10 @@ TEST_F(ImportaDXF, ElementosImportadosSeEditanComoLosDemas) {
   // The line's points, both taken off the end as the element being drawn does.
   ListaLiberaElemento(linea->puntos, ListaExtraeUltimo(linea->puntos));
   EXPECT_EQ(ListaObtenNumElementos(linea->puntos), 1);
+  SeleccionaSoloRecinto(poligono);
+  EXPECT_EQ(BorraSeleccion(Plan()), 1);
+  EXPECT_EQ(ListaObtenNumElementos(Plan()->recintos), 1);
+  EXPECT_EQ(Plan()->recintos->primero, NodoPropioDeRecinto(linea));
   EXPECT_EQ(ObtenEstadoAlmacenesRecintos().trozos, trozosAntes + 1);
   ReiniciaPlanoActual();
   EXPECT_EQ(ObtenEstadoAlmacenesRecintos().trozos, trozosAntes);
