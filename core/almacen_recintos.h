@@ -1,10 +1,9 @@
 // AlmacenRecintos: memory for the many drawing elements one DXF import makes at once. Each element
 // (the Recinto, its point list and the room for its points) is one slot, and its node for the
 // plan's element list one more piece, carved in turn out of large chunks, without an allocation or
-// an allocator's header of its own; the chunks are asked of the
-// system aligned to their size and marked for huge pages, so that filling them costs one page fault
-// per chunk rather than one per 4 KB page (fresh pages made a process's first import twice as slow
-// as the later ones).
+// an allocator's header of its own; the chunks are asked of the system aligned to their size and
+// marked for huge pages, so that filling them costs one page fault per chunk rather than one per
+// 4 KB page (fresh pages made a process's first import twice as slow as the later ones).
 //
 // A store lives for one import, and only a store fills chunks. An element freed leaves its slot
 // unused; an element made later (a copy, an element of the user's) is an ordinary heap one, and so

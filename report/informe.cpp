@@ -17,7 +17,6 @@
 #include <cstdlib>
 
 namespace {
-constexpr COLORREF kNegro = 0x02000000;
 constexpr COLORREF kBlanco = 0x02FFFFFF;
 constexpr COLORREF kGrisClaro = 0x02C0C0C0;
 
@@ -147,7 +146,7 @@ void Informe::ImprimeCabeceraPlano(const char *proyecto, const char *plano, int3
   etiqueta.Restaura();
   numero.Selecciona(&dc);
   numero.PonPeso(400);
-  const COLORREF color = dc.PonColorTexto(kNegro);
+  const COLORREF color = dc.PonColorTexto(kNegroInforme);
   const uint32_t alineacion = dc.PonAlineacionTexto(TA_RIGHT | TA_TOP);
   const int modoFondo = dc.PonModoFondo(TRANSPARENT);
   const int32_t h = ObtenAltoTexto(dc);
@@ -190,7 +189,7 @@ void Informe::ImprimeTituloPagina(const char *titulo, int32_t izquierda, int32_t
   for (const char *resto = texto; resto && *resto; y -= h)
     resto = EscribeTextoAlineado(dc, desde, y, resto, limite, 2);
   {
-    PlumaSeleccionada pluma(dc, CreaPluma(PS_SOLID, 3, kNegro));
+    PlumaSeleccionada pluma(dc, CreaPluma(PS_SOLID, 3, kNegroInforme));
     LineaInforme(dc, limite + 30, arriba, limite + 30, abajo);
   }
   if (numero != -1) {

@@ -15,6 +15,7 @@
 
 #include "core/informe_apartados_plano.h"
 #include "core/tipo_fuente.h"
+#include "platform/colores.h"
 #include "rtf/informe_indice.h"
 
 #include <cstdint>
@@ -34,6 +35,10 @@ class FalloInforme : public std::runtime_error {
 public:
   using std::runtime_error::runtime_error;
 };
+
+// Black and red as the report's texts and lines ask the palette for them.
+inline constexpr COLORREF kNegroInforme = 0x02000000;
+inline constexpr COLORREF kRojoInforme = 0x020000FF;
 
 // A line from (x0, y0) to (x1, y1) with the context's pen.
 void LineaInforme(ContextoDispositivo &dc, int32_t x0, int32_t y0, int32_t x1, int32_t y1);

@@ -28,8 +28,6 @@
 
 namespace {
 
-constexpr COLORREF kNegroPuntos = 0x02000000;
-constexpr COLORREF kRojoPuntos = 0x020000FF;
 constexpr double kGradosPuntos = 57.2957795131;
 
 // The objective a point's result is shown against and judged by; none when neither the point nor
@@ -149,7 +147,7 @@ void Informe::ImprimePuntosSeguridad() {
     centra(meta ? FormateaC("%.2lf", *meta) : std::string("----"), 5);
     const double e = p->iluminanciaCalculada;
     const bool cumple = e >= 0.0 && (!meta || RedondeaMultiplo(*meta, 0.01) <= RedondeaMultiplo(e, 0.01));
-    const COLORREF anterior = dc.PonColorTexto(cumple ? kNegroPuntos : kRojoPuntos);
+    const COLORREF anterior = dc.PonColorTexto(cumple ? kNegroInforme : kRojoInforme);
     centra(e < 0.0 ? std::string("----") : FormateaC("%.2lf (%s)", e, TextoCadena(vertical ? 1795 : 1796)),
            6);
     dc.PonColorTexto(anterior);

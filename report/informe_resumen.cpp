@@ -24,8 +24,6 @@
 #include <vector>
 
 namespace {
-constexpr COLORREF kRojoResumen = 0x020000FF;
-constexpr COLORREF kNegroResumen = 0x02000000;
 
 bool FijadoResumen(double valor) { return !EsIgual(valor, -1.0); }
 double R2(double valor) { return RedondeaMultiplo(valor, 0.01); }
@@ -182,7 +180,7 @@ void BloqueIluminacion(Informe &informe, RECT r, const int32_t (&c)[7], const Re
     if (color < 0)
       Escribe(dc, X(5), y, resultado, X(6));
     else
-      EscribeColor(dc, X(5), y, resultado, X(6), color ? kRojoResumen : kNegroResumen);
+      EscribeColor(dc, X(5), y, resultado, X(6), color ? kRojoInforme : kNegroInforme);
     y -= 5 * u;
   };
   const auto Cumplido = [](bool cumple) { return TextoCadena(cumple ? 1724 : 1791); };
@@ -238,7 +236,7 @@ void BloqueIluminacion(Informe &informe, RECT r, const int32_t (&c)[7], const Re
     const bool cumple = o->lumenesM2 <= 0 || R2(lm) >= R2(o->lumenesM2);
     Escribe(dc, X(3), y, o->lumenesM2 <= 0 ? "--" : FormateaC("%.2lf lm / m²", o->lumenesM2), X(4));
     EscribeColor(dc, X(5), y, FormateaC("%.2lf (%s)", lm, Cumplido(cumple)), X(6),
-                 cumple ? kNegroResumen : kRojoResumen);
+                 cumple ? kNegroInforme : kRojoInforme);
   }
 }
 
@@ -271,7 +269,7 @@ void BloqueSennalizacion(Informe &informe, RECT r, const int32_t (&c)[12], const
       const int a = EscribeEntero(dc, X(0) + 10 * u, y, TextoCadena(f.etiqueta), X(1));
       double p = 0;
       const std::string t = Razon(f.cubiertos, f.total, &p);
-      const COLORREF anterior = dc.PonColorTexto(p < 100.0 ? kRojoResumen : kNegroResumen);
+      const COLORREF anterior = dc.PonColorTexto(p < 100.0 ? kRojoInforme : kNegroInforme);
       const int b = EscribeEntero(dc, X(4), y, t, X(11));
       dc.PonColorTexto(anterior);
       y -= (std::max(a, b) - 1) * h + 5 * u;
@@ -315,7 +313,7 @@ void BloqueSennalizacion(Informe &informe, RECT r, const int32_t (&c)[12], const
       }
       const bool cumple = minimo ? v >= objetivo : v <= objetivo;
       EscribeColor(dc, X(5 + 2 * k), y, FormateaC("%.2lf", v), X(6 + 2 * k),
-                   cumple ? kNegroResumen : kRojoResumen);
+                   cumple ? kNegroInforme : kRojoInforme);
     }
     const int lineas = std::max(n, lineasAntes);
     y -= (lineas - 1) * h + 5 * u;

@@ -33,8 +33,6 @@
 
 namespace {
 
-constexpr COLORREF kNegroRotulos = 0x02000000;
-constexpr COLORREF kRojoRotulos = 0x020000FF;
 constexpr double kGradosRotulos = 57.2957795131;
 
 } // namespace
@@ -170,11 +168,11 @@ void Informe::ImprimeTablaIluminacionRotulos(const char *categoria) {
     }
     const double e = CalculaIluminanciaRotuloExterno(rotulo);
     if (EsIgual(e, -1.0)) {
-      const COLORREF anterior = dc.PonColorTexto(kNegroRotulos);
+      const COLORREF anterior = dc.PonColorTexto(kNegroInforme);
       centra("--", 16);
       dc.PonColorTexto(anterior);
     } else {
-      const COLORREF anterior = dc.PonColorTexto(!exige || e >= requerida ? kNegroRotulos : kRojoRotulos);
+      const COLORREF anterior = dc.PonColorTexto(!exige || e >= requerida ? kNegroInforme : kRojoInforme);
       centra(FormateaC("%.2lf", e), 16);
       dc.PonColorTexto(anterior);
     }

@@ -31,8 +31,6 @@
 #include <string>
 
 namespace {
-constexpr COLORREF kRojoSennal = 0x020000FF;
-constexpr COLORREF kNegroSennal = 0x02000000;
 
 bool FijadoSennal(double valor) { return !EsIgual(valor, -1.0); }
 
@@ -84,7 +82,7 @@ void Informe::ImprimeInstalacionSennalizacion(const char *categoria) {
     const auto Valor = [&](int palabra, double valor, int verdicto, int32_t yy) {
       (void)EscribeTextoAlineado(dc, resultados[0], yy, FormateaC("%s = ", TextoCadena(palabra)).c_str(),
                                  resultados[1], 0); // the word fits
-      const COLORREF anterior = verdicto < 0 ? 0 : dc.PonColorTexto(verdicto ? kNegroSennal : kRojoSennal);
+      const COLORREF anterior = verdicto < 0 ? 0 : dc.PonColorTexto(verdicto ? kNegroInforme : kRojoInforme);
       (void)EscribeTextoAlineado(dc, ObtenXCursorTexto(), yy, FormateaC("%.2lf", valor).c_str(),
                                  resultados[1],
                                  0); // a number fits
@@ -256,7 +254,7 @@ void Informe::ImprimeTablaCoberturaSennalizacion(const char *categoria, int32_t 
     const double p = 100.0 * cubiertos / total;
     const std::string t =
         FormateaC("%d %s %d (%.0lf %%) %s", cubiertos, TextoCadena(389), total, p, TextoCadena(1724));
-    const COLORREF anterior = dc.PonColorTexto(p >= 100.0 ? kNegroSennal : kRojoSennal);
+    const COLORREF anterior = dc.PonColorTexto(p >= 100.0 ? kNegroInforme : kRojoInforme);
     if (resultadoDebajo) {
       y -= h;
       Escribe(t, X(70));
