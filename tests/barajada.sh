@@ -9,10 +9,11 @@ shift
 # The tests that convert documents through LibreOffice skip themselves here (ORBEL_BARAJADA): they
 # check the files, which the ordinary run already did, and would make this run the longest by far.
 export ORBEL_BARAJADA=1
-# Without the sanitizer's quarantine a freed block's address comes back at once, as it does with
-# the optimised program's allocator: a test that tells two objects apart by their addresses, or
-# reads an object after freeing it, fails here and not only in the optimised build.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=0:thread_local_quarantine_size_kb=0"
+# The program run here is the optimised one, on the system's allocator, which hands a freed block's
+# address back at once: a test that tells two objects apart by their addresses fails. Freed memory
+# is filled with a pattern and new memory with its complement, so that a test that reads an object
+# after freeing it, or memory it never wrote, reads garbage rather than what happened to be there.
+export MALLOC_PERTURB_="${MALLOC_PERTURB_:-165}"
 semilla="${ORBEL_SEMILLA:-$(( (RANDOM * 32768 + RANDOM) % 99999 + 1 ))}"
 echo "$(basename "$programa") barajado con semilla $semilla (ORBEL_SEMILLA=$semilla para repetirlo)"
 exec "$programa" --gtest_shuffle --gtest_random_seed="$semilla" --gtest_brief=1 "$@"
