@@ -50,10 +50,21 @@ def ventanas(pid, nombre=""):
     return xdotool("search", "--onlyvisible", "--pid", str(pid), "--name", nombre)
 
 
+def fin_salida(proceso, lineas=15):
+    """The last lines the program wrote to stderr, when they were kept, to say why it ended."""
+    salida = getattr(proceso, "salida", None)
+    if salida is None:
+        return ""
+    salida.seek(0)
+    texto = salida.read().strip().splitlines()[-lineas:]
+    return ("; its last output:\n    " + "\n    ".join(texto)) if texto else "; it wrote nothing to stderr"
+
+
 def espera_ventana(proceso, nombre):
     fin = time.time() + ESPERA
     while time.time() < fin:
-        comprueba(proceso.poll() is None, f"the program ended ({proceso.returncode}) before showing '{nombre}'")
+        if proceso.poll() is not None:
+            raise Fallo(f"the program ended ({proceso.returncode}) before showing '{nombre}'" + fin_salida(proceso))
         v = ventanas(proceso.pid, nombre)
         if v:
             return v[0]
@@ -546,7 +557,8 @@ def foto(nombre):
 def espera_nueva_ventana(proceso, nombre, conocidas, espera=ESPERA):
     fin = time.time() + espera
     while time.time() < fin:
-        comprueba(proceso.poll() is None, f"the program ended ({proceso.returncode}) before showing '{nombre}'")
+        if proceso.poll() is not None:
+            raise Fallo(f"the program ended ({proceso.returncode}) before showing '{nombre}'" + fin_salida(proceso))
         for v in ventanas(proceso.pid, nombre):
             if v not in conocidas:
                 return v
