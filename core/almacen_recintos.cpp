@@ -230,7 +230,6 @@ void LiberaRecintoDeAlmacen(Recinto *recinto) {
   recinto->~Recinto();
   ASAN_POISON_MEMORY_REGION(recinto, tam);
   ASAN_POISON_MEMORY_REGION(nodo, sizeof(NodoLista));
-  (void)nodo;
   SueltaTrozo(cabecera);
 }
 

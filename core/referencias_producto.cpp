@@ -42,8 +42,6 @@ ReferenciaCatalogo *Busca(Lista *lista, const char *codigo, const char *nombre) 
   return nullptr;
 }
 
-const char *Texto(const std::optional<std::string> &t) { return t ? t->c_str() : nullptr; }
-
 int32_t TipoBajo(int32_t tipo) { return tipo & 0xFF; }
 } // namespace
 
@@ -57,7 +55,7 @@ ReferenciaCatalogo *BuscaReferenciaEnLista(Lista *lista, std::optional<std::stri
                                            std::optional<std::string> &nombre) {
   if (codigo) QuitaBlancosFinales(*codigo);
   if (nombre) QuitaBlancosFinales(*nombre);
-  return Busca(lista, Texto(codigo), Texto(nombre));
+  return Busca(lista, TextoONulo(codigo), TextoONulo(nombre));
 }
 
 ReferenciaCatalogo *BuscaReferencia(char *codigo, char *nombre) {

@@ -7,6 +7,10 @@
 #include <optional>
 #include <string>
 
+// The characters of an optional text, for the functions that take a C string; null when it is
+// absent.
+inline const char *TextoONulo(const std::optional<std::string> &t) { return t ? t->c_str() : nullptr; }
+
 // Number of fields: separators found + 1; 0 for a null or empty text. An empty separator never
 // splits (1 field).
 int CuentaCampos(const char *texto, const char *separador);

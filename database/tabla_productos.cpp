@@ -1,6 +1,7 @@
 // The products table PRODUCTOS: loading the program-wide reference list with its set elements,
 // look-ups, code changes and the deduction of a legacy catalogue name from the prices.
 #include "core/gestor_productos.h"
+#include "core/textos.h"
 #include "core/ini_programa.h"
 #include "core/producto_colocado.h"
 #include "core/proyecto.h"
@@ -204,10 +205,6 @@ std::string TModuloDatosOLEDB::DeduceCatalogoPorPrecios() {
   return IgualSinMayusculas(valor, "SI") ? "EUR_000" : "XXX_000";
 }
 
-namespace {
-const char *TextoDe(const std::optional<std::string> &t) { return t ? t->c_str() : nullptr; }
-} // namespace
-
 bool TModuloDatosOLEDB::InsertaProductoLuminaria(const ProductoColocado *l) {
   if (!l) return false;
   bool ok = true;
@@ -217,7 +214,7 @@ bool TModuloDatosOLEDB::InsertaProductoLuminaria(const ProductoColocado *l) {
         "INSERT INTO PRODUCTOS (Utilizados, Referencia, TipoDpOrbel, Codigos, NoUbicados, NumRotulos, "
         "PosiblePosicionRotulo, ObligadaPosicionRotuloEmerg, ObligadaPosicionRotuloPRed) "
         "VALUES (0, ?, ?, ?, 0, ?, ?, ?, ?)",
-        {TextoDe(l->referencia), static_cast<int>(l->tipo), TextoDe(l->codigoReferencia),
+        {TextoONulo(l->referencia), static_cast<int>(l->tipo), TextoONulo(l->codigoReferencia),
          l->carasPosibles != 0 ? static_cast<int>(l->numRotulos) : 0, static_cast<int>(l->carasPosibles),
          static_cast<int>(l->carasObligadasEmergencia), static_cast<int>(l->carasObligadasSegunda)});
     ConexionMDB.ConfirmaTransaccion();
@@ -249,7 +246,7 @@ int TModuloDatosOLEDB::GuardaProductosProyecto(Proyecto *proyecto) {
   if (!lista) return 0;
   int veredicto = 0;
   for (ProductoColocado *p : Elementos<ProductoColocado>(lista)) {
-    const char *nombre = TextoDe(p->referencia);
+    const char *nombre = TextoONulo(p->referencia);
     if (!p->codigoReferencia) {
       if (!ExisteReferenciaProducto(nombre)) veredicto = InsertaProductoLuminaria(p) ? 1 : -1;
       continue;

@@ -6,6 +6,7 @@
 // without its row.
 #include "calculation/gestor_sennalizacion.h"
 #include "core/caras_rotulo.h"
+#include "core/textos.h"
 #include "core/gestor_productos.h"
 #include "core/gestor_proyectos.h"
 #include "core/plano.h"
@@ -21,11 +22,9 @@
 #include <cstring>
 
 namespace {
-const char *TextoDeColocado(const std::optional<std::string> &t) { return t ? t->c_str() : nullptr; }
-
 const ReferenciaCatalogo *ReferenciaDe(const ProductoColocado *l) {
-  return BuscaReferenciaSinCambiar(ObtenListaReferencias(), TextoDeColocado(l->codigoReferencia),
-                                   TextoDeColocado(l->referencia));
+  return BuscaReferenciaSinCambiar(ObtenListaReferencias(), TextoONulo(l->codigoReferencia),
+                                   TextoONulo(l->referencia));
 }
 
 // A transaction of our own unless the caller holds one; Confirma and the destructor end only ours.
@@ -63,8 +62,8 @@ int TModuloDatosOLEDB::InsertaLuminariaColocada(ProductoColocado *l, Plano *plan
         "PosiblePosicionRotulo, ObligadaPosicionRotuloEmerg, ObligadaPosicionRotuloPRed) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
         {l->idColocado, r->CodProd, plano->identificador, l->x, l->y, l->z, l->alfa, l->beta, l->gamma,
-         static_cast<int>(l->numRotulos), static_cast<int>(l->numSerie), TextoDeColocado(l->referencia),
-         TextoDeColocado(l->codigoReferencia), static_cast<int>(l->tipo), l->centralizada != 0 ? -1 : 0,
+         static_cast<int>(l->numRotulos), static_cast<int>(l->numSerie), TextoONulo(l->referencia),
+         TextoONulo(l->codigoReferencia), static_cast<int>(l->tipo), l->centralizada != 0 ? -1 : 0,
          static_cast<int>(l->carasConRotulo), static_cast<int>(l->carasPosibles),
          static_cast<int>(l->carasObligadasEmergencia), static_cast<int>(l->carasObligadasSegunda)});
     if (!SumaUtilizados(r->Codigos ? codigo.c_str() : nullptr, nombre.c_str(), 1)) return MODULO_DATOS_FALLO;
@@ -91,7 +90,7 @@ int TModuloDatosOLEDB::ActualizaLuminariaColocada(ProductoColocado *l, Plano *pl
         "PosiblePosicionRotulo = ?, ObligadaPosicionRotuloEmerg = ?, ObligadaPosicionRotuloPRed = ? "
         "WHERE IdColocado = ? AND IdPlano = ?",
         {r->CodProd, l->x, l->y, l->z, l->alfa, l->beta, l->gamma, static_cast<int>(l->numRotulos),
-         static_cast<int>(l->numSerie), TextoDeColocado(l->referencia), TextoDeColocado(l->codigoReferencia),
+         static_cast<int>(l->numSerie), TextoONulo(l->referencia), TextoONulo(l->codigoReferencia),
          static_cast<int>(l->tipo), l->centralizada != 0 ? -1 : 0, static_cast<int>(l->carasConRotulo),
          static_cast<int>(l->carasPosibles), static_cast<int>(l->carasObligadasEmergencia),
          static_cast<int>(l->carasObligadasSegunda), l->idColocado, plano->identificador});
@@ -143,7 +142,7 @@ int TModuloDatosOLEDB::CambiaReferenciaLuminaria(ProductoColocado *l, const char
         resultado = MODULO_DATOS_FALLO;
       } else if (r != 1) {
         resultado = MODULO_DATOS_OK;
-      } else if (!SumaUtilizados(TextoDeColocado(l->codigoReferencia), TextoDeColocado(l->referencia), 1) ||
+      } else if (!SumaUtilizados(TextoONulo(l->codigoReferencia), TextoONulo(l->referencia), 1) ||
                  RestaUtilizados(copia->codigoReferencia ? codigoViejo.c_str() : nullptr,
                                  copia->referencia ? nombreViejo.c_str() : nullptr, 1) != 0) {
         resultado = MODULO_DATOS_FALLO;
@@ -190,7 +189,7 @@ int TModuloDatosOLEDB::BorraLuminariaColocada(ProductoColocado *l, Plano *plano)
                             {l->idColocado, plano->identificador}) != 1)
       return MODULO_DATOS_FALLO;
     // A counter already at 0 is no failure: the recount on opening puts it right.
-    if (RestaUtilizados(TextoDeColocado(l->codigoReferencia), TextoDeColocado(l->referencia), 1) ==
+    if (RestaUtilizados(TextoONulo(l->codigoReferencia), TextoONulo(l->referencia), 1) ==
             MODULO_DATOS_FALLO &&
         (l->codigoReferencia || l->referencia))
       return MODULO_DATOS_FALLO;
@@ -219,7 +218,7 @@ std::vector<std::string> TModuloDatosOLEDB::BuscaLuminariasEnPosicion(ProductoCo
            "AND EXISTS (SELECT 1 FROM PRODUCTOS WHERE Referencia = ?) "
            "AND ROUND(CoordenadaX, 2) = ROUND(?, 2) AND ROUND(CoordenadaY, 2) = ROUND(?, 2)");
   q.AnnadeParametro(plano->identificador);
-  q.AnnadeParametro(TextoDeColocado(l->referencia));
+  q.AnnadeParametro(TextoONulo(l->referencia));
   q.AnnadeParametro(l->x);
   q.AnnadeParametro(l->y);
   for (q.Abre(); !q.EsFin(); q.Siguiente())

@@ -18,6 +18,8 @@ class QWidget;
 
 inline constexpr QColor kColorFondoPanel(220, 224, 226);
 inline constexpr QColor kColorBandaTitulo(198, 198, 198);
+// The ink of the glyphs and pictures the program draws itself.
+inline constexpr QColor kColorTintaGlifos(40, 48, 56);
 
 // Verdana 8 points (DejaVu Sans on this system).
 QFont FuentePrograma();

@@ -1,5 +1,7 @@
 #include "interfaz/glifos_paleta.h"
 
+#include "interfaz/estilo_interfaz.h"
+
 #include <QFont>
 #include <QPainter>
 #include <QPainterPath>
@@ -7,7 +9,6 @@
 
 namespace {
 
-constexpr QColor kTinta(40, 48, 56);
 constexpr QColor kObstaculo(128, 128, 128);
 constexpr QColor kArea(30, 30, 30);
 constexpr QColor kPedestal(0, 150, 60);
@@ -48,7 +49,7 @@ void Letra(QPainter &g, double s, const QString &letra, QColor fondo, QColor tin
 }
 
 void Escalones(QPainter &g, double s) {
-  g.setPen(QPen(kTinta, s / 14));
+  g.setPen(QPen(kColorTintaGlifos, s / 14));
   g.setBrush(QColor(230, 200, 140));
   QPolygonF p;
   p << QPointF(0.12 * s, 0.86 * s);
@@ -73,17 +74,17 @@ QPixmap DibujaGlifoPaleta(GlifoPaleta glifo, int lado) {
   const double s = lado;
   switch (glifo) {
   case GlifoPaleta::Lupa:
-    g.setPen(QPen(kTinta, s / 10));
+    g.setPen(QPen(kColorTintaGlifos, s / 10));
     g.setBrush(QColor(210, 230, 250));
     g.drawEllipse(QRectF(0.14 * s, 0.12 * s, 0.50 * s, 0.50 * s));
-    g.setPen(QPen(kTinta, s / 7, Qt::SolidLine, Qt::RoundCap));
+    g.setPen(QPen(kColorTintaGlifos, s / 7, Qt::SolidLine, Qt::RoundCap));
     g.drawLine(QPointF(0.58 * s, 0.58 * s), QPointF(0.86 * s, 0.86 * s));
-    g.setPen(QPen(kTinta, s / 14));
+    g.setPen(QPen(kColorTintaGlifos, s / 14));
     g.drawLine(QPointF(0.27 * s, 0.37 * s), QPointF(0.51 * s, 0.37 * s));
     g.drawLine(QPointF(0.39 * s, 0.25 * s), QPointF(0.39 * s, 0.49 * s));
     break;
   case GlifoPaleta::PlanoCompleto:
-    g.setPen(QPen(kTinta, s / 14));
+    g.setPen(QPen(kColorTintaGlifos, s / 14));
     g.setBrush(QColor(240, 240, 240));
     g.drawRect(QRectF(0.26 * s, 0.30 * s, 0.48 * s, 0.40 * s));
     g.setPen(QPen(kRecorrido, s / 12, Qt::SolidLine, Qt::RoundCap));
@@ -94,7 +95,7 @@ QPixmap DibujaGlifoPaleta(GlifoPaleta glifo, int lado) {
     }
     break;
   case GlifoPaleta::Origen:
-    g.setPen(QPen(kTinta, s / 12, Qt::SolidLine, Qt::RoundCap));
+    g.setPen(QPen(kColorTintaGlifos, s / 12, Qt::SolidLine, Qt::RoundCap));
     g.drawLine(QPointF(0.22 * s, 0.82 * s), QPointF(0.22 * s, 0.12 * s));
     g.drawLine(QPointF(0.22 * s, 0.82 * s), QPointF(0.90 * s, 0.82 * s));
     g.drawLine(QPointF(0.22 * s, 0.12 * s), QPointF(0.14 * s, 0.24 * s));
@@ -106,7 +107,7 @@ QPixmap DibujaGlifoPaleta(GlifoPaleta glifo, int lado) {
     g.drawEllipse(QPointF(0.22 * s, 0.82 * s), 0.09 * s, 0.09 * s);
     break;
   case GlifoPaleta::Escala: {
-    g.setPen(QPen(kTinta, s / 16));
+    g.setPen(QPen(kColorTintaGlifos, s / 16));
     g.setBrush(QColor(250, 224, 120));
     g.drawRect(QRectF(0.08 * s, 0.36 * s, 0.84 * s, 0.28 * s));
     for (int i = 1; i < 8; ++i) {

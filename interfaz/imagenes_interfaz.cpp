@@ -2,6 +2,7 @@
 
 #include "calculation/gestor_sennalizacion.h"
 #include "core/texto_nombrado.h"
+#include "interfaz/estilo_interfaz.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -16,7 +17,6 @@
 namespace {
 
 constexpr QColor kVerdeMarca(0, 140, 70);
-constexpr QColor kTintaImagenes(40, 48, 56);
 
 QPixmap Lienzo(QSize tam) {
   QPixmap p(tam);
@@ -40,7 +40,7 @@ QPainterPath Contorno(double s, std::initializer_list<QPointF> vertices) {
 // A sheet of paper with a folded corner, in a box of side s.
 void Hoja(QPainter &g, double s) {
   g.setBrush(Qt::white);
-  g.setPen(QPen(kTintaImagenes, s / 20));
+  g.setPen(QPen(kColorTintaGlifos, s / 20));
   g.drawPath(Contorno(s, {{0.22, 0.08}, {0.62, 0.08}, {0.80, 0.26}, {0.80, 0.92}, {0.22, 0.92}}));
   g.drawLine(QPointF(0.62 * s, 0.08 * s), QPointF(0.62 * s, 0.26 * s));
   g.drawLine(QPointF(0.62 * s, 0.26 * s), QPointF(0.80 * s, 0.26 * s));
@@ -74,7 +74,7 @@ QPixmap DibujaGlifoInterfaz(GlifoInterfaz glifo, int lado) {
     g.drawLine(QPointF(0.34 * s, 0.62 * s), QPointF(0.68 * s, 0.62 * s));
     break;
   case GlifoInterfaz::AbrirProyecto: {
-    g.setPen(QPen(kTintaImagenes, s / 20));
+    g.setPen(QPen(kColorTintaGlifos, s / 20));
     g.setBrush(QColor(236, 196, 92));
     g.drawPath(
         Contorno(s, {{0.08, 0.22}, {0.36, 0.22}, {0.44, 0.32}, {0.84, 0.32}, {0.84, 0.82}, {0.08, 0.82}}));
@@ -84,7 +84,7 @@ QPixmap DibujaGlifoInterfaz(GlifoInterfaz glifo, int lado) {
     break;
   }
   case GlifoInterfaz::GuardarProyecto:
-    g.setPen(QPen(kTintaImagenes, s / 20));
+    g.setPen(QPen(kColorTintaGlifos, s / 20));
     g.setBrush(QColor(60, 90, 150));
     g.drawRoundedRect(QRectF(0.12 * s, 0.12 * s, 0.76 * s, 0.76 * s), s / 14, s / 14);
     g.setBrush(Qt::white);
@@ -93,14 +93,14 @@ QPixmap DibujaGlifoInterfaz(GlifoInterfaz glifo, int lado) {
     g.drawRect(QRectF(0.28 * s, 0.56 * s, 0.44 * s, 0.32 * s));
     break;
   case GlifoInterfaz::ImprimirInforme:
-    g.setPen(QPen(kTintaImagenes, s / 20));
+    g.setPen(QPen(kColorTintaGlifos, s / 20));
     g.setBrush(Qt::white);
     g.drawRect(QRectF(0.26 * s, 0.08 * s, 0.48 * s, 0.34 * s));
     g.setBrush(QColor(150, 155, 165));
     g.drawRoundedRect(QRectF(0.08 * s, 0.36 * s, 0.84 * s, 0.36 * s), s / 14, s / 14);
     g.setBrush(Qt::white);
     g.drawRect(QRectF(0.26 * s, 0.60 * s, 0.48 * s, 0.32 * s));
-    g.setPen(QPen(kTintaImagenes, s / 28));
+    g.setPen(QPen(kColorTintaGlifos, s / 28));
     g.drawLine(QPointF(0.34 * s, 0.72 * s), QPointF(0.66 * s, 0.72 * s));
     g.drawLine(QPointF(0.34 * s, 0.82 * s), QPointF(0.60 * s, 0.82 * s));
     break;
@@ -110,7 +110,7 @@ QPixmap DibujaGlifoInterfaz(GlifoInterfaz glifo, int lado) {
     break;
   case GlifoInterfaz::ExportarPresupuesto:
     Hoja(g, s);
-    g.setPen(QPen(kTintaImagenes, s / 24));
+    g.setPen(QPen(kColorTintaGlifos, s / 24));
     for (double y : {0.30, 0.40}) g.drawLine(QPointF(0.30 * s, y * s), QPointF(0.66 * s, y * s));
     Rotulo(g, s, QStringLiteral("€"), kVerdeMarca);
     break;
@@ -126,7 +126,7 @@ QPixmap DibujaGlifoInterfaz(GlifoInterfaz glifo, int lado) {
     break;
   case GlifoInterfaz::Borrar:
     // A waste bin: its lid with the handle, its body with three ribs.
-    g.setPen(QPen(kTintaImagenes, s / 16));
+    g.setPen(QPen(kColorTintaGlifos, s / 16));
     g.setBrush(QColor(200, 205, 215));
     g.drawRect(QRectF(0.40 * s, 0.08 * s, 0.20 * s, 0.10 * s));
     g.drawRect(QRectF(0.16 * s, 0.18 * s, 0.68 * s, 0.12 * s));
@@ -164,7 +164,7 @@ QPixmap ImagenBotonPliegue(const char *nombre, QSize tam) {
   const bool pliega = nombre && std::strcmp(nombre, "HIRUKIEZKER") == 0;
   const double w = tam.width(), h = tam.height(), c = h / 2, a = std::max(3.0, w * 0.8);
   g.setPen(Qt::NoPen);
-  g.setBrush(kTintaImagenes);
+  g.setBrush(kColorTintaGlifos);
   // Three small triangles along the button's middle, pointing where the panel goes.
   for (double dy : {-a * 3, 0.0, a * 3}) {
     const double y = c + dy;
@@ -200,7 +200,7 @@ QPixmap LogoProducto(bool kemro, QSize tam) {
   f.setBold(true);
   f.setPixelSize(std::max(6, static_cast<int>(h * 0.62)));
   g.setFont(f);
-  g.setPen(kemro ? QColor(120, 20, 30) : kTintaImagenes);
+  g.setPen(kemro ? QColor(120, 20, 30) : kColorTintaGlifos);
   g.drawText(QRectF(h + h * 0.15, 0, tam.width() - h * 1.15, h), Qt::AlignLeft | Qt::AlignVCenter,
              kemro ? QStringLiteral("KEMRO") : QStringLiteral("ORBEL"));
   return p;
@@ -236,7 +236,7 @@ QPixmap ImagenFabricante(QSize tam) {
   while (f.pixelSize() > 8 && QFontMetricsF(f).horizontalAdvance(QStringLiteral("TRAVENIO")) > nombre.width())
     f.setPixelSize(f.pixelSize() - 1);
   g.setFont(f);
-  g.setPen(kTintaImagenes);
+  g.setPen(kColorTintaGlifos);
   g.drawText(nombre, Qt::AlignCenter, QStringLiteral("TRAVENIO"));
   QFont lema = f;
   lema.setBold(false);

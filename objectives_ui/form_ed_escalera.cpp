@@ -21,6 +21,7 @@
 #include "platform/datos_mapa_bits.h"
 #include "platform/mapa_bits.h"
 #include "interfaz/barra_pestanas.h"
+#include "interfaz/estilo_interfaz.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -56,7 +57,6 @@ namespace {
 TFormEdEscalera *g_abierto = nullptr;
 
 constexpr const char *kTituloEscalera = "ORBEL";
-const QColor kFondoEscalera(220, 224, 226);
 const QColor kAzul(0, 64, 128);
 const QColor kGrisEscalera(128, 128, 128);
 const QColor kFondoGrid(238, 238, 238);
@@ -238,7 +238,7 @@ void TFormEdEscalera::CreaControles() {
   setMinimumSize(480, 400);
   setAutoFillBackground(true);
   QPalette paleta = palette();
-  paleta.setColor(QPalette::Window, kFondoEscalera);
+  paleta.setColor(QPalette::Window, kColorFondoPanel);
   setPalette(paleta);
 
   auto *capa = new QVBoxLayout(this);

@@ -2,6 +2,7 @@
 
 #include "core/protege_manejador.h"
 #include "core/texto_nombrado.h"
+#include "interfaz/estilo_interfaz.h"
 #include "objectives_ui/edicion_escalera_editor.h"
 
 #include <QEvent>
@@ -9,7 +10,6 @@
 
 namespace {
 
-const QColor kFondo(220, 224, 226);
 
 // The two 45-degree ticks of a dimension line's end.
 void Marca(QPainter &p, int x, int y) { p.drawLine(x + 5, y - 5, x - 5, y + 5); }
@@ -25,7 +25,7 @@ QLabel *Etiqueta(QWidget *padre, const char *texto) {
 TFrameEscalera::TFrameEscalera(QWidget *padre, int anchoCaja, int altoCaja) : QWidget(padre) {
   setAutoFillBackground(true);
   QPalette paleta = palette();
-  paleta.setColor(QPalette::Window, kFondo);
+  paleta.setColor(QPalette::Window, kColorFondoPanel);
   setPalette(paleta);
   pbEscalera = new QWidget(this);
   pbEscalera->setGeometry(8, 8, anchoCaja, altoCaja);
@@ -57,7 +57,7 @@ void TFrameEscalera::PonSoloLectura() {
     e->setReadOnly(true);
     e->setFrame(false);
     QPalette p = e->palette();
-    p.setColor(QPalette::Base, kFondo);
+    p.setColor(QPalette::Base, kColorFondoPanel);
     e->setPalette(p);
   }
 }
@@ -78,7 +78,7 @@ void TFrameEscalera::pbEscaleraPaint() {
   const GeometriaEsquemaEscalera g = CalculaGeometriaEsquemaEscalera(W, H);
   const int w = g.w, h = g.h, x0 = g.x0, y0 = g.y0, xd = g.xd, xr = g.xr, yt = g.yt;
   QPainter p(pbEscalera);
-  p.fillRect(0, 0, W, H, kFondo);
+  p.fillRect(0, 0, W, H, kColorFondoPanel);
   // The profile.
   p.setPen(QPen(Qt::black, 2));
   QPoint actual(x0, y0);

@@ -13,6 +13,7 @@
 #include "calculation/iluminancia_puntos.h"
 #include "calculation/rejilla_calculo.h"
 #include "core/caras_rotulo.h"
+#include "core/textos.h"
 #include "core/colores_editor.h"
 #include "core/gestor_proyectos.h"
 #include "core/lista.h"
@@ -47,8 +48,6 @@
 #include <string>
 
 namespace {
-
-const char *Texto(const std::optional<std::string> &t) { return t ? t->c_str() : nullptr; }
 
 bool TieneTexto(const char *t) { return t && t[0]; }
 
@@ -288,9 +287,9 @@ bool TFormVenProductos::EsVisibleCobertura() const {
 
 void TFormVenProductos::MuestraCoberturaProducto(const ProductoColocado *p) {
   if (!p || !EsVisibleCobertura() ||
-      !EsReferenciaCalculable(Texto(p->codigoReferencia), Texto(p->referencia)))
+      !EsReferenciaCalculable(TextoONulo(p->codigoReferencia), TextoONulo(p->referencia)))
     return;
-  MuestraDistanciasCobertura(Texto(p->referencia), Texto(p->codigoReferencia),
+  MuestraDistanciasCobertura(TextoONulo(p->referencia), TextoONulo(p->codigoReferencia),
                              static_cast<uint8_t>(p->carasConRotulo & 0xFF), p->numRotulos, 0.0, p->beta,
                              p->alfa, p->z);
 }
@@ -301,8 +300,9 @@ void TFormVenProductos::ActualizaDistanciasCobertura(bool activa) {
   if (estado_ != EstadoVenProductos::Reposo && estado_ != EstadoVenProductos::Colocando &&
       estado_ != EstadoVenProductos::OrientacionEspera)
     return;
-  if (activa && EsReferenciaCalculable(Texto(plantilla->codigoReferencia), Texto(plantilla->referencia)))
-    MuestraDistanciasCobertura(Texto(plantilla->referencia), Texto(plantilla->codigoReferencia),
+  if (activa &&
+      EsReferenciaCalculable(TextoONulo(plantilla->codigoReferencia), TextoONulo(plantilla->referencia)))
+    MuestraDistanciasCobertura(TextoONulo(plantilla->referencia), TextoONulo(plantilla->codigoReferencia),
                                static_cast<uint8_t>(plantilla->carasConRotulo & 0xFF), plantilla->numRotulos,
                                0.0, plantilla->beta, plantilla->alfa, plantilla->z);
   Invalida();

@@ -6,6 +6,7 @@
 #include "calculation/iluminancia_puntos.h"
 #include "calculation/trazador.h"
 #include "core/avisos_usuario.h"
+#include "core/textos.h"
 #include "core/texto_nombrado.h"
 #include "core/caras_rotulo.h"
 #include "core/colores_editor.h"
@@ -80,8 +81,6 @@ bool BotonDe(Qt::MouseButton b, BotonRaton *boton) {
   default: return false;
   }
 }
-
-const char *TextoHerramienta(const std::optional<std::string> &t) { return t ? t->c_str() : nullptr; }
 
 } // namespace
 
@@ -181,7 +180,8 @@ void TFormVenProductos::PulsaBotonIzquierdo(uint32_t, int32_t x, int32_t y) {
     OcultaPista();
     MuestraPrompt(TextoCadena(72));
     RefUbicacion::PonDesdeProducto(p);
-    if (EsReferenciaLuminaria(TextoHerramienta(p->codigoReferencia), TextoHerramienta(p->referencia)) && p->alfa == AlfaPared)
+    if (EsReferenciaLuminaria(TextoONulo(p->codigoReferencia), TextoONulo(p->referencia)) &&
+        p->alfa == AlfaPared)
       IniciaOrientacion();
     (void)MarcaPlanoModificado(); // the plan in memory is what counts
     AvisaListasYCatalogo();
@@ -1014,7 +1014,7 @@ void TFormVenProductos::IniciaColocacionProducto() {
     RefrescaPaleta();
     return;
   }
-  if (!EsReferenciaBaliza(TextoHerramienta(ref->codigoReferencia), TextoHerramienta(ref->referencia))) {
+  if (!EsReferenciaBaliza(TextoONulo(ref->codigoReferencia), TextoONulo(ref->referencia))) {
     IniciaColocacionIndependiente();
     return;
   }

@@ -8,6 +8,7 @@
 #include "planeditor/form_ven_productos.h"
 
 #include "core/colores_editor.h"
+#include "core/textos.h"
 #include "core/edicion_tramo_producto.h"
 #include "core/plano.h"
 #include "core/gestor_proyectos.h"
@@ -40,8 +41,6 @@ namespace {
 
 constexpr double kEspacioMinimoUnidades = 0.2;
 constexpr int32_t kLadoMarca = 3;
-
-const char *TextoTramo(const std::optional<std::string> &t) { return t ? t->c_str() : nullptr; }
 
 // One run as a paint pass reads it.
 struct TramoLeido {
@@ -478,8 +477,8 @@ void TFormVenProductos::SueltaEnTramo(int32_t x, int32_t y) {
     ProductoColocado *ref = RefUbicacion::ObtenProducto();
     if (!ref || !ModuloDatosOLEDB) break;
     char codigo[kTamCodigoTramoProducto] = {};
-    if (CreaTramoProducto(codigo, plano->identificador, TextoTramo(ref->codigoReferencia),
-                          TextoTramo(ref->referencia), static_cast<int32_t>(ref->tipo), unidadesTramoNuevo_,
+    if (CreaTramoProducto(codigo, plano->identificador, TextoONulo(ref->codigoReferencia),
+                          TextoONulo(ref->referencia), static_cast<int32_t>(ref->tipo), unidadesTramoNuevo_,
                           nullptr, ref->z) != TRAMO_OK) {
       MuestraErrorBaseDatos(TextoCadena(67), false);
       break;

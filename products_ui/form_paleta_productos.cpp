@@ -2,6 +2,7 @@
 
 #include "calculation/gestor_sennalizacion.h"
 #include "core/caras_rotulo.h"
+#include "core/textos.h"
 #include "core/comprobar_valores.h"
 #include "core/gestor_proyectos.h"
 #include "core/lista.h"
@@ -57,8 +58,6 @@ bool Exportando() {
          e == EstadoVenProductos::ExportacionInsercion;
 }
 int32_t Seleccionados() { return FormVenProductos ? FormVenProductos->CuentaElementosSeleccionados() : 0; }
-
-const char *Texto(const std::optional<std::string> &t) { return t ? t->c_str() : nullptr; }
 
 void PonColorTexto(QLabel *l, const QColor &c) {
   QPalette p = l->palette();
@@ -471,8 +470,8 @@ void TFormPaletaProductos::MuestraReferencia(ProductoColocado *producto) {
   rbPared->setChecked(!EsIgual(producto->alfa, 0.0) && EsIgual(producto->alfa, kAlfaPared));
   rbTecho->setAutoExclusive(true);
   rbPared->setAutoExclusive(true);
-  const char *codigo = Texto(producto->codigoReferencia);
-  const char *ref = Texto(producto->referencia);
+  const char *codigo = TextoONulo(producto->codigoReferencia);
+  const char *ref = TextoONulo(producto->referencia);
   gbOrientacion->setEnabled(EsReferenciaLuminaria(codigo, ref));
   rbTecho->setEnabled(gbOrientacion->isEnabled());
   rbPared->setEnabled(gbOrientacion->isEnabled());
@@ -634,7 +633,7 @@ void TFormPaletaProductos::bitbtVerFichaClick() {
   ProductoColocado *p = RefUbicacion::ObtenProducto();
   if (!p) return;
   if (!ExisteVentanaCatalogo(ObtenNombreCatalogoTrabajo()) && AbreCatalogoTrabajo() != 0) return;
-  if (p->referencia) EnviaVerFicha(Texto(p->codigoReferencia), p->referencia->c_str());
+  if (p->referencia) EnviaVerFicha(TextoONulo(p->codigoReferencia), p->referencia->c_str());
 }
 
 bool TFormPaletaProductos::eventFilter(QObject *objeto, QEvent *evento) {

@@ -7,6 +7,7 @@
 #include "calculation/iluminancia_puntos.h"
 #include "calculation/rejilla_calculo.h"
 #include "core/caras_rotulo.h"
+#include "core/textos.h"
 #include "core/carpetas_configuracion.h"
 #include "core/conf_impresora.h"
 #include "core/gestor_proyectos.h"
@@ -50,8 +51,6 @@
 namespace {
 
 constexpr const char *kBase = "proyecto.mdb";
-
-const char *Texto(const std::optional<std::string> &t) { return t ? t->c_str() : nullptr; }
 
 // The catalogue program's window exists, or it was opened.
 bool CatalogoAbierto() {
@@ -118,7 +117,7 @@ void TFrameProdPresel::bitbtModifCantidadClick() {
   const int32_t viejo = static_cast<int32_t>(fila->noUbicados);
   int32_t nuevo = viejo;
   {
-    TFormModifUsadas dialogo(this, viejo, Texto(nombre), Texto(codigos));
+    TFormModifUsadas dialogo(this, viejo, TextoONulo(nombre), TextoONulo(codigos));
     if (EjecutaDialogoProductos(dialogo) == 1) nuevo = static_cast<int32_t>(dialogo.Cantidad());
   }
   if (nuevo == viejo) return;
@@ -127,8 +126,8 @@ void TFrameProdPresel::bitbtModifCantidadClick() {
   (void)GuardaPlanoActual(); // the plan reports its own failure
   bool fallo = true;
   try {
-    fallo =
-        !ModuloDatosOLEDB || ModuloDatosOLEDB->ModificaNoUbicados(Texto(nombre), Texto(codigos), delta) != 0;
+    fallo = !ModuloDatosOLEDB ||
+            ModuloDatosOLEDB->ModificaNoUbicados(TextoONulo(nombre), TextoONulo(codigos), delta) != 0;
   } catch (const ErrorBaseDatos &) {
     fallo = true;
   }
@@ -138,7 +137,7 @@ void TFrameProdPresel::bitbtModifCantidadClick() {
   } else {
     SincronizaBaseDatos(false);
     // Each unplaced unit is one record of the project.
-    if (AjustaNoUbicadosReferencia(Texto(nombre), Texto(codigos), std::max(0, nuevo)) != 0)
+    if (AjustaNoUbicadosReferencia(TextoONulo(nombre), TextoONulo(codigos), std::max(0, nuevo)) != 0)
       (void)MuestraCajaMensaje(this, TextoCadena(480), TextoCadena(21),
                                MB_OK | MB_ICONEXCLAMATION); // OK only
     if (Proyecto *p = ObtenProyecto()) p->modificado = 1;
@@ -156,7 +155,7 @@ void TFrameProdPresel::bitbtnBorrarProdClick() {
   const FilaProdPresel *fila = FilaActual();
   if (!fila || !refActiva_) return;
   const std::optional<std::string> nombre = refActiva_, codigos = codActivos_;
-  const bool luminosa = EsReferenciaLuminosa(Texto(codigos), Texto(nombre));
+  const bool luminosa = EsReferenciaLuminosa(TextoONulo(codigos), TextoONulo(nombre));
   const int32_t usadas = static_cast<int32_t>(fila->utilizados);
   if (luminosa && usadas != 0) {
     (void)MuestraCajaMensaje(this, TextoCadena(557), TextoCadena(21),
@@ -170,12 +169,13 @@ void TFrameProdPresel::bitbtnBorrarProdClick() {
   }
   EnviaCierraBaseExportacion();
   (void)GuardaPlanoActual(); // the plan reports its own failure
-  if (!BorraReferenciaBaseDatos(Texto(codigos), Texto(nombre))) {
+  if (!BorraReferenciaBaseDatos(TextoONulo(codigos), TextoONulo(nombre))) {
     MuestraFalloBaseDatos();
     SincronizaBaseDatos(true);
   } else {
     // Only the unplaced records of this reference go: by codes, or by name among those without.
-    if (!luminosa && usadas > 0) (void)QuitaNoUbicadosReferencia(Texto(nombre), Texto(codigos), usadas);
+    if (!luminosa && usadas > 0)
+      (void)QuitaNoUbicadosReferencia(TextoONulo(nombre), TextoONulo(codigos), usadas);
     if (Proyecto *p = ObtenProyecto()) p->modificado = 1;
     SincronizaBaseDatos(false);
   }
@@ -222,8 +222,8 @@ void TFrameProdPresel::bitbtActualizarDatosClick() {
       MuestraCajaMensaje(this, TextoCadena(350), TextoCadena(76), MB_YESNO | MB_ICONQUESTION) != IDYES)
     return;
   (void)GuardaPlanoActual(); // the plan reports its own failure
-  if (EnviaActualizaReferencia(Texto(codActivos_), Texto(refActiva_), ObtenNombreCatalogoTrabajo()) ==
-      ENVIO_CATALOGO_NO_DISPONIBLE) {
+  if (EnviaActualizaReferencia(TextoONulo(codActivos_), TextoONulo(refActiva_),
+                               ObtenNombreCatalogoTrabajo()) == ENVIO_CATALOGO_NO_DISPONIBLE) {
     (void)MuestraCajaMensaje(this, TextoCadena(349), TextoCadena(21), MB_OK | MB_ICONEXCLAMATION); // OK only
     ActualizaTodas();
   }
@@ -234,8 +234,8 @@ void TFrameProdPresel::bitbtVerFichaClick() {
   if (!CatalogoAbierto()) return;
   const FilaProdPresel *fila = FilaActual();
   if (!fila) return;
-  (void)CompruebaRotulosReferencia(Texto(fila->codigos), fila->referencia.c_str()); // warns by itself
-  EnviaVerFicha(Texto(fila->codigos), fila->referencia.c_str());
+  (void)CompruebaRotulosReferencia(TextoONulo(fila->codigos), fila->referencia.c_str()); // warns by itself
+  EnviaVerFicha(TextoONulo(fila->codigos), fila->referencia.c_str());
 }
 
 void TFrameProdPresel::bitbtImprimirFichaClick() {
@@ -256,14 +256,14 @@ void TFrameProdPresel::bitbtImprimirFichaClick() {
     return;
   }
   GuardaImpresoraUsuario(eleccion); // the sheet prints when the choice cannot be kept
-  (void)CompruebaRotulosReferencia(Texto(codigos), nombre.c_str()); // warns by itself
-  EnviaImprimeFicha(Texto(codigos), nombre.c_str());
+  (void)CompruebaRotulosReferencia(TextoONulo(codigos), nombre.c_str()); // warns by itself
+  EnviaImprimeFicha(TextoONulo(codigos), nombre.c_str());
 }
 
 void TFrameProdPresel::SigueDistanciasCobertura() {
   const FilaProdPresel *fila = FilaActual();
   if (!fila || !FormDistancias || !FormDistancias->isVisible()) return;
-  if (EsReferenciaCalculable(Texto(fila->codigos), fila->referencia.c_str()) != 0) {
+  if (EsReferenciaCalculable(TextoONulo(fila->codigos), fila->referencia.c_str()) != 0) {
     bitbtVerCoberturaClick();
     dbgProductos->setFocus();
     return;
@@ -276,7 +276,8 @@ void TFrameProdPresel::SigueDistanciasCobertura() {
 void TFrameProdPresel::bitbtVerCoberturaClick() {
   ObtenRefActivaGrid();
   if (!refActiva_) return;
-  MuestraDistanciasCoberturaGrid(Texto(codActivos_), Texto(refActiva_), configuracion_.coberturaPlano, this);
+  MuestraDistanciasCoberturaGrid(TextoONulo(codActivos_), TextoONulo(refActiva_),
+                                 configuracion_.coberturaPlano, this);
 }
 
 void TFrameProdPresel::bibtGuardarPreseleccionadosClick() {
@@ -301,10 +302,10 @@ void TFrameProdPresel::bitbtAnadirClick() {
 void TFrameProdPresel::bitbtUbicarClick() {
   const FilaProdPresel *fila = FilaActual();
   if (!fila) return;
-  if (!EsReferenciaLuminosa(Texto(fila->codigos), fila->referencia.c_str())) return;
+  if (!EsReferenciaLuminosa(TextoONulo(fila->codigos), fila->referencia.c_str())) return;
   refActiva_ = fila->referencia;
   codActivos_ = fila->codigos;
-  (void)CompruebaRotulosReferencia(Texto(codActivos_), Texto(refActiva_)); // warns by itself
+  (void)CompruebaRotulosReferencia(TextoONulo(codActivos_), TextoONulo(refActiva_)); // warns by itself
 }
 
 void TFrameProdPresel::dbgProductosDblClick(const QModelIndex &indice) {
@@ -324,7 +325,7 @@ void TFrameProdPresel::bitbtSustituirClick() {
   std::optional<std::string> nombreNuevo, codigosNuevos;
   int resultado = 0;
   {
-    TFormSustituirRef dialogo(this, configuracion_.idPlano.c_str(), Texto(codigos), Texto(nombre),
+    TFormSustituirRef dialogo(this, configuracion_.idPlano.c_str(), TextoONulo(codigos), TextoONulo(nombre),
                               configuracion_.coberturaPlano);
     dialogo.move(mapToGlobal(QPoint(20, 20)));
     resultado = EjecutaDialogoProductos(dialogo);
@@ -332,10 +333,10 @@ void TFrameProdPresel::bitbtSustituirClick() {
     if (dialogo.ObtenCodigosNuevos()) codigosNuevos = dialogo.ObtenCodigosNuevos();
   }
   if (resultado != 1) return;
-  const int fallo =
-      SustituyeReferencia(enPlano, Texto(codigos), Texto(nombre), Texto(codigosNuevos), Texto(nombreNuevo));
-  if (EsReferenciaCalculable(Texto(codigos), Texto(nombre)) != 0 ||
-      EsReferenciaCalculable(Texto(codigosNuevos), Texto(nombreNuevo)) != 0) {
+  const int fallo = SustituyeReferencia(enPlano, TextoONulo(codigos), TextoONulo(nombre),
+                                        TextoONulo(codigosNuevos), TextoONulo(nombreNuevo));
+  if (EsReferenciaCalculable(TextoONulo(codigos), TextoONulo(nombre)) != 0 ||
+      EsReferenciaCalculable(TextoONulo(codigosNuevos), TextoONulo(nombreNuevo)) != 0) {
     InvalidaRejilla(ObtenRejillaCalculo(0));
     InvalidaRejilla(ObtenRejillaCalculo(1));
     (void)CalculaIluminanciaPuntos(); // the points keep no value when it fails
@@ -349,9 +350,9 @@ void TFrameProdPresel::bitbtSustituirClick() {
       if (RefUbicacion::ObtenPaleta()) RefUbicacion::ObtenPaleta()->Actualiza();
       TFormPaletaProductos *paleta = ObtenPaletaProductos();
       if (p && EsProductoCalculable(p) && paleta && paleta->EsVisibleCobertura())
-        FormVenProductos->MuestraDistanciasCobertura(Texto(p->referencia), Texto(p->codigoReferencia),
-                                                     static_cast<uint8_t>(p->carasConRotulo), p->numRotulos,
-                                                     0.0, p->beta, p->alfa, p->z);
+        FormVenProductos->MuestraDistanciasCobertura(
+            TextoONulo(p->referencia), TextoONulo(p->codigoReferencia),
+            static_cast<uint8_t>(p->carasConRotulo), p->numRotulos, 0.0, p->beta, p->alfa, p->z);
     } else {
       char codigo[kTamCodigoTramoProducto] = {};
       ObtenPrimerTramoProductoSeleccionado(codigo);
@@ -365,8 +366,8 @@ void TFrameProdPresel::bitbtSustituirClick() {
   const Proyecto *proyecto = ObtenProyecto();
   const std::string donde =
       enPlano ? (plano ? plano->nombre : std::string()) : (proyecto ? proyecto->nombre : std::string());
-  const char *viejo = Texto(nombre) ? Texto(nombre) : "";
-  const char *nuevo = Texto(nombreNuevo) ? Texto(nombreNuevo) : "";
+  const char *viejo = TextoONulo(nombre) ? TextoONulo(nombre) : "";
+  const char *nuevo = TextoONulo(nombreNuevo) ? TextoONulo(nombreNuevo) : "";
   if (fallo != 0)
     (void)MuestraCajaMensaje(this, FormateaC(TextoCadena(1217), viejo, nuevo, donde.c_str()), TextoCadena(21),
                              MB_OK | MB_ICONSTOP); // OK only
