@@ -5,10 +5,12 @@
 #include "core/punto.h"
 
 #include <atomic>
+#include <cmath>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <limits>
 #include <mutex>
 #include <new>
 #include <thread>
@@ -32,17 +34,23 @@ struct CabeceraTrozo {
   std::atomic<int64_t> vivos;
 };
 
-// A slot holds the element and then its point list's block, carved from the chunk's start up; the
+// A slot holds the element and then its points (PuntosHueco), carved from the chunk's start up; the
 // element's node for the plan's list (NodoPropioDeRecinto) is carved from the chunk's end down, so
 // that the nodes lie side by side as heap nodes would, and a walk of the plan's list follows them
 // from one cache line to the next rather than from one slot to another. Everything needs no more
 // than a pointer's alignment, so slots are packed to that.
 constexpr size_t kAlineacion = alignof(void *);
 static_assert(alignof(Recinto) <= kAlineacion && alignof(NodoLista) <= kAlineacion &&
-              alignof(Lista) <= kAlineacion && alignof(Punto) <= kAlineacion && sizeof(NodoLista) % kAlineacion == 0);
+              alignof(PuntosHueco) <= kAlineacion && sizeof(NodoLista) % kAlineacion == 0 &&
+              sizeof(PuntosHueco) % alignof(float) == 0);
 constexpr size_t RedondeaHueco(size_t n) { return (n + kAlineacion - 1) / kAlineacion * kAlineacion; }
 constexpr size_t kCabeceraTrozo = RedondeaHueco(sizeof(CabeceraTrozo));
-constexpr size_t kDesplazamientoLista = RedondeaHueco(sizeof(Recinto));
+constexpr size_t kDesplazamientoPuntos = RedondeaHueco(sizeof(Recinto));
+// The slot's bytes for an element with room for `puntos` (> 0) points.
+constexpr size_t TamHuecoPara(int32_t puntos) {
+  return kDesplazamientoPuntos +
+         RedondeaHueco(sizeof(PuntosHueco) + 2 * sizeof(float) * static_cast<size_t>(puntos - 1));
+}
 // Bigger elements (polylines of thousands of points) are heap ones: one that big could leave a good
 // part of a chunk unused.
 constexpr size_t kMayorHueco = kTamTrozo / 8;
@@ -57,7 +65,7 @@ CabeceraTrozo *CabeceraDe(const void *p) {
 // 16 bits, the number of its node from the chunk's end (1 the last node) in the high 16.
 constexpr uint32_t kBitsTamHueco = 16;
 static_assert(kMayorHueco / kAlineacion < (size_t{1} << kBitsTamHueco));
-static_assert(kTamTrozo / (kDesplazamientoLista + sizeof(Punto) + sizeof(NodoLista)) < (size_t{1} << 16));
+static_assert(kTamTrozo / (TamHuecoPara(1) + sizeof(NodoLista)) < (size_t{1} << 16));
 
 size_t TamHueco(const Recinto *r) { return (r->bytesAlmacen & ((uint32_t{1} << kBitsTamHueco) - 1)) * kAlineacion; }
 
@@ -191,9 +199,9 @@ char *AlmacenRecintos::SiguienteTrozo() {
 }
 
 Recinto *AlmacenRecintos::CreaRecinto(int16_t tipo, int32_t puntos) {
-  const size_t tamLista = puntos > 0 ? ListaTamBloqueConReserva(puntos, sizeof(Punto)) : 0;
-  const size_t tam = kDesplazamientoLista + tamLista;
-  if (tamLista == 0 || tam > kMayorHueco) return ::CreaRecinto(tipo, puntos);
+  if (puntos <= 0 || puntos > kMaxCapacidadReserva || TamHuecoPara(puntos) > kMayorHueco)
+    return ::CreaRecinto(tipo, puntos);
+  const size_t tam = TamHuecoPara(puntos);
   if (!trozo_ || usado_ + tam + (nodos_ + 1) * sizeof(NodoLista) > kTamTrozo) {
     char *nuevo = SiguienteTrozo();
     if (!nuevo) return ::CreaRecinto(tipo, puntos);
@@ -212,8 +220,34 @@ Recinto *AlmacenRecintos::CreaRecinto(int16_t tipo, int32_t puntos) {
   auto *r = new (hueco) Recinto{};
   r->tipo = tipo;
   r->bytesAlmacen = static_cast<uint32_t>(nodos_ << kBitsTamHueco | tam / kAlineacion);
-  r->puntos = ListaIniciaConReserva(hueco + kDesplazamientoLista, puntos, sizeof(Punto));
+  new (hueco + kDesplazamientoPuntos) PuntosHueco{0, puntos, {}};
   return r;
+}
+
+const PuntosHueco *PuntosDelHueco(const Recinto *recinto) {
+  if (!recinto || !recinto->bytesAlmacen || recinto->puntos) return nullptr;
+  return reinterpret_cast<const PuntosHueco *>(reinterpret_cast<const char *>(recinto) +
+                                               kDesplazamientoPuntos);
+}
+
+PuntosHueco *PuntosDelHueco(Recinto *recinto) {
+  return const_cast<PuntosHueco *>(PuntosDelHueco(static_cast<const Recinto *>(recinto)));
+}
+
+bool AnnadePuntoAlHueco(PuntosHueco *puntos, double x, double y) {
+  if (!puntos || puntos->numero >= puntos->capacidad) return false;
+  if (puntos->numero == 0) {
+    puntos->primero = {x, y};
+  } else {
+    const double dx = x - puntos->primero.x, dy = y - puntos->primero.y;
+    constexpr double kMayor = std::numeric_limits<float>::max();
+    if (!(std::fabs(dx) <= kMayor && std::fabs(dy) <= kMayor)) return false;
+    float *d = puntos->Desplazamientos() + 2 * static_cast<size_t>(puntos->numero - 1);
+    d[0] = static_cast<float>(dx);
+    d[1] = static_cast<float>(dy);
+  }
+  ++puntos->numero;
+  return true;
 }
 
 NodoLista *NodoPropioDeRecinto(void *elemento) {

@@ -3,6 +3,7 @@
 #include "core/capa_dxf.h"
 #include "core/lista.h"
 #include "core/plano.h"
+#include "core/puntos_recinto.h"
 
 namespace {
 
@@ -45,6 +46,10 @@ int BorraCapaDXF(Plano *plano, const char *nombre) {
 void ConvierteCapaEnObstaculos(Plano *plano, const char *nombre) {
   CapaDXF *capa = BuscaCapaPlano(plano, nombre);
   if (!capa) return;
+  // A wall is the user's element, with a point list: the layer's elements are each given one
+  // first, and should memory be short for one of them the layer stays a drawing.
+  for (Recinto *r : Elementos<Recinto>(plano->recintos))
+    if (EstaEnCapa(r, capa) && !DaListaDePuntos(r)) return;
   for (Recinto *r : Elementos<Recinto>(plano->recintos)) {
     if (EstaEnCapa(r, capa)) {
       r->tipo = RECINTO_PARED;

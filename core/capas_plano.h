@@ -8,5 +8,6 @@ struct Plano;
 // it from the element list, freeing both. 0, also when the layer is absent (nothing changes).
 int BorraCapaDXF(Plano *plano, const char *nombre);
 // Every element drawn on the named layer becomes a wall (type 4) with no layer; then the layer is
-// removed and freed. Nothing happens when the layer is absent.
+// removed and freed. Nothing happens when the layer is absent, or when memory is short for the
+// walls' point lists.
 void ConvierteCapaEnObstaculos(Plano *plano, const char *nombre);

@@ -4,6 +4,7 @@
 #include "core/lista.h"
 #include "core/plano.h"
 #include "core/punto.h"
+#include "core/puntos_recinto.h"
 
 #include <cmath>
 
@@ -25,9 +26,11 @@ bool EstaOculto(const Recinto *r) { return r->capa && static_cast<const CapaDXF 
 // Calls tramo(a, b) for each pair of consecutive points, in order, until it returns true; true then.
 template <class F>
 bool RecorreTramos(const Recinto *recinto, F tramo) {
-  const Punto *anterior = nullptr;
-  for (const Punto *p : Elementos<const Punto>(recinto->puntos)) {
-    if (anterior && tramo(*anterior, *p)) return true;
+  bool primero = true;
+  Punto anterior{};
+  for (const Punto p : PuntosDe(recinto)) {
+    if (!primero && tramo(anterior, p)) return true;
+    primero = false;
     anterior = p;
   }
   return false;
@@ -36,18 +39,19 @@ bool RecorreTramos(const Recinto *recinto, F tramo) {
 } // namespace
 
 double DistanciaPuntoRecinto(const Punto *punto, const Recinto *recinto) {
-  if (!punto || !recinto || !recinto->puntos || recinto->puntos->numElementos < 2) return -1.0;
+  if (!punto || !recinto || NumPuntosDe(recinto) < 2) return -1.0;
   double minimo = 1e8;
-  const Punto *primero = nullptr;
-  const Punto *ultimo = nullptr;
+  bool hayPrimero = false;
+  Punto primero{}, ultimo{};
   RecorreTramos(recinto, [&](const Punto &a, const Punto &b) {
-    if (!primero) primero = &a;
-    ultimo = &b;
+    if (!hayPrimero) primero = a;
+    hayPrimero = true;
+    ultimo = b;
     const double d = DistanciaSegmento(*punto, a, b);
     if (d < minimo) minimo = d;
     return false;
   });
-  if (recinto->cerrado) minimo = std::fmin(minimo, DistanciaSegmento(*punto, *ultimo, *primero));
+  if (recinto->cerrado) minimo = std::fmin(minimo, DistanciaSegmento(*punto, ultimo, primero));
   return minimo;
 }
 
@@ -69,7 +73,7 @@ Recinto *BuscaRecintoCercano(const Plano *plano, const Punto *punto) {
 }
 
 double LongitudRecinto(const Recinto *recinto) {
-  if (!recinto || !recinto->puntos || recinto->puntos->numElementos < 2) return 0.0;
+  if (!recinto || NumPuntosDe(recinto) < 2) return 0.0;
   double total = 0.0;
   RecorreTramos(recinto, [&](const Punto &a, const Punto &b) {
     total += std::hypot(b.x - a.x, b.y - a.y);
@@ -79,7 +83,7 @@ double LongitudRecinto(const Recinto *recinto) {
 }
 
 int PuntoADistanciaRecinto(const Recinto *recinto, double distancia, Punto *punto) {
-  if (!recinto || !recinto->puntos || recinto->puntos->numElementos < 2 || !punto) return 1;
+  if (!recinto || NumPuntosDe(recinto) < 2 || !punto) return 1;
   double acumulada = 0.0;
   const bool hallado = RecorreTramos(recinto, [&](const Punto &a, const Punto &b) {
     const double tramo = std::hypot(b.x - a.x, b.y - a.y);
@@ -100,8 +104,8 @@ int PuntoADistanciaRecinto(const Recinto *recinto, double distancia, Punto *punt
 
 int RecintoDentroRectangulo(const double rectangulo[4], const Recinto *recinto) {
   if (!rectangulo || !recinto) return -1;
-  for (const Punto *p : Elementos<const Punto>(recinto->puntos))
-    if (!(rectangulo[0] <= p->x && p->x <= rectangulo[2] && rectangulo[3] <= p->y && p->y <= rectangulo[1]))
+  for (const Punto p : PuntosDe(recinto))
+    if (!(rectangulo[0] <= p.x && p.x <= rectangulo[2] && rectangulo[3] <= p.y && p.y <= rectangulo[1]))
       return 0;
   return 1;
 }

@@ -8,6 +8,7 @@
 #include "core/punto.h"
 #include "core/punto_seguridad.h"
 #include "core/puntos_plano.h"
+#include "core/puntos_recinto.h"
 #include "core/recuentos_productos.h"
 #include "core/recinto_formas.h"
 #include "core/salida.h"
@@ -19,8 +20,9 @@ namespace {
 // Applies one change of coordinates to every x, y the plan holds.
 template <typename F>
 void TransformaCoordenadas(Plano *plano, F &&cambia) {
-  for (Recinto *r : Elementos<Recinto>(plano->recintos))
-    for (Punto *p : Elementos<Punto>(r->puntos)) cambia(p->x, p->y);
+  // A drawing element that keeps its points in its slot and whose changed points no longer fit
+  // there is given a point list; should memory be short even for that, it keeps its points.
+  for (Recinto *r : Elementos<Recinto>(plano->recintos)) (void)CambiaCadaPuntoRecinto(r, cambia);
   for (ProductoColocado *p : Elementos<ProductoColocado>(plano->productos)) cambia(p->x, p->y);
   for (PuntoSeguridad *p : Elementos<PuntoSeguridad>(plano->puntosSeguridad)) cambia(p->x, p->y);
   for (Salida *s : Elementos<Salida>(plano->salidas)) cambia(s->x, s->y);
@@ -62,13 +64,13 @@ void EsquinaInferiorRecintos(const Plano *plano, Punto *esquina) {
   Punto minimo{};
   for (const Recinto *r : Elementos<const Recinto>(plano->recintos)) {
     if (r->tipo != RECINTO_AREA) continue;
-    for (const Punto *p : Elementos<const Punto>(r->puntos)) {
+    for (const Punto p : PuntosDe(r)) {
       if (!hay) {
-        minimo = *p;
+        minimo = p;
         hay = true;
       }
-      if (p->x < minimo.x) minimo.x = p->x;
-      if (p->y < minimo.y) minimo.y = p->y;
+      if (p.x < minimo.x) minimo.x = p.x;
+      if (p.y < minimo.y) minimo.y = p.y;
     }
   }
   if (hay) *esquina = minimo;

@@ -46,7 +46,10 @@ struct Recinto {
   int16_t tipo = RECINTO_AREA;
   uint16_t tamano = 30;
   uint16_t cerrado = 0;
-  Lista *puntos = nullptr;         // of Punto, metres; a point taken out is freed with ListaLiberaElemento
+  // Of Punto, metres; a point taken out is freed with ListaLiberaElemento. Null for a drawing
+  // element of a DXF import while it keeps its points in its store's slot: read points through
+  // PuntosDe (core/puntos_recinto.h), which reads both.
+  Lista *puntos = nullptr;
   // numPuntos + 1 entries, first repeated; rebuilt by the view. None for a drawing element
   // (RECINTO_DIBUJO_DXF): its pixels are worked out from its points when it is drawn.
   PixelRecinto *pixeles = nullptr;

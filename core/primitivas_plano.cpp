@@ -10,6 +10,7 @@
 #include "core/punto.h"
 #include "core/punto_seguridad.h"
 #include "core/puntos_plano.h"
+#include "core/puntos_recinto.h"
 #include "core/recuentos_productos.h"
 #include "core/redondeo.h"
 #include "core/tabla_cadenas.h"
@@ -75,9 +76,9 @@ std::vector<POINT> PixelesRecinto(const Recinto *r, bool cierra) {
     const Plano *plano = ObtenPlanoActual();
     if (!plano) return puntos;
     puntos.reserve(static_cast<size_t>(r->numPuntos) + 1);
-    for (const Punto *p : Elementos<const Punto>(r->puntos)) {
+    for (const Punto p : PuntosDe(r)) {
       if (puntos.size() == static_cast<size_t>(r->numPuntos)) break;
-      puntos.push_back(POINT{PasaXPlanoAPantalla(plano, p->x), PasaYPlanoAPantalla(plano, p->y)});
+      puntos.push_back(POINT{PasaXPlanoAPantalla(plano, p.x), PasaYPlanoAPantalla(plano, p.y)});
     }
     if (puntos.empty()) return puntos;
     if (cierra) puntos.push_back(puntos.front());
@@ -91,8 +92,7 @@ std::vector<POINT> PixelesRecinto(const Recinto *r, bool cierra) {
 }
 
 bool TienePuntos(const Recinto *r) {
-  return r && r->numPuntos > 0 && (r->pixeles || r->tipo == RECINTO_DIBUJO_DXF) &&
-         ListaObtenNumElementos(r->puntos) > 0;
+  return r && r->numPuntos > 0 && (r->pixeles || r->tipo == RECINTO_DIBUJO_DXF) && NumPuntosDe(r) > 0;
 }
 
 bool EsAreaOPeana(const Recinto *r) { return r->tipo == RECINTO_AREA || r->tipo == RECINTO_PEANA; }

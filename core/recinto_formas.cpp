@@ -4,6 +4,7 @@
 #include "core/lista.h"
 #include "core/plano.h"
 #include "core/punto.h"
+#include "core/puntos_recinto.h"
 #include "core/vista_plano.h"
 
 #include <cmath>
@@ -40,6 +41,10 @@ Punto *NuevoPunto(double x, double y) {
 } // namespace
 
 bool AnnadePuntoARecinto(Recinto *recinto, double x, double y) {
+  if (PuntosHueco *hueco = PuntosDelHueco(recinto)) {
+    if (AnnadePuntoAlHueco(hueco, x, y)) return true;
+    if (!DaListaDePuntos(recinto)) return false;
+  }
   if (auto *enReserva = static_cast<Punto *>(ListaAnnadeEnReserva(recinto->puntos))) {
     *enReserva = {x, y};
     return true;
@@ -112,7 +117,7 @@ Recinto *CreaRecintoCirculo(const Plano *plano, int16_t tipo, double cx, double 
     if (!AnnadePuntoARecinto(r, px2, py2)) break;
     if (r->pixeles) r->pixeles[i] = PixelDe(plano, px2, py2);
   }
-  r->numPuntos = static_cast<int16_t>(ListaObtenNumElementos(r->puntos));
+  r->numPuntos = static_cast<int16_t>(NumPuntosDe(r));
   if (r->pixeles) r->pixeles[r->numPuntos] = r->pixeles[0];
   return r;
 }
@@ -134,14 +139,14 @@ Recinto *CreaRecintoArco(const Plano *plano, int16_t tipo, double cx, double cy,
     if (!AnnadePuntoARecinto(r, x, y)) break;
     if (r->pixeles) r->pixeles[i] = PixelDe(plano, x, y);
   }
-  r->numPuntos = static_cast<int16_t>(ListaObtenNumElementos(r->puntos));
+  r->numPuntos = static_cast<int16_t>(NumPuntosDe(r));
   if (r->pixeles) r->pixeles[r->numPuntos] = r->pixeles[0];
   return r;
 }
 
 void ActualizaPixelesRecinto(const Plano *plano, Recinto *recinto) {
   if (!plano || !recinto) return;
-  const int32_t cuenta = ListaObtenNumElementos(recinto->puntos);
+  const int32_t cuenta = NumPuntosDe(recinto);
   if (cuenta < 0) return;
   if (recinto->tipo == RECINTO_DIBUJO_DXF) { // drawn straight from its points
     std::free(recinto->pixeles);
@@ -157,8 +162,7 @@ void ActualizaPixelesRecinto(const Plano *plano, Recinto *recinto) {
     recinto->pixeles = nuevo;
   }
   int32_t i = 0;
-  for (const Punto *p : Elementos<const Punto>(recinto->puntos))
-    recinto->pixeles[i++] = PixelDe(plano, p->x, p->y);
+  for (const Punto p : PuntosDe(recinto)) recinto->pixeles[i++] = PixelDe(plano, p.x, p.y);
   recinto->pixeles[cuenta] = recinto->pixeles[0];
 }
 
@@ -177,6 +181,8 @@ void LiberaContenidoRecinto(Recinto *recinto) {
   if (!recinto) return;
   ListaDestruye(recinto->puntos);
   recinto->puntos = nullptr;
+  // An element of a slot has none left in its slot either (whether or not it had a list).
+  if (PuntosHueco *hueco = PuntosDelHueco(recinto)) hueco->numero = 0;
   std::free(recinto->pixeles);
   recinto->pixeles = nullptr;
 }

@@ -5,8 +5,9 @@
 // Pixel array invariant: point count + 1 device points, the pixel of each point in list order and
 // then the first pixel again. Point lists hold Punto records, in the list's room when the element
 // was made with its count known (circles, arcs, elements through given points), else allocated
-// with malloc (freed by the list's default destructor); pixel arrays are malloc'd as well (freed by
-// LiberaRecinto).
+// with malloc (freed by the list's default destructor); a DXF import's drawing element keeps them
+// in its store's slot instead, until it is given a list (core/puntos_recinto.h). Pixel arrays are
+// malloc'd as well (freed by LiberaRecinto).
 #pragma once
 
 #include "core/punto.h"
@@ -49,6 +50,7 @@ int QuitaPuntoRecinto(Plano *plano, Recinto *recinto, Punto *punto);
 // Destroys the element's point list and pixel array; the record is left to the caller.
 void LiberaContenidoRecinto(Recinto *recinto);
 
-// A new Punto appended to the element's point list (in the list's room while it lasts, else a heap
-// record of its own); false when memory is short.
+// A new Punto appended to the element's points: in its store's slot while it has room there (the
+// element is given a point list once it has not), else in its point list's room while it lasts,
+// else as a heap record of its own; false when memory is short.
 bool AnnadePuntoARecinto(Recinto *recinto, double x, double y);

@@ -1,3 +1,4 @@
+#include "core/puntos_recinto.h"
 #include "core/seleccion_recintos.h"
 
 #include "core/capa_dxf.h"
@@ -96,14 +97,14 @@ int BorraSeleccion(Plano *plano) {
 Recinto *CopiaRecintoSeleccionado(double dx, double dy, int32_t dpx, int32_t dpy) {
   const Recinto *origen = ObtenSeleccionUnica();
   if (!origen) return nullptr;
-  Recinto *copia = CreaRecinto(origen->tipo, ListaObtenNumElementos(origen->puntos));
+  Recinto *copia = CreaRecinto(origen->tipo, NumPuntosDe(origen));
   if (!copia) return nullptr;
   const int32_t cuenta = origen->numPuntos;
   copia->numPuntos = origen->numPuntos;
   copia->capa = origen->capa;
   copia->cerrado = origen->cerrado;
-  for (const Punto *p : Elementos<const Punto>(origen->puntos)) {
-    if (!AnnadePuntoARecinto(copia, p->x + dx, p->y + dy)) {
+  for (const Punto p : PuntosDe(origen)) {
+    if (!AnnadePuntoARecinto(copia, p.x + dx, p.y + dy)) {
       LiberaRecinto(copia);
       return nullptr;
     }
@@ -124,10 +125,11 @@ Recinto *CopiaRecintoSeleccionado(double dx, double dy, int32_t dpx, int32_t dpy
 void MueveRecintoSeleccionado(double dx, double dy, int32_t dpx, int32_t dpy) {
   Recinto *r = ObtenSeleccionUnica();
   if (!r) return;
-  for (Punto *p : Elementos<Punto>(r->puntos)) {
-    p->x += dx;
-    p->y += dy;
-  }
+  // Memory short for a drawing element moved out of its slot's range: it stays where it was.
+  (void)CambiaCadaPuntoRecinto(r, [dx, dy](double &x, double &y) {
+    x += dx;
+    y += dy;
+  });
   for (int32_t i = 0; r->pixeles && i <= r->numPuntos; ++i) {
     r->pixeles[i].x += dpx;
     r->pixeles[i].y += dpy;

@@ -1,3 +1,4 @@
+#include "core/puntos_recinto.h"
 #include "core/vista_plano.h"
 
 #include "core/capa_dxf.h"
@@ -97,12 +98,12 @@ void CalculaExtensionPlano(const Plano *plano, double rectangulo[4]) {
   for (const Recinto *r : Elementos<const Recinto>(plano->recintos)) {
     if (r->tipo == RECINTO_DIBUJO_DXF && r->capa && static_cast<const CapaDXF *>(r->capa)->visible == 0)
       continue;
-    for (const Punto *p : Elementos<const Punto>(r->puntos)) {
+    for (const Punto p : PuntosDe(r)) {
       hayPuntos = true;
-      if (p->x < minX) minX = p->x;
-      if (p->x > maxX) maxX = p->x;
-      if (p->y < minY) minY = p->y;
-      if (p->y > maxY) maxY = p->y;
+      if (p.x < minX) minX = p.x;
+      if (p.x > maxX) maxX = p.x;
+      if (p.y < minY) minY = p.y;
+      if (p.y > maxY) maxY = p.y;
     }
   }
   if (hayPuntos) {

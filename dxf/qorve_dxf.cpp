@@ -3,6 +3,7 @@
 #include "core/capa_dxf.h"
 #include "core/lista.h"
 #include "core/plano.h"
+#include "core/puntos_recinto.h"
 #include "core/recinto_formas.h"
 
 #include <cmath>
@@ -27,11 +28,12 @@ double NormalizaAngulo(double grados) {
 }
 
 // What the drawing elements of a file will take, about: a drawing of lines, arcs, circles and
-// polylines makes some two bytes of them per byte of the file (less when it holds other entities).
+// polylines makes some 1.2 bytes of them per byte of the file (less when it holds other entities,
+// more when it is mostly circles).
 size_t BytesPrevistos(const std::filesystem::path &fichero) {
   std::error_code error;
   const auto tam = std::filesystem::file_size(fichero, error);
-  return error ? 0 : static_cast<size_t>(tam) * 2;
+  return error ? 0 : static_cast<size_t>(tam) + static_cast<size_t>(tam) / 4;
 }
 
 } // namespace
@@ -113,7 +115,7 @@ void QorveDXF::TerminaPolilinea(const std::string &capa, int32_t flags, bool esp
   Recinto *r = almacen_.CreaRecinto(RECINTO_DIBUJO_DXF, n);
   if (r) {
     for (const ::Punto &v : vertices_) (void)AnnadePuntoARecinto(r, v.x, v.y); // in its room: cannot fail
-    r->numPuntos = static_cast<int16_t>(ListaObtenNumElementos(r->puntos));
+    r->numPuntos = static_cast<int16_t>(NumPuntosDe(r));
   }
   vertices_.clear();
   Inserta(r, capa, static_cast<uint16_t>(flags & 1));

@@ -11,7 +11,8 @@
 // construction, so that an import never disturbs what the user is drawing and a long polyline
 // grows in linear time; its element is made at its end, with its points in one block. A polyline
 // still being built when the reading ends is discarded. The elements are made in the reader's
-// AlmacenRecintos (core/almacen_recintos.h): they belong to the plan all the same, and outlive it.
+// AlmacenRecintos (core/almacen_recintos.h), each with its points in its slot, the first exactly and
+// the others in single precision from it: they belong to the plan all the same, and outlive it.
 //
 // Outside input: an entity with a coordinate, radius or angle that is not a finite number gives
 // no element (and such a vertex is skipped); arc angles are taken modulo 360; a polyline keeps at

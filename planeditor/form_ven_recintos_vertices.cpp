@@ -7,6 +7,7 @@
 #include "core/lista.h"
 #include "core/plano.h"
 #include "core/plano_actual.h"
+#include "core/puntos_recinto.h"
 #include "core/recinto_formas.h"
 #include "core/seleccion_recintos.h"
 #include "core/vista_plano.h"
@@ -18,6 +19,9 @@
 #include <cstdlib>
 
 void TFormVenRecintos::IniciaEdicionRecinto(Recinto *recinto) {
+  // Its vertices are edited one by one in a point list: a drawing element is given one first, and
+  // is not edited when memory is short for it.
+  if (recinto && !DaListaDePuntos(recinto)) recinto = nullptr;
   recintoEdicion_ = recinto;
   if (!recinto) return;
   estado_ = EstadoVenRecintos::EdicionVertices;

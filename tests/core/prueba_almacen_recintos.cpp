@@ -8,6 +8,7 @@
 #include "core/lista.h"
 #include "core/plano.h"
 #include "core/punto.h"
+#include "core/puntos_recinto.h"
 #include "core/recinto_formas.h"
 
 #include <gtest/gtest.h>
@@ -40,10 +41,9 @@ void CompruebaEnvenenado(const void *p, bool envenenado) {
 #endif
 }
 
-std::vector<Punto> PuntosDe(Recinto *r) {
-  std::vector<Punto> v;
-  for (const Punto *p : Elementos<const Punto>(r->puntos)) v.push_back(*p);
-  return v;
+std::vector<Punto> VectorDe(const Recinto *r) {
+  const PuntosRecinto puntos = PuntosDe(r);
+  return {puntos.begin(), puntos.end()};
 }
 
 bool Iguales(const std::vector<Punto> &a, const std::vector<Punto> &b) {
@@ -56,13 +56,13 @@ bool Iguales(const std::vector<Punto> &a, const std::vector<Punto> &b) {
 // Thousands of elements over several chunks, freed in a shuffled order: a chunk the store has left
 // goes back exactly when its last element is freed; the chunk being filled stays while the store
 // lives, and once the store is gone goes back with its last element too. Each element is what
-// CreaRecinto makes (type, empty list with room for its points, no pixels), and its points are its
-// own: none is overwritten by a neighbour's.
+// CreaRecinto makes (type, no points, no pixels), with room in its slot for its points and no point
+// list, and its points are its own: none is overwritten by a neighbour's.
 TEST(AlmacenRecintos, CadaTrozoVuelveConSuUltimoElemento) {
   const size_t antes = Trozos();
   std::vector<Recinto *> elementos;
   auto *almacen = new AlmacenRecintos;
-  constexpr int kElementos = 16000;
+  constexpr int kElementos = 32000;
   for (int i = 0; i < kElementos; ++i) {
     const int32_t puntos = 2 + i % 37;
     Recinto *r = almacen->CreaRecinto(RECINTO_DIBUJO_DXF, puntos);
@@ -72,10 +72,12 @@ TEST(AlmacenRecintos, CadaTrozoVuelveConSuUltimoElemento) {
     EXPECT_EQ(r->numPuntos, 0);
     EXPECT_EQ(r->pixeles, nullptr);
     EXPECT_EQ(r->tamano, 30);
-    ASSERT_EQ(ListaObtenNumElementos(r->puntos), 0);
-    EXPECT_EQ(r->puntos->capacidadReserva, puntos);
+    ASSERT_EQ(NumPuntosDe(r), 0);
+    ASSERT_NE(PuntosDelHueco(r), nullptr);
+    EXPECT_EQ(PuntosDelHueco(r)->capacidad, puntos);
     for (int32_t k = 0; k < puntos; ++k) ASSERT_TRUE(AnnadePuntoARecinto(r, i, k));
-    EXPECT_TRUE(r->puntos->contigua); // every point in its room
+    EXPECT_EQ(r->puntos, nullptr); // every point in its slot
+    EXPECT_EQ(NumPuntosDe(r), puntos);
     r->numPuntos = static_cast<int16_t>(puntos);
     elementos.push_back(r);
   }
@@ -91,11 +93,11 @@ TEST(AlmacenRecintos, CadaTrozoVuelveConSuUltimoElemento) {
   const size_t mitad = elementos.size() / 2;
   for (size_t i = 0; i < mitad; ++i) {
     Recinto *r = elementos[i];
-    const int x = static_cast<int>(static_cast<const Punto *>(ListaObtenPrimero(r->puntos))->x);
+    const int x = static_cast<int>(PuntosDelHueco(r)->primero.x);
     std::vector<Punto> esperado;
     for (int32_t k = 0; k < 2 + x % 37; ++k)
       esperado.push_back({static_cast<double>(x), static_cast<double>(k)});
-    ASSERT_TRUE(Iguales(PuntosDe(r), esperado)) << "elemento " << x;
+    ASSERT_TRUE(Iguales(VectorDe(r), esperado)) << "elemento " << x;
     const uintptr_t trozo = TrozoDe(r);
     const size_t trozosAntes = Trozos();
     LiberaRecinto(r);
@@ -117,10 +119,11 @@ TEST(AlmacenRecintos, CadaTrozoVuelveConSuUltimoElemento) {
   EXPECT_EQ(Trozos(), antes);
 }
 
-// An element of a chunk edited as any other: points added past its room (heap nodes and points), a
-// point taken out of the middle, values changed; one emptied by LiberaContenidoRecinto before it is
-// freed, as the deletion of the selected elements does; a copy, which is a heap element of its own
-// and outlives the chunk. Nothing leaks and nothing is freed twice (ASan, LSan).
+// An element of a chunk edited as any other: points added past its slot's room (it is given a point
+// list, then heap nodes and points), a point taken out of the middle, values changed; one emptied
+// by LiberaContenidoRecinto before it is freed, as the deletion of the selected elements does; a
+// copy, which is a heap element of its own and outlives the chunk. Nothing leaks and nothing is
+// freed twice (ASan, LSan).
 TEST(AlmacenRecintos, ElementosEditadosVaciadosYCopiados) {
   const size_t antes = Trozos();
   Recinto *editado = nullptr, *vaciado = nullptr, *copia = nullptr;
@@ -136,8 +139,11 @@ TEST(AlmacenRecintos, ElementosEditadosVaciadosYCopiados) {
   }
   EXPECT_EQ(Trozos(), antes + 1); // held by its elements
 
-  // Past the room: heap points, the list given nodes.
+  // Past the room: a point list with the slot's points in its room, then heap points and nodes.
+  EXPECT_EQ(editado->puntos, nullptr);
   ASSERT_TRUE(AnnadePuntoARecinto(editado, 4, -4));
+  ASSERT_NE(editado->puntos, nullptr);
+  EXPECT_EQ(PuntosDelHueco(editado), nullptr);
   ASSERT_TRUE(AnnadePuntoARecinto(editado, 5, -5));
   EXPECT_FALSE(editado->puntos->contigua);
   auto *segundo = static_cast<Punto *>(ListaObtenElemento(editado->puntos, 2));
@@ -145,7 +151,7 @@ TEST(AlmacenRecintos, ElementosEditadosVaciadosYCopiados) {
   EXPECT_EQ(QuitaPuntoRecinto(nullptr, editado, segundo), 1);
   static_cast<Punto *>(ListaObtenElemento(editado->puntos, 4))->y = 50;
   editado->numPuntos = static_cast<int16_t>(ListaObtenNumElementos(editado->puntos));
-  EXPECT_TRUE(Iguales(PuntosDe(editado), {{1, -1}, {3, -3}, {4, -4}, {5, 50}}));
+  EXPECT_TRUE(Iguales(VectorDe(editado), {{1, -1}, {3, -3}, {4, -4}, {5, 50}}));
 
   // A copy as the element tools make one: a heap element.
   copia = CreaRecinto(editado->tipo, ListaObtenNumElementos(editado->puntos));
@@ -156,13 +162,14 @@ TEST(AlmacenRecintos, ElementosEditadosVaciadosYCopiados) {
 
   LiberaContenidoRecinto(vaciado);
   EXPECT_EQ(vaciado->puntos, nullptr);
+  EXPECT_TRUE(PuntosDe(vaciado).empty());
   LiberaRecinto(vaciado);
   CompruebaEnvenenado(vaciado, true);
   CompruebaEnvenenado(editado, false);
   EXPECT_EQ(Trozos(), antes + 1);
   LiberaRecinto(editado);
   EXPECT_EQ(Trozos(), antes);
-  EXPECT_TRUE(Iguales(PuntosDe(copia), {{1, -1}, {3, -3}, {4, -4}, {5, 50}}));
+  EXPECT_TRUE(Iguales(VectorDe(copia), {{1, -1}, {3, -3}, {4, -4}, {5, 50}}));
   LiberaRecinto(copia);
 }
 
@@ -174,11 +181,11 @@ TEST(AlmacenRecintos, LoQueNoCabeEnUnHuecoEsDelMonton) {
   {
     AlmacenRecintos almacen;
     Recinto *sinPuntos = almacen.CreaRecinto(RECINTO_DIBUJO_DXF, 0);
-    Recinto *grande = almacen.CreaRecinto(RECINTO_DIBUJO_DXF, 20000);
+    Recinto *grande = almacen.CreaRecinto(RECINTO_DIBUJO_DXF, 40000);
     ASSERT_TRUE(sinPuntos && grande);
     EXPECT_EQ(sinPuntos->bytesAlmacen, 0u);
     EXPECT_EQ(grande->bytesAlmacen, 0u);
-    EXPECT_EQ(grande->puntos->capacidadReserva, 20000);
+    EXPECT_EQ(grande->puntos->capacidadReserva, 40000);
     EXPECT_EQ(Trozos(), antes);
     Plano plano;
     plano.escala = 0.01;
@@ -188,8 +195,8 @@ TEST(AlmacenRecintos, LoQueNoCabeEnUnHuecoEsDelMonton) {
     EXPECT_GT(arco->bytesAlmacen, 0u);
     EXPECT_GT(circulo->bytesAlmacen, 0u);
     EXPECT_EQ(arco->pixeles, nullptr);
-    EXPECT_EQ(ListaObtenNumElementos(circulo->puntos), circulo->numPuntos);
-    EXPECT_TRUE(circulo->puntos->contigua);
+    EXPECT_EQ(NumPuntosDe(circulo), circulo->numPuntos);
+    EXPECT_EQ(circulo->puntos, nullptr);
     EXPECT_EQ(Trozos(), antes + 1);
     for (Recinto *r : {sinPuntos, grande, arco, circulo}) LiberaRecinto(r);
     EXPECT_EQ(Trozos(), antes + 1); // the store's own
@@ -197,7 +204,7 @@ TEST(AlmacenRecintos, LoQueNoCabeEnUnHuecoEsDelMonton) {
   EXPECT_EQ(Trozos(), antes);
 }
 
-// A slot is the element, the point list's header and the points, without a gap; the nodes for the
+// A slot is the element and its points, without a gap; the nodes for the
 // plan's list lie side by side at the chunk's end. The plan's element list (CreaListaRecintos) links an element of a slot with that
 // node, a heap element with a heap one; an element taken out of the middle, moved to another such
 // list, replaced in its place by a copy or left in the list when it goes gives its node back before
@@ -214,7 +221,7 @@ TEST(AlmacenRecintos, ListaDelPlanEnlazaConElNodoDelHueco) {
     for (int i = 0; i < 5; ++i) {
       r.push_back(almacen.CreaRecinto(RECINTO_DIBUJO_DXF, 2));
       ASSERT_NE(r.back(), nullptr);
-      EXPECT_EQ(BytesHuecoRecinto(r.back()), sizeof(Recinto) + kCabeceraListaConReserva + 2 * sizeof(Punto));
+      EXPECT_EQ(BytesHuecoRecinto(r.back()), sizeof(Recinto) + sizeof(PuntosHueco) + 2 * sizeof(float));
       ASSERT_EQ(ListaInsertaTrasActual(plano, r.back()), LISTA_OK);
     }
   }
@@ -266,7 +273,7 @@ TEST(AlmacenRecintos, TrozosPreparadosSeUsanOSeDevuelven) {
   std::vector<Recinto *> elementos;
   {
     AlmacenRecintos almacen(size_t{64} << 20);
-    for (int i = 0; i < 12000; ++i) {
+    for (int i = 0; i < 24000; ++i) {
       Recinto *r = almacen.CreaRecinto(RECINTO_DIBUJO_DXF, 37);
       ASSERT_NE(r, nullptr);
       ASSERT_GT(r->bytesAlmacen, 0u);
@@ -279,10 +286,73 @@ TEST(AlmacenRecintos, TrozosPreparadosSeUsanOSeDevuelven) {
   EXPECT_GE(porTrozo.size(), 4u);
   EXPECT_EQ(Trozos(), antes + porTrozo.size());
   for (Recinto *r : elementos) {
-    EXPECT_EQ(static_cast<const Punto *>(ListaObtenUltimo(r->puntos))->y, 36);
+    EXPECT_EQ(VectorDe(r).back().y, 36);
     LiberaRecinto(r);
   }
   EXPECT_EQ(Trozos(), antes);
   { AlmacenRecintos sinUso(size_t{64} << 20); }
+  EXPECT_EQ(Trozos(), antes);
+}
+
+// Points kept in a slot: the first exactly, the others within single precision of their distance
+// from it wherever the drawing lies (a map's coordinates, hundreds of kilometres from the origin).
+// Changing every point (the plan moved or scaled) keeps them in the slot while their distances fit
+// single precision's range; beyond it, as for a point added that far from the first, the element is
+// given a point list holding every point exactly.
+TEST(AlmacenRecintos, PuntosDelHuecoEnPrecisionSimpleDesdeElPrimero) {
+  const size_t antes = Trozos();
+  {
+    AlmacenRecintos almacen;
+    const std::vector<Punto> mapa = {{512345.678, 4123456.789},
+                                     {512357.001, 4123456.789},
+                                     {512357.001, 4123470.333},
+                                     {512300.5, 4123400.25}};
+    Recinto *r = almacen.CreaRecinto(RECINTO_DIBUJO_DXF, 4);
+    ASSERT_NE(r, nullptr);
+    for (const Punto &p : mapa) ASSERT_TRUE(AnnadePuntoARecinto(r, p.x, p.y));
+    ASSERT_EQ(r->puntos, nullptr);
+    std::vector<Punto> leidos = VectorDe(r);
+    ASSERT_EQ(leidos.size(), mapa.size());
+    EXPECT_EQ(leidos[0].x, mapa[0].x);
+    EXPECT_EQ(leidos[0].y, mapa[0].y);
+    for (size_t i = 1; i < mapa.size(); ++i) {
+      EXPECT_NEAR(leidos[i].x, mapa[i].x, 1e-5) << i;
+      EXPECT_NEAR(leidos[i].y, mapa[i].y, 1e-5) << i;
+    }
+
+    ASSERT_TRUE(CambiaCadaPuntoRecinto(r, [](double &x, double &y) {
+      x -= 512000;
+      y -= 4123000;
+    }));
+    EXPECT_EQ(r->puntos, nullptr);
+    const std::vector<Punto> movidos = VectorDe(r);
+    for (size_t i = 0; i < mapa.size(); ++i) {
+      EXPECT_NEAR(movidos[i].x, leidos[i].x - 512000, 1e-5) << i;
+      EXPECT_NEAR(movidos[i].y, leidos[i].y - 4123000, 1e-5) << i;
+    }
+    // Scaled so far that the distances leave single precision's range: a list, with the values
+    // the change gave exactly.
+    ASSERT_TRUE(CambiaCadaPuntoRecinto(r, [](double &x, double &y) {
+      x *= 1e38;
+      y *= 1e38;
+    }));
+    ASSERT_NE(r->puntos, nullptr);
+    const std::vector<Punto> escalados = VectorDe(r);
+    ASSERT_EQ(escalados.size(), mapa.size());
+    for (size_t i = 0; i < mapa.size(); ++i) {
+      EXPECT_EQ(escalados[i].x, movidos[i].x * 1e38) << i;
+      EXPECT_EQ(escalados[i].y, movidos[i].y * 1e38) << i;
+    }
+
+    Recinto *lejano = almacen.CreaRecinto(RECINTO_DIBUJO_DXF, 3);
+    ASSERT_NE(lejano, nullptr);
+    for (const Punto &p : std::vector<Punto>{{0, 0}, {1e39, 0.5}, {2.1, 2.2}})
+      ASSERT_TRUE(AnnadePuntoARecinto(lejano, p.x, p.y));
+    ASSERT_NE(lejano->puntos, nullptr);
+    EXPECT_TRUE(Iguales(VectorDe(lejano), {{0, 0}, {1e39, 0.5}, {2.1, 2.2}}));
+    EXPECT_EQ(NumPuntosDe(lejano), 3);
+    LiberaRecinto(r);
+    LiberaRecinto(lejano);
+  }
   EXPECT_EQ(Trozos(), antes);
 }

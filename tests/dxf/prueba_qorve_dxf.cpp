@@ -12,6 +12,7 @@
 #include "core/operaciones_plano.h"
 #include "core/plano.h"
 #include "core/punto.h"
+#include "core/puntos_recinto.h"
 #include "core/recinto_en_curso.h"
 #include "core/recinto_formas.h"
 #include "core/seleccion_recintos.h"
@@ -59,12 +60,9 @@ std::string Entidades(const std::string &cuerpo) {
   return Dxf({{0, "SECTION"}, {2, "ENTITIES"}}) + cuerpo + Dxf({{0, "ENDSEC"}, {0, "EOF"}});
 }
 
-std::vector<std::pair<double, double>> PuntosDe(Recinto *r) {
+std::vector<std::pair<double, double>> ParesDe(const Recinto *r) {
   std::vector<std::pair<double, double>> v;
-  for (int32_t i = 1; i <= ListaObtenNumElementos(r->puntos); ++i) {
-    auto *p = static_cast<Punto *>(ListaObtenElemento(r->puntos, i));
-    v.emplace_back(p->x, p->y);
-  }
+  for (const Punto p : PuntosDe(r)) v.emplace_back(p.x, p.y);
   return v;
 }
 
@@ -136,21 +134,20 @@ TEST_F(ImportaDXF, CapasYEntidadesDeUnDibujoPequenno) {
   const auto e = Elementos();
   ASSERT_EQ(e.size(), 5u);
   for (Recinto *r : e) EXPECT_EQ(r->tipo, RECINTO_DIBUJO_DXF);
-  EXPECT_EQ(PuntosDe(e[0]), (std::vector<std::pair<double, double>>{{1, 1}, {1, 1}}));
+  EXPECT_EQ(ParesDe(e[0]), (std::vector<std::pair<double, double>>{{1, 1}, {1, 1}}));
   EXPECT_EQ(CapaDe(e[0]), "MUROS");
   EXPECT_EQ(e[0]->cerrado, 0);
   EXPECT_EQ(CapaDe(e[1]), "ORBEL"); // the polyline, last in the file
-  EXPECT_EQ(PuntosDe(e[1]).size(), 2u);
+  EXPECT_EQ(ParesDe(e[1]).size(), 2u);
   EXPECT_EQ(e[1]->cerrado, 0);
-  EXPECT_EQ(PuntosDe(e[2]),
-            (std::vector<std::pair<double, double>>{{0, 0}, {4, 0}, {4, 3}})); // bulge ignored
+  EXPECT_EQ(ParesDe(e[2]), (std::vector<std::pair<double, double>>{{0, 0}, {4, 0}, {4, 3}})); // bulge ignored
   EXPECT_EQ(e[2]->cerrado, 1);
   EXPECT_EQ(e[2]->numPuntos, 3);
   EXPECT_EQ(CapaDe(e[3]), "<ninguna>"); // the circle's layer is not in the table
   EXPECT_EQ(e[3]->cerrado, 1);
   EXPECT_EQ(CapaDe(e[4]), "Apagada"); // the arc: open, from (2, 0) to (0, 2)
   EXPECT_EQ(e[4]->cerrado, 0);
-  const auto arco = PuntosDe(e[4]);
+  const auto arco = ParesDe(e[4]);
   ASSERT_GE(arco.size(), 3u);
   EXPECT_NEAR(arco.front().first, 2.0, 1e-9);
   EXPECT_NEAR(arco.back().second, 2.0, 1e-9);
@@ -182,7 +179,7 @@ TEST_F(ImportaDXF, MallaDeCarasDaUnElementoConTodosSusVertices) {
   ASSERT_EQ(Importa(Entidades(cuerpo)), 0);
   const auto e = Elementos();
   ASSERT_EQ(e.size(), 1u);
-  EXPECT_EQ(PuntosDe(e[0]).size(), 4u);
+  EXPECT_EQ(ParesDe(e[0]).size(), 4u);
   EXPECT_EQ(e[0]->cerrado, 0);
 }
 
@@ -200,8 +197,8 @@ TEST_F(ImportaDXF, ValoresHostiles) {
   ASSERT_EQ(e.size(), 3u); // two arcs and the polyline
   EXPECT_GE(e[0]->numPuntos, 2);
   EXPECT_LE(e[0]->numPuntos, 38);
-  EXPECT_EQ(PuntosDe(e[1]), (std::vector<std::pair<double, double>>{{0, 0}, {1, 1}}));
-  const auto cuarto = PuntosDe(e[2]); // 720..810 is the quarter from 0 to 90 degrees
+  EXPECT_EQ(ParesDe(e[1]), (std::vector<std::pair<double, double>>{{0, 0}, {1, 1}}));
+  const auto cuarto = ParesDe(e[2]); // 720..810 is the quarter from 0 to 90 degrees
   ASSERT_GE(cuarto.size(), 2u);
   EXPECT_NEAR(cuarto.front().first, 1.0, 1e-9);
   EXPECT_NEAR(cuarto.back().second, 1.0, 1e-9);
@@ -215,13 +212,13 @@ TEST_F(ImportaDXF, PolilineaDeMasDe32767VerticesSeCorta) {
   const auto e = Elementos();
   ASSERT_EQ(e.size(), 1u);
   EXPECT_EQ(e[0]->numPuntos, 32767);
-  EXPECT_EQ(ListaObtenNumElementos(e[0]->puntos), 32767);
+  EXPECT_EQ(NumPuntosDe(e[0]), 32767);
 }
 
-// The imported elements keep their points in one block each, without a node per point: they are
-// edited afterwards as any element (a point taken out, points added past the block, values changed
-// in place, the element copied), and the plan frees them without a leak or a point freed twice
-// (ASan). They are made in the reader's store, which outlives the reader while they live, and the
+// The imported elements keep their points in their slot, without a list or a node per point: they
+// are edited afterwards as any element once given a point list, as the vertex editor gives them (a
+// point taken out, points added past the slot's room, values changed in place), copied, and freed
+// by the plan without a leak or a point freed twice (ASan). They are made in the reader's store, which outlives the reader while they live, and the
 // plan's list links each with the node its slot has for it; a copy is a heap element of its own;
 // an element taken out of the plan or deleted gives its node back first; the store's chunk goes
 // back with the plan's last element.
@@ -235,13 +232,14 @@ TEST_F(ImportaDXF, ElementosImportadosSeEditanComoLosDemas) {
   auto e = Elementos();
   ASSERT_EQ(e.size(), 3u);
   Recinto *poligono = e[0], *circulo = e[1], *linea = e[2];
-  ASSERT_EQ(PuntosDe(poligono), (std::vector<std::pair<double, double>>{{0, 0}, {2, 0}, {2, 1}, {0, 1}}));
-  EXPECT_EQ(PuntosDe(linea), (std::vector<std::pair<double, double>>{{5, 5}, {6, 7}}));
+  ASSERT_EQ(ParesDe(poligono), (std::vector<std::pair<double, double>>{{0, 0}, {2, 0}, {2, 1}, {0, 1}}));
+  EXPECT_EQ(ParesDe(linea), (std::vector<std::pair<double, double>>{{5, 5}, {6, 7}}));
   const int16_t puntosCirculo = circulo->numPuntos;
   ASSERT_GT(puntosCirculo, 6);
   for (const Recinto *r : e) {
-    EXPECT_TRUE(r->puntos->contigua);
-    EXPECT_EQ(r->puntos->primero, nullptr);
+    EXPECT_EQ(r->puntos, nullptr);
+    EXPECT_NE(PuntosDelHueco(r), nullptr);
+    EXPECT_EQ(NumPuntosDe(r), r->numPuntos);
     EXPECT_GT(r->bytesAlmacen, 0u);
   }
   for (const NodoLista *n = Plan()->recintos->primero; n; n = n->siguiente)
@@ -253,10 +251,12 @@ TEST_F(ImportaDXF, ElementosImportadosSeEditanComoLosDemas) {
   Recinto *copia = CopiaRecintoSeleccionado(1, -1, 0, 0);
   LimpiaSeleccion();
   ASSERT_NE(copia, nullptr);
-  EXPECT_EQ(PuntosDe(copia), (std::vector<std::pair<double, double>>{{6, 4}, {7, 6}}));
+  EXPECT_EQ(ParesDe(copia), (std::vector<std::pair<double, double>>{{6, 4}, {7, 6}}));
   EXPECT_TRUE(copia->puntos->contigua);
   EXPECT_EQ(copia->bytesAlmacen, 0u);
   LiberaRecinto(copia);
+  for (Recinto *r : e) ASSERT_TRUE(DaListaDePuntos(r));
+  EXPECT_EQ(ParesDe(circulo).size(), static_cast<size_t>(puntosCirculo));
   EXPECT_EQ(
       QuitaPuntoRecinto(Plan(), poligono, static_cast<Punto *>(ListaObtenElemento(poligono->puntos, 2))), 1);
   ASSERT_TRUE(AnnadePuntoARecinto(poligono, 7, 8));
@@ -264,7 +264,7 @@ TEST_F(ImportaDXF, ElementosImportadosSeEditanComoLosDemas) {
   static_cast<Punto *>(ListaObtenElemento(poligono->puntos, 1))->x = -1;
   ActualizaPixelesRecinto(Plan(), poligono);
   poligono->numPuntos = static_cast<int16_t>(ListaObtenNumElementos(poligono->puntos));
-  EXPECT_EQ(PuntosDe(poligono),
+  EXPECT_EQ(ParesDe(poligono),
             (std::vector<std::pair<double, double>>{{-1, 0}, {2, 1}, {0, 1}, {7, 8}, {9, 10}}));
   EXPECT_EQ(poligono->pixeles, nullptr);
 
@@ -346,7 +346,7 @@ TEST_F(ImportaDXF, FicherosReales) {
     for (Recinto *r : Elementos()) {
       ++obtenidos[CapaDe(r)];
       EXPECT_EQ(r->tipo, RECINTO_DIBUJO_DXF);
-      EXPECT_EQ(r->numPuntos, ListaObtenNumElementos(r->puntos));
+      EXPECT_EQ(r->numPuntos, NumPuntosDe(r));
     }
     EXPECT_EQ(obtenidos, esperados);
   }
@@ -382,7 +382,7 @@ TEST_F(ImportaDXF, CopiasDannadas) {
     for (Recinto *r : Elementos()) {
       EXPECT_EQ(r->tipo, RECINTO_DIBUJO_DXF);
       EXPECT_GE(r->numPuntos, 1);
-      EXPECT_EQ(r->numPuntos, ListaObtenNumElementos(r->puntos));
+      EXPECT_EQ(r->numPuntos, NumPuntosDe(r));
       if (r->capa) {
         EXPECT_TRUE(ListaContiene(Plan()->capas, r->capa));
       }
@@ -505,7 +505,9 @@ TEST_F(ImportaDXF, ComandoImportaYConvierteLaCapaOrbel) {
   EXPECT_EQ(e[1]->tipo, RECINTO_PARED);
   EXPECT_EQ(e[1]->capa, nullptr);
   EXPECT_EQ(e[1]->cerrado, 1);
-  EXPECT_EQ(PuntosDe(e[1]).size(), 3u);
+  EXPECT_EQ(ParesDe(e[1]).size(), 3u);
+  EXPECT_NE(e[1]->puntos, nullptr);  // a wall has a point list, as the plan file writes it
+  EXPECT_EQ(e[0]->puntos, nullptr);  // a drawing element keeps its points in its slot
   EXPECT_EQ(e[0]->pixeles, nullptr); // a drawing element is drawn from its points
   EXPECT_NE(e[1]->pixeles, nullptr); // pixels computed for the rest of the plan
 

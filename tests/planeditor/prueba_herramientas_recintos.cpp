@@ -5,6 +5,7 @@
 #include "ventana_recintos_prueba.h"
 
 #include "calculation/iluminancia_puntos.h"
+#include "core/almacen_recintos.h"
 #include "core/escalera.h"
 #include "core/objetivo_iluminacion.h"
 #include "core/escalera_calculo.h"
@@ -356,6 +357,32 @@ TEST_F(HerramientasRecintos, ArrastreDeVerticeDeUnaParedMarcaElPlano) {
   Click(Px(4, 10), Qt::RightButton);
   EXPECT_EQ(ventana->ObtenEstado(), E::Reposo);
   EXPECT_EQ(ventana->ObtenRecintoEdicion(), nullptr);
+}
+
+// An imported drawing element keeps its points in its store's slot, with no point list: editing it
+// gives it one, and its vertices are then picked and dragged as any element's.
+TEST_F(HerramientasRecintos, ArrastreDeVerticeDeUnElementoDelDibujo) {
+  AlmacenRecintos almacen;
+  Recinto *dibujo = almacen.CreaRecinto(RECINTO_DIBUJO_DXF, 3);
+  ASSERT_NE(dibujo, nullptr);
+  for (const Punto &p : {Punto{2, 2}, Punto{6, 2}, Punto{6, 6}})
+    ASSERT_TRUE(AnnadePuntoARecinto(dibujo, p.x, p.y));
+  dibujo->numPuntos = 3;
+  ListaAnnade(ObtenPlanoActual()->recintos, dibujo);
+  ActualizaPixelesPlano(ObtenPlanoActual());
+  ASSERT_EQ(dibujo->puntos, nullptr);
+  ventana->IniciaEdicionRecinto(dibujo);
+  EXPECT_EQ(ventana->ObtenEstado(), E::EdicionVertices);
+  ASSERT_NE(dibujo->puntos, nullptr);
+  Pulsa(Px(6, 2) + QPoint(2, 2));
+  EXPECT_EQ(ventana->ObtenEstado(), E::ArrastreVertice);
+  Mueve(Px(7, 3), Qt::LeftButton);
+  Suelta(Px(8, 1));
+  EXPECT_NEAR(Puntos(dibujo)[1].x, 8, kTol);
+  EXPECT_NEAR(Puntos(dibujo)[1].y, 1, kTol);
+  EXPECT_EQ(Puntos(dibujo)[2].x, 6);
+  Click(Px(4, 10), Qt::RightButton);
+  EXPECT_EQ(ventana->ObtenEstado(), E::Reposo);
 }
 
 TEST_F(HerramientasRecintos, VerticeA3PixelesNoSeElige) {
