@@ -232,26 +232,27 @@ double AnchoPeldano(const Escalera *escalera, int32_t tramo, int32_t k) {
 int32_t NumBalizasTramo(const Escalera *escalera, int32_t tramo, double separacion) {
   if (!(separacion > 0.0)) return -1;
   const int32_t c = NumPeldanosTramo(escalera, tramo);
-  int32_t n = 0;
+  double n = 0;
   for (int32_t k = 0; k < c; ++k) {
     const double ancho = AnchoPeldano(escalera, tramo, k);
-    if (ancho > 0.0) n += static_cast<int32_t>(std::ceil(ancho / separacion));
+    if (ancho > 0.0) n += std::ceil(ancho / separacion);
   }
-  return n;
+  return EnteroAcotado(n); // an absurd spacing (1e-300 m) gives an absurd count, not an overflow
 }
 
 int32_t CalculaNumBalizasEscalera(const Escalera *escalera, int32_t balizasPorEscalera,
                                   double separacionMaxima, int32_t balizasPorPeldanno) {
   if (!escalera) return -1;
   if (!EsIgual(separacionMaxima, -1.0)) {
-    int32_t n = 0;
+    double n = 0;
     for (int32_t s = 0; s < NumTramosEscalera(escalera); ++s) {
       const int32_t b = NumBalizasTramo(escalera, s, separacionMaxima);
       if (b != -1) n += b;
     }
-    return n;
+    return EnteroAcotado(n);
   }
-  if (balizasPorPeldanno != -1) return escalera->peldannos * balizasPorPeldanno;
+  if (balizasPorPeldanno != -1)
+    return EnteroAcotado(static_cast<double>(escalera->peldannos) * balizasPorPeldanno);
   return balizasPorEscalera;
 }
 
@@ -267,7 +268,8 @@ std::vector<double> AnchosPeldannos(const Escalera *e) {
 
 int32_t HuecosPorAncho(double ancho, double separacion) {
   if (!(separacion > 0.0)) return -1;
-  return static_cast<int32_t>(std::ceil(ancho / separacion)) - 1;
+  const int32_t huecos = EnteroAcotado(std::ceil(ancho / separacion));
+  return huecos == INT32_MIN ? huecos : huecos - 1;
 }
 
 } // namespace

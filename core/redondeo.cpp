@@ -1,6 +1,13 @@
 #include "core/redondeo.h"
 
 #include <cmath>
+#include <cstdint>
+
+int32_t EnteroAcotado(double x) {
+  if (!(x >= -2147483648.0)) return x != x ? 0 : INT32_MIN;
+  if (x > 2147483647.0) return INT32_MAX;
+  return static_cast<int32_t>(x);
+}
 
 double RedondeaEntero(double x) {
   const double f = std::floor(x);

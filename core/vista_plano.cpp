@@ -11,25 +11,15 @@
 #include <cmath>
 #include <cstdint>
 
-namespace {
-
-// A rounded pixel held in 32 bits: points far outside the device (a huge zoom, a degenerate view)
-// stay at the edge of the range instead of overflowing.
-int32_t PixelEntero(double valor) {
-  if (!(valor >= -2147483648.0)) return valor != valor ? 0 : INT32_MIN;
-  if (valor > 2147483647.0) return INT32_MAX;
-  return static_cast<int32_t>(valor);
-}
-
-} // namespace
-
+// A rounded pixel is held in 32 bits (EnteroAcotado): points far outside the device (a huge zoom, a
+// degenerate view) stay at the edge of the range instead of overflowing.
 int32_t PasaXPlanoAPantalla(const Plano *plano, double x) {
-  return PixelEntero(RedondeaEntero((x - plano->vistaIzquierda) / plano->escala + plano->origenX));
+  return EnteroAcotado(RedondeaEntero((x - plano->vistaIzquierda) / plano->escala + plano->origenX));
 }
 
 int32_t PasaYPlanoAPantalla(const Plano *plano, double y) {
-  return PixelEntero(plano->origenY +
-                     plano->direccionY * RedondeaEntero((plano->vistaArriba - y) / plano->escala));
+  return EnteroAcotado(plano->origenY +
+                       plano->direccionY * RedondeaEntero((plano->vistaArriba - y) / plano->escala));
 }
 
 double PasaXPantallaAPlano(const Plano *plano, int32_t px) {

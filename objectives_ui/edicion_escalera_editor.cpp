@@ -286,7 +286,7 @@ int AplicaBalizamiento(HVentana propietario, Escalera *escalera, ReglaBalizas re
     }
     break;
   case ReglaBalizas::PorPeldanno: {
-    const auto n = static_cast<int32_t>(RedondeaEntero(v));
+    const auto n = EnteroAcotado(RedondeaEntero(v));
     b->numBalizas = CalculaNumBalizasEscalera(escalera, -1, -1.0, n);
     b->separacionMaxima = -1.0;
     b->numBalizasDado = -1;
@@ -294,7 +294,7 @@ int AplicaBalizamiento(HVentana propietario, Escalera *escalera, ReglaBalizas re
     break;
   }
   case ReglaBalizas::EnEscalera: {
-    const auto n = static_cast<int32_t>(RedondeaEntero(v));
+    const auto n = EnteroAcotado(RedondeaEntero(v));
     b->numBalizas = CalculaNumBalizasEscalera(escalera, n, -1.0, -1);
     b->separacionMaxima = -1.0;
     b->numBalizasDado = b->numBalizas;

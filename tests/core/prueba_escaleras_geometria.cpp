@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "comun/vista_plano_prueba.h"
@@ -280,6 +281,11 @@ TEST(EscaleraCalculo, LasBalizasSeCuentanPorSeparacionPorPeldannoOPorEscalera) {
   EXPECT_EQ(CalculaNumBalizasEscalera(e, 7, -1.0, 2), 20);
   EXPECT_EQ(CalculaNumBalizasEscalera(e, 7, -1.0, -1), 7);
   EXPECT_EQ(CalculaNumBalizasEscalera(nullptr, 7, -1.0, -1), -1);
+  // Absurd spacings and counts (the dialogs accept any spacing above 0 and counts up to 1e12)
+  // give the largest count rather than an overflow.
+  EXPECT_EQ(NumBalizasTramo(e, 1, 1e-300), INT32_MAX);
+  EXPECT_EQ(CalculaNumBalizasEscalera(e, 7, 1e-300, -1), INT32_MAX);
+  EXPECT_EQ(CalculaNumBalizasEscalera(e, 7, -1.0, INT32_MAX), INT32_MAX);
 
   e->balizas = CreaBaseEscalera();
   BaseEscalera *b = e->balizas;
@@ -288,6 +294,9 @@ TEST(EscaleraCalculo, LasBalizasSeCuentanPorSeparacionPorPeldannoOPorEscalera) {
   b->separacionMaxima = 0.5;
   EXPECT_EQ(NumBalizasPorPeldano(e), 2);
   EXPECT_EQ(DistanciaEntreBalizas(e), 0.5);
+  b->separacionMaxima = 1e-300;
+  EXPECT_EQ(NumBalizasPorPeldano(e), INT32_MAX - 1);
+  b->separacionMaxima = 0.5;
   // The layout follows the stair's recomputation.
   PonDesnivelYPeldanosEscalera(e, -1.0, 10);
   EXPECT_EQ(b->numBalizas, 30);
