@@ -105,7 +105,7 @@ TFormEdiProd::TFormEdiProd(QWidget *propietario, ProductoColocado *producto)
   QFont fuente(QStringLiteral("Verdana"), 8);
   fuente.setBold(true);
   setFont(fuente);
-  PonFondoPanel(this, QColor(220, 224, 226));
+  PonFondoPanel(this);
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
   gbReferencia = new QGroupBox(this);

@@ -34,8 +34,7 @@ bool EsReferenciaCatalogoTrabajo(const ProductoColocado *producto) {
 TFormGestRotulo::TFormGestRotulo(QWidget *propietario, const ProductoColocado *producto)
     : QDialog(propietario) {
   setFont(FuentePrograma());
-  // Background colour 14868700 (BGR): RGB 220, 224, 226.
-  PonFondoPanel(this, QColor(220, 224, 226));
+  PonFondoPanel(this); // background colour 14868700 (BGR): the panel's RGB 220, 224, 226
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
   pnlTitRef = new QWidget(this);
   PonFondoPanel(pnlTitRef, QColor(198, 198, 198));

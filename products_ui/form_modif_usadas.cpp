@@ -2,6 +2,7 @@
 
 #include "core/protege_manejador.h"
 #include "core/tabla_cadenas.h"
+#include "interfaz/estilo_interfaz.h"
 #include "platform/caja_mensaje.h"
 #include "products_ui/iconos_productos.h"
 
@@ -31,10 +32,7 @@ std::optional<int32_t> LeeCantidadNoUbicados(const std::string &texto) {
 TFormModifUsadas::TFormModifUsadas(QWidget *propietario, int32_t actual, const char *nombre, const char *)
     : QDialog(propietario) {
   setFixedSize(406, 114);
-  setAutoFillBackground(true);
-  QPalette p = palette();
-  p.setColor(QPalette::Window, QColor(220, 224, 226));
-  setPalette(p);
+  PonFondoPanel(this);
   setFont(QFont(QStringLiteral("Verdana"), 8));
   QFont negrita = font();
   negrita.setBold(true);

@@ -11,6 +11,7 @@
 #include "core/tabla_monedas.h"
 #include "database/configuracion_catalogo.h"
 #include "database/enlace_catalogo.h"
+#include "interfaz/estilo_interfaz.h"
 #include "platform/caja_mensaje.h"
 #include "platform/formato.h"
 #include "products_ui/iconos_productos.h"
@@ -224,10 +225,7 @@ QVariant ModeloProdPresel::headerData(int seccion, Qt::Orientation orientacion, 
 // Frame
 
 TFrameProdPresel::TFrameProdPresel(QWidget *propietario) : QWidget(propietario) {
-  setAutoFillBackground(true);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, QColor(220, 224, 226));
-  setPalette(pal);
+  PonFondoPanel(this);
   setFont(QFont(QStringLiteral("Verdana"), 8));
   setMouseTracking(true);
 
