@@ -214,6 +214,21 @@ void TFormVenProductos::AnnadeSeleccionEnRectangulo(const double *rectangulo) {
 
 // ---------------------------------------------------------------- placing
 
+ProductoColocado *TFormVenProductos::ReferenciaDeColocacion() {
+  ProductoColocado *ref = RefUbicacion::ObtenProducto();
+  // Without a reference the placement palette's chooser is the way to one.
+  if (!ref) {
+    if (accionesPaleta_.eligeReferencia) accionesPaleta_.eligeReferencia();
+    return nullptr;
+  }
+  if (!BuscaReferencia(ref->codigoReferencia, ref->referencia)) {
+    RefUbicacion::Vacia();
+    RefrescaPaleta();
+    return nullptr;
+  }
+  return ref;
+}
+
 void TFormVenProductos::IniciaColocacionIndependiente() {
   const QPoint cursor = mapFromGlobal(QCursor::pos());
   if (estado_ == EstadoVenProductos::SeleccionMultiple) {
@@ -223,17 +238,8 @@ void TFormVenProductos::IniciaColocacionIndependiente() {
     Invalida();
   }
   if (estado_ != EstadoVenProductos::Reposo) return;
-  ProductoColocado *ref = RefUbicacion::ObtenProducto();
-  // Without a reference the placement palette's chooser is the way to one.
-  if (!ref) {
-    if (accionesPaleta_.eligeReferencia) accionesPaleta_.eligeReferencia();
-    return;
-  }
-  if (!BuscaReferencia(ref->codigoReferencia, ref->referencia)) {
-    RefUbicacion::Vacia();
-    RefrescaPaleta();
-    return;
-  }
+  ProductoColocado *ref = ReferenciaDeColocacion();
+  if (!ref) return;
   const Plano *plano = ObtenPlanoActual();
   ref->x = PasaXPantallaAPlano(plano, cursor.x());
   ref->y = PasaYPantallaAPlano(plano, cursor.y());

@@ -497,6 +497,9 @@ private:
   // placing statuses.
   [[nodiscard]] int32_t GiraProducto(ProductoColocado *producto, double alfa);
   void RefrescaPaleta();
+  // The reference to place, when the catalogue has it; null after offering the palette's chooser
+  // (no reference) or dropping a reference the catalogue no longer has.
+  ProductoColocado *ReferenciaDeColocacion();
   // The warning of a placement outside the areas (null when none), with the window's raster.
   bool CompruebaColocacion(const ProductoColocado *producto, std::string *aviso) const;
   void MuestraErrorBaseDatos(const char *titulo, bool aviso);

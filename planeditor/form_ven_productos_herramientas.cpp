@@ -1003,17 +1003,8 @@ void TFormVenProductos::IniciaColocacionProducto() {
     Invalida();
   }
   if (estado_ != EstadoVenProductos::Reposo) return;
-  ProductoColocado *ref = RefUbicacion::ObtenProducto();
-  // Without a reference the placement palette's chooser is the way to one.
-  if (!ref) {
-    if (accionesPaleta_.eligeReferencia) accionesPaleta_.eligeReferencia();
-    return;
-  }
-  if (!BuscaReferencia(ref->codigoReferencia, ref->referencia)) {
-    RefUbicacion::Vacia();
-    RefrescaPaleta();
-    return;
-  }
+  ProductoColocado *ref = ReferenciaDeColocacion();
+  if (!ref) return;
   if (!EsReferenciaBaliza(TextoONulo(ref->codigoReferencia), TextoONulo(ref->referencia))) {
     IniciaColocacionIndependiente();
     return;
