@@ -86,16 +86,36 @@ class _XEvent(ctypes.Union):
     _fields_ = [("xclient", _XClientMessageEvent), ("pad", ctypes.c_long * 24)]
 
 
+class _XErrorEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("display", ctypes.c_void_p), ("resourceid", ctypes.c_ulong),
+                ("serial", ctypes.c_ulong), ("error_code", ctypes.c_ubyte), ("request_code", ctypes.c_ubyte),
+                ("minor_code", ctypes.c_ubyte)]
+
+
+# Xlib's own handler of an X error ends the process: a window gone by the time a request reaches
+# the server (one the program has just replaced) would end the whole scenario run without a word
+# and without its retry. The errors are noted here instead, for the caller to report.
+_errores_x = []
+_TipoManejadorX = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.POINTER(_XErrorEvent))
+_manejador_x = _TipoManejadorX(
+    lambda pantalla, error: _errores_x.append((error.contents.error_code, error.contents.request_code,
+                                               hex(error.contents.resourceid))) or 0)
+
+
 def biblioteca_x11():
     """Xlib with the types of the calls every use of it makes: opening and closing the display,
-    atoms, flushing."""
+    atoms, flushing, and X errors noted in _errores_x instead of ending the process."""
     x = ctypes.cdll.LoadLibrary("libX11.so.6")
     x.XOpenDisplay.restype = ctypes.c_void_p
     x.XOpenDisplay.argtypes = [ctypes.c_char_p]
     x.XInternAtom.restype = ctypes.c_ulong
     x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
     x.XFlush.argtypes = [ctypes.c_void_p]
+    x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
     x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    x.XSetErrorHandler.restype = ctypes.c_void_p
+    x.XSetErrorHandler.argtypes = [_TipoManejadorX]
+    x.XSetErrorHandler(_manejador_x)
     return x
 
 
@@ -117,9 +137,11 @@ def cierra_ventana(ventana):
     e.xclient.format = 32
     e.xclient.data[0] = x.XInternAtom(d, b"WM_DELETE_WINDOW", 0)
     e.xclient.data[1] = 0  # CurrentTime
+    _errores_x.clear()
     x.XSendEvent(d, int(ventana), 0, 0, ctypes.byref(e))
-    x.XFlush(d)
+    x.XSync(d, 0)
     x.XCloseDisplay(d)
+    comprueba(not _errores_x, f"the window {ventana} to close was gone (X errors: code, request, id {_errores_x})")
 
 
 class _XSelectionEvent(ctypes.Structure):
