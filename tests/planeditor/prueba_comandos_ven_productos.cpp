@@ -218,6 +218,9 @@ TEST_F(ComandosVentana, ExportaAOtroPlanoYAlMismoPlano) {
     const int32_t filasAntes = static_cast<int32_t>(
         Textos("SELECT IdColocado FROM PRODUCTOSUTILIZADOS WHERE IdPlano = ?", destino).size());
     ProductoColocado *p = Coloca("LUZ", "K1", c.x0, 2);
+    // The original is told from the copy by its identifier: showing another plan frees it, and
+    // the copy may then be given its address.
+    const std::string idOriginal = p->idColocado;
     ASSERT_EQ(GuardaPlanoActual(), 0);
     Clic(c.x0, 2);
     ASSERT_EQ(v->ObtenProductoActual(), p);
@@ -245,7 +248,7 @@ TEST_F(ComandosVentana, ExportaAOtroPlanoYAlMismoPlano) {
     const ProductoColocado *copia =
         static_cast<ProductoColocado *>(ListaObtenUltimo(ObtenPlanoActual()->productos));
     ASSERT_NE(copia, nullptr);
-    EXPECT_NE(copia, p);
+    EXPECT_NE(std::string(copia->idColocado), idOriginal);
     EXPECT_NEAR(copia->x, c.x0 + i.x - o.x, 1e-9);
     EXPECT_NEAR(copia->y, 2 + i.y - o.y, 1e-9);
     EXPECT_EQ(copia->referencia.value_or(""), "LUZ");
