@@ -84,8 +84,9 @@ bool CambiaPuntosRecinto(Recinto *recinto, const std::vector<Punto> &puntos);
 // and whose changed points no longer fit there).
 template <typename F>
 bool CambiaCadaPuntoRecinto(Recinto *recinto, F &&cambia) {
-  if (PuntosDelHueco(recinto)) {
+  if (const PuntosHueco *hueco = PuntosDelHueco(recinto)) {
     std::vector<Punto> puntos;
+    puntos.reserve(static_cast<size_t>(hueco->numero));
     for (Punto p : PuntosDe(recinto)) {
       cambia(p.x, p.y);
       puntos.push_back(p);

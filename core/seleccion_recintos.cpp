@@ -1,4 +1,3 @@
-#include "core/puntos_recinto.h"
 #include "core/seleccion_recintos.h"
 
 #include "core/capa_dxf.h"
@@ -6,6 +5,7 @@
 #include "core/medidas_recinto.h"
 #include "core/plano.h"
 #include "core/punto.h"
+#include "core/puntos_recinto.h"
 #include "core/recinto_formas.h"
 
 #include <cstdlib>

@@ -1,4 +1,3 @@
-#include "core/puntos_recinto.h"
 #include "core/vista_plano.h"
 
 #include "core/capa_dxf.h"
@@ -6,6 +5,7 @@
 #include "core/operaciones_plano.h"
 #include "core/plano.h"
 #include "core/punto.h"
+#include "core/puntos_recinto.h"
 #include "core/redondeo.h"
 
 #include <cmath>

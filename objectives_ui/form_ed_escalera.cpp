@@ -236,10 +236,7 @@ void TFormEdEscalera::CreaControles() {
   setWindowTitle(QN("ESC_TITULO", "Editando Escalera"));
   resize(1010, 742);
   setMinimumSize(480, 400);
-  setAutoFillBackground(true);
-  QPalette paleta = palette();
-  paleta.setColor(QPalette::Window, kColorFondoPanel);
-  setPalette(paleta);
+  PonFondoPanel(this);
 
   auto *capa = new QVBoxLayout(this);
   auto *arriba = new QHBoxLayout;

@@ -10,7 +10,6 @@
 
 namespace {
 
-
 // The two 45-degree ticks of a dimension line's end.
 void Marca(QPainter &p, int x, int y) { p.drawLine(x + 5, y - 5, x - 5, y + 5); }
 
@@ -23,10 +22,7 @@ QLabel *Etiqueta(QWidget *padre, const char *texto) {
 } // namespace
 
 TFrameEscalera::TFrameEscalera(QWidget *padre, int anchoCaja, int altoCaja) : QWidget(padre) {
-  setAutoFillBackground(true);
-  QPalette paleta = palette();
-  paleta.setColor(QPalette::Window, kColorFondoPanel);
-  setPalette(paleta);
+  PonFondoPanel(this);
   pbEscalera = new QWidget(this);
   pbEscalera->setGeometry(8, 8, anchoCaja, altoCaja);
   pbEscalera->installEventFilter(this);

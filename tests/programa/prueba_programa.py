@@ -93,8 +93,7 @@ class _XErrorEvent(ctypes.Structure):
 
 
 # Xlib's own handler of an X error ends the process: a window gone by the time a request reaches
-# the server (one the program has just replaced) would end the whole scenario run without a word
-# and without its retry. The errors are noted here instead, for the caller to report.
+# the server would end the whole scenario run without a word and without its retry. The errors are noted here instead, for the caller to report.
 _errores_x = []
 _TipoManejadorX = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.POINTER(_XErrorEvent))
 _manejador_x = _TipoManejadorX(
