@@ -73,6 +73,18 @@ void AmpliaCaja(CajaPlano *caja, const Punto &p) {
 
 constexpr CajaPlano kCajaInicial{1e6, -1e6, -1e6, 1e6};
 
+// A box that starts at its first point, so that a stair far from 0 (map coordinates) keeps its
+// own edges; with no point it stays kCajaInicial.
+void AmpliaCajaDesde(CajaPlano *caja, bool &hay, const Punto &p) {
+  if (!hay) {
+    caja->izquierda = caja->derecha = p.x;
+    caja->arriba = caja->abajo = p.y;
+    hay = true;
+    return;
+  }
+  AmpliaCaja(caja, p);
+}
+
 bool EnListaPlano(const Plano *plano, const Escalera *e) {
   return plano && plano->escaleras && e && ListaContiene(plano->escaleras, const_cast<Escalera *>(e)) != 0;
 }
@@ -236,26 +248,30 @@ int32_t SeleccionaSoloEscalerasEnRectangulo(const CajaPlano &rectangulo) {
 void CajaEscalera(const Escalera *escalera, CajaPlano *caja) {
   if (!escalera || !caja) return;
   *caja = kCajaInicial;
+  bool hay = false;
   const int32_t n = NumVerticesEscalera(escalera);
   for (int lado : {1, 2})
     for (int32_t i = 0; i < n; ++i)
-      if (const std::optional<Punto> p = PuntoLadoEscalera(escalera, lado, i)) AmpliaCaja(caja, *p);
+      if (const std::optional<Punto> p = PuntoLadoEscalera(escalera, lado, i)) AmpliaCajaDesde(caja, hay, *p);
 }
 
 void CajaPuntosEscalera(const Escalera *escalera, CajaPlano *caja) {
   if (!escalera || !caja) return;
   *caja = kCajaInicial;
+  bool hay = false;
   for (Lista *lado : {escalera->lado1, escalera->lado2})
-    for (const Punto *p : Elementos<const Punto>(lado)) AmpliaCaja(caja, *p);
+    for (const Punto *p : Elementos<const Punto>(lado)) AmpliaCajaDesde(caja, hay, *p);
 }
 
 void CajaEscalerasPlano(CajaPlano *caja) {
   if (!caja) return;
   *caja = kCajaInicial;
+  bool hay = false;
   for (const Escalera *e : Elementos<const Escalera>(ObtenPlanoActual()->escaleras)) {
     CajaPlano c;
     CajaPuntosEscalera(e, &c);
-    AmpliaCaja(caja, {c.izquierda, c.arriba});
+    if (c.izquierda > c.derecha) continue; // a stair without points
+    AmpliaCajaDesde(caja, hay, {c.izquierda, c.arriba});
     AmpliaCaja(caja, {c.derecha, c.abajo});
   }
 }

@@ -167,6 +167,8 @@ int32_t EscribeListaSalidas(BloqueFichero &padre, Lista *salidas) {
 
 int GuardaPlano(Plano *plano, const fs::path &ruta) {
   if (!plano) return GUARDA_PLANO_SIN_MEMORIA;
+  // A plan the reader would refuse is not written: the file keeps the last plan that opens.
+  if (!MedidasPlanoValidas(*plano)) return GUARDA_PLANO_MEDIDAS_ILEGIBLES;
   if (AbreFicheroBloquesEscritura("DSAL", ruta) != 0) return GUARDA_PLANO_NO_SE_CREA;
   BloqueFichero raiz{};
   bool fallo = false;
@@ -192,23 +194,20 @@ int GuardaPlano(Plano *plano, const fs::path &ruta) {
 
 // --- Reading.
 
-namespace {
+bool MedidaPlanoLegible(double v) { return std::fabs(v) <= kMedidaPlanoMaxima; }
 
-// The largest plan measure (a coordinate, a height, metres per pixel) a readable plan holds. A
-// drawing is imported in its own units, so a map in millimetres reaches some 1e10; anything far
-// beyond (1e93, 1e174, as a damaged record holds) is no measure at all.
-constexpr double kMedidaPlanoMaxima = 1e15;
-
-// Whether the measures of the plan data are finite and within kMedidaPlanoMaxima; a record with
-// any other is damaged.
 bool MedidasPlanoValidas(const Plano &p) {
   for (double v : {p.escala, p.alturaTecho, p.alturaPeana, p.vistaIzquierda, p.vistaArriba, p.vistaDerecha,
                    p.vistaAbajo, p.alturaPuntos})
-    if (!(std::fabs(v) <= kMedidaPlanoMaxima)) return false;
+    if (!MedidaPlanoLegible(v)) return false;
   return true;
 }
 
-} // namespace
+bool EscalaPlanoLegible(const Plano &p, double factor) {
+  for (double v : {p.escala, p.vistaIzquierda, p.vistaArriba, p.vistaDerecha, p.vistaAbajo})
+    if (!MedidaPlanoLegible(v * factor)) return false;
+  return true;
+}
 
 int LeeDatosPlano(BloqueFichero &bloque, Plano &p) {
   if (LeeDatosBloque(bloque) != LEE_DATOS_OK) return LECTURA_PLANO_ERRONEA;

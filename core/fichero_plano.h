@@ -34,10 +34,25 @@ enum EstadoGuardaPlano : int {
   GUARDA_PLANO_FALLA_BLOQUE = 2,
   GUARDA_PLANO_FALLA_CIERRE = 3,
   GUARDA_PLANO_SIN_MEMORIA = 4,
+  GUARDA_PLANO_MEDIDAS_ILEGIBLES = 5,
 };
-// 0 written; 1 cannot be created; 2 some chunk failed; 3 finishing the file failed; 4 no memory.
+// 0 written; 1 cannot be created; 2 some chunk failed; 3 finishing the file failed; 4 no memory;
+// 5 the plan's measures are beyond what the reader accepts (MedidasPlanoValidas): nothing written.
 // The previous file is replaced only when every chunk was written (0); otherwise it stays as it was.
 [[nodiscard]] int GuardaPlano(Plano *plano, const std::filesystem::path &ruta);
+
+// The largest plan measure (a coordinate, a height, metres per pixel) a readable plan holds. A
+// drawing is imported in its own units, so a map in millimetres reaches some 1e10; anything far
+// beyond (1e93, 1e174, as a damaged record holds) is no measure at all.
+inline constexpr double kMedidaPlanoMaxima = 1e15;
+// Whether a measure is finite and within kMedidaPlanoMaxima.
+bool MedidaPlanoLegible(double v);
+// Whether every measure of the plan data (scale, heights, view window) is; the reader refuses a
+// plan whose data has any other, and the writer does not write it.
+bool MedidasPlanoValidas(const Plano &plano);
+// Whether they stay so once the plan is scaled by the factor (its coordinates and metres per pixel
+// multiplied, as EscalaPlano does).
+bool EscalaPlanoLegible(const Plano &plano, double factor);
 // 0 read; 1 unusable (no plan data, a plan-data, element or point-object chunk failed, or a newer
 // file while newer files are not tolerated); 2, 3 as AbreFicheroBloquesLectura; 4 no memory;
 // 5 read although written by a newer version. On success the plan's old contents are freed and

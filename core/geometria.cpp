@@ -159,7 +159,8 @@ double DistanciaPuntoPolilinea(const Punto *p, Lista *lista) {
   if (!p || !lista) return -1.0;
   const int32_t m = ListaObtenNumElementos(lista);
   if (m <= 0) return -1.0;
-  double mejor = 1e8;
+  // Any distance counts, however far (map coordinates); no segment gives 1e8.
+  double mejor = HUGE_VAL;
   const auto *anterior = static_cast<const Punto *>(ListaObtenElemento(lista, 1));
   for (int32_t k = 2; k <= m; k++) {
     const auto *actual = static_cast<const Punto *>(ListaObtenElemento(lista, k));
@@ -167,7 +168,7 @@ double DistanciaPuntoPolilinea(const Punto *p, Lista *lista) {
     if (d < mejor) mejor = d;
     anterior = actual;
   }
-  return mejor;
+  return mejor == HUGE_VAL ? 1e8 : mejor;
 }
 
 int GirarPuntos(const Punto *origen, Punto *destino, int32_t n, double angulo) {

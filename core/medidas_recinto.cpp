@@ -40,7 +40,7 @@ bool RecorreTramos(const Recinto *recinto, F tramo) {
 
 double DistanciaPuntoRecinto(const Punto *punto, const Recinto *recinto) {
   if (!punto || !recinto || NumPuntosDe(recinto) < 2) return -1.0;
-  double minimo = 1e8;
+  double minimo = HUGE_VAL; // any distance counts, however far (map coordinates)
   bool hayPrimero = false;
   Punto primero{}, ultimo{};
   RecorreTramos(recinto, [&](const Punto &a, const Punto &b) {

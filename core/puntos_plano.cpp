@@ -183,7 +183,9 @@ bool HayPuntoDeTipo(int16_t tipo) {
 void CajaPuntos(double rectangulo[4]) {
   const Lista *lista = PuntosPlano();
   if (!rectangulo || !lista || lista->numElementos == 0) return;
-  double caja[4] = {1000000, -1000000, -1000000, 1000000};
+  // From the first point on, so that points far from 0 (map coordinates) keep their own edges.
+  const auto *primero = static_cast<const PuntoSeguridad *>(lista->primero->elemento);
+  double caja[4] = {primero->x, primero->y, primero->x, primero->y};
   for (const PuntoSeguridad *p : Elementos<const PuntoSeguridad>(lista)) {
     if (p->x > caja[2]) caja[2] = p->x;
     if (p->x < caja[0]) caja[0] = p->x;

@@ -118,11 +118,16 @@ void CalculaLimitesProductosPlano(double limites[4]) {
   if (!limites) return;
   Lista *productos = ObtenPlanoActual()->productos;
   const int32_t n = ListaObtenNumElementos(productos);
-  double izquierda = 1e6, arriba = -1e6, derecha = -1e6, abajo = 1e6;
+  double izquierda = 0, arriba = 0, derecha = 0, abajo = 0;
   bool hay = false;
   for (int32_t i = 1; i <= n; ++i) {
     auto *p = static_cast<ProductoColocado *>(ListaObtenElemento(productos, i));
     if (!p) continue;
+    // From the first product on, so that products far from 0 (map coordinates) keep their edges.
+    if (!hay) {
+      izquierda = derecha = p->x;
+      arriba = abajo = p->y;
+    }
     hay = true;
     if (p->x < izquierda) izquierda = p->x;
     if (p->x > derecha) derecha = p->x;

@@ -130,7 +130,7 @@ Salida *BuscaSalidaEnPunto(const Plano *plano, const Punto *punto) {
   if (!plano || !punto || !HaySennalizacion()) return nullptr;
   const double tolerancia = PasaXPantallaAPlano(plano, 15) - PasaXPantallaAPlano(plano, 0);
   Salida *mejor = nullptr;
-  double mejorDistancia = 100000000.0;
+  double mejorDistancia = HUGE_VAL; // the view may be wider than any fixed start (map coordinates)
   for (Salida *s : Elementos<Salida>(plano->salidas)) {
     const double d = DistanciaASalida(punto, s);
     if (d < tolerancia && d < mejorDistancia) {
@@ -154,7 +154,9 @@ bool EditaSalida(Salida *salida) {
 void CajaSalidas(double rectangulo[4]) {
   const Lista *lista = ObtenPlanoActual()->salidas;
   if (!rectangulo || !lista || lista->numElementos == 0) return;
-  double caja[4] = {1000000, -1000000, -1000000, 1000000};
+  // From the first exit on, so that exits far from 0 (map coordinates) keep their own edges.
+  const Salida *primera = static_cast<const Salida *>(lista->primero->elemento);
+  double caja[4] = {primera->x, primera->y, primera->x, primera->y};
   for (const Salida *s : Elementos<const Salida>(lista)) {
     if (s->x < caja[0]) caja[0] = s->x;
     if (s->y > caja[1]) caja[1] = s->y;

@@ -7,6 +7,7 @@
 #include "core/punto.h"
 #include "core/puntos_recinto.h"
 #include "core/recinto_formas.h"
+#include "core/redondeo.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,11 @@ namespace {
 Lista *g_seleccionRecintos = nullptr;
 
 bool EstaOculto(const Recinto *r) { return r->capa && static_cast<const CapaDXF *>(r->capa)->visible == 0; }
+
+// A pixel moved by a shift stays within 32 bits, as every pixel of the plan does (EnteroAcotado).
+int32_t PixelDesplazado(int32_t pixel, int32_t desplazamiento) {
+  return EnteroAcotado(static_cast<double>(pixel) + desplazamiento);
+}
 
 } // namespace
 
@@ -117,7 +123,7 @@ Recinto *CopiaRecintoSeleccionado(double dx, double dy, int32_t dpx, int32_t dpy
     return nullptr;
   }
   for (int32_t i = 0; origen->pixeles && i < cuenta; ++i)
-    copia->pixeles[i] = {origen->pixeles[i].x + dpx, origen->pixeles[i].y + dpy};
+    copia->pixeles[i] = {PixelDesplazado(origen->pixeles[i].x, dpx), PixelDesplazado(origen->pixeles[i].y, dpy)};
   copia->pixeles[cuenta] = copia->pixeles[0];
   return copia;
 }
@@ -131,7 +137,7 @@ void MueveRecintoSeleccionado(double dx, double dy, int32_t dpx, int32_t dpy) {
     y += dy;
   });
   for (int32_t i = 0; r->pixeles && i <= r->numPuntos; ++i) {
-    r->pixeles[i].x += dpx;
-    r->pixeles[i].y += dpy;
+    r->pixeles[i].x = PixelDesplazado(r->pixeles[i].x, dpx);
+    r->pixeles[i].y = PixelDesplazado(r->pixeles[i].y, dpy);
   }
 }

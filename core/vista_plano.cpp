@@ -8,6 +8,7 @@
 #include "core/puntos_recinto.h"
 #include "core/redondeo.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -29,6 +30,16 @@ double PasaXPantallaAPlano(const Plano *plano, int32_t px) {
 double PasaYPantallaAPlano(const Plano *plano, int32_t py) {
   return plano->vistaArriba - plano->direccionY * ((py - plano->origenY) * plano->escala);
 }
+
+namespace {
+
+// The view's origin is held in 16 bits: a value beyond them stays at the edge, as pixels do.
+int16_t OrigenAcotado(double v) {
+  if (!(v == v)) return 0;
+  return static_cast<int16_t>(std::clamp(v, double{INT16_MIN}, double{INT16_MAX}));
+}
+
+} // namespace
 
 void AjustaVistaPlano(Plano *plano, int32_t izquierda, int32_t arriba, int32_t derecha, int32_t abajo) {
   if (!plano) return;
@@ -57,16 +68,19 @@ void AjustaVistaPlano(Plano *plano, int32_t izquierda, int32_t arriba, int32_t d
       plano->vistaArriba = std::nextafter(plano->vistaAbajo, HUGE_VAL);
     h = 1e-108;
   }
+  // Far from 0 the window set is wider than asked (the next representable value): decide from it.
+  w = std::fabs(plano->vistaDerecha - plano->vistaIzquierda);
+  h = std::fabs(plano->vistaArriba - plano->vistaAbajo);
   if (aspectoDisp > w / h) {
     plano->escala = std::fabs((plano->vistaAbajo - plano->vistaArriba) / altoDisp);
-    plano->origenY = static_cast<int16_t>(arriba);
-    plano->origenX = static_cast<int16_t>(
+    plano->origenY = OrigenAcotado(arriba);
+    plano->origenX = OrigenAcotado(
         izquierda +
         RedondeaEntero((anchoDisp - (plano->vistaDerecha - plano->vistaIzquierda) / plano->escala) * 0.5));
   } else {
     plano->escala = std::fabs((plano->vistaDerecha - plano->vistaIzquierda) / anchoDisp);
-    plano->origenX = static_cast<int16_t>(izquierda);
-    plano->origenY = static_cast<int16_t>(
+    plano->origenX = OrigenAcotado(izquierda);
+    plano->origenY = OrigenAcotado(
         arriba + direccion * RedondeaEntero((altoDisp * direccion -
                                              (plano->vistaArriba - plano->vistaAbajo) / plano->escala) *
                                             0.5));
@@ -82,14 +96,20 @@ void CalculaExtensionPlano(const Plano *plano, double rectangulo[4]) {
   rectangulo[1] = plano->vistaArriba;
   rectangulo[2] = plano->vistaDerecha;
   rectangulo[3] = plano->vistaAbajo;
-  double minX = 1e8, maxY = -1e8, maxX = -1e8, minY = 1e8;
+  // From the first point on, so that a drawing lying wholly far from 0 (map coordinates) keeps
+  // its own edges.
+  double minX = 0, maxY = 0, maxX = 0, minY = 0;
   bool hayPuntos = false;
   // Walked through the nodes so that the lists' cursors stay where their owners left them.
   for (const Recinto *r : Elementos<const Recinto>(plano->recintos)) {
     if (r->tipo == RECINTO_DIBUJO_DXF && r->capa && static_cast<const CapaDXF *>(r->capa)->visible == 0)
       continue;
     for (const Punto p : PuntosDe(r)) {
-      hayPuntos = true;
+      if (!hayPuntos) {
+        minX = maxX = p.x;
+        minY = maxY = p.y;
+        hayPuntos = true;
+      }
       if (p.x < minX) minX = p.x;
       if (p.x > maxX) maxX = p.x;
       if (p.y < minY) minY = p.y;

@@ -4,8 +4,11 @@
 #include "core/capas_plano.h"
 #include "core/gestor_proyectos.h"
 #include "core/lista.h"
+#include "core/fichero_plano.h"
 #include "core/operaciones_plano.h"
 #include "core/plano.h"
+#include "core/puntos_recinto.h"
+#include "core/recinto_formas.h"
 #include "core/tabla_cadenas.h"
 #include "core/texto_nombrado.h"
 #include "core/vista_plano.h"
@@ -14,6 +17,7 @@
 #include "platform/caja_mensaje.h"
 #include "platform/carpetas_sistema.h"
 #include "platform/dialogos_fichero.h"
+#include "platform/formato.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -27,6 +31,63 @@ const char *TextoSinElementos() {
   return TextoNombrado("DXF_SIN_ELEMENTOS",
                        "El fichero DXF no contiene líneas, arcos, círculos ni polilíneas en el espacio modelo "
                        "(fuera de bloques y de las presentaciones de papel).\n\nNo se ha importado nada.");
+}
+
+std::string TextoFueraDeLimite() {
+  return FormateaC(TextoNombrado("DXF_FUERA_DE_LIMITE",
+                                 "El dibujo llega más allá de %g m del origen, la mayor medida que guarda un "
+                                 "plano.\n\nNo se ha importado nada."),
+                   kMedidaPlanoMaxima);
+}
+
+std::string TextoPolilineasCortadas(int32_t cortadas) {
+  return FormateaC(TextoNombrado("DXF_POLILINEAS_CORTADAS",
+                                 "%d polilínea(s) del dibujo tienen más de 32767 puntos: de cada una se han "
+                                 "importado sus primeros 32767 puntos."),
+                   cortadas);
+}
+
+// Whether the plan, fitted to all its elements (hidden ones too: they may be shown and the plan
+// fitted to them later) with the command's margin, keeps a view the plan file can hold.
+bool VentanaPlanoLegible(const Plano *plano) {
+  bool hay = false;
+  double r[4] = {};
+  for (const Recinto *e : Elementos<const Recinto>(plano->recintos))
+    for (const Punto p : PuntosDe(e)) {
+      if (!hay) {
+        r[0] = r[2] = p.x;
+        r[1] = r[3] = p.y;
+        hay = true;
+      }
+      r[0] = std::min(r[0], p.x);
+      r[2] = std::max(r[2], p.x);
+      r[1] = std::max(r[1], p.y);
+      r[3] = std::min(r[3], p.y);
+    }
+  if (!hay) return true;
+  AnnadeMargenVentana(r);
+  const double alto = r[1] - r[3];
+  return MedidaPlanoLegible(r[0]) && MedidaPlanoLegible(r[1]) && MedidaPlanoLegible(r[2]) &&
+         MedidaPlanoLegible(r[3]) && MedidaPlanoLegible(r[2] - r[0]) && MedidaPlanoLegible(alto) &&
+         MedidaPlanoLegible(r[1] + alto * 0.05) && MedidaPlanoLegible(r[3] - alto * 0.05);
+}
+
+// The plan as it was before the import: the elements and layers it brought taken out again.
+void DeshazImportacion(Plano *plano, const std::vector<Recinto *> &previos,
+                       const std::vector<std::string> &capasPrevias) {
+  std::vector<Recinto *> nuevos;
+  for (Recinto *r : Elementos<Recinto>(plano->recintos))
+    if (std::find(previos.begin(), previos.end(), r) == previos.end()) nuevos.push_back(r);
+  for (Recinto *r : nuevos) {
+    if (!ListaBorraElemento(plano->recintos, r)) continue;
+    LiberaContenidoRecinto(r);
+    LiberaRecinto(r);
+  }
+  for (int32_t i = ListaObtenNumElementos(plano->capas); i >= 1; --i) {
+    const std::string nombre = static_cast<CapaDXF *>(ListaObtenElemento(plano->capas, i))->nombre;
+    if (std::find(capasPrevias.begin(), capasPrevias.end(), nombre) == capasPrevias.end())
+      BorraCapaDXF(plano, nombre.c_str());
+  }
 }
 } // namespace
 
@@ -49,6 +110,8 @@ int32_t ImportaPlanoDXF() {
   std::vector<std::string> capasPrevias;
   for (int32_t i = 1; i <= ListaObtenNumElementos(plano->capas); ++i)
     capasPrevias.push_back(static_cast<CapaDXF *>(ListaObtenElemento(plano->capas, i))->nombre);
+  std::vector<Recinto *> previos;
+  for (Recinto *r : Elementos<Recinto>(plano->recintos)) previos.push_back(r);
   int32_t resultado = IMPORTA_DXF_OK;
   {
     QorveDXF lector(fichero, plano);
@@ -58,6 +121,17 @@ int32_t ImportaPlanoDXF() {
       if (ui.ponCursorEspera) ui.ponCursorEspera(false);
     }
     const char *titulo = TextoCadena(205);
+    // A drawing reaching beyond what a plan file holds would give a plan that cannot be saved and
+    // opened again: it is refused whole.
+    if ((lector.ObtenEstado() == PARSER_DXF_OK || lector.ObtenEstado() == PARSER_DXF_FALLO) &&
+        !VentanaPlanoLegible(plano)) {
+      DeshazImportacion(plano, previos, capasPrevias);
+      MuestraCajaMensaje(nullptr, TextoFueraDeLimite(), titulo, MB_OK | MB_ICONEXCLAMATION);
+      return IMPORTA_DXF_FUERA_DE_LIMITE;
+    }
+    const std::string cortadas = lector.ObtenPolilineasCortadas() > 0
+                                     ? "\n\n" + TextoPolilineasCortadas(lector.ObtenPolilineasCortadas())
+                                     : std::string();
     switch (lector.ObtenEstado()) {
     case PARSER_DXF_SIN_FICHERO:
       MuestraCajaMensaje(nullptr, TextoCadena(262), titulo, MB_OK | MB_ICONEXCLAMATION);
@@ -66,7 +140,7 @@ int32_t ImportaPlanoDXF() {
       MuestraCajaMensaje(nullptr, TextoCadena(208), titulo, MB_OK | MB_ICONEXCLAMATION);
       return IMPORTA_DXF_NO_ES_DXF;
     case PARSER_DXF_FALLO:
-      MuestraCajaMensaje(nullptr, TextoCadena(209), titulo, MB_OK | MB_ICONEXCLAMATION);
+      MuestraCajaMensaje(nullptr, TextoCadena(209) + cortadas, titulo, MB_OK | MB_ICONEXCLAMATION);
       resultado = IMPORTA_DXF_DANNADO;
       break;
     default:
@@ -80,7 +154,7 @@ int32_t ImportaPlanoDXF() {
         }
         return IMPORTA_DXF_SIN_ELEMENTOS;
       }
-      MuestraCajaMensaje(nullptr, TextoCadena(210), titulo, MB_OK);
+      MuestraCajaMensaje(nullptr, TextoCadena(210) + cortadas, titulo, MB_OK);
       break;
     }
   } // the reader closes the file and drops a polyline it was still building

@@ -10,7 +10,10 @@
 // 0 the drawing was imported; 1 the user cancelled the file dialog; -1 the file is damaged (what
 // was read before the damage is kept and shown); -2 not a DXF text; -3 the file could not be
 // opened; -4 the drawing gives no element (all its geometry lies inside blocks or on paper space,
-// or it has none): the user is told so and the plan keeps its layers as they were.
+// or it has none): the user is told so and the plan keeps its layers as they were; -5 the drawing
+// reaches beyond the largest measure a plan file holds (kMedidaPlanoMaxima): the user is told the
+// limit and the plan is left as it was. A polyline cut to the most points an element holds is
+// named in the message of the outcome.
 enum ResultadoImportaDXF : int32_t {
   IMPORTA_DXF_OK = 0,
   IMPORTA_DXF_CANCELADA = 1,
@@ -18,6 +21,7 @@ enum ResultadoImportaDXF : int32_t {
   IMPORTA_DXF_NO_ES_DXF = -2,
   IMPORTA_DXF_SIN_FICHERO = -3,
   IMPORTA_DXF_SIN_ELEMENTOS = -4,
+  IMPORTA_DXF_FUERA_DE_LIMITE = -5,
 };
 int32_t ImportaPlanoDXF();
 void MuestraCapasDXF();

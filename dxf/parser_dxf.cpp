@@ -355,12 +355,16 @@ namespace {
 constexpr GrupoDXF<DatosArcoDXF> kGruposArco[] = {
     {39, &DatosArcoDXF::Grosor},   {10, &DatosArcoDXF::XCentro}, {20, &DatosArcoDXF::YCentro},
     {30, &DatosArcoDXF::ZCentro},  {40, &DatosArcoDXF::Radio},   {50, &DatosArcoDXF::AnguloInicio},
-    {51, &DatosArcoDXF::AnguloFin}};
+    {51, &DatosArcoDXF::AnguloFin}, {210, &DatosArcoDXF::ExtrusionX}, {220, &DatosArcoDXF::ExtrusionY},
+    {230, &DatosArcoDXF::ExtrusionZ}};
 constexpr GrupoDXF<DatosCirculoDXF> kGruposCirculo[] = {{39, &DatosCirculoDXF::Grosor},
                                                         {10, &DatosCirculoDXF::XCentro},
                                                         {20, &DatosCirculoDXF::YCentro},
                                                         {30, &DatosCirculoDXF::ZCentro},
-                                                        {40, &DatosCirculoDXF::Radio}};
+                                                        {40, &DatosCirculoDXF::Radio},
+                                                        {210, &DatosCirculoDXF::ExtrusionX},
+                                                        {220, &DatosCirculoDXF::ExtrusionY},
+                                                        {230, &DatosCirculoDXF::ExtrusionZ}};
 constexpr GrupoDXF<DatosPuntoDXF> kGruposPunto[] = {{10, &DatosPuntoDXF::X},
                                                     {20, &DatosPuntoDXF::Y},
                                                     {30, &DatosPuntoDXF::Z},

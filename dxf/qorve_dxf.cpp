@@ -36,6 +36,64 @@ size_t BytesPrevistos(const std::filesystem::path &fichero) {
   return error ? 0 : static_cast<size_t>(tam) + static_cast<size_t>(tam) / 4;
 }
 
+// The object coordinate system of an entity drawn in a plane of its own (ARC, CIRCLE, LWPOLYLINE,
+// 2D POLYLINE): its axes in world coordinates by the arbitrary-axis rule of DXF, from the
+// extrusion direction (groups 210, 220, 230). The plan takes the world x and y of each point.
+struct EjesOCS {
+  enum Tipo { PLANTA, ESPEJO, INCLINADO } tipo = PLANTA;
+  double ax[3] = {1, 0, 0}, ay[3] = {0, 1, 0}, n[3] = {0, 0, 1};
+
+  // (0, 0, 1), an absent direction or one that is no direction: the world's own axes; (0, 0, -1)
+  // exactly (a mirrored entity): x → -x; any other: the full rule.
+  static EjesOCS De(double ex, double ey, double ez) {
+    EjesOCS e;
+    const double escala = std::fmax(std::fabs(ex), std::fmax(std::fabs(ey), std::fabs(ez)));
+    if (!(escala > 0) || !std::isfinite(escala)) return e;
+    ex /= escala;
+    ey /= escala;
+    ez /= escala;
+    const double largo = std::sqrt(ex * ex + ey * ey + ez * ez);
+    const double nx = ex / largo, ny = ey / largo, nz = ez / largo;
+    if (nx == 0 && ny == 0) {
+      if (nz < 0) e.tipo = ESPEJO;
+      return e;
+    }
+    e.tipo = INCLINADO;
+    e.n[0] = nx, e.n[1] = ny, e.n[2] = nz;
+    // Ax = Wy × N when N lies near the world's z axis, else Wz × N; Ay = N × Ax.
+    double a[3];
+    if (std::fabs(nx) < 1.0 / 64 && std::fabs(ny) < 1.0 / 64)
+      a[0] = nz, a[1] = 0, a[2] = -nx;
+    else
+      a[0] = -ny, a[1] = nx, a[2] = 0;
+    const double la = std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
+    for (int i = 0; i < 3; ++i) e.ax[i] = a[i] / la;
+    e.ay[0] = ny * e.ax[2] - nz * e.ax[1];
+    e.ay[1] = nz * e.ax[0] - nx * e.ax[2];
+    e.ay[2] = nx * e.ax[1] - ny * e.ax[0];
+    return e;
+  }
+
+  // A point of the entity's plane (its elevation z) in the plan.
+  ::Punto AlPlano(double x, double y, double z) const {
+    switch (tipo) {
+    case PLANTA: return {x, y};
+    case ESPEJO: return {-x, y};
+    default: return {x * ax[0] + y * ay[0] + z * n[0], x * ax[1] + y * ay[1] + z * n[1]};
+    }
+  }
+};
+
+// The points of an element made in its object coordinate system moved into the plan; false when
+// memory is short for them.
+bool PasaAlPlano(Recinto *r, const EjesOCS &ejes, double z) {
+  return CambiaCadaPuntoRecinto(r, [&ejes, z](double &x, double &y) {
+    const ::Punto p = ejes.AlPlano(x, y, z);
+    x = p.x;
+    y = p.y;
+  });
+}
+
 } // namespace
 
 QorveDXF::QorveDXF(const std::filesystem::path &fichero, Plano *plano)
@@ -85,66 +143,143 @@ int QorveDXF::Linea(const DatosLineaDXF &linea) {
 int QorveDXF::Arco(const DatosArcoDXF &arco) {
   if (arco.EspacioPapel) return 0;
   if (!Finitos({arco.XCentro, arco.YCentro, arco.Radio, arco.AnguloInicio, arco.AnguloFin})) return 0;
-  Inserta(CreaRecintoArco(plano_, RECINTO_DIBUJO_DXF, arco.XCentro, arco.YCentro, arco.Radio,
-                          NormalizaAngulo(arco.AnguloInicio), NormalizaAngulo(arco.AnguloFin), &almacen_),
-          arco.Capa, 0);
+  const EjesOCS ejes = EjesOCS::De(arco.ExtrusionX, arco.ExtrusionY, arco.ExtrusionZ);
+  double cx = arco.XCentro, inicio = NormalizaAngulo(arco.AnguloInicio), fin = NormalizaAngulo(arco.AnguloFin);
+  if (ejes.tipo == EjesOCS::ESPEJO) {
+    // Seen from above the mirrored arc runs clockwise: the same arc counter-clockwise from the
+    // mirror of its end to the mirror of its start.
+    cx = -cx;
+    const double a = inicio;
+    inicio = NormalizaAngulo(180.0 - fin);
+    fin = NormalizaAngulo(180.0 - a);
+  }
+  Recinto *r = CreaRecintoArco(plano_, RECINTO_DIBUJO_DXF, cx, arco.YCentro, arco.Radio, inicio, fin, &almacen_);
+  if (r && ejes.tipo == EjesOCS::INCLINADO && !PasaAlPlano(r, ejes, arco.ZCentro)) {
+    LiberaRecinto(r);
+    return 0;
+  }
+  Inserta(r, arco.Capa, 0);
   return 0;
 }
 
 int QorveDXF::Circulo(const DatosCirculoDXF &circulo) {
   if (circulo.EspacioPapel) return 0;
   if (!Finitos({circulo.XCentro, circulo.YCentro, circulo.Radio, circulo.XCentro - circulo.Radio})) return 0;
-  Inserta(CreaRecintoCirculo(plano_, RECINTO_DIBUJO_DXF, circulo.XCentro, circulo.YCentro,
-                             circulo.XCentro - circulo.Radio, circulo.YCentro, 0, 0, 0, 0, &almacen_),
-          circulo.Capa, 1);
+  const EjesOCS ejes = EjesOCS::De(circulo.ExtrusionX, circulo.ExtrusionY, circulo.ExtrusionZ);
+  const double cx = ejes.tipo == EjesOCS::ESPEJO ? -circulo.XCentro : circulo.XCentro;
+  Recinto *r = CreaRecintoCirculo(plano_, RECINTO_DIBUJO_DXF, cx, circulo.YCentro, cx - circulo.Radio,
+                                  circulo.YCentro, 0, 0, 0, 0, &almacen_);
+  if (r && ejes.tipo == EjesOCS::INCLINADO && !PasaAlPlano(r, ejes, circulo.ZCentro)) {
+    LiberaRecinto(r);
+    return 0;
+  }
+  Inserta(r, circulo.Capa, 1);
   return 0;
 }
 
-void QorveDXF::AnnadeVertice(double x, double y) {
-  if (!Finitos({x, y}) || vertices_.size() >= static_cast<size_t>(kMaximoPuntosRecinto)) return;
-  vertices_.push_back({x, y});
-}
-
-void QorveDXF::TerminaPolilinea(const std::string &capa, int32_t flags, bool espacioPapel) {
-  const auto n = static_cast<int32_t>(vertices_.size());
-  if (n == 0 || espacioPapel) {
-    vertices_.clear();
+void QorveDXF::AnnadeVertice(double x, double y, double comba) {
+  // No element holds more points than that, whatever its bulges add.
+  if (!Finitos({x, y}) || vertices_.size() >= static_cast<size_t>(kMaximoPuntosRecinto)) {
+    if (Finitos({x, y})) cortada_ = true;
     return;
   }
-  // The vector keeps its capacity for the next polyline.
-  Recinto *r = almacen_.CreaRecinto(RECINTO_DIBUJO_DXF, n);
-  if (r) {
-    for (const ::Punto &v : vertices_) (void)AnnadePuntoARecinto(r, v.x, v.y); // in its room: cannot fail
-    r->numPuntos = static_cast<int16_t>(NumPuntosDe(r));
+  vertices_.push_back({x, y, comba});
+}
+
+// The points of a bulged segment between its two vertices (not the vertices themselves), on the
+// arc whose angle is 4·atan(bulge), counter-clockwise for a positive bulge, by the rule of arcs:
+// n segments of under 10° each (at least 2). None when the arc is too small to draw as one.
+void QorveDXF::AnnadeArcoComba(const VerticeDXF &a, const VerticeDXF &b, std::vector<::Punto> &puntos) const {
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double cuerda = std::hypot(dx, dy);
+  const double angulo = 4.0 * std::atan(a.comba);
+  if (!(cuerda > 0) || !std::isfinite(cuerda)) return;
+  const double radio = cuerda / (2.0 * std::sin(std::fabs(angulo) / 2.0));
+  if (!(radio >= 0.001) || !std::isfinite(radio)) return;
+  // The centre lies on the chord's perpendicular through its middle, on the left of a→b for a
+  // positive bulge.
+  const double h = (1.0 - a.comba * a.comba) / (4.0 * a.comba);
+  const double cx = (a.x + b.x) / 2 - dy * h, cy = (a.y + b.y) / 2 + dx * h;
+  if (!Finitos({cx, cy})) return;
+  const double inicio = std::atan2(a.y - cy, a.x - cx);
+  auto n = static_cast<int32_t>(std::fabs(angulo) / 0.1745329251993791 + 1);
+  if (n < 2) n = 2;
+  const double paso = angulo / n;
+  for (int32_t i = 1; i < n; ++i)
+    puntos.push_back({cx + radio * std::cos(inicio + i * paso), cy + radio * std::sin(inicio + i * paso)});
+}
+
+void QorveDXF::TerminaPolilinea(const std::string &capa, int32_t flags, bool espacioPapel, bool plana,
+                                double ex, double ey, double ez, double elevacion) {
+  const size_t nv = vertices_.size();
+  if (nv == 0 || espacioPapel) {
+    vertices_.clear();
+    cortada_ = false;
+    return;
+  }
+  const bool cerrada = (flags & 1) != 0;
+  // The outline in the polyline's own plane: each vertex and, after a bulged one, the points of
+  // its arc up to the next vertex (the first one again for the closing segment of a closed one).
+  std::vector<::Punto> &puntos = puntos_;
+  puntos.clear();
+  for (size_t i = 0; i < nv; ++i) {
+    puntos.push_back({vertices_[i].x, vertices_[i].y});
+    const size_t j = i + 1 < nv ? i + 1 : (cerrada && nv > 1 ? 0 : nv);
+    if (plana && vertices_[i].comba != 0 && j < nv) AnnadeArcoComba(vertices_[i], vertices_[j], puntos);
   }
   vertices_.clear();
-  Inserta(r, capa, static_cast<uint16_t>(flags & 1));
+  if (puntos.size() > static_cast<size_t>(kMaximoPuntosRecinto)) {
+    puntos.resize(static_cast<size_t>(kMaximoPuntosRecinto));
+    cortada_ = true;
+  }
+  if (cortada_) ++cortadas_;
+  cortada_ = false;
+  const EjesOCS ejes = plana ? EjesOCS::De(ex, ey, ez) : EjesOCS{};
+  const auto n = static_cast<int32_t>(puntos.size());
+  // The vectors keep their capacity for the next polyline.
+  Recinto *r = almacen_.CreaRecinto(RECINTO_DIBUJO_DXF, n);
+  if (r) {
+    for (const ::Punto &v : puntos) {
+      const ::Punto p = ejes.AlPlano(v.x, v.y, elevacion);
+      (void)AnnadePuntoARecinto(r, p.x, p.y); // in its room: cannot fail
+    }
+    r->numPuntos = static_cast<int16_t>(NumPuntosDe(r));
+  }
+  Inserta(r, capa, static_cast<uint16_t>(cerrada));
 }
 
 int QorveDXF::InicioLWPolyline() {
   // A polyline that never reached its end is dropped.
   vertices_.clear();
+  cortada_ = false;
   return 0;
 }
 
 int QorveDXF::InicioPolilinea() { return InicioLWPolyline(); }
 
 int QorveDXF::PuntoLWPolyline(const DatosLWPolylineDXF &polilinea) {
-  AnnadeVertice(polilinea.X, polilinea.Y);
+  AnnadeVertice(polilinea.X, polilinea.Y, polilinea.Comba);
   return 0;
 }
 
 int QorveDXF::Vertice(const DatosVerticeDXF &vertice) {
-  AnnadeVertice(vertice.X, vertice.Y);
+  // The face records of a polyface mesh only index its positions: their own "location" is no
+  // point of the drawing.
+  if ((vertice.Flags & 128) && !(vertice.Flags & 64)) return 0;
+  AnnadeVertice(vertice.X, vertice.Y, vertice.Comba);
   return 0;
 }
 
 int QorveDXF::FinLWPolyline(const DatosLWPolylineDXF &polilinea, int32_t) {
-  TerminaPolilinea(polilinea.Capa, polilinea.Flags, polilinea.EspacioPapel != 0);
+  TerminaPolilinea(polilinea.Capa, polilinea.Flags, polilinea.EspacioPapel != 0, true, polilinea.ExtrusionX,
+                   polilinea.ExtrusionY, polilinea.ExtrusionZ, polilinea.Elevacion);
   return 0;
 }
 
 int QorveDXF::FinPolilinea(const DatosPolilineaDXF &polilinea, int32_t) {
-  TerminaPolilinea(polilinea.Capa, polilinea.Flags, polilinea.EspacioPapel != 0);
+  // 3D polylines and meshes give their vertices in world coordinates and have no bulges.
+  const bool plana = (polilinea.Flags & (8 | 16 | 64)) == 0;
+  TerminaPolilinea(polilinea.Capa, polilinea.Flags, polilinea.EspacioPapel != 0, plana, polilinea.ExtrusionX,
+                   polilinea.ExtrusionY, polilinea.ExtrusionZ, polilinea.Elevacion);
   return 0;
 }

@@ -1,10 +1,17 @@
 // QorveDXF: the plan import's DXF reader. It reads a drawing into a plan: each LAYER entry the plan
 // does not have yet becomes a CapaDXF, and each LINE, ARC, CIRCLE, POLYLINE and LWPOLYLINE of the
 // ENTITIES section becomes a drawing element (Recinto of type RECINTO_DIBUJO_DXF) linked to the
-// plan's layer of its name. Drawing units are taken as metres as they stand; z, thickness and the
-// extrusion direction are ignored; bulges are drawn straight. Every other entity, everything
-// inside blocks and every entity of a paper-space layout (group 67 = 1: title sheets, frames and
-// viewports drawn over the model) is left out. Pixel positions are left to the caller (ActualizaPixelesPlano).
+// plan's layer of its name. Drawing units are taken as metres as they stand, and the plan is the
+// drawing seen from above: an ARC, CIRCLE, LWPOLYLINE or 2D POLYLINE drawn in a plane of its own
+// (its extrusion direction, groups 210-230) is brought into world coordinates by the DXF
+// arbitrary-axis rule and its world x and y are taken (a mirrored entity, direction (0, 0, -1),
+// lands at x → -x with its arcs still running counter-clockwise); LINE and 3D polylines are in
+// world coordinates already; z and thickness are ignored otherwise. A bulged polyline segment
+// (group 42) is drawn as its arc, with the points of an ARC (segments under 10°). A polyface mesh
+// gives one element through its position vertices: its face records are no points. Every other
+// entity, everything inside blocks and every entity of a paper-space layout (group 67 = 1: title
+// sheets, frames and viewports drawn over the model) is left out. Pixel positions are left to the
+// caller (ActualizaPixelesPlano).
 //
 // Each element goes right after the element list's cursor, which does not move. A polyline's
 // vertices are gathered by the reader itself, not through the plan editor's element under
@@ -16,7 +23,8 @@
 //
 // Outside input: an entity with a coordinate, radius or angle that is not a finite number gives
 // no element (and such a vertex is skipped); arc angles are taken modulo 360; a polyline keeps at
-// most its first 32767 vertices, the most an element can count.
+// most its first 32767 points (its bulges' arc points counted), the most an element can count, and
+// is counted among the cut ones (ObtenPolilineasCortadas) so that the user is told.
 #pragma once
 
 #include "core/almacen_recintos.h"
@@ -37,6 +45,8 @@ public:
 
   // The drawing elements added to the plan so far.
   int32_t ObtenElementosImportados() const { return elementos_; }
+  // The polylines that had more points than an element holds, kept with their first 32767.
+  int32_t ObtenPolilineasCortadas() const { return cortadas_; }
 
 protected:
   int InicioSeccionHeader() override { return 0; }
@@ -95,13 +105,23 @@ protected:
   int FinSeccionObjects() override { return 0; }
 
 private:
+  struct VerticeDXF {
+    double x, y, comba;
+  };
   void Inserta(Recinto *recinto, const std::string &capa, uint16_t cerrado);
-  void AnnadeVertice(double x, double y);
-  void TerminaPolilinea(const std::string &capa, int32_t flags, bool espacioPapel);
+  void AnnadeVertice(double x, double y, double comba);
+  void AnnadeArcoComba(const VerticeDXF &a, const VerticeDXF &b, std::vector<::Punto> &puntos) const;
+  // plana: the vertices lie in the polyline's own plane (given by the extrusion direction, at the
+  // elevation) and may carry bulges; otherwise they are world points.
+  void TerminaPolilinea(const std::string &capa, int32_t flags, bool espacioPapel, bool plana, double ex,
+                        double ey, double ez, double elevacion);
 
   Plano *plano_;
   // Where the drawing elements are made: their chunks go back with the last of them.
   AlmacenRecintos almacen_;
-  std::vector<::Punto> vertices_; // of the polyline being read
+  std::vector<VerticeDXF> vertices_; // of the polyline being read, as the file gives them
+  std::vector<::Punto> puntos_;      // its outline, bulges drawn
+  bool cortada_ = false;             // the polyline being read has more points than an element holds
   int32_t elementos_ = 0;
+  int32_t cortadas_ = 0;
 };

@@ -47,12 +47,14 @@ struct DatosArcoDXF : DatosEntidadDXF {
   double XCentro = 0, YCentro = 0, ZCentro = 0; // 10, 20, 30
   double Radio = 0;                             // 40
   double AnguloInicio = 0, AnguloFin = 0;       // 50, 51
+  double ExtrusionX = 0, ExtrusionY = 0, ExtrusionZ = 1.0; // 210, 220, 230
 };
 
 struct DatosCirculoDXF : DatosEntidadDXF {
   int32_t Grosor = 0;                           // 39
   double XCentro = 0, YCentro = 0, ZCentro = 0; // 10, 20, 30
   double Radio = 0;                             // 40
+  double ExtrusionX = 0, ExtrusionY = 0, ExtrusionZ = 1.0; // 210, 220, 230
 };
 
 struct DatosPuntoDXF : DatosEntidadDXF {
@@ -64,12 +66,12 @@ struct DatosPuntoDXF : DatosEntidadDXF {
 struct DatosPolilineaDXF : DatosEntidadDXF {
   double Elevacion = 0;                     // 30
   int32_t Grosor = 0;                       // 39
-  int32_t Flags = 0;                        // 70 (bit 0: closed; 16 polygon mesh; 64 polyface mesh)
+  int32_t Flags = 0;                        // 70 (bit 0: closed; 8 3D polyline; 16 polygon mesh; 64 polyface mesh)
   int32_t AnchoInicial = 0, AnchoFinal = 0; // 40, 41
   int32_t NumM = 0, NumN = 0;               // 71, 72
   int32_t DensidadM = 0, DensidadN = 0;     // 73, 74
   int32_t TipoCurva = 0;                    // 75
-  double ExtrusionX = 0, ExtrusionY = 0, ExtrusionZ = 0; // 210, 220, 230
+  double ExtrusionX = 0, ExtrusionY = 0, ExtrusionZ = 1.0; // 210, 220, 230
 };
 
 struct DatosLWPolylineDXF : DatosEntidadDXF {
@@ -89,6 +91,6 @@ struct DatosVerticeDXF : DatosEntidadDXF {
   double X = 0, Y = 0, Z = 0;               // 10, 20, 30
   int32_t AnchoInicial = 0, AnchoFinal = 0; // 40, 41
   double Comba = 0;                         // 42 (bulge)
-  int32_t Flags = 0;                        // 70 (128: a face record of a polyface mesh, not a position)
+  int32_t Flags = 0;                        // 70 (128 without 64: a face record of a polyface mesh, not a position)
   double DireccionTangente = 0;             // 50
 };

@@ -13,6 +13,7 @@
 #include "core/comprobar_valores.h"
 #include "core/escalera_edicion.h"
 #include "core/escalera_geometria.h"
+#include "core/fichero_plano.h"
 #include "core/gestor_proyectos.h"
 #include "core/lista.h"
 #include "core/medidas_recinto.h"
@@ -31,6 +32,7 @@
 #include "core/salidas_plano.h"
 #include "core/seleccion_recintos.h"
 #include "core/tabla_cadenas.h"
+#include "core/texto_nombrado.h"
 #include "core/tramos_producto.h"
 #include "core/vista_plano.h"
 #include "database/modulo_datos_oledb.h"
@@ -794,6 +796,18 @@ void TFormVenRecintos::CambiaEscala(int32_t x, int32_t y) {
 void TFormVenRecintos::EscalaContenidoPlano(Plano *plano, double factor) {
   // The runs and the placed luminaires live in the database and change first, so that a failure
   // leaves the plan, its runs and its luminaires at one scale.
+  // A step that takes the plan's scale or view beyond what a plan file holds would leave a plan
+  // that cannot be saved and opened again: it is refused before anything changes.
+  if (factor > 0.0 && !EscalaPlanoLegible(*plano, factor)) {
+    (void)MuestraCajaMensaje(this,
+                             FormateaC(TextoNombrado("ESCALA_FUERA_DE_LIMITE",
+                                                     "Este cambio de escala llevaría el plano más allá de %g m, "
+                                                     "la mayor medida que guarda un plano.\n\nNo se ha "
+                                                     "cambiado la escala."),
+                                       kMedidaPlanoMaxima),
+                             TextoCadena(834), MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
   const std::string fallo = FormateaC(TextoCadena(512), ObtenDirTrabajo().c_str(), "proyecto.mdb");
   if (!(factor > 0.0) || EscalaTramosProductoPlano(plano->identificador, factor) != 0) {
     (void)MuestraCajaMensaje(this, fallo, TextoCadena(21), MB_OK | MB_ICONERROR); // OK only

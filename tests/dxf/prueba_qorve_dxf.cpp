@@ -7,7 +7,9 @@
 #include "core/almacen_recintos.h"
 #include "core/capa_dxf.h"
 #include "core/capas_plano.h"
+#include "core/fichero_plano.h"
 #include "core/gestor_proyectos.h"
+#include "core/medidas_recinto.h"
 #include "core/lista.h"
 #include "core/operaciones_plano.h"
 #include "core/plano.h"
@@ -17,6 +19,7 @@
 #include "core/recinto_formas.h"
 #include "core/seleccion_recintos.h"
 #include "core/tabla_cadenas.h"
+#include "core/vista_plano.h"
 #include "dxf/enlace_interfaz_dxf.h"
 #include "dxf/importa_plano_dxf.h"
 #include "platform/caja_mensaje.h"
@@ -30,6 +33,7 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <random>
 #include <string>
@@ -64,6 +68,16 @@ std::vector<std::pair<double, double>> ParesDe(const Recinto *r) {
   std::vector<std::pair<double, double>> v;
   for (const Punto p : PuntosDe(r)) v.emplace_back(p.x, p.y);
   return v;
+}
+
+// A drawing of tests/fixtures/dibujos_dxf: small drawings made for these tests, with the world
+// coordinates they hold worked out by the DXF rules in that folder's README.
+std::string DibujoPropio(const char *nombre) {
+  return LeeFicheroPrueba(CarpetaFixtures() / "dibujos_dxf" / nombre);
+}
+
+double DistanciaA(std::pair<double, double> p, double cx, double cy) {
+  return std::hypot(p.first - cx, p.second - cy);
 }
 
 class ImportaDXF : public ::testing::Test {
@@ -140,9 +154,18 @@ TEST_F(ImportaDXF, CapasYEntidadesDeUnDibujoPequenno) {
   EXPECT_EQ(CapaDe(e[1]), "ORBEL"); // the polyline, last in the file
   EXPECT_EQ(ParesDe(e[1]).size(), 2u);
   EXPECT_EQ(e[1]->cerrado, 0);
-  EXPECT_EQ(ParesDe(e[2]), (std::vector<std::pair<double, double>>{{0, 0}, {4, 0}, {4, 3}})); // bulge ignored
+  // The first segment's bulge 1 is the half circle about (2, 0), counter-clockwise, so below it.
+  const auto polilinea = ParesDe(e[2]);
+  ASSERT_GT(polilinea.size(), 4u);
+  EXPECT_EQ(polilinea.front(), (std::pair<double, double>{0, 0}));
+  EXPECT_EQ(polilinea[polilinea.size() - 2], (std::pair<double, double>{4, 0}));
+  EXPECT_EQ(polilinea.back(), (std::pair<double, double>{4, 3}));
+  for (size_t i = 1; i + 2 < polilinea.size(); ++i) {
+    EXPECT_NEAR(DistanciaA(polilinea[i], 2, 0), 2, 1e-6);
+    EXPECT_LT(polilinea[i].second, 0);
+  }
   EXPECT_EQ(e[2]->cerrado, 1);
-  EXPECT_EQ(e[2]->numPuntos, 3);
+  EXPECT_EQ(e[2]->numPuntos, static_cast<int16_t>(polilinea.size()));
   EXPECT_EQ(CapaDe(e[3]), "<ninguna>"); // the circle's layer is not in the table
   EXPECT_EQ(e[3]->cerrado, 1);
   EXPECT_EQ(CapaDe(e[4]), "Apagada"); // the arc: open, from (2, 0) to (0, 2)
@@ -170,17 +193,134 @@ TEST_F(ImportaDXF, SegundaImportacionComparteCapas) {
   EXPECT_EQ(e[1]->capa, capa);
 }
 
-TEST_F(ImportaDXF, MallaDeCarasDaUnElementoConTodosSusVertices) {
+// A polyface mesh gives one element through its positions; its face records, whose location is
+// (0, 0, 0), are no points of the drawing.
+TEST_F(ImportaDXF, MallaDeCarasDaUnElementoPorSusPosiciones) {
   std::string cuerpo = Dxf({{0, "POLYLINE"}, {8, "0"}, {66, "1"}, {70, "64"}});
   for (auto [x, y, f] :
-       {std::tuple{"0", "0", "192"}, {"1", "0", "192"}, {"1", "1", "192"}, {"0", "0", "128"}})
+       {std::tuple{"2", "2", "192"}, {"3", "2", "192"}, {"3", "3", "192"}, {"0", "0", "128"}})
     cuerpo += Dxf({{0, "VERTEX"}, {8, "0"}, {10, x}, {20, y}, {70, f}});
   cuerpo += Dxf({{0, "SEQEND"}});
   ASSERT_EQ(Importa(Entidades(cuerpo)), 0);
+  auto e = Elementos();
+  ASSERT_EQ(e.size(), 1u);
+  EXPECT_EQ(ParesDe(e[0]), (std::vector<std::pair<double, double>>{{2, 2}, {3, 2}, {3, 3}}));
+  EXPECT_EQ(e[0]->cerrado, 0);
+
+  // A drawing of a table top as a mesh of two triangles (tests/fixtures/dibujos_dxf).
+  ReiniciaProyecto();
+  ReiniciaPlanoActual();
+  ASSERT_EQ(Importa(DibujoPropio("malla_caras.dxf")), 0);
+  e = Elementos();
+  ASSERT_EQ(e.size(), 1u);
+  EXPECT_EQ(CapaDe(e[0]), "MESA");
+  EXPECT_EQ(ParesDe(e[0]), (std::vector<std::pair<double, double>>{{1, 1}, {3, 1}, {3, 3}, {1, 3}}));
+}
+
+// Entities drawn in a plane of their own land where the drawing shows them: mirrored ones
+// (extrusion (0, 0, -1)) at x -> -x, arcs still counter-clockwise; one in a vertical plane
+// (extrusion (1, 0, 0)) seen from above as the segment it is.
+TEST_F(ImportaDXF, EntidadesConExtrusionCaenEnSuSitio) {
+  ASSERT_EQ(Importa(DibujoPropio("espejo.dxf")), 0);
+  std::map<std::string, std::vector<std::pair<double, double>>> puntos;
+  for (Recinto *r : Elementos()) puntos[CapaDe(r)] = ParesDe(r);
+  ASSERT_EQ(puntos.size(), 4u);
+
+  // The door swing: a quarter about (5, 2) from (5, 3) to (4, 2).
+  const auto &puerta = puntos["PUERTAS"];
+  ASSERT_GE(puerta.size(), 3u);
+  EXPECT_NEAR(puerta.front().first, 5, 1e-9);
+  EXPECT_NEAR(puerta.front().second, 3, 1e-9);
+  EXPECT_NEAR(puerta.back().first, 4, 1e-6);
+  EXPECT_NEAR(puerta.back().second, 2, 1e-6);
+  for (const auto &p : puerta) {
+    EXPECT_NEAR(DistanciaA(p, 5, 2), 1, 1e-6);
+    EXPECT_LE(p.first, 5 + 1e-6);
+    EXPECT_GE(p.second, 2 - 1e-6);
+  }
+  // The pillar: radius 2 about (10, 0).
+  const auto &pilar = puntos["PILARES"];
+  ASSERT_GE(pilar.size(), 6u);
+  for (const auto &p : pilar) EXPECT_NEAR(DistanciaA(p, 10, 0), 2, 1e-6);
+  EXPECT_EQ(puntos["MUROS"], (std::vector<std::pair<double, double>>{{-1, 1}, {-3, 1}, {-3, 4}}));
+  // The circle about (5, 2, 3) in the plane x = 5: from above, the segment x = 5, y from 1 to 3.
+  const auto &alzado = puntos["ALZADO"];
+  ASSERT_GE(alzado.size(), 6u);
+  double minimo = 10, maximo = -10;
+  for (const auto &p : alzado) {
+    EXPECT_NEAR(p.first, 5, 1e-6);
+    minimo = std::min(minimo, p.second);
+    maximo = std::max(maximo, p.second);
+  }
+  EXPECT_NEAR(minimo, 1, 1e-6);
+  EXPECT_NEAR(maximo, 3, 1e-6);
+}
+
+// A bulged segment is drawn as its arc with the points of an ARC (segments under 10°, at least
+// 2): the closing segment of a closed polyline too, clockwise for a negative bulge.
+TEST_F(ImportaDXF, SegmentosCombadosSonArcos) {
+  ASSERT_EQ(Importa(DibujoPropio("combas.dxf")), 0);
+  const auto e = Elementos();
+  ASSERT_EQ(e.size(), 2u);
+  // Each arc's points between two vertices: on its circle, on its side, in steps under 10°.
+  const auto revisaArco = [](const std::vector<std::pair<double, double>> &p, size_t desde, size_t hasta,
+                             double cx, double cy, double r, auto lado) {
+    ASSERT_LT(desde + 2, hasta); // at least one point between the vertices
+    for (size_t i = desde; i <= hasta; ++i) {
+      EXPECT_NEAR(DistanciaA(p[i], cx, cy), r, 1e-6) << i;
+      if (i != desde && i != hasta) {
+        EXPECT_TRUE(lado(p[i])) << i;
+      }
+      if (i > desde) {
+        const double a0 = std::atan2(p[i - 1].second - cy, p[i - 1].first - cx);
+        const double a1 = std::atan2(p[i].second - cy, p[i].first - cx);
+        double paso = std::fabs(a1 - a0);
+        if (paso > 3.15) paso = 2 * 3.141592653589793 - paso;
+        EXPECT_LT(paso, 10.0 * 3.141592653589793 / 180 + 1e-9) << i;
+      }
+    }
+  };
+  // The closed stadium: (0, 0), (4, 0), half circle about (4, 1) to (4, 2), (0, 2), and the
+  // closing half circle about (0, 1) back to the start.
+  const auto estadio = ParesDe(e[0]);
+  EXPECT_EQ(e[0]->cerrado, 1);
+  ASSERT_GT(estadio.size(), 8u);
+  EXPECT_EQ(estadio[0], (std::pair<double, double>{0, 0}));
+  EXPECT_EQ(estadio[1], (std::pair<double, double>{4, 0}));
+  const size_t arriba =
+      static_cast<size_t>(std::find(estadio.begin(), estadio.end(), std::pair<double, double>{4, 2}) -
+                          estadio.begin());
+  ASSERT_LT(arriba + 1, estadio.size());
+  EXPECT_EQ(estadio[arriba + 1], (std::pair<double, double>{0, 2}));
+  revisaArco(estadio, 1, arriba, 4, 1, 1, [](auto p) { return p.first > 4; });
+  auto cierre = std::vector<std::pair<double, double>>(estadio.begin() + static_cast<long>(arriba) + 1,
+                                                        estadio.end());
+  cierre.push_back(estadio[0]);
+  revisaArco(cierre, 0, cierre.size() - 1, 0, 1, 1, [](auto p) { return p.first < 0; });
+  // The R12 polyline: bulge -1 from (10, 0) to (12, 0), the half circle above (11, 0).
+  const auto abierta = ParesDe(e[1]);
+  EXPECT_EQ(e[1]->cerrado, 0);
+  EXPECT_EQ(abierta.front(), (std::pair<double, double>{10, 0}));
+  EXPECT_EQ(abierta.back(), (std::pair<double, double>{12, 0}));
+  revisaArco(abierta, 0, abierta.size() - 1, 11, 0, 1, [](auto p) { return p.second > 0; });
+}
+
+// An element holds at most 32767 points: a polyline whose bulges would take it past them keeps its
+// first 32767, and the import counts it among the cut ones for the user's message.
+TEST_F(ImportaDXF, PolilineaCombadaQuePasaDelLimiteSeCorta) {
+  std::string cuerpo = Dxf({{0, "LWPOLYLINE"}, {90, "2000"}});
+  for (int i = 0; i < 2000; ++i) cuerpo += "10\n" + std::to_string(2 * i) + "\n20\n0\n42\n1\n";
+  const fs::path ruta = EscribeFicheroPrueba(CarpetaPrueba() / "combas.dxf", Entidades(cuerpo));
+  QorveDXF lector(ruta, Plan());
+  ASSERT_EQ(lector.Procesa(), 0);
+  EXPECT_EQ(lector.ObtenPolilineasCortadas(), 1);
   const auto e = Elementos();
   ASSERT_EQ(e.size(), 1u);
-  EXPECT_EQ(ParesDe(e[0]).size(), 4u);
-  EXPECT_EQ(e[0]->cerrado, 0);
+  EXPECT_EQ(e[0]->numPuntos, 32767);
+  EXPECT_EQ(NumPuntosDe(e[0]), 32767);
+  const auto p = ParesDe(e[0]);
+  EXPECT_EQ(p.front(), (std::pair<double, double>{0, 0}));
+  EXPECT_NEAR(DistanciaA(p[5], 1, 0), 1, 1e-6); // a point of the first half circle
 }
 
 // Values that are no usable geometry give no element and no crash or hang; an arc whose angles
@@ -533,6 +673,96 @@ TEST_F(ImportaDXF, ComandoImportaYConvierteLaCapaOrbel) {
   MuestraCapasDXF();
   EXPECT_EQ(Interfaz::llamadas, (std::vector<std::string>{"dialogo", "sin controles"}));
   PonGanchoCajaMensaje(nullptr);
+}
+
+// A 50 x 30 m building drawn in millimetres at map coordinates: the view is fitted to the building
+// itself, a click near an element selects it and a distance from far away is measured.
+TEST_F(ImportaDXF, ComandoConDibujoEnCoordenadasDeMapa) {
+  const fs::path ruta =
+      EscribeFicheroPrueba(CarpetaPrueba() / "mapa.dxf", DibujoPropio("edificio_mapa_mm.dxf"));
+  Interfaz::llamadas.clear();
+  Interfaz::modo = 1;
+  PonFuncionesInterfazDXF(Interfaz::Tabla());
+  PonGanchoDialogo([&](const DialogoMostrado &) { return RespuestaDialogo{true, ruta.string(), ""}; });
+  LimpiaCajasMostradas();
+  PonGanchoCajaMensaje([](const CajaMensajeMostrada &c) { return BotonPorDefectoCaja(c.tipo); });
+  EXPECT_EQ(ImportaPlanoDXF(), 0);
+  PonGanchoCajaMensaje(nullptr);
+
+  double extension[4];
+  CalculaExtensionPlano(Plan(), extension);
+  EXPECT_EQ(extension[0], 500000000.0);
+  EXPECT_EQ(extension[1], 4000030000.0);
+  EXPECT_EQ(extension[2], 500050000.0);
+  EXPECT_EQ(extension[3], 4000000000.0);
+  // The building with 5 % of its width (2500 mm) on every side.
+  EXPECT_EQ(Interfaz::ventana[0], 499997500.0);
+  EXPECT_EQ(Interfaz::ventana[1], 4000032500.0);
+  EXPECT_EQ(Interfaz::ventana[2], 500052500.0);
+  EXPECT_EQ(Interfaz::ventana[3], 3999997500.0);
+  // Seen in a window of 800 x 600 pixels the building fills it.
+  PonVentanaPlano(Plan(), Interfaz::ventana);
+  AjustaVistaPlano(Plan(), 0, 0, 800, 600);
+  EXPECT_GT(PasaXPlanoAPantalla(Plan(), 500050000.0) - PasaXPlanoAPantalla(Plan(), 500000000.0), 700);
+  ActualizaPixelesPlano(Plan());
+
+  Recinto *muro = nullptr; // the inner wall, the line
+  for (Recinto *r : Elementos())
+    if (NumPuntosDe(r) == 2) muro = r;
+  ASSERT_NE(muro, nullptr);
+  const Punto junto{500020010.0, 4000015000.0};
+  EXPECT_EQ(BuscaRecintoCercano(Plan(), &junto), muro);
+  const Punto origen{0, 0};
+  EXPECT_NEAR(DistanciaPuntoRecinto(&origen, muro), std::hypot(500020000.0, 4000000000.0), 1.0);
+}
+
+// A drawing that reaches beyond the largest measure a plan file holds is refused whole, with a
+// message that gives the limit: the plan keeps only what it had and can be saved and opened again.
+TEST_F(ImportaDXF, ComandoRechazaDibujoMasAllaDelLimite) {
+  if (!Plan()->capas) Plan()->capas = CreaListaCapasDXF();
+  ASSERT_EQ(AnnadeCapaDXF(Plan()->capas, CreaCapaDXF("MUROS", 0, 3, "")), LISTA_OK);
+  Recinto *propio = CreaRecintoPorPuntos(RECINTO_PARED, {{0, 0}, {5, 0}}, false);
+  ASSERT_EQ(ListaAnnade(Plan()->recintos, propio), LISTA_OK);
+  struct Caso {
+    std::string x;
+    int32_t resultado;
+  } casos[] = {{"2e15", IMPORTA_DXF_FUERA_DE_LIMITE},
+               {"-1e300", IMPORTA_DXF_FUERA_DE_LIMITE},
+               {"9.6e14", IMPORTA_DXF_FUERA_DE_LIMITE}, // its margin passes the limit
+               {"4e14", IMPORTA_DXF_OK}};
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.x);
+    const fs::path ruta = EscribeFicheroPrueba(
+        CarpetaPrueba() / "lejos.dxf",
+        Capas({{"LEJOS", 1, ""}}) +
+            Entidades(Dxf({{0, "LINE"}, {8, "LEJOS"}, {10, "0"}, {20, "0"}, {11, c.x}, {21, "1"}})));
+    Interfaz::llamadas.clear();
+    PonFuncionesInterfazDXF(Interfaz::Tabla());
+    PonGanchoDialogo([&](const DialogoMostrado &) { return RespuestaDialogo{true, ruta.string(), ""}; });
+    LimpiaCajasMostradas();
+    PonGanchoCajaMensaje([](const CajaMensajeMostrada &m) { return BotonPorDefectoCaja(m.tipo); });
+    EXPECT_EQ(ImportaPlanoDXF(), c.resultado);
+    PonGanchoCajaMensaje(nullptr);
+    ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
+    if (c.resultado == IMPORTA_DXF_FUERA_DE_LIMITE) {
+      EXPECT_NE(ObtenCajasMostradas()[0].texto.find("1e+15"), std::string::npos);
+      EXPECT_EQ(ObtenCajasMostradas()[0].tipo & MB_ICONEXCLAMATION, static_cast<uint32_t>(MB_ICONEXCLAMATION));
+      EXPECT_EQ(Elementos(), (std::vector<Recinto *>{propio}));
+      EXPECT_EQ(ListaObtenNumElementos(Plan()->capas), 1);
+      EXPECT_EQ(std::find(Interfaz::llamadas.begin(), Interfaz::llamadas.end(), "ventana"),
+                Interfaz::llamadas.end());
+    } else {
+      EXPECT_EQ(Elementos().size(), 2u);
+      // The view fitted to the drawing is one the plan file holds.
+      PonVentanaPlano(Plan(), Interfaz::ventana);
+      AjustaVistaPlano(Plan(), 0, 0, 800, 600);
+    }
+    const fs::path plano = CarpetaPrueba() / "lejos.pln";
+    ASSERT_EQ(GuardaPlano(Plan(), plano), GUARDA_PLANO_OK);
+    Plano leido;
+    EXPECT_EQ(CargaPlano(&leido, plano), CARGA_PLANO_OK);
+    LiberaContenidoPlano(&leido);
+  }
 }
 
 TEST_F(ImportaDXF, ComandoConFicherosQueNoSirven) {
