@@ -313,6 +313,38 @@ TEST_F(FicheroPlanoPrueba, MedidasNoFinitasOAbsurdasHacenIlegibleElPlano) {
   LiberaContenidoPlano(&leido);
 }
 
+// The writer refuses what the reader would refuse: the file keeps the last plan that opens.
+TEST_F(FicheroPlanoPrueba, NoSeEscribeUnPlanoQueNoSePuedeLeer) {
+  plano->nombreFichero = "PLN000001";
+  ASSERT_EQ(GuardaPlano(plano, Ruta()), GUARDA_PLANO_OK);
+  const std::string anterior = LeeFicheroPrueba(Ruta());
+  struct Caso {
+    const char *nombre;
+    double Plano::*campo;
+    double valor;
+  } casos[] = {{"escala", &Plano::escala, 1e16},
+               {"vista izquierda", &Plano::vistaIzquierda, -2e15},
+               {"vista abajo", &Plano::vistaAbajo, std::numeric_limits<double>::quiet_NaN()},
+               {"altura del techo", &Plano::alturaTecho, std::numeric_limits<double>::infinity()}};
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nombre);
+    const double antes = plano->*c.campo;
+    plano->*c.campo = c.valor;
+    EXPECT_EQ(GuardaPlano(plano, Ruta()), GUARDA_PLANO_MEDIDAS_ILEGIBLES);
+    EXPECT_EQ(LeeFicheroPrueba(Ruta()), anterior);
+    plano->*c.campo = antes;
+  }
+  Plano leido{};
+  EXPECT_EQ(CargaPlano(&leido, Ruta()), CARGA_PLANO_OK);
+  LiberaContenidoPlano(&leido);
+  // At the limit it is written, and read back.
+  plano->vistaDerecha = kMedidaPlanoMaxima;
+  ASSERT_EQ(GuardaPlano(plano, Ruta()), GUARDA_PLANO_OK);
+  EXPECT_EQ(CargaPlano(&leido, Ruta()), CARGA_PLANO_OK);
+  EXPECT_EQ(leido.vistaDerecha, kMedidaPlanoMaxima);
+  LiberaContenidoPlano(&leido);
+}
+
 TEST_F(FicheroPlanoPrueba, UnSDATAntiguoSeLee) {
   std::string sdat = Ceros(12) + U16LE(0) + U16LE(0) + Ceros(134 - 16) + F64LE(0.04) + U16LE(3) + U16LE(4) +
                      F64LE(3.0) + F64LE(0.7) + F64LE(0) + Ceros(182 - 170) + Ceros(10) + F64LE(-2) +

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -148,6 +149,22 @@ TEST_F(PlanoActual, SeleccionCajaYBorradoDePuntos) {
   EXPECT_EQ(ListaObtenNumElementos(Plan()->puntosSeguridad), 1);
   EXPECT_FALSE(ListaContienePunto(a, ObtenSeleccionPuntos()));
   EXPECT_EQ(EsPuntoSeguridadEnRectangulo(rect, nullptr), -1);
+}
+
+// At map coordinates (millimetres, some 4e9 north) the boxes are those of the objects themselves.
+TEST_F(PlanoActual, CajasEnCoordenadasDeMapa) {
+  Sennalizacion(true);
+  Punto_(PUNTO_SEGURIDAD, 500010000.0, 4000020000.0);
+  Punto_(PUNTO_EXTINTOR, 500040000.0, 4000005000.0);
+  ASSERT_EQ(InsertaSalidaPlanoActual(CreaSalida(SALIDA_EMERGENCIA, 500000000.0, 4000030000.0)), 0);
+  ASSERT_EQ(InsertaSalidaPlanoActual(CreaSalida(SALIDA_HABITUAL, 500050000.0, 4000000000.0)), 0);
+  double puntos[4] = {}, salidas[4] = {};
+  CajaPuntos(puntos);
+  CajaSalidas(salidas);
+  EXPECT_EQ(std::vector<double>(puntos, puntos + 4),
+            (std::vector<double>{500010000.0, 4000020000.0, 500040000.0, 4000005000.0}));
+  EXPECT_EQ(std::vector<double>(salidas, salidas + 4),
+            (std::vector<double>{500000000.0, 4000030000.0, 500050000.0, 4000000000.0}));
 }
 
 TEST_F(PlanoActual, NormalDelPunto) {

@@ -145,6 +145,32 @@ TEST(VistaPlano, VentanaDegeneradaYRectanguloSinTamanoNoRompenElAjuste) {
   EXPECT_EQ(PasaYPlanoAPantalla(&punto.plano, 1e6), INT32_MIN);
 }
 
+// A window without width far from 0: the window set is the next representable value wider, and
+// the fit is made for it, so that both its edges land in the device and the origin is its own.
+TEST(VistaPlano, VentanaDegeneradaLejosDelOrigen) {
+  struct Caso {
+    double x;
+  } casos[] = {{1e10}, {4e15}, {1e300}, {-1e300}};
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.x);
+    PlanoNuevo p;
+    p.plano.vistaIzquierda = p.plano.vistaDerecha = c.x;
+    p.plano.vistaArriba = 1;
+    p.plano.vistaAbajo = 0;
+    AjustaVistaPlano(&p.plano, 0, 0, 404, 204);
+    ASSERT_GT(p.plano.vistaDerecha, p.plano.vistaIzquierda);
+    EXPECT_GT(p.plano.escala, 0.0);
+    for (double x : {p.plano.vistaIzquierda, p.plano.vistaDerecha}) {
+      EXPECT_GE(PasaXPlanoAPantalla(&p.plano, x), 0);
+      EXPECT_LE(PasaXPlanoAPantalla(&p.plano, x), 404);
+    }
+    for (double y : {p.plano.vistaArriba, p.plano.vistaAbajo}) {
+      EXPECT_GE(PasaYPlanoAPantalla(&p.plano, y), 0);
+      EXPECT_LE(PasaYPlanoAPantalla(&p.plano, y), 204);
+    }
+  }
+}
+
 TEST(VistaPlano, EscalarYTrasladarElPlano) {
   PlanoNuevo p;
   AjustaVistaPlano(&p.plano, 0, 0, 404, 204);
@@ -380,6 +406,36 @@ TEST(VistaPlano, SeleccionYBorrado) {
   EXPECT_EQ(area->pixeles[3].x, pxAntes + 10);
   LimpiaSeleccion();
   EXPECT_EQ(CopiaRecintoSeleccionado(0, 0, 0, 0), nullptr);
+}
+
+// A copy or a drag of an element whose pixels lie at the edge of their range (far outside the
+// device, as a view fitted to a far drawing leaves them) keeps them there.
+TEST(VistaPlano, ArrastreDePixelesEnElBordeDelRango) {
+  LimpiaSeleccion();
+  PlanoNuevo p;
+  Recinto *area = p.Annade(RECINTO_AREA, {{5, 5}, {6, 5}, {6, 6}});
+  AjustaVistaPlano(&p.plano, 0, 0, 404, 204);
+  ActualizaPixelesRecinto(&p.plano, area);
+  area->pixeles[1] = {INT32_MAX, INT32_MIN};
+  area->pixeles[2] = {INT32_MIN, INT32_MAX};
+  ASSERT_EQ(SeleccionaSoloRecinto(area), 1);
+  struct Caso {
+    int32_t dx, dy;
+  } casos[] = {{10, -10}, {-10, 10}};
+  for (const Caso &c : casos) {
+    Recinto *copia = CopiaRecintoSeleccionado(0, 0, c.dx, c.dy);
+    ASSERT_NE(copia, nullptr);
+    EXPECT_EQ(copia->pixeles[1].x, c.dx > 0 ? INT32_MAX : INT32_MAX - 10);
+    EXPECT_EQ(copia->pixeles[1].y, c.dy < 0 ? INT32_MIN : INT32_MIN + 10);
+    EXPECT_EQ(copia->pixeles[2].x, c.dx < 0 ? INT32_MIN : INT32_MIN + 10);
+    EXPECT_EQ(copia->pixeles[2].y, c.dy > 0 ? INT32_MAX : INT32_MAX - 10);
+    LiberaRecinto(copia);
+  }
+  MueveRecintoSeleccionado(0, 0, 10, -10);
+  EXPECT_EQ(area->pixeles[1].x, INT32_MAX);
+  EXPECT_EQ(area->pixeles[1].y, INT32_MIN);
+  EXPECT_EQ(area->pixeles[2].x, INT32_MIN + 10);
+  LimpiaSeleccion();
 }
 
 TEST(VistaPlano, EsquinaInferiorYAlturaMaxima) {

@@ -11,6 +11,7 @@
 #include "core/escalera_calculo.h"
 #include "core/escalera_edicion.h"
 #include "core/escalera_geometria.h"
+#include "core/fichero_plano.h"
 #include "core/gestor_proyectos.h"
 #include "core/lista.h"
 #include "core/operaciones_plano.h"
@@ -36,6 +37,7 @@
 #include "platform/datos_mapa_bits.h"
 #include "planeditor/form_escala.h"
 
+#include "comun/entorno_pruebas.h"
 #include "comun/proyecto_prueba.h"
 
 #include <QApplication>
@@ -457,6 +459,39 @@ TEST_F(HerramientasRecintos, CambioDeEscalaConUnSegmentoMedido) {
   Click(6, 5);
   EXPECT_EQ(ventana->ObtenEstado(), E::Reposo);
   EXPECT_NEAR(Puntos(r)[2].x, 6, 1e-6);
+}
+
+// A scale step that would take the plan's view beyond the largest measure a plan file holds is
+// refused with a message giving it; the plan stays as it was, and is saved and opened again.
+TEST_F(HerramientasRecintos, CambioDeEscalaMasAllaDelLimiteSeRechaza) {
+  PonVista(10000, 15, 10020, 0);
+  Recinto *r = AnnadeRectangulo(RECINTO_OBSTACULO, 10001, 1, 10003, 2);
+  const double escala = ObtenPlanoActual()->escala;
+  LimpiaCajasMostradas();
+  PonGanchoCajaMensaje([](const CajaMensajeMostrada &c) { return BotonPorDefectoCaja(c.tipo); });
+  ventana->IniciaCambioEscala();
+  Click(10002, 5);
+  QTimer::singleShot(0, [] {
+    auto *d = qobject_cast<TFormEscala *>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    d->edLongitud->setText(QStringLiteral("1000000000000"));
+    d->bitbtAceptar->click();
+  });
+  Click(10006, 5); // 4 m measured, 1e12 typed: the view's left edge would be at 2.5e15
+  PonGanchoCajaMensaje(nullptr);
+  EXPECT_EQ(ventana->ObtenEstado(), E::Reposo);
+  ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
+  EXPECT_NE(ObtenCajasMostradas()[0].texto.find("1e+15"), std::string::npos);
+  EXPECT_EQ(ObtenCajasMostradas()[0].tipo & MB_ICONEXCLAMATION, static_cast<uint32_t>(MB_ICONEXCLAMATION));
+  EXPECT_EQ(Puntos(r)[0].x, 10001);
+  EXPECT_EQ(ObtenPlanoActual()->escala, escala);
+  EXPECT_EQ(ObtenPlanoActual()->vistaIzquierda, 10000);
+
+  const std::filesystem::path ruta = CarpetaPrueba() / "escalado.pln";
+  ASSERT_EQ(GuardaPlano(ObtenPlanoActual(), ruta), GUARDA_PLANO_OK);
+  Plano leido;
+  EXPECT_EQ(CargaPlano(&leido, ruta), CARGA_PLANO_OK);
+  LiberaContenidoPlano(&leido);
 }
 
 class OrigenRecintos : public HerramientasRecintos {
