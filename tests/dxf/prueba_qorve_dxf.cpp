@@ -493,6 +493,37 @@ TEST_F(ImportaDXF, FicherosReales) {
   EXPECT_GE(importados, 15);
 }
 
+// Real drawings with tilted and bulged polylines and a polyface mesh: the plan's extents are those
+// of the geometry python3-ezdxf places in world coordinates (its OCS, bulge and mesh helpers, arcs
+// sampled exactly), within the 10° chords of the arcs.
+TEST_F(ImportaDXF, FicherosRealesEnCoordenadasDelMundo) {
+  struct Caso {
+    const char *fichero;
+    double extension[4];
+    int32_t puntos; // -1: not checked
+  } casos[] = {
+      {"mozman__ezdxf__POLI-ALL210_12.dxf", {1.399792, 11.646550, 17.651612, -2.394290}, -1}, // extrusion tilted
+      {"mozman__ezdxf__forms.dxf", {-246.0, -183.661767, 770.0, -878.0}, -1},
+      {"jscad__sample-files__floorplan.dxf", {-684.062148, 351.367132, 182.090281, -220.632868}, -1},
+      {"jscad__sample-files__heart.dxf", {1.4092, 0.7608, 2.0087, -0.7365}, 2666}, // 2738 face records out
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.fichero);
+    ReiniciaProyecto();
+    ReiniciaPlanoActual();
+    QorveDXF lector(CarpetaFixtures() / "dxf" / c.fichero, Plan());
+    (void)lector.Procesa(); // the state of the readable fixtures is checked in FicherosReales
+    double r[4];
+    CalculaExtensionPlano(Plan(), r);
+    const double tam = std::max(c.extension[2] - c.extension[0], c.extension[1] - c.extension[3]);
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(r[i], c.extension[i], 0.002 * tam) << i;
+    if (c.puntos >= 0) {
+      ASSERT_EQ(Elementos().size(), 1u);
+      EXPECT_EQ(NumPuntosDe(Elementos()[0]), c.puntos);
+    }
+  }
+}
+
 // Cut and byte-flipped copies of real drawings imported into a plan: every import ends, keeps its
 // elements whole (as many points as it counts, a known type) and links them only to the plan's
 // own layers, and a second reading into the same plan adds no layer twice.
