@@ -68,6 +68,18 @@ TEST_F(EdicionEscaleras, UnClicSeLlevaLaEscaleraMasCercanaHasta15Pixeles) {
   EXPECT_EQ(CuentaEscalerasSeleccionadas(), 0);
 }
 
+// Stairs at map coordinates (millimetres, far from 0): the box is theirs.
+TEST_F(EdicionEscaleras, CajaDeEscalerasEnCoordenadasDeMapa) {
+  Escalera3m(4000000000.0);
+  Escalera3m(4000000010.0);
+  CajaPlano caja;
+  CajaEscalerasPlano(&caja);
+  EXPECT_DOUBLE_EQ(caja.izquierda, 4000000000.0);
+  EXPECT_DOUBLE_EQ(caja.derecha, 4000000013.0);
+  EXPECT_NEAR(caja.arriba, 1.2, 1e-6);
+  EXPECT_DOUBLE_EQ(caja.abajo, 0.0);
+}
+
 TEST_F(EdicionEscaleras, UnVerticeA119PixelesSeEligeYA120No) {
   Escalera *e = Escalera3m();
   PonEscaleraActual(e);

@@ -162,6 +162,17 @@ TEST_F(Recuentos, LimitesYAlturaMaxima) {
   EXPECT_EQ(ObtenAlturaMaximaProductos(ObtenPlanoActual()), 3.1);
   EXPECT_EQ(ObtenAlturaMaximaProductos(nullptr), 0.0);
 
+  // At map coordinates (millimetres, far from 0) the box is the products' own.
+  for (ProductoColocado *p : Elementos<ProductoColocado>(ObtenPlanoActual()->productos)) {
+    p->x += 500000000.0;
+    p->y += 4000000000.0;
+  }
+  CalculaLimitesProductosPlano(limites);
+  EXPECT_EQ(limites[0], 499999997.0);
+  EXPECT_EQ(limites[1], 4000000005.0);
+  EXPECT_EQ(limites[2], 500000004.0);
+  EXPECT_EQ(limites[3], 3999999999.0);
+
   Plano *bajo = CreaPlano();
   Coloca("A", nullptr, bajo)->z = -2; // starts from 0
   EXPECT_EQ(ObtenAlturaMaximaProductos(bajo), 0.0);
