@@ -629,6 +629,15 @@ struct Interfaz {
     };
     return f;
   }
+  // The command set to import the file as the user would choose it, every box answered by default.
+  static void Prepara(const fs::path &ruta, int32_t modoTrabajo = 1) {
+    llamadas.clear();
+    modo = modoTrabajo;
+    PonFuncionesInterfazDXF(Tabla());
+    PonGanchoDialogo([ruta](const DialogoMostrado &) { return RespuestaDialogo{true, ruta.string(), ""}; });
+    LimpiaCajasMostradas();
+    PonGanchoCajaMensaje([](const CajaMensajeMostrada &c) { return BotonPorDefectoCaja(c.tipo); });
+  }
 };
 
 TEST_F(ImportaDXF, ComandoImportaYConvierteLaCapaOrbel) {
@@ -649,12 +658,7 @@ TEST_F(ImportaDXF, ComandoImportaYConvierteLaCapaOrbel) {
                                                                                         {20, "1"},
                                                                                         {10, "2"},
                                                                                         {20, "2"}})));
-  Interfaz::llamadas.clear();
-  Interfaz::modo = 1;
-  PonFuncionesInterfazDXF(Interfaz::Tabla());
-  PonGanchoDialogo([&](const DialogoMostrado &) { return RespuestaDialogo{true, ruta.string(), ""}; });
-  LimpiaCajasMostradas();
-  PonGanchoCajaMensaje([](const CajaMensajeMostrada &c) { return BotonPorDefectoCaja(c.tipo); });
+  Interfaz::Prepara(ruta);
 
   ImportaPlanoDXF();
 
@@ -711,12 +715,7 @@ TEST_F(ImportaDXF, ComandoImportaYConvierteLaCapaOrbel) {
 TEST_F(ImportaDXF, ComandoConDibujoEnCoordenadasDeMapa) {
   const fs::path ruta =
       EscribeFicheroPrueba(CarpetaPrueba() / "mapa.dxf", DibujoPropio("edificio_mapa_mm.dxf"));
-  Interfaz::llamadas.clear();
-  Interfaz::modo = 1;
-  PonFuncionesInterfazDXF(Interfaz::Tabla());
-  PonGanchoDialogo([&](const DialogoMostrado &) { return RespuestaDialogo{true, ruta.string(), ""}; });
-  LimpiaCajasMostradas();
-  PonGanchoCajaMensaje([](const CajaMensajeMostrada &c) { return BotonPorDefectoCaja(c.tipo); });
+  Interfaz::Prepara(ruta);
   EXPECT_EQ(ImportaPlanoDXF(), 0);
   PonGanchoCajaMensaje(nullptr);
 
@@ -767,11 +766,7 @@ TEST_F(ImportaDXF, ComandoRechazaDibujoMasAllaDelLimite) {
         CarpetaPrueba() / "lejos.dxf",
         Capas({{"LEJOS", 1, ""}}) +
             Entidades(Dxf({{0, "LINE"}, {8, "LEJOS"}, {10, "0"}, {20, "0"}, {11, c.x}, {21, "1"}})));
-    Interfaz::llamadas.clear();
-    PonFuncionesInterfazDXF(Interfaz::Tabla());
-    PonGanchoDialogo([&](const DialogoMostrado &) { return RespuestaDialogo{true, ruta.string(), ""}; });
-    LimpiaCajasMostradas();
-    PonGanchoCajaMensaje([](const CajaMensajeMostrada &m) { return BotonPorDefectoCaja(m.tipo); });
+    Interfaz::Prepara(ruta);
     EXPECT_EQ(ImportaPlanoDXF(), c.resultado);
     PonGanchoCajaMensaje(nullptr);
     ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
@@ -813,11 +808,7 @@ TEST_F(ImportaDXF, ComandoConFicherosQueNoSirven) {
     ReiniciaPlanoActual();
     const fs::path ruta = c.nombre.empty() ? CarpetaPrueba() / "no_existe.dxf"
                                            : EscribeFicheroPrueba(CarpetaPrueba() / c.nombre, c.contenido);
-    Interfaz::llamadas.clear();
-    PonFuncionesInterfazDXF(Interfaz::Tabla());
-    PonGanchoDialogo([&](const DialogoMostrado &) { return RespuestaDialogo{true, ruta.string(), ""}; });
-    LimpiaCajasMostradas();
-    PonGanchoCajaMensaje([](const CajaMensajeMostrada &m) { return BotonPorDefectoCaja(m.tipo); });
+    Interfaz::Prepara(ruta);
     ImportaPlanoDXF();
     ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
     EXPECT_EQ(ObtenCajasMostradas()[0].texto, TextoCadena(c.cadena));
@@ -886,11 +877,7 @@ TEST_F(ImportaDXF, ComandoSinElementosQueImportarFalla) {
     if (!Plan()->capas) Plan()->capas = CreaListaCapasDXF();
     ASSERT_EQ(AnnadeCapaDXF(Plan()->capas, CreaCapaDXF("MUROS", 0, 3, "")), LISTA_OK);
     const fs::path ruta = EscribeFicheroPrueba(CarpetaPrueba() / "vacio.dxf", *contenido);
-    Interfaz::llamadas.clear();
-    PonFuncionesInterfazDXF(Interfaz::Tabla());
-    PonGanchoDialogo([&](const DialogoMostrado &) { return RespuestaDialogo{true, ruta.string(), ""}; });
-    LimpiaCajasMostradas();
-    PonGanchoCajaMensaje([](const CajaMensajeMostrada &m) { return BotonPorDefectoCaja(m.tipo); });
+    Interfaz::Prepara(ruta);
 
     EXPECT_EQ(ImportaPlanoDXF(), -4);
     ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
