@@ -524,7 +524,7 @@ int ParserDXF::LeeLWPolyline() {
     case 90: LeeEntero(d.NumVertices); break;
     case 70: LeeEntero(d.Flags); break;
     case 43: LeeEntero(d.AnchoConstante); break;
-    case 38: LeeEntero(d.Elevacion); break;
+    case 38: LeeReal(d.Elevacion); break;
     case 39: LeeEntero(d.Grosor); break;
     case 210: LeeReal(d.ExtrusionX); break;
     case 220: LeeReal(d.ExtrusionY); break;

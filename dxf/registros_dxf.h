@@ -78,7 +78,7 @@ struct DatosLWPolylineDXF : DatosEntidadDXF {
   int32_t NumVertices = 0;    // 90, as declared; the reader neither limits nor checks by it
   int32_t Flags = 0;          // 70 (bit 0: closed)
   int32_t AnchoConstante = 0; // 43
-  int32_t Elevacion = 0;      // 38
+  double Elevacion = 0;       // 38 (the z of its plane)
   int32_t Grosor = 0;         // 39
   double ExtrusionX = 0, ExtrusionY = 0, ExtrusionZ = 1.0; // 210, 220, 230
   // The vertex being reported; a value not given for a vertex is 0.

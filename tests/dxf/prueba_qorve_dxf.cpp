@@ -254,6 +254,16 @@ TEST_F(ImportaDXF, EntidadesConExtrusionCaenEnSuSitio) {
   }
   EXPECT_NEAR(minimo, 1, 1e-6);
   EXPECT_NEAR(maximo, 3, 1e-6);
+
+  // A polyline in the plane x = 2.5 (extrusion (1, 0, 0), elevation 2.5): OCS (x, y) is world
+  // (2.5, x, y), so from above the points (2.5, 4) and (2.5, 6).
+  ReiniciaProyecto();
+  ReiniciaPlanoActual();
+  ASSERT_EQ(Importa(Entidades(Dxf({{0, "LWPOLYLINE"}, {90, "2"}, {38, "2.5"}, {10, "4"}, {20, "7"}, {10, "6"},
+                                   {20, "9"}, {210, "1"}, {220, "0"}, {230, "0"}}))),
+            0);
+  ASSERT_EQ(Elementos().size(), 1u);
+  EXPECT_EQ(ParesDe(Elementos()[0]), (std::vector<std::pair<double, double>>{{2.5, 4}, {2.5, 6}}));
 }
 
 // A bulged segment is drawn as its arc with the points of an ARC (segments under 10°, at least
