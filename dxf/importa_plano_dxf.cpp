@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -73,11 +74,11 @@ bool VentanaPlanoLegible(const Plano *plano) {
 }
 
 // The plan as it was before the import: the elements and layers it brought taken out again.
-void DeshazImportacion(Plano *plano, const std::vector<Recinto *> &previos,
+void DeshazImportacion(Plano *plano, const std::unordered_set<Recinto *> &previos,
                        const std::vector<std::string> &capasPrevias) {
   std::vector<Recinto *> nuevos;
   for (Recinto *r : Elementos<Recinto>(plano->recintos))
-    if (std::find(previos.begin(), previos.end(), r) == previos.end()) nuevos.push_back(r);
+    if (!previos.contains(r)) nuevos.push_back(r);
   for (Recinto *r : nuevos) {
     if (!ListaBorraElemento(plano->recintos, r)) continue;
     LiberaContenidoRecinto(r);
@@ -110,8 +111,8 @@ int32_t ImportaPlanoDXF() {
   std::vector<std::string> capasPrevias;
   for (int32_t i = 1; i <= ListaObtenNumElementos(plano->capas); ++i)
     capasPrevias.push_back(static_cast<CapaDXF *>(ListaObtenElemento(plano->capas, i))->nombre);
-  std::vector<Recinto *> previos;
-  for (Recinto *r : Elementos<Recinto>(plano->recintos)) previos.push_back(r);
+  std::unordered_set<Recinto *> previos;
+  for (Recinto *r : Elementos<Recinto>(plano->recintos)) previos.insert(r);
   int32_t resultado = IMPORTA_DXF_OK;
   {
     QorveDXF lector(fichero, plano);

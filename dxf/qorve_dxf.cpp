@@ -6,6 +6,7 @@
 #include "core/puntos_recinto.h"
 #include "core/recinto_formas.h"
 
+#include <algorithm>
 #include <cmath>
 #include <system_error>
 
@@ -218,33 +219,41 @@ void QorveDXF::TerminaPolilinea(const std::string &capa, int32_t flags, bool esp
     return;
   }
   const bool cerrada = (flags & 1) != 0;
-  // The outline in the polyline's own plane: each vertex and, after a bulged one, the points of
-  // its arc up to the next vertex (the first one again for the closing segment of a closed one).
-  std::vector<::Punto> &puntos = puntos_;
-  puntos.clear();
-  for (size_t i = 0; i < nv; ++i) {
-    puntos.push_back({vertices_[i].x, vertices_[i].y});
-    const size_t j = i + 1 < nv ? i + 1 : (cerrada && nv > 1 ? 0 : nv);
-    if (plana && vertices_[i].comba != 0 && j < nv) AnnadeArcoComba(vertices_[i], vertices_[j], puntos);
-  }
-  vertices_.clear();
-  if (puntos.size() > static_cast<size_t>(kMaximoPuntosRecinto)) {
-    puntos.resize(static_cast<size_t>(kMaximoPuntosRecinto));
-    cortada_ = true;
+  // With bulges, the outline in the polyline's own plane: each vertex and, after a bulged one, the
+  // points of its arc up to the next vertex (the first one again for the closing segment of a
+  // closed one). Without, the vertices themselves.
+  const bool combas = plana && std::any_of(vertices_.begin(), vertices_.end(),
+                                           [](const VerticeDXF &v) { return v.comba != 0; });
+  if (combas) {
+    puntos_.clear();
+    for (size_t i = 0; i < nv; ++i) {
+      puntos_.push_back({vertices_[i].x, vertices_[i].y});
+      const size_t j = i + 1 < nv ? i + 1 : (cerrada && nv > 1 ? 0 : nv);
+      if (vertices_[i].comba != 0 && j < nv) AnnadeArcoComba(vertices_[i], vertices_[j], puntos_);
+    }
+    if (puntos_.size() > static_cast<size_t>(kMaximoPuntosRecinto)) {
+      puntos_.resize(static_cast<size_t>(kMaximoPuntosRecinto));
+      cortada_ = true;
+    }
   }
   if (cortada_) ++cortadas_;
   cortada_ = false;
   const EjesOCS ejes = plana ? EjesOCS::De(ex, ey, ez) : EjesOCS{};
-  const auto n = static_cast<int32_t>(puntos.size());
-  // The vectors keep their capacity for the next polyline.
+  const auto n = static_cast<int32_t>(combas ? puntos_.size() : nv);
   Recinto *r = almacen_.CreaRecinto(RECINTO_DIBUJO_DXF, n);
   if (r) {
-    for (const ::Punto &v : puntos) {
-      const ::Punto p = ejes.AlPlano(v.x, v.y, elevacion);
+    const auto annade = [&](double x, double y) {
+      const ::Punto p = ejes.AlPlano(x, y, elevacion);
       (void)AnnadePuntoARecinto(r, p.x, p.y); // in its room: cannot fail
-    }
+    };
+    if (combas)
+      for (const ::Punto &v : puntos_) annade(v.x, v.y);
+    else
+      for (const VerticeDXF &v : vertices_) annade(v.x, v.y);
     r->numPuntos = static_cast<int16_t>(NumPuntosDe(r));
   }
+  // The vectors keep their capacity for the next polyline.
+  vertices_.clear();
   Inserta(r, capa, static_cast<uint16_t>(cerrada));
 }
 
