@@ -84,11 +84,12 @@ double PasaYPantallaAPlano(const Plano *plano, int32_t py);
 // (left, top, right, bottom): the scale comes from the rectangle shrunk by 2 pixels on each side,
 // the origin stays at the unshrunk corner of the fitted axis and the plan is centred across the
 // other. A bottom above the top (rows growing upwards) gives direction -1. A view window thinner
-// than 1e-108 m is widened to that size; a rectangle with no width or height after the margins
-// counts as one pixel. Nothing for a null plan.
+// than 1e-108 m is widened to that size (far from 0, to the next representable value, and the fit
+// is made for the window so set); a rectangle with no width or height after the margins counts as
+// one pixel; an origin beyond 16 bits stays at their edge. Nothing for a null plan.
 void AjustaVistaPlano(Plano *plano, int32_t izquierda, int32_t arriba, int32_t derecha, int32_t abajo);
 
 // The bounding rectangle of the points of every element of the plan (DXF drawing elements on a
-// hidden layer left out); the plan's view window when no element has a point. Never thinner than
-// 0.01 m on either axis. A null plan gives all zeros.
+// hidden layer left out), from the first point on, at any coordinates; the plan's view window when
+// no element has a point. Never thinner than 0.01 m on either axis. A null plan gives all zeros.
 void CalculaExtensionPlano(const Plano *plano, double rectangulo[4]);
