@@ -404,6 +404,27 @@ TEST_F(EscritorDXFPlano, PlanoVacioSoloConTituloDeLeyenda) {
   EXPECT_EQ(ValorGrupo(l, entidades, " 1"), "LEYENDA");
 }
 
+// A plan at map coordinates (millimetres, 4000 km north): the legend is written beside the plan,
+// 2 below and right of its content, not thousands of kilometres away.
+TEST_F(EscritorDXFPlano, LeyendaJuntoAUnPlanoEnCoordenadasDeMapa) {
+  AnnadeRecinto(RECINTO_AREA, {{500000000, 4000000000}, {500000000, 4000030000}, {500050000, 4000030000}}, true);
+  const fs::path ruta = CarpetaPrueba() / "mapa.dxf";
+  {
+    DXFOrbel escritor(ruta);
+    escritor.Escribe();
+    EXPECT_EQ(escritor.ObtenEstado(), 0);
+  }
+  const auto l = LineasFichero(ruta);
+  size_t titulo = 0;
+  for (size_t i = 0; i + 1 < l.size(); i += 2)
+    if (l[i] == " 1" && l[i + 1] == "LEYENDA") titulo = i;
+  ASSERT_GT(titulo, 0u);
+  size_t texto = titulo;
+  while (texto > 0 && !(l[texto] == " 0" && l[texto + 1] == "TEXT")) texto -= 2;
+  EXPECT_NEAR(std::stod(ValorGrupo(l, texto, " 10")), 500050002.0, 1e-3);
+  EXPECT_NEAR(std::stod(ValorGrupo(l, texto, " 20")), 3999999998.0 - 0.0475, 1e-3);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
