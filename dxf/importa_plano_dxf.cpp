@@ -67,10 +67,8 @@ bool VentanaPlanoLegible(const Plano *plano) {
     }
   if (!hay) return true;
   AnnadeMargenVentana(r);
-  const double alto = r[1] - r[3];
   return MedidaPlanoLegible(r[0]) && MedidaPlanoLegible(r[1]) && MedidaPlanoLegible(r[2]) &&
-         MedidaPlanoLegible(r[3]) && MedidaPlanoLegible(r[2] - r[0]) && MedidaPlanoLegible(alto) &&
-         MedidaPlanoLegible(r[1] + alto * 0.05) && MedidaPlanoLegible(r[3] - alto * 0.05);
+         MedidaPlanoLegible(r[3]) && MedidaPlanoLegible(r[2] - r[0]) && MedidaPlanoLegible(r[1] - r[3]);
 }
 
 // The plan as it was before the import: the elements and layers it brought taken out again.

@@ -801,6 +801,20 @@ TEST_F(ImportaDXF, ComandoRechazaDibujoMasAllaDelLimite) {
   }
 }
 
+// A polyline cut to the most points an element holds is named in the outcome's message.
+TEST_F(ImportaDXF, ComandoAvisaDeLaPolilineaCortada) {
+  std::string cuerpo = Dxf({{0, "LWPOLYLINE"}, {90, "2000"}});
+  for (int i = 0; i < 2000; ++i) cuerpo += "10\n" + std::to_string(2 * i) + "\n20\n0\n42\n1\n";
+  const fs::path ruta = EscribeFicheroPrueba(CarpetaPrueba() / "larga.dxf", Entidades(cuerpo));
+  Interfaz::Prepara(ruta);
+  EXPECT_EQ(ImportaPlanoDXF(), 0);
+  PonGanchoCajaMensaje(nullptr);
+  ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
+  const std::string &texto = ObtenCajasMostradas()[0].texto;
+  EXPECT_TRUE(texto.starts_with(TextoCadena(210)));
+  EXPECT_NE(texto.find("1 polilínea(s) del dibujo tienen más de 32767 puntos"), std::string::npos);
+}
+
 TEST_F(ImportaDXF, ComandoConFicherosQueNoSirven) {
   struct Caso {
     std::string nombre, contenido;
