@@ -189,25 +189,33 @@ void QorveDXF::AnnadeVertice(double x, double y, double comba) {
 
 // The points of a bulged segment between its two vertices (not the vertices themselves), on the
 // arc whose angle is 4·atan(bulge), counter-clockwise for a positive bulge, by the rule of arcs:
-// n segments of under 10° each (at least 2). None when the arc is too small to draw as one.
+// n segments of under 10° each (at least 2). None when the arc is too small to draw as one (a
+// radius under 0.001) or is no arc at all (coincident vertices, values out of range).
 void QorveDXF::AnnadeArcoComba(const VerticeDXF &a, const VerticeDXF &b, std::vector<::Punto> &puntos) const {
   const double dx = b.x - a.x, dy = b.y - a.y;
   const double cuerda = std::hypot(dx, dy);
-  const double angulo = 4.0 * std::atan(a.comba);
   if (!(cuerda > 0) || !std::isfinite(cuerda)) return;
-  const double radio = cuerda / (2.0 * std::sin(std::fabs(angulo) / 2.0));
+  const double angulo = 4.0 * std::atan(std::fabs(a.comba)), mitad = angulo / 2;
+  const double radio = cuerda / (2.0 * std::sin(mitad));
   if (!(radio >= 0.001) || !std::isfinite(radio)) return;
-  // The centre lies on the chord's perpendicular through its middle, on the left of a→b for a
-  // positive bulge.
-  const double h = (1.0 - a.comba * a.comba) / (4.0 * a.comba);
-  const double cx = (a.x + b.x) / 2 - dy * h, cy = (a.y + b.y) / 2 + dx * h;
-  if (!Finitos({cx, cy})) return;
-  const double inicio = std::atan2(a.y - cy, a.x - cx);
-  auto n = static_cast<int32_t>(std::fabs(angulo) / 0.1745329251993791 + 1);
+  // Each point from the chord's middle: along the chord, and across it to the arc's side (the
+  // right of a→b for a positive bulge). Written without the centre, which lies far away for a
+  // slight bulge and would take the points' precision with it.
+  const double ux = dx / cuerda, uy = dy / cuerda, lado = a.comba > 0 ? 1.0 : -1.0;
+  const double mx = (a.x + b.x) / 2, my = (a.y + b.y) / 2;
+  auto n = static_cast<int32_t>(angulo / 0.1745329251993791 + 1);
   if (n < 2) n = 2;
-  const double paso = angulo / n;
-  for (int32_t i = 1; i < n; ++i)
-    puntos.push_back({cx + radio * std::cos(inicio + i * paso), cy + radio * std::sin(inicio + i * paso)});
+  const size_t antes = puntos.size();
+  for (int32_t i = 1; i < n; ++i) {
+    const double alfa = -mitad + angulo * i / n;
+    const double largo = radio * std::sin(alfa);
+    const double flecha = 2.0 * radio * std::sin((mitad + alfa) / 2) * std::sin((mitad - alfa) / 2);
+    puntos.push_back({mx + ux * largo + lado * uy * flecha, my + uy * largo - lado * ux * flecha});
+    if (!Finitos({puntos.back().x, puntos.back().y})) {
+      puntos.resize(antes); // out of range: the segment stays straight
+      return;
+    }
+  }
 }
 
 void QorveDXF::TerminaPolilinea(const std::string &capa, int32_t flags, bool espacioPapel, bool plana,

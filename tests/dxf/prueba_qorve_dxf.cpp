@@ -315,6 +315,50 @@ TEST_F(ImportaDXF, SegmentosCombadosSonArcos) {
   revisaArco(abierta, 0, abierta.size() - 1, 11, 0, 1, [](auto p) { return p.second > 0; });
 }
 
+// Slight and extreme bulges: a slight one keeps its points on the chord's side within the arc's
+// own rise (its centre, kilometres away, takes no precision from them); coincident vertices and
+// a bulge whose arc cannot be drawn leave the segment straight; nothing is drawn that is no number.
+TEST_F(ImportaDXF, CombasExtremas) {
+  struct Caso {
+    const char *comba;
+    double x1, y1;
+    double flechaMaxima; // the largest distance of a point from the chord's line
+    bool sinPuntosIntermedios;
+  } casos[] = {
+      {"1e-9", 10, 0, 10 * 1e-9 / 2, false},   // a rise of 5e-9 m over 10 m
+      {"-1e-6", 0, 10, 10 * 1e-6 / 2, false},  // clockwise, a rise of 5 µm
+      {"1", 0, 0, 0, true},                     // coincident vertices
+      {"1", 0.0001, 0, 0, true},                // a half circle of radius 0.05 mm, under 0.001 m
+      {"1e300", 1, 0, 1e300, false},            // all but a full turn: only finite points
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.comba);
+    ReiniciaProyecto();
+    ReiniciaPlanoActual();
+    ASSERT_EQ(Importa(Entidades(Dxf({{0, "LWPOLYLINE"}, {10, "0"}, {20, "0"}, {42, c.comba}, {10, std::to_string(c.x1)},
+                                     {20, std::to_string(c.y1)}}))),
+              0);
+    ASSERT_EQ(Elementos().size(), 1u);
+    const auto p = ParesDe(Elementos()[0]);
+    EXPECT_EQ(p.front(), (std::pair<double, double>{0, 0}));
+    if (c.sinPuntosIntermedios) {
+      EXPECT_EQ(p.size(), 2u);
+      continue;
+    }
+    ASSERT_GE(p.size(), 3u);
+    const double largo = std::hypot(c.x1, c.y1);
+    for (size_t i = 1; i + 1 < p.size(); ++i) {
+      ASSERT_TRUE(std::isfinite(p[i].first) && std::isfinite(p[i].second)) << i;
+      // Distance from the chord's line, on the arc's side (right of the chord for a positive bulge).
+      const double cruz = (c.x1 * p[i].second - c.y1 * p[i].first) / largo;
+      if (c.flechaMaxima < 1) {
+        EXPECT_LE(std::fabs(cruz), c.flechaMaxima * 1.01 + 1e-12) << i;
+        EXPECT_LE(cruz * (c.comba[0] == '-' ? -1 : 1), 1e-12) << i;
+      }
+    }
+  }
+}
+
 // An element holds at most 32767 points: a polyline whose bulges would take it past them keeps its
 // first 32767, and the import counts it among the cut ones for the user's message.
 TEST_F(ImportaDXF, PolilineaCombadaQuePasaDelLimiteSeCorta) {
