@@ -37,8 +37,6 @@ int ImprimeApartadosPlano(TFormTrabajo *trabajo, Informe &informe, const char *f
 // Asks the catalogue program to print the budget starting at the report's page number (which
 // then advances by one): 0 sent, -1 not.
 int ImprimePresupuestoCatalogo(Informe &informe);
-// Asks the catalogue program to print the products' data sheets; string 146 when it cannot.
-void ImprimeFichasTecnicas(TFormTrabajo *trabajo);
 // Sections that have no page: one beep each.
 void ImprimeCortes(Informe &informe);
 void ImprimeApartadoReservado(Informe &informe);
