@@ -146,6 +146,9 @@ void DibujoResultados::DibujaGraficoRecorridoInforme(ContextoDispositivo &dc, co
       0.0, 0.0, longitud + 0.5, maximo < 0.1 ? 3.0 : maximo, ValorRecorridoADistancia, true));
   if (!grafico) return;
   grafico->PonTitulos(FormateaC(TextoCadena(63), static_cast<int>(recorrido)), "(m)", "(lx)");
+  // Where the route has no value (inside a wall or an obstacle, off the areas) the statistics
+  // under the graph skip the samples: the curve leaves them out too.
+  grafico->PonSinValorBajo(0.0);
   const ObjetivoIluminacion *objetivo = ObtenObjetivoPlanoActual();
   grafico->PonNivelMinimo(objetivo && objetivo->minimoRecorridos > 0 ? objetivo->minimoRecorridos
                           : objetivo                                 ? objetivo->iluminanciaPlano

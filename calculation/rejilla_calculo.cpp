@@ -160,6 +160,10 @@ double CalculaRangoTamCeldaEnExtension(RejillaCalculo *g, double izquierda, doub
   return TablaTamCelda[g->indiceActual];
 }
 
+bool RangoTamCeldaSinCalcular(const RejillaCalculo *g) {
+  return g && g->indiceMinimo == -1 && g->indiceMaximo == -1 && g->indiceActual != -1;
+}
+
 int32_t PonNivelResolucion(int32_t nivel) {
   RejillaCalculo *g1 = g_rejillas[0];
   if (nivel < 0 || !g1) return 0;

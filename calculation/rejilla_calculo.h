@@ -106,6 +106,9 @@ double ObtenTamCeldaTabla(int32_t indice);
 // returns its size, or -1.0 (index -1) when nothing fits.
 double CalculaRangoTamCeldaEnExtension(RejillaCalculo *rejilla, double izquierda, double arriba,
                                        double derecha, double abajo);
+// The grid never had its range computed: it still has the values it was created with, no allowed
+// indices and a current one (a computed range that found none leaves the current one at -1 too).
+bool RangoTamCeldaSinCalcular(const RejillaCalculo *rejilla);
 // Both grids take the first grid's finest index plus the level, clamped to its coarsest. 0 when
 // the level is negative or the first grid is already there, else 1.
 int32_t PonNivelResolucion(int32_t nivel);

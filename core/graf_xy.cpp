@@ -60,6 +60,11 @@ void GrafXY::PonTitulos(const std::string &titulo, const std::string &tituloX, c
 
 void GrafXY::PonFuncion(Funcion funcion) { funcion_ = funcion; }
 
+void GrafXY::PonSinValorBajo(double limite) {
+  limiteSinValor_ = limite;
+  hayLimiteSinValor_ = true;
+}
+
 void GrafXY::ObtenRangos(double *xMin, double *yMin, double *xMax, double *yMax, double *pasoX,
                          double *nivelMinimo) const {
   if (xMin) *xMin = xMin_;
@@ -115,29 +120,44 @@ void GrafXY::Dibuja(ContextoDispositivo &dc, int32_t izquierda, int32_t arriba, 
     dc.SeleccionaRecorte(&recorte);
 
     auto pluma = [&](double y) { return hayNivelMinimo_ && y <= nivelMinimo_ ? plumaBajo : plumaCurva; };
-    POINT previo{XADispositivo(xMin_), YADispositivo(funcion_(xMin_))};
-    dc.MueveA(previo.x, previo.y);
-    if (PasoAvanza(paso)) {
-      for (double x = xMin_; x < xMax_ - 0.5; x += paso) {
-        const double y = funcion_(x);
+    auto tieneValor = [&](double y) { return !hayLimiteSinValor_ || !(y < limiteSinValor_); };
+    // A point without value lifts the pen: the next point with one starts a new stretch.
+    bool trazando = false;
+    POINT previo{0, 0};
+    auto hasta = [&](double x, double y) {
+      if (!tieneValor(y)) {
+        trazando = false;
+        return;
+      }
+      const POINT p{XADispositivo(x), YADispositivo(y)};
+      if (trazando) {
         dc.SeleccionaPluma(pluma(y));
         previo = dc.ObtenPosicion();
-        dc.LineaA(XADispositivo(x), YADispositivo(y));
+        dc.LineaA(p.x, p.y);
+      } else {
+        dc.MueveA(p.x, p.y);
+        previo = p;
       }
+      trazando = true;
+    };
+    hasta(xMin_, funcion_(xMin_));
+    if (PasoAvanza(paso)) {
+      for (double x = xMin_; x < xMax_ - 0.5; x += paso) hasta(x, funcion_(x));
     }
     const double xFin = xMax_ - 0.5;
     const double yFin = funcion_(xFin);
-    const Pluma plumaFin = pluma(yFin);
-    dc.SeleccionaPluma(plumaFin);
-    previo = dc.ObtenPosicion();
-    const POINT p{XADispositivo(xFin), YADispositivo(yFin)};
-    dc.LineaA(p.x, p.y);
+    hasta(xFin, yFin);
 
-    const double dx = p.x - previo.x, dy = p.y - previo.y;
-    const double angulo = dx == 0 && dy == 0 ? 0.0 : std::atan2(dy, dx);
-    for (double giro : {PI / 6.0, -PI / 6.0}) {
-      dc.MueveA(p.x, p.y);
-      dc.LineaA(p.x + Trunca(-12.0 * std::cos(angulo + giro)), p.y + Trunca(-12.0 * std::sin(angulo + giro)));
+    // The arrow head where the curve ends, when it ends on a value.
+    if (tieneValor(yFin)) {
+      dc.SeleccionaPluma(pluma(yFin));
+      const POINT p = dc.ObtenPosicion();
+      const double dx = p.x - previo.x, dy = p.y - previo.y;
+      const double angulo = dx == 0 && dy == 0 ? 0.0 : std::atan2(dy, dx);
+      for (double giro : {PI / 6.0, -PI / 6.0}) {
+        dc.MueveA(p.x, p.y);
+        dc.LineaA(p.x + Trunca(-12.0 * std::cos(angulo + giro)), p.y + Trunca(-12.0 * std::sin(angulo + giro)));
+      }
     }
 
     if (hayNivelMinimo_) {

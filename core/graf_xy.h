@@ -1,7 +1,7 @@
 // GrafXY: the graph of a function y = f(x) given as a callback, drawn into any device context: a
 // framed plot area inset by a margin, the curve sampled from the left end of the x range to half a
-// unit before its right end (the parts at or below a minimum level in a second colour) with an
-// arrow head, a line at the minimum level, ticks and labels on both axes, three titles and the
+// unit before its right end (the parts at or below a minimum level in a second colour; broken where
+// the function has no value, when told what "no value" is) with an arrow head, a line at the minimum level, ticks and labels on both axes, three titles and the
 // measured average against a reference. The results window draws the illuminance along the
 // current evacuation route with it (x in metres, y in lux); the report draws the same graph with
 // the print flag (larger fonts and margin, no average label).
@@ -34,6 +34,9 @@ public:
   // An empty text is not drawn.
   void PonTitulos(const std::string &titulo, const std::string &tituloX, const std::string &tituloY);
   void PonFuncion(Funcion funcion);
+  // The function's values below the limit mean "no value there": the curve leaves a gap instead of
+  // drawing them. Without it every value is drawn.
+  void PonSinValorBajo(double limite);
 
   void ObtenRangos(double *xMin, double *yMin, double *xMax, double *yMax, double *pasoX,
                    double *nivelMinimo) const;
@@ -70,6 +73,8 @@ private:
   double pasoX_ = 0.0;
   double nivelMinimo_ = 0.0;
   Funcion funcion_;
+  bool hayLimiteSinValor_ = false;
+  double limiteSinValor_ = 0.0;
   bool hayNivelMinimo_ = false;
   bool hayLineaMedia_ = false;
   std::string titulo_, tituloX_, tituloY_;

@@ -86,7 +86,8 @@ bool AseguraCatalogoEnMarcha() {
   const char *nombre = ObtenNombreCatalogoTrabajo();
   if (ExisteVentanaCatalogo(nombre)) return true;
   CierraOtrosCatalogos();
-  if (LanzaCatalogo(nombre)) return true;
+  // Started for a request only: minimised, its window does not come up over the program's.
+  if (LanzaCatalogoMinimizado(nombre)) return true;
   MarcaNoDisponible(nombre, false);
   return false;
 }

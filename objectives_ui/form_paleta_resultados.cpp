@@ -70,12 +70,6 @@ void InvalidaResultados() {
   if (FormVenResultados) FormVenResultados->Invalida();
 }
 
-// A grid that never had its range computed still has the values it was created with: no allowed
-// indices and a current one (a computed range that found none leaves the current one at -1 too).
-bool RangoSinCalcular(const RejillaCalculo *g) {
-  return g && g->indiceMinimo == -1 && g->indiceMaximo == -1 && g->indiceActual != -1;
-}
-
 } // namespace
 
 TFormPaletaResultados::TFormPaletaResultados(QWidget *propietario) : TFormPaletaControl(propietario) {
@@ -238,7 +232,7 @@ void TFormPaletaResultados::Actualiza() {
   const int32_t n = ObtenNumAlturasCalculo();
   RejillaCalculo *g1 = ObtenRejillaCalculo(1), *g2 = ObtenRejillaCalculo(2);
   if (g1 && g2) {
-    const bool primeraVez = RangoSinCalcular(g1);
+    const bool primeraVez = RangoTamCeldaSinCalcular(g1);
     (void)CalculaRangoTamCelda(g1); // the range is read back from the grid below
     (void)CalculaRangoTamCelda(g2);
     if (primeraVez) {

@@ -385,6 +385,8 @@ void TFormVenResultados::DibujaGraficoRecorrido(ContextoDispositivo &dc) {
     grafico_.PonLineaMedia(mediaObjetivo, -1.0, TextoCadena(1832));
   } else {
     grafico_.PonFuncion(ValorRecorridoADistancia);
+    // The route's points without value are left out, as its statistics leave them.
+    grafico_.PonSinValorBajo(0.0);
     const double maximo = rejilla->resultados.maximo;
     grafico_.PonRangos(0, LongitudRecinto(recorrido) + 0.5, 0, maximo < 0.1 ? 3.0 : maximo);
     grafico_.PonTitulos(FormateaC(TextoCadena(63), actual), "(m)", "(lx)");

@@ -294,7 +294,6 @@ std::string TextoPrecioTotal(double total) {
 
 std::string TituloCoberturaProdPresel(const std::string &claveCobertura) {
   const ObjetivoIluminacion *objetivo = ObjetivoEnUso(claveCobertura);
-  std::string t = FormateaC(TextoCadena(934), objetivo ? objetivo->minimoRecorridos : 0.0);
-  std::replace(t.begin(), t.end(), '.', ',');
-  return t;
+  // With a decimal point, as the column's figures and every other figure of the table.
+  return FormateaC(TextoCadena(934), objetivo ? objetivo->minimoRecorridos : 0.0);
 }

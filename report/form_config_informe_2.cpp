@@ -401,8 +401,9 @@ void TFormConfigInforme_2::MuestraOpciones() {
   ObtenOpcionesInforme(&opciones_);
   for (int i = 0; i < NUM_OPCIONES_INFORME; ++i)
     if (QCheckBox *c = CasillaPalabra(i)) c->setChecked(opciones_.opcion[i] != 0);
-  chbFichasTecnicas->setChecked(true);
-  opciones_.opcion[12] = 1;
+  // The catalogue program prints no data sheets: the annex is not offered.
+  chbFichasTecnicas->setChecked(false);
+  opciones_.opcion[12] = 0;
   const std::optional<std::string> observaciones = LeeObservaciones(ObtenDirTrabajo());
   memoObservaciones->setPlainText(QString::fromUtf8(observaciones ? observaciones->c_str() : ""));
   const bool rtf = EsInformeRTF() != 0;
@@ -415,13 +416,12 @@ void TFormConfigInforme_2::MuestraOpciones() {
   // Catalogue: the itemised list is printed by the catalogue program.
   RefrescaEnlaceCatalogo(ObtenIniCatalogos());
   chbPresupuestoProyDesglosado->setEnabled(true);
-  chbFichasTecnicas->setEnabled(true);
+  chbFichasTecnicas->setEnabled(false);
   gbPresupuesto->setToolTip(QString());
   AplicaDependencias();
   if (!EsCatalogoDisponible()) {
     gbPresupuesto->setToolTip(Texto(1683));
     chbPresupuestoProyDesglosado->setEnabled(false);
-    chbFichasTecnicas->setEnabled(false);
   }
 
   // Signage.

@@ -198,10 +198,6 @@ int ImprimePresupuestoCatalogo(Informe &informe) {
              : -1;
 }
 
-void ImprimeFichasTecnicas(TFormTrabajo *trabajo) {
-  if (EnviaImprimeFichasTecnicas() != 0) Mensaje(trabajo, 146, 110, MB_TOPMOST);
-}
-
 namespace {
 int ImprimeApartadosPlanoCon(TFormTrabajo *trabajo, Informe &informe, const char *ficheroPlano,
                              const OpcionesInforme &o) {
@@ -305,12 +301,6 @@ int ImprimeApartadosPlano(TFormTrabajo *trabajo, Informe &informe, const char *f
 }
 
 namespace {
-// The closing entries of the data sheets printed by the catalogue program: no plan, no page.
-void AnnadeEntradasFichas(Informe &informe) {
-  (void)informe.Indice().AnnadeEntrada(nullptr, TextoCadena(1508), -1); // always 0
-  (void)informe.Indice().AnnadeEntrada(nullptr, TextoCadena(1509), -1);
-}
-
 // Index (word 37) and last page, then EndDoc; false when the document could not be delivered.
 bool CierraDocumento(Informe &informe, const OpcionesInforme &o) {
   if (Palabra(o, 37)) ImprimeIndice(informe);
@@ -362,7 +352,8 @@ int ImprimeInformeProyectoSinProteger(TFormTrabajo *trabajo) {
   if (presupuestoCatalogo && !ExisteVentanaCatalogo(ObtenNombreCatalogoTrabajo())) {
     CierraProgramasCatalogo();
     const std::string catalogo = ObtenNombreCatalogoTrabajo();
-    if (!LanzaCatalogo(catalogo.c_str())) {
+    // Minimised: the budget needs the program, not its window over the report.
+    if (!LanzaCatalogoMinimizado(catalogo.c_str())) {
       documento = true;
       presupuestoPreparado = false;
       QuitaCatalogoDeIni(catalogo.c_str());
@@ -410,18 +401,14 @@ int ImprimeInformeProyectoSinProteger(TFormTrabajo *trabajo) {
       if (Palabra(o, 42) && ObtenGestorSennalizacion().HaySennalizacion())
         informe->ImprimeResumenSennalizacion();
     }
+    // No annex of data sheets after the list: the catalogue program prints none, and the index
+    // lists no pages that nothing prints.
     if (!error && documento) {
-      const bool fichas = Palabra(o, 12) && CatalogoActualDisponible();
-      if (!Palabra(o, 11)) {
-        if (fichas) AnnadeEntradasFichas(*informe);
-      } else if (presupuestoPreparado) {
+      if (Palabra(o, 11) && presupuestoPreparado)
         (void)informe->Indice().AnnadeEntrada(nullptr, TextoCadena(129),
                                               informe->ObtenNumPagina()); // always 0
-        if (fichas) AnnadeEntradasFichas(*informe);
-      } else {
+      else if (Palabra(o, 11))
         informe->ImprimeProductosProyecto();
-        if (fichas) AnnadeEntradasFichas(*informe); // the annex only when the sheets print
-      }
       if (!CierraDocumento(*informe, o)) fallo = true;
     }
   } catch (const std::exception &) {
@@ -434,7 +421,6 @@ int ImprimeInformeProyectoSinProteger(TFormTrabajo *trabajo) {
   if (Palabra(o, 11) && presupuestoPreparado && ImprimePresupuestoCatalogo(*informe) != 0)
     (void)MuestraCajaMensaje(Propietario(trabajo), FormateaC(TextoCadena(387), ObtenDescripcionCatalogo()),
                              TextoCadena(110), MB_TOPMOST); // OK only
-  if (!error && !fallo && Palabra(o, 12) && EsCatalogoDisponible()) ImprimeFichasTecnicas(trabajo);
 
   DestruyeListaResultados();
   informe.reset();

@@ -144,7 +144,8 @@ void Informe::ImprimeNotaCatalogoMarca(int32_t L, int32_t T, int32_t R, int32_t 
   SaltaLinea(dc);
   T = ObtenYCursorTexto() - 6 * u;
   f->PonPeso(700);
-  (void)EscribeTextoAlineado(dc, L, T, TextoCadena(etiqueta), R, 0); // the label is one line
+  // The label is one line; a blank parts it from the description that follows it.
+  (void)EscribeTextoAlineado(dc, L, T, (std::string(TextoCadena(etiqueta)) + " ").c_str(), R, 0);
   f->PonPeso(400);
   const char *descripcion = ObtenDescripcionCatalogo();
   if (descripcionEntera)

@@ -353,7 +353,8 @@ int ExportaProyecto() {
                     MayorOIgual(ObtenVersionProgramaCatalogo(), 7.03));
     if (!listaPropia && !ExisteVentanaCatalogo(trabajo.c_str())) {
       CierraProgramasCatalogo();
-      if (!LanzaCatalogo(trabajo.c_str())) {
+      // Minimised: the budget needs the program, not its window over the main one.
+      if (!LanzaCatalogoMinimizado(trabajo.c_str())) {
         listaPropia = true;
         QuitaCatalogoDeIni(trabajo.c_str());
         PonCatalogoDisponible(0);
@@ -425,8 +426,6 @@ int ExportaProyecto() {
     }
     DestruyeListaResultados();
   }
-  // The catalogue program reports its own failures to make the sheets.
-  if (Palabra(o, 12) && !cancelado) (void)EnviaExportaFichasRTF();
   return resultado;
 }
 

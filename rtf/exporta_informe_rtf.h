@@ -81,6 +81,5 @@ std::string CarpetaDeRutaRTF(const std::string &ruta);
 // The outcome message of a document from the writer's status (436, 437, 438 or 442), the path
 // between a double quote and a blank on each side.
 std::string MensajeResultadoRTF(int estado, const std::string &ruta);
-// Whether the project command writes a document with these options (besides the technical
-// sheets, which the catalogue program writes apart).
+// Whether the project command writes a document with these options.
 bool HayDocumentoProyectoRTF(const OpcionesInforme &o);

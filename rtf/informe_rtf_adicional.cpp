@@ -170,7 +170,7 @@ int InformeRTF::EscribeNotaCatalogo(const double caja[4], int titulo, const char
   int r = EscribeCabeceraNota(TextoCadena(titulo));
   const char *descripcion = ObtenDescripcionCatalogo();
   const std::string texto = std::string(TextoRecurso(nota)) + "\\par \\par \\par \\b " +
-                            TextoCadena(etiqueta) + "\\b0 " + EscapaTextoRTF(descripcion ? descripcion : "");
+                            TextoCadena(etiqueta) + " \\b0 " + EscapaTextoRTF(descripcion ? descripcion : "");
   if (EscribeCuerpoNota(caja, texto) != 0) r = RTF_ERROR_ESCRITURA;
   return r;
 }

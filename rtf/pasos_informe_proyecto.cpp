@@ -2,6 +2,7 @@
 
 #include "calculation/calculo_rejillas.h"
 #include "calculation/enlace_paleta_resultados.h"
+#include "calculation/iluminancia_puntos.h"
 #include "calculation/rejilla_calculo.h"
 #include "core/comprobar_valores.h"
 #include "core/objetivo_iluminacion.h"
@@ -28,6 +29,11 @@ std::vector<std::string> FicherosPlanosProyecto() {
 }
 
 void CalculaPlanoInforme() {
+  // A plan that was already current when the report came to it may never have had its grids sized
+  // for it (nothing showed its results yet): the grids would still hold the size they were created
+  // with, coarser than the plan, and no node would fall on its areas. It gets them at its own cell
+  // size, as becoming current gives them.
+  if (RangoTamCeldaSinCalcular(ObtenRejillaCalculo(1))) (void)PreparaCalculoPlano();
   if (ObtenFuncionesPaletaResultados().calcula)
     CalculaDesdePaletaResultados();
   else

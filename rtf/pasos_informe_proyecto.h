@@ -16,8 +16,9 @@ struct Plano;
 std::vector<std::string> FicherosPlanosProyecto();
 
 // The current plan's calculation as the results palette's Calcular runs it (progress, messages,
-// Esc); where no palette is connected (tools without the work area), the calculation itself. Its
-// outcome is read from the grids.
+// Esc); where no palette is connected (tools without the work area), the calculation itself. Grids
+// never sized for a plan are first laid over the current one at its cell size. Its outcome is read
+// from the grids.
 void CalculaPlanoInforme();
 
 // Asks the catalogue programs that are open to close; the old one's messages are not attended

@@ -10,6 +10,7 @@
 #include "calculation/rejilla_calculo.h"
 #include "comun/rejilla_prueba.h"
 #include "core/colores_editor.h"
+#include "core/graf_xy.h"
 #include "core/medidas_recinto.h"
 #include "core/objetivo_iluminacion.h"
 #include "platform/caja_mensaje.h"
@@ -216,6 +217,31 @@ TEST_F(DibujoInforme, GraficoDelRecorrido) {
   }
   EXPECT_TRUE(titulo);
   EXPECT_GE(izquierda, 35);
+}
+
+// A route that crosses nodes without value (a wall, an obstacle): its statistics skip those samples
+// and its graph leaves them out, no stroke going down to the foot of the plot.
+TEST_F(DibujoInforme, GraficoDelRecorridoConHueco) {
+  LlenaPrimeraRejilla(7, 10, [](double x, double) { return x > 4.2 && x < 5.8 ? -1.0 : 2.0; });
+  AnnadeRecinto(RECINTO_RECORRIDO, {{1, 2}, {9, 2}}, false);
+  RejillaCalculo *rejilla = ObtenRejillaCalculo(1);
+  ASSERT_EQ(CalculaMinimoRecorrido(rejilla, 1), 2.0) << "the statistics skip the samples without value";
+  DestinoRegistro registro;
+  ContextoDispositivo dc(registro);
+  const RECT r{35, 35, 565, 365};
+  DibujoResultados::DibujaGraficoRecorridoInforme(dc, r, rejilla, 1);
+  const RECT plot = GrafXY::ObtenRectanguloGrafico();
+  ASSERT_EQ(plot.bottom, r.bottom - 40);
+  int32_t masBajo = 0, antes = 0, despues = 0;
+  for (const LlamadaDibujo &l : registro.Llamadas()) {
+    if (l.operacion != "Linea" || (l.color != 0x02A00000 && l.color != 0x02000080)) continue;
+    for (const POINT &p : l.puntos) masBajo = std::max(masBajo, p.y);
+    antes += l.puntos[1].x < (plot.left + plot.right) / 2 - 20;
+    despues += l.puntos[0].x > (plot.left + plot.right) / 2 + 20;
+  }
+  EXPECT_LE(masBajo, plot.bottom);
+  EXPECT_GT(antes, 3);
+  EXPECT_GT(despues, 3);
 }
 
 // The points picture: nothing at all on a plan with only test points; the numbered points

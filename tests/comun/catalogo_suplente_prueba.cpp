@@ -14,8 +14,12 @@
 
 #include <csignal>
 #include <cstdlib>
-#include <sys/wait.h>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
 #include <unistd.h>
+#include <sys/wait.h>
 
 namespace fs = std::filesystem;
 
@@ -67,6 +71,20 @@ void CatalogoSuplentePrueba::CierraProgramas() {
       kill(static_cast<pid_t>(v.pid), SIGKILL);
       waitpid(static_cast<pid_t>(v.pid), nullptr, 0);
     }
+}
+
+CatalogoSuplentePrueba::Programas CatalogoSuplentePrueba::ProgramasEnMarcha() {
+  Programas r;
+  std::set<int64_t> vistos;
+  for (const VentanaBus &v : ListaVentanasBus()) {
+    if (v.pid == getpid() || !vistos.insert(v.pid).second) continue;
+    ++r.enMarcha;
+    // The program reads how to show its window from its environment.
+    std::ifstream f("/proc/" + std::to_string(v.pid) + "/environ", std::ios::binary);
+    const std::string entorno((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    if (entorno.find(std::string("ORBEL_MINIMIZADO=1") + '\0') == std::string::npos) ++r.aLaVista;
+  }
+  return r;
 }
 
 void CatalogoSuplentePrueba::Cierra() {

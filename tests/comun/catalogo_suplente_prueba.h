@@ -25,6 +25,13 @@ struct CatalogoSuplentePrueba {
   void Enlaza(const char *version, bool versionEnInis);
   // Ends the catalogue programs started meanwhile (this program's window stays).
   static void CierraProgramas();
+  // The catalogue programs running now, and of them those started to show their window (not
+  // minimised).
+  struct Programas {
+    int enMarcha = 0;
+    int aLaVista = 0;
+  };
+  static Programas ProgramasEnMarcha();
   // CierraProgramas, and Prepara undone.
   void Cierra();
 };

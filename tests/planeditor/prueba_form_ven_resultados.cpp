@@ -612,4 +612,38 @@ TEST_F(ResultadosCalculados, ModoRecorridosPintaLaIluminanciaDelRecorridoActual)
   EXPECT_EQ(paneles[5], "");
 }
 
+// The route crosses an obstacle: the samples there have no value, the route's statistics skip them
+// and the window's graph leaves them out instead of dropping to the foot of the plot.
+TEST_F(ResultadosCalculados, ModoRecorridosDejaHuecoDondeNoHayValor) {
+  Referencia("ISO", "ISOTROPA.NRL", 5000.0);
+  plano_prueba::AnnadeRectangulo(RECINTO_AREA, 0, 0, 10, 8);
+  plano_prueba::AnnadeRectangulo(RECINTO_OBSTACULO, 4.5, 3, 5.5, 5);
+  Recinto *ruta = plano_prueba::AnnadeRecinto(RECINTO_RECORRIDO, {{1, 4}, {9, 4}});
+  ruta->cerrado = 0;
+  Coloca("ISO", 3, 4, 2.8);
+  Coloca("ISO", 7, 4, 2.8);
+  Objetivo()->iluminanciaPlano = 0.5;
+  PreparaCalculoPlano();
+  ASSERT_EQ(CalculaPlanoActual(), 0);
+  TFormVenResultados::PonRecorridoActual(1);
+  ASSERT_LT(ValorRecorridoADistancia(4.0), 0.0) << "the obstacle's node has no value";
+  ASSERT_GT(CalculaMinimoRecorrido(ObtenRejillaCalculo(1), 1), 0.0) << "the statistics skip it";
+  modo = 3;
+  TFormVenResultados v(nullptr);
+  v.resize(400, 600);
+  v.ActualizaVista();
+  DestinoRegistro registro;
+  ContextoDispositivo dc(registro);
+  v.DibujaVentana(dc, RECT{0, 0, 400, 600});
+  const RECT plot = GrafXY::ObtenRectanguloGrafico();
+  int trazos = 0;
+  for (const LlamadaDibujo &l : registro.Llamadas()) {
+    if (l.operacion != "Linea" || (l.color != 0x02A00000 && l.color != 0x02000080)) continue;
+    if (l.puntos[0].y < plot.top || l.puntos[1].y < plot.top) continue; // the plan above
+    ++trazos;
+    for (const POINT &p : l.puntos) EXPECT_LE(p.y, plot.bottom) << p.x;
+  }
+  EXPECT_GT(trazos, 5);
+}
+
 } // namespace

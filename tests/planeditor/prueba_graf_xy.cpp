@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,9 @@ namespace {
 constexpr COLORREF kCurva = 0x02A00000, kBajo = 0x02000080, kRojo = 0x020000FF;
 
 double Doble(double x) { return 2.0 * x; }
+
+// y = 2x with no value (-1) from 4 to 6 and again at the last sample.
+double DobleConHueco(double x) { return (x >= 3.5 && x < 6.5) || x > 9.25 ? -1.0 : 2.0 * x; }
 
 bool Igual(POINT a, POINT b) { return a.x == b.x && a.y == b.y; }
 
@@ -200,6 +204,42 @@ TEST(GrafXY, RangoSinAnchuraNoDibujaCurvaNiSeBloquea) {
   Dibujo e;
   h.Dibuja(e.dc, 100, 0, 100, 260, false);
   EXPECT_LE(e.Lineas(kCurva).size(), 3u) << "the last segment and the arrow head at most";
+}
+
+// The function's values below the limit have no value: the curve breaks around them (nothing is
+// drawn towards the values below), goes on from the next value, and a curve that ends without value
+// has no arrow head.
+TEST(GrafXY, SinValorDejaHuecoEnLaCurva) {
+  const struct {
+    bool conLimite;
+    bool hueco;
+  } casos[] = {{true, true}, {false, false}};
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.conLimite);
+    GrafXY g(0, 0, 10, 20, DobleConHueco, false);
+    g.PonPasoX(1.0);
+    g.PonNivelMinimo(5.0);
+    if (c.conLimite) g.PonSinValorBajo(0.0);
+    Dibujo d;
+    g.Dibuja(d.dc, 0, 0, 460, 260, false);
+    // Around the gap: x = 3 is the last point before it, x = 7 the first after it.
+    EXPECT_EQ(d.HayLinea(kBajo, POINT{150, 170}, POINT{190, 240}), !c.hueco);
+    EXPECT_EQ(d.HayLinea(kCurva, POINT{270, 240}, POINT{310, 90}), !c.hueco);
+    EXPECT_TRUE(d.HayLinea(kCurva, POINT{110, 190}, POINT{150, 170}));
+    EXPECT_TRUE(d.HayLinea(kCurva, POINT{310, 90}, POINT{350, 70}));
+    int32_t masBajo = 0;
+    for (COLORREF color : {kCurva, kBajo})
+      for (const LlamadaDibujo &l : d.Lineas(color))
+        for (const POINT &p : l.puntos) masBajo = std::max(masBajo, p.y);
+    // Row 240 is y = -1, under the plot's bottom (230); the minimum level's line is at 180.
+    EXPECT_EQ(masBajo > 230, !c.hueco);
+    // The curve ends at x = 9 (the sample at 9.5 has no value): nothing starts from there, no
+    // arrow head either. Drawn through, the last segment starts there.
+    bool desdeElFinal = false;
+    for (COLORREF color : {kCurva, kBajo})
+      for (const LlamadaDibujo &l : d.Lineas(color)) desdeElFinal |= Igual(l.puntos[0], POINT{390, 50});
+    EXPECT_EQ(desdeElFinal, !c.hueco);
+  }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "core/escalera.h"
 #include "core/gestor_proyectos.h"
 #include "core/lista.h"
+#include "core/objetivo_iluminacion.h"
 #include "core/plano.h"
 #include "core/proyecto.h"
 #include "database/enlace_catalogo.h"
@@ -214,4 +215,18 @@ TEST_F(FilasProdPresel, PrecioTotalYPieConLosDecimalesDeLaMoneda) {
     fila.total = 0.0; // a reference not used: its total is an amount all the same
     EXPECT_EQ(TextoCeldaProdPresel(fila, COL_TOTAL), TextoImporteProdPresel(0.0));
   }
+}
+
+// The coverage column's title: the objective's route minimum with a decimal point, as every figure of
+// the table, and a blank before its unit; the project's objective without a plan key, the plan's
+// with one.
+TEST_F(FilasProdPresel, TituloDeCoberturaConPuntoYEspacio) {
+  Proyecto *proyecto = ObtenProyecto();
+  if (!proyecto->objetivo) proyecto->objetivo = CreaObjetivoIluminacionPorDefecto();
+  Plano *plano = ObtenPlanoActual();
+  if (!plano->objetivo) plano->objetivo = CreaObjetivoIluminacionPorDefecto();
+  proyecto->objetivo->minimoRecorridos = 1.0;
+  plano->objetivo->minimoRecorridos = 0.5;
+  EXPECT_EQ(TituloCoberturaProdPresel(""), "Cobertura (m²) 1.00 lx");
+  EXPECT_EQ(TituloCoberturaProdPresel(plano->identificador), "Cobertura (m²) 0.50 lx");
 }

@@ -8,6 +8,7 @@
 #include "core/objetivo_iluminacion.h"
 #include "core/proyecto.h"
 #include "core/tabla_cadenas.h"
+#include "database/enlace_catalogo.h"
 #include "platform/modulo_idioma.h"
 #include "report/informe_kemro.h"
 
@@ -208,6 +209,29 @@ TEST_F(AdicionalInforme, UltimaPaginaSoloParaLaEmpresaDeLaMarca) {
       EXPECT_EQ(dibujados, 6) << "every box of the page has its picture";
     }
   }
+}
+
+// The catalogue note's label and the catalogue's description are two words, in both brands.
+TEST_F(AdicionalInforme, NotaDelCatalogoSeparaEtiquetaYDescripcion) {
+  EXIGE_HERRAMIENTA_PDF("pdftotext");
+  InfoCatalogo *info = CreaInfoCatalogo("EUR_710", "Muestra EUR_710", "EUR", 2, 1, 0);
+  IniciaEnlaceCatalogo(info, "", nullptr, nullptr, 7.02);
+  LiberaInfoCatalogo(info);
+  Opciones({1, 38});
+  for (const char *programa : {"orbel", "kemro"}) {
+    SCOPED_TRACE(programa);
+    PonNombreFicheroPrograma(programa);
+    ASSERT_EQ(Imprime([](Informe &i) { i.ImprimeInformacionAdicional(); }), 1);
+    const std::vector<PalabraPdf> w = LeePalabrasPdf(pdf_);
+    const PalabraPdf *etiqueta = BuscaPalabra(w, "utilizado:", 1);
+    ASSERT_TRUE(etiqueta) << TextoPdf(w);
+    const PalabraPdf *descripcion = BuscaPalabra(w, "Muestra", 1);
+    ASSERT_TRUE(descripcion) << TextoPdf(w);
+    EXPECT_NEAR(descripcion->yMax, etiqueta->yMax, 1.0) << "on the label's line";
+    EXPECT_GT(descripcion->xMin, etiqueta->xMax + 0.5) << "a blank between them";
+  }
+  PonNombreFicheroPrograma(nullptr);
+  FinalizaEnlaceCatalogo();
 }
 
 // The second brand's report: its catalogue note, no commissioning text, its own closing page.

@@ -1,7 +1,8 @@
 // The closing pages of the project report with the stand-in catalogue program running as a
 // process of its own: the broken-down budget it prints after the document (its first page
-// numbered on from the report's, listed in the index), the data sheets, and the report's own
-// product list when the catalogue program is too old for the budget.
+// numbered on from the report's, listed in the index), no annex of data sheets, and the report's
+// own product list when the catalogue program is too old for the budget. The catalogue program
+// started for the budget keeps its window minimised.
 #include "informe_prueba.h"
 
 #include "comun/catalogo_suplente_prueba.h"
@@ -67,24 +68,27 @@ protected:
   OpcionesInforme opciones_{};
 };
 
-TEST_F(CierreCatalogo, PresupuestoDesglosadoYFichasPorElCatalogo) {
+TEST_F(CierreCatalogo, PresupuestoDesglosadoSinAnexoDeFichas) {
   EXIGE_HERRAMIENTA_PDF("pdftotext");
   ASSERT_NO_FATAL_FAILURE(Catalogo("7.10"));
   for (int p : {0, 11, 43, 12, 37}) opciones_.opcion[p] = 1;
   EXPECT_EQ(ImprimeInformeProyecto(nullptr), INFORME_HECHO);
-  // The index lists the budget at the page it will start on: the first numbered page, 1; the
-  // data sheets as an annex without a page.
+  // The index lists the budget at the page it will start on: the first numbered page, 1; no
+  // annex of data sheets that nothing prints.
   const std::string texto = TextoSeguidoPdf(pdf_);
-  EXPECT_NE(texto.find("Lista de productos usados en el proyecto 1 Resumen ANEXO Fichas Técnicas"),
-            std::string::npos)
-      << texto;
+  EXPECT_NE(texto.find("Lista de productos usados en el proyecto 1"), std::string::npos) << texto;
+  EXPECT_EQ(texto.find("ANEXO"), std::string::npos) << texto;
+  EXPECT_EQ(texto.find("Fichas Técnicas"), std::string::npos) << texto;
   const std::vector<std::string> p = Peticiones();
-  ASSERT_EQ(p.size(), 2u) << LeeFicheroPrueba(catalogo_.diario);
+  ASSERT_EQ(p.size(), 1u) << LeeFicheroPrueba(catalogo_.diario);
   EXPECT_EQ(p[0].substr(0, p[0].find('|')), "Orbel_ImprimePresupuesto");
   EXPECT_NE(p[0].find("NP=1PL="), std::string::npos) << p[0];
   EXPECT_NE(p[0].find("PR=Hospital"), std::string::npos) << p[0];
-  EXPECT_EQ(p[1].substr(0, p[1].find('|')), "ImprimeFichaCatalogo");
-  // Neither the budget nor the data sheets failed (the link's own start-up messages aside).
+  // Started for the budget, minimised: no catalogue window over the program's.
+  const CatalogoSuplentePrueba::Programas programas = CatalogoSuplentePrueba::ProgramasEnMarcha();
+  EXPECT_EQ(programas.enMarcha, 1);
+  EXPECT_EQ(programas.aLaVista, 0);
+  // The budget did not fail (the link's own start-up messages aside).
   for (const CajaMensajeMostrada &c : ObtenCajasMostradas()) EXPECT_NE(c.titulo, TextoCadena(110)) << c.texto;
 }
 
@@ -103,29 +107,28 @@ TEST_F(CierreCatalogo, CatalogoAntiguoDejaLaListaAlInforme) {
     EXPECT_EQ(l.find("Orbel_ImprimePresupuesto"), std::string::npos) << l;
 }
 
-// The same with the data sheets asked for: the catalogue program prints them, the index lists the
-// annex after the report's own product list.
-TEST_F(CierreCatalogo, CatalogoAntiguoConFichasListaElAnexo) {
+// The data sheets as stored options (a file of an earlier version), after the report's own product
+// list or alone: the index promises no annex, the catalogue program is neither asked for them nor
+// started.
+TEST_F(CierreCatalogo, FichasGuardadasNiAnexoNiCatalogo) {
   EXIGE_HERRAMIENTA_PDF("pdftotext");
-  ASSERT_NO_FATAL_FAILURE(Catalogo("7.03"));
-  for (int p : {0, 11, 43, 12, 37}) opciones_.opcion[p] = 1;
-  EXPECT_EQ(ImprimeInformeProyecto(nullptr), INFORME_HECHO);
-  EXPECT_NE(TextoSeguidoPdf(pdf_).find("Resumen ANEXO Fichas Técnicas"), std::string::npos);
-  const std::vector<std::string> p = Peticiones();
-  ASSERT_FALSE(p.empty());
-  EXPECT_EQ(p.back().substr(0, p.back().find('|')), "ImprimeFichaCatalogo");
-}
-
-TEST_F(CierreCatalogo, SoloFichasSinListaDeProductos) {
-  EXIGE_HERRAMIENTA_PDF("pdftotext");
-  ASSERT_NO_FATAL_FAILURE(Catalogo("7.10"));
-  for (int p : {0, 12, 37}) opciones_.opcion[p] = 1;
-  EXPECT_EQ(ImprimeInformeProyecto(nullptr), INFORME_HECHO);
-  EXPECT_NE(TextoSeguidoPdf(pdf_).find("Resumen ANEXO Fichas Técnicas"), std::string::npos);
-  const std::vector<std::string> p = Peticiones();
-  ASSERT_FALSE(p.empty());
-  EXPECT_EQ(p.back().substr(0, p.back().find('|')), "ImprimeFichaCatalogo");
-  for (const std::string &l : p) EXPECT_EQ(l.find("Orbel_ImprimePresupuesto"), std::string::npos) << l;
+  const struct {
+    const char *version;
+    std::vector<int> palabras;
+  } casos[] = {{"7.03", {0, 11, 43, 12, 37}}, {"7.10", {0, 12, 37}}};
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.version);
+    CatalogoSuplentePrueba::CierraProgramas();
+    ASSERT_NO_FATAL_FAILURE(Catalogo(c.version));
+    opciones_ = OpcionesInforme{};
+    for (int p : c.palabras) opciones_.opcion[p] = 1;
+    EXPECT_EQ(ImprimeInformeProyecto(nullptr), INFORME_HECHO);
+    const std::string texto = TextoSeguidoPdf(pdf_);
+    EXPECT_EQ(texto.find("ANEXO"), std::string::npos) << texto;
+    EXPECT_EQ(texto.find("Fichas Técnicas"), std::string::npos) << texto;
+    EXPECT_TRUE(Peticiones().empty()) << LeeFicheroPrueba(catalogo_.diario);
+    EXPECT_EQ(CatalogoSuplentePrueba::ProgramasEnMarcha().enMarcha, 0);
+  }
 }
 
 } // namespace

@@ -323,6 +323,7 @@ TEST_F(CapitulosRTF, PortadaInformacionAdicionalYPlanoEnLibreOffice) {
     EXPECT_EQ(t[0].find("señalización"), std::string::npos) << "no signs in the project";
     // One note in each text column.
     EnOrden(t[1], {"Información", m.catalogo, "No es correcto utilizar", "Catálogo de prueba"});
+    EXPECT_NE(t[1].find("utilizado: Catálogo de prueba"), std::string::npos) << "the label, a blank, the catalogue";
     EnOrden(t[1],
             {"Definición de ejes y ángulos", "Ángulo que forman la proyección", "Autogiro del aparato"});
     EXPECT_EQ(t[1].find(m.puestaEnMarcha ? "catálogos Kemro" : "catálogos Travenio"), std::string::npos);

@@ -107,10 +107,11 @@ TEST_F(ExportaCatalogoRTF, PresupuestoDesglosadoSegunLaVersion) {
     const std::vector<std::string> p = Peticiones();
     const bool pedido = std::find(p.begin(), p.end(), "Orbel_ExportaPresupuesto") != p.end();
     EXPECT_EQ(pedido, c.presupuesto) << LeeFicheroPrueba(catalogo_.diario);
-    if (c.presupuesto) {
-      ASSERT_FALSE(p.empty());
-      EXPECT_EQ(p.back(), "Orbel_ExportaFichaRTF"); // the sheets come after the budget
-    }
+    // No data sheets asked for, and the program started for the budget stays minimised.
+    EXPECT_EQ(std::find(p.begin(), p.end(), "Orbel_ExportaFichaRTF"), p.end());
+    const CatalogoSuplentePrueba::Programas programas = CatalogoSuplentePrueba::ProgramasEnMarcha();
+    EXPECT_EQ(programas.enMarcha, c.presupuesto ? 1 : 0);
+    EXPECT_EQ(programas.aLaVista, 0);
   }
 }
 

@@ -12,6 +12,7 @@
 #include "comun/entorno_pruebas.h"
 #include "comun/herramientas_prueba.h"
 #include "core/carpetas_configuracion.h"
+#include "core/config_calculo.h"
 #include "core/gestor_proyectos.h"
 #include "core/ini_programa.h"
 #include "core/opciones_informe.h"
@@ -134,7 +135,7 @@ TEST_F(ExportaInformeRTF, ProyectoSegunLasOpciones) {
     std::vector<std::string> falta;
   } casos[] = {
       {{}, false, {}, {}},
-      {{12}, false, {}, {}}, // the technical sheets alone: only the catalogue's request
+      {{12}, false, {}, {}}, // the technical sheets alone: nothing (the catalogue program makes none)
       {{40}, false, {}, {}}, // the summaries' group without a summary
       {{1}, false, {}, {}},  // the additional information without a note
       {{0}, true, {"Hospital comarcal"}, {"Planta baja"}},
@@ -324,6 +325,23 @@ TEST_F(ExportaInformeRTF, CalculoInterrumpido) {
   EXPECT_EQ(LeeFicheroPrueba(rtf_).find("Resumen: Resultados lum"), std::string::npos)
       << "no plan summarised";
   PonFuncionesPaletaResultados({});
+}
+
+// The plan is current already, but its grids are still as the program made them, never sized for
+// a plan (the results were never shown): the report calculates it at its own cell size, as any
+// other plan it makes current, and nothing is cancelled.
+TEST_F(ExportaInformeRTF, PlanoActualConRejillasSinDimensionar) {
+  Palabras({40, 41});
+  for (const bool proyecto : {true, false}) {
+    SCOPED_TRACE(proyecto ? "proyecto" : "plano");
+    ASSERT_EQ(IniciaRejillasCalculo(), REJILLA_OK);
+    LimpiaCajasMostradas();
+    fs::remove(rtf_);
+    EXPECT_EQ(proyecto ? ExportaInformeProyectoRTF() : ExportaInformePlanoRTF(Plan()), EXPORTA_RTF_HECHO);
+    EXPECT_EQ(Cajas(), std::vector<std::string>{Exito()});
+    ASSERT_NE(ObtenRejillaCalculo(1), nullptr);
+    EXPECT_NEAR(ObtenRejillaCalculo(1)->tamCelda, ObtenTamCeldaCalculo(Plan()), 0.01);
+  }
 }
 
 // The references of another catalogue, with a product list in the report: Cancel ends the

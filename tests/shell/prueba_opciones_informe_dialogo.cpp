@@ -75,16 +75,19 @@ TEST_F(DialogoOpcionesInforme, ElInformeDelPlanOcultaLosCapitulosDelProyecto) {
   EXPECT_TRUE(plano.chbListadoPlanos->isChecked()); // hidden, yet the plan's sections are printed
 }
 
-TEST_F(DialogoOpcionesInforme, FichasTecnicasSiempreMarcadaYTiempoDePistas) {
+// The data sheets are not offered, even when the file has them on: no program prints them.
+TEST_F(DialogoOpcionesInforme, FichasTecnicasNoSeOfrecenYTiempoDePistas) {
   OpcionesInforme o = OpcionesInformePorDefecto();
-  o.opcion[12] = 0;
+  o.opcion[12] = 1;
   o.opcion[4] = 0;
   ASSERT_TRUE(GuardaOpcionesInforme(o));
   PonTiempoPistas(5000);
   {
     TFormConfigInforme_2 d(0, nullptr);
     EXPECT_EQ(ObtenTiempoPistas(), 10000);
-    EXPECT_TRUE(d.chbFichasTecnicas->isChecked());
+    EXPECT_FALSE(d.chbFichasTecnicas->isChecked());
+    EXPECT_FALSE(d.chbFichasTecnicas->isEnabled());
+    EXPECT_EQ(d.Opciones().opcion[12], 0);
     EXPECT_FALSE(d.chb_Ilum_Isolux->isChecked()); // the other boxes follow the file
     EXPECT_TRUE(d.chb_Ilum_Tramas->isChecked());
   }
