@@ -293,6 +293,8 @@ public:
   // and the deletion of the selected vertex (also the Delete key while editing).
   void AnnadeVerticeTramoEnPixel(POINT cliente);
   void BorraVerticeTramoEnEdicion();
+  // Whether the run under the client pixel is the run being edited.
+  bool EsTramoEnEdicionEnPixel(int32_t x, int32_t y) const;
   // The units of the runs drawn next (the palette's run units).
   void PonUnidadesTramoNuevo(int32_t unidades) { unidadesTramoNuevo_ = unidades; }
   int32_t ObtenUnidadesTramoNuevo() const { return unidadesTramoNuevo_; }
