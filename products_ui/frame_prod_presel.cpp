@@ -407,6 +407,12 @@ void TFrameProdPresel::TraduceTextos() {
   GridAjustaAnchuraColumnas();
   FrameProdIcono1->TraduceTextos();
   ColocaLeyenda();
+  // The catalogue list and the total price carry texts of the table too (the list is filled
+  // with the grid, not yet while the frame is made).
+  if (cbCatalogos->count() > 0)
+    RellenaComboBoxCatalogos(); // the total included
+  else
+    EscribePrecioTotal();
 }
 
 void TFrameProdPresel::ObtenRefActivaGrid() {
