@@ -57,6 +57,10 @@ std::set<TFrameProdPresel *> &Frames() {
 }
 
 constexpr int kAnchurasColumnas[NUM_COLUMNAS_PRODPRESEL] = {78, 75, 0, 40, 36, 60, 130, 110, 87};
+// The legend's group box at its least (inside the frame's 3-pixel border).
+constexpr int kAnchoLeyenda = 377, kAltoLeyenda = 137;
+// The blank a cell keeps on each side of its text.
+constexpr int kMargenTextoCelda = 8;
 
 std::string SimboloCatalogo() {
   const char *moneda = ObtenMonedaCatalogo();
@@ -86,10 +90,10 @@ public:
 // Legend
 
 TFrameProdIcono::TFrameProdIcono(QWidget *propietario) : QFrame(propietario) {
-  setFixedSize(383, 143);
+  setFixedSize(kAnchoLeyenda + 6, kAltoLeyenda + 6);
   PonFondo(palette().color(QPalette::Window));
   GBLeyenda = new QGroupBox(this);
-  GBLeyenda->setGeometry(3, 3, 377, 137);
+  GBLeyenda->setGeometry(3, 3, kAnchoLeyenda, kAltoLeyenda);
   auto *l = new QGridLayout(GBLeyenda);
   l->setContentsMargins(8, 16, 8, 6);
   Image1 = new QLabel(GBLeyenda);
@@ -121,6 +125,11 @@ void TFrameProdIcono::TraduceTextos() {
   LbProductoIluminacionNO->setText(Texto(531));
   LbProductoIluminacionOKNO->setText(Texto(768));
   LbLeyendaDescatalogada->setText(Texto(529));
+  // As tall as its texts need in this language (the wrapped line included), never less than the
+  // Spanish legend's height.
+  const int alto = std::max(kAltoLeyenda, GBLeyenda->heightForWidth(kAnchoLeyenda));
+  GBLeyenda->setGeometry(3, 3, kAnchoLeyenda, alto);
+  setFixedSize(kAnchoLeyenda + 6, alto + 6);
   // The colour of the owner, wherever the legend is hosted.
   if (parentWidget()) PonFondo(parentWidget()->palette().color(QPalette::Window));
 }

@@ -4,6 +4,7 @@
 #include "lista_productos_prueba.h"
 #include <gtest/gtest.h>
 
+#include "comun/entorno_pruebas.h"
 #include "comun/proyecto_prueba.h"
 #include "core/gestor_proyectos.h"
 #include "core/plano.h"
@@ -18,6 +19,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -163,6 +165,42 @@ TEST_F(FrameProdPresel, LaLeyendaDeIconosConElPunteroEncima) {
   EXPECT_EQ(leyenda->GBLeyenda->palette().color(QPalette::Window), QColor(12, 34, 56));
   leyenda->TraduceTextos();
   EXPECT_EQ(leyenda->GBLeyenda->title().toStdString(), TextoCadena(528));
+}
+
+// The legend as tall as its texts in the language loaded: with the Spanish and the English
+// wording every line of every text shows whole inside the group box, none over the next.
+TEST_F(FrameProdPresel, LaLeyendaMideSusTextosEnCadaIdioma) {
+  TFrameProdPresel f(nullptr);
+  f.resize(1000, 400);
+  f.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+  TFrameProdIcono *leyenda = f.FrameProdIcono1;
+  const auto ingles = ModuloIdioma::CargaFichero(CarpetaFuentes() / "languages" / "orbel_en.lng");
+  ASSERT_NE(ingles, nullptr);
+  for (const ModuloIdioma *modulo : {static_cast<const ModuloIdioma *>(nullptr), static_cast<const ModuloIdioma *>(ingles.get())}) {
+    SCOPED_TRACE(modulo ? "English" : "Spanish");
+    RestableceTablasTexto();
+    if (modulo) CargarTablaCadenas(modulo);
+    f.TraduceTextos();
+    QEvent entra(QEvent::Enter);
+    QApplication::sendEvent(f.imgInf, &entra);
+    ASSERT_TRUE(leyenda->isVisible());
+    leyenda->GBLeyenda->layout()->activate();
+    int abajo = 0;
+    for (QLabel *l : {leyenda->LbProductoIluminacionOK, leyenda->LbProductoIluminacionNO,
+                      leyenda->LbProductoIluminacionOKNO, leyenda->LbLeyendaDescatalogada}) {
+      SCOPED_TRACE(l->text().toStdString());
+      const int necesita = l->hasHeightForWidth() ? l->heightForWidth(l->width()) : l->sizeHint().height();
+      EXPECT_GE(l->height(), necesita) << "every line whole";
+      EXPECT_GE(l->y(), abajo) << "below the text above";
+      EXPECT_LE(l->geometry().bottom(), leyenda->GBLeyenda->contentsRect().bottom()) << "inside the box";
+      abajo = l->geometry().bottom() + 1;
+    }
+    EXPECT_TRUE(f.rect().contains(leyenda->geometry())) << "inside the grid's frame";
+    QEvent sale(QEvent::Leave);
+    QApplication::sendEvent(f.imgInf, &sale);
+  }
+  RestableceTablasTexto();
 }
 
 TEST_F(FrameProdPresel, CatalogoSinPreciosOcultaPrecios) {
