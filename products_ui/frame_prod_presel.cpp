@@ -477,8 +477,15 @@ void TFrameProdPresel::GridAjustaAnchuraColumnas() {
     dbgProductos->setColumnWidth(c, ancho);
     if (!dbgProductos->isColumnHidden(c)) resto -= ancho;
   }
+  // The rest of the grid, and never narrower than the longest reference shown, so that
+  // references that share a beginning are told apart.
+  const QFontMetrics medidas(dbgProductos->font());
+  int referencia = 80;
+  for (int fila = 0; fila < modelo_->rowCount(); ++fila)
+    referencia = std::max(referencia, medidas.horizontalAdvance(modelo_->index(fila, COL_REFERENCIA).data().toString()) +
+                                          2 * kMargenTextoCelda);
   dbgProductos->setColumnWidth(COL_REFERENCIA,
-                               std::max(80, resto - 45 + dbgProductos->verticalHeader()->width()));
+                               std::max(referencia, resto - 45 + dbgProductos->verticalHeader()->width()));
 }
 
 void TFrameProdPresel::GridMueveRegistro(int n) {
