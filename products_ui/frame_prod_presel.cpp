@@ -125,13 +125,22 @@ void TFrameProdIcono::TraduceTextos() {
   LbProductoIluminacionNO->setText(Texto(531));
   LbProductoIluminacionOKNO->setText(Texto(768));
   LbLeyendaDescatalogada->setText(Texto(529));
-  // As tall as its texts need in this language (the wrapped line included), never less than the
-  // Spanish legend's height.
-  const int alto = std::max(kAltoLeyenda, GBLeyenda->heightForWidth(kAnchoLeyenda));
-  GBLeyenda->setGeometry(3, 3, kAnchoLeyenda, alto);
-  setFixedSize(kAnchoLeyenda + 6, alto + 6);
+  AjustaTamanno(kAnchoLeyenda + 6); // its owner, which places it, widens it where there is room
   // The colour of the owner, wherever the legend is hosted.
   if (parentWidget()) PonFondo(parentWidget()->palette().color(QPalette::Window));
+}
+
+void TFrameProdIcono::AjustaTamanno(int anchoMaximo) {
+  // The width its texts take on one line each, then the height they need at the width given.
+  LbProductoIluminacionOKNO->setWordWrap(false);
+  GBLeyenda->layout()->invalidate();
+  const int enUnaLinea = GBLeyenda->sizeHint().width();
+  LbProductoIluminacionOKNO->setWordWrap(true);
+  GBLeyenda->layout()->invalidate();
+  const int ancho = std::max(kAnchoLeyenda, std::min(enUnaLinea, anchoMaximo - 6));
+  const int alto = std::max(kAltoLeyenda, GBLeyenda->heightForWidth(ancho));
+  GBLeyenda->setGeometry(3, 3, ancho, alto);
+  setFixedSize(ancho + 6, alto + 6);
 }
 
 void TFrameProdIcono::PonFondo(const QColor &color) {
@@ -626,6 +635,7 @@ void TFrameProdPresel::resizeEvent(QResizeEvent *evento) {
 }
 
 void TFrameProdPresel::ColocaLeyenda() {
+  FrameProdIcono1->AjustaTamanno(width() - 5);
   FrameProdIcono1->move(std::max(0, width() - FrameProdIcono1->width() - 5), imgInf->geometry().bottom() + 5);
 }
 
@@ -640,6 +650,7 @@ bool TFrameProdPresel::eventFilter(QObject *objeto, QEvent *evento) {
   }
   if (objeto == imgInf) {
     if (evento->type() == QEvent::Enter || evento->type() == QEvent::MouseMove) {
+      FrameProdIcono1->AjustaTamanno(width());
       FrameProdIcono1->move(std::max(0, width() - FrameProdIcono1->width()), imgInf->geometry().bottom() + 3);
       FrameProdIcono1->raise();
       FrameProdIcono1->show();

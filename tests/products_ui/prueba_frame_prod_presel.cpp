@@ -167,38 +167,47 @@ TEST_F(FrameProdPresel, LaLeyendaDeIconosConElPunteroEncima) {
   EXPECT_EQ(leyenda->GBLeyenda->title().toStdString(), TextoCadena(528));
 }
 
-// The legend as tall as its texts in the language loaded: with the Spanish and the English
-// wording every line of every text shows whole inside the group box, none over the next.
+// The legend sized from its texts in the language loaded: with the Spanish and the English wording,
+// in a wide grid and in a narrow one, every line of every text shows whole inside the group box,
+// none over the next, and the legend inside the grid's frame; where the frame is wide enough each
+// text keeps to one line, so that the legend keeps its design height (143 pixels) and fits below
+// the info picture as the design lays it out.
 TEST_F(FrameProdPresel, LaLeyendaMideSusTextosEnCadaIdioma) {
-  TFrameProdPresel f(nullptr);
-  f.resize(1000, 400);
-  f.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
-  TFrameProdIcono *leyenda = f.FrameProdIcono1;
   const auto ingles = ModuloIdioma::CargaFichero(CarpetaFuentes() / "languages" / "orbel_en.lng");
   ASSERT_NE(ingles, nullptr);
-  for (const ModuloIdioma *modulo : {static_cast<const ModuloIdioma *>(nullptr), static_cast<const ModuloIdioma *>(ingles.get())}) {
-    SCOPED_TRACE(modulo ? "English" : "Spanish");
-    RestableceTablasTexto();
-    if (modulo) CargarTablaCadenas(modulo);
-    f.TraduceTextos();
-    QEvent entra(QEvent::Enter);
-    QApplication::sendEvent(f.imgInf, &entra);
-    ASSERT_TRUE(leyenda->isVisible());
-    leyenda->GBLeyenda->layout()->activate();
-    int abajo = 0;
-    for (QLabel *l : {leyenda->LbProductoIluminacionOK, leyenda->LbProductoIluminacionNO,
-                      leyenda->LbProductoIluminacionOKNO, leyenda->LbLeyendaDescatalogada}) {
-      SCOPED_TRACE(l->text().toStdString());
-      const int necesita = l->hasHeightForWidth() ? l->heightForWidth(l->width()) : l->sizeHint().height();
-      EXPECT_GE(l->height(), necesita) << "every line whole";
-      EXPECT_GE(l->y(), abajo) << "below the text above";
-      EXPECT_LE(l->geometry().bottom(), leyenda->GBLeyenda->contentsRect().bottom()) << "inside the box";
-      abajo = l->geometry().bottom() + 1;
+  for (const int ancho : {1000, 420}) {
+    TFrameProdPresel f(nullptr);
+    f.resize(ancho, 400);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    TFrameProdIcono *leyenda = f.FrameProdIcono1;
+    for (const ModuloIdioma *modulo :
+         {static_cast<const ModuloIdioma *>(nullptr), static_cast<const ModuloIdioma *>(ingles.get())}) {
+      SCOPED_TRACE(std::string(modulo ? "English" : "Spanish") + ", " + std::to_string(ancho) + " wide");
+      RestableceTablasTexto();
+      if (modulo) CargarTablaCadenas(modulo);
+      f.TraduceTextos();
+      QEvent entra(QEvent::Enter);
+      QApplication::sendEvent(f.imgInf, &entra);
+      ASSERT_TRUE(leyenda->isVisible());
+      leyenda->GBLeyenda->layout()->activate();
+      int abajo = 0;
+      for (QLabel *l : {leyenda->LbProductoIluminacionOK, leyenda->LbProductoIluminacionNO,
+                        leyenda->LbProductoIluminacionOKNO, leyenda->LbLeyendaDescatalogada}) {
+        SCOPED_TRACE(l->text().toStdString());
+        const int necesita = l->hasHeightForWidth() ? l->heightForWidth(l->width()) : l->sizeHint().height();
+        EXPECT_GE(l->height(), necesita) << "every line whole";
+        EXPECT_GE(l->y(), abajo) << "below the text above";
+        EXPECT_LE(l->geometry().bottom(), leyenda->GBLeyenda->contentsRect().bottom()) << "inside the box";
+        abajo = l->geometry().bottom() + 1;
+      }
+      EXPECT_TRUE(f.rect().contains(leyenda->geometry())) << "inside the grid's frame";
+      if (ancho == 1000) {
+        EXPECT_EQ(leyenda->height(), 143) << "one line a text";
+      }
+      QEvent sale(QEvent::Leave);
+      QApplication::sendEvent(f.imgInf, &sale);
     }
-    EXPECT_TRUE(f.rect().contains(leyenda->geometry())) << "inside the grid's frame";
-    QEvent sale(QEvent::Leave);
-    QApplication::sendEvent(f.imgInf, &sale);
   }
   RestableceTablasTexto();
 }
