@@ -495,6 +495,11 @@ void TFrameProdPresel::GridAjustaAnchuraColumnas() {
                                           2 * kMargenTextoCelda);
   dbgProductos->setColumnWidth(COL_REFERENCIA,
                                std::max(referencia, resto - 45 + dbgProductos->verticalHeader()->width()));
+  if (!alFaltarAncho || !dbgProductos->isVisible()) return;
+  int total = 0;
+  for (int c = 0; c < NUM_COLUMNAS_PRODPRESEL; ++c)
+    if (!dbgProductos->isColumnHidden(c)) total += dbgProductos->columnWidth(c);
+  if (total > dbgProductos->viewport()->width()) alFaltarAncho(total - dbgProductos->viewport()->width());
 }
 
 void TFrameProdPresel::GridMueveRegistro(int n) {

@@ -92,6 +92,9 @@ public:
   // What the owner runs the list-changing commands in (change quantity, delete product, delete
   // the unused ones, update data); empty: they run alone.
   std::function<void(const std::function<void()> &comando)> envuelveComando;
+  // Told, while the grid is shown, the pixels its visible columns (the reference column as wide as
+  // its longest reference) take beyond its width; empty: the grid scrolls sideways.
+  std::function<void(int exceso)> alFaltarAncho;
 
   // The upper and lower band: selector, button states, price columns and total.
   void RellenaComboBoxCatalogos();

@@ -28,6 +28,7 @@
 #include <QWheelEvent>
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -91,6 +92,38 @@ TEST_F(FrameProdPresel, CeldasColoresYPrecioTotal) {
   EXPECT_FALSE(f.dbgProductos->isColumnHidden(COL_NOUBICADOS));
   EXPECT_EQ(f.dbgProductos->model()->headerData(COL_PRICE, Qt::Horizontal).toString(),
             QString::fromUtf8("Precio Unitario (€)"));
+}
+
+// A grid too narrow for its columns, the reference column as wide as the longest reference, tells
+// its host, once shown, the pixels it lacks; given them, every column is in sight and it asks for
+// nothing more.
+TEST_F(FrameProdPresel, UnaRejillaEstrechaPideElAnchoQueLeFalta) {
+  PonCatalogoTrabajo("EUR_710", "EUR", 2, 1);
+  ASSERT_NO_FATAL_FAILURE(InsertaProductosPrueba("('ROT-PUNTO-REUNION', 'R3', 1, 1)"));
+  TFrameProdPresel f(nullptr);
+  std::vector<int> pedidos;
+  f.alFaltarAncho = [&](int exceso) { pedidos.push_back(exceso); };
+  f.resize(700, 300);
+  f.RellenaGrid();
+  EXPECT_TRUE(pedidos.empty()) << "nothing asked while the grid is not shown";
+  f.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+  f.GridAjustaAnchuraColumnas();
+  ASSERT_FALSE(pedidos.empty());
+  const int exceso = pedidos.back();
+  EXPECT_GT(exceso, 0);
+  auto columnas = [&] {
+    int total = 0;
+    for (int c = 0; c < NUM_COLUMNAS_PRODPRESEL; ++c)
+      if (!f.dbgProductos->isColumnHidden(c)) total += f.dbgProductos->columnWidth(c);
+    return total;
+  };
+  EXPECT_EQ(columnas() - f.dbgProductos->viewport()->width(), exceso);
+  pedidos.clear();
+  f.resize(700 + exceso, 300);
+  QApplication::processEvents();
+  EXPECT_LE(columnas(), f.dbgProductos->viewport()->width()) << "every column in sight";
+  EXPECT_TRUE(pedidos.empty());
 }
 
 // The wheel over the grid moves its current row, a row a notch (up for a positive delta), rather
