@@ -452,10 +452,11 @@ double GestorSennalizacion::DistanciaVisibilidadPortugal(const char *, double al
 
 std::string GestorSennalizacion::ObtenNombreNorma(const ObjetivoSennalizacion *objetivo) {
   if (objetivo) switch (objetivo->regla) {
-    case REGLA_FIJA: return "FIJA";
+    // The names that are words follow the language ("Fija" written in capitals like the others).
+    case REGLA_FIJA: return AMayusculas(TextoCadena(1421));
     case REGLA_EN1838: return "EN 1838";
     case REGLA_CTE: return "CTE";
-    case REGLA_FRANCIA: return "FRANCIA";
+    case REGLA_FRANCIA: return TextoCadena(1424);
     case REGLA_PORTUGAL: return "PORTUGAL";
     case REGLA_BS5266: return "BS-5266";
     default: break;

@@ -173,6 +173,8 @@ void TFormPaletaResultados::TraduceTextos() {
   lbCancelar->setFixedWidth(123);
   MuestraEstadoCalculo();
   FrameTodosResul1->TraduceTextos();
+  // The second height's button names no height while there is none.
+  if (ObtenNumAlturasCalculo() != 2) FrameTodosResul1->rbAltura2->setText(Texto(359));
 }
 
 void TFormPaletaResultados::IniciaVerAreasVision() { verEvac_ = verFire_ = verInfor_ = 1; }

@@ -157,7 +157,6 @@ TFrameObjSenalizacion::TFrameObjSenalizacion(QWidget *padre) : TFrameBaseObjetiv
   imgAnguloConoVision->raise();
 
   CreaBotonesEdicion();
-  bitbtPredefinidos->setText(TextoQ(989));
 
   QGridLayout *g = CreaRejillaGrupo(gbObjSenal);
   int fila = 0;
@@ -225,6 +224,7 @@ void TFrameObjSenalizacion::RellenaReglas(int seleccion) {
 
 void TFrameObjSenalizacion::TraduceTextos() {
   gbObjSenal->setTitle(TextoQ(1401));
+  bitbtPredefinidos->setText(TextoQ(989));
   pnlTitInstalacion->setText(TextoQ(1402));
   lbTitNormativa->setText(TextoQ(1403));
   lbNormativa->setText(TextoQ(1404));

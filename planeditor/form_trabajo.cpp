@@ -30,6 +30,7 @@
 #include "platform/formato.h"
 #include "planeditor/form_herramientas.h"
 #include "objectives_ui/form_paleta_resultados.h"
+#include "products_ui/form_distancias.h"
 #include "products_ui/form_paleta_productos.h"
 #include "planeditor/form_pal_edicion_plano.h"
 #include "interfaz/form_paleta_control.h"
@@ -291,6 +292,7 @@ void TFormTrabajo::ActivaModoPlano() {
   if (ObtenPlanoActual()) ventanaActiva_->ActualizaVista();
   palEdicionPlano_->show();
   palProductos_->hide();
+  LiberaFormDistancias(); // an open coverage dialog does not outlive the mode it was opened in
   palResultados_->hide();
   TerminaCambioModo();
 }
@@ -309,6 +311,7 @@ void TFormTrabajo::ActivaModoProductos() {
   venProductos_->show();
   palEdicionPlano_->hide();
   palProductos_->show();
+  LiberaFormDistancias();
   palResultados_->hide();
   TerminaCambioModo();
 }
@@ -330,6 +333,7 @@ void TFormTrabajo::ActivaModoResultados() {
   venResultados_->show();
   palEdicionPlano_->hide();
   palProductos_->hide();
+  LiberaFormDistancias();
   delete ExportadorActual;
   palResultados_->show();
   TerminaCambioModo();

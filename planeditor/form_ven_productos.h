@@ -293,6 +293,8 @@ public:
   // and the deletion of the selected vertex (also the Delete key while editing).
   void AnnadeVerticeTramoEnPixel(POINT cliente);
   void BorraVerticeTramoEnEdicion();
+  // Whether the run under the client pixel is the run being edited.
+  bool EsTramoEnEdicionEnPixel(int32_t x, int32_t y) const;
   // The units of the runs drawn next (the palette's run units).
   void PonUnidadesTramoNuevo(int32_t unidades) { unidadesTramoNuevo_ = unidades; }
   int32_t ObtenUnidadesTramoNuevo() const { return unidadesTramoNuevo_; }
@@ -377,8 +379,9 @@ public:
   static int32_t DibujaFlechaEmision(ContextoDispositivo &dc, const Plano *plano, Punto inicio,
                                      Punto direccion, double candelas, double anguloCara, int32_t minimo,
                                      int32_t maximo, COLORREF color, int rop);
-  // The largest arrow in the sign frame of the product dialogs (pixels).
-  void PonMaximoFlechaMarco(int32_t maximo) { maximoFlechaMarco_ = maximo; }
+  // The smaller side (pixels) of the drawing of the sign frame that draws with the frame flag:
+  // its arrows stay inside it.
+  void PonLadoMenorMarco(int32_t lado) { ladoMenorMarco_ = lado; }
   // The face whose sign the sign frame of the product dialogs is dragging while it draws the
   // product with the frame flag (0 when none): its panel is outlined in drag green.
   void PonCaraArrastradaMarco(int32_t cara) { caraArrastradaMarco_ = cara; }
@@ -547,7 +550,7 @@ private:
   POINT ultimoMovimiento_{-100000, -100000};
   std::string ultimoPrompt_;
   int32_t unidadesTramoNuevo_ = 1;
-  int32_t maximoFlechaMarco_ = 500;
+  int32_t ladoMenorMarco_ = 0;
   int32_t caraArrastradaMarco_ = 0;
   std::unique_ptr<ElipseCobertura> elipseAntipanico_, elipseRecorrido_;
   std::unique_ptr<ElipseCobertura> CalculaElipse(const char *nombre, const char *codigo, uint8_t caras,

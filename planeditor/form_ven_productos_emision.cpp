@@ -152,8 +152,12 @@ void TFormVenProductos::DibujaVectorEmisionCara(ContextoDispositivo &dc, int32_t
   const double beta = std::atan2(d.y, d.x);
   int32_t minimo = kMinimoVentana, maximo = kMaximoVentana;
   if (marco) {
+    // The frame shows the product at the centre of its drawing: the arrow ends at least 10
+    // pixels inside it, whatever the face's distance from the product.
+    const int32_t distanciaCara =
+        PasaXPlanoAPantalla(plano, std::hypot(d.x, d.y)) - PasaXPlanoAPantalla(plano, 0.0);
     minimo = kMinimoMarco;
-    maximo = maximoFlechaMarco_;
+    maximo = std::max(0, ladoMenorMarco_ / 2 - distanciaCara - 10);
   }
   (void)DibujaFlechaEmision(dc, plano, Punto{p->x + d.x, p->y + d.y}, Punto{std::cos(beta), std::sin(beta)},
                             candelas, ObtenAnguloCara(p, cara), minimo, maximo, color,

@@ -936,8 +936,13 @@ void TFormVenProductos::FormKeyUp(int tecla, uint32_t) {
       IniciaOrientacionPunto();
     break;
   case kTeclaInsertar:
-    if (estado_ == EstadoVenProductos::Reposo || estado_ == EstadoVenProductos::SeleccionMultiple)
+    if (estado_ == EstadoVenProductos::Reposo || estado_ == EstadoVenProductos::SeleccionMultiple) {
       IniciaColocacionProducto();
+    } else if (estado_ == EstadoVenProductos::EdicionTramo) {
+      // A vertex at the cursor, when the cursor is over the run being edited.
+      const QPoint cursor = mapFromGlobal(QCursor::pos());
+      if (EsTramoEnEdicionEnPixel(cursor.x(), cursor.y())) AnnadeVerticeTramoEnPixel(POINT{cursor.x(), cursor.y()});
+    }
     break;
   case kTeclaSuprimir:
   case 'D':

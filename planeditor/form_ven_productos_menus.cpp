@@ -314,9 +314,7 @@ void TFormVenProductos::PulsaBotonDerecho(uint32_t, int32_t x, int32_t y) {
       if (escaleras && ListaObtenPrimero(escaleras) == escalera) menu = menuEscalera;
     }
   } else if (estado_ == EstadoVenProductos::EdicionTramo) {
-    char tramo[kTamCodigoTramoProducto] = {}, editado[kTamCodigoTramoProducto] = {};
-    ObtenCodigoTramoProductoEnEdicion(editado);
-    if (BuscaTramoProductoEnPunto(plano, p, tramo) == 0 && tramo[0] && MismoTexto(tramo, editado)) {
+    if (EsTramoEnEdicionEnPixel(x, y)) {
       (void)SeleccionaVerticeTramoProductoEnEdicion(POINT{x, y}); // none under the cursor: none selected
       menuTramoEdiBorrarPto->setEnabled(HayVerticeSeleccionadoTramoProducto());
       menu = menuTramoEdi;

@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <strings.h>
 #include <map>
 #include <optional>
 #include <string>
@@ -311,6 +312,16 @@ void TFormVenProductos::IniciaEdicionFormaTramo() {
   estado_ = EstadoVenProductos::EdicionTramo;
   MuestraPrompt(TextoCadena(1146));
   Invalida();
+}
+
+bool TFormVenProductos::EsTramoEnEdicionEnPixel(int32_t x, int32_t y) const {
+  const Plano *plano = ObtenPlanoActual();
+  if (!plano) return false;
+  char tramo[kTamCodigoTramoProducto] = {}, editado[kTamCodigoTramoProducto] = {};
+  ObtenCodigoTramoProductoEnEdicion(editado);
+  const Punto p{PasaXPantallaAPlano(plano, x), PasaYPantallaAPlano(plano, y)};
+  return BuscaTramoProductoEnPunto(plano, p, tramo) == 0 && tramo[0] && editado[0] &&
+         strcasecmp(tramo, editado) == 0;
 }
 
 void TFormVenProductos::AnnadeVerticeTramoEnPixel(POINT cliente) {

@@ -129,7 +129,7 @@ extern TFormDistancias *FormDistancias;
 TFormDistancias *ObtenFormDistancias(const char *nombre, const char *codigo);
 // Closes the instance when it is open and visible.
 void CierraFormDistanciasVisible();
-// Destroys the instance (end of the program).
+// Destroys the instance (a mode change of the work area, the end of the program).
 void LiberaFormDistancias();
 
 // The coverage distances of the palette's current reference, shown modally (the palette's

@@ -15,8 +15,11 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 TFormProdPresel *FormProdPresel = nullptr;
 
@@ -59,6 +62,17 @@ TFormProdPresel::TFormProdPresel(QWidget *propietario, bool filtrar, bool lumina
   connect(FrameProdPresel1, &TFrameProdPresel::FilaElegida, this,
           ManejadorProtegido(this, [this] { FrameProdPresel1dbgProductosDblClick(); }));
 
+  // Wider, within the screen, when the grid's columns do not fit: every reference whole and every
+  // column in sight.
+  FrameProdPresel1->alFaltarAncho = [this](int exceso) {
+    const QRect pantalla = screen() ? screen()->availableGeometry() : QRect();
+    const int ancho = pantalla.isValid() ? std::min(width() + exceso, pantalla.width() - (frameGeometry().width() - width()))
+                                         : width() + exceso;
+    if (ancho <= width()) return;
+    resize(ancho, height());
+    if (pantalla.isValid() && frameGeometry().right() > pantalla.right())
+      move(std::max(pantalla.left(), pantalla.right() - frameGeometry().width() + 1), y());
+  };
   FrameProdPresel1->Configura(filtrar, luminarias, balizas, soloUbicables, idPlano, coberturaPlano);
   FrameProdPresel1->RellenaGrid();
   FormProdPresel = this;

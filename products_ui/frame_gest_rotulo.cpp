@@ -190,8 +190,10 @@ void TFrameRotuloBase::pbLuminariaPaint() {
     AjustaVistaZoom();
     // The product with its faces, the empty ones that may carry a sign included, over its
     // emission vectors; the sign being dragged shows on the face it left.
-    if (EsProductoCalculable(copia_))
+    if (EsProductoCalculable(copia_)) {
+      FormVenProductos->PonLadoMenorMarco(ObtenLadoMenorDibujo());
       FormVenProductos->DibujaCoberturaProducto(dc, copia_, 0x02FFFF80, R2_COPYPEN, true);
+    }
     FormVenProductos->PonCaraArrastradaMarco(estadoArrastre_ != ARRASTRE_REPOSO && caraSeleccionada_ != kSinCara
                                                  ? caraSeleccionada_
                                                  : 0);

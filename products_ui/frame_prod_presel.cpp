@@ -57,6 +57,10 @@ std::set<TFrameProdPresel *> &Frames() {
 }
 
 constexpr int kAnchurasColumnas[NUM_COLUMNAS_PRODPRESEL] = {78, 75, 0, 40, 36, 60, 130, 110, 87};
+// The legend's group box at its least (inside the frame's 3-pixel border).
+constexpr int kAnchoLeyenda = 377, kAltoLeyenda = 137;
+// The blank a cell keeps on each side of its text.
+constexpr int kMargenTextoCelda = 8;
 
 std::string SimboloCatalogo() {
   const char *moneda = ObtenMonedaCatalogo();
@@ -86,10 +90,10 @@ public:
 // Legend
 
 TFrameProdIcono::TFrameProdIcono(QWidget *propietario) : QFrame(propietario) {
-  setFixedSize(383, 143);
+  setFixedSize(kAnchoLeyenda + 6, kAltoLeyenda + 6);
   PonFondo(palette().color(QPalette::Window));
   GBLeyenda = new QGroupBox(this);
-  GBLeyenda->setGeometry(3, 3, 377, 137);
+  GBLeyenda->setGeometry(3, 3, kAnchoLeyenda, kAltoLeyenda);
   auto *l = new QGridLayout(GBLeyenda);
   l->setContentsMargins(8, 16, 8, 6);
   Image1 = new QLabel(GBLeyenda);
@@ -121,8 +125,22 @@ void TFrameProdIcono::TraduceTextos() {
   LbProductoIluminacionNO->setText(Texto(531));
   LbProductoIluminacionOKNO->setText(Texto(768));
   LbLeyendaDescatalogada->setText(Texto(529));
+  AjustaTamanno(kAnchoLeyenda + 6); // its owner, which places it, widens it where there is room
   // The colour of the owner, wherever the legend is hosted.
   if (parentWidget()) PonFondo(parentWidget()->palette().color(QPalette::Window));
+}
+
+void TFrameProdIcono::AjustaTamanno(int anchoMaximo) {
+  // The width its texts take on one line each, then the height they need at the width given.
+  LbProductoIluminacionOKNO->setWordWrap(false);
+  GBLeyenda->layout()->invalidate();
+  const int enUnaLinea = GBLeyenda->sizeHint().width();
+  LbProductoIluminacionOKNO->setWordWrap(true);
+  GBLeyenda->layout()->invalidate();
+  const int ancho = std::max(kAnchoLeyenda, std::min(enUnaLinea, anchoMaximo - 6));
+  const int alto = std::max(kAltoLeyenda, GBLeyenda->heightForWidth(ancho));
+  GBLeyenda->setGeometry(3, 3, ancho, alto);
+  setFixedSize(ancho + 6, alto + 6);
 }
 
 void TFrameProdIcono::PonFondo(const QColor &color) {
@@ -407,6 +425,12 @@ void TFrameProdPresel::TraduceTextos() {
   GridAjustaAnchuraColumnas();
   FrameProdIcono1->TraduceTextos();
   ColocaLeyenda();
+  // The catalogue list and the total price carry texts of the table too (the list is filled
+  // with the grid, not yet while the frame is made).
+  if (cbCatalogos->count() > 0)
+    RellenaComboBoxCatalogos(); // the total included
+  else
+    EscribePrecioTotal();
 }
 
 void TFrameProdPresel::ObtenRefActivaGrid() {
@@ -462,8 +486,20 @@ void TFrameProdPresel::GridAjustaAnchuraColumnas() {
     dbgProductos->setColumnWidth(c, ancho);
     if (!dbgProductos->isColumnHidden(c)) resto -= ancho;
   }
+  // The rest of the grid, and never narrower than the longest reference shown, so that
+  // references that share a beginning are told apart.
+  const QFontMetrics medidas(dbgProductos->font());
+  int referencia = 80;
+  for (int fila = 0; fila < modelo_->rowCount(); ++fila)
+    referencia = std::max(referencia, medidas.horizontalAdvance(modelo_->index(fila, COL_REFERENCIA).data().toString()) +
+                                          2 * kMargenTextoCelda);
   dbgProductos->setColumnWidth(COL_REFERENCIA,
-                               std::max(80, resto - 45 + dbgProductos->verticalHeader()->width()));
+                               std::max(referencia, resto - 45 + dbgProductos->verticalHeader()->width()));
+  if (!alFaltarAncho || !dbgProductos->isVisible()) return;
+  int total = 0;
+  for (int c = 0; c < NUM_COLUMNAS_PRODPRESEL; ++c)
+    if (!dbgProductos->isColumnHidden(c)) total += dbgProductos->columnWidth(c);
+  if (total > dbgProductos->viewport()->width()) alFaltarAncho(total - dbgProductos->viewport()->width());
 }
 
 void TFrameProdPresel::GridMueveRegistro(int n) {
@@ -604,6 +640,7 @@ void TFrameProdPresel::resizeEvent(QResizeEvent *evento) {
 }
 
 void TFrameProdPresel::ColocaLeyenda() {
+  FrameProdIcono1->AjustaTamanno(width() - 5);
   FrameProdIcono1->move(std::max(0, width() - FrameProdIcono1->width() - 5), imgInf->geometry().bottom() + 5);
 }
 
@@ -618,6 +655,7 @@ bool TFrameProdPresel::eventFilter(QObject *objeto, QEvent *evento) {
   }
   if (objeto == imgInf) {
     if (evento->type() == QEvent::Enter || evento->type() == QEvent::MouseMove) {
+      FrameProdIcono1->AjustaTamanno(width());
       FrameProdIcono1->move(std::max(0, width() - FrameProdIcono1->width()), imgInf->geometry().bottom() + 3);
       FrameProdIcono1->raise();
       FrameProdIcono1->show();

@@ -33,6 +33,9 @@ class TFrameProdIcono : public QFrame {
 public:
   explicit TFrameProdIcono(QWidget *propietario);
   void TraduceTextos();
+  // Sized from its texts in the language loaded: as wide as they need on one line each within
+  // anchoMaximo (never narrower than its design width), as tall as they then need.
+  void AjustaTamanno(int anchoMaximo);
   // The colour of the legend's background (inside its orange border).
   void PonFondo(const QColor &color);
 
@@ -89,6 +92,9 @@ public:
   // What the owner runs the list-changing commands in (change quantity, delete product, delete
   // the unused ones, update data); empty: they run alone.
   std::function<void(const std::function<void()> &comando)> envuelveComando;
+  // Told, while the grid is shown, the pixels its visible columns (the reference column as wide as
+  // its longest reference) take beyond its width; empty: the grid scrolls sideways.
+  std::function<void(int exceso)> alFaltarAncho;
 
   // The upper and lower band: selector, button states, price columns and total.
   void RellenaComboBoxCatalogos();

@@ -789,6 +789,7 @@ void TFormPrincipal::TraducePestanaProyecto() {
   lbTitPlanos->setText(Texto(913));
   frameLstPlanos1->TraduceTextos();
   lbTitProd->setText(Texto(914));
+  frameProdPresel1->TraduceTextos();
   lbTitObj->setText(Texto(1670));
   FrameTodosObjs1->TraduceTextos();
   InicializaDatosPanelIdentifProy(); // the folder's hint is a text of the table too

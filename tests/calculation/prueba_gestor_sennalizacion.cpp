@@ -210,6 +210,16 @@ TEST_F(Sennalizacion, NombresDeNormaYColores) {
   }
   EXPECT_EQ(GestorSennalizacion::ObtenNombreNorma(nullptr), TextoCadena(1400));
   EXPECT_STREQ(TextoCadena(1400), "Ninguna");
+  // In English the names that are words follow the language; the others are the same.
+  const auto ingles = ModuloIdioma::CargaFichero(CarpetaFuentes() / "languages" / "orbel_en.lng");
+  ASSERT_NE(ingles, nullptr);
+  CargarTablaCadenas(ingles.get());
+  const char *nombresIngles[] = {"None", "FIXED", "EN 1838", "CTE", "FRANCE", "PORTUGAL", "BS-5266", "None"};
+  for (uint32_t regla = 0; regla < 8; ++regla) {
+    o.regla = regla;
+    EXPECT_EQ(GestorSennalizacion::ObtenNombreNorma(&o), nombresIngles[regla]) << regla;
+  }
+  RestableceTablasTexto();
 
   EXPECT_EQ(GestorSennalizacion::ObtenColorCategoria("EVAC"), 0x020A460Au);
   EXPECT_EQ(GestorSennalizacion::ObtenColorCategoria("fire"), 0x020A0A64u);

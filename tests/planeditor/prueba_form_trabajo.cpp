@@ -39,6 +39,7 @@
 #include "platform/consulta_base_datos.h"
 #include "platform/destino_registro.h"
 #include "platform/modulo_idioma.h"
+#include "products_ui/form_distancias.h"
 #include "planeditor/form_herramientas.h"
 #include "interfaz/form_paleta_control.h"
 #include "shell/funciones_interfaz.h"
@@ -48,6 +49,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QPointer>
 
 #include <cstring>
 #include <memory>
@@ -305,6 +307,27 @@ TEST_F(AreaTrabajo, ModosPlanoYResultadosBorranLaExportacionPendiente) {
     ActivaModo(modo);
     EXPECT_EQ(ExportadorActual, nullptr);
   }
+}
+
+// An open coverage-distances dialog, shown without blocking as the products grid shows it, does
+// not outlive a change of mode, whichever the mode it was opened in and the mode chosen.
+TEST_F(AreaTrabajo, CambiarDeModoDestruyeElDialogoDeDistancias) {
+  AnnadeRectangulo(0, 0, 0, 5, 5);
+  for (int desde : {1, 2, 3}) {
+    for (int hacia : {1, 2, 3}) {
+      SCOPED_TRACE(std::to_string(desde) + " -> " + std::to_string(hacia));
+      ActivaModo(desde);
+      QPointer<TFormDistancias> dialogo = ObtenFormDistancias("LUZ", nullptr);
+      dialogo->show();
+      ActivaModo(hacia);
+      EXPECT_TRUE(dialogo.isNull());
+      EXPECT_EQ(FormDistancias, nullptr);
+      delete dialogo.data();
+    }
+  }
+  // Without a dialog the change goes on as ever.
+  trabajo->ActivaModoProductos();
+  EXPECT_EQ(FormDistancias, nullptr);
 }
 
 TEST_F(AreaTrabajo, ProductosYResultadosCreanElTrazadorYElCambioLoSuelta) {

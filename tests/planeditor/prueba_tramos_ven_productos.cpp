@@ -29,6 +29,7 @@
 #include "products_ui/ref_ubicacion.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QMouseEvent>
 #include <QAction>
 #include <QMenu>
@@ -367,6 +368,36 @@ TEST_F(TramosVentana, EdicionDeLaGeometriaConLaBaseDeDatosAlDia) {
   ClicDerecho(9, 9);
   EXPECT_EQ(v->ObtenEstado(), EstadoVenProductos::Reposo);
   EXPECT_EQ(ObtenNumVerticesTramoProductoEnEdicion(), 0);
+}
+
+// The Insert key while a run's shape is edited adds a vertex where the cursor is, as the edit
+// menu's "add point" does, only when the cursor is over the run being edited.
+TEST_F(TramosVentana, LaTeclaInsertarAnnadeUnVerticeBajoElCursor) {
+  const std::string t = Tramo({{1, 1}, {5, 1}, {5, 5}}, 3);
+  const std::string otro = Tramo({{1, 7}, {7, 7}}, 2);
+  ASSERT_EQ(AlternaSeleccionTramoProducto(t.c_str()), 1);
+  v->IniciaEdicionFormaTramo();
+  ASSERT_EQ(v->ObtenEstado(), EstadoVenProductos::EdicionTramo);
+  const struct {
+    const char *nombre;
+    double x, y;
+    size_t vertices;
+  } casos[] = {
+      {"off any run", 3, 4, 3},
+      {"over another run", 4, 7, 3},
+      {"over the run being edited", 3, 1, 4},
+  };
+  for (const auto &c : casos) {
+    QCursor::setPos(v->mapToGlobal(QPoint(Px(c.x), Py(c.y))));
+    QTest::keyClick(v, Qt::Key_Insert);
+    EXPECT_EQ(Vertices(t).size(), c.vertices) << c.nombre;
+    EXPECT_EQ(v->ObtenEstado(), EstadoVenProductos::EdicionTramo) << c.nombre;
+  }
+  const std::vector<Punto> w = Vertices(t);
+  ASSERT_EQ(w.size(), 4u);
+  EXPECT_NEAR(w[1].x, Clicado(3, 1).x, 0.05) << "between the first two vertices, under the cursor";
+  EXPECT_NEAR(w[1].y, 1.0, 0.05);
+  EXPECT_EQ(Vertices(otro).size(), 2u);
 }
 
 // ---------------------------------------------------------------- popup menus

@@ -12,7 +12,9 @@
 #include "products_ui/form_prod_presel.h"
 #include "products_ui/frame_prod_presel.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -85,6 +87,26 @@ TEST_F(FormProdPreselPrueba, DobleClicEnElTituloNoElige) {
 TEST_F(FormProdPreselPrueba, ListaDelPlanActualSinNoUbicadas) {
   TFormProdPresel v(nullptr, true, true, false, false, ObtenPlanoActual()->identificador, true);
   EXPECT_TRUE(v.FrameProdPresel1->dbgProductos->isColumnHidden(COL_NOUBICADOS));
+}
+
+// References that begin alike are told apart: at the window's own size the reference column is as
+// wide as the longest reference it shows needs, so that none is cut short.
+TEST_F(FormProdPreselPrueba, LaColumnaDeReferenciasLasMuestraEnteras) {
+  InsertaProductosPrueba("('ROT-EXTINTOR', 'R1', 0, 1), ('ROT-SALIDA', 'R2', 0, 1), "
+                         "('ROT-SALIDA-EMERGENCIA-IZQUIERDA', 'R3', 0, 1)");
+  TFormProdPresel v(nullptr, true, true, false, false, "", true);
+  v.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
+  QTableView *t = v.FrameProdPresel1->dbgProductos;
+  ASSERT_EQ(t->model()->rowCount(), 6);
+  // The text and the item view's margin on each side of it.
+  const QFontMetrics medidas(t->font());
+  const int margen = 2 * (t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1);
+  for (int fila = 0; fila < t->model()->rowCount(); ++fila) {
+    const QString referencia = t->model()->index(fila, COL_REFERENCIA).data().toString();
+    EXPECT_GE(t->columnWidth(COL_REFERENCIA), medidas.horizontalAdvance(referencia) + margen)
+        << referencia.toStdString();
+  }
 }
 
 } // namespace

@@ -10,10 +10,12 @@
 #include "core/producto_colocado.h"
 #include "core/tabla_cadenas.h"
 #include "planeditor/plano_editor_prueba.h"
+#include "planeditor/ventana_productos_prueba.h"
 #include "platform/caja_mensaje.h"
 #include "products_ui/form_gest_rotulo.h"
 #include "products_ui/frame_gest_rotulo.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 
@@ -264,6 +266,57 @@ TEST_F(FrameRotulo, DialogoDeRotulos) {
   EXPECT_EQ(dialogo.result(), 1);
   dialogo.bitbtCancelar->click();
   EXPECT_EQ(dialogo.result(), 2);
+}
+
+// The frame's own drawing of a luminaire whose arrows would reach far (the sample isotropic
+// photometry, some 0.8 m of arrow where the frame shows 0.7 m): every arrow, on every face, ends
+// inside the drawing, clear of its edge (10 pixels less rounding), in frames of several
+// shapes.
+class FrameRotuloFlechas : public plano_editor_prueba::VentanaProductosPrueba {
+protected:
+  void SetUp() override {
+    VentanaProductosPrueba::SetUp();
+    ASSERT_NO_FATAL_FAILURE(PreparaBaseProductos("('LUZ', 'K1', 0, 0)"));
+    ContestaCajas();
+    plano_editor_prueba::AnnadeRectangulo(RECINTO_AREA, 0, 0, 9, 9);
+    AbreVentanaProductos();
+    ASSERT_NO_FATAL_FAILURE(PonFotometriaIsotropaPrueba("LUZ"));
+    // Placed through the window, so that the plan uses the reference and loads its photometry.
+    luminaria = ColocaProducto("LUZ", "K1", 4.5, 4.5);
+    ASSERT_NE(luminaria, nullptr);
+    luminaria->carasPosibles = 1 | 2 | 4 | 8 | 16;
+  }
+  void TearDown() override {
+    CierraVentanaProductos();
+    VentanaProductosPrueba::TearDown();
+  }
+  ProductoColocado *luminaria = nullptr;
+};
+
+TEST_F(FrameRotuloFlechas, LasFlechasNoSalenDelDibujo) {
+  const struct {
+    int ancho, alto;
+  } marcos[] = {{437, 345}, {345, 437}, {300, 200}};
+  for (const auto &m : marcos) {
+    SCOPED_TRACE(std::to_string(m.ancho) + " x " + std::to_string(m.alto));
+    TFrameGestRotulo frame(nullptr);
+    frame.resize(m.ancho + 40, m.alto + 40);
+    frame.show();
+    frame.pbLuminaria->setFixedSize(m.ancho, m.alto);
+    frame.PonProducto(luminaria);
+    const QImage imagen = frame.pbLuminaria->grab().toImage();
+    ASSERT_EQ(imagen.width(), m.ancho);
+    constexpr int kBorde = 6;
+    int cian = 0, cerca = 0;
+    for (int y = 0; y < imagen.height(); ++y)
+      for (int x = 0; x < imagen.width(); ++x) {
+        if ((imagen.pixel(x, y) & 0xFFFFFF) != 0x80FFFF) continue; // the emission cyan
+        ++cian;
+        if (x < kBorde || y < kBorde || x >= m.ancho - kBorde || y >= m.alto - kBorde) ++cerca;
+      }
+    EXPECT_GT(cian, 4 * 30) << "four arrows of at least 30 pixels";
+    EXPECT_EQ(cerca, 0) << "arrow pixels within " << kBorde << " pixels of the drawing's edge";
+  }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "lista_productos_prueba.h"
 #include <gtest/gtest.h>
 
+#include "comun/entorno_pruebas.h"
 #include "comun/proyecto_prueba.h"
 #include "core/gestor_proyectos.h"
 #include "core/plano.h"
@@ -18,6 +19,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -26,6 +28,7 @@
 #include <QWheelEvent>
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -89,6 +92,38 @@ TEST_F(FrameProdPresel, CeldasColoresYPrecioTotal) {
   EXPECT_FALSE(f.dbgProductos->isColumnHidden(COL_NOUBICADOS));
   EXPECT_EQ(f.dbgProductos->model()->headerData(COL_PRICE, Qt::Horizontal).toString(),
             QString::fromUtf8("Precio Unitario (€)"));
+}
+
+// A grid too narrow for its columns, the reference column as wide as the longest reference, tells
+// its host, once shown, the pixels it lacks; given them, every column is in sight and it asks for
+// nothing more.
+TEST_F(FrameProdPresel, UnaRejillaEstrechaPideElAnchoQueLeFalta) {
+  PonCatalogoTrabajo("EUR_710", "EUR", 2, 1);
+  ASSERT_NO_FATAL_FAILURE(InsertaProductosPrueba("('ROT-PUNTO-REUNION', 'R3', 1, 1)"));
+  TFrameProdPresel f(nullptr);
+  std::vector<int> pedidos;
+  f.alFaltarAncho = [&](int exceso) { pedidos.push_back(exceso); };
+  f.resize(700, 300);
+  f.RellenaGrid();
+  EXPECT_TRUE(pedidos.empty()) << "nothing asked while the grid is not shown";
+  f.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+  f.GridAjustaAnchuraColumnas();
+  ASSERT_FALSE(pedidos.empty());
+  const int exceso = pedidos.back();
+  EXPECT_GT(exceso, 0);
+  auto columnas = [&] {
+    int total = 0;
+    for (int c = 0; c < NUM_COLUMNAS_PRODPRESEL; ++c)
+      if (!f.dbgProductos->isColumnHidden(c)) total += f.dbgProductos->columnWidth(c);
+    return total;
+  };
+  EXPECT_EQ(columnas() - f.dbgProductos->viewport()->width(), exceso);
+  pedidos.clear();
+  f.resize(700 + exceso, 300);
+  QApplication::processEvents();
+  EXPECT_LE(columnas(), f.dbgProductos->viewport()->width()) << "every column in sight";
+  EXPECT_TRUE(pedidos.empty());
 }
 
 // The wheel over the grid moves its current row, a row a notch (up for a positive delta), rather
@@ -163,6 +198,51 @@ TEST_F(FrameProdPresel, LaLeyendaDeIconosConElPunteroEncima) {
   EXPECT_EQ(leyenda->GBLeyenda->palette().color(QPalette::Window), QColor(12, 34, 56));
   leyenda->TraduceTextos();
   EXPECT_EQ(leyenda->GBLeyenda->title().toStdString(), TextoCadena(528));
+}
+
+// The legend sized from its texts in the language loaded: with the Spanish and the English wording,
+// in a wide grid and in a narrow one, every line of every text shows whole inside the group box,
+// none over the next, and the legend inside the grid's frame; where the frame is wide enough each
+// text keeps to one line, so that the legend keeps its design height (143 pixels) and fits below
+// the info picture as the design lays it out.
+TEST_F(FrameProdPresel, LaLeyendaMideSusTextosEnCadaIdioma) {
+  const auto ingles = ModuloIdioma::CargaFichero(CarpetaFuentes() / "languages" / "orbel_en.lng");
+  ASSERT_NE(ingles, nullptr);
+  for (const int ancho : {1000, 420}) {
+    TFrameProdPresel f(nullptr);
+    f.resize(ancho, 400);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    TFrameProdIcono *leyenda = f.FrameProdIcono1;
+    for (const ModuloIdioma *modulo :
+         {static_cast<const ModuloIdioma *>(nullptr), static_cast<const ModuloIdioma *>(ingles.get())}) {
+      SCOPED_TRACE(std::string(modulo ? "English" : "Spanish") + ", " + std::to_string(ancho) + " wide");
+      RestableceTablasTexto();
+      if (modulo) CargarTablaCadenas(modulo);
+      f.TraduceTextos();
+      QEvent entra(QEvent::Enter);
+      QApplication::sendEvent(f.imgInf, &entra);
+      ASSERT_TRUE(leyenda->isVisible());
+      leyenda->GBLeyenda->layout()->activate();
+      int abajo = 0;
+      for (QLabel *l : {leyenda->LbProductoIluminacionOK, leyenda->LbProductoIluminacionNO,
+                        leyenda->LbProductoIluminacionOKNO, leyenda->LbLeyendaDescatalogada}) {
+        SCOPED_TRACE(l->text().toStdString());
+        const int necesita = l->hasHeightForWidth() ? l->heightForWidth(l->width()) : l->sizeHint().height();
+        EXPECT_GE(l->height(), necesita) << "every line whole";
+        EXPECT_GE(l->y(), abajo) << "below the text above";
+        EXPECT_LE(l->geometry().bottom(), leyenda->GBLeyenda->contentsRect().bottom()) << "inside the box";
+        abajo = l->geometry().bottom() + 1;
+      }
+      EXPECT_TRUE(f.rect().contains(leyenda->geometry())) << "inside the grid's frame";
+      if (ancho == 1000) {
+        EXPECT_EQ(leyenda->height(), 143) << "one line a text";
+      }
+      QEvent sale(QEvent::Leave);
+      QApplication::sendEvent(f.imgInf, &sale);
+    }
+  }
+  RestableceTablasTexto();
 }
 
 TEST_F(FrameProdPresel, CatalogoSinPreciosOcultaPrecios) {

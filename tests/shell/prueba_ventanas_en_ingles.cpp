@@ -318,6 +318,93 @@ TEST_F(VentanasEnIngles, ElEditorDeEscaleras) {
   }
 }
 
+// The language changed while the program runs: the main window with both tabs, the work area in
+// its three modes with its plan windows and palettes, all opened in Spanish, then English chosen
+// from the language menu. No widget under any window shown (labels, buttons, group boxes, tabs,
+// headers, lists, menus and their items, tool tips, the popup menus and legends not shown yet
+// included) keeps a Spanish text; chosen back, no English text stays either.
+class CambioDeIdiomaEnMarcha : public VentanasEnIngles {
+protected:
+  void SetUp() override {
+    VentanasEnIngles::SetUp();
+    // The English texts of the module that no Spanish text of the table reads like.
+    const ModuloIdioma *es = ModuloIdioma::Programa();
+    const ModuloIdioma *en = ObtenModuloIdioma();
+    std::set<std::string> espannol;
+    for (uint32_t n = 1; n < 2000; ++n) espannol.insert(Limpio(QString::fromUtf8(es->BuscaCadena(n))));
+    for (uint32_t n = 1; n < 2000; ++n) {
+      const std::string t = Limpio(QString::fromUtf8(en->BuscaCadena(n)));
+      if (t.size() > 1 && !espannol.count(t)) ingles_.insert(t);
+    }
+    ASSERT_GT(ingles_.size(), 500u);
+    ASSERT_EQ(CambiaIdioma(0), 0); // Spanish, the English module staying installed
+    ASSERT_EQ(ObtenIndiceIdioma(), 0);
+  }
+  // Every text of the other language under the windows shown, in each tab and mode.
+  std::vector<std::string> TextosDeOtroIdioma(TFormPrincipal &v, bool buscaEspannol) {
+    std::vector<std::string> r;
+    std::set<std::string> vistos; // each widget's text once, where it is first found
+    auto recorre = [&](const std::string &donde) {
+      for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible()) continue;
+        std::vector<QWidget *> widgets{w};
+        for (QWidget *h : w->findChildren<QWidget *>()) widgets.push_back(h);
+        for (QWidget *h : widgets)
+          for (const QString &texto : Textos(h)) {
+            const std::string t = Limpio(texto);
+            if (!(buscaEspannol ? EsEspannol(t) : (ingles_.count(t) > 0 && !guardados_.count(t)))) continue;
+            const std::string quien =
+                std::string(h->metaObject()->className()) + " " + h->objectName().toStdString() + ": " + t;
+            if (vistos.insert(quien).second) r.push_back(donde + ", " + quien);
+          }
+      }
+    };
+    EXPECT_TRUE(v.CambiaPestana(0));
+    recorre("PROYECTO");
+    EXPECT_TRUE(v.CambiaPestana(1));
+    TFormTrabajo *trabajo = v.ObtenAreaTrabajo();
+    trabajo->ActivaModoPlano();
+    recorre("plan geometry");
+    trabajo->ActivaModoProductos();
+    recorre("products");
+    trabajo->ActivaModoResultados();
+    recorre("results");
+    return r;
+  }
+  static QAction *ItemIdioma(TFormPrincipal &v, const char *nombre) {
+    for (QAction *a : v.mnuIdiomas->actions())
+      if (a->objectName() == nombre) return a;
+    return nullptr;
+  }
+  static std::string Lista(const std::vector<std::string> &textos) {
+    std::string lista;
+    for (const std::string &t : textos) lista += "\n  " + t;
+    return lista;
+  }
+
+  std::set<std::string> ingles_;
+};
+
+TEST_F(CambioDeIdiomaEnMarcha, CadaVentanaAbiertaCambiaDeIdiomaAlMomento) {
+  AnnadePlanoAlProyecto("Planta baja");
+  TFormPrincipal &v = Principal();
+  // Every tab and mode visited in Spanish, so that all of them exist before the change.
+  const std::vector<std::string> inglesAntes = TextosDeOtroIdioma(v, false);
+  EXPECT_TRUE(inglesAntes.empty()) << "English texts before the change:" << Lista(inglesAntes);
+
+  QAction *ingles = ItemIdioma(v, "idioma1");
+  ASSERT_NE(ingles, nullptr);
+  ingles->trigger();
+  ASSERT_EQ(ObtenIndiceIdioma(), 1);
+  const std::vector<std::string> espannol = TextosDeOtroIdioma(v, true);
+  EXPECT_TRUE(espannol.empty()) << "Spanish texts after choosing English:" << Lista(espannol);
+
+  ItemIdioma(v, "idioma0")->trigger();
+  ASSERT_EQ(ObtenIndiceIdioma(), 0);
+  const std::vector<std::string> inglesDespues = TextosDeOtroIdioma(v, false);
+  EXPECT_TRUE(inglesDespues.empty()) << "English texts after choosing Spanish again:" << Lista(inglesDespues);
+}
+
 // Texts without a number come from the module under their names: the plan-edit palette's stair
 // buttons tell what they do in English.
 TEST_F(VentanasEnIngles, LasPistasConNombreDeLaPaletaDelPlano) {
