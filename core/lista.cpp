@@ -438,8 +438,15 @@ void *ListaBorraActual(Lista *lista) {
 
 void *ListaBorraElemento(Lista *lista, void *elemento) {
   if (!lista || !elemento) return nullptr;
-  for (int32_t i = 1; i <= lista->numElementos; i++)
-    if (ListaObtenElemento(lista, i) == elemento) return ListaBorraActual(lista);
+  const int32_t posicion = lista->posicion;
+  for (int32_t i = 1; i <= lista->numElementos; i++) {
+    if (ListaObtenElemento(lista, i) != elemento) continue;
+    void *borrado = ListaBorraActual(lista);
+    // Only a list without nodes can fail here (its nodes could not be had): it is still without
+    // nodes, so its cursor is only its position, which goes back to where it was.
+    if (!borrado) lista->posicion = posicion;
+    return borrado;
+  }
   return nullptr;
 }
 

@@ -139,7 +139,8 @@ int32_t ListaObtenPosicion(const Lista *lista);
 // Unlinks the cursor node and returns its element (not freed). The following node takes over the
 // cursor at the same position; after removing the tail the cursor is on the new tail.
 void *ListaBorraActual(Lista *lista);
-// Removes the node holding exactly this pointer; returns it, or null when it is not in the list.
+// Removes the node holding exactly this pointer; returns it, or null when it is not in the list or
+// memory is short (above: the list, its cursor included, is then as it was).
 void *ListaBorraElemento(Lista *lista, void *elemento);
 // Unlinks the head / tail node and returns its element; null for a null or empty list.
 void *ListaExtraePrimero(Lista *lista);
