@@ -51,6 +51,7 @@
 #include <QApplication>
 
 #include <clocale>
+#include <cstdio>
 #include <cstring>
 #include <cstdlib>
 #include <fstream>
@@ -133,9 +134,12 @@ public:
 private:
   void LeeProductos() {
     const std::string propio = Variable("ORBEL_CATALOGO_PRODUCTOS", "");
+    std::vector<std::string> rechazadas;
     productos_ = LeeProductosMuestra(propio.empty()
                                          ? ObtenCarpetaDatosPrograma() / "CATALOGO" / "productos-muestra.tsv"
-                                         : fs::path(propio));
+                                         : fs::path(propio),
+                                     &rechazadas);
+    for (const std::string &r : rechazadas) std::fprintf(stderr, "orbel-catalogo: %s\n", r.c_str());
     ventana_.PonProductos(productos_);
   }
 
