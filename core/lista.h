@@ -236,6 +236,8 @@ private:
   const Lista *lista_;
 };
 
-// Test seam: the next `llamadas`-th node allocation fails (1 = the very next one); 0 turns the
-// simulated shortage off. Lets tests check that a failed add leaves the list unchanged.
+// Test seam: the next `llamadas`-th allocation of a list's memory (a node, or a list made by
+// ListaCrea or ListaCreaConReserva) fails (1 = the very next one); 0 turns the simulated shortage
+// off. Lets tests check that a failed add leaves the list unchanged, and that whoever needs a list
+// says so when it cannot be had.
 void ListaSimulaFaltaMemoria(int llamadas);
