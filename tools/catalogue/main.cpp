@@ -247,7 +247,7 @@ private:
       for (; !c.EsFin(); c.Siguiente())
         partidas.push_back({c.CampoEn(0).ComoTexto(), c.CampoEn(1).EsNulo() ? "" : c.CampoEn(1).ComoTexto(),
                             c.CampoEn(2).ComoEntero(),
-                            c.CampoEn(3).EsNulo() ? 0.0 : c.CampoEn(3).ComoDouble()});
+                            c.CampoEn(3).EsNulo() ? 0.0 : c.CampoEn(3).ComoImporte()});
     } catch (const ErrorBaseDatos &) {
       partidas.clear();
     }
