@@ -341,6 +341,27 @@ TEST_F(CatalogoSuplente, PresupuestoConLosProductosUtilizados) {
   }
 }
 
+// Money and counts of a budget are read as stored: two runs of 2,000,000,000 units at 12.40 (the
+// price column is single precision, the count beyond 32 bits) make 49,600,000,000.00.
+TEST_F(CatalogoSuplente, PresupuestoDeCantidadesAbsurdasAlCentimo) {
+  DatosCatalogo *d = InstalaYLee();
+  ASSERT_NE(d, nullptr);
+  const fs::path base = CreaBaseIntercambio();
+  IniciaEnlace(d);
+  LiberaDatosCatalogo(d);
+  {
+    ConexionBaseDatos bd;
+    bd.PonFichero(base);
+    bd.Abre();
+    bd.Ejecuta("INSERT INTO PRODUCTOS (CodProd, Referencia, Codigos, Utilizados, Precio) VALUES "
+               "(1, 'BAL-LED-A', 'C0101', 4000000000, 12.4)");
+  }
+  ASSERT_EQ(EnviaExportaPresupuesto(1, 0, 0.0, 0, "Hospital"), 0);
+  const std::string texto = LeeFicheroPrueba(CarpetaPrueba() / "tmp" / "PROYTMP" / "PRESUPUESTO.TXT");
+  EXPECT_NE(texto.find("BAL-LED-A\tC0101\t4000000000\t12.40\t49600000000.00\n"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("Total\t\t\t\t49600000000.00\n"), std::string::npos) << texto;
+}
+
 TEST_F(CatalogoSuplente, EleccionDeOtroCatalogoCambiaElDeTrabajo) {
   DatosCatalogo *d = InstalaYLee("EUR_710");
   ASSERT_NE(d, nullptr);
