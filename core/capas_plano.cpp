@@ -5,6 +5,8 @@
 #include "core/plano.h"
 #include "core/puntos_recinto.h"
 
+#include <algorithm>
+
 namespace {
 
 bool EstaEnCapa(const Recinto *r, const CapaDXF *capa) {
@@ -43,18 +45,30 @@ int BorraCapaDXF(Plano *plano, const char *nombre) {
   return 0;
 }
 
-void ConvierteCapaEnObstaculos(Plano *plano, const char *nombre) {
-  CapaDXF *capa = BuscaCapaPlano(plano, nombre);
-  if (!capa) return;
-  // A wall is the user's element, with a point list: the layer's elements are each given one
-  // first, and should memory be short for one of them the layer stays a drawing.
+bool ConvierteCapasEnObstaculos(Plano *plano, const std::vector<std::string> &nombres) {
+  std::vector<CapaDXF *> capas;
+  for (const std::string &nombre : nombres)
+    if (CapaDXF *capa = BuscaCapaPlano(plano, nombre.c_str());
+        capa && std::find(capas.begin(), capas.end(), capa) == capas.end())
+      capas.push_back(capa);
+  if (capas.empty()) return true;
+  auto enAlguna = [&capas](const Recinto *r) {
+    return std::any_of(capas.begin(), capas.end(), [r](const CapaDXF *capa) { return EstaEnCapa(r, capa); });
+  };
+  // A wall is the user's element, with a point list: the layers' elements are each given one
+  // first, and should memory be short for one of them every layer stays a drawing.
   for (Recinto *r : Elementos<Recinto>(plano->recintos))
-    if (EstaEnCapa(r, capa) && !DaListaDePuntos(r)) return;
+    if (enAlguna(r) && !DaListaDePuntos(r)) return false;
   for (Recinto *r : Elementos<Recinto>(plano->recintos)) {
-    if (EstaEnCapa(r, capa)) {
+    if (enAlguna(r)) {
       r->tipo = RECINTO_PARED;
       r->capa = nullptr;
     }
   }
-  QuitaCapa(plano, capa);
+  for (CapaDXF *capa : capas) QuitaCapa(plano, capa);
+  return true;
+}
+
+bool ConvierteCapaEnObstaculos(Plano *plano, const char *nombre) {
+  return !nombre || ConvierteCapasEnObstaculos(plano, {nombre});
 }

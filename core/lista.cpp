@@ -17,6 +17,9 @@ namespace {
 
 int g_fallaReservaEn = 0;
 
+// True for the allocation ListaSimulaFaltaMemoria said should fail.
+bool FallaSimulada() { return g_fallaReservaEn > 0 && --g_fallaReservaEn == 0; }
+
 // A list's element functions. The sets a process uses are few (the program's own functions), so a
 // list keeps only the number of its set in a table that only grows: entries are written once,
 // under the lock, before the count that publishes them.
@@ -109,7 +112,7 @@ NodoLista *ReservaNodo(const Lista *lista, void *elemento) {
       return propio;
     }
   }
-  if (g_fallaReservaEn > 0 && --g_fallaReservaEn == 0) return nullptr;
+  if (FallaSimulada()) return nullptr;
   auto *nodo = static_cast<NodoLista *>(std::calloc(1, sizeof(NodoLista)));
   if (nodo) nodo->elemento = elemento;
   return nodo;
@@ -185,7 +188,7 @@ void LiberaNodos(Lista *lista, bool liberaElementos) {
 
 void ListaSimulaFaltaMemoria(int llamadas) { g_fallaReservaEn = llamadas > 0 ? llamadas : 0; }
 
-Lista *ListaCrea() { return static_cast<Lista *>(std::calloc(1, sizeof(Lista))); }
+Lista *ListaCrea() { return FallaSimulada() ? nullptr : static_cast<Lista *>(std::calloc(1, sizeof(Lista))); }
 
 size_t ListaTamBloqueConReserva(int32_t capacidad, size_t tamElemento) {
   if (capacidad < 0 || capacidad > kMaxCapacidadReserva || tamElemento == 0 || tamElemento > INT32_MAX / 2) return 0;
@@ -207,7 +210,7 @@ Lista *ListaIniciaConReserva(void *bloque, int32_t capacidad, size_t tamElemento
 
 Lista *ListaCreaConReserva(int32_t capacidad, size_t tamElemento) {
   const size_t tam = ListaTamBloqueConReserva(capacidad, tamElemento);
-  if (tam == 0) return nullptr;
+  if (tam == 0 || FallaSimulada()) return nullptr;
   void *bloque = std::calloc(1, tam);
   Lista *lista = ListaIniciaConReserva(bloque, capacidad, tamElemento);
   if (lista) lista->bloqueAjeno = 0;
@@ -438,8 +441,15 @@ void *ListaBorraActual(Lista *lista) {
 
 void *ListaBorraElemento(Lista *lista, void *elemento) {
   if (!lista || !elemento) return nullptr;
-  for (int32_t i = 1; i <= lista->numElementos; i++)
-    if (ListaObtenElemento(lista, i) == elemento) return ListaBorraActual(lista);
+  const int32_t posicion = lista->posicion;
+  for (int32_t i = 1; i <= lista->numElementos; i++) {
+    if (ListaObtenElemento(lista, i) != elemento) continue;
+    void *borrado = ListaBorraActual(lista);
+    // Only a list without nodes can fail here (its nodes could not be had): it is still without
+    // nodes, so its cursor is only its position, which goes back to where it was.
+    if (!borrado) lista->posicion = posicion;
+    return borrado;
+  }
   return nullptr;
 }
 

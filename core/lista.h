@@ -139,7 +139,8 @@ int32_t ListaObtenPosicion(const Lista *lista);
 // Unlinks the cursor node and returns its element (not freed). The following node takes over the
 // cursor at the same position; after removing the tail the cursor is on the new tail.
 void *ListaBorraActual(Lista *lista);
-// Removes the node holding exactly this pointer; returns it, or null when it is not in the list.
+// Removes the node holding exactly this pointer; returns it, or null when it is not in the list or
+// memory is short (above: the list, its cursor included, is then as it was).
 void *ListaBorraElemento(Lista *lista, void *elemento);
 // Unlinks the head / tail node and returns its element; null for a null or empty list.
 void *ListaExtraePrimero(Lista *lista);
@@ -235,6 +236,8 @@ private:
   const Lista *lista_;
 };
 
-// Test seam: the next `llamadas`-th node allocation fails (1 = the very next one); 0 turns the
-// simulated shortage off. Lets tests check that a failed add leaves the list unchanged.
+// Test seam: the next `llamadas`-th allocation of a list's memory (a node, or a list made by
+// ListaCrea or ListaCreaConReserva) fails (1 = the very next one); 0 turns the simulated shortage
+// off. Lets tests check that a failed add leaves the list unchanged, and that whoever needs a list
+// says so when it cannot be had.
 void ListaSimulaFaltaMemoria(int llamadas);

@@ -17,40 +17,67 @@
 
 namespace {
 
-// Applies one change of coordinates to every x, y the plan holds.
+// The changes of coordinates of the whole plan.
+auto Escala(double factor) {
+  return [factor](double &x, double &y) {
+    x *= factor;
+    y *= factor;
+  };
+}
+auto Traslado(double dx, double dy) {
+  return [dx, dy](double &x, double &y) {
+    x -= dx;
+    y -= dy;
+  };
+}
+
+// Makes sure that the change of coordinates can be made to every element of the plan: a drawing
+// element that keeps its points in its slot and whose changed points no longer fit there is given
+// a point list first. False when memory is short for one of them: no coordinate has changed.
 template <typename F>
-void TransformaCoordenadas(Plano *plano, F &&cambia) {
-  // A drawing element that keeps its points in its slot and whose changed points no longer fit
-  // there is given a point list; should memory be short even for that, it keeps its points.
-  for (Recinto *r : Elementos<Recinto>(plano->recintos)) (void)CambiaCadaPuntoRecinto(r, cambia);
+bool PreparaCambioCoordenadas(Plano *plano, const F &cambia) {
+  if (!plano) return true;
+  for (Recinto *r : Elementos<Recinto>(plano->recintos))
+    if (!PreparaCambioCadaPunto(r, cambia)) return false;
+  return true;
+}
+
+// Applies one change of coordinates to every x, y the plan holds, to all or (memory short) none.
+template <typename F>
+bool TransformaCoordenadas(Plano *plano, const F &cambia) {
+  if (!PreparaCambioCoordenadas(plano, cambia)) return false; // nothing changed yet
+  for (Recinto *r : Elementos<Recinto>(plano->recintos)) (void)CambiaCadaPuntoRecinto(r, cambia); // prepared
   for (ProductoColocado *p : Elementos<ProductoColocado>(plano->productos)) cambia(p->x, p->y);
   for (PuntoSeguridad *p : Elementos<PuntoSeguridad>(plano->puntosSeguridad)) cambia(p->x, p->y);
   for (Salida *s : Elementos<Salida>(plano->salidas)) cambia(s->x, s->y);
   cambia(plano->vistaIzquierda, plano->vistaArriba);
   cambia(plano->vistaDerecha, plano->vistaAbajo);
+  return true;
 }
 
 } // namespace
 
-void EscalaPlano(Plano *plano, double factor) {
-  if (!plano) return;
-  TransformaCoordenadas(plano, [factor](double &x, double &y) {
-    x *= factor;
-    y *= factor;
-  });
+bool PreparaEscalaPlano(Plano *plano, double factor) { return PreparaCambioCoordenadas(plano, Escala(factor)); }
+
+bool PreparaTrasladoPlano(Plano *plano, double dx, double dy) {
+  return PreparaCambioCoordenadas(plano, Traslado(dx, dy));
+}
+
+bool EscalaPlano(Plano *plano, double factor) {
+  if (!plano) return true;
+  if (!TransformaCoordenadas(plano, Escala(factor))) return false;
   for (Escalera *e : Elementos<Escalera>(plano->escaleras)) EscalaEscalera(e, factor);
   plano->escala *= factor;
   plano->modificado = 1;
+  return true;
 }
 
-void TrasladaPlano(Plano *plano, double dx, double dy) {
-  if (!plano) return;
-  TransformaCoordenadas(plano, [dx, dy](double &x, double &y) {
-    x -= dx;
-    y -= dy;
-  });
+bool TrasladaPlano(Plano *plano, double dx, double dy) {
+  if (!plano) return true;
+  if (!TransformaCoordenadas(plano, Traslado(dx, dy))) return false;
   for (Escalera *e : Elementos<Escalera>(plano->escaleras)) TrasladaEscalera(e, dx, dy);
   plano->modificado = 1;
+  return true;
 }
 
 void ActualizaPixelesPlano(Plano *plano) {

@@ -10,10 +10,18 @@ struct Punto;
 // Multiplies every coordinate the plan holds (element points, products' x and y, point objects,
 // exits, stairs through their own scaling), its view window and its scale by the factor; pixel
 // arrays are left for ActualizaPixelesPlano. Marks the plan modified. Nothing for a null plan.
-void EscalaPlano(Plano *plano, double factor);
+// False, no coordinate changed and the plan not marked, when memory is short for the point list a
+// drawing element scaled out of its slot's range needs.
+[[nodiscard]] bool EscalaPlano(Plano *plano, double factor);
 // Subtracts dx from every x and dy from every y the plan holds, view window included, so that
-// (dx, dy) becomes the new origin; the scale stays. Marks the plan modified.
-void TrasladaPlano(Plano *plano, double dx, double dy);
+// (dx, dy) becomes the new origin; the scale stays. Marks the plan modified. False as above.
+[[nodiscard]] bool TrasladaPlano(Plano *plano, double dx, double dy);
+// What EscalaPlano / TrasladaPlano with these values may need memory for, had now (a drawing
+// element's point list in place of its slot, the same points): after true the change itself cannot
+// fail, so that a caller that changes other data first never needs to undo them. False when memory
+// is short (no coordinate changed); true for a null plan.
+[[nodiscard]] bool PreparaEscalaPlano(Plano *plano, double factor);
+[[nodiscard]] bool PreparaTrasladoPlano(Plano *plano, double dx, double dy);
 // ActualizaPixelesRecinto for every element of the plan (after any change of the view).
 void ActualizaPixelesPlano(Plano *plano);
 // Minimum x and minimum y over the points of the calculation areas; the output is left untouched

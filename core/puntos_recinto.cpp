@@ -38,18 +38,35 @@ bool DaListaDePuntos(Recinto *recinto) {
   return true;
 }
 
+namespace {
+
+// The slot's bytes holding the given points in place of its own, written as AnnadePuntoAlHueco
+// writes them; empty when they do not fit there (too many, or one too far from the first).
+std::vector<unsigned char> HuecoConPuntos(const PuntosHueco *hueco, const std::vector<Punto> &puntos) {
+  const size_t bytes = sizeof(PuntosHueco) + 2 * sizeof(float) * static_cast<size_t>(hueco->capacidad - 1);
+  std::vector<unsigned char> copia(bytes);
+  auto *nuevo = new (copia.data()) PuntosHueco{0, hueco->capacidad, {}};
+  bool caben = static_cast<int64_t>(puntos.size()) <= hueco->capacidad;
+  for (size_t i = 0; caben && i < puntos.size(); ++i)
+    caben = AnnadePuntoAlHueco(nuevo, puntos[i].x, puntos[i].y);
+  if (!caben) copia.clear();
+  return copia;
+}
+
+} // namespace
+
+bool CabenEnSuHueco(const Recinto *recinto, const std::vector<Punto> &puntos) {
+  const PuntosHueco *hueco = PuntosDelHueco(recinto);
+  return hueco && !HuecoConPuntos(hueco, puntos).empty();
+}
+
 bool CambiaPuntosRecinto(Recinto *recinto, const std::vector<Punto> &puntos) {
   if (!recinto) return false;
   if (PuntosHueco *hueco = PuntosDelHueco(recinto)) {
     // Written in a copy first: a point beyond single precision's range leaves the slot as it was.
-    const size_t bytes = sizeof(PuntosHueco) + 2 * sizeof(float) * static_cast<size_t>(hueco->capacidad - 1);
-    std::vector<unsigned char> copia(bytes);
-    auto *nuevo = new (copia.data()) PuntosHueco{0, hueco->capacidad, {}};
-    bool caben = static_cast<int64_t>(puntos.size()) <= hueco->capacidad;
-    for (size_t i = 0; caben && i < puntos.size(); ++i)
-      caben = AnnadePuntoAlHueco(nuevo, puntos[i].x, puntos[i].y);
-    if (caben) {
-      std::memcpy(static_cast<void *>(hueco), copia.data(), bytes);
+    const std::vector<unsigned char> copia = HuecoConPuntos(hueco, puntos);
+    if (!copia.empty()) {
+      std::memcpy(static_cast<void *>(hueco), copia.data(), copia.size());
       return true;
     }
     Lista *lista = ListaConPuntos(puntos);

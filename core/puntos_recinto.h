@@ -79,20 +79,38 @@ bool DaListaDePuntos(Recinto *recinto);
 // memory is short.
 bool CambiaPuntosRecinto(Recinto *recinto, const std::vector<Punto> &puntos);
 
+// True when the element keeps its points in its slot and the given ones would fit there in their
+// place (no more than its room, none too far from the first for single precision).
+bool CabenEnSuHueco(const Recinto *recinto, const std::vector<Punto> &puntos);
+
+// The element's points passed through cambia(x, y) (which changes them in place), in order.
+template <typename F>
+std::vector<Punto> PuntosCambiados(const Recinto *recinto, F &cambia) {
+  std::vector<Punto> puntos;
+  if (const int32_t n = NumPuntosDe(recinto); n > 0) puntos.reserve(static_cast<size_t>(n));
+  for (Punto p : PuntosDe(recinto)) {
+    cambia(p.x, p.y);
+    puntos.push_back(p);
+  }
+  return puntos;
+}
+
 // Passes every point of the element through cambia(x, y), which changes them in place. False, the
 // element unchanged, when memory is short (only for an element that keeps its points in its slot
 // and whose changed points no longer fit there).
 template <typename F>
 bool CambiaCadaPuntoRecinto(Recinto *recinto, F &&cambia) {
-  if (const PuntosHueco *hueco = PuntosDelHueco(recinto)) {
-    std::vector<Punto> puntos;
-    puntos.reserve(static_cast<size_t>(hueco->numero));
-    for (Punto p : PuntosDe(recinto)) {
-      cambia(p.x, p.y);
-      puntos.push_back(p);
-    }
-    return CambiaPuntosRecinto(recinto, puntos);
-  }
+  if (PuntosDelHueco(recinto)) return CambiaPuntosRecinto(recinto, PuntosCambiados(recinto, cambia));
   for (Punto *p : Elementos<Punto>(recinto ? recinto->puntos : nullptr)) cambia(p->x, p->y);
   return true;
+}
+
+// Makes sure that CambiaCadaPuntoRecinto(recinto, cambia) cannot fail for lack of memory, so that a
+// change of many elements is made to all of them or to none: an element that keeps its points in
+// its slot, and whose changed points would no longer fit there, is given its point list now (the
+// same points, DaListaDePuntos). False, the element's points unchanged, when memory is short.
+template <typename F>
+bool PreparaCambioCadaPunto(Recinto *recinto, F &&cambia) {
+  if (!PuntosDelHueco(recinto) || CabenEnSuHueco(recinto, PuntosCambiados(recinto, cambia))) return true;
+  return DaListaDePuntos(recinto);
 }

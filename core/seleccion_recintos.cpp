@@ -128,16 +128,18 @@ Recinto *CopiaRecintoSeleccionado(double dx, double dy, int32_t dpx, int32_t dpy
   return copia;
 }
 
-void MueveRecintoSeleccionado(double dx, double dy, int32_t dpx, int32_t dpy) {
+bool MueveRecintoSeleccionado(double dx, double dy, int32_t dpx, int32_t dpy) {
   Recinto *r = ObtenSeleccionUnica();
-  if (!r) return;
+  if (!r) return true;
   // Memory short for a drawing element moved out of its slot's range: it stays where it was.
-  (void)CambiaCadaPuntoRecinto(r, [dx, dy](double &x, double &y) {
-    x += dx;
-    y += dy;
-  });
+  if (!CambiaCadaPuntoRecinto(r, [dx, dy](double &x, double &y) {
+        x += dx;
+        y += dy;
+      }))
+    return false;
   for (int32_t i = 0; r->pixeles && i <= r->numPuntos; ++i) {
     r->pixeles[i].x = PixelDesplazado(r->pixeles[i].x, dpx);
     r->pixeles[i].y = PixelDesplazado(r->pixeles[i].y, dpy);
   }
+  return true;
 }

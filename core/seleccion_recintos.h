@@ -40,4 +40,6 @@ int BorraSeleccion(Plano *plano);
 // is selected or memory is short.
 Recinto *CopiaRecintoSeleccionado(double dx, double dy, int32_t dpx, int32_t dpy);
 // Moves the points and every pixel entry (closing one included) of the single selected element.
-void MueveRecintoSeleccionado(double dx, double dy, int32_t dpx, int32_t dpy);
+// False, the element where it was, when memory is short for the point list a drawing element moved
+// out of its slot's range needs; true otherwise (also when no single element is selected).
+[[nodiscard]] bool MueveRecintoSeleccionado(double dx, double dy, int32_t dpx, int32_t dpy);

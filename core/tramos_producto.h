@@ -26,6 +26,10 @@ struct Punto;
 struct ReferenciaCatalogo;
 
 inline constexpr size_t kTamCodigoTramoProducto = 38;
+// The most units a run may be given where the user types them (as for a count of unplaced units):
+// far beyond any run of a building, and small enough that every count and amount made from them
+// stays exact.
+inline constexpr int32_t kMaxUnidadesTramo = 99999;
 
 // --- Selection ---
 // Destroys the selection (freeing its codes) and creates a new empty one.

@@ -121,7 +121,9 @@ int TModuloDatosOLEDB::CargaReferencias() {
       else
         columna = ColumnaPrecio::Price;
     }
-    r->PrecioReferencia = DoubleO(q, columna == ColumnaPrecio::Precio ? "Precio" : "Price", 0.0);
+    // Money is summed and printed: read as stored, never in a SINGLE column's precision.
+    const CampoConsulta &precio = q.Campo(columna == ColumnaPrecio::Precio ? "Precio" : "Price");
+    r->PrecioReferencia = precio.EsNulo() ? 0.0 : precio.ComoImporte();
     r->FichNarel = TextoO(q, "FichNarel");
     r->FichNarelP = TextoO(q, "FichNarelP");
     r->Codigos = TextoO(q, "Codigos");

@@ -39,6 +39,9 @@ std::string ConPunto(std::string texto) {
 
 // The largest count of beacons a layout's rule may be given (per step or on the whole stair).
 constexpr double kBalizasMaximas = 1000.0;
+// The smallest spacing of beacons a layout may be given: the plan's own resolution, 1 cm (a step
+// 10 m wide then takes kBalizasMaximas); a spacing of 1e-300 m would give 2,147,483,647 beacons.
+constexpr double kSeparacionMinimaBalizas = 0.01;
 
 void MuestraValorIncorrecto(HVentana propietario) {
   (void)MuestraCajaMensaje(propietario,
@@ -259,8 +262,8 @@ int ValidaBalizamiento(HVentana propietario, ReglaBalizas regla, const std::stri
                              TextoCadena(21), MB_ICONEXCLAMATION | MB_OK); // only OK
     return BALIZAMIENTO_NUMERO_INVALIDO;
   }
-  const std::optional<double> separacion = LeeNumeroCampo(t, 0.0, kValorTecleadoMaximo);
-  if (!modificado || (separacion && *separacion > 0.0)) return BALIZAMIENTO_VALIDO;
+  const std::optional<double> separacion = LeeNumeroCampo(t, kSeparacionMinimaBalizas, kValorTecleadoMaximo);
+  if (!modificado || separacion) return BALIZAMIENTO_VALIDO;
   (void)MuestraCajaMensaje(propietario, TextoNombrado("ESC_VALOR_MAYOR_QUE_0", "Valor incorrecto.\nTiene que ser un valor numérico mayor que 0."),
                            TextoCadena(21), MB_ICONEXCLAMATION | MB_OK); // only OK
   return BALIZAMIENTO_DISTANCIA_INVALIDA;
@@ -278,7 +281,7 @@ int AplicaBalizamiento(HVentana propietario, Escalera *escalera, ReglaBalizas re
   const double v = *leido;
   switch (regla) {
   case ReglaBalizas::Distancia:
-    if (v > 0.0) {
+    if (v >= kSeparacionMinimaBalizas) { // an unmodified spacing below it changes nothing
       b->numBalizas = CalculaNumBalizasEscalera(escalera, -1, v, -1);
       b->separacionMaxima = v;
       b->numBalizasDado = -1;

@@ -77,11 +77,11 @@ enum ResultadoBalizamiento : int {
 };
 
 // The beacon edit's text under the rule: empty is valid (nothing changes); counts must be numbers
-// of 0 or more (message B1), a spacing marked modified a number above 0 (message B2).
+// of 0 or more (message B1), a spacing marked modified a number of at least 1 cm (message B2).
 [[nodiscard]] int ValidaBalizamiento(HVentana propietario, ReglaBalizas regla, const std::string &texto,
                                      bool modificado);
 // Validates and, when valid, sets the rule with that value on the stair's layout and recounts
-// its beacons (a spacing of 0 or less changes nothing). Nothing without a layout.
+// its beacons (a spacing below 1 cm changes nothing). Nothing without a layout.
 [[nodiscard]] int AplicaBalizamiento(HVentana propietario, Escalera *escalera, ReglaBalizas regla,
                                      const std::string &texto, bool modificado);
 

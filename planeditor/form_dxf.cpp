@@ -11,6 +11,7 @@
 #include "interfaz/estilo_interfaz.h"
 #include "planeditor/ventana_activa_plano.h"
 #include "interfaz/textos_interfaz.h"
+#include "platform/caja_mensaje.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -19,6 +20,9 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+
+#include <string>
+#include <vector>
 
 namespace {} // namespace
 
@@ -148,16 +152,22 @@ void TFormDXF::btDeseleccionarTodasClick() { PonVisibleTodas(false); }
 void TFormDXF::btObstaculosClick() {
   if (!plano_) return;
   const QSignalBlocker bloqueo(chLiBoxCapas);
-  for (int i = 0; i < chLiBoxCapas->count();) {
-    QListWidgetItem *item = chLiBoxCapas->item(i);
-    if (item->checkState() != Qt::Checked) {
-      ++i;
-      continue;
-    }
-    ConvierteCapaEnObstaculos(plano_, item->text().toStdString().c_str());
-    delete chLiBoxCapas->takeItem(i);
-    MarcaPlanoModificado();
+  std::vector<std::string> nombres;
+  for (int i = 0; i < chLiBoxCapas->count(); ++i)
+    if (chLiBoxCapas->item(i)->checkState() == Qt::Checked)
+      nombres.push_back(chLiBoxCapas->item(i)->text().toStdString());
+  // Every shown layer is converted, or (memory short) none: the plan and the list stay as they were.
+  if (!ConvierteCapasEnObstaculos(plano_, nombres)) {
+    (void)MuestraCajaMensaje(this, TextoCadena(20), TextoCadena(21), MB_OK | MB_ICONEXCLAMATION); // OK only
+    return;
   }
+  for (int i = 0; i < chLiBoxCapas->count();) {
+    if (chLiBoxCapas->item(i)->checkState() == Qt::Checked)
+      delete chLiBoxCapas->takeItem(i);
+    else
+      ++i;
+  }
+  if (!nombres.empty()) MarcaPlanoModificado();
   capas_ = plano_->capas;
   ActualizaPixelesPlano(plano_);
   ActualizaEstado();

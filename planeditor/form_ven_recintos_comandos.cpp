@@ -181,7 +181,12 @@ void TFormVenRecintos::DesplazaOrigen(Punto p) {
   Plano *plano = ObtenPlanoActual();
   if (!plano) return;
   // The runs and the placed luminaires live in the database and move first, so that a failure
-  // leaves the plan, its runs and its luminaires where they were, all of them in one frame.
+  // leaves the plan, its runs and its luminaires where they were, all of them in one frame; the
+  // memory the plan's elements need for it is had before any of them moves.
+  if (!PreparaTrasladoPlano(plano, p.x, p.y)) {
+    (void)MuestraCajaMensaje(this, TextoCadena(20), TextoCadena(21), MB_OK | MB_ICONEXCLAMATION); // OK only
+    return;
+  }
   const std::string fallo = FormateaC(TextoCadena(512), ObtenDirTrabajo().c_str(), "proyecto.mdb");
   if (DesplazaTramosProductoPlano(plano->identificador, p.x, p.y) != 0) {
     (void)MuestraCajaMensaje(this, fallo, TextoCadena(21), MB_OK | MB_ICONERROR); // OK only
@@ -200,7 +205,7 @@ void TFormVenRecintos::DesplazaOrigen(Punto p) {
       return;
     }
   }
-  TrasladaPlano(plano, p.x, p.y);
+  (void)TrasladaPlano(plano, p.x, p.y); // prepared above: it cannot fail
   InvalidaRejilla(ObtenRejillaCalculo(1));
   InvalidaRejilla(ObtenRejillaCalculo(2));
   (void)CalculaIluminanciaPuntos(); // points that cannot be calculated keep -1

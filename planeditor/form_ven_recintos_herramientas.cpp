@@ -795,7 +795,8 @@ void TFormVenRecintos::CambiaEscala(int32_t x, int32_t y) {
 
 void TFormVenRecintos::EscalaContenidoPlano(Plano *plano, double factor) {
   // The runs and the placed luminaires live in the database and change first, so that a failure
-  // leaves the plan, its runs and its luminaires at one scale.
+  // leaves the plan, its runs and its luminaires at one scale; the memory the plan's elements need
+  // for it is had before any of them.
   // A step that takes the plan's scale or view beyond what a plan file holds would leave a plan
   // that cannot be saved and opened again: it is refused before anything changes.
   if (factor > 0.0 && !EscalaPlanoLegible(*plano, factor)) {
@@ -806,6 +807,10 @@ void TFormVenRecintos::EscalaContenidoPlano(Plano *plano, double factor) {
                                                      "cambiado la escala."),
                                        kMedidaPlanoMaxima),
                              TextoCadena(834), MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
+  if (factor > 0.0 && !PreparaEscalaPlano(plano, factor)) {
+    (void)MuestraCajaMensaje(this, TextoCadena(20), TextoCadena(21), MB_OK | MB_ICONEXCLAMATION); // OK only
     return;
   }
   const std::string fallo = FormateaC(TextoCadena(512), ObtenDirTrabajo().c_str(), "proyecto.mdb");
@@ -826,7 +831,7 @@ void TFormVenRecintos::EscalaContenidoPlano(Plano *plano, double factor) {
       return;
     }
   }
-  EscalaPlano(plano, factor);
+  (void)EscalaPlano(plano, factor); // prepared above: it cannot fail
   ActualizaPixelesPlano(plano);
   InvalidaRejillas();
   (void)CalculaIluminanciaPuntos(); // points that cannot be calculated keep -1
@@ -890,9 +895,12 @@ void TFormVenRecintos::TerminaArrastre(int32_t x, int32_t y) {
   } else if (Recinto *r = ObtenSeleccionUnica()) {
     Recinto *resultado = nullptr;
     if (!copia_) {
-      MueveRecintoSeleccionado(dx, dy, dpx, dpy);
-      resultado = r;
-      (void)LimpiaSeleccion();
+      if (MueveRecintoSeleccionado(dx, dy, dpx, dpy)) {
+        resultado = r;
+        (void)LimpiaSeleccion();
+      } else {
+        (void)MuestraCajaMensaje(this, TextoCadena(20), TextoCadena(21), MB_OK | MB_ICONEXCLAMATION); // OK only
+      }
     } else if (Recinto *copia = CopiaRecintoSeleccionado(dx, dy, dpx, dpy)) {
       if (InsertaRecintoPlanoActual(copia) == LISTA_OK) {
         resultado = copia;

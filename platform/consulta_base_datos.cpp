@@ -27,6 +27,11 @@ double CampoConsulta::ComoDouble() const {
   throw ErrorBaseDatos("'" + valor_.Texto() + "' no es un número (" + nombre_ + ")");
 }
 
+double CampoConsulta::ComoImporte() const {
+  if (single_ && valor_.EsDouble()) return guardado_;
+  return ComoDouble();
+}
+
 int32_t CampoConsulta::ComoEntero() const {
   if (valor_.EsEntero()) {
     const int64_t v = valor_.Entero();
@@ -157,6 +162,7 @@ void ConsultaBaseDatos::LeeFila() {
     case SQLITE_FLOAT: {
       const double d = sqlite3_column_double(stmt_, col);
       c.valor_ = ValorBaseDatos(c.single_ ? static_cast<double>(static_cast<float>(d)) : d);
+      c.guardado_ = d;
       break;
     }
     case SQLITE_NULL: c.valor_ = ValorBaseDatos(); break;

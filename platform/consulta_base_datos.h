@@ -26,6 +26,10 @@ public:
   // read as an integer is rounded with halves to even; a text read as a number is parsed in the C
   // locale (a text that is no number raises ErrorBaseDatos, as does an integer out of 32 bits).
   double ComoDouble() const;
+  // A money amount (a price): the number as stored, never rounded to a SINGLE column's precision,
+  // so that sums and prints are right to the cent (12.4 € read through single precision is
+  // 12.3999996 €, 4,000,000,000 units of it 1,525.88 € short). Otherwise as ComoDouble.
+  double ComoImporte() const;
   int32_t ComoEntero() const;
   std::string ComoTexto() const;
   bool ComoBool() const { return ComoDouble() != 0.0; }
@@ -35,6 +39,7 @@ private:
   std::string nombre_;
   bool single_ = false; // a SINGLE column: values come back as the 32-bit float stored
   ValorBaseDatos valor_;
+  double guardado_ = 0.0; // a real number as stored, before a SINGLE column's rounding
 };
 
 // The field's text; absent for a null field.

@@ -244,7 +244,7 @@ void TFormEdTramo::bitbtFichaClick() {
 
 void TFormEdTramo::bitbtAceptarClick() {
   const std::string texto = edCantidad->text().toStdString();
-  const std::optional<double> valor = LeeNumeroCampo(texto, 0.0, 2e9);
+  const std::optional<double> valor = LeeNumeroCampo(texto, 0.0, kMaxUnidadesTramo);
   if (!valor) {
     (void)MuestraCajaMensaje(this, TextoCadena(1118), TextoCadena(21), MB_OK | MB_ICONEXCLAMATION); // OK only
     edCantidad->setFocus();

@@ -4,6 +4,7 @@
 #include "core/numero_decimal.h"
 #include "core/protege_manejador.h"
 #include "core/tabla_cadenas.h"
+#include "core/tramos_producto.h"
 #include "platform/caja_mensaje.h"
 #include "products_ui/form_paleta_productos.h"
 #include "interfaz/estilo_interfaz.h"
@@ -87,7 +88,7 @@ void TFormModoUbic::CargaModoPaleta() {
 
 int32_t TFormModoUbic::ObtenCantidad() const {
   const std::string texto = edCantidad->text().toStdString();
-  const std::optional<double> valor = LeeNumeroCampo(texto, -2e9, 2e9);
+  const std::optional<double> valor = LeeNumeroCampo(texto, -kMaxUnidadesTramo, kMaxUnidadesTramo);
   return valor ? static_cast<int32_t>(std::trunc(*valor)) : -1;
 }
 
@@ -95,7 +96,7 @@ bool TFormModoUbic::EsIndependiente() const { return rbIndependiente->isChecked(
 
 void TFormModoUbic::bitbtAceptarClick() {
   const std::string texto = edCantidad->text().toStdString();
-  if (rbTramo->isChecked() && !LeeNumeroCampo(texto, 0.0, 2e9)) {
+  if (rbTramo->isChecked() && !LeeNumeroCampo(texto, 0.0, kMaxUnidadesTramo)) {
     (void)MuestraCajaMensaje(this, TextoCadena(1106), TextoCadena(21), MB_OK | MB_ICONEXCLAMATION); // OK only
     edCantidad->selectAll();
     edCantidad->setFocus();

@@ -13,6 +13,7 @@
 #include "core/referencia_catalogo.h"
 #include "core/referencias_producto.h"
 #include "core/tabla_cadenas.h"
+#include "core/tramos_producto.h"
 #include "database/enlace_catalogo.h"
 #include "planeditor/form_trabajo.h"
 #include "planeditor/form_ven_productos.h"
@@ -551,7 +552,7 @@ void TFormPaletaProductos::PonTextoUnidadesTramo(const char *texto) {
 int32_t TFormPaletaProductos::ObtenUnidadesTramo() const {
   // Read as at most 19 characters.
   const std::string texto = edTramoUnidades->text().toStdString().substr(0, 19);
-  const std::optional<double> valor = LeeNumeroCampo(texto, -2e9, 2e9);
+  const std::optional<double> valor = LeeNumeroCampo(texto, 0.0, kMaxUnidadesTramo);
   return valor ? static_cast<int32_t>(std::trunc(*valor)) : -1;
 }
 

@@ -35,7 +35,7 @@ void TFormPaletaProductos::edTramoUnidadesKeyDown(int tecla) {
   if (tecla != Qt::Key_Return && tecla != Qt::Key_Enter) return;
   // Read as at most 19 characters.
   const std::string texto = edTramoUnidades->text().toStdString().substr(0, 19);
-  const std::optional<double> valor = LeeNumeroCampo(texto, 0.0, 2e9);
+  const std::optional<double> valor = LeeNumeroCampo(texto, 0.0, kMaxUnidadesTramo);
   if (!valor) {
     (void)MuestraCajaMensaje(this, TextoCadena(1106), TextoCadena(21), MB_OK | MB_ICONEXCLAMATION); // OK only
     edTramoUnidades->selectAll();

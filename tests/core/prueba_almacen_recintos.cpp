@@ -6,15 +6,18 @@
 #include "core/almacen_recintos.h"
 
 #include "core/lista.h"
+#include "core/operaciones_plano.h"
 #include "core/plano.h"
 #include "core/punto.h"
 #include "core/puntos_recinto.h"
 #include "core/recinto_formas.h"
+#include "core/seleccion_recintos.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <random>
 #include <vector>
@@ -355,4 +358,64 @@ TEST(AlmacenRecintos, PuntosDelHuecoEnPrecisionSimpleDesdeElPrimero) {
     LiberaRecinto(lejano);
   }
   EXPECT_EQ(Trozos(), antes);
+}
+
+// Memory short for the point list an element of a slot needs once a change of the whole plan (or
+// of the element alone) takes its points beyond the slot's range: nothing changes, neither that
+// element nor the ones before it, and the caller is told; never a plan half scaled. Prepared first,
+// the change cannot fail any more; with the memory, every element changes.
+TEST(AlmacenRecintos, SinMemoriaElPlanoCambiaEnteroONoCambia) {
+  constexpr double kLejos = std::numeric_limits<float>::max(); // the farthest a slot keeps a point
+  AlmacenRecintos almacen;
+  Plano *plano = CreaPlano();
+  ASSERT_EQ(IniciaPlano(nullptr, plano), 0);
+  auto dibujo = [&](const std::vector<Punto> &puntos) {
+    Recinto *r = almacen.CreaRecinto(RECINTO_DIBUJO_DXF, static_cast<int32_t>(puntos.size()));
+    for (const Punto &p : puntos) EXPECT_TRUE(AnnadePuntoARecinto(r, p.x, p.y));
+    EXPECT_EQ(ListaAnnade(plano->recintos, r), LISTA_OK);
+    return r;
+  };
+  Recinto *cerca = dibujo({{1, 2}, {3, 4}});
+  Recinto *lejos = dibujo({{0, 0}, {kLejos, 0}});
+  ASSERT_EQ(lejos->puntos, nullptr);
+  const std::vector<Punto> cercaAntes = VectorDe(cerca), lejosAntes = VectorDe(lejos);
+  const double escalaAntes = plano->escala;
+  plano->modificado = 0;
+  // Each change takes the far element's points out of its slot's range.
+  ASSERT_FALSE(CabenEnSuHueco(lejos, {{0, 0}, {2 * kLejos, 0}}));
+  ASSERT_FALSE(CabenEnSuHueco(lejos, {{1e54, 0}, {kLejos + 1e54, 0}}));
+  ASSERT_EQ(SeleccionaSoloRecinto(lejos), 1);
+
+  struct Caso {
+    const char *que;
+    bool (*cambia)(Plano *);
+  };
+  for (const Caso &c : {Caso{"scaled", [](Plano *p) { return EscalaPlano(p, 2.0); }},
+                        Caso{"moved", [](Plano *p) { return TrasladaPlano(p, -1e54, 0); }},
+                        Caso{"element moved", [](Plano *) { return MueveRecintoSeleccionado(1e54, 0, 0, 0); }}}) {
+    SCOPED_TRACE(c.que);
+    ListaSimulaFaltaMemoria(1);
+    EXPECT_FALSE(c.cambia(plano));
+    ListaSimulaFaltaMemoria(0);
+    EXPECT_TRUE(Iguales(VectorDe(cerca), cercaAntes));
+    EXPECT_TRUE(Iguales(VectorDe(lejos), lejosAntes));
+    EXPECT_EQ(lejos->puntos, nullptr);
+    EXPECT_EQ(plano->escala, escalaAntes);
+    EXPECT_EQ(plano->modificado, 0);
+  }
+  LimpiaSeleccion();
+
+  // Prepared, the far element has its list (the same points), and the scale needs no more memory.
+  EXPECT_TRUE(PreparaEscalaPlano(plano, 2.0));
+  ASSERT_NE(lejos->puntos, nullptr);
+  EXPECT_TRUE(Iguales(VectorDe(lejos), lejosAntes));
+  EXPECT_EQ(cerca->puntos, nullptr) << "an element whose points still fit keeps them in its slot";
+  ListaSimulaFaltaMemoria(1);
+  EXPECT_TRUE(EscalaPlano(plano, 2.0));
+  ListaSimulaFaltaMemoria(0);
+  EXPECT_TRUE(Iguales(VectorDe(lejos), {{0, 0}, {2 * kLejos, 0}}));
+  EXPECT_TRUE(Iguales(VectorDe(cerca), {{2, 4}, {6, 8}}));
+  EXPECT_EQ(plano->escala, 2 * escalaAntes);
+  EXPECT_EQ(plano->modificado, 1);
+  LiberaPlano(plano);
 }

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "core/almacen_recintos.h"
 #include "core/capa_dxf.h"
 #include "core/lista.h"
 #include "core/objetivo_iluminacion.h"
@@ -54,6 +55,31 @@ TEST_F(CapasPlanoPrueba, ConvertirUnaCapaLaHaceParedesPropias) {
   EXPECT_EQ(ListaObtenNumElementos(plano->capas), 1);
   ConvierteCapaEnObstaculos(plano, "NADA");
   EXPECT_EQ(ListaObtenNumElementos(plano->capas), 1);
+}
+
+// Drawing elements keep their points in their import's store until they become walls: memory
+// short for one wall's point list converts none of the layers asked for (their elements stay
+// drawings on them, the layers stay); with the memory, all of them are converted at once.
+TEST_F(CapasPlanoPrueba, SinMemoriaNingunaCapaSeConvierte) {
+  AlmacenRecintos almacen;
+  for (const char *capa : {"MUROS", "COTAS"}) {
+    Recinto *r = almacen.CreaRecinto(RECINTO_DIBUJO_DXF, 2);
+    ASSERT_TRUE(AnnadePuntoARecinto(r, 0, 0) && AnnadePuntoARecinto(r, 1, 1));
+    r->capa = BuscaCapaDXF(plano->capas, capa);
+    ASSERT_EQ(ListaAnnade(plano->recintos, r), LISTA_OK);
+  }
+  const std::vector<int> antes = Tipos();
+  ListaSimulaFaltaMemoria(2); // the first of them has its list, the second has not
+  EXPECT_FALSE(ConvierteCapasEnObstaculos(plano, {"MUROS", "COTAS"}));
+  ListaSimulaFaltaMemoria(0);
+  EXPECT_EQ(Tipos(), antes);
+  EXPECT_NE(BuscaCapaDXF(plano->capas, "MUROS"), nullptr);
+  EXPECT_NE(BuscaCapaDXF(plano->capas, "COTAS"), nullptr);
+
+  EXPECT_TRUE(ConvierteCapasEnObstaculos(plano, {"MUROS", "NADA", "COTAS", "MUROS"}));
+  EXPECT_EQ(Tipos(), (std::vector<int>{RECINTO_PARED, RECINTO_AREA, RECINTO_PARED, RECINTO_PARED, RECINTO_PARED,
+                                       RECINTO_PARED, RECINTO_PARED}));
+  EXPECT_EQ(ListaObtenNumElementos(plano->capas), 0);
 }
 
 } // namespace

@@ -630,6 +630,8 @@ TEST(Lista, ReservaSinNodosSinMemoriaParaEnlazarNoCambia) {
     ListaSimulaFaltaMemoria(falla);
     EXPECT_EQ(ListaExtraePrimero(l), nullptr);
     ListaSimulaFaltaMemoria(falla);
+    EXPECT_EQ(ListaBorraElemento(l, r[0]), nullptr);
+    ListaSimulaFaltaMemoria(falla);
     EXPECT_EQ(ListaAnnade(l, E(0)), LISTA_SIN_MEMORIA);
     ListaSimulaFaltaMemoria(0);
     EXPECT_EQ(Contenido(l), r);

@@ -177,7 +177,7 @@ TEST(VistaPlano, EscalarYTrasladarElPlano) {
   Recinto *r = p.Annade(RECINTO_AREA, {{1, 1}, {5, 1}, {5, 4}});
   ActualizaPixelesPlano(&p.plano);
   const std::vector<PixelRecinto> antes(r->pixeles, r->pixeles + 4);
-  EscalaPlano(&p.plano, 2.0);
+  ASSERT_TRUE(EscalaPlano(&p.plano, 2.0));
   EXPECT_EQ(p.plano.modificado, 1);
   EXPECT_DOUBLE_EQ(p.plano.escala, 0.2);
   EXPECT_DOUBLE_EQ(p.plano.vistaDerecha, 38);
@@ -190,7 +190,7 @@ TEST(VistaPlano, EscalarYTrasladarElPlano) {
 
   // An empty plan still has its view window scaled.
   PlanoNuevo vacio;
-  EscalaPlano(&vacio.plano, 2.0);
+  ASSERT_TRUE(EscalaPlano(&vacio.plano, 2.0));
   EXPECT_DOUBLE_EQ(vacio.plano.vistaIzquierda, -2);
   EXPECT_DOUBLE_EQ(vacio.plano.vistaArriba, 38);
 
@@ -201,7 +201,7 @@ TEST(VistaPlano, EscalarYTrasladarElPlano) {
   prod->y = 4;
   prod->z = 2.5;
   ListaAnnade(t.plano.productos, prod);
-  TrasladaPlano(&t.plano, 5, 3);
+  ASSERT_TRUE(TrasladaPlano(&t.plano, 5, 3));
   EXPECT_DOUBLE_EQ(prod->x, 1);
   EXPECT_DOUBLE_EQ(prod->y, 1);
   EXPECT_DOUBLE_EQ(prod->z, 2.5);
@@ -401,7 +401,7 @@ TEST(VistaPlano, SeleccionYBorrado) {
   EXPECT_EQ(copia->pixeles[3].y, area->pixeles[0].y - 20);
   LiberaRecinto(copia);
   const int32_t pxAntes = area->pixeles[3].x;
-  MueveRecintoSeleccionado(1, 0, 10, 0);
+  EXPECT_TRUE(MueveRecintoSeleccionado(1, 0, 10, 0));
   EXPECT_EQ(PuntosDe(area)[0].x, 6);
   EXPECT_EQ(area->pixeles[3].x, pxAntes + 10);
   LimpiaSeleccion();

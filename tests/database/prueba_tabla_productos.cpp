@@ -11,6 +11,7 @@
 #include "comun/proyecto_prueba.h"
 #include "platform/consulta_base_datos.h"
 #include "platform/error_base_datos.h"
+#include "platform/formato.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +92,19 @@ TEST_F(Productos, ColumnaDePrecioElegidaEnLaPrimeraFila) {
     EXPECT_EQ(Ref(1)->PrecioReferencia, c.esperadoPrimera) << (c.catalogo ? c.catalogo : "null");
     EXPECT_EQ(Ref(2)->PrecioReferencia, c.esperadoSegunda) << (c.catalogo ? c.catalogo : "null");
   }
+}
+
+// Prices are summed and printed: read as stored, never in single precision (the column's type).
+// Two runs of 2,000,000,000 units at 12.40 make 49,600,000,000.00, not 49,599,998,474.12.
+TEST_F(Productos, PrecioLeidoComoSeGuardo) {
+  Ejecuta("DELETE FROM PRODUCTOS");
+  Ejecuta("INSERT INTO PRODUCTOS (Referencia, Catalogo, Price, Utilizados) VALUES ('A', 'EUR_710', 12.4, ?)",
+          {2000000000.0});
+  ASSERT_EQ(m().CargaReferencias(), 0);
+  ASSERT_EQ(NumRefs(), 1);
+  EXPECT_EQ(Ref(1)->PrecioReferencia, 12.4);
+  EXPECT_EQ(Ref(1)->Utilizados, 2000000000);
+  EXPECT_EQ(FormateaC("%.2lf", 2 * (Ref(1)->Utilizados * Ref(1)->PrecioReferencia)), "49600000000.00");
 }
 
 TEST_F(Productos, PreciosMezcladosYColocacionEnPared) {

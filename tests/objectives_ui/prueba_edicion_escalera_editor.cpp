@@ -189,6 +189,11 @@ TEST_F(EdicionEscaleraEditor, ReglasDeBalizamientoPorCasos) {
        ReglaBalizas::PorPeldanno, 10, "Valor incorrecto.\nTiene que ser un valor numérico mayor que 0."},
       {"separación cero sin tocar", ReglaBalizas::Distancia, "0", false, BALIZAMIENTO_VALIDO,
        ReglaBalizas::PorPeldanno, 10, ""},
+      // Below a centimetre the count would be beyond any stair (2,147,483,647 at 1e-300 m).
+      {"separación absurda", ReglaBalizas::Distancia, "1e-300", true, BALIZAMIENTO_DISTANCIA_INVALIDA,
+       ReglaBalizas::PorPeldanno, 10, "Valor incorrecto.\nTiene que ser un valor numérico mayor que 0."},
+      {"separación absurda sin tocar", ReglaBalizas::Distancia, "0,001", false, BALIZAMIENTO_VALIDO,
+       ReglaBalizas::PorPeldanno, 10, ""},
   };
   for (const CasoBalizas &c : casos) {
     SCOPED_TRACE(c.nombre);

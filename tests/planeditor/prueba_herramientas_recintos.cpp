@@ -53,6 +53,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -525,6 +526,52 @@ TEST_F(OrigenRecintos, NuevoOrigenRestaElPuntoDeTodo) {
   EXPECT_EQ(Tramo(), "-2.25,-4.5");
   EXPECT_EQ(Px(10 - 4.25, 10 - 7.5), antes); // the picture does not move
   EXPECT_EQ(ObtenPlanoActual()->modificado, 1);
+}
+
+// Memory short for the point list an imported drawing element needs once the new scale or origin
+// takes its points beyond its store's range: the program says so, and the plan, its runs and its
+// luminaires stay as they were (no element half-way).
+TEST_F(OrigenRecintos, SinMemoriaNiLaEscalaNiElOrigenCambianNada) {
+  constexpr double kLejos = std::numeric_limits<float>::max();
+  AlmacenRecintos almacen;
+  Recinto *r = AnnadeRectangulo(RECINTO_AREA, 0, 0, 10, 10);
+  Recinto *lejos = almacen.CreaRecinto(RECINTO_DIBUJO_DXF, 2);
+  ASSERT_TRUE(AnnadePuntoARecinto(lejos, 0, 0) && AnnadePuntoARecinto(lejos, kLejos, 0));
+  ASSERT_EQ(ListaAnnade(ObtenPlanoActual()->recintos, lejos), LISTA_OK);
+  Plano *plano = ObtenPlanoActual();
+  plano->modificado = 0;
+  const double escala = plano->escala;
+  const std::string luminaria = Luminaria(), tramo = Tramo();
+  auto nadaCambio = [&](const char *que) {
+    SCOPED_TRACE(que);
+    EXPECT_EQ(cajas, std::vector<std::string>{TextoCadena(20)});
+    EXPECT_NEAR(Puntos(r)[2].x, 10, kTol);
+    EXPECT_NEAR(Puntos(r)[2].y, 10, kTol);
+    EXPECT_EQ(lejos->puntos, nullptr);
+    EXPECT_EQ(Luminaria(), luminaria);
+    EXPECT_EQ(Tramo(), tramo);
+    EXPECT_EQ(plano->escala, escala);
+    EXPECT_EQ(plano->modificado, 0);
+    cajas.clear();
+  };
+
+  ventana->IniciaCambioEscala();
+  Click(2, 5);
+  QTimer::singleShot(0, [] {
+    auto *d = qobject_cast<TFormEscala *>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    d->edLongitud->setText(QStringLiteral("8")); // 4 m measured: everything doubles
+    ListaSimulaFaltaMemoria(1);
+    d->bitbtAceptar->click();
+  });
+  Click(6, 5);
+  ListaSimulaFaltaMemoria(0);
+  nadaCambio("scale");
+
+  ListaSimulaFaltaMemoria(1);
+  ventana->DesplazaOrigen({-1e54, 0});
+  ListaSimulaFaltaMemoria(0);
+  nadaCambio("origin");
 }
 
 // Adding an area left of the others moves the plan, its runs and its luminaires, in memory and in

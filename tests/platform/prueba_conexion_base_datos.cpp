@@ -4,6 +4,7 @@
 #include "platform/consulta_base_datos.h"
 #include "platform/error_base_datos.h"
 #include "platform/fallo_base_datos.h"
+#include "platform/formato.h"
 #include "platform/tipos_jet.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +102,22 @@ TEST_F(ConexionBD, TiposComoLosDeclaraLaBaseDeDatos) {
   EXPECT_EQ(q.Campo("Valor").ComoDouble(), 12.5);
   q.Siguiente();
   EXPECT_TRUE(q.EsFin());
+}
+
+// A money amount is read as stored, wherever the column's type would round it: 12.4 read through
+// single precision is 12.3999996, and 4,000,000,000 units of it 1,525.88 short.
+TEST_F(ConexionBD, ImporteComoSeGuardoAunEnColumnaSingle) {
+  c_.Ejecuta("INSERT INTO PRUEBA (Nombre, Valor, Doble, Num) VALUES ('a', 12.4, 0.1, 7), ('b', NULL, NULL, NULL)");
+  ConsultaBaseDatos q(c_);
+  q.PonSQL("SELECT Valor, Doble, Num FROM PRUEBA ORDER BY Id");
+  q.Abre();
+  EXPECT_EQ(q.Campo("Valor").ComoDouble(), static_cast<double>(12.4f)) << "other values keep the type's precision";
+  EXPECT_EQ(q.Campo("Valor").ComoImporte(), 12.4);
+  EXPECT_EQ(FormateaC("%.2lf", 2.0 * 2000000000.0 * q.Campo("Valor").ComoImporte()), "49600000000.00");
+  EXPECT_EQ(q.Campo("Doble").ComoImporte(), 0.1);
+  EXPECT_EQ(q.Campo("Num").ComoImporte(), 7.0);
+  q.Siguiente();
+  EXPECT_EQ(q.Campo("Valor").ComoImporte(), 0.0);
 }
 
 TEST_F(ConexionBD, ContadorNoReutilizaNumeros) {

@@ -156,7 +156,8 @@ TEST_F(PaletaProductos, UnidadesDelTramo) {
   const struct {
     const char *texto;
     int32_t unidades;
-  } casos[] = {{"", -1}, {"7.99", 7}, {"abc", -1}, {"0", 0}, {"12", 12}};
+  } casos[] = {{"", -1},           {"7.99", 7},      {"abc", -1},        {"0", 0}, {"12", 12}, {"99999", 99999},
+               {"100000", -1},     {"2000000000", -1}, {"-5", -1}};
   for (const auto &c : casos) {
     paleta.edTramoUnidades->setText(c.texto);
     EXPECT_EQ(paleta.ObtenUnidadesTramo(), c.unidades) << c.texto;
@@ -165,7 +166,7 @@ TEST_F(PaletaProductos, UnidadesDelTramo) {
   paleta.edTramoUnidadesKeyDown(Qt::Key_Return);
   EXPECT_EQ(paleta.edTramoUnidades->text(), "4");
   EXPECT_TRUE(ObtenCajasMostradas().empty());
-  for (const char *malo : {"-1", "", "x"}) {
+  for (const char *malo : {"-1", "", "x", "100000", "2000000000"}) {
     paleta.edTramoUnidades->setText(malo);
     paleta.edTramoUnidadesKeyDown(Qt::Key_Return);
     ASSERT_FALSE(ObtenCajasMostradas().empty()) << malo;
@@ -208,11 +209,14 @@ TEST_F(PaletaProductos, ElDialogoDeModoTomaElDeLaPaleta) {
     EXPECT_TRUE(d.rbTramo->isChecked());
     EXPECT_EQ(d.edCantidad->text(), "2");
     EXPECT_EQ(d.ObtenCantidad(), 2);
-    d.edCantidad->clear();
-    d.bitbtAceptarClick();
-    EXPECT_EQ(d.result(), 0) << "an empty quantity is refused";
-    ASSERT_FALSE(ObtenCajasMostradas().empty());
-    EXPECT_EQ(ObtenCajasMostradas().back().texto, TextoCadena(1106));
+    for (const char *malo : {"", "100000", "2000000000"}) {
+      LimpiaCajasMostradas();
+      d.edCantidad->setText(malo);
+      d.bitbtAceptarClick();
+      EXPECT_EQ(d.result(), 0) << "an empty or absurd quantity is refused: " << malo;
+      ASSERT_FALSE(ObtenCajasMostradas().empty()) << malo;
+      EXPECT_EQ(ObtenCajasMostradas().back().texto, TextoCadena(1106));
+    }
   }
   paleta.PonModoIndependiente(true);
   paleta.edTramoUnidades->clear();

@@ -177,8 +177,9 @@ protected:
 
 // ---------------------------------------------------------------- the run editor
 
-// The quantity of two selected runs: 12.9 is stored and shown as 12, 0 is accepted; a negative or
-// non-numeric quantity is refused with 1118 and the dialog stays open with the runs unchanged.
+// The quantity of two selected runs: 12.9 is stored and shown as 12, 0 is accepted; a negative,
+// non-numeric or absurd (above 99999) quantity is refused with 1118 and the dialog stays open with
+// the runs unchanged.
 TEST_F(PaletaTramos, EditorDeTramoRedondeaLaCantidadHaciaAbajo) {
   const std::string a = Tramo({{1, 1}, {5, 1}}, 3), b = Tramo({{1, 3}, {5, 3}}, 3);
   ASSERT_NO_FATAL_FAILURE(SeleccionaTramo(a));
@@ -190,7 +191,10 @@ TEST_F(PaletaTramos, EditorDeTramoRedondeaLaCantidadHaciaAbajo) {
     int32_t unidades;
     const char *mostrado;
   } casos[] = {
-      {"12.9", true, 12, "12"}, {"0", true, 0, "0"}, {"-1", false, 0, "-1"}, {"doce", false, 0, "doce"}};
+      {"12.9", true, 12, "12"},           {"0", true, 0, "0"},
+      {"-1", false, 0, "-1"},             {"doce", false, 0, "doce"},
+      {"2000000000", false, 0, "2000000000"}, {"100000", false, 0, "100000"},
+      {"99999", true, 99999, "99999"}};
   for (const auto &c : casos) {
     LimpiaCajasMostradas();
     TFormEdTramo d(nullptr);

@@ -47,7 +47,10 @@ def xdotool(*args):
 
 
 def ventanas(pid, nombre=""):
-    return xdotool("search", "--onlyvisible", "--pid", str(pid), "--name", nombre)
+    """The process's visible windows whose title matches the pattern. xdotool takes a window that
+    meets any one of its conditions unless told --all: without it, every window of the display with
+    a matching title would come back too, another program's included."""
+    return xdotool("search", "--all", "--onlyvisible", "--pid", str(pid), "--name", nombre)
 
 
 def fin_salida(proceso, lineas=15):
@@ -364,6 +367,58 @@ def cierre_por_sigterm(e):
         rc = e.espera_fin(p, principal)
         comprueba(rc == 0, f"SIGTERM ended it with {rc}: {e.lee_salida(p)}")
         e.comprueba_limpio("SIGTERM")
+
+
+def ventana_ajena(titulo):
+    """Run as a process of its own (main's --ventana-ajena): a visible top-level window with that
+    title and the process's id in _NET_WM_PID, as any other program's window has; it says "lista"
+    on stdout once the server has it, and stays until the process is ended."""
+    x = biblioteca_x11()
+    x.XDefaultScreen.argtypes = [ctypes.c_void_p]
+    x.XRootWindow.restype = ctypes.c_ulong
+    x.XRootWindow.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    x.XCreateSimpleWindow.restype = ctypes.c_ulong
+    x.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                                      ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_ulong]
+    x.XStoreName.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_char_p]
+    x.XChangeProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_int,
+                                  ctypes.c_int, ctypes.c_void_p, ctypes.c_int]
+    x.XMapWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    d = abre_pantalla(x)
+    raiz = x.XRootWindow(d, x.XDefaultScreen(d))
+    w = x.XCreateSimpleWindow(d, raiz, 10, 10, 300, 100, 0, 0, 0xFFFFFF)
+    x.XStoreName(d, w, titulo.encode())
+    pid = ctypes.c_long(os.getpid())
+    x.XChangeProperty(d, w, x.XInternAtom(d, b"_NET_WM_PID", 0), 6, 32, 0, ctypes.byref(pid), 1)  # CARDINAL, replace
+    x.XMapWindow(d, w)
+    x.XSync(d, 0)
+    print("lista", flush=True)
+    while True:
+        time.sleep(60)
+
+
+def ventanas_de_otro_programa(e):
+    """Another program's window titled like the program's main window, shown while the program
+    runs: the program's windows found by its process and a title never include it (nor do all its
+    windows, found by its process alone), while the main window is still found."""
+    with programa(e) as p:
+        principal = espera_ventana(p, "Orbel v")
+        ajena = subprocess.Popen([sys.executable, os.path.abspath(__file__), "--ventana-ajena", "Orbel v ajena"],
+                                 stdout=subprocess.PIPE, text=True)
+        try:
+            comprueba(ajena.stdout.readline().strip() == "lista", "the other program's window was not made")
+            suya = xdotool("search", "--onlyvisible", "--pid", str(ajena.pid))
+            comprueba(len(suya) == 1, f"the other program's window is not on the display: {suya}")
+            for nombre in ("Orbel v", ""):
+                v = ventanas(p.pid, nombre)
+                comprueba(suya[0] not in v, f"the program's windows ('{nombre}') include another program's: {v}")
+                comprueba(principal in v, f"the program's windows ('{nombre}') miss its main window: {v}")
+        finally:
+            ajena.kill()
+            ajena.wait()
+        p.send_signal(signal.SIGTERM)
+        rc = e.espera_fin(p, principal)
+        comprueba(rc == 0, f"SIGTERM ended it with {rc}: {e.lee_salida(p)}")
 
 
 def espera_texto(p, e, texto, que, desde=0):
@@ -2103,6 +2158,8 @@ def guarda_documentos(e, escenario):
 
 
 def main():
+    if sys.argv[1:2] == ["--ventana-ajena"]:
+        ventana_ajena(sys.argv[2])  # for ventanas_de_otro_programa, on the display it was started on
     if os.environ.get("ORBEL_EN_XVFB") != "1":
         # Its own X server, whatever display the caller has.
         faltan = [p for p in ("xvfb-run", "xdotool") if not shutil.which(p)]
@@ -2114,7 +2171,7 @@ def main():
                                os.path.abspath(__file__), *sys.argv[1:]])
     build = os.path.abspath(sys.argv[1])
     fallos = 0
-    for prueba in (cierre_por_ventana, cierre_por_sigterm, calculo_interrumpido, informe_impreso_cancelado, proyecto_con_dos_planos, dos_luminarias_colocadas, paleta_productos_elige_referencia, area_dibujada,
+    for prueba in (cierre_por_ventana, cierre_por_sigterm, ventanas_de_otro_programa, calculo_interrumpido, informe_impreso_cancelado, proyecto_con_dos_planos, dos_luminarias_colocadas, paleta_productos_elige_referencia, area_dibujada,
                    trabajo_completo, trabajo_completo_ingles):
         if sys.argv[2:] and prueba.__name__ not in sys.argv[2:]:
             continue  # only the scenarios named after the build folder

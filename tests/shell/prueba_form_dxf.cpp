@@ -3,9 +3,11 @@
 // deleting the hidden ones (both mark the plan modified), and the dialog the table opens.
 #include "paleta_plano_prueba.h"
 
+#include "core/almacen_recintos.h"
 #include "core/capa_dxf.h"
 #include "core/lista.h"
 #include "core/plano.h"
+#include "core/recinto_formas.h"
 #include "dxf/importa_plano_dxf.h"
 #include "planeditor/form_dxf.h"
 
@@ -112,6 +114,40 @@ TEST_F(DialogoCapasDXF, PasarAObstaculosLasCapasVisibles) {
   EXPECT_EQ(CuentaEnCapas(), 1);
   EXPECT_EQ(Plan()->modificado, 1);
   EXPECT_EQ(Activos(d), (std::vector<bool>{false, true, true, true})) << "the only shown layer went";
+}
+
+// The drawing of an import keeps its points in the import's store until it becomes walls: memory
+// short for the second shown layer's walls says so and leaves the plan and the list as they were,
+// the first shown layer too; once memory is there, both are converted.
+TEST_F(DialogoCapasDXF, SinMemoriaParaLasParedesNadaCambiaYLoDice) {
+  AlmacenRecintos almacen;
+  for (const char *nombre : {"A", "B", "C"}) {
+    CapaDXF *capa = Capa(nombre, *nombre != 'C');
+    Recinto *r = almacen.CreaRecinto(RECINTO_DIBUJO_DXF, 2);
+    ASSERT_TRUE(AnnadePuntoARecinto(r, 0, 0) && AnnadePuntoARecinto(r, 2, 2));
+    r->capa = capa;
+    ASSERT_EQ(ListaAnnade(Plan()->recintos, r), LISTA_OK);
+  }
+  TFormDXF d(nullptr);
+  d.MuestraCapas(Plan(), true, true, true, true);
+  Plan()->modificado = 0;
+  ListaSimulaFaltaMemoria(2); // the drawing of A has its list, that of B has not
+  d.btObstaculos->click();
+  ListaSimulaFaltaMemoria(0);
+  EXPECT_EQ(TextosCajasMostradas(), std::vector<std::string>{TextoCaja(20, 21)});
+  EXPECT_EQ(Items(d), (std::vector<std::string>{"A [x]", "B [x]", "C [ ]"}));
+  EXPECT_EQ(ListaObtenNumElementos(Plan()->capas), 3);
+  EXPECT_EQ(CuentaEnCapas(), 6);
+  EXPECT_EQ(CuentaParedesPropias(), 0);
+  EXPECT_EQ(Plan()->modificado, 0);
+
+  LimpiaCajasMostradas();
+  d.btObstaculos->click();
+  EXPECT_TRUE(TextosCajasMostradas().empty());
+  EXPECT_EQ(Items(d), (std::vector<std::string>{"C [ ]"}));
+  EXPECT_EQ(CuentaParedesPropias(), 4);
+  EXPECT_EQ(CuentaEnCapas(), 2);
+  EXPECT_EQ(Plan()->modificado, 1);
 }
 
 TEST_F(DialogoCapasDXF, BorrarLasOcultasMarcaElPlano) {

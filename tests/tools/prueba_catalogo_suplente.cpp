@@ -82,6 +82,20 @@ protected:
     return fichero;
   }
 
+  // The catalogue installed and linked, its exchange database holding the given PRODUCTOS rows of
+  // (CodProd, Referencia, Codigos, Utilizados, Precio).
+  void EnlazaConProductos(const std::string &filas) {
+    DatosCatalogo *d = InstalaYLee();
+    ASSERT_NE(d, nullptr);
+    const fs::path base = CreaBaseIntercambio();
+    IniciaEnlace(d);
+    LiberaDatosCatalogo(d);
+    ConexionBaseDatos bd;
+    bd.PonFichero(base);
+    bd.Abre();
+    bd.Ejecuta("INSERT INTO PRODUCTOS (CodProd, Referencia, Codigos, Utilizados, Precio) VALUES " + filas);
+  }
+
   static int64_t Cuenta(const fs::path &fichero, const std::string &sql, const std::string &valor) {
     ConexionBaseDatos bd;
     bd.PonFichero(fichero);
@@ -304,19 +318,8 @@ TEST_F(CatalogoSuplente, PresupuestoConLosValoresDelProyectoYDeLaBase) {
 // units, unit price and amount (a product used 0 times is left out), the request's generic labels
 // and the total: 2 x 10.50 + 1 x 20.00 + 3 labels x 12.50 = 78.50.
 TEST_F(CatalogoSuplente, PresupuestoConLosProductosUtilizados) {
-  DatosCatalogo *d = InstalaYLee();
-  ASSERT_NE(d, nullptr);
-  const fs::path base = CreaBaseIntercambio();
-  IniciaEnlace(d);
-  LiberaDatosCatalogo(d);
-  {
-    ConexionBaseDatos bd;
-    bd.PonFichero(base);
-    bd.Abre();
-    bd.Ejecuta(
-        "INSERT INTO PRODUCTOS (CodProd, Referencia, Codigos, Utilizados, Precio) VALUES "
-        "(1, 'LUM-N60', 'C0001', 2, 10.5), (2, 'LUM-N100', 'C0002', 1, 20), (3, 'SEN-X', 'C0009', 0, 7)");
-  }
+  ASSERT_NO_FATAL_FAILURE(EnlazaConProductos(
+      "(1, 'LUM-N60', 'C0001', 2, 10.5), (2, 'LUM-N100', 'C0002', 1, 20), (3, 'SEN-X', 'C0009', 0, 7)"));
   const struct {
     uint8_t formato;
     const char *fichero;
@@ -339,6 +342,16 @@ TEST_F(CatalogoSuplente, PresupuestoConLosProductosUtilizados) {
       EXPECT_NE(texto.find(linea), std::string::npos) << linea << texto;
     EXPECT_EQ(texto.find("SEN-X"), std::string::npos) << texto;
   }
+}
+
+// Money and counts of a budget are read as stored: two runs of 2,000,000,000 units at 12.40 (the
+// price column is single precision, the count beyond 32 bits) make 49,600,000,000.00.
+TEST_F(CatalogoSuplente, PresupuestoDeCantidadesAbsurdasAlCentimo) {
+  ASSERT_NO_FATAL_FAILURE(EnlazaConProductos("(1, 'BAL-LED-A', 'C0101', 4000000000, 12.4)"));
+  ASSERT_EQ(EnviaExportaPresupuesto(1, 0, 0.0, 0, "Hospital"), 0);
+  const std::string texto = LeeFicheroPrueba(CarpetaPrueba() / "tmp" / "PROYTMP" / "PRESUPUESTO.TXT");
+  EXPECT_NE(texto.find("BAL-LED-A\tC0101\t4000000000\t12.40\t49600000000.00\n"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("Total\t\t\t\t49600000000.00\n"), std::string::npos) << texto;
 }
 
 TEST_F(CatalogoSuplente, EleccionDeOtroCatalogoCambiaElDeTrabajo) {

@@ -14,6 +14,7 @@
 #include "platform/conexion_base_datos.h"
 #include "platform/consulta_base_datos.h"
 #include "products_ui/frame_prod_presel.h"
+#include "tools/catalogue/intercambio_catalogo.h"
 #include "tools/catalogue/productos_muestra.h"
 #include "tools/catalogue/ventana_catalogo.h"
 
@@ -165,6 +166,28 @@ TEST_F(VentanaCatalogoPrueba, SinBaseDeIntercambioNoAnadeNadaYLoDice) {
   EXPECT_NE(ventana_->lbEstado->text().indexOf("no-existe.mdb"), -1) << ventana_->lbEstado->text().toStdString();
 }
 
+// A sign whose code gives no sign number (the products file's reader keeps it out of the window):
+// nothing of the choice is written, and the add says so instead of failing on the code.
+TEST_F(VentanaCatalogoPrueba, UnRotuloSinNumeroDeCodigoNoSeEscribe) {
+  ProductoMuestra luminaria;
+  luminaria.referencia = "LUM";
+  luminaria.codigo = "C0001";
+  luminaria.precio = 1.0;
+  ProductoMuestra rotulo;
+  rotulo.tipo = 1;
+  rotulo.referencia = "ROT";
+  rotulo.categoria = "EVAC";
+  rotulo.precio = 2.0;
+  for (const char *codigo : {"", "C", "CX1"}) {
+    rotulo.codigo = codigo;
+    EXPECT_FALSE(EscribeProductosIntercambio(base_, "EUR_710", {&luminaria, &rotulo})) << codigo;
+    EXPECT_TRUE(ReferenciasBase().empty()) << codigo;
+  }
+  rotulo.codigo = "C0201";
+  EXPECT_TRUE(EscribeProductosIntercambio(base_, "EUR_710", {&luminaria, &rotulo}));
+  EXPECT_EQ(ReferenciasBase(), (std::vector<std::string>{"LUM/EUR_710/C0001", "ROT/EUR_710/C0201"}));
+}
+
 // The search filters on every column, keeps the product chosen while it shows it, and a data sheet
 // asked for brings back a product the search hid.
 TEST_F(VentanaCatalogoPrueba, LaBusquedaFiltraYLaFichaMuestraElProducto) {
@@ -199,9 +222,21 @@ TEST(ProductosMuestra, LineasDelFichero) {
                                           "0\tE\tC5\tFlujo negativo\tL.NRL\t\t\t10.5\t-1\n"
                                           "6\tF\tC6\tTipo desconocido\t\t\t\t1\n"
                                           "0\tG\tC7\tSin precio\t\t\t\t\n"
-                                          "0\tH\tC8\tDemasiados campos\t\t\t\t1\t1\tINT\tx\n");
-  const std::vector<ProductoMuestra> p = LeeProductosMuestra(f);
-  ASSERT_EQ(p.size(), 3u);
+                                          "0\tH\tC8\tDemasiados campos\t\t\t\t1\t1\tINT\tx\n"
+                                          "1\tI\tC\tRótulo sin número\t\tFIRE\tS.WMF\t2\t\tEXT\n"
+                                          "1\tJ\tC9\tCaja\t\t\t\t3.2\n"
+                                          "1\tK\t\tRótulo sin código\t\tEVAC\tS.WMF\t2\n");
+  std::vector<std::string> rechazadas;
+  const std::vector<ProductoMuestra> p = LeeProductosMuestra(f, &rechazadas);
+  EXPECT_EQ(rechazadas, (std::vector<std::string>{
+                            "productos.tsv, línea 5: flujo no válido", "productos.tsv, línea 6: flujo no válido",
+                            "productos.tsv, línea 7: tipo, referencia o precio no válidos",
+                            "productos.tsv, línea 8: tipo, referencia o precio no válidos",
+                            "productos.tsv, línea 9: no tiene de 8 a 10 campos",
+                            "productos.tsv, línea 10: rótulo sin número en su código",
+                            "productos.tsv, línea 12: rótulo sin número en su código"}));
+  ASSERT_EQ(p.size(), 4u);
+  EXPECT_EQ(p[3].referencia, "J"); // a product that is no sign needs no sign number
   EXPECT_EQ(p[0].referencia, "A");
   EXPECT_FALSE(p[0].lumenes);
   EXPECT_EQ(p[0].iluminacion, "INT");

@@ -36,6 +36,10 @@ std::optional<std::vector<bool>> EscribeProductosIntercambio(const fs::path &bas
   std::error_code ec;
   // A database that is not there is not made here: the program makes it for its project.
   if (!fs::is_regular_file(base, ec)) return std::nullopt;
+  // A sign is written with the number of its code: a sign without one is not written, nor is
+  // anything of the choice.
+  for (const ProductoMuestra *p : productos)
+    if (!p->categoria.empty() && !NumeroRotuloMuestra(p->codigo)) return std::nullopt;
   std::vector<bool> nuevos;
   try {
     ConexionBaseDatos bd;
@@ -68,7 +72,7 @@ std::optional<std::vector<bool>> EscribeProductosIntercambio(const fs::path &bas
       nuevos.push_back(nuevo);
       bd.Ejecuta("DELETE FROM CAT_ELEMENTOS WHERE CodConjunto = ?", {p->codigo});
       if (!rotulo) continue;
-      const int codRotulo = static_cast<int>(LeeEnteroPrefijo(p->codigo.substr(1)));
+      const int codRotulo = *NumeroRotuloMuestra(p->codigo);
       bd.Ejecuta("INSERT INTO CAT_ELEMENTOS (CaraElto, CodArticulo, CodConjunto, EsCaraEltoFija, CodElto, "
                  "TipoElto, RefArticulo) VALUES (0, ?, ?, 0, ?, 'ELTO_ROTULO', ?)",
                  {p->codigo, p->codigo, static_cast<double>(codRotulo), p->referencia});

@@ -51,6 +51,8 @@
 #include <QApplication>
 
 #include <clocale>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <cstdlib>
 #include <fstream>
@@ -133,9 +135,12 @@ public:
 private:
   void LeeProductos() {
     const std::string propio = Variable("ORBEL_CATALOGO_PRODUCTOS", "");
+    std::vector<std::string> rechazadas;
     productos_ = LeeProductosMuestra(propio.empty()
                                          ? ObtenCarpetaDatosPrograma() / "CATALOGO" / "productos-muestra.tsv"
-                                         : fs::path(propio));
+                                         : fs::path(propio),
+                                     &rechazadas);
+    for (const std::string &r : rechazadas) std::fprintf(stderr, "orbel-catalogo: %s\n", r.c_str());
     ventana_.PonProductos(productos_);
   }
 
@@ -224,7 +229,7 @@ private:
   // One budget line: a product used in the project, with its units and unit price.
   struct PartidaPresupuesto {
     std::string referencia, codigo;
-    int32_t unidades = 0;
+    int64_t unidades = 0; // a project's runs may add up beyond 32 bits
     double precio = 0;
   };
 
@@ -242,8 +247,8 @@ private:
       c.Abre();
       for (; !c.EsFin(); c.Siguiente())
         partidas.push_back({c.CampoEn(0).ComoTexto(), c.CampoEn(1).EsNulo() ? "" : c.CampoEn(1).ComoTexto(),
-                            c.CampoEn(2).ComoEntero(),
-                            c.CampoEn(3).EsNulo() ? 0.0 : c.CampoEn(3).ComoDouble()});
+                            std::llround(c.CampoEn(2).ComoDouble()),
+                            c.CampoEn(3).EsNulo() ? 0.0 : c.CampoEn(3).ComoImporte()});
     } catch (const ErrorBaseDatos &) {
       partidas.clear();
     }
@@ -292,7 +297,7 @@ private:
     const std::vector<PartidaPresupuesto> partidas =
         formato == 2 ? std::vector<PartidaPresupuesto>() : LeePartidas();
     double total = rotulos * precioRotulo;
-    for (const PartidaPresupuesto &p : partidas) total += p.unidades * p.precio;
+    for (const PartidaPresupuesto &p : partidas) total += static_cast<double>(p.unidades) * p.precio;
 
     std::error_code ec;
     fs::create_directories(CarpetaTrabajo(), ec);
@@ -308,7 +313,7 @@ private:
       f << "Referencia\tCodigo\tUnidades\tPrecio\tImporte\n";
       for (const PartidaPresupuesto &p : partidas)
         f << p.referencia << '\t' << p.codigo << '\t' << p.unidades << '\t' << FormateaC("%.2lf", p.precio)
-          << '\t' << FormateaC("%.2lf", p.precio * p.unidades) << '\n';
+          << '\t' << FormateaC("%.2lf", p.precio * static_cast<double>(p.unidades)) << '\n';
       if (rotulos > 0)
         f << "Rotulos genericos\t\t" << rotulos << '\t' << FormateaC("%.2lf", precioRotulo) << '\t'
           << FormateaC("%.2lf", rotulos * precioRotulo) << '\n';
