@@ -431,7 +431,7 @@ TEST(VistaPlano, ArrastreDePixelesEnElBordeDelRango) {
     EXPECT_EQ(copia->pixeles[2].y, c.dy > 0 ? INT32_MAX : INT32_MAX - 10);
     LiberaRecinto(copia);
   }
-  MueveRecintoSeleccionado(0, 0, 10, -10);
+  EXPECT_TRUE(MueveRecintoSeleccionado(0, 0, 10, -10));
   EXPECT_EQ(area->pixeles[1].x, INT32_MAX);
   EXPECT_EQ(area->pixeles[1].y, INT32_MIN);
   EXPECT_EQ(area->pixeles[2].x, INT32_MIN + 10);
