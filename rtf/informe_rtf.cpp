@@ -254,12 +254,13 @@ int InformeRTF::EscribeTituloApartado(const char *titulo, double ancho, double s
   }
   // The title right-aligned against the rule, on one line when it fits: the blanks before it (the
   // texts carry some, which pushed a right-aligned title onto two lines) are left out, and the box
-  // widens to the title, up to the width of the printed report's widest block.
+  // widens to the title up to the printed report's widest block. A longer title breaks in its own
+  // box, as in the printed report.
   std::string_view texto = titulo ? titulo : "";
   while (!texto.empty() && texto.front() == ' ') texto.remove_prefix(1);
   constexpr double kAnchoMaximo = 11.5;
   const double necesario = AnchoTextoArial(texto, 14) + 0.3 + 0.2;
-  const double anchoCaja = std::min(std::max(ancho, std::min(necesario, kAnchoMaximo)), R);
+  const double anchoCaja = std::min(necesario <= kAnchoMaximo ? std::max(ancho, necesario) : ancho, R);
   if (EscribeCuadroTexto(R - anchoCaja, -1.5, R, 0, 0, 0, 0, 0, 0, 0, 0.3, 0, false, "Derecha",
                          std::string(texto).c_str()) != RTF_OK)
     r = RTF_ERROR_ESCRITURA;

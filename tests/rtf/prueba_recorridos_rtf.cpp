@@ -342,9 +342,9 @@ TEST_F(RecorridosRTF, VolumenAntipanico) {
   const std::vector<std::string> paginas = PaginasPDF(fichero);
   ASSERT_EQ(paginas.size(), 1u) << "the table still on the title's page";
   const std::string p = Compacta(std::regex_replace(paginas[0], std::regex("\\s+"), " "));
-  // The long title breaks its text, right-aligned, in its box of the widest printed title's width.
+  // The long title breaks its text in its box, the second line beside the project line.
   size_t desde = 0;
-  for (const char *t : {"Iluminación antipánico en el volumen de 0.00 m. a", "2.00 m.",
+  for (const char *t : {"Iluminación antipánico en el", "volumen de 0.00 m. a 2.00 m.",
                         "Objetivos Resultados", "Uniformidad: 4.00 mx/mn. 4.01 mx/mn"}) {
     const size_t en = p.find(t, desde);
     EXPECT_NE(en, std::string::npos) << t << "\n" << p;
