@@ -116,7 +116,7 @@ std::string DibujaEjes(RotulosEjes r) {
     Flecha(dc, o, {4600, 5800}, 30, 260, kNegro);
     Flecha(dc, o, {1800, 1400}, 30, 260, kNegro);
     Texto(dc, 6700, 7700, 360, FW_BOLD, "Arial", "X");
-    Texto(dc, 4700, 5750, 360, FW_BOLD, "Arial", "Y");
+    Texto(dc, 4750, 5950, 360, FW_BOLD, "Arial", "Y"); // below the normal axis's label
     Texto(dc, 1550, 1300, 360, FW_BOLD, "Arial", "Z");
     // The device on the ceiling, seen in perspective, with its three axes.
     Lapiz(dc, 20, kNegro);

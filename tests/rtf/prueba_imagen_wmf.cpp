@@ -456,7 +456,8 @@ TEST(ImagenWMF, LibreOfficeLeeNuestrosEMFYWMF) {
 }
 
 // The axes picture of both languages as the word processor shows it in a document: the thin red
-// projection of the longitudinal axis runs from under the device's normal axis down to the floor.
+// projection of the longitudinal axis runs from under the device's normal axis down to the floor,
+// and its labels stand apart, inside the picture (the reader cuts what runs out of it).
 TEST(ImagenWMF, LibreOfficeMuestraLaProyeccionDeLosEjes) {
   EXIGE_PROGRAMAS("soffice", "pdftoppm");
   const char *const rutas[] = {"resources/imagenes/METAEJES.WMF", "languages/imagenes/METAEJES.WMF"};
@@ -498,5 +499,19 @@ TEST(ImagenWMF, LibreOfficeMuestraLaProyeccionDeLosEjes) {
       rojas += roja;
     }
     EXPECT_GE(rojas * 10, filas * 9) << rojas << " of " << filas << " rows hold the red line";
+    const std::vector<PalabraPDF> palabras = PalabrasPDF(pdfs[i], 1);
+    const double derecha = (2.5 + 5.0) / 2.54 * 72; // the picture's right edge, in points
+    for (size_t a = 0; a < palabras.size(); ++a) {
+      const PalabraPDF &w = palabras[a];
+      if (w.texto == "Ejes") continue; // the paragraph under the picture
+      EXPECT_LE(w.x1, derecha) << w.texto << " runs out of the picture";
+      for (size_t b = a + 1; b < palabras.size(); ++b) {
+        const PalabraPDF &v = palabras[b];
+        const double solape = std::max(0.0, std::min(w.x1, v.x1) - std::max(w.x0, v.x0)) *
+                              std::max(0.0, std::min(w.y1, v.y1) - std::max(w.y0, v.y0));
+        EXPECT_LT(solape, 0.1 * std::min((w.x1 - w.x0) * (w.y1 - w.y0), (v.x1 - v.x0) * (v.y1 - v.y0)))
+            << w.texto << " over " << v.texto;
+      }
+    }
   }
 }
