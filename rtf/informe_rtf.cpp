@@ -217,8 +217,8 @@ int InformeRTF::EscribeReglaColumnas(double inicio, double fin, double desde) {
 }
 
 bool InformeRTF::TablaDesbordaColumna(int filas) const {
-  // A row of one 8-point line is at least 0.32 cm high in the readers (the line, no padding).
-  constexpr double kAltoFila = 0.32;
+  // A row of one 8-point line is 0.35 cm high as LibreOffice lays it out (the line, no padding).
+  constexpr double kAltoFila = 0.35;
   // Measured on the landscape page the chapters open (DefineSeccion), whatever section is current.
   return filas * kAltoFila > kAltoApaisado - kMargenSuperior - kMargenInferior;
 }
