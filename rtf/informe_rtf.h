@@ -298,8 +298,8 @@ protected:
   };
   // 0, 2 when the set-up or the title failed, or the plan lines' own code.
   int AbreCapitulo(const AperturaCapitulo &apertura);
-  // The landscape page that opens a chapter of the current plan: one text column, or two with a
-  // rule between them; the title box numbered after the plan's section `apartado` and, when
+  // The landscape page that opens a chapter of the current plan: one text column, or two (a rule
+  // between them where the right one is used); the title box numbered after the plan's section `apartado` and, when
   // given, the index entry. The result (as AbreCapitulo's) and the new page's text width and body
   // height (cm).
   struct PaginaCapitulo {
