@@ -240,6 +240,10 @@ public:
   void PonFormasDesdePagina(bool desdePagina) {
     formasDesde_ = desdePagina ? FormasDesde::Pagina : FormasDesde::Margen;
   }
+  // While on, the shapes written are placed across from the left edge of the text column of the
+  // paragraph they hang on in place of the left margin (readers differ on the margin of a shape
+  // hung in a page's second column).
+  void PonFormasDesdeColumna(bool desdeColumna) { formasDesdeColumna_ = desdeColumna; }
   // While on, the text does not wrap round the shapes written: they never push it.
   void PonFormasSinAjuste(bool sinAjuste) { formasSinAjuste_ = sinAjuste; }
   bool ObtenFormasSinAjuste() const { return formasSinAjuste_; }
@@ -359,6 +363,7 @@ private:
   };
   FormasDesde formasDesde_ = FormasDesde::Margen;
   bool formasSinAjuste_ = false;
+  bool formasDesdeColumna_ = false;
   bool finFilaTabla_ = false; // the last bytes written end a table row
 };
 

@@ -146,17 +146,20 @@ int EscritorRTF::EscribeInicioForma(double izquierda, double derecha, double arr
   // paragraph: then it never pushes the text, which keeps its own spacing.
   const bool desdeParrafo = formasDesde_ == FormasDesde::Parrafo;
   int posicionVertical = 0; // posrelv: the margin 0, the page 1, the paragraph 2
+  l += formasDesdeColumna_ ? "\\shpbxcolumn" : "\\shpbxmargin";
   if (desdeParrafo) {
-    l += "\\shpbxmargin\\shpbypara";
+    l += "\\shpbypara";
     posicionVertical = 2;
   } else if (formasDesde_ == FormasDesde::Pagina) {
-    l += "\\shpbxmargin\\shpbypage";
+    l += "\\shpbypage";
     posicionVertical = 1;
   } else {
-    l += "\\shpbxmargin\\shpbymargin";
+    l += "\\shpbymargin";
   }
   l += formasSinAjuste_ || desdeParrafo ? "\\shpwr3\\shpwrk0" : "\\shpwr2\\shpwrk0";
-  l += FormateaC("{\\sp{\\sn posrelh}{\\sv 0}}{\\sp{\\sn posrelv}{\\sv %d}}", posicionVertical);
+  // posrelh: the margin 0, the column 2.
+  l += FormateaC("{\\sp{\\sn posrelh}{\\sv %d}}{\\sp{\\sn posrelv}{\\sv %d}}", formasDesdeColumna_ ? 2 : 0,
+                 posicionVertical);
   const std::pair<const char *, double> propiedades[8] = {
       {"dxWrapDistLeft", f.sepIzq},   {"dxWrapDistRight", f.sepDer}, {"dxWrapDistTop", f.sepSup},
       {"dxWrapDistBottom", f.sepInf}, {"dxTextLeft", f.margenIzq},   {"dxTextRight", f.margenDer},
@@ -317,7 +320,9 @@ int EscritorRTF::EscribeCuadroTexto(double izquierda, double arriba, double dere
       if (conocida) l += kPalabras[c];
     }
     l += texto;
-    l += "}";
+    // The box's last paragraph ends with its mark: without it a reader (LibreOffice) drops the
+    // paragraph's alignment, and a right-aligned or centred text comes out left-aligned.
+    l += "\\par}";
     if (EscribeFragmento(l) != RTF_OK) resultado = RTF_ERROR_ESCRITURA;
   }
   if (CierraForma() != RTF_OK) resultado = RTF_ERROR_ESCRITURA;

@@ -1,6 +1,9 @@
 #include "rtf/informe_rtf.h"
 
+#include <algorithm>
+#include <array>
 #include <new>
+#include <string_view>
 
 #include "core/carpetas_configuracion.h"
 #include "core/gestor_proyectos.h"
@@ -11,6 +14,49 @@
 #include "platform/formato.h"
 #include "rtf/informe_rtf_kemro.h"
 #include "rtf/texto_rtf.h"
+
+namespace {
+// The width in cm of a text of Arial (or a reader's font of the same widths) at that size: the
+// advance of each letter in thousandths of the size; a letter outside ASCII (an accented one)
+// as a lowercase vowel, an RTF control word as the letter it stands for.
+double AnchoTextoArial(std::string_view texto, int puntos) {
+  static const auto anchos = [] {
+    std::array<int, 128> a{};
+    a.fill(556);
+    const auto Pon = [&a](const char *letras, int ancho) {
+      for (const char *c = letras; *c; ++c) a[static_cast<unsigned char>(*c)] = ancho;
+    };
+    Pon(" !,./:;I[]\\fijlt", 278);
+    Pon("ijl", 222);
+    Pon("()-`r{}", 333);
+    Pon("Jcksvxyz", 500);
+    Pon("FTZ", 611);
+    Pon("ABEKPSVXY", 667);
+    Pon("CDHNRUw", 722);
+    Pon("GOQ", 778);
+    Pon("Mm", 833);
+    Pon("%", 889);
+    Pon("W", 944);
+    return a;
+  }();
+  double milesimas = 0;
+  for (size_t i = 0; i < texto.size(); ++i) {
+    const auto c = static_cast<unsigned char>(texto[i]);
+    if (c == '\\') { // a control word and its blank, or an escaped letter, count as one letter
+      while (i + 1 < texto.size() && texto[i + 1] != ' ' && texto[i + 1] != '\\') ++i;
+      milesimas += 556;
+    } else if (c >= 0x80) {
+      if ((c & 0xC0) != 0x80) milesimas += 556; // the first byte of a UTF-8 sequence
+    } else {
+      milesimas += anchos[c];
+    }
+  }
+  return milesimas / 1000.0 * puntos / 72.0 * 2.54;
+}
+
+// The chapters' pages: the landscape paper's height and the body's top and bottom margins.
+constexpr double kAltoApaisado = 21.0, kMargenSuperior = 2.7, kMargenInferior = 1.0;
+} // namespace
 
 InformeRTF::InformeRTF(const std::filesystem::path &fichero) : RTF(fichero) {
   // Chapters select these by name; their numbers are fixed by this order.
@@ -51,15 +97,15 @@ int InformeRTF::DefineSeccion(char orientacion, int primeraPagina, bool numeroPa
   }
   const int negro = ObtenIndiceColor(0, 0, 0);
   const bool vertical = orientacion == 'V';
-  PonAltoPagina(vertical ? 29.7 : 21.0);
-  PonAnchoPagina(vertical ? 21.0 : 29.7);
+  PonAltoPagina(vertical ? 29.7 : kAltoApaisado);
+  PonAnchoPagina(vertical ? kAltoApaisado : 29.7);
   int r = 0;
   // The chapter's own lines (project, plan, title) stand above the top margin, in the header's
   // band: an empty header 1 cm from the paper's edge and the frame drawn round it keep them inside
   // the frame in every reader.
-  if (DefinePagina(ObtenAnchoPagina(), ObtenAltoPagina(), 1.5, 1.0, 2.7, 1.0, 1.0, 1.0, true, true,
-                   primeraPagina, true, true, true, true, 10, 10, 10, 10, negro, negro, negro,
-                   negro) != RTF_OK)
+  if (DefinePagina(ObtenAnchoPagina(), ObtenAltoPagina(), 1.5, 1.0, kMargenSuperior, kMargenInferior, 1.0,
+                   1.0, true, true, primeraPagina, true, true, true, true, 10, 10, 10, 10, negro, negro,
+                   negro, negro) != RTF_OK)
     r = RTF_ERROR_ESCRITURA;
   // The designer's logo hangs on that header: at the foot of every page of the section, on the page
   // number's line 1 cm above the paper's edge, inside the frame and under no text of the body.
@@ -127,19 +173,54 @@ int InformeRTF::EscribeCabeceraPlano(const char *proyecto, const char *plano, bo
   if (EscribeCuadroTexto(0, -(h + 0.2), W - 7.0, -0.2, 0, 0, 0, 0, 0.5, 0, 0.5, 0.1, false, "Izquierda",
                          lineaProyecto.c_str()) != RTF_OK)
     r = RTF_ERROR_ESCRITURA;
-  const std::string lineaPlano =
-      FormateaC("\\b %s \\b0 %s", TextoCadena(117), plano ? EscapaTextoRTF(plano).c_str() : " ");
-  if (EscribeCuadroTexto(0, 0.2, W, h + 0.2, 0, 0, 0, 0, 0.5, 0, 0.5, 0, false, "Izquierda",
-                         lineaPlano.c_str()) != RTF_OK)
-    r = RTF_ERROR_ESCRITURA;
-  if (lineaCentral && EscribeCuadroTexto((W - 0.01) / 2, inicioLinea, (W + 0.01) / 2, B - finLinea, 0, 0, 0,
-                                         0, 0, 0, 0, 0, true, "Centro", nullptr) != RTF_OK)
-    r = RTF_ERROR_ESCRITURA;
+  // The project's own pages (no plan) leave the plan line out, as the printed report does.
+  if (plano) {
+    const std::string lineaPlano =
+        FormateaC("\\b %s \\b0 %s", TextoCadena(117), EscapaTextoRTF(plano).c_str());
+    if (EscribeCuadroTexto(0, 0.2, W, h + 0.2, 0, 0, 0, 0, 0.5, 0, 0.5, 0, false, "Izquierda",
+                           lineaPlano.c_str()) != RTF_OK)
+      r = RTF_ERROR_ESCRITURA;
+  }
   PonFormasSinAjuste(sinAjuste);
+  if (lineaCentral && EscribeReglaColumnas(inicioLinea, finLinea) != 0) r = RTF_ERROR_ESCRITURA;
   if (reservaPie && EscribeCuadroTexto(0, B - 2.0, W - 0.01, B - 0.6, 0, 0, 0, 0, 0, 0, 0, 0, false, "Centro",
                                        "  ") != RTF_OK)
     r = RTF_ERROR_ESCRITURA;
   return r;
+}
+
+int InformeRTF::EscribeLineaColumnas(double inicio, double fin) {
+  // Hung on an empty one-point paragraph of its own at the top of the right column, as the left
+  // column opens with one: the column's first heading keeps its space before, level with the left's.
+  int r = EscribeFragmento("{\\pard\\plain\\fs2 ") != RTF_OK ? RTF_ERROR_ESCRITURA : 0;
+  // Across from the right column's left edge, which the chapters' 0.2 cm gap puts 0.1 cm right of
+  // the middle of the body.
+  const double W = ObtenAnchoPagina() - ObtenMargenDerecho() - ObtenMargenIzquierdo();
+  PonFormasDesdeColumna(true);
+  if (EscribeReglaColumnas(inicio, fin, -(W / 2 + 0.1)) != 0) r = RTF_ERROR_ESCRITURA;
+  PonFormasDesdeColumna(false);
+  if (EscribeFragmento("\\par}") != RTF_OK) r = RTF_ERROR_ESCRITURA;
+  return r;
+}
+
+int InformeRTF::EscribeReglaColumnas(double inicio, double fin, double desde) {
+  const double W = ObtenAnchoPagina() - ObtenMargenDerecho() - ObtenMargenIzquierdo();
+  const double B = ObtenAltoPagina() - ObtenMargenSuperior() - ObtenMargenInferior();
+  const bool sinAjuste = ObtenFormasSinAjuste();
+  PonFormasSinAjuste(true);
+  const int r = EscribeCuadroTexto(desde + (W - 0.01) / 2, inicio, desde + (W + 0.01) / 2, B - fin, 0, 0, 0,
+                                   0, 0, 0, 0, 0, true, "Centro", nullptr) != RTF_OK
+                    ? RTF_ERROR_ESCRITURA
+                    : 0;
+  PonFormasSinAjuste(sinAjuste);
+  return r;
+}
+
+bool InformeRTF::TablaDesbordaColumna(int filas) const {
+  // A row of one 8-point line is 0.35 cm high as LibreOffice lays it out (the line, no padding).
+  constexpr double kAltoFila = 0.35;
+  // Measured on the landscape page the chapters open (DefineSeccion), whatever section is current.
+  return filas * kAltoFila > kAltoApaisado - kMargenSuperior - kMargenInferior;
 }
 
 int InformeRTF::EscribeTituloApartado(const char *titulo, double ancho, double separacion, int numero) {
@@ -150,12 +231,14 @@ int InformeRTF::EscribeTituloApartado(const char *titulo, double ancho, double s
   SeleccionaFuente("Arial");
   FuenteRTF *f = ObtenFuenteActual();
   if (numero != -1) {
+    // The number large and light, as the printed report's: a 36-point digit of bold Arial is
+    // 0.71 cm wide, the box gives it 0.9 cm.
     if (f) {
-      f->PonTamanno(17);
+      f->PonTamanno(36);
       f->PonNegrita(true);
       f->PonColor(ObtenIndiceColor(192, 192, 192));
     }
-    const double b = numero <= 9 ? 0.7 : 1.4;
+    const double b = numero <= 9 ? 0.9 : 1.8;
     const double izquierda = R - (b + separacion + 0.3);
     if (EscribeCuadroTexto(izquierda, -1.5, R, 0, 0, 0, 0, 0, 0.3, 0, separacion, 0, false, "Derecha",
                            FormateaC("%d", numero).c_str()) != RTF_OK)
@@ -169,8 +252,17 @@ int InformeRTF::EscribeTituloApartado(const char *titulo, double ancho, double s
     f->PonNegrita(false);
     f->PonColor(ObtenIndiceColor(0, 0, 0));
   }
-  if (EscribeCuadroTexto(R - ancho, -1.5, R, 0, 0, 0, 0, 0, 0, 0, 0.3, 0, false, "Derecha",
-                         titulo ? titulo : "") != RTF_OK)
+  // The title right-aligned against the rule, on one line when it fits: the blanks before it (the
+  // texts carry some, which pushed a right-aligned title onto two lines) are left out, and the box
+  // widens to the title up to the printed report's widest block. A longer title breaks in its own
+  // box, as in the printed report.
+  std::string_view texto = titulo ? titulo : "";
+  while (!texto.empty() && texto.front() == ' ') texto.remove_prefix(1);
+  constexpr double kAnchoMaximo = 11.5;
+  const double necesario = AnchoTextoArial(texto, 14) + 0.3 + 0.2;
+  const double anchoCaja = std::min(necesario <= kAnchoMaximo ? std::max(ancho, necesario) : ancho, R);
+  if (EscribeCuadroTexto(R - anchoCaja, -1.5, R, 0, 0, 0, 0, 0, 0, 0, 0.3, 0, false, "Derecha",
+                         std::string(texto).c_str()) != RTF_OK)
     r = RTF_ERROR_ESCRITURA;
   if (EscribeCuadroTexto(R - 0.01, -1.5, R + 0.01, 0, 0, 0, 0, 0, 0, 0, 0, 0, true, "Centro", nullptr) !=
       RTF_OK)
@@ -238,18 +330,19 @@ int InformeRTF::AbreCapitulo(const AperturaCapitulo &a) {
 
 InformeRTF::PaginaCapitulo InformeRTF::AbrePaginaPlano(const char *apartado, const char *titulo,
                                                        double anchoTitulo, int columnas,
-                                                       const char *entradaIndice) {
-  return AbrePaginaPlano(ObtenPlanoActual(), apartado, titulo, anchoTitulo, columnas, entradaIndice);
+                                                       const char *entradaIndice, int filasTabla) {
+  return AbrePaginaPlano(ObtenPlanoActual(), apartado, titulo, anchoTitulo, columnas, entradaIndice,
+                         filasTabla);
 }
 
 InformeRTF::PaginaCapitulo InformeRTF::AbrePaginaPlano(const Plano *plano, const char *apartado,
                                                        const char *titulo, double anchoTitulo, int columnas,
-                                                       const char *entradaIndice) {
+                                                       const char *entradaIndice, int filasTabla) {
   AperturaCapitulo a;
   a.columnas = columnas;
   a.separacionColumnas = columnas > 1 ? 0.2 : -1.0;
   a.plano = plano ? plano->nombre.c_str() : nullptr;
-  a.lineaCentral = columnas > 1;
+  a.lineaCentral = columnas > 1 && TablaDesbordaColumna(filasTabla);
   a.apartado = apartado;
   a.titulo = titulo;
   a.anchoTitulo = anchoTitulo;

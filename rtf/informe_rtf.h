@@ -101,11 +101,18 @@ public:
   // The first page of a plan's part: notes on the plan at the foot of the left column, the plan's
   // name over its numbered sections at the foot of the right one.
   virtual int EscribeInformacionPlano();
-  // The project line above the top margin, the plan line below it (one blank without a plan),
+  // The project line above the top margin, the plan line below it (none without a plan),
   // the designer logo at the foot, and optionally a rule between two text columns and an empty
   // box that reserves the foot of the page.
   virtual int EscribeCabeceraPlano(const char *proyecto, const char *plano, bool lineaCentral,
                                    double inicioLinea, double finLinea, bool reservaPie);
+  // The rule between the two text columns of the page, from `inicio` below the top margin to `fin`
+  // above the bottom one, in a paragraph of its own: written where the right column starts, so
+  // that a page whose content stays in the left column has none.
+  int EscribeLineaColumnas(double inicio = 1.8, double fin = 1.8);
+  // Whether `filas` rows of the chapters' 8-point tables overflow one column of the body, even
+  // with none of them wrapped.
+  bool TablaDesbordaColumna(int filas) const;
   // "Plano de situación de luminarias": a landscape page with the plan's products and runs as a
   // JPEG picture turned to fill the frame. 5 when the picture could not be made.
   virtual int EscribeTituloSituacionLuminarias();
@@ -291,19 +298,23 @@ protected:
   };
   // 0, 2 when the set-up or the title failed, or the plan lines' own code.
   int AbreCapitulo(const AperturaCapitulo &apertura);
-  // The landscape page that opens a chapter of the current plan: one text column, or two with a
-  // rule between them; the title box numbered after the plan's section `apartado` and, when
+  // The landscape page that opens a chapter of the current plan: one text column, or two (a rule
+  // between them where the right one is used); the title box numbered after the plan's section `apartado` and, when
   // given, the index entry. The result (as AbreCapitulo's) and the new page's text width and body
   // height (cm).
   struct PaginaCapitulo {
     int resultado = 0;
     double ancho = 0.0, alto = 0.0;
   };
+  // With two columns, `filasTabla` are the rows of the table that runs through them: the rule between
+  // the columns is drawn at once when they cannot all stand in the left one; a chapter that moves to
+  // the right column itself draws the rule there (EscribeLineaColumnas).
   PaginaCapitulo AbrePaginaPlano(const char *apartado, const char *titulo, double anchoTitulo, int columnas,
-                                 const char *entradaIndice = nullptr);
+                                 const char *entradaIndice = nullptr, int filasTabla = 0);
   // The same page for the plan given (null: no plan line).
   PaginaCapitulo AbrePaginaPlano(const Plano *plano, const char *apartado, const char *titulo,
-                                 double anchoTitulo, int columnas, const char *entradaIndice = nullptr);
+                                 double anchoTitulo, int columnas, const char *entradaIndice = nullptr,
+                                 int filasTabla = 0);
   // The number of the plan's section of that title (any letter case); -1 when there is none.
   int NumeroApartado(const char *titulo) const;
 
@@ -332,6 +343,10 @@ protected:
   // The product table of a list chapter (half text width H), its generic sign labels and, with a
   // priced catalogue, its totals: 0, or 2 when a write failed.
   int EscribeTablaProductos(Lista *referencias, int32_t rotulosGenericos, double H);
+
+  // The rule itself, hung on the paragraph written next, across from `desde` (cm) from the left edge
+  // the shapes are placed from.
+  int EscribeReglaColumnas(double inicio, double fin, double desde = 0.0);
 
 private:
   std::unique_ptr<InformeIndice> indice_;

@@ -36,8 +36,11 @@ void PonFuente(InformeRTF &i, int puntos, bool negrita, bool subrayado, bool sub
   if (FuenteRTF *f = i.ObtenFuenteActual()) {
     f->PonTamanno(puntos);
     f->PonNegrita(negrita);
-    f->PonSubrayado(subrayado);
-    f->PonSubrayadoPalabras(subrayadoPalabras);
+    // One underline or none: each setter replaces the other's kind, so the one asked for goes last.
+    if (subrayadoPalabras)
+      f->PonSubrayadoPalabras(true);
+    else
+      f->PonSubrayado(subrayado);
   }
 }
 

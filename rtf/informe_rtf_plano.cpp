@@ -42,8 +42,8 @@ int InformeRTF::EscribeInformacionPlano() {
   }
   if (DefineSeccion('H', 1, true, 1, -1.0, true) != 0) r = RTF_ERROR_ESCRITURA;
   const Proyecto *proyecto = ObtenProyecto();
-  if (const int c =
-          EscribeCabeceraPlano(proyecto ? proyecto->nombre.c_str() : "", nullptr, false, 1.8, 1.8, false);
+  if (const int c = EscribeCabeceraPlano(proyecto ? proyecto->nombre.c_str() : "", plano->nombre.c_str(),
+                                         false, 1.8, 1.8, false);
       c != 0)
     r = c;
   if (EscribeTituloApartado(TextoCadena(1710), 6.0, 0.5, -1) != 0) r = RTF_ERROR_ESCRITURA;

@@ -85,7 +85,11 @@ int InformeRTF::EscribeTituloPuntosSeguridad() {
 
 int InformeRTF::EscribeTablaPuntosSeguridad() {
   const Plano *plano = ObtenPlanoActual();
-  const PaginaCapitulo pagina = AbrePaginaPlano(TextoCadena(1719), TextoCadena(1808), 5.7, 2);
+  int puntos = 0; // the table's: test points left out
+  for (const PuntoSeguridad *p : Elementos<PuntoSeguridad>(plano ? plano->puntosSeguridad : nullptr))
+    puntos += p->tipo != PUNTO_PRUEBA;
+  const PaginaCapitulo pagina =
+      AbrePaginaPlano(TextoCadena(1719), TextoCadena(1808), 5.7, 2, nullptr, 9 + 2 * puntos);
   int r = pagina.resultado;
   const double c = pagina.ancho / 2.0 - 9.4;
   TablaSituacion t(*this, r);

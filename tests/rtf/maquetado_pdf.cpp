@@ -84,6 +84,79 @@ std::optional<CajaPDF> MarcoPagina(const fs::path &pdf, int pagina, double ancho
   return CajaPDF{*izquierda * sx, *arriba * sy, (*derecha + 1) * sx, (*abajo + 1) * sy};
 }
 
+// The page drawn as a reader shows it (smoothed), at 72 pixels an inch: a pixel a point.
+std::shared_ptr<const MapaBits> DibujoPagina(const fs::path &pdf, int pagina) {
+  const fs::path png = CarpetaPrueba() / ("dibujo-" + std::to_string(pagina));
+  EjecutaOrden("pdftoppm -f " + std::to_string(pagina) + " -l " + std::to_string(pagina) +
+               " -r 72 -png -singlefile " + Comillas(pdf) + " " + Comillas(png));
+  return MapaBits::CargaFichero(png.string() + ".png");
+}
+
+// The grey of a pixel (0 black, 255 white); white outside the page.
+int Gris(const MapaBits &m, int x, int y) {
+  if (x < 0 || y < 0 || x >= m.Ancho() || y >= m.Alto()) return 255;
+  const COLORREF c = m.LeePixel(x, y);
+  return static_cast<int>(((c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF)) / 3);
+}
+
+// Pixels of the box drawn (not white).
+int Tinta(const MapaBits &m, const CajaPDF &c) {
+  int n = 0;
+  for (auto y = static_cast<int>(c.y0); y < static_cast<int>(std::ceil(c.y1)); ++y)
+    for (auto x = static_cast<int>(c.x0); x < static_cast<int>(std::ceil(c.x1)); ++x)
+      n += Gris(m, x, y) < 220;
+  return n;
+}
+
+// Whether a dark line runs under the word: a row at its foot dark along most of its width.
+bool Subrayada(const MapaBits &m, const PalabraPDF &w) {
+  const auto x0 = static_cast<int>(w.x0) + 1, x1 = static_cast<int>(w.x1) - 1;
+  if (x1 <= x0) return false;
+  for (auto y = static_cast<int>(w.y1) - 3; y <= static_cast<int>(w.y1) + 4; ++y) {
+    int n = 0;
+    for (int x = x0; x < x1; ++x) n += Gris(m, x, y) < 160;
+    if (n * 10 >= (x1 - x0) * 6) return true;
+  }
+  return false;
+}
+
+// The longest run of dark pixels down one of the columns from x0 to x1.
+int LineaVertical(const MapaBits &m, int x0, int x1) {
+  int mayor = 0;
+  for (int x = x0; x <= x1; ++x)
+    for (int y = 0, n = 0; y < m.Alto(); ++y) {
+      n = Gris(m, x, y) < 160 ? n + 1 : 0;
+      mayor = std::max(mayor, n);
+    }
+  return mayor;
+}
+
+bool SoloCifras(const std::string &t) {
+  return !t.empty() && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The index of the first word of each place where the page's words read `texto`.
+std::vector<size_t> BuscaTodas(const PaginaMaquetada &p, const std::string &texto) {
+  std::vector<std::string> buscadas;
+  std::istringstream s(texto);
+  for (std::string w; s >> w;) buscadas.push_back(w);
+  std::vector<size_t> sitios;
+  if (buscadas.empty()) return sitios;
+  for (size_t i = 0; i + buscadas.size() <= p.palabras.size(); ++i) {
+    size_t k = 0;
+    while (k < buscadas.size() && p.palabras[i + k].texto == buscadas[k]) ++k;
+    if (k == buscadas.size()) sitios.push_back(i);
+  }
+  return sitios;
+}
+
+size_t CuentaPalabras(const std::string &texto) {
+  std::istringstream s(texto);
+  size_t n = 0;
+  for (std::string w; s >> w;) ++n;
+  return n;
+}
+
 bool Dentro(const CajaPDF &fuera, double x, double y) {
   return x > fuera.x0 && x < fuera.x1 && y > fuera.y0 && y < fuera.y1;
 }
@@ -108,6 +181,99 @@ const PalabraPDF *Busca(const PaginaMaquetada &p, const std::string &texto) {
     if (k == buscadas.size()) return &p.palabras[i];
   }
   return nullptr;
+}
+
+// What the page drawn shows wrong: words cut away, a column rule beside one column, the header's
+// plan line, the title block, underlines.
+template <typename F>
+void FallosDibujo(const PaginaMaquetada &p, const ReglasMaquetado &reglas, const F &Fallo) {
+  const MapaBits &m = *p.dibujo;
+  const double margen = reglas.margenSuperior / 2.54 * 72.0; // the top margin, in points
+  const auto Tiene = [&](const std::vector<std::string> &textos) {
+    for (const std::string &t : textos)
+      if (p.texto.find(t) != std::string::npos) return true;
+    return false;
+  };
+  // Every word drawn: a text cut at the edge of the picture it belongs to is not.
+  for (const PalabraPDF &w : p.palabras)
+    if (Tinta(m, Caja(w)) == 0)
+      Fallo("\"" + w.texto + "\" is not drawn (cut away at the edge of its picture)");
+
+  // A rule down the middle of the body, at least half the page high, only beside a right column.
+  const double medio = p.ancho / 2;
+  const bool regla =
+      LineaVertical(m, static_cast<int>(medio) - 20, static_cast<int>(medio) + 20) >= p.alto / 2;
+  bool derecha = false;
+  for (const PalabraPDF &w : p.palabras)
+    derecha = derecha || (w.x0 > medio + 20 && w.y0 > margen && !(SoloCifras(w.texto) && w.y0 > p.alto - 57));
+  for (const CajaPDF &c : p.imagenes) derecha = derecha || c.x0 > medio + 20;
+  if (regla && !derecha) Fallo("a rule between two columns beside one column");
+  for (const auto &[izquierda, derecha] : reglas.columnasNiveladas)
+    if (!regla && Busca(p, izquierda) && Busca(p, derecha)) Fallo("no rule between the two columns");
+
+  // The header's plan line just below the top margin, at the left.
+  if (!reglas.etiquetaPlano.empty()) {
+    bool lineaProyecto = false;
+    for (const PalabraPDF &w : p.palabras)
+      lineaProyecto = lineaProyecto || (w.texto == "Proyecto" && w.y1 < margen);
+    std::optional<std::string> plano; // the words after the label
+    const size_t n = CuentaPalabras(reglas.etiquetaPlano);
+    for (size_t i : BuscaTodas(p, reglas.etiquetaPlano)) {
+      const PalabraPDF &w = p.palabras[i];
+      if (w.y0 < margen - 2 || w.y0 > margen + 28 || w.x0 > p.ancho / 4) continue;
+      plano = "";
+      for (size_t k = i + n; k < p.palabras.size() && std::fabs(p.palabras[k].y0 - w.y0) < 2; ++k)
+        *plano += (plano->empty() ? "" : " ") + p.palabras[k].texto;
+    }
+    if (Tiene(reglas.paginasProyecto)) {
+      if (plano)
+        Fallo("a plan line \"" + reglas.etiquetaPlano + " " + *plano + "\" on a page of the project");
+    } else if (lineaProyecto && plano != reglas.plano) {
+      Fallo("the header's plan line reads \"" +
+            (plano ? reglas.etiquetaPlano + " " + *plano : std::string()) + "\", not \"" +
+            reglas.etiquetaPlano + " " + reglas.plano + "\"");
+    }
+  }
+
+  // The title block above the top margin (its large words): the title's lines right-aligned,
+  // one line where it fits (300 points), the number much larger than the title.
+  std::vector<const PalabraPDF *> titulo, numeros;
+  for (const PalabraPDF &w : p.palabras)
+    if (w.y0 < margen - 10 && w.y1 - w.y0 >= 12) (SoloCifras(w.texto) ? numeros : titulo).push_back(&w);
+  if (!titulo.empty()) {
+    std::vector<std::vector<const PalabraPDF *>> lineas;
+    for (const PalabraPDF *w : titulo) {
+      if (lineas.empty() || std::fabs(lineas.back().front()->y0 - w->y0) > 3) lineas.emplace_back();
+      lineas.back().push_back(w);
+    }
+    std::string texto;
+    double ancho = 0, alto = 0, fin = 0;
+    for (const PalabraPDF *w : titulo) {
+      texto += (texto.empty() ? "" : " ") + w->texto;
+      ancho += w->x1 - w->x0 + 4;
+      alto = std::max(alto, w->y1 - w->y0);
+      fin = std::max(fin, w->x1);
+    }
+    for (const auto &l : lineas)
+      if (std::fabs(l.back()->x1 - fin) > 3) Fallo("the title \"" + texto + "\" is not right-aligned");
+    if (lineas.size() > 1 && ancho <= 300)
+      Fallo("the title \"" + texto + "\" wraps where one line would fit");
+    if (!numeros.empty()) {
+      const PalabraPDF &n = *numeros.front();
+      if (n.y1 - n.y0 < 1.8 * alto) Fallo("the chapter number " + n.texto + " is not large");
+      if (fin < n.x0 - 40 || fin > n.x0) Fallo("the title \"" + texto + "\" does not end at its number");
+    } else if (p.marco && (fin < p.marco->x1 - 40 || fin > p.marco->x1)) {
+      Fallo("the title \"" + texto + "\" does not end at the right of the page");
+    }
+  }
+
+  for (const std::string &t : reglas.subrayados)
+    for (size_t i : BuscaTodas(p, t))
+      for (size_t k = i; k < i + CuentaPalabras(t); ++k)
+        if (!Subrayada(m, p.palabras[k])) {
+          Fallo("\"" + t + "\" is not underlined");
+          break;
+        }
 }
 
 } // namespace
@@ -140,6 +306,7 @@ std::vector<PaginaMaquetada> LeeMaquetado(const fs::path &pdf) {
   for (PaginaMaquetada &p : paginas) {
     p.imagenes = imagenes[static_cast<size_t>(p.numero - 1)];
     p.marco = MarcoPagina(pdf, p.numero, p.ancho, p.alto);
+    p.dibujo = DibujoPagina(pdf, p.numero);
   }
   return paginas;
 }
@@ -192,6 +359,7 @@ std::vector<std::string> FallosMaquetado(const std::vector<PaginaMaquetada> &pag
         leyenda = leyenda || (&c != plano && c.y0 >= plano->y1 - 1 && c.y1 <= p.alto);
       if (!leyenda) Fallo("no legend under the plan picture");
     }
+    if (p.dibujo) FallosDibujo(p, reglas, Fallo);
     for (const auto &[izquierda, derecha] : reglas.columnasNiveladas) {
       const PalabraPDF *a = Busca(p, izquierda), *b = Busca(p, derecha);
       if (a && b && std::fabs(a->y0 - b->y0) > 2.0) {

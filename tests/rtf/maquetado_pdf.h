@@ -1,11 +1,13 @@
 // The pages of an RTF document as LibreOffice lays them out, read back from the PDF it makes: the
-// words and the pictures of each page with their boxes, and the page frame; and the checks every
-// page of a finished report passes (pictures on the page of their title, nothing over a picture,
-// another text or out of the frame, two columns starting level).
+// words and the pictures of each page with their boxes, the page frame and the page drawn; and the
+// checks every page of a finished report passes (pictures on the page of their title, nothing over
+// a picture, another text or out of the frame, no word cut away, two columns starting level, the
+// rule between them only beside a right column, the header's lines, the title block, underlines).
 #pragma once
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -15,6 +17,8 @@
 #include "rtf_pruebas.h"
 
 #include <gtest/gtest.h>
+
+class MapaBits;
 
 // Whether LibreOffice conversions are left out of this run (the shuffled run sets ORBEL_BARAJADA:
 // the tests that convert run in the ordinary one).
@@ -39,6 +43,7 @@ struct PaginaMaquetada {
   std::vector<CajaPDF> imagenes;    // the bitmap pictures drawn on the page
   std::optional<CajaPDF> marco;     // the page frame; none when one of its four sides is not drawn
   std::string texto;                // the words joined by single blanks
+  std::shared_ptr<const MapaBits> dibujo; // the page drawn at 72 pixels an inch: a pixel a point
 };
 
 // Converts the documents to PDF through LibreOffice into `carpeta`; the PDFs in the same order.
@@ -55,11 +60,23 @@ struct ReglasMaquetado {
   // A page whose text holds one of these has a picture under its plan picture: its legend.
   std::vector<std::string> titulosConLeyenda;
   // On a page holding both texts (one word, or words that follow each other), the first of the
-  // left column and the first of the right one: their tops are level.
+  // left column and the first of the right one: their tops are level, a rule between them.
   std::vector<std::pair<std::string, std::string>> columnasNiveladas;
+  // The top margin of the chapter pages (cm): the project line and the title block stand above
+  // it, the plan line just below it.
+  double margenSuperior = 2.7;
+  // The header's plan line, "Plano : <plan>", on every page with the project line but those of
+  // the project's own (holding one of these texts), which have none.
+  std::string etiquetaPlano, plano;
+  std::vector<std::string> paginasProyecto;
+  // Texts underlined, wherever they stand.
+  std::vector<std::string> subrayados;
 };
 
 // What is wrong on the pages, one line each ("page 3: …"); empty when every page is right. Every
-// page: its frame whole, no word out of it, over a picture or over another word.
+// page: its frame whole, no word out of it, over a picture or over another word, every word drawn
+// (none cut away at the edge of the picture it belongs to), a rule down the middle only where the
+// right column holds something; the title block above the top margin right-aligned, on one line
+// where it fits, its number large.
 std::vector<std::string> FallosMaquetado(const std::vector<PaginaMaquetada> &paginas,
                                          const ReglasMaquetado &reglas);

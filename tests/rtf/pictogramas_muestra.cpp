@@ -102,7 +102,8 @@ void Corredor(ContextoDispositivo &dc, int32_t x, int32_t y, int32_t e) {
 }
 
 struct RotulosEjes {
-  const char *longitudinal, *transversal, *normal, *proyeccion;
+  const char *longitudinal, *transversal, *normal;
+  const char *proyeccion[2]; // its two lines
 };
 
 // The room's axes X, Y, Z, a device with its own axes, the projection of its longitudinal axis on
@@ -115,7 +116,7 @@ std::string DibujaEjes(RotulosEjes r) {
     Flecha(dc, o, {4600, 5800}, 30, 260, kNegro);
     Flecha(dc, o, {1800, 1400}, 30, 260, kNegro);
     Texto(dc, 6700, 7700, 360, FW_BOLD, "Arial", "X");
-    Texto(dc, 4700, 5750, 360, FW_BOLD, "Arial", "Y");
+    Texto(dc, 4750, 5950, 360, FW_BOLD, "Arial", "Y"); // below the normal axis's label
     Texto(dc, 1550, 1300, 360, FW_BOLD, "Arial", "Z");
     // The device on the ceiling, seen in perspective, with its three axes.
     Lapiz(dc, 20, kNegro);
@@ -132,14 +133,18 @@ std::string DibujaEjes(RotulosEjes r) {
     Texto(dc, c.x - 2700, c.y + 1150, 230, FW_NORMAL, "Arial", r.transversal);
     dc.PonColorTexto(kAzul);
     Texto(dc, c.x + 120, c.y + 2150, 230, FW_NORMAL, "Arial", r.normal);
-    // The projection of the longitudinal axis on the floor, dashed, from below the device.
+    // The projection of the longitudinal axis on the floor, from below the device: a thin red line
+    // (readers leave out a dashed line without width).
     const POINT p{c.x, 7600 - 900};
-    dc.SeleccionaPluma(CreaPluma(PS_DASH, 0, kRojo));
+    dc.SeleccionaPluma(CreaPluma(PS_SOLID, 10, kRojo));
     dc.MueveA(c.x, c.y);
     dc.LineaA(p.x, p.y);
     Flecha(dc, p, {p.x + 2200, p.y + 550}, 20, 200, kRojo);
     dc.PonColorTexto(kNegro);
-    Texto(dc, p.x - 300, p.y + 1300, 230, FW_NORMAL, "Arial", r.proyeccion);
+    // Its caption under the X axis, in two lines that stay inside the picture: readers cut a text
+    // at the picture's edge.
+    Texto(dc, o.x + 200, p.y + 1250, 230, FW_NORMAL, "Arial", r.proyeccion[0]);
+    Texto(dc, o.x + 200, p.y + 1550, 230, FW_NORMAL, "Arial", r.proyeccion[1]);
     // The angles: gamma on the floor, alfa between the normal and Z, beta about the normal.
     Lapiz(dc, 15, kNegro);
     dc.Arco(RECT{p.x - 900, p.y - 900, p.x + 900, p.y + 900}, {p.x + 900, p.y + 225}, {p.x + 900, p.y},
@@ -181,11 +186,15 @@ std::vector<std::pair<std::string, std::string>> DibujaPictogramasMuestra() {
 
   // The English language module carries its own copy with English labels.
   f.emplace_back("resources/imagenes/METAEJES.WMF",
-                 DibujaEjes({"Eje longitudinal", "Eje transversal", "Eje normal",
-                             "Proyección del eje longitudinal sobre el suelo"}));
+                 DibujaEjes({"Eje longitudinal",
+                             "Eje transversal",
+                             "Eje normal",
+                             {"Proyección del eje longitudinal", "sobre el suelo"}}));
   f.emplace_back("languages/imagenes/METAEJES.WMF",
-                 DibujaEjes({"Longitudinal axis", "Transverse axis", "Normal axis",
-                             "Projection of the longitudinal axis on the floor"}));
+                 DibujaEjes({"Longitudinal axis",
+                             "Transverse axis",
+                             "Normal axis",
+                             {"Projection of the longitudinal axis", "on the floor"}}));
 
   // Evacuation exit: a running figure, a door and an arrow on green.
   f.emplace_back("data/PICTOGRAMAS/SALIDA.WMF", Graba({0, 0, 1000, 500}, 1270, [](ContextoDispositivo &dc) {

@@ -329,14 +329,14 @@ TEST_F(AntipanicoRTF, DocumentoEnLibreOffice) {
   std::vector<std::string> paginas = PaginasPDF(rtf);
   ASSERT_EQ(paginas.size(), 2u);
   for (std::string &p : paginas) p = Compacta(std::regex_replace(p, std::regex("\\s+"), " "));
-  // The title box breaks its text in two lines beside the project line.
-  EXPECT_NE(paginas[0].find("Plano de situación de Proyecto : Hospital luminarias"), std::string::npos)
+  // The title on one line, above the project line.
+  EXPECT_NE(paginas[0].find("Plano de situación de luminarias Proyecto : Hospital"), std::string::npos)
       << paginas[0];
   const std::string &p2 = paginas[1];
   size_t desde = 0;
   // The rows as the reader sees them: label, objective, result.
   for (const char *t :
-       {"Iluminación Proyecto : Hospital antipánico", "Tramas a 0.00 m.", "Objetivos Resultados",
+       {"Iluminación antipánico Proyecto : Hospital", "Tramas a 0.00 m.", "Objetivos Resultados",
         "Uniformidad: 40.00 mx/mn. 10.15 mx/mn", "Superficie cubierta: con 0.50 lx. o más 47.5 % de 80.0 m²",
         "Iluminación media: ---- 0.59 lx"}) {
     const size_t en = p2.find(t, desde);

@@ -735,8 +735,8 @@ TEST_F(CapitulosRTF, LosApartadosDelPlanoNumeranSusCapitulos) {
     const std::string celda = CodificaTextoRTF(FormateaC(apartado, gris.c_str()));
     EXPECT_NE(rtf.find(celda), std::string::npos) << celda;
   }
-  // The run chapter's number box: a 0.7 cm box with the grey 2.
-  EXPECT_NE(rtf.find("\\fs34 \\cf7 \\b \\qr 2}"), std::string::npos);
+  // The run chapter's number box: the large grey 2.
+  EXPECT_NE(rtf.find("\\fs72 \\cf7 \\b \\qr 2\\par}"), std::string::npos);
 }
 
 // User texts with RTF's special characters and letters outside ASCII come out of the word

@@ -397,21 +397,22 @@ TEST(EscritorRTF, FormasYCuadrosDeTexto) {
     EXPECT_EQ(r.EscribeCuadroTexto(1, 2, 3, 4, 1, 0, 0, 0, 1, 0, 0, 0, false, nullptr, nullptr), 0);
     EXPECT_EQ(r.EscribeCuadroTexto(0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, true, "Derecha", "7"), 0);
   });
-  EXPECT_EQ(rtf, "{\\shp{\\*\\shpinst\\shpleft567\\shptop1134\\shpright1701\\shpbottom2268"
-                 "\\shpbxmargin\\shpbymargin\\shpwr2\\shpwrk0"
-                 "{\\sp{\\sn posrelh}{\\sv 0}}{\\sp{\\sn posrelv}{\\sv 0}}{\\sp{\\sn dxWrapDistLeft}{\\sv 360045}}"
-                 "{\\sp{\\sn dxWrapDistRight}{\\sv 0}}{\\sp{\\sn dxWrapDistTop}{\\sv 0}}"
-                 "{\\sp {\\sn dxWrapDistBottom}{\\sv 0}}{\\sp{\\sn dxTextLeft}{\\sv 360000}}"
-                 "{\\sp{\\sn dxTextRight}{\\sv 0}}{\\sp {\\sn dyTextTop}{\\sv 0}}"
-                 "{\\sp{\\sn dyTextBottom}{\\sv 0}}{\\sp{\\sn fFilled}{\\sv 0}}{\\sp{\\sn fLine}{\\sv 0}}}}"
-                 "{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright567\\shpbottom567"
-                 "\\shpbxmargin\\shpbymargin\\shpwr2\\shpwrk0"
-                 "{\\sp{\\sn posrelh}{\\sv 0}}{\\sp{\\sn posrelv}{\\sv 0}}{\\sp{\\sn dxWrapDistLeft}{\\sv 0}}"
-                 "{\\sp{\\sn dxWrapDistRight}{\\sv 0}}{\\sp{\\sn dxWrapDistTop}{\\sv 0}}"
-                 "{\\sp {\\sn dxWrapDistBottom}{\\sv 0}}{\\sp{\\sn dxTextLeft}{\\sv 0}}"
-                 "{\\sp{\\sn dxTextRight}{\\sv 0}}{\\sp {\\sn dyTextTop}{\\sv 0}}"
-                 "{\\sp{\\sn dyTextBottom}{\\sv 0}}{\\sp{\\sn fFilled}{\\sv 0}}{\\sp{\\sn fLine}{\\sv 1}}"
-                 "{\\shptxt \\pard\\plain \\f3 \\fs24 \\cf1 \\qr 7}}}");
+  EXPECT_EQ(rtf,
+            "{\\shp{\\*\\shpinst\\shpleft567\\shptop1134\\shpright1701\\shpbottom2268"
+            "\\shpbxmargin\\shpbymargin\\shpwr2\\shpwrk0"
+            "{\\sp{\\sn posrelh}{\\sv 0}}{\\sp{\\sn posrelv}{\\sv 0}}{\\sp{\\sn dxWrapDistLeft}{\\sv 360045}}"
+            "{\\sp{\\sn dxWrapDistRight}{\\sv 0}}{\\sp{\\sn dxWrapDistTop}{\\sv 0}}"
+            "{\\sp {\\sn dxWrapDistBottom}{\\sv 0}}{\\sp{\\sn dxTextLeft}{\\sv 360000}}"
+            "{\\sp{\\sn dxTextRight}{\\sv 0}}{\\sp {\\sn dyTextTop}{\\sv 0}}"
+            "{\\sp{\\sn dyTextBottom}{\\sv 0}}{\\sp{\\sn fFilled}{\\sv 0}}{\\sp{\\sn fLine}{\\sv 0}}}}"
+            "{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright567\\shpbottom567"
+            "\\shpbxmargin\\shpbymargin\\shpwr2\\shpwrk0"
+            "{\\sp{\\sn posrelh}{\\sv 0}}{\\sp{\\sn posrelv}{\\sv 0}}{\\sp{\\sn dxWrapDistLeft}{\\sv 0}}"
+            "{\\sp{\\sn dxWrapDistRight}{\\sv 0}}{\\sp{\\sn dxWrapDistTop}{\\sv 0}}"
+            "{\\sp {\\sn dxWrapDistBottom}{\\sv 0}}{\\sp{\\sn dxTextLeft}{\\sv 0}}"
+            "{\\sp{\\sn dxTextRight}{\\sv 0}}{\\sp {\\sn dyTextTop}{\\sv 0}}"
+            "{\\sp{\\sn dyTextBottom}{\\sv 0}}{\\sp{\\sn fFilled}{\\sv 0}}{\\sp{\\sn fLine}{\\sv 1}}"
+            "{\\shptxt \\pard\\plain \\f3 \\fs24 \\cf1 \\qr 7\\par}}}");
   // Placed from the paragraph it hangs on or from the paper's top, while asked for (across from the
   // margin all the same), and without wrap from a paragraph or while asked for.
   const std::string desdeParrafo = EscribeConRTF([](RTF &r) {

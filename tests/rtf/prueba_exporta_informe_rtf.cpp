@@ -437,7 +437,7 @@ TEST_F(ExportaInformeRTF, PlanoConSennalizacion) {
   EXPECT_LT(c, i) << "coverage first";
   EXPECT_EQ(texto.find("antiincendios:"), std::string::npos) << "no fire signs on the plan";
   // The plan's only numbered section is the evacuation signage: both title boxes carry 1.
-  EXPECT_EQ(Cuenta(texto, "\\qr 1}"), 2u);
+  EXPECT_EQ(Cuenta(texto, "\\qr 1\\par}"), 2u);
 }
 
 } // namespace

@@ -454,3 +454,64 @@ TEST(ImagenWMF, LibreOfficeLeeNuestrosEMFYWMF) {
   EXPECT_GT(cuenta(mitad, pagina.width(), 0, 160, 0), 197 * 118 / 3) << "WMF left half";
   EXPECT_GT(cuenta(mitad, pagina.width(), 0, 0, 220), 197 * 118 / 3) << "WMF right half";
 }
+
+// The axes picture of both languages as the word processor shows it in a document: the thin red
+// projection of the longitudinal axis runs from under the device's normal axis down to the floor,
+// and its labels stand apart, inside the picture (the reader cuts what runs out of it).
+TEST(ImagenWMF, LibreOfficeMuestraLaProyeccionDeLosEjes) {
+  EXIGE_PROGRAMAS("soffice", "pdftoppm");
+  const char *const rutas[] = {"resources/imagenes/METAEJES.WMF", "languages/imagenes/METAEJES.WMF"};
+  std::vector<fs::path> rtfs;
+  for (const char *ruta : rutas) {
+    const Imagen ejes(CargaImagenWMFFichero(CarpetaFuentes() / ruta));
+    ASSERT_TRUE(ejes) << ruta;
+    rtfs.push_back(CarpetaPrueba() / (std::to_string(rtfs.size()) + ".rtf"));
+    RTF r(rtfs.back());
+    r.IniciaDocumento(1.0, "ANSI");
+    r.DefinePagina(21, 29.7, 2.5, 2.5, 2.5, 2.5, 1.2, 1.2, false, false, 1, false, false, false, false, 0, 0,
+                   0, 0, 0, 0, 0, 0);
+    const MetarchivoRTF m = ObtenMetarchivoRTF(*ejes);
+    // 5 cm wide at the picture's own shape (7352 × 10241), 1 cm below the top margin.
+    r.EscribeImagenWMF(&m, 0, 5, 1, 1 + 5.0 * 10241 / 7352);
+    r.EscribeParrafo("Ejes", 0, 0, 0, 0, "Izquierda");
+    r.CierraGrupo();
+    ASSERT_EQ(r.ObtenEstado(), 0);
+  }
+  const std::vector<fs::path> pdfs = ConvierteDocumentos(rtfs, CarpetaPrueba() / "pdf");
+  for (size_t i = 0; i < pdfs.size(); ++i) {
+    SCOPED_TRACE(rutas[i]);
+    const fs::path png = CarpetaPrueba() / ("ejes-" + std::to_string(i));
+    EjecutaOrden("pdftoppm -r 100 -f 1 -l 1 -png -singlefile " + pdfs[i].string() + " " + png.string());
+    const QImage pagina(QString::fromStdString(png.string() + ".png"));
+    ASSERT_FALSE(pagina.isNull());
+    // The picture's point (u, v) on the page, at 100 pixels an inch.
+    const auto X = [](double u) { return static_cast<int>((2.5 + 5.0 * u / 7352) / 2.54 * 100); };
+    const auto Y = [](double v) { return static_cast<int>((2.5 + 1 + 5.0 * v / 7352) / 2.54 * 100); };
+    // The line stands at u = 3600; below the normal axis' arrow (v 5600) and above the floor
+    // (v 6700), each row holds red beside it.
+    int filas = 0, rojas = 0;
+    for (int y = Y(5750); y <= Y(6550); ++y, ++filas) {
+      bool roja = false;
+      for (int x = X(3600) - 3; x <= X(3600) + 3; ++x) {
+        const QRgb p = pagina.pixel(x, y);
+        roja = roja || (qRed(p) > 150 && qGreen(p) < 120 && qBlue(p) < 120);
+      }
+      rojas += roja;
+    }
+    EXPECT_GE(rojas * 10, filas * 9) << rojas << " of " << filas << " rows hold the red line";
+    const std::vector<PalabraPDF> palabras = PalabrasPDF(pdfs[i], 1);
+    const double derecha = (2.5 + 5.0) / 2.54 * 72; // the picture's right edge, in points
+    for (size_t a = 0; a < palabras.size(); ++a) {
+      const PalabraPDF &w = palabras[a];
+      if (w.texto == "Ejes") continue; // the paragraph under the picture
+      EXPECT_LE(w.x1, derecha) << w.texto << " runs out of the picture";
+      for (size_t b = a + 1; b < palabras.size(); ++b) {
+        const PalabraPDF &v = palabras[b];
+        const double solape = std::max(0.0, std::min(w.x1, v.x1) - std::max(w.x0, v.x0)) *
+                              std::max(0.0, std::min(w.y1, v.y1) - std::max(w.y0, v.y0));
+        EXPECT_LT(solape, 0.1 * std::min((w.x1 - w.x0) * (w.y1 - w.y0), (v.x1 - v.x0) * (v.y1 - v.y0)))
+            << w.texto << " over " << v.texto;
+      }
+    }
+  }
+}

@@ -90,15 +90,15 @@ TEST_F(InformeRTFPrueba, MarcoDelDocumento) {
   EXPECT_NE(rtf.find("\\landscape"), std::string::npos);
   EXPECT_EQ(Cuenta(rtf, "\\cols2"), 1u);
   EXPECT_NE(rtf.find("\\paperw11907\\paperh16840"), std::string::npos);
-  // The project label bold, the plan line a single blank without a plan.
+  // The project label bold; no plan line without a plan.
   EXPECT_NE(rtf.find("\\b Proyecto :  \\b0 Hospital"), std::string::npos);
-  EXPECT_NE(rtf.find("\\b Plano :  \\b0  }"), std::string::npos);
+  EXPECT_EQ(rtf.find("Plano :"), std::string::npos);
   EXPECT_EQ(rtf.substr(rtf.size() - 3), "\n}\n");
 
-  // Number boxes: 0.7 cm up to 9 (box from W - 1.5 cm), 1.4 cm from 10 (from W - 2.2 cm); none for
+  // Number boxes: 0.9 cm up to 9 (box from W - 1.7 cm), 1.8 cm from 10 (from W - 2.6 cm); none for
   // -1, whose title ends one gap before the margin. W = 27.2 cm = 15422 twips.
-  EXPECT_NE(rtf.find("\\shpleft14572"), std::string::npos);  // 27.2 - 1.5 cm
-  EXPECT_NE(rtf.find("\\shpleft14175"), std::string::npos);  // 27.2 - 2.2 cm
+  EXPECT_NE(rtf.find("\\shpleft14459"), std::string::npos);  // 27.2 - 1.7 cm
+  EXPECT_NE(rtf.find("\\shpleft13948"), std::string::npos);  // 27.2 - 2.6 cm
   EXPECT_NE(rtf.find("\\shpright15139"), std::string::npos); // 27.2 - 0.5 cm
   EXPECT_EQ(Cuenta(rtf, "\\cf7 "), 2u) << "grey numbers only for 9 and 10";
 
@@ -233,8 +233,8 @@ TEST_F(InformeRTFPrueba, ListaDeProductosDelProyecto) {
   const std::vector<std::string> paginas = PaginasPDF(f);
   ASSERT_EQ(paginas.size(), 1u);
   const std::string t = Compacta(paginas[0]);
-  // The title wraps in its 5.5 cm box.
-  EXPECT_NE(rtf.find("             Resumen: Lista de productos"), std::string::npos);
+  // The title without the blanks before it, right-aligned on one line.
+  EXPECT_NE(rtf.find("\\qr Resumen: Lista de productos\\par}"), std::string::npos);
   EXPECT_LT(t.find("Resumen:"), t.find("Lista de productos")) << t;
   EXPECT_NE(t.find("Cantidad Referencia Precio (€)"), std::string::npos) << t;
   EXPECT_NE(t.find(" 3 SAFE 300 {A} 37.50"), std::string::npos) << "the line amount, not the unit price\n"

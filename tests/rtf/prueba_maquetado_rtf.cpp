@@ -2,7 +2,9 @@
 // the options give, two calculation heights, routes, safety points, signage, the designer's logo)
 // and one plan's report, converted in one call and checked for what a reader sees: each plan picture
 // on the page of its title with its legend under it, the page frame whole, no text out of it, over
-// a picture or over another text, and the two columns of a page starting level.
+// a picture or over another text, no text cut away (the axes picture's caption), the two columns of
+// a page starting level and the rule between them only where there are two, the header's plan line
+// on the plan's pages only, the title block right-aligned with its large number, the underlines.
 #include "calculation/luminarias_prueba.h"
 #include "maquetado_pdf.h"
 #include "rtf_pruebas.h"
@@ -182,6 +184,14 @@ ReglasMaquetado Reglas() {
   r.columnasNiveladas = {{"Recorrido 1", "Recorrido 2"},
                          {TextoCadena(1692), TextoCadena(1696)},
                          {TextoCadena(150), TextoCadena(792)}};
+  // The plan line under the project's on the plan's pages; none on the project's own: the cover
+  // (its title, with signage when the project has signs), the additional information, the summaries.
+  r.etiquetaPlano = "Plano :";
+  r.plano = "Planta baja";
+  r.paginasProyecto = {TextoCadena(1690), "Información adicional", "Resumen:"};
+  // The headings of the notes and the height line of the anti-panic pages.
+  r.subrayados = {TextoCadena(1692), TextoCadena(1696), TextoCadena(150), TextoCadena(792),
+                  "Tramas e isolux a"};
   return r;
 }
 

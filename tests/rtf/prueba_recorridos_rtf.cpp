@@ -342,7 +342,7 @@ TEST_F(RecorridosRTF, VolumenAntipanico) {
   const std::vector<std::string> paginas = PaginasPDF(fichero);
   ASSERT_EQ(paginas.size(), 1u) << "the table still on the title's page";
   const std::string p = Compacta(std::regex_replace(paginas[0], std::regex("\\s+"), " "));
-  // The title box breaks its text beside the project line.
+  // The long title breaks its text in its box, the second line beside the project line.
   size_t desde = 0;
   for (const char *t : {"Iluminación antipánico en el", "volumen de 0.00 m. a 2.00 m.",
                         "Objetivos Resultados", "Uniformidad: 4.00 mx/mn. 4.01 mx/mn"}) {

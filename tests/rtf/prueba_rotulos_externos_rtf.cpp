@@ -370,9 +370,9 @@ TEST_F(RotulosExternosRTF, DocumentoEnLibreOffice) {
   for (const std::string &p : paginas) {
     EXPECT_NE(p.find("Proyecto : Hospital comarcal"), std::string::npos) << p;
     EXPECT_NE(p.find("Plano : Planta baja"), std::string::npos) << p;
-    // The title box breaks its text in two lines beside the project line.
-    EXPECT_NE(p.find("Señalización evacuación:"), std::string::npos) << p;
-    EXPECT_NE(p.find("Rótulos iluminados externamente"), std::string::npos) << p;
+    // The long title breaks its text in its box in two lines, the second beside the project line.
+    EXPECT_NE(p.find("Señalización evacuación: Rótulos"), std::string::npos) << p;
+    EXPECT_NE(p.find("Hospital comarcal iluminados externamente"), std::string::npos) << p;
   }
   const std::string valor = FormateaC("%.2lf", e);
   size_t desde = 0;

@@ -131,7 +131,7 @@ std::vector<CajaTexto> CajasTexto(const std::string &rtf) {
   const std::regex caja(
       "\\\\shpleft(-?\\d+)\\\\shptop(-?\\d+)[^{]*(\\{\\\\sp ?\\{[^}]*\\}\\{[^}]*\\}\\})*"
       "\\{\\\\shptxt \\\\pard\\\\plain \\\\f\\d+ \\\\fs\\d+ \\\\cf\\d+ (\\\\ulw |\\\\ul )?(\\\\b )?"
-      "(\\\\i )?(\\\\q[lcrj] )?([^}]*)\\}");
+      "(\\\\i )?(\\\\q[lcrj] )?([^}]*?)(?:\\\\par)?\\}");
   for (std::sregex_iterator m(rtf.begin(), rtf.end(), caja), fin; m != fin; ++m)
     cajas.push_back({std::stod((*m)[1]) / 567.0, std::stod((*m)[2]) / 567.0, (*m)[8]});
   return cajas;
