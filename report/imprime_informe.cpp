@@ -35,6 +35,7 @@
 #include "platform/formato.h"
 #include "platform/mayusculas.h"
 #include "platform/trabajo_impresion.h"
+#include "platform/ventanas.h"
 #include "report/impresora_usuario.h"
 #include "report/informe.h"
 #include "report/informe_indice_pagina.h"
@@ -64,6 +65,12 @@ void MensajeDocumentoNoGenerado(TFormTrabajo *trabajo) {
   (void)MuestraCajaMensaje(Propietario(trabajo), TextoCadena(108),
                            FormateaC(TextoCadena(103), VersionPrograma),
                            MB_ICONEXCLAMATION); // OK only
+}
+
+// The report options open centred across the main window, as the RTF report's do: left to the
+// toolkit, a dialog is placed from a guess at a window frame it may not have.
+void CentraOpcionesInforme(TFormConfigInforme_2 &dialogo) {
+  if (QWidget *principal = VentanaPrincipal()) CentraVentana(&dialogo, principal);
 }
 
 bool Palabra(const OpcionesInforme &o, int n) { return o.opcion[n] != 0; }
@@ -324,6 +331,7 @@ int ImprimeInformeProyectoSinProteger(TFormTrabajo *trabajo) {
   {
     TFormConfigInforme_2 dialogo(0, trabajo);
     dialogo.MuestraOpciones();
+    CentraOpcionesInforme(dialogo);
     if (dialogo.Ejecuta() == mrCancel) return INFORME_CANCELADO;
   }
   OpcionesInforme o;
@@ -433,6 +441,7 @@ int ImprimeInformePlanoSinProteger(TFormTrabajo *trabajo, Plano *plano) {
   {
     TFormConfigInforme_2 dialogo(1, trabajo);
     dialogo.MuestraOpciones();
+    CentraOpcionesInforme(dialogo);
     if (dialogo.Ejecuta() == mrCancel) return INFORME_CANCELADO;
   }
   OpcionesInforme o;
