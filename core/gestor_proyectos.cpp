@@ -15,6 +15,7 @@
 #include "core/lista.h"
 #include "core/utilidades_ficheros.h"
 #include "platform/carpetas_sistema.h"
+#include "platform/instancia_unica.h"
 #include "core/objetivo_iluminacion.h"
 #include "core/plano.h"
 #include "core/proyecto.h"
@@ -171,7 +172,8 @@ int IniciaGestorProyectos() {
 }
 
 void FinalizaGestorProyectos() {
-  if (!g_dir_temporal.empty()) {
+  // A private folder deleted or replaced while the program ran is not ours to empty any more.
+  if (!g_dir_temporal.empty() && CarpetaBloqueoIntacta(g_dir_temporal)) {
     const fs::path trabajo = ObtenDirTrabajo();
     std::error_code ec;
     // The working folder's own subfolders: the project's photometric files and its pictograms
