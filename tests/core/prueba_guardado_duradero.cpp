@@ -330,12 +330,17 @@ std::vector<PlanoBaseDatos> FilasDe(const ContenidoProyecto &contenido) {
   return filas;
 }
 
+// A file's bytes as a short mark that tells two contents apart (and prints readably).
+std::string Huella(const std::string &bytes) {
+  return std::to_string(bytes.size()) + " bytes #" + std::to_string(std::hash<std::string>{}(bytes));
+}
+
 // Every entry under a folder, with the bytes of each file, to tell that nothing changed.
 std::map<std::string, std::string> Arbol(const fs::path &carpeta) {
   std::map<std::string, std::string> r;
   for (const auto &e : fs::recursive_directory_iterator(carpeta)) {
     const std::string rel = fs::relative(e.path(), carpeta).string();
-    r[rel] = e.is_regular_file() && !e.is_symlink() ? LeeFicheroPrueba(e.path()) : "(carpeta)";
+    r[rel] = e.is_regular_file() && !e.is_symlink() ? Huella(LeeFicheroPrueba(e.path())) : "(carpeta)";
   }
   return r;
 }

@@ -25,13 +25,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A file's bytes as a short mark that tells two contents apart (and prints readably).
+std::string Huella(const std::string &bytes) {
+  return std::to_string(bytes.size()) + " bytes #" + std::to_string(std::hash<std::string>{}(bytes));
+}
+
 // Every entry under a folder, with the bytes of each file: what a user would find there.
 std::map<std::string, std::string> ContenidoCarpeta(const fs::path &carpeta) {
   std::map<std::string, std::string> r;
   std::error_code ec;
   for (fs::recursive_directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec)) {
     const std::string rel = fs::relative(it->path(), carpeta).string();
-    r[rel] = it->is_regular_file() && !it->is_symlink() ? LeeFicheroPrueba(it->path()) : "(carpeta)";
+    r[rel] = it->is_regular_file() && !it->is_symlink() ? Huella(LeeFicheroPrueba(it->path())) : "(carpeta)";
   }
   return r;
 }
