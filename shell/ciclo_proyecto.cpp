@@ -94,6 +94,8 @@ void TFormPrincipal::NuevoProClick() {
 }
 
 void TFormPrincipal::CreaProyectoNuevo() {
+  // A private folder deleted or replaced while the program ran is not emptied: the box says why.
+  if (!DirTemporalIntacto(true)) return;
   // A working folder that cannot be emptied whole keeps what could not go; the new project
   // overwrites its own files.
   (void)BorraFicherosDirectorio(ObtenDirTrabajo());
@@ -175,6 +177,8 @@ void TFormPrincipal::EnlazaCatalogoProyectoAbierto(bool &fallido) {
 void TFormPrincipal::AbrirProClick() {
   const bool habiaZona = EditandoZonaEnPestanaProyecto();
   if (!ResuelveProyectoAntesDeCambiar()) return;
+  // Opening empties the working folder first: not in a private folder that is no longer ours.
+  if (!DirTemporalIntacto(true)) return;
   if (!habiaZona) ActualizaGrids();
   RecargaListadoParaElegir();
   ConfiguracionGeneral *config = ObtenConfiguracionGeneral();

@@ -18,6 +18,7 @@
 
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTimer>
 
 #include <map>
 
@@ -190,6 +191,26 @@ TEST_F(GuardadoPrincipal, UnaCarpetaTemporalBorradaOSustituidaNoSeEscribeNiSeGua
         << TextosCajas()[0];
     EXPECT_EQ(ContenidoCarpeta(obra), guardado);
     EXPECT_EQ(ContenidoCarpeta(sustituida ? vecina : temporal), otra);
+    // Nor does a new project or the opening of one empty it; the box says why.
+    ObtenProyecto()->modificado = 0;
+    ObtenPlanoActual()->modificado = 0;
+    for (const bool abre : {false, true}) {
+      LimpiaCajasMostradas();
+      // Should the project list come up, it is cancelled rather than left waiting.
+      QTimer cancela;
+      cancela.setSingleShot(true);
+      QObject::connect(&cancela, &QTimer::timeout, [] {
+        if (QWidget *modal = QApplication::activeModalWidget()) modal->close();
+      });
+      cancela.start(200);
+      if (abre)
+        v().AbrirProClick();
+      else
+        v().NuevoProClick();
+      EXPECT_EQ(TextosCajas().size(), 1u) << ::testing::PrintToString(TextosCajas());
+      EXPECT_EQ(ContenidoCarpeta(sustituida ? vecina : temporal), otra) << (abre ? "Abrir" : "Nuevo");
+      EXPECT_EQ(ObtenProyecto()->nombre, "Obra");
+    }
   }
   // Leaving writes nothing there either.
   ObtenProyecto()->modificado = 0;
