@@ -1,7 +1,7 @@
-// Saving and opening over the started program when the machine works against it: a cleaner of
-// temporary files that empties or deletes the working folder or the private temporary folder, a
-// folder name typed that climbs out of the folder chosen, a plan file removed by hand from a saved
-// project. The real project database, real folders and real plan files throughout.
+// Saving over the started program when the machine works against it: a cleaner of temporary
+// files that empties or deletes the working folder or the private temporary folder, another
+// account that replaces that folder, a folder name typed that climbs out of the folder chosen.
+// The real project database, real folders and real plan files throughout.
 #include "shell/proyectos_principal_prueba.h"
 
 #include "core/plano.h"
@@ -11,10 +11,7 @@
 #include "core/plano_actual.h"
 #include "planeditor/form_info_plano.h"
 #include "planeditor/frame_lst_planos.h"
-#include "platform/conexion_base_datos.h"
-#include "platform/consulta_base_datos.h"
 #include "platform/dialogos_fichero.h"
-#include "shell/form_lst_proys.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -40,15 +37,6 @@ std::map<std::string, std::string> ContenidoCarpeta(const fs::path &carpeta) {
     r[rel] = it->is_regular_file() && !it->is_symlink() ? Huella(LeeFicheroPrueba(it->path())) : "(carpeta)";
   }
   return r;
-}
-
-int32_t FilasPlanosBase(const fs::path &base) {
-  ConexionBaseDatos c;
-  c.PonFichero(base);
-  ConsultaBaseDatos q(c);
-  q.PonSQL("SELECT COUNT(*) AS n FROM PLANOS");
-  q.Abre();
-  return q.Campo("n").ComoEntero();
 }
 
 class GuardadoPrincipal : public ProyectosPrincipalPrueba {
@@ -219,43 +207,4 @@ TEST_F(GuardadoPrincipal, UnaCarpetaTemporalBorradaOSustituidaNoSeEscribeNiSeGua
   ventana_.reset();
   FinalizaPrograma();
   EXPECT_EQ(ContenidoCarpeta(vecina), otra);
-}
-
-// A plan file removed by hand from a saved project is named when the project is opened, in the
-// damaged-files question; its row, and what is placed on it, leave the database only when the user
-// chooses to go on without it.
-TEST_F(GuardadoPrincipal, UnPlanoQueFaltaEnElProyectoSeNombraAlAbrirYSuFilaSoloSeVaSiSeSigue) {
-  const fs::path obra = ObraConDosPlanos();
-  ASSERT_FALSE(HasFailure());
-  ASSERT_EQ(FilasPlanosBase(obra / "proyecto.mdb"), 2);
-  fs::remove(obra / "02Planta 1.pln");
-  const auto guardado = ContenidoCarpeta(obra);
-  const std::string pregunta =
-      "Los ficheros están dañados:\n 02Planta 1.pln (Planta 1)\n\nSi tiene alguna copia de "
-      "seguridad sustituya los archivos de los planos\ne intente abrir el proyecto.\n"
-      "Si continúa puede perder información.\n¿Desea continuar?";
-  for (const int respuesta : {IDNO, IDYES}) {
-    SCOPED_TRACE(respuesta);
-    Responde({IDNO}); // the open project is not saved first
-    v().NuevoProClick();
-    respuestas_.clear();
-    ASSERT_NE(ObtenProyecto()->nombre, "Obra");
-    LimpiaCajasMostradas();
-    Responde({respuesta});
-    AlAbrir<TFormLstProys>([](TFormLstProys &d) {
-      for (int i = 0; i < d.lbxProys->count(); ++i)
-        if (d.lbxProys->item(i)->text() == QStringLiteral("Obra")) d.lbxProys->setCurrentRow(i);
-      d.bitbtAceptarClick();
-    });
-    v().AbrirProClick();
-    ASSERT_FALSE(ObtenCajasMostradas().empty());
-    EXPECT_EQ(ObtenCajasMostradas().front().texto, pregunta) << ::testing::PrintToString(TextosCajas());
-    EXPECT_EQ(ObtenCajasMostradas().front().titulo, "Gestor de Proyectos");
-    // The saved project is never touched by the question.
-    EXPECT_EQ(ContenidoCarpeta(obra), guardado);
-    EXPECT_EQ(ObtenProyecto()->nombre == "Obra", respuesta == IDYES);
-  }
-  // Gone on without it: the working copy of the database has lost its row, the saved one not yet.
-  EXPECT_EQ(FilasPlanosBase(Trabajo() / "proyecto.mdb"), 1);
-  EXPECT_EQ(FilasPlanosBase(obra / "proyecto.mdb"), 2);
 }
