@@ -823,12 +823,16 @@ def contenido_carpeta(carpeta):
     return r
 
 
-def acepta_cajas(e, p, esperadas, que, desde):
-    """Waits for each box, by the start of its text on stderr, and closes it with Enter (its OK)."""
+def acepta_cajas(e, p, esperadas, que, desde, nombre_foto=None):
+    """Waits for each box, by the start of its text on stderr, and closes it with Enter (its OK);
+    the first one is pictured under `nombre_foto`, when given."""
     for caja in esperadas:
         espera_texto(p, e, caja, que, desde)
         desde = e.lee_salida(p).index(caja, desde) + len(caja)
         time.sleep(0.5)
+        if nombre_foto:
+            foto(nombre_foto)
+            nombre_foto = None
         subprocess.run(["xdotool", "key", "Return"], capture_output=True)
         time.sleep(0.5)
     return desde
@@ -865,7 +869,8 @@ def guardado_contra_limpiadores(e):
         nombre = espera_nueva_ventana(p, texto(449), conocidas | {elector})
         escribe_comprobado(nombre, "..")
         pulsa(nombre, "Return")
-        desde = acepta_cajas(e, p, ["[caja] " + texto(8) + ": El nombre:\\n\\n\"..\""], "the refusal of \"..\"", desde)
+        desde = acepta_cajas(e, p, ["[caja] " + texto(8) + ": El nombre:\\n\\n\"..\""], "the refusal of \"..\"", desde,
+                             "guardado-nombre-rechazado")
         otra_vez = espera_nueva_ventana(p, texto(449), conocidas | {elector, nombre})
         espera_cierre(p, otra_vez, "the folder chooser shown again", tecla="Escape")
         comprueba(contenido_carpeta(e.env["XDG_DOCUMENTS_DIR"]) == documentos, "Save as \"..\" changed the documents folder")
@@ -876,14 +881,14 @@ def guardado_contra_limpiadores(e):
             os.remove(os.path.join(e.trabajo, plano))
         menu_archivo(e, principal, 3)
         desde = acepta_cajas(e, p, ["[caja] " + texto(8) + ": Faltan en la carpeta de trabajo los planos:\\n Planta primera (02Planta primera.pln)",
-                                    texto_caja(8, 81)], "word of the missing plans", desde)
+                                    texto_caja(8, 81)], "word of the missing plans", desde, "guardado-faltan-planos")
         comprueba(contenido_carpeta(carpeta) == guardado, "the save without the plans changed the saved project")
 
         # The whole working folder removed.
         shutil.rmtree(e.trabajo)
         menu_archivo(e, principal, 3)
         acepta_cajas(e, p, ["[caja] " + texto(8) + ": Ha desaparecido la carpeta de trabajo del proyecto"],
-                     "word that the working folder is gone", desde)
+                     "word that the working folder is gone", desde, "guardado-sin-carpeta-trabajo")
         comprueba(contenido_carpeta(carpeta) == guardado, "the save without a working folder changed the saved project")
         cierre = e.lee_salida(p)
         cierra_ventana(principal)
@@ -908,7 +913,7 @@ def guardado_contra_limpiadores(e):
         desde = len(e.lee_salida(p))
         menu_archivo(e, principal, 3)
         acepta_cajas(e, p, ["[caja] " + texto(8) + ": La carpeta temporal de Orbel:"],
-                     "word that the temporary folder was replaced", desde)
+                     "word that the temporary folder was replaced", desde, "guardado-carpeta-temporal-sustituida")
         comprueba(contenido_carpeta(carpeta) == guardado, "the save into a replaced folder changed the saved project")
         comprueba(contenido_carpeta(vecina) == suya, "the program wrote into the other folder")
         cierre = e.lee_salida(p)
