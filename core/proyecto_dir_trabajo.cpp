@@ -523,19 +523,23 @@ std::vector<std::string> PlanosQueFaltanEnDirTrabajo() {
   return faltan;
 }
 
-// An entry at a leftover's name that is not a real folder (a file, a link, perhaps to a folder of
-// the user's) is never followed nor deleted: it is moved aside under a free name that no save
-// and no recovery takes for its own. False when it cannot be.
-bool ApartaEntradaAjena(const fs::path &ruta) {
-  if (!Existe(ruta) || EsCarpetaReal(ruta)) return true;
+// Moves an entry aside under its name with `sufijo` (and a number when that is taken), a name that
+// no save and no recovery takes for its own. False when it cannot be.
+bool Aparta(const fs::path &ruta, const std::string &sufijo) {
   for (int i = 1; i < 1000; ++i) {
-    const fs::path aparte = ruta.string() + ".apartado" + (i == 1 ? std::string() : "-" + std::to_string(i));
+    const fs::path aparte = ruta.string() + sufijo + (i == 1 ? std::string() : "-" + std::to_string(i));
     if (Existe(aparte)) continue;
     if (!RenombraEnDisco(ruta, aparte)) return false;
     SincronizaCarpetaEnDisco(ruta.parent_path());
     return true;
   }
   return false;
+}
+
+// An entry at a leftover's name that is not a real folder (a file, a link, perhaps to a folder of
+// the user's) is never followed nor deleted: it is moved aside. False when it cannot be.
+bool ApartaEntradaAjena(const fs::path &ruta) {
+  return !Existe(ruta) || EsCarpetaReal(ruta) || Aparta(ruta, ".apartado");
 }
 
 void AvisaGuardado(const std::string &texto) {
@@ -654,7 +658,8 @@ int GuardaProyectoEnDir(const char *destinoDado) {
   // What an earlier save cut short left is put back first, so that no copy is deleted below while
   // it is the only one. A staging folder that is not needed for that is thrown away; anything
   // else found under the leftovers' names is moved aside, never followed.
-  if (RecuperaGuardado(c) == GuardadoRecuperado::FALLO) return CARPETA_PROYECTO_FALLO;
+  const GuardadoRecuperado recuperado = RecuperaGuardado(c);
+  if (recuperado == GuardadoRecuperado::FALLO) return CARPETA_PROYECTO_FALLO;
   for (const fs::path &resto : {c.preparacion, c.anterior}) {
     if (!ApartaEntradaAjena(resto)) {
       AvisaGuardado(FormateaC(TextoNombrado("RESTO_GUARDADO_AJENO",
@@ -664,7 +669,10 @@ int GuardaProyectoEnDir(const char *destinoDado) {
       return CARPETA_PROYECTO_FALLO;
     }
   }
-  if (Existe(c.anterior)) {
+  if (recuperado == GuardadoRecuperado::AMBAS_CONSERVADAS) {
+    // The copy under the name does not open whole: the old one, whole, is kept aside for good.
+    if (!Aparta(c.anterior, ".conservada")) return CARPETA_PROYECTO_FALLO;
+  } else if (Existe(c.anterior)) {
     // An older copy beside the project that holds the name (its user subfolders moved across).
     if (!Existe(c.destino) || !PasaSubcarpetasDelUsuario(c.anterior, c.destino) ||
         BorraArbolDirectorio(c.anterior) != 0)

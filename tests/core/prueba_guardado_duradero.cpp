@@ -436,12 +436,21 @@ TEST_F(GuardadoDuradero, UnaCopiaNuevaMarcadaQueNoSeAbreEnteraNoBorraLaAnterior)
     ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
     const std::string &texto = ObtenCajasMostradas()[0].texto;
     if (c.nuevaConNombre) {
-      // The old copy is kept, hidden, beside the copy that holds the name.
+      // The old copy is kept, hidden, beside the copy that holds the name; the next save keeps it
+      // aside for good rather than delete it.
       EXPECT_EQ(Arbol(antigua), antiguaAntes);
       EXPECT_NE(texto.find(" Hospital: la copia nueva no se abre entera; la copia anterior al guardado se "
                            "conserva en:\n  " + antigua.string()),
                 std::string::npos)
           << texto;
+      ASSERT_EQ(AbreProyecto("Hospital"), ABRE_PROYECTO_OK);
+      PonEnDirTrabajo(kNuevo);
+      EXPECT_EQ(GuardaProyectoEnDir(Destino().c_str()), CARPETA_PROYECTO_OK);
+      EXPECT_EQ(Arbol(Proyectos() / ".Hospital.anterior.conservada"), antiguaAntes);
+      EXPECT_FALSE(Existe(antigua));
+      f.planosBase.clear();
+      EXPECT_EQ(AbreYLee(), kNuevo);
+      fs::remove_all(Proyectos() / ".Hospital.anterior.conservada");
     } else {
       // The old copy takes the name back whole; the new one is kept hidden.
       EXPECT_EQ(Arbol(Destino()), antiguaAntes);
