@@ -582,6 +582,8 @@ int CompruebaDirTrabajoParaGuardar() {
 }
 
 int RecuperaGuardadosInterrumpidos(const fs::path &carpeta) {
+  // What a writability probe of the projects folder left when it was cut short goes too.
+  BorraRestosPruebaEscritura(carpeta);
   std::error_code ec;
   std::vector<std::string> bases;
   for (fs::directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec)) {

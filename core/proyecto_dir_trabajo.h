@@ -53,7 +53,9 @@ enum EstadoAbreProyecto : int {
 // restores. Nothing is written when a plan the open project knows of (its plan list, the plans
 // table of the working folder's database) is missing from the working folder: a box names the
 // plans; nor when the working folder is gone (CompruebaDirTrabajoParaGuardar). Anything that is
-// not a real folder under the hidden copies' names is moved aside, never followed.
+// not a real folder under the hidden copies' names is moved aside, never followed; an old copy
+// kept because the copy under X does not open whole is set aside (".X.anterior.conservada"),
+// never deleted. What a writability probe cut short left in the working folder is not copied.
 // Results of the saves and deletes of a project folder (0 done, 1 not).
 enum ResultadoCarpetaProyecto : int {
   CARPETA_PROYECTO_OK = 0,
@@ -65,7 +67,8 @@ enum ResultadoCarpetaProyecto : int {
 // is complete and opens whole (its PROY.DAT reads, its plans are all there and parse, its
 // database opens), else the old one; the other copy is deleted only once X is whole in place, and
 // both are kept when the copy under X does not open whole. One box tells the user which projects
-// were restored, and which copies were kept. Returns how many projects it names.
+// were restored, and which copies were kept. What a writability probe (CompruebaDirEscribible)
+// cut short left in the projects folder is removed. Returns how many projects it names.
 int RecuperaGuardadosInterrumpidos(const std::filesystem::path &carpeta);
 // Deletes a folder with everything in it: 0 ok, 1 failure.
 [[nodiscard]] int BorraDirProyecto(const char *carpeta);

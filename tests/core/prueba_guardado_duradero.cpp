@@ -529,6 +529,15 @@ TEST_F(GuardadoDuradero, LoQueDejaUnaPruebaDeEscrituraCortadaNoPasaAlGuardar) {
   }
   EXPECT_EQ(LeeFicheroPrueba(Destino() / "TEMPAAAAAAA"), "hola");
   EXPECT_EQ(AbreYLee(), kNuevo);
+
+  // The same left in the projects folder by its own probe goes when the projects are listed.
+  EscribeFicheroPrueba(Proyectos() / "TEMPAB12CD3", "TEMPAB");
+  fs::create_directories(Proyectos() / "TEMPQQ11WW2");
+  EscribeFicheroPrueba(Proyectos() / "TEMPAAAAAAA", "hola");
+  ListaDestruye(ListaProyectosDirectorio(Proyectos()));
+  EXPECT_FALSE(fs::exists(Proyectos() / "TEMPAB12CD3"));
+  EXPECT_FALSE(fs::exists(Proyectos() / "TEMPQQ11WW2"));
+  EXPECT_EQ(LeeFicheroPrueba(Proyectos() / "TEMPAAAAAAA"), "hola");
 }
 
 // The folder chosen for a project is judged by its name as typed: "." and ".." (which resolve to
