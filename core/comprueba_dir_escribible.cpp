@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,9 +16,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr const char kLetras[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr size_t kLargoNombre = 11; // "TEMP" and seven
+
+bool EsNombrePrueba(const std::string &n) {
+  if (n.size() != kLargoNombre || n.compare(0, 4, "TEMP") != 0) return false;
+  for (size_t i = 4; i < n.size(); ++i)
+    if (!std::strchr(kLetras, n[i]) || n[i] == '\0') return false;
+  return true;
+}
+
 // "TEMP" and seven letters or digits that name nothing in the folder yet.
 bool HazNombreUnico(const fs::path &carpeta, std::string &nombre) {
-  static const char kLetras[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   std::random_device semilla;
   std::mt19937 azar(semilla());
   std::uniform_int_distribution<int> letra(0, static_cast<int>(std::strlen(kLetras)) - 1);
@@ -82,4 +92,31 @@ int CompruebaDirEscribible(const fs::path &carpeta, std::error_code &causa) {
   if (::mkdir(prueba.c_str(), 0700) != 0) return falla(DIR_FALLO_CREAR_CARPETA);
   if (::rmdir(prueba.c_str()) != 0) return falla(DIR_FALLO_BORRAR_CARPETA);
   return DIR_ESCRIBIBLE;
+}
+
+bool EsRestoPruebaEscritura(const fs::path &ruta) {
+  const std::string nombre = ruta.filename().string();
+  if (!EsNombrePrueba(nombre)) return false;
+  std::error_code ec;
+  const fs::file_status estado = fs::symlink_status(ruta, ec);
+  if (fs::is_directory(estado)) return fs::is_empty(ruta, ec) && !ec;
+  if (!fs::is_regular_file(estado)) return false;
+  const uintmax_t largo = fs::file_size(ruta, ec);
+  if (ec || largo > nombre.size()) return false;
+  std::string contenido(static_cast<size_t>(largo), '\0');
+  const int fd = ::open(ruta.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return false;
+  const ssize_t leidos = largo ? ::read(fd, contenido.data(), contenido.size()) : 0;
+  ::close(fd);
+  if (leidos != static_cast<ssize_t>(largo)) return false;
+  // What the test writes is its own name; stopped before or while writing, a part of it.
+  return nombre.compare(0, contenido.size(), contenido) == 0;
+}
+
+void BorraRestosPruebaEscritura(const fs::path &carpeta) {
+  std::error_code ec;
+  std::vector<fs::path> restos;
+  for (fs::directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec))
+    if (EsRestoPruebaEscritura(it->path())) restos.push_back(it->path());
+  for (const fs::path &resto : restos) fs::remove(resto, ec);
 }

@@ -1,6 +1,7 @@
 // The test that a folder can take new files and subfolders, made before a project is saved into
 // it and on the projects folder at start-up. A file and a folder of a unique name ("TEMP" and seven
-// more characters) are created and removed again; nothing is left behind.
+// more characters) are created and removed again; nothing is left behind unless the test itself is
+// stopped half-way, and what that leaves is known by its name and contents.
 #pragma once
 
 #include <filesystem>
@@ -19,3 +20,10 @@ enum : int {
 int CompruebaDirEscribible(const std::filesystem::path &carpeta);
 // The same test; `causa` gets the system's error of the step that failed (cleared on success).
 int CompruebaDirEscribible(const std::filesystem::path &carpeta, std::error_code &causa);
+
+// Whether an entry is what this test leaves when it is stopped half-way (the process killed, the
+// power cut): a file of its unique name holding nothing or its own name, or an empty folder of
+// that name. Links are never such leftovers.
+bool EsRestoPruebaEscritura(const std::filesystem::path &ruta);
+// Removes such leftovers from the folder itself (not from its subfolders).
+void BorraRestosPruebaEscritura(const std::filesystem::path &carpeta);

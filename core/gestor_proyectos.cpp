@@ -15,6 +15,7 @@
 #include "core/lista.h"
 #include "core/utilidades_ficheros.h"
 #include "platform/carpetas_sistema.h"
+#include "platform/instancia_unica.h"
 #include "core/objetivo_iluminacion.h"
 #include "core/plano.h"
 #include "core/proyecto.h"
@@ -127,8 +128,9 @@ const char *LeeDirUltimoProyecto() {
 
 const char *PonDirUltimoProyecto(const char *carpeta) {
   g_dir_ultimo_proyecto = std::string(carpeta ? carpeta : "");
-  // Kept in memory for this run; the temporary INI only carries it to the next start.
-  if (g_ini_temporal)
+  // Kept in memory for this run; the temporary INI only carries it to the next start (not through
+  // a private folder deleted or replaced meanwhile).
+  if (g_ini_temporal && CarpetaBloqueoIntacta(g_dir_temporal))
     (void)g_ini_temporal->EscribeValor("DIRECTORIOS", "PATHPROY", g_dir_ultimo_proyecto->c_str());
   return g_dir_ultimo_proyecto->c_str();
 }
@@ -136,7 +138,8 @@ const char *PonDirUltimoProyecto(const char *carpeta) {
 const char *PonDirectorioRTF(const char *carpeta) {
   g_dir_rtf = std::string(carpeta ? carpeta : "");
   // Kept in memory for this run, like the last project folder.
-  if (g_ini_temporal) (void)g_ini_temporal->EscribeValor("DIRECTORIOS", "DIRECTORIO_RTF", g_dir_rtf->c_str());
+  if (g_ini_temporal && CarpetaBloqueoIntacta(g_dir_temporal))
+    (void)g_ini_temporal->EscribeValor("DIRECTORIOS", "DIRECTORIO_RTF", g_dir_rtf->c_str());
   return g_dir_rtf->c_str();
 }
 
@@ -171,7 +174,8 @@ int IniciaGestorProyectos() {
 }
 
 void FinalizaGestorProyectos() {
-  if (!g_dir_temporal.empty()) {
+  // A private folder deleted or replaced while the program ran is not ours to empty any more.
+  if (!g_dir_temporal.empty() && CarpetaBloqueoIntacta(g_dir_temporal)) {
     const fs::path trabajo = ObtenDirTrabajo();
     std::error_code ec;
     // The working folder's own subfolders: the project's photometric files and its pictograms

@@ -15,6 +15,7 @@
 #include "core/objetivo_sennalizacion.h"
 #include "core/plano.h"
 #include "core/proyecto.h"
+#include "core/proyecto_dir_trabajo.h"
 #include "core/servicios_gestor_proyectos.h"
 #include "core/tabla_cadenas.h"
 #include "platform/caja_mensaje.h"
@@ -83,12 +84,14 @@ int CargaPlanoDirTrabajo(Plano *plano, const char *fichero) {
 
 int GuardaPlanoEnDirTrabajo(Plano *plano) {
   if (!plano) return GUARDA_PLANO_SIN_MEMORIA;
+  if (!DirTemporalIntacto(false)) return GUARDA_PLANO_NO_SE_CREA;
   if (plano->nombreFichero.empty()) plano->nombreFichero = NombreFicheroPlanoUnico();
   return GuardaPlano(plano, fs::path(ObtenDirTrabajo()) / plano->nombreFichero);
 }
 
 int GuardaPlanoEnTemporal(Plano *plano) {
   if (!plano) return GUARDA_PLANO_SIN_MEMORIA;
+  if (!DirTemporalIntacto(false)) return GUARDA_PLANO_NO_SE_CREA;
   return GuardaPlano(plano, ObtenRutaPlanoTemporal());
 }
 

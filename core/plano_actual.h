@@ -21,9 +21,11 @@ void ReconstruyeListaPlanosProyecto();
 // failure the plan is unchanged.
 [[nodiscard]] int CargaPlanoDirTrabajo(Plano *plano, const char *fichero);
 // Writes the plan to its file in the working folder, naming it from PLNXXXXXX first when it has
-// none: 0 ok, 4 no memory, else GuardaPlano's code.
+// none: 0 ok, 4 no memory, 1 also when the private temporary folder may no longer be written
+// (DirTemporalIntacto), else GuardaPlano's code.
 [[nodiscard]] int GuardaPlanoEnDirTrabajo(Plano *plano);
-// Writes the plan to PLANO.TMP: 0 ok, else GuardaPlano's code.
+// Writes the plan to PLANO.TMP: 0 ok, 1 also when the private temporary folder may no longer be
+// written, else GuardaPlano's code.
 [[nodiscard]] int GuardaPlanoEnTemporal(Plano *plano);
 [[nodiscard]] int GuardaPlanoTemporal();
 // Sets the current plan's modified flag and rewrites PLANO.TMP; GuardaPlanoTemporal's code. The

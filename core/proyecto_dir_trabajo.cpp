@@ -23,6 +23,7 @@
 #include "platform/caja_mensaje.h"
 #include "platform/disco_duradero.h"
 #include "platform/formato.h"
+#include "platform/instancia_unica.h"
 #include "platform/progreso_operacion.h"
 #include "platform/texto_sin_caso.h"
 #include "platform/ventanas.h"
@@ -55,8 +56,42 @@ std::string UnePorLineas(const std::vector<std::string> &v) {
   return t;
 }
 
+// The plans of the plans table of {carpeta}/proyecto.mdb; nothing when it cannot be read.
+std::optional<std::vector<PlanoBaseDatos>> PlanosBaseDatos(const fs::path &carpeta) {
+  if (!ServiciosDir().leePlanosBaseDatos) return std::nullopt;
+  return ServiciosDir().leePlanosBaseDatos(carpeta.string());
+}
+
+// Whether a plan of a plans table has its file among the plan files of a folder: by identifier,
+// or by file name for a file whose header cannot be read.
+bool PlanoConFichero(const PlanoBaseDatos &fila, Lista *ficheros) {
+  for (int32_t i = 1; ficheros && i <= ListaObtenNumElementos(ficheros); ++i) {
+    void *e = ListaObtenElemento(ficheros, i);
+    if (!e || !EsCabeceraPlano(e)) continue;
+    const auto *c = static_cast<const CabeceraPlano *>(e);
+    if (!fila.identificador.empty() && ComparaSinCaso(c->identificador, fila.identificador) == 0) return true;
+    if (!fila.fichero.empty() && ComparaSinCaso(c->nombreFichero, fila.fichero) == 0) return true;
+  }
+  return false;
+}
+
+// How a plan is named to the user: its file, with the plan's name when it has one.
+std::string NombraPlano(const std::string &fichero, const std::string &nombre) {
+  if (nombre.empty() || nombre == fichero) return fichero;
+  return fichero.empty() ? nombre : fichero + " (" + nombre + ")";
+}
+
+// The plans the plans table lists whose file is not among `ficheros`.
+std::vector<PlanoBaseDatos> PlanosSinFichero(const std::vector<PlanoBaseDatos> &filas, Lista *ficheros) {
+  std::vector<PlanoBaseDatos> faltan;
+  for (const PlanoBaseDatos &fila : filas)
+    if (!PlanoConFichero(fila, ficheros)) faltan.push_back(fila);
+  return faltan;
+}
+
 // Empties the working folder: its files, DISTLUM and the pictogram folder.
 int VaciaDirTrabajo() {
+  if (!DirTemporalIntacto(false)) return -1;
   const fs::path trabajo = ObtenDirTrabajo();
   std::error_code ec;
   if (!fs::exists(trabajo, ec)) {
@@ -104,6 +139,21 @@ bool RecuperaPlanoTemporal() {
 
 } // namespace
 
+bool DirTemporalIntacto(bool avisa) {
+  if (CarpetaBloqueoIntacta(ObtenDirTemporal())) return true;
+  if (avisa)
+    MuestraCajaMensaje(
+        ObtenVentanaConFoco(),
+        FormateaC(TextoNombrado("DIR_TEMPORAL_SUSTITUIDO",
+                                "La carpeta temporal de Orbel:\n\n %s\n\nya no es la que Orbel usaba al "
+                                "empezar: se ha borrado o sustituido mientras Orbel estaba abierto.\n\n"
+                                "Orbel no escribirá nada en ella. El proyecto guardado se conserva como "
+                                "estaba; cierre Orbel y vuelva a abrir el proyecto."),
+                  ObtenDirTemporal().c_str()),
+        TextoCadena(8), MB_OK | MB_ICONEXCLAMATION);
+  return false;
+}
+
 std::vector<std::string> ListaFicherosPlanosDannados(Lista *planos) {
   return FicherosConIndicador(planos, CABECERA_DANNADO);
 }
@@ -117,6 +167,7 @@ bool HayProyectoEnDirTrabajo() {
 }
 
 int GuardaProyectoDirTrabajo() {
+  if (!DirTemporalIntacto(false)) return GUARDA_PROYECTO_NO_SE_CREA;
   return GuardaProyecto(fs::path(ObtenDirTrabajo()) / "PROY.DAT", ObtenProyecto());
 }
 
@@ -206,8 +257,13 @@ int AbreProyecto(const char *nombreDado) {
     PonToleraVersionNueva(false);
 
     Lista *planos = ListaPlanosDirTrabajo();
-    const std::vector<std::string> dannados = ListaFicherosPlanosDannados(planos);
+    std::vector<std::string> dannados = ListaFicherosPlanosDannados(planos);
     std::vector<std::string> nuevos = ListaFicherosPlanosNuevos(planos);
+    // A plan the project's database lists whose file is missing is named with the damaged ones:
+    // going on drops it, and what is placed on it, from the database.
+    if (const auto filas = PlanosBaseDatos(trabajo))
+      for (const PlanoBaseDatos &fila : PlanosSinFichero(*filas, planos))
+        dannados.push_back(NombraPlano(fila.fichero, fila.nombre));
     ListaDestruye(planos);
     if (!dannados.empty()) {
       const std::string texto = FormateaC(TextoCadena(667), UnePorLineas(dannados).c_str());
@@ -276,13 +332,20 @@ namespace {
 
 // Written last into a complete new copy of a project folder: a copy without it was cut short.
 constexpr const char *MARCA_COPIA_COMPLETA = ".copia-completa";
+// The suffixes of the hidden folders a save leaves beside a project folder while it runs.
+constexpr const char *SUFIJO_PREPARACION = ".guardando";
+constexpr const char *SUFIJO_ANTERIOR = ".anterior";
+
+bool AcabaEn(const std::string &nombre, const std::string &fin) {
+  return nombre.size() >= fin.size() && nombre.compare(nombre.size() - fin.size(), fin.size(), fin) == 0;
+}
 
 struct CarpetasGuardado {
   fs::path padre, destino, preparacion, anterior;
 };
 
 CarpetasGuardado CarpetasDeGuardado(const fs::path &padre, const std::string &base) {
-  return {padre, padre / base, padre / ("." + base + ".guardando"), padre / ("." + base + ".anterior")};
+  return {padre, padre / base, padre / ("." + base + SUFIJO_PREPARACION), padre / ("." + base + SUFIJO_ANTERIOR)};
 }
 
 bool Existe(const fs::path &ruta) {
@@ -300,8 +363,39 @@ bool EsCopiaCompleta(const fs::path &carpeta) {
   return EsCarpetaReal(carpeta) && fs::is_regular_file(carpeta / MARCA_COPIA_COMPLETA, ec);
 }
 
+// Whether a copy of a project folder can be opened whole: its PROY.DAT reads, every plan file in
+// it parses and there are as many as PROY.DAT counts, and its database opens with every plan it
+// lists present.
+bool CopiaProyectoEntera(const fs::path &carpeta) {
+  const bool tolerabaNueva = ObtenToleraVersionNueva();
+  PonToleraVersionNueva(true); // a newer copy is whole all the same
+  Proyecto leido;
+  const int r = CargaProyecto(carpeta / "PROY.DAT", &leido);
+  const uint16_t contados = leido.numPlanos;
+  LiberaContenidoProyecto(&leido);
+  bool entera = r == CARGA_PROYECTO_OK || r == CARGA_PROYECTO_VERSION_NUEVA;
+  Lista *planos = entera ? ListaCabecerasPlanoDirectorio(carpeta) : nullptr;
+  const int32_t n = planos ? ListaObtenNumElementos(planos) : 0;
+  if (entera && (!planos || n < contados)) entera = false;
+  for (int32_t i = 1; entera && i <= n; ++i) {
+    const auto *c = static_cast<const CabeceraPlano *>(ListaObtenElemento(planos, i));
+    Plano plano;
+    const int lectura = c ? CargaPlano(&plano, carpeta / c->nombreFichero) : CARGA_PLANO_INSERVIBLE;
+    LiberaContenidoPlano(&plano);
+    entera = lectura == CARGA_PLANO_OK || lectura == CARGA_PLANO_VERSION_NUEVA;
+  }
+  if (entera) {
+    const auto filas = PlanosBaseDatos(carpeta);
+    entera = filas && PlanosSinFichero(*filas, planos).empty();
+  }
+  ListaDestruye(planos);
+  PonToleraVersionNueva(tolerabaNueva);
+  return entera;
+}
+
 // The subfolders of the old copy that the working folder does not own (the user's own) go into the
-// new copy, flushed on both sides. False when one could not be moved.
+// new copy, flushed on both sides. False when one could not be moved. What a folder-writability
+// probe left behind goes with the old copy.
 bool PasaSubcarpetasDelUsuario(const fs::path &anterior, const fs::path &destino) {
   const std::string pict = CarpetaPictogramas();
   std::error_code ec;
@@ -310,7 +404,8 @@ bool PasaSubcarpetasDelUsuario(const fs::path &anterior, const fs::path &destino
   for (fs::directory_iterator it(anterior, ec), fin; !ec && it != fin; it.increment(ec)) {
     std::error_code ec2;
     const std::string n = it->path().filename().string();
-    if (!it->is_directory(ec2) || it->is_symlink(ec2) || n == "DISTLUM" || (!pict.empty() && n == pict))
+    if (!it->is_directory(ec2) || it->is_symlink(ec2) || n == "DISTLUM" || (!pict.empty() && n == pict) ||
+        EsRestoPruebaEscritura(it->path()))
       continue;
     if (!Existe(destino / n)) subcarpetas.push_back(it->path());
   }
@@ -338,42 +433,73 @@ void RetiraCopiaAnterior(const CarpetasGuardado &c) {
   if (BorraArbolDirectorio(c.anterior) == 0) SincronizaCarpetaEnDisco(c.padre);
 }
 
-enum class GuardadoRecuperado { NINGUNO, COPIA_NUEVA, COPIA_ANTERIOR, FALLO };
+enum class GuardadoRecuperado {
+  NINGUNO,
+  COPIA_NUEVA,
+  COPIA_ANTERIOR,
+  // The new copy carries the mark but cannot be opened whole: the old one took the name and the
+  // new one stays hidden beside it.
+  ANTERIOR_CONSERVANDO_NUEVA,
+  // The copy under the name cannot be opened whole: the old one stays hidden beside it.
+  AMBAS_CONSERVADAS,
+  // The only copy left, put back under the name although it cannot be opened whole.
+  NUEVA_NO_ENTERA,
+  FALLO,
+};
 
-// What a save cut short left of the project folder {padre}/{base}, put back under its name.
+// What a save cut short left of the project folder {padre}/{base}, put back under its name. A copy
+// is deleted only when the one that keeps the name opens whole.
 GuardadoRecuperado RecuperaGuardado(const CarpetasGuardado &c) {
   if (Existe(c.destino)) {
     // Cut short after the new copy took the name: only the old copy is left to delete, and only
     // when what holds the name is that complete new copy.
-    if (EsCarpetaReal(c.anterior) && EsCopiaCompleta(c.destino)) RetiraCopiaAnterior(c);
+    if (!EsCarpetaReal(c.anterior) || !EsCopiaCompleta(c.destino)) return GuardadoRecuperado::NINGUNO;
+    if (!CopiaProyectoEntera(c.destino)) return GuardadoRecuperado::AMBAS_CONSERVADAS;
+    RetiraCopiaAnterior(c);
     return GuardadoRecuperado::NINGUNO;
   }
+  const bool hayAnterior = EsCarpetaReal(c.anterior);
+  bool nuevaConservada = false;
   if (EsCopiaCompleta(c.preparacion)) {
-    if (!RenombraEnDisco(c.preparacion, c.destino)) return GuardadoRecuperado::FALLO;
-    if (!SincronizaTrasRenombrar(c.destino, c.padre)) return GuardadoRecuperado::COPIA_NUEVA;
-    RetiraCopiaAnterior(c);
-    return GuardadoRecuperado::COPIA_NUEVA;
+    const bool entera = CopiaProyectoEntera(c.preparacion);
+    if (entera || !hayAnterior) {
+      if (!RenombraEnDisco(c.preparacion, c.destino)) return GuardadoRecuperado::FALLO;
+      if (!entera) {
+        SincronizaTrasRenombrar(c.destino, c.padre);
+        return GuardadoRecuperado::NUEVA_NO_ENTERA;
+      }
+      if (!SincronizaTrasRenombrar(c.destino, c.padre)) return GuardadoRecuperado::COPIA_NUEVA;
+      RetiraCopiaAnterior(c);
+      return GuardadoRecuperado::COPIA_NUEVA;
+    }
+    nuevaConservada = true;
   }
-  if (EsCarpetaReal(c.anterior)) {
+  if (hayAnterior) {
     // The new copy (if any) was not complete: it stays hidden until the next save replaces it.
     if (!RenombraEnDisco(c.anterior, c.destino)) return GuardadoRecuperado::FALLO;
     SincronizaTrasRenombrar(c.destino, c.padre);
-    return GuardadoRecuperado::COPIA_ANTERIOR;
+    return nuevaConservada ? GuardadoRecuperado::ANTERIOR_CONSERVANDO_NUEVA : GuardadoRecuperado::COPIA_ANTERIOR;
   }
   return GuardadoRecuperado::NINGUNO;
 }
 
-// The project folder name of a save's leftover ".X.guardando" / ".X.anterior"; empty otherwise.
+// The project folder name of a save's leftover ".X.guardando" / ".X.anterior"; empty otherwise,
+// also when X could not be a project folder's name (".", "..": the projects folder itself or the
+// one above it).
 std::string BaseDeRestoGuardado(const std::string &nombre) {
-  for (const std::string fin : {".guardando", ".anterior"}) {
-    if (nombre.size() > fin.size() + 1 && nombre[0] == '.' &&
-        nombre.compare(nombre.size() - fin.size(), fin.size(), fin) == 0)
-      return nombre.substr(1, nombre.size() - fin.size() - 1);
+  for (const std::string fin : {SUFIJO_PREPARACION, SUFIJO_ANTERIOR}) {
+    if (nombre.size() > fin.size() + 1 && nombre[0] == '.' && AcabaEn(nombre, fin)) {
+      std::string base = nombre.substr(1, nombre.size() - fin.size() - 1);
+      return EsNombreCarpetaProyecto(base) ? base : std::string();
+    }
   }
   return {};
 }
 
-// The plan files the open project lists that are missing from the working folder.
+// The plans the open project knows of that are missing from the working folder: those of its
+// plan list and those of the plans table of the working folder's database (the copy the save
+// writes), so that plan files gone from the folder are found even after the list was rebuilt
+// from what is left there.
 std::vector<std::string> PlanosQueFaltanEnDirTrabajo() {
   std::vector<std::string> faltan;
   const Proyecto *proyecto = ObtenProyecto();
@@ -386,12 +512,78 @@ std::vector<std::string> PlanosQueFaltanEnDirTrabajo() {
     if (c->nombreFichero.empty() || !fs::is_regular_file(trabajo / c->nombreFichero, ec))
       faltan.push_back(" " + c->nombre + " (" + c->nombreFichero + ")");
   }
+  if (const auto filas = PlanosBaseDatos(trabajo)) {
+    Lista *presentes = ListaPlanosDirTrabajo();
+    for (const PlanoBaseDatos &fila : PlanosSinFichero(*filas, presentes)) {
+      const std::string linea = " " + fila.nombre + " (" + fila.fichero + ")";
+      if (std::find(faltan.begin(), faltan.end(), linea) == faltan.end()) faltan.push_back(linea);
+    }
+    ListaDestruye(presentes);
+  }
   return faltan;
+}
+
+// Moves an entry aside under its name with `sufijo` (and a number when that is taken), a name that
+// no save and no recovery takes for its own. False when it cannot be.
+bool Aparta(const fs::path &ruta, const std::string &sufijo) {
+  for (int i = 1; i < 1000; ++i) {
+    const fs::path aparte = ruta.string() + sufijo + (i == 1 ? std::string() : "-" + std::to_string(i));
+    if (Existe(aparte)) continue;
+    if (!RenombraEnDisco(ruta, aparte)) return false;
+    SincronizaCarpetaEnDisco(ruta.parent_path());
+    return true;
+  }
+  return false;
+}
+
+// An entry at a leftover's name that is not a real folder (a file, a link, perhaps to a folder of
+// the user's) is never followed nor deleted: it is moved aside. False when it cannot be.
+bool ApartaEntradaAjena(const fs::path &ruta) {
+  return !Existe(ruta) || EsCarpetaReal(ruta) || Aparta(ruta, ".apartado");
+}
+
+void AvisaGuardado(const std::string &texto) {
+  MuestraCajaMensaje(ObtenVentanaConFoco(), texto, TextoCadena(8), MB_OK | MB_ICONEXCLAMATION);
 }
 
 } // namespace
 
+bool EsNombreCarpetaProyecto(const std::string &nombre) {
+  return !nombre.empty() && nombre != "." && nombre != ".." && nombre.find('/') == std::string::npos &&
+         nombre.find('\\') == std::string::npos;
+}
+
+bool EsNombreCarpetaProyectoNuevo(const std::string &nombre) {
+  return EsNombreCarpetaProyecto(nombre) && nombre[0] != '.' && !AcabaEn(nombre, SUFIJO_PREPARACION) &&
+         !AcabaEn(nombre, SUFIJO_ANTERIOR);
+}
+
+int CompruebaNombreCarpetaProyecto(const std::string &nombre) {
+  if (EsNombreCarpetaProyectoNuevo(nombre)) return CARPETA_PROYECTO_OK;
+  AvisaGuardado(FormateaC(TextoNombrado("NOMBRE_CARPETA_PROYECTO_NO_VALIDO",
+                                        "El nombre:\n\n\"%s\"\n\nno vale para la carpeta de un proyecto: no puede "
+                                        "estar vacío, ser \".\" ni \"..\", llevar barras, empezar por un punto "
+                                        "ni acabar en \".guardando\" o \".anterior\"."),
+                          nombre.c_str()));
+  return CARPETA_PROYECTO_FALLO;
+}
+
+int CompruebaDirTrabajoParaGuardar() {
+  if (!DirTemporalIntacto(true)) return CARPETA_PROYECTO_FALLO;
+  std::error_code ec;
+  if (fs::is_directory(fs::symlink_status(ObtenDirTrabajo(), ec))) return CARPETA_PROYECTO_OK;
+  AvisaGuardado(FormateaC(TextoNombrado("DIR_TRABAJO_DESAPARECIDO",
+                                        "Ha desaparecido la carpeta de trabajo del proyecto:\n\n %s\n\n"
+                                        "(puede haberla borrado un programa que limpia los archivos "
+                                        "temporales).\n\nNo se puede guardar el proyecto. El proyecto "
+                                        "guardado se conserva como estaba."),
+                          ObtenDirTrabajo().c_str()));
+  return CARPETA_PROYECTO_FALLO;
+}
+
 int RecuperaGuardadosInterrumpidos(const fs::path &carpeta) {
+  // What a writability probe of the projects folder left when it was cut short goes too.
+  BorraRestosPruebaEscritura(carpeta);
   std::error_code ec;
   std::vector<std::string> bases;
   for (fs::directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec)) {
@@ -402,12 +594,35 @@ int RecuperaGuardadosInterrumpidos(const fs::path &carpeta) {
   std::string lineas;
   int recuperados = 0;
   for (const std::string &base : bases) {
-    const GuardadoRecuperado r = RecuperaGuardado(CarpetasDeGuardado(carpeta, base));
-    if (r != GuardadoRecuperado::COPIA_NUEVA && r != GuardadoRecuperado::COPIA_ANTERIOR) continue;
+    const CarpetasGuardado c = CarpetasDeGuardado(carpeta, base);
+    std::string copia;
+    switch (RecuperaGuardado(c)) {
+    case GuardadoRecuperado::COPIA_NUEVA:
+      copia = TextoNombrado("GUARDADO_RECUPERADO_NUEVA", "la copia nueva, completa");
+      break;
+    case GuardadoRecuperado::COPIA_ANTERIOR:
+      copia = TextoNombrado("GUARDADO_RECUPERADO_ANTERIOR", "la copia anterior al guardado");
+      break;
+    case GuardadoRecuperado::ANTERIOR_CONSERVANDO_NUEVA:
+      copia = FormateaC(TextoNombrado("GUARDADO_RECUPERADO_ANTERIOR_CONSERVA_NUEVA",
+                                      "la copia anterior al guardado; la copia nueva no se abre entera y "
+                                      "se conserva en:\n  %s"),
+                        c.preparacion.c_str());
+      break;
+    case GuardadoRecuperado::AMBAS_CONSERVADAS:
+      copia = FormateaC(TextoNombrado("GUARDADO_CONSERVA_AMBAS",
+                                      "la copia nueva no se abre entera; la copia anterior al guardado se "
+                                      "conserva en:\n  %s"),
+                        c.anterior.c_str());
+      break;
+    case GuardadoRecuperado::NUEVA_NO_ENTERA:
+      copia = TextoNombrado("GUARDADO_RECUPERADO_NUEVA_NO_ENTERA",
+                            "la copia nueva, la única que quedaba, aunque no se abre entera");
+      break;
+    case GuardadoRecuperado::NINGUNO:
+    case GuardadoRecuperado::FALLO: continue;
+    }
     ++recuperados;
-    const char *copia = r == GuardadoRecuperado::COPIA_NUEVA
-                            ? TextoNombrado("GUARDADO_RECUPERADO_NUEVA", "la copia nueva, completa")
-                            : TextoNombrado("GUARDADO_RECUPERADO_ANTERIOR", "la copia anterior al guardado");
     lineas += " " + base + ": " + copia + "\n";
   }
   if (recuperados > 0) {
@@ -423,29 +638,43 @@ int RecuperaGuardadosInterrumpidos(const fs::path &carpeta) {
 
 int GuardaProyectoEnDir(const char *destinoDado) {
   if (!destinoDado || !*destinoDado) return CARPETA_PROYECTO_FALLO;
+  if (CompruebaDirTrabajoParaGuardar() != CARPETA_PROYECTO_OK) return CARPETA_PROYECTO_FALLO;
   // A plan the project lists that is not in the working folder would be lost from the saved copy.
   const std::vector<std::string> faltan = PlanosQueFaltanEnDirTrabajo();
   if (!faltan.empty()) {
-    MuestraCajaMensaje(ObtenVentanaConFoco(),
-                       FormateaC(TextoNombrado("PLANOS_FALTAN_DIR_TRABAJO",
-                                               "Faltan en la carpeta de trabajo los planos:\n%s\n"
-                                               "El proyecto guardado se conserva como estaba."),
-                                 UnePorLineas(faltan).c_str()),
-                       TextoCadena(8), MB_OK | MB_ICONEXCLAMATION);
+    AvisaGuardado(FormateaC(TextoNombrado("PLANOS_FALTAN_DIR_TRABAJO",
+                                          "Faltan en la carpeta de trabajo los planos:\n%s\n"
+                                          "El proyecto guardado se conserva como estaba."),
+                            UnePorLineas(faltan).c_str()));
     return CARPETA_PROYECTO_FALLO;
   }
   if (GuardaProyectoDirTrabajo() != GUARDA_PROYECTO_OK) return CARPETA_PROYECTO_FALLO;
   const fs::path destino = fs::path(destinoDado).lexically_normal();
   const fs::path padre = destino.has_filename() ? destino.parent_path() : destino.parent_path().parent_path();
   const std::string base = (destino.has_filename() ? destino : destino.parent_path()).filename().string();
+  if (!EsNombreCarpetaProyecto(base)) return CARPETA_PROYECTO_FALLO;
   const CarpetasGuardado c = CarpetasDeGuardado(padre, base);
   std::error_code ec;
   fs::create_directories(padre, ec);
 
   // What an earlier save cut short left is put back first, so that no copy is deleted below while
-  // it is the only one. A staging folder that is not needed for that is thrown away.
-  if (RecuperaGuardado(c) == GuardadoRecuperado::FALLO) return CARPETA_PROYECTO_FALLO;
-  if (Existe(c.anterior)) {
+  // it is the only one. A staging folder that is not needed for that is thrown away; anything
+  // else found under the leftovers' names is moved aside, never followed.
+  const GuardadoRecuperado recuperado = RecuperaGuardado(c);
+  if (recuperado == GuardadoRecuperado::FALLO) return CARPETA_PROYECTO_FALLO;
+  for (const fs::path &resto : {c.preparacion, c.anterior}) {
+    if (!ApartaEntradaAjena(resto)) {
+      AvisaGuardado(FormateaC(TextoNombrado("RESTO_GUARDADO_AJENO",
+                                            "El guardado necesita el nombre:\n\n %s\n\ny no puede apartar lo "
+                                            "que hay con ese nombre. Apártelo y vuelva a guardar."),
+                              resto.c_str()));
+      return CARPETA_PROYECTO_FALLO;
+    }
+  }
+  if (recuperado == GuardadoRecuperado::AMBAS_CONSERVADAS) {
+    // The copy under the name does not open whole: the old one, whole, is kept aside for good.
+    if (!Aparta(c.anterior, ".conservada")) return CARPETA_PROYECTO_FALLO;
+  } else if (Existe(c.anterior)) {
     // An older copy beside the project that holds the name (its user subfolders moved across).
     if (!Existe(c.destino) || !PasaSubcarpetasDelUsuario(c.anterior, c.destino) ||
         BorraArbolDirectorio(c.anterior) != 0)
@@ -454,11 +683,13 @@ int GuardaProyectoEnDir(const char *destinoDado) {
   if (Existe(c.preparacion) && BorraArbolDirectorio(c.preparacion) != 0) return CARPETA_PROYECTO_FALLO;
 
   // The whole new copy is made beside the target, every file and folder of it on the disk, and
-  // marked complete; the target is not touched until then.
+  // marked complete; the target is not touched until then. What a writability probe killed
+  // half-way left in the working folder is not carried into it.
   const auto descarta = [&] {
     BorraArbolDirectorio(c.preparacion);
     return CARPETA_PROYECTO_FALLO;
   };
+  BorraRestosPruebaEscritura(ObtenDirTrabajo());
   if (CopiaArbolDirectorioDuradera(ObtenDirTrabajo(), c.preparacion) != 0) return descarta();
   if (ServiciosDir().borraTablaAuxiliar) {
     ServiciosDir().borraTablaAuxiliar(c.preparacion.string());
@@ -504,10 +735,6 @@ void ConfirmaSenalizacionRevisada() {
 
 namespace {
 
-void AvisaNoSeGuardo(const std::string &texto) {
-  MuestraCajaMensaje(ObtenVentanaConFoco(), texto, TextoCadena(8), MB_OK | MB_ICONEXCLAMATION);
-}
-
 std::string TextoCarpetaNoEscribible(const std::string &carpeta) {
   return std::string(TextoCadena(81)) + "\n\n" + FormateaC(TextoCadena(316), carpeta.c_str());
 }
@@ -524,7 +751,7 @@ int CompruebaCarpetaQueContieneProyecto(const std::string &destino) {
   case DIR_FALLO_FICHERO:
   case DIR_FALLO_CREAR_CARPETA:
   case DIR_FALLO_BORRAR_CARPETA:
-    AvisaNoSeGuardo(TextoCarpetaNoEscribible(carpeta.string()) + "\n\n" + causa.message());
+    AvisaGuardado(TextoCarpetaNoEscribible(carpeta.string()) + "\n\n" + causa.message());
     return CARPETA_PROYECTO_FALLO;
   default: return CARPETA_PROYECTO_OK; // a folder still to be made, or no folder: the save says so
   }
@@ -535,14 +762,14 @@ int GuardaProyectoEnCarpetaProyecto() {
   const char *ultimo = ObtenDirUltimoProyecto();
   const fs::path destino = fs::path(ultimo ? ultimo : "") / proyecto->carpeta;
   if (proyecto->carpeta.empty() || CompruebaDirEscribible(destino) == DIR_FALLO_FICHERO) {
-    AvisaNoSeGuardo(TextoCarpetaNoEscribible(destino.string()));
+    AvisaGuardado(TextoCarpetaNoEscribible(destino.string()));
     return CARPETA_PROYECTO_FALLO;
   }
   if (CompruebaCarpetaQueContieneProyecto(destino.string()) != CARPETA_PROYECTO_OK)
     return CARPETA_PROYECTO_FALLO;
   ConfirmaSenalizacionRevisada();
   if (GuardaProyectoEnDir(destino.c_str()) != CARPETA_PROYECTO_OK) {
-    AvisaNoSeGuardo(TextoCadena(81));
+    AvisaGuardado(TextoCadena(81));
     return CARPETA_PROYECTO_FALLO;
   }
   proyecto->modificado = 0;
@@ -551,15 +778,19 @@ int GuardaProyectoEnCarpetaProyecto() {
 }
 
 int PonCarpetaProyectoElegida(const std::string &elegida) {
-  fs::path ruta = fs::path(elegida).lexically_normal();
-  if (!ruta.has_filename()) ruta = ruta.parent_path(); // a chosen "…/Obra/" names Obra
+  // The name is taken as it was chosen, before any "." or ".." in it is resolved: "…/.." must
+  // not make the folder above the project's parent the project.
+  std::string sinBarraFinal = elegida;
+  while (sinBarraFinal.size() > 1 && sinBarraFinal.back() == '/') sinBarraFinal.pop_back(); // "…/Obra/" names Obra
+  const fs::path ruta(sinBarraFinal);
   const std::string carpeta = ruta.filename().string();
-  if (carpeta.empty() || carpeta == "." || carpeta == "..") {
-    AvisaNoSeGuardo(TextoCarpetaNoEscribible(elegida));
+  if (sinBarraFinal == "/") {
+    AvisaGuardado(TextoCarpetaNoEscribible(elegida));
     return CARPETA_PROYECTO_FALLO;
   }
+  if (CompruebaNombreCarpetaProyecto(carpeta) != CARPETA_PROYECTO_OK) return CARPETA_PROYECTO_FALLO;
   ObtenProyecto()->carpeta = carpeta;
-  PonDirUltimoProyecto(ruta.parent_path().c_str());
+  PonDirUltimoProyecto(ruta.parent_path().lexically_normal().c_str());
   return CARPETA_PROYECTO_OK;
 }
 
@@ -571,6 +802,7 @@ int PreguntaGuardarProyecto() {
                          TextoCadena(8), MB_YESNOCANCEL);
   if (respuesta == IDNO) return GUARDAR_PROYECTO_SIGUE;
   if (respuesta != IDYES) return GUARDAR_PROYECTO_PARA;
+  if (CompruebaDirTrabajoParaGuardar() != CARPETA_PROYECTO_OK) return GUARDAR_PROYECTO_PARA;
   if (GuardaPlanoActual() != GUARDA_PLANO_ACTUAL_OK) return GUARDAR_PROYECTO_PARA;
 
   if (proyecto->carpeta.empty()) {

@@ -15,6 +15,11 @@ struct Lista;
 std::vector<std::string> ListaFicherosPlanosDannados(Lista *planos);
 std::vector<std::string> ListaFicherosPlanosNuevos(Lista *planos);
 
+// Whether the private temporary folder, and the working folder in it, may be written: its path
+// still names the folder this run locked. When a cleaner deleted it, or it was moved away and
+// something put in its place, nothing is written there; `avisa` tells the user so in a box.
+bool DirTemporalIntacto(bool avisa);
+
 // {working folder}/PROY.DAT exists.
 bool HayProyectoEnDirTrabajo();
 // Loads the working folder's project and recovers the current plan from PLANO.TMP: 0 ok; 2 the
@@ -45,8 +50,12 @@ enum EstadoAbreProyecto : int {
 // flushed, the folder then its parent), and only then is the old copy deleted (the user's own
 // subfolders of it moved into the new one). Whenever a power cut or a crash stops it, the old
 // project or the new one is left whole, under X or under a name RecuperaGuardadosInterrumpidos
-// restores. Nothing is written when a plan the open project lists is missing from the working
-// folder: a box names the plans.
+// restores. Nothing is written when a plan the open project knows of (its plan list, the plans
+// table of the working folder's database) is missing from the working folder: a box names the
+// plans; nor when the working folder is gone (CompruebaDirTrabajoParaGuardar). Anything that is
+// not a real folder under the hidden copies' names is moved aside, never followed; an old copy
+// kept because the copy under X does not open whole is set aside (".X.anterior.conservada"),
+// never deleted. What a writability probe cut short left in the working folder is not copied.
 // Results of the saves and deletes of a project folder (0 done, 1 not).
 enum ResultadoCarpetaProyecto : int {
   CARPETA_PROYECTO_OK = 0,
@@ -54,9 +63,12 @@ enum ResultadoCarpetaProyecto : int {
 };
 [[nodiscard]] int GuardaProyectoEnDir(const char *destino);
 // Puts back the project folders of a projects folder that a save cut short left hidden
-// (.X.guardando, .X.anterior, or both): the new copy under X when it is complete, else the old
-// one; the other copy is deleted only once X is whole in place. One box tells the user which
-// projects were restored. Returns how many were.
+// (.X.guardando, .X.anterior, or both; X a project folder's name): the new copy under X when it
+// is complete and opens whole (its PROY.DAT reads, its plans are all there and parse, its
+// database opens), else the old one; the other copy is deleted only once X is whole in place, and
+// both are kept when the copy under X does not open whole. One box tells the user which projects
+// were restored, and which copies were kept. What a writability probe (CompruebaDirEscribible)
+// cut short left in the projects folder is removed. Returns how many projects it names.
 int RecuperaGuardadosInterrumpidos(const std::filesystem::path &carpeta);
 // Deletes a folder with everything in it: 0 ok, 1 failure.
 [[nodiscard]] int BorraDirProyecto(const char *carpeta);
@@ -71,9 +83,21 @@ void ConfirmaSenalizacionRevisada();
 // its copy beside the target. When that folder exists and cannot be written, string 81 and 316
 // with that folder and the system's error text are shown and 1 is returned; else 0.
 [[nodiscard]] int CompruebaCarpetaQueContieneProyecto(const std::string &destino);
-// A folder chosen for the project (the first save, "save as"): its last part becomes the project's
-// folder name and the part before it the last project folder. 0; 1 when the path names no folder
-// of its own, such as the file-system root (string 81 and 316 are shown).
+// A name that can be a project folder's: not empty, not "." or "..", no "/" or "\".
+bool EsNombreCarpetaProyecto(const std::string &nombre);
+// A name the user may give a project folder: as above, and neither hidden (a leading ".") nor
+// ending in ".guardando" or ".anterior", the names a save gives its hidden copies.
+bool EsNombreCarpetaProyectoNuevo(const std::string &nombre);
+// 0 when the name may be given a project folder; else a box says why not, and 1.
+[[nodiscard]] int CompruebaNombreCarpetaProyecto(const std::string &nombre);
+// Before a save: the private temporary folder must still be the one this run locked and the
+// working folder must still be there (a temporary-files cleaner may have deleted either). 0; 1
+// after a box that says which, the saved project untouched.
+[[nodiscard]] int CompruebaDirTrabajoParaGuardar();
+// A folder chosen for the project (the first save, "save as"): its last part, as chosen, becomes
+// the project's folder name and the part before it the last project folder. 0; 1 when the path
+// names no folder of its own, such as the file-system root (string 81 and 316 are shown), or when
+// its last part is not a name a project folder may have (CompruebaNombreCarpetaProyecto).
 [[nodiscard]] int PonCarpetaProyectoElegida(const std::string &elegida);
 // Before opening, starting a new project or leaving: when the project or the current plan is
 // modified, asks whether to save it (Yes, No, Cancel) and saves on Yes, the first save of a

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/objetivo_sennalizacion.h"
 
@@ -20,6 +21,13 @@ enum ResultadoRefrescoProductos : int {
   REFRESCO_PRODUCTOS_FALLO = -1,
   REFRESCO_PRODUCTOS_IGUAL = 0,
   REFRESCO_PRODUCTOS_CAMBIADO = 1,
+};
+
+// A row of a project database's plans table: the plan's identifier, name and file name.
+struct PlanoBaseDatos {
+  std::string identificador;
+  std::string nombre;
+  std::string fichero;
 };
 
 struct ServiciosGestorProyectos {
@@ -43,6 +51,9 @@ struct ServiciosGestorProyectos {
   std::function<std::string()> obtenRutaBaseDatosActual;
   // Drops the temporary table AUXILIAR from {carpeta}/proyecto.mdb. Empty: skipped.
   std::function<void(const std::string &carpeta)> borraTablaAuxiliar;
+  // The plans table of {carpeta}/proyecto.mdb (the data module is left on its own database);
+  // nullopt when that database cannot be opened or read. Empty: nullopt.
+  std::function<std::optional<std::vector<PlanoBaseDatos>>(const std::string &carpeta)> leePlanosBaseDatos;
   // Plan row inserted or updated; 0 ok. Empty: failure.
   std::function<int(Plano *plano)> guardaPlanoBaseDatos;
   // Plan row deleted with its dependants; true ok. Empty: failure.

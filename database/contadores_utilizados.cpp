@@ -391,36 +391,45 @@ Lista *TModuloDatosOLEDB::ObtenPlanosConReferencia(const char *codigo, const cha
   return lista;
 }
 
-int32_t TModuloDatosOLEDB::CuentaProductosBase(const char *fichero) {
+bool TModuloDatosOLEDB::ConsultaOtraBase(const char *fichero, const std::function<void()> &consulta) {
   std::error_code ec;
-  if (!fichero || !fs::exists(fichero, ec)) return -1;
+  if (!fichero || !fs::exists(fichero, ec)) return false;
   const std::optional<std::string> anterior =
       hayRutaBaseDatos_ ? std::optional<std::string>(rutaBaseDatos_) : std::nullopt;
   const bool estabaAbierta = ConexionMDB.EstaAbierta();
   const bool cambia = !anterior || !IgualSinMayusculas(*anterior, fichero);
-  int32_t resultado = -1;
+  bool bien = false;
   if (!cambia || PonBaseDatos(fichero)) {
     try {
-      ConsultaBaseDatos q(ConexionMDB);
-      q.PonSQL("SELECT COUNT(*) AS n FROM PRODUCTOS");
-      q.Abre();
-      resultado = q.Campo("n").ComoEntero();
+      consulta();
+      bien = true;
     } catch (const ErrorBaseDatos &) {
-      resultado = -1;
+      bien = false;
     }
   }
   if (cambia) {
     DesconectaMDB();
     if (anterior) {
-      if (!PonBaseDatos(anterior->c_str())) resultado = -1;
+      if (!PonBaseDatos(anterior->c_str())) bien = false;
     } else {
       hayRutaBaseDatos_ = false;
       rutaBaseDatos_.clear();
       ConexionMDB.PonFichero({});
     }
-    if (estabaAbierta && !ConectaMDB()) resultado = -1;
+    if (estabaAbierta && !ConectaMDB()) bien = false;
   }
-  return resultado;
+  return bien;
+}
+
+int32_t TModuloDatosOLEDB::CuentaProductosBase(const char *fichero) {
+  int32_t resultado = -1;
+  const bool bien = ConsultaOtraBase(fichero, [&] {
+    ConsultaBaseDatos q(ConexionMDB);
+    q.PonSQL("SELECT COUNT(*) AS n FROM PRODUCTOS");
+    q.Abre();
+    resultado = q.Campo("n").ComoEntero();
+  });
+  return bien ? resultado : -1;
 }
 
 bool TModuloDatosOLEDB::CoincidenColocadasPlano(Plano *plano) {

@@ -20,9 +20,11 @@
 
 #include "platform/conexion_base_datos.h"
 #include "platform/conexion_carpeta_dbf.h"
+#include "core/servicios_gestor_proyectos.h"
 #include "core/uuid.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -278,6 +280,9 @@ public:
   Lista *ObtenPlanosConReferencia(const char *codigo, const char *nombre);
   // Rows of PRODUCTOS in another database file; -1 on failure. Restores file and connection state.
   int32_t CuentaProductosBase(const char *fichero);
+  // The PLANOS rows of a database file; nothing when it cannot be opened or read (no box of the
+  // module's own). Restores file and connection state.
+  std::optional<std::vector<PlanoBaseDatos>> LeePlanosBase(const char *fichero);
   // True when every placed-product row of the plan belongs to a luminaire of its list.
   [[nodiscard]] bool CoincidenColocadasPlano(Plano *plano);
 
@@ -407,6 +412,9 @@ public:
   [[nodiscard]] bool CreaBaseSinPlanos(const char *carpeta);
 
 private:
+  // Runs the reads of `consulta` on another database file, putting the module's file and open
+  // state back after it. False when the file could not be set or put back, or a read failed.
+  bool ConsultaOtraBase(const char *fichero, const std::function<void()> &consulta);
   // True when PRODUCTOS has a row with that Referencia and a null Codigos.
   [[nodiscard]] bool HayReferenciaSinCodigo(const char *nombre);
 

@@ -1,7 +1,10 @@
 #include "database/servicios_reales_gestor_proyectos.h"
 
+#include <exception>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "calculation/iluminancia_puntos.h"
 #include "calculation/rejilla_calculo.h"
@@ -50,6 +53,15 @@ void PonServiciosRealesGestorProyectos() {
     const std::string fichero = (std::filesystem::path(carpeta) / "proyecto.mdb").string();
     // A scratch table: one left behind is emptied before its next use.
     (void)Protege([&] { return ModuloDatosOLEDB->BorraTabla("AUXILIAR", fichero.c_str()); });
+  };
+  s.leePlanosBaseDatos = [](const std::string &carpeta) -> std::optional<std::vector<PlanoBaseDatos>> {
+    if (!ModuloDatosOLEDB) return std::nullopt;
+    const std::string fichero = (std::filesystem::path(carpeta) / "proyecto.mdb").string();
+    try {
+      return ModuloDatosOLEDB->LeePlanosBase(fichero.c_str());
+    } catch (const std::exception &) {
+      return std::nullopt; // what the read cannot give is not known
+    }
   };
   s.guardaPlanoBaseDatos = [](Plano *plano) {
     return Protege([&] { return GuardaPlanoBaseDatos(plano, nullptr); });

@@ -10,6 +10,7 @@
 #include "core/proyecto.h"
 #include "database/estructura_base_datos.h"
 #include "database/modulo_datos_oledb.h"
+#include "database/silencio_conexion.h"
 #include "database/transaccion_mdb.h"
 
 #include "platform/caja_mensaje.h"
@@ -263,6 +264,23 @@ int TModuloDatosOLEDB::EliminaPlanosHuerfanos(Lista *planos) {
     resultado = -1;
   }
   return resultado;
+}
+
+std::optional<std::vector<PlanoBaseDatos>> TModuloDatosOLEDB::LeePlanosBase(const char *fichero) {
+  std::vector<PlanoBaseDatos> filas;
+  SilenciaErrorConexion silencio;
+  const bool bien = ConsultaOtraBase(fichero, [&] {
+    ConsultaBaseDatos q(ConexionMDB);
+    q.PonSQL("SELECT IdPlano, NombrePlano, NombreFichPlano FROM PLANOS");
+    for (q.Abre(); !q.EsFin(); q.Siguiente()) {
+      const auto texto = [&q](const char *campo) {
+        return q.Campo(campo).EsNulo() ? std::string() : q.Campo(campo).ComoTexto();
+      };
+      filas.push_back({texto("IdPlano"), texto("NombrePlano"), texto("NombreFichPlano")});
+    }
+  });
+  if (!bien) return std::nullopt;
+  return filas;
 }
 
 std::optional<std::string> TModuloDatosOLEDB::ObtenObservacionesPlano(const char *idPlano) {

@@ -17,6 +17,7 @@ struct TextosDirectorio {
 };
 TextosDirectorio g_textos;
 std::optional<std::string> g_resultadoDirectorio;
+std::string g_nombreNuevo; // the name typed in the last create dialog
 
 std::string Texto(const char *t) { return t ? t : ""; }
 
@@ -40,6 +41,7 @@ QString FiltrosQt(const std::vector<FiltroFichero> &filtros) {
 
 const char *EjecutaDirectorio(bool crear, HVentana propietario, const char *carpetaInicial) {
   g_resultadoDirectorio.reset();
+  g_nombreNuevo.clear();
   DialogoMostrado d;
   d.tipo = crear ? TipoDialogo::CrearDirectorio : TipoDialogo::Directorio;
   d.titulo = g_textos.titulo;
@@ -69,6 +71,7 @@ const char *EjecutaDirectorio(bool crear, HVentana propietario, const char *carp
   }
   if (!r.aceptado) return nullptr;
   std::string resultado = r.ruta;
+  if (crear) g_nombreNuevo = r.nombreNuevo;
   if (crear && !r.nombreNuevo.empty()) {
     if (resultado.empty() || resultado.back() != '/') resultado += '/';
     resultado += r.nombreNuevo;
@@ -106,6 +109,8 @@ const char *EligeDirectorio(void *, HVentana propietario, const char *carpetaIni
 const char *EligeCreaDirectorio(void *, HVentana propietario, const char *carpetaInicial) {
   return EjecutaDirectorio(true, propietario, carpetaInicial);
 }
+
+const char *ObtenNombreNuevoDirectorio() { return g_nombreNuevo.c_str(); }
 
 std::vector<FiltroFichero> LeeFiltrosFichero(const char *filtro) {
   std::vector<FiltroFichero> filtros;

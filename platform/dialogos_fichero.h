@@ -32,6 +32,9 @@ const char *EligeDirectorio(void *modulo, HVentana propietario, const char *carp
 // The chosen folder with "/" and the typed name appended when a name was typed; null after
 // Cancel. The folder is not created here.
 const char *EligeCreaDirectorio(void *modulo, HVentana propietario, const char *carpetaInicial);
+// The name typed in the last create dialog that was accepted, as typed ("" when none was typed,
+// or after Cancel), so that the caller can judge it before it becomes part of a path.
+const char *ObtenNombreNuevoDirectorio();
 
 // One filter of a file dialog: its description and patterns ("*.dxf;*.DXF").
 struct FiltroFichero {

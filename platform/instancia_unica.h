@@ -2,8 +2,11 @@
 // exclusive flock on a lock file of that name in the user's private temporary folder, the folder
 // that also holds the working folder (ObtenCarpetaTemporalPrivada: owned by the user, mode 0700,
 // not a link), so another account cannot take or block it. The kernel drops the lock when the
-// process ends in any way, so a crashed instance never blocks the next one.
+// process ends in any way, so a crashed instance never blocks the next one. The folder is held
+// open as well, so that the program can tell when its path no longer names it.
 #pragma once
+
+#include <string>
 
 enum class EstadoInstancia {
   OBTENIDA,      // this process holds the lock (now or from an earlier call)
@@ -14,3 +17,10 @@ enum class EstadoInstancia {
 // Takes the named lock without waiting and keeps it until the process ends. The name must be a
 // plain file name (no '/'; else NO_DISPONIBLE).
 EstadoInstancia TomaBloqueoInstancia(const char *nombre);
+
+// Whether `carpeta`, when it is the folder of a lock this process holds, still is that folder:
+// the path names the same folder (device and inode) the lock was taken in, a real folder of this
+// user that has not been deleted. A temporary-files cleaner may delete it, or another account
+// (on a shared folder without the sticky bit) move it away and put a link in its place, while
+// the program runs: nothing must then be written there. True for a folder of no lock held.
+bool CarpetaBloqueoIntacta(const std::string &carpeta);

@@ -94,6 +94,8 @@ void TFormPrincipal::NuevoProClick() {
 }
 
 void TFormPrincipal::CreaProyectoNuevo() {
+  // A private folder deleted or replaced while the program ran is not emptied: the box says why.
+  if (!DirTemporalIntacto(true)) return;
   // A working folder that cannot be emptied whole keeps what could not go; the new project
   // overwrites its own files.
   (void)BorraFicherosDirectorio(ObtenDirTrabajo());
@@ -175,6 +177,8 @@ void TFormPrincipal::EnlazaCatalogoProyectoAbierto(bool &fallido) {
 void TFormPrincipal::AbrirProClick() {
   const bool habiaZona = EditandoZonaEnPestanaProyecto();
   if (!ResuelveProyectoAntesDeCambiar()) return;
+  // Opening empties the working folder first: not in a private folder that is no longer ours.
+  if (!DirTemporalIntacto(true)) return;
   if (!habiaZona) ActualizaGrids();
   RecargaListadoParaElegir();
   ConfiguracionGeneral *config = ObtenConfiguracionGeneral();
@@ -248,6 +252,8 @@ bool TFormPrincipal::GuardarProClick() {
   if (EditandoZonaEnPestanaProyecto() && GuardaCancelaZonaEnEdicionEnPestanaProyecto() == 2) return false;
   Proyecto *proyecto = ObtenProyecto();
   if (proyecto->carpeta.empty()) return GuardarcomoProClick();
+  // A working folder a cleaner emptied or deleted must not reach the saved project.
+  if (CompruebaDirTrabajoParaGuardar() != CARPETA_PROYECTO_OK) return false;
   EnviaCierraBaseExportacion();
   if (GuardaPlanoActual() != GUARDA_PLANO_ACTUAL_OK) {
     ActualizaGrids();
@@ -265,6 +271,7 @@ bool TFormPrincipal::GuardarProClick() {
 
 bool TFormPrincipal::GuardarcomoProClick() {
   if (EditandoZonaEnPestanaProyecto() && GuardaCancelaZonaEnEdicionEnPestanaProyecto() == 2) return false;
+  if (CompruebaDirTrabajoParaGuardar() != CARPETA_PROYECTO_OK) return false;
   EnviaCierraBaseExportacion();
   if (GuardaPlanoActual() != GUARDA_PLANO_ACTUAL_OK) {
     Aviso(this, TextoCadena(79), 8);
@@ -282,7 +289,8 @@ bool TFormPrincipal::GuardarcomoProClick() {
     if (CompruebaCarpetaQueContieneProyecto(*elegida) != CARPETA_PROYECTO_OK) return false;
     if (PonCarpetaProyectoElegida(*elegida) != CARPETA_PROYECTO_OK) return false;
     PonUsarDirProyectos(0);
-    if (GuardaProyectoEnDir(elegida->c_str()) != CARPETA_PROYECTO_OK) {
+    // The folder as the project now names it, never the choice as typed.
+    if (GuardaProyectoEnDir(CarpetaCompletaProyecto().c_str()) != CARPETA_PROYECTO_OK) {
       Aviso(this, TextoCadena(81), 8);
     } else {
       proyecto->guardado = 1;
@@ -305,6 +313,10 @@ std::optional<std::string> TFormPrincipal::ElegirCrearDir() {
     const char *inicial = ObtenUsarDirProyectos() ? ObtenDirProyectos() : ObtenDirUltimoProyecto();
     const char *elegida = EligeCreaDirectorio(nullptr, this, inicial ? inicial : "");
     if (!elegida) return std::nullopt;
+    // The project folder is a new or existing folder of that name directly inside the folder
+    // chosen: a name that would climb out of it, or name it, is refused before anything is made
+    // or asked.
+    if (CompruebaNombreCarpetaProyecto(ObtenNombreNuevoDirectorio()) != CARPETA_PROYECTO_OK) continue;
     const std::string carpeta = elegida;
     std::error_code ec;
     if (!fs::exists(carpeta, ec)) {

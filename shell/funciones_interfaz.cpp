@@ -9,6 +9,7 @@
 #include "core/gestor_proyectos.h"
 #include "core/idioma.h"
 #include "core/plano.h"
+#include "core/proyecto_dir_trabajo.h"
 #include "core/referencias_producto.h"
 #include "core/salidas_plano.h"
 #include "core/servicios_gestor_proyectos.h"
@@ -72,7 +73,7 @@ constexpr bool TieneEntradas(size_t n) {
 static_assert(TieneEntradas<FuncionesInterfazCalculo>(9),
               "list the new entry in InstalaCalculo and EntradasVacias");
 static_assert(TieneEntradas<FuncionesInterfazDXF>(14), "list the new entry in InstalaDXF and EntradasVacias");
-static_assert(TieneEntradas<ServiciosGestorProyectos>(21),
+static_assert(TieneEntradas<ServiciosGestorProyectos>(22),
               "list the new entry in InstalaGestorProyectos and EntradasVacias");
 static_assert(TieneEntradas<AccionesVentanaMensajes>(7),
               "list the new entry in InstalaVentanaMensajes and EntradasVacias");
@@ -221,6 +222,7 @@ void InstalaGestorProyectos() {
     const char *inicial = ObtenUsarDirProyectos() ? ObtenDirProyectos() : ObtenDirUltimoProyecto();
     const char *elegida = EligeCreaDirectorio(nullptr, ObtenVentanaConFoco(), inicial ? inicial : "");
     if (!elegida) return std::nullopt;
+    if (CompruebaNombreCarpetaProyecto(ObtenNombreNuevoDirectorio()) != CARPETA_PROYECTO_OK) return std::nullopt;
     return std::string(elegida);
   };
   s.avisaReferenciasTipoDesconocido = [] { AvisaReferenciasTipoDesconocido(); };
@@ -447,7 +449,8 @@ std::vector<std::string> EntradasVaciasFuncionesInterfaz() {
   ORBEL_ANOTA_VACIAS(ServiciosGestorProyectos, ObtenServiciosGestorProyectos, borraBaseIntercambio,
                      regeneraBaseIntercambio, abreBaseIntercambio, copiaBaseDatosDesdeDirTrabajo,
                      copiaBaseDatosADirTrabajo, cargaBaseProductosPreseleccionados, preparaBaseDatosProyecto,
-                     obtenRutaBaseDatosActual, borraTablaAuxiliar, guardaPlanoBaseDatos, borraPlanoBaseDatos,
+                     obtenRutaBaseDatosActual, borraTablaAuxiliar, leePlanosBaseDatos, guardaPlanoBaseDatos,
+                     borraPlanoBaseDatos,
                      actualizaDatosReferenciasPlano, leeLuminariasPlano, preparaCalculoPlano,
                      invalidaRejillas, haySennalizacion, ajustaRevisionSennalizacion, obtenCarpetaPictogramas,
                      comparaObjetivosSennalizacion, eligeCreaDir, avisaReferenciasTipoDesconocido);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "comun/entorno_pruebas.h"
 #include "core/carpetas_configuracion.h"
@@ -32,6 +33,8 @@ struct ServiciosFalsos {
   int llamadasRefresco = 0;
   int llamadasRestaura = 0;
   int llamadasPreparaCalculo = 0;
+  // The plans table of every project database that reads (a non-empty proyecto.mdb).
+  std::vector<PlanoBaseDatos> planosBase;
 };
 
 class GestorProyectosPrueba : public ::testing::Test {
@@ -66,6 +69,12 @@ protected:
       return 0;
     };
     s.preparaBaseDatosProyecto = [this](const std::string &) { return f.preparaBase; };
+    s.leePlanosBaseDatos = [this](const std::string &carpeta) -> std::optional<std::vector<PlanoBaseDatos>> {
+      std::error_code ec;
+      const std::filesystem::path base = std::filesystem::path(carpeta) / "proyecto.mdb";
+      if (!std::filesystem::is_regular_file(base, ec) || std::filesystem::file_size(base, ec) == 0) return std::nullopt;
+      return f.planosBase;
+    };
     s.guardaPlanoBaseDatos = [this](Plano *) { return f.guardaFila; };
     s.borraPlanoBaseDatos = [this](const std::string &) { return f.borraFilas; };
     s.actualizaDatosReferenciasPlano = [this](Plano *) {

@@ -45,6 +45,11 @@ const ContenidoProyecto kNuevo = {
     {"PLN000003", {"Sótano", {"LUM-C1"}}},
 };
 
+bool Existe(const fs::path &ruta) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(ruta, ec));
+}
+
 Inodo InodoDe(const fs::path &ruta) {
   struct stat st {};
   if (::lstat(ruta.c_str(), &st) != 0) return {0, 0};
@@ -314,4 +319,251 @@ TEST_F(GuardadoDuradero, UnPlanoQueFaltaEnLaCarpetaDeTrabajoNoSeGuardaYSeNombra)
   EXPECT_EQ(ObtenCajasMostradas()[0].titulo, "Gestor de Proyectos");
   EXPECT_EQ(LeeFicheroPrueba(Destino() / "PLN000002"), antes);
   EXPECT_EQ(AbreYLee(), kAntiguo);
+}
+
+namespace {
+
+// The plans table of a database that lists the new content's plans, by file name.
+std::vector<PlanoBaseDatos> FilasDe(const ContenidoProyecto &contenido) {
+  std::vector<PlanoBaseDatos> filas;
+  for (const auto &[fichero, plano] : contenido) filas.push_back({"", plano.first, fichero});
+  return filas;
+}
+
+// A file's bytes as a short mark that tells two contents apart (and prints readably).
+std::string Huella(const std::string &bytes) {
+  return std::to_string(bytes.size()) + " bytes #" + std::to_string(std::hash<std::string>{}(bytes));
+}
+
+// Every entry under a folder, with the bytes of each file, to tell that nothing changed.
+std::map<std::string, std::string> Arbol(const fs::path &carpeta) {
+  std::map<std::string, std::string> r;
+  for (const auto &e : fs::recursive_directory_iterator(carpeta)) {
+    const std::string rel = fs::relative(e.path(), carpeta).string();
+    r[rel] = e.is_regular_file() && !e.is_symlink() ? Huella(LeeFicheroPrueba(e.path())) : "(carpeta)";
+  }
+  return r;
+}
+
+} // namespace
+
+// Plan files gone from the working folder (a temporary-files cleaner) are missed by the plan list,
+// which the save of the current plan rebuilds from what is left there; the plans table of the
+// database to be saved still lists them: the save names them and the saved project stays whole.
+TEST_F(GuardadoDuradero, LosPlanosQueListaLaBaseDeDatosYFaltanNoSeGuardanAunqueLaListaSeRehaga) {
+  PreparaGuardado();
+  ASSERT_EQ(AbreProyecto("Hospital"), ABRE_PROYECTO_OK);
+  f.planosBase = FilasDe(kAntiguo);
+  const auto antes = Arbol(Destino());
+  fs::remove(Trabajo() / "PLN000001");
+  fs::remove(Trabajo() / "PLN000002");
+  ReconstruyeListaPlanosProyecto(); // as the save of the current plan does
+  ASSERT_EQ(ObtenProyecto()->numPlanos, 0);
+
+  LimpiaCajasMostradas();
+  EXPECT_EQ(GuardaProyectoEnDir(Destino().c_str()), CARPETA_PROYECTO_FALLO);
+  ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
+  EXPECT_EQ(ObtenCajasMostradas()[0].texto, "Faltan en la carpeta de trabajo los planos:\n Planta baja (PLN000001)\n"
+                                            " Planta 1 (PLN000002)\nEl proyecto guardado se conserva como estaba.");
+  EXPECT_EQ(Arbol(Destino()), antes);
+  f.planosBase.clear();
+  EXPECT_EQ(AbreYLee(), kAntiguo);
+}
+
+// Names that a save's leftovers could give but that name no project folder (".", "..": the
+// projects folder itself and the one above it) are left alone by the recovery, even with every
+// mark a complete copy carries.
+TEST_F(GuardadoDuradero, LosRestosCuyoNombreNoEsDeUnProyectoSeDejanEnPaz) {
+  PreparaGuardado();
+  for (const char *nombre : {"...anterior", "....anterior", "...guardando", "....guardando"}) {
+    fs::create_directories(Proyectos() / nombre / ("Sub" + std::string(nombre)));
+    EscribeFicheroPrueba(Proyectos() / nombre / ".copia-completa", "ORBEL\n");
+  }
+  EscribeFicheroPrueba(Proyectos() / ".copia-completa", "ORBEL\n");
+  EscribeFicheroPrueba(Proyectos().parent_path() / ".copia-completa", "ORBEL\n");
+  EscribeFicheroPrueba(Proyectos().parent_path() / "carta.txt", "de la usuaria");
+  const auto proyectos = Arbol(Proyectos());
+  const auto encima = Arbol(Proyectos().parent_path());
+
+  LimpiaCajasMostradas();
+  EXPECT_EQ(RecuperaGuardadosInterrumpidos(Proyectos()), 0);
+  EXPECT_TRUE(ObtenCajasMostradas().empty());
+  EXPECT_EQ(Arbol(Proyectos()), proyectos);
+  EXPECT_EQ(Arbol(Proyectos().parent_path()), encima);
+}
+
+// A new copy that carries the completeness mark but cannot be opened whole (a plan file empty or
+// missing, a database that does not open) is never put back in place of the old copy, and the
+// old copy, the only whole one, is never deleted: both are kept, and the box says so.
+TEST_F(GuardadoDuradero, UnaCopiaNuevaMarcadaQueNoSeAbreEnteraNoBorraLaAnterior) {
+  struct Caso {
+    const char *nombre;
+    const char *fichero; // what is damaged in the new copy
+    bool vacia;          // emptied (else removed)
+    bool nuevaConNombre; // killed after the new copy took the name (else between the renames)
+  };
+  const Caso casos[] = {
+      {"an empty plan, between the renames", "PLN000003", true, false},
+      {"a missing plan, between the renames", "PLN000003", false, false},
+      {"an empty database, between the renames", "proyecto.mdb", true, false},
+      {"an empty plan, under the name", "PLN000003", true, true},
+      {"a missing plan, under the name", "PLN000003", false, true},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nombre);
+    PreparaGuardado();
+    f.planosBase = FilasDe(kNuevo);
+    const fs::path nueva = Proyectos() / ".Hospital.guardando";
+    const fs::path antigua = Proyectos() / ".Hospital.anterior";
+    PonGanchoPasosDisco([&](const PasoDiscoHecho &p) {
+      if (p.paso != PasoDisco::RENOMBRA) return;
+      if (!c.nuevaConNombre && p.destino.filename() == ".Hospital.anterior") throw Apagon{};
+      if (c.nuevaConNombre && p.ruta.filename() == ".Hospital.guardando") throw Apagon{};
+    });
+    EXPECT_THROW((void)GuardaProyectoEnDir(Destino().c_str()), Apagon);
+    PonGanchoPasosDisco(nullptr);
+    const fs::path danada = (c.nuevaConNombre ? Destino() : nueva) / c.fichero;
+    ASSERT_TRUE(fs::exists(danada));
+    ASSERT_TRUE(fs::is_directory(antigua));
+    if (c.vacia)
+      fs::resize_file(danada, 0);
+    else
+      fs::remove(danada);
+    const auto antiguaAntes = Arbol(antigua);
+
+    LimpiaCajasMostradas();
+    EXPECT_EQ(RecuperaGuardadosInterrumpidos(Proyectos()), 1);
+    ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
+    const std::string &texto = ObtenCajasMostradas()[0].texto;
+    if (c.nuevaConNombre) {
+      // The old copy is kept, hidden, beside the copy that holds the name; the next save keeps it
+      // aside for good rather than delete it.
+      EXPECT_EQ(Arbol(antigua), antiguaAntes);
+      EXPECT_NE(texto.find(" Hospital: la copia nueva no se abre entera; la copia anterior al guardado se "
+                           "conserva en:\n  " + antigua.string()),
+                std::string::npos)
+          << texto;
+      ASSERT_EQ(AbreProyecto("Hospital"), ABRE_PROYECTO_OK);
+      PonEnDirTrabajo(kNuevo);
+      EXPECT_EQ(GuardaProyectoEnDir(Destino().c_str()), CARPETA_PROYECTO_OK);
+      EXPECT_EQ(Arbol(Proyectos() / ".Hospital.anterior.conservada"), antiguaAntes);
+      EXPECT_FALSE(Existe(antigua));
+      f.planosBase.clear();
+      EXPECT_EQ(AbreYLee(), kNuevo);
+      fs::remove_all(Proyectos() / ".Hospital.anterior.conservada");
+    } else {
+      // The old copy takes the name back whole; the new one is kept hidden.
+      EXPECT_EQ(Arbol(Destino()), antiguaAntes);
+      EXPECT_TRUE(fs::is_directory(nueva));
+      EXPECT_NE(texto.find(" Hospital: la copia anterior al guardado; la copia nueva no se abre entera y se "
+                           "conserva en:\n  " + nueva.string()),
+                std::string::npos)
+          << texto;
+      f.planosBase.clear();
+      EXPECT_EQ(AbreYLee(), kAntiguo);
+    }
+    f.planosBase.clear();
+  }
+}
+
+// Entries under a leftover's name that are not real folders: a plain file at the staging name
+// blocked every save; a link at the old copy's name to a folder of the user's had that folder's
+// subfolders moved into the project. Each is moved aside untouched and the save goes through.
+TEST_F(GuardadoDuradero, UnaEntradaAjenaConElNombreDeUnRestoSeApartaSinSeguirla) {
+  struct Caso {
+    const char *nombre;
+    const char *resto;
+    bool enlace;
+  };
+  const Caso casos[] = {
+      {"a file at the staging name", ".Hospital.guardando", false},
+      {"a file at the old copy's name", ".Hospital.anterior", false},
+      {"a link at the old copy's name", ".Hospital.anterior", true},
+      {"a link at the staging name", ".Hospital.guardando", true},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nombre);
+    PreparaGuardado();
+    const fs::path usuario = Proyectos().parent_path() / "Cartas";
+    fs::remove_all(usuario);
+    fs::create_directories(usuario / "Abril");
+    EscribeFicheroPrueba(usuario / "Abril" / "carta.txt", "querida");
+    const fs::path resto = Proyectos() / c.resto;
+    if (c.enlace)
+      fs::create_directory_symlink(usuario, resto);
+    else
+      EscribeFicheroPrueba(resto, "mío");
+    const auto delUsuario = Arbol(usuario);
+
+    LimpiaCajasMostradas();
+    EXPECT_EQ(GuardaProyectoEnDir(Destino().c_str()), CARPETA_PROYECTO_OK);
+    EXPECT_EQ(Arbol(usuario), delUsuario);
+    EXPECT_FALSE(fs::exists(Destino() / "Abril"));
+    const fs::path aparte = resto.string() + ".apartado";
+    if (c.enlace) {
+      EXPECT_TRUE(fs::is_symlink(aparte));
+    } else {
+      EXPECT_EQ(LeeFicheroPrueba(aparte), "mío");
+    }
+    EXPECT_FALSE(Existe(resto));
+    EXPECT_EQ(AbreYLee(), kNuevo);
+    fs::remove(aparte);
+  }
+}
+
+// What a writability probe left in a project folder when it was killed half-way (its file empty
+// or holding its name, its empty folder) was carried from save to save: it goes at the next save.
+// A user's file that only looks like one stays.
+TEST_F(GuardadoDuradero, LoQueDejaUnaPruebaDeEscrituraCortadaNoPasaAlGuardar) {
+  PreparaGuardado();
+  EscribeFicheroPrueba(Destino() / "TEMPAB12CD3", "TEMPAB12CD3");
+  EscribeFicheroPrueba(Destino() / "TEMPZZ99YY8", "");
+  EscribeFicheroPrueba(Destino() / "TEMPKK55LL6", "TEMP");
+  fs::create_directories(Destino() / "TEMPQQ11WW2");
+  EscribeFicheroPrueba(Destino() / "TEMPAAAAAAA", "hola");
+  ASSERT_EQ(AbreProyecto("Hospital"), ABRE_PROYECTO_OK);
+  PonEnDirTrabajo(kNuevo);
+  ASSERT_EQ(GuardaProyectoEnDir(Destino().c_str()), CARPETA_PROYECTO_OK);
+  for (const char *resto : {"TEMPAB12CD3", "TEMPZZ99YY8", "TEMPKK55LL6", "TEMPQQ11WW2"}) {
+    EXPECT_FALSE(fs::exists(Destino() / resto)) << resto;
+  }
+  EXPECT_EQ(LeeFicheroPrueba(Destino() / "TEMPAAAAAAA"), "hola");
+  EXPECT_EQ(AbreYLee(), kNuevo);
+
+  // The same left in the projects folder by its own probe goes when the projects are listed.
+  EscribeFicheroPrueba(Proyectos() / "TEMPAB12CD3", "TEMPAB");
+  fs::create_directories(Proyectos() / "TEMPQQ11WW2");
+  EscribeFicheroPrueba(Proyectos() / "TEMPAAAAAAA", "hola");
+  ListaDestruye(ListaProyectosDirectorio(Proyectos()));
+  EXPECT_FALSE(fs::exists(Proyectos() / "TEMPAB12CD3"));
+  EXPECT_FALSE(fs::exists(Proyectos() / "TEMPQQ11WW2"));
+  EXPECT_EQ(LeeFicheroPrueba(Proyectos() / "TEMPAAAAAAA"), "hola");
+}
+
+// The folder chosen for a project is judged by its name as typed: "." and ".." (which resolve to
+// the folder chosen or the one above it), hidden names and the save's own leftover names are
+// refused with a box, and nothing of the project changes.
+TEST_F(GuardadoDuradero, UnNombreDeCarpetaQueNoEsDeProyectoSeRechaza) {
+  ObtenProyecto()->carpeta = "Obra";
+  PonDirUltimoProyecto(ObtenDirProyectos());
+  const std::string proyectos = Proyectos().string();
+  for (const char *nombre : {"..", ".", ".Obra", "Obra.guardando", "Obra.anterior", "../.."}) {
+    SCOPED_TRACE(nombre);
+    LimpiaCajasMostradas();
+    EXPECT_EQ(PonCarpetaProyectoElegida(proyectos + "/" + std::string(nombre)), CARPETA_PROYECTO_FALLO);
+    ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
+    const std::string ultimo = fs::path(nombre).filename().string();
+    EXPECT_EQ(ObtenCajasMostradas()[0].texto,
+              "El nombre:\n\n\"" + ultimo +
+                  "\"\n\nno vale para la carpeta de un proyecto: no puede estar vacío, ser \".\" ni \"..\", "
+                  "llevar barras, empezar por un punto ni acabar en \".guardando\" o \".anterior\".");
+    EXPECT_EQ(ObtenProyecto()->carpeta, "Obra");
+    EXPECT_EQ(std::string(ObtenDirUltimoProyecto()), proyectos);
+  }
+  for (const std::string &elegida : {proyectos + "/Nueva", proyectos + "/Nueva/", proyectos + "//Nueva//"}) {
+    SCOPED_TRACE(elegida);
+    EXPECT_EQ(PonCarpetaProyectoElegida(elegida), CARPETA_PROYECTO_OK);
+    EXPECT_EQ(ObtenProyecto()->carpeta, "Nueva");
+    EXPECT_EQ(fs::path(ObtenDirUltimoProyecto()), Proyectos());
+  }
 }

@@ -2,6 +2,7 @@
 
 #include "comun/entorno_pruebas.h"
 #include "platform/carpetas_sistema.h"
+#include "platform/instancia_unica.h"
 #include "platform/procesos.h"
 
 #include <gtest/gtest.h>
@@ -229,4 +230,47 @@ TEST(UtilidadesSistema, EjecutaYEsperaTerminaAlQueSePasaDeTiempo) {
   ASSERT_TRUE(fs::exists(nietoPid));
   EXPECT_TRUE(EsperaTerminado(LeePid(hijoPid)));
   EXPECT_TRUE(EsperaTerminado(LeePid(nietoPid))); // what it started goes with it
+}
+
+// The folder of the instance lock, deleted or replaced while the program runs, is told apart from
+// whatever its path names afterwards: a cleaner that deleted it (and a new folder made there), or
+// another account that moved it away and put a link to its own folder in its place. Asked for the
+// lock again, the process takes it in the folder that is there now.
+TEST(InstanciaUnica, LaCarpetaDelBloqueoBorradaOSustituidaSeReconoce) {
+  struct Caso {
+    const char *nombre;
+    std::function<void(const fs::path &)> cambia;
+  };
+  const fs::path ajena = CarpetaPrueba() / "ajena";
+  fs::create_directories(ajena);
+  const Caso casos[] = {
+      {"deleted", [](const fs::path &c) { fs::remove_all(c); }},
+      {"deleted and made again", [](const fs::path &c) {
+         fs::remove_all(c);
+         fs::create_directories(c);
+         fs::permissions(c, fs::perms::owner_all);
+       }},
+      {"moved away, a link put in its place", [&](const fs::path &c) {
+         fs::rename(c, CarpetaPrueba() / "apartada");
+         fs::create_directory_symlink(ajena, c);
+       }},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nombre);
+    fs::remove_all(CarpetaPrueba() / "apartada");
+    const fs::path carpeta = ObtenCarpetaTemporalHabitual();
+    if (fs::is_symlink(carpeta)) fs::remove(carpeta);
+    ASSERT_EQ(CompruebaOtraInstancia(NOMBRE_MUTEX), EstadoOtraInstancia::NINGUNA);
+    ASSERT_EQ(ObtenCarpetaTemporalPrivada(), carpeta);
+    EXPECT_TRUE(CarpetaBloqueoIntacta(carpeta.string()));
+    EXPECT_TRUE(CarpetaBloqueoIntacta(carpeta.string() + "/"));
+    c.cambia(carpeta);
+    EXPECT_FALSE(CarpetaBloqueoIntacta(carpeta.string()));
+    EXPECT_TRUE(CarpetaBloqueoIntacta((CarpetaPrueba() / "otra").string())) << "no lock was taken there";
+    if (fs::is_symlink(carpeta)) fs::remove(carpeta);
+    EXPECT_EQ(CompruebaOtraInstancia(NOMBRE_MUTEX), EstadoOtraInstancia::NINGUNA);
+    EXPECT_TRUE(CarpetaBloqueoIntacta(carpeta.string()));
+    EXPECT_TRUE(fs::is_regular_file(carpeta / NOMBRE_MUTEX)) << "the lock is held in the folder there now";
+  }
+  EXPECT_TRUE(fs::is_empty(ajena));
 }

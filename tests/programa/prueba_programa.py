@@ -866,6 +866,119 @@ def proyecto_con_dos_planos(e):
         cierra_limpio(e, p, principal)
 
 
+def contenido_carpeta(carpeta):
+    """Every entry under a folder with the bytes of each file: what a user would find there."""
+    r = {}
+    for raiz, carpetas, ficheros in os.walk(carpeta):
+        for c in carpetas:
+            r[os.path.relpath(os.path.join(raiz, c), carpeta)] = None
+        for f in ficheros:
+            with open(os.path.join(raiz, f), "rb") as fichero:
+                r[os.path.relpath(os.path.join(raiz, f), carpeta)] = fichero.read()
+    return r
+
+
+def acepta_cajas(e, p, esperadas, que, desde, nombre_foto=None):
+    """Waits for each box, by the start of its text on stderr, and closes it with Enter (its OK);
+    the first one is pictured under `nombre_foto`, when given."""
+    for caja in esperadas:
+        espera_texto(p, e, caja, que, desde)
+        desde = e.lee_salida(p).index(caja, desde) + len(caja)
+        time.sleep(0.5)
+        if nombre_foto:
+            foto(nombre_foto)
+            nombre_foto = None
+        subprocess.run(["xdotool", "key", "Return"], capture_output=True)
+        time.sleep(0.5)
+    return desde
+
+
+def guardado_contra_limpiadores(e):
+    """A project of two plans saved; then, as a cleaner of temporary files or another account on
+    the machine would: the working folder's plan files removed, the whole working folder removed,
+    and (in a second run) the private temporary folder moved away with a link to another folder put
+    in its place. Each Archivo > Guardar says what is wrong and the saved project stays byte for
+    byte as it was; the other folder is never written, not even when the program ends. Save as
+    with the name ".." is refused and nothing of the documents folder changes."""
+    with programa(e) as p:
+        principal, conocidas = ventana_principal(p)
+        crea_primer_plano(e, p, principal, conocidas)
+        clic(principal, 159, 49)
+        clic(principal, *e.boton_nuevo)
+        dialogo = espera_nueva_ventana(p, "Creando plano nuevo", conocidas)
+        escribe_comprobado(dialogo, "Planta primera")
+        pulsa(dialogo, "Return")
+        espera_fichero(os.path.join(e.trabajo, "02Planta primera.pln"), p)
+        carpeta = guarda_proyecto_nuevo(e, p, principal, conocidas)
+        time.sleep(1)
+        guardado = contenido_carpeta(carpeta)
+        comprueba("01Planta baja.pln" in guardado and "02Planta primera.pln" in guardado,
+                  f"the plans were not saved: {sorted(guardado)}")
+
+        # Save as "..": refused before anything is asked or made; the chooser comes back.
+        documentos = contenido_carpeta(e.env["XDG_DOCUMENTS_DIR"])
+        desde = len(e.lee_salida(p))
+        menu_archivo(e, principal, 4)
+        elector = espera_nueva_ventana(p, texto(449), conocidas)
+        espera_cierre(p, elector, "the folder chooser", tecla="Return")
+        nombre = espera_nueva_ventana(p, texto(449), conocidas | {elector})
+        escribe_comprobado(nombre, "..")
+        pulsa(nombre, "Return")
+        desde = acepta_cajas(e, p, ["[caja] " + texto(8) + ": El nombre:\\n\\n\"..\""], "the refusal of \"..\"", desde,
+                             "guardado-nombre-rechazado")
+        otra_vez = espera_nueva_ventana(p, texto(449), conocidas | {elector, nombre})
+        espera_cierre(p, otra_vez, "the folder chooser shown again", tecla="Escape")
+        comprueba(contenido_carpeta(e.env["XDG_DOCUMENTS_DIR"]) == documentos, "Save as \"..\" changed the documents folder")
+
+        # The plan files of the working folder removed: the plan that is not open is named (the open
+        # one is written again by the save).
+        for plano in ("01Planta baja.pln", "02Planta primera.pln"):
+            os.remove(os.path.join(e.trabajo, plano))
+        menu_archivo(e, principal, 3)
+        desde = acepta_cajas(e, p, ["[caja] " + texto(8) + ": Faltan en la carpeta de trabajo los planos:\\n Planta primera (02Planta primera.pln)",
+                                    texto_caja(8, 81)], "word of the missing plans", desde, "guardado-faltan-planos")
+        comprueba(contenido_carpeta(carpeta) == guardado, "the save without the plans changed the saved project")
+
+        # The whole working folder removed.
+        shutil.rmtree(e.trabajo)
+        menu_archivo(e, principal, 3)
+        acepta_cajas(e, p, ["[caja] " + texto(8) + ": Ha desaparecido la carpeta de trabajo del proyecto"],
+                     "word that the working folder is gone", desde, "guardado-sin-carpeta-trabajo")
+        comprueba(contenido_carpeta(carpeta) == guardado, "the save without a working folder changed the saved project")
+        cierre = e.lee_salida(p)
+        cierra_ventana(principal)
+        rc = e.espera_fin(p, principal)
+        comprueba(rc == 0, f"closing ended with {rc}: {e.lee_salida(p)[len(cierre):]}")
+
+    # The private temporary folder moved away, a link to another folder in its place.
+    with programa(e) as p:
+        principal, conocidas, lista = abre_proyecto(e, p)
+        pulsa(lista, "Return")
+        for plano in ("01Planta baja.pln", "02Planta primera.pln"):
+            espera_fichero(os.path.join(e.trabajo, plano), p)
+        time.sleep(1)
+        privada = os.path.dirname(e.trabajo)
+        vecina = os.path.join(e.raiz, "vecina")
+        os.makedirs(os.path.join(vecina, "PROYTMP"))
+        with open(os.path.join(vecina, "PROYTMP", "informe.doc"), "w") as f:
+            f.write("de la vecina")
+        os.rename(privada, os.path.join(e.raiz, "apartada"))
+        os.symlink(vecina, privada)
+        suya = contenido_carpeta(vecina)
+        desde = len(e.lee_salida(p))
+        menu_archivo(e, principal, 3)
+        acepta_cajas(e, p, ["[caja] " + texto(8) + ": La carpeta temporal de Orbel:"],
+                     "word that the temporary folder was replaced", desde, "guardado-carpeta-temporal-sustituida")
+        comprueba(contenido_carpeta(carpeta) == guardado, "the save into a replaced folder changed the saved project")
+        comprueba(contenido_carpeta(vecina) == suya, "the program wrote into the other folder")
+        cierre = e.lee_salida(p)
+        cierra_ventana(principal)
+        rc = e.espera_fin(p, principal)
+        comprueba(rc == 0, f"closing ended with {rc}: {e.lee_salida(p)[len(cierre):]}")
+        comprueba(contenido_carpeta(vecina) == suya, "the program's end emptied the other folder")
+        os.remove(privada)
+
+
 def abre_base(ruta):
     """A project database with the program's text collation (letter case ignored)."""
     con = sqlite3.connect(ruta)
@@ -2171,7 +2284,7 @@ def main():
                                os.path.abspath(__file__), *sys.argv[1:]])
     build = os.path.abspath(sys.argv[1])
     fallos = 0
-    for prueba in (cierre_por_ventana, cierre_por_sigterm, ventanas_de_otro_programa, calculo_interrumpido, informe_impreso_cancelado, proyecto_con_dos_planos, dos_luminarias_colocadas, paleta_productos_elige_referencia, area_dibujada,
+    for prueba in (cierre_por_ventana, cierre_por_sigterm, ventanas_de_otro_programa, calculo_interrumpido, informe_impreso_cancelado, proyecto_con_dos_planos, guardado_contra_limpiadores, dos_luminarias_colocadas, paleta_productos_elige_referencia, area_dibujada,
                    trabajo_completo, trabajo_completo_ingles):
         if sys.argv[2:] and prueba.__name__ not in sys.argv[2:]:
             continue  # only the scenarios named after the build folder

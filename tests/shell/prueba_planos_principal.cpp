@@ -431,18 +431,19 @@ TEST_F(PlanosPrincipal, EnLaPestanaPLANOSLaRuedaMueveLaFilaYAbreElPlano) {
   EXPECT_EQ(ObtenPlanoActual()->nombre, "B planta") << "the PROYECTO tab's list opens nothing";
 }
 
-// A plan file of a saved project that cannot be read, even an empty one, is named when the project
-// is opened (667), and the plan's row, with what is placed on it, leaves the database only when the
-// user chooses to go on without it.
-TEST_F(PlanosPrincipal, UnPlanoVacioSeNombraAlAbrirYSuFilaSoloSeVaSiSeSigue) {
-  CreaPlano("Sotano", "01Sotano.pln");
-  CreaPlano("Planta 1", "02Planta 1.pln");
-  ObtenProyecto()->nombre = "Obra";
-  PonGanchoDialogo([this](const DialogoMostrado &) {
-    return RespuestaDialogo{true, proyectos_.string(), "obra"};
-  });
-  ASSERT_TRUE(v().GuardarcomoProClick());
-  const fs::path obra = proyectos_ / "obra";
+// A plan file of a saved project that cannot be read, even an empty one, or that is missing (removed
+// by hand), is named when the project is opened (667), and the plan's row, with what is placed on
+// it, leaves the database only when the user chooses to go on without it.
+TEST_F(PlanosPrincipal, UnPlanoVacioOQueFaltaSeNombraAlAbrirYSuFilaSoloSeVaSiSeSigue) {
+  struct Caso {
+    const char *nombre;
+    bool quita;           // the file removed (else emptied)
+    const char *nombrado; // how the question names it
+  };
+  const Caso casos[] = {
+      {"emptied", false, "02Planta 1.pln"},
+      {"removed", true, "02Planta 1.pln (Planta 1)"},
+  };
   const auto filasPlanos = [](const fs::path &base) {
     ConexionBaseDatos c;
     c.PonFichero(base);
@@ -451,32 +452,58 @@ TEST_F(PlanosPrincipal, UnPlanoVacioSeNombraAlAbrirYSuFilaSoloSeVaSiSeSigue) {
     q.Abre();
     return q.Campo("n").ComoEntero();
   };
-  ASSERT_EQ(filasPlanos(obra / "proyecto.mdb"), 2);
-  EscribeFicheroPrueba(obra / "02Planta 1.pln", ""); // what a power cut may leave of it
-  const std::string pregunta =
-      "Los ficheros están dañados:\n 02Planta 1.pln\n\nSi tiene alguna copia de "
-      "seguridad sustituya los archivos de los planos\ne intente abrir el proyecto.\n"
-      "Si continúa puede perder información.\n¿Desea continuar?";
-  for (const int respuesta : {IDNO, IDYES}) {
-    SCOPED_TRACE(respuesta);
-    Responde({IDNO}); // the open project is not saved first
+  CreaPlano("Sotano", "01Sotano.pln");
+  CreaPlano("Planta 1", "02Planta 1.pln");
+  ObtenProyecto()->nombre = "Obra";
+  const fs::path obra = proyectos_ / "obra";
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nombre);
+    PonGanchoDialogo([this](const DialogoMostrado &) {
+      return RespuestaDialogo{true, proyectos_.string(), "obra"};
+    });
+    ASSERT_TRUE(v().GuardarcomoProClick());
+    ASSERT_EQ(filasPlanos(obra / "proyecto.mdb"), 2);
+    if (c.quita)
+      fs::remove(obra / "02Planta 1.pln");
+    else
+      EscribeFicheroPrueba(obra / "02Planta 1.pln", ""); // what a power cut may leave of it
+    const std::string pregunta = "Los ficheros están dañados:\n " + std::string(c.nombrado) +
+                                 "\n\nSi tiene alguna copia de seguridad sustituya los archivos de los "
+                                 "planos\ne intente abrir el proyecto.\nSi continúa puede perder "
+                                 "información.\n¿Desea continuar?";
+    for (const int respuesta : {IDNO, IDYES}) {
+      SCOPED_TRACE(respuesta);
+      Responde({IDNO}); // the open project is not saved first
+      v().NuevoProClick();
+      respuestas_.clear();
+      ASSERT_NE(ObtenProyecto()->nombre, "Obra");
+      LimpiaCajasMostradas();
+      Responde({respuesta});
+      AlAbrir<TFormLstProys>([](TFormLstProys &d) {
+        for (int i = 0; i < d.lbxProys->count(); ++i)
+          if (d.lbxProys->item(i)->text() == QStringLiteral("Obra")) d.lbxProys->setCurrentRow(i);
+        d.bitbtAceptarClick();
+      });
+      v().AbrirProClick();
+      ASSERT_FALSE(ObtenCajasMostradas().empty());
+      EXPECT_EQ(ObtenCajasMostradas().front().texto, pregunta) << ::testing::PrintToString(TextosCajas());
+      EXPECT_EQ(ObtenCajasMostradas().front().titulo, "Gestor de Proyectos");
+      // The saved project is never touched by the question.
+      EXPECT_EQ(filasPlanos(obra / "proyecto.mdb"), 2);
+      // No: the project is not opened; yes: it is, without the plan that cannot be read.
+      EXPECT_EQ(ObtenProyecto()->nombre == "Obra", respuesta == IDYES);
+    }
+    // Gone on without a removed plan: the working copy of the database has lost its row.
+    if (c.quita) {
+      EXPECT_EQ(filasPlanos(ObtenDirTrabajo() / fs::path("proyecto.mdb")), 1);
+    }
+    // The next case starts again from both plans.
+    Responde({IDNO});
     v().NuevoProClick();
     respuestas_.clear();
-    ASSERT_NE(ObtenProyecto()->nombre, "Obra");
-    LimpiaCajasMostradas();
-    Responde({respuesta});
-    AlAbrir<TFormLstProys>([](TFormLstProys &d) {
-      for (int i = 0; i < d.lbxProys->count(); ++i)
-        if (d.lbxProys->item(i)->text() == QStringLiteral("Obra")) d.lbxProys->setCurrentRow(i);
-      d.bitbtAceptarClick();
-    });
-    v().AbrirProClick();
-    ASSERT_FALSE(ObtenCajasMostradas().empty());
-    EXPECT_EQ(ObtenCajasMostradas().front().texto, pregunta) << ::testing::PrintToString(TextosCajas());
-    EXPECT_EQ(ObtenCajasMostradas().front().titulo, "Gestor de Proyectos");
-    // The saved project is never touched by the question.
-    EXPECT_EQ(filasPlanos(obra / "proyecto.mdb"), 2);
-    // No: the project is not opened; yes: it is, without the plan that cannot be read.
-    EXPECT_EQ(ObtenProyecto()->nombre == "Obra", respuesta == IDYES);
+    fs::remove_all(obra);
+    CreaPlano("Sotano", "01Sotano.pln");
+    CreaPlano("Planta 1", "02Planta 1.pln");
+    ObtenProyecto()->nombre = "Obra";
   }
 }

@@ -125,7 +125,8 @@ TEST_F(ProyectosPrincipal, UnaCarpetaDondeNoSePuedeEscribirLoDiceYElProyectoSigu
   if (!fs::is_directory(soloLectura)) GTEST_SKIP() << "no /proc/sys";
   ObtenProyecto()->nombre = "Obra";
   ObtenProyecto()->modificado = 1;
-  RespondeCarpetas({{true, soloLectura.string(), ""}});
+  // The folder is named inside its parent, as a project folder is.
+  RespondeCarpetas({{true, soloLectura.parent_path().string(), soloLectura.filename().string()}});
   Responde({IDYES}); // the folder exists: overwrite it
   EXPECT_FALSE(v().GuardarcomoProClick());
   const std::string texto = "No se pudo salvar correctamente\n\nEl Directorio:\n\n\"" + soloLectura.string() +
