@@ -5,6 +5,7 @@
 // for during start-up until its main window is shown, so the run covers start-up, window and
 // shutdown; a program that has not started, or not ended, 30 s on is killed and the benchmark fails
 // with what it wrote). Targets: start-up under one second, shutdown under 200 ms.
+#include "exige_bench.h"
 #include "main_ventanas_bench.h"
 #include "core/carpetas_configuracion.h"
 #include "core/gestor_fich_config.h"
@@ -60,10 +61,13 @@ void PreparaEntorno() {
   g_build = fs::read_symlink("/proc/self/exe").parent_path().parent_path();
   setenv("ORBEL_DIR_PROGRAMA", g_build.c_str(), 1);
   PonNombreFicheroPrograma("orbel");
-  EjecutaYEspera({(g_build / "orbel-catalogo").string(), "REGISTRO"}, 60000);
+  Exige(fs::is_regular_file(g_build / "orbel"), "the program (orbel) in the build folder");
+  Exige(EjecutaYEspera({(g_build / "orbel-catalogo").string(), "REGISTRO"}, 60000) == 1,
+        "the sample catalogue's installation (orbel-catalogo REGISTRO, 60 s at most)");
   (void)CreaCarpetaUsuario(); // without it the setting below is not written and start-up asks
-  (void)GestorFichConfig(ObtenFicheroIniUsuario())
-      .EscribeValor("QORVE", "DIRPROYECTOS", (g_raiz / "documentos/proyectos").c_str());
+  Exige(GestorFichConfig(ObtenFicheroIniUsuario())
+            .EscribeValor("QORVE", "DIRPROYECTOS", (g_raiz / "documentos/proyectos").c_str()),
+        "the projects folder in the user INI");
 }
 
 TFormPrincipal *Arranca() {
