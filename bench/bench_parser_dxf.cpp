@@ -1,6 +1,7 @@
 // Reading speed of the DXF reader: the real floor plan fixture, and a generated drawing of about
 // 20 MB (200000 entities), in megabytes per second. The same generated file is read by
 // python3-ezdxf in the same run for comparison (skipped when it is not installed).
+#include "exige_bench.h"
 #include "dibujo_dxf_generado.h"
 #include "dxf/parser_dxf.h"
 
@@ -50,10 +51,7 @@ protected:
   int Vertice(const DatosVerticeDXF &) override { return 0; }
 };
 
-fs::path Floorplan() {
-  return fs::path(__FILE__).parent_path().parent_path() /
-         "tests/fixtures/dxf/jscad__sample-files__floorplan.dxf";
-}
+fs::path Floorplan() { return FicheroFuentes("tests/fixtures/dxf/jscad__sample-files__floorplan.dxf"); }
 
 // The generated drawing, written once per run.
 const fs::path &DibujoGenerado() {
@@ -73,6 +71,7 @@ void Lee(benchmark::State &state, const fs::path &ruta) {
     if (lector.Procesa() != 0) state.SkipWithError("the drawing was not read whole");
     entidades = lector.entidades;
   }
+  if (entidades == 0) state.SkipWithError(("no entity read from " + ruta.string()).c_str());
   state.SetBytesProcessed(state.iterations() * bytes);
   state.counters["entidades"] = static_cast<double>(entidades);
   state.counters["MB"] = static_cast<double>(bytes) / 1e6;

@@ -53,11 +53,7 @@ namespace fs = std::filesystem;
 constexpr int kProductos = 500;
 constexpr int kLuminariasCalculo = 100;
 
-// The sources are two folders above the benchmark (build/bench/…).
-fs::path Floorplan() {
-  return fs::read_symlink("/proc/self/exe").parent_path().parent_path().parent_path() /
-         "tests/fixtures/dxf/jscad__sample-files__floorplan.dxf";
-}
+fs::path Floorplan() { return FicheroFuentes("tests/fixtures/dxf/jscad__sample-files__floorplan.dxf"); }
 
 struct Escena {
   std::unique_ptr<TFormVenRecintos> recintos;
