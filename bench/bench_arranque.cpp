@@ -6,6 +6,7 @@
 // shutdown; a program that has not started, or not ended, 30 s on is killed and the benchmark fails
 // with what it wrote). Targets: start-up under one second, shutdown under 200 ms.
 #include "exige_bench.h"
+#include "una_vez_bench.h"
 #include "main_ventanas_bench.h"
 #include "core/carpetas_configuracion.h"
 #include "core/gestor_fich_config.h"
@@ -46,8 +47,9 @@ fs::path g_build;
 
 // Folders of one run: fresh ones per iteration would measure the file system's first touch too.
 void PreparaEntorno() {
-  char plantilla[] = "/tmp/orbel-banco-arranque-XXXXXX";
-  g_raiz = mkdtemp(plantilla);
+  std::string plantilla = (fs::temp_directory_path() / "orbel-banco-arranque-XXXXXX").string();
+  Exige(mkdtemp(plantilla.data()) != nullptr, "the benchmark's temporary folder");
+  g_raiz = plantilla;
   for (const char *sub : {"datos", "comun", "documentos/proyectos", "tmp", "casa", "run"})
     fs::create_directories(g_raiz / sub);
   fs::permissions(g_raiz / "run", fs::perms::owner_all, fs::perm_options::replace);
@@ -92,7 +94,7 @@ void BM_ArranqueHastaVentanaPrincipal(benchmark::State &estado) {
     estado.ResumeTiming();
   }
 }
-BENCHMARK(BM_ArranqueHastaVentanaPrincipal)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ArranqueHastaVentanaPrincipal)->Unit(benchmark::kMillisecond)->Iterations(Vueltas(10));
 
 void BM_Finalizacion(benchmark::State &estado) {
   for (auto _ : estado) {
@@ -102,7 +104,7 @@ void BM_Finalizacion(benchmark::State &estado) {
     Cierra(principal);
   }
 }
-BENCHMARK(BM_Finalizacion)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_Finalizacion)->Unit(benchmark::kMillisecond)->Iterations(Vueltas(10));
 
 // The in-process runs leave their instance lock taken (it lasts the process): released here, or
 // the program started below would find "itself" running, show its box and wait for a click nobody
@@ -185,7 +187,7 @@ void BM_ProcesoCompleto(benchmark::State &estado) {
     }
   }
 }
-BENCHMARK(BM_ProcesoCompleto)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ProcesoCompleto)->Unit(benchmark::kMillisecond)->Iterations(Vueltas(5));
 
 } // namespace
 

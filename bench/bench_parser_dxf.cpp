@@ -2,6 +2,7 @@
 // 20 MB (200000 entities), in megabytes per second. The same generated file is read by
 // python3-ezdxf in the same run for comparison (skipped when it is not installed).
 #include "exige_bench.h"
+#include "una_vez_bench.h"
 #include "dibujo_dxf_generado.h"
 #include "dxf/parser_dxf.h"
 
@@ -57,7 +58,7 @@ fs::path Floorplan() { return FicheroFuentes("tests/fixtures/dxf/jscad__sample-f
 const fs::path &DibujoGenerado() {
   static const fs::path ruta = [] {
     const fs::path r = fs::temp_directory_path() / "orbel_bench_dibujo_20mb.dxf";
-    EscribeDibujoDXFGenerado(r, 200000, {{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+    EscribeDibujoDXFGenerado(r, Tamanno(200000, 10000), {{0, 0}, {1, 0}, {1, 1}, {0, 1}});
     return r;
   }();
   return ruta;

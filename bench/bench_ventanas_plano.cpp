@@ -31,6 +31,7 @@
 #include "platform/bomba_calculo.h"
 
 #include "exige_bench.h"
+#include "una_vez_bench.h"
 #include "referencia_muestra.h"
 
 #include <benchmark/benchmark.h>
@@ -234,7 +235,7 @@ void BM_CalculoConEventos(benchmark::State &estado) {
   }
   ColocaLuminarias(e.caja, kProductos);
 }
-BENCHMARK(BM_CalculoConEventos)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CalculoConEventos)->Unit(benchmark::kMillisecond)->Iterations(Vueltas(3));
 
 } // namespace
 
