@@ -235,7 +235,11 @@ void EnlazaCatalogoProyecto() {
 
 } // namespace
 
-std::string TextoVersionCompilacion() { return std::string(__DATE__) + "," + __TIME__; }
+std::string TextoVersionCompilacion() {
+  std::string texto = __DATE__;
+  texto += ',';
+  return texto += __TIME__;
+}
 
 const std::string &ObtenRutaProgramaArranque() { return g_rutaPrograma; }
 const std::string &ObtenCarpetaProgramaArranque() { return g_carpetaPrograma; }
