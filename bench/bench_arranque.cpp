@@ -129,7 +129,8 @@ std::string LeeSalida(const fs::path &ruta) {
 }
 
 // Waits at most `limite` for `hecho`, checking every 200 µs; false when the time ran out.
-template <class Condicion> bool EsperaHasta(std::chrono::milliseconds limite, Condicion hecho) {
+template <class Condicion>
+bool EsperaHasta(std::chrono::milliseconds limite, Condicion hecho) {
   const auto fin = std::chrono::steady_clock::now() + limite;
   while (!hecho()) {
     if (std::chrono::steady_clock::now() >= fin) return false;

@@ -44,7 +44,8 @@ Escena &ObtenEscena() {
     Plano *plano = ObtenPlanoActual();
     {
       QorveDXF lector(Floorplan(), plano);
-      Exige(lector.ObtenEstado() == PARSER_DXF_OK && lector.Procesa() == 0, "the floor plan drawing's import");
+      Exige(lector.ObtenEstado() == PARSER_DXF_OK && lector.Procesa() == 0,
+            "the floor plan drawing's import");
       e.elementos = lector.ObtenElementosImportados();
     }
     Exige(e.elementos > 0, "the floor plan drawing's elements");

@@ -19,4 +19,7 @@ inline bool UnaVez() {
 inline benchmark::IterationCount Vueltas(benchmark::IterationCount n) { return UnaVez() ? 1 : n; }
 
 // A size of a benchmark's generated input: `minima` in the check run.
-template <class T> T Tamanno(T medida, T minima) { return UnaVez() ? minima : medida; }
+template <class T>
+T Tamanno(T medida, T minima) {
+  return UnaVez() ? minima : medida;
+}

@@ -250,7 +250,8 @@ const IndicePerfil *IndiceDe(const fs::path &fichero) {
 
 // Applies one key's write to the file's lines (as EscribeValorPerfil describes it); false when the
 // file reads the same afterwards, so that there is nothing to write.
-bool AplicaValor(Fichero &f, std::string_view seccion, std::string_view clave, std::optional<std::string_view> valor) {
+bool AplicaValor(Fichero &f, std::string_view seccion, std::string_view clave,
+                 std::optional<std::string_view> valor) {
   long cab = BuscaSeccion(f, seccion);
   if (cab < 0) {
     if (!valor) return false;
@@ -308,8 +309,8 @@ bool Aplica(Fichero &f, const Pendiente &p) {
 // A file as the batch sees it: its one reading, with the batch's writes applied.
 struct FicheroLote {
   bool existia = false;
-  struct stat leido {};  // the file's identity when it was read
-  time_t cuando = 0;     // and the time of that reading
+  struct stat leido {}; // the file's identity when it was read
+  time_t cuando = 0;    // and the time of that reading
   Fichero fich;
   IndicePerfil indice;
   bool indiceAlDia = true;

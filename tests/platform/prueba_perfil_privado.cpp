@@ -146,12 +146,15 @@ TEST(PerfilPrivado, ConservaPermisosYNoDejaTemporales) {
 // (another program watching it sees no change).
 TEST(PerfilPrivado, UnValorIgualNoReescribeElFichero) {
   const fs::path ini = EscribeFicheroPrueba(CarpetaPrueba() / "Orbel.ini", "[QORVE]\nIdioma = ES \nB=1\n");
-  struct stat antes {}, despues {};
+  struct stat antes {};
+  struct stat despues {};
   ASSERT_EQ(::stat(ini.c_str(), &antes), 0);
   struct Caso {
     const char *seccion, *clave;
     std::optional<std::string_view> valor;
-  } casos[] = {{"QORVE", "IDIOMA", "ES"}, {"qorve", "b", "1"}, {"QORVE", "NOESTA", std::nullopt},
+  } casos[] = {{"QORVE", "IDIOMA", "ES"},
+               {"qorve", "b", "1"},
+               {"QORVE", "NOESTA", std::nullopt},
                {"NOESTA", "A", std::nullopt}};
   for (const Caso &c : casos) EXPECT_TRUE(EscribeValorPerfil(ini, c.seccion, c.clave, c.valor)) << c.clave;
   EXPECT_TRUE(BorraSeccionPerfil(ini, "NOESTA"));
@@ -196,7 +199,8 @@ TEST(PerfilPrivado, UnLoteLeeUnaVezYEscribeAlCerrarSobreLoQueOtroCambio) {
 TEST(PerfilPrivado, UnLoteSinCambiosNoEscribe) {
   const fs::path ini = EscribeFicheroPrueba(CarpetaPrueba() / "Orbel.ini", "[QORVE]\nA=1\n");
   const fs::path falta = CarpetaPrueba() / "falta.ini";
-  struct stat antes {}, despues {};
+  struct stat antes {};
+  struct stat despues {};
   ASSERT_EQ(::stat(ini.c_str(), &antes), 0);
   AbreLotePerfiles();
   EXPECT_TRUE(EscribeValorPerfil(ini, "QORVE", "A", "1"));
