@@ -7,6 +7,7 @@
 // file's size, and a first import no slower than the later ones.
 #include "dibujo_dxf_generado.h"
 #include "exige_bench.h"
+#include "una_vez_bench.h"
 
 #include "core/operaciones_plano.h"
 #include "core/plano.h"
@@ -27,7 +28,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kEntidades = 760000;
+const int kEntidades = Tamanno(760000, 10000);
 
 // The drawing, written once per process and removed when it ends.
 struct DibujoTemporal {
@@ -77,6 +78,6 @@ void BM_PrimeraImportacion(benchmark::State &state) { Importa(state); }
 BENCHMARK(BM_PrimeraImportacion)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_ImportacionesSiguientes(benchmark::State &state) { Importa(state); }
-BENCHMARK(BM_ImportacionesSiguientes)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportacionesSiguientes)->Iterations(Vueltas(3))->Unit(benchmark::kMillisecond);
 
 } // namespace

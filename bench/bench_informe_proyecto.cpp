@@ -2,6 +2,7 @@
 // action runs it: the options and print dialogs answered at once, every plan made current and
 // calculated (a 20 × 15 m room with 6 luminaires of the batwing sample file), the project data
 // page, the plans' sections as far as they print, the index. Counter: pages of the document.
+#include "una_vez_bench.h"
 #include "core/opciones_informe.h"
 #include "proyecto_informe_bench.h"
 #include "platform/dialogo_impresion.h"
@@ -52,6 +53,6 @@ void InformeProyecto(benchmark::State &estado) {
   std::error_code ec;
   fs::remove_all(g_raiz, ec);
 }
-BENCHMARK(InformeProyecto)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(InformeProyecto)->Unit(benchmark::kMillisecond)->Iterations(Vueltas(3));
 
 } // namespace

@@ -3,6 +3,7 @@
 // 15 m room with 6 luminaires of the batwing sample file), the cover, each plan's location and
 // anti-panic chapters with their JPEG pictures (drawn by the results renderers, as the results
 // window draws them), the logos page. Counters: sections and bytes of the document.
+#include "una_vez_bench.h"
 #include "core/opciones_informe.h"
 #include "proyecto_informe_bench.h"
 #include "calculation/dibujo_resultados.h"
@@ -102,6 +103,6 @@ void InformeProyectoRTF(benchmark::State &estado) {
   std::error_code ec;
   fs::remove_all(g_raiz, ec);
 }
-BENCHMARK(InformeProyectoRTF)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(InformeProyectoRTF)->Unit(benchmark::kMillisecond)->Iterations(Vueltas(3));
 
 } // namespace

@@ -1,6 +1,8 @@
 // Reading speed of the DXF reader: the real floor plan fixture, and a generated drawing of about
 // 20 MB (200000 entities), in megabytes per second. The same generated file is read by
 // python3-ezdxf in the same run for comparison (skipped when it is not installed).
+#include "exige_bench.h"
+#include "una_vez_bench.h"
 #include "dibujo_dxf_generado.h"
 #include "dxf/parser_dxf.h"
 
@@ -50,16 +52,13 @@ protected:
   int Vertice(const DatosVerticeDXF &) override { return 0; }
 };
 
-fs::path Floorplan() {
-  return fs::path(__FILE__).parent_path().parent_path() /
-         "tests/fixtures/dxf/jscad__sample-files__floorplan.dxf";
-}
+fs::path Floorplan() { return FicheroFuentes("tests/fixtures/dxf/jscad__sample-files__floorplan.dxf"); }
 
 // The generated drawing, written once per run.
 const fs::path &DibujoGenerado() {
   static const fs::path ruta = [] {
     const fs::path r = fs::temp_directory_path() / "orbel_bench_dibujo_20mb.dxf";
-    EscribeDibujoDXFGenerado(r, 200000, {{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+    EscribeDibujoDXFGenerado(r, Tamanno(200000, 10000), {{0, 0}, {1, 0}, {1, 1}, {0, 1}});
     return r;
   }();
   return ruta;
@@ -73,6 +72,7 @@ void Lee(benchmark::State &state, const fs::path &ruta) {
     if (lector.Procesa() != 0) state.SkipWithError("the drawing was not read whole");
     entidades = lector.entidades;
   }
+  if (entidades == 0) state.SkipWithError(("no entity read from " + ruta.string()).c_str());
   state.SetBytesProcessed(state.iterations() * bytes);
   state.counters["entidades"] = static_cast<double>(entidades);
   state.counters["MB"] = static_cast<double>(bytes) / 1e6;

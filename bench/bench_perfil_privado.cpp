@@ -3,6 +3,7 @@
 // previous run is reused, and reads 300 keys (found and missing) from an INI of 0, 2 and 20 MB.
 // Target: a 20 MB file costs about what reading 20 MB once costs, not once per key.
 #include "exige_bench.h"
+#include "una_vez_bench.h"
 
 #include "platform/perfil_privado.h"
 
@@ -52,6 +53,14 @@ void LeeArranque(benchmark::State &state) {
   state.counters["MB"] = static_cast<double>(fs::file_size(ruta)) / 1e6;
   fs::remove(ruta);
 }
-BENCHMARK(LeeArranque)->Arg(0)->Arg(2)->Arg(20)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+// In the check run, the smallest file once.
+void Medidas(benchmark::internal::Benchmark *b) {
+  if (UnaVez()) {
+    b->Arg(0)->Iterations(1);
+    return;
+  }
+  b->Arg(0)->Arg(2)->Arg(20)->MinTime(0.5);
+}
+BENCHMARK(LeeArranque)->Apply(Medidas)->Unit(benchmark::kMillisecond);
 
 } // namespace

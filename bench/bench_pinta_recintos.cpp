@@ -3,6 +3,7 @@
 // obstacle and the drawing grid; 1280 × 800 pixels, offscreen. The target is one frame (16 ms).
 // The XOR feedback of a rubber band (erase and redraw) is measured too: it is what the mouse moves
 // cost between repaints.
+#include "exige_bench.h"
 #include "main_ventanas_bench.h"
 #include "core/gestor_proyectos.h"
 #include "core/lista.h"
@@ -28,11 +29,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The sources are two folders above the benchmark (build/bench/…).
-fs::path Floorplan() {
-  return fs::read_symlink("/proc/self/exe").parent_path().parent_path().parent_path() /
-         "tests/fixtures/dxf/jscad__sample-files__floorplan.dxf";
-}
+fs::path Floorplan() { return FicheroFuentes("tests/fixtures/dxf/jscad__sample-files__floorplan.dxf"); }
 
 struct Escena {
   std::unique_ptr<TFormVenRecintos> ventana;
@@ -47,9 +44,11 @@ Escena &ObtenEscena() {
     Plano *plano = ObtenPlanoActual();
     {
       QorveDXF lector(Floorplan(), plano);
-      if (lector.ObtenEstado() == PARSER_DXF_OK) (void)lector.Procesa(); // counted below
+      Exige(lector.ObtenEstado() == PARSER_DXF_OK && lector.Procesa() == 0,
+            "the floor plan drawing's import");
       e.elementos = lector.ObtenElementosImportados();
     }
+    Exige(e.elementos > 0, "the floor plan drawing's elements");
     double caja[4];
     CalculaExtensionPlano(plano, caja);
     for (int i = 0; i < 3; ++i) {

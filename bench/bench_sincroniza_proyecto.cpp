@@ -14,6 +14,7 @@
 #include "platform/conexion_base_datos.h"
 
 #include "exige_bench.h"
+#include "una_vez_bench.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,24 +22,34 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kPlanos = 20, kLuminariasPlano = 250, kTramosPlano = 10;
+const int kPlanos = Tamanno(20, 2);
+constexpr int kLuminariasPlano = 250, kTramosPlano = 10;
 
-// A private scratch folder for the run: the program's temporary folder lives inside it.
+// A private scratch folder for the run, removed when the run ends: the program's temporary folder
+// lives inside it.
+struct CarpetaTemporal {
+  fs::path ruta;
+  ~CarpetaTemporal() {
+    std::error_code ec;
+    if (!ruta.empty()) fs::remove_all(ruta, ec);
+  }
+} g_carpeta;
+
 fs::path CarpetaBanco() {
-  static fs::path carpeta = [] {
-    char plantilla[] = "/tmp/orbel-banco-XXXXXX";
-    const char *c = mkdtemp(plantilla);
-    fs::path p = c ? c : "/tmp/orbel-banco";
-    setenv("TMPDIR", p.c_str(), 1);
-    setenv("XDG_DATA_HOME", (p / "datos").c_str(), 1);
-    return p;
-  }();
-  return carpeta;
+  if (g_carpeta.ruta.empty()) {
+    std::string plantilla = (fs::temp_directory_path() / "orbel-banco-XXXXXX").string();
+    Exige(mkdtemp(plantilla.data()) != nullptr, "the benchmark's temporary folder");
+    g_carpeta.ruta = plantilla;
+    setenv("TMPDIR", plantilla.c_str(), 1);
+    setenv("XDG_DATA_HOME", (g_carpeta.ruta / "datos").c_str(), 1);
+  }
+  return g_carpeta.ruta;
 }
 
 // The saved project: files and a database that a first synchronisation brought into agreement.
@@ -116,4 +127,4 @@ void BM_SincronizaProyecto20Planos(benchmark::State &estado) {
 }
 } // namespace
 
-BENCHMARK(BM_SincronizaProyecto20Planos)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SincronizaProyecto20Planos)->Unit(benchmark::kMillisecond)->Iterations(Vueltas(3));

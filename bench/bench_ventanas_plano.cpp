@@ -31,6 +31,7 @@
 #include "platform/bomba_calculo.h"
 
 #include "exige_bench.h"
+#include "una_vez_bench.h"
 #include "referencia_muestra.h"
 
 #include <benchmark/benchmark.h>
@@ -53,11 +54,7 @@ namespace fs = std::filesystem;
 constexpr int kProductos = 500;
 constexpr int kLuminariasCalculo = 100;
 
-// The sources are two folders above the benchmark (build/bench/…).
-fs::path Floorplan() {
-  return fs::read_symlink("/proc/self/exe").parent_path().parent_path().parent_path() /
-         "tests/fixtures/dxf/jscad__sample-files__floorplan.dxf";
-}
+fs::path Floorplan() { return FicheroFuentes("tests/fixtures/dxf/jscad__sample-files__floorplan.dxf"); }
 
 struct Escena {
   std::unique_ptr<TFormVenRecintos> recintos;
@@ -238,7 +235,7 @@ void BM_CalculoConEventos(benchmark::State &estado) {
   }
   ColocaLuminarias(e.caja, kProductos);
 }
-BENCHMARK(BM_CalculoConEventos)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CalculoConEventos)->Unit(benchmark::kMillisecond)->Iterations(Vueltas(3));
 
 } // namespace
 

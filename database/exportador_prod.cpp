@@ -25,7 +25,7 @@ void LiberaLuminaria(void *elemento) { LiberaProductoColocado(static_cast<Produc
 
 void CopiaId(char destino[kTamIdentificador], const char *id) {
   std::memset(destino, 0, kTamIdentificador);
-  if (id) std::strncpy(destino, id, kTamIdentificador - 2);
+  if (id) std::memcpy(destino, id, strnlen(id, kTamIdentificador - 2));
 }
 
 // Each copy goes right after the first node, the cursor staying there: e1, e2 … en give

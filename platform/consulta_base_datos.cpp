@@ -185,3 +185,9 @@ const CampoConsulta &ConsultaBaseDatos::Campo(std::string_view nombre) const {
   if (const CampoConsulta *c = BuscaCampo(nombre)) return *c;
   throw ErrorBaseDatos("no existe la columna " + std::string(nombre) + " [" + sql_ + "]");
 }
+
+// The values' copies and moves, out of line (platform/valor_base_datos.h says why).
+ValorBaseDatos::ValorBaseDatos(const ValorBaseDatos &otro) = default;
+ValorBaseDatos::ValorBaseDatos(ValorBaseDatos &&otro) noexcept = default;
+ValorBaseDatos &ValorBaseDatos::operator=(const ValorBaseDatos &otro) = default;
+ValorBaseDatos &ValorBaseDatos::operator=(ValorBaseDatos &&otro) noexcept = default;

@@ -129,8 +129,8 @@ bool NombreValido(std::string_view s, std::string_view prohibidos) {
 }
 
 // Writes the whole file through a temporary file of the same folder and renames it over the old
-// one, keeping the old file's permissions.
-bool GuardaFichero(const fs::path &ruta_dada, const Fichero &f) {
+// one, keeping the old file's permissions; `nodo` receives the new file's inode.
+bool GuardaFichero(const fs::path &ruta_dada, const Fichero &f, ino_t *nodo = nullptr) {
   std::error_code ec;
   fs::path ruta = ruta_dada;
   if (fs::is_symlink(fs::symlink_status(ruta, ec))) {
@@ -164,6 +164,9 @@ bool GuardaFichero(const fs::path &ruta_dada, const Fichero &f) {
   }
   if (ok && existia) ok = ::fchmod(fd, st.st_mode & 07777) == 0 || errno == EPERM;
   if (ok) ok = ::fsync(fd) == 0;
+  struct stat nuevo {};
+  if (ok && nodo) ok = ::fstat(fd, &nuevo) == 0;
+  if (ok && nodo) *nodo = nuevo.st_ino;
   if (::close(fd) != 0) ok = false;
   if (ok) ok = ::rename(temporal.c_str(), ruta.c_str()) == 0;
   if (!ok) ::unlink(temporal.c_str());
@@ -245,13 +248,183 @@ const IndicePerfil *IndiceDe(const fs::path &fichero) {
   return &g_indices.front().second;
 }
 
+// Applies one key's write to the file's lines (as EscribeValorPerfil describes it); false when the
+// file reads the same afterwards, so that there is nothing to write.
+bool AplicaValor(Fichero &f, std::string_view seccion, std::string_view clave,
+                 std::optional<std::string_view> valor) {
+  long cab = BuscaSeccion(f, seccion);
+  if (cab < 0) {
+    if (!valor) return false;
+    if (!f.lineas.empty() && f.lineas.back().fin.empty()) f.lineas.back().fin = f.salto;
+    f.lineas.push_back({"[" + std::string(seccion) + "]", f.salto});
+    f.lineas.push_back({std::string(clave) + "=" + std::string(*valor), f.salto});
+    return true;
+  }
+  const size_t fin = FinSeccion(f, static_cast<size_t>(cab));
+  for (size_t i = static_cast<size_t>(cab) + 1; i < fin; ++i) {
+    auto k = ClaveLinea(f.lineas[i].texto);
+    if (!k || !IgualSinMayusculas(*k, clave)) continue;
+    if (!valor) {
+      f.lineas.erase(f.lineas.begin() + static_cast<long>(i));
+      return true;
+    }
+    const std::string linea = std::string(clave) + "=" + std::string(*valor);
+    // The same value, as a reader sees it: the file is left as it is.
+    if (ValorLinea(f.lineas[i].texto) == ValorLinea(linea)) return false;
+    f.lineas[i].texto = linea;
+    return true;
+  }
+  if (!valor) return false;
+  // A new key goes after the section's last non-blank line, before the blank lines that part it
+  // from the next section.
+  size_t donde = fin;
+  while (donde > static_cast<size_t>(cab) + 1 && RecortaBlancos(f.lineas[donde - 1].texto).empty()) --donde;
+  if (f.lineas[donde - 1].fin.empty()) f.lineas[donde - 1].fin = f.salto;
+  f.lineas.insert(f.lineas.begin() + static_cast<long>(donde),
+                  Linea{std::string(clave) + "=" + std::string(*valor), f.salto});
+  return true;
+}
+
+// Removes a whole section (its header and every line up to the next section); false when there is
+// none of that name.
+bool AplicaBorraSeccion(Fichero &f, std::string_view seccion) {
+  long cab = BuscaSeccion(f, seccion);
+  if (cab < 0) return false;
+  const size_t fin = FinSeccion(f, static_cast<size_t>(cab));
+  f.lineas.erase(f.lineas.begin() + cab, f.lineas.begin() + static_cast<long>(fin));
+  return true;
+}
+
+// One write of the batch, kept to be written when it closes: a key (a null value deletes it) or,
+// with an empty key, a whole section removed.
+struct Pendiente {
+  std::string seccion, clave;
+  std::optional<std::string> valor;
+};
+
+bool Aplica(Fichero &f, const Pendiente &p) {
+  return p.clave.empty() ? AplicaBorraSeccion(f, p.seccion) : AplicaValor(f, p.seccion, p.clave, p.valor);
+}
+
+// A file as the batch sees it: its one reading, with the batch's writes applied.
+struct FicheroLote {
+  bool existia = false;
+  struct stat leido {}; // the file's identity when it was read
+  time_t cuando = 0;    // and the time of that reading
+  Fichero fich;
+  IndicePerfil indice;
+  bool indiceAlDia = true;
+  std::vector<Pendiente> pendientes;
+};
+
+bool g_lote_abierto = false;
+std::unordered_map<std::string, FicheroLote> g_lote;
+
+// The batch's view of a file, read on its first use. Under g_cerrojo_indices.
+FicheroLote &FicheroDelLote(const fs::path &fichero) {
+  auto [i, nuevo] = g_lote.try_emplace(fichero.string());
+  FicheroLote &l = i->second;
+  if (nuevo) {
+    l.cuando = std::time(nullptr);
+    l.existia = ::stat(fichero.c_str(), &l.leido) == 0 && CargaFichero(fichero, l.fich);
+    if (!l.existia) l.fich = Fichero{};
+    l.indice = IndexaFichero(l.fich, l.leido);
+  }
+  return l;
+}
+
+void Anota(FicheroLote &l, Pendiente p) {
+  if (!Aplica(l.fich, p)) return;
+  if (p.clave.empty() || !p.valor) {
+    l.indiceAlDia = false; // a deleted key or section may uncover a later one of the same name
+  } else if (l.indiceAlDia) {
+    auto &seccion = l.indice.secciones[AMinusculas(p.seccion)];
+    seccion[AMinusculas(p.clave)] = std::string(ValorLinea(p.clave + "=" + *p.valor));
+  }
+  l.pendientes.push_back(std::move(p));
+}
+
+// Writes the file and keeps its index at once: the file holds what this process has just written,
+// so the wait for it to settle is not needed. The programs that share these files replace them by
+// renaming a new file over them, which gives the file another identity: a change of theirs is seen
+// by the next read as before.
+bool GuardaYRecuerda(const fs::path &fichero, const Fichero &f) {
+  ino_t nodo = 0;
+  if (!GuardaFichero(fichero, f, &nodo)) return false;
+  struct stat st {};
+  if (::stat(fichero.c_str(), &st) != 0 || st.st_ino != nodo) return true; // already replaced
+  IndicePerfil indice = IndexaFichero(f, st);
+  std::lock_guard<std::mutex> cerrojo(g_cerrojo_indices);
+  const std::string clave = fichero.string();
+  g_indices.remove_if([&clave](const auto &i) { return i.first == clave; });
+  g_indices.emplace_front(clave, std::move(indice));
+  if (g_indices.size() > kMaximoIndices) g_indices.pop_back();
+  return true;
+}
+
 } // namespace
+
+void AbreLotePerfiles() {
+  std::lock_guard<std::mutex> cerrojo(g_cerrojo_indices);
+  g_lote.clear();
+  g_lote_abierto = true;
+}
+
+bool CierraLotePerfiles() {
+  std::unordered_map<std::string, FicheroLote> lote;
+  {
+    std::lock_guard<std::mutex> cerrojo(g_cerrojo_indices);
+    if (!g_lote_abierto) return true;
+    g_lote_abierto = false;
+    lote.swap(g_lote);
+  }
+  bool ok = true;
+  for (auto &[ruta, l] : lote) {
+    if (l.pendientes.empty()) continue;
+    // Written onto the file as it is now: what another program changed since it was read is kept.
+    // The batch's own copy serves when the file is still the one read and had settled by then
+    // (a file changed just before its reading may have changed again unseen).
+    struct stat st {};
+    const bool existe = ::stat(ruta.c_str(), &st) == 0;
+    const bool igual = l.existia ? existe && st.st_dev == l.leido.st_dev && st.st_ino == l.leido.st_ino &&
+                                       st.st_size == l.leido.st_size &&
+                                       MismoInstante(st.st_mtim, l.leido.st_mtim) &&
+                                       MismoInstante(st.st_ctim, l.leido.st_ctim) &&
+                                       l.leido.st_mtim.tv_sec + kSegundosAsentado < l.cuando
+                                 : !existe;
+    Fichero f;
+    bool cambiado = false;
+    if (igual) {
+      f = std::move(l.fich);
+      cambiado = true;
+    } else {
+      if (!CargaFichero(ruta, f) && existe) {
+        ok = false;
+        continue;
+      }
+      for (const Pendiente &p : l.pendientes) cambiado |= Aplica(f, p);
+    }
+    if (cambiado && !GuardaYRecuerda(ruta, f)) ok = false;
+  }
+  return ok;
+}
 
 std::string LeeValorPerfil(const fs::path &fichero, std::string_view seccion, std::string_view clave,
                            std::string_view defecto) {
   if (fichero.empty()) return std::string(defecto);
   std::lock_guard<std::mutex> cerrojo(g_cerrojo_indices);
-  const IndicePerfil *indice = IndiceDe(fichero);
+  const IndicePerfil *indice = nullptr;
+  if (g_lote_abierto) {
+    FicheroLote &l = FicheroDelLote(fichero);
+    if (!l.existia && l.pendientes.empty()) return std::string(defecto);
+    if (!l.indiceAlDia) {
+      l.indice = IndexaFichero(l.fich, l.leido);
+      l.indiceAlDia = true;
+    }
+    indice = &l.indice;
+  } else {
+    indice = IndiceDe(fichero);
+  }
   if (!indice) return std::string(defecto);
   const auto s = indice->secciones.find(AMinusculas(RecortaBlancos(seccion)));
   if (s == indice->secciones.end()) return std::string(defecto);
@@ -267,46 +440,32 @@ bool EscribeValorPerfil(const fs::path &fichero, std::string_view seccion_dada, 
       RecortaBlancos(clave_dada).front() == '[' || (valor && valor->find_first_of("\r\n") != std::string_view::npos))
     return false;
   const std::string_view seccion = RecortaBlancos(seccion_dada), clave = RecortaBlancos(clave_dada);
-
+  {
+    std::lock_guard<std::mutex> cerrojo(g_cerrojo_indices);
+    if (g_lote_abierto) {
+      FicheroLote &l = FicheroDelLote(fichero);
+      Anota(l, {std::string(seccion), std::string(clave),
+                valor ? std::optional<std::string>(std::string(*valor)) : std::nullopt});
+      return true;
+    }
+  }
   Fichero f;
   std::error_code ec;
   if (!CargaFichero(fichero, f) && fs::exists(fichero, ec)) return false;
-
-  long cab = BuscaSeccion(f, seccion);
-  if (cab < 0) {
-    if (!valor) return true;
-    if (!f.lineas.empty() && f.lineas.back().fin.empty()) f.lineas.back().fin = f.salto;
-    f.lineas.push_back({"[" + std::string(seccion) + "]", f.salto});
-    f.lineas.push_back({std::string(clave) + "=" + std::string(*valor), f.salto});
-    return GuardaFichero(fichero, f);
-  }
-  const size_t fin = FinSeccion(f, static_cast<size_t>(cab));
-  for (size_t i = static_cast<size_t>(cab) + 1; i < fin; ++i) {
-    auto k = ClaveLinea(f.lineas[i].texto);
-    if (!k || !IgualSinMayusculas(*k, clave)) continue;
-    if (valor)
-      f.lineas[i].texto = std::string(clave) + "=" + std::string(*valor);
-    else
-      f.lineas.erase(f.lineas.begin() + static_cast<long>(i));
-    return GuardaFichero(fichero, f);
-  }
-  if (!valor) return true;
-  // A new key goes after the section's last non-blank line, before the blank lines that part it
-  // from the next section.
-  size_t donde = fin;
-  while (donde > static_cast<size_t>(cab) + 1 && RecortaBlancos(f.lineas[donde - 1].texto).empty()) --donde;
-  if (f.lineas[donde - 1].fin.empty()) f.lineas[donde - 1].fin = f.salto;
-  f.lineas.insert(f.lineas.begin() + static_cast<long>(donde),
-                  Linea{std::string(clave) + "=" + std::string(*valor), f.salto});
-  return GuardaFichero(fichero, f);
+  // A value that reads the same leaves the file untouched.
+  return !AplicaValor(f, seccion, clave, valor) || GuardaYRecuerda(fichero, f);
 }
 
 bool BorraSeccionPerfil(const fs::path &fichero, std::string_view seccion) {
+  if (fichero.empty()) return true;
+  {
+    std::lock_guard<std::mutex> cerrojo(g_cerrojo_indices);
+    if (g_lote_abierto) {
+      Anota(FicheroDelLote(fichero), {std::string(RecortaBlancos(seccion)), std::string(), std::nullopt});
+      return true;
+    }
+  }
   Fichero f;
-  if (fichero.empty() || !CargaFichero(fichero, f)) return true;
-  long cab = BuscaSeccion(f, RecortaBlancos(seccion));
-  if (cab < 0) return true;
-  const size_t fin = FinSeccion(f, static_cast<size_t>(cab));
-  f.lineas.erase(f.lineas.begin() + cab, f.lineas.begin() + static_cast<long>(fin));
-  return GuardaFichero(fichero, f);
+  if (!CargaFichero(fichero, f)) return true;
+  return !AplicaBorraSeccion(f, RecortaBlancos(seccion)) || GuardaYRecuerda(fichero, f);
 }

@@ -22,6 +22,13 @@ public:
   ValorBaseDatos(const std::optional<std::string> &v) {
     if (v) v_ = *v;
   }
+  // Copied and moved out of line: inlined into a caller that knows which kind of value it holds,
+  // the variant's copy of the other kinds made the optimiser warn of a text read uninitialised.
+  ValorBaseDatos(const ValorBaseDatos &otro);
+  ValorBaseDatos(ValorBaseDatos &&otro) noexcept;
+  ValorBaseDatos &operator=(const ValorBaseDatos &otro);
+  ValorBaseDatos &operator=(ValorBaseDatos &&otro) noexcept;
+  ~ValorBaseDatos() = default;
 
   bool EsNulo() const { return std::holds_alternative<std::monostate>(v_); }
   bool EsEntero() const { return std::holds_alternative<int64_t>(v_); }

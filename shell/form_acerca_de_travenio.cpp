@@ -131,7 +131,8 @@ void TFormAcercaDeTravenio::bitbtCerrarClick() { done(1); }
 void TFormAcercaDeTravenio::lbWebClick() { AbreEnEscritorio(parentWidget(), kWeb); }
 
 void TFormAcercaDeTravenio::lbMailClick() {
-  AbreEnEscritorio(parentWidget(), std::string("mailto:") + kMail);
+  std::string direccion = "mailto:";
+  AbreEnEscritorio(parentWidget(), direccion += kMail);
 }
 
 bool TFormAcercaDeTravenio::eventFilter(QObject *objeto, QEvent *evento) {

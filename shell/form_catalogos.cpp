@@ -50,8 +50,9 @@ std::string DireccionDescargaCatalogo(const std::string &idioma) {
   if (std::find_if(std::begin(kCodigos), std::end(kCodigos), [&](const char *c) { return codigo == c; }) ==
       std::end(kCodigos))
     codigo = "EN";
-  return std::string(kSitioDescargaCatalogo) +
-         "/comun/programas/redireccion.asp?zona=ORBELDESCARGACATALOGO&idioma=" + codigo;
+  std::string direccion = kSitioDescargaCatalogo;
+  direccion += "/comun/programas/redireccion.asp?zona=ORBELDESCARGACATALOGO&idioma=";
+  return direccion += codigo;
 }
 
 // --- TFormElegirCatalogo ---

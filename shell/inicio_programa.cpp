@@ -31,6 +31,7 @@
 #include "platform/carpetas_sistema.h"
 #include "platform/formato.h"
 #include "platform/mayusculas.h"
+#include "platform/perfil_privado.h"
 #include "platform/traduccion_qt.h"
 #include "shell/estado_programa.h"
 #include "shell/form_dir_proy_no_valido_cambiar.h"
@@ -234,7 +235,11 @@ void EnlazaCatalogoProyecto() {
 
 } // namespace
 
-std::string TextoVersionCompilacion() { return std::string(__DATE__) + "," + __TIME__; }
+std::string TextoVersionCompilacion() {
+  std::string texto = __DATE__;
+  texto += ',';
+  return texto += __TIME__;
+}
 
 const std::string &ObtenRutaProgramaArranque() { return g_rutaPrograma; }
 const std::string &ObtenCarpetaProgramaArranque() { return g_carpetaPrograma; }
@@ -276,6 +281,7 @@ bool CompruebaArquitectura() {
 }
 
 void TerminaPrograma(int codigo) {
+  (void)CierraLotePerfiles(); // what an interrupted start-up wrote
   // The shutdown runs here, before exit() starts destroying the program's static objects.
   if (g_registrada) FinalizaPrograma();
   std::fflush(stdout);
@@ -286,6 +292,12 @@ void TerminaPrograma(int codigo) {
 void InicializaPrograma() {
   g_finalizado = false;
   g_registrada = false;
+  // The settings files are read once and written once for the whole start-up (up to the messages
+  // to the catalogue program, which reads them); an exception out of it ends the batch too.
+  AbreLotePerfiles();
+  struct CierraLote {
+    ~CierraLote() { (void)CierraLotePerfiles(); }
+  } cierraLote;
 
   // 1-4: folders, INI objects, signage manager, currencies, language (every later message is in
   // the chosen language).
@@ -371,6 +383,7 @@ void InicializaPrograma() {
   // A pictogram that does not reach the folder is looked up in the catalogue's folders instead.
   (void)sennalizacion.CopiaPictogramasADir(nullptr, trabajo / sennalizacion.ObtenNombreDirPictogramas());
 
+  (void)CierraLotePerfiles();
   // 24-25. The catalogue program re-reads the exchange database; stale catalogue windows close.
   EnviaReleeCatalogo();
   PonAtiendeMensajesCatalogo(1);

@@ -51,8 +51,9 @@ std::string CodigoIdiomaTutorial(std::string_view idioma) {
 }
 
 std::string DireccionTutorial(std::string_view idioma) {
-  return std::string(kServidorRedireccion) +
-         "/comun/programas/redireccion.asp?zona=ORBELTUTORIAL&idioma=" + CodigoIdiomaTutorial(idioma);
+  std::string direccion = kServidorRedireccion;
+  direccion += "/comun/programas/redireccion.asp?zona=ORBELTUTORIAL&idioma=";
+  return direccion += CodigoIdiomaTutorial(idioma);
 }
 
 bool EsPanelBusquedaAbierto(int ancho) { return ancho >= kAnchoMaximoBusqueda; }

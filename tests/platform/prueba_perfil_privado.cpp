@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <optional>
+#include <string_view>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -138,4 +140,74 @@ TEST(PerfilPrivado, ConservaPermisosYNoDejaTemporales) {
   EXPECT_EQ(ficheros, 1);
   EXPECT_TRUE(BorraSeccionPerfil(ini, "s"));
   EXPECT_EQ(LeeFicheroPrueba(ini), "");
+}
+
+// A value that reads the same as the one in the file is not written: the file keeps its identity
+// (another program watching it sees no change).
+TEST(PerfilPrivado, UnValorIgualNoReescribeElFichero) {
+  const fs::path ini = EscribeFicheroPrueba(CarpetaPrueba() / "Orbel.ini", "[QORVE]\nIdioma = ES \nB=1\n");
+  struct stat antes {};
+  struct stat despues {};
+  ASSERT_EQ(::stat(ini.c_str(), &antes), 0);
+  struct Caso {
+    const char *seccion, *clave;
+    std::optional<std::string_view> valor;
+  } casos[] = {{"QORVE", "IDIOMA", "ES"},
+               {"qorve", "b", "1"},
+               {"QORVE", "NOESTA", std::nullopt},
+               {"NOESTA", "A", std::nullopt}};
+  for (const Caso &c : casos) EXPECT_TRUE(EscribeValorPerfil(ini, c.seccion, c.clave, c.valor)) << c.clave;
+  EXPECT_TRUE(BorraSeccionPerfil(ini, "NOESTA"));
+  ASSERT_EQ(::stat(ini.c_str(), &despues), 0);
+  EXPECT_EQ(despues.st_ino, antes.st_ino);
+  EXPECT_EQ(LeeFicheroPrueba(ini), "[QORVE]\nIdioma = ES \nB=1\n");
+  ASSERT_TRUE(EscribeValorPerfil(ini, "QORVE", "B", "2"));
+  EXPECT_EQ(LeeFicheroPrueba(ini), "[QORVE]\nIdioma = ES \nB=2\n");
+}
+
+// In a batch each file is read once, whatever happens to it meanwhile; the batch's writes are seen
+// by its own reads at once and reach the file when it closes, in one write applied onto the file
+// as another program left it.
+TEST(PerfilPrivado, UnLoteLeeUnaVezYEscribeAlCerrarSobreLoQueOtroCambio) {
+  const fs::path ini = EscribeFicheroPrueba(CarpetaPrueba() / "Orbel.ini", "[QORVE]\nA=1\nB=1\n");
+  AbreLotePerfiles();
+  EXPECT_EQ(LeeValorPerfil(ini, "QORVE", "A"), "1");
+  // Another program replaces the file: the batch goes on with what it read.
+  const fs::path otro = EscribeFicheroPrueba(CarpetaPrueba() / "otro.ini", "[QORVE]\nA=1\nB=1\nC=otro\n");
+  fs::rename(otro, ini);
+  EXPECT_EQ(LeeValorPerfil(ini, "QORVE", "C", "-"), "-");
+  EXPECT_TRUE(EscribeValorPerfil(ini, "QORVE", "A", "2"));
+  EXPECT_TRUE(EscribeValorPerfil(ini, "QORVE", "B", std::nullopt));
+  EXPECT_TRUE(EscribeValorPerfil(ini, "NUEVA", "X", "3"));
+  EXPECT_TRUE(EscribeValorPerfil(ini, "QORVE", "A", "4"));
+  EXPECT_EQ(LeeValorPerfil(ini, "QORVE", "A"), "4");
+  EXPECT_EQ(LeeValorPerfil(ini, "QORVE", "B", "-"), "-");
+  EXPECT_EQ(LeeValorPerfil(ini, "nueva", "x"), "3");
+  // Nothing written before the batch closes.
+  EXPECT_EQ(LeeFicheroPrueba(ini), "[QORVE]\nA=1\nB=1\nC=otro\n");
+  EXPECT_TRUE(CierraLotePerfiles());
+  EXPECT_EQ(LeeFicheroPrueba(ini), "[QORVE]\nA=4\nC=otro\n[NUEVA]\nX=3\n");
+  // Closed, reads see the file again.
+  EXPECT_EQ(LeeValorPerfil(ini, "QORVE", "C"), "otro");
+  EXPECT_TRUE(EscribeValorPerfil(ini, "QORVE", "C", "ya"));
+  EXPECT_EQ(LeeFicheroPrueba(ini), "[QORVE]\nA=4\nC=ya\n[NUEVA]\nX=3\n");
+  EXPECT_TRUE(CierraLotePerfiles()); // none open: nothing to do
+}
+
+// A batch that only writes what the file already holds, or whose file does not exist and gets no
+// value, writes nothing.
+TEST(PerfilPrivado, UnLoteSinCambiosNoEscribe) {
+  const fs::path ini = EscribeFicheroPrueba(CarpetaPrueba() / "Orbel.ini", "[QORVE]\nA=1\n");
+  const fs::path falta = CarpetaPrueba() / "falta.ini";
+  struct stat antes {};
+  struct stat despues {};
+  ASSERT_EQ(::stat(ini.c_str(), &antes), 0);
+  AbreLotePerfiles();
+  EXPECT_TRUE(EscribeValorPerfil(ini, "QORVE", "A", "1"));
+  EXPECT_TRUE(EscribeValorPerfil(falta, "QORVE", "A", std::nullopt));
+  EXPECT_EQ(LeeValorPerfil(falta, "QORVE", "A", "-"), "-");
+  EXPECT_TRUE(CierraLotePerfiles());
+  ASSERT_EQ(::stat(ini.c_str(), &despues), 0);
+  EXPECT_EQ(despues.st_ino, antes.st_ino);
+  EXPECT_FALSE(fs::exists(falta));
 }

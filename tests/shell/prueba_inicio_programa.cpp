@@ -17,6 +17,7 @@
 #include <functional>
 #include <regex>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -83,6 +84,40 @@ private:
 };
 
 } // namespace
+
+// The settings file as start-up uses it: how many times it was opened and how many times a new
+// copy was renamed over it (each write), seen through the kernel's notices on its folder.
+class VigilaFichero {
+public:
+  explicit VigilaFichero(const fs::path &fichero) : nombre_(fichero.filename().string()) {
+    fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (fd_ >= 0) (void)inotify_add_watch(fd_, fichero.parent_path().c_str(), IN_OPEN | IN_MOVED_TO);
+  }
+  ~VigilaFichero() {
+    if (fd_ >= 0) close(fd_);
+  }
+  bool Vigila() const { return fd_ >= 0; }
+  // Opens and writes since the last call.
+  std::pair<int, int> Cuenta() {
+    int aperturas = 0, escrituras = 0;
+    alignas(inotify_event) char buf[8192];
+    for (ssize_t n; (n = read(fd_, buf, sizeof buf)) > 0;) {
+      for (char *p = buf; p < buf + n;) {
+        const auto *e = reinterpret_cast<const inotify_event *>(p);
+        if (e->len && nombre_ == e->name) {
+          aperturas += (e->mask & IN_OPEN) != 0;
+          escrituras += (e->mask & IN_MOVED_TO) != 0;
+        }
+        p += sizeof(inotify_event) + e->len;
+      }
+    }
+    return {aperturas, escrituras};
+  }
+
+private:
+  std::string nombre_;
+  int fd_ = -1;
+};
 
 class InicioPrograma : public ::testing::Test {
 protected:
@@ -244,6 +279,32 @@ TEST_F(InicioPrograma, LaClaveSennalizacionDelIniDecideLaSennalizacionDeLosProye
 // ---- Start-ups that end the process.
 
 using InicioProgramaDeathTest = InicioPrograma;
+
+// Start-up reads its settings once and writes them once, when they change: a first start (in a
+// child process; the file written just before, so not yet settled) writes the six keys in one
+// write; the next start finds them in place and writes nothing.
+TEST_F(InicioProgramaDeathTest, ElArranqueLeeLosAjustesUnaVezYLosEscribeUnaVezSiCambian) {
+  PonDirProyectosIni();
+  VigilaFichero vigia(ini_);
+  ASSERT_TRUE(vigia.Vigila());
+  EXPECT_EXIT(
+      {
+        InicializaPrograma();
+        FinalizaPrograma();
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  const auto [aperturas, escrituras] = vigia.Cuenta();
+  EXPECT_LE(aperturas, 2); // its reading, and again to write onto the file as it is then
+  EXPECT_EQ(escrituras, 1);
+  EXPECT_EQ(Clave("PROGQORVE"), ObtenRutaPrograma().string());
+
+  (void)vigia.Cuenta();
+  InicializaPrograma();
+  const auto [aperturasOtra, escriturasOtra] = vigia.Cuenta();
+  EXPECT_EQ(aperturasOtra, 1);
+  EXPECT_EQ(escriturasOtra, 0);
+}
 
 TEST_F(InicioProgramaDeathTest, UnaSegundaInstanciaPitaLoDiceYSaleSinTocarNada) {
   PonDirProyectosIni();
