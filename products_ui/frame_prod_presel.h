@@ -34,7 +34,7 @@ public:
   explicit TFrameProdIcono(QWidget *propietario);
   void TraduceTextos();
   // Sized from its texts in the language loaded: as wide as they need on one line each within
-  // anchoMaximo (never narrower than its design width), as tall as they then need.
+  // anchoMaximo (never narrower than its usual width), as tall as they then need.
   void AjustaTamanno(int anchoMaximo);
   // The colour of the legend's background (inside its orange border).
   void PonFondo(const QColor &color);

@@ -203,8 +203,8 @@ TEST_F(FrameProdPresel, LaLeyendaDeIconosConElPunteroEncima) {
 // The legend sized from its texts in the language loaded: with the Spanish and the English wording,
 // in a wide grid and in a narrow one, every line of every text shows whole inside the group box,
 // none over the next, and the legend inside the grid's frame; where the frame is wide enough each
-// text keeps to one line, so that the legend keeps its design height (143 pixels) and fits below
-// the info picture as the design lays it out.
+// text keeps to one line, so that the legend keeps its usual height (143 pixels) and fits below
+// the info picture as the panel lays it out.
 TEST_F(FrameProdPresel, LaLeyendaMideSusTextosEnCadaIdioma) {
   const auto ingles = ModuloIdioma::CargaFichero(CarpetaFuentes() / "languages" / "orbel_en.lng");
   ASSERT_NE(ingles, nullptr);
