@@ -17,10 +17,10 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char kLetras[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-constexpr size_t kLargoNombre = 11; // "TEMP" and seven
+constexpr size_t kLargoNombreSonda = 11; // "TEMP" and seven
 
 bool EsNombrePrueba(const std::string &n) {
-  if (n.size() != kLargoNombre || n.compare(0, 4, "TEMP") != 0) return false;
+  if (n.size() != kLargoNombreSonda || n.compare(0, 4, "TEMP") != 0) return false;
   for (size_t i = 4; i < n.size(); ++i)
     if (!std::strchr(kLetras, n[i]) || n[i] == '\0') return false;
   return true;
