@@ -47,9 +47,7 @@ fs::path g_build;
 
 // Folders of one run: fresh ones per iteration would measure the file system's first touch too.
 void PreparaEntorno() {
-  std::string plantilla = (fs::temp_directory_path() / "orbel-banco-arranque-XXXXXX").string();
-  Exige(mkdtemp(plantilla.data()) != nullptr, "the benchmark's temporary folder");
-  g_raiz = plantilla;
+  g_raiz = CarpetaTemporalBanco("orbel-banco-arranque-XXXXXX");
   for (const char *sub : {"datos", "comun", "documentos/proyectos", "tmp", "casa", "run"})
     fs::create_directories(g_raiz / sub);
   fs::permissions(g_raiz / "run", fs::perms::owner_all, fs::perm_options::replace);

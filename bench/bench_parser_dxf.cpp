@@ -52,7 +52,6 @@ protected:
   int Vertice(const DatosVerticeDXF &) override { return 0; }
 };
 
-fs::path Floorplan() { return FicheroFuentes("tests/fixtures/dxf/jscad__sample-files__floorplan.dxf"); }
 
 // The generated drawing, written once per run.
 const fs::path &DibujoGenerado() {

@@ -29,7 +29,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path Floorplan() { return FicheroFuentes("tests/fixtures/dxf/jscad__sample-files__floorplan.dxf"); }
 
 struct Escena {
   std::unique_ptr<TFormVenRecintos> ventana;

@@ -43,10 +43,8 @@ struct CarpetaTemporal {
 
 fs::path CarpetaBanco() {
   if (g_carpeta.ruta.empty()) {
-    std::string plantilla = (fs::temp_directory_path() / "orbel-banco-XXXXXX").string();
-    Exige(mkdtemp(plantilla.data()) != nullptr, "the benchmark's temporary folder");
-    g_carpeta.ruta = plantilla;
-    setenv("TMPDIR", plantilla.c_str(), 1);
+    g_carpeta.ruta = CarpetaTemporalBanco("orbel-banco-XXXXXX");
+    setenv("TMPDIR", g_carpeta.ruta.c_str(), 1);
     setenv("XDG_DATA_HOME", (g_carpeta.ruta / "datos").c_str(), 1);
   }
   return g_carpeta.ruta;

@@ -54,7 +54,6 @@ namespace fs = std::filesystem;
 constexpr int kProductos = 500;
 constexpr int kLuminariasCalculo = 100;
 
-fs::path Floorplan() { return FicheroFuentes("tests/fixtures/dxf/jscad__sample-files__floorplan.dxf"); }
 
 struct Escena {
   std::unique_ptr<TFormVenRecintos> recintos;

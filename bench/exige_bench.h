@@ -22,3 +22,16 @@ inline std::filesystem::path FicheroFuentes(const char *relativa) {
   Exige(std::filesystem::is_regular_file(ruta, ec), ("the fixture " + ruta.string()).c_str());
   return ruta;
 }
+
+// The largest real floor plan of the fixtures, the one the drawing benchmarks measure.
+inline std::filesystem::path Floorplan() {
+  return FicheroFuentes("tests/fixtures/dxf/jscad__sample-files__floorplan.dxf");
+}
+
+// A new temporary folder of the run, from the mkdtemp pattern `plantilla` under the system's
+// temporary folder.
+inline std::filesystem::path CarpetaTemporalBanco(const char *plantilla) {
+  std::string ruta = (std::filesystem::temp_directory_path() / plantilla).string();
+  Exige(mkdtemp(ruta.data()) != nullptr, "the benchmark's temporary folder");
+  return ruta;
+}

@@ -62,7 +62,6 @@ void GrafXY::PonFuncion(Funcion funcion) { funcion_ = funcion; }
 
 void GrafXY::PonSinValorBajo(double limite) {
   limiteSinValor_ = limite;
-  hayLimiteSinValor_ = true;
 }
 
 void GrafXY::ObtenRangos(double *xMin, double *yMin, double *xMax, double *yMax, double *pasoX,
@@ -120,7 +119,7 @@ void GrafXY::Dibuja(ContextoDispositivo &dc, int32_t izquierda, int32_t arriba, 
     dc.SeleccionaRecorte(&recorte);
 
     auto pluma = [&](double y) { return hayNivelMinimo_ && y <= nivelMinimo_ ? plumaBajo : plumaCurva; };
-    auto tieneValor = [&](double y) { return !hayLimiteSinValor_ || !(y < limiteSinValor_); };
+    auto tieneValor = [&](double y) { return !limiteSinValor_ || !(y < *limiteSinValor_); };
     // A point without value lifts the pen: the next point with one starts a new stretch.
     bool trazando = false;
     POINT previo{0, 0};

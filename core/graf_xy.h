@@ -14,6 +14,7 @@
 #include "platform/tipos_dibujo.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class ContextoDispositivo;
@@ -73,8 +74,7 @@ private:
   double pasoX_ = 0.0;
   double nivelMinimo_ = 0.0;
   Funcion funcion_;
-  bool hayLimiteSinValor_ = false;
-  double limiteSinValor_ = 0.0;
+  std::optional<double> limiteSinValor_;
   bool hayNivelMinimo_ = false;
   bool hayLineaMedia_ = false;
   std::string titulo_, tituloX_, tituloY_;

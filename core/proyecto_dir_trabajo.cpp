@@ -62,8 +62,8 @@ std::optional<std::vector<PlanoBaseDatos>> PlanosBaseDatos(const fs::path &carpe
   return ServiciosDir().leePlanosBaseDatos(carpeta.string());
 }
 
-// Whether a plan of a plans table has its file among the plan files of a folder: by identifier,
-// or by file name for a file whose header cannot be read.
+// Whether a plan of a plans table has its file among the plan files of a folder: by identifier or
+// by file name.
 bool PlanoConFichero(const PlanoBaseDatos &fila, Lista *ficheros) {
   for (int32_t i = 1; ficheros && i <= ListaObtenNumElementos(ficheros); ++i) {
     void *e = ListaObtenElemento(ficheros, i);
@@ -336,10 +336,6 @@ constexpr const char *MARCA_COPIA_COMPLETA = ".copia-completa";
 constexpr const char *SUFIJO_PREPARACION = ".guardando";
 constexpr const char *SUFIJO_ANTERIOR = ".anterior";
 
-bool AcabaEn(const std::string &nombre, const std::string &fin) {
-  return nombre.size() >= fin.size() && nombre.compare(nombre.size() - fin.size(), fin.size(), fin) == 0;
-}
-
 struct CarpetasGuardado {
   fs::path padre, destino, preparacion, anterior;
 };
@@ -488,7 +484,7 @@ GuardadoRecuperado RecuperaGuardado(const CarpetasGuardado &c) {
 // one above it).
 std::string BaseDeRestoGuardado(const std::string &nombre) {
   for (const std::string fin : {SUFIJO_PREPARACION, SUFIJO_ANTERIOR}) {
-    if (nombre.size() > fin.size() + 1 && nombre[0] == '.' && AcabaEn(nombre, fin)) {
+    if (nombre.size() > fin.size() + 1 && nombre.starts_with('.') && nombre.ends_with(fin)) {
       std::string base = nombre.substr(1, nombre.size() - fin.size() - 1);
       return EsNombreCarpetaProyecto(base) ? base : std::string();
     }
@@ -554,8 +550,8 @@ bool EsNombreCarpetaProyecto(const std::string &nombre) {
 }
 
 bool EsNombreCarpetaProyectoNuevo(const std::string &nombre) {
-  return EsNombreCarpetaProyecto(nombre) && nombre[0] != '.' && !AcabaEn(nombre, SUFIJO_PREPARACION) &&
-         !AcabaEn(nombre, SUFIJO_ANTERIOR);
+  return EsNombreCarpetaProyecto(nombre) && !nombre.starts_with('.') && !nombre.ends_with(SUFIJO_PREPARACION) &&
+         !nombre.ends_with(SUFIJO_ANTERIOR);
 }
 
 int CompruebaNombreCarpetaProyecto(const std::string &nombre) {

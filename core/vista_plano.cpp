@@ -35,8 +35,7 @@ namespace {
 
 // The view's origin is held in 16 bits: a value beyond them stays at the edge, as pixels do.
 int16_t OrigenAcotado(double v) {
-  if (!(v == v)) return 0;
-  return static_cast<int16_t>(std::clamp(v, double{INT16_MIN}, double{INT16_MAX}));
+  return static_cast<int16_t>(std::clamp<int32_t>(EnteroAcotado(v), INT16_MIN, INT16_MAX));
 }
 
 } // namespace

@@ -428,22 +428,6 @@ int EnviaActualizaReferencia(const char *codigo, const char *referencia, const c
 void EnviaVerFicha(const char *codigo, const char *referencia) { EnviaFicha(codigo, referencia, false); }
 void EnviaImprimeFicha(const char *codigo, const char *referencia) { EnviaFicha(codigo, referencia, true); }
 
-int EnviaImprimeFichasTecnicas() {
-  if (!g_enlace.iniciado) return 0;
-  if (!AseguraCatalogoEnMarcha()) return -1;
-  if (std::optional<VentanaBus> v = ObtenVentanaCatalogo())
-    EnviaConAtomo(*v, MC_IMPRIME_FICHA_CATALOGO, 0, 0, g_tiempos.msLargo);
-  return 0;
-}
-
-int EnviaExportaFichasRTF() {
-  if (!g_enlace.iniciado) return 0;
-  if (!AseguraCatalogoEnMarcha()) return -1;
-  if (std::optional<VentanaBus> v = ObtenVentanaCatalogo())
-    EnviaConAtomo(*v, MC_EXPORTA_FICHA_RTF, 0, 0, g_tiempos.msLargo);
-  return 0;
-}
-
 std::string TextoImprimePresupuesto(int32_t pagina, double precio, int32_t num, const char *nombreProyecto) {
   return FormateaC("NP=%dPL=%sNR=%dPR=%s", pagina, PrecioRotulo(precio).c_str(), num,
                    nombreProyecto ? nombreProyecto : "");

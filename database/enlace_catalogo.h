@@ -147,8 +147,6 @@ enum EstadoEnvioCatalogo : int {
 [[nodiscard]] int EnviaActualizaReferencia(const char *codigo, const char *referencia, const char *catalogo);
 void EnviaVerFicha(const char *codigo, const char *referencia);
 void EnviaImprimeFicha(const char *codigo, const char *referencia);
-[[nodiscard]] int EnviaImprimeFichasTecnicas();
-[[nodiscard]] int EnviaExportaFichasRTF();
 // 0 sent, -1 the catalogue program cannot be brought up or the text does not fit an atom.
 [[nodiscard]] int EnviaImprimePresupuesto(int32_t paginaInicial, double precioRotulo, int32_t numRotulos,
                                           const char *nombreProyecto);

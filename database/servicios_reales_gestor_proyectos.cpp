@@ -1,6 +1,5 @@
 #include "database/servicios_reales_gestor_proyectos.h"
 
-#include <exception>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -15,6 +14,7 @@
 #include "database/modulo_datos_oledb.h"
 #include "database/productos_preseleccionados.h"
 #include "database/protege_llamada.h"
+#include "platform/error_base_datos.h"
 
 void PonServiciosRealesGestorProyectos() {
   ServiciosGestorProyectos s = ObtenServiciosGestorProyectos();
@@ -59,7 +59,7 @@ void PonServiciosRealesGestorProyectos() {
     const std::string fichero = (std::filesystem::path(carpeta) / "proyecto.mdb").string();
     try {
       return ModuloDatosOLEDB->LeePlanosBase(fichero.c_str());
-    } catch (const std::exception &) {
+    } catch (const ErrorBaseDatos &) {
       return std::nullopt; // what the read cannot give is not known
     }
   };

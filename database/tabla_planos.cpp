@@ -272,12 +272,9 @@ std::optional<std::vector<PlanoBaseDatos>> TModuloDatosOLEDB::LeePlanosBase(cons
   const bool bien = ConsultaOtraBase(fichero, [&] {
     ConsultaBaseDatos q(ConexionMDB);
     q.PonSQL("SELECT IdPlano, NombrePlano, NombreFichPlano FROM PLANOS");
-    for (q.Abre(); !q.EsFin(); q.Siguiente()) {
-      const auto texto = [&q](const char *campo) {
-        return q.Campo(campo).EsNulo() ? std::string() : q.Campo(campo).ComoTexto();
-      };
-      filas.push_back({texto("IdPlano"), texto("NombrePlano"), texto("NombreFichPlano")});
-    }
+    for (q.Abre(); !q.EsFin(); q.Siguiente())
+      filas.push_back({q.Campo("IdPlano").ComoTexto(), q.Campo("NombrePlano").ComoTexto(),
+                       q.Campo("NombreFichPlano").ComoTexto()});
   });
   if (!bien) return std::nullopt;
   return filas;

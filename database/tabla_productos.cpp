@@ -122,8 +122,7 @@ int TModuloDatosOLEDB::CargaReferencias() {
         columna = ColumnaPrecio::Price;
     }
     // Money is summed and printed: read as stored, never in a SINGLE column's precision.
-    const CampoConsulta &precio = q.Campo(columna == ColumnaPrecio::Precio ? "Precio" : "Price");
-    r->PrecioReferencia = precio.EsNulo() ? 0.0 : precio.ComoImporte();
+    r->PrecioReferencia = q.Campo(columna == ColumnaPrecio::Precio ? "Precio" : "Price").ComoImporte();
     r->FichNarel = TextoO(q, "FichNarel");
     r->FichNarelP = TextoO(q, "FichNarelP");
     r->Codigos = TextoO(q, "Codigos");

@@ -179,9 +179,9 @@ int QorveDXF::Circulo(const DatosCirculoDXF &circulo) {
 }
 
 void QorveDXF::AnnadeVertice(double x, double y, double comba) {
-  // No element holds more points than that, whatever its bulges add.
-  if (!Finitos({x, y}) || vertices_.size() >= static_cast<size_t>(kMaximoPuntosRecinto)) {
-    if (Finitos({x, y})) cortada_ = true;
+  if (!Finitos({x, y})) return;
+  if (vertices_.size() >= static_cast<size_t>(kMaximoPuntosRecinto)) {
+    cortada_ = true; // no element holds more points than that, whatever its bulges add
     return;
   }
   vertices_.push_back({x, y, comba});

@@ -24,6 +24,7 @@
 #include "platform/consulta_base_datos.h"
 #include "platform/contexto_dispositivo.h"
 #include "platform/error_base_datos.h"
+#include "platform/mayusculas.h"
 #include "products_ui/form_paleta_productos.h"
 #include "products_ui/ref_ubicacion.h"
 
@@ -32,7 +33,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <strings.h>
 #include <map>
 #include <optional>
 #include <string>
@@ -321,7 +321,7 @@ bool TFormVenProductos::EsTramoEnEdicionEnPixel(int32_t x, int32_t y) const {
   ObtenCodigoTramoProductoEnEdicion(editado);
   const Punto p{PasaXPantallaAPlano(plano, x), PasaYPantallaAPlano(plano, y)};
   return BuscaTramoProductoEnPunto(plano, p, tramo) == 0 && tramo[0] && editado[0] &&
-         strcasecmp(tramo, editado) == 0;
+         IgualSinMayusculas(tramo, editado);
 }
 
 void TFormVenProductos::AnnadeVerticeTramoEnPixel(POINT cliente) {

@@ -221,6 +221,14 @@ std::mutex g_cerrojo_indices;
 std::list<std::pair<std::string, IndicePerfil>> g_indices; // most recently used first
 IndicePerfil g_indice_pasajero;                            // the last one read but not kept
 
+// Keeps a file's index, most recently used first. Under g_cerrojo_indices.
+const IndicePerfil *Recuerda(const std::string &clave, IndicePerfil indice) {
+  g_indices.remove_if([&clave](const auto &i) { return i.first == clave; });
+  g_indices.emplace_front(clave, std::move(indice));
+  if (g_indices.size() > kMaximoIndices) g_indices.pop_back();
+  return &g_indices.front().second;
+}
+
 // The index of the file as it is now; null when it cannot be read. Under g_cerrojo_indices.
 const IndicePerfil *IndiceDe(const fs::path &fichero) {
   struct stat st {};
@@ -243,9 +251,7 @@ const IndicePerfil *IndiceDe(const fs::path &fichero) {
     g_indice_pasajero = std::move(indice);
     return &g_indice_pasajero;
   }
-  g_indices.emplace_front(clave, std::move(indice));
-  if (g_indices.size() > kMaximoIndices) g_indices.pop_back();
-  return &g_indices.front().second;
+  return Recuerda(clave, std::move(indice));
 }
 
 // Applies one key's write to the file's lines (as EscribeValorPerfil describes it); false when the
@@ -308,12 +314,9 @@ bool Aplica(Fichero &f, const Pendiente &p) {
 
 // A file as the batch sees it: its one reading, with the batch's writes applied.
 struct FicheroLote {
-  bool existia = false;
-  struct stat leido {}; // the file's identity when it was read
-  time_t cuando = 0;    // and the time of that reading
   Fichero fich;
   IndicePerfil indice;
-  bool indiceAlDia = true;
+  bool indiceAlDia = false; // indexed on the first read, and again after a write
   std::vector<Pendiente> pendientes;
 };
 
@@ -324,23 +327,13 @@ std::unordered_map<std::string, FicheroLote> g_lote;
 FicheroLote &FicheroDelLote(const fs::path &fichero) {
   auto [i, nuevo] = g_lote.try_emplace(fichero.string());
   FicheroLote &l = i->second;
-  if (nuevo) {
-    l.cuando = std::time(nullptr);
-    l.existia = ::stat(fichero.c_str(), &l.leido) == 0 && CargaFichero(fichero, l.fich);
-    if (!l.existia) l.fich = Fichero{};
-    l.indice = IndexaFichero(l.fich, l.leido);
-  }
+  if (nuevo && !CargaFichero(fichero, l.fich)) l.fich = Fichero{};
   return l;
 }
 
 void Anota(FicheroLote &l, Pendiente p) {
   if (!Aplica(l.fich, p)) return;
-  if (p.clave.empty() || !p.valor) {
-    l.indiceAlDia = false; // a deleted key or section may uncover a later one of the same name
-  } else if (l.indiceAlDia) {
-    auto &seccion = l.indice.secciones[AMinusculas(p.seccion)];
-    seccion[AMinusculas(p.clave)] = std::string(ValorLinea(p.clave + "=" + *p.valor));
-  }
+  l.indiceAlDia = false; // the next read indexes the lines again
   l.pendientes.push_back(std::move(p));
 }
 
@@ -355,10 +348,7 @@ bool GuardaYRecuerda(const fs::path &fichero, const Fichero &f) {
   if (::stat(fichero.c_str(), &st) != 0 || st.st_ino != nodo) return true; // already replaced
   IndicePerfil indice = IndexaFichero(f, st);
   std::lock_guard<std::mutex> cerrojo(g_cerrojo_indices);
-  const std::string clave = fichero.string();
-  g_indices.remove_if([&clave](const auto &i) { return i.first == clave; });
-  g_indices.emplace_front(clave, std::move(indice));
-  if (g_indices.size() > kMaximoIndices) g_indices.pop_back();
+  (void)Recuerda(fichero.string(), std::move(indice));
   return true;
 }
 
@@ -382,28 +372,14 @@ bool CierraLotePerfiles() {
   for (auto &[ruta, l] : lote) {
     if (l.pendientes.empty()) continue;
     // Written onto the file as it is now: what another program changed since it was read is kept.
-    // The batch's own copy serves when the file is still the one read and had settled by then
-    // (a file changed just before its reading may have changed again unseen).
-    struct stat st {};
-    const bool existe = ::stat(ruta.c_str(), &st) == 0;
-    const bool igual = l.existia ? existe && st.st_dev == l.leido.st_dev && st.st_ino == l.leido.st_ino &&
-                                       st.st_size == l.leido.st_size &&
-                                       MismoInstante(st.st_mtim, l.leido.st_mtim) &&
-                                       MismoInstante(st.st_ctim, l.leido.st_ctim) &&
-                                       l.leido.st_mtim.tv_sec + kSegundosAsentado < l.cuando
-                                 : !existe;
     Fichero f;
-    bool cambiado = false;
-    if (igual) {
-      f = std::move(l.fich);
-      cambiado = true;
-    } else {
-      if (!CargaFichero(ruta, f) && existe) {
-        ok = false;
-        continue;
-      }
-      for (const Pendiente &p : l.pendientes) cambiado |= Aplica(f, p);
+    std::error_code ec;
+    if (!CargaFichero(ruta, f) && fs::exists(ruta, ec)) {
+      ok = false;
+      continue;
     }
+    bool cambiado = false;
+    for (const Pendiente &p : l.pendientes) cambiado |= Aplica(f, p);
     if (cambiado && !GuardaYRecuerda(ruta, f)) ok = false;
   }
   return ok;
@@ -416,9 +392,8 @@ std::string LeeValorPerfil(const fs::path &fichero, std::string_view seccion, st
   const IndicePerfil *indice = nullptr;
   if (g_lote_abierto) {
     FicheroLote &l = FicheroDelLote(fichero);
-    if (!l.existia && l.pendientes.empty()) return std::string(defecto);
     if (!l.indiceAlDia) {
-      l.indice = IndexaFichero(l.fich, l.leido);
+      l.indice = IndexaFichero(l.fich, {});
       l.indiceAlDia = true;
     }
     indice = &l.indice;

@@ -655,7 +655,8 @@ bool TFrameProdPresel::eventFilter(QObject *objeto, QEvent *evento) {
   }
   if (objeto == imgInf) {
     if (evento->type() == QEvent::Enter || evento->type() == QEvent::MouseMove) {
-      FrameProdIcono1->AjustaTamanno(width());
+      // Sized when the pointer comes in; a resize meanwhile places it again (ColocaLeyenda).
+      if (evento->type() == QEvent::Enter) FrameProdIcono1->AjustaTamanno(width());
       FrameProdIcono1->move(std::max(0, width() - FrameProdIcono1->width()), imgInf->geometry().bottom() + 3);
       FrameProdIcono1->raise();
       FrameProdIcono1->show();

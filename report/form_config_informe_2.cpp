@@ -13,8 +13,10 @@
 #include "database/enlace_catalogo.h"
 #include "planeditor/form_trabajo.h"
 #include "platform/caja_mensaje.h"
+#include "platform/ventanas.h"
 #include "interfaz/barra_pestanas.h"
 #include "interfaz/estilo_interfaz.h"
+#include "interfaz/servicios_interfaz.h"
 #include "interfaz/tiempo_pistas.h"
 #include "interfaz/textos_interfaz.h"
 
@@ -582,6 +584,9 @@ int TFormConfigInforme_2::Ejecuta() {
     (void)GuardaOpcionesInforme(opciones_);
     return mrOk;
   }
+  // Centred across the main window: left to the toolkit, a dialog is placed from a guess at a
+  // window frame it may not have.
+  if (QWidget *principal = VentanaPrincipal()) CentraVentana(this, principal);
   const int resultado = exec();
   return resultado == mrOk && guardado_ ? mrOk : mrCancel;
 }

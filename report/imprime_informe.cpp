@@ -35,7 +35,6 @@
 #include "platform/formato.h"
 #include "platform/mayusculas.h"
 #include "platform/trabajo_impresion.h"
-#include "platform/ventanas.h"
 #include "report/impresora_usuario.h"
 #include "report/informe.h"
 #include "report/informe_indice_pagina.h"
@@ -65,12 +64,6 @@ void MensajeDocumentoNoGenerado(TFormTrabajo *trabajo) {
   (void)MuestraCajaMensaje(Propietario(trabajo), TextoCadena(108),
                            FormateaC(TextoCadena(103), VersionPrograma),
                            MB_ICONEXCLAMATION); // OK only
-}
-
-// The report options open centred across the main window, as the RTF report's do: left to the
-// toolkit, a dialog is placed from a guess at a window frame it may not have.
-void CentraOpcionesInforme(TFormConfigInforme_2 &dialogo) {
-  if (QWidget *principal = VentanaPrincipal()) CentraVentana(&dialogo, principal);
 }
 
 bool Palabra(const OpcionesInforme &o, int n) { return o.opcion[n] != 0; }
@@ -331,7 +324,6 @@ int ImprimeInformeProyectoSinProteger(TFormTrabajo *trabajo) {
   {
     TFormConfigInforme_2 dialogo(0, trabajo);
     dialogo.MuestraOpciones();
-    CentraOpcionesInforme(dialogo);
     if (dialogo.Ejecuta() == mrCancel) return INFORME_CANCELADO;
   }
   OpcionesInforme o;
@@ -412,11 +404,13 @@ int ImprimeInformeProyectoSinProteger(TFormTrabajo *trabajo) {
     // No annex of data sheets after the list: the catalogue program prints none, and the index
     // lists no pages that nothing prints.
     if (!error && documento) {
-      if (Palabra(o, 11) && presupuestoPreparado)
-        (void)informe->Indice().AnnadeEntrada(nullptr, TextoCadena(129),
-                                              informe->ObtenNumPagina()); // always 0
-      else if (Palabra(o, 11))
-        informe->ImprimeProductosProyecto();
+      if (Palabra(o, 11)) {
+        if (presupuestoPreparado)
+          (void)informe->Indice().AnnadeEntrada(nullptr, TextoCadena(129),
+                                                informe->ObtenNumPagina()); // always 0
+        else
+          informe->ImprimeProductosProyecto();
+      }
       if (!CierraDocumento(*informe, o)) fallo = true;
     }
   } catch (const std::exception &) {
@@ -441,7 +435,6 @@ int ImprimeInformePlanoSinProteger(TFormTrabajo *trabajo, Plano *plano) {
   {
     TFormConfigInforme_2 dialogo(1, trabajo);
     dialogo.MuestraOpciones();
-    CentraOpcionesInforme(dialogo);
     if (dialogo.Ejecuta() == mrCancel) return INFORME_CANCELADO;
   }
   OpcionesInforme o;

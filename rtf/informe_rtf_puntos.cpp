@@ -85,9 +85,7 @@ int InformeRTF::EscribeTituloPuntosSeguridad() {
 
 int InformeRTF::EscribeTablaPuntosSeguridad() {
   const Plano *plano = ObtenPlanoActual();
-  int puntos = 0; // the table's: test points left out
-  for (const PuntoSeguridad *p : Elementos<PuntoSeguridad>(plano ? plano->puntosSeguridad : nullptr))
-    puntos += p->tipo != PUNTO_PRUEBA;
+  const int puntos = CuentaPuntosSinTest(plano ? plano->puntosSeguridad : nullptr); // the table's
   const PaginaCapitulo pagina =
       AbrePaginaPlano(TextoCadena(1719), TextoCadena(1808), 5.7, 2, nullptr, 9 + 2 * puntos);
   int r = pagina.resultado;

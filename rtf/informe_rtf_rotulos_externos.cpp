@@ -53,7 +53,8 @@ int InformeRTF::EscribeIluminacionRotulos(Plano *plano, const char *categoria) {
   const int c = IndiceCategoriaSennalizacion(categoria);
   if (c < 0 || !plano) return 0;
   // The table: its heading rows and one a sign at the least.
-  const int filas = 6 + static_cast<int>(RotulosExternos(plano, categoria).size());
+  const std::vector<RotuloExterno> rotulos = RotulosExternos(plano, categoria);
+  const int filas = 6 + static_cast<int>(rotulos.size());
   const PaginaCapitulo pagina =
       AbrePaginaPlano(plano, TextoCadena(1720 + c), TextoCadena(1803 + c), 9.0, 2, nullptr, filas);
   int r = pagina.resultado;
@@ -144,7 +145,7 @@ int InformeRTF::EscribeIluminacionRotulos(Plano *plano, const char *categoria) {
   Vacia(18, true);
 
   int numero = 0;
-  for (const RotuloExterno &rotulo : RotulosExternos(plano, categoria)) {
+  for (const RotuloExterno &rotulo : rotulos) {
     ProductoColocado *p = rotulo.producto;
     const auto Celda = [&](int columna, const std::string &texto) {
       Escribe(EscribeCelda(columna, texto.c_str()));

@@ -312,7 +312,6 @@ void InstalaExportaInformeRTF() {
     PonInformeRTF(1);
     TFormConfigInforme_2 dialogo(modo, FormTrabajo);
     dialogo.MuestraOpciones();
-    if (FormPrincipal) CentraVentana(&dialogo, FormPrincipal);
     return dialogo.Ejecuta() != mrCancel;
   };
   f.obtenModo = [] { return FormTrabajo ? FormTrabajo->ObtenModo() : int32_t{1}; };
