@@ -6,6 +6,7 @@
 #include "calculation/rejilla_calculo.h"
 #include "core/gestor_proyectos.h"
 #include "core/lista.h"
+#include "core/medidas_recinto.h"
 #include "core/objetivo_iluminacion.h"
 #include "core/objetivo_sennalizacion.h"
 #include "core/operaciones_plano.h"
@@ -26,13 +27,6 @@ ResultadosCalculo *CopiaResultadosRejilla(int32_t numAltura) {
   RejillaCalculo *rejilla = ObtenRejillaCalculo(numAltura);
   const ResultadosCalculo *r = rejilla ? ObtenResultadosRejilla(rejilla) : nullptr;
   return r ? new (std::nothrow) ResultadosCalculo(*r) : nullptr;
-}
-
-int32_t CuentaRecorridos(const Plano *plano) {
-  int32_t n = 0;
-  for (const Recinto *r : Elementos<const Recinto>(plano->recintos))
-    if (r->tipo == RECINTO_RECORRIDO) ++n;
-  return n;
 }
 
 double A001(double x) { return RedondeaMultiplo(x, 0.01); }
@@ -61,7 +55,7 @@ Resultados::Resultados(Plano *plano) {
   std::memcpy(idPlano, plano->identificador, sizeof idPlano);
   idPlano[sizeof idPlano - 1] = '\0';
   nombrePlano = plano->nombre;
-  numRecorridos = CuentaRecorridos(plano);
+  numRecorridos = CuentaRecintosTipo(plano->recintos, RECINTO_RECORRIDO);
   numPuntos = plano->puntosSeguridad ? CuentaPuntosSinTest(plano->puntosSeguridad) : 0;
   numSalidas = plano->salidas ? ListaObtenNumElementos(plano->salidas) : 0;
   objetivoIluminacion = CopiaObjetivoIluminacion(plano->objetivo);

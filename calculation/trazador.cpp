@@ -572,14 +572,6 @@ void RecorreMuestrasRecorridos(const Plano *plano, F visita) {
   }
 }
 
-int32_t CuentaRecorridos(const Plano *plano) {
-  int32_t n = 0;
-  if (plano)
-    for (const Recinto *r : Elementos<const Recinto>(plano->recintos))
-      n += r->tipo == RECINTO_RECORRIDO ? 1 : 0;
-  return n;
-}
-
 } // namespace
 
 double TrazadorSennalizacion::CalculaPorcentajeRecorridosCubiertos() {
@@ -596,7 +588,7 @@ double TrazadorSennalizacion::CalculaPorcentajeRecorridosCubiertos() {
 }
 
 int32_t TrazadorSennalizacion::CuentaRecorridosCubiertos() {
-  const int32_t recorridos = CuentaRecorridos(plano_);
+  const int32_t recorridos = plano_ ? CuentaRecintosTipo(plano_->recintos, RECINTO_RECORRIDO) : 0;
   if (recorridos <= 0 || !dib_) return recorridos <= 0 ? recorridos : 0;
   Limpia(ColorTrazadorFondo);
   PintaZonasCategoria("EVAC");

@@ -19,13 +19,6 @@ namespace {
 constexpr const char kLetras[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 constexpr size_t kLargoNombreSonda = 11; // "TEMP" and seven
 
-bool EsNombrePrueba(const std::string &n) {
-  if (n.size() != kLargoNombreSonda || n.compare(0, 4, "TEMP") != 0) return false;
-  for (size_t i = 4; i < n.size(); ++i)
-    if (!std::strchr(kLetras, n[i]) || n[i] == '\0') return false;
-  return true;
-}
-
 // "TEMP" and seven letters or digits that name nothing in the folder yet.
 bool HazNombreUnico(const fs::path &carpeta, std::string &nombre) {
   std::random_device semilla;
@@ -44,6 +37,13 @@ bool HazNombreUnico(const fs::path &carpeta, std::string &nombre) {
 }
 
 } // namespace
+
+bool EsNombrePruebaEscritura(const std::string &n) {
+  if (n.size() != kLargoNombreSonda || n.compare(0, 4, "TEMP") != 0) return false;
+  for (size_t i = 4; i < n.size(); ++i)
+    if (!std::strchr(kLetras, n[i]) || n[i] == '\0') return false;
+  return true;
+}
 
 int CompruebaDirEscribible(const fs::path &carpeta) {
   std::error_code causa;
@@ -96,7 +96,7 @@ int CompruebaDirEscribible(const fs::path &carpeta, std::error_code &causa) {
 
 bool EsRestoPruebaEscritura(const fs::path &ruta) {
   const std::string nombre = ruta.filename().string();
-  if (!EsNombrePrueba(nombre)) return false;
+  if (!EsNombrePruebaEscritura(nombre)) return false;
   std::error_code ec;
   const fs::file_status estado = fs::symlink_status(ruta, ec);
   if (fs::is_directory(estado)) return fs::is_empty(ruta, ec) && !ec;

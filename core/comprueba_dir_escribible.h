@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 enum : int {
@@ -20,6 +21,10 @@ enum : int {
 int CompruebaDirEscribible(const std::filesystem::path &carpeta);
 // The same test; `causa` gets the system's error of the step that failed (cleared on success).
 int CompruebaDirEscribible(const std::filesystem::path &carpeta, std::error_code &causa);
+
+// Whether a name is one this test gives its file and folder ("TEMP" and seven capital letters or
+// digits).
+bool EsNombrePruebaEscritura(const std::string &nombre);
 
 // Whether an entry is what this test leaves when it is stopped half-way (the process killed, the
 // power cut): a file of its unique name holding nothing or its own name, or an empty folder of

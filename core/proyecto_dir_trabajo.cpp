@@ -1,6 +1,8 @@
 #include "core/proyecto_dir_trabajo.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -17,6 +19,7 @@
 #include "core/proyecto.h"
 #include "core/servicios_gestor_proyectos.h"
 #include "core/tabla_cadenas.h"
+#include "core/texto_error_sistema.h"
 #include "core/texto_nombrado.h"
 #include "core/utilidades_ficheros.h"
 #include "core/version_fichero.h"
@@ -24,6 +27,7 @@
 #include "platform/disco_duradero.h"
 #include "platform/formato.h"
 #include "platform/instancia_unica.h"
+#include "platform/mayusculas.h"
 #include "platform/progreso_operacion.h"
 #include "platform/texto_sin_caso.h"
 #include "platform/ventanas.h"
@@ -31,6 +35,24 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// Written last into a complete new copy of a project folder: a copy without it was cut short.
+constexpr const char *MARCA_COPIA_COMPLETA = ".copia-completa";
+// The suffixes of the hidden folders a save leaves beside a project folder while it runs, and of
+// what it sets aside for good: a copy the recovery keeps, an entry moved out of a leftover's way.
+constexpr const char *SUFIJO_PREPARACION = ".guardando";
+constexpr const char *SUFIJO_ANTERIOR = ".anterior";
+constexpr const char *SUFIJO_CONSERVADA = ".conservada";
+constexpr const char *SUFIJO_APARTADO = ".apartado";
+
+// The files and folders a project folder and its working copy hold for the program itself.
+constexpr const char *kNombresPropios[] = {"PROY.DAT", "PLANO.TMP", "OBSERVACIONES.TXT", "DISTLUM",
+                                           "PICTOGRAMAS"};
+// The project database, the copy the schema update keeps beside it, an older version's name of it
+// and the legacy table the opening reads and deletes. The database engine makes its own files
+// beside a database under its name followed by "-" (journal, write-ahead log, shared memory, …).
+constexpr const char *kBasesDatos[] = {"proyecto.mdb", "proyecto_AUX.mdb", "proyectoOrbel.mdb",
+                                       "LUMPRES.DBF"};
 
 const ServiciosGestorProyectos &ServiciosDir() { return ObtenServiciosGestorProyectos(); }
 int LlamaEnteroDir(const std::function<int()> &f) { return f ? f() : -1; }
@@ -128,13 +150,54 @@ bool RecuperaPlanoTemporal() {
     actual->nombreFichero = c->nombreFichero;
     // 1 means the refresh changed product data: the plan is kept and must be saved, as a plan
     // switch does; only an error throws the recovered edit away.
-    const int refresco = ServiciosDir().actualizaDatosReferenciasPlano ? ServiciosDir().actualizaDatosReferenciasPlano(actual) : -1;
+    const int refresco = ServiciosDir().actualizaDatosReferenciasPlano
+                             ? ServiciosDir().actualizaDatosReferenciasPlano(actual)
+                             : -1;
     if (refresco == REFRESCO_PRODUCTOS_FALLO) return false;
     if (!ServiciosDir().leeLuminariasPlano || ServiciosDir().leeLuminariasPlano(actual) != 0) return false;
     if (refresco == REFRESCO_PRODUCTOS_CAMBIADO) actual->modificado = 1;
     return GuardaPlanoTemporal() == GUARDA_PLANO_OK;
   }
   return false;
+}
+
+// A name for a plan file whose name the project keeps for itself: the same name with ".pln" (and a
+// number when that is taken), one that no entry of the folder has.
+std::string NombreLibrePlano(const fs::path &carpeta, const std::string &nombre) {
+  for (int i = 1; i < 1000; ++i) {
+    const std::string n = nombre + (i == 1 ? std::string() : "-" + std::to_string(i)) + ".pln";
+    std::error_code ec;
+    if (!EsNombreReservadoProyecto(n) && !fs::exists(fs::symlink_status(carpeta / n, ec))) return n;
+  }
+  return {};
+}
+
+// The plan files of the working folder under a name the project keeps for itself (written by a
+// version that let such names through: the database engine takes "proyecto.mdb-journal" for its
+// journal and deletes it, the save's mark would take ".copia-completa") are renamed before anything
+// opens the database there, and a box names them. The database's rows follow the files when it is
+// prepared, and the next save keeps the plans under their new names.
+void RenombraPlanosConNombreReservado(const fs::path &trabajo) {
+  Lista *planos = ListaCabecerasPlanoDirectorio(trabajo);
+  std::string lineas;
+  for (CabeceraPlano *c : Elementos<CabeceraPlano>(planos)) {
+    if (!c || !EsCabeceraPlano(c) || !EsNombreReservadoProyecto(c->nombreFichero)) continue;
+    const std::string nuevo = NombreLibrePlano(trabajo, c->nombreFichero);
+    std::error_code ec;
+    if (!nuevo.empty()) fs::rename(trabajo / c->nombreFichero, trabajo / nuevo, ec);
+    if (nuevo.empty() || ec) continue;
+    lineas += " " + c->nombreFichero + "  →  " + nuevo + "\n";
+  }
+  ListaDestruye(planos);
+  if (lineas.empty()) return;
+  MuestraCajaMensaje(
+      ObtenVentanaConFoco(),
+      FormateaC(TextoNombrado("PLANOS_NOMBRE_RESERVADO_RENOMBRADOS",
+                              "Estos ficheros de planos tenían un nombre que Orbel reserva para "
+                              "sí mismo y se han renombrado:\n\n%s\nAl guardar el proyecto "
+                              "se guardarán con su nombre nuevo."),
+                lineas.c_str()),
+      TextoCadena(8), MB_OK | MB_ICONINFORMATION);
 }
 
 } // namespace
@@ -239,11 +302,13 @@ int AbreProyecto(const char *nombreDado) {
       const std::string pict = CarpetaPictogramas();
       if (!pict.empty() && fs::is_directory(origen / pict, ec))
         CopiaFicherosDirectorio(origen / pict, trabajo / pict);
+      RenombraPlanosConNombreReservado(trabajo);
     }
   }
 
   // The form is only a sign of life: the synchronisation below shows its own progress.
-  MuestraProgresoOperacion(3, TextoNombrado("SINCRONIZANDO_LUMINARIAS", "Sincronizando la Base de Luminarias..."));
+  MuestraProgresoOperacion(
+      3, TextoNombrado("SINCRONIZANDO_LUMINARIAS", "Sincronizando la Base de Luminarias..."));
   AvanzaProgresoOperacion();
   PonPosicionProgresoOperacion(2);
   CierraProgresoOperacion();
@@ -283,7 +348,9 @@ int AbreProyecto(const char *nombreDado) {
   }
 
   if (!nombre.empty()) {
-    const int r = ServiciosDir().preparaBaseDatosProyecto ? ServiciosDir().preparaBaseDatosProyecto(trabajo.string()) : -1;
+    const int r = ServiciosDir().preparaBaseDatosProyecto
+                      ? ServiciosDir().preparaBaseDatosProyecto(trabajo.string())
+                      : -1;
     if (r == -2)
       abandona(ABRE_PROYECTO_OK);
     else if (r == -1)
@@ -314,8 +381,10 @@ int AbreProyecto(const char *nombreDado) {
     Proyecto *proyecto = ObtenProyecto();
     proyecto->sennalizacionRevisada = 1;
     if (ServiciosDir().ajustaRevisionSennalizacion) ServiciosDir().ajustaRevisionSennalizacion(proyecto);
-    if (LlamaEnteroDir(ServiciosDir().cargaBaseProductosPreseleccionados) != 0) return ABRE_PROYECTO_SIN_DIR_TRABAJO;
-    if (LlamaEnteroDir(ServiciosDir().copiaBaseDatosDesdeDirTrabajo) != 0) return ABRE_PROYECTO_SIN_DIR_TRABAJO;
+    if (LlamaEnteroDir(ServiciosDir().cargaBaseProductosPreseleccionados) != 0)
+      return ABRE_PROYECTO_SIN_DIR_TRABAJO;
+    if (LlamaEnteroDir(ServiciosDir().copiaBaseDatosDesdeDirTrabajo) != 0)
+      return ABRE_PROYECTO_SIN_DIR_TRABAJO;
     if (CopiaLogoProyectistaADirTrabajo() != 0) return ABRE_PROYECTO_SIN_DIR_TRABAJO;
     if (GuardaProyectoDirTrabajo() != GUARDA_PROYECTO_OK) return ABRE_PROYECTO_SIN_DIR_TRABAJO;
     ReconstruyeListaPlanosProyecto();
@@ -330,18 +399,13 @@ int AbreProyecto(const char *nombreDado) {
 
 namespace {
 
-// Written last into a complete new copy of a project folder: a copy without it was cut short.
-constexpr const char *MARCA_COPIA_COMPLETA = ".copia-completa";
-// The suffixes of the hidden folders a save leaves beside a project folder while it runs.
-constexpr const char *SUFIJO_PREPARACION = ".guardando";
-constexpr const char *SUFIJO_ANTERIOR = ".anterior";
-
 struct CarpetasGuardado {
   fs::path padre, destino, preparacion, anterior;
 };
 
 CarpetasGuardado CarpetasDeGuardado(const fs::path &padre, const std::string &base) {
-  return {padre, padre / base, padre / ("." + base + SUFIJO_PREPARACION), padre / ("." + base + SUFIJO_ANTERIOR)};
+  return {padre, padre / base, padre / ("." + base + SUFIJO_PREPARACION),
+          padre / ("." + base + SUFIJO_ANTERIOR)};
 }
 
 bool Existe(const fs::path &ruta) {
@@ -434,49 +498,119 @@ enum class GuardadoRecuperado {
   COPIA_NUEVA,
   COPIA_ANTERIOR,
   // The new copy carries the mark but cannot be opened whole: the old one took the name and the
-  // new one stays hidden beside it.
+  // new one is set aside under a name of its own.
   ANTERIOR_CONSERVANDO_NUEVA,
-  // The copy under the name cannot be opened whole: the old one stays hidden beside it.
+  // The copy under the name cannot be opened whole: the old one is set aside under a name of its own.
   AMBAS_CONSERVADAS,
   // The only copy left, put back under the name although it cannot be opened whole.
   NUEVA_NO_ENTERA,
   FALLO,
 };
 
+struct Recuperacion {
+  GuardadoRecuperado tipo = GuardadoRecuperado::NINGUNO;
+  fs::path conservada; // where a copy that is kept now is
+};
+
+// Moves an entry aside under its name with `sufijo` (and a number when that is taken), a name that
+// no save and no recovery takes for its own. Where it went; nothing when it cannot be moved.
+std::optional<fs::path> Aparta(const fs::path &ruta, const std::string &sufijo) {
+  for (int i = 1; i < 1000; ++i) {
+    const fs::path aparte = ruta.string() + sufijo + (i == 1 ? std::string() : "-" + std::to_string(i));
+    if (Existe(aparte)) continue;
+    if (!RenombraEnDisco(ruta, aparte)) return std::nullopt;
+    SincronizaCarpetaEnDisco(ruta.parent_path());
+    return aparte;
+  }
+  return std::nullopt;
+}
+
 // What a save cut short left of the project folder {padre}/{base}, put back under its name. A copy
-// is deleted only when the one that keeps the name opens whole.
-GuardadoRecuperado RecuperaGuardado(const CarpetasGuardado &c) {
+// is deleted only when the one that keeps the name opens whole; a copy kept for the user is set
+// aside under a name of its own (".X.guardando.conservada", ".X.anterior.conservada"), which no
+// later save reuses and no later recovery finds again.
+Recuperacion RecuperaGuardado(const CarpetasGuardado &c) {
   if (Existe(c.destino)) {
     // Cut short after the new copy took the name: only the old copy is left to delete, and only
     // when what holds the name is that complete new copy.
-    if (!EsCarpetaReal(c.anterior) || !EsCopiaCompleta(c.destino)) return GuardadoRecuperado::NINGUNO;
-    if (!CopiaProyectoEntera(c.destino)) return GuardadoRecuperado::AMBAS_CONSERVADAS;
+    if (!EsCarpetaReal(c.anterior) || !EsCopiaCompleta(c.destino)) return {};
+    if (!CopiaProyectoEntera(c.destino)) {
+      // The copy under the name does not open whole: the old one, whole, is kept aside for good.
+      const std::optional<fs::path> aparte = Aparta(c.anterior, SUFIJO_CONSERVADA);
+      return {GuardadoRecuperado::AMBAS_CONSERVADAS, aparte.value_or(c.anterior)};
+    }
     RetiraCopiaAnterior(c);
-    return GuardadoRecuperado::NINGUNO;
+    return {};
   }
   const bool hayAnterior = EsCarpetaReal(c.anterior);
-  bool nuevaConservada = false;
+  std::optional<fs::path> nuevaConservada;
   if (EsCopiaCompleta(c.preparacion)) {
     const bool entera = CopiaProyectoEntera(c.preparacion);
     if (entera || !hayAnterior) {
-      if (!RenombraEnDisco(c.preparacion, c.destino)) return GuardadoRecuperado::FALLO;
+      if (!RenombraEnDisco(c.preparacion, c.destino)) return {GuardadoRecuperado::FALLO, {}};
       if (!entera) {
         SincronizaTrasRenombrar(c.destino, c.padre);
-        return GuardadoRecuperado::NUEVA_NO_ENTERA;
+        return {GuardadoRecuperado::NUEVA_NO_ENTERA, {}};
       }
-      if (!SincronizaTrasRenombrar(c.destino, c.padre)) return GuardadoRecuperado::COPIA_NUEVA;
+      if (!SincronizaTrasRenombrar(c.destino, c.padre)) return {GuardadoRecuperado::COPIA_NUEVA, {}};
       RetiraCopiaAnterior(c);
-      return GuardadoRecuperado::COPIA_NUEVA;
+      return {GuardadoRecuperado::COPIA_NUEVA, {}};
     }
-    nuevaConservada = true;
+    // Set aside before the old copy takes the name: the staging name is the next save's (which
+    // sets a complete copy it finds there aside itself when this could not).
+    nuevaConservada = Aparta(c.preparacion, SUFIJO_CONSERVADA).value_or(c.preparacion);
   }
   if (hayAnterior) {
-    // The new copy (if any) was not complete: it stays hidden until the next save replaces it.
-    if (!RenombraEnDisco(c.anterior, c.destino)) return GuardadoRecuperado::FALLO;
+    // A new copy that was not complete stays at the staging name, which the next save clears.
+    if (!RenombraEnDisco(c.anterior, c.destino)) return {GuardadoRecuperado::FALLO, {}};
     SincronizaTrasRenombrar(c.destino, c.padre);
-    return nuevaConservada ? GuardadoRecuperado::ANTERIOR_CONSERVANDO_NUEVA : GuardadoRecuperado::COPIA_ANTERIOR;
+    if (nuevaConservada) return {GuardadoRecuperado::ANTERIOR_CONSERVANDO_NUEVA, *nuevaConservada};
+    return {GuardadoRecuperado::COPIA_ANTERIOR, {}};
   }
-  return GuardadoRecuperado::NINGUNO;
+  return {};
+}
+
+// The line of the recovery box that tells what became of the project {base}; nothing for a
+// recovery that did nothing or failed.
+std::optional<std::string> LineaRecuperado(const std::string &base, const Recuperacion &r) {
+  std::string copia;
+  switch (r.tipo) {
+  case GuardadoRecuperado::COPIA_NUEVA:
+    copia = TextoNombrado("GUARDADO_RECUPERADO_NUEVA", "la copia nueva, completa");
+    break;
+  case GuardadoRecuperado::COPIA_ANTERIOR:
+    copia = TextoNombrado("GUARDADO_RECUPERADO_ANTERIOR", "la copia anterior al guardado");
+    break;
+  case GuardadoRecuperado::ANTERIOR_CONSERVANDO_NUEVA:
+    copia = FormateaC(TextoNombrado("GUARDADO_RECUPERADO_ANTERIOR_CONSERVA_NUEVA",
+                                    "la copia anterior al guardado; la copia nueva no se abre entera y "
+                                    "se conserva en:\n  %s"),
+                      r.conservada.c_str());
+    break;
+  case GuardadoRecuperado::AMBAS_CONSERVADAS:
+    copia = FormateaC(TextoNombrado("GUARDADO_CONSERVA_AMBAS",
+                                    "la copia nueva no se abre entera; la copia anterior al guardado se "
+                                    "conserva en:\n  %s"),
+                      r.conservada.c_str());
+    break;
+  case GuardadoRecuperado::NUEVA_NO_ENTERA:
+    copia = TextoNombrado("GUARDADO_RECUPERADO_NUEVA_NO_ENTERA",
+                          "la copia nueva, la única que quedaba, aunque no se abre entera");
+    break;
+  case GuardadoRecuperado::NINGUNO:
+  case GuardadoRecuperado::FALLO: return std::nullopt;
+  }
+  return " " + base + ": " + copia + "\n";
+}
+
+// The recovery box: the projects folder and a line for each project put back.
+void AvisaRecuperados(const fs::path &carpeta, const std::string &lineas) {
+  const std::string texto =
+      FormateaC(TextoNombrado("GUARDADOS_RECUPERADOS",
+                              "Un guardado interrumpido había dejado oculta la carpeta de estos proyectos "
+                              "en:\n %s\n\nSe ha recuperado:\n%s"),
+                carpeta.c_str(), lineas.c_str());
+  MuestraCajaMensaje(ObtenVentanaConFoco(), texto, TextoCadena(8), MB_OK | MB_ICONINFORMATION);
 }
 
 // The project folder name of a save's leftover ".X.guardando" / ".X.anterior"; empty otherwise,
@@ -519,23 +653,10 @@ std::vector<std::string> PlanosQueFaltanEnDirTrabajo() {
   return faltan;
 }
 
-// Moves an entry aside under its name with `sufijo` (and a number when that is taken), a name that
-// no save and no recovery takes for its own. False when it cannot be.
-bool Aparta(const fs::path &ruta, const std::string &sufijo) {
-  for (int i = 1; i < 1000; ++i) {
-    const fs::path aparte = ruta.string() + sufijo + (i == 1 ? std::string() : "-" + std::to_string(i));
-    if (Existe(aparte)) continue;
-    if (!RenombraEnDisco(ruta, aparte)) return false;
-    SincronizaCarpetaEnDisco(ruta.parent_path());
-    return true;
-  }
-  return false;
-}
-
 // An entry at a leftover's name that is not a real folder (a file, a link, perhaps to a folder of
 // the user's) is never followed nor deleted: it is moved aside. False when it cannot be.
 bool ApartaEntradaAjena(const fs::path &ruta) {
-  return !Existe(ruta) || EsCarpetaReal(ruta) || Aparta(ruta, ".apartado");
+  return !Existe(ruta) || EsCarpetaReal(ruta) || Aparta(ruta, SUFIJO_APARTADO).has_value();
 }
 
 void AvisaGuardado(const std::string &texto) {
@@ -549,18 +670,58 @@ bool EsNombreCarpetaProyecto(const std::string &nombre) {
          nombre.find('\\') == std::string::npos;
 }
 
+bool EsNombreReservadoProyecto(const std::string &nombre) {
+  if (nombre.starts_with('.')) return true;
+  const auto igual = [&](const std::string &otro) {
+    return !otro.empty() && IgualSinMayusculas(nombre, otro);
+  };
+  for (const char *propio : kNombresPropios)
+    if (igual(propio)) return true;
+  if (igual(CarpetaPictogramas())) return true;
+  for (int formato = 0; formato < kFormatoLogoNinguno; ++formato)
+    if (igual(NombreLogoProyectista(formato).value_or(""))) return true;
+  for (const char *base : kBasesDatos) {
+    const size_t largo = std::strlen(base);
+    if (nombre.size() < largo || !IgualSinMayusculas(nombre.substr(0, largo), base)) continue;
+    // The engine's own files add "-" and a word or number, never a dot.
+    if (nombre.size() == largo || (nombre[largo] == '-' && nombre.find('.', largo) == std::string::npos))
+      return true;
+  }
+  if (EsNombrePruebaEscritura(AMayusculas(nombre))) return true;
+  // A leftover's suffix, also numbered ("-2") as what is set aside may be.
+  std::string minusculas = AMinusculas(nombre);
+  const size_t guion = minusculas.rfind('-');
+  const bool numerado = guion != std::string::npos && guion + 1 < minusculas.size() &&
+                        minusculas.find_first_not_of("0123456789", guion + 1) == std::string::npos;
+  for (const std::string &n : {minusculas, numerado ? minusculas.substr(0, guion) : minusculas})
+    for (const char *sufijo : {SUFIJO_PREPARACION, SUFIJO_ANTERIOR, SUFIJO_CONSERVADA, SUFIJO_APARTADO})
+      if (n.ends_with(sufijo)) return true;
+  return false;
+}
+
 bool EsNombreCarpetaProyectoNuevo(const std::string &nombre) {
-  return EsNombreCarpetaProyecto(nombre) && !nombre.starts_with('.') && !nombre.ends_with(SUFIJO_PREPARACION) &&
-         !nombre.ends_with(SUFIJO_ANTERIOR);
+  return EsNombreCarpetaProyecto(nombre) && !EsNombreReservadoProyecto(nombre);
+}
+
+std::string TextoNombresReservadosProyecto() {
+  return TextoNombrado(
+      "NOMBRES_RESERVADOS_PROYECTO",
+      "Orbel reserva para sí, en mayúsculas o minúsculas: los nombres que empiezan por un "
+      "punto; PROY.DAT, PLANO.TMP, OBSERVACIONES.TXT, DISTLUM, PICTOGRAMAS y los del logotipo "
+      "del proyectista (proyectista.jpg, …); proyecto.mdb y los ficheros que su base de datos "
+      "crea junto a él (proyecto.mdb-journal, -wal, -shm, …); TEMP seguido de siete letras o "
+      "cifras; y los nombres que acaban en \".guardando\", \".anterior\", \".conservada\" o "
+      "\".apartado\".");
 }
 
 int CompruebaNombreCarpetaProyecto(const std::string &nombre) {
   if (EsNombreCarpetaProyectoNuevo(nombre)) return CARPETA_PROYECTO_OK;
-  AvisaGuardado(FormateaC(TextoNombrado("NOMBRE_CARPETA_PROYECTO_NO_VALIDO",
-                                        "El nombre:\n\n\"%s\"\n\nno vale para la carpeta de un proyecto: no puede "
-                                        "estar vacío, ser \".\" ni \"..\", llevar barras, empezar por un punto "
-                                        "ni acabar en \".guardando\" o \".anterior\"."),
-                          nombre.c_str()));
+  AvisaGuardado(
+      FormateaC(TextoNombrado("NOMBRE_CARPETA_PROYECTO_NO_VALIDO",
+                              "El nombre:\n\n\"%s\"\n\nno vale para la carpeta de un proyecto: no puede "
+                              "estar vacío, ser \".\" ni \"..\", llevar barras ni ser un nombre "
+                              "reservado.\n\n%s"),
+                nombre.c_str(), TextoNombresReservadosProyecto().c_str()));
   return CARPETA_PROYECTO_FALLO;
 }
 
@@ -590,51 +751,59 @@ int RecuperaGuardadosInterrumpidos(const fs::path &carpeta) {
   std::string lineas;
   int recuperados = 0;
   for (const std::string &base : bases) {
-    const CarpetasGuardado c = CarpetasDeGuardado(carpeta, base);
-    std::string copia;
-    switch (RecuperaGuardado(c)) {
-    case GuardadoRecuperado::COPIA_NUEVA:
-      copia = TextoNombrado("GUARDADO_RECUPERADO_NUEVA", "la copia nueva, completa");
-      break;
-    case GuardadoRecuperado::COPIA_ANTERIOR:
-      copia = TextoNombrado("GUARDADO_RECUPERADO_ANTERIOR", "la copia anterior al guardado");
-      break;
-    case GuardadoRecuperado::ANTERIOR_CONSERVANDO_NUEVA:
-      copia = FormateaC(TextoNombrado("GUARDADO_RECUPERADO_ANTERIOR_CONSERVA_NUEVA",
-                                      "la copia anterior al guardado; la copia nueva no se abre entera y "
-                                      "se conserva en:\n  %s"),
-                        c.preparacion.c_str());
-      break;
-    case GuardadoRecuperado::AMBAS_CONSERVADAS:
-      copia = FormateaC(TextoNombrado("GUARDADO_CONSERVA_AMBAS",
-                                      "la copia nueva no se abre entera; la copia anterior al guardado se "
-                                      "conserva en:\n  %s"),
-                        c.anterior.c_str());
-      break;
-    case GuardadoRecuperado::NUEVA_NO_ENTERA:
-      copia = TextoNombrado("GUARDADO_RECUPERADO_NUEVA_NO_ENTERA",
-                            "la copia nueva, la única que quedaba, aunque no se abre entera");
-      break;
-    case GuardadoRecuperado::NINGUNO:
-    case GuardadoRecuperado::FALLO: continue;
-    }
+    const std::optional<std::string> linea =
+        LineaRecuperado(base, RecuperaGuardado(CarpetasDeGuardado(carpeta, base)));
+    if (!linea) continue;
     ++recuperados;
-    lineas += " " + base + ": " + copia + "\n";
+    lineas += *linea;
   }
-  if (recuperados > 0) {
-    const std::string texto =
-        FormateaC(TextoNombrado("GUARDADOS_RECUPERADOS",
-                                "Un guardado interrumpido había dejado oculta la carpeta de estos proyectos "
-                                "en:\n %s\n\nSe ha recuperado:\n%s"),
-                  carpeta.c_str(), lineas.c_str());
-    MuestraCajaMensaje(ObtenVentanaConFoco(), texto, TextoCadena(8), MB_OK | MB_ICONINFORMATION);
-  }
+  if (recuperados > 0) AvisaRecuperados(carpeta, lineas);
   return recuperados;
 }
 
-int GuardaProyectoEnDir(const char *destinoDado) {
+std::string TextoGuardadoFallido(const std::error_code &causa) {
+  std::string texto = TextoCadena(81);
+  if (!causa) return texto;
+  texto += "\n\n" + TextoErrorSistema(causa);
+  if (causa.value() == ENAMETOOLONG)
+    texto +=
+        "\n\n" + std::string(TextoNombrado("GUARDADO_NOMBRE_LARGO",
+                                           "El guardado hace su copia junto a la carpeta del proyecto, con "
+                                           "un nombre once caracteres más largo: acorte el nombre de la "
+                                           "carpeta."));
+  return texto;
+}
+
+int GuardaProyectoEnDir(const char *destinoDado, std::error_code *causaDada) {
+  std::error_code propia;
+  std::error_code &causa = causaDada ? *causaDada : propia;
+  causa.clear();
+  // The system's reason for the step that just failed; called before anything else is tried.
+  const auto anota = [&causa] {
+    if (!causa && errno != 0) causa.assign(errno, std::generic_category());
+    return CARPETA_PROYECTO_FALLO;
+  };
   if (!destinoDado || !*destinoDado) return CARPETA_PROYECTO_FALLO;
-  if (CompruebaDirTrabajoParaGuardar() != CARPETA_PROYECTO_OK) return CARPETA_PROYECTO_FALLO;
+  const fs::path destino = fs::path(destinoDado).lexically_normal();
+  const fs::path padre = destino.has_filename() ? destino.parent_path() : destino.parent_path().parent_path();
+  const std::string base = (destino.has_filename() ? destino : destino.parent_path()).filename().string();
+  if (!EsNombreCarpetaProyecto(base)) return CARPETA_PROYECTO_FALLO;
+  const CarpetasGuardado c = CarpetasDeGuardado(padre, base);
+  std::error_code ec;
+  // A target folder that is empty now (as the folder chooser makes it) is not left behind empty by
+  // a save that fails.
+  const bool destinoVacio = EsCarpetaReal(c.destino) && fs::is_empty(c.destino, ec) && !ec;
+  const auto falla = [&] {
+    if (destinoVacio && EsCarpetaReal(c.destino) && fs::is_empty(c.destino, ec) && !ec &&
+        BorraEnDisco(c.destino))
+      SincronizaCarpetaEnDisco(padre);
+    return CARPETA_PROYECTO_FALLO;
+  };
+  const auto fallaSistema = [&] {
+    anota();
+    return falla();
+  };
+  if (CompruebaDirTrabajoParaGuardar() != CARPETA_PROYECTO_OK) return falla();
   // A plan the project lists that is not in the working folder would be lost from the saved copy.
   const std::vector<std::string> faltan = PlanosQueFaltanEnDirTrabajo();
   if (!faltan.empty()) {
@@ -642,56 +811,80 @@ int GuardaProyectoEnDir(const char *destinoDado) {
                                           "Faltan en la carpeta de trabajo los planos:\n%s\n"
                                           "El proyecto guardado se conserva como estaba."),
                             UnePorLineas(faltan).c_str()));
-    return CARPETA_PROYECTO_FALLO;
+    return falla();
   }
-  if (GuardaProyectoDirTrabajo() != GUARDA_PROYECTO_OK) return CARPETA_PROYECTO_FALLO;
-  const fs::path destino = fs::path(destinoDado).lexically_normal();
-  const fs::path padre = destino.has_filename() ? destino.parent_path() : destino.parent_path().parent_path();
-  const std::string base = (destino.has_filename() ? destino : destino.parent_path()).filename().string();
-  if (!EsNombreCarpetaProyecto(base)) return CARPETA_PROYECTO_FALLO;
-  const CarpetasGuardado c = CarpetasDeGuardado(padre, base);
-  std::error_code ec;
+  errno = 0;
+  if (GuardaProyectoDirTrabajo() != GUARDA_PROYECTO_OK) return fallaSistema();
   fs::create_directories(padre, ec);
 
   // What an earlier save cut short left is put back first, so that no copy is deleted below while
-  // it is the only one. A staging folder that is not needed for that is thrown away; anything
-  // else found under the leftovers' names is moved aside, never followed.
-  const GuardadoRecuperado recuperado = RecuperaGuardado(c);
-  if (recuperado == GuardadoRecuperado::FALLO) return CARPETA_PROYECTO_FALLO;
+  // it is the only one; a copy it keeps for the user is set aside and named in its box. A staging
+  // folder that is not needed for that is thrown away; anything else found under the leftovers'
+  // names is moved aside, never followed.
+  errno = 0;
+  const Recuperacion recuperado = RecuperaGuardado(c);
+  if (recuperado.tipo == GuardadoRecuperado::FALLO) return fallaSistema();
+  if (recuperado.tipo == GuardadoRecuperado::ANTERIOR_CONSERVANDO_NUEVA ||
+      recuperado.tipo == GuardadoRecuperado::AMBAS_CONSERVADAS)
+    AvisaRecuperados(padre, LineaRecuperado(base, recuperado).value_or(""));
   for (const fs::path &resto : {c.preparacion, c.anterior}) {
     if (!ApartaEntradaAjena(resto)) {
       AvisaGuardado(FormateaC(TextoNombrado("RESTO_GUARDADO_AJENO",
                                             "El guardado necesita el nombre:\n\n %s\n\ny no puede apartar lo "
                                             "que hay con ese nombre. Apártelo y vuelva a guardar."),
                               resto.c_str()));
-      return CARPETA_PROYECTO_FALLO;
+      return falla();
     }
   }
-  if (recuperado == GuardadoRecuperado::AMBAS_CONSERVADAS) {
-    // The copy under the name does not open whole: the old one, whole, is kept aside for good.
-    if (!Aparta(c.anterior, ".conservada")) return CARPETA_PROYECTO_FALLO;
+  errno = 0;
+  if (recuperado.tipo == GuardadoRecuperado::AMBAS_CONSERVADAS) {
+    // The copy under the name does not open whole: the old one, whole, is never deleted.
+    if (Existe(c.anterior) && !Aparta(c.anterior, SUFIJO_CONSERVADA)) return fallaSistema();
   } else if (Existe(c.anterior)) {
     // An older copy beside the project that holds the name (its user subfolders moved across).
     if (!Existe(c.destino) || !PasaSubcarpetasDelUsuario(c.anterior, c.destino) ||
         BorraArbolDirectorio(c.anterior) != 0)
-      return CARPETA_PROYECTO_FALLO;
+      return fallaSistema();
   }
-  if (Existe(c.preparacion) && BorraArbolDirectorio(c.preparacion) != 0) return CARPETA_PROYECTO_FALLO;
+  // A complete copy at the staging name beside the project that holds the name is one the
+  // recovery kept and could not set aside: it is set aside now, never deleted.
+  if (Existe(c.destino) && EsCopiaCompleta(c.preparacion)) {
+    const std::optional<fs::path> aparte = Aparta(c.preparacion, SUFIJO_CONSERVADA);
+    if (!aparte) return fallaSistema();
+    AvisaRecuperados(
+        padre, LineaRecuperado(base, {GuardadoRecuperado::ANTERIOR_CONSERVANDO_NUEVA, *aparte}).value_or(""));
+  }
+  if (Existe(c.preparacion) && BorraArbolDirectorio(c.preparacion) != 0) return fallaSistema();
 
   // The whole new copy is made beside the target, every file and folder of it on the disk, and
   // marked complete; the target is not touched until then. What a writability probe killed
   // half-way left in the working folder is not carried into it.
-  const auto descarta = [&] {
+  const auto descarta = [&](bool conCausa = true) {
+    if (conCausa) anota();
     BorraArbolDirectorio(c.preparacion);
-    return CARPETA_PROYECTO_FALLO;
+    return falla();
   };
   BorraRestosPruebaEscritura(ObtenDirTrabajo());
+  errno = 0;
   if (CopiaArbolDirectorioDuradera(ObtenDirTrabajo(), c.preparacion) != 0) return descarta();
   if (ServiciosDir().borraTablaAuxiliar) {
     ServiciosDir().borraTablaAuxiliar(c.preparacion.string());
-    if (fs::exists(c.preparacion / "proyecto.mdb", ec) && !SincronizaFicheroEnDisco(c.preparacion / "proyecto.mdb"))
+    errno = 0;
+    if (fs::exists(c.preparacion / "proyecto.mdb", ec) &&
+        !SincronizaFicheroEnDisco(c.preparacion / "proyecto.mdb"))
       return descarta();
   }
+  // The mark is never written over a file the copy brought.
+  if (Existe(c.preparacion / MARCA_COPIA_COMPLETA)) {
+    AvisaGuardado(FormateaC(TextoNombrado("MARCA_GUARDADO_OCUPADA",
+                                          "La copia nueva del proyecto trae un fichero con el nombre que el "
+                                          "guardado reserva para marcarla completa:\n\n %s\n\nNo se "
+                                          "escribe encima: el proyecto no se ha guardado y el proyecto "
+                                          "guardado se conserva como estaba."),
+                            (c.preparacion / MARCA_COPIA_COMPLETA).c_str()));
+    return descarta(false);
+  }
+  errno = 0;
   if (EscribeFicheroDuradero(c.preparacion / MARCA_COPIA_COMPLETA, "ORBEL\n") != COPIA_OK ||
       !SincronizaCarpetaEnDisco(padre))
     return descarta();
@@ -699,17 +892,20 @@ int GuardaProyectoEnDir(const char *destinoDado) {
   // Each rename reaches the disk (the folder, then its parent) before the next step, so a power
   // cut at any moment leaves the old copy or the new one under a name the recovery knows.
   const bool habia = Existe(c.destino);
+  errno = 0;
   if (habia && !RenombraEnDisco(c.destino, c.anterior)) return descarta();
   if (habia && !SincronizaTrasRenombrar(c.anterior, padre)) {
+    anota();
     if (RenombraEnDisco(c.anterior, c.destino)) SincronizaCarpetaEnDisco(padre);
     return descarta();
   }
   if (!RenombraEnDisco(c.preparacion, c.destino)) {
+    anota();
     if (habia && RenombraEnDisco(c.anterior, c.destino)) SincronizaCarpetaEnDisco(padre);
     return descarta();
   }
   // Not sure to be on the disk: the old copy stays hidden beside it for the recovery.
-  if (!SincronizaTrasRenombrar(c.destino, padre)) return CARPETA_PROYECTO_FALLO;
+  if (!SincronizaTrasRenombrar(c.destino, padre)) return anota();
   if (habia) RetiraCopiaAnterior(c);
   return CARPETA_PROYECTO_OK;
 }
@@ -722,9 +918,9 @@ int BorraDirProyecto(const char *carpeta) {
 void ConfirmaSenalizacionRevisada() {
   Proyecto *proyecto = ObtenProyecto();
   if (proyecto->sennalizacionRevisada || !HaySennalizacion()) return;
-  const std::string texto =
-      FormateaC(TextoNombrado("SENNALIZACION_REVISADA", "¿Está revisada la señalización del proyecto:\n\n %s?"),
-                proyecto->nombre.c_str());
+  const std::string texto = FormateaC(
+      TextoNombrado("SENNALIZACION_REVISADA", "¿Está revisada la señalización del proyecto:\n\n %s?"),
+      proyecto->nombre.c_str());
   if (MuestraCajaMensaje(ObtenVentanaConFoco(), texto, TextoCadena(8), MB_YESNO | MB_ICONQUESTION) == IDYES)
     proyecto->sennalizacionRevisada = 1;
 }
@@ -747,7 +943,7 @@ int CompruebaCarpetaQueContieneProyecto(const std::string &destino) {
   case DIR_FALLO_FICHERO:
   case DIR_FALLO_CREAR_CARPETA:
   case DIR_FALLO_BORRAR_CARPETA:
-    AvisaGuardado(TextoCarpetaNoEscribible(carpeta.string()) + "\n\n" + causa.message());
+    AvisaGuardado(TextoCarpetaNoEscribible(carpeta.string()) + "\n\n" + TextoErrorSistema(causa));
     return CARPETA_PROYECTO_FALLO;
   default: return CARPETA_PROYECTO_OK; // a folder still to be made, or no folder: the save says so
   }
@@ -764,8 +960,9 @@ int GuardaProyectoEnCarpetaProyecto() {
   if (CompruebaCarpetaQueContieneProyecto(destino.string()) != CARPETA_PROYECTO_OK)
     return CARPETA_PROYECTO_FALLO;
   ConfirmaSenalizacionRevisada();
-  if (GuardaProyectoEnDir(destino.c_str()) != CARPETA_PROYECTO_OK) {
-    AvisaGuardado(TextoCadena(81));
+  std::error_code causa;
+  if (GuardaProyectoEnDir(destino.c_str(), &causa) != CARPETA_PROYECTO_OK) {
+    AvisaGuardado(TextoGuardadoFallido(causa));
     return CARPETA_PROYECTO_FALLO;
   }
   proyecto->modificado = 0;
@@ -777,7 +974,8 @@ int PonCarpetaProyectoElegida(const std::string &elegida) {
   // The name is taken as it was chosen, before any "." or ".." in it is resolved: "…/.." must
   // not make the folder above the project's parent the project.
   std::string sinBarraFinal = elegida;
-  while (sinBarraFinal.size() > 1 && sinBarraFinal.back() == '/') sinBarraFinal.pop_back(); // "…/Obra/" names Obra
+  while (sinBarraFinal.size() > 1 && sinBarraFinal.back() == '/')
+    sinBarraFinal.pop_back(); // "…/Obra/" names Obra
   const fs::path ruta(sinBarraFinal);
   const std::string carpeta = ruta.filename().string();
   if (sinBarraFinal == "/") {
@@ -803,7 +1001,8 @@ int PreguntaGuardarProyecto() {
 
   if (proyecto->carpeta.empty()) {
     PonDirUltimoProyecto(ObtenDirProyectos());
-    const std::optional<std::string> elegida = ServiciosDir().eligeCreaDir ? ServiciosDir().eligeCreaDir() : std::nullopt;
+    const std::optional<std::string> elegida =
+        ServiciosDir().eligeCreaDir ? ServiciosDir().eligeCreaDir() : std::nullopt;
     if (!elegida) return GUARDAR_PROYECTO_PARA;
     if (PonCarpetaProyectoElegida(*elegida) != CARPETA_PROYECTO_OK) return GUARDAR_PROYECTO_PARA;
   }

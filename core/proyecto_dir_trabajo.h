@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 struct Lista;
@@ -35,7 +36,9 @@ enum EstadoCargaProyectoDirTrabajo : int {
 // Opens the project in {last project folder}/{nombre} (null: a new project). 0 done; -1 the
 // working folder could not be prepared or a new project could not be set up; -2 the project could
 // not be opened and a new one was set up; -3 its database could not be prepared (new project);
-// -5 the exchange database could not be rebuilt (new project).
+// -5 the exchange database could not be rebuilt (new project). A plan file under a name the project
+// keeps for itself (EsNombreReservadoProyecto) is renamed in the working folder before its
+// database is opened ("<name>.pln"), and a box names it.
 enum EstadoAbreProyecto : int {
   ABRE_PROYECTO_OK = 0,
   ABRE_PROYECTO_SIN_DIR_TRABAJO = -1,
@@ -55,19 +58,27 @@ enum EstadoAbreProyecto : int {
 // plans; nor when the working folder is gone (CompruebaDirTrabajoParaGuardar). Anything that is
 // not a real folder under the hidden copies' names is moved aside, never followed; an old copy
 // kept because the copy under X does not open whole is set aside (".X.anterior.conservada"),
-// never deleted. What a writability probe cut short left in the working folder is not copied.
+// never deleted, and so is a complete copy the recovery kept at the staging name. What a
+// writability probe cut short left in the working folder is not copied. The completeness mark is
+// never written over a file the copy brought (a box says so and nothing is saved). On a failure
+// `causa` (when given) gets the system's reason for the step that failed, if it has one, and a
+// target folder that was empty (as the folder chooser makes it) is not left behind.
 // Results of the saves and deletes of a project folder (0 done, 1 not).
 enum ResultadoCarpetaProyecto : int {
   CARPETA_PROYECTO_OK = 0,
   CARPETA_PROYECTO_FALLO = 1,
 };
-[[nodiscard]] int GuardaProyectoEnDir(const char *destino);
+[[nodiscard]] int GuardaProyectoEnDir(const char *destino, std::error_code *causa = nullptr);
+// The box of a save that failed: string 81, then the system's reason when there is one.
+std::string TextoGuardadoFallido(const std::error_code &causa);
 // Puts back the project folders of a projects folder that a save cut short left hidden
 // (.X.guardando, .X.anterior, or both; X a project folder's name): the new copy under X when it
 // is complete and opens whole (its PROY.DAT reads, its plans are all there and parse, its
 // database opens), else the old one; the other copy is deleted only once X is whole in place, and
-// both are kept when the copy under X does not open whole. One box tells the user which projects
-// were restored, and which copies were kept. What a writability probe (CompruebaDirEscribible)
+// both are kept when the copy under X does not open whole, the one not under X set aside at once
+// under a name of its own (".X.guardando.conservada", ".X.anterior.conservada") that no save
+// reuses and no later recovery finds again. One box tells the user which projects were restored,
+// and where the copies kept are; it comes once for each. What a writability probe (CompruebaDirEscribible)
 // cut short left in the projects folder is removed. Returns how many projects it names.
 int RecuperaGuardadosInterrumpidos(const std::filesystem::path &carpeta);
 // Deletes a folder with everything in it: 0 ok, 1 failure.
@@ -85,8 +96,18 @@ void ConfirmaSenalizacionRevisada();
 [[nodiscard]] int CompruebaCarpetaQueContieneProyecto(const std::string &destino);
 // A name that can be a project folder's: not empty, not "." or "..", no "/" or "\".
 bool EsNombreCarpetaProyecto(const std::string &nombre);
-// A name the user may give a project folder: as above, and neither hidden (a leading ".") nor
-// ending in ".guardando" or ".anterior", the names a save gives its hidden copies.
+// The names the project folder, its working copy and the save keep for themselves, in any letter
+// case, which neither a project folder nor a plan file may be given: hidden names (a leading dot:
+// the save's completeness mark, its hidden copies and temporary files), PROY.DAT, PLANO.TMP,
+// OBSERVACIONES.TXT, DISTLUM, the pictogram folder, the designer's logo, the project database and
+// the other databases the program keeps beside it with every file the database engine adds under
+// their names ("proyecto.mdb-journal", "-wal", "-shm", …), the writability probe's "TEMP" and seven
+// letters or digits, and the suffixes of a save's leftovers (".guardando", ".anterior",
+// ".conservada", ".apartado", numbered or not).
+bool EsNombreReservadoProyecto(const std::string &nombre);
+// The sentence that lists those names to the user.
+std::string TextoNombresReservadosProyecto();
+// A name the user may give a project folder: a project folder's name that is not reserved.
 bool EsNombreCarpetaProyectoNuevo(const std::string &nombre);
 // 0 when the name may be given a project folder; else a box says why not, and 1.
 [[nodiscard]] int CompruebaNombreCarpetaProyecto(const std::string &nombre);

@@ -22,8 +22,13 @@ namespace {
 
 GanchoCopiaFichero g_gancho;
 
+// A refused operation fails as the system's would: with errno set (the hook may set its own).
 bool PermiteOperacion(OperacionCopia operacion, size_t bytes) {
-  return !g_gancho || g_gancho(operacion, bytes);
+  if (!g_gancho) return true;
+  errno = 0;
+  if (g_gancho(operacion, bytes)) return true;
+  if (errno == 0) errno = EIO;
+  return false;
 }
 
 // Closes a descriptor when it goes out of scope.
@@ -94,15 +99,24 @@ int CopiaFicheroInterna(const fs::path &origen, const fs::path &destino, bool du
 // in place, so that what a power cut leaves under a name is whole.
 int CopiaCarpeta(const fs::path &origen, const fs::path &destino, bool recursiva, bool duradera) {
   std::error_code ec;
-  if (!fs::is_directory(origen, ec)) return 1;
+  if (!fs::is_directory(origen, ec)) {
+    errno = ec ? ec.value() : ENOTDIR;
+    return 1;
+  }
   if (duradera) {
     if (!CreaCarpetaEnDisco(destino)) return 1;
   } else {
     fs::create_directories(destino, ec);
   }
-  if (!fs::is_directory(destino, ec)) return 1;
+  if (!fs::is_directory(destino, ec)) {
+    errno = ec ? ec.value() : ENOTDIR;
+    return 1;
+  }
   std::vector<fs::directory_entry> entradas = Entradas(origen, ec);
-  if (ec) return 1;
+  if (ec) {
+    errno = ec.value();
+    return 1;
+  }
   for (const fs::directory_entry &e : entradas) {
     if (EsOculto(e.path())) continue;
     const fs::path objetivo = destino / e.path().filename();
@@ -129,7 +143,8 @@ namespace {
 
 // Writes a new file under a temporary name beside the target (`escribe` fills it), flushed to the
 // disk when durable, and renames it over the target only when every byte is there.
-int EscribeJuntoYRenombra(const fs::path &destino, bool duradera, const std::function<bool(int fd)> &escribe) {
+int EscribeJuntoYRenombra(const fs::path &destino, bool duradera,
+                          const std::function<bool(int fd)> &escribe) {
   std::string temporal;
   Descriptor objetivo;
   objetivo.fd = CreaTemporalJunto(destino, temporal);
@@ -142,7 +157,9 @@ int EscribeJuntoYRenombra(const fs::path &destino, bool duradera, const std::fun
   if (::close(fd) != 0) ok = false;
   if (ok && !RenombraEnDisco(temporal, destino)) ok = false;
   if (!ok) {
+    const int causa = errno; // the failed step's, not the clean-up's
     ::unlink(temporal.c_str());
+    errno = causa;
     return COPIA_ERROR_E_S;
   }
   return COPIA_OK;
@@ -173,9 +190,8 @@ int CopiaArbolDirectorioDuradera(const fs::path &origen, const fs::path &destino
 }
 
 int EscribeFicheroDuradero(const fs::path &destino, const std::string &contenido) {
-  const int r = EscribeJuntoYRenombra(destino, true, [&](int fd) {
-    return EscribeEnDisco(fd, contenido.data(), contenido.size());
-  });
+  const int r = EscribeJuntoYRenombra(
+      destino, true, [&](int fd) { return EscribeEnDisco(fd, contenido.data(), contenido.size()); });
   if (r != COPIA_OK) return r;
   const fs::path carpeta = destino.has_parent_path() ? destino.parent_path() : fs::path(".");
   return SincronizaCarpetaEnDisco(carpeta) ? COPIA_OK : COPIA_ERROR_E_S;

@@ -8,8 +8,10 @@
 #include "core/plano_actual.h"
 #include "core/protege_manejador.h"
 #include "core/proyecto.h"
+#include "core/proyecto_dir_trabajo.h"
 #include "core/servicios_gestor_proyectos.h"
 #include "core/tabla_cadenas.h"
+#include "core/texto_nombrado.h"
 #include "core/utilidades_ficheros.h"
 #include "database/enlace_catalogo.h"
 #include "database/modulo_datos_oledb.h"
@@ -109,6 +111,7 @@ int CompruebaNombrePlano(const std::string &nombre, uint8_t modo, const std::str
 
 int CompruebaNombreFicheroPlano(const std::string &fichero, uint8_t modo, const std::string &idPlano) {
   if (fichero.find_first_of(kCaracteresNoValidos) != std::string::npos) return FICHERO_PLANO_CARACTER;
+  if (EsNombreReservadoProyecto(fichero)) return FICHERO_PLANO_RESERVADO;
   if (CuentaPlanosCon("NombreFichPlano", fichero, modo, idPlano) > 0) return FICHERO_PLANO_REPETIDO;
   return FICHERO_PLANO_OK;
 }
@@ -272,6 +275,15 @@ void TFormInfoPlano::bitbtAceptarClick() {
   case FICHERO_PLANO_REPETIDO: AvisoEdit(edFichero, TextoCadena(1201), 21); return;
   case FICHERO_PLANO_CARACTER:
     AvisoEdit(edFichero, FormateaC(TextoCadena(1202), "\\ / : * ? ' \" < > |"), 21);
+    return;
+  case FICHERO_PLANO_RESERVADO:
+    AvisoEdit(
+        edFichero,
+        FormateaC(TextoNombrado("FICHERO_PLANO_RESERVADO",
+                                "El nombre del fichero:\n\n\"%s\"\n\nno vale para un plano: es un nombre "
+                                "reservado.\n\n%s"),
+                  edFichero->text().toStdString().c_str(), TextoNombresReservadosProyecto().c_str()),
+        21);
     return;
   default: break;
   }

@@ -40,6 +40,7 @@ enum ResultadoCompruebaFicheroPlano : int {
   FICHERO_PLANO_OK = 0,
   FICHERO_PLANO_REPETIDO = -1,
   FICHERO_PLANO_CARACTER = -2,
+  FICHERO_PLANO_RESERVADO = -3,
 };
 
 // The file name proposed for a plan name: the plan count + 1 with two digits at least, the name
@@ -48,7 +49,8 @@ std::string PropuestaFicheroPlano(int32_t numPlanos, const std::string &nombre);
 // The name check: empty, apostrophe, or used by another plan (the database's own comparison,
 // which ignores case; in modify mode the edited plan itself does not count).
 int CompruebaNombrePlano(const std::string &nombre, uint8_t modo, const std::string &idPlano);
-// The file-name check: a refused character (\ / : * ? " ' < > |), or used by another plan.
+// The file-name check: a refused character (\ / : * ? " ' < > |), a name the project folder keeps
+// for itself (EsNombreReservadoProyecto), or used by another plan.
 int CompruebaNombreFicheroPlano(const std::string &fichero, uint8_t modo, const std::string &idPlano);
 
 class TFormInfoPlano : public QDialog {

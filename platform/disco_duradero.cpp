@@ -48,6 +48,7 @@ bool EscribeEnDisco(int fd, const char *datos, size_t tamano) {
   while (tamano > 0) {
     const ssize_t r = ::write(fd, datos, tamano);
     if (r < 0 && errno == EINTR) continue;
+    if (r == 0) errno = EIO; // nothing written and no error named
     if (r <= 0) return false;
     datos += r;
     tamano -= static_cast<size_t>(r);

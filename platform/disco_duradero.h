@@ -4,7 +4,8 @@
 // save after any of them as a power cut would (the hook may throw to stop it there).
 //
 // A rename or a new entry is only sure to be on the disk once the folder that holds it has been
-// flushed; a file's bytes once the file has been flushed.
+// flushed; a file's bytes once the file has been flushed. A step that fails leaves the system's
+// reason in errno.
 #pragma once
 
 #include <cstddef>

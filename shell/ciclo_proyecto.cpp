@@ -290,8 +290,9 @@ bool TFormPrincipal::GuardarcomoProClick() {
     if (PonCarpetaProyectoElegida(*elegida) != CARPETA_PROYECTO_OK) return false;
     PonUsarDirProyectos(0);
     // The folder as the project now names it, never the choice as typed.
-    if (GuardaProyectoEnDir(CarpetaCompletaProyecto().c_str()) != CARPETA_PROYECTO_OK) {
-      Aviso(this, TextoCadena(81), 8);
+    std::error_code causa;
+    if (GuardaProyectoEnDir(CarpetaCompletaProyecto().c_str(), &causa) != CARPETA_PROYECTO_OK) {
+      Aviso(this, TextoGuardadoFallido(causa), 8);
     } else {
       proyecto->guardado = 1;
       proyecto->modificado = 0;

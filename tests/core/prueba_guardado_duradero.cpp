@@ -163,8 +163,7 @@ TEST_F(GuardadoDuradero, UnApagonEnCualquierPasoDejaElProyectoAntiguoOElNuevoEnt
     bool terminado = false;
     try {
       terminado = GuardaProyectoEnDir(Destino().c_str()) == CARPETA_PROYECTO_OK;
-    } catch (const Apagon &) {
-    }
+    } catch (const Apagon &) {}
     PonGanchoPasosDisco(nullptr);
     PierdeLoNoSincronizado(sucios);
 
@@ -235,10 +234,10 @@ TEST_F(GuardadoDuradero, NadaSeRenombraNiSeBorraAntesDeEstarEnElDisco) {
     if (paso.find(".PLN") == std::string::npos && paso.find(".PROY") == std::string::npos &&
         paso.find(".proyecto") == std::string::npos && paso.find(".copia") == std::string::npos)
       carpetas.push_back(paso);
-  EXPECT_EQ(carpetas, (std::vector<std::string>{"renombra Hospital -> .Hospital.anterior",
-                                                 "renombra .Hospital.guardando -> Hospital",
-                                                 "renombra Documentos -> Documentos",
-                                                 "borra .Hospital.anterior"}));
+  EXPECT_EQ(carpetas,
+            (std::vector<std::string>{"renombra Hospital -> .Hospital.anterior",
+                                      "renombra .Hospital.guardando -> Hospital",
+                                      "renombra Documentos -> Documentos", "borra .Hospital.anterior"}));
 }
 
 // Killed between the two renames, or with only one copy left hidden: listing the projects puts the
@@ -314,8 +313,9 @@ TEST_F(GuardadoDuradero, UnPlanoQueFaltaEnLaCarpetaDeTrabajoNoSeGuardaYSeNombra)
   LimpiaCajasMostradas();
   EXPECT_EQ(GuardaProyectoEnDir(Destino().c_str()), CARPETA_PROYECTO_FALLO);
   ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
-  EXPECT_EQ(ObtenCajasMostradas()[0].texto, "Faltan en la carpeta de trabajo los planos:\n Planta 1 (PLN000002)\n"
-                                            "El proyecto guardado se conserva como estaba.");
+  EXPECT_EQ(ObtenCajasMostradas()[0].texto,
+            "Faltan en la carpeta de trabajo los planos:\n Planta 1 (PLN000002)\n"
+            "El proyecto guardado se conserva como estaba.");
   EXPECT_EQ(ObtenCajasMostradas()[0].titulo, "Gestor de Proyectos");
   EXPECT_EQ(LeeFicheroPrueba(Destino() / "PLN000002"), antes);
   EXPECT_EQ(AbreYLee(), kAntiguo);
@@ -363,8 +363,9 @@ TEST_F(GuardadoDuradero, LosPlanosQueListaLaBaseDeDatosYFaltanNoSeGuardanAunqueL
   LimpiaCajasMostradas();
   EXPECT_EQ(GuardaProyectoEnDir(Destino().c_str()), CARPETA_PROYECTO_FALLO);
   ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
-  EXPECT_EQ(ObtenCajasMostradas()[0].texto, "Faltan en la carpeta de trabajo los planos:\n Planta baja (PLN000001)\n"
-                                            " Planta 1 (PLN000002)\nEl proyecto guardado se conserva como estaba.");
+  EXPECT_EQ(ObtenCajasMostradas()[0].texto,
+            "Faltan en la carpeta de trabajo los planos:\n Planta baja (PLN000001)\n"
+            " Planta 1 (PLN000002)\nEl proyecto guardado se conserva como estaba.");
   EXPECT_EQ(Arbol(Destino()), antes);
   f.planosBase.clear();
   EXPECT_EQ(AbreYLee(), kAntiguo);
@@ -431,38 +432,147 @@ TEST_F(GuardadoDuradero, UnaCopiaNuevaMarcadaQueNoSeAbreEnteraNoBorraLaAnterior)
       fs::remove(danada);
     const auto antiguaAntes = Arbol(antigua);
 
+    const auto nuevaAntes = c.nuevaConNombre ? Arbol(Destino()) : Arbol(nueva);
+
     LimpiaCajasMostradas();
     EXPECT_EQ(RecuperaGuardadosInterrumpidos(Proyectos()), 1);
     ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
-    const std::string &texto = ObtenCajasMostradas()[0].texto;
+    const std::string texto = ObtenCajasMostradas()[0].texto;
+    // The copy not under the name is set aside at once under a name of its own, which the box
+    // names; it is said once: the next listing finds nothing to say.
+    const fs::path conservada = (c.nuevaConNombre ? antigua : nueva).string() + ".conservada";
+    EXPECT_EQ(Arbol(conservada), c.nuevaConNombre ? antiguaAntes : nuevaAntes);
+    EXPECT_FALSE(Existe(antigua));
+    EXPECT_FALSE(Existe(nueva));
     if (c.nuevaConNombre) {
-      // The old copy is kept, hidden, beside the copy that holds the name; the next save keeps it
-      // aside for good rather than delete it.
-      EXPECT_EQ(Arbol(antigua), antiguaAntes);
+      EXPECT_EQ(Arbol(Destino()), nuevaAntes);
       EXPECT_NE(texto.find(" Hospital: la copia nueva no se abre entera; la copia anterior al guardado se "
-                           "conserva en:\n  " + antigua.string()),
+                           "conserva en:\n  " +
+                           conservada.string()),
                 std::string::npos)
           << texto;
-      ASSERT_EQ(AbreProyecto("Hospital"), ABRE_PROYECTO_OK);
-      PonEnDirTrabajo(kNuevo);
-      EXPECT_EQ(GuardaProyectoEnDir(Destino().c_str()), CARPETA_PROYECTO_OK);
-      EXPECT_EQ(Arbol(Proyectos() / ".Hospital.anterior.conservada"), antiguaAntes);
-      EXPECT_FALSE(Existe(antigua));
-      f.planosBase.clear();
-      EXPECT_EQ(AbreYLee(), kNuevo);
-      fs::remove_all(Proyectos() / ".Hospital.anterior.conservada");
     } else {
-      // The old copy takes the name back whole; the new one is kept hidden.
+      // The old copy takes the name back whole.
       EXPECT_EQ(Arbol(Destino()), antiguaAntes);
-      EXPECT_TRUE(fs::is_directory(nueva));
       EXPECT_NE(texto.find(" Hospital: la copia anterior al guardado; la copia nueva no se abre entera y se "
-                           "conserva en:\n  " + nueva.string()),
+                           "conserva en:\n  " +
+                           conservada.string()),
                 std::string::npos)
           << texto;
-      f.planosBase.clear();
+    }
+    LimpiaCajasMostradas();
+    EXPECT_EQ(RecuperaGuardadosInterrumpidos(Proyectos()), 0);
+    ListaDestruye(ListaProyectosDirectorio(Proyectos()));
+    EXPECT_TRUE(ObtenCajasMostradas().empty()) << ObtenCajasMostradas()[0].texto;
+    f.planosBase.clear();
+    if (!c.nuevaConNombre) {
       EXPECT_EQ(AbreYLee(), kAntiguo);
     }
-    f.planosBase.clear();
+
+    // The next save keeps the copy set aside as it was.
+    ASSERT_EQ(AbreProyecto("Hospital"), ABRE_PROYECTO_OK);
+    PonEnDirTrabajo(kNuevo);
+    EXPECT_EQ(GuardaProyectoEnDir(Destino().c_str()), CARPETA_PROYECTO_OK);
+    EXPECT_EQ(Arbol(conservada), c.nuevaConNombre ? antiguaAntes : nuevaAntes);
+    EXPECT_FALSE(Existe(antigua));
+    EXPECT_FALSE(Existe(nueva));
+    EXPECT_EQ(AbreYLee(), kNuevo);
+    fs::remove_all(conservada);
+  }
+}
+
+// A complete copy left at the staging name beside the project (the recovery kept it there when it
+// could not set it aside) is set aside by the next save, which says where, and never deleted.
+TEST_F(GuardadoDuradero, UnaCopiaCompletaQueQuedoConElNombreDePreparacionNoLaBorraElGuardado) {
+  PreparaGuardado();
+  const fs::path nueva = Proyectos() / ".Hospital.guardando";
+  fs::copy(Destino(), nueva, fs::copy_options::recursive);
+  fs::resize_file(nueva / "PLN000002", 0);
+  const auto guardada = Arbol(nueva);
+  LimpiaCajasMostradas();
+  ASSERT_EQ(GuardaProyectoEnDir(Destino().c_str()), CARPETA_PROYECTO_OK);
+  const fs::path conservada = nueva.string() + ".conservada";
+  EXPECT_EQ(Arbol(conservada), guardada);
+  ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
+  EXPECT_NE(ObtenCajasMostradas()[0].texto.find("se conserva en:\n  " + conservada.string()),
+            std::string::npos)
+      << ObtenCajasMostradas()[0].texto;
+  EXPECT_EQ(AbreYLee(), kNuevo);
+}
+
+// The save's completeness mark is never written over a file the copy brought under its name: the
+// save stops and says so, the saved project and the projects folder as they were.
+TEST_F(GuardadoDuradero, LaMarcaDeCopiaCompletaNoSeEscribeSobreUnFicheroDeLaCopia) {
+  PreparaGuardado();
+  const auto antes = Arbol(Proyectos());
+  const fs::path nueva = Proyectos() / ".Hospital.guardando";
+  PonGanchoPasosDisco([&](const PasoDiscoHecho &p) {
+    if (p.paso == PasoDisco::CREA_CARPETA && p.ruta == nueva)
+      EscribeFicheroPrueba(nueva / ".copia-completa", "FORM del plano del usuario");
+  });
+  LimpiaCajasMostradas();
+  EXPECT_EQ(GuardaProyectoEnDir(Destino().c_str()), CARPETA_PROYECTO_FALLO);
+  PonGanchoPasosDisco(nullptr);
+  ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
+  EXPECT_EQ(
+      ObtenCajasMostradas()[0].texto.rfind("La copia nueva del proyecto trae un fichero con el nombre que el "
+                                           "guardado reserva para marcarla completa:\n\n " +
+                                               (nueva / ".copia-completa").string(),
+                                           0),
+      0u)
+      << ObtenCajasMostradas()[0].texto;
+  EXPECT_EQ(Arbol(Proyectos()), antes);
+  EXPECT_EQ(AbreYLee(), kAntiguo);
+}
+
+// The names the project folder, its working copy and the save keep for themselves, in any letter
+// case, are refused for a project folder and a plan file alike; names that only look like them
+// are not.
+TEST_F(GuardadoDuradero, LosNombresQueElProyectoGuardaParaSiSeReservanEnCualquierCaso) {
+  for (const char *nombre : {".copia-completa",
+                             ".Obra",
+                             ".x.pln",
+                             "PROY.DAT",
+                             "proy.dat",
+                             "PLANO.TMP",
+                             "plano.tmp",
+                             "OBSERVACIONES.TXT",
+                             "proyecto.mdb",
+                             "PROYECTO.MDB",
+                             "proyecto.mdb-journal",
+                             "Proyecto.MDB-Journal",
+                             "proyecto.mdb-wal",
+                             "proyecto.mdb-shm",
+                             "proyecto.mdb-mj1A2B3C9F0",
+                             "proyecto_AUX.mdb",
+                             "proyecto_AUX.mdb-journal",
+                             "proyectoOrbel.mdb",
+                             "lumpres.dbf",
+                             "DISTLUM",
+                             "distlum",
+                             "PICTOGRAMAS",
+                             "Pictogramas",
+                             "proyectista.jpg",
+                             "PROYECTISTA.BMP",
+                             "TEMPAB12CD3",
+                             "tempab12cd3",
+                             "Obra.guardando",
+                             "Obra.GUARDANDO",
+                             "Obra.anterior",
+                             "Obra.anterior.conservada",
+                             "Obra.anterior.conservada-2",
+                             "Obra.apartado",
+                             "Obra.guardando.apartado-12"}) {
+    SCOPED_TRACE(nombre);
+    EXPECT_TRUE(EsNombreReservadoProyecto(nombre));
+    EXPECT_FALSE(EsNombreCarpetaProyectoNuevo(nombre));
+  }
+  for (const char *nombre : {"Obra", "01Planta baja.pln", "proyecto.mdb.pln", "proyecto.mdb-journal.pln",
+                             "PROY.DAT.pln", "DISTLUM2", "TEMPAB12CD", "TEMPAB12CD34", "TEMP-B12CD3",
+                             "Obra.anterior-x", "guardando", "Obra.conservadas", "PLN3K9Z2A"}) {
+    SCOPED_TRACE(nombre);
+    EXPECT_FALSE(EsNombreReservadoProyecto(nombre));
+    EXPECT_TRUE(EsNombreCarpetaProyectoNuevo(nombre));
   }
 }
 
@@ -547,7 +657,8 @@ TEST_F(GuardadoDuradero, UnNombreDeCarpetaQueNoEsDeProyectoSeRechaza) {
   ObtenProyecto()->carpeta = "Obra";
   PonDirUltimoProyecto(ObtenDirProyectos());
   const std::string proyectos = Proyectos().string();
-  for (const char *nombre : {"..", ".", ".Obra", "Obra.guardando", "Obra.anterior", "../.."}) {
+  for (const char *nombre :
+       {"..", ".", ".Obra", "Obra.guardando", "Obra.anterior", "../..", "PROY.DAT", "proyecto.mdb-journal"}) {
     SCOPED_TRACE(nombre);
     LimpiaCajasMostradas();
     EXPECT_EQ(PonCarpetaProyectoElegida(proyectos + "/" + std::string(nombre)), CARPETA_PROYECTO_FALLO);
@@ -556,7 +667,8 @@ TEST_F(GuardadoDuradero, UnNombreDeCarpetaQueNoEsDeProyectoSeRechaza) {
     EXPECT_EQ(ObtenCajasMostradas()[0].texto,
               "El nombre:\n\n\"" + ultimo +
                   "\"\n\nno vale para la carpeta de un proyecto: no puede estar vacío, ser \".\" ni \"..\", "
-                  "llevar barras, empezar por un punto ni acabar en \".guardando\" o \".anterior\".");
+                  "llevar barras ni ser un nombre reservado.\n\n" +
+                  TextoNombresReservadosProyecto());
     EXPECT_EQ(ObtenProyecto()->carpeta, "Obra");
     EXPECT_EQ(std::string(ObtenDirUltimoProyecto()), proyectos);
   }

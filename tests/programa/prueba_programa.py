@@ -893,6 +893,17 @@ def acepta_cajas(e, p, esperadas, que, desde, nombre_foto=None):
     return desde
 
 
+def dialogo_segundo_plano(e, p, principal, conocidas):
+    """The first plan made as crea_primer_plano makes it, then the plan dialog of a second one from
+    the PROYECTO tab's plan list, with the name "Planta primera" typed."""
+    crea_primer_plano(e, p, principal, conocidas)
+    clic(principal, 159, 49)
+    clic(principal, *e.boton_nuevo)
+    dialogo = espera_nueva_ventana(p, "Creando plano nuevo", conocidas)
+    escribe_comprobado(dialogo, "Planta primera")
+    return dialogo
+
+
 def guardado_contra_limpiadores(e):
     """A project of two plans saved; then, as a cleaner of temporary files or another account on
     the machine would: the working folder's plan files removed, the whole working folder removed,
@@ -902,11 +913,7 @@ def guardado_contra_limpiadores(e):
     with the name ".." is refused and nothing of the documents folder changes."""
     with programa(e) as p:
         principal, conocidas = ventana_principal(p)
-        crea_primer_plano(e, p, principal, conocidas)
-        clic(principal, 159, 49)
-        clic(principal, *e.boton_nuevo)
-        dialogo = espera_nueva_ventana(p, "Creando plano nuevo", conocidas)
-        escribe_comprobado(dialogo, "Planta primera")
+        dialogo = dialogo_segundo_plano(e, p, principal, conocidas)
         pulsa(dialogo, "Return")
         espera_fichero(os.path.join(e.trabajo, "02Planta primera.pln"), p)
         carpeta = guarda_proyecto_nuevo(e, p, principal, conocidas)
@@ -977,6 +984,93 @@ def guardado_contra_limpiadores(e):
         comprueba(rc == 0, f"closing ended with {rc}: {e.lee_salida(p)[len(cierre):]}")
         comprueba(contenido_carpeta(vecina) == suya, "the program's end emptied the other folder")
         os.remove(privada)
+
+
+RESERVADOS = (".copia-completa", "proyecto.mdb-journal", "Proy.Dat")
+
+
+def planos_en(carpeta):
+    """The bytes of each plan file of a folder (its chunk file mark), by name."""
+    r = {}
+    for nombre in os.listdir(carpeta):
+        ruta = os.path.join(carpeta, nombre)
+        if os.path.isfile(ruta):
+            with open(ruta, "rb") as f:
+                datos = f.read()
+            if datos[:4] == b"FORM" and datos[8:12] == b"DSAL":
+                r[nombre] = datos
+    return r
+
+
+def nombres_reservados(e):
+    """The plan dialog's "Fichero" refuses, one after the other, names the project folder keeps for
+    itself (each answered by the bad-name box, the dialog staying open) and takes a plan's name; a
+    project whose plans an older version saved under such names ("proyecto.mdb-journal", which the
+    database engine takes for its journal, and "PLANO.TMP") opens with both plans, named as renamed,
+    and is saved; another user given a copy of the saved folder opens it with every plan byte for
+    byte as saved."""
+    with programa(e) as p:
+        principal, conocidas = ventana_principal(p)
+        dialogo = dialogo_segundo_plano(e, p, principal, conocidas)
+        pulsa(dialogo, "Tab", "Tab", "Tab")
+        desde = len(e.lee_salida(p))
+        for nombre in RESERVADOS:
+            escribe_comprobado(dialogo, nombre)
+            pulsa(dialogo, "Return")
+            desde = acepta_cajas(e, p, ["[caja] " + texto(21) + ": El nombre del fichero:\\n\\n\"" + nombre + "\""],
+                                 f"the refusal of {nombre}", desde,
+                                 "nombre-reservado-rechazado" if nombre == "proyecto.mdb-journal" else None)
+            comprueba(dialogo in ventanas(p.pid), f"the plan dialog closed after {nombre} was refused")
+        escribe_comprobado(dialogo, "02Planta primera.pln")
+        pulsa(dialogo, "Return")
+        espera_fichero(os.path.join(e.trabajo, "02Planta primera.pln"), p)
+        for nombre in RESERVADOS:
+            comprueba(not os.path.exists(os.path.join(e.trabajo, nombre)), f"{nombre} was written")
+        carpeta = guarda_proyecto_nuevo(e, p, principal, conocidas)
+        time.sleep(1)
+        comprueba(sorted(planos_en(carpeta)) == ["01Planta baja.pln", "02Planta primera.pln"],
+                  f"the plans saved: {sorted(planos_en(carpeta))}")
+        cierra_limpio(e, p, principal)
+
+    # As an older version left it: the plans under names the project keeps for itself.
+    os.rename(os.path.join(carpeta, "01Planta baja.pln"), os.path.join(carpeta, "PLANO.TMP"))
+    os.rename(os.path.join(carpeta, "02Planta primera.pln"), os.path.join(carpeta, "proyecto.mdb-journal"))
+    with programa(e) as p:
+        principal, conocidas, lista = abre_proyecto(e, p)
+        desde = len(e.lee_salida(p))
+        pulsa(lista, "Return")
+        acepta_cajas(e, p, ["[caja] " + texto(8) + ": Estos ficheros de planos tenían un nombre que Orbel reserva"],
+                     "word of the renamed plans", desde, "nombre-reservado-renombrados")
+        for plano in ("PLANO.TMP.pln", "proyecto.mdb-journal.pln"):
+            espera_fichero(os.path.join(e.trabajo, plano), p)
+        time.sleep(1)
+        menu_archivo(e, principal, 3)
+        espera_fichero(os.path.join(carpeta, "proyecto.mdb-journal.pln"), p)
+        time.sleep(1)
+        guardados = planos_en(carpeta)
+        comprueba(sorted(guardados) == ["PLANO.TMP.pln", "proyecto.mdb-journal.pln"],
+                  f"the plans saved: {sorted(contenido_carpeta(carpeta))}")
+        comprueba(b"Planta primera" in guardados["proyecto.mdb-journal.pln"]
+                  and b"Planta baja" in guardados["PLANO.TMP.pln"], "a plan saved without its name")
+        cierra_limpio(e, p, principal)
+
+    # Another user, with a copy of the saved folder.
+    otro = Entorno(e.build, e.idioma)
+    try:
+        shutil.copytree(carpeta, os.path.join(otro.proyectos, "Obra"))
+        with programa(otro) as p:
+            principal, conocidas, lista = abre_proyecto(otro, p)
+            pulsa(lista, "Return")
+            for plano in guardados:
+                espera_fichero(os.path.join(otro.trabajo, plano), p)
+            time.sleep(2)
+            abiertos = planos_en(otro.trabajo)
+            comprueba(abiertos == guardados, f"the plans opened differ from those saved: {sorted(abiertos)}")
+            salida = otro.lee_salida(p)
+            comprueba("[caja]" not in salida, f"a message came up: {salida}")
+            cierra_limpio(otro, p, principal)
+    finally:
+        otro.limpia()
 
 
 def abre_base(ruta):
@@ -2284,7 +2378,7 @@ def main():
                                os.path.abspath(__file__), *sys.argv[1:]])
     build = os.path.abspath(sys.argv[1])
     fallos = 0
-    for prueba in (cierre_por_ventana, cierre_por_sigterm, ventanas_de_otro_programa, calculo_interrumpido, informe_impreso_cancelado, proyecto_con_dos_planos, guardado_contra_limpiadores, dos_luminarias_colocadas, paleta_productos_elige_referencia, area_dibujada,
+    for prueba in (cierre_por_ventana, cierre_por_sigterm, ventanas_de_otro_programa, calculo_interrumpido, informe_impreso_cancelado, proyecto_con_dos_planos, guardado_contra_limpiadores, nombres_reservados, dos_luminarias_colocadas, paleta_productos_elige_referencia, area_dibujada,
                    trabajo_completo, trabajo_completo_ingles):
         if sys.argv[2:] and prueba.__name__ not in sys.argv[2:]:
             continue  # only the scenarios named after the build folder

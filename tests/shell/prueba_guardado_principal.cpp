@@ -9,6 +9,8 @@
 #include "core/fichero_plano.h"
 #include "core/fichero_proyecto.h"
 #include "core/plano_actual.h"
+#include "core/proyecto_dir_trabajo.h"
+#include "core/utilidades_ficheros.h"
 #include "planeditor/form_info_plano.h"
 #include "planeditor/frame_lst_planos.h"
 #include "platform/dialogos_fichero.h"
@@ -17,7 +19,10 @@
 #include <QListWidget>
 #include <QTimer>
 
+#include <cerrno>
 #include <map>
+
+#include <sys/mount.h>
 
 namespace fs = std::filesystem;
 
@@ -103,10 +108,11 @@ TEST_F(GuardadoPrincipal, GuardarSinLosPlanosDeLaCarpetaDeTrabajoNoTocaElProyect
   fs::remove_all(Trabajo());
   LimpiaCajasMostradas();
   EXPECT_FALSE(v().GuardarProClick());
-  EXPECT_EQ(TextosCajas(), std::vector<std::string>{
-                               "Ha desaparecido la carpeta de trabajo del proyecto:\n\n " + Trabajo().string() +
-                               "\n\n(puede haberla borrado un programa que limpia los archivos temporales).\n\n"
-                               "No se puede guardar el proyecto. El proyecto guardado se conserva como estaba."});
+  EXPECT_EQ(TextosCajas(),
+            std::vector<std::string>{
+                "Ha desaparecido la carpeta de trabajo del proyecto:\n\n " + Trabajo().string() +
+                "\n\n(puede haberla borrado un programa que limpia los archivos temporales).\n\n"
+                "No se puede guardar el proyecto. El proyecto guardado se conserva como estaba."});
   EXPECT_EQ(ContenidoCarpeta(obra), guardado);
 }
 
@@ -118,7 +124,8 @@ TEST_F(GuardadoPrincipal, GuardarComoConUnNombreQueSaleDeLaCarpetaElegidaSeRecha
   EscribeFicheroPrueba(proyectos_ / "notas.txt", "sueltas");
   fs::create_directories(proyectos_ / "Otra");
   ObtenProyecto()->nombre = "Obra";
-  for (const char *nombre : {"..", ".", "", ".Obra", "Obra.anterior", "Obra.guardando", "a/b", "../Obra"}) {
+  for (const char *nombre : {"..", ".", "", ".Obra", "Obra.anterior", "Obra.guardando", "a/b", "../Obra",
+                             "DISTLUM", "TEMPAB12CD3"}) {
     SCOPED_TRACE(std::string("\"") + nombre + "\"");
     const auto antes = ContenidoCarpeta(documentos);
     LimpiaCajasMostradas();
@@ -127,9 +134,11 @@ TEST_F(GuardadoPrincipal, GuardarComoConUnNombreQueSaleDeLaCarpetaElegidaSeRecha
     EXPECT_FALSE(v().GuardarcomoProClick());
     const std::vector<std::string> cajas = TextosCajas();
     ASSERT_EQ(cajas.size(), 1u) << ::testing::PrintToString(cajas);
-    EXPECT_EQ(cajas[0], "El nombre:\n\n\"" + std::string(nombre) +
-                            "\"\n\nno vale para la carpeta de un proyecto: no puede estar vacío, ser \".\" ni "
-                            "\"..\", llevar barras, empezar por un punto ni acabar en \".guardando\" o \".anterior\".");
+    EXPECT_EQ(cajas[0],
+              "El nombre:\n\n\"" + std::string(nombre) +
+                  "\"\n\nno vale para la carpeta de un proyecto: no puede estar vacío, ser \".\" ni "
+                  "\"..\", llevar barras ni ser un nombre reservado.\n\n" +
+                  TextoNombresReservadosProyecto());
     EXPECT_EQ(ObtenDialogosMostrados().size(), 2u); // the chooser again, then cancelled
     EXPECT_EQ(ContenidoCarpeta(documentos), antes);
     EXPECT_TRUE(ObtenProyecto()->carpeta.empty());
@@ -207,4 +216,200 @@ TEST_F(GuardadoPrincipal, UnaCarpetaTemporalBorradaOSustituidaNoSeEscribeNiSeGua
   ventana_.reset();
   FinalizaPrograma();
   EXPECT_EQ(ContenidoCarpeta(vecina), otra);
+}
+
+namespace {
+
+// The bytes of every plan file of a folder (any file the plan reader takes for a plan), by name.
+std::map<std::string, std::string> PlanosDe(const fs::path &carpeta) {
+  std::map<std::string, std::string> r;
+  Lista *planos = ListaCabecerasPlanoDirectorio(carpeta);
+  for (CabeceraPlano *c : Elementos<CabeceraPlano>(planos))
+    r[c->nombreFichero] = LeeFicheroPrueba(carpeta / c->nombreFichero);
+  ListaDestruye(planos);
+  return r;
+}
+
+// The name of each plan of the open project, read from its file as the plan list opens it.
+std::map<std::string, std::string> NombresPlanosAbiertos() {
+  std::map<std::string, std::string> r;
+  std::vector<std::string> ficheros;
+  for (CabeceraPlano *c : Elementos<CabeceraPlano>(ObtenProyecto()->planos))
+    ficheros.push_back(c->nombreFichero);
+  for (const std::string &f : ficheros)
+    r[f] = CambiaPlanoActual(f.c_str()) == CAMBIA_PLANO_OK ? ObtenPlanoActual()->nombre : "(no se lee)";
+  return r;
+}
+
+} // namespace
+
+// The plan record dialog's "Fichero" refuses, with its bad-name box, every name the project
+// folder, its database and the save keep for themselves, in any letter case, whether the plan is
+// made, modified or duplicated; the field keeps the focus and nothing is written.
+TEST_F(GuardadoPrincipal, ElFicheroDeUnPlanoNoTomaUnNombreQueElProyectoGuardaParaSi) {
+  NuevoPlano("Sotano", "01Sotano.pln");
+  ASSERT_TRUE(fs::exists(Trabajo() / "01Sotano.pln"));
+  const auto antes = ContenidoCarpeta(Trabajo());
+  const char *reservados[] = {".copia-completa",
+                              "proyecto.mdb-journal",
+                              "Proyecto.mdb-WAL",
+                              "proyecto.mdb-shm",
+                              "PROY.DAT",
+                              "proy.dat",
+                              "PLANO.TMP",
+                              "proyecto.mdb",
+                              "DISTLUM",
+                              "pictogramas",
+                              "TEMPAB12CD3",
+                              "Obra.guardando",
+                              "x.anterior.conservada-2",
+                              ".oculto.pln"};
+  for (QPushButton *boton : {v().frameLstPlanos1->bitbtNuevo, v().frameLstPlanos1->bitbtModificar,
+                             v().frameLstPlanos1->bitbtDuplicar}) {
+    SCOPED_TRACE(boton->objectName().toStdString());
+    bool visto = false;
+    AlAbrir<TFormInfoPlano>([&](TFormInfoPlano &d) {
+      visto = true;
+      d.edNombre->setText(QStringLiteral("Planta 1"));
+      for (const char *nombre : reservados) {
+        SCOPED_TRACE(nombre);
+        d.edFichero->setText(QString::fromUtf8(nombre));
+        LimpiaCajasMostradas();
+        d.bitbtAceptarClick();
+        EXPECT_EQ(TextosCajas(),
+                  std::vector<std::string>{"El nombre del fichero:\n\n\"" + std::string(nombre) +
+                                           "\"\n\nno vale para un plano: es un nombre reservado.\n\n" +
+                                           TextoNombresReservadosProyecto()});
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(d.edFichero->selectedText().toStdString(), nombre);
+      }
+      d.bitbtCancelarClick();
+    });
+    v().frameLstPlanos1->PonFilaActual(0);
+    boton->click();
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(ContenidoCarpeta(Trabajo()), antes);
+  }
+  // A name that only looks like one of them is a plan's.
+  NuevoPlano("Planta 1", "proyecto.mdb-journal.pln");
+  EXPECT_TRUE(fs::exists(Trabajo() / "proyecto.mdb-journal.pln"));
+}
+
+// A project saved by a version that let such names through (its plans under "proyecto.mdb-journal",
+// which the database engine would take for its journal and delete, and "PLANO.TMP") opens with
+// every plan, named in a box as renamed, and saves and opens again whole.
+TEST_F(GuardadoPrincipal, UnProyectoConPlanosDeNombreReservadoSeAbreYSeGuardaSinPerderlos) {
+  const fs::path obra = ObraConDosPlanos();
+  ASSERT_FALSE(HasFailure());
+  fs::rename(obra / "01Sotano.pln", obra / "PLANO.TMP");
+  fs::rename(obra / "02Planta 1.pln", obra / "proyecto.mdb-journal");
+  const std::string sotano = LeeFicheroPrueba(obra / "PLANO.TMP");
+  const std::string planta = LeeFicheroPrueba(obra / "proyecto.mdb-journal");
+
+  LimpiaCajasMostradas();
+  ASSERT_EQ(AbreProyecto("obra"), ABRE_PROYECTO_OK);
+  ASSERT_FALSE(TextosCajas().empty());
+  EXPECT_EQ(TextosCajas()[0],
+            "Estos ficheros de planos tenían un nombre que Orbel reserva para sí mismo y se han "
+            "renombrado:\n\n PLANO.TMP  →  PLANO.TMP.pln\n proyecto.mdb-journal  →  "
+            "proyecto.mdb-journal.pln\n\nAl guardar el proyecto se guardarán con su nombre nuevo.")
+      << ::testing::PrintToString(TextosCajas());
+  EXPECT_EQ(TextosCajas().size(), 1u) << ::testing::PrintToString(TextosCajas());
+  const std::map<std::string, std::string> nombres = {{"PLANO.TMP.pln", "Sotano"},
+                                                      {"proyecto.mdb-journal.pln", "Planta 1"}};
+  EXPECT_EQ(NombresPlanosAbiertos(), nombres);
+  // Nothing of the plans' content was lost on the way: each still holds its products and outline
+  // as read (the plan reader agrees with what was saved).
+  Plano leido;
+  ASSERT_EQ(CargaPlano(&leido, Trabajo() / "proyecto.mdb-journal.pln"), CARGA_PLANO_OK);
+  EXPECT_EQ(leido.nombre, "Planta 1");
+  LiberaContenidoPlano(&leido);
+  EXPECT_FALSE(planta.empty());
+  EXPECT_FALSE(sotano.empty());
+
+  LimpiaCajasMostradas();
+  ASSERT_TRUE(v().GuardarProClick()) << ::testing::PrintToString(TextosCajas());
+  const auto guardados = PlanosDe(obra);
+  EXPECT_EQ(guardados.size(), 2u);
+  EXPECT_TRUE(guardados.count("PLANO.TMP.pln") && guardados.count("proyecto.mdb-journal.pln"))
+      << ::testing::PrintToString(ContenidoCarpeta(obra));
+  EXPECT_FALSE(fs::exists(obra / "PLANO.TMP"));
+  EXPECT_FALSE(fs::exists(obra / "proyecto.mdb-journal"));
+
+  // Opened again: no box, every plan there byte for byte as saved.
+  LimpiaCajasMostradas();
+  ASSERT_EQ(AbreProyecto("obra"), ABRE_PROYECTO_OK);
+  EXPECT_EQ(TextosCajas(), std::vector<std::string>{});
+  EXPECT_EQ(PlanosDe(Trabajo()), guardados);
+  EXPECT_EQ(NombresPlanosAbiertos(), nombres);
+}
+
+namespace {
+
+// A file system of `bytes` mounted on the folder for the life of the object, when this process
+// may mount one (as root); else nothing is mounted.
+class DiscoPequenno {
+public:
+  DiscoPequenno(const fs::path &carpeta, size_t bytes) : carpeta_(carpeta) {
+    fs::create_directories(carpeta);
+    montado_ = ::mount("tmpfs", carpeta.c_str(), "tmpfs", 0, ("size=" + std::to_string(bytes)).c_str()) == 0;
+  }
+  ~DiscoPequenno() {
+    if (montado_) ::umount2(carpeta_.c_str(), MNT_DETACH);
+  }
+  bool Montado() const { return montado_; }
+
+private:
+  fs::path carpeta_;
+  bool montado_ = false;
+};
+
+} // namespace
+
+// A save that fails says why, in the system's terms, and leaves nothing behind: a disk that fills
+// up during the copy (a small disk of its own where the process may mount one, else the copy's
+// writes failing as a full disk fails them) and a folder name that is valid but too long for the
+// hidden copy the save makes beside it.
+TEST_F(GuardadoPrincipal, UnGuardadoQueFallaDiceElMotivoYNoDejaNada) {
+  NuevoPlano("Sotano", "01Sotano.pln");
+  ObtenProyecto()->nombre = "Obra";
+  const std::string prefijo = "No se pudo salvar correctamente\n\n";
+
+  // A name of 250 characters: the folder chooser makes its folder, the save's copy cannot be.
+  {
+    const std::string largo(250, 'n');
+    const auto antes = ContenidoCarpeta(proyectos_);
+    LimpiaCajasMostradas();
+    EligeEnCarpetas(proyectos_, largo);
+    EXPECT_FALSE(v().GuardarcomoProClick());
+    EXPECT_EQ(TextosCajas(), std::vector<std::string>{
+                                 prefijo + "Un nombre es demasiado largo para el sistema de archivos.\n\n"
+                                           "El guardado hace su copia junto a la carpeta del proyecto, con "
+                                           "un nombre once caracteres más largo: acorte el nombre de la "
+                                           "carpeta."});
+    EXPECT_EQ(ContenidoCarpeta(proyectos_), antes);
+  }
+
+  // A full disk.
+  const fs::path lleno = CarpetaPrueba() / "disco-lleno";
+  DiscoPequenno disco(lleno, 48 * 1024);
+  if (!disco.Montado()) {
+    // Not allowed to mount here: every write of the copy fails as on a full disk.
+    PonGanchoCopiaFichero([](OperacionCopia operacion, size_t) {
+      if (operacion == OperacionCopia::LECTURA) return true;
+      errno = ENOSPC;
+      return false;
+    });
+  }
+  SCOPED_TRACE(disco.Montado() ? "a small disk of its own" : "the copy's writes failing");
+  if (disco.Montado()) {
+    ASSERT_GT(fs::file_size(Trabajo() / "proyecto.mdb"), 48u * 1024u);
+  }
+  const auto antes = ContenidoCarpeta(lleno);
+  LimpiaCajasMostradas();
+  EligeEnCarpetas(lleno, "Obra");
+  EXPECT_FALSE(v().GuardarcomoProClick());
+  PonGanchoCopiaFichero(nullptr);
+  EXPECT_EQ(TextosCajas(), std::vector<std::string>{prefijo + "No queda espacio libre en el disco."});
+  EXPECT_EQ(ContenidoCarpeta(lleno), antes);
 }

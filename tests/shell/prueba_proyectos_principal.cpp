@@ -767,8 +767,8 @@ TEST_F(ProyectosPrincipal, UnaBaseDeDatosDannadaSoloDaElMensajeDelPrograma) {
 TEST_F(ProyectosPrincipal, UnaCarpetaDeProyectosSinEscrituraDiceLaCarpetaYLaCausa) {
   GuardaProyectoComo("Obra", "obra");
   const std::string texto = "No se pudo salvar correctamente\n\nEl Directorio:\n\n\"" + proyectos_.string() +
-                            "\"\n\nno es válido porque no se puede escribir en él\n\n" +
-                            std::make_error_code(std::errc::permission_denied).message();
+                            "\"\n\nno es válido porque no se puede escribir en él\n\n"
+                            "No hay permiso para escribir en la carpeta.";
   fs::permissions(proyectos_, fs::perms::owner_read | fs::perms::owner_exec);
   for (const bool como : {false, true}) {
     SCOPED_TRACE(como);

@@ -6,6 +6,9 @@
 #include "core/escalera_edicion.h"
 #include "core/escalera_geometria.h"
 #include "core/lista_proyectos.h"
+#include "core/proyecto_dir_trabajo.h"
+#include "core/tabla_cadenas.h"
+#include "core/texto_error_sistema.h"
 #include "core/configuracion_general.h"
 #include "core/capa_dxf.h"
 #include "core/producto_colocado.h"
@@ -316,6 +319,20 @@ TEST_F(VentanasEnIngles, ElEditorDeEscaleras) {
     (void)d.CambiaPestana(pagina);
     CompruebaIngles(&d, "stair");
   }
+}
+
+// Why a save failed, and which names a project keeps for itself, come in English too.
+TEST_F(VentanasEnIngles, ElMotivoDeUnGuardadoFallidoYLosNombresReservados) {
+  const std::string noSeGuardo = TextoCadena(81);
+  EXPECT_EQ(TextoGuardadoFallido(std::make_error_code(std::errc::no_space_on_device)),
+            noSeGuardo + "\n\nThere is no free space left on the disk.");
+  EXPECT_EQ(TextoGuardadoFallido(std::make_error_code(std::errc::filename_too_long)),
+            noSeGuardo + "\n\nA name is too long for the file system.\n\nThe save makes its copy beside the "
+                         "project folder, under a name eleven characters longer: shorten the folder's name.");
+  EXPECT_EQ(TextoErrorSistema(std::make_error_code(std::errc::permission_denied)),
+            "There is no permission to write in the folder.");
+  EXPECT_EQ(
+      TextoNombresReservadosProyecto().rfind("Orbel keeps for itself, in capitals or small letters:", 0), 0u);
 }
 
 // The language changed while the program runs: the main window with both tabs, the work area in

@@ -1,0 +1,51 @@
+#include "core/texto_error_sistema.h"
+
+#include <cerrno>
+
+#include "core/texto_nombrado.h"
+#include "platform/formato.h"
+
+std::string TextoErrorSistema(const std::error_code &causa) {
+  if (!causa) return {};
+  if (causa.category() == std::generic_category() || causa.category() == std::system_category()) {
+    switch (causa.value()) {
+    case ENOSPC: return TextoNombrado("ERROR_SISTEMA_SIN_ESPACIO", "No queda espacio libre en el disco.");
+    case EDQUOT:
+      return TextoNombrado("ERROR_SISTEMA_CUOTA", "Se ha agotado el espacio en disco asignado al usuario.");
+    case EFBIG:
+      return TextoNombrado("ERROR_SISTEMA_FICHERO_GRANDE",
+                           "Un fichero es más grande de lo que admite el sistema de archivos.");
+    case ENAMETOOLONG:
+      return TextoNombrado("ERROR_SISTEMA_NOMBRE_LARGO",
+                           "Un nombre es demasiado largo para el sistema de archivos.");
+    case EACCES:
+    case EPERM:
+      return TextoNombrado("ERROR_SISTEMA_SIN_PERMISO", "No hay permiso para escribir en la carpeta.");
+    case EROFS:
+      return TextoNombrado("ERROR_SISTEMA_SOLO_LECTURA", "El disco o la carpeta son de solo lectura.");
+    case EIO: return TextoNombrado("ERROR_SISTEMA_E_S", "Error de lectura o escritura en el disco.");
+    case ENOENT:
+      return TextoNombrado("ERROR_SISTEMA_NO_EXISTE",
+                           "Una carpeta o un fichero han desaparecido mientras se usaban.");
+    case ENOTDIR:
+      return TextoNombrado("ERROR_SISTEMA_NO_ES_CARPETA", "Una parte de la ruta no es una carpeta.");
+    case EEXIST:
+    case ENOTEMPTY:
+      return TextoNombrado("ERROR_SISTEMA_YA_EXISTE", "Ya hay un fichero o una carpeta con ese nombre.");
+    case EBUSY: return TextoNombrado("ERROR_SISTEMA_OCUPADO", "Un fichero o una carpeta están en uso.");
+    case EMFILE:
+    case ENFILE:
+      return TextoNombrado("ERROR_SISTEMA_DEMASIADOS_ABIERTOS", "Hay demasiados ficheros abiertos.");
+    case ENOMEM: return TextoNombrado("ERROR_SISTEMA_SIN_MEMORIA", "No queda memoria libre.");
+    case ELOOP:
+      return TextoNombrado("ERROR_SISTEMA_ENLACES",
+                           "La ruta tiene demasiados enlaces simbólicos encadenados.");
+    case EINVAL:
+      return TextoNombrado("ERROR_SISTEMA_NOMBRE_NO_VALIDO",
+                           "El sistema de archivos no admite un nombre o una operación.");
+    default: break;
+    }
+  }
+  return FormateaC(TextoNombrado("ERROR_SISTEMA_OTRO", "Error del sistema %d: %s."), causa.value(),
+                   causa.message().c_str());
+}
