@@ -408,13 +408,15 @@ TEST_F(ProyectoDirTrabajo, UnaCarpetaDondeNoSePuedeEscribirNoSeGuarda) {
   EXPECT_EQ(caja->tipo, static_cast<uint32_t>(MB_OK | MB_ICONEXCLAMATION));
   EXPECT_EQ(ObtenProyecto()->modificado, 1);
 
-  // A folder that cannot be made at all (below a file): the save itself fails.
+  // A folder that cannot be made at all (below a file): the save itself fails, and says why.
   const fs::path fichero = EscribeFicheroPrueba(CarpetaPrueba() / "un_fichero", "x");
   PonDirUltimoProyecto(fichero.c_str());
   ObtenProyecto()->carpeta = "Obra";
   LimpiaCajasMostradas();
   EXPECT_EQ(PreguntaGuardarProyecto(), GUARDAR_PROYECTO_PARA);
-  ASSERT_NE(CajaConTexto("No se pudo salvar correctamente"), nullptr);
+  ASSERT_NE(CajaConTexto("No se pudo salvar correctamente\n\nUna parte de la ruta no es una carpeta."),
+            nullptr)
+      << (ObtenCajasMostradas().empty() ? std::string() : ObtenCajasMostradas().back().texto);
   EXPECT_EQ(ObtenProyecto()->guardado, 0);
 }
 
