@@ -125,20 +125,25 @@ class CatalogoSuplente {
 public:
   CatalogoSuplente(QApplication &app, std::string nombre)
       : app_(app), nombre_(std::move(nombre)),
+        // Found on the bus before the window is built, which takes a while: the requests wait for
+        // the window's event loop, the program no longer for the catalogue to come up.
+        principal_(std::make_unique<ExtremoBus>(TextoCadena(343), nombre_, Manejador())),
+        entrada_(std::make_unique<ExtremoBus>("TEntradaQorve", "Qorve", Manejador())),
         ventana_(
             nombre_, IgualSinMayusculas(LeeIniOrbel("IDIOMA"), "EN"),
             {fs::path(ObtenCarpetaUsuario()) / nombre_ / "DISTLUM", ObtenCarpetaDatosPrograma() / "FOTO"},
             {fs::path(ObtenCarpetaUsuario()) / nombre_ / "PICTOGRAMAS",
              ObtenCarpetaDatosPrograma() / "PICTOGRAMAS"}) {
     LeeProductos();
-    auto manejador = [this](uint32_t n, const MensajeBus &m) { return Atiende(n, m); };
-    principal_ = std::make_unique<ExtremoBus>(TextoCadena(343), nombre_, manejador);
-    entrada_ = std::make_unique<ExtremoBus>("TEntradaQorve", "Qorve", manejador);
   }
   bool EstaRegistrado() const { return principal_->EstaRegistrado() && entrada_->EstaRegistrado(); }
   QWidget &Ventana() { return ventana_; }
 
 private:
+  ManejadorBus Manejador() {
+    return [this](uint32_t n, const MensajeBus &m) { return Atiende(n, m); };
+  }
+
   void LeeProductos() {
     const std::string propio = Variable("ORBEL_CATALOGO_PRODUCTOS", "");
     std::vector<std::string> rechazadas;
@@ -228,15 +233,19 @@ private:
     return {p, ventana_.FicheroFotometria(p), ventana_.FicheroPictograma(p)};
   }
 
+  // The catalogue's own product of a project's line: by its code, else by its reference; null when
+  // the catalogue no longer has it.
+  const ProductoMuestra *ProductoDe(const PartidaPresupuesto &u) const {
+    const ProductoMuestra *p = u.codigo.empty() ? nullptr : BuscaProductoMuestra(productos_, u.codigo, true);
+    return p ? p : BuscaProductoMuestra(productos_, u.referencia, false);
+  }
+
   // The sheets of the products the project uses, in reference order: the catalogue's own data of
-  // each (found by its code, else by its reference); a product it no longer has, with what the
-  // project holds of it.
+  // each; a product it no longer has, with what the project holds of it.
   std::vector<FichaDocumento> FichasUtilizadas() {
     std::vector<FichaDocumento> fichas;
     for (const PartidaPresupuesto &u : LeePartidasIntercambio(BaseIntercambio())) {
-      const ProductoMuestra *p =
-          u.codigo.empty() ? nullptr : BuscaProductoMuestra(productos_, u.codigo, true);
-      if (!p) p = BuscaProductoMuestra(productos_, u.referencia, false);
+      const ProductoMuestra *p = ProductoDe(u);
       if (p) {
         fichas.push_back(Ficha(*p));
         continue;
@@ -316,9 +325,7 @@ private:
     const std::string proyecto = CampoPeticion(texto, "PR=", nullptr);
     std::vector<LineaPresupuesto> lineas;
     for (const PartidaPresupuesto &u : LeePartidasIntercambio(BaseIntercambio())) {
-      const ProductoMuestra *p =
-          u.codigo.empty() ? nullptr : BuscaProductoMuestra(productos_, u.codigo, true);
-      if (!p) p = BuscaProductoMuestra(productos_, u.referencia, false);
+      const ProductoMuestra *p = ProductoDe(u);
       lineas.push_back({u.referencia, p ? p->descripcion : std::string(), u.unidades, u.precio});
     }
     DestinoImpresionCatalogo destino = LeeDestinoImpresionPrograma();
@@ -456,9 +463,9 @@ private:
   QApplication &app_;
   std::string nombre_;
   std::vector<ProductoMuestra> productos_;
-  VentanaCatalogo ventana_;
   std::unique_ptr<ExtremoBus> principal_;
   std::unique_ptr<ExtremoBus> entrada_;
+  VentanaCatalogo ventana_;
 };
 
 } // namespace
