@@ -428,6 +428,20 @@ int EnviaActualizaReferencia(const char *codigo, const char *referencia, const c
 void EnviaVerFicha(const char *codigo, const char *referencia) { EnviaFicha(codigo, referencia, false); }
 void EnviaImprimeFicha(const char *codigo, const char *referencia) { EnviaFicha(codigo, referencia, true); }
 
+namespace {
+// A request for every product's data sheet: no argument, wParam and lParam 0.
+int EnviaFichasTecnicas(int mensaje) {
+  if (!g_enlace.iniciado) return 0;
+  if (!AseguraCatalogoEnMarcha()) return -1;
+  if (std::optional<VentanaBus> v = ObtenVentanaCatalogo())
+    EnviaConAtomo(*v, mensaje, 0, 0, g_tiempos.msLargo);
+  return 0;
+}
+} // namespace
+
+int EnviaImprimeFichasTecnicas() { return EnviaFichasTecnicas(MC_IMPRIME_FICHA_CATALOGO); }
+int EnviaExportaFichasRTF() { return EnviaFichasTecnicas(MC_EXPORTA_FICHA_RTF); }
+
 std::string TextoImprimePresupuesto(int32_t pagina, double precio, int32_t num, const char *nombreProyecto) {
   return FormateaC("NP=%dPL=%sNR=%dPR=%s", pagina, PrecioRotulo(precio).c_str(), num,
                    nombreProyecto ? nombreProyecto : "");

@@ -147,6 +147,12 @@ enum EstadoEnvioCatalogo : int {
 [[nodiscard]] int EnviaActualizaReferencia(const char *codigo, const char *referencia, const char *catalogo);
 void EnviaVerFicha(const char *codigo, const char *referencia);
 void EnviaImprimeFicha(const char *codigo, const char *referencia);
+// The data sheets of the project's products, printed (the printed report's annex) or exported as
+// RTF (beside the RTF report) by the catalogue program, which is started minimised when it does
+// not run. 0 sent (or the link not set up: nothing to ask), -1 the catalogue program cannot be
+// brought up (it is then marked unavailable). The wait is the long time-out.
+[[nodiscard]] int EnviaImprimeFichasTecnicas();
+[[nodiscard]] int EnviaExportaFichasRTF();
 // 0 sent, -1 the catalogue program cannot be brought up or the text does not fit an atom.
 [[nodiscard]] int EnviaImprimePresupuesto(int32_t paginaInicial, double precioRotulo, int32_t numRotulos,
                                           const char *nombreProyecto);

@@ -33,6 +33,13 @@ enum MensajeCatalogo : int {
   NUM_MENSAJES_CATALOGO
 };
 
+// The documents the catalogue program makes for the reports (the data sheets, the printed budget)
+// go where the report went: the printed report's on the printer, or beside the PDF file, chosen
+// in the print dialog and kept in the user INI (section QORVE, key IMPRESORA); the RTF report's
+// beside the RTF document, whose path the RTF report keeps in the user INI under this key.
+inline constexpr const char *kSeccionInformeRTFCatalogo = "QORVE";
+inline constexpr const char *kClaveInformeRTFCatalogo = "INFORMERTF";
+
 extern const char *const NombresMensajesCatalogo[NUM_MENSAJES_CATALOGO];
 // The registered numbers; 0 before RegistraMensajesCatalogo.
 extern uint32_t MensajesCatalogo[NUM_MENSAJES_CATALOGO];

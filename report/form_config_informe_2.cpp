@@ -403,9 +403,9 @@ void TFormConfigInforme_2::MuestraOpciones() {
   ObtenOpcionesInforme(&opciones_);
   for (int i = 0; i < NUM_OPCIONES_INFORME; ++i)
     if (QCheckBox *c = CasillaPalabra(i)) c->setChecked(opciones_.opcion[i] != 0);
-  // The catalogue program prints no data sheets: the annex is not offered.
-  chbFichasTecnicas->setChecked(false);
-  opciones_.opcion[12] = 0;
+  // The data sheets are offered every time, whatever was saved.
+  chbFichasTecnicas->setChecked(true);
+  opciones_.opcion[12] = 1;
   const std::optional<std::string> observaciones = LeeObservaciones(ObtenDirTrabajo());
   memoObservaciones->setPlainText(QString::fromUtf8(observaciones ? observaciones->c_str() : ""));
   const bool rtf = EsInformeRTF() != 0;
@@ -418,12 +418,14 @@ void TFormConfigInforme_2::MuestraOpciones() {
   // Catalogue: the itemised list is printed by the catalogue program.
   RefrescaEnlaceCatalogo(ObtenIniCatalogos());
   chbPresupuestoProyDesglosado->setEnabled(true);
-  chbFichasTecnicas->setEnabled(false);
+  chbFichasTecnicas->setEnabled(true);
   gbPresupuesto->setToolTip(QString());
   AplicaDependencias();
   if (!EsCatalogoDisponible()) {
+    // The catalogue program prints the data sheets too: without it neither can be chosen.
     gbPresupuesto->setToolTip(Texto(1683));
     chbPresupuestoProyDesglosado->setEnabled(false);
+    chbFichasTecnicas->setEnabled(false);
   }
 
   // Signage.

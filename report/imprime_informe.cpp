@@ -198,6 +198,10 @@ int ImprimePresupuestoCatalogo(Informe &informe) {
              : -1;
 }
 
+void ImprimeFichasTecnicas(TFormTrabajo *trabajo) {
+  if (EnviaImprimeFichasTecnicas() != 0) Mensaje(trabajo, 146, 110, MB_TOPMOST);
+}
+
 namespace {
 int ImprimeApartadosPlanoCon(TFormTrabajo *trabajo, Informe &informe, const char *ficheroPlano,
                              const OpcionesInforme &o) {
@@ -301,6 +305,13 @@ int ImprimeApartadosPlano(TFormTrabajo *trabajo, Informe &informe, const char *f
 }
 
 namespace {
+// The closing entries of the data sheets the catalogue program prints apart: the annex, without
+// plan and without page.
+void AnnadeEntradasFichas(Informe &informe) {
+  (void)informe.Indice().AnnadeEntrada(nullptr, TextoCadena(1508), -1); // always 0
+  (void)informe.Indice().AnnadeEntrada(nullptr, TextoCadena(1509), -1);
+}
+
 // Index (word 37) and last page, then EndDoc; false when the document could not be delivered.
 bool CierraDocumento(Informe &informe, const OpcionesInforme &o) {
   if (Palabra(o, 37)) ImprimeIndice(informe);
@@ -401,8 +412,8 @@ int ImprimeInformeProyectoSinProteger(TFormTrabajo *trabajo) {
       if (Palabra(o, 42) && ObtenGestorSennalizacion().HaySennalizacion())
         informe->ImprimeResumenSennalizacion();
     }
-    // No annex of data sheets after the list: the catalogue program prints none, and the index
-    // lists no pages that nothing prints.
+    // The closing pages: the project's product list (or the index entry of the budget the
+    // catalogue program prints after the document), then the annex of data sheets it prints apart.
     if (!error && documento) {
       if (Palabra(o, 11)) {
         if (presupuestoPreparado)
@@ -411,6 +422,7 @@ int ImprimeInformeProyectoSinProteger(TFormTrabajo *trabajo) {
         else
           informe->ImprimeProductosProyecto();
       }
+      if (Palabra(o, 12) && CatalogoActualDisponible()) AnnadeEntradasFichas(*informe);
       if (!CierraDocumento(*informe, o)) fallo = true;
     }
   } catch (const std::exception &) {
@@ -423,6 +435,7 @@ int ImprimeInformeProyectoSinProteger(TFormTrabajo *trabajo) {
   if (Palabra(o, 11) && presupuestoPreparado && ImprimePresupuestoCatalogo(*informe) != 0)
     (void)MuestraCajaMensaje(Propietario(trabajo), FormateaC(TextoCadena(387), ObtenDescripcionCatalogo()),
                              TextoCadena(110), MB_TOPMOST); // OK only
+  if (!error && !fallo && Palabra(o, 12) && EsCatalogoDisponible()) ImprimeFichasTecnicas(trabajo);
 
   DestruyeListaResultados();
   informe.reset();

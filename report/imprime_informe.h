@@ -4,9 +4,9 @@
 // IMPRESORA), builds the report (Informe, or the second brand's), opens the print document, calls
 // the report's pages in their fixed order and closes the document, or aborts it after a failure.
 // To print a plan's pages it makes the plan current, switches the work area's modes and
-// calculates the plan. The project report also hands the broken-down budget to the catalogue
-// program (started minimised when it does not run), and restores the user's plan and mode at the
-// end.
+// calculates the plan. The project report also hands the broken-down budget and the products'
+// data sheets to the catalogue program (started minimised when it does not run), which prints
+// them as documents of their own, and restores the user's plan and mode at the end.
 //
 // Any exception or database failure in the middle of a document aborts it, releases the report,
 // restores the work area and shows string 108.
@@ -38,6 +38,8 @@ int ImprimeApartadosPlano(TFormTrabajo *trabajo, Informe &informe, const char *f
 // Asks the catalogue program to print the budget starting at the report's page number (which
 // then advances by one): 0 sent, -1 not.
 int ImprimePresupuestoCatalogo(Informe &informe);
+// Asks the catalogue program to print the products' data sheets; string 146 when it cannot.
+void ImprimeFichasTecnicas(TFormTrabajo *trabajo);
 // Sections that have no page: one beep each.
 void ImprimeCortes(Informe &informe);
 void ImprimeApartadoReservado(Informe &informe);

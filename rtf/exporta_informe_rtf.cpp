@@ -15,6 +15,7 @@
 #include "calculation/resultados.h"
 #include "core/carpetas_configuracion.h"
 #include "core/comprobar_valores.h"
+#include "core/gestor_fich_config.h"
 #include "core/gestor_proyectos.h"
 #include "core/informe_apartados_plano.h"
 #include "core/ini_programa.h"
@@ -31,6 +32,7 @@
 #include "core/version_programa.h"
 #include "database/configuracion_catalogo.h"
 #include "database/enlace_catalogo.h"
+#include "database/mensajes_catalogo.h"
 #include "database/modulo_datos_oledb.h"
 #include "database/presupuesto.h"
 #include "platform/caja_mensaje.h"
@@ -89,6 +91,9 @@ std::string EligeFichero(const std::string &nombre) {
   if (ruta.empty()) return ruta;
   PonRutaDocumentoRTF(ruta);
   (void)PonDirectorioRTF(CarpetaDeRutaRTF(ruta).c_str()); // returns the stored copy
+  // The catalogue program writes the data sheets beside it (without the key, where it can).
+  if (const GestorFichConfig *ini = ObtenIniUsuario())
+    (void)ini->EscribeValor(kSeccionInformeRTFCatalogo, kClaveInformeRTFCatalogo, ruta.c_str());
   return ruta;
 }
 
@@ -426,6 +431,9 @@ int ExportaProyecto() {
     }
     DestruyeListaResultados();
   }
+  // The data sheets of the products, which the catalogue program writes beside the document; it
+  // reports its own failures to make them.
+  if (Palabra(o, 12) && !cancelado) (void)EnviaExportaFichasRTF();
   return resultado;
 }
 

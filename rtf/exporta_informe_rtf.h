@@ -3,7 +3,9 @@
 // object, write the chapters that the options and each plan's contents call for and tell the user
 // the outcome. EscribeApartadosPlanoRTF, shared by both, makes a plan current, calculates it
 // through the results palette (CalculaDesdePaletaResultados), appends its results to the results
-// list the project's summaries read and writes its chapters.
+// list the project's summaries read and writes its chapters. The project's command ends by
+// asking the catalogue program for the products' data sheets in RTF (option word 12), which it
+// writes beside the document.
 //
 // The work area, the options dialog and the main window are reached through the table below,
 // which start-up fills (InstalaFuncionesInterfaz) and tests fill with their own; the messages and
@@ -81,5 +83,6 @@ std::string CarpetaDeRutaRTF(const std::string &ruta);
 // The outcome message of a document from the writer's status (436, 437, 438 or 442), the path
 // between a double quote and a blank on each side.
 std::string MensajeResultadoRTF(int estado, const std::string &ruta);
-// Whether the project command writes a document with these options.
+// Whether the project command writes a document with these options (besides the products' data
+// sheets, which the catalogue program writes apart, beside the document).
 bool HayDocumentoProyectoRTF(const OpcionesInforme &o);

@@ -5,6 +5,7 @@
 #include <QProcess>
 
 #include <cstdlib>
+#include <sstream>
 #include <filesystem>
 #include <string_view>
 
@@ -35,4 +36,19 @@ std::string EjecutaOrden(const std::string &orden) {
   std::string texto = LeeFicheroPrueba(salida);
   EXPECT_EQ(r, 0) << orden << "\n" << texto;
   return texto;
+}
+
+std::vector<int> ImagenesPorPaginaPdf(const std::filesystem::path &pdf) {
+  std::istringstream lineas(EjecutaOrden("pdfimages -list " + Comillas(pdf)));
+  std::vector<int> cuentas;
+  for (std::string linea; std::getline(lineas, linea);) {
+    std::istringstream campos(linea);
+    int pagina = 0, numero = 0;
+    std::string tipo;
+    // Rows start with the page and the picture's number; the two heading lines do not.
+    if (!(campos >> pagina >> numero >> tipo) || tipo != "image" || pagina < 1) continue;
+    if (cuentas.size() < static_cast<size_t>(pagina)) cuentas.resize(static_cast<size_t>(pagina), 0);
+    ++cuentas[static_cast<size_t>(pagina) - 1];
+  }
+  return cuentas;
 }

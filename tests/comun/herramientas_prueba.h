@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Whether the shell finds the program.
 bool HayPrograma(const char *nombre);
@@ -23,7 +24,7 @@ bool EsEjecucionBarajada();
 #define EXIGE_PROGRAMAS(...)                                                                                 \
   for (const char *programa : {__VA_ARGS__}) {                                                               \
     if (std::string_view(programa) == "soffice" && EsEjecucionBarajada())                                    \
-      GTEST_SKIP() << "LibreOffice conversions run in the ordinary run, not the shuffled one";              \
+      GTEST_SKIP() << "LibreOffice conversions run in the ordinary run, not the shuffled one";               \
     if (!HayPrograma(programa)) {                                                                            \
       if (std::getenv("ORBEL_EXIGE_HERRAMIENTAS")) FAIL() << programa << " is not installed";                \
       GTEST_SKIP() << programa << " is not installed";                                                       \
@@ -46,3 +47,7 @@ std::string Comillas(const std::filesystem::path &p);
 // Runs the command line through the shell and returns what it wrote (standard output and error);
 // a non-zero exit status is a test failure that shows the command and its output.
 std::string EjecutaOrden(const std::string &orden);
+
+// The pictures of each page of a PDF file as poppler lists them (`pdfimages -list`, their masks
+// apart): element i is page i + 1's count, for every page up to the last one holding a picture.
+std::vector<int> ImagenesPorPaginaPdf(const std::filesystem::path &pdf);

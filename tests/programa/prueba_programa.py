@@ -1692,6 +1692,28 @@ def comprueba_sennalizacion_informe(texto_informe, que):
     comprueba(not faltan, f"{que} lacks its signage chapter's {faltan}: {texto_informe[:4000]}")
 
 
+def comprueba_anexo_fichas(pdf, p):
+    """The annex of data sheets the catalogue program printed beside the report, named after it:
+    one page for each product the job uses, in reference order, each with its reference, the
+    luminaires' with their photometric curve, the sign luminaire's with its pictogram too."""
+    anexo = os.path.join(os.path.dirname(pdf), f"informe - {texto(1509)}.pdf")
+    espera_documento(anexo, p, b"%%EOF")
+    paginas = []
+    for n in (1, 2, 3, 4):
+        r = subprocess.run(["pdftotext", "-f", str(n), "-l", str(n), "-layout", anexo, "-"], capture_output=True,
+                           text=True)
+        if r.returncode != 0:
+            break
+        paginas.append(r.stdout)
+    referencias = ["BAL-LED-A", "LUM-N60", "LUM-SALIDA"]
+    comprueba(len(paginas) == 3 and all(ref in t for ref, t in zip(referencias, paginas)),
+              f"the annex's pages do not hold {referencias} one each: {paginas}")
+    r = subprocess.run(["pdfimages", "-list", anexo], capture_output=True, text=True)
+    imagenes = [int(l.split()[0]) for l in r.stdout.splitlines()[2:] if l.split()[2:3] == ["image"]]
+    comprueba(sorted(imagenes) == [2, 3, 3], f"the annex's pictures by page: {imagenes}")
+    return anexo
+
+
 def comprueba_informe_trabajo(pdf):
     """What the printed report tells of the job's steps: the uniformity at each measuring height,
     the marker-light runs' table with the run of 6 units, and the product list counting the run's
@@ -2121,6 +2143,12 @@ def trabajo_completo(e):
         resultados = comprueba_resultados_informe(texto_pdf, "the printed report")
         comprueba_informe_trabajo(pdf)
         comprueba_sennalizacion_informe(texto_pdf, "the printed report")
+        # The options were accepted as offered, "Fichas Técnicas" ticked: the index lists the annex
+        # and the catalogue program prints it beside the report.
+        indice = subprocess.run(["pdftotext", pdf, "-"], capture_output=True, text=True).stdout
+        comprueba(f"{texto(1508)} {texto(1509)}" in " ".join(indice.split()),
+                  "the printed report's index does not list the annex of data sheets")
+        comprueba_anexo_fichas(pdf, p)
         # The report starts the catalogue program, whose window comes up over the main window (no
         # window manager here): the main window is raised again, as a click on it would.
         time.sleep(2)
@@ -2147,6 +2175,13 @@ def trabajo_completo(e):
         comprueba("[caja]" not in e.lee_salida(p)[inicio:].replace(creado, ""),
                   f"the RTF report showed another message: {e.lee_salida(p)[inicio:]}")
         texto_rtf = comprueba_rtf(e, rtf)
+        # The data sheets in RTF, beside the RTF report and named after it.
+        fichas_rtf = os.path.join(os.path.dirname(rtf), f"informe - {texto(1509)}.rtf")
+        espera_documento(fichas_rtf, p, b"}")
+        with open(fichas_rtf, "rb") as f:
+            datos = f.read()
+        comprueba(all(r.encode() in datos for r in ("BAL-LED-A", "LUM-N60", "LUM-SALIDA")) and b"\\jpegblip" in datos,
+                  f"the RTF data sheets lack a product or a picture: {fichas_rtf}")
         compara_resultados_rtf(texto_rtf, resultados)
         if texto_rtf is not None:
             comprueba_sennalizacion_informe(texto_rtf, "the RTF report")
@@ -2359,7 +2394,9 @@ def guarda_documentos(e, escenario):
         return
     for f, nombre in ((e.env.get("ORBEL_REGISTRO_TEXTOS", ""), "textos-ventanas.txt"),
                       (os.path.join(e.env["XDG_DOCUMENTS_DIR"], "informe.pdf"), "informe.pdf"),
-                      (os.path.join(e.raiz, "rtf-pdf", "informe.pdf"), "informe-rtf.pdf")):
+                      (os.path.join(e.raiz, "rtf-pdf", "informe.pdf"), "informe-rtf.pdf"),
+                      (os.path.join(e.env["XDG_DOCUMENTS_DIR"], f"informe - {texto(1509)}.pdf"), "fichas.pdf"),
+                      (os.path.join(e.env["XDG_DOCUMENTS_DIR"], f"informe - {texto(1509)}.rtf"), "fichas.rtf")):
         if f and os.path.exists(f):
             shutil.copy(f, os.path.join(carpeta, f"{escenario}-{nombre}"))
 

@@ -1,14 +1,18 @@
 // The closing pages of the project report with the stand-in catalogue program running as a
 // process of its own: the broken-down budget it prints after the document (its first page
-// numbered on from the report's, listed in the index), no annex of data sheets, and the report's
-// own product list when the catalogue program is too old for the budget. The catalogue program
-// started for the budget keeps its window minimised.
+// numbered on from the report's, listed in the index), the annex of the products' data sheets it
+// prints beside the report (listed in the index without a page), the report's own product list
+// when the catalogue program is too old for the budget, and string 146 when the catalogue program
+// cannot be brought up for the sheets. The catalogue program started for them keeps its window
+// minimised.
 #include "informe_prueba.h"
 
 #include "comun/catalogo_suplente_prueba.h"
 #include "comun/entorno_pruebas.h"
+#include "comun/herramientas_prueba.h"
 #include "comun/proyecto_prueba.h"
 #include "core/carpetas_configuracion.h"
+#include "core/gestor_fich_config.h"
 #include "core/gestor_proyectos.h"
 #include "core/ini_programa.h"
 #include "core/lista.h"
@@ -48,10 +52,27 @@ protected:
     s.copiaBaseDatosADirTrabajo = [] { return 0; };
     PonServiciosGestorProyectos(std::move(s));
     fs::create_directories(ObtenDirTrabajo());
+    ASSERT_TRUE(ObtenIniUsuario()->EscribeValor("QORVE", "FICHEROEXPORT",
+                                                (CarpetaPrueba() / "proyecto.mdb").c_str()));
     AceptaDialogosInforme(opciones_, pdf_);
   }
 
   void TearDown() override { catalogo_.Cierra(); }
+
+  // The products the project uses (two left unused), of the working catalogue, as the catalogue
+  // program finds them in the exchange database: the luminaire shows its photometry, the sign
+  // luminaire its pictogram and its photometry, the sign its pictogram.
+  static void ProductosUsados() {
+    InsertaProductosPrueba(
+        "('ROT-SALIDA', 'C0201', 1, 3), ('LUM-N60', 'C0001', 0, 2), "
+        "('LUM-SALIDA', 'C0211', 0, 1), ('LUM-N100', 'C0002', 0, 0), ('BAL-LED-A', 'C0101', 4, 0)");
+    ModuloDatosOLEDB->ConexionMDB.Ejecuta(
+        "UPDATE PRODUCTOS SET Catalogo = 'EUR_710', Precio = CASE Referencia "
+        "WHEN 'ROT-SALIDA' THEN 21 WHEN 'LUM-N60' THEN 38.5 WHEN 'LUM-SALIDA' "
+        "THEN 58 ELSE 1 END",
+        {});
+    ASSERT_EQ(ModuloDatosOLEDB->CargaReferencias(), 0);
+  }
 
   // The stand-in of that program version installed and linked as the working catalogue.
   void Catalogo(const char *version) { catalogo_.Enlaza(version, false); }
@@ -68,28 +89,56 @@ protected:
   OpcionesInforme opciones_{};
 };
 
-TEST_F(CierreCatalogo, PresupuestoDesglosadoSinAnexoDeFichas) {
+// The sheets of the products the project uses, beside the report: one page each in reference
+// order, its reference and its pictures.
+void CompruebaFichas(const fs::path &fichas) {
+  ASSERT_TRUE(fs::exists(fichas)) << fichas;
+  const std::vector<PalabraPdf> palabras = LeePalabrasPdf(fichas);
+  EXPECT_EQ(NumPaginasPdf(palabras, fichas), 3);
+  const char *referencias[] = {"LUM-N60", "LUM-SALIDA", "ROT-SALIDA"};
+  for (int pagina = 1; pagina <= 3; ++pagina)
+    EXPECT_NE(BuscaPalabra(palabras, referencias[pagina - 1], pagina), nullptr) << referencias[pagina - 1];
+  EXPECT_EQ(BuscaPalabra(palabras, "LUM-N100"), nullptr); // not used
+  // The photometric curve; the pictogram and the curve; the pictogram.
+  EXPECT_EQ(ImagenesPorPaginaPdf(fichas), (std::vector<int>{1, 2, 1}));
+}
+
+TEST_F(CierreCatalogo, PresupuestoDesglosadoYFichasPorElCatalogo) {
   EXIGE_HERRAMIENTA_PDF("pdftotext");
+  EXIGE_PROGRAMAS("pdfimages");
+  ASSERT_NO_FATAL_FAILURE(ProductosUsados());
   ASSERT_NO_FATAL_FAILURE(Catalogo("7.10"));
   for (int p : {0, 11, 43, 12, 37}) opciones_.opcion[p] = 1;
   EXPECT_EQ(ImprimeInformeProyecto(nullptr), INFORME_HECHO);
-  // The index lists the budget at the page it will start on: the first numbered page, 1; no
-  // annex of data sheets that nothing prints.
+  // The index lists the budget at the page it will start on, the first numbered page, 1; then the
+  // annex of data sheets without a page.
   const std::string texto = TextoSeguidoPdf(pdf_);
-  EXPECT_NE(texto.find("Lista de productos usados en el proyecto 1"), std::string::npos) << texto;
-  EXPECT_EQ(texto.find("ANEXO"), std::string::npos) << texto;
-  EXPECT_EQ(texto.find("Fichas Técnicas"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("Lista de productos usados en el proyecto 1 Resumen ANEXO Fichas Técnicas"),
+            std::string::npos)
+      << texto;
   const std::vector<std::string> p = Peticiones();
-  ASSERT_EQ(p.size(), 1u) << LeeFicheroPrueba(catalogo_.diario);
+  ASSERT_EQ(p.size(), 2u) << LeeFicheroPrueba(catalogo_.diario);
   EXPECT_EQ(p[0].substr(0, p[0].find('|')), "Orbel_ImprimePresupuesto");
   EXPECT_NE(p[0].find("NP=1PL="), std::string::npos) << p[0];
   EXPECT_NE(p[0].find("PR=Hospital"), std::string::npos) << p[0];
-  // Started for the budget, minimised: no catalogue window over the program's.
+  EXPECT_EQ(p[1], "ImprimeFichaCatalogo|0|-"); // every product's sheet
+  // Started for them, minimised: no catalogue window over the program's.
   const CatalogoSuplentePrueba::Programas programas = CatalogoSuplentePrueba::ProgramasEnMarcha();
   EXPECT_EQ(programas.enMarcha, 1);
   EXPECT_EQ(programas.aLaVista, 0);
-  // The budget did not fail (the link's own start-up messages aside).
+  // Neither the budget nor the data sheets failed (the link's own start-up messages aside).
   for (const CajaMensajeMostrada &c : ObtenCajasMostradas()) EXPECT_NE(c.titulo, TextoCadena(110)) << c.texto;
+
+  ASSERT_NO_FATAL_FAILURE(CompruebaFichas(CarpetaPrueba() / "informe - Fichas Técnicas.pdf"));
+  // The budget beside them, on page 1 as the index says: each product used with its units, unit
+  // price and amount, and the total.
+  const fs::path presupuesto = CarpetaPrueba() / "informe - Presupuesto.pdf";
+  ASSERT_TRUE(fs::exists(presupuesto));
+  const std::string lineas = TextoSeguidoPdf(presupuesto);
+  for (const char *t : {"Hospital", "LUM-N60 2 38.50 € 77.00 €", "LUM-SALIDA 1 58.00 € 58.00 €",
+                        "ROT-SALIDA 3 21.00 € 63.00 €", "Total 198.00 €", "Página 1"})
+    EXPECT_NE(lineas.find(t), std::string::npos) << t << "\n" << lineas;
+  EXPECT_EQ(lineas.find("LUM-N100"), std::string::npos) << lineas;
 }
 
 TEST_F(CierreCatalogo, CatalogoAntiguoDejaLaListaAlInforme) {
@@ -107,28 +156,59 @@ TEST_F(CierreCatalogo, CatalogoAntiguoDejaLaListaAlInforme) {
     EXPECT_EQ(l.find("Orbel_ImprimePresupuesto"), std::string::npos) << l;
 }
 
-// The data sheets as stored options (a file of an earlier version), after the report's own product
-// list or alone: the index promises no annex, the catalogue program is neither asked for them nor
-// started.
-TEST_F(CierreCatalogo, FichasGuardadasNiAnexoNiCatalogo) {
+// The data sheets after the report's own product list (a catalogue program too old for the
+// budget) or alone: the index lists the annex after them, the catalogue program prints them.
+TEST_F(CierreCatalogo, FichasTrasLaListaPropiaOSolas) {
   EXIGE_HERRAMIENTA_PDF("pdftotext");
+  EXIGE_PROGRAMAS("pdfimages");
   const struct {
     const char *version;
     std::vector<int> palabras;
-  } casos[] = {{"7.03", {0, 11, 43, 12, 37}}, {"7.10", {0, 12, 37}}};
+    const char *indice;
+  } casos[] = {{"7.03",
+                {0, 11, 43, 12, 37},
+                "Lista de productos usados en el proyecto 1 Resumen ANEXO Fichas Técnicas"},
+               {"7.10", {0, 12, 37}, "Resumen ANEXO Fichas Técnicas"}};
+  ASSERT_NO_FATAL_FAILURE(ProductosUsados());
   for (const auto &c : casos) {
     SCOPED_TRACE(c.version);
     CatalogoSuplentePrueba::CierraProgramas();
+    fs::remove(CarpetaPrueba() / "informe - Fichas Técnicas.pdf");
     ASSERT_NO_FATAL_FAILURE(Catalogo(c.version));
     opciones_ = OpcionesInforme{};
     for (int p : c.palabras) opciones_.opcion[p] = 1;
     EXPECT_EQ(ImprimeInformeProyecto(nullptr), INFORME_HECHO);
     const std::string texto = TextoSeguidoPdf(pdf_);
-    EXPECT_EQ(texto.find("ANEXO"), std::string::npos) << texto;
-    EXPECT_EQ(texto.find("Fichas Técnicas"), std::string::npos) << texto;
-    EXPECT_TRUE(Peticiones().empty()) << LeeFicheroPrueba(catalogo_.diario);
-    EXPECT_EQ(CatalogoSuplentePrueba::ProgramasEnMarcha().enMarcha, 0);
+    EXPECT_NE(texto.find(c.indice), std::string::npos) << texto;
+    const std::vector<std::string> p = Peticiones();
+    ASSERT_FALSE(p.empty());
+    EXPECT_EQ(p.back(), "ImprimeFichaCatalogo|0|-");
+    for (const std::string &l : p) EXPECT_EQ(l.find("Orbel_ImprimePresupuesto"), std::string::npos) << l;
+    ASSERT_NO_FATAL_FAILURE(CompruebaFichas(CarpetaPrueba() / "informe - Fichas Técnicas.pdf"));
   }
+}
+
+// A catalogue listed as installed whose program does not come up: the report is written whole
+// (its index promising the annex, the catalogue being available when the index was printed),
+// then string 146 says the sheets could not be printed.
+TEST_F(CierreCatalogo, CatalogoQueNoArrancaAvisaConLa146) {
+  EXIGE_HERRAMIENTA_PDF("pdftotext");
+  ASSERT_NO_FATAL_FAILURE(Catalogo("7.10"));
+  for (GestorFichConfig *ini : {ObtenIniUsuario(), ObtenIniCatalogos()})
+    ASSERT_TRUE(ini->EscribeValor("QORVE_EUR_710", "PROGCATALOGO", "/bin/true"));
+  RefrescaEnlaceCatalogo(ObtenIniUsuario());
+  TiemposEnlaceCatalogo t = ObtenTiemposEnlaceCatalogo();
+  t.msEsperaVentana = 500; // its window never comes
+  PonTiemposEnlaceCatalogo(t);
+  for (int p : {0, 12, 37}) opciones_.opcion[p] = 1;
+  EXPECT_EQ(ImprimeInformeProyecto(nullptr), INFORME_HECHO);
+  EXPECT_NE(TextoSeguidoPdf(pdf_).find("Hospital"), std::string::npos);
+  bool aviso = false;
+  for (const CajaMensajeMostrada &c : ObtenCajasMostradas())
+    aviso |= c.texto == TextoCadena(146) && c.titulo == TextoCadena(110);
+  EXPECT_TRUE(aviso);
+  EXPECT_FALSE(EsCatalogoDisponible()); // marked unavailable for the next report
+  EXPECT_FALSE(fs::exists(CarpetaPrueba() / "informe - Fichas Técnicas.pdf"));
 }
 
 } // namespace

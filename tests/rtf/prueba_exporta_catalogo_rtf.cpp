@@ -1,7 +1,8 @@
 // The project's RTF report with the stand-in catalogue program as a process of its own: the
 // broken-down budget handed to it when it is recent enough, the report's own product list when
-// it is not, and the technical sheets asked of it.
+// it is not, and the technical sheets it writes beside the document, as LibreOffice reads them.
 #include "comun/catalogo_suplente_prueba.h"
+#include "comun/conversion_documentos.h"
 #include "comun/entorno_pruebas.h"
 #include "comun/herramientas_prueba.h"
 #include "comun/proyecto_prueba.h"
@@ -107,11 +108,49 @@ TEST_F(ExportaCatalogoRTF, PresupuestoDesglosadoSegunLaVersion) {
     const std::vector<std::string> p = Peticiones();
     const bool pedido = std::find(p.begin(), p.end(), "Orbel_ExportaPresupuesto") != p.end();
     EXPECT_EQ(pedido, c.presupuesto) << LeeFicheroPrueba(catalogo_.diario);
-    // No data sheets asked for, and the program started for the budget stays minimised.
-    EXPECT_EQ(std::find(p.begin(), p.end(), "Orbel_ExportaFichaRTF"), p.end());
+    // The data sheets asked for last, the document written; the program started for them stays
+    // minimised.
+    ASSERT_FALSE(p.empty());
+    EXPECT_EQ(p.back(), "Orbel_ExportaFichaRTF");
     const CatalogoSuplentePrueba::Programas programas = CatalogoSuplentePrueba::ProgramasEnMarcha();
-    EXPECT_EQ(programas.enMarcha, c.presupuesto ? 1 : 0);
+    EXPECT_EQ(programas.enMarcha, 1);
     EXPECT_EQ(programas.aLaVista, 0);
+  }
+}
+
+// The data sheets of the products the project uses, written by the catalogue program beside the
+// RTF report and named after it, as LibreOffice reads them: one page each in reference order, with
+// the reference and the pictures (the curve; the pictogram and the curve; the pictogram). With
+// only the sheets asked for, no report is written and they go beside the last one.
+TEST_F(ExportaCatalogoRTF, FichasTecnicasJuntoAlInforme) {
+  EXIGE_PROGRAMAS("soffice", "pdftotext", "pdfimages");
+  InsertaProductosPrueba("('ROT-SALIDA', 'C0201', 1, 3), ('LUM-N60', 'C0001', 0, 2), "
+                         "('LUM-SALIDA', 'C0211', 0, 1), ('LUM-N100', 'C0002', 0, 0)");
+  ASSERT_TRUE(
+      ObtenIniUsuario()->EscribeValor("QORVE", "FICHEROEXPORT", (CarpetaPrueba() / "proyecto.mdb").c_str()));
+  ASSERT_NO_FATAL_FAILURE(Catalogo("7.10"));
+  const fs::path fichas = CarpetaPrueba() / "informe - Fichas Técnicas.rtf";
+  for (const std::vector<int> &palabras : {std::vector<int>{0, 12}, std::vector<int>{12}}) {
+    SCOPED_TRACE(palabras.size() == 1 ? "sheets only" : "with the cover");
+    opciones_ = OpcionesInforme{};
+    for (int p : palabras) opciones_.opcion[p] = 1;
+    fs::remove(fichas);
+    fs::remove(rtf_);
+    EXPECT_EQ(ExportaInformeProyectoRTF(),
+              palabras.size() == 1 ? EXPORTA_RTF_SIN_DOCUMENTO : EXPORTA_RTF_HECHO);
+    EXPECT_EQ(fs::exists(rtf_), palabras.size() > 1);
+    ASSERT_TRUE(fs::exists(fichas)) << LeeFicheroPrueba(catalogo_.diario);
+    const fs::path pdf = ConvierteDocumentos({fichas}, CarpetaPrueba() / "convertido").front();
+    const std::string texto = EjecutaOrden("pdftotext -layout " + Comillas(pdf) + " -");
+    size_t desde = 0;
+    for (const char *referencia : {"LUM-N60", "LUM-SALIDA", "ROT-SALIDA"}) {
+      const size_t en = texto.find(referencia, desde);
+      EXPECT_NE(en, std::string::npos) << referencia << "\n" << texto;
+      if (en != std::string::npos) desde = en;
+    }
+    EXPECT_EQ(texto.find("LUM-N100"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("Luminaria con rótulo Salida, 60 lm"), std::string::npos) << texto;
+    EXPECT_EQ(ImagenesPorPaginaPdf(pdf), (std::vector<int>{1, 2, 1}));
   }
 }
 

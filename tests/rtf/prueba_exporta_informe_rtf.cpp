@@ -135,7 +135,7 @@ TEST_F(ExportaInformeRTF, ProyectoSegunLasOpciones) {
     std::vector<std::string> falta;
   } casos[] = {
       {{}, false, {}, {}},
-      {{12}, false, {}, {}}, // the technical sheets alone: nothing (the catalogue program makes none)
+      {{12}, false, {}, {}}, // the technical sheets alone: only the catalogue's request
       {{40}, false, {}, {}}, // the summaries' group without a summary
       {{1}, false, {}, {}},  // the additional information without a note
       {{0}, true, {"Hospital comarcal"}, {"Planta baja"}},

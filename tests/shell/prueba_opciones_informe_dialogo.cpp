@@ -4,6 +4,9 @@
 #include "core/gestor_proyectos.h"
 #include "core/opciones_informe.h"
 #include "core/tabla_cadenas.h"
+#include "core/gestor_fich_config.h"
+#include "core/ini_programa.h"
+#include "core/proyecto.h"
 #include "database/enlace_catalogo.h"
 #include "planeditor/form_trabajo.h"
 #include "platform/caja_mensaje.h"
@@ -75,23 +78,46 @@ TEST_F(DialogoOpcionesInforme, ElInformeDelPlanOcultaLosCapitulosDelProyecto) {
   EXPECT_TRUE(plano.chbListadoPlanos->isChecked()); // hidden, yet the plan's sections are printed
 }
 
-// The data sheets are not offered, even when the file has them on: no program prints them.
-TEST_F(DialogoOpcionesInforme, FichasTecnicasNoSeOfrecenYTiempoDePistas) {
+// "Fichas Técnicas" is offered checked every time, whatever the file says; it can be chosen while
+// the catalogue program, which prints them, is available, and is greyed (still checked) when not.
+TEST_F(DialogoOpcionesInforme, FichasTecnicasSiempreMarcadaYTiempoDePistas) {
   OpcionesInforme o = OpcionesInformePorDefecto();
-  o.opcion[12] = 1;
+  o.opcion[12] = 0;
   o.opcion[4] = 0;
   ASSERT_TRUE(GuardaOpcionesInforme(o));
-  PonTiempoPistas(5000);
-  {
-    TFormConfigInforme_2 d(0, nullptr);
-    EXPECT_EQ(ObtenTiempoPistas(), 10000);
-    EXPECT_FALSE(d.chbFichasTecnicas->isChecked());
-    EXPECT_FALSE(d.chbFichasTecnicas->isEnabled());
-    EXPECT_EQ(d.Opciones().opcion[12], 0);
-    EXPECT_FALSE(d.chb_Ilum_Isolux->isChecked()); // the other boxes follow the file
-    EXPECT_TRUE(d.chb_Ilum_Tramas->isChecked());
+  // An installed catalogue, linked as the working one.
+  CalculaCarpetaCompartida();
+  CreaInisPrograma();
+  ASSERT_NE(ObtenIniUsuario(), nullptr);
+  for (GestorFichConfig *ini : {ObtenIniUsuario(), ObtenIniCatalogos()}) {
+    ASSERT_TRUE(ini->EscribeValor("QORVE", "CATALOGOS", "EUR_710"));
+    ASSERT_TRUE(ini->EscribeValor("QORVE_EUR_710", "PROGCATALOGO", "/bin/true"));
   }
-  EXPECT_EQ(ObtenTiempoPistas(), 5000);
+  InfoCatalogo *info = CreaInfoCatalogo("EUR_710", "Europa", "EUR", 2, 1, 0);
+  IniciaEnlaceCatalogo(info, "/bin/true", nullptr, nullptr, 7.10);
+  LiberaInfoCatalogo(info);
+  PonTiempoPistas(5000);
+  for (const bool disponible : {true, false}) {
+    SCOPED_TRACE(disponible ? "catalogue available" : "catalogue not available");
+    if (!disponible) {
+      ASSERT_TRUE(ObtenIniUsuario()->EscribeValor("QORVE", "CATALOGOS", ""));
+    }
+    {
+      TFormConfigInforme_2 d(0, nullptr);
+      EXPECT_EQ(ObtenTiempoPistas(), 10000);
+      EXPECT_TRUE(d.chbFichasTecnicas->isChecked());
+      EXPECT_EQ(d.chbFichasTecnicas->isEnabled(), disponible);
+      EXPECT_EQ(d.Opciones().opcion[12], 1);
+      EXPECT_FALSE(d.chb_Ilum_Isolux->isChecked()); // the other boxes follow the file
+      EXPECT_TRUE(d.chb_Ilum_Tramas->isChecked());
+      d.bitbtAceptar->click();
+    }
+    EXPECT_EQ(ObtenTiempoPistas(), 5000);
+    OpcionesInforme guardadas{};
+    ObtenOpcionesInforme(&guardadas);
+    EXPECT_EQ(guardadas.opcion[12], 1);
+  }
+  FinalizaEnlaceCatalogo();
 }
 
 // Unticking "Nota Adicional" greys its boxes and the memo and keeps their ticks, which are saved.

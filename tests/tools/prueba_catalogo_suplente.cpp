@@ -2,6 +2,7 @@
 // the message bus.
 #include "comun/catalogo_suplente_prueba.h"
 #include "comun/entorno_pruebas.h"
+#include "comun/herramientas_prueba.h"
 #include "core/carpetas_configuracion.h"
 #include "core/ini_programa.h"
 #include "core/gestor_proyectos.h"
@@ -16,6 +17,8 @@
 #include "platform/carpetas_sistema.h"
 #include "platform/conexion_base_datos.h"
 #include "platform/consulta_base_datos.h"
+#include "platform/dialogo_impresion.h"
+#include "report/impresora_usuario.h"
 
 #include <gtest/gtest.h>
 
@@ -341,6 +344,38 @@ TEST_F(CatalogoSuplente, PresupuestoConLosProductosUtilizados) {
     for (const std::string &linea : c.lineas)
       EXPECT_NE(texto.find(linea), std::string::npos) << linea << texto;
     EXPECT_EQ(texto.find("SEN-X"), std::string::npos) << texto;
+  }
+}
+
+// A data sheet printed by reference or by code goes where the program's last print went, read
+// again for each request (the running catalogue follows a new choice): one page, its reference,
+// its pictures. A reference the catalogue lacks prints nothing.
+TEST_F(CatalogoSuplente, FichaImpresaDondeLaUltimaImpresion) {
+  EXIGE_PROGRAMAS("pdftotext", "pdfimages");
+  ASSERT_NO_FATAL_FAILURE(EnlazaConProductos("(1, 'LUM-SALIDA', 'C0211', 1, 58)"));
+  ASSERT_TRUE(LanzaCatalogoMinimizado("EUR_710"));
+  const struct {
+    const char *codigo;
+    const char *referencia;
+    const char *fichero;
+    int imagenes; // 0: nothing printed
+  } casos[] = {{"C0211", "LUM-SALIDA", "primera.pdf", 2},
+               {nullptr, "ROT-SALIDA", "segunda.pdf", 1},
+               {nullptr, "NO-EXISTE", "tercera.pdf", 0}};
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.referencia);
+    EleccionImpresora e;
+    e.fichero = CarpetaPrueba() / c.fichero;
+    GuardaImpresoraUsuario(e);
+    EnviaImprimeFicha(c.codigo, c.referencia);
+    if (c.imagenes == 0) {
+      EXPECT_FALSE(fs::exists(e.fichero));
+      continue;
+    }
+    ASSERT_TRUE(fs::exists(e.fichero)) << LeeFicheroPrueba(diario_);
+    const std::string texto = EjecutaOrden("pdftotext " + Comillas(e.fichero) + " -");
+    EXPECT_NE(texto.find(c.referencia), std::string::npos) << texto;
+    EXPECT_EQ(ImagenesPorPaginaPdf(e.fichero), std::vector<int>{c.imagenes});
   }
 }
 

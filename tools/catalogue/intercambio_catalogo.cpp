@@ -5,8 +5,11 @@
 #include "platform/bus_mensajes.h"
 #include "platform/carpetas_sistema.h"
 #include "platform/conexion_base_datos.h"
+#include "platform/consulta_base_datos.h"
 #include "platform/error_base_datos.h"
 #include "platform/formato.h"
+
+#include <cmath>
 
 namespace fs = std::filesystem;
 
@@ -31,8 +34,9 @@ fs::path CarpetaTrabajoCatalogo() {
   return fs::path(temporal) / "PROYTMP";
 }
 
-std::optional<std::vector<bool>> EscribeProductosIntercambio(const fs::path &base, const std::string &catalogo,
-                                                             const std::vector<const ProductoMuestra *> &productos) {
+std::optional<std::vector<bool>>
+EscribeProductosIntercambio(const fs::path &base, const std::string &catalogo,
+                            const std::vector<const ProductoMuestra *> &productos) {
   std::error_code ec;
   // A database that is not there is not made here: the program makes it for its project.
   if (!fs::is_regular_file(base, ec)) return std::nullopt;
@@ -51,9 +55,10 @@ std::optional<std::vector<bool>> EscribeProductosIntercambio(const fs::path &bas
       // A luminaire's flux is its emergency flux and its lamp's; other products give no light.
       const ValorBaseDatos flujo = p->lumenes ? ValorBaseDatos(*p->lumenes) : ValorBaseDatos();
       const ValorBaseDatos factor = p->lumenes ? ValorBaseDatos(1.0) : ValorBaseDatos();
-      const std::vector<ValorBaseDatos> valores = {
-          catalogo, p->referencia,   std::string("travenio"), p->fotometria, p->precio, p->precio, p->tipo,
-          rotulo ? 1 : 0, p->codigo, flujo,          flujo,                   factor};
+      const std::vector<ValorBaseDatos> valores = {catalogo,      p->referencia,  std::string("travenio"),
+                                                   p->fotometria, p->precio,      p->precio,
+                                                   p->tipo,       rotulo ? 1 : 0, p->codigo,
+                                                   flujo,         flujo,          factor};
       const char *actualiza =
           "UPDATE PRODUCTOS SET Catalogo = ?, Referencia = ?, Fabricante = ?, FichNarel = ?, "
           "Precio = ?, Price = ?, TipoDpOrbel = ?, NumRotulos = ?, Codigos = ?, Lumenemerg = ?, LT = ?, "
@@ -78,18 +83,47 @@ std::optional<std::vector<bool>> EscribeProductosIntercambio(const fs::path &bas
                  {p->codigo, p->codigo, static_cast<double>(codRotulo), p->referencia});
       bd.Ejecuta("DELETE FROM CAT_FICHA_ROTULOS WHERE CodRotulo = ?", {static_cast<double>(codRotulo)});
       // A sign sheet gives its face in millimetres: 297 x 148 mm.
-      bd.Ejecuta("INSERT INTO CAT_FICHA_ROTULOS (Altura, AlturaTecnica, Ambito, Anchura, AnchuraTecnica, "
-                 "CodRotulo, Color, Descripcion, Nombre, Pictograma, TipoIluminacion) VALUES (148, 148, ?, 297, "
-                 "297, ?, ?, ?, ?, ?, ?)",
-                 {p->categoria, static_cast<double>(codRotulo),
-                  std::string(p->categoria == "FIRE" ? "ROJO" : "VERDE"), p->descripcion, p->referencia,
-                  p->pictograma, p->iluminacion});
+      bd.Ejecuta(
+          "INSERT INTO CAT_FICHA_ROTULOS (Altura, AlturaTecnica, Ambito, Anchura, AnchuraTecnica, "
+          "CodRotulo, Color, Descripcion, Nombre, Pictograma, TipoIluminacion) VALUES (148, 148, ?, 297, "
+          "297, ?, ?, ?, ?, ?, ?)",
+          {p->categoria, static_cast<double>(codRotulo),
+           std::string(p->categoria == "FIRE" ? "ROJO" : "VERDE"), p->descripcion, p->referencia,
+           p->pictograma, p->iluminacion});
     }
     bd.ConfirmaTransaccion();
     return nuevos;
   } catch (const ErrorBaseDatos &) {
     return std::nullopt;
   }
+}
+
+std::vector<PartidaPresupuesto> LeePartidasIntercambio(const fs::path &base) {
+  std::vector<PartidaPresupuesto> partidas;
+  try {
+    ConexionBaseDatos bd;
+    bd.PonFichero(base);
+    bd.Abre();
+    ConsultaBaseDatos c(bd);
+    c.PonSQL(
+        "SELECT Referencia, Codigos, Utilizados, Precio, TipoDpOrbel, FichNarel, Lumenemerg FROM PRODUCTOS "
+        "WHERE Utilizados > 0 ORDER BY Referencia");
+    c.Abre();
+    for (; !c.EsFin(); c.Siguiente()) {
+      PartidaPresupuesto p;
+      p.referencia = c.CampoEn(0).ComoTexto();
+      p.codigo = c.CampoEn(1).ComoTexto();
+      p.unidades = std::llround(c.CampoEn(2).ComoDouble());
+      p.precio = c.CampoEn(3).ComoImporte();
+      p.tipo = c.CampoEn(4).EsNulo() ? 0 : c.CampoEn(4).ComoEntero();
+      p.fotometria = c.CampoEn(5).ComoTexto();
+      if (!c.CampoEn(6).EsNulo()) p.lumenes = c.CampoEn(6).ComoDouble();
+      partidas.push_back(std::move(p));
+    }
+  } catch (const ErrorBaseDatos &) {
+    partidas.clear();
+  }
+  return partidas;
 }
 
 EleccionCatalogo AnadeProductosProyecto(const std::string &catalogo,

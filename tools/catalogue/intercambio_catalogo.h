@@ -5,6 +5,7 @@
 
 #include "productos_muestra.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -21,14 +22,27 @@ std::filesystem::path CarpetaTrabajoCatalogo();
 // used and unplaced units stay); a row is added only for a product the database lacks. For each
 // product, whether its row was added; nothing when the database is missing or cannot be written
 // (then nothing of it is written).
-std::optional<std::vector<bool>> EscribeProductosIntercambio(const std::filesystem::path &base,
-                                                             const std::string &catalogo,
-                                                             const std::vector<const ProductoMuestra *> &productos);
+std::optional<std::vector<bool>>
+EscribeProductosIntercambio(const std::filesystem::path &base, const std::string &catalogo,
+                            const std::vector<const ProductoMuestra *> &productos);
+
+// A product the project uses, as the exchange database counts it (its Utilizados): the lines of
+// the budget and the data sheets.
+struct PartidaPresupuesto {
+  std::string referencia, codigo;
+  int64_t unidades = 0; // a project's runs may add up beyond 32 bits
+  double precio = 0;
+  int tipo = 0;
+  std::string fotometria;
+  std::optional<double> lumenes;
+};
+// The products the project uses, by reference; empty when the database cannot be read.
+std::vector<PartidaPresupuesto> LeePartidasIntercambio(const std::filesystem::path &base);
 
 // What choosing products in the catalogue's window did.
 struct EleccionCatalogo {
-  bool escrita = false;               // the exchange database holds them
-  std::vector<std::string> nuevas;    // references added to the project
+  bool escrita = false;                // the exchange database holds them
+  std::vector<std::string> nuevas;     // references added to the project
   std::vector<std::string> existentes; // references it already held (their data rewritten)
 };
 

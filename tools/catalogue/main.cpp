@@ -7,8 +7,10 @@
 //                            where the user finds products and adds them to the open project
 //                            (written into the exchange database, then "ReleeCatalogo"
 //                            broadcast), registers its windows and answers requests until it is
-//                            asked to close or its window is closed. A data sheet asked for
-//                            shows the product in the window. Asked for every reference while the
+//                            asked to close or its window is closed. A data sheet asked to be
+//                            seen shows the product in the window; data sheets and the budget
+//                            asked to be printed or exported are made as documentos_catalogo.h
+//                            says (where they go). Asked for every reference while the
 //                            exchange database holds none of its products, it rewrites the
 //                            database and answers "Orbel_BaseActualizada": the project is to
 //                            change to this catalogue.
@@ -44,11 +46,14 @@
 #include "platform/error_base_datos.h"
 #include "platform/formato.h"
 #include "platform/mayusculas.h"
+#include "documentos_catalogo.h"
 #include "intercambio_catalogo.h"
 #include "productos_muestra.h"
 #include "ventana_catalogo.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
 
 #include <clocale>
 #include <cmath>
@@ -120,19 +125,25 @@ class CatalogoSuplente {
 public:
   CatalogoSuplente(QApplication &app, std::string nombre)
       : app_(app), nombre_(std::move(nombre)),
-        ventana_(nombre_, IgualSinMayusculas(LeeIniOrbel("IDIOMA"), "EN"),
-                 {fs::path(ObtenCarpetaUsuario()) / nombre_ / "DISTLUM", ObtenCarpetaDatosPrograma() / "FOTO"},
-                 {fs::path(ObtenCarpetaUsuario()) / nombre_ / "PICTOGRAMAS",
-                  ObtenCarpetaDatosPrograma() / "PICTOGRAMAS"}) {
+        // Found on the bus before the window is built, which takes a while: the requests wait for
+        // the window's event loop, the program no longer for the catalogue to come up.
+        principal_(std::make_unique<ExtremoBus>(TextoCadena(343), nombre_, Manejador())),
+        entrada_(std::make_unique<ExtremoBus>("TEntradaQorve", "Qorve", Manejador())),
+        ventana_(
+            nombre_, IgualSinMayusculas(LeeIniOrbel("IDIOMA"), "EN"),
+            {fs::path(ObtenCarpetaUsuario()) / nombre_ / "DISTLUM", ObtenCarpetaDatosPrograma() / "FOTO"},
+            {fs::path(ObtenCarpetaUsuario()) / nombre_ / "PICTOGRAMAS",
+             ObtenCarpetaDatosPrograma() / "PICTOGRAMAS"}) {
     LeeProductos();
-    auto manejador = [this](uint32_t n, const MensajeBus &m) { return Atiende(n, m); };
-    principal_ = std::make_unique<ExtremoBus>(TextoCadena(343), nombre_, manejador);
-    entrada_ = std::make_unique<ExtremoBus>("TEntradaQorve", "Qorve", manejador);
   }
   bool EstaRegistrado() const { return principal_->EstaRegistrado() && entrada_->EstaRegistrado(); }
   QWidget &Ventana() { return ventana_; }
 
 private:
+  ManejadorBus Manejador() {
+    return [this](uint32_t n, const MensajeBus &m) { return Atiende(n, m); };
+  }
+
   void LeeProductos() {
     const std::string propio = Variable("ORBEL_CATALOGO_PRODUCTOS", "");
     std::vector<std::string> rechazadas;
@@ -212,6 +223,118 @@ private:
       Responde(porCodigo ? MC_REFERENCIA_NO_ACTUALIZADA_CODIGO : MC_REFERENCIA_NO_ACTUALIZADA, m.texto);
   }
 
+  CatalogoDocumento Documento() const {
+    std::string descripcion = ObtenIniUsuario()->LeeValor(Seccion(nombre_).c_str(), "DESCRIPCION", 1024);
+    if (descripcion.empty()) descripcion = "Catálogo de muestra " + nombre_;
+    return {nombre_, descripcion, ventana_.Ingles()};
+  }
+
+  FichaDocumento Ficha(const ProductoMuestra &p) const {
+    return {p, ventana_.FicheroFotometria(p), ventana_.FicheroPictograma(p)};
+  }
+
+  // The catalogue's own product of a project's line: by its code, else by its reference; null when
+  // the catalogue no longer has it.
+  const ProductoMuestra *ProductoDe(const PartidaPresupuesto &u) const {
+    const ProductoMuestra *p = u.codigo.empty() ? nullptr : BuscaProductoMuestra(productos_, u.codigo, true);
+    return p ? p : BuscaProductoMuestra(productos_, u.referencia, false);
+  }
+
+  // The sheets of the products the project uses, in reference order: the catalogue's own data of
+  // each; a product it no longer has, with what the project holds of it.
+  std::vector<FichaDocumento> FichasUtilizadas() {
+    std::vector<FichaDocumento> fichas;
+    for (const PartidaPresupuesto &u : LeePartidasIntercambio(BaseIntercambio())) {
+      const ProductoMuestra *p = ProductoDe(u);
+      if (p) {
+        fichas.push_back(Ficha(*p));
+        continue;
+      }
+      ProductoMuestra propio;
+      propio.tipo = u.tipo;
+      propio.referencia = u.referencia;
+      propio.codigo = u.codigo;
+      propio.fotometria = u.fotometria;
+      propio.precio = u.precio;
+      propio.lumenes = u.lumenes;
+      fichas.push_back(Ficha(propio));
+    }
+    return fichas;
+  }
+
+  // What became of a document the program asked for, in the window's status line (and, when it
+  // failed, on the standard error).
+  void Informa(const ResultadoDocumento &r, const char *es, const char *en) {
+    const bool ingles = ventana_.Ingles();
+    if (r.hecho) {
+      ventana_.MuestraEstado(QString::fromUtf8(ingles ? en : es) + ": " + QString::fromStdString(r.destino),
+                             false);
+      return;
+    }
+    std::fprintf(stderr, "orbel-catalogo: %s: %s\n", en, r.error.c_str());
+    ventana_.MuestraEstado(QString::fromUtf8(ingles ? "Not made" : "No se ha hecho") + " (" +
+                               QString::fromUtf8(ingles ? en : es) + "): " + QString::fromStdString(r.error),
+                           true);
+  }
+
+  // Data sheets printed: the one asked for by reference or code, or (with no argument) those of
+  // every product the project uses, for the printed report's annex. They go where the program's
+  // last print went; the annex, when that was a PDF file, into a file of its own beside it.
+  void ImprimeFichas(const MensajeBus &m, bool porCodigo) {
+    LeeProductos();
+    DestinoImpresionCatalogo destino = LeeDestinoImpresionPrograma();
+    std::vector<FichaDocumento> fichas;
+    if (!m.texto) {
+      if (m.wParam != 0) return; // an argument that did not arrive
+      fichas = FichasUtilizadas();
+      if (!destino.fichero.empty())
+        destino.fichero = RutaJuntoA(destino.fichero, NombreFichasTecnicas(ventana_.Ingles()), ".pdf");
+    } else if (const ProductoMuestra *p = BuscaProductoMuestra(productos_, *m.texto, porCodigo)) {
+      fichas.push_back(Ficha(*p));
+    }
+    Informa(::ImprimeFichas(Documento(), fichas, destino), "Fichas técnicas impresas", "Data sheets printed");
+  }
+
+  // The data sheets of every product the project uses as one RTF document beside the program's
+  // RTF report and named after it (in the user's documents folder when it names none).
+  void ExportaFichasRTF() {
+    LeeProductos();
+    const std::string nombre = NombreFichasTecnicas(ventana_.Ingles());
+    const fs::path informe = LeeInformeRTFPrograma();
+    std::error_code ec;
+    fs::path fichero;
+    if (!informe.empty() && fs::is_directory(informe.parent_path(), ec)) {
+      fichero = RutaJuntoA(informe, nombre, ".rtf");
+    } else {
+      QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+      if (documentos.isEmpty()) documentos = QDir::homePath();
+      fichero = fs::path(documentos.toStdString()) / (nombre + ".rtf");
+    }
+    Informa(::ExportaFichasRTF(Documento(), FichasUtilizadas(), fichero), "Fichas técnicas en RTF",
+            "Data sheets in RTF");
+  }
+
+  // The printed report's broken-down budget: NP, PL, NR and PR in this order, PR to the end. Its
+  // pages are numbered on from NP and go where the report went (beside its PDF file, as the
+  // data sheets).
+  void ImprimePresupuesto(const std::string &texto) {
+    LeeProductos();
+    const int pagina = static_cast<int>(std::strtol(CampoPeticion(texto, "NP=", "PL=").c_str(), nullptr, 10));
+    const double precioRotulo = std::strtod(CampoPeticion(texto, "PL=", "NR=").c_str(), nullptr);
+    const long rotulos = std::strtol(CampoPeticion(texto, "NR=", "PR=").c_str(), nullptr, 10);
+    const std::string proyecto = CampoPeticion(texto, "PR=", nullptr);
+    std::vector<LineaPresupuesto> lineas;
+    for (const PartidaPresupuesto &u : LeePartidasIntercambio(BaseIntercambio())) {
+      const ProductoMuestra *p = ProductoDe(u);
+      lineas.push_back({u.referencia, p ? p->descripcion : std::string(), u.unidades, u.precio});
+    }
+    DestinoImpresionCatalogo destino = LeeDestinoImpresionPrograma();
+    if (!destino.fichero.empty())
+      destino.fichero = RutaJuntoA(destino.fichero, NombrePresupuesto(ventana_.Ingles()), ".pdf");
+    Informa(::ImprimePresupuesto(Documento(), proyecto, lineas, rotulos, precioRotulo, pagina, destino),
+            "Presupuesto impreso", "Budget printed");
+  }
+
   // A data sheet asked for by the program: the product current in the window, which comes to the
   // front restored.
   void Selecciona(const std::optional<std::string> &clave, bool porCodigo) {
@@ -224,35 +347,6 @@ private:
     ventana_.showNormal();
     ventana_.raise();
     ventana_.activateWindow();
-  }
-
-  // One budget line: a product used in the project, with its units and unit price.
-  struct PartidaPresupuesto {
-    std::string referencia, codigo;
-    int64_t unidades = 0; // a project's runs may add up beyond 32 bits
-    double precio = 0;
-  };
-
-  // The products the project uses (their Utilizados counts in the exchange database), by
-  // reference; empty when the database cannot be read.
-  std::vector<PartidaPresupuesto> LeePartidas() {
-    std::vector<PartidaPresupuesto> partidas;
-    try {
-      ConexionBaseDatos bd;
-      bd.PonFichero(BaseIntercambio());
-      bd.Abre();
-      ConsultaBaseDatos c(bd);
-      c.PonSQL("SELECT Referencia, Codigos, Utilizados, Precio FROM PRODUCTOS WHERE Utilizados > 0 "
-               "ORDER BY Referencia");
-      c.Abre();
-      for (; !c.EsFin(); c.Siguiente())
-        partidas.push_back({c.CampoEn(0).ComoTexto(), c.CampoEn(1).EsNulo() ? "" : c.CampoEn(1).ComoTexto(),
-                            std::llround(c.CampoEn(2).ComoDouble()),
-                            c.CampoEn(3).EsNulo() ? 0.0 : c.CampoEn(3).ComoImporte()});
-    } catch (const ErrorBaseDatos &) {
-      partidas.clear();
-    }
-    return partidas;
   }
 
   // The value of a field of the request text: from after "NAME=" up to the next field's name.
@@ -295,7 +389,7 @@ private:
     const int rotulos =
         static_cast<int>(std::strtol(CampoPeticion(texto, "NR=", "PR=").c_str(), nullptr, 10));
     const std::vector<PartidaPresupuesto> partidas =
-        formato == 2 ? std::vector<PartidaPresupuesto>() : LeePartidas();
+        formato == 2 ? std::vector<PartidaPresupuesto>() : LeePartidasIntercambio(BaseIntercambio());
     double total = rotulos * precioRotulo;
     for (const PartidaPresupuesto &p : partidas) total += static_cast<double>(p.unidades) * p.precio;
 
@@ -346,10 +440,14 @@ private:
     switch (BuscaMensajeCatalogo(numero)) {
     case MC_ACTUALIZA_REFERENCIA: ActualizaReferencia(m, false); break;
     case MC_ACTUALIZA_REFERENCIA_CODIGO: ActualizaReferencia(m, true); break;
-    case MC_VER_FICHA_CATALOGO:
-    case MC_IMPRIME_FICHA_CATALOGO: Selecciona(m.texto, false); break;
-    case MC_VER_FICHA_CODIGO:
-    case MC_IMPRIME_FICHA_CODIGO: Selecciona(m.texto, true); break;
+    case MC_VER_FICHA_CATALOGO: Selecciona(m.texto, false); break;
+    case MC_VER_FICHA_CODIGO: Selecciona(m.texto, true); break;
+    case MC_IMPRIME_FICHA_CATALOGO: ImprimeFichas(m, false); break;
+    case MC_IMPRIME_FICHA_CODIGO: ImprimeFichas(m, true); break;
+    case MC_EXPORTA_FICHA_RTF: ExportaFichasRTF(); break;
+    case MC_IMPRIME_PRESUPUESTO:
+      if (m.texto) ImprimePresupuesto(*m.texto);
+      break;
     case MC_EXPORTA_PRESUPUESTO:
       if (m.texto) ExportaPresupuesto(*m.texto);
       break;
@@ -365,9 +463,9 @@ private:
   QApplication &app_;
   std::string nombre_;
   std::vector<ProductoMuestra> productos_;
-  VentanaCatalogo ventana_;
   std::unique_ptr<ExtremoBus> principal_;
   std::unique_ptr<ExtremoBus> entrada_;
+  VentanaCatalogo ventana_;
 };
 
 } // namespace

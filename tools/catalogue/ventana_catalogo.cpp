@@ -31,9 +31,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum Columna { COL_REFERENCIA, COL_DESCRIPCION, COL_TIPO, COL_FLUJO, COL_PRECIO, NUM_COLUMNAS };
+enum Columna {
+  COL_REFERENCIA,
+  COL_DESCRIPCION,
+  COL_TIPO,
+  COL_FLUJO,
+  COL_PRECIO,
+  NUM_COLUMNAS
+};
 constexpr int kRolIndice = Qt::UserRole + 1;
-constexpr int kLadoImagen = 260;
 
 QString Q(const std::string &texto) { return QString::fromStdString(texto); }
 
@@ -53,10 +59,12 @@ QString Iluminacion(const std::string &iluminacion, bool ingles) {
 
 QString Lumenes(double lumenes) { return Q(FormateaC("%.0lf lm", lumenes)); }
 
-// The polar curve of a photometric file: the intensity (cd/klm) over the lower half-space in the
-// planes C0-C180 (solid) and C90-C270 (dashed), on circles of a round scale.
-QPixmap CurvaFotometria(const fs::path &fichero, int ancho, int alto) {
-  QPixmap imagen(ancho, alto);
+} // namespace
+
+QImage CurvaFotometriaMuestra(const fs::path &fichero, int ancho, int alto, double finura) {
+  QImage imagen(static_cast<int>(std::lround(ancho * finura)), static_cast<int>(std::lround(alto * finura)),
+                QImage::Format_RGB32);
+  imagen.setDevicePixelRatio(finura);
   imagen.fill(Qt::white);
   Fotometria *f = AbreFotometria(fichero);
   if (!f) return {};
@@ -127,8 +135,7 @@ QPixmap CurvaFotometria(const fs::path &fichero, int ancho, int alto) {
   return imagen;
 }
 
-// A sign's pictogram, played onto white.
-QPixmap Pictograma(const fs::path &fichero, int ancho, int alto) {
+QImage PictogramaMuestra(const fs::path &fichero, int ancho, int alto) {
   ImagenWMF *imagen = CargaImagenWMFFichero(fichero);
   if (!imagen) return {};
   MapaBits mapa(ancho, alto);
@@ -137,15 +144,63 @@ QPixmap Pictograma(const fs::path &fichero, int ancho, int alto) {
   (void)DibujaImagenWMF(imagen, &mapa.Contexto(), &caja, 0);
   LiberaImagenWMF(imagen);
   const QImage copia(mapa.Fila(0), ancho, alto, mapa.BytesPorFila(), QImage::Format_RGB32);
-  return QPixmap::fromImage(copia.copy());
+  return copia.copy();
 }
 
-} // namespace
+std::vector<PiezaFichaMuestra> ComponeImagenFichaMuestra(const ProductoMuestra &p, const fs::path &fotometria,
+                                                         const fs::path &pictograma, double escala) {
+  std::vector<PiezaFichaMuestra> piezas;
+  int arriba = 0;
+  if (!pictograma.empty()) {
+    const int alto = p.fotometria.empty() ? kLadoFichaMuestra / 2 : 90;
+    const int ancho = alto * 2;
+    QImage pict = PictogramaMuestra(pictograma, static_cast<int>(std::lround(ancho * escala)),
+                                    static_cast<int>(std::lround(alto * escala)));
+    if (!pict.isNull()) {
+      piezas.push_back(
+          {std::move(pict), QRect((kLadoFichaMuestra - ancho) / 2,
+                                  p.fotometria.empty() ? (kLadoFichaMuestra - alto) / 2 : 6, ancho, alto)});
+      arriba = alto + 10;
+    }
+  }
+  if (!fotometria.empty()) {
+    const int ancho = kLadoFichaMuestra - 2, alto = kLadoFichaMuestra - 1 - arriba;
+    QImage curva = CurvaFotometriaMuestra(fotometria, ancho, alto, escala);
+    if (!curva.isNull()) piezas.push_back({std::move(curva), QRect(1, arriba, ancho, alto)});
+  }
+  return piezas;
+}
+
+std::vector<std::pair<QString, QString>> DatosFichaMuestra(const ProductoMuestra &p, bool ingles,
+                                                           const QString &precio) {
+  auto texto = [ingles](const char *es, const char *en) { return QString::fromUtf8(ingles ? en : es); };
+  std::vector<std::pair<QString, QString>> filas;
+  filas.emplace_back(texto("Código", "Code"), Q(p.codigo));
+  filas.emplace_back(texto("Tipo", "Kind"), TipoProductoMuestra(p, ingles));
+  if (p.lumenes && *p.lumenes > 0)
+    filas.emplace_back(texto("Flujo en emergencia", "Emergency flux"), Lumenes(*p.lumenes));
+  if (!p.categoria.empty()) {
+    filas.emplace_back(texto("Categoría", "Category"), Categoria(p.categoria, ingles));
+    filas.emplace_back(texto("Iluminación", "Lighting"), Iluminacion(p.iluminacion, ingles));
+    filas.emplace_back(texto("Rótulo", "Sign face"), "297 x 148 mm");
+  }
+  if (!p.fotometria.empty()) filas.emplace_back(texto("Fotometría", "Photometry"), Q(p.fotometria));
+  if (!p.pictograma.empty()) filas.emplace_back(texto("Pictograma", "Pictogram"), Q(p.pictograma));
+  filas.emplace_back(texto("Precio", "Price"), precio);
+  return filas;
+}
+
+QString PrecioMuestra(double precio, const std::string &catalogo) {
+  const QString moneda = catalogo.rfind("EUR", 0) == 0 ? QStringLiteral("€") : Q(catalogo.substr(0, 3));
+  return Q(FormateaC("%.2lf ", precio)) + moneda;
+}
 
 QString TipoProductoMuestra(const ProductoMuestra &p, bool ingles) {
   const bool rotulo = !p.categoria.empty();
   switch (p.tipo) {
-  case 0: return rotulo ? (ingles ? "Sign luminaire" : "Luminaria con rótulo") : (ingles ? "Luminaire" : "Luminaria");
+  case 0:
+    return rotulo ? (ingles ? "Sign luminaire" : "Luminaria con rótulo")
+                  : (ingles ? "Luminaire" : "Luminaria");
   case 1: return rotulo ? (ingles ? "Sign" : "Rótulo") : (ingles ? "Place-only item" : "Solo ubicación");
   case 3: return ingles ? "Luminaire (not calculated)" : "Luminaria (sin cálculo)";
   case 4: return ingles ? "Marker light" : "Baliza";
@@ -170,14 +225,16 @@ QString FlujoOCategoriaMuestra(const ProductoMuestra &p, bool ingles) {
 VentanaCatalogo::VentanaCatalogo(std::string catalogo, bool ingles, std::vector<fs::path> carpetasFotometrias,
                                  std::vector<fs::path> carpetasPictogramas)
     : QWidget(nullptr), catalogo_(std::move(catalogo)), ingles_(ingles),
-      carpetasFotometrias_(std::move(carpetasFotometrias)), carpetasPictogramas_(std::move(carpetasPictogramas)) {
+      carpetasFotometrias_(std::move(carpetasFotometrias)),
+      carpetasPictogramas_(std::move(carpetasPictogramas)) {
   setWindowTitle(Q(catalogo_) + " - " + Texto("Catálogo de muestra", "Sample catalogue"));
 
   auto *buscar = new QLabel(Texto("&Buscar:", "&Search:"), this);
   edBuscar = new QLineEdit(this);
   edBuscar->setObjectName("edBuscar");
   edBuscar->setClearButtonEnabled(true);
-  edBuscar->setPlaceholderText(Texto("Referencia, descripción, tipo o categoría", "Reference, description, kind or category"));
+  edBuscar->setPlaceholderText(
+      Texto("Referencia, descripción, tipo o categoría", "Reference, description, kind or category"));
   buscar->setBuddy(edBuscar);
   lbCuenta = new QLabel(this);
 
@@ -207,9 +264,9 @@ VentanaCatalogo::VentanaCatalogo(std::string catalogo, bool ingles, std::vector<
   edBuscar->installEventFilter(this);
 
   auto *ficha = new QGroupBox(Texto("Ficha del producto", "Data sheet"), this);
-  ficha->setFixedWidth(kLadoImagen + 24);
+  ficha->setFixedWidth(kLadoFichaMuestra + 24);
   lbImagen = new QLabel(ficha);
-  lbImagen->setFixedSize(kLadoImagen, kLadoImagen);
+  lbImagen->setFixedSize(kLadoFichaMuestra, kLadoFichaMuestra);
   lbImagen->setAlignment(Qt::AlignCenter);
   lbImagen->setStyleSheet("QLabel { background: white; border: 1px solid rgb(200, 200, 200); }");
   lbFicha = new QLabel(ficha);
@@ -250,16 +307,20 @@ VentanaCatalogo::VentanaCatalogo(std::string catalogo, bool ingles, std::vector<
   raiz->addWidget(lbEstado);
 
   connect(edBuscar, &QLineEdit::textChanged, this, [this] { Filtra(); });
-  connect(tabla->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { MuestraActual(); });
+  connect(tabla->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this] { MuestraActual(); });
   connect(tabla, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &i) {
-    tabla->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    tabla->selectionModel()->setCurrentIndex(i,
+                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     AnadeElegidos();
   });
   connect(btAnadir, &QPushButton::clicked, this, [this] { AnadeElegidos(); });
   ColocaEnPantalla();
 }
 
-QString VentanaCatalogo::Texto(const char *es, const char *en) const { return QString::fromUtf8(ingles_ ? en : es); }
+QString VentanaCatalogo::Texto(const char *es, const char *en) const {
+  return QString::fromUtf8(ingles_ ? en : es);
+}
 
 void VentanaCatalogo::ColocaEnPantalla() {
   QScreen *pantalla = QGuiApplication::primaryScreen();
@@ -274,12 +335,11 @@ void VentanaCatalogo::PonProductos(std::vector<ProductoMuestra> productos) {
   if (const std::vector<const ProductoMuestra *> e = Elegidos(); !e.empty()) actual = e.front()->referencia;
   productos_ = std::move(productos);
   modelo_->setRowCount(0);
-  const QString moneda = catalogo_.rfind("EUR", 0) == 0 ? QStringLiteral("€") : Q(catalogo_.substr(0, 3));
   for (size_t i = 0; i < productos_.size(); i++) {
     const ProductoMuestra &p = productos_[i];
     QList<QStandardItem *> fila;
     for (const QString &t : {Q(p.referencia), Q(p.descripcion), TipoProductoMuestra(p, ingles_),
-                             FlujoOCategoriaMuestra(p, ingles_), Q(FormateaC("%.2lf ", p.precio)) + moneda}) {
+                             FlujoOCategoriaMuestra(p, ingles_), PrecioMuestra(p.precio, catalogo_)}) {
       fila.append(new QStandardItem(t));
       fila.back()->setToolTip(t);
     }
@@ -293,8 +353,10 @@ void VentanaCatalogo::PonProductos(std::vector<ProductoMuestra> productos) {
   // The short columns fit their texts up to a width that leaves the description most of the
   // table; a text cut there shows whole in its tip and in the data sheet.
   const int letra = tabla->fontMetrics().averageCharWidth();
-  const std::pair<int, int> maximos[] = {
-      {COL_REFERENCIA, 40 * letra}, {COL_TIPO, 24 * letra}, {COL_FLUJO, 28 * letra}, {COL_PRECIO, 14 * letra}};
+  const std::pair<int, int> maximos[] = {{COL_REFERENCIA, 40 * letra},
+                                         {COL_TIPO, 24 * letra},
+                                         {COL_FLUJO, 28 * letra},
+                                         {COL_PRECIO, 14 * letra}};
   for (const auto &[columna, maximo] : maximos) {
     tabla->resizeColumnToContents(columna);
     tabla->setColumnWidth(columna, std::min(maximo, tabla->columnWidth(columna) + letra));
@@ -329,7 +391,8 @@ bool VentanaCatalogo::MuestraFicha(const std::string &clave, bool porCodigo) {
     edBuscar->clear(); // the search hid it
     fila = filtro_->mapFromSource(modelo_->index(indice, 0));
   }
-  tabla->selectionModel()->setCurrentIndex(fila, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  tabla->selectionModel()->setCurrentIndex(fila,
+                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   tabla->scrollTo(fila);
   ActualizaCuenta();
   MuestraActual();
@@ -340,7 +403,8 @@ std::vector<const ProductoMuestra *> VentanaCatalogo::Elegidos() const {
   std::vector<const ProductoMuestra *> elegidos;
   if (!tabla || !tabla->selectionModel()) return elegidos;
   QModelIndexList filas = tabla->selectionModel()->selectedRows(COL_REFERENCIA);
-  std::sort(filas.begin(), filas.end(), [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
+  std::sort(filas.begin(), filas.end(),
+            [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
   for (const QModelIndex &i : filas) {
     const int indice = filtro_->mapToSource(i).data(kRolIndice).toInt();
     if (indice >= 0 && indice < static_cast<int>(productos_.size())) elegidos.push_back(&productos_[indice]);
@@ -363,25 +427,31 @@ void VentanaCatalogo::AnadeElegidos() {
     return l.join(", ");
   };
   if (!e.escrita) {
-    lbEstado->setStyleSheet("QLabel { color: rgb(170, 0, 0); }");
-    lbEstado->setText(Texto("No se pudo escribir en la base de intercambio del programa (%1): ¿está abierto el "
-                            "programa con un proyecto?",
-                            "The program's exchange database (%1) could not be written: is the program open "
-                            "with a project?")
-                          .arg(Q(BaseIntercambioCatalogo().string())));
+    MuestraEstado(Texto("No se pudo escribir en la base de intercambio del programa (%1): ¿está abierto el "
+                        "programa con un proyecto?",
+                        "The program's exchange database (%1) could not be written: is the program open "
+                        "with a project?")
+                      .arg(Q(BaseIntercambioCatalogo().string())),
+                  true);
     return;
   }
-  lbEstado->setStyleSheet("QLabel { color: rgb(0, 100, 0); }");
   QStringList partes;
-  if (!e.nuevas.empty()) partes << Texto("Añadido al proyecto: %1.", "Added to the project: %1.").arg(lista(e.nuevas));
+  if (!e.nuevas.empty())
+    partes << Texto("Añadido al proyecto: %1.", "Added to the project: %1.").arg(lista(e.nuevas));
   if (!e.existentes.empty())
     partes << Texto("Ya estaba en el proyecto (datos actualizados): %1.",
                     "Already in the project (data updated): %1.")
                   .arg(lista(e.existentes));
-  lbEstado->setText(partes.join("  "));
+  MuestraEstado(partes.join("  "), false);
 }
 
-fs::path VentanaCatalogo::BuscaFichero(const std::vector<fs::path> &carpetas, const std::string &nombre) const {
+void VentanaCatalogo::MuestraEstado(const QString &texto, bool error) {
+  lbEstado->setStyleSheet(error ? "QLabel { color: rgb(170, 0, 0); }" : "QLabel { color: rgb(0, 100, 0); }");
+  lbEstado->setText(texto);
+}
+
+fs::path VentanaCatalogo::BuscaFichero(const std::vector<fs::path> &carpetas,
+                                       const std::string &nombre) const {
   if (nombre.empty()) return {};
   std::error_code ec;
   for (const fs::path &c : carpetas)
@@ -391,34 +461,22 @@ fs::path VentanaCatalogo::BuscaFichero(const std::vector<fs::path> &carpetas, co
 
 void VentanaCatalogo::MuestraActual() {
   const QModelIndex actual = tabla->currentIndex();
-  const int indice = actual.isValid() ? filtro_->mapToSource(actual.siblingAtColumn(0)).data(kRolIndice).toInt() : -1;
+  const int indice =
+      actual.isValid() ? filtro_->mapToSource(actual.siblingAtColumn(0)).data(kRolIndice).toInt() : -1;
   if (indice < 0 || indice >= static_cast<int>(productos_.size())) {
     lbImagen->clear();
     lbFicha->clear();
     return;
   }
   const ProductoMuestra &p = productos_[indice];
-  const fs::path fotometria = BuscaFichero(carpetasFotometrias_, p.fotometria);
-  const fs::path pictograma = BuscaFichero(carpetasPictogramas_, p.pictograma);
-  QPixmap imagen(kLadoImagen, kLadoImagen);
+  QPixmap imagen(kLadoFichaMuestra, kLadoFichaMuestra);
   imagen.fill(Qt::white);
   {
     QPainter pintor(&imagen);
-    int arriba = 0;
-    if (!pictograma.empty()) {
-      const int alto = p.fotometria.empty() ? kLadoImagen / 2 : 90;
-      const int ancho = alto * 2;
-      const QPixmap pict = Pictograma(pictograma, ancho, alto);
-      if (!pict.isNull()) {
-        pintor.drawPixmap((kLadoImagen - ancho) / 2, p.fotometria.empty() ? (kLadoImagen - alto) / 2 : 6, pict);
-        arriba = alto + 10;
-      }
-    }
-    if (!fotometria.empty()) {
-      const QPixmap curva = CurvaFotometria(fotometria, kLadoImagen - 2, kLadoImagen - 1 - arriba);
-      if (!curva.isNull()) pintor.drawPixmap(1, arriba, curva);
-    }
-    if (pictograma.empty() && fotometria.empty()) {
+    const std::vector<PiezaFichaMuestra> piezas =
+        ComponeImagenFichaMuestra(p, FicheroFotometria(p), FicheroPictograma(p), 1.0);
+    for (const PiezaFichaMuestra &pieza : piezas) pintor.drawImage(pieza.caja.topLeft(), pieza.imagen);
+    if (piezas.empty()) {
       pintor.setPen(QColor(130, 130, 130));
       pintor.drawText(imagen.rect(), Qt::AlignCenter,
                       Texto("Sin fotometría ni pictograma", "No photometry or pictogram"));
@@ -428,22 +486,18 @@ void VentanaCatalogo::MuestraActual() {
 
   QString texto = "<b>" + Q(p.referencia).toHtmlEscaped() + "</b><br>" + Q(p.descripcion).toHtmlEscaped() +
                   "<br><br><table cellspacing='0' cellpadding='1'>";
-  auto fila = [&](const QString &nombre, const QString &valor) {
+  for (const auto &[nombre, valor] : DatosFichaMuestra(p, ingles_, PrecioMuestra(p.precio, catalogo_)))
     texto += "<tr><td>" + nombre.toHtmlEscaped() + ":&nbsp;</td><td>" + valor.toHtmlEscaped() + "</td></tr>";
-  };
-  fila(Texto("Código", "Code"), Q(p.codigo));
-  fila(Texto("Tipo", "Kind"), TipoProductoMuestra(p, ingles_));
-  if (p.lumenes && *p.lumenes > 0) fila(Texto("Flujo en emergencia", "Emergency flux"), Lumenes(*p.lumenes));
-  if (!p.categoria.empty()) {
-    fila(Texto("Categoría", "Category"), Categoria(p.categoria, ingles_));
-    fila(Texto("Iluminación", "Lighting"), Iluminacion(p.iluminacion, ingles_));
-    fila(Texto("Rótulo", "Sign face"), "297 x 148 mm");
-  }
-  if (!p.fotometria.empty()) fila(Texto("Fotometría", "Photometry"), Q(p.fotometria));
-  if (!p.pictograma.empty()) fila(Texto("Pictograma", "Pictogram"), Q(p.pictograma));
-  fila(Texto("Precio", "Price"), tabla->model()->index(actual.row(), COL_PRECIO).data().toString());
   texto += "</table>";
   lbFicha->setText(texto);
+}
+
+fs::path VentanaCatalogo::FicheroFotometria(const ProductoMuestra &p) const {
+  return BuscaFichero(carpetasFotometrias_, p.fotometria);
+}
+
+fs::path VentanaCatalogo::FicheroPictograma(const ProductoMuestra &p) const {
+  return BuscaFichero(carpetasPictogramas_, p.pictograma);
 }
 
 bool VentanaCatalogo::eventFilter(QObject *objeto, QEvent *evento) {
@@ -458,8 +512,8 @@ bool VentanaCatalogo::eventFilter(QObject *objeto, QEvent *evento) {
     // From the search to its results: the first one found is current.
     if (filtro_->rowCount() > 0) {
       if (!tabla->currentIndex().isValid())
-        tabla->selectionModel()->setCurrentIndex(filtro_->index(0, 0),
-                                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        tabla->selectionModel()->setCurrentIndex(filtro_->index(0, 0), QItemSelectionModel::ClearAndSelect |
+                                                                           QItemSelectionModel::Rows);
       tabla->setFocus();
     }
     return true;

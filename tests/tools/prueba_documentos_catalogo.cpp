@@ -1,0 +1,94 @@
+// The documents the stand-in catalogue makes for the program's reports, made in this process:
+// where they go after the program's last print, and the printed budget's pages.
+#include "comun/entorno_pruebas.h"
+#include "comun/herramientas_prueba.h"
+#include "core/carpetas_configuracion.h"
+#include "core/ini_programa.h"
+#include "report/impresora_usuario.h"
+#include "tools/catalogue/documentos_catalogo.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class DocumentosCatalogo : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_EQ(CreaCarpetaUsuario(), 0);
+    CalculaCarpetaCompartida();
+    CreaInisPrograma();
+  }
+};
+
+// The program's print choice read back: a PDF file with its paper, or a printer; the annex beside
+// the file named after it; the spooler's default printer on A4 when the program kept no choice.
+TEST_F(DocumentosCatalogo, DestinoDeLaUltimaImpresionDelPrograma) {
+  DestinoImpresionCatalogo d = LeeDestinoImpresionPrograma();
+  EXPECT_TRUE(d.impresora.empty());
+  EXPECT_TRUE(d.fichero.empty());
+  EXPECT_EQ(d.anchoPapel, 2100);
+
+  EleccionImpresora e;
+  e.fichero = CarpetaPrueba() / "entrega" / "informe final.pdf";
+  e.anchoPapel = 2159;
+  e.altoPapel = 2794;
+  GuardaImpresoraUsuario(e);
+  d = LeeDestinoImpresionPrograma();
+  EXPECT_EQ(d.fichero, e.fichero);
+  EXPECT_EQ(d.anchoPapel, 2159);
+  EXPECT_EQ(d.altoPapel, 2794);
+  EXPECT_EQ(RutaJuntoA(d.fichero, NombreFichasTecnicas(false), ".pdf"),
+            CarpetaPrueba() / "entrega" / "informe final - Fichas Técnicas.pdf");
+  EXPECT_EQ(RutaJuntoA(d.fichero, NombreFichasTecnicas(true), ".rtf"),
+            CarpetaPrueba() / "entrega" / "informe final - Data Sheets.rtf");
+
+  e = EleccionImpresora{};
+  e.impresora = "Oficina";
+  GuardaImpresoraUsuario(e);
+  d = LeeDestinoImpresionPrograma();
+  EXPECT_EQ(d.impresora, "Oficina");
+  EXPECT_TRUE(d.fichero.empty());
+}
+
+// A budget longer than a page: its pages numbered on from the first number given, every line on
+// one of them, the total on the last one, amounts to the cent however many units.
+TEST_F(DocumentosCatalogo, PresupuestoEnVariasPaginas) {
+  EXIGE_PROGRAMAS("pdftotext", "pdfinfo");
+  std::vector<LineaPresupuesto> lineas;
+  for (int i = 0; i < 40; ++i)
+    lineas.push_back({"REF-" + std::to_string(100 + i), "Producto " + std::to_string(i), 1, 10.0});
+  lineas.push_back({"REF-MUCHAS", "", 4000000000LL, 12.4});
+  DestinoImpresionCatalogo destino;
+  destino.fichero = CarpetaPrueba() / "presupuesto.pdf";
+  const ResultadoDocumento r = ImprimePresupuesto({"EUR_710", "Catálogo de muestra EUR_710", false},
+                                                  "Hospital", lineas, 3, 2.5, 5, destino);
+  ASSERT_TRUE(r.hecho) << r.error;
+  EXPECT_EQ(r.destino, destino.fichero.string());
+  const std::string info = EjecutaOrden("pdfinfo " + Comillas(destino.fichero));
+  const size_t en = info.find("Pages:");
+  ASSERT_NE(en, std::string::npos) << info;
+  const int paginas = std::stoi(info.substr(en + 6));
+  ASSERT_GE(paginas, 2);
+  std::string todo;
+  for (int p = 1; p <= paginas; ++p) {
+    SCOPED_TRACE(p);
+    const std::string texto = EjecutaOrden("pdftotext -layout -f " + std::to_string(p) + " -l " +
+                                           std::to_string(p) + " " + Comillas(destino.fichero) + " -");
+    EXPECT_NE(texto.find("Página " + std::to_string(4 + p)), std::string::npos) << texto;
+    EXPECT_EQ(texto.find("Total") != std::string::npos, p == paginas) << texto;
+    todo += texto;
+  }
+  for (const LineaPresupuesto &l : lineas)
+    EXPECT_NE(todo.find(l.referencia), std::string::npos) << l.referencia;
+  // 40 × 10.00 + 4,000,000,000 × 12.40 + 3 labels × 2.50.
+  EXPECT_NE(todo.find("49600000000.00 €"), std::string::npos) << todo;
+  EXPECT_NE(todo.find("Rótulos genéricos"), std::string::npos) << todo;
+  EXPECT_NE(todo.find("49600000407.50 €"), std::string::npos) << todo;
+}
+
+} // namespace

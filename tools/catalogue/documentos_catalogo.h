@@ -1,0 +1,83 @@
+// The documents the stand-in catalogue makes for the program's reports: the data sheets of
+// products, printed one page each as the catalogue's window shows them (the picture square with the
+// pictogram and the photometric curve, the reference, the description and the data lines) or
+// written as one RTF document; and the broken-down budget of the printed report, printed with its
+// pages numbered on from the report's.
+//
+// A printed document goes where the program's last print went, as its print dialog left it in the
+// program's user INI (QORVE, IMPRESORA): to that printer (the spooler's default when none is
+// named), or, when the report was kept as a PDF file, into a PDF file beside that one and named
+// after it ("informe.pdf" gives "informe - Fichas Técnicas.pdf"), so that the annex is found next
+// to the report. The RTF sheets go beside the RTF report the program names in its user INI (QORVE,
+// INFORMERTF): "informe.rtf" gives "informe - Fichas Técnicas.rtf".
+#pragma once
+
+#include "productos_muestra.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// The catalogue a document is made for and the language of its own texts.
+struct CatalogoDocumento {
+  std::string nombre;      // "EUR_710"
+  std::string descripcion; // as in its INI section
+  bool ingles = false;
+};
+
+// A product's sheet with the files of its pictures (empty when the catalogue lacks them).
+struct FichaDocumento {
+  ProductoMuestra producto;
+  std::filesystem::path fotometria, pictograma;
+};
+
+// Where a printed document goes.
+struct DestinoImpresionCatalogo {
+  std::string impresora;         // the spooler's queue; empty: its default printer
+  std::filesystem::path fichero; // a PDF file instead, when not empty
+  int32_t anchoPapel = 2100;     // 0.1 mm, portrait
+  int32_t altoPapel = 2970;
+};
+// The program's last print choice; the spooler's default printer on A4 when it kept none.
+DestinoImpresionCatalogo LeeDestinoImpresionPrograma();
+// The RTF report the program wrote last (its user INI); empty when it names none.
+std::filesystem::path LeeInformeRTFPrograma();
+
+// A file beside `documento`, named after it: "<its name without extension> - <que><extension>".
+std::filesystem::path RutaJuntoA(const std::filesystem::path &documento, const std::string &que,
+                                 const char *extension);
+// The annex's name in the language: "Fichas Técnicas" or "Data Sheets"; the budget's "Presupuesto"
+// or "Budget".
+std::string NombreFichasTecnicas(bool ingles);
+std::string NombrePresupuesto(bool ingles);
+
+// What became of a document: done, and where it went (the file, or the printer's name).
+struct ResultadoDocumento {
+  bool hecho = false;
+  std::string destino;
+  std::string error;
+};
+
+// One page per sheet, in the given order, to the destination (its file as given). Nothing is
+// printed for an empty list.
+ResultadoDocumento ImprimeFichas(const CatalogoDocumento &catalogo, const std::vector<FichaDocumento> &fichas,
+                                 const DestinoImpresionCatalogo &destino);
+// One RTF document of the sheets, one page each, with their pictures.
+ResultadoDocumento ExportaFichasRTF(const CatalogoDocumento &catalogo,
+                                    const std::vector<FichaDocumento> &fichas,
+                                    const std::filesystem::path &fichero);
+
+// One line of the printed budget.
+struct LineaPresupuesto {
+  std::string referencia, descripcion;
+  int64_t unidades = 0;
+  double precio = 0;
+};
+// The budget's pages: the project's name, its lines with units, unit price and amount, the
+// generic sign labels (`rotulos` at `precioRotulo` each, when any) and the total; the first page
+// numbered `primeraPagina`.
+ResultadoDocumento ImprimePresupuesto(const CatalogoDocumento &catalogo, const std::string &proyecto,
+                                      const std::vector<LineaPresupuesto> &lineas, int64_t rotulos,
+                                      double precioRotulo, int primeraPagina,
+                                      const DestinoImpresionCatalogo &destino);
