@@ -89,7 +89,7 @@ std::string MotivoFalloAjustes(int error) {
 // A settings file that is not one (a folder, a broken link, links in a loop, a pipe) or cannot be
 // read gives nothing but empty values: the user is told which file and what is wrong with it
 // before the first question those empty values raise (the projects folder), and start-up goes on.
-void AvisaFicheroAjustes(const char *fichero) {
+void AvisaFicheroAjustes(const char *fichero, const std::string &contenido) {
   if (!fichero || !*fichero) return;
   const DiagnosticoFicheroPerfil d = DiagnosticaFicheroPerfil(fichero);
   std::string problema;
@@ -118,11 +118,11 @@ void AvisaFicheroAjustes(const char *fichero) {
   std::error_code ec;
   if (d.estado != EstadoFicheroPerfil::ENLACE_ROTO || !fs::is_directory(d.destino.parent_path(), ec))
     g_ajustesAvisados.insert(fichero);
-  Mensaje(FormateaC(TextoNombrado("AJUSTES_FICHERO_NO_VALIDO",
-                                  "El fichero de configuración:\n\n %s\n\n%s\n\nOrbel no encuentra en él su "
-                                  "configuración (la carpeta de proyectos, el idioma, los catálogos)."),
-                    fichero, problema.c_str()),
-          15, MB_OK | MB_ICONEXCLAMATION);
+  Mensaje(
+      FormateaC(TextoNombrado("AJUSTES_FICHERO_NO_VALIDO",
+                              "El fichero de configuración:\n\n %s\n\n%s\n\nOrbel no encuentra en él %s."),
+                fichero, problema.c_str(), contenido.c_str()),
+      15, MB_OK | MB_ICONEXCLAMATION);
 }
 
 // Ends the settings batch of start-up: a settings file that could not be written is told once,
@@ -435,8 +435,11 @@ void InicializaPrograma() {
   g_registrada = true;
 
   // The settings files as this start found them, and what writes cut short left beside them.
-  AvisaFicheroAjustes(ObtenIniUsuario() ? ObtenIniUsuario()->ObtenRuta() : nullptr);
-  AvisaFicheroAjustes(ObtenIniCatalogos() ? ObtenIniCatalogos()->ObtenRuta() : nullptr);
+  AvisaFicheroAjustes(ObtenIniUsuario() ? ObtenIniUsuario()->ObtenRuta() : nullptr,
+                      TextoNombrado("AJUSTES_CONTENIDO_USUARIO",
+                                    "su configuración (la carpeta de proyectos, el idioma, los catálogos)"));
+  AvisaFicheroAjustes(ObtenIniCatalogos() ? ObtenIniCatalogos()->ObtenRuta() : nullptr,
+                      TextoNombrado("AJUSTES_CONTENIDO_CATALOGOS", "los catálogos instalados en el equipo"));
   (void)BorraRestosEscrituraCarpetaUsuario();
 
   // 11. The calculation's two work blocks; without them the program runs but cannot calculate.
