@@ -426,9 +426,22 @@ TEST_F(InicioProgramaDeathTest, ElArranqueLeeLosAjustesUnaVezYLosEscribeUnaVezSi
   EXPECT_EQ(escriturasOtra, 0);
 }
 
+// The settings file written by another process (the previous run of the program, the catalogue
+// program), just now.
+void OtroProgramaEscribe(const fs::path &ini, const char *seccion, const char *clave, const char *valor) {
+  const pid_t otro = fork();
+  ASSERT_GE(otro, 0);
+  if (otro == 0) _exit(EscribeValorPerfil(ini, seccion, clave, valor) ? 0 : 1);
+  int estado = 0;
+  ASSERT_EQ(waitpid(otro, &estado, 0), otro);
+  ASSERT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
+}
+
 // A start right after another program's last write (the file changed a moment before) reads its
-// settings as seldom: once in the start-up batch, at most once more afterwards, however many
-// times the main window and the catalogue list read them, and writes them at most once.
+// settings as seldom: once in the start-up batch and the main window's, and writes them at most
+// once. Read again right after yet another write (the catalogue program's, say), the catalogues'
+// entries come from one reading of the file (two when the first came within the clock's tick of
+// that write), however many times they are read.
 TEST_F(InicioProgramaDeathTest, UnArranqueJustoDespuesDeOtroLeeLosAjustesUnaVez) {
   PonDirProyectosIni();
   EXPECT_EXIT(
@@ -444,32 +457,25 @@ TEST_F(InicioProgramaDeathTest, UnArranqueJustoDespuesDeOtroLeeLosAjustesUnaVez)
   } casos[] = {{"nothing to write", "ES"}, {"a value to write back", "XX"}};
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.nombre);
-    // The previous program's last write, from another process, just before this start.
-    const pid_t otro = fork();
-    ASSERT_GE(otro, 0);
-    if (otro == 0)
-      _exit(EscribeValorPerfil(ini_, "OTRO", "SALIDA", c.nombre) &&
-                    EscribeValorPerfil(ini_, "QORVE", "IDIOMA", c.idioma)
-                ? 0
-                : 1);
-    int estado = 0;
-    ASSERT_EQ(waitpid(otro, &estado, 0), otro);
-    ASSERT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
+    ASSERT_NO_FATAL_FAILURE(OtroProgramaEscribe(ini_, "QORVE", "IDIOMA", c.idioma));
     VigilaFichero vigia(ini_);
     ASSERT_TRUE(vigia.Vigila());
     IniciaModulosPrograma();
     InicializaPrograma();
-    {
-      std::unique_ptr<TFormPrincipal> principal; // built as the program builds it
-      EnLoteAjustes([&principal] { principal = std::make_unique<TFormPrincipal>(); });
-      // And read again afterwards, as the products panel and the catalogue link do.
-      for (int i = 0; i < 3; ++i) ListaDestruye(ObtenListaCatalogos());
-      RefrescaEnlaceCatalogo(ObtenIniUsuario());
-    }
+    std::unique_ptr<TFormPrincipal> principal; // built as the program builds it
+    EnLoteAjustes([&principal] { principal = std::make_unique<TFormPrincipal>(); });
     const auto [aperturas, escrituras] = vigia.Cuenta();
     EXPECT_LE(aperturas, 2);
     EXPECT_LE(escrituras, 1);
     EXPECT_EQ(Clave("IDIOMA"), "ES");
+
+    ASSERT_NO_FATAL_FAILURE(OtroProgramaEscribe(ini_, "OTRO", "SALIDA", c.nombre));
+    (void)vigia.Cuenta();
+    // As the products panel and the catalogue link read them.
+    for (int i = 0; i < 3; ++i) ListaDestruye(ObtenListaCatalogos());
+    RefrescaEnlaceCatalogo(ObtenIniUsuario());
+    EXPECT_LE(vigia.Cuenta().first, 2);
+    principal.reset();
     FinalizaPrograma();
   }
 }
