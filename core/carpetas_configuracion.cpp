@@ -1,11 +1,18 @@
 #include "core/carpetas_configuracion.h"
 
+#include "core/utilidades_ficheros.h"
 #include "platform/carpetas_sistema.h"
+#include "platform/fichero_seguro.h"
 #include "platform/mayusculas.h"
+#include "platform/perfil_privado.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <system_error>
+
+#include <signal.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -27,6 +34,13 @@ fs::path CarpetaMarca(fs::path base) {
   if (base.empty())
     base = LeeVariableEntorno("windir").value_or(LeeVariableEntorno("USERPROFILE").value_or(""));
   return EsConfiguracionKemro() ? base / "Kemro" / "Kemro" : base / "Travenio" / "Orbel";
+}
+
+// No process of that number runs (this one's own number counts as gone: nothing of its own is
+// being written when the leftovers are removed).
+bool ProcesoTerminado(long proceso) {
+  if (proceso <= 0 || proceso == static_cast<long>(::getpid())) return true;
+  return ::kill(static_cast<pid_t>(proceso), 0) != 0 && errno == ESRCH;
 }
 } // namespace
 
@@ -65,6 +79,22 @@ int CreaCarpetaUsuario() {
 const char *ObtenCarpetaUsuario() {
   if (g_carpeta_usuario.empty()) g_carpeta_usuario = CarpetaMarca(ObtenCarpetaDatosAplicacion()).string();
   return g_carpeta_usuario.c_str();
+}
+
+int BorraRestosEscrituraCarpetaUsuario() {
+  std::error_code ec;
+  int borrados = 0;
+  for (fs::directory_iterator i(ObtenCarpetaUsuario(), ec), fin; !ec && i != fin; i.increment(ec)) {
+    if (!i->is_regular_file(ec) || i->is_symlink(ec)) continue;
+    const std::string nombre = i->path().filename().string();
+    long proceso = 0;
+    const bool resto = EsTemporalJunto(nombre) ||
+                       ((EsTemporalPerfil(nombre, &proceso) || EsTemporalCopia(nombre, &proceso)) &&
+                        ProcesoTerminado(proceso));
+    std::error_code ec_borrado;
+    if (resto && fs::remove(i->path(), ec_borrado)) ++borrados;
+  }
+  return borrados;
 }
 
 const char *ObtenFicheroIniUsuario() {

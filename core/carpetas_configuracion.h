@@ -21,6 +21,12 @@ enum EstadoCreaCarpetaUsuario : int {
 const char *ObtenCarpetaUsuario();
 // {user folder}/Orbel.ini or {user folder}/Kemro.ini
 const char *ObtenFicheroIniUsuario();
+// Removes from the user folder the temporary files of writes cut short before their rename (the
+// settings, the designer data, the report options, the copies of the installed files): those
+// without a process in their name once no other copy of the program runs for this user, those
+// with one when that process is gone (the catalogue program may be writing the settings as this
+// one starts). The number removed.
+int BorraRestosEscrituraCarpetaUsuario();
 
 // Computes the common folder ({common application data}/Travenio/Orbel or .../Kemro/Kemro); no
 // folder is created.

@@ -42,3 +42,8 @@ bool GestorFichConfig::EscribeValor(const char *seccion, const char *clave, cons
   }
   return EscribeValorPerfil(ruta_, seccion, clave, std::string_view(valor));
 }
+
+bool GestorFichConfig::BorraValor(const char *seccion, const char *clave) const {
+  if (ruta_.empty() || !seccion || !clave) return false;
+  return EscribeValorPerfil(ruta_, seccion, clave, std::nullopt);
+}

@@ -19,8 +19,11 @@ public:
   // The same value as a string, with the same limit of tam - 1 bytes.
   std::string LeeValor(const char *seccion, const char *clave, int tam) const;
   // Writes the value, creating the folder, the file and the section as needed; false when it was not written
-  // (also for a value holding a line break, which would break the file apart).
+  // (also for a value holding a line break, which would break the file apart, and for one that is
+  // not valid UTF-8, in which the file is not kept).
   [[nodiscard]] bool EscribeValor(const char *seccion, const char *clave, const char *valor) const;
+  // Removes the key; true when the file no longer holds it.
+  [[nodiscard]] bool BorraValor(const char *seccion, const char *clave) const;
 
   const char *ObtenNombreFichero() const { return nombre_.c_str(); }
   const char *ObtenRuta() const { return ruta_.c_str(); }

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "platform/disco_duradero.h"
+#include "platform/fichero_seguro.h"
 
 namespace fs = std::filesystem;
 
@@ -41,12 +42,14 @@ struct Descriptor {
 
 // Creates a new, empty temporary file beside the target with the permissions an ordinary new
 // file gets (read and write for the owner, as the umask allows for others).
+constexpr std::string_view kMarcaCopia = ".copia-";
+
 int CreaTemporalJunto(const fs::path &destino, std::string &rutaTemporal) {
   const fs::path carpeta = destino.has_parent_path() ? destino.parent_path() : fs::path(".");
   static unsigned contador = 0;
   for (int intento = 0; intento < 100; intento++) {
-    rutaTemporal = (carpeta / ("." + destino.filename().string() + ".copia-" + std::to_string(getpid()) +
-                               "-" + std::to_string(++contador)))
+    rutaTemporal = (carpeta / ("." + destino.filename().string() + std::string(kMarcaCopia) +
+                               std::to_string(getpid()) + "-" + std::to_string(++contador)))
                        .string();
     const int fd = ::open(rutaTemporal.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
@@ -132,6 +135,12 @@ int CopiaCarpeta(const fs::path &origen, const fs::path &destino, bool recursiva
 }
 
 } // namespace
+
+bool EsTemporalCopia(std::string_view nombre, long *proceso) {
+  // .{file name}.copia-{process}-{count}
+  return nombre.size() > 1 && nombre[0] == '.' && nombre.rfind(kMarcaCopia) > 1 &&
+         EsTemporalDeProceso(nombre, kMarcaCopia, '-', proceso);
+}
 
 void PonGanchoCopiaFichero(GanchoCopiaFichero gancho) { g_gancho = std::move(gancho); }
 

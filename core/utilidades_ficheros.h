@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 
 // Largest piece a copy reads and writes at a time.
 inline constexpr size_t TAMANO_PIEZA_COPIA = 64000;
@@ -24,6 +25,9 @@ enum : int {
 
 // Copies a file byte for byte, in pieces of at most TAMANO_PIEZA_COPIA bytes.
 int CopiaFichero(const std::filesystem::path &origen, const std::filesystem::path &destino);
+// True for the name of a copy's temporary file (".QORVE.CFG.copia-4242-3"), with the process that
+// made it: a copy cut short before its rename leaves it behind.
+bool EsTemporalCopia(std::string_view nombre, long *proceso = nullptr);
 // Copies the ordinary files of a folder (not its subfolders) into the target folder, created when
 // missing. 0 ok; 1 at the first failure (files already copied stay).
 int CopiaFicherosDirectorio(const std::filesystem::path &origen, const std::filesystem::path &destino);

@@ -188,7 +188,8 @@ Lista *LeeCatalogosIni(const GestorFichConfig *ini, const char *seccion, const c
   ListaPonFunciones(lista, LiberaDatosCatalogoLista, ComparaNombreCatalogo);
   if (!ini || !seccion || !clave) return lista;
   std::vector<std::string> conservados;
-  for (const std::string &nombre : Nombres(ini->LeeValor(seccion, clave, TAM_VALOR))) {
+  const std::string leidos = ini->LeeValor(seccion, clave, TAM_VALOR);
+  for (const std::string &nombre : Nombres(leidos)) {
     if (!ExistePrograma(LeeProgramaCatalogo(nombre.c_str(), ini))) continue;
     DatosCatalogo *d = CreaDatosCatalogo(nombre.c_str(), ini);
     if (!d || ListaAnnade(lista, d) != LISTA_OK) {
@@ -199,9 +200,11 @@ Lista *LeeCatalogosIni(const GestorFichConfig *ini, const char *seccion, const c
     conservados.push_back(nombre);
   }
   const GestorFichConfig *usuario = ObtenIniUsuario();
-  if (usuario && std::string(usuario->ObtenRuta()) == ini->ObtenRuta())
-    // The list is pruned the same way at every start; an INI that cannot be written loses nothing.
-    (void)usuario->EscribeValor("QORVE", "CATALOGOS", Une(conservados).c_str());
+  // The list is pruned the same way at every start (written only when it changes); an INI that
+  // cannot be written loses nothing.
+  if (const std::string podada = Une(conservados);
+      usuario && std::string(usuario->ObtenRuta()) == ini->ObtenRuta() && podada != leidos)
+    (void)usuario->EscribeValor("QORVE", "CATALOGOS", podada.c_str());
   // Only the running brand's maker's catalogues are offered.
   const bool kemro = EsConfiguracionKemro();
   for (auto *d = static_cast<DatosCatalogo *>(ListaRebobina(lista)); d;) {

@@ -1,8 +1,10 @@
 #include "platform/perfil_privado.h"
 
 #include "platform/codificacion.h"
+#include "platform/fichero_seguro.h"
 #include "platform/mayusculas.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
@@ -40,27 +42,53 @@ std::string_view RecortaBlancos(std::string_view s) {
   return s.substr(a, b - a + 1);
 }
 
-bool LeeBytes(const fs::path &ruta, std::string &bytes) {
-  FILE *f = std::fopen(ruta.c_str(), "rb");
-  if (!f) return false;
+// The bytes of the file; 0, or the system's error: ENOENT when it is missing, EISDIR for a folder,
+// EINVAL for what is not an ordinary file (a pipe or a device is never waited on).
+int LeeBytes(const fs::path &ruta, std::string &bytes) {
+  const int fd = ::open(ruta.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return errno;
+  struct stat st {};
+  int error = ::fstat(fd, &st) == 0 ? 0 : errno;
+  if (!error && !S_ISREG(st.st_mode)) error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
   char buf[8192];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
-  bool ok = !std::ferror(f);
-  std::fclose(f);
-  return ok;
+  while (!error) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) error = errno;
+    if (n <= 0) break;
+    bytes.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return error;
 }
 
-// Reads and splits the file; false when it does not exist or cannot be read.
-bool CargaFichero(const fs::path &ruta, Fichero &fich) {
+// The file's text in UTF-8. A file that is not UTF-8 throughout is taken line by line: a line that
+// is valid UTF-8 stays as it is, any other is read as Windows-1252 (a file written elsewhere, or a
+// line an older writer stored in another encoding), so that one such line never changes how the
+// others read.
+std::string TextoDelFichero(std::string_view v) {
+  if (EsUtf8Valido(v)) return std::string(v);
+  std::string texto;
+  texto.reserve(v.size() + v.size() / 8);
+  while (!v.empty()) {
+    const size_t nl = v.find('\n');
+    const std::string_view linea = v.substr(0, nl == std::string_view::npos ? v.size() : nl + 1);
+    texto += TextoExternoAUtf8(linea);
+    v.remove_prefix(linea.size());
+  }
+  return texto;
+}
+
+// Reads and splits the file; 0, or the error of LeeBytes (ENOENT when it does not exist).
+int CargaFichero(const fs::path &ruta, Fichero &fich) {
   std::string bytes;
-  if (!LeeBytes(ruta, bytes)) return false;
+  if (const int error = LeeBytes(ruta, bytes)) return error;
   std::string_view v = bytes;
   if (v.substr(0, 3) == kBom) {
     fich.bom = true;
     v.remove_prefix(3);
   }
-  std::string texto = TextoExternoAUtf8(v);
+  std::string texto = TextoDelFichero(v);
   if (texto.find("\r\n") != std::string::npos) fich.salto = "\r\n";
   size_t pos = 0;
   while (pos < texto.size()) {
@@ -80,7 +108,7 @@ bool CargaFichero(const fs::path &ruta, Fichero &fich) {
     }
     fich.lineas.push_back(std::move(l));
   }
-  return true;
+  return 0;
 }
 
 // The name of a section header line, or nullopt when the line is not one.
@@ -128,53 +156,71 @@ bool NombreValido(std::string_view s, std::string_view prohibidos) {
   return !RecortaBlancos(s).empty() && s.find_first_of(prohibidos) == std::string_view::npos;
 }
 
-// Writes the whole file through a temporary file of the same folder and renames it over the old
-// one, keeping the old file's permissions; `nodo` receives the new file's inode.
-bool GuardaFichero(const fs::path &ruta_dada, const Fichero &f, ino_t *nodo = nullptr) {
-  std::error_code ec;
-  fs::path ruta = ruta_dada;
-  if (fs::is_symlink(fs::symlink_status(ruta, ec))) {
-    ruta = fs::weakly_canonical(ruta, ec);
-    if (ec) return false;
+// Where a path leads once its own links are followed (a link's relative target is taken from the
+// link's folder): 0, ELOOP when its links go round, or the error of reading a link.
+int ResuelveEnlaces(const fs::path &dada, fs::path &ruta) {
+  ruta = dada;
+  for (int salto = 0; salto < 40; ++salto) {
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(ruta, ec))) return 0;
+    const fs::path destino = fs::read_symlink(ruta, ec);
+    if (ec) return ec.value();
+    ruta = destino.is_absolute() ? destino : ruta.parent_path() / destino;
   }
+  return ELOOP;
+}
+
+constexpr std::string_view kMarcaTemporal = ".tmp";
+
+// Writes the whole file through a temporary file of the same folder and renames it over the old
+// one, keeping the old file's permissions; `nodo` receives the new file's inode. Through a link,
+// the file the link leads to is written and the link kept. An existing file the user may not
+// write is left as it is, as the system's own writer leaves it. 0, or the system's error.
+int GuardaFichero(const fs::path &ruta_dada, const Fichero &f, ino_t *nodo = nullptr) {
+  fs::path ruta;
+  if (const int error = ResuelveEnlaces(ruta_dada, ruta)) return error;
   std::string bytes = f.bom ? std::string(kBom) : std::string();
   for (const Linea &l : f.lineas) bytes += l.texto + l.fin;
 
   struct stat st {};
   const bool existia = ::stat(ruta.c_str(), &st) == 0;
+  if (!existia && errno != ENOENT) return errno;
+  if (existia && !S_ISREG(st.st_mode)) return S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+  if (existia && ::faccessat(AT_FDCWD, ruta.c_str(), W_OK, AT_EACCESS) != 0) return errno;
   std::random_device azar;
   fs::path temporal;
   int fd = -1;
   for (int intento = 0; intento < 16 && fd < 0; ++intento) {
     temporal = ruta;
-    temporal += ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(azar());
+    temporal += std::string(kMarcaTemporal) + std::to_string(::getpid()) + "_" + std::to_string(azar());
     fd = ::open(temporal.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) return false;
+    if (fd < 0 && errno != EEXIST) return errno;
   }
-  if (fd < 0) return false;
-  bool ok = true;
+  if (fd < 0) return EEXIST;
+  int error = 0;
   size_t escrito = 0;
-  while (ok && escrito < bytes.size()) {
+  while (!error && escrito < bytes.size()) {
     ssize_t n = ::write(fd, bytes.data() + escrito, bytes.size() - escrito);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0)
-      ok = false;
+      error = n < 0 ? errno : EIO;
     else
       escrito += static_cast<size_t>(n);
   }
-  if (ok && existia) ok = ::fchmod(fd, st.st_mode & 07777) == 0 || errno == EPERM;
-  if (ok) ok = ::fsync(fd) == 0;
+  if (!error && existia && ::fchmod(fd, st.st_mode & 07777) != 0 && errno != EPERM) error = errno;
+  if (!error && ::fsync(fd) != 0) error = errno;
   struct stat nuevo {};
-  if (ok && nodo) ok = ::fstat(fd, &nuevo) == 0;
-  if (ok && nodo) *nodo = nuevo.st_ino;
-  if (::close(fd) != 0) ok = false;
-  if (ok) ok = ::rename(temporal.c_str(), ruta.c_str()) == 0;
-  if (!ok) ::unlink(temporal.c_str());
-  return ok;
+  if (!error && nodo && ::fstat(fd, &nuevo) != 0) error = errno;
+  if (!error && nodo) *nodo = nuevo.st_ino;
+  if (::close(fd) != 0 && !error) error = errno;
+  if (!error && ::rename(temporal.c_str(), ruta.c_str()) != 0) error = errno;
+  if (error) ::unlink(temporal.c_str());
+  return error;
 }
 
 // The values of one file as a reader sees them (first section of a name, first key of a name in
-// it; names folded to small letters), with the identity of the file they were read from. A program
+// it; names folded to small letters), with the identity of the file they were read from and, for a
+// kept reading, its lines (what a write, or a batch, starts from). A program
 // reads a few hundred keys at start-up: reading and splitting the whole file for each of them made
 // start-up quadratic in the file's size.
 struct IndicePerfil {
@@ -183,9 +229,12 @@ struct IndicePerfil {
   off_t tamano = 0;
   timespec modificado{}, cambiado{};
   std::unordered_map<std::string, std::unordered_map<std::string, std::string>> secciones;
+  Fichero fich;
 };
 
-bool MismoInstante(const timespec &a, const timespec &b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+bool MismoInstante(const timespec &a, const timespec &b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
 
 bool MismoFichero(const IndicePerfil &i, const struct stat &st) {
   return i.dispositivo == st.st_dev && i.nodo == st.st_ino && i.tamano == st.st_size &&
@@ -212,9 +261,32 @@ IndicePerfil IndexaFichero(const Fichero &f, const struct stat &st) {
   return indice;
 }
 
-// A file changed within this many seconds of its reading may change again within the same tick
-// of the file system's clock, with the same size: its index is not kept until it has settled.
-constexpr time_t kSegundosAsentado = 2;
+// A reading is kept while the file keeps its identity, its size and its times. A change made within
+// the same tick of the file system's clock as the reading, with the same size, would keep them all:
+// a reading is kept only once the file's last change is at least one tick older than the moment
+// the reading began. The kernel stamps a change with its coarse clock (or a finer one), cut down
+// to the file system's precision: nanoseconds on most file systems; hundredths of a second or
+// whole seconds on others, which the times' own digits show (FAT's go by two seconds).
+timespec InstanteActual() {
+  timespec t{};
+  ::clock_gettime(CLOCK_REALTIME_COARSE, &t);
+  return t;
+}
+
+int64_t Nanosegundos(const timespec &t) { return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec; }
+
+int64_t PrecisionTiempos(const struct stat &st) {
+  int64_t paso = 1;
+  while (paso < 1000000000 && st.st_mtim.tv_nsec % (paso * 10) == 0 && st.st_ctim.tv_nsec % (paso * 10) == 0)
+    paso *= 10;
+  return paso == 1000000000 ? 2000000000 : paso;
+}
+
+bool Asentado(const struct stat &st, const timespec &lectura) {
+  const int64_t ultimo = std::max(Nanosegundos(st.st_mtim), Nanosegundos(st.st_ctim));
+  return ultimo + PrecisionTiempos(st) <= Nanosegundos(lectura);
+}
+
 constexpr size_t kMaximoIndices = 8;
 
 std::mutex g_cerrojo_indices;
@@ -229,10 +301,16 @@ const IndicePerfil *Recuerda(const std::string &clave, IndicePerfil indice) {
   return &g_indices.front().second;
 }
 
-// The index of the file as it is now; null when it cannot be read. Under g_cerrojo_indices.
-const IndicePerfil *IndiceDe(const fs::path &fichero) {
+// The reading of the file as it is now: the kept one while it is still the file's, else the file
+// read again (and kept when it has settled). Null when it cannot be read, with the system's error
+// in `error` (ENOENT when there is no such file). Under g_cerrojo_indices.
+const IndicePerfil *LecturaDe(const fs::path &fichero, int *error = nullptr) {
+  const timespec lectura = InstanteActual();
   struct stat st {};
-  if (::stat(fichero.c_str(), &st) != 0) return nullptr;
+  if (::stat(fichero.c_str(), &st) != 0) {
+    if (error) *error = errno;
+    return nullptr;
+  }
   const std::string clave = fichero.string();
   for (auto i = g_indices.begin(); i != g_indices.end(); ++i) {
     if (i->first != clave) continue;
@@ -244,14 +322,26 @@ const IndicePerfil *IndiceDe(const fs::path &fichero) {
     break;
   }
   Fichero f;
-  if (!CargaFichero(fichero, f)) return nullptr;
+  if (const int e = CargaFichero(fichero, f)) {
+    if (error) *error = e;
+    return nullptr;
+  }
   IndicePerfil indice = IndexaFichero(f, st);
-  const bool asentado = st.st_mtim.tv_sec + kSegundosAsentado < std::time(nullptr);
-  if (!asentado) {
+  indice.fich = std::move(f);
+  if (!Asentado(st, lectura)) {
     g_indice_pasajero = std::move(indice);
     return &g_indice_pasajero;
   }
   return Recuerda(clave, std::move(indice));
+}
+
+// The lines of the file as it is now (none for a file that does not exist yet); 0, or the
+// system's error. Under g_cerrojo_indices.
+int LineasDe(const fs::path &fichero, Fichero &f) {
+  int error = 0;
+  const IndicePerfil *lectura = LecturaDe(fichero, &error);
+  f = lectura ? lectura->fich : Fichero{};
+  return error == ENOENT ? 0 : error;
 }
 
 // Applies one key's write to the file's lines (as EscribeValorPerfil describes it); false when the
@@ -327,7 +417,7 @@ std::unordered_map<std::string, FicheroLote> g_lote;
 FicheroLote &FicheroDelLote(const fs::path &fichero) {
   auto [i, nuevo] = g_lote.try_emplace(fichero.string());
   FicheroLote &l = i->second;
-  if (nuevo && !CargaFichero(fichero, l.fich)) l.fich = Fichero{};
+  if (nuevo && LineasDe(fichero, l.fich) != 0) l.fich = Fichero{};
   return l;
 }
 
@@ -341,15 +431,26 @@ void Anota(FicheroLote &l, Pendiente p) {
 // so the wait for it to settle is not needed. The programs that share these files replace them by
 // renaming a new file over them, which gives the file another identity: a change of theirs is seen
 // by the next read as before.
-bool GuardaYRecuerda(const fs::path &fichero, const Fichero &f) {
+int GuardaYRecuerda(const fs::path &fichero, const Fichero &f) {
   ino_t nodo = 0;
-  if (!GuardaFichero(fichero, f, &nodo)) return false;
+  if (const int error = GuardaFichero(fichero, f, &nodo)) return error;
   struct stat st {};
-  if (::stat(fichero.c_str(), &st) != 0 || st.st_ino != nodo) return true; // already replaced
+  if (::stat(fichero.c_str(), &st) != 0 || st.st_ino != nodo) return 0; // already replaced
   IndicePerfil indice = IndexaFichero(f, st);
+  indice.fich = f;
   std::lock_guard<std::mutex> cerrojo(g_cerrojo_indices);
   (void)Recuerda(fichero.string(), std::move(indice));
-  return true;
+  return 0;
+}
+
+// True when the reading holds that value for the key (or lacks the key, for a deletion).
+bool MismoValor(const IndicePerfil &lectura, std::string_view seccion, std::string_view clave,
+                std::optional<std::string_view> valor) {
+  const std::string *actual = nullptr;
+  if (const auto s = lectura.secciones.find(AMinusculas(seccion)); s != lectura.secciones.end())
+    if (const auto k = s->second.find(AMinusculas(clave)); k != s->second.end()) actual = &k->second;
+  if (!valor) return !actual;
+  return actual && *actual == ValorLinea(std::string(clave) + "=" + std::string(*valor));
 }
 
 } // namespace
@@ -360,7 +461,7 @@ void AbreLotePerfiles() {
   g_lote_abierto = true;
 }
 
-bool CierraLotePerfiles() {
+bool CierraLotePerfiles(std::vector<FalloEscrituraPerfil> *fallos) {
   std::unordered_map<std::string, FicheroLote> lote;
   {
     std::lock_guard<std::mutex> cerrojo(g_cerrojo_indices);
@@ -373,14 +474,18 @@ bool CierraLotePerfiles() {
     if (l.pendientes.empty()) continue;
     // Written onto the file as it is now: what another program changed since it was read is kept.
     Fichero f;
-    std::error_code ec;
-    if (!CargaFichero(ruta, f) && fs::exists(ruta, ec)) {
-      ok = false;
-      continue;
+    int error = 0;
+    {
+      std::lock_guard<std::mutex> cerrojo(g_cerrojo_indices);
+      error = LineasDe(ruta, f);
     }
     bool cambiado = false;
-    for (const Pendiente &p : l.pendientes) cambiado |= Aplica(f, p);
-    if (cambiado && !GuardaYRecuerda(ruta, f)) ok = false;
+    if (!error)
+      for (const Pendiente &p : l.pendientes) cambiado |= Aplica(f, p);
+    if (!error && cambiado) error = GuardaYRecuerda(ruta, f);
+    if (!error) continue;
+    ok = false;
+    if (fallos) fallos->push_back({ruta, error});
   }
   return ok;
 }
@@ -398,7 +503,7 @@ std::string LeeValorPerfil(const fs::path &fichero, std::string_view seccion, st
     }
     indice = &l.indice;
   } else {
-    indice = IndiceDe(fichero);
+    indice = LecturaDe(fichero);
   }
   if (!indice) return std::string(defecto);
   const auto s = indice->secciones.find(AMinusculas(RecortaBlancos(seccion)));
@@ -411,8 +516,12 @@ bool EscribeValorPerfil(const fs::path &fichero, std::string_view seccion_dada, 
                         std::optional<std::string_view> valor) {
   // A line break in any part would let a value plant keys or sections of its own.
   if (fichero.empty() || !NombreValido(seccion_dada, "[]\r\n") || !NombreValido(clave_dada, "=\r\n") ||
-      clave_dada.find_first_not_of(" \t") == std::string_view::npos || RecortaBlancos(clave_dada).front() == ';' ||
-      RecortaBlancos(clave_dada).front() == '[' || (valor && valor->find_first_of("\r\n") != std::string_view::npos))
+      clave_dada.find_first_not_of(" \t") == std::string_view::npos ||
+      RecortaBlancos(clave_dada).front() == ';' || RecortaBlancos(clave_dada).front() == '[' ||
+      (valor && valor->find_first_of("\r\n") != std::string_view::npos))
+    return false;
+  // The file is kept in UTF-8 throughout: a value in another encoding would make it read otherwise.
+  if (!EsUtf8Valido(seccion_dada) || !EsUtf8Valido(clave_dada) || (valor && !EsUtf8Valido(*valor)))
     return false;
   const std::string_view seccion = RecortaBlancos(seccion_dada), clave = RecortaBlancos(clave_dada);
   {
@@ -425,10 +534,16 @@ bool EscribeValorPerfil(const fs::path &fichero, std::string_view seccion_dada, 
     }
   }
   Fichero f;
-  std::error_code ec;
-  if (!CargaFichero(fichero, f) && fs::exists(fichero, ec)) return false;
-  // A value that reads the same leaves the file untouched.
-  return !AplicaValor(f, seccion, clave, valor) || GuardaYRecuerda(fichero, f);
+  {
+    std::lock_guard<std::mutex> cerrojo(g_cerrojo_indices);
+    int error = 0;
+    const IndicePerfil *lectura = LecturaDe(fichero, &error);
+    if (!lectura && error != ENOENT) return false;
+    // A value that reads the same leaves the file untouched (and, kept, unread).
+    if (lectura && MismoValor(*lectura, seccion, clave, valor)) return true;
+    if (lectura) f = lectura->fich;
+  }
+  return !AplicaValor(f, seccion, clave, valor) || GuardaYRecuerda(fichero, f) == 0;
 }
 
 bool BorraSeccionPerfil(const fs::path &fichero, std::string_view seccion) {
@@ -441,6 +556,47 @@ bool BorraSeccionPerfil(const fs::path &fichero, std::string_view seccion) {
     }
   }
   Fichero f;
-  if (!CargaFichero(fichero, f)) return true;
-  return !AplicaBorraSeccion(f, RecortaBlancos(seccion)) || GuardaYRecuerda(fichero, f);
+  {
+    std::lock_guard<std::mutex> cerrojo(g_cerrojo_indices);
+    const IndicePerfil *lectura = LecturaDe(fichero);
+    if (!lectura) return true;
+    f = lectura->fich;
+  }
+  return !AplicaBorraSeccion(f, RecortaBlancos(seccion)) || GuardaYRecuerda(fichero, f) == 0;
+}
+
+DiagnosticoFicheroPerfil DiagnosticaFicheroPerfil(const fs::path &fichero) {
+  DiagnosticoFicheroPerfil d;
+  if (fichero.empty()) return d;
+  if (const int error = ResuelveEnlaces(fichero, d.destino)) {
+    d.estado = error == ELOOP ? EstadoFicheroPerfil::BUCLE_ENLACES : EstadoFicheroPerfil::ILEGIBLE;
+    d.error = error;
+    return d;
+  }
+  struct stat st {};
+  if (::stat(d.destino.c_str(), &st) != 0) {
+    d.error = errno;
+    if (d.error == ELOOP)
+      d.estado = EstadoFicheroPerfil::BUCLE_ENLACES; // a folder on the way goes round
+    else if (d.error != ENOENT)
+      d.estado = EstadoFicheroPerfil::ILEGIBLE;
+    else if (d.destino != fichero)
+      d.estado = EstadoFicheroPerfil::ENLACE_ROTO;
+    else
+      d.error = 0; // not written yet: the first value written creates it
+    return d;
+  }
+  if (S_ISDIR(st.st_mode))
+    d.estado = EstadoFicheroPerfil::CARPETA;
+  else if (!S_ISREG(st.st_mode))
+    d.estado = EstadoFicheroPerfil::NO_ORDINARIO;
+  else if (::faccessat(AT_FDCWD, d.destino.c_str(), R_OK, AT_EACCESS) != 0) {
+    d.estado = EstadoFicheroPerfil::ILEGIBLE;
+    d.error = errno;
+  }
+  return d;
+}
+
+bool EsTemporalPerfil(std::string_view nombre, long *proceso) {
+  return EsTemporalDeProceso(nombre, kMarcaTemporal, '_', proceso); // {file name}.tmp{process}_{n}
 }

@@ -3,16 +3,20 @@
 // between matching quotes loses them; the first section and the first key of a name win; lines that
 // are not "key=value" inside a section (comments, blank lines) are kept untouched on write.
 //
-// Files are stored as UTF-8; a file written elsewhere that is not valid UTF-8 is read as
-// Windows-1252 (and rewritten as UTF-8 the first time a value is written to it).
-// Writes replace the file through a temporary file in the same folder, so a failed write never
-// leaves half a file behind.
+// Files are stored as UTF-8, and only UTF-8 is written to them. A file written elsewhere that is not
+// valid UTF-8 is read line by line: each line that is not valid UTF-8 is read as Windows-1252 (and
+// the whole file is rewritten as UTF-8 the first time a value is written to it).
+// Writes replace the file through a temporary file in the same folder ("{name}.tmp{process}_{n}"),
+// so a failed write never leaves half a file behind; through a link, the file the link leads to is
+// written. An existing file the user may not write, a folder or anything but an ordinary file is
+// never written (nor waited on when read).
 #pragma once
 
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The value of a key; `defecto` when the file, the section or the key is missing.
 std::string LeeValorPerfil(const std::filesystem::path &fichero, std::string_view seccion,
@@ -21,7 +25,9 @@ std::string LeeValorPerfil(const std::filesystem::path &fichero, std::string_vie
 // Writes one key, creating the file and the section when needed; the line of an existing key is
 // replaced in place (other lines of the file are kept). A null value deletes the key. A value that
 // reads the same as the one there (a key already missing, for a deletion) leaves the file untouched.
-// False when the file cannot be written, or for an empty section or key name.
+// False when the file cannot be written, for an empty section or key name, and for a section, key
+// or value that is not valid UTF-8 (a path of such bytes is refused rather than changed: read back
+// in another encoding it would name another file).
 [[nodiscard]] bool EscribeValorPerfil(const std::filesystem::path &fichero, std::string_view seccion,
                                       std::string_view clave, std::optional<std::string_view> valor);
 
@@ -37,5 +43,29 @@ std::string LeeValorPerfil(const std::filesystem::path &fichero, std::string_vie
 // kept. A write in the batch is false only for an invalid section, key or value.
 void AbreLotePerfiles();
 // Writes what the batch changed and ends it (nothing when none is open); false when a file could
-// not be written.
-bool CierraLotePerfiles();
+// not be written, each such file then added to `fallos` with the system's error (errno).
+struct FalloEscrituraPerfil {
+  std::filesystem::path fichero;
+  int error = 0;
+};
+bool CierraLotePerfiles(std::vector<FalloEscrituraPerfil> *fallos = nullptr);
+
+// What keeps a settings file from being read and written as one.
+enum class EstadoFicheroPerfil {
+  UTILIZABLE,    // an ordinary file the user may read, or none yet (the first write creates it)
+  CARPETA,       // a folder of that name
+  ENLACE_ROTO,   // a link to a file that does not exist (`destino`)
+  BUCLE_ENLACES, // links that lead round in a loop
+  NO_ORDINARIO,  // a pipe, a device or a socket
+  ILEGIBLE,      // it cannot be read (`error`, the system's errno)
+};
+struct DiagnosticoFicheroPerfil {
+  EstadoFicheroPerfil estado = EstadoFicheroPerfil::UTILIZABLE;
+  std::filesystem::path destino; // the file itself, or where its links lead
+  int error = 0;
+};
+DiagnosticoFicheroPerfil DiagnosticaFicheroPerfil(const std::filesystem::path &fichero);
+
+// True for the name of a temporary file of this writer ("Orbel.ini.tmp4242_17"), with the process
+// that wrote it; a temporary file left by a process that is gone is a write cut short.
+bool EsTemporalPerfil(std::string_view nombre, long *proceso = nullptr);

@@ -29,6 +29,7 @@
 #include "platform/arquitectura.h"
 #include "platform/caja_mensaje.h"
 #include "platform/carpetas_sistema.h"
+#include "platform/codificacion.h"
 #include "platform/formato.h"
 #include "platform/mayusculas.h"
 #include "platform/perfil_privado.h"
@@ -37,9 +38,13 @@
 #include "shell/form_dir_proy_no_valido_cambiar.h"
 #include "shell/funciones_interfaz.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
+#include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -51,6 +56,8 @@ std::string g_carpetaPrograma;
 bool g_finalizado = false;
 // Start-up has registered the shutdown routine in this run (the exits before it release nothing).
 bool g_registrada = false;
+// The settings files whose trouble this start has already told the user of.
+std::set<std::string> g_ajustesAvisados;
 
 void FinalizaAlSalir() {
   if (g_registrada) FinalizaPrograma();
@@ -59,6 +66,84 @@ void FinalizaAlSalir() {
 void Mensaje(const std::string &texto, int titulo, uint32_t tipo) {
   MuestraCajaMensaje(nullptr, texto, TextoCadena(titulo), tipo);
 }
+
+// Why a settings file could not be read or written, in the user's words.
+std::string MotivoFalloAjustes(int error) {
+  switch (error) {
+  case EACCES:
+  case EPERM: return TextoNombrado("AJUSTES_MOTIVO_PERMISO", "permiso denegado");
+  case EROFS: return TextoNombrado("AJUSTES_MOTIVO_SOLO_LECTURA", "el disco es de solo lectura");
+  case ENOSPC:
+  case EDQUOT: return TextoNombrado("AJUSTES_MOTIVO_SIN_ESPACIO", "no queda espacio en el disco");
+  case EISDIR: return TextoNombrado("AJUSTES_MOTIVO_CARPETA", "es una carpeta");
+  case ELOOP: return TextoNombrado("AJUSTES_MOTIVO_BUCLE", "sus enlaces forman un bucle");
+  case ENOENT:
+  case ENOTDIR: return TextoNombrado("AJUSTES_MOTIVO_SIN_CARPETA", "su carpeta no existe");
+  case ENAMETOOLONG: return TextoNombrado("AJUSTES_MOTIVO_NOMBRE_LARGO", "el nombre es demasiado largo");
+  case EINVAL: return TextoNombrado("AJUSTES_MOTIVO_NO_ORDINARIO", "no es un fichero ordinario");
+  case EIO: return TextoNombrado("AJUSTES_MOTIVO_E_S", "error de lectura o escritura en el disco");
+  default: return FormateaC(TextoNombrado("AJUSTES_MOTIVO_SISTEMA", "error %d del sistema"), error);
+  }
+}
+
+// A settings file that is not one (a folder, a broken link, links in a loop, a pipe) or cannot be
+// read gives nothing but empty values: the user is told which file and what is wrong with it
+// before the first question those empty values raise (the projects folder), and start-up goes on.
+void AvisaFicheroAjustes(const char *fichero, const std::string &contenido) {
+  if (!fichero || !*fichero) return;
+  const DiagnosticoFicheroPerfil d = DiagnosticaFicheroPerfil(fichero);
+  std::string problema;
+  switch (d.estado) {
+  case EstadoFicheroPerfil::UTILIZABLE: return;
+  case EstadoFicheroPerfil::CARPETA: problema = TextoNombrado("AJUSTES_ES_CARPETA", "es una carpeta."); break;
+  case EstadoFicheroPerfil::ENLACE_ROTO:
+    problema = FormateaC(TextoNombrado("AJUSTES_ENLACE_ROTO", "es un enlace a:\n\n %s\n\nque no existe."),
+                         d.destino.c_str());
+    break;
+  case EstadoFicheroPerfil::BUCLE_ENLACES:
+    problema = TextoNombrado("AJUSTES_BUCLE_ENLACES",
+                             "es un enlace que no lleva a ningún fichero: sus enlaces forman un bucle.");
+    break;
+  case EstadoFicheroPerfil::NO_ORDINARIO:
+    problema = TextoNombrado("AJUSTES_NO_ORDINARIO",
+                             "no es un fichero ordinario (es una tubería, un dispositivo o un socket).");
+    break;
+  case EstadoFicheroPerfil::ILEGIBLE:
+    problema = FormateaC(TextoNombrado("AJUSTES_ILEGIBLE", "no se puede leer: %s."),
+                         MotivoFalloAjustes(d.error).c_str());
+    break;
+  }
+  // A broken link into a folder that exists is mended by the first write (which creates the file
+  // the link leads to): a failure of that write is news, told when the settings are written.
+  std::error_code ec;
+  if (d.estado != EstadoFicheroPerfil::ENLACE_ROTO || !fs::is_directory(d.destino.parent_path(), ec))
+    g_ajustesAvisados.insert(fichero);
+  Mensaje(
+      FormateaC(TextoNombrado("AJUSTES_FICHERO_NO_VALIDO",
+                              "El fichero de configuración:\n\n %s\n\n%s\n\nOrbel no encuentra en él %s."),
+                fichero, problema.c_str(), contenido.c_str()),
+      15, MB_OK | MB_ICONEXCLAMATION);
+}
+
+// Ends the settings batch of start-up: a settings file that could not be written is told once,
+// with its name and why; what it was to keep holds for this run.
+void CierraLoteAjustes() {
+  std::vector<FalloEscrituraPerfil> fallos;
+  if (CierraLotePerfiles(&fallos)) return;
+  for (const FalloEscrituraPerfil &f : fallos) {
+    if (!g_ajustesAvisados.insert(f.fichero.string()).second) continue;
+    Mensaje(FormateaC(TextoNombrado("AJUSTES_NO_GUARDADOS",
+                                    "No se pudo guardar la configuración en el fichero:\n\n %s\n\n(%s)\n\nLo "
+                                    "cambiado en la configuración vale solo hasta cerrar Orbel."),
+                      f.fichero.c_str(), MotivoFalloAjustes(f.error).c_str()),
+            15, MB_OK | MB_ICONEXCLAMATION);
+  }
+}
+
+// A settings batch an exception cuts short is ended too (without a word: the exception is said).
+struct CierraLoteAlSalir {
+  ~CierraLoteAlSalir() { (void)CierraLotePerfiles(); }
+};
 
 // The machine names of one family, in one spelling.
 std::string NormalizaMaquina(const std::string &m) {
@@ -108,14 +193,20 @@ void EscribeClavesQorve(const std::string &temporal) {
   const std::string version = TextoVersionCompilacion();
   const std::string temp = LeeVariableEntorno("TEMP").value_or("").substr(0, 1023);
   const std::string exportacion = (fs::path(temporal) / "proyecto.mdb").string();
-  // Start-up goes on when the INI cannot be written: the catalogue program then reads the keys an
-  // earlier start left, which name this same installation.
-  (void)ini->EscribeValor("QORVE", "VERSION", version.c_str());
-  (void)ini->EscribeValor("QORVE", "PROGQORVE", g_rutaPrograma.c_str());
-  (void)ini->EscribeValor("QORVE", "DIRQORVE", g_carpetaPrograma.c_str());
-  (void)ini->EscribeValor("QORVE", "DIRTEMP", temp.c_str());
-  (void)ini->EscribeValor("QORVE", "FICHEROEXPORT", exportacion.c_str());
-  (void)ini->EscribeValor("QORVE", "FICHEROCONFIG", ini->ObtenRuta());
+  const std::pair<const char *, std::string> claves[] = {
+      {"VERSION", version}, {"PROGQORVE", g_rutaPrograma},  {"DIRQORVE", g_carpetaPrograma},
+      {"DIRTEMP", temp},    {"FICHEROEXPORT", exportacion}, {"FICHEROCONFIG", ini->ObtenRuta()},
+  };
+  for (const auto &[clave, valor] : claves) {
+    // A path whose name is not UTF-8 is not stored: the settings are kept in UTF-8, and converted it
+    // would name another folder. The key is left out rather than left naming an earlier one.
+    // Start-up goes on when the INI cannot be written: the catalogue program then reads the keys an
+    // earlier start left, which name this same installation.
+    if (!EsUtf8Valido(valor))
+      (void)ini->BorraValor("QORVE", clave);
+    else
+      (void)ini->EscribeValor("QORVE", clave, valor.c_str());
+  }
 }
 
 // Step 15: a usable projects folder, or the dialog that asks for one.
@@ -281,7 +372,7 @@ bool CompruebaArquitectura() {
 }
 
 void TerminaPrograma(int codigo) {
-  (void)CierraLotePerfiles(); // what an interrupted start-up wrote
+  CierraLoteAjustes(); // what an interrupted start-up wrote
   // The shutdown runs here, before exit() starts destroying the program's static objects.
   if (g_registrada) FinalizaPrograma();
   std::fflush(stdout);
@@ -292,12 +383,11 @@ void TerminaPrograma(int codigo) {
 void InicializaPrograma() {
   g_finalizado = false;
   g_registrada = false;
+  g_ajustesAvisados.clear();
   // The settings files are read once and written once for the whole start-up (up to the messages
   // to the catalogue program, which reads them); an exception out of it ends the batch too.
   AbreLotePerfiles();
-  struct CierraLote {
-    ~CierraLote() { (void)CierraLotePerfiles(); }
-  } cierraLote;
+  CierraLoteAlSalir cierraLote;
 
   // 1-4: folders, INI objects, signage manager, currencies, language (every later message is in
   // the chosen language).
@@ -344,6 +434,14 @@ void InicializaPrograma() {
   (void)registrada;
   g_registrada = true;
 
+  // The settings files as this start found them, and what writes cut short left beside them.
+  AvisaFicheroAjustes(ObtenIniUsuario() ? ObtenIniUsuario()->ObtenRuta() : nullptr,
+                      TextoNombrado("AJUSTES_CONTENIDO_USUARIO",
+                                    "su configuración (la carpeta de proyectos, el idioma, los catálogos)"));
+  AvisaFicheroAjustes(ObtenIniCatalogos() ? ObtenIniCatalogos()->ObtenRuta() : nullptr,
+                      TextoNombrado("AJUSTES_CONTENIDO_CATALOGOS", "los catálogos instalados en el equipo"));
+  (void)BorraRestosEscrituraCarpetaUsuario();
+
   // 11. The calculation's two work blocks; without them the program runs but cannot calculate.
   if (IniciaRejillasCalculo() != 0) Mensaje(TextoCadena(107), 15, MB_OK | MB_ICONEXCLAMATION);
 
@@ -383,13 +481,20 @@ void InicializaPrograma() {
   // A pictogram that does not reach the folder is looked up in the catalogue's folders instead.
   (void)sennalizacion.CopiaPictogramasADir(nullptr, trabajo / sennalizacion.ObtenNombreDirPictogramas());
 
-  (void)CierraLotePerfiles();
+  CierraLoteAjustes();
   // 24-25. The catalogue program re-reads the exchange database; stale catalogue windows close.
   EnviaReleeCatalogo();
   PonAtiendeMensajesCatalogo(1);
   if (ExisteVentanaCatalogoAntiguo()) EnviaCierraQorve();
   if (!ExisteVentanaCatalogo(ObtenNombreCatalogoTrabajo()) && ExisteVentanaCatalogoNuevo())
     EnviaCierraCatalogo();
+}
+
+void EnLoteAjustes(const std::function<void()> &paso) {
+  AbreLotePerfiles();
+  CierraLoteAlSalir cierraLote;
+  paso();
+  CierraLoteAjustes();
 }
 
 void FinalizaPrograma() {

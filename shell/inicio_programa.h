@@ -10,6 +10,7 @@
 // shutdown routine on, every end of the process runs it first, once.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -25,6 +26,12 @@ void IniciaModulosPrograma();
 // into the user interface (InstalaFuncionesInterfaz). Ends the process itself on a fatal failure
 // (after its message).
 void InicializaPrograma();
+
+// Runs what follows start-up and reads the settings again (the main window's construction, whose
+// panels read the catalogues' entries) as one settings batch, as start-up is: each settings file
+// read at most once, what it changes written once at the end; a file that could not be written
+// is said, as at start-up, unless start-up said it already.
+void EnLoteAjustes(const std::function<void()> &paso);
 
 // True when the program must not run on this machine, after string 1836 naming the machine's
 // native architecture. The refusal protects the results from emulation: a build runs on the

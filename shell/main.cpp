@@ -93,7 +93,8 @@ int main(int argc, char **argv) {
   try {
     IniciaModulosPrograma();
     InicializaPrograma();
-    principal = new TFormPrincipal();
+    // The main window's panels read the catalogues' entries of the settings as it is built.
+    EnLoteAjustes([&principal] { principal = new TFormPrincipal(); });
     principal->show();
     g_ventanaMostrada = true;
     VentanaMensajesCatalogo();

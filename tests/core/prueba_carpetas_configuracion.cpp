@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern char **environ;
 namespace fs = std::filesystem;
@@ -83,4 +84,40 @@ TEST_F(CarpetasConfiguracion, CarpetaDeUsuarioImposible) {
   EscribeFicheroPrueba(CarpetaPrueba() / "datos" / "Travenio", "x");
   PonNombreFicheroPrograma("orbel");
   EXPECT_EQ(CreaCarpetaUsuario(), -1);
+}
+
+// What writes cut short before their rename left in the user folder goes at start-up: the
+// settings' and the copies' temporary files when the process that made them is gone, the
+// designer data's and report options' ones always (only this program writes them, and no other
+// copy of it runs). What merely looks alike, and the files themselves, stay.
+TEST_F(CarpetasConfiguracion, LosRestosDeEscriturasCortadasSeBorran) {
+  ASSERT_EQ(CreaCarpetaUsuario(), CARPETA_USUARIO_OK);
+  const fs::path usuario = ObtenCarpetaUsuario();
+  const pid_t terminado = fork(); // a process that is gone: its number names no running process
+  ASSERT_GE(terminado, 0);
+  if (terminado == 0) _exit(0);
+  ASSERT_EQ(waitpid(terminado, nullptr, 0), terminado);
+  const std::string muerto = std::to_string(terminado), vivo = std::to_string(getppid());
+  struct Caso {
+    std::string nombre;
+    bool seBorra;
+  } casos[] = {
+      {"QORVE.CFG.0a1b2c3d.tmp", true},
+      {"INFORME.CFG.ffffffff.tmp", true},
+      {"Orbel.ini.tmp" + muerto + "_3141592653", true},
+      {".INFORME.CFG.copia-" + muerto + "-2", true},
+      {"Orbel.ini.tmp" + vivo + "_27", false}, // the catalogue program writing the settings
+      {".QORVE.CFG.copia-" + vivo + "-1", false},
+      {"Orbel.ini", false},
+      {"QORVE.CFG", false},
+      {"notas.tmp", false},
+      {"plano.0A1B2C3D.tmp", false},
+      {"x.0a1b2c3.tmp", false},
+      {"Orbel.ini.tmp", false},
+  };
+  for (const Caso &c : casos) EscribeFicheroPrueba(usuario / c.nombre, "x");
+  fs::create_directories(usuario / "EUR_710.12345678.tmp"); // a folder is never taken for one
+  EXPECT_EQ(BorraRestosEscrituraCarpetaUsuario(), 4);
+  for (const Caso &c : casos) EXPECT_EQ(fs::exists(usuario / c.nombre), !c.seBorra) << c.nombre;
+  EXPECT_TRUE(fs::is_directory(usuario / "EUR_710.12345678.tmp"));
 }

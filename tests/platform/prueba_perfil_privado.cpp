@@ -1,15 +1,24 @@
 #include "platform/perfil_privado.h"
 
 #include "comun/entorno_pruebas.h"
+#include "comun/vigia_fichero_prueba.h"
+#include "core/sin_privilegios_prueba.h"
+#include "platform/codificacion.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <ctime>
 #include <optional>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -210,4 +219,152 @@ TEST(PerfilPrivado, UnLoteSinCambiosNoEscribe) {
   ASSERT_EQ(::stat(ini.c_str(), &despues), 0);
   EXPECT_EQ(despues.st_ino, antes.st_ino);
   EXPECT_FALSE(fs::exists(falta));
+}
+
+// A file that an older writer left with one line in another encoding (a folder name in Latin-1)
+// reads every other line as written: the odd line alone is taken as Windows-1252. Written again,
+// the file is UTF-8 throughout and every value reads the same as before.
+TEST(PerfilPrivado, UnFicheroQueMezclaCodificacionesSeLeeLineaALinea) {
+  const fs::path ini = EscribeFicheroPrueba(CarpetaPrueba() / "Orbel.ini", "[QORVE]\n"
+                                                                           "DIRPROYECTOS=/home/u/Años ñandú\n"
+                                                                           "DIRTEMP=/tmp/caf\xe9\n"
+                                                                           "DESCRIPCION=Señalización\r\n");
+  struct Caso {
+    const char *clave, *esperado;
+  } casos[] = {
+      {"DIRPROYECTOS", "/home/u/Años ñandú"}, {"DIRTEMP", "/tmp/café"}, {"DESCRIPCION", "Señalización"}};
+  for (const Caso &c : casos) EXPECT_EQ(LeeValorPerfil(ini, "QORVE", c.clave), c.esperado) << c.clave;
+  ASSERT_TRUE(EscribeValorPerfil(ini, "QORVE", "IDIOMA", "ES"));
+  const std::string escrito = LeeFicheroPrueba(ini);
+  EXPECT_TRUE(EsUtf8Valido(escrito)) << escrito;
+  for (const Caso &c : casos) EXPECT_EQ(LeeValorPerfil(ini, "QORVE", c.clave), c.esperado) << c.clave;
+}
+
+// Only UTF-8 is written: a value of other bytes (a path whose folder name is in Latin-1) is refused,
+// in a batch and out of one, and the file stays as it was; read back converted, such a path would
+// name another folder.
+TEST(PerfilPrivado, SoloSeEscribeUtf8) {
+  const std::string contenido = "[QORVE]\nDIRPROYECTOS=/home/u/Años\nDIRTEMP=/tmp/otra\n";
+  const fs::path ini = EscribeFicheroPrueba(CarpetaPrueba() / "Orbel.ini", contenido);
+  const std::string latin1 = "/tmp/caf\xe9";
+  EXPECT_FALSE(EscribeValorPerfil(ini, "QORVE", "DIRTEMP", latin1));
+  EXPECT_FALSE(EscribeValorPerfil(ini, "QORVE", "CLAVE\xf1", "1"));
+  EXPECT_FALSE(EscribeValorPerfil(ini, "SECCI\xd3N", "A", "1"));
+  AbreLotePerfiles();
+  EXPECT_FALSE(EscribeValorPerfil(ini, "QORVE", "DIRTEMP", latin1));
+  EXPECT_EQ(LeeValorPerfil(ini, "QORVE", "DIRTEMP"), "/tmp/otra");
+  EXPECT_TRUE(CierraLotePerfiles());
+  EXPECT_EQ(LeeFicheroPrueba(ini), contenido);
+  EXPECT_EQ(LeeValorPerfil(ini, "QORVE", "DIRPROYECTOS"), "/home/u/Años");
+}
+
+// A settings path that is not a file: a folder, a link to nothing, links in a loop, a pipe. Each is
+// told apart, reads as empty at once (a pipe is not waited on) and is never written, except the
+// link to nothing, which the first write mends by creating the file it leads to.
+TEST(PerfilPrivado, UnaRutaQueNoEsUnFicheroSeDiceQueEsYNoSeEscribe) {
+  const fs::path base = CarpetaPrueba();
+  fs::create_directories(base / "carpeta.ini");
+  fs::create_symlink(base / "guardados" / "Orbel.ini", base / "roto.ini");
+  fs::create_directories(base / "guardados");
+  fs::create_symlink(base / "sin_carpeta" / "Orbel.ini", base / "roto_sin_carpeta.ini");
+  fs::create_symlink(base / "bucle_b.ini", base / "bucle_a.ini");
+  fs::create_symlink(base / "bucle_a.ini", base / "bucle_b.ini");
+  ASSERT_EQ(::mkfifo((base / "tubo.ini").c_str(), 0644), 0);
+  const fs::path bueno = EscribeFicheroPrueba(base / "bueno.ini", "[QORVE]\nA=1\n");
+  struct Caso {
+    const char *nombre;
+    EstadoFicheroPerfil estado;
+    bool seEscribe;
+  } casos[] = {
+      {"carpeta.ini", EstadoFicheroPerfil::CARPETA, false},
+      {"roto.ini", EstadoFicheroPerfil::ENLACE_ROTO, true},
+      {"roto_sin_carpeta.ini", EstadoFicheroPerfil::ENLACE_ROTO, false},
+      {"bucle_a.ini", EstadoFicheroPerfil::BUCLE_ENLACES, false},
+      {"tubo.ini", EstadoFicheroPerfil::NO_ORDINARIO, false},
+      {"bueno.ini", EstadoFicheroPerfil::UTILIZABLE, true},
+      {"nuevo.ini", EstadoFicheroPerfil::UTILIZABLE, true},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nombre);
+    const fs::path ruta = base / c.nombre;
+    const DiagnosticoFicheroPerfil d = DiagnosticaFicheroPerfil(ruta);
+    EXPECT_EQ(d.estado, c.estado);
+    if (c.estado == EstadoFicheroPerfil::ENLACE_ROTO) {
+      EXPECT_EQ(d.destino, fs::read_symlink(ruta));
+    }
+    EXPECT_EQ(LeeValorPerfil(ruta, "QORVE", "B", "-"), "-");
+    EXPECT_EQ(EscribeValorPerfil(ruta, "QORVE", "B", "2"), c.seEscribe);
+    EXPECT_EQ(LeeValorPerfil(ruta, "QORVE", "B", "-"), c.seEscribe ? "2" : "-");
+  }
+  // Written through the link, the link stays.
+  EXPECT_TRUE(fs::is_symlink(base / "roto.ini"));
+  EXPECT_EQ(LeeFicheroPrueba(base / "guardados" / "Orbel.ini"), "[QORVE]\nB=2\n");
+  EXPECT_TRUE(fs::is_directory(base / "carpeta.ini"));
+  EXPECT_TRUE(fs::is_fifo(base / "tubo.ini"));
+  EXPECT_EQ(LeeFicheroPrueba(bueno), "[QORVE]\nA=1\nB=2\n");
+
+  // A batch that cannot write them says which and why.
+  AbreLotePerfiles();
+  for (const char *nombre : {"carpeta.ini", "bucle_a.ini", "tubo.ini", "roto_sin_carpeta.ini", "bueno.ini"})
+    EXPECT_TRUE(EscribeValorPerfil(base / nombre, "QORVE", "C", "3")) << nombre;
+  std::vector<FalloEscrituraPerfil> fallos;
+  EXPECT_FALSE(CierraLotePerfiles(&fallos));
+  std::vector<std::pair<std::string, int>> vistos;
+  for (const FalloEscrituraPerfil &f : fallos) vistos.emplace_back(f.fichero.filename().string(), f.error);
+  std::sort(vistos.begin(), vistos.end());
+  EXPECT_EQ(vistos, (std::vector<std::pair<std::string, int>>{{"bucle_a.ini", ELOOP},
+                                                              {"carpeta.ini", EISDIR},
+                                                              {"roto_sin_carpeta.ini", ENOENT},
+                                                              {"tubo.ini", EINVAL}}));
+  EXPECT_EQ(LeeValorPerfil(bueno, "QORVE", "C"), "3");
+}
+
+// A settings file the user may not write is left as it is, even in a folder where a new file could
+// take its name: the batch says which file and why. Run as an unprivileged user, whoever runs the
+// tests.
+TEST(PerfilPrivado, UnFicheroSinPermisoDeEscrituraNoSeSustituye) {
+  AbreCarpetaPruebaAlHijo();
+  const fs::path carpeta = CarpetaPrueba() / "usuario";
+  PreparaCarpetaDelHijo(carpeta, 0755);
+  const fs::path ini = EscribeFicheroPrueba(carpeta / "Orbel.ini", "[QORVE]\nA=1\n");
+  ASSERT_EQ(::chmod(ini.c_str(), 0444), 0);
+  const std::optional<std::string> visto = EjecutaSinPrivilegios([&] {
+    std::string r = EscribeValorPerfil(ini, "QORVE", "A", "2") ? "escrito;" : "no escrito;";
+    AbreLotePerfiles();
+    (void)EscribeValorPerfil(ini, "QORVE", "B", "2");
+    std::vector<FalloEscrituraPerfil> fallos;
+    r += CierraLotePerfiles(&fallos) ? "lote escrito;" : "lote no escrito;";
+    for (const FalloEscrituraPerfil &f : fallos)
+      r += f.fichero.filename().string() +
+           (f.error == EACCES ? " EACCES" : " otro " + std::to_string(f.error));
+    return r;
+  });
+  ASSERT_TRUE(visto.has_value()) << "the unprivileged child did not run";
+  EXPECT_EQ(*visto, "no escrito;lote no escrito;Orbel.ini EACCES");
+  EXPECT_EQ(LeeFicheroPrueba(ini), "[QORVE]\nA=1\n");
+}
+
+// A file's reading is kept as soon as its last change is a tick of the file system's clock older
+// than the reading: a file written a moment before (by the previous run of the program) is read
+// once, however many keys are read. One whose change is not yet past (dated ahead, as a clock
+// behind another machine's would see it) is read again each time.
+TEST(PerfilPrivado, UnFicheroRecienEscritoSeLeeUnaVezEnCuantoPasaUnTic) {
+  const fs::path ini = EscribeFicheroPrueba(CarpetaPrueba() / "Orbel.ini", "[QORVE]\nA=1\nB=2\nC=3\n");
+  std::this_thread::sleep_for(std::chrono::milliseconds(30)); // past the clock's tick, not 2 s
+  VigilaFichero vigia(ini);
+  ASSERT_TRUE(vigia.Vigila());
+  for (int vuelta = 0; vuelta < 5; ++vuelta)
+    for (const char *clave : {"A", "B", "C", "D"}) (void)LeeValorPerfil(ini, "QORVE", clave);
+  EXPECT_EQ(vigia.Cuenta().first, 1);
+  // A value that reads the same is not written, nor is the file read again to find that out.
+  EXPECT_TRUE(EscribeValorPerfil(ini, "qorve", "b", "2"));
+  EXPECT_TRUE(EscribeValorPerfil(ini, "QORVE", "D", std::nullopt));
+  EXPECT_EQ(vigia.Cuenta(), std::make_pair(0, 0));
+
+  const fs::path adelantado = EscribeFicheroPrueba(CarpetaPrueba() / "Catalogos.ini", "[QORVE]\nA=1\n");
+  const timespec futuro[2] = {{::time(nullptr) + 3600, 0}, {::time(nullptr) + 3600, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, adelantado.c_str(), futuro, 0), 0);
+  VigilaFichero vigiaAdelantado(adelantado);
+  for (int vuelta = 0; vuelta < 3; ++vuelta) EXPECT_EQ(LeeValorPerfil(adelantado, "QORVE", "A"), "1");
+  EXPECT_EQ(vigiaAdelantado.Cuenta().first, 3);
 }

@@ -13,17 +13,22 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <regex>
 #include <signal.h>
-#include <sys/inotify.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "calculation/gestor_sennalizacion.h"
 #include "comun/carpetas_programa_prueba.h"
 #include "comun/entorno_pruebas.h"
+#include "comun/respeta_permisos_prueba.h"
+#include "comun/vigia_fichero_prueba.h"
 #include "core/carpetas_configuracion.h"
 #include "core/gestor_fich_config.h"
 #include "core/gestor_proyectos.h"
@@ -31,12 +36,19 @@
 #include "core/proyecto.h"
 #include "core/proyecto_dir_trabajo.h"
 #include "core/utilidades_sistema.h"
+#include "database/configuracion_catalogo.h"
 #include "database/enlace_catalogo.h"
 #include "platform/caja_mensaje.h"
 #include "platform/arquitectura.h"
 #include "platform/carpetas_sistema.h"
 #include "platform/instancia_unica.h"
 #include "shell/form_dir_proy_no_valido_cambiar.h"
+#include "shell/form_principal.h"
+#include "core/lista.h"
+#include "platform/codificacion.h"
+#include "platform/formato.h"
+#include "platform/perfil_privado.h"
+#include "platform/dialogos_fichero.h"
 
 namespace fs = std::filesystem;
 
@@ -83,41 +95,27 @@ private:
   bool cerrarVisible_ = false, cancelarVisible_ = false;
 };
 
-} // namespace
-
-// The settings file as start-up uses it: how many times it was opened and how many times a new
-// copy was renamed over it (each write), seen through the kernel's notices on its folder.
-class VigilaFichero {
+// The projects-folder dialog, if it comes up, answered by choosing that folder (closing it at
+// start-up would end the process).
+class EligeDirProyectosSiSePide {
 public:
-  explicit VigilaFichero(const fs::path &fichero) : nombre_(fichero.filename().string()) {
-    fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (fd_ >= 0) (void)inotify_add_watch(fd_, fichero.parent_path().c_str(), IN_OPEN | IN_MOVED_TO);
+  explicit EligeDirProyectosSiSePide(const fs::path &carpeta)
+      : respuesta_([](TFormDirProyNoValidoCambiar &d) { d.bitbtCambiarDirClick(); }) {
+    PonGanchoDialogo([carpeta](const DialogoMostrado &) {
+      RespuestaDialogo r;
+      r.aceptado = true;
+      r.ruta = carpeta.string();
+      return r;
+    });
   }
-  ~VigilaFichero() {
-    if (fd_ >= 0) close(fd_);
-  }
-  bool Vigila() const { return fd_ >= 0; }
-  // Opens and writes since the last call.
-  std::pair<int, int> Cuenta() {
-    int aperturas = 0, escrituras = 0;
-    alignas(inotify_event) char buf[8192];
-    for (ssize_t n; (n = read(fd_, buf, sizeof buf)) > 0;) {
-      for (char *p = buf; p < buf + n;) {
-        const auto *e = reinterpret_cast<const inotify_event *>(p);
-        if (e->len && nombre_ == e->name) {
-          aperturas += (e->mask & IN_OPEN) != 0;
-          escrituras += (e->mask & IN_MOVED_TO) != 0;
-        }
-        p += sizeof(inotify_event) + e->len;
-      }
-    }
-    return {aperturas, escrituras};
-  }
+  ~EligeDirProyectosSiSePide() { PonGanchoDialogo(nullptr); }
+  const std::string &Texto() const { return respuesta_.Texto(); }
 
 private:
-  std::string nombre_;
-  int fd_ = -1;
+  RespondeDialogoDirProyectos respuesta_;
 };
+
+} // namespace
 
 class InicioPrograma : public ::testing::Test {
 protected:
@@ -227,20 +225,21 @@ TEST_F(InicioPrograma, UnProyectoTemporalQuedadoSePreguntaYSeRecuperaModificadoO
   }
 }
 
-TEST_F(InicioPrograma, CerrarElDialogoDeCarpetaConLaCajaSigueArrancando) {
-  RespondeDialogoDirProyectos respuesta([](TFormDirProyNoValidoCambiar &d) { d.reject(); });
+// Without a projects folder the dialog offers to choose one or to close Orbel; a folder chosen
+// there lets the start go on.
+TEST_F(InicioPrograma, ElegirCarpetaEnElDialogoSigueArrancando) {
+  EligeDirProyectosSiSePide respuesta(proyectos_);
   InicializaPrograma();
   EXPECT_EQ(respuesta.Texto(), "El Directorio de Proyectos no está definido\ny es necesario definirlo.");
-  EXPECT_TRUE(respuesta.CerrarVisible());
-  EXPECT_FALSE(respuesta.CancelarVisible());
   EXPECT_TRUE(fs::is_directory(trabajo_));
+  EXPECT_EQ(std::string(ObtenDirProyectos()), proyectos_.string());
   ASSERT_NE(ObtenProyecto()->catalogo, nullptr);
 }
 
 TEST_F(InicioPrograma, UnaCarpetaDeProyectosQueNoEsCarpetaLoDiceEnElDialogo) {
   const fs::path fichero = EscribeFicheroPrueba(CarpetaPrueba() / "proyectos.txt", "x");
   ASSERT_TRUE(GestorFichConfig(ini_.c_str()).EscribeValor("QORVE", "DIRPROYECTOS", fichero.c_str()));
-  RespondeDialogoDirProyectos respuesta([](TFormDirProyNoValidoCambiar &d) { d.reject(); });
+  EligeDirProyectosSiSePide respuesta(proyectos_);
   InicializaPrograma();
   EXPECT_EQ(respuesta.Texto(), MensajeDirProyectosNoValido(4, fichero.string()));
 }
@@ -276,6 +275,127 @@ TEST_F(InicioPrograma, LaClaveSennalizacionDelIniDecideLaSennalizacionDeLosProye
   }
 }
 
+// The boxes of this start that name the file.
+std::vector<std::string> CajasQueNombran(const fs::path &fichero) {
+  std::vector<std::string> textos;
+  for (const CajaMensajeMostrada &c : ObtenCajasMostradas())
+    if (c.texto.find(fichero.string()) != std::string::npos) textos.push_back(c.texto);
+  return textos;
+}
+
+std::string AvisoFicheroAjustes(const fs::path &fichero, const std::string &problema) {
+  return "El fichero de configuración:\n\n " + fichero.string() + "\n\n" + problema +
+         "\n\nOrbel no encuentra en él su configuración (la carpeta de proyectos, el idioma, los catálogos).";
+}
+
+// A settings file that is a folder, a link to nothing or links in a loop gives empty settings: the
+// start says which file and what is wrong with it, once, before the projects folder's question,
+// and goes on. A link whose folder exists is mended by the start's own write, the link kept.
+TEST_F(InicioPrograma, UnFicheroDeAjustesQueNoEsUnFicheroLoDiceConSuNombre) {
+  const fs::path otro = ini_.parent_path() / "Otro.ini";
+  const fs::path guardados = CarpetaPrueba() / "guardados" / "Orbel.ini";
+  const fs::path sinCarpeta = CarpetaPrueba() / "no_existe" / "Orbel.ini";
+  struct Caso {
+    const char *nombre;
+    std::function<void()> prepara;
+    std::string problema;
+  } casos[] = {
+      {"carpeta", [&] { fs::create_directories(ini_ / "dentro"); }, "es una carpeta."},
+      {"enlace a una carpeta que no existe", [&] { fs::create_symlink(sinCarpeta, ini_); },
+       "es un enlace a:\n\n " + sinCarpeta.string() + "\n\nque no existe."},
+      {"bucle de enlaces",
+       [&] {
+         fs::create_symlink(otro, ini_);
+         fs::create_symlink(ini_, otro);
+       },
+       "es un enlace que no lleva a ningún fichero: sus enlaces forman un bucle."},
+      {"enlace a un fichero que falta",
+       [&] {
+         fs::create_directories(guardados.parent_path());
+         fs::create_symlink(guardados, ini_);
+       },
+       "es un enlace a:\n\n " + guardados.string() + "\n\nque no existe."},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nombre);
+    fs::remove_all(ini_);
+    fs::remove(otro);
+    c.prepara();
+    LimpiaCajasMostradas();
+    EligeDirProyectosSiSePide respuesta(proyectos_);
+    IniciaModulosPrograma();
+    InicializaPrograma();
+    EXPECT_EQ(CajasQueNombran(ini_), std::vector<std::string>{AvisoFicheroAjustes(ini_, c.problema)});
+    EXPECT_EQ(respuesta.Texto(), "El Directorio de Proyectos no está definido\ny es necesario definirlo.");
+    FinalizaPrograma();
+  }
+  EXPECT_TRUE(fs::is_symlink(ini_));
+  EXPECT_NE(LeeFichero(guardados).find("FICHEROCONFIG="), std::string::npos);
+}
+
+// A settings file the user may not write, when start-up has settings to keep: it says so once,
+// naming the file and why, goes on, and the file stays as it was.
+TEST_F(InicioPrograma, UnFicheroDeAjustesQueNoSePuedeEscribirSeDiceUnaVez) {
+  PonDirProyectosIni();
+  const std::string antes = LeeFichero(ini_);
+  ASSERT_EQ(::chmod(ini_.c_str(), 0444), 0);
+  {
+    RespetaPermisos permisos;
+    if (::faccessat(AT_FDCWD, ini_.c_str(), W_OK, AT_EACCESS) == 0) {
+      ::chmod(ini_.c_str(), 0644);
+      GTEST_SKIP() << "this process writes into read-only files";
+    }
+    InicializaPrograma();
+  }
+  ::chmod(ini_.c_str(), 0644);
+  EXPECT_EQ(CajasQueNombran(ini_),
+            std::vector<std::string>{"No se pudo guardar la configuración en el fichero:\n\n " +
+                                     ini_.string() +
+                                     "\n\n(permiso denegado)\n\nLo cambiado en la configuración vale solo "
+                                     "hasta cerrar Orbel."});
+  EXPECT_EQ(LeeFichero(ini_), antes);
+  EXPECT_EQ(std::string(ObtenDirProyectos()), proyectos_.string());
+  ASSERT_NE(ObtenProyecto()->catalogo, nullptr);
+}
+
+// A copy of the designer data or of the report options killed before its rename leaves its
+// temporary file beside the settings: the next start removes it.
+TEST_F(InicioPrograma, ElArranqueBorraLosRestosDeCopiasCortadas) {
+  PonDirProyectosIni();
+  const fs::path usuario = ObtenCarpetaUsuario();
+  const fs::path restos[] = {EscribeFicheroPrueba(usuario / "QORVE.CFG.0a1b2c3d.tmp", "FKLX"),
+                             EscribeFicheroPrueba(usuario / "INFORME.CFG.9e8f7a6b.tmp", "FORM")};
+  InicializaPrograma();
+  for (const fs::path &r : restos) EXPECT_FALSE(fs::exists(r)) << r;
+  EXPECT_TRUE(ObtenCajasMostradas().empty()) << ObtenCajasMostradas()[0].texto;
+}
+
+// A temporary folder whose name is in Latin-1 (a byte that is not UTF-8) is not written into the
+// settings: start after start, the file stays UTF-8 and an accented projects folder stays valid.
+TEST_F(InicioPrograma, UnaCarpetaTemporalEnLatin1NoEstropeaLosAjustes) {
+  proyectos_ = CarpetaPrueba() / "documentos" / "Años ñandú";
+  fs::create_directories(proyectos_);
+  PonDirProyectosIni();
+  const std::string tmpdir = LeeVariableEntorno("TMPDIR").value_or("");
+  const fs::path latin1 = CarpetaPrueba() / "tempor\xe1l";
+  fs::create_directories(latin1);
+  setenv("TMPDIR", latin1.c_str(), 1);
+  for (int arranque = 1; arranque <= 3; ++arranque) {
+    SCOPED_TRACE(arranque);
+    EligeDirProyectosSiSePide respuesta(proyectos_);
+    IniciaModulosPrograma();
+    InicializaPrograma();
+    EXPECT_EQ(respuesta.Texto(), "");
+    EXPECT_EQ(std::string(ObtenDirProyectos()), proyectos_.string());
+    const std::string escrito = LeeFichero(ini_);
+    EXPECT_TRUE(EsUtf8Valido(escrito)) << escrito;
+    EXPECT_EQ(Clave("DIRTEMP"), "");
+    EXPECT_EQ(Clave("FICHEROCONFIG"), ini_.string());
+    FinalizaPrograma();
+  }
+  setenv("TMPDIR", tmpdir.c_str(), 1);
+}
+
 // ---- Start-ups that end the process.
 
 using InicioProgramaDeathTest = InicioPrograma;
@@ -302,8 +422,62 @@ TEST_F(InicioProgramaDeathTest, ElArranqueLeeLosAjustesUnaVezYLosEscribeUnaVezSi
   (void)vigia.Cuenta();
   InicializaPrograma();
   const auto [aperturasOtra, escriturasOtra] = vigia.Cuenta();
-  EXPECT_EQ(aperturasOtra, 1);
+  EXPECT_LE(aperturasOtra, 1); // none when the reading this process kept still holds
   EXPECT_EQ(escriturasOtra, 0);
+}
+
+// The settings file written by another process (the previous run of the program, the catalogue
+// program), just now.
+void OtroProgramaEscribe(const fs::path &ini, const char *seccion, const char *clave, const char *valor) {
+  const pid_t otro = fork();
+  ASSERT_GE(otro, 0);
+  if (otro == 0) _exit(EscribeValorPerfil(ini, seccion, clave, valor) ? 0 : 1);
+  int estado = 0;
+  ASSERT_EQ(waitpid(otro, &estado, 0), otro);
+  ASSERT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
+}
+
+// A start right after another program's last write (the file changed a moment before) reads its
+// settings as seldom: once in the start-up batch and the main window's, and writes them at most
+// once. Read again right after yet another write (the catalogue program's, say), the catalogues'
+// entries come from one reading of the file (two when the first came within the clock's tick of
+// that write), however many times they are read.
+TEST_F(InicioProgramaDeathTest, UnArranqueJustoDespuesDeOtroLeeLosAjustesUnaVez) {
+  PonDirProyectosIni();
+  EXPECT_EXIT(
+      {
+        InicializaPrograma();
+        FinalizaPrograma();
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  struct Caso {
+    const char *nombre;
+    const char *idioma; // what the other program leaves in the file just before the start
+  } casos[] = {{"nothing to write", "ES"}, {"a value to write back", "XX"}};
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nombre);
+    ASSERT_NO_FATAL_FAILURE(OtroProgramaEscribe(ini_, "QORVE", "IDIOMA", c.idioma));
+    VigilaFichero vigia(ini_);
+    ASSERT_TRUE(vigia.Vigila());
+    IniciaModulosPrograma();
+    InicializaPrograma();
+    std::unique_ptr<TFormPrincipal> principal; // built as the program builds it
+    EnLoteAjustes([&principal] { principal = std::make_unique<TFormPrincipal>(); });
+    const auto [aperturas, escrituras] = vigia.Cuenta();
+    EXPECT_LE(aperturas, 2);
+    EXPECT_LE(escrituras, 1);
+    EXPECT_EQ(Clave("IDIOMA"), "ES");
+
+    ASSERT_NO_FATAL_FAILURE(OtroProgramaEscribe(ini_, "OTRO", "SALIDA", c.nombre));
+    (void)vigia.Cuenta();
+    // As the products panel and the catalogue link read them.
+    for (int i = 0; i < 3; ++i) ListaDestruye(ObtenListaCatalogos());
+    RefrescaEnlaceCatalogo(ObtenIniUsuario());
+    EXPECT_LE(vigia.Cuenta().first, 2);
+    principal.reset();
+    FinalizaPrograma();
+  }
 }
 
 TEST_F(InicioProgramaDeathTest, UnaSegundaInstanciaPitaLoDiceYSaleSinTocarNada) {

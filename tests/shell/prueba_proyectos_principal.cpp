@@ -21,6 +21,7 @@
 #include "database/ventana_mensajes_catalogo.h"
 #include "products_ui/frame_prod_presel.h"
 #include "platform/formato.h"
+#include "comun/respeta_permisos_prueba.h"
 
 #include <QImage>
 #include <QLineEdit>
@@ -597,34 +598,6 @@ TEST_F(ZonasProyecto, LaPreguntaDeZonaCubreLosObjetivos) {
 }
 
 // ---- Opening a project whose folder takes no new file
-
-namespace {
-
-// While it lives, a folder's permission bits hold for this thread even when it runs as the
-// administrator (whose capability to override them is set aside, and given back at the end).
-class RespetaPermisos {
-public:
-  RespetaPermisos() {
-    if (::geteuid() != 0) return;
-    if (::syscall(SYS_capget, &cabecera_, previos_) != 0) return;
-    __user_cap_data_struct sin[2];
-    std::memcpy(sin, previos_, sizeof sin);
-    sin[0].effective &= ~(1u << CAP_DAC_OVERRIDE);
-    activo_ = ::syscall(SYS_capset, &cabecera_, sin) == 0;
-  }
-  ~RespetaPermisos() {
-    if (activo_) (void)::syscall(SYS_capset, &cabecera_, previos_); // given back as it was taken
-  }
-  RespetaPermisos(const RespetaPermisos &) = delete;
-  RespetaPermisos &operator=(const RespetaPermisos &) = delete;
-
-private:
-  __user_cap_header_struct cabecera_{_LINUX_CAPABILITY_VERSION_3, 0};
-  __user_cap_data_struct previos_[2]{};
-  bool activo_ = false;
-};
-
-} // namespace
 
 // A project opened from a folder where no file can be written is opened all the same, with the
 // warning that its changes will not be saved there (319); a writable folder gives no warning.
