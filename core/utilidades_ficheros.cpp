@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "platform/disco_duradero.h"
+#include "platform/instancia_unica.h"
 
 namespace fs = std::filesystem;
 
@@ -94,7 +95,7 @@ int CopiaFicheroInterna(const fs::path &origen, const fs::path &destino, bool du
 // in place, so that what a power cut leaves under a name is whole.
 int CopiaCarpeta(const fs::path &origen, const fs::path &destino, bool recursiva, bool duradera) {
   std::error_code ec;
-  if (!fs::is_directory(origen, ec)) return 1;
+  if (!fs::is_directory(origen, ec) || !RutaEnCarpetaBloqueoIntacta(destino)) return 1;
   if (duradera) {
     if (!CreaCarpetaEnDisco(destino)) return 1;
   } else {
@@ -129,7 +130,10 @@ namespace {
 
 // Writes a new file under a temporary name beside the target (`escribe` fills it), flushed to the
 // disk when durable, and renames it over the target only when every byte is there.
-int EscribeJuntoYRenombra(const fs::path &destino, bool duradera, const std::function<bool(int fd)> &escribe) {
+int EscribeJuntoYRenombra(const fs::path &destino, bool duradera,
+                          const std::function<bool(int fd)> &escribe) {
+  // Nothing is written into the private folder once it was deleted or replaced.
+  if (!RutaEnCarpetaBloqueoIntacta(destino)) return COPIA_SIN_ACCESO;
   std::string temporal;
   Descriptor objetivo;
   objetivo.fd = CreaTemporalJunto(destino, temporal);

@@ -3,7 +3,9 @@
 //
 // A copy is written to a temporary name beside the target and renamed over it only when every
 // byte has been written, so a failed copy never leaves a truncated file under the target's name
-// (an existing target stays as it was). Hidden entries (names starting with '.') are not copied,
+// (an existing target stays as it was). Nothing is written into the program's private folder once
+// it was deleted or replaced (RutaEnCarpetaBloqueoIntacta): the copy fails as one that cannot
+// create its target. Hidden entries (names starting with '.') are not copied,
 // as the folders' ordinary files are what the system works with.
 #pragma once
 

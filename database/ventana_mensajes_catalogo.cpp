@@ -118,7 +118,7 @@ bool ActualizaReferenciasProyecto(const char *errorTramos) {
     return false;
   }
   if (GuardaPlanoActual() != GUARDA_PLANO_ACTUAL_OK) {
-    Aviso(foco, TextoCadena(79), 21);
+    Aviso(foco, TextoFalloGuardaPlanoActual(), 21);
     return false;
   }
   return true;

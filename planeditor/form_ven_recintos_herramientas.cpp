@@ -797,8 +797,10 @@ void TFormVenRecintos::EscalaContenidoPlano(Plano *plano, double factor) {
   // The runs and the placed luminaires live in the database and change first, so that a failure
   // leaves the plan, its runs and its luminaires at one scale; the memory the plan's elements need
   // for it is had before any of them.
-  // A step that takes the plan's scale or view beyond what a plan file holds would leave a plan
-  // that cannot be saved and opened again: it is refused before anything changes.
+  // A step that takes the plan's scale, its view or the view fitted to the whole plan (any wall,
+  // area, product, point, exit, stair or drawing element, in view or not) beyond what a plan file
+  // holds would leave a plan that cannot be saved and opened again: it is refused before anything
+  // changes.
   if (factor > 0.0 && !EscalaPlanoLegible(*plano, factor)) {
     (void)MuestraCajaMensaje(this,
                              FormateaC(TextoNombrado("ESCALA_FUERA_DE_LIMITE",
