@@ -24,6 +24,7 @@
 #include "core/primitivas_plano.h"
 #include "core/primitivas_rop.h"
 #include "core/protege_manejador.h"
+#include "core/proyecto_dir_trabajo.h"
 #include "core/punto_seguridad.h"
 #include "core/puntos_plano.h"
 #include "core/recinto_en_curso.h"
@@ -815,7 +816,7 @@ void TFormVenRecintos::EscalaContenidoPlano(Plano *plano, double factor) {
     (void)MuestraCajaMensaje(this, TextoCadena(20), TextoCadena(21), MB_OK | MB_ICONEXCLAMATION); // OK only
     return;
   }
-  const std::string fallo = FormateaC(TextoCadena(512), ObtenDirTrabajo().c_str(), "proyecto.mdb");
+  const std::string fallo = TextoFalloBaseDatosTemporal(ObtenDirTrabajo());
   if (!(factor > 0.0) || EscalaTramosProductoPlano(plano->identificador, factor) != 0) {
     (void)MuestraCajaMensaje(this, fallo, TextoCadena(21), MB_OK | MB_ICONERROR); // OK only
     return;

@@ -568,7 +568,8 @@ TEST_F(OrigenRecintos, NuevoOrigenRestaElPuntoDeTodo) {
 
 // Memory short for the point list an imported drawing element needs once the new scale or origin
 // takes its points beyond its store's range: the program says so, and the plan, its runs and its
-// luminaires stay as they were (no element half-way).
+// luminaires stay as they were (no element half-way). A drawing that reaches that far is beyond
+// what a plan file holds, so the change of scale is refused for that first, as plainly.
 TEST_F(OrigenRecintos, SinMemoriaNiLaEscalaNiElOrigenCambianNada) {
   constexpr double kLejos = std::numeric_limits<float>::max();
   AlmacenRecintos almacen;
@@ -580,9 +581,9 @@ TEST_F(OrigenRecintos, SinMemoriaNiLaEscalaNiElOrigenCambianNada) {
   plano->modificado = 0;
   const double escala = plano->escala;
   const std::string luminaria = Luminaria(), tramo = Tramo();
-  auto nadaCambio = [&](const char *que) {
+  auto nadaCambio = [&](const char *que, const std::string &caja) {
     SCOPED_TRACE(que);
-    EXPECT_EQ(cajas, std::vector<std::string>{TextoCadena(20)});
+    EXPECT_EQ(cajas, std::vector<std::string>{caja});
     EXPECT_NEAR(Puntos(r)[2].x, 10, kTol);
     EXPECT_NEAR(Puntos(r)[2].y, 10, kTol);
     EXPECT_EQ(lejos->puntos, nullptr);
@@ -604,12 +605,14 @@ TEST_F(OrigenRecintos, SinMemoriaNiLaEscalaNiElOrigenCambianNada) {
   });
   Click(6, 5);
   ListaSimulaFaltaMemoria(0);
-  nadaCambio("scale");
+  nadaCambio("scale",
+             "Este cambio de escala llevaría el plano más allá de 1e+15 m, la mayor medida que guarda "
+             "un plano.\n\nNo se ha cambiado la escala.");
 
   ListaSimulaFaltaMemoria(1);
   ventana->DesplazaOrigen({-1e54, 0});
   ListaSimulaFaltaMemoria(0);
-  nadaCambio("origin");
+  nadaCambio("origin", TextoCadena(20));
 }
 
 // Adding an area left of the others moves the plan, its runs and its luminaires, in memory and in

@@ -9,6 +9,7 @@
 #include "core/fichero_plano.h"
 #include "core/fichero_proyecto.h"
 #include "core/plano_actual.h"
+#include "core/proyecto_dir_trabajo.h"
 #include "core/recinto_formas.h"
 #include "core/vista_plano.h"
 #include "database/modulo_datos_oledb.h"
@@ -230,6 +231,9 @@ TEST_F(GuardadoPrincipal, ElDialogoDePlanosYLaBaseDeDatosNoEscribenEnUnaCarpetaT
   const fs::path vecina = CarpetaPrueba() / "vecina";
   const std::string aviso =
       "La carpeta temporal de Orbel:\n\n " + temporal.string() + "\n\nya no es la que Orbel usaba al empezar";
+  // A failed write to the exchange database is told as such while the folder is the program's own.
+  EXPECT_EQ(TextoFalloBaseDatosTemporal(temporal.string()),
+            "No se pudo modificar la Base de Datos:\n\n" + temporal.string() + "\\proyecto.mdb");
   for (const bool sustituida : {false, true}) {
     SCOPED_TRACE(sustituida ? "replaced by a link" : "deleted, made again by a new start");
     const fs::path otra = sustituida ? vecina : temporal;
@@ -276,6 +280,8 @@ TEST_F(GuardadoPrincipal, ElDialogoDePlanosYLaBaseDeDatosNoEscribenEnUnaCarpetaT
     EXPECT_FALSE(ModuloDatosOLEDB->ConectaMDB());
     ASSERT_EQ(TextosCajas().size(), 1u) << ::testing::PrintToString(TextosCajas());
     EXPECT_EQ(TextosCajas()[0].rfind(aviso, 0), 0u) << TextosCajas()[0];
+    // What the other commands say when a write of theirs to it fails.
+    EXPECT_EQ(TextoFalloBaseDatosTemporal(temporal.string()), TextosCajas()[0]);
     EXPECT_EQ(ContenidoCarpeta(otra), antes);
     EXPECT_EQ(ContenidoCarpeta(obra), guardado);
   }
