@@ -207,6 +207,11 @@ void EscalaEscalera(Escalera *e, double factor) {
   });
 }
 
+void RecorrePuntosEscalera(const Escalera *e, const std::function<void(const Punto &)> &f) {
+  // The walk changes nothing: the points are only handed out as read-only references.
+  ParaCadaPunto(const_cast<Escalera *>(e), [&](const Punto &p) { f(p); });
+}
+
 void TrasladaEscalera(Escalera *e, double dx, double dy) {
   ParaCadaPunto(e, [&](Punto &p) {
     p.x -= dx;

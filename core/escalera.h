@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -127,6 +128,8 @@ void GiraEscalera(Escalera *escalera, double angulo, double cx, double cy);
 void EscalaEscalera(Escalera *escalera, double factor);
 // Subtracts dx and dy from every point.
 void TrasladaEscalera(Escalera *escalera, double dx, double dy);
+// Calls f on each of those points, read only.
+void RecorrePuntosEscalera(const Escalera *escalera, const std::function<void(const Punto &)> &f);
 
 // Writers: the chunk or group size, 0 when nothing is written (ESLS of an empty list), -1 failure.
 int32_t EscribeListaEscaleras(Lista *lista, BloqueFichero &padre);

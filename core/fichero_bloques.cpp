@@ -9,6 +9,7 @@
 
 #include "core/bytes_registro.h"
 #include "platform/fichero_seguro.h"
+#include "platform/instancia_unica.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ bool QuedanDatosGrupo(const BloqueFichero &grupo) { return grupo.posicion < grup
 void SimulaFalloEscrituraBloques(int n) { g_fallo_simulado = n; }
 
 int AbreFicheroBloquesEscritura(const char *tipoForm, const std::filesystem::path &ruta) {
-  if (g_fichero.f) return 1;
+  if (g_fichero.f || !RutaEnCarpetaBloqueoIntacta(ruta)) return 1;
   std::filesystem::path temporal;
   std::FILE *f = AbreTemporalJunto(ruta, temporal);
   if (!f) return 1;

@@ -38,7 +38,8 @@ bool QuedanDatosGrupo(const BloqueFichero &grupo);
 // --- Writing. Results: 0 or a size on success.
 
 // Starts the file: "FORM", a zero length and the form type. 1: it cannot be created (or another
-// chunk file is open); 2: writing the header failed (nothing is left behind).
+// chunk file is open, or it lies in the program's private folder and that folder was deleted or
+// replaced: RutaEnCarpetaBloqueoIntacta); 2: writing the header failed (nothing is left behind).
 int AbreFicheroBloquesEscritura(const char *tipoForm, const std::filesystem::path &ruta);
 // Writes one chunk; returns 8 + longitud and adds it to the parent's position, or -1.
 int32_t EscribeBloque(BloqueFichero &padre, const char *etiqueta, const void *datos, size_t longitud);

@@ -19,12 +19,14 @@
 #include "core/lista.h"
 #include "core/objetivo_iluminacion.h"
 #include "core/objetivo_sennalizacion.h"
+#include "core/operaciones_plano.h"
 #include "core/plano.h"
 #include "core/producto_colocado.h"
 #include "core/punto.h"
 #include "core/punto_seguridad.h"
 #include "core/salida.h"
 #include "core/version_fichero.h"
+#include "core/vista_plano.h"
 
 namespace fs = std::filesystem;
 
@@ -196,17 +198,34 @@ int GuardaPlano(Plano *plano, const fs::path &ruta) {
 
 bool MedidaPlanoLegible(double v) { return std::fabs(v) <= kMedidaPlanoMaxima; }
 
-bool MedidasPlanoValidas(const Plano &p) {
-  for (double v : {p.escala, p.alturaTecho, p.alturaPeana, p.vistaIzquierda, p.vistaArriba, p.vistaDerecha,
-                   p.vistaAbajo, p.alturaPuntos})
-    if (!MedidaPlanoLegible(v)) return false;
-  return true;
+std::optional<MedidaPlanoIlegible> BuscaMedidaPlanoIlegible(const Plano &p) {
+  const MedidaPlanoIlegible medidas[] = {{MedidaPlano::ESCALA, p.escala},
+                                         {MedidaPlano::ALTURA_TECHO, p.alturaTecho},
+                                         {MedidaPlano::ALTURA_PEANA, p.alturaPeana},
+                                         {MedidaPlano::VISTA, p.vistaIzquierda},
+                                         {MedidaPlano::VISTA, p.vistaArriba},
+                                         {MedidaPlano::VISTA, p.vistaDerecha},
+                                         {MedidaPlano::VISTA, p.vistaAbajo},
+                                         {MedidaPlano::ALTURA_PUNTOS, p.alturaPuntos}};
+  for (const MedidaPlanoIlegible &m : medidas)
+    if (!MedidaPlanoLegible(m.valor)) return m;
+  return std::nullopt;
 }
+
+bool MedidasPlanoValidas(const Plano &p) { return !BuscaMedidaPlanoIlegible(p); }
 
 bool EscalaPlanoLegible(const Plano &p, double factor) {
   for (double v : {p.escala, p.vistaIzquierda, p.vistaArriba, p.vistaDerecha, p.vistaAbajo})
     if (!MedidaPlanoLegible(v * factor)) return false;
-  return true;
+  double r[4];
+  if (!ExtensionCoordenadasPlano(&p, r)) return true;
+  if (std::isnan(r[0] * factor)) return false;
+  // The window "fit to plan" would give the scaled plan.
+  double e[4] = {std::min(r[0] * factor, r[2] * factor), std::max(r[1] * factor, r[3] * factor),
+                 std::max(r[0] * factor, r[2] * factor), std::min(r[1] * factor, r[3] * factor)};
+  AnnadeMargenVentana(e);
+  return MedidaPlanoLegible(e[0]) && MedidaPlanoLegible(e[1]) && MedidaPlanoLegible(e[2]) &&
+         MedidaPlanoLegible(e[3]) && MedidaPlanoLegible(e[2] - e[0]) && MedidaPlanoLegible(e[1] - e[3]);
 }
 
 int LeeDatosPlano(BloqueFichero &bloque, Plano &p) {

@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 
 #include "core/fichero_bloques.h"
 
@@ -50,8 +51,26 @@ bool MedidaPlanoLegible(double v);
 // Whether every measure of the plan data (scale, heights, view window) is; the reader refuses a
 // plan whose data has any other, and the writer does not write it.
 bool MedidasPlanoValidas(const Plano &plano);
-// Whether they stay so once the plan is scaled by the factor (its coordinates and metres per pixel
-// multiplied, as EscalaPlano does).
+// The measures of the plan data MedidasPlanoValidas judges.
+enum class MedidaPlano {
+  ESCALA,
+  ALTURA_TECHO,
+  ALTURA_PEANA,
+  VISTA,
+  ALTURA_PUNTOS,
+};
+struct MedidaPlanoIlegible {
+  MedidaPlano medida;
+  double valor;
+};
+// The first measure of the plan data beyond what the reader accepts, with its value; nothing when
+// MedidasPlanoValidas holds.
+std::optional<MedidaPlanoIlegible> BuscaMedidaPlanoIlegible(const Plano &plano);
+// Whether the plan, scaled by the factor (its coordinates and metres per pixel multiplied, as
+// EscalaPlano does), keeps a scale and view the plan file holds, and whether a view fitted to the
+// whole plan then would: every coordinate the plan holds (ExtensionCoordenadasPlano) with the
+// margin of a fitted view (AnnadeMargenVentana), its corners, width and height. A factor of 1
+// judges the plan as it is (an imported drawing).
 bool EscalaPlanoLegible(const Plano &plano, double factor);
 // 0 read; 1 unusable (no plan data, a plan-data, element or point-object chunk failed, or a newer
 // file while newer files are not tolerated); 2, 3 as AbreFicheroBloquesLectura; 4 no memory;

@@ -13,6 +13,8 @@
 #include "core/recinto_formas.h"
 #include "core/salida.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -77,6 +79,35 @@ bool TrasladaPlano(Plano *plano, double dx, double dy) {
   if (!TransformaCoordenadas(plano, Traslado(dx, dy))) return false;
   for (Escalera *e : Elementos<Escalera>(plano->escaleras)) TrasladaEscalera(e, dx, dy);
   plano->modificado = 1;
+  return true;
+}
+
+bool ExtensionCoordenadasPlano(const Plano *plano, double rectangulo[4]) {
+  if (!plano || !rectangulo) return false;
+  bool hay = false, sinNumero = false;
+  double r[4] = {};
+  const auto amplia = [&](double x, double y) {
+    if (std::isnan(x) || std::isnan(y)) sinNumero = true;
+    if (!hay) {
+      r[0] = r[2] = x;
+      r[1] = r[3] = y;
+      hay = true;
+    }
+    r[0] = std::min(r[0], x);
+    r[2] = std::max(r[2], x);
+    r[1] = std::max(r[1], y);
+    r[3] = std::min(r[3], y);
+  };
+  for (const Recinto *e : Elementos<const Recinto>(plano->recintos))
+    for (const Punto p : PuntosDe(e)) amplia(p.x, p.y);
+  for (const ProductoColocado *p : Elementos<const ProductoColocado>(plano->productos)) amplia(p->x, p->y);
+  for (const PuntoSeguridad *p : Elementos<const PuntoSeguridad>(plano->puntosSeguridad)) amplia(p->x, p->y);
+  for (const Salida *s : Elementos<const Salida>(plano->salidas)) amplia(s->x, s->y);
+  for (const Escalera *e : Elementos<const Escalera>(plano->escaleras))
+    RecorrePuntosEscalera(e, [&](const Punto &p) { amplia(p.x, p.y); });
+  if (!hay) return false;
+  // A coordinate that is not a number is no measure: the rectangle says so.
+  for (int i = 0; i < 4; ++i) rectangulo[i] = sinNumero ? std::nan("") : r[i];
   return true;
 }
 

@@ -22,6 +22,12 @@ struct Punto;
 // is short (no coordinate changed); true for a null plan.
 [[nodiscard]] bool PreparaEscalaPlano(Plano *plano, double factor);
 [[nodiscard]] bool PreparaTrasladoPlano(Plano *plano, double dx, double dy);
+// The rectangle {left, top, right, bottom} of every coordinate the plan holds, the ones EscalaPlano
+// multiplies: element points (drawing elements on hidden layers too, as they may be shown and the
+// plan fitted to them), placed products, point objects, exits and stair points; from the first
+// coordinate on, at any coordinates (a coordinate that is not a number makes it all NaN). False, the rectangle untouched, when it holds none (or for a
+// null plan).
+bool ExtensionCoordenadasPlano(const Plano *plano, double rectangulo[4]);
 // ActualizaPixelesRecinto for every element of the plan (after any change of the view).
 void ActualizaPixelesPlano(Plano *plano);
 // Minimum x and minimum y over the points of the calculation areas; the output is left untouched

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <string_view>
 #include <system_error>
@@ -18,6 +19,8 @@
 #include "core/proyecto_dir_trabajo.h"
 #include "core/servicios_gestor_proyectos.h"
 #include "core/tabla_cadenas.h"
+#include "core/texto_nombrado.h"
+#include "platform/formato.h"
 #include "platform/caja_mensaje.h"
 #include "platform/texto_sin_caso.h"
 #include "platform/ventanas.h"
@@ -255,6 +258,38 @@ int GuardaPlanoActual() {
   ReconstruyeListaPlanosProyecto();
   ObtenProyecto()->modificado = 1;
   return GUARDA_PLANO_ACTUAL_OK;
+}
+
+std::string TextoFalloGuardaPlanoActual() {
+  std::string texto = TextoCadena(79);
+  const std::optional<MedidaPlanoIlegible> fuera = BuscaMedidaPlanoIlegible(*ObtenPlanoActual());
+  if (!fuera) return texto;
+  const char *medida = "";
+  switch (fuera->medida) {
+  case MedidaPlano::ESCALA: medida = TextoNombrado("PLANO_MEDIDA_ESCALA", "La escala"); break;
+  case MedidaPlano::ALTURA_TECHO:
+    medida = TextoNombrado("PLANO_MEDIDA_ALTURA_TECHO", "La altura del techo");
+    break;
+  case MedidaPlano::ALTURA_PEANA:
+    medida = TextoNombrado("PLANO_MEDIDA_ALTURA_PEANA", "La altura de las peanas");
+    break;
+  case MedidaPlano::VISTA: medida = TextoNombrado("PLANO_MEDIDA_VISTA", "La vista"); break;
+  case MedidaPlano::ALTURA_PUNTOS:
+    medida = TextoNombrado("PLANO_MEDIDA_ALTURA_PUNTOS", "La altura de los puntos");
+    break;
+  }
+  texto += "\n\n" +
+           FormateaC(TextoNombrado("PLANO_FUERA_DE_LIMITE",
+                                   "%s del plano vale %g, más allá de %g m, la mayor medida que guarda un "
+                                   "plano: el plano no se ha escrito, y su fichero guarda la última "
+                                   "versión que se puede abrir."),
+                     medida, fuera->valor, kMedidaPlanoMaxima);
+  // A view fitted to a plan that reaches that far: a closer one can be saved.
+  if (fuera->medida == MedidaPlano::VISTA)
+    texto +=
+        "\n\n" + std::string(TextoNombrado("PLANO_VISTA_ACERQUE",
+                                           "Acerque la vista a una parte del plano y vuelva a guardar."));
+  return texto;
 }
 
 namespace {

@@ -67,6 +67,9 @@ enum ResultadoGuardaPlanoActual : int {
 // Saves the current plan and the exchange database into the working folder and rebuilds the plan
 // list; 0 ok, -1 failure.
 [[nodiscard]] int GuardaPlanoActual();
+// What a box says when saving the current plan failed: string 79 and, when the plan holds a measure
+// the plan file cannot hold (BuscaMedidaPlanoIlegible), which one, its value and the limit.
+std::string TextoFalloGuardaPlanoActual();
 
 // A plan by its identifier (compared case-sensitively). 0 with *plano set to the current plan
 // when the identifier is the current plan's; 1 with *plano set to a new plan read from its file,

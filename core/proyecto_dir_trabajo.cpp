@@ -200,21 +200,28 @@ void RenombraPlanosConNombreReservado(const fs::path &trabajo) {
       TextoCadena(8), MB_OK | MB_ICONINFORMATION);
 }
 
+std::string TextoDirTemporalSustituido() {
+  return FormateaC(TextoNombrado("DIR_TEMPORAL_SUSTITUIDO",
+                                 "La carpeta temporal de Orbel:\n\n %s\n\nya no es la que Orbel usaba al "
+                                 "empezar: se ha borrado o sustituido mientras Orbel estaba abierto.\n\n"
+                                 "Orbel no escribirá nada en ella. El proyecto guardado se conserva como "
+                                 "estaba; cierre Orbel y vuelva a abrir el proyecto."),
+                   ObtenDirTemporal().c_str());
+}
+
 } // namespace
 
 bool DirTemporalIntacto(bool avisa) {
   if (CarpetaBloqueoIntacta(ObtenDirTemporal())) return true;
   if (avisa)
-    MuestraCajaMensaje(
-        ObtenVentanaConFoco(),
-        FormateaC(TextoNombrado("DIR_TEMPORAL_SUSTITUIDO",
-                                "La carpeta temporal de Orbel:\n\n %s\n\nya no es la que Orbel usaba al "
-                                "empezar: se ha borrado o sustituido mientras Orbel estaba abierto.\n\n"
-                                "Orbel no escribirá nada en ella. El proyecto guardado se conserva como "
-                                "estaba; cierre Orbel y vuelva a abrir el proyecto."),
-                  ObtenDirTemporal().c_str()),
-        TextoCadena(8), MB_OK | MB_ICONEXCLAMATION);
+    MuestraCajaMensaje(ObtenVentanaConFoco(), TextoDirTemporalSustituido(), TextoCadena(8),
+                       MB_OK | MB_ICONEXCLAMATION);
   return false;
+}
+
+std::string TextoFalloBaseDatosTemporal(const std::string &carpeta) {
+  if (!DirTemporalIntacto(false)) return TextoDirTemporalSustituido();
+  return FormateaC(TextoCadena(512), carpeta.c_str(), "proyecto.mdb");
 }
 
 std::vector<std::string> ListaFicherosPlanosDannados(Lista *planos) {

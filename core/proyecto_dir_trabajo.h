@@ -20,6 +20,10 @@ std::vector<std::string> ListaFicherosPlanosNuevos(Lista *planos);
 // still names the folder this run locked. When a cleaner deleted it, or it was moved away and
 // something put in its place, nothing is written there; `avisa` tells the user so in a box.
 bool DirTemporalIntacto(bool avisa);
+// What a box says when a write to the project database kept in the private folder (the exchange
+// database; `carpeta` names its folder) failed: string 512 naming it, or, when that folder was
+// deleted or replaced, why nothing was written there (the text of DirTemporalIntacto's box).
+std::string TextoFalloBaseDatosTemporal(const std::string &carpeta);
 
 // {working folder}/PROY.DAT exists.
 bool HayProyectoEnDirTrabajo();

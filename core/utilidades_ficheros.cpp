@@ -16,6 +16,7 @@
 
 #include "platform/disco_duradero.h"
 #include "platform/fichero_seguro.h"
+#include "platform/instancia_unica.h"
 
 namespace fs = std::filesystem;
 
@@ -106,6 +107,11 @@ int CopiaCarpeta(const fs::path &origen, const fs::path &destino, bool recursiva
     errno = ec ? ec.value() : ENOTDIR;
     return 1;
   }
+  // Nothing is written into the private folder once it was deleted or replaced.
+  if (!RutaEnCarpetaBloqueoIntacta(destino)) {
+    errno = ENOENT;
+    return 1;
+  }
   if (duradera) {
     if (!CreaCarpetaEnDisco(destino)) return 1;
   } else {
@@ -154,6 +160,11 @@ namespace {
 // disk when durable, and renames it over the target only when every byte is there.
 int EscribeJuntoYRenombra(const fs::path &destino, bool duradera,
                           const std::function<bool(int fd)> &escribe) {
+  // Nothing is written into the private folder once it was deleted or replaced.
+  if (!RutaEnCarpetaBloqueoIntacta(destino)) {
+    errno = ENOENT;
+    return COPIA_SIN_ACCESO;
+  }
   std::string temporal;
   Descriptor objetivo;
   objetivo.fd = CreaTemporalJunto(destino, temporal);

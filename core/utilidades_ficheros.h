@@ -4,7 +4,9 @@
 // A copy is written to a temporary name beside the target and renamed over it only when every
 // byte has been written, so a failed copy never leaves a truncated file under the target's name
 // (an existing target stays as it was). A copy or write that fails leaves the system's reason for
-// the step that failed in errno (EIO when the test seam refused it). Hidden entries (names starting with '.') are not copied,
+// the step that failed in errno (EIO when the test seam refused it). Nothing is written into the
+// program's private folder once it was deleted or replaced (RutaEnCarpetaBloqueoIntacta): the copy
+// fails as one that cannot create its target, ENOENT in errno. Hidden entries (names starting with '.') are not copied,
 // as the folders' ordinary files are what the system works with.
 #pragma once
 

@@ -5,6 +5,7 @@
 #include "database/modulo_datos_oledb.h"
 
 #include "platform/error_base_datos.h"
+#include "platform/instancia_unica.h"
 
 #include <filesystem>
 #include <string>
@@ -38,7 +39,8 @@ int BorraBaseIntercambio() {
     // Opening and closing makes sure no connection of ours still holds the file.
     if (resultado == 0 && !m.ConectaMDB()) resultado = -1;
     m.DesconectaMDB();
-    if (!fs::remove(ruta, ec) || ec) resultado = -1;
+    // Never deleted from a private folder that was replaced: the file there is not ours.
+    if (!RutaEnCarpetaBloqueoIntacta(ruta) || !fs::remove(ruta, ec) || ec) resultado = -1;
   }
   if (!RecargaReferencias()) resultado = -1;
   return resultado;

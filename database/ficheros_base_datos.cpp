@@ -3,6 +3,7 @@
 #include "core/gestor_proyectos.h"
 
 #include "core/plano.h"
+#include "core/proyecto_dir_trabajo.h"
 #include "core/utilidades_ficheros.h"
 #include "database/modulo_datos_oledb.h"
 #include "database/silencio_conexion.h"
@@ -44,6 +45,8 @@ int CopiaBaseDatos(const char *origen, const char *destino) {
 }
 
 int CopiaBaseDatosADirTrabajo() {
+  // A private folder deleted or replaced is said as such, and nothing is copied into it.
+  if (!DirTemporalIntacto(true)) return 1;
   const fs::path intercambio = ObtenCarpetaBaseIntercambio();
   if (intercambio.empty() ||
       CopiaFichero(ObtenCarpetaTrabajoBaseDatos() / kBase, intercambio / kBase) != COPIA_OK) {
@@ -57,6 +60,7 @@ int CopiaBaseDatosDesdeDirTrabajo() {
   const fs::path intercambio = ObtenCarpetaBaseIntercambio();
   if (intercambio.empty()) return -1;
   const fs::path trabajo = ObtenCarpetaTrabajoBaseDatos();
+  if (!DirTemporalIntacto(false)) return -1;
   std::error_code ec;
   fs::create_directories(trabajo, ec);
   return CopiaFichero(intercambio / kBase, trabajo / kBase) == COPIA_OK ? 0 : -1;

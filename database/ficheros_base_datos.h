@@ -24,9 +24,11 @@ bool ExisteBaseDatos(const char *carpeta);
 // folder: 0 done, 1 the copy failed (also a missing template).
 int CopiaBaseDatos(const char *origen, const char *destino);
 // The working copy over the exchange database: 0, or 1 after a box with the text
-// "CopiaBaseDatosADirTrabajo".
+// "CopiaBaseDatosADirTrabajo" (or, when the private folder was deleted or replaced, the box of
+// DirTemporalIntacto, nothing copied).
 int CopiaBaseDatosADirTrabajo();
-// The exchange database over the working copy: 0, -1.
+// The exchange database over the working copy: 0, -1 (also, silently, when the private folder was
+// deleted or replaced: nothing is written there).
 int CopiaBaseDatosDesdeDirTrabajo();
 // Points the data module at the file without opening it: 0, -1.
 int ConectaBaseDatos(const char *fichero);

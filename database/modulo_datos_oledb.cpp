@@ -1,10 +1,13 @@
 #include "database/modulo_datos_oledb.h"
 #include "database/silencio_conexion.h"
 
+#include "core/proyecto_dir_trabajo.h"
+
 #include "platform/caja_mensaje.h"
 #include "platform/carpetas_sistema.h"
 #include "platform/consulta_base_datos.h"
 #include "platform/error_base_datos.h"
+#include "platform/instancia_unica.h"
 #include "platform/mayusculas.h"
 #include "platform/tipos_jet.h"
 
@@ -23,6 +26,12 @@ constexpr const char *kError = "Error ";
 int g_silencios = 0; // SilenciaErrorConexion alive
 void MuestraErrorConexion() {
   if (g_silencios == 0) MuestraErrorOLEDB(kErrorConexion);
+}
+// A connection refused because the private folder was deleted or replaced says so, in the
+// program's words, as the saves do.
+void MuestraErrorConexion(const ErrorBaseDatos &e) {
+  if (e.ObtenCodigo() != kErrorBaseDatosCarpetaSustituida) return MuestraErrorConexion();
+  if (g_silencios == 0) (void)DirTemporalIntacto(true);
 }
 } // namespace
 
@@ -50,7 +59,8 @@ TModuloDatosOLEDB::~TModuloDatosOLEDB() {
   if (temporal.empty()) return;
   std::error_code ec;
   const fs::path intercambio = temporal / "proyecto.mdb";
-  if (fs::exists(rutaBaseDatos_, ec) && fs::equivalent(rutaBaseDatos_, intercambio, ec))
+  if (RutaEnCarpetaBloqueoIntacta(rutaBaseDatos_) && fs::exists(rutaBaseDatos_, ec) &&
+      fs::equivalent(rutaBaseDatos_, intercambio, ec))
     fs::remove(rutaBaseDatos_, ec);
 }
 
@@ -72,8 +82,8 @@ bool TModuloDatosOLEDB::ConectaMDB() {
   try {
     ConexionMDB.Abre();
     return true;
-  } catch (const ErrorBaseDatos &) {
-    MuestraErrorConexion();
+  } catch (const ErrorBaseDatos &e) {
+    MuestraErrorConexion(e);
     return false;
   }
 }

@@ -87,6 +87,9 @@ public:
   // Sets ConexionMDB to the file (closed when the file changed); the same file in another letter
   // case changes nothing. False (and "Error while connecting") on failure, or for a null file.
   bool PonBaseDatos(const char *fichero);
+  // Opens ConexionMDB; false after "Error while connecting", or after the box of DirTemporalIntacto
+  // when its file lies in the private folder and that folder was deleted or replaced (the
+  // connection then refuses every write there too: kErrorBaseDatosCarpetaSustituida).
   bool ConectaMDB();
   bool DesconectaMDB();
   // The file last set by PonBaseDatos; null when none was ever set. The module keeps ownership.

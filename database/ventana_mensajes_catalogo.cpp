@@ -16,6 +16,7 @@
 #include "core/plano.h"
 #include "core/plano_actual.h"
 #include "core/proyecto.h"
+#include "core/proyecto_dir_trabajo.h"
 #include "core/referencia_catalogo.h"
 #include "core/referencias_producto.h"
 #include "core/servicios_gestor_proyectos.h"
@@ -114,11 +115,11 @@ bool ActualizaReferenciasProyecto(const char *errorTramos) {
     return false;
   }
   if (Protege([m] { return m->ActualizaDatosReferenciasPlano(ObtenPlanoActual()); }) == MODULO_DATOS_FALLO) {
-    Aviso(foco, FormateaC(TextoCadena(512), ObtenDirTemporal().c_str(), "proyecto.mdb"), 21);
+    Aviso(foco, TextoFalloBaseDatosTemporal(ObtenDirTemporal()), 21);
     return false;
   }
   if (GuardaPlanoActual() != GUARDA_PLANO_ACTUAL_OK) {
-    Aviso(foco, TextoCadena(79), 21);
+    Aviso(foco, TextoFalloGuardaPlanoActual(), 21);
     return false;
   }
   return true;

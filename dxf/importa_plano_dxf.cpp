@@ -48,29 +48,6 @@ std::string TextoPolilineasCortadas(int32_t cortadas) {
                    cortadas);
 }
 
-// Whether the plan, fitted to all its elements (hidden ones too: they may be shown and the plan
-// fitted to them later) with the command's margin, keeps a view the plan file can hold.
-bool VentanaPlanoLegible(const Plano *plano) {
-  bool hay = false;
-  double r[4] = {};
-  for (const Recinto *e : Elementos<const Recinto>(plano->recintos))
-    for (const Punto p : PuntosDe(e)) {
-      if (!hay) {
-        r[0] = r[2] = p.x;
-        r[1] = r[3] = p.y;
-        hay = true;
-      }
-      r[0] = std::min(r[0], p.x);
-      r[2] = std::max(r[2], p.x);
-      r[1] = std::max(r[1], p.y);
-      r[3] = std::min(r[3], p.y);
-    }
-  if (!hay) return true;
-  AnnadeMargenVentana(r);
-  return MedidaPlanoLegible(r[0]) && MedidaPlanoLegible(r[1]) && MedidaPlanoLegible(r[2]) &&
-         MedidaPlanoLegible(r[3]) && MedidaPlanoLegible(r[2] - r[0]) && MedidaPlanoLegible(r[1] - r[3]);
-}
-
 // The plan as it was before the import: the elements and layers it brought taken out again.
 void DeshazImportacion(Plano *plano, const std::unordered_set<Recinto *> &previos,
                        const std::vector<std::string> &capasPrevias) {
@@ -121,9 +98,9 @@ int32_t ImportaPlanoDXF() {
     }
     const char *titulo = TextoCadena(205);
     // A drawing reaching beyond what a plan file holds would give a plan that cannot be saved and
-    // opened again: it is refused whole.
+    // opened again once fitted to it (hidden layers too: they may be shown): it is refused whole.
     if ((lector.ObtenEstado() == PARSER_DXF_OK || lector.ObtenEstado() == PARSER_DXF_FALLO) &&
-        !VentanaPlanoLegible(plano)) {
+        !EscalaPlanoLegible(*plano, 1.0)) {
       DeshazImportacion(plano, previos, capasPrevias);
       MuestraCajaMensaje(nullptr, TextoFueraDeLimite(), titulo, MB_OK | MB_ICONEXCLAMATION);
       return IMPORTA_DXF_FUERA_DE_LIMITE;

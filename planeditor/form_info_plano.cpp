@@ -6,6 +6,7 @@
 #include "core/lista.h"
 #include "core/plano.h"
 #include "core/plano_actual.h"
+#include "core/proyecto_dir_trabajo.h"
 #include "core/protege_manejador.h"
 #include "core/proyecto.h"
 #include "core/proyecto_dir_trabajo.h"
@@ -85,6 +86,7 @@ int CopiaBaseAlDirTrabajo() {
 }
 
 void RestauraBaseDesdeDirTrabajo() {
+  if (!DirTemporalIntacto(false)) return; // nothing to put back into a folder that is not ours
   const auto &s = ObtenServiciosGestorProyectos();
   // A restore that fails has shown its own message; the dialog's message follows.
   if (s.copiaBaseDatosADirTrabajo) (void)s.copiaBaseDatosADirTrabajo();
@@ -236,6 +238,8 @@ void TFormInfoPlano::AvisoEdit(QLineEdit *edit, const std::string &texto, int ti
 }
 
 void TFormInfoPlano::AvisoBaseDatos(int texto) {
+  // The database failed because the private folder may no longer be written: that is what is said.
+  if (!DirTemporalIntacto(true)) return;
   const std::string base = FormateaC(TextoCadena(512), ObtenDirTemporal().c_str(), "proyecto.mdb");
   MuestraCajaMensaje(this, FormateaC("%s\n\n", TextoCadena(texto)) + base, TextoCadena(21),
                      MB_OK | MB_ICONEXCLAMATION);
@@ -243,9 +247,12 @@ void TFormInfoPlano::AvisoBaseDatos(int texto) {
 
 void TFormInfoPlano::bitbtAceptarClick() {
   if (!ModuloDatosOLEDB) return;
+  // Plan files and the database are written into the private folder: not once it was deleted or
+  // replaced (nor is anything undone there afterwards).
+  if (!DirTemporalIntacto(true)) return;
   // 1. The current plan saved and the lists refreshed.
   if (GuardaPlanoActual() != GUARDA_PLANO_ACTUAL_OK) {
-    MuestraCajaMensaje(this, TextoCadena(79), TextoCadena(21), MB_OK | MB_ICONEXCLAMATION);
+    MuestraCajaMensaje(this, TextoFalloGuardaPlanoActual(), TextoCadena(21), MB_OK | MB_ICONEXCLAMATION);
     return;
   }
   ActualizaGridsPrincipal();
@@ -335,6 +342,7 @@ void TFormInfoPlano::Modifica(const std::string &rutaVieja, const std::string &r
       AvisoEdit(edFichero, FormateaC(TextoCadena(421), ficheroNuevo.c_str()), 8);
       return;
     }
+    if (!DirTemporalIntacto(true)) return;
     fs::rename(rutaVieja, rutaNueva, ec);
     if (ec) {
       AvisoEdit(edFichero, FormateaC(TextoCadena(424), ficheroViejo.c_str(), ficheroNuevo.c_str()), 8);
@@ -343,7 +351,7 @@ void TFormInfoPlano::Modifica(const std::string &rutaVieja, const std::string &r
   }
   auto deshazRenombre = [&] {
     std::error_code e2;
-    if (!mismo) fs::rename(rutaNueva, rutaVieja, e2);
+    if (!mismo && DirTemporalIntacto(false)) fs::rename(rutaNueva, rutaVieja, e2);
   };
 
   Plano *actual = ObtenPlanoActual();
@@ -410,7 +418,7 @@ void TFormInfoPlano::Duplica(const std::string &rutaVieja, const std::string &ru
   }
   auto borraCopia = [&] {
     std::error_code e2;
-    fs::remove(rutaNueva, e2);
+    if (DirTemporalIntacto(false)) fs::remove(rutaNueva, e2);
   };
   // The copy is made on a record read from the copied file; the open plan takes its new identity
   // only once the database work has succeeded.
@@ -494,7 +502,7 @@ void TFormInfoPlano::Crea(const std::string &rutaNueva) {
   if (fallo) {
     RestauraBaseDesdeDirTrabajo();
     std::error_code e2;
-    fs::remove(rutaNueva, e2);
+    if (DirTemporalIntacto(false)) fs::remove(rutaNueva, e2);
     AvisoBaseDatos(1220);
   } else {
     ReconstruyeListaPlanosProyecto();

@@ -9,6 +9,7 @@
 #include "core/caras_rotulo.h"
 #include "core/colores_editor.h"
 #include "core/gestor_productos.h"
+#include "core/proyecto_dir_trabajo.h"
 #include "core/redondeo.h"
 #include "core/gestor_proyectos.h"
 #include "core/lista.h"
@@ -121,8 +122,8 @@ bool TFormVenProductos::CompruebaColocacion(const ProductoColocado *producto, st
 
 void TFormVenProductos::MuestraErrorBaseDatos(const char *titulo, bool aviso) {
   if (aviso) EmiteAviso();
-  (void)MuestraCajaMensaje(this, FormateaC(TextoCadena(512), ObtenDirTemporal().c_str(), "proyecto.mdb"),
-                           titulo, MB_OK | MB_ICONEXCLAMATION); // an OK box: nothing to choose
+  (void)MuestraCajaMensaje(this, TextoFalloBaseDatosTemporal(ObtenDirTemporal()), titulo,
+                           MB_OK | MB_ICONEXCLAMATION); // an OK box: nothing to choose
 }
 
 void TFormVenProductos::AvisaListasYCatalogo() {

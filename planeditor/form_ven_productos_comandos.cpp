@@ -106,7 +106,8 @@ int32_t TFormVenProductos::SustituyeReferenciaPlano(const char *codViejo, const 
                                                     const char *nomNuevo, const char *codNuevo) {
   Plano *plano = ObtenPlanoActual();
   if (GuardaPlanoActual() != GUARDA_PLANO_ACTUAL_OK) {
-    (void)MuestraCajaMensaje(this, TextoCadena(79), TextoCadena(8), MB_OK | MB_ICONEXCLAMATION); // OK only
+    (void)MuestraCajaMensaje(this, TextoFalloGuardaPlanoActual(), TextoCadena(8),
+                             MB_OK | MB_ICONEXCLAMATION); // OK only
     return SUSTITUYE_FALLO;
   }
   plano->modificado = 0;
@@ -125,7 +126,8 @@ int32_t TFormVenProductos::SustituyeReferenciaPlano(const char *codViejo, const 
     resultado = SUSTITUYE_FALLO;
   if (resultado == SUSTITUYE_OK) {
     if (GuardaPlanoActual() != GUARDA_PLANO_ACTUAL_OK) {
-      (void)MuestraCajaMensaje(this, TextoCadena(79), TextoCadena(8), MB_OK | MB_ICONEXCLAMATION); // OK only
+      (void)MuestraCajaMensaje(this, TextoFalloGuardaPlanoActual(), TextoCadena(8),
+                               MB_OK | MB_ICONEXCLAMATION); // OK only
       // The products in memory are about to be replaced by the file's.
       VaciaSeleccion();
       (void)RecargaPlanoActual(); // a failed read leaves the plan as it is; the failure is reported
@@ -147,7 +149,8 @@ int32_t TFormVenProductos::SustituyeReferenciaTodosPlanos(const char *codViejo, 
   VuelveAReposo();
   Plano *plano = ObtenPlanoActual();
   if (GuardaPlanoActual() != GUARDA_PLANO_ACTUAL_OK) {
-    (void)MuestraCajaMensaje(this, TextoCadena(79), TextoCadena(8), MB_OK | MB_ICONEXCLAMATION); // OK only
+    (void)MuestraCajaMensaje(this, TextoFalloGuardaPlanoActual(), TextoCadena(8),
+                             MB_OK | MB_ICONEXCLAMATION); // OK only
     return SUSTITUYE_FALLO;
   }
   plano->modificado = 0;

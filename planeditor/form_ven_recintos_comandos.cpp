@@ -6,6 +6,7 @@
 #include "core/gestor_proyectos.h"
 #include "core/lista.h"
 #include "core/medidas_recinto.h"
+#include "core/proyecto_dir_trabajo.h"
 #include "core/puntos_plano.h"
 #include "core/recinto_en_curso.h"
 #include "core/seleccion_recintos.h"
@@ -187,7 +188,7 @@ void TFormVenRecintos::DesplazaOrigen(Punto p) {
     (void)MuestraCajaMensaje(this, TextoCadena(20), TextoCadena(21), MB_OK | MB_ICONEXCLAMATION); // OK only
     return;
   }
-  const std::string fallo = FormateaC(TextoCadena(512), ObtenDirTrabajo().c_str(), "proyecto.mdb");
+  const std::string fallo = TextoFalloBaseDatosTemporal(ObtenDirTrabajo());
   if (DesplazaTramosProductoPlano(plano->identificador, p.x, p.y) != 0) {
     (void)MuestraCajaMensaje(this, fallo, TextoCadena(21), MB_OK | MB_ICONERROR); // OK only
     return;

@@ -24,6 +24,7 @@
 #include "core/primitivas_plano.h"
 #include "core/primitivas_rop.h"
 #include "core/protege_manejador.h"
+#include "core/proyecto_dir_trabajo.h"
 #include "core/punto_seguridad.h"
 #include "core/puntos_plano.h"
 #include "core/recinto_en_curso.h"
@@ -797,8 +798,10 @@ void TFormVenRecintos::EscalaContenidoPlano(Plano *plano, double factor) {
   // The runs and the placed luminaires live in the database and change first, so that a failure
   // leaves the plan, its runs and its luminaires at one scale; the memory the plan's elements need
   // for it is had before any of them.
-  // A step that takes the plan's scale or view beyond what a plan file holds would leave a plan
-  // that cannot be saved and opened again: it is refused before anything changes.
+  // A step that takes the plan's scale, its view or the view fitted to the whole plan (any wall,
+  // area, product, point, exit, stair or drawing element, in view or not) beyond what a plan file
+  // holds would leave a plan that cannot be saved and opened again: it is refused before anything
+  // changes.
   if (factor > 0.0 && !EscalaPlanoLegible(*plano, factor)) {
     (void)MuestraCajaMensaje(this,
                              FormateaC(TextoNombrado("ESCALA_FUERA_DE_LIMITE",
@@ -813,7 +816,7 @@ void TFormVenRecintos::EscalaContenidoPlano(Plano *plano, double factor) {
     (void)MuestraCajaMensaje(this, TextoCadena(20), TextoCadena(21), MB_OK | MB_ICONEXCLAMATION); // OK only
     return;
   }
-  const std::string fallo = FormateaC(TextoCadena(512), ObtenDirTrabajo().c_str(), "proyecto.mdb");
+  const std::string fallo = TextoFalloBaseDatosTemporal(ObtenDirTrabajo());
   if (!(factor > 0.0) || EscalaTramosProductoPlano(plano->identificador, factor) != 0) {
     (void)MuestraCajaMensaje(this, fallo, TextoCadena(21), MB_OK | MB_ICONERROR); // OK only
     return;

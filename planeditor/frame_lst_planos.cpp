@@ -539,7 +539,7 @@ void TFrameLstPlanos::bitbtVisualizarClick() {
     };
     if (actual->modificado && GuardaPlanoActual() != GUARDA_PLANO_ACTUAL_OK) {
       cierraProgreso();
-      AvisoPlanos(this, TextoCadena(79), 21);
+      AvisoPlanos(this, TextoFalloGuardaPlanoActual(), 21);
       ActualizaGridsPrincipal();
       return;
     }

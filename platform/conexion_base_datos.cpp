@@ -3,6 +3,7 @@
 #include "platform/consulta_base_datos.h"
 #include "platform/error_base_datos.h"
 #include "platform/fallo_base_datos.h"
+#include "platform/instancia_unica.h"
 #include "platform/mayusculas.h"
 #include "platform/texto_sin_caso.h"
 #include "platform/tipos_jet.h"
@@ -52,6 +53,7 @@ void ConexionBaseDatos::Abre() {
   if (bd_) return;
   CuentaLlamadaBaseDatos();
   if (fichero_.empty()) throw ErrorBaseDatos("no se ha indicado la base de datos");
+  CompruebaCarpetaEscritura();
   sqlite3 *bd = nullptr;
   int rc = sqlite3_open_v2(fichero_.c_str(), &bd, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   try {
@@ -76,6 +78,13 @@ void ConexionBaseDatos::Abre() {
     throw;
   }
   bd_ = bd;
+}
+
+void ConexionBaseDatos::CompruebaCarpetaEscritura() const {
+  if (!RutaEnCarpetaBloqueoIntacta(fichero_))
+    throw ErrorBaseDatos("la carpeta de " + fichero_.string() +
+                             " ya no es la que el programa usaba al empezar: no se escribe en ella",
+                         kErrorBaseDatosCarpetaSustituida);
 }
 
 void ConexionBaseDatos::Cierra() {

@@ -32,7 +32,9 @@ public:
   const std::filesystem::path &ObtenFichero() const { return fichero_; }
 
   // Opens the file (nothing when open already). Fails for a missing file or one that is not a
-  // database. Cierra closes every query of the connection and rolls back an open transaction.
+  // database, and (kErrorBaseDatosCarpetaSustituida) for a file of the program's private folder
+  // once that folder was deleted or replaced: every statement that would write is refused so too,
+  // before it touches the file or makes a journal beside it. Cierra closes every query of the connection and rolls back an open transaction.
   void Abre();
   void Cierra();
   bool EstaAbierta() const { return bd_ != nullptr; }
@@ -54,6 +56,8 @@ public:
 
   // The open handle, opening the connection when it is closed. For the query objects.
   sqlite3 *ObtenManejador();
+  // Raises the refusal above when the file's folder may no longer be written.
+  void CompruebaCarpetaEscritura() const;
 
   // Creates a database file without tables (fails when the file exists).
   static void CreaBaseDatosVacia(const std::filesystem::path &fichero);

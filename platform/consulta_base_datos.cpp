@@ -85,6 +85,16 @@ void ConsultaBaseDatos::Prepara() {
   if (rc != SQLITE_OK) Falla(bd, rc, sql_);
   if (!st) throw ErrorBaseDatos("consulta vacía");
   stmt_ = st;
+  // A statement that writes (BEGIN IMMEDIATE included) is refused, before it runs, in a folder
+  // that may no longer be written.
+  if (!sqlite3_stmt_readonly(st)) {
+    try {
+      conexion_->CompruebaCarpetaEscritura();
+    } catch (...) {
+      Cierra();
+      throw;
+    }
+  }
   if (sqlite3_bind_parameter_count(st) != static_cast<int>(parametros_.size())) {
     Cierra();
     throw ErrorBaseDatos("número de parámetros distinto del de la consulta [" + sql_ + "]");

@@ -13,7 +13,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <numbers>
 #include <optional>
 #include <vector>
@@ -56,8 +58,14 @@ bool CajaSinRecortar(const ContextoDispositivo &dc, const QRect &caja) {
 }
 
 QRect CajaDePuntos(const QPolygon &puntos, int margen) {
-  QRect caja = puntos.boundingRect();
-  return caja.adjusted(-margen, -margen, margen, margen);
+  const QRect caja = puntos.boundingRect();
+  // Points at the edge of the pixel range (an element far outside the view) keep the box in it.
+  const auto acota = [](int64_t v) {
+    return static_cast<int>(
+        std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  };
+  return QRect(QPoint(acota(int64_t{caja.left()} - margen), acota(int64_t{caja.top()} - margen)),
+               QPoint(acota(int64_t{caja.right()} + margen), acota(int64_t{caja.bottom()} + margen)));
 }
 
 int AnchoPlumaDispositivo(const ContextoDispositivo &dc) {

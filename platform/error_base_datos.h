@@ -6,6 +6,11 @@
 #include <stdexcept>
 #include <string>
 
+// The code of a refusal of our own layer: the database file lies in the program's private folder
+// and that folder was deleted or replaced while the program ran (RutaEnCarpetaBloqueoIntacta):
+// nothing is opened or written there.
+inline constexpr int kErrorBaseDatosCarpetaSustituida = -2;
+
 class ErrorBaseDatos : public std::runtime_error {
 public:
   // codigo: the provider's result code, or -1 for a failure of our own layer.

@@ -3,6 +3,8 @@
 #include "platform/carpetas_sistema.h"
 
 #include <cerrno>
+#include <filesystem>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -81,6 +83,19 @@ EstadoInstancia TomaBloqueoInstancia(const char *nombre) {
   }
   BloqueosTomados()[ruta] = {fd, dir};
   return EstadoInstancia::OBTENIDA;
+}
+
+bool RutaEnCarpetaBloqueoIntacta(const std::filesystem::path &ruta) {
+  const std::filesystem::path normal = ruta.lexically_normal();
+  for (const auto &[bloqueo, tomado] : BloqueosTomados()) {
+    const std::filesystem::path carpeta = std::filesystem::path(CarpetaDe(bloqueo)).lexically_normal();
+    // Under the folder: its path, component by component, begins the written one.
+    auto c = carpeta.begin(), r = normal.begin();
+    for (; c != carpeta.end() && r != normal.end() && *c == *r; ++c, ++r) {}
+    const bool dentro = (c == carpeta.end() || (std::next(c) == carpeta.end() && c->empty()));
+    if (dentro) return MismaCarpeta(CarpetaDe(bloqueo), tomado.carpeta);
+  }
+  return true;
 }
 
 bool CarpetaBloqueoIntacta(const std::string &carpeta) {

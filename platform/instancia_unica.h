@@ -6,6 +6,7 @@
 // open as well, so that the program can tell when its path no longer names it.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 enum class EstadoInstancia {
@@ -24,3 +25,8 @@ EstadoInstancia TomaBloqueoInstancia(const char *nombre);
 // (on a shared folder without the sticky bit) move it away and put a link in its place, while
 // the program runs: nothing must then be written there. True for a folder of no lock held.
 bool CarpetaBloqueoIntacta(const std::string &carpeta);
+// The same for anything to be written at `ruta`: false when the path lies in the folder of a lock
+// this process holds (the folder itself, or anything under it by its path as written) and that
+// folder is no longer intact; true otherwise. What writes into the private folder (its files,
+// the working folder, the databases kept there) asks this before it writes.
+bool RutaEnCarpetaBloqueoIntacta(const std::filesystem::path &ruta);

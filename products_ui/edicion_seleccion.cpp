@@ -5,6 +5,7 @@
 #include "calculation/rejilla_calculo.h"
 #include "calculation/trazador.h"
 #include "core/caras_rotulo.h"
+#include "core/proyecto_dir_trabajo.h"
 #include "core/texto_nombrado.h"
 #include "core/gestor_proyectos.h"
 #include "core/lista.h"
@@ -97,9 +98,8 @@ int32_t TerminaCambioSeleccion(int32_t escritos) {
 } // namespace
 
 void MuestraFalloBaseProductos(QWidget *propietario) {
-  (void)MuestraCajaMensaje(propietario,
-                           FormateaC(TextoCadena(512), ObtenDirTemporal().c_str(), "proyecto.mdb"),
-                           TextoCadena(21), MB_OK | MB_ICONEXCLAMATION); // an OK box: nothing to choose
+  (void)MuestraCajaMensaje(propietario, TextoFalloBaseDatosTemporal(ObtenDirTemporal()), TextoCadena(21),
+                           MB_OK | MB_ICONEXCLAMATION); // an OK box: nothing to choose
 }
 
 void RedibujaCoberturaProducto(const ProductoColocado *producto) {

@@ -10,6 +10,7 @@
 #include "core/numero_decimal.h"
 #include "core/producto_colocado.h"
 #include "core/protege_manejador.h"
+#include "core/proyecto_dir_trabajo.h"
 #include "core/referencia_catalogo.h"
 #include "core/referencias_producto.h"
 #include "core/tabla_cadenas.h"
@@ -450,8 +451,8 @@ void TFormEdiProd::BitBtnAceptarClick() {
     LiberaProductoColocado(guardada);
     setResult(0);
     if (falloBase)
-      (void)MuestraCajaMensaje(this, FormateaC(TextoCadena(512), ObtenDirTemporal().c_str(), "proyecto.mdb"),
-                               TextoCadena(21), MB_OK | MB_ICONEXCLAMATION); // an OK box
+      (void)MuestraCajaMensaje(this, TextoFalloBaseDatosTemporal(ObtenDirTemporal()), TextoCadena(21),
+                               MB_OK | MB_ICONEXCLAMATION); // an OK box
     return;
   }
   LiberaProductoColocado(guardada);

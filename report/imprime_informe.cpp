@@ -324,7 +324,8 @@ namespace {
 int ImprimeInformeProyectoSinProteger(TFormTrabajo *trabajo) {
   // 1. The current plan saved.
   if (GuardaPlanoActual() != 0) {
-    Mensaje(trabajo, 79, 8, MB_ICONEXCLAMATION);
+    (void)MuestraCajaMensaje(Propietario(trabajo), TextoFalloGuardaPlanoActual(), TextoCadena(8),
+                             MB_ICONEXCLAMATION); // OK only
     return INFORME_ERROR;
   }
   if (Plano *p = ObtenPlanoActual()) p->modificado = 0;

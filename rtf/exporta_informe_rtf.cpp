@@ -327,7 +327,8 @@ int ExportaPlano(Plano *plano) {
 
 int ExportaProyecto() {
   if (GuardaPlanoActual() != 0) {
-    (void)MuestraCajaMensaje(ObtenVentanaConFoco(), TextoCadena(79), TextoCadena(8), MB_ICONEXCLAMATION);
+    (void)MuestraCajaMensaje(ObtenVentanaConFoco(), TextoFalloGuardaPlanoActual(), TextoCadena(8),
+                             MB_ICONEXCLAMATION);
     return EXPORTA_RTF_ERROR;
   }
   if (Plano *p = ObtenPlanoActual()) p->modificado = 0;

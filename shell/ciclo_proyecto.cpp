@@ -257,7 +257,7 @@ bool TFormPrincipal::GuardarProClick() {
   EnviaCierraBaseExportacion();
   if (GuardaPlanoActual() != GUARDA_PLANO_ACTUAL_OK) {
     ActualizaGrids();
-    Aviso(this, TextoCadena(79), 8);
+    Aviso(this, TextoFalloGuardaPlanoActual(), 8);
     return false;
   }
   ObtenPlanoActual()->modificado = 0;
@@ -274,7 +274,7 @@ bool TFormPrincipal::GuardarcomoProClick() {
   if (CompruebaDirTrabajoParaGuardar() != CARPETA_PROYECTO_OK) return false;
   EnviaCierraBaseExportacion();
   if (GuardaPlanoActual() != GUARDA_PLANO_ACTUAL_OK) {
-    Aviso(this, TextoCadena(79), 8);
+    Aviso(this, TextoFalloGuardaPlanoActual(), 8);
     return false;
   }
   Proyecto *proyecto = ObtenProyecto();

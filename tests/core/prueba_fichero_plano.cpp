@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -343,6 +345,101 @@ TEST_F(FicheroPlanoPrueba, NoSeEscribeUnPlanoQueNoSePuedeLeer) {
   EXPECT_EQ(CargaPlano(&leido, Ruta()), CARGA_PLANO_OK);
   EXPECT_EQ(leido.vistaDerecha, kMedidaPlanoMaxima);
   LiberaContenidoPlano(&leido);
+}
+
+// A change of scale is judged on everything the plan holds, not on its view: whatever lies far
+// outside it (a hidden layer's drawing too), the view fitted to the whole plan afterwards, with its
+// margin, must still be one the file holds. The plan: a wall at the origin in a 20 x 15 m view, and
+// one thing 1.02e14 m away, so that a factor of 10 takes it (and the fitted view) past 1e15 m.
+TEST_F(FicheroPlanoPrueba, LaEscalaSeJuzgaSobreTodoLoQueGuardaElPlano) {
+  constexpr double kLejos = 1.02e14;
+  struct Caso {
+    const char *nombre;
+    std::function<void(Plano *)> pon;
+  } casos[] = {
+      {"wall",
+       [](Plano *p) {
+         AnnadeRecinto(p, RECINTO_PARED, {{kLejos, 5}, {kLejos, 6}});
+       }},
+      {"area",
+       [](Plano *p) {
+         AnnadeRecinto(p, RECINTO_AREA, {{5, 5}, {kLejos, 5}, {kLejos, 6}});
+       }},
+      {"drawing element on a hidden layer",
+       [](Plano *p) {
+         CapaDXF *capa = CreaCapaDXF("LEJOS", 0, 7, "CONTINUOUS");
+         capa->visible = 0;
+         AnnadeCapaDXF(p->capas, capa);
+         AnnadeRecinto(p, RECINTO_DIBUJO_DXF, {{kLejos, 0}, {kLejos, 1}});
+         static_cast<Recinto *>(ListaObtenUltimo(p->recintos))->capa = capa;
+       }},
+      {"product",
+       [](Plano *p) {
+         ProductoColocado *lum = CreaProductoColocado(p->productos);
+         lum->referencia = "LUM-1";
+         lum->x = kLejos;
+         ListaAnnade(p->productos, lum);
+       }},
+      {"point object",
+       [](Plano *p) {
+         double normal[3] = {0, 0, 1};
+         ListaAnnade(p->puntosSeguridad, CreaPuntoSeguridad(PUNTO_EXTINTOR, 3, -kLejos, 1.2, normal));
+       }},
+      {"exit", [](Plano *p) { AnnadeSalidaPlano(p, CreaSalida(SALIDA_EMERGENCIA, -kLejos, 4)); }},
+      {"stair",
+       [](Plano *p) {
+         p->escaleras = CreaListaEscaleras();
+         Escalera *e = CreaEscalera();
+         e->lado1 = CreaListaPuntosEscalera();
+         ListaAnnade(e->lado1, CreaPuntoEscalera(1, 2));
+         ListaAnnade(e->lado1, CreaPuntoEscalera(1, kLejos));
+         AnnadeEscalera(p->escaleras, e);
+       }},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nombre);
+    Plano *p = CreaPlano();
+    IniciaPlano(nullptr, p);
+    p->vistaIzquierda = 0;
+    p->vistaArriba = 15;
+    p->vistaDerecha = 20;
+    p->vistaAbajo = 0;
+    p->escala = 0.05;
+    AnnadeRecinto(p, RECINTO_PARED, {{0, 0}, {1, 1}});
+    EXPECT_TRUE(EscalaPlanoLegible(*p, 10.0)) << "the view and the wall at the origin alone";
+    c.pon(p);
+    EXPECT_TRUE(EscalaPlanoLegible(*p, 1.0));
+    EXPECT_TRUE(EscalaPlanoLegible(*p, 8.0));
+    EXPECT_FALSE(EscalaPlanoLegible(*p, 10.0));
+    EXPECT_TRUE(MedidasPlanoValidas(*p)) << "the view itself stays readable";
+    LiberaPlano(p);
+  }
+  // A coordinate that is no number is no measure at any factor.
+  AnnadeRecinto(plano, RECINTO_PARED, {{0, 0}, {std::numeric_limits<double>::quiet_NaN(), 1}});
+  EXPECT_FALSE(EscalaPlanoLegible(*plano, 1.0));
+}
+
+// A plan data measure beyond the limit is named: which one and its value.
+TEST_F(FicheroPlanoPrueba, LaMedidaIlegibleSeNombra) {
+  EXPECT_FALSE(BuscaMedidaPlanoIlegible(*plano));
+  struct Caso {
+    double Plano::*campo;
+    double valor;
+    MedidaPlano medida;
+  } casos[] = {{&Plano::escala, 1e16, MedidaPlano::ESCALA},
+               {&Plano::alturaTecho, -2e15, MedidaPlano::ALTURA_TECHO},
+               {&Plano::alturaPeana, 3e15, MedidaPlano::ALTURA_PEANA},
+               {&Plano::vistaAbajo, -4e15, MedidaPlano::VISTA},
+               {&Plano::alturaPuntos, 5e15, MedidaPlano::ALTURA_PUNTOS}};
+  for (const Caso &c : casos) {
+    const double antes = plano->*c.campo;
+    plano->*c.campo = c.valor;
+    const std::optional<MedidaPlanoIlegible> m = BuscaMedidaPlanoIlegible(*plano);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->medida, c.medida);
+    EXPECT_EQ(m->valor, c.valor);
+    plano->*c.campo = antes;
+  }
 }
 
 TEST_F(FicheroPlanoPrueba, UnSDATAntiguoSeLee) {

@@ -264,12 +264,23 @@ TEST(InstanciaUnica, LaCarpetaDelBloqueoBorradaOSustituidaSeReconoce) {
     ASSERT_EQ(ObtenCarpetaTemporalPrivada(), carpeta);
     EXPECT_TRUE(CarpetaBloqueoIntacta(carpeta.string()));
     EXPECT_TRUE(CarpetaBloqueoIntacta(carpeta.string() + "/"));
+    // What is written in it, by any path that names something inside.
+    const fs::path dentro[] = {carpeta / "proyecto.mdb", carpeta / "PROYTMP" / "01Sotano.pln",
+                               carpeta / "PROYTMP" / ".." / "PLANO.TMP", fs::path(carpeta.string() + "/"),
+                               carpeta};
+    // And what is not: a neighbour whose name begins as the folder's, a path that climbs out.
+    const fs::path fuera[] = {fs::path(carpeta.string() + "x") / "proyecto.mdb",
+                              carpeta / ".." / "otra" / "proyecto.mdb", CarpetaPrueba() / "otra" / "f"};
+    for (const fs::path &r : dentro) EXPECT_TRUE(RutaEnCarpetaBloqueoIntacta(r)) << r;
     c.cambia(carpeta);
     EXPECT_FALSE(CarpetaBloqueoIntacta(carpeta.string()));
     EXPECT_TRUE(CarpetaBloqueoIntacta((CarpetaPrueba() / "otra").string())) << "no lock was taken there";
+    for (const fs::path &r : dentro) EXPECT_FALSE(RutaEnCarpetaBloqueoIntacta(r)) << r;
+    for (const fs::path &r : fuera) EXPECT_TRUE(RutaEnCarpetaBloqueoIntacta(r)) << r;
     if (fs::is_symlink(carpeta)) fs::remove(carpeta);
     EXPECT_EQ(CompruebaOtraInstancia(NOMBRE_MUTEX), EstadoOtraInstancia::NINGUNA);
     EXPECT_TRUE(CarpetaBloqueoIntacta(carpeta.string()));
+    EXPECT_TRUE(RutaEnCarpetaBloqueoIntacta(carpeta / "proyecto.mdb"));
     EXPECT_TRUE(fs::is_regular_file(carpeta / NOMBRE_MUTEX)) << "the lock is held in the folder there now";
   }
   EXPECT_TRUE(fs::is_empty(ajena));

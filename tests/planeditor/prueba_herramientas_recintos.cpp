@@ -495,6 +495,44 @@ TEST_F(HerramientasRecintos, CambioDeEscalaMasAllaDelLimiteSeRechaza) {
   LiberaContenidoPlano(&leido);
 }
 
+// The scale step is judged on the whole plan, not on the view: a wall far outside the view that the
+// factor would take past the largest measure a plan file holds refuses it, with the limit given,
+// the plan unchanged; fitted to the whole plan afterwards, the plan is still saved and opened.
+TEST_F(HerramientasRecintos, CambioDeEscalaSeJuzgaSobreTodoElPlanoNoSoloLaVista) {
+  Recinto *cerca = AnnadeRectangulo(RECINTO_OBSTACULO, 1, 1, 3, 2);
+  Recinto *lejos = AnnadeRecinto(RECINTO_PARED, {{1.02e14, 1}, {1.02e14, 2}}, false);
+  const double escala = ObtenPlanoActual()->escala;
+  LimpiaCajasMostradas();
+  PonGanchoCajaMensaje([](const CajaMensajeMostrada &c) { return BotonPorDefectoCaja(c.tipo); });
+  ventana->IniciaCambioEscala();
+  Click(2, 5);
+  QTimer::singleShot(0, [] {
+    auto *d = qobject_cast<TFormEscala *>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    d->edLongitud->setText(QStringLiteral("40"));
+    d->bitbtAceptar->click();
+  });
+  Click(6, 5); // 4 m measured, 40 typed: the view would be 200 m wide, the wall at 1.02e15 m
+  PonGanchoCajaMensaje(nullptr);
+  EXPECT_EQ(ventana->ObtenEstado(), E::Reposo);
+  ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
+  EXPECT_EQ(ObtenCajasMostradas()[0].texto,
+            "Este cambio de escala llevaría el plano más allá de 1e+15 m, la mayor "
+            "medida que guarda un plano.\n\nNo se ha cambiado la escala.");
+  EXPECT_EQ(Puntos(lejos)[0].x, 1.02e14);
+  EXPECT_EQ(Puntos(cerca)[0].x, 1);
+  EXPECT_EQ(ObtenPlanoActual()->escala, escala);
+  EXPECT_EQ(ObtenPlanoActual()->vistaDerecha, 20);
+
+  ventana->MuestraPlanoCompleto();
+  EXPECT_GT(ObtenPlanoActual()->vistaDerecha, 1.02e14);
+  const std::filesystem::path ruta = CarpetaPrueba() / "escalado.pln";
+  ASSERT_EQ(GuardaPlano(ObtenPlanoActual(), ruta), GUARDA_PLANO_OK);
+  Plano leido;
+  EXPECT_EQ(CargaPlano(&leido, ruta), CARGA_PLANO_OK);
+  LiberaContenidoPlano(&leido);
+}
+
 class OrigenRecintos : public HerramientasRecintos {
 protected:
   void SetUp() override {
@@ -530,7 +568,8 @@ TEST_F(OrigenRecintos, NuevoOrigenRestaElPuntoDeTodo) {
 
 // Memory short for the point list an imported drawing element needs once the new scale or origin
 // takes its points beyond its store's range: the program says so, and the plan, its runs and its
-// luminaires stay as they were (no element half-way).
+// luminaires stay as they were (no element half-way). A drawing that reaches that far is beyond
+// what a plan file holds, so the change of scale is refused for that first, as plainly.
 TEST_F(OrigenRecintos, SinMemoriaNiLaEscalaNiElOrigenCambianNada) {
   constexpr double kLejos = std::numeric_limits<float>::max();
   AlmacenRecintos almacen;
@@ -542,9 +581,9 @@ TEST_F(OrigenRecintos, SinMemoriaNiLaEscalaNiElOrigenCambianNada) {
   plano->modificado = 0;
   const double escala = plano->escala;
   const std::string luminaria = Luminaria(), tramo = Tramo();
-  auto nadaCambio = [&](const char *que) {
+  auto nadaCambio = [&](const char *que, const std::string &caja) {
     SCOPED_TRACE(que);
-    EXPECT_EQ(cajas, std::vector<std::string>{TextoCadena(20)});
+    EXPECT_EQ(cajas, std::vector<std::string>{caja});
     EXPECT_NEAR(Puntos(r)[2].x, 10, kTol);
     EXPECT_NEAR(Puntos(r)[2].y, 10, kTol);
     EXPECT_EQ(lejos->puntos, nullptr);
@@ -566,12 +605,14 @@ TEST_F(OrigenRecintos, SinMemoriaNiLaEscalaNiElOrigenCambianNada) {
   });
   Click(6, 5);
   ListaSimulaFaltaMemoria(0);
-  nadaCambio("scale");
+  nadaCambio("scale",
+             "Este cambio de escala llevaría el plano más allá de 1e+15 m, la mayor medida que guarda "
+             "un plano.\n\nNo se ha cambiado la escala.");
 
   ListaSimulaFaltaMemoria(1);
   ventana->DesplazaOrigen({-1e54, 0});
   ListaSimulaFaltaMemoria(0);
-  nadaCambio("origin");
+  nadaCambio("origin", TextoCadena(20));
 }
 
 // Adding an area left of the others moves the plan, its runs and its luminaires, in memory and in

@@ -10,6 +10,8 @@
 #include "core/tabla_cadenas.h"
 #include "core/texto_error_sistema.h"
 #include "core/configuracion_general.h"
+#include "core/plano.h"
+#include "core/plano_actual.h"
 #include "core/capa_dxf.h"
 #include "core/producto_colocado.h"
 #include "core/punto_seguridad.h"
@@ -453,6 +455,26 @@ TEST_F(VentanasEnIngles, ElAvisoDelFicheroDeDefinicionNoGuardado) {
   ASSERT_TRUE(ingles);
   EXPECT_EQ(ObtenCajasMostradas()[0].texto,
             FormateaC(std::string(*ingles).c_str(), "/sin/permiso/normas.dat"));
+}
+
+// Why a plan was not saved, in English: which measure is beyond the limit, with its value.
+TEST_F(VentanasEnIngles, LaMedidaQueImpideGuardarElPlano) {
+  Plano *plano = ObtenPlanoActual();
+  const double antes = plano->vistaDerecha;
+  plano->vistaDerecha = 2e15;
+  const std::string texto = TextoFalloGuardaPlanoActual();
+  plano->vistaDerecha = antes;
+  const auto buscado = [](const char *nombre) {
+    const auto t = ObtenModuloIdioma()->BuscaTexto(nombre);
+    EXPECT_TRUE(t) << nombre;
+    return t ? std::string(*t) : std::string();
+  };
+  EXPECT_EQ(texto, std::string(ObtenModuloIdioma()->BuscaCadena(79)) + "\n\n" +
+                       FormateaC(buscado("PLANO_FUERA_DE_LIMITE").c_str(),
+                                 buscado("PLANO_MEDIDA_VISTA").c_str(), 2e15, 1e15) +
+                       "\n\n" + buscado("PLANO_VISTA_ACERQUE"));
+  EXPECT_EQ(texto.rfind("The plan could not be saved correctly\n\n", 0), 0u) << texto;
+  EXPECT_NE(texto.find("The view of the plan is 2e+15, beyond 1e+15 m"), std::string::npos) << texto;
 }
 
 // The marks of the projects listed that do not read or that a newer version wrote.
