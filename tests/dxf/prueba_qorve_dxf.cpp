@@ -721,6 +721,20 @@ struct Interfaz {
     };
     return f;
   }
+  // The command run on a drawing chosen as the user would, in the language of `idioma` (null:
+  // Spanish): the text of its one box, and the outcome's own text (string 210) in that language.
+  static std::pair<std::string, std::string> CajaDeImportacion(const std::string &dibujo,
+                                                               const ModuloIdioma *idioma) {
+    if (idioma) IniciaIdioma(idioma);
+    Prepara(EscribeFicheroPrueba(CarpetaPrueba() / "importado.dxf", dibujo));
+    EXPECT_EQ(ImportaPlanoDXF(), IMPORTA_DXF_OK);
+    PonGanchoCajaMensaje(nullptr);
+    const auto &cajas = ObtenCajasMostradas();
+    std::pair<std::string, std::string> r{
+        cajas.size() == 1 ? cajas[0].texto : std::to_string(cajas.size()) + " cajas", TextoCadena(210)};
+    if (idioma) IniciaIdioma();
+    return r;
+  }
   // The command set to import the file as the user would choose it, every box answered by default.
   static void Prepara(const fs::path &ruta, int32_t modoTrabajo = 1) {
     llamadas.clear();
@@ -924,10 +938,11 @@ TEST_F(ImportaDXF, ComandoConFicherosQueNoSirven) {
     ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
     // What a damaged file gave is said as for a whole one: here, a drawing without its unit.
     EXPECT_EQ(ObtenCajasMostradas()[0].texto,
-              c.cadena == 209 ? std::string(TextoCadena(209)) +
-                                    "\n\nEl dibujo no declara la unidad de sus medidas: han entrado como metros y "
-                                    "mide 1 × 0 m. Si no está en metros, use \"Escalar\" en la paleta del plano."
-                              : std::string(TextoCadena(c.cadena)));
+              c.cadena == 209
+                  ? std::string(TextoCadena(209)) +
+                        "\n\nEl dibujo no declara la unidad de sus medidas: han entrado como metros y "
+                        "mide 1 × 0 m. Si no está en metros, use \"Escalar\" en la paleta del plano."
+                  : std::string(TextoCadena(c.cadena)));
     EXPECT_EQ(ObtenCajasMostradas()[0].tipo & MB_ICONEXCLAMATION, static_cast<uint32_t>(MB_ICONEXCLAMATION));
     EXPECT_EQ(Elementos().size(), c.elementos);
     // A damaged file goes on with what was read; the others end the command there.
@@ -1151,13 +1166,9 @@ TEST_F(ImportaDXF, ComandoDiceLoQueNoImporto) {
       LiberaProyectoYPlanoActual();
       ReiniciaProyecto();
       ReiniciaPlanoActual();
-      if (enIngles) IniciaIdioma(ingles.get());
-      Interfaz::Prepara(EscribeFicheroPrueba(CarpetaPrueba() / "fuera.dxf", c.dibujo));
-      EXPECT_EQ(ImportaPlanoDXF(), IMPORTA_DXF_OK);
-      PonGanchoCajaMensaje(nullptr);
-      ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
-      const std::string &texto = ObtenCajasMostradas()[0].texto;
-      EXPECT_TRUE(texto.starts_with(TextoCadena(210))) << texto;
+      const auto [texto, importado] =
+          Interfaz::CajaDeImportacion(c.dibujo, enIngles ? ingles.get() : nullptr);
+      EXPECT_TRUE(texto.starts_with(importado)) << texto;
       const char *linea = enIngles ? c.ingles : c.espannol;
       if (linea) {
         EXPECT_NE(texto.find(std::string("\n\n") + linea), std::string::npos) << texto;
@@ -1166,7 +1177,6 @@ TEST_F(ImportaDXF, ComandoDiceLoQueNoImporto) {
       }
       if (enIngles) {
         EXPECT_EQ(texto.find("Sin importar"), std::string::npos) << texto;
-        IniciaIdioma();
       }
     }
   }
@@ -1227,16 +1237,10 @@ TEST_F(ImportaDXF, ComandoDiceLaUnidadDelDibujo) {
       // A wall of the user's far away: the size is the drawing's, not the plan's.
       Recinto *propio = CreaRecintoPorPuntos(RECINTO_PARED, {{-500, -500}, {-400, -500}}, false);
       ASSERT_EQ(ListaAnnade(Plan()->recintos, propio), LISTA_OK);
-      if (enIngles) IniciaIdioma(ingles.get());
-      Interfaz::Prepara(EscribeFicheroPrueba(CarpetaPrueba() / "unidad.dxf", c.dibujo));
-      EXPECT_EQ(ImportaPlanoDXF(), IMPORTA_DXF_OK);
-      PonGanchoCajaMensaje(nullptr);
-      ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
-      const std::string &texto = ObtenCajasMostradas()[0].texto;
+      const auto [texto, importado] =
+          Interfaz::CajaDeImportacion(c.dibujo, enIngles ? ingles.get() : nullptr);
       const char *linea = enIngles ? c.ingles : c.espannol;
-      EXPECT_EQ(texto,
-                linea ? std::string(TextoCadena(210)) + "\n\n" + linea : std::string(TextoCadena(210)));
-      if (enIngles) IniciaIdioma();
+      EXPECT_EQ(texto, linea ? importado + "\n\n" + linea : importado);
       double r[4];
       CalculaExtensionPlano(Plan(), r);
       EXPECT_EQ(r[2], 8000.0); // coordinates as they are
