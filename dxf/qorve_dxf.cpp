@@ -330,7 +330,9 @@ int32_t CuerdasComba(double comba) {
 bool QorveDXF::AnnadeArcoComba(const VerticeDXF &a, const VerticeDXF &b, std::vector<::Punto> &puntos,
                                size_t limite) const {
   const double dx = b.x - a.x, dy = b.y - a.y;
-  const double cuerda = std::hypot(dx, dy);
+  // hypot only where the squares leave the range of doubles: it costs several times a root.
+  double cuerda = std::sqrt(dx * dx + dy * dy);
+  if (!std::isfinite(cuerda)) cuerda = std::hypot(dx, dy);
   if (!(cuerda > 0) || !std::isfinite(cuerda)) return true;
   // Half the arc's angle, m = 2·atan(t) for a bulge t: sin m = 2t / (1 + t²) and cos m = (1 - t²) /
   // (1 + t²), written to stay within range for a bulge near 0 or huge.
