@@ -1,6 +1,6 @@
 #include "core/capa_dxf.h"
 
-#include <cstring>
+#include "platform/mayusculas.h"
 
 CapaDXF *CreaCapaDXF(const std::string &nombre, int32_t flags, int32_t color, const std::string &tipoLinea) {
   auto *capa = new CapaDXF;
@@ -9,15 +9,17 @@ CapaDXF *CreaCapaDXF(const std::string &nombre, int32_t flags, int32_t color, co
   capa->color = color;
   capa->tipoLinea = tipoLinea;
   capa->visible = color < 0 ? 0 : 1;
-  capa->ajena = nombre == "ORBEL" ? 0 : 1;
+  capa->ajena = MismaCapaDXF(nombre, "ORBEL") ? 0 : 1;
   return capa;
 }
 
 void LiberaCapaDXF(void *capa) { delete static_cast<CapaDXF *>(capa); }
 
+bool MismaCapaDXF(const std::string &a, const std::string &b) { return a == b || IgualSinMayusculas(a, b); }
+
 int ComparaNombreCapaDXF(const void *nombre, const void *capa) {
   if (!nombre || !capa) return 1;
-  return std::strcmp(static_cast<const char *>(nombre), static_cast<const CapaDXF *>(capa)->nombre.c_str());
+  return MismaCapaDXF(static_cast<const char *>(nombre), static_cast<const CapaDXF *>(capa)->nombre) ? 0 : 1;
 }
 
 Lista *CreaListaCapasDXF() {

@@ -1,6 +1,7 @@
 // CapaDXF: one layer of a DXF drawing imported into a plan. A plan keeps its layers in a Lista
-// created by CreaListaCapasDXF, which owns the records and finds them by name (case-sensitive).
-// The DXF import creates the records; the DXF layer dialog changes `visible`.
+// created by CreaListaCapasDXF, which owns the records and finds them by name without regard to
+// letter case, as CAD programs name layers ("Muros" and "MUROS" are one layer). The DXF import
+// creates the records; the DXF layer dialog changes `visible`.
 #pragma once
 
 #include "core/lista.h"
@@ -17,14 +18,16 @@ struct CapaDXF {
   int32_t color = 0; // DXF colour number; negative when the layer is off in the DXF file
   std::string tipoLinea;
   int32_t visible = 1; // 1 when the colour was not negative at creation
-  int32_t ajena = 1;   // 0 for the program's own layer "ORBEL", 1 for any other
+  int32_t ajena = 1;   // 0 for the program's own layer "ORBEL" (in any case), 1 for any other
 };
 
 // A new layer record with visible and ajena derived from the colour and the name.
 CapaDXF *CreaCapaDXF(const std::string &nombre, int32_t flags, int32_t color, const std::string &tipoLinea);
 // Element destructor of a layer list (takes a CapaDXF*).
 void LiberaCapaDXF(void *capa);
-// Comparator of a layer list: 0 when the key (a zero-terminated name) equals the layer's name.
+// Whether two layer names name the same layer (letter case aside).
+bool MismaCapaDXF(const std::string &a, const std::string &b);
+// Comparator of a layer list: 0 when the key (a zero-terminated name) names the layer.
 int ComparaNombreCapaDXF(const void *nombre, const void *capa);
 
 // A new empty layer list with its destructor and comparator; null when no memory.
@@ -33,5 +36,5 @@ Lista *CreaListaCapasDXF();
 void DestruyeListaCapasDXF(Lista *lista);
 // Appends a layer; the list's result code (LISTA_OK, LISTA_SIN_MEMORIA, LISTA_NULA).
 int AnnadeCapaDXF(Lista *lista, CapaDXF *capa);
-// The layer with that name, or null.
+// The layer of that name (letter case aside), or null.
 CapaDXF *BuscaCapaDXF(Lista *lista, const char *nombre);

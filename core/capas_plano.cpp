@@ -10,7 +10,7 @@
 namespace {
 
 bool EstaEnCapa(const Recinto *r, const CapaDXF *capa) {
-  return r && r->capa && static_cast<const CapaDXF *>(r->capa)->nombre == capa->nombre;
+  return r && r->capa && MismaCapaDXF(static_cast<const CapaDXF *>(r->capa)->nombre, capa->nombre);
 }
 
 // The plan's layer of that name; null when it has none.

@@ -7,7 +7,7 @@
 
 struct Plano;
 
-// Removes the named layer (case-sensitive) from the plan's layer list and every element drawn on
+// Removes the named layer (letter case aside) from the plan's layer list and every element drawn on
 // it from the element list, freeing both. 0, also when the layer is absent (nothing changes).
 int BorraCapaDXF(Plano *plano, const char *nombre);
 // Every element drawn on the named layers becomes a wall (type 4) with no layer; then the layers

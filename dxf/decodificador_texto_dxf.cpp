@@ -98,7 +98,7 @@ std::string DecodificadorTextoDXF::Decodifica(std::string_view bruto) const {
   if (simple) return std::string(bruto);
 
   std::string texto;
-  if (utf8_) {
+  if (EsUtf8()) {
     texto = TextoExternoAUtf8(bruto);
   } else if (pagina_ == "CP1252") {
     texto = Cp1252AUtf8(bruto);

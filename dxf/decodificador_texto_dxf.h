@@ -1,5 +1,5 @@
 // Turns the text values of a DXF file into UTF-8. Files of version AC1021 (R2007) and later are
-// UTF-8; older ones are in the code page their $DWGCODEPAGE names (ANSI_1252 when it is absent
+// UTF-8, as is a file that begins with a UTF-8 byte-order mark; older ones are in the code page their $DWGCODEPAGE names (ANSI_1252 when it is absent
 // or unknown). In every version a "\U+XXXX" sequence stands for one Unicode character.
 // The DXF reader feeds it the two header variables as it meets them.
 #pragma once
@@ -13,7 +13,9 @@ public:
   void PonVersion(std::string_view acadver);
   // The value of $DWGCODEPAGE ("ANSI_1252", "dos932" …).
   void PonPaginaCodigos(std::string_view dwgcodepage);
-  bool EsUtf8() const { return utf8_; }
+  // The file began with a UTF-8 byte-order mark: its texts are UTF-8 whatever its version says.
+  void PonMarcaUtf8() { marca_utf8_ = true; }
+  bool EsUtf8() const { return utf8_ || marca_utf8_; }
   // The code page used for files before AC1021, as the C library names it ("CP1252" …).
   const std::string &ObtenPaginaCodigos() const { return pagina_; }
 
@@ -24,6 +26,7 @@ public:
 
 private:
   bool utf8_ = false;
+  bool marca_utf8_ = false;
   std::string pagina_ = "CP1252";
 };
 

@@ -80,7 +80,15 @@ bool ParserDXF::RellenaBloque() {
   const size_t n = std::fread(bloque_.data(), 1, bloque_.size(), fichero_);
   inicio_bloque_ = 0;
   fin_bloque_ = n;
-  return n > 0;
+  if (primer_bloque_) {
+    primer_bloque_ = false;
+    // A UTF-8 byte-order mark, as some programs begin a text file: the file's texts are UTF-8.
+    if (n >= 3 && std::memcmp(bloque_.data(), "\xEF\xBB\xBF", 3) == 0) {
+      inicio_bloque_ = 3;
+      decodificador_.PonMarcaUtf8();
+    }
+  }
+  return n > inicio_bloque_;
 }
 
 bool ParserDXF::LeeLineaFichero(std::string &destino) {
@@ -342,6 +350,8 @@ int ParserDXF::LeeSeccionEntities() {
         r = LeeLWPolyline();
         continue;
       }
+      r = LeeEntidadNoLeida();
+      continue;
     }
     r = LeePar();
   }
@@ -353,18 +363,15 @@ namespace {
 
 // The groups each entity reads into its record, besides those every entity has.
 constexpr GrupoDXF<DatosArcoDXF> kGruposArco[] = {
-    {39, &DatosArcoDXF::Grosor},   {10, &DatosArcoDXF::XCentro}, {20, &DatosArcoDXF::YCentro},
-    {30, &DatosArcoDXF::ZCentro},  {40, &DatosArcoDXF::Radio},   {50, &DatosArcoDXF::AnguloInicio},
-    {51, &DatosArcoDXF::AnguloFin}, {210, &DatosArcoDXF::ExtrusionX}, {220, &DatosArcoDXF::ExtrusionY},
+    {39, &DatosArcoDXF::Grosor},     {10, &DatosArcoDXF::XCentro},     {20, &DatosArcoDXF::YCentro},
+    {30, &DatosArcoDXF::ZCentro},    {40, &DatosArcoDXF::Radio},       {50, &DatosArcoDXF::AnguloInicio},
+    {51, &DatosArcoDXF::AnguloFin},  {210, &DatosArcoDXF::ExtrusionX}, {220, &DatosArcoDXF::ExtrusionY},
     {230, &DatosArcoDXF::ExtrusionZ}};
-constexpr GrupoDXF<DatosCirculoDXF> kGruposCirculo[] = {{39, &DatosCirculoDXF::Grosor},
-                                                        {10, &DatosCirculoDXF::XCentro},
-                                                        {20, &DatosCirculoDXF::YCentro},
-                                                        {30, &DatosCirculoDXF::ZCentro},
-                                                        {40, &DatosCirculoDXF::Radio},
-                                                        {210, &DatosCirculoDXF::ExtrusionX},
-                                                        {220, &DatosCirculoDXF::ExtrusionY},
-                                                        {230, &DatosCirculoDXF::ExtrusionZ}};
+constexpr GrupoDXF<DatosCirculoDXF> kGruposCirculo[] = {
+    {39, &DatosCirculoDXF::Grosor},      {10, &DatosCirculoDXF::XCentro},
+    {20, &DatosCirculoDXF::YCentro},     {30, &DatosCirculoDXF::ZCentro},
+    {40, &DatosCirculoDXF::Radio},       {210, &DatosCirculoDXF::ExtrusionX},
+    {220, &DatosCirculoDXF::ExtrusionY}, {230, &DatosCirculoDXF::ExtrusionZ}};
 constexpr GrupoDXF<DatosPuntoDXF> kGruposPunto[] = {{10, &DatosPuntoDXF::X},
                                                     {20, &DatosPuntoDXF::Y},
                                                     {30, &DatosPuntoDXF::Z},
@@ -438,6 +445,19 @@ int ParserDXF::LeeEntidad(std::span<const GrupoDXF<Datos>> grupos, int (ParserDX
         g->campo);
   }
   (this->*entrega)(d);
+  return 0;
+}
+
+// Any other entity: its layer and paper-space groups, then EntidadNoLeida with its type.
+int ParserDXF::LeeEntidadNoLeida() {
+  const std::string tipo = par_.Valor;
+  DatosEntidadDXF d;
+  for (;;) {
+    if (LeePar() != 0) return -1;
+    if (par_.Codigo == 0) break;
+    if (par_.Codigo == 8 || par_.Codigo == 67) LeeGrupoEntidad(d);
+  }
+  EntidadNoLeida(tipo, d);
   return 0;
 }
 
@@ -668,5 +688,6 @@ int ParserDXF::Vertice(const DatosVerticeDXF &v) {
 }
 int ParserDXF::EntidadViewport() { return 0; }
 int ParserDXF::EntidadXline() { return 0; }
+int ParserDXF::EntidadNoLeida(const std::string &, const DatosEntidadDXF &) { return 0; }
 int ParserDXF::InicioSeccionObjects() { return 0; }
 int ParserDXF::FinSeccionObjects() { return 0; }

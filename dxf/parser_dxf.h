@@ -2,9 +2,12 @@
 // (sections, header variables, layers, and LINE, ARC, CIRCLE, POINT, POLYLINE/VERTEX and
 // LWPOLYLINE entities of the ENTITIES section) to virtual callbacks. It keeps no drawing: a derived
 // class overrides the callbacks (the plan import does). The base callbacks write a trace line to
-// the standard output and return 0, so the base class alone traces a file.
+// the standard output and return 0, so the base class alone traces a file. Every other entity of
+// the ENTITIES section is reported by its type, layer and paper-space group alone
+// (EntidadNoLeida), so that a reader can say what it left out.
 //
-// Lines may end in LF or CR LF. A line longer than 4095 bytes keeps its first 4095 and the rest is
+// Lines may end in LF or CR LF; a UTF-8 byte-order mark at the start is passed over (and makes the
+// file's texts UTF-8 whatever its version). A line longer than 4095 bytes keeps its first 4095 and the rest is
 // dropped, so the pairs stay in step. Texts reach the callbacks in UTF-8 (see
 // DecodificadorTextoDXF). Strings in the records belong to the reader and live until the callback
 // returns. Entities inside BLOCKS are not reported. Binary DXF is refused (state -2).
@@ -111,6 +114,9 @@ protected:
   virtual int EntidadXline();
   virtual int InicioSeccionObjects();
   virtual int FinSeccionObjects();
+  // An entity of the ENTITIES section of a type not read above ("INSERT", "TEXT", "ATTRIB",
+  // "SEQEND" …): its type as the file names it, and its groups 8 and 67. The base does nothing.
+  virtual int EntidadNoLeida(const std::string &tipo, const DatosEntidadDXF &datos);
 
 private:
   static constexpr size_t kLongitudMaxima = 4095;
@@ -138,6 +144,7 @@ private:
   int LeePolilinea();
   int LeeLWPolyline();
   int LeeVertice();
+  int LeeEntidadNoLeida();
 
   void LeeEntero(int32_t &campo) const;
   void LeeReal(double &campo) const;
@@ -159,5 +166,6 @@ private:
   bool error_ = false;              // a read error; never cleared
   bool estructura_erronea_ = false; // a pair out of place
   bool seccion_iniciada_ = false;
+  bool primer_bloque_ = true;
   DecodificadorTextoDXF decodificador_;
 };

@@ -19,8 +19,17 @@ TEST(CapaDXF, ListaDeCapasPorNombre) {
   EXPECT_EQ(cotas->visible, 0); // switched off in the DXF file
   EXPECT_EQ(cotas->ajena, 1);
   EXPECT_EQ(cotas->tipoLinea, "DASHED");
-  EXPECT_EQ(BuscaCapaDXF(capas, "cotas"), nullptr); // names compare with their case
-  EXPECT_EQ(BuscaCapaDXF(capas, "orbel"), nullptr);
+  // Names compare without regard to letter case, as CAD programs name layers, accented capitals too.
+  EXPECT_EQ(BuscaCapaDXF(capas, "cotas"), cotas);
+  EXPECT_EQ(BuscaCapaDXF(capas, "orbel"), orbel);
+  EXPECT_EQ(BuscaCapaDXF(capas, "COTA"), nullptr);
+  EXPECT_EQ(AnnadeCapaDXF(capas, CreaCapaDXF("Iluminación", 0, 2, "")), LISTA_OK);
+  EXPECT_NE(BuscaCapaDXF(capas, "ILUMINACIÓN"), nullptr);
+  EXPECT_EQ(BuscaCapaDXF(capas, "ILUMINACION"), nullptr);
+  // The program's own layer in any spelling.
+  CapaDXF *propia = CreaCapaDXF("Orbel", 0, 1, "");
+  EXPECT_EQ(propia->ajena, 0);
+  LiberaCapaDXF(propia);
   EXPECT_EQ(BuscaCapaDXF(capas, nullptr), nullptr);
   EXPECT_EQ(BuscaCapaDXF(nullptr, "ORBEL"), nullptr);
   EXPECT_EQ(AnnadeCapaDXF(nullptr, nullptr), LISTA_NULA);

@@ -40,9 +40,13 @@ TEST_F(CapasPlanoPrueba, BorrarUnaCapaQuitaSusElementosAunSeguidosYAlFinal) {
   EXPECT_EQ(Tipos(), (std::vector<int>{RECINTO_AREA, RECINTO_DIBUJO_DXF}));
   EXPECT_EQ(BuscaCapaDXF(plano->capas, "MUROS"), nullptr);
   EXPECT_NE(BuscaCapaDXF(plano->capas, "COTAS"), nullptr);
-  // An absent layer (names keep their case) changes nothing.
-  EXPECT_EQ(BorraCapaDXF(plano, "cotas"), 0);
+  // An absent layer changes nothing.
+  EXPECT_EQ(BorraCapaDXF(plano, "MUROS"), 0);
   EXPECT_EQ(ListaObtenNumElementos(plano->recintos), 2);
+  // A layer is named in any letter case, as CAD programs name it.
+  EXPECT_EQ(BorraCapaDXF(plano, "cotas"), 0);
+  EXPECT_EQ(BuscaCapaDXF(plano->capas, "COTAS"), nullptr);
+  EXPECT_EQ(Tipos(), (std::vector<int>{RECINTO_AREA}));
   EXPECT_EQ(BorraCapaDXF(nullptr, "COTAS"), 0);
 }
 
@@ -77,8 +81,8 @@ TEST_F(CapasPlanoPrueba, SinMemoriaNingunaCapaSeConvierte) {
   EXPECT_NE(BuscaCapaDXF(plano->capas, "COTAS"), nullptr);
 
   EXPECT_TRUE(ConvierteCapasEnObstaculos(plano, {"MUROS", "NADA", "COTAS", "MUROS"}));
-  EXPECT_EQ(Tipos(), (std::vector<int>{RECINTO_PARED, RECINTO_AREA, RECINTO_PARED, RECINTO_PARED, RECINTO_PARED,
-                                       RECINTO_PARED, RECINTO_PARED}));
+  EXPECT_EQ(Tipos(), (std::vector<int>{RECINTO_PARED, RECINTO_AREA, RECINTO_PARED, RECINTO_PARED,
+                                       RECINTO_PARED, RECINTO_PARED, RECINTO_PARED}));
   EXPECT_EQ(ListaObtenNumElementos(plano->capas), 0);
 }
 

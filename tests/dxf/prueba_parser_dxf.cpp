@@ -104,16 +104,18 @@ Lectura Lee(const std::string &contenido) {
 
 } // namespace
 
-// The same drawing with LF, CR LF and padded group codes gives the same callbacks and records.
+// The same drawing with LF, CR LF, padded group codes and a UTF-8 byte-order mark before its first
+// pair gives the same callbacks and records.
 TEST(ParserDXF, LeeElDibujoConCualquierFinDeLinea) {
   for (const std::string fin_linea : {"\n", "\r\n"}) {
-    for (const bool codigos_alineados : {false, true}) {
-      SCOPED_TRACE(testing::Message()
-                   << (fin_linea == "\n" ? "LF" : "CRLF") << " alineados=" << codigos_alineados);
+    for (const int forma : {0, 1, 2}) {
+      const bool codigos_alineados = forma == 1, marca = forma == 2;
+      SCOPED_TRACE(testing::Message() << (fin_linea == "\n" ? "LF" : "CRLF")
+                                      << " alineados=" << codigos_alineados << " marca=" << marca);
       Pares pares = Dibujo();
       if (codigos_alineados)
         for (auto &p : pares) p.first = std::string(3 - p.first.size() % 4, ' ') + p.first;
-      Lectura l = Lee(Texto(pares, fin_linea));
+      Lectura l = Lee((marca ? "\xEF\xBB\xBF" : "") + Texto(pares, fin_linea));
       EXPECT_EQ(l.procesa, 0);
       EXPECT_EQ(l.estado, 0);
       EXPECT_EQ(l.lector->eventos, kEventosDibujo);
@@ -489,4 +491,55 @@ TEST(ParserDXF, TrazaDeLaClaseBase) {
                    "Punto de la LWPOLYLINE : (2.00,3.00)\n"
                    "Fin de LwPolyline (en capa PUERTAS) de 2 puntos\n"
                    "Fin de Sección ENTITIES\n");
+}
+
+namespace {
+// The recording reader that also notes the entities it does not read.
+class LectorConNoLeidas : public LectorRegistroDXF {
+public:
+  using LectorRegistroDXF::LectorRegistroDXF;
+  std::vector<std::string> noLeidas;
+
+protected:
+  int EntidadNoLeida(const std::string &tipo, const DatosEntidadDXF &d) override {
+    noLeidas.push_back(tipo + " " + d.Capa + (d.EspacioPapel ? " papel" : ""));
+    return 0;
+  }
+};
+} // namespace
+
+// Every entity of ENTITIES the reader does not read is reported by its type, layer and paper-space
+// group, the parts of another one (ATTRIB, SEQEND) as they come; those inside BLOCKS are not. The
+// entities it reads around them are reported as ever.
+TEST(ParserDXF, EntidadesNoLeidasSeNombran) {
+  const std::string texto = Texto(Une({
+      Seccion("BLOCKS", {{"0", "BLOCK"}, {"2", "B"}, {"0", "TEXT"}, {"8", "BLOQUE"}, {"0", "ENDBLK"}}),
+      Seccion("ENTITIES", {{"0", "TEXT"},
+                           {"8", "TEXTOS"},
+                           {"1", "hola"},
+                           {"0", "INSERT"},
+                           {"8", "PUERTAS"},
+                           {"66", "1"},
+                           {"2", "B"},
+                           {"0", "ATTRIB"},
+                           {"8", "PUERTAS"},
+                           {"0", "SEQEND"},
+                           {"8", "PUERTAS"},
+                           {"0", "LINE"},
+                           {"8", "MUROS"},
+                           {"11", "1"},
+                           {"0", "HATCH"},
+                           {"67", "1"},
+                           {"8", "HOJA"},
+                           {"10", "0"},
+                           {"0", "ELLIPSE"}}),
+      kFin,
+  }));
+  const auto ruta = EscribeFicheroPrueba(CarpetaPrueba() / "no_leidas.dxf", texto);
+  LectorConNoLeidas lector(ruta);
+  EXPECT_EQ(lector.Procesa(), 0);
+  EXPECT_EQ(lector.noLeidas, (std::vector<std::string>{"TEXT TEXTOS", "INSERT PUERTAS", "ATTRIB PUERTAS",
+                                                       "SEQEND PUERTAS", "HATCH HOJA papel", "ELLIPSE "}));
+  EXPECT_EQ(lector.eventos, (std::vector<std::string>{"InicioBlocks", "FinBlocks", "InicioEntities",
+                                                      "Linea MUROS", "FinEntities"}));
 }

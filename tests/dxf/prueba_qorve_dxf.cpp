@@ -9,6 +9,7 @@
 #include "core/capas_plano.h"
 #include "core/fichero_plano.h"
 #include "core/gestor_proyectos.h"
+#include "core/idioma.h"
 #include "core/medidas_recinto.h"
 #include "core/lista.h"
 #include "core/operaciones_plano.h"
@@ -24,6 +25,8 @@
 #include "dxf/importa_plano_dxf.h"
 #include "platform/caja_mensaje.h"
 #include "platform/dialogos_fichero.h"
+#include "platform/mayusculas.h"
+#include "platform/modulo_idioma.h"
 
 #include <gtest/gtest.h>
 
@@ -33,8 +36,10 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
+#include <set>
 #include <random>
 #include <string>
 #include <vector>
@@ -130,7 +135,13 @@ TEST_F(ImportaDXF, CapasYEntidadesDeUnDibujoPequenno) {
   EXPECT_EQ(ObtenRecintoEnCurso()->numPuntos, 1);
   LiberaRecinto(TerminaRecintoEnCurso());
 
-  ASSERT_EQ(ListaObtenNumElementos(Plan()->capas), 3);
+  // The three of the table, and the circle's, which the table lacks, made as the entity names it.
+  ASSERT_EQ(ListaObtenNumElementos(Plan()->capas), 4);
+  auto *sinTabla = BuscaCapaDXF(Plan()->capas, "Sin tabla");
+  ASSERT_NE(sinTabla, nullptr);
+  EXPECT_EQ(sinTabla->color, 7);
+  EXPECT_EQ(sinTabla->visible, 1);
+  EXPECT_EQ(sinTabla->ajena, 1);
   auto *muros = BuscaCapaDXF(Plan()->capas, "MUROS");
   auto *apagada = BuscaCapaDXF(Plan()->capas, "Apagada");
   auto *orbel = BuscaCapaDXF(Plan()->capas, "ORBEL");
@@ -166,7 +177,7 @@ TEST_F(ImportaDXF, CapasYEntidadesDeUnDibujoPequenno) {
   }
   EXPECT_EQ(e[2]->cerrado, 1);
   EXPECT_EQ(e[2]->numPuntos, static_cast<int16_t>(polilinea.size()));
-  EXPECT_EQ(CapaDe(e[3]), "<ninguna>"); // the circle's layer is not in the table
+  EXPECT_EQ(CapaDe(e[3]), "Sin tabla"); // the circle's layer is not in the table
   EXPECT_EQ(e[3]->cerrado, 1);
   EXPECT_EQ(CapaDe(e[4]), "Apagada"); // the arc: open, from (2, 0) to (0, 2)
   EXPECT_EQ(e[4]->cerrado, 0);
@@ -183,8 +194,10 @@ TEST_F(ImportaDXF, SegundaImportacionComparteCapas) {
   capa->visible = 0; // the user hid it meanwhile
   ASSERT_EQ(Importa(Capas({{"A", 5, ""}, {"a", 2, ""}}) + Entidades(Dxf({{0, "LINE"}, {8, "A"}, {11, "2"}}))),
             0);
-  EXPECT_EQ(ListaObtenNumElementos(Plan()->capas), 2); // "a" differs from "A"
+  EXPECT_EQ(ListaObtenNumElementos(Plan()->capas), 1); // "a" is "A", as CAD programs name layers
   EXPECT_EQ(BuscaCapaDXF(Plan()->capas, "A"), capa);
+  EXPECT_EQ(BuscaCapaDXF(Plan()->capas, "a"), capa);
+  EXPECT_EQ(capa->nombre, "A");
   EXPECT_EQ(capa->color, 1);
   EXPECT_EQ(capa->visible, 0);
   const auto e = Elementos();
@@ -259,8 +272,16 @@ TEST_F(ImportaDXF, EntidadesConExtrusionCaenEnSuSitio) {
   // (2.5, x, y), so from above the points (2.5, 4) and (2.5, 6).
   ReiniciaProyecto();
   ReiniciaPlanoActual();
-  ASSERT_EQ(Importa(Entidades(Dxf({{0, "LWPOLYLINE"}, {90, "2"}, {38, "2.5"}, {10, "4"}, {20, "7"}, {10, "6"},
-                                   {20, "9"}, {210, "1"}, {220, "0"}, {230, "0"}}))),
+  ASSERT_EQ(Importa(Entidades(Dxf({{0, "LWPOLYLINE"},
+                                   {90, "2"},
+                                   {38, "2.5"},
+                                   {10, "4"},
+                                   {20, "7"},
+                                   {10, "6"},
+                                   {20, "9"},
+                                   {210, "1"},
+                                   {220, "0"},
+                                   {230, "0"}}))),
             0);
   ASSERT_EQ(Elementos().size(), 1u);
   EXPECT_EQ(ParesDe(Elementos()[0]), (std::vector<std::pair<double, double>>{{2.5, 4}, {2.5, 6}}));
@@ -297,14 +318,13 @@ TEST_F(ImportaDXF, SegmentosCombadosSonArcos) {
   ASSERT_GT(estadio.size(), 8u);
   EXPECT_EQ(estadio[0], (std::pair<double, double>{0, 0}));
   EXPECT_EQ(estadio[1], (std::pair<double, double>{4, 0}));
-  const size_t arriba =
-      static_cast<size_t>(std::find(estadio.begin(), estadio.end(), std::pair<double, double>{4, 2}) -
-                          estadio.begin());
+  const size_t arriba = static_cast<size_t>(
+      std::find(estadio.begin(), estadio.end(), std::pair<double, double>{4, 2}) - estadio.begin());
   ASSERT_LT(arriba + 1, estadio.size());
   EXPECT_EQ(estadio[arriba + 1], (std::pair<double, double>{0, 2}));
   revisaArco(estadio, 1, arriba, 4, 1, 1, [](auto p) { return p.first > 4; });
-  auto cierre = std::vector<std::pair<double, double>>(estadio.begin() + static_cast<long>(arriba) + 1,
-                                                        estadio.end());
+  auto cierre =
+      std::vector<std::pair<double, double>>(estadio.begin() + static_cast<long>(arriba) + 1, estadio.end());
   cierre.push_back(estadio[0]);
   revisaArco(cierre, 0, cierre.size() - 1, 0, 1, 1, [](auto p) { return p.first < 0; });
   // The R12 polyline: bulge -1 from (10, 0) to (12, 0), the half circle above (11, 0).
@@ -325,17 +345,21 @@ TEST_F(ImportaDXF, CombasExtremas) {
     double flechaMaxima; // the largest distance of a point from the chord's line
     bool sinPuntosIntermedios;
   } casos[] = {
-      {"1e-9", 10, 0, 10 * 1e-9 / 2, false},   // a rise of 5e-9 m over 10 m
-      {"-1e-6", 0, 10, 10 * 1e-6 / 2, false},  // clockwise, a rise of 5 µm
-      {"1", 0, 0, 0, true},                     // coincident vertices
-      {"1", 0.0001, 0, 0, true},                // a half circle of radius 0.05 mm, under 0.001 m
-      {"1e300", 1, 0, 1e300, false},            // all but a full turn: only finite points
+      {"1e-9", 10, 0, 10 * 1e-9 / 2, false},  // a rise of 5e-9 m over 10 m
+      {"-1e-6", 0, 10, 10 * 1e-6 / 2, false}, // clockwise, a rise of 5 µm
+      {"1", 0, 0, 0, true},                   // coincident vertices
+      {"1", 0.0001, 0, 0, true},              // a half circle of radius 0.05 mm, under 0.001 m
+      {"1e300", 1, 0, 1e300, false},          // all but a full turn: only finite points
   };
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.comba);
     ReiniciaProyecto();
     ReiniciaPlanoActual();
-    ASSERT_EQ(Importa(Entidades(Dxf({{0, "LWPOLYLINE"}, {10, "0"}, {20, "0"}, {42, c.comba}, {10, std::to_string(c.x1)},
+    ASSERT_EQ(Importa(Entidades(Dxf({{0, "LWPOLYLINE"},
+                                     {10, "0"},
+                                     {20, "0"},
+                                     {42, c.comba},
+                                     {10, std::to_string(c.x1)},
                                      {20, std::to_string(c.y1)}}))),
               0);
     ASSERT_EQ(Elementos().size(), 1u);
@@ -522,26 +546,38 @@ TEST_F(ImportaDXF, FicherosReales) {
     ASSERT_EQ(lector.ObtenEstado(), 0);
     ++importados;
 
-    std::vector<std::string> nombres;
+    // Layer names compare without regard to case: one layer per name of the table and per name
+    // an imported entity gives that the table lacks.
+    std::set<std::string> capas;
     for (const QJsonValue &v : esperado["layers_in_file"].toArray())
-      if (std::find(nombres.begin(), nombres.end(), v.toString().toStdString()) == nombres.end())
-        nombres.push_back(v.toString().toStdString());
-    EXPECT_EQ(ListaObtenNumElementos(Plan()->capas), static_cast<int32_t>(nombres.size()));
-
+      capas.insert(AMinusculas(v.toString().toStdString()));
     std::map<std::string, int> esperados, obtenidos;
     const QJsonObject pc = esperado["per_layer"].toObject();
     for (auto c = pc.begin(); c != pc.end(); ++c) {
       const QJsonObject t = c.value().toObject();
-      const bool enTabla = std::find(nombres.begin(), nombres.end(), c.key().toStdString()) != nombres.end();
       const int n = t["LINE"].toInt() + t["ARC"].toInt() + t["CIRCLE"].toInt() + t["POLYLINE"].toInt() +
                     t["LWPOLYLINE"].toInt();
-      if (n) esperados[enTabla ? c.key().toStdString() : "<ninguna>"] += n;
+      if (!n) continue;
+      esperados[AMinusculas(c.key().toStdString())] += n;
+      capas.insert(AMinusculas(c.key().toStdString()));
     }
+    EXPECT_EQ(ListaObtenNumElementos(Plan()->capas), static_cast<int32_t>(capas.size()));
     for (Recinto *r : Elementos()) {
-      ++obtenidos[CapaDe(r)];
+      ++obtenidos[AMinusculas(CapaDe(r))];
       EXPECT_EQ(r->tipo, RECINTO_DIBUJO_DXF);
       EXPECT_EQ(r->numPuntos, NumPuntosDe(r));
     }
+    // The model-space entities left out, by kind, as ezdxf counts them.
+    std::array<int32_t, NUM_TIPOS_NO_IMPORTADOS> fuera{};
+    const QJsonObject tipos = esperado["modelspace_types"].toObject();
+    for (auto t = tipos.begin(); t != tipos.end(); ++t) {
+      const std::string tipo = t.key().toStdString();
+      if (tipo == "LINE" || tipo == "ARC" || tipo == "CIRCLE" || tipo == "POLYLINE" || tipo == "LWPOLYLINE")
+        continue;
+      const int k = TipoNoImportadoDe(tipo);
+      if (k >= 0) fuera[static_cast<size_t>(k)] += t.value().toInt();
+    }
+    EXPECT_EQ(lector.ObtenNoImportadas(), fuera);
     EXPECT_EQ(obtenidos, esperados);
   }
   EXPECT_GE(importados, 15);
@@ -556,7 +592,9 @@ TEST_F(ImportaDXF, FicherosRealesEnCoordenadasDelMundo) {
     double extension[4];
     int32_t puntos; // -1: not checked
   } casos[] = {
-      {"mozman__ezdxf__POLI-ALL210_12.dxf", {1.399792, 11.646550, 17.651612, -2.394290}, -1}, // extrusion tilted
+      {"mozman__ezdxf__POLI-ALL210_12.dxf",
+       {1.399792, 11.646550, 17.651612, -2.394290},
+       -1}, // extrusion tilted
       {"mozman__ezdxf__forms.dxf", {-246.0, -183.661767, 770.0, -878.0}, -1},
       {"jscad__sample-files__floorplan.dxf", {-684.062148, 351.367132, 182.090281, -220.632868}, -1},
       {"jscad__sample-files__heart.dxf", {1.4092, 0.7608, 2.0087, -0.7365}, 2666}, // 2738 face records out
@@ -600,7 +638,7 @@ TEST_F(ImportaDXF, CopiasDannadas) {
     }
     std::vector<std::string> nombres;
     for (int32_t i = 1; i <= ListaObtenNumElementos(Plan()->capas); ++i)
-      nombres.push_back(static_cast<CapaDXF *>(ListaObtenElemento(Plan()->capas, i))->nombre);
+      nombres.push_back(AMinusculas(static_cast<CapaDXF *>(ListaObtenElemento(Plan()->capas, i))->nombre));
     std::sort(nombres.begin(), nombres.end());
     EXPECT_EQ(std::adjacent_find(nombres.begin(), nombres.end()), nombres.end());
     importados += Elementos().size();
@@ -683,6 +721,20 @@ struct Interfaz {
     };
     return f;
   }
+  // The command run on a drawing chosen as the user would, in the language of `idioma` (null:
+  // Spanish): the text of its one box, and the outcome's own text (string 210) in that language.
+  static std::pair<std::string, std::string> CajaDeImportacion(const std::string &dibujo,
+                                                               const ModuloIdioma *idioma) {
+    if (idioma) IniciaIdioma(idioma);
+    Prepara(EscribeFicheroPrueba(CarpetaPrueba() / "importado.dxf", dibujo));
+    EXPECT_EQ(ImportaPlanoDXF(), IMPORTA_DXF_OK);
+    PonGanchoCajaMensaje(nullptr);
+    const auto &cajas = ObtenCajasMostradas();
+    std::pair<std::string, std::string> r{
+        cajas.size() == 1 ? cajas[0].texto : std::to_string(cajas.size()) + " cajas", TextoCadena(210)};
+    if (idioma) IniciaIdioma();
+    return r;
+  }
   // The command set to import the file as the user would choose it, every box answered by default.
   static void Prepara(const fs::path &ruta, int32_t modoTrabajo = 1) {
     llamadas.clear();
@@ -723,7 +775,11 @@ TEST_F(ImportaDXF, ComandoImportaYConvierteLaCapaOrbel) {
   EXPECT_EQ(ObtenCarpetaUltimaImportacionDXF(), (CarpetaPrueba() / "planos").string());
   ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
   EXPECT_EQ(ObtenCajasMostradas()[0].titulo, "Importador de Planos");
-  EXPECT_EQ(ObtenCajasMostradas()[0].texto, TextoCadena(210));
+  // The drawing says no unit: the box says so, with the size it came in with.
+  EXPECT_EQ(ObtenCajasMostradas()[0].texto,
+            std::string(TextoCadena(210)) +
+                "\n\nEl dibujo no declara la unidad de sus medidas: han entrado como metros y mide 10 × 4 m. "
+                "Si no está en metros, use \"Escalar\" en la paleta del plano.");
   EXPECT_TRUE(ObtenCajasMostradas()[0].texto.starts_with("Fichero DXF importado correctamente."));
 
   // The "ORBEL" layer became walls of the user's own, with their points and closed flag.
@@ -826,7 +882,8 @@ TEST_F(ImportaDXF, ComandoRechazaDibujoMasAllaDelLimite) {
     ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
     if (c.resultado == IMPORTA_DXF_FUERA_DE_LIMITE) {
       EXPECT_NE(ObtenCajasMostradas()[0].texto.find("1e+15"), std::string::npos);
-      EXPECT_EQ(ObtenCajasMostradas()[0].tipo & MB_ICONEXCLAMATION, static_cast<uint32_t>(MB_ICONEXCLAMATION));
+      EXPECT_EQ(ObtenCajasMostradas()[0].tipo & MB_ICONEXCLAMATION,
+                static_cast<uint32_t>(MB_ICONEXCLAMATION));
       EXPECT_EQ(Elementos(), (std::vector<Recinto *>{propio}));
       EXPECT_EQ(ListaObtenNumElementos(Plan()->capas), 1);
       EXPECT_EQ(std::find(Interfaz::llamadas.begin(), Interfaz::llamadas.end(), "ventana"),
@@ -879,7 +936,13 @@ TEST_F(ImportaDXF, ComandoConFicherosQueNoSirven) {
     Interfaz::Prepara(ruta);
     ImportaPlanoDXF();
     ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
-    EXPECT_EQ(ObtenCajasMostradas()[0].texto, TextoCadena(c.cadena));
+    // What a damaged file gave is said as for a whole one: here, a drawing without its unit.
+    EXPECT_EQ(ObtenCajasMostradas()[0].texto,
+              c.cadena == 209
+                  ? std::string(TextoCadena(209)) +
+                        "\n\nEl dibujo no declara la unidad de sus medidas: han entrado como metros y "
+                        "mide 1 × 0 m. Si no está en metros, use \"Escalar\" en la paleta del plano."
+                  : std::string(TextoCadena(c.cadena)));
     EXPECT_EQ(ObtenCajasMostradas()[0].tipo & MB_ICONEXCLAMATION, static_cast<uint32_t>(MB_ICONEXCLAMATION));
     EXPECT_EQ(Elementos().size(), c.elementos);
     // A damaged file goes on with what was read; the others end the command there.
@@ -965,6 +1028,225 @@ TEST_F(ImportaDXF, ComandoSinElementosQueImportarFalla) {
   PonGanchoCajaMensaje(nullptr);
   PonGanchoDialogo([](const DialogoMostrado &) { return RespuestaDialogo{}; });
   EXPECT_EQ(ImportaPlanoDXF(), 1); // cancelled
+}
+
+// Layer names as CAD programs take them, without regard to letter case: the first spelling met is
+// the plan's layer, an entity on a layer the table lacks (or in a file without one) makes it, and
+// "ORBEL" in any spelling becomes walls (tests/fixtures/dibujos_dxf/README.md).
+TEST_F(ImportaDXF, ComandoTomaLasCapasSinDistinguirMayusculas) {
+  using Puntos = std::vector<std::pair<double, double>>;
+  struct Caso {
+    const char *fichero;
+    std::vector<std::string> capas;                    // the plan's, in order
+    std::map<std::string, std::vector<Puntos>> dibujo; // the drawing elements by layer
+    std::vector<Puntos> muros;
+  } casos[] = {
+      {"capas_mayusculas.dxf",
+       {"0", "Muros", "Puertas"},
+       {{"Muros", {{{0, 0}, {5, 0}}, {{5, 0}, {5, 4}}}}, {"Puertas", {{{1, 0}, {2, 0}}, {{3, 0}, {4, 0}}}}},
+       {{{0, 0}, {5, 0}, {5, 4}, {0, 4}}}},
+      {"sin_tablas.dxf",
+       {"A-WALL", "A-DOOR"},
+       {{"A-WALL", {{{0, 0}, {6, 0}}, {{6, 0}, {6, 3}}}}, {"A-DOOR", {{{2, 0}, {3, 0}}}}},
+       {{{1, 1}, {2, 1}, {2, 2}}}},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.fichero);
+    LiberaProyectoYPlanoActual();
+    ReiniciaProyecto();
+    ReiniciaPlanoActual();
+    Interfaz::Prepara(EscribeFicheroPrueba(CarpetaPrueba() / c.fichero, DibujoPropio(c.fichero)));
+    EXPECT_EQ(ImportaPlanoDXF(), IMPORTA_DXF_OK);
+    PonGanchoCajaMensaje(nullptr);
+    std::vector<std::string> capas;
+    for (int32_t i = 1; i <= ListaObtenNumElementos(Plan()->capas); ++i)
+      capas.push_back(static_cast<CapaDXF *>(ListaObtenElemento(Plan()->capas, i))->nombre);
+    EXPECT_EQ(capas, c.capas);
+    std::map<std::string, std::vector<Puntos>> dibujo;
+    std::vector<Puntos> muros;
+    for (Recinto *r : Elementos()) {
+      if (r->tipo == RECINTO_PARED) {
+        EXPECT_EQ(r->capa, nullptr);
+        muros.push_back(ParesDe(r));
+      } else {
+        dibujo[CapaDe(r)].push_back(ParesDe(r));
+      }
+    }
+    for (auto &[capa, elementos] : dibujo) std::sort(elementos.begin(), elementos.end());
+    EXPECT_EQ(dibujo, c.dibujo);
+    EXPECT_EQ(muros, c.muros);
+  }
+  // Every spelling finds the layer: the dialog hides and deletes by name.
+  ASSERT_NE(BuscaCapaDXF(Plan()->capas, "a-door"), nullptr);
+  EXPECT_EQ(BorraCapaDXF(Plan(), "a-Door"), 0);
+  EXPECT_EQ(BuscaCapaDXF(Plan()->capas, "A-DOOR"), nullptr);
+  EXPECT_EQ(Elementos().size(), 3u);
+}
+
+// A spline-fit POLYLINE (flag 4) gives its fitted curve (VERTEX flag 8) whether its frame's
+// control points (flag 16) come before or after it; one whose curve is missing keeps its frame.
+TEST_F(ImportaDXF, PolilineaAjustadaDaSuCurvaSinElMarco) {
+  using Puntos = std::vector<std::pair<double, double>>;
+  ASSERT_EQ(Importa(DibujoPropio("polilinea_spline.dxf")), 0);
+  std::map<std::string, Puntos> puntos;
+  std::map<std::string, uint16_t> cerrado;
+  for (Recinto *r : Elementos()) {
+    puntos[CapaDe(r)] = ParesDe(r);
+    cerrado[CapaDe(r)] = r->cerrado;
+  }
+  EXPECT_EQ(puntos, (std::map<std::string, Puntos>{{"CURVAS", {{0, 0}, {1, 1.5}, {2, 2}, {3, 1.5}, {4, 0}}},
+                                                   {"MUROS", {{11, 0.5}, {13, 0.5}, {13, 3.5}, {11, 3.5}}}}));
+  EXPECT_EQ(cerrado["CURVAS"], 0);
+  EXPECT_EQ(cerrado["MUROS"], 1);
+
+  ReiniciaProyecto();
+  ReiniciaPlanoActual();
+  std::string cuerpo = Dxf({{0, "POLYLINE"}, {8, "0"}, {66, "1"}, {70, "4"}});
+  for (auto [x, y] : {std::pair{"0", "0"}, {"2", "4"}, {"4", "0"}})
+    cuerpo += Dxf({{0, "VERTEX"}, {8, "0"}, {10, x}, {20, y}, {70, "16"}});
+  cuerpo += Dxf({{0, "SEQEND"}});
+  ASSERT_EQ(Importa(Entidades(cuerpo)), 0);
+  ASSERT_EQ(Elementos().size(), 1u);
+  EXPECT_EQ(ParesDe(Elementos()[0]), (Puntos{{0, 0}, {2, 4}, {4, 0}}));
+}
+
+// A UTF-8 byte-order mark before the first pair is passed over, and says the texts are UTF-8; a
+// file of the mark alone is still no DXF file.
+TEST_F(ImportaDXF, MarcaDeOrdenUtf8AlPrincipio) {
+  ASSERT_EQ(Importa(DibujoPropio("marca_utf8.dxf")), 0);
+  ASSERT_EQ(Elementos().size(), 1u);
+  EXPECT_EQ(CapaDe(Elementos()[0]), "Iluminación");
+  EXPECT_EQ(ParesDe(Elementos()[0]), (std::vector<std::pair<double, double>>{{0, 0}, {3, 0}}));
+  EXPECT_EQ(ListaObtenNumElementos(Plan()->capas), 2);
+  ReiniciaProyecto();
+  ReiniciaPlanoActual();
+  EXPECT_EQ(Importa("\xEF\xBB\xBF"), PARSER_DXF_NO_ES_DXF);
+  EXPECT_EQ(Importa("\xEF\xBB\xBF"
+                    "esto no es un dibujo\n"),
+            PARSER_DXF_NO_ES_DXF);
+  EXPECT_EQ(Importa("\xEF\xBB" + Entidades(Dxf({{0, "LINE"}, {11, "1"}}))), PARSER_DXF_NO_ES_DXF);
+}
+
+// The model-space entities the import leaves out are named in its box by kind, the most numerous
+// first, singular or plural, in both languages; those of paper space, of blocks, and the parts
+// of another entity (ATTRIB, SEQEND) are not counted.
+TEST_F(ImportaDXF, ComandoDiceLoQueNoImporto) {
+  struct Caso {
+    std::string dibujo;
+    const char *espannol, *ingles; // the line, or null for none
+  } casos[] = {
+      {DibujoPropio("no_importadas.dxf"),
+       "Sin importar: 3 referencias de bloque, 2 curvas spline, 2 textos, 1 elipse, 1 sombreado, 1 cota, "
+       "1 punto, 1 otra entidad.",
+       "Not imported: 3 block references, 2 splines, 2 texts, 1 ellipse, 1 hatch, 1 dimension, 1 point, "
+       "1 other entity."},
+      {Entidades(Dxf({{0, "LINE"},
+                      {8, "0"},
+                      {11, "1"},
+                      {0, "INSERT"},
+                      {8, "0"},
+                      {2, "B"},
+                      {0, "XLINE"},
+                      {8, "0"},
+                      {0, "RAY"},
+                      {8, "0"},
+                      {0, "SOLID"},
+                      {0, "IMAGE"},
+                      {0, "MLEADER"}})),
+       "Sin importar: 2 líneas auxiliares, 1 referencia de bloque, 1 directriz, 1 imagen, 1 relleno sólido.",
+       "Not imported: 2 construction lines, 1 block reference, 1 leader, 1 image, 1 solid fill."},
+      {Entidades(Dxf({{0, "LINE"}, {8, "0"}, {11, "1"}, {0, "TEXT"}, {67, "1"}, {0, "VIEWPORT"}})), nullptr,
+       nullptr},
+  };
+  auto ingles = ModuloIdioma::CargaFichero(CarpetaFuentes() / "languages" / "orbel_en.lng");
+  ASSERT_TRUE(ingles);
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.espannol ? c.espannol : "ninguna");
+    for (bool enIngles : {false, true}) {
+      LiberaProyectoYPlanoActual();
+      ReiniciaProyecto();
+      ReiniciaPlanoActual();
+      const auto [texto, importado] =
+          Interfaz::CajaDeImportacion(c.dibujo, enIngles ? ingles.get() : nullptr);
+      EXPECT_TRUE(texto.starts_with(importado)) << texto;
+      const char *linea = enIngles ? c.ingles : c.espannol;
+      if (linea) {
+        EXPECT_NE(texto.find(std::string("\n\n") + linea), std::string::npos) << texto;
+      } else {
+        EXPECT_EQ(texto.find(enIngles ? "Not imported" : "Sin importar"), std::string::npos) << texto;
+      }
+      if (enIngles) {
+        EXPECT_EQ(texto.find("Sin importar"), std::string::npos) << texto;
+      }
+    }
+  }
+}
+
+// The drawing's unit ($INSUNITS): one other than metres is named with the size the drawing came
+// in with and its size at that unit; none (absent, or 0 "unitless") is said with the size; metres
+// say nothing. The coordinates stay as they are.
+TEST_F(ImportaDXF, ComandoDiceLaUnidadDelDibujo) {
+  const std::string habitacion = DibujoPropio("habitacion_mm.dxf");
+  const auto conUnidad = [&habitacion](const char *valor) {
+    std::string d = habitacion;
+    const std::string de = "$INSUNITS\n70\n4\n";
+    const size_t p = d.find(de);
+    if (valor)
+      d.replace(p, de.size(), std::string("$INSUNITS\n70\n") + valor + "\n");
+    else
+      d.erase(p - 2, de.size() + 2);
+    return d;
+  };
+  struct Caso {
+    std::string dibujo;
+    const char *espannol, *ingles;
+  } casos[] = {
+      {habitacion,
+       "El dibujo declara sus medidas en milímetros: han entrado como metros y mide 8000 × 6000 m (a su "
+       "tamaño, 8 × 6 m). Para llevarlo a su tamaño use \"Escalar\" en la paleta del plano.",
+       "The drawing declares its measures in millimetres: they came in as metres and it measures 8000 × 6000 "
+       "m "
+       "(at its size, 8 × 6 m). To bring it to its size use \"Scale\" on the plan palette."},
+      {conUnidad("1"),
+       "El dibujo declara sus medidas en pulgadas: han entrado como metros y mide 8000 × 6000 m (a su "
+       "tamaño, "
+       "203.2 × 152.4 m). Para llevarlo a su tamaño use \"Escalar\" en la paleta del plano.",
+       "The drawing declares its measures in inches: they came in as metres and it measures 8000 × 6000 m "
+       "(at "
+       "its size, 203.2 × 152.4 m). To bring it to its size use \"Scale\" on the plan palette."},
+      {conUnidad("0"),
+       "El dibujo no declara la unidad de sus medidas: han entrado como metros y mide 8000 × 6000 m. Si no "
+       "está en metros, use \"Escalar\" en la paleta del plano.",
+       "The drawing does not declare the unit of its measures: they came in as metres and it measures 8000 × "
+       "6000 m. If it is not in metres, use \"Scale\" on the plan palette."},
+      {conUnidad(nullptr),
+       "El dibujo no declara la unidad de sus medidas: han entrado como metros y mide 8000 × 6000 m. Si no "
+       "está en metros, use \"Escalar\" en la paleta del plano.",
+       "The drawing does not declare the unit of its measures: they came in as metres and it measures 8000 × "
+       "6000 m. If it is not in metres, use \"Scale\" on the plan palette."},
+      {conUnidad("6"), nullptr, nullptr},
+  };
+  auto ingles = ModuloIdioma::CargaFichero(CarpetaFuentes() / "languages" / "orbel_en.lng");
+  ASSERT_TRUE(ingles);
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.espannol ? c.espannol : "metros");
+    for (bool enIngles : {false, true}) {
+      LiberaProyectoYPlanoActual();
+      ReiniciaProyecto();
+      ReiniciaPlanoActual();
+      // A wall of the user's far away: the size is the drawing's, not the plan's.
+      Recinto *propio = CreaRecintoPorPuntos(RECINTO_PARED, {{-500, -500}, {-400, -500}}, false);
+      ASSERT_EQ(ListaAnnade(Plan()->recintos, propio), LISTA_OK);
+      const auto [texto, importado] =
+          Interfaz::CajaDeImportacion(c.dibujo, enIngles ? ingles.get() : nullptr);
+      const char *linea = enIngles ? c.ingles : c.espannol;
+      EXPECT_EQ(texto, linea ? importado + "\n\n" + linea : importado);
+      double r[4];
+      CalculaExtensionPlano(Plan(), r);
+      EXPECT_EQ(r[2], 8000.0); // coordinates as they are
+      EXPECT_EQ(r[1], 6000.0);
+    }
+  }
 }
 
 } // namespace

@@ -74,29 +74,29 @@ TEST_F(DialogoCapasDXF, SinCapasSoloCerrar) {
 }
 
 TEST_F(DialogoCapasDXF, ListaOrdenadaConLasCapasVisiblesMarcadas) {
-  Capa("muros", true);
+  Capa("puertas", true);
   Capa("MUROS", false);
   Capa("Cotas", true);
   TFormDXF d(nullptr);
   d.MuestraCapas(Plan(), true, true, true, true);
-  EXPECT_EQ(Items(d), (std::vector<std::string>{"Cotas [x]", "MUROS [ ]", "muros [x]"}));
+  EXPECT_EQ(Items(d), (std::vector<std::string>{"Cotas [x]", "MUROS [ ]", "puertas [x]"}));
   EXPECT_EQ(Activos(d), (std::vector<bool>{true, true, true, true}));
 
-  // A check click on "MUROS" shows that layer only, not its lower-case namesake.
+  // A check click on "MUROS" shows that layer only.
   Plan()->modificado = 0;
   d.chLiBoxCapas->item(1)->setCheckState(Qt::Checked);
   EXPECT_EQ(BuscaCapaDXF(Plan()->capas, "MUROS")->visible, 1);
-  EXPECT_EQ(BuscaCapaDXF(Plan()->capas, "muros")->visible, 1);
+  EXPECT_EQ(BuscaCapaDXF(Plan()->capas, "puertas")->visible, 1);
   EXPECT_EQ(Activos(d), (std::vector<bool>{true, false, true, true})) << "no hidden layer left to delete";
   d.chLiBoxCapas->item(2)->setCheckState(Qt::Unchecked);
-  EXPECT_EQ(BuscaCapaDXF(Plan()->capas, "muros")->visible, 0);
+  EXPECT_EQ(BuscaCapaDXF(Plan()->capas, "puertas")->visible, 0);
   EXPECT_EQ(BuscaCapaDXF(Plan()->capas, "MUROS")->visible, 1);
 
   d.btDeseleccionarTodas->click();
-  EXPECT_EQ(Items(d), (std::vector<std::string>{"Cotas [ ]", "MUROS [ ]", "muros [ ]"}));
+  EXPECT_EQ(Items(d), (std::vector<std::string>{"Cotas [ ]", "MUROS [ ]", "puertas [ ]"}));
   EXPECT_EQ(Activos(d), (std::vector<bool>{false, true, true, true}));
   d.btSeleccionarTodas->click();
-  EXPECT_EQ(Items(d), (std::vector<std::string>{"Cotas [x]", "MUROS [x]", "muros [x]"}));
+  EXPECT_EQ(Items(d), (std::vector<std::string>{"Cotas [x]", "MUROS [x]", "puertas [x]"}));
   EXPECT_EQ(Activos(d), (std::vector<bool>{true, false, true, true}));
 }
 

@@ -22,6 +22,7 @@
 //   paleta 1|2|3             the plan-edit palette (1 signage on, drawing a route; 2 signage off,
 //                            drawing an obstacle polygon; 3 DXF layers and template, placing a point);
 //   dxf, punto, salida       the DXF layers, point object or exit dialog over the window;
+//   importadxf <fichero>     the DXF import of that file into the sample plan, with its box;
 //   escalera 1|2|3           the stair editor on a sample stair (page General, Tramos or
 //                            Balizamiento);
 //   infoplano 0|1|2          the plan record dialog (0 modify, 1 duplicate, 2 create);
@@ -46,6 +47,8 @@
 //                            placement mode of marker lights).
 // The window stays until it is closed. Every folder is taken from the environment, as
 // the program takes it: point XDG_DATA_HOME, TMPDIR and HOME at a scratch folder.
+#include "dxf/importa_plano_dxf.h"
+#include "platform/dialogos_fichero.h"
 #include "calculation/calculo_rejillas.h"
 #include "calculation/fotometrias_plano.h"
 #include "calculation/rejilla_calculo.h"
@@ -132,6 +135,7 @@
 #include "core/tabla_cadenas.h"
 #include "core/texto_nombrado.h"
 #include <QCheckBox>
+#include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include "shell/funciones_interfaz.h"
@@ -429,6 +433,14 @@ int main(int argc, char **argv) {
     }
   }
   if (pestana == "vertices" || pestana == "poligono") MuestraAreasEnCurso(ventana, pestana == "vertices");
+  if (pestana == "importadxf" && argc > 2) {
+    // The plan tab and the DXF import of the file given, as the palette's button starts it: its
+    // closing box is shown as the program shows it.
+    ventana.CambiaPestana(1);
+    const std::string fichero = argv[2];
+    PonGanchoDialogo([fichero](const DialogoMostrado &) { return RespuestaDialogo{true, fichero, ""}; });
+    QTimer::singleShot(500, [] { (void)ImportaPlanoDXF(); });
+  }
   if (pestana == "planos" || pestana == "plegado") {
     ventana.CambiaPestana(1);
     if (pestana == "plegado") ventana.PliegaPanelBusqueda();
