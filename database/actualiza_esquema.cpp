@@ -30,7 +30,14 @@ const char *NombreAntiguo(const char *tabla, const char *columna) {
 
 std::string ListaComas(const std::vector<std::string> &nombres) {
   std::string r;
+// GCC 12 at -O3 takes the standard library's insertion of the text before a string (the
+// "text" + string that follows) for a copy beyond the address space, overlapping itself: a false
+// alarm.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wrestrict"
   for (const std::string &n : nombres) r += (r.empty() ? "" : ",") + EntrecomillaNombre(n);
+#pragma GCC diagnostic pop
   return r;
 }
 
