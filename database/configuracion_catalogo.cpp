@@ -21,6 +21,7 @@
 #include "platform/error_base_datos.h"
 #include "platform/formato.h"
 #include "platform/mayusculas.h"
+#include "platform/procesos.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -345,7 +346,7 @@ uint16_t LeeUsaTablasSennalizacion(const char *nombre, const GestorFichConfig *i
 
 bool RegistraCatalogo(const char *programa, const char *nombre) {
   if (!programa || !nombre || !*programa) return false;
-  return EjecutaYEspera({programa, "REGISTRO"}, g_esperaRegistro) == 1;
+  return EjecutaYEspera({programa, "REGISTRO"}, PlazoEspera(g_esperaRegistro)) == 1;
 }
 
 void PonEsperaRegistroCatalogo(uint32_t milisegundos) { g_esperaRegistro = milisegundos; }

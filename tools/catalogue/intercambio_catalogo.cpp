@@ -7,6 +7,7 @@
 #include "platform/conexion_base_datos.h"
 #include "platform/error_base_datos.h"
 #include "platform/formato.h"
+#include "platform/procesos.h"
 
 namespace fs = std::filesystem;
 
@@ -14,7 +15,7 @@ namespace {
 
 std::string LeeIniOrbel(const char *clave) { return ObtenIniUsuario()->LeeValor("QORVE", clave, 1024); }
 
-// The reload broadcast waits at most this long for each window.
+// The reload broadcast waits at most this long for each window (stretched in a test run).
 constexpr uint32_t kMsRelee = 10000;
 
 } // namespace
@@ -102,6 +103,6 @@ EleccionCatalogo AnadeProductosProyecto(const std::string &catalogo,
   eleccion.escrita = true;
   for (size_t i = 0; i < productos.size(); i++)
     ((*nuevos)[i] ? eleccion.nuevas : eleccion.existentes).push_back(productos[i]->referencia);
-  DifundeMensajeBus(MensajesCatalogo[MC_RELEE_CATALOGO], 0, 0, std::nullopt, kMsRelee);
+  DifundeMensajeBus(MensajesCatalogo[MC_RELEE_CATALOGO], 0, 0, std::nullopt, PlazoEspera(kMsRelee));
   return eleccion;
 }
