@@ -619,7 +619,8 @@ def informe_impreso_cancelado(e):
 
 def clic(ventana, x, y):
     """A click at a point of the window (the main window fills the screen, without decorations),
-    and what it started done."""
+    once the program has done what came before, and what it started done."""
+    espera_quieto(ventana=ventana)
     subprocess.run(["xdotool", "mousemove", "--window", ventana, str(x), str(y), "click", "1"], capture_output=True)
     time.sleep(0.5)
     espera_quieto(ventana=ventana)
@@ -636,6 +637,7 @@ def escribe_bmp(ruta, ancho, alto):
 
 
 def doble_clic(ventana, x, y):
+    espera_quieto(ventana=ventana)
     subprocess.run(["xdotool", "mousemove", "--window", ventana, str(x), str(y), "click", "--repeat", "2",
                     "--delay", "80", "1"], capture_output=True)
     time.sleep(0.5)
@@ -2120,6 +2122,8 @@ def trabajo_completo(e):
         subprocess.run(["xdotool", "key", "Return"], capture_output=True)
         comprueba("[caja]" not in e.lee_salida(p)[inicio:].replace(creado, ""),
                   f"the RTF report showed another message: {e.lee_salida(p)[inicio:]}")
+        # The document may still be closing while its message shows: read once it is whole.
+        espera_documento(rtf, p, b"}")
         texto_rtf = comprueba_rtf(e, rtf)
         compara_resultados_rtf(texto_rtf, resultados)
         if texto_rtf is not None:
