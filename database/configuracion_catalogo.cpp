@@ -310,7 +310,14 @@ bool EsCatalogoDescartado(const char *nombre) {
 
 void DescartaCatalogo(const char *nombre) {
   if (!nombre || !*nombre || EsCatalogoDescartado(nombre) || !EstaCatalogoEnCatalogosIni(nombre)) return;
+// GCC 12 at -O3 takes the standard library's insertion of the text before a string (the
+// "text" + string that follows) for a copy beyond the address space, overlapping itself: a false
+// alarm.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wrestrict"
   g_descartados += (g_descartados.empty() ? "" : ",") + std::string(nombre);
+#pragma GCC diagnostic pop
 }
 
 void LiberaCatalogosDescartados() { g_descartados.clear(); }
