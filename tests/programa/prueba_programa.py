@@ -2122,8 +2122,6 @@ def trabajo_completo(e):
         subprocess.run(["xdotool", "key", "Return"], capture_output=True)
         comprueba("[caja]" not in e.lee_salida(p)[inicio:].replace(creado, ""),
                   f"the RTF report showed another message: {e.lee_salida(p)[inicio:]}")
-        # The document may still be closing while its message shows: read once it is whole.
-        espera_documento(rtf, p, b"}")
         texto_rtf = comprueba_rtf(e, rtf)
         compara_resultados_rtf(texto_rtf, resultados)
         if texto_rtf is not None:
