@@ -24,7 +24,7 @@ constexpr int kPlanos = 10;
 fs::path g_raiz;
 
 void PreparaEntorno() {
-  g_raiz = PreparaProyectoInforme("bench_informe_proyecto", "/tmp/orbel-banco-informe-XXXXXX", kPlanos);
+  g_raiz = PreparaProyectoInforme("bench_informe_proyecto", "orbel-banco-informe-XXXXXX", kPlanos);
 
   OpcionesInforme o{};
   for (int palabra : {0, 2, 7, 8, 17, 24, 18, 3, 4, 19, 5, 37}) o.opcion[palabra] = 1;

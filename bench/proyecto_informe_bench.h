@@ -6,6 +6,7 @@
 // there is no catalogue program here).
 #pragma once
 
+#include "calculation/fotometrias_plano.h"
 #include "calculation/rejilla_calculo.h"
 #include "core/carpetas_configuracion.h"
 #include "core/gestor_proyectos.h"
@@ -42,8 +43,10 @@ extern "C" const char *__lsan_default_suppressions() {
 }
 
 // Makes the project and returns its temporary root folder (removed by the caller). `programa`
-// names the Qt application; `plantilla` is the mkdtemp pattern of the root folder.
-inline std::filesystem::path PreparaProyectoInforme(const char *programa, std::string plantilla, int planos) {
+// names the Qt application; `plantilla` is the mkdtemp pattern of the root folder, made under the
+// system's temporary folder. Without the luminaires' photometric file the plans would calculate
+// nothing and the report measured would be a lesser one: the run stops, naming the file.
+inline std::filesystem::path PreparaProyectoInforme(const char *programa, const char *plantilla, int planos) {
   namespace fs = std::filesystem;
   if (!QApplication::instance()) {
     static int argc = 1;
@@ -52,8 +55,7 @@ inline std::filesystem::path PreparaProyectoInforme(const char *programa, std::s
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static QApplication aplicacion(argc, argv);
   }
-  Exige(mkdtemp(plantilla.data()) != nullptr, "carpeta temporal");
-  const fs::path raiz = plantilla.c_str();
+  const fs::path raiz = CarpetaTemporalBanco(plantilla);
   for (const char *sub : {"datos", "comun", "documentos", "tmp", "casa", "run"})
     fs::create_directories(raiz / sub);
   setenv("XDG_DATA_HOME", (raiz / "datos").c_str(), 1);
@@ -110,6 +112,10 @@ inline std::filesystem::path PreparaProyectoInforme(const char *programa, std::s
     Exige(GuardaPlanoEnDirTrabajo(p) == 0, "plano");
   }
   ReconstruyeListaPlanosProyecto();
+  // What each plan's calculation loads: the photometric files of the plan's products.
+  Exige(CargaFotometriasPlanoActual() == 1,
+        ("the photometric file " + ObtenRutaFotometria(r->FichNarel.value_or("")).string()).c_str());
+  LiberaFotometrias();
 
   PonGanchoCajaMensaje([](const CajaMensajeMostrada &c) {
     std::fprintf(stderr, "%s | %s\n", c.texto.c_str(), c.titulo.c_str()); // what the run met

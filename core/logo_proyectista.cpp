@@ -71,7 +71,14 @@ int BorraLogosProyectista(const fs::path &carpeta, const std::string &excepto) {
     if (fs::remove(logo, ec2)) {
       ++borrados;
     } else {
+// GCC 12 at -O3 takes the standard library's insertion of the text before a string (the
+// "text" + string that follows) for a copy beyond the address space, overlapping itself: a false
+// alarm.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wrestrict"
       fallidos += (fallidos.empty() ? "" : ",") + logo.filename().string();
+#pragma GCC diagnostic pop
     }
   }
   if (fallidos.empty()) return borrados;

@@ -49,9 +49,16 @@ int CreaTemporalJunto(const fs::path &destino, std::string &rutaTemporal) {
   const fs::path carpeta = destino.has_parent_path() ? destino.parent_path() : fs::path(".");
   static unsigned contador = 0;
   for (int intento = 0; intento < 100; intento++) {
+// GCC 12 at -O3 takes the standard library's insertion of the text before a string (the
+// "text" + string that follows) for a copy beyond the address space, overlapping itself: a false
+// alarm.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wrestrict"
     rutaTemporal = (carpeta / ("." + destino.filename().string() + std::string(kMarcaCopia) +
                                std::to_string(getpid()) + "-" + std::to_string(++contador)))
                        .string();
+#pragma GCC diagnostic pop
     const int fd = ::open(rutaTemporal.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
   }

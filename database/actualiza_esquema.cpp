@@ -30,7 +30,14 @@ const char *NombreAntiguo(const char *tabla, const char *columna) {
 
 std::string ListaComas(const std::vector<std::string> &nombres) {
   std::string r;
+// GCC 12 at -O3 takes the standard library's insertion of the text before a string (the
+// "text" + string that follows) for a copy beyond the address space, overlapping itself: a false
+// alarm.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wrestrict"
   for (const std::string &n : nombres) r += (r.empty() ? "" : ",") + EntrecomillaNombre(n);
+#pragma GCC diagnostic pop
   return r;
 }
 
@@ -53,8 +60,15 @@ int TModuloDatosOLEDB::CreaTabla(const char *tabla, const EstructuraCampo *campo
   }
   std::string sql = "CREATE TABLE " + EntrecomillaNombre(tabla) + " (";
   try {
+// GCC 12 at -O3 takes the standard library's insertion of the text before a string (the
+// "text" + string that follows) for a copy beyond the address space, overlapping itself: a false
+// alarm.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wrestrict"
     for (const EstructuraCampo *c = campos; c->nombre; ++c)
       sql += (c == campos ? "" : ",") + DefineColumnaJet(c->nombre, c->tipo, c->tamano, c->noNulo != 0);
+#pragma GCC diagnostic pop
     sql += ")";
     ConexionMDB.Ejecuta(sql);
   } catch (const ErrorBaseDatos &) {

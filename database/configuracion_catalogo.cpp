@@ -21,6 +21,7 @@
 #include "platform/error_base_datos.h"
 #include "platform/formato.h"
 #include "platform/mayusculas.h"
+#include "platform/procesos.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -312,7 +313,14 @@ bool EsCatalogoDescartado(const char *nombre) {
 
 void DescartaCatalogo(const char *nombre) {
   if (!nombre || !*nombre || EsCatalogoDescartado(nombre) || !EstaCatalogoEnCatalogosIni(nombre)) return;
+// GCC 12 at -O3 takes the standard library's insertion of the text before a string (the
+// "text" + string that follows) for a copy beyond the address space, overlapping itself: a false
+// alarm.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wrestrict"
   g_descartados += (g_descartados.empty() ? "" : ",") + std::string(nombre);
+#pragma GCC diagnostic pop
 }
 
 void LiberaCatalogosDescartados() { g_descartados.clear(); }
@@ -348,7 +356,7 @@ uint16_t LeeUsaTablasSennalizacion(const char *nombre, const GestorFichConfig *i
 
 bool RegistraCatalogo(const char *programa, const char *nombre) {
   if (!programa || !nombre || !*programa) return false;
-  return EjecutaYEspera({programa, "REGISTRO"}, g_esperaRegistro) == 1;
+  return EjecutaYEspera({programa, "REGISTRO"}, PlazoEspera(g_esperaRegistro)) == 1;
 }
 
 void PonEsperaRegistroCatalogo(uint32_t milisegundos) { g_esperaRegistro = milisegundos; }

@@ -37,6 +37,15 @@ const char *TituloCatalogoAntiguo() { return TextoCadena(17); }
 
 void Espera(uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
+// The link's time-outs as this run takes them (a test run stretches them: PlazoEspera); the polling
+// interval and the pause after a window shows are not time-outs and stay.
+TiemposEnlaceCatalogo Tiempos() {
+  TiemposEnlaceCatalogo t = g_tiempos;
+  for (uint32_t *plazo : {&t.msCorto, &t.msFicha, &t.msLargo, &t.msEsperaVentana, &t.msEsperaCambio})
+    *plazo = PlazoEspera(*plazo);
+  return t;
+}
+
 void RecogeLanzados() {
   for (auto it = g_lanzados.begin(); it != g_lanzados.end();) {
     if (EsperaProceso(*it, 0))
@@ -47,7 +56,7 @@ void RecogeLanzados() {
 }
 
 void Difunde(int mensaje) {
-  DifundeMensajeBus(MensajesCatalogo[mensaje], 0, 0, std::nullopt, g_tiempos.msCorto);
+  DifundeMensajeBus(MensajesCatalogo[mensaje], 0, 0, std::nullopt, Tiempos().msCorto);
 }
 
 // Replaces an atom field by a new atom for the text (the old one goes first); false when the
@@ -108,7 +117,7 @@ bool Lanza(const char *nombre, bool minimizado) {
   std::optional<ProcesoHijo> hijo = IniciaProceso({programa, "QORVE"}, minimizado);
   if (hijo) g_lanzados.push_back(*hijo);
   std::optional<VentanaBus> antigua, nueva;
-  const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(g_tiempos.msEsperaVentana);
+  const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(Tiempos().msEsperaVentana);
   while (hijo) {
     antigua = BuscaVentanaBus(ClaseCatalogoAntiguo(), TituloCatalogoAntiguo());
     nueva = BuscaVentanaBus(ClaseCatalogoNuevo(), nullptr);
@@ -147,7 +156,7 @@ void EnviaFicha(const char *codigo, const char *referencia, bool imprime) {
   g_enlace.atomoReferencia = AnnadeAtomoGlobal(texto);
   std::optional<VentanaBus> v = ObtenVentanaCatalogo();
   if (!g_enlace.atomoReferencia || !v) return;
-  const uint32_t ms = imprime ? g_tiempos.msLargo : g_tiempos.msFicha;
+  const uint32_t ms = imprime ? Tiempos().msLargo : Tiempos().msFicha;
   if (porCodigo)
     EnviaConAtomo(*v, imprime ? MC_IMPRIME_FICHA_CODIGO : MC_VER_FICHA_CODIGO, g_enlace.atomoReferencia, 0,
                   ms);
@@ -378,7 +387,7 @@ int AbreCatalogoTrabajo() {
       }
       elegido = true;
       const auto limite =
-          std::chrono::steady_clock::now() + std::chrono::milliseconds(g_tiempos.msEsperaCambio);
+          std::chrono::steady_clock::now() + std::chrono::milliseconds(Tiempos().msEsperaCambio);
       for (;;) {
         if (IgualSinMayusculas(ObtenNombreCatalogoTrabajo(), *eleccion)) {
           resultado = ABRE_CATALOGO_OK;
@@ -418,9 +427,9 @@ int EnviaActualizaReferencia(const char *codigo, const char *referencia, const c
     const auto [texto, porCodigo] = ArgumentoReferencia(codigo, referencia);
     if (RenuevaAtomo(g_enlace.atomoReferencia, texto) && v)
       EnviaConAtomo(*v, porCodigo ? MC_ACTUALIZA_REFERENCIA_CODIGO : MC_ACTUALIZA_REFERENCIA,
-                    g_enlace.atomoReferencia, 0, g_tiempos.msLargo);
+                    g_enlace.atomoReferencia, 0, Tiempos().msLargo);
   } else if (v) {
-    EnviaConAtomo(*v, MC_ACTUALIZA_REFERENCIA, 0, 0, g_tiempos.msLargo);
+    EnviaConAtomo(*v, MC_ACTUALIZA_REFERENCIA, 0, 0, Tiempos().msLargo);
   }
   return ENVIO_CATALOGO_OK;
 }
@@ -459,7 +468,7 @@ int EnviaImprimePresupuesto(int32_t pagina, double precio, int32_t num, const ch
                     TextoImprimePresupuesto(pagina, precio, num, nombreProyecto)))
     return -1;
   if (std::optional<VentanaBus> v = ObtenVentanaCatalogo())
-    EnviaConAtomo(*v, MC_IMPRIME_PRESUPUESTO, g_enlace.atomoImprimePresupuesto, 0, g_tiempos.msLargo);
+    EnviaConAtomo(*v, MC_IMPRIME_PRESUPUESTO, g_enlace.atomoImprimePresupuesto, 0, Tiempos().msLargo);
   return 0;
 }
 
@@ -470,7 +479,7 @@ int EnviaExportaPresupuesto(uint8_t formato, uint8_t completa, double precio, in
                     TextoExportaPresupuesto(formato, completa, precio, num, nombreProyecto)))
     return -2;
   if (std::optional<VentanaBus> v = BuscaVentanaBus(ClaseCatalogoNuevo(), ObtenNombreCatalogoTrabajo()))
-    EnviaConAtomo(*v, MC_EXPORTA_PRESUPUESTO, g_enlace.atomoExportaPresupuesto, 0, g_tiempos.msLargo);
+    EnviaConAtomo(*v, MC_EXPORTA_PRESUPUESTO, g_enlace.atomoExportaPresupuesto, 0, Tiempos().msLargo);
   return 0;
 }
 
@@ -492,7 +501,7 @@ int EnviaExportaPresupuesto(uint8_t formato, uint8_t completa) {
 
 void EnviaAbreVentanaQorve() {
   if (std::optional<VentanaBus> v = ObtenVentanaCatalogo())
-    EnviaConAtomo(*v, MC_ABRE_VENTANA_QORVE, 0, 0, g_tiempos.msCorto);
+    EnviaConAtomo(*v, MC_ABRE_VENTANA_QORVE, 0, 0, Tiempos().msCorto);
 }
 
 void EnviaReleeCatalogo() { Difunde(MC_RELEE_CATALOGO); }

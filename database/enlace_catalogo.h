@@ -42,7 +42,8 @@ struct EnlaceCatalogo {
   double versionPrograma = -1.0;
 };
 
-// Waits of the link (milliseconds); tests shorten them.
+// Waits of the link (milliseconds); tests shorten them. Each time-out is taken stretched by the
+// test run's factor (PlazoEspera, platform/procesos.h): for a user, as written here.
 struct TiemposEnlaceCatalogo {
   uint32_t msCorto = 10000;  // broadcasts, bringing the window to the front
   uint32_t msFicha = 60000;  // showing a data sheet

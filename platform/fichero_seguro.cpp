@@ -17,7 +17,14 @@ constexpr std::string_view kExtensionTemporal = ".tmp";
 std::FILE *AbreTemporalJunto(const std::filesystem::path &destino, std::filesystem::path &temporal) {
   for (int intento = 0; intento < 16; ++intento) {
     std::filesystem::path ruta = destino;
+// GCC 12 at -O3 takes the standard library's insertion of the text before a string (the
+// "text" + string that follows) for a copy beyond the address space, overlapping itself: a false
+// alarm.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wrestrict"
     ruta += "." + GeneraTextoUuid().substr(0, kCifrasTemporal) + std::string(kExtensionTemporal);
+#pragma GCC diagnostic pop
     int fd = ::open(ruta.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
       if (errno == EEXIST) continue;

@@ -1,8 +1,11 @@
 #include "platform/procesos.h"
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <thread>
 
 #include <spawn.h>
@@ -103,4 +106,27 @@ void TerminaProceso(ProcesoHijo &hijo) {
   int estado = 0;
   while (waitpid(hijo.pid, &estado, 0) < 0 && errno == EINTR) {}
   hijo.pid = -1;
+}
+
+namespace {
+
+// Beyond any factor a run needs; a larger number is taken as unreadable.
+constexpr long FactorMaximo = 1000;
+
+} // namespace
+
+uint32_t FactorEsperas() {
+  if (const char *valor = std::getenv("ORBEL_FACTOR_ESPERAS"); valor && *valor) {
+    char *fin = nullptr;
+    errno = 0;
+    const long f = std::strtol(valor, &fin, 10);
+    if (errno == 0 && fin && *fin == '\0' && f >= 1 && f <= FactorMaximo) return static_cast<uint32_t>(f);
+  }
+  return 1;
+}
+
+uint32_t PlazoEspera(uint32_t milisegundos) {
+  const uint64_t plazo = uint64_t{milisegundos} * FactorEsperas();
+  return plazo > std::numeric_limits<uint32_t>::max() ? std::numeric_limits<uint32_t>::max()
+                                                      : static_cast<uint32_t>(plazo);
 }

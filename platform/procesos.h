@@ -32,3 +32,15 @@ std::optional<int> EsperaProceso(ProcesoHijo &hijo, uint32_t milisegundos);
 // Kills the child and everything in its process group, and reaps it. Nothing happens for a
 // child already reaped.
 void TerminaProceso(ProcesoHijo &hijo);
+
+// How long the program waits on others (another program to start, answer or end): its time-outs
+// are a user's, and only a test run stretches them. A test run shares the machine with many other
+// processes, so that a catalogue program that starts in a second for a user may need several; the
+// test run then sets ORBEL_FACTOR_ESPERAS, and every time-out, the program's and the tests' own,
+// is that many times longer. A time-out only costs time when what is awaited never comes, so a
+// generous factor slows no run that passes. The factor: the environment variable ORBEL_FACTOR_ESPERAS when it holds a
+// whole number from 1 to 1000; else 1 (a user's run, or a value that is not such a number).
+uint32_t FactorEsperas();
+
+// A time-out of `milisegundos` stretched by that factor, at most UINT32_MAX.
+uint32_t PlazoEspera(uint32_t milisegundos);

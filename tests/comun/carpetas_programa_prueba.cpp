@@ -5,6 +5,7 @@
 #include "core/gestor_fich_config.h"
 #include "core/ini_programa.h"
 #include "core/utilidades_sistema.h"
+#include "platform/procesos.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -31,7 +32,7 @@ void PreparaPrimerArranque() {
   setenv("ORBEL_DIR_PROGRAMA", CarpetaBinarios().c_str(), 1);
   const fs::path catalogo = CarpetaBinarios() / "orbel-catalogo";
   ASSERT_TRUE(fs::exists(catalogo));
-  ASSERT_EQ(EjecutaYEspera({catalogo.string(), "REGISTRO"}, 60000), 1);
+  ASSERT_EQ(EjecutaYEspera({catalogo.string(), "REGISTRO"}, PlazoEspera(60000)), 1);
   ASSERT_EQ(CreaCarpetaUsuario(), 0);
 }
 

@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <optional>
 #include <set>
 #include <sstream>
+#include <string>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -55,4 +60,53 @@ TEST(Procesos, NoHeredaDescriptores) {
   for (int n; s >> n;) abiertos.insert(n);
   EXPECT_TRUE(abiertos.count(0) && abiertos.count(1) && abiertos.count(2));
   EXPECT_FALSE(abiertos.count(fd)) << "descriptor " << fd << " was inherited";
+}
+
+// The test run's factor on every time-out: read from ORBEL_FACTOR_ESPERAS, a user's run (unset or
+// unreadable) waits as written.
+namespace {
+
+// ORBEL_FACTOR_ESPERAS for the life of the object (null: unset), as it was afterwards.
+class FactorDePrueba {
+public:
+  explicit FactorDePrueba(const char *factor) {
+    if (const char *antes = std::getenv("ORBEL_FACTOR_ESPERAS")) antes_ = antes;
+    if (factor)
+      setenv("ORBEL_FACTOR_ESPERAS", factor, 1);
+    else
+      unsetenv("ORBEL_FACTOR_ESPERAS");
+  }
+  ~FactorDePrueba() {
+    if (antes_)
+      setenv("ORBEL_FACTOR_ESPERAS", antes_->c_str(), 1);
+    else
+      unsetenv("ORBEL_FACTOR_ESPERAS");
+  }
+  FactorDePrueba(const FactorDePrueba &) = delete;
+  FactorDePrueba &operator=(const FactorDePrueba &) = delete;
+
+private:
+  std::optional<std::string> antes_;
+};
+
+} // namespace
+
+TEST(FactorEsperas, ElEntornoEstiraCadaPlazoYSinElSeEsperaLoEscrito) {
+  const struct {
+    const char *valor;
+    uint32_t factor;
+  } casos[] = {
+      {nullptr, 1}, {"", 1},    {"1", 1},  {"3", 3},    {"1000", 1000}, {"0", 1},
+      {"-2", 1},    {"2.5", 1}, {"3 ", 1}, {"tres", 1}, {"1001", 1},    {"99999999999999999999", 1},
+  };
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.valor ? c.valor : "(unset)");
+    FactorDePrueba factor(c.valor);
+    EXPECT_EQ(FactorEsperas(), c.factor);
+    EXPECT_EQ(PlazoEspera(7000), 7000u * c.factor);
+    EXPECT_EQ(PlazoEspera(0), 0u);
+  }
+  // A stretched time-out that would not fit stays the longest there is.
+  FactorDePrueba factor("1000");
+  EXPECT_EQ(PlazoEspera(std::numeric_limits<uint32_t>::max() / 2), std::numeric_limits<uint32_t>::max());
 }

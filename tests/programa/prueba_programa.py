@@ -29,7 +29,17 @@ import tempfile
 import time
 import zlib
 
-ESPERA = int(os.environ.get("ESPERA_DEPURA", 180))  # seconds; a sanitizer build starts slowly
+def factor_esperas():
+    """How many times longer every time-out of the run is: ORBEL_FACTOR_ESPERAS, which the test run
+    sets so that a machine busy with other work fails no scenario (the program reads it too, for its
+    own waits on the catalogue program), when it holds a whole number from 1 to 1000; else 1."""
+    valor = os.environ.get("ORBEL_FACTOR_ESPERAS", "")
+    return int(valor) if re.fullmatch(r"[0-9]{1,4}", valor) and 1 <= int(valor) <= 1000 else 1
+
+
+FACTOR = factor_esperas()
+# Seconds; a sanitizer build starts slowly.
+ESPERA = int(os.environ.get("ESPERA_DEPURA", 180)) * FACTOR
 
 
 class Fallo(Exception):
@@ -73,6 +83,58 @@ def espera_ventana(proceso, nombre):
             return v[0]
         time.sleep(0.2)
     raise Fallo(f"no window '{nombre}' within {ESPERA} s")
+
+
+def hilos_en_marcha(pid):
+    """How many of the process's threads run or wait for a core (state R); None once it has ended."""
+    try:
+        tareas = os.listdir(f"/proc/{pid}/task")
+    except OSError:
+        return None
+    n = 0
+    for t in tareas:
+        try:
+            with open(f"/proc/{pid}/task/{t}/stat") as f:
+                n += f.read().rsplit(")", 1)[1].split()[0] == "R"
+        except (OSError, IndexError):
+            pass  # a thread that has just ended
+    return n
+
+
+def servidor_x():
+    """The X server the scenarios run on: the Xvfb that xvfb-run started beside this process."""
+    padre = os.getppid()
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{pid}/stat") as f:
+                nombre, resto = f.read().rsplit(")", 1)
+            if nombre.endswith("(Xvfb") and int(resto.split()[1]) == padre:
+                return int(pid)
+        except (OSError, IndexError, ValueError):
+            pass
+    return None
+
+
+_SERVIDOR_X = []
+
+
+def espera_quieto(pid=None, ventana=None):
+    """Waits until the program (by its process, or by one of its windows) and the X server have
+    done what they were given: none of their threads running or waiting for a core in two looks
+    0.1 s apart. Where an idle machine has done it in a moment, a busy one may not yet have given
+    them a core: this waits for that, where a fixed pause would run out. Never fails: after 5 s
+    (times the run's factor) of a program that keeps working, the scenario goes on as before."""
+    if pid is None and ventana is not None:
+        r = xdotool("getwindowpid", ventana)
+        pid = int(r[0]) if r and r[0].isdigit() else None
+    if not _SERVIDOR_X:
+        _SERVIDOR_X.append(servidor_x())
+    procesos = [q for q in (pid, _SERVIDOR_X[0]) if q]
+    fin = time.time() + 5 * FACTOR
+    quietas = 0
+    while quietas < 2 and time.time() < fin:
+        quietas = quietas + 1 if not any(hilos_en_marcha(q) for q in procesos) else 0
+        time.sleep(0.1)
 
 
 def pulsa(ventana, *teclas):
@@ -183,7 +245,7 @@ def lee_portapapeles():
                             w, 0)
         x.XFlush(d)
         evento = _XEventoSeleccion()
-        fin = time.time() + 10
+        fin = time.time() + 10 * FACTOR
         while not x.XCheckTypedWindowEvent(d, w, 31, ctypes.byref(evento)):  # SelectionNotify
             comprueba(time.time() < fin, "the clipboard's owner did not answer")
             time.sleep(0.05)
@@ -556,9 +618,12 @@ def informe_impreso_cancelado(e):
 
 
 def clic(ventana, x, y):
-    """A click at a point of the window (the main window fills the screen, without decorations)."""
+    """A click at a point of the window (the main window fills the screen, without decorations),
+    once the program has done what came before, and what it started done."""
+    espera_quieto(ventana=ventana)
     subprocess.run(["xdotool", "mousemove", "--window", ventana, str(x), str(y), "click", "1"], capture_output=True)
     time.sleep(0.5)
+    espera_quieto(ventana=ventana)
 
 
 def escribe_bmp(ruta, ancho, alto):
@@ -572,9 +637,11 @@ def escribe_bmp(ruta, ancho, alto):
 
 
 def doble_clic(ventana, x, y):
+    espera_quieto(ventana=ventana)
     subprocess.run(["xdotool", "mousemove", "--window", ventana, str(x), str(y), "click", "--repeat", "2",
                     "--delay", "80", "1"], capture_output=True)
     time.sleep(0.5)
+    espera_quieto(ventana=ventana)
 
 
 class _XImage(ctypes.Structure):
@@ -685,6 +752,7 @@ def ventana_principal(p):
     """The main window of a fresh start once it shows, and the windows known by then."""
     principal = espera_ventana(p, "Orbel v")
     time.sleep(1)
+    espera_quieto(p.pid)
     return principal, set(ventanas(p.pid))
 
 
@@ -763,6 +831,7 @@ def abre_proyecto(e, p):
     before the open-project dialog, and the dialog."""
     principal = espera_ventana(p, "Orbel v")
     time.sleep(1)
+    espera_quieto(p.pid)
     conocidas = set(ventanas(p.pid))
     # On a loaded machine the menu may not take the first click: asked again while nothing came up.
     for intento in range(4):
@@ -1210,7 +1279,7 @@ def menu_salida(p, principal, salida, copia):
     antes = set(ventanas(p.pid))
     subprocess.run(["xdotool", "mousemove", "--window", principal, str(salida[0]), str(salida[1]), "click", "3"],
                    capture_output=True)
-    fin = time.time() + 10
+    fin = time.time() + 10 * FACTOR
     while not set(ventanas(p.pid)) - antes:
         comprueba(time.time() < fin, "a right click on the selected exit opened no menu")
         time.sleep(0.2)
@@ -1402,6 +1471,7 @@ def espera_ventana_catalogo():
         v = xdotool("search", "--onlyvisible", "--name", "^EUR_710 - ")
         if v:
             time.sleep(1)
+            espera_quieto(ventana=v[0])
             return v[0]
         time.sleep(0.3)
     raise Fallo(f"the catalogue's window did not show within {ESPERA} s")

@@ -8,6 +8,7 @@
 #include "platform/consulta_base_datos.h"
 #include "platform/error_base_datos.h"
 #include "platform/formato.h"
+#include "platform/procesos.h"
 
 #include <cmath>
 
@@ -17,7 +18,7 @@ namespace {
 
 std::string LeeIniOrbel(const char *clave) { return ObtenIniUsuario()->LeeValor("QORVE", clave, 1024); }
 
-// The reload broadcast waits at most this long for each window.
+// The reload broadcast waits at most this long for each window (stretched in a test run).
 constexpr uint32_t kMsRelee = 10000;
 
 } // namespace
@@ -136,6 +137,6 @@ EleccionCatalogo AnadeProductosProyecto(const std::string &catalogo,
   eleccion.escrita = true;
   for (size_t i = 0; i < productos.size(); i++)
     ((*nuevos)[i] ? eleccion.nuevas : eleccion.existentes).push_back(productos[i]->referencia);
-  DifundeMensajeBus(MensajesCatalogo[MC_RELEE_CATALOGO], 0, 0, std::nullopt, kMsRelee);
+  DifundeMensajeBus(MensajesCatalogo[MC_RELEE_CATALOGO], 0, 0, std::nullopt, PlazoEspera(kMsRelee));
   return eleccion;
 }

@@ -47,6 +47,7 @@
 #include "platform/formato.h"
 #include "platform/mayusculas.h"
 #include "documentos_catalogo.h"
+#include "platform/procesos.h"
 #include "intercambio_catalogo.h"
 #include "productos_muestra.h"
 #include "ventana_catalogo.h"
@@ -177,7 +178,8 @@ private:
     std::optional<VentanaBus> v = BuscaVentanaBus("VentanaQorve", "VentanaMensajes");
     if (!v) return;
     const uint16_t atomo = texto ? AnnadeAtomoGlobal(*texto) : 0;
-    EnviaMensajeBusTiempo(*v, MensajesCatalogo[mensaje], atomo, 0, atomo ? texto : std::nullopt, 10000);
+    EnviaMensajeBusTiempo(*v, MensajesCatalogo[mensaje], atomo, 0, atomo ? texto : std::nullopt,
+                          PlazoEspera(10000));
     BorraAtomoGlobal(atomo);
   }
 
