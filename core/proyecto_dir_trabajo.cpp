@@ -165,7 +165,9 @@ bool RecuperaPlanoTemporal() {
 // number when that is taken), one that no entry of the folder has.
 std::string NombreLibrePlano(const fs::path &carpeta, const std::string &nombre) {
   for (int i = 1; i < 1000; ++i) {
-    const std::string n = nombre + (i == 1 ? std::string() : "-" + std::to_string(i)) + ".pln";
+    std::string n = nombre;
+    if (i > 1) n.append("-").append(std::to_string(i));
+    n += ".pln";
     std::error_code ec;
     if (!EsNombreReservadoProyecto(n) && !fs::exists(fs::symlink_status(carpeta / n, ec))) return n;
   }
