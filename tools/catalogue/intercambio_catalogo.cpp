@@ -31,8 +31,9 @@ fs::path CarpetaTrabajoCatalogo() {
   return fs::path(temporal) / "PROYTMP";
 }
 
-std::optional<std::vector<bool>> EscribeProductosIntercambio(const fs::path &base, const std::string &catalogo,
-                                                             const std::vector<const ProductoMuestra *> &productos) {
+std::optional<std::vector<bool>>
+EscribeProductosIntercambio(const fs::path &base, const std::string &catalogo,
+                            const std::vector<const ProductoMuestra *> &productos) {
   std::error_code ec;
   // A database that is not there is not made here: the program makes it for its project.
   if (!fs::is_regular_file(base, ec)) return std::nullopt;
@@ -51,9 +52,10 @@ std::optional<std::vector<bool>> EscribeProductosIntercambio(const fs::path &bas
       // A luminaire's flux is its emergency flux and its lamp's; other products give no light.
       const ValorBaseDatos flujo = p->lumenes ? ValorBaseDatos(*p->lumenes) : ValorBaseDatos();
       const ValorBaseDatos factor = p->lumenes ? ValorBaseDatos(1.0) : ValorBaseDatos();
-      const std::vector<ValorBaseDatos> valores = {
-          catalogo, p->referencia,   std::string("travenio"), p->fotometria, p->precio, p->precio, p->tipo,
-          rotulo ? 1 : 0, p->codigo, flujo,          flujo,                   factor};
+      const std::vector<ValorBaseDatos> valores = {catalogo,      p->referencia,  std::string("travenio"),
+                                                   p->fotometria, p->precio,      p->precio,
+                                                   p->tipo,       rotulo ? 1 : 0, p->codigo,
+                                                   flujo,         flujo,          factor};
       const char *actualiza =
           "UPDATE PRODUCTOS SET Catalogo = ?, Referencia = ?, Fabricante = ?, FichNarel = ?, "
           "Precio = ?, Price = ?, TipoDpOrbel = ?, NumRotulos = ?, Codigos = ?, Lumenemerg = ?, LT = ?, "
@@ -78,12 +80,13 @@ std::optional<std::vector<bool>> EscribeProductosIntercambio(const fs::path &bas
                  {p->codigo, p->codigo, static_cast<double>(codRotulo), p->referencia});
       bd.Ejecuta("DELETE FROM CAT_FICHA_ROTULOS WHERE CodRotulo = ?", {static_cast<double>(codRotulo)});
       // A sign sheet gives its face in millimetres: 297 x 148 mm.
-      bd.Ejecuta("INSERT INTO CAT_FICHA_ROTULOS (Altura, AlturaTecnica, Ambito, Anchura, AnchuraTecnica, "
-                 "CodRotulo, Color, Descripcion, Nombre, Pictograma, TipoIluminacion) VALUES (148, 148, ?, 297, "
-                 "297, ?, ?, ?, ?, ?, ?)",
-                 {p->categoria, static_cast<double>(codRotulo),
-                  std::string(p->categoria == "FIRE" ? "ROJO" : "VERDE"), p->descripcion, p->referencia,
-                  p->pictograma, p->iluminacion});
+      bd.Ejecuta(
+          "INSERT INTO CAT_FICHA_ROTULOS (Altura, AlturaTecnica, Ambito, Anchura, AnchuraTecnica, "
+          "CodRotulo, Color, Descripcion, Nombre, Pictograma, TipoIluminacion) VALUES (148, 148, ?, 297, "
+          "297, ?, ?, ?, ?, ?, ?)",
+          {p->categoria, static_cast<double>(codRotulo),
+           std::string(p->categoria == "FIRE" ? "ROJO" : "VERDE"), p->descripcion, p->referencia,
+           p->pictograma, p->iluminacion});
     }
     bd.ConfirmaTransaccion();
     return nuevos;

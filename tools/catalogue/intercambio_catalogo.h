@@ -21,14 +21,14 @@ std::filesystem::path CarpetaTrabajoCatalogo();
 // used and unplaced units stay); a row is added only for a product the database lacks. For each
 // product, whether its row was added; nothing when the database is missing or cannot be written
 // (then nothing of it is written).
-std::optional<std::vector<bool>> EscribeProductosIntercambio(const std::filesystem::path &base,
-                                                             const std::string &catalogo,
-                                                             const std::vector<const ProductoMuestra *> &productos);
+std::optional<std::vector<bool>>
+EscribeProductosIntercambio(const std::filesystem::path &base, const std::string &catalogo,
+                            const std::vector<const ProductoMuestra *> &productos);
 
 // What choosing products in the catalogue's window did.
 struct EleccionCatalogo {
-  bool escrita = false;               // the exchange database holds them
-  std::vector<std::string> nuevas;    // references added to the project
+  bool escrita = false;                // the exchange database holds them
+  std::vector<std::string> nuevas;     // references added to the project
   std::vector<std::string> existentes; // references it already held (their data rewritten)
 };
 

@@ -26,13 +26,14 @@
 // products and runs tied to the row stay tied; a new row is added only for a new product. The RTF
 // budget asked for the project's RTF report is written as PRESUPUESTO.RTF into the work folder and
 // answered "Orbel_PresupuestoRTF_OK", or "Orbel_PresupuestoRTF_ERROR" when it cannot be written.
-// The FIEBDC (PRESUPUESTO.BC3) and plain text (PRESUPUESTO.TXT) budgets list the products the
-// exchange database counts as used (Utilizados) with their units, unit price and amount, the
-// generic sign labels of the request and the total; the RTF budget holds the project's name.
+// Every budget (PRESUPUESTO.BC3 in FIEBDC, PRESUPUESTO.TXT in plain text, PRESUPUESTO.RTF) lists
+// the products the exchange database counts as used (Utilizados) with their units, unit price and
+// amount, the generic sign labels of the request and the total, the same figures in each.
 #include "core/carpetas_configuracion.h"
 #include "core/gestor_fich_config.h"
 #include "core/ini_programa.h"
 #include "core/tabla_cadenas.h"
+#include "core/tabla_monedas.h"
 #include "core/textos.h"
 #include "core/utilidades_ficheros.h"
 #include "database/mensajes_catalogo.h"
@@ -42,18 +43,16 @@
 #include "platform/conexion_base_datos.h"
 #include "platform/consulta_base_datos.h"
 #include "platform/error_base_datos.h"
-#include "platform/formato.h"
 #include "platform/mayusculas.h"
 #include "intercambio_catalogo.h"
+#include "presupuesto_catalogo.h"
 #include "productos_muestra.h"
 #include "ventana_catalogo.h"
 
 #include <QApplication>
 
 #include <clocale>
-#include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -120,10 +119,11 @@ class CatalogoSuplente {
 public:
   CatalogoSuplente(QApplication &app, std::string nombre)
       : app_(app), nombre_(std::move(nombre)),
-        ventana_(nombre_, IgualSinMayusculas(LeeIniOrbel("IDIOMA"), "EN"),
-                 {fs::path(ObtenCarpetaUsuario()) / nombre_ / "DISTLUM", ObtenCarpetaDatosPrograma() / "FOTO"},
-                 {fs::path(ObtenCarpetaUsuario()) / nombre_ / "PICTOGRAMAS",
-                  ObtenCarpetaDatosPrograma() / "PICTOGRAMAS"}) {
+        ventana_(
+            nombre_, IgualSinMayusculas(LeeIniOrbel("IDIOMA"), "EN"),
+            {fs::path(ObtenCarpetaUsuario()) / nombre_ / "DISTLUM", ObtenCarpetaDatosPrograma() / "FOTO"},
+            {fs::path(ObtenCarpetaUsuario()) / nombre_ / "PICTOGRAMAS",
+             ObtenCarpetaDatosPrograma() / "PICTOGRAMAS"}) {
     LeeProductos();
     auto manejador = [this](uint32_t n, const MensajeBus &m) { return Atiende(n, m); };
     principal_ = std::make_unique<ExtremoBus>(TextoCadena(343), nombre_, manejador);
@@ -226,113 +226,33 @@ private:
     ventana_.activateWindow();
   }
 
-  // One budget line: a product used in the project, with its units and unit price.
-  struct PartidaPresupuesto {
-    std::string referencia, codigo;
-    int64_t unidades = 0; // a project's runs may add up beyond 32 bits
-    double precio = 0;
-  };
-
-  // The products the project uses (their Utilizados counts in the exchange database), by
-  // reference; empty when the database cannot be read.
-  std::vector<PartidaPresupuesto> LeePartidas() {
-    std::vector<PartidaPresupuesto> partidas;
-    try {
-      ConexionBaseDatos bd;
-      bd.PonFichero(BaseIntercambio());
-      bd.Abre();
-      ConsultaBaseDatos c(bd);
-      c.PonSQL("SELECT Referencia, Codigos, Utilizados, Precio FROM PRODUCTOS WHERE Utilizados > 0 "
-               "ORDER BY Referencia");
-      c.Abre();
-      for (; !c.EsFin(); c.Siguiente())
-        partidas.push_back({c.CampoEn(0).ComoTexto(), c.CampoEn(1).EsNulo() ? "" : c.CampoEn(1).ComoTexto(),
-                            std::llround(c.CampoEn(2).ComoDouble()),
-                            c.CampoEn(3).EsNulo() ? 0.0 : c.CampoEn(3).ComoImporte()});
-    } catch (const ErrorBaseDatos &) {
-      partidas.clear();
-    }
-    return partidas;
-  }
-
-  // The value of a field of the request text: from after "NAME=" up to the next field's name.
-  static std::string CampoPeticion(const std::string &texto, const char *campo, const char *siguiente) {
-    const size_t i = texto.find(campo);
-    if (i == std::string::npos) return {};
-    const size_t desde = i + std::strlen(campo);
-    const size_t hasta = siguiente ? texto.find(siguiente, desde) : std::string::npos;
-    return texto.substr(desde, hasta == std::string::npos ? std::string::npos : hasta - desde);
-  }
-
-  // A text for an RTF paragraph: the control characters escaped, letters beyond ASCII as '?'.
-  static std::string TextoRTF(const std::string &texto) {
-    std::string r;
-    for (char c : texto)
-      if (c == '\\' || c == '{' || c == '}')
-        r += std::string("\\") + c;
-      else if (static_cast<unsigned char>(c) >= 0x80)
-        r += '?';
-      else
-        r += c;
-    return r;
-  }
-  // A text for a FIEBDC field: the record and field separators become blanks.
-  static std::string TextoFIEBDC(std::string texto) {
-    for (char &c : texto)
-      if (c == '|' || c == '\\' || c == '~') c = ' ';
-    return texto;
-  }
-
-  // The budget text's fields: PP, FE, PL, NR, PR in this order, PR to the end. The FIEBDC and
-  // text budgets list every product used with its units, unit price and amount, then the generic
-  // sign labels (NR at PL each) and the total.
+  // The budget asked for, written into the work folder in the request's format. The RTF budget
+  // for the program's report is answered; its headings follow the program's language.
   void ExportaPresupuesto(const std::string &texto) {
-    const bool paraInforme = texto.rfind("PP=0", 0) == 0;
-    const std::string fe = CampoPeticion(texto, "FE=", "PL=");
-    const int formato = fe.empty() ? -1 : fe[0] - '0';
-    const std::string proyecto = CampoPeticion(texto, "PR=", nullptr);
-    const double precioRotulo = std::strtod(CampoPeticion(texto, "PL=", "NR=").c_str(), nullptr);
-    const int rotulos =
-        static_cast<int>(std::strtol(CampoPeticion(texto, "NR=", "PR=").c_str(), nullptr, 10));
-    const std::vector<PartidaPresupuesto> partidas =
-        formato == 2 ? std::vector<PartidaPresupuesto>() : LeePartidas();
-    double total = rotulos * precioRotulo;
-    for (const PartidaPresupuesto &p : partidas) total += static_cast<double>(p.unidades) * p.precio;
-
+    const PeticionPresupuesto peticion = LeePeticionPresupuesto(texto);
+    const char *nombre = peticion.formato == 2   ? "PRESUPUESTO.RTF"
+                         : peticion.formato == 1 ? "PRESUPUESTO.TXT"
+                                                 : "PRESUPUESTO.BC3";
     std::error_code ec;
     fs::create_directories(CarpetaTrabajo(), ec);
-    const char *nombre = formato == 2   ? "PRESUPUESTO.RTF"
-                         : formato == 1 ? "PRESUPUESTO.TXT"
-                                        : "PRESUPUESTO.BC3";
-    std::ofstream f(CarpetaTrabajo() / nombre, std::ios::binary | std::ios::trunc);
-    if (formato == 2) {
-      f << "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Presupuesto\\par "
-        << TextoRTF(proyecto) << "\\par }";
-    } else if (formato == 1) {
-      f << "Presupuesto\t" << proyecto << "\n";
-      f << "Referencia\tCodigo\tUnidades\tPrecio\tImporte\n";
-      for (const PartidaPresupuesto &p : partidas)
-        f << p.referencia << '\t' << p.codigo << '\t' << p.unidades << '\t' << FormateaC("%.2lf", p.precio)
-          << '\t' << FormateaC("%.2lf", p.precio * static_cast<double>(p.unidades)) << '\n';
-      if (rotulos > 0)
-        f << "Rotulos genericos\t\t" << rotulos << '\t' << FormateaC("%.2lf", precioRotulo) << '\t'
-          << FormateaC("%.2lf", rotulos * precioRotulo) << '\n';
-      f << "Total\t\t\t\t" << FormateaC("%.2lf", total) << '\n';
+    const fs::path fichero = CarpetaTrabajo() / nombre;
+    // A budget that cannot be counted (the exchange database unreadable) is not written: no stale
+    // one stays behind to be taken for it.
+    const std::optional<PresupuestoCatalogo> presupuesto = CalculaPresupuesto(BaseIntercambio(), peticion);
+    bool ok = false;
+    if (!presupuesto) {
+      fs::remove(fichero, ec);
+    } else if (peticion.formato == 2) {
+      ok = EscribePresupuestoRTF(fichero, *presupuesto, SimboloMoneda(nombre_.substr(0, 3)),
+                                 IgualSinMayusculas(LeeIniOrbel("IDIOMA"), "EN"));
     } else {
-      // FIEBDC-3: the budget's root concept decomposed into the products, each with its units.
-      f << "~V|" << nombre_ << "|FIEBDC-3/2016|orbel-catalogo||ANSI||\r\n";
-      f << "~C|PRESUPUESTO##||" << TextoFIEBDC(proyecto) << '|' << FormateaC("%.2lf", total) << "||0|\r\n";
-      for (const PartidaPresupuesto &p : partidas)
-        f << "~C|" << TextoFIEBDC(p.referencia) << "|u|" << TextoFIEBDC(p.referencia) << '|'
-          << FormateaC("%.2lf", p.precio) << "||0|\r\n";
-      f << "~D|PRESUPUESTO##|";
-      for (const PartidaPresupuesto &p : partidas)
-        f << TextoFIEBDC(p.referencia) << "\\1\\" << p.unidades << '\\';
-      f << "|\r\n";
+      std::ofstream f(fichero, std::ios::binary | std::ios::trunc);
+      f << (peticion.formato == 1 ? PresupuestoTexto(*presupuesto)
+                                  : PresupuestoFIEBDC(*presupuesto, nombre_));
+      f.close();
+      ok = static_cast<bool>(f);
     }
-    const bool ok = static_cast<bool>(f);
-    f.close();
-    if (paraInforme) Responde(ok ? MC_PRESUPUESTO_RTF_OK : MC_PRESUPUESTO_RTF_ERROR, std::nullopt);
+    if (peticion.paraInforme) Responde(ok ? MC_PRESUPUESTO_RTF_OK : MC_PRESUPUESTO_RTF_ERROR, std::nullopt);
   }
 
   int64_t Atiende(uint32_t numero, const MensajeBus &m) {

@@ -31,7 +31,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum Columna { COL_REFERENCIA, COL_DESCRIPCION, COL_TIPO, COL_FLUJO, COL_PRECIO, NUM_COLUMNAS };
+enum Columna {
+  COL_REFERENCIA,
+  COL_DESCRIPCION,
+  COL_TIPO,
+  COL_FLUJO,
+  COL_PRECIO,
+  NUM_COLUMNAS
+};
 constexpr int kRolIndice = Qt::UserRole + 1;
 constexpr int kLadoImagen = 260;
 
@@ -145,7 +152,9 @@ QPixmap Pictograma(const fs::path &fichero, int ancho, int alto) {
 QString TipoProductoMuestra(const ProductoMuestra &p, bool ingles) {
   const bool rotulo = !p.categoria.empty();
   switch (p.tipo) {
-  case 0: return rotulo ? (ingles ? "Sign luminaire" : "Luminaria con rótulo") : (ingles ? "Luminaire" : "Luminaria");
+  case 0:
+    return rotulo ? (ingles ? "Sign luminaire" : "Luminaria con rótulo")
+                  : (ingles ? "Luminaire" : "Luminaria");
   case 1: return rotulo ? (ingles ? "Sign" : "Rótulo") : (ingles ? "Place-only item" : "Solo ubicación");
   case 3: return ingles ? "Luminaire (not calculated)" : "Luminaria (sin cálculo)";
   case 4: return ingles ? "Marker light" : "Baliza";
@@ -170,14 +179,16 @@ QString FlujoOCategoriaMuestra(const ProductoMuestra &p, bool ingles) {
 VentanaCatalogo::VentanaCatalogo(std::string catalogo, bool ingles, std::vector<fs::path> carpetasFotometrias,
                                  std::vector<fs::path> carpetasPictogramas)
     : QWidget(nullptr), catalogo_(std::move(catalogo)), ingles_(ingles),
-      carpetasFotometrias_(std::move(carpetasFotometrias)), carpetasPictogramas_(std::move(carpetasPictogramas)) {
+      carpetasFotometrias_(std::move(carpetasFotometrias)),
+      carpetasPictogramas_(std::move(carpetasPictogramas)) {
   setWindowTitle(Q(catalogo_) + " - " + Texto("Catálogo de muestra", "Sample catalogue"));
 
   auto *buscar = new QLabel(Texto("&Buscar:", "&Search:"), this);
   edBuscar = new QLineEdit(this);
   edBuscar->setObjectName("edBuscar");
   edBuscar->setClearButtonEnabled(true);
-  edBuscar->setPlaceholderText(Texto("Referencia, descripción, tipo o categoría", "Reference, description, kind or category"));
+  edBuscar->setPlaceholderText(
+      Texto("Referencia, descripción, tipo o categoría", "Reference, description, kind or category"));
   buscar->setBuddy(edBuscar);
   lbCuenta = new QLabel(this);
 
@@ -250,16 +261,20 @@ VentanaCatalogo::VentanaCatalogo(std::string catalogo, bool ingles, std::vector<
   raiz->addWidget(lbEstado);
 
   connect(edBuscar, &QLineEdit::textChanged, this, [this] { Filtra(); });
-  connect(tabla->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { MuestraActual(); });
+  connect(tabla->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this] { MuestraActual(); });
   connect(tabla, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &i) {
-    tabla->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    tabla->selectionModel()->setCurrentIndex(i,
+                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     AnadeElegidos();
   });
   connect(btAnadir, &QPushButton::clicked, this, [this] { AnadeElegidos(); });
   ColocaEnPantalla();
 }
 
-QString VentanaCatalogo::Texto(const char *es, const char *en) const { return QString::fromUtf8(ingles_ ? en : es); }
+QString VentanaCatalogo::Texto(const char *es, const char *en) const {
+  return QString::fromUtf8(ingles_ ? en : es);
+}
 
 void VentanaCatalogo::ColocaEnPantalla() {
   QScreen *pantalla = QGuiApplication::primaryScreen();
@@ -293,8 +308,10 @@ void VentanaCatalogo::PonProductos(std::vector<ProductoMuestra> productos) {
   // The short columns fit their texts up to a width that leaves the description most of the
   // table; a text cut there shows whole in its tip and in the data sheet.
   const int letra = tabla->fontMetrics().averageCharWidth();
-  const std::pair<int, int> maximos[] = {
-      {COL_REFERENCIA, 40 * letra}, {COL_TIPO, 24 * letra}, {COL_FLUJO, 28 * letra}, {COL_PRECIO, 14 * letra}};
+  const std::pair<int, int> maximos[] = {{COL_REFERENCIA, 40 * letra},
+                                         {COL_TIPO, 24 * letra},
+                                         {COL_FLUJO, 28 * letra},
+                                         {COL_PRECIO, 14 * letra}};
   for (const auto &[columna, maximo] : maximos) {
     tabla->resizeColumnToContents(columna);
     tabla->setColumnWidth(columna, std::min(maximo, tabla->columnWidth(columna) + letra));
@@ -329,7 +346,8 @@ bool VentanaCatalogo::MuestraFicha(const std::string &clave, bool porCodigo) {
     edBuscar->clear(); // the search hid it
     fila = filtro_->mapFromSource(modelo_->index(indice, 0));
   }
-  tabla->selectionModel()->setCurrentIndex(fila, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  tabla->selectionModel()->setCurrentIndex(fila,
+                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   tabla->scrollTo(fila);
   ActualizaCuenta();
   MuestraActual();
@@ -340,7 +358,8 @@ std::vector<const ProductoMuestra *> VentanaCatalogo::Elegidos() const {
   std::vector<const ProductoMuestra *> elegidos;
   if (!tabla || !tabla->selectionModel()) return elegidos;
   QModelIndexList filas = tabla->selectionModel()->selectedRows(COL_REFERENCIA);
-  std::sort(filas.begin(), filas.end(), [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
+  std::sort(filas.begin(), filas.end(),
+            [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
   for (const QModelIndex &i : filas) {
     const int indice = filtro_->mapToSource(i).data(kRolIndice).toInt();
     if (indice >= 0 && indice < static_cast<int>(productos_.size())) elegidos.push_back(&productos_[indice]);
@@ -364,16 +383,18 @@ void VentanaCatalogo::AnadeElegidos() {
   };
   if (!e.escrita) {
     lbEstado->setStyleSheet("QLabel { color: rgb(170, 0, 0); }");
-    lbEstado->setText(Texto("No se pudo escribir en la base de intercambio del programa (%1): ¿está abierto el "
-                            "programa con un proyecto?",
-                            "The program's exchange database (%1) could not be written: is the program open "
-                            "with a project?")
-                          .arg(Q(BaseIntercambioCatalogo().string())));
+    lbEstado->setText(
+        Texto("No se pudo escribir en la base de intercambio del programa (%1): ¿está abierto el "
+              "programa con un proyecto?",
+              "The program's exchange database (%1) could not be written: is the program open "
+              "with a project?")
+            .arg(Q(BaseIntercambioCatalogo().string())));
     return;
   }
   lbEstado->setStyleSheet("QLabel { color: rgb(0, 100, 0); }");
   QStringList partes;
-  if (!e.nuevas.empty()) partes << Texto("Añadido al proyecto: %1.", "Added to the project: %1.").arg(lista(e.nuevas));
+  if (!e.nuevas.empty())
+    partes << Texto("Añadido al proyecto: %1.", "Added to the project: %1.").arg(lista(e.nuevas));
   if (!e.existentes.empty())
     partes << Texto("Ya estaba en el proyecto (datos actualizados): %1.",
                     "Already in the project (data updated): %1.")
@@ -381,7 +402,8 @@ void VentanaCatalogo::AnadeElegidos() {
   lbEstado->setText(partes.join("  "));
 }
 
-fs::path VentanaCatalogo::BuscaFichero(const std::vector<fs::path> &carpetas, const std::string &nombre) const {
+fs::path VentanaCatalogo::BuscaFichero(const std::vector<fs::path> &carpetas,
+                                       const std::string &nombre) const {
   if (nombre.empty()) return {};
   std::error_code ec;
   for (const fs::path &c : carpetas)
@@ -391,7 +413,8 @@ fs::path VentanaCatalogo::BuscaFichero(const std::vector<fs::path> &carpetas, co
 
 void VentanaCatalogo::MuestraActual() {
   const QModelIndex actual = tabla->currentIndex();
-  const int indice = actual.isValid() ? filtro_->mapToSource(actual.siblingAtColumn(0)).data(kRolIndice).toInt() : -1;
+  const int indice =
+      actual.isValid() ? filtro_->mapToSource(actual.siblingAtColumn(0)).data(kRolIndice).toInt() : -1;
   if (indice < 0 || indice >= static_cast<int>(productos_.size())) {
     lbImagen->clear();
     lbFicha->clear();
@@ -410,7 +433,8 @@ void VentanaCatalogo::MuestraActual() {
       const int ancho = alto * 2;
       const QPixmap pict = Pictograma(pictograma, ancho, alto);
       if (!pict.isNull()) {
-        pintor.drawPixmap((kLadoImagen - ancho) / 2, p.fotometria.empty() ? (kLadoImagen - alto) / 2 : 6, pict);
+        pintor.drawPixmap((kLadoImagen - ancho) / 2, p.fotometria.empty() ? (kLadoImagen - alto) / 2 : 6,
+                          pict);
         arriba = alto + 10;
       }
     }
@@ -458,8 +482,8 @@ bool VentanaCatalogo::eventFilter(QObject *objeto, QEvent *evento) {
     // From the search to its results: the first one found is current.
     if (filtro_->rowCount() > 0) {
       if (!tabla->currentIndex().isValid())
-        tabla->selectionModel()->setCurrentIndex(filtro_->index(0, 0),
-                                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        tabla->selectionModel()->setCurrentIndex(filtro_->index(0, 0), QItemSelectionModel::ClearAndSelect |
+                                                                           QItemSelectionModel::Rows);
       tabla->setFocus();
     }
     return true;
