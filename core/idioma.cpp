@@ -163,9 +163,10 @@ int CambiaIdioma(int fila) {
   e.indice = fila;
   if (e.acciones.cierraAyuda) e.acciones.cierraAyuda((ObtenCarpetaPrograma() / nueva.fichero_ayuda).string());
   IniciaIdioma(e.programa);
-  if (e.acciones.traduceTextos) e.acciones.traduceTextos();
   if (e.acciones.repintaAreaTrabajo) e.acciones.repintaAreaTrabajo();
   if (e.acciones.ponNombresPorDefecto) e.acciones.ponNombresPorDefecto();
+  // Last, so that the windows show the new default names too (an unnamed project's).
+  if (e.acciones.traduceTextos) e.acciones.traduceTextos();
   return 0;
 }
 

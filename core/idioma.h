@@ -31,7 +31,8 @@ struct AccionesCambioIdioma {
   std::function<void(const std::string &ficheroAyuda)> cierraAyuda;
   // The work area and its plan window repainted. Empty: nothing repainted.
   std::function<void()> repintaAreaTrabajo;
-  // New projects and plans take string 2 as their default names. Empty: the old names stay.
+  // New projects and plans take string 2 as their default names, and so does the open project
+  // while it has none of its own (still the old default name). Empty: the old names stay.
   std::function<void()> ponNombresPorDefecto;
   // Every open window takes its captions again from the new texts (its TraduceTextos). Empty: the
   // windows keep the old captions.

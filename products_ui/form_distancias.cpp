@@ -314,6 +314,12 @@ void TFormDistancias::TraduceTextos() {
   lbVista->setText(Texto(471));
   lbSuperficie->setText(DosPuntos(467));
   bitbtCerrar->setText(Texto(487));
+  if (resultado_.codigo == 0.0) PonValorSuperficie(); // its caption is a text of the table too
+}
+
+void TFormDistancias::PonValorSuperficie() {
+  lbValorSuperficie->setText(
+      QString::fromStdString(FormateaC("%.2lf m\xC2\xB2 \n%s", resultado_.area, TextoCadena(468))));
 }
 
 void TFormDistancias::showEvent(QShowEvent *evento) {
@@ -415,8 +421,7 @@ void TFormDistancias::Calcula(double altura, double alturaPlano, double lux, dou
       FormTrabajo->PonTextoBarraEstado(FormateaC("desplazamiento X=%.2lf Y =%.2lf  ",
                                                  resultado_.desplazamientoX, resultado_.desplazamientoY),
                                        5);
-    lbValorSuperficie->setText(
-        QString::fromStdString(FormateaC("%.2lf m\xC2\xB2 \n%s", resultado_.area, TextoCadena(468))));
+    PonValorSuperficie();
   } else {
     for (QLabel *l : {lbdx1, lbdy1, lbdx2, lbdy2, lbValorSuperficie}) l->setText(QStringLiteral("-----"));
     if (resultado_.codigo == -1.0) error1_ = true;

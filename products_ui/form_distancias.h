@@ -59,7 +59,8 @@ public:
   TFormDistancias(QWidget *propietario, const char *nombre, const char *codigo);
   ~TFormDistancias() override;
 
-  void TraduceTextos();
+  // Its captions in the current language; the language switch calls it on the open dialog too.
+  Q_INVOKABLE void TraduceTextos();
   void CalculaDistanciasProducto(const ProductoColocado *producto);
   void CalculaDistanciasReferencia(const char *codigo, const char *nombre, int32_t numRotulos, uint8_t caras,
                                    double alfa, double beta, int modo);
@@ -107,6 +108,8 @@ private:
   void PonEtiquetaReferencia(const std::string &catalogo, bool paraProducto);
   void PonRadios();
   void PonEsquema();
+  // The covered area of the last calculation, which gave one, with its caption.
+  void PonValorSuperficie();
   void Calcula(double altura, double alturaPlano, double lux, double unif, double factor);
   void RestauraValores();
   bool CompruebaAlturas(QLineEdit *propio, QLineEdit *otro);

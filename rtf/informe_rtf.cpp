@@ -189,38 +189,17 @@ int InformeRTF::EscribeCabeceraPlano(const char *proyecto, const char *plano, bo
   return r;
 }
 
-int InformeRTF::EscribeLineaColumnas(double inicio, double fin) {
-  // Hung on an empty one-point paragraph of its own at the top of the right column, as the left
-  // column opens with one: the column's first heading keeps its space before, level with the left's.
-  int r = EscribeFragmento("{\\pard\\plain\\fs2 ") != RTF_OK ? RTF_ERROR_ESCRITURA : 0;
-  // Across from the right column's left edge, which the chapters' 0.2 cm gap puts 0.1 cm right of
-  // the middle of the body.
-  const double W = ObtenAnchoPagina() - ObtenMargenDerecho() - ObtenMargenIzquierdo();
-  PonFormasDesdeColumna(true);
-  if (EscribeReglaColumnas(inicio, fin, -(W / 2 + 0.1)) != 0) r = RTF_ERROR_ESCRITURA;
-  PonFormasDesdeColumna(false);
-  if (EscribeFragmento("\\par}") != RTF_OK) r = RTF_ERROR_ESCRITURA;
-  return r;
-}
-
-int InformeRTF::EscribeReglaColumnas(double inicio, double fin, double desde) {
+int InformeRTF::EscribeReglaColumnas(double inicio, double fin) {
   const double W = ObtenAnchoPagina() - ObtenMargenDerecho() - ObtenMargenIzquierdo();
   const double B = ObtenAltoPagina() - ObtenMargenSuperior() - ObtenMargenInferior();
   const bool sinAjuste = ObtenFormasSinAjuste();
   PonFormasSinAjuste(true);
-  const int r = EscribeCuadroTexto(desde + (W - 0.01) / 2, inicio, desde + (W + 0.01) / 2, B - fin, 0, 0, 0,
-                                   0, 0, 0, 0, 0, true, "Centro", nullptr) != RTF_OK
+  const int r = EscribeCuadroTexto((W - 0.01) / 2, inicio, (W + 0.01) / 2, B - fin, 0, 0, 0, 0, 0, 0, 0, 0,
+                                   true, "Centro", nullptr) != RTF_OK
                     ? RTF_ERROR_ESCRITURA
                     : 0;
   PonFormasSinAjuste(sinAjuste);
   return r;
-}
-
-bool InformeRTF::TablaDesbordaColumna(int filas) const {
-  // A row of one 8-point line is 0.35 cm high as LibreOffice lays it out (the line, no padding).
-  constexpr double kAltoFila = 0.35;
-  // Measured on the landscape page the chapters open (DefineSeccion), whatever section is current.
-  return filas * kAltoFila > kAltoApaisado - kMargenSuperior - kMargenInferior;
 }
 
 int InformeRTF::EscribeTituloApartado(const char *titulo, double ancho, double separacion, int numero) {
@@ -330,19 +309,18 @@ int InformeRTF::AbreCapitulo(const AperturaCapitulo &a) {
 
 InformeRTF::PaginaCapitulo InformeRTF::AbrePaginaPlano(const char *apartado, const char *titulo,
                                                        double anchoTitulo, int columnas,
-                                                       const char *entradaIndice, int filasTabla) {
-  return AbrePaginaPlano(ObtenPlanoActual(), apartado, titulo, anchoTitulo, columnas, entradaIndice,
-                         filasTabla);
+                                                       const char *entradaIndice) {
+  return AbrePaginaPlano(ObtenPlanoActual(), apartado, titulo, anchoTitulo, columnas, entradaIndice);
 }
 
 InformeRTF::PaginaCapitulo InformeRTF::AbrePaginaPlano(const Plano *plano, const char *apartado,
                                                        const char *titulo, double anchoTitulo, int columnas,
-                                                       const char *entradaIndice, int filasTabla) {
+                                                       const char *entradaIndice) {
   AperturaCapitulo a;
   a.columnas = columnas;
   a.separacionColumnas = columnas > 1 ? 0.2 : -1.0;
   a.plano = plano ? plano->nombre.c_str() : nullptr;
-  a.lineaCentral = columnas > 1 && TablaDesbordaColumna(filasTabla);
+  a.lineaCentral = columnas > 1;
   a.apartado = apartado;
   a.titulo = titulo;
   a.anchoTitulo = anchoTitulo;

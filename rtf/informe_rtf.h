@@ -106,13 +106,6 @@ public:
   // box that reserves the foot of the page.
   virtual int EscribeCabeceraPlano(const char *proyecto, const char *plano, bool lineaCentral,
                                    double inicioLinea, double finLinea, bool reservaPie);
-  // The rule between the two text columns of the page, from `inicio` below the top margin to `fin`
-  // above the bottom one, in a paragraph of its own: written where the right column starts, so
-  // that a page whose content stays in the left column has none.
-  int EscribeLineaColumnas(double inicio = 1.8, double fin = 1.8);
-  // Whether `filas` rows of the chapters' 8-point tables overflow one column of the body, even
-  // with none of them wrapped.
-  bool TablaDesbordaColumna(int filas) const;
   // "Plano de situación de luminarias": a landscape page with the plan's products and runs as a
   // JPEG picture turned to fill the frame. 5 when the picture could not be made.
   virtual int EscribeTituloSituacionLuminarias();
@@ -298,23 +291,19 @@ protected:
   };
   // 0, 2 when the set-up or the title failed, or the plan lines' own code.
   int AbreCapitulo(const AperturaCapitulo &apertura);
-  // The landscape page that opens a chapter of the current plan: one text column, or two (a rule
-  // between them where the right one is used); the title box numbered after the plan's section `apartado` and, when
-  // given, the index entry. The result (as AbreCapitulo's) and the new page's text width and body
-  // height (cm).
+  // The landscape page that opens a chapter of the current plan: one text column, or two with a
+  // rule between them (on every page of the chapter, whether or not the right one is used); the
+  // title box numbered after the plan's section `apartado` and, when given, the index entry. The
+  // result (as AbreCapitulo's) and the new page's text width and body height (cm).
   struct PaginaCapitulo {
     int resultado = 0;
     double ancho = 0.0, alto = 0.0;
   };
-  // With two columns, `filasTabla` are the rows of the table that runs through them: the rule between
-  // the columns is drawn at once when they cannot all stand in the left one; a chapter that moves to
-  // the right column itself draws the rule there (EscribeLineaColumnas).
   PaginaCapitulo AbrePaginaPlano(const char *apartado, const char *titulo, double anchoTitulo, int columnas,
-                                 const char *entradaIndice = nullptr, int filasTabla = 0);
+                                 const char *entradaIndice = nullptr);
   // The same page for the plan given (null: no plan line).
   PaginaCapitulo AbrePaginaPlano(const Plano *plano, const char *apartado, const char *titulo,
-                                 double anchoTitulo, int columnas, const char *entradaIndice = nullptr,
-                                 int filasTabla = 0);
+                                 double anchoTitulo, int columnas, const char *entradaIndice = nullptr);
   // The number of the plan's section of that title (any letter case); -1 when there is none.
   int NumeroApartado(const char *titulo) const;
 
@@ -344,9 +333,9 @@ protected:
   // priced catalogue, its totals: 0, or 2 when a write failed.
   int EscribeTablaProductos(Lista *referencias, int32_t rotulosGenericos, double H);
 
-  // The rule itself, hung on the paragraph written next, across from `desde` (cm) from the left edge
-  // the shapes are placed from.
-  int EscribeReglaColumnas(double inicio, double fin, double desde = 0.0);
+  // The rule between the two text columns, from `inicio` below the top margin to `fin` above the
+  // bottom one, hung on the paragraph written next.
+  int EscribeReglaColumnas(double inicio, double fin);
 
 private:
   std::unique_ptr<InformeIndice> indice_;

@@ -118,14 +118,12 @@ int InformeRTF::EscribeInformacionAdicionalMarca(bool puestaEnMarcha) {
       // page before), and its columns end with it.
       if (AbreSeccion('H', true, 2, 0.2, true) != 0) r = RTF_ERROR_ESCRITURA;
       if (const int c =
-              EscribeCabeceraPlano(proyecto ? proyecto->nombre.c_str() : "", nullptr, false, 1.8, 1.8, false);
+              EscribeCabeceraPlano(proyecto ? proyecto->nombre.c_str() : "", nullptr, true, 1.8, 1.8, false);
           c != 0)
         r = c;
       if (EscribeTituloApartado(TextoCadena(1813), 5.0, 0.5, -1) != 0) r = RTF_ERROR_ESCRITURA;
-    } else {
-      // The rule between the columns comes with the right column's note: none beside a last note alone.
-      if (EscribeSaltoColumna() != RTF_OK) r = RTF_ERROR_ESCRITURA;
-      if (EscribeLineaColumnas() != 0) r = RTF_ERROR_ESCRITURA;
+    } else if (EscribeSaltoColumna() != RTF_OK) {
+      r = RTF_ERROR_ESCRITURA;
     }
     const double W = ObtenAnchoPagina() - ObtenMargenDerecho() - ObtenMargenIzquierdo();
     const double izquierda[4] = {0, 0, W / 2, 0}, derecha[4] = {W / 2, 0, W, 0};
@@ -396,7 +394,7 @@ int InformeRTF::EscribeNotas() {
   if (DefineSeccion('H', primera, false, 1, -1.0, true) != 0) r = RTF_ERROR_ESCRITURA;
   const Proyecto *proyecto = ObtenProyecto();
   if (const int c =
-          EscribeCabeceraPlano(proyecto ? proyecto->nombre.c_str() : "", nullptr, false, 1.8, 1.8, false);
+          EscribeCabeceraPlano(proyecto ? proyecto->nombre.c_str() : "", nullptr, true, 1.8, 1.8, false);
       c != 0)
     r = c;
   if (EscribeTituloApartado(TextoCadena(148), 5.0, 0.5, -1) != 0) r = RTF_ERROR_ESCRITURA;
@@ -404,7 +402,6 @@ int InformeRTF::EscribeNotas() {
   const double W = ObtenAnchoPagina() - ObtenMargenDerecho() - ObtenMargenIzquierdo();
   if (EscribeParrafo("Texto en la izquierda", 0.5, 0, 3.0, 0, "Izquierda") != RTF_OK) r = RTF_ERROR_ESCRITURA;
   if (EscribeSaltoColumna() != RTF_OK) r = RTF_ERROR_ESCRITURA;
-  if (EscribeLineaColumnas() != 0) r = RTF_ERROR_ESCRITURA;
   if (EscribeParrafo("Texto en la derecha", 0.5, W - 0.5, 3.0, 0, "Izquierda") != RTF_OK)
     r = RTF_ERROR_ESCRITURA;
   return r;

@@ -62,14 +62,6 @@ private:
   int noDisponibles_ = 0;
 };
 
-// The rows of the products table at the least: its five heading rows and two for each product used.
-int FilasTablaProductos(Lista *referencias) {
-  int filas = 5;
-  for (const ReferenciaCatalogo *ref : Elementos<const ReferenciaCatalogo>(referencias))
-    if (ref && ref->Utilizados != 0) filas += 2;
-  return filas;
-}
-
 } // namespace
 
 int InformeRTF::EscribeTablaProductos(Lista *referencias, int32_t rotulosGenericos, double H) {
@@ -149,8 +141,7 @@ int InformeRTF::EscribeProductosProyecto() {
   const double H = (ObtenAnchoPagina() - ObtenMargenIzquierdo() - ObtenMargenDerecho()) * 0.5;
   const Proyecto *proyecto = ObtenProyecto();
   if (const int c =
-          EscribeCabeceraPlano(proyecto ? proyecto->nombre.c_str() : "", nullptr,
-                               TablaDesbordaColumna(FilasTablaProductos(referencias)), 1.8, 1.8, false);
+          EscribeCabeceraPlano(proyecto ? proyecto->nombre.c_str() : "", nullptr, true, 1.8, 1.8, false);
       c != 0)
     r = c;
   if (EscribeTituloApartado(TextoCadena(1762), 5.5, 0.5, -1) != 0) r = RTF_ERROR_ESCRITURA;
@@ -169,7 +160,6 @@ int InformeRTF::EscribeProductosPlano() {
   a.titulo = TextoCadena(1809);
   a.anchoTitulo = 4.0;
   a.entradaIndice = TextoCadena(130);
-  a.lineaCentral = TablaDesbordaColumna(FilasTablaProductos(referencias.lista));
   int r = AbreCapitulo(a);
   const double H = (ObtenAnchoPagina() - ObtenMargenIzquierdo() - ObtenMargenDerecho()) * 0.5;
   if (EscribeTablaProductos(referencias.lista, RotulosGenericosPlano(), H) != 0) r = RTF_ERROR_ESCRITURA;

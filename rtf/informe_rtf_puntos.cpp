@@ -85,9 +85,7 @@ int InformeRTF::EscribeTituloPuntosSeguridad() {
 
 int InformeRTF::EscribeTablaPuntosSeguridad() {
   const Plano *plano = ObtenPlanoActual();
-  const int puntos = CuentaPuntosSinTest(plano ? plano->puntosSeguridad : nullptr); // the table's
-  const PaginaCapitulo pagina =
-      AbrePaginaPlano(TextoCadena(1719), TextoCadena(1808), 5.7, 2, nullptr, 9 + 2 * puntos);
+  const PaginaCapitulo pagina = AbrePaginaPlano(TextoCadena(1719), TextoCadena(1808), 5.7, 2);
   int r = pagina.resultado;
   const double c = pagina.ancho / 2.0 - 9.4;
   TablaSituacion t(*this, r);

@@ -127,10 +127,8 @@ int InformeRTF::EscribeTituloRecorridosPlano(RejillaCalculo *rejilla) {
     if (primeraColumna) {
       if (const int c = AbrePaginaPlano(TextoCadena(1718), TextoCadena(1807), 4.2, 2).resultado; c != 0)
         r = c;
-    } else {
-      // The rule between the columns with the right column's route: none beside a last route alone.
-      if (EscribeSaltoColumna() != RTF_OK) r = RTF_ERROR_ESCRITURA;
-      if (EscribeLineaColumnas() != 0) r = RTF_ERROR_ESCRITURA;
+    } else if (EscribeSaltoColumna() != RTF_OK) {
+      r = RTF_ERROR_ESCRITURA;
     }
     const double x0 = primeraColumna ? 0.0 : W / 2.0, x1 = primeraColumna ? W / 2.0 : W;
     if (const int c = EscribeResultadosRecorridos(n, x0, x1, rejilla); c != 0) {

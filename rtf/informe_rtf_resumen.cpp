@@ -127,7 +127,7 @@ int EscribeBloquesResumen(InformeRTF &i, const std::vector<int> &indices, const 
       // the block's heading, some readers would set them down by its space before.
       if (i.AbreSeccion('H', true, 2, 0.2, true) != 0) r = RTF_ERROR_ESCRITURA;
       const Proyecto *proyecto = ObtenProyecto();
-      if (const int c = i.EscribeCabeceraPlano(proyecto ? proyecto->nombre.c_str() : "", nullptr, false,
+      if (const int c = i.EscribeCabeceraPlano(proyecto ? proyecto->nombre.c_str() : "", nullptr, true,
                                                arriba, 1.8, false);
           c != 0)
         r = c;
@@ -135,9 +135,7 @@ int EscribeBloquesResumen(InformeRTF &i, const std::vector<int> &indices, const 
       const double Wn = i.ObtenAnchoPagina() - i.ObtenMargenIzquierdo() - i.ObtenMargenDerecho();
       caja[0] = 0.0, caja[1] = arriba, caja[2] = Wn * 0.5;
     } else {
-      // The rule between the columns with the right column's block: none beside a last plan alone.
       if (i.EscribeSaltoColumna() != RTF_OK) r = RTF_ERROR_ESCRITURA;
-      if (i.EscribeLineaColumnas(arriba, 1.8) != 0) r = RTF_ERROR_ESCRITURA;
       caja[0] = W * 0.5, caja[1] = arriba, caja[2] = W;
     }
     if (const int b = (i.*bloque)(indices[k], caja[0], caja[1], caja[2], 0); b != 0) {

@@ -52,11 +52,8 @@ int InformeRTF::EscribePlanoRotulosExternos(Plano *plano, const char *categoria)
 int InformeRTF::EscribeIluminacionRotulos(Plano *plano, const char *categoria) {
   const int c = IndiceCategoriaSennalizacion(categoria);
   if (c < 0 || !plano) return 0;
-  // The table: its heading rows and one a sign at the least.
   const std::vector<RotuloExterno> rotulos = RotulosExternos(plano, categoria);
-  const int filas = 6 + static_cast<int>(rotulos.size());
-  const PaginaCapitulo pagina =
-      AbrePaginaPlano(plano, TextoCadena(1720 + c), TextoCadena(1803 + c), 9.0, 2, nullptr, filas);
+  const PaginaCapitulo pagina = AbrePaginaPlano(plano, TextoCadena(1720 + c), TextoCadena(1803 + c), 9.0, 2);
   int r = pagina.resultado;
   const auto Escribe = [&r](int resultado) {
     if (resultado != RTF_OK) r = RTF_ERROR_ESCRITURA;

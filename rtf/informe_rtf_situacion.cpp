@@ -77,8 +77,8 @@ int InformeRTF::EscribeTablaLuminarias() {
   if (!plano) return 0;
   const std::vector<ProductoInforme> filas = LeeProductosInforme(plano->identificador, false);
   if (filas.empty()) return 0;
-  const PaginaCapitulo pagina = AbrePaginaPlano(plano, TextoCadena(1715), TextoCadena(1811), 6.0, 2,
-                                                TextoCadena(1789), 9 + 2 * static_cast<int>(filas.size()));
+  const PaginaCapitulo pagina =
+      AbrePaginaPlano(plano, TextoCadena(1715), TextoCadena(1811), 6.0, 2, TextoCadena(1789));
   int r = pagina.resultado;
   const double H = pagina.ancho * 0.5;
   TablaSituacion t(*this, r);
@@ -146,8 +146,8 @@ int InformeRTF::EscribeTablaTramos() {
   if (!plano) return 0;
   const std::vector<TramoInforme> tramos = LeeTramosInforme(plano->identificador);
   if (tramos.empty()) return 0;
-  const PaginaCapitulo pagina = AbrePaginaPlano(plano, TextoCadena(1716), TextoCadena(1812), 5.0, 2,
-                                                TextoCadena(1790), 9 + 2 * static_cast<int>(tramos.size()));
+  const PaginaCapitulo pagina =
+      AbrePaginaPlano(plano, TextoCadena(1716), TextoCadena(1812), 5.0, 2, TextoCadena(1790));
   int r = pagina.resultado;
   const double H = pagina.ancho * 0.5;
   int n = std::max<int32_t>(CuentaProductosNoBalizaInforme(plano->identificador), 0);
@@ -195,8 +195,8 @@ int InformeRTF::EscribeTablaBalizas() {
   if (!plano) return 0;
   const std::vector<ProductoInforme> balizas = LeeProductosInforme(plano->identificador, true);
   if (balizas.empty()) return 0;
-  const PaginaCapitulo pagina = AbrePaginaPlano(plano, TextoCadena(1716), TextoCadena(1812), 5.0, 2,
-                                                TextoCadena(1790), 9 + 2 * static_cast<int>(balizas.size()));
+  const PaginaCapitulo pagina =
+      AbrePaginaPlano(plano, TextoCadena(1716), TextoCadena(1812), 5.0, 2, TextoCadena(1790));
   int r = pagina.resultado;
   const double H = pagina.ancho * 0.5;
   int n = std::max<int32_t>(CuentaProductosNoBalizaInforme(plano->identificador), 0) +

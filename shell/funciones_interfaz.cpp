@@ -9,6 +9,7 @@
 #include "core/gestor_proyectos.h"
 #include "core/idioma.h"
 #include "core/plano.h"
+#include "core/proyecto.h"
 #include "core/proyecto_dir_trabajo.h"
 #include "core/referencias_producto.h"
 #include "core/salidas_plano.h"
@@ -222,7 +223,8 @@ void InstalaGestorProyectos() {
     const char *inicial = ObtenUsarDirProyectos() ? ObtenDirProyectos() : ObtenDirUltimoProyecto();
     const char *elegida = EligeCreaDirectorio(nullptr, ObtenVentanaConFoco(), inicial ? inicial : "");
     if (!elegida) return std::nullopt;
-    if (CompruebaNombreCarpetaProyecto(ObtenNombreNuevoDirectorio()) != CARPETA_PROYECTO_OK) return std::nullopt;
+    if (CompruebaNombreCarpetaProyecto(ObtenNombreNuevoDirectorio()) != CARPETA_PROYECTO_OK)
+      return std::nullopt;
     return std::string(elegida);
   };
   s.avisaReferenciasTipoDesconocido = [] { AvisaReferenciasTipoDesconocido(); };
@@ -268,7 +270,13 @@ void InstalaCambioIdioma() {
   a.marcaMenuIdiomas = [](int, int) {};
   a.cierraAyuda = [](const std::string &) {};
   a.repintaAreaTrabajo = [] {};
-  a.ponNombresPorDefecto = [] { PonNombresPorDefecto(TextoCadena(2), TextoCadena(2)); };
+  a.ponNombresPorDefecto = [] {
+    // An unnamed project shows the default name of the language shown: "Sin Nombre", "Untitled".
+    Proyecto *proyecto = ObtenProyecto();
+    const bool sinNombre = proyecto && proyecto->nombre == ObtenNombreProyectoPorDefecto();
+    PonNombresPorDefecto(TextoCadena(2), TextoCadena(2));
+    if (sinNombre) proyecto->nombre = ObtenNombreProyectoPorDefecto();
+  };
   // Every open top-level window that takes captions, with or without the main window.
   a.traduceTextos = [] { TraduceVentanasAbiertas(); };
   PonAccionesCambioIdioma(std::move(a));
@@ -449,10 +457,10 @@ std::vector<std::string> EntradasVaciasFuncionesInterfaz() {
                      regeneraBaseIntercambio, abreBaseIntercambio, copiaBaseDatosDesdeDirTrabajo,
                      copiaBaseDatosADirTrabajo, cargaBaseProductosPreseleccionados, preparaBaseDatosProyecto,
                      obtenRutaBaseDatosActual, borraTablaAuxiliar, leePlanosBaseDatos, guardaPlanoBaseDatos,
-                     borraPlanoBaseDatos,
-                     actualizaDatosReferenciasPlano, leeLuminariasPlano, preparaCalculoPlano,
-                     invalidaRejillas, haySennalizacion, ajustaRevisionSennalizacion, obtenCarpetaPictogramas,
-                     comparaObjetivosSennalizacion, eligeCreaDir, avisaReferenciasTipoDesconocido);
+                     borraPlanoBaseDatos, actualizaDatosReferenciasPlano, leeLuminariasPlano,
+                     preparaCalculoPlano, invalidaRejillas, haySennalizacion, ajustaRevisionSennalizacion,
+                     obtenCarpetaPictogramas, comparaObjetivosSennalizacion, eligeCreaDir,
+                     avisaReferenciasTipoDesconocido);
   ORBEL_ANOTA_VACIAS(AccionesVentanaMensajes, ObtenAccionesVentanaMensajes, terminaPrograma, actualizaGrids,
                      refrescaVistaProductos, muestraRefDescatalogadas, redibujaVentanaFoco,
                      actualizaTrasCambioCatalogo, obtenPropietarioAvisos);

@@ -148,6 +148,8 @@ TEST_F(Idiomas, CambioDeIdiomaEnMarcha) {
   };
   acciones.repintaAreaTrabajo = [&] { llamadas.push_back("repinta"); };
   acciones.ponNombresPorDefecto = [&] { llamadas.push_back(std::string("nombres ") + TextoCadena(2)); };
+  // The windows last, once the default names (an unnamed project's among them) are the new ones.
+  acciones.traduceTextos = [&] { llamadas.push_back("ventanas"); };
   PonAccionesCambioIdioma(acciones);
 
   PonIdiomaGuardado("ES");
@@ -166,8 +168,8 @@ TEST_F(Idiomas, CambioDeIdiomaEnMarcha) {
                "Rotation of the device about the axis normal to its mounting surface.");
   EXPECT_STREQ(ObtenFicheroAyudaIdioma(), "orbel_en.hlp");
   EXPECT_NE(ObtenModuloIdioma(), ModuloIdioma::Programa());
-  EXPECT_EQ(llamadas,
-            (std::vector<std::string>{"menu 0->1", "ayuda orbel_en.hlp", "repinta", "nombres Untitled"}));
+  EXPECT_EQ(llamadas, (std::vector<std::string>{"menu 0->1", "ayuda orbel_en.hlp", "repinta",
+                                                "nombres Untitled", "ventanas"}));
   EXPECT_EQ(ObtenMoneda(2)->nombreLargo, "US dollars"); // the currency texts follow the language
 
   llamadas.clear();

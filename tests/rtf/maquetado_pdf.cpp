@@ -120,13 +120,23 @@ bool Subrayada(const MapaBits &m, const PalabraPDF &w) {
   return false;
 }
 
-// The longest run of dark pixels down one of the columns from x0 to x1.
-int LineaVertical(const MapaBits &m, int x0, int x1) {
-  int mayor = 0;
+// A line drawn down one column of pixels, from row y0 to row y1 (past its end).
+struct LineaDibujada {
+  int x = 0, y0 = 0, y1 = 0;
+  int Largo() const { return y1 - y0; }
+};
+
+// The longest run of dark pixels down one of the columns from x0 to x1, outside the pictures
+// (whose drawings may hold lines of their own).
+LineaDibujada LineaVertical(const MapaBits &m, int x0, int x1, const std::vector<CajaPDF> &imagenes) {
+  LineaDibujada mayor;
   for (int x = x0; x <= x1; ++x)
     for (int y = 0, n = 0; y < m.Alto(); ++y) {
-      n = Gris(m, x, y) < 160 ? n + 1 : 0;
-      mayor = std::max(mayor, n);
+      bool enImagen = false;
+      for (const CajaPDF &c : imagenes)
+        enImagen = enImagen || (x >= c.x0 && x < c.x1 && y >= c.y0 && y < c.y1);
+      n = !enImagen && Gris(m, x, y) < 160 ? n + 1 : 0;
+      if (n > mayor.Largo()) mayor = {x, y + 1 - n, y + 1};
     }
   return mayor;
 }
@@ -183,8 +193,8 @@ const PalabraPDF *Busca(const PaginaMaquetada &p, const std::string &texto) {
   return nullptr;
 }
 
-// What the page drawn shows wrong: words cut away, a column rule beside one column, the header's
-// plan line, the title block, underlines.
+// What the page drawn shows wrong: words cut away, a column rule over a word or missing from a
+// page of two columns, the header's plan line, the title block, underlines.
 template <typename F>
 void FallosDibujo(const PaginaMaquetada &p, const ReglasMaquetado &reglas, const F &Fallo) {
   const MapaBits &m = *p.dibujo;
@@ -199,17 +209,30 @@ void FallosDibujo(const PaginaMaquetada &p, const ReglasMaquetado &reglas, const
     if (Tinta(m, Caja(w)) == 0)
       Fallo("\"" + w.texto + "\" is not drawn (cut away at the edge of its picture)");
 
-  // A rule down the middle of the body, at least half the page high, only beside a right column.
-  const double medio = p.ancho / 2;
-  const bool regla =
-      LineaVertical(m, static_cast<int>(medio) - 20, static_cast<int>(medio) + 20) >= p.alto / 2;
-  bool derecha = false;
+  // The title block's words: above the top margin, large.
+  std::vector<const PalabraPDF *> titulo, numeros;
   for (const PalabraPDF &w : p.palabras)
-    derecha = derecha || (w.x0 > medio + 20 && w.y0 > margen && !(SoloCifras(w.texto) && w.y0 > p.alto - 57));
-  for (const CajaPDF &c : p.imagenes) derecha = derecha || c.x0 > medio + 20;
-  if (regla && !derecha) Fallo("a rule between two columns beside one column");
+    if (w.y0 < margen - 10 && w.y1 - w.y0 >= 12) (SoloCifras(w.texto) ? numeros : titulo).push_back(&w);
+  std::string textoTitulo;
+  for (const PalabraPDF *w : titulo) textoTitulo += (textoTitulo.empty() ? "" : " ") + w->texto;
+
+  // The rule between two text columns: a line down the middle of the body, at least a third of the
+  // page high (the summaries' starts low), in the gap between the columns (over no word). Every
+  // page of a chapter set in two columns has it, whether or not its right column holds anything.
+  const double medio = p.ancho / 2;
+  const LineaDibujada linea =
+      LineaVertical(m, static_cast<int>(medio) - 20, static_cast<int>(medio) + 20, p.imagenes);
+  const bool regla = linea.Largo() >= p.alto / 3;
+  if (regla)
+    for (const PalabraPDF &w : p.palabras)
+      if (w.x0 < linea.x + 1 && w.x1 > linea.x && w.y0 < linea.y1 && w.y1 > linea.y0)
+        Fallo("the column rule runs over \"" + w.texto + "\"");
   for (const auto &[izquierda, derecha] : reglas.columnasNiveladas)
     if (!regla && Busca(p, izquierda) && Busca(p, derecha)) Fallo("no rule between the two columns");
+  for (const auto &[enTitulo, enPagina] : reglas.titulosConRegla)
+    if (!regla && textoTitulo.find(enTitulo) != std::string::npos &&
+        (enPagina.empty() || p.texto.find(enPagina) != std::string::npos))
+      Fallo("no rule between the two columns of \"" + textoTitulo + "\"");
 
   // The header's plan line just below the top margin, at the left.
   if (!reglas.etiquetaPlano.empty()) {
@@ -235,11 +258,8 @@ void FallosDibujo(const PaginaMaquetada &p, const ReglasMaquetado &reglas, const
     }
   }
 
-  // The title block above the top margin (its large words): the title's lines right-aligned,
-  // one line where it fits (300 points), the number much larger than the title.
-  std::vector<const PalabraPDF *> titulo, numeros;
-  for (const PalabraPDF &w : p.palabras)
-    if (w.y0 < margen - 10 && w.y1 - w.y0 >= 12) (SoloCifras(w.texto) ? numeros : titulo).push_back(&w);
+  // The title block: the title's lines right-aligned, one line where it fits (300 points), the
+  // number much larger than the title.
   if (!titulo.empty()) {
     std::vector<std::vector<const PalabraPDF *>> lineas;
     for (const PalabraPDF *w : titulo) {

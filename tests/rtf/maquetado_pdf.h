@@ -2,7 +2,8 @@
 // words and the pictures of each page with their boxes, the page frame and the page drawn; and the
 // checks every page of a finished report passes (pictures on the page of their title, nothing over
 // a picture, another text or out of the frame, no word cut away, two columns starting level, the
-// rule between them only beside a right column, the header's lines, the title block, underlines).
+// rule between them on every page of two columns and over no text, the header's lines, the title
+// block, underlines).
 #pragma once
 
 #include <cstdlib>
@@ -26,7 +27,7 @@ inline bool SinConversionesLibreOffice() { return std::getenv("ORBEL_BARAJADA") 
 
 // Skips a test that converts documents with LibreOffice in the shuffled run, or without the tools.
 #define EXIGE_LIBREOFFICE(...)                                                                               \
-  if (SinConversionesLibreOffice()) GTEST_SKIP() << "no LibreOffice conversions in the shuffled run";      \
+  if (SinConversionesLibreOffice()) GTEST_SKIP() << "no LibreOffice conversions in the shuffled run";        \
   EXIGE_PROGRAMAS("soffice", "pdftotext", "pdftohtml", "pdftoppm" __VA_OPT__(, ) __VA_ARGS__)
 
 // A box in points from the page's top left corner.
@@ -39,10 +40,10 @@ struct CajaPDF {
 struct PaginaMaquetada {
   int numero = 0; // from 1
   double ancho = 0, alto = 0;
-  std::vector<PalabraPDF> palabras; // in the order of the page's text
-  std::vector<CajaPDF> imagenes;    // the bitmap pictures drawn on the page
-  std::optional<CajaPDF> marco;     // the page frame; none when one of its four sides is not drawn
-  std::string texto;                // the words joined by single blanks
+  std::vector<PalabraPDF> palabras;       // in the order of the page's text
+  std::vector<CajaPDF> imagenes;          // the bitmap pictures drawn on the page
+  std::optional<CajaPDF> marco;           // the page frame; none when one of its four sides is not drawn
+  std::string texto;                      // the words joined by single blanks
   std::shared_ptr<const MapaBits> dibujo; // the page drawn at 72 pixels an inch: a pixel a point
 };
 
@@ -62,6 +63,10 @@ struct ReglasMaquetado {
   // On a page holding both texts (one word, or words that follow each other), the first of the
   // left column and the first of the right one: their tops are level, a rule between them.
   std::vector<std::pair<std::string, std::string>> columnasNiveladas;
+  // The pages of the chapters set in two columns: a page whose title block reads the first text
+  // (and whose text holds the second, when given) has the rule between the columns, also when its
+  // right column is empty.
+  std::vector<std::pair<std::string, std::string>> titulosConRegla;
   // The top margin of the chapter pages (cm): the project line and the title block stand above
   // it, the plan line just below it.
   double margenSuperior = 2.7;
@@ -75,8 +80,8 @@ struct ReglasMaquetado {
 
 // What is wrong on the pages, one line each ("page 3: …"); empty when every page is right. Every
 // page: its frame whole, no word out of it, over a picture or over another word, every word drawn
-// (none cut away at the edge of the picture it belongs to), a rule down the middle only where the
-// right column holds something; the title block above the top margin right-aligned, on one line
-// where it fits, its number large.
+// (none cut away at the edge of the picture it belongs to), a rule down the middle over no word,
+// and on the pages of two columns; the title block above the top margin right-aligned, on
+// one line where it fits, its number large.
 std::vector<std::string> FallosMaquetado(const std::vector<PaginaMaquetada> &paginas,
                                          const ReglasMaquetado &reglas);

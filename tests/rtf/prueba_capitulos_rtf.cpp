@@ -323,7 +323,8 @@ TEST_F(CapitulosRTF, PortadaInformacionAdicionalYPlanoEnLibreOffice) {
     EXPECT_EQ(t[0].find("señalización"), std::string::npos) << "no signs in the project";
     // One note in each text column.
     EnOrden(t[1], {"Información", m.catalogo, "No es correcto utilizar", "Catálogo de prueba"});
-    EXPECT_NE(t[1].find("utilizado: Catálogo de prueba"), std::string::npos) << "the label, a blank, the catalogue";
+    EXPECT_NE(t[1].find("utilizado: Catálogo de prueba"), std::string::npos)
+        << "the label, a blank, the catalogue";
     EnOrden(t[1],
             {"Definición de ejes y ángulos", "Ángulo que forman la proyección", "Autogiro del aparato"});
     EXPECT_EQ(t[1].find(m.puestaEnMarcha ? "catálogos Kemro" : "catálogos Travenio"), std::string::npos);
@@ -392,7 +393,8 @@ TEST_F(CapitulosRTF, VariasPaginasDePlanEnUnDocumento) {
   }
 }
 
-// One to four notes fill one or two pages, two to a page; nothing at all without notes.
+// One to four notes fill one or two pages, two to a page; nothing at all without notes. Every page
+// has the rule between its columns, the page of one note in its left column too.
 TEST_F(CapitulosRTF, LasNotasVanDosPorPagina) {
   struct Caso {
     const char *programa;
@@ -428,6 +430,8 @@ TEST_F(CapitulosRTF, LasNotasVanDosPorPagina) {
     EXPECT_EQ(Cuenta(rtf, "{\\page}"), 0u);
     EXPECT_EQ(Cuenta(rtf, "\\column "), c.notas / 2);
     EXPECT_EQ(Cuenta(rtf, CodificaTextoRTF(" Información adicional")), c.paginas) << "a title on each page";
+    // The rule: a 0.01 cm box down the middle of the 27.2 cm text width, 1.8 cm from the body's top.
+    EXPECT_EQ(Cuenta(rtf, "\\shpleft7708\\shptop1021\\shpright7714"), c.paginas) << "a rule on each page";
     EXPECT_EQ(indicador, c.notas ? 0 : 1);
     if (c.notas == 0) {
       EXPECT_EQ(rtf.find("\\sect"), std::string::npos);

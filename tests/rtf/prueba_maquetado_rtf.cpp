@@ -3,7 +3,7 @@
 // and one plan's report, converted in one call and checked for what a reader sees: each plan picture
 // on the page of its title with its legend under it, the page frame whole, no text out of it, over
 // a picture or over another text, no text cut away (the axes picture's caption), the two columns of
-// a page starting level and the rule between them only where there are two, the header's plan line
+// a page starting level and the rule between them on every page of two, the header's plan line
 // on the plan's pages only, the title block right-aligned with its large number, the underlines.
 #include "calculation/luminarias_prueba.h"
 #include "maquetado_pdf.h"
@@ -44,6 +44,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -184,6 +185,24 @@ ReglasMaquetado Reglas() {
   r.columnasNiveladas = {{"Recorrido 1", "Recorrido 2"},
                          {TextoCadena(1692), TextoCadena(1696)},
                          {TextoCadena(150), TextoCadena(792)}};
+  // The chapters set in two columns, each page with the rule between them: the additional
+  // information (the axes note alone on its page too), the location tables, the routes' results
+  // and the safety points' table (their picture pages are of one column), the externally lit
+  // signs, the product lists and the summaries.
+  const auto Titulo = [](int cadena) {
+    std::istringstream palabras(TextoCadena(cadena));
+    std::string t;
+    for (std::string w; palabras >> w;) t += (t.empty() ? "" : " ") + w;
+    return t;
+  };
+  r.titulosConRegla = {{Titulo(1813), ""},
+                       {Titulo(1811), ""},
+                       {Titulo(1812), ""},
+                       {Titulo(1807), "Recorrido "},
+                       {Titulo(1808), "Coordenadas"},
+                       {Titulo(1803), ""},
+                       {Titulo(1809), ""},
+                       {"Resumen:", ""}};
   // The plan line under the project's on the plan's pages; none on the project's own: the cover
   // (its title, with signage when the project has signs), the additional information, the summaries.
   r.etiquetaPlano = "Plano :";
@@ -215,8 +234,9 @@ TEST_F(MaquetadoRTF, LogoDelProyectistaDentroDelMarco) {
       EXPECT_EQ(informe.ObtenEstado(), 0);
     }
     const std::string rtf = LeeFicheroPrueba(fichero);
-    static const std::regex forma("\\\\shpleft(-?\\d+)\\\\shptop(-?\\d+)\\\\shpright(-?\\d+)\\\\shpbottom(-?\\d+)"
-                                  "\\\\shpbxmargin\\\\shpbypage(?:(?!shpinst)[^\\n])*\\{\\\\pict \\\\picw160\\\\pich30\\\\jpegblip");
+    static const std::regex forma(
+        "\\\\shpleft(-?\\d+)\\\\shptop(-?\\d+)\\\\shpright(-?\\d+)\\\\shpbottom(-?\\d+)"
+        "\\\\shpbxmargin\\\\shpbypage(?:(?!shpinst)[^\\n])*\\{\\\\pict \\\\picw160\\\\pich30\\\\jpegblip");
     std::vector<std::vector<double>> cajas;
     for (std::sregex_iterator i(rtf.begin(), rtf.end(), forma), fin; i != fin; ++i) {
       std::vector<double> caja;
@@ -241,9 +261,9 @@ TEST_F(MaquetadoRTF, InformeCompletoYDePlanoPaginaAPagina) {
   EXIGE_LIBREOFFICE();
   const fs::path carpeta = CarpetaPrueba() / "informes";
   fs::create_directories(carpeta);
-  const fs::path proyecto =
-      Exporta({0, 1, 38, 39, 22, 23, 2, 17, 8, 7, 24, 18, 3, 4, 15, 19, 5, 16, 25, 26, 27, 28, 40, 41, 42, 11},
-              carpeta / "proyecto.rtf", true);
+  const fs::path proyecto = Exporta(
+      {0, 1, 38, 39, 22, 23, 2, 17, 8, 7, 24, 18, 3, 4, 15, 19, 5, 16, 25, 26, 27, 28, 40, 41, 42, 11},
+      carpeta / "proyecto.rtf", true);
   const fs::path plano = Exporta({17, 8, 7, 24, 18, 3, 19, 5, 16}, carpeta / "plano.rtf", false);
   const std::vector<fs::path> pdfs = ConvierteConLibreOffice({proyecto, plano}, CarpetaPrueba() / "pdf");
   for (const fs::path &pdf : pdfs) {

@@ -4,6 +4,7 @@
 #include "rtf/dibujos_plano_informe_rtf.h"
 #include "rtf/exporta_informe_rtf.h"
 #include "shell/funciones_interfaz.h"
+#include "shell/tablas_interfaz_prueba.h"
 
 #include "calculation/enlace_interfaz_calculo.h"
 #include "calculation/enlace_paleta_resultados.h"
@@ -36,23 +37,6 @@
 
 namespace {
 
-void VaciaTablas() {
-  PonFuncionesInterfazCalculo({});
-  PonFuncionesInterfazDXF({});
-  PonServiciosGestorProyectos({});
-  PonAccionesVentanaMensajes({});
-  PonEscritoresInformeRTF({});
-  PonAccionesEnlaceCatalogo({});
-  PonServiciosSincronizacion({});
-  PonAccionesCambioIdioma({});
-  PonAccionesSalidas({});
-  PonServiciosEditorPlano({});
-  PonFuncionesPaletaResultados({});
-  PonFuncionesExportaInformeRTF({});
-  PonDibujosPlanoInformeRTF({});
-  PonBitmapsPlanoInformeRTF({});
-}
-
 std::string Une(const std::vector<std::string> &v) {
   std::string s;
   for (const std::string &e : v) s += e + "\n";
@@ -62,8 +46,7 @@ std::string Une(const std::vector<std::string> &v) {
 class FuncionesInterfaz : public testing::Test {
 protected:
   void TearDown() override {
-    VaciaTablas();
-    PonServiciosSincronizacion(ServiciosSincronizacionProyecto());
+    RestableceTablasInterfaz();
     LimpiaCajasMostradas();
   }
 };
@@ -73,7 +56,7 @@ protected:
 // With every table emptied each entry is named once, as "Table.entry", from all fourteen tables; after
 // the installation none is left empty, and emptying one table names exactly its entries.
 TEST_F(FuncionesInterfaz, InstalaLlenaCadaEntrada) {
-  VaciaTablas();
+  VaciaTablasInterfaz();
   const std::vector<std::string> todas = EntradasVaciasFuncionesInterfaz();
   std::set<std::string> nombres, tablas;
   for (const std::string &e : todas) {

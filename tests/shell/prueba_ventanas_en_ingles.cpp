@@ -49,6 +49,9 @@
 #include "shell/form_principal.h"
 #include "planeditor/frame_lst_planos.h"
 #include "shell/funciones_interfaz.h"
+#include "comun/listas_catalogo_prueba.h"
+#include "core/gestor_productos.h"
+#include "shell/tablas_interfaz_prueba.h"
 #include "shell/ventana_principal_prueba.h"
 
 #include "calculation/rejilla_calculo.h"
@@ -422,6 +425,76 @@ TEST_F(CambioDeIdiomaEnMarcha, CadaVentanaAbiertaCambiaDeIdiomaAlMomento) {
   ASSERT_EQ(ObtenIndiceIdioma(), 0);
   const std::vector<std::string> inglesDespues = TextosDeOtroIdioma(v, false);
   EXPECT_TRUE(inglesDespues.empty()) << "English texts after choosing Spanish again:" << Lista(inglesDespues);
+}
+
+// Two corners of the switch, with the program's own language switch installed: the coverage
+// distances dialog that the PROYECTO tab's products grid shows without blocking, left open with a
+// result, takes the new texts at once (the caption of its covered area too); and the unnamed
+// project, whose name is the default name of the language shown, takes the new one ("Untitled",
+// back to "Sin Nombre"), on the PROYECTO tab too. A project's own name stays as it is.
+TEST_F(CambioDeIdiomaEnMarcha, LasDistanciasAbiertasYElProyectoSinNombre) {
+  InstalaFuncionesInterfaz();
+  const std::string nombresAntes = ObtenNombreProyectoPorDefecto();
+  PonNombresPorDefecto(TextoCadena(2), TextoCadena(2)); // as start-up does
+  ObtenProyecto()->nombre = ObtenNombreProyectoPorDefecto();
+  VaciaListaReferenciasPrueba();
+  AnnadeReferenciaPrueba(ObtenListaReferencias(), "LUZ");
+  PonBusquedaCobertura([](const ParametrosCobertura &, double *cx, double *cy, double *xp, double *xn,
+                          double *yp, double *yn) {
+    *cx = *cy = 0.0;
+    *xp = *xn = *yp = *yn = 1.0;
+    return 0.0;
+  });
+  TFormPrincipal &v = Principal();
+  ASSERT_TRUE(v.CambiaPestana(0));
+  EXPECT_EQ(v.pnlIdentifProyedNombre->text().toStdString(), "Sin Nombre");
+  MuestraDistanciasCoberturaGrid(nullptr, "LUZ", false, v.frameProdPresel1);
+  TFormDistancias *d = FormDistancias;
+  ASSERT_NE(d, nullptr);
+  ASSERT_TRUE(d->isVisible());
+  EXPECT_FALSE(d->isModal());
+  const QString area = d->lbValorSuperficie->text();
+  ASSERT_TRUE(area.startsWith("3.14 m")) << area.toStdString();
+
+  const struct {
+    const char *idioma;
+    const char *proyecto;
+    bool ingles;
+  } pasos[] = {{"idioma1", "Untitled", true}, {"idioma0", "Sin Nombre", false}};
+  for (const auto &p : pasos) {
+    SCOPED_TRACE(p.idioma);
+    ItemIdioma(v, p.idioma)->trigger();
+    ASSERT_EQ(ObtenIndiceIdioma(), p.ingles ? 1 : 0);
+    std::vector<QWidget *> widgets{d};
+    for (QWidget *w : d->findChildren<QWidget *>()) widgets.push_back(w);
+    std::vector<std::string> otras;
+    for (QWidget *w : widgets)
+      for (const QString &texto : Textos(w)) {
+        const std::string t = Limpio(texto);
+        if (p.ingles ? EsEspannol(t) : ingles_.count(t) > 0 && !guardados_.count(t))
+          otras.push_back(w->objectName().toStdString() + ": " + t);
+      }
+    EXPECT_TRUE(otras.empty()) << "texts of the other language in the open dialog:" << Lista(otras);
+    EXPECT_EQ(d->windowTitle().toStdString(), TextoCadena(453));
+    EXPECT_EQ(d->gbDistancias->title().toStdString(), TextoCadena(773));
+    EXPECT_EQ(d->lbValorSuperficie->text().toStdString(), FormateaC("3.14 m\xC2\xB2 \n%s", TextoCadena(468)));
+    EXPECT_TRUE(d->isVisible()) << "still open";
+    EXPECT_EQ(ObtenProyecto()->nombre, p.proyecto);
+    EXPECT_EQ(v.pnlIdentifProyedNombre->text().toStdString(), p.proyecto);
+    EXPECT_EQ(ObtenNombreProyectoPorDefecto(), std::string(p.proyecto)) << "new projects' name";
+  }
+  ObtenProyecto()->nombre = "Sin Nombre del cliente";
+  ItemIdioma(v, "idioma1")->trigger();
+  EXPECT_EQ(ObtenProyecto()->nombre, "Sin Nombre del cliente");
+  EXPECT_EQ(v.pnlIdentifProyedNombre->text().toStdString(), "Sin Nombre del cliente");
+  EXPECT_EQ(ObtenProyecto()->modificado, 0) << "following the language changes nothing of the project";
+
+  ventana_.reset();
+  LiberaFormDistancias();
+  PonBusquedaCobertura(nullptr);
+  PonListaReferencias(nullptr);
+  PonNombresPorDefecto(nombresAntes.c_str(), nombresAntes.c_str());
+  RestableceTablasInterfaz();
 }
 
 // Texts without a number come from the module under their names: the plan-edit palette's stair

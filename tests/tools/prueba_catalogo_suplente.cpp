@@ -3,6 +3,7 @@
 #include "comun/catalogo_suplente_prueba.h"
 #include "comun/entorno_pruebas.h"
 #include "comun/herramientas_prueba.h"
+#include "comun/conversion_documentos.h"
 #include "core/carpetas_configuracion.h"
 #include "core/ini_programa.h"
 #include "core/gestor_proyectos.h"
@@ -23,7 +24,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <algorithm>
 #include <functional>
+#include <sstream>
 #include <sys/wait.h>
 
 namespace fs = std::filesystem;
@@ -387,6 +390,76 @@ TEST_F(CatalogoSuplente, PresupuestoDeCantidadesAbsurdasAlCentimo) {
   const std::string texto = LeeFicheroPrueba(CarpetaPrueba() / "tmp" / "PROYTMP" / "PRESUPUESTO.TXT");
   EXPECT_NE(texto.find("BAL-LED-A\tC0101\t4000000000\t12.40\t49600000000.00\n"), std::string::npos) << texto;
   EXPECT_NE(texto.find("Total\t\t\t\t49600000000.00\n"), std::string::npos) << texto;
+}
+
+// The RTF budget that completes the RTF report lists the lines, the generic labels and the total
+// of the text budget, figure for figure, as a word processor shows it, with its headings in the
+// program's language. Money is exact whatever the quantities: 2^43 units (a count the single
+// precision column keeps whole) at 12.34 beside 0.30, 0.07, 0.01 and a label at 0.05 make
+// 108,543,787,894,047.15, which a sum in binary floating point makes .14.
+TEST_F(CatalogoSuplente, PresupuestoRTFConLasCifrasDelDeTexto) {
+  EXIGE_PROGRAMAS("soffice", "pdftotext");
+  ASSERT_NO_FATAL_FAILURE(EnlazaConProductos(
+      "(1, 'BAL-LED {A}', 'C0101', 8796093022208, 12.34), (2, 'LUM-N60', 'C0001', 3, 0.1), "
+      "(3, 'LUZ-07', 'C0007', 1, 0.07), (4, 'PIL-01', 'C0011', 1, 0.01), (5, 'SEN-X', 'C0009', 0, 7)"));
+  ASSERT_EQ(EnviaExportaPresupuesto(1, 0, 0.05, 1, "Hospital"), 0);
+  const std::string texto = LeeFicheroPrueba(CarpetaPrueba() / "tmp" / "PROYTMP" / "PRESUPUESTO.TXT");
+  // The text budget's rows as their non-empty fields, the labels and the total by themselves.
+  std::vector<std::vector<std::string>> lineas;
+  std::istringstream filas(texto);
+  for (std::string fila; std::getline(filas, fila);) {
+    std::vector<std::string> campos;
+    std::istringstream c(fila);
+    for (std::string campo; std::getline(c, campo, '\t');)
+      if (!campo.empty()) campos.push_back(campo);
+    if (campos.size() >= 2 && campos[0] != "Presupuesto" && campos[0] != "Referencia")
+      lineas.push_back(campos);
+  }
+  ASSERT_EQ(lineas.size(), 6u) << texto;
+  EXPECT_EQ(lineas[0], (std::vector<std::string>{"BAL-LED {A}", "C0101", "8796093022208", "12.34",
+                                                 "108543787894046.72"}));
+  EXPECT_EQ(lineas[4], (std::vector<std::string>{"Rotulos genericos", "1", "0.05", "0.05"}));
+  EXPECT_EQ(lineas[5], (std::vector<std::string>{"Total", "108543787894047.15"}));
+
+  const struct {
+    const char *idioma, *titulo, *rotulos;
+  } idiomas[] = {{"ES", "Presupuesto", "Rótulos genéricos"}, {"EN", "Budget", "Generic sign labels"}};
+  for (const auto &i : idiomas) {
+    SCOPED_TRACE(i.idioma);
+    ASSERT_TRUE(ObtenIniUsuario()->EscribeValor("QORVE", "IDIOMA", i.idioma));
+    respuestas_.clear();
+    ASSERT_EQ(EnviaExportaPresupuesto(2, 1, 0.05, 1, "Hospital"), 0);
+    ASSERT_EQ(respuestas_.size(), 1u);
+    EXPECT_EQ(respuestas_[0].nombre, "Orbel_PresupuestoRTF_OK");
+    const fs::path carpeta = CarpetaPrueba() / i.idioma;
+    fs::create_directories(carpeta);
+    fs::copy_file(CarpetaPrueba() / "tmp" / "PROYTMP" / "PRESUPUESTO.RTF", carpeta / "presupuesto.rtf");
+    const fs::path pdf = ConvierteDocumentos({carpeta / "presupuesto.rtf"}, carpeta).front();
+    // The document's lines as read, their blanks made single.
+    std::vector<std::string> leidas;
+    std::istringstream pagina(EjecutaOrden("pdftotext -layout " + Comillas(pdf) + " -"));
+    for (std::string l; std::getline(pagina, l);) {
+      std::istringstream palabras(l);
+      std::string u;
+      for (std::string w; palabras >> w;) u += (u.empty() ? "" : " ") + w;
+      if (!u.empty()) leidas.push_back(u);
+    }
+    ASSERT_GE(leidas.size(), 2u);
+    EXPECT_EQ(leidas[0], i.titulo);
+    EXPECT_EQ(leidas[1], "Hospital");
+    // Every line of the text budget, in its order; the labels and the total under their words.
+    size_t desde = 2;
+    for (std::vector<std::string> campos : lineas) {
+      if (campos[0] == "Rotulos genericos") campos[0] = i.rotulos;
+      std::string esperada;
+      for (const std::string &c : campos) esperada += (esperada.empty() ? "" : " ") + c;
+      const auto en = std::find(leidas.begin() + static_cast<std::ptrdiff_t>(desde), leidas.end(), esperada);
+      EXPECT_NE(en, leidas.end()) << esperada << "\n" << ::testing::PrintToString(leidas);
+      if (en != leidas.end()) desde = static_cast<size_t>(en - leidas.begin()) + 1;
+    }
+    const std::string todo = ::testing::PrintToString(leidas);
+    EXPECT_EQ(todo.find("SEN-X"), std::string::npos) << "a product not used";
+  }
 }
 
 TEST_F(CatalogoSuplente, EleccionDeOtroCatalogoCambiaElDeTrabajo) {

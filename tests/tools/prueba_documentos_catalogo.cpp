@@ -59,14 +59,22 @@ TEST_F(DocumentosCatalogo, DestinoDeLaUltimaImpresionDelPrograma) {
 // one of them, the total on the last one, amounts to the cent however many units.
 TEST_F(DocumentosCatalogo, PresupuestoEnVariasPaginas) {
   EXIGE_PROGRAMAS("pdftotext", "pdfinfo");
-  std::vector<LineaPresupuesto> lineas;
-  for (int i = 0; i < 40; ++i)
-    lineas.push_back({"REF-" + std::to_string(100 + i), "Producto " + std::to_string(i), 1, 10.0});
-  lineas.push_back({"REF-MUCHAS", "", 4000000000LL, 12.4});
+  PresupuestoCatalogo presupuesto;
+  presupuesto.proyecto = "Hospital";
+  std::vector<std::string> descripciones;
+  for (int i = 0; i < 40; ++i) {
+    presupuesto.partidas.push_back({"REF-" + std::to_string(100 + i), "", 1, 1000, 1000});
+    descripciones.push_back("Producto " + std::to_string(i));
+  }
+  presupuesto.partidas.push_back({"REF-MUCHAS", "", 4000000000LL, 1240, 4960000000000LL});
+  presupuesto.rotulos = 3;
+  presupuesto.precioRotulo = 250;
+  presupuesto.importeRotulos = 750;
+  presupuesto.total = 40 * 1000 + 4960000000000LL + 750;
   DestinoImpresionCatalogo destino;
   destino.fichero = CarpetaPrueba() / "presupuesto.pdf";
   const ResultadoDocumento r = ImprimePresupuesto({"EUR_710", "Catálogo de muestra EUR_710", false},
-                                                  "Hospital", lineas, 3, 2.5, 5, destino);
+                                                  presupuesto, descripciones, 5, destino);
   ASSERT_TRUE(r.hecho) << r.error;
   EXPECT_EQ(r.destino, destino.fichero.string());
   const std::string info = EjecutaOrden("pdfinfo " + Comillas(destino.fichero));
@@ -83,8 +91,9 @@ TEST_F(DocumentosCatalogo, PresupuestoEnVariasPaginas) {
     EXPECT_EQ(texto.find("Total") != std::string::npos, p == paginas) << texto;
     todo += texto;
   }
-  for (const LineaPresupuesto &l : lineas)
+  for (const PartidaPresupuesto &l : presupuesto.partidas)
     EXPECT_NE(todo.find(l.referencia), std::string::npos) << l.referencia;
+  EXPECT_NE(todo.find("Producto 39"), std::string::npos) << todo;
   // 40 × 10.00 + 4,000,000,000 × 12.40 + 3 labels × 2.50.
   EXPECT_NE(todo.find("49600000000.00 €"), std::string::npos) << todo;
   EXPECT_NE(todo.find("Rótulos genéricos"), std::string::npos) << todo;

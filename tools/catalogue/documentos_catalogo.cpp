@@ -347,10 +347,11 @@ ResultadoDocumento ExportaFichasRTF(const CatalogoDocumento &catalogo,
   return r;
 }
 
-ResultadoDocumento ImprimePresupuesto(const CatalogoDocumento &catalogo, const std::string &proyecto,
-                                      const std::vector<LineaPresupuesto> &lineas, int64_t rotulos,
-                                      double precioRotulo, int primeraPagina,
+ResultadoDocumento ImprimePresupuesto(const CatalogoDocumento &catalogo,
+                                      const PresupuestoCatalogo &presupuesto,
+                                      const std::vector<std::string> &descripciones, int primeraPagina,
                                       const DestinoImpresionCatalogo &destino) {
+  const std::string &proyecto = presupuesto.proyecto;
   ResultadoDocumento r;
   TrabajoImpresion trabajo;
   PreparaTrabajo(trabajo, destino);
@@ -363,25 +364,22 @@ ResultadoDocumento ImprimePresupuesto(const CatalogoDocumento &catalogo, const s
   const double ancho = destino.anchoPapel / 10.0, alto = destino.altoPapel / 10.0;
   const double izquierda = 18, derecha = ancho - 18;
   const double xUnidades = derecha - 62, xPrecio = derecha - 32, xImporte = derecha;
-  auto dinero = [&](double v) { return U8(PrecioMuestra(v, catalogo.nombre)); };
+  const std::string moneda = " " + U8(MonedaMuestra(catalogo.nombre));
+  auto dinero = [&](int64_t centimos) { return TextoCentimos(centimos) + moneda; };
 
   struct Fila {
     std::string referencia, descripcion, unidades, precio, importe;
   };
   std::vector<Fila> filas;
-  double total = 0;
-  for (const LineaPresupuesto &l : lineas) {
-    const double importe = static_cast<double>(l.unidades) * l.precio;
-    total += importe;
-    filas.push_back(
-        {l.referencia, l.descripcion, std::to_string(l.unidades), dinero(l.precio), dinero(importe)});
+  for (size_t i = 0; i < presupuesto.partidas.size(); ++i) {
+    const PartidaPresupuesto &l = presupuesto.partidas[i];
+    filas.push_back({l.referencia, i < descripciones.size() ? descripciones[i] : std::string(),
+                     std::to_string(l.unidades), dinero(l.precio), dinero(l.importe)});
   }
-  if (rotulos > 0) {
-    const double importe = static_cast<double>(rotulos) * precioRotulo;
-    total += importe;
-    filas.push_back({Texto(ingles, "Rótulos genéricos", "Generic sign labels"), "", std::to_string(rotulos),
-                     dinero(precioRotulo), dinero(importe)});
-  }
+  if (presupuesto.rotulos > 0)
+    filas.push_back({Texto(ingles, "Rótulos genéricos", "Generic sign labels"), "",
+                     std::to_string(presupuesto.rotulos), dinero(presupuesto.precioRotulo),
+                     dinero(presupuesto.importeRotulos)});
 
   bool dibujado = true;
   size_t siguiente = 0;
@@ -425,7 +423,7 @@ ResultadoDocumento ImprimePresupuesto(const CatalogoDocumento &catalogo, const s
       p.Linea(izquierda, y - 3, derecha, y - 3, kAzul, 0.3);
       y += 2;
       p.Escribe(xPrecio, y, Texto(ingles, "Total", "Total"), 11, true, RGB(0, 0, 0), TA_RIGHT);
-      p.Escribe(xImporte, y, dinero(total), 11, true, RGB(0, 0, 0), TA_RIGHT);
+      p.Escribe(xImporte, y, dinero(presupuesto.total), 11, true, RGB(0, 0, 0), TA_RIGHT);
       siguiente = filas.size() + 1; // the total is on paper
     }
     dibujado = trabajo.TerminaPagina();

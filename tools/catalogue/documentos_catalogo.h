@@ -12,6 +12,7 @@
 // INFORMERTF): "informe.rtf" gives "informe - Fichas Técnicas.rtf".
 #pragma once
 
+#include "presupuesto_catalogo.h"
 #include "productos_muestra.h"
 
 #include <cstdint>
@@ -68,16 +69,11 @@ ResultadoDocumento ExportaFichasRTF(const CatalogoDocumento &catalogo,
                                     const std::vector<FichaDocumento> &fichas,
                                     const std::filesystem::path &fichero);
 
-// One line of the printed budget.
-struct LineaPresupuesto {
-  std::string referencia, descripcion;
-  int64_t unidades = 0;
-  double precio = 0;
-};
-// The budget's pages: the project's name, its lines with units, unit price and amount, the
-// generic sign labels (`rotulos` at `precioRotulo` each, when any) and the total; the first page
-// numbered `primeraPagina`.
-ResultadoDocumento ImprimePresupuesto(const CatalogoDocumento &catalogo, const std::string &proyecto,
-                                      const std::vector<LineaPresupuesto> &lineas, int64_t rotulos,
-                                      double precioRotulo, int primeraPagina,
+// The budget's pages: the project's name, its lines with units, unit price and amount (each
+// with its description, `descripciones` in the lines' order, when given), the generic sign labels
+// when any and the total, the figures as the budget counted them; the first page numbered
+// `primeraPagina`.
+ResultadoDocumento ImprimePresupuesto(const CatalogoDocumento &catalogo,
+                                      const PresupuestoCatalogo &presupuesto,
+                                      const std::vector<std::string> &descripciones, int primeraPagina,
                                       const DestinoImpresionCatalogo &destino);

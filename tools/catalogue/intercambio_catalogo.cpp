@@ -99,8 +99,8 @@ EscribeProductosIntercambio(const fs::path &base, const std::string &catalogo,
   }
 }
 
-std::vector<PartidaPresupuesto> LeePartidasIntercambio(const fs::path &base) {
-  std::vector<PartidaPresupuesto> partidas;
+std::optional<std::vector<ProductoUtilizado>> LeeProductosUtilizados(const fs::path &base) {
+  std::vector<ProductoUtilizado> partidas;
   try {
     ConexionBaseDatos bd;
     bd.PonFichero(base);
@@ -111,18 +111,18 @@ std::vector<PartidaPresupuesto> LeePartidasIntercambio(const fs::path &base) {
         "WHERE Utilizados > 0 ORDER BY Referencia");
     c.Abre();
     for (; !c.EsFin(); c.Siguiente()) {
-      PartidaPresupuesto p;
+      ProductoUtilizado p;
       p.referencia = c.CampoEn(0).ComoTexto();
-      p.codigo = c.CampoEn(1).ComoTexto();
+      p.codigo = c.CampoEn(1).EsNulo() ? "" : c.CampoEn(1).ComoTexto();
       p.unidades = std::llround(c.CampoEn(2).ComoDouble());
-      p.precio = c.CampoEn(3).ComoImporte();
+      p.precio = c.CampoEn(3).EsNulo() ? 0 : c.CampoEn(3).ComoImporte();
       p.tipo = c.CampoEn(4).EsNulo() ? 0 : c.CampoEn(4).ComoEntero();
-      p.fotometria = c.CampoEn(5).ComoTexto();
+      p.fotometria = c.CampoEn(5).EsNulo() ? "" : c.CampoEn(5).ComoTexto();
       if (!c.CampoEn(6).EsNulo()) p.lumenes = c.CampoEn(6).ComoDouble();
       partidas.push_back(std::move(p));
     }
   } catch (const ErrorBaseDatos &) {
-    partidas.clear();
+    return std::nullopt;
   }
   return partidas;
 }

@@ -28,7 +28,7 @@ EscribeProductosIntercambio(const std::filesystem::path &base, const std::string
 
 // A product the project uses, as the exchange database counts it (its Utilizados): the lines of
 // the budget and the data sheets.
-struct PartidaPresupuesto {
+struct ProductoUtilizado {
   std::string referencia, codigo;
   int64_t unidades = 0; // a project's runs may add up beyond 32 bits
   double precio = 0;
@@ -36,8 +36,8 @@ struct PartidaPresupuesto {
   std::string fotometria;
   std::optional<double> lumenes;
 };
-// The products the project uses, by reference; empty when the database cannot be read.
-std::vector<PartidaPresupuesto> LeePartidasIntercambio(const std::filesystem::path &base);
+// The products the project uses, by reference; nothing when the database cannot be read.
+std::optional<std::vector<ProductoUtilizado>> LeeProductosUtilizados(const std::filesystem::path &base);
 
 // What choosing products in the catalogue's window did.
 struct EleccionCatalogo {

@@ -28,13 +28,14 @@
 // products and runs tied to the row stay tied; a new row is added only for a new product. The RTF
 // budget asked for the project's RTF report is written as PRESUPUESTO.RTF into the work folder and
 // answered "Orbel_PresupuestoRTF_OK", or "Orbel_PresupuestoRTF_ERROR" when it cannot be written.
-// The FIEBDC (PRESUPUESTO.BC3) and plain text (PRESUPUESTO.TXT) budgets list the products the
-// exchange database counts as used (Utilizados) with their units, unit price and amount, the
-// generic sign labels of the request and the total; the RTF budget holds the project's name.
+// Every budget (PRESUPUESTO.BC3 in FIEBDC, PRESUPUESTO.TXT in plain text, PRESUPUESTO.RTF) lists
+// the products the exchange database counts as used (Utilizados) with their units, unit price and
+// amount, the generic sign labels of the request and the total, the same figures in each.
 #include "core/carpetas_configuracion.h"
 #include "core/gestor_fich_config.h"
 #include "core/ini_programa.h"
 #include "core/tabla_cadenas.h"
+#include "core/tabla_monedas.h"
 #include "core/textos.h"
 #include "core/utilidades_ficheros.h"
 #include "database/mensajes_catalogo.h"
@@ -44,11 +45,11 @@
 #include "platform/conexion_base_datos.h"
 #include "platform/consulta_base_datos.h"
 #include "platform/error_base_datos.h"
-#include "platform/formato.h"
 #include "platform/mayusculas.h"
 #include "documentos_catalogo.h"
 #include "platform/procesos.h"
 #include "intercambio_catalogo.h"
+#include "presupuesto_catalogo.h"
 #include "productos_muestra.h"
 #include "ventana_catalogo.h"
 
@@ -57,9 +58,7 @@
 #include <QStandardPaths>
 
 #include <clocale>
-#include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -237,17 +236,18 @@ private:
 
   // The catalogue's own product of a project's line: by its code, else by its reference; null when
   // the catalogue no longer has it.
-  const ProductoMuestra *ProductoDe(const PartidaPresupuesto &u) const {
-    const ProductoMuestra *p = u.codigo.empty() ? nullptr : BuscaProductoMuestra(productos_, u.codigo, true);
-    return p ? p : BuscaProductoMuestra(productos_, u.referencia, false);
+  const ProductoMuestra *ProductoDe(const std::string &codigo, const std::string &referencia) const {
+    const ProductoMuestra *p = codigo.empty() ? nullptr : BuscaProductoMuestra(productos_, codigo, true);
+    return p ? p : BuscaProductoMuestra(productos_, referencia, false);
   }
 
   // The sheets of the products the project uses, in reference order: the catalogue's own data of
   // each; a product it no longer has, with what the project holds of it.
   std::vector<FichaDocumento> FichasUtilizadas() {
     std::vector<FichaDocumento> fichas;
-    for (const PartidaPresupuesto &u : LeePartidasIntercambio(BaseIntercambio())) {
-      const ProductoMuestra *p = ProductoDe(u);
+    for (const ProductoUtilizado &u :
+         LeeProductosUtilizados(BaseIntercambio()).value_or(std::vector<ProductoUtilizado>())) {
+      const ProductoMuestra *p = ProductoDe(u.codigo, u.referencia);
       if (p) {
         fichas.push_back(Ficha(*p));
         continue;
@@ -321,19 +321,23 @@ private:
   // data sheets).
   void ImprimePresupuesto(const std::string &texto) {
     LeeProductos();
-    const int pagina = static_cast<int>(std::strtol(CampoPeticion(texto, "NP=", "PL=").c_str(), nullptr, 10));
-    const double precioRotulo = std::strtod(CampoPeticion(texto, "PL=", "NR=").c_str(), nullptr);
-    const long rotulos = std::strtol(CampoPeticion(texto, "NR=", "PR=").c_str(), nullptr, 10);
-    const std::string proyecto = CampoPeticion(texto, "PR=", nullptr);
-    std::vector<LineaPresupuesto> lineas;
-    for (const PartidaPresupuesto &u : LeePartidasIntercambio(BaseIntercambio())) {
-      const ProductoMuestra *p = ProductoDe(u);
-      lineas.push_back({u.referencia, p ? p->descripcion : std::string(), u.unidades, u.precio});
+    const PeticionPresupuesto peticion = LeePeticionPresupuesto(texto);
+    const std::optional<PresupuestoCatalogo> presupuesto = CalculaPresupuesto(BaseIntercambio(), peticion);
+    if (!presupuesto) {
+      ResultadoDocumento r;
+      r.error = "cannot count the budget from " + BaseIntercambio().string();
+      Informa(r, "Presupuesto impreso", "Budget printed");
+      return;
+    }
+    std::vector<std::string> descripciones;
+    for (const PartidaPresupuesto &l : presupuesto->partidas) {
+      const ProductoMuestra *p = ProductoDe(l.codigo, l.referencia);
+      descripciones.push_back(p ? p->descripcion : std::string());
     }
     DestinoImpresionCatalogo destino = LeeDestinoImpresionPrograma();
     if (!destino.fichero.empty())
       destino.fichero = RutaJuntoA(destino.fichero, NombrePresupuesto(ventana_.Ingles()), ".pdf");
-    Informa(::ImprimePresupuesto(Documento(), proyecto, lineas, rotulos, precioRotulo, pagina, destino),
+    Informa(::ImprimePresupuesto(Documento(), *presupuesto, descripciones, peticion.primeraPagina, destino),
             "Presupuesto impreso", "Budget printed");
   }
 
@@ -351,84 +355,33 @@ private:
     ventana_.activateWindow();
   }
 
-  // The value of a field of the request text: from after "NAME=" up to the next field's name.
-  static std::string CampoPeticion(const std::string &texto, const char *campo, const char *siguiente) {
-    const size_t i = texto.find(campo);
-    if (i == std::string::npos) return {};
-    const size_t desde = i + std::strlen(campo);
-    const size_t hasta = siguiente ? texto.find(siguiente, desde) : std::string::npos;
-    return texto.substr(desde, hasta == std::string::npos ? std::string::npos : hasta - desde);
-  }
-
-  // A text for an RTF paragraph: the control characters escaped, letters beyond ASCII as '?'.
-  static std::string TextoRTF(const std::string &texto) {
-    std::string r;
-    for (char c : texto)
-      if (c == '\\' || c == '{' || c == '}')
-        r += std::string("\\") + c;
-      else if (static_cast<unsigned char>(c) >= 0x80)
-        r += '?';
-      else
-        r += c;
-    return r;
-  }
-  // A text for a FIEBDC field: the record and field separators become blanks.
-  static std::string TextoFIEBDC(std::string texto) {
-    for (char &c : texto)
-      if (c == '|' || c == '\\' || c == '~') c = ' ';
-    return texto;
-  }
-
-  // The budget text's fields: PP, FE, PL, NR, PR in this order, PR to the end. The FIEBDC and
-  // text budgets list every product used with its units, unit price and amount, then the generic
-  // sign labels (NR at PL each) and the total.
+  // The budget asked for, written into the work folder in the request's format. The RTF budget
+  // for the program's report is answered; its headings follow the program's language.
   void ExportaPresupuesto(const std::string &texto) {
-    const bool paraInforme = texto.rfind("PP=0", 0) == 0;
-    const std::string fe = CampoPeticion(texto, "FE=", "PL=");
-    const int formato = fe.empty() ? -1 : fe[0] - '0';
-    const std::string proyecto = CampoPeticion(texto, "PR=", nullptr);
-    const double precioRotulo = std::strtod(CampoPeticion(texto, "PL=", "NR=").c_str(), nullptr);
-    const int rotulos =
-        static_cast<int>(std::strtol(CampoPeticion(texto, "NR=", "PR=").c_str(), nullptr, 10));
-    const std::vector<PartidaPresupuesto> partidas =
-        formato == 2 ? std::vector<PartidaPresupuesto>() : LeePartidasIntercambio(BaseIntercambio());
-    double total = rotulos * precioRotulo;
-    for (const PartidaPresupuesto &p : partidas) total += static_cast<double>(p.unidades) * p.precio;
-
+    const PeticionPresupuesto peticion = LeePeticionPresupuesto(texto);
+    const char *nombre = peticion.formato == 2   ? "PRESUPUESTO.RTF"
+                         : peticion.formato == 1 ? "PRESUPUESTO.TXT"
+                                                 : "PRESUPUESTO.BC3";
     std::error_code ec;
     fs::create_directories(CarpetaTrabajo(), ec);
-    const char *nombre = formato == 2   ? "PRESUPUESTO.RTF"
-                         : formato == 1 ? "PRESUPUESTO.TXT"
-                                        : "PRESUPUESTO.BC3";
-    std::ofstream f(CarpetaTrabajo() / nombre, std::ios::binary | std::ios::trunc);
-    if (formato == 2) {
-      f << "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Presupuesto\\par "
-        << TextoRTF(proyecto) << "\\par }";
-    } else if (formato == 1) {
-      f << "Presupuesto\t" << proyecto << "\n";
-      f << "Referencia\tCodigo\tUnidades\tPrecio\tImporte\n";
-      for (const PartidaPresupuesto &p : partidas)
-        f << p.referencia << '\t' << p.codigo << '\t' << p.unidades << '\t' << FormateaC("%.2lf", p.precio)
-          << '\t' << FormateaC("%.2lf", p.precio * static_cast<double>(p.unidades)) << '\n';
-      if (rotulos > 0)
-        f << "Rotulos genericos\t\t" << rotulos << '\t' << FormateaC("%.2lf", precioRotulo) << '\t'
-          << FormateaC("%.2lf", rotulos * precioRotulo) << '\n';
-      f << "Total\t\t\t\t" << FormateaC("%.2lf", total) << '\n';
+    const fs::path fichero = CarpetaTrabajo() / nombre;
+    // A budget that cannot be counted (the exchange database unreadable) is not written: no stale
+    // one stays behind to be taken for it.
+    const std::optional<PresupuestoCatalogo> presupuesto = CalculaPresupuesto(BaseIntercambio(), peticion);
+    bool ok = false;
+    if (!presupuesto) {
+      fs::remove(fichero, ec);
+    } else if (peticion.formato == 2) {
+      ok = EscribePresupuestoRTF(fichero, *presupuesto, SimboloMoneda(nombre_.substr(0, 3)),
+                                 IgualSinMayusculas(LeeIniOrbel("IDIOMA"), "EN"));
     } else {
-      // FIEBDC-3: the budget's root concept decomposed into the products, each with its units.
-      f << "~V|" << nombre_ << "|FIEBDC-3/2016|orbel-catalogo||ANSI||\r\n";
-      f << "~C|PRESUPUESTO##||" << TextoFIEBDC(proyecto) << '|' << FormateaC("%.2lf", total) << "||0|\r\n";
-      for (const PartidaPresupuesto &p : partidas)
-        f << "~C|" << TextoFIEBDC(p.referencia) << "|u|" << TextoFIEBDC(p.referencia) << '|'
-          << FormateaC("%.2lf", p.precio) << "||0|\r\n";
-      f << "~D|PRESUPUESTO##|";
-      for (const PartidaPresupuesto &p : partidas)
-        f << TextoFIEBDC(p.referencia) << "\\1\\" << p.unidades << '\\';
-      f << "|\r\n";
+      std::ofstream f(fichero, std::ios::binary | std::ios::trunc);
+      f << (peticion.formato == 1 ? PresupuestoTexto(*presupuesto)
+                                  : PresupuestoFIEBDC(*presupuesto, nombre_));
+      f.close();
+      ok = static_cast<bool>(f);
     }
-    const bool ok = static_cast<bool>(f);
-    f.close();
-    if (paraInforme) Responde(ok ? MC_PRESUPUESTO_RTF_OK : MC_PRESUPUESTO_RTF_ERROR, std::nullopt);
+    if (peticion.paraInforme) Responde(ok ? MC_PRESUPUESTO_RTF_OK : MC_PRESUPUESTO_RTF_ERROR, std::nullopt);
   }
 
   int64_t Atiende(uint32_t numero, const MensajeBus &m) {

@@ -21,7 +21,8 @@ std::vector<ProductoMuestra> LeeProductosMuestra(const std::filesystem::path &fi
   int numero = 0;
   auto rechaza = [&](const char *motivo) {
     if (rechazadas)
-      rechazadas->push_back(FormateaC("%s, línea %d: %s", fichero.filename().string().c_str(), numero, motivo));
+      rechazadas->push_back(
+          FormateaC("%s, línea %d: %s", fichero.filename().string().c_str(), numero, motivo));
   };
   while (std::getline(f, linea)) {
     ++numero;

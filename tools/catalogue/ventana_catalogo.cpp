@@ -190,9 +190,12 @@ std::vector<std::pair<QString, QString>> DatosFichaMuestra(const ProductoMuestra
   return filas;
 }
 
+QString MonedaMuestra(const std::string &catalogo) {
+  return catalogo.rfind("EUR", 0) == 0 ? QStringLiteral("€") : Q(catalogo.substr(0, 3));
+}
+
 QString PrecioMuestra(double precio, const std::string &catalogo) {
-  const QString moneda = catalogo.rfind("EUR", 0) == 0 ? QStringLiteral("€") : Q(catalogo.substr(0, 3));
-  return Q(FormateaC("%.2lf ", precio)) + moneda;
+  return Q(FormateaC("%.2lf ", precio)) + MonedaMuestra(catalogo);
 }
 
 QString TipoProductoMuestra(const ProductoMuestra &p, bool ingles) {

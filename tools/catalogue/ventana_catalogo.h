@@ -81,6 +81,8 @@ private:
 // their pictures out in the same square.
 inline constexpr int kLadoFichaMuestra = 260;
 
+// The catalogue's currency as its prices show it: "€" for a euro catalogue, else its code.
+QString MonedaMuestra(const std::string &catalogo);
 // One picture of a data sheet and its place in the square of kLadoFichaMuestra.
 struct PiezaFichaMuestra {
   QImage imagen;
