@@ -44,7 +44,7 @@ std::vector<Plano *> CreaPlanos() {
     for (int k = 0; k < kProductos; ++k) {
       ProductoColocado *q = CreaProductoColocado(p->productos);
       q->referencia = "LUM-" + std::to_string(k % 20);
-      q->codigoReferencia = "C" + std::to_string(k % 20);
+      q->codigoReferencia = std::string("C").append(std::to_string(k % 20));
       q->x = k * 0.5;
       q->y = i;
       q->z = 2.5;

@@ -81,7 +81,7 @@ fs::path PreparaProyecto() {
       ProductoColocado *l = CreaProductoColocado(plano->productos);
       const int r = i % 40;
       l->referencia = "LUM-" + std::to_string(r);
-      l->codigoReferencia = "C" + std::to_string(r);
+      l->codigoReferencia = std::string("C").append(std::to_string(r));
       l->x = i % 50;
       l->y = i / 50;
       ListaAnnade(plano->productos, l);

@@ -418,115 +418,116 @@ TEST_F(GuardadoPrincipal, UnGuardadoQueFallaDiceElMotivoYNoDejaNada) {
   PonGanchoCopiaFichero(nullptr);
   EXPECT_EQ(TextosCajas(), std::vector<std::string>{prefijo + "No queda espacio libre en el disco."});
   EXPECT_EQ(ContenidoCarpeta(lleno), antes);
+}
 
-  // The private temporary folder deleted (a second start made a new one there, with its exchange
-  // database), or moved away by another account with a link to its own folder put in its place:
-  // the plan dialog (new, modify, duplicate) and the data module write nothing there. The dialog
-  // says why, as the saves do; a write of the data module to the exchange database is refused, and
-  // opening it again says why; the saved project and the other folder stay as they were.
-  TEST_F(GuardadoPrincipal, ElDialogoDePlanosYLaBaseDeDatosNoEscribenEnUnaCarpetaTemporalSustituida) {
-    const fs::path obra = ObraConDosPlanos();
-    ASSERT_FALSE(HasFailure());
-    const auto guardado = ContenidoCarpeta(obra);
-    const fs::path temporal = ObtenDirTemporal();
-    ASSERT_EQ(fs::path(ModuloDatosOLEDB->ObtenRutaBaseDatos()), temporal / "proyecto.mdb");
-    const std::string base = LeeFicheroPrueba(temporal / "proyecto.mdb");
-    const fs::path vecina = CarpetaPrueba() / "vecina";
-    const std::string aviso = "La carpeta temporal de Orbel:\n\n " + temporal.string() +
-                              "\n\nya no es la que Orbel usaba al empezar";
-    // A failed write to the exchange database is told as such while the folder is the program's own.
-    EXPECT_EQ(TextoFalloBaseDatosTemporal(temporal.string()),
-              "No se pudo modificar la Base de Datos:\n\n" + temporal.string() + "\\proyecto.mdb");
-    for (const bool sustituida : {false, true}) {
-      SCOPED_TRACE(sustituida ? "replaced by a link" : "deleted, made again by a new start");
-      const fs::path otra = sustituida ? vecina : temporal;
-      if (sustituida) {
-        fs::rename(temporal, CarpetaPrueba() / "apartada");
-        fs::create_directories(vecina);
-        fs::create_directory_symlink(vecina, temporal);
-      } else {
-        fs::remove_all(temporal);
-      }
-      // What a program starting there would have made: the exchange database and its working copy.
-      EscribeFicheroPrueba(otra / "proyecto.mdb", base);
-      EscribeFicheroPrueba(otra / "PROYTMP" / "proyecto.mdb", base);
-      const auto antes = ContenidoCarpeta(otra);
+// The private temporary folder deleted (a second start made a new one there, with its exchange
+// database), or moved away by another account with a link to its own folder put in its place:
+// the plan dialog (new, modify, duplicate) and the data module write nothing there. The dialog
+// says why, as the saves do; a write of the data module to the exchange database is refused, and
+// opening it again says why; the saved project and the other folder stay as they were.
+TEST_F(GuardadoPrincipal, ElDialogoDePlanosYLaBaseDeDatosNoEscribenEnUnaCarpetaTemporalSustituida) {
+  const fs::path obra = ObraConDosPlanos();
+  ASSERT_FALSE(HasFailure());
+  const auto guardado = ContenidoCarpeta(obra);
+  const fs::path temporal = ObtenDirTemporal();
+  ASSERT_EQ(fs::path(ModuloDatosOLEDB->ObtenRutaBaseDatos()), temporal / "proyecto.mdb");
+  const std::string base = LeeFicheroPrueba(temporal / "proyecto.mdb");
+  const fs::path vecina = CarpetaPrueba() / "vecina";
+  const std::string aviso =
+      "La carpeta temporal de Orbel:\n\n " + temporal.string() + "\n\nya no es la que Orbel usaba al empezar";
+  // A failed write to the exchange database is told as such while the folder is the program's own.
+  EXPECT_EQ(TextoFalloBaseDatosTemporal(temporal.string()),
+            "No se pudo modificar la Base de Datos:\n\n" + temporal.string() + "\\proyecto.mdb");
+  for (const bool sustituida : {false, true}) {
+    SCOPED_TRACE(sustituida ? "replaced by a link" : "deleted, made again by a new start");
+    const fs::path otra = sustituida ? vecina : temporal;
+    if (sustituida) {
+      fs::rename(temporal, CarpetaPrueba() / "apartada");
+      fs::create_directories(vecina);
+      fs::create_directory_symlink(vecina, temporal);
+    } else {
+      fs::remove_all(temporal);
+    }
+    // What a program starting there would have made: the exchange database and its working copy.
+    EscribeFicheroPrueba(otra / "proyecto.mdb", base);
+    EscribeFicheroPrueba(otra / "PROYTMP" / "proyecto.mdb", base);
+    const auto antes = ContenidoCarpeta(otra);
 
-      for (QPushButton *boton : {v().frameLstPlanos1->bitbtNuevo, v().frameLstPlanos1->bitbtModificar,
-                                 v().frameLstPlanos1->bitbtDuplicar}) {
-        SCOPED_TRACE(boton->objectName().toStdString());
-        LimpiaCajasMostradas();
-        bool abierto = false;
-        AlAbrir<TFormInfoPlano>([&](TFormInfoPlano &d) {
-          abierto = true;
-          d.edNombre->setText(QStringLiteral("Planta 2"));
-          d.edFichero->setText(QStringLiteral("03Planta 2.pln"));
-          d.bitbtAceptarClick();
-        });
-        boton->click();
-        EXPECT_TRUE(abierto);
-        ASSERT_EQ(TextosCajas().size(), 1u) << ::testing::PrintToString(TextosCajas());
-        EXPECT_EQ(TextosCajas()[0].rfind(aviso, 0), 0u) << TextosCajas()[0];
-        EXPECT_EQ(ContenidoCarpeta(otra), antes);
-      }
-
-      // The data module's connection, still open on the database it had, writes nothing more.
-      try {
-        ModuloDatosOLEDB->ConexionMDB.Ejecuta("DELETE FROM PLANOS");
-        ADD_FAILURE() << "the statement ran";
-      } catch (const ErrorBaseDatos &e) {
-        EXPECT_EQ(e.ObtenCodigo(), kErrorBaseDatosCarpetaSustituida) << e.what();
-      }
-      // Opened again, it opens nothing there, and says why.
-      ModuloDatosOLEDB->DesconectaMDB();
+    for (QPushButton *boton : {v().frameLstPlanos1->bitbtNuevo, v().frameLstPlanos1->bitbtModificar,
+                               v().frameLstPlanos1->bitbtDuplicar}) {
+      SCOPED_TRACE(boton->objectName().toStdString());
       LimpiaCajasMostradas();
-      EXPECT_FALSE(ModuloDatosOLEDB->ConectaMDB());
+      bool abierto = false;
+      AlAbrir<TFormInfoPlano>([&](TFormInfoPlano &d) {
+        abierto = true;
+        d.edNombre->setText(QStringLiteral("Planta 2"));
+        d.edFichero->setText(QStringLiteral("03Planta 2.pln"));
+        d.bitbtAceptarClick();
+      });
+      boton->click();
+      EXPECT_TRUE(abierto);
       ASSERT_EQ(TextosCajas().size(), 1u) << ::testing::PrintToString(TextosCajas());
       EXPECT_EQ(TextosCajas()[0].rfind(aviso, 0), 0u) << TextosCajas()[0];
-      // What the other commands say when a write of theirs to it fails.
-      EXPECT_EQ(TextoFalloBaseDatosTemporal(temporal.string()), TextosCajas()[0]);
       EXPECT_EQ(ContenidoCarpeta(otra), antes);
-      EXPECT_EQ(ContenidoCarpeta(obra), guardado);
     }
-    // Leaving deletes nothing there either: the exchange database there is not the program's.
-    ObtenProyecto()->modificado = 0;
-    ObtenPlanoActual()->modificado = 0;
-    const auto antes = ContenidoCarpeta(vecina);
-    ventana_.reset();
-    FinalizaPrograma();
-    EXPECT_EQ(ContenidoCarpeta(vecina), antes);
-  }
 
-  // A plan that already reaches beyond the largest measure a plan file holds (a wall planted far
-  // away, the view fitted to the whole plan): Save does not write it, and says which measure and the
-  // limit; with the view brought back, it saves.
-  TEST_F(GuardadoPrincipal, UnPlanoMasAllaDelLimiteDiceAlGuardarPorQueNoSeGuarda) {
-    const fs::path obra = ObraConDosPlanos();
-    ASSERT_FALSE(HasFailure());
-    ASSERT_EQ(CambiaPlanoActual("02Planta 1.pln"), CAMBIA_PLANO_OK);
-    ASSERT_TRUE(v().GuardarProClick());
-    const auto guardado = ContenidoCarpeta(obra);
-    Plano *plano = ObtenPlanoActual();
-    const VistaPlano vista = ObtenVistaPlano(plano);
-    ListaAnnade(plano->recintos, CreaRecintoPorPuntos(RECINTO_PARED, {{3e15, 0}, {3e15, 4}}, false));
-    double ventana[4];
-    CalculaVentanaElementosConMargen(plano, ventana); // "fit to plan"
-    PonVentanaPlano(plano, ventana);
-    ActualizaPixelesPlano(plano);
-    plano->modificado = 1;
+    // The data module's connection, still open on the database it had, writes nothing more.
+    try {
+      ModuloDatosOLEDB->ConexionMDB.Ejecuta("DELETE FROM PLANOS");
+      ADD_FAILURE() << "the statement ran";
+    } catch (const ErrorBaseDatos &e) {
+      EXPECT_EQ(e.ObtenCodigo(), kErrorBaseDatosCarpetaSustituida) << e.what();
+    }
+    // Opened again, it opens nothing there, and says why.
+    ModuloDatosOLEDB->DesconectaMDB();
     LimpiaCajasMostradas();
-    EXPECT_FALSE(v().GuardarProClick());
-    EXPECT_EQ(TextosCajas(),
-              std::vector<std::string>{
-                  "No se pudo salvar el plano correctamente\n\nLa vista del plano vale 3e+15, más allá "
-                  "de 1e+15 m, la mayor medida que guarda un plano: el plano no se ha escrito, y su "
-                  "fichero guarda la última versión que se puede abrir.\n\nAcerque la vista a una "
-                  "parte del plano y vuelva a guardar."});
+    EXPECT_FALSE(ModuloDatosOLEDB->ConectaMDB());
+    ASSERT_EQ(TextosCajas().size(), 1u) << ::testing::PrintToString(TextosCajas());
+    EXPECT_EQ(TextosCajas()[0].rfind(aviso, 0), 0u) << TextosCajas()[0];
+    // What the other commands say when a write of theirs to it fails.
+    EXPECT_EQ(TextoFalloBaseDatosTemporal(temporal.string()), TextosCajas()[0]);
+    EXPECT_EQ(ContenidoCarpeta(otra), antes);
     EXPECT_EQ(ContenidoCarpeta(obra), guardado);
-
-    PonVistaPlano(plano, vista);
-    ActualizaPixelesPlano(plano);
-    LimpiaCajasMostradas();
-    EXPECT_TRUE(v().GuardarProClick()) << ::testing::PrintToString(TextosCajas());
-    EXPECT_NE(ContenidoCarpeta(obra), guardado);
   }
+  // Leaving deletes nothing there either: the exchange database there is not the program's.
+  ObtenProyecto()->modificado = 0;
+  ObtenPlanoActual()->modificado = 0;
+  const auto antes = ContenidoCarpeta(vecina);
+  ventana_.reset();
+  FinalizaPrograma();
+  EXPECT_EQ(ContenidoCarpeta(vecina), antes);
+}
+
+// A plan that already reaches beyond the largest measure a plan file holds (a wall planted far
+// away, the view fitted to the whole plan): Save does not write it, and says which measure and the
+// limit; with the view brought back, it saves.
+TEST_F(GuardadoPrincipal, UnPlanoMasAllaDelLimiteDiceAlGuardarPorQueNoSeGuarda) {
+  const fs::path obra = ObraConDosPlanos();
+  ASSERT_FALSE(HasFailure());
+  ASSERT_EQ(CambiaPlanoActual("02Planta 1.pln"), CAMBIA_PLANO_OK);
+  ASSERT_TRUE(v().GuardarProClick());
+  const auto guardado = ContenidoCarpeta(obra);
+  Plano *plano = ObtenPlanoActual();
+  const VistaPlano vista = ObtenVistaPlano(plano);
+  ListaAnnade(plano->recintos, CreaRecintoPorPuntos(RECINTO_PARED, {{3e15, 0}, {3e15, 4}}, false));
+  double ventana[4];
+  CalculaVentanaElementosConMargen(plano, ventana); // "fit to plan"
+  PonVentanaPlano(plano, ventana);
+  ActualizaPixelesPlano(plano);
+  plano->modificado = 1;
+  LimpiaCajasMostradas();
+  EXPECT_FALSE(v().GuardarProClick());
+  EXPECT_EQ(TextosCajas(),
+            std::vector<std::string>{
+                "No se pudo salvar el plano correctamente\n\nLa vista del plano vale 3e+15, más allá "
+                "de 1e+15 m, la mayor medida que guarda un plano: el plano no se ha escrito, y su "
+                "fichero guarda la última versión que se puede abrir.\n\nAcerque la vista a una "
+                "parte del plano y vuelva a guardar."});
+  EXPECT_EQ(ContenidoCarpeta(obra), guardado);
+
+  PonVistaPlano(plano, vista);
+  ActualizaPixelesPlano(plano);
+  LimpiaCajasMostradas();
+  EXPECT_TRUE(v().GuardarProClick()) << ::testing::PrintToString(TextosCajas());
+  EXPECT_NE(ContenidoCarpeta(obra), guardado);
+}
