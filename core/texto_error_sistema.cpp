@@ -20,15 +20,17 @@ std::string TextoErrorSistema(const std::error_code &causa) {
                            "Un nombre es demasiado largo para el sistema de archivos.");
     case EACCES:
     case EPERM:
-      return TextoNombrado("ERROR_SISTEMA_SIN_PERMISO", "No hay permiso para escribir en la carpeta.");
+      return TextoNombrado("ERROR_SISTEMA_SIN_PERMISO",
+                           "No hay permiso para leer o escribir en el fichero o la carpeta.");
     case EROFS:
       return TextoNombrado("ERROR_SISTEMA_SOLO_LECTURA", "El disco o la carpeta son de solo lectura.");
     case EIO: return TextoNombrado("ERROR_SISTEMA_E_S", "Error de lectura o escritura en el disco.");
     case ENOENT:
       return TextoNombrado("ERROR_SISTEMA_NO_EXISTE",
-                           "Una carpeta o un fichero han desaparecido mientras se usaban.");
+                           "Una carpeta o un fichero no existen, o han desaparecido mientras se usaban.");
     case ENOTDIR:
       return TextoNombrado("ERROR_SISTEMA_NO_ES_CARPETA", "Una parte de la ruta no es una carpeta.");
+    case EISDIR: return TextoNombrado("ERROR_SISTEMA_ES_CARPETA", "Es una carpeta, no un fichero.");
     case EEXIST:
     case ENOTEMPTY:
       return TextoNombrado("ERROR_SISTEMA_YA_EXISTE", "Ya hay un fichero o una carpeta con ese nombre.");
@@ -39,10 +41,11 @@ std::string TextoErrorSistema(const std::error_code &causa) {
     case ENOMEM: return TextoNombrado("ERROR_SISTEMA_SIN_MEMORIA", "No queda memoria libre.");
     case ELOOP:
       return TextoNombrado("ERROR_SISTEMA_ENLACES",
-                           "La ruta tiene demasiados enlaces simbólicos encadenados.");
+                           "Los enlaces simbólicos de la ruta forman un bucle o una cadena demasiado larga.");
     case EINVAL:
       return TextoNombrado("ERROR_SISTEMA_NOMBRE_NO_VALIDO",
-                           "El sistema de archivos no admite un nombre o una operación.");
+                           "El sistema de archivos no admite ese nombre o esa operación (o no es un "
+                           "fichero ordinario).");
     default: break;
     }
   }

@@ -1,7 +1,6 @@
 #include "shell/form_config_orbel.h"
 
 #include "core/carpetas_configuracion.h"
-#include "core/comprueba_dir_escribible.h"
 #include "core/configuracion_general.h"
 #include "core/gestor_fich_config.h"
 #include "core/gestor_proyectos.h"
@@ -286,8 +285,8 @@ void TFormConfigOrbel::bitbtCambiarDirProyClick() {
     const char *elegida = EligeDirectorio(nullptr, this, ObtenDirProyectos());
     if (!elegida) break;
     const std::string carpeta = elegida;
-    const int resultado = CompruebaDirEscribible(carpeta);
-    if (resultado == 0) {
+    const std::string motivo = MotivoRechazoDirProyectos(carpeta);
+    if (motivo.empty()) {
       if (PonDirProyectos(carpeta.c_str()) == 0) {
         if (GestorFichConfig *ini = ObtenIniUsuario())
           (void)ini->EscribeValor("QORVE", "DIRPROYECTOS", carpeta.c_str()); // the folder is in use anyway
@@ -295,8 +294,7 @@ void TFormConfigOrbel::bitbtCambiarDirProyClick() {
       }
       break;
     }
-    TFormDirProyNoValidoCambiar dialogo(this, carpeta.c_str(),
-                                        MensajeDirProyectosNoValido(resultado, carpeta).c_str());
+    TFormDirProyNoValidoCambiar dialogo(this, carpeta.c_str(), motivo.c_str());
     const int r = dialogo.exec();
     if (r == DIR_PROY_CERRAR_ORBEL) TerminaPrograma(0);
     break; // 1: the dialog stored the folder it chose; 2: nothing changes

@@ -5,7 +5,9 @@
 #include "core/gestor_proyectos.h"
 #include "core/ini_programa.h"
 #include "core/tabla_cadenas.h"
+#include "core/texto_nombrado.h"
 #include "platform/caja_mensaje.h"
+#include "platform/codificacion.h"
 #include "platform/dialogos_fichero.h"
 #include "platform/formato.h"
 #include "interfaz/estilo_interfaz.h"
@@ -53,6 +55,19 @@ std::string MensajeDirProyectosNoValido(int resultado, const std::string &carpet
   default: cadena = 314; break;
   }
   return FormateaC(TextoCadena(cadena), carpeta.c_str());
+}
+
+std::string MotivoRechazoDirProyectos(const std::string &carpeta) {
+  if (!EsUtf8Valido(carpeta))
+    // Shown with its bytes read as the older Windows code page, the likeliest author of such a name.
+    return FormateaC(
+        TextoNombrado("DIR_PROYECTOS_NO_UTF8",
+                      "El Directorio de Proyectos:\n\n\"%s\"\n\nno es válido porque su nombre no se "
+                      "puede guardar en la configuración: tiene caracteres que no están en "
+                      "UTF-8.\n\nElija otro directorio o cambie el nombre de la carpeta."),
+        TextoExternoAUtf8(carpeta).c_str());
+  const int resultado = CompruebaDirEscribible(carpeta);
+  return resultado == DIR_ESCRIBIBLE ? std::string() : MensajeDirProyectosNoValido(resultado, carpeta);
 }
 
 TFormDirProyNoValidoCambiar::TFormDirProyNoValidoCambiar(QWidget *propietario, const char *carpeta,
@@ -135,10 +150,10 @@ void TFormDirProyNoValidoCambiar::bitbtCambiarDirClick() {
     return;
   }
   const std::string carpeta = AcortaTexto(elegida);
-  const int resultado = CompruebaDirEscribible(carpeta);
-  if (resultado != DIR_ESCRIBIBLE) {
+  const std::string motivo = MotivoRechazoDirProyectos(carpeta);
+  if (!motivo.empty()) {
     carpeta_ = carpeta;
-    mensaje_ = AcortaTexto(MensajeDirProyectosNoValido(resultado, carpeta).c_str());
+    mensaje_ = AcortaTexto(motivo.c_str());
     lbTexto->setText(QString::fromStdString(mensaje_));
     adjustSize();
     return;

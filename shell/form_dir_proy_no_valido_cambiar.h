@@ -26,6 +26,11 @@ enum : int {
 // 314 (any other) with the folder in double quotes.
 std::string MensajeDirProyectosNoValido(int resultado, const std::string &carpeta);
 
+// Why a folder chosen in the folder dialog cannot be the projects folder: a name that is not valid
+// UTF-8 (the settings file keeps only UTF-8, so it could not be kept there), or what
+// CompruebaDirEscribible finds. Empty when it can.
+std::string MotivoRechazoDirProyectos(const std::string &carpeta);
+
 class TFormDirProyNoValidoCambiar : public QDialog {
   Q_OBJECT
 

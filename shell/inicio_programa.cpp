@@ -17,6 +17,7 @@
 #include "core/proyecto_dir_trabajo.h"
 #include "core/tabla_cadenas.h"
 #include "core/tabla_monedas.h"
+#include "core/texto_error_sistema.h"
 #include "core/texto_nombrado.h"
 #include "core/utilidades_sistema.h"
 #include "core/version_fichero.h"
@@ -38,7 +39,6 @@
 #include "shell/form_dir_proy_no_valido_cambiar.h"
 #include "shell/funciones_interfaz.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -67,25 +67,6 @@ void Mensaje(const std::string &texto, int titulo, uint32_t tipo) {
   MuestraCajaMensaje(nullptr, texto, TextoCadena(titulo), tipo);
 }
 
-// Why a settings file could not be read or written, in the user's words.
-std::string MotivoFalloAjustes(int error) {
-  switch (error) {
-  case EACCES:
-  case EPERM: return TextoNombrado("AJUSTES_MOTIVO_PERMISO", "permiso denegado");
-  case EROFS: return TextoNombrado("AJUSTES_MOTIVO_SOLO_LECTURA", "el disco es de solo lectura");
-  case ENOSPC:
-  case EDQUOT: return TextoNombrado("AJUSTES_MOTIVO_SIN_ESPACIO", "no queda espacio en el disco");
-  case EISDIR: return TextoNombrado("AJUSTES_MOTIVO_CARPETA", "es una carpeta");
-  case ELOOP: return TextoNombrado("AJUSTES_MOTIVO_BUCLE", "sus enlaces forman un bucle");
-  case ENOENT:
-  case ENOTDIR: return TextoNombrado("AJUSTES_MOTIVO_SIN_CARPETA", "su carpeta no existe");
-  case ENAMETOOLONG: return TextoNombrado("AJUSTES_MOTIVO_NOMBRE_LARGO", "el nombre es demasiado largo");
-  case EINVAL: return TextoNombrado("AJUSTES_MOTIVO_NO_ORDINARIO", "no es un fichero ordinario");
-  case EIO: return TextoNombrado("AJUSTES_MOTIVO_E_S", "error de lectura o escritura en el disco");
-  default: return FormateaC(TextoNombrado("AJUSTES_MOTIVO_SISTEMA", "error %d del sistema"), error);
-  }
-}
-
 // A settings file that is not one (a folder, a broken link, links in a loop, a pipe) or cannot be
 // read gives nothing but empty values: the user is told which file and what is wrong with it
 // before the first question those empty values raise (the projects folder), and start-up goes on.
@@ -109,8 +90,8 @@ void AvisaFicheroAjustes(const char *fichero, const std::string &contenido) {
                              "no es un fichero ordinario (es una tubería, un dispositivo o un socket).");
     break;
   case EstadoFicheroPerfil::ILEGIBLE:
-    problema = FormateaC(TextoNombrado("AJUSTES_ILEGIBLE", "no se puede leer: %s."),
-                         MotivoFalloAjustes(d.error).c_str());
+    problema = FormateaC(TextoNombrado("AJUSTES_ILEGIBLE", "no se puede leer. %s"),
+                         TextoErrorSistema(std::error_code(d.error, std::generic_category())).c_str());
     break;
   }
   // A broken link into a folder that exists is mended by the first write (which creates the file
@@ -133,9 +114,10 @@ void CierraLoteAjustes() {
   for (const FalloEscrituraPerfil &f : fallos) {
     if (!g_ajustesAvisados.insert(f.fichero.string()).second) continue;
     Mensaje(FormateaC(TextoNombrado("AJUSTES_NO_GUARDADOS",
-                                    "No se pudo guardar la configuración en el fichero:\n\n %s\n\n(%s)\n\nLo "
+                                    "No se pudo guardar la configuración en el fichero:\n\n %s\n\n%s\n\nLo "
                                     "cambiado en la configuración vale solo hasta cerrar Orbel."),
-                      f.fichero.c_str(), MotivoFalloAjustes(f.error).c_str()),
+                      f.fichero.c_str(),
+                      TextoErrorSistema(std::error_code(f.error, std::generic_category())).c_str()),
             15, MB_OK | MB_ICONEXCLAMATION);
   }
 }

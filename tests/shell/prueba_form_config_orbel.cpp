@@ -36,6 +36,28 @@ namespace {
 
 class FormConfigOrbelPrueba : public ObjetivosPrueba {
 protected:
+  // "Cambiar" of the projects folder with `ruta` chosen in the folder dialog: the message of the
+  // invalid-folder dialog that opens (cancelled there), and how many times a folder was asked for.
+  static std::pair<std::string, int> EligeCarpetaNoValida(TFormConfigOrbel &d, const std::string &ruta) {
+    int pedidas = 0;
+    PonGanchoDialogo([&](const DialogoMostrado &) {
+      ++pedidas;
+      RespuestaDialogo r;
+      r.aceptado = true;
+      r.ruta = ruta;
+      return r;
+    });
+    std::string mensaje;
+    QTimer::singleShot(0, [&] {
+      auto *dialogo = qobject_cast<TFormDirProyNoValidoCambiar *>(QApplication::activeModalWidget());
+      ASSERT_NE(dialogo, nullptr);
+      mensaje = dialogo->ObtenMensaje();
+      dialogo->bitbtCancelarClick();
+    });
+    d.bitbtCambiarDirProyClick();
+    PonGanchoDialogo(nullptr);
+    return {mensaje, pedidas};
+  }
   void TearDown() override {
     PonGanchoDialogo(nullptr);
     ObjetivosPrueba::TearDown();
@@ -81,27 +103,31 @@ TEST_F(FormConfigOrbelPrueba, CarpetaNoEscribibleAbreElDialogoY310) {
   ASSERT_EQ(PonDirProyectos(anterior.c_str()), 0);
   TFormConfigOrbel d(nullptr);
   EXPECT_EQ(d.edDirProyectos->text().toStdString(), anterior);
-  int pedidas = 0;
-  PonGanchoDialogo([&](const DialogoMostrado &) {
-    ++pedidas;
-    RespuestaDialogo r;
-    r.aceptado = true;
-    r.ruta = "/proc";
-    return r;
-  });
-  std::string mensaje;
-  QTimer::singleShot(0, [&] {
-    auto *dialogo = qobject_cast<TFormDirProyNoValidoCambiar *>(QApplication::activeModalWidget());
-    ASSERT_NE(dialogo, nullptr);
-    mensaje = dialogo->ObtenMensaje();
-    dialogo->bitbtCancelarClick();
-  });
-  d.bitbtCambiarDirProyClick();
+  const auto [mensaje, pedidas] = EligeCarpetaNoValida(d, "/proc");
   EXPECT_EQ(pedidas, 1);
   EXPECT_EQ(mensaje, MensajeDirProyectosNoValido(3, "/proc"));
   EXPECT_NE(mensaje.find("no se puede escribir en él"), std::string::npos);
   EXPECT_EQ(std::string(ObtenDirProyectos()), anterior);
   EXPECT_EQ(d.edDirProyectos->text().toStdString(), anterior);
+}
+
+// A folder whose name holds a Latin-1 byte cannot be kept in the settings: the invalid-folder
+// dialog says why; cancelling it keeps the old folder, in use and in the user INI.
+TEST_F(FormConfigOrbelPrueba, CarpetaConNombreEnLatin1AbreElDialogoYNoSeGuarda) {
+  const std::string anterior = (CarpetaPrueba() / "proyectos").string();
+  const std::string latin1 = (CarpetaPrueba() / "proyectos a\xf1o").string();
+  std::filesystem::create_directories(anterior);
+  std::filesystem::create_directories(latin1);
+  ASSERT_EQ(PonDirProyectos(anterior.c_str()), 0);
+  ASSERT_TRUE(ObtenIniUsuario()->EscribeValor("QORVE", "DIRPROYECTOS", anterior.c_str()));
+  TFormConfigOrbel d(nullptr);
+  const auto [mensaje, pedidas] = EligeCarpetaNoValida(d, latin1);
+  EXPECT_EQ(pedidas, 1);
+  EXPECT_EQ(mensaje, MotivoRechazoDirProyectos(latin1));
+  EXPECT_NE(mensaje.find("no se puede guardar en la configuración"), std::string::npos) << mensaje;
+  EXPECT_NE(mensaje.find("proyectos a\u00f1o"), std::string::npos) << mensaje;
+  EXPECT_EQ(std::string(ObtenDirProyectos()), anterior);
+  EXPECT_EQ(ObtenIniUsuario()->LeeValor("QORVE", "DIRPROYECTOS", 1024), anterior);
 }
 
 // A usable folder becomes the projects folder, is written to the user INI and announced (157).

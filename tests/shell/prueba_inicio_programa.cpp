@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -348,11 +349,12 @@ TEST_F(InicioPrograma, UnFicheroDeAjustesQueNoSePuedeEscribirSeDiceUnaVez) {
     InicializaPrograma();
   }
   ::chmod(ini_.c_str(), 0644);
-  EXPECT_EQ(CajasQueNombran(ini_),
-            std::vector<std::string>{"No se pudo guardar la configuración en el fichero:\n\n " +
-                                     ini_.string() +
-                                     "\n\n(permiso denegado)\n\nLo cambiado en la configuración vale solo "
-                                     "hasta cerrar Orbel."});
+  EXPECT_EQ(
+      CajasQueNombran(ini_),
+      std::vector<std::string>{"No se pudo guardar la configuración en el fichero:\n\n " + ini_.string() +
+                               "\n\nNo hay permiso para leer o escribir en el fichero o la carpeta.\n\nLo "
+                               "cambiado en la configuración vale solo "
+                               "hasta cerrar Orbel."});
   EXPECT_EQ(LeeFichero(ini_), antes);
   EXPECT_EQ(std::string(ObtenDirProyectos()), proyectos_.string());
   ASSERT_NE(ObtenProyecto()->catalogo, nullptr);
@@ -394,6 +396,46 @@ TEST_F(InicioPrograma, UnaCarpetaTemporalEnLatin1NoEstropeaLosAjustes) {
     FinalizaPrograma();
   }
   setenv("TMPDIR", tmpdir.c_str(), 1);
+}
+
+// A projects folder chosen in the dialog whose name holds a Latin-1 byte cannot be kept in the
+// settings (they keep only UTF-8): the dialog says so, naming the folder as that code page reads it,
+// and asks again; the next folder chosen is used and kept.
+TEST_F(InicioPrograma, UnaCarpetaDeProyectosEnLatin1SeRechazaEnElDialogoDiciendoPorQue) {
+  const fs::path latin1 = CarpetaPrueba() / "documentos" / "proyectos a\xf1o";
+  fs::create_directories(latin1);
+  ASSERT_TRUE(fs::is_directory(latin1));
+  const fs::path elegidas[] = {latin1, proyectos_};
+  size_t pedidas = 0;
+  PonGanchoDialogo([&](const DialogoMostrado &) {
+    RespuestaDialogo r;
+    r.aceptado = true;
+    r.ruta = elegidas[std::min<size_t>(pedidas++, 1)].string();
+    return r;
+  });
+  std::string trasLatin1;
+  bool sigueAbierto = false;
+  RespondeDialogoDirProyectos respuesta([&](TFormDirProyNoValidoCambiar &d) {
+    d.bitbtCambiarDirClick();
+    trasLatin1 = d.lbTexto->text().toStdString();
+    sigueAbierto = d.isVisible();
+    d.bitbtCambiarDirClick();
+  });
+  InicializaPrograma();
+  PonGanchoDialogo(nullptr);
+  EXPECT_EQ(respuesta.Texto(), "El Directorio de Proyectos no está definido\ny es necesario definirlo.");
+  EXPECT_EQ(pedidas, 2u);
+  EXPECT_TRUE(sigueAbierto);
+  const std::string nombreLeido = (CarpetaPrueba() / "documentos").string() + "/proyectos a\u00f1o";
+  EXPECT_EQ(trasLatin1,
+            "El Directorio de Proyectos:\n\n\"" + nombreLeido +
+                "\"\n\nno es válido porque su nombre no se puede guardar en la configuración: tiene "
+                "caracteres que no están en UTF-8.\n\nElija otro directorio o cambie el nombre de la "
+                "carpeta.");
+  EXPECT_EQ(std::string(ObtenDirProyectos()), proyectos_.string());
+  FinalizaPrograma();
+  EXPECT_EQ(Clave("DIRPROYECTOS"), proyectos_.string());
+  EXPECT_TRUE(EsUtf8Valido(LeeFichero(ini_)));
 }
 
 // ---- Start-ups that end the process.

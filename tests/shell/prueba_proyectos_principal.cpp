@@ -741,7 +741,7 @@ TEST_F(ProyectosPrincipal, UnaCarpetaDeProyectosSinEscrituraDiceLaCarpetaYLaCaus
   GuardaProyectoComo("Obra", "obra");
   const std::string texto = "No se pudo salvar correctamente\n\nEl Directorio:\n\n\"" + proyectos_.string() +
                             "\"\n\nno es válido porque no se puede escribir en él\n\n"
-                            "No hay permiso para escribir en la carpeta.";
+                            "No hay permiso para leer o escribir en el fichero o la carpeta.";
   fs::permissions(proyectos_, fs::perms::owner_read | fs::perms::owner_exec);
   for (const bool como : {false, true}) {
     SCOPED_TRACE(como);

@@ -335,7 +335,20 @@ TEST_F(VentanasEnIngles, ElMotivoDeUnGuardadoFallidoYLosNombresReservados) {
             noSeGuardo + "\n\nA name is too long for the file system.\n\nThe save makes its copy beside the "
                          "project folder, under a name eleven characters longer: shorten the folder's name.");
   EXPECT_EQ(TextoErrorSistema(std::make_error_code(std::errc::permission_denied)),
-            "There is no permission to write in the folder.");
+            "There is no permission to read or write the file or the folder.");
+  // What keeps a settings file from being written: a folder, links in a loop, a pipe.
+  EXPECT_EQ(TextoErrorSistema(std::make_error_code(std::errc::is_a_directory)),
+            "It is a folder, not a file.");
+  EXPECT_EQ(TextoErrorSistema(std::make_error_code(std::errc::too_many_symbolic_link_levels)),
+            "The symbolic links of the path form a loop or too long a chain.");
+  EXPECT_EQ(TextoErrorSistema(std::make_error_code(std::errc::invalid_argument)),
+            "The file system does not accept that name or that operation (or it is not an ordinary file).");
+  // A projects folder whose name the settings cannot keep.
+  EXPECT_EQ(
+      MotivoRechazoDirProyectos("/datos/proyectos a\xf1o"),
+      "The Projects Folder:\n\n\"/datos/proyectos a\u00f1o\"\n\nis not valid because its name cannot be kept "
+      "in the settings: it has characters that are not in UTF-8.\n\nChoose another folder or rename the "
+      "folder.");
   EXPECT_EQ(
       TextoNombresReservadosProyecto().rfind("Orbel keeps for itself, in capitals or small letters:", 0), 0u);
 }
