@@ -35,7 +35,7 @@ bool AnnadeCaracterDXF(std::string &destino, char32_t cp, size_t limite) {
   } else if (cp <= 0xFFFF) {
     unidad = FormateaC("\\U+%04X", static_cast<unsigned>(cp));
   } else {
-    unidad = "?";
+    unidad.assign(1, '?');
   }
   if (destino.size() + unidad.size() > limite) return false;
   destino += unidad;

@@ -118,7 +118,8 @@ std::vector<FilaPlano> LeeFilasPlanos(const std::string *filtro, const std::stri
          (ascendente ? "" : " DESC");
   q.PonSQL(sql);
   if (filtro) {
-    const std::string patron = "%" + EscapaPatron(*filtro) + "%";
+    std::string patron(1, '%');
+    patron.append(EscapaPatron(*filtro)).append(1, '%');
     for (int i = 0; i < 4; ++i) q.AnnadeParametro(patron);
   }
   q.Abre();

@@ -269,7 +269,10 @@ ExtremoBus::ExtremoBus(const std::string &clase, const std::string &titulo, Mane
   e.ventana.clase = clase;
   e.ventana.titulo = titulo;
   e.ventana.pid = getpid();
-  e.ventana.id = "e" + std::to_string(getpid()) + "-" + std::to_string(++contador);
+  e.ventana.id.assign(1, 'e')
+      .append(std::to_string(getpid()))
+      .append(1, '-')
+      .append(std::to_string(++contador));
   if (clase.empty() || !TextoLimpio(clase) || !TextoLimpio(titulo) || !QCoreApplication::instance()) return;
   const fs::path carpeta = ObtenCarpetaBus();
   if (carpeta.empty()) return;

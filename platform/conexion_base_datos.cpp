@@ -82,8 +82,8 @@ void ConexionBaseDatos::Abre() {
 
 void ConexionBaseDatos::CompruebaCarpetaEscritura() const {
   if (!RutaEnCarpetaBloqueoIntacta(fichero_))
-    throw ErrorBaseDatos("la carpeta de " + fichero_.string() +
-                             " ya no es la que el programa usaba al empezar: no se escribe en ella",
+    throw ErrorBaseDatos("the folder of " + fichero_.string() +
+                             " was deleted or replaced since the program started: nothing is written there",
                          kErrorBaseDatosCarpetaSustituida);
 }
 

@@ -99,7 +99,7 @@ int CargaFichero(const fs::path &ruta, Fichero &fich) {
       pos = texto.size();
     } else {
       l.texto = texto.substr(pos, nl - pos);
-      l.fin = "\n";
+      l.fin.assign(1, '\n');
       pos = nl + 1;
     }
     if (!l.fin.empty() && !l.texto.empty() && l.texto.back() == '\r') {

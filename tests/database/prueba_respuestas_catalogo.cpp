@@ -27,6 +27,7 @@
 #include "platform/consulta_base_datos.h"
 #include "platform/dialogos_fichero.h"
 #include "products_ui/frame_prod_presel.h"
+#include "report/impresora_usuario.h"
 
 #include <QComboBox>
 #include <QTableView>
@@ -420,10 +421,21 @@ TEST_F(RespuestasCatalogo, PresupuestoRTFDelCatalogoCompletaElInforme) {
   PonRutaDocumentoRTF(informe.string());
   // The RTF report asks for the budget; the catalogue writes it into the work folder and answers.
   ASSERT_EQ(EnviaExportaPresupuesto(2, 1), 0);
-  EXPECT_EQ(
-      LeeFicheroPrueba(informe),
-      "{\\rtf1 Informe{\\sect}\\sectd \\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 "
-      "Presupuesto\\par Hospital\\par {\\sect}\\sectd \\rtf1 Contraportada}");
+  // The report, then the catalogue's budget with its lines and total, then the back cover.
+  const std::string leido = LeeFicheroPrueba(informe);
+  const std::string antes = "{\\rtf1 Informe{\\sect}\\sectd \\rtf1";
+  const std::string despues = "{\\sect}\\sectd \\rtf1 Contraportada}";
+  ASSERT_GT(leido.size(), antes.size() + despues.size()) << leido;
+  EXPECT_EQ(leido.substr(0, antes.size()), antes) << leido;
+  EXPECT_EQ(leido.substr(leido.size() - despues.size()), despues) << leido;
+  size_t desde = antes.size();
+  for (const char *pieza : {"Hospital\\par", "BAL-LED-B\\cell", "LUM-VIEJA\\cell", "12.50\\cell",
+                            "\\b Total\\cell", "\\b 37.50\\cell"}) {
+    SCOPED_TRACE(pieza);
+    const size_t en = leido.find(pieza, desde);
+    ASSERT_NE(en, std::string::npos) << leido;
+    desde = en;
+  }
   EXPECT_FALSE(fs::exists(Trabajo() / "PRESUPUESTO.RTF"));
   EXPECT_FALSE(fs::exists(Trabajo() / "Orbel_ContraPortada.rtf"));
   ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
@@ -474,6 +486,10 @@ TEST_F(RespuestasCatalogo, TextosDelPresupuestoRecibidosPorElCatalogo) {
     LiberaDatosCatalogo(d);
     fs::remove(diario_);
     LimpiaCajasMostradas();
+    // The printed budget kept as a PDF file, as after a report kept so.
+    EleccionImpresora impresora;
+    impresora.fichero = CarpetaPrueba() / (std::string(c.catalogo) + ".pdf");
+    GuardaImpresoraUsuario(impresora);
     // The label price and name of the project, the generic labels of its database (three
     // luminaires with a label on products that define no signs).
     EXPECT_EQ(EnviaExportaPresupuesto(0, 0), 0);
