@@ -35,8 +35,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstring>
+#include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -494,6 +496,11 @@ TEST_F(RespuestasCatalogo, TextosDelPresupuestoRecibidosPorElCatalogo) {
     // luminaires with a label on products that define no signs).
     EXPECT_EQ(EnviaExportaPresupuesto(0, 0), 0);
     EXPECT_EQ(EnviaImprimePresupuesto(5, 12.5, 3, "Hospital"), 0);
+    // The catalogue prints after it answers: the next case closes it only once its pages are there.
+    const fs::path impreso = CarpetaPrueba() / (std::string(c.catalogo) + " - Presupuesto.pdf");
+    for (int i = 0; i < 1200 && !fs::exists(impreso); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(fs::exists(impreso));
     EXPECT_EQ(Cajas(), std::vector<std::string>{});
     // What the catalogue received: the message, its atom and the atom's text.
     const std::string diario = LeeFicheroPrueba(diario_);
