@@ -936,10 +936,13 @@ TEST_F(ImportaDXF, ComandoConFicherosQueNoSirven) {
     Interfaz::Prepara(ruta);
     ImportaPlanoDXF();
     ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
-    // What a damaged file gave is said as for a whole one: here, a drawing without its unit.
+    // A file cut short says where its reading stopped; what it gave is said as for a whole one:
+    // here, a drawing without its unit.
     EXPECT_EQ(ObtenCajasMostradas()[0].texto,
               c.cadena == 209
                   ? std::string(TextoCadena(209)) +
+                        "\n\nLa lectura se ha detenido al final del fichero (línea 12) sin llegar a su marca "
+                        "de fin: el fichero puede estar cortado."
                         "\n\nEl dibujo no declara la unidad de sus medidas: han entrado como metros y "
                         "mide 1 × 0 m. Si no está en metros, use \"Escalar\" en la paleta del plano."
                   : std::string(TextoCadena(c.cadena)));
