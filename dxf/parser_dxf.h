@@ -10,8 +10,9 @@
 // file's texts UTF-8 whatever its version). A line longer than 4095 bytes keeps its first 4095 and the rest is
 // dropped, so the pairs stay in step. Texts reach the callbacks in UTF-8 (see
 // DecodificadorTextoDXF), each up to a NUL byte it may hold (none belongs in DXF: a text ends
-// there, as for the programs that write the format); other control characters stay as they are. Strings in the records belong to the reader and live until the callback
-// returns. Entities inside BLOCKS are not reported. Binary DXF is refused (state -2).
+// there, as for the programs that write the format); other control characters stay as they are.
+// Strings in the records belong to the reader and live until the callback returns. Entities
+// inside BLOCKS are not reported. Binary DXF is refused (state -2).
 //
 // Life: construct (opens the file) -> Procesa once -> ObtenEstado -> destroy (closes the file).
 #pragma once
