@@ -8,14 +8,15 @@ CapaDXF *CreaCapaDXF(const std::string &nombre, int32_t flags, int32_t color, co
   capa->flags = flags;
   capa->color = color;
   capa->tipoLinea = tipoLinea;
-  capa->visible = color < 0 ? 0 : 1;
+  // Off or frozen in the drawing: hidden, as CAD programs show it.
+  capa->visible = color < 0 || (flags & 1) != 0 ? 0 : 1;
   capa->ajena = MismaCapaDXF(nombre, "ORBEL") ? 0 : 1;
   return capa;
 }
 
 void LiberaCapaDXF(void *capa) { delete static_cast<CapaDXF *>(capa); }
 
-bool MismaCapaDXF(const std::string &a, const std::string &b) { return a == b || IgualSinMayusculas(a, b); }
+bool MismaCapaDXF(const std::string &a, const std::string &b) { return IgualSinMayusculasUnicode(a, b); }
 
 int ComparaNombreCapaDXF(const void *nombre, const void *capa) {
   if (!nombre || !capa) return 1;

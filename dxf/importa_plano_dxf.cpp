@@ -126,8 +126,10 @@ const char *NombreUnidadDXF(int32_t unidad) {
 }
 
 // "Sin importar: 589 referencias de bloque, 2 elipses." for the model-space entities the import
-// left out, the most numerous kind first and the others last; empty when it left none.
-std::string TextoNoImportadas(const std::array<int32_t, NUM_TIPOS_NO_IMPORTADOS> &cuantas) {
+// left out, the most numerous kind first and the others last; empty when it left none. Of a file
+// whose reading stopped at an error (`hastaElError`), the count is said to be of what was read.
+std::string TextoNoImportadas(const std::array<int32_t, NUM_TIPOS_NO_IMPORTADOS> &cuantas,
+                              bool hastaElError) {
   std::vector<int> tipos;
   for (int t = 0; t < NUM_TIPOS_NO_IMPORTADOS; ++t)
     if (cuantas[static_cast<size_t>(t)] > 0) tipos.push_back(t);
@@ -142,7 +144,28 @@ std::string TextoNoImportadas(const std::array<int32_t, NUM_TIPOS_NO_IMPORTADOS>
     if (!lista.empty()) lista += ", ";
     lista += std::to_string(n) + " " + NombreNoImportada(t, n == 1);
   }
+  if (hastaElError)
+    return FormateaC(
+        TextoNombrado("DXF_NO_IMPORTADAS_HASTA_ERROR", "De lo leído hasta el error, sin importar: %s."),
+        lista.c_str());
   return FormateaC(TextoNombrado("DXF_NO_IMPORTADAS", "Sin importar: %s."), lista.c_str());
+}
+
+// Where the reading of a damaged file stopped: at the damaged line, with the rest of the file
+// unread, or at the end of a file cut short.
+std::string TextoLecturaDetenida(const QorveDXF &lector) {
+  const auto linea = static_cast<long long>(lector.ObtenLineaError());
+  if (lector.ObtenFicheroCortado())
+    return FormateaC(
+        TextoNombrado("DXF_FICHERO_CORTADO",
+                      "La lectura se ha detenido al final del fichero (línea %lld) sin llegar a su "
+                      "marca de fin: el fichero puede estar cortado."),
+        linea);
+  return FormateaC(
+      TextoNombrado("DXF_LECTURA_DETENIDA",
+                    "La lectura se ha detenido en el error, en la línea %lld: lo que sigue no se ha "
+                    "leído."),
+      linea);
 }
 
 // A measure for the user, with up to two decimals (four under 1), none that is 0.
@@ -227,9 +250,10 @@ std::pair<double, double> TamannoImportado(const Plano *plano, const std::unorde
   return {x1 - x0, y1 - y0};
 }
 
-// The plan as it was before the import: the elements and layers it brought taken out again.
+// The plan as it was before the import: the elements and layers it brought taken out again, each
+// the very record the import made (whatever its name holds).
 void DeshazImportacion(Plano *plano, const std::unordered_set<Recinto *> &previos,
-                       const std::vector<std::string> &capasPrevias) {
+                       const std::unordered_set<CapaDXF *> &capasPrevias) {
   std::vector<Recinto *> nuevos;
   for (Recinto *r : Elementos<Recinto>(plano->recintos))
     if (!previos.contains(r)) nuevos.push_back(r);
@@ -238,11 +262,11 @@ void DeshazImportacion(Plano *plano, const std::unordered_set<Recinto *> &previo
     LiberaContenidoRecinto(r);
     LiberaRecinto(r);
   }
-  for (int32_t i = ListaObtenNumElementos(plano->capas); i >= 1; --i) {
-    const std::string nombre = static_cast<CapaDXF *>(ListaObtenElemento(plano->capas, i))->nombre;
-    if (std::find(capasPrevias.begin(), capasPrevias.end(), nombre) == capasPrevias.end())
-      BorraCapaDXF(plano, nombre.c_str());
-  }
+  std::vector<CapaDXF *> nuevas;
+  for (CapaDXF *capa : Elementos<CapaDXF>(plano->capas))
+    if (!capasPrevias.contains(capa)) nuevas.push_back(capa);
+  for (CapaDXF *capa : nuevas)
+    if (ListaBorraElemento(plano->capas, capa)) LiberaCapaDXF(capa);
 }
 } // namespace
 
@@ -261,10 +285,10 @@ int32_t ImportaPlanoDXF() {
   g_carpetaUltimaImportacion = fichero.parent_path().string();
 
   Plano *plano = ObtenPlanoActual();
-  // The layers the plan had, so that an import that brings nothing leaves the plan as it was.
-  std::vector<std::string> capasPrevias;
-  for (int32_t i = 1; i <= ListaObtenNumElementos(plano->capas); ++i)
-    capasPrevias.push_back(static_cast<CapaDXF *>(ListaObtenElemento(plano->capas, i))->nombre);
+  // The layers and elements the plan had, so that an import refused or bringing nothing leaves the
+  // plan as it was.
+  std::unordered_set<CapaDXF *> capasPrevias;
+  for (CapaDXF *capa : Elementos<CapaDXF>(plano->capas)) capasPrevias.insert(capa);
   std::unordered_set<Recinto *> previos;
   for (Recinto *r : Elementos<Recinto>(plano->recintos)) previos.insert(r);
   int32_t resultado = IMPORTA_DXF_OK;
@@ -284,15 +308,18 @@ int32_t ImportaPlanoDXF() {
       MuestraCajaMensaje(nullptr, TextoFueraDeLimite(), titulo, MB_OK | MB_ICONEXCLAMATION);
       return IMPORTA_DXF_FUERA_DE_LIMITE;
     }
-    // What the user is told besides the outcome: polylines cut, entities left out and the
-    // drawing's unit when it is not metres.
-    std::string cortadas;
-    const auto annade = [&cortadas](const std::string &linea) {
-      if (!linea.empty()) cortadas += "\n\n" + linea;
+    // What the user is told besides the outcome: where the reading of a damaged file stopped,
+    // polylines cut, entities left out (of what was read) and the drawing's unit when it is not
+    // metres.
+    std::string detalles;
+    const auto annade = [&detalles](const std::string &linea) {
+      if (!linea.empty()) detalles += "\n\n" + linea;
     };
+    const bool dannado = lector.ObtenEstado() == PARSER_DXF_FALLO;
+    if (dannado) annade(TextoLecturaDetenida(lector));
     if (lector.ObtenPolilineasCortadas() > 0)
       annade(TextoPolilineasCortadas(lector.ObtenPolilineasCortadas()));
-    annade(TextoNoImportadas(lector.ObtenNoImportadas()));
+    annade(TextoNoImportadas(lector.ObtenNoImportadas(), dannado));
     if (lector.ObtenElementosImportados() > 0) {
       const auto [ancho, alto] = TamannoImportado(plano, previos);
       annade(TextoUnidadDibujo(lector.ObtenUnidadesDibujo(), ancho, alto));
@@ -305,21 +332,18 @@ int32_t ImportaPlanoDXF() {
       MuestraCajaMensaje(nullptr, TextoCadena(208), titulo, MB_OK | MB_ICONEXCLAMATION);
       return IMPORTA_DXF_NO_ES_DXF;
     case PARSER_DXF_FALLO:
-      MuestraCajaMensaje(nullptr, TextoCadena(209) + cortadas, titulo, MB_OK | MB_ICONEXCLAMATION);
+      MuestraCajaMensaje(nullptr, TextoCadena(209) + detalles, titulo, MB_OK | MB_ICONEXCLAMATION);
       resultado = IMPORTA_DXF_DANNADO;
       break;
     default:
-      // A drawing whose geometry all lies in blocks or on paper space gives the plan nothing.
+      // A drawing whose geometry all lies in blocks or on paper space gives the plan nothing: what
+      // its model space holds (block references, dimensions …) tells the user why.
       if (lector.ObtenElementosImportados() == 0) {
-        MuestraCajaMensaje(nullptr, TextoSinElementos(), titulo, MB_OK | MB_ICONEXCLAMATION);
-        for (int32_t i = ListaObtenNumElementos(plano->capas); i >= 1; --i) {
-          const std::string nombre = static_cast<CapaDXF *>(ListaObtenElemento(plano->capas, i))->nombre;
-          if (std::find(capasPrevias.begin(), capasPrevias.end(), nombre) == capasPrevias.end())
-            BorraCapaDXF(plano, nombre.c_str());
-        }
+        MuestraCajaMensaje(nullptr, TextoSinElementos() + detalles, titulo, MB_OK | MB_ICONEXCLAMATION);
+        DeshazImportacion(plano, previos, capasPrevias);
         return IMPORTA_DXF_SIN_ELEMENTOS;
       }
-      MuestraCajaMensaje(nullptr, TextoCadena(210) + cortadas, titulo, MB_OK);
+      MuestraCajaMensaje(nullptr, TextoCadena(210) + detalles, titulo, MB_OK);
       break;
     }
   } // the reader closes the file and drops a polyline it was still building

@@ -111,17 +111,31 @@ bool ParserDXF::LeeLineaFichero(std::string &destino) {
     }
   }
   if (!destino.empty() && destino.back() == '\r') destino.pop_back();
+  if (leida) ++lineas_;
   return leida;
+}
+
+void ParserDXF::MarcaError(int64_t linea, bool cortado) {
+  if (linea_error_ > 0) return;
+  linea_error_ = linea > 0 ? linea : 1;
+  fichero_cortado_ = cortado;
 }
 
 int ParserDXF::LeePar() {
   if (error_) return -1;
-  if (!LeeLineaFichero(linea_codigo_) || !ConvierteCodigo(linea_codigo_, par_.Codigo)) {
+  if (!LeeLineaFichero(linea_codigo_)) {
     error_ = true;
+    MarcaError(lineas_, true);
+    return -1;
+  }
+  if (!ConvierteCodigo(linea_codigo_, par_.Codigo)) {
+    error_ = true;
+    MarcaError(lineas_, false);
     return -1;
   }
   if (!LeeLineaFichero(par_.Valor)) {
     error_ = true;
+    MarcaError(lineas_, true);
     return -1;
   }
   return 0;
@@ -147,7 +161,14 @@ void ParserDXF::LeeReal(double &campo) const {
   if (std::from_chars(p, fin, v).ec == std::errc() && std::isfinite(v)) campo = v;
 }
 
-void ParserDXF::LeeTexto(std::string &campo) const { campo = decodificador_.Decodifica(par_.Valor); }
+namespace {
+// A text value up to the NUL byte it may hold.
+std::string_view HastaNulo(std::string_view valor) { return valor.substr(0, valor.find('\0')); }
+} // namespace
+
+void ParserDXF::LeeTexto(std::string &campo) const {
+  campo = decodificador_.Decodifica(HastaNulo(par_.Valor));
+}
 
 // ---------------------------------------------------------------------------------------------
 // Top level and sections
@@ -168,6 +189,7 @@ int ParserDXF::Procesa() {
     }
     // A pair out of place: the section it leads to, if any, is still read, then the reading stops.
     estructura_erronea_ = true;
+    MarcaError(lineas_ - 1, false);
     if (LeePar() == 0 && EsPar(0, "SECTION")) LeeSeccion();
     break;
   }
@@ -178,6 +200,7 @@ int ParserDXF::LeeSeccion() {
   if (LeePar() != 0) return -1;
   if (par_.Codigo != 2) {
     estructura_erronea_ = true;
+    MarcaError(lineas_ - 1, false);
     return -1;
   }
   const std::string nombre = par_.Valor;
@@ -224,7 +247,7 @@ int ParserDXF::LeeVariableHeader(bool &pendiente) {
   }
   if (nombre == "$ACADVER") decodificador_.PonVersion(par_.Valor);
   if (nombre == "$DWGCODEPAGE") decodificador_.PonPaginaCodigos(par_.Valor);
-  VariableHeader(nombre, decodificador_.Decodifica(par_.Valor));
+  VariableHeader(nombre, decodificador_.Decodifica(HastaNulo(par_.Valor)));
   return 0;
 }
 

@@ -9,8 +9,10 @@
 // Lines may end in LF or CR LF; a UTF-8 byte-order mark at the start is passed over (and makes the
 // file's texts UTF-8 whatever its version). A line longer than 4095 bytes keeps its first 4095 and the rest is
 // dropped, so the pairs stay in step. Texts reach the callbacks in UTF-8 (see
-// DecodificadorTextoDXF). Strings in the records belong to the reader and live until the callback
-// returns. Entities inside BLOCKS are not reported. Binary DXF is refused (state -2).
+// DecodificadorTextoDXF), each up to a NUL byte it may hold (none belongs in DXF: a text ends
+// there, as for the programs that write the format); other control characters stay as they are.
+// Strings in the records belong to the reader and live until the callback returns. Entities
+// inside BLOCKS are not reported. Binary DXF is refused (state -2).
 //
 // Life: construct (opens the file) -> Procesa once -> ObtenEstado -> destroy (closes the file).
 #pragma once
@@ -56,6 +58,13 @@ public:
   // file is no DXF text: empty, binary DXF, other text); -1 it failed later (damaged or cut off).
   // What was reported before a failure stays reported.
   int ObtenEstado() const;
+  // Where a failed reading stopped: the number of the line (1 the first) whose pair was the error,
+  // or the file's last line when the file ended before its "0"/"EOF" pair; nothing after it was
+  // read. 0 while the reading has not failed.
+  int64_t ObtenLineaError() const { return linea_error_; }
+  // Whether the reading failed because the file ended before its "0"/"EOF" pair (a file cut short)
+  // rather than at a damaged pair with more of the file after it.
+  bool ObtenFicheroCortado() const { return fichero_cortado_; }
 
 protected:
   // Callbacks, in this order. Each returns an integer that the reader ignores. Those the reader
@@ -151,6 +160,9 @@ private:
   void LeeTexto(std::string &campo) const;
   // The groups every entity has (layer, paper space, colour, group 100); others are left.
   void LeeGrupoEntidad(DatosEntidadDXF &d) const;
+  // Records where the reading failed, the first time it does: at the pair whose code is on line
+  // `linea`, or (cortado) at the end of the file.
+  void MarcaError(int64_t linea, bool cortado);
   // Reads the entity's pairs into a new record up to the next code-0 pair: the listed groups into
   // their fields, any other as LeeGrupoEntidad does; then hands the record to `entrega`. 0; -1 on
   // a read error (without the callback).
@@ -167,5 +179,8 @@ private:
   bool estructura_erronea_ = false; // a pair out of place
   bool seccion_iniciada_ = false;
   bool primer_bloque_ = true;
+  int64_t lineas_ = 0; // lines read so far
+  int64_t linea_error_ = 0;
+  bool fichero_cortado_ = false;
   DecodificadorTextoDXF decodificador_;
 };

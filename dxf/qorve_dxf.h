@@ -16,10 +16,11 @@
 // model-space entities left out are counted by kind (ObtenNoImportadas). Pixel positions are left
 // to the caller (ActualizaPixelesPlano).
 //
-// Layers are matched without regard to letter case, as CAD programs name them: a LAYER entry the
-// plan has in another spelling is the plan's, and an entity on a layer the plan lacks (a file
-// without a LAYER table, or a name the table misses) makes that layer, spelt as the entity first
-// names it, colour 7, shown. An entity naming no layer is on "0", as in DXF.
+// Layers are matched without regard to letter case in any script (MismaCapaDXF), as CAD programs
+// name them: a LAYER entry the plan has in another spelling is the plan's, and an entity on a
+// layer the plan lacks (a file without a LAYER table, or a name the table misses) makes that layer,
+// spelt as the entity first names it, colour 7, shown. A LAYER entry off or frozen in the drawing
+// starts hidden (CreaCapaDXF). An entity naming no layer is on "0", as in DXF.
 //
 // The header's drawing unit ($INSUNITS) is kept for the caller (ObtenUnidadesDibujo); coordinates
 // are not scaled by it.

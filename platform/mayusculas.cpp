@@ -2,6 +2,9 @@
 
 #include "platform/codificacion.h"
 
+#include <QChar>
+#include <QString>
+
 char32_t MinusculaCodigo(char32_t cp) {
   if (cp >= 'A' && cp <= 'Z') return cp + 0x20;
   if (cp < 0xC0) return cp;
@@ -60,3 +63,37 @@ std::string Transforma(std::string_view texto, F f) {
 
 std::string AMinusculas(std::string_view texto) { return Transforma(texto, MinusculaCodigo); }
 std::string AMayusculas(std::string_view texto) { return Transforma(texto, MayusculaCodigo); }
+
+namespace {
+// The code point of `texto` at `pos` (advancing it) folded as Unicode folds it; a byte that is not
+// UTF-8 gives a value of its own past the last code point, so that it matches only itself.
+char32_t SiguientePlegado(std::string_view texto, size_t &pos) {
+  const size_t inicio = pos;
+  const char32_t cp = SiguienteCodigoUtf8(texto, pos);
+  if (cp < 0x80) return cp >= 'A' && cp <= 'Z' ? cp + 0x20 : cp;
+  if (cp == 0xFFFD && pos - inicio == 1) return 0x110000 + static_cast<unsigned char>(texto[inicio]);
+  return QChar::toCaseFolded(cp);
+}
+} // namespace
+
+std::string PliegaMayusculasUnicode(std::string_view texto) {
+  std::string r;
+  r.reserve(texto.size());
+  for (size_t i = 0; i < texto.size();) {
+    const size_t inicio = i;
+    const char32_t cp = SiguientePlegado(texto, i);
+    if (cp >= 0x110000)
+      r.push_back(texto[inicio]); // a byte that is not UTF-8, as it was
+    else
+      AnnadeUtf8(r, cp);
+  }
+  return r;
+}
+
+bool IgualSinMayusculasUnicode(std::string_view a, std::string_view b) {
+  if (a == b) return true;
+  size_t i = 0, j = 0;
+  while (i < a.size() && j < b.size())
+    if (SiguientePlegado(a, i) != SiguientePlegado(b, j)) return false;
+  return i == a.size() && j == b.size();
+}

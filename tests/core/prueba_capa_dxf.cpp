@@ -26,6 +26,14 @@ TEST(CapaDXF, ListaDeCapasPorNombre) {
   EXPECT_EQ(AnnadeCapaDXF(capas, CreaCapaDXF("Iluminación", 0, 2, "")), LISTA_OK);
   EXPECT_NE(BuscaCapaDXF(capas, "ILUMINACIÓN"), nullptr);
   EXPECT_EQ(BuscaCapaDXF(capas, "ILUMINACION"), nullptr);
+  // In every script, as Unicode folds letter case; the first spelling stays the layer's name.
+  EXPECT_EQ(AnnadeCapaDXF(capas, CreaCapaDXF("TƯỜNG", 0, 2, "")), LISTA_OK);
+  CapaDXF *tuong = BuscaCapaDXF(capas, "tường");
+  ASSERT_NE(tuong, nullptr);
+  EXPECT_EQ(tuong->nombre, "TƯỜNG");
+  EXPECT_EQ(AnnadeCapaDXF(capas, CreaCapaDXF("ΤΟΙΧΟΣ", 0, 2, "")), LISTA_OK);
+  EXPECT_NE(BuscaCapaDXF(capas, "τοιχος"), nullptr);
+  EXPECT_EQ(BuscaCapaDXF(capas, "τοιχο"), nullptr);
   // The program's own layer in any spelling.
   CapaDXF *propia = CreaCapaDXF("Orbel", 0, 1, "");
   EXPECT_EQ(propia->ajena, 0);
@@ -36,4 +44,19 @@ TEST(CapaDXF, ListaDeCapasPorNombre) {
   // The list owns its layers: ASan reports any that is not freed.
   DestruyeListaCapasDXF(capas);
   DestruyeListaCapasDXF(nullptr);
+}
+
+// A layer starts hidden when the drawing has it off (negative colour) or frozen (flag 1 of group
+// 70), as no CAD program shows it; locked (4) or frozen only in new viewports (2) it is shown.
+TEST(CapaDXF, OcultaSiApagadaOCongelada) {
+  struct Caso {
+    int32_t flags, color, visible;
+  } casos[] = {{0, 7, 1}, {1, 7, 0}, {0, -7, 0}, {1, -7, 0}, {5, 3, 0}, {4, 3, 1}, {2, 3, 1}, {16, 3, 1}};
+  for (const Caso &c : casos) {
+    CapaDXF *capa = CreaCapaDXF("A", c.flags, c.color, "");
+    EXPECT_EQ(capa->visible, c.visible) << c.flags << " " << c.color;
+    EXPECT_EQ(capa->flags, c.flags);
+    EXPECT_EQ(capa->color, c.color);
+    LiberaCapaDXF(capa);
+  }
 }

@@ -238,36 +238,93 @@ TEST(ParserDXF, RechazaLoQueNoEsDXF) {
   EXPECT_TRUE(ausente.eventos.empty());
 }
 
-// Damage after the first section: what was read stays reported, the state says -1.
+// Damage after the first section: what was read stays reported, the state says -1, and the reader
+// names the line where it stopped: the damaged pair's code (whatever the line ends), or the last
+// line of a file cut short.
 TEST(ParserDXF, DannoTrasLaPrimeraSeccion) {
+  // 14 lines.
   const Pares entidades = Seccion("ENTITIES", {{"0", "LINE"}, {"8", "A"}, {"0", "CIRCLE"}, {"8", "B"}});
   const struct {
     const char *nombre;
     Pares pares;
     std::vector<std::string> eventos;
+    int64_t linea;
+    bool cortado;
   } casos[] = {
       {"código no numérico",
        Une({entidades, {{"O", "EOF"}}}),
-       {"InicioEntities", "Linea A", "Circulo B", "FinEntities"}},
+       {"InicioEntities", "Linea A", "Circulo B", "FinEntities"},
+       15,
+       false},
       {"código con basura",
        Une({Seccion("ENTITIES", {{"0", "LINE"}, {"8 x", "A"}, {"0", "ENDSEC"}}), kFin}),
-       {"InicioEntities"}},
+       {"InicioEntities"},
+       7,
+       false},
       {"par fuera de sitio",
        Une({entidades, {{"0", "LINE"}}, kFin}),
-       {"InicioEntities", "Linea A", "Circulo B", "FinEntities"}},
+       {"InicioEntities", "Linea A", "Circulo B", "FinEntities"},
+       15,
+       false},
       {"par fuera de sitio y otra sección",
        Une({entidades, {{"5", "x"}}, entidades, kFin}),
        {"InicioEntities", "Linea A", "Circulo B", "FinEntities", "InicioEntities", "Linea A", "Circulo B",
-        "FinEntities"}},
-      {"sin EOF", entidades, {"InicioEntities", "Linea A", "Circulo B", "FinEntities"}},
+        "FinEntities"},
+       15,
+       false},
+      {"sección sin nombre",
+       Une({entidades, {{"0", "SECTION"}, {"9", "x"}}, kFin}),
+       {"InicioEntities", "Linea A", "Circulo B", "FinEntities"},
+       17,
+       false},
+      {"sin EOF", entidades, {"InicioEntities", "Linea A", "Circulo B", "FinEntities"}, 14, true},
   };
   for (const auto &c : casos) {
     SCOPED_TRACE(c.nombre);
-    Lectura l = Lee(Texto(c.pares));
-    EXPECT_EQ(l.procesa, -1);
-    EXPECT_EQ(l.estado, -1);
-    EXPECT_EQ(l.lector->eventos, c.eventos);
+    for (const std::string fin_linea : {"\n", "\r\n"}) {
+      Lectura l = Lee(Texto(c.pares, fin_linea));
+      EXPECT_EQ(l.procesa, -1);
+      EXPECT_EQ(l.estado, -1);
+      EXPECT_EQ(l.lector->eventos, c.eventos);
+      EXPECT_EQ(l.lector->ObtenLineaError(), c.linea);
+      EXPECT_EQ(l.lector->ObtenFicheroCortado(), c.cortado);
+    }
   }
+  // Cut after a code, before its value; a byte-order mark is no line.
+  Lectura l = Lee("\xEF\xBB\xBF" + Texto(entidades) + "0\n");
+  EXPECT_EQ(l.lector->ObtenLineaError(), 15);
+  EXPECT_TRUE(l.lector->ObtenFicheroCortado());
+  // A whole file: no error line.
+  l = Lee(Texto(Une({entidades, kFin})));
+  EXPECT_EQ(l.estado, 0);
+  EXPECT_EQ(l.lector->ObtenLineaError(), 0);
+  EXPECT_FALSE(l.lector->ObtenFicheroCortado());
+}
+
+// A text is read up to a NUL byte it holds (no DXF text does); other control characters stay.
+TEST(ParserDXF, TextoHastaElNulo) {
+  using namespace std::string_literals;
+  Lectura l = Lee(Texto(Une(
+      {Seccion("HEADER", {{"9", "$PROJECTNAME"}, {"1", "Casa\0vieja"s}}),
+       Seccion("TABLES", {{"0", "TABLE"},
+                          {"2", "LAYER"},
+                          {"0", "LAYER"},
+                          {"2", "MUROS\0VIEJOS"s},
+                          {"6", "CONT\0X"s},
+                          {"0", "LAYER"},
+                          {"2", "A\x07\tB"},
+                          {"0", "ENDTAB"}}),
+       Seccion("ENTITIES", {{"0", "LINE"}, {"8", "\0MUROS"s}, {"0", "LINE"}, {"8", "MUROS\0"s}}), kFin})));
+  EXPECT_EQ(l.estado, 0);
+  ASSERT_EQ(l.lector->variables.size(), 1u);
+  EXPECT_EQ(l.lector->variables[0].second, "Casa");
+  ASSERT_EQ(l.lector->capas.size(), 2u);
+  EXPECT_EQ(l.lector->capas[0].Nombre, "MUROS");
+  EXPECT_EQ(l.lector->capas[0].TipoLinea, "CONT");
+  EXPECT_EQ(l.lector->capas[1].Nombre, "A\x07\tB");
+  ASSERT_EQ(l.lector->lineas.size(), 2u);
+  EXPECT_EQ(l.lector->lineas[0].Capa, "");
+  EXPECT_EQ(l.lector->lineas[1].Capa, "MUROS");
 }
 
 // Numbers: integers take their leading integer; a value that is no number, or is out of range,

@@ -550,7 +550,7 @@ TEST_F(ImportaDXF, FicherosReales) {
     // an imported entity gives that the table lacks.
     std::set<std::string> capas;
     for (const QJsonValue &v : esperado["layers_in_file"].toArray())
-      capas.insert(AMinusculas(v.toString().toStdString()));
+      capas.insert(PliegaMayusculasUnicode(v.toString().toStdString()));
     std::map<std::string, int> esperados, obtenidos;
     const QJsonObject pc = esperado["per_layer"].toObject();
     for (auto c = pc.begin(); c != pc.end(); ++c) {
@@ -558,12 +558,12 @@ TEST_F(ImportaDXF, FicherosReales) {
       const int n = t["LINE"].toInt() + t["ARC"].toInt() + t["CIRCLE"].toInt() + t["POLYLINE"].toInt() +
                     t["LWPOLYLINE"].toInt();
       if (!n) continue;
-      esperados[AMinusculas(c.key().toStdString())] += n;
-      capas.insert(AMinusculas(c.key().toStdString()));
+      esperados[PliegaMayusculasUnicode(c.key().toStdString())] += n;
+      capas.insert(PliegaMayusculasUnicode(c.key().toStdString()));
     }
     EXPECT_EQ(ListaObtenNumElementos(Plan()->capas), static_cast<int32_t>(capas.size()));
     for (Recinto *r : Elementos()) {
-      ++obtenidos[AMinusculas(CapaDe(r))];
+      ++obtenidos[PliegaMayusculasUnicode(CapaDe(r))];
       EXPECT_EQ(r->tipo, RECINTO_DIBUJO_DXF);
       EXPECT_EQ(r->numPuntos, NumPuntosDe(r));
     }
@@ -638,7 +638,8 @@ TEST_F(ImportaDXF, CopiasDannadas) {
     }
     std::vector<std::string> nombres;
     for (int32_t i = 1; i <= ListaObtenNumElementos(Plan()->capas); ++i)
-      nombres.push_back(AMinusculas(static_cast<CapaDXF *>(ListaObtenElemento(Plan()->capas, i))->nombre));
+      nombres.push_back(
+          PliegaMayusculasUnicode(static_cast<CapaDXF *>(ListaObtenElemento(Plan()->capas, i))->nombre));
     std::sort(nombres.begin(), nombres.end());
     EXPECT_EQ(std::adjacent_find(nombres.begin(), nombres.end()), nombres.end());
     importados += Elementos().size();
@@ -722,12 +723,14 @@ struct Interfaz {
     return f;
   }
   // The command run on a drawing chosen as the user would, in the language of `idioma` (null:
-  // Spanish): the text of its one box, and the outcome's own text (string 210) in that language.
+  // Spanish): the text of its one box, and the outcome's own text (string 210) in that language;
+  // the command must end in `resultado`.
   static std::pair<std::string, std::string> CajaDeImportacion(const std::string &dibujo,
-                                                               const ModuloIdioma *idioma) {
+                                                               const ModuloIdioma *idioma,
+                                                               int32_t resultado = IMPORTA_DXF_OK) {
     if (idioma) IniciaIdioma(idioma);
     Prepara(EscribeFicheroPrueba(CarpetaPrueba() / "importado.dxf", dibujo));
-    EXPECT_EQ(ImportaPlanoDXF(), IMPORTA_DXF_OK);
+    EXPECT_EQ(ImportaPlanoDXF(), resultado);
     PonGanchoCajaMensaje(nullptr);
     const auto &cajas = ObtenCajasMostradas();
     std::pair<std::string, std::string> r{
@@ -936,10 +939,13 @@ TEST_F(ImportaDXF, ComandoConFicherosQueNoSirven) {
     Interfaz::Prepara(ruta);
     ImportaPlanoDXF();
     ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
-    // What a damaged file gave is said as for a whole one: here, a drawing without its unit.
+    // A file cut short says where its reading stopped; what it gave is said as for a whole one:
+    // here, a drawing without its unit.
     EXPECT_EQ(ObtenCajasMostradas()[0].texto,
               c.cadena == 209
                   ? std::string(TextoCadena(209)) +
+                        "\n\nLa lectura se ha detenido al final del fichero (línea 12) sin llegar a su marca "
+                        "de fin: el fichero puede estar cortado."
                         "\n\nEl dibujo no declara la unidad de sus medidas: han entrado como metros y "
                         "mide 1 × 0 m. Si no está en metros, use \"Escalar\" en la paleta del plano."
                   : std::string(TextoCadena(c.cadena)));
@@ -1030,7 +1036,7 @@ TEST_F(ImportaDXF, ComandoSinElementosQueImportarFalla) {
   EXPECT_EQ(ImportaPlanoDXF(), 1); // cancelled
 }
 
-// Layer names as CAD programs take them, without regard to letter case: the first spelling met is
+// Layer names as CAD programs take them, without regard to letter case in any script: the first spelling met is
 // the plan's layer, an entity on a layer the table lacks (or in a file without one) makes it, and
 // "ORBEL" in any spelling becomes walls (tests/fixtures/dibujos_dxf/README.md).
 TEST_F(ImportaDXF, ComandoTomaLasCapasSinDistinguirMayusculas) {
@@ -1041,6 +1047,16 @@ TEST_F(ImportaDXF, ComandoTomaLasCapasSinDistinguirMayusculas) {
     std::map<std::string, std::vector<Puntos>> dibujo; // the drawing elements by layer
     std::vector<Puntos> muros;
   } casos[] = {
+      // Greek with its accented capitals and final sigma, Vietnamese, Romanian: one layer each;
+      // "Maße" is not "MASSE", for CAD programs as for python3-ezdxf.
+      {"capas_escrituras.dxf",
+       {"0", "ΩΜΈΓΑ", "TƯỜNG", "ΤΟΙΧΟΣ", "PEREȚI", "MASSE", "Maße"},
+       {{"ΩΜΈΓΑ", {{{0, 0}, {1, 0}}, {{0, 5}, {1, 5}}}},
+        {"TƯỜNG", {{{0, 1}, {1, 1}}}},
+        {"ΤΟΙΧΟΣ", {{{0, 2}, {1, 2}}}},
+        {"PEREȚI", {{{0, 3}, {1, 3}}}},
+        {"Maße", {{{0, 4}, {1, 4}}}}},
+       {}},
       {"capas_mayusculas.dxf",
        {"0", "Muros", "Puertas"},
        {{"Muros", {{{0, 0}, {5, 0}}, {{5, 0}, {5, 4}}}}, {"Puertas", {{{1, 0}, {2, 0}}, {{3, 0}, {4, 0}}}}},
@@ -1247,6 +1263,158 @@ TEST_F(ImportaDXF, ComandoDiceLaUnidadDelDibujo) {
       EXPECT_EQ(r[1], 6000.0);
     }
   }
+}
+
+// A layer off in the drawing (negative colour) or frozen (flag 1 of group 70) starts hidden, as no
+// CAD program shows it; locked or frozen only in new viewports it is shown. Its elements come in
+// all the same, for the user to show (tests/fixtures/dibujos_dxf/README.md, as python3-ezdxf's
+// is_off and is_frozen read them).
+TEST_F(ImportaDXF, CapasCongeladasOApagadasEmpiezanOcultas) {
+  ASSERT_EQ(Importa(DibujoPropio("capas_congeladas.dxf")), 0);
+  struct Caso {
+    const char *capa;
+    int32_t flags, color, visible;
+  } casos[] = {{"0", 0, 7, 1},       {"MUROS", 0, 7, 1},     {"MOBILIARIO", 1, 3, 0},     {"COTAS", 0, -2, 0},
+               {"REJILLA", 5, 8, 0}, {"BLOQUEADA", 4, 1, 1}, {"NUEVAS_VENTANAS", 2, 6, 1}};
+  ASSERT_EQ(ListaObtenNumElementos(Plan()->capas), static_cast<int32_t>(std::size(casos)));
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.capa);
+    const CapaDXF *capa = BuscaCapaDXF(Plan()->capas, c.capa);
+    ASSERT_NE(capa, nullptr);
+    EXPECT_EQ(capa->flags, c.flags);
+    EXPECT_EQ(capa->color, c.color);
+    EXPECT_EQ(capa->visible, c.visible);
+  }
+  std::set<std::string> capas;
+  for (Recinto *r : Elementos()) capas.insert(CapaDe(r));
+  EXPECT_EQ(capas, (std::set<std::string>{"MUROS", "MOBILIARIO", "COTAS", "REJILLA", "BLOQUEADA",
+                                          "NUEVAS_VENTANAS"}));
+}
+
+// A drawing whose model space holds only block references and dimensions gives the plan nothing,
+// and the box says what was there, in both languages; the plan keeps its layers as they were.
+TEST_F(ImportaDXF, ComandoSinElementosDiceLoQueHabia) {
+  auto ingles = ModuloIdioma::CargaFichero(CarpetaFuentes() / "languages" / "orbel_en.lng");
+  ASSERT_TRUE(ingles);
+  for (bool enIngles : {false, true}) {
+    SCOPED_TRACE(enIngles);
+    LiberaProyectoYPlanoActual();
+    ReiniciaProyecto();
+    ReiniciaPlanoActual();
+    if (!Plan()->capas) Plan()->capas = CreaListaCapasDXF();
+    CapaDXF *propia = CreaCapaDXF("PUERTAS", 0, 3, "");
+    ASSERT_EQ(AnnadeCapaDXF(Plan()->capas, propia), LISTA_OK);
+    const auto [texto, importado] =
+        Interfaz::CajaDeImportacion(DibujoPropio("solo_bloques_y_cotas.dxf"),
+                                    enIngles ? ingles.get() : nullptr, IMPORTA_DXF_SIN_ELEMENTOS);
+    EXPECT_EQ(texto, enIngles
+                         ? "The DXF file has no lines, arcs, circles or polylines in model space (outside "
+                           "blocks and paper layouts).\n\nNothing has been imported.\n\nNot imported: 5 "
+                           "dimensions, 2 block references."
+                         : "El fichero DXF no contiene líneas, arcos, círculos ni polilíneas en el espacio "
+                           "modelo (fuera de bloques y de las presentaciones de papel).\n\nNo se ha "
+                           "importado nada.\n\nSin importar: 5 cotas, 2 referencias de bloque.");
+    EXPECT_TRUE(Elementos().empty());
+    ASSERT_EQ(ListaObtenNumElementos(Plan()->capas), 1);
+    EXPECT_EQ(ListaObtenPrimero(Plan()->capas), propia);
+  }
+}
+
+// A file damaged half-way: the box says the reading stopped at the error, on the line
+// python3-ezdxf names, that the rest was not read, and counts what was left out of what was read
+// only. Drawn here (tests/fixtures/dibujos_dxf) and real (its 1441 lines come after the error).
+TEST_F(ImportaDXF, ComandoDiceDondeSeDetuvoLaLectura) {
+  struct Caso {
+    std::string dibujo;
+    const char *espannol, *ingles;
+    size_t elementos;
+  } casos[] = {
+      {DibujoPropio("dannado_a_medias.dxf"),
+       "La lectura se ha detenido en el error, en la línea 157: lo que sigue no se ha leído.\n\nDe lo leído "
+       "hasta el error, sin importar: 3 textos.",
+       "The reading stopped at the error, at line 157: what follows was not read.\n\nOf what was read up to "
+       "the error, not imported: 3 texts.",
+       0},
+      {LeeFicheroPrueba(CarpetaFixtures() / "dxf" / "mozman__ezdxf__recover01.dxf"),
+       "La lectura se ha detenido en el error, en la línea 1141: lo que sigue no se ha leído.\n\nDe lo leído "
+       "hasta el error, sin importar: 63 textos.",
+       "The reading stopped at the error, at line 1141: what follows was not read.\n\nOf what was read up to "
+       "the error, not imported: 63 texts.",
+       0},
+      // Cut short after the code of its second line's layer group, on line 19: the first line is kept.
+      {Dxf({{0, "SECTION"},
+            {2, "ENTITIES"},
+            {0, "TEXT"},
+            {8, "0"},
+            {1, "A"},
+            {0, "LINE"},
+            {8, "0"},
+            {11, "1"},
+            {0, "LINE"}}) +
+           "8",
+       "La lectura se ha detenido al final del fichero (línea 19) sin llegar a su marca de fin: el fichero "
+       "puede estar cortado.\n\nDe lo leído hasta el error, sin importar: 1 texto.",
+       "The reading stopped at the end of the file (line 19) before its end mark: the file may have been cut "
+       "short.\n\nOf what was read up to the error, not imported: 1 text.",
+       1},
+  };
+  auto ingles = ModuloIdioma::CargaFichero(CarpetaFuentes() / "languages" / "orbel_en.lng");
+  ASSERT_TRUE(ingles);
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.espannol);
+    for (bool enIngles : {false, true}) {
+      LiberaProyectoYPlanoActual();
+      ReiniciaProyecto();
+      ReiniciaPlanoActual();
+      const auto [texto, importado] =
+          Interfaz::CajaDeImportacion(c.dibujo, enIngles ? ingles.get() : nullptr, IMPORTA_DXF_DANNADO);
+      const std::string esperado =
+          std::string(enIngles ? "The DXF file has errors." : "El fichero DXF tiene errores.") + "\n\n" +
+          (enIngles ? c.ingles : c.espannol);
+      EXPECT_TRUE(texto.starts_with(esperado)) << texto;
+      EXPECT_EQ(texto.find(enIngles ? "\n\nNot imported" : "\n\nSin importar"), std::string::npos) << texto;
+      EXPECT_EQ(Elementos().size(), c.elementos);
+    }
+  }
+}
+
+// A layer name holding a NUL byte (no DXF name does) is read up to it, once, and one with another
+// control character as the file gives it; refused for its size, the drawing leaves the plan as it
+// was, its own layers and elements the very same records.
+TEST_F(ImportaDXF, ComandoConCapaDeNombreConNulo) {
+  if (!Plan()->capas) Plan()->capas = CreaListaCapasDXF();
+  CapaDXF *propia = CreaCapaDXF("MUROS", 0, 3, "");
+  ASSERT_EQ(AnnadeCapaDXF(Plan()->capas, propia), LISTA_OK);
+  Recinto *muro = CreaRecintoPorPuntos(RECINTO_PARED, {{0, 0}, {5, 0}}, false);
+  ASSERT_EQ(ListaAnnade(Plan()->recintos, muro), LISTA_OK);
+  const std::string lejos = DibujoPropio("capa_nul_lejos.dxf");
+  ASSERT_NE(lejos.find(std::string("LEJOS\0VIEJA", 11)), std::string::npos);
+  const auto nombres = [] {
+    std::vector<std::string> v;
+    for (CapaDXF *c : ::Elementos<CapaDXF>(Plan()->capas)) v.push_back(c->nombre);
+    return v;
+  };
+
+  Interfaz::Prepara(EscribeFicheroPrueba(CarpetaPrueba() / "nulo.dxf", lejos));
+  EXPECT_EQ(ImportaPlanoDXF(), IMPORTA_DXF_FUERA_DE_LIMITE);
+  PonGanchoCajaMensaje(nullptr);
+  EXPECT_EQ(nombres(), (std::vector<std::string>{"MUROS"}));
+  EXPECT_EQ(ListaObtenPrimero(Plan()->capas), propia);
+  EXPECT_EQ(Elementos(), (std::vector<Recinto *>{muro}));
+
+  // The same drawing within the limit: each layer once, the NUL's one by the name before it.
+  std::string cerca = lejos;
+  const std::string x = "\n2000000000000000.0\n";
+  ASSERT_NE(cerca.find(x), std::string::npos);
+  cerca.replace(cerca.find(x), x.size(), "\n20\n");
+  Interfaz::Prepara(EscribeFicheroPrueba(CarpetaPrueba() / "nulo.dxf", cerca));
+  EXPECT_EQ(ImportaPlanoDXF(), IMPORTA_DXF_OK);
+  PonGanchoCajaMensaje(nullptr);
+  EXPECT_EQ(nombres(), (std::vector<std::string>{"MUROS", "0", "LEJOS", "MARCA\x07"}));
+  std::set<std::string> capas;
+  for (Recinto *r : Elementos())
+    if (r != muro) capas.insert(CapaDe(r));
+  EXPECT_EQ(capas, (std::set<std::string>{"LEJOS", "MARCA\x07"}));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "core/plano.h"
 #include "core/recinto_formas.h"
 #include "dxf/importa_plano_dxf.h"
+#include "dxf/qorve_dxf.h"
 #include "planeditor/form_dxf.h"
 
 #include <QApplication>
@@ -163,6 +164,19 @@ TEST_F(DialogoCapasDXF, BorrarLasOcultasMarcaElPlano) {
   EXPECT_EQ(CuentaEnCapas(), 1) << "the elements of B and C went with their layers";
   EXPECT_EQ(Plan()->modificado, 1);
   EXPECT_EQ(Activos(d), (std::vector<bool>{true, false, true, true}));
+}
+
+// A drawing's layers off or frozen there come in hidden: unticked, as any hidden layer.
+TEST_F(DialogoCapasDXF, CapasApagadasOCongeladasDelDibujoSalenSinMarcar) {
+  {
+    QorveDXF lector(CarpetaFixtures() / "dibujos_dxf" / "capas_congeladas.dxf", Plan());
+    ASSERT_EQ(lector.Procesa(), 0);
+  }
+  TFormDXF d(nullptr);
+  d.MuestraCapas(Plan(), true, true, true, true);
+  EXPECT_EQ(Items(d), (std::vector<std::string>{"0 [x]", "BLOQUEADA [x]", "COTAS [ ]", "MOBILIARIO [ ]",
+                                                "MUROS [x]", "NUEVAS_VENTANAS [x]", "REJILLA [ ]"}));
+  EXPECT_EQ(Activos(d), (std::vector<bool>{true, true, true, true}));
 }
 
 TEST_F(DialogoCapasDXF, LaPaletaDeProductosSoloEligeLasVisibles) {
