@@ -191,6 +191,8 @@ public:
   // The maker's logos and certification marks, on a landscape page of its own; written only when
   // the project's designer company is the brand itself (any letter case), else nothing and 0.
   virtual int EscribePaginaLogos();
+  // Whether EscribePaginaLogos writes a page for the open project (its designer is the brand).
+  virtual bool HayPaginaLogos() const;
   virtual int EscribeProductosProyectoFabricante();
   // "Resumen: Resultados lumínicos": one block per plan of the results list, two plans to a
   // landscape page. Nothing when the list is empty.
