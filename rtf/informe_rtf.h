@@ -2,8 +2,8 @@
 // of the chapters written, the numbered sections of the plan being written, a first-chapter flag,
 // and one virtual operation per chapter. A command creates one report object on the chosen file
 // (CreaInformeRTF picks the brand's class), checks ObtenEstado() is 0, begins the document,
-// calls chapters, ends the document, reads ObtenEstado() again and destroys the object, which
-// closes the file.
+// calls chapters, ends the document, closes it (Cierra, which puts it on the disk and gives the
+// final status) before it tells the user anything about it, and destroys the object.
 //
 // Every chapter opens the same way: a new section unless it is the document's first chapter, the
 // page set-up (DefineSeccion), the project and plan lines (EscribeCabeceraPlano), the title box
