@@ -28,7 +28,8 @@ namespace {
 EnlaceCatalogo g_enlace;
 TiemposEnlaceCatalogo g_tiempos;
 AccionesEnlaceCatalogo g_accionesEnlace;
-// Catalogue programs this run started: reaped when they end, so none lingers as a zombie.
+// Catalogue programs this run started: reaped when they end (looked at before each search for a
+// catalogue's window), so none lingers as a zombie. Only these: other children have their waiters.
 std::vector<ProcesoHijo> g_lanzados;
 
 const char *ClaseCatalogoNuevo() { return TextoCadena(343); }
@@ -114,13 +115,24 @@ bool Lanza(const char *nombre, bool minimizado) {
   ListaDestruye(lista);
   if (ExisteVentanaCatalogo(nombre)) return true;
 
+  // The windows there before the start are those of programs just asked to close, which may take
+  // a while to go (a busy machine): the program waits for a window that appears.
+  std::vector<std::string> previas;
+  for (const VentanaBus &v : ListaVentanasBus()) previas.push_back(v.id);
+  const auto Aparecida = [&previas](const char *clase, const char *titulo) -> std::optional<VentanaBus> {
+    for (VentanaBus &v : ListaVentanasBus())
+      if (IgualSinMayusculas(v.clase, clase) && (!titulo || IgualSinMayusculas(v.titulo, titulo)) &&
+          std::find(previas.begin(), previas.end(), v.id) == previas.end())
+        return v;
+    return std::nullopt;
+  };
   std::optional<ProcesoHijo> hijo = IniciaProceso({programa, "QORVE"}, minimizado);
   if (hijo) g_lanzados.push_back(*hijo);
   std::optional<VentanaBus> antigua, nueva;
   const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(Tiempos().msEsperaVentana);
   while (hijo) {
-    antigua = BuscaVentanaBus(ClaseCatalogoAntiguo(), TituloCatalogoAntiguo());
-    nueva = BuscaVentanaBus(ClaseCatalogoNuevo(), nullptr);
+    antigua = Aparecida(ClaseCatalogoAntiguo(), TituloCatalogoAntiguo());
+    nueva = Aparecida(ClaseCatalogoNuevo(), nullptr);
     if (antigua || nueva || std::chrono::steady_clock::now() >= limite) break;
     Espera(g_tiempos.msSondeoVentana);
   }
@@ -309,16 +321,21 @@ bool EsCatalogoNuevo(const char *nombre) {
 bool MayorOIgual(double a, double b) { return !std::isnan(a) && !std::isnan(b) && a >= b; }
 
 bool ExisteVentanaCatalogo(const char *nombre) {
+  RecogeLanzados();
   if (!nombre) return false;
   if (EsCatalogoNuevo(nombre)) return BuscaVentanaBus(ClaseCatalogoNuevo(), nombre).has_value();
   return ExisteVentanaCatalogoAntiguo();
 }
 
 bool ExisteVentanaCatalogoAntiguo() {
+  RecogeLanzados();
   return BuscaVentanaBus(ClaseCatalogoAntiguo(), TituloCatalogoAntiguo()).has_value();
 }
 
-bool ExisteVentanaCatalogoNuevo() { return BuscaVentanaBus(ClaseCatalogoNuevo(), nullptr).has_value(); }
+bool ExisteVentanaCatalogoNuevo() {
+  RecogeLanzados();
+  return BuscaVentanaBus(ClaseCatalogoNuevo(), nullptr).has_value();
+}
 
 std::optional<std::string> ObtenTituloVentanaCatalogo() {
   std::optional<VentanaBus> v = BuscaVentanaBus(ClaseCatalogoNuevo(), nullptr);
@@ -327,6 +344,7 @@ std::optional<std::string> ObtenTituloVentanaCatalogo() {
 }
 
 std::optional<VentanaBus> ObtenVentanaCatalogo() {
+  RecogeLanzados();
   if (g_enlace.claseVentana.empty()) return std::nullopt;
   return BuscaVentanaBus(g_enlace.claseVentana.c_str(), g_enlace.tituloVentana.c_str());
 }
@@ -443,7 +461,7 @@ int EnviaFichasTecnicas(int mensaje) {
   if (!g_enlace.iniciado) return 0;
   if (!AseguraCatalogoEnMarcha()) return -1;
   if (std::optional<VentanaBus> v = ObtenVentanaCatalogo())
-    EnviaConAtomo(*v, mensaje, 0, 0, g_tiempos.msLargo);
+    EnviaConAtomo(*v, mensaje, 0, 0, Tiempos().msLargo);
   return 0;
 }
 } // namespace

@@ -267,8 +267,11 @@ void PresupuestoRTFOk() {
   if (bien) {
     const fs::path portada = trabajo / "Orbel_ContraPortada.rtf";
     const EscritoresInformeRTF &escritores = ObtenEscritoresInformeRTF();
-    bien = escritores.escribeContraPortada && escritores.escribeContraPortada(portada.string()) == 0 &&
-           AnnadeFicheroRTF(destino, portada) == ANNADE_RTF_OK;
+    const int contraPortada =
+        escritores.escribeContraPortada ? escritores.escribeContraPortada(portada.string()) : 1;
+    // Without a logos page there is no back cover: appended, it would end the report on a blank page.
+    bien = contraPortada == CONTRAPORTADA_NO_DEBIDA ||
+           (contraPortada == 0 && AnnadeFicheroRTF(destino, portada) == ANNADE_RTF_OK);
     fs::remove(portada, ec);
   }
   if (bien)

@@ -9,6 +9,7 @@
 #include "platform/caja_mensaje.h"
 #include "platform/carpetas_sistema.h"
 #include "platform/dialogos_fichero.h"
+#include "platform/disco_duradero.h"
 #include "platform/fichero_seguro.h"
 
 #include <filesystem>
@@ -32,9 +33,12 @@ int EscribeDibujo(const std::filesystem::path &destino) {
     estado = escritor.ObtenEstado();
   } // closes the file
   std::error_code ec;
+  // On the disk, bytes and name, as a save is, before the user hears it is made.
   if (estado == ESCRITOR_DXF_OK) {
-    std::filesystem::rename(temporal, destino, ec);
-    if (!ec) return ESCRITOR_DXF_OK;
+    if (SincronizaFicheroEnDisco(temporal) && RenombraEnDisco(temporal, destino)) {
+      const std::filesystem::path carpeta = destino.has_parent_path() ? destino.parent_path() : ".";
+      return SincronizaCarpetaEnDisco(carpeta) ? ESCRITOR_DXF_OK : ESCRITOR_DXF_FALLO;
+    }
     estado = ESCRITOR_DXF_FALLO;
   }
   std::filesystem::remove(temporal, ec);

@@ -1,6 +1,7 @@
 #include "platform/bus_mensajes.h"
 
 #include "platform/mayusculas.h"
+#include "platform/procesos.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -61,10 +62,9 @@ bool TextoLimpio(const std::string &s) {
   return s.find_first_of(std::string("\r\n\0", 3)) == std::string::npos;
 }
 
-bool ProcesoVivo(int64_t pid) {
-  if (pid <= 0) return false;
-  return kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
-}
+// A program that ended (killed, crashed) without removing its description is gone, also while
+// its parent has not reaped it yet.
+bool ProcesoVivo(int64_t pid) { return ProcesoEnMarcha(pid); }
 
 int64_t Despacha(const std::shared_ptr<ExtremoBus::Estado> &e, const MensajeBus &m) {
   const uint32_t numero = m.tipo == TipoMensajeBus::MENSAJE ? RegistraMensajeBus(m.nombre.c_str()) : 0;

@@ -4,10 +4,12 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <thread>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -106,6 +108,28 @@ void TerminaProceso(ProcesoHijo &hijo) {
   int estado = 0;
   while (waitpid(hijo.pid, &estado, 0) < 0 && errno == EINTR) {}
   hijo.pid = -1;
+}
+
+bool ProcesoEnMarcha(int64_t pid) {
+  if (pid <= 0 || pid > std::numeric_limits<pid_t>::max()) return false;
+  if (kill(static_cast<pid_t>(pid), 0) != 0 && errno != EPERM) return false;
+  // The state letter follows the command name, which is in parentheses and may hold any byte.
+  char ruta[64];
+  std::snprintf(ruta, sizeof ruta, "/proc/%lld/stat", static_cast<long long>(pid));
+  const int fd = open(ruta, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno != ENOENT || access("/proc/self/stat", F_OK) != 0; // gone, unless no /proc
+  char datos[512];
+  ssize_t leidos;
+  do {
+    leidos = read(fd, datos, sizeof datos - 1);
+  } while (leidos < 0 && errno == EINTR);
+  close(fd);
+  if (leidos <= 0) return true; // cannot tell: it answered kill
+  datos[leidos] = '\0';
+  const char *cierre = std::strrchr(datos, ')');
+  if (!cierre || cierre[1] != ' ') return true;
+  const char estado = cierre[2];
+  return estado != 'Z' && estado != 'X' && estado != 'x';
 }
 
 namespace {

@@ -33,6 +33,11 @@ std::optional<int> EsperaProceso(ProcesoHijo &hijo, uint32_t milisegundos);
 // child already reaped.
 void TerminaProceso(ProcesoHijo &hijo);
 
+// True while the process of that number runs: false for a number no process has and for a
+// process that has ended but is not reaped yet (a zombie, which still answers kill(pid, 0)). A
+// process of another user counts as running.
+bool ProcesoEnMarcha(int64_t pid);
+
 // How long the program waits on others (another program to start, answer or end): its time-outs
 // are a user's, and only a test run stretches them. A test run shares the machine with many other
 // processes, so that a catalogue program that starts in a second for a user may need several; the

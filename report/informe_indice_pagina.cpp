@@ -68,6 +68,7 @@ public:
       int lineasTitulo = 0;
       if (!plano && principal) {
         lineasTitulo = EscribeLineas(dc_, X(0), y_, titulo.c_str(), X(W() - 22));
+        resumen_ = false;
       } else if (!plano) {
         if (!resumen_) {
           (void)EscribeTextoAlineado(dc_, X(0), y_, TextoCadena(1787), X(W() - 22), 0); // one word
@@ -82,6 +83,7 @@ public:
           y_ -= h * (std::max(lineasNombre, 1) - 1) + 60;
         }
         lineasTitulo = EscribeLineas(dc_, X(10), y_, titulo.c_str(), X(W() - 22));
+        resumen_ = false;
       }
       if (e.pagina >= 1)
         (void)EscribeTextoAlineado(dc_, X(W() - 17), y_, FormateaC("%d", e.pagina).c_str(), X(W() - 7),
@@ -125,6 +127,9 @@ private:
   std::string proyecto_;
   ColumnaIndice columna_;
   bool enDerecha_ = false;
+  // The "Resumen" heading stands over the entries that follow: its group's entries after another
+  // group's (a chapter, a plan's sections) get it again, so that the annex at the end does not
+  // read as part of the product list above it.
   bool resumen_ = false;
   int32_t y_ = 0;
 };

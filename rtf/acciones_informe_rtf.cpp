@@ -6,6 +6,8 @@
 #include "database/escritores_informe_rtf.h"
 #include "rtf/informe_rtf.h"
 
+static_assert(CONTRAPORTADA_NO_DEBIDA == CAPITULO_NO_ESCRITO);
+
 // Otherwise the result is the writer's sticky status, so that a failure in any step is reported.
 int EscribeDocumentoRTF(const std::string &fichero, const std::function<int(InformeRTF &)> &capitulo) {
   std::unique_ptr<InformeRTF> informe = CreaInformeRTF(fichero);
@@ -13,7 +15,8 @@ int EscribeDocumentoRTF(const std::string &fichero, const std::function<int(Info
   informe->IniciaDocumento();
   const int resultado = capitulo(*informe);
   informe->TerminaDocumento();
-  if (informe->ObtenEstado() != RTF_OK) return RTF_ERROR_ESCRITURA;
+  // Closed and on the disk before its maker reports it done.
+  if (informe->Cierra() != RTF_OK) return RTF_ERROR_ESCRITURA;
   return resultado == CAPITULO_NO_ESCRITO ? CAPITULO_NO_ESCRITO : 0;
 }
 
@@ -22,7 +25,10 @@ int EscribePresupuestoRTF(const std::string &fichero) {
 }
 
 int EscribeContraPortadaRTF(const std::string &fichero) {
-  return EscribeDocumentoRTF(fichero, [](InformeRTF &i) { return i.EscribePaginaLogos(); });
+  // The logos page is all a back cover holds: when it is not due there is none to append.
+  return EscribeDocumentoRTF(fichero, [](InformeRTF &i) {
+    return i.HayPaginaLogos() ? i.EscribePaginaLogos() : CAPITULO_NO_ESCRITO;
+  });
 }
 
 void PonAccionesInformeRTF() {

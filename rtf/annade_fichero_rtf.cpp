@@ -7,6 +7,8 @@
 #include <system_error>
 #include <unistd.h>
 
+#include "platform/disco_duradero.h"
+
 namespace {
 // The whole file; false when it cannot be opened or read.
 bool LeeEntero(std::FILE *f, std::string &bytes) {
@@ -50,6 +52,12 @@ bool SustituyeFichero(const std::filesystem::path &destino, const std::string &a
     std::filesystem::permissions(temporal, std::filesystem::status(destino, ec).permissions(), ec);
     std::filesystem::rename(temporal, destino, ec);
     ok = !ec;
+    // The new entry on the disk too, as a save's: the joined document is whole there when the
+    // user is told it is made.
+    if (ok) {
+      const std::filesystem::path carpeta = destino.has_parent_path() ? destino.parent_path() : ".";
+      if (!SincronizaCarpetaEnDisco(carpeta)) return false;
+    }
   }
   if (!ok) std::filesystem::remove(temporal, ec);
   return ok;

@@ -6,6 +6,7 @@
 #include <new>
 #include <strings.h>
 
+#include "platform/disco_duradero.h"
 #include "platform/formato.h"
 #include "rtf/texto_rtf.h"
 
@@ -28,7 +29,7 @@ int16_t ObtenCodigoAlineacion(const char *palabra) {
   return ALINEA_IZQUIERDA;
 }
 
-EscritorRTF::EscritorRTF(const std::filesystem::path &fichero) {
+EscritorRTF::EscritorRTF(const std::filesystem::path &fichero) : ruta_(fichero) {
   fichero_ = std::fopen(fichero.c_str(), "wb");
   // The fixed colour table: chapters refer to these indices by number.
   AnnadeColor(0, 0, 0);
@@ -48,7 +49,22 @@ EscritorRTF::~EscritorRTF() {
   ListaDestruye(columnas_);
 }
 
-int EscritorRTF::ObtenEstado() const { return fichero_ ? estado_ : RTF_SIN_FICHERO; }
+int EscritorRTF::ObtenEstado() const { return fichero_ || cerrado_ ? estado_ : RTF_SIN_FICHERO; }
+
+int EscritorRTF::Cierra() {
+  if (!fichero_) return ObtenEstado();
+  // A full disk may show only when the buffer goes out, or when the file is flushed or closed.
+  bool bien =
+      std::fflush(fichero_) == 0 && !std::ferror(fichero_) && SincronizaFicheroEnDisco(fileno(fichero_));
+  if (std::fclose(fichero_) != 0) bien = false;
+  fichero_ = nullptr;
+  cerrado_ = true;
+  const std::filesystem::path carpeta =
+      ruta_.has_parent_path() ? ruta_.parent_path() : std::filesystem::path(".");
+  if (bien) bien = SincronizaCarpetaEnDisco(carpeta);
+  if (!bien && estado_ == RTF_OK) estado_ = RTF_ERROR_ESCRITURA;
+  return estado_;
+}
 
 int EscritorRTF::EscribeEscritura(std::string_view bytes) {
   if (!fichero_) return RTF_SIN_FICHERO;

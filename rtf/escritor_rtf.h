@@ -134,6 +134,11 @@ public:
   // 1 when the file did not open; otherwise the sticky status.
   int ObtenEstado() const;
   void PonEstado(int estado) { estado_ = estado; }
+  // Closes the file, its bytes and its entry in the folder flushed to the disk, as a save is: the
+  // document is whole on the disk before anyone is told it was made. A step that fails makes the
+  // status a write failure. Nothing can be written after it; the status stays readable. Returns
+  // the status. (Destroying the writer without it only closes the file.)
+  int Cierra();
 
   // Page geometry in cm (stored in twips).
   void PonAnchoPagina(double cm) { anchoPapel_ = cm * 567.0; }
@@ -345,6 +350,8 @@ private:
   double AnchoTexto() const { return anchoPapel_ - margenDer_ - margenIzq_; }
 
   std::FILE *fichero_ = nullptr;
+  std::filesystem::path ruta_;
+  bool cerrado_ = false;
   int estado_ = RTF_OK;
   Lista *fuentes_ = nullptr; // FuenteRTF
   Lista *colores_ = nullptr; // int32_t[3]

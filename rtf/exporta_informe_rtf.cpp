@@ -314,7 +314,8 @@ int ExportaPlano(Plano *plano) {
     } else {
       (void)informe->EscribePaginaLogos();
       (void)informe->TerminaDocumento();
-      MensajeResultado(informe->ObtenEstado(), ruta);
+      // Closed and on the disk before the user hears it is made.
+      MensajeResultado(informe->Cierra(), ruta);
     }
   } catch (...) {
     BorraInacabado(informe, ruta);
@@ -407,8 +408,8 @@ int ExportaProyecto() {
       } else if (Palabra(o, 11) && !cancelado) {
         // The catalogue program writes the budget; its link appends it and the back cover.
         (void)informe->TerminaDocumento();
-        if (informe->ObtenEstado() == RTF_OK) {
-          informe.reset(); // closes the file the catalogue link appends to
+        if (informe->Cierra() == RTF_OK) {
+          informe.reset(); // the file the catalogue link appends to is closed
           muestraResultado = false;
           if (EnviaExportaPresupuesto(2, 1) != 0) {
             const char *descripcion = ObtenDescripcionCatalogo();
@@ -419,7 +420,8 @@ int ExportaProyecto() {
         (void)informe->EscribePaginaLogos();
         (void)informe->TerminaDocumento();
       }
-      if (muestraResultado && informe) MensajeResultado(informe->ObtenEstado(), ruta);
+      // Closed and on the disk before the user hears it is made.
+      if (muestraResultado && informe) MensajeResultado(informe->Cierra(), ruta);
     } catch (...) {
       BorraInacabado(informe, ruta);
       try {

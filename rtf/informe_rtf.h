@@ -2,8 +2,8 @@
 // of the chapters written, the numbered sections of the plan being written, a first-chapter flag,
 // and one virtual operation per chapter. A command creates one report object on the chosen file
 // (CreaInformeRTF picks the brand's class), checks ObtenEstado() is 0, begins the document,
-// calls chapters, ends the document, reads ObtenEstado() again and destroys the object, which
-// closes the file.
+// calls chapters, ends the document, closes it (Cierra, which puts it on the disk and gives the
+// final status) before it tells the user anything about it, and destroys the object.
 //
 // Every chapter opens the same way: a new section unless it is the document's first chapter, the
 // page set-up (DefineSeccion), the project and plan lines (EscribeCabeceraPlano), the title box
@@ -191,6 +191,8 @@ public:
   // The maker's logos and certification marks, on a landscape page of its own; written only when
   // the project's designer company is the brand itself (any letter case), else nothing and 0.
   virtual int EscribePaginaLogos();
+  // Whether EscribePaginaLogos writes a page for the open project (its designer is the brand).
+  virtual bool HayPaginaLogos() const;
   virtual int EscribeProductosProyectoFabricante();
   // "Resumen: Resultados lumínicos": one block per plan of the results list, two plans to a
   // landscape page. Nothing when the list is empty.

@@ -21,6 +21,7 @@ public:
   int EscribeProductosPlanoFabricante() override;
   int EscribeProductosProyectoFabricante() override;
   int EscribePaginaLogos() override;
+  bool HayPaginaLogos() const override;
   int EscribeAntipanico(RejillaCalculo *rejilla, bool tramas, bool isolux) override;
   int EscribePlanoProductos() override;
   // The older shading and isolux chapters with the second brand's layout, formats and notes.

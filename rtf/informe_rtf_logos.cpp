@@ -26,11 +26,20 @@ int InformeRTF::EscribeLogoRecurso(const char *recurso, double izquierda, double
   return EscribeFormaMetarchivo(*imagen, izquierda, derecha, arriba, abajo, 0, 0, 0, 0, false, true);
 }
 
+namespace {
+// The open project's designer company is that one (any letter case).
+bool EsEmpresaProyectista(const char *empresa) {
+  const Proyecto *proyecto = ObtenProyecto();
+  return proyecto && proyecto->proyectista && IgualSinMayusculas(proyecto->proyectista->empresa, empresa);
+}
+} // namespace
+
+bool InformeRTF::HayPaginaLogos() const { return EsEmpresaProyectista("TRAVENIO"); }
+bool InformeRTFKEMRO::HayPaginaLogos() const { return EsEmpresaProyectista("KEMRO"); }
+
 int InformeRTF::EscribePaginaLogosMarca(const char *empresa, const LogoPagina *logos, int numLogos,
                                         const LogoPagina &marco, const char *web) {
-  const Proyecto *proyecto = ObtenProyecto();
-  if (!proyecto || !proyecto->proyectista || !IgualSinMayusculas(proyecto->proyectista->empresa, empresa))
-    return 0;
+  if (!EsEmpresaProyectista(empresa)) return 0;
   int r = AbreSeccion('H', false, 1, -1.0, false);
   const double H = (ObtenAnchoPagina() - ObtenMargenIzquierdo() - ObtenMargenDerecho()) * 0.5;
   if (FuenteRTF *f = ObtenFuenteActual()) {

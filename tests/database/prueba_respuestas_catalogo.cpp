@@ -4,6 +4,7 @@
 // the request waits. The project is a real one: data module on the exchange database, a current
 // plan read from its file in the working folder, the project manager's real database services.
 #include "calculation/rejilla_calculo.h"
+#include "comun/conversion_documentos.h"
 #include "comun/herramientas_prueba.h"
 #include "comun/proyecto_prueba.h"
 #include "core/fichero_plano.h"
@@ -28,6 +29,8 @@
 #include "platform/dialogos_fichero.h"
 #include "products_ui/frame_prod_presel.h"
 #include "report/impresora_usuario.h"
+#include "rtf/acciones_informe_rtf.h"
+#include "rtf/informe_rtf.h"
 
 #include <QComboBox>
 #include <QTableView>
@@ -463,6 +466,47 @@ TEST_F(RespuestasCatalogo, PresupuestoRTFDelCatalogoCompletaElInforme) {
   EXPECT_EQ(Cajas()[0],
             "ERROR: El Catálogo:\n\n \" Catálogo de muestra EUR_710 \"\n\nNO ha podido exportar el "
             "presupuesto a formato RTF");
+}
+
+// The report completed with the catalogue's budget ends with the budget or, when the designer is
+// the brand, with the brand's logos page after it: never with a page that holds only its number
+// (a back cover with no logos page on it). The success box comes with the document whole.
+TEST_F(RespuestasCatalogo, PresupuestoRTFSinPaginaFinalEnBlanco) {
+  EXIGE_PROGRAMAS("soffice", "pdftotext", "pdfinfo");
+  PonAccionesInformeRTF();
+  const fs::path informe = CarpetaPrueba() / "informes" / "informe.rtf";
+  Proyecto *p = ObtenProyecto();
+  if (!p->proyectista) p->proyectista = CreaProyectista("", "", "", "", "", "", "");
+  std::string alAvisar;
+  PonGanchoCajaMensaje([&](const CajaMensajeMostrada &c) {
+    if (c.texto.find("se ha creado correctamente") != std::string::npos) alAvisar = LeeFicheroPrueba(informe);
+    return BotonPorDefectoCaja(c.tipo);
+  });
+  const struct {
+    const char *empresa;
+    int paginas;
+    const char *ultima; // on the last page
+  } casos[] = {{"Estudio Norte", 2, "Total"}, {"Travenio", 3, kWebTravenio}};
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.empresa);
+    p->proyectista->empresa = c.empresa;
+    EscribeFicheroPrueba(informe, "{\\rtf1\\ansi Informe\\par}");
+    PonRutaDocumentoRTF(informe.string());
+    LimpiaCajasMostradas();
+    alAvisar.clear();
+    ASSERT_EQ(EnviaExportaPresupuesto(2, 1), 0);
+    EXPECT_EQ(Cajas(), std::vector<std::string>{"Exportador de Datos: El documento:\n\n\" " +
+                                                informe.string() + " \"\n\nse ha creado correctamente"});
+    EXPECT_EQ(alAvisar, LeeFicheroPrueba(informe));
+    const fs::path pdf = ConvierteDocumentos({informe}, CarpetaPrueba() / c.empresa).front();
+    const int paginas = std::stoi(EjecutaOrden("pdfinfo " + Comillas(pdf) + " | sed -n 's/^Pages: *//p'"));
+    EXPECT_EQ(paginas, c.paginas);
+    const std::string n = std::to_string(paginas);
+    const std::string ultima = EjecutaOrden("pdftotext -f " + n + " -l " + n + " " + Comillas(pdf) + " -");
+    EXPECT_NE(ultima.find(c.ultima), std::string::npos) << ultima;
+  }
+  PonGanchoCajaMensaje(nullptr);
+  PonEscritoresInformeRTF({});
 }
 
 TEST_F(RespuestasCatalogo, TextosDelPresupuestoRecibidosPorElCatalogo) {

@@ -19,6 +19,7 @@
 #include "plano_dxf_prueba.h"
 #include "platform/caja_mensaje.h"
 #include "platform/dialogos_fichero.h"
+#include "platform/disco_duradero.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <map>
 #include <string>
@@ -140,6 +142,43 @@ TEST_F(ExportaDXF, SinCalculoValidoYRespuestaNo) {
   ExportaResultadosDXF();
   ASSERT_EQ(ObtenDialogosMostrados().size(), 1u);
   EXPECT_EQ(ObtenDialogosMostrados()[0].carpetaInicial, ruta.parent_path().string());
+}
+
+// The success message comes once the drawing is whole under its name and on the disk, as a save
+// is: its bytes flushed, its name given, its folder flushed.
+TEST_F(ExportaDXF, ExitoConElDibujoEnteroEnElDisco) {
+  const fs::path ruta = CarpetaPrueba() / "salida" / "planta.dxf";
+  fs::create_directories(ruta.parent_path());
+  Responde(IDNO, ruta);
+  std::string leido;
+  std::vector<PasoDiscoHecho> pasos, pasosAlAvisar;
+  PonGanchoPasosDisco([&](const PasoDiscoHecho &p) { pasos.push_back(p); });
+  PonGanchoCajaMensaje([&](const CajaMensajeMostrada &c) {
+    if (c.texto == TextoCadena(333)) {
+      leido = LeeFicheroPrueba(ruta);
+      pasosAlAvisar = pasos;
+    }
+    return (c.tipo & 0xF) == MB_YESNOCANCEL ? IDNO : BotonPorDefectoCaja(c.tipo);
+  });
+  ExportaResultadosDXF();
+  PonGanchoPasosDisco(nullptr);
+  ASSERT_EQ(Textos().back(), TextoCadena(333));
+  const std::string entero = LeeFicheroPrueba(ruta);
+  EXPECT_EQ(leido, entero);
+  EXPECT_NE(entero.find("EOF"), std::string::npos);
+  struct stat fichero {};
+  struct stat carpeta {};
+  ASSERT_EQ(stat(ruta.c_str(), &fichero), 0);
+  ASSERT_EQ(stat(ruta.parent_path().c_str(), &carpeta), 0);
+  std::vector<PasoDisco> orden;
+  for (const PasoDiscoHecho &p : pasosAlAvisar)
+    if ((p.paso == PasoDisco::SINCRONIZA_FICHERO || p.paso == PasoDisco::RENOMBRA) &&
+        p.inodo == fichero.st_ino)
+      orden.push_back(p.paso);
+    else if (p.paso == PasoDisco::SINCRONIZA_CARPETA && p.inodo == carpeta.st_ino)
+      orden.push_back(p.paso);
+  EXPECT_EQ(orden, (std::vector<PasoDisco>{PasoDisco::SINCRONIZA_FICHERO, PasoDisco::RENOMBRA,
+                                           PasoDisco::SINCRONIZA_CARPETA}));
 }
 
 TEST_F(ExportaDXF, CancelarYCalculoCancelado) {

@@ -7,7 +7,9 @@
 
 #include <QLocalServer>
 
+#include <csignal>
 #include <fstream>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -160,6 +162,16 @@ TEST_F(BusMensajes, VentanaMuertaOColgadaEsEnvioFallido) {
   EscribeDescripcion("e-muerta", "TCatalogoTravenio", "EUR_710", pidMuerto);
   EXPECT_FALSE(BuscaVentanaBus("TCatalogoTravenio", nullptr));
   EXPECT_FALSE(fs::exists(ObtenCarpetaBus() / "e-muerta.ventana"));
+  // So does one that ended (killed) and is not reaped yet: a zombie is no program.
+  auto zombi = IniciaProceso({"sleep", "600"});
+  ASSERT_TRUE(zombi);
+  ASSERT_EQ(kill(zombi->pid, SIGKILL), 0);
+  siginfo_t info{};
+  ASSERT_EQ(waitid(P_PID, static_cast<id_t>(zombi->pid), &info, WEXITED | WNOWAIT), 0);
+  EscribeDescripcion("e-zombi", "TCatalogoTravenio", "EUR_710", zombi->pid);
+  EXPECT_FALSE(BuscaVentanaBus("TCatalogoTravenio", nullptr));
+  EXPECT_FALSE(fs::exists(ObtenCarpetaBus() / "e-zombi.ventana"));
+  EXPECT_EQ(EsperaProceso(*zombi, 60000), 128 + SIGKILL);
 
   // A living process whose socket is gone: the send fails at once.
   EscribeDescripcion("e-sin-socket", "TCatalogoTravenio", "EUR_710", getpid());

@@ -12,7 +12,10 @@
 #include <sstream>
 #include <string>
 
+#include <csignal>
+
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -34,6 +37,28 @@ TEST(Procesos, CodigoDeSalidaYSenal) {
   EXPECT_FALSE(IniciaProceso({}));
   EXPECT_FALSE(IniciaProceso({""}));
   EXPECT_FALSE(IniciaProceso({"orbel-programa-que-no-existe"}));
+}
+
+// A process that ended is no longer running, also while nobody has reaped it (a zombie still
+// answers kill(pid, 0)).
+TEST(Procesos, EnMarchaHastaQueTermina) {
+  EXPECT_TRUE(ProcesoEnMarcha(getpid()));
+  EXPECT_FALSE(ProcesoEnMarcha(0));
+  EXPECT_FALSE(ProcesoEnMarcha(-1));
+  EXPECT_FALSE(ProcesoEnMarcha(int64_t{std::numeric_limits<pid_t>::max()} + 1));
+
+  auto hijo = IniciaProceso({"sleep", "600"});
+  ASSERT_TRUE(hijo);
+  const pid_t pid = hijo->pid;
+  EXPECT_TRUE(ProcesoEnMarcha(pid));
+  ASSERT_EQ(kill(pid, SIGKILL), 0);
+  // Waits for its end and leaves it unreaped.
+  siginfo_t info{};
+  ASSERT_EQ(waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT), 0);
+  ASSERT_EQ(kill(pid, 0), 0); // the zombie is still there
+  EXPECT_FALSE(ProcesoEnMarcha(pid));
+  EXPECT_EQ(EsperaProceso(*hijo, 60000), 128 + SIGKILL);
+  EXPECT_FALSE(ProcesoEnMarcha(pid));
 }
 
 TEST(Procesos, EntornoYMinimizado) {

@@ -266,6 +266,39 @@ TEST_F(IndiceInforme, AgrupaCapitulosResumenYPlanos) {
   EXPECT_EQ(texto.find("-1"), std::string::npos);
 }
 
+// The annex after the product list, in a report whose "Resumen" group opened at its start (the
+// additional information): the group's heading comes again over the annex, which is not listed
+// under the product list.
+TEST_F(IndiceInforme, AnexoEnElGrupoResumenTrasLaListaDeProductos) {
+  EXIGE_HERRAMIENTA_PDF("pdftotext");
+  const std::vector<PalabraPdf> w = Imprime([](InformeIndice &i) {
+    (void)i.AnnadeEntrada(nullptr, "Notas", 2);
+    (void)i.AnnadeEntrada(nullptr, "Mantenimiento", 3);
+    (void)i.AnnadeEntrada("Sotano", "Recorridos", 4);
+    (void)i.AnnadeEntrada(nullptr, TextoCadena(129), 5);
+    (void)i.AnnadeEntrada(nullptr, TextoCadena(1508), -1);
+    (void)i.AnnadeEntrada(nullptr, TextoCadena(1509), -1);
+  });
+  const std::string texto = TextoSeguidoPdf(pdf_);
+  EXPECT_NE(
+      texto.find("Resumen Notas 2 Mantenimiento 3 Plano Sotano Recorridos 4 Lista de productos usados en "
+                 "el proyecto 5 Resumen ANEXO Fichas Técnicas"),
+      std::string::npos)
+      << texto;
+  std::vector<const PalabraPdf *> resumenes;
+  for (const PalabraPdf &p : w)
+    if (p.texto == "Resumen") resumenes.push_back(&p);
+  ASSERT_EQ(resumenes.size(), 2u) << texto;
+  const PalabraPdf *lista = BuscaPalabra(w, "Lista");
+  const PalabraPdf *anexo = BuscaPalabra(w, "ANEXO");
+  ASSERT_TRUE(lista && anexo);
+  // The heading at x 0 between the product list and the annex, the annex at x 10 under it.
+  EXPECT_NEAR(resumenes[1]->xMin, 20.0, 0.8);
+  EXPECT_GT(resumenes[1]->yMin, lista->yMax);
+  EXPECT_LT(resumenes[1]->yMax, anexo->yMin);
+  EXPECT_NEAR(anexo->xMin, 30.0, 0.8);
+}
+
 TEST_F(IndiceInforme, ColumnaDerechaYPaginaNueva) {
   EXIGE_HERRAMIENTA_PDF("pdftotext");
   const std::vector<PalabraPdf> w = Imprime([](InformeIndice &i) {

@@ -27,6 +27,9 @@
 #include "database/presupuesto.h"
 #include "platform/caja_mensaje.h"
 #include "platform/dialogos_fichero.h"
+#include "platform/disco_duradero.h"
+#include "rtf/acciones_informe_rtf.h"
+#include "database/escritores_informe_rtf.h"
 #include "comun/proyecto_prueba.h"
 #include "rtf/escritor_rtf.h"
 #include "rtf/exporta_informe_rtf.h"
@@ -44,6 +47,8 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -168,6 +173,62 @@ TEST_F(ExportaInformeRTF, ProyectoSegunLasOpciones) {
     EXPECT_EQ(ObtenListaResultados(), nullptr); // each export ends with the list destroyed
   }
   EXPECT_EQ(dialogosOpciones_, std::vector<int32_t>(std::size(casos), 0));
+}
+
+// The success box comes once the document is closed and on the disk: read the moment the box
+// shows, it is the whole document, its bytes and its folder's entry flushed to the disk. So for
+// the project's and the plan's report and for the product list written on its own.
+TEST_F(ExportaInformeRTF, ExitoConElDocumentoEnteroEnElDisco) {
+  PonAccionesInformeRTF();
+  const std::string exito = "El documento:\n\n\" " + rtf_.string() + " \"\n\nse ha creado correctamente";
+  std::string leido;
+  std::vector<PasoDiscoHecho> pasos, pasosAlAvisar;
+  PonGanchoPasosDisco([&](const PasoDiscoHecho &p) { pasos.push_back(p); });
+  PonGanchoCajaMensaje([&](const CajaMensajeMostrada &c) {
+    if (c.texto == exito) {
+      leido = LeeFicheroPrueba(rtf_);
+      pasosAlAvisar = pasos;
+    }
+    return c.texto == TextoCadena(447) ? respuesta447_ : BotonPorDefectoCaja(c.tipo);
+  });
+  const struct {
+    const char *orden;
+    std::vector<int> palabras;
+    std::function<void()> exporta;
+  } casos[] = {
+      {"project", {0, 2, 17, 7, 11}, [] { (void)ExportaInformeProyectoRTF(); }},
+      {"plan", {17, 7}, [this] { (void)ExportaInformePlanoRTF(Plan()); }},
+      {"product list", {}, [] { ExportaPresupuestoRTF(); }},
+  };
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.orden);
+    fs::remove(rtf_);
+    leido.clear();
+    pasos.clear();
+    pasosAlAvisar.clear();
+    LimpiaCajasMostradas();
+    Palabras(c.palabras);
+    c.exporta();
+    const std::vector<std::string> cajas = Cajas();
+    ASSERT_NE(std::find(cajas.begin(), cajas.end(), Exito()), cajas.end()) << ::testing::PrintToString(cajas);
+    const std::string entero = LeeFicheroPrueba(rtf_);
+    ASSERT_GT(entero.size(), 4096u); // more than a write buffer holds
+    EXPECT_EQ(leido.size(), entero.size());
+    EXPECT_TRUE(leido == entero);
+    EXPECT_EQ(leido[leido.find_last_not_of('\n')], '}');
+    struct stat st {};
+    ASSERT_EQ(stat(rtf_.c_str(), &st), 0);
+    const auto Hecho = [&](PasoDisco paso, ino_t inodo) {
+      return std::any_of(pasosAlAvisar.begin(), pasosAlAvisar.end(),
+                         [&](const PasoDiscoHecho &p) { return p.paso == paso && p.inodo == inodo; });
+    };
+    struct stat carpeta {};
+    ASSERT_EQ(stat(rtf_.parent_path().c_str(), &carpeta), 0);
+    EXPECT_TRUE(Hecho(PasoDisco::SINCRONIZA_FICHERO, st.st_ino));
+    EXPECT_TRUE(Hecho(PasoDisco::SINCRONIZA_CARPETA, carpeta.st_ino));
+  }
+  PonGanchoPasosDisco(nullptr);
+  PonEscritoresInformeRTF({});
 }
 
 // The plan command writes the plan's sections whatever word 2 says, and leaves the work area in

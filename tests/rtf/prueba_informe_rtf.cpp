@@ -343,11 +343,13 @@ TEST_F(InformeRTFPrueba, CapituloNoEscritoNoPasaPorEscrito) {
   EXPECT_EQ(informe.EscribeInstalacionSennalizacion(nullptr, ""), RTF_CATEGORIA_DESCONOCIDA); // no plan
   EXPECT_NE(CAPITULO_NO_ESCRITO, 0);
 
-  // Written chapters: the product list of a project without references and the back cover of a
-  // designer who is not the brand write nothing, and that is their whole content.
+  // Written chapters: the product list of a project without references writes nothing, and that
+  // is its whole content. The back cover of a designer who is not the brand has no logos page:
+  // there is nothing to append behind a budget (a page with only its number, else).
   Empresa("Otra empresa");
   EXPECT_EQ(EscribePresupuestoRTF((CarpetaPrueba() / "presupuesto.rtf").string()), 0);
-  EXPECT_EQ(EscribeContraPortadaRTF((CarpetaPrueba() / "contraportada.rtf").string()), 0);
+  EXPECT_EQ(EscribeContraPortadaRTF((CarpetaPrueba() / "contraportada.rtf").string()),
+            CONTRAPORTADA_NO_DEBIDA);
   Empresa("travenio");
   EXPECT_EQ(EscribeContraPortadaRTF((CarpetaPrueba() / "contraportada_marca.rtf").string()), 0);
   EXPECT_NE(LeeFicheroPrueba(CarpetaPrueba() / "contraportada_marca.rtf").find(kWebTravenio),

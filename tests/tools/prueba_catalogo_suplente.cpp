@@ -9,6 +9,7 @@
 #include "core/gestor_proyectos.h"
 #include "core/lista.h"
 #include "core/proyecto.h"
+#include "core/tabla_cadenas.h"
 #include "database/configuracion_catalogo.h"
 #include "database/enlace_catalogo.h"
 #include "database/estructura_base_datos.h"
@@ -23,8 +24,9 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <functional>
 #include <sstream>
 #include <sys/wait.h>
@@ -242,12 +244,83 @@ TEST_F(CatalogoSuplente, DifusionAVentanaDeProcesoMuerto) {
   std::optional<VentanaBus> v = ObtenVentanaCatalogo();
   ASSERT_TRUE(v);
   ASSERT_EQ(kill(static_cast<pid_t>(v->pid), SIGKILL), 0);
-  // Until it is reaped the dead process still has a process id, so its windows are listed; the
-  // broadcast passes them by and only this program's own window answers.
+  // A dead process's windows are not listed, reaped or not: only this program's own window
+  // answers the broadcast.
   EXPECT_EQ(DifundeMensajeBus(MensajesCatalogo[MC_RELEE_CATALOGO], 0, 0, std::nullopt, 60000), 1);
   ASSERT_EQ(respuestas_.size(), 1u);
   EXPECT_EQ(respuestas_[0].nombre, "ReleeCatalogo");
   EXPECT_FALSE(PideActivarVentanaBus(*v));
+}
+
+// A catalogue program that ended (killed, or crashed) without closing its windows is started
+// again by the next request that needs it: "Abrir catálogo", the data sheets of a report's annex,
+// a budget. The ended program is reaped on the way: no zombie stays.
+TEST_F(CatalogoSuplente, CatalogoTerminadoSeArrancaDeNuevo) {
+  DatosCatalogo *d = InstalaYLee();
+  ASSERT_NE(d, nullptr);
+  (void)CreaBaseIntercambio();
+  IniciaEnlace(d);
+  LiberaDatosCatalogo(d);
+  PonAccionesEnlaceCatalogo({[] { ADD_FAILURE() << "catalogue not available"; },
+                             [](const std::string &) {
+                               ADD_FAILURE() << "chooser shown";
+                               return std::optional<std::string>();
+                             }});
+  const struct {
+    const char *peticion;
+    std::function<int()> envia;
+    const char *recibida; // what the catalogue program receives (nothing: it is only started)
+  } casos[] = {
+      {"Abrir catálogo", [] { return AbreCatalogoTrabajo(); }, nullptr},
+      {"annex", [] { return EnviaExportaFichasRTF(); }, "Orbel_ExportaFichaRTF|"},
+      {"budget", [] { return EnviaExportaPresupuesto(1, 0, 12.5, 3, "Hospital"); },
+       "Orbel_ExportaPresupuesto|"},
+  };
+  ASSERT_TRUE(LanzaCatalogoMinimizado("EUR_710"));
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.peticion);
+    std::optional<VentanaBus> v = ObtenVentanaCatalogo();
+    ASSERT_TRUE(v);
+    const pid_t muerto = static_cast<pid_t>(v->pid);
+    ASSERT_EQ(kill(muerto, SIGKILL), 0);
+    // Ended, and not reaped here: the program's own child, as when it crashes.
+    siginfo_t info{};
+    ASSERT_EQ(waitid(P_PID, static_cast<id_t>(muerto), &info, WEXITED | WNOWAIT), 0);
+    fs::remove(diario_);
+    EXPECT_EQ(c.envia(), 0);
+    std::optional<VentanaBus> nueva = ObtenVentanaCatalogo();
+    ASSERT_TRUE(nueva);
+    EXPECT_NE(nueva->pid, muerto);
+    EXPECT_TRUE(EsCatalogoDisponible());
+    if (c.recibida) {
+      EXPECT_NE(LeeFicheroPrueba(diario_).find(c.recibida), std::string::npos);
+    }
+    // The link reaped it.
+    errno = 0;
+    EXPECT_EQ(waitpid(muerto, nullptr, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
+  }
+  PonAccionesEnlaceCatalogo({});
+}
+
+// Another catalogue program asked to close may still be there, its window listed, when the
+// working one starts (a busy machine): the start waits for the window of the program it started,
+// and the request goes to it.
+TEST_F(CatalogoSuplente, OtroCatalogoQueTardaEnCerrar) {
+  DatosCatalogo *d = InstalaYLee();
+  ASSERT_NE(d, nullptr);
+  IniciaEnlace(d);
+  LiberaDatosCatalogo(d);
+  int cierres = 0;
+  ExtremoBus otro(TextoCadena(343), "EUR_730", [&cierres](uint32_t n, const MensajeBus &) {
+    cierres += BuscaMensajeCatalogo(n) == MC_CIERRA_CATALOGO;
+    return int64_t{1}; // answers, and stays a while
+  });
+  ASSERT_TRUE(otro.EstaRegistrado());
+  EXPECT_EQ(EnviaExportaPresupuesto(1, 0, 12.5, 3, "Hospital"), 0);
+  EXPECT_EQ(cierres, 1);
+  EXPECT_TRUE(EsCatalogoDisponible());
+  EXPECT_NE(LeeFicheroPrueba(diario_).find("Orbel_ExportaPresupuesto|"), std::string::npos);
 }
 
 TEST_F(CatalogoSuplente, CatalogoNoDisponibleSinOtroInstalado) {
