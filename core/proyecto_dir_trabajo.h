@@ -75,6 +75,9 @@ enum ResultadoCarpetaProyecto : int {
 [[nodiscard]] int GuardaProyectoEnDir(const char *destino, std::error_code *causa = nullptr);
 // The box of a save that failed: string 81, then the system's reason when there is one.
 std::string TextoGuardadoFallido(const std::error_code &causa);
+// The box of a project folder that fails the writability test (`causa` its reason): a full disk is
+// said as TextoGuardadoFallido says it; else string 81 and 316 with the folder.
+std::string TextoCarpetaProyectoNoEscribible(const std::string &carpeta, const std::error_code &causa);
 // Puts back the project folders of a projects folder that a save cut short left hidden
 // (.X.guardando, .X.anterior, or both; X a project folder's name): the new copy under X when it
 // is complete and opens whole (its PROY.DAT reads, its plans are all there and parse, its
