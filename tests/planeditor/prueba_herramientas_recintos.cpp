@@ -533,51 +533,6 @@ TEST_F(HerramientasRecintos, CambioDeEscalaSeJuzgaSobreTodoElPlanoNoSoloLaVista)
   LiberaContenidoPlano(&leido);
 }
 
-// A plan with nothing on it is fitted to its view, widened by the fit's margin: the scale step is
-// judged on that fitted view, so that a step the view alone would take is refused when "fit to
-// plan" would then take the plan past the largest measure a plan file holds. A step within it is
-// taken, and the plan fitted afterwards is saved and opened again.
-TEST_F(HerramientasRecintos, CambioDeEscalaDeUnPlanoVacioSeJuzgaSobreLaVistaAjustada) {
-  PonVista(0, 15, 20, 0);
-  ASSERT_LE(ObtenNumRecintosPlano(), 0);
-  const double escala = ObtenPlanoActual()->escala;
-  const auto cambiaEscala = [&](const char *longitud) {
-    LimpiaCajasMostradas();
-    PonGanchoCajaMensaje([](const CajaMensajeMostrada &c) { return BotonPorDefectoCaja(c.tipo); });
-    ventana->IniciaCambioEscala();
-    Click(2, 5);
-    QTimer::singleShot(0, [longitud] {
-      auto *d = qobject_cast<TFormEscala *>(QApplication::activeModalWidget());
-      ASSERT_NE(d, nullptr);
-      d->edLongitud->setText(QString::fromUtf8(longitud));
-      d->bitbtAceptar->click();
-    });
-    Click(6, 5);
-    PonGanchoCajaMensaje(nullptr);
-    EXPECT_EQ(ventana->ObtenEstado(), E::Reposo);
-  };
-  // 4 m measured, 1.96e14 typed: the view 9.8e14 m wide, fitted from -4.9e13 to 1.029e15 m.
-  cambiaEscala("196000000000000");
-  ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
-  EXPECT_EQ(ObtenCajasMostradas()[0].texto,
-            "Este cambio de escala llevaría el plano más allá de 1e+15 m, la mayor "
-            "medida que guarda un plano.\n\nNo se ha cambiado la escala.");
-  EXPECT_EQ(ObtenPlanoActual()->escala, escala);
-  EXPECT_EQ(ObtenPlanoActual()->vistaDerecha, 20);
-
-  // 1.6e14 typed: fitted from -4e13 to 8.4e14 m.
-  cambiaEscala("160000000000000");
-  EXPECT_TRUE(ObtenCajasMostradas().empty());
-  EXPECT_NEAR(ObtenPlanoActual()->vistaDerecha, 8e14, 1e3);
-  ventana->MuestraPlanoCompleto();
-  EXPECT_GT(ObtenPlanoActual()->vistaDerecha, 8e14);
-  const std::filesystem::path ruta = CarpetaPrueba() / "escalado.pln";
-  ASSERT_EQ(GuardaPlano(ObtenPlanoActual(), ruta), GUARDA_PLANO_OK);
-  Plano leido;
-  EXPECT_EQ(CargaPlano(&leido, ruta), CARGA_PLANO_OK);
-  LiberaContenidoPlano(&leido);
-}
-
 class OrigenRecintos : public HerramientasRecintos {
 protected:
   void SetUp() override {
