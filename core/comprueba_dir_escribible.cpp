@@ -19,6 +19,20 @@ namespace {
 constexpr const char kLetras[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 constexpr size_t kLargoNombreSonda = 11; // "TEMP" and seven
 
+std::function<bool(const fs::path &)> g_ganchoEscritura;
+
+// The test file's write, or the test seam's refusal of it.
+ssize_t EscribePrueba(const fs::path &carpeta, int fd, const std::string &texto) {
+  if (g_ganchoEscritura) {
+    errno = 0;
+    if (!g_ganchoEscritura(carpeta)) {
+      if (errno == 0) errno = EIO;
+      return -1;
+    }
+  }
+  return ::write(fd, texto.data(), texto.size());
+}
+
 // "TEMP" and seven letters or digits that name nothing in the folder yet.
 bool HazNombreUnico(const fs::path &carpeta, std::string &nombre) {
   std::random_device semilla;
@@ -37,6 +51,10 @@ bool HazNombreUnico(const fs::path &carpeta, std::string &nombre) {
 }
 
 } // namespace
+
+void PonGanchoEscrituraPruebaDir(std::function<bool(const fs::path &)> gancho) {
+  g_ganchoEscritura = std::move(gancho);
+}
 
 bool EsNombrePruebaEscritura(const std::string &n) {
   if (n.size() != kLargoNombreSonda || n.compare(0, 4, "TEMP") != 0) return false;
@@ -76,7 +94,7 @@ int CompruebaDirEscribible(const fs::path &carpeta, std::error_code &causa) {
   // O_EXCL: a file that appeared since the name was chosen is never truncated.
   int fd = ::open(prueba.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) return falla(DIR_FALLO_FICHERO);
-  if (::write(fd, nombre.data(), nombre.size()) != static_cast<ssize_t>(nombre.size())) {
+  if (EscribePrueba(carpeta, fd, nombre) != static_cast<ssize_t>(nombre.size())) {
     causa.assign(errno ? errno : EIO, std::generic_category());
     ::close(fd);
     ::unlink(prueba.c_str());

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <system_error>
 
@@ -21,6 +22,11 @@ enum : int {
 int CompruebaDirEscribible(const std::filesystem::path &carpeta);
 // The same test; `causa` gets the system's error of the step that failed (cleared on success).
 int CompruebaDirEscribible(const std::filesystem::path &carpeta, std::error_code &causa);
+
+// Test seam: called with the folder tested before the test file is written; false makes that write
+// fail as the system's would, with the errno the function sets (EIO when it sets none). An empty
+// function removes it.
+void PonGanchoEscrituraPruebaDir(std::function<bool(const std::filesystem::path &carpeta)> gancho);
 
 // Whether a name is one this test gives its file and folder ("TEMP" and seven capital letters or
 // digits).

@@ -218,7 +218,13 @@ bool EscalaPlanoLegible(const Plano &p, double factor) {
   for (double v : {p.escala, p.vistaIzquierda, p.vistaArriba, p.vistaDerecha, p.vistaAbajo})
     if (!MedidaPlanoLegible(v * factor)) return false;
   double r[4];
-  if (!ExtensionCoordenadasPlano(&p, r)) return true;
+  // A plan with nothing on it is fitted to its view: "fit to plan" widens that by its margin too.
+  if (!ExtensionCoordenadasPlano(&p, r)) {
+    r[0] = p.vistaIzquierda;
+    r[1] = p.vistaArriba;
+    r[2] = p.vistaDerecha;
+    r[3] = p.vistaAbajo;
+  }
   if (std::isnan(r[0] * factor)) return false;
   // The window "fit to plan" would give the scaled plan.
   double e[4] = {std::min(r[0] * factor, r[2] * factor), std::max(r[1] * factor, r[3] * factor),
@@ -635,4 +641,14 @@ Lista *ListaCabecerasPlanoDirectorio(const fs::path &carpeta) {
     }
   }
   return lista;
+}
+
+bool EsFicheroPlano(const fs::path &ruta) {
+  std::error_code ec;
+  if (!fs::is_regular_file(ruta, ec)) return false;
+  if (CabeceraPlano *c = LeeCabeceraFichero(ruta)) {
+    delete c;
+    return true;
+  }
+  return PareceFicheroPlano(ruta) || TieneExtensionPlano(ruta);
 }

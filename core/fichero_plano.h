@@ -69,7 +69,8 @@ std::optional<MedidaPlanoIlegible> BuscaMedidaPlanoIlegible(const Plano &plano);
 // Whether the plan, scaled by the factor (its coordinates and metres per pixel multiplied, as
 // EscalaPlano does), keeps a scale and view the plan file holds, and whether a view fitted to the
 // whole plan then would: every coordinate the plan holds (ExtensionCoordenadasPlano) with the
-// margin of a fitted view (AnnadeMargenVentana), its corners, width and height. A factor of 1
+// margin of a fitted view (AnnadeMargenVentana), its corners, width and height; a plan with
+// nothing on it is fitted to its view, which is then judged with that margin. A factor of 1
 // judges the plan as it is (an imported drawing).
 bool EscalaPlanoLegible(const Plano &plano, double factor);
 // 0 read; 1 unusable (no plan data, a plan-data, element or point-object chunk failed, or a newer
@@ -89,6 +90,8 @@ enum EstadoCargaPlano : int {
 // out, and so is every file that is no plan file. A file that looks like a plan file (FORM … DSAL)
 // or is named as one (".pln", any case, even empty) but cannot be read is listed CABECERA_DANNADO.
 Lista *ListaCabecerasPlanoDirectorio(const std::filesystem::path &carpeta);
+// Whether the listing above takes the file for a plan file, damaged or not.
+bool EsFicheroPlano(const std::filesystem::path &ruta);
 
 // Chunk writers: 8 + length, 0 for a group not written, -1 on failure.
 int32_t EscribeDatosPlano(BloqueFichero &padre, Plano &plano);

@@ -10,6 +10,7 @@
 
 #include "core/carpetas_configuracion.h"
 #include "core/comprueba_dir_escribible.h"
+#include "core/ficheros_dir_trabajo.h"
 #include "core/gestor_fich_config.h"
 #include "core/ini_programa.h"
 #include "core/lista.h"
@@ -183,6 +184,7 @@ void FinalizaGestorProyectos() {
     for (const char *sub : {"DISTLUM", "PICTOGRAMAS"})
       if (fs::exists(trabajo / sub, ec)) BorraArbolDirectorio(trabajo / sub);
     if (fs::exists(trabajo, ec)) BorraFicherosDirectorio(trabajo);
+    fs::remove(trabajo / kFicheroPropiosDirTrabajo, ec); // hidden: not among the files above
     fs::remove(trabajo, ec); // stays while another subfolder remains
     fs::remove(ObtenRutaPlanoTemporal(), ec);
     if (g_ini_temporal && *g_ini_temporal->ObtenRuta()) fs::remove(g_ini_temporal->ObtenRuta(), ec);

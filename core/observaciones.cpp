@@ -1,4 +1,5 @@
 #include "core/observaciones.h"
+#include "core/ficheros_dir_trabajo.h"
 
 #include <cstdio>
 #include <cstring>
@@ -6,7 +7,7 @@
 namespace fs = std::filesystem;
 
 namespace {
-fs::path Fichero(const fs::path &carpeta) { return carpeta / "OBSERVACIONES.TXT"; }
+fs::path Fichero(const fs::path &carpeta) { return carpeta / kFicheroObservaciones; }
 } // namespace
 
 std::optional<std::string> LeeObservaciones(const fs::path &carpeta_trabajo) {

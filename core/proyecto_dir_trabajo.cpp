@@ -4,13 +4,18 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <optional>
+#include <set>
 #include <string>
 #include <system_error>
+
+#include <unistd.h>
 
 #include "core/comprueba_dir_escribible.h"
 #include "core/fichero_plano.h"
 #include "core/fichero_proyecto.h"
+#include "core/ficheros_dir_trabajo.h"
 #include "core/gestor_proyectos.h"
 #include "core/lista.h"
 #include "core/logo_proyectista.h"
@@ -45,9 +50,9 @@ constexpr const char *SUFIJO_ANTERIOR = ".anterior";
 constexpr const char *SUFIJO_CONSERVADA = ".conservada";
 constexpr const char *SUFIJO_APARTADO = ".apartado";
 
-// The files and folders a project folder and its working copy hold for the program itself.
-constexpr const char *kNombresPropios[] = {"PROY.DAT", "PLANO.TMP", "OBSERVACIONES.TXT", "DISTLUM",
-                                           "PICTOGRAMAS"};
+// The files and folders a project folder and its working copy hold for the program itself; the
+// files this program and the catalogue program write there are kFicherosEscritosDirTrabajo.
+constexpr const char *kNombresPropios[] = {"PROY.DAT", "PLANO.TMP", "DISTLUM", "PICTOGRAMAS"};
 // The project database, the copy the schema update keeps beside it, an older version's name of it
 // and the legacy table the opening reads and deletes. The database engine makes its own files
 // beside a database under its name followed by "-" (journal, write-ahead log, shared memory, …).
@@ -111,6 +116,98 @@ std::vector<PlanoBaseDatos> PlanosSinFichero(const std::vector<PlanoBaseDatos> &
   return faltan;
 }
 
+bool EsNombreFicheroPropio(const std::string &nombre);
+std::string NombreLibrePlano(const fs::path &carpeta, const std::string &nombre);
+
+// A file of a project folder that is the project's: a plan file (a hidden one too), or one under a
+// name the project keeps for its files (PROY.DAT, its database, the logo, what this program and
+// the catalogue write into the working folder).
+bool EsFicheroDelProyecto(const fs::path &ruta) {
+  const std::string n = ruta.filename().string();
+  return (!n.starts_with('.') && EsNombreFicheroPropio(n)) || EsFicheroPlano(ruta);
+}
+
+// The files of a folder's top (not hidden, as a copy takes them) in name order.
+std::vector<std::string> NombresFicheros(const fs::path &carpeta) {
+  std::vector<std::string> nombres;
+  std::error_code ec;
+  for (fs::directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec)) {
+    std::error_code ec2;
+    const std::string n = it->path().filename().string();
+    if (!n.starts_with('.') && it->is_regular_file(ec2)) nombres.push_back(n);
+  }
+  std::sort(nombres.begin(), nombres.end());
+  return nombres;
+}
+
+// The record of the project's own files of a project folder (kFicheroPropiosDirTrabajo): the
+// folder on its first line, a name on each of the others.
+struct FicherosPropios {
+  fs::path carpeta;
+  std::set<std::string> nombres;
+};
+
+fs::path RutaFicherosPropios() { return fs::path(ObtenDirTrabajo()) / kFicheroPropiosDirTrabajo; }
+
+void AnotaFicherosPropios(const fs::path &carpeta, const std::vector<std::string> &nombres) {
+  std::error_code ec;
+  const std::string ruta = carpeta.lexically_normal().string();
+  std::string texto = ruta + "\n";
+  for (const std::string &n : nombres)
+    if (n.find('\n') == std::string::npos) texto += n + "\n";
+  // Without a record the save takes every file of the project's kinds for its own, as before.
+  if (ruta.find('\n') != std::string::npos || EscribeFicheroDuradero(RutaFicherosPropios(), texto) != COPIA_OK)
+    fs::remove(RutaFicherosPropios(), ec);
+}
+
+std::optional<FicherosPropios> LeeFicherosPropios() {
+  std::ifstream f(RutaFicherosPropios(), std::ios::binary);
+  std::string linea;
+  if (!f || !std::getline(f, linea) || linea.empty()) return std::nullopt;
+  FicherosPropios propios{linea, {}};
+  while (std::getline(f, linea))
+    if (!linea.empty()) propios.nombres.insert(linea);
+  return propios;
+}
+
+bool MismaCarpetaProyecto(const fs::path &a, const fs::path &b) {
+  std::error_code ec;
+  return fs::equivalent(a, b, ec) || a.lexically_normal() == b.lexically_normal();
+}
+
+// Brings the project's own files of its folder (EsFicheroDelProyecto) into the working folder; the
+// user's other files stay in the project folder alone, and every save carries them across as they
+// are there. A hidden plan file comes under a name a plan may have, after the others so that it
+// takes none of theirs, with a line for the box that names the renamed plans. `traidos` gets the
+// names brought, as the project folder has them. 0; 1 when a copy failed.
+int TraeFicherosDelProyecto(const fs::path &origen, const fs::path &trabajo, std::vector<std::string> &traidos,
+                            std::string &renombrados) {
+  std::error_code ec;
+  if (!fs::is_directory(origen, ec) || !RutaEnCarpetaBloqueoIntacta(trabajo)) return 1;
+  fs::create_directories(trabajo, ec);
+  std::vector<std::string> ocultos;
+  for (const std::string &n : NombresFicheros(origen)) {
+    if (!EsFicheroDelProyecto(origen / n)) continue;
+    if (CopiaFichero(origen / n, trabajo / n) != COPIA_OK) return 1;
+    traidos.push_back(n);
+  }
+  for (fs::directory_iterator it(origen, ec), fin; !ec && it != fin; it.increment(ec)) {
+    std::error_code ec2;
+    const std::string n = it->path().filename().string();
+    if (n.starts_with('.') && it->is_regular_file(ec2) && !EsTemporalCopia(n) && EsFicheroPlano(it->path()))
+      ocultos.push_back(n);
+  }
+  std::sort(ocultos.begin(), ocultos.end());
+  for (const std::string &n : ocultos) {
+    const std::string nuevo = NombreLibrePlano(trabajo, n);
+    if (nuevo.empty()) continue; // it stays in the project folder, which the save keeps
+    if (CopiaFichero(origen / n, trabajo / nuevo) != COPIA_OK) return 1;
+    traidos.push_back(n);
+    renombrados += " " + n + "  →  " + nuevo + "\n";
+  }
+  return 0;
+}
+
 // Empties the working folder: its files, DISTLUM and the pictogram folder.
 int VaciaDirTrabajo() {
   if (!DirTemporalIntacto(false)) return -1;
@@ -121,6 +218,7 @@ int VaciaDirTrabajo() {
     return fs::is_directory(trabajo, ec) ? 0 : -1;
   }
   fs::remove(ObtenRutaPlanoTemporal(), ec);
+  fs::remove(trabajo / kFicheroPropiosDirTrabajo, ec);
   if (BorraFicherosDirectorio(trabajo) != 0) return -1;
   for (const std::string &sub : {std::string("DISTLUM"), CarpetaPictogramas()}) {
     if (sub.empty() || !fs::exists(trabajo / sub, ec)) continue;
@@ -161,11 +259,15 @@ bool RecuperaPlanoTemporal() {
   return false;
 }
 
-// A name for a plan file whose name the project keeps for itself: the same name with ".pln" (and a
-// number when that is taken), one that no entry of the folder has.
+// A name for a plan file whose name the project keeps for itself: the same name (without leading
+// dots) with ".pln" (and a number when that is taken), one that no entry of the folder has.
 std::string NombreLibrePlano(const fs::path &carpeta, const std::string &nombre) {
+  // A hidden name stays reserved whatever is added after it: its leading dots go.
+  std::string base = nombre;
+  base.erase(0, base.find_first_not_of('.'));
+  if (base.empty()) base = "plano";
   for (int i = 1; i < 1000; ++i) {
-    std::string n = nombre;
+    std::string n = base;
     if (i > 1) n.append("-").append(std::to_string(i));
     n += ".pln";
     std::error_code ec;
@@ -175,13 +277,13 @@ std::string NombreLibrePlano(const fs::path &carpeta, const std::string &nombre)
 }
 
 // The plan files of the working folder under a name the project keeps for itself (written by a
-// version that let such names through: the database engine takes "proyecto.mdb-journal" for its
+// version that let such names through, or hidden plans of the project folder brought in under a
+// name of their own, already in `lineas`: the database engine takes "proyecto.mdb-journal" for its
 // journal and deletes it, the save's mark would take ".copia-completa") are renamed before anything
 // opens the database there, and a box names them. The database's rows follow the files when it is
 // prepared, and the next save keeps the plans under their new names.
-void RenombraPlanosConNombreReservado(const fs::path &trabajo) {
+void RenombraPlanosConNombreReservado(const fs::path &trabajo, std::string lineas) {
   Lista *planos = ListaCabecerasPlanoDirectorio(trabajo);
-  std::string lineas;
   for (CabeceraPlano *c : Elementos<CabeceraPlano>(planos)) {
     if (!c || !EsCabeceraPlano(c) || !EsNombreReservadoProyecto(c->nombreFichero)) continue;
     const std::string nuevo = NombreLibrePlano(trabajo, c->nombreFichero);
@@ -303,15 +405,18 @@ int AbreProyecto(const char *nombreDado) {
   if (!nombre.empty()) {
     const char *ultimo = ObtenDirUltimoProyecto();
     const fs::path origen = fs::path(ultimo ? ultimo : "") / nombre;
-    if (!fs::exists(origen / "PROY.DAT", ec) || CopiaFicherosDirectorio(origen, trabajo) != 0) {
+    std::vector<std::string> traidos;
+    std::string renombrados;
+    if (!fs::exists(origen / "PROY.DAT", ec) || TraeFicherosDelProyecto(origen, trabajo, traidos, renombrados) != 0) {
       abandona(ABRE_PROYECTO_NUEVO_EN_SU_LUGAR);
     } else {
+      AnotaFicherosPropios(origen, traidos);
       if (fs::is_directory(origen / "DISTLUM", ec))
         CopiaFicherosDirectorio(origen / "DISTLUM", trabajo / "DISTLUM");
       const std::string pict = CarpetaPictogramas();
       if (!pict.empty() && fs::is_directory(origen / pict, ec))
         CopiaFicherosDirectorio(origen / pict, trabajo / pict);
-      RenombraPlanosConNombreReservado(trabajo);
+      RenombraPlanosConNombreReservado(trabajo, renombrados);
     }
   }
 
@@ -487,6 +592,88 @@ bool PasaSubcarpetasDelUsuario(const fs::path &anterior, const fs::path &destino
   }
   if (movidas) bien = SincronizaCarpetaEnDisco(destino) && SincronizaCarpetaEnDisco(anterior) && bien;
   return bien;
+}
+
+// A name for a file of the user's that meets one of the project's under its name in the new copy:
+// "carta (2).pdf", "PROY (3).DAT", … that neither copy has.
+std::string NombreConservado(const fs::path &anterior, const fs::path &nueva, const std::string &nombre) {
+  const fs::path n(nombre);
+  const std::string raiz = n.stem().string(), extension = n.extension().string();
+  for (int i = 2; i < 1000; ++i) {
+    const std::string otro = raiz + " (" + std::to_string(i) + ")" + extension;
+    if (!Existe(anterior / otro) && !Existe(nueva / otro)) return otro;
+  }
+  return {};
+}
+
+// A file of the old copy taken into the new one: a link as the link it is; a file linked in (no
+// byte copied), or copied and flushed where the file system links no files.
+bool TraeEntradaDelUsuario(const fs::path &origen, const fs::path &destino, bool enlace) {
+  std::error_code ec;
+  if (enlace) {
+    fs::copy_symlink(origen, destino, ec);
+    if (ec) errno = ec.value();
+    return !ec;
+  }
+  if (::link(origen.c_str(), destino.c_str()) == 0) return true;
+  return CopiaFicheroDuradero(origen, destino) == COPIA_OK;
+}
+
+// The files of the old copy of a project folder that are not the project's own go into its new
+// copy, before it is marked complete: hidden ones too, links as links. The project's own are the
+// names the record of this folder holds (what the opening brought, or the last save wrote); a
+// folder without a record (another project's folder chosen in "save as", a working folder of an
+// older version) has its project's kinds of files taken for its own. A file of the user's that
+// meets one of the new copy's under its name is kept under a name of its own, and a line names it
+// in `conservados`. Subfolders go across once the new copy holds the name (PasaSubcarpetasDelUsuario);
+// the completeness mark and what a probe or a copy cut short left stay behind. False, with errno,
+// when one could not be brought.
+bool TraeFicherosDelUsuario(const fs::path &anterior, const fs::path &nueva, std::vector<std::string> &conservados) {
+  if (!EsCarpetaReal(anterior)) return true;
+  const std::optional<FicherosPropios> propios = LeeFicherosPropios();
+  const bool conocidos = propios && MismaCarpetaProyecto(propios->carpeta, anterior);
+  std::error_code ec;
+  std::vector<fs::path> entradas;
+  for (fs::directory_iterator it(anterior, ec), fin; !ec && it != fin; it.increment(ec))
+    entradas.push_back(it->path());
+  if (ec) {
+    errno = ec.value();
+    return false;
+  }
+  std::sort(entradas.begin(), entradas.end());
+  bool traidas = false;
+  for (const fs::path &e : entradas) {
+    const std::string n = e.filename().string();
+    const fs::file_status estado = fs::symlink_status(e, ec);
+    const bool enlace = fs::is_symlink(estado);
+    if (ec || fs::is_directory(estado) || (!enlace && !fs::is_regular_file(estado))) continue;
+    if (n == MARCA_COPIA_COMPLETA || EsTemporalCopia(n) || EsRestoPruebaEscritura(e)) continue;
+    if (conocidos ? propios->nombres.count(n) > 0 : !enlace && EsFicheroDelProyecto(e)) continue;
+    std::string nombre = n;
+    if (Existe(nueva / n)) {
+      nombre = NombreConservado(anterior, nueva, n);
+      if (nombre.empty()) {
+        errno = EEXIST;
+        return false;
+      }
+      conservados.push_back(" " + n + "  →  " + nombre);
+    }
+    if (!TraeEntradaDelUsuario(e, nueva / nombre, enlace)) return false;
+    traidas = true;
+  }
+  return !traidas || SincronizaCarpetaEnDisco(nueva);
+}
+
+// The box that names the user's files kept under a name of their own.
+void AvisaConservados(const fs::path &destino, const std::vector<std::string> &conservados) {
+  if (conservados.empty()) return;
+  MuestraCajaMensaje(
+      ObtenVentanaConFoco(),
+      FormateaC(TextoNombrado("GUARDADO_CONSERVA_AMBOS",
+                              "La carpeta del proyecto:\n\n %s\n\ntenía ficheros con el nombre de otros del "
+                              "proyecto. Se conservan los dos; los de la carpeta, con otro nombre:\n\n%s"),
+                destino.c_str(), UnePorLineas(conservados).c_str()),
+      TextoCadena(8), MB_OK | MB_ICONINFORMATION);
 }
 
 // Puts a renamed project folder's name on the disk: the folder itself, then its parent.
@@ -679,13 +866,17 @@ bool EsNombreCarpetaProyecto(const std::string &nombre) {
          nombre.find('\\') == std::string::npos;
 }
 
-bool EsNombreReservadoProyecto(const std::string &nombre) {
-  if (nombre.starts_with('.')) return true;
+namespace {
+
+// The names of the files the project keeps in its folder besides its plans.
+bool EsNombreFicheroPropio(const std::string &nombre) {
   const auto igual = [&](const std::string &otro) {
     return !otro.empty() && IgualSinMayusculas(nombre, otro);
   };
   for (const char *propio : kNombresPropios)
     if (igual(propio)) return true;
+  for (const char *escrito : kFicherosEscritosDirTrabajo)
+    if (igual(escrito)) return true;
   if (igual(CarpetaPictogramas())) return true;
   for (int formato = 0; formato < kFormatoLogoNinguno; ++formato)
     if (igual(NombreLogoProyectista(formato).value_or(""))) return true;
@@ -696,7 +887,15 @@ bool EsNombreReservadoProyecto(const std::string &nombre) {
     if (nombre.size() == largo || (nombre[largo] == '-' && nombre.find('.', largo) == std::string::npos))
       return true;
   }
-  if (EsNombrePruebaEscritura(AMayusculas(nombre))) return true;
+  return false;
+}
+
+} // namespace
+
+bool EsNombreReservadoProyecto(const std::string &nombre) {
+  if (nombre.starts_with('.') || EsNombreFicheroPropio(nombre)) return true;
+  // Only the names the probe itself makes, in its capitals: "Temperatura" is a name like any other.
+  if (EsNombrePruebaEscritura(nombre)) return true;
   // A leftover's suffix, also numbered ("-2") as what is set aside may be.
   std::string minusculas = AMinusculas(nombre);
   const size_t guion = minusculas.rfind('-');
@@ -713,14 +912,18 @@ bool EsNombreCarpetaProyectoNuevo(const std::string &nombre) {
 }
 
 std::string TextoNombresReservadosProyecto() {
-  return TextoNombrado(
-      "NOMBRES_RESERVADOS_PROYECTO",
-      "Orbel reserva para sí, en mayúsculas o minúsculas: los nombres que empiezan por un "
-      "punto; PROY.DAT, PLANO.TMP, OBSERVACIONES.TXT, DISTLUM, PICTOGRAMAS y los del logotipo "
-      "del proyectista (proyectista.jpg, …); proyecto.mdb y los ficheros que su base de datos "
-      "crea junto a él (proyecto.mdb-journal, -wal, -shm, …); TEMP seguido de siete letras o "
-      "cifras; y los nombres que acaban en \".guardando\", \".anterior\", \".conservada\" o "
-      "\".apartado\".");
+  std::string escritos;
+  for (const char *escrito : kFicherosEscritosDirTrabajo) escritos.append(escritos.empty() ? "" : ", ").append(escrito);
+  return FormateaC(
+      TextoNombrado("NOMBRES_RESERVADOS_PROYECTO",
+                    "Orbel reserva para sí, en mayúsculas o minúsculas: los nombres que empiezan por un "
+                    "punto; PROY.DAT, PLANO.TMP, DISTLUM, PICTOGRAMAS y los del logotipo del proyectista "
+                    "(proyectista.jpg, …); los de los ficheros que Orbel y el catálogo escriben en la "
+                    "carpeta de trabajo (%s); proyecto.mdb y los ficheros que su base de datos crea "
+                    "junto a él (proyecto.mdb-journal, -wal, -shm, …); TEMP seguido de siete mayúsculas "
+                    "o cifras, tal cual (como TEMPA1B2C3D); y los nombres que acaban en \".guardando\", "
+                    "\".anterior\", \".conservada\" o \".apartado\"."),
+      escritos.c_str());
 }
 
 int CompruebaNombreCarpetaProyecto(const std::string &nombre) {
@@ -883,6 +1086,10 @@ int GuardaProyectoEnDir(const char *destinoDado, std::error_code *causaDada) {
         !SincronizaFicheroEnDisco(c.preparacion / "proyecto.mdb"))
       return descarta();
   }
+  // The user's files of the old copy go with it, whole, before it is marked complete.
+  std::vector<std::string> conservados;
+  errno = 0;
+  if (!TraeFicherosDelUsuario(c.destino, c.preparacion, conservados)) return descarta();
   // The mark is never written over a file the copy brought.
   if (Existe(c.preparacion / MARCA_COPIA_COMPLETA)) {
     AvisaGuardado(FormateaC(TextoNombrado("MARCA_GUARDADO_OCUPADA",
@@ -913,6 +1120,9 @@ int GuardaProyectoEnDir(const char *destinoDado, std::error_code *causaDada) {
     if (habia && RenombraEnDisco(c.anterior, c.destino)) SincronizaCarpetaEnDisco(padre);
     return descarta();
   }
+  // What this save wrote is the project's own in that folder from now on.
+  AnotaFicherosPropios(c.destino, NombresFicheros(ObtenDirTrabajo()));
+  AvisaConservados(c.destino, conservados);
   // Not sure to be on the disk: the old copy stays hidden beside it for the recovery.
   if (!SincronizaTrasRenombrar(c.destino, padre)) return anota();
   if (habia) RetiraCopiaAnterior(c);
@@ -942,6 +1152,11 @@ std::string TextoCarpetaNoEscribible(const std::string &carpeta) {
 
 } // namespace
 
+std::string TextoCarpetaProyectoNoEscribible(const std::string &carpeta, const std::error_code &causa) {
+  // A full disk is said as the save says it when the disk fills during the copy.
+  return EsDiscoLleno(causa) ? TextoGuardadoFallido(causa) : TextoCarpetaNoEscribible(carpeta);
+}
+
 int CompruebaCarpetaQueContieneProyecto(const std::string &destino) {
   fs::path carpeta = fs::path(destino).lexically_normal();
   if (!carpeta.has_filename()) carpeta = carpeta.parent_path();
@@ -962,8 +1177,9 @@ int GuardaProyectoEnCarpetaProyecto() {
   Proyecto *proyecto = ObtenProyecto();
   const char *ultimo = ObtenDirUltimoProyecto();
   const fs::path destino = fs::path(ultimo ? ultimo : "") / proyecto->carpeta;
-  if (proyecto->carpeta.empty() || CompruebaDirEscribible(destino) == DIR_FALLO_FICHERO) {
-    AvisaGuardado(TextoCarpetaNoEscribible(destino.string()));
+  std::error_code causaPrueba;
+  if (proyecto->carpeta.empty() || CompruebaDirEscribible(destino, causaPrueba) == DIR_FALLO_FICHERO) {
+    AvisaGuardado(TextoCarpetaProyectoNoEscribible(destino.string(), causaPrueba));
     return CARPETA_PROYECTO_FALLO;
   }
   if (CompruebaCarpetaQueContieneProyecto(destino.string()) != CARPETA_PROYECTO_OK)

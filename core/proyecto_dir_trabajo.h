@@ -40,9 +40,12 @@ enum EstadoCargaProyectoDirTrabajo : int {
 // Opens the project in {last project folder}/{nombre} (null: a new project). 0 done; -1 the
 // working folder could not be prepared or a new project could not be set up; -2 the project could
 // not be opened and a new one was set up; -3 its database could not be prepared (new project);
-// -5 the exchange database could not be rebuilt (new project). A plan file under a name the project
-// keeps for itself (EsNombreReservadoProyecto) is renamed in the working folder before its
-// database is opened ("<name>.pln"), and a box names it.
+// -5 the exchange database could not be rebuilt (new project). Only the project's own files come
+// into the working folder (its plan files, hidden ones too, and the files under the names it keeps
+// for itself); the user's other files stay in the project folder alone, and the names brought are
+// recorded as the project's own there. A plan file under a name the project keeps for itself
+// (EsNombreReservadoProyecto, a hidden name included) is renamed in the working folder before its
+// database is opened ("<name>.pln", without leading dots), and a box names it.
 enum EstadoAbreProyecto : int {
   ABRE_PROYECTO_OK = 0,
   ABRE_PROYECTO_SIN_DIR_TRABAJO = -1,
@@ -63,7 +66,11 @@ enum EstadoAbreProyecto : int {
 // not a real folder under the hidden copies' names is moved aside, never followed; an old copy
 // kept because the copy under X does not open whole is set aside (".X.anterior.conservada"),
 // never deleted, and so is a complete copy the recovery kept at the staging name. What a
-// writability probe cut short left in the working folder is not copied. The completeness mark is
+// writability probe cut short left in the working folder is not copied. Every file of the old
+// copy that is not the project's own (what the opening brought or the last save wrote there;
+// without that record, the project's kinds of files) goes into the new copy before it is marked
+// complete, hidden ones and links too: one that meets a file of the new copy under its name is kept
+// under a name of its own ("carta (2).pdf"), and a box names those. The completeness mark is
 // never written over a file the copy brought (a box says so and nothing is saved). On a failure
 // `causa` (when given) gets the system's reason for the step that failed, if it has one, and a
 // target folder that was empty (as the folder chooser makes it) is not left behind.
@@ -75,6 +82,9 @@ enum ResultadoCarpetaProyecto : int {
 [[nodiscard]] int GuardaProyectoEnDir(const char *destino, std::error_code *causa = nullptr);
 // The box of a save that failed: string 81, then the system's reason when there is one.
 std::string TextoGuardadoFallido(const std::error_code &causa);
+// The box of a project folder that fails the writability test (`causa` its reason): a full disk is
+// said as TextoGuardadoFallido says it; else string 81 and 316 with the folder.
+std::string TextoCarpetaProyectoNoEscribible(const std::string &carpeta, const std::error_code &causa);
 // Puts back the project folders of a projects folder that a save cut short left hidden
 // (.X.guardando, .X.anterior, or both; X a project folder's name): the new copy under X when it
 // is complete and opens whole (its PROY.DAT reads, its plans are all there and parse, its
@@ -103,11 +113,13 @@ bool EsNombreCarpetaProyecto(const std::string &nombre);
 // The names the project folder, its working copy and the save keep for themselves, in any letter
 // case, which neither a project folder nor a plan file may be given: hidden names (a leading dot:
 // the save's completeness mark, its hidden copies and temporary files), PROY.DAT, PLANO.TMP,
-// OBSERVACIONES.TXT, DISTLUM, the pictogram folder, the designer's logo, the project database and
-// the other databases the program keeps beside it with every file the database engine adds under
-// their names ("proyecto.mdb-journal", "-wal", "-shm", …), the writability probe's "TEMP" and seven
-// letters or digits, and the suffixes of a save's leftovers (".guardando", ".anterior",
-// ".conservada", ".apartado", numbered or not).
+// DISTLUM, the pictogram folder, the designer's logo, what this program and the catalogue program
+// write into the working folder (kFicherosEscritosDirTrabajo: OBSERVACIONES.TXT, the budgets, the
+// back cover, …), the project database and the other databases the program keeps beside it with
+// every file the database engine adds under their names ("proyecto.mdb-journal", "-wal", "-shm",
+// …), the names the writability probe makes ("TEMP" and seven capitals or digits, in that case
+// only), and the suffixes of a save's leftovers (".guardando", ".anterior", ".conservada",
+// ".apartado", numbered or not).
 bool EsNombreReservadoProyecto(const std::string &nombre);
 // The sentence that lists those names to the user.
 std::string TextoNombresReservadosProyecto();

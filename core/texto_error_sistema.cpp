@@ -5,6 +5,11 @@
 #include "core/texto_nombrado.h"
 #include "platform/formato.h"
 
+bool EsDiscoLleno(const std::error_code &causa) {
+  return causa && (causa.category() == std::generic_category() || causa.category() == std::system_category()) &&
+         (causa.value() == ENOSPC || causa.value() == EDQUOT);
+}
+
 std::string TextoErrorSistema(const std::error_code &causa) {
   if (!causa) return {};
   if (causa.category() == std::generic_category() || causa.category() == std::system_category()) {

@@ -10,3 +10,5 @@
 // without a text of its own is named by its number and the system's description. EINVAL also
 // stands for a file that is not an ordinary one (a pipe, a device), as the settings writer reports it.
 std::string TextoErrorSistema(const std::error_code &causa);
+// Whether the reason is a full disk: no space left, or the user's share of it used up.
+bool EsDiscoLleno(const std::error_code &causa);

@@ -204,6 +204,10 @@ int CopiaFicheroInterna(const fs::path &origen, const fs::path &destino, bool du
 
 } // namespace
 
+int CopiaFicheroDuradero(const fs::path &origen, const fs::path &destino) {
+  return CopiaFicheroInterna(origen, destino, true);
+}
+
 int CopiaFicherosDirectorio(const fs::path &origen, const fs::path &destino) {
   return CopiaCarpeta(origen, destino, false, false);
 }

@@ -30,6 +30,9 @@ int CopiaFichero(const std::filesystem::path &origen, const std::filesystem::pat
 // True for the name of a copy's temporary file (".QORVE.CFG.copia-4242-3"), with the process that
 // made it: a copy cut short before its rename leaves it behind.
 bool EsTemporalCopia(std::string_view nombre, long *proceso = nullptr);
+// As CopiaFichero, for a copy that must survive a power cut: flushed to the disk before it takes
+// its name (the folder's entry is the caller's to flush).
+int CopiaFicheroDuradero(const std::filesystem::path &origen, const std::filesystem::path &destino);
 // Copies the ordinary files of a folder (not its subfolders) into the target folder, created when
 // missing. 0 ok; 1 at the first failure (files already copied stay).
 int CopiaFicherosDirectorio(const std::filesystem::path &origen, const std::filesystem::path &destino);

@@ -9,6 +9,7 @@
 #include "calculation/gestor_sennalizacion.h"
 #include "calculation/iluminancia_puntos.h"
 #include "calculation/rejilla_calculo.h"
+#include "core/ficheros_dir_trabajo.h"
 #include "core/gestor_productos.h"
 #include "core/gestor_proyectos.h"
 #include "core/ini_programa.h"
@@ -260,12 +261,12 @@ void PresupuestoRTFOk() {
   const std::string &destino = RutaDocumentoRTF();
   const fs::path trabajo = ObtenDirTrabajo();
   // The catalogue's budget file goes, appended or not: a stale one would travel with the project.
-  const fs::path presupuesto = trabajo / "PRESUPUESTO.RTF";
+  const fs::path presupuesto = trabajo / kFicheroPresupuestoRTF;
   bool bien = !destino.empty() && AnnadeFicheroRTF(destino, presupuesto) == ANNADE_RTF_OK;
   std::error_code ec;
   fs::remove(presupuesto, ec);
   if (bien) {
-    const fs::path portada = trabajo / "Orbel_ContraPortada.rtf";
+    const fs::path portada = trabajo / kFicheroContraPortada;
     const EscritoresInformeRTF &escritores = ObtenEscritoresInformeRTF();
     const int contraPortada =
         escritores.escribeContraPortada ? escritores.escribeContraPortada(portada.string()) : 1;

@@ -282,8 +282,9 @@ bool TFormPrincipal::GuardarcomoProClick() {
   proyecto->modificado = 1;
   bool guardado = false;
   if (const std::optional<std::string> elegida = ElegirCrearDir()) {
-    if (CompruebaDirEscribible(*elegida) == DIR_FALLO_FICHERO) {
-      Aviso(this, std::string(TextoCadena(81)) + "\n\n" + FormateaC(TextoCadena(316), elegida->c_str()), 8);
+    std::error_code causaPrueba;
+    if (CompruebaDirEscribible(*elegida, causaPrueba) == DIR_FALLO_FICHERO) {
+      Aviso(this, TextoCarpetaProyectoNoEscribible(*elegida, causaPrueba), 8);
       return false;
     }
     if (CompruebaCarpetaQueContieneProyecto(*elegida) != CARPETA_PROYECTO_OK) return false;

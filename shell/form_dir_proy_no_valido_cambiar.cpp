@@ -5,6 +5,7 @@
 #include "core/gestor_proyectos.h"
 #include "core/ini_programa.h"
 #include "core/tabla_cadenas.h"
+#include "core/texto_error_sistema.h"
 #include "core/texto_nombrado.h"
 #include "platform/caja_mensaje.h"
 #include "platform/codificacion.h"
@@ -41,7 +42,7 @@ bool HayVentanaPrincipal() {
 
 } // namespace
 
-std::string MensajeDirProyectosNoValido(int resultado, const std::string &carpeta) {
+std::string MensajeDirProyectosNoValido(int resultado, const std::string &carpeta, const std::error_code &causa) {
   int cadena;
   switch (resultado) {
   case DIR_NO_EXISTE:
@@ -54,7 +55,10 @@ std::string MensajeDirProyectosNoValido(int resultado, const std::string &carpet
   case DIR_FALLO_BORRAR_CARPETA: cadena = 313; break;
   default: cadena = 314; break;
   }
-  return FormateaC(TextoCadena(cadena), carpeta.c_str());
+  std::string texto = FormateaC(TextoCadena(cadena), carpeta.c_str());
+  // A full disk is said as such: the probe's file cannot be written for want of space.
+  if (EsDiscoLleno(causa)) texto += "\n\n" + TextoErrorSistema(causa);
+  return texto;
 }
 
 std::string MotivoRechazoDirProyectos(const std::string &carpeta) {
@@ -66,8 +70,9 @@ std::string MotivoRechazoDirProyectos(const std::string &carpeta) {
                       "puede guardar en la configuración: tiene caracteres que no están en "
                       "UTF-8.\n\nElija otro directorio o cambie el nombre de la carpeta."),
         TextoExternoAUtf8(carpeta).c_str());
-  const int resultado = CompruebaDirEscribible(carpeta);
-  return resultado == DIR_ESCRIBIBLE ? std::string() : MensajeDirProyectosNoValido(resultado, carpeta);
+  std::error_code causa;
+  const int resultado = CompruebaDirEscribible(carpeta, causa);
+  return resultado == DIR_ESCRIBIBLE ? std::string() : MensajeDirProyectosNoValido(resultado, carpeta, causa);
 }
 
 TFormDirProyNoValidoCambiar::TFormDirProyNoValidoCambiar(QWidget *propietario, const char *carpeta,

@@ -10,6 +10,7 @@
 #include <QDialog>
 
 #include <string>
+#include <system_error>
 
 class QLabel;
 class QPushButton;
@@ -23,8 +24,10 @@ enum : int {
 
 // The message of a CompruebaDirEscribible result on the projects folder: string 501 when the
 // result is 1 and the folder text is empty, else 308 (1), 310 (3), 311 (4), 312 (5), 313 (6) or
-// 314 (any other) with the folder in double quotes.
-std::string MensajeDirProyectosNoValido(int resultado, const std::string &carpeta);
+// 314 (any other) with the folder in double quotes; a full disk (the test's `causa`) is said after
+// it in the system's words.
+std::string MensajeDirProyectosNoValido(int resultado, const std::string &carpeta,
+                                        const std::error_code &causa = {});
 
 // Why a folder chosen in the folder dialog cannot be the projects folder: a name that is not valid
 // UTF-8 (the settings file keeps only UTF-8, so it could not be kept there), or what

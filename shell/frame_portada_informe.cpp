@@ -1,6 +1,7 @@
 #include "shell/frame_portada_informe.h"
 
 #include "core/configuracion_general.h"
+#include "core/ficheros_dir_trabajo.h"
 #include "core/gestor_proyectos.h"
 #include "core/logo_proyectista.h"
 #include "core/protege_manejador.h"
@@ -303,7 +304,7 @@ int TFramePortadaInforme::GuardaLogo() {
   }
   // The new picture is copied beside the old ones and put in place under its own name; the old
   // ones go only once it is there. Until then a failure leaves the old logo as it was.
-  const fs::path provisional = carpeta / "logo_nuevo.tmp";
+  const fs::path provisional = carpeta / kFicheroLogoNuevo;
   std::error_code ec;
   if (CopiaFichero(*ficheroLogoNuevo_, provisional) != COPIA_OK) {
     fs::remove(provisional, ec);

@@ -148,6 +148,14 @@ uint8_t LeeSennalizacionDefecto() {
   return ini && IgualSinMayusculas(ini->LeeValor("QORVE", "SENNALIZACION", 16), "SI") ? 1 : 0;
 }
 
+// The reason a folder that failed the writability test cannot be written, when the disk is full:
+// two line breaks and the system's sentence; else nothing.
+std::string MotivoDiscoLleno(const std::string &carpeta) {
+  std::error_code causa;
+  (void)CompruebaDirEscribible(carpeta, causa);
+  return EsDiscoLleno(causa) ? "\n\n" + TextoErrorSistema(causa) : std::string();
+}
+
 // Step 13: the project manager; its fatal results end the process after their message.
 void IniciaProyectos() {
   const int r = IniciaGestorProyectos();
@@ -157,13 +165,16 @@ void IniciaProyectos() {
     Mensaje(FormateaC(TextoCadena(315), ObtenDirTemporal().c_str()), 8, MB_OK | MB_ICONEXCLAMATION);
     break;
   case 2:
-    Mensaje(FormateaC(TextoCadena(316), ObtenDirTemporal().c_str()), 8, MB_OK | MB_ICONEXCLAMATION);
+    Mensaje(FormateaC(TextoCadena(316), ObtenDirTemporal().c_str()) + MotivoDiscoLleno(ObtenDirTemporal()), 8,
+            MB_OK | MB_ICONEXCLAMATION);
     break;
   case 3:
     Mensaje(FormateaC(TextoCadena(315), ObtenDirTrabajo().c_str()), 8, MB_OK | MB_ICONEXCLAMATION);
     break;
   case 7: Mensaje(FormateaC(TextoCadena(315), ObtenCarpetaUsuario()), 8, MB_OK); break;
-  case 8: Mensaje(FormateaC(TextoCadena(316), ObtenCarpetaUsuario()), 8, MB_OK); break;
+  case 8:
+    Mensaje(FormateaC(TextoCadena(316), ObtenCarpetaUsuario()) + MotivoDiscoLleno(ObtenCarpetaUsuario()), 8, MB_OK);
+    break;
   default: break;
   }
   TerminaPrograma(EXIT_FALLO_ARRANQUE);
@@ -194,12 +205,13 @@ void EscribeClavesQorve(const std::string &temporal) {
 // Step 15: a usable projects folder, or the dialog that asks for one.
 void CompruebaDirProyectos() {
   const std::string carpeta = ObtenIniUsuario()->LeeValor("QORVE", "DIRPROYECTOS", 1024);
-  const int r = carpeta.empty() ? DIR_NO_EXISTE : CompruebaDirEscribible(carpeta);
+  std::error_code causa;
+  const int r = carpeta.empty() ? DIR_NO_EXISTE : CompruebaDirEscribible(carpeta, causa);
   if (r == DIR_ESCRIBIBLE) {
     PonDirProyectos(carpeta.c_str());
     return;
   }
-  const std::string mensaje = MensajeDirProyectosNoValido(r, carpeta);
+  const std::string mensaje = MensajeDirProyectosNoValido(r, carpeta, causa);
   int resultado;
   {
     TFormDirProyNoValidoCambiar dialogo(nullptr, carpeta.c_str(), mensaje.c_str());

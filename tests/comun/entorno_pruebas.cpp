@@ -1,5 +1,6 @@
 #include "comun/entorno_pruebas.h"
 
+#include "core/comprueba_dir_escribible.h"
 #include "core/fichero_bloques.h"
 #include "core/lista.h"
 #include "core/utilidades_ficheros.h"
@@ -59,6 +60,7 @@ class EntornoPorPrueba : public ::testing::EmptyTestEventListener {
 void RestableceEstadoPruebas() {
   LiberaEstadoPrograma();
   PonGanchoCopiaFichero(nullptr);
+  PonGanchoEscrituraPruebaDir(nullptr);
   PonGanchoDialogo(nullptr);
   PonGanchoDialogoImpresion(nullptr);
   TrabajoImpresion::SimulaFalloIniciaDocumento(false);

@@ -419,6 +419,24 @@ TEST_F(FicheroPlanoPrueba, LaEscalaSeJuzgaSobreTodoLoQueGuardaElPlano) {
   EXPECT_FALSE(EscalaPlanoLegible(*plano, 1.0));
 }
 
+// A plan with nothing on it is fitted to its view, widened by the fit's margin: a factor is judged
+// on that fitted view, not on the view alone.
+TEST_F(FicheroPlanoPrueba, LaEscalaDeUnPlanoVacioSeJuzgaSobreSuVistaAjustada) {
+  Plano *p = CreaPlano();
+  IniciaPlano(nullptr, p);
+  p->vistaIzquierda = 0;
+  p->vistaArriba = 5;
+  p->vistaDerecha = 10;
+  p->vistaAbajo = 0;
+  p->escala = 0.05;
+  EXPECT_TRUE(EscalaPlanoLegible(*p, 9e13)) << "fitted from -4.5e13 to 9.45e14";
+  EXPECT_FALSE(EscalaPlanoLegible(*p, 1e14)) << "the view at the limit, fitted to 1.05e15";
+  p->vistaIzquierda = -10;
+  p->vistaDerecha = 0;
+  EXPECT_FALSE(EscalaPlanoLegible(*p, 1e14)) << "fitted from -1.05e15";
+  LiberaPlano(p);
+}
+
 // A plan data measure beyond the limit is named: which one and its value.
 TEST_F(FicheroPlanoPrueba, LaMedidaIlegibleSeNombra) {
   EXPECT_FALSE(BuscaMedidaPlanoIlegible(*plano));

@@ -526,8 +526,10 @@ TEST_F(GuardadoDuradero, LaMarcaDeCopiaCompletaNoSeEscribeSobreUnFicheroDeLaCopi
 }
 
 // The names the project folder, its working copy and the save keep for themselves, in any letter
-// case, are refused for a project folder and a plan file alike; names that only look like them
-// are not.
+// case, are refused for a project folder and a plan file alike, and so are the files this program
+// and the catalogue program write into the working folder; names that only look like them are
+// not. Of the writability probe's names only those it makes itself ("TEMP" and seven capitals or
+// digits): "Temperatura", "Tempranillo" and "Temporada01" are ordinary names.
 TEST_F(GuardadoDuradero, LosNombresQueElProyectoGuardaParaSiSeReservanEnCualquierCaso) {
   for (const char *nombre : {".copia-completa",
                              ".Obra",
@@ -555,7 +557,13 @@ TEST_F(GuardadoDuradero, LosNombresQueElProyectoGuardaParaSiSeReservanEnCualquie
                              "proyectista.jpg",
                              "PROYECTISTA.BMP",
                              "TEMPAB12CD3",
-                             "tempab12cd3",
+                             "TEMPERATURA",
+                             "PRESUPUESTO.TXT",
+                             "presupuesto.rtf",
+                             "PRESUPUESTO.BC3",
+                             "Orbel_ContraPortada.rtf",
+                             "ORBEL_CONTRAPORTADA.RTF",
+                             "logo_nuevo.tmp",
                              "Obra.guardando",
                              "Obra.GUARDANDO",
                              "Obra.anterior",
@@ -569,6 +577,8 @@ TEST_F(GuardadoDuradero, LosNombresQueElProyectoGuardaParaSiSeReservanEnCualquie
   }
   for (const char *nombre : {"Obra", "01Planta baja.pln", "proyecto.mdb.pln", "proyecto.mdb-journal.pln",
                              "PROY.DAT.pln", "DISTLUM2", "TEMPAB12CD", "TEMPAB12CD34", "TEMP-B12CD3",
+                             "tempab12cd3", "Temperatura", "Tempranillo", "Temporada01", "TEMPab12cd3",
+                             "PRESUPUESTO.TXT.pln", "Presupuesto.pdf",
                              "Obra.anterior-x", "guardando", "Obra.conservadas", "PLN3K9Z2A"}) {
     SCOPED_TRACE(nombre);
     EXPECT_FALSE(EsNombreReservadoProyecto(nombre));

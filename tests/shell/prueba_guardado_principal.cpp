@@ -8,6 +8,9 @@
 #include "core/proyecto.h"
 #include "core/fichero_plano.h"
 #include "core/fichero_proyecto.h"
+#include "core/comprueba_dir_escribible.h"
+#include "core/ficheros_dir_trabajo.h"
+#include "core/observaciones.h"
 #include "core/plano_actual.h"
 #include "core/proyecto_dir_trabajo.h"
 #include "core/utilidades_ficheros.h"
@@ -24,6 +27,7 @@
 #include <QTimer>
 
 #include <cerrno>
+#include <cstring>
 #include <map>
 
 #include <sys/mount.h>
@@ -346,7 +350,7 @@ TEST_F(GuardadoPrincipal, UnProyectoConPlanosDeNombreReservadoSeAbreYSeGuardaSin
   LimpiaCajasMostradas();
   ASSERT_EQ(AbreProyecto("obra"), ABRE_PROYECTO_OK);
   EXPECT_EQ(TextosCajas(), std::vector<std::string>{});
-  EXPECT_EQ(PlanosDe(Trabajo()), guardados);
+  EXPECT_TRUE(PlanosDe(Trabajo()) == guardados);
   EXPECT_EQ(NombresPlanosAbiertos(), nombres);
 }
 
@@ -530,4 +534,263 @@ TEST_F(GuardadoPrincipal, UnPlanoMasAllaDelLimiteDiceAlGuardarPorQueNoSeGuarda) 
   LimpiaCajasMostradas();
   EXPECT_TRUE(v().GuardarProClick()) << ::testing::PrintToString(TextosCajas());
   EXPECT_NE(ContenidoCarpeta(obra), guardado);
+}
+
+namespace {
+
+// The identifier of the open project's plan kept in that file.
+std::string IdPlano(const std::string &fichero) {
+  for (CabeceraPlano *c : Elementos<CabeceraPlano>(ObtenProyecto()->planos))
+    if (c->nombreFichero == fichero) return std::string(c->identificador, strnlen(c->identificador, kTamIdentificador));
+  return {};
+}
+
+// The entries of `todo` whose names are among `nombres`.
+std::map<std::string, std::string> Solo(const std::map<std::string, std::string> &todo,
+                                        std::initializer_list<const char *> nombres) {
+  std::map<std::string, std::string> r;
+  for (const char *n : nombres)
+    if (todo.count(n)) r[n] = todo.at(n);
+  return r;
+}
+
+} // namespace
+
+// A designer keeps the job's papers with the project: what they put into the project folder while
+// it is open (a letter, a PDF, the printed report and its annex, hidden notes, a link, a subfolder)
+// stays through every save and opening, as they left it there, byte for byte; a file of theirs
+// changed or deleted while the project is open stays changed or deleted. A file of theirs under the
+// name of one the program writes (here the observations) is kept beside the program's under a name
+// of its own, and a box says so once. A plan deleted in the program still goes.
+TEST_F(GuardadoPrincipal, LosFicherosDelUsuarioEnLaCarpetaDelProyectoNoSePierdenAlGuardar) {
+  const fs::path obra = ObraConDosPlanos();
+  ASSERT_FALSE(HasFailure());
+  EscribeFicheroPrueba(obra / "carta.odt", std::string("PK\x03\x04 carta al cliente\0\xff", 24));
+  EscribeFicheroPrueba(obra / "plano firmado.pdf", "%PDF-1.4 firmado");
+  EscribeFicheroPrueba(obra / "Obra.rtf", "{\\rtf1 Informe}");
+  EscribeFicheroPrueba(obra / "Obra - Fichas Técnicas.rtf", "{\\rtf1 Fichas}");
+  EscribeFicheroPrueba(obra / ".notas.txt", "llamar al arquitecto");
+  EscribeFicheroPrueba(obra / "Fotos" / "fachada.jpg", "JFIF fachada");
+  fs::create_symlink("carta.odt", obra / "carta actual");
+  EscribeFicheroPrueba(obra / "OBSERVACIONES.TXT", "mis observaciones");
+  ASSERT_TRUE(GuardaObservaciones(Trabajo(), "las del informe"));
+  ASSERT_EQ(BorraPlanoProyecto(IdPlano("02Planta 1.pln").c_str()), BORRA_PLANO_OK);
+  const std::initializer_list<const char *> delUsuario = {
+      "carta.odt", "plano firmado.pdf", "Obra.rtf", "Obra - Fichas Técnicas.rtf", ".notas.txt", "Fotos/fachada.jpg"};
+  const auto suyos = Solo(ContenidoCarpeta(obra), delUsuario);
+  ASSERT_EQ(suyos.size(), 6u);
+
+  LimpiaCajasMostradas();
+  ASSERT_TRUE(v().GuardarProClick()) << ::testing::PrintToString(TextosCajas());
+  EXPECT_EQ(TextosCajas(),
+            std::vector<std::string>{"La carpeta del proyecto:\n\n " + obra.string() +
+                                     "\n\ntenía ficheros con el nombre de otros del proyecto. Se conservan los "
+                                     "dos; los de la carpeta, con otro nombre:\n\n OBSERVACIONES.TXT  →  "
+                                     "OBSERVACIONES (2).TXT"});
+  EXPECT_EQ(Solo(ContenidoCarpeta(obra), delUsuario), suyos);
+  EXPECT_EQ(fs::read_symlink(obra / "carta actual"), "carta.odt");
+  EXPECT_EQ(LeeFicheroPrueba(obra / "OBSERVACIONES.TXT"), "las del informe");
+  EXPECT_EQ(LeeFicheroPrueba(obra / "OBSERVACIONES (2).TXT"), "mis observaciones");
+  EXPECT_FALSE(fs::exists(obra / "02Planta 1.pln"));
+  EXPECT_TRUE(fs::exists(obra / "01Sotano.pln"));
+  EXPECT_FALSE(fs::exists(obra / ".copia-completa.pln"));
+
+  // Saved again: the same, and nothing said.
+  ObtenProyecto()->modificado = 1;
+  LimpiaCajasMostradas();
+  ASSERT_TRUE(v().GuardarProClick());
+  EXPECT_EQ(TextosCajas(), std::vector<std::string>{});
+  EXPECT_EQ(Solo(ContenidoCarpeta(obra), delUsuario), suyos);
+  EXPECT_EQ(LeeFicheroPrueba(obra / "OBSERVACIONES (2).TXT"), "mis observaciones");
+
+  // Opened again: only the project's files come into the working folder; while it is open the
+  // designer changes the letter and deletes the PDF, and the save keeps both as they did.
+  LimpiaCajasMostradas();
+  ASSERT_EQ(AbreProyecto("obra"), ABRE_PROYECTO_OK);
+  EXPECT_EQ(TextosCajas(), std::vector<std::string>{});
+  EXPECT_FALSE(fs::exists(Trabajo() / "carta.odt"));
+  EXPECT_TRUE(PlanosDe(Trabajo()) == PlanosDe(obra));
+  EXPECT_EQ(LeeObservaciones(Trabajo()).value_or(""), "las del informe");
+  EscribeFicheroPrueba(obra / "carta.odt", "carta corregida");
+  fs::remove(obra / "plano firmado.pdf");
+  ObtenProyecto()->modificado = 1;
+  ASSERT_TRUE(v().GuardarProClick()) << ::testing::PrintToString(TextosCajas());
+  EXPECT_EQ(LeeFicheroPrueba(obra / "carta.odt"), "carta corregida");
+  EXPECT_FALSE(fs::exists(obra / "plano firmado.pdf"));
+  auto esperados = suyos;
+  esperados.erase("plano firmado.pdf");
+  esperados["carta.odt"] = Huella("carta corregida");
+  EXPECT_EQ(Solo(ContenidoCarpeta(obra), delUsuario), esperados);
+  EXPECT_TRUE(PlanosDe(obra) == PlanosDe(Trabajo()));
+
+  // Another user opens the folder as it is now: the project whole, the papers beside it.
+  const fs::path otro = CarpetaPrueba() / "otro usuario" / "obra";
+  fs::create_directories(otro.parent_path());
+  fs::copy(obra, otro, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+  PonDirUltimoProyecto(otro.parent_path().c_str());
+  LimpiaCajasMostradas();
+  ASSERT_EQ(AbreProyecto("obra"), ABRE_PROYECTO_OK);
+  EXPECT_EQ(TextosCajas(), std::vector<std::string>{});
+  EXPECT_EQ(NombresPlanosAbiertos(), (std::map<std::string, std::string>{{"01Sotano.pln", "Sotano"}}));
+  EXPECT_EQ(ContenidoCarpeta(otro), ContenidoCarpeta(obra));
+}
+
+// A plan file whose name begins with a dot (a project of another system, or made before names were
+// checked): the opening brings it in under a name a plan may have, says so, and the plan and what
+// is placed on it stay; the save keeps it under that name, and it opens again whole.
+TEST_F(GuardadoPrincipal, UnPlanoDeNombreOcultoSeAbreRenombradoYSeGuarda) {
+  const fs::path obra = ObraConDosPlanos();
+  ASSERT_FALSE(HasFailure());
+  fs::rename(obra / "02Planta 1.pln", obra / ".plano");
+  fs::rename(obra / "01Sotano.pln", obra / ".Planta baja");
+  EscribeFicheroPrueba(obra / "plano.pln.txt", "no es un plano");
+
+  LimpiaCajasMostradas();
+  ASSERT_EQ(AbreProyecto("obra"), ABRE_PROYECTO_OK);
+  EXPECT_EQ(TextosCajas(), std::vector<std::string>{
+                               "Estos ficheros de planos tenían un nombre que Orbel reserva para sí mismo y se "
+                               "han renombrado:\n\n .Planta baja  →  Planta baja.pln\n .plano  →  plano.pln\n\n"
+                               "Al guardar el proyecto se guardarán con su nombre nuevo."});
+  const std::map<std::string, std::string> nombres = {{"Planta baja.pln", "Sotano"}, {"plano.pln", "Planta 1"}};
+  EXPECT_EQ(NombresPlanosAbiertos(), nombres);
+
+  ObtenProyecto()->modificado = 1;
+  LimpiaCajasMostradas();
+  ASSERT_TRUE(v().GuardarProClick()) << ::testing::PrintToString(TextosCajas());
+  EXPECT_EQ(TextosCajas(), std::vector<std::string>{});
+  const auto guardados = PlanosDe(obra);
+  EXPECT_EQ(guardados.size(), 2u) << ::testing::PrintToString(ContenidoCarpeta(obra));
+  EXPECT_TRUE(guardados.count("plano.pln") && guardados.count("Planta baja.pln"));
+  EXPECT_FALSE(fs::exists(obra / ".plano"));
+  EXPECT_FALSE(fs::exists(obra / ".Planta baja"));
+  EXPECT_EQ(LeeFicheroPrueba(obra / "plano.pln.txt"), "no es un plano");
+
+  LimpiaCajasMostradas();
+  ASSERT_EQ(AbreProyecto("obra"), ABRE_PROYECTO_OK);
+  EXPECT_EQ(TextosCajas(), std::vector<std::string>{});
+  EXPECT_EQ(PlanosDe(Trabajo()), guardados);
+  EXPECT_EQ(NombresPlanosAbiertos(), nombres);
+}
+
+// Plan files named after what the program and the catalogue write into the working folder (the
+// budgets, the back cover, the observations, the new logo) are renamed at the opening and kept:
+// the writers then write under their own names without touching a plan, and the project saves and
+// opens again with every plan. The plan dialog refuses those names; an ordinary name that begins
+// as the writability probe's ("Temperatura") is a plan's.
+TEST_F(GuardadoPrincipal, LosPlanosConNombreDeLoQueEscribenElProgramaYElCatalogoSeConservan) {
+  NuevoPlano("Sotano", "01Sotano.pln");
+  NuevoPlano("Planta 1", "02Planta 1.pln");
+  NuevoPlano("Planta 2", "03Planta 2.pln");
+  NuevoPlano("Cubierta", "04Cubierta.pln");
+  ObtenProyecto()->nombre = "Obra";
+  EligeEnCarpetas(proyectos_, "obra");
+  ASSERT_TRUE(v().GuardarcomoProClick());
+  const fs::path obra = proyectos_ / "obra";
+  const std::pair<const char *, const char *> renombres[] = {{"01Sotano.pln", kFicheroPresupuestoTexto},
+                                                             {"02Planta 1.pln", kFicheroPresupuestoRTF},
+                                                             {"03Planta 2.pln", kFicheroPresupuestoFIEBDC},
+                                                             {"04Cubierta.pln", kFicheroContraPortada}};
+  for (const auto &[de, a] : renombres) fs::rename(obra / de, obra / a);
+
+  LimpiaCajasMostradas();
+  ASSERT_EQ(AbreProyecto("obra"), ABRE_PROYECTO_OK);
+  EXPECT_EQ(TextosCajas(), std::vector<std::string>{
+                               "Estos ficheros de planos tenían un nombre que Orbel reserva para sí mismo y se "
+                               "han renombrado:\n\n Orbel_ContraPortada.rtf  →  Orbel_ContraPortada.rtf.pln\n "
+                               "PRESUPUESTO.BC3  →  PRESUPUESTO.BC3.pln\n PRESUPUESTO.RTF  →  PRESUPUESTO.RTF.pln\n "
+                               "PRESUPUESTO.TXT  →  PRESUPUESTO.TXT.pln\n\nAl guardar el proyecto se guardarán "
+                               "con su nombre nuevo."});
+  const std::map<std::string, std::string> nombres = {{"Orbel_ContraPortada.rtf.pln", "Cubierta"},
+                                                      {"PRESUPUESTO.BC3.pln", "Planta 2"},
+                                                      {"PRESUPUESTO.RTF.pln", "Planta 1"},
+                                                      {"PRESUPUESTO.TXT.pln", "Sotano"}};
+  EXPECT_EQ(NombresPlanosAbiertos(), nombres);
+
+  // The budgets the catalogue writes, the back cover the RTF report writes and deletes.
+  for (const char *escrito : kFicherosEscritosDirTrabajo)
+    if (escrito[0] != '.') EscribeFicheroPrueba(Trabajo() / escrito, std::string("escrito por ") + escrito);
+  fs::remove(Trabajo() / kFicheroContraPortada);
+  fs::remove(Trabajo() / kFicheroPresupuestoRTF);
+  fs::remove(Trabajo() / kFicheroLogoNuevo);
+  ObtenProyecto()->modificado = 1;
+  LimpiaCajasMostradas();
+  ASSERT_TRUE(v().GuardarProClick()) << ::testing::PrintToString(TextosCajas());
+  EXPECT_EQ(TextosCajas(), std::vector<std::string>{});
+  const auto planos = PlanosDe(obra);
+  EXPECT_EQ(planos.size(), 4u);
+  for (const auto &[fichero, nombre] : nombres) EXPECT_TRUE(planos.count(fichero)) << fichero;
+
+  LimpiaCajasMostradas();
+  ASSERT_EQ(AbreProyecto("obra"), ABRE_PROYECTO_OK);
+  EXPECT_EQ(TextosCajas(), std::vector<std::string>{});
+  EXPECT_TRUE(PlanosDe(Trabajo()) == planos);
+  EXPECT_EQ(NombresPlanosAbiertos(), nombres);
+
+  // In the plan dialog.
+  AlAbrir<TFormInfoPlano>([&](TFormInfoPlano &d) {
+    d.edNombre->setText(QStringLiteral("Bodega"));
+    for (const char *escrito : kFicherosEscritosDirTrabajo) {
+      SCOPED_TRACE(escrito);
+      d.edFichero->setText(QString::fromUtf8(escrito));
+      LimpiaCajasMostradas();
+      d.bitbtAceptarClick();
+      EXPECT_EQ(TextosCajas(), std::vector<std::string>{"El nombre del fichero:\n\n\"" + std::string(escrito) +
+                                                        "\"\n\nno vale para un plano: es un nombre reservado.\n\n" +
+                                                        TextoNombresReservadosProyecto()});
+    }
+    d.bitbtCancelarClick();
+  });
+  v().frameLstPlanos1->bitbtNuevo->click();
+  for (const char *nombre : {"Temperatura", "Tempranillo", "Temporada01"}) {
+    NuevoPlano(nombre, nombre);
+    EXPECT_TRUE(fs::exists(Trabajo() / nombre)) << nombre;
+  }
+}
+
+// A full disk is said as a full disk when Guardar's folder test finds no byte free, as when the disk
+// fills during the copy; the saved project stays as it was. On a small disk of its own where the
+// process may mount one, filled to its last byte; else the test's write failing as on a full disk.
+TEST_F(GuardadoPrincipal, UnDiscoSinUnByteLibreSeDiceLlenoAlGuardar) {
+  const fs::path lleno = CarpetaPrueba() / "disco-lleno";
+  DiscoPequenno disco(lleno, 4 * 1024 * 1024);
+  SCOPED_TRACE(disco.Montado() ? "a small disk of its own" : "the test's write failing");
+  NuevoPlano("Sotano", "01Sotano.pln");
+  ObtenProyecto()->nombre = "Obra";
+  EligeEnCarpetas(lleno, "Obra");
+  ASSERT_TRUE(v().GuardarcomoProClick()) << ::testing::PrintToString(TextosCajas());
+  if (disco.Montado()) {
+    // Filled to the last byte: a file as large as the disk takes, then one byte at a time.
+    std::FILE *relleno = std::fopen((lleno / "relleno").c_str(), "wb");
+    ASSERT_NE(relleno, nullptr);
+    std::setvbuf(relleno, nullptr, _IONBF, 0);
+    const std::string trozo(4096, 'x');
+    while (std::fwrite(trozo.data(), 1, trozo.size(), relleno) == trozo.size()) {
+    }
+    while (std::fwrite("x", 1, 1, relleno) == 1) {
+    }
+    std::fclose(relleno);
+    EXPECT_EQ(fs::space(lleno).available, 0u);
+  } else {
+    PonGanchoEscrituraPruebaDir([lleno](const fs::path &carpeta) {
+      if (carpeta.string().rfind(lleno.string(), 0) != 0) return true;
+      errno = ENOSPC;
+      return false;
+    });
+  }
+  const auto antes = ContenidoCarpeta(lleno / "Obra");
+  ObtenProyecto()->modificado = 1;
+  LimpiaCajasMostradas();
+  EXPECT_FALSE(v().GuardarProClick());
+  EXPECT_EQ(TextosCajas(),
+            std::vector<std::string>{"No se pudo salvar correctamente\n\nNo queda espacio libre en el disco."});
+  EXPECT_EQ(ContenidoCarpeta(lleno / "Obra"), antes);
+
+  // Save as into that disk says the same.
+  LimpiaCajasMostradas();
+  EligeEnCarpetas(lleno, "Obra");
+  Responde({IDYES});
+  EXPECT_FALSE(v().GuardarcomoProClick());
+  EXPECT_EQ(TextosCajas().back(), "No se pudo salvar correctamente\n\nNo queda espacio libre en el disco.")
+      << ::testing::PrintToString(TextosCajas());
+  PonGanchoEscrituraPruebaDir(nullptr);
 }

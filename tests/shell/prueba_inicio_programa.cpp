@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,6 +32,7 @@
 #include "comun/respeta_permisos_prueba.h"
 #include "comun/vigia_fichero_prueba.h"
 #include "core/carpetas_configuracion.h"
+#include "core/comprueba_dir_escribible.h"
 #include "core/gestor_fich_config.h"
 #include "core/gestor_proyectos.h"
 #include "core/ini_programa.h"
@@ -243,6 +245,26 @@ TEST_F(InicioPrograma, UnaCarpetaDeProyectosQueNoEsCarpetaLoDiceEnElDialogo) {
   EligeDirProyectosSiSePide respuesta(proyectos_);
   InicializaPrograma();
   EXPECT_EQ(respuesta.Texto(), MensajeDirProyectosNoValido(4, fichero.string()));
+}
+
+// A projects folder on a full disk: the dialog says the disk is full, whether no byte is free (the
+// folder test's file cannot be written) or the test's write fails for want of space.
+TEST_F(InicioPrograma, UnaCarpetaDeProyectosEnUnDiscoLlenoLoDiceEnElDialogo) {
+  PonDirProyectosIni();
+  PonGanchoEscrituraPruebaDir([this](const fs::path &carpeta) {
+    if (carpeta != proyectos_) return true;
+    errno = ENOSPC;
+    return false;
+  });
+  const fs::path otra = CarpetaPrueba() / "otra";
+  fs::create_directories(otra);
+  EligeDirProyectosSiSePide respuesta(otra);
+  InicializaPrograma();
+  PonGanchoEscrituraPruebaDir(nullptr);
+  EXPECT_EQ(respuesta.Texto(), "El Directorio de Proyectos:\n\n\"" + proyectos_.string() +
+                                   "\"\n\nno es válido porque no se puede escribir en él\n\nNo queda espacio "
+                                   "libre en el disco.");
+  EXPECT_EQ(std::string(ObtenDirProyectos()), otra.string());
 }
 
 // The user INI's SENNALIZACION key decides whether new projects design signage; the stand-in

@@ -32,6 +32,7 @@
 // the products the exchange database counts as used (Utilizados) with their units, unit price and
 // amount, the generic sign labels of the request and the total, the same figures in each.
 #include "core/carpetas_configuracion.h"
+#include "core/ficheros_dir_trabajo.h"
 #include "core/gestor_fich_config.h"
 #include "core/ini_programa.h"
 #include "core/tabla_cadenas.h"
@@ -359,9 +360,9 @@ private:
   // for the program's report is answered; its headings follow the program's language.
   void ExportaPresupuesto(const std::string &texto) {
     const PeticionPresupuesto peticion = LeePeticionPresupuesto(texto);
-    const char *nombre = peticion.formato == 2   ? "PRESUPUESTO.RTF"
-                         : peticion.formato == 1 ? "PRESUPUESTO.TXT"
-                                                 : "PRESUPUESTO.BC3";
+    const char *nombre = peticion.formato == 2   ? kFicheroPresupuestoRTF
+                         : peticion.formato == 1 ? kFicheroPresupuestoTexto
+                                                 : kFicheroPresupuestoFIEBDC;
     std::error_code ec;
     fs::create_directories(CarpetaTrabajo(), ec);
     const fs::path fichero = CarpetaTrabajo() / nombre;

@@ -1,0 +1,28 @@
+// The files that this program and the catalogue program write into a project's working folder
+// beside its plans, each under a name of its own. Every writer takes its name from here, and the
+// names a plan file may not have (EsNombreReservadoProyecto) are these too: a plan under one of
+// them would be overwritten, read as something else or deleted by its writer.
+#pragma once
+
+// The project's observations (the report's notes), kept with the project.
+inline constexpr const char *kFicheroObservaciones = "OBSERVACIONES.TXT";
+// The budgets the catalogue program writes on request: FIEBDC, plain text and RTF (the RTF one
+// is appended to the project's RTF report and deleted).
+inline constexpr const char *kFicheroPresupuestoFIEBDC = "PRESUPUESTO.BC3";
+inline constexpr const char *kFicheroPresupuestoTexto = "PRESUPUESTO.TXT";
+inline constexpr const char *kFicheroPresupuestoRTF = "PRESUPUESTO.RTF";
+// The back cover written after the catalogue's budget, appended to the RTF report and deleted.
+inline constexpr const char *kFicheroContraPortada = "Orbel_ContraPortada.rtf";
+// The designer's new logo, copied here before it takes its own name.
+inline constexpr const char *kFicheroLogoNuevo = "logo_nuevo.tmp";
+
+// Which files of the project folder are the project's own (those the opening brought into the
+// working folder, or the last save wrote there), and of which folder: what a save leaves out of
+// the user's files it carries across. Hidden, so that no save copies it.
+inline constexpr const char *kFicheroPropiosDirTrabajo = ".ficheros-del-proyecto";
+
+// Every name above: what a new writer into the working folder adds its name to.
+inline constexpr const char *kFicherosEscritosDirTrabajo[] = {
+    kFicheroObservaciones, kFicheroPresupuestoFIEBDC, kFicheroPresupuestoTexto, kFicheroPresupuestoRTF,
+    kFicheroContraPortada, kFicheroLogoNuevo,         kFicheroPropiosDirTrabajo,
+};
