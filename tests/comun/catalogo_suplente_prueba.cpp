@@ -39,6 +39,10 @@ void CatalogoSuplentePrueba::Prepara(const fs::path &carpeta,
   // The hidden message window of this program, as the catalogue program finds it.
   ventana = std::make_unique<ExtremoBus>("VentanaQorve", "VentanaMensajes",
                                          [alRecibir = std::move(alRecibir)](uint32_t n, const MensajeBus &m) {
+                                           // A document not made: kept for the request, as the
+                                           // program's own window does.
+                                           if (BuscaMensajeCatalogo(n) == MC_DOCUMENTO_NO_CREADO)
+                                             AnotaDocumentoNoCreadoCatalogo(m);
                                            if (alRecibir) alRecibir(n, m);
                                            return int64_t{0};
                                          });
