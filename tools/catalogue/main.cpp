@@ -19,7 +19,8 @@
 // default "SI") and ORBEL_CATALOGO_DECIMALES (default "2") a catalogue with other prices.
 // ORBEL_CATALOGO_DIARIO names a file where every request received is noted, one line each.
 // ORBEL_CATALOGO_GUARDAR answers the save dialog of a budget exported on its own with that file
-// (the dialog is not shown; what it would have proposed is noted in the log as "Guardar|<path>").
+// (the dialog is not shown; what it would have proposed is noted in the log as "Guardar|<path>");
+// a budget refused or not written is noted there as "Aviso|<the message shown>".
 // ORBEL_CATALOGO_PRODUCTOS names a products file (the layout of
 // DATOS/CATALOGO/productos-muestra.tsv) that replaces the sample products; it is read again for
 // every request, so that the catalogue's data can change while it runs, as a catalogue updated by
@@ -61,6 +62,7 @@
 #include "ventana_catalogo.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <QDir>
 #include <QStandardPaths>
 
@@ -298,16 +300,22 @@ private:
   }
 
   // The file of a document not made and why, to the program's hidden window: the file's path when
-  // it fits a message's text, else its name cut to fit (at a character's start).
+  // it fits a message's text, else its name, shortened in its middle when even that does not fit
+  // (its start and its end, which tells which document it is, cut at characters' starts).
   void RespondeNoCreado(const ResultadoDocumento &r) {
     std::optional<VentanaBus> v = BuscaVentanaBus("VentanaQorve", "VentanaMensajes");
     if (!v) return;
     std::string texto = r.destino;
     if (texto.size() > MAXIMO_TEXTO_BUS) texto = fs::path(r.destino).filename().string();
     if (texto.size() > MAXIMO_TEXTO_BUS) {
-      size_t corte = MAXIMO_TEXTO_BUS;
-      while (corte > 0 && (static_cast<unsigned char>(texto[corte]) & 0xC0) == 0x80) --corte;
-      texto.resize(corte);
+      const auto Inicio = [&texto](size_t i) {
+        while (i > 0 && i < texto.size() && (static_cast<unsigned char>(texto[i]) & 0xC0) == 0x80) --i;
+        return i;
+      };
+      const std::string puntos = "…";
+      const size_t fin = Inicio(texto.size() - 64);
+      const size_t principio = Inicio(MAXIMO_TEXTO_BUS - puntos.size() - (texto.size() - fin));
+      texto = texto.substr(0, principio) + puntos + texto.substr(fin);
     }
     EnviaMensajeBusTiempo(*v, MensajesCatalogo[MC_DOCUMENTO_NO_CREADO], 0, r.causa,
                           texto.empty() ? std::nullopt : std::optional<std::string>(texto), PlazoEspera(10000));
@@ -400,11 +408,14 @@ private:
   }
 
   // A budget that cannot be counted exactly, or a file that could not be written, said in front of
-  // the user (the budget exported on its own is the user's own request to this program).
+  // the user (the budget exported on its own is the user's own request to this program), once the
+  // request is answered: the program does not wait on the box. The log notes it too.
   void AvisaPresupuesto(const std::string &texto) {
-    const bool ingles = IdiomaInglesPrograma();
-    (void)MuestraCajaMensaje(nullptr, texto, ingles ? "Budget" : "Presupuesto",
-                             MB_OK | MB_ICONEXCLAMATION | MB_TOPMOST);
+    Anota("Aviso|" + texto);
+    const std::string titulo = IdiomaInglesPrograma() ? "Budget" : "Presupuesto";
+    QTimer::singleShot(0, &ventana_, [texto, titulo] {
+      (void)MuestraCajaMensaje(nullptr, texto, titulo, MB_OK | MB_ICONEXCLAMATION | MB_TOPMOST);
+    });
   }
 
   // The budget asked for in the request's format. For the program's RTF report it is written into
