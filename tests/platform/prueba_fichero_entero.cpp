@@ -2,6 +2,7 @@
 // beside the file there), what is refused (a read-only file, a folder, a name too long), and that
 // nothing but the document is ever left in the folder, a writer killed halfway included.
 #include "platform/fichero_seguro.h"
+#include "platform/trabajo_impresion.h"
 
 #include "comun/entorno_pruebas.h"
 
@@ -12,6 +13,7 @@
 #include <string>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -162,4 +164,38 @@ TEST(FicheroEntero, UnEscritorMuertoNoDejaNada) {
   ASSERT_TRUE(f.Abre(carpeta / "otro.pdf", causa));
   f.Descarta();
   EXPECT_EQ(Nombres(carpeta), (std::set<std::string>{destino.filename().string(), propio}));
+}
+
+// A disk that fills while a document is printed into a file (here the file size this process may
+// write, which stops a write as a full disk does): the job fails with the system's reason, the
+// previous file stays whole, nothing is left beside it.
+TEST(FicheroEntero, DocumentoQueNoCabeDejaElAnterior) {
+  const fs::path carpeta = CarpetaPrueba() / "lleno";
+  fs::create_directories(carpeta);
+  const fs::path pdf = carpeta / "informe.pdf";
+  EscribeFicheroPrueba(pdf, "el anterior, entero");
+  TrabajoImpresion trabajo;
+  trabajo.PonFicheroSalida(pdf);
+  ASSERT_TRUE(trabajo.IniciaDocumento("Lleno"));
+  struct rlimit antes {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &antes), 0);
+  const auto senal = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit limite = antes;
+  limite.rlim_cur = 4096;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limite), 0);
+  bool terminado = true;
+  for (int i = 0; i < 4 && terminado; ++i) {
+    terminado = trabajo.IniciaPagina();
+    // Text in many fonts and sizes: pages far beyond the limit.
+    for (int k = 0; k < 200 && terminado; ++k)
+      trabajo.Contexto().DibujaTexto(100, 100 + 20 * k, "Una línea de la ficha técnica " + std::to_string(k));
+    terminado = terminado && trabajo.TerminaPagina();
+  }
+  const bool entregado = terminado && trabajo.TerminaDocumento();
+  ::setrlimit(RLIMIT_FSIZE, &antes);
+  std::signal(SIGXFSZ, senal);
+  EXPECT_FALSE(entregado);
+  EXPECT_EQ(trabajo.ObtenCausaError().value(), EFBIG) << trabajo.ObtenUltimoError();
+  EXPECT_EQ(LeeFicheroPrueba(pdf), "el anterior, entero");
+  EXPECT_EQ(Nombres(carpeta), (std::set<std::string>{"informe.pdf"}));
 }

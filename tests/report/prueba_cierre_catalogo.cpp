@@ -40,6 +40,7 @@
 #include <fstream>
 #include <thread>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -396,4 +397,34 @@ TEST_F(CierreCatalogo, CatalogoMuertoMientrasImprimeSeDice) {
   EXPECT_FALSE(fs::exists(CarpetaPrueba() / "informe - Fichas Técnicas.pdf"));
   CompruebaSinRestos(CarpetaPrueba());
   setenv("ORBEL_CATALOGO_DIARIO", catalogo_.diario.c_str(), 1);
+}
+
+// The catalogue program cut short halfway through writing the sheets (the size of the files it may
+// write limited under it: the system ends it at that write, as a kill or a crash would): the
+// previous annex of the report, which the user has just confirmed replacing, stays whole, nothing
+// truncated or temporary is left, and string 146 says the catalogue program ended.
+TEST_F(CierreCatalogo, CatalogoCortadoAMitadDeEscribirDejaElAnexoAnterior) {
+  EXIGE_HERRAMIENTA_PDF("pdftotext");
+  ASSERT_NO_FATAL_FAILURE(ProductosUsados());
+  ASSERT_NO_FATAL_FAILURE(Catalogo("7.10"));
+  for (int p : {0, 12}) opciones_.opcion[p] = 1;
+  const fs::path anexo = CarpetaPrueba() / "informe - Fichas Técnicas.pdf";
+  EscribeFicheroPrueba(pdf_, "el informe de antes");
+  EscribeFicheroPrueba(anexo, "el anexo de antes, entero");
+  ASSERT_TRUE(LanzaCatalogoMinimizado("EUR_710"));
+  pid_t catalogo = 0;
+  for (const VentanaBus &v : ListaVentanasBus())
+    if (v.pid != ::getpid() && v.clase == TextoCadena(343)) catalogo = static_cast<pid_t>(v.pid);
+  ASSERT_GT(catalogo, 0);
+  const struct rlimit limite {8192, 8192};
+  ASSERT_EQ(::prlimit(catalogo, RLIMIT_FSIZE, &limite, nullptr), 0);
+  LimpiaCajasMostradas();
+  EXPECT_EQ(ImprimeInformeProyecto(nullptr), INFORME_HECHO);
+  const std::vector<std::string> avisos = Avisos146();
+  ASSERT_EQ(avisos.size(), 1u);
+  EXPECT_NE(avisos[0].find("El programa del catálogo terminó o no respondió antes de acabar el documento."),
+            std::string::npos)
+      << avisos[0];
+  EXPECT_EQ(LeeFicheroPrueba(anexo), "el anexo de antes, entero");
+  CompruebaSinRestos(CarpetaPrueba());
 }

@@ -591,11 +591,12 @@ TEST_F(CatalogoSuplente, PresupuestoExactoOLoQueNoSeCuentaRechazado) {
 // generic sign labels, each by its code with its units) adds up to the root's price, and no code
 // holds a character that means something to the reader (the separators, the chapter and root mark
 // '#', the percentage mark '%'), the references staying whole in the summaries; codes stay unique.
+// Its texts are in the character set its header declares.
 TEST_F(CatalogoSuplente, FiebdcQueSumaYCodigosSeguros) {
   ASSERT_NO_FATAL_FAILURE(EnlazaConProductos(
       "(1, 'A#1', 'C1', 2, 10.5), (2, 'A_1', 'C2', 1, 20), (3, 'B|2', 'C3', 3, 1.25), (4, 'C\\3', 'C4', 1, 4), "
       "(5, 'D~4', 'C5', 1, 0.5), (6, 'E%5', 'C6', 7, 3)"));
-  ASSERT_EQ(EnviaExportaPresupuesto(0, 0, 12.5, 3, "Hospital #1"), 0);
+  ASSERT_EQ(EnviaExportaPresupuesto(0, 0, 12.5, 3, "Hospital #1 Ñ"), 0);
   const std::string bc3 = LeeFicheroPrueba(Exportado());
   // The records, each without its leading '~' and its line end, as fields.
   std::vector<std::vector<std::string>> registros;
@@ -621,7 +622,7 @@ TEST_F(CatalogoSuplente, FiebdcQueSumaYCodigosSeguros) {
     if (r[0] == "C") {
       if (r[1] == "PRESUPUESTO##") {
         raiz = Centimos(r[4]);
-        EXPECT_EQ(r[3], "Hospital #1");
+        EXPECT_EQ(r[3], "Hospital #1 \xD1"); // the ANSI (Windows-1252) the header declares
         continue;
       }
       EXPECT_EQ(r[1].find_first_of("#%\\~"), std::string::npos) << r[1];

@@ -2,6 +2,7 @@
 
 #include "intercambio_catalogo.h"
 
+#include "platform/codificacion.h"
 #include "platform/dialogos_fichero.h"
 #include "rtf/rtf.h"
 #include "rtf/texto_rtf.h"
@@ -121,18 +122,17 @@ std::optional<int64_t> LeeDecimalExacto(const std::string &texto, int decimales,
   // Digits beyond the unit: the first one rounds (half away from zero), the rest go.
   bool redondea = false;
   if (exacto) *exacto = true;
+  size_t usadas = cifras.size();
   if (exponente < 0) {
     const size_t quitar = static_cast<size_t>(-exponente);
-    if (quitar <= cifras.size()) redondea = cifras[cifras.size() - quitar] >= '5';
-    if (exacto)
-      *exacto = cifras.find_first_not_of('0', quitar < cifras.size() ? cifras.size() - quitar : 0) ==
-                std::string::npos;
-    cifras.resize(quitar < cifras.size() ? cifras.size() - quitar : 0);
+    usadas = quitar < cifras.size() ? cifras.size() - quitar : 0;
+    if (quitar <= cifras.size()) redondea = cifras[usadas] >= '5';
+    if (exacto) *exacto = cifras.find_first_not_of('0', usadas) == std::string::npos;
     exponente = 0;
   }
   int64_t valor = 0;
-  for (const char c : cifras)
-    if (__builtin_mul_overflow(valor, 10, &valor) || __builtin_add_overflow(valor, c - '0', &valor))
+  for (size_t k = 0; k < usadas; ++k)
+    if (__builtin_mul_overflow(valor, 10, &valor) || __builtin_add_overflow(valor, cifras[k] - '0', &valor))
       return std::nullopt;
   for (int k = 0; k < exponente && valor != 0; ++k)
     if (__builtin_mul_overflow(valor, 10, &valor)) return std::nullopt;
@@ -214,7 +214,8 @@ std::string PresupuestoFIEBDC(const PresupuestoCatalogo &p, const std::string &c
     desglose += std::string(kCodigoRotulosFIEBDC) + "\\1\\" + std::to_string(p.rotulos) + '\\';
   }
   f += "~D|PRESUPUESTO##|" + desglose + "|\r\n";
-  return f;
+  // In the character set the header declares: ANSI is Windows-1252 to FIEBDC readers.
+  return Utf8ACp1252(f);
 }
 
 std::string PresupuestoTexto(const PresupuestoCatalogo &p) {

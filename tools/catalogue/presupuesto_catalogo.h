@@ -64,7 +64,8 @@ std::string TextoCentimos(int64_t centimos);
 // currency's symbol for the RTF budget's headings, whose texts are English when `ingles`. The FIEBDC
 // root concept breaks down into every product and the generic sign labels (which add up to its
 // price); a reference's characters that mean something to FIEBDC readers (the separators ~ | \,
-// the chapter and root mark #, the percentage mark %) never reach a code, which takes '_' for them.
+// the chapter and root mark #, the percentage mark %) never reach a code, which takes '_' for them;
+// its texts are in Windows-1252, the ANSI its header declares.
 std::string PresupuestoFIEBDC(const PresupuestoCatalogo &p, const std::string &catalogo);
 std::string PresupuestoTexto(const PresupuestoCatalogo &p);
 // The file proposed for a budget exported on its own: "Presupuesto <project>.bc3" (".txt", ".rtf";

@@ -118,16 +118,18 @@ QImage CurvaFotometriaMuestra(const fs::path &fichero, int ancho, int alto, doub
   p.setPen(QPen(QColor(200, 40, 40), 1.5, Qt::DashLine));
   curva(planos[2], planos[3]);
 
-  // The values of the outer and the middle ring, just under the lamp's plane inside each ring on
-  // the right, over a white ground: the curve passes under them, never over.
+  // The values of the outer and the middle ring, just under the lamp's plane where each ring meets
+  // it on the right (kept within the picture), over a white ground: the curve passes under them,
+  // never over.
   QFont letra = p.font();
   letra.setPointSizeF(7.5);
   p.setFont(letra);
   const QFontMetricsF medidas(letra, &imagen);
   for (const auto &[r, texto] : {std::pair{radio, Q(FormateaC("%.0lf cd/klm", escala))},
                                  std::pair{radio / 2, Q(FormateaC("%.0lf", escala / 2))}}) {
-    const QRectF caja(cx + r - 2 - medidas.horizontalAdvance(texto), cy + 2, medidas.horizontalAdvance(texto),
-                      medidas.height());
+    const double largo = medidas.horizontalAdvance(texto);
+    const double izquierda = std::clamp(cx + r - largo / 2, 2.0, std::max(2.0, ancho - 2.0 - largo));
+    const QRectF caja(izquierda, cy + 2, largo, medidas.height());
     p.fillRect(caja.adjusted(-1, 0, 1, 0), Qt::white);
     p.setPen(QColor(110, 110, 110));
     p.drawText(caja, Qt::AlignRight | Qt::AlignVCenter, texto);
