@@ -431,7 +431,7 @@ private:
       fs::create_directories(CarpetaTrabajo(), ec);
       fichero = CarpetaTrabajo() / "PRESUPUESTO.RTF";
       // No stale one stays behind to be taken for this one.
-      fs::remove(fichero, ec);
+      if (fs::is_regular_file(fichero, ec)) fs::remove(fichero, ec);
     }
     FalloPresupuesto fallo = FalloPresupuesto::NINGUNO;
     const std::optional<PresupuestoCatalogo> presupuesto = CalculaPresupuesto(BaseIntercambio(), peticion, &fallo);

@@ -119,16 +119,17 @@ QImage CurvaFotometriaMuestra(const fs::path &fichero, int ancho, int alto, doub
   curva(planos[2], planos[3]);
 
   // The values of the outer and the middle ring, just under the lamp's plane where each ring meets
-  // it on the right (kept within the picture), over a white ground: the curve passes under them,
+  // it (the outer one on the right, kept within the picture, the middle one on the left, so that
+  // they stay apart however small the rings), over a white ground: the curve passes under them,
   // never over.
   QFont letra = p.font();
   letra.setPointSizeF(7.5);
   p.setFont(letra);
   const QFontMetricsF medidas(letra, &imagen);
-  for (const auto &[r, texto] : {std::pair{radio, Q(FormateaC("%.0lf cd/klm", escala))},
-                                 std::pair{radio / 2, Q(FormateaC("%.0lf", escala / 2))}}) {
+  for (const auto &[x, texto] : {std::pair{cx + radio, Q(FormateaC("%.0lf cd/klm", escala))},
+                                 std::pair{cx - radio / 2, Q(FormateaC("%.0lf", escala / 2))}}) {
     const double largo = medidas.horizontalAdvance(texto);
-    const double izquierda = std::clamp(cx + r - largo / 2, 2.0, std::max(2.0, ancho - 2.0 - largo));
+    const double izquierda = std::clamp(x - largo / 2, 2.0, std::max(2.0, ancho - 2.0 - largo));
     const QRectF caja(izquierda, cy + 2, largo, medidas.height());
     p.fillRect(caja.adjusted(-1, 0, 1, 0), Qt::white);
     p.setPen(QColor(110, 110, 110));
