@@ -56,6 +56,7 @@
 #include "platform/mayusculas.h"
 #include "documentos_catalogo.h"
 #include "platform/procesos.h"
+#include "platform/traduccion_qt.h"
 #include "intercambio_catalogo.h"
 #include "presupuesto_catalogo.h"
 #include "productos_muestra.h"
@@ -456,6 +457,9 @@ private:
         Anota("Guardar|" + propuesta.string());
         fichero = respuesta;
       } else {
+        // Qt's own labels of the dialog in the program's language too.
+        const std::string idioma = LeeIniOrbel("IDIOMA");
+        (void)PonIdiomaDialogosQt(idioma.empty() ? "ES" : idioma);
         fichero = EligeFicheroPresupuesto(peticion.formato, propuesta, ingles);
       }
       if (fichero.empty()) return 0; // the user cancelled
