@@ -6,8 +6,9 @@
 
 // The project's observations (the report's notes), kept with the project.
 inline constexpr const char *kFicheroObservaciones = "OBSERVACIONES.TXT";
-// The budgets the catalogue program writes on request: FIEBDC, plain text and RTF (the RTF one
-// is appended to the project's RTF report and deleted).
+// The budgets a catalogue program writes into the working folder on request: FIEBDC and plain
+// text (where a catalogue saves them without asking where) and RTF (appended to the project's RTF
+// report and deleted).
 inline constexpr const char *kFicheroPresupuestoFIEBDC = "PRESUPUESTO.BC3";
 inline constexpr const char *kFicheroPresupuestoTexto = "PRESUPUESTO.TXT";
 inline constexpr const char *kFicheroPresupuestoRTF = "PRESUPUESTO.RTF";

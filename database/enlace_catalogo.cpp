@@ -5,6 +5,8 @@
 #include "core/lista.h"
 #include "core/proyecto.h"
 #include "core/tabla_cadenas.h"
+#include "core/texto_error_sistema.h"
+#include "core/texto_nombrado.h"
 #include "database/configuracion_catalogo.h"
 #include "database/mensajes_catalogo.h"
 #include "database/modulo_datos_oledb.h"
@@ -31,6 +33,12 @@ AccionesEnlaceCatalogo g_accionesEnlace;
 // Catalogue programs this run started: reaped when they end (looked at before each search for a
 // catalogue's window), so none lingers as a zombie. Only these: other children have their waiters.
 std::vector<ProcesoHijo> g_lanzados;
+// What the catalogue program said of the last document it could not make: the file and the reason.
+struct DocumentoNoCreado {
+  std::string fichero;
+  int64_t causa = 0;
+};
+std::optional<DocumentoNoCreado> g_noCreado;
 
 const char *ClaseCatalogoNuevo() { return TextoCadena(343); }
 const char *ClaseCatalogoAntiguo() { return TextoCadena(16); }
@@ -456,15 +464,48 @@ void EnviaVerFicha(const char *codigo, const char *referencia) { EnviaFicha(codi
 void EnviaImprimeFicha(const char *codigo, const char *referencia) { EnviaFicha(codigo, referencia, true); }
 
 namespace {
-// A request for every product's data sheet: no argument, wParam and lParam 0.
+// A request for every product's data sheet: no argument, wParam and lParam 0. The document is
+// made when the catalogue program answers so.
 int EnviaFichasTecnicas(int mensaje) {
   if (!g_enlace.iniciado) return 0;
   if (!AseguraCatalogoEnMarcha()) return -1;
+  g_noCreado.reset();
+  std::optional<int64_t> respuesta;
   if (std::optional<VentanaBus> v = ObtenVentanaCatalogo())
-    EnviaConAtomo(*v, mensaje, 0, 0, Tiempos().msLargo);
-  return 0;
+    respuesta = EnviaConAtomo(*v, mensaje, 0, 0, Tiempos().msLargo);
+  return respuesta == DOCUMENTO_CATALOGO_HECHO ? 0 : ENVIO_CATALOGO_DOCUMENTO_NO_CREADO;
 }
 } // namespace
+
+void AnotaDocumentoNoCreadoCatalogo(const MensajeBus &mensaje) {
+  g_noCreado = DocumentoNoCreado{mensaje.texto.value_or(std::string()), mensaje.lParam};
+}
+
+std::string TextoDocumentoNoCreadoCatalogo() {
+  if (!g_noCreado)
+    return TextoNombrado("CATALOGO_DOCUMENTO_SIN_RESPUESTA",
+                         "El programa del catálogo terminó o no respondió antes de acabar el documento.");
+  std::string causa;
+  switch (g_noCreado->causa) {
+  case CAUSA_DOCUMENTO_SOLO_LECTURA:
+    causa = TextoNombrado("CATALOGO_DOCUMENTO_SOLO_LECTURA",
+                          "Ya hay un fichero de solo lectura con ese nombre: se ha dejado como estaba.");
+    break;
+  case CAUSA_DOCUMENTO_SIN_PRODUCTOS:
+    causa = TextoNombrado("CATALOGO_DOCUMENTO_SIN_PRODUCTOS",
+                          "El proyecto no usa ningún producto del catálogo.");
+    break;
+  case CAUSA_DOCUMENTO_IMPORTES:
+    causa = TextoNombrado("CATALOGO_DOCUMENTO_IMPORTES",
+                          "Unas unidades, un precio o un importe no se pueden contar en el presupuesto.");
+    break;
+  default:
+    causa = g_noCreado->causa > 0 && g_noCreado->causa <= 4095
+                ? TextoErrorSistema(std::error_code(static_cast<int>(g_noCreado->causa), std::generic_category()))
+                : std::string();
+  }
+  return g_noCreado->fichero.empty() ? causa : "\"" + g_noCreado->fichero + "\"\n\n" + causa;
+}
 
 int EnviaImprimeFichasTecnicas() { return EnviaFichasTecnicas(MC_IMPRIME_FICHA_CATALOGO); }
 int EnviaExportaFichasRTF() { return EnviaFichasTecnicas(MC_EXPORTA_FICHA_RTF); }
@@ -485,9 +526,12 @@ int EnviaImprimePresupuesto(int32_t pagina, double precio, int32_t num, const ch
   if (!RenuevaAtomo(g_enlace.atomoImprimePresupuesto,
                     TextoImprimePresupuesto(pagina, precio, num, nombreProyecto)))
     return -1;
+  g_noCreado.reset();
+  std::optional<int64_t> respuesta;
   if (std::optional<VentanaBus> v = ObtenVentanaCatalogo())
-    EnviaConAtomo(*v, MC_IMPRIME_PRESUPUESTO, g_enlace.atomoImprimePresupuesto, 0, Tiempos().msLargo);
-  return 0;
+    respuesta =
+        EnviaConAtomo(*v, MC_IMPRIME_PRESUPUESTO, g_enlace.atomoImprimePresupuesto, 0, Tiempos().msLargo);
+  return respuesta == DOCUMENTO_CATALOGO_HECHO ? 0 : ENVIO_CATALOGO_DOCUMENTO_NO_CREADO;
 }
 
 int EnviaExportaPresupuesto(uint8_t formato, uint8_t completa, double precio, int32_t num,

@@ -142,6 +142,9 @@ enum EstadoEnvioCatalogo : int {
   ENVIO_CATALOGO_SIN_PROGRAMA = -1, // the catalogue program cannot be brought up
   ENVIO_CATALOGO_TEXTO_LARGO = -2,  // the text does not fit an atom
   ENVIO_CATALOGO_NO_DISPONIBLE = 2,
+  // The catalogue program did not make the document whole and in place (it said why, or it ended
+  // or did not answer in time): TextoDocumentoNoCreadoCatalogo names the file and the reason.
+  ENVIO_CATALOGO_DOCUMENTO_NO_CREADO = -3,
 };
 // 0 sent, 2 catalogue not available. The update waits at most the long time-out and gives up on
 // a hung catalogue program.
@@ -151,10 +154,18 @@ void EnviaImprimeFicha(const char *codigo, const char *referencia);
 // The data sheets of the project's products, printed (the printed report's annex) or exported as
 // RTF (beside the RTF report) by the catalogue program, which is started minimised when it does
 // not run. 0 sent (or the link not set up: nothing to ask), -1 the catalogue program cannot be
-// brought up (it is then marked unavailable). The wait is the long time-out.
+// brought up (it is then marked unavailable), -3 the sheets were not made whole and in place
+// (ENVIO_CATALOGO_DOCUMENTO_NO_CREADO). The wait is the long time-out.
 [[nodiscard]] int EnviaImprimeFichasTecnicas();
 [[nodiscard]] int EnviaExportaFichasRTF();
-// 0 sent, -1 the catalogue program cannot be brought up or the text does not fit an atom.
+// The catalogue program's word that a document was not made (MC_DOCUMENTO_NO_CREADO), kept for
+// the request that waits for it (the hidden window hands it over).
+void AnotaDocumentoNoCreadoCatalogo(const MensajeBus &mensaje);
+// The file and the reason of the last document not made, for the user ("file"\n\nreason): the
+// catalogue program's reason, or that it ended or did not answer when it gave none.
+std::string TextoDocumentoNoCreadoCatalogo();
+// 0 sent, -1 the catalogue program cannot be brought up or the text does not fit an atom, -3 the
+// budget was not printed whole (ENVIO_CATALOGO_DOCUMENTO_NO_CREADO).
 [[nodiscard]] int EnviaImprimePresupuesto(int32_t paginaInicial, double precioRotulo, int32_t numRotulos,
                                           const char *nombreProyecto);
 // The export request for the open project: its label price and name, and the number of generic

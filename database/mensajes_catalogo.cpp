@@ -26,6 +26,7 @@ const char *const NombresMensajesCatalogo[NUM_MENSAJES_CATALOGO] = {
     "Orbel_VerFicha_Codigo",
     "Orbel_ImprimeFicha_Codigo",
     "Orbel_ExportaFichaRTF_Codigo",
+    "Orbel_DocumentoNoCreado",
 };
 
 uint32_t MensajesCatalogo[NUM_MENSAJES_CATALOGO] = {};

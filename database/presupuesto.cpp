@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "core/gestor_fich_config.h"
 #include "core/gestor_proyectos.h"
 #include "core/ini_programa.h"
 #include "core/plano_actual.h"
@@ -11,6 +12,7 @@
 #include "core/utilidades_ficheros.h"
 #include "database/enlace_catalogo.h"
 #include "database/escritores_informe_rtf.h"
+#include "database/mensajes_catalogo.h"
 #include "platform/caja_mensaje.h"
 #include "platform/dialogos_fichero.h"
 #include "platform/formato.h"
@@ -54,6 +56,13 @@ void ExportaPresupuestoCatalogo(uint8_t formato, uint8_t completaInforme) {
   // not the plan's files could be written now; the plan stays modified for the next save.
   (void)GuardaPlanoActual();
   if (!ConfirmaReferenciasOtroCatalogo()) return;
+  // The catalogue program proposes the project's folder for a budget saved on its own.
+  if (const GestorFichConfig *ini = ObtenIniUsuario()) {
+    const char *ultimo = ObtenDirUltimoProyecto();
+    std::filesystem::path carpeta = ultimo && *ultimo ? ultimo : ObtenDirProyectos();
+    if (!ObtenProyecto()->carpeta.empty()) carpeta /= ObtenProyecto()->carpeta;
+    (void)ini->EscribeValor(kSeccionInformeRTFCatalogo, kClaveCarpetaProyectoCatalogo, carpeta.c_str());
+  }
   const int r = EnviaExportaPresupuesto(formato, completaInforme);
   if (r == ENVIO_CATALOGO_TEXTO_LARGO)
     Aviso(TextoCadena(20), 335);

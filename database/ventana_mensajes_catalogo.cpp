@@ -304,6 +304,7 @@ int64_t ProcVentanaMensajesCatalogo(uint32_t numero, const MensajeBus &mensaje) 
     Aviso(nullptr, FormateaC(TextoCadena(441), descripcion ? descripcion : ""), 21);
     break;
   }
+  case MC_DOCUMENTO_NO_CREADO: AnotaDocumentoNoCreadoCatalogo(mensaje); break;
   default: break;
   }
   return 0;

@@ -1,12 +1,15 @@
 #include "platform/fichero_seguro.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <string>
 #include <string_view>
 
+#include "platform/disco_duradero.h"
 #include "platform/uuid.h"
 
 namespace {
@@ -78,4 +81,162 @@ bool EsTemporalDeProceso(std::string_view nombre, std::string_view marca, char s
     return false;
   if (proceso) *proceso = std::stol(std::string(resto.substr(0, raya)));
   return true;
+}
+
+namespace {
+
+// The short name of a content being put in place, or written where the system has no unnamed
+// files: ".orbel.tmp<process>_<n>".
+constexpr std::string_view kPrefijoProvisional = ".orbel";
+constexpr std::string_view kMarcaProvisional = ".tmp";
+
+std::filesystem::path NombreProvisional(const std::filesystem::path &carpeta, int n) {
+  return carpeta / (std::string(kPrefijoProvisional) + std::string(kMarcaProvisional) +
+                    std::to_string(::getpid()) + "_" + std::to_string(n));
+}
+
+std::filesystem::path CarpetaDe(const std::filesystem::path &destino) {
+  return destino.has_parent_path() ? destino.parent_path() : std::filesystem::path(".");
+}
+
+// What a process that ended while it put a document in this folder left behind.
+void BorraProvisionalesHuerfanos(const std::filesystem::path &carpeta) {
+  std::error_code ec;
+  for (std::filesystem::directory_iterator i(carpeta, ec), fin; !ec && i != fin; i.increment(ec)) {
+    const std::string nombre = i->path().filename().string();
+    long proceso = 0;
+    if (!nombre.starts_with(kPrefijoProvisional) ||
+        !EsTemporalDeProceso(nombre, kMarcaProvisional, '_', &proceso) || proceso == ::getpid())
+      continue;
+    if (::kill(static_cast<pid_t>(proceso), 0) != 0 && errno == ESRCH) ::unlink(i->path().c_str());
+  }
+}
+
+std::error_code Causa(int numero) { return {numero ? numero : EIO, std::generic_category()}; }
+
+} // namespace
+
+bool EsFicheroSoloLectura(const std::filesystem::path &ruta) {
+  struct stat st {};
+  if (::lstat(ruta.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  // The owner's write permission, whoever runs the program (the administrator may write anything).
+  return (st.st_mode & S_IWUSR) == 0 || ::access(ruta.c_str(), W_OK) != 0;
+}
+
+FicheroEntero::~FicheroEntero() { Descarta(); }
+
+bool FicheroEntero::Abre(const std::filesystem::path &destino, std::error_code &causa) {
+  Descarta();
+  causa.clear();
+  destino_ = destino;
+  const std::filesystem::path carpeta = CarpetaDe(destino);
+  errno = 0;
+  const long maximo = ::pathconf(carpeta.c_str(), _PC_NAME_MAX);
+  if (maximo < 0 && errno != 0) {
+    causa = Causa(errno);
+    return false;
+  }
+  if (maximo > 0 && destino.filename().string().size() > static_cast<size_t>(maximo)) {
+    causa = Causa(ENAMETOOLONG);
+    return false;
+  }
+  struct stat st {};
+  if (::stat(destino.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    causa = Causa(EISDIR);
+    return false;
+  }
+  BorraProvisionalesHuerfanos(carpeta);
+  fd_ = ::open(carpeta.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+  if (fd_ >= 0) {
+    ruta_ = "/proc/self/fd/" + std::to_string(fd_);
+    if (::access(ruta_.c_str(), W_OK) == 0) return true;
+    ::close(fd_); // no way to reach it by a path: a named one instead
+    fd_ = -1;
+  } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+    causa = Causa(errno);
+    return false;
+  }
+  for (int n = 0; n < 1000; ++n) {
+    const std::filesystem::path ruta = NombreProvisional(carpeta, n);
+    fd_ = ::open(ruta.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd_ >= 0) {
+      ruta_ = nombrado_ = ruta;
+      return true;
+    }
+    if (errno != EEXIST) break;
+  }
+  causa = Causa(errno);
+  return false;
+}
+
+std::optional<std::filesystem::path> FicheroEntero::Consolida(Sustitucion sustitucion, std::error_code &causa) {
+  causa.clear();
+  if (fd_ < 0) {
+    causa = Causa(EBADF);
+    return std::nullopt;
+  }
+  const std::filesystem::path carpeta = CarpetaDe(destino_);
+  const auto Falla = [&](int numero) -> std::optional<std::filesystem::path> {
+    causa = Causa(numero);
+    Descarta();
+    return std::nullopt;
+  };
+  if (!SincronizaFicheroEnDisco(fd_)) return Falla(errno);
+  const bool sinNombre = nombrado_.empty();
+  std::filesystem::path final;
+  if (sustitucion == Sustitucion::REEMPLAZA) {
+    struct stat anterior {};
+    if (::lstat(destino_.c_str(), &anterior) == 0) {
+      if (S_ISDIR(anterior.st_mode)) return Falla(EISDIR);
+      if (EsFicheroSoloLectura(destino_)) return Falla(EACCES);
+      // The file it replaces keeps its permissions: it is the user's.
+      if (S_ISREG(anterior.st_mode) && ::fchmod(fd_, anterior.st_mode & 07777) != 0) return Falla(errno);
+    }
+    if (sinNombre) {
+      // A name of its own in the folder first: a rename replaces at once, a link cannot.
+      for (int n = 0; nombrado_.empty() && n < 1000; ++n) {
+        const std::filesystem::path ruta = NombreProvisional(carpeta, n);
+        if (::linkat(AT_FDCWD, ruta_.c_str(), AT_FDCWD, ruta.c_str(), AT_SYMLINK_FOLLOW) == 0)
+          nombrado_ = ruta;
+        else if (errno != EEXIST)
+          return Falla(errno);
+      }
+      if (nombrado_.empty()) return Falla(EEXIST);
+    }
+    if (!RenombraEnDisco(nombrado_, destino_)) return Falla(errno);
+    nombrado_.clear();
+    final = destino_;
+  } else {
+    const std::string base = destino_.stem().string(), extension = destino_.extension().string();
+    for (int n = 1; final.empty(); ++n) {
+      const std::filesystem::path candidato =
+          n == 1 ? destino_ : carpeta / (base + " (" + std::to_string(n) + ")" + extension);
+      // A link fails on a name that is taken, whatever took it meanwhile.
+      if (::linkat(AT_FDCWD, ruta_.c_str(), AT_FDCWD, candidato.c_str(), sinNombre ? AT_SYMLINK_FOLLOW : 0) ==
+          0)
+        final = candidato;
+      else if (errno != EEXIST || n >= 1000)
+        return Falla(errno);
+    }
+    if (!sinNombre) ::unlink(nombrado_.c_str());
+    nombrado_.clear();
+  }
+  const bool carpetaSincronizada = SincronizaCarpetaEnDisco(carpeta);
+  const int numero = errno;
+  ::close(fd_);
+  fd_ = -1;
+  ruta_.clear();
+  if (!carpetaSincronizada) {
+    causa = Causa(numero);
+    return std::nullopt;
+  }
+  return final;
+}
+
+void FicheroEntero::Descarta() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!nombrado_.empty()) ::unlink(nombrado_.c_str());
+  nombrado_.clear();
+  ruta_.clear();
 }

@@ -5,7 +5,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string_view>
+#include <system_error>
 
 // Creates a new empty file with a unique name in the folder of `destino` ("{name}.{8 hexadecimal
 // digits}.tmp"; read and write for the owner, as the umask allows for others; binary). Returns the open stream and its path in `temporal`; null when it cannot be created.
@@ -28,3 +30,43 @@ bool EsTemporalJunto(std::string_view nombre);
 // number in `proceso`.
 bool EsTemporalDeProceso(std::string_view nombre, std::string_view marca, char separador,
                          long *proceso = nullptr);
+
+// A document written whole or not at all. Its bytes go into a file without a name in the target's
+// folder (a process killed meanwhile leaves nothing behind), written through Ruta(); Consolida
+// flushes it to the disk, gives it its name and flushes the folder, so that the name holds either
+// the previous file or the whole new one. Where the file system has no unnamed files, a short
+// named one stands in (".orbel.tmp<process>_<n>", whatever the target's length), which a later
+// writing into the same folder removes once its process has ended.
+class FicheroEntero {
+public:
+  FicheroEntero() = default;
+  ~FicheroEntero(); // discards what was not consolidated
+  FicheroEntero(const FicheroEntero &) = delete;
+  FicheroEntero &operator=(const FicheroEntero &) = delete;
+
+  // Prepares the writing of `destino`. False, with the system's reason in `causa`, when it cannot
+  // be written there: the folder missing or not writable, a folder at the name (EISDIR), a name
+  // longer than the file system allows (ENAMETOOLONG).
+  bool Abre(const std::filesystem::path &destino, std::error_code &causa);
+  // The path the content is written through (and read back); valid until Consolida or Descarta.
+  const std::filesystem::path &Ruta() const { return ruta_; }
+  // The open descriptor of the content.
+  int Descriptor() const { return fd_; }
+
+  enum class Sustitucion {
+    REEMPLAZA,    // the file at the name is replaced (its permissions kept), never a read-only one
+    NOMBRE_LIBRE, // the name when free, else the first free "<name> (2)<ext>", "(3)" …
+  };
+  // Puts the content in place under the name (or a free one): the path it took; nothing on a
+  // failure, with the reason in `causa` (EACCES for a read-only file at the name, which is kept).
+  // The content is gone after it either way.
+  std::optional<std::filesystem::path> Consolida(Sustitucion sustitucion, std::error_code &causa);
+  void Descarta();
+
+private:
+  std::filesystem::path destino_, ruta_, nombrado_;
+  int fd_ = -1;
+};
+
+// True for a file at `ruta` that its owner may not write (a file the user made read-only).
+bool EsFicheroSoloLectura(const std::filesystem::path &ruta);

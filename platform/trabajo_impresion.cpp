@@ -7,21 +7,53 @@
 #include <QPdfWriter>
 #include <QProcess>
 
-#include <cstdio>
+#include <cerrno>
 #include <cstdlib>
-#include <sys/stat.h>
+#include <optional>
 #include <system_error>
 #include <unistd.h>
 
-// The pages of a job: a PDF writer on a temporary file, painted between IniciaPagina and
-// TerminaPagina.
+// The bytes of a job's PDF written straight into its file, each write's failure kept with the
+// system's reason (a full disk), which a writer on a plain file would drop.
+class DispositivoDocumento final : public QIODevice {
+public:
+  explicit DispositivoDocumento(int fd) : fd_(fd) {}
+  bool isSequential() const override { return false; }
+  int error() const { return error_; }
+
+protected:
+  qint64 readData(char *, qint64) override { return -1; }
+  qint64 writeData(const char *datos, qint64 tamano) override {
+    if (error_) return -1;
+    qint64 hecho = 0;
+    while (hecho < tamano) {
+      const ssize_t r = ::pwrite(fd_, datos + hecho, static_cast<size_t>(tamano - hecho), pos() + hecho);
+      if (r < 0 && errno == EINTR) continue;
+      if (r <= 0) {
+        error_ = r < 0 ? errno : EIO;
+        return -1;
+      }
+      hecho += r;
+    }
+    return hecho;
+  }
+
+private:
+  int fd_;
+  int error_ = 0;
+};
+
+// The pages of a job: a PDF writer on a file without a name (beside the output file, or in the
+// temporary folder for a printer), painted between IniciaPagina and TerminaPagina. A job cut
+// short, the process killed included, leaves no file behind.
 class DestinoPagina final : public DestinoQt {
 public:
   int32_t anchoPapel = 2100; // 0.1 mm
   int32_t altoPapel = 2970;
   bool apaisado = false;
   int32_t ppp = 600;
-  std::filesystem::path temporal;
+  FicheroEntero contenido;
+  std::unique_ptr<DispositivoDocumento> dispositivo;
   std::unique_ptr<QPdfWriter> escritor;
   std::unique_ptr<QPainter> pintor;
   bool enPagina = false;
@@ -38,18 +70,22 @@ public:
     return c;
   }
 
-  void Cierra() {
+  // The writer ended (its last bytes written); the system's reason of a write that failed, 0.
+  int TerminaEscritor() {
     if (pintor) {
       if (pintor->isActive()) pintor->end();
       pintor.reset();
     }
     escritor.reset();
+    const int error = dispositivo ? dispositivo->error() : 0;
+    dispositivo.reset();
+    return error;
+  }
+
+  void Cierra() {
+    TerminaEscritor();
     enPagina = false;
-    if (!temporal.empty()) {
-      std::error_code ec;
-      std::filesystem::remove(temporal, ec);
-      temporal.clear();
-    }
+    contenido.Descarta();
   }
 
 protected:
@@ -105,37 +141,6 @@ int TrabajoImpresion::NumPaginas() const { return destino_->paginas; }
 namespace {
 bool g_simulaFalloInicio = false;
 
-// Writes the pages into the file the user chose. That file is the user's, as every file the
-// program saves: created with the permissions the umask gives, or keeping those of the file it
-// replaces, never the private mode of the temporary page file. It takes its name only once it is
-// complete, so that a failed copy leaves the previous file as it was.
-bool CopiaDocumento(const std::filesystem::path &origen, const std::filesystem::path &destino,
-                    std::string &error) {
-  std::FILE *entrada = std::fopen(origen.c_str(), "rb");
-  std::filesystem::path temporal;
-  std::FILE *salida = entrada ? AbreTemporalJunto(destino, temporal) : nullptr;
-  bool bien = salida != nullptr;
-  char bloque[65536];
-  while (bien) {
-    const size_t leidos = std::fread(bloque, 1, sizeof bloque, entrada);
-    if (leidos > 0 && std::fwrite(bloque, 1, leidos, salida) != leidos) bien = false;
-    if (leidos < sizeof bloque) {
-      bien = bien && !std::ferror(entrada);
-      break;
-    }
-  }
-  if (entrada) std::fclose(entrada);
-  struct stat anterior {};
-  if (bien && ::stat(destino.c_str(), &anterior) == 0 && S_ISREG(anterior.st_mode))
-    bien = ::fchmod(::fileno(salida), anterior.st_mode & 07777) == 0;
-  if (bien) {
-    bien = ConsolidaTemporal(salida, temporal, destino);
-  } else {
-    DescartaTemporal(salida, temporal);
-  }
-  if (!bien) error = "cannot write " + destino.string();
-  return bien;
-}
 } // namespace
 
 void TrabajoImpresion::SimulaFalloIniciaDocumento(bool falla) { g_simulaFalloInicio = falla; }
@@ -143,21 +148,29 @@ void TrabajoImpresion::SimulaFalloIniciaDocumento(bool falla) { g_simulaFalloIni
 bool TrabajoImpresion::IniciaDocumento(const std::string &nombre) {
   if (HayDocumento()) return false;
   error_.clear();
+  causa_.clear();
+  entregado_.clear();
   if (g_simulaFalloInicio) {
     error_ = "cannot create the temporary file of the print job";
     return false;
   }
+  // The pages go into a file without a name: beside the output file, which takes its name only
+  // once the document is whole, or in the temporary folder for the printer.
   std::error_code ec;
-  std::string plantilla = (std::filesystem::temp_directory_path(ec) / "orbel-impresion-XXXXXX.pdf").string();
-  if (ec) plantilla = "/tmp/orbel-impresion-XXXXXX.pdf";
-  int fd = mkstemps(plantilla.data(), 4);
-  if (fd < 0) {
-    error_ = "cannot create the temporary file of the print job";
+  std::filesystem::path donde = salida_;
+  if (donde.empty()) {
+    donde = std::filesystem::temp_directory_path(ec) / "orbel-impresion.pdf";
+    if (ec) donde = "/tmp/orbel-impresion.pdf";
+  }
+  if (!destino_->contenido.Abre(donde, causa_)) {
+    error_ = (salida_.empty() ? std::string("cannot create the temporary file of the print job")
+                              : "cannot write " + salida_.string()) +
+             ": " + causa_.message();
     return false;
   }
-  ::close(fd);
-  destino_->temporal = plantilla;
-  destino_->escritor = std::make_unique<QPdfWriter>(QString::fromStdString(plantilla));
+  destino_->dispositivo = std::make_unique<DispositivoDocumento>(destino_->contenido.Descriptor());
+  destino_->dispositivo->open(QIODevice::WriteOnly);
+  destino_->escritor = std::make_unique<QPdfWriter>(destino_->dispositivo.get());
   QPdfWriter &w = *destino_->escritor;
   w.setResolution(destino_->ppp);
   w.setPageSize(
@@ -198,19 +211,28 @@ bool TrabajoImpresion::TerminaDocumento() {
   if (!HayDocumento()) return false;
   destino_->enPagina = false;
   const bool conPaginas = destino_->paginas > 0;
-  if (destino_->pintor && destino_->pintor->isActive()) destino_->pintor->end();
-  destino_->pintor.reset();
-  destino_->escritor.reset(); // flushes the file
+  const int errorEscritura = destino_->TerminaEscritor(); // the last bytes written
   bool ok = true;
-  if (conPaginas) {
+  if (errorEscritura != 0) {
+    causa_ = std::error_code(errorEscritura, std::generic_category());
+    error_ = "cannot write the document: " + causa_.message();
+    ok = false;
+  } else if (conPaginas) {
     if (!salida_.empty()) {
-      ok = CopiaDocumento(destino_->temporal, salida_, error_);
+      const std::optional<std::filesystem::path> final = destino_->contenido.Consolida(sustitucion_, causa_);
+      ok = final.has_value();
+      if (ok)
+        entregado_ = *final;
+      else
+        error_ = "cannot write " + salida_.string() + ": " + causa_.message();
     } else {
-      // The spooler's own client; the printer name and the file go as arguments, never through a shell.
+      // The spooler's own client, the printer's name as an argument, never through a shell; the
+      // document, which has no name, as its standard input.
       QStringList argumentos;
       if (!impresora_.empty()) argumentos << QStringLiteral("-d") << QString::fromStdString(impresora_);
-      argumentos << QStringLiteral("--") << QString::fromStdString(destino_->temporal.string());
+      argumentos << QStringLiteral("--") << QStringLiteral("/dev/stdin");
       QProcess lp;
+      lp.setStandardInputFile(QString::fromStdString(destino_->contenido.Ruta().string()));
       lp.start(QStringLiteral("lp"), argumentos);
       if (!lp.waitForFinished(60000) || lp.exitStatus() != QProcess::NormalExit || lp.exitCode() != 0) {
         error_ = "the printer did not accept the document";

@@ -1,6 +1,6 @@
 // A print job: start document, start and end page, end or abort document, as the printed report
 // and the product lists drive it. The pages are drawn through the job's device context into a
-// temporary PDF file; ending the document hands the file to the chosen printer (the system's print
+// PDF file without a name; ending the document hands the file to the chosen printer (the system's print
 // spooler, `lp`) or moves it to the chosen output file. Aborting deletes it and prints nothing;
 // a document without pages prints nothing either.
 //
@@ -10,6 +10,7 @@
 #pragma once
 
 #include "platform/contexto_dispositivo.h"
+#include "platform/fichero_seguro.h"
 
 #include <filesystem>
 #include <memory>
@@ -27,6 +28,9 @@ public:
   // Where the document goes: a printer by name, or a PDF file (the last one set wins).
   void PonImpresora(const std::string &nombre);
   void PonFicheroSalida(const std::filesystem::path &ruta);
+  // What the output file does with a file already at its name (default: replaces it, never a
+  // read-only one); NOMBRE_LIBRE takes a free name beside it instead.
+  void PonSustitucion(FicheroEntero::Sustitucion sustitucion) { sustitucion_ = sustitucion; }
   // Paper in 0.1 mm (default A4, 2100 × 2970) and landscape; resolution in pixels per inch
   // (default 600). Set before IniciaDocumento.
   void PonPapel(int32_t ancho, int32_t alto, bool apaisado);
@@ -48,7 +52,7 @@ public:
   bool IniciaPagina();                             // false outside a document or inside a page
   bool TerminaPagina();
   // Closes the document and delivers it; false when delivery failed (the temporary file is
-  // removed in every case).
+  // removed in every case). The output file takes its name only once whole and on the disk.
   bool TerminaDocumento();
   void AbortaDocumento();
 
@@ -57,6 +61,11 @@ public:
   static void SimulaFalloIniciaDocumento(bool falla);
   int NumPaginas() const;
   const std::string &ObtenUltimoError() const { return error_; }
+  // The system's reason of the last failure to write the output file, when it was one.
+  const std::error_code &ObtenCausaError() const { return causa_; }
+  // The output file the last document went into (a free name beside the one set, with
+  // NOMBRE_LIBRE); empty when none.
+  const std::filesystem::path &ObtenFicheroEntregado() const { return entregado_; }
 
 private:
   std::unique_ptr<DestinoPagina> destino_;
@@ -64,4 +73,7 @@ private:
   std::string impresora_;
   std::filesystem::path salida_;
   std::string error_;
+  std::error_code causa_;
+  std::filesystem::path entregado_;
+  FicheroEntero::Sustitucion sustitucion_ = FicheroEntero::Sustitucion::REEMPLAZA;
 };

@@ -26,6 +26,7 @@
 #include "core/version_programa.h"
 #include "database/configuracion_catalogo.h"
 #include "database/enlace_catalogo.h"
+#include "database/mensajes_catalogo.h"
 #include "database/modulo_datos_oledb.h"
 #include "objectives_ui/estado_vista_resultados.h"
 #include "planeditor/form_trabajo.h"
@@ -116,6 +117,14 @@ bool EligeImpresora(TFormTrabajo *trabajo, uint32_t indicadores, TrabajoImpresio
     return false;
   }
   GuardaImpresoraUsuario(eleccion); // printing goes on when the choice cannot be kept
+  // A file at the chosen name was confirmed replaced in the dialog: the catalogue program's
+  // documents named after it may replace theirs too (else they take free names).
+  std::error_code ec;
+  if (const GestorFichConfig *ini = ObtenIniUsuario())
+    (void)ini->EscribeValor(kSeccionInformeRTFCatalogo, kClaveInformeSustituidoCatalogo,
+                            !eleccion.fichero.empty() && std::filesystem::exists(eleccion.fichero, ec)
+                                ? eleccion.fichero.c_str()
+                                : "");
   impresion.PonPapel(eleccion.anchoPapel, eleccion.altoPapel, eleccion.apaisado);
   if (!eleccion.fichero.empty())
     impresion.PonFicheroSalida(eleccion.fichero);
@@ -192,14 +201,18 @@ int ImprimePresupuestoCatalogo(Informe &informe) {
   const Proyecto *proyecto = ObtenProyecto();
   const int32_t pagina = informe.ObtenNumPagina();
   informe.AvanzaNumPagina();
-  return EnviaImprimePresupuesto(pagina, proyecto ? proyecto->precioRotuloGenerico : 0.0, rotulos,
-                                 proyecto ? proyecto->nombre.c_str() : "") == 0
-             ? 0
-             : -1;
+  const int r = EnviaImprimePresupuesto(pagina, proyecto ? proyecto->precioRotuloGenerico : 0.0, rotulos,
+                                        proyecto ? proyecto->nombre.c_str() : "");
+  return r == 0 || r == ENVIO_CATALOGO_DOCUMENTO_NO_CREADO ? r : -1;
 }
 
 void ImprimeFichasTecnicas(TFormTrabajo *trabajo) {
-  if (EnviaImprimeFichasTecnicas() != 0) Mensaje(trabajo, 146, 110, MB_TOPMOST);
+  const int resultado = EnviaImprimeFichasTecnicas();
+  if (resultado == 0) return;
+  // The sheets the catalogue program could not make whole: which file, and why.
+  std::string texto = TextoCadena(146);
+  if (resultado == ENVIO_CATALOGO_DOCUMENTO_NO_CREADO) texto += "\n\n" + TextoDocumentoNoCreadoCatalogo();
+  (void)MuestraCajaMensaje(Propietario(trabajo), texto, TextoCadena(110), MB_TOPMOST); // OK only
 }
 
 namespace {
@@ -433,9 +446,12 @@ int ImprimeInformeProyectoSinProteger(TFormTrabajo *trabajo) {
   RestauraAreaTrabajo(trabajo, estado);
   if (fallo) MensajeDocumentoNoGenerado(trabajo);
 
-  if (Palabra(o, 11) && presupuestoPreparado && ImprimePresupuestoCatalogo(*informe) != 0)
-    (void)MuestraCajaMensaje(Propietario(trabajo), FormateaC(TextoCadena(387), ObtenDescripcionCatalogo()),
-                             TextoCadena(110), MB_TOPMOST); // OK only
+  if (Palabra(o, 11) && presupuestoPreparado) {
+    const int presupuesto = ImprimePresupuestoCatalogo(*informe);
+    std::string texto = FormateaC(TextoCadena(387), ObtenDescripcionCatalogo());
+    if (presupuesto == ENVIO_CATALOGO_DOCUMENTO_NO_CREADO) texto += "\n\n" + TextoDocumentoNoCreadoCatalogo();
+    if (presupuesto != 0) (void)MuestraCajaMensaje(Propietario(trabajo), texto, TextoCadena(110), MB_TOPMOST);
+  }
   if (!error && !fallo && Palabra(o, 12) && EsCatalogoDisponible()) ImprimeFichasTecnicas(trabajo);
 
   DestruyeListaResultados();

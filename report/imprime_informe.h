@@ -36,9 +36,11 @@ int ImprimeInformePlano(TFormTrabajo *trabajo, Plano *plano);
 // calculation leaves no valid grids.
 int ImprimeApartadosPlano(TFormTrabajo *trabajo, Informe &informe, const char *ficheroPlano);
 // Asks the catalogue program to print the budget starting at the report's page number (which
-// then advances by one): 0 sent, -1 not.
+// then advances by one): 0 printed, -1 not sent, ENVIO_CATALOGO_DOCUMENTO_NO_CREADO not printed
+// whole (TextoDocumentoNoCreadoCatalogo says why).
 int ImprimePresupuestoCatalogo(Informe &informe);
-// Asks the catalogue program to print the products' data sheets; string 146 when it cannot.
+// Asks the catalogue program to print the products' data sheets; string 146 when it cannot, or
+// they were not made whole, with the file and the reason.
 void ImprimeFichasTecnicas(TFormTrabajo *trabajo);
 // Sections that have no page: one beep each.
 void ImprimeCortes(Informe &informe);

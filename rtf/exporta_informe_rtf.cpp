@@ -92,8 +92,14 @@ std::string EligeFichero(const std::string &nombre) {
   PonRutaDocumentoRTF(ruta);
   (void)PonDirectorioRTF(CarpetaDeRutaRTF(ruta).c_str()); // returns the stored copy
   // The catalogue program writes the data sheets beside it (without the key, where it can).
-  if (const GestorFichConfig *ini = ObtenIniUsuario())
+  // A file at that name was confirmed replaced in the dialog: the data sheets named after it may
+  // replace theirs too (else they take a free name).
+  std::error_code existe;
+  if (const GestorFichConfig *ini = ObtenIniUsuario()) {
     (void)ini->EscribeValor(kSeccionInformeRTFCatalogo, kClaveInformeRTFCatalogo, ruta.c_str());
+    (void)ini->EscribeValor(kSeccionInformeRTFCatalogo, kClaveInformeSustituidoCatalogo,
+                            std::filesystem::exists(ruta, existe) ? ruta.c_str() : "");
+  }
   return ruta;
 }
 
@@ -434,9 +440,19 @@ int ExportaProyecto() {
     }
     DestruyeListaResultados();
   }
-  // The data sheets of the products, which the catalogue program writes beside the document; it
-  // reports its own failures to make them.
-  if (Palabra(o, 12) && !cancelado) (void)EnviaExportaFichasRTF();
+  // The data sheets of the products, which the catalogue program writes beside the document: string
+  // 146 when they were not made, with the file and the reason.
+  if (Palabra(o, 12) && !cancelado) {
+    // Without a report just chosen, nothing was confirmed replaced: the sheets take a free name.
+    if (const GestorFichConfig *ini = ObtenIniUsuario(); ini && !HayDocumentoProyectoRTF(o))
+      (void)ini->EscribeValor(kSeccionInformeRTFCatalogo, kClaveInformeSustituidoCatalogo, "");
+    const int fichas = EnviaExportaFichasRTF();
+    if (fichas != 0)
+      Mensaje(fichas == ENVIO_CATALOGO_DOCUMENTO_NO_CREADO
+                  ? std::string(TextoCadena(146)) + "\n\n" + TextoDocumentoNoCreadoCatalogo()
+                  : std::string(TextoCadena(146)),
+              110, MB_TOPMOST);
+  }
   return resultado;
 }
 

@@ -36,9 +36,15 @@ void CatalogoSuplentePrueba::Prepara(const fs::path &carpeta,
   PonTiemposEnlaceCatalogo(t);
   diario = carpeta / "diario.txt";
   setenv("ORBEL_CATALOGO_DIARIO", diario.c_str(), 1);
+  // A budget exported on its own is saved where the catalogue's save dialog would be answered.
+  setenv("ORBEL_CATALOGO_GUARDAR", (carpeta / "presupuesto exportado").c_str(), 1);
   // The hidden message window of this program, as the catalogue program finds it.
   ventana = std::make_unique<ExtremoBus>("VentanaQorve", "VentanaMensajes",
                                          [alRecibir = std::move(alRecibir)](uint32_t n, const MensajeBus &m) {
+                                           // A document not made: kept for the request, as the
+                                           // program's own window does.
+                                           if (BuscaMensajeCatalogo(n) == MC_DOCUMENTO_NO_CREADO)
+                                             AnotaDocumentoNoCreadoCatalogo(m);
                                            if (alRecibir) alRecibir(n, m);
                                            return int64_t{0};
                                          });
@@ -91,5 +97,6 @@ void CatalogoSuplentePrueba::Cierra() {
   CierraProgramas();
   ventana.reset();
   unsetenv("ORBEL_CATALOGO_DIARIO");
+  unsetenv("ORBEL_CATALOGO_GUARDAR");
   unsetenv("ORBEL_CATALOGO_VERSION");
 }

@@ -16,7 +16,9 @@ struct CatalogoSuplentePrueba {
   std::unique_ptr<ExtremoBus> ventana;
 
   // Everything before the catalogue is installed; the log goes into `carpeta`. The hidden window
-  // answers every message with 0 after passing it to `alRecibir` (when given).
+  // answers every message with 0 after passing it to `alRecibir` (when given); a document not
+  // made it hands to the link, as the program's own window does. A budget exported on its own is
+  // saved as `carpeta`/"presupuesto exportado" (the catalogue's save dialog answered so).
   void Prepara(const std::filesystem::path &carpeta,
                std::function<void(uint32_t numero, const MensajeBus &mensaje)> alRecibir = {});
   // The stand-in of that program version installed and linked as the working catalogue "EUR_710";

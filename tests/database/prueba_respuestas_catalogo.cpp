@@ -80,6 +80,8 @@ protected:
     PonTiemposEnlaceCatalogo(t);
     diario_ = CarpetaPrueba() / "diario.txt";
     setenv("ORBEL_CATALOGO_DIARIO", diario_.c_str(), 1);
+    // A budget exported on its own is saved where the catalogue's save dialog would be answered.
+    setenv("ORBEL_CATALOGO_GUARDAR", (CarpetaPrueba() / "presupuesto exportado").c_str(), 1);
     ProductosCatalogo(kCatalogo710);
 
     // Where start-up tells the catalogue program to find the exchange database and the work folder.
@@ -154,8 +156,8 @@ protected:
         kill(static_cast<pid_t>(v.pid), SIGKILL);
         waitpid(static_cast<pid_t>(v.pid), nullptr, 0);
       }
-    for (const char *v : {"ORBEL_CATALOGO_DIARIO", "ORBEL_CATALOGO_PRODUCTOS", "ORBEL_CATALOGO_NOMBRE",
-                          "ORBEL_CATALOGO_PRECIOS", "ORBEL_CATALOGO_DECIMALES"})
+    for (const char *v : {"ORBEL_CATALOGO_DIARIO", "ORBEL_CATALOGO_GUARDAR", "ORBEL_CATALOGO_PRODUCTOS",
+                          "ORBEL_CATALOGO_NOMBRE", "ORBEL_CATALOGO_PRECIOS", "ORBEL_CATALOGO_DECIMALES"})
       unsetenv(v);
     GestorProyectosPrueba::TearDown();
   }
@@ -568,6 +570,10 @@ TEST_F(RespuestasCatalogo, PresupuestoDemasiadoLargoParaElCatalogo) {
   const std::string imprime = "NP=5PL=12.50NR=3PR=";
   ObtenProyecto()->nombre = std::string(255 - exporta.size(), 'p');
   ExportaPresupuestoCatalogo(0, 0);
+  // The printed budget goes into a file (a printer the machine may lack would refuse it).
+  EleccionImpresora impresora;
+  impresora.fichero = CarpetaPrueba() / "informe.pdf";
+  GuardaImpresoraUsuario(impresora);
   EXPECT_EQ(EnviaImprimePresupuesto(5, 12.5, 3, std::string(255 - imprime.size(), 'q').c_str()), 0);
   EXPECT_EQ(Cajas(), std::vector<std::string>{});
   const std::string diario = LeeFicheroPrueba(diario_);

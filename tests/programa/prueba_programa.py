@@ -1984,18 +1984,33 @@ def exporta_resultados_dxf(e, p, principal, conocidas, nombre):
 
 def exporta_presupuesto(e, p, principal, conocidas, unidades):
     """The project tab's budget button: the format dialog, its plain text option, OK; the catalogue
-    program writes the budget into the work folder. Read back: the project's name, the luminaire
-    with its reference code and as many units as were placed, and a total."""
+    program asks where to save the budget (its own save dialog) and writes it there. Read back: the
+    project's name, the luminaire with its reference code and as many units as were placed, and a
+    total; nothing in the hidden work folder."""
     clic(principal, 159, 49)
     dialogo = clic_barra(p, principal, 210, 90, texto(519), conocidas)
-    presupuesto = os.path.join(e.trabajo, "PRESUPUESTO.TXT")
+    presupuesto = os.path.join(e.proyectos, "Presupuesto exportado.txt")
     comprueba(not os.path.exists(presupuesto), "a budget was there before it was asked for")
     subprocess.run(["xdotool", "mousemove", "--window", dialogo, "40", "71", "click", "1"], capture_output=True)
     time.sleep(0.5)
     foto("t20-presupuesto")
     inicio = len(e.lee_salida(p))
     pulsa(dialogo, "Return")
+    # The catalogue's save dialog (a process of its own), in the program's language.
+    fin = time.time() + ESPERA
+    guardar = []
+    while not guardar and time.time() < fin:
+        guardar = xdotool("search", "--onlyvisible", "--name", "^(Exportar el presupuesto|Export the budget)$")
+        time.sleep(0.3)
+    comprueba(guardar, "the catalogue did not ask where to save the budget")
+    time.sleep(1)
+    espera_quieto(ventana=guardar[0])
+    foto("t20-presupuesto-guardar")
+    escribe_comprobado(guardar[0], presupuesto)
+    pulsa(guardar[0], "Return")
     espera_documento(presupuesto, p, b"")
+    comprueba(not os.path.exists(os.path.join(e.trabajo, "PRESUPUESTO.TXT")),
+              "the budget was also written into the hidden work folder")
     with open(presupuesto, encoding="utf-8") as f:
         lineas = [l.split("\t") for l in f.read().splitlines()]
     comprueba(lineas and lineas[0] == ["Presupuesto", texto(2)], f"the budget's heading: {lineas}")

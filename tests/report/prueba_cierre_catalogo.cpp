@@ -31,8 +31,19 @@
 
 #include <gtest/gtest.h>
 
+#include "core/texto_error_sistema.h"
+#include "platform/procesos.h"
+
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <fstream>
+#include <thread>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -212,3 +223,208 @@ TEST_F(CierreCatalogo, CatalogoQueNoArrancaAvisaConLa146) {
 }
 
 } // namespace
+
+namespace {
+
+// What a document's writing may leave behind if it is not whole: a temporary beside the report,
+// or the print job's file in the temporary folder.
+void CompruebaSinRestos(const fs::path &carpeta) {
+  for (const auto &e : fs::directory_iterator(carpeta)) {
+    const std::string nombre = e.path().filename().string();
+    EXPECT_EQ(nombre.find(".tmp"), std::string::npos) << nombre;
+    EXPECT_NE(nombre.rfind(".orbel", 0), 0u) << nombre;
+  }
+  for (const auto &e : fs::directory_iterator(fs::temp_directory_path()))
+    EXPECT_EQ(e.path().filename().string().rfind("orbel-impresion", 0), std::string::npos) << e.path();
+}
+
+// The boxes with string 146 shown since the last look, their texts.
+std::vector<std::string> Avisos146() {
+  std::vector<std::string> r;
+  for (const CajaMensajeMostrada &c : ObtenCajasMostradas())
+    if (c.titulo == TextoCadena(110) && c.texto.rfind(TextoCadena(146), 0) == 0) r.push_back(c.texto);
+  LimpiaCajasMostradas();
+  return r;
+}
+
+} // namespace
+
+// A language switch between two prints: each document is in the language the program has when it
+// asks, the same catalogue program running all along (it reads the language at each request).
+TEST_F(CierreCatalogo, CadaDocumentoEnElIdiomaDelMomento) {
+  EXIGE_HERRAMIENTA_PDF("pdftotext");
+  ASSERT_NO_FATAL_FAILURE(ProductosUsados());
+  ASSERT_NO_FATAL_FAILURE(Catalogo("7.10"));
+  for (int p : {0, 11, 43, 12}) opciones_.opcion[p] = 1;
+  const struct {
+    const char *idioma, *fichas, *presupuesto, *ficha, *pagina, *otraFicha;
+  } idiomas[] = {
+      {"ES", "informe - Fichas Técnicas.pdf", "informe - Presupuesto.pdf", "Ficha técnica", "Página 1", "Data sheet"},
+      {"EN", "informe - Data Sheets.pdf", "informe - Budget.pdf", "Data sheet", "Page 1", "Ficha técnica"},
+      {"ES", "informe - Fichas Técnicas.pdf", "informe - Presupuesto.pdf", "Ficha técnica", "Página 1", "Data sheet"},
+  };
+  for (const auto &i : idiomas) {
+    SCOPED_TRACE(i.idioma);
+    ASSERT_TRUE(ObtenIniUsuario()->EscribeValor("QORVE", "IDIOMA", i.idioma));
+    for (const char *f : {i.fichas, i.presupuesto}) fs::remove(CarpetaPrueba() / f);
+    EXPECT_EQ(ImprimeInformeProyecto(nullptr), INFORME_HECHO);
+    EXPECT_TRUE(Avisos146().empty());
+    const std::string fichas = TextoSeguidoPdf(CarpetaPrueba() / i.fichas);
+    EXPECT_NE(fichas.find(i.ficha), std::string::npos) << fichas;
+    EXPECT_EQ(fichas.find(i.otraFicha), std::string::npos) << fichas;
+    const std::string presupuesto = TextoSeguidoPdf(CarpetaPrueba() / i.presupuesto);
+    EXPECT_NE(presupuesto.find(i.pagina), std::string::npos) << presupuesto;
+  }
+  EXPECT_EQ(CatalogoSuplentePrueba::ProgramasEnMarcha().enMarcha, 1);
+}
+
+// The annex that cannot be made whole in its place is said in front of the user: string 146 with
+// the file and the reason, and nothing truncated or temporary left. A read-only file at the
+// annex's name is never replaced: beside a new report the annex takes a free name; when the user
+// has just confirmed replacing the report, the annex is refused and the file kept. A report name
+// the file system takes is printed whatever its length: only the annex's longer name fails.
+TEST_F(CierreCatalogo, AnexoNoHechoSeDiceYNadaSeEstropea) {
+  EXIGE_HERRAMIENTA_PDF("pdftotext");
+  ASSERT_NO_FATAL_FAILURE(ProductosUsados());
+  ASSERT_NO_FATAL_FAILURE(Catalogo("7.10"));
+  for (int p : {0, 12}) opciones_.opcion[p] = 1;
+  const long maximo = ::pathconf(CarpetaPrueba().c_str(), _PC_NAME_MAX);
+  ASSERT_GT(maximo, 40);
+  const fs::path informe = CarpetaPrueba() / "informe.pdf";
+  const fs::path anexo = CarpetaPrueba() / "informe - Fichas Técnicas.pdf";
+  const fs::path largo = CarpetaPrueba() / (std::string(static_cast<size_t>(maximo) - 4, 'n') + ".pdf");
+  enum class Prepara { CARPETA, SOLO_LECTURA_NUEVO, SOLO_LECTURA_SUSTITUIDO, NOMBRE_LARGO };
+  const struct Caso {
+    const char *nombre;
+    Prepara prepara;
+    std::string causa; // the reason string 146 gives; empty: no message
+  } casos[] = {
+      {"a folder at the annex's name", Prepara::CARPETA,
+       TextoErrorSistema(std::make_error_code(std::errc::is_a_directory))},
+      {"read-only, beside a new report", Prepara::SOLO_LECTURA_NUEVO, ""},
+      {"read-only, the report replaced", Prepara::SOLO_LECTURA_SUSTITUIDO,
+       "Ya hay un fichero de solo lectura con ese nombre: se ha dejado como estaba."},
+      {"a report name as long as a name can be", Prepara::NOMBRE_LARGO,
+       TextoErrorSistema(std::make_error_code(std::errc::filename_too_long))},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nombre);
+    for (const fs::path &f : {informe, anexo, largo}) {
+      if (fs::exists(f)) fs::permissions(f, fs::perms::owner_all, fs::perm_options::add);
+      fs::remove_all(f);
+    }
+    fs::remove(CarpetaPrueba() / "informe - Fichas Técnicas (2).pdf");
+    pdf_ = informe;
+    switch (c.prepara) {
+    case Prepara::CARPETA: fs::create_directories(anexo); break;
+    case Prepara::SOLO_LECTURA_SUSTITUIDO:
+      EscribeFicheroPrueba(informe, "el informe de antes"); // the dialog confirmed replacing it
+      [[fallthrough]];
+    case Prepara::SOLO_LECTURA_NUEVO:
+      EscribeFicheroPrueba(anexo, "del usuario");
+      fs::permissions(anexo, fs::perms(0444));
+      break;
+    case Prepara::NOMBRE_LARGO: pdf_ = largo; break;
+    }
+    LimpiaCajasMostradas();
+    EXPECT_EQ(ImprimeInformeProyecto(nullptr), INFORME_HECHO);
+    EXPECT_NE(TextoSeguidoPdf(pdf_).find("Hospital"), std::string::npos); // the report itself, whole
+    const std::vector<std::string> avisos = Avisos146();
+    if (c.causa.empty()) {
+      EXPECT_TRUE(avisos.empty()) << ::testing::PrintToString(avisos);
+      ASSERT_NO_FATAL_FAILURE(CompruebaFichas(CarpetaPrueba() / "informe - Fichas Técnicas (2).pdf"));
+    } else {
+      ASSERT_EQ(avisos.size(), 1u);
+      EXPECT_NE(avisos[0].find(c.causa), std::string::npos) << avisos[0];
+      // The file named: its path, or its name shortened in its middle when the path is too long
+      // to travel.
+      EXPECT_NE(avisos[0].find(c.prepara == Prepara::NOMBRE_LARGO ? "nnn…nnn"
+                                                                   : "\"" + anexo.string() + "\""),
+                std::string::npos)
+          << avisos[0];
+      if (c.prepara == Prepara::NOMBRE_LARGO) {
+        EXPECT_NE(avisos[0].find("n - Fichas Técnicas.pdf\""), std::string::npos) << avisos[0];
+      }
+    }
+    if (c.prepara == Prepara::SOLO_LECTURA_NUEVO || c.prepara == Prepara::SOLO_LECTURA_SUSTITUIDO) {
+      EXPECT_EQ(LeeFicheroPrueba(anexo), "del usuario");
+    }
+    if (c.prepara == Prepara::CARPETA) {
+      EXPECT_TRUE(fs::is_directory(anexo));
+    }
+    CompruebaSinRestos(CarpetaPrueba());
+  }
+  pdf_ = informe;
+}
+
+// The catalogue program killed while it handles the request for the sheets: string 146 says the
+// catalogue program ended before finishing, and no sheets, whole or not, nor any temporary stay.
+// (Its log is a pipe nobody reads, so that it is surely inside the request when it is killed.)
+TEST_F(CierreCatalogo, CatalogoMuertoMientrasImprimeSeDice) {
+  EXIGE_HERRAMIENTA_PDF("pdftotext");
+  ASSERT_NO_FATAL_FAILURE(ProductosUsados());
+  ASSERT_NO_FATAL_FAILURE(Catalogo("7.10"));
+  for (int p : {0, 12}) opciones_.opcion[p] = 1;
+  const fs::path tubo = CarpetaPrueba() / "diario.fifo";
+  ASSERT_EQ(::mkfifo(tubo.c_str(), 0600), 0);
+  setenv("ORBEL_CATALOGO_DIARIO", tubo.c_str(), 1);
+  std::atomic<bool> fin{false};
+  std::thread verdugo([&fin] {
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(PlazoEspera(60000));
+    while (!fin && std::chrono::steady_clock::now() < limite) {
+      for (const VentanaBus &v : ListaVentanasBus()) {
+        if (v.pid == ::getpid() || v.clase != TextoCadena(343)) continue;
+        // Blocked writing its log, inside the request; killed there.
+        std::ifstream wchan("/proc/" + std::to_string(v.pid) + "/wchan");
+        std::string donde;
+        std::getline(wchan, donde);
+        if (donde == "wait_for_partner") {
+          ::kill(static_cast<pid_t>(v.pid), SIGKILL);
+          return;
+        }
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  });
+  EXPECT_EQ(ImprimeInformeProyecto(nullptr), INFORME_HECHO);
+  fin = true;
+  verdugo.join();
+  const std::vector<std::string> avisos = Avisos146();
+  ASSERT_EQ(avisos.size(), 1u);
+  EXPECT_NE(avisos[0].find("El programa del catálogo terminó o no respondió antes de acabar el documento."),
+            std::string::npos)
+      << avisos[0];
+  EXPECT_FALSE(fs::exists(CarpetaPrueba() / "informe - Fichas Técnicas.pdf"));
+  CompruebaSinRestos(CarpetaPrueba());
+  setenv("ORBEL_CATALOGO_DIARIO", catalogo_.diario.c_str(), 1);
+}
+
+// The catalogue program cut short halfway through writing the sheets (the size of the files it may
+// write limited under it: the system ends it at that write, as a kill or a crash would): the
+// previous annex of the report, which the user has just confirmed replacing, stays whole, nothing
+// truncated or temporary is left, and string 146 says the catalogue program ended.
+TEST_F(CierreCatalogo, CatalogoCortadoAMitadDeEscribirDejaElAnexoAnterior) {
+  EXIGE_HERRAMIENTA_PDF("pdftotext");
+  ASSERT_NO_FATAL_FAILURE(ProductosUsados());
+  ASSERT_NO_FATAL_FAILURE(Catalogo("7.10"));
+  for (int p : {0, 12}) opciones_.opcion[p] = 1;
+  const fs::path anexo = CarpetaPrueba() / "informe - Fichas Técnicas.pdf";
+  EscribeFicheroPrueba(pdf_, "el informe de antes");
+  EscribeFicheroPrueba(anexo, "el anexo de antes, entero");
+  ASSERT_TRUE(LanzaCatalogoMinimizado("EUR_710"));
+  pid_t catalogo = 0;
+  for (const VentanaBus &v : ListaVentanasBus())
+    if (v.pid != ::getpid() && v.clase == TextoCadena(343)) catalogo = static_cast<pid_t>(v.pid);
+  ASSERT_GT(catalogo, 0);
+  const struct rlimit limite {8192, 8192};
+  ASSERT_EQ(::prlimit(catalogo, RLIMIT_FSIZE, &limite, nullptr), 0);
+  LimpiaCajasMostradas();
+  EXPECT_EQ(ImprimeInformeProyecto(nullptr), INFORME_HECHO);
+  const std::vector<std::string> avisos = Avisos146();
+  ASSERT_EQ(avisos.size(), 1u);
+  EXPECT_NE(avisos[0].find("El programa del catálogo terminó o no respondió antes de acabar el documento."),
+            std::string::npos)
+      << avisos[0];
+  EXPECT_EQ(LeeFicheroPrueba(anexo), "el anexo de antes, entero");
+  CompruebaSinRestos(CarpetaPrueba());
+}

@@ -14,6 +14,8 @@
 #include "core/opciones_informe.h"
 #include "core/proyecto.h"
 #include "core/servicios_gestor_proyectos.h"
+#include "core/tabla_cadenas.h"
+#include "core/texto_error_sistema.h"
 #include "database/configuracion_catalogo.h"
 #include "database/enlace_catalogo.h"
 #include "database/mensajes_catalogo.h"
@@ -151,6 +153,44 @@ TEST_F(ExportaCatalogoRTF, FichasTecnicasJuntoAlInforme) {
     EXPECT_EQ(texto.find("LUM-N100"), std::string::npos) << texto;
     EXPECT_NE(texto.find("Luminaria con rótulo Salida, 60 lm"), std::string::npos) << texto;
     EXPECT_EQ(ImagenesPorPaginaPdf(pdf), (std::vector<int>{1, 2, 1}));
+  }
+}
+
+// The RTF sheets that cannot be written in their place are said as the printed ones: string 146
+// with the file and the reason, the report itself written whole, nothing temporary left; a
+// read-only file at their name is kept.
+TEST_F(ExportaCatalogoRTF, FichasQueNoSeEscribenSeDicen) {
+  InsertaProductosPrueba("('LUM-N60', 'C0001', 0, 2)");
+  ASSERT_TRUE(
+      ObtenIniUsuario()->EscribeValor("QORVE", "FICHEROEXPORT", (CarpetaPrueba() / "proyecto.mdb").c_str()));
+  ASSERT_NO_FATAL_FAILURE(Catalogo("7.10"));
+  const fs::path fichas = CarpetaPrueba() / "informe - Fichas Técnicas.rtf";
+  const struct {
+    bool carpeta; // else a read-only file of the user's, the report replaced
+    std::string causa;
+  } casos[] = {{true, TextoErrorSistema(std::make_error_code(std::errc::is_a_directory))},
+               {false, "Ya hay un fichero de solo lectura con ese nombre: se ha dejado como estaba."}};
+  for (int p : {0, 12}) opciones_.opcion[p] = 1;
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.carpeta ? "a folder" : "read-only");
+    if (c.carpeta) {
+      fs::create_directories(fichas);
+    } else {
+      fs::remove_all(fichas);
+      EscribeFicheroPrueba(fichas, "del usuario");
+      fs::permissions(fichas, fs::perms(0444));
+      EscribeFicheroPrueba(rtf_, "el informe de antes"); // replaced, as the dialog confirmed
+    }
+    LimpiaCajasMostradas();
+    EXPECT_EQ(ExportaInformeProyectoRTF(), EXPORTA_RTF_HECHO);
+    EXPECT_NE(LeeFicheroPrueba(rtf_).find("Hospital"), std::string::npos);
+    const std::string esperado = std::string(TextoCadena(146)) + "\n\n\"" + fichas.string() + "\"\n\n" + c.causa;
+    EXPECT_TRUE(HayCaja(esperado)) << esperado;
+    if (!c.carpeta) {
+      EXPECT_EQ(LeeFicheroPrueba(fichas), "del usuario");
+    }
+    for (const auto &e : fs::directory_iterator(CarpetaPrueba()))
+      EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
   }
 }
 

@@ -20,6 +20,8 @@
 #include "platform/conexion_base_datos.h"
 #include "platform/consulta_base_datos.h"
 #include "platform/dialogo_impresion.h"
+#include "platform/dialogos_fichero.h"
+#include "tools/catalogue/presupuesto_catalogo.h"
 #include "report/impresora_usuario.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +30,7 @@
 #include <cerrno>
 #include <csignal>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <sys/wait.h>
 
@@ -51,12 +54,18 @@ protected:
     }));
     programa_ = suplente_.programa;
     diario_ = suplente_.diario;
+    // A budget exported on its own goes where its save dialog says: here, this file.
+    setenv("ORBEL_CATALOGO_GUARDAR", Exportado().c_str(), 1);
   }
+
+  // The file the save dialog of a budget exported on its own answers.
+  static fs::path Exportado() { return CarpetaPrueba() / "guardado" / "presupuesto exportado"; }
 
   void TearDown() override {
     // Every stand-in still running is asked to close, then ended.
     suplente_.Cierra();
     unsetenv("ORBEL_CATALOGO_NOMBRE");
+    unsetenv("ORBEL_CATALOGO_GUARDAR");
   }
 
   // The machine lists the stand-in; reading the installed catalogues runs its set-up.
@@ -87,6 +96,7 @@ protected:
     modulo.DesconectaMDB();
     EXPECT_TRUE(ObtenIniUsuario()->EscribeValor("QORVE", "FICHEROEXPORT", fichero.c_str()));
     EXPECT_TRUE(ObtenIniUsuario()->EscribeValor("QORVE", "DIRTEMP", (CarpetaPrueba() / "tmp").c_str()));
+    fs::create_directories(Exportado().parent_path());
     return fichero;
   }
 
@@ -232,7 +242,12 @@ TEST_F(CatalogoSuplente, PresupuestoYTextosDemasiadoLargos) {
   EXPECT_EQ(respuestas_[0].nombre, "Orbel_PresupuestoRTF_OK");
   const std::string rtf = LeeFicheroPrueba(CarpetaPrueba() / "tmp" / "PROYTMP" / "PRESUPUESTO.RTF");
   EXPECT_NE(rtf.find("Hospital \\{norte\\}"), std::string::npos) << rtf;
+  // Printed into a PDF file (the program's last print choice): made, and answered so.
+  EleccionImpresora e;
+  e.fichero = CarpetaPrueba() / "informe.pdf";
+  GuardaImpresoraUsuario(e);
   EXPECT_EQ(EnviaImprimePresupuesto(5, 12.5, 3, "Hospital"), 0);
+  EXPECT_TRUE(fs::exists(CarpetaPrueba() / "informe - Presupuesto.pdf"));
 }
 
 TEST_F(CatalogoSuplente, DifusionAVentanaDeProcesoMuerto) {
@@ -411,12 +426,13 @@ TEST_F(CatalogoSuplente, PresupuestoConLosProductosUtilizados) {
       {0,
        "PRESUPUESTO.BC3",
        {"~V|EUR_710|FIEBDC-3/2016|", "~C|PRESUPUESTO##||Hospital|78.50||0|\r\n",
-        "~C|LUM-N60|u|LUM-N60|10.50||0|\r\n", "~D|PRESUPUESTO##|LUM-N100\\1\\1\\LUM-N60\\1\\2\\|\r\n"}},
+        "~C|LUM-N60|u|LUM-N60|10.50||0|\r\n", "~C|ROTULOS_GENERICOS|u|Rotulos genericos|12.50||0|\r\n",
+        "~D|PRESUPUESTO##|LUM-N100\\1\\1\\LUM-N60\\1\\2\\ROTULOS_GENERICOS\\1\\3\\|\r\n"}},
   };
   for (const auto &c : casos) {
     SCOPED_TRACE(c.fichero);
     ASSERT_EQ(EnviaExportaPresupuesto(c.formato, 0, 12.5, 3, "Hospital"), 0);
-    const std::string texto = LeeFicheroPrueba(CarpetaPrueba() / "tmp" / "PROYTMP" / c.fichero);
+    const std::string texto = LeeFicheroPrueba(Exportado());
     for (const std::string &linea : c.lineas)
       EXPECT_NE(texto.find(linea), std::string::npos) << linea << texto;
     EXPECT_EQ(texto.find("SEN-X"), std::string::npos) << texto;
@@ -460,7 +476,7 @@ TEST_F(CatalogoSuplente, FichaImpresaDondeLaUltimaImpresion) {
 TEST_F(CatalogoSuplente, PresupuestoDeCantidadesAbsurdasAlCentimo) {
   ASSERT_NO_FATAL_FAILURE(EnlazaConProductos("(1, 'BAL-LED-A', 'C0101', 4000000000, 12.4)"));
   ASSERT_EQ(EnviaExportaPresupuesto(1, 0, 0.0, 0, "Hospital"), 0);
-  const std::string texto = LeeFicheroPrueba(CarpetaPrueba() / "tmp" / "PROYTMP" / "PRESUPUESTO.TXT");
+  const std::string texto = LeeFicheroPrueba(Exportado());
   EXPECT_NE(texto.find("BAL-LED-A\tC0101\t4000000000\t12.40\t49600000000.00\n"), std::string::npos) << texto;
   EXPECT_NE(texto.find("Total\t\t\t\t49600000000.00\n"), std::string::npos) << texto;
 }
@@ -476,7 +492,7 @@ TEST_F(CatalogoSuplente, PresupuestoRTFConLasCifrasDelDeTexto) {
       "(1, 'BAL-LED {A}', 'C0101', 8796093022208, 12.34), (2, 'LUM-N60', 'C0001', 3, 0.1), "
       "(3, 'LUZ-07', 'C0007', 1, 0.07), (4, 'PIL-01', 'C0011', 1, 0.01), (5, 'SEN-X', 'C0009', 0, 7)"));
   ASSERT_EQ(EnviaExportaPresupuesto(1, 0, 0.05, 1, "Hospital"), 0);
-  const std::string texto = LeeFicheroPrueba(CarpetaPrueba() / "tmp" / "PROYTMP" / "PRESUPUESTO.TXT");
+  const std::string texto = LeeFicheroPrueba(Exportado());
   // The text budget's rows as their non-empty fields, the labels and the total by themselves.
   std::vector<std::vector<std::string>> lineas;
   std::istringstream filas(texto);
@@ -588,4 +604,191 @@ TEST_F(CatalogoSuplente, EleccionDeOtroCatalogoCambiaElDeTrabajo) {
   ASSERT_EQ(respuestas_.size(), 1u);
   EXPECT_EQ(respuestas_[0].nombre, "Orbel_ReferenciaActualizada");
   PonAccionesEnlaceCatalogo({});
+}
+
+namespace {
+// The exchange database's products replaced by the given PRODUCTOS rows of (CodProd, Referencia,
+// Codigos, Utilizados, Precio).
+void CambiaProductos(const std::string &filas) {
+  ConexionBaseDatos bd;
+  bd.PonFichero(CarpetaPrueba() / "tmp" / "proyecto.mdb");
+  bd.Abre();
+  bd.Ejecuta("DELETE FROM PRODUCTOS");
+  bd.Ejecuta("INSERT INTO PRODUCTOS (CodProd, Referencia, Codigos, Utilizados, Precio) VALUES " + filas);
+}
+} // namespace
+
+// Units and prices are counted exactly as stored, whatever the single precision columns would
+// round them to: 16,777,217 units (one more than a float holds whole) at 12.40 make 208,037,490.80.
+// A count, a price, a label price or an amount beyond 64 bits of cents is refused, never printed
+// wrapped: nothing is written, the user is told, and the printed budget names the reason to the
+// program.
+TEST_F(CatalogoSuplente, PresupuestoExactoOLoQueNoSeCuentaRechazado) {
+  ASSERT_NO_FATAL_FAILURE(EnlazaConProductos("(1, 'BAL-LED-A', 'C0101', 1, 1)"));
+  const struct Caso {
+    const char *filas;
+    double precioRotulo;
+    int32_t rotulos;
+    const char *linea; // null: refused
+  } casos[] = {
+      {"(1, 'BAL-LED-A', 'C0101', 16777217, 12.4)", 0.0, 0, "BAL-LED-A\tC0101\t16777217\t12.40\t208037490.80\n"},
+      {"(1, 'BAL-LED-A', 'C0101', 16777217, 12.4)", 0.05, 16777217, "Total\t\t\t\t208876351.65\n"},
+      {"(1, 'BAL-LED-A', 'C0101', 1e19, 12.4)", 0.0, 0, nullptr},       // units beyond 64 bits
+      {"(1, 'LUM-N60', 'C0001', 1, 1e17)", 0.0, 0, nullptr},            // a price beyond 64 bits of cents
+      {"(1, 'BAL-LED-A', 'C0101', 1e15, 100000)", 0.0, 0, nullptr},     // an amount beyond them
+      {"(1, 'LUM-N60', 'C0001', 1, 1)", 1e17, 1, nullptr},              // the labels' price
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.filas + std::string(" ") + std::to_string(c.precioRotulo));
+    CambiaProductos(c.filas);
+    fs::remove(Exportado());
+    fs::remove(diario_);
+    ASSERT_EQ(EnviaExportaPresupuesto(1, 0, c.precioRotulo, c.rotulos, "Hospital"), 0);
+    if (c.linea) {
+      const std::string texto = LeeFicheroPrueba(Exportado());
+      EXPECT_NE(texto.find(c.linea), std::string::npos) << texto;
+      continue;
+    }
+    EXPECT_FALSE(fs::exists(Exportado()));
+    EXPECT_NE(LeeFicheroPrueba(diario_).find("Aviso|El presupuesto no se puede contar"), std::string::npos)
+        << LeeFicheroPrueba(diario_);
+    // The printed budget is refused too, and the program is told why.
+    EXPECT_EQ(EnviaImprimePresupuesto(1, c.precioRotulo, c.rotulos, "Hospital"),
+              ENVIO_CATALOGO_DOCUMENTO_NO_CREADO);
+    EXPECT_NE(TextoDocumentoNoCreadoCatalogo().find("no se pueden contar en el presupuesto"), std::string::npos)
+        << TextoDocumentoNoCreadoCatalogo();
+  }
+}
+
+// The FIEBDC budget as a FIEBDC reader takes it: its root concept's breakdown (the products and the
+// generic sign labels, each by its code with its units) adds up to the root's price, and no code
+// holds a character that means something to the reader (the separators, the chapter and root mark
+// '#', the percentage mark '%'), the references staying whole in the summaries; codes stay unique.
+// Its texts are in the character set its header declares.
+TEST_F(CatalogoSuplente, FiebdcQueSumaYCodigosSeguros) {
+  ASSERT_NO_FATAL_FAILURE(EnlazaConProductos(
+      "(1, 'A#1', 'C1', 2, 10.5), (2, 'A_1', 'C2', 1, 20), (3, 'B|2', 'C3', 3, 1.25), (4, 'C\\3', 'C4', 1, 4), "
+      "(5, 'D~4', 'C5', 1, 0.5), (6, 'E%5', 'C6', 7, 3)"));
+  ASSERT_EQ(EnviaExportaPresupuesto(0, 0, 12.5, 3, "Hospital #1 Ñ"), 0);
+  const std::string bc3 = LeeFicheroPrueba(Exportado());
+  // The records, each without its leading '~' and its line end, as fields.
+  std::vector<std::vector<std::string>> registros;
+  std::istringstream lineas(bc3);
+  for (std::string l; std::getline(lineas, l);) {
+    if (!l.empty() && l.back() == '\r') l.pop_back();
+    ASSERT_FALSE(l.empty());
+    ASSERT_EQ(l[0], '~') << l;
+    std::vector<std::string> campos;
+    std::istringstream c(l.substr(1));
+    for (std::string campo; std::getline(c, campo, '|');) campos.push_back(campo);
+    registros.push_back(campos);
+  }
+  const auto Centimos = [](const std::string &t) {
+    const size_t punto = t.find('.');
+    return std::stoll(t.substr(0, punto)) * 100 + std::stoll(t.substr(punto + 1));
+  };
+  std::map<std::string, int64_t> precios;
+  std::map<std::string, std::string> resumenes;
+  int64_t raiz = -1;
+  std::string desglose;
+  for (const auto &r : registros) {
+    if (r[0] == "C") {
+      if (r[1] == "PRESUPUESTO##") {
+        raiz = Centimos(r[4]);
+        EXPECT_EQ(r[3], "Hospital #1 \xD1"); // the ANSI (Windows-1252) the header declares
+        continue;
+      }
+      EXPECT_EQ(r[1].find_first_of("#%\\~"), std::string::npos) << r[1];
+      EXPECT_TRUE(precios.emplace(r[1], Centimos(r[4])).second) << "code twice: " << r[1];
+      resumenes[r[1]] = r[3];
+    } else if (r[0] == "D") {
+      ASSERT_EQ(r[1], "PRESUPUESTO##");
+      desglose = r[2];
+    }
+  }
+  // 2 x 10.50 + 20 + 3 x 1.25 + 4 + 0.50 + 7 x 3 + 3 labels x 12.50 = 107.75
+  EXPECT_EQ(raiz, 10775);
+  std::vector<std::string> partes;
+  std::istringstream d(desglose);
+  for (std::string p; std::getline(d, p, '\\');) partes.push_back(p);
+  ASSERT_EQ(partes.size() % 3, 0u) << desglose;
+  int64_t suma = 0;
+  for (size_t i = 0; i < partes.size(); i += 3) {
+    ASSERT_TRUE(precios.count(partes[i])) << partes[i];
+    suma += precios[partes[i]] * std::stoll(partes[i + 1]) * std::stoll(partes[i + 2]);
+  }
+  EXPECT_EQ(suma, raiz) << bc3;
+  EXPECT_EQ(partes.size() / 3, 7u); // six products and the labels
+  EXPECT_EQ(resumenes["A_1"], "A#1");
+  EXPECT_EQ(resumenes["A_1_2"], "A_1");
+  EXPECT_EQ(resumenes["E_5"], "E%5");
+}
+
+// A budget exported on its own goes where the user says in the catalogue's save dialog, which
+// proposes the open project's folder (the program's CARPETAPROYECTO) and "Presupuesto <project>"
+// with the format's extension; without that folder, the user's documents.
+TEST_F(CatalogoSuplente, PresupuestoExportadoDondeDiceElDialogo) {
+  ASSERT_NO_FATAL_FAILURE(EnlazaConProductos("(1, 'LUM-N60', 'C0001', 2, 10.5)"));
+  const fs::path proyecto = CarpetaPrueba() / "Proyectos" / "Hospital";
+  fs::create_directories(proyecto);
+  const struct Caso {
+    uint8_t formato;
+    fs::path carpeta;
+    fs::path propuesta;
+    const char *contenido;
+  } casos[] = {
+      {1, proyecto, proyecto / "Presupuesto Hospital.txt", "LUM-N60\tC0001\t2\t10.50\t21.00\n"},
+      {0, proyecto, proyecto / "Presupuesto Hospital.bc3", "~C|LUM-N60|u|LUM-N60|10.50||0|"},
+      // No project folder: the user's documents folder, wherever the desktop keeps it.
+      {1, fs::path(), fs::path("Presupuesto Hospital.txt"), "Total\t\t\t\t21.00\n"},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.propuesta);
+    ASSERT_TRUE(ObtenIniUsuario()->EscribeValor("QORVE", kClaveCarpetaProyectoCatalogo, c.carpeta.c_str()));
+    fs::remove(Exportado());
+    fs::remove(diario_);
+    ASSERT_EQ(EnviaExportaPresupuesto(c.formato, 0, 0.0, 0, "Hospital"), 0);
+    const std::string diario = LeeFicheroPrueba(diario_);
+    if (c.propuesta.is_absolute())
+      EXPECT_NE(diario.find("Guardar|" + c.propuesta.string() + "\n"), std::string::npos) << diario;
+    else
+      EXPECT_NE(diario.find("/" + c.propuesta.string() + "\n"), std::string::npos) << diario;
+    EXPECT_NE(LeeFicheroPrueba(Exportado()).find(c.contenido), std::string::npos);
+    // Nothing in the hidden work folder: it is not where the user looks.
+    EXPECT_FALSE(fs::exists(CarpetaPrueba() / "tmp" / "PROYTMP" / "PRESUPUESTO.TXT"));
+    EXPECT_FALSE(fs::exists(CarpetaPrueba() / "tmp" / "PROYTMP" / "PRESUPUESTO.BC3"));
+  }
+}
+
+// The save dialog itself, as the user sees it: its title, the folder and the name proposed, the
+// format's filter; the file chosen is where the budget goes, and Cancel chooses none.
+TEST(DialogoPresupuestoCatalogo, ProponeLaCarpetaDelProyecto) {
+  struct Gancho {
+    Gancho() {
+      PonGanchoDialogo([this](const DialogoMostrado &) { return respuesta; });
+    }
+    ~Gancho() {
+      PonGanchoDialogo({});
+      LimpiaDialogosMostrados();
+    }
+    RespuestaDialogo respuesta;
+  } gancho;
+  const fs::path carpeta = CarpetaPrueba() / "Obra";
+  fs::create_directories(carpeta);
+  const fs::path propuesta = PropuestaFicheroPresupuesto(1, "Obra norte", carpeta, true);
+  EXPECT_EQ(propuesta, carpeta / "Budget Obra norte.txt");
+  gancho.respuesta = {true, (carpeta / "elegido.txt").string(), ""};
+  EXPECT_EQ(EligeFicheroPresupuesto(1, propuesta, true), carpeta / "elegido.txt");
+  ASSERT_EQ(ObtenDialogosMostrados().size(), 1u);
+  const DialogoMostrado &d = ObtenDialogosMostrados()[0];
+  EXPECT_EQ(d.tipo, TipoDialogo::GuardarFichero);
+  EXPECT_EQ(d.titulo, "Export the budget");
+  EXPECT_EQ(d.carpetaInicial, carpeta.string());
+  EXPECT_EQ(d.nombrePorDefecto, "Budget Obra norte.txt");
+  ASSERT_FALSE(d.filtros.empty());
+  EXPECT_EQ(d.filtros[0].patron, "*.txt");
+  EXPECT_NE(d.opciones & OFN_OVERWRITEPROMPT, 0u); // replacing a file is confirmed
+  gancho.respuesta = {};
+  EXPECT_EQ(EligeFicheroPresupuesto(0, PropuestaFicheroPresupuesto(0, "Obra", carpeta, false), false), fs::path());
+  EXPECT_EQ(ObtenDialogosMostrados().back().nombrePorDefecto, "Presupuesto Obra.bc3");
 }

@@ -8,6 +8,7 @@
 #include "platform/formato.h"
 #include "platform/imagen_jpeg.h"
 #include "platform/mapa_bits.h"
+#include "platform/fichero_seguro.h"
 #include "platform/objetos_graficos.h"
 #include "platform/trabajo_impresion.h"
 #include "report/impresora_usuario.h"
@@ -18,7 +19,9 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace fs = std::filesystem;
@@ -175,6 +178,19 @@ void PreparaTrabajo(TrabajoImpresion &trabajo, const DestinoImpresionCatalogo &d
     trabajo.PonFicheroSalida(destino.fichero);
   else
     trabajo.PonImpresora(destino.impresora);
+  trabajo.PonSustitucion(destino.reemplaza ? FicheroEntero::Sustitucion::REEMPLAZA
+                                           : FicheroEntero::Sustitucion::NOMBRE_LIBRE);
+}
+
+// Why a document's file was not written: the system's reason, or a read-only file at its name.
+int64_t CausaFichero(const std::error_code &causa, const fs::path &fichero) {
+  if (causa == std::errc::permission_denied && EsFicheroSoloLectura(fichero)) return CAUSA_DOCUMENTO_SOLO_LECTURA;
+  return causa ? causa.value() : EIO;
+}
+
+std::string TextoCausa(int64_t causa, const std::string &error) {
+  return causa == CAUSA_DOCUMENTO_SOLO_LECTURA ? std::string("a read-only file is at the name; it was kept")
+                                               : error;
 }
 
 ResultadoDocumento Entrega(TrabajoImpresion &trabajo, const DestinoImpresionCatalogo &destino,
@@ -186,10 +202,24 @@ ResultadoDocumento Entrega(TrabajoImpresion &trabajo, const DestinoImpresionCata
   if (!dibujado) {
     trabajo.AbortaDocumento();
     r.error = trabajo.ObtenUltimoError().empty() ? "cannot draw a page" : trabajo.ObtenUltimoError();
+    r.causa = trabajo.ObtenCausaError() ? trabajo.ObtenCausaError().value() : EIO;
     return r;
   }
   r.hecho = trabajo.TerminaDocumento();
-  if (!r.hecho) r.error = trabajo.ObtenUltimoError();
+  if (r.hecho && !trabajo.ObtenFicheroEntregado().empty()) r.destino = trabajo.ObtenFicheroEntregado().string();
+  if (!r.hecho) {
+    r.causa = CausaFichero(trabajo.ObtenCausaError(), destino.fichero);
+    r.error = TextoCausa(r.causa, trabajo.ObtenUltimoError());
+  }
+  return r;
+}
+
+// A print job that could not start: its file cannot be written there.
+ResultadoDocumento NoIniciado(const TrabajoImpresion &trabajo, const DestinoImpresionCatalogo &destino) {
+  ResultadoDocumento r;
+  r.destino = destino.fichero.string();
+  r.error = trabajo.ObtenUltimoError();
+  r.causa = trabajo.ObtenCausaError() ? trabajo.ObtenCausaError().value() : EIO;
   return r;
 }
 
@@ -216,6 +246,53 @@ fs::path LeeInformeRTFPrograma() {
              : fs::path();
 }
 
+bool InformeSustituidoPrograma(const fs::path &informe) {
+  const GestorFichConfig *ini = ObtenIniUsuario();
+  if (!ini || informe.empty()) return false;
+  const std::string sustituido = ini->LeeValor(kSeccionInformeRTFCatalogo, kClaveInformeSustituidoCatalogo, 4096);
+  return !sustituido.empty() && fs::path(sustituido) == informe;
+}
+
+ResultadoDocumento EscribeDocumentoEntero(const fs::path &fichero, bool reemplaza,
+                                          const std::function<bool(const fs::path &)> &escribe) {
+  ResultadoDocumento r;
+  r.destino = fichero.string();
+  FicheroEntero contenido;
+  std::error_code causa;
+  if (!contenido.Abre(fichero, causa)) {
+    r.causa = causa.value();
+    r.error = "cannot write " + fichero.string() + ": " + causa.message();
+    return r;
+  }
+  errno = 0;
+  if (!escribe(contenido.Ruta())) {
+    // The system's reason of the write that failed, when the writer left one.
+    r.causa = errno != 0 ? errno : EIO;
+    r.error = "cannot write " + fichero.string() + ": " + std::error_code(static_cast<int>(r.causa), std::generic_category()).message();
+    return r;
+  }
+  const std::optional<fs::path> final =
+      contenido.Consolida(reemplaza ? FicheroEntero::Sustitucion::REEMPLAZA : FicheroEntero::Sustitucion::NOMBRE_LIBRE,
+                          causa);
+  if (!final) {
+    r.causa = CausaFichero(causa, fichero);
+    r.error = TextoCausa(r.causa, "cannot write " + fichero.string() + ": " + causa.message());
+    return r;
+  }
+  r.destino = final->string();
+  r.hecho = true;
+  return r;
+}
+
+bool RTFCompleto(const fs::path &ruta) {
+  std::FILE *f = std::fopen(ruta.c_str(), "rb");
+  if (!f) return false;
+  char fin[2] = {};
+  const bool bien = std::fseek(f, -2, SEEK_END) == 0 && std::fread(fin, 1, 2, f) == 2;
+  std::fclose(f);
+  return bien && fin[0] == '}' && fin[1] == '\n';
+}
+
 fs::path RutaJuntoA(const fs::path &documento, const std::string &que, const char *extension) {
   return documento.parent_path() / (documento.stem().string() + " - " + que + extension);
 }
@@ -227,15 +304,15 @@ ResultadoDocumento ImprimeFichas(const CatalogoDocumento &catalogo, const std::v
                                  const DestinoImpresionCatalogo &destino) {
   ResultadoDocumento r;
   if (fichas.empty()) {
+    r.destino = destino.fichero.string();
     r.error = "no product to print";
+    r.causa = CAUSA_DOCUMENTO_SIN_PRODUCTOS;
     return r;
   }
   TrabajoImpresion trabajo;
   PreparaTrabajo(trabajo, destino);
-  if (!trabajo.IniciaDocumento(NombreFichasTecnicas(catalogo.ingles) + " - " + catalogo.nombre)) {
-    r.error = trabajo.ObtenUltimoError();
-    return r;
-  }
+  if (!trabajo.IniciaDocumento(NombreFichasTecnicas(catalogo.ingles) + " - " + catalogo.nombre))
+    return NoIniciado(trabajo, destino);
   const double ancho = destino.anchoPapel / 10.0, alto = destino.altoPapel / 10.0;
   bool dibujado = true;
   for (size_t i = 0; i < fichas.size() && dibujado; ++i) {
@@ -274,20 +351,12 @@ void FuenteParrafo(RTF &rtf, int puntos, bool negrita, int color) {
 }
 } // namespace
 
-ResultadoDocumento ExportaFichasRTF(const CatalogoDocumento &catalogo,
-                                    const std::vector<FichaDocumento> &fichas, const fs::path &fichero) {
-  ResultadoDocumento r;
-  r.destino = fichero.string();
-  if (fichas.empty()) {
-    r.error = "no product to write";
-    return r;
-  }
+namespace {
+bool EscribeFichasRTF(const CatalogoDocumento &catalogo, const std::vector<FichaDocumento> &fichas,
+                      const fs::path &fichero) {
   RTF rtf(fichero);
   rtf.AnnadeFuente("swiss", "Arial");
-  if (rtf.ObtenEstado() != RTF_OK || rtf.IniciaDocumento(1.0, "ANSI") != RTF_OK) {
-    r.error = "cannot write " + fichero.string();
-    return r;
-  }
+  if (rtf.ObtenEstado() != RTF_OK || rtf.IniciaDocumento(1.0, "ANSI") != RTF_OK) return false;
   // The writer's own colours: black, the grey of the notes and the silver of the rules.
   const int negro = rtf.ObtenIndiceColor(0, 0, 0);
   const int gris = rtf.ObtenIndiceColor(175, 175, 175);
@@ -339,12 +408,24 @@ ResultadoDocumento ExportaFichasRTF(const CatalogoDocumento &catalogo,
     FuenteParrafo(rtf, 2, false, negro);
     (void)rtf.EscribeParrafo("", 0, 0, 0, 0, "Izquierda");
   }
-  if (rtf.CierraGrupo() != RTF_OK || rtf.ObtenEstado() != RTF_OK) {
-    r.error = "cannot write " + fichero.string();
+  return rtf.CierraGrupo() == RTF_OK && rtf.ObtenEstado() == RTF_OK;
+}
+} // namespace
+
+ResultadoDocumento ExportaFichasRTF(const CatalogoDocumento &catalogo,
+                                    const std::vector<FichaDocumento> &fichas, const fs::path &fichero,
+                                    bool reemplaza) {
+  if (fichas.empty()) {
+    ResultadoDocumento r;
+    r.destino = fichero.string();
+    r.error = "no product to write";
+    r.causa = CAUSA_DOCUMENTO_SIN_PRODUCTOS;
     return r;
   }
-  r.hecho = true;
-  return r;
+  return EscribeDocumentoEntero(fichero, reemplaza, [&](const fs::path &ruta) {
+    // Whole once the writer is closed: its last bytes written.
+    return EscribeFichasRTF(catalogo, fichas, ruta) && RTFCompleto(ruta);
+  });
 }
 
 ResultadoDocumento ImprimePresupuesto(const CatalogoDocumento &catalogo,
@@ -356,10 +437,7 @@ ResultadoDocumento ImprimePresupuesto(const CatalogoDocumento &catalogo,
   TrabajoImpresion trabajo;
   PreparaTrabajo(trabajo, destino);
   const std::string titulo = NombrePresupuesto(catalogo.ingles);
-  if (!trabajo.IniciaDocumento(titulo + " - " + proyecto)) {
-    r.error = trabajo.ObtenUltimoError();
-    return r;
-  }
+  if (!trabajo.IniciaDocumento(titulo + " - " + proyecto)) return NoIniciado(trabajo, destino);
   const bool ingles = catalogo.ingles;
   const double ancho = destino.anchoPapel / 10.0, alto = destino.altoPapel / 10.0;
   const double izquierda = 18, derecha = ancho - 18;

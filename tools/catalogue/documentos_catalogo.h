@@ -10,6 +10,12 @@
 // after it ("informe.pdf" gives "informe - Fichas Técnicas.pdf"), so that the annex is found next
 // to the report. The RTF sheets go beside the RTF report the program names in its user INI (QORVE,
 // INFORMERTF): "informe.rtf" gives "informe - Fichas Técnicas.rtf".
+//
+// Every document file is written whole or not at all (FicheroEntero): a failure or a kill leaves
+// the previous file as it was and no temporary behind. A file already at a document's name is
+// replaced only when the user has just confirmed replacing the report the document is named
+// after (the program's INFORMESUSTITUIDO), and never when it is read-only; otherwise the document
+// takes a free name beside it ("informe - Fichas Técnicas (2).pdf").
 #pragma once
 
 #include "presupuesto_catalogo.h"
@@ -17,6 +23,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,6 +44,7 @@ struct FichaDocumento {
 struct DestinoImpresionCatalogo {
   std::string impresora;         // the spooler's queue; empty: its default printer
   std::filesystem::path fichero; // a PDF file instead, when not empty
+  bool reemplaza = false;         // the file at its name is replaced (else a free name is taken)
   int32_t anchoPapel = 2100;     // 0.1 mm, portrait
   int32_t altoPapel = 2970;
 };
@@ -44,6 +52,8 @@ struct DestinoImpresionCatalogo {
 DestinoImpresionCatalogo LeeDestinoImpresionPrograma();
 // The RTF report the program wrote last (its user INI); empty when it names none.
 std::filesystem::path LeeInformeRTFPrograma();
+// Whether the user has just confirmed replacing that report (the program's user INI).
+bool InformeSustituidoPrograma(const std::filesystem::path &informe);
 
 // A file beside `documento`, named after it: "<its name without extension> - <que><extension>".
 std::filesystem::path RutaJuntoA(const std::filesystem::path &documento, const std::string &que,
@@ -53,21 +63,32 @@ std::filesystem::path RutaJuntoA(const std::filesystem::path &documento, const s
 std::string NombreFichasTecnicas(bool ingles);
 std::string NombrePresupuesto(bool ingles);
 
-// What became of a document: done, and where it went (the file, or the printer's name).
+// What became of a document: done, and where it went (the file, or the printer's name); when not
+// done, why (a system error number or a CausaDocumentoCatalogo, and a text for the window).
 struct ResultadoDocumento {
   bool hecho = false;
   std::string destino;
   std::string error;
+  int64_t causa = 0;
 };
 
 // One page per sheet, in the given order, to the destination (its file as given). Nothing is
 // printed for an empty list.
 ResultadoDocumento ImprimeFichas(const CatalogoDocumento &catalogo, const std::vector<FichaDocumento> &fichas,
                                  const DestinoImpresionCatalogo &destino);
-// One RTF document of the sheets, one page each, with their pictures.
+// One RTF document of the sheets, one page each, with their pictures; `reemplaza` as the printed
+// destination's.
 ResultadoDocumento ExportaFichasRTF(const CatalogoDocumento &catalogo,
                                     const std::vector<FichaDocumento> &fichas,
-                                    const std::filesystem::path &fichero);
+                                    const std::filesystem::path &fichero, bool reemplaza);
+
+// Writes a document whole or not at all through `escribe`, which writes into the path it is given
+// and says whether it wrote everything: the result names the file it took, or why it failed.
+ResultadoDocumento EscribeDocumentoEntero(const std::filesystem::path &fichero, bool reemplaza,
+                                          const std::function<bool(const std::filesystem::path &)> &escribe);
+// True when the file at `ruta` ends as a whole RTF document does (its last group closed), so that
+// bytes lost when the writer closed it are seen.
+bool RTFCompleto(const std::filesystem::path &ruta);
 
 // The budget's pages: the project's name, its lines with units, unit price and amount (each
 // with its description, `descripciones` in the lines' order, when given), the generic sign labels

@@ -107,14 +107,15 @@ std::optional<std::vector<ProductoUtilizado>> LeeProductosUtilizados(const fs::p
     bd.Abre();
     ConsultaBaseDatos c(bd);
     c.PonSQL(
-        "SELECT Referencia, Codigos, Utilizados, Precio, TipoDpOrbel, FichNarel, Lumenemerg FROM PRODUCTOS "
-        "WHERE Utilizados > 0 ORDER BY Referencia");
+        "SELECT Referencia, Codigos, CAST(Utilizados AS TEXT), Precio, TipoDpOrbel, FichNarel, Lumenemerg, "
+        "CAST(Precio AS TEXT) FROM PRODUCTOS WHERE Utilizados > 0 ORDER BY Referencia");
     c.Abre();
     for (; !c.EsFin(); c.Siguiente()) {
       ProductoUtilizado p;
       p.referencia = c.CampoEn(0).ComoTexto();
       p.codigo = c.CampoEn(1).EsNulo() ? "" : c.CampoEn(1).ComoTexto();
-      p.unidades = std::llround(c.CampoEn(2).ComoDouble());
+      p.unidades = c.CampoEn(2).ComoTexto();
+      p.precioExacto = c.CampoEn(7).EsNulo() ? "0" : c.CampoEn(7).ComoTexto();
       p.precio = c.CampoEn(3).EsNulo() ? 0 : c.CampoEn(3).ComoImporte();
       p.tipo = c.CampoEn(4).EsNulo() ? 0 : c.CampoEn(4).ComoEntero();
       p.fotometria = c.CampoEn(5).EsNulo() ? "" : c.CampoEn(5).ComoTexto();

@@ -30,7 +30,9 @@ EscribeProductosIntercambio(const std::filesystem::path &base, const std::string
 // the budget and the data sheets.
 struct ProductoUtilizado {
   std::string referencia, codigo;
-  int64_t unidades = 0; // a project's runs may add up beyond 32 bits
+  // The units and the price as the database stores them, digit for digit (the columns are single
+  // precision, which would round 16,777,217 units to 16,777,216): the budget counts them exactly.
+  std::string unidades, precioExacto;
   double precio = 0;
   int tipo = 0;
   std::string fotometria;

@@ -18,6 +18,9 @@
 // install more than one catalogue or an older program, ORBEL_CATALOGO_PRECIOS ("SI" or "NO",
 // default "SI") and ORBEL_CATALOGO_DECIMALES (default "2") a catalogue with other prices.
 // ORBEL_CATALOGO_DIARIO names a file where every request received is noted, one line each.
+// ORBEL_CATALOGO_GUARDAR answers the save dialog of a budget exported on its own with that file
+// (the dialog is not shown; what it would have proposed is noted in the log as "Guardar|<path>");
+// a budget refused or not written is noted there as "Aviso|<the message shown>".
 // ORBEL_CATALOGO_PRODUCTOS names a products file (the layout of
 // DATOS/CATALOGO/productos-muestra.tsv) that replaces the sample products; it is read again for
 // every request, so that the catalogue's data can change while it runs, as a catalogue updated by
@@ -28,7 +31,10 @@
 // products and runs tied to the row stay tied; a new row is added only for a new product. The RTF
 // budget asked for the project's RTF report is written as PRESUPUESTO.RTF into the work folder and
 // answered "Orbel_PresupuestoRTF_OK", or "Orbel_PresupuestoRTF_ERROR" when it cannot be written.
-// Every budget (PRESUPUESTO.BC3 in FIEBDC, PRESUPUESTO.TXT in plain text, PRESUPUESTO.RTF) lists
+// A budget exported on its own goes where the user says in the save dialog, which proposes the
+// project's folder. Every document asked for is answered 1 when it is whole and in its place;
+// otherwise "Orbel_DocumentoNoCreado" first names the file and the reason, and the answer is 0.
+// Every budget (FIEBDC, plain text, RTF) lists
 // the products the exchange database counts as used (Utilizados) with their units, unit price and
 // amount, the generic sign labels of the request and the total, the same figures in each.
 #include "core/carpetas_configuracion.h"
@@ -46,23 +52,31 @@
 #include "platform/conexion_base_datos.h"
 #include "platform/consulta_base_datos.h"
 #include "platform/error_base_datos.h"
+#include "platform/caja_mensaje.h"
+#include "platform/disco_duradero.h"
 #include "platform/mayusculas.h"
 #include "documentos_catalogo.h"
 #include "platform/procesos.h"
+#include "platform/traduccion_qt.h"
 #include "intercambio_catalogo.h"
 #include "presupuesto_catalogo.h"
 #include "productos_muestra.h"
 #include "ventana_catalogo.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <QDir>
 #include <QStandardPaths>
 
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -225,10 +239,14 @@ private:
       Responde(porCodigo ? MC_REFERENCIA_NO_ACTUALIZADA_CODIGO : MC_REFERENCIA_NO_ACTUALIZADA, m.texto);
   }
 
+  // The program's language as it is now: each document is made in the language the program has
+  // when it asks, whatever it had when this catalogue started.
+  static bool IdiomaInglesPrograma() { return IgualSinMayusculas(LeeIniOrbel("IDIOMA"), "EN"); }
+
   CatalogoDocumento Documento() const {
     std::string descripcion = ObtenIniUsuario()->LeeValor(Seccion(nombre_).c_str(), "DESCRIPCION", 1024);
     if (descripcion.empty()) descripcion = "Catálogo de muestra " + nombre_;
-    return {nombre_, descripcion, ventana_.Ingles()};
+    return {nombre_, descripcion, IdiomaInglesPrograma()};
   }
 
   FichaDocumento Ficha(const ProductoMuestra &p) const {
@@ -266,80 +284,115 @@ private:
   }
 
   // What became of a document the program asked for, in the window's status line (and, when it
-  // failed, on the standard error).
-  void Informa(const ResultadoDocumento &r, const char *es, const char *en) {
+  // failed, on the standard error), and the answer to the program's request: made whole and in
+  // place, or not, after telling the program which file and why (MC_DOCUMENTO_NO_CREADO).
+  int64_t Informa(const ResultadoDocumento &r, const char *es, const char *en) {
     const bool ingles = ventana_.Ingles();
     if (r.hecho) {
       ventana_.MuestraEstado(QString::fromUtf8(ingles ? en : es) + ": " + QString::fromStdString(r.destino),
                              false);
-      return;
+      return DOCUMENTO_CATALOGO_HECHO;
     }
+    RespondeNoCreado(r);
     std::fprintf(stderr, "orbel-catalogo: %s: %s\n", en, r.error.c_str());
     ventana_.MuestraEstado(QString::fromUtf8(ingles ? "Not made" : "No se ha hecho") + " (" +
                                QString::fromUtf8(ingles ? en : es) + "): " + QString::fromStdString(r.error),
                            true);
+    return 0;
+  }
+
+  // The file of a document not made and why, to the program's hidden window: the file's path when
+  // it fits a message's text, else its name, shortened in its middle when even that does not fit
+  // (its start and its end, which tells which document it is, cut at characters' starts).
+  void RespondeNoCreado(const ResultadoDocumento &r) {
+    std::optional<VentanaBus> v = BuscaVentanaBus("VentanaQorve", "VentanaMensajes");
+    if (!v) return;
+    std::string texto = r.destino;
+    if (texto.size() > MAXIMO_TEXTO_BUS) texto = fs::path(r.destino).filename().string();
+    if (texto.size() > MAXIMO_TEXTO_BUS) {
+      const auto Inicio = [&texto](size_t i) {
+        while (i > 0 && i < texto.size() && (static_cast<unsigned char>(texto[i]) & 0xC0) == 0x80) --i;
+        return i;
+      };
+      const std::string puntos = "…";
+      const size_t fin = Inicio(texto.size() - 64);
+      const size_t principio = Inicio(MAXIMO_TEXTO_BUS - puntos.size() - (texto.size() - fin));
+      texto = texto.substr(0, principio) + puntos + texto.substr(fin);
+    }
+    EnviaMensajeBusTiempo(*v, MensajesCatalogo[MC_DOCUMENTO_NO_CREADO], 0, r.causa,
+                          texto.empty() ? std::nullopt : std::optional<std::string>(texto), PlazoEspera(10000));
   }
 
   // Data sheets printed: the one asked for by reference or code, or (with no argument) those of
   // every product the project uses, for the printed report's annex. They go where the program's
   // last print went; the annex, when that was a PDF file, into a file of its own beside it.
-  void ImprimeFichas(const MensajeBus &m, bool porCodigo) {
+  int64_t ImprimeFichas(const MensajeBus &m, bool porCodigo) {
     LeeProductos();
     DestinoImpresionCatalogo destino = LeeDestinoImpresionPrograma();
     std::vector<FichaDocumento> fichas;
     if (!m.texto) {
-      if (m.wParam != 0) return; // an argument that did not arrive
+      if (m.wParam != 0) return 0; // an argument that did not arrive
       fichas = FichasUtilizadas();
-      if (!destino.fichero.empty())
-        destino.fichero = RutaJuntoA(destino.fichero, NombreFichasTecnicas(ventana_.Ingles()), ".pdf");
+      if (!destino.fichero.empty()) {
+        destino.reemplaza = InformeSustituidoPrograma(destino.fichero);
+        destino.fichero = RutaJuntoA(destino.fichero, NombreFichasTecnicas(IdiomaInglesPrograma()), ".pdf");
+      }
     } else if (const ProductoMuestra *p = BuscaProductoMuestra(productos_, *m.texto, porCodigo)) {
       fichas.push_back(Ficha(*p));
     }
-    Informa(::ImprimeFichas(Documento(), fichas, destino), "Fichas técnicas impresas", "Data sheets printed");
+    return Informa(::ImprimeFichas(Documento(), fichas, destino), "Fichas técnicas impresas",
+                   "Data sheets printed");
   }
 
   // The data sheets of every product the project uses as one RTF document beside the program's
   // RTF report and named after it (in the user's documents folder when it names none).
-  void ExportaFichasRTF() {
+  int64_t ExportaFichasRTF() {
     LeeProductos();
-    const std::string nombre = NombreFichasTecnicas(ventana_.Ingles());
+    const std::string nombre = NombreFichasTecnicas(IdiomaInglesPrograma());
     const fs::path informe = LeeInformeRTFPrograma();
     std::error_code ec;
     fs::path fichero;
+    bool reemplaza = false;
     if (!informe.empty() && fs::is_directory(informe.parent_path(), ec)) {
       fichero = RutaJuntoA(informe, nombre, ".rtf");
+      reemplaza = InformeSustituidoPrograma(informe);
     } else {
       QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
       if (documentos.isEmpty()) documentos = QDir::homePath();
       fichero = fs::path(documentos.toStdString()) / (nombre + ".rtf");
     }
-    Informa(::ExportaFichasRTF(Documento(), FichasUtilizadas(), fichero), "Fichas técnicas en RTF",
-            "Data sheets in RTF");
+    return Informa(::ExportaFichasRTF(Documento(), FichasUtilizadas(), fichero, reemplaza),
+                   "Fichas técnicas en RTF", "Data sheets in RTF");
   }
 
   // The printed report's broken-down budget: NP, PL, NR and PR in this order, PR to the end. Its
   // pages are numbered on from NP and go where the report went (beside its PDF file, as the
   // data sheets).
-  void ImprimePresupuesto(const std::string &texto) {
+  int64_t ImprimePresupuesto(const std::string &texto) {
     LeeProductos();
     const PeticionPresupuesto peticion = LeePeticionPresupuesto(texto);
-    const std::optional<PresupuestoCatalogo> presupuesto = CalculaPresupuesto(BaseIntercambio(), peticion);
+    DestinoImpresionCatalogo destino = LeeDestinoImpresionPrograma();
+    if (!destino.fichero.empty()) {
+      destino.reemplaza = InformeSustituidoPrograma(destino.fichero);
+      destino.fichero = RutaJuntoA(destino.fichero, NombrePresupuesto(IdiomaInglesPrograma()), ".pdf");
+    }
+    FalloPresupuesto fallo = FalloPresupuesto::NINGUNO;
+    const std::optional<PresupuestoCatalogo> presupuesto = CalculaPresupuesto(BaseIntercambio(), peticion, &fallo);
     if (!presupuesto) {
       ResultadoDocumento r;
-      r.error = "cannot count the budget from " + BaseIntercambio().string();
-      Informa(r, "Presupuesto impreso", "Budget printed");
-      return;
+      r.destino = destino.fichero.string();
+      r.causa = fallo == FalloPresupuesto::INCONTABLE ? int64_t{CAUSA_DOCUMENTO_IMPORTES} : int64_t{EIO};
+      r.error = fallo == FalloPresupuesto::INCONTABLE ? "a quantity, price or amount beyond what the budget counts"
+                                                      : "cannot count the budget from " + BaseIntercambio().string();
+      return Informa(r, "Presupuesto impreso", "Budget printed");
     }
     std::vector<std::string> descripciones;
     for (const PartidaPresupuesto &l : presupuesto->partidas) {
       const ProductoMuestra *p = ProductoDe(l.codigo, l.referencia);
       descripciones.push_back(p ? p->descripcion : std::string());
     }
-    DestinoImpresionCatalogo destino = LeeDestinoImpresionPrograma();
-    if (!destino.fichero.empty())
-      destino.fichero = RutaJuntoA(destino.fichero, NombrePresupuesto(ventana_.Ingles()), ".pdf");
-    Informa(::ImprimePresupuesto(Documento(), *presupuesto, descripciones, peticion.primeraPagina, destino),
-            "Presupuesto impreso", "Budget printed");
+    return Informa(::ImprimePresupuesto(Documento(), *presupuesto, descripciones, peticion.primeraPagina, destino),
+                   "Presupuesto impreso", "Budget printed");
   }
 
   // A data sheet asked for by the program: the product current in the window, which comes to the
@@ -356,34 +409,94 @@ private:
     ventana_.activateWindow();
   }
 
-  // The budget asked for, written into the work folder in the request's format. The RTF budget
-  // for the program's report is answered; its headings follow the program's language.
-  void ExportaPresupuesto(const std::string &texto) {
-    const PeticionPresupuesto peticion = LeePeticionPresupuesto(texto);
-    const char *nombre = peticion.formato == 2   ? kFicheroPresupuestoRTF
-                         : peticion.formato == 1 ? kFicheroPresupuestoTexto
-                                                 : kFicheroPresupuestoFIEBDC;
-    std::error_code ec;
-    fs::create_directories(CarpetaTrabajo(), ec);
-    const fs::path fichero = CarpetaTrabajo() / nombre;
-    // A budget that cannot be counted (the exchange database unreadable) is not written: no stale
-    // one stays behind to be taken for it.
-    const std::optional<PresupuestoCatalogo> presupuesto = CalculaPresupuesto(BaseIntercambio(), peticion);
-    bool ok = false;
-    if (!presupuesto) {
-      fs::remove(fichero, ec);
-    } else if (peticion.formato == 2) {
-      ok = EscribePresupuestoRTF(fichero, *presupuesto, SimboloMoneda(nombre_.substr(0, 3)),
-                                 IgualSinMayusculas(LeeIniOrbel("IDIOMA"), "EN"));
-    } else {
-      std::ofstream f(fichero, std::ios::binary | std::ios::trunc);
-      f << (peticion.formato == 1 ? PresupuestoTexto(*presupuesto)
-                                  : PresupuestoFIEBDC(*presupuesto, nombre_));
-      f.close();
-      ok = static_cast<bool>(f);
-    }
-    if (peticion.paraInforme) Responde(ok ? MC_PRESUPUESTO_RTF_OK : MC_PRESUPUESTO_RTF_ERROR, std::nullopt);
+  // A budget that cannot be counted exactly, or a file that could not be written, said in front of
+  // the user (the budget exported on its own is the user's own request to this program), once the
+  // request is answered: the program does not wait on the box. The log notes it too.
+  void AvisaPresupuesto(const std::string &texto) {
+    Anota("Aviso|" + texto);
+    const std::string titulo = IdiomaInglesPrograma() ? "Budget" : "Presupuesto";
+    QTimer::singleShot(0, &ventana_, [texto, titulo] {
+      (void)MuestraCajaMensaje(nullptr, texto, titulo, MB_OK | MB_ICONEXCLAMATION | MB_TOPMOST);
+    });
   }
+
+  // The budget asked for in the request's format. For the program's RTF report it is written into
+  // the work folder as PRESUPUESTO.RTF and answered; exported on its own it goes where the user
+  // says in the save dialog, the project's folder proposed. Its headings follow the program's
+  // language. A budget that cannot be counted exactly is refused, never written wrong.
+  int64_t ExportaPresupuesto(const std::string &texto) {
+    const PeticionPresupuesto peticion = LeePeticionPresupuesto(texto);
+    const bool ingles = IdiomaInglesPrograma();
+    fs::path fichero;
+    if (peticion.paraInforme) {
+      std::error_code ec;
+      fs::create_directories(CarpetaTrabajo(), ec);
+      fichero = CarpetaTrabajo() / kFicheroPresupuestoRTF;
+      // No stale one stays behind to be taken for this one.
+      if (fs::is_regular_file(fichero, ec)) fs::remove(fichero, ec);
+    }
+    FalloPresupuesto fallo = FalloPresupuesto::NINGUNO;
+    const std::optional<PresupuestoCatalogo> presupuesto = CalculaPresupuesto(BaseIntercambio(), peticion, &fallo);
+    if (!presupuesto && !peticion.paraInforme) {
+      AvisaPresupuesto(fallo == FalloPresupuesto::INCONTABLE
+                           ? (ingles ? "The budget cannot be counted: a quantity, a price or an amount is "
+                                       "beyond what it can count exactly. Nothing was written."
+                                     : "El presupuesto no se puede contar: unas unidades, un precio o un "
+                                       "importe pasan de lo que puede contar con exactitud. No se ha "
+                                       "escrito nada.")
+                           : (ingles ? "The project's products cannot be read: " : "No se pueden leer los productos del proyecto: ") +
+                                 BaseIntercambio().string());
+      return 0;
+    }
+    if (!peticion.paraInforme) {
+      const fs::path propuesta =
+          PropuestaFicheroPresupuesto(peticion.formato, peticion.proyecto, CarpetaProyectoPrograma(), ingles);
+      // A test that runs this program as a process of its own answers the dialog through the
+      // environment, and reads what it proposed in the log.
+      const std::string respuesta = Variable("ORBEL_CATALOGO_GUARDAR", "");
+      if (!respuesta.empty()) {
+        Anota("Guardar|" + propuesta.string());
+        fichero = respuesta;
+      } else {
+        // Qt's own labels of the dialog in the program's language too.
+        const std::string idioma = LeeIniOrbel("IDIOMA");
+        (void)PonIdiomaDialogosQt(idioma.empty() ? "ES" : idioma);
+        fichero = EligeFicheroPresupuesto(peticion.formato, propuesta, ingles);
+      }
+      if (fichero.empty()) return 0; // the user cancelled
+    }
+    ResultadoDocumento r;
+    if (presupuesto) {
+      const std::string moneda = SimboloMoneda(nombre_.substr(0, 3));
+      // PRESUPUESTO.RTF is the program's to replace; a file the user chose was confirmed in the
+      // dialog.
+      r = EscribeDocumentoEntero(fichero, true, [&](const fs::path &ruta) {
+        if (peticion.formato == 2) return EscribePresupuestoRTF(ruta, *presupuesto, moneda, ingles) && RTFCompleto(ruta);
+        const std::string contenido = peticion.formato == 1 ? PresupuestoTexto(*presupuesto)
+                                                            : PresupuestoFIEBDC(*presupuesto, nombre_);
+        const int fd = ::open(ruta.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        const bool escrito = fd >= 0 && EscribeEnDisco(fd, contenido.data(), contenido.size());
+        const int numero = errno;
+        if (fd >= 0) ::close(fd);
+        errno = numero;
+        return escrito;
+      });
+    }
+    if (peticion.paraInforme) {
+      Responde(r.hecho ? MC_PRESUPUESTO_RTF_OK : MC_PRESUPUESTO_RTF_ERROR, std::nullopt);
+    } else if (!r.hecho) {
+      AvisaPresupuesto((ingles ? "The budget was not written:\n\n\"" : "No se ha escrito el presupuesto:\n\n\"") +
+                       r.destino + "\"\n\n" + r.error);
+    } else {
+      ventana_.MuestraEstado(QString::fromUtf8(ingles ? "Budget exported: " : "Presupuesto exportado: ") +
+                                 QString::fromStdString(r.destino),
+                             false);
+    }
+    return r.hecho ? DOCUMENTO_CATALOGO_HECHO : 0;
+  }
+
+  // The open project's folder as the program names it when it asks for a budget (its user INI).
+  static fs::path CarpetaProyectoPrograma() { return LeeIniOrbel(kClaveCarpetaProyectoCatalogo); }
 
   int64_t Atiende(uint32_t numero, const MensajeBus &m) {
     switch (m.tipo) {
@@ -398,15 +511,12 @@ private:
     case MC_ACTUALIZA_REFERENCIA_CODIGO: ActualizaReferencia(m, true); break;
     case MC_VER_FICHA_CATALOGO: Selecciona(m.texto, false); break;
     case MC_VER_FICHA_CODIGO: Selecciona(m.texto, true); break;
-    case MC_IMPRIME_FICHA_CATALOGO: ImprimeFichas(m, false); break;
-    case MC_IMPRIME_FICHA_CODIGO: ImprimeFichas(m, true); break;
-    case MC_EXPORTA_FICHA_RTF: ExportaFichasRTF(); break;
-    case MC_IMPRIME_PRESUPUESTO:
-      if (m.texto) ImprimePresupuesto(*m.texto);
-      break;
-    case MC_EXPORTA_PRESUPUESTO:
-      if (m.texto) ExportaPresupuesto(*m.texto);
-      break;
+    // The documents: answered whether they are whole and in their place.
+    case MC_IMPRIME_FICHA_CATALOGO: return ImprimeFichas(m, false);
+    case MC_IMPRIME_FICHA_CODIGO: return ImprimeFichas(m, true);
+    case MC_EXPORTA_FICHA_RTF: return ExportaFichasRTF();
+    case MC_IMPRIME_PRESUPUESTO: return m.texto ? ImprimePresupuesto(*m.texto) : 0;
+    case MC_EXPORTA_PRESUPUESTO: return m.texto ? ExportaPresupuesto(*m.texto) : 0;
     case MC_ABRE_VENTANA_QORVE: Activa(); break;
     case MC_RELEE_CATALOGO: break;
     case MC_CIERRA_CATALOGO:

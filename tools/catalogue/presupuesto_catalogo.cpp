@@ -2,9 +2,15 @@
 
 #include "intercambio_catalogo.h"
 
+#include "platform/codificacion.h"
+#include "platform/dialogos_fichero.h"
 #include "rtf/rtf.h"
 #include "rtf/texto_rtf.h"
 
+#include <QDir>
+#include <QStandardPaths>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -20,9 +26,6 @@ std::string CampoPeticion(const std::string &texto, const char *campo, const cha
   return texto.substr(desde, hasta == std::string::npos ? std::string::npos : hasta - desde);
 }
 
-// A price as whole cents: the prices are stored and sent with two decimals at most.
-int64_t Centimos(double importe) { return std::isfinite(importe) ? std::llround(importe * 100.0) : 0; }
-
 // A text for a FIEBDC field: the record and field separators become blanks.
 std::string TextoFIEBDC(std::string texto) {
   for (char &c : texto)
@@ -30,42 +33,140 @@ std::string TextoFIEBDC(std::string texto) {
   return texto;
 }
 
-// The products the project uses, by reference, with their prices in cents; nothing when the
-// database cannot be read.
-std::optional<std::vector<PartidaPresupuesto>> LeePartidas(const std::filesystem::path &base) {
+// A FIEBDC concept code for a reference: the separators, the chapter and root mark '#' and the
+// percentage mark '%' would change what a reader takes the code for, so they become '_'; a code
+// taken already (by another reference, or the labels' own) gets "_2", "_3" … Empty gives "_".
+std::string CodigoFIEBDC(const std::string &referencia, std::vector<std::string> &usados) {
+  std::string base = referencia.empty() ? std::string("_") : referencia;
+  for (char &c : base)
+    if (c == '|' || c == '\\' || c == '~' || c == '#' || c == '%') c = '_';
+  std::string codigo = base;
+  for (int n = 2; std::find(usados.begin(), usados.end(), codigo) != usados.end(); ++n)
+    codigo = base + "_" + std::to_string(n);
+  usados.push_back(codigo);
+  return codigo;
+}
+
+// The products the project uses, by reference, their units and prices read exactly; nothing when
+// the database cannot be read (BASE) or a value cannot be counted (INCONTABLE).
+std::optional<std::vector<PartidaPresupuesto>> LeePartidas(const std::filesystem::path &base,
+                                                           FalloPresupuesto &fallo) {
   const std::optional<std::vector<ProductoUtilizado>> usados = LeeProductosUtilizados(base);
-  if (!usados) return std::nullopt;
+  if (!usados) {
+    fallo = FalloPresupuesto::BASE;
+    return std::nullopt;
+  }
   std::vector<PartidaPresupuesto> partidas;
   partidas.reserve(usados->size());
   for (const ProductoUtilizado &u : *usados) {
     PartidaPresupuesto p;
     p.referencia = u.referencia;
     p.codigo = u.codigo;
-    p.unidades = u.unidades;
-    p.precio = Centimos(u.precio);
+    bool entero = true;
+    const std::optional<int64_t> unidades = LeeDecimalExacto(u.unidades, 0, &entero);
+    const std::optional<int64_t> precio = LeeDecimalExacto(u.precioExacto, 2);
+    // Units are whole: a count with a fraction was not counted by the program.
+    if (!unidades || !entero || !precio) {
+      fallo = FalloPresupuesto::INCONTABLE;
+      return std::nullopt;
+    }
+    p.unidades = *unidades;
+    p.precio = *precio;
     partidas.push_back(std::move(p));
   }
   return partidas;
 }
 
+// The generic sign labels' code in the FIEBDC breakdown.
+constexpr const char *kCodigoRotulosFIEBDC = "ROTULOS_GENERICOS";
+
 } // namespace
+
+std::optional<int64_t> LeeDecimalExacto(const std::string &texto, int decimales, bool *exacto) {
+  // Sign, digits with an optional point, an optional exponent: the digits and where the point
+  // falls, then the value scaled, in whole numbers only.
+  size_t i = 0;
+  const size_t n = texto.size();
+  while (i < n && texto[i] == ' ') ++i;
+  bool negativo = false;
+  if (i < n && (texto[i] == '-' || texto[i] == '+')) negativo = texto[i++] == '-';
+  std::string cifras;
+  int exponente = 0; // value = cifras × 10^exponente
+  bool punto = false, alguna = false;
+  for (; i < n; ++i) {
+    const char c = texto[i];
+    if (c >= '0' && c <= '9') {
+      alguna = true;
+      if (!cifras.empty() || c != '0') cifras += c;
+      if (punto) --exponente;
+    } else if (c == '.' && !punto) {
+      punto = true;
+    } else {
+      break;
+    }
+  }
+  if (!alguna) return std::nullopt;
+  if (i < n && (texto[i] == 'e' || texto[i] == 'E')) {
+    ++i;
+    bool expNegativo = false;
+    if (i < n && (texto[i] == '-' || texto[i] == '+')) expNegativo = texto[i++] == '-';
+    if (i >= n || texto[i] < '0' || texto[i] > '9') return std::nullopt;
+    int e = 0;
+    for (; i < n && texto[i] >= '0' && texto[i] <= '9'; ++i)
+      if ((e = e * 10 + (texto[i] - '0')) > 10000) return std::nullopt;
+    exponente += expNegativo ? -e : e;
+  }
+  while (i < n && texto[i] == ' ') ++i;
+  if (i != n) return std::nullopt;
+  exponente += decimales;
+  // Digits beyond the unit: the first one rounds (half away from zero), the rest go.
+  bool redondea = false;
+  if (exacto) *exacto = true;
+  size_t usadas = cifras.size();
+  if (exponente < 0) {
+    const size_t quitar = static_cast<size_t>(-exponente);
+    usadas = quitar < cifras.size() ? cifras.size() - quitar : 0;
+    if (quitar <= cifras.size()) redondea = cifras[usadas] >= '5';
+    if (exacto) *exacto = cifras.find_first_not_of('0', usadas) == std::string::npos;
+    exponente = 0;
+  }
+  int64_t valor = 0;
+  for (size_t k = 0; k < usadas; ++k)
+    if (__builtin_mul_overflow(valor, 10, &valor) || __builtin_add_overflow(valor, cifras[k] - '0', &valor))
+      return std::nullopt;
+  for (int k = 0; k < exponente && valor != 0; ++k)
+    if (__builtin_mul_overflow(valor, 10, &valor)) return std::nullopt;
+  if (redondea && __builtin_add_overflow(valor, 1, &valor)) return std::nullopt;
+  return negativo ? -valor : valor;
+}
 
 PeticionPresupuesto LeePeticionPresupuesto(const std::string &texto) {
   PeticionPresupuesto p;
   p.paraInforme = texto.rfind("PP=0", 0) == 0;
   const std::string fe = CampoPeticion(texto, "FE=", "PL=");
   p.formato = fe.empty() ? -1 : fe[0] - '0';
-  p.precioRotulo = Centimos(std::strtod(CampoPeticion(texto, "PL=", "NR=").c_str(), nullptr));
-  p.rotulos = std::strtoll(CampoPeticion(texto, "NR=", "PR=").c_str(), nullptr, 10);
+  const std::optional<int64_t> precio = LeeDecimalExacto(CampoPeticion(texto, "PL=", "NR="), 2);
+  const std::optional<int64_t> rotulos = LeeDecimalExacto(CampoPeticion(texto, "NR=", "PR="), 0);
+  p.contable = precio && rotulos && *rotulos >= 0;
+  p.precioRotulo = precio.value_or(0);
+  p.rotulos = rotulos.value_or(0);
   p.proyecto = CampoPeticion(texto, "PR=", nullptr);
   p.primeraPagina = static_cast<int>(std::strtol(CampoPeticion(texto, "NP=", "PL=").c_str(), nullptr, 10));
   return p;
 }
 
 std::optional<PresupuestoCatalogo> CalculaPresupuesto(const std::filesystem::path &base,
-                                                      const PeticionPresupuesto &peticion) {
-  std::optional<std::vector<PartidaPresupuesto>> partidas = LeePartidas(base);
+                                                      const PeticionPresupuesto &peticion,
+                                                      FalloPresupuesto *fallo) {
+  FalloPresupuesto propio = FalloPresupuesto::NINGUNO;
+  FalloPresupuesto &f = fallo ? *fallo : propio;
+  f = FalloPresupuesto::NINGUNO;
+  std::optional<std::vector<PartidaPresupuesto>> partidas = LeePartidas(base, f);
   if (!partidas) return std::nullopt;
+  if (!peticion.contable) {
+    f = FalloPresupuesto::INCONTABLE;
+    return std::nullopt;
+  }
   PresupuestoCatalogo p;
   p.proyecto = peticion.proyecto;
   p.partidas = std::move(*partidas);
@@ -77,7 +178,10 @@ std::optional<PresupuestoCatalogo> CalculaPresupuesto(const std::filesystem::pat
     desborda |= __builtin_mul_overflow(l.unidades, l.precio, &l.importe);
     desborda |= __builtin_add_overflow(p.total, l.importe, &p.total);
   }
-  if (desborda) return std::nullopt;
+  if (desborda) {
+    f = FalloPresupuesto::INCONTABLE;
+    return std::nullopt;
+  }
   return p;
 }
 
@@ -93,16 +197,25 @@ std::string TextoCentimos(int64_t centimos) {
 
 std::string PresupuestoFIEBDC(const PresupuestoCatalogo &p, const std::string &catalogo) {
   // FIEBDC-3: the budget's root concept decomposed into the products, each with its units.
-  std::string f = "~V|" + catalogo + "|FIEBDC-3/2016|orbel-catalogo||ANSI||\r\n";
+  std::string f = "~V|" + TextoFIEBDC(catalogo) + "|FIEBDC-3/2016|orbel-catalogo||ANSI||\r\n";
   f += "~C|PRESUPUESTO##||" + TextoFIEBDC(p.proyecto) + '|' + TextoCentimos(p.total) + "||0|\r\n";
-  for (const PartidaPresupuesto &l : p.partidas)
-    f += "~C|" + TextoFIEBDC(l.referencia) + "|u|" + TextoFIEBDC(l.referencia) + '|' +
-         TextoCentimos(l.precio) + "||0|\r\n";
-  f += "~D|PRESUPUESTO##|";
-  for (const PartidaPresupuesto &l : p.partidas)
-    f += TextoFIEBDC(l.referencia) + "\\1\\" + std::to_string(l.unidades) + '\\';
-  f += "|\r\n";
-  return f;
+  std::vector<std::string> usados{kCodigoRotulosFIEBDC};
+  std::string desglose;
+  for (const PartidaPresupuesto &l : p.partidas) {
+    const std::string codigo = CodigoFIEBDC(l.referencia, usados);
+    f += "~C|" + codigo + "|u|" + TextoFIEBDC(l.referencia) + '|' + TextoCentimos(l.precio) + "||0|\r\n";
+    desglose += codigo + "\\1\\" + std::to_string(l.unidades) + '\\';
+  }
+  // The generic sign labels are part of the root's price: a reader that adds up the breakdown
+  // gets the same total.
+  if (p.rotulos > 0) {
+    f += std::string("~C|") + kCodigoRotulosFIEBDC + "|u|Rotulos genericos|" + TextoCentimos(p.precioRotulo) +
+         "||0|\r\n";
+    desglose += std::string(kCodigoRotulosFIEBDC) + "\\1\\" + std::to_string(p.rotulos) + '\\';
+  }
+  f += "~D|PRESUPUESTO##|" + desglose + "|\r\n";
+  // In the character set the header declares: ANSI is Windows-1252 to FIEBDC readers.
+  return Utf8ACp1252(f);
 }
 
 std::string PresupuestoTexto(const PresupuestoCatalogo &p) {
@@ -175,4 +288,35 @@ bool EscribePresupuestoRTF(const std::filesystem::path &fichero, const Presupues
   rtf.TerminaTabla();
   rtf.CierraGrupo();
   return rtf.ObtenEstado() == RTF_OK;
+}
+
+std::filesystem::path PropuestaFicheroPresupuesto(int formato, const std::string &proyecto,
+                                                  const std::filesystem::path &carpetaProyecto, bool ingles) {
+  std::error_code ec;
+  std::filesystem::path carpeta = carpetaProyecto;
+  if (carpeta.empty() || !std::filesystem::is_directory(carpeta, ec)) {
+    QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documentos.isEmpty()) documentos = QDir::homePath();
+    carpeta = documentos.toStdString();
+  }
+  // A project's name may hold what a file name cannot.
+  std::string nombre = proyecto;
+  for (char &c : nombre)
+    if (c == '/' || c == '\0') c = '_';
+  const char *extension = formato == 2 ? ".rtf" : formato == 1 ? ".txt" : ".bc3";
+  return carpeta / ((ingles ? "Budget " : "Presupuesto ") + nombre + extension);
+}
+
+std::filesystem::path EligeFicheroPresupuesto(int formato, const std::filesystem::path &propuesta, bool ingles) {
+  const char *filtro = formato == 2   ? (ingles ? "RTF files (*.rtf)|*.rtf|All files (*)|*|"
+                                                : "Ficheros RTF (*.rtf)|*.rtf|Todos los ficheros (*)|*|")
+                       : formato == 1 ? (ingles ? "Text files (*.txt)|*.txt|All files (*)|*|"
+                                                : "Ficheros de texto (*.txt)|*.txt|Todos los ficheros (*)|*|")
+                                      : (ingles ? "FIEBDC budgets (*.bc3)|*.bc3|All files (*)|*|"
+                                                : "Presupuestos FIEBDC (*.bc3)|*.bc3|Todos los ficheros (*)|*|");
+  DLGFichero dialogo;
+  const char *elegido = dialogo.Guardar(propuesta.parent_path().c_str(),
+                                        ingles ? "Export the budget" : "Exportar el presupuesto",
+                                        propuesta.filename().c_str(), filtro);
+  return elegido ? std::filesystem::path(elegido) : std::filesystem::path();
 }

@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -96,13 +97,6 @@ QImage CurvaFotometriaMuestra(const fs::path &fichero, int ancho, int alto, doub
     const double a = grados * M_PI / 180.0;
     p.drawLine(QPointF(cx, cy), QPointF(cx + radio * std::cos(a), cy + radio * std::sin(a)));
   }
-  QFont letra = p.font();
-  letra.setPointSizeF(7.5);
-  p.setFont(letra);
-  p.setPen(QColor(110, 110, 110));
-  p.drawText(QPointF(cx + 3, cy + radio + 11), Q(FormateaC("%.0lf cd/klm", escala)));
-  p.drawText(QPointF(cx + 3, cy + radio / 2 + 11), Q(FormateaC("%.0lf", escala / 2)));
-
   auto curva = [&](const std::vector<double> &derecha, const std::vector<double> &izquierda) {
     QPainterPath camino;
     for (int i = kPasos; i >= 0; i--) {
@@ -123,6 +117,24 @@ QImage CurvaFotometriaMuestra(const fs::path &fichero, int ancho, int alto, doub
   curva(planos[0], planos[1]);
   p.setPen(QPen(QColor(200, 40, 40), 1.5, Qt::DashLine));
   curva(planos[2], planos[3]);
+
+  // The values of the outer and the middle ring, just under the lamp's plane where each ring meets
+  // it (the outer one on the right, kept within the picture, the middle one on the left, so that
+  // they stay apart however small the rings), over a white ground: the curve passes under them,
+  // never over.
+  QFont letra = p.font();
+  letra.setPointSizeF(7.5);
+  p.setFont(letra);
+  const QFontMetricsF medidas(letra, &imagen);
+  for (const auto &[x, texto] : {std::pair{cx + radio, Q(FormateaC("%.0lf cd/klm", escala))},
+                                 std::pair{cx - radio / 2, Q(FormateaC("%.0lf", escala / 2))}}) {
+    const double largo = medidas.horizontalAdvance(texto);
+    const double izquierda = std::clamp(x - largo / 2, 2.0, std::max(2.0, ancho - 2.0 - largo));
+    const QRectF caja(izquierda, cy + 2, largo, medidas.height());
+    p.fillRect(caja.adjusted(-1, 0, 1, 0), Qt::white);
+    p.setPen(QColor(110, 110, 110));
+    p.drawText(caja, Qt::AlignRight | Qt::AlignVCenter, texto);
+  }
 
   const double y = alto - 6.0, x2 = ancho / 2.0 + 6;
   p.setPen(QPen(QColor(0, 80, 170), 2));
