@@ -75,7 +75,7 @@ void InstalaSennales(QApplication &app) {
   QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [](QSessionManager &) { PideCierre(); });
 }
 
-// Qt's X11 platform tried this many times, each on a new connection: an X server that accepts the
+// Qt's X11 platform is tried this many times, each on a new connection: an X server that accepts the
 // connection and drops it (a busy virtual one does, now and then) would otherwise end the start with
 // Qt's fatal "could not connect to display" (SIGABRT) before any window. A display that cannot be
 // reached at all still ends the start so, after the last try. Qt takes a platform list, tried in
