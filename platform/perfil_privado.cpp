@@ -263,17 +263,46 @@ IndicePerfil IndexaFichero(const Fichero &f, const struct stat &st) {
 
 // A reading is kept while the file keeps its identity, its size and its times. A change made within
 // the same tick of the file system's clock as the reading, with the same size, would keep them all:
-// a reading is kept only once the file's last change is at least one tick older than the moment
-// the reading began. The kernel stamps a change with its coarse clock (or a finer one), cut down
-// to the file system's precision: nanoseconds on most file systems; hundredths of a second or
-// whole seconds on others, which the times' own digits show (FAT's go by two seconds).
-timespec InstanteActual() {
-  timespec t{};
-  ::clock_gettime(CLOCK_REALTIME_COARSE, &t);
-  return t;
-}
+// a reading is kept only once the file's last change is older than any time a later change can be
+// stamped with. The kernel stamps a change with its coarse clock, or with a finer one that runs up to
+// a tick (more when the tick is late) ahead of it, which kernels with fine-grained stamps use for a
+// file whose times were read since its last change, and the coarse one otherwise. Either way no later
+// change is stamped earlier than the coarse clock reads now: the last change is judged against that
+// clock, cut down to the file system's precision (nanoseconds on most file systems; hundredths of a
+// second or whole seconds on others, which the times' own digits show; FAT's go by two seconds).
+RelojPerfiles g_reloj;
 
 int64_t Nanosegundos(const timespec &t) { return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec; }
+
+int64_t Reloj(const std::function<timespec()> &dado, clockid_t reloj) {
+  if (dado) return Nanosegundos(dado());
+  timespec t{};
+  ::clock_gettime(reloj, &t);
+  return Nanosegundos(t);
+}
+
+int64_t RelojGrueso() { return Reloj(g_reloj.grueso, CLOCK_REALTIME_COARSE); }
+int64_t RelojFino() { return Reloj(g_reloj.fino, CLOCK_REALTIME); }
+
+int64_t TicRelojGrueso() {
+  if (g_reloj.tic) return std::max<int64_t>(1, g_reloj.tic());
+  timespec t{};
+  if (::clock_getres(CLOCK_REALTIME_COARSE, &t) != 0 || Nanosegundos(t) <= 0) return 10000000;
+  return Nanosegundos(t);
+}
+
+void Duerme(int64_t nanosegundos) {
+  if (g_reloj.duerme) return g_reloj.duerme(nanosegundos);
+  timespec t{static_cast<time_t>(nanosegundos / 1000000000), static_cast<long>(nanosegundos % 1000000000)};
+  while (::nanosleep(&t, &t) != 0 && errno == EINTR) {}
+}
+
+// stat, with the change times a test may put in place of the file system's.
+int EstadoFichero(const fs::path &fichero, struct stat &st) {
+  if (::stat(fichero.c_str(), &st) != 0) return errno;
+  if (g_reloj.sellos) g_reloj.sellos(fichero, st.st_mtim, st.st_ctim);
+  return 0;
+}
 
 int64_t PrecisionTiempos(const struct stat &st) {
   int64_t paso = 1;
@@ -282,9 +311,38 @@ int64_t PrecisionTiempos(const struct stat &st) {
   return paso == 1000000000 ? 2000000000 : paso;
 }
 
-bool Asentado(const struct stat &st, const timespec &lectura) {
-  const int64_t ultimo = std::max(Nanosegundos(st.st_mtim), Nanosegundos(st.st_ctim));
-  return ultimo + PrecisionTiempos(st) <= Nanosegundos(lectura);
+// The first time the coarse clock must read for a reading to be kept: the last change plus the file
+// system's precision.
+int64_t AsientoDe(const struct stat &st) {
+  return std::max(Nanosegundos(st.st_mtim), Nanosegundos(st.st_ctim)) + PrecisionTiempos(st);
+}
+
+// Whether a reading begun when the coarse clock read `lectura` can be kept.
+bool Asentado(const struct stat &st, int64_t lectura) { return AsientoDe(st) <= lectura; }
+
+// A file changed a moment before (just written by the previous run of the program or by the
+// catalogue program) is waited for, once: the rest of the coarse clock's tick, a few milliseconds,
+// and then read and kept, rather than read again for each of the few hundred keys a start-up reads.
+// A change dated further ahead (a clock behind another machine's, a file system of two-second
+// times) is not waited for; true once the coarse clock has passed `asiento`.
+bool EsperaAsiento(int64_t asiento) {
+  const int64_t tic = TicRelojGrueso();
+  const int64_t maximo = std::max<int64_t>(4 * tic, 20000000);
+  int64_t grueso = RelojGrueso();
+  if (asiento - grueso > maximo) return false;
+  const int64_t limite = RelojFino() + maximo;
+  while (grueso < asiento) {
+    const int64_t fino = RelojFino();
+    if (fino >= limite) return false;
+    // The coarse clock moves a tick at a time: until the tick that brings it to `asiento`, and an
+    // eighth of a tick more for the kernel to take that tick.
+    const int64_t tics = (asiento - grueso + tic - 1) / tic;
+    const int64_t hastaTic =
+        std::max<int64_t>(grueso + tics * tic + tic / 8 - fino, std::max<int64_t>(tic / 8, 1));
+    Duerme(std::min(hastaTic, limite - fino));
+    grueso = RelojGrueso();
+  }
+  return true;
 }
 
 constexpr size_t kMaximoIndices = 8;
@@ -305,21 +363,28 @@ const IndicePerfil *Recuerda(const std::string &clave, IndicePerfil indice) {
 // read again (and kept when it has settled). Null when it cannot be read, with the system's error
 // in `error` (ENOENT when there is no such file). Under g_cerrojo_indices.
 const IndicePerfil *LecturaDe(const fs::path &fichero, int *error = nullptr) {
-  const timespec lectura = InstanteActual();
-  struct stat st {};
-  if (::stat(fichero.c_str(), &st) != 0) {
-    if (error) *error = errno;
-    return nullptr;
-  }
   const std::string clave = fichero.string();
-  for (auto i = g_indices.begin(); i != g_indices.end(); ++i) {
-    if (i->first != clave) continue;
-    if (MismoFichero(i->second, st)) {
-      g_indices.splice(g_indices.begin(), g_indices, i);
-      return &g_indices.front().second;
+  struct stat st {};
+  int64_t lectura = 0;
+  for (bool esperado = false;; esperado = true) {
+    lectura = RelojGrueso();
+    if (const int e = EstadoFichero(fichero, st)) {
+      if (error) *error = e;
+      return nullptr;
     }
-    g_indices.erase(i);
-    break;
+    for (auto i = g_indices.begin(); i != g_indices.end(); ++i) {
+      if (i->first != clave) continue;
+      if (MismoFichero(i->second, st)) {
+        g_indices.splice(g_indices.begin(), g_indices, i);
+        return &g_indices.front().second;
+      }
+      g_indices.erase(i);
+      break;
+    }
+    // A file not settled after its wait (its stamp still ahead: a tick that did not come) is read
+    // again without another wait.
+    const bool yaEsperado = MismoFichero(g_indice_pasajero, st);
+    if (esperado || yaEsperado || Asentado(st, lectura) || !EsperaAsiento(AsientoDe(st))) break;
   }
   Fichero f;
   if (const int e = CargaFichero(fichero, f)) {
@@ -435,7 +500,7 @@ int GuardaYRecuerda(const fs::path &fichero, const Fichero &f) {
   ino_t nodo = 0;
   if (const int error = GuardaFichero(fichero, f, &nodo)) return error;
   struct stat st {};
-  if (::stat(fichero.c_str(), &st) != 0 || st.st_ino != nodo) return 0; // already replaced
+  if (EstadoFichero(fichero, st) != 0 || st.st_ino != nodo) return 0; // already replaced
   IndicePerfil indice = IndexaFichero(f, st);
   indice.fich = f;
   std::lock_guard<std::mutex> cerrojo(g_cerrojo_indices);
@@ -454,6 +519,12 @@ bool MismoValor(const IndicePerfil &lectura, std::string_view seccion, std::stri
 }
 
 } // namespace
+
+void PonRelojPerfiles(RelojPerfiles reloj) {
+  std::lock_guard<std::mutex> cerrojo(g_cerrojo_indices);
+  g_reloj = std::move(reloj);
+  g_indices.clear();
+}
 
 void AbreLotePerfiles() {
   std::lock_guard<std::mutex> cerrojo(g_cerrojo_indices);

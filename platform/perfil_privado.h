@@ -12,7 +12,10 @@
 // never written (nor waited on when read).
 #pragma once
 
+#include <cstdint>
+#include <ctime>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -69,3 +72,18 @@ DiagnosticoFicheroPerfil DiagnosticaFicheroPerfil(const std::filesystem::path &f
 // True for the name of a temporary file of this writer ("Orbel.ini.tmp4242_17"), with the process
 // that wrote it; a temporary file left by a process that is gone is a write cut short.
 bool EsTemporalPerfil(std::string_view nombre, long *proceso = nullptr);
+
+// A reading of a file is kept (and the file not opened again) while the file keeps its identity,
+// size and change times; it is kept only once the file's last change is older than any time the
+// kernel can still stamp a change with. These are the clocks and the stamps that is judged by; a
+// test puts its own, an empty member keeps the system's.
+struct RelojPerfiles {
+  std::function<timespec()> grueso;    // the clock the kernel stamps changes with (CLOCK_REALTIME_COARSE)
+  std::function<timespec()> fino;      // the fine clock (CLOCK_REALTIME)
+  std::function<int64_t()> tic;        // the coarse clock's tick, in nanoseconds (clock_getres)
+  std::function<void(int64_t)> duerme; // sleeps that many nanoseconds
+  // The change times of a file as its stat gives them (modified, changed), to be replaced.
+  std::function<void(const std::filesystem::path &, timespec &, timespec &)> sellos;
+};
+// Puts the clocks (and forgets every reading kept).
+void PonRelojPerfiles(RelojPerfiles reloj);

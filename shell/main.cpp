@@ -21,7 +21,11 @@
 #include <cerrno>
 #include <clocale>
 #include <csignal>
+#include <cstdlib>
 #include <exception>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -71,6 +75,30 @@ void InstalaSennales(QApplication &app) {
   QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [](QSessionManager &) { PideCierre(); });
 }
 
+// Qt's X11 platform is tried this many times, each on a new connection: an X server that accepts the
+// connection and drops it (a busy virtual one does, now and then) would otherwise end the start with
+// Qt's fatal "could not connect to display" (SIGABRT) before any window. A display that cannot be
+// reached at all still ends the start so, after the last try. Qt takes a platform list, tried in
+// order, from -platform; given only when nothing chose the platform (QT_QPA_PLATFORM) and the
+// session is an X11 one, so that a Wayland session keeps its own.
+constexpr int kIntentosPantallaX11 = 3;
+
+std::vector<char *> ArgumentosQt(int argc, char **argv, std::string &plataforma) {
+  std::vector<char *> argumentos(argv, argv + argc);
+  const char *elegida = std::getenv("QT_QPA_PLATFORM");
+  const char *sesion = std::getenv("XDG_SESSION_TYPE");
+  const char *pantalla = std::getenv("DISPLAY");
+  if ((!elegida || !*elegida) && pantalla && *pantalla && !std::getenv("WAYLAND_DISPLAY") &&
+      !(sesion && std::string_view(sesion) == "wayland")) {
+    for (int i = 0; i < kIntentosPantallaX11; ++i) plataforma += i ? ";xcb" : "xcb";
+    static char opcion[] = "-platform";
+    argumentos.push_back(opcion);
+    argumentos.push_back(plataforma.data());
+  }
+  argumentos.push_back(nullptr);
+  return argumentos;
+}
+
 void MuestraExcepcion(const char *texto) {
   MuestraCajaMensaje(nullptr, texto ? texto : "", "ORBEL", MB_OK | MB_ICONERROR);
 }
@@ -80,7 +108,10 @@ void MuestraExcepcion(const char *texto) {
 int main(int argc, char **argv) {
   // Before Qt looks for its runtime folder: the program's own private folder, not a warning.
   (void)PonCarpetaEjecucionPrivada();
-  QApplication app(argc, argv);
+  std::string plataforma;
+  std::vector<char *> argumentos = ArgumentosQt(argc, argv, plataforma);
+  int argumentosQt = static_cast<int>(argumentos.size()) - 1;
+  QApplication app(argumentosQt, argumentos.data());
   // Numbers are written and read with a point, whatever the desktop's language.
   std::setlocale(LC_NUMERIC, "C");
   app.setQuitOnLastWindowClosed(false);

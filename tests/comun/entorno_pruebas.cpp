@@ -12,6 +12,7 @@
 #include "report/form_config_informe_2.h"
 #include "platform/dialogos_fichero.h"
 #include "platform/fallo_base_datos.h"
+#include "platform/perfil_privado.h"
 #include "shell/estado_programa.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +72,7 @@ void RestableceEstadoPruebas() {
   PonFalloBaseDatos(0);
   ListaSimulaFaltaMemoria(0);
   SimulaFalloEscrituraBloques(0);
+  PonRelojPerfiles({});
   PonGanchoCajaMensaje([](const CajaMensajeMostrada &c) { return BotonPorDefectoCaja(c.tipo); });
 }
 

@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <chrono>
 #include <ctime>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string_view>
 #include <thread>
@@ -367,4 +369,113 @@ TEST(PerfilPrivado, UnFicheroRecienEscritoSeLeeUnaVezEnCuantoPasaUnTic) {
   VigilaFichero vigiaAdelantado(adelantado);
   for (int vuelta = 0; vuelta < 3; ++vuelta) EXPECT_EQ(LeeValorPerfil(adelantado, "QORVE", "A"), "1");
   EXPECT_EQ(vigiaAdelantado.Cuenta().first, 3);
+}
+
+namespace {
+// The clocks and stamps a settings file's reading is judged by, the test's own: the fine clock
+// moves only while the reader sleeps; the coarse clock reads what the fine one read at its last
+// tick (one every kTic from kOrigen; `ticsTarde` ticks behind that when the kernel takes its ticks
+// late, and where it is while `ticParado`); a file of `sellos` is stamped with that time, the
+// others keep the file system's.
+constexpr int64_t kTic = 4000000; // 250 ticks a second
+constexpr int64_t kOrigen = 1750000000LL * 1000000000LL + 123457;
+
+struct RelojPrueba {
+  int64_t fino = kOrigen + 1000 * kTic;
+  int ticsTarde = 0;
+  std::optional<int64_t> ticParado;
+  std::vector<int64_t> esperas;
+  std::function<void()> alDormir;
+  std::map<std::string, int64_t> sellos;
+
+  int64_t Grueso() const {
+    return ticParado ? *ticParado : kOrigen + ((fino - kOrigen) / kTic - ticsTarde) * kTic;
+  }
+  static timespec Tiempo(int64_t ns) {
+    return {static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+  }
+  RelojPerfiles Reloj() {
+    RelojPerfiles r;
+    r.grueso = [this] { return Tiempo(Grueso()); };
+    r.fino = [this] { return Tiempo(fino); };
+    r.tic = [] { return kTic; };
+    r.duerme = [this](int64_t ns) {
+      esperas.push_back(ns);
+      fino += ns;
+      if (alDormir) alDormir();
+    };
+    r.sellos = [this](const fs::path &fichero, timespec &modificado, timespec &cambiado) {
+      if (const auto s = sellos.find(fichero.string()); s != sellos.end())
+        modificado = cambiado = Tiempo(s->second);
+    };
+    return r;
+  }
+  int64_t Esperado() const {
+    int64_t total = 0;
+    for (const int64_t e : esperas) total += e;
+    return total;
+  }
+};
+} // namespace
+
+// A file changed within the coarse clock's tick (stamped with that clock), or stamped with the fine
+// clock ahead of it, is waited for once, the rest of the tick, then read and kept: a start right
+// after the previous one's write reads it once. The reading comes after the wait: a same-size
+// change made meanwhile with the same stamp (within the same tick) is what is kept. A file
+// changed in an earlier tick is read at once; one dated far ahead is never waited for and is read
+// again each time, as is one whose tick does not come within the wait.
+TEST(PerfilPrivado, UnFicheroRecienCambiadoSeEsperaUnaVezHastaElTicDelRelojGruesoYSeGuarda) {
+  const int64_t ms = 1000000;
+  struct Caso {
+    const char *nombre;
+    int64_t fino;  // the fine clock, past the last tick
+    int64_t sello; // the file's change, from the last tick as the coarse clock reads it
+    int ticsTarde = 0;
+    bool ticParado = false;
+    int aperturas;        // of five reads
+    int64_t esperaMaxima; // 0: none
+    const char *leido;    // "2" once a change during the wait is seen
+  } casos[] = {
+      {"coarse stamp, an earlier tick", ms, -kTic, 0, false, 1, 0, "1"},
+      {"coarse stamp, this tick", 3 * ms / 2, 0, 0, false, 1, kTic, "2"},
+      {"fine stamp ahead of the coarse clock", 26 * ms / 10, 25 * ms / 10 + 17, 0, false, 1, kTic, "2"},
+      {"fine stamp, the coarse clock a tick late", ms, kTic + ms - 3, 1, false, 1, 3 * kTic, "2"},
+      {"dated an hour ahead", ms, 3600LL * 1000 * ms, 0, false, 5, 0, "1"},
+      {"a tick that does not come", ms, 0, 0, true, 5, 20 * ms, "2"},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nombre);
+    RelojPrueba reloj;
+    reloj.fino += c.fino;
+    reloj.ticsTarde = c.ticsTarde;
+    const int64_t ultimoTic = reloj.Grueso();
+    if (c.ticParado) reloj.ticParado = ultimoTic;
+    const fs::path ini =
+        EscribeFicheroPrueba(CarpetaPrueba() / (std::string(c.nombre) + ".ini"), "[Q]\nA=1\n");
+    reloj.sellos[ini.string()] = ultimoTic + c.sello;
+    // Rewritten through a descriptor opened before the file is watched, so that only the reader's
+    // opens are counted: the same size, the same stamp.
+    const int fd = ::open(ini.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    const auto Reescribe = [fd](char valor) { ASSERT_EQ(::pwrite(fd, &valor, 1, 6), 1); };
+    reloj.alDormir = [&Reescribe] { Reescribe('2'); };
+    PonRelojPerfiles(reloj.Reloj());
+    VigilaFichero vigia(ini);
+    ASSERT_TRUE(vigia.Vigila());
+    EXPECT_EQ(LeeValorPerfil(ini, "Q", "A"), c.leido);
+    for (int i = 0; i < 4; ++i) (void)LeeValorPerfil(ini, "Q", "B");
+    EXPECT_EQ(vigia.Cuenta().first, c.aperturas);
+    EXPECT_EQ(reloj.esperas.empty(), c.esperaMaxima == 0);
+    EXPECT_LE(reloj.Esperado(), c.esperaMaxima);
+    if (c.aperturas == 1) {
+      EXPECT_GT(reloj.Grueso(), ultimoTic + c.sello); // read once the coarse clock had passed it
+    } else {
+      // Not kept: a later change of the same size and stamp is read.
+      reloj.alDormir = nullptr;
+      Reescribe('3');
+      EXPECT_EQ(LeeValorPerfil(ini, "Q", "A"), "3");
+    }
+    ::close(fd);
+    PonRelojPerfiles({});
+  }
 }

@@ -21,11 +21,13 @@ import os
 import re
 import shutil
 import signal
+import socket
 import sqlite3
 import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import zlib
 
@@ -429,6 +431,80 @@ def cierre_por_sigterm(e):
         rc = e.espera_fin(p, principal)
         comprueba(rc == 0, f"SIGTERM ended it with {rc}: {e.lee_salida(p)}")
         e.comprueba_limpio("SIGTERM")
+
+
+class PantallaQueCorta:
+    """A display of its own for the scenarios' X server that drops the first connection as soon as
+    it accepts it, as a busy X server now and then does (the client then reads the end of the
+    connection before any reply). It takes a free display number, holding its lock file as an X
+    server does so that no other server takes it, and the real display's cookie. The first
+    connection reaches its abstract socket, which then closes: the client's next connections find
+    none there and go to the socket file, a link to the real server's."""
+
+    def __init__(self, env):
+        self.env, self.cortadas = env, 0
+        real = env["DISPLAY"].split(":")[1].split(".")[0]
+        self.escucha = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        self.numero = 700
+        while True:
+            try:
+                fd = os.open(f"/tmp/.X{self.numero}-lock", os.O_CREAT | os.O_EXCL | os.O_WRONLY, 0o444)
+            except FileExistsError:
+                self.numero += 1
+                continue
+            os.write(fd, f"{os.getpid():10d}\n".encode())
+            os.close(fd)
+            try:
+                self.escucha.bind(f"\0/tmp/.X11-unix/X{self.numero}")
+                os.symlink(f"/tmp/.X11-unix/X{real}", f"/tmp/.X11-unix/X{self.numero}")
+                break
+            except OSError:
+                os.unlink(f"/tmp/.X{self.numero}-lock")
+                self.numero += 1
+        self.escucha.listen(16)
+        self.autorizacion = os.path.join(tempfile.mkdtemp(prefix="orbel-pantalla-"), "Xauthority")
+        lista = subprocess.run(["xauth", "-f", env["XAUTHORITY"], "list", f":{real}"], capture_output=True,
+                               text=True).stdout.split()
+        comprueba(len(lista) >= 3, "no cookie for the real display")
+        subprocess.run(["xauth", "-f", self.autorizacion, "add", f":{self.numero}", ".", lista[2]], check=True,
+                       capture_output=True)
+        self.antes = {v: env.get(v) for v in ("DISPLAY", "XAUTHORITY")}
+        env["DISPLAY"], env["XAUTHORITY"] = f":{self.numero}", self.autorizacion
+        self.hilo = threading.Thread(target=self._corta, daemon=True)
+        self.hilo.start()
+
+    def _corta(self):
+        with contextlib.suppress(OSError):
+            cliente, _ = self.escucha.accept()
+            self.cortadas += 1
+            cliente.close()
+        self.escucha.close()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *_):
+        with contextlib.suppress(OSError):
+            self.escucha.shutdown(socket.SHUT_RDWR)  # wakes an accept still waiting
+        self.hilo.join()
+        for variable, valor in self.antes.items():
+            self.env[variable] = valor
+        os.unlink(f"/tmp/.X11-unix/X{self.numero}")
+        os.unlink(f"/tmp/.X{self.numero}-lock")
+        shutil.rmtree(os.path.dirname(self.autorizacion), ignore_errors=True)
+
+
+def pantalla_que_corta_la_primera_conexion(e):
+    """A first start on an X server that drops the program's first connection: the program connects
+    again and shows its window, rather than end with Qt's fatal error (SIGABRT) before it."""
+    with PantallaQueCorta(e.env) as pantalla:
+        with programa(e) as p:
+            principal = espera_ventana(p, "Orbel v")
+            comprueba(pantalla.cortadas == 1, "the program's first connection did not reach the display")
+            p.send_signal(signal.SIGTERM)
+            rc = e.espera_fin(p, principal)
+            comprueba(rc == 0, f"SIGTERM ended it with {rc}: {e.lee_salida(p)}")
+            e.comprueba_limpio("a start after a dropped connection")
 
 
 def ventana_ajena(titulo):
@@ -2500,7 +2576,7 @@ def main():
                                os.path.abspath(__file__), *sys.argv[1:]])
     build = os.path.abspath(sys.argv[1])
     fallos = 0
-    for prueba in (cierre_por_ventana, cierre_por_sigterm, ventanas_de_otro_programa, calculo_interrumpido, informe_impreso_cancelado, proyecto_con_dos_planos, guardado_contra_limpiadores, nombres_reservados, dos_luminarias_colocadas, paleta_productos_elige_referencia, area_dibujada,
+    for prueba in (cierre_por_ventana, cierre_por_sigterm, pantalla_que_corta_la_primera_conexion, ventanas_de_otro_programa, calculo_interrumpido, informe_impreso_cancelado, proyecto_con_dos_planos, guardado_contra_limpiadores, nombres_reservados, dos_luminarias_colocadas, paleta_productos_elige_referencia, area_dibujada,
                    trabajo_completo, trabajo_completo_ingles):
         if sys.argv[2:] and prueba.__name__ not in sys.argv[2:]:
             continue  # only the scenarios named after the build folder
