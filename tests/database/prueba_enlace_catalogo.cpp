@@ -99,7 +99,8 @@ TEST(EnlaceCatalogo, LasFichasTecnicasEsperanLoQueEstiraElFactor) {
       SCOPED_TRACE(std::string(nombre) + " x" + std::to_string(factor));
       setenv("ORBEL_FACTOR_ESPERAS", std::to_string(factor).c_str(), 1);
       const auto inicio = std::chrono::steady_clock::now();
-      EXPECT_EQ(envia(), 0);
+      // No answer within the wait: no document is made.
+      EXPECT_EQ(envia(), ENVIO_CATALOGO_DOCUMENTO_NO_CREADO);
       const auto ms =
           std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inicio)
               .count();

@@ -285,11 +285,15 @@ TEST_F(CatalogoSuplente, CatalogoTerminadoSeArrancaDeNuevo) {
     const char *peticion;
     std::function<int()> envia;
     const char *recibida; // what the catalogue program receives (nothing: it is only started)
+    int resultado;
   } casos[] = {
-      {"Abrir catálogo", [] { return AbreCatalogoTrabajo(); }, nullptr},
-      {"annex", [] { return EnviaExportaFichasRTF(); }, "Orbel_ExportaFichaRTF|"},
+      {"Abrir catálogo", [] { return AbreCatalogoTrabajo(); }, nullptr, 0},
+      // The project uses no product: the new catalogue program gets the request and says that it
+      // made no document.
+      {"annex", [] { return EnviaExportaFichasRTF(); }, "Orbel_ExportaFichaRTF|",
+       ENVIO_CATALOGO_DOCUMENTO_NO_CREADO},
       {"budget", [] { return EnviaExportaPresupuesto(1, 0, 12.5, 3, "Hospital"); },
-       "Orbel_ExportaPresupuesto|"},
+       "Orbel_ExportaPresupuesto|", 0},
   };
   ASSERT_TRUE(LanzaCatalogoMinimizado("EUR_710"));
   for (const auto &c : casos) {
@@ -302,7 +306,7 @@ TEST_F(CatalogoSuplente, CatalogoTerminadoSeArrancaDeNuevo) {
     siginfo_t info{};
     ASSERT_EQ(waitid(P_PID, static_cast<id_t>(muerto), &info, WEXITED | WNOWAIT), 0);
     fs::remove(diario_);
-    EXPECT_EQ(c.envia(), 0);
+    EXPECT_EQ(c.envia(), c.resultado);
     std::optional<VentanaBus> nueva = ObtenVentanaCatalogo();
     ASSERT_TRUE(nueva);
     EXPECT_NE(nueva->pid, muerto);
