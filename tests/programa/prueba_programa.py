@@ -2562,9 +2562,35 @@ def guarda_documentos(e, escenario):
             shutil.copy(f, os.path.join(carpeta, f"{escenario}-{nombre}"))
 
 
+# Every scenario, in the order a run of them all takes them. Each starts from a fresh user's folders
+# (Entorno) and its own start of the program, and leaves nothing another reads: the test run
+# (tests/CMakeLists.txt, which reads this list) runs each as a test of its own, side by side.
+ESCENARIOS = (
+    cierre_por_ventana,
+    cierre_por_sigterm,
+    pantalla_que_corta_la_primera_conexion,
+    ventanas_de_otro_programa,
+    calculo_interrumpido,
+    informe_impreso_cancelado,
+    proyecto_con_dos_planos,
+    guardado_contra_limpiadores,
+    nombres_reservados,
+    dos_luminarias_colocadas,
+    paleta_productos_elige_referencia,
+    area_dibujada,
+    trabajo_completo,
+    trabajo_completo_ingles,
+)
+
+
 def main():
     if sys.argv[1:2] == ["--ventana-ajena"]:
         ventana_ajena(sys.argv[2])  # for ventanas_de_otro_programa, on the display it was started on
+    desconocidos = sorted(set(sys.argv[2:]) - {prueba.__name__ for prueba in ESCENARIOS})
+    if desconocidos:
+        # A misspelt name would otherwise run nothing and pass.
+        print("no such scenario: " + ", ".join(desconocidos))
+        return 1
     if os.environ.get("ORBEL_EN_XVFB") != "1":
         # Its own X server, whatever display the caller has.
         faltan = [p for p in ("xvfb-run", "xdotool") if not shutil.which(p)]
@@ -2572,12 +2598,14 @@ def main():
             print("missing " + ", ".join(faltan))
             return 1 if os.environ.get("ORBEL_EXIGE_HERRAMIENTAS") == "1" else 77
         os.environ["ORBEL_EN_XVFB"] = "1"
-        os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1280x800x24", sys.executable,
-                               os.path.abspath(__file__), *sys.argv[1:]])
+        # Several scenarios start at once, each with a server of its own: xvfb-run -a takes the next
+        # number when the one it tried is taken, at most ten times, so each run starts looking at a
+        # number of its own (from its process id) rather than all racing for the same few.
+        os.execvp("xvfb-run", ["xvfb-run", "-a", "-n", str(100 + os.getpid() % 900), "-s", "-screen 0 1280x800x24",
+                               sys.executable, os.path.abspath(__file__), *sys.argv[1:]])
     build = os.path.abspath(sys.argv[1])
     fallos = 0
-    for prueba in (cierre_por_ventana, cierre_por_sigterm, pantalla_que_corta_la_primera_conexion, ventanas_de_otro_programa, calculo_interrumpido, informe_impreso_cancelado, proyecto_con_dos_planos, guardado_contra_limpiadores, nombres_reservados, dos_luminarias_colocadas, paleta_productos_elige_referencia, area_dibujada,
-                   trabajo_completo, trabajo_completo_ingles):
+    for prueba in ESCENARIOS:
         if sys.argv[2:] and prueba.__name__ not in sys.argv[2:]:
             continue  # only the scenarios named after the build folder
         if not sys.argv[2:] and getattr(prueba, "aparte", False):
