@@ -352,7 +352,8 @@ TEST(PerfilPrivado, UnFicheroSinPermisoDeEscrituraNoSeSustituye) {
 // behind another machine's would see it) is read again each time.
 TEST(PerfilPrivado, UnFicheroRecienEscritoSeLeeUnaVezEnCuantoPasaUnTic) {
   const fs::path ini = EscribeFicheroPrueba(CarpetaPrueba() / "Orbel.ini", "[QORVE]\nA=1\nB=2\nC=3\n");
-  std::this_thread::sleep_for(std::chrono::milliseconds(30)); // past the clock's tick, not 2 s
+  // Read at once, within the clock's tick of its writing, whatever the kernel's tick: the reader
+  // waits out the tick once and keeps what it read.
   VigilaFichero vigia(ini);
   ASSERT_TRUE(vigia.Vigila());
   for (int vuelta = 0; vuelta < 5; ++vuelta)
