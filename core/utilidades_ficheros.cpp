@@ -224,8 +224,7 @@ int EscribeFicheroDuradero(const fs::path &destino, const std::string &contenido
   const int r = EscribeJuntoYRenombra(
       destino, true, [&](int fd) { return EscribeEnDisco(fd, contenido.data(), contenido.size()); });
   if (r != COPIA_OK) return r;
-  const fs::path carpeta = destino.has_parent_path() ? destino.parent_path() : fs::path(".");
-  return SincronizaCarpetaEnDisco(carpeta) ? COPIA_OK : COPIA_ERROR_E_S;
+  return SincronizaCarpetaDe(destino) ? COPIA_OK : COPIA_ERROR_E_S;
 }
 
 int BorraFicherosDirectorio(const fs::path &carpeta) {

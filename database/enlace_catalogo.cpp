@@ -507,6 +507,11 @@ std::string TextoDocumentoNoCreadoCatalogo() {
   return g_noCreado->fichero.empty() ? causa : "\"" + g_noCreado->fichero + "\"\n\n" + causa;
 }
 
+std::string TextoFalloDocumentoCatalogo(std::string texto, int resultado) {
+  if (resultado == ENVIO_CATALOGO_DOCUMENTO_NO_CREADO) texto += "\n\n" + TextoDocumentoNoCreadoCatalogo();
+  return texto;
+}
+
 int EnviaImprimeFichasTecnicas() { return EnviaFichasTecnicas(MC_IMPRIME_FICHA_CATALOGO); }
 int EnviaExportaFichasRTF() { return EnviaFichasTecnicas(MC_EXPORTA_FICHA_RTF); }
 

@@ -164,6 +164,9 @@ void AnotaDocumentoNoCreadoCatalogo(const MensajeBus &mensaje);
 // The file and the reason of the last document not made, for the user ("file"\n\nreason): the
 // catalogue program's reason, or that it ended or did not answer when it gave none.
 std::string TextoDocumentoNoCreadoCatalogo();
+// `texto` (the failure's own sentence), followed by the file and the reason when the request's
+// result `resultado` is ENVIO_CATALOGO_DOCUMENTO_NO_CREADO.
+std::string TextoFalloDocumentoCatalogo(std::string texto, int resultado);
 // 0 sent, -1 the catalogue program cannot be brought up or the text does not fit an atom, -3 the
 // budget was not printed whole (ENVIO_CATALOGO_DOCUMENTO_NO_CREADO).
 [[nodiscard]] int EnviaImprimePresupuesto(int32_t paginaInicial, double precioRotulo, int32_t numRotulos,

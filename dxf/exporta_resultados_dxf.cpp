@@ -35,10 +35,8 @@ int EscribeDibujo(const std::filesystem::path &destino) {
   std::error_code ec;
   // On the disk, bytes and name, as a save is, before the user hears it is made.
   if (estado == ESCRITOR_DXF_OK) {
-    if (SincronizaFicheroEnDisco(temporal) && RenombraEnDisco(temporal, destino)) {
-      const std::filesystem::path carpeta = destino.has_parent_path() ? destino.parent_path() : ".";
-      return SincronizaCarpetaEnDisco(carpeta) ? ESCRITOR_DXF_OK : ESCRITOR_DXF_FALLO;
-    }
+    if (SincronizaFicheroEnDisco(temporal) && RenombraEnDisco(temporal, destino))
+      return SincronizaCarpetaDe(destino) ? ESCRITOR_DXF_OK : ESCRITOR_DXF_FALLO;
     estado = ESCRITOR_DXF_FALLO;
   }
   std::filesystem::remove(temporal, ec);

@@ -89,6 +89,10 @@ bool SincronizaCarpetaEnDisco(const fs::path &carpeta) {
   return bien;
 }
 
+bool SincronizaCarpetaDe(const fs::path &entrada) {
+  return SincronizaCarpetaEnDisco(entrada.has_parent_path() ? entrada.parent_path() : fs::path("."));
+}
+
 bool RenombraEnDisco(const fs::path &origen, const fs::path &destino) {
   if (::rename(origen.c_str(), destino.c_str()) != 0) return false;
   InformaRuta(PasoDisco::RENOMBRA, origen, destino);

@@ -43,6 +43,9 @@ bool SincronizaFicheroEnDisco(int fd);
 bool SincronizaFicheroEnDisco(const std::filesystem::path &fichero);
 // fsync of a folder, so that the entries created, renamed or deleted in it stay.
 bool SincronizaCarpetaEnDisco(const std::filesystem::path &carpeta);
+// fsync of the folder that holds an entry (the current folder for a bare name): the entry's name
+// stays.
+bool SincronizaCarpetaDe(const std::filesystem::path &entrada);
 bool RenombraEnDisco(const std::filesystem::path &origen, const std::filesystem::path &destino);
 // Deletes a file (or a link), or an empty folder.
 bool BorraEnDisco(const std::filesystem::path &ruta);

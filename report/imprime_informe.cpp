@@ -210,9 +210,8 @@ void ImprimeFichasTecnicas(TFormTrabajo *trabajo) {
   const int resultado = EnviaImprimeFichasTecnicas();
   if (resultado == 0) return;
   // The sheets the catalogue program could not make whole: which file, and why.
-  std::string texto = TextoCadena(146);
-  if (resultado == ENVIO_CATALOGO_DOCUMENTO_NO_CREADO) texto += "\n\n" + TextoDocumentoNoCreadoCatalogo();
-  (void)MuestraCajaMensaje(Propietario(trabajo), texto, TextoCadena(110), MB_TOPMOST); // OK only
+  (void)MuestraCajaMensaje(Propietario(trabajo), TextoFalloDocumentoCatalogo(TextoCadena(146), resultado),
+                           TextoCadena(110), MB_TOPMOST); // OK only
 }
 
 namespace {
@@ -448,9 +447,11 @@ int ImprimeInformeProyectoSinProteger(TFormTrabajo *trabajo) {
 
   if (Palabra(o, 11) && presupuestoPreparado) {
     const int presupuesto = ImprimePresupuestoCatalogo(*informe);
-    std::string texto = FormateaC(TextoCadena(387), ObtenDescripcionCatalogo());
-    if (presupuesto == ENVIO_CATALOGO_DOCUMENTO_NO_CREADO) texto += "\n\n" + TextoDocumentoNoCreadoCatalogo();
-    if (presupuesto != 0) (void)MuestraCajaMensaje(Propietario(trabajo), texto, TextoCadena(110), MB_TOPMOST);
+    if (presupuesto != 0)
+      (void)MuestraCajaMensaje(
+          Propietario(trabajo),
+          TextoFalloDocumentoCatalogo(FormateaC(TextoCadena(387), ObtenDescripcionCatalogo()), presupuesto),
+          TextoCadena(110), MB_TOPMOST);
   }
   if (!error && !fallo && Palabra(o, 12) && EsCatalogoDisponible()) ImprimeFichasTecnicas(trabajo);
 

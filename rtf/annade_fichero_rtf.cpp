@@ -54,10 +54,7 @@ bool SustituyeFichero(const std::filesystem::path &destino, const std::string &a
     ok = !ec;
     // The new entry on the disk too, as a save's: the joined document is whole there when the
     // user is told it is made.
-    if (ok) {
-      const std::filesystem::path carpeta = destino.has_parent_path() ? destino.parent_path() : ".";
-      if (!SincronizaCarpetaEnDisco(carpeta)) return false;
-    }
+    if (ok && !SincronizaCarpetaDe(destino)) return false;
   }
   if (!ok) std::filesystem::remove(temporal, ec);
   return ok;

@@ -59,9 +59,7 @@ int EscritorRTF::Cierra() {
   if (std::fclose(fichero_) != 0) bien = false;
   fichero_ = nullptr;
   cerrado_ = true;
-  const std::filesystem::path carpeta =
-      ruta_.has_parent_path() ? ruta_.parent_path() : std::filesystem::path(".");
-  if (bien) bien = SincronizaCarpetaEnDisco(carpeta);
+  if (bien) bien = SincronizaCarpetaDe(ruta_);
   if (!bien && estado_ == RTF_OK) estado_ = RTF_ERROR_ESCRITURA;
   return estado_;
 }

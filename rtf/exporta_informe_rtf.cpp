@@ -447,11 +447,7 @@ int ExportaProyecto() {
     if (const GestorFichConfig *ini = ObtenIniUsuario(); ini && !HayDocumentoProyectoRTF(o))
       (void)ini->EscribeValor(kSeccionInformeRTFCatalogo, kClaveInformeSustituidoCatalogo, "");
     const int fichas = EnviaExportaFichasRTF();
-    if (fichas != 0)
-      Mensaje(fichas == ENVIO_CATALOGO_DOCUMENTO_NO_CREADO
-                  ? std::string(TextoCadena(146)) + "\n\n" + TextoDocumentoNoCreadoCatalogo()
-                  : std::string(TextoCadena(146)),
-              110, MB_TOPMOST);
+    if (fichas != 0) Mensaje(TextoFalloDocumentoCatalogo(TextoCadena(146), fichas), 110, MB_TOPMOST);
   }
   return resultado;
 }
