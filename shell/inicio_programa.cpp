@@ -502,3 +502,21 @@ void FinalizaPrograma() {
 }
 
 bool EstaFinalizadoPrograma() { return g_finalizado; }
+
+namespace {
+constexpr int kIntentosPantallaX11 = 3;
+bool EntornoDado(const char *valor) { return valor && *valor; }
+} // namespace
+
+std::string PlataformaQtPorDefecto(const std::vector<std::string> &argumentos, const char *qtQpaPlatform,
+                                   const char *xdgSessionType, const char *display, const char *waylandDisplay) {
+  // Qt reads "-platform" and "--platform" alike; the program's own name (argument 0) is not one.
+  for (std::size_t i = 1; i < argumentos.size(); ++i)
+    if (argumentos[i] == "-platform" || argumentos[i] == "--platform") return {};
+  if (EntornoDado(qtQpaPlatform) || !EntornoDado(display) || EntornoDado(waylandDisplay) ||
+      (xdgSessionType && std::string(xdgSessionType) == "wayland"))
+    return {};
+  std::string lista;
+  for (int i = 0; i < kIntentosPantallaX11; ++i) lista += i ? ";xcb" : "xcb";
+  return lista;
+}

@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 // Exit code of a start-up that failed (architecture, folders, installation, catalogue, project).
 inline constexpr int EXIT_FALLO_ARRANQUE = 1;
@@ -46,6 +47,15 @@ std::string NombreArquitecturaMostrado(const std::string &nativa);
 // Tests: the native machine name CompruebaArquitectura takes in place of the system's (an empty
 // text: a system that cannot tell); nullopt gives the system's back.
 void PonArquitecturaNativaPrueba(std::optional<std::string> maquina);
+
+// The platform list the program gives Qt (-platform) when nothing chose one: "xcb;xcb;xcb" in an
+// X11 session, so that an X server that accepts the connection and drops it (a busy virtual one
+// does, now and then) is tried again instead of ending the start with Qt's fatal "could not connect
+// to display" before any window; a display that cannot be reached at all still ends the start, after
+// the last try. Empty (Qt's own choice) when the user gave -platform (or --platform) among the
+// arguments, when QT_QPA_PLATFORM is set, when there is no DISPLAY, or in a Wayland session.
+std::string PlataformaQtPorDefecto(const std::vector<std::string> &argumentos, const char *qtQpaPlatform,
+                                   const char *xdgSessionType, const char *display, const char *waylandDisplay);
 
 // Shutdown: tells the catalogue programs to close their windows, then releases every
 // program-wide module in the documented order (the working folder is deleted). Runs once: later

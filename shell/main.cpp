@@ -1,7 +1,7 @@
 // The program's entry: the application, the modules and the start-up, the main window, the hidden
 // window that receives the catalogue program's messages, the message loop, and the shutdown once
 // the main window has gone (before the application object is destroyed). The program reads no
-// arguments.
+// arguments of its own; Qt's (-platform, -display …) are Qt's.
 //
 // A close request from outside (SIGTERM, SIGINT, the desktop session ending) runs the main
 // window's close action, as its close box does: the save question, then the loop ends and the
@@ -24,7 +24,6 @@
 #include <cstdlib>
 #include <exception>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include <fcntl.h>
@@ -75,22 +74,14 @@ void InstalaSennales(QApplication &app) {
   QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [](QSessionManager &) { PideCierre(); });
 }
 
-// Qt's X11 platform is tried this many times, each on a new connection: an X server that accepts the
-// connection and drops it (a busy virtual one does, now and then) would otherwise end the start with
-// Qt's fatal "could not connect to display" (SIGABRT) before any window. A display that cannot be
-// reached at all still ends the start so, after the last try. Qt takes a platform list, tried in
-// order, from -platform; given only when nothing chose the platform (QT_QPA_PLATFORM) and the
-// session is an X11 one, so that a Wayland session keeps its own.
-constexpr int kIntentosPantallaX11 = 3;
-
+// The arguments handed to Qt: the program's own, and the platform list PlataformaQtPorDefecto gives
+// when nothing else chose the platform.
 std::vector<char *> ArgumentosQt(int argc, char **argv, std::string &plataforma) {
   std::vector<char *> argumentos(argv, argv + argc);
-  const char *elegida = std::getenv("QT_QPA_PLATFORM");
-  const char *sesion = std::getenv("XDG_SESSION_TYPE");
-  const char *pantalla = std::getenv("DISPLAY");
-  if ((!elegida || !*elegida) && pantalla && *pantalla && !std::getenv("WAYLAND_DISPLAY") &&
-      !(sesion && std::string_view(sesion) == "wayland")) {
-    for (int i = 0; i < kIntentosPantallaX11; ++i) plataforma += i ? ";xcb" : "xcb";
+  plataforma = PlataformaQtPorDefecto(std::vector<std::string>(argv, argv + argc), std::getenv("QT_QPA_PLATFORM"),
+                                      std::getenv("XDG_SESSION_TYPE"), std::getenv("DISPLAY"),
+                                      std::getenv("WAYLAND_DISPLAY"));
+  if (!plataforma.empty()) {
     static char opcion[] = "-platform";
     argumentos.push_back(opcion);
     argumentos.push_back(plataforma.data());

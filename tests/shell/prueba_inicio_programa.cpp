@@ -670,3 +670,33 @@ TEST(CompruebaArquitectura, SeAceptaLaMaquinaParaLaQueSeCompilo) {
   // This build accepts the machine it runs on.
   EXPECT_TRUE(EsArquitecturaAceptada(ObtenNombreArquitecturaNativa(), ObtenNombreArquitecturaPrograma()));
 }
+
+// The platform list the program gives Qt: three X11 tries only where nothing chose the platform; a
+// -platform the user typed wins over it.
+TEST(PlataformaQt, TresIntentosX11SoloSiNadieEligioLaPlataforma) {
+  const std::string x11 = "xcb;xcb;xcb";
+  const struct {
+    std::vector<std::string> argumentos;
+    const char *qpa, *sesion, *display, *wayland;
+    std::string lista;
+  } casos[] = {
+      {{"orbel"}, nullptr, "x11", ":0", nullptr, x11},
+      {{"orbel"}, "", nullptr, ":0", "", x11},
+      {{"orbel", "-platform", "offscreen"}, nullptr, "x11", ":0", nullptr, ""},
+      {{"orbel", "--platform", "wayland"}, nullptr, "x11", ":0", nullptr, ""},
+      {{"orbel", "-display", ":1"}, nullptr, "x11", ":0", nullptr, x11},
+      {{"-platform"}, nullptr, "x11", ":0", nullptr, x11}, // argument 0 is the program's name
+      {{"orbel"}, "offscreen", "x11", ":0", nullptr, ""},
+      {{"orbel"}, nullptr, "x11", nullptr, nullptr, ""},
+      {{"orbel"}, nullptr, "x11", "", nullptr, ""},
+      {{"orbel"}, nullptr, "wayland", ":0", nullptr, ""},
+      {{"orbel"}, nullptr, nullptr, ":0", "wayland-0", ""},
+  };
+  for (const auto &c : casos) {
+    std::string traza;
+    for (const auto &a : c.argumentos) traza += a + " ";
+    SCOPED_TRACE(traza + "| " + (c.qpa ? c.qpa : "-") + " " + (c.sesion ? c.sesion : "-") + " " +
+                 (c.display ? c.display : "-") + " " + (c.wayland ? c.wayland : "-"));
+    EXPECT_EQ(PlataformaQtPorDefecto(c.argumentos, c.qpa, c.sesion, c.display, c.wayland), c.lista);
+  }
+}
