@@ -206,6 +206,32 @@ TEST_F(ImportaDXF, SegundaImportacionComparteCapas) {
   EXPECT_EQ(e[1]->capa, capa);
 }
 
+// The plan's layers found by name as the list finds them: of two of one name in the plan (a plan
+// of an earlier version may hold both), the first; a layer of the file's table in another
+// spelling is that layer, and so is an entity's.
+TEST_F(ImportaDXF, CapasDelPlanSeHallanComoEnSuLista) {
+  if (!Plan()->capas) Plan()->capas = CreaListaCapasDXF();
+  CapaDXF *primera = CreaCapaDXF("Muros", 0, 3, "");
+  CapaDXF *segunda = CreaCapaDXF("MUROS", 0, 4, "");
+  ASSERT_EQ(AnnadeCapaDXF(Plan()->capas, primera), LISTA_OK);
+  ASSERT_EQ(AnnadeCapaDXF(Plan()->capas, segunda), LISTA_OK);
+  // A byte-order mark makes the texts UTF-8.
+  const std::string dibujo =
+      "\xEF\xBB\xBF" + Capas({{"muros", 5, ""}, {"Ωμέγα", 1, ""}, {"ΩΜΈΓΑ", 2, ""}}) +
+      Entidades(Dxf({{0, "LINE"}, {8, "MuRoS"}, {11, "1"}, {0, "LINE"}, {8, "ωμέγα"}, {11, "2"}}));
+  ASSERT_EQ(Importa(dibujo), 0);
+  std::vector<std::string> nombres;
+  for (CapaDXF *c : ::Elementos<CapaDXF>(Plan()->capas)) nombres.push_back(c->nombre);
+  EXPECT_EQ(nombres, (std::vector<std::string>{"Muros", "MUROS", "Ωμέγα"}));
+  EXPECT_EQ(primera->color, 3);
+  CapaDXF *omega = BuscaCapaDXF(Plan()->capas, "ωμέγα");
+  ASSERT_NE(omega, nullptr);
+  EXPECT_EQ(omega->color, 1);
+  std::multiset<void *> capas;
+  for (Recinto *r : Elementos()) capas.insert(r->capa);
+  EXPECT_EQ(capas, (std::multiset<void *>{primera, omega}));
+}
+
 // A polyface mesh gives one element through its positions; its face records, whose location is
 // (0, 0, 0), are no points of the drawing.
 TEST_F(ImportaDXF, MallaDeCarasDaUnElementoPorSusPosiciones) {
