@@ -16,11 +16,9 @@
 // --benchmark_enable_random_interleaving=true).
 #include "dibujo_dxf_generado.h"
 #include "exige_bench.h"
+#include "importa_plano_bench.h"
 #include "una_vez_bench.h"
 
-#include "core/operaciones_plano.h"
-#include "core/plano.h"
-#include "dxf/qorve_dxf.h"
 #include "platform/formato.h"
 
 #include <benchmark/benchmark.h>
@@ -95,17 +93,7 @@ struct PolilineaTemporal {
 
 void Importa(benchmark::State &state, const fs::path &ruta) {
   int64_t elementos = 0;
-  for (auto _ : state) {
-    Plano *plano = CreaPlano();
-    Exige(plano != nullptr && IniciaPlano(nullptr, plano) == 0, "el plano");
-    {
-      QorveDXF lector(ruta, plano);
-      Exige(lector.Procesa() == 0, "la lectura del dibujo");
-      elementos = lector.ObtenElementosImportados();
-    }
-    ActualizaPixelesPlano(plano);
-    LiberaPlano(plano);
-  }
+  for (auto _ : state) elementos = ImportaEnPlanoNuevo(ruta).elementos;
   rusage uso{};
   getrusage(RUSAGE_SELF, &uso);
   state.counters["elementos"] = static_cast<double>(elementos);

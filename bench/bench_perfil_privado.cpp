@@ -1,7 +1,12 @@
 // Reading the user INI at start-up: the program reads a few hundred keys one after another. Each
-// run dates the file anew (as a file from an earlier session), so that nothing kept from the
-// previous run is reused, and reads 300 keys (found and missing) from an INI of 0, 2 and 20 MB.
+// run reads 300 keys (found and missing) from an INI of 0, 2 and 20 MB, the reading kept by the
+// previous run forgotten first (PonRelojPerfiles), so that each run reads the file anew.
 // Target: a 20 MB file costs about what reading 20 MB once costs, not once per key.
+//
+// The reader waits out the coarse clock's tick for a file changed a moment before (a few
+// milliseconds, rather than reading it again for each key): the file is written and settled
+// before the measurement, so that what is measured is the reading, not that wait. `esperas` counts
+// the waits of each run, `espera_ms` the time they took: a run that waits is an error.
 #include "exige_bench.h"
 #include "una_vez_bench.h"
 
@@ -9,13 +14,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <ctime>
+#include <cerrno>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include <fcntl.h>
-#include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -40,17 +45,38 @@ fs::path Ini(int64_t megas) {
   return ruta;
 }
 
+// The system's clocks, with the reader's waits counted: they sleep as the reader asks.
+int64_t g_esperas = 0, g_nanosegundosEspera = 0;
+RelojPerfiles RelojQueCuentaEsperas() {
+  RelojPerfiles reloj;
+  reloj.duerme = [](int64_t nanosegundos) {
+    ++g_esperas;
+    g_nanosegundosEspera += nanosegundos;
+    timespec t{static_cast<time_t>(nanosegundos / 1000000000), static_cast<long>(nanosegundos % 1000000000)};
+    while (::nanosleep(&t, &t) != 0 && errno == EINTR) {}
+  };
+  return reloj;
+}
+
 void LeeArranque(benchmark::State &state) {
   const fs::path ruta = Ini(state.range(0));
-  time_t fecha = ::time(nullptr) - 3600;
+  // One reading settles the file: the reader waits, once, for the tick of its writing to pass.
+  PonRelojPerfiles(RelojQueCuentaEsperas());
+  Exige(LeeValorPerfil(ruta, "QORVE", "CLAVE0") == "valor 0", "leer el INI");
+  g_esperas = g_nanosegundosEspera = 0;
   for (auto _ : state) {
-    const timespec antes[2] = {{fecha, 0}, {fecha, 0}};
-    --fecha;
-    Exige(::utimensat(AT_FDCWD, ruta.c_str(), antes, 0) == 0, "fechar el INI");
+    PonRelojPerfiles(RelojQueCuentaEsperas()); // forgets the reading the previous run kept
     for (int i = 0; i < kClaves; ++i)
       benchmark::DoNotOptimize(LeeValorPerfil(ruta, "QORVE", "CLAVE" + std::to_string(i)));
   }
+  PonRelojPerfiles({});
+  // A file that never settles (its stamps ahead of the clock) would have the wait measured.
+  if (g_esperas > 0) state.SkipWithError("the INI did not settle: the reader waited in the measured runs");
   state.counters["MB"] = static_cast<double>(fs::file_size(ruta)) / 1e6;
+  state.counters["esperas"] =
+      benchmark::Counter(static_cast<double>(g_esperas), benchmark::Counter::kAvgIterations);
+  state.counters["espera_ms"] =
+      benchmark::Counter(static_cast<double>(g_nanosegundosEspera) / 1e6, benchmark::Counter::kAvgIterations);
   fs::remove(ruta);
 }
 // In the check run, the smallest file once.

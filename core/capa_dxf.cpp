@@ -18,6 +18,8 @@ void LiberaCapaDXF(void *capa) { delete static_cast<CapaDXF *>(capa); }
 
 bool MismaCapaDXF(const std::string &a, const std::string &b) { return IgualSinMayusculasUnicode(a, b); }
 
+std::string ClaveCapaDXF(std::string_view nombre) { return PliegaMayusculasUnicode(nombre); }
+
 int ComparaNombreCapaDXF(const void *nombre, const void *capa) {
   if (!nombre || !capa) return 1;
   return MismaCapaDXF(static_cast<const char *>(nombre), static_cast<const CapaDXF *>(capa)->nombre) ? 0 : 1;

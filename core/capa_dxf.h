@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 inline constexpr int32_t TIPO_CAPA_DXF = 4;
 
@@ -30,6 +31,10 @@ void LiberaCapaDXF(void *capa);
 // Whether two layer names name the same layer (letter case aside, in every script): the one test
 // every look-up of a layer by its name makes.
 bool MismaCapaDXF(const std::string &a, const std::string &b);
+// The key two names of one layer share (and no other name has): MismaCapaDXF(a, b) exactly when
+// ClaveCapaDXF(a) == ClaveCapaDXF(b), so that a map of layers by it finds them as a walk of the
+// list comparing each would. A list's key names are read up to their first NUL byte (c_str).
+std::string ClaveCapaDXF(std::string_view nombre);
 // Comparator of a layer list: 0 when the key (a zero-terminated name) names the layer.
 int ComparaNombreCapaDXF(const void *nombre, const void *capa);
 

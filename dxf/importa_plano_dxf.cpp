@@ -262,12 +262,22 @@ void DeshazImportacion(Plano *plano, const std::unordered_set<Recinto *> &previo
     LiberaContenidoRecinto(r);
     LiberaRecinto(r);
   }
-  std::vector<CapaDXF *> nuevas;
-  for (CapaDXF *capa : Elementos<CapaDXF>(plano->capas))
-    if (!capasPrevias.contains(capa)) nuevas.push_back(capa);
-  for (CapaDXF *capa : nuevas)
-    if (ListaBorraElemento(plano->capas, capa)) LiberaCapaDXF(capa);
+  // The layers in one walk (a drawing may bring tens of thousands): after an unlink the cursor
+  // already stands on the layer that took the removed one's place.
+  Lista *capas = plano->capas;
+  void *e = ListaRebobina(capas);
+  while (e) {
+    if (!capasPrevias.contains(static_cast<CapaDXF *>(e))) {
+      const bool eraUltima = ListaObtenPosicion(capas) == ListaObtenNumElementos(capas);
+      LiberaCapaDXF(ListaBorraActual(capas));
+      e = eraUltima ? nullptr : ListaObtenActual(capas);
+    } else {
+      e = ListaObtenSiguiente(capas);
+    }
+  }
 }
+
+const char *TextoNadaImportado() { return TextoNombrado("DXF_NADA_IMPORTADO", "No se ha importado nada."); }
 } // namespace
 
 const std::string &ObtenCarpetaUltimaImportacionDXF() { return g_carpetaUltimaImportacion; }
@@ -332,6 +342,14 @@ int32_t ImportaPlanoDXF() {
       MuestraCajaMensaje(nullptr, TextoCadena(208), titulo, MB_OK | MB_ICONEXCLAMATION);
       return IMPORTA_DXF_NO_ES_DXF;
     case PARSER_DXF_FALLO:
+      // Damaged before any element: the layers its table made go too, as for a drawing that
+      // gives nothing, and the plan stays as it was.
+      if (lector.ObtenElementosImportados() == 0) {
+        DeshazImportacion(plano, previos, capasPrevias);
+        MuestraCajaMensaje(nullptr, std::string(TextoCadena(209)) + "\n\n" + TextoNadaImportado() + detalles,
+                           titulo, MB_OK | MB_ICONEXCLAMATION);
+        return IMPORTA_DXF_DANNADO;
+      }
       MuestraCajaMensaje(nullptr, TextoCadena(209) + detalles, titulo, MB_OK | MB_ICONEXCLAMATION);
       resultado = IMPORTA_DXF_DANNADO;
       break;

@@ -8,7 +8,8 @@
 #include <string>
 
 // 0 the drawing was imported; 1 the user cancelled the file dialog; -1 the file is damaged (what
-// was read before the damage is kept and shown); -2 not a DXF text; -3 the file could not be
+// was read before the damage is kept and shown; when that is no element, the plan is left as it
+// was, without the layers the file's table brought); -2 not a DXF text; -3 the file could not be
 // opened; -4 the drawing gives no element (all its geometry lies inside blocks or on paper space,
 // or it has none): the user is told so and the plan keeps its layers as they were; -5 the drawing
 // reaches beyond the largest measure a plan file holds (kMedidaPlanoMaxima): the user is told the

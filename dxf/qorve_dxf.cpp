@@ -189,13 +189,29 @@ int QorveDXF::Punto(const DatosPuntoDXF &punto) {
   return 0;
 }
 
+CapaDXF *QorveDXF::BuscaCapa(const std::string &nombre) {
+  if (!clavesLeidas_) {
+    for (CapaDXF *capa : Elementos<CapaDXF>(plano_->capas))
+      if (capa) capasPorClave_.try_emplace(ClaveCapaDXF(capa->nombre), capa);
+    clavesLeidas_ = true;
+  }
+  const auto hallada = capasPorClave_.find(ClaveCapaDXF(nombre.c_str()));
+  return hallada != capasPorClave_.end() ? hallada->second : nullptr;
+}
+
+bool QorveDXF::AnnadeCapa(CapaDXF *capa) {
+  if (AnnadeCapaDXF(plano_->capas, capa) != LISTA_OK) return false;
+  if (clavesLeidas_) capasPorClave_.try_emplace(ClaveCapaDXF(capa->nombre), capa);
+  return true;
+}
+
 int QorveDXF::Capa(const DatosCapaDXF &capa) {
   if (!plano_) return 0;
   if (!plano_->capas && !(plano_->capas = CreaListaCapasDXF())) return 0;
   // A name the plan has in any spelling is that layer: the first spelling met stays.
-  if (BuscaCapaDXF(plano_->capas, capa.Nombre.c_str())) return 0;
+  if (BuscaCapa(capa.Nombre)) return 0;
   CapaDXF *nueva = CreaCapaDXF(capa.Nombre, capa.Flags, capa.Color, capa.TipoLinea);
-  if (nueva && AnnadeCapaDXF(plano_->capas, nueva) != LISTA_OK) LiberaCapaDXF(nueva);
+  if (nueva && !AnnadeCapa(nueva)) LiberaCapaDXF(nueva);
   return 0;
 }
 
@@ -205,12 +221,12 @@ CapaDXF *QorveDXF::CapaDeEntidad(const std::string &nombre) {
   if (!plano_->capas && !(plano_->capas = CreaListaCapasDXF())) return nullptr;
   // An entity that names no layer is on layer "0".
   const std::string &propio = nombre.empty() ? std::string("0") : nombre;
-  CapaDXF *capa = BuscaCapaDXF(plano_->capas, propio.c_str());
+  CapaDXF *capa = BuscaCapa(propio);
   if (!capa) {
     // A layer the file's table does not have (or a file without one): made as CAD programs
     // make it, white and shown.
     capa = CreaCapaDXF(propio, 0, 7, "");
-    if (AnnadeCapaDXF(plano_->capas, capa) != LISTA_OK) {
+    if (!AnnadeCapa(capa)) {
       LiberaCapaDXF(capa);
       return nullptr;
     }

@@ -154,6 +154,11 @@ private:
   // The plan's layer of an entity's layer name, made when the plan has none; null only when
   // memory is short.
   CapaDXF *CapaDeEntidad(const std::string &nombre);
+  // The plan's layer of that name (letter case aside, read up to a NUL byte, as BuscaCapaDXF
+  // finds it), or null.
+  CapaDXF *BuscaCapa(const std::string &nombre);
+  // Appends a new layer to the plan's list; false (the layer not taken) when memory is short.
+  bool AnnadeCapa(CapaDXF *capa);
   void AnnadeVertice(double x, double y, double comba);
   bool AnnadeArcoComba(const VerticeDXF &a, const VerticeDXF &b, std::vector<::Punto> &puntos,
                        size_t limite) const;
@@ -185,4 +190,9 @@ private:
   int32_t unidades_ = -1;
   // The plan's layer of each spelling met in the entities, so that each is looked up once.
   std::unordered_map<std::string, CapaDXF *> capasPorNombre_;
+  // The plan's layers by their key (ClaveCapaDXF), the first of a key where the list has two, so
+  // that a layer is found at once rather than by a walk of every layer made so far (a drawing may
+  // have tens of thousands). Filled from the plan's list at the first look-up.
+  std::unordered_map<std::string, CapaDXF *> capasPorClave_;
+  bool clavesLeidas_ = false;
 };

@@ -43,6 +43,14 @@ std::optional<double> Numero(const ConsultaBaseDatos &c, const char *campo) {
   return f->ComoDouble();
 }
 
+// A price: the amount as stored, never the single precision of its column (9.80 read through it
+// is 9.7999997, and 99,999 units of it 979,990.22 rather than the 979,990.20 every budget prints).
+std::optional<double> Importe(const ConsultaBaseDatos &c, const char *campo) {
+  const CampoConsulta *f = c.BuscaCampo(campo);
+  if (!f || f->EsNulo()) return std::nullopt;
+  return f->ComoImporte();
+}
+
 // One count row of a plan: its count, name and code; each adds at most once.
 struct Cuenta {
   double cantidad = 0.0;
@@ -162,7 +170,7 @@ std::vector<FilaProdPresel> ConstruyeFilasProdPresel(const ConfiguracionProdPres
       f.referencia = Texto(productos, "REFERENCIA").value_or(std::string());
       f.codigos = Texto(productos, "CODIGOS");
       f.lumenEmerg = Numero(productos, "LUMENEMERG");
-      f.precio = Numero(productos, esp ? "PRECIO" : "PRICE");
+      f.precio = Importe(productos, esp ? "PRECIO" : "PRICE");
       f.tipo = Numero(productos, "TIPODPORBEL");
       f.catalogo = Texto(productos, "CATALOGO");
       const char *codigos = f.codigos ? f.codigos->c_str() : nullptr;

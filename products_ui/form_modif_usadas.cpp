@@ -2,8 +2,10 @@
 
 #include "core/protege_manejador.h"
 #include "core/tabla_cadenas.h"
+#include "core/texto_nombrado.h"
 #include "interfaz/estilo_interfaz.h"
 #include "platform/caja_mensaje.h"
+#include "platform/formato.h"
 #include "products_ui/iconos_productos.h"
 
 #include <QKeyEvent>
@@ -14,19 +16,32 @@
 
 #include <cctype>
 
-std::optional<int32_t> LeeCantidadNoUbicados(const std::string &texto) {
+std::optional<int32_t> LeeCantidadNoUbicados(const std::string &texto, bool *sobreLimite) {
+  if (sobreLimite) *sobreLimite = false;
   size_t i = 0, fin = texto.size();
   while (i < fin && std::isspace(static_cast<unsigned char>(texto[i]))) ++i;
   while (fin > i && std::isspace(static_cast<unsigned char>(texto[fin - 1]))) --fin;
   if (i == fin) return std::nullopt;
   int64_t valor = 0;
+  bool excede = false;
   for (; i < fin; ++i) {
     const unsigned char c = static_cast<unsigned char>(texto[i]);
     if (!std::isdigit(c)) return std::nullopt;
-    valor = valor * 10 + (c - '0');
-    if (valor > LimiteNoUbicados) return std::nullopt;
+    // Past the limit the digits are still read to the end: a text with a letter is no number.
+    if (!excede) valor = valor * 10 + (c - '0');
+    excede = excede || valor > LimiteNoUbicados;
+  }
+  if (excede) {
+    if (sobreLimite) *sobreLimite = true;
+    return std::nullopt;
   }
   return static_cast<int32_t>(valor);
+}
+
+std::string TextoLimiteNoUbicados() {
+  return FormateaC(TextoNombrado("NO_UBICADOS_LIMITE",
+                                 "Valor incorrecto.\nEl número máximo de unidades sin ubicar es %d."),
+                   LimiteNoUbicados);
 }
 
 TFormModifUsadas::TFormModifUsadas(QWidget *propietario, int32_t actual, const char *nombre, const char *)
@@ -80,12 +95,14 @@ void TFormModifUsadas::TraduceTextos() {
 }
 
 void TFormModifUsadas::bitbtAceptarClick() {
-  if (const std::optional<int32_t> n = LeeCantidadNoUbicados(edUsadas->text().toStdString())) {
+  bool sobreLimite = false;
+  if (const std::optional<int32_t> n = LeeCantidadNoUbicados(edUsadas->text().toStdString(), &sobreLimite)) {
     cantidad_ = *n;
     done(1);
     return;
   }
-  (void)MuestraCajaMensaje(this, TextoCadena(774), TextoCadena(67), MB_OK | MB_ICONEXCLAMATION); // OK only
+  (void)MuestraCajaMensaje(this, sobreLimite ? TextoLimiteNoUbicados() : std::string(TextoCadena(774)),
+                           TextoCadena(67), MB_OK | MB_ICONEXCLAMATION); // OK only
   edUsadas->setFocus();
 }
 

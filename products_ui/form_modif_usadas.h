@@ -17,8 +17,12 @@ class QPushButton;
 inline constexpr int32_t LimiteNoUbicados = 99999;
 
 // The count of the text: one whole number 0..LimiteNoUbicados, blanks around it allowed; nothing
-// for any other text (signs, decimals, exponents, trailing characters, an empty text).
-std::optional<int32_t> LeeCantidadNoUbicados(const std::string &texto);
+// for any other text (signs, decimals, exponents, trailing characters, an empty text). A whole
+// number beyond the limit sets `sobreLimite`, so that the user is told the limit rather than that
+// the text is no number.
+std::optional<int32_t> LeeCantidadNoUbicados(const std::string &texto, bool *sobreLimite = nullptr);
+// The message of a count beyond LimiteNoUbicados, in the current language.
+std::string TextoLimiteNoUbicados();
 
 class TFormModifUsadas : public QDialog {
   Q_OBJECT

@@ -60,3 +60,41 @@ TEST(CapaDXF, OcultaSiApagadaOCongelada) {
     LiberaCapaDXF(capa);
   }
 }
+
+// The key a map of layers finds them by names the same layers as MismaCapaDXF, pair by pair:
+// letter case in every script, accents, "ß", bytes that are not UTF-8, a NUL byte inside a name.
+TEST(CapaDXF, LaClaveNombraLasMismasCapas) {
+  using namespace std::string_literals;
+  const std::string nombres[] = {"MUROS",
+                                 "muros",
+                                 "Muros",
+                                 "MURO",
+                                 "Iluminación",
+                                 "ILUMINACIÓN",
+                                 "ILUMINACION",
+                                 "TƯỜNG",
+                                 "tường",
+                                 "ΤΟΙΧΟΣ",
+                                 "τοιχος",
+                                 "τοιχοσ",
+                                 "Maße",
+                                 "MASSE",
+                                 "MAẞE",
+                                 "ПЕРЕГОРОДКА",
+                                 "перегородка",
+                                 "\xC3",
+                                 "\xE3",
+                                 "A\xFF",
+                                 "a\xFF",
+                                 "AB\0C"s,
+                                 "ab\0c"s,
+                                 "AB",
+                                 "",
+                                 "0"};
+  for (const std::string &a : nombres)
+    for (const std::string &b : nombres)
+      EXPECT_EQ(ClaveCapaDXF(a) == ClaveCapaDXF(b), MismaCapaDXF(a, b)) << '"' << a << "\" \"" << b << '"';
+  EXPECT_EQ(ClaveCapaDXF("Muros"), ClaveCapaDXF("MUROS"));
+  EXPECT_NE(ClaveCapaDXF("Maße"), ClaveCapaDXF("MASSE"));
+  EXPECT_NE(ClaveCapaDXF("AB\0C"s), ClaveCapaDXF("AB"));
+}

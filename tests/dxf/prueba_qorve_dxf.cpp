@@ -206,6 +206,32 @@ TEST_F(ImportaDXF, SegundaImportacionComparteCapas) {
   EXPECT_EQ(e[1]->capa, capa);
 }
 
+// The plan's layers found by name as the list finds them: of two of one name in the plan (a plan
+// of an earlier version may hold both), the first; a layer of the file's table in another
+// spelling is that layer, and so is an entity's.
+TEST_F(ImportaDXF, CapasDelPlanSeHallanComoEnSuLista) {
+  if (!Plan()->capas) Plan()->capas = CreaListaCapasDXF();
+  CapaDXF *primera = CreaCapaDXF("Muros", 0, 3, "");
+  CapaDXF *segunda = CreaCapaDXF("MUROS", 0, 4, "");
+  ASSERT_EQ(AnnadeCapaDXF(Plan()->capas, primera), LISTA_OK);
+  ASSERT_EQ(AnnadeCapaDXF(Plan()->capas, segunda), LISTA_OK);
+  // A byte-order mark makes the texts UTF-8.
+  const std::string dibujo =
+      "\xEF\xBB\xBF" + Capas({{"muros", 5, ""}, {"Ωμέγα", 1, ""}, {"ΩΜΈΓΑ", 2, ""}}) +
+      Entidades(Dxf({{0, "LINE"}, {8, "MuRoS"}, {11, "1"}, {0, "LINE"}, {8, "ωμέγα"}, {11, "2"}}));
+  ASSERT_EQ(Importa(dibujo), 0);
+  std::vector<std::string> nombres;
+  for (CapaDXF *c : ::Elementos<CapaDXF>(Plan()->capas)) nombres.push_back(c->nombre);
+  EXPECT_EQ(nombres, (std::vector<std::string>{"Muros", "MUROS", "Ωμέγα"}));
+  EXPECT_EQ(primera->color, 3);
+  CapaDXF *omega = BuscaCapaDXF(Plan()->capas, "ωμέγα");
+  ASSERT_NE(omega, nullptr);
+  EXPECT_EQ(omega->color, 1);
+  std::multiset<void *> capas;
+  for (Recinto *r : Elementos()) capas.insert(r->capa);
+  EXPECT_EQ(capas, (std::multiset<void *>{primera, omega}));
+}
+
 // A polyface mesh gives one element through its positions; its face records, whose location is
 // (0, 0, 0), are no points of the drawing.
 TEST_F(ImportaDXF, MallaDeCarasDaUnElementoPorSusPosiciones) {
@@ -1291,32 +1317,60 @@ TEST_F(ImportaDXF, CapasCongeladasOApagadasEmpiezanOcultas) {
                                           "NUEVAS_VENTANAS"}));
 }
 
-// A drawing whose model space holds only block references and dimensions gives the plan nothing,
-// and the box says what was there, in both languages; the plan keeps its layers as they were.
-TEST_F(ImportaDXF, ComandoSinElementosDiceLoQueHabia) {
+// A drawing that gives the plan nothing leaves it as it was, its own layers and elements the very
+// same records (not changed by the file's spelling of them) and its view, and the box says why, in
+// both languages. One whose model space holds only block references and dimensions says what was
+// there; one damaged after its layer table and before any entity (a group code typed "1O" on line
+// 49, where python3-ezdxf's readfile stops too) says where the reading stopped, and the layers its
+// table made go again.
+TEST_F(ImportaDXF, ComandoSinNadaQueImportarDejaElPlanoComoEstaba) {
+  struct Caso {
+    std::string dibujo;
+    int32_t resultado;
+    const char *espannol, *ingles;
+  } casos[] = {
+      {DibujoPropio("solo_bloques_y_cotas.dxf"), IMPORTA_DXF_SIN_ELEMENTOS,
+       "El fichero DXF no contiene líneas, arcos, círculos ni polilíneas en el espacio modelo (fuera de "
+       "bloques "
+       "y de las presentaciones de papel).\n\nNo se ha importado nada.\n\nSin importar: 5 cotas, 2 "
+       "referencias de bloque.",
+       "The DXF file has no lines, arcs, circles or polylines in model space (outside blocks and paper "
+       "layouts).\n\nNothing has been imported.\n\nNot imported: 5 dimensions, 2 block references."},
+      {Capas({{"muros", 5, "DASHED"}, {"puertas", 1, ""}, {"COTAS", 2, ""}}) +
+           Dxf({{0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}, {8, "PUERTAS"}}) + "1O\n0\n" +
+           Dxf({{20, "0"}, {11, "1"}, {21, "1"}, {0, "ENDSEC"}, {0, "EOF"}}),
+       IMPORTA_DXF_DANNADO,
+       "El fichero DXF tiene errores.\n\nNo se ha importado nada.\n\nLa lectura se ha detenido en el error, "
+       "en la línea 49: lo que sigue no se ha leído.",
+       "The DXF file has errors.\n\nNothing has been imported.\n\nThe reading stopped at the error, at line "
+       "49: what follows was not read."},
+  };
   auto ingles = ModuloIdioma::CargaFichero(CarpetaFuentes() / "languages" / "orbel_en.lng");
   ASSERT_TRUE(ingles);
-  for (bool enIngles : {false, true}) {
-    SCOPED_TRACE(enIngles);
-    LiberaProyectoYPlanoActual();
-    ReiniciaProyecto();
-    ReiniciaPlanoActual();
-    if (!Plan()->capas) Plan()->capas = CreaListaCapasDXF();
-    CapaDXF *propia = CreaCapaDXF("PUERTAS", 0, 3, "");
-    ASSERT_EQ(AnnadeCapaDXF(Plan()->capas, propia), LISTA_OK);
-    const auto [texto, importado] =
-        Interfaz::CajaDeImportacion(DibujoPropio("solo_bloques_y_cotas.dxf"),
-                                    enIngles ? ingles.get() : nullptr, IMPORTA_DXF_SIN_ELEMENTOS);
-    EXPECT_EQ(texto, enIngles
-                         ? "The DXF file has no lines, arcs, circles or polylines in model space (outside "
-                           "blocks and paper layouts).\n\nNothing has been imported.\n\nNot imported: 5 "
-                           "dimensions, 2 block references."
-                         : "El fichero DXF no contiene líneas, arcos, círculos ni polilíneas en el espacio "
-                           "modelo (fuera de bloques y de las presentaciones de papel).\n\nNo se ha "
-                           "importado nada.\n\nSin importar: 5 cotas, 2 referencias de bloque.");
-    EXPECT_TRUE(Elementos().empty());
-    ASSERT_EQ(ListaObtenNumElementos(Plan()->capas), 1);
-    EXPECT_EQ(ListaObtenPrimero(Plan()->capas), propia);
+  for (const Caso &c : casos) {
+    for (bool enIngles : {false, true}) {
+      SCOPED_TRACE(std::string(c.espannol) + (enIngles ? ", in English" : ""));
+      LiberaProyectoYPlanoActual();
+      ReiniciaProyecto();
+      ReiniciaPlanoActual();
+      if (!Plan()->capas) Plan()->capas = CreaListaCapasDXF();
+      CapaDXF *propia = CreaCapaDXF("PUERTAS", 0, 3, "");
+      ASSERT_EQ(AnnadeCapaDXF(Plan()->capas, propia), LISTA_OK);
+      Recinto *muro = CreaRecintoPorPuntos(RECINTO_PARED, {{0, 0}, {5, 0}}, false);
+      ASSERT_EQ(ListaAnnade(Plan()->recintos, muro), LISTA_OK);
+      const auto [texto, importado] =
+          Interfaz::CajaDeImportacion(c.dibujo, enIngles ? ingles.get() : nullptr, c.resultado);
+      EXPECT_EQ(texto, enIngles ? c.ingles : c.espannol);
+      EXPECT_EQ(Elementos(), (std::vector<Recinto *>{muro}));
+      ASSERT_EQ(ListaObtenNumElementos(Plan()->capas), 1);
+      EXPECT_EQ(ListaObtenPrimero(Plan()->capas), propia);
+      EXPECT_EQ(propia->nombre, "PUERTAS");
+      EXPECT_EQ(propia->color, 3);
+      for (const char *llamada : {"plantilla", "ventana"})
+        EXPECT_EQ(std::find(Interfaz::llamadas.begin(), Interfaz::llamadas.end(), llamada),
+                  Interfaz::llamadas.end())
+            << llamada;
+    }
   }
 }
 
@@ -1368,9 +1422,13 @@ TEST_F(ImportaDXF, ComandoDiceDondeSeDetuvoLaLectura) {
       ReiniciaPlanoActual();
       const auto [texto, importado] =
           Interfaz::CajaDeImportacion(c.dibujo, enIngles ? ingles.get() : nullptr, IMPORTA_DXF_DANNADO);
+      // Nothing read before the damage: the box says nothing was imported.
+      const std::string nada = c.elementos > 0 ? ""
+                               : enIngles      ? "Nothing has been imported.\n\n"
+                                               : "No se ha importado nada.\n\n";
       const std::string esperado =
           std::string(enIngles ? "The DXF file has errors." : "El fichero DXF tiene errores.") + "\n\n" +
-          (enIngles ? c.ingles : c.espannol);
+          nada + (enIngles ? c.ingles : c.espannol);
       EXPECT_TRUE(texto.starts_with(esperado)) << texto;
       EXPECT_EQ(texto.find(enIngles ? "\n\nNot imported" : "\n\nSin importar"), std::string::npos) << texto;
       EXPECT_EQ(Elementos().size(), c.elementos);

@@ -1,13 +1,17 @@
-// The change-quantity dialog (the whole text, one whole number 0..99,999, else message 774) and the
-// reference substitution dialog (same reference, the question for calculable references, the
-// kinds its grid lists), driven as a user would.
+// The change-quantity dialog (the whole text, one whole number 0..99,999; a larger one is told the
+// limit, any other text message 774) and the reference substitution dialog (same reference, the
+// question for calculable references, the kinds its grid lists), driven as a user would.
 
 #include <gtest/gtest.h>
 
+#include "comun/entorno_pruebas.h"
 #include "comun/proyecto_prueba.h"
 #include "core/gestor_proyectos.h"
+#include "core/idioma.h"
 #include "core/proyecto.h"
+#include "core/tabla_cadenas.h"
 #include "platform/caja_mensaje.h"
+#include "platform/modulo_idioma.h"
 #include "core/plano.h"
 #include "products_ui/dialogo_modal_productos.h"
 #include "products_ui/form_modif_usadas.h"
@@ -21,9 +25,16 @@
 
 namespace {
 
+// What the dialog says of a text: its count, that it is no count, or that it passes the limit.
+enum class Respuesta {
+  CUENTA,
+  NO_ES_CUENTA,
+  PASA_EL_LIMITE
+};
 struct CasoCantidad {
   const char *texto;
-  int32_t cantidad; // -1: refused
+  int32_t cantidad; // the count accepted, when it is one
+  Respuesta respuesta = Respuesta::CUENTA;
 };
 
 class DialogoCantidad : public ::testing::TestWithParam<CasoCantidad> {
@@ -40,27 +51,62 @@ TEST_P(DialogoCantidad, AceptaSoloUnNumeroEnteroAcotado) {
   EXPECT_EQ(d.edUsadas->text(), "3") << "the current count";
   d.edUsadas->setText(QString::fromUtf8(c.texto));
   d.bitbtAceptar->click();
-  if (c.cantidad >= 0) {
+  if (c.respuesta == Respuesta::CUENTA) {
     EXPECT_EQ(d.result(), 1);
     EXPECT_EQ(d.Cantidad(), c.cantidad);
     EXPECT_TRUE(ObtenCajasMostradas().empty());
+    return;
+  }
+  EXPECT_NE(d.result(), 1) << "the dialog stays open";
+  ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
+  const std::string &texto = ObtenCajasMostradas()[0].texto;
+  EXPECT_EQ(ObtenCajasMostradas()[0].titulo, "Edición de Productos");
+  if (c.respuesta == Respuesta::NO_ES_CUENTA) {
+    EXPECT_EQ(texto, TextoCadena(774));
   } else {
-    EXPECT_NE(d.result(), 1) << "the dialog stays open";
-    ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
-    EXPECT_NE(ObtenCajasMostradas()[0].texto.find("Debe ser un valor num"), std::string::npos);
-    EXPECT_EQ(ObtenCajasMostradas()[0].titulo, "Edición de Productos");
+    // A whole number past the limit is a count, only too large: the message says the limit.
+    EXPECT_EQ(texto, "Valor incorrecto.\nEl número máximo de unidades sin ubicar es 99999.");
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Textos, DialogoCantidad,
-                         ::testing::Values(CasoCantidad{"0", 0}, CasoCantidad{"12", 12},
-                                           CasoCantidad{" 7 ", 7}, CasoCantidad{"99999", 99999},
-                                           CasoCantidad{"100000", -1},
-                                           // Never read as its first nine characters, 123456789.
-                                           CasoCantidad{"1234567890", -1}, CasoCantidad{"2.5", -1},
-                                           CasoCantidad{"-1", -1}, CasoCantidad{"abc", -1},
-                                           CasoCantidad{"", -1}, CasoCantidad{"12abc", -1},
-                                           CasoCantidad{"1e3", -1}, CasoCantidad{"+5", -1}));
+INSTANTIATE_TEST_SUITE_P(
+    Textos, DialogoCantidad,
+    ::testing::Values(
+        CasoCantidad{"0", 0}, CasoCantidad{"12", 12}, CasoCantidad{" 7 ", 7}, CasoCantidad{"99999", 99999},
+        CasoCantidad{"099999", 99999}, CasoCantidad{"100000", 0, Respuesta::PASA_EL_LIMITE},
+        CasoCantidad{" 100000 ", 0, Respuesta::PASA_EL_LIMITE},
+        // Never read as its first nine characters, 123456789.
+        CasoCantidad{"1234567890", 0, Respuesta::PASA_EL_LIMITE},
+        CasoCantidad{"99999999999999999999999", 0, Respuesta::PASA_EL_LIMITE},
+        // A text past the limit with something else in it is no number at all.
+        CasoCantidad{"100000abc", 0, Respuesta::NO_ES_CUENTA},
+        CasoCantidad{"2.5", 0, Respuesta::NO_ES_CUENTA}, CasoCantidad{"-1", 0, Respuesta::NO_ES_CUENTA},
+        CasoCantidad{"-100000", 0, Respuesta::NO_ES_CUENTA}, CasoCantidad{"abc", 0, Respuesta::NO_ES_CUENTA},
+        CasoCantidad{"", 0, Respuesta::NO_ES_CUENTA}, CasoCantidad{"12abc", 0, Respuesta::NO_ES_CUENTA},
+        CasoCantidad{"1e3", 0, Respuesta::NO_ES_CUENTA}, CasoCantidad{"1e5", 0, Respuesta::NO_ES_CUENTA},
+        CasoCantidad{"+5", 0, Respuesta::NO_ES_CUENTA}));
+
+// In English both reasons are in English, the limit's with its figure.
+TEST(DialogoCantidadIngles, LasDosRazonesEnIngles) {
+  const auto ingles = ModuloIdioma::CargaFichero(CarpetaFuentes() / "languages" / "orbel_en.lng");
+  ASSERT_NE(ingles, nullptr);
+  IniciaIdioma(ingles.get());
+  LimpiaCajasMostradas();
+  PonGanchoCajaMensaje([](const CajaMensajeMostrada &) { return IDOK; });
+  for (const char *texto : {"100000", "abc"}) {
+    TFormModifUsadas d(nullptr, 3, "EXTINTOR", "X9");
+    d.edUsadas->setText(texto);
+    d.bitbtAceptar->click();
+    EXPECT_NE(d.result(), 1) << texto;
+  }
+  IniciaIdioma();
+  ASSERT_EQ(ObtenCajasMostradas().size(), 2u);
+  EXPECT_EQ(ObtenCajasMostradas()[0].texto,
+            "Incorrect value.\nThe maximum number of unplaced units is 99999.");
+  EXPECT_EQ(ObtenCajasMostradas()[1].texto,
+            "Incorrect value.\nIt must be a numeric value greater than or equal to zero.");
+  EXPECT_EQ(ObtenCajasMostradas()[0].titulo, "Product Editing");
+}
 
 TEST(DialogoCantidadTeclas, EnterAceptaYEscapeCancela) {
   PonGanchoCajaMensaje([](const CajaMensajeMostrada &) { return IDOK; });

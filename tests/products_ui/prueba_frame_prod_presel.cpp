@@ -94,6 +94,28 @@ TEST_F(FrameProdPresel, CeldasColoresYPrecioTotal) {
             QString::fromUtf8("Precio Unitario (€)"));
 }
 
+// Money as every budget and the report print it: 99,999 units at 9.80 € are 979,990.20 €, not the
+// 979,990.22 € of the price read through its column's single precision (9.8000002), and the total
+// adds the amounts so counted (979,990.20 + 341.50). The red row of another catalogue stays out.
+TEST_F(FrameProdPresel, ImportesAlCentimoComoLosPresupuestos) {
+  Ejecuta("UPDATE PRODUCTOS SET PRICE = 9.8, UTILIZADOS = 99999 WHERE REFERENCIA = 'LUZ'");
+  Ejecuta("UPDATE PRODUCTOS SET PRICE = 341.5 WHERE REFERENCIA = 'EXTINTOR'");
+  PonCatalogoTrabajo("EUR_710", "EUR", 2, 1);
+  TFrameProdPresel f(nullptr);
+  f.resize(1000, 400);
+  f.RellenaGrid();
+  EXPECT_EQ(Celda(f, "LUZ", COL_UTILIZADOS).toStdString(), "99999");
+  EXPECT_EQ(Celda(f, "LUZ", COL_PRICE).toStdString(), "9.80");
+  EXPECT_EQ(Celda(f, "LUZ", COL_TOTAL).toStdString(), "979990.20");
+  EXPECT_EQ(Celda(f, "EXTINTOR", COL_TOTAL).toStdString(), "341.50");
+  EXPECT_EQ(f.lbPrecioTotal->text().toStdString(), "980331.70 €");
+  // Three decimals of a currency show the same amounts to the tenth of a cent.
+  PonCatalogoTrabajo("EUR_710", "EUR", 3, 1);
+  f.RellenaGrid();
+  EXPECT_EQ(Celda(f, "LUZ", COL_TOTAL).toStdString(), "979990.200");
+  EXPECT_EQ(f.lbPrecioTotal->text().toStdString(), "980331.700 €");
+}
+
 // A grid too narrow for its columns, the reference column as wide as the longest reference, tells
 // its host, once shown, the pixels it lacks; given them, every column is in sight and it asks for
 // nothing more.
