@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "core/idioma.h"
 #include "core/texto_nombrado.h"
 #include "platform/formato.h"
 
@@ -10,7 +11,19 @@ bool EsDiscoLleno(const std::error_code &causa) {
          (causa.value() == ENOSPC || causa.value() == EDQUOT);
 }
 
-std::string TextoErrorSistema(const std::error_code &causa) {
+std::string TextoFicheroSoloLectura() { return TextoFicheroSoloLectura(ObtenModuloIdioma()); }
+
+std::string TextoFicheroSoloLectura(const ModuloIdioma *modulo) {
+  return TextoNombrado(modulo, "CATALOGO_DOCUMENTO_SOLO_LECTURA",
+                       "Ya hay un fichero de solo lectura con ese nombre: se ha dejado como estaba.");
+}
+
+std::string TextoErrorSistema(const std::error_code &causa) { return TextoErrorSistema(causa, ObtenModuloIdioma()); }
+
+std::string TextoErrorSistema(const std::error_code &causa, const ModuloIdioma *modulo) {
+  const auto TextoNombrado = [modulo](const char *nombre, const char *espannol) {
+    return ::TextoNombrado(modulo, nombre, espannol);
+  };
   if (!causa) return {};
   if (causa.category() == std::generic_category() || causa.category() == std::system_category()) {
     switch (causa.value()) {
@@ -51,6 +64,10 @@ std::string TextoErrorSistema(const std::error_code &causa) {
       return TextoNombrado("ERROR_SISTEMA_NOMBRE_NO_VALIDO",
                            "El sistema de archivos no admite ese nombre o esa operación (o no es un "
                            "fichero ordinario).");
+    case EOPNOTSUPP:
+      return TextoNombrado("ERROR_SISTEMA_NO_ADMITIDO",
+                           "El sistema de archivos de esa carpeta no admite la operación (un disco "
+                           "extraíble o una carpeta de red, por ejemplo).");
     default: break;
     }
   }
