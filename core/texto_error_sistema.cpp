@@ -6,6 +6,13 @@
 #include "core/texto_nombrado.h"
 #include "platform/formato.h"
 
+namespace {
+// The named texts of the given module, under TextoNombrado's own name.
+auto NombradoDe(const ModuloIdioma *modulo) {
+  return [modulo](const char *nombre, const char *espannol) { return ::TextoNombrado(modulo, nombre, espannol); };
+}
+} // namespace
+
 bool EsDiscoLleno(const std::error_code &causa) {
   return causa && (causa.category() == std::generic_category() || causa.category() == std::system_category()) &&
          (causa.value() == ENOSPC || causa.value() == EDQUOT);
@@ -14,16 +21,15 @@ bool EsDiscoLleno(const std::error_code &causa) {
 std::string TextoFicheroSoloLectura() { return TextoFicheroSoloLectura(ObtenModuloIdioma()); }
 
 std::string TextoFicheroSoloLectura(const ModuloIdioma *modulo) {
-  return TextoNombrado(modulo, "CATALOGO_DOCUMENTO_SOLO_LECTURA",
+  const auto TextoNombrado = NombradoDe(modulo);
+  return TextoNombrado("CATALOGO_DOCUMENTO_SOLO_LECTURA",
                        "Ya hay un fichero de solo lectura con ese nombre: se ha dejado como estaba.");
 }
 
 std::string TextoErrorSistema(const std::error_code &causa) { return TextoErrorSistema(causa, ObtenModuloIdioma()); }
 
 std::string TextoErrorSistema(const std::error_code &causa, const ModuloIdioma *modulo) {
-  const auto TextoNombrado = [modulo](const char *nombre, const char *espannol) {
-    return ::TextoNombrado(modulo, nombre, espannol);
-  };
+  const auto TextoNombrado = NombradoDe(modulo);
   if (!causa) return {};
   if (causa.category() == std::generic_category() || causa.category() == std::system_category()) {
     switch (causa.value()) {
