@@ -2,15 +2,34 @@
 
 #include <cerrno>
 
+#include "core/idioma.h"
 #include "core/texto_nombrado.h"
 #include "platform/formato.h"
+
+namespace {
+// The named texts of the given module, under TextoNombrado's own name.
+auto NombradoDe(const ModuloIdioma *modulo) {
+  return [modulo](const char *nombre, const char *espannol) { return ::TextoNombrado(modulo, nombre, espannol); };
+}
+} // namespace
 
 bool EsDiscoLleno(const std::error_code &causa) {
   return causa && (causa.category() == std::generic_category() || causa.category() == std::system_category()) &&
          (causa.value() == ENOSPC || causa.value() == EDQUOT);
 }
 
-std::string TextoErrorSistema(const std::error_code &causa) {
+std::string TextoFicheroSoloLectura() { return TextoFicheroSoloLectura(ObtenModuloIdioma()); }
+
+std::string TextoFicheroSoloLectura(const ModuloIdioma *modulo) {
+  const auto TextoNombrado = NombradoDe(modulo);
+  return TextoNombrado("CATALOGO_DOCUMENTO_SOLO_LECTURA",
+                       "Ya hay un fichero de solo lectura con ese nombre: se ha dejado como estaba.");
+}
+
+std::string TextoErrorSistema(const std::error_code &causa) { return TextoErrorSistema(causa, ObtenModuloIdioma()); }
+
+std::string TextoErrorSistema(const std::error_code &causa, const ModuloIdioma *modulo) {
+  const auto TextoNombrado = NombradoDe(modulo);
   if (!causa) return {};
   if (causa.category() == std::generic_category() || causa.category() == std::system_category()) {
     switch (causa.value()) {
@@ -51,6 +70,10 @@ std::string TextoErrorSistema(const std::error_code &causa) {
       return TextoNombrado("ERROR_SISTEMA_NOMBRE_NO_VALIDO",
                            "El sistema de archivos no admite ese nombre o esa operación (o no es un "
                            "fichero ordinario).");
+    case EOPNOTSUPP:
+      return TextoNombrado("ERROR_SISTEMA_NO_ADMITIDO",
+                           "El sistema de archivos de esa carpeta no admite la operación (un disco "
+                           "extraíble o una carpeta de red, por ejemplo).");
     default: break;
     }
   }

@@ -4,8 +4,11 @@
 #include "platform/formato.h"
 
 const char *TextoNombrado(const char *nombre, const char *espannol) {
+  return TextoNombrado(ObtenModuloIdioma(), nombre, espannol);
+}
+
+const char *TextoNombrado(const ModuloIdioma *modulo, const char *nombre, const char *espannol) {
   if (!espannol) espannol = "";
-  const ModuloIdioma *modulo = ObtenModuloIdioma();
   if (!nombre || !modulo) return espannol;
   const auto texto = modulo->BuscaTexto(nombre);
   // A text the program formats with its own arguments: a translation that takes other ones would

@@ -7,3 +7,8 @@
 // The current language's text of that name, else the Spanish wording given. The returned text
 // stays valid while the current module stays loaded (until the modules are released).
 const char *TextoNombrado(const char *nombre, const char *espannol);
+
+class ModuloIdioma;
+// The same from a given module (null: the Spanish wording): a program that speaks the language of
+// another one's choice (the stand-in catalogue speaks the program's).
+const char *TextoNombrado(const ModuloIdioma *modulo, const char *nombre, const char *espannol);

@@ -4,43 +4,41 @@
 #include "core/gestor_proyectos.h"
 #include "core/plano.h"
 #include "core/tabla_cadenas.h"
+#include "core/texto_error_sistema.h"
 #include "dxf/dxf_orbel.h"
 #include "dxf/enlace_interfaz_dxf.h"
 #include "platform/caja_mensaje.h"
 #include "platform/carpetas_sistema.h"
 #include "platform/dialogos_fichero.h"
-#include "platform/disco_duradero.h"
 #include "platform/fichero_seguro.h"
 
+#include <cerrno>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 namespace {
 
 std::string g_carpetaUltimaExportacion;
 
-// Writes the drawing to `destino` through a temporary file beside it: the writer's state (-3 when
-// the file could not be created, 1 when a write failed, 0 written and in place).
-int EscribeDibujo(const std::filesystem::path &destino) {
-  std::filesystem::path temporal;
-  std::FILE *f = AbreTemporalJunto(destino, temporal);
-  if (!f) return ESCRITOR_DXF_SIN_FICHERO;
-  std::fclose(f);
+// Writes the drawing to `destino` whole or not at all: on any failure the file at that name stays
+// as it was, and a read-only one is never replaced. False with the reason in `causa`.
+bool EscribeDibujo(const std::filesystem::path &destino, std::error_code &causa) {
+  FicheroEntero contenido;
+  if (!contenido.Abre(destino, causa)) return false;
+  errno = 0;
   int estado;
   {
-    DXFOrbel escritor(temporal);
+    DXFOrbel escritor(contenido.Ruta());
     if (escritor.ObtenEstado() == ESCRITOR_DXF_OK) escritor.Escribe();
     estado = escritor.ObtenEstado();
   } // closes the file
-  std::error_code ec;
-  // On the disk, bytes and name, as a save is, before the user hears it is made.
-  if (estado == ESCRITOR_DXF_OK) {
-    if (SincronizaFicheroEnDisco(temporal) && RenombraEnDisco(temporal, destino))
-      return SincronizaCarpetaDe(destino) ? ESCRITOR_DXF_OK : ESCRITOR_DXF_FALLO;
-    estado = ESCRITOR_DXF_FALLO;
+  if (estado != ESCRITOR_DXF_OK) {
+    causa = {errno != 0 ? errno : EIO, std::generic_category()};
+    return false;
   }
-  std::filesystem::remove(temporal, ec);
-  return estado;
+  // On the disk, bytes and name, as a save is, before the user hears it is made.
+  return contenido.Consolida(FicheroEntero::Sustitucion::REEMPLAZA, causa).has_value();
 }
 
 } // namespace
@@ -76,8 +74,14 @@ void ExportaResultadosDXF() {
   const std::filesystem::path fichero = elegido;
   g_carpetaUltimaExportacion = fichero.parent_path().string();
 
-  if (EscribeDibujo(fichero) == ESCRITOR_DXF_OK)
+  std::error_code causa;
+  if (EscribeDibujo(fichero, causa)) {
     MuestraCajaMensaje(nullptr, TextoCadena(333), titulo, MB_OK);
-  else
-    MuestraCajaMensaje(nullptr, TextoCadena(334), titulo, MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
+  // Why: a read-only file at the name (kept), or the system's reason.
+  const bool soloLectura = causa == std::errc::permission_denied && EsFicheroSoloLectura(fichero);
+  const std::string razon = soloLectura ? TextoFicheroSoloLectura() : TextoErrorSistema(causa);
+  MuestraCajaMensaje(nullptr, std::string(TextoCadena(334)) + (razon.empty() ? "" : "\n\n" + razon), titulo,
+                     MB_OK | MB_ICONEXCLAMATION);
 }

@@ -1,6 +1,7 @@
 #include "platform/disco_duradero.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <utility>
 
 #include <fcntl.h>
@@ -90,11 +91,38 @@ bool SincronizaCarpetaEnDisco(const fs::path &carpeta) {
 }
 
 bool SincronizaCarpetaDe(const fs::path &entrada) {
-  return SincronizaCarpetaEnDisco(entrada.has_parent_path() ? entrada.parent_path() : fs::path("."));
+  const fs::path carpeta = entrada.has_parent_path() ? entrada.parent_path() : fs::path(".");
+  if (SincronizaCarpetaEnDisco(carpeta)) return true;
+  if (errno != EACCES) return false;
+  // A folder its user may write but not read cannot be opened to be flushed; its file system is
+  // flushed whole instead, through the entry (which that user may open), the folder with it.
+  int fd = ::open(entrada.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0 && errno == EACCES) fd = ::open(entrada.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) {
+    errno = EACCES;
+    return false;
+  }
+  const bool bien = ::syncfs(fd) == 0;
+  const int numero = errno;
+  struct stat st {};
+  const bool conStat = bien && ::stat(carpeta.c_str(), &st) == 0;
+  ::close(fd);
+  if (!bien) {
+    errno = numero;
+    return false;
+  }
+  Informa(PasoDisco::SINCRONIZA_CARPETA, carpeta, {}, conStat ? &st : nullptr);
+  return true;
 }
 
 bool RenombraEnDisco(const fs::path &origen, const fs::path &destino) {
   if (::rename(origen.c_str(), destino.c_str()) != 0) return false;
+  InformaRuta(PasoDisco::RENOMBRA, origen, destino);
+  return true;
+}
+
+bool RenombraSinReemplazarEnDisco(const fs::path &origen, const fs::path &destino) {
+  if (::renameat2(AT_FDCWD, origen.c_str(), AT_FDCWD, destino.c_str(), RENAME_NOREPLACE) != 0) return false;
   InformaRuta(PasoDisco::RENOMBRA, origen, destino);
   return true;
 }

@@ -44,9 +44,13 @@ bool SincronizaFicheroEnDisco(const std::filesystem::path &fichero);
 // fsync of a folder, so that the entries created, renamed or deleted in it stay.
 bool SincronizaCarpetaEnDisco(const std::filesystem::path &carpeta);
 // fsync of the folder that holds an entry (the current folder for a bare name): the entry's name
-// stays.
+// stays. A folder that may be written but not read (mode 0333) cannot be opened for its fsync: the
+// whole file system that holds the entry is flushed instead (syncfs), through the entry.
 bool SincronizaCarpetaDe(const std::filesystem::path &entrada);
 bool RenombraEnDisco(const std::filesystem::path &origen, const std::filesystem::path &destino);
+// A rename that fails (EEXIST) where something is at the new name, never replacing it; EINVAL
+// where the file system cannot rename so (as NFS and some FUSE file systems).
+bool RenombraSinReemplazarEnDisco(const std::filesystem::path &origen, const std::filesystem::path &destino);
 // Deletes a file (or a link), or an empty folder.
 bool BorraEnDisco(const std::filesystem::path &ruta);
 // Creates one folder (its parent must exist); true also when a folder is already there.

@@ -114,7 +114,71 @@ void BorraProvisionalesHuerfanos(const std::filesystem::path &carpeta) {
 
 std::error_code Causa(int numero) { return {numero ? numero : EIO, std::generic_category()}; }
 
+CarenciasSistemaFicheros g_carencias;
+
+// The calls a file system may lack, failing as those file systems fail them where a test says so.
+int AbreSinNombre(const std::filesystem::path &carpeta) {
+  if (g_carencias.sinFicherosSinNombre) {
+    errno = EOPNOTSUPP;
+    return -1;
+  }
+  return ::open(carpeta.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+}
+
+int Enlaza(const std::filesystem::path &origen, const std::filesystem::path &destino, int indicadores) {
+  if (g_carencias.sinEnlaces) {
+    errno = EPERM;
+    return -1;
+  }
+  return ::linkat(AT_FDCWD, origen.c_str(), AT_FDCWD, destino.c_str(), indicadores);
+}
+
+int RenombraSinReemplazar(const std::filesystem::path &origen, const std::filesystem::path &destino) {
+  if (g_carencias.sinRenombreExclusivo) {
+    errno = EINVAL;
+    return -1;
+  }
+  return RenombraSinReemplazarEnDisco(origen, destino) ? 0 : -1;
+}
+
+// A link refused because the file system has none (FAT, exFAT, many network shares say EPERM) or
+// the call is not there: the file system cannot do it, which is no matter of permissions.
+bool EsSinSoporte(int numero) { return numero == EPERM || numero == EOPNOTSUPP || numero == ENOSYS; }
+
+// Gives the named file `nombrado` the name `candidato` when nothing is there, never replacing
+// what is: 0, or the reason (EEXIST for a name taken). A rename that never replaces, where the file
+// system has it; else a link (network shares without that rename); else, on a file system with
+// neither (FAT through FUSE), the name is taken by creating an empty file there exclusively and
+// the content renamed over that very file. Should anything replace that empty file meanwhile, the
+// name counts as taken; a process killed between the two steps leaves it empty.
+int TomaNombreLibre(const std::filesystem::path &nombrado, const std::filesystem::path &candidato) {
+  if (RenombraSinReemplazar(nombrado, candidato) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return errno;
+  if (Enlaza(nombrado, candidato, 0) == 0) {
+    ::unlink(nombrado.c_str());
+    return 0;
+  }
+  if (!EsSinSoporte(errno)) return errno;
+  const int fd = ::open(candidato.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return errno;
+  struct stat propio {};
+  const bool conStat = ::fstat(fd, &propio) == 0;
+  ::close(fd);
+  const auto EsElPropio = [&] {
+    struct stat ahora {};
+    return conStat && ::lstat(candidato.c_str(), &ahora) == 0 && ahora.st_dev == propio.st_dev &&
+           ahora.st_ino == propio.st_ino && ahora.st_size == 0;
+  };
+  if (!EsElPropio()) return EEXIST;
+  if (RenombraEnDisco(nombrado, candidato)) return 0;
+  const int numero = errno;
+  if (EsElPropio()) ::unlink(candidato.c_str());
+  return numero;
+}
+
 } // namespace
+
+void PonCarenciasSistemaFicheros(const CarenciasSistemaFicheros &carencias) { g_carencias = carencias; }
 
 bool EsFicheroSoloLectura(const std::filesystem::path &ruta) {
   struct stat st {};
@@ -146,7 +210,7 @@ bool FicheroEntero::Abre(const std::filesystem::path &destino, std::error_code &
     return false;
   }
   BorraProvisionalesHuerfanos(carpeta);
-  fd_ = ::open(carpeta.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+  fd_ = AbreSinNombre(carpeta);
   if (fd_ >= 0) {
     ruta_ = "/proc/self/fd/" + std::to_string(fd_);
     if (::access(ruta_.c_str(), W_OK) == 0) return true;
@@ -189,17 +253,19 @@ std::optional<std::filesystem::path> FicheroEntero::Consolida(Sustitucion sustit
     if (::lstat(destino_.c_str(), &anterior) == 0) {
       if (S_ISDIR(anterior.st_mode)) return Falla(EISDIR);
       if (EsFicheroSoloLectura(destino_)) return Falla(EACCES);
-      // The file it replaces keeps its permissions: it is the user's.
-      if (S_ISREG(anterior.st_mode) && ::fchmod(fd_, anterior.st_mode & 07777) != 0) return Falla(errno);
+      // The file it replaces keeps its permissions: it is the user's (a file system that keeps
+      // none of its own, as FAT through FUSE, may refuse to be asked).
+      if (S_ISREG(anterior.st_mode) && ::fchmod(fd_, anterior.st_mode & 07777) != 0 && !EsSinSoporte(errno))
+        return Falla(errno);
     }
     if (sinNombre) {
       // A name of its own in the folder first: a rename replaces at once, a link cannot.
       for (int n = 0; nombrado_.empty() && n < 1000; ++n) {
         const std::filesystem::path ruta = NombreProvisional(carpeta, n);
-        if (::linkat(AT_FDCWD, ruta_.c_str(), AT_FDCWD, ruta.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        if (Enlaza(ruta_, ruta, AT_SYMLINK_FOLLOW) == 0)
           nombrado_ = ruta;
         else if (errno != EEXIST)
-          return Falla(errno);
+          return Falla(EsSinSoporte(errno) ? EOPNOTSUPP : errno);
       }
       if (nombrado_.empty()) return Falla(EEXIST);
     }
@@ -211,25 +277,27 @@ std::optional<std::filesystem::path> FicheroEntero::Consolida(Sustitucion sustit
     for (int n = 1; final.empty(); ++n) {
       const std::filesystem::path candidato =
           n == 1 ? destino_ : carpeta / (base + " (" + std::to_string(n) + ")" + extension);
-      // A link fails on a name that is taken, whatever took it meanwhile.
-      if (::linkat(AT_FDCWD, ruta_.c_str(), AT_FDCWD, candidato.c_str(), sinNombre ? AT_SYMLINK_FOLLOW : 0) ==
-          0)
+      // An unnamed content takes a name only by a link, which fails on a name that is taken,
+      // whatever took it meanwhile; a named one is renamed, never over anything.
+      int numero = 0;
+      if (!sinNombre)
+        numero = TomaNombreLibre(nombrado_, candidato);
+      else if (Enlaza(ruta_, candidato, AT_SYMLINK_FOLLOW) != 0)
+        numero = EsSinSoporte(errno) ? EOPNOTSUPP : errno;
+      if (numero == 0)
         final = candidato;
-      else if (errno != EEXIST || n >= 1000)
-        return Falla(errno);
+      else if (numero != EEXIST || n >= 1000)
+        return Falla(numero);
     }
-    if (!sinNombre) ::unlink(nombrado_.c_str());
     nombrado_.clear();
   }
-  const bool carpetaSincronizada = SincronizaCarpetaEnDisco(carpeta);
-  const int numero = errno;
+  // The document has its name: the previous file is gone, or was never there. The folder is
+  // flushed so that the name outlives a power cut; a flush that fails now (an I/O error) cannot
+  // bring the previous file back, so it is no failure of this writing, which is in place whole.
+  (void)SincronizaCarpetaDe(final);
   ::close(fd_);
   fd_ = -1;
   ruta_.clear();
-  if (!carpetaSincronizada) {
-    causa = Causa(numero);
-    return std::nullopt;
-  }
   return final;
 }
 

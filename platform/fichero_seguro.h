@@ -36,7 +36,10 @@ bool EsTemporalDeProceso(std::string_view nombre, std::string_view marca, char s
 // flushes it to the disk, gives it its name and flushes the folder, so that the name holds either
 // the previous file or the whole new one. Where the file system has no unnamed files, a short
 // named one stands in (".orbel.tmp<process>_<n>", whatever the target's length), which a later
-// writing into the same folder removes once its process has ended.
+// writing into the same folder removes once its process has ended. A file system without hard
+// links (FAT and exFAT sticks, many network shares) has no unnamed files either: the named one
+// takes its free name by a rename that never replaces, or, where the file system lacks that too,
+// by an empty file created exclusively at the name and then replaced by the content.
 class FicheroEntero {
 public:
   FicheroEntero() = default;
@@ -58,8 +61,11 @@ public:
     NOMBRE_LIBRE, // the name when free, else the first free "<name> (2)<ext>", "(3)" …
   };
   // Puts the content in place under the name (or a free one): the path it took; nothing on a
-  // failure, with the reason in `causa` (EACCES for a read-only file at the name, which is kept).
-  // The content is gone after it either way.
+  // failure, with the reason in `causa` (EACCES for a read-only file at the name, which is kept;
+  // EOPNOTSUPP where the file system cannot give the content a name). On a failure the file at
+  // the name is as it was; once the content has its name, success (the folder's flush that
+  // follows cannot undo the replacement, so it is no failure). The content is gone after it
+  // either way.
   std::optional<std::filesystem::path> Consolida(Sustitucion sustitucion, std::error_code &causa);
   void Descarta();
 
@@ -70,3 +76,14 @@ private:
 
 // True for a file at `ruta` that its owner may not write (a file the user made read-only).
 bool EsFicheroSoloLectura(const std::filesystem::path &ruta);
+
+// What a file system may lack, as FAT and exFAT sticks and many network shares do: unnamed files
+// (O_TMPFILE, refused with EOPNOTSUPP), hard links (EPERM), a rename that never replaces
+// (RENAME_NOREPLACE, EINVAL). A test sets them to try FicheroEntero as it works there where no
+// such file system can be mounted; the default lacks nothing.
+struct CarenciasSistemaFicheros {
+  bool sinFicherosSinNombre = false;
+  bool sinEnlaces = false;
+  bool sinRenombreExclusivo = false;
+};
+void PonCarenciasSistemaFicheros(const CarenciasSistemaFicheros &carencias);

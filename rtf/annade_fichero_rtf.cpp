@@ -53,8 +53,9 @@ bool SustituyeFichero(const std::filesystem::path &destino, const std::string &a
     std::filesystem::rename(temporal, destino, ec);
     ok = !ec;
     // The new entry on the disk too, as a save's: the joined document is whole there when the
-    // user is told it is made.
-    if (ok && !SincronizaCarpetaDe(destino)) return false;
+    // user is told it is made. Once renamed it has replaced the document: a flush that fails now
+    // cannot bring that back, so it is no failure of the joining.
+    if (ok) (void)SincronizaCarpetaDe(destino);
   }
   if (!ok) std::filesystem::remove(temporal, ec);
   return ok;

@@ -8,6 +8,7 @@
 #include "comun/entorno_pruebas.h"
 #include "comun/herramientas_prueba.h"
 #include "core/gestor_productos.h"
+#include "core/idioma.h"
 #include "core/gestor_proyectos.h"
 #include "core/lista.h"
 #include "core/objetivo_iluminacion.h"
@@ -20,6 +21,7 @@
 #include "platform/caja_mensaje.h"
 #include "platform/dialogos_fichero.h"
 #include "platform/disco_duradero.h"
+#include "platform/modulo_idioma.h"
 
 #include <gtest/gtest.h>
 
@@ -213,16 +215,61 @@ TEST_F(ExportaDXF, FicheroQueNoSePuedeCrear) {
     // root writes into any folder: the file is simply replaced.
     EXPECT_EQ(Textos().back(), TextoCadena(333));
   } else {
-    EXPECT_EQ(Textos().back(), TextoCadena(334));
+    EXPECT_EQ(Textos().back(), std::string(TextoCadena(334)) + "\n\n" +
+                                   "No hay permiso para leer o escribir en el fichero o la carpeta.");
     EXPECT_EQ(LeeFicheroPrueba(previo), "anterior");
   }
 
   LimpiaCajasMostradas();
   Responde(IDNO, CarpetaPrueba() / "no_existe" / "planta.dxf");
   ExportaResultadosDXF();
-  EXPECT_EQ(Textos().back(), TextoCadena(334));
+  EXPECT_EQ(Textos().back(), std::string(TextoCadena(334)) + "\n\n" +
+                                 "Una carpeta o un fichero no existen, o han desaparecido mientras se usaban.");
   EXPECT_EQ(ObtenCajasMostradas().back().tipo & MB_ICONEXCLAMATION,
             static_cast<uint32_t>(MB_ICONEXCLAMATION));
+}
+
+// A read-only file at the chosen name is never replaced: the box says the results were not
+// exported and why, in the language of the moment, and the file stays as it was, its mode too
+// (whoever runs the program: the owner's permission is what counts). A writable file is replaced
+// and keeps its mode.
+TEST_F(ExportaDXF, UnFicheroDeSoloLecturaNoSeSustituye) {
+  auto ingles = ModuloIdioma::CargaFichero(CarpetaFuentes() / "languages" / "orbel_en.lng");
+  ASSERT_TRUE(ingles);
+  const struct Caso {
+    bool enIngles;
+    const char *caja;
+  } casos[] = {
+      {false, "No ha sido posible exportar los resultados a formato .DXF.\n\n"
+              "Ya hay un fichero de solo lectura con ese nombre: se ha dejado como estaba."},
+      {true, "The results could not be exported to .DXF format.\n\n"
+             "A read-only file already has that name: it was left as it was."},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.enIngles);
+    const fs::path ruta = EscribeFicheroPrueba(CarpetaPrueba() / "protegido" / "planta.dxf", "anterior");
+    fs::permissions(ruta, fs::perms(0444));
+    if (c.enIngles) IniciaIdioma(ingles.get());
+    LimpiaCajasMostradas();
+    Responde(IDNO, ruta);
+    ExportaResultadosDXF();
+    if (c.enIngles) IniciaIdioma();
+    ASSERT_FALSE(Textos().empty());
+    EXPECT_EQ(Textos().back(), c.caja);
+    EXPECT_EQ(ObtenCajasMostradas().back().tipo & MB_ICONEXCLAMATION, static_cast<uint32_t>(MB_ICONEXCLAMATION));
+    EXPECT_EQ(LeeFicheroPrueba(ruta).substr(0, 32), "anterior");
+    EXPECT_EQ(fs::status(ruta).permissions() & fs::perms::mask, fs::perms(0444));
+    EXPECT_EQ(std::distance(fs::directory_iterator(ruta.parent_path()), fs::directory_iterator()), 1);
+  }
+
+  const fs::path ruta = EscribeFicheroPrueba(CarpetaPrueba() / "compartido" / "planta.dxf", "anterior");
+  fs::permissions(ruta, fs::perms(0640));
+  LimpiaCajasMostradas();
+  Responde(IDNO, ruta);
+  ExportaResultadosDXF();
+  EXPECT_EQ(Textos().back(), TextoCadena(333));
+  EXPECT_NE(LeeFicheroPrueba(ruta).find("EOF"), std::string::npos);
+  EXPECT_EQ(fs::status(ruta).permissions() & fs::perms::mask, fs::perms(0640));
 }
 
 const char *const kIsoluxConEzdxf = R"PY(

@@ -5,16 +5,19 @@
 #include "platform/trabajo_impresion.h"
 
 #include "comun/entorno_pruebas.h"
+#include "core/sin_privilegios_prueba.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <set>
 #include <string>
 
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,6 +40,38 @@ bool Escribe(FicheroEntero &f, const std::string &texto) {
 }
 
 using Sustitucion = FicheroEntero::Sustitucion;
+
+// A FAT file system (a USB stick's) mounted on the folder for the life of the object where this
+// machine can mount one: the kernel's, else one through FUSE; else nothing is mounted.
+class DiscoFAT {
+public:
+  explicit DiscoFAT(const fs::path &carpeta) : carpeta_(carpeta) {
+    fs::create_directories(carpeta);
+    const std::string imagen = Comillas(carpeta.string() + ".img"), punto = Comillas(carpeta);
+    const auto Orden = [](const std::string &orden) {
+      return std::system(("PATH=\"$PATH:/sbin:/usr/sbin\" " + orden + " >/dev/null 2>&1").c_str()) == 0;
+    };
+    if (!Orden("mkfs.vfat -C " + imagen + " 4096")) return;
+    if (::geteuid() == 0 && Orden("mount -t vfat -o loop " + imagen + " " + punto) && EsFAT())
+      desmonta_ = "umount " + punto;
+    else if (Orden("fusefat -o rw+ " + imagen + " " + punto) && EsFAT())
+      desmonta_ = "fusermount -u " + punto;
+  }
+  ~DiscoFAT() {
+    if (!desmonta_.empty()) (void)std::system((desmonta_ + " >/dev/null 2>&1").c_str());
+  }
+  bool Montado() const { return !desmonta_.empty(); }
+
+private:
+  static std::string Comillas(const fs::path &p) { return "'" + p.string() + "'"; }
+  bool EsFAT() const {
+    struct statfs sf {};
+    // The kernel's FAT, or a FUSE one (the folder was on neither before).
+    return ::statfs(carpeta_.c_str(), &sf) == 0 && (sf.f_type == 0x4d44 || sf.f_type == 0x65735546);
+  }
+  fs::path carpeta_;
+  std::string desmonta_;
+};
 
 } // namespace
 
@@ -198,4 +233,88 @@ TEST(FicheroEntero, DocumentoQueNoCabeDejaElAnterior) {
   EXPECT_EQ(trabajo.ObtenCausaError().value(), EFBIG) << trabajo.ObtenUltimoError();
   EXPECT_EQ(LeeFicheroPrueba(pdf), "el anterior, entero");
   EXPECT_EQ(Nombres(carpeta), (std::set<std::string>{"informe.pdf"}));
+}
+
+// A folder on a file system without hard links (FAT and exFAT sticks, many network shares), which
+// has no unnamed files either: a document takes its name there as anywhere, replacing or beside
+// the file at it, and nothing else is left in the folder. On a real FAT where one can be mounted
+// here, and on each file system's lacks as the seam makes them (the kernel's FAT renames without
+// replacing; one through FUSE cannot; a network share links but cannot).
+TEST(FicheroEntero, SinEnlacesNiFicherosSinNombre) {
+  const struct Caso {
+    const char *nombre;
+    bool fat; // a real FAT mounted; else the seam's lacks
+    CarenciasSistemaFicheros carencias;
+  } casos[] = {
+      {"FAT", true, {}},
+      {"FAT del núcleo", false, {true, true, false}},
+      {"FAT por FUSE", false, {true, true, true}},
+      {"carpeta de red", false, {true, false, true}},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nombre);
+    const fs::path carpeta = CarpetaPrueba() / (std::string(c.fat ? "fat" : "carencias") + std::to_string(&c - casos));
+    std::optional<DiscoFAT> disco;
+    if (c.fat) {
+      disco.emplace(carpeta);
+      if (!disco->Montado()) continue; // no FAT on this machine: the seam's cases stand for it
+    }
+    fs::create_directories(carpeta);
+    PonCarenciasSistemaFicheros(c.carencias);
+    EscribeFicheroPrueba(carpeta / "anexo.pdf", "del usuario");
+    const struct Paso {
+      const char *nombre;
+      Sustitucion sustitucion;
+      const char *toma;
+    } pasos[] = {
+        {"nuevo.pdf", Sustitucion::NOMBRE_LIBRE, "nuevo.pdf"},
+        {"anexo.pdf", Sustitucion::NOMBRE_LIBRE, "anexo (2).pdf"},
+        {"anexo.pdf", Sustitucion::NOMBRE_LIBRE, "anexo (3).pdf"},
+        {"nuevo.pdf", Sustitucion::REEMPLAZA, "nuevo.pdf"},
+    };
+    std::set<std::string> esperados{"anexo.pdf"};
+    for (const Paso &p : pasos) {
+      SCOPED_TRACE(p.toma);
+      FicheroEntero f;
+      std::error_code causa;
+      ASSERT_TRUE(f.Abre(carpeta / p.nombre, causa)) << causa.message();
+      const std::string texto = std::string("documento ") + p.toma + (&p - pasos == 3 ? " otra vez" : "");
+      ASSERT_TRUE(Escribe(f, texto));
+      EXPECT_EQ(f.Consolida(p.sustitucion, causa), carpeta / p.toma) << causa.message();
+      EXPECT_EQ(LeeFicheroPrueba(carpeta / p.toma), texto);
+      esperados.insert(p.toma);
+      EXPECT_EQ(Nombres(carpeta), esperados);
+    }
+    EXPECT_EQ(LeeFicheroPrueba(carpeta / "anexo.pdf"), "del usuario");
+    PonCarenciasSistemaFicheros({});
+  }
+}
+
+// A folder its user may write but not read (mode 0333) cannot be opened for its flush: the
+// document takes its name there all the same, replacing the previous file or beside it, and is
+// said to be in place, never replaced and then called a failure. Run as an unprivileged user,
+// whom the folder's mode binds.
+TEST(FicheroEntero, CarpetaQueSeEscribePeroNoSeLee) {
+  AbreCarpetaPruebaAlHijo();
+  const fs::path carpeta = CarpetaPrueba() / "solo escritura";
+  PreparaCarpetaDelHijo(carpeta, 0755);
+  const std::optional<std::string> visto = EjecutaSinPrivilegios([&] {
+    EscribeFicheroPrueba(carpeta / "informe.pdf", "el anterior");
+    ::chmod(carpeta.c_str(), 0333);
+    std::string r;
+    for (const Sustitucion s : {Sustitucion::REEMPLAZA, Sustitucion::NOMBRE_LIBRE}) {
+      FicheroEntero f;
+      std::error_code causa;
+      if (!f.Abre(carpeta / "informe.pdf", causa) || !Escribe(f, "el nuevo")) return "no abierto: " + causa.message();
+      const std::optional<fs::path> final = f.Consolida(s, causa);
+      r += (final ? final->filename().string() : "fallo: " + causa.message()) + ";";
+    }
+    return r;
+  });
+  ::chmod(carpeta.c_str(), 0755);
+  ASSERT_TRUE(visto);
+  EXPECT_EQ(*visto, "informe.pdf;informe (2).pdf;");
+  EXPECT_EQ(LeeFicheroPrueba(carpeta / "informe.pdf"), "el nuevo");
+  EXPECT_EQ(LeeFicheroPrueba(carpeta / "informe (2).pdf"), "el nuevo");
+  EXPECT_EQ(Nombres(carpeta), (std::set<std::string>{"informe.pdf", "informe (2).pdf"}));
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "comun/entorno_pruebas.h"
+#include "core/sin_privilegios_prueba.h"
 #include "platform/imagen_jpeg.h"
 #include "rtf_pruebas.h"
 
@@ -57,6 +58,25 @@ TEST(EscritorRTF, FicheroQueNoSeAbreDaEstadoUno) {
   EXPECT_EQ(r.ObtenEstado(), 1);
   EXPECT_NE(r.EscribeParrafo("x", 0, 0, 0, 0, "Izquierda"), 0);
   EXPECT_EQ(r.ObtenEstado(), 1);
+}
+
+// A folder its user may write but not read (mode 0333) cannot be opened for its flush: a document
+// written whole there closes as written, never as a write error. Run as an unprivileged user,
+// whom the folder's mode binds.
+TEST(EscritorRTF, CierreEnUnaCarpetaQueNoSePuedeLeer) {
+  AbreCarpetaPruebaAlHijo();
+  const auto carpeta = CarpetaPrueba() / "solo escritura";
+  PreparaCarpetaDelHijo(carpeta, 0333);
+  const std::optional<std::string> cierre = EjecutaSinPrivilegios([&] {
+    RTF r(carpeta / "informe.rtf");
+    r.IniciaDocumento(1.0, "ANSI");
+    r.CierraGrupo();
+    return std::to_string(r.Cierra());
+  });
+  std::filesystem::permissions(carpeta, std::filesystem::perms(0755));
+  ASSERT_TRUE(cierre);
+  EXPECT_EQ(*cierre, "0");
+  EXPECT_EQ(LeeFicheroPrueba(carpeta / "informe.rtf"), "{\\rtf1\\ANSI" + kColores + "\n}\n");
 }
 
 TEST(EscritorRTF, FuenteActualYSuFormato) {

@@ -31,8 +31,13 @@
 #include <csignal>
 #include <functional>
 #include <map>
+#include <memory>
+#include <set>
 #include <sstream>
+#include <sys/mount.h>
 #include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -620,6 +625,29 @@ void CambiaProductos(const std::string &filas) {
   bd.Ejecuta("DELETE FROM PRODUCTOS");
   bd.Ejecuta("INSERT INTO PRODUCTOS (CodProd, Referencia, Codigos, Utilizados, Precio) VALUES " + filas);
 }
+
+// A FIEBDC file's records, each without its leading '~' and its line end, as fields.
+std::vector<std::vector<std::string>> RegistrosFIEBDC(const std::string &bc3) {
+  std::vector<std::vector<std::string>> registros;
+  std::istringstream lineas(bc3);
+  for (std::string l; std::getline(lineas, l);) {
+    if (!l.empty() && l.back() == '\r') l.pop_back();
+    EXPECT_TRUE(!l.empty() && l[0] == '~') << l;
+    std::vector<std::string> campos;
+    std::istringstream c(l.substr(std::min<size_t>(1, l.size())));
+    for (std::string campo; std::getline(c, campo, '|');) campos.push_back(campo);
+    registros.push_back(campos);
+  }
+  return registros;
+}
+
+// The fields of a breakdown ("code\factor\units\…").
+std::vector<std::string> PartesDesglose(const std::string &desglose) {
+  std::vector<std::string> partes;
+  std::istringstream d(desglose);
+  for (std::string p; std::getline(d, p, '\\');) partes.push_back(p);
+  return partes;
+}
 } // namespace
 
 // Units and prices are counted exactly as stored, whatever the single precision columns would
@@ -675,18 +703,7 @@ TEST_F(CatalogoSuplente, FiebdcQueSumaYCodigosSeguros) {
       "(5, 'D~4', 'C5', 1, 0.5), (6, 'E%5', 'C6', 7, 3)"));
   ASSERT_EQ(EnviaExportaPresupuesto(0, 0, 12.5, 3, "Hospital #1 Ñ"), 0);
   const std::string bc3 = LeeFicheroPrueba(Exportado());
-  // The records, each without its leading '~' and its line end, as fields.
-  std::vector<std::vector<std::string>> registros;
-  std::istringstream lineas(bc3);
-  for (std::string l; std::getline(lineas, l);) {
-    if (!l.empty() && l.back() == '\r') l.pop_back();
-    ASSERT_FALSE(l.empty());
-    ASSERT_EQ(l[0], '~') << l;
-    std::vector<std::string> campos;
-    std::istringstream c(l.substr(1));
-    for (std::string campo; std::getline(c, campo, '|');) campos.push_back(campo);
-    registros.push_back(campos);
-  }
+  const std::vector<std::vector<std::string>> registros = RegistrosFIEBDC(bc3);
   const auto Centimos = [](const std::string &t) {
     const size_t punto = t.find('.');
     return std::stoll(t.substr(0, punto)) * 100 + std::stoll(t.substr(punto + 1));
@@ -712,9 +729,7 @@ TEST_F(CatalogoSuplente, FiebdcQueSumaYCodigosSeguros) {
   }
   // 2 x 10.50 + 20 + 3 x 1.25 + 4 + 0.50 + 7 x 3 + 3 labels x 12.50 = 107.75
   EXPECT_EQ(raiz, 10775);
-  std::vector<std::string> partes;
-  std::istringstream d(desglose);
-  for (std::string p; std::getline(d, p, '\\');) partes.push_back(p);
+  const std::vector<std::string> partes = PartesDesglose(desglose);
   ASSERT_EQ(partes.size() % 3, 0u) << desglose;
   int64_t suma = 0;
   for (size_t i = 0; i < partes.size(); i += 3) {
@@ -726,6 +741,90 @@ TEST_F(CatalogoSuplente, FiebdcQueSumaYCodigosSeguros) {
   EXPECT_EQ(resumenes["A_1"], "A#1");
   EXPECT_EQ(resumenes["A_1_2"], "A_1");
   EXPECT_EQ(resumenes["E_5"], "E%5");
+}
+
+// References that differ only in letters Windows-1252 lacks ("Ł1" and "Ś1" are both "?1" in it)
+// keep codes of their own in the file, so that a reader takes them for different products: each
+// code once, with its own price, and its own units in the breakdown.
+TEST_F(CatalogoSuplente, FiebdcCodigosDistintosFueraDeWindows1252) {
+  ASSERT_NO_FATAL_FAILURE(EnlazaConProductos(
+      "(1, 'Ł1', 'C1', 2, 10), (2, 'Ś1', 'C2', 3, 20), (3, 'Ж1', 'C3', 1, 5), (4, 'Ω1', 'C4', 4, 1)"));
+  ASSERT_EQ(EnviaExportaPresupuesto(0, 0, 0.0, 0, "Hospital"), 0);
+  const std::string bc3 = LeeFicheroPrueba(Exportado());
+  std::map<std::string, std::string> precios; // by code
+  std::vector<std::string> partes;
+  for (const auto &r : RegistrosFIEBDC(bc3)) {
+    ASSERT_GE(r.size(), 3u);
+    if (r[0] == "C" && r[1] != "PRESUPUESTO##") {
+      ASSERT_GE(r.size(), 5u);
+      EXPECT_TRUE(precios.emplace(r[1], r[4]).second) << "code twice: " << r[1];
+    } else if (r[0] == "D") {
+      partes = PartesDesglose(r[2]);
+    }
+  }
+  EXPECT_EQ(precios.size(), 4u) << bc3;
+  ASSERT_EQ(partes.size(), 12u) << bc3;
+  std::multiset<std::pair<std::string, std::string>> lineas; // price and units of each line
+  std::set<std::string> codigos;
+  for (size_t i = 0; i < partes.size(); i += 3) {
+    EXPECT_TRUE(codigos.insert(partes[i]).second) << "code twice in the breakdown: " << partes[i];
+    ASSERT_TRUE(precios.count(partes[i])) << partes[i];
+    lineas.insert({precios[partes[i]], partes[i + 2]});
+  }
+  EXPECT_EQ(lineas, (std::multiset<std::pair<std::string, std::string>>{
+                        {"10.00", "2"}, {"20.00", "3"}, {"5.00", "1"}, {"1.00", "4"}}));
+}
+
+// A budget exported on its own onto a full disk (a small one filled to its last byte, where this
+// process may mount one; else a folder the user may not write): the box says the budget was not
+// written, which file and why, every word in the program's language; the file at the name stays
+// as it was.
+TEST_F(CatalogoSuplente, PresupuestoQueNoCabeSeDiceEnElIdiomaDelPrograma) {
+  const fs::path carpeta = CarpetaPrueba() / "disco lleno";
+  fs::create_directories(carpeta);
+  const bool montado = ::mount("tmpfs", carpeta.c_str(), "tmpfs", 0, "size=65536") == 0;
+  const std::unique_ptr<const fs::path, void (*)(const fs::path *)> desmonta(
+      montado ? &carpeta : nullptr, [](const fs::path *c) { ::umount2(c->c_str(), MNT_DETACH); });
+  if (!montado && ::geteuid() == 0) GTEST_SKIP() << "the superuser may not mount here and writes anywhere";
+  const fs::path fichero = carpeta / "Presupuesto Hospital.bc3";
+  EscribeFicheroPrueba(fichero, "el anterior");
+  if (montado) {
+    // Filled to its last byte.
+    const int fd = ::open((carpeta / "relleno").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    const std::string bloque(4096, 'x');
+    while (fd >= 0 && ::write(fd, bloque.data(), bloque.size()) > 0) {
+    }
+    while (fd >= 0 && ::write(fd, bloque.data(), 1) > 0) {
+    }
+    if (fd >= 0) ::close(fd);
+  } else {
+    fs::permissions(carpeta, fs::perms(0555));
+  }
+  // The catalogue program, started by the first request, saves where this says.
+  setenv("ORBEL_CATALOGO_GUARDAR", fichero.c_str(), 1);
+  ASSERT_NO_FATAL_FAILURE(EnlazaConProductos("(1, 'LUM-N60', 'C0001', 2, 10.5)"));
+  const struct Caso {
+    const char *idioma;
+    std::string caja;
+  } casos[] = {
+      {"ES", "No se ha escrito el presupuesto:\n\n\"" + fichero.string() + "\"\n\n" +
+                 (montado ? "No queda espacio libre en el disco."
+                          : "No hay permiso para leer o escribir en el fichero o la carpeta.")},
+      {"EN", "The budget was not written:\n\n\"" + fichero.string() + "\"\n\n" +
+                 (montado ? "There is no free space left on the disk."
+                          : "There is no permission to read or write the file or the folder.")},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.idioma);
+    ASSERT_TRUE(ObtenIniUsuario()->EscribeValor("QORVE", "IDIOMA", c.idioma));
+    fs::remove(diario_);
+    ASSERT_EQ(EnviaExportaPresupuesto(0, 0, 0.0, 0, "Hospital"), 0);
+    const std::string diario = LeeFicheroPrueba(diario_);
+    EXPECT_NE(diario.find("Aviso|" + c.caja + "\n"), std::string::npos) << diario;
+    EXPECT_EQ(LeeFicheroPrueba(fichero), "el anterior");
+  }
+  suplente_.CierraProgramas();
+  fs::permissions(carpeta, fs::perms(0755));
 }
 
 // A budget exported on its own goes where the user says in the catalogue's save dialog, which

@@ -4,6 +4,7 @@
 #include "comun/herramientas_prueba.h"
 #include "core/carpetas_configuracion.h"
 #include "core/ini_programa.h"
+#include "platform/fichero_seguro.h"
 #include "report/impresora_usuario.h"
 #include "tools/catalogue/documentos_catalogo.h"
 
@@ -98,6 +99,38 @@ TEST_F(DocumentosCatalogo, PresupuestoEnVariasPaginas) {
   EXPECT_NE(todo.find("49600000000.00 €"), std::string::npos) << todo;
   EXPECT_NE(todo.find("Rótulos genéricos"), std::string::npos) << todo;
   EXPECT_NE(todo.find("49600000407.50 €"), std::string::npos) << todo;
+}
+
+// The data sheets beside a report on a file system without hard links or unnamed files (a FAT
+// stick): the printed annex and the RTF sheets are written whole, under the free name beside the
+// user's file at theirs, and nothing else is left in the folder.
+TEST_F(DocumentosCatalogo, AnexoEnUnaCarpetaSinEnlaces) {
+  EXIGE_PROGRAMAS("pdftotext");
+  PonCarenciasSistemaFicheros({true, true, true});
+  const fs::path carpeta = CarpetaPrueba() / "memoria usb";
+  const fs::path pdf = EscribeFicheroPrueba(carpeta / "informe - Fichas Técnicas.pdf", "del usuario");
+  const fs::path rtf = EscribeFicheroPrueba(carpeta / "informe - Fichas Técnicas.rtf", "del usuario");
+  const CatalogoDocumento catalogo{"EUR_710", "Catálogo de muestra EUR_710", false};
+  FichaDocumento ficha;
+  ficha.producto.referencia = "LUM-N60";
+  ficha.producto.descripcion = "Luminaria de emergencia";
+  DestinoImpresionCatalogo destino;
+  destino.fichero = pdf;
+  const ResultadoDocumento impreso = ImprimeFichas(catalogo, {ficha}, destino);
+  const ResultadoDocumento exportado = ExportaFichasRTF(catalogo, {ficha}, rtf, false);
+  PonCarenciasSistemaFicheros({});
+  ASSERT_TRUE(impreso.hecho) << impreso.error;
+  ASSERT_TRUE(exportado.hecho) << exportado.error;
+  EXPECT_EQ(impreso.destino, (carpeta / "informe - Fichas Técnicas (2).pdf").string());
+  EXPECT_EQ(exportado.destino, (carpeta / "informe - Fichas Técnicas (2).rtf").string());
+  EXPECT_NE(EjecutaOrden("pdftotext " + Comillas(impreso.destino) + " -").find("LUM-N60"), std::string::npos);
+  EXPECT_TRUE(RTFCompleto(exportado.destino));
+  EXPECT_NE(LeeFicheroPrueba(exportado.destino).find("LUM-N60"), std::string::npos);
+  EXPECT_EQ(LeeFicheroPrueba(pdf), "del usuario");
+  EXPECT_EQ(LeeFicheroPrueba(rtf), "del usuario");
+  size_t ficheros = 0;
+  for ([[maybe_unused]] const auto &e : fs::directory_iterator(carpeta)) ++ficheros;
+  EXPECT_EQ(ficheros, 4u);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "documentos_catalogo.h"
 
 #include "core/conf_impresora.h"
+#include "core/idioma.h"
+#include "core/texto_error_sistema.h"
 #include "core/gestor_fich_config.h"
 #include "core/ini_programa.h"
 #include "database/mensajes_catalogo.h"
@@ -8,6 +10,7 @@
 #include "platform/formato.h"
 #include "platform/imagen_jpeg.h"
 #include "platform/mapa_bits.h"
+#include "platform/carpetas_sistema.h"
 #include "platform/fichero_seguro.h"
 #include "platform/objetos_graficos.h"
 #include "platform/trabajo_impresion.h"
@@ -23,6 +26,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <string_view>
 
 namespace fs = std::filesystem;
 
@@ -291,6 +296,22 @@ bool RTFCompleto(const fs::path &ruta) {
   const bool bien = std::fseek(f, -2, SEEK_END) == 0 && std::fread(fin, 1, 2, f) == 2;
   std::fclose(f);
   return bien && fin[0] == '}' && fin[1] == '\n';
+}
+
+std::string TextoCausaDocumento(int64_t causa, bool ingles) {
+  // The program's English module, read once from beside this program.
+  static const std::unique_ptr<ModuloIdioma> ingles_ = [] {
+    for (const Idioma *i = ObtenTablaIdiomas(); i->codigo; ++i)
+      if (std::string_view(i->codigo) == "EN")
+        return ModuloIdioma::CargaFichero(ObtenCarpetaPrograma() / i->fichero_modulo);
+    return std::unique_ptr<ModuloIdioma>();
+  }();
+  const ModuloIdioma *modulo = ingles ? ingles_.get() : nullptr;
+  if (ingles && !modulo) return {};
+  if (causa == CAUSA_DOCUMENTO_SOLO_LECTURA) return TextoFicheroSoloLectura(modulo);
+  if (causa > 0 && causa <= 4095)
+    return TextoErrorSistema(std::error_code(static_cast<int>(causa), std::generic_category()), modulo);
+  return {};
 }
 
 fs::path RutaJuntoA(const fs::path &documento, const std::string &que, const char *extension) {

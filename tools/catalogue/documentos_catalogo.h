@@ -72,6 +72,11 @@ struct ResultadoDocumento {
   int64_t causa = 0;
 };
 
+// Why a document was not made (a result's `causa`) in the program's language, as the program says
+// it (its own sentences, English from its language module beside this program): a system error or
+// a read-only file kept. Empty for another cause, or in English when that module is missing.
+std::string TextoCausaDocumento(int64_t causa, bool ingles);
+
 // One page per sheet, in the given order, to the destination (its file as given). Nothing is
 // printed for an empty list.
 ResultadoDocumento ImprimeFichas(const CatalogoDocumento &catalogo, const std::vector<FichaDocumento> &fichas,

@@ -296,9 +296,16 @@ private:
     RespondeNoCreado(r);
     std::fprintf(stderr, "orbel-catalogo: %s: %s\n", en, r.error.c_str());
     ventana_.MuestraEstado(QString::fromUtf8(ingles ? "Not made" : "No se ha hecho") + " (" +
-                               QString::fromUtf8(ingles ? en : es) + "): " + QString::fromStdString(r.error),
+                               QString::fromUtf8(ingles ? en : es) + "): " + QString::fromStdString(Causa(r, ingles)),
                            true);
     return 0;
+  }
+
+  // Why a document was not made, for the user: in the program's language, the technical text
+  // only where there is no sentence for its cause.
+  static std::string Causa(const ResultadoDocumento &r, bool ingles) {
+    const std::string texto = TextoCausaDocumento(r.causa, ingles);
+    return texto.empty() ? r.error : texto;
   }
 
   // The file of a document not made and why, to the program's hidden window: the file's path when
@@ -486,7 +493,7 @@ private:
       Responde(r.hecho ? MC_PRESUPUESTO_RTF_OK : MC_PRESUPUESTO_RTF_ERROR, std::nullopt);
     } else if (!r.hecho) {
       AvisaPresupuesto((ingles ? "The budget was not written:\n\n\"" : "No se ha escrito el presupuesto:\n\n\"") +
-                       r.destino + "\"\n\n" + r.error);
+                       r.destino + "\"\n\n" + Causa(r, ingles));
     } else {
       ventana_.MuestraEstado(QString::fromUtf8(ingles ? "Budget exported: " : "Presupuesto exportado: ") +
                                  QString::fromStdString(r.destino),

@@ -36,8 +36,10 @@ std::string TextoFIEBDC(std::string texto) {
 // A FIEBDC concept code for a reference: the separators, the chapter and root mark '#' and the
 // percentage mark '%' would change what a reader takes the code for, so they become '_'; a code
 // taken already (by another reference, or the labels' own) gets "_2", "_3" … Empty gives "_".
+// Codes are told apart as the file holds them, in Windows-1252: references that differ only in
+// characters that code page lacks ("Ł1" and "Ś1" are both "?1" there) get codes of their own.
 std::string CodigoFIEBDC(const std::string &referencia, std::vector<std::string> &usados) {
-  std::string base = referencia.empty() ? std::string("_") : referencia;
+  std::string base = referencia.empty() ? std::string("_") : Cp1252AUtf8(Utf8ACp1252(referencia));
   for (char &c : base)
     if (c == '|' || c == '\\' || c == '~' || c == '#' || c == '%') c = '_';
   std::string codigo = base;
