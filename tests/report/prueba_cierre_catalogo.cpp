@@ -464,7 +464,8 @@ TEST_F(CierreCatalogo, LaRespuestaDelCatalogoTrasUnDocumentoHechoEsSuya) {
     for (const fs::path &f : {pdf_, anexo, presupuesto}) fs::remove_all(f);
     LimpiaCajasMostradas();
     EXPECT_EQ(ImprimeInformeProyecto(nullptr), INFORME_HECHO);
-    EXPECT_TRUE(AvisosInforme().empty()) << ::testing::PrintToString(AvisosInforme());
+    const std::vector<std::string> hechos = AvisosInforme();
+    EXPECT_TRUE(hechos.empty()) << ::testing::PrintToString(hechos);
     ASSERT_NO_FATAL_FAILURE(CompruebaFichas(anexo));
     EXPECT_NE(TextoSeguidoPdf(presupuesto).find("Total 198.00 €"), std::string::npos);
     const std::vector<std::string> p = Peticiones();
