@@ -25,6 +25,8 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 EnlaceCatalogo g_enlace;
@@ -39,6 +41,18 @@ struct DocumentoNoCreado {
   int64_t causa = 0;
 };
 std::optional<DocumentoNoCreado> g_noCreado;
+// The last document request the catalogue program did not answer: why, as far as the link can tell.
+enum class SinRespuesta {
+  NINGUNA,
+  TERMINADO,       // its program ended (or dropped the request) before answering
+  SIN_ACABAR,      // it took the request and was still at it when the time-out passed
+  COLGADO_CERRADO, // it did not take the request (hung or stopped); this run had started it and ended it
+  COLGADO,         // the same, a program this run did not start: left to the user
+};
+SinRespuesta g_sinRespuesta = SinRespuesta::NINGUNA;
+// The catalogue program said what became of the RTF budget (MC_PRESUPUESTO_RTF_OK or _ERROR)
+// during the last budget request.
+bool g_presupuestoRTFDicho = false;
 
 const char *ClaseCatalogoNuevo() { return TextoCadena(343); }
 const char *ClaseCatalogoAntiguo() { return TextoCadena(16); }
@@ -77,9 +91,63 @@ bool RenuevaAtomo(uint16_t &campo, const std::string &texto) {
 }
 
 std::optional<int64_t> EnviaConAtomo(const VentanaBus &v, int mensaje, uint16_t atomo, int64_t lParam,
-                                     uint32_t ms) {
+                                     uint32_t ms, FaltaRespuestaBus *falta = nullptr) {
   std::optional<std::string> texto = atomo ? ObtenNombreAtomoGlobal(atomo) : std::nullopt;
-  return EnviaMensajeBusTiempo(v, MensajesCatalogo[mensaje], atomo, lParam, texto, ms);
+  return EnviaMensajeBusTiempo(v, MensajesCatalogo[mensaje], atomo, lParam, texto, ms, falta);
+}
+
+// Ends the catalogue program of that process when this run started it (the process, or the group
+// it leads), and reaps it: false when it is not one of those.
+bool TerminaLanzado(int64_t pid) {
+  const pid_t grupo = pid > 0 ? ::getpgid(static_cast<pid_t>(pid)) : -1;
+  for (auto it = g_lanzados.begin(); it != g_lanzados.end(); ++it)
+    if (it->pid == pid || (grupo > 0 && it->pid == grupo)) {
+      TerminaProceso(*it);
+      g_lanzados.erase(it);
+      return true;
+    }
+  return false;
+}
+
+void EmpiezaPeticionDocumento() {
+  g_noCreado.reset();
+  g_sinRespuesta = SinRespuesta::NINGUNA;
+  g_presupuestoRTFDicho = false;
+}
+
+// A document request that brought no answer. A catalogue program that did not even take it (its
+// event loop does not run: hung, or stopped) or that stopped while at it is treated as one that
+// ended: when this run started it, it is ended, so that the next request starts it again.
+void AnotaSinRespuesta(const VentanaBus &v, FaltaRespuestaBus falta) {
+  switch (falta) {
+  case FaltaRespuestaBus::NINGUNA:
+  case FaltaRespuestaBus::SIN_VENTANA: g_sinRespuesta = SinRespuesta::TERMINADO; return;
+  case FaltaRespuestaBus::SIN_ACABAR:
+    if (!ProcesoDetenido(v.pid)) {
+      g_sinRespuesta = SinRespuesta::SIN_ACABAR;
+      return;
+    }
+    [[fallthrough]];
+  case FaltaRespuestaBus::COLGADO:
+    g_sinRespuesta = TerminaLanzado(v.pid) ? SinRespuesta::COLGADO_CERRADO : SinRespuesta::COLGADO;
+    return;
+  }
+}
+
+// Asks the catalogue program's window for a document and judges what came back. What the program
+// answers, and when, is its own: the document counts as not made only when it said so
+// (MC_DOCUMENTO_NO_CREADO, kept meanwhile) or gave no answer at all.
+int PideDocumento(const std::optional<VentanaBus> &v, int mensaje, uint16_t atomo) {
+  FaltaRespuestaBus falta = FaltaRespuestaBus::SIN_VENTANA;
+  const std::optional<int64_t> respuesta =
+      v ? EnviaConAtomo(*v, mensaje, atomo, 0, Tiempos().msLargo, &falta) : std::nullopt;
+  if (!respuesta) {
+    if (v)
+      AnotaSinRespuesta(*v, falta);
+    else
+      g_sinRespuesta = SinRespuesta::TERMINADO;
+  }
+  return g_noCreado || !respuesta ? ENVIO_CATALOGO_DOCUMENTO_NO_CREADO : ENVIO_CATALOGO_OK;
 }
 
 void CierraOtrosCatalogos() {
@@ -464,16 +532,12 @@ void EnviaVerFicha(const char *codigo, const char *referencia) { EnviaFicha(codi
 void EnviaImprimeFicha(const char *codigo, const char *referencia) { EnviaFicha(codigo, referencia, true); }
 
 namespace {
-// A request for every product's data sheet: no argument, wParam and lParam 0. The document is
-// made when the catalogue program answers so.
+// A request for every product's data sheet: no argument, wParam and lParam 0.
 int EnviaFichasTecnicas(int mensaje) {
   if (!g_enlace.iniciado) return 0;
   if (!AseguraCatalogoEnMarcha()) return -1;
-  g_noCreado.reset();
-  std::optional<int64_t> respuesta;
-  if (std::optional<VentanaBus> v = ObtenVentanaCatalogo())
-    respuesta = EnviaConAtomo(*v, mensaje, 0, 0, Tiempos().msLargo);
-  return respuesta == DOCUMENTO_CATALOGO_HECHO ? 0 : ENVIO_CATALOGO_DOCUMENTO_NO_CREADO;
+  EmpiezaPeticionDocumento();
+  return PideDocumento(ObtenVentanaCatalogo(), mensaje, 0);
 }
 } // namespace
 
@@ -481,10 +545,27 @@ void AnotaDocumentoNoCreadoCatalogo(const MensajeBus &mensaje) {
   g_noCreado = DocumentoNoCreado{mensaje.texto.value_or(std::string()), mensaje.lParam};
 }
 
+void AnotaPresupuestoRTFCatalogo() { g_presupuestoRTFDicho = true; }
+
 std::string TextoDocumentoNoCreadoCatalogo() {
-  if (!g_noCreado)
-    return TextoNombrado("CATALOGO_DOCUMENTO_SIN_RESPUESTA",
-                         "El programa del catálogo terminó o no respondió antes de acabar el documento.");
+  if (!g_noCreado) {
+    switch (g_sinRespuesta) {
+    case SinRespuesta::SIN_ACABAR:
+      return TextoNombrado("CATALOGO_DOCUMENTO_SIN_ACABAR",
+                           "El programa del catálogo no acabó el documento a tiempo: puede que aún lo esté haciendo.");
+    case SinRespuesta::COLGADO_CERRADO:
+      return TextoNombrado("CATALOGO_DOCUMENTO_COLGADO_CERRADO",
+                           "El programa del catálogo no respondió a tiempo y se ha cerrado: se pondrá en marcha de "
+                           "nuevo cuando se le vuelva a pedir.");
+    case SinRespuesta::COLGADO:
+      return TextoNombrado("CATALOGO_DOCUMENTO_COLGADO",
+                           "El programa del catálogo no respondió a tiempo. Ciérrelo y vuelva a pedir el documento.");
+    case SinRespuesta::NINGUNA:
+    case SinRespuesta::TERMINADO: break;
+    }
+    return TextoNombrado("CATALOGO_DOCUMENTO_TERMINADO",
+                         "El programa del catálogo terminó antes de acabar el documento.");
+  }
   std::string causa;
   switch (g_noCreado->causa) {
   case CAUSA_DOCUMENTO_SOLO_LECTURA:
@@ -515,6 +596,53 @@ std::string TextoFalloDocumentoCatalogo(std::string texto, int resultado) {
 int EnviaImprimeFichasTecnicas() { return EnviaFichasTecnicas(MC_IMPRIME_FICHA_CATALOGO); }
 int EnviaExportaFichasRTF() { return EnviaFichasTecnicas(MC_EXPORTA_FICHA_RTF); }
 
+CarpetaDocumentoCatalogo::CarpetaDocumentoCatalogo(std::filesystem::path carpeta) : carpeta_(std::move(carpeta)) {
+  if (carpeta_.empty()) return;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(carpeta_, ec), fin; !ec && it != fin; it.increment(ec))
+    antes_.insert(it->path().filename().string());
+}
+
+std::optional<std::filesystem::path> CarpetaDocumentoCatalogo::NombreLibre() const {
+  if (carpeta_.empty()) return std::nullopt;
+  std::set<std::string> nuevos;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(carpeta_, ec), fin; !ec && it != fin; it.increment(ec)) {
+    const std::string nombre = it->path().filename().string();
+    if (!antes_.count(nombre)) nuevos.insert(nombre);
+  }
+  for (const std::string &nombre : nuevos) {
+    // "<name> (n)<extension>": the number, its parentheses and the blank before them.
+    const std::filesystem::path ruta(nombre);
+    const std::string raiz = ruta.stem().string();
+    if (raiz.size() < 4 || raiz.back() != ')') continue;
+    const size_t abre = raiz.rfind(" (");
+    if (abre == std::string::npos || abre == 0) continue;
+    const std::string numero = raiz.substr(abre + 2, raiz.size() - abre - 3);
+    if (numero.empty() || numero.size() > 9 || numero[0] == '0' ||
+        numero.find_first_not_of("0123456789") != std::string::npos || numero == "1")
+      continue;
+    if (antes_.count(raiz.substr(0, abre) + ruta.extension().string())) return carpeta_ / nombre;
+  }
+  return std::nullopt;
+}
+
+std::string TextoNombreLibreCatalogo(const CarpetaDocumentoCatalogo &carpeta, bool presupuesto) {
+  const std::optional<std::filesystem::path> libre = carpeta.NombreLibre();
+  if (!libre) return {};
+  // The usual name: the free one without its number.
+  const std::string raiz = libre->stem().string();
+  const std::filesystem::path habitual =
+      libre->parent_path() / (raiz.substr(0, raiz.rfind(" (")) + libre->extension().string());
+  return FormateaC(presupuesto ? TextoNombrado("CATALOGO_PRESUPUESTO_NOMBRE_LIBRE",
+                                               "El presupuesto se ha guardado como:\n\n\"%s\"\n\nporque ya había "
+                                               "otro fichero con el nombre \"%s\", que se ha dejado como estaba.")
+                               : TextoNombrado("CATALOGO_FICHAS_NOMBRE_LIBRE",
+                                               "Las fichas técnicas se han guardado como:\n\n\"%s\"\n\nporque ya "
+                                               "había otro fichero con el nombre \"%s\", que se ha dejado como estaba."),
+                   libre->c_str(), habitual.filename().c_str());
+}
+
 std::string TextoImprimePresupuesto(int32_t pagina, double precio, int32_t num, const char *nombreProyecto) {
   return FormateaC("NP=%dPL=%sNR=%dPR=%s", pagina, PrecioRotulo(precio).c_str(), num,
                    nombreProyecto ? nombreProyecto : "");
@@ -531,12 +659,8 @@ int EnviaImprimePresupuesto(int32_t pagina, double precio, int32_t num, const ch
   if (!RenuevaAtomo(g_enlace.atomoImprimePresupuesto,
                     TextoImprimePresupuesto(pagina, precio, num, nombreProyecto)))
     return -1;
-  g_noCreado.reset();
-  std::optional<int64_t> respuesta;
-  if (std::optional<VentanaBus> v = ObtenVentanaCatalogo())
-    respuesta =
-        EnviaConAtomo(*v, MC_IMPRIME_PRESUPUESTO, g_enlace.atomoImprimePresupuesto, 0, Tiempos().msLargo);
-  return respuesta == DOCUMENTO_CATALOGO_HECHO ? 0 : ENVIO_CATALOGO_DOCUMENTO_NO_CREADO;
+  EmpiezaPeticionDocumento();
+  return PideDocumento(ObtenVentanaCatalogo(), MC_IMPRIME_PRESUPUESTO, g_enlace.atomoImprimePresupuesto);
 }
 
 int EnviaExportaPresupuesto(uint8_t formato, uint8_t completa, double precio, int32_t num,
@@ -545,9 +669,20 @@ int EnviaExportaPresupuesto(uint8_t formato, uint8_t completa, double precio, in
   if (!RenuevaAtomo(g_enlace.atomoExportaPresupuesto,
                     TextoExportaPresupuesto(formato, completa, precio, num, nombreProyecto)))
     return -2;
-  if (std::optional<VentanaBus> v = BuscaVentanaBus(ClaseCatalogoNuevo(), ObtenNombreCatalogoTrabajo()))
-    EnviaConAtomo(*v, MC_EXPORTA_PRESUPUESTO, g_enlace.atomoExportaPresupuesto, 0, Tiempos().msLargo);
-  return 0;
+  EmpiezaPeticionDocumento();
+  const std::optional<VentanaBus> v = BuscaVentanaBus(ClaseCatalogoNuevo(), ObtenNombreCatalogoTrabajo());
+  FaltaRespuestaBus falta = FaltaRespuestaBus::SIN_VENTANA;
+  if (v && EnviaConAtomo(*v, MC_EXPORTA_PRESUPUESTO, g_enlace.atomoExportaPresupuesto, 0, Tiempos().msLargo,
+                         &falta))
+    return 0;
+  // The catalogue program tells the outcome of a budget exported on its own itself; the RTF
+  // report's budget is told on its word. Without an answer, and without that word, it is said here.
+  if (g_presupuestoRTFDicho) return 0;
+  if (v)
+    AnotaSinRespuesta(*v, falta);
+  else
+    g_sinRespuesta = SinRespuesta::TERMINADO;
+  return ENVIO_CATALOGO_DOCUMENTO_NO_CREADO;
 }
 
 int EnviaExportaPresupuesto(uint8_t formato, uint8_t completa) {

@@ -11,14 +11,20 @@
 // the catalogues "XXX_000", "ESP_000" and "EUR_000".
 //
 // A request whose time-out passes, or whose window vanished, counts as sent and nothing is
-// reported. Main thread only.
+// reported, but for the documents the catalogue program makes for the reports (the data sheets,
+// the budgets): what it answers is its own, and such a document counts as not made only when the
+// program said so (MC_DOCUMENTO_NO_CREADO) or gave no answer at all, which is then said. A
+// catalogue program that does not take a request (hung, or stopped) is treated as one that ended:
+// when this run started it, it is ended, and the next request starts it again. Main thread only.
 #pragma once
 
 #include "platform/bus_mensajes.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 
 struct InfoCatalogo;
@@ -142,8 +148,9 @@ enum EstadoEnvioCatalogo : int {
   ENVIO_CATALOGO_SIN_PROGRAMA = -1, // the catalogue program cannot be brought up
   ENVIO_CATALOGO_TEXTO_LARGO = -2,  // the text does not fit an atom
   ENVIO_CATALOGO_NO_DISPONIBLE = 2,
-  // The catalogue program did not make the document whole and in place (it said why, or it ended
-  // or did not answer in time): TextoDocumentoNoCreadoCatalogo names the file and the reason.
+  // The catalogue program said it did not make the document whole and in place, or gave no answer
+  // (it ended, or did not answer in time): TextoDocumentoNoCreadoCatalogo names the file and the
+  // reason.
   ENVIO_CATALOGO_DOCUMENTO_NO_CREADO = -3,
 };
 // 0 sent, 2 catalogue not available. The update waits at most the long time-out and gives up on
@@ -161,22 +168,47 @@ void EnviaImprimeFicha(const char *codigo, const char *referencia);
 // The catalogue program's word that a document was not made (MC_DOCUMENTO_NO_CREADO), kept for
 // the request that waits for it (the hidden window hands it over).
 void AnotaDocumentoNoCreadoCatalogo(const MensajeBus &mensaje);
+// The catalogue program's word that it wrote the RTF report's budget or could not
+// (MC_PRESUPUESTO_RTF_OK or _ERROR, which the hidden window tells the user): the budget request
+// then needs no word of its own.
+void AnotaPresupuestoRTFCatalogo();
 // The file and the reason of the last document not made, for the user ("file"\n\nreason): the
-// catalogue program's reason, or that it ended or did not answer when it gave none.
+// catalogue program's reason; when it gave none, that it ended, or did not answer in time (and
+// whether it was ended, to be started again, or is left to the user to close).
 std::string TextoDocumentoNoCreadoCatalogo();
 // `texto` (the failure's own sentence), followed by the file and the reason when the request's
 // result `resultado` is ENVIO_CATALOGO_DOCUMENTO_NO_CREADO.
 std::string TextoFalloDocumentoCatalogo(std::string texto, int resultado);
+// A report's folder watched while the catalogue program makes a document beside the report, to
+// tell the user where it went when it took a free name: the catalogue program chooses the name
+// (a file already at the usual one is kept) and need not say it. The names in the folder are
+// taken when it is built.
+class CarpetaDocumentoCatalogo {
+public:
+  // An empty folder watches nothing.
+  explicit CarpetaDocumentoCatalogo(std::filesystem::path carpeta);
+  // The file that appeared since under a free name, "<name> (n)<extension>" with n from 2, beside a
+  // file "<name><extension>" that was there before; nothing when none did (the first in name order
+  // when several did).
+  std::optional<std::filesystem::path> NombreLibre() const;
+
+private:
+  std::filesystem::path carpeta_;
+  std::set<std::string> antes_;
+};
+// What the user is told of a document put under a free name (the annex of data sheets, or the
+// budget): where it went and why; empty when `carpeta` saw none.
+std::string TextoNombreLibreCatalogo(const CarpetaDocumentoCatalogo &carpeta, bool presupuesto);
 // 0 sent, -1 the catalogue program cannot be brought up or the text does not fit an atom, -3 the
 // budget was not printed whole (ENVIO_CATALOGO_DOCUMENTO_NO_CREADO).
 [[nodiscard]] int EnviaImprimePresupuesto(int32_t paginaInicial, double precioRotulo, int32_t numRotulos,
                                           const char *nombreProyecto);
 // The export request for the open project: its label price and name, and the number of generic
-// labels of its database (none when the data module cannot count them). 0 sent, -1 the catalogue
-// program cannot be brought up, -2 the text does not fit an atom.
+// labels of its database (none when the data module cannot count them). Results as below.
 [[nodiscard]] int EnviaExportaPresupuesto(uint8_t formato, uint8_t completaInforme);
-// The export request with the project's values given: 0 sent, -1 the catalogue program cannot be
-// brought up, -2 the text does not fit an atom.
+// The export request with the project's values given: 0 sent (the catalogue program answered, or
+// told the RTF budget's outcome), -1 the catalogue program cannot be brought up, -2 the text does
+// not fit an atom, -3 no answer (ENVIO_CATALOGO_DOCUMENTO_NO_CREADO).
 [[nodiscard]] int EnviaExportaPresupuesto(uint8_t formato, uint8_t completaInforme, double precioRotulo,
                                           int32_t numRotulos, const char *nombreProyecto);
 // The budget texts (fields without separators; the label price with the catalogue's decimals

@@ -33,7 +33,7 @@ enum MensajeCatalogo : int {
   // From the catalogue program, before it answers a request for a document (the data sheets, the
   // printed budget) that it could not make whole and in place: the text names the file (its path
   // when it fits, else its name cut to fit), lParam the reason (a system error number, or one of
-  // CausaDocumentoCatalogo). The request's answer then is not DOCUMENTO_CATALOGO_HECHO.
+  // CausaDocumentoCatalogo). Whatever the request's answer then, the document was not made.
   MC_DOCUMENTO_NO_CREADO,
   NUM_MENSAJES_CATALOGO
 };
@@ -55,8 +55,10 @@ extern const char *const NombresMensajesCatalogo[NUM_MENSAJES_CATALOGO];
 // The registered numbers; 0 before RegistraMensajesCatalogo.
 extern uint32_t MensajesCatalogo[NUM_MENSAJES_CATALOGO];
 
-// The answer of the catalogue program to a request for a document: made whole and in its place.
-// Any other answer, or none (the program ended or did not answer in time), is a document not made.
+// The stand-in catalogue program's answer to a request for a document made whole and in its place
+// (a document not made it answers 0, after MC_DOCUMENTO_NO_CREADO). The answer is the catalogue
+// program's own: the link takes any answer as made, unless MC_DOCUMENTO_NO_CREADO came first; no
+// answer at all (the program ended or did not answer in time) is a document not made.
 inline constexpr int64_t DOCUMENTO_CATALOGO_HECHO = 1;
 // Reasons of MC_DOCUMENTO_NO_CREADO that are not system errors.
 enum CausaDocumentoCatalogo : int64_t {

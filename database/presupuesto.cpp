@@ -9,6 +9,7 @@
 #include "core/proyecto.h"
 #include "core/referencias_producto.h"
 #include "core/tabla_cadenas.h"
+#include "core/texto_nombrado.h"
 #include "core/utilidades_ficheros.h"
 #include "database/enlace_catalogo.h"
 #include "database/escritores_informe_rtf.h"
@@ -68,6 +69,10 @@ void ExportaPresupuestoCatalogo(uint8_t formato, uint8_t completaInforme) {
     Aviso(TextoCadena(20), 335);
   else if (r == ENVIO_CATALOGO_SIN_PROGRAMA)
     Aviso(TextoCadena(338), 335);
+  else if (r == ENVIO_CATALOGO_DOCUMENTO_NO_CREADO) // no answer from the catalogue program
+    Aviso(TextoFalloDocumentoCatalogo(TextoNombrado("CATALOGO_PRESUPUESTO_NO_EXPORTADO", "No se ha exportado el presupuesto."),
+                                      r),
+          335);
 }
 
 void ExportaPresupuestoRTF() {

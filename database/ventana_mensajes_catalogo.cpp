@@ -298,8 +298,12 @@ int64_t ProcVentanaMensajesCatalogo(uint32_t numero, const MensajeBus &mensaje) 
   case MC_REFERENCIA_NO_ACTUALIZADA_CODIGO: ReferenciaNoActualizada(mensaje, true); break;
   case MC_BASE_ACTUALIZADA: BaseActualizada(); break;
   case MC_BASE_NO_ACTUALIZADA: BaseNoActualizada(); break;
-  case MC_PRESUPUESTO_RTF_OK: PresupuestoRTFOk(); break;
+  case MC_PRESUPUESTO_RTF_OK:
+    AnotaPresupuestoRTFCatalogo();
+    PresupuestoRTFOk();
+    break;
   case MC_PRESUPUESTO_RTF_ERROR: {
+    AnotaPresupuestoRTFCatalogo();
     const char *descripcion = ObtenDescripcionCatalogo();
     Aviso(nullptr, FormateaC(TextoCadena(441), descripcion ? descripcion : ""), 21);
     break;

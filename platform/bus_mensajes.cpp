@@ -129,7 +129,10 @@ std::optional<VentanaBus> LeeDescripcion(const fs::path &ruta, const std::string
 }
 
 std::optional<int64_t> EnviaBytes(const VentanaBus &ventana, const std::vector<uint8_t> &bytes,
-                                  std::optional<uint32_t> milisegundos) {
+                                  std::optional<uint32_t> milisegundos, FaltaRespuestaBus *falta = nullptr) {
+  FaltaRespuestaBus ignorada = FaltaRespuestaBus::NINGUNA;
+  FaltaRespuestaBus &porQue = falta ? *falta : ignorada;
+  porQue = FaltaRespuestaBus::SIN_VENTANA;
   if (!QCoreApplication::instance() || bytes.empty()) return std::nullopt;
   const fs::path carpeta = ObtenCarpetaBus();
   if (carpeta.empty() || ventana.id.empty() || ventana.id.find('/') != std::string::npos) return std::nullopt;
@@ -179,27 +182,40 @@ std::optional<int64_t> EnviaBytes(const VentanaBus &ventana, const std::vector<u
     if (!resultado) procesa();
     termina();
   });
-  QObject::connect(&colgado, &QTimer::timeout, &bucle, termina);
-  QObject::connect(&total, &QTimer::timeout, &bucle, termina);
-  colgado.start(static_cast<int>(std::min<uint32_t>(g_ajustes.msColgado, 0x7FFFFFFF)));
+  bool colgada = false, vencida = false;
+  QObject::connect(&colgado, &QTimer::timeout, &bucle, [&] {
+    colgada = true;
+    termina();
+  });
+  QObject::connect(&total, &QTimer::timeout, &bucle, [&] {
+    vencida = true;
+    termina();
+  });
+  colgado.start(static_cast<int>(std::min<uint32_t>(PlazoEspera(g_ajustes.msColgado), 0x7FFFFFFF)));
   if (milisegundos) total.start(static_cast<int>(std::min<uint32_t>(*milisegundos, 0x7FFFFFFF)));
   socket.connectToServer(QString::fromStdString(ruta.string()));
   if (!terminado) bucle.exec(QEventLoop::ExcludeUserInputEvents);
   QObject::disconnect(&socket, nullptr, &bucle, nullptr);
   socket.abort();
+  porQue = resultado ? FaltaRespuestaBus::NINGUNA
+           : colgada ? FaltaRespuestaBus::COLGADO
+           : vencida ? FaltaRespuestaBus::SIN_ACABAR
+                     : FaltaRespuestaBus::SIN_VENTANA;
   return resultado;
 }
 
 std::optional<int64_t> Envia(const VentanaBus &ventana, const MensajeBus &mensaje,
-                             std::optional<uint32_t> ms) {
+                             std::optional<uint32_t> ms, FaltaRespuestaBus *falta = nullptr) {
+  if (falta) *falta = FaltaRespuestaBus::SIN_VENTANA;
   if (auto local = BuscaExtremoLocal(ventana.id)) {
     // Our own window: its handler runs at once, as a window procedure would.
     if (!local->registrado) return std::nullopt;
+    if (falta) *falta = FaltaRespuestaBus::NINGUNA;
     return Despacha(local, mensaje);
   }
   const std::vector<uint8_t> trama = CodificaTramaPeticion(mensaje);
   if (trama.empty()) return std::nullopt;
-  return EnviaBytes(ventana, trama, ms);
+  return EnviaBytes(ventana, trama, ms, falta);
 }
 
 std::optional<MensajeBus> ComponeMensaje(uint32_t numero, int64_t wParam, int64_t lParam,
@@ -375,10 +391,11 @@ bool ExisteVentanaBus(const VentanaBus &ventana) {
 
 std::optional<int64_t> EnviaMensajeBusTiempo(const VentanaBus &ventana, uint32_t numero, int64_t wParam,
                                              int64_t lParam, const std::optional<std::string> &texto,
-                                             uint32_t milisegundos) {
+                                             uint32_t milisegundos, FaltaRespuestaBus *falta) {
+  if (falta) *falta = FaltaRespuestaBus::SIN_VENTANA;
   std::optional<MensajeBus> m = ComponeMensaje(numero, wParam, lParam, texto);
   if (!m) return std::nullopt;
-  return Envia(ventana, *m, milisegundos);
+  return Envia(ventana, *m, milisegundos, falta);
 }
 
 std::optional<int64_t> EnviaMensajeBus(const VentanaBus &ventana, uint32_t numero, int64_t wParam,

@@ -35,7 +35,8 @@ struct VentanaBus {
 };
 
 // Time settings of the bus (milliseconds). A request whose endpoint does not acknowledge it within
-// msColgado counts as sent to a hung program and fails; tests shorten it.
+// msColgado (stretched by the run's factor, PlazoEspera) counts as sent to a hung program and
+// fails; tests shorten it.
 struct AjustesBus {
   uint32_t msColgado = 5000;
   // Time-out of the close, minimise and activate requests.
@@ -85,10 +86,19 @@ std::vector<VentanaBus> ListaVentanasBus();
 std::optional<VentanaBus> BuscaVentanaBus(const char *clase, const char *titulo);
 bool ExisteVentanaBus(const VentanaBus &ventana);
 
-// Sends and waits at most `milisegundos` for the answer; nothing when the send failed or timed out.
+// Why a send brought no answer.
+enum class FaltaRespuestaBus {
+  NINGUNA,     // it was answered
+  SIN_VENTANA, // the endpoint is gone, refused the connection or dropped it (its program ended)
+  COLGADO,     // the endpoint did not acknowledge the request within the hung time
+  SIN_ACABAR,  // no answer within the time-out (acknowledged, or the time-out came before the hung time)
+};
+
+// Sends and waits at most `milisegundos` for the answer; nothing when the send failed or timed out,
+// and then `falta` (when given) says why.
 std::optional<int64_t> EnviaMensajeBusTiempo(const VentanaBus &ventana, uint32_t numero, int64_t wParam,
                                              int64_t lParam, const std::optional<std::string> &texto,
-                                             uint32_t milisegundos);
+                                             uint32_t milisegundos, FaltaRespuestaBus *falta = nullptr);
 // The plain send: no time-out while the endpoint is alive and acknowledged the request; a dead or
 // hung endpoint still fails.
 std::optional<int64_t> EnviaMensajeBus(const VentanaBus &ventana, uint32_t numero, int64_t wParam,

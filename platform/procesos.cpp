@@ -110,26 +110,41 @@ void TerminaProceso(ProcesoHijo &hijo) {
   hijo.pid = -1;
 }
 
-bool ProcesoEnMarcha(int64_t pid) {
-  if (pid <= 0 || pid > std::numeric_limits<pid_t>::max()) return false;
-  if (kill(static_cast<pid_t>(pid), 0) != 0 && errno != EPERM) return false;
+namespace {
+
+// The state letter of a process ("R", "S", "T", "Z" …): 0 when it has none (no such process), '?'
+// when it cannot be read (it answered kill, or there is no /proc).
+char EstadoProceso(int64_t pid) {
+  if (pid <= 0 || pid > std::numeric_limits<pid_t>::max()) return 0;
+  if (kill(static_cast<pid_t>(pid), 0) != 0 && errno != EPERM) return 0;
   // The state letter follows the command name, which is in parentheses and may hold any byte.
   char ruta[64];
   std::snprintf(ruta, sizeof ruta, "/proc/%lld/stat", static_cast<long long>(pid));
   const int fd = open(ruta, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno != ENOENT || access("/proc/self/stat", F_OK) != 0; // gone, unless no /proc
+  if (fd < 0) return errno != ENOENT || access("/proc/self/stat", F_OK) != 0 ? '?' : 0; // gone, unless no /proc
   char datos[512];
   ssize_t leidos;
   do {
     leidos = read(fd, datos, sizeof datos - 1);
   } while (leidos < 0 && errno == EINTR);
   close(fd);
-  if (leidos <= 0) return true; // cannot tell: it answered kill
+  if (leidos <= 0) return '?';
   datos[leidos] = '\0';
   const char *cierre = std::strrchr(datos, ')');
-  if (!cierre || cierre[1] != ' ') return true;
-  const char estado = cierre[2];
-  return estado != 'Z' && estado != 'X' && estado != 'x';
+  if (!cierre || cierre[1] != ' ' || cierre[2] == '\0') return '?';
+  return cierre[2];
+}
+
+} // namespace
+
+bool ProcesoEnMarcha(int64_t pid) {
+  const char estado = EstadoProceso(pid);
+  return estado != 0 && estado != 'Z' && estado != 'X' && estado != 'x';
+}
+
+bool ProcesoDetenido(int64_t pid) {
+  const char estado = EstadoProceso(pid);
+  return estado == 'T' || estado == 't';
 }
 
 namespace {

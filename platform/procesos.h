@@ -37,6 +37,9 @@ void TerminaProceso(ProcesoHijo &hijo);
 // process that has ended but is not reaped yet (a zombie, which still answers kill(pid, 0)). A
 // process of another user counts as running.
 bool ProcesoEnMarcha(int64_t pid);
+// True while the process of that number is stopped (a stop signal, or a tracer holds it): it
+// runs nothing until it is continued.
+bool ProcesoDetenido(int64_t pid);
 
 // How long the program waits on others (another program to start, answer or end): its time-outs
 // are a user's, and only a test run stretches them. A test run shares the machine with many other

@@ -206,9 +206,31 @@ int ImprimePresupuestoCatalogo(Informe &informe) {
   return r == 0 || r == ENVIO_CATALOGO_DOCUMENTO_NO_CREADO ? r : -1;
 }
 
+namespace {
+// The folder of the PDF file the report was printed to, where the catalogue program puts its
+// documents beside it (the print choice it reads too); empty when it went to a printer.
+std::filesystem::path CarpetaInformeImpreso() {
+  ConfImpresora guardada;
+  if (!LeeImpresoraUsuario(guardada)) return {};
+  const NombresDispositivo *n = guardada.ObtenDevNames();
+  return n && !n->salida.empty() ? std::filesystem::path(n->salida).parent_path() : std::filesystem::path();
+}
+
+// A document the catalogue program put under a free name beside the report: where it went.
+void AvisaNombreLibre(TFormTrabajo *trabajo, const CarpetaDocumentoCatalogo &carpeta, bool presupuesto) {
+  const std::string texto = TextoNombreLibreCatalogo(carpeta, presupuesto);
+  if (!texto.empty())
+    (void)MuestraCajaMensaje(Propietario(trabajo), texto, TextoCadena(110), MB_OK | MB_ICONINFORMATION | MB_TOPMOST);
+}
+} // namespace
+
 void ImprimeFichasTecnicas(TFormTrabajo *trabajo) {
+  const CarpetaDocumentoCatalogo carpeta(CarpetaInformeImpreso());
   const int resultado = EnviaImprimeFichasTecnicas();
-  if (resultado == 0) return;
+  if (resultado == 0) {
+    AvisaNombreLibre(trabajo, carpeta, false);
+    return;
+  }
   // The sheets the catalogue program could not make whole: which file, and why.
   (void)MuestraCajaMensaje(Propietario(trabajo), TextoFalloDocumentoCatalogo(TextoCadena(146), resultado),
                            TextoCadena(110), MB_TOPMOST); // OK only
@@ -446,7 +468,9 @@ int ImprimeInformeProyectoSinProteger(TFormTrabajo *trabajo) {
   if (fallo) MensajeDocumentoNoGenerado(trabajo);
 
   if (Palabra(o, 11) && presupuestoPreparado) {
+    const CarpetaDocumentoCatalogo carpeta(CarpetaInformeImpreso());
     const int presupuesto = ImprimePresupuestoCatalogo(*informe);
+    if (presupuesto == 0) AvisaNombreLibre(trabajo, carpeta, true);
     if (presupuesto != 0)
       (void)MuestraCajaMensaje(
           Propietario(trabajo),

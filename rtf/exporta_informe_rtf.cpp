@@ -417,9 +417,10 @@ int ExportaProyecto() {
         if (informe->Cierra() == RTF_OK) {
           informe.reset(); // the file the catalogue link appends to is closed
           muestraResultado = false;
-          if (EnviaExportaPresupuesto(2, 1) != 0) {
+          if (const int presupuesto = EnviaExportaPresupuesto(2, 1); presupuesto != 0) {
             const char *descripcion = ObtenDescripcionCatalogo();
-            Mensaje(ConRuta(440, descripcion ? descripcion : ""), 21, MB_ICONEXCLAMATION | MB_TOPMOST);
+            Mensaje(TextoFalloDocumentoCatalogo(ConRuta(440, descripcion ? descripcion : ""), presupuesto), 21,
+                    MB_ICONEXCLAMATION | MB_TOPMOST);
           }
         }
       } else {
@@ -446,8 +447,18 @@ int ExportaProyecto() {
     // Without a report just chosen, nothing was confirmed replaced: the sheets take a free name.
     if (const GestorFichConfig *ini = ObtenIniUsuario(); ini && !HayDocumentoProyectoRTF(o))
       (void)ini->EscribeValor(kSeccionInformeRTFCatalogo, kClaveInformeSustituidoCatalogo, "");
+    // The sheets go beside the RTF report the catalogue program is told of: a free name taken
+    // there is said.
+    const GestorFichConfig *ini = ObtenIniUsuario();
+    const CarpetaDocumentoCatalogo carpeta(
+        ini ? std::filesystem::path(ini->LeeValor(kSeccionInformeRTFCatalogo, kClaveInformeRTFCatalogo, 4096))
+                  .parent_path()
+            : std::filesystem::path());
     const int fichas = EnviaExportaFichasRTF();
-    if (fichas != 0) Mensaje(TextoFalloDocumentoCatalogo(TextoCadena(146), fichas), 110, MB_TOPMOST);
+    if (fichas != 0)
+      Mensaje(TextoFalloDocumentoCatalogo(TextoCadena(146), fichas), 110, MB_TOPMOST);
+    else if (const std::string libre = TextoNombreLibreCatalogo(carpeta, false); !libre.empty())
+      Mensaje(libre, 110, MB_ICONINFORMATION | MB_TOPMOST);
   }
   return resultado;
 }

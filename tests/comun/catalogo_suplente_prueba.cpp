@@ -9,15 +9,18 @@
 #include "database/configuracion_catalogo.h"
 #include "database/enlace_catalogo.h"
 #include "database/mensajes_catalogo.h"
+#include "platform/procesos.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <sys/wait.h>
 
@@ -93,10 +96,19 @@ CatalogoSuplentePrueba::Programas CatalogoSuplentePrueba::ProgramasEnMarcha() {
   return r;
 }
 
+void CatalogoSuplentePrueba::Detiene(int64_t pid) {
+  ASSERT_EQ(kill(static_cast<pid_t>(pid), SIGSTOP), 0);
+  const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(PlazoEspera(10000));
+  while (!ProcesoDetenido(pid) && std::chrono::steady_clock::now() < limite)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_TRUE(ProcesoDetenido(pid));
+}
+
 void CatalogoSuplentePrueba::Cierra() {
   CierraProgramas();
   ventana.reset();
   unsetenv("ORBEL_CATALOGO_DIARIO");
   unsetenv("ORBEL_CATALOGO_GUARDAR");
   unsetenv("ORBEL_CATALOGO_VERSION");
+  unsetenv("ORBEL_CATALOGO_RESPUESTA_HECHO");
 }

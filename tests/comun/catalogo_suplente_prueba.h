@@ -34,6 +34,9 @@ struct CatalogoSuplentePrueba {
     int aLaVista = 0;
   };
   static Programas ProgramasEnMarcha();
+  // Stops the catalogue program of that process (SIGSTOP: it takes no request until it is
+  // continued) and waits until it is stopped (the signal is delivered in its own time).
+  static void Detiene(int64_t pid);
   // CierraProgramas, and Prepara undone.
   void Cierra();
 };

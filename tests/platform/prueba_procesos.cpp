@@ -61,6 +61,27 @@ TEST(Procesos, EnMarchaHastaQueTermina) {
   EXPECT_FALSE(ProcesoEnMarcha(pid));
 }
 
+// A stopped process (a stop signal) is still running, and stopped until it is continued.
+TEST(Procesos, DetenidoHastaQueContinua) {
+  EXPECT_FALSE(ProcesoDetenido(getpid()));
+  EXPECT_FALSE(ProcesoDetenido(0));
+  auto hijo = IniciaProceso({"sleep", "600"});
+  ASSERT_TRUE(hijo);
+  const pid_t pid = hijo->pid;
+  EXPECT_FALSE(ProcesoDetenido(pid));
+  ASSERT_EQ(kill(pid, SIGSTOP), 0);
+  // Waits for the stop to be delivered, and leaves it unreported.
+  siginfo_t info{};
+  ASSERT_EQ(waitid(P_PID, static_cast<id_t>(pid), &info, WSTOPPED | WNOWAIT), 0);
+  EXPECT_TRUE(ProcesoDetenido(pid));
+  EXPECT_TRUE(ProcesoEnMarcha(pid));
+  ASSERT_EQ(kill(pid, SIGCONT), 0);
+  ASSERT_EQ(waitid(P_PID, static_cast<id_t>(pid), &info, WCONTINUED | WNOWAIT), 0);
+  EXPECT_FALSE(ProcesoDetenido(pid));
+  TerminaProceso(*hijo);
+  EXPECT_FALSE(ProcesoDetenido(pid));
+}
+
 TEST(Procesos, EntornoYMinimizado) {
   const fs::path salida = CarpetaPrueba() / "entorno";
   auto hijo = IniciaProceso(

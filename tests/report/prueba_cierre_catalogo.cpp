@@ -26,6 +26,7 @@
 #include "platform/bus_mensajes.h"
 #include "platform/caja_mensaje.h"
 #include "platform/dialogo_impresion.h"
+#include "platform/formato.h"
 #include "report/imprime_informe.h"
 #include "report/form_config_informe_2.h"
 
@@ -35,6 +36,7 @@
 #include "platform/procesos.h"
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <fstream>
@@ -391,7 +393,7 @@ TEST_F(CierreCatalogo, CatalogoMuertoMientrasImprimeSeDice) {
   verdugo.join();
   const std::vector<std::string> avisos = Avisos146();
   ASSERT_EQ(avisos.size(), 1u);
-  EXPECT_NE(avisos[0].find("El programa del catálogo terminó o no respondió antes de acabar el documento."),
+  EXPECT_NE(avisos[0].find("El programa del catálogo terminó antes de acabar el documento."),
             std::string::npos)
       << avisos[0];
   EXPECT_FALSE(fs::exists(CarpetaPrueba() / "informe - Fichas Técnicas.pdf"));
@@ -422,9 +424,146 @@ TEST_F(CierreCatalogo, CatalogoCortadoAMitadDeEscribirDejaElAnexoAnterior) {
   EXPECT_EQ(ImprimeInformeProyecto(nullptr), INFORME_HECHO);
   const std::vector<std::string> avisos = Avisos146();
   ASSERT_EQ(avisos.size(), 1u);
-  EXPECT_NE(avisos[0].find("El programa del catálogo terminó o no respondió antes de acabar el documento."),
+  EXPECT_NE(avisos[0].find("El programa del catálogo terminó antes de acabar el documento."),
             std::string::npos)
       << avisos[0];
   EXPECT_EQ(LeeFicheroPrueba(anexo), "el anexo de antes, entero");
   CompruebaSinRestos(CarpetaPrueba());
+}
+
+namespace {
+
+// The boxes of the report's caption shown since the last look, their texts.
+std::vector<std::string> AvisosInforme() {
+  std::vector<std::string> r;
+  for (const CajaMensajeMostrada &c : ObtenCajasMostradas())
+    if (c.titulo == TextoCadena(110)) r.push_back(c.texto);
+  LimpiaCajasMostradas();
+  return r;
+}
+
+
+} // namespace
+
+// What the catalogue program answers after making a document is its own: the sheets and the budget
+// made whole and answered 0 or 2 are no failure, and no box is shown. A document it says it did
+// not make is still said, with the file and the reason, whatever it answers.
+TEST_F(CierreCatalogo, LaRespuestaDelCatalogoTrasUnDocumentoHechoEsSuya) {
+  EXIGE_HERRAMIENTA_PDF("pdftotext");
+  EXIGE_PROGRAMAS("pdfimages");
+  ASSERT_NO_FATAL_FAILURE(ProductosUsados());
+  const fs::path anexo = CarpetaPrueba() / "informe - Fichas Técnicas.pdf";
+  const fs::path presupuesto = CarpetaPrueba() / "informe - Presupuesto.pdf";
+  for (const char *respuesta : {"0", "2"}) {
+    SCOPED_TRACE(respuesta);
+    setenv("ORBEL_CATALOGO_RESPUESTA_HECHO", respuesta, 1);
+    CatalogoSuplentePrueba::CierraProgramas(); // the one started next answers so
+    ASSERT_NO_FATAL_FAILURE(Catalogo("7.10"));
+    opciones_ = OpcionesInforme{};
+    for (int p : {0, 11, 43, 12}) opciones_.opcion[p] = 1;
+    for (const fs::path &f : {pdf_, anexo, presupuesto}) fs::remove_all(f);
+    LimpiaCajasMostradas();
+    EXPECT_EQ(ImprimeInformeProyecto(nullptr), INFORME_HECHO);
+    const std::vector<std::string> hechos = AvisosInforme();
+    EXPECT_TRUE(hechos.empty()) << ::testing::PrintToString(hechos);
+    ASSERT_NO_FATAL_FAILURE(CompruebaFichas(anexo));
+    EXPECT_NE(TextoSeguidoPdf(presupuesto).find("Total 198.00 €"), std::string::npos);
+    const std::vector<std::string> p = Peticiones();
+    ASSERT_FALSE(p.empty());
+    EXPECT_EQ(p.back(), "ImprimeFichaCatalogo|0|-");
+
+    // The annex it cannot make: a folder at its name.
+    fs::remove_all(anexo);
+    fs::create_directories(anexo);
+    EXPECT_EQ(ImprimeInformeProyecto(nullptr), INFORME_HECHO);
+    const std::vector<std::string> avisos = AvisosInforme();
+    ASSERT_EQ(avisos.size(), 1u);
+    EXPECT_EQ(avisos[0], std::string(TextoCadena(146)) + "\n\n\"" + anexo.string() + "\"\n\n" +
+                             TextoErrorSistema(std::make_error_code(std::errc::is_a_directory)));
+    fs::remove_all(anexo);
+  }
+}
+
+// A catalogue program that stops answering (stopped) while the report asks it for the data sheets
+// or the budget: once the hung time passes, whatever it is, the box names the document and says
+// that the catalogue program did not answer in time and was closed; the program this run started
+// is ended and reaped, the catalogue stays available (the sheets offered again), and the next
+// report starts it again and gets its document without a box.
+TEST_F(CierreCatalogo, CatalogoQueNoRespondeSeDiceYElSiguienteInformeLoArranca) {
+  EXIGE_HERRAMIENTA_PDF("pdftotext");
+  ASSERT_NO_FATAL_FAILURE(ProductosUsados());
+  ASSERT_NO_FATAL_FAILURE(Catalogo("7.10"));
+  const std::string cerrado = "El programa del catálogo no respondió a tiempo y se ha cerrado: se pondrá en "
+                              "marcha de nuevo cuando se le vuelva a pedir.";
+  AjustesBus colgado;
+  colgado.msColgado = 200; // the stopped program never takes the request: any hung time will do
+  const struct {
+    const char *documento;
+    std::vector<int> palabras;
+    std::string aviso;
+    fs::path fichero;
+  } casos[] = {
+      {"data sheets", {0, 12}, TextoCadena(146), CarpetaPrueba() / "informe - Fichas Técnicas.pdf"},
+      {"budget", {0, 11, 43}, FormateaC(TextoCadena(387), ObtenDescripcionCatalogo()),
+       CarpetaPrueba() / "informe - Presupuesto.pdf"},
+  };
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.documento);
+    CatalogoSuplentePrueba::CierraProgramas();
+    fs::remove(c.fichero);
+    opciones_ = OpcionesInforme{};
+    for (int p : c.palabras) opciones_.opcion[p] = 1;
+    ASSERT_TRUE(LanzaCatalogoMinimizado("EUR_710"));
+    std::optional<VentanaBus> v = ObtenVentanaCatalogo();
+    ASSERT_TRUE(v);
+    const pid_t detenido = static_cast<pid_t>(v->pid);
+    ASSERT_NO_FATAL_FAILURE(CatalogoSuplentePrueba::Detiene(detenido));
+    LimpiaCajasMostradas();
+    PonAjustesBus(colgado);
+    EXPECT_EQ(ImprimeInformeProyecto(nullptr), INFORME_HECHO);
+    PonAjustesBus(AjustesBus{});
+    EXPECT_EQ(AvisosInforme(), std::vector<std::string>{c.aviso + "\n\n" + cerrado});
+    EXPECT_FALSE(fs::exists(c.fichero));
+    errno = 0;
+    EXPECT_EQ(::waitpid(detenido, nullptr, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
+    EXPECT_TRUE(EsCatalogoDisponible());
+
+    EXPECT_EQ(ImprimeInformeProyecto(nullptr), INFORME_HECHO);
+    EXPECT_TRUE(AvisosInforme().empty());
+    EXPECT_TRUE(fs::exists(c.fichero)) << LeeFicheroPrueba(catalogo_.diario);
+  }
+}
+
+// A document the catalogue program put under a free name (a file of the user's at its usual name
+// beside a new report) is said: where it went, and that the file at the usual name was kept.
+TEST_F(CierreCatalogo, DocumentoConNombreLibreSeDiceDondeFue) {
+  EXIGE_HERRAMIENTA_PDF("pdftotext");
+  EXIGE_PROGRAMAS("pdfimages");
+  ASSERT_NO_FATAL_FAILURE(ProductosUsados());
+  ASSERT_NO_FATAL_FAILURE(Catalogo("7.10"));
+  for (int p : {0, 11, 43, 12}) opciones_.opcion[p] = 1;
+  const fs::path anexo = CarpetaPrueba() / "informe - Fichas Técnicas.pdf";
+  const fs::path presupuesto = CarpetaPrueba() / "informe - Presupuesto.pdf";
+  fs::remove(pdf_); // a new report: nothing beside it is replaced
+  EscribeFicheroPrueba(anexo, "del usuario");
+  EscribeFicheroPrueba(presupuesto, "también del usuario");
+  // A file of the same form the catalogue program did not write now is not taken for its document.
+  EscribeFicheroPrueba(CarpetaPrueba() / "informe - Presupuesto (3).pdf", "de antes");
+  LimpiaCajasMostradas();
+  EXPECT_EQ(ImprimeInformeProyecto(nullptr), INFORME_HECHO);
+  const fs::path anexo2 = CarpetaPrueba() / "informe - Fichas Técnicas (2).pdf";
+  const fs::path presupuesto2 = CarpetaPrueba() / "informe - Presupuesto (2).pdf";
+  EXPECT_EQ(AvisosInforme(),
+            (std::vector<std::string>{
+                "El presupuesto se ha guardado como:\n\n\"" + presupuesto2.string() +
+                    "\"\n\nporque ya había otro fichero con el nombre \"informe - Presupuesto.pdf\", que se ha "
+                    "dejado como estaba.",
+                "Las fichas técnicas se han guardado como:\n\n\"" + anexo2.string() +
+                    "\"\n\nporque ya había otro fichero con el nombre \"informe - Fichas Técnicas.pdf\", que se "
+                    "ha dejado como estaba."}));
+  EXPECT_EQ(LeeFicheroPrueba(anexo), "del usuario");
+  EXPECT_EQ(LeeFicheroPrueba(presupuesto), "también del usuario");
+  ASSERT_NO_FATAL_FAILURE(CompruebaFichas(anexo2));
+  EXPECT_NE(TextoSeguidoPdf(presupuesto2).find("Total 198.00 €"), std::string::npos);
 }

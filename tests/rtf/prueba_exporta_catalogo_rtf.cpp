@@ -195,3 +195,28 @@ TEST_F(ExportaCatalogoRTF, FichasQueNoSeEscribenSeDicen) {
 }
 
 } // namespace
+
+namespace {
+
+// The RTF sheets put under a free name beside a new report (a file of the user's at their usual
+// name) are said, with where they went; the user's file is kept.
+TEST_F(ExportaCatalogoRTF, FichasConNombreLibreSeDiceDondeFueron) {
+  InsertaProductosPrueba("('LUM-N60', 'C0001', 0, 2)");
+  ASSERT_TRUE(
+      ObtenIniUsuario()->EscribeValor("QORVE", "FICHEROEXPORT", (CarpetaPrueba() / "proyecto.mdb").c_str()));
+  ASSERT_NO_FATAL_FAILURE(Catalogo("7.10"));
+  for (int p : {0, 12}) opciones_.opcion[p] = 1;
+  const fs::path fichas = CarpetaPrueba() / "informe - Fichas Técnicas.rtf";
+  const fs::path libre = CarpetaPrueba() / "informe - Fichas Técnicas (2).rtf";
+  fs::remove(rtf_); // a new report: nothing beside it is replaced
+  EscribeFicheroPrueba(fichas, "del usuario");
+  LimpiaCajasMostradas();
+  EXPECT_EQ(ExportaInformeProyectoRTF(), EXPORTA_RTF_HECHO);
+  EXPECT_TRUE(HayCaja("Las fichas técnicas se han guardado como:\n\n\"" + libre.string() +
+                      "\"\n\nporque ya había otro fichero con el nombre \"informe - Fichas Técnicas.rtf\", que se ha "
+                      "dejado como estaba."));
+  EXPECT_EQ(LeeFicheroPrueba(fichas), "del usuario");
+  EXPECT_NE(LeeFicheroPrueba(libre).find("LUM-N60"), std::string::npos);
+}
+
+} // namespace

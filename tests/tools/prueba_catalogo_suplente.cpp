@@ -21,12 +21,14 @@
 #include "platform/consulta_base_datos.h"
 #include "platform/dialogo_impresion.h"
 #include "platform/dialogos_fichero.h"
+#include "platform/procesos.h"
 #include "tools/catalogue/presupuesto_catalogo.h"
 #include "report/impresora_usuario.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <csignal>
 #include <functional>
@@ -38,6 +40,8 @@
 #include <sys/wait.h>
 #include <fcntl.h>
 #include <unistd.h>
+#include <sys/stat.h>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -325,6 +329,101 @@ TEST_F(CatalogoSuplente, CatalogoTerminadoSeArrancaDeNuevo) {
     EXPECT_EQ(errno, ECHILD);
   }
   PonAccionesEnlaceCatalogo({});
+}
+
+
+// A catalogue program that stops answering (stopped: it never takes the request) is given up when
+// the hung time passes, whatever that time: the document is said not made because the catalogue
+// program did not answer in time. One this run started is ended and reaped, and the next request
+// starts it again and is served; one it did not start is left running, and the user is told to
+// close it. One that took the request and is still at it when the time-out passes (blocked
+// writing its log) is left at it.
+TEST_F(CatalogoSuplente, CatalogoQueNoRespondeSeDiceYElSiguienteLoArrancaDeNuevo) {
+  ASSERT_NO_FATAL_FAILURE(EnlazaConProductos("(1, 'LUM-N60', 'C0001', 2, 38.5)"));
+  ASSERT_TRUE(ObtenIniUsuario()->EscribeValor(kSeccionInformeRTFCatalogo, kClaveInformeRTFCatalogo,
+                                              (CarpetaPrueba() / "informe.rtf").c_str()));
+  const std::string cerrado = "El programa del catálogo no respondió a tiempo y se ha cerrado: se pondrá en "
+                              "marcha de nuevo cuando se le vuelva a pedir.";
+  AjustesBus colgado;
+  colgado.msColgado = 200; // the stopped program never takes the request: any hung time will do
+  const struct {
+    const char *peticion;
+    std::function<int()> envia;
+    fs::path documento;
+  } casos[] = {
+      {"annex", [] { return EnviaExportaFichasRTF(); }, CarpetaPrueba() / "informe - Fichas Técnicas.rtf"},
+      {"budget", [] { return EnviaExportaPresupuesto(1, 0, 12.5, 3, "Hospital"); }, Exportado()},
+  };
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.peticion);
+    fs::remove(c.documento);
+    ASSERT_TRUE(LanzaCatalogoMinimizado("EUR_710"));
+    std::optional<VentanaBus> v = ObtenVentanaCatalogo();
+    ASSERT_TRUE(v);
+    const pid_t detenido = static_cast<pid_t>(v->pid);
+    ASSERT_NO_FATAL_FAILURE(CatalogoSuplentePrueba::Detiene(detenido));
+    PonAjustesBus(colgado);
+    EXPECT_EQ(c.envia(), ENVIO_CATALOGO_DOCUMENTO_NO_CREADO);
+    PonAjustesBus(AjustesBus{});
+    EXPECT_EQ(TextoDocumentoNoCreadoCatalogo(), cerrado);
+    EXPECT_FALSE(fs::exists(c.documento));
+    // Ended and reaped by the link.
+    errno = 0;
+    EXPECT_EQ(waitpid(detenido, nullptr, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
+    // The next request starts it again and is served.
+    EXPECT_EQ(c.envia(), ENVIO_CATALOGO_OK);
+    EXPECT_TRUE(fs::exists(c.documento)) << LeeFicheroPrueba(diario_);
+    std::optional<VentanaBus> nueva = ObtenVentanaCatalogo();
+    ASSERT_TRUE(nueva);
+    EXPECT_NE(nueva->pid, detenido);
+    EXPECT_TRUE(EsCatalogoDisponible());
+    CatalogoSuplentePrueba::CierraProgramas();
+  }
+
+  // A catalogue program the user started: left to the user, told what to do.
+  {
+    SCOPED_TRACE("started by the user");
+    std::optional<ProcesoHijo> ajeno = IniciaProceso({programa_.string(), "QORVE"}, true);
+    ASSERT_TRUE(ajeno);
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(PlazoEspera(30000));
+    while (!ObtenVentanaCatalogo() && std::chrono::steady_clock::now() < limite)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(ObtenVentanaCatalogo());
+    ASSERT_NO_FATAL_FAILURE(CatalogoSuplentePrueba::Detiene(ajeno->pid));
+    PonAjustesBus(colgado);
+    EXPECT_EQ(EnviaExportaFichasRTF(), ENVIO_CATALOGO_DOCUMENTO_NO_CREADO);
+    PonAjustesBus(AjustesBus{});
+    EXPECT_EQ(TextoDocumentoNoCreadoCatalogo(),
+              "El programa del catálogo no respondió a tiempo. Ciérrelo y vuelva a pedir el documento.");
+    EXPECT_TRUE(ProcesoDetenido(ajeno->pid));
+    TerminaProceso(*ajeno);
+  }
+
+  // A catalogue program at work on the request when its time-out passes (blocked writing its log,
+  // a pipe nobody reads): not hung, so left at it.
+  {
+    SCOPED_TRACE("still at it");
+    const fs::path tubo = CarpetaPrueba() / "diario.fifo";
+    ASSERT_EQ(::mkfifo(tubo.c_str(), 0600), 0);
+    setenv("ORBEL_CATALOGO_DIARIO", tubo.c_str(), 1);
+    ASSERT_TRUE(LanzaCatalogoMinimizado("EUR_710"));
+    setenv("ORBEL_CATALOGO_DIARIO", diario_.c_str(), 1);
+    std::optional<VentanaBus> v = ObtenVentanaCatalogo();
+    ASSERT_TRUE(v);
+    TiemposEnlaceCatalogo t = ObtenTiemposEnlaceCatalogo();
+    const TiemposEnlaceCatalogo antes = t;
+    t.msLargo = 300; // shorter than the hung time: never taken for hung
+    PonTiemposEnlaceCatalogo(t);
+    EXPECT_EQ(EnviaExportaFichasRTF(), ENVIO_CATALOGO_DOCUMENTO_NO_CREADO);
+    PonTiemposEnlaceCatalogo(antes);
+    EXPECT_EQ(TextoDocumentoNoCreadoCatalogo(),
+              "El programa del catálogo no acabó el documento a tiempo: puede que aún lo esté haciendo.");
+    EXPECT_TRUE(ProcesoEnMarcha(v->pid));
+    EXPECT_TRUE(ObtenVentanaCatalogo());
+    ::kill(static_cast<pid_t>(v->pid), SIGKILL); // still blocked: it would not take the close
+    ::waitpid(static_cast<pid_t>(v->pid), nullptr, 0);
+  }
 }
 
 // Another catalogue program asked to close may still be there, its window listed, when the

@@ -21,6 +21,9 @@
 // ORBEL_CATALOGO_GUARDAR answers the save dialog of a budget exported on its own with that file
 // (the dialog is not shown; what it would have proposed is noted in the log as "Guardar|<path>");
 // a budget refused or not written is noted there as "Aviso|<the message shown>".
+// ORBEL_CATALOGO_RESPUESTA_HECHO (a whole number, default 1) is the answer to a data-sheet or
+// printed-budget request whose document was made: a test plays a catalogue program that answers
+// otherwise, as the protocol leaves it free to.
 // ORBEL_CATALOGO_PRODUCTOS names a products file (the layout of
 // DATOS/CATALOGO/productos-muestra.tsv) that replaces the sample products; it is read again for
 // every request, so that the catalogue's data can change while it runs, as a catalogue updated by
@@ -291,7 +294,7 @@ private:
     if (r.hecho) {
       ventana_.MuestraEstado(QString::fromUtf8(ingles ? en : es) + ": " + QString::fromStdString(r.destino),
                              false);
-      return DOCUMENTO_CATALOGO_HECHO;
+      return std::strtoll(Variable("ORBEL_CATALOGO_RESPUESTA_HECHO", "1").c_str(), nullptr, 10);
     }
     RespondeNoCreado(r);
     std::fprintf(stderr, "orbel-catalogo: %s: %s\n", en, r.error.c_str());
