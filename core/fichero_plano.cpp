@@ -568,6 +568,23 @@ bool PareceFicheroPlano(const fs::path &ruta) {
   return parece;
 }
 
+// Whether the first bytes of a ".pln" file are what a write of a plan cut short leaves: nothing, a
+// start of the plan file's header ("FORM", its length, "DSAL"), or zeros (blocks whose data never
+// reached the disk). Anything else is another program's file under the same extension.
+bool EmpiezaComoPlanoCortado(const fs::path &ruta) {
+  std::FILE *f = std::fopen(ruta.c_str(), "rb");
+  if (!f) return true; // unreadable here: not judged by its content, the name says plan
+  unsigned char cab[12];
+  const size_t n = std::fread(cab, 1, sizeof cab, f);
+  std::fclose(f);
+  if (std::all_of(cab, cab + n, [](unsigned char b) { return b == 0; })) return true;
+  for (size_t i = 0; i < n; ++i) {
+    if (i < 4 && cab[i] != static_cast<unsigned char>("FORM"[i])) return false;
+    if (i >= 8 && cab[i] != static_cast<unsigned char>("DSAL"[i - 8])) return false;
+  }
+  return true;
+}
+
 // The extension the program gives its plan files, in any letter case.
 bool TieneExtensionPlano(const fs::path &ruta) {
   const std::string extension = ruta.extension().string();
@@ -612,6 +629,30 @@ CabeceraPlano *LeeCabeceraFichero(const fs::path &ruta) {
 
 } // namespace
 
+ClaseFicheroPlano ClasificaFicheroPlano(const fs::path &ruta) {
+  std::error_code ec;
+  if (!fs::is_regular_file(ruta, ec)) return ClaseFicheroPlano::NINGUNO;
+  if (CabeceraPlano *c = LeeCabeceraFichero(ruta)) {
+    delete c;
+    return ClaseFicheroPlano::PLANO;
+  }
+  if (PareceFicheroPlano(ruta)) return ClaseFicheroPlano::DANNADO;
+  if (!TieneExtensionPlano(ruta)) return ClaseFicheroPlano::NINGUNO;
+  return EmpiezaComoPlanoCortado(ruta) ? ClaseFicheroPlano::DANNADO : ClaseFicheroPlano::AJENO;
+}
+
+std::vector<std::string> FicherosAjenosConExtensionPlano(const fs::path &carpeta) {
+  std::vector<std::string> ajenos;
+  std::error_code ec;
+  for (fs::directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec)) {
+    const std::string n = it->path().filename().string();
+    if (!n.starts_with('.') && ClasificaFicheroPlano(it->path()) == ClaseFicheroPlano::AJENO)
+      ajenos.push_back(n);
+  }
+  std::sort(ajenos.begin(), ajenos.end());
+  return ajenos;
+}
+
 Lista *ListaCabecerasPlanoDirectorio(const fs::path &carpeta) {
   Lista *lista = CreaListaCabecerasPlano();
   if (!lista) return nullptr;
@@ -625,10 +666,11 @@ Lista *ListaCabecerasPlanoDirectorio(const fs::path &carpeta) {
   std::sort(ficheros.begin(), ficheros.end());
   for (const fs::path &f : ficheros) {
     CabeceraPlano *c = LeeCabeceraFichero(f);
-    if (!c && (PareceFicheroPlano(f) || TieneExtensionPlano(f))) {
+    if (!c && (PareceFicheroPlano(f) || (TieneExtensionPlano(f) && EmpiezaComoPlanoCortado(f)))) {
       // A damaged plan file is listed so that the project manager can name it to the user
       // instead of the plan silently vanishing from the project, and with it what is placed on
-      // it. A ".pln" file is a plan whatever is left of it, even nothing.
+      // it. A ".pln" file is a plan whatever a cut write left of it, even nothing; another
+      // program's file under that extension is no plan.
       if ((c = CreaCabeceraPlano())) {
         c->nombre = c->nombreFichero = f.filename().string();
         c->indicadores = CABECERA_DANNADO;
@@ -644,11 +686,6 @@ Lista *ListaCabecerasPlanoDirectorio(const fs::path &carpeta) {
 }
 
 bool EsFicheroPlano(const fs::path &ruta) {
-  std::error_code ec;
-  if (!fs::is_regular_file(ruta, ec)) return false;
-  if (CabeceraPlano *c = LeeCabeceraFichero(ruta)) {
-    delete c;
-    return true;
-  }
-  return PareceFicheroPlano(ruta) || TieneExtensionPlano(ruta);
+  const ClaseFicheroPlano clase = ClasificaFicheroPlano(ruta);
+  return clase == ClaseFicheroPlano::PLANO || clase == ClaseFicheroPlano::DANNADO;
 }

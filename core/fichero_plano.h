@@ -20,6 +20,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "core/fichero_bloques.h"
 
@@ -88,10 +90,19 @@ enum EstadoCargaPlano : int {
 [[nodiscard]] int CargaPlano(Plano *plano, const std::filesystem::path &ruta);
 // The plan files of the folder as CabeceraPlano entries, in name order; the project file is left
 // out, and so is every file that is no plan file. A file that looks like a plan file (FORM … DSAL)
-// or is named as one (".pln", any case, even empty) but cannot be read is listed CABECERA_DANNADO.
+// or is named as one (".pln", any case) and holds what a cut write leaves of one (nothing, a start
+// of the header, zeros) but cannot be read is listed CABECERA_DANNADO. Another program's ".pln"
+// file is not listed.
 Lista *ListaCabecerasPlanoDirectorio(const std::filesystem::path &carpeta);
 // Whether the listing above takes the file for a plan file, damaged or not.
 bool EsFicheroPlano(const std::filesystem::path &ruta);
+// What a file is to the plan reader, by its content: a plan file that reads, a plan file damaged
+// (or cut short), another program's file named as a plan (".pln"), or none of these.
+enum class ClaseFicheroPlano { NINGUNO, PLANO, DANNADO, AJENO };
+ClaseFicheroPlano ClasificaFicheroPlano(const std::filesystem::path &ruta);
+// The files at the top of the folder (not hidden) named as plans that are another program's
+// (ClaseFicheroPlano::AJENO), in name order.
+std::vector<std::string> FicherosAjenosConExtensionPlano(const std::filesystem::path &carpeta);
 
 // Chunk writers: 8 + length, 0 for a group not written, -1 on failure.
 int32_t EscribeDatosPlano(BloqueFichero &padre, Plano &plano);

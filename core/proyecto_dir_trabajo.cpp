@@ -149,12 +149,48 @@ struct FicherosPropios {
 
 fs::path RutaFicherosPropios() { return fs::path(ObtenDirTrabajo()) / kFicheroPropiosDirTrabajo; }
 
+// A name's line in the record. A name with a line break is written escaped after a "/", which no
+// file name holds: "\n" for the line break, "\\" for a backslash, so that the name comes back
+// whole; every other name keeps its plain line, as a record has always held it.
+std::string LineaFicheroPropio(const std::string &nombre) {
+  if (nombre.find('\n') == std::string::npos) return nombre;
+  std::string linea = "/";
+  for (const char c : nombre) {
+    if (c == '\n')
+      linea += "\\n";
+    else if (c == '\\')
+      linea += "\\\\";
+    else
+      linea += c;
+  }
+  return linea;
+}
+
+// The name of a line of the record (LineaFicheroPropio); nothing for an escape it does not know.
+std::optional<std::string> NombreFicheroPropio(const std::string &linea) {
+  if (!linea.starts_with('/')) return linea;
+  std::string nombre;
+  for (size_t i = 1; i < linea.size(); ++i) {
+    if (linea[i] != '\\') {
+      nombre += linea[i];
+      continue;
+    }
+    if (++i == linea.size()) return std::nullopt;
+    if (linea[i] == 'n')
+      nombre += '\n';
+    else if (linea[i] == '\\')
+      nombre += '\\';
+    else
+      return std::nullopt;
+  }
+  return nombre;
+}
+
 void AnotaFicherosPropios(const fs::path &carpeta, const std::vector<std::string> &nombres) {
   std::error_code ec;
   const std::string ruta = carpeta.lexically_normal().string();
   std::string texto = ruta + "\n";
-  for (const std::string &n : nombres)
-    if (n.find('\n') == std::string::npos) texto += n + "\n";
+  for (const std::string &n : nombres) texto += LineaFicheroPropio(n) + "\n";
   // Without a record the save takes every file of the project's kinds for its own, as before.
   if (ruta.find('\n') != std::string::npos || EscribeFicheroDuradero(RutaFicherosPropios(), texto) != COPIA_OK)
     fs::remove(RutaFicherosPropios(), ec);
@@ -166,7 +202,8 @@ std::optional<FicherosPropios> LeeFicherosPropios() {
   if (!f || !std::getline(f, linea) || linea.empty()) return std::nullopt;
   FicherosPropios propios{linea, {}};
   while (std::getline(f, linea))
-    if (!linea.empty()) propios.nombres.insert(linea);
+    if (!linea.empty())
+      if (const std::optional<std::string> nombre = NombreFicheroPropio(linea)) propios.nombres.insert(*nombre);
   return propios;
 }
 
@@ -174,6 +211,43 @@ bool MismaCarpetaProyecto(const fs::path &a, const fs::path &b) {
   std::error_code ec;
   return fs::equivalent(a, b, ec) || a.lexically_normal() == b.lexically_normal();
 }
+
+// Whether a folder holds a project: its PROY.DAT reads (one of a newer version too).
+bool EsCarpetaDeProyecto(const fs::path &carpeta) {
+  std::error_code ec;
+  if (!fs::is_regular_file(carpeta / "PROY.DAT", ec)) return false;
+  const bool tolerabaNueva = ObtenToleraVersionNueva();
+  PonToleraVersionNueva(true);
+  Proyecto leido;
+  const int r = CargaProyecto(carpeta / "PROY.DAT", &leido);
+  LiberaContenidoProyecto(&leido);
+  PonToleraVersionNueva(tolerabaNueva);
+  return r == CARGA_PROYECTO_OK || r == CARGA_PROYECTO_VERSION_NUEVA;
+}
+
+// Which files of an existing folder a save into it takes for the project's own, and so replaces:
+// the names of its record when the record is that folder's (what the opening brought, or the last
+// save wrote); in a folder without a record, the project's kinds of files (EsFicheroDelProyecto)
+// where the folder holds a project, and none where it does not (papers, a documents folder): every
+// file there is the user's, kept, under a name of its own where it meets one of the project's.
+class PropiosDeCarpeta {
+public:
+  explicit PropiosDeCarpeta(const fs::path &carpeta) {
+    if (std::optional<FicherosPropios> r = LeeFicherosPropios(); r && MismaCarpetaProyecto(r->carpeta, carpeta))
+      registro_ = std::move(r->nombres);
+    else
+      proyecto_ = EsCarpetaDeProyecto(carpeta);
+  }
+  // Whether the entry `e` of the folder (a link when `enlace`) is the project's own.
+  bool Sustituye(const fs::path &e, bool enlace) const {
+    if (registro_) return registro_->count(e.filename().string()) > 0;
+    return proyecto_ && !enlace && EsFicheroDelProyecto(e);
+  }
+
+private:
+  std::optional<std::set<std::string>> registro_;
+  bool proyecto_ = false;
+};
 
 // Brings the project's own files of its folder (EsFicheroDelProyecto) into the working folder; the
 // user's other files stay in the project folder alone, and every save carries them across as they
@@ -304,6 +378,24 @@ void RenombraPlanosConNombreReservado(const fs::path &trabajo, std::string linea
       TextoCadena(8), MB_OK | MB_ICONINFORMATION);
 }
 
+// The box, once at each opening, that names the files of the project folder named as plans that
+// are another program's: they are no plans of this program, stay in the folder as they are, and
+// every save keeps them there as the user's files.
+void AvisaFicherosAjenosConExtensionPlano(const fs::path &origen) {
+  const std::vector<std::string> ajenos = FicherosAjenosConExtensionPlano(origen);
+  if (ajenos.empty()) return;
+  std::string lineas;
+  for (const std::string &n : ajenos) lineas += " " + n + "\n";
+  MuestraCajaMensaje(ObtenVentanaConFoco(),
+                     FormateaC(TextoNombrado("FICHEROS_PLN_AJENOS",
+                                             "Estos ficheros de la carpeta del proyecto no son planos de "
+                                             "Orbel, aunque su nombre acabe en \".pln\":\n\n%s\nSon de "
+                                             "otro programa: Orbel no los abre y los deja en la carpeta "
+                                             "tal como están, también al guardar el proyecto."),
+                               lineas.c_str()),
+                     TextoCadena(8), MB_OK | MB_ICONINFORMATION);
+}
+
 std::string TextoDirTemporalSustituido() {
   return FormateaC(TextoNombrado("DIR_TEMPORAL_SUSTITUIDO",
                                  "La carpeta temporal de Orbel:\n\n %s\n\nya no es la que Orbel usaba al "
@@ -411,6 +503,7 @@ int AbreProyecto(const char *nombreDado) {
       abandona(ABRE_PROYECTO_NUEVO_EN_SU_LUGAR);
     } else {
       AnotaFicherosPropios(origen, traidos);
+      AvisaFicherosAjenosConExtensionPlano(origen);
       if (fs::is_directory(origen / "DISTLUM", ec))
         CopiaFicherosDirectorio(origen / "DISTLUM", trabajo / "DISTLUM");
       const std::string pict = CarpetaPictogramas();
@@ -623,15 +716,15 @@ bool TraeEntradaDelUsuario(const fs::path &origen, const fs::path &destino, bool
 // copy, before it is marked complete: hidden ones too, links as links. The project's own are the
 // names the record of this folder holds (what the opening brought, or the last save wrote); a
 // folder without a record (another project's folder chosen in "save as", a working folder of an
-// older version) has its project's kinds of files taken for its own. A file of the user's that
+// older version) has its project's kinds of files taken for its own where it holds a project, and
+// none where it does not (PropiosDeCarpeta). A file of the user's that
 // meets one of the new copy's under its name is kept under a name of its own, and a line names it
 // in `conservados`. Subfolders go across once the new copy holds the name (PasaSubcarpetasDelUsuario);
 // the completeness mark and what a probe or a copy cut short left stay behind. False, with errno,
 // when one could not be brought.
 bool TraeFicherosDelUsuario(const fs::path &anterior, const fs::path &nueva, std::vector<std::string> &conservados) {
   if (!EsCarpetaReal(anterior)) return true;
-  const std::optional<FicherosPropios> propios = LeeFicherosPropios();
-  const bool conocidos = propios && MismaCarpetaProyecto(propios->carpeta, anterior);
+  const PropiosDeCarpeta propios(anterior);
   std::error_code ec;
   std::vector<fs::path> entradas;
   for (fs::directory_iterator it(anterior, ec), fin; !ec && it != fin; it.increment(ec))
@@ -648,7 +741,7 @@ bool TraeFicherosDelUsuario(const fs::path &anterior, const fs::path &nueva, std
     const bool enlace = fs::is_symlink(estado);
     if (ec || fs::is_directory(estado) || (!enlace && !fs::is_regular_file(estado))) continue;
     if (n == MARCA_COPIA_COMPLETA || EsTemporalCopia(n) || EsRestoPruebaEscritura(e)) continue;
-    if (conocidos ? propios->nombres.count(n) > 0 : !enlace && EsFicheroDelProyecto(e)) continue;
+    if (propios.Sustituye(e, enlace)) continue;
     std::string nombre = n;
     if (Existe(nueva / n)) {
       nombre = NombreConservado(anterior, nueva, n);
@@ -1155,6 +1248,49 @@ std::string TextoCarpetaNoEscribible(const std::string &carpeta) {
 std::string TextoCarpetaProyectoNoEscribible(const std::string &carpeta, const std::error_code &causa) {
   // A full disk is said as the save says it when the disk fills during the copy.
   return EsDiscoLleno(causa) ? TextoGuardadoFallido(causa) : TextoCarpetaNoEscribible(carpeta);
+}
+
+std::string TextoPreguntaGuardarEnCarpetaExistente(const std::string &carpeta) {
+  const fs::path ruta = fs::path(carpeta).lexically_normal();
+  const PropiosDeCarpeta propios(ruta);
+  const std::string pict = CarpetaPictogramas();
+  std::vector<std::string> sustituidos;
+  std::error_code ec;
+  for (fs::directory_iterator it(ruta, ec), fin; !ec && it != fin; it.increment(ec)) {
+    std::error_code ec2;
+    const fs::path e = it->path();
+    const std::string n = e.filename().string();
+    const bool enlace = it->is_symlink(ec2);
+    if (!enlace && it->is_directory(ec2)) {
+      // The program's subfolders come from the working folder; the user's others are kept.
+      if (n == "DISTLUM" || (!pict.empty() && n == pict)) sustituidos.push_back(n + "/");
+      continue;
+    }
+    if (!enlace && !it->is_regular_file(ec2)) continue;
+    if (n == MARCA_COPIA_COMPLETA || EsTemporalCopia(n) || EsRestoPruebaEscritura(e)) continue;
+    if (propios.Sustituye(e, enlace)) sustituidos.push_back(n);
+  }
+  std::sort(sustituidos.begin(), sustituidos.end());
+  if (sustituidos.empty())
+    return FormateaC(TextoNombrado("GUARDAR_EN_CARPETA_SIN_PROYECTO",
+                                   "Ya existe el directorio:\n\n\"%s\"\n\nNo guarda ningún proyecto de Orbel: "
+                                   "el proyecto se guardará en él sin sustituir ninguno de sus ficheros, y "
+                                   "los que tengan el nombre de uno del proyecto se conservarán con otro "
+                                   "nombre.\n\n¿Desea guardar el proyecto en él?"),
+                     carpeta.c_str());
+  // A long list is cut short: the box must fit on the screen.
+  constexpr size_t kLineas = 15;
+  std::string lineas;
+  for (size_t i = 0; i < sustituidos.size() && i < kLineas; ++i) lineas += " " + sustituidos[i] + "\n";
+  if (sustituidos.size() > kLineas)
+    lineas += FormateaC(TextoNombrado("GUARDAR_EN_CARPETA_Y_MAS", " … y %d más"),
+                        static_cast<int>(sustituidos.size() - kLineas)) +
+              "\n";
+  return FormateaC(TextoNombrado("GUARDAR_EN_CARPETA_SUSTITUYE",
+                                 "Ya existe el directorio:\n\n\"%s\"\n\nAl sobreescribirlo se sustituirá "
+                                 "lo que tiene del proyecto:\n\n%s\nSus demás ficheros y carpetas se "
+                                 "conservarán.\n\n¿Desea sobreescribirlo?"),
+                   carpeta.c_str(), lineas.c_str());
 }
 
 int CompruebaCarpetaQueContieneProyecto(const std::string &destino) {

@@ -43,7 +43,8 @@ enum EstadoCargaProyectoDirTrabajo : int {
 // -5 the exchange database could not be rebuilt (new project). Only the project's own files come
 // into the working folder (its plan files, hidden ones too, and the files under the names it keeps
 // for itself); the user's other files stay in the project folder alone, and the names brought are
-// recorded as the project's own there. A plan file under a name the project keeps for itself
+// recorded as the project's own there. Another program's files named as plans (".pln") are the
+// user's: a box names them, no plans of this program, left as they are. A plan file under a name the project keeps for itself
 // (EsNombreReservadoProyecto, a hidden name included) is renamed in the working folder before its
 // database is opened ("<name>.pln", without leading dots), and a box names it.
 enum EstadoAbreProyecto : int {
@@ -68,7 +69,8 @@ enum EstadoAbreProyecto : int {
 // never deleted, and so is a complete copy the recovery kept at the staging name. What a
 // writability probe cut short left in the working folder is not copied. Every file of the old
 // copy that is not the project's own (what the opening brought or the last save wrote there;
-// without that record, the project's kinds of files) goes into the new copy before it is marked
+// without that record, the project's kinds of files where the folder holds a project, its
+// PROY.DAT reading, and none where it does not) goes into the new copy before it is marked
 // complete, hidden ones and links too: one that meets a file of the new copy under its name is kept
 // under a name of its own ("carta (2).pdf"), and a box names those. The completeness mark is
 // never written over a file the copy brought (a box says so and nothing is saved). On a failure
@@ -104,6 +106,11 @@ void ConfirmaSenalizacionRevisada();
 // be written), the signage review asked about, and the working folder saved into it (string 81
 // when that fails). On success the project is marked saved and not modified. 0 saved, 1 not.
 [[nodiscard]] int GuardaProyectoEnCarpetaProyecto();
+// The question before a save into the existing folder `carpeta` (Save as over it): it names what
+// the save will replace there (the project's own files, as the save judges them, and the
+// program's subfolders), says that everything else stays, or says that the folder holds no project
+// and none of its files is replaced.
+std::string TextoPreguntaGuardarEnCarpetaExistente(const std::string &carpeta);
 // Before a save into `destino`: the folder that holds it must take new folders, as the save makes
 // its copy beside the target. When that folder exists and cannot be written, string 81 and 316
 // with that folder and the system's error text are shown and 1 is returned; else 0.

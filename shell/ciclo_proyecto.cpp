@@ -328,7 +328,7 @@ std::optional<std::string> TFormPrincipal::ElegirCrearDir() {
       }
       return carpeta;
     }
-    if (MuestraCajaMensaje(this, FormateaC(TextoCadena(448), carpeta.c_str()), TextoCadena(8),
+    if (MuestraCajaMensaje(this, TextoPreguntaGuardarEnCarpetaExistente(carpeta), TextoCadena(8),
                            MB_YESNO | MB_ICONQUESTION) == IDYES)
       return carpeta;
   }

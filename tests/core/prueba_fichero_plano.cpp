@@ -172,8 +172,10 @@ TEST_F(FicheroPlanoPrueba, UnFicheroCopiadoTomaSuNombreNuevoYElIndicador4) {
   ListaDestruye(l);
 }
 
-// A ".pln" file is a plan whatever is left of it: too short for the plan header, even empty, it is
-// listed damaged so that opening the project names it. Short files of other kinds are no plans.
+// A ".pln" file is a plan whatever a cut write left of it: too short for the plan header, even
+// empty, or zeros, it is listed damaged so that opening the project names it. Another program's
+// file under the same extension (a text, another chunk file) is no plan and is not listed; short
+// files of other kinds are no plans either.
 TEST_F(FicheroPlanoPrueba, UnPlanoPlnIlegibleDeCualquierLongitudSeListaDannado) {
   plano->nombreFichero = "01Planta.pln";
   ASSERT_EQ(GuardaPlano(plano, Ruta("01Planta.pln")), 0);
@@ -187,10 +189,15 @@ TEST_F(FicheroPlanoPrueba, UnPlanoPlnIlegibleDeCualquierLongitudSeListaDannado) 
       {"02Vacio.pln", ""},
       {"03Corto.PLN", "FORM"},
       {"04Cabecera.pln", sano.substr(0, 11)},
-      {"05Basura.pln", "no es un plano"},
+      {"05Ceros.pln", std::string(4096, '\0')},
       {"06Enorme.pln", enorme},
+  }, ajenos[] = {
+      {"07Basura.pln", "no es un plano"},
+      {"08Sonido.pln", "FORM" + U32LE(4) + "AIFF"},
+      {"09Casi.pln", "FORX"},
   };
   for (const auto &d : dannados) EscribeFicheroPrueba(Ruta(d.fichero), d.bytes);
+  for (const auto &a : ajenos) EscribeFicheroPrueba(Ruta(a.fichero), a.bytes);
   EscribeFicheroPrueba(Ruta("nota.txt"), "");
   EscribeFicheroPrueba(Ruta("logo.bmp"), "BM");
   Lista *l = ListaCabecerasPlanoDirectorio(CarpetaPrueba());
@@ -198,12 +205,23 @@ TEST_F(FicheroPlanoPrueba, UnPlanoPlnIlegibleDeCualquierLongitudSeListaDannado) 
   auto *sanoListado = static_cast<CabeceraPlano *>(ListaObtenElemento(l, 1));
   EXPECT_EQ(sanoListado->nombreFichero, "01Planta.pln");
   EXPECT_EQ(sanoListado->indicadores, 0u);
+  EXPECT_EQ(ClasificaFicheroPlano(Ruta("01Planta.pln")), ClaseFicheroPlano::PLANO);
   for (size_t i = 0; i < std::size(dannados); ++i) {
     SCOPED_TRACE(dannados[i].fichero);
     auto *c = static_cast<CabeceraPlano *>(ListaObtenElemento(l, static_cast<int32_t>(i) + 2));
     EXPECT_EQ(c->nombreFichero, dannados[i].fichero);
     EXPECT_EQ(c->indicadores, static_cast<uint32_t>(CABECERA_DANNADO));
+    EXPECT_EQ(ClasificaFicheroPlano(Ruta(dannados[i].fichero)), ClaseFicheroPlano::DANNADO);
+    EXPECT_TRUE(EsFicheroPlano(Ruta(dannados[i].fichero)));
   }
+  for (const auto &a : ajenos) {
+    SCOPED_TRACE(a.fichero);
+    EXPECT_EQ(ClasificaFicheroPlano(Ruta(a.fichero)), ClaseFicheroPlano::AJENO);
+    EXPECT_FALSE(EsFicheroPlano(Ruta(a.fichero)));
+  }
+  EXPECT_EQ(ClasificaFicheroPlano(Ruta("nota.txt")), ClaseFicheroPlano::NINGUNO);
+  EXPECT_EQ(FicherosAjenosConExtensionPlano(CarpetaPrueba()),
+            (std::vector<std::string>{"07Basura.pln", "08Sonido.pln", "09Casi.pln"}));
   ListaDestruye(l);
 }
 

@@ -98,7 +98,10 @@ TEST_F(ProyectosPrincipal, UnaCarpetaQueYaExistePreguntaYNoVuelveAlElector) {
   Responde({IDNO});
   EXPECT_TRUE(v().GuardarcomoProClick());
   const std::string pregunta =
-      "Ya existe el directorio:\n\n\"" + (proyectos_ / "Existe").string() + "\"\n\n¿Desea sobreescribirlo?";
+      "Ya existe el directorio:\n\n\"" + (proyectos_ / "Existe").string() +
+      "\"\n\nNo guarda ningún proyecto de Orbel: el proyecto se guardará en él sin sustituir ninguno de sus "
+      "ficheros, y los que tengan el nombre de uno del proyecto se conservarán con otro nombre.\n\n"
+      "¿Desea guardar el proyecto en él?";
   const CajaMensajeMostrada *c = Caja(pregunta);
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(c->tipo, static_cast<uint32_t>(MB_YESNO | MB_ICONQUESTION));
