@@ -47,6 +47,8 @@ bool SincronizaCarpetaEnDisco(const std::filesystem::path &carpeta);
 // stays.
 bool SincronizaCarpetaDe(const std::filesystem::path &entrada);
 bool RenombraEnDisco(const std::filesystem::path &origen, const std::filesystem::path &destino);
+// As RenombraEnDisco, never over an entry that has the new name (EEXIST then).
+bool RenombraSinSustituirEnDisco(const std::filesystem::path &origen, const std::filesystem::path &destino);
 // Deletes a file (or a link), or an empty folder.
 bool BorraEnDisco(const std::filesystem::path &ruta);
 // Creates one folder (its parent must exist); true also when a folder is already there.
