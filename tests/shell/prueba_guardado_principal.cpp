@@ -1067,7 +1067,7 @@ TEST_F(GuardadoPrincipal, LosFicherosDelUsuarioNoSeCopianYLasTuberiasYLosSockets
     EXPECT_EQ(enlacesPedidos > 0, sinEnlaces);
     std::map<std::string, ino_t> ahora;
     for (const std::string &n : suyos) ahora[n] = InodoDe(obra / n);
-    EXPECT_TRUE(ahora == inodos);
+    EXPECT_EQ(ahora, inodos);
     EXPECT_EQ(TipoDe(obra / "tubo"), S_IFIFO);
     EXPECT_EQ(TipoDe(obra / "enchufe"), S_IFSOCK);
     EXPECT_EQ(LeeFicheroPrueba(obra / "foto 7.jpg"), "JFIF 7");
