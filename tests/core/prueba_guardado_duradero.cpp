@@ -186,6 +186,52 @@ TEST_F(GuardadoDuradero, UnApagonEnCualquierPasoDejaElProyectoAntiguoOElNuevoEnt
   EXPECT_TRUE(antiguoVisto);
 }
 
+// A file system without hard links (FAT and exFAT sticks, many network shares): the user's files go
+// across by a rename once the new copy holds the name. A power cut after any step of the save
+// leaves each of them, and a named pipe, in the project folder once the program starts again, with
+// the project old or new and nothing left hidden beside it.
+TEST_F(GuardadoDuradero, SinEnlacesDurosUnApagonEnCualquierPasoNoPierdeNadaDelUsuario) {
+  for (int parada = 1;; ++parada) {
+    SCOPED_TRACE("power cut after step " + std::to_string(parada));
+    PreparaGuardado();
+    if (HasFatalFailure()) return;
+    EscribeFicheroPrueba(Destino() / "carta.odt", "carta al cliente");
+    ASSERT_EQ(::mkfifo((Destino() / "tubo").c_str(), 0600), 0);
+    PonEnlaceGuardado([](const char *, const char *) {
+      errno = EPERM;
+      return -1;
+    });
+    std::set<Inodo> sucios;
+    int pasos = 0;
+    PonGanchoPasosDisco([&](const PasoDiscoHecho &p) {
+      const Inodo i{p.dispositivo, p.inodo};
+      if (p.paso == PasoDisco::ESCRITURA) sucios.insert(i);
+      if (p.paso == PasoDisco::SINCRONIZA_FICHERO) sucios.erase(i);
+      if (++pasos == parada) throw Apagon{};
+    });
+    bool terminado = false;
+    try {
+      terminado = GuardaProyectoEnDir(Destino().c_str()) == CARPETA_PROYECTO_OK;
+    } catch (const Apagon &) {}
+    PonGanchoPasosDisco(nullptr);
+    PonEnlaceGuardado(nullptr);
+    PierdeLoNoSincronizado(sucios);
+
+    LimpiaCajasMostradas();
+    const ContenidoProyecto abierto = AbreYLee();
+    EXPECT_TRUE(abierto == kAntiguo || abierto == kNuevo) << Describe(abierto);
+    EXPECT_EQ(LeeFicheroPrueba(Destino() / "carta.odt"), "carta al cliente");
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(Destino() / "tubo")));
+    EXPECT_EQ(LeeFicheroPrueba(Destino() / "Documentos" / "acta.txt"), "del usuario");
+    EXPECT_FALSE(Existe(Proyectos() / ".Hospital.anterior"));
+    if (terminado) {
+      EXPECT_EQ(abierto, kNuevo);
+      break;
+    }
+    ASSERT_LT(parada, 400);
+  }
+}
+
 // The order of the steps: nothing takes a name before its bytes and entries are on the disk, and
 // nothing of the old copy is deleted before the new one and its place in the parent are.
 TEST_F(GuardadoDuradero, NadaSeRenombraNiSeBorraAntesDeEstarEnElDisco) {
