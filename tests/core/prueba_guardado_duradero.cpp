@@ -129,6 +129,26 @@ protected:
     for (const auto &e : fs::recursive_directory_iterator(Proyectos()))
       if (e.is_regular_file() && sucios.count(InodoDe(e.path()))) fs::resize_file(e.path(), 0);
   }
+
+  // The save of the working folder into Hospital with a power cut after its step `parada`: true
+  // when it ended before that step. The disk then loses what was not flushed.
+  static bool GuardaConApagonTrasPaso(int parada) {
+    std::set<Inodo> sucios;
+    int pasos = 0;
+    PonGanchoPasosDisco([&](const PasoDiscoHecho &p) {
+      const Inodo i{p.dispositivo, p.inodo};
+      if (p.paso == PasoDisco::ESCRITURA) sucios.insert(i);
+      if (p.paso == PasoDisco::SINCRONIZA_FICHERO) sucios.erase(i);
+      if (++pasos == parada) throw Apagon{};
+    });
+    bool terminado = false;
+    try {
+      terminado = GuardaProyectoEnDir(Destino().c_str()) == CARPETA_PROYECTO_OK;
+    } catch (const Apagon &) {}
+    PonGanchoPasosDisco(nullptr);
+    PierdeLoNoSincronizado(sucios);
+    return terminado;
+  }
 };
 
 std::string Describe(const ContenidoProyecto &c) {
@@ -152,20 +172,7 @@ TEST_F(GuardadoDuradero, UnApagonEnCualquierPasoDejaElProyectoAntiguoOElNuevoEnt
     SCOPED_TRACE("power cut after step " + std::to_string(parada));
     PreparaGuardado();
     if (HasFatalFailure()) return;
-    std::set<Inodo> sucios;
-    int pasos = 0;
-    PonGanchoPasosDisco([&](const PasoDiscoHecho &p) {
-      const Inodo i{p.dispositivo, p.inodo};
-      if (p.paso == PasoDisco::ESCRITURA) sucios.insert(i);
-      if (p.paso == PasoDisco::SINCRONIZA_FICHERO) sucios.erase(i);
-      if (++pasos == parada) throw Apagon{};
-    });
-    bool terminado = false;
-    try {
-      terminado = GuardaProyectoEnDir(Destino().c_str()) == CARPETA_PROYECTO_OK;
-    } catch (const Apagon &) {}
-    PonGanchoPasosDisco(nullptr);
-    PierdeLoNoSincronizado(sucios);
+    const bool terminado = GuardaConApagonTrasPaso(parada);
 
     LimpiaCajasMostradas();
     const ContenidoProyecto abierto = AbreYLee();
@@ -201,21 +208,8 @@ TEST_F(GuardadoDuradero, SinEnlacesDurosUnApagonEnCualquierPasoNoPierdeNadaDelUs
       errno = EPERM;
       return -1;
     });
-    std::set<Inodo> sucios;
-    int pasos = 0;
-    PonGanchoPasosDisco([&](const PasoDiscoHecho &p) {
-      const Inodo i{p.dispositivo, p.inodo};
-      if (p.paso == PasoDisco::ESCRITURA) sucios.insert(i);
-      if (p.paso == PasoDisco::SINCRONIZA_FICHERO) sucios.erase(i);
-      if (++pasos == parada) throw Apagon{};
-    });
-    bool terminado = false;
-    try {
-      terminado = GuardaProyectoEnDir(Destino().c_str()) == CARPETA_PROYECTO_OK;
-    } catch (const Apagon &) {}
-    PonGanchoPasosDisco(nullptr);
+    const bool terminado = GuardaConApagonTrasPaso(parada);
     PonEnlaceGuardado(nullptr);
-    PierdeLoNoSincronizado(sucios);
 
     LimpiaCajasMostradas();
     const ContenidoProyecto abierto = AbreYLee();

@@ -96,6 +96,15 @@ protected:
     return false;
   }
   static fs::path Trabajo() { return ObtenDirTrabajo(); }
+  // The project folder as another user has it in a place of their own, the last project folder
+  // from now on: where the copy is.
+  static fs::path CopiaEnOtroSitio(const fs::path &obra) {
+    const fs::path otro = CarpetaPrueba() / "otro usuario" / obra.filename();
+    fs::create_directories(otro.parent_path());
+    fs::copy(obra, otro, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    PonDirUltimoProyecto(otro.parent_path().c_str());
+    return otro;
+  }
 };
 
 } // namespace
@@ -630,10 +639,7 @@ TEST_F(GuardadoPrincipal, LosFicherosDelUsuarioEnLaCarpetaDelProyectoNoSePierden
   EXPECT_TRUE(PlanosDe(obra) == PlanosDe(Trabajo()));
 
   // Another user opens the folder as it is now: the project whole, the papers beside it.
-  const fs::path otro = CarpetaPrueba() / "otro usuario" / "obra";
-  fs::create_directories(otro.parent_path());
-  fs::copy(obra, otro, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
-  PonDirUltimoProyecto(otro.parent_path().c_str());
+  const fs::path otro = CopiaEnOtroSitio(obra);
   LimpiaCajasMostradas();
   ASSERT_EQ(AbreProyecto("obra"), ABRE_PROYECTO_OK);
   EXPECT_EQ(TextosCajas(), std::vector<std::string>{});
@@ -872,10 +878,7 @@ TEST_F(GuardadoPrincipal, LoQueLlegaALaCarpetaMientrasSeGuardaNoSePierde) {
 
   // Another user opens the folder as it is now: the project whole, every paper beside it.
   const auto enObra = ContenidoCarpeta(obra);
-  const fs::path otro = CarpetaPrueba() / "otro usuario" / "obra";
-  fs::create_directories(otro.parent_path());
-  fs::copy(obra, otro, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
-  PonDirUltimoProyecto(otro.parent_path().c_str());
+  const fs::path otro = CopiaEnOtroSitio(obra);
   LimpiaCajasMostradas();
   ASSERT_EQ(AbreProyecto("obra"), ABRE_PROYECTO_OK);
   EXPECT_EQ(TextosCajas(), std::vector<std::string>{});
