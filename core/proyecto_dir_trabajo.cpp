@@ -665,7 +665,8 @@ bool LlevaAlProyecto(const fs::path &origen, const fs::path &destino, const stru
     return sustituye ? RenombraEnDisco(origen, destino) : RenombraSinSustituirEnDisco(origen, destino);
   };
   if (mueve()) return true;
-  if (errno != EACCES || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & S_IWUSR)) return false;
+  if (errno != EACCES || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & S_IWUSR))
+    return false;
   const mode_t modo = st.st_mode & 07777;
   if (::chmod(origen.c_str(), modo | S_IWUSR) != 0) {
     errno = EACCES;
@@ -720,8 +721,9 @@ bool EnlazaEntradaDelUsuario(const fs::path &origen, const fs::path &destino, bo
 // `listado`; the rest (subfolders, files that could not be linked) is moved across once the new
 // copy holds the name (RetiraCopiaAnterior); the completeness mark and what a probe or a copy cut
 // short left stay behind. False, with errno, when the old copy cannot be listed.
-bool TraeFicherosDelUsuario(const fs::path &anterior, const fs::path &nueva, std::vector<std::string> &conservados,
-                            ListadoAnterior &listado, const std::function<void()> &avanza) {
+bool TraeFicherosDelUsuario(const fs::path &anterior, const fs::path &nueva,
+                            std::vector<std::string> &conservados, ListadoAnterior &listado,
+                            const std::function<void()> &avanza) {
   if (!EsCarpetaReal(anterior)) return true;
   const std::optional<FicherosPropios> propios = LeeFicherosPropios();
   const bool conocidos = propios && MismaCarpetaProyecto(propios->carpeta, anterior);
@@ -776,15 +778,17 @@ void AvisaConservados(const fs::path &destino, const std::vector<std::string> &c
 // `volvera`: the folder is the old copy the recovery empties again (else one set aside for good).
 std::string TextoQuedanEnCopiaAnterior(const fs::path &anterior, const fs::path &destino,
                                        const std::vector<std::string> &quedan, bool volvera) {
-  return FormateaC(TextoNombrado("GUARDADO_QUEDAN_EN_ANTERIOR",
-                                 "No se han podido llevar a la carpeta del proyecto:\n\n %s\n\nestos ficheros "
-                                 "o carpetas suyos:\n\n%s\n\nSe conservan en la carpeta oculta:\n\n %s"),
-                   destino.c_str(), UnePorLineas(quedan).c_str(), anterior.c_str()) +
+  return FormateaC(
+             TextoNombrado("GUARDADO_QUEDAN_EN_ANTERIOR",
+                           "No se han podido llevar a la carpeta del proyecto:\n\n %s\n\nestos ficheros "
+                           "o carpetas suyos:\n\n%s\n\nSe conservan en la carpeta oculta:\n\n %s"),
+             destino.c_str(), UnePorLineas(quedan).c_str(), anterior.c_str()) +
          "\n\n" +
-         (volvera ? TextoNombrado("GUARDADO_QUEDAN_VOLVERAN",
-                                  "Orbel volverá a llevarlos al guardar el proyecto y al empezar; también puede "
-                                  "moverlos usted.")
-                  : TextoNombrado("GUARDADO_QUEDAN_MUEVALOS", "Muévalos usted a donde los quiera."));
+         (volvera
+              ? TextoNombrado("GUARDADO_QUEDAN_VOLVERAN",
+                              "Orbel volverá a llevarlos al guardar el proyecto y al empezar; también puede "
+                              "moverlos usted.")
+              : TextoNombrado("GUARDADO_QUEDAN_MUEVALOS", "Muévalos usted a donde los quiera."));
 }
 
 // Puts a renamed project folder's name on the disk: the folder itself, then its parent.
@@ -854,14 +858,16 @@ bool RetiraCopiaAnterior(const CarpetasGuardado &c, const ListadoAnterior *lista
           continue;
         }
         fallidas.insert(n);
-        retirada.quedan.push_back(" " + n + ": " + TextoErrorSistema(std::error_code(errno, std::generic_category())));
+        retirada.quedan.push_back(" " + n + ": " +
+                                  TextoErrorSistema(std::error_code(errno, std::generic_category())));
         continue;
       }
       if (nombre != n) retirada.conservados.push_back(" " + n + "  →  " + nombre);
       movidas = true;
     }
     // Nothing is deleted before what was moved is on the disk under its new name.
-    if (movidas && !(SincronizaCarpetaEnDisco(c.destino) && SincronizaCarpetaEnDisco(c.anterior))) return false;
+    if (movidas && !(SincronizaCarpetaEnDisco(c.destino) && SincronizaCarpetaEnDisco(c.anterior)))
+      return false;
     bool hecho = movidas || otraVez;
     for (const fs::path &e : borrar) hecho = BorraEnDisco(e) || hecho;
     for (const fs::path &e : arboles) hecho = BorraArbolDirectorio(e) == 0 || hecho;
@@ -994,9 +1000,10 @@ std::optional<std::string> LineaRecuperado(const std::string &base, const Recupe
                                      "  con otro nombre, porque la copia nueva tiene el suyo:\n%s\n"),
                        UnePorLineas(retirada.conservados).c_str());
   if (!retirada.quedan.empty())
-    linea += FormateaC(TextoNombrado("GUARDADO_RECUPERADO_QUEDAN",
-                                     "  no se han podido llevar a la carpeta del proyecto y siguen en:\n  %s\n%s\n"),
-                       anterior.c_str(), UnePorLineas(retirada.quedan).c_str());
+    linea += FormateaC(
+        TextoNombrado("GUARDADO_RECUPERADO_QUEDAN",
+                      "  no se han podido llevar a la carpeta del proyecto y siguen en:\n  %s\n%s\n"),
+        anterior.c_str(), UnePorLineas(retirada.quedan).c_str());
   return linea;
 }
 
@@ -1276,12 +1283,13 @@ int GuardaProyectoEnDir(const char *destinoDado, std::error_code *causaDada) {
   // is written.
   if (const auto carpeta = CarpetaDelUsuarioQueNoSeMueve(c.destino)) {
     AvisaGuardado(FormateaC(
-        TextoNombrado("GUARDADO_CARPETA_DEL_USUARIO_NO_SE_MUEVE",
-                      "La carpeta del proyecto:\n\n %s\n\ntiene dentro la carpeta:\n\n %s\n\nque el "
-                      "guardado no puede llevar a la copia nueva del proyecto: %s\n\nPara llevar una "
-                      "carpeta hace falta permiso de escritura sobre ella. Déselo a su usuario o sáquela de la "
-                      "carpeta del proyecto, y vuelva a guardar. El proyecto guardado se conserva como "
-                      "estaba."),
+        TextoNombrado(
+            "GUARDADO_CARPETA_DEL_USUARIO_NO_SE_MUEVE",
+            "La carpeta del proyecto:\n\n %s\n\ntiene dentro la carpeta:\n\n %s\n\nque el "
+            "guardado no puede llevar a la copia nueva del proyecto: %s\n\nPara llevar una "
+            "carpeta hace falta permiso de escritura sobre ella. Déselo a su usuario o sáquela de la "
+            "carpeta del proyecto, y vuelva a guardar. El proyecto guardado se conserva como "
+            "estaba."),
         c.destino.c_str(), carpeta->first.c_str(),
         TextoErrorSistema(std::error_code(carpeta->second, std::generic_category())).c_str()));
     return falla();
@@ -1316,7 +1324,8 @@ int GuardaProyectoEnDir(const char *destinoDado, std::error_code *causaDada) {
         !SincronizaFicheroEnDisco(c.preparacion / "proyecto.mdb"))
       return descarta();
   }
-  // The user's files of the old copy go with it, whole, before it is marked complete.
+  // The user's files of the old copy are linked into it before it is marked complete; what cannot
+  // be linked goes across by a rename once it holds the name.
   std::vector<std::string> conservados;
   ListadoAnterior listado;
   const auto avanza = [&progreso] { progreso.Avanza(); };
@@ -1364,7 +1373,8 @@ int GuardaProyectoEnDir(const char *destinoDado, std::error_code *causaDada) {
   progreso.Cierra();
   conservados.insert(conservados.end(), retirada.conservados.begin(), retirada.conservados.end());
   AvisaConservados(c.destino, conservados);
-  if (!retirada.quedan.empty()) AvisaGuardado(TextoQuedanEnCopiaAnterior(c.anterior, c.destino, retirada.quedan, true));
+  if (!retirada.quedan.empty())
+    AvisaGuardado(TextoQuedanEnCopiaAnterior(c.anterior, c.destino, retirada.quedan, true));
   return enDisco ? CARPETA_PROYECTO_OK : CARPETA_PROYECTO_FALLO;
 }
 

@@ -63,11 +63,11 @@ enum EstadoAbreProyecto : int {
 // user's folders, files that could not be linked, whatever reached the folder meanwhile) is moved
 // into the new one, and what cannot be is named in a box and stays hidden for the recovery, which
 // tries again. A folder of the user's that cannot be moved (another account's, without write
-// permission) is named before anything is written, and nothing is saved. Whenever a power cut or a crash stops it, the old
-// project or the new one is left whole, under X or under a name RecuperaGuardadosInterrumpidos
-// restores. Nothing is written when a plan the open project knows of (its plan list, the plans
-// table of the working folder's database) is missing from the working folder: a box names the
-// plans; nor when the working folder is gone (CompruebaDirTrabajoParaGuardar). Anything that is
+// permission) is named before anything is written, and nothing is saved. Whenever a power cut or
+// a crash stops it, the old project or the new one is left whole, under X or under a name
+// RecuperaGuardadosInterrumpidos restores. Nothing is written when a plan the open project knows
+// of (its plan list, the plans table of the working folder's database) is missing from the working
+// folder: a box names the plans; nor when the working folder is gone (CompruebaDirTrabajoParaGuardar). Anything that is
 // not a real folder under the hidden copies' names is moved aside, never followed; an old copy
 // kept because the copy under X does not open whole is set aside (".X.anterior.conservada"),
 // never deleted, and so is a complete copy the recovery kept at the staging name. What a
@@ -98,11 +98,13 @@ std::string TextoCarpetaProyectoNoEscribible(const std::string &carpeta, const s
 // Puts back the project folders of a projects folder that a save cut short left hidden
 // (.X.guardando, .X.anterior, or both; X a project folder's name): the new copy under X when it
 // is complete and opens whole (its PROY.DAT reads, its plans are all there and parse, its
-// database opens), else the old one; the other copy is deleted only once X is whole in place, and
+// database opens), else the old one; the other copy is emptied into X (what of the user's it
+// holds moved across, as the save does) and deleted only once X is whole in place, and
 // both are kept when the copy under X does not open whole, the one not under X set aside at once
 // under a name of its own (".X.guardando.conservada", ".X.anterior.conservada") that no save
 // reuses and no later recovery finds again. One box tells the user which projects were restored,
-// and where the copies kept are; it comes once for each. What a writability probe (CompruebaDirEscribible)
+// and where the copies kept are, and names what of the user's is kept under another name or
+// could not be moved; it comes once for each. What a writability probe (CompruebaDirEscribible)
 // cut short left in the projects folder is removed. Returns how many projects it names.
 int RecuperaGuardadosInterrumpidos(const std::filesystem::path &carpeta);
 // Deletes a folder with everything in it: 0 ok, 1 failure.

@@ -842,7 +842,8 @@ TEST_F(GuardadoPrincipal, LoQueLlegaALaCarpetaMientrasSeGuardaNoSePierde) {
       // The new copy is complete; the old one, listed, still holds the name.
       listada = true;
       for (int i = 0; i < 300; ++i)
-        EscribeFicheroPrueba(obra / ("adjunto " + std::to_string(i) + ".pdf"), "adjunto " + std::to_string(i));
+        EscribeFicheroPrueba(obra / ("adjunto " + std::to_string(i) + ".pdf"),
+                             "adjunto " + std::to_string(i));
       EscribeFicheroPrueba(obra / ".~lock carta.odt", "carta nueva");
       fs::rename(obra / ".~lock carta.odt", obra / "carta.odt");
     } else if (p.paso == PasoDisco::RENOMBRA && p.destino == anterior && !apartada) {
@@ -862,11 +863,13 @@ TEST_F(GuardadoPrincipal, LoQueLlegaALaCarpetaMientrasSeGuardaNoSePierde) {
   EXPECT_EQ(TextosCajas(), std::vector<std::string>{});
   int perdidos = 0;
   for (int i = 0; i < 2000; ++i)
-    perdidos += !fs::exists(obra / ("papel " + std::to_string(i) + ".txt")) ||
-                LeeFicheroPrueba(obra / ("papel " + std::to_string(i) + ".txt")) != "papel " + std::to_string(i);
+    perdidos +=
+        !fs::exists(obra / ("papel " + std::to_string(i) + ".txt")) ||
+        LeeFicheroPrueba(obra / ("papel " + std::to_string(i) + ".txt")) != "papel " + std::to_string(i);
   for (int i = 0; i < 300; ++i)
-    perdidos += !fs::exists(obra / ("adjunto " + std::to_string(i) + ".pdf")) ||
-                LeeFicheroPrueba(obra / ("adjunto " + std::to_string(i) + ".pdf")) != "adjunto " + std::to_string(i);
+    perdidos +=
+        !fs::exists(obra / ("adjunto " + std::to_string(i) + ".pdf")) ||
+        LeeFicheroPrueba(obra / ("adjunto " + std::to_string(i) + ".pdf")) != "adjunto " + std::to_string(i);
   EXPECT_EQ(perdidos, 0);
   EXPECT_EQ(LeeFicheroPrueba(obra / "carta.odt"), "carta nueva");
   EXPECT_FALSE(fs::exists(obra / "carta (2).odt"));
@@ -901,11 +904,12 @@ TEST_F(GuardadoPrincipal, UnaCarpetaDelUsuarioConElNombreDeUnFicheroDelProyectoS
 
   LimpiaCajasMostradas();
   ASSERT_TRUE(v().GuardarProClick()) << ::testing::PrintToString(TextosCajas());
-  EXPECT_EQ(TextosCajas(), std::vector<std::string>{"La carpeta del proyecto:\n\n " + obra.string() +
-                                                    "\n\ntenía ficheros con el nombre de otros del proyecto. Se "
-                                                    "conservan los dos; los de la carpeta, con otro nombre:\n\n "
-                                                    "Fotos  →  Fotos (2)\n OBSERVACIONES.TXT  →  "
-                                                    "OBSERVACIONES (2).TXT"});
+  EXPECT_EQ(TextosCajas(),
+            std::vector<std::string>{"La carpeta del proyecto:\n\n " + obra.string() +
+                                     "\n\ntenía ficheros con el nombre de otros del proyecto. Se "
+                                     "conservan los dos; los de la carpeta, con otro nombre:\n\n "
+                                     "Fotos  →  Fotos (2)\n OBSERVACIONES.TXT  →  "
+                                     "OBSERVACIONES (2).TXT"});
   EXPECT_EQ(LeeFicheroPrueba(obra / "Fotos (2)" / "fachada.jpg"), "JFIF fachada");
   EXPECT_EQ(LeeFicheroPrueba(obra / "OBSERVACIONES (2).TXT" / "nota.txt"), "mis notas");
   EXPECT_EQ(LeeFicheroPrueba(obra / "OBSERVACIONES.TXT"), "las del informe");
@@ -980,11 +984,12 @@ TEST_F(GuardadoPrincipal, UnaCarpetaDelUsuarioSinPermisoDeEscrituraNoSeQuedaOcul
   }
   EXPECT_FALSE(guardado);
   ASSERT_FALSE(TextosCajas().empty());
-  EXPECT_EQ(TextosCajas().front().rfind("La carpeta del proyecto:\n\n " + obra.string() +
-                                            "\n\ntiene dentro la carpeta:\n\n Instalador\n\nque el guardado no "
-                                            "puede llevar a la copia nueva del proyecto: ",
-                                        0),
-            0u)
+  EXPECT_EQ(
+      TextosCajas().front().rfind("La carpeta del proyecto:\n\n " + obra.string() +
+                                      "\n\ntiene dentro la carpeta:\n\n Instalador\n\nque el guardado no "
+                                      "puede llevar a la copia nueva del proyecto: ",
+                                  0),
+      0u)
       << TextosCajas().front();
   EXPECT_TRUE(ContenidoCarpeta(obra) == antes);
   EXPECT_FALSE(fs::exists(fs::symlink_status(proyectos_ / ".obra.guardando")));
