@@ -1,15 +1,20 @@
 #include "core/proyecto_dir_trabajo.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <system_error>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/comprueba_dir_escribible.h"
@@ -660,35 +665,115 @@ bool CopiaProyectoEntera(const fs::path &carpeta) {
   return entera;
 }
 
-// The subfolders of the old copy that the working folder does not own (the user's own) go into the
-// new copy, flushed on both sides. False when one could not be moved. What a folder-writability
-// probe left behind goes with the old copy.
-bool PasaSubcarpetasDelUsuario(const fs::path &anterior, const fs::path &destino) {
-  const std::string pict = CarpetaPictogramas();
-  std::error_code ec;
-  bool movidas = false, bien = true;
-  std::vector<fs::path> subcarpetas;
-  for (fs::directory_iterator it(anterior, ec), fin; !ec && it != fin; it.increment(ec)) {
-    std::error_code ec2;
-    const std::string n = it->path().filename().string();
-    if (!it->is_directory(ec2) || it->is_symlink(ec2) || n == "DISTLUM" || (!pict.empty() && n == pict) ||
-        EsRestoPruebaEscritura(it->path()))
-      continue;
-    if (!Existe(destino / n)) subcarpetas.push_back(it->path());
-  }
-  if (ec) return false;
-  for (const fs::path &sub : subcarpetas) {
-    if (RenombraEnDisco(sub, destino / sub.filename()))
-      movidas = true;
-    else
-      bien = false;
-  }
-  if (movidas) bien = SincronizaCarpetaEnDisco(destino) && SincronizaCarpetaEnDisco(anterior) && bien;
-  return bien;
+// What the carry of a save listed in the old copy of a project folder: each entry, by name, with
+// the file it was then (device and inode), that the new copy replaces (the project's own files) or
+// holds itself (a file of the user's linked across, a link copied). Anything else found in the old
+// copy once the new one holds the name is the user's, and is moved across.
+struct EntradaListada {
+  dev_t dispositivo = 0;
+  ino_t inodo = 0;
+};
+using ListadoAnterior = std::map<std::string, EntradaListada>;
+
+bool MismoFichero(const struct stat &st, const EntradaListada &e) {
+  return st.st_dev == e.dispositivo && st.st_ino == e.inodo;
 }
 
-// A name for a file of the user's that meets one of the project's under its name in the new copy:
-// "carta (2).pdf", "PROY (3).DAT", … that neither copy has.
+// What emptying the old copy did beyond deleting what the new copy replaces: the entries of the
+// user's kept under a name of their own (" a  →  a (2)"), and those that could not be moved and
+// stay in the old copy, with the reason (" a: …").
+struct Retirada {
+  std::vector<std::string> conservados;
+  std::vector<std::string> quedan;
+};
+
+// The progress form of a save, shown while it copies the project and carries the user's entries
+// (two steps for each entry of the project folder), moved on by hundredths; closed before any box.
+class ProgresoGuardado {
+public:
+  explicit ProgresoGuardado(const fs::path &carpeta) {
+    std::error_code ec;
+    int64_t entradas = 0;
+    for (fs::directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec)) ++entradas;
+    maximo_ = std::min<int64_t>(2 * entradas + 1, 1 << 30);
+    MuestraProgresoOperacion(static_cast<int32_t>(maximo_),
+                             TextoNombrado("GUARDANDO_PROYECTO", "Guardando el proyecto..."));
+  }
+  ~ProgresoGuardado() { Cierra(); }
+  ProgresoGuardado(const ProgresoGuardado &) = delete;
+  ProgresoGuardado &operator=(const ProgresoGuardado &) = delete;
+  void Avanza() {
+    if (!abierto_ || hechos_ >= maximo_) return;
+    ++hechos_;
+    if (hechos_ * 100 / maximo_ != mostrados_ * 100 / maximo_ || hechos_ == maximo_) {
+      mostrados_ = hechos_;
+      PonPosicionProgresoOperacion(static_cast<int32_t>(hechos_));
+    }
+  }
+  void Cierra() {
+    if (abierto_) CierraProgresoOperacion();
+    abierto_ = false;
+  }
+
+private:
+  int64_t maximo_ = 1, hechos_ = 0, mostrados_ = 0;
+  bool abierto_ = true;
+};
+
+// The folders of the project's own in a project folder: the photometric files and the pictograms.
+bool EsCarpetaPropia(const std::string &nombre) {
+  const std::string pict = CarpetaPictogramas();
+  return nombre == "DISTLUM" || (!pict.empty() && nombre == pict);
+}
+
+// A subfolder of the user's in the project folder that a save could not move into the new copy:
+// moving a folder to another parent writes its ".." entry, so it needs write permission on the
+// folder itself, which the save gives for the moment of the move to the user's own folders only.
+// Its name and the reason; nothing when every one can be moved.
+std::optional<std::pair<std::string, int>> CarpetaDelUsuarioQueNoSeMueve(const fs::path &carpeta) {
+  if (!EsCarpetaReal(carpeta)) return std::nullopt;
+  std::error_code ec;
+  std::vector<std::string> nombres;
+  for (fs::directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec))
+    nombres.push_back(it->path().filename().string());
+  std::sort(nombres.begin(), nombres.end());
+  for (const std::string &n : nombres) {
+    struct stat st {};
+    const fs::path ruta = carpeta / n;
+    if (::lstat(ruta.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || EsCarpetaPropia(n) ||
+        EsRestoPruebaEscritura(ruta))
+      continue;
+    if (::faccessat(AT_FDCWD, ruta.c_str(), W_OK, AT_EACCESS) == 0 || st.st_uid == ::geteuid()) continue;
+    return std::make_pair(n, errno == 0 ? EACCES : errno);
+  }
+  return std::nullopt;
+}
+
+// Moves an entry of the old copy into the project folder under `destino`, never over an entry
+// there unless `sustituye` (a new version of a file of the user's taking its old version's place).
+// A folder of the user's own without write permission gets it for the move and its mode back
+// after. False, with errno, when it cannot be moved.
+bool LlevaAlProyecto(const fs::path &origen, const fs::path &destino, const struct stat &st, bool sustituye) {
+  const auto mueve = [&] {
+    return sustituye ? RenombraEnDisco(origen, destino) : RenombraSinSustituirEnDisco(origen, destino);
+  };
+  if (mueve()) return true;
+  if (errno != EACCES || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & S_IWUSR))
+    return false;
+  const mode_t modo = st.st_mode & 07777;
+  if (::chmod(origen.c_str(), modo | S_IWUSR) != 0) {
+    errno = EACCES;
+    return false;
+  }
+  const bool movida = mueve();
+  const int causa = errno;
+  ::chmod((movida ? destino : origen).c_str(), modo);
+  errno = causa;
+  return movida;
+}
+
+// A name for an entry of the user's that meets one of the project's under its name in the new
+// copy: "carta (2).pdf", "PROY (3).DAT", "Fotos (2)", … that neither copy has.
 std::string NombreConservado(const fs::path &anterior, const fs::path &nueva, const std::string &nombre) {
   const fs::path n(nombre);
   const std::string raiz = n.stem().string(), extension = n.extension().string();
@@ -699,30 +784,39 @@ std::string NombreConservado(const fs::path &anterior, const fs::path &nueva, co
   return {};
 }
 
-// A file of the old copy taken into the new one: a link as the link it is; a file linked in (no
-// byte copied), or copied and flushed where the file system links no files.
-bool TraeEntradaDelUsuario(const fs::path &origen, const fs::path &destino, bool enlace) {
-  std::error_code ec;
-  if (enlace) {
-    fs::copy_symlink(origen, destino, ec);
-    if (ec) errno = ec.value();
-    return !ec;
-  }
-  if (::link(origen.c_str(), destino.c_str()) == 0) return true;
-  return CopiaFicheroDuradero(origen, destino) == COPIA_OK;
+// Test seam: how a file of the user's is linked into the new copy.
+std::function<int(const char *, const char *)> &EnlaceGuardado() {
+  static std::function<int(const char *, const char *)> enlaza;
+  return enlaza;
 }
 
-// The files of the old copy of a project folder that are not the project's own go into its new
-// copy, before it is marked complete: hidden ones too, links as links. The project's own are the
-// names the record of this folder holds (what the opening brought, or the last save wrote); a
-// folder without a record (another project's folder chosen in "save as", a working folder of an
-// older version) has its project's kinds of files taken for its own where it holds a project, and
-// none where it does not (PropiosDeCarpeta). A file of the user's that
-// meets one of the new copy's under its name is kept under a name of its own, and a line names it
-// in `conservados`. Subfolders go across once the new copy holds the name (PasaSubcarpetasDelUsuario);
-// the completeness mark and what a probe or a copy cut short left stay behind. False, with errno,
-// when one could not be brought.
-bool TraeFicherosDelUsuario(const fs::path &anterior, const fs::path &nueva, std::vector<std::string> &conservados) {
+// An entry of the old copy linked into the new one (no byte read or copied, so a file of another
+// account's that this one cannot read goes too): a link as the link it is. False where the file
+// system makes no hard links, or refuses this one: it is then moved across once the new copy holds
+// the name.
+bool EnlazaEntradaDelUsuario(const fs::path &origen, const fs::path &destino, bool enlace) {
+  if (enlace) {
+    std::error_code ec;
+    fs::copy_symlink(origen, destino, ec);
+    return !ec;
+  }
+  return (EnlaceGuardado() ? EnlaceGuardado()(origen.c_str(), destino.c_str())
+                           : ::link(origen.c_str(), destino.c_str())) == 0;
+}
+
+// The entries of the old copy of a project folder that are not the project's own go into its new
+// copy, before it is marked complete: files (hidden ones too), named pipes and sockets linked,
+// links as links. The project's own are the names the record of this folder holds (what the
+// opening brought, or the last save wrote); a folder without a record (another project's folder
+// chosen in "save as", a working folder of an older version) has its project's kinds of files
+// taken for its own where it holds a project, and none where it does not (PropiosDeCarpeta). A file of the user's that meets one of the new copy's under its name is kept
+// under a name of its own, and a line names it in `conservados`. Every entry judged is in
+// `listado`; the rest (subfolders, files that could not be linked) is moved across once the new
+// copy holds the name (RetiraCopiaAnterior); the completeness mark and what a probe or a copy cut
+// short left stay behind. False, with errno, when the old copy cannot be listed.
+bool TraeFicherosDelUsuario(const fs::path &anterior, const fs::path &nueva,
+                            std::vector<std::string> &conservados, ListadoAnterior &listado,
+                            const std::function<void()> &avanza) {
   if (!EsCarpetaReal(anterior)) return true;
   const PropiosDeCarpeta propios(anterior);
   std::error_code ec;
@@ -736,22 +830,26 @@ bool TraeFicherosDelUsuario(const fs::path &anterior, const fs::path &nueva, std
   std::sort(entradas.begin(), entradas.end());
   bool traidas = false;
   for (const fs::path &e : entradas) {
+    avanza();
     const std::string n = e.filename().string();
-    const fs::file_status estado = fs::symlink_status(e, ec);
-    const bool enlace = fs::is_symlink(estado);
-    if (ec || fs::is_directory(estado) || (!enlace && !fs::is_regular_file(estado))) continue;
+    struct stat st {};
+    if (::lstat(e.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) continue;
     if (n == MARCA_COPIA_COMPLETA || EsTemporalCopia(n) || EsRestoPruebaEscritura(e)) continue;
-    if (propios.Sustituye(e, enlace)) continue;
+    const bool enlace = S_ISLNK(st.st_mode);
+    const EntradaListada listada{st.st_dev, st.st_ino};
+    // Only a file or a link can be the project's: a pipe or a socket is never opened to be judged.
+    if ((enlace || S_ISREG(st.st_mode)) && propios.Sustituye(e, enlace)) {
+      listado[n] = listada;
+      continue;
+    }
     std::string nombre = n;
     if (Existe(nueva / n)) {
       nombre = NombreConservado(anterior, nueva, n);
-      if (nombre.empty()) {
-        errno = EEXIST;
-        return false;
-      }
-      conservados.push_back(" " + n + "  →  " + nombre);
+      if (nombre.empty()) continue; // kept by its move, which says so when it cannot be
     }
-    if (!TraeEntradaDelUsuario(e, nueva / nombre, enlace)) return false;
+    if (!EnlazaEntradaDelUsuario(e, nueva / nombre, enlace)) continue;
+    if (nombre != n) conservados.push_back(" " + n + "  →  " + nombre);
+    listado[n] = listada;
     traidas = true;
   }
   return !traidas || SincronizaCarpetaEnDisco(nueva);
@@ -769,17 +867,111 @@ void AvisaConservados(const fs::path &destino, const std::vector<std::string> &c
       TextoCadena(8), MB_OK | MB_ICONINFORMATION);
 }
 
+// The text that names what of the user's stays in the hidden old copy of a project folder.
+// `volvera`: the folder is the old copy the recovery empties again (else one set aside for good).
+std::string TextoQuedanEnCopiaAnterior(const fs::path &anterior, const fs::path &destino,
+                                       const std::vector<std::string> &quedan, bool volvera) {
+  return FormateaC(
+             TextoNombrado("GUARDADO_QUEDAN_EN_ANTERIOR",
+                           "No se han podido llevar a la carpeta del proyecto:\n\n %s\n\nestos ficheros "
+                           "o carpetas suyos:\n\n%s\n\nSe conservan en la carpeta oculta:\n\n %s"),
+             destino.c_str(), UnePorLineas(quedan).c_str(), anterior.c_str()) +
+         "\n\n" +
+         (volvera
+              ? TextoNombrado("GUARDADO_QUEDAN_VOLVERAN",
+                              "Orbel volverá a llevarlos al guardar el proyecto y al empezar; también puede "
+                              "moverlos usted.")
+              : TextoNombrado("GUARDADO_QUEDAN_MUEVALOS", "Muévalos usted a donde los quiera."));
+}
+
 // Puts a renamed project folder's name on the disk: the folder itself, then its parent.
 bool SincronizaTrasRenombrar(const fs::path &carpeta, const fs::path &padre) {
   return SincronizaCarpetaEnDisco(carpeta) && SincronizaCarpetaEnDisco(padre);
 }
 
-// Deletes the old copy once the new one is whole under the project's name, its user subfolders
-// moved across first. Nothing is deleted when a subfolder could not be moved.
-void RetiraCopiaAnterior(const CarpetasGuardado &c) {
-  if (!EsCarpetaReal(c.anterior)) return;
-  if (!PasaSubcarpetasDelUsuario(c.anterior, c.destino)) return;
-  if (BorraArbolDirectorio(c.anterior) == 0) SincronizaCarpetaEnDisco(c.padre);
+// Empties the old copy, entry by entry, once the new one is whole under the project's name, and
+// deletes it. What the carry listed (`listado`) and has not changed since is deleted: the new copy
+// replaces it or holds it. Everything else is the user's and goes into the project folder: the
+// user's folders, files that could not be linked, and whatever reached the folder after the
+// listing (a file written meanwhile; a new version saved by renaming it over the old one, which
+// takes the old one's place). An entry that meets one of the new copy's under its name is kept
+// under a name of its own. Without a listing (a copy an earlier save left behind) what the new
+// copy holds itself and the project's kinds of files are what it replaces. The folder is deleted
+// only once empty, so nothing that reaches it meanwhile goes; what cannot be moved stays in it
+// and is named in `retirada.quedan`. True when the old copy is gone.
+bool RetiraCopiaAnterior(const CarpetasGuardado &c, const ListadoAnterior *listado, Retirada &retirada,
+                         const std::function<void()> &avanza = {}) {
+  if (!EsCarpetaReal(c.anterior)) return true;
+  std::set<std::pair<dev_t, ino_t>> enNueva;
+  std::error_code ec;
+  for (fs::directory_iterator it(c.destino, ec), fin; !listado && !ec && it != fin; it.increment(ec)) {
+    struct stat st {};
+    if (::lstat(it->path().c_str(), &st) == 0) enNueva.insert({st.st_dev, st.st_ino});
+  }
+  std::set<std::string> fallidas;
+  for (int vuelta = 0; vuelta < 100; ++vuelta) {
+    std::vector<fs::path> entradas;
+    ec.clear();
+    for (fs::directory_iterator it(c.anterior, ec), fin; !ec && it != fin; it.increment(ec))
+      entradas.push_back(it->path());
+    if (ec) return false;
+    std::sort(entradas.begin(), entradas.end());
+    std::vector<fs::path> borrar, arboles;
+    bool movidas = false, otraVez = false;
+    for (const fs::path &e : entradas) {
+      if (avanza) avanza();
+      const std::string n = e.filename().string();
+      struct stat st {};
+      if (fallidas.count(n) || ::lstat(e.c_str(), &st) != 0) continue;
+      const bool carpeta = S_ISDIR(st.st_mode);
+      if (n == MARCA_COPIA_COMPLETA || EsTemporalCopia(n) || EsRestoPruebaEscritura(e) ||
+          (carpeta && EsCarpetaPropia(n))) {
+        (carpeta ? arboles : borrar).push_back(e);
+        continue;
+      }
+      const auto listada = listado ? listado->find(n) : ListadoAnterior::const_iterator{};
+      const bool esListada = listado && listada != listado->end();
+      if (!carpeta && (listado ? esListada && MismoFichero(st, listada->second)
+                               : enNueva.count({st.st_dev, st.st_ino}) > 0 ||
+                                     (S_ISREG(st.st_mode) && EsFicheroDelProyecto(e)))) {
+        borrar.push_back(e);
+        continue;
+      }
+      std::string nombre = n;
+      bool sustituye = false;
+      struct stat ya {};
+      if (::lstat((c.destino / n).c_str(), &ya) == 0) {
+        sustituye = esListada && !carpeta && !S_ISDIR(ya.st_mode) && MismoFichero(ya, listada->second);
+        if (!sustituye) nombre = NombreConservado(c.anterior, c.destino, n);
+      }
+      if (nombre.empty()) errno = EEXIST;
+      if (nombre.empty() || !LlevaAlProyecto(e, c.destino / nombre, st, sustituye)) {
+        if (errno == EEXIST && !nombre.empty()) { // the name was taken meanwhile: another one
+          otraVez = true;
+          continue;
+        }
+        fallidas.insert(n);
+        retirada.quedan.push_back(" " + n + ": " +
+                                  TextoErrorSistema(std::error_code(errno, std::generic_category())));
+        continue;
+      }
+      if (nombre != n) retirada.conservados.push_back(" " + n + "  →  " + nombre);
+      movidas = true;
+    }
+    // Nothing is deleted before what was moved is on the disk under its new name.
+    if (movidas && !(SincronizaCarpetaEnDisco(c.destino) && SincronizaCarpetaEnDisco(c.anterior)))
+      return false;
+    bool hecho = movidas || otraVez;
+    for (const fs::path &e : borrar) hecho = BorraEnDisco(e) || hecho;
+    for (const fs::path &e : arboles) hecho = BorraArbolDirectorio(e) == 0 || hecho;
+    if (BorraEnDisco(c.anterior)) {
+      SincronizaCarpetaEnDisco(c.padre);
+      return true;
+    }
+    // Something reached the old copy after it was listed: it is listed again.
+    if (!hecho) break;
+  }
+  return false;
 }
 
 enum class GuardadoRecuperado {
@@ -817,8 +1009,10 @@ std::optional<fs::path> Aparta(const fs::path &ruta, const std::string &sufijo) 
 // What a save cut short left of the project folder {padre}/{base}, put back under its name. A copy
 // is deleted only when the one that keeps the name opens whole; a copy kept for the user is set
 // aside under a name of its own (".X.guardando.conservada", ".X.anterior.conservada"), which no
-// later save reuses and no later recovery finds again.
-Recuperacion RecuperaGuardado(const CarpetasGuardado &c) {
+// later save reuses and no later recovery finds again. An old copy left beside a new one is
+// emptied into it (RetiraCopiaAnterior): `retirada` gets what of the user's it kept under another
+// name or could not move.
+Recuperacion RecuperaGuardado(const CarpetasGuardado &c, Retirada &retirada) {
   if (Existe(c.destino)) {
     // Cut short after the new copy took the name: only the old copy is left to delete, and only
     // when what holds the name is that complete new copy.
@@ -828,7 +1022,7 @@ Recuperacion RecuperaGuardado(const CarpetasGuardado &c) {
       const std::optional<fs::path> aparte = Aparta(c.anterior, SUFIJO_CONSERVADA);
       return {GuardadoRecuperado::AMBAS_CONSERVADAS, aparte.value_or(c.anterior)};
     }
-    RetiraCopiaAnterior(c);
+    RetiraCopiaAnterior(c, nullptr, retirada);
     return {};
   }
   const bool hayAnterior = EsCarpetaReal(c.anterior);
@@ -841,8 +1035,7 @@ Recuperacion RecuperaGuardado(const CarpetasGuardado &c) {
         SincronizaTrasRenombrar(c.destino, c.padre);
         return {GuardadoRecuperado::NUEVA_NO_ENTERA, {}};
       }
-      if (!SincronizaTrasRenombrar(c.destino, c.padre)) return {GuardadoRecuperado::COPIA_NUEVA, {}};
-      RetiraCopiaAnterior(c);
+      if (SincronizaTrasRenombrar(c.destino, c.padre)) RetiraCopiaAnterior(c, nullptr, retirada);
       return {GuardadoRecuperado::COPIA_NUEVA, {}};
     }
     // Set aside before the old copy takes the name: the staging name is the next save's (which
@@ -861,7 +1054,8 @@ Recuperacion RecuperaGuardado(const CarpetasGuardado &c) {
 
 // The line of the recovery box that tells what became of the project {base}; nothing for a
 // recovery that did nothing or failed.
-std::optional<std::string> LineaRecuperado(const std::string &base, const Recuperacion &r) {
+std::optional<std::string> LineaRecuperado(const std::string &base, const Recuperacion &r,
+                                           const Retirada &retirada = {}, const fs::path &anterior = {}) {
   std::string copia;
   switch (r.tipo) {
   case GuardadoRecuperado::COPIA_NUEVA:
@@ -887,9 +1081,23 @@ std::optional<std::string> LineaRecuperado(const std::string &base, const Recupe
                           "la copia nueva, la única que quedaba, aunque no se abre entera");
     break;
   case GuardadoRecuperado::NINGUNO:
+    if (retirada.conservados.empty() && retirada.quedan.empty()) return std::nullopt;
+    copia = TextoNombrado("GUARDADO_RECUPERADO_DEL_USUARIO",
+                          "lo suyo que un guardado había dejado en la copia anterior");
+    break;
   case GuardadoRecuperado::FALLO: return std::nullopt;
   }
-  return " " + base + ": " + copia + "\n";
+  std::string linea = " " + base + ": " + copia + "\n";
+  if (!retirada.conservados.empty())
+    linea += FormateaC(TextoNombrado("GUARDADO_RECUPERADO_CON_OTRO_NOMBRE",
+                                     "  con otro nombre, porque la copia nueva tiene el suyo:\n%s\n"),
+                       UnePorLineas(retirada.conservados).c_str());
+  if (!retirada.quedan.empty())
+    linea += FormateaC(
+        TextoNombrado("GUARDADO_RECUPERADO_QUEDAN",
+                      "  no se han podido llevar a la carpeta del proyecto y siguen en:\n  %s\n%s\n"),
+        anterior.c_str(), UnePorLineas(retirada.quedan).c_str());
+  return linea;
 }
 
 // The recovery box: the projects folder and a line for each project put back.
@@ -1056,8 +1264,10 @@ int RecuperaGuardadosInterrumpidos(const fs::path &carpeta) {
   std::string lineas;
   int recuperados = 0;
   for (const std::string &base : bases) {
-    const std::optional<std::string> linea =
-        LineaRecuperado(base, RecuperaGuardado(CarpetasDeGuardado(carpeta, base)));
+    const CarpetasGuardado c = CarpetasDeGuardado(carpeta, base);
+    Retirada retirada;
+    const Recuperacion recuperado = RecuperaGuardado(c, retirada);
+    const std::optional<std::string> linea = LineaRecuperado(base, recuperado, retirada, c.anterior);
     if (!linea) continue;
     ++recuperados;
     lineas += *linea;
@@ -1127,11 +1337,14 @@ int GuardaProyectoEnDir(const char *destinoDado, std::error_code *causaDada) {
   // folder that is not needed for that is thrown away; anything else found under the leftovers'
   // names is moved aside, never followed.
   errno = 0;
-  const Recuperacion recuperado = RecuperaGuardado(c);
+  Retirada devuelta;
+  const Recuperacion recuperado = RecuperaGuardado(c, devuelta);
   if (recuperado.tipo == GuardadoRecuperado::FALLO) return fallaSistema();
+  const std::optional<std::string> lineaRecuperado = LineaRecuperado(base, recuperado, devuelta, c.anterior);
   if (recuperado.tipo == GuardadoRecuperado::ANTERIOR_CONSERVANDO_NUEVA ||
-      recuperado.tipo == GuardadoRecuperado::AMBAS_CONSERVADAS)
-    AvisaRecuperados(padre, LineaRecuperado(base, recuperado).value_or(""));
+      recuperado.tipo == GuardadoRecuperado::AMBAS_CONSERVADAS ||
+      (recuperado.tipo == GuardadoRecuperado::NINGUNO && lineaRecuperado && devuelta.quedan.empty()))
+    AvisaRecuperados(padre, lineaRecuperado.value_or(""));
   for (const fs::path &resto : {c.preparacion, c.anterior}) {
     if (!ApartaEntradaAjena(resto)) {
       AvisaGuardado(FormateaC(TextoNombrado("RESTO_GUARDADO_AJENO",
@@ -1146,10 +1359,33 @@ int GuardaProyectoEnDir(const char *destinoDado, std::error_code *causaDada) {
     // The copy under the name does not open whole: the old one, whole, is never deleted.
     if (Existe(c.anterior) && !Aparta(c.anterior, SUFIJO_CONSERVADA)) return fallaSistema();
   } else if (Existe(c.anterior)) {
-    // An older copy beside the project that holds the name (its user subfolders moved across).
-    if (!Existe(c.destino) || !PasaSubcarpetasDelUsuario(c.anterior, c.destino) ||
-        BorraArbolDirectorio(c.anterior) != 0)
-      return fallaSistema();
+    // An older copy beside the project that holds the name: what of the user's it holds goes into
+    // the project folder; what cannot stays in it, set aside for good under a name of its own, and
+    // is named.
+    if (!Existe(c.destino)) return fallaSistema();
+    Retirada retirada;
+    if (!RetiraCopiaAnterior(c, nullptr, retirada) && Existe(c.anterior)) {
+      const std::optional<fs::path> aparte = Aparta(c.anterior, SUFIJO_CONSERVADA);
+      if (!aparte) return fallaSistema();
+      if (!retirada.quedan.empty())
+        AvisaGuardado(TextoQuedanEnCopiaAnterior(*aparte, c.destino, retirada.quedan, false));
+    }
+    AvisaConservados(c.destino, retirada.conservados);
+  }
+  // Every folder of the user's must go into the new copy: one that cannot is named before anything
+  // is written.
+  if (const auto carpeta = CarpetaDelUsuarioQueNoSeMueve(c.destino)) {
+    AvisaGuardado(FormateaC(
+        TextoNombrado(
+            "GUARDADO_CARPETA_DEL_USUARIO_NO_SE_MUEVE",
+            "La carpeta del proyecto:\n\n %s\n\ntiene dentro la carpeta:\n\n %s\n\nque el "
+            "guardado no puede llevar a la copia nueva del proyecto: %s\n\nPara llevar una "
+            "carpeta hace falta permiso de escritura sobre ella. Déselo a su usuario o sáquela de la "
+            "carpeta del proyecto, y vuelva a guardar. El proyecto guardado se conserva como "
+            "estaba."),
+        c.destino.c_str(), carpeta->first.c_str(),
+        TextoErrorSistema(std::error_code(carpeta->second, std::generic_category())).c_str()));
+    return falla();
   }
   // A complete copy at the staging name beside the project that holds the name is one the
   // recovery kept and could not set aside: it is set aside now, never deleted.
@@ -1170,8 +1406,10 @@ int GuardaProyectoEnDir(const char *destinoDado, std::error_code *causaDada) {
     return falla();
   };
   BorraRestosPruebaEscritura(ObtenDirTrabajo());
+  ProgresoGuardado progreso(c.destino);
   errno = 0;
   if (CopiaArbolDirectorioDuradera(ObtenDirTrabajo(), c.preparacion) != 0) return descarta();
+  progreso.Avanza();
   if (ServiciosDir().borraTablaAuxiliar) {
     ServiciosDir().borraTablaAuxiliar(c.preparacion.string());
     errno = 0;
@@ -1179,12 +1417,16 @@ int GuardaProyectoEnDir(const char *destinoDado, std::error_code *causaDada) {
         !SincronizaFicheroEnDisco(c.preparacion / "proyecto.mdb"))
       return descarta();
   }
-  // The user's files of the old copy go with it, whole, before it is marked complete.
+  // The user's files of the old copy are linked into it before it is marked complete; what cannot
+  // be linked goes across by a rename once it holds the name.
   std::vector<std::string> conservados;
+  ListadoAnterior listado;
+  const auto avanza = [&progreso] { progreso.Avanza(); };
   errno = 0;
-  if (!TraeFicherosDelUsuario(c.destino, c.preparacion, conservados)) return descarta();
+  if (!TraeFicherosDelUsuario(c.destino, c.preparacion, conservados, listado, avanza)) return descarta();
   // The mark is never written over a file the copy brought.
   if (Existe(c.preparacion / MARCA_COPIA_COMPLETA)) {
+    progreso.Cierra();
     AvisaGuardado(FormateaC(TextoNombrado("MARCA_GUARDADO_OCUPADA",
                                           "La copia nueva del proyecto trae un fichero con el nombre que el "
                                           "guardado reserva para marcarla completa:\n\n %s\n\nNo se "
@@ -1215,11 +1457,22 @@ int GuardaProyectoEnDir(const char *destinoDado, std::error_code *causaDada) {
   }
   // What this save wrote is the project's own in that folder from now on.
   AnotaFicherosPropios(c.destino, NombresFicheros(ObtenDirTrabajo()));
+  // Not sure to be on the disk: the old copy stays hidden beside it for the recovery, which
+  // empties it into the project folder.
+  const bool enDisco = SincronizaTrasRenombrar(c.destino, padre);
+  if (!enDisco) anota();
+  Retirada retirada;
+  if (habia && enDisco) RetiraCopiaAnterior(c, &listado, retirada, avanza);
+  progreso.Cierra();
+  conservados.insert(conservados.end(), retirada.conservados.begin(), retirada.conservados.end());
   AvisaConservados(c.destino, conservados);
-  // Not sure to be on the disk: the old copy stays hidden beside it for the recovery.
-  if (!SincronizaTrasRenombrar(c.destino, padre)) return anota();
-  if (habia) RetiraCopiaAnterior(c);
-  return CARPETA_PROYECTO_OK;
+  if (!retirada.quedan.empty())
+    AvisaGuardado(TextoQuedanEnCopiaAnterior(c.anterior, c.destino, retirada.quedan, true));
+  return enDisco ? CARPETA_PROYECTO_OK : CARPETA_PROYECTO_FALLO;
+}
+
+void PonEnlaceGuardado(std::function<int(const char *origen, const char *destino)> enlaza) {
+  EnlaceGuardado() = std::move(enlaza);
 }
 
 int BorraDirProyecto(const char *carpeta) {

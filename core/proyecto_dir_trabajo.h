@@ -6,6 +6,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -58,12 +59,16 @@ enum EstadoAbreProyecto : int {
 // Saves the working folder into the target folder X: 0 ok, 1 failure. The working folder is copied
 // whole into a staging folder .X.guardando beside the target, every file and folder flushed to the
 // disk and the copy marked complete; then X becomes .X.anterior, the copy becomes X (each rename
-// flushed, the folder then its parent), and only then is the old copy deleted (the user's own
-// subfolders of it moved into the new one). Whenever a power cut or a crash stops it, the old
-// project or the new one is left whole, under X or under a name RecuperaGuardadosInterrumpidos
-// restores. Nothing is written when a plan the open project knows of (its plan list, the plans
-// table of the working folder's database) is missing from the working folder: a box names the
-// plans; nor when the working folder is gone (CompruebaDirTrabajoParaGuardar). Anything that is
+// flushed, the folder then its parent), and only then is the old copy emptied entry by entry and
+// deleted once empty: what the save listed and judged is deleted, everything else of it (the
+// user's folders, files that could not be linked, whatever reached the folder meanwhile) is moved
+// into the new one, and what cannot be is named in a box and stays hidden for the recovery, which
+// tries again. A folder of the user's that cannot be moved (another account's, without write
+// permission) is named before anything is written, and nothing is saved. Whenever a power cut or
+// a crash stops it, the old project or the new one is left whole, under X or under a name
+// RecuperaGuardadosInterrumpidos restores. Nothing is written when a plan the open project knows
+// of (its plan list, the plans table of the working folder's database) is missing from the working
+// folder: a box names the plans; nor when the working folder is gone (CompruebaDirTrabajoParaGuardar). Anything that is
 // not a real folder under the hidden copies' names is moved aside, never followed; an old copy
 // kept because the copy under X does not open whole is set aside (".X.anterior.conservada"),
 // never deleted, and so is a complete copy the recovery kept at the staging name. What a
@@ -71,8 +76,10 @@ enum EstadoAbreProyecto : int {
 // copy that is not the project's own (what the opening brought or the last save wrote there;
 // without that record, the project's kinds of files where the folder holds a project, its
 // PROY.DAT reading, and none where it does not) goes into the new copy before it is marked
-// complete, hidden ones and links too: one that meets a file of the new copy under its name is kept
-// under a name of its own ("carta (2).pdf"), and a box names those. The completeness mark is
+// complete, hard-linked (never read nor copied; where the file system makes no links it is moved
+// across after the renames), hidden ones, pipes, sockets and links too: one that meets an entry of
+// the new copy under its name is kept under a name of its own ("carta (2).pdf", "Fotos (2)"), and
+// a box names those. A progress form is shown while the save copies and carries. The completeness mark is
 // never written over a file the copy brought (a box says so and nothing is saved). On a failure
 // `causa` (when given) gets the system's reason for the step that failed, if it has one, and a
 // target folder that was empty (as the folder chooser makes it) is not left behind.
@@ -82,6 +89,9 @@ enum ResultadoCarpetaProyecto : int {
   CARPETA_PROYECTO_FALLO = 1,
 };
 [[nodiscard]] int GuardaProyectoEnDir(const char *destino, std::error_code *causa = nullptr);
+// Test seam: how a save links a file of the user's into the new copy (::link; a file system
+// without hard links refuses with EPERM). An empty function gives ::link back.
+void PonEnlaceGuardado(std::function<int(const char *origen, const char *destino)> enlaza);
 // The box of a save that failed: string 81, then the system's reason when there is one.
 std::string TextoGuardadoFallido(const std::error_code &causa);
 // The box of a project folder that fails the writability test (`causa` its reason): a full disk is
@@ -90,11 +100,13 @@ std::string TextoCarpetaProyectoNoEscribible(const std::string &carpeta, const s
 // Puts back the project folders of a projects folder that a save cut short left hidden
 // (.X.guardando, .X.anterior, or both; X a project folder's name): the new copy under X when it
 // is complete and opens whole (its PROY.DAT reads, its plans are all there and parse, its
-// database opens), else the old one; the other copy is deleted only once X is whole in place, and
+// database opens), else the old one; the other copy is emptied into X (what of the user's it
+// holds moved across, as the save does) and deleted only once X is whole in place, and
 // both are kept when the copy under X does not open whole, the one not under X set aside at once
 // under a name of its own (".X.guardando.conservada", ".X.anterior.conservada") that no save
 // reuses and no later recovery finds again. One box tells the user which projects were restored,
-// and where the copies kept are; it comes once for each. What a writability probe (CompruebaDirEscribible)
+// and where the copies kept are, and names what of the user's is kept under another name or
+// could not be moved; it comes once for each. What a writability probe (CompruebaDirEscribible)
 // cut short left in the projects folder is removed. Returns how many projects it names.
 int RecuperaGuardadosInterrumpidos(const std::filesystem::path &carpeta);
 // Deletes a folder with everything in it: 0 ok, 1 failure.

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -123,6 +124,20 @@ bool RenombraEnDisco(const fs::path &origen, const fs::path &destino) {
 
 bool RenombraSinReemplazarEnDisco(const fs::path &origen, const fs::path &destino) {
   if (::renameat2(AT_FDCWD, origen.c_str(), AT_FDCWD, destino.c_str(), RENAME_NOREPLACE) != 0) return false;
+  InformaRuta(PasoDisco::RENOMBRA, origen, destino);
+  return true;
+}
+
+bool RenombraSinSustituirEnDisco(const fs::path &origen, const fs::path &destino) {
+  if (RenombraSinReemplazarEnDisco(origen, destino)) return true;
+  // A file system that cannot promise it (some network shares): the name is looked at first.
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  struct stat st {};
+  if (::lstat(destino.c_str(), &st) == 0) {
+    errno = EEXIST;
+    return false;
+  }
+  if (::rename(origen.c_str(), destino.c_str()) != 0) return false;
   InformaRuta(PasoDisco::RENOMBRA, origen, destino);
   return true;
 }

@@ -51,6 +51,9 @@ bool RenombraEnDisco(const std::filesystem::path &origen, const std::filesystem:
 // A rename that fails (EEXIST) where something is at the new name, never replacing it; EINVAL
 // where the file system cannot rename so (as NFS and some FUSE file systems).
 bool RenombraSinReemplazarEnDisco(const std::filesystem::path &origen, const std::filesystem::path &destino);
+// As RenombraSinReemplazarEnDisco; where the file system cannot rename so, the new name is looked
+// at first and the entry renamed when it is free (EEXIST when it is not).
+bool RenombraSinSustituirEnDisco(const std::filesystem::path &origen, const std::filesystem::path &destino);
 // Deletes a file (or a link), or an empty folder.
 bool BorraEnDisco(const std::filesystem::path &ruta);
 // Creates one folder (its parent must exist); true also when a folder is already there.

@@ -129,6 +129,26 @@ protected:
     for (const auto &e : fs::recursive_directory_iterator(Proyectos()))
       if (e.is_regular_file() && sucios.count(InodoDe(e.path()))) fs::resize_file(e.path(), 0);
   }
+
+  // The save of the working folder into Hospital with a power cut after its step `parada`: true
+  // when it ended before that step. The disk then loses what was not flushed.
+  static bool GuardaConApagonTrasPaso(int parada) {
+    std::set<Inodo> sucios;
+    int pasos = 0;
+    PonGanchoPasosDisco([&](const PasoDiscoHecho &p) {
+      const Inodo i{p.dispositivo, p.inodo};
+      if (p.paso == PasoDisco::ESCRITURA) sucios.insert(i);
+      if (p.paso == PasoDisco::SINCRONIZA_FICHERO) sucios.erase(i);
+      if (++pasos == parada) throw Apagon{};
+    });
+    bool terminado = false;
+    try {
+      terminado = GuardaProyectoEnDir(Destino().c_str()) == CARPETA_PROYECTO_OK;
+    } catch (const Apagon &) {}
+    PonGanchoPasosDisco(nullptr);
+    PierdeLoNoSincronizado(sucios);
+    return terminado;
+  }
 };
 
 std::string Describe(const ContenidoProyecto &c) {
@@ -152,20 +172,7 @@ TEST_F(GuardadoDuradero, UnApagonEnCualquierPasoDejaElProyectoAntiguoOElNuevoEnt
     SCOPED_TRACE("power cut after step " + std::to_string(parada));
     PreparaGuardado();
     if (HasFatalFailure()) return;
-    std::set<Inodo> sucios;
-    int pasos = 0;
-    PonGanchoPasosDisco([&](const PasoDiscoHecho &p) {
-      const Inodo i{p.dispositivo, p.inodo};
-      if (p.paso == PasoDisco::ESCRITURA) sucios.insert(i);
-      if (p.paso == PasoDisco::SINCRONIZA_FICHERO) sucios.erase(i);
-      if (++pasos == parada) throw Apagon{};
-    });
-    bool terminado = false;
-    try {
-      terminado = GuardaProyectoEnDir(Destino().c_str()) == CARPETA_PROYECTO_OK;
-    } catch (const Apagon &) {}
-    PonGanchoPasosDisco(nullptr);
-    PierdeLoNoSincronizado(sucios);
+    const bool terminado = GuardaConApagonTrasPaso(parada);
 
     LimpiaCajasMostradas();
     const ContenidoProyecto abierto = AbreYLee();
@@ -184,6 +191,39 @@ TEST_F(GuardadoDuradero, UnApagonEnCualquierPasoDejaElProyectoAntiguoOElNuevoEnt
   EXPECT_GT(pasosDelGuardado, 20);
   EXPECT_TRUE(nuevoVisto);
   EXPECT_TRUE(antiguoVisto);
+}
+
+// A file system without hard links (FAT and exFAT sticks, many network shares): the user's files go
+// across by a rename once the new copy holds the name. A power cut after any step of the save
+// leaves each of them, and a named pipe, in the project folder once the program starts again, with
+// the project old or new and nothing left hidden beside it.
+TEST_F(GuardadoDuradero, SinEnlacesDurosUnApagonEnCualquierPasoNoPierdeNadaDelUsuario) {
+  for (int parada = 1;; ++parada) {
+    SCOPED_TRACE("power cut after step " + std::to_string(parada));
+    PreparaGuardado();
+    if (HasFatalFailure()) return;
+    EscribeFicheroPrueba(Destino() / "carta.odt", "carta al cliente");
+    ASSERT_EQ(::mkfifo((Destino() / "tubo").c_str(), 0600), 0);
+    PonEnlaceGuardado([](const char *, const char *) {
+      errno = EPERM;
+      return -1;
+    });
+    const bool terminado = GuardaConApagonTrasPaso(parada);
+    PonEnlaceGuardado(nullptr);
+
+    LimpiaCajasMostradas();
+    const ContenidoProyecto abierto = AbreYLee();
+    EXPECT_TRUE(abierto == kAntiguo || abierto == kNuevo) << Describe(abierto);
+    EXPECT_EQ(LeeFicheroPrueba(Destino() / "carta.odt"), "carta al cliente");
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(Destino() / "tubo")));
+    EXPECT_EQ(LeeFicheroPrueba(Destino() / "Documentos" / "acta.txt"), "del usuario");
+    EXPECT_FALSE(Existe(Proyectos() / ".Hospital.anterior"));
+    if (terminado) {
+      EXPECT_EQ(abierto, kNuevo);
+      break;
+    }
+    ASSERT_LT(parada, 400);
+  }
 }
 
 // The order of the steps: nothing takes a name before its bytes and entries are on the disk, and

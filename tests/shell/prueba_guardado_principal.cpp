@@ -20,6 +20,9 @@
 #include "planeditor/form_info_plano.h"
 #include "planeditor/frame_lst_planos.h"
 #include "platform/dialogos_fichero.h"
+#include "platform/disco_duradero.h"
+#include "platform/progreso_operacion.h"
+#include "comun/respeta_permisos_prueba.h"
 #include "platform/error_base_datos.h"
 
 #include <QLineEdit>
@@ -31,6 +34,9 @@
 #include <map>
 
 #include <sys/mount.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 
 namespace fs = std::filesystem;
 
@@ -90,6 +96,15 @@ protected:
     return false;
   }
   static fs::path Trabajo() { return ObtenDirTrabajo(); }
+  // The project folder as another user has it in a place of their own, the last project folder
+  // from now on: where the copy is.
+  static fs::path CopiaEnOtroSitio(const fs::path &obra) {
+    const fs::path otro = CarpetaPrueba() / "otro usuario" / obra.filename();
+    fs::create_directories(otro.parent_path());
+    fs::copy(obra, otro, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    PonDirUltimoProyecto(otro.parent_path().c_str());
+    return otro;
+  }
 };
 
 } // namespace
@@ -624,10 +639,7 @@ TEST_F(GuardadoPrincipal, LosFicherosDelUsuarioEnLaCarpetaDelProyectoNoSePierden
   EXPECT_TRUE(PlanosDe(obra) == PlanosDe(Trabajo()));
 
   // Another user opens the folder as it is now: the project whole, the papers beside it.
-  const fs::path otro = CarpetaPrueba() / "otro usuario" / "obra";
-  fs::create_directories(otro.parent_path());
-  fs::copy(obra, otro, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
-  PonDirUltimoProyecto(otro.parent_path().c_str());
+  const fs::path otro = CopiaEnOtroSitio(obra);
   LimpiaCajasMostradas();
   ASSERT_EQ(AbreProyecto("obra"), ABRE_PROYECTO_OK);
   EXPECT_EQ(TextosCajas(), std::vector<std::string>{});
@@ -793,4 +805,286 @@ TEST_F(GuardadoPrincipal, UnDiscoSinUnByteLibreSeDiceLlenoAlGuardar) {
   EXPECT_EQ(TextosCajas().back(), "No se pudo salvar correctamente\n\nNo queda espacio libre en el disco.")
       << ::testing::PrintToString(TextosCajas());
   PonGanchoEscrituraPruebaDir(nullptr);
+}
+
+namespace {
+
+// The file an entry is (its inode); 0 when there is none.
+ino_t InodoDe(const fs::path &ruta) {
+  struct stat st {};
+  return ::lstat(ruta.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+mode_t TipoDe(const fs::path &ruta) {
+  struct stat st {};
+  return ::lstat(ruta.c_str(), &st) == 0 ? (st.st_mode & S_IFMT) : 0;
+}
+
+} // namespace
+
+// Files that reach the project folder while Guardar runs (a mail client saving attachments, a
+// scanner, an editor saving by writing a new file and renaming it over the old one) after the
+// save listed the folder and before it sets the old copy aside; a file written into the old copy
+// once it is set aside (a program that has that folder open), and one written into it while it is
+// being emptied: among two thousand papers, every one is in the project folder afterwards, the
+// editor's new version in place of the old, nothing said. A second place that opens the project
+// finds it all, byte-equal.
+TEST_F(GuardadoPrincipal, LoQueLlegaALaCarpetaMientrasSeGuardaNoSePierde) {
+  const fs::path obra = ObraConDosPlanos();
+  ASSERT_FALSE(HasFailure());
+  for (int i = 0; i < 2000; ++i)
+    EscribeFicheroPrueba(obra / ("papel " + std::to_string(i) + ".txt"), "papel " + std::to_string(i));
+  EscribeFicheroPrueba(obra / "carta.odt", "carta antigua");
+  const fs::path anterior = proyectos_ / ".obra.anterior";
+  bool listada = false, apartada = false, vaciandose = false;
+  PonGanchoPasosDisco([&](const PasoDiscoHecho &p) {
+    if (p.paso == PasoDisco::RENOMBRA && p.destino.filename() == ".copia-completa" && !listada) {
+      // The new copy is complete; the old one, listed, still holds the name.
+      listada = true;
+      for (int i = 0; i < 300; ++i)
+        EscribeFicheroPrueba(obra / ("adjunto " + std::to_string(i) + ".pdf"),
+                             "adjunto " + std::to_string(i));
+      EscribeFicheroPrueba(obra / ".~lock carta.odt", "carta nueva");
+      fs::rename(obra / ".~lock carta.odt", obra / "carta.odt");
+    } else if (p.paso == PasoDisco::RENOMBRA && p.destino == anterior && !apartada) {
+      apartada = true;
+      EscribeFicheroPrueba(anterior / "escaneado.pdf", "escaneado");
+    } else if (p.paso == PasoDisco::BORRA && p.ruta.parent_path() == anterior && !vaciandose) {
+      vaciandose = true;
+      EscribeFicheroPrueba(anterior / "sincronizado.txt", "del servidor");
+    }
+  });
+  ObtenProyecto()->modificado = 1;
+  LimpiaCajasMostradas();
+  const bool guardado = v().GuardarProClick();
+  PonGanchoPasosDisco(nullptr);
+  ASSERT_TRUE(guardado) << ::testing::PrintToString(TextosCajas());
+  EXPECT_TRUE(listada && apartada && vaciandose);
+  EXPECT_EQ(TextosCajas(), std::vector<std::string>{});
+  int perdidos = 0;
+  for (int i = 0; i < 2000; ++i)
+    perdidos +=
+        !fs::exists(obra / ("papel " + std::to_string(i) + ".txt")) ||
+        LeeFicheroPrueba(obra / ("papel " + std::to_string(i) + ".txt")) != "papel " + std::to_string(i);
+  for (int i = 0; i < 300; ++i)
+    perdidos +=
+        !fs::exists(obra / ("adjunto " + std::to_string(i) + ".pdf")) ||
+        LeeFicheroPrueba(obra / ("adjunto " + std::to_string(i) + ".pdf")) != "adjunto " + std::to_string(i);
+  EXPECT_EQ(perdidos, 0);
+  EXPECT_EQ(LeeFicheroPrueba(obra / "carta.odt"), "carta nueva");
+  EXPECT_FALSE(fs::exists(obra / "carta (2).odt"));
+  EXPECT_EQ(LeeFicheroPrueba(obra / "escaneado.pdf"), "escaneado");
+  EXPECT_EQ(LeeFicheroPrueba(obra / "sincronizado.txt"), "del servidor");
+  EXPECT_FALSE(fs::exists(fs::symlink_status(anterior)));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(proyectos_ / ".obra.guardando")));
+  EXPECT_TRUE(PlanosDe(obra) == PlanosDe(Trabajo()));
+
+  // Another user opens the folder as it is now: the project whole, every paper beside it.
+  const auto enObra = ContenidoCarpeta(obra);
+  const fs::path otro = CopiaEnOtroSitio(obra);
+  LimpiaCajasMostradas();
+  ASSERT_EQ(AbreProyecto("obra"), ABRE_PROYECTO_OK);
+  EXPECT_EQ(TextosCajas(), std::vector<std::string>{});
+  EXPECT_EQ(NombresPlanosAbiertos(),
+            (std::map<std::string, std::string>{{"01Sotano.pln", "Sotano"}, {"02Planta 1.pln", "Planta 1"}}));
+  EXPECT_TRUE(ContenidoCarpeta(otro) == enObra);
+}
+
+// A folder of the user's under the name a file of the new copy takes: a plan's file named as the
+// folder of photos, the observations' file as a folder of notes. Each folder is kept whole under a
+// name of its own and the box names it; the next save says nothing more.
+TEST_F(GuardadoPrincipal, UnaCarpetaDelUsuarioConElNombreDeUnFicheroDelProyectoSeConserva) {
+  const fs::path obra = ObraConDosPlanos();
+  ASSERT_FALSE(HasFailure());
+  EscribeFicheroPrueba(obra / "Fotos" / "fachada.jpg", "JFIF fachada");
+  EscribeFicheroPrueba(obra / "OBSERVACIONES.TXT" / "nota.txt", "mis notas");
+  NuevoPlano("Album", "Fotos");
+  ASSERT_TRUE(fs::is_regular_file(Trabajo() / "Fotos"));
+  ASSERT_TRUE(GuardaObservaciones(Trabajo(), "las del informe"));
+
+  LimpiaCajasMostradas();
+  ASSERT_TRUE(v().GuardarProClick()) << ::testing::PrintToString(TextosCajas());
+  EXPECT_EQ(TextosCajas(),
+            std::vector<std::string>{"La carpeta del proyecto:\n\n " + obra.string() +
+                                     "\n\ntenía ficheros con el nombre de otros del proyecto. Se "
+                                     "conservan los dos; los de la carpeta, con otro nombre:\n\n "
+                                     "Fotos  →  Fotos (2)\n OBSERVACIONES.TXT  →  "
+                                     "OBSERVACIONES (2).TXT"});
+  EXPECT_EQ(LeeFicheroPrueba(obra / "Fotos (2)" / "fachada.jpg"), "JFIF fachada");
+  EXPECT_EQ(LeeFicheroPrueba(obra / "OBSERVACIONES (2).TXT" / "nota.txt"), "mis notas");
+  EXPECT_EQ(LeeFicheroPrueba(obra / "OBSERVACIONES.TXT"), "las del informe");
+  EXPECT_TRUE(PlanosDe(obra).count("Fotos"));
+
+  ObtenProyecto()->modificado = 1;
+  LimpiaCajasMostradas();
+  ASSERT_TRUE(v().GuardarProClick());
+  EXPECT_EQ(TextosCajas(), std::vector<std::string>{});
+  EXPECT_EQ(LeeFicheroPrueba(obra / "Fotos (2)" / "fachada.jpg"), "JFIF fachada");
+  EXPECT_EQ(LeeFicheroPrueba(obra / "OBSERVACIONES (2).TXT" / "nota.txt"), "mis notas");
+}
+
+// The user's own folder without write permission (0555; moving a folder to another parent writes
+// its ".." entry) goes into the new copy with its mode, save after save, and nothing is left in the
+// hidden old copy. What an earlier save left hidden there comes back at the next start. Another
+// account's such folder, which cannot be moved, is named and nothing is saved.
+TEST_F(GuardadoPrincipal, UnaCarpetaDelUsuarioSinPermisoDeEscrituraNoSeQuedaOculta) {
+  const fs::path obra = ObraConDosPlanos();
+  ASSERT_FALSE(HasFailure());
+  EscribeFicheroPrueba(obra / "Archivo" / "acta.txt", "acta firmada");
+  fs::permissions(obra / "Archivo", fs::perms(0555));
+  const fs::path anterior = proyectos_ / ".obra.anterior";
+  const auto modo = [](const fs::path &r) { return fs::symlink_status(r).permissions() & fs::perms::all; };
+  for (int vez = 1; vez <= 2; ++vez) {
+    SCOPED_TRACE("save " + std::to_string(vez));
+    ObtenProyecto()->modificado = 1;
+    LimpiaCajasMostradas();
+    bool guardado = false;
+    {
+      RespetaPermisos permisos;
+      guardado = v().GuardarProClick();
+    }
+    EXPECT_TRUE(guardado) << ::testing::PrintToString(TextosCajas());
+    EXPECT_EQ(TextosCajas(), std::vector<std::string>{});
+    EXPECT_EQ(LeeFicheroPrueba(obra / "Archivo" / "acta.txt"), "acta firmada");
+    EXPECT_EQ(modo(obra / "Archivo"), fs::perms(0555));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(anterior)));
+  }
+
+  // An earlier save left the old copy hidden, with a read-only folder and a file of the user's.
+  const std::string proyecto = LeeFicheroPrueba(obra / "PROY.DAT");
+  fs::create_directories(anterior);
+  EscribeFicheroPrueba(anterior / "PROY.DAT", "el proyecto de antes");
+  EscribeFicheroPrueba(anterior / "Viejo" / "plano de 1990.dxf", "0\nSECTION");
+  fs::permissions(anterior / "Viejo", fs::perms(0555));
+  EscribeFicheroPrueba(anterior / "resto.txt", "se quedó");
+  LimpiaCajasMostradas();
+  {
+    RespetaPermisos permisos;
+    RecuperaGuardadosInterrumpidos(proyectos_);
+  }
+  EXPECT_EQ(TextosCajas(), std::vector<std::string>{});
+  EXPECT_EQ(LeeFicheroPrueba(obra / "Viejo" / "plano de 1990.dxf"), "0\nSECTION");
+  EXPECT_EQ(modo(obra / "Viejo"), fs::perms(0555));
+  EXPECT_EQ(LeeFicheroPrueba(obra / "resto.txt"), "se quedó");
+  EXPECT_EQ(LeeFicheroPrueba(obra / "PROY.DAT"), proyecto);
+  EXPECT_FALSE(fs::exists(fs::symlink_status(anterior)));
+
+  // Another account's folder that this one may not write into.
+  if (::geteuid() != 0) return; // no other account's folder to make
+  EscribeFicheroPrueba(obra / "Instalador" / "esquema.dwg", "AC1032");
+  ASSERT_EQ(::chown((obra / "Instalador").c_str(), 65534, 65534), 0);
+  fs::permissions(obra / "Instalador", fs::perms(0555));
+  const auto antes = ContenidoCarpeta(obra);
+  ObtenProyecto()->modificado = 1;
+  LimpiaCajasMostradas();
+  bool guardado = true;
+  {
+    RespetaPermisos permisos;
+    guardado = v().GuardarProClick();
+  }
+  EXPECT_FALSE(guardado);
+  ASSERT_FALSE(TextosCajas().empty());
+  EXPECT_EQ(
+      TextosCajas().front().rfind("La carpeta del proyecto:\n\n " + obra.string() +
+                                      "\n\ntiene dentro la carpeta:\n\n Instalador\n\nque el guardado no "
+                                      "puede llevar a la copia nueva del proyecto: ",
+                                  0),
+      0u)
+      << TextosCajas().front();
+  EXPECT_TRUE(ContenidoCarpeta(obra) == antes);
+  EXPECT_FALSE(fs::exists(fs::symlink_status(proyectos_ / ".obra.guardando")));
+}
+
+// Another account's file that this one cannot read (mode 600) in a shared project folder: every
+// save keeps it, the very file it was, without reading it.
+TEST_F(GuardadoPrincipal, UnFicheroQueNoSePuedeLeerSeConservaSinLeerlo) {
+  const fs::path obra = ObraConDosPlanos();
+  ASSERT_FALSE(HasFailure());
+  const fs::path ajeno = obra / "presupuesto del instalador.xlsx";
+  EscribeFicheroPrueba(ajeno, "PK del instalador");
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(ajeno.c_str(), 65534, 65534), 0);
+  }
+  fs::permissions(ajeno, ::geteuid() == 0 ? fs::perms(0600) : fs::perms::none);
+  const ino_t inodo = InodoDe(ajeno);
+  for (int vez = 1; vez <= 2; ++vez) {
+    SCOPED_TRACE("save " + std::to_string(vez));
+    ObtenProyecto()->modificado = 1;
+    LimpiaCajasMostradas();
+    bool guardado = false;
+    {
+      RespetaPermisos permisos(true);
+      guardado = v().GuardarProClick();
+    }
+    EXPECT_TRUE(guardado) << ::testing::PrintToString(TextosCajas());
+    EXPECT_EQ(TextosCajas(), std::vector<std::string>{});
+    EXPECT_EQ(InodoDe(ajeno), inodo);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(proyectos_ / ".obra.anterior")));
+  }
+  fs::permissions(ajeno, fs::perms(0600));
+  EXPECT_EQ(LeeFicheroPrueba(ajeno), "PK del instalador");
+}
+
+// A file system that makes no hard links (FAT and exFAT sticks, many network shares: refused with
+// EPERM), and one that does: each entry of the user's stays the very file it was (moved, never
+// copied), a named pipe and a socket (a tool's rendezvous) as what they are, and the save shows its
+// progress, entry by entry.
+TEST_F(GuardadoPrincipal, LosFicherosDelUsuarioNoSeCopianYLasTuberiasYLosSocketsSeConservan) {
+  const fs::path obra = ObraConDosPlanos();
+  ASSERT_FALSE(HasFailure());
+  std::vector<std::string> suyos;
+  for (int i = 0; i < 200; ++i) {
+    suyos.push_back("foto " + std::to_string(i) + ".jpg");
+    EscribeFicheroPrueba(obra / suyos.back(), "JFIF " + std::to_string(i));
+  }
+  suyos.push_back("levantamiento.dwg");
+  EscribeFicheroPrueba(obra / suyos.back(), std::string(4 << 20, 'd'));
+  ASSERT_EQ(::mkfifo((obra / "tubo").c_str(), 0600), 0);
+  const int enchufe = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(enchufe, 0);
+  {
+    const fs::path aqui = fs::current_path();
+    fs::current_path(obra); // a socket's path is short: bound by its bare name
+    sockaddr_un dir{};
+    dir.sun_family = AF_UNIX;
+    std::strcpy(dir.sun_path, "enchufe");
+    const int r = ::bind(enchufe, reinterpret_cast<const sockaddr *>(&dir), sizeof dir);
+    fs::current_path(aqui);
+    ASSERT_EQ(r, 0) << std::strerror(errno);
+  }
+  suyos.push_back("tubo");
+  suyos.push_back("enchufe");
+  std::map<std::string, ino_t> inodos;
+  for (const std::string &n : suyos) inodos[n] = InodoDe(obra / n);
+
+  for (const bool sinEnlaces : {true, false}) {
+    SCOPED_TRACE(sinEnlaces ? "no hard links" : "hard links");
+    int enlacesPedidos = 0;
+    if (sinEnlaces)
+      PonEnlaceGuardado([&](const char *, const char *) {
+        ++enlacesPedidos;
+        errno = EPERM;
+        return -1;
+      });
+    ObtenProyecto()->modificado = 1;
+    LimpiaCajasMostradas();
+    const bool guardado = v().GuardarProClick();
+    PonEnlaceGuardado(nullptr);
+    ASSERT_TRUE(guardado) << ::testing::PrintToString(TextosCajas());
+    EXPECT_EQ(TextosCajas(), std::vector<std::string>{});
+    EXPECT_EQ(enlacesPedidos > 0, sinEnlaces);
+    std::map<std::string, ino_t> ahora;
+    for (const std::string &n : suyos) ahora[n] = InodoDe(obra / n);
+    EXPECT_EQ(ahora, inodos);
+    EXPECT_EQ(TipoDe(obra / "tubo"), S_IFIFO);
+    EXPECT_EQ(TipoDe(obra / "enchufe"), S_IFSOCK);
+    EXPECT_EQ(LeeFicheroPrueba(obra / "foto 7.jpg"), "JFIF 7");
+    EXPECT_EQ(fs::file_size(obra / "levantamiento.dwg"), size_t{4} << 20);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(proyectos_ / ".obra.anterior")));
+    const RegistroProgresoOperacion &progreso = ObtenRegistroProgresoOperacion();
+    EXPECT_EQ(progreso.textos, std::vector<std::string>{"Guardando el proyecto..."});
+    EXPECT_GT(progreso.maximo, 400);
+    EXPECT_EQ(progreso.posicion, progreso.maximo);
+  }
+  ::close(enchufe);
 }
