@@ -817,7 +817,10 @@ def espera_nueva_ventana(proceso, nombre, conocidas, espera=ESPERA):
             if v not in conocidas:
                 return v
         time.sleep(0.2)
-    raise Fallo(f"no new window '{nombre}' within {espera} s")
+    # What was on the screen and what the program said, to tell a lost click from a window or a
+    # message that stood in the way.
+    abiertas = [nombre_ventana(v) for v in ventanas(proceso.pid)]
+    raise Fallo(f"no new window '{nombre}' within {espera} s; the program's windows: {abiertas}" + fin_salida(proceso))
 
 
 def clic_abre(proceso, ventana, x, y, nombre, conocidas):
