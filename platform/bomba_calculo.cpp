@@ -6,13 +6,20 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QObject>
+#include <QPointer>
+#include <QWindow>
 
 class FiltroBombaCalculo : public QObject {
 public:
   bool escape = false;
+  // The modal window shown when the calculation started: none, or the dialog it runs under.
+  QPointer<QWindow> modalInicial;
 
 protected:
   bool eventFilter(QObject *objeto, QEvent *evento) override {
+    // A modal window shown since (a message box of the calculation) takes the user's answer: held
+    // back, it could never be answered. It blocks every other window meanwhile.
+    if (HayModalNueva()) return QObject::eventFilter(objeto, evento);
     switch (evento->type()) {
     case QEvent::KeyPress:
       if (static_cast<QKeyEvent *>(evento)->key() == Qt::Key_Escape) escape = true;
@@ -35,6 +42,13 @@ protected:
     default: return QObject::eventFilter(objeto, evento);
     }
   }
+
+private:
+  bool HayModalNueva() const {
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) return false;
+    QWindow *modal = QGuiApplication::modalWindow();
+    return modal && modal != modalInicial;
+  }
 };
 
 namespace {
@@ -46,6 +60,7 @@ BombaCalculo::BombaCalculo() {
   filtro_ = std::make_unique<FiltroBombaCalculo>();
   QCoreApplication::instance()->installEventFilter(filtro_.get());
   if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+    filtro_->modalInicial = QGuiApplication::modalWindow();
     QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     cursorPuesto_ = true;
   }

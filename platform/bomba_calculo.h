@@ -2,7 +2,8 @@
 // nothing but press Esc: every keyboard, mouse, wheel, touch, shortcut and close event is held back
 // (Esc key presses are noted), while repaints go through, so the status bar and the rows drawn stay
 // visible. Socket notifications wait too, so no message from the catalogue program is handled in
-// the middle. The mouse cursor is the hourglass meanwhile. Without an application object it
+// the middle. A modal window shown while it exists (a message box of the calculation) takes the
+// user's input as usual, and blocks the other windows itself. The mouse cursor is the hourglass meanwhile. Without an application object it
 // does nothing and never sees Esc. Main thread only; one at a time.
 #pragma once
 

@@ -568,26 +568,61 @@ def espera_texto(p, e, texto, que, desde=0):
         time.sleep(0.1)
 
 
+PREGUNTA_INTERRUPCION = "[caja] Módulo de Cálculo: ¿Desea interrumpir el cálculo?"
+
+
+def interrumpe_calculo(p, e, principal, desde, que):
+    """Waits for the Esc question of the calculation started after the offset `desde` of the
+    viewer's output and answers Yes; the calculation must then end. The viewer holds each
+    calculation until it sees an Esc (`calcular 2`) and says when one ends: a calculation that ends
+    without the question saw no Esc, and fails here at once rather than when a time-out runs out."""
+    fin = time.time() + ESPERA
+    while PREGUNTA_INTERRUPCION not in e.lee_salida(p)[desde:]:
+        salida = e.lee_salida(p)[desde:]
+        comprueba("[calculo] fin" not in salida, f"the calculation ended without the Esc question ({que}): "
+                                                 f"the Esc never reached it: {salida}")
+        comprueba(p.poll() is None, f"the viewer ended ({p.returncode}) before the Esc question ({que}): {salida}")
+        comprueba(time.time() < fin, f"no Esc question ({que}) within {ESPERA} s: {salida}")
+        time.sleep(0.1)
+    # The modal box holds the focus: Yes, its default button.
+    time.sleep(0.5)
+    subprocess.run(["xdotool", "key", "Return"], capture_output=True)
+    espera_texto(p, e, "[calculo] fin", f"the end of the calculation stopped by Esc ({que})", desde)
+    otras = e.lee_salida(p)[desde:].replace(PREGUNTA_INTERRUPCION, "")
+    comprueba("[caja]" not in otras, f"the interrupted calculation ({que}) said something else: {otras}")
+
+
 def calculo_interrumpido(e):
     """The results palette's Calcular on the window viewer's sample plan at its finest cell size,
-    Esc at once and Yes to "¿Desea interrumpir el cálculo?": the grids stay invalid, so the results
-    table's button asks to calculate (the window answers), and the window closes cleanly."""
+    the viewer holding each calculation at its first progress step until an Esc comes (so that the
+    calculation still runs when the Esc comes, however fast the machine and the build calculate).
+    Esc pressed at once after the click, then, after a second Calcular, Esc once the calculation is
+    seen under way: each time "¿Desea interrumpir el cálculo?" comes and Yes stops it. The grids stay
+    invalid, so the results table's button asks to calculate (the window answers), and the window
+    closes cleanly."""
     visor = os.path.join(e.build, "orbel-muestra-ventana")
     salida = tempfile.TemporaryFile(mode="w+", dir=e.raiz)
-    p = subprocess.Popen([visor, "calcular", "1", "1280", "800"], env=e.env, stderr=salida,
+    p = subprocess.Popen([visor, "calcular", "2", "1280", "800"], env=e.env, stderr=salida,
                          stdout=subprocess.DEVNULL)
     p.salida = salida
     try:
         principal = espera_ventana(p, "Orbel v")
         subprocess.run(["xdotool", "windowmove", "--sync", principal, "0", "0"], capture_output=True)
         time.sleep(1)
+        espera_quieto(p.pid)
         # The palette stands at the window's right edge: Calcular, then the illumination tab's Resumen.
-        subprocess.run(["xdotool", "windowfocus", "--sync", principal, "mousemove", "--window", principal,
-                        "1191", "212", "click", "1", "key", "Escape"], capture_output=True)
-        espera_texto(p, e, "[caja] Módulo de Cálculo: ¿Desea interrumpir el cálculo?", "the Esc question")
-        # The modal box holds the focus: Yes, its default button.
-        time.sleep(0.5)
-        subprocess.run(["xdotool", "key", "Return"], capture_output=True)
+        calcular = ["windowfocus", "--sync", principal, "mousemove", "--window", principal, "1191", "212", "click", "1"]
+        # Esc at once: it waits among the events until the calculation first looks at them.
+        desde = len(e.lee_salida(p))
+        subprocess.run(["xdotool", *calcular, "key", "Escape"], capture_output=True)
+        interrumpe_calculo(p, e, principal, desde, "Esc pressed at once after Calcular")
+        time.sleep(1)
+        # Esc once the calculation is seen under way.
+        desde = len(e.lee_salida(p))
+        subprocess.run(["xdotool", *calcular], capture_output=True)
+        espera_texto(p, e, "[calculo] en curso", "the second calculation under way", desde)
+        subprocess.run(["xdotool", "key", "Escape"], capture_output=True)
+        interrumpe_calculo(p, e, principal, desde, "Esc pressed while the calculation ran")
         time.sleep(1)
         subprocess.run(["xdotool", "windowfocus", "--sync", principal, "mousemove", "--window", principal,
                         "1191", "481", "click", "1"], capture_output=True)
@@ -782,7 +817,10 @@ def espera_nueva_ventana(proceso, nombre, conocidas, espera=ESPERA):
             if v not in conocidas:
                 return v
         time.sleep(0.2)
-    raise Fallo(f"no new window '{nombre}' within {espera} s")
+    # What was on the screen and what the program said, to tell a lost click from a window or a
+    # message that stood in the way.
+    abiertas = [nombre_ventana(v) for v in ventanas(proceso.pid)]
+    raise Fallo(f"no new window '{nombre}' within {espera} s; the program's windows: {abiertas}" + fin_salida(proceso))
 
 
 def clic_abre(proceso, ventana, x, y, nombre, conocidas):

@@ -14,9 +14,11 @@
 //                            lists of standards, the dialog that picks a lighting standard;
 //   calculo, tabla, resumen  the results mode after a calculation of the sample plan lit by two
 //                            luminaires, with the results table or the signage summary over it;
-//   calcular                 the results mode of the plan lit by five luminaires recorded in a
+//   calcular [2]             the results mode of the plan lit by five luminaires recorded in a
 //                            project database, not calculated, at the finest cell size (the
-//                            longest calculation of the plan, to be stopped with Esc);
+//                            longest calculation of the plan, to be stopped with Esc); 2: each
+//                            calculation held at its first progress step until Esc is pressed,
+//                            saying so on stderr (SostieneCalculoHastaEsc);
 //   vertices, poligono       the areas window editing the obstacle's vertices, one picked, with the
 //                            vertex menu shown; or drawing a polygon (three vertices and the band);
 //   paleta 1|2|3             the plan-edit palette (1 signage on, drawing a route; 2 signage off,
@@ -50,6 +52,7 @@
 #include "dxf/importa_plano_dxf.h"
 #include "platform/dialogos_fichero.h"
 #include "calculation/calculo_rejillas.h"
+#include "calculation/enlace_interfaz_calculo.h"
 #include "calculation/fotometrias_plano.h"
 #include "calculation/rejilla_calculo.h"
 #include "core/gestor_productos.h"
@@ -135,18 +138,23 @@
 #include "core/tabla_cadenas.h"
 #include "core/texto_nombrado.h"
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include "shell/funciones_interfaz.h"
 #include "platform/ventanas.h"
+#include "platform/procesos.h"
 
 #include <QApplication>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QStackedWidget>
 
+#include <chrono>
 #include <clocale>
+#include <cstdio>
+#include <thread>
 #include <filesystem>
 #include <initializer_list>
 #include <cstdlib>
@@ -390,6 +398,56 @@ void CalculaPlanoMuestra() {
   LiberaFotometrias();
 }
 
+// Notes an Esc key press and lets it go on to the calculation's own filter.
+class VigilaEsc : public QObject {
+public:
+  bool vista = false;
+
+protected:
+  bool eventFilter(QObject *, QEvent *evento) override {
+    if (evento->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(evento)->key() == Qt::Key_Escape)
+      vista = true;
+    return false;
+  }
+};
+
+void EscribeMarca(const char *marca) {
+  std::fputs(marca, stderr);
+  std::fflush(stderr);
+}
+
+// Each calculation held at its first progress step, handling the events as the calculation's pump
+// does, until an Esc key press comes (at most a minute, stretched by ORBEL_FACTOR_ESPERAS): a test
+// that presses Esc while the calculation runs finds it running on any machine, however fast it
+// calculates. An Esc that came before is the calculation's already: its next look at the events
+// asks. "[calculo] en curso" on stderr when the hold starts, "[calculo] fin" when the calculation
+// ends, however it ends: a test can tell an Esc the calculation never saw from one still coming.
+void SostieneCalculoHastaEsc() {
+  FuncionesInterfazCalculo c = ObtenFuncionesInterfazCalculo();
+  auto sostenido = std::make_shared<bool>(false);
+  c.ponTextoBarraEstado = [escribe = c.ponTextoBarraEstado, sostenido](const char *texto, int32_t panel) {
+    if (escribe) escribe(texto, panel);
+    if (*sostenido) return;
+    *sostenido = true;
+    EscribeMarca("[calculo] en curso\n");
+    // Installed after the pump's filter, so it sees each event first.
+    VigilaEsc vigia;
+    QCoreApplication::instance()->installEventFilter(&vigia);
+    const auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds(PlazoEspera(60000));
+    while (!vigia.vista && std::chrono::steady_clock::now() < fin) {
+      QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    QCoreApplication::instance()->removeEventFilter(&vigia);
+  };
+  c.borraBarraEstado = [borra = c.borraBarraEstado, sostenido] {
+    if (borra) borra();
+    *sostenido = false;
+    EscribeMarca("[calculo] fin\n");
+  };
+  PonFuncionesInterfazCalculo(std::move(c));
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -418,6 +476,7 @@ int main(int argc, char **argv) {
       (void)PonNivelResolucion(0); // 0 when already the finest
       if (TFormPaletaResultados *paleta = ObtenPaletaResultados()) paleta->Actualiza();
     }
+    if (modo == 2) SostieneCalculoHastaEsc();
   }
   const bool calculo = pestana == "calculo" || pestana == "tabla" || pestana == "resumen";
   if (calculo) {
