@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 
@@ -27,7 +28,11 @@
 #include "core/gestor_fich_config.h"
 #include "core/gestor_proyectos.h"
 #include "core/ini_programa.h"
+#include "core/proyecto.h"
 #include "core/utilidades_sistema.h"
+#include "planeditor/form_info_plano.h"
+#include "planeditor/frame_lst_planos.h"
+#include "platform/dialogos_fichero.h"
 #include "platform/caja_mensaje.h"
 #include "platform/procesos.h"
 #include "shell/form_principal.h"
@@ -73,6 +78,37 @@ protected:
   template <class Dialogo>
   static void AlAbrir(std::function<void(Dialogo &)> f) {
     AlAbrirDialogo<Dialogo>(std::move(f));
+  }
+
+  // A plan made through the list's "Nuevo" and the plan record dialog.
+  void NuevoPlano(const std::string &nombre, const std::string &fichero) {
+    AlAbrir<TFormInfoPlano>([&](TFormInfoPlano &d) {
+      d.edNombre->setText(QString::fromStdString(nombre));
+      d.edFichero->setText(QString::fromStdString(fichero));
+      d.bitbtAceptarClick();
+    });
+    v().frameLstPlanos1->bitbtNuevo->click();
+  }
+  // The project "Obra" with two plans, saved through Save as into {projects}/obra.
+  std::filesystem::path ObraConDosPlanos() {
+    NuevoPlano("Sotano", "01Sotano.pln");
+    NuevoPlano("Planta 1", "02Planta 1.pln");
+    ObtenProyecto()->nombre = "Obra";
+    EligeEnCarpetas(proyectos_, "obra");
+    EXPECT_TRUE(v().GuardarcomoProClick());
+    const std::filesystem::path obra = proyectos_ / "obra";
+    EXPECT_TRUE(std::filesystem::exists(obra / "01Sotano.pln"));
+    EXPECT_TRUE(std::filesystem::exists(obra / "02Planta 1.pln"));
+    return obra;
+  }
+  // The folder chooser answers once with that folder and that typed name, then is cancelled.
+  static void EligeEnCarpetas(const std::filesystem::path &carpeta, const std::string &nombre) {
+    auto respondido = std::make_shared<bool>(false);
+    PonGanchoDialogo([carpeta, nombre, respondido](const DialogoMostrado &) {
+      if (*respondido) return RespuestaDialogo{};
+      *respondido = true;
+      return RespuestaDialogo{true, carpeta.string(), nombre};
+    });
   }
 
   // The texts of the boxes shown so far.

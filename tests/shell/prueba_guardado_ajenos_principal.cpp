@@ -43,32 +43,6 @@ std::vector<std::string> NombresCon(const fs::path &carpeta, const std::string &
 
 class GuardadoAjenosPrincipal : public ProyectosPrincipalPrueba {
 protected:
-  void PlanoNuevo(const std::string &nombre, const std::string &fichero) {
-    AlAbrir<TFormInfoPlano>([&](TFormInfoPlano &d) {
-      d.edNombre->setText(QString::fromStdString(nombre));
-      d.edFichero->setText(QString::fromStdString(fichero));
-      d.bitbtAceptarClick();
-    });
-    v().frameLstPlanos1->bitbtNuevo->click();
-  }
-  // The folder chooser answers once with that folder and that typed name, then is cancelled.
-  static void EligeCarpeta(const fs::path &carpeta, const std::string &nombre) {
-    auto respondido = std::make_shared<bool>(false);
-    PonGanchoDialogo([carpeta, nombre, respondido](const DialogoMostrado &) {
-      if (*respondido) return RespuestaDialogo{};
-      *respondido = true;
-      return RespuestaDialogo{true, carpeta.string(), nombre};
-    });
-  }
-  // The project "Obra" with two plans, saved through Save as into {projects}/obra.
-  fs::path ObraGuardada() {
-    PlanoNuevo("Sotano", "01Sotano.pln");
-    PlanoNuevo("Planta 1", "02Planta 1.pln");
-    ObtenProyecto()->nombre = "Obra";
-    EligeCarpeta(proyectos_, "obra");
-    EXPECT_TRUE(v().GuardarcomoProClick());
-    return proyectos_ / "obra";
-  }
   static fs::path Trabajo() { return ObtenDirTrabajo(); }
   static std::string PreguntaSinProyecto(const fs::path &carpeta) {
     return "Ya existe el directorio:\n\n\"" + carpeta.string() +
@@ -89,10 +63,10 @@ TEST_F(GuardadoAjenosPrincipal, GuardarComoSobreUnaCarpetaDePapelesNoBorraNingun
   EscribeFicheroPrueba(papeles / "carta.txt", "Estimado cliente:");
   EscribeFicheroPrueba(papeles / "Fotos" / "fachada.jpg", "JFIF fachada");
   const auto antes = ArbolConBytes(papeles);
-  PlanoNuevo("Sotano", "01Sotano.pln");
+  NuevoPlano("Sotano", "01Sotano.pln");
   ObtenProyecto()->nombre = "Obra";
   LimpiaCajasMostradas();
-  EligeCarpeta(proyectos_, "Papeles");
+  EligeEnCarpetas(proyectos_, "Papeles");
   ASSERT_TRUE(v().GuardarcomoProClick()) << ::testing::PrintToString(TextosCajas());
   EXPECT_EQ(TextosCajas(), std::vector<std::string>{PreguntaSinProyecto(papeles)});
   const auto despues = ArbolConBytes(papeles);
@@ -119,7 +93,7 @@ TEST_F(GuardadoAjenosPrincipal, GuardarComoSobreUnaCarpetaDePapelesNoBorraNingun
 TEST_F(GuardadoAjenosPrincipal, GuardarComoSobreLaCarpetaDeDocumentosConservaSuProyDatYSusTextos) {
   const fs::path documentos = proyectos_.parent_path();
   ASSERT_EQ(documentos.filename(), "documentos");
-  const fs::path obra = ObraGuardada();
+  const fs::path obra = ObraConDosPlanos();
   ASSERT_FALSE(HasFailure());
   EscribeFicheroPrueba(documentos / "PROY.DAT", "PROY;Reforma del local;2019\n");
   EscribeFicheroPrueba(documentos / "plano-cliente.pln", "Plano del cliente: ver el PDF adjunto.");
@@ -128,7 +102,7 @@ TEST_F(GuardadoAjenosPrincipal, GuardarComoSobreLaCarpetaDeDocumentosConservaSuP
   const auto documentosAntes = ArbolConBytes(documentos);
 
   LimpiaCajasMostradas();
-  EligeCarpeta(documentos.parent_path(), "documentos");
+  EligeEnCarpetas(documentos.parent_path(), "documentos");
   ASSERT_TRUE(v().GuardarcomoProClick()) << ::testing::PrintToString(TextosCajas());
   ASSERT_EQ(TextosCajas().size(), 2u) << ::testing::PrintToString(TextosCajas());
   EXPECT_EQ(TextosCajas()[0], PreguntaSinProyecto(documentos));
@@ -155,18 +129,18 @@ TEST_F(GuardadoAjenosPrincipal, GuardarComoSobreLaCarpetaDeDocumentosConservaSuP
 // project file, plans and database) and nothing of the user's papers there (a text "notas.pln", a
 // letter), which stay; No leaves the folder as it was.
 TEST_F(GuardadoAjenosPrincipal, GuardarComoSobreOtroProyectoNombraLoQueSustituye) {
-  const fs::path obra = ObraGuardada();
+  const fs::path obra = ObraConDosPlanos();
   ASSERT_FALSE(HasFailure());
   EscribeFicheroPrueba(obra / "notas.pln", "notas de obra");
   EscribeFicheroPrueba(obra / "carta.txt", "carta");
   const auto antes = ArbolConBytes(obra);
   ASSERT_EQ(AbreProyecto(nullptr), ABRE_PROYECTO_OK);
-  PlanoNuevo("Cubierta", "01Cubierta.pln");
+  NuevoPlano("Cubierta", "01Cubierta.pln");
   ObtenProyecto()->nombre = "Otra";
 
   Responde({IDNO});
   LimpiaCajasMostradas();
-  EligeCarpeta(proyectos_, "obra");
+  EligeEnCarpetas(proyectos_, "obra");
   EXPECT_FALSE(v().GuardarcomoProClick());
   ASSERT_FALSE(TextosCajas().empty());
   const std::string pregunta = TextosCajas()[0];
@@ -183,7 +157,7 @@ TEST_F(GuardadoAjenosPrincipal, GuardarComoSobreOtroProyectoNombraLoQueSustituye
 
   // Yes: the other project's files go, the papers stay.
   LimpiaCajasMostradas();
-  EligeCarpeta(proyectos_, "obra");
+  EligeEnCarpetas(proyectos_, "obra");
   ASSERT_TRUE(v().GuardarcomoProClick()) << ::testing::PrintToString(TextosCajas());
   EXPECT_EQ(LeeFicheroPrueba(obra / "notas.pln"), "notas de obra");
   EXPECT_EQ(LeeFicheroPrueba(obra / "carta.txt"), "carta");
@@ -196,7 +170,7 @@ TEST_F(GuardadoAjenosPrincipal, GuardarComoSobreOtroProyectoNombraLoQueSustituye
 // working folder, every save keeps it in the folder byte for byte (no copy "(2)"), and another user
 // opening the folder finds it there. A damaged plan of this program is still asked about.
 TEST_F(GuardadoAjenosPrincipal, UnPlnDeOtroProgramaSeDiceUnaVezYSeConserva) {
-  const fs::path obra = ObraGuardada();
+  const fs::path obra = ObraConDosPlanos();
   ASSERT_FALSE(HasFailure());
   const std::string ajeno = std::string("PLN2\0\x01\x02 planning data of another program", 38);
   EscribeFicheroPrueba(obra / "calendario.pln", ajeno);
@@ -252,12 +226,12 @@ TEST_F(GuardadoAjenosPrincipal, UnPlnDeOtroProgramaSeDiceUnaVezYSeConserva) {
 // dialog) is the project's own through every save: no copy of it is kept as the user's ("(2)",
 // "(3)", …), and the project opens again with it, byte for byte.
 TEST_F(GuardadoAjenosPrincipal, UnPlanoConUnSaltoDeLineaEnSuNombreNoSeDuplicaAlGuardar) {
-  const fs::path obra = ObraGuardada();
+  const fs::path obra = ObraConDosPlanos();
   ASSERT_FALSE(HasFailure());
   fs::rename(obra / "02Planta 1.pln", obra / "Planta\n1.pln");
   ASSERT_EQ(AbreProyecto("obra"), ABRE_PROYECTO_OK);
   ASSERT_TRUE(fs::exists(Trabajo() / "Planta\n1.pln"));
-  PlanoNuevo("Planta 2", "Planta\n2.pln");
+  NuevoPlano("Planta 2", "Planta\n2.pln");
   const std::vector<std::string> planos = NombresCon(Trabajo(), "Planta");
 
   for (int vez = 0; vez < 3; ++vez) {

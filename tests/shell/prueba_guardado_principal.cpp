@@ -60,36 +60,6 @@ std::map<std::string, std::string> ContenidoCarpeta(const fs::path &carpeta) {
 
 class GuardadoPrincipal : public ProyectosPrincipalPrueba {
 protected:
-  // A plan made through the list's "Nuevo" and the plan record dialog.
-  void NuevoPlano(const std::string &nombre, const std::string &fichero) {
-    AlAbrir<TFormInfoPlano>([&](TFormInfoPlano &d) {
-      d.edNombre->setText(QString::fromStdString(nombre));
-      d.edFichero->setText(QString::fromStdString(fichero));
-      d.bitbtAceptarClick();
-    });
-    v().frameLstPlanos1->bitbtNuevo->click();
-  }
-  // The project "Obra" with two plans, saved through Save as into {projects}/obra.
-  fs::path ObraConDosPlanos() {
-    NuevoPlano("Sotano", "01Sotano.pln");
-    NuevoPlano("Planta 1", "02Planta 1.pln");
-    ObtenProyecto()->nombre = "Obra";
-    EligeEnCarpetas(proyectos_, "obra");
-    EXPECT_TRUE(v().GuardarcomoProClick());
-    const fs::path obra = proyectos_ / "obra";
-    EXPECT_TRUE(fs::exists(obra / "01Sotano.pln"));
-    EXPECT_TRUE(fs::exists(obra / "02Planta 1.pln"));
-    return obra;
-  }
-  // The folder chooser answers once with that folder and that typed name, then is cancelled.
-  static void EligeEnCarpetas(const fs::path &carpeta, const std::string &nombre) {
-    auto respondido = std::make_shared<bool>(false);
-    PonGanchoDialogo([carpeta, nombre, respondido](const DialogoMostrado &) {
-      if (*respondido) return RespuestaDialogo{};
-      *respondido = true;
-      return RespuestaDialogo{true, carpeta.string(), nombre};
-    });
-  }
   static bool HuboCajaQueEmpieza(const std::string &inicio) {
     for (const std::string &t : TextosCajas())
       if (t.rfind(inicio, 0) == 0) return true;
