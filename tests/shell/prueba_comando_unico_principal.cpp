@@ -105,6 +105,9 @@ TEST_F(ComandoUnicoPrincipal, UnaCajaEnMedioDeLaAperturaNoDejaEmpezarOtroComando
        "Estos ficheros de la carpeta del proyecto no son planos de Orbel"},
       {"un plano dañado", [](const fs::path &otra) { EscribeFicheroPrueba(otra / "03Planta 2.pln", ""); },
        "Los ficheros están dañados:"},
+      {"un plano con un nombre que el programa reserva",
+       [](const fs::path &otra) { fs::rename(otra / "01Cubierta.pln", otra / "Cubierta.guardando"); },
+       "Estos ficheros de planos tenían un nombre que Orbel reserva"},
   };
   for (const Caso &caso : casos) {
     SCOPED_TRACE(caso.nombre);
