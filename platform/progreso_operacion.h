@@ -29,7 +29,7 @@ using RelojProgresoOperacion = std::function<std::chrono::steady_clock::time_poi
 void PonRelojProgresoOperacion(RelojProgresoOperacion reloj);
 
 // What the last operation showed, for the tests: its texts in order and its bar's maximum and last
-// position (-1 before any operation); and whether its form is shown now, with its text and bar.
+// position (-1 before any operation).
 struct RegistroProgresoOperacion {
   std::vector<std::string> textos;
   int32_t maximo = -1;
