@@ -5,6 +5,7 @@
 
 #include "core/tabla_cadenas.h"
 #include "core/texto_nombrado.h"
+#include "platform/mensajes_pendientes.h"
 
 namespace {
 const char *TextoErrorInesperado() noexcept { return TextoNombrado("ERROR_INESPERADO", "Error inesperado"); }
@@ -26,6 +27,8 @@ void MuestraError(HVentana propietario, const char *texto) noexcept {
 } // namespace
 
 bool ProtegeManejador(HVentana propietario, const std::function<void()> &manejador) {
+  // Every handler is a command: no other starts from the windows open now until it ends.
+  ComandoEnCurso comando;
   try {
     if (manejador) manejador();
     return true;

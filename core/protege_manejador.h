@@ -13,6 +13,8 @@
 //   the fixed text "Error inesperado".
 // - While its box is up, a handler that fails again (the box runs an event loop: paints, timers)
 //   is stopped the same way but shows no second box.
+// - While it runs, the user's input to the windows open when it began is dropped (ComandoEnCurso):
+//   a box or pump in its middle starts no other handler from them.
 // - Nothing escapes it, not even a failure to show the box. What the handler did before the throw
 //   stays done: handlers keep their own state consistent. An empty manejador does nothing (true).
 // Being plain C++, it lives here so that it may take its title from the string table; the user

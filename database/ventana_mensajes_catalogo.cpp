@@ -31,6 +31,7 @@
 #include "database/presupuesto.h"
 #include "database/protege_llamada.h"
 #include "platform/formato.h"
+#include "platform/mensajes_pendientes.h"
 #include "platform/ventanas.h"
 #include "rtf/annade_fichero_rtf.h"
 
@@ -288,6 +289,8 @@ void PonAccionesVentanaMensajes(AccionesVentanaMensajes acciones) { g_accionesMe
 const AccionesVentanaMensajes &ObtenAccionesVentanaMensajes() { return g_accionesMensajes; }
 
 int64_t ProcVentanaMensajesCatalogo(uint32_t numero, const MensajeBus &mensaje) {
+  // A message is a command too: no click on the windows open now starts another from its boxes.
+  const ComandoEnCurso comando;
   if (mensaje.tipo == TipoMensajeBus::CIERRA) Llama(g_accionesMensajes.terminaPrograma);
   if (ObtenAtiendeMensajesCatalogo() == 0) return 0;
   if (mensaje.tipo != TipoMensajeBus::MENSAJE) return 0;

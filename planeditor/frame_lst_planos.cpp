@@ -533,7 +533,7 @@ void TFrameLstPlanos::bitbtVisualizarClick() {
     CentraVentana(progreso_, this);
     progreso_->show();
     progreso_->StepIt();
-    progreso_->repaint();
+    progreso_->Pinta();
     auto cierraProgreso = [this] {
       delete progreso_;
       progreso_ = nullptr;
@@ -545,7 +545,7 @@ void TFrameLstPlanos::bitbtVisualizarClick() {
       return;
     }
     progreso_->StepIt();
-    progreso_->repaint();
+    progreso_->Pinta();
     if (CambiaPlanoActual(elegida.nombreFichPlano.c_str()) != CAMBIA_PLANO_OK) {
       cierraProgreso();
       AvisoPlanos(this, elegida.nombrePlano, 86);

@@ -1,8 +1,123 @@
 #include "platform/mensajes_pendientes.h"
 
 #include <QAbstractEventDispatcher>
-#include <QCoreApplication>
 #include <QThread>
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QWidget>
+#include <QWindow>
+
+#include <vector>
+
+namespace {
+
+// Each mark still held, outermost first: the windows open when it began, the event loops then
+// running, and whether it is a pump's.
+struct NivelComando {
+  std::vector<QPointer<QWindow>> abiertas;
+  int bucles = 0;
+  bool bombeo = false;
+};
+std::vector<NivelComando> g_nivelesComando;
+int g_entradasDescartadas = 0;
+
+bool EsEntradaUsuario(const QEvent &evento) {
+  switch (evento.type()) {
+  // Sent by the shortcut map, never by the window system: the focus window's shortcut.
+  case QEvent::Shortcut: return true;
+  case QEvent::ShortcutOverride:
+  case QEvent::KeyPress:
+  case QEvent::KeyRelease:
+  case QEvent::MouseButtonPress:
+  case QEvent::MouseButtonRelease:
+  case QEvent::MouseButtonDblClick:
+  case QEvent::MouseMove:
+  case QEvent::Wheel:
+  case QEvent::ContextMenu:
+  case QEvent::TouchBegin:
+  case QEvent::TouchUpdate:
+  case QEvent::TouchEnd:
+  case QEvent::TabletPress:
+  case QEvent::TabletRelease:
+  case QEvent::DragEnter:
+  case QEvent::DragMove:
+  case QEvent::Drop:
+  case QEvent::NativeGesture: return evento.spontaneous();
+  default: return false;
+  }
+}
+
+// The top-level window an event goes to: the receiver's, or the focus window for receivers that
+// are neither a window nor a widget (the action or shortcut a key sequence triggers).
+QWindow *VentanaDe(QObject *receptor) {
+  QWindow *ventana = qobject_cast<QWindow *>(receptor);
+  if (!ventana && receptor->isWidgetType()) ventana = static_cast<QWidget *>(receptor)->window()->windowHandle();
+  if (!ventana && !receptor->isWidgetType()) ventana = QGuiApplication::focusWindow();
+  while (ventana && ventana->parent()) ventana = ventana->parent();
+  return ventana;
+}
+
+bool AbiertaAlEmpezar(const QWindow *ventana) {
+  for (const NivelComando &nivel : g_nivelesComando)
+    for (const QPointer<QWindow> &v : nivel.abiertas)
+      if (v == ventana) return true;
+  return false;
+}
+
+// A window's close is the window system's too when the program asks for it (close() goes through
+// it, as spontaneous as the frame's close box): the frame's close box is the one that comes from
+// an event loop run since the innermost mark began, or from a pump.
+bool EsCierreDelMarco(const QEvent &evento) {
+  if (evento.type() != QEvent::Close || !evento.spontaneous() || g_nivelesComando.empty()) return false;
+  const NivelComando &ultimo = g_nivelesComando.back();
+  return ultimo.bombeo || QThread::currentThread()->loopLevel() > ultimo.bucles;
+}
+
+class FiltroComandoEnCurso : public QObject {
+public:
+  using QObject::QObject;
+
+protected:
+  bool eventFilter(QObject *receptor, QEvent *evento) override {
+    if (g_nivelesComando.empty() || (!EsEntradaUsuario(*evento) && !EsCierreDelMarco(*evento))) return false;
+    QWindow *ventana = VentanaDe(receptor);
+    if (!ventana || !AbiertaAlEmpezar(ventana)) return false;
+    ++g_entradasDescartadas;
+    return true;
+  }
+};
+
+QPointer<FiltroComandoEnCurso> g_filtroComando;
+
+void InstalaFiltro() {
+  if (g_filtroComando) return;
+  // Owned by the application: it goes with it, and the next application gets its own.
+  g_filtroComando = new FiltroComandoEnCurso(QCoreApplication::instance());
+  QCoreApplication::instance()->installEventFilter(g_filtroComando);
+}
+
+} // namespace
+
+ComandoEnCurso::ComandoEnCurso(bool bombeo) {
+  NivelComando nivel;
+  nivel.bombeo = bombeo;
+  nivel.bucles = QThread::currentThread()->loopLevel();
+  if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+    InstalaFiltro();
+    for (QWindow *v : QGuiApplication::topLevelWindows())
+      if (v->isVisible()) nivel.abiertas.emplace_back(v);
+  }
+  g_nivelesComando.push_back(std::move(nivel));
+}
+
+ComandoEnCurso::~ComandoEnCurso() { g_nivelesComando.pop_back(); }
+
+bool HayComandoEnCurso() { return !g_nivelesComando.empty(); }
+
+int ObtenNumEntradasDescartadas() { return g_entradasDescartadas; }
 
 int ProcesaMensajesPendientes() {
   if (!QCoreApplication::instance()) return 0;
@@ -10,6 +125,7 @@ int ProcesaMensajesPendientes() {
   if (!despachador) return 0;
   // Bounded, so that a handler that keeps posting work cannot hold the caller for ever.
   constexpr int MAXIMO_RONDAS = 1000;
+  const ComandoEnCurso bombeo(true);
   int rondas = 0;
   while (rondas < MAXIMO_RONDAS && despachador->processEvents(QEventLoop::AllEvents)) rondas++;
   return rondas;

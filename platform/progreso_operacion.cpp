@@ -4,6 +4,7 @@
 #include "platform/ventanas.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QLabel>
 #include <QProgressBar>
 #include <QString>
@@ -11,51 +12,81 @@
 #include <memory>
 
 namespace {
-std::unique_ptr<TFormBarraProgeso> g_form;
-RegistroProgresoOperacion g_registro;
+std::unique_ptr<TFormBarraProgeso> g_formProgreso;
+RegistroProgresoOperacion g_registroProgreso;
+bool g_progresoEnCurso = false;
+std::chrono::steady_clock::time_point g_inicioProgreso;
+std::string g_textoProgreso;
+RelojProgresoOperacion g_relojProgreso;
+bool g_cursorProgreso = false;
 
-void Repinta() { g_form->repaint(); }
+std::chrono::steady_clock::time_point AhoraProgreso() { return g_relojProgreso ? g_relojProgreso() : std::chrono::steady_clock::now(); }
+
+// The form, once the operation has lasted longer than a moment, as the operation stands; then
+// painted. Without a widget application (a command-line run) there is no form to show.
+void MuestraFormProgreso() {
+  if (!g_progresoEnCurso) return;
+  if (!g_formProgreso) {
+    if (AhoraProgreso() - g_inicioProgreso < DEMORA_PROGRESO_OPERACION) return;
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance())) return;
+    g_formProgreso = std::make_unique<TFormBarraProgeso>();
+    g_formProgreso->ProgressBar1->setRange(0, g_registroProgreso.maximo < 0 ? 0 : g_registroProgreso.maximo);
+    g_formProgreso->PonPaso(1);
+    CentraVentana(static_cast<QWidget *>(g_formProgreso.get()), ObtenVentanaConFoco());
+    g_formProgreso->show();
+    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    g_cursorProgreso = true;
+  }
+  g_formProgreso->Label1->setText(QString::fromStdString(g_textoProgreso));
+  g_formProgreso->ProgressBar1->setValue(g_registroProgreso.posicion);
+  g_formProgreso->Pinta();
+}
 } // namespace
 
 void MuestraProgresoOperacion(int32_t maximo, const std::string &texto) {
   CierraProgresoOperacion();
-  g_registro = {};
-  g_registro.textos.push_back(texto);
-  g_registro.maximo = maximo;
-  g_registro.posicion = 0;
-  // Without a widget application (a command-line run) there is no form to show.
-  if (!qobject_cast<QApplication *>(QCoreApplication::instance())) return;
-  g_form = std::make_unique<TFormBarraProgeso>();
-  g_form->ProgressBar1->setRange(0, maximo < 0 ? 0 : maximo);
-  g_form->ProgressBar1->setValue(0);
-  g_form->PonPaso(1);
-  g_form->Label1->setText(QString::fromStdString(texto));
-  CentraVentana(static_cast<QWidget *>(g_form.get()), ObtenVentanaConFoco());
-  g_form->show();
-  Repinta();
+  g_registroProgreso = {};
+  g_registroProgreso.textos.push_back(texto);
+  g_registroProgreso.maximo = maximo;
+  g_registroProgreso.posicion = 0;
+  g_textoProgreso = texto;
+  g_progresoEnCurso = true;
+  g_inicioProgreso = AhoraProgreso();
+  MuestraFormProgreso();
 }
 
 void PonTextoProgresoOperacion(const std::string &texto) {
-  if (!g_form) return;
-  g_form->Label1->setText(QString::fromStdString(texto));
-  g_registro.textos.push_back(texto);
-  Repinta();
+  if (!g_progresoEnCurso) return;
+  g_textoProgreso = texto;
+  g_registroProgreso.textos.push_back(texto);
+  MuestraFormProgreso();
 }
 
 void AvanzaProgresoOperacion() {
-  if (!g_form) return;
-  g_form->StepIt();
-  g_registro.posicion = g_form->ProgressBar1->value();
-  Repinta();
+  if (!g_progresoEnCurso) return;
+  // As the bar steps: by one, and past its end back round from its start.
+  int32_t v = g_registroProgreso.posicion + 1;
+  if (v > g_registroProgreso.maximo) v -= g_registroProgreso.maximo;
+  if (v >= 0 && v <= g_registroProgreso.maximo) g_registroProgreso.posicion = v;
+  MuestraFormProgreso();
 }
 
 void PonPosicionProgresoOperacion(int32_t posicion) {
-  if (!g_form) return;
-  g_form->ProgressBar1->setValue(posicion);
-  g_registro.posicion = g_form->ProgressBar1->value();
-  Repinta();
+  if (!g_progresoEnCurso) return;
+  // A position outside the bar's range leaves it where it was, as the bar does.
+  if (posicion >= 0 && posicion <= g_registroProgreso.maximo) g_registroProgreso.posicion = posicion;
+  MuestraFormProgreso();
 }
 
-void CierraProgresoOperacion() { g_form.reset(); }
+void CierraProgresoOperacion() {
+  g_progresoEnCurso = false;
+  g_formProgreso.reset();
+  if (g_cursorProgreso) QGuiApplication::restoreOverrideCursor();
+  g_cursorProgreso = false;
+}
 
-const RegistroProgresoOperacion &ObtenRegistroProgresoOperacion() { return g_registro; }
+void PonRelojProgresoOperacion(RelojProgresoOperacion reloj) { g_relojProgreso = std::move(reloj); }
+
+const RegistroProgresoOperacion &ObtenRegistroProgresoOperacion() { return g_registroProgreso; }
+
+void *ObtenFormProgresoOperacion() { return g_formProgreso.get(); }

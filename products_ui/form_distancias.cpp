@@ -731,7 +731,7 @@ std::unique_ptr<TFormBarraProgeso> IniciaProgreso(TFormDistancias *d, const char
   CentraVentana(barra.get(), d);
   if (!HayGanchoCajaMensaje()) barra->show();
   barra->StepIt();
-  barra->repaint();
+  barra->Pinta();
   return barra;
 }
 

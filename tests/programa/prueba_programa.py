@@ -1049,6 +1049,80 @@ def proyecto_con_dos_planos(e):
         cierra_limpio(e, p, principal)
 
 
+# The main window's tool bar on the PROYECTO tab: Nuevo, Abrir and Guardar side by side.
+BOTON_GUARDAR = (98, 90)
+
+
+def guardar_tras_abrir_sin_grabar(e):
+    """A project saved; then changed (a calculation area drawn in its plan) and not saved; Archivo >
+    Abrir, "No" to "¿Desea grabarlo antes?", the same project chosen again, whose folder holds another
+    program's ".pln": the opening says so in a box. The box is closed with Enter and Guardar clicked
+    at once, on a machine so busy that the program gets both at the same time (it is stopped while
+    they are given, then let go on). The click starts nothing in the middle of the opening: the
+    project folder never holds the declined area, nor does the working folder, and a Guardar after
+    the opening saves the plan as the screen shows it, without the area."""
+    esquinas = ((500, 300), (800, 550))
+    with programa(e) as p:
+        principal, conocidas = ventana_principal(p)
+        crea_primer_plano(e, p, principal, conocidas)
+        clic(principal, 300, 700)  # the plan search panel folded: the areas window keeps its width
+        time.sleep(1)
+        carpeta = guarda_proyecto_nuevo(e, p, principal, conocidas)
+        plano = os.path.join(carpeta, "01Planta baja.pln")
+        time.sleep(1)
+        espera_quieto(p.pid)
+        comprueba(lee_elementos_plano(plano)[1] == [], "the saved plan is not empty")
+        ajeno = os.path.join(carpeta, "calendario.pln")
+        with open(ajeno, "wb") as f:
+            f.write(b"PLN2\0\x01 planning data of another program")
+        guardado = contenido_carpeta(carpeta)
+
+        dibuja_area(principal, *esquinas)
+        time.sleep(1)
+        espera_quieto(p.pid)
+        foto("declinado-1-area")
+        clic(principal, 159, 49)  # back to PROYECTO, where the tool bar's Guardar is
+        desde = len(e.lee_salida(p))
+        menu_archivo(e, principal, 2)
+        espera_texto(p, e, f"[caja] {texto(8)}: El proyecto", "the save question", desde)
+        time.sleep(0.5)
+        espera_quieto(p.pid)
+        foto("declinado-2-pregunta")
+        subprocess.run(["xdotool", "key", "alt+n"], capture_output=True)
+        lista = espera_nueva_ventana(p, texto(92), conocidas)
+        pulsa(lista, "Return")
+        espera_texto(p, e, "no son planos de Orbel", "the opening's box about the other program's file", desde)
+        time.sleep(0.5)
+        espera_quieto(p.pid)
+        foto("declinado-3-caja-apertura")
+        os.kill(p.pid, signal.SIGSTOP)
+        try:
+            subprocess.run(["xdotool", "key", "Return"], capture_output=True)
+            subprocess.run(["xdotool", "mousemove", "--window", principal, *map(str, BOTON_GUARDAR), "click", "1"],
+                           capture_output=True)
+            espera_quieto()  # the X server has queued both for the stopped program
+        finally:
+            os.kill(p.pid, signal.SIGCONT)
+        time.sleep(1)
+        espera_quieto(p.pid)
+        foto("declinado-4-abierto")
+        comprueba(contenido_carpeta(carpeta) == guardado,
+                  f"the project folder changed: {sorted(contenido_carpeta(carpeta))}, the plan's elements "
+                  f"{lee_elementos_plano(plano)[1]}")
+        trabajo = lee_elementos_plano(os.path.join(e.trabajo, "01Planta baja.pln"))[1]
+        comprueba(trabajo == [], f"the working folder's plan holds the declined change: {trabajo}")
+
+        menu_archivo(e, principal, 3)
+        time.sleep(1)
+        espera_quieto(p.pid)
+        comprueba(lee_elementos_plano(plano)[1] == [], "the plan saved is not the one on screen")
+        with open(ajeno, "rb") as f:
+            comprueba(f.read() == guardado["calendario.pln"], "the other program's file changed")
+        texto_salida = e.lee_salida(p)[desde:]
+        comprueba(texto_salida.count("no son planos de Orbel") == 1, f"boxes: {texto_salida}")
+        cierra_limpio(e, p, principal)
+
+
 def contenido_carpeta(carpeta):
     """Every entry under a folder with the bytes of each file: what a user would find there."""
     r = {}
@@ -2612,6 +2686,7 @@ ESCENARIOS = (
     informe_impreso_cancelado,
     proyecto_con_dos_planos,
     guardado_contra_limpiadores,
+    guardar_tras_abrir_sin_grabar,
     nombres_reservados,
     dos_luminarias_colocadas,
     paleta_productos_elige_referencia,
