@@ -117,6 +117,18 @@ protected:
     for (const CajaMensajeMostrada &c : ObtenCajasMostradas()) r.push_back(c.texto);
     return r;
   }
+  // The question of a save that finds entries of the user's at names the project needs (`lineas`:
+  // " a  →  a (2)\n" each); `carpetas` when a folder is among them.
+  static std::string PreguntaNombresOcupados(const std::filesystem::path &obra, const std::string &lineas,
+                                             bool carpetas) {
+    return "En la carpeta del proyecto:\n\n " + obra.string() + "\n\nhay " +
+           (carpetas ? "ficheros y carpetas suyos" : "ficheros suyos") +
+           " con el nombre que el proyecto necesita para sus ficheros. Orbel no los sustituye: puede "
+           "conservarlos con otro nombre,\n\n" +
+           lineas +
+           "\ny guardar el proyecto.\n\n¿Desea cambiarles el nombre y guardar? Si responde No, no se guarda "
+           "nada.";
+  }
   static bool HuboCaja(const std::string &texto) {
     for (const CajaMensajeMostrada &c : ObtenCajasMostradas())
       if (c.texto == texto) return true;
