@@ -1530,12 +1530,9 @@ int GuardaProyectoEnDir(const char *destinoDado, std::error_code *causaDada) {
   const auto ocupa = [&](const fs::path &relativa) {
     struct stat st {};
     if (::lstat((destino / relativa).c_str(), &st) != 0) return;
-    const fs::path dentro = (destino / relativa).parent_path();
-    std::string libre = NombreConservado(dentro, relativa.filename().string());
-    for (const EntradaEnSuSitio &o : ocupados) // two of them never get the same name
-      while (!libre.empty() && (destino / o.relativa).parent_path() == dentro && o.libre == libre)
-        libre = NombreConservado(dentro, fs::path(libre).stem().string() + fs::path(libre).extension().string());
-    ocupados.push_back({relativa, libre, S_ISDIR(st.st_mode)});
+    // Two entries of one folder never get the same free name: their own names differ.
+    ocupados.push_back({relativa, NombreConservado((destino / relativa).parent_path(), relativa.filename().string()),
+                        S_ISDIR(st.st_mode)});
   };
   for (const std::string &sub : subcarpetas)
     if (Existe(destino / sub) && !EsCarpetaReal(destino / sub)) ocupa(sub);

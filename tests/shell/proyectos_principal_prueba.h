@@ -24,6 +24,7 @@
 #include "comun/carpetas_programa_prueba.h"
 #include "comun/dialogo_modal_prueba.h"
 #include "comun/entorno_pruebas.h"
+#include "comun/respeta_permisos_prueba.h"
 #include "core/carpetas_configuracion.h"
 #include "core/gestor_fich_config.h"
 #include "core/gestor_proyectos.h"
@@ -70,6 +71,12 @@ protected:
   }
 
   TFormPrincipal &v() { return *ventana_; }
+  // Guardar with the permission bits binding even for the administrator (RespetaPermisos), as
+  // for another account when `comoOtraCuenta`.
+  bool GuardaRespetandoPermisos(bool comoOtraCuenta = false) {
+    const RespetaPermisos permisos(comoOtraCuenta);
+    return v().GuardarProClick();
+  }
 
   // The next boxes' answers, in order.
   void Responde(std::initializer_list<int> respuestas) { respuestas_.insert(respuestas_.end(), respuestas); }

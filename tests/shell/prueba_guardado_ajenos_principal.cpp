@@ -13,7 +13,6 @@
 #include "planeditor/form_info_plano.h"
 #include "planeditor/frame_lst_planos.h"
 #include "platform/dialogos_fichero.h"
-#include "comun/respeta_permisos_prueba.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -267,11 +266,7 @@ TEST_F(GuardadoAjenosPrincipal, UnPlnDeOtraCuentaQueNoSePuedeLeerNoImpideAbrir) 
 
   ObtenProyecto()->modificado = 1;
   LimpiaCajasMostradas();
-  bool guardado = false;
-  {
-    RespetaPermisos permisos(true);
-    guardado = v().GuardarProClick();
-  }
+  const bool guardado = GuardaRespetandoPermisos(true);
   EXPECT_TRUE(guardado) << ::testing::PrintToString(TextosCajas());
   EXPECT_EQ(TextosCajas(), std::vector<std::string>{});
   struct stat despues {};

@@ -949,11 +949,7 @@ TEST_F(GuardadoPrincipal, UnaCarpetaDelUsuarioSinPermisoDeEscrituraNoSeQuedaOcul
     SCOPED_TRACE("save " + std::to_string(vez));
     ObtenProyecto()->modificado = 1;
     LimpiaCajasMostradas();
-    bool guardado = false;
-    {
-      RespetaPermisos permisos;
-      guardado = v().GuardarProClick();
-    }
+    const bool guardado = GuardaRespetandoPermisos();
     EXPECT_TRUE(guardado) << ::testing::PrintToString(TextosCajas());
     EXPECT_EQ(TextosCajas(), std::vector<std::string>{});
     EXPECT_EQ(LeeFicheroPrueba(obra / "Archivo" / "acta.txt"), "acta firmada");
@@ -1002,11 +998,7 @@ TEST_F(GuardadoPrincipal, UnaCarpetaDelUsuarioSinPermisoDeEscrituraNoSeQuedaOcul
   const ino_t inodo = InodoDe(obra / "Instalador");
   ObtenProyecto()->modificado = 1;
   LimpiaCajasMostradas();
-  bool guardado = false;
-  {
-    RespetaPermisos permisos;
-    guardado = v().GuardarProClick();
-  }
+  const bool guardado = GuardaRespetandoPermisos();
   EXPECT_TRUE(guardado) << ::testing::PrintToString(TextosCajas());
   EXPECT_EQ(TextosCajas(), std::vector<std::string>{});
   EXPECT_TRUE(delInstalador() == antes);
@@ -1033,11 +1025,7 @@ TEST_F(GuardadoPrincipal, UnFicheroQueNoSePuedeLeerSeConservaSinLeerlo) {
     SCOPED_TRACE("save " + std::to_string(vez));
     ObtenProyecto()->modificado = 1;
     LimpiaCajasMostradas();
-    bool guardado = false;
-    {
-      RespetaPermisos permisos(true);
-      guardado = v().GuardarProClick();
-    }
+    const bool guardado = GuardaRespetandoPermisos(true);
     EXPECT_TRUE(guardado) << ::testing::PrintToString(TextosCajas());
     EXPECT_EQ(TextosCajas(), std::vector<std::string>{});
     EXPECT_EQ(InodoDe(ajeno), inodo);
