@@ -6,7 +6,6 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -104,9 +103,10 @@ std::string TextoCarpetaProyectoNoEscribible(const std::string &carpeta, const s
 // and parse, its database opens), else the old one. The other copy is emptied into X, where only
 // what is provably the project's old version goes (the very file X holds, by its inode; a file
 // under the exact name of one of the project's files X holds) and everything else is moved across,
-// under a name of its own ("… (2)") where the name is taken; when the copy under X does not open
-// whole, the other is set aside whole under a name of its own (".X.anterior.conservada") that
-// nothing takes again. One box tells the user which projects were restored, where the copies kept
+// under a name of its own ("… (2)") where the name is taken (what is left of a new copy that was
+// never completed is not moved in: it is set aside whole, as is the other copy when the one under
+// X does not open whole, under a name of its own, ".X.anterior.conservada", that nothing takes
+// again). One box tells the user which projects were restored, where the copies kept
 // are, and what of the user's is kept under another name or could not be moved. What a
 // writability probe (CompruebaDirEscribible) cut short left in the projects folder is removed.
 // Returns how many projects it names.
