@@ -27,6 +27,7 @@
 #include "core/plano.h"
 #include "core/plano_actual.h"
 #include "core/proyecto.h"
+#include "core/proyecto_compartido.h"
 #include "core/servicios_gestor_proyectos.h"
 #include "core/tabla_cadenas.h"
 #include "core/texto_error_sistema.h"
@@ -488,6 +489,7 @@ int AbreProyecto(const char *nombreDado) {
   PonToleraVersionNueva(false);
   if (ServiciosDir().borraBaseIntercambio) ServiciosDir().borraBaseIntercambio();
   if (VaciaDirTrabajo() != 0) return ABRE_PROYECTO_SIN_DIR_TRABAJO;
+  OlvidaProyectoAbierto();
 
   const fs::path trabajo = ObtenDirTrabajo();
   std::string nombre = nombreDado ? nombreDado : "";
@@ -504,16 +506,20 @@ int AbreProyecto(const char *nombreDado) {
     const fs::path origen = fs::path(ultimo ? ultimo : "") / nombre;
     std::vector<std::string> traidos;
     std::string renombrados;
-    if (!fs::exists(origen / "PROY.DAT", ec) || TraeFicherosDelProyecto(origen, trabajo, traidos, renombrados) != 0) {
+    // The files are copied as no save is writing them: one under way is waited for.
+    AperturaCompartida apertura(origen);
+    if (!apertura.Tomada() || !fs::exists(origen / "PROY.DAT", ec) ||
+        TraeFicherosDelProyecto(origen, trabajo, traidos, renombrados) != 0) {
       abandona(ABRE_PROYECTO_NUEVO_EN_SU_LUGAR);
     } else {
       AnotaFicherosPropios(origen, traidos);
-      AvisaFicherosAjenosConExtensionPlano(origen);
       if (fs::is_directory(origen / "DISTLUM", ec))
         CopiaFicherosDirectorio(origen / "DISTLUM", trabajo / "DISTLUM");
       const std::string pict = CarpetaPictogramas();
       if (!pict.empty() && fs::is_directory(origen / pict, ec))
         CopiaFicherosDirectorio(origen / pict, trabajo / pict);
+      apertura.Termina();
+      AvisaFicherosAjenosConExtensionPlano(origen);
       RenombraPlanosConNombreReservado(trabajo, renombrados);
     }
   }
@@ -606,6 +612,7 @@ int AbreProyecto(const char *nombreDado) {
   }
   LlamaEnteroDir(ServiciosDir().abreBaseIntercambio);
   if (ObtenProyecto()->planos) ListaPonComparador(ObtenProyecto()->planos, ComparaCabeceraPlanoPorNombre);
+  if (nombre.empty()) OlvidaProyectoAbierto();
   return resultado;
 }
 
@@ -1265,6 +1272,8 @@ int RecuperaGuardadosInterrumpidos(const fs::path &carpeta) {
   int recuperados = 0;
   for (const std::string &base : bases) {
     const CarpetasGuardado c = CarpetasDeGuardado(carpeta, base);
+    BloqueoCarpeta bloqueo; // another program's save under way is no save cut short
+    if (GuardaOtroPrograma(bloqueo, {c.destino, c.anterior})) continue;
     Retirada retirada;
     const Recuperacion recuperado = RecuperaGuardado(c, retirada);
     const std::optional<std::string> linea = LineaRecuperado(base, recuperado, retirada, c.anterior);
@@ -1289,7 +1298,9 @@ std::string TextoGuardadoFallido(const std::error_code &causa) {
   return texto;
 }
 
-int GuardaProyectoEnDir(const char *destinoDado, std::error_code *causaDada) {
+namespace {
+
+int GuardaProyectoEnDirTomado(const char *destinoDado, std::error_code *causaDada) {
   std::error_code propia;
   std::error_code &causa = causaDada ? *causaDada : propia;
   causa.clear();
@@ -1409,6 +1420,10 @@ int GuardaProyectoEnDir(const char *destinoDado, std::error_code *causaDada) {
   ProgresoGuardado progreso(c.destino);
   errno = 0;
   if (CopiaArbolDirectorioDuradera(ObtenDirTrabajo(), c.preparacion) != 0) return descarta();
+  // The new copy is locked as the old one is: once it holds the name, another program's save waits
+  // until this one has emptied the old copy.
+  BloqueoCarpeta bloqueoNueva;
+  (void)bloqueoNueva.Toma(c.preparacion, ModoBloqueoCarpeta::EXCLUSIVO);
   progreso.Avanza();
   if (ServiciosDir().borraTablaAuxiliar) {
     ServiciosDir().borraTablaAuxiliar(c.preparacion.string());
@@ -1469,6 +1484,15 @@ int GuardaProyectoEnDir(const char *destinoDado, std::error_code *causaDada) {
   if (!retirada.quedan.empty())
     AvisaGuardado(TextoQuedanEnCopiaAnterior(c.anterior, c.destino, retirada.quedan, true));
   return enDisco ? CARPETA_PROYECTO_OK : CARPETA_PROYECTO_FALLO;
+}
+
+} // namespace
+
+int GuardaProyectoEnDir(const char *destino, std::error_code *causa) {
+  // One save at a time into a folder: another program's save under way is waited for.
+  GuardadoCompartido compartido(destino ? destino : "");
+  if (!compartido.Tomado()) return CARPETA_PROYECTO_FALLO;
+  return compartido.Termina(GuardaProyectoEnDirTomado(destino, causa));
 }
 
 void PonEnlaceGuardado(std::function<int(const char *origen, const char *destino)> enlaza) {
@@ -1574,6 +1598,8 @@ int GuardaProyectoEnCarpetaProyecto() {
   if (CompruebaCarpetaQueContieneProyecto(destino.string()) != CARPETA_PROYECTO_OK)
     return CARPETA_PROYECTO_FALLO;
   ConfirmaSenalizacionRevisada();
+  GuardadoCompartido compartido(destino); // its box says why nothing was saved
+  if (!compartido.Tomado()) return CARPETA_PROYECTO_FALLO;
   std::error_code causa;
   if (GuardaProyectoEnDir(destino.c_str(), &causa) != CARPETA_PROYECTO_OK) {
     AvisaGuardado(TextoGuardadoFallido(causa));
