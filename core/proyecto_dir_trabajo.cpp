@@ -27,6 +27,7 @@
 #include "core/plano.h"
 #include "core/plano_actual.h"
 #include "core/proyecto.h"
+#include "core/proyecto_compartido.h"
 #include "core/servicios_gestor_proyectos.h"
 #include "core/tabla_cadenas.h"
 #include "core/texto_error_sistema.h"
@@ -574,6 +575,7 @@ int AbreProyecto(const char *nombreDado) {
   PonToleraVersionNueva(false);
   if (ServiciosDir().borraBaseIntercambio) ServiciosDir().borraBaseIntercambio();
   if (VaciaDirTrabajo() != 0) return ABRE_PROYECTO_SIN_DIR_TRABAJO;
+  OlvidaProyectoAbierto();
 
   const fs::path trabajo = ObtenDirTrabajo();
   std::string nombre = nombreDado ? nombreDado : "";
@@ -590,17 +592,20 @@ int AbreProyecto(const char *nombreDado) {
     const fs::path origen = fs::path(ultimo ? ultimo : "") / nombre;
     std::vector<std::string> traidos, ajenos;
     std::string renombrados;
-    if (!fs::exists(origen / "PROY.DAT", ec) ||
+    // The files are copied as no save is writing them: one under way is waited for.
+    AperturaCompartida apertura(origen);
+    if (!apertura.Tomada() || !fs::exists(origen / "PROY.DAT", ec) ||
         TraeFicherosDelProyecto(origen, trabajo, traidos, renombrados, ajenos) != 0) {
       abandona(ABRE_PROYECTO_NUEVO_EN_SU_LUGAR);
     } else {
       AnotaFicherosPropios(origen, traidos);
-      AvisaFicherosAjenosConExtensionPlano(ajenos);
       if (fs::is_directory(origen / "DISTLUM", ec))
         CopiaFicherosDirectorio(origen / "DISTLUM", trabajo / "DISTLUM");
       const std::string pict = CarpetaPictogramas();
       if (!pict.empty() && fs::is_directory(origen / pict, ec))
         CopiaFicherosDirectorio(origen / pict, trabajo / pict);
+      apertura.Termina();
+      AvisaFicherosAjenosConExtensionPlano(ajenos);
       RenombraPlanosConNombreReservado(trabajo, renombrados);
     }
   }
@@ -693,6 +698,7 @@ int AbreProyecto(const char *nombreDado) {
   }
   LlamaEnteroDir(ServiciosDir().abreBaseIntercambio);
   if (ObtenProyecto()->planos) ListaPonComparador(ObtenProyecto()->planos, ComparaCabeceraPlanoPorNombre);
+  if (nombre.empty()) OlvidaProyectoAbierto();
   return resultado;
 }
 
@@ -1338,11 +1344,16 @@ int RecuperaGuardadosInterrumpidos(const fs::path &carpeta) {
     if (!base.empty() && std::find(bases.begin(), bases.end(), base) == bases.end()) bases.push_back(base);
     if (!n.starts_with('.') && Existe(it->path() / kDiarioGuardado)) conDiario.push_back(it->path());
   }
-  for (const fs::path &proyecto : conDiario) (void)TerminaGuardadoInterrumpido(proyecto);
+  for (const fs::path &proyecto : conDiario) {
+    BloqueoCarpeta bloqueo; // another program's save under way is no save cut short
+    if (!GuardaOtroPrograma(bloqueo, {proyecto})) (void)TerminaGuardadoInterrumpido(proyecto);
+  }
   std::sort(bases.begin(), bases.end());
   std::string lineas;
   int recuperados = 0;
   for (const std::string &base : bases) {
+    BloqueoCarpeta bloqueo; // another program's save under way is no save cut short
+    if (GuardaOtroPrograma(bloqueo, {carpeta / base, CarpetasDeGuardado(carpeta, base).anterior})) continue;
     const std::optional<std::string> linea = RecuperaRestosDe(carpeta, base);
     if (!linea) continue;
     ++recuperados;
@@ -1432,9 +1443,7 @@ bool DejaSitioAlGuardado(const fs::path &destino, const std::vector<EntradaEnSuS
   return SincronizaCarpetas(carpetasTocadas);
 }
 
-} // namespace
-
-int GuardaProyectoEnDir(const char *destinoDado, std::error_code *causaDada) {
+int GuardaProyectoEnDirTomado(const char *destinoDado, std::error_code *causaDada) {
   std::error_code propia;
   std::error_code &causa = causaDada ? *causaDada : propia;
   causa.clear();
@@ -1615,6 +1624,15 @@ int GuardaProyectoEnDir(const char *destinoDado, std::error_code *causaDada) {
   return CARPETA_PROYECTO_OK;
 }
 
+} // namespace
+
+int GuardaProyectoEnDir(const char *destino, std::error_code *causa) {
+  // One save at a time into a folder: another program's save under way is waited for.
+  GuardadoCompartido compartido(destino ? destino : "");
+  if (!compartido.Tomado()) return CARPETA_PROYECTO_FALLO;
+  return compartido.Termina(GuardaProyectoEnDirTomado(destino, causa));
+}
+
 int BorraDirProyecto(const char *carpeta) {
   if (!carpeta || !*carpeta) return CARPETA_PROYECTO_FALLO;
   return BorraArbolDirectorio(carpeta) == 0 ? CARPETA_PROYECTO_OK : CARPETA_PROYECTO_FALLO;
@@ -1715,6 +1733,8 @@ int GuardaProyectoEnCarpetaProyecto() {
   if (CompruebaCarpetaQueContieneProyecto(destino.string()) != CARPETA_PROYECTO_OK)
     return CARPETA_PROYECTO_FALLO;
   ConfirmaSenalizacionRevisada();
+  GuardadoCompartido compartido(destino); // its box says why nothing was saved
+  if (!compartido.Tomado()) return CARPETA_PROYECTO_FALLO;
   std::error_code causa;
   if (GuardaProyectoEnDir(destino.c_str(), &causa) != CARPETA_PROYECTO_OK) {
     AvisaGuardado(TextoGuardadoFallido(causa));

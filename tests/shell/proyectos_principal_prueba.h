@@ -17,6 +17,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -116,6 +117,16 @@ protected:
       *respondido = true;
       return RespuestaDialogo{true, carpeta.string(), nombre};
     });
+  }
+
+  // Every entry under a folder, each file with its bytes, each folder marked as such.
+  static std::map<std::string, std::string> ArbolConBytes(const std::filesystem::path &carpeta) {
+    std::map<std::string, std::string> r;
+    std::error_code ec;
+    for (std::filesystem::recursive_directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec))
+      r[std::filesystem::relative(it->path(), carpeta).string()] =
+          it->is_regular_file() && !it->is_symlink() ? LeeFicheroPrueba(it->path()) : "(carpeta)";
+    return r;
   }
 
   // The texts of the boxes shown so far.

@@ -25,16 +25,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Every entry under a folder, each file with its bytes, each folder marked as such.
-std::map<std::string, std::string> ArbolConBytes(const fs::path &carpeta) {
-  std::map<std::string, std::string> r;
-  std::error_code ec;
-  for (fs::recursive_directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec))
-    r[fs::relative(it->path(), carpeta).string()] =
-        it->is_regular_file() && !it->is_symlink() ? LeeFicheroPrueba(it->path()) : "(carpeta)";
-  return r;
-}
-
 // The entries of a folder's top whose names hold `trozo`.
 std::vector<std::string> NombresCon(const fs::path &carpeta, const std::string &trozo) {
   std::vector<std::string> r;
