@@ -632,6 +632,10 @@ CabeceraPlano *LeeCabeceraFichero(const fs::path &ruta) {
 ClaseFicheroPlano ClasificaFicheroPlano(const fs::path &ruta) {
   std::error_code ec;
   if (!fs::is_regular_file(ruta, ec)) return ClaseFicheroPlano::NINGUNO;
+  if (std::FILE *f = std::fopen(ruta.c_str(), "rb"))
+    std::fclose(f);
+  else
+    return ClaseFicheroPlano::ILEGIBLE;
   if (CabeceraPlano *c = LeeCabeceraFichero(ruta)) {
     delete c;
     return ClaseFicheroPlano::PLANO;
@@ -646,7 +650,9 @@ std::vector<std::string> FicherosAjenosConExtensionPlano(const fs::path &carpeta
   std::error_code ec;
   for (fs::directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec)) {
     const std::string n = it->path().filename().string();
-    if (!n.starts_with('.') && ClasificaFicheroPlano(it->path()) == ClaseFicheroPlano::AJENO)
+    // Only a file named as a plan is opened to be judged.
+    if (!n.starts_with('.') && TieneExtensionPlano(it->path()) &&
+        ClasificaFicheroPlano(it->path()) == ClaseFicheroPlano::AJENO)
       ajenos.push_back(n);
   }
   std::sort(ajenos.begin(), ajenos.end());

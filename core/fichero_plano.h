@@ -97,8 +97,9 @@ Lista *ListaCabecerasPlanoDirectorio(const std::filesystem::path &carpeta);
 // Whether the listing above takes the file for a plan file, damaged or not.
 bool EsFicheroPlano(const std::filesystem::path &ruta);
 // What a file is to the plan reader, by its content: a plan file that reads, a plan file damaged
-// (or cut short), another program's file named as a plan (".pln"), or none of these.
-enum class ClaseFicheroPlano { NINGUNO, PLANO, DANNADO, AJENO };
+// (or cut short), another program's file named as a plan (".pln"), a file that cannot be opened
+// for reading (another account's private file), or none of these.
+enum class ClaseFicheroPlano { NINGUNO, PLANO, DANNADO, AJENO, ILEGIBLE };
 ClaseFicheroPlano ClasificaFicheroPlano(const std::filesystem::path &ruta);
 // The files at the top of the folder (not hidden) named as plans that are another program's
 // (ClaseFicheroPlano::AJENO), in name order.

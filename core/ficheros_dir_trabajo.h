@@ -18,8 +18,9 @@ inline constexpr const char *kFicheroContraPortada = "Orbel_ContraPortada.rtf";
 inline constexpr const char *kFicheroLogoNuevo = "logo_nuevo.tmp";
 
 // Which files of the project folder are the project's own (those the opening brought into the
-// working folder, or the last save wrote there), and of which folder: what a save leaves out of
-// the user's files it carries across. Hidden, so that no save copies it.
+// working folder, or the last save wrote there), and of which folder: what a save may replace or,
+// when the working folder no longer has it, delete there; every other file is the user's. Hidden,
+// so that no save writes it into the project folder.
 inline constexpr const char *kFicheroPropiosDirTrabajo = ".ficheros-del-proyecto";
 
 // Every name above: what a new writer into the working folder adds its name to.

@@ -10,6 +10,7 @@
 
 #include "core/carpetas_configuracion.h"
 #include "core/comprueba_dir_escribible.h"
+#include "core/proyecto_compartido.h"
 #include "core/ficheros_dir_trabajo.h"
 #include "core/gestor_fich_config.h"
 #include "core/ini_programa.h"
@@ -189,6 +190,7 @@ void FinalizaGestorProyectos() {
     fs::remove(ObtenRutaPlanoTemporal(), ec);
     if (g_ini_temporal && *g_ini_temporal->ObtenRuta()) fs::remove(g_ini_temporal->ObtenRuta(), ec);
   }
+  OlvidaProyectoAbierto(); // other programs are told at once that it is no longer open here
   g_ini_temporal.reset();
   g_dir_proyectos.clear();
   g_dir_temporal.clear();

@@ -27,6 +27,7 @@
 #include "core/plano.h"
 #include "core/plano_actual.h"
 #include "core/proyecto.h"
+#include "core/proyecto_compartido.h"
 #include "core/servicios_gestor_proyectos.h"
 #include "core/tabla_cadenas.h"
 #include "core/texto_error_sistema.h"
@@ -46,10 +47,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Written last into a complete new copy of a project folder: a copy without it was cut short.
+// Written last, by a save of an earlier version, into a complete new copy of a project folder: a
+// copy without it was cut short.
 constexpr const char *MARCA_COPIA_COMPLETA = ".copia-completa";
-// The suffixes of the hidden folders a save leaves beside a project folder while it runs, and of
-// what it sets aside for good: a copy the recovery keeps, an entry moved out of a leftover's way.
+// The suffixes of the hidden folders a save of an earlier version left beside a project folder
+// while it ran, and of what it or the recovery set aside for good: a copy kept, an entry moved out
+// of a leftover's way.
 constexpr const char *SUFIJO_PREPARACION = ".guardando";
 constexpr const char *SUFIJO_ANTERIOR = ".anterior";
 constexpr const char *SUFIJO_CONSERVADA = ".conservada";
@@ -121,15 +124,62 @@ std::vector<PlanoBaseDatos> PlanosSinFichero(const std::vector<PlanoBaseDatos> &
   return faltan;
 }
 
+bool Existe(const fs::path &ruta) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(ruta, ec));
+}
+
+bool EsCarpetaReal(const fs::path &ruta) {
+  std::error_code ec;
+  return fs::is_directory(fs::symlink_status(ruta, ec));
+}
+
+bool EsFicheroReal(const fs::path &ruta) {
+  std::error_code ec;
+  return fs::is_regular_file(fs::symlink_status(ruta, ec));
+}
+
 bool EsNombreFicheroPropio(const std::string &nombre);
 std::string NombreLibrePlano(const fs::path &carpeta, const std::string &nombre);
 
-// A file of a project folder that is the project's: a plan file (a hidden one too), or one under a
-// name the project keeps for its files (PROY.DAT, its database, the logo, what this program and
-// the catalogue write into the working folder).
-bool EsFicheroDelProyecto(const fs::path &ruta) {
+// Whether a file may be a plan by its name alone, so that only such files are ever opened to be
+// judged: the names this program gives plan files ("PLN" and six capitals or digits, or a ".pln"
+// one, any letter case, leading dots aside) and those the project's database lists (`deLaBase`).
+bool PuedeSerPlano(const std::string &nombre, const std::set<std::string> &deLaBase) {
+  if (deLaBase.count(nombre)) return true;
+  std::string n = nombre;
+  n.erase(0, n.find_first_not_of('.'));
+  const std::string extension = fs::path(n).extension().string();
+  if (extension.size() == 4 && IgualSinMayusculas(extension, ".pln")) return true;
+  return n.size() == 9 && n.starts_with("PLN") &&
+         std::all_of(n.begin() + 3, n.end(), [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
+}
+
+// The plan files the database of {carpeta} lists; none when it cannot be read. It is read from a
+// copy alone in the private folder: the database engine takes the files beside a database under
+// its name for its own (a plan file named "proyecto.mdb-journal" would be rolled back and deleted).
+std::set<std::string> FicherosPlanosBaseDatos(const fs::path &carpeta) {
+  std::set<std::string> nombres;
+  std::error_code ec;
+  if (!fs::is_regular_file(fs::symlink_status(carpeta / "proyecto.mdb", ec))) return nombres;
+  const fs::path aparte = fs::path(ObtenDirTemporal()) / "lectura-base";
+  BorraArbolDirectorio(aparte);
+  fs::create_directories(aparte, ec);
+  if (CopiaFichero(carpeta / "proyecto.mdb", aparte / "proyecto.mdb") == COPIA_OK)
+    if (const auto filas = PlanosBaseDatos(aparte))
+      for (const PlanoBaseDatos &fila : *filas)
+        if (!fila.fichero.empty()) nombres.insert(fila.fichero);
+  BorraArbolDirectorio(aparte);
+  return nombres;
+}
+
+// A file of a project folder that is the project's: one under a name the project keeps for its
+// files (PROY.DAT, its database, the logo, what this program and the catalogue write into the
+// working folder), or a plan file (a hidden one too) named as one (PuedeSerPlano).
+bool EsFicheroDelProyecto(const fs::path &ruta, const std::set<std::string> &deLaBase) {
   const std::string n = ruta.filename().string();
-  return (!n.starts_with('.') && EsNombreFicheroPropio(n)) || EsFicheroPlano(ruta);
+  if (!n.starts_with('.') && EsNombreFicheroPropio(n)) return true;
+  return PuedeSerPlano(n, deLaBase) && EsFicheroPlano(ruta);
 }
 
 // The files of a folder's top (not hidden, as a copy takes them) in name order.
@@ -234,49 +284,85 @@ bool EsCarpetaDeProyecto(const fs::path &carpeta) {
 // the names of its record when the record is that folder's (what the opening brought, or the last
 // save wrote); in a folder without a record, the project's kinds of files (EsFicheroDelProyecto)
 // where the folder holds a project, and none where it does not (papers, a documents folder): every
-// file there is the user's, kept, under a name of its own where it meets one of the project's.
+// file there is the user's, and never replaced.
 class PropiosDeCarpeta {
 public:
-  explicit PropiosDeCarpeta(const fs::path &carpeta) {
+  explicit PropiosDeCarpeta(const fs::path &carpeta) : carpeta_(carpeta) {
     if (std::optional<FicherosPropios> r = LeeFicherosPropios(); r && MismaCarpetaProyecto(r->carpeta, carpeta))
       registro_ = std::move(r->nombres);
-    else
-      proyecto_ = EsCarpetaDeProyecto(carpeta);
+    else if ((proyecto_ = EsCarpetaDeProyecto(carpeta)))
+      deLaBase_ = FicherosPlanosBaseDatos(carpeta);
   }
   // Whether the entry `e` of the folder (a link when `enlace`) is the project's own.
   bool Sustituye(const fs::path &e, bool enlace) const {
     if (registro_) return registro_->count(e.filename().string()) > 0;
-    return proyecto_ && !enlace && EsFicheroDelProyecto(e);
+    return proyecto_ && !enlace && EsFicheroDelProyecto(e, deLaBase_);
+  }
+  // The names of the project's own files (those of the record, whether there or not).
+  std::vector<std::string> Nombres() const {
+    if (registro_) return {registro_->begin(), registro_->end()};
+    std::vector<std::string> nombres;
+    if (proyecto_)
+      for (const std::string &n : NombresFicheros(carpeta_))
+        if (EsFicheroDelProyecto(carpeta_ / n, deLaBase_)) nombres.push_back(n);
+    return nombres;
   }
 
 private:
+  fs::path carpeta_;
   std::optional<std::set<std::string>> registro_;
+  std::set<std::string> deLaBase_;
   bool proyecto_ = false;
 };
 
-// Brings the project's own files of its folder (EsFicheroDelProyecto) into the working folder; the
-// user's other files stay in the project folder alone, and every save carries them across as they
-// are there. A hidden plan file comes under a name a plan may have, after the others so that it
-// takes none of theirs, with a line for the box that names the renamed plans. `traidos` gets the
-// names brought, as the project folder has them. 0; 1 when a copy failed.
+// A ".pln" file of the project folder that is no plan of this program's, with a line for the box
+// that names it (and says when it cannot be read).
+std::string LineaAjeno(const std::string &nombre, ClaseFicheroPlano clase) {
+  if (clase != ClaseFicheroPlano::ILEGIBLE) return " " + nombre;
+  return " " + nombre + " " + TextoNombrado("FICHERO_PLN_ILEGIBLE", "(no se puede leer)");
+}
+
+// Brings the project's own files of its folder into the working folder; the user's other files
+// stay in the project folder alone, never opened: the files under the names the project keeps for
+// its files are copied, and only those named as plans (PuedeSerPlano, the database the folder
+// holds listing its plans) are read, to learn whether they are plans. A hidden plan file comes
+// under a name a plan may have, after the others so that it takes none of theirs, with a line for
+// the box that names the renamed plans. A ".pln" file that is another program's, or that cannot be
+// read and is no plan the database lists, is left where it is, with a line in `ajenos`. `traidos`
+// gets the names brought, as the project folder has them. 0; 1 when a copy failed.
 int TraeFicherosDelProyecto(const fs::path &origen, const fs::path &trabajo, std::vector<std::string> &traidos,
-                            std::string &renombrados) {
+                            std::string &renombrados, std::vector<std::string> &ajenos) {
   std::error_code ec;
   if (!fs::is_directory(origen, ec) || !RutaEnCarpetaBloqueoIntacta(trabajo)) return 1;
   fs::create_directories(trabajo, ec);
-  std::vector<std::string> ocultos;
-  for (const std::string &n : NombresFicheros(origen)) {
-    if (!EsFicheroDelProyecto(origen / n)) continue;
+  std::vector<std::string> candidatos, ocultos;
+  std::vector<std::string> nombres;
+  for (fs::directory_iterator it(origen, ec), fin; !ec && it != fin; it.increment(ec)) {
+    std::error_code ec2;
+    if (!it->is_directory(ec2)) nombres.push_back(it->path().filename().string());
+  }
+  std::sort(nombres.begin(), nombres.end());
+  for (const std::string &n : nombres) {
+    if (n.starts_with('.') || !EsNombreFicheroPropio(n) || !EsFicheroReal(origen / n)) continue;
     if (CopiaFichero(origen / n, trabajo / n) != COPIA_OK) return 1;
     traidos.push_back(n);
   }
-  for (fs::directory_iterator it(origen, ec), fin; !ec && it != fin; it.increment(ec)) {
-    std::error_code ec2;
-    const std::string n = it->path().filename().string();
-    if (n.starts_with('.') && it->is_regular_file(ec2) && !EsTemporalCopia(n) && EsFicheroPlano(it->path()))
-      ocultos.push_back(n);
+  const std::set<std::string> deLaBase = FicherosPlanosBaseDatos(trabajo);
+  for (const std::string &n : nombres) {
+    if ((!n.starts_with('.') && EsNombreFicheroPropio(n)) || EsTemporalCopia(n) || !PuedeSerPlano(n, deLaBase))
+      continue;
+    const ClaseFicheroPlano clase = ClasificaFicheroPlano(origen / n);
+    const bool plano = clase == ClaseFicheroPlano::PLANO || clase == ClaseFicheroPlano::DANNADO;
+    // One the database lists is the project's plan, read or not: its copy says whether it can be.
+    if (plano || (clase == ClaseFicheroPlano::ILEGIBLE && deLaBase.count(n)))
+      (n.starts_with('.') ? ocultos : candidatos).push_back(n);
+    else if (!n.starts_with('.') && (clase == ClaseFicheroPlano::AJENO || clase == ClaseFicheroPlano::ILEGIBLE))
+      ajenos.push_back(LineaAjeno(n, clase));
   }
-  std::sort(ocultos.begin(), ocultos.end());
+  for (const std::string &n : candidatos) {
+    if (CopiaFichero(origen / n, trabajo / n) != COPIA_OK) return 1;
+    traidos.push_back(n);
+  }
   for (const std::string &n : ocultos) {
     const std::string nuevo = NombreLibrePlano(trabajo, n);
     if (nuevo.empty()) continue; // it stays in the project folder, which the save keeps
@@ -345,6 +431,10 @@ std::string NombreLibrePlano(const fs::path &carpeta, const std::string &nombre)
   std::string base = nombre;
   base.erase(0, base.find_first_not_of('.'));
   if (base.empty()) base = "plano";
+  // A name that is a plan's already keeps its extension once.
+  const fs::path comoPlano(base);
+  if (IgualSinMayusculas(comoPlano.extension().string(), ".pln") && !EsNombreReservadoProyecto(base))
+    base = comoPlano.stem().string();
   for (int i = 1; i < 1000; ++i) {
     std::string n = base;
     if (i > 1) n.append("-").append(std::to_string(i));
@@ -384,20 +474,17 @@ void RenombraPlanosConNombreReservado(const fs::path &trabajo, std::string linea
 }
 
 // The box, once at each opening, that names the files of the project folder named as plans that
-// are another program's: they are no plans of this program, stay in the folder as they are, and
-// every save keeps them there as the user's files.
-void AvisaFicherosAjenosConExtensionPlano(const fs::path &origen) {
-  const std::vector<std::string> ajenos = FicherosAjenosConExtensionPlano(origen);
+// are another program's (or cannot be read): they are no plans of this program, stay in the folder
+// as they are, and no save touches them.
+void AvisaFicherosAjenosConExtensionPlano(const std::vector<std::string> &ajenos) {
   if (ajenos.empty()) return;
-  std::string lineas;
-  for (const std::string &n : ajenos) lineas += " " + n + "\n";
   MuestraCajaMensaje(ObtenVentanaConFoco(),
                      FormateaC(TextoNombrado("FICHEROS_PLN_AJENOS",
                                              "Estos ficheros de la carpeta del proyecto no son planos de "
                                              "Orbel, aunque su nombre acabe en \".pln\":\n\n%s\nSon de "
                                              "otro programa: Orbel no los abre y los deja en la carpeta "
                                              "tal como están, también al guardar el proyecto."),
-                               lineas.c_str()),
+                               (UnePorLineas(ajenos) + "\n").c_str()),
                      TextoCadena(8), MB_OK | MB_ICONINFORMATION);
 }
 
@@ -488,6 +575,7 @@ int AbreProyecto(const char *nombreDado) {
   PonToleraVersionNueva(false);
   if (ServiciosDir().borraBaseIntercambio) ServiciosDir().borraBaseIntercambio();
   if (VaciaDirTrabajo() != 0) return ABRE_PROYECTO_SIN_DIR_TRABAJO;
+  OlvidaProyectoAbierto();
 
   const fs::path trabajo = ObtenDirTrabajo();
   std::string nombre = nombreDado ? nombreDado : "";
@@ -502,18 +590,22 @@ int AbreProyecto(const char *nombreDado) {
   if (!nombre.empty()) {
     const char *ultimo = ObtenDirUltimoProyecto();
     const fs::path origen = fs::path(ultimo ? ultimo : "") / nombre;
-    std::vector<std::string> traidos;
+    std::vector<std::string> traidos, ajenos;
     std::string renombrados;
-    if (!fs::exists(origen / "PROY.DAT", ec) || TraeFicherosDelProyecto(origen, trabajo, traidos, renombrados) != 0) {
+    // The files are copied as no save is writing them: one under way is waited for.
+    AperturaCompartida apertura(origen);
+    if (!apertura.Tomada() || !fs::exists(origen / "PROY.DAT", ec) ||
+        TraeFicherosDelProyecto(origen, trabajo, traidos, renombrados, ajenos) != 0) {
       abandona(ABRE_PROYECTO_NUEVO_EN_SU_LUGAR);
     } else {
       AnotaFicherosPropios(origen, traidos);
-      AvisaFicherosAjenosConExtensionPlano(origen);
       if (fs::is_directory(origen / "DISTLUM", ec))
         CopiaFicherosDirectorio(origen / "DISTLUM", trabajo / "DISTLUM");
       const std::string pict = CarpetaPictogramas();
       if (!pict.empty() && fs::is_directory(origen / pict, ec))
         CopiaFicherosDirectorio(origen / pict, trabajo / pict);
+      apertura.Termina();
+      AvisaFicherosAjenosConExtensionPlano(ajenos);
       RenombraPlanosConNombreReservado(trabajo, renombrados);
     }
   }
@@ -606,10 +698,125 @@ int AbreProyecto(const char *nombreDado) {
   }
   LlamaEnteroDir(ServiciosDir().abreBaseIntercambio);
   if (ObtenProyecto()->planos) ListaPonComparador(ObtenProyecto()->planos, ComparaCabeceraPlanoPorNombre);
+  if (nombre.empty()) OlvidaProyectoAbierto();
   return resultado;
 }
 
 namespace {
+
+// The folders of the project's own in a project folder: the photometric files and the pictograms.
+std::vector<std::string> CarpetasPropias() {
+  std::vector<std::string> v{"DISTLUM"};
+  if (const std::string pict = CarpetaPictogramas(); !pict.empty() && pict != "DISTLUM") v.push_back(pict);
+  return v;
+}
+
+// --- The save in place and its journal.
+
+// In the project folder while a save puts its new files in place: which new file takes which name
+// and which of the project's files go. Its presence says that every new file is on the disk under
+// its temporary name; whoever finds it (the next save, the next start) finishes the renames.
+constexpr const char *kDiarioGuardado = ".guardado-en-curso";
+constexpr const char *kCabeceraDiario = "ORBEL GUARDADO 1";
+// The temporary name of a new file in its final folder: the prefix and a number.
+constexpr const char *kPrefijoNuevo = ".orbel-nuevo-";
+
+bool EsNuevoDelGuardado(const std::string &n) {
+  const std::string prefijo = kPrefijoNuevo;
+  return n.size() > prefijo.size() && n.starts_with(prefijo) &&
+         n.find_first_not_of("0123456789", prefijo.size()) == std::string::npos;
+}
+
+// A file of a save's own under a temporary name: a new file not yet in place, or what a copy or
+// the journal's writing cut short left (".{name}.copia-{process}-{count}").
+bool EsTemporalDelGuardado(const std::string &n) {
+  if (EsNuevoDelGuardado(n)) return true;
+  if (!EsTemporalCopia(n)) return false;
+  const std::string dentro = n.substr(1, n.rfind(".copia-") - 1);
+  return EsNuevoDelGuardado(dentro) || dentro == kDiarioGuardado;
+}
+
+// A path of the journal, relative to the project folder: a name, or a name inside one of the
+// project's own folders. Anything else is no journal of ours.
+bool EsRutaDelDiario(const fs::path &r) {
+  std::vector<std::string> partes;
+  for (const fs::path &p : r) partes.push_back(p.string());
+  const auto nombreValido = [](const std::string &n) { return EsNombreCarpetaProyecto(n); };
+  if (partes.size() == 1) return nombreValido(partes[0]);
+  if (partes.size() != 2 || !nombreValido(partes[1])) return false;
+  const std::vector<std::string> propias = CarpetasPropias();
+  return std::find(propias.begin(), propias.end(), partes[0]) != propias.end();
+}
+
+struct DiarioGuardado {
+  std::vector<std::pair<fs::path, fs::path>> renombres; // temporary name → final name
+  std::vector<fs::path> borrados;                       // the project's files that go
+};
+
+std::string TextoDiario(const DiarioGuardado &d) {
+  std::string t = std::string(kCabeceraDiario) + "\n";
+  for (const auto &[de, a] : d.renombres)
+    t += "R\n" + LineaFicheroPropio(de.string()) + "\n" + LineaFicheroPropio(a.string()) + "\n";
+  for (const fs::path &b : d.borrados) t += "B\n" + LineaFicheroPropio(b.string()) + "\n";
+  return t + "FIN\n";
+}
+
+// The journal of {carpeta}; nothing when it is not one of ours, whole.
+std::optional<DiarioGuardado> LeeDiario(const fs::path &carpeta) {
+  std::ifstream f(carpeta / kDiarioGuardado, std::ios::binary);
+  std::string linea;
+  if (!f || !std::getline(f, linea) || linea != kCabeceraDiario) return std::nullopt;
+  const auto ruta = [&f]() -> std::optional<fs::path> {
+    std::string l;
+    if (!std::getline(f, l)) return std::nullopt;
+    const std::optional<std::string> n = NombreFicheroPropio(l);
+    if (!n || !EsRutaDelDiario(*n)) return std::nullopt;
+    return fs::path(*n);
+  };
+  DiarioGuardado d;
+  while (std::getline(f, linea)) {
+    if (linea == "FIN") return d;
+    if (linea == "R") {
+      const std::optional<fs::path> de = ruta(), a = ruta();
+      if (!de || !a || !EsNuevoDelGuardado(de->filename().string()) || de->parent_path() != a->parent_path())
+        return std::nullopt;
+      d.renombres.emplace_back(*de, *a);
+    } else if (linea == "B") {
+      const std::optional<fs::path> b = ruta();
+      if (!b) return std::nullopt;
+      d.borrados.push_back(*b);
+    } else {
+      return std::nullopt;
+    }
+  }
+  return std::nullopt; // cut short: never written so, as it takes its name only whole
+}
+
+// Deletes the temporary files of a save of its own in the project folder and its own folders.
+void BorraTemporalesDelGuardado(const fs::path &carpeta) {
+  std::vector<fs::path> carpetas{carpeta};
+  for (const std::string &sub : CarpetasPropias())
+    if (EsCarpetaReal(carpeta / sub)) carpetas.push_back(carpeta / sub);
+  for (const fs::path &c : carpetas) {
+    bool borrados = false;
+    std::error_code ec;
+    for (fs::directory_iterator it(c, ec), fin; !ec && it != fin; it.increment(ec)) {
+      const std::string n = it->path().filename().string();
+      if (n.starts_with('.') && EsTemporalDelGuardado(n) && EsFicheroReal(it->path()))
+        borrados = BorraEnDisco(it->path()) || borrados;
+    }
+    if (borrados) SincronizaCarpetaEnDisco(c);
+  }
+}
+
+// Flushes each folder of the set; false, with errno, at the first that fails.
+bool SincronizaCarpetas(const std::set<fs::path> &carpetas) {
+  for (const fs::path &c : carpetas)
+    if (!SincronizaCarpetaEnDisco(c)) return false;
+  return true;
+}
+
+// --- What a save of an earlier version left beside a project folder.
 
 struct CarpetasGuardado {
   fs::path padre, destino, preparacion, anterior;
@@ -620,19 +827,8 @@ CarpetasGuardado CarpetasDeGuardado(const fs::path &padre, const std::string &ba
           padre / ("." + base + SUFIJO_ANTERIOR)};
 }
 
-bool Existe(const fs::path &ruta) {
-  std::error_code ec;
-  return fs::exists(fs::symlink_status(ruta, ec));
-}
-
-bool EsCarpetaReal(const fs::path &ruta) {
-  std::error_code ec;
-  return fs::is_directory(fs::symlink_status(ruta, ec));
-}
-
 bool EsCopiaCompleta(const fs::path &carpeta) {
-  std::error_code ec;
-  return EsCarpetaReal(carpeta) && fs::is_regular_file(carpeta / MARCA_COPIA_COMPLETA, ec);
+  return EsCarpetaReal(carpeta) && EsFicheroReal(carpeta / MARCA_COPIA_COMPLETA);
 }
 
 // Whether a copy of a project folder can be opened whole: its PROY.DAT reads, every plan file in
@@ -665,99 +861,41 @@ bool CopiaProyectoEntera(const fs::path &carpeta) {
   return entera;
 }
 
-// What the carry of a save listed in the old copy of a project folder: each entry, by name, with
-// the file it was then (device and inode), that the new copy replaces (the project's own files) or
-// holds itself (a file of the user's linked across, a link copied). Anything else found in the old
-// copy once the new one holds the name is the user's, and is moved across.
-struct EntradaListada {
-  dev_t dispositivo = 0;
-  ino_t inodo = 0;
-};
-using ListadoAnterior = std::map<std::string, EntradaListada>;
-
-bool MismoFichero(const struct stat &st, const EntradaListada &e) {
-  return st.st_dev == e.dispositivo && st.st_ino == e.inodo;
+// The files of a kept copy of a project folder that are the project's, by their exact names: its
+// project file, database, logo and the files the program writes there, and its plans (by its
+// database's plans table and by the plan files it holds). A file of the leftover copy under one of
+// these names is that file's older version.
+std::set<std::string> FicherosDelProyectoEnCopia(const fs::path &carpeta) {
+  std::set<std::string> nombres;
+  std::error_code ec;
+  for (fs::directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec)) {
+    const std::string n = it->path().filename().string();
+    if (!n.starts_with('.') && EsNombreFicheroPropio(n) && EsFicheroReal(it->path())) nombres.insert(n);
+  }
+  if (const auto filas = PlanosBaseDatos(carpeta))
+    for (const PlanoBaseDatos &fila : *filas) nombres.insert(fila.fichero);
+  Lista *planos = ListaCabecerasPlanoDirectorio(carpeta);
+  for (CabeceraPlano *c : Elementos<CabeceraPlano>(planos))
+    if (c && EsCabeceraPlano(c)) nombres.insert(c->nombreFichero);
+  ListaDestruye(planos);
+  return nombres;
 }
 
-// What emptying the old copy did beyond deleting what the new copy replaces: the entries of the
+// What bringing a leftover back did beyond deleting the project's old files: the entries of the
 // user's kept under a name of their own (" a  →  a (2)"), and those that could not be moved and
-// stay in the old copy, with the reason (" a: …").
+// stay in the leftover, with the reason (" a: …").
 struct Retirada {
+  std::vector<std::string> traidos; // moved across under their own names
   std::vector<std::string> conservados;
   std::vector<std::string> quedan;
 };
 
-// The progress form of a save, shown while it copies the project and carries the user's entries
-// (two steps for each entry of the project folder), moved on by hundredths; closed before any box.
-class ProgresoGuardado {
-public:
-  explicit ProgresoGuardado(const fs::path &carpeta) {
-    std::error_code ec;
-    int64_t entradas = 0;
-    for (fs::directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec)) ++entradas;
-    maximo_ = std::min<int64_t>(2 * entradas + 1, 1 << 30);
-    MuestraProgresoOperacion(static_cast<int32_t>(maximo_),
-                             TextoNombrado("GUARDANDO_PROYECTO", "Guardando el proyecto..."));
-  }
-  ~ProgresoGuardado() { Cierra(); }
-  ProgresoGuardado(const ProgresoGuardado &) = delete;
-  ProgresoGuardado &operator=(const ProgresoGuardado &) = delete;
-  void Avanza() {
-    if (!abierto_ || hechos_ >= maximo_) return;
-    ++hechos_;
-    if (hechos_ * 100 / maximo_ != mostrados_ * 100 / maximo_ || hechos_ == maximo_) {
-      mostrados_ = hechos_;
-      PonPosicionProgresoOperacion(static_cast<int32_t>(hechos_));
-    }
-  }
-  void Cierra() {
-    if (abierto_) CierraProgresoOperacion();
-    abierto_ = false;
-  }
-
-private:
-  int64_t maximo_ = 1, hechos_ = 0, mostrados_ = 0;
-  bool abierto_ = true;
-};
-
-// The folders of the project's own in a project folder: the photometric files and the pictograms.
-bool EsCarpetaPropia(const std::string &nombre) {
-  const std::string pict = CarpetaPictogramas();
-  return nombre == "DISTLUM" || (!pict.empty() && nombre == pict);
-}
-
-// A subfolder of the user's in the project folder that a save could not move into the new copy:
-// moving a folder to another parent writes its ".." entry, so it needs write permission on the
-// folder itself, which the save gives for the moment of the move to the user's own folders only.
-// Its name and the reason; nothing when every one can be moved.
-std::optional<std::pair<std::string, int>> CarpetaDelUsuarioQueNoSeMueve(const fs::path &carpeta) {
-  if (!EsCarpetaReal(carpeta)) return std::nullopt;
-  std::error_code ec;
-  std::vector<std::string> nombres;
-  for (fs::directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec))
-    nombres.push_back(it->path().filename().string());
-  std::sort(nombres.begin(), nombres.end());
-  for (const std::string &n : nombres) {
-    struct stat st {};
-    const fs::path ruta = carpeta / n;
-    if (::lstat(ruta.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || EsCarpetaPropia(n) ||
-        EsRestoPruebaEscritura(ruta))
-      continue;
-    if (::faccessat(AT_FDCWD, ruta.c_str(), W_OK, AT_EACCESS) == 0 || st.st_uid == ::geteuid()) continue;
-    return std::make_pair(n, errno == 0 ? EACCES : errno);
-  }
-  return std::nullopt;
-}
-
-// Moves an entry of the old copy into the project folder under `destino`, never over an entry
-// there unless `sustituye` (a new version of a file of the user's taking its old version's place).
-// A folder of the user's own without write permission gets it for the move and its mode back
-// after. False, with errno, when it cannot be moved.
-bool LlevaAlProyecto(const fs::path &origen, const fs::path &destino, const struct stat &st, bool sustituye) {
-  const auto mueve = [&] {
-    return sustituye ? RenombraEnDisco(origen, destino) : RenombraSinSustituirEnDisco(origen, destino);
-  };
-  if (mueve()) return true;
+// Moves an entry of a leftover into the project folder under `destino`, never over an entry
+// there. A folder of the user's own without write permission (moving a folder to another parent
+// writes its ".." entry) gets it for the move and its mode back after. False, with errno, when it
+// cannot be moved.
+bool LlevaAlProyecto(const fs::path &origen, const fs::path &destino, const struct stat &st) {
+  if (RenombraSinSustituirEnDisco(origen, destino)) return true;
   if (errno != EACCES || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & S_IWUSR))
     return false;
   const mode_t modo = st.st_mode & 07777;
@@ -765,213 +903,84 @@ bool LlevaAlProyecto(const fs::path &origen, const fs::path &destino, const stru
     errno = EACCES;
     return false;
   }
-  const bool movida = mueve();
+  const bool movida = RenombraSinSustituirEnDisco(origen, destino);
   const int causa = errno;
   ::chmod((movida ? destino : origen).c_str(), modo);
   errno = causa;
   return movida;
 }
 
-// A name for an entry of the user's that meets one of the project's under its name in the new
-// copy: "carta (2).pdf", "PROY (3).DAT", "Fotos (2)", … that neither copy has.
-std::string NombreConservado(const fs::path &anterior, const fs::path &nueva, const std::string &nombre) {
+// A free name in `carpeta` for an entry of the user's whose name is taken: "carta (2).pdf",
+// "PROY (3).DAT", "Fotos (2)", …; empty when none is free.
+std::string NombreConservado(const fs::path &carpeta, const std::string &nombre,
+                             const fs::path &tambien = {}) {
   const fs::path n(nombre);
   const std::string raiz = n.stem().string(), extension = n.extension().string();
   for (int i = 2; i < 1000; ++i) {
     const std::string otro = raiz + " (" + std::to_string(i) + ")" + extension;
-    if (!Existe(anterior / otro) && !Existe(nueva / otro)) return otro;
+    if (!Existe(carpeta / otro) && (tambien.empty() || !Existe(tambien / otro))) return otro;
   }
   return {};
 }
 
-// Test seam: how a file of the user's is linked into the new copy.
-std::function<int(const char *, const char *)> &EnlaceGuardado() {
-  static std::function<int(const char *, const char *)> enlaza;
-  return enlaza;
-}
-
-// An entry of the old copy linked into the new one (no byte read or copied, so a file of another
-// account's that this one cannot read goes too): a link as the link it is. False where the file
-// system makes no hard links, or refuses this one: it is then moved across once the new copy holds
-// the name.
-bool EnlazaEntradaDelUsuario(const fs::path &origen, const fs::path &destino, bool enlace) {
-  if (enlace) {
-    std::error_code ec;
-    fs::copy_symlink(origen, destino, ec);
-    return !ec;
-  }
-  return (EnlaceGuardado() ? EnlaceGuardado()(origen.c_str(), destino.c_str())
-                           : ::link(origen.c_str(), destino.c_str())) == 0;
-}
-
-// The entries of the old copy of a project folder that are not the project's own go into its new
-// copy, before it is marked complete: files (hidden ones too), named pipes and sockets linked,
-// links as links. The project's own are the names the record of this folder holds (what the
-// opening brought, or the last save wrote); a folder without a record (another project's folder
-// chosen in "save as", a working folder of an older version) has its project's kinds of files
-// taken for its own where it holds a project, and none where it does not (PropiosDeCarpeta). A file of the user's that meets one of the new copy's under its name is kept
-// under a name of its own, and a line names it in `conservados`. Every entry judged is in
-// `listado`; the rest (subfolders, files that could not be linked) is moved across once the new
-// copy holds the name (RetiraCopiaAnterior); the completeness mark and what a probe or a copy cut
-// short left stay behind. False, with errno, when the old copy cannot be listed.
-bool TraeFicherosDelUsuario(const fs::path &anterior, const fs::path &nueva,
-                            std::vector<std::string> &conservados, ListadoAnterior &listado,
-                            const std::function<void()> &avanza) {
-  if (!EsCarpetaReal(anterior)) return true;
-  const PropiosDeCarpeta propios(anterior);
+// Empties a leftover copy into the project folder that holds the name, and deletes it once empty.
+// Only what is the project's old version goes: an entry that is the very file the project folder
+// holds (the same inode: a link an earlier save made), a file under the exact name of one of the
+// project's files the project folder holds (`propios`), the completeness mark and what a copy or a
+// probe cut short left. Everything else is the user's and is moved across, under a name of its own
+// where the name is taken; when not `mueve`, it stays where it is. The project's own folders are
+// emptied into theirs in the same way.
+void VaciaEnProyecto(const fs::path &resto, const fs::path &destino, const std::set<std::string> &propios,
+                     Retirada &retirada, bool mueve, const std::string &prefijo = {}) {
   std::error_code ec;
   std::vector<fs::path> entradas;
-  for (fs::directory_iterator it(anterior, ec), fin; !ec && it != fin; it.increment(ec))
+  for (fs::directory_iterator it(resto, ec), fin; !ec && it != fin; it.increment(ec))
     entradas.push_back(it->path());
-  if (ec) {
-    errno = ec.value();
-    return false;
-  }
   std::sort(entradas.begin(), entradas.end());
-  bool traidas = false;
+  const std::vector<std::string> carpetasPropias = CarpetasPropias();
+  bool movidas = false;
+  std::vector<fs::path> borrar;
   for (const fs::path &e : entradas) {
-    avanza();
     const std::string n = e.filename().string();
     struct stat st {};
-    if (::lstat(e.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) continue;
-    if (n == MARCA_COPIA_COMPLETA || EsTemporalCopia(n) || EsRestoPruebaEscritura(e)) continue;
-    const bool enlace = S_ISLNK(st.st_mode);
-    const EntradaListada listada{st.st_dev, st.st_ino};
-    // Only a file or a link can be the project's: a pipe or a socket is never opened to be judged.
-    if ((enlace || S_ISREG(st.st_mode)) && propios.Sustituye(e, enlace)) {
-      listado[n] = listada;
+    if (::lstat(e.c_str(), &st) != 0) continue;
+    const bool carpeta = S_ISDIR(st.st_mode);
+    struct stat ya {};
+    const bool ocupado = ::lstat((destino / n).c_str(), &ya) == 0;
+    if (!carpeta && ((ocupado && ya.st_dev == st.st_dev && ya.st_ino == st.st_ino) ||
+                     (S_ISREG(st.st_mode) && ocupado && S_ISREG(ya.st_mode) && propios.count(n)) ||
+                     (S_ISREG(st.st_mode) && (n == MARCA_COPIA_COMPLETA || EsTemporalCopia(n) ||
+                                              EsRestoPruebaEscritura(e))))) {
+      borrar.push_back(e);
       continue;
     }
-    std::string nombre = n;
-    if (Existe(nueva / n)) {
-      nombre = NombreConservado(anterior, nueva, n);
-      if (nombre.empty()) continue; // kept by its move, which says so when it cannot be
+    if (carpeta && prefijo.empty() && ocupado && S_ISDIR(ya.st_mode) &&
+        std::find(carpetasPropias.begin(), carpetasPropias.end(), n) != carpetasPropias.end()) {
+      // The photometric files and pictograms the project folder holds are the project's.
+      std::set<std::string> suyos;
+      for (fs::directory_iterator it(destino / n, ec), fin; !ec && it != fin; it.increment(ec))
+        if (EsFicheroReal(it->path())) suyos.insert(it->path().filename().string());
+      VaciaEnProyecto(e, destino / n, suyos, retirada, mueve, n + "/");
+      if (BorraEnDisco(e)) movidas = true;
+      continue;
     }
-    if (!EnlazaEntradaDelUsuario(e, nueva / nombre, enlace)) continue;
-    if (nombre != n) conservados.push_back(" " + n + "  →  " + nombre);
-    listado[n] = listada;
-    traidas = true;
-  }
-  return !traidas || SincronizaCarpetaEnDisco(nueva);
-}
-
-// The box that names the user's files kept under a name of their own.
-void AvisaConservados(const fs::path &destino, const std::vector<std::string> &conservados) {
-  if (conservados.empty()) return;
-  MuestraCajaMensaje(
-      ObtenVentanaConFoco(),
-      FormateaC(TextoNombrado("GUARDADO_CONSERVA_AMBOS",
-                              "La carpeta del proyecto:\n\n %s\n\ntenía ficheros con el nombre de otros del "
-                              "proyecto. Se conservan los dos; los de la carpeta, con otro nombre:\n\n%s"),
-                destino.c_str(), UnePorLineas(conservados).c_str()),
-      TextoCadena(8), MB_OK | MB_ICONINFORMATION);
-}
-
-// The text that names what of the user's stays in the hidden old copy of a project folder.
-// `volvera`: the folder is the old copy the recovery empties again (else one set aside for good).
-std::string TextoQuedanEnCopiaAnterior(const fs::path &anterior, const fs::path &destino,
-                                       const std::vector<std::string> &quedan, bool volvera) {
-  return FormateaC(
-             TextoNombrado("GUARDADO_QUEDAN_EN_ANTERIOR",
-                           "No se han podido llevar a la carpeta del proyecto:\n\n %s\n\nestos ficheros "
-                           "o carpetas suyos:\n\n%s\n\nSe conservan en la carpeta oculta:\n\n %s"),
-             destino.c_str(), UnePorLineas(quedan).c_str(), anterior.c_str()) +
-         "\n\n" +
-         (volvera
-              ? TextoNombrado("GUARDADO_QUEDAN_VOLVERAN",
-                              "Orbel volverá a llevarlos al guardar el proyecto y al empezar; también puede "
-                              "moverlos usted.")
-              : TextoNombrado("GUARDADO_QUEDAN_MUEVALOS", "Muévalos usted a donde los quiera."));
-}
-
-// Puts a renamed project folder's name on the disk: the folder itself, then its parent.
-bool SincronizaTrasRenombrar(const fs::path &carpeta, const fs::path &padre) {
-  return SincronizaCarpetaEnDisco(carpeta) && SincronizaCarpetaEnDisco(padre);
-}
-
-// Empties the old copy, entry by entry, once the new one is whole under the project's name, and
-// deletes it. What the carry listed (`listado`) and has not changed since is deleted: the new copy
-// replaces it or holds it. Everything else is the user's and goes into the project folder: the
-// user's folders, files that could not be linked, and whatever reached the folder after the
-// listing (a file written meanwhile; a new version saved by renaming it over the old one, which
-// takes the old one's place). An entry that meets one of the new copy's under its name is kept
-// under a name of its own. Without a listing (a copy an earlier save left behind) what the new
-// copy holds itself and the project's kinds of files are what it replaces. The folder is deleted
-// only once empty, so nothing that reaches it meanwhile goes; what cannot be moved stays in it
-// and is named in `retirada.quedan`. True when the old copy is gone.
-bool RetiraCopiaAnterior(const CarpetasGuardado &c, const ListadoAnterior *listado, Retirada &retirada,
-                         const std::function<void()> &avanza = {}) {
-  if (!EsCarpetaReal(c.anterior)) return true;
-  std::set<std::pair<dev_t, ino_t>> enNueva;
-  std::error_code ec;
-  for (fs::directory_iterator it(c.destino, ec), fin; !listado && !ec && it != fin; it.increment(ec)) {
-    struct stat st {};
-    if (::lstat(it->path().c_str(), &st) == 0) enNueva.insert({st.st_dev, st.st_ino});
-  }
-  std::set<std::string> fallidas;
-  for (int vuelta = 0; vuelta < 100; ++vuelta) {
-    std::vector<fs::path> entradas;
-    ec.clear();
-    for (fs::directory_iterator it(c.anterior, ec), fin; !ec && it != fin; it.increment(ec))
-      entradas.push_back(it->path());
-    if (ec) return false;
-    std::sort(entradas.begin(), entradas.end());
-    std::vector<fs::path> borrar, arboles;
-    bool movidas = false, otraVez = false;
-    for (const fs::path &e : entradas) {
-      if (avanza) avanza();
-      const std::string n = e.filename().string();
-      struct stat st {};
-      if (fallidas.count(n) || ::lstat(e.c_str(), &st) != 0) continue;
-      const bool carpeta = S_ISDIR(st.st_mode);
-      if (n == MARCA_COPIA_COMPLETA || EsTemporalCopia(n) || EsRestoPruebaEscritura(e) ||
-          (carpeta && EsCarpetaPropia(n))) {
-        (carpeta ? arboles : borrar).push_back(e);
-        continue;
-      }
-      const auto listada = listado ? listado->find(n) : ListadoAnterior::const_iterator{};
-      const bool esListada = listado && listada != listado->end();
-      if (!carpeta && (listado ? esListada && MismoFichero(st, listada->second)
-                               : enNueva.count({st.st_dev, st.st_ino}) > 0 ||
-                                     (S_ISREG(st.st_mode) && EsFicheroDelProyecto(e)))) {
-        borrar.push_back(e);
-        continue;
-      }
-      std::string nombre = n;
-      bool sustituye = false;
-      struct stat ya {};
-      if (::lstat((c.destino / n).c_str(), &ya) == 0) {
-        sustituye = esListada && !carpeta && !S_ISDIR(ya.st_mode) && MismoFichero(ya, listada->second);
-        if (!sustituye) nombre = NombreConservado(c.anterior, c.destino, n);
-      }
-      if (nombre.empty()) errno = EEXIST;
-      if (nombre.empty() || !LlevaAlProyecto(e, c.destino / nombre, st, sustituye)) {
-        if (errno == EEXIST && !nombre.empty()) { // the name was taken meanwhile: another one
-          otraVez = true;
-          continue;
-        }
-        fallidas.insert(n);
-        retirada.quedan.push_back(" " + n + ": " +
-                                  TextoErrorSistema(std::error_code(errno, std::generic_category())));
-        continue;
-      }
-      if (nombre != n) retirada.conservados.push_back(" " + n + "  →  " + nombre);
-      movidas = true;
+    if (!mueve) continue;
+    const std::string nombre = ocupado ? NombreConservado(destino, n, resto) : n;
+    if (nombre.empty()) errno = EEXIST;
+    if (nombre.empty() || !LlevaAlProyecto(e, destino / nombre, st)) {
+      retirada.quedan.push_back(" " + prefijo + n + ": " +
+                                TextoErrorSistema(std::error_code(errno, std::generic_category())));
+      continue;
     }
-    // Nothing is deleted before what was moved is on the disk under its new name.
-    if (movidas && !(SincronizaCarpetaEnDisco(c.destino) && SincronizaCarpetaEnDisco(c.anterior)))
-      return false;
-    bool hecho = movidas || otraVez;
-    for (const fs::path &e : borrar) hecho = BorraEnDisco(e) || hecho;
-    for (const fs::path &e : arboles) hecho = BorraArbolDirectorio(e) == 0 || hecho;
-    if (BorraEnDisco(c.anterior)) {
-      SincronizaCarpetaEnDisco(c.padre);
-      return true;
-    }
-    // Something reached the old copy after it was listed: it is listed again.
-    if (!hecho) break;
+    if (nombre != n)
+      retirada.conservados.push_back(" " + prefijo + n + "  →  " + prefijo + nombre);
+    else
+      retirada.traidos.push_back(" " + prefijo + n);
+    movidas = true;
   }
-  return false;
+  // Nothing is deleted before what was moved is on the disk under its new name.
+  if (movidas && !(SincronizaCarpetaEnDisco(destino) && SincronizaCarpetaEnDisco(resto))) return;
+  for (const fs::path &e : borrar) BorraEnDisco(e);
 }
 
 enum class GuardadoRecuperado {
@@ -999,57 +1008,83 @@ std::optional<fs::path> Aparta(const fs::path &ruta, const std::string &sufijo) 
   for (int i = 1; i < 1000; ++i) {
     const fs::path aparte = ruta.string() + sufijo + (i == 1 ? std::string() : "-" + std::to_string(i));
     if (Existe(aparte)) continue;
-    if (!RenombraEnDisco(ruta, aparte)) return std::nullopt;
+    if (!RenombraSinSustituirEnDisco(ruta, aparte)) return std::nullopt;
     SincronizaCarpetaEnDisco(ruta.parent_path());
     return aparte;
   }
   return std::nullopt;
 }
 
-// What a save cut short left of the project folder {padre}/{base}, put back under its name. A copy
-// is deleted only when the one that keeps the name opens whole; a copy kept for the user is set
-// aside under a name of its own (".X.guardando.conservada", ".X.anterior.conservada"), which no
-// later save reuses and no later recovery finds again. An old copy left beside a new one is
-// emptied into it (RetiraCopiaAnterior): `retirada` gets what of the user's it kept under another
-// name or could not move.
+// Puts a renamed project folder's name on the disk: the folder itself, then its parent.
+bool SincronizaTrasRenombrar(const fs::path &carpeta, const fs::path &padre) {
+  return SincronizaCarpetaEnDisco(carpeta) && SincronizaCarpetaEnDisco(padre);
+}
+
+// Empties a leftover into the project folder (VaciaEnProyecto) and deletes it once empty; what
+// stays in it is named in `retirada.quedan`. A new copy that was never completed holds only what
+// that save copied or linked: what of it is not the project folder's own is set aside whole under
+// a name of its own, never moved into the project. Where it went, when it was set aside.
+std::optional<fs::path> RetiraResto(const fs::path &resto, const fs::path &destino, bool esCopiaNueva,
+                                    Retirada &retirada) {
+  VaciaEnProyecto(resto, destino, FicherosDelProyectoEnCopia(destino), retirada, !esCopiaNueva);
+  if (BorraEnDisco(resto)) {
+    SincronizaCarpetaEnDisco(resto.parent_path());
+    return std::nullopt;
+  }
+  return esCopiaNueva ? Aparta(resto, SUFIJO_CONSERVADA) : std::nullopt;
+}
+
+// What a save of an earlier version, cut short, left of the project folder {padre}/{base}
+// (".X.guardando", ".X.anterior"), put back under its name: the complete new copy when it opens
+// whole, else the old one. The other copy is emptied into the project folder (RetiraResto) when
+// the one under the name opens whole; otherwise it is set aside under a name of its own
+// (".X.guardando.conservada", ".X.anterior.conservada") that nothing takes again. Nothing under
+// those names that is not a real folder is touched. `retirada` gets what of the user's was kept
+// under another name or could not be moved.
 Recuperacion RecuperaGuardado(const CarpetasGuardado &c, Retirada &retirada) {
-  if (Existe(c.destino)) {
-    // Cut short after the new copy took the name: only the old copy is left to delete, and only
-    // when what holds the name is that complete new copy.
-    if (!EsCarpetaReal(c.anterior) || !EsCopiaCompleta(c.destino)) return {};
-    if (!CopiaProyectoEntera(c.destino)) {
-      // The copy under the name does not open whole: the old one, whole, is kept aside for good.
-      const std::optional<fs::path> aparte = Aparta(c.anterior, SUFIJO_CONSERVADA);
-      return {GuardadoRecuperado::AMBAS_CONSERVADAS, aparte.value_or(c.anterior)};
-    }
-    RetiraCopiaAnterior(c, nullptr, retirada);
-    return {};
-  }
-  const bool hayAnterior = EsCarpetaReal(c.anterior);
-  std::optional<fs::path> nuevaConservada;
-  if (EsCopiaCompleta(c.preparacion)) {
-    const bool entera = CopiaProyectoEntera(c.preparacion);
-    if (entera || !hayAnterior) {
-      if (!RenombraEnDisco(c.preparacion, c.destino)) return {GuardadoRecuperado::FALLO, {}};
-      if (!entera) {
+  Recuperacion r;
+  if (!Existe(c.destino)) {
+    const bool hayAnterior = EsCarpetaReal(c.anterior);
+    if (EsCopiaCompleta(c.preparacion)) {
+      const bool entera = CopiaProyectoEntera(c.preparacion);
+      if (entera || !hayAnterior) {
+        if (!RenombraSinSustituirEnDisco(c.preparacion, c.destino)) return {GuardadoRecuperado::FALLO, {}};
         SincronizaTrasRenombrar(c.destino, c.padre);
-        return {GuardadoRecuperado::NUEVA_NO_ENTERA, {}};
+        r.tipo = entera ? GuardadoRecuperado::COPIA_NUEVA : GuardadoRecuperado::NUEVA_NO_ENTERA;
+      } else {
+        const std::optional<fs::path> aparte = Aparta(c.preparacion, SUFIJO_CONSERVADA);
+        if (!aparte) return {GuardadoRecuperado::FALLO, {}};
+        r = {GuardadoRecuperado::ANTERIOR_CONSERVANDO_NUEVA, *aparte};
       }
-      if (SincronizaTrasRenombrar(c.destino, c.padre)) RetiraCopiaAnterior(c, nullptr, retirada);
-      return {GuardadoRecuperado::COPIA_NUEVA, {}};
     }
-    // Set aside before the old copy takes the name: the staging name is the next save's (which
-    // sets a complete copy it finds there aside itself when this could not).
-    nuevaConservada = Aparta(c.preparacion, SUFIJO_CONSERVADA).value_or(c.preparacion);
+    if (!Existe(c.destino) && hayAnterior) {
+      if (!RenombraSinSustituirEnDisco(c.anterior, c.destino)) return {GuardadoRecuperado::FALLO, {}};
+      SincronizaTrasRenombrar(c.destino, c.padre);
+      if (r.tipo == GuardadoRecuperado::NINGUNO) r.tipo = GuardadoRecuperado::COPIA_ANTERIOR;
+    }
   }
-  if (hayAnterior) {
-    // A new copy that was not complete stays at the staging name, which the next save clears.
-    if (!RenombraEnDisco(c.anterior, c.destino)) return {GuardadoRecuperado::FALLO, {}};
-    SincronizaTrasRenombrar(c.destino, c.padre);
-    if (nuevaConservada) return {GuardadoRecuperado::ANTERIOR_CONSERVANDO_NUEVA, *nuevaConservada};
-    return {GuardadoRecuperado::COPIA_ANTERIOR, {}};
+  if (!EsCarpetaReal(c.destino)) return r;
+  const bool quedanRestos = EsCarpetaReal(c.anterior) || EsCarpetaReal(c.preparacion);
+  if (quedanRestos && !CopiaProyectoEntera(c.destino)) {
+    // The copy under the name does not open whole: the others are kept whole, aside.
+    for (const fs::path &resto : {c.anterior, c.preparacion}) {
+      if (!EsCarpetaReal(resto)) continue;
+      const std::optional<fs::path> aparte = Aparta(resto, SUFIJO_CONSERVADA);
+      if (!aparte) return {GuardadoRecuperado::FALLO, {}};
+      if (r.tipo == GuardadoRecuperado::NINGUNO) r = {GuardadoRecuperado::AMBAS_CONSERVADAS, *aparte};
+    }
+    return r;
   }
-  return {};
+  for (const fs::path &resto : {c.anterior, c.preparacion}) {
+    if (!EsCarpetaReal(resto)) continue;
+    const std::optional<fs::path> aparte = RetiraResto(resto, c.destino, resto == c.preparacion, retirada);
+    if (aparte && r.tipo != GuardadoRecuperado::NUEVA_NO_ENTERA)
+      r = {GuardadoRecuperado::ANTERIOR_CONSERVANDO_NUEVA, *aparte};
+  }
+  // The mark the copy under the name carries is no file of the user's.
+  if (EsFicheroReal(c.destino / MARCA_COPIA_COMPLETA) && BorraEnDisco(c.destino / MARCA_COPIA_COMPLETA))
+    SincronizaCarpetaEnDisco(c.destino);
+  return r;
 }
 
 // The line of the recovery box that tells what became of the project {base}; nothing for a
@@ -1081,13 +1116,26 @@ std::optional<std::string> LineaRecuperado(const std::string &base, const Recupe
                           "la copia nueva, la única que quedaba, aunque no se abre entera");
     break;
   case GuardadoRecuperado::NINGUNO:
-    if (retirada.conservados.empty() && retirada.quedan.empty()) return std::nullopt;
+    if (retirada.traidos.empty() && retirada.conservados.empty() && retirada.quedan.empty())
+      return std::nullopt;
     copia = TextoNombrado("GUARDADO_RECUPERADO_DEL_USUARIO",
                           "lo suyo que un guardado había dejado en la copia anterior");
     break;
   case GuardadoRecuperado::FALLO: return std::nullopt;
   }
   std::string linea = " " + base + ": " + copia + "\n";
+  if (!retirada.traidos.empty()) {
+    // A long list is cut short: the box must fit on the screen.
+    constexpr size_t kLineas = 15;
+    std::vector<std::string> lineas(retirada.traidos.begin(),
+                                    retirada.traidos.begin() + std::min(kLineas, retirada.traidos.size()));
+    if (retirada.traidos.size() > kLineas)
+      lineas.push_back(FormateaC(TextoNombrado("GUARDAR_EN_CARPETA_Y_MAS", " … y %d más"),
+                                 static_cast<int>(retirada.traidos.size() - kLineas)));
+    linea += FormateaC(TextoNombrado("GUARDADO_RECUPERADO_DEVUELTOS",
+                                     "  de vuelta en la carpeta del proyecto:\n%s\n"),
+                       UnePorLineas(lineas).c_str());
+  }
   if (!retirada.conservados.empty())
     linea += FormateaC(TextoNombrado("GUARDADO_RECUPERADO_CON_OTRO_NOMBRE",
                                      "  con otro nombre, porque la copia nueva tiene el suyo:\n%s\n"),
@@ -1108,6 +1156,16 @@ void AvisaRecuperados(const fs::path &carpeta, const std::string &lineas) {
                               "en:\n %s\n\nSe ha recuperado:\n%s"),
                 carpeta.c_str(), lineas.c_str());
   MuestraCajaMensaje(ObtenVentanaConFoco(), texto, TextoCadena(8), MB_OK | MB_ICONINFORMATION);
+}
+
+// The leftovers of {padre}/{base} put back; the line of the recovery box, when there is one to say.
+std::optional<std::string> RecuperaRestosDe(const fs::path &padre, const std::string &base) {
+  const CarpetasGuardado c = CarpetasDeGuardado(padre, base);
+  if (!EsCarpetaReal(c.anterior) && !EsCarpetaReal(c.preparacion)) return std::nullopt;
+  Retirada retirada;
+  const Recuperacion r = RecuperaGuardado(c, retirada);
+  const fs::path queda = EsCarpetaReal(c.anterior) ? c.anterior : c.preparacion;
+  return LineaRecuperado(base, r, retirada, queda);
 }
 
 // The project folder name of a save's leftover ".X.guardando" / ".X.anterior"; empty otherwise,
@@ -1148,12 +1206,6 @@ std::vector<std::string> PlanosQueFaltanEnDirTrabajo() {
     ListaDestruye(presentes);
   }
   return faltan;
-}
-
-// An entry at a leftover's name that is not a real folder (a file, a link, perhaps to a folder of
-// the user's) is never followed nor deleted: it is moved aside. False when it cannot be.
-bool ApartaEntradaAjena(const fs::path &ruta) {
-  return !Existe(ruta) || EsCarpetaReal(ruta) || Aparta(ruta, SUFIJO_APARTADO).has_value();
 }
 
 void AvisaGuardado(const std::string &texto) {
@@ -1251,23 +1303,58 @@ int CompruebaDirTrabajoParaGuardar() {
   return CARPETA_PROYECTO_FALLO;
 }
 
+bool TerminaGuardadoInterrumpido(const fs::path &carpeta) {
+  if (!EsCarpetaReal(carpeta)) return true;
+  if (Existe(carpeta / kDiarioGuardado)) {
+    const std::optional<DiarioGuardado> d = LeeDiario(carpeta);
+    if (!d) {
+      errno = EINVAL;
+      return false; // not a journal of ours: left as it is, and nothing is written beside it
+    }
+    // Each step is done only where it is still to do, so a finish cut short is finished again.
+    std::set<fs::path> carpetas;
+    for (const auto &[de, a] : d->renombres) {
+      if (!Existe(carpeta / de)) continue;
+      if (!RenombraEnDisco(carpeta / de, carpeta / a)) return false;
+      carpetas.insert((carpeta / a).parent_path());
+    }
+    if (!SincronizaCarpetas(carpetas)) return false;
+    carpetas.clear();
+    for (const fs::path &b : d->borrados) {
+      if (!EsFicheroReal(carpeta / b)) continue;
+      if (!BorraEnDisco(carpeta / b)) return false;
+      carpetas.insert((carpeta / b).parent_path());
+    }
+    if (!SincronizaCarpetas(carpetas)) return false;
+    if (!BorraEnDisco(carpeta / kDiarioGuardado) || !SincronizaCarpetaEnDisco(carpeta)) return false;
+  }
+  BorraTemporalesDelGuardado(carpeta);
+  return true;
+}
+
 int RecuperaGuardadosInterrumpidos(const fs::path &carpeta) {
   // What a writability probe of the projects folder left when it was cut short goes too.
   BorraRestosPruebaEscritura(carpeta);
   std::error_code ec;
   std::vector<std::string> bases;
+  std::vector<fs::path> conDiario;
   for (fs::directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec)) {
-    const std::string base = BaseDeRestoGuardado(it->path().filename().string());
+    const std::string n = it->path().filename().string();
+    const std::string base = BaseDeRestoGuardado(n);
     if (!base.empty() && std::find(bases.begin(), bases.end(), base) == bases.end()) bases.push_back(base);
+    if (!n.starts_with('.') && Existe(it->path() / kDiarioGuardado)) conDiario.push_back(it->path());
+  }
+  for (const fs::path &proyecto : conDiario) {
+    BloqueoCarpeta bloqueo; // another program's save under way is no save cut short
+    if (!GuardaOtroPrograma(bloqueo, {proyecto})) (void)TerminaGuardadoInterrumpido(proyecto);
   }
   std::sort(bases.begin(), bases.end());
   std::string lineas;
   int recuperados = 0;
   for (const std::string &base : bases) {
-    const CarpetasGuardado c = CarpetasDeGuardado(carpeta, base);
-    Retirada retirada;
-    const Recuperacion recuperado = RecuperaGuardado(c, retirada);
-    const std::optional<std::string> linea = LineaRecuperado(base, recuperado, retirada, c.anterior);
+    BloqueoCarpeta bloqueo; // another program's save under way is no save cut short
+    if (GuardaOtroPrograma(bloqueo, {carpeta / base, CarpetasDeGuardado(carpeta, base).anterior})) continue;
+    const std::optional<std::string> linea = RecuperaRestosDe(carpeta, base);
     if (!linea) continue;
     ++recuperados;
     lineas += *linea;
@@ -1278,18 +1365,85 @@ int RecuperaGuardadosInterrumpidos(const fs::path &carpeta) {
 
 std::string TextoGuardadoFallido(const std::error_code &causa) {
   std::string texto = TextoCadena(81);
-  if (!causa) return texto;
-  texto += "\n\n" + TextoErrorSistema(causa);
-  if (causa.value() == ENAMETOOLONG)
-    texto +=
-        "\n\n" + std::string(TextoNombrado("GUARDADO_NOMBRE_LARGO",
-                                           "El guardado hace su copia junto a la carpeta del proyecto, con "
-                                           "un nombre once caracteres más largo: acorte el nombre de la "
-                                           "carpeta."));
+  if (causa) texto += "\n\n" + TextoErrorSistema(causa);
   return texto;
 }
 
-int GuardaProyectoEnDir(const char *destinoDado, std::error_code *causaDada) {
+namespace {
+
+// One file a save puts in place: where its new content is, its name relative to the project
+// folder, and the temporary name it is written under in its final folder.
+struct FicheroNuevo {
+  fs::path origen;
+  fs::path relativa;
+  fs::path temporal;
+};
+
+// The progress form of a save, a step for each new file put on the disk; closed before any box.
+class ProgresoGuardado {
+public:
+  explicit ProgresoGuardado(size_t pasos) : maximo_(static_cast<int32_t>(std::min<size_t>(pasos, 1 << 30))) {
+    MuestraProgresoOperacion(maximo_, TextoNombrado("GUARDANDO_PROYECTO", "Guardando el proyecto..."));
+  }
+  ~ProgresoGuardado() { Cierra(); }
+  ProgresoGuardado(const ProgresoGuardado &) = delete;
+  ProgresoGuardado &operator=(const ProgresoGuardado &) = delete;
+  void Avanza() {
+    if (abierto_ && hechos_ < maximo_) PonPosicionProgresoOperacion(++hechos_);
+  }
+  void Cierra() {
+    if (abierto_) CierraProgresoOperacion();
+    abierto_ = false;
+  }
+
+private:
+  int32_t maximo_ = 1, hechos_ = 0;
+  bool abierto_ = true;
+};
+
+// An entry of the user's at a name the save needs, with the free name the user may give it.
+struct EntradaEnSuSitio {
+  fs::path relativa;
+  std::string libre;
+  bool carpeta = false;
+};
+
+// Asks whether the user's entries at names the save needs may be kept under a name of their own;
+// on a yes they are renamed so. False when the answer is no or a rename failed (errno set; 0 for
+// a no): nothing has been written then.
+bool DejaSitioAlGuardado(const fs::path &destino, const std::vector<EntradaEnSuSitio> &ocupados) {
+  std::string lineas;
+  bool carpetas = false;
+  for (const EntradaEnSuSitio &o : ocupados) {
+    const fs::path nueva = o.relativa.parent_path() / o.libre;
+    lineas.append(" ").append(o.relativa.string()).append("  →  ").append(nueva.string()).append("\n");
+    carpetas |= o.carpeta;
+  }
+  const std::string texto = FormateaC(
+      carpetas ? TextoNombrado("GUARDADO_NOMBRES_OCUPADOS_CARPETAS",
+                               "En la carpeta del proyecto:\n\n %s\n\nhay ficheros y carpetas suyos con el "
+                               "nombre que el proyecto necesita para sus ficheros. Orbel no los sustituye: "
+                               "puede conservarlos con otro nombre,\n\n%s\ny guardar el proyecto.\n\n"
+                               "¿Desea cambiarles el nombre y guardar? Si responde No, no se guarda nada.")
+               : TextoNombrado("GUARDADO_NOMBRES_OCUPADOS",
+                               "En la carpeta del proyecto:\n\n %s\n\nhay ficheros suyos con el nombre que "
+                               "el proyecto necesita para sus ficheros. Orbel no los sustituye: puede "
+                               "conservarlos con otro nombre,\n\n%s\ny guardar el proyecto.\n\n¿Desea "
+                               "cambiarles el nombre y guardar? Si responde No, no se guarda nada."),
+      destino.c_str(), lineas.c_str());
+  errno = 0;
+  if (MuestraCajaMensaje(ObtenVentanaConFoco(), texto, TextoCadena(8), MB_YESNO | MB_ICONQUESTION) != IDYES)
+    return false;
+  std::set<fs::path> carpetasTocadas;
+  for (const EntradaEnSuSitio &o : ocupados) {
+    const fs::path ruta = destino / o.relativa;
+    if (!RenombraSinSustituirEnDisco(ruta, ruta.parent_path() / o.libre)) return false;
+    carpetasTocadas.insert(ruta.parent_path());
+  }
+  return SincronizaCarpetas(carpetasTocadas);
+}
+
+int GuardaProyectoEnDirTomado(const char *destinoDado, std::error_code *causaDada) {
   std::error_code propia;
   std::error_code &causa = causaDada ? *causaDada : propia;
   causa.clear();
@@ -1299,18 +1453,17 @@ int GuardaProyectoEnDir(const char *destinoDado, std::error_code *causaDada) {
     return CARPETA_PROYECTO_FALLO;
   };
   if (!destinoDado || !*destinoDado) return CARPETA_PROYECTO_FALLO;
-  const fs::path destino = fs::path(destinoDado).lexically_normal();
-  const fs::path padre = destino.has_filename() ? destino.parent_path() : destino.parent_path().parent_path();
-  const std::string base = (destino.has_filename() ? destino : destino.parent_path()).filename().string();
+  const fs::path destinoNormal = fs::path(destinoDado).lexically_normal();
+  const fs::path destino = destinoNormal.has_filename() ? destinoNormal : destinoNormal.parent_path();
+  const fs::path padre = destino.parent_path();
+  const std::string base = destino.filename().string();
   if (!EsNombreCarpetaProyecto(base)) return CARPETA_PROYECTO_FALLO;
-  const CarpetasGuardado c = CarpetasDeGuardado(padre, base);
   std::error_code ec;
   // A target folder that is empty now (as the folder chooser makes it) is not left behind empty by
   // a save that fails.
-  const bool destinoVacio = EsCarpetaReal(c.destino) && fs::is_empty(c.destino, ec) && !ec;
+  const bool destinoVacio = EsCarpetaReal(destino) && fs::is_empty(destino, ec) && !ec;
   const auto falla = [&] {
-    if (destinoVacio && EsCarpetaReal(c.destino) && fs::is_empty(c.destino, ec) && !ec &&
-        BorraEnDisco(c.destino))
+    if (destinoVacio && EsCarpetaReal(destino) && fs::is_empty(destino, ec) && !ec && BorraEnDisco(destino))
       SincronizaCarpetaEnDisco(padre);
     return CARPETA_PROYECTO_FALLO;
   };
@@ -1330,149 +1483,154 @@ int GuardaProyectoEnDir(const char *destinoDado, std::error_code *causaDada) {
   }
   errno = 0;
   if (GuardaProyectoDirTrabajo() != GUARDA_PROYECTO_OK) return fallaSistema();
-  fs::create_directories(padre, ec);
 
-  // What an earlier save cut short left is put back first, so that no copy is deleted below while
-  // it is the only one; a copy it keeps for the user is set aside and named in its box. A staging
-  // folder that is not needed for that is thrown away; anything else found under the leftovers'
-  // names is moved aside, never followed.
+  // What a save of an earlier version cut short left beside the folder is put back first.
+  if (const std::optional<std::string> linea = RecuperaRestosDe(padre, base)) AvisaRecuperados(padre, *linea);
   errno = 0;
-  Retirada devuelta;
-  const Recuperacion recuperado = RecuperaGuardado(c, devuelta);
-  if (recuperado.tipo == GuardadoRecuperado::FALLO) return fallaSistema();
-  const std::optional<std::string> lineaRecuperado = LineaRecuperado(base, recuperado, devuelta, c.anterior);
-  if (recuperado.tipo == GuardadoRecuperado::ANTERIOR_CONSERVANDO_NUEVA ||
-      recuperado.tipo == GuardadoRecuperado::AMBAS_CONSERVADAS ||
-      (recuperado.tipo == GuardadoRecuperado::NINGUNO && lineaRecuperado && devuelta.quedan.empty()))
-    AvisaRecuperados(padre, lineaRecuperado.value_or(""));
-  for (const fs::path &resto : {c.preparacion, c.anterior}) {
-    if (!ApartaEntradaAjena(resto)) {
-      AvisaGuardado(FormateaC(TextoNombrado("RESTO_GUARDADO_AJENO",
-                                            "El guardado necesita el nombre:\n\n %s\n\ny no puede apartar lo "
-                                            "que hay con ese nombre. Apártelo y vuelva a guardar."),
-                              resto.c_str()));
-      return falla();
+  if (!EsCarpetaReal(destino)) {
+    fs::create_directories(padre, ec);
+    if (!CreaCarpetaEnDisco(destino) || !EsCarpetaReal(destino)) {
+      if (errno == 0) errno = ENOTDIR;
+      return fallaSistema();
     }
+    if (!SincronizaCarpetaEnDisco(padre)) return fallaSistema();
   }
+  // A save of this folder cut short is finished first; its temporary files go.
   errno = 0;
-  if (recuperado.tipo == GuardadoRecuperado::AMBAS_CONSERVADAS) {
-    // The copy under the name does not open whole: the old one, whole, is never deleted.
-    if (Existe(c.anterior) && !Aparta(c.anterior, SUFIJO_CONSERVADA)) return fallaSistema();
-  } else if (Existe(c.anterior)) {
-    // An older copy beside the project that holds the name: what of the user's it holds goes into
-    // the project folder; what cannot stays in it, set aside for good under a name of its own, and
-    // is named.
-    if (!Existe(c.destino)) return fallaSistema();
-    Retirada retirada;
-    if (!RetiraCopiaAnterior(c, nullptr, retirada) && Existe(c.anterior)) {
-      const std::optional<fs::path> aparte = Aparta(c.anterior, SUFIJO_CONSERVADA);
-      if (!aparte) return fallaSistema();
-      if (!retirada.quedan.empty())
-        AvisaGuardado(TextoQuedanEnCopiaAnterior(*aparte, c.destino, retirada.quedan, false));
-    }
-    AvisaConservados(c.destino, retirada.conservados);
-  }
-  // Every folder of the user's must go into the new copy: one that cannot is named before anything
-  // is written.
-  if (const auto carpeta = CarpetaDelUsuarioQueNoSeMueve(c.destino)) {
-    AvisaGuardado(FormateaC(
-        TextoNombrado(
-            "GUARDADO_CARPETA_DEL_USUARIO_NO_SE_MUEVE",
-            "La carpeta del proyecto:\n\n %s\n\ntiene dentro la carpeta:\n\n %s\n\nque el "
-            "guardado no puede llevar a la copia nueva del proyecto: %s\n\nPara llevar una "
-            "carpeta hace falta permiso de escritura sobre ella. Déselo a su usuario o sáquela de la "
-            "carpeta del proyecto, y vuelva a guardar. El proyecto guardado se conserva como "
-            "estaba."),
-        c.destino.c_str(), carpeta->first.c_str(),
-        TextoErrorSistema(std::error_code(carpeta->second, std::generic_category())).c_str()));
-    return falla();
-  }
-  // A complete copy at the staging name beside the project that holds the name is one the
-  // recovery kept and could not set aside: it is set aside now, never deleted.
-  if (Existe(c.destino) && EsCopiaCompleta(c.preparacion)) {
-    const std::optional<fs::path> aparte = Aparta(c.preparacion, SUFIJO_CONSERVADA);
-    if (!aparte) return fallaSistema();
-    AvisaRecuperados(
-        padre, LineaRecuperado(base, {GuardadoRecuperado::ANTERIOR_CONSERVANDO_NUEVA, *aparte}).value_or(""));
-  }
-  if (Existe(c.preparacion) && BorraArbolDirectorio(c.preparacion) != 0) return fallaSistema();
+  if (!TerminaGuardadoInterrumpido(destino)) return fallaSistema();
+  // What a writability probe of the folder, killed half-way, left there is no file of the user's.
+  BorraRestosPruebaEscritura(destino);
 
-  // The whole new copy is made beside the target, every file and folder of it on the disk, and
-  // marked complete; the target is not touched until then. What a writability probe killed
-  // half-way left in the working folder is not carried into it.
-  const auto descarta = [&](bool conCausa = true) {
-    if (conCausa) anota();
-    BorraArbolDirectorio(c.preparacion);
+  // The new files: those of the working folder and of its own folders. What a writability probe
+  // killed half-way left there is no file of the project's.
+  const fs::path trabajo = ObtenDirTrabajo();
+  BorraRestosPruebaEscritura(trabajo);
+  std::vector<FicheroNuevo> nuevos;
+  std::vector<std::string> nombresNuevos = NombresFicheros(trabajo);
+  for (const std::string &n : nombresNuevos) nuevos.push_back({trabajo / n, n, {}});
+  std::vector<std::string> subcarpetas;
+  for (const std::string &sub : CarpetasPropias()) {
+    if (!EsCarpetaReal(trabajo / sub)) continue;
+    subcarpetas.push_back(sub);
+    for (const std::string &n : NombresFicheros(trabajo / sub)) nuevos.push_back({trabajo / sub / n, fs::path(sub) / n, {}});
+  }
+  const std::set<fs::path> relativasNuevas = [&] {
+    std::set<fs::path> s;
+    for (const FicheroNuevo &f : nuevos) s.insert(f.relativa);
+    return s;
+  }();
+
+  // The project's files of the folder now: those it replaces, those that go (a plan deleted).
+  const PropiosDeCarpeta propios(destino);
+  const auto esPropio = [&](const fs::path &relativa) {
+    if (!EsFicheroReal(destino / relativa)) return false;
+    return relativa.has_parent_path() || propios.Sustituye(destino / relativa, false);
+  };
+  std::vector<fs::path> borrados;
+  for (const std::string &n : propios.Nombres())
+    if (!relativasNuevas.count(n) && esPropio(n)) borrados.push_back(n);
+  for (const std::string &sub : CarpetasPropias())
+    if (EsCarpetaReal(destino / sub))
+      for (const std::string &n : NombresFicheros(destino / sub))
+        if (!relativasNuevas.count(fs::path(sub) / n)) borrados.push_back(fs::path(sub) / n);
+
+  // The user's entries at the names the save needs are never replaced: the user decides first.
+  std::vector<EntradaEnSuSitio> ocupados;
+  const auto ocupa = [&](const fs::path &relativa) {
+    struct stat st {};
+    if (::lstat((destino / relativa).c_str(), &st) != 0) return;
+    // Two entries of one folder never get the same free name: their own names differ.
+    ocupados.push_back({relativa, NombreConservado((destino / relativa).parent_path(), relativa.filename().string()),
+                        S_ISDIR(st.st_mode)});
+  };
+  for (const std::string &sub : subcarpetas)
+    if (Existe(destino / sub) && !EsCarpetaReal(destino / sub)) ocupa(sub);
+  for (const FicheroNuevo &f : nuevos)
+    if (Existe(destino / f.relativa) && !esPropio(f.relativa) &&
+        (!f.relativa.has_parent_path() || EsCarpetaReal(destino / f.relativa.parent_path())))
+      ocupa(f.relativa);
+  if (!ocupados.empty()) {
+    if (std::any_of(ocupados.begin(), ocupados.end(), [](const EntradaEnSuSitio &o) { return o.libre.empty(); })) {
+      errno = EEXIST;
+      return fallaSistema();
+    }
+    if (!DejaSitioAlGuardado(destino, ocupados)) return fallaSistema();
+  }
+
+  // The database without its scratch table: a copy in the private folder, never the working one.
+  const fs::path aparteBase = fs::path(ObtenDirTemporal()) / "guardado-base";
+  struct BorraAparte {
+    fs::path ruta;
+    ~BorraAparte() { BorraArbolDirectorio(ruta); }
+  } borraAparte{aparteBase};
+  if (ServiciosDir().borraTablaAuxiliar && EsFicheroReal(trabajo / "proyecto.mdb")) {
+    BorraArbolDirectorio(aparteBase);
+    fs::create_directories(aparteBase, ec);
+    errno = 0;
+    if (CopiaFichero(trabajo / "proyecto.mdb", aparteBase / "proyecto.mdb") != COPIA_OK) return fallaSistema();
+    ServiciosDir().borraTablaAuxiliar(aparteBase.string());
+    for (FicheroNuevo &f : nuevos)
+      if (f.relativa == "proyecto.mdb") f.origen = aparteBase / "proyecto.mdb";
+  }
+
+  // Each new file under a temporary name in its final folder, on the disk; the folders after.
+  ProgresoGuardado progreso(nuevos.size() + 1);
+  std::set<fs::path> carpetasEscritas{destino};
+  std::vector<fs::path> carpetasNuevas;
+  // A failure before the journal leaves the folder as it was: the temporary files and the folders
+  // made for them go.
+  const auto descarta = [&] {
+    anota();
+    progreso.Cierra();
+    for (const FicheroNuevo &f : nuevos)
+      if (!f.temporal.empty()) BorraEnDisco(destino / f.temporal);
+    for (const fs::path &c : carpetasNuevas) BorraEnDisco(c);
     return falla();
   };
-  BorraRestosPruebaEscritura(ObtenDirTrabajo());
-  ProgresoGuardado progreso(c.destino);
-  errno = 0;
-  if (CopiaArbolDirectorioDuradera(ObtenDirTrabajo(), c.preparacion) != 0) return descarta();
-  progreso.Avanza();
-  if (ServiciosDir().borraTablaAuxiliar) {
-    ServiciosDir().borraTablaAuxiliar(c.preparacion.string());
+  for (const std::string &sub : subcarpetas) {
     errno = 0;
-    if (fs::exists(c.preparacion / "proyecto.mdb", ec) &&
-        !SincronizaFicheroEnDisco(c.preparacion / "proyecto.mdb"))
-      return descarta();
+    const bool habia = Existe(destino / sub);
+    if (!CreaCarpetaEnDisco(destino / sub)) return descarta();
+    if (!habia) carpetasNuevas.push_back(destino / sub);
+    carpetasEscritas.insert(destino / sub);
   }
-  // The user's files of the old copy are linked into it before it is marked complete; what cannot
-  // be linked goes across by a rename once it holds the name.
-  std::vector<std::string> conservados;
-  ListadoAnterior listado;
-  const auto avanza = [&progreso] { progreso.Avanza(); };
-  errno = 0;
-  if (!TraeFicherosDelUsuario(c.destino, c.preparacion, conservados, listado, avanza)) return descarta();
-  // The mark is never written over a file the copy brought.
-  if (Existe(c.preparacion / MARCA_COPIA_COMPLETA)) {
-    progreso.Cierra();
-    AvisaGuardado(FormateaC(TextoNombrado("MARCA_GUARDADO_OCUPADA",
-                                          "La copia nueva del proyecto trae un fichero con el nombre que el "
-                                          "guardado reserva para marcarla completa:\n\n %s\n\nNo se "
-                                          "escribe encima: el proyecto no se ha guardado y el proyecto "
-                                          "guardado se conserva como estaba."),
-                            (c.preparacion / MARCA_COPIA_COMPLETA).c_str()));
-    return descarta(false);
+  int numero = 0;
+  for (FicheroNuevo &f : nuevos) {
+    fs::path temporal;
+    do temporal = f.relativa.parent_path() / (kPrefijoNuevo + std::to_string(++numero));
+    while (Existe(destino / temporal));
+    errno = 0;
+    if (CopiaFicheroDuradero(f.origen, destino / temporal) != COPIA_OK) return descarta();
+    f.temporal = temporal;
+    progreso.Avanza();
   }
   errno = 0;
-  if (EscribeFicheroDuradero(c.preparacion / MARCA_COPIA_COMPLETA, "ORBEL\n") != COPIA_OK ||
-      !SincronizaCarpetaEnDisco(padre))
-    return descarta();
+  if (!SincronizaCarpetas(carpetasEscritas)) return descarta();
 
-  // Each rename reaches the disk (the folder, then its parent) before the next step, so a power
-  // cut at any moment leaves the old copy or the new one under a name the recovery knows.
-  const bool habia = Existe(c.destino);
+  // The journal says what is renamed over what and what goes; once it is on the disk the save is
+  // made, whatever stops it: the next save or start finishes it.
+  DiarioGuardado diario;
+  for (const FicheroNuevo &f : nuevos) diario.renombres.emplace_back(f.temporal, f.relativa);
+  diario.borrados = borrados;
   errno = 0;
-  if (habia && !RenombraEnDisco(c.destino, c.anterior)) return descarta();
-  if (habia && !SincronizaTrasRenombrar(c.anterior, padre)) {
-    anota();
-    if (RenombraEnDisco(c.anterior, c.destino)) SincronizaCarpetaEnDisco(padre);
-    return descarta();
-  }
-  if (!RenombraEnDisco(c.preparacion, c.destino)) {
-    anota();
-    if (habia && RenombraEnDisco(c.anterior, c.destino)) SincronizaCarpetaEnDisco(padre);
-    return descarta();
-  }
-  // What this save wrote is the project's own in that folder from now on.
-  AnotaFicherosPropios(c.destino, NombresFicheros(ObtenDirTrabajo()));
-  // Not sure to be on the disk: the old copy stays hidden beside it for the recovery, which
-  // empties it into the project folder.
-  const bool enDisco = SincronizaTrasRenombrar(c.destino, padre);
-  if (!enDisco) anota();
-  Retirada retirada;
-  if (habia && enDisco) RetiraCopiaAnterior(c, &listado, retirada, avanza);
+  if (EscribeFicheroDuradero(destino / kDiarioGuardado, TextoDiario(diario)) != COPIA_OK) return descarta();
+  errno = 0;
+  const bool hecho = TerminaGuardadoInterrumpido(destino);
+  progreso.Avanza();
   progreso.Cierra();
-  conservados.insert(conservados.end(), retirada.conservados.begin(), retirada.conservados.end());
-  AvisaConservados(c.destino, conservados);
-  if (!retirada.quedan.empty())
-    AvisaGuardado(TextoQuedanEnCopiaAnterior(c.anterior, c.destino, retirada.quedan, true));
-  return enDisco ? CARPETA_PROYECTO_OK : CARPETA_PROYECTO_FALLO;
+  if (!hecho) return fallaSistema();
+  // What this save wrote is the project's own in that folder from now on.
+  AnotaFicherosPropios(destino, nombresNuevos);
+  return CARPETA_PROYECTO_OK;
 }
 
-void PonEnlaceGuardado(std::function<int(const char *origen, const char *destino)> enlaza) {
-  EnlaceGuardado() = std::move(enlaza);
+} // namespace
+
+int GuardaProyectoEnDir(const char *destino, std::error_code *causa) {
+  // One save at a time into a folder: another program's save under way is waited for.
+  GuardadoCompartido compartido(destino ? destino : "");
+  if (!compartido.Tomado()) return CARPETA_PROYECTO_FALLO;
+  return compartido.Termina(GuardaProyectoEnDirTomado(destino, causa));
 }
 
 int BorraDirProyecto(const char *carpeta) {
@@ -1549,6 +1707,7 @@ std::string TextoPreguntaGuardarEnCarpetaExistente(const std::string &carpeta) {
 int CompruebaCarpetaQueContieneProyecto(const std::string &destino) {
   fs::path carpeta = fs::path(destino).lexically_normal();
   if (!carpeta.has_filename()) carpeta = carpeta.parent_path();
+  if (EsCarpetaReal(carpeta)) return CARPETA_PROYECTO_OK; // the save writes only inside it
   carpeta = carpeta.parent_path();
   if (carpeta.empty()) return CARPETA_PROYECTO_OK;
   std::error_code causa;
@@ -1574,6 +1733,8 @@ int GuardaProyectoEnCarpetaProyecto() {
   if (CompruebaCarpetaQueContieneProyecto(destino.string()) != CARPETA_PROYECTO_OK)
     return CARPETA_PROYECTO_FALLO;
   ConfirmaSenalizacionRevisada();
+  GuardadoCompartido compartido(destino); // its box says why nothing was saved
+  if (!compartido.Tomado()) return CARPETA_PROYECTO_FALLO;
   std::error_code causa;
   if (GuardaProyectoEnDir(destino.c_str(), &causa) != CARPETA_PROYECTO_OK) {
     AvisaGuardado(TextoGuardadoFallido(causa));

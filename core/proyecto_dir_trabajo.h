@@ -6,7 +6,6 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -44,8 +43,11 @@ enum EstadoCargaProyectoDirTrabajo : int {
 // -5 the exchange database could not be rebuilt (new project). Only the project's own files come
 // into the working folder (its plan files, hidden ones too, and the files under the names it keeps
 // for itself); the user's other files stay in the project folder alone, and the names brought are
-// recorded as the project's own there. Another program's files named as plans (".pln") are the
-// user's: a box names them, no plans of this program, left as they are. A plan file under a name the project keeps for itself
+// recorded as the project's own there. No other file of the user's is opened: only files named as
+// plans (the program's plan file names, ".pln", and those the project's database lists) are read to
+// be judged. Another program's files named as plans (".pln"), and those that cannot be read, are
+// the user's: a box names them, no plans of this program, left as they are. A plan file under a
+// name the project keeps for itself
 // (EsNombreReservadoProyecto, a hidden name included) is renamed in the working folder before its
 // database is opened ("<name>.pln", without leading dots), and a box names it.
 enum EstadoAbreProyecto : int {
@@ -56,58 +58,58 @@ enum EstadoAbreProyecto : int {
   ABRE_PROYECTO_SIN_BASE_INTERCAMBIO = -5,
 };
 [[nodiscard]] int AbreProyecto(const char *nombre);
-// Saves the working folder into the target folder X: 0 ok, 1 failure. The working folder is copied
-// whole into a staging folder .X.guardando beside the target, every file and folder flushed to the
-// disk and the copy marked complete; then X becomes .X.anterior, the copy becomes X (each rename
-// flushed, the folder then its parent), and only then is the old copy emptied entry by entry and
-// deleted once empty: what the save listed and judged is deleted, everything else of it (the
-// user's folders, files that could not be linked, whatever reached the folder meanwhile) is moved
-// into the new one, and what cannot be is named in a box and stays hidden for the recovery, which
-// tries again. A folder of the user's that cannot be moved (another account's, without write
-// permission) is named before anything is written, and nothing is saved. Whenever a power cut or
-// a crash stops it, the old project or the new one is left whole, under X or under a name
-// RecuperaGuardadosInterrumpidos restores. Nothing is written when a plan the open project knows
-// of (its plan list, the plans table of the working folder's database) is missing from the working
-// folder: a box names the plans; nor when the working folder is gone (CompruebaDirTrabajoParaGuardar). Anything that is
-// not a real folder under the hidden copies' names is moved aside, never followed; an old copy
-// kept because the copy under X does not open whole is set aside (".X.anterior.conservada"),
-// never deleted, and so is a complete copy the recovery kept at the staging name. What a
-// writability probe cut short left in the working folder is not copied. Every file of the old
-// copy that is not the project's own (what the opening brought or the last save wrote there;
-// without that record, the project's kinds of files where the folder holds a project, its
-// PROY.DAT reading, and none where it does not) goes into the new copy before it is marked
-// complete, hard-linked (never read nor copied; where the file system makes no links it is moved
-// across after the renames), hidden ones, pipes, sockets and links too: one that meets an entry of
-// the new copy under its name is kept under a name of its own ("carta (2).pdf", "Fotos (2)"), and
-// a box names those. A progress form is shown while the save copies and carries. The completeness mark is
-// never written over a file the copy brought (a box says so and nothing is saved). On a failure
-// `causa` (when given) gets the system's reason for the step that failed, if it has one, and a
-// target folder that was empty (as the folder chooser makes it) is not left behind.
+// Saves the working folder into the target folder X, in place: 0 ok, 1 failure. Only the
+// project's own files there are written: its plans, PROY.DAT, its database (the scratch table
+// AUXILIAR dropped from the saved copy), the files of DISTLUM and of the pictogram folder, and the
+// files the record of the project's own files names; the project's files the working folder no
+// longer has (a plan deleted) go. Nothing else of the folder is moved, renamed, linked, copied,
+// opened or deleted, and the folder itself is never renamed. Each new file is written under a
+// temporary hidden name in its final folder and flushed; then a journal of what is renamed over
+// what and what goes is written and flushed; then the renames (each folder flushed) and deletes;
+// then the journal goes. A save or a start that finds a journal finishes it
+// (TerminaGuardadoInterrumpido), so a power cut or a crash at any step leaves the old project or
+// the new one whole. An entry of the user's at a name the save needs (a folder named as a plan
+// file, the user's own PROY.DAT) is never replaced: a box names them before anything is written
+// and offers to keep them under a name of their own ("… (2)"); a no saves nothing. Nothing is
+// written when a plan the open project knows of (its plan list, the plans table of the working
+// folder's database) is missing from the working folder: a box names the plans; nor when the
+// working folder is gone (CompruebaDirTrabajoParaGuardar). What a save of an earlier version cut
+// short left beside X is put back first (RecuperaGuardadosInterrumpidos). A progress form is shown
+// while the files are written. On a failure `causa` (when given) gets the system's reason for the
+// step that failed, if it has one, and a target folder that was empty (as the folder chooser makes
+// it) is not left behind.
 // Results of the saves and deletes of a project folder (0 done, 1 not).
 enum ResultadoCarpetaProyecto : int {
   CARPETA_PROYECTO_OK = 0,
   CARPETA_PROYECTO_FALLO = 1,
 };
 [[nodiscard]] int GuardaProyectoEnDir(const char *destino, std::error_code *causa = nullptr);
-// Test seam: how a save links a file of the user's into the new copy (::link; a file system
-// without hard links refuses with EPERM). An empty function gives ::link back.
-void PonEnlaceGuardado(std::function<int(const char *origen, const char *destino)> enlaza);
+// Finishes the save of the project folder `carpeta` that a power cut or a crash cut short: when
+// its journal is there, the renames and deletes it lists that are still to do are done, each
+// folder flushed, and the journal removed; the save's temporary files (its own hidden names only)
+// are removed. Running it again does nothing more. False, with errno, when a step failed or the
+// journal is not one of ours (then nothing is touched).
+bool TerminaGuardadoInterrumpido(const std::filesystem::path &carpeta);
 // The box of a save that failed: string 81, then the system's reason when there is one.
 std::string TextoGuardadoFallido(const std::error_code &causa);
 // The box of a project folder that fails the writability test (`causa` its reason): a full disk is
 // said as TextoGuardadoFallido says it; else string 81 and 316 with the folder.
 std::string TextoCarpetaProyectoNoEscribible(const std::string &carpeta, const std::error_code &causa);
-// Puts back the project folders of a projects folder that a save cut short left hidden
-// (.X.guardando, .X.anterior, or both; X a project folder's name): the new copy under X when it
-// is complete and opens whole (its PROY.DAT reads, its plans are all there and parse, its
-// database opens), else the old one; the other copy is emptied into X (what of the user's it
-// holds moved across, as the save does) and deleted only once X is whole in place, and
-// both are kept when the copy under X does not open whole, the one not under X set aside at once
-// under a name of its own (".X.guardando.conservada", ".X.anterior.conservada") that no save
-// reuses and no later recovery finds again. One box tells the user which projects were restored,
-// and where the copies kept are, and names what of the user's is kept under another name or
-// could not be moved; it comes once for each. What a writability probe (CompruebaDirEscribible)
-// cut short left in the projects folder is removed. Returns how many projects it names.
+// At the start and when the projects are listed: finishes the saves of the project folders of a
+// projects folder that a power cut or a crash cut short (TerminaGuardadoInterrumpido of each one
+// with a journal), and puts back what a save of an earlier version, which renamed the project
+// folder aside, left hidden (.X.guardando, .X.anterior, or both; X a project folder's name): the
+// new copy under X when it is complete and opens whole (its PROY.DAT reads, its plans are all there
+// and parse, its database opens), else the old one. The other copy is emptied into X, where only
+// what is provably the project's old version goes (the very file X holds, by its inode; a file
+// under the exact name of one of the project's files X holds) and everything else is moved across,
+// under a name of its own ("… (2)") where the name is taken (what is left of a new copy that was
+// never completed is not moved in: it is set aside whole, as is the other copy when the one under
+// X does not open whole, under a name of its own, ".X.anterior.conservada", that nothing takes
+// again). One box tells the user which projects were restored, where the copies kept
+// are, and what of the user's is kept under another name or could not be moved. What a
+// writability probe (CompruebaDirEscribible) cut short left in the projects folder is removed.
+// Returns how many projects it names.
 int RecuperaGuardadosInterrumpidos(const std::filesystem::path &carpeta);
 // Deletes a folder with everything in it: 0 ok, 1 failure.
 [[nodiscard]] int BorraDirProyecto(const char *carpeta);
@@ -123,9 +125,9 @@ void ConfirmaSenalizacionRevisada();
 // program's subfolders), says that everything else stays, or says that the folder holds no project
 // and none of its files is replaced.
 std::string TextoPreguntaGuardarEnCarpetaExistente(const std::string &carpeta);
-// Before a save into `destino`: the folder that holds it must take new folders, as the save makes
-// its copy beside the target. When that folder exists and cannot be written, string 81 and 316
-// with that folder and the system's error text are shown and 1 is returned; else 0.
+// Before a save into `destino` that does not exist yet: the folder that holds it must take the new
+// folder. When that folder exists and cannot be written, string 81 and 316 with that folder and
+// the system's error text are shown and 1 is returned; else 0.
 [[nodiscard]] int CompruebaCarpetaQueContieneProyecto(const std::string &destino);
 // A name that can be a project folder's: not empty, not "." or "..", no "/" or "\".
 bool EsNombreCarpetaProyecto(const std::string &nombre);

@@ -38,7 +38,7 @@ namespace {
 
 using Puntos = std::vector<std::pair<double, double>>;
 
-Puntos PuntosRecinto(Recinto *recinto) {
+Puntos PuntosContornoRecinto(Recinto *recinto) {
   Puntos puntos;
   const int32_t n = ListaObtenNumElementos(recinto->puntos);
   for (int32_t i = 1; i <= n; ++i)
@@ -138,7 +138,7 @@ int EscritorDXF::EscribeAreas() {
   int r = 0;
   for (Recinto *recinto : Elementos<Recinto>(plano->recintos)) {
     if (!recinto || recinto->tipo != RECINTO_AREA) continue;
-    Puntos puntos = PuntosRecinto(recinto);
+    Puntos puntos = PuntosContornoRecinto(recinto);
     if (recinto->cerrado && !puntos.empty()) puntos.push_back(puntos.front());
     const int rr = PolilineaPuntos(puntos, 0.0, TextoCadena(426), 76);
     if (rr == 2) return 2;
@@ -295,7 +295,7 @@ int EscritorDXF::EscribeRecorridos() {
   const std::string capa = TextoCadena(430);
   for (Recinto *recinto : Elementos<Recinto>(plano->recintos)) {
     if (!recinto || recinto->tipo != RECINTO_RECORRIDO) continue;
-    const Puntos puntos = PuntosRecinto(recinto);
+    const Puntos puntos = PuntosContornoRecinto(recinto);
     if (puntos.empty()) continue;
     if (const int r = PolilineaPuntos(puntos, 0.0, capa, 170); r != 0) return r;
     if (const int r = PolilineaPuntos(FlechaRecorrido(puntos, 0.2), 0.0, capa, 170); r != 0) return r;

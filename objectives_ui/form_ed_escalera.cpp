@@ -66,7 +66,7 @@ QString Q(const std::string &texto) { return QString::fromStdString(texto); }
 // A text with no string number, in the current language.
 QString QN(const char *nombre, const char *espannol) { return Q(TextoNombrado(nombre, espannol)); }
 
-QString Formato(const char *formato, double v) {
+QString FormatoCampo(const char *formato, double v) {
   char texto[64];
   std::snprintf(texto, sizeof texto, formato, v);
   return QString::fromLatin1(texto);
@@ -78,10 +78,10 @@ std::string ConPunto(const QString &texto) {
   return t;
 }
 
-int32_t NumTramos(const Escalera *e) { return e && e->tramos ? ListaObtenNumElementos(e->tramos) : 0; }
+int32_t NumTramosEditados(const Escalera *e) { return e && e->tramos ? ListaObtenNumElementos(e->tramos) : 0; }
 
-const TramoEscalera *Tramo(const Escalera *e, int32_t i) {
-  return e && e->tramos && i >= 0 && i < NumTramos(e)
+const TramoEscalera *TramoEditado(const Escalera *e, int32_t i) {
+  return e && e->tramos && i >= 0 && i < NumTramosEditados(e)
              ? static_cast<const TramoEscalera *>(ListaObtenElemento(e->tramos, i + 1))
              : nullptr;
 }
@@ -612,7 +612,7 @@ void TFormEdEscalera::DibujaEscaleraEnVista() {
   MapaBits mapa(ancho, alto);
   mapa.Rellena(0x000000);
   Plano *plano = ObtenPlanoActual();
-  if (plano && escalera_ && NumTramos(escalera_) > 0) {
+  if (plano && escalera_ && NumTramosEditados(escalera_) > 0) {
     // The stair's own view, only for this drawing: the plan's view comes back when the guard goes.
     GuardaVistaPlano guarda(plano);
     CajaPlano caja;
@@ -644,9 +644,9 @@ void TFormEdEscalera::ActualizaPestanaGeneral() {
   rellenando_ = true;
   TFrameEscalera *f = frameEscaleraGeneral;
   QWidget *foco = QApplication::focusWidget();
-  if (foco != f->edDesnivel) f->edDesnivel->setText(Formato("%.2lf", escalera_->altura));
-  f->lbHuellaValor->setText(Formato("%.3lf", escalera_->huella));
-  f->lbContraHuellaValor->setText(Formato("%.3lf", escalera_->contrahuella));
+  if (foco != f->edDesnivel) f->edDesnivel->setText(FormatoCampo("%.2lf", escalera_->altura));
+  f->lbHuellaValor->setText(FormatoCampo("%.3lf", escalera_->huella));
+  f->lbContraHuellaValor->setText(FormatoCampo("%.3lf", escalera_->contrahuella));
   PonColorTexto(f->lbHuellaValor, Qt::black);
   PonColorTexto(f->lbContraHuellaValor, Qt::black);
   if (foco != f->edNPeldanos) f->edNPeldanos->setText(QString::number(escalera_->peldannos));
@@ -742,7 +742,7 @@ void TFormEdEscalera::ActualizaPestanaTramos() {
 }
 
 void TFormEdEscalera::RellenaGridTramos() {
-  const int32_t n = NumTramos(escalera_);
+  const int32_t n = NumTramosEditados(escalera_);
   strGridTramos->setRowCount(n);
   const QString cabeceras[7] = {QN("ESC_COL_NUMERO", "Núm."),
                                 QN("ESC_COL_TIPO", "Tipo"),
@@ -756,7 +756,7 @@ void TFormEdEscalera::RellenaGridTramos() {
     strGridTramos->setColumnWidth(c, 60);
   }
   for (int32_t i = 0; i < n; ++i) {
-    const TramoEscalera *t = Tramo(escalera_, i);
+    const TramoEscalera *t = TramoEditado(escalera_, i);
     const bool union_ = !EsTramoConPeldannos(t->tipo);
     double desnivel = union_ ? 0.0 : DesnivelTramo(escalera_, i);
     if (t->tipo == TRAMO_PELDANNOS && NumPeldanosTramo(escalera_, i) == 0) desnivel = 0.0;
@@ -764,9 +764,9 @@ void TFormEdEscalera::RellenaGridTramos() {
         QString::number(i + 1),
         Q(t->tipo == TRAMO_PELDANNOS ? TextoNombrado("ESC_TRAMO", "tramo") : (t->tipo == TRAMO_RAMPA ? TextoNombrado("ESC_RAMPA", "rampa") : TextoNombrado("ESC_UNION", "unión"))),
         QString::number(NumPeldanosTramo(escalera_, i)),
-        Formato("%.3lf", desnivel),
-        union_ ? QStringLiteral("---") : Formato("%.3lf", t->huella),
-        union_ ? QStringLiteral("---") : Formato("%.3lf", t->contrahuella),
+        FormatoCampo("%.3lf", desnivel),
+        union_ ? QStringLiteral("---") : FormatoCampo("%.3lf", t->huella),
+        union_ ? QStringLiteral("---") : FormatoCampo("%.3lf", t->contrahuella),
         !union_ ? QStringLiteral("---") : Q(t->tipo == TRAMO_UNION_RECTA ? TextoNombrado("ESC_RECTA", "recta") : TextoNombrado("ESC_CURVA", "curva"))};
     for (int c = 0; c < 7; ++c) {
       QTableWidgetItem *item = strGridTramos->item(i, c);
@@ -785,8 +785,8 @@ void TFormEdEscalera::RellenaGridTramos() {
     if (std::sscanf(strGridTramos->item(i, 3)->text().toStdString().c_str(), "%lf", &v) == 1) desnivel += v;
   }
   lbTotalTramos->setText(QStringLiteral("Total\n%1").arg(n));
-  lbTotalnPeldanos->setText(QStringLiteral("Total\n") + Formato("%.0lf", peldannos));
-  lbTotalDesnivel->setText(QStringLiteral("Total\n") + Formato("%.3lf m.", desnivel));
+  lbTotalnPeldanos->setText(QStringLiteral("Total\n") + FormatoCampo("%.0lf", peldannos));
+  lbTotalDesnivel->setText(QStringLiteral("Total\n") + FormatoCampo("%.3lf m.", desnivel));
   ColocaTotales();
   strGridTramos->viewport()->update();
   strGridTramos->verticalHeader()->viewport()->update();
@@ -896,7 +896,7 @@ void TFormEdEscalera::SeleccionaTramo(int32_t tramo, int columna) {
 }
 
 bool TFormEdEscalera::strGridTramosKeyDown(int tecla) {
-  const int32_t ultimo = NumTramos(escalera_) - 1;
+  const int32_t ultimo = NumTramosEditados(escalera_) - 1;
   switch (tecla) {
   case Qt::Key_Left: SeleccionaTramo(tramoSeleccionado_, std::max(1, columnaSeleccionada_ - 1)); return true;
   case Qt::Key_Right: SeleccionaTramo(tramoSeleccionado_, std::min(7, columnaSeleccionada_ + 1)); return true;
@@ -916,7 +916,7 @@ void TFormEdEscalera::strGridTramosMouseWheelDown() {
 }
 
 void TFormEdEscalera::strGridTramosMouseWheelUp() {
-  SeleccionaTramo(std::max(0, std::min(NumTramos(escalera_) - 1, tramoSeleccionado_ + 1)),
+  SeleccionaTramo(std::max(0, std::min(NumTramosEditados(escalera_) - 1, tramoSeleccionado_ + 1)),
                   columnaSeleccionada_);
 }
 
@@ -1025,7 +1025,7 @@ bool TFormEdEscalera::edPestanaTramosGridTramosKeyDown(int tecla) {
 }
 
 void TFormEdEscalera::cbPestanaTramosGridTramosChange(int indice) {
-  const TramoEscalera *t = Tramo(escalera_, tramoSeleccionado_);
+  const TramoEscalera *t = TramoEditado(escalera_, tramoSeleccionado_);
   if (!t || indice < 0) return;
   uint8_t tipo = 0;
   if (columnaSeleccionada_ == 2)

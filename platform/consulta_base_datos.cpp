@@ -14,7 +14,7 @@
 #include <limits>
 
 namespace {
-[[noreturn]] void Falla(sqlite3 *bd, int rc, const std::string &sql) {
+[[noreturn]] void FallaConsulta(sqlite3 *bd, int rc, const std::string &sql) {
   throw ErrorBaseDatos(std::string(sqlite3_errmsg(bd)) + " [" + sql + "]", rc);
 }
 } // namespace
@@ -82,7 +82,7 @@ void ConsultaBaseDatos::Prepara() {
   CuentaLlamadaBaseDatos();
   sqlite3_stmt *st = nullptr;
   int rc = sqlite3_prepare_v2(bd, sql_.c_str(), static_cast<int>(sql_.size()), &st, nullptr);
-  if (rc != SQLITE_OK) Falla(bd, rc, sql_);
+  if (rc != SQLITE_OK) FallaConsulta(bd, rc, sql_);
   if (!st) throw ErrorBaseDatos("consulta vacía");
   stmt_ = st;
   // A statement that writes (BEGIN IMMEDIATE included) is refused, before it runs, in a folder
@@ -112,7 +112,7 @@ void ConsultaBaseDatos::Prepara() {
       rc = sqlite3_bind_text(st, n, v.Texto().data(), static_cast<int>(v.Texto().size()), SQLITE_TRANSIENT);
     if (rc != SQLITE_OK) {
       Cierra();
-      Falla(bd, rc, sql_);
+      FallaConsulta(bd, rc, sql_);
     }
   }
 }

@@ -18,6 +18,7 @@
 #include "core/plano.h"
 #include "core/plano_actual.h"
 #include "core/proyecto.h"
+#include "core/proyecto_compartido.h"
 #include "core/proyecto_dir_trabajo.h"
 #include "core/tabla_cadenas.h"
 #include "core/utilidades_ficheros.h"
@@ -290,10 +291,14 @@ bool TFormPrincipal::GuardarcomoProClick() {
     if (CompruebaCarpetaQueContieneProyecto(*elegida) != CARPETA_PROYECTO_OK) return false;
     if (PonCarpetaProyectoElegida(*elegida) != CARPETA_PROYECTO_OK) return false;
     PonUsarDirProyectos(0);
-    // The folder as the project now names it, never the choice as typed.
+    // The folder as the project now names it, never the choice as typed. Another program's save
+    // into it is waited for; when it goes on, a box says that nothing was saved.
+    GuardadoCompartido compartido(CarpetaCompletaProyecto());
     std::error_code causa;
-    if (GuardaProyectoEnDir(CarpetaCompletaProyecto().c_str(), &causa) != CARPETA_PROYECTO_OK) {
-      Aviso(this, TextoGuardadoFallido(causa), 8);
+    const int r = compartido.Tomado() ? GuardaProyectoEnDir(CarpetaCompletaProyecto().c_str(), &causa)
+                                      : CARPETA_PROYECTO_FALLO;
+    if (r != CARPETA_PROYECTO_OK) {
+      if (compartido.Tomado()) Aviso(this, TextoGuardadoFallido(causa), 8);
     } else {
       proyecto->guardado = 1;
       proyecto->modificado = 0;

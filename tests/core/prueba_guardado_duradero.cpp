@@ -22,6 +22,7 @@
 #include "core/lista_proyectos.h"
 #include "core/producto_colocado.h"
 #include "platform/disco_duradero.h"
+#include "platform/fichero_seguro.h"
 
 namespace fs = std::filesystem;
 
@@ -94,6 +95,22 @@ protected:
     fs::create_directories(Destino() / "Documentos");
     EscribeFicheroPrueba(Destino() / "Documentos" / "acta.txt", "del usuario");
     PonEnDirTrabajo(kNuevo);
+  }
+
+  // What a save of an earlier version, which made the new copy beside the project folder and
+  // renamed the folders, left when it was cut short: the new copy (the working folder's files,
+  // with its completeness mark unless `incompleta`) at ".Hospital.guardando", or under the name
+  // when `nuevaConNombre`, and the old project folder at ".Hospital.anterior".
+  void DejaRestosDeGuardadoAntiguo(bool nuevaConNombre, bool incompleta = false) {
+    const fs::path nueva = Proyectos() / ".Hospital.guardando";
+    ASSERT_EQ(GuardaProyectoDirTrabajo(), 0);
+    fs::create_directories(nueva);
+    for (const auto &e : fs::directory_iterator(Trabajo()))
+      if (e.is_regular_file() && e.path().filename().string()[0] != '.')
+        fs::copy_file(e.path(), nueva / e.path().filename());
+    if (!incompleta) EscribeFicheroPrueba(nueva / ".copia-completa", "ORBEL\n");
+    fs::rename(Destino(), Proyectos() / ".Hospital.anterior");
+    if (nuevaConNombre) fs::rename(nueva, Destino());
   }
 
   // The project as the program opens it: listed, opened, every plan made current in turn.
@@ -193,43 +210,63 @@ TEST_F(GuardadoDuradero, UnApagonEnCualquierPasoDejaElProyectoAntiguoOElNuevoEnt
   EXPECT_TRUE(antiguoVisto);
 }
 
-// A file system without hard links (FAT and exFAT sticks, many network shares): the user's files go
-// across by a rename once the new copy holds the name. A power cut after any step of the save
-// leaves each of them, and a named pipe, in the project folder once the program starts again, with
-// the project old or new and nothing left hidden beside it.
+// A file system without hard links (FAT and exFAT sticks, many network shares), and one with them:
+// a power cut after any step of the save leaves every entry of the user's in the project folder as
+// it was once the program starts again, with the project old or new and nothing left hidden
+// beside it: a letter, a named pipe, the user's "presupuesto.txt" (not the program's
+// PRESUPUESTO.TXT) and another project's plan file copied in after the opening.
 TEST_F(GuardadoDuradero, SinEnlacesDurosUnApagonEnCualquierPasoNoPierdeNadaDelUsuario) {
-  for (int parada = 1;; ++parada) {
-    SCOPED_TRACE("power cut after step " + std::to_string(parada));
-    PreparaGuardado();
-    if (HasFatalFailure()) return;
-    EscribeFicheroPrueba(Destino() / "carta.odt", "carta al cliente");
-    ASSERT_EQ(::mkfifo((Destino() / "tubo").c_str(), 0600), 0);
-    PonEnlaceGuardado([](const char *, const char *) {
-      errno = EPERM;
-      return -1;
-    });
-    const bool terminado = GuardaConApagonTrasPaso(parada);
-    PonEnlaceGuardado(nullptr);
+  for (const bool sinEnlaces : {true, false}) {
+    for (int parada = 1;; ++parada) {
+      SCOPED_TRACE(std::string(sinEnlaces ? "no hard links" : "hard links") + ", power cut after step " +
+                   std::to_string(parada));
+      PreparaGuardado();
+      if (HasFatalFailure()) return;
+      EscribeFicheroPrueba(Destino() / "carta.odt", "carta al cliente");
+      EscribeFicheroPrueba(Destino() / "presupuesto.txt", "mi presupuesto");
+      ASSERT_EQ(::mkfifo((Destino() / "tubo").c_str(), 0600), 0);
+      {
+        // Another project's plan, copied in by the user while this one is open.
+        Plano otro;
+        IniciaPlano(ObtenProyecto(), &otro);
+        otro.nombre = "Otra obra";
+        otro.nombreFichero = "PLNOTRA01";
+        ASSERT_EQ(GuardaPlano(&otro, Destino() / "PLNOTRA01"), 0);
+        LiberaContenidoPlano(&otro);
+      }
+      const std::string otroPlano = LeeFicheroPrueba(Destino() / "PLNOTRA01");
+      if (sinEnlaces) PonCarenciasSistemaFicheros({.sinFicherosSinNombre = true, .sinEnlaces = true});
+      const bool terminado = GuardaConApagonTrasPaso(parada);
+      PonCarenciasSistemaFicheros({});
 
-    LimpiaCajasMostradas();
-    const ContenidoProyecto abierto = AbreYLee();
-    EXPECT_TRUE(abierto == kAntiguo || abierto == kNuevo) << Describe(abierto);
-    EXPECT_EQ(LeeFicheroPrueba(Destino() / "carta.odt"), "carta al cliente");
-    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(Destino() / "tubo")));
-    EXPECT_EQ(LeeFicheroPrueba(Destino() / "Documentos" / "acta.txt"), "del usuario");
-    EXPECT_FALSE(Existe(Proyectos() / ".Hospital.anterior"));
-    if (terminado) {
-      EXPECT_EQ(abierto, kNuevo);
-      break;
+      LimpiaCajasMostradas();
+      ContenidoProyecto abierto = AbreYLee();
+      // The other project's plan is in the folder, so the opening takes it in as a plan of this one.
+      EXPECT_EQ(abierto.count("PLNOTRA01"), 1u);
+      abierto.erase("PLNOTRA01");
+      EXPECT_TRUE(abierto == kAntiguo || abierto == kNuevo) << Describe(abierto);
+      EXPECT_EQ(LeeFicheroPrueba(Destino() / "carta.odt"), "carta al cliente");
+      EXPECT_EQ(LeeFicheroPrueba(Destino() / "presupuesto.txt"), "mi presupuesto");
+      EXPECT_EQ(LeeFicheroPrueba(Destino() / "PLNOTRA01"), otroPlano);
+      EXPECT_TRUE(fs::is_fifo(fs::symlink_status(Destino() / "tubo")));
+      EXPECT_EQ(LeeFicheroPrueba(Destino() / "Documentos" / "acta.txt"), "del usuario");
+      EXPECT_FALSE(Existe(Proyectos() / ".Hospital.anterior"));
+      EXPECT_FALSE(Existe(Proyectos() / ".Hospital.guardando"));
+      if (terminado) {
+        EXPECT_EQ(abierto, kNuevo);
+        break;
+      }
+      ASSERT_LT(parada, 400);
     }
-    ASSERT_LT(parada, 400);
   }
 }
 
-// The order of the steps: nothing takes a name before its bytes and entries are on the disk, and
-// nothing of the old copy is deleted before the new one and its place in the parent are.
+// The order of the steps: nothing takes a name before its bytes and entries are on the disk, no
+// new file takes its name before the journal is on the disk, nothing of the project's is deleted
+// before every new file is in place, and the journal goes last; the user's folder is not touched.
 TEST_F(GuardadoDuradero, NadaSeRenombraNiSeBorraAntesDeEstarEnElDisco) {
   PreparaGuardado();
+  fs::remove(Trabajo() / "PLN000002"); // a plan deleted: its file goes from the project folder
   std::set<Inodo> ficherosSucios, carpetasSucias;
   std::vector<std::string> fallos;
   std::vector<std::string> pasos;
@@ -242,6 +279,7 @@ TEST_F(GuardadoDuradero, NadaSeRenombraNiSeBorraAntesDeEstarEnElDisco) {
     case PasoDisco::SINCRONIZA_CARPETA: carpetasSucias.erase(i); break;
     case PasoDisco::CREA_CARPETA: ensucia(p.ruta.parent_path()); break;
     case PasoDisco::RENOMBRA: {
+      if (p.ruta.parent_path() != Destino()) break; // the working folder's record
       pasos.push_back("renombra " + p.ruta.filename().string() + " -> " + p.destino.filename().string());
       // What is renamed, and all it holds, must be on the disk already.
       std::vector<fs::path> dentro{p.destino};
@@ -255,8 +293,7 @@ TEST_F(GuardadoDuradero, NadaSeRenombraNiSeBorraAntesDeEstarEnElDisco) {
       break;
     }
     case PasoDisco::BORRA:
-      if (pasos.empty() || pasos.back().rfind("borra", 0) != 0)
-        pasos.push_back("borra " + p.ruta.parent_path().filename().string());
+      pasos.push_back("borra " + p.ruta.filename().string());
       if (!ficherosSucios.empty() || !carpetasSucias.empty())
         fallos.push_back("delete of " + p.ruta.string() + " before everything else was flushed");
       break;
@@ -268,20 +305,37 @@ TEST_F(GuardadoDuradero, NadaSeRenombraNiSeBorraAntesDeEstarEnElDisco) {
   EXPECT_TRUE(ficherosSucios.empty());
   EXPECT_TRUE(carpetasSucias.empty());
 
-  // The folder renames, in order, and the old copy deleted last.
-  std::vector<std::string> carpetas;
-  for (const std::string &paso : pasos)
-    if (paso.find(".PLN") == std::string::npos && paso.find(".PROY") == std::string::npos &&
-        paso.find(".proyecto") == std::string::npos && paso.find(".copia") == std::string::npos)
-      carpetas.push_back(paso);
-  EXPECT_EQ(carpetas,
-            (std::vector<std::string>{"renombra Hospital -> .Hospital.anterior",
-                                      "renombra .Hospital.guardando -> Hospital",
-                                      "renombra Documentos -> Documentos", "borra .Hospital.anterior"}));
+  // The new files take their names only once the journal is on the disk, the journal goes last,
+  // and nothing of the user's and no folder is renamed or deleted.
+  const auto vaDiario = std::find_if(pasos.begin(), pasos.end(), [](const std::string &p) {
+    return p.find("renombra ..guardado-en-curso.copia-") == 0 && p.ends_with(" -> .guardado-en-curso");
+  });
+  ASSERT_NE(vaDiario, pasos.end()) << ::testing::PrintToString(pasos);
+  std::set<std::string> colocados;
+  for (auto p = pasos.begin(); p != pasos.end(); ++p) {
+    const bool aSuNombre = p->find("renombra .orbel-nuevo-") == 0;
+    if (aSuNombre) {
+      EXPECT_GT(p, vaDiario) << *p;
+      colocados.insert(p->substr(p->find(" -> ") + 4));
+    }
+    EXPECT_EQ(p->find("Documentos"), std::string::npos) << *p;
+  }
+  EXPECT_EQ(colocados, (std::set<std::string>{"PLN000001", "PLN000003", "PROY.DAT", "proyecto.mdb"}));
+  const auto borraPlano = std::find(pasos.begin(), pasos.end(), "borra PLN000002");
+  ASSERT_NE(borraPlano, pasos.end()) << ::testing::PrintToString(pasos);
+  for (auto p = pasos.begin(); p != borraPlano; ++p)
+    if (p->find("renombra .orbel-nuevo-") == 0) colocados.erase(p->substr(p->find(" -> ") + 4));
+  EXPECT_TRUE(colocados.empty()) << "placed after the delete: " << ::testing::PrintToString(colocados);
+  EXPECT_FALSE(Existe(Destino() / "PLN000002"));
+  ASSERT_FALSE(pasos.empty());
+  EXPECT_EQ(pasos.back(), "borra .guardado-en-curso");
+  EXPECT_TRUE(Existe(Destino() / "Documentos" / "acta.txt"));
+  EXPECT_FALSE(Existe(Destino() / ".guardado-en-curso"));
 }
 
-// Killed between the two renames, or with only one copy left hidden: listing the projects puts the
-// project back under its name, the complete new copy before the old one, and says so.
+// What a save of an earlier version left when it was killed between its two renames, or with
+// only one copy left hidden: listing the projects puts the project back under its name, the
+// complete new copy before the old one, and says so; the user's folder comes back with it.
 TEST_F(GuardadoDuradero, UnGuardadoCortadoEntreSusRenombresSeRecuperaAlListar) {
   struct Caso {
     const char *nombre;
@@ -300,18 +354,10 @@ TEST_F(GuardadoDuradero, UnGuardadoCortadoEntreSusRenombresSeRecuperaAlListar) {
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.nombre);
     PreparaGuardado();
-    // Killed right after the project folder was moved aside.
-    PonGanchoPasosDisco([&](const PasoDiscoHecho &p) {
-      if (p.paso == PasoDisco::RENOMBRA && p.destino.filename() == ".Hospital.anterior") throw Apagon{};
-    });
-    EXPECT_THROW((void)GuardaProyectoEnDir(Destino().c_str()), Apagon);
-    PonGanchoPasosDisco(nullptr);
+    DejaRestosDeGuardadoAntiguo(false, c.quitaMarcaNueva);
     const fs::path nueva = Proyectos() / ".Hospital.guardando";
     const fs::path antigua = Proyectos() / ".Hospital.anterior";
     ASSERT_FALSE(fs::exists(Destino()));
-    ASSERT_TRUE(fs::is_directory(nueva));
-    ASSERT_TRUE(fs::is_directory(antigua));
-    if (c.quitaMarcaNueva) fs::remove(nueva / ".copia-completa");
     if (c.quitaNueva) fs::remove_all(nueva);
     if (c.quitaAntigua) fs::remove_all(antigua);
 
@@ -326,6 +372,7 @@ TEST_F(GuardadoDuradero, UnGuardadoCortadoEntreSusRenombresSeRecuperaAlListar) {
     if (!c.quitaAntigua) {
       EXPECT_EQ(LeeFicheroPrueba(Destino() / "Documentos" / "acta.txt"), "del usuario");
     }
+    EXPECT_FALSE(Existe(Destino() / ".copia-completa"));
     // Listed again: nothing more to restore, nothing said.
     LimpiaCajasMostradas();
     ListaDestruye(ListaProyectosDirectorio(Proyectos()));
@@ -339,6 +386,36 @@ TEST_F(GuardadoDuradero, UnGuardadoCortadoEntreSusRenombresSeRecuperaAlListar) {
     EXPECT_FALSE(fs::exists(antigua));
     EXPECT_EQ(AbreYLee(), kNuevo);
   }
+}
+
+// What a save of an earlier version, cut short on a stick without hard links, left in the old
+// copy: the user's files it had not yet moved across (a "presupuesto.txt" of theirs beside the
+// program's PRESUPUESTO.TXT, another project's plan file copied in after the opening, a folder).
+// The next start brings them into the project folder and deletes only the project's old files.
+TEST_F(GuardadoDuradero, LoDelUsuarioQueUnGuardadoAntiguoDejoEnLaCopiaAnteriorNoSeBorra) {
+  PreparaGuardado();
+  EscribeFicheroPrueba(Trabajo() / "PRESUPUESTO.TXT", "el del catálogo");
+  DejaRestosDeGuardadoAntiguo(true);
+  const fs::path antigua = Proyectos() / ".Hospital.anterior";
+  EscribeFicheroPrueba(antigua / "presupuesto.txt", "mi presupuesto");
+  EscribeFicheroPrueba(antigua / "PRESUPUESTO.TXT", "el del catálogo, antiguo");
+  Plano otro;
+  IniciaPlano(ObtenProyecto(), &otro);
+  otro.nombre = "Otra obra";
+  ASSERT_EQ(GuardaPlano(&otro, antigua / "PLNOTRA01"), 0);
+  LiberaContenidoPlano(&otro);
+  const std::string otroPlano = LeeFicheroPrueba(antigua / "PLNOTRA01");
+
+  LimpiaCajasMostradas();
+  EXPECT_EQ(RecuperaGuardadosInterrumpidos(Proyectos()), 1);
+  EXPECT_FALSE(Existe(antigua));
+  EXPECT_EQ(LeeFicheroPrueba(Destino() / "presupuesto.txt"), "mi presupuesto");
+  EXPECT_EQ(LeeFicheroPrueba(Destino() / "PRESUPUESTO.TXT"), "el del catálogo");
+  EXPECT_EQ(LeeFicheroPrueba(Destino() / "PLNOTRA01"), otroPlano);
+  EXPECT_EQ(LeeFicheroPrueba(Destino() / "Documentos" / "acta.txt"), "del usuario");
+  ContenidoProyecto abierto = AbreYLee();
+  abierto.erase("PLNOTRA01");
+  EXPECT_EQ(abierto, kNuevo) << Describe(abierto);
 }
 
 // A plan the project lists that has gone from the working folder (another copy of the program
@@ -441,7 +518,7 @@ TEST_F(GuardadoDuradero, UnaCopiaNuevaMarcadaQueNoSeAbreEnteraNoBorraLaAnterior)
     const char *nombre;
     const char *fichero; // what is damaged in the new copy
     bool vacia;          // emptied (else removed)
-    bool nuevaConNombre; // killed after the new copy took the name (else between the renames)
+    bool nuevaConNombre; // the new copy had taken the name (else killed between the renames)
   };
   const Caso casos[] = {
       {"an empty plan, between the renames", "PLN000003", true, false},
@@ -456,13 +533,7 @@ TEST_F(GuardadoDuradero, UnaCopiaNuevaMarcadaQueNoSeAbreEnteraNoBorraLaAnterior)
     f.planosBase = FilasDe(kNuevo);
     const fs::path nueva = Proyectos() / ".Hospital.guardando";
     const fs::path antigua = Proyectos() / ".Hospital.anterior";
-    PonGanchoPasosDisco([&](const PasoDiscoHecho &p) {
-      if (p.paso != PasoDisco::RENOMBRA) return;
-      if (!c.nuevaConNombre && p.destino.filename() == ".Hospital.anterior") throw Apagon{};
-      if (c.nuevaConNombre && p.ruta.filename() == ".Hospital.guardando") throw Apagon{};
-    });
-    EXPECT_THROW((void)GuardaProyectoEnDir(Destino().c_str()), Apagon);
-    PonGanchoPasosDisco(nullptr);
+    DejaRestosDeGuardadoAntiguo(c.nuevaConNombre);
     const fs::path danada = (c.nuevaConNombre ? Destino() : nueva) / c.fichero;
     ASSERT_TRUE(fs::exists(danada));
     ASSERT_TRUE(fs::is_directory(antigua));
@@ -519,50 +590,6 @@ TEST_F(GuardadoDuradero, UnaCopiaNuevaMarcadaQueNoSeAbreEnteraNoBorraLaAnterior)
     EXPECT_EQ(AbreYLee(), kNuevo);
     fs::remove_all(conservada);
   }
-}
-
-// A complete copy left at the staging name beside the project (the recovery kept it there when it
-// could not set it aside) is set aside by the next save, which says where, and never deleted.
-TEST_F(GuardadoDuradero, UnaCopiaCompletaQueQuedoConElNombreDePreparacionNoLaBorraElGuardado) {
-  PreparaGuardado();
-  const fs::path nueva = Proyectos() / ".Hospital.guardando";
-  fs::copy(Destino(), nueva, fs::copy_options::recursive);
-  fs::resize_file(nueva / "PLN000002", 0);
-  const auto guardada = Arbol(nueva);
-  LimpiaCajasMostradas();
-  ASSERT_EQ(GuardaProyectoEnDir(Destino().c_str()), CARPETA_PROYECTO_OK);
-  const fs::path conservada = nueva.string() + ".conservada";
-  EXPECT_EQ(Arbol(conservada), guardada);
-  ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
-  EXPECT_NE(ObtenCajasMostradas()[0].texto.find("se conserva en:\n  " + conservada.string()),
-            std::string::npos)
-      << ObtenCajasMostradas()[0].texto;
-  EXPECT_EQ(AbreYLee(), kNuevo);
-}
-
-// The save's completeness mark is never written over a file the copy brought under its name: the
-// save stops and says so, the saved project and the projects folder as they were.
-TEST_F(GuardadoDuradero, LaMarcaDeCopiaCompletaNoSeEscribeSobreUnFicheroDeLaCopia) {
-  PreparaGuardado();
-  const auto antes = Arbol(Proyectos());
-  const fs::path nueva = Proyectos() / ".Hospital.guardando";
-  PonGanchoPasosDisco([&](const PasoDiscoHecho &p) {
-    if (p.paso == PasoDisco::CREA_CARPETA && p.ruta == nueva)
-      EscribeFicheroPrueba(nueva / ".copia-completa", "FORM del plano del usuario");
-  });
-  LimpiaCajasMostradas();
-  EXPECT_EQ(GuardaProyectoEnDir(Destino().c_str()), CARPETA_PROYECTO_FALLO);
-  PonGanchoPasosDisco(nullptr);
-  ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
-  EXPECT_EQ(
-      ObtenCajasMostradas()[0].texto.rfind("La copia nueva del proyecto trae un fichero con el nombre que el "
-                                           "guardado reserva para marcarla completa:\n\n " +
-                                               (nueva / ".copia-completa").string(),
-                                           0),
-      0u)
-      << ObtenCajasMostradas()[0].texto;
-  EXPECT_EQ(Arbol(Proyectos()), antes);
-  EXPECT_EQ(AbreYLee(), kAntiguo);
 }
 
 // The names the project folder, its working copy and the save keep for themselves, in any letter
@@ -626,10 +653,10 @@ TEST_F(GuardadoDuradero, LosNombresQueElProyectoGuardaParaSiSeReservanEnCualquie
   }
 }
 
-// Entries under a leftover's name that are not real folders: a plain file at the staging name
-// blocked every save; a link at the old copy's name to a folder of the user's had that folder's
-// subfolders moved into the project. Each is moved aside untouched and the save goes through.
-TEST_F(GuardadoDuradero, UnaEntradaAjenaConElNombreDeUnRestoSeApartaSinSeguirla) {
+// Entries under the name of an earlier version's leftover that are not real folders (a plain
+// file; a link to a folder of the user's, whose subfolders must never be moved into the project)
+// are left as they are, never followed, and the save goes through.
+TEST_F(GuardadoDuradero, UnaEntradaAjenaConElNombreDeUnRestoSeDejaSinSeguirla) {
   struct Caso {
     const char *nombre;
     const char *resto;
@@ -659,15 +686,13 @@ TEST_F(GuardadoDuradero, UnaEntradaAjenaConElNombreDeUnRestoSeApartaSinSeguirla)
     EXPECT_EQ(GuardaProyectoEnDir(Destino().c_str()), CARPETA_PROYECTO_OK);
     EXPECT_EQ(Arbol(usuario), delUsuario);
     EXPECT_FALSE(fs::exists(Destino() / "Abril"));
-    const fs::path aparte = resto.string() + ".apartado";
     if (c.enlace) {
-      EXPECT_TRUE(fs::is_symlink(aparte));
+      EXPECT_TRUE(fs::is_symlink(resto));
     } else {
-      EXPECT_EQ(LeeFicheroPrueba(aparte), "mío");
+      EXPECT_EQ(LeeFicheroPrueba(resto), "mío");
     }
-    EXPECT_FALSE(Existe(resto));
     EXPECT_EQ(AbreYLee(), kNuevo);
-    fs::remove(aparte);
+    fs::remove(resto);
   }
 }
 

@@ -17,6 +17,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -24,6 +25,7 @@
 #include "comun/carpetas_programa_prueba.h"
 #include "comun/dialogo_modal_prueba.h"
 #include "comun/entorno_pruebas.h"
+#include "comun/respeta_permisos_prueba.h"
 #include "core/carpetas_configuracion.h"
 #include "core/gestor_fich_config.h"
 #include "core/gestor_proyectos.h"
@@ -70,6 +72,12 @@ protected:
   }
 
   TFormPrincipal &v() { return *ventana_; }
+  // Guardar with the permission bits binding even for the administrator (RespetaPermisos), as
+  // for another account when `comoOtraCuenta`.
+  bool GuardaRespetandoPermisos(bool comoOtraCuenta = false) {
+    const RespetaPermisos permisos(comoOtraCuenta);
+    return v().GuardarProClick();
+  }
 
   // The next boxes' answers, in order.
   void Responde(std::initializer_list<int> respuestas) { respuestas_.insert(respuestas_.end(), respuestas); }
@@ -111,11 +119,33 @@ protected:
     });
   }
 
+  // Every entry under a folder, each file with its bytes, each folder marked as such.
+  static std::map<std::string, std::string> ArbolConBytes(const std::filesystem::path &carpeta) {
+    std::map<std::string, std::string> r;
+    std::error_code ec;
+    for (std::filesystem::recursive_directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec))
+      r[std::filesystem::relative(it->path(), carpeta).string()] =
+          it->is_regular_file() && !it->is_symlink() ? LeeFicheroPrueba(it->path()) : "(carpeta)";
+    return r;
+  }
+
   // The texts of the boxes shown so far.
   static std::vector<std::string> TextosCajas() {
     std::vector<std::string> r;
     for (const CajaMensajeMostrada &c : ObtenCajasMostradas()) r.push_back(c.texto);
     return r;
+  }
+  // The question of a save that finds entries of the user's at names the project needs (`lineas`:
+  // " a  →  a (2)\n" each); `carpetas` when a folder is among them.
+  static std::string PreguntaNombresOcupados(const std::filesystem::path &obra, const std::string &lineas,
+                                             bool carpetas) {
+    return "En la carpeta del proyecto:\n\n " + obra.string() + "\n\nhay " +
+           (carpetas ? "ficheros y carpetas suyos" : "ficheros suyos") +
+           " con el nombre que el proyecto necesita para sus ficheros. Orbel no los sustituye: puede "
+           "conservarlos con otro nombre,\n\n" +
+           lineas +
+           "\ny guardar el proyecto.\n\n¿Desea cambiarles el nombre y guardar? Si responde No, no se guarda "
+           "nada.";
   }
   static bool HuboCaja(const std::string &texto) {
     for (const CajaMensajeMostrada &c : ObtenCajasMostradas())

@@ -14,6 +14,9 @@
 #include "planeditor/frame_lst_planos.h"
 #include "platform/dialogos_fichero.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QLineEdit>
 
 #include <map>
@@ -21,16 +24,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// Every entry under a folder, each file with its bytes, each folder marked as such.
-std::map<std::string, std::string> ArbolConBytes(const fs::path &carpeta) {
-  std::map<std::string, std::string> r;
-  std::error_code ec;
-  for (fs::recursive_directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec))
-    r[fs::relative(it->path(), carpeta).string()] =
-        it->is_regular_file() && !it->is_symlink() ? LeeFicheroPrueba(it->path()) : "(carpeta)";
-  return r;
-}
 
 // The entries of a folder's top whose names hold `trozo`.
 std::vector<std::string> NombresCon(const fs::path &carpeta, const std::string &trozo) {
@@ -88,8 +81,10 @@ TEST_F(GuardadoAjenosPrincipal, GuardarComoSobreUnaCarpetaDePapelesNoBorraNingun
 }
 
 // Save as over the documents folder that holds the projects folder: the user's own PROY.DAT (not a
-// project's: it does not read as one) and a text "plano-cliente.pln" are kept, the PROY.DAT under a
-// name of its own beside the project's, said in a box; the projects folder and what it holds stay.
+// project's: it does not read as one) and a text "plano-cliente.pln" are kept. The save never
+// renames the PROY.DAT itself: a box asks first, and only on a yes it takes a name of its own beside
+// the project's; on a no nothing is written and the save says it did not save. The projects folder
+// and what it holds stay.
 TEST_F(GuardadoAjenosPrincipal, GuardarComoSobreLaCarpetaDeDocumentosConservaSuProyDatYSusTextos) {
   const fs::path documentos = proyectos_.parent_path();
   ASSERT_EQ(documentos.filename(), "documentos");
@@ -101,14 +96,22 @@ TEST_F(GuardadoAjenosPrincipal, GuardarComoSobreLaCarpetaDeDocumentosConservaSuP
   const auto proyectosAntes = ArbolConBytes(proyectos_);
   const auto documentosAntes = ArbolConBytes(documentos);
 
+  Responde({IDYES, IDNO});
+  LimpiaCajasMostradas();
+  EligeEnCarpetas(documentos.parent_path(), "documentos");
+  EXPECT_FALSE(v().GuardarcomoProClick());
+  EXPECT_EQ(TextosCajas(),
+            (std::vector<std::string>{PreguntaSinProyecto(documentos),
+                                      PreguntaNombresOcupados(documentos, " PROY.DAT  →  PROY (2).DAT\n", false),
+                                      "No se pudo salvar correctamente"}));
+  EXPECT_EQ(ArbolConBytes(documentos), documentosAntes);
+
   LimpiaCajasMostradas();
   EligeEnCarpetas(documentos.parent_path(), "documentos");
   ASSERT_TRUE(v().GuardarcomoProClick()) << ::testing::PrintToString(TextosCajas());
   ASSERT_EQ(TextosCajas().size(), 2u) << ::testing::PrintToString(TextosCajas());
   EXPECT_EQ(TextosCajas()[0], PreguntaSinProyecto(documentos));
-  EXPECT_EQ(TextosCajas()[1], "La carpeta del proyecto:\n\n " + documentos.string() +
-                                  "\n\ntenía ficheros con el nombre de otros del proyecto. Se conservan los "
-                                  "dos; los de la carpeta, con otro nombre:\n\n PROY.DAT  →  PROY (2).DAT");
+  EXPECT_EQ(TextosCajas()[1], PreguntaNombresOcupados(documentos, " PROY.DAT  →  PROY (2).DAT\n", false));
   EXPECT_EQ(LeeFicheroPrueba(documentos / "PROY (2).DAT"), "PROY;Reforma del local;2019\n");
   EXPECT_EQ(LeeFicheroPrueba(documentos / "plano-cliente.pln"), documentosAntes.at("plano-cliente.pln"));
   EXPECT_EQ(LeeFicheroPrueba(documentos / "informe.odt"), documentosAntes.at("informe.odt"));
@@ -220,6 +223,47 @@ TEST_F(GuardadoAjenosPrincipal, UnPlnDeOtroProgramaSeDiceUnaVezYSeConserva) {
   EXPECT_EQ(TextosCajas()[0], aviso);
   EXPECT_EQ(TextosCajas()[1].rfind("Los ficheros están dañados:\n 03Planta 2.pln\n", 0), 0u) << TextosCajas()[1];
   EXPECT_EQ(LeeFicheroPrueba(otro / "calendario.pln"), ajeno);
+}
+
+// Another account's private file named as a plan ("edificio.pln", mode 600) in a shared project
+// folder, which this account cannot read: the project opens all the same, the box of other
+// programs' ".pln" files names it as one that cannot be read, and every save leaves it untouched.
+TEST_F(GuardadoAjenosPrincipal, UnPlnDeOtraCuentaQueNoSePuedeLeerNoImpideAbrir) {
+  if (::geteuid() != 0) GTEST_SKIP() << "no other account's file to make";
+  const fs::path obra = ObraConDosPlanos();
+  ASSERT_FALSE(HasFailure());
+  const fs::path privado = obra / "edificio.pln";
+  EscribeFicheroPrueba(privado, "planning data of another account");
+  ASSERT_EQ(::chown(privado.c_str(), 65534, 65534), 0);
+  fs::permissions(privado, fs::perms(0600));
+  struct stat antes {};
+  ASSERT_EQ(::lstat(privado.c_str(), &antes), 0);
+
+  LimpiaCajasMostradas();
+  int abierto = 0;
+  {
+    RespetaPermisos permisos(true);
+    abierto = AbreProyecto("obra");
+  }
+  EXPECT_EQ(abierto, ABRE_PROYECTO_OK);
+  EXPECT_EQ(ObtenProyecto()->nombre, "Obra");
+  EXPECT_EQ(ListaObtenNumElementos(ObtenProyecto()->planos), 2);
+  EXPECT_EQ(TextosCajas(),
+            std::vector<std::string>{
+                "Estos ficheros de la carpeta del proyecto no son planos de Orbel, aunque su nombre acabe en "
+                "\".pln\":\n\n edificio.pln (no se puede leer)\n\nSon de otro programa: Orbel no los abre y los "
+                "deja en la carpeta tal como están, también al guardar el proyecto."});
+
+  ObtenProyecto()->modificado = 1;
+  LimpiaCajasMostradas();
+  const bool guardado = GuardaRespetandoPermisos(true);
+  EXPECT_TRUE(guardado) << ::testing::PrintToString(TextosCajas());
+  EXPECT_EQ(TextosCajas(), std::vector<std::string>{});
+  struct stat despues {};
+  ASSERT_EQ(::lstat(privado.c_str(), &despues), 0);
+  EXPECT_EQ(despues.st_ino, antes.st_ino);
+  EXPECT_EQ(despues.st_mtime, antes.st_mtime);
+  EXPECT_EQ(LeeFicheroPrueba(privado), "planning data of another account");
 }
 
 // A plan file whose name holds a line break (put into the folder by hand, or given in the plan

@@ -21,6 +21,7 @@
 #include "planeditor/frame_lst_planos.h"
 #include "platform/dialogos_fichero.h"
 #include "platform/disco_duradero.h"
+#include "platform/fichero_seguro.h"
 #include "platform/progreso_operacion.h"
 #include "comun/respeta_permisos_prueba.h"
 #include "platform/error_base_datos.h"
@@ -362,27 +363,21 @@ private:
 } // namespace
 
 // A save that fails says why, in the system's terms, and leaves nothing behind: a disk that fills
-// up during the copy (a small disk of its own where the process may mount one, else the copy's
-// writes failing as a full disk fails them) and a folder name that is valid but too long for the
-// hidden copy the save makes beside it.
+// up while the new files are written (a small disk of its own where the process may mount one,
+// else the copy's writes failing as a full disk fails them). A folder name as long as the file
+// system allows saves: the save makes nothing beside the project folder.
 TEST_F(GuardadoPrincipal, UnGuardadoQueFallaDiceElMotivoYNoDejaNada) {
   NuevoPlano("Sotano", "01Sotano.pln");
   ObtenProyecto()->nombre = "Obra";
   const std::string prefijo = "No se pudo salvar correctamente\n\n";
 
-  // A name of 250 characters: the folder chooser makes its folder, the save's copy cannot be.
   {
     const std::string largo(250, 'n');
-    const auto antes = ContenidoCarpeta(proyectos_);
     LimpiaCajasMostradas();
     EligeEnCarpetas(proyectos_, largo);
-    EXPECT_FALSE(v().GuardarcomoProClick());
-    EXPECT_EQ(TextosCajas(), std::vector<std::string>{
-                                 prefijo + "Un nombre es demasiado largo para el sistema de archivos.\n\n"
-                                           "El guardado hace su copia junto a la carpeta del proyecto, con "
-                                           "un nombre once caracteres más largo: acorte el nombre de la "
-                                           "carpeta."});
-    EXPECT_EQ(ContenidoCarpeta(proyectos_), antes);
+    EXPECT_TRUE(v().GuardarcomoProClick()) << ::testing::PrintToString(TextosCajas());
+    EXPECT_EQ(TextosCajas(), std::vector<std::string>{});
+    EXPECT_TRUE(fs::exists(proyectos_ / largo / "01Sotano.pln"));
   }
 
   // A full disk.
@@ -546,7 +541,7 @@ std::map<std::string, std::string> Solo(const std::map<std::string, std::string>
 // stays through every save and opening, as they left it there, byte for byte; a file of theirs
 // changed or deleted while the project is open stays changed or deleted. A file of theirs under the
 // name of one the program writes (here the observations) is kept beside the program's under a name
-// of its own, and a box says so once. A plan deleted in the program still goes.
+// of its own once the user says yes to the box that asks. A plan deleted in the program still goes.
 TEST_F(GuardadoPrincipal, LosFicherosDelUsuarioEnLaCarpetaDelProyectoNoSePierdenAlGuardar) {
   const fs::path obra = ObraConDosPlanos();
   ASSERT_FALSE(HasFailure());
@@ -567,11 +562,8 @@ TEST_F(GuardadoPrincipal, LosFicherosDelUsuarioEnLaCarpetaDelProyectoNoSePierden
 
   LimpiaCajasMostradas();
   ASSERT_TRUE(v().GuardarProClick()) << ::testing::PrintToString(TextosCajas());
-  EXPECT_EQ(TextosCajas(),
-            std::vector<std::string>{"La carpeta del proyecto:\n\n " + obra.string() +
-                                     "\n\ntenía ficheros con el nombre de otros del proyecto. Se conservan los "
-                                     "dos; los de la carpeta, con otro nombre:\n\n OBSERVACIONES.TXT  →  "
-                                     "OBSERVACIONES (2).TXT"});
+  EXPECT_EQ(TextosCajas(), std::vector<std::string>{PreguntaNombresOcupados(
+                               obra, " OBSERVACIONES.TXT  →  OBSERVACIONES (2).TXT\n", false)});
   EXPECT_EQ(Solo(ContenidoCarpeta(obra), delUsuario), suyos);
   EXPECT_EQ(fs::read_symlink(obra / "carta actual"), "carta.odt");
   EXPECT_EQ(LeeFicheroPrueba(obra / "OBSERVACIONES.TXT"), "las del informe");
@@ -623,15 +615,15 @@ TEST_F(GuardadoPrincipal, LosFicherosDelUsuarioEnLaCarpetaDelProyectoNoSePierden
 TEST_F(GuardadoPrincipal, UnPlanoDeNombreOcultoSeAbreRenombradoYSeGuarda) {
   const fs::path obra = ObraConDosPlanos();
   ASSERT_FALSE(HasFailure());
-  fs::rename(obra / "02Planta 1.pln", obra / ".plano");
-  fs::rename(obra / "01Sotano.pln", obra / ".Planta baja");
+  fs::rename(obra / "02Planta 1.pln", obra / ".plano.pln");
+  fs::rename(obra / "01Sotano.pln", obra / ".Planta baja.pln");
   EscribeFicheroPrueba(obra / "plano.pln.txt", "no es un plano");
 
   LimpiaCajasMostradas();
   ASSERT_EQ(AbreProyecto("obra"), ABRE_PROYECTO_OK);
   EXPECT_EQ(TextosCajas(), std::vector<std::string>{
                                "Estos ficheros de planos tenían un nombre que Orbel reserva para sí mismo y se "
-                               "han renombrado:\n\n .Planta baja  →  Planta baja.pln\n .plano  →  plano.pln\n\n"
+                               "han renombrado:\n\n .Planta baja.pln  →  Planta baja.pln\n .plano.pln  →  plano.pln\n\n"
                                "Al guardar el proyecto se guardarán con su nombre nuevo."});
   const std::map<std::string, std::string> nombres = {{"Planta baja.pln", "Sotano"}, {"plano.pln", "Planta 1"}};
   EXPECT_EQ(NombresPlanosAbiertos(), nombres);
@@ -643,8 +635,8 @@ TEST_F(GuardadoPrincipal, UnPlanoDeNombreOcultoSeAbreRenombradoYSeGuarda) {
   const auto guardados = PlanosDe(obra);
   EXPECT_EQ(guardados.size(), 2u) << ::testing::PrintToString(ContenidoCarpeta(obra));
   EXPECT_TRUE(guardados.count("plano.pln") && guardados.count("Planta baja.pln"));
-  EXPECT_FALSE(fs::exists(obra / ".plano"));
-  EXPECT_FALSE(fs::exists(obra / ".Planta baja"));
+  EXPECT_FALSE(fs::exists(obra / ".plano.pln"));
+  EXPECT_FALSE(fs::exists(obra / ".Planta baja.pln"));
   EXPECT_EQ(LeeFicheroPrueba(obra / "plano.pln.txt"), "no es un plano");
 
   LimpiaCajasMostradas();
@@ -793,35 +785,31 @@ mode_t TipoDe(const fs::path &ruta) {
 } // namespace
 
 // Files that reach the project folder while Guardar runs (a mail client saving attachments, a
-// scanner, an editor saving by writing a new file and renaming it over the old one) after the
-// save listed the folder and before it sets the old copy aside; a file written into the old copy
-// once it is set aside (a program that has that folder open), and one written into it while it is
-// being emptied: among two thousand papers, every one is in the project folder afterwards, the
-// editor's new version in place of the old, nothing said. A second place that opens the project
-// finds it all, byte-equal.
+// scanner, an editor saving by writing a new file and renaming it over the old one), once the save
+// has written its journal, while it puts its files in place and as it ends: among two thousand
+// papers, every one is in the project folder afterwards, the editor's new version in place of the
+// old, nothing said. A second place that opens the project finds it all, byte-equal.
 TEST_F(GuardadoPrincipal, LoQueLlegaALaCarpetaMientrasSeGuardaNoSePierde) {
   const fs::path obra = ObraConDosPlanos();
   ASSERT_FALSE(HasFailure());
   for (int i = 0; i < 2000; ++i)
     EscribeFicheroPrueba(obra / ("papel " + std::to_string(i) + ".txt"), "papel " + std::to_string(i));
   EscribeFicheroPrueba(obra / "carta.odt", "carta antigua");
-  const fs::path anterior = proyectos_ / ".obra.anterior";
-  bool listada = false, apartada = false, vaciandose = false;
+  bool conDiario = false, colocando = false, acabando = false;
   PonGanchoPasosDisco([&](const PasoDiscoHecho &p) {
-    if (p.paso == PasoDisco::RENOMBRA && p.destino.filename() == ".copia-completa" && !listada) {
-      // The new copy is complete; the old one, listed, still holds the name.
-      listada = true;
+    if (p.paso == PasoDisco::RENOMBRA && p.destino == obra / ".guardado-en-curso" && !conDiario) {
+      conDiario = true;
       for (int i = 0; i < 300; ++i)
-        EscribeFicheroPrueba(obra / ("adjunto " + std::to_string(i) + ".pdf"),
-                             "adjunto " + std::to_string(i));
+        EscribeFicheroPrueba(obra / ("adjunto " + std::to_string(i) + ".pdf"), "adjunto " + std::to_string(i));
       EscribeFicheroPrueba(obra / ".~lock carta.odt", "carta nueva");
       fs::rename(obra / ".~lock carta.odt", obra / "carta.odt");
-    } else if (p.paso == PasoDisco::RENOMBRA && p.destino == anterior && !apartada) {
-      apartada = true;
-      EscribeFicheroPrueba(anterior / "escaneado.pdf", "escaneado");
-    } else if (p.paso == PasoDisco::BORRA && p.ruta.parent_path() == anterior && !vaciandose) {
-      vaciandose = true;
-      EscribeFicheroPrueba(anterior / "sincronizado.txt", "del servidor");
+    } else if (p.paso == PasoDisco::RENOMBRA && p.ruta.parent_path() == obra &&
+               p.ruta.filename().string().starts_with(".orbel-nuevo-") && !colocando) {
+      colocando = true;
+      EscribeFicheroPrueba(obra / "escaneado.pdf", "escaneado");
+    } else if (p.paso == PasoDisco::BORRA && p.ruta == obra / ".guardado-en-curso" && !acabando) {
+      acabando = true;
+      EscribeFicheroPrueba(obra / "sincronizado.txt", "del servidor");
     }
   });
   ObtenProyecto()->modificado = 1;
@@ -829,7 +817,7 @@ TEST_F(GuardadoPrincipal, LoQueLlegaALaCarpetaMientrasSeGuardaNoSePierde) {
   const bool guardado = v().GuardarProClick();
   PonGanchoPasosDisco(nullptr);
   ASSERT_TRUE(guardado) << ::testing::PrintToString(TextosCajas());
-  EXPECT_TRUE(listada && apartada && vaciandose);
+  EXPECT_TRUE(conDiario && colocando && acabando);
   EXPECT_EQ(TextosCajas(), std::vector<std::string>{});
   int perdidos = 0;
   for (int i = 0; i < 2000; ++i)
@@ -845,8 +833,6 @@ TEST_F(GuardadoPrincipal, LoQueLlegaALaCarpetaMientrasSeGuardaNoSePierde) {
   EXPECT_FALSE(fs::exists(obra / "carta (2).odt"));
   EXPECT_EQ(LeeFicheroPrueba(obra / "escaneado.pdf"), "escaneado");
   EXPECT_EQ(LeeFicheroPrueba(obra / "sincronizado.txt"), "del servidor");
-  EXPECT_FALSE(fs::exists(fs::symlink_status(anterior)));
-  EXPECT_FALSE(fs::exists(fs::symlink_status(proyectos_ / ".obra.guardando")));
   EXPECT_TRUE(PlanosDe(obra) == PlanosDe(Trabajo()));
 
   // Another user opens the folder as it is now: the project whole, every paper beside it.
@@ -860,9 +846,56 @@ TEST_F(GuardadoPrincipal, LoQueLlegaALaCarpetaMientrasSeGuardaNoSePierde) {
   EXPECT_TRUE(ContenidoCarpeta(otro) == enObra);
 }
 
-// A folder of the user's under the name a file of the new copy takes: a plan's file named as the
-// folder of photos, the observations' file as a folder of notes. Each folder is kept whole under a
-// name of its own and the box names it; the next save says nothing more.
+// Other programs at work in the project folder at every step of the save: a scanner making sure of
+// its folder inside the project ("mkdir -p obra/Escaneos", which re-creates the project folder
+// when it is missing) and dropping a scan into it, and an editor saving "carta.txt" by writing an
+// intermediate file, keeping the old version as "carta.txt~" and renaming the new one over it. The
+// save lands and hides nothing: the scans are all in the one folder (no "Escaneos (2)"), the letter
+// is the editor's last version, its backup as the editor left it, no "(2)" of either, nothing
+// hidden beside the project, no box.
+TEST_F(GuardadoPrincipal, LoQueOtrosProgramasHacenEnLaCarpetaDuranteElGuardadoNoSeEsconde) {
+  const fs::path obra = ObraConDosPlanos();
+  ASSERT_FALSE(HasFailure());
+  EscribeFicheroPrueba(obra / "carta.txt", "versión 0");
+  int pasos = 0;
+  PonGanchoPasosDisco([&](const PasoDiscoHecho &) {
+    ++pasos;
+    std::error_code ec;
+    fs::create_directories(obra / "Escaneos", ec);
+    EscribeFicheroPrueba(obra / "Escaneos" / ("escaneo " + std::to_string(pasos) + ".pdf"), "escaneo");
+    EscribeFicheroPrueba(obra / ".carta.txt.tmp", "versión " + std::to_string(pasos));
+    fs::copy_file(obra / "carta.txt", obra / "carta.txt~", fs::copy_options::overwrite_existing, ec);
+    fs::rename(obra / ".carta.txt.tmp", obra / "carta.txt", ec);
+  });
+  ObtenProyecto()->modificado = 1;
+  LimpiaCajasMostradas();
+  const bool guardado = v().GuardarProClick();
+  PonGanchoPasosDisco(nullptr);
+  ASSERT_TRUE(guardado) << ::testing::PrintToString(TextosCajas());
+  EXPECT_EQ(TextosCajas(), std::vector<std::string>{});
+  ASSERT_GT(pasos, 5);
+  int escaneos = 0;
+  for (const fs::directory_entry &e : fs::directory_iterator(obra / "Escaneos")) escaneos += e.is_regular_file();
+  EXPECT_EQ(escaneos, pasos);
+  EXPECT_EQ(LeeFicheroPrueba(obra / "carta.txt"), "versión " + std::to_string(pasos));
+  EXPECT_EQ(LeeFicheroPrueba(obra / "carta.txt~"), "versión " + std::to_string(pasos - 1));
+  for (const fs::directory_entry &e : fs::directory_iterator(obra))
+    EXPECT_EQ(e.path().filename().string().find(" (2)"), std::string::npos) << e.path();
+  for (const fs::directory_entry &e : fs::directory_iterator(proyectos_))
+    EXPECT_FALSE(e.path().filename().string().starts_with(".obra")) << e.path();
+  EXPECT_TRUE(PlanosDe(obra) == PlanosDe(Trabajo()));
+  LimpiaCajasMostradas();
+  ASSERT_EQ(AbreProyecto("obra"), ABRE_PROYECTO_OK);
+  EXPECT_EQ(TextosCajas(), std::vector<std::string>{});
+  EXPECT_EQ(NombresPlanosAbiertos(),
+            (std::map<std::string, std::string>{{"01Sotano.pln", "Sotano"}, {"02Planta 1.pln", "Planta 1"}}));
+}
+
+// A folder of the user's under the name a file of the project takes: a plan's file named as the
+// folder of photos, the observations' file as a folder of notes. The save never renames them
+// itself: a box names them before anything is written and offers to keep each under a name of its
+// own; on a no nothing is written, on a yes each folder is kept whole under its new name. The next
+// save says nothing more.
 TEST_F(GuardadoPrincipal, UnaCarpetaDelUsuarioConElNombreDeUnFicheroDelProyectoSeConserva) {
   const fs::path obra = ObraConDosPlanos();
   ASSERT_FALSE(HasFailure());
@@ -872,14 +905,21 @@ TEST_F(GuardadoPrincipal, UnaCarpetaDelUsuarioConElNombreDeUnFicheroDelProyectoS
   ASSERT_TRUE(fs::is_regular_file(Trabajo() / "Fotos"));
   ASSERT_TRUE(GuardaObservaciones(Trabajo(), "las del informe"));
 
+  const std::string pregunta = PreguntaNombresOcupados(
+      obra, " Fotos  →  Fotos (2)\n OBSERVACIONES.TXT  →  OBSERVACIONES (2).TXT\n", true);
+  // No: nothing is written, and the save says it did not save.
+  const auto antes = ContenidoCarpeta(obra);
+  Responde({IDNO});
+  LimpiaCajasMostradas();
+  EXPECT_FALSE(v().GuardarProClick());
+  EXPECT_EQ(TextosCajas(), (std::vector<std::string>{pregunta, "No se pudo salvar correctamente"}));
+  EXPECT_TRUE(ContenidoCarpeta(obra) == antes);
+  EXPECT_TRUE(fs::is_directory(obra / "Fotos"));
+
+  // Yes: the user renames them so, through the box, and the project is saved.
   LimpiaCajasMostradas();
   ASSERT_TRUE(v().GuardarProClick()) << ::testing::PrintToString(TextosCajas());
-  EXPECT_EQ(TextosCajas(),
-            std::vector<std::string>{"La carpeta del proyecto:\n\n " + obra.string() +
-                                     "\n\ntenía ficheros con el nombre de otros del proyecto. Se "
-                                     "conservan los dos; los de la carpeta, con otro nombre:\n\n "
-                                     "Fotos  →  Fotos (2)\n OBSERVACIONES.TXT  →  "
-                                     "OBSERVACIONES (2).TXT"});
+  EXPECT_EQ(TextosCajas(), std::vector<std::string>{pregunta});
   EXPECT_EQ(LeeFicheroPrueba(obra / "Fotos (2)" / "fachada.jpg"), "JFIF fachada");
   EXPECT_EQ(LeeFicheroPrueba(obra / "OBSERVACIONES (2).TXT" / "nota.txt"), "mis notas");
   EXPECT_EQ(LeeFicheroPrueba(obra / "OBSERVACIONES.TXT"), "las del informe");
@@ -893,10 +933,11 @@ TEST_F(GuardadoPrincipal, UnaCarpetaDelUsuarioConElNombreDeUnFicheroDelProyectoS
   EXPECT_EQ(LeeFicheroPrueba(obra / "OBSERVACIONES (2).TXT" / "nota.txt"), "mis notas");
 }
 
-// The user's own folder without write permission (0555; moving a folder to another parent writes
-// its ".." entry) goes into the new copy with its mode, save after save, and nothing is left in the
-// hidden old copy. What an earlier save left hidden there comes back at the next start. Another
-// account's such folder, which cannot be moved, is named and nothing is saved.
+// The user's own folder without write permission (0555) stays with its mode, save after save, and
+// nothing is left hidden beside the project. What a save of an earlier version left hidden in its
+// old copy comes back at the next start (a read-only folder too: moving a folder to another parent
+// writes its ".." entry), and the box says what. Another account's subfolders (0755 as the usual
+// umask makes them, or read-only) do not stop the save and are left untouched.
 TEST_F(GuardadoPrincipal, UnaCarpetaDelUsuarioSinPermisoDeEscrituraNoSeQuedaOculta) {
   const fs::path obra = ObraConDosPlanos();
   ASSERT_FALSE(HasFailure());
@@ -908,11 +949,7 @@ TEST_F(GuardadoPrincipal, UnaCarpetaDelUsuarioSinPermisoDeEscrituraNoSeQuedaOcul
     SCOPED_TRACE("save " + std::to_string(vez));
     ObtenProyecto()->modificado = 1;
     LimpiaCajasMostradas();
-    bool guardado = false;
-    {
-      RespetaPermisos permisos;
-      guardado = v().GuardarProClick();
-    }
+    const bool guardado = GuardaRespetandoPermisos();
     EXPECT_TRUE(guardado) << ::testing::PrintToString(TextosCajas());
     EXPECT_EQ(TextosCajas(), std::vector<std::string>{});
     EXPECT_EQ(LeeFicheroPrueba(obra / "Archivo" / "acta.txt"), "acta firmada");
@@ -932,37 +969,44 @@ TEST_F(GuardadoPrincipal, UnaCarpetaDelUsuarioSinPermisoDeEscrituraNoSeQuedaOcul
     RespetaPermisos permisos;
     RecuperaGuardadosInterrumpidos(proyectos_);
   }
-  EXPECT_EQ(TextosCajas(), std::vector<std::string>{});
+  EXPECT_EQ(TextosCajas(), std::vector<std::string>{
+                               "Un guardado interrumpido había dejado oculta la carpeta de estos proyectos en:\n " +
+                               proyectos_.string() +
+                               "\n\nSe ha recuperado:\n obra: lo suyo que un guardado había dejado en la copia "
+                               "anterior\n  de vuelta en la carpeta del proyecto:\n Viejo\n resto.txt\n"});
   EXPECT_EQ(LeeFicheroPrueba(obra / "Viejo" / "plano de 1990.dxf"), "0\nSECTION");
   EXPECT_EQ(modo(obra / "Viejo"), fs::perms(0555));
   EXPECT_EQ(LeeFicheroPrueba(obra / "resto.txt"), "se quedó");
   EXPECT_EQ(LeeFicheroPrueba(obra / "PROY.DAT"), proyecto);
   EXPECT_FALSE(fs::exists(fs::symlink_status(anterior)));
 
-  // Another account's folder that this one may not write into.
+  // Another account's subfolders, made with the usual umask (0755) or read-only, which this
+  // account may not write into: the save needs nothing of them, lands, and leaves them untouched.
   if (::geteuid() != 0) return; // no other account's folder to make
-  EscribeFicheroPrueba(obra / "Instalador" / "esquema.dwg", "AC1032");
-  ASSERT_EQ(::chown((obra / "Instalador").c_str(), 65534, 65534), 0);
-  fs::permissions(obra / "Instalador", fs::perms(0555));
-  const auto antes = ContenidoCarpeta(obra);
+  for (const auto &[nombre, modo] : {std::pair{"Instalador", 0755}, std::pair{"Archivo del instalador", 0555}}) {
+    EscribeFicheroPrueba(obra / nombre / "esquema.dwg", "AC1032");
+    ASSERT_EQ(::chown((obra / nombre).c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chown((obra / nombre / "esquema.dwg").c_str(), 65534, 65534), 0);
+    fs::permissions(obra / nombre, fs::perms(modo));
+  }
+  const auto delInstalador = [&] {
+    auto r = ContenidoCarpeta(obra);
+    std::erase_if(r, [](const auto &e) { return e.first.find("nstalador") == std::string::npos; });
+    return r;
+  };
+  const auto antes = delInstalador();
+  const ino_t inodo = InodoDe(obra / "Instalador");
   ObtenProyecto()->modificado = 1;
   LimpiaCajasMostradas();
-  bool guardado = true;
-  {
-    RespetaPermisos permisos;
-    guardado = v().GuardarProClick();
-  }
-  EXPECT_FALSE(guardado);
-  ASSERT_FALSE(TextosCajas().empty());
-  EXPECT_EQ(
-      TextosCajas().front().rfind("La carpeta del proyecto:\n\n " + obra.string() +
-                                      "\n\ntiene dentro la carpeta:\n\n Instalador\n\nque el guardado no "
-                                      "puede llevar a la copia nueva del proyecto: ",
-                                  0),
-      0u)
-      << TextosCajas().front();
-  EXPECT_TRUE(ContenidoCarpeta(obra) == antes);
+  const bool guardado = GuardaRespetandoPermisos();
+  EXPECT_TRUE(guardado) << ::testing::PrintToString(TextosCajas());
+  EXPECT_EQ(TextosCajas(), std::vector<std::string>{});
+  EXPECT_TRUE(delInstalador() == antes);
+  EXPECT_EQ(InodoDe(obra / "Instalador"), inodo);
+  EXPECT_EQ(fs::status(obra / "Instalador").permissions() & fs::perms::all, fs::perms(0755));
+  EXPECT_TRUE(PlanosDe(obra) == PlanosDe(Trabajo()));
   EXPECT_FALSE(fs::exists(fs::symlink_status(proyectos_ / ".obra.guardando")));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(proyectos_ / ".obra.anterior")));
 }
 
 // Another account's file that this one cannot read (mode 600) in a shared project folder: every
@@ -981,11 +1025,7 @@ TEST_F(GuardadoPrincipal, UnFicheroQueNoSePuedeLeerSeConservaSinLeerlo) {
     SCOPED_TRACE("save " + std::to_string(vez));
     ObtenProyecto()->modificado = 1;
     LimpiaCajasMostradas();
-    bool guardado = false;
-    {
-      RespetaPermisos permisos(true);
-      guardado = v().GuardarProClick();
-    }
+    const bool guardado = GuardaRespetandoPermisos(true);
     EXPECT_TRUE(guardado) << ::testing::PrintToString(TextosCajas());
     EXPECT_EQ(TextosCajas(), std::vector<std::string>{});
     EXPECT_EQ(InodoDe(ajeno), inodo);
@@ -996,9 +1036,9 @@ TEST_F(GuardadoPrincipal, UnFicheroQueNoSePuedeLeerSeConservaSinLeerlo) {
 }
 
 // A file system that makes no hard links (FAT and exFAT sticks, many network shares: refused with
-// EPERM), and one that does: each entry of the user's stays the very file it was (moved, never
+// EPERM), and one that does: each entry of the user's stays the very file it was (never moved nor
 // copied), a named pipe and a socket (a tool's rendezvous) as what they are, and the save shows its
-// progress, entry by entry.
+// progress to the end.
 TEST_F(GuardadoPrincipal, LosFicherosDelUsuarioNoSeCopianYLasTuberiasYLosSocketsSeConservan) {
   const fs::path obra = ObraConDosPlanos();
   ASSERT_FALSE(HasFailure());
@@ -1029,20 +1069,13 @@ TEST_F(GuardadoPrincipal, LosFicherosDelUsuarioNoSeCopianYLasTuberiasYLosSockets
 
   for (const bool sinEnlaces : {true, false}) {
     SCOPED_TRACE(sinEnlaces ? "no hard links" : "hard links");
-    int enlacesPedidos = 0;
-    if (sinEnlaces)
-      PonEnlaceGuardado([&](const char *, const char *) {
-        ++enlacesPedidos;
-        errno = EPERM;
-        return -1;
-      });
+    if (sinEnlaces) PonCarenciasSistemaFicheros({.sinFicherosSinNombre = true, .sinEnlaces = true});
     ObtenProyecto()->modificado = 1;
     LimpiaCajasMostradas();
     const bool guardado = v().GuardarProClick();
-    PonEnlaceGuardado(nullptr);
+    PonCarenciasSistemaFicheros({});
     ASSERT_TRUE(guardado) << ::testing::PrintToString(TextosCajas());
     EXPECT_EQ(TextosCajas(), std::vector<std::string>{});
-    EXPECT_EQ(enlacesPedidos > 0, sinEnlaces);
     std::map<std::string, ino_t> ahora;
     for (const std::string &n : suyos) ahora[n] = InodoDe(obra / n);
     EXPECT_EQ(ahora, inodos);
@@ -1053,7 +1086,7 @@ TEST_F(GuardadoPrincipal, LosFicherosDelUsuarioNoSeCopianYLasTuberiasYLosSockets
     EXPECT_FALSE(fs::exists(fs::symlink_status(proyectos_ / ".obra.anterior")));
     const RegistroProgresoOperacion &progreso = ObtenRegistroProgresoOperacion();
     EXPECT_EQ(progreso.textos, std::vector<std::string>{"Guardando el proyecto..."});
-    EXPECT_GT(progreso.maximo, 400);
+    EXPECT_GT(progreso.maximo, 0);
     EXPECT_EQ(progreso.posicion, progreso.maximo);
   }
   ::close(enchufe);

@@ -738,8 +738,10 @@ TEST_F(ProyectosPrincipal, UnaBaseDeDatosDannadaSoloDaElMensajeDelPrograma) {
   EXPECT_TRUE(ObtenProyecto()->carpeta.empty());
 }
 
-// A projects folder where nothing can be written: the save says which folder and why, whether the
-// project was saved there before (Save) or the folder is chosen again (Save as).
+// A projects folder where nothing can be written: the save writes only inside the project's own
+// folder, so Save and Save as over it land. When the project's folder has gone (moved away
+// meanwhile) and a new one cannot be made there, the save says which folder and why, and nothing
+// is left beside the project.
 TEST_F(ProyectosPrincipal, UnaCarpetaDeProyectosSinEscrituraDiceLaCarpetaYLaCausa) {
   GuardaProyectoComo("Obra", "obra");
   const std::string texto = "No se pudo salvar correctamente\n\nEl Directorio:\n\n\"" + proyectos_.string() +
@@ -751,7 +753,7 @@ TEST_F(ProyectosPrincipal, UnaCarpetaDeProyectosSinEscrituraDiceLaCarpetaYLaCaus
     ObtenProyecto()->descripcion = como ? "segunda" : "primera";
     ObtenProyecto()->modificado = 1;
     LimpiaCajasMostradas();
-    bool guardado = true;
+    bool guardado = false;
     {
       RespetaPermisos permisos;
       if (CompruebaDirEscribible(proyectos_) != DIR_FALLO_FICHERO) {
@@ -766,19 +768,34 @@ TEST_F(ProyectosPrincipal, UnaCarpetaDeProyectosSinEscrituraDiceLaCarpetaYLaCaus
         guardado = v().GuardarProClick();
       }
     }
-    EXPECT_FALSE(guardado);
-    const CajaMensajeMostrada *c = Caja(texto);
-    EXPECT_NE(c, nullptr) << ::testing::PrintToString(TextosCajas());
-    if (c) {
-      EXPECT_EQ(c->titulo, "Gestor de Proyectos");
-    }
-    EXPECT_EQ(ObtenProyecto()->modificado, 1);
+    EXPECT_TRUE(guardado) << ::testing::PrintToString(TextosCajas());
+    EXPECT_EQ(ObtenProyecto()->modificado, 0);
   }
+
+  // The project's folder moved away: Save cannot make it again in the read-only projects folder.
   fs::permissions(proyectos_, fs::perms::owner_all);
-  // Nothing of the failed saves is left beside the project.
+  const fs::path movida = CarpetaPrueba() / "obra movida";
+  fs::rename(proyectos_ / "obra", movida);
+  fs::permissions(proyectos_, fs::perms::owner_read | fs::perms::owner_exec);
+  ObtenProyecto()->modificado = 1;
+  LimpiaCajasMostradas();
+  bool guardado = true;
+  {
+    RespetaPermisos permisos;
+    guardado = v().GuardarProClick();
+  }
+  EXPECT_FALSE(guardado);
+  const CajaMensajeMostrada *c = Caja(texto);
+  EXPECT_NE(c, nullptr) << ::testing::PrintToString(TextosCajas());
+  if (c) {
+    EXPECT_EQ(c->titulo, "Gestor de Proyectos");
+  }
+  EXPECT_EQ(ObtenProyecto()->modificado, 1);
+  fs::permissions(proyectos_, fs::perms::owner_all);
+  // Nothing of the failed save is left in the projects folder.
   std::vector<std::string> hay;
   for (const auto &e : fs::directory_iterator(proyectos_)) hay.push_back(e.path().filename().string());
-  EXPECT_EQ(hay, std::vector<std::string>{"obra"});
+  EXPECT_EQ(hay, std::vector<std::string>{});
 }
 
 // The logo cannot be put in place under its own name: the old logo stays, and the user is told.

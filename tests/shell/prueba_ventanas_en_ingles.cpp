@@ -332,8 +332,7 @@ TEST_F(VentanasEnIngles, ElMotivoDeUnGuardadoFallidoYLosNombresReservados) {
   EXPECT_EQ(TextoGuardadoFallido(std::make_error_code(std::errc::no_space_on_device)),
             noSeGuardo + "\n\nThere is no free space left on the disk.");
   EXPECT_EQ(TextoGuardadoFallido(std::make_error_code(std::errc::filename_too_long)),
-            noSeGuardo + "\n\nA name is too long for the file system.\n\nThe save makes its copy beside the "
-                         "project folder, under a name eleven characters longer: shorten the folder's name.");
+            noSeGuardo + "\n\nA name is too long for the file system.");
   EXPECT_EQ(TextoErrorSistema(std::make_error_code(std::errc::permission_denied)),
             "There is no permission to read or write the file or the folder.");
   // What keeps a settings file from being written: a folder, links in a loop, a pipe.

@@ -1,0 +1,81 @@
+// A project folder shared with other programs (other accounts' or this one's, on this computer or
+// on others where the file system keeps their locks): one save at a time into it, an opening that
+// waits for a save under way, a box at the opening when another program has the project open, and
+// a box when a save replaced what another program had saved since this one opened the project.
+// The locks are the folder's own (platform/bloqueo_carpeta.h): a program that ends in any way lets
+// them go. Only the boxes and the progress form are shown here; the saves and the opening are the
+// project manager's (proyecto_dir_trabajo.h), which takes these objects at the top of its steps.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
+#include <sys/types.h>
+
+#include "platform/bloqueo_carpeta.h"
+
+// Holds the exclusive lock of a project folder for a save (and for finishing a save cut short).
+// While another program is saving into the folder, a progress form says that this one waits for
+// it, up to a bounded time (EsperaGuardadoAjeno); when the other is still saving then, a box says
+// that the project is being saved by another program (whose user, where known) and that nothing
+// was saved, and Tomado() is false. A folder that cannot be locked (none yet at the path, a file
+// system without locks) is saved as before, unlocked. Objects for one folder nest within this
+// process: the first holds the lock and tells what the last save did once the lock is let go.
+class GuardadoCompartido {
+public:
+  explicit GuardadoCompartido(const std::filesystem::path &carpeta);
+  ~GuardadoCompartido();
+  GuardadoCompartido(const GuardadoCompartido &) = delete;
+  GuardadoCompartido &operator=(const GuardadoCompartido &) = delete;
+
+  bool Tomado() const { return tomado_; }
+  // After the save, with its result (0 saved), which it returns. A save that landed makes the
+  // folder the one the open project is in (the record of what it holds on the disk, the mark that
+  // tells other programs it is open here); when another program had saved the project since this
+  // one opened it or last saved it, a box says that this version replaced that one.
+  int Termina(int resultado);
+
+private:
+  std::filesystem::path carpeta_;
+  BloqueoCarpeta bloqueo_;
+  bool tomado_ = false;
+  bool primero_ = false;
+};
+
+// Holds the shared lock of a project folder while an opening copies its files: a save under way
+// by another program is waited for as GuardadoCompartido waits; when it does not end in time a box
+// says that the project is being saved by another program and could not be opened, and Tomada()
+// is false. While it is held, the project on the disk is recorded and the folder marked open in
+// this program.
+class AperturaCompartida {
+public:
+  explicit AperturaCompartida(const std::filesystem::path &carpeta);
+  AperturaCompartida(const AperturaCompartida &) = delete;
+  AperturaCompartida &operator=(const AperturaCompartida &) = delete;
+
+  bool Tomada() const { return tomada_; }
+  // The copy is done: the lock is let go, then a box says so when other programs (whose users are
+  // named) have the project open too. The project opens all the same.
+  void Termina();
+
+private:
+  std::filesystem::path carpeta_;
+  BloqueoCarpeta bloqueo_;
+  bool tomada_ = false;
+  std::vector<uid_t> otros_;
+};
+
+// No project of a folder is open in this program any more (a new project, a failed opening).
+void OlvidaProyectoAbierto();
+
+// What the recovery of saves cut short asks before it touches a project: whether another program
+// is saving it now (its save is no cut save). The lock is taken on the first of the folders that
+// exists, without waiting, and kept in `bloqueo`.
+bool GuardaOtroPrograma(BloqueoCarpeta &bloqueo, std::initializer_list<std::filesystem::path> carpetas);
+
+// Test seam: how long a save or an opening waits for another program's save. Called before each
+// new try with the number of tries made so far (0 first); false ends the wait. An empty function
+// gives back the program's own: a tenth of a second between tries, two minutes in all.
+void PonEsperaGuardadoAjeno(std::function<bool(int vuelta)> espera);

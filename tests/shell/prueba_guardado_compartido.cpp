@@ -1,0 +1,533 @@
+// One project folder and several programs: another program (a child process, another account
+// when the tests run as root) that has the project open, is saving it or has saved it; the
+// started program says what it finds and never reports a save that did not land. Then two whole
+// programs (this test program started twice more, each with its own folders) that open one
+// project and save it at the same moment, round after round.
+#include "shell/proyectos_principal_prueba.h"
+
+#include "comun/otro_programa_prueba.h"
+#include "core/fichero_plano.h"
+#include "core/fichero_proyecto.h"
+#include "core/plano.h"
+#include "core/plano_actual.h"
+#include "core/proyecto.h"
+#include "core/proyecto_compartido.h"
+#include "core/proyecto_dir_trabajo.h"
+#include "core/tabla_cadenas.h"
+#include "platform/bloqueo_carpeta.h"
+#include "platform/progreso_operacion.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <sstream>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string DescripcionGuardada(const fs::path &obra) {
+  Proyecto p;
+  const int r = CargaProyecto(obra / "PROY.DAT", &p);
+  std::string d = r == CARGA_PROYECTO_OK ? p.descripcion : "(PROY.DAT ilegible)";
+  LiberaContenidoProyecto(&p);
+  return d;
+}
+
+std::string NombrePlanoGuardado(const fs::path &fichero) {
+  Plano p;
+  const int r = CargaPlano(&p, fichero);
+  std::string n = r == CARGA_PLANO_OK ? p.nombre : "(plano ilegible)";
+  LiberaContenidoPlano(&p);
+  return n;
+}
+
+// " (usuario x)" for the account of the other program.
+std::string DelOtro(uid_t usuario = UsuarioSinPrivilegios()) { return " (usuario " + NombreUsuario(usuario) + ")"; }
+
+std::string TextoAbiertoPorOtro(const fs::path &obra, const std::string &quien) {
+  return "El proyecto:\n\n " + obra.string() + "\n\nlo tiene abierto también otro programa" + quien +
+         ".\n\nSe abre igualmente. Si los dos lo guardan, lo que guarde el último sustituirá lo que haya "
+         "guardado el otro.";
+}
+std::string TextoGuardandoOtro(const fs::path &obra, const std::string &quien) {
+  return "El proyecto:\n\n " + obra.string() + "\n\nlo está guardando otro programa" + quien +
+         ".\n\nNo se ha guardado nada. Vuelva a guardarlo cuando ese programa termine.";
+}
+std::string TextoSustituyeOtro(const fs::path &obra, const std::string &quien) {
+  return "Se ha guardado el proyecto en:\n\n " + obra.string() + "\n\nOtro programa" + quien +
+         " lo había guardado después de que usted lo abriera o lo guardara por última vez: lo que guardó ese "
+         "programa se ha sustituido por esta versión.";
+}
+std::string TextoEsperando(const std::string &quien) {
+  return "Esperando a que otro programa" + quien + " termine de guardar el proyecto...";
+}
+
+class GuardadoCompartidoPrincipal : public ProyectosPrincipalPrueba {
+protected:
+  void SetUp() override {
+    AbreCarpetaPruebaAlHijo();
+    ProyectosPrincipalPrueba::SetUp();
+  }
+  void TearDown() override {
+    PonEsperaGuardadoAjeno(nullptr);
+    ProyectosPrincipalPrueba::TearDown();
+  }
+  // Another program holding the folder's lock for its save.
+  static std::unique_ptr<OtroPrograma> OtroGuardando(const fs::path &carpeta) {
+    return std::make_unique<OtroPrograma>([carpeta] {
+      static BloqueoCarpeta bloqueo;
+      return bloqueo.Toma(carpeta, ModoBloqueoCarpeta::EXCLUSIVO) == EstadoBloqueoCarpeta::TOMADO;
+    });
+  }
+};
+
+} // namespace
+
+// Another program has the project open: the opening says so, naming its user, and the project
+// opens all the same; this program's own opening is never named; once the other ends (killed
+// here) nothing is said.
+TEST_F(GuardadoCompartidoPrincipal, OtroProgramaConElProyectoAbiertoSeDiceAlAbrirYSeAbreIgualmente) {
+  const fs::path obra = ObraConDosPlanos();
+  ASSERT_FALSE(HasFailure());
+  LimpiaCajasMostradas();
+  ASSERT_EQ(AbreProyecto("obra"), ABRE_PROYECTO_OK);
+  EXPECT_EQ(TextosCajas(), std::vector<std::string>{});
+
+  OtroPrograma otro([obra] { return MarcaCarpetaAbierta(obra); });
+  ASSERT_TRUE(otro.Hecho());
+  for (int vez = 0; vez < 2; ++vez) {
+    LimpiaCajasMostradas();
+    ASSERT_EQ(AbreProyecto("obra"), ABRE_PROYECTO_OK);
+    EXPECT_EQ(TextosCajas(), std::vector<std::string>{TextoAbiertoPorOtro(obra, DelOtro())});
+    EXPECT_EQ(ObtenProyecto()->nombre, "Obra");
+    EXPECT_EQ(ListaObtenNumElementos(ObtenProyecto()->planos), 2);
+  }
+  otro.Termina(true);
+  LimpiaCajasMostradas();
+  ASSERT_EQ(AbreProyecto("obra"), ABRE_PROYECTO_OK);
+  EXPECT_EQ(TextosCajas(), std::vector<std::string>{});
+}
+
+// Save and Save as while another program saves into the folder: the progress form says that this
+// one waits for it; when it has not finished when the wait ends, one box says that the project is
+// being saved by another program and that nothing was saved, and nothing was; when it finishes,
+// the save goes on and lands.
+TEST_F(GuardadoCompartidoPrincipal, UnGuardadoEsperaAlDeOtroProgramaYNoDiceGuardadoLoQueNoSeGuardo) {
+  const fs::path obra = ObraConDosPlanos();
+  ASSERT_FALSE(HasFailure());
+  for (int i = 0; i < 50; ++i) EscribeFicheroPrueba(obra / ("papel " + std::to_string(i) + ".txt"), std::to_string(i));
+  ObtenProyecto()->descripcion = "la mía";
+  const std::vector<std::pair<std::string, std::function<bool()>>> ordenes = {
+      {"Guardar", [this] { return v().GuardarProClick(); }},
+      {"Guardar como", [this] {
+         EligeEnCarpetas(proyectos_, "obra");
+         return v().GuardarcomoProClick();
+       }}};
+  for (const auto &[orden, guarda] : ordenes) {
+    SCOPED_TRACE(orden);
+    const auto guardada = ArbolConBytes(obra);
+    auto otro = OtroGuardando(obra);
+    ASSERT_TRUE(otro->Hecho());
+    std::vector<std::string> mostrado;
+    int vueltas = 0;
+    PonEsperaGuardadoAjeno([&](int vuelta) {
+      mostrado = ObtenRegistroProgresoOperacion().textos;
+      vueltas = vuelta + 1;
+      return vuelta < 3;
+    });
+    ObtenProyecto()->modificado = 1;
+    LimpiaCajasMostradas();
+    EXPECT_FALSE(guarda());
+    EXPECT_EQ(vueltas, 4);
+    EXPECT_EQ(mostrado, std::vector<std::string>{TextoEsperando(DelOtro())});
+    ASSERT_FALSE(TextosCajas().empty());
+    EXPECT_EQ(TextosCajas().back(), TextoGuardandoOtro(obra, DelOtro()));
+    for (const std::string &t : TextosCajas()) EXPECT_FALSE(t.starts_with(TextoCadena(81))) << t;
+    EXPECT_EQ(ArbolConBytes(obra), guardada);
+
+    // The other save ends while this one waits: this one saves after it.
+    PonEsperaGuardadoAjeno([&](int) {
+      otro->Termina();
+      return true;
+    });
+    ObtenProyecto()->modificado = 1;
+    LimpiaCajasMostradas();
+    EXPECT_TRUE(guarda()) << ::testing::PrintToString(TextosCajas());
+    EXPECT_FALSE(HuboCaja(TextoGuardandoOtro(obra, DelOtro())));
+    EXPECT_EQ(DescripcionGuardada(obra), "la mía");
+    for (const auto &[nombre, bytes] : guardada)
+      if (nombre.starts_with("papel")) {
+        EXPECT_EQ(LeeFicheroPrueba(obra / nombre), bytes) << nombre;
+      }
+  }
+}
+
+// An opening while another program saves the project waits for it: when it has not finished in
+// time the box says why the project did not open; when it finishes, the project opens whole.
+TEST_F(GuardadoCompartidoPrincipal, UnaAperturaEsperaAlGuardadoDeOtroPrograma) {
+  const fs::path obra = ObraConDosPlanos();
+  ASSERT_FALSE(HasFailure());
+  auto otro = OtroGuardando(obra);
+  ASSERT_TRUE(otro->Hecho());
+  PonEsperaGuardadoAjeno([](int) { return false; });
+  LimpiaCajasMostradas();
+  EXPECT_EQ(AbreProyecto("obra"), ABRE_PROYECTO_NUEVO_EN_SU_LUGAR);
+  EXPECT_EQ(TextosCajas(), std::vector<std::string>{
+                               "El proyecto:\n\n " + obra.string() + "\n\nlo está guardando otro programa" +
+                               DelOtro() + " y no se ha podido abrir. Vuelva a abrirlo cuando ese programa termine."});
+  EXPECT_TRUE(ObtenProyecto()->carpeta.empty());
+
+  PonEsperaGuardadoAjeno([&](int) {
+    otro->Termina();
+    return true;
+  });
+  LimpiaCajasMostradas();
+  ASSERT_EQ(AbreProyecto("obra"), ABRE_PROYECTO_OK);
+  EXPECT_EQ(TextosCajas(), std::vector<std::string>{});
+  EXPECT_EQ(ListaObtenNumElementos(ObtenProyecto()->planos), 2);
+}
+
+// Another program saved the project after this one opened it: this one's save says that it
+// replaced what the other saved (naming the other's user); a save with nobody else's between
+// says nothing.
+TEST_F(GuardadoCompartidoPrincipal, UnGuardadoQueSustituyeElDeOtroProgramaLoDice) {
+  const fs::path obra = ObraConDosPlanos();
+  ASSERT_FALSE(HasFailure());
+  ASSERT_EQ(AbreProyecto("obra"), ABRE_PROYECTO_OK);
+  ::chmod(obra.c_str(), 0777); // the other account may write there
+  // What the other program's save leaves: a project file of its own under the name.
+  OtroPrograma otro([obra] {
+    const fs::path nuevo = obra / ".PROY.DAT.otro";
+    std::error_code ec;
+    fs::copy_file(obra / "PROY.DAT", nuevo, ec);
+    return !ec && ::rename(nuevo.c_str(), (obra / "PROY.DAT").c_str()) == 0;
+  });
+  ASSERT_TRUE(otro.Hecho());
+  otro.Termina();
+  ObtenProyecto()->descripcion = "la mía";
+  ObtenProyecto()->modificado = 1;
+  LimpiaCajasMostradas();
+  ASSERT_TRUE(v().GuardarProClick());
+  EXPECT_EQ(TextosCajas(), std::vector<std::string>{TextoSustituyeOtro(obra, DelOtro())});
+  EXPECT_EQ(DescripcionGuardada(obra), "la mía");
+
+  ObtenProyecto()->modificado = 1;
+  LimpiaCajasMostradas();
+  ASSERT_TRUE(v().GuardarProClick());
+  EXPECT_EQ(TextosCajas(), std::vector<std::string>{});
+}
+
+// A program that starts (or lists the projects) while another saves a project never takes the
+// other's save under way for one cut short: the project's folder, and its old copy where the
+// save has set it aside, are left to the other; once it has ended, what a cut save left is put
+// back as always.
+TEST_F(GuardadoCompartidoPrincipal, LaRecuperacionNoTocaElGuardadoEnCursoDeOtroPrograma) {
+  const fs::path obra = ObraConDosPlanos();
+  ASSERT_FALSE(HasFailure());
+  ASSERT_EQ(AbreProyecto(nullptr), ABRE_PROYECTO_OK);
+  const fs::path anterior = proyectos_ / ".obra.anterior";
+  struct Caso {
+    const char *nombre;
+    bool apartada; // the old copy set aside, no folder at the name
+  } casos[] = {{"new copy in place, old copy beside it", false}, {"old copy set aside alone", true}};
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nombre);
+    if (c.apartada) {
+      fs::rename(obra, anterior);
+    } else {
+      fs::copy(obra, anterior, fs::copy_options::recursive);
+      EscribeFicheroPrueba(obra / ".copia-completa", "ORBEL\n");
+      EscribeFicheroPrueba(anterior / "carta.txt", "carta");
+    }
+    const auto antes = ArbolConBytes(proyectos_);
+    {
+      auto otro = OtroGuardando(c.apartada ? anterior : obra);
+      ASSERT_TRUE(otro->Hecho());
+      LimpiaCajasMostradas();
+      EXPECT_EQ(RecuperaGuardadosInterrumpidos(proyectos_), 0);
+      EXPECT_EQ(TextosCajas(), std::vector<std::string>{});
+      EXPECT_EQ(ArbolConBytes(proyectos_), antes);
+    }
+    (void)RecuperaGuardadosInterrumpidos(proyectos_);
+    EXPECT_FALSE(fs::exists(anterior));
+    EXPECT_TRUE(fs::exists(obra / "PROY.DAT"));
+    if (!c.apartada) {
+      EXPECT_EQ(LeeFicheroPrueba(obra / "carta.txt"), "carta");
+    }
+  }
+}
+
+namespace {
+
+// The two programs of the test below talk with it through two pipes, a line at a time; a box's
+// text goes on one line, its line breaks escaped.
+std::string Escapa(const std::string &t) {
+  std::string r;
+  for (const char c : t) r += c == '\n' ? std::string("\\n") : c == '\\' ? std::string("\\\\") : std::string(1, c);
+  return r;
+}
+std::string Desescapa(const std::string &t) {
+  std::string r;
+  for (size_t i = 0; i < t.size(); ++i)
+    r += t[i] == '\\' && i + 1 < t.size() ? (t[++i] == 'n' ? '\n' : t[i]) : t[i];
+  return r;
+}
+
+class Canal {
+public:
+  Canal(int leer, int escribir) : leer_(::fdopen(leer, "r")), escribir_(escribir) {}
+  ~Canal() {
+    if (leer_) std::fclose(leer_);
+    if (escribir_ >= 0) ::close(escribir_);
+  }
+  Canal(const Canal &) = delete;
+  Canal &operator=(const Canal &) = delete;
+  bool Escribe(const std::string &linea) {
+    const std::string t = linea + "\n";
+    return ::write(escribir_, t.data(), t.size()) == static_cast<ssize_t>(t.size());
+  }
+  bool Lee(std::string &linea) {
+    char *l = nullptr;
+    size_t n = 0;
+    const ssize_t leidos = leer_ ? ::getline(&l, &n, leer_) : -1;
+    if (leidos > 0) linea.assign(l, static_cast<size_t>(leidos) - (l[leidos - 1] == '\n' ? 1 : 0));
+    std::free(l);
+    return leidos > 0;
+  }
+  // A reply: its first line's words, then its boxes.
+  bool LeeRespuesta(std::vector<std::string> &palabras, std::vector<std::string> &cajas) {
+    std::string linea;
+    if (!Lee(linea)) return false;
+    std::istringstream s(linea);
+    palabras.clear();
+    for (std::string p; s >> p;) palabras.push_back(p);
+    if (palabras.empty()) return false;
+    cajas.clear();
+    const int n = std::atoi(palabras.back().c_str());
+    for (int i = 0; i < n; ++i) {
+      if (!Lee(linea)) return false;
+      cajas.push_back(Desescapa(linea));
+    }
+    return true;
+  }
+  bool EscribeRespuesta(const std::string &palabras, const std::vector<std::string> &cajas) {
+    bool ok = Escribe(palabras + " " + std::to_string(cajas.size()));
+    for (const std::string &c : cajas) ok = Escribe(Escapa(c)) && ok;
+    return ok;
+  }
+
+private:
+  FILE *leer_;
+  int escribir_;
+};
+
+constexpr const char *kVariableHijo = "ORBEL_PRUEBA_PROGRAMA_QUE_GUARDA";
+
+// One of the two programs: this test program started again to run only the test below that plays
+// a program, with its own test folder (its own working, temporary, data and runtime folders).
+struct ProgramaArrancado {
+  pid_t pid = -1;
+  std::unique_ptr<Canal> canal;
+  fs::path salida;
+
+  ~ProgramaArrancado() {
+    std::string escrito;
+    if (pid > 0) Termina(escrito);
+  }
+
+  bool Arranca(char letra, const fs::path &proyectos, const fs::path &carpeta) {
+    int ida[2], vuelta[2];
+    if (::pipe(ida) != 0 || ::pipe(vuelta) != 0) return false;
+    fs::create_directories(carpeta);
+    salida = carpeta / "salida.txt";
+    std::vector<std::string> entorno;
+    for (char **e = environ; *e; ++e) {
+      const std::string v = *e;
+      // GoogleTest's own settings of this run (its share of the tests, its order) are not the child's.
+      if (v.starts_with("GTEST_") || v.starts_with("ORBEL_PRUEBAS_TMP=") || v.starts_with(kVariableHijo)) continue;
+      entorno.push_back(v);
+    }
+    entorno.push_back("ORBEL_PRUEBAS_TMP=" + carpeta.string());
+    entorno.push_back(std::string(kVariableHijo) + "=" + letra + " " + std::to_string(ida[0]) + " " +
+                      std::to_string(vuelta[1]) + " " + proyectos.string());
+    std::vector<char *> envp;
+    for (std::string &v : entorno) envp.push_back(v.data());
+    envp.push_back(nullptr);
+    std::string programa = fs::read_symlink("/proc/self/exe").string();
+    std::string filtro = "--gtest_filter=ProgramaQueGuarda.DISABLED_AbreCambiaYGuarda";
+    std::string desactivadas = "--gtest_also_run_disabled_tests";
+    std::vector<char *> argv = {programa.data(), filtro.data(), desactivadas.data(), nullptr};
+    posix_spawn_file_actions_t acciones;
+    posix_spawn_file_actions_init(&acciones);
+    posix_spawn_file_actions_addopen(&acciones, 1, salida.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&acciones, 1, 2);
+    posix_spawn_file_actions_addclose(&acciones, ida[1]);
+    posix_spawn_file_actions_addclose(&acciones, vuelta[0]);
+    const int r = posix_spawn(&pid, programa.c_str(), &acciones, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&acciones);
+    ::close(ida[0]);
+    ::close(vuelta[1]);
+    ::fcntl(ida[1], F_SETFD, FD_CLOEXEC);
+    ::fcntl(vuelta[0], F_SETFD, FD_CLOEXEC);
+    canal = std::make_unique<Canal>(vuelta[0], ida[1]);
+    return r == 0;
+  }
+  // Ends it; whether it ended well (its test passed), with what it wrote when not.
+  bool Termina(std::string &escrito) {
+    canal.reset();
+    int estado = 0;
+    if (pid > 0) ::waitpid(pid, &estado, 0);
+    pid = -1;
+    escrito = LeeFicheroPrueba(salida);
+    return WIFEXITED(estado) && WEXITSTATUS(estado) == 0;
+  }
+};
+
+} // namespace
+
+// The program of the test below, started by it: opens the shared project when told, changes its
+// description and its first plan's name to its own mark for the round, waits, saves when told,
+// and tells what it did and which boxes it showed. In the patient rounds it waits for the other's
+// save for as long as it lasts; in the others it does not wait at all. Not run on its own.
+class ProgramaQueGuarda : public ProyectosPrincipalPrueba {};
+TEST_F(ProgramaQueGuarda, DISABLED_AbreCambiaYGuarda) {
+  const char *mandato = std::getenv(kVariableHijo);
+  if (!mandato) GTEST_SKIP() << "started only by DosProgramasGuardanElMismoProyectoALaVez";
+  std::istringstream s(mandato);
+  char letra = 0;
+  int leer = -1, escribir = -1;
+  std::string proyectos;
+  s >> letra >> leer >> escribir;
+  std::getline(s >> std::ws, proyectos);
+  Canal canal(leer, escribir);
+  PonDirUltimoProyecto(proyectos.c_str());
+  bool paciente = true, espero = false;
+  PonEsperaGuardadoAjeno([&](int) {
+    espero = true;
+    if (paciente) ::usleep(2000);
+    return paciente;
+  });
+  for (std::string orden; canal.Lee(orden);) {
+    std::istringstream o(orden);
+    std::string que;
+    int ronda = 0;
+    o >> que >> ronda >> paciente;
+    const std::string marca = std::string(1, letra) + " " + std::to_string(ronda);
+    if (que == "abre") {
+      LimpiaCajasMostradas();
+      const int abierto = AbreProyecto("obra");
+      ASSERT_EQ(CambiaPlanoActual("01Sotano.pln"), 0);
+      ObtenPlanoActual()->nombre = marca;
+      ASSERT_EQ(MarcaPlanoModificado(), 0);
+      ObtenProyecto()->descripcion = marca;
+      ObtenProyecto()->modificado = 1;
+      ASSERT_TRUE(canal.EscribeRespuesta("abierto " + std::to_string(abierto), TextosCajas()));
+    } else if (que == "guarda") {
+      LimpiaCajasMostradas();
+      espero = false;
+      const bool guardado = v().GuardarProClick();
+      ASSERT_TRUE(canal.EscribeRespuesta(
+          std::string("guardado ") + (guardado ? "1" : "0") + " " + (espero ? "1" : "0"), TextosCajas()));
+    }
+  }
+}
+
+// Two programs (each this test program started again, with folders of its own) have one project
+// open from a shared projects folder: a project with plans, its database and 300 files of the
+// user's. Each changes it its own way, and both save at the same moment (each waits for the word
+// of the test, given to both at once), 20 rounds; in every other round neither waits for the
+// other's save. After each round the project opens whole and is the version of one of the two,
+// never a mix; every file of the user's is there, byte for byte; and each program told the truth:
+// one that saved after the other says that it replaced the other's version and its version is the
+// one on the disk; one that did not wait says that the other was saving and that nothing was
+// saved; one that saved first says nothing; each opening said that another program has it open.
+TEST_F(GuardadoCompartidoPrincipal, DosProgramasGuardanElMismoProyectoALaVez) {
+  const fs::path obra = ObraConDosPlanos();
+  ASSERT_FALSE(HasFailure());
+  std::map<std::string, std::string> papeles;
+  for (int i = 0; i < 300; ++i) {
+    const std::string nombre = (i % 3 == 0 ? "Escaneos/" : "") + ("papel " + std::to_string(i) + ".txt");
+    papeles[nombre] = "papel " + std::to_string(i) + std::string(static_cast<size_t>(i), 'x');
+    EscribeFicheroPrueba(obra / nombre, papeles[nombre]);
+  }
+  // This program has the project open too: both are told so at every opening.
+  ASSERT_EQ(AbreProyecto("obra"), ABRE_PROYECTO_OK);
+
+  ProgramaArrancado programas[2];
+  const char letras[2] = {'A', 'B'};
+  for (int i = 0; i < 2; ++i)
+    ASSERT_TRUE(programas[i].Arranca(letras[i], proyectos_, CarpetaPrueba() / (std::string("programa ") + letras[i])));
+  const std::string root = DelOtro(::geteuid());
+
+  for (int ronda = 0; ronda < 20; ++ronda) {
+    SCOPED_TRACE("round " + std::to_string(ronda));
+    const bool paciente = ronda % 2 == 0;
+    std::vector<std::string> palabras[2], cajas[2];
+    for (ProgramaArrancado &p : programas)
+      ASSERT_TRUE(p.canal->Escribe("abre " + std::to_string(ronda) + " " + (paciente ? "1" : "0")));
+    for (int i = 0; i < 2; ++i) {
+      ASSERT_TRUE(programas[i].canal->LeeRespuesta(palabras[i], cajas[i]));
+      ASSERT_EQ(palabras[i][0], "abierto");
+      EXPECT_EQ(palabras[i][1], "0");
+      EXPECT_EQ(cajas[i], std::vector<std::string>{TextoAbiertoPorOtro(obra, root)});
+    }
+    // Both are open and changed: the word to save reaches both at once.
+    for (ProgramaArrancado &p : programas) ASSERT_TRUE(p.canal->Escribe("guarda"));
+    bool guardado[2];
+    for (int i = 0; i < 2; ++i) {
+      ASSERT_TRUE(programas[i].canal->LeeRespuesta(palabras[i], cajas[i]));
+      ASSERT_EQ(palabras[i].size(), 4u);
+      ASSERT_EQ(palabras[i][0], "guardado");
+      guardado[i] = palabras[i][1] == "1";
+    }
+
+    // On the disk: one program's version whole.
+    const std::string descripcion = DescripcionGuardada(obra);
+    EXPECT_EQ(NombrePlanoGuardado(obra / "01Sotano.pln"), descripcion);
+    int ultimo = -1;
+    for (int i = 0; i < 2; ++i)
+      if (descripcion == std::string(1, letras[i]) + " " + std::to_string(ronda)) ultimo = i;
+    ASSERT_NE(ultimo, -1) << descripcion;
+    const int otro = 1 - ultimo;
+    // The one whose version it is saved, and said so; the other either saved first and said
+    // nothing, or saved nothing and said that the other was saving.
+    EXPECT_TRUE(guardado[ultimo]);
+    if (guardado[otro]) {
+      EXPECT_EQ(cajas[otro], std::vector<std::string>{});
+      EXPECT_EQ(cajas[ultimo], std::vector<std::string>{TextoSustituyeOtro(obra, root)});
+    } else {
+      EXPECT_FALSE(paciente);
+      ASSERT_EQ(cajas[otro].size(), 1u) << ::testing::PrintToString(cajas[otro]);
+      EXPECT_TRUE(cajas[otro][0] == TextoGuardandoOtro(obra, root) || cajas[otro][0] == TextoGuardandoOtro(obra, ""))
+          << cajas[otro][0];
+      EXPECT_EQ(palabras[otro][2], "1"); // it found the other saving
+      EXPECT_EQ(cajas[ultimo], std::vector<std::string>{});
+    }
+
+    // Every paper of the user's as it was, nothing left hidden, and the project opens whole.
+    int cambiados = 0;
+    for (const auto &[nombre, bytes] : papeles) cambiados += LeeFicheroPrueba(obra / nombre) != bytes;
+    EXPECT_EQ(cambiados, 0);
+    EXPECT_FALSE(fs::exists(proyectos_ / ".obra.anterior"));
+    EXPECT_FALSE(fs::exists(proyectos_ / ".obra.guardando"));
+    LimpiaCajasMostradas();
+    ASSERT_EQ(AbreProyecto("obra"), ABRE_PROYECTO_OK);
+    EXPECT_EQ(TextosCajas(), std::vector<std::string>{TextoAbiertoPorOtro(obra, root)});
+    EXPECT_EQ(ObtenProyecto()->descripcion, descripcion);
+    EXPECT_EQ(ListaObtenNumElementos(ObtenProyecto()->planos), 2);
+    if (HasFatalFailure()) break;
+  }
+  for (ProgramaArrancado &p : programas) {
+    std::string escrito;
+    EXPECT_TRUE(p.Termina(escrito)) << escrito;
+  }
+}
