@@ -106,7 +106,7 @@ TEST_F(ComandoUnicoPrincipal, UnaCajaEnMedioDeLaAperturaNoDejaEmpezarOtroComando
       {"un plano dañado", [](const fs::path &otra) { EscribeFicheroPrueba(otra / "03Planta 2.pln", ""); },
        "Los ficheros están dañados:"},
       {"un plano con un nombre que el programa reserva",
-       [](const fs::path &otra) { fs::rename(otra / "01Cubierta.pln", otra / "Cubierta.guardando"); },
+       [](const fs::path &otra) { fs::rename(otra / "01Cubierta.pln", otra / ".01Cubierta.pln"); },
        "Estos ficheros de planos tenían un nombre que Orbel reserva"},
   };
   for (const Caso &caso : casos) {
@@ -163,8 +163,8 @@ TEST_F(ComandoUnicoPrincipal, UnaCajaEnMedioDeLaAperturaNoDejaEmpezarOtroComando
 }
 
 // A save through the tool bar (a project never saved: Save as) into a folder of papers that holds a
-// PROY.DAT of the user's: the question whether to save there and the box that both files are kept
-// come up in the save's middle; the clicks on Guardar and Nuevo there start nothing, and the save
+// PROY.DAT of the user's: the question whether to save there and the one whether to keep the
+// user's file under another name come up in the save's middle; the clicks on Guardar and Nuevo there start nothing, and the save
 // ends whole.
 TEST_F(ComandoUnicoPrincipal, UnaCajaEnMedioDelGuardadoNoDejaEmpezarOtroComando) {
   const fs::path papeles = proyectos_ / "Papeles";
@@ -178,7 +178,7 @@ TEST_F(ComandoUnicoPrincipal, UnaCajaEnMedioDelGuardadoNoDejaEmpezarOtroComando)
   EXPECT_EQ(comandosIniciados_, 1) << "only Guardar: " << ::testing::PrintToString(cajas_);
   ASSERT_EQ(cajas_.size(), 2u) << ::testing::PrintToString(cajas_);
   EXPECT_EQ(cajas_[0].rfind("Ya existe el directorio:", 0), 0u) << cajas_[0];
-  EXPECT_EQ(cajas_[1].rfind("La carpeta del proyecto:", 0), 0u) << cajas_[1];
+  EXPECT_EQ(cajas_[1].rfind("En la carpeta del proyecto:", 0), 0u) << cajas_[1];
   EXPECT_EQ(ObtenProyecto()->carpeta, "Papeles");
   EXPECT_EQ(ObtenProyecto()->modificado, 0);
   Proyecto leido;

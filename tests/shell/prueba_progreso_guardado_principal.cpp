@@ -1,6 +1,6 @@
 // The progress form of a save, seen during the save: Guardar on the main window's tool bar, a
-// project folder with papers of the user's, and the save held at each paper it carries across (the
-// hook that links them) while the test's clock moves on. The form is not there in the save's first
+// project folder with papers of the user's, and the save held at each file of the project it puts
+// on the disk (the disk-step hook) while the test's clock moves on. The form is not there in the save's first
 // moment, and once the save has lasted longer than that it is on screen with the save's text and
 // its bar partly filled, painted, in Spanish and in English. With ORBEL_FOTOS set, the picture
 // of the screen's form is written there.
@@ -9,6 +9,7 @@
 #include "core/idioma.h"
 #include "core/proyecto.h"
 #include "core/proyecto_dir_trabajo.h"
+#include "platform/disco_duradero.h"
 #include "platform/form_barra_progreso.h"
 #include "platform/progreso_operacion.h"
 
@@ -18,7 +19,6 @@
 #include <QTest>
 #include <QToolButton>
 
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -48,7 +48,7 @@ int PixelesOscuros(const QImage &imagen, const QRect &r) {
 class ProgresoGuardadoPrincipal : public ProyectosPrincipalPrueba {
 protected:
   void TearDown() override {
-    PonEnlaceGuardado(nullptr);
+    PonGanchoPasosDisco(nullptr);
     PonRelojProgresoOperacion(nullptr);
     RestableceIdioma();
     ProyectosPrincipalPrueba::TearDown();
@@ -73,13 +73,14 @@ TEST_F(ProgresoGuardadoPrincipal, ElFormularioMuestraSuTextoYSuBarraDuranteUnGua
 
     auto ahora = std::chrono::steady_clock::time_point{} + std::chrono::hours(1);
     PonRelojProgresoOperacion([&ahora] { return ahora; });
-    int enlaces = 0;
+    int ficheros = 0;
     FormVisto f;
-    // The first paper: the save has not lasted a moment; then it has, and the second paper finds
-    // the form up.
-    PonEnlaceGuardado([&](const char *origen, const char *destino) {
+    // The first file on the disk: the save has not lasted a moment; then it has, and the next
+    // file finds the form up.
+    PonGanchoPasosDisco([&](const PasoDiscoHecho &paso) {
+      if (paso.paso != PasoDisco::SINCRONIZA_FICHERO) return;
       auto *form = static_cast<TFormBarraProgeso *>(ObtenFormProgresoOperacion());
-      if (enlaces++ == 0) {
+      if (ficheros++ == 0) {
         f.antesDeLaDemora = form != nullptr;
         ahora += std::chrono::seconds(1);
       } else if (!f.visto && form) {
@@ -93,14 +94,13 @@ TEST_F(ProgresoGuardadoPrincipal, ElFormularioMuestraSuTextoYSuBarraDuranteUnGua
         f.etiqueta = form->Label1->geometry();
         f.barra = form->ProgressBar1->geometry();
       }
-      return ::link(origen, destino);
     });
     ObtenProyecto()->modificado = 1;
     LimpiaCajasMostradas();
     QTest::mouseClick(v().bitbtGuardarPro, Qt::LeftButton);
     EXPECT_EQ(TextosCajas(), std::vector<std::string>{});
     EXPECT_EQ(ObtenProyecto()->modificado, 0);
-    EXPECT_EQ(enlaces, 2);
+    EXPECT_GE(ficheros, 2);
     EXPECT_FALSE(f.antesDeLaDemora);
     ASSERT_TRUE(f.visto);
     EXPECT_TRUE(f.visible);
