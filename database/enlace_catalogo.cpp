@@ -58,8 +58,8 @@ struct FalloArranque {
   enum Causa {
     NO_INSTALADO,  // not among the installed catalogues
     NO_INICIADO,   // its program could not be started (`error`)
-    TERMINADO,     // it ended before showing its window
-    SIN_VENTANA,   // no window in time: it may yet come
+    TERMINADO,     // it ended, and no window came in time
+    SIN_VENTANA,   // it runs, and no window came in time: it may yet come
     OTRO_CATALOGO, // the window of another catalogue came
   } causa = NO_INSTALADO;
   std::string programa;
@@ -273,12 +273,10 @@ bool Lanza(const char *nombre, bool minimizado) {
     antigua = Aparecida(ClaseCatalogoAntiguo(), TituloCatalogoAntiguo());
     nueva = Aparecida(ClaseCatalogoNuevo(), nullptr);
     if (antigua || nueva) break;
-    if (!ProcesoEnMarcha(hijo->pid)) {
-      g_falloArranque->causa = FalloArranque::TERMINADO;
-      break;
-    }
+    // A program that ended may have been a launcher whose catalogue is still to come: it is
+    // waited for all the same.
     if (std::chrono::steady_clock::now() >= limite) {
-      g_falloArranque->causa = FalloArranque::SIN_VENTANA;
+      g_falloArranque->causa = ProcesoEnMarcha(hijo->pid) ? FalloArranque::SIN_VENTANA : FalloArranque::TERMINADO;
       break;
     }
     Espera(g_tiempos.msSondeoVentana);

@@ -609,6 +609,11 @@ TEST_F(CierreCatalogo, CatalogoDetenidoOMuertoEnMitadDeLasFichasSeDiceYElSiguien
     int64_t parado = 0;
     {
       PausaCatalogoPrueba pausa(CarpetaPrueba());
+      // Up and taking requests before the hung time is shortened: one still starting takes none.
+      ASSERT_TRUE(LanzaCatalogoMinimizado("EUR_710"));
+      const std::optional<VentanaBus> v = ObtenVentanaCatalogo();
+      ASSERT_TRUE(v);
+      ASSERT_TRUE(EnviaMensajeBus(*v, MensajesCatalogo[MC_RELEE_CATALOGO], 0, 0));
       std::thread verdugo([&] {
         parado = pausa.Espera();
         if (parado > 0) ::kill(static_cast<pid_t>(parado), c.senal);
