@@ -152,9 +152,9 @@ bool PreguntaCerrarOcupado() {
 // that is stopped (it never took the request, or stopped while at it) is ended when this run
 // started it, so that the next request starts it again; one that ended is started again by the
 // next request. One that runs and did not take the request is at work on something else (a
-// document it was left to finish): it is never ended unasked. True when the user had it ended, so
-// that the request is to be made again to a new one.
-bool AnotaSinRespuesta(const VentanaBus &v, FaltaRespuestaBus falta) {
+// document it was left to finish): it is never ended unasked (nor asked of when `pregunta` is
+// false). True when the user had it ended, so that the request is to be made again to a new one.
+bool AnotaSinRespuesta(const VentanaBus &v, FaltaRespuestaBus falta, bool pregunta) {
   switch (falta) {
   case FaltaRespuestaBus::NINGUNA:
   case FaltaRespuestaBus::SIN_VENTANA: g_sinRespuesta = SinRespuesta::TERMINADO; return false;
@@ -174,7 +174,7 @@ bool AnotaSinRespuesta(const VentanaBus &v, FaltaRespuestaBus falta) {
     g_sinRespuesta = SinRespuesta::SIN_ACABAR; // took it and is still at it: left to finish
     return false;
   }
-  if (EsLanzado(v.pid) && PreguntaCerrarOcupado() && TerminaLanzado(v.pid)) return true;
+  if (pregunta && EsLanzado(v.pid) && PreguntaCerrarOcupado() && TerminaLanzado(v.pid)) return true;
   g_sinRespuesta = SinRespuesta::OCUPADO;
   return false;
 }
@@ -184,9 +184,9 @@ bool AseguraCatalogoEnMarcha();
 // Asks the catalogue program's window (`busca` finds it) for a document and judges what came
 // back. What the program answers, and when, is its own: the document counts as not made only when
 // it said so (MC_DOCUMENTO_NO_CREADO, kept meanwhile) or gave no answer at all. A busy program the
-// user had ended is started again and asked once more.
+// user had ended is started again and asked once more (and the user is not asked again).
 int PideDocumento(const std::function<std::optional<VentanaBus>()> &busca, int mensaje, uint16_t atomo) {
-  for (;;) {
+  for (bool pregunta = true;; pregunta = false) {
     const std::optional<VentanaBus> v = busca();
     FaltaRespuestaBus falta = FaltaRespuestaBus::SIN_VENTANA;
     const std::optional<int64_t> respuesta =
@@ -198,7 +198,7 @@ int PideDocumento(const std::function<std::optional<VentanaBus>()> &busca, int m
       g_sinRespuesta = SinRespuesta::TERMINADO;
       return ENVIO_CATALOGO_DOCUMENTO_NO_CREADO;
     }
-    if (!AnotaSinRespuesta(*v, falta)) return ENVIO_CATALOGO_DOCUMENTO_NO_CREADO;
+    if (!AnotaSinRespuesta(*v, falta, pregunta)) return ENVIO_CATALOGO_DOCUMENTO_NO_CREADO;
     EmpiezaPeticionDocumento();
     if (!AseguraCatalogoEnMarcha()) return ENVIO_CATALOGO_DOCUMENTO_NO_CREADO;
   }

@@ -498,8 +498,11 @@ TEST_F(CatalogoSuplente, CatalogoOcupadoNoSeCierraSinPreguntar) {
     fs::remove(Exportado());
     unsetenv("ORBEL_CATALOGO_PAUSA"); // the new one is not held
     LimpiaCajasMostradas();
-    PonGanchoCajaMensaje([&pregunta](const CajaMensajeMostrada &c) {
-      return c.texto == pregunta ? IDYES : BotonPorDefectoCaja(c.tipo);
+    PonGanchoCajaMensaje([&pregunta](const CajaMensajeMostrada &c) -> int {
+      if (c.texto != pregunta) return BotonPorDefectoCaja(c.tipo);
+      // The short hung time served to see it busy; the new one starts as for a user.
+      PonAjustesBus(AjustesBus{});
+      return IDYES;
     });
     PonAjustesBus(colgado);
     EXPECT_EQ(EnviaExportaPresupuesto(1, 0, 12.5, 3, "Hospital"), ENVIO_CATALOGO_OK);
