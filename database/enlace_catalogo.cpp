@@ -22,6 +22,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -46,10 +47,25 @@ enum class SinRespuesta {
   NINGUNA,
   TERMINADO,       // its program ended (or dropped the request) before answering
   SIN_ACABAR,      // it took the request and was still at it when the time-out passed
-  COLGADO_CERRADO, // it did not take the request (hung or stopped); this run had started it and ended it
+  COLGADO_CERRADO, // stopped, before or while at it; this run had started it and ended it
   COLGADO,         // the same, a program this run did not start: left to the user
+  OCUPADO,         // running, it did not take the request: at work on another document, left to it
+  SIN_PROGRAMA,    // it could not be brought up: g_falloArranque says why
 };
 SinRespuesta g_sinRespuesta = SinRespuesta::NINGUNA;
+// Why the last start of a catalogue program failed.
+struct FalloArranque {
+  enum Causa {
+    NO_INSTALADO,  // not among the installed catalogues
+    NO_INICIADO,   // its program could not be started (`error`)
+    TERMINADO,     // it ended, and no window came in time
+    SIN_VENTANA,   // it runs, and no window came in time: it may yet come
+    OTRO_CATALOGO, // the window of another catalogue came
+  } causa = NO_INSTALADO;
+  std::string programa;
+  int error = 0;
+};
+std::optional<FalloArranque> g_falloArranque;
 // The catalogue program said what became of the RTF budget (MC_PRESUPUESTO_RTF_OK or _ERROR)
 // during the last budget request.
 bool g_presupuestoRTFDicho = false;
@@ -109,45 +125,83 @@ bool TerminaLanzado(int64_t pid) {
   return false;
 }
 
+bool EsLanzado(int64_t pid) {
+  const pid_t grupo = pid > 0 ? ::getpgid(static_cast<pid_t>(pid)) : -1;
+  return std::any_of(g_lanzados.begin(), g_lanzados.end(),
+                     [&](const ProcesoHijo &h) { return h.pid == pid || (grupo > 0 && h.pid == grupo); });
+}
+
 void EmpiezaPeticionDocumento() {
   g_noCreado.reset();
   g_sinRespuesta = SinRespuesta::NINGUNA;
   g_presupuestoRTFDicho = false;
 }
 
-// A document request that brought no answer. A catalogue program that did not even take it (its
-// event loop does not run: hung, or stopped) or that stopped while at it is treated as one that
-// ended: when this run started it, it is ended, so that the next request starts it again.
-void AnotaSinRespuesta(const VentanaBus &v, FaltaRespuestaBus falta) {
-  switch (falta) {
-  case FaltaRespuestaBus::NINGUNA:
-  case FaltaRespuestaBus::SIN_VENTANA: g_sinRespuesta = SinRespuesta::TERMINADO; return;
-  case FaltaRespuestaBus::SIN_ACABAR:
-    if (!ProcesoDetenido(v.pid)) {
-      g_sinRespuesta = SinRespuesta::SIN_ACABAR;
-      return;
-    }
-    [[fallthrough]];
-  case FaltaRespuestaBus::COLGADO:
-    g_sinRespuesta = TerminaLanzado(v.pid) ? SinRespuesta::COLGADO_CERRADO : SinRespuesta::COLGADO;
-    return;
-  }
+// The user asked whether a catalogue program at work on something else is to be ended, so that
+// the request is served by a new one. No by default: what it is doing is lost when it is ended.
+bool PreguntaCerrarOcupado() {
+  return MuestraCajaMensaje(nullptr,
+                            TextoNombrado("CATALOGO_OCUPADO_PREGUNTA",
+                                          "El programa del catálogo está ocupado con otro trabajo y no atiende "
+                                          "esta petición.\n\n¿Desea cerrarlo y ponerlo en marcha de nuevo? Lo "
+                                          "que está haciendo no se terminará."),
+                            TextoCadena(76), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2 | MB_TOPMOST) == IDYES;
 }
 
-// Asks the catalogue program's window for a document and judges what came back. What the program
-// answers, and when, is its own: the document counts as not made only when it said so
-// (MC_DOCUMENTO_NO_CREADO, kept meanwhile) or gave no answer at all.
-int PideDocumento(const std::optional<VentanaBus> &v, int mensaje, uint16_t atomo) {
-  FaltaRespuestaBus falta = FaltaRespuestaBus::SIN_VENTANA;
-  const std::optional<int64_t> respuesta =
-      v ? EnviaConAtomo(*v, mensaje, atomo, 0, Tiempos().msLargo, &falta) : std::nullopt;
-  if (!respuesta) {
-    if (v)
-      AnotaSinRespuesta(*v, falta);
-    else
-      g_sinRespuesta = SinRespuesta::TERMINADO;
+// A document request that brought no answer: why, as far as the link can tell. A catalogue program
+// that is stopped (it never took the request, or stopped while at it) is ended when this run
+// started it, so that the next request starts it again; one that ended is started again by the
+// next request. One that runs and did not take the request is at work on something else (a
+// document it was left to finish): it is never ended unasked (nor asked of when `pregunta` is
+// false). True when the user had it ended, so that the request is to be made again to a new one.
+bool AnotaSinRespuesta(const VentanaBus &v, FaltaRespuestaBus falta, bool pregunta) {
+  switch (falta) {
+  case FaltaRespuestaBus::NINGUNA:
+  case FaltaRespuestaBus::SIN_VENTANA: g_sinRespuesta = SinRespuesta::TERMINADO; return false;
+  case FaltaRespuestaBus::SIN_ACABAR:
+  case FaltaRespuestaBus::COLGADO: break;
   }
-  return g_noCreado || !respuesta ? ENVIO_CATALOGO_DOCUMENTO_NO_CREADO : ENVIO_CATALOGO_OK;
+  if (!ProcesoEnMarcha(v.pid)) {
+    g_sinRespuesta = SinRespuesta::TERMINADO;
+    RecogeLanzados();
+    return false;
+  }
+  if (ProcesoDetenido(v.pid)) {
+    g_sinRespuesta = TerminaLanzado(v.pid) ? SinRespuesta::COLGADO_CERRADO : SinRespuesta::COLGADO;
+    return false;
+  }
+  if (falta == FaltaRespuestaBus::SIN_ACABAR) {
+    g_sinRespuesta = SinRespuesta::SIN_ACABAR; // took it and is still at it: left to finish
+    return false;
+  }
+  if (pregunta && EsLanzado(v.pid) && PreguntaCerrarOcupado() && TerminaLanzado(v.pid)) return true;
+  g_sinRespuesta = SinRespuesta::OCUPADO;
+  return false;
+}
+
+bool AseguraCatalogoEnMarcha();
+
+// Asks the catalogue program's window (`busca` finds it) for a document and judges what came
+// back. What the program answers, and when, is its own: the document counts as not made only when
+// it said so (MC_DOCUMENTO_NO_CREADO, kept meanwhile) or gave no answer at all. A busy program the
+// user had ended is started again and asked once more (and the user is not asked again).
+int PideDocumento(const std::function<std::optional<VentanaBus>()> &busca, int mensaje, uint16_t atomo) {
+  for (bool pregunta = true;; pregunta = false) {
+    const std::optional<VentanaBus> v = busca();
+    FaltaRespuestaBus falta = FaltaRespuestaBus::SIN_VENTANA;
+    const std::optional<int64_t> respuesta =
+        v ? EnviaConAtomo(*v, mensaje, atomo, 0, Tiempos().msLargo, &falta) : std::nullopt;
+    if (respuesta) return g_noCreado ? ENVIO_CATALOGO_DOCUMENTO_NO_CREADO : ENVIO_CATALOGO_OK;
+    // The RTF report's budget, without an answer, may have been told of on its own word.
+    if (g_presupuestoRTFDicho) return g_noCreado ? ENVIO_CATALOGO_DOCUMENTO_NO_CREADO : ENVIO_CATALOGO_OK;
+    if (!v) {
+      g_sinRespuesta = SinRespuesta::TERMINADO;
+      return ENVIO_CATALOGO_DOCUMENTO_NO_CREADO;
+    }
+    if (!AnotaSinRespuesta(*v, falta, pregunta)) return ENVIO_CATALOGO_DOCUMENTO_NO_CREADO;
+    EmpiezaPeticionDocumento();
+    if (!AseguraCatalogoEnMarcha()) return ENVIO_CATALOGO_DOCUMENTO_NO_CREADO;
+  }
 }
 
 void CierraOtrosCatalogos() {
@@ -174,11 +228,15 @@ bool AseguraCatalogoEnMarcha() {
   CierraOtrosCatalogos();
   // Started for a request only: minimised, its window does not come up over the program's.
   if (LanzaCatalogoMinimizado(nombre)) return true;
-  MarcaNoDisponible(nombre, false);
+  g_sinRespuesta = SinRespuesta::SIN_PROGRAMA;
+  // A program only slow to show its window (a busy machine) is no reason to give the catalogue up:
+  // the next request looks for it again.
+  if (!g_falloArranque || g_falloArranque->causa != FalloArranque::SIN_VENTANA) MarcaNoDisponible(nombre, false);
   return false;
 }
 
 bool Lanza(const char *nombre, bool minimizado) {
+  g_falloArranque = FalloArranque{};
   if (!nombre) return false;
   RecogeLanzados();
   Lista *lista = ObtenListaCatalogos();
@@ -187,6 +245,7 @@ bool Lanza(const char *nombre, bool minimizado) {
     ListaDestruye(lista);
     return false;
   }
+  g_falloArranque->programa = datos->programa;
   const std::string programa = datos->programa;
   ListaDestruye(lista);
   if (ExisteVentanaCatalogo(nombre)) return true;
@@ -202,14 +261,24 @@ bool Lanza(const char *nombre, bool minimizado) {
         return v;
     return std::nullopt;
   };
+  errno = 0;
   std::optional<ProcesoHijo> hijo = IniciaProceso({programa, "QORVE"}, minimizado);
-  if (hijo) g_lanzados.push_back(*hijo);
+  if (hijo)
+    g_lanzados.push_back(*hijo);
+  else
+    g_falloArranque->causa = FalloArranque::NO_INICIADO, g_falloArranque->error = errno;
   std::optional<VentanaBus> antigua, nueva;
   const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(Tiempos().msEsperaVentana);
   while (hijo) {
     antigua = Aparecida(ClaseCatalogoAntiguo(), TituloCatalogoAntiguo());
     nueva = Aparecida(ClaseCatalogoNuevo(), nullptr);
-    if (antigua || nueva || std::chrono::steady_clock::now() >= limite) break;
+    if (antigua || nueva) break;
+    // A program that ended may have been a launcher whose catalogue is still to come: it is
+    // waited for all the same.
+    if (std::chrono::steady_clock::now() >= limite) {
+      g_falloArranque->causa = ProcesoEnMarcha(hijo->pid) ? FalloArranque::SIN_VENTANA : FalloArranque::TERMINADO;
+      break;
+    }
     Espera(g_tiempos.msSondeoVentana);
   }
   bool delCatalogo = false;
@@ -223,6 +292,8 @@ bool Lanza(const char *nombre, bool minimizado) {
     Espera(g_tiempos.msTrasVentana);
     MinimizaVentanaEntradaQorve();
   }
+  if (hijo && delCatalogo) g_falloArranque.reset();
+  else if (antigua || nueva) g_falloArranque->causa = FalloArranque::OTRO_CATALOGO;
   return hijo && delCatalogo;
 }
 
@@ -440,6 +511,11 @@ bool ActivaVentanaCatalogo() {
   return true;
 }
 
+bool PonEnMarchaCatalogoTrabajo() {
+  EmpiezaPeticionDocumento();
+  return AseguraCatalogoEnMarcha();
+}
+
 bool LanzaCatalogo(const char *nombre) { return Lanza(nombre, false); }
 bool LanzaCatalogoMinimizado(const char *nombre) { return Lanza(nombre, true); }
 
@@ -535,9 +611,9 @@ namespace {
 // A request for every product's data sheet: no argument, wParam and lParam 0.
 int EnviaFichasTecnicas(int mensaje) {
   if (!g_enlace.iniciado) return 0;
-  if (!AseguraCatalogoEnMarcha()) return -1;
   EmpiezaPeticionDocumento();
-  return PideDocumento(ObtenVentanaCatalogo(), mensaje, 0);
+  if (!AseguraCatalogoEnMarcha()) return ENVIO_CATALOGO_SIN_PROGRAMA;
+  return PideDocumento(ObtenVentanaCatalogo, mensaje, 0);
 }
 } // namespace
 
@@ -547,9 +623,41 @@ void AnotaDocumentoNoCreadoCatalogo(const MensajeBus &mensaje) {
 
 void AnotaPresupuestoRTFCatalogo() { g_presupuestoRTFDicho = true; }
 
+namespace {
+// Why the catalogue program could not be brought up.
+std::string TextoFalloArranque() {
+  const FalloArranque f = g_falloArranque.value_or(FalloArranque{});
+  switch (f.causa) {
+  case FalloArranque::NO_INSTALADO: break;
+  case FalloArranque::NO_INICIADO:
+    return FormateaC(TextoNombrado("CATALOGO_ARRANQUE_NO_INICIADO",
+                                   "No se pudo poner en marcha el programa del catálogo:\n\n\"%s\"\n\n%s"),
+                     f.programa.c_str(),
+                     TextoErrorSistema(std::error_code(f.error ? f.error : ENOENT, std::generic_category())).c_str());
+  case FalloArranque::TERMINADO:
+    return FormateaC(TextoNombrado("CATALOGO_ARRANQUE_TERMINADO",
+                                   "El programa del catálogo:\n\n\"%s\"\n\nterminó sin abrir su ventana."),
+                     f.programa.c_str());
+  case FalloArranque::SIN_VENTANA:
+    return TextoNombrado("CATALOGO_ARRANQUE_SIN_VENTANA",
+                         "El programa del catálogo no abrió su ventana a tiempo: se volverá a buscar cuando se le "
+                         "vuelva a pedir.");
+  case FalloArranque::OTRO_CATALOGO:
+    return TextoNombrado("CATALOGO_ARRANQUE_OTRO_CATALOGO",
+                         "El programa del catálogo abrió la ventana de otro catálogo.");
+  }
+  return TextoNombrado("CATALOGO_ARRANQUE_NO_INSTALADO", "El catálogo del proyecto no está instalado.");
+}
+} // namespace
+
 std::string TextoDocumentoNoCreadoCatalogo() {
   if (!g_noCreado) {
     switch (g_sinRespuesta) {
+    case SinRespuesta::SIN_PROGRAMA: return TextoFalloArranque();
+    case SinRespuesta::OCUPADO:
+      return TextoNombrado("CATALOGO_DOCUMENTO_OCUPADO",
+                           "El programa del catálogo está ocupado con otro trabajo y no ha atendido la petición: "
+                           "vuelva a pedir el documento cuando termine.");
     case SinRespuesta::SIN_ACABAR:
       return TextoNombrado("CATALOGO_DOCUMENTO_SIN_ACABAR",
                            "El programa del catálogo no acabó el documento a tiempo: puede que aún lo esté haciendo.");
@@ -588,52 +696,63 @@ std::string TextoDocumentoNoCreadoCatalogo() {
   return g_noCreado->fichero.empty() ? causa : "\"" + g_noCreado->fichero + "\"\n\n" + causa;
 }
 
-std::string TextoFalloDocumentoCatalogo(std::string texto, int resultado) {
-  if (resultado == ENVIO_CATALOGO_DOCUMENTO_NO_CREADO) texto += "\n\n" + TextoDocumentoNoCreadoCatalogo();
-  return texto;
+std::string TextoFalloDocumentoCatalogo(std::string texto, int resultado, const std::filesystem::path &documento) {
+  const bool sinPrograma = resultado == ENVIO_CATALOGO_SIN_PROGRAMA && g_sinRespuesta == SinRespuesta::SIN_PROGRAMA;
+  if (resultado != ENVIO_CATALOGO_DOCUMENTO_NO_CREADO && !sinPrograma) return texto;
+  // The catalogue program names the file it did not make; otherwise, the one asked for.
+  if ((!g_noCreado || g_noCreado->fichero.empty()) && !documento.empty())
+    texto += "\n\n\"" + documento.string() + "\"";
+  return texto + "\n\n" + TextoDocumentoNoCreadoCatalogo();
 }
 
 int EnviaImprimeFichasTecnicas() { return EnviaFichasTecnicas(MC_IMPRIME_FICHA_CATALOGO); }
 int EnviaExportaFichasRTF() { return EnviaFichasTecnicas(MC_EXPORTA_FICHA_RTF); }
 
-CarpetaDocumentoCatalogo::CarpetaDocumentoCatalogo(std::filesystem::path carpeta) : carpeta_(std::move(carpeta)) {
-  if (carpeta_.empty()) return;
+std::filesystem::path RutaDocumentoCatalogo(const std::filesystem::path &informe, bool presupuesto,
+                                            const char *extension) {
+  if (informe.empty()) return {};
+  const std::string que =
+      presupuesto ? TextoNombrado("CATALOGO_NOMBRE_PRESUPUESTO", "Presupuesto") : TextoCadena(1509);
+  return informe.parent_path() / (informe.stem().string() + " - " + que + extension);
+}
+
+CarpetaDocumentoCatalogo::CarpetaDocumentoCatalogo(std::filesystem::path documento)
+    : documento_(std::move(documento)) {
+  if (documento_.empty()) return;
   std::error_code ec;
-  for (std::filesystem::directory_iterator it(carpeta_, ec), fin; !ec && it != fin; it.increment(ec))
+  for (std::filesystem::directory_iterator it(documento_.parent_path(), ec), fin; !ec && it != fin;
+       it.increment(ec))
     antes_.insert(it->path().filename().string());
 }
 
 std::optional<std::filesystem::path> CarpetaDocumentoCatalogo::NombreLibre() const {
-  if (carpeta_.empty()) return std::nullopt;
+  if (documento_.empty() || !antes_.count(documento_.filename().string())) return std::nullopt;
+  const std::string raiz = documento_.stem().string() + " (";
+  const std::string extension = documento_.extension().string();
   std::set<std::string> nuevos;
   std::error_code ec;
-  for (std::filesystem::directory_iterator it(carpeta_, ec), fin; !ec && it != fin; it.increment(ec)) {
+  for (std::filesystem::directory_iterator it(documento_.parent_path(), ec), fin; !ec && it != fin;
+       it.increment(ec)) {
     const std::string nombre = it->path().filename().string();
-    if (!antes_.count(nombre)) nuevos.insert(nombre);
-  }
-  for (const std::string &nombre : nuevos) {
-    // "<name> (n)<extension>": the number, its parentheses and the blank before them.
-    const std::filesystem::path ruta(nombre);
-    const std::string raiz = ruta.stem().string();
-    if (raiz.size() < 4 || raiz.back() != ')') continue;
-    const size_t abre = raiz.rfind(" (");
-    if (abre == std::string::npos || abre == 0) continue;
-    const std::string numero = raiz.substr(abre + 2, raiz.size() - abre - 3);
-    if (numero.empty() || numero.size() > 9 || numero[0] == '0' ||
-        numero.find_first_not_of("0123456789") != std::string::npos || numero == "1")
+    if (antes_.count(nombre)) continue;
+    // "<its name> (n)<its extension>", n from 2.
+    if (nombre.size() <= raiz.size() + extension.size() + 1 || nombre.compare(0, raiz.size(), raiz) != 0 ||
+        nombre.compare(nombre.size() - extension.size(), extension.size(), extension) != 0)
       continue;
-    if (antes_.count(raiz.substr(0, abre) + ruta.extension().string())) return carpeta_ / nombre;
+    const std::string numero = nombre.substr(raiz.size(), nombre.size() - raiz.size() - extension.size() - 1);
+    if (nombre[nombre.size() - extension.size() - 1] != ')' || numero.empty() || numero.size() > 9 ||
+        numero[0] == '0' || numero.find_first_not_of("0123456789") != std::string::npos || numero == "1")
+      continue;
+    nuevos.insert(nombre);
   }
-  return std::nullopt;
+  if (nuevos.empty()) return std::nullopt;
+  return documento_.parent_path() / *nuevos.begin();
 }
 
 std::string TextoNombreLibreCatalogo(const CarpetaDocumentoCatalogo &carpeta, bool presupuesto) {
   const std::optional<std::filesystem::path> libre = carpeta.NombreLibre();
   if (!libre) return {};
-  // The usual name: the free one without its number.
-  const std::string raiz = libre->stem().string();
-  const std::filesystem::path habitual =
-      libre->parent_path() / (raiz.substr(0, raiz.rfind(" (")) + libre->extension().string());
+  const std::filesystem::path &habitual = carpeta.Documento();
   return FormateaC(presupuesto ? TextoNombrado("CATALOGO_PRESUPUESTO_NOMBRE_LIBRE",
                                                "El presupuesto se ha guardado como:\n\n\"%s\"\n\nporque ya había "
                                                "otro fichero con el nombre \"%s\", que se ha dejado como estaba.")
@@ -655,34 +774,26 @@ std::string TextoExportaPresupuesto(uint8_t formato, uint8_t completa, double pr
 }
 
 int EnviaImprimePresupuesto(int32_t pagina, double precio, int32_t num, const char *nombreProyecto) {
-  if (!AseguraCatalogoEnMarcha()) return -1;
+  EmpiezaPeticionDocumento();
+  if (!AseguraCatalogoEnMarcha()) return ENVIO_CATALOGO_SIN_PROGRAMA;
   if (!RenuevaAtomo(g_enlace.atomoImprimePresupuesto,
                     TextoImprimePresupuesto(pagina, precio, num, nombreProyecto)))
     return -1;
-  EmpiezaPeticionDocumento();
-  return PideDocumento(ObtenVentanaCatalogo(), MC_IMPRIME_PRESUPUESTO, g_enlace.atomoImprimePresupuesto);
+  return PideDocumento(ObtenVentanaCatalogo, MC_IMPRIME_PRESUPUESTO, g_enlace.atomoImprimePresupuesto);
 }
 
 int EnviaExportaPresupuesto(uint8_t formato, uint8_t completa, double precio, int32_t num,
                             const char *nombreProyecto) {
-  if (!AseguraCatalogoEnMarcha()) return -1;
+  EmpiezaPeticionDocumento();
+  if (!AseguraCatalogoEnMarcha()) return ENVIO_CATALOGO_SIN_PROGRAMA;
   if (!RenuevaAtomo(g_enlace.atomoExportaPresupuesto,
                     TextoExportaPresupuesto(formato, completa, precio, num, nombreProyecto)))
     return -2;
-  EmpiezaPeticionDocumento();
-  const std::optional<VentanaBus> v = BuscaVentanaBus(ClaseCatalogoNuevo(), ObtenNombreCatalogoTrabajo());
-  FaltaRespuestaBus falta = FaltaRespuestaBus::SIN_VENTANA;
-  if (v && EnviaConAtomo(*v, MC_EXPORTA_PRESUPUESTO, g_enlace.atomoExportaPresupuesto, 0, Tiempos().msLargo,
-                         &falta))
-    return 0;
-  // The catalogue program tells the outcome of a budget exported on its own itself; the RTF
-  // report's budget is told on its word. Without an answer, and without that word, it is said here.
-  if (g_presupuestoRTFDicho) return 0;
-  if (v)
-    AnotaSinRespuesta(*v, falta);
-  else
-    g_sinRespuesta = SinRespuesta::TERMINADO;
-  return ENVIO_CATALOGO_DOCUMENTO_NO_CREADO;
+  // The catalogue program tells the outcome of a budget exported on its own itself (any answer is
+  // its own); the RTF report's budget is told on its word. Without an answer, and without that
+  // word, it is said here.
+  return PideDocumento([] { return BuscaVentanaBus(ClaseCatalogoNuevo(), ObtenNombreCatalogoTrabajo()); },
+                       MC_EXPORTA_PRESUPUESTO, g_enlace.atomoExportaPresupuesto);
 }
 
 int EnviaExportaPresupuesto(uint8_t formato, uint8_t completa) {

@@ -14,8 +14,10 @@
 // reported, but for the documents the catalogue program makes for the reports (the data sheets,
 // the budgets): what it answers is its own, and such a document counts as not made only when the
 // program said so (MC_DOCUMENTO_NO_CREADO) or gave no answer at all, which is then said. A
-// catalogue program that does not take a request (hung, or stopped) is treated as one that ended:
-// when this run started it, it is ended, and the next request starts it again. Main thread only.
+// catalogue program is ended only when it is stopped (it takes no request, or stopped in the
+// middle of one) and this run started it: the next request starts it again. One that runs but
+// does not take a request is at work on another document: it is left to finish it, unless the
+// user, asked, wants it ended and started again. Main thread only.
 #pragma once
 
 #include "platform/bus_mensajes.h"
@@ -145,7 +147,7 @@ enum EstadoAbreCatalogo : int {
 // Results of the requests that report one.
 enum EstadoEnvioCatalogo : int {
   ENVIO_CATALOGO_OK = 0,
-  ENVIO_CATALOGO_SIN_PROGRAMA = -1, // the catalogue program cannot be brought up
+  ENVIO_CATALOGO_SIN_PROGRAMA = -1, // the catalogue program cannot be brought up (said why, as below)
   ENVIO_CATALOGO_TEXTO_LARGO = -2,  // the text does not fit an atom
   ENVIO_CATALOGO_NO_DISPONIBLE = 2,
   // The catalogue program said it did not make the document whole and in place, or gave no answer
@@ -177,28 +179,44 @@ void AnotaPresupuestoRTFCatalogo();
 // whether it was ended, to be started again, or is left to the user to close).
 std::string TextoDocumentoNoCreadoCatalogo();
 // `texto` (the failure's own sentence), followed by the file and the reason when the request's
-// result `resultado` is ENVIO_CATALOGO_DOCUMENTO_NO_CREADO.
-std::string TextoFalloDocumentoCatalogo(std::string texto, int resultado);
-// A report's folder watched while the catalogue program makes a document beside the report, to
-// tell the user where it went when it took a free name: the catalogue program chooses the name
+// result `resultado` is ENVIO_CATALOGO_DOCUMENTO_NO_CREADO, or ENVIO_CATALOGO_SIN_PROGRAMA from a
+// catalogue program that could not be brought up. The file is the one the catalogue program named;
+// when it named none (it ended, did not answer, or never started), `documento`, the one asked for
+// (nothing when empty: a printer).
+std::string TextoFalloDocumentoCatalogo(std::string texto, int resultado,
+                                        const std::filesystem::path &documento = {});
+// The name the catalogue program gives a document it writes beside a report, in the program's
+// language as it is now: the annex of data sheets ("<report> - Fichas Técnicas<extension>") or the
+// budget ("<report> - Presupuesto<extension>"); empty without a report.
+std::filesystem::path RutaDocumentoCatalogo(const std::filesystem::path &informe, bool presupuesto,
+                                            const char *extension);
+// A document the catalogue program is asked to make beside a report, its folder watched meanwhile
+// to tell the user where it went when it took a free name: the catalogue program chooses the name
 // (a file already at the usual one is kept) and need not say it. The names in the folder are
 // taken when it is built.
 class CarpetaDocumentoCatalogo {
 public:
-  // An empty folder watches nothing.
-  explicit CarpetaDocumentoCatalogo(std::filesystem::path carpeta);
-  // The file that appeared since under a free name, "<name> (n)<extension>" with n from 2, beside a
-  // file "<name><extension>" that was there before; nothing when none did (the first in name order
-  // when several did).
+  // `documento`: the file at its usual name (RutaDocumentoCatalogo). Empty watches nothing.
+  explicit CarpetaDocumentoCatalogo(std::filesystem::path documento);
+  const std::filesystem::path &Documento() const { return documento_; }
+  // The document that appeared since under a free name, "<its name> (n)<its extension>" with n
+  // from 2, when a file was at its usual name before; nothing when none did (the first in name
+  // order when several did). Other files, "X (2).pdf" beside "X.pdf" among them, are not it.
   std::optional<std::filesystem::path> NombreLibre() const;
 
 private:
-  std::filesystem::path carpeta_;
+  std::filesystem::path documento_;
   std::set<std::string> antes_;
 };
 // What the user is told of a document put under a free name (the annex of data sheets, or the
 // budget): where it went and why; empty when `carpeta` saw none.
 std::string TextoNombreLibreCatalogo(const CarpetaDocumentoCatalogo &carpeta, bool presupuesto);
+// The working catalogue's program brought up for a request, minimised, when its window does not
+// exist (the other catalogue programs closed first). False when it cannot be: when it is not
+// installed or cannot be started, or ends before showing its window, the catalogue is marked
+// unavailable; one that started but was slow to show its window is not (it may yet come).
+// TextoFalloDocumentoCatalogo says why.
+[[nodiscard]] bool PonEnMarchaCatalogoTrabajo();
 // 0 sent, -1 the catalogue program cannot be brought up or the text does not fit an atom, -3 the
 // budget was not printed whole (ENVIO_CATALOGO_DOCUMENTO_NO_CREADO).
 [[nodiscard]] int EnviaImprimePresupuesto(int32_t paginaInicial, double precioRotulo, int32_t numRotulos,

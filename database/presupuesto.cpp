@@ -68,7 +68,7 @@ void ExportaPresupuestoCatalogo(uint8_t formato, uint8_t completaInforme) {
   if (r == ENVIO_CATALOGO_TEXTO_LARGO)
     Aviso(TextoCadena(20), 335);
   else if (r == ENVIO_CATALOGO_SIN_PROGRAMA)
-    Aviso(TextoCadena(338), 335);
+    Aviso(TextoFalloDocumentoCatalogo(TextoCadena(338), r), 335);
   else if (r == ENVIO_CATALOGO_DOCUMENTO_NO_CREADO) // no answer from the catalogue program
     Aviso(TextoFalloDocumentoCatalogo(TextoNombrado("CATALOGO_PRESUPUESTO_NO_EXPORTADO", "No se ha exportado el presupuesto."),
                                       r),

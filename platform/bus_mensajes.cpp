@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstring>
 #include <csignal>
@@ -191,6 +192,23 @@ std::optional<int64_t> EnviaBytes(const VentanaBus &ventana, const std::vector<u
     vencida = true;
     termina();
   });
+  // A program stopped in the middle of a request it took (a stop signal, a tracer) answers no more
+  // than one that never took it: stopped for the hung time, it is given up as hung.
+  QTimer vigia;
+  std::optional<std::chrono::steady_clock::time_point> detenidoDesde;
+  QObject::connect(&vigia, &QTimer::timeout, &bucle, [&] {
+    if (!acuse || !ProcesoDetenido(ventana.pid)) {
+      detenidoDesde.reset();
+      return;
+    }
+    const auto ahora = std::chrono::steady_clock::now();
+    if (!detenidoDesde) detenidoDesde = ahora;
+    if (ahora - *detenidoDesde >= std::chrono::milliseconds(PlazoEspera(g_ajustes.msColgado))) {
+      colgada = true;
+      termina();
+    }
+  });
+  if (ventana.pid > 0 && ventana.pid != getpid()) vigia.start(20);
   colgado.start(static_cast<int>(std::min<uint32_t>(PlazoEspera(g_ajustes.msColgado), 0x7FFFFFFF)));
   if (milisegundos) total.start(static_cast<int>(std::min<uint32_t>(*milisegundos, 0x7FFFFFFF)));
   socket.connectToServer(QString::fromStdString(ruta.string()));

@@ -13,7 +13,8 @@
 // request waits), as are their own nested requests. A message to an endpoint of this process calls
 // its handler directly. An endpoint that is gone, refuses the connection, drops it, or does not
 // acknowledge the request within the hung time (its event loop is not running) is a failed send,
-// never a hang. Main thread only; needs a QCoreApplication.
+// never a hang; so is one whose program stays stopped for the hung time after acknowledging it.
+// Main thread only; needs a QCoreApplication.
 #pragma once
 
 #include "platform/trama_bus.h"
@@ -90,7 +91,8 @@ bool ExisteVentanaBus(const VentanaBus &ventana);
 enum class FaltaRespuestaBus {
   NINGUNA,     // it was answered
   SIN_VENTANA, // the endpoint is gone, refused the connection or dropped it (its program ended)
-  COLGADO,     // the endpoint did not acknowledge the request within the hung time
+  COLGADO,     // the endpoint did not acknowledge the request within the hung time, or its
+               // program stayed stopped that long while at it
   SIN_ACABAR,  // no answer within the time-out (acknowledged, or the time-out came before the hung time)
 };
 

@@ -43,7 +43,10 @@ int CodigoSalida(int estado) {
 
 std::optional<ProcesoHijo> IniciaProceso(const std::vector<std::string> &argumentos, bool minimizado,
                                          const VariablesEntorno &entorno) {
-  if (argumentos.empty() || argumentos[0].empty()) return std::nullopt;
+  if (argumentos.empty() || argumentos[0].empty()) {
+    errno = ENOENT;
+    return std::nullopt;
+  }
   VariablesEntorno extra = entorno;
   if (minimizado) extra.push_back("ORBEL_MINIMIZADO=1");
   std::vector<std::string> variables = ComponeEntorno(extra);
@@ -78,7 +81,10 @@ std::optional<ProcesoHijo> IniciaProceso(const std::vector<std::string> &argumen
                             : posix_spawn(&pid, argv[0], &acciones, &atributos, argv.data(), envp.data());
   posix_spawnattr_destroy(&atributos);
   posix_spawn_file_actions_destroy(&acciones);
-  if (r != 0) return std::nullopt;
+  if (r != 0) {
+    errno = r; // why, for the caller
+    return std::nullopt;
+  }
   return ProcesoHijo{pid};
 }
 
@@ -101,13 +107,22 @@ std::optional<int> EsperaProceso(ProcesoHijo &hijo, uint32_t milisegundos) {
   }
 }
 
-void TerminaProceso(ProcesoHijo &hijo) {
-  if (hijo.pid <= 0) return;
-  // The child leads its own group: the whole group goes, so nothing it started lingers.
-  if (kill(-hijo.pid, SIGKILL) != 0) kill(hijo.pid, SIGKILL);
+std::optional<int> TerminaProceso(ProcesoHijo &hijo, uint32_t msGracia) {
+  if (hijo.pid <= 0) return std::nullopt;
+  // The child leads its own group: the whole group goes, so nothing it started lingers. Asked
+  // first, so that it may leave its files as they should be; a stopped group is continued to hear it.
+  const auto Envia = [&hijo](int senal) {
+    if (kill(-hijo.pid, senal) != 0) kill(hijo.pid, senal);
+  };
+  Envia(SIGTERM);
+  Envia(SIGCONT);
+  if (std::optional<int> codigo = EsperaProceso(hijo, PlazoEspera(msGracia))) return codigo;
+  Envia(SIGKILL);
   int estado = 0;
-  while (waitpid(hijo.pid, &estado, 0) < 0 && errno == EINTR) {}
+  pid_t r;
+  while ((r = waitpid(hijo.pid, &estado, 0)) < 0 && errno == EINTR) {}
   hijo.pid = -1;
+  return r < 0 ? -1 : CodigoSalida(estado);
 }
 
 namespace {

@@ -21,7 +21,7 @@ using VariablesEntorno = std::vector<std::string>;
 // Starts argumentos[0] with the whole list as its arguments. A program name without '/' is looked
 // up in PATH. `minimizado` asks for the program's window to start minimised (passed to programs
 // of ours as the environment variable ORBEL_MINIMIZADO=1). Nothing when the list is empty or
-// the program cannot be started.
+// the program cannot be started, errno then saying why.
 std::optional<ProcesoHijo> IniciaProceso(const std::vector<std::string> &argumentos, bool minimizado = false,
                                          const VariablesEntorno &entorno = {});
 
@@ -29,9 +29,11 @@ std::optional<ProcesoHijo> IniciaProceso(const std::vector<std::string> &argumen
 // (128 + signal when a signal ended it) and the child is reaped; nothing while it still runs.
 std::optional<int> EsperaProceso(ProcesoHijo &hijo, uint32_t milisegundos);
 
-// Kills the child and everything in its process group, and reaps it. Nothing happens for a
-// child already reaped.
-void TerminaProceso(ProcesoHijo &hijo);
+// Ends the child and everything in its process group, and reaps it: asked first (SIGTERM, and
+// SIGCONT so that a stopped group takes it), killed (SIGKILL) when it has not ended within
+// `msGracia` (stretched by the run's factor, PlazoEspera). Its exit code as EsperaProceso gives it;
+// nothing for a child already reaped.
+std::optional<int> TerminaProceso(ProcesoHijo &hijo, uint32_t msGracia = 2000);
 
 // True while the process of that number runs: false for a number no process has and for a
 // process that has ended but is not reaped yet (a zombie, which still answers kill(pid, 0)). A

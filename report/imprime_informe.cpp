@@ -207,13 +207,13 @@ int ImprimePresupuestoCatalogo(Informe &informe) {
 }
 
 namespace {
-// The folder of the PDF file the report was printed to, where the catalogue program puts its
-// documents beside it (the print choice it reads too); empty when it went to a printer.
-std::filesystem::path CarpetaInformeImpreso() {
+// The catalogue program's document beside the PDF file the report was printed to (the print
+// choice it reads too): the annex of data sheets or the budget; empty when it went to a printer.
+std::filesystem::path DocumentoJuntoAlInforme(bool presupuesto) {
   ConfImpresora guardada;
   if (!LeeImpresoraUsuario(guardada)) return {};
   const NombresDispositivo *n = guardada.ObtenDevNames();
-  return n && !n->salida.empty() ? std::filesystem::path(n->salida).parent_path() : std::filesystem::path();
+  return n && !n->salida.empty() ? RutaDocumentoCatalogo(n->salida, presupuesto, ".pdf") : std::filesystem::path();
 }
 
 // A document the catalogue program put under a free name beside the report: where it went.
@@ -225,14 +225,15 @@ void AvisaNombreLibre(TFormTrabajo *trabajo, const CarpetaDocumentoCatalogo &car
 } // namespace
 
 void ImprimeFichasTecnicas(TFormTrabajo *trabajo) {
-  const CarpetaDocumentoCatalogo carpeta(CarpetaInformeImpreso());
+  const CarpetaDocumentoCatalogo fichas(DocumentoJuntoAlInforme(false));
   const int resultado = EnviaImprimeFichasTecnicas();
   if (resultado == 0) {
-    AvisaNombreLibre(trabajo, carpeta, false);
+    AvisaNombreLibre(trabajo, fichas, false);
     return;
   }
   // The sheets the catalogue program could not make whole: which file, and why.
-  (void)MuestraCajaMensaje(Propietario(trabajo), TextoFalloDocumentoCatalogo(TextoCadena(146), resultado),
+  (void)MuestraCajaMensaje(Propietario(trabajo),
+                           TextoFalloDocumentoCatalogo(TextoCadena(146), resultado, fichas.Documento()),
                            TextoCadena(110), MB_TOPMOST); // OK only
 }
 
@@ -374,6 +375,9 @@ int ImprimeInformeProyectoSinProteger(TFormTrabajo *trabajo) {
   }
   OpcionesInforme o;
   CargaOpcionesInforme(&o);
+  // The data sheets the user asked for (offered when the catalogue was available): asked of the
+  // catalogue program whatever becomes of it meanwhile, so that a failure is said.
+  const bool fichasPedidas = Palabra(o, 12) && EsCatalogoDisponible();
 
   // 3. The printer and the report.
   TrabajoImpresion impresion;
@@ -395,18 +399,10 @@ int ImprimeInformeProyectoSinProteger(TFormTrabajo *trabajo) {
       Palabra(o, 2) || (Palabra(o, 40) && (Palabra(o, 41) || Palabra(o, 42))) || Palabra(o, 37) ||
       (Palabra(o, 11) && !presupuestoCatalogo);
   bool presupuestoPreparado = presupuestoCatalogo;
-  if (presupuestoCatalogo && !ExisteVentanaCatalogo(ObtenNombreCatalogoTrabajo())) {
-    CierraProgramasCatalogo();
-    const std::string catalogo = ObtenNombreCatalogoTrabajo();
-    // Minimised: the budget needs the program, not its window over the report.
-    if (!LanzaCatalogoMinimizado(catalogo.c_str())) {
-      documento = true;
-      presupuestoPreparado = false;
-      QuitaCatalogoDeIni(catalogo.c_str());
-      PonCatalogoDisponible(0);
-      DescartaCatalogo(catalogo.c_str());
-      CierraProgramasCatalogo();
-    }
+  // Minimised: the budget needs the program, not its window over the report.
+  if (presupuestoCatalogo && !PonEnMarchaCatalogoTrabajo()) {
+    documento = true;
+    presupuestoPreparado = false;
   }
 
   // 6. The state to restore.
@@ -468,16 +464,16 @@ int ImprimeInformeProyectoSinProteger(TFormTrabajo *trabajo) {
   if (fallo) MensajeDocumentoNoGenerado(trabajo);
 
   if (Palabra(o, 11) && presupuestoPreparado) {
-    const CarpetaDocumentoCatalogo carpeta(CarpetaInformeImpreso());
+    const CarpetaDocumentoCatalogo documentoPresupuesto(DocumentoJuntoAlInforme(true));
     const int presupuesto = ImprimePresupuestoCatalogo(*informe);
-    if (presupuesto == 0) AvisaNombreLibre(trabajo, carpeta, true);
+    if (presupuesto == 0) AvisaNombreLibre(trabajo, documentoPresupuesto, true);
     if (presupuesto != 0)
-      (void)MuestraCajaMensaje(
-          Propietario(trabajo),
-          TextoFalloDocumentoCatalogo(FormateaC(TextoCadena(387), ObtenDescripcionCatalogo()), presupuesto),
-          TextoCadena(110), MB_TOPMOST);
+      (void)MuestraCajaMensaje(Propietario(trabajo),
+                               TextoFalloDocumentoCatalogo(FormateaC(TextoCadena(387), ObtenDescripcionCatalogo()),
+                                                           presupuesto, documentoPresupuesto.Documento()),
+                               TextoCadena(110), MB_TOPMOST);
   }
-  if (!error && !fallo && Palabra(o, 12) && EsCatalogoDisponible()) ImprimeFichasTecnicas(trabajo);
+  if (!error && !fallo && fichasPedidas) ImprimeFichasTecnicas(trabajo);
 
   DestruyeListaResultados();
   informe.reset();

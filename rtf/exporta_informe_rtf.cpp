@@ -29,6 +29,7 @@
 #include "core/recuentos_productos.h"
 #include "core/referencias_producto.h"
 #include "core/tabla_cadenas.h"
+#include "core/texto_nombrado.h"
 #include "core/version_programa.h"
 #include "database/configuracion_catalogo.h"
 #include "database/enlace_catalogo.h"
@@ -365,17 +366,11 @@ int ExportaProyecto() {
     listaPropia = !(EsCatalogoNuevo(trabajo.c_str()) && EsCatalogoDisponible() &&
                     MayorOIgual(ObtenVersionProgramaCatalogo(), 7.03));
     if (!listaPropia && !ExisteVentanaCatalogo(trabajo.c_str())) {
-      CierraProgramasCatalogo();
       // Minimised: the budget needs the program, not its window over the main one.
-      if (!LanzaCatalogoMinimizado(trabajo.c_str())) {
+      if (!PonEnMarchaCatalogoTrabajo())
         listaPropia = true;
-        QuitaCatalogoDeIni(trabajo.c_str());
-        PonCatalogoDisponible(0);
-        DescartaCatalogo(trabajo.c_str());
-        CierraProgramasCatalogo();
-      } else if ((Palabra(o, 0) || Palabra(o, 1) || Palabra(o, 2)) && Tabla().traeVentanaPrincipal) {
+      else if ((Palabra(o, 0) || Palabra(o, 1) || Palabra(o, 2)) && Tabla().traeVentanaPrincipal)
         Tabla().traeVentanaPrincipal();
-      }
     }
   }
 
@@ -441,8 +436,8 @@ int ExportaProyecto() {
     }
     DestruyeListaResultados();
   }
-  // The data sheets of the products, which the catalogue program writes beside the document: string
-  // 146 when they were not made, with the file and the reason.
+  // The data sheets of the products, which the catalogue program writes beside the document: when
+  // they were not made, said so, with the file and the reason.
   if (Palabra(o, 12) && !cancelado) {
     // Without a report just chosen, nothing was confirmed replaced: the sheets take a free name.
     if (const GestorFichConfig *ini = ObtenIniUsuario(); ini && !HayDocumentoProyectoRTF(o))
@@ -450,14 +445,17 @@ int ExportaProyecto() {
     // The sheets go beside the RTF report the catalogue program is told of: a free name taken
     // there is said.
     const GestorFichConfig *ini = ObtenIniUsuario();
-    const CarpetaDocumentoCatalogo carpeta(
+    const CarpetaDocumentoCatalogo documento(RutaDocumentoCatalogo(
         ini ? std::filesystem::path(ini->LeeValor(kSeccionInformeRTFCatalogo, kClaveInformeRTFCatalogo, 4096))
-                  .parent_path()
-            : std::filesystem::path());
+            : std::filesystem::path(),
+        false, ".rtf"));
     const int fichas = EnviaExportaFichasRTF();
     if (fichas != 0)
-      Mensaje(TextoFalloDocumentoCatalogo(TextoCadena(146), fichas), 110, MB_TOPMOST);
-    else if (const std::string libre = TextoNombreLibreCatalogo(carpeta, false); !libre.empty())
+      Mensaje(TextoFalloDocumentoCatalogo(TextoNombrado("CATALOGO_FICHAS_RTF_NO_EXPORTADAS",
+                                                        "No se pudieron exportar las fichas técnicas a RTF"),
+                                          fichas, documento.Documento()),
+              110, MB_TOPMOST);
+    else if (const std::string libre = TextoNombreLibreCatalogo(documento, false); !libre.empty())
       Mensaje(libre, 110, MB_ICONINFORMATION | MB_TOPMOST);
   }
   return resultado;

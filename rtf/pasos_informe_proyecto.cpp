@@ -40,15 +40,6 @@ void CalculaPlanoInforme() {
     (void)CalculaPlanoActual(); // its outcome is read from the grids
 }
 
-void CierraProgramasCatalogo() {
-  if (ExisteVentanaCatalogoAntiguo()) {
-    PonAtiendeMensajesCatalogo(0);
-    EnviaCierraQorve();
-    PonAtiendeMensajesCatalogo(1);
-  }
-  if (ExisteVentanaCatalogoNuevo()) EnviaCierraCatalogo();
-}
-
 bool InformaCategoriaSennalizacion(const Plano *plano, const OpcionesInforme &o, int palabra,
                                    const char *ambito) {
   if (!Palabra(o, palabra) || CuentaRotulosPlanoAmbito(plano, ambito) <= 0) return false;

@@ -21,10 +21,6 @@ std::vector<std::string> FicherosPlanosProyecto();
 // from the grids.
 void CalculaPlanoInforme();
 
-// Asks the catalogue programs that are open to close; the old one's messages are not attended
-// meanwhile.
-void CierraProgramasCatalogo();
-
 // The plan's section reports the sign category `ambito`: its group word `palabra` is set, the plan
 // holds signs of the category, and one of its three chapter words (palabra + 1 to palabra + 3) is
 // set, the externally lit signs' one alone only with signs lit "EXT" or "FOT".

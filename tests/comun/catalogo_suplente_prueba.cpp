@@ -6,6 +6,7 @@
 #include "core/gestor_fich_config.h"
 #include "core/ini_programa.h"
 #include "core/lista.h"
+#include "core/tabla_cadenas.h"
 #include "database/configuracion_catalogo.h"
 #include "database/enlace_catalogo.h"
 #include "database/mensajes_catalogo.h"
@@ -21,6 +22,8 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <sys/wait.h>
 
@@ -111,4 +114,37 @@ void CatalogoSuplentePrueba::Cierra() {
   unsetenv("ORBEL_CATALOGO_GUARDAR");
   unsetenv("ORBEL_CATALOGO_VERSION");
   unsetenv("ORBEL_CATALOGO_RESPUESTA_HECHO");
+}
+
+PausaCatalogoPrueba::PausaCatalogoPrueba(const fs::path &carpeta) : tubo_(carpeta / "pausa.fifo") {
+  fs::remove(tubo_);
+  EXPECT_EQ(::mkfifo(tubo_.c_str(), 0600), 0);
+  setenv("ORBEL_CATALOGO_PAUSA", tubo_.c_str(), 1);
+}
+
+PausaCatalogoPrueba::~PausaCatalogoPrueba() {
+  unsetenv("ORBEL_CATALOGO_PAUSA");
+  if (fd_ >= 0) ::close(fd_);
+  fs::remove(tubo_);
+}
+
+int64_t PausaCatalogoPrueba::Espera() {
+  // The pipe opens for writing once a reader has it open: the catalogue program, held there.
+  const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(PlazoEspera(60000));
+  while (fd_ < 0 && std::chrono::steady_clock::now() < limite) {
+    fd_ = ::open(tubo_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd_ < 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  if (fd_ < 0) return 0;
+  for (const VentanaBus &v : ListaVentanasBus())
+    if (v.pid != getpid() && v.clase == TextoCadena(343)) return v.pid;
+  return 0;
+}
+
+void PausaCatalogoPrueba::Suelta() {
+  if (fd_ < 0) return;
+  const char byte = 1;
+  (void)!::write(fd_, &byte, 1);
+  ::close(fd_);
+  fd_ = -1;
 }

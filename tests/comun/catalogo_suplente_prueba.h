@@ -40,3 +40,23 @@ struct CatalogoSuplentePrueba {
   // CierraProgramas, and Prepara undone.
   void Cierra();
 };
+
+// The catalogue programs started from now on held in the middle of each document they make
+// (ORBEL_CATALOGO_PAUSA, a pipe in `carpeta`), until let go: a test stops one there, ends it, or
+// keeps it busy. Undone when it goes.
+class PausaCatalogoPrueba {
+public:
+  explicit PausaCatalogoPrueba(const std::filesystem::path &carpeta);
+  ~PausaCatalogoPrueba();
+  PausaCatalogoPrueba(const PausaCatalogoPrueba &) = delete;
+  PausaCatalogoPrueba &operator=(const PausaCatalogoPrueba &) = delete;
+  // Waits until a catalogue program is held (at most a generous time; from any thread): its
+  // process, 0 when none came.
+  int64_t Espera();
+  // Lets the one held go on.
+  void Suelta();
+
+private:
+  std::filesystem::path tubo_;
+  int fd_ = -1;
+};

@@ -82,6 +82,50 @@ TEST(Procesos, DetenidoHastaQueContinua) {
   EXPECT_FALSE(ProcesoDetenido(pid));
 }
 
+// Ending a child asks it first (SIGTERM), so that it may leave things as they should be, and kills
+// it only when it does not end in the grace time: one that hears the request ends on its own; a
+// stopped one is continued to hear it; one that ignores it is killed. Its whole group goes, and it
+// is reaped.
+TEST(Procesos, TerminaPideAntesDeMatar) {
+  const fs::path listo = CarpetaPrueba() / "listo", dicho = CarpetaPrueba() / "dicho";
+  const std::string oye = "trap 'echo SIGTERM > \"$2\"; exit 3' TERM; echo > \"$1\"; while :; do sleep 0.05; done";
+  const struct {
+    const char *nombre;
+    std::string orden;
+    bool detenido;
+    int codigo;
+  } casos[] = {
+      {"hears it", oye, false, 3},
+      {"stopped", oye, true, 3},
+      {"ignores it", "trap '' TERM; echo > \"$1\"; while :; do sleep 0.05; done", false, 128 + SIGKILL},
+  };
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.nombre);
+    fs::remove(listo);
+    fs::remove(dicho);
+    auto hijo = IniciaProceso({"/bin/sh", "-c", c.orden, "sh", listo.string(), dicho.string()});
+    ASSERT_TRUE(hijo);
+    const pid_t pid = hijo->pid;
+    // Its trap set before it is asked.
+    for (int i = 0; i < 60000 && !fs::exists(listo); ++i) usleep(1000);
+    ASSERT_TRUE(fs::exists(listo));
+    if (c.detenido) {
+      ASSERT_EQ(kill(pid, SIGSTOP), 0);
+      siginfo_t info{};
+      ASSERT_EQ(waitid(P_PID, static_cast<id_t>(pid), &info, WSTOPPED | WNOWAIT), 0);
+    }
+    // The grace time only matters to the one that ignores the request.
+    EXPECT_EQ(TerminaProceso(*hijo, c.codigo == 3 ? 600000 : 100), c.codigo);
+    if (c.codigo == 3) {
+      EXPECT_EQ(LeeFicheroPrueba(dicho), "SIGTERM\n");
+    }
+    EXPECT_EQ(hijo->pid, -1);
+    errno = 0;
+    EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
+  }
+}
+
 TEST(Procesos, EntornoYMinimizado) {
   const fs::path salida = CarpetaPrueba() / "entorno";
   auto hijo = IniciaProceso(

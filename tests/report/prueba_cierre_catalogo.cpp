@@ -203,7 +203,7 @@ TEST_F(CierreCatalogo, FichasTrasLaListaPropiaOSolas) {
 
 // A catalogue listed as installed whose program does not come up: the report is written whole
 // (its index promising the annex, the catalogue being available when the index was printed),
-// then string 146 says the sheets could not be printed.
+// then string 146 says the sheets could not be printed, which file and why.
 TEST_F(CierreCatalogo, CatalogoQueNoArrancaAvisaConLa146) {
   EXIGE_HERRAMIENTA_PDF("pdftotext");
   ASSERT_NO_FATAL_FAILURE(Catalogo("7.10"));
@@ -216,10 +216,14 @@ TEST_F(CierreCatalogo, CatalogoQueNoArrancaAvisaConLa146) {
   for (int p : {0, 12, 37}) opciones_.opcion[p] = 1;
   EXPECT_EQ(ImprimeInformeProyecto(nullptr), INFORME_HECHO);
   EXPECT_NE(TextoSeguidoPdf(pdf_).find("Hospital"), std::string::npos);
+  // The box says which file and why: the program ended without a window.
   bool aviso = false;
+  const std::string esperado = std::string(TextoCadena(146)) + "\n\n\"" +
+                               (CarpetaPrueba() / "informe - Fichas Técnicas.pdf").string() +
+                               "\"\n\nEl programa del catálogo:\n\n\"/bin/true\"\n\nterminó sin abrir su ventana.";
   for (const CajaMensajeMostrada &c : ObtenCajasMostradas())
-    aviso |= c.texto == TextoCadena(146) && c.titulo == TextoCadena(110);
-  EXPECT_TRUE(aviso);
+    aviso |= c.texto == esperado && c.titulo == TextoCadena(110);
+  EXPECT_TRUE(aviso) << esperado;
   EXPECT_FALSE(EsCatalogoDisponible()); // marked unavailable for the next report
   EXPECT_FALSE(fs::exists(CarpetaPrueba() / "informe - Fichas Técnicas.pdf"));
 }
@@ -522,7 +526,8 @@ TEST_F(CierreCatalogo, CatalogoQueNoRespondeSeDiceYElSiguienteInformeLoArranca) 
     PonAjustesBus(colgado);
     EXPECT_EQ(ImprimeInformeProyecto(nullptr), INFORME_HECHO);
     PonAjustesBus(AjustesBus{});
-    EXPECT_EQ(AvisosInforme(), std::vector<std::string>{c.aviso + "\n\n" + cerrado});
+    EXPECT_EQ(AvisosInforme(),
+              std::vector<std::string>{c.aviso + "\n\n\"" + c.fichero.string() + "\"\n\n" + cerrado});
     EXPECT_FALSE(fs::exists(c.fichero));
     errno = 0;
     EXPECT_EQ(::waitpid(detenido, nullptr, WNOHANG), -1);
@@ -566,4 +571,130 @@ TEST_F(CierreCatalogo, DocumentoConNombreLibreSeDiceDondeFue) {
   EXPECT_EQ(LeeFicheroPrueba(presupuesto), "también del usuario");
   ASSERT_NO_FATAL_FAILURE(CompruebaFichas(anexo2));
   EXPECT_NE(TextoSeguidoPdf(presupuesto2).find("Total 198.00 €"), std::string::npos);
+}
+
+// The catalogue program stopped or killed in the middle of the data sheets (the report's PDF
+// already whole), also where the folder has no hard links: the box names the annex and says what
+// happened (it ended; it did not answer in time, and was closed); nothing of the annex is left
+// under its name; the catalogue stays available and the next report, and the next after a new
+// start of the program, get their sheets.
+TEST_F(CierreCatalogo, CatalogoDetenidoOMuertoEnMitadDeLasFichasSeDiceYElSiguienteLasTiene) {
+  EXIGE_HERRAMIENTA_PDF("pdftotext");
+  EXIGE_PROGRAMAS("pdfimages");
+  ASSERT_NO_FATAL_FAILURE(ProductosUsados());
+  ASSERT_NO_FATAL_FAILURE(Catalogo("7.10"));
+  for (int p : {0, 12}) opciones_.opcion[p] = 1;
+  const fs::path anexo = CarpetaPrueba() / "informe - Fichas Técnicas.pdf";
+  const std::string terminado = "El programa del catálogo terminó antes de acabar el documento.";
+  const std::string cerrado = "El programa del catálogo no respondió a tiempo y se ha cerrado: se pondrá en "
+                              "marcha de nuevo cuando se le vuelva a pedir.";
+  AjustesBus colgado;
+  colgado.msColgado = 200; // stopped, it answers nothing: any hung time will do
+  const struct {
+    const char *nombre;
+    int senal;
+    bool sinEnlaces;
+    const std::string &causa;
+  } casos[] = {
+      {"killed", SIGKILL, false, terminado},
+      {"stopped", SIGSTOP, false, cerrado},
+      {"killed, no hard links", SIGKILL, true, terminado},
+      {"stopped, no hard links", SIGSTOP, true, cerrado},
+  };
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.nombre);
+    CatalogoSuplentePrueba::CierraProgramas();
+    fs::remove(anexo);
+    if (c.sinEnlaces) setenv("ORBEL_CATALOGO_SIN_ENLACES", "1", 1);
+    int64_t parado = 0;
+    {
+      PausaCatalogoPrueba pausa(CarpetaPrueba());
+      // Up and taking requests before the hung time is shortened: one still starting takes none.
+      ASSERT_TRUE(LanzaCatalogoMinimizado("EUR_710"));
+      const std::optional<VentanaBus> v = ObtenVentanaCatalogo();
+      ASSERT_TRUE(v);
+      ASSERT_TRUE(EnviaMensajeBus(*v, MensajesCatalogo[MC_RELEE_CATALOGO], 0, 0));
+      std::thread verdugo([&] {
+        parado = pausa.Espera();
+        if (parado > 0) ::kill(static_cast<pid_t>(parado), c.senal);
+      });
+      LimpiaCajasMostradas();
+      PonAjustesBus(colgado);
+      EXPECT_EQ(ImprimeInformeProyecto(nullptr), INFORME_HECHO);
+      PonAjustesBus(AjustesBus{});
+      verdugo.join();
+    }
+    ASSERT_GT(parado, 0);
+    EXPECT_NE(TextoSeguidoPdf(pdf_).find("Hospital"), std::string::npos);
+    const std::vector<std::string> avisos = Avisos146();
+    ASSERT_EQ(avisos.size(), 1u) << ::testing::PrintToString(avisos);
+    EXPECT_EQ(avisos[0], std::string(TextoCadena(146)) + "\n\n\"" + anexo.string() + "\"\n\n" + c.causa);
+    EXPECT_FALSE(fs::exists(anexo));
+    EXPECT_TRUE(EsCatalogoDisponible());
+    unsetenv("ORBEL_CATALOGO_SIN_ENLACES");
+
+    // The next report starts it again and gets its sheets, without a box.
+    EXPECT_EQ(ImprimeInformeProyecto(nullptr), INFORME_HECHO);
+    EXPECT_TRUE(Avisos146().empty());
+    ASSERT_NO_FATAL_FAILURE(CompruebaFichas(anexo));
+    // The one stopped or killed was ended and reaped by the link.
+    errno = 0;
+    EXPECT_EQ(::waitpid(static_cast<pid_t>(parado), nullptr, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
+
+    // A new start of the program: nothing of the failure is left to it.
+    CatalogoSuplentePrueba::CierraProgramas();
+    FinalizaEnlaceCatalogo();
+    LiberaCatalogosDescartados();
+    fs::remove(anexo);
+    ASSERT_NO_FATAL_FAILURE(Catalogo("7.10"));
+    EXPECT_TRUE(EsCatalogoDisponible());
+    EXPECT_EQ(ImprimeInformeProyecto(nullptr), INFORME_HECHO);
+    EXPECT_TRUE(Avisos146().empty());
+    ASSERT_NO_FATAL_FAILURE(CompruebaFichas(anexo));
+  }
+}
+
+// The announcement of a document put under a free name takes only the name asked for: another
+// program's "carta (2).pdf" written beside "carta.pdf" while the catalogue program makes the
+// sheets is not taken for them, whether the sheets took a free name or their own.
+TEST_F(CierreCatalogo, OtroFicheroConNumeroNoSeTomaPorElDocumento) {
+  EXIGE_HERRAMIENTA_PDF("pdftotext");
+  ASSERT_NO_FATAL_FAILURE(ProductosUsados());
+  ASSERT_NO_FATAL_FAILURE(Catalogo("7.10"));
+  for (int p : {0, 12}) opciones_.opcion[p] = 1;
+  const fs::path anexo = CarpetaPrueba() / "informe - Fichas Técnicas.pdf";
+  const fs::path anexo2 = CarpetaPrueba() / "informe - Fichas Técnicas (2).pdf";
+  const fs::path carta = CarpetaPrueba() / "carta.pdf", carta2 = CarpetaPrueba() / "carta (2).pdf";
+  for (const bool delUsuario : {true, false}) {
+    SCOPED_TRACE(delUsuario ? "a file of the user's at the annex's name" : "the annex at its own name");
+    CatalogoSuplentePrueba::CierraProgramas();
+    for (const fs::path &f : {pdf_, anexo, anexo2, carta, carta2}) fs::remove(f);
+    EscribeFicheroPrueba(carta, "otra carta");
+    if (delUsuario) EscribeFicheroPrueba(anexo, "del usuario");
+    {
+      PausaCatalogoPrueba pausa(CarpetaPrueba());
+      std::thread otro([&] {
+        if (pausa.Espera() > 0) EscribeFicheroPrueba(carta2, "de otro programa");
+        pausa.Suelta();
+      });
+      LimpiaCajasMostradas();
+      EXPECT_EQ(ImprimeInformeProyecto(nullptr), INFORME_HECHO);
+      otro.join();
+    }
+    ASSERT_TRUE(fs::exists(carta2));
+    std::vector<std::string> avisos;
+    for (const CajaMensajeMostrada &c : ObtenCajasMostradas())
+      if (c.titulo == TextoCadena(110)) avisos.push_back(c.texto);
+    if (delUsuario) {
+      EXPECT_EQ(avisos, std::vector<std::string>{"Las fichas técnicas se han guardado como:\n\n\"" + anexo2.string() +
+                                                 "\"\n\nporque ya había otro fichero con el nombre \"informe - "
+                                                 "Fichas Técnicas.pdf\", que se ha dejado como estaba."});
+      EXPECT_EQ(LeeFicheroPrueba(anexo), "del usuario");
+    } else {
+      EXPECT_TRUE(avisos.empty()) << ::testing::PrintToString(avisos);
+      EXPECT_TRUE(fs::exists(anexo));
+    }
+    EXPECT_EQ(LeeFicheroPrueba(carta2), "de otro programa");
+  }
 }

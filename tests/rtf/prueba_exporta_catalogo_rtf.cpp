@@ -9,6 +9,7 @@
 #include "core/carpetas_configuracion.h"
 #include "core/gestor_fich_config.h"
 #include "core/gestor_proyectos.h"
+#include "core/idioma.h"
 #include "core/ini_programa.h"
 #include "core/lista.h"
 #include "core/opciones_informe.h"
@@ -156,23 +157,36 @@ TEST_F(ExportaCatalogoRTF, FichasTecnicasJuntoAlInforme) {
   }
 }
 
-// The RTF sheets that cannot be written in their place are said as the printed ones: string 146
-// with the file and the reason, the report itself written whole, nothing temporary left; a
-// read-only file at their name is kept.
+// The RTF sheets that cannot be written in their place are said as an export, in the program's
+// language: that the data sheets could not be exported, the file and the reason; the report itself
+// written whole, nothing temporary left; a read-only file at their name is kept.
 TEST_F(ExportaCatalogoRTF, FichasQueNoSeEscribenSeDicen) {
   InsertaProductosPrueba("('LUM-N60', 'C0001', 0, 2)");
   ASSERT_TRUE(
       ObtenIniUsuario()->EscribeValor("QORVE", "FICHEROEXPORT", (CarpetaPrueba() / "proyecto.mdb").c_str()));
   ASSERT_NO_FATAL_FAILURE(Catalogo("7.10"));
-  const fs::path fichas = CarpetaPrueba() / "informe - Fichas Técnicas.rtf";
   const struct {
+    const char *idioma;
     bool carpeta; // else a read-only file of the user's, the report replaced
-    std::string causa;
-  } casos[] = {{true, TextoErrorSistema(std::make_error_code(std::errc::is_a_directory))},
-               {false, "Ya hay un fichero de solo lectura con ese nombre: se ha dejado como estaba."}};
+    const char *fichas;
+    std::string texto, causa;
+  } casos[] = {
+      {"ES", true, "informe - Fichas Técnicas.rtf", "No se pudieron exportar las fichas técnicas a RTF", ""},
+      {"ES", false, "informe - Fichas Técnicas.rtf", "No se pudieron exportar las fichas técnicas a RTF",
+       "Ya hay un fichero de solo lectura con ese nombre: se ha dejado como estaba."},
+      {"EN", true, "informe - Data Sheets.rtf", "The data sheets could not be exported to RTF", ""},
+      {"EN", false, "informe - Data Sheets.rtf", "The data sheets could not be exported to RTF",
+       "A read-only file already has that name: it was left as it was."},
+  };
   for (int p : {0, 12}) opciones_.opcion[p] = 1;
+  // The program's English module, beside the program as it is installed.
+  setenv("ORBEL_DIR_PROGRAMA", CarpetaBinarios().c_str(), 1);
   for (const auto &c : casos) {
-    SCOPED_TRACE(c.carpeta ? "a folder" : "read-only");
+    SCOPED_TRACE(std::string(c.idioma) + (c.carpeta ? ", a folder" : ", read-only"));
+    ASSERT_TRUE(ObtenIniUsuario()->EscribeValor("QORVE", "IDIOMA", c.idioma));
+    ASSERT_EQ(IniciaIdioma(), 0);
+    ASSERT_STREQ(ObtenTablaIdiomas()[ObtenIndiceIdioma()].codigo, c.idioma);
+    const fs::path fichas = CarpetaPrueba() / c.fichas;
     if (c.carpeta) {
       fs::create_directories(fichas);
     } else {
@@ -184,7 +198,9 @@ TEST_F(ExportaCatalogoRTF, FichasQueNoSeEscribenSeDicen) {
     LimpiaCajasMostradas();
     EXPECT_EQ(ExportaInformeProyectoRTF(), EXPORTA_RTF_HECHO);
     EXPECT_NE(LeeFicheroPrueba(rtf_).find("Hospital"), std::string::npos);
-    const std::string esperado = std::string(TextoCadena(146)) + "\n\n\"" + fichas.string() + "\"\n\n" + c.causa;
+    const std::string causa =
+        c.carpeta ? TextoErrorSistema(std::make_error_code(std::errc::is_a_directory)) : c.causa;
+    const std::string esperado = c.texto + "\n\n\"" + fichas.string() + "\"\n\n" + causa;
     EXPECT_TRUE(HayCaja(esperado)) << esperado;
     if (!c.carpeta) {
       EXPECT_EQ(LeeFicheroPrueba(fichas), "del usuario");
@@ -192,6 +208,9 @@ TEST_F(ExportaCatalogoRTF, FichasQueNoSeEscribenSeDicen) {
     for (const auto &e : fs::directory_iterator(CarpetaPrueba()))
       EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
   }
+  ASSERT_TRUE(ObtenIniUsuario()->EscribeValor("QORVE", "IDIOMA", "ES"));
+  ASSERT_EQ(IniciaIdioma(), 0);
+  unsetenv("ORBEL_DIR_PROGRAMA");
 }
 
 } // namespace

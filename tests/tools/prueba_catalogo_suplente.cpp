@@ -22,6 +22,8 @@
 #include "platform/dialogo_impresion.h"
 #include "platform/dialogos_fichero.h"
 #include "platform/procesos.h"
+#include "tools/catalogue/documentos_catalogo.h"
+#include "platform/caja_mensaje.h"
 #include "tools/catalogue/presupuesto_catalogo.h"
 #include "report/impresora_usuario.h"
 
@@ -423,6 +425,97 @@ TEST_F(CatalogoSuplente, CatalogoQueNoRespondeSeDiceYElSiguienteLoArrancaDeNuevo
     EXPECT_TRUE(ObtenVentanaCatalogo());
     ::kill(static_cast<pid_t>(v->pid), SIGKILL); // still blocked: it would not take the close
     ::waitpid(static_cast<pid_t>(v->pid), nullptr, 0);
+  }
+}
+
+// A catalogue program still at work on a document when the long wait passes is left to finish it,
+// and the next request, which it does not take, never ends it unasked: the user is asked. Told no,
+// the request is said not served because the program is busy, and the document it was making
+// comes out whole. Told yes, it is ended and a new one serves the request.
+TEST_F(CatalogoSuplente, CatalogoOcupadoNoSeCierraSinPreguntar) {
+  ASSERT_NO_FATAL_FAILURE(EnlazaConProductos("(1, 'LUM-N60', 'C0001', 2, 38.5)"));
+  ASSERT_TRUE(ObtenIniUsuario()->EscribeValor(kSeccionInformeRTFCatalogo, kClaveInformeRTFCatalogo,
+                                              (CarpetaPrueba() / "informe.rtf").c_str()));
+  const fs::path fichas = CarpetaPrueba() / "informe - Fichas Técnicas.rtf";
+  const std::string pregunta = "El programa del catálogo está ocupado con otro trabajo y no atiende esta "
+                               "petición.\n\n¿Desea cerrarlo y ponerlo en marcha de nuevo? Lo que está haciendo "
+                               "no se terminará.";
+  const TiemposEnlaceCatalogo normales = ObtenTiemposEnlaceCatalogo();
+  TiemposEnlaceCatalogo cortos = normales;
+  cortos.msLargo = 300; // passes while the document is held
+  AjustesBus colgado;
+  colgado.msColgado = 200;
+  PausaCatalogoPrueba pausa(CarpetaPrueba());
+  ASSERT_TRUE(LanzaCatalogoMinimizado("EUR_710"));
+  const std::optional<VentanaBus> v = ObtenVentanaCatalogo();
+  ASSERT_TRUE(v);
+  // The sheets held in their middle past the long wait: left to finish.
+  const auto PideFichasRetenidas = [&] {
+    int64_t retenido = 0;
+    std::thread espera([&] { retenido = pausa.Espera(); });
+    PonTiemposEnlaceCatalogo(cortos);
+    EXPECT_EQ(EnviaExportaFichasRTF(), ENVIO_CATALOGO_DOCUMENTO_NO_CREADO);
+    PonTiemposEnlaceCatalogo(normales);
+    espera.join();
+    EXPECT_EQ(retenido, v->pid);
+    EXPECT_EQ(TextoDocumentoNoCreadoCatalogo(),
+              "El programa del catálogo no acabó el documento a tiempo: puede que aún lo esté haciendo.");
+  };
+  const auto Preguntas = [&pregunta] {
+    int n = 0;
+    for (const CajaMensajeMostrada &c : ObtenCajasMostradas()) n += c.texto == pregunta;
+    return n;
+  };
+
+  {
+    SCOPED_TRACE("the user says no");
+    ASSERT_NO_FATAL_FAILURE(PideFichasRetenidas());
+    LimpiaCajasMostradas();
+    PonAjustesBus(colgado);
+    EXPECT_EQ(EnviaExportaPresupuesto(1, 0, 12.5, 3, "Hospital"), ENVIO_CATALOGO_DOCUMENTO_NO_CREADO);
+    PonAjustesBus(AjustesBus{});
+    EXPECT_EQ(Preguntas(), 1);
+    EXPECT_EQ(TextoDocumentoNoCreadoCatalogo(),
+              "El programa del catálogo está ocupado con otro trabajo y no ha atendido la petición: vuelva a "
+              "pedir el documento cuando termine.");
+    EXPECT_TRUE(ProcesoEnMarcha(v->pid));
+    EXPECT_FALSE(ProcesoDetenido(v->pid));
+    // Let go, it finishes the sheets: whole, in their place.
+    pausa.Suelta();
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(PlazoEspera(60000));
+    while (!fs::exists(fichas) && std::chrono::steady_clock::now() < limite)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(fs::exists(fichas)) << LeeFicheroPrueba(diario_);
+    EXPECT_TRUE(RTFCompleto(fichas));
+    EXPECT_NE(LeeFicheroPrueba(fichas).find("LUM-N60"), std::string::npos);
+    EXPECT_EQ(ObtenVentanaCatalogo()->pid, v->pid);
+  }
+
+  {
+    SCOPED_TRACE("the user says yes");
+    fs::remove(fichas);
+    ASSERT_NO_FATAL_FAILURE(PideFichasRetenidas());
+    fs::remove(Exportado());
+    unsetenv("ORBEL_CATALOGO_PAUSA"); // the new one is not held
+    LimpiaCajasMostradas();
+    PonGanchoCajaMensaje([&pregunta](const CajaMensajeMostrada &c) -> int {
+      if (c.texto != pregunta) return BotonPorDefectoCaja(c.tipo);
+      // The short hung time served to see it busy; the new one starts as for a user.
+      PonAjustesBus(AjustesBus{});
+      return IDYES;
+    });
+    PonAjustesBus(colgado);
+    EXPECT_EQ(EnviaExportaPresupuesto(1, 0, 12.5, 3, "Hospital"), ENVIO_CATALOGO_OK);
+    PonAjustesBus(AjustesBus{});
+    PonGanchoCajaMensaje([](const CajaMensajeMostrada &c) { return BotonPorDefectoCaja(c.tipo); });
+    EXPECT_EQ(Preguntas(), 1);
+    EXPECT_TRUE(fs::exists(Exportado())) << LeeFicheroPrueba(diario_);
+    errno = 0;
+    EXPECT_EQ(waitpid(static_cast<pid_t>(v->pid), nullptr, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
+    const std::optional<VentanaBus> nueva = ObtenVentanaCatalogo();
+    ASSERT_TRUE(nueva);
+    EXPECT_NE(nueva->pid, v->pid);
   }
 }
 

@@ -36,6 +36,11 @@ namespace {
 // Paper resolution of the printed documents: the pictures are drawn for it, pixel for pixel.
 constexpr int kPpp = 300;
 
+std::function<void()> g_pausa;
+void Pausa() {
+  if (g_pausa) g_pausa();
+}
+
 std::string U8(const QString &texto) { return texto.toStdString(); }
 std::string Texto(bool ingles, const char *es, const char *en) { return ingles ? en : es; }
 
@@ -258,6 +263,8 @@ bool InformeSustituidoPrograma(const fs::path &informe) {
   return !sustituido.empty() && fs::path(sustituido) == informe;
 }
 
+void PonPausaDocumentos(std::function<void()> pausa) { g_pausa = std::move(pausa); }
+
 ResultadoDocumento EscribeDocumentoEntero(const fs::path &fichero, bool reemplaza,
                                           const std::function<bool(const fs::path &)> &escribe) {
   ResultadoDocumento r;
@@ -343,6 +350,7 @@ ResultadoDocumento ImprimeFichas(const CatalogoDocumento &catalogo, const std::v
     DibujaFicha(pagina, ancho, alto, catalogo, fichas[i], static_cast<int>(i + 1),
                 static_cast<int>(fichas.size()));
     dibujado = trabajo.TerminaPagina();
+    if (i == 0) Pausa();
   }
   return Entrega(trabajo, destino, dibujado);
 }
@@ -445,7 +453,9 @@ ResultadoDocumento ExportaFichasRTF(const CatalogoDocumento &catalogo,
   }
   return EscribeDocumentoEntero(fichero, reemplaza, [&](const fs::path &ruta) {
     // Whole once the writer is closed: its last bytes written.
-    return EscribeFichasRTF(catalogo, fichas, ruta) && RTFCompleto(ruta);
+    const bool escrito = EscribeFichasRTF(catalogo, fichas, ruta);
+    Pausa();
+    return escrito && RTFCompleto(ruta);
   });
 }
 
@@ -526,6 +536,7 @@ ResultadoDocumento ImprimePresupuesto(const CatalogoDocumento &catalogo,
       siguiente = filas.size() + 1; // the total is on paper
     }
     dibujado = trabajo.TerminaPagina();
+    if (pagina == primeraPagina) Pausa();
     ++pagina;
   } while (dibujado && siguiente <= filas.size());
   return Entrega(trabajo, destino, dibujado);

@@ -87,6 +87,10 @@ ResultadoDocumento ExportaFichasRTF(const CatalogoDocumento &catalogo,
                                     const std::vector<FichaDocumento> &fichas,
                                     const std::filesystem::path &fichero, bool reemplaza);
 
+// Called in the middle of every document (its first page made, nothing of it yet under its name):
+// a test holds the catalogue there, to stop it, end it or keep it busy. Empty: nothing.
+void PonPausaDocumentos(std::function<void()> pausa);
+
 // Writes a document whole or not at all through `escribe`, which writes into the path it is given
 // and says whether it wrote everything: the result names the file it took, or why it failed.
 ResultadoDocumento EscribeDocumentoEntero(const std::filesystem::path &fichero, bool reemplaza,

@@ -24,6 +24,11 @@
 // ORBEL_CATALOGO_RESPUESTA_HECHO (a whole number, default 1) is the answer to a data-sheet or
 // printed-budget request whose document was made: a test plays a catalogue program that answers
 // otherwise, as the protocol leaves it free to.
+// ORBEL_CATALOGO_PAUSA names a pipe (a FIFO) where every document waits in its middle (its first
+// page made, nothing of it under its name yet) until a byte can be read from it, or its writer
+// closes it: a test knows the catalogue is at work there when its opening for writing succeeds,
+// and stops it, ends it, or keeps it busy as long as it likes. ORBEL_CATALOGO_SIN_ENLACES=1 writes
+// the documents as on a file system without hard links or unnamed files (a FAT stick).
 // ORBEL_CATALOGO_PRODUCTOS names a products file (the layout of
 // DATOS/CATALOGO/productos-muestra.tsv) that replaces the sample products; it is read again for
 // every request, so that the catalogue's data can change while it runs, as a catalogue updated by
@@ -57,6 +62,7 @@
 #include "platform/error_base_datos.h"
 #include "platform/caja_mensaje.h"
 #include "platform/disco_duradero.h"
+#include "platform/fichero_seguro.h"
 #include "platform/mayusculas.h"
 #include "documentos_catalogo.h"
 #include "platform/procesos.h"
@@ -565,6 +571,15 @@ int main(int argc, char **argv) {
     resultado = Registra(nombre);
   } else {
     RegistraMensajesCatalogo();
+    if (const std::string pausa = Variable("ORBEL_CATALOGO_PAUSA", ""); !pausa.empty())
+      PonPausaDocumentos([pausa] {
+        const int fd = ::open(pausa.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return;
+        char byte = 0;
+        while (::read(fd, &byte, 1) < 0 && errno == EINTR) {}
+        ::close(fd);
+      });
+    if (Variable("ORBEL_CATALOGO_SIN_ENLACES", "") == "1") PonCarenciasSistemaFicheros({true, true, true});
     CatalogoSuplente catalogo(app, nombre);
     if (!catalogo.EstaRegistrado()) {
       resultado = 1;
