@@ -77,7 +77,9 @@ enum EstadoAbreProyecto : int {
 // short left beside X is put back first (RecuperaGuardadosInterrumpidos). A progress form is shown
 // while the files are written. On a failure `causa` (when given) gets the system's reason for the
 // step that failed, if it has one, and a target folder that was empty (as the folder chooser makes
-// it) is not left behind.
+// it) is not left behind. The whole save holds the folder's lock (GuardadoCompartido): another
+// program's save into it is waited for, and when it does not end in time a box says so and nothing
+// is written.
 // Results of the saves and deletes of a project folder (0 done, 1 not).
 enum ResultadoCarpetaProyecto : int {
   CARPETA_PROYECTO_OK = 0,
@@ -109,7 +111,8 @@ std::string TextoCarpetaProyectoNoEscribible(const std::string &carpeta, const s
 // again). One box tells the user which projects were restored, where the copies kept
 // are, and what of the user's is kept under another name or could not be moved. What a
 // writability probe (CompruebaDirEscribible) cut short left in the projects folder is removed.
-// Returns how many projects it names.
+// A project another program is saving now (its folder's lock held) is left alone: its save is
+// under way, not cut short. Returns how many projects it names.
 int RecuperaGuardadosInterrumpidos(const std::filesystem::path &carpeta);
 // Deletes a folder with everything in it: 0 ok, 1 failure.
 [[nodiscard]] int BorraDirProyecto(const char *carpeta);
