@@ -1725,6 +1725,11 @@ int GuardaProyectoEnCarpetaProyecto() {
   Proyecto *proyecto = ObtenProyecto();
   const char *ultimo = ObtenDirUltimoProyecto();
   const fs::path destino = fs::path(ultimo ? ultimo : "") / proyecto->carpeta;
+  // Another program's save into the folder is waited for before the folder is tried: a save
+  // clears what a writability probe cut short left there, which a probe under way looks like. Its
+  // box says why nothing was saved.
+  std::optional<GuardadoCompartido> compartido;
+  if (!proyecto->carpeta.empty() && !compartido.emplace(destino).Tomado()) return CARPETA_PROYECTO_FALLO;
   std::error_code causaPrueba;
   if (proyecto->carpeta.empty() || CompruebaDirEscribible(destino, causaPrueba) == DIR_FALLO_FICHERO) {
     AvisaGuardado(TextoCarpetaProyectoNoEscribible(destino.string(), causaPrueba));
@@ -1733,8 +1738,6 @@ int GuardaProyectoEnCarpetaProyecto() {
   if (CompruebaCarpetaQueContieneProyecto(destino.string()) != CARPETA_PROYECTO_OK)
     return CARPETA_PROYECTO_FALLO;
   ConfirmaSenalizacionRevisada();
-  GuardadoCompartido compartido(destino); // its box says why nothing was saved
-  if (!compartido.Tomado()) return CARPETA_PROYECTO_FALLO;
   std::error_code causa;
   if (GuardaProyectoEnDir(destino.c_str(), &causa) != CARPETA_PROYECTO_OK) {
     AvisaGuardado(TextoGuardadoFallido(causa));

@@ -283,6 +283,11 @@ bool TFormPrincipal::GuardarcomoProClick() {
   proyecto->modificado = 1;
   bool guardado = false;
   if (const std::optional<std::string> elegida = ElegirCrearDir()) {
+    // Another program's save into the folder is waited for before the folder is tried (a save
+    // clears what a writability probe cut short left there); when it goes on, a box says that
+    // nothing was saved.
+    GuardadoCompartido compartido(*elegida);
+    if (!compartido.Tomado()) return false;
     std::error_code causaPrueba;
     if (CompruebaDirEscribible(*elegida, causaPrueba) == DIR_FALLO_FICHERO) {
       Aviso(this, TextoCarpetaProyectoNoEscribible(*elegida, causaPrueba), 8);
@@ -291,14 +296,10 @@ bool TFormPrincipal::GuardarcomoProClick() {
     if (CompruebaCarpetaQueContieneProyecto(*elegida) != CARPETA_PROYECTO_OK) return false;
     if (PonCarpetaProyectoElegida(*elegida) != CARPETA_PROYECTO_OK) return false;
     PonUsarDirProyectos(0);
-    // The folder as the project now names it, never the choice as typed. Another program's save
-    // into it is waited for; when it goes on, a box says that nothing was saved.
-    GuardadoCompartido compartido(CarpetaCompletaProyecto());
+    // The folder as the project now names it, never the choice as typed.
     std::error_code causa;
-    const int r = compartido.Tomado() ? GuardaProyectoEnDir(CarpetaCompletaProyecto().c_str(), &causa)
-                                      : CARPETA_PROYECTO_FALLO;
-    if (r != CARPETA_PROYECTO_OK) {
-      if (compartido.Tomado()) Aviso(this, TextoGuardadoFallido(causa), 8);
+    if (GuardaProyectoEnDir(CarpetaCompletaProyecto().c_str(), &causa) != CARPETA_PROYECTO_OK) {
+      Aviso(this, TextoGuardadoFallido(causa), 8);
     } else {
       proyecto->guardado = 1;
       proyecto->modificado = 0;
