@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ficheros_dir_trabajo.h"
 #include "core/gestor_proyectos_prueba.h"
 
 namespace fs = std::filesystem;
@@ -219,4 +220,27 @@ TEST_F(GuardadoPropios, DosProgramasAnnadenUnPlanoYSeAbreElProyectoDelUltimoGuar
   EXPECT_EQ(LeeFicheroPrueba(Destino() / "DISTLUM" / "mia.ies"), "la mía");
   EXPECT_EQ(LeeFicheroPrueba(Destino() / "carta.txt"), "carta al cliente");
   EXPECT_EQ(PlanosAlAbrir(), (std::vector<std::string>{"PLN000001", "PLNBBBBBB"}));
+}
+
+// A record whose lines name paths out of the project folder, or into a folder of the user's there
+// (a record damaged, or written by hand), never makes a save take what they name for the project's:
+// the save lands and those files stay as they were.
+TEST_F(GuardadoPropios, UnRegistroQueNombraRutasFueraDeLasCarpetasDelProyectoNoLasToma) {
+  GuardaProyectoNuevo({{"DISTLUM/a.ies", "a"}});
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(AbreProyecto("Hospital"), ABRE_PROYECTO_OK);
+  const fs::path otra = fs::path(ObtenDirProyectos()) / "Otra";
+  EscribeFicheroPrueba(otra / "carta.txt", "carta");
+  EscribeFicheroPrueba(Destino() / "Documentos" / "acta.txt", "acta");
+  const fs::path registro = Trabajo() / kFicheroPropiosDirTrabajo;
+  ASSERT_TRUE(fs::exists(registro));
+  EscribeFicheroPrueba(registro, LeeFicheroPrueba(registro) + "../Otra/carta.txt\nDISTLUM/../../Otra/carta.txt\n" +
+                                     "Documentos/acta.txt\n/" + (otra / "carta.txt").string() + "\n");
+
+  LimpiaCajasMostradas();
+  EXPECT_EQ(GuardaProyectoEnDir(Destino().c_str()), CARPETA_PROYECTO_OK);
+  EXPECT_EQ(ObtenCajasMostradas().size(), 0u);
+  EXPECT_EQ(LeeFicheroPrueba(otra / "carta.txt"), "carta");
+  EXPECT_EQ(LeeFicheroPrueba(Destino() / "Documentos" / "acta.txt"), "acta");
+  EXPECT_EQ(LeeFicheroPrueba(Destino() / "DISTLUM" / "a.ies"), "a");
 }
