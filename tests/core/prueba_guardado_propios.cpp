@@ -39,8 +39,6 @@ protected:
     };
     PonServiciosGestorProyectos(std::move(s));
   }
-  void TearDown() override { PonServiciosGestorProyectos({}); }
-
   static fs::path Destino() { return fs::path(ObtenDirProyectos()) / "Hospital"; }
 
   // The working folder's database, listing these plans of it.
