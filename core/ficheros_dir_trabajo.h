@@ -1,7 +1,9 @@
 // The files that this program and the catalogue program write into a project's working folder
-// beside its plans, each under a name of its own. Every writer takes its name from here, and the
-// names a plan file may not have (EsNombreReservadoProyecto) are these too: a plan under one of
-// them would be overwritten, read as something else or deleted by its writer.
+// beside its plans, each under a name of its own, exactly as written here: a file of a project
+// folder under one of these names is the project's, one under the same name in another letter
+// case is the user's. Every writer takes its name from here, and the names a plan file may not
+// have (EsNombreReservadoProyecto, in any letter case) are these too: a plan under one of them
+// would be overwritten, read as something else or deleted by its writer.
 #pragma once
 
 // The project's observations (the report's notes), kept with the project.
@@ -18,7 +20,8 @@ inline constexpr const char *kFicheroContraPortada = "Orbel_ContraPortada.rtf";
 inline constexpr const char *kFicheroLogoNuevo = "logo_nuevo.tmp";
 
 // Which files of the project folder are the project's own (those the opening brought into the
-// working folder, or the last save wrote there), and of which folder: what a save may replace or,
+// working folder, or the last save wrote there, at its top and in DISTLUM and the pictogram
+// folder), of which folder, and which database the folder held then: what a save may replace or,
 // when the working folder no longer has it, delete there; every other file is the user's. Hidden,
 // so that no save writes it into the project folder.
 inline constexpr const char *kFicheroPropiosDirTrabajo = ".ficheros-del-proyecto";

@@ -11,6 +11,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include <fcntl.h>
@@ -64,14 +65,26 @@ constexpr const char *kNombresPropios[] = {"PROY.DAT", "PLANO.TMP", "DISTLUM", "
 // The project database, the copy the schema update keeps beside it, an older version's name of it
 // and the legacy table the opening reads and deletes. The database engine makes its own files
 // beside a database under its name followed by "-" (journal, write-ahead log, shared memory, …).
-constexpr const char *kBasesDatos[] = {"proyecto.mdb", "proyecto_AUX.mdb", "proyectoOrbel.mdb",
-                                       "LUMPRES.DBF"};
+// The last two come from projects written on Windows, in whatever letter case a program gave them
+// there, and the database module takes them in any case.
+struct BaseDatosPropia {
+  const char *nombre;
+  bool enCualquierCaso;
+};
+constexpr BaseDatosPropia kBasesDatos[] = {
+    {"proyecto.mdb", false}, {"proyecto_AUX.mdb", false}, {"proyectoOrbel.mdb", true}, {"LUMPRES.DBF", true}};
 
 const ServiciosGestorProyectos &ServiciosDir() { return ObtenServiciosGestorProyectos(); }
 int LlamaEnteroDir(const std::function<int()> &f) { return f ? f() : -1; }
 
 std::string CarpetaPictogramas() {
   return ServiciosDir().obtenCarpetaPictogramas ? ServiciosDir().obtenCarpetaPictogramas() : std::string();
+}
+// The folders of the project's own in a project folder: the photometric files and the pictograms.
+std::vector<std::string> CarpetasPropias() {
+  std::vector<std::string> v{"DISTLUM"};
+  if (const std::string pict = CarpetaPictogramas(); !pict.empty() && pict != "DISTLUM") v.push_back(pict);
+  return v;
 }
 bool HaySennalizacion() { return ServiciosDir().haySennalizacion && ServiciosDir().haySennalizacion(); }
 
@@ -139,7 +152,7 @@ bool EsFicheroReal(const fs::path &ruta) {
   return fs::is_regular_file(fs::symlink_status(ruta, ec));
 }
 
-bool EsNombreFicheroPropio(const std::string &nombre);
+bool EsNombreFicheroPropio(const std::string &nombre, bool sinCaso = false);
 std::string NombreLibrePlano(const fs::path &carpeta, const std::string &nombre);
 
 // Whether a file may be a plan by its name alone, so that only such files are ever opened to be
@@ -196,10 +209,16 @@ std::vector<std::string> NombresFicheros(const fs::path &carpeta) {
 }
 
 // The record of the project's own files of a project folder (kFicheroPropiosDirTrabajo): the
-// folder on its first line, a name on each of the others.
+// folder on its first line, then a line for each file: its name at the top of the folder, or
+// "{own folder}/{name}" for one in DISTLUM or the pictogram folder. A line "{own folder}/" says that
+// the record lists that folder's files; a record of an earlier version lists none, and every file
+// there is the project's. The line "proyecto.mdb/{mark}" tells which database the folder held when
+// the record was written (MarcaBaseDatos): another one is another program's save since.
 struct FicherosPropios {
   fs::path carpeta;
-  std::set<std::string> nombres;
+  std::set<std::string> nombres;  // at the top, and "{own folder}/{name}"
+  std::set<std::string> carpetas; // the own folders whose files are listed
+  std::optional<std::string> base;
 };
 
 fs::path RutaFicherosPropios() { return fs::path(ObtenDirTrabajo()) / kFicheroPropiosDirTrabajo; }
@@ -241,24 +260,63 @@ std::optional<std::string> NombreFicheroPropio(const std::string &linea) {
   return nombre;
 }
 
+constexpr const char *kLineaBaseDatos = "proyecto.mdb/";
+
+// The database a project folder holds, as a mark that changes when a save replaces it (each save
+// writes a new file: another inode, made while the old one still stands); "-" for none.
+std::string MarcaBaseDatos(const fs::path &carpeta) {
+  struct stat st {};
+  if (::lstat((carpeta / "proyecto.mdb").c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return "-";
+  return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) + ":" + std::to_string(st.st_size) + ":" +
+         std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
+}
+
+// A file's name as the record and a save take it: one entry of a folder.
+bool EsNombreDeEntrada(const std::string &n) {
+  return !n.empty() && n != "." && n != ".." && n.find('/') == std::string::npos && n.find('\0') == std::string::npos;
+}
+
+// Writes the record of `carpeta`: the files `nombres` (at the top, or "{own folder}/{name}"), every
+// own folder's files listed, and the database the folder holds now.
 void AnotaFicherosPropios(const fs::path &carpeta, const std::vector<std::string> &nombres) {
   std::error_code ec;
   const std::string ruta = carpeta.lexically_normal().string();
   std::string texto = ruta + "\n";
   for (const std::string &n : nombres) texto += LineaFicheroPropio(n) + "\n";
+  for (const std::string &sub : CarpetasPropias()) texto += LineaFicheroPropio(sub + "/") + "\n";
+  texto += kLineaBaseDatos + MarcaBaseDatos(carpeta) + "\n";
   // Without a record the save takes every file of the project's kinds for its own, as before.
   if (ruta.find('\n') != std::string::npos || EscribeFicheroDuradero(RutaFicherosPropios(), texto) != COPIA_OK)
     fs::remove(RutaFicherosPropios(), ec);
 }
 
+// The record; a line that names nothing a save may take (a path out of the folder or into another
+// of its folders, an escape it does not know) is left out.
 std::optional<FicherosPropios> LeeFicherosPropios() {
   std::ifstream f(RutaFicherosPropios(), std::ios::binary);
   std::string linea;
   if (!f || !std::getline(f, linea) || linea.empty()) return std::nullopt;
-  FicherosPropios propios{linea, {}};
-  while (std::getline(f, linea))
-    if (!linea.empty())
-      if (const std::optional<std::string> nombre = NombreFicheroPropio(linea)) propios.nombres.insert(*nombre);
+  FicherosPropios propios{linea, {}, {}, std::nullopt};
+  const std::vector<std::string> carpetasPropias = CarpetasPropias();
+  while (std::getline(f, linea)) {
+    const std::optional<std::string> nombre = linea.empty() ? std::nullopt : NombreFicheroPropio(linea);
+    if (!nombre) continue;
+    if (nombre->starts_with(kLineaBaseDatos)) {
+      propios.base = nombre->substr(std::strlen(kLineaBaseDatos));
+      continue;
+    }
+    const size_t barra = nombre->find('/');
+    if (barra == std::string::npos) {
+      if (EsNombreDeEntrada(*nombre)) propios.nombres.insert(*nombre);
+      continue;
+    }
+    const std::string sub = nombre->substr(0, barra), dentro = nombre->substr(barra + 1);
+    if (std::find(carpetasPropias.begin(), carpetasPropias.end(), sub) == carpetasPropias.end()) continue;
+    if (dentro.empty())
+      propios.carpetas.insert(sub);
+    else if (EsNombreDeEntrada(dentro))
+      propios.nombres.insert(*nombre);
+  }
   return propios;
 }
 
@@ -284,21 +342,37 @@ bool EsCarpetaDeProyecto(const fs::path &carpeta) {
 // the names of its record when the record is that folder's (what the opening brought, or the last
 // save wrote); in a folder without a record, the project's kinds of files (EsFicheroDelProyecto)
 // where the folder holds a project, and none where it does not (papers, a documents folder): every
-// file there is the user's, and never replaced.
+// file there is the user's, and never replaced. In DISTLUM and the pictogram folder, the files the
+// record lists; every file there where the record lists none of those folders (no record, or one
+// of an earlier version).
+// When another program has saved the project into the folder since the record was written (the
+// folder's database is not the one the record names), what that save wrote is the project's too:
+// the plans its database lists and the files under the program's own names, so that the project
+// that opens next is this save's, with none of the other version's plans beside it; in the own
+// folders, a file at a name this save writes is replaced, and the others stay.
 class PropiosDeCarpeta {
 public:
   explicit PropiosDeCarpeta(const fs::path &carpeta) : carpeta_(carpeta) {
-    if (std::optional<FicherosPropios> r = LeeFicherosPropios(); r && MismaCarpetaProyecto(r->carpeta, carpeta))
+    if (std::optional<FicherosPropios> r = LeeFicherosPropios(); r && MismaCarpetaProyecto(r->carpeta, carpeta)) {
       registro_ = std::move(r->nombres);
-    else if ((proyecto_ = EsCarpetaDeProyecto(carpeta)))
+      carpetasRegistradas_ = std::move(r->carpetas);
+      if (r->base && *r->base != MarcaBaseDatos(carpeta)) AnnadeLoQueGuardoOtroPrograma();
+    } else if ((proyecto_ = EsCarpetaDeProyecto(carpeta))) {
       deLaBase_ = FicherosPlanosBaseDatos(carpeta);
+    }
   }
-  // Whether the entry `e` of the folder (a link when `enlace`) is the project's own.
-  bool Sustituye(const fs::path &e, bool enlace) const {
-    if (registro_) return registro_->count(e.filename().string()) > 0;
-    return proyecto_ && !enlace && EsFicheroDelProyecto(e, deLaBase_);
+  // Whether the file at `relativa` (its name at the top of the folder, or "{own folder}/{name}"; a
+  // link when `enlace`) is the project's own.
+  bool Sustituye(const fs::path &relativa, bool enlace) const {
+    if (relativa.has_parent_path()) {
+      if (!ListaCarpeta(relativa.parent_path().string())) return true;
+      return otroGuardo_ || registro_->count(relativa.string()) > 0;
+    }
+    if (registro_) return registro_->count(relativa.string()) > 0;
+    return proyecto_ && !enlace && EsFicheroDelProyecto(carpeta_ / relativa, deLaBase_);
   }
-  // The names of the project's own files (those of the record, whether there or not).
+  // The names of the project's own files (those of the record, whether there or not; at the top
+  // and in the own folders it lists).
   std::vector<std::string> Nombres() const {
     if (registro_) return {registro_->begin(), registro_->end()};
     std::vector<std::string> nombres;
@@ -307,10 +381,31 @@ public:
         if (EsFicheroDelProyecto(carpeta_ / n, deLaBase_)) nombres.push_back(n);
     return nombres;
   }
+  // Whether the record lists the files of the own folder `sub` (else every file there is the
+  // project's).
+  bool ListaCarpeta(const std::string &sub) const { return registro_ && carpetasRegistradas_.count(sub) > 0; }
 
 private:
+  // The plans the folder's database lists (each a plan file of the folder) and the files under the
+  // names the program writes, read once.
+  void AnnadeLoQueGuardoOtroPrograma() {
+    otroGuardo_ = true;
+    for (const std::string &n : FicherosPlanosBaseDatos(carpeta_))
+      if (EsNombreDeEntrada(n) && !registro_->count(n) && EsFicheroReal(carpeta_ / n) && EsFicheroPlano(carpeta_ / n))
+        registro_->insert(n);
+    std::vector<std::string> propios = {"PROY.DAT", "proyecto.mdb"};
+    for (const char *escrito : kFicherosEscritosDirTrabajo)
+      if (escrito[0] != '.') propios.push_back(escrito);
+    for (int formato = 0; formato < kFormatoLogoNinguno; ++formato)
+      if (const std::optional<std::string> logo = NombreLogoProyectista(formato)) propios.push_back(*logo);
+    for (const std::string &n : propios)
+      if (EsFicheroReal(carpeta_ / n)) registro_->insert(n);
+  }
+
   fs::path carpeta_;
   std::optional<std::set<std::string>> registro_;
+  std::set<std::string> carpetasRegistradas_;
+  bool otroGuardo_ = false;
   std::set<std::string> deLaBase_;
   bool proyecto_ = false;
 };
@@ -598,12 +693,14 @@ int AbreProyecto(const char *nombreDado) {
         TraeFicherosDelProyecto(origen, trabajo, traidos, renombrados, ajenos) != 0) {
       abandona(ABRE_PROYECTO_NUEVO_EN_SU_LUGAR);
     } else {
+      // The photometric files and the pictograms; what they bring is the project's in those
+      // folders, what the user adds there later is the user's.
+      for (const std::string &sub : CarpetasPropias()) {
+        if (!fs::is_directory(origen / sub, ec)) continue;
+        CopiaFicherosDirectorio(origen / sub, trabajo / sub);
+        for (const std::string &n : NombresFicheros(trabajo / sub)) traidos.push_back(sub + "/" + n);
+      }
       AnotaFicherosPropios(origen, traidos);
-      if (fs::is_directory(origen / "DISTLUM", ec))
-        CopiaFicherosDirectorio(origen / "DISTLUM", trabajo / "DISTLUM");
-      const std::string pict = CarpetaPictogramas();
-      if (!pict.empty() && fs::is_directory(origen / pict, ec))
-        CopiaFicherosDirectorio(origen / pict, trabajo / pict);
       apertura.Termina();
       AvisaFicherosAjenosConExtensionPlano(ajenos);
       RenombraPlanosConNombreReservado(trabajo, renombrados);
@@ -703,13 +800,6 @@ int AbreProyecto(const char *nombreDado) {
 }
 
 namespace {
-
-// The folders of the project's own in a project folder: the photometric files and the pictograms.
-std::vector<std::string> CarpetasPropias() {
-  std::vector<std::string> v{"DISTLUM"};
-  if (const std::string pict = CarpetaPictogramas(); !pict.empty() && pict != "DISTLUM") v.push_back(pict);
-  return v;
-}
 
 // --- The save in place and its journal.
 
@@ -1221,21 +1311,32 @@ bool EsNombreCarpetaProyecto(const std::string &nombre) {
 
 namespace {
 
-// The names of the files the project keeps in its folder besides its plans.
-bool EsNombreFicheroPropio(const std::string &nombre) {
-  const auto igual = [&](const std::string &otro) {
-    return !otro.empty() && IgualSinMayusculas(nombre, otro);
+// The names of the files the project keeps in its folder besides its plans: a file of a project
+// folder under one of them is the project's. They are the names exactly as the program and the
+// catalogue program write them: a user's "presupuesto.txt" or "Observaciones.txt" is the user's
+// own, never the program's PRESUPUESTO.TXT or OBSERVACIONES.TXT. Only the names the program itself
+// gives or takes in any letter case are its own in any case: the designer's logo (copied in under
+// the name the user folder gives it, and found in any case) and the legacy database and table of
+// projects written on Windows. With `sinCaso`, every name in any letter case: the names that a
+// project folder or a plan may not be given.
+bool EsNombreFicheroPropio(const std::string &nombre, bool sinCaso) {
+  const auto iguales = [&](std::string_view a, std::string_view b, bool enCualquierCaso) {
+    return sinCaso || enCualquierCaso ? IgualSinMayusculas(a, b) : a == b;
+  };
+  const auto igual = [&](const std::string &otro, bool enCualquierCaso) {
+    return !otro.empty() && iguales(nombre, otro, enCualquierCaso);
   };
   for (const char *propio : kNombresPropios)
-    if (igual(propio)) return true;
+    if (igual(propio, false)) return true;
   for (const char *escrito : kFicherosEscritosDirTrabajo)
-    if (igual(escrito)) return true;
-  if (igual(CarpetaPictogramas())) return true;
+    if (igual(escrito, false)) return true;
+  if (igual(CarpetaPictogramas(), false)) return true;
   for (int formato = 0; formato < kFormatoLogoNinguno; ++formato)
-    if (igual(NombreLogoProyectista(formato).value_or(""))) return true;
-  for (const char *base : kBasesDatos) {
-    const size_t largo = std::strlen(base);
-    if (nombre.size() < largo || !IgualSinMayusculas(nombre.substr(0, largo), base)) continue;
+    if (igual(NombreLogoProyectista(formato).value_or(""), true)) return true;
+  for (const BaseDatosPropia &base : kBasesDatos) {
+    const size_t largo = std::strlen(base.nombre);
+    if (nombre.size() < largo || !iguales(std::string_view(nombre).substr(0, largo), base.nombre, base.enCualquierCaso))
+      continue;
     // The engine's own files add "-" and a word or number, never a dot.
     if (nombre.size() == largo || (nombre[largo] == '-' && nombre.find('.', largo) == std::string::npos))
       return true;
@@ -1246,7 +1347,7 @@ bool EsNombreFicheroPropio(const std::string &nombre) {
 } // namespace
 
 bool EsNombreReservadoProyecto(const std::string &nombre) {
-  if (nombre.starts_with('.') || EsNombreFicheroPropio(nombre)) return true;
+  if (nombre.starts_with('.') || EsNombreFicheroPropio(nombre, true)) return true;
   // Only the names the probe itself makes, in its capitals: "Temperatura" is a name like any other.
   if (EsNombrePruebaEscritura(nombre)) return true;
   // A leftover's suffix, also numbered ("-2") as what is set aside may be.
@@ -1523,14 +1624,14 @@ int GuardaProyectoEnDirTomado(const char *destinoDado, std::error_code *causaDad
   // The project's files of the folder now: those it replaces, those that go (a plan deleted).
   const PropiosDeCarpeta propios(destino);
   const auto esPropio = [&](const fs::path &relativa) {
-    if (!EsFicheroReal(destino / relativa)) return false;
-    return relativa.has_parent_path() || propios.Sustituye(destino / relativa, false);
+    if (relativa.has_parent_path() && !EsCarpetaReal(destino / relativa.parent_path())) return false;
+    return EsFicheroReal(destino / relativa) && propios.Sustituye(relativa, false);
   };
   std::vector<fs::path> borrados;
   for (const std::string &n : propios.Nombres())
     if (!relativasNuevas.count(n) && esPropio(n)) borrados.push_back(n);
   for (const std::string &sub : CarpetasPropias())
-    if (EsCarpetaReal(destino / sub))
+    if (!propios.ListaCarpeta(sub) && EsCarpetaReal(destino / sub))
       for (const std::string &n : NombresFicheros(destino / sub))
         if (!relativasNuevas.count(fs::path(sub) / n)) borrados.push_back(fs::path(sub) / n);
 
@@ -1620,6 +1721,8 @@ int GuardaProyectoEnDirTomado(const char *destinoDado, std::error_code *causaDad
   progreso.Cierra();
   if (!hecho) return fallaSistema();
   // What this save wrote is the project's own in that folder from now on.
+  for (const FicheroNuevo &f : nuevos)
+    if (f.relativa.has_parent_path()) nombresNuevos.push_back(f.relativa.string());
   AnotaFicherosPropios(destino, nombresNuevos);
   return CARPETA_PROYECTO_OK;
 }
@@ -1679,7 +1782,7 @@ std::string TextoPreguntaGuardarEnCarpetaExistente(const std::string &carpeta) {
     }
     if (!enlace && !it->is_regular_file(ec2)) continue;
     if (n == MARCA_COPIA_COMPLETA || EsTemporalCopia(n) || EsRestoPruebaEscritura(e)) continue;
-    if (propios.Sustituye(e, enlace)) sustituidos.push_back(n);
+    if (propios.Sustituye(n, enlace)) sustituidos.push_back(n);
   }
   std::sort(sustituidos.begin(), sustituidos.end());
   if (sustituidos.empty())
