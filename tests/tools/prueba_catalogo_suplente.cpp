@@ -473,9 +473,7 @@ TEST_F(CatalogoSuplente, CatalogoLentoEnAbrirSuVentanaNoSeArrancaDosVeces) {
     EXPECT_TRUE(fs::exists(fichas)) << LeeFicheroPrueba(diario_);
     const std::optional<VentanaBus> v = ObtenVentanaCatalogo();
     ASSERT_TRUE(v);
-    const std::vector<int64_t> procesos = CatalogoSuplentePrueba::ProcesosHijos();
-    ASSERT_EQ(procesos.size(), 1u);
-    EXPECT_EQ(procesos[0], v->pid);
+    EXPECT_EQ(CatalogoSuplentePrueba::ProcesosHijos(), std::vector<int64_t>{v->pid});
     if (detenido) {
       // Ended and reaped before the one that served the request was started.
       EXPECT_NE(v->pid, retenido);
