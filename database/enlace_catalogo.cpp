@@ -324,17 +324,20 @@ bool Lanza(const char *nombre, bool minimizado) {
   // A program stopped before showing its window shows none until it is continued: it is given up
   // as one stopped in a request is, once the bus's hung time passes.
   const auto colgado = std::chrono::milliseconds(PlazoEspera(ObtenAjustesBus().msColgado));
-  std::optional<std::chrono::steady_clock::time_point> detenidoDesde;
+  bool detenido = false;
+  std::chrono::steady_clock::time_point detenidoDesde{};
   while (hijo) {
     antigua = Aparecida(ClaseCatalogoAntiguo(), TituloCatalogoAntiguo());
     nueva = Aparecida(ClaseCatalogoNuevo(), nullptr);
     if (antigua || nueva) break;
     const auto ahora = std::chrono::steady_clock::now();
-    if (!ProcesoDetenido(hijo->pid))
-      detenidoDesde.reset();
-    else if (!detenidoDesde)
+    if (!ProcesoDetenido(hijo->pid)) {
+      detenido = false;
+    } else if (!detenido) {
+      detenido = true;
       detenidoDesde = ahora;
-    if (detenidoDesde && ahora - *detenidoDesde >= colgado) {
+    }
+    if (detenido && ahora - detenidoDesde >= colgado) {
       g_falloArranque->causa = FalloArranque::DETENIDO;
       break;
     }
