@@ -36,6 +36,14 @@ AccionesEnlaceCatalogo g_accionesEnlace;
 // Catalogue programs this run started: reaped when they end (looked at before each search for a
 // catalogue's window), so none lingers as a zombie. Only these: other children have their waiters.
 std::vector<ProcesoHijo> g_lanzados;
+// The catalogue program this run started last whose window had not come when the wait for it
+// ended (slow to start on a busy machine): the next start waits for it rather than start a second
+// one, or ends it first when it is stopped or is another catalogue's.
+struct ProgramaEnCamino {
+  pid_t pid = -1;
+  std::string catalogo;
+};
+std::optional<ProgramaEnCamino> g_enCamino;
 // What the catalogue program said of the last document it could not make: the file and the reason.
 struct DocumentoNoCreado {
   std::string fichero;
@@ -60,6 +68,7 @@ struct FalloArranque {
     NO_INICIADO,   // its program could not be started (`error`)
     TERMINADO,     // it ended, and no window came in time
     SIN_VENTANA,   // it runs, and no window came in time: it may yet come
+    DETENIDO,      // stopped before showing its window: it was ended, to be started again
     OTRO_CATALOGO, // the window of another catalogue came
   } causa = NO_INSTALADO;
   std::string programa;
@@ -129,6 +138,26 @@ bool EsLanzado(int64_t pid) {
   const pid_t grupo = pid > 0 ? ::getpgid(static_cast<pid_t>(pid)) : -1;
   return std::any_of(g_lanzados.begin(), g_lanzados.end(),
                      [&](const ProcesoHijo &h) { return h.pid == pid || (grupo > 0 && h.pid == grupo); });
+}
+
+// The catalogue program still on its way (started by this run, running, no window yet), taken
+// out of the record: nothing when there is none.
+std::optional<ProgramaEnCamino> TomaEnCamino() {
+  std::optional<ProgramaEnCamino> p;
+  p.swap(g_enCamino);
+  if (!p) return std::nullopt;
+  RecogeLanzados();
+  const bool lanzado = std::any_of(g_lanzados.begin(), g_lanzados.end(),
+                                   [&](const ProcesoHijo &h) { return h.pid == p->pid; });
+  if (!lanzado || !ProcesoEnMarcha(p->pid)) return std::nullopt;
+  return p;
+}
+
+// The text said when the catalogue program did not answer in time and this run ended it.
+const char *TextoColgadoCerrado() {
+  return TextoNombrado("CATALOGO_DOCUMENTO_COLGADO_CERRADO",
+                       "El programa del catálogo no respondió a tiempo y se ha cerrado: se pondrá en marcha de "
+                       "nuevo cuando se le vuelva a pedir.");
 }
 
 void EmpiezaPeticionDocumento() {
@@ -230,8 +259,11 @@ bool AseguraCatalogoEnMarcha() {
   if (LanzaCatalogoMinimizado(nombre)) return true;
   g_sinRespuesta = SinRespuesta::SIN_PROGRAMA;
   // A program only slow to show its window (a busy machine) is no reason to give the catalogue up:
-  // the next request looks for it again.
-  if (!g_falloArranque || g_falloArranque->causa != FalloArranque::SIN_VENTANA) MarcaNoDisponible(nombre, false);
+  // the next request looks for it again. Nor is one stopped before it showed it: it was ended, and
+  // the next request starts it again.
+  if (!g_falloArranque || (g_falloArranque->causa != FalloArranque::SIN_VENTANA &&
+                           g_falloArranque->causa != FalloArranque::DETENIDO))
+    MarcaNoDisponible(nombre, false);
   return false;
 }
 
@@ -248,38 +280,82 @@ bool Lanza(const char *nombre, bool minimizado) {
   g_falloArranque->programa = datos->programa;
   const std::string programa = datos->programa;
   ListaDestruye(lista);
-  if (ExisteVentanaCatalogo(nombre)) return true;
+  if (ExisteVentanaCatalogo(nombre)) {
+    g_enCamino.reset();
+    return true;
+  }
 
   // The windows there before the start are those of programs just asked to close, which may take
-  // a while to go (a busy machine): the program waits for a window that appears.
+  // a while to go (a busy machine): the program waits for a window that appears, or for one of
+  // the program it waits for (one on its way may have shown it a moment ago).
   std::vector<std::string> previas;
   for (const VentanaBus &v : ListaVentanasBus()) previas.push_back(v.id);
-  const auto Aparecida = [&previas](const char *clase, const char *titulo) -> std::optional<VentanaBus> {
+  std::optional<ProcesoHijo> hijo;
+  const auto Aparecida = [&previas, &hijo](const char *clase, const char *titulo) -> std::optional<VentanaBus> {
     for (VentanaBus &v : ListaVentanasBus())
       if (IgualSinMayusculas(v.clase, clase) && (!titulo || IgualSinMayusculas(v.titulo, titulo)) &&
-          std::find(previas.begin(), previas.end(), v.id) == previas.end())
+          (std::find(previas.begin(), previas.end(), v.id) == previas.end() ||
+           (hijo && (v.pid == hijo->pid || ::getpgid(static_cast<pid_t>(v.pid)) == hijo->pid))))
         return v;
     return std::nullopt;
   };
-  errno = 0;
-  std::optional<ProcesoHijo> hijo = IniciaProceso({programa, "QORVE"}, minimizado);
-  if (hijo)
-    g_lanzados.push_back(*hijo);
-  else
-    g_falloArranque->causa = FalloArranque::NO_INICIADO, g_falloArranque->error = errno;
+  // Never two catalogue programs: the one this run started that is still on its way is waited for
+  // (its window when it comes); when it is stopped, or started for another catalogue, it is ended
+  // (asked first) before another starts.
+  bool enCamino = false;
+  if (const std::optional<ProgramaEnCamino> previo = TomaEnCamino()) {
+    if (IgualSinMayusculas(previo->catalogo, nombre) && !ProcesoDetenido(previo->pid)) {
+      hijo = ProcesoHijo{previo->pid};
+      enCamino = true;
+    } else {
+      TerminaLanzado(previo->pid);
+    }
+  }
+  if (!hijo) {
+    errno = 0;
+    hijo = IniciaProceso({programa, "QORVE"}, minimizado);
+    if (hijo)
+      g_lanzados.push_back(*hijo);
+    else
+      g_falloArranque->causa = FalloArranque::NO_INICIADO, g_falloArranque->error = errno;
+  }
   std::optional<VentanaBus> antigua, nueva;
   const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(Tiempos().msEsperaVentana);
+  // A program stopped before showing its window shows none until it is continued: it is given up
+  // as one stopped in a request is, once the bus's hung time passes.
+  const auto colgado = std::chrono::milliseconds(PlazoEspera(ObtenAjustesBus().msColgado));
+  bool detenido = false;
+  std::chrono::steady_clock::time_point detenidoDesde{};
   while (hijo) {
     antigua = Aparecida(ClaseCatalogoAntiguo(), TituloCatalogoAntiguo());
     nueva = Aparecida(ClaseCatalogoNuevo(), nullptr);
     if (antigua || nueva) break;
+    const auto ahora = std::chrono::steady_clock::now();
+    if (!ProcesoDetenido(hijo->pid)) {
+      detenido = false;
+    } else if (!detenido) {
+      detenido = true;
+      detenidoDesde = ahora;
+    }
+    if (detenido && ahora - detenidoDesde >= colgado) {
+      g_falloArranque->causa = FalloArranque::DETENIDO;
+      break;
+    }
     // A program that ended may have been a launcher whose catalogue is still to come: it is
     // waited for all the same.
-    if (std::chrono::steady_clock::now() >= limite) {
-      g_falloArranque->causa = ProcesoEnMarcha(hijo->pid) ? FalloArranque::SIN_VENTANA : FalloArranque::TERMINADO;
+    if (ahora >= limite) {
+      g_falloArranque->causa = ProcesoDetenido(hijo->pid)  ? FalloArranque::DETENIDO
+                               : ProcesoEnMarcha(hijo->pid) ? FalloArranque::SIN_VENTANA
+                                                            : FalloArranque::TERMINADO;
       break;
     }
     Espera(g_tiempos.msSondeoVentana);
+  }
+  if (hijo && !antigua && !nueva) {
+    if (g_falloArranque->causa == FalloArranque::DETENIDO)
+      TerminaLanzado(hijo->pid);
+    else if (g_falloArranque->causa == FalloArranque::SIN_VENTANA)
+      g_enCamino = ProgramaEnCamino{hijo->pid, nombre};
   }
   bool delCatalogo = false;
   if (nueva)
@@ -288,6 +364,13 @@ bool Lanza(const char *nombre, bool minimizado) {
     delCatalogo = !EsCatalogoNuevo(nombre);
   if (!minimizado) {
     if (delCatalogo) Espera(g_tiempos.msTrasVentana);
+    // The one on its way may have been started minimised, for a request: it is to be seen now.
+    if (delCatalogo && enCamino) {
+      if (nueva)
+        EnviaConAtomo(*nueva, MC_ABRE_VENTANA_QORVE, 0, 0, Tiempos().msCorto);
+      else
+        PideActivarVentanaBus(*antigua);
+    }
   } else if ((delCatalogo && nueva) || (!delCatalogo && !ExisteVentanaCatalogoNuevo())) {
     Espera(g_tiempos.msTrasVentana);
     MinimizaVentanaEntradaQorve();
@@ -642,6 +725,7 @@ std::string TextoFalloArranque() {
     return TextoNombrado("CATALOGO_ARRANQUE_SIN_VENTANA",
                          "El programa del catálogo no abrió su ventana a tiempo: se volverá a buscar cuando se le "
                          "vuelva a pedir.");
+  case FalloArranque::DETENIDO: return TextoColgadoCerrado();
   case FalloArranque::OTRO_CATALOGO:
     return TextoNombrado("CATALOGO_ARRANQUE_OTRO_CATALOGO",
                          "El programa del catálogo abrió la ventana de otro catálogo.");
@@ -655,16 +739,16 @@ std::string TextoDocumentoNoCreadoCatalogo() {
     switch (g_sinRespuesta) {
     case SinRespuesta::SIN_PROGRAMA: return TextoFalloArranque();
     case SinRespuesta::OCUPADO:
+      // The request stays with the catalogue program: one that takes its requests in turn may
+      // still serve it when it is free, and the message protocol has no way to withdraw it.
       return TextoNombrado("CATALOGO_DOCUMENTO_OCUPADO",
-                           "El programa del catálogo está ocupado con otro trabajo y no ha atendido la petición: "
-                           "vuelva a pedir el documento cuando termine.");
+                           "El programa del catálogo está ocupado con otro trabajo y todavía no ha atendido la "
+                           "petición: puede que haga el documento cuando termine. Compruebe si lo ha hecho antes "
+                           "de volver a pedirlo.");
     case SinRespuesta::SIN_ACABAR:
       return TextoNombrado("CATALOGO_DOCUMENTO_SIN_ACABAR",
                            "El programa del catálogo no acabó el documento a tiempo: puede que aún lo esté haciendo.");
-    case SinRespuesta::COLGADO_CERRADO:
-      return TextoNombrado("CATALOGO_DOCUMENTO_COLGADO_CERRADO",
-                           "El programa del catálogo no respondió a tiempo y se ha cerrado: se pondrá en marcha de "
-                           "nuevo cuando se le vuelva a pedir.");
+    case SinRespuesta::COLGADO_CERRADO: return TextoColgadoCerrado();
     case SinRespuesta::COLGADO:
       return TextoNombrado("CATALOGO_DOCUMENTO_COLGADO",
                            "El programa del catálogo no respondió a tiempo. Ciérrelo y vuelva a pedir el documento.");

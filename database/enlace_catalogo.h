@@ -14,10 +14,14 @@
 // reported, but for the documents the catalogue program makes for the reports (the data sheets,
 // the budgets): what it answers is its own, and such a document counts as not made only when the
 // program said so (MC_DOCUMENTO_NO_CREADO) or gave no answer at all, which is then said. A
-// catalogue program is ended only when it is stopped (it takes no request, or stopped in the
-// middle of one) and this run started it: the next request starts it again. One that runs but
-// does not take a request is at work on another document: it is left to finish it, unless the
-// user, asked, wants it ended and started again. Main thread only.
+// catalogue program is ended only when it is stopped (before it showed its window, it takes no
+// request, or stopped in the middle of one) and this run started it: the next request starts it
+// again. One that runs but does not take a request is at work on another document: it is left to
+// finish it (the request stays with it, and it may still serve it), unless the user, asked, wants
+// it ended and started again. Never two: one this run started that is slow to show its window is
+// waited for by the next start, never started a second time while it runs; one stopped before it
+// showed its window, or started for another catalogue, is ended (asked first) before another
+// starts. Main thread only.
 #pragma once
 
 #include "platform/bus_mensajes.h"
@@ -130,7 +134,9 @@ std::optional<VentanaBus> ObtenVentanaCatalogo();
 void MinimizaVentanaEntradaQorve();
 bool ActivaVentanaCatalogo();
 // Start "<program> QORVE" (program and keyword as separate arguments, never through a shell) and
-// wait for the catalogue's window.
+// wait for the catalogue's window; the program this run started that is still on its way to it is
+// waited for in place of a new one (and, when started minimised, brought to the front by
+// LanzaCatalogo).
 bool LanzaCatalogo(const char *nombre);
 bool LanzaCatalogoMinimizado(const char *nombre);
 // 0 the catalogue program is up, 1 no catalogue could be opened, 2 the chosen catalogue did not
@@ -214,8 +220,9 @@ std::string TextoNombreLibreCatalogo(const CarpetaDocumentoCatalogo &carpeta, bo
 // The working catalogue's program brought up for a request, minimised, when its window does not
 // exist (the other catalogue programs closed first). False when it cannot be: when it is not
 // installed or cannot be started, or ends before showing its window, the catalogue is marked
-// unavailable; one that started but was slow to show its window is not (it may yet come).
-// TextoFalloDocumentoCatalogo says why.
+// unavailable; one that started but was slow to show its window is not (it may yet come: the
+// next request waits for it), nor one stopped before showing it (ended once the bus's hung time
+// passes, and started again by the next request). TextoFalloDocumentoCatalogo says why.
 [[nodiscard]] bool PonEnMarchaCatalogoTrabajo();
 // 0 sent, -1 the catalogue program cannot be brought up or the text does not fit an atom, -3 the
 // budget was not printed whole (ENVIO_CATALOGO_DOCUMENTO_NO_CREADO).

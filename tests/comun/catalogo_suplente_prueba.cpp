@@ -14,12 +14,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <fcntl.h>
@@ -83,6 +86,11 @@ void CatalogoSuplentePrueba::CierraProgramas() {
       kill(static_cast<pid_t>(v.pid), SIGKILL);
       waitpid(static_cast<pid_t>(v.pid), nullptr, 0);
     }
+  // Those not on the bus yet (held as they start, or stopped before).
+  for (const int64_t pid : ProcesosHijos()) {
+    kill(static_cast<pid_t>(pid), SIGKILL);
+    waitpid(static_cast<pid_t>(pid), nullptr, 0);
+  }
 }
 
 CatalogoSuplentePrueba::Programas CatalogoSuplentePrueba::ProgramasEnMarcha() {
@@ -96,6 +104,42 @@ CatalogoSuplentePrueba::Programas CatalogoSuplentePrueba::ProgramasEnMarcha() {
     const std::string entorno((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
     if (entorno.find(std::string("ORBEL_MINIMIZADO=1") + '\0') == std::string::npos) ++r.aLaVista;
   }
+  return r;
+}
+
+namespace {
+
+// The state letter and the parent of a process, from its stat line (the command name, in
+// parentheses, may hold any byte); nothing when it is gone.
+std::optional<std::pair<char, int64_t>> EstadoYPadre(int64_t pid) {
+  std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
+  std::string linea;
+  if (!std::getline(f, linea)) return std::nullopt;
+  const size_t cierre = linea.rfind(')');
+  if (cierre == std::string::npos || cierre + 2 >= linea.size()) return std::nullopt;
+  std::istringstream resto(linea.substr(cierre + 2));
+  char estado = 0;
+  int64_t padre = 0;
+  if (!(resto >> estado >> padre)) return std::nullopt;
+  return std::pair{estado, padre};
+}
+
+} // namespace
+
+std::vector<int64_t> CatalogoSuplentePrueba::ProcesosHijos() {
+  std::vector<int64_t> r;
+  std::error_code ec;
+  const fs::path programa = fs::weakly_canonical(CarpetaBinarios() / "orbel-catalogo", ec);
+  for (fs::directory_iterator it("/proc", ec), fin; !ec && it != fin; it.increment(ec)) {
+    const std::string nombre = it->path().filename().string();
+    if (nombre.empty() || nombre.find_first_not_of("0123456789") != std::string::npos) continue;
+    const int64_t pid = std::stoll(nombre);
+    const auto estado = EstadoYPadre(pid);
+    if (!estado || estado->second != getpid() || estado->first == 'Z' || estado->first == 'X') continue;
+    std::error_code e;
+    if (fs::read_symlink(it->path() / "exe", e) == programa) r.push_back(pid);
+  }
+  std::sort(r.begin(), r.end());
   return r;
 }
 
@@ -116,14 +160,15 @@ void CatalogoSuplentePrueba::Cierra() {
   unsetenv("ORBEL_CATALOGO_RESPUESTA_HECHO");
 }
 
-PausaCatalogoPrueba::PausaCatalogoPrueba(const fs::path &carpeta) : tubo_(carpeta / "pausa.fifo") {
+PausaCatalogoPrueba::PausaCatalogoPrueba(const fs::path &carpeta, const char *variable)
+    : variable_(variable), tubo_(carpeta / (variable_ + ".fifo")) {
   fs::remove(tubo_);
   EXPECT_EQ(::mkfifo(tubo_.c_str(), 0600), 0);
-  setenv("ORBEL_CATALOGO_PAUSA", tubo_.c_str(), 1);
+  setenv(variable_.c_str(), tubo_.c_str(), 1);
 }
 
 PausaCatalogoPrueba::~PausaCatalogoPrueba() {
-  unsetenv("ORBEL_CATALOGO_PAUSA");
+  unsetenv(variable_.c_str());
   if (fd_ >= 0) ::close(fd_);
   fs::remove(tubo_);
 }
@@ -138,6 +183,16 @@ int64_t PausaCatalogoPrueba::Espera() {
   if (fd_ < 0) return 0;
   for (const VentanaBus &v : ListaVentanasBus())
     if (v.pid != getpid() && v.clase == TextoCadena(343)) return v.pid;
+  // Not on the bus yet: the program that has the pipe open.
+  std::error_code ec;
+  const fs::path tubo = fs::weakly_canonical(tubo_, ec);
+  for (const int64_t pid : CatalogoSuplentePrueba::ProcesosHijos()) {
+    const fs::path descriptores = "/proc/" + std::to_string(pid) + "/fd";
+    for (fs::directory_iterator it(descriptores, ec), fin; !ec && it != fin; it.increment(ec)) {
+      std::error_code e;
+      if (fs::read_symlink(it->path(), e) == tubo) return pid;
+    }
+  }
   return 0;
 }
 

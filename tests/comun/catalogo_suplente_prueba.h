@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <vector>
 
 struct CatalogoSuplentePrueba {
   std::filesystem::path programa; // build/orbel-catalogo
@@ -34,6 +35,9 @@ struct CatalogoSuplentePrueba {
     int aLaVista = 0;
   };
   static Programas ProgramasEnMarcha();
+  // The stand-in's processes this one started (its own children, running or stopped, not ended),
+  // whether their windows are on the bus yet or not, in process order.
+  static std::vector<int64_t> ProcesosHijos();
   // Stops the catalogue program of that process (SIGSTOP: it takes no request until it is
   // continued) and waits until it is stopped (the signal is delivered in its own time).
   static void Detiene(int64_t pid);
@@ -42,21 +46,24 @@ struct CatalogoSuplentePrueba {
 };
 
 // The catalogue programs started from now on held in the middle of each document they make
-// (ORBEL_CATALOGO_PAUSA, a pipe in `carpeta`), until let go: a test stops one there, ends it, or
-// keeps it busy. Undone when it goes.
+// (ORBEL_CATALOGO_PAUSA, a pipe in `carpeta`), or, with `variable` ORBEL_CATALOGO_PAUSA_VENTANA,
+// as they start, before their windows are on the bus, until let go: a test stops one there, ends
+// it, or keeps it busy or slow. Undone when it goes.
 class PausaCatalogoPrueba {
 public:
-  explicit PausaCatalogoPrueba(const std::filesystem::path &carpeta);
+  explicit PausaCatalogoPrueba(const std::filesystem::path &carpeta, const char *variable = "ORBEL_CATALOGO_PAUSA");
   ~PausaCatalogoPrueba();
   PausaCatalogoPrueba(const PausaCatalogoPrueba &) = delete;
   PausaCatalogoPrueba &operator=(const PausaCatalogoPrueba &) = delete;
   // Waits until a catalogue program is held (at most a generous time; from any thread): its
-  // process, 0 when none came.
+  // process (the one its window names, or, before it has one, the one that holds the pipe), 0
+  // when none came.
   int64_t Espera();
   // Lets the one held go on.
   void Suelta();
 
 private:
+  std::string variable_;
   std::filesystem::path tubo_;
   int fd_ = -1;
 };

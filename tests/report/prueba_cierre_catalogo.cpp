@@ -655,6 +655,53 @@ TEST_F(CierreCatalogo, CatalogoDetenidoOMuertoEnMitadDeLasFichasSeDiceYElSiguien
   }
 }
 
+// The catalogue program started for the data sheets and stopped before it shows its window (the
+// report's PDF whole): once the bus's hung time passes the box names the annex and says that the
+// catalogue program did not answer and was closed; the program is ended and reaped, no second
+// one is started meanwhile, the catalogue stays available, and the next report starts one again
+// and gets its sheets from it alone.
+TEST_F(CierreCatalogo, CatalogoDetenidoAntesDeAbrirSuVentanaSeCierraYNoSeArrancanDos) {
+  EXIGE_HERRAMIENTA_PDF("pdftotext");
+  EXIGE_PROGRAMAS("pdfimages");
+  ASSERT_NO_FATAL_FAILURE(ProductosUsados());
+  ASSERT_NO_FATAL_FAILURE(Catalogo("7.10"));
+  CatalogoSuplentePrueba::CierraProgramas(); // the report starts it
+  for (int p : {0, 12}) opciones_.opcion[p] = 1;
+  const fs::path anexo = CarpetaPrueba() / "informe - Fichas Técnicas.pdf";
+  AjustesBus colgado;
+  colgado.msColgado = 200; // stopped, it shows nothing: any hung time will do
+  int64_t parado = 0;
+  {
+    PausaCatalogoPrueba pausa(CarpetaPrueba(), "ORBEL_CATALOGO_PAUSA_VENTANA");
+    std::thread verdugo([&] {
+      parado = pausa.Espera();
+      if (parado > 0) CatalogoSuplentePrueba::Detiene(parado);
+    });
+    LimpiaCajasMostradas();
+    PonAjustesBus(colgado);
+    EXPECT_EQ(ImprimeInformeProyecto(nullptr), INFORME_HECHO);
+    PonAjustesBus(AjustesBus{});
+    verdugo.join();
+    EXPECT_TRUE(CatalogoSuplentePrueba::ProcesosHijos().empty());
+  }
+  ASSERT_GT(parado, 0);
+  EXPECT_NE(TextoSeguidoPdf(pdf_).find("Hospital"), std::string::npos);
+  EXPECT_EQ(Avisos146(), std::vector<std::string>{std::string(TextoCadena(146)) + "\n\n\"" + anexo.string() +
+                                                  "\"\n\nEl programa del catálogo no respondió a tiempo y se ha "
+                                                  "cerrado: se pondrá en marcha de nuevo cuando se le vuelva a "
+                                                  "pedir."});
+  EXPECT_FALSE(fs::exists(anexo));
+  errno = 0;
+  EXPECT_EQ(::waitpid(static_cast<pid_t>(parado), nullptr, WNOHANG), -1);
+  EXPECT_EQ(errno, ECHILD);
+  EXPECT_TRUE(EsCatalogoDisponible());
+
+  EXPECT_EQ(ImprimeInformeProyecto(nullptr), INFORME_HECHO);
+  EXPECT_TRUE(Avisos146().empty());
+  ASSERT_NO_FATAL_FAILURE(CompruebaFichas(anexo));
+  EXPECT_EQ(CatalogoSuplentePrueba::ProcesosHijos().size(), 1u);
+}
+
 // The announcement of a document put under a free name takes only the name asked for: another
 // program's "carta (2).pdf" written beside "carta.pdf" while the catalogue program makes the
 // sheets is not taken for them, whether the sheets took a free name or their own.

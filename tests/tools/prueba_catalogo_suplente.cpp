@@ -428,10 +428,70 @@ TEST_F(CatalogoSuplente, CatalogoQueNoRespondeSeDiceYElSiguienteLoArrancaDeNuevo
   }
 }
 
+// A catalogue program slower to show its window than the link waits for it (held as it starts)
+// is not given up, and never doubled: the request that did not find it says it will be looked
+// for again, a request meanwhile starts no second one, and, once it comes, the next request is
+// served by it alone. One stopped meanwhile is ended (asked first) before another is started.
+TEST_F(CatalogoSuplente, CatalogoLentoEnAbrirSuVentanaNoSeArrancaDosVeces) {
+  ASSERT_NO_FATAL_FAILURE(EnlazaConProductos("(1, 'LUM-N60', 'C0001', 2, 38.5)"));
+  ASSERT_TRUE(ObtenIniUsuario()->EscribeValor(kSeccionInformeRTFCatalogo, kClaveInformeRTFCatalogo,
+                                              (CarpetaPrueba() / "informe.rtf").c_str()));
+  const fs::path fichas = CarpetaPrueba() / "informe - Fichas Técnicas.rtf";
+  const std::string lento = "El programa del catálogo no abrió su ventana a tiempo: se volverá a buscar cuando "
+                            "se le vuelva a pedir.";
+  const TiemposEnlaceCatalogo normales = ObtenTiemposEnlaceCatalogo();
+  TiemposEnlaceCatalogo cortos = normales;
+  cortos.msEsperaVentana = 300; // passes while the program is held
+  for (const bool detenido : {false, true}) {
+    SCOPED_TRACE(detenido ? "stopped meanwhile" : "slow");
+    CatalogoSuplentePrueba::CierraProgramas();
+    fs::remove(fichas);
+    int64_t retenido = 0;
+    {
+      PausaCatalogoPrueba pausa(CarpetaPrueba(), "ORBEL_CATALOGO_PAUSA_VENTANA");
+      PonTiemposEnlaceCatalogo(cortos);
+      EXPECT_EQ(EnviaExportaFichasRTF(), ENVIO_CATALOGO_SIN_PROGRAMA);
+      EXPECT_EQ(TextoDocumentoNoCreadoCatalogo(), lento);
+      retenido = pausa.Espera();
+      ASSERT_GT(retenido, 0);
+      EXPECT_TRUE(EsCatalogoDisponible());
+      if (detenido) {
+        ASSERT_NO_FATAL_FAILURE(CatalogoSuplentePrueba::Detiene(retenido));
+      } else {
+        // Still held when the next request comes: it waits for it again, and starts no other.
+        EXPECT_EQ(EnviaExportaFichasRTF(), ENVIO_CATALOGO_SIN_PROGRAMA);
+        EXPECT_EQ(TextoDocumentoNoCreadoCatalogo(), lento);
+        EXPECT_EQ(CatalogoSuplentePrueba::ProcesosHijos(), std::vector<int64_t>{retenido});
+        EXPECT_TRUE(EsCatalogoDisponible());
+      }
+      PonTiemposEnlaceCatalogo(normales);
+      // Let go just before the next request looks for it: its window comes while it waits, or
+      // just before (a stopped one takes the byte when it is continued, if ever).
+      pausa.Suelta();
+    }
+    EXPECT_EQ(EnviaExportaFichasRTF(), ENVIO_CATALOGO_OK);
+    EXPECT_TRUE(fs::exists(fichas)) << LeeFicheroPrueba(diario_);
+    const std::optional<VentanaBus> v = ObtenVentanaCatalogo();
+    ASSERT_TRUE(v);
+    EXPECT_EQ(CatalogoSuplentePrueba::ProcesosHijos(), std::vector<int64_t>{v->pid});
+    if (detenido) {
+      // Ended and reaped before the one that served the request was started.
+      EXPECT_NE(v->pid, retenido);
+      errno = 0;
+      EXPECT_EQ(waitpid(static_cast<pid_t>(retenido), nullptr, WNOHANG), -1);
+      EXPECT_EQ(errno, ECHILD);
+    } else {
+      EXPECT_EQ(v->pid, retenido);
+    }
+  }
+}
+
 // A catalogue program still at work on a document when the long wait passes is left to finish it,
 // and the next request, which it does not take, never ends it unasked: the user is asked. Told no,
-// the request is said not served because the program is busy, and the document it was making
-// comes out whole. Told yes, it is ended and a new one serves the request.
+// the request is said not served yet because the program is busy, and that it may still be: the
+// document it was making comes out whole, and then, the request having stayed with it (a program
+// that takes its requests in turn), the one asked. Told yes, it is ended and a new one serves the
+// request.
 TEST_F(CatalogoSuplente, CatalogoOcupadoNoSeCierraSinPreguntar) {
   ASSERT_NO_FATAL_FAILURE(EnlazaConProductos("(1, 'LUM-N60', 'C0001', 2, 38.5)"));
   ASSERT_TRUE(ObtenIniUsuario()->EscribeValor(kSeccionInformeRTFCatalogo, kClaveInformeRTFCatalogo,
@@ -476,18 +536,21 @@ TEST_F(CatalogoSuplente, CatalogoOcupadoNoSeCierraSinPreguntar) {
     PonAjustesBus(AjustesBus{});
     EXPECT_EQ(Preguntas(), 1);
     EXPECT_EQ(TextoDocumentoNoCreadoCatalogo(),
-              "El programa del catálogo está ocupado con otro trabajo y no ha atendido la petición: vuelva a "
-              "pedir el documento cuando termine.");
+              "El programa del catálogo está ocupado con otro trabajo y todavía no ha atendido la petición: "
+              "puede que haga el documento cuando termine. Compruebe si lo ha hecho antes de volver a pedirlo.");
     EXPECT_TRUE(ProcesoEnMarcha(v->pid));
     EXPECT_FALSE(ProcesoDetenido(v->pid));
-    // Let go, it finishes the sheets: whole, in their place.
+    EXPECT_FALSE(fs::exists(Exportado()));
+    // Let go, it finishes the sheets: whole, in their place; then it takes the budget's request,
+    // as the box said it might.
     pausa.Suelta();
     const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(PlazoEspera(60000));
-    while (!fs::exists(fichas) && std::chrono::steady_clock::now() < limite)
+    while (!(fs::exists(fichas) && fs::exists(Exportado())) && std::chrono::steady_clock::now() < limite)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_TRUE(fs::exists(fichas)) << LeeFicheroPrueba(diario_);
     EXPECT_TRUE(RTFCompleto(fichas));
     EXPECT_NE(LeeFicheroPrueba(fichas).find("LUM-N60"), std::string::npos);
+    EXPECT_TRUE(fs::exists(Exportado())) << LeeFicheroPrueba(diario_);
     EXPECT_EQ(ObtenVentanaCatalogo()->pid, v->pid);
   }
 

@@ -27,8 +27,11 @@
 // ORBEL_CATALOGO_PAUSA names a pipe (a FIFO) where every document waits in its middle (its first
 // page made, nothing of it under its name yet) until a byte can be read from it, or its writer
 // closes it: a test knows the catalogue is at work there when its opening for writing succeeds,
-// and stops it, ends it, or keeps it busy as long as it likes. ORBEL_CATALOGO_SIN_ENLACES=1 writes
-// the documents as on a file system without hard links or unnamed files (a FAT stick).
+// and stops it, ends it, or keeps it busy as long as it likes. ORBEL_CATALOGO_PAUSA_VENTANA names
+// such a pipe where the program waits as it starts, before its windows are on the bus: a test
+// plays a catalogue program slow to show its window, or stops it before it shows it.
+// ORBEL_CATALOGO_SIN_ENLACES=1 writes the documents as on a file system without hard links or
+// unnamed files (a FAT stick).
 // ORBEL_CATALOGO_PRODUCTOS names a products file (the layout of
 // DATOS/CATALOGO/productos-muestra.tsv) that replaces the sample products; it is read again for
 // every request, so that the catalogue's data can change while it runs, as a catalogue updated by
@@ -550,6 +553,15 @@ private:
   VentanaCatalogo ventana_;
 };
 
+// Waits until a byte can be read from the pipe, or its writer closes it (a test's pause).
+void EsperaTubo(const std::string &tubo) {
+  const int fd = ::open(tubo.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  char byte = 0;
+  while (::read(fd, &byte, 1) < 0 && errno == EINTR) {}
+  ::close(fd);
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -572,14 +584,9 @@ int main(int argc, char **argv) {
   } else {
     RegistraMensajesCatalogo();
     if (const std::string pausa = Variable("ORBEL_CATALOGO_PAUSA", ""); !pausa.empty())
-      PonPausaDocumentos([pausa] {
-        const int fd = ::open(pausa.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return;
-        char byte = 0;
-        while (::read(fd, &byte, 1) < 0 && errno == EINTR) {}
-        ::close(fd);
-      });
+      PonPausaDocumentos([pausa] { EsperaTubo(pausa); });
     if (Variable("ORBEL_CATALOGO_SIN_ENLACES", "") == "1") PonCarenciasSistemaFicheros({true, true, true});
+    if (const std::string pausa = Variable("ORBEL_CATALOGO_PAUSA_VENTANA", ""); !pausa.empty()) EsperaTubo(pausa);
     CatalogoSuplente catalogo(app, nombre);
     if (!catalogo.EstaRegistrado()) {
       resultado = 1;
