@@ -279,6 +279,14 @@ private:
   bool proyecto_ = false;
 };
 
+// Whether the save (and the finishing of its journal) takes the file at `relativa` in the project
+// folder {destino} for the project's own, which it may replace or delete: an ordinary file (no
+// link) that `propios` takes for the project's at the folder's top, any in its own folders.
+bool EsPropioQueSeSustituye(const PropiosDeCarpeta &propios, const fs::path &destino, const fs::path &relativa) {
+  if (!EsFicheroReal(destino / relativa)) return false;
+  return relativa.has_parent_path() || propios.Sustituye(destino / relativa, false);
+}
+
 // A ".pln" file of the project folder that is no plan of this program's, with a line for the box
 // that names it (and says when it cannot be read).
 std::string LineaAjeno(const std::string &nombre, ClaseFicheroPlano clase) {
@@ -558,6 +566,9 @@ int AbreProyecto(const char *nombreDado) {
     std::string renombrados;
     // The files are copied as no save is writing them: one under way is waited for.
     AperturaCompartida apertura(origen);
+    // A save of the folder cut short is finished first, under the same lock (a save under way is
+    // waited for), so that what is copied is one whole version of the project.
+    if (apertura.Tomada()) (void)TerminaGuardadoInterrumpido(origen);
     if (!apertura.Tomada() || !fs::exists(origen / "PROY.DAT", ec) ||
         TraeFicherosDelProyecto(origen, trabajo, traidos, renombrados, ajenos) != 0) {
       abandona(ABRE_PROYECTO_NUEVO_EN_SU_LUGAR);
@@ -1164,7 +1175,41 @@ int CompruebaDirTrabajoParaGuardar() {
   return CARPETA_PROYECTO_FALLO;
 }
 
-bool TerminaGuardadoInterrumpido(const fs::path &carpeta) { return TerminaDiarioGuardado(carpeta, CarpetasPropias()); }
+namespace {
+
+// The files at journal names that are no journals of ours already named in this run.
+std::set<fs::path> g_diariosAjenosDichos;
+
+// Finishes the journals of {carpeta}, judging what is the project's own as the save does, only
+// when a journal asks (reading the folder's project costs).
+bool TerminaDiariosDeCarpeta(const fs::path &carpeta, std::vector<fs::path> *ajenos) {
+  std::optional<PropiosDeCarpeta> propios;
+  const auto esPropio = [&](const fs::path &relativa) {
+    if (!propios) propios.emplace(carpeta);
+    return EsPropioQueSeSustituye(*propios, carpeta, relativa);
+  };
+  return TerminaDiarios(carpeta, CarpetasPropias(), esPropio, ajenos);
+}
+
+// The box that names the files at journal names that are no journals of ours, once in a run.
+void AvisaDiariosAjenos(const std::vector<fs::path> &ajenos) {
+  std::string lineas;
+  for (const fs::path &a : ajenos)
+    if (g_diariosAjenosDichos.insert(a).second) lineas += " " + a.string() + "\n";
+  if (lineas.empty()) return;
+  MuestraCajaMensaje(ObtenVentanaConFoco(),
+                     FormateaC(TextoNombrado("DIARIO_GUARDADO_AJENO",
+                                             "Estos ficheros tienen el nombre que Orbel da a la nota de un "
+                                             "guardado en curso, pero no son notas suyas completas:\n\n%s\n"
+                                             "Orbel no los usa ni los borra; los proyectos se abren y se "
+                                             "guardan igualmente."),
+                               lineas.c_str()),
+                     TextoCadena(8), MB_OK | MB_ICONINFORMATION);
+}
+
+} // namespace
+
+bool TerminaGuardadoInterrumpido(const fs::path &carpeta) { return TerminaDiariosDeCarpeta(carpeta, nullptr); }
 
 int RecuperaGuardadosInterrumpidos(const fs::path &carpeta) {
   // What a writability probe of the projects folder left when it was cut short goes too.
@@ -1176,12 +1221,14 @@ int RecuperaGuardadosInterrumpidos(const fs::path &carpeta) {
     const std::string n = it->path().filename().string();
     const std::string base = BaseDeRestoGuardado(n);
     if (!base.empty() && std::find(bases.begin(), bases.end(), base) == bases.end()) bases.push_back(base);
-    if (!n.starts_with('.') && Existe(it->path() / kDiarioGuardado)) conDiario.push_back(it->path());
+    if (!n.starts_with('.') && EsCarpetaReal(it->path()) && HayDiarios(it->path())) conDiario.push_back(it->path());
   }
+  std::vector<fs::path> ajenos;
   for (const fs::path &proyecto : conDiario) {
     BloqueoCarpeta bloqueo; // another program's save under way is no save cut short
-    if (!GuardaOtroPrograma(bloqueo, {proyecto})) (void)TerminaGuardadoInterrumpido(proyecto);
+    if (!GuardaOtroPrograma(bloqueo, {proyecto})) (void)TerminaDiariosDeCarpeta(proyecto, &ajenos);
   }
+  AvisaDiariosAjenos(ajenos);
   std::sort(bases.begin(), bases.end());
   std::string lineas;
   int recuperados = 0;
@@ -1197,9 +1244,36 @@ int RecuperaGuardadosInterrumpidos(const fs::path &carpeta) {
   return recuperados;
 }
 
+namespace {
+
+// The reasons of a failed save that are no system error.
+enum class MotivoGuardado { FICHEROS_SUSTITUIDOS = 1 };
+
+class CategoriaMotivoGuardado : public std::error_category {
+public:
+  const char *name() const noexcept override { return "guardado"; }
+  std::string message(int) const override {
+    return TextoNombrado("GUARDADO_FICHEROS_SUSTITUIDOS",
+                         "Mientras se guardaba, otro programa ha quitado o sustituido en la carpeta del "
+                         "proyecto ficheros que este guardado acababa de escribir (otro guardado a la vez, "
+                         "la carpeta movida). El proyecto de la carpeta puede no ser el que usted ha "
+                         "guardado: guárdelo de nuevo.");
+  }
+};
+
+const CategoriaMotivoGuardado &CategoriaGuardadoFallido() {
+  static const CategoriaMotivoGuardado categoria;
+  return categoria;
+}
+
+} // namespace
+
 std::string TextoGuardadoFallido(const std::error_code &causa) {
   std::string texto = TextoCadena(81);
-  if (causa) texto += "\n\n" + TextoErrorSistema(causa);
+  if (causa && causa.category() == CategoriaGuardadoFallido())
+    texto += "\n\n" + causa.message();
+  else if (causa)
+    texto += "\n\n" + TextoErrorSistema(causa);
   return texto;
 }
 
@@ -1265,9 +1339,10 @@ bool DejaSitioAlGuardado(const fs::path &destino, const std::vector<EntradaEnSuS
                                "conservarlos con otro nombre,\n\n%s\ny guardar el proyecto.\n\n¿Desea "
                                "cambiarles el nombre y guardar? Si responde No, no se guarda nada."),
       destino.c_str(), lineas.c_str());
-  errno = 0;
-  if (MuestraCajaMensaje(ObtenVentanaConFoco(), texto, TextoCadena(8), MB_YESNO | MB_ICONQUESTION) != IDYES)
+  if (MuestraCajaMensaje(ObtenVentanaConFoco(), texto, TextoCadena(8), MB_YESNO | MB_ICONQUESTION) != IDYES) {
+    errno = 0; // whatever the box itself left there
     return false;
+  }
   std::set<fs::path> carpetasTocadas;
   for (const EntradaEnSuSitio &o : ocupados) {
     const fs::path ruta = destino / o.relativa;
@@ -1329,9 +1404,12 @@ int GuardaProyectoEnDirTomado(const char *destinoDado, std::error_code *causaDad
     }
     if (!SincronizaCarpetaEnDisco(padre)) return fallaSistema();
   }
-  // A save of this folder cut short is finished first; its temporary files go.
+  // The saves of this folder cut short are finished first. A file at a journal's name that is no
+  // journal of ours is left as it is: the start names it.
   errno = 0;
   if (!TerminaGuardadoInterrumpido(destino)) return fallaSistema();
+  struct stat carpetaAntes {};
+  if (::lstat(destino.c_str(), &carpetaAntes) != 0) return fallaSistema();
   // What a writability probe of the folder, killed half-way, left there is no file of the user's.
   BorraRestosPruebaEscritura(destino);
 
@@ -1356,10 +1434,7 @@ int GuardaProyectoEnDirTomado(const char *destinoDado, std::error_code *causaDad
 
   // The project's files of the folder now: those it replaces, those that go (a plan deleted).
   const PropiosDeCarpeta propios(destino);
-  const auto esPropio = [&](const fs::path &relativa) {
-    if (!EsFicheroReal(destino / relativa)) return false;
-    return relativa.has_parent_path() || propios.Sustituye(destino / relativa, false);
-  };
+  const auto esPropio = [&](const fs::path &relativa) { return EsPropioQueSeSustituye(propios, destino, relativa); };
   std::vector<fs::path> borrados;
   for (const std::string &n : propios.Nombres())
     if (!relativasNuevas.count(n) && esPropio(n)) borrados.push_back(n);
@@ -1388,7 +1463,11 @@ int GuardaProyectoEnDirTomado(const char *destinoDado, std::error_code *causaDad
       errno = EEXIST;
       return fallaSistema();
     }
-    if (!DejaSitioAlGuardado(destino, ocupados)) return fallaSistema();
+    if (!DejaSitioAlGuardado(destino, ocupados)) {
+      // A no writes nothing, and has no system reason; a rename that failed has one.
+      if (errno == 0) return falla();
+      return fallaSistema();
+    }
   }
 
   // The database without its scratch table: a copy in the private folder, never the working one.
@@ -1407,18 +1486,31 @@ int GuardaProyectoEnDirTomado(const char *destinoDado, std::error_code *causaDad
       if (f.relativa == "proyecto.mdb") f.origen = aparteBase / "proyecto.mdb";
   }
 
-  // Each new file under a temporary name in its final folder, on the disk; the folders after.
+  // Each new file under a temporary name of this save's own in its final folder, on the disk; the
+  // folders after. A journal naming those temporary files comes first, so that what a save cut
+  // short left goes with it and no other file is ever taken for one.
+  const std::string ficha = FichaGuardado();
+  const FichaEnCurso enCurso(ficha);
+  const std::vector<std::string> carpetasPropias = CarpetasPropias();
+  DiarioGuardado diario;
+  diario.duenno = DuennoGuardado();
+  for (size_t i = 0; i < nuevos.size(); ++i) {
+    nuevos[i].temporal = nuevos[i].relativa.parent_path() / NombreNuevo(ficha, static_cast<int>(i + 1));
+    diario.temporales.push_back(nuevos[i].temporal);
+  }
   ProgresoGuardado progreso(nuevos.size() + 1);
   std::set<fs::path> carpetasEscritas{destino};
   std::vector<fs::path> carpetasNuevas;
-  // A failure before the journal leaves the folder as it was: the temporary files and the folders
-  // made for them go.
+  bool conDiario = false;
+  // A failure before the journal of the renames leaves the folder as it was: the temporary files,
+  // the folders made for them and the journal go.
   const auto descarta = [&] {
     anota();
     progreso.Cierra();
     for (const FicheroNuevo &f : nuevos)
-      if (!f.temporal.empty()) BorraEnDisco(destino / f.temporal);
+      if (EsFicheroReal(destino / f.temporal)) BorraEnDisco(destino / f.temporal);
     for (const fs::path &c : carpetasNuevas) BorraEnDisco(c);
+    if (conDiario && BorraEnDisco(destino / NombreDiario(ficha))) SincronizaCarpetaEnDisco(destino);
     return falla();
   };
   for (const std::string &sub : subcarpetas) {
@@ -1428,31 +1520,50 @@ int GuardaProyectoEnDirTomado(const char *destinoDado, std::error_code *causaDad
     if (!habia) carpetasNuevas.push_back(destino / sub);
     carpetasEscritas.insert(destino / sub);
   }
-  int numero = 0;
+  errno = 0;
+  if (EscribeDiario(destino, ficha, diario) != COPIA_OK) return descarta();
+  conDiario = true;
+  // The very file each new one is, to find it under its final name after the renames.
+  std::vector<std::pair<dev_t, ino_t>> escritos;
   for (FicheroNuevo &f : nuevos) {
-    fs::path temporal;
-    do temporal = f.relativa.parent_path() / (kPrefijoNuevo + std::to_string(++numero));
-    while (Existe(destino / temporal));
     errno = 0;
-    if (CopiaFicheroDuradero(f.origen, destino / temporal) != COPIA_OK) return descarta();
-    f.temporal = temporal;
+    if (CopiaFicheroDuradero(f.origen, destino / f.temporal) != COPIA_OK) return descarta();
+    struct stat st {};
+    if (::lstat((destino / f.temporal).c_str(), &st) != 0) return descarta();
+    escritos.emplace_back(st.st_dev, st.st_ino);
     progreso.Avanza();
   }
   errno = 0;
   if (!SincronizaCarpetas(carpetasEscritas)) return descarta();
 
   // The journal says what is renamed over what and what goes; once it is on the disk the save is
-  // made, whatever stops it: the next save or start finishes it.
-  DiarioGuardado diario;
+  // made, whatever stops it: the next save, opening or start finishes it. A name the record gives
+  // that is no name of the folder's (a path that leaves it) never goes into it.
   for (const FicheroNuevo &f : nuevos) diario.renombres.emplace_back(f.temporal, f.relativa);
-  diario.borrados = borrados;
+  for (const fs::path &b : borrados)
+    if (EsRutaDelDiario(b, carpetasPropias)) diario.borrados.push_back(b);
   errno = 0;
-  if (EscribeFicheroDuradero(destino / kDiarioGuardado, TextoDiario(diario)) != COPIA_OK) return descarta();
+  if (EscribeDiario(destino, ficha, diario) != COPIA_OK) return descarta();
   errno = 0;
-  const bool hecho = TerminaGuardadoInterrumpido(destino);
+  const bool hecho = TerminaDiarios(destino, carpetasPropias, esPropio, nullptr, ficha);
   progreso.Avanza();
   progreso.Cierra();
   if (!hecho) return fallaSistema();
+  // Each final name holds the very file this save wrote, in the folder it began in: otherwise
+  // another program took or replaced them (another save at the same time, the folder moved away),
+  // and the save says so.
+  struct stat carpetaDespues {};
+  bool entero = ::lstat(destino.c_str(), &carpetaDespues) == 0 && carpetaDespues.st_dev == carpetaAntes.st_dev &&
+                carpetaDespues.st_ino == carpetaAntes.st_ino;
+  for (size_t i = 0; entero && i < nuevos.size(); ++i) {
+    struct stat st {};
+    entero = ::lstat((destino / nuevos[i].relativa).c_str(), &st) == 0 && st.st_dev == escritos[i].first &&
+             st.st_ino == escritos[i].second;
+  }
+  if (!entero) {
+    causa.assign(static_cast<int>(MotivoGuardado::FICHEROS_SUSTITUIDOS), CategoriaGuardadoFallido());
+    return CARPETA_PROYECTO_FALLO;
+  }
   // What this save wrote is the project's own in that folder from now on.
   AnotaFicherosPropios(destino, nombresNuevos);
   return CARPETA_PROYECTO_OK;
