@@ -226,7 +226,7 @@ void BorraRestosDeCopia(const fs::path &carpeta, const std::string &nombreDiario
 }
 
 // Finishes one journal; false, with errno, when a step failed.
-bool Termina(const fs::path &carpeta, const std::string &nombre, const std::string &ficha, const DiarioGuardado &d,
+bool Termina(const fs::path &carpeta, const std::string &nombre, const DiarioGuardado &d,
              const EsPropioDelDiario &esPropio, bool propio) {
   // Each step is done only where it is still to do, so a finish cut short is finished again; a step
   // another program finishing the same journal did first is done.
@@ -253,7 +253,6 @@ bool Termina(const fs::path &carpeta, const std::string &nombre, const std::stri
   }
   if (!propio) BorraRestosDeCopia(carpeta, nombre, d);
   if (!SincronizaCarpetas(carpetas)) return false;
-  (void)ficha;
   if (!BorraEnDisco(carpeta / nombre) && errno != ENOENT) return false;
   return SincronizaCarpetaEnDisco(carpeta);
 }
@@ -367,7 +366,7 @@ bool TerminaDiarios(const fs::path &carpeta, const std::vector<std::string> &car
     // A save that never reached its renames may still be under way elsewhere.
     if (!propio && d->renombres.empty() && d->borrados.empty() && !diario_detalle::SinGuardadoEnCurso(d->duenno, ficha))
       continue;
-    if (!diario_detalle::Termina(carpeta, nombre, ficha, *d, esPropio, propio)) return false;
+    if (!diario_detalle::Termina(carpeta, nombre, *d, esPropio, propio)) return false;
   }
   return true;
 }
