@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "core/comprueba_dir_escribible.h"
+#include "core/diario_guardado.h"
 #include "core/fichero_plano.h"
 #include "core/fichero_proyecto.h"
 #include "core/ficheros_dir_trabajo.h"
@@ -223,43 +224,6 @@ struct FicherosPropios {
 
 fs::path RutaFicherosPropios() { return fs::path(ObtenDirTrabajo()) / kFicheroPropiosDirTrabajo; }
 
-// A name's line in the record. A name with a line break is written escaped after a "/", which no
-// file name holds: "\n" for the line break, "\\" for a backslash, so that the name comes back
-// whole; every other name keeps its plain line, as a record has always held it.
-std::string LineaFicheroPropio(const std::string &nombre) {
-  if (nombre.find('\n') == std::string::npos) return nombre;
-  std::string linea = "/";
-  for (const char c : nombre) {
-    if (c == '\n')
-      linea += "\\n";
-    else if (c == '\\')
-      linea += "\\\\";
-    else
-      linea += c;
-  }
-  return linea;
-}
-
-// The name of a line of the record (LineaFicheroPropio); nothing for an escape it does not know.
-std::optional<std::string> NombreFicheroPropio(const std::string &linea) {
-  if (!linea.starts_with('/')) return linea;
-  std::string nombre;
-  for (size_t i = 1; i < linea.size(); ++i) {
-    if (linea[i] != '\\') {
-      nombre += linea[i];
-      continue;
-    }
-    if (++i == linea.size()) return std::nullopt;
-    if (linea[i] == 'n')
-      nombre += '\n';
-    else if (linea[i] == '\\')
-      nombre += '\\';
-    else
-      return std::nullopt;
-  }
-  return nombre;
-}
-
 constexpr const char *kLineaBaseDatos = "proyecto.mdb/";
 
 // The database a project folder holds, as a mark that changes when a save replaces it (each save
@@ -409,6 +373,14 @@ private:
   std::set<std::string> deLaBase_;
   bool proyecto_ = false;
 };
+
+// Whether the save (and the finishing of its journal) takes the file at `relativa` in the project
+// folder {destino} for the project's own, which it may replace or delete: an ordinary file (no
+// link), in a real folder of its own where it is in one, that `propios` takes for the project's.
+bool EsPropioQueSeSustituye(const PropiosDeCarpeta &propios, const fs::path &destino, const fs::path &relativa) {
+  if (relativa.has_parent_path() && !EsCarpetaReal(destino / relativa.parent_path())) return false;
+  return EsFicheroReal(destino / relativa) && propios.Sustituye(relativa, false);
+}
 
 // A ".pln" file of the project folder that is no plan of this program's, with a line for the box
 // that names it (and says when it cannot be read).
@@ -689,6 +661,9 @@ int AbreProyecto(const char *nombreDado) {
     std::string renombrados;
     // The files are copied as no save is writing them: one under way is waited for.
     AperturaCompartida apertura(origen);
+    // A save of the folder cut short is finished first, under the same lock (a save under way is
+    // waited for), so that what is copied is one whole version of the project.
+    if (apertura.Tomada()) (void)TerminaGuardadoInterrumpido(origen);
     if (!apertura.Tomada() || !fs::exists(origen / "PROY.DAT", ec) ||
         TraeFicherosDelProyecto(origen, trabajo, traidos, renombrados, ajenos) != 0) {
       abandona(ABRE_PROYECTO_NUEVO_EN_SU_LUGAR);
@@ -802,109 +777,6 @@ int AbreProyecto(const char *nombreDado) {
 namespace {
 
 // --- The save in place and its journal.
-
-// In the project folder while a save puts its new files in place: which new file takes which name
-// and which of the project's files go. Its presence says that every new file is on the disk under
-// its temporary name; whoever finds it (the next save, the next start) finishes the renames.
-constexpr const char *kDiarioGuardado = ".guardado-en-curso";
-constexpr const char *kCabeceraDiario = "ORBEL GUARDADO 1";
-// The temporary name of a new file in its final folder: the prefix and a number.
-constexpr const char *kPrefijoNuevo = ".orbel-nuevo-";
-
-bool EsNuevoDelGuardado(const std::string &n) {
-  const std::string prefijo = kPrefijoNuevo;
-  return n.size() > prefijo.size() && n.starts_with(prefijo) &&
-         n.find_first_not_of("0123456789", prefijo.size()) == std::string::npos;
-}
-
-// A file of a save's own under a temporary name: a new file not yet in place, or what a copy or
-// the journal's writing cut short left (".{name}.copia-{process}-{count}").
-bool EsTemporalDelGuardado(const std::string &n) {
-  if (EsNuevoDelGuardado(n)) return true;
-  if (!EsTemporalCopia(n)) return false;
-  const std::string dentro = n.substr(1, n.rfind(".copia-") - 1);
-  return EsNuevoDelGuardado(dentro) || dentro == kDiarioGuardado;
-}
-
-// A path of the journal, relative to the project folder: a name, or a name inside one of the
-// project's own folders. Anything else is no journal of ours.
-bool EsRutaDelDiario(const fs::path &r) {
-  std::vector<std::string> partes;
-  for (const fs::path &p : r) partes.push_back(p.string());
-  const auto nombreValido = [](const std::string &n) { return EsNombreCarpetaProyecto(n); };
-  if (partes.size() == 1) return nombreValido(partes[0]);
-  if (partes.size() != 2 || !nombreValido(partes[1])) return false;
-  const std::vector<std::string> propias = CarpetasPropias();
-  return std::find(propias.begin(), propias.end(), partes[0]) != propias.end();
-}
-
-struct DiarioGuardado {
-  std::vector<std::pair<fs::path, fs::path>> renombres; // temporary name → final name
-  std::vector<fs::path> borrados;                       // the project's files that go
-};
-
-std::string TextoDiario(const DiarioGuardado &d) {
-  std::string t = std::string(kCabeceraDiario) + "\n";
-  for (const auto &[de, a] : d.renombres)
-    t += "R\n" + LineaFicheroPropio(de.string()) + "\n" + LineaFicheroPropio(a.string()) + "\n";
-  for (const fs::path &b : d.borrados) t += "B\n" + LineaFicheroPropio(b.string()) + "\n";
-  return t + "FIN\n";
-}
-
-// The journal of {carpeta}; nothing when it is not one of ours, whole.
-std::optional<DiarioGuardado> LeeDiario(const fs::path &carpeta) {
-  std::ifstream f(carpeta / kDiarioGuardado, std::ios::binary);
-  std::string linea;
-  if (!f || !std::getline(f, linea) || linea != kCabeceraDiario) return std::nullopt;
-  const auto ruta = [&f]() -> std::optional<fs::path> {
-    std::string l;
-    if (!std::getline(f, l)) return std::nullopt;
-    const std::optional<std::string> n = NombreFicheroPropio(l);
-    if (!n || !EsRutaDelDiario(*n)) return std::nullopt;
-    return fs::path(*n);
-  };
-  DiarioGuardado d;
-  while (std::getline(f, linea)) {
-    if (linea == "FIN") return d;
-    if (linea == "R") {
-      const std::optional<fs::path> de = ruta(), a = ruta();
-      if (!de || !a || !EsNuevoDelGuardado(de->filename().string()) || de->parent_path() != a->parent_path())
-        return std::nullopt;
-      d.renombres.emplace_back(*de, *a);
-    } else if (linea == "B") {
-      const std::optional<fs::path> b = ruta();
-      if (!b) return std::nullopt;
-      d.borrados.push_back(*b);
-    } else {
-      return std::nullopt;
-    }
-  }
-  return std::nullopt; // cut short: never written so, as it takes its name only whole
-}
-
-// Deletes the temporary files of a save of its own in the project folder and its own folders.
-void BorraTemporalesDelGuardado(const fs::path &carpeta) {
-  std::vector<fs::path> carpetas{carpeta};
-  for (const std::string &sub : CarpetasPropias())
-    if (EsCarpetaReal(carpeta / sub)) carpetas.push_back(carpeta / sub);
-  for (const fs::path &c : carpetas) {
-    bool borrados = false;
-    std::error_code ec;
-    for (fs::directory_iterator it(c, ec), fin; !ec && it != fin; it.increment(ec)) {
-      const std::string n = it->path().filename().string();
-      if (n.starts_with('.') && EsTemporalDelGuardado(n) && EsFicheroReal(it->path()))
-        borrados = BorraEnDisco(it->path()) || borrados;
-    }
-    if (borrados) SincronizaCarpetaEnDisco(c);
-  }
-}
-
-// Flushes each folder of the set; false, with errno, at the first that fails.
-bool SincronizaCarpetas(const std::set<fs::path> &carpetas) {
-  for (const fs::path &c : carpetas)
-    if (!SincronizaCarpetaEnDisco(c)) return false;
-  return true;
-}
 
 // --- What a save of an earlier version left beside a project folder.
 
@@ -1404,34 +1276,41 @@ int CompruebaDirTrabajoParaGuardar() {
   return CARPETA_PROYECTO_FALLO;
 }
 
-bool TerminaGuardadoInterrumpido(const fs::path &carpeta) {
-  if (!EsCarpetaReal(carpeta)) return true;
-  if (Existe(carpeta / kDiarioGuardado)) {
-    const std::optional<DiarioGuardado> d = LeeDiario(carpeta);
-    if (!d) {
-      errno = EINVAL;
-      return false; // not a journal of ours: left as it is, and nothing is written beside it
-    }
-    // Each step is done only where it is still to do, so a finish cut short is finished again.
-    std::set<fs::path> carpetas;
-    for (const auto &[de, a] : d->renombres) {
-      if (!Existe(carpeta / de)) continue;
-      if (!RenombraEnDisco(carpeta / de, carpeta / a)) return false;
-      carpetas.insert((carpeta / a).parent_path());
-    }
-    if (!SincronizaCarpetas(carpetas)) return false;
-    carpetas.clear();
-    for (const fs::path &b : d->borrados) {
-      if (!EsFicheroReal(carpeta / b)) continue;
-      if (!BorraEnDisco(carpeta / b)) return false;
-      carpetas.insert((carpeta / b).parent_path());
-    }
-    if (!SincronizaCarpetas(carpetas)) return false;
-    if (!BorraEnDisco(carpeta / kDiarioGuardado) || !SincronizaCarpetaEnDisco(carpeta)) return false;
-  }
-  BorraTemporalesDelGuardado(carpeta);
-  return true;
+namespace {
+
+// The files at journal names that are no journals of ours already named in this run.
+std::set<fs::path> g_diariosAjenosDichos;
+
+// Finishes the journals of {carpeta}, judging what is the project's own as the save does, only
+// when a journal asks (reading the folder's project costs).
+bool TerminaDiariosDeCarpeta(const fs::path &carpeta, std::vector<fs::path> *ajenos) {
+  std::optional<PropiosDeCarpeta> propios;
+  const auto esPropio = [&](const fs::path &relativa) {
+    if (!propios) propios.emplace(carpeta);
+    return EsPropioQueSeSustituye(*propios, carpeta, relativa);
+  };
+  return TerminaDiarios(carpeta, CarpetasPropias(), esPropio, ajenos);
 }
+
+// The box that names the files at journal names that are no journals of ours, once in a run.
+void AvisaDiariosAjenos(const std::vector<fs::path> &ajenos) {
+  std::string lineas;
+  for (const fs::path &a : ajenos)
+    if (g_diariosAjenosDichos.insert(a).second) lineas += " " + a.string() + "\n";
+  if (lineas.empty()) return;
+  MuestraCajaMensaje(ObtenVentanaConFoco(),
+                     FormateaC(TextoNombrado("DIARIO_GUARDADO_AJENO",
+                                             "Estos ficheros tienen el nombre que Orbel da a la nota de un "
+                                             "guardado en curso, pero no son notas suyas completas:\n\n%s\n"
+                                             "Orbel no los usa ni los borra; los proyectos se abren y se "
+                                             "guardan igualmente."),
+                               lineas.c_str()),
+                     TextoCadena(8), MB_OK | MB_ICONINFORMATION);
+}
+
+} // namespace
+
+bool TerminaGuardadoInterrumpido(const fs::path &carpeta) { return TerminaDiariosDeCarpeta(carpeta, nullptr); }
 
 int RecuperaGuardadosInterrumpidos(const fs::path &carpeta) {
   // What a writability probe of the projects folder left when it was cut short goes too.
@@ -1443,12 +1322,14 @@ int RecuperaGuardadosInterrumpidos(const fs::path &carpeta) {
     const std::string n = it->path().filename().string();
     const std::string base = BaseDeRestoGuardado(n);
     if (!base.empty() && std::find(bases.begin(), bases.end(), base) == bases.end()) bases.push_back(base);
-    if (!n.starts_with('.') && Existe(it->path() / kDiarioGuardado)) conDiario.push_back(it->path());
+    if (!n.starts_with('.') && EsCarpetaReal(it->path()) && HayDiarios(it->path())) conDiario.push_back(it->path());
   }
+  std::vector<fs::path> ajenos;
   for (const fs::path &proyecto : conDiario) {
     BloqueoCarpeta bloqueo; // another program's save under way is no save cut short
-    if (!GuardaOtroPrograma(bloqueo, {proyecto})) (void)TerminaGuardadoInterrumpido(proyecto);
+    if (!GuardaOtroPrograma(bloqueo, {proyecto})) (void)TerminaDiariosDeCarpeta(proyecto, &ajenos);
   }
+  AvisaDiariosAjenos(ajenos);
   std::sort(bases.begin(), bases.end());
   std::string lineas;
   int recuperados = 0;
@@ -1464,9 +1345,36 @@ int RecuperaGuardadosInterrumpidos(const fs::path &carpeta) {
   return recuperados;
 }
 
+namespace {
+
+// The reasons of a failed save that are no system error.
+enum class MotivoGuardado { FICHEROS_SUSTITUIDOS = 1 };
+
+class CategoriaMotivoGuardado : public std::error_category {
+public:
+  const char *name() const noexcept override { return "guardado"; }
+  std::string message(int) const override {
+    return TextoNombrado("GUARDADO_FICHEROS_SUSTITUIDOS",
+                         "Mientras se guardaba, otro programa ha quitado o sustituido en la carpeta del "
+                         "proyecto ficheros que este guardado acababa de escribir (otro guardado a la vez, "
+                         "la carpeta movida). El proyecto de la carpeta puede no ser el que usted ha "
+                         "guardado: guárdelo de nuevo.");
+  }
+};
+
+const CategoriaMotivoGuardado &CategoriaGuardadoFallido() {
+  static const CategoriaMotivoGuardado categoria;
+  return categoria;
+}
+
+} // namespace
+
 std::string TextoGuardadoFallido(const std::error_code &causa) {
   std::string texto = TextoCadena(81);
-  if (causa) texto += "\n\n" + TextoErrorSistema(causa);
+  if (causa && causa.category() == CategoriaGuardadoFallido())
+    texto += "\n\n" + causa.message();
+  else if (causa)
+    texto += "\n\n" + TextoErrorSistema(causa);
   return texto;
 }
 
@@ -1532,9 +1440,10 @@ bool DejaSitioAlGuardado(const fs::path &destino, const std::vector<EntradaEnSuS
                                "conservarlos con otro nombre,\n\n%s\ny guardar el proyecto.\n\n¿Desea "
                                "cambiarles el nombre y guardar? Si responde No, no se guarda nada."),
       destino.c_str(), lineas.c_str());
-  errno = 0;
-  if (MuestraCajaMensaje(ObtenVentanaConFoco(), texto, TextoCadena(8), MB_YESNO | MB_ICONQUESTION) != IDYES)
+  if (MuestraCajaMensaje(ObtenVentanaConFoco(), texto, TextoCadena(8), MB_YESNO | MB_ICONQUESTION) != IDYES) {
+    errno = 0; // whatever the box itself left there
     return false;
+  }
   std::set<fs::path> carpetasTocadas;
   for (const EntradaEnSuSitio &o : ocupados) {
     const fs::path ruta = destino / o.relativa;
@@ -1596,9 +1505,12 @@ int GuardaProyectoEnDirTomado(const char *destinoDado, std::error_code *causaDad
     }
     if (!SincronizaCarpetaEnDisco(padre)) return fallaSistema();
   }
-  // A save of this folder cut short is finished first; its temporary files go.
+  // The saves of this folder cut short are finished first. A file at a journal's name that is no
+  // journal of ours is left as it is: the start names it.
   errno = 0;
   if (!TerminaGuardadoInterrumpido(destino)) return fallaSistema();
+  struct stat carpetaAntes {};
+  if (::lstat(destino.c_str(), &carpetaAntes) != 0) return fallaSistema();
   // What a writability probe of the folder, killed half-way, left there is no file of the user's.
   BorraRestosPruebaEscritura(destino);
 
@@ -1623,10 +1535,7 @@ int GuardaProyectoEnDirTomado(const char *destinoDado, std::error_code *causaDad
 
   // The project's files of the folder now: those it replaces, those that go (a plan deleted).
   const PropiosDeCarpeta propios(destino);
-  const auto esPropio = [&](const fs::path &relativa) {
-    if (relativa.has_parent_path() && !EsCarpetaReal(destino / relativa.parent_path())) return false;
-    return EsFicheroReal(destino / relativa) && propios.Sustituye(relativa, false);
-  };
+  const auto esPropio = [&](const fs::path &relativa) { return EsPropioQueSeSustituye(propios, destino, relativa); };
   std::vector<fs::path> borrados;
   for (const std::string &n : propios.Nombres())
     if (!relativasNuevas.count(n) && esPropio(n)) borrados.push_back(n);
@@ -1655,7 +1564,11 @@ int GuardaProyectoEnDirTomado(const char *destinoDado, std::error_code *causaDad
       errno = EEXIST;
       return fallaSistema();
     }
-    if (!DejaSitioAlGuardado(destino, ocupados)) return fallaSistema();
+    if (!DejaSitioAlGuardado(destino, ocupados)) {
+      // A no writes nothing, and has no system reason; a rename that failed has one.
+      if (errno == 0) return falla();
+      return fallaSistema();
+    }
   }
 
   // The database without its scratch table: a copy in the private folder, never the working one.
@@ -1674,18 +1587,31 @@ int GuardaProyectoEnDirTomado(const char *destinoDado, std::error_code *causaDad
       if (f.relativa == "proyecto.mdb") f.origen = aparteBase / "proyecto.mdb";
   }
 
-  // Each new file under a temporary name in its final folder, on the disk; the folders after.
+  // Each new file under a temporary name of this save's own in its final folder, on the disk; the
+  // folders after. A journal naming those temporary files comes first, so that what a save cut
+  // short left goes with it and no other file is ever taken for one.
+  const std::string ficha = FichaGuardado();
+  const FichaEnCurso enCurso(ficha);
+  const std::vector<std::string> carpetasPropias = CarpetasPropias();
+  DiarioGuardado diario;
+  diario.duenno = DuennoGuardado();
+  for (size_t i = 0; i < nuevos.size(); ++i) {
+    nuevos[i].temporal = nuevos[i].relativa.parent_path() / NombreNuevo(ficha, static_cast<int>(i + 1));
+    diario.temporales.push_back(nuevos[i].temporal);
+  }
   ProgresoGuardado progreso(nuevos.size() + 1);
   std::set<fs::path> carpetasEscritas{destino};
   std::vector<fs::path> carpetasNuevas;
-  // A failure before the journal leaves the folder as it was: the temporary files and the folders
-  // made for them go.
+  bool conDiario = false;
+  // A failure before the journal of the renames leaves the folder as it was: the temporary files,
+  // the folders made for them and the journal go.
   const auto descarta = [&] {
     anota();
     progreso.Cierra();
     for (const FicheroNuevo &f : nuevos)
-      if (!f.temporal.empty()) BorraEnDisco(destino / f.temporal);
+      if (EsFicheroReal(destino / f.temporal)) BorraEnDisco(destino / f.temporal);
     for (const fs::path &c : carpetasNuevas) BorraEnDisco(c);
+    if (conDiario && BorraEnDisco(destino / NombreDiario(ficha))) SincronizaCarpetaEnDisco(destino);
     return falla();
   };
   for (const std::string &sub : subcarpetas) {
@@ -1695,31 +1621,50 @@ int GuardaProyectoEnDirTomado(const char *destinoDado, std::error_code *causaDad
     if (!habia) carpetasNuevas.push_back(destino / sub);
     carpetasEscritas.insert(destino / sub);
   }
-  int numero = 0;
+  errno = 0;
+  if (EscribeDiario(destino, ficha, diario) != COPIA_OK) return descarta();
+  conDiario = true;
+  // The very file each new one is, to find it under its final name after the renames.
+  std::vector<std::pair<dev_t, ino_t>> escritos;
   for (FicheroNuevo &f : nuevos) {
-    fs::path temporal;
-    do temporal = f.relativa.parent_path() / (kPrefijoNuevo + std::to_string(++numero));
-    while (Existe(destino / temporal));
     errno = 0;
-    if (CopiaFicheroDuradero(f.origen, destino / temporal) != COPIA_OK) return descarta();
-    f.temporal = temporal;
+    if (CopiaFicheroDuradero(f.origen, destino / f.temporal) != COPIA_OK) return descarta();
+    struct stat st {};
+    if (::lstat((destino / f.temporal).c_str(), &st) != 0) return descarta();
+    escritos.emplace_back(st.st_dev, st.st_ino);
     progreso.Avanza();
   }
   errno = 0;
   if (!SincronizaCarpetas(carpetasEscritas)) return descarta();
 
   // The journal says what is renamed over what and what goes; once it is on the disk the save is
-  // made, whatever stops it: the next save or start finishes it.
-  DiarioGuardado diario;
+  // made, whatever stops it: the next save, opening or start finishes it. A name the record gives
+  // that is no name of the folder's (a path that leaves it) never goes into it.
   for (const FicheroNuevo &f : nuevos) diario.renombres.emplace_back(f.temporal, f.relativa);
-  diario.borrados = borrados;
+  for (const fs::path &b : borrados)
+    if (EsRutaDelDiario(b, carpetasPropias)) diario.borrados.push_back(b);
   errno = 0;
-  if (EscribeFicheroDuradero(destino / kDiarioGuardado, TextoDiario(diario)) != COPIA_OK) return descarta();
+  if (EscribeDiario(destino, ficha, diario) != COPIA_OK) return descarta();
   errno = 0;
-  const bool hecho = TerminaGuardadoInterrumpido(destino);
+  const bool hecho = TerminaDiarios(destino, carpetasPropias, esPropio, nullptr, ficha);
   progreso.Avanza();
   progreso.Cierra();
   if (!hecho) return fallaSistema();
+  // Each final name holds the very file this save wrote, in the folder it began in: otherwise
+  // another program took or replaced them (another save at the same time, the folder moved away),
+  // and the save says so.
+  struct stat carpetaDespues {};
+  bool entero = ::lstat(destino.c_str(), &carpetaDespues) == 0 && carpetaDespues.st_dev == carpetaAntes.st_dev &&
+                carpetaDespues.st_ino == carpetaAntes.st_ino;
+  for (size_t i = 0; entero && i < nuevos.size(); ++i) {
+    struct stat st {};
+    entero = ::lstat((destino / nuevos[i].relativa).c_str(), &st) == 0 && st.st_dev == escritos[i].first &&
+             st.st_ino == escritos[i].second;
+  }
+  if (!entero) {
+    causa.assign(static_cast<int>(MotivoGuardado::FICHEROS_SUSTITUIDOS), CategoriaGuardadoFallido());
+    return CARPETA_PROYECTO_FALLO;
+  }
   // What this save wrote is the project's own in that folder from now on.
   for (const FicheroNuevo &f : nuevos)
     if (f.relativa.has_parent_path()) nombresNuevos.push_back(f.relativa.string());

@@ -45,7 +45,9 @@ enum EstadoCargaProyectoDirTrabajo : int {
 // for itself); the user's other files stay in the project folder alone, and the names brought are
 // recorded as the project's own there. No other file of the user's is opened: only files named as
 // plans (the program's plan file names, ".pln", and those the project's database lists) are read to
-// be judged. Another program's files named as plans (".pln"), and those that cannot be read, are
+// be judged. A save of the folder cut short is finished first (TerminaGuardadoInterrumpido),
+// under the lock the copy takes, wherever the folder is. Another program's files named as plans
+// (".pln"), and those that cannot be read, are
 // the user's: a box names them, no plans of this program, left as they are. A plan file under a
 // name the project keeps for itself
 // (EsNombreReservadoProyecto, a hidden name included) is renamed in the working folder before its
@@ -63,12 +65,16 @@ enum EstadoAbreProyecto : int {
 // AUXILIAR dropped from the saved copy), the files of DISTLUM and of the pictogram folder, and the
 // files the record of the project's own files names; the project's files the working folder no
 // longer has (a plan deleted) go. Nothing else of the folder is moved, renamed, linked, copied,
-// opened or deleted, and the folder itself is never renamed. Each new file is written under a
-// temporary hidden name in its final folder and flushed; then a journal of what is renamed over
-// what and what goes is written and flushed; then the renames (each folder flushed) and deletes;
-// then the journal goes. A save or a start that finds a journal finishes it
-// (TerminaGuardadoInterrumpido), so a power cut or a crash at any step leaves the old project or
-// the new one whole. An entry of the user's at a name the save needs (a folder named as a plan
+// opened or deleted, and the folder itself is never renamed. A journal naming the save's temporary
+// files is written first; each new file is written under a temporary hidden name of this save's own
+// (diario_guardado.h) in its final folder and flushed; then the journal, now also of what is
+// renamed over what and what goes, is written again and flushed; then the renames (each folder
+// flushed) and deletes; then the journal goes. A save, an opening or a start that finds a journal
+// finishes it (TerminaGuardadoInterrumpido), so a power cut or a crash at any step leaves the old
+// project or the new one whole. After the renames each final name must hold the very file this
+// save wrote, in the folder it began in: when another program took or replaced one (another save
+// at the same time, the folder moved away) the save fails, `causa` saying so
+// (TextoGuardadoFallido). An entry of the user's at a name the save needs (a folder named as a plan
 // file, the user's own PROY.DAT) is never replaced: a box names them before anything is written
 // and offers to keep them under a name of their own ("… (2)"); a no saves nothing. Nothing is
 // written when a plan the open project knows of (its plan list, the plans table of the working
@@ -86,13 +92,15 @@ enum ResultadoCarpetaProyecto : int {
   CARPETA_PROYECTO_FALLO = 1,
 };
 [[nodiscard]] int GuardaProyectoEnDir(const char *destino, std::error_code *causa = nullptr);
-// Finishes the save of the project folder `carpeta` that a power cut or a crash cut short: when
-// its journal is there, the renames and deletes it lists that are still to do are done, each
-// folder flushed, and the journal removed; the save's temporary files (its own hidden names only)
-// are removed. Running it again does nothing more. False, with errno, when a step failed or the
-// journal is not one of ours (then nothing is touched).
+// Finishes the saves of the project folder `carpeta` that a power cut or a crash cut short: for
+// each journal there (diario_guardado.h), the renames and deletes it lists that are still to do
+// are done, each folder flushed, the temporary files it names removed and the journal removed.
+// Only the project's own files (as the save judges them) are replaced or deleted, never through a
+// link. Running it again does nothing more. A file at a journal's name that is not one of ours is
+// left as it is and blocks nothing. False, with errno, when a step failed.
 bool TerminaGuardadoInterrumpido(const std::filesystem::path &carpeta);
-// The box of a save that failed: string 81, then the system's reason when there is one.
+// The box of a save that failed: string 81, then the reason when there is one (the system's, or
+// that another program took or replaced the files the save had just put in place).
 std::string TextoGuardadoFallido(const std::error_code &causa);
 // The box of a project folder that fails the writability test (`causa` its reason): a full disk is
 // said as TextoGuardadoFallido says it; else string 81 and 316 with the folder.
@@ -112,7 +120,8 @@ std::string TextoCarpetaProyectoNoEscribible(const std::string &carpeta, const s
 // are, and what of the user's is kept under another name or could not be moved. What a
 // writability probe (CompruebaDirEscribible) cut short left in the projects folder is removed.
 // A project another program is saving now (its folder's lock held) is left alone: its save is
-// under way, not cut short. Returns how many projects it names.
+// under way, not cut short. A file at a journal's name that is no journal of ours is named in a
+// box, once in a run, and left as it is. Returns how many projects it names.
 int RecuperaGuardadosInterrumpidos(const std::filesystem::path &carpeta);
 // Deletes a folder with everything in it: 0 ok, 1 failure.
 [[nodiscard]] int BorraDirProyecto(const char *carpeta);

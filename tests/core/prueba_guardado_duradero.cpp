@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -18,6 +19,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/ficheros_dir_trabajo.h"
 #include "core/gestor_proyectos_prueba.h"
 #include "core/lista_proyectos.h"
 #include "core/producto_colocado.h"
@@ -115,11 +117,17 @@ protected:
 
   // The project as the program opens it: listed, opened, every plan made current in turn.
   ContenidoProyecto AbreYLee() {
-    ContenidoProyecto leido;
     Lista *lista = ListaProyectosDirectorio(Proyectos());
     const bool listado = lista && ListaBusca(lista, "Hospital");
     ListaDestruye(lista);
     if (!listado) return {{"(no listado)", {}}};
+    return AbreSinListarYLee();
+  }
+
+  // The project "Hospital" of the last project folder opened, without listing the projects, every
+  // plan made current in turn.
+  static ContenidoProyecto AbreSinListarYLee() {
+    ContenidoProyecto leido;
     if (AbreProyecto("Hospital") != ABRE_PROYECTO_OK || ObtenProyecto()->carpeta != "Hospital")
       return {{"(no se abre)", {}}};
     std::vector<std::string> ficheros;
@@ -307,9 +315,9 @@ TEST_F(GuardadoDuradero, NadaSeRenombraNiSeBorraAntesDeEstarEnElDisco) {
 
   // The new files take their names only once the journal is on the disk, the journal goes last,
   // and nothing of the user's and no folder is renamed or deleted.
-  const auto vaDiario = std::find_if(pasos.begin(), pasos.end(), [](const std::string &p) {
-    return p.find("renombra ..guardado-en-curso.copia-") == 0 && p.ends_with(" -> .guardado-en-curso");
-  });
+  const auto vaDiario = std::find_if(pasos.rbegin(), pasos.rend(), [](const std::string &p) {
+    return p.find("renombra ..guardado-en-curso-") == 0 && p.find(" -> .guardado-en-curso-") != std::string::npos;
+  }).base() - 1;
   ASSERT_NE(vaDiario, pasos.end()) << ::testing::PrintToString(pasos);
   std::set<std::string> colocados;
   for (auto p = pasos.begin(); p != pasos.end(); ++p) {
@@ -328,7 +336,7 @@ TEST_F(GuardadoDuradero, NadaSeRenombraNiSeBorraAntesDeEstarEnElDisco) {
   EXPECT_TRUE(colocados.empty()) << "placed after the delete: " << ::testing::PrintToString(colocados);
   EXPECT_FALSE(Existe(Destino() / "PLN000002"));
   ASSERT_FALSE(pasos.empty());
-  EXPECT_EQ(pasos.back(), "borra .guardado-en-curso");
+  EXPECT_TRUE(pasos.back().starts_with("borra .guardado-en-curso-")) << pasos.back();
   EXPECT_TRUE(Existe(Destino() / "Documentos" / "acta.txt"));
   EXPECT_FALSE(Existe(Destino() / ".guardado-en-curso"));
 }
@@ -753,4 +761,237 @@ TEST_F(GuardadoDuradero, UnNombreDeCarpetaQueNoEsDeProyectoSeRechaza) {
     EXPECT_EQ(ObtenProyecto()->carpeta, "Nueva");
     EXPECT_EQ(fs::path(ObtenDirUltimoProyecto()), Proyectos());
   }
+}
+
+namespace {
+
+// The name of an earlier version's journal.
+const char *const kDiarioAntiguo = ".guardado-en-curso";
+
+// The files of a folder whose names begin so (the journals and temporary files a save leaves).
+std::vector<std::string> QueEmpiezan(const fs::path &carpeta, const std::string &inicio) {
+  std::vector<std::string> v;
+  std::error_code ec;
+  for (fs::directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec))
+    if (it->path().filename().string().starts_with(inicio)) v.push_back(it->path().filename().string());
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+} // namespace
+
+// Names Linux allows that hold a backslash, a plan file's and a photometric file's (made by a file
+// manager, or unpacked from another system's archive): the save writes them, and the next one too.
+TEST_F(GuardadoDuradero, LosNombresConBarraInvertidaSeGuardanUnaYOtraVez) {
+  PreparaGuardado();
+  const ContenidoProyecto conBarra = {{"Planta\\Baja.pln", {"Planta baja", {"LUM-A1"}}}};
+  PonEnDirTrabajo(conBarra);
+  EscribeFicheroPrueba(Trabajo() / "DISTLUM" / "IES\\A.ies", "IESNA:LM-63");
+  for (int vez = 1; vez <= 2; ++vez) {
+    SCOPED_TRACE("save " + std::to_string(vez));
+    std::error_code causa;
+    EXPECT_EQ(GuardaProyectoEnDir(Destino().c_str(), &causa), CARPETA_PROYECTO_OK) << causa.message();
+    EXPECT_EQ(LeeFicheroPrueba(Destino() / "Planta\\Baja.pln"), LeeFicheroPrueba(Trabajo() / "Planta\\Baja.pln"));
+    EXPECT_EQ(LeeFicheroPrueba(Destino() / "DISTLUM" / "IES\\A.ies"), "IESNA:LM-63");
+    EXPECT_EQ(QueEmpiezan(Destino(), ".guardado-en-curso"), std::vector<std::string>{});
+    EXPECT_EQ(QueEmpiezan(Destino(), ".orbel-nuevo-"), std::vector<std::string>{});
+  }
+}
+
+// A file at the journal's name that this program did not write whole: the save goes on and lands,
+// the file is left as it is, nothing outside the project is touched, and the start names it once.
+TEST_F(GuardadoDuradero, UnDiarioQueNoEsNuestroNoImpideGuardarYSeDiceUnaVez) {
+  // "../Otra/carta.txt" from the project folder, and the same by its absolute path.
+  const std::string fuera = (Proyectos() / "Otra" / "carta.txt").string();
+  struct Caso {
+    const char *nombre;
+    std::string contenido;
+  };
+  const Caso casos[] = {
+      {"cut short", "ORBEL GUARDADO 1\nR\n.orbel-nuevo-1\n"},
+      {"random bytes", std::string("\x7f\x00\xff\x13ORBEL\n\n\x01", 11)},
+      {"the user's text", "Notas de la reunión del martes\n"},
+      {"a path above the folder", "ORBEL GUARDADO 1\nB\n../Otra/carta.txt\nFIN\n"},
+      {"an absolute path", "ORBEL GUARDADO 1\nB\n" + fuera + "\nFIN\n"},
+      {"a rename from a name of the user's", "ORBEL GUARDADO 1\nR\ncarta.txt\nPROY.DAT\nFIN\n"},
+  };
+  int numero = 0;
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nombre);
+    PreparaGuardado();
+    EscribeFicheroPrueba(fuera, "la carta de fuera");
+    EscribeFicheroPrueba(Destino() / "carta.txt", "la carta de dentro");
+    // An earlier version's journal name, or a save's own: each case its own, as each is named once.
+    const std::string nombre = numero++ == 0 ? std::string(kDiarioAntiguo)
+                                             : std::string(kDiarioAntiguo) + "-00000000000000" +
+                                                   (numero < 10 ? "0" : "") + std::to_string(numero);
+    const fs::path diario = Destino() / nombre;
+    EscribeFicheroPrueba(diario, c.contenido);
+
+    std::error_code causa;
+    LimpiaCajasMostradas();
+    EXPECT_EQ(GuardaProyectoEnDir(Destino().c_str(), &causa), CARPETA_PROYECTO_OK) << causa.message();
+    EXPECT_EQ(LeeFicheroPrueba(diario), c.contenido);
+    EXPECT_EQ(LeeFicheroPrueba(fuera), "la carta de fuera");
+    EXPECT_EQ(LeeFicheroPrueba(Destino() / "carta.txt"), "la carta de dentro");
+
+    // The start names it, once in the run.
+    LimpiaCajasMostradas();
+    RecuperaGuardadosInterrumpidos(Proyectos());
+    ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
+    EXPECT_NE(ObtenCajasMostradas()[0].texto.find((diario).string()), std::string::npos)
+        << ObtenCajasMostradas()[0].texto;
+    LimpiaCajasMostradas();
+    RecuperaGuardadosInterrumpidos(Proyectos());
+    EXPECT_TRUE(ObtenCajasMostradas().empty());
+    EXPECT_EQ(LeeFicheroPrueba(diario), c.contenido);
+    EXPECT_EQ(AbreYLee(), kNuevo);
+  }
+}
+
+// A journal an earlier version's save left when it was cut short is finished, but only within the
+// project's own files: a name of the user's that it lists stays, a link in place of DISTLUM is
+// never followed, and a hidden file of the user's that looks like a temporary one stays too.
+TEST_F(GuardadoDuradero, TerminarUnDiarioSoloTocaLosFicherosDelProyecto) {
+  struct Caso {
+    const char *nombre;
+    bool distlumEnlace;
+  };
+  for (const Caso &c : {Caso{"DISTLUM a folder", false}, Caso{"DISTLUM a link to a folder outside", true}}) {
+    SCOPED_TRACE(c.nombre);
+    PreparaGuardado();
+    const fs::path fuera = Proyectos().parent_path() / "Fotometrias";
+    fs::remove_all(fuera);
+    EscribeFicheroPrueba(fuera / "x.ies", "de otro sitio");
+    fs::remove_all(Destino() / "DISTLUM");
+    if (c.distlumEnlace)
+      fs::create_directory_symlink(fuera, Destino() / "DISTLUM");
+    else
+      EscribeFicheroPrueba(Destino() / "DISTLUM" / "x.ies", "del proyecto");
+    EscribeFicheroPrueba(Destino() / "carta.txt", "del usuario");
+    EscribeFicheroPrueba(Destino() / ".orbel-nuevo-3", "oculto del usuario");
+    // The new PROY.DAT under an earlier version's temporary name, and its journal.
+    ASSERT_EQ(GuardaProyectoDirTrabajo(), 0);
+    fs::copy_file(Trabajo() / "PROY.DAT", Destino() / ".orbel-nuevo-7");
+    EscribeFicheroPrueba(Destino() / kDiarioAntiguo,
+                         "ORBEL GUARDADO 1\nR\n.orbel-nuevo-7\nPROY.DAT\nB\ncarta.txt\nB\nDISTLUM/x.ies\nFIN\n");
+
+    LimpiaCajasMostradas();
+    RecuperaGuardadosInterrumpidos(Proyectos());
+    EXPECT_TRUE(ObtenCajasMostradas().empty());
+    EXPECT_FALSE(Existe(Destino() / kDiarioAntiguo));
+    EXPECT_FALSE(Existe(Destino() / ".orbel-nuevo-7"));
+    EXPECT_EQ(LeeFicheroPrueba(Destino() / "PROY.DAT"), LeeFicheroPrueba(Trabajo() / "PROY.DAT"));
+    EXPECT_EQ(LeeFicheroPrueba(Destino() / "carta.txt"), "del usuario");
+    EXPECT_EQ(LeeFicheroPrueba(fuera / "x.ies"), "de otro sitio");
+    if (!c.distlumEnlace) {
+      EXPECT_FALSE(Existe(Destino() / "DISTLUM" / "x.ies"));
+    }
+    EXPECT_EQ(LeeFicheroPrueba(Destino() / ".orbel-nuevo-3"), "oculto del usuario");
+  }
+}
+
+// The user's own hidden files under names like the save's temporary ones, at the folder's top and
+// in DISTLUM, are no files of the save's: they stay, save after save.
+TEST_F(GuardadoDuradero, LosFicherosOcultosDelUsuarioNoSonTemporalesDelGuardado) {
+  PreparaGuardado();
+  EscribeFicheroPrueba(Trabajo() / "DISTLUM" / "A.ies", "IESNA");
+  ASSERT_EQ(GuardaProyectoEnDir(Destino().c_str()), CARPETA_PROYECTO_OK);
+  EscribeFicheroPrueba(Destino() / ".orbel-nuevo-3", "mío");
+  EscribeFicheroPrueba(Destino() / "DISTLUM" / ".orbel-nuevo-2", "mío también");
+  for (int vez = 1; vez <= 2; ++vez) {
+    SCOPED_TRACE("save " + std::to_string(vez));
+    ASSERT_EQ(GuardaProyectoEnDir(Destino().c_str()), CARPETA_PROYECTO_OK);
+    EXPECT_EQ(LeeFicheroPrueba(Destino() / ".orbel-nuevo-3"), "mío");
+    EXPECT_EQ(LeeFicheroPrueba(Destino() / "DISTLUM" / ".orbel-nuevo-2"), "mío también");
+    EXPECT_EQ(QueEmpiezan(Destino(), ".orbel-nuevo-"), std::vector<std::string>{".orbel-nuevo-3"});
+  }
+  ListaDestruye(ListaProyectosDirectorio(Proyectos()));
+  EXPECT_EQ(LeeFicheroPrueba(Destino() / ".orbel-nuevo-3"), "mío");
+}
+
+// The record of the project's own files names paths that leave the folder (it is a file of the
+// private folder, which another program may have written): they never go into a journal, the save
+// lands, and those files stay.
+TEST_F(GuardadoDuradero, LosNombresDelRegistroQueSalenDeLaCarpetaNoEntranEnElDiario) {
+  PreparaGuardado();
+  const fs::path otra = Proyectos() / "Otra" / "carta.txt";
+  const fs::path absoluta = Proyectos().parent_path() / "absoluta.txt";
+  EscribeFicheroPrueba(otra, "de otra obra");
+  EscribeFicheroPrueba(absoluta, "de fuera");
+  const fs::path registro = Trabajo() / kFicheroPropiosDirTrabajo;
+  ASSERT_TRUE(fs::exists(registro));
+  EscribeFicheroPrueba(registro, LeeFicheroPrueba(registro) + "../Otra/carta.txt\n" + absoluta.string() + "\n");
+  std::error_code causa;
+  EXPECT_EQ(GuardaProyectoEnDir(Destino().c_str(), &causa), CARPETA_PROYECTO_OK) << causa.message();
+  EXPECT_EQ(LeeFicheroPrueba(otra), "de otra obra");
+  EXPECT_EQ(LeeFicheroPrueba(absoluta), "de fuera");
+  EXPECT_EQ(QueEmpiezan(Destino(), ".guardado-en-curso"), std::vector<std::string>{});
+}
+
+// Another program takes or replaces what this save has just put in place (another save at the same
+// moment, without a lock between them): the save says it failed, and why, never that it saved.
+TEST_F(GuardadoDuradero, UnGuardadoCuyosFicherosSustituyeOtroProgramaNoDiceQueGuardo) {
+  struct Caso {
+    const char *nombre;
+    std::function<void()> hace;
+  };
+  const Caso casos[] = {
+      {"PROY.DAT replaced", [] {
+         EscribeFicheroPrueba(Destino() / "otro.tmp", "PROY.DAT de otro programa");
+         fs::rename(Destino() / "otro.tmp", Destino() / "PROY.DAT");
+       }},
+      {"a plan deleted", [] { fs::remove(Destino() / "PLN000003"); }},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nombre);
+    PreparaGuardado();
+    bool hecho = false;
+    // Once every new file is in place, as the journal goes.
+    PonGanchoPasosDisco([&](const PasoDiscoHecho &p) {
+      if (p.paso == PasoDisco::BORRA && p.ruta.filename().string().starts_with(".guardado-en-curso") && !hecho) {
+        hecho = true;
+        c.hace();
+      }
+    });
+    std::error_code causa;
+    EXPECT_EQ(GuardaProyectoEnDir(Destino().c_str(), &causa), CARPETA_PROYECTO_FALLO);
+    PonGanchoPasosDisco(nullptr);
+    EXPECT_TRUE(hecho);
+    EXPECT_EQ(TextoGuardadoFallido(causa),
+              "No se pudo salvar correctamente\n\nMientras se guardaba, otro programa ha quitado o sustituido "
+              "en la carpeta del proyecto ficheros que este guardado acababa de escribir (otro guardado a la "
+              "vez, la carpeta movida). El proyecto de la carpeta puede no ser el que usted ha guardado: "
+              "guárdelo de nuevo.");
+  }
+}
+
+// A power cut after any step of a save, then the project opened from where the user moved it, out
+// of the projects folder (as "Explorar" opens one): the opening finishes the cut save first, so the
+// project that opens is one whole version, old or new, never a mix.
+TEST_F(GuardadoDuradero, AbrirFueraDeLaCarpetaDeProyectosTerminaUnGuardadoCortado) {
+  const fs::path otraCarpeta = Proyectos().parent_path() / "Explorado";
+  bool nuevoVisto = false, antiguoVisto = false;
+  for (int parada = 1;; ++parada) {
+    SCOPED_TRACE("power cut after step " + std::to_string(parada));
+    PreparaGuardado();
+    if (HasFatalFailure()) return;
+    const bool terminado = GuardaConApagonTrasPaso(parada);
+    fs::remove_all(otraCarpeta);
+    fs::create_directories(otraCarpeta);
+    fs::rename(Destino(), otraCarpeta / "Hospital");
+    PonDirUltimoProyecto(otraCarpeta.c_str());
+
+    LimpiaCajasMostradas();
+    const ContenidoProyecto abierto = AbreSinListarYLee();
+    EXPECT_TRUE(abierto == kAntiguo || abierto == kNuevo) << Describe(abierto);
+    nuevoVisto |= abierto == kNuevo;
+    antiguoVisto |= abierto == kAntiguo;
+    fs::rename(otraCarpeta / "Hospital", Destino());
+    PonDirUltimoProyecto(Proyectos().c_str());
+    if (terminado) break;
+    ASSERT_LT(parada, 400);
+  }
+  EXPECT_TRUE(nuevoVisto);
+  EXPECT_TRUE(antiguoVisto);
 }

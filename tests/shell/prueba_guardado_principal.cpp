@@ -797,7 +797,8 @@ TEST_F(GuardadoPrincipal, LoQueLlegaALaCarpetaMientrasSeGuardaNoSePierde) {
   EscribeFicheroPrueba(obra / "carta.odt", "carta antigua");
   bool conDiario = false, colocando = false, acabando = false;
   PonGanchoPasosDisco([&](const PasoDiscoHecho &p) {
-    if (p.paso == PasoDisco::RENOMBRA && p.destino == obra / ".guardado-en-curso" && !conDiario) {
+    if (p.paso == PasoDisco::RENOMBRA && p.destino.parent_path() == obra &&
+        p.destino.filename().string().starts_with(".guardado-en-curso") && !conDiario) {
       conDiario = true;
       for (int i = 0; i < 300; ++i)
         EscribeFicheroPrueba(obra / ("adjunto " + std::to_string(i) + ".pdf"), "adjunto " + std::to_string(i));
@@ -807,7 +808,8 @@ TEST_F(GuardadoPrincipal, LoQueLlegaALaCarpetaMientrasSeGuardaNoSePierde) {
                p.ruta.filename().string().starts_with(".orbel-nuevo-") && !colocando) {
       colocando = true;
       EscribeFicheroPrueba(obra / "escaneado.pdf", "escaneado");
-    } else if (p.paso == PasoDisco::BORRA && p.ruta == obra / ".guardado-en-curso" && !acabando) {
+    } else if (p.paso == PasoDisco::BORRA && p.ruta.parent_path() == obra &&
+               p.ruta.filename().string().starts_with(".guardado-en-curso") && !acabando) {
       acabando = true;
       EscribeFicheroPrueba(obra / "sincronizado.txt", "del servidor");
     }
@@ -1090,4 +1092,26 @@ TEST_F(GuardadoPrincipal, LosFicherosDelUsuarioNoSeCopianYLasTuberiasYLosSockets
     EXPECT_EQ(progreso.posicion, progreso.maximo);
   }
   ::close(enchufe);
+}
+
+// "No" to the question about the user's entries at names the project needs: nothing was written
+// and nothing disappeared, so the save says only that it did not save, whatever the box itself
+// left in the system's error number (a real window's box reads files of its own).
+TEST_F(GuardadoPrincipal, ResponderNoALosNombresOcupadosNoDaUnMotivoFalso) {
+  const fs::path obra = ObraConDosPlanos();
+  ASSERT_FALSE(HasFailure());
+  EscribeFicheroPrueba(obra / "OBSERVACIONES.TXT" / "nota.txt", "mis notas");
+  ASSERT_TRUE(GuardaObservaciones(Trabajo(), "las del informe"));
+  const std::string pregunta =
+      PreguntaNombresOcupados(obra, " OBSERVACIONES.TXT  →  OBSERVACIONES (2).TXT\n", true);
+  const auto antes = ContenidoCarpeta(obra);
+  PonGanchoCajaMensaje([](const CajaMensajeMostrada &c) {
+    errno = ENOENT;
+    return (c.tipo & 0xF) == MB_YESNO ? IDNO : IDOK;
+  });
+  LimpiaCajasMostradas();
+  ObtenProyecto()->modificado = 1;
+  EXPECT_FALSE(v().GuardarProClick());
+  EXPECT_EQ(TextosCajas(), (std::vector<std::string>{pregunta, "No se pudo salvar correctamente"}));
+  EXPECT_TRUE(ContenidoCarpeta(obra) == antes);
 }
