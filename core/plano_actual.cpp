@@ -260,6 +260,16 @@ int GuardaPlanoActual() {
   return GUARDA_PLANO_ACTUAL_OK;
 }
 
+MarcasModificado::MarcasModificado() {
+  if (const Proyecto *p = ObtenProyecto()) proyecto_ = p->modificado;
+  if (const Plano *p = ObtenPlanoActual()) plano_ = p->modificado;
+}
+
+void MarcasModificado::Restaura() const {
+  if (Proyecto *p = ObtenProyecto()) p->modificado = proyecto_;
+  if (Plano *p = ObtenPlanoActual()) p->modificado = plano_;
+}
+
 std::string TextoFalloGuardaPlanoActual() {
   std::string texto = TextoCadena(79);
   const std::optional<MedidaPlanoIlegible> fuera = BuscaMedidaPlanoIlegible(*ObtenPlanoActual());

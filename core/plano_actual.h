@@ -5,6 +5,7 @@
 // rebuilt from the plan files of the working folder.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 struct Lista;
@@ -70,6 +71,19 @@ enum ResultadoGuardaPlanoActual : int {
 // What a box says when saving the current plan failed: string 79 and, when the plan holds a measure
 // the plan file cannot hold (BuscaMedidaPlanoIlegible), which one, its value and the limit.
 std::string TextoFalloGuardaPlanoActual();
+
+// The modified marks of the open project and of the current plan as they are when it is made. A
+// command that saves the current plan into the working folder before it asks the user (the reports,
+// the budget, Guardar como) puts them back when the user cancels: that save marks the project
+// modified, yet a cancelled command has changed nothing the user made, and Salir must not ask.
+class MarcasModificado {
+public:
+  MarcasModificado();
+  void Restaura() const;
+
+private:
+  uint16_t proyecto_ = 0, plano_ = 0;
+};
 
 // A plan by its identifier (compared case-sensitively). 0 with *plano set to the current plan
 // when the identifier is the current plan's; 1 with *plano set to a new plan read from its file,

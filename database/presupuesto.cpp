@@ -54,9 +54,14 @@ void ExportaPresupuestoCatalogo(uint8_t formato, uint8_t completaInforme) {
     return;
   }
   // The budget is made from the exchange database, which holds every placed product whether or
-  // not the plan's files could be written now; the plan stays modified for the next save.
+  // not the plan's files could be written now; the plan stays modified for the next save. A
+  // budget not asked for after all leaves the marks as they were.
+  const MarcasModificado marcas;
   (void)GuardaPlanoActual();
-  if (!ConfirmaReferenciasOtroCatalogo()) return;
+  if (!ConfirmaReferenciasOtroCatalogo()) {
+    marcas.Restaura();
+    return;
+  }
   // The catalogue program proposes the project's folder for a budget saved on its own.
   if (const GestorFichConfig *ini = ObtenIniUsuario()) {
     const char *ultimo = ObtenDirUltimoProyecto();
@@ -92,9 +97,14 @@ void ExportaPresupuestoRTF() {
   g_ruta_documento_rtf = ruta;
   PonDirectorioRTF(ObtenDirectorioRuta(ruta).c_str());
   // The budget is made from the exchange database, which holds every placed product whether or
-  // not the plan's files could be written now; the plan stays modified for the next save.
+  // not the plan's files could be written now; the plan stays modified for the next save. A
+  // budget not asked for after all leaves the marks as they were.
+  const MarcasModificado marcas;
   (void)GuardaPlanoActual();
-  if (!ConfirmaReferenciasOtroCatalogo()) return;
+  if (!ConfirmaReferenciasOtroCatalogo()) {
+    marcas.Restaura();
+    return;
+  }
   const EscritoresInformeRTF &escritores = ObtenEscritoresInformeRTF();
   const int r = escritores.escribePresupuesto ? escritores.escribePresupuesto(ruta) : 1;
   if (r == 0)

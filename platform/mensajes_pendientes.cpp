@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -23,6 +24,29 @@ struct NivelComando {
 };
 std::vector<NivelComando> g_nivelesComando;
 int g_entradasDescartadas = 0;
+// What waits for the end of the commands (TrasComandoEnCurso), in the order asked, and whether a
+// turn of the event loop that runs it is already asked for.
+std::vector<std::function<void()>> g_trasComando;
+bool g_turnoPedido = false;
+
+void EjecutaTrasComando();
+
+// A turn of the event loop that runs what waits, asked once.
+void PideTurno() {
+  if (g_turnoPedido || g_trasComando.empty() || !QCoreApplication::instance()) return;
+  g_turnoPedido = true;
+  QMetaObject::invokeMethod(QCoreApplication::instance(), &EjecutaTrasComando, Qt::QueuedConnection);
+}
+
+void EjecutaTrasComando() {
+  g_turnoPedido = false;
+  // A command started before this turn came (the posted call ran in its box's loop): its end
+  // asks for another.
+  if (!g_nivelesComando.empty()) return;
+  std::vector<std::function<void()>> acciones;
+  acciones.swap(g_trasComando);
+  for (std::function<void()> &accion : acciones) accion();
+}
 
 bool EsEntradaUsuario(const QEvent &evento) {
   switch (evento.type()) {
@@ -113,7 +137,16 @@ ComandoEnCurso::ComandoEnCurso(bool bombeo) {
   g_nivelesComando.push_back(std::move(nivel));
 }
 
-ComandoEnCurso::~ComandoEnCurso() { g_nivelesComando.pop_back(); }
+ComandoEnCurso::~ComandoEnCurso() {
+  g_nivelesComando.pop_back();
+  if (g_nivelesComando.empty()) PideTurno();
+}
+
+void TrasComandoEnCurso(std::function<void()> accion) {
+  if (!accion) return;
+  g_trasComando.push_back(std::move(accion));
+  if (g_nivelesComando.empty()) PideTurno();
+}
 
 bool HayComandoEnCurso() { return !g_nivelesComando.empty(); }
 

@@ -16,6 +16,8 @@
 // only; marks nest (each adds the windows open when it began).
 #pragma once
 
+#include <functional>
+
 class ComandoEnCurso {
 public:
   // `bombeo`: the mark of a pump of pending events, which runs no command of its own (a close
@@ -28,6 +30,13 @@ public:
 
 // Whether a command is under way.
 bool HayComandoEnCurso();
+
+// Runs `accion` once no command is under way, from the event loop: at its next turn when no command
+// runs, else at the turn after the outermost command has ended; should a command have started
+// again meanwhile, after that one. Never in a command's middle, never dropped (without an
+// application object nothing runs it). For what comes from outside the user's input and must wait
+// for the command: a close asked for by a signal or by the desktop session.
+void TrasComandoEnCurso(std::function<void()> accion);
 
 // How many of the user's input events were dropped so far (for the tests).
 int ObtenNumEntradasDescartadas();

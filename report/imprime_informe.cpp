@@ -543,7 +543,11 @@ int ProtegeInforme(TFormTrabajo *trabajo, F &&imprime) {
 } // namespace
 
 int ImprimeInformeProyecto(TFormTrabajo *trabajo) {
-  return ProtegeInforme(trabajo, [trabajo] { return ImprimeInformeProyectoSinProteger(trabajo); });
+  // The report saves the current plan before its options: a cancel leaves the marks as they were.
+  const MarcasModificado marcas;
+  const int r = ProtegeInforme(trabajo, [trabajo] { return ImprimeInformeProyectoSinProteger(trabajo); });
+  if (r == INFORME_CANCELADO) marcas.Restaura();
+  return r;
 }
 
 int ImprimeInformePlano(TFormTrabajo *trabajo, Plano *plano) {

@@ -467,4 +467,10 @@ int ExportaInformePlanoRTF(Plano *plano) {
   return ProtegeExporta([plano] { return ExportaPlano(plano); });
 }
 
-int ExportaInformeProyectoRTF() { return ProtegeExporta([] { return ExportaProyecto(); }); }
+int ExportaInformeProyectoRTF() {
+  // The export saves the current plan before its options: a cancel leaves the marks as they were.
+  const MarcasModificado marcas;
+  const int r = ProtegeExporta([] { return ExportaProyecto(); });
+  if (r == EXPORTA_RTF_CANCELADO) marcas.Restaura();
+  return r;
+}

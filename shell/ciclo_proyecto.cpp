@@ -274,6 +274,8 @@ bool TFormPrincipal::GuardarcomoProClick() {
   if (EditandoZonaEnPestanaProyecto() && GuardaCancelaZonaEnEdicionEnPestanaProyecto() == 2) return false;
   if (CompruebaDirTrabajoParaGuardar() != CARPETA_PROYECTO_OK) return false;
   EnviaCierraBaseExportacion();
+  // The folder chooser cancelled: the project as modified as it was before the plan's save.
+  const MarcasModificado marcas;
   if (GuardaPlanoActual() != GUARDA_PLANO_ACTUAL_OK) {
     Aviso(this, TextoFalloGuardaPlanoActual(), 8);
     return false;
@@ -306,6 +308,8 @@ bool TFormPrincipal::GuardarcomoProClick() {
       guardado = true;
     }
     RecargaListaProyectosConfiguracion();
+  } else {
+    marcas.Restaura();
   }
   EnviaReleeCatalogo();
   InicializaDatosPanelIdentifProy();

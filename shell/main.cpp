@@ -3,76 +3,26 @@
 // the main window has gone (before the application object is destroyed). The program reads no
 // arguments of its own; Qt's (-platform, -display …) are Qt's.
 //
-// A close request from outside (SIGTERM, SIGINT, the desktop session ending) runs the main
-// window's close action, as its close box does: the save question, then the loop ends and the
-// shutdown runs. The signal handler only writes a byte into a pipe; the loop does the work.
+// A close asked for from outside (SIGTERM, SIGINT, SIGHUP, the desktop session ending) runs the
+// main window's close action, as its close box does (shell/cierre_desde_fuera.h).
 #include "database/ventana_mensajes_catalogo.h"
 #include "platform/caja_mensaje.h"
 #include "platform/carpetas_sistema.h"
+#include "shell/cierre_desde_fuera.h"
 #include "shell/form_principal.h"
 #include "shell/inicio_programa.h"
 #include "shell/registro_textos_ventanas.h"
 
 #include <QApplication>
 #include <QPointer>
-#include <QSessionManager>
-#include <QSocketNotifier>
 
-#include <cerrno>
 #include <clocale>
-#include <csignal>
 #include <cstdlib>
 #include <exception>
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 namespace {
-
-int g_tuboSennales[2] = {-1, -1};
-// A close was asked for before the main window existed: it closes as soon as it is shown.
-bool g_cierrePendiente = false;
-
-void ManejadorSennal(int) {
-  const int guardado = errno;
-  const char c = 1;
-  [[maybe_unused]] const ssize_t n = write(g_tuboSennales[1], &c, 1);
-  errno = guardado;
-}
-
-bool g_ventanaMostrada = false;
-
-void PideCierre() {
-  if (!g_ventanaMostrada || !FormPrincipal)
-    g_cierrePendiente = true;
-  else if (FormPrincipal->isVisible())
-    FormPrincipal->close();
-  else
-    QCoreApplication::exit(0); // the window has already gone: only the loop is left to end
-}
-
-void InstalaSennales(QApplication &app) {
-  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_tuboSennales) != 0) return;
-  fcntl(g_tuboSennales[1], F_SETFL, O_NONBLOCK);
-  auto *aviso = new QSocketNotifier(g_tuboSennales[0], QSocketNotifier::Read, &app);
-  QObject::connect(aviso, &QSocketNotifier::activated, &app, [] {
-    char basura[64];
-    [[maybe_unused]] const ssize_t n = read(g_tuboSennales[0], basura, sizeof basura);
-    PideCierre();
-  });
-  struct sigaction accion {};
-  accion.sa_handler = ManejadorSennal;
-  sigemptyset(&accion.sa_mask);
-  accion.sa_flags = SA_RESTART;
-  sigaction(SIGTERM, &accion, nullptr);
-  sigaction(SIGINT, &accion, nullptr);
-  sigaction(SIGHUP, &accion, nullptr);
-  // The session asks before it ends: the close action decides, as for the close box.
-  QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [](QSessionManager &) { PideCierre(); });
-}
 
 // The arguments handed to Qt: the program's own, and the platform list PlataformaQtPorDefecto gives
 // when nothing else chose the platform.
@@ -106,7 +56,7 @@ int main(int argc, char **argv) {
   // Numbers are written and read with a point, whatever the desktop's language.
   std::setlocale(LC_NUMERIC, "C");
   app.setQuitOnLastWindowClosed(false);
-  InstalaSennales(app);
+  (void)InstalaCierreDesdeFuera(app); // without it the signals end the program at once
   // What the windows show, into the file ORBEL_REGISTRO_TEXTOS names (nothing without it).
   (void)InstalaRegistroTextosVentanas(app);
 
@@ -118,13 +68,8 @@ int main(int argc, char **argv) {
     // The main window's panels read the catalogues' entries of the settings as it is built.
     EnLoteAjustes([&principal] { principal = new TFormPrincipal(); });
     principal->show();
-    g_ventanaMostrada = true;
     VentanaMensajesCatalogo();
-    // A close asked for during start-up: once the loop runs (the close action ends the loop, so
-    // it must not run before the loop has started).
-    if (g_cierrePendiente)
-      QMetaObject::invokeMethod(
-          &app, [] { PideCierre(); }, Qt::QueuedConnection);
+    VentanaPrincipalMostrada();
     codigo = app.exec();
   } catch (const std::exception &e) {
     MuestraExcepcion(e.what());

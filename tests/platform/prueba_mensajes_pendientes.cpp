@@ -14,6 +14,8 @@
 #include <QWidget>
 #include <QtTest/qtestspontaneevent.h>
 #include <functional>
+#include <string>
+#include <vector>
 
 TEST(MensajesPendientes, DespachaLoQueEspera) {
   QObject receptor;
@@ -131,4 +133,34 @@ TEST(ComandoEnCurso, UnBombeoNoDespachaLaEntradaNiElCierreDelUsuario) {
     EXPECT_TRUE(abierta.ventana.close());
   }
   EXPECT_FALSE(abierta.ventana.isVisible());
+}
+
+// What waits for the end of the commands runs from the event loop after the outermost command has
+// ended: never at once, never in a command's middle (an inner mark's end, a pump), and once more
+// later should another command have started before its turn came.
+TEST(ComandoEnCurso, LoQueEsperaAlFinDelComandoCorreDespuesYNuncaEnMedio) {
+  std::vector<std::string> hechos;
+  TrasComandoEnCurso([&] { hechos.push_back("sin comando"); });
+  EXPECT_TRUE(hechos.empty()) << "not at once";
+  QCoreApplication::processEvents();
+  EXPECT_EQ(hechos, std::vector<std::string>{"sin comando"});
+  {
+    const ComandoEnCurso comando;
+    TrasComandoEnCurso([&] { hechos.push_back("tras el comando"); });
+    { const ComandoEnCurso interior; }
+    (void)ProcesaMensajesPendientes();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(hechos.size(), 1u) << "it ran in the command's middle";
+  }
+  EXPECT_EQ(hechos.size(), 1u) << "it ran in the command's end";
+  {
+    // A command that started before the turn came: the turn finds it, and it waits for it too.
+    const ComandoEnCurso otro;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(hechos.size(), 1u) << "it ran in the next command's middle";
+  }
+  QCoreApplication::processEvents();
+  EXPECT_EQ(hechos, (std::vector<std::string>{"sin comando", "tras el comando"}));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(hechos.size(), 2u) << "it ran twice";
 }

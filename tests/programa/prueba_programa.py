@@ -433,6 +433,36 @@ def cierre_por_sigterm(e):
         e.comprueba_limpio("SIGTERM")
 
 
+def cierre_pedido_durante_un_dialogo(e):
+    """SIGTERM, as a logout sends it, while a command's dialog is open: a plan made (the project
+    modified), Archivo > Guardar of the project never saved, whose folder chooser is up when the
+    signal comes. The program goes on with the chooser; once the chooser is cancelled (Escape) and the
+    save has ended, the close is served: the save question, No, and the program ends with 0 and
+    leaves nothing behind."""
+    with programa(e) as p:
+        principal, conocidas = ventana_principal(p)
+        crea_primer_plano(e, p, principal, conocidas)
+        conocidas = set(ventanas(p.pid))
+        menu_archivo(e, principal, 3)
+        elector = espera_nueva_ventana(p, texto(449), conocidas)
+        espera_quieto(p.pid)
+        desde = len(e.lee_salida(p))
+        p.send_signal(signal.SIGTERM)
+        # The signal taken in (the loop reads it at once); the chooser is still there, the program too.
+        espera_quieto(p.pid)
+        comprueba(p.poll() is None, f"the program ended with its dialog open: {e.lee_salida(p)}")
+        comprueba(elector in ventanas(p.pid), "the folder chooser went without the user")
+        comprueba("[caja]" not in e.lee_salida(p)[desde:], f"a box came over the chooser: {e.lee_salida(p)[desde:]}")
+        espera_cierre(p, elector, "the folder chooser", tecla="Escape")
+        pregunta = texto_caja(8, 13)
+        espera_texto(p, e, pregunta, "save question of the close asked during the dialog", desde)
+        rc = e.espera_fin(p, principal)
+        comprueba(rc == 0, f"the close asked during the dialog ended it with {rc}: {e.lee_salida(p)}")
+        salida = e.lee_salida(p)[desde:]
+        comprueba(salida.count(pregunta) == 1, f"the save question came {salida.count(pregunta)} times: {salida}")
+        e.comprueba_limpio("the close asked during the dialog")
+
+
 class PantallaQueCorta:
     """A display of its own for the scenarios' X server that drops the first connection as soon as
     it accepts it, as a busy X server now and then does (the client then reads the end of the
@@ -2680,6 +2710,7 @@ def guarda_documentos(e, escenario):
 ESCENARIOS = (
     cierre_por_ventana,
     cierre_por_sigterm,
+    cierre_pedido_durante_un_dialogo,
     pantalla_que_corta_la_primera_conexion,
     ventanas_de_otro_programa,
     calculo_interrumpido,
