@@ -41,7 +41,8 @@ struct HuellaProyecto {
 
 HuellaProyecto LeeHuella(const fs::path &carpeta) {
   struct statx st {};
-  if (::statx(AT_FDCWD, (carpeta / "PROY.DAT").c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &st) != 0) return {};
+  if (::statx(AT_FDCWD, (carpeta / "PROY.DAT").c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &st) != 0)
+    return {};
   const auto instante = [](const statx_timestamp &t) {
     return timespec{static_cast<time_t>(t.tv_sec), static_cast<long>(t.tv_nsec)};
   };
@@ -120,10 +121,12 @@ bool Pregunta(const std::string &texto) {
 // " (usuario ana)" for a holder of this computer, " (usuario ana en el equipo pc-ana)" for another
 // computer's, and the words for a holder nobody can tell.
 std::string TextoTitular(const TitularBloqueoCarpeta &t) {
-  if (!t.legible) return TextoNombrado("TITULAR_BLOQUEO_DESCONOCIDO", " (no se sabe de qué usuario ni de qué equipo)");
-  if (t.esteEquipo) return FormateaC(TextoNombrado("USUARIO_OTRO_PROGRAMA", " (usuario %s)"), t.usuario.c_str());
-  return FormateaC(TextoNombrado("USUARIO_EQUIPO_OTRO_PROGRAMA", " (usuario %s en el equipo %s)"), t.usuario.c_str(),
-                   t.equipo.c_str());
+  if (!t.legible)
+    return TextoNombrado("TITULAR_BLOQUEO_DESCONOCIDO", " (no se sabe de qué usuario ni de qué equipo)");
+  if (t.esteEquipo)
+    return FormateaC(TextoNombrado("USUARIO_OTRO_PROGRAMA", " (usuario %s)"), t.usuario.c_str());
+  return FormateaC(TextoNombrado("USUARIO_EQUIPO_OTRO_PROGRAMA", " (usuario %s en el equipo %s)"),
+                   t.usuario.c_str(), t.equipo.c_str());
 }
 
 // How long ago a lock file was made, by the clock of this computer: "3 horas".
@@ -134,9 +137,11 @@ std::string TextoAntiguedad(int64_t tomado) {
   };
   if (segundos < 60) return TextoNombrado("ANTIGUEDAD_MENOS_DE_UN_MINUTO", "menos de un minuto");
   if (segundos < 3600)
-    return cuenta(segundos / 60, TextoNombrado("ANTIGUEDAD_UN_MINUTO", "1 minuto"), "ANTIGUEDAD_MINUTOS", "%d minutos");
+    return cuenta(segundos / 60, TextoNombrado("ANTIGUEDAD_UN_MINUTO", "1 minuto"), "ANTIGUEDAD_MINUTOS",
+                  "%d minutos");
   if (segundos < 48 * 3600)
-    return cuenta(segundos / 3600, TextoNombrado("ANTIGUEDAD_UNA_HORA", "1 hora"), "ANTIGUEDAD_HORAS", "%d horas");
+    return cuenta(segundos / 3600, TextoNombrado("ANTIGUEDAD_UNA_HORA", "1 hora"), "ANTIGUEDAD_HORAS",
+                  "%d horas");
   return cuenta(segundos / 86400, TextoNombrado("ANTIGUEDAD_UN_DIA", "1 día"), "ANTIGUEDAD_DIAS", "%d días");
 }
 
@@ -163,10 +168,9 @@ EstadoBloqueoCarpeta TomaEsperando(BloqueoCarpeta &bloqueo, const fs::path &carp
                                       "Esperando a que otro programa%s termine de guardar el proyecto..."),
                         QuienGuarda(bloqueo, carpeta).c_str()));
   const std::function<bool(int)> espera = Espera() ? Espera() : EsperaPropia;
-  for (int vuelta = 0;
-       (estado == EstadoBloqueoCarpeta::OCUPADO ||
-        (estado == EstadoBloqueoCarpeta::OTRO_EQUIPO && vuelta < kVueltasOtroEquipo)) &&
-       espera(vuelta);
+  for (int vuelta = 0; (estado == EstadoBloqueoCarpeta::OCUPADO ||
+                        (estado == EstadoBloqueoCarpeta::OTRO_EQUIPO && vuelta < kVueltasOtroEquipo)) &&
+                       espera(vuelta);
        ++vuelta) {
     PonPosicionProgresoOperacion((vuelta + 1) % (kPasos + 1));
     estado = bloqueo.Toma(carpeta, modo);
@@ -215,17 +219,19 @@ GuardadoCompartido::GuardadoCompartido(const fs::path &carpeta) : carpeta_(carpe
       TextoNombrado("PROYECTO_GUARDANDOSE_EN_OTRO_PROGRAMA",
                     "El proyecto:\n\n %s\n\nlo está guardando otro programa%s.\n\nNo se ha "
                     "guardado nada. Vuelva a guardarlo cuando ese programa termine."),
-      TextoNombrado("GUARDAR_SOBRE_BLOQUEO_OTRO_EQUIPO",
-                    "El proyecto:\n\n %s\n\nlo está guardando otro programa%s desde hace %s, o ese programa "
-                    "terminó sin acabar de guardarlo.\n\nSi ese programa ya no lo está guardando (se cerró o su "
-                    "equipo se apagó), puede guardarlo usted: su versión sustituirá la que hay en la carpeta. Si "
-                    "todavía lo está guardando, los dos guardados se mezclarían y el proyecto quedaría "
-                    "dañado.\n\n¿Desea guardar el proyecto ahora? Si responde No, no se guardará nada."),
-      TextoNombrado("GUARDAR_SIN_BLOQUEO",
-                    "En la carpeta del proyecto:\n\n %s\n\nno se puede impedir que otro programa lo guarde a "
-                    "la vez: su sistema de archivos no admite ningún bloqueo.\n\nSi otro programa lo guardara "
-                    "al mismo tiempo, el proyecto podría quedar dañado. Guárdelo solo si nadie más lo está "
-                    "usando.\n\n¿Desea guardarlo igualmente? Si responde No, no se guardará nada."));
+      TextoNombrado(
+          "GUARDAR_SOBRE_BLOQUEO_OTRO_EQUIPO",
+          "El proyecto:\n\n %s\n\nlo está guardando otro programa%s desde hace %s, o ese programa "
+          "terminó sin acabar de guardarlo.\n\nSi ese programa ya no lo está guardando (se cerró o su "
+          "equipo se apagó), puede guardarlo usted: su versión sustituirá la que hay en la carpeta. Si "
+          "todavía lo está guardando, los dos guardados se mezclarían y el proyecto quedaría "
+          "dañado.\n\n¿Desea guardar el proyecto ahora? Si responde No, no se guardará nada."),
+      TextoNombrado(
+          "GUARDAR_SIN_BLOQUEO",
+          "En la carpeta del proyecto:\n\n %s\n\nno se puede impedir que otro programa lo guarde a "
+          "la vez: su sistema de archivos no admite ningún bloqueo.\n\nSi otro programa lo guardara "
+          "al mismo tiempo, el proyecto podría quedar dañado. Guárdelo solo si nadie más lo está "
+          "usando.\n\n¿Desea guardarlo igualmente? Si responde No, no se guardará nada."));
   if (!tomado_) return;
   // What is on the disk now, with no other save under way: the open project's own file, or one
   // another program saved since.
@@ -273,11 +279,12 @@ AperturaCompartida::AperturaCompartida(const fs::path &carpeta) : carpeta_(carpe
       TextoNombrado("PROYECTO_GUARDANDOSE_NO_SE_ABRE",
                     "El proyecto:\n\n %s\n\nlo está guardando otro programa%s y no se ha "
                     "podido abrir. Vuelva a abrirlo cuando ese programa termine."),
-      TextoNombrado("ABRIR_CON_BLOQUEO_OTRO_EQUIPO",
-                    "El proyecto:\n\n %s\n\nlo está guardando otro programa%s desde hace %s, o ese programa "
-                    "terminó sin acabar de guardarlo.\n\nSi ese programa ya no lo está guardando (se cerró o su "
-                    "equipo se apagó), puede abrirlo. Si todavía lo está guardando, lo que se abra puede tener "
-                    "ficheros de dos versiones distintas.\n\n¿Desea abrir el proyecto ahora?"),
+      TextoNombrado(
+          "ABRIR_CON_BLOQUEO_OTRO_EQUIPO",
+          "El proyecto:\n\n %s\n\nlo está guardando otro programa%s desde hace %s, o ese programa "
+          "terminó sin acabar de guardarlo.\n\nSi ese programa ya no lo está guardando (se cerró o su "
+          "equipo se apagó), puede abrirlo. Si todavía lo está guardando, lo que se abra puede tener "
+          "ficheros de dos versiones distintas.\n\n¿Desea abrir el proyecto ahora?"),
       nullptr);
   if (!tomada_) return;
   otros_ = UsuariosConMarcaCarpeta(carpeta_, MarcaCarpeta::ABIERTA);

@@ -171,8 +171,8 @@ std::string ContenidoPropio() {
   std::ostringstream t;
   t << kCabeceraFichero << "\nusuario=" << NombreUsuario(::geteuid()) << "\nuid=" << ::geteuid()
     << "\nequipo=" << NombreEquipo() << "\nmaquina=" << MaquinaPropia() << "\narranque=" << ArranquePropio()
-    << "\nproceso=" << ::getpid() << "\ninicio=" << InicioProceso(::getpid()) << "\ntomado=" << std::time(nullptr)
-    << "\nFIN\n";
+    << "\nproceso=" << ::getpid() << "\ninicio=" << InicioProceso(::getpid())
+    << "\ntomado=" << std::time(nullptr) << "\nFIN\n";
   return t.str();
 }
 
@@ -196,7 +196,8 @@ LeidoFichero InterpretaFichero(const std::string &contenido, const struct stat &
       t.usuario = campos["usuario"];
       t.equipo = campos["equipo"];
       t.proceso = std::strtoll(campos["proceso"].c_str(), nullptr, 10);
-      if (const std::string &h = campos["tomado"]; !h.empty()) t.tomado = std::strtoll(h.c_str(), nullptr, 10);
+      if (const std::string &h = campos["tomado"]; !h.empty())
+        t.tomado = std::strtoll(h.c_str(), nullptr, 10);
       l.maquina = campos["maquina"];
       l.arranque = campos["arranque"];
       l.inicio = std::strtoull(campos["inicio"].c_str(), nullptr, 10);
@@ -232,7 +233,11 @@ bool LeeDescriptor(int fd, std::string &contenido) {
   return true;
 }
 
-enum class Lectura { LEIDO, NO_HAY, ILEGIBLE };
+enum class Lectura {
+  LEIDO,
+  NO_HAY,
+  ILEGIBLE
+};
 
 // The lock file at `fichero`: its bytes and what they say. A name that is no regular file (a
 // link, a folder) or cannot be read is ILEGIBLE: somebody's, and never taken over.
@@ -256,7 +261,11 @@ Lectura LeeFichero(const fs::path &fichero, std::string &contenido, LeidoFichero
   return Lectura::LEIDO;
 }
 
-enum class Juicio { VIVO, MUERTO, OTRO_EQUIPO };
+enum class Juicio {
+  VIVO,
+  MUERTO,
+  OTRO_EQUIPO
+};
 
 // Whether the holder is a live process of this computer, one that has ended, or unknown here.
 Juicio Juzga(const LeidoFichero &l) {
@@ -265,10 +274,12 @@ Juicio Juzga(const LeidoFichero &l) {
   // This very process holds no lock file it does not know of (one it held is let go with it).
   if (l.titular.proceso == ::getpid()) return Juicio::MUERTO;
   if (l.titular.proceso <= 0 || l.titular.proceso > INT_MAX) return Juicio::MUERTO;
-  if (const uint64_t inicio = InicioProceso(l.titular.proceso); inicio != 0) return inicio == l.inicio ? Juicio::VIVO : Juicio::MUERTO;
+  if (const uint64_t inicio = InicioProceso(l.titular.proceso); inicio != 0)
+    return inicio == l.inicio ? Juicio::VIVO : Juicio::MUERTO;
   // Not to be seen in /proc (mounted so that other accounts' processes are hidden): alive as
   // long as the pid is in use.
-  return ::kill(static_cast<pid_t>(l.titular.proceso), 0) == 0 || errno == EPERM ? Juicio::VIVO : Juicio::MUERTO;
+  return ::kill(static_cast<pid_t>(l.titular.proceso), 0) == 0 || errno == EPERM ? Juicio::VIVO
+                                                                                 : Juicio::MUERTO;
 }
 
 // Makes the lock file, exclusively; its identity on the disk, or -1 with errno.
@@ -282,8 +293,9 @@ int CreaFichero(const fs::path &fichero, ClaveCarpeta &clave) {
   while (fd < 0 && errno == EINTR);
   if (fd < 0) return -1;
   const std::string contenido = ContenidoPropio();
-  const bool escrito = ::write(fd, contenido.data(), contenido.size()) == static_cast<ssize_t>(contenido.size()) &&
-                       Clave(fd, clave);
+  const bool escrito =
+      ::write(fd, contenido.data(), contenido.size()) == static_cast<ssize_t>(contenido.size()) &&
+      Clave(fd, clave);
   const int error = errno;
   if (::close(fd) != 0 || !escrito) { // close() is where NFS says what the write met
     const int e = escrito ? errno : error;
@@ -294,7 +306,12 @@ int CreaFichero(const fs::path &fichero, ClaveCarpeta &clave) {
   return 0;
 }
 
-enum class Relevo { TOMADO, OCUPADO, OTRA_VEZ, NO_PUEDE };
+enum class Relevo {
+  TOMADO,
+  OCUPADO,
+  OTRA_VEZ,
+  NO_PUEDE
+};
 
 // Takes over the lock file whose bytes were `visto`: one taker at a time holds a lock on the old
 // file while it checks that the name still holds it, unchanged, removes it and makes its own,
@@ -309,9 +326,11 @@ Relevo RelevaFichero(const fs::path &fichero, const std::string &visto, ClaveCar
     ::close(fd); // lets the lock go
     return r;
   };
-  struct stat st {}, ahora {};
+  struct stat st {
+  }, ahora{};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return fin(Relevo::NO_PUEDE);
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return fin(errno == EWOULDBLOCK ? Relevo::OCUPADO : Relevo::NO_PUEDE);
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+    return fin(errno == EWOULDBLOCK ? Relevo::OCUPADO : Relevo::NO_PUEDE);
   std::string contenido;
   if (::stat(fichero.c_str(), &ahora) != 0 || ahora.st_dev != st.st_dev || ahora.st_ino != st.st_ino ||
       !LeeDescriptor(fd, contenido) || contenido != visto)
@@ -335,7 +354,7 @@ struct BloqueoCarpeta::Abierto {
   pid_t proceso = ::getpid(); // a child made by fork shares no lock of its parent's
   ModoBloqueoCarpeta modo = ModoBloqueoCarpeta::COMPARTIDO;
   ClaveCarpeta clave{};
-  fs::path fichero;        // the lock file this process made, if any
+  fs::path fichero; // the lock file this process made, if any
   ClaveCarpeta claveFichero{};
   ~Abierto();
 };
@@ -423,7 +442,8 @@ EstadoBloqueoCarpeta BloqueoCarpeta::Toma(const fs::path &carpeta, ModoBloqueoCa
   return EstadoBloqueoCarpeta::NO_DISPONIBLE;
 }
 
-EstadoBloqueoCarpeta BloqueoCarpeta::TomaFichero(const fs::path &carpeta, ModoBloqueoCarpeta modo, bool relevo) {
+EstadoBloqueoCarpeta BloqueoCarpeta::TomaFichero(const fs::path &carpeta, ModoBloqueoCarpeta modo,
+                                                 bool relevo) {
   const fs::path fichero = carpeta / kFicheroBloqueoCarpeta;
   const std::string visto = std::move(contenidoVisto_);
   contenidoVisto_.clear();

@@ -51,12 +51,12 @@ inline constexpr const char *kFicheroBloqueoCarpeta = ".orbel-bloqueo";
 
 // Who holds a folder's lock file, as it says.
 struct TitularBloqueoCarpeta {
-  bool legible = false;   // whether it was read whole (else only `tomado` is known, from the file)
+  bool legible = false;    // whether it was read whole (else only `tomado` is known, from the file)
   bool esteEquipo = false; // made on this computer
-  std::string usuario;    // login name
-  std::string equipo;     // host name
+  std::string usuario;     // login name
+  std::string equipo;      // host name
   int64_t proceso = 0;
-  int64_t tomado = 0;     // when it was made: seconds since 1970, by its computer's clock
+  int64_t tomado = 0; // when it was made: seconds since 1970, by its computer's clock
 };
 
 // The lock of a folder's contents, held by this object until it is let go or destroyed. Within
@@ -93,7 +93,8 @@ public:
   struct Abierto;
 
 private:
-  EstadoBloqueoCarpeta TomaFichero(const std::filesystem::path &carpeta, ModoBloqueoCarpeta modo, bool relevo);
+  EstadoBloqueoCarpeta TomaFichero(const std::filesystem::path &carpeta, ModoBloqueoCarpeta modo,
+                                   bool relevo);
 
   std::shared_ptr<Abierto> tomado_;
   TitularBloqueoCarpeta titular_;
@@ -124,7 +125,11 @@ std::string NombreUsuario(uid_t usuario);
 // from two computers); and what making the lock file answers: the system's own (0), or the error
 // given. The name of this computer ("" for its own): a program under another name is another
 // computer.
-enum class RespuestaFlockCarpeta { SISTEMA, REHUSADO, CONCEDIDO };
+enum class RespuestaFlockCarpeta {
+  SISTEMA,
+  REHUSADO,
+  CONCEDIDO
+};
 void PonRespuestaFlockCarpeta(RespuestaFlockCarpeta respuesta);
 void PonErrorFicheroBloqueoCarpeta(int error);
 void PonNombreEquipo(const std::string &nombre);

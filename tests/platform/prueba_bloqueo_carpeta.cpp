@@ -145,9 +145,11 @@ std::string BloqueoDeProcesoTerminado() {
   const pid_t pid = ::fork();
   if (pid == 0) ::_exit(0);
   ::waitpid(pid, nullptr, 0);
-  return "ORBEL BLOQUEO 1\nusuario=ana\nuid=1000\nequipo=" + NombreEquipo() + "\nmaquina=" +
-         PrimeraLinea("/etc/machine-id") + "\narranque=" + PrimeraLinea("/proc/sys/kernel/random/boot_id") +
-         "\nproceso=" + std::to_string(pid) + "\ninicio=1\ntomado=" + std::to_string(std::time(nullptr)) + "\nFIN\n";
+  return "ORBEL BLOQUEO 1\nusuario=ana\nuid=1000\nequipo=" + NombreEquipo() +
+         "\nmaquina=" + PrimeraLinea("/etc/machine-id") +
+         "\narranque=" + PrimeraLinea("/proc/sys/kernel/random/boot_id") +
+         "\nproceso=" + std::to_string(pid) + "\ninicio=1\ntomado=" + std::to_string(std::time(nullptr)) +
+         "\nFIN\n";
 }
 
 void Escribe(const fs::path &fichero, const std::string &contenido) {
@@ -181,7 +183,9 @@ TEST_F(BloqueoCarpetaPrueba, UnFicheroDeBloqueoAbandonadoLoReleveUnoSolo) {
         if (::read(orden[0], &c, 1) != 0) ::_exit(2); // all start when the word's pipe closes
         BloqueoCarpeta b;
         const EstadoBloqueoCarpeta e = b.Toma(carpeta_, ModoBloqueoCarpeta::EXCLUSIVO);
-        const char r = e == EstadoBloqueoCarpeta::TOMADO ? 't' : e == EstadoBloqueoCarpeta::OCUPADO ? 'o' : 'x';
+        const char r = e == EstadoBloqueoCarpeta::TOMADO    ? 't'
+                       : e == EstadoBloqueoCarpeta::OCUPADO ? 'o'
+                                                            : 'x';
         if (::write(salida[1], &r, 1) != 1) ::_exit(3);
         ::close(salida[1]);
         // Held until the test has every answer: a taker that ends lets nothing go to a later one.

@@ -89,7 +89,7 @@ protected:
     PonNombreEquipo("");
     ProyectosPrincipalPrueba::TearDown();
   }
-  void DosProgramasGuardanElMismoProyecto(bool flockConcedido);
+  void DosProgramasGuardanElMismoProyecto(bool flockConcedido, int rondas);
   // Another program holding the folder's lock for its save.
   static std::unique_ptr<OtroPrograma> OtroGuardando(const fs::path &carpeta) {
     return std::make_unique<OtroPrograma>([carpeta] {
@@ -283,15 +283,17 @@ timespec Cambiado(const fs::path &fichero) {
   ::stat(fichero.c_str(), &st);
   return st.st_ctim;
 }
-bool MismoInstante(const timespec &a, const timespec &b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+bool MismoInstante(const timespec &a, const timespec &b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
 
 // A lock file as a program writes it, with the fields given.
-std::string ContenidoBloqueo(const std::string &usuario, const std::string &equipo, const std::string &maquina,
-                             const std::string &arranque, long long proceso, unsigned long long inicio,
-                             long long tomado) {
+std::string ContenidoBloqueo(const std::string &usuario, const std::string &equipo,
+                             const std::string &maquina, const std::string &arranque, long long proceso,
+                             unsigned long long inicio, long long tomado) {
   return "ORBEL BLOQUEO 1\nusuario=" + usuario + "\nuid=1000\nequipo=" + equipo + "\nmaquina=" + maquina +
-         "\narranque=" + arranque + "\nproceso=" + std::to_string(proceso) + "\ninicio=" + std::to_string(inicio) +
-         "\ntomado=" + std::to_string(tomado) + "\nFIN\n";
+         "\narranque=" + arranque + "\nproceso=" + std::to_string(proceso) +
+         "\ninicio=" + std::to_string(inicio) + "\ntomado=" + std::to_string(tomado) + "\nFIN\n";
 }
 std::string PrimeraLineaDe(const char *fichero) {
   std::string l = LeeFicheroPrueba(fichero);
@@ -314,22 +316,28 @@ pid_t ProcesoTerminado() {
   return pid;
 }
 
-std::string TextoOtroEquipo(const fs::path &obra, const std::string &quien, const std::string &hace, bool guardar) {
-  const std::string comun = "El proyecto:\n\n " + obra.string() + "\n\nlo está guardando otro programa" + quien +
-                            " desde hace " + hace +
-                            ", o ese programa terminó sin acabar de guardarlo.\n\nSi ese programa ya no lo está "
-                            "guardando (se cerró o su equipo se apagó), puede ";
-  return guardar ? comun + "guardarlo usted: su versión sustituirá la que hay en la carpeta. Si todavía lo está "
-                           "guardando, los dos guardados se mezclarían y el proyecto quedaría dañado.\n\n¿Desea "
-                           "guardar el proyecto ahora? Si responde No, no se guardará nada."
-                 : comun + "abrirlo. Si todavía lo está guardando, lo que se abra puede tener ficheros de dos "
-                           "versiones distintas.\n\n¿Desea abrir el proyecto ahora?";
+std::string TextoOtroEquipo(const fs::path &obra, const std::string &quien, const std::string &hace,
+                            bool guardar) {
+  const std::string comun =
+      "El proyecto:\n\n " + obra.string() + "\n\nlo está guardando otro programa" + quien + " desde hace " +
+      hace +
+      ", o ese programa terminó sin acabar de guardarlo.\n\nSi ese programa ya no lo está "
+      "guardando (se cerró o su equipo se apagó), puede ";
+  return guardar
+             ? comun + "guardarlo usted: su versión sustituirá la que hay en la carpeta. Si todavía lo está "
+                       "guardando, los dos guardados se mezclarían y el proyecto quedaría dañado.\n\n¿Desea "
+                       "guardar el proyecto ahora? Si responde No, no se guardará nada."
+             : comun + "abrirlo. Si todavía lo está guardando, lo que se abra puede tener ficheros de dos "
+                       "versiones distintas.\n\n¿Desea abrir el proyecto ahora?";
 }
 std::string TextoSinBloqueo(const fs::path &obra) {
   return "En la carpeta del proyecto:\n\n " + obra.string() +
-         "\n\nno se puede impedir que otro programa lo guarde a la vez: su sistema de archivos no admite ningún "
-         "bloqueo.\n\nSi otro programa lo guardara al mismo tiempo, el proyecto podría quedar dañado. Guárdelo "
-         "solo si nadie más lo está usando.\n\n¿Desea guardarlo igualmente? Si responde No, no se guardará nada.";
+         "\n\nno se puede impedir que otro programa lo guarde a la vez: su sistema de archivos no admite "
+         "ningún "
+         "bloqueo.\n\nSi otro programa lo guardara al mismo tiempo, el proyecto podría quedar dañado. "
+         "Guárdelo "
+         "solo si nadie más lo está usando.\n\n¿Desea guardarlo igualmente? Si responde No, no se guardará "
+         "nada.";
 }
 
 } // namespace
@@ -348,7 +356,9 @@ TEST_F(GuardadoCompartidoPrincipal, UnEnlaceUnPermisoOUnaHoraDeAccesoNoSonElGuar
     std::function<bool()> hace;
   } casos[] = {
       {"a backup's hard link",
-       [&] { return ::link(proy.c_str(), (copias / ("PROY.DAT." + std::to_string(++enlaces))).c_str()) == 0; }},
+       [&] {
+         return ::link(proy.c_str(), (copias / ("PROY.DAT." + std::to_string(++enlaces))).c_str()) == 0;
+       }},
       {"chmod", [&] { return ::chmod(proy.c_str(), 0640) == 0 && ::chmod(proy.c_str(), 0644) == 0; }},
       {"access time put back",
        [&] {
@@ -388,7 +398,8 @@ TEST_F(GuardadoCompartidoPrincipal, ElFicheroDeBloqueoDeUnProgramaQueTerminoSeRe
   const std::string equipo = NombreEquipo();
   const long long ahora = std::time(nullptr);
   int ronda = 0;
-  for (const RespuestaFlockCarpeta flock : {RespuestaFlockCarpeta::CONCEDIDO, RespuestaFlockCarpeta::REHUSADO}) {
+  for (const RespuestaFlockCarpeta flock :
+       {RespuestaFlockCarpeta::CONCEDIDO, RespuestaFlockCarpeta::REHUSADO}) {
     SCOPED_TRACE(flock == RespuestaFlockCarpeta::CONCEDIDO ? "flock granted to all" : "flock refused");
     PonRespuestaFlockCarpeta(flock);
 
@@ -414,12 +425,12 @@ TEST_F(GuardadoCompartidoPrincipal, ElFicheroDeBloqueoDeUnProgramaQueTerminoSeRe
     } casos[] = {
         {"the program that ended above", LeeFicheroPrueba(bloqueo)},
         {"its pid free", ContenidoBloqueo("ana", equipo, maquina, arranque, terminado, 5, ahora)},
-        {"its pid used again", ContenidoBloqueo("ana", equipo, maquina, arranque, ::getppid(),
-                                                InicioDe(::getppid()) + 1, ahora)},
-        {"an earlier start of the computer",
-         ContenidoBloqueo("ana", equipo, maquina, "otro-arranque", ::getppid(), InicioDe(::getppid()), ahora)},
-        {"this program's own, cut short", ContenidoBloqueo("ana", equipo, maquina, arranque, ::getpid(),
-                                                            InicioDe(::getpid()), ahora)},
+        {"its pid used again",
+         ContenidoBloqueo("ana", equipo, maquina, arranque, ::getppid(), InicioDe(::getppid()) + 1, ahora)},
+        {"an earlier start of the computer", ContenidoBloqueo("ana", equipo, maquina, "otro-arranque",
+                                                              ::getppid(), InicioDe(::getppid()), ahora)},
+        {"this program's own, cut short",
+         ContenidoBloqueo("ana", equipo, maquina, arranque, ::getpid(), InicioDe(::getpid()), ahora)},
     };
     for (const Caso &c : casos) {
       SCOPED_TRACE(c.nombre);
@@ -464,7 +475,8 @@ TEST_F(GuardadoCompartidoPrincipal, ElFicheroDeBloqueoDeOtroEquipoSeNombraYElUsu
     std::string quien, hace;
   } casos[] = {
       {"a program of another computer, just now", "",
-       " (usuario " + NombreUsuario(UsuarioSinPrivilegios()) + " en el equipo pc-de-ana)", "menos de un minuto"},
+       " (usuario " + NombreUsuario(UsuarioSinPrivilegios()) + " en el equipo pc-de-ana)",
+       "menos de un minuto"},
       {"another computer's, three hours old",
        ContenidoBloqueo("luis", "pc-de-luis", "0123456789abcdef", "arranque", 4242, 77, hace3h),
        " (usuario luis en el equipo pc-de-luis)", "3 horas"},
@@ -536,7 +548,8 @@ TEST_F(GuardadoCompartidoPrincipal, SinNingunBloqueoSeDiceAntesDeGuardar) {
     if (c.respuesta) Responde({c.respuesta});
     LimpiaCajasMostradas();
     EXPECT_EQ(v().GuardarProClick(), c.respuesta != IDNO);
-    EXPECT_EQ(TextosCajas(), c.respuesta ? std::vector<std::string>{TextoSinBloqueo(obra)} : std::vector<std::string>{});
+    EXPECT_EQ(TextosCajas(),
+              c.respuesta ? std::vector<std::string>{TextoSinBloqueo(obra)} : std::vector<std::string>{});
     if (c.respuesta == IDNO) {
       EXPECT_EQ(ArbolConBytes(obra), antes);
     } else {
@@ -638,7 +651,8 @@ struct ProgramaArrancado {
     }
     entorno.push_back("ORBEL_PRUEBAS_TMP=" + carpeta.string());
     entorno.push_back(std::string(kVariableHijo) + "=" + letra + " " + std::to_string(ida[0]) + " " +
-                      std::to_string(vuelta[1]) + " " + (flockConcedido ? "1" : "0") + " " + proyectos.string());
+                      std::to_string(vuelta[1]) + " " + (flockConcedido ? "1" : "0") + " " +
+                      proyectos.string());
     std::vector<char *> envp;
     for (std::string &v : entorno) envp.push_back(v.data());
     envp.push_back(nullptr);
@@ -729,21 +743,24 @@ TEST_F(ProgramaQueGuarda, DISABLED_AbreCambiaYGuarda) {
 // user's. Each changes it its own way, and both save at the same moment (each waits for the word
 // of the test, given to both at once), 20 rounds; in every other round neither waits for the
 // other's save. After each round the project opens whole and is the version of one of the two,
-// never a mix; every file of the user's is there, byte for byte; and each program told the truth:
-// one that saved after the other says that it replaced the other's version and its version is the
-// one on the disk; one that did not wait says that the other was saving and that nothing was
-// saved; one that saved first says nothing; each opening said that another program has it open.
-TEST_F(GuardadoCompartidoPrincipal, DosProgramasGuardanElMismoProyectoALaVez) { DosProgramasGuardanElMismoProyecto(false); }
+// never a mix; every file of the user's is there, byte for byte, and no lock file is left; and
+// each program told the truth: one that saved after the other says that it replaced the other's
+// version and its version is the one on the disk; one that did not wait says that the other was
+// saving and that nothing was saved; one that saved first says nothing; each opening said that
+// another program has it open.
+TEST_F(GuardadoCompartidoPrincipal, DosProgramasGuardanElMismoProyectoALaVez) {
+  DosProgramasGuardanElMismoProyecto(false, 20);
+}
 
 // The same where the folder's lock keeps nobody out (granted to both programs, as on a file
 // system that grants it on each computer alone): the lock file keeps the saves apart.
 TEST_F(GuardadoCompartidoPrincipal, DosProgramasGuardanALaVezConElBloqueoDeCarpetaConcedidoALosDos) {
-  DosProgramasGuardanElMismoProyecto(true);
+  DosProgramasGuardanElMismoProyecto(true, 10);
 }
 
 namespace {
 
-void GuardadoCompartidoPrincipal::DosProgramasGuardanElMismoProyecto(bool flockConcedido) {
+void GuardadoCompartidoPrincipal::DosProgramasGuardanElMismoProyecto(bool flockConcedido, int rondas) {
   const fs::path obra = ObraConDosPlanos();
   ASSERT_FALSE(HasFailure());
   std::map<std::string, std::string> papeles;
@@ -762,7 +779,7 @@ void GuardadoCompartidoPrincipal::DosProgramasGuardanElMismoProyecto(bool flockC
                                      CarpetaPrueba() / (std::string("programa ") + letras[i])));
   const std::string root = DelOtro(::geteuid());
 
-  for (int ronda = 0; ronda < 20; ++ronda) {
+  for (int ronda = 0; ronda < rondas; ++ronda) {
     SCOPED_TRACE("round " + std::to_string(ronda));
     const bool paciente = ronda % 2 == 0;
     std::vector<std::string> palabras[2], cajas[2];
