@@ -266,9 +266,13 @@ TEST_F(GuardadoCompartidoPrincipal, LaRecuperacionNoTocaElGuardadoEnCursoDeOtroP
       EXPECT_EQ(TextosCajas(), std::vector<std::string>{});
       EXPECT_EQ(ArbolConBytes(proyectos_), antes);
     }
+    LimpiaCajasMostradas();
     (void)RecuperaGuardadosInterrumpidos(proyectos_);
     EXPECT_FALSE(fs::exists(anterior));
     EXPECT_TRUE(fs::exists(obra / "PROY.DAT"));
+    // The recovery's own lock file is gone with it, and never named as the user's.
+    EXPECT_FALSE(fs::exists(obra / kFicheroBloqueoCarpeta));
+    for (const std::string &t : TextosCajas()) EXPECT_EQ(t.find(kFicheroBloqueoCarpeta), std::string::npos) << t;
     if (!c.apartada) {
       EXPECT_EQ(LeeFicheroPrueba(obra / "carta.txt"), "carta");
     }
