@@ -132,17 +132,14 @@ std::string TextoTitular(const TitularBloqueoCarpeta &t) {
 // How long ago a lock file was made, by the clock of this computer: "3 horas".
 std::string TextoAntiguedad(int64_t tomado) {
   const int64_t segundos = std::max<int64_t>(0, static_cast<int64_t>(std::time(nullptr)) - tomado);
-  const auto cuenta = [](int64_t n, const char *uno, const char *nombreVarios, const char *varios) {
-    return n == 1 ? std::string(uno) : FormateaC(TextoNombrado(nombreVarios, varios), static_cast<int>(n));
-  };
+  const int minutos = static_cast<int>(segundos / 60), horas = static_cast<int>(segundos / 3600),
+            dias = static_cast<int>(segundos / 86400);
   if (segundos < 60) return TextoNombrado("ANTIGUEDAD_MENOS_DE_UN_MINUTO", "menos de un minuto");
-  if (segundos < 3600)
-    return cuenta(segundos / 60, TextoNombrado("ANTIGUEDAD_UN_MINUTO", "1 minuto"), "ANTIGUEDAD_MINUTOS",
-                  "%d minutos");
-  if (segundos < 48 * 3600)
-    return cuenta(segundos / 3600, TextoNombrado("ANTIGUEDAD_UNA_HORA", "1 hora"), "ANTIGUEDAD_HORAS",
-                  "%d horas");
-  return cuenta(segundos / 86400, TextoNombrado("ANTIGUEDAD_UN_DIA", "1 día"), "ANTIGUEDAD_DIAS", "%d días");
+  if (minutos == 1) return TextoNombrado("ANTIGUEDAD_UN_MINUTO", "1 minuto");
+  if (horas < 1) return FormateaC(TextoNombrado("ANTIGUEDAD_MINUTOS", "%d minutos"), minutos);
+  if (horas == 1) return TextoNombrado("ANTIGUEDAD_UNA_HORA", "1 hora");
+  if (horas < 48) return FormateaC(TextoNombrado("ANTIGUEDAD_HORAS", "%d horas"), horas);
+  return FormateaC(TextoNombrado("ANTIGUEDAD_DIAS", "%d días"), dias);
 }
 
 // Who saves into the folder: the lock file's holder where the last try read one, else the users
