@@ -1,12 +1,16 @@
 #include "core/proyecto_compartido.h"
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <string>
 #include <system_error>
 #include <thread>
 #include <utility>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include "core/tabla_cadenas.h"
@@ -21,27 +25,40 @@ namespace fs = std::filesystem;
 namespace {
 
 // What the project file of a folder was when this program last read or wrote the project there:
-// every save writes a new file (a new inode, made while the old one still stands), so a file that
-// is not this one was saved by another program meanwhile. Its owner is the account that saved it.
+// every save writes a new file (a new inode, made while the old one still stands, its time of
+// modification the save's), so a file that is not this one was saved by another program
+// meanwhile. Only what a save changes is compared: a hard link to the file (a backup's), a change
+// of its permissions or of its access time changes its status time and its link count, never
+// these. Its owner is the account that saved it.
 struct HuellaProyecto {
   bool hay = false;
   dev_t dispositivo = 0;
   ino_t inodo = 0;
   off_t tamanno = 0;
-  timespec modificado{}, cambiado{};
+  timespec modificado{}, nacido{}; // nacido: when the file was made, where the file system keeps it
   uid_t propietario = 0;
 };
 
 HuellaProyecto LeeHuella(const fs::path &carpeta) {
-  struct stat st {};
-  if (::stat((carpeta / "PROY.DAT").c_str(), &st) != 0) return {};
-  return {true, st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim, st.st_uid};
+  struct statx st {};
+  if (::statx(AT_FDCWD, (carpeta / "PROY.DAT").c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &st) != 0)
+    return {};
+  const auto instante = [](const statx_timestamp &t) {
+    return timespec{static_cast<time_t>(t.tv_sec), static_cast<long>(t.tv_nsec)};
+  };
+  return {true,
+          makedev(st.stx_dev_major, st.stx_dev_minor),
+          static_cast<ino_t>(st.stx_ino),
+          static_cast<off_t>(st.stx_size),
+          instante(st.stx_mtime),
+          (st.stx_mask & STATX_BTIME) ? instante(st.stx_btime) : timespec{},
+          static_cast<uid_t>(st.stx_uid)};
 }
 
 bool MismaHuella(const HuellaProyecto &a, const HuellaProyecto &b) {
   const auto igual = [](const timespec &x, const timespec &y) { return x.tv_sec == y.tv_sec && x.tv_nsec == y.tv_nsec; };
   return a.hay == b.hay && a.dispositivo == b.dispositivo && a.inodo == b.inodo && a.tamanno == b.tamanno &&
-         igual(a.modificado, b.modificado) && igual(a.cambiado, b.cambiado);
+         igual(a.modificado, b.modificado) && igual(a.nacido, b.nacido);
 }
 
 // The project open in this program as it is on the disk, in its folder.
@@ -61,6 +78,7 @@ struct GuardadoEnCurso {
   bool otroGuardo = false;
   uid_t quien = 0;
   std::string aviso;
+  fs::path sinBloqueo; // the folder the user chose to save without any lock
 };
 GuardadoEnCurso &EnCurso() {
   static GuardadoEnCurso enCurso;
@@ -95,18 +113,62 @@ void Avisa(const std::string &texto, uint32_t icono) {
   MuestraCajaMensaje(ObtenVentanaConFoco(), texto, TextoCadena(8), MB_OK | icono);
 }
 
+bool Pregunta(const std::string &texto) {
+  return MuestraCajaMensaje(ObtenVentanaConFoco(), texto, TextoCadena(8),
+                            MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDYES;
+}
+
+// " (usuario ana)" for a holder of this computer, " (usuario ana en el equipo pc-ana)" for another
+// computer's, and the words for a holder nobody can tell.
+std::string TextoTitular(const TitularBloqueoCarpeta &t) {
+  if (!t.legible)
+    return TextoNombrado("TITULAR_BLOQUEO_DESCONOCIDO", " (no se sabe de qué usuario ni de qué equipo)");
+  if (t.esteEquipo)
+    return FormateaC(TextoNombrado("USUARIO_OTRO_PROGRAMA", " (usuario %s)"), t.usuario.c_str());
+  return FormateaC(TextoNombrado("USUARIO_EQUIPO_OTRO_PROGRAMA", " (usuario %s en el equipo %s)"),
+                   t.usuario.c_str(), t.equipo.c_str());
+}
+
+// How long ago a lock file was made, by the clock of this computer: "3 horas".
+std::string TextoAntiguedad(int64_t tomado) {
+  const int64_t segundos = std::max<int64_t>(0, static_cast<int64_t>(std::time(nullptr)) - tomado);
+  const int minutos = static_cast<int>(segundos / 60), horas = static_cast<int>(segundos / 3600),
+            dias = static_cast<int>(segundos / 86400);
+  if (segundos < 60) return TextoNombrado("ANTIGUEDAD_MENOS_DE_UN_MINUTO", "menos de un minuto");
+  if (minutos == 1) return TextoNombrado("ANTIGUEDAD_UN_MINUTO", "1 minuto");
+  if (horas < 1) return FormateaC(TextoNombrado("ANTIGUEDAD_MINUTOS", "%d minutos"), minutos);
+  if (horas == 1) return TextoNombrado("ANTIGUEDAD_UNA_HORA", "1 hora");
+  if (horas < 48) return FormateaC(TextoNombrado("ANTIGUEDAD_HORAS", "%d horas"), horas);
+  return FormateaC(TextoNombrado("ANTIGUEDAD_DIAS", "%d días"), dias);
+}
+
+// Who saves into the folder: the lock file's holder where the last try read one, else the users
+// of the programs that mark it as being saved.
+std::string QuienGuarda(const BloqueoCarpeta &bloqueo, const fs::path &carpeta) {
+  if (bloqueo.Titular().legible) return TextoTitular(bloqueo.Titular());
+  return TextoUsuarios(UsuariosConMarcaCarpeta(carpeta, MarcaCarpeta::GUARDANDO));
+}
+
+// How many tries another computer's lock file is waited for before the user is asked: a save
+// under way there ends within them (five seconds with the program's own wait).
+constexpr int kVueltasOtroEquipo = 50;
+
 // Takes the lock, waiting while another program saves into the folder, the progress form saying
-// so; the last try's state.
+// so: a program of this computer for as long as the wait lasts, another computer's for a few
+// seconds; the last try's state.
 EstadoBloqueoCarpeta TomaEsperando(BloqueoCarpeta &bloqueo, const fs::path &carpeta, ModoBloqueoCarpeta modo) {
   EstadoBloqueoCarpeta estado = bloqueo.Toma(carpeta, modo);
-  if (estado != EstadoBloqueoCarpeta::OCUPADO) return estado;
+  if (estado != EstadoBloqueoCarpeta::OCUPADO && estado != EstadoBloqueoCarpeta::OTRO_EQUIPO) return estado;
   constexpr int kPasos = 50;
   MuestraProgresoOperacion(
       kPasos, FormateaC(TextoNombrado("ESPERANDO_GUARDADO_AJENO",
                                       "Esperando a que otro programa%s termine de guardar el proyecto..."),
-                        TextoUsuarios(UsuariosConMarcaCarpeta(carpeta, MarcaCarpeta::GUARDANDO)).c_str()));
+                        QuienGuarda(bloqueo, carpeta).c_str()));
   const std::function<bool(int)> espera = Espera() ? Espera() : EsperaPropia;
-  for (int vuelta = 0; estado == EstadoBloqueoCarpeta::OCUPADO && espera(vuelta); ++vuelta) {
+  for (int vuelta = 0; (estado == EstadoBloqueoCarpeta::OCUPADO ||
+                        (estado == EstadoBloqueoCarpeta::OTRO_EQUIPO && vuelta < kVueltasOtroEquipo)) &&
+                       espera(vuelta);
+       ++vuelta) {
     PonPosicionProgresoOperacion((vuelta + 1) % (kPasos + 1));
     estado = bloqueo.Toma(carpeta, modo);
     // The folder gone from its path for a moment is the other save's doing (one that renames it):
@@ -118,25 +180,55 @@ EstadoBloqueoCarpeta TomaEsperando(BloqueoCarpeta &bloqueo, const fs::path &carp
   return estado;
 }
 
-// TomaEsperando; when another program still saves into the folder, the box `aviso` (the folder,
-// then who saves) says so. Whether the caller may go on.
-bool TomaOAvisa(BloqueoCarpeta &bloqueo, const fs::path &carpeta, ModoBloqueoCarpeta modo, const char *aviso) {
-  if (TomaEsperando(bloqueo, carpeta, modo) != EstadoBloqueoCarpeta::OCUPADO) return true;
-  Avisa(FormateaC(aviso, carpeta.c_str(),
-                  TextoUsuarios(UsuariosConMarcaCarpeta(carpeta, MarcaCarpeta::GUARDANDO)).c_str()),
-        MB_ICONEXCLAMATION);
-  return false;
+// TomaEsperando; whether the caller may go on. When another program still saves into the folder,
+// the box `aviso` (the folder, then who saves) says so. Another computer's lock file, or one
+// whose holder cannot be told, still there after the wait: the question `pregunta` (the folder,
+// who, how long ago) lets the user go on (the save takes it over) or not. A folder that cannot be
+// locked in any way: a save asks `sinBloqueo` (the folder) first.
+bool TomaOAvisa(BloqueoCarpeta &bloqueo, const fs::path &carpeta, ModoBloqueoCarpeta modo, const char *aviso,
+                const char *pregunta, const char *sinBloqueo) {
+  EstadoBloqueoCarpeta estado = TomaEsperando(bloqueo, carpeta, modo);
+  if (estado == EstadoBloqueoCarpeta::OTRO_EQUIPO) {
+    if (!Pregunta(FormateaC(pregunta, carpeta.c_str(), TextoTitular(bloqueo.Titular()).c_str(),
+                            TextoAntiguedad(bloqueo.Titular().tomado).c_str())))
+      return false;
+    estado = bloqueo.Releva(carpeta, modo);
+  }
+  if (estado == EstadoBloqueoCarpeta::OCUPADO || estado == EstadoBloqueoCarpeta::OTRO_EQUIPO) {
+    Avisa(FormateaC(aviso, carpeta.c_str(), QuienGuarda(bloqueo, carpeta).c_str()), MB_ICONEXCLAMATION);
+    return false;
+  }
+  if (estado == EstadoBloqueoCarpeta::NO_DISPONIBLE && bloqueo.SinBloqueo() && sinBloqueo) {
+    if (EnCurso().sinBloqueo == carpeta) return true; // asked already by the save this one is part of
+    if (!Pregunta(FormateaC(sinBloqueo, carpeta.c_str()))) return false;
+    EnCurso().sinBloqueo = carpeta;
+  }
+  return true;
 }
 
 } // namespace
 
 GuardadoCompartido::GuardadoCompartido(const fs::path &carpeta) : carpeta_(carpeta.lexically_normal()) {
   primero_ = EnCurso().anidados++ == 0;
-  if (primero_) EnCurso() = {1, false, 0, {}};
-  tomado_ = TomaOAvisa(bloqueo_, carpeta_, ModoBloqueoCarpeta::EXCLUSIVO,
-                       TextoNombrado("PROYECTO_GUARDANDOSE_EN_OTRO_PROGRAMA",
-                                     "El proyecto:\n\n %s\n\nlo está guardando otro programa%s.\n\nNo se ha "
-                                     "guardado nada. Vuelva a guardarlo cuando ese programa termine."));
+  if (primero_) EnCurso() = {1, false, 0, {}, {}};
+  tomado_ = TomaOAvisa(
+      bloqueo_, carpeta_, ModoBloqueoCarpeta::EXCLUSIVO,
+      TextoNombrado("PROYECTO_GUARDANDOSE_EN_OTRO_PROGRAMA",
+                    "El proyecto:\n\n %s\n\nlo está guardando otro programa%s.\n\nNo se ha "
+                    "guardado nada. Vuelva a guardarlo cuando ese programa termine."),
+      TextoNombrado(
+          "GUARDAR_SOBRE_BLOQUEO_OTRO_EQUIPO",
+          "El proyecto:\n\n %s\n\nlo está guardando otro programa%s desde hace %s, o ese programa "
+          "terminó sin acabar de guardarlo.\n\nSi ese programa ya no lo está guardando (se cerró o su "
+          "equipo se apagó), puede guardarlo usted: su versión sustituirá la que hay en la carpeta. Si "
+          "todavía lo está guardando, los dos guardados se mezclarían y el proyecto quedaría "
+          "dañado.\n\n¿Desea guardar el proyecto ahora? Si responde No, no se guardará nada."),
+      TextoNombrado(
+          "GUARDAR_SIN_BLOQUEO",
+          "En la carpeta del proyecto:\n\n %s\n\nno se puede impedir que otro programa lo guarde a "
+          "la vez: su sistema de archivos no admite ningún bloqueo.\n\nSi otro programa lo guardara "
+          "al mismo tiempo, el proyecto podría quedar dañado. Guárdelo solo si nadie más lo está "
+          "usando.\n\n¿Desea guardarlo igualmente? Si responde No, no se guardará nada."));
   if (!tomado_) return;
   // What is on the disk now, with no other save under way: the open project's own file, or one
   // another program saved since.
@@ -179,10 +271,18 @@ int GuardadoCompartido::Termina(int resultado) {
 }
 
 AperturaCompartida::AperturaCompartida(const fs::path &carpeta) : carpeta_(carpeta.lexically_normal()) {
-  tomada_ = TomaOAvisa(bloqueo_, carpeta_, ModoBloqueoCarpeta::COMPARTIDO,
-                       TextoNombrado("PROYECTO_GUARDANDOSE_NO_SE_ABRE",
-                                     "El proyecto:\n\n %s\n\nlo está guardando otro programa%s y no se ha "
-                                     "podido abrir. Vuelva a abrirlo cuando ese programa termine."));
+  tomada_ = TomaOAvisa(
+      bloqueo_, carpeta_, ModoBloqueoCarpeta::COMPARTIDO,
+      TextoNombrado("PROYECTO_GUARDANDOSE_NO_SE_ABRE",
+                    "El proyecto:\n\n %s\n\nlo está guardando otro programa%s y no se ha "
+                    "podido abrir. Vuelva a abrirlo cuando ese programa termine."),
+      TextoNombrado(
+          "ABRIR_CON_BLOQUEO_OTRO_EQUIPO",
+          "El proyecto:\n\n %s\n\nlo está guardando otro programa%s desde hace %s, o ese programa "
+          "terminó sin acabar de guardarlo.\n\nSi ese programa ya no lo está guardando (se cerró o su "
+          "equipo se apagó), puede abrirlo. Si todavía lo está guardando, lo que se abra puede tener "
+          "ficheros de dos versiones distintas.\n\n¿Desea abrir el proyecto ahora?"),
+      nullptr);
   if (!tomada_) return;
   otros_ = UsuariosConMarcaCarpeta(carpeta_, MarcaCarpeta::ABIERTA);
   EnDisco() = {carpeta_, LeeHuella(carpeta_)};
@@ -210,7 +310,9 @@ bool GuardaOtroPrograma(BloqueoCarpeta &bloqueo, std::initializer_list<fs::path>
   for (const fs::path &carpeta : carpetas) {
     std::error_code ec;
     if (!fs::is_directory(carpeta, ec)) continue;
-    return bloqueo.Toma(carpeta, ModoBloqueoCarpeta::EXCLUSIVO) == EstadoBloqueoCarpeta::OCUPADO;
+    // Another computer's lock file is left to the save that meets it (its user decides).
+    const EstadoBloqueoCarpeta estado = bloqueo.Toma(carpeta, ModoBloqueoCarpeta::EXCLUSIVO);
+    return estado == EstadoBloqueoCarpeta::OCUPADO || estado == EstadoBloqueoCarpeta::OTRO_EQUIPO;
   }
   return false;
 }

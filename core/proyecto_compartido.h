@@ -2,8 +2,11 @@
 // on others where the file system keeps their locks): one save at a time into it, an opening that
 // waits for a save under way, a box at the opening when another program has the project open, and
 // a box when a save replaced what another program had saved since this one opened the project.
-// The locks are the folder's own (platform/bloqueo_carpeta.h): a program that ends in any way lets
-// them go. Only the boxes and the progress form are shown here; the saves and the opening are the
+// The locks are the folder's own (platform/bloqueo_carpeta.h): flock on the folder, which a program
+// that ends in any way lets go, and the lock file, which names its holder and which this computer
+// takes over when its holder has ended. Another computer's lock file still there after a few
+// seconds is named (user, computer, how long ago) and the user decides; a folder that cannot be
+// locked in any way is said before a save. Only the boxes and the progress form are shown here; the saves and the opening are the
 // project manager's (proyecto_dir_trabajo.h), which takes these objects at the top of its steps.
 #pragma once
 
@@ -20,8 +23,10 @@
 // While another program is saving into the folder, a progress form says that this one waits for
 // it, up to a bounded time (EsperaGuardadoAjeno); when the other is still saving then, a box says
 // that the project is being saved by another program (whose user, where known) and that nothing
-// was saved, and Tomado() is false. A folder that cannot be locked (none yet at the path, a file
-// system without locks) is saved as before, unlocked. Objects for one folder nest within this
+// was saved, and Tomado() is false. Another computer's lock file: a question names its holder and
+// its age; Yes takes it over, No saves nothing. A folder that is not there yet, or where nothing
+// can be written, is saved as before, unlocked (the save says what it cannot write); one that can
+// be written but not locked in any way is saved unlocked only when the user says so. Objects for one folder nest within this
 // process: the first holds the lock and tells what the last save did once the lock is let go.
 class GuardadoCompartido {
 public:
@@ -47,7 +52,9 @@ private:
 // Holds the shared lock of a project folder while an opening copies its files: a save under way
 // by another program is waited for as GuardadoCompartido waits; when it does not end in time a box
 // says that the project is being saved by another program and could not be opened, and Tomada()
-// is false. While it is held, the project on the disk is recorded and the folder marked open in
+// is false. The opening makes no lock file: it waits while a program of this computer holds one,
+// removes one left by a program of this computer that has ended, and asks about another
+// computer's (Yes opens the project without touching that lock file). While it is held, the project on the disk is recorded and the folder marked open in
 // this program.
 class AperturaCompartida {
 public:

@@ -1470,11 +1470,19 @@ int GuardaProyectoEnDirTomado(const char *destinoDado, std::error_code *causaDad
   if (!EsNombreCarpetaProyecto(base)) return CARPETA_PROYECTO_FALLO;
   std::error_code ec;
   // A target folder that is empty now (as the folder chooser makes it) is not left behind empty by
-  // a save that fails.
-  const bool destinoVacio = EsCarpetaReal(destino) && fs::is_empty(destino, ec) && !ec;
+  // a save that fails. The lock file this save holds there is none of its contents.
+  const auto vacio = [&destino] {
+    std::error_code e;
+    for (fs::directory_iterator it(destino, e), fin; !e && it != fin; it.increment(e))
+      if (it->path().filename() != kFicheroBloqueoCarpeta) return false;
+    return !e;
+  };
+  const bool destinoVacio = EsCarpetaReal(destino) && vacio();
   const auto falla = [&] {
-    if (destinoVacio && EsCarpetaReal(destino) && fs::is_empty(destino, ec) && !ec && BorraEnDisco(destino))
-      SincronizaCarpetaEnDisco(padre);
+    if (destinoVacio && EsCarpetaReal(destino) && vacio()) {
+      ::unlink((destino / kFicheroBloqueoCarpeta).c_str());
+      if (BorraEnDisco(destino)) SincronizaCarpetaEnDisco(padre);
+    }
     return CARPETA_PROYECTO_FALLO;
   };
   const auto fallaSistema = [&] {

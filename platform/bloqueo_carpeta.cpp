@@ -2,12 +2,18 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstdint>
+#include <ctime>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <utility>
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
@@ -94,6 +100,253 @@ MarcaAbierta &MarcaPropia() {
   return marca;
 }
 
+// --- Test seams.
+
+RespuestaFlockCarpeta &RespuestaFlock() {
+  static RespuestaFlockCarpeta respuesta = RespuestaFlockCarpeta::SISTEMA;
+  return respuesta;
+}
+int &ErrorFicheroSimulado() {
+  static int error = 0;
+  return error;
+}
+std::string &EquipoSimulado() {
+  static std::string nombre;
+  return nombre;
+}
+
+// flock on the folder's directory, or the answer the test gives in its place.
+int FlockCarpeta(int fd, ModoBloqueoCarpeta modo) {
+  switch (RespuestaFlock()) {
+  case RespuestaFlockCarpeta::REHUSADO: errno = EBADF; return -1; // as NFS answers an exclusive one
+  case RespuestaFlockCarpeta::CONCEDIDO: return 0;
+  case RespuestaFlockCarpeta::SISTEMA: break;
+  }
+  int r;
+  do r = ::flock(fd, (modo == ModoBloqueoCarpeta::EXCLUSIVO ? LOCK_EX : LOCK_SH) | LOCK_NB);
+  while (r != 0 && errno == EINTR);
+  return r;
+}
+
+// --- This computer and this process, as the lock file names them.
+
+// The first line of a file of the system, or nothing.
+std::string PrimeraLinea(const char *fichero) {
+  std::ifstream f(fichero);
+  std::string linea;
+  std::getline(f, linea);
+  return linea;
+}
+// The installation's own identity: two computers may share a host name ("localhost").
+const std::string &MaquinaPropia() {
+  static const std::string maquina = [] {
+    std::string m = PrimeraLinea("/etc/machine-id");
+    return m.empty() ? PrimeraLinea("/var/lib/dbus/machine-id") : m;
+  }();
+  return maquina;
+}
+// Changes at every start of the computer: a process of an earlier start has ended.
+const std::string &ArranquePropio() {
+  static const std::string arranque = PrimeraLinea("/proc/sys/kernel/random/boot_id");
+  return arranque;
+}
+// When a process started, in clock ticks since the computer did (0 when unknown): a pid used
+// again by a later process has another.
+uint64_t InicioProceso(int64_t pid) {
+  std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
+  std::string linea;
+  if (!std::getline(f, linea)) return 0;
+  const size_t fin = linea.rfind(')'); // the command's name may hold spaces and brackets
+  if (fin == std::string::npos) return 0;
+  std::istringstream campos(linea.substr(fin + 1));
+  std::string campo;
+  for (int n = 3; n <= 22 && campos >> campo; ++n)
+    if (n == 22) return std::strtoull(campo.c_str(), nullptr, 10);
+  return 0;
+}
+
+constexpr const char *kCabeceraFichero = "ORBEL BLOQUEO 1";
+
+std::string ContenidoPropio() {
+  std::ostringstream t;
+  t << kCabeceraFichero << "\nusuario=" << NombreUsuario(::geteuid()) << "\nuid=" << ::geteuid()
+    << "\nequipo=" << NombreEquipo() << "\nmaquina=" << MaquinaPropia() << "\narranque=" << ArranquePropio()
+    << "\nproceso=" << ::getpid() << "\ninicio=" << InicioProceso(::getpid())
+    << "\ntomado=" << std::time(nullptr) << "\nFIN\n";
+  return t.str();
+}
+
+// What a lock file says, with what is needed to judge it.
+struct LeidoFichero {
+  TitularBloqueoCarpeta titular;
+  std::string maquina, arranque;
+  uint64_t inicio = 0;
+};
+
+LeidoFichero InterpretaFichero(const std::string &contenido, const struct stat &st) {
+  LeidoFichero l;
+  l.titular.tomado = st.st_mtim.tv_sec;
+  std::istringstream s(contenido);
+  std::string linea;
+  if (!std::getline(s, linea) || linea != kCabeceraFichero) return l;
+  std::map<std::string, std::string> campos;
+  while (std::getline(s, linea)) {
+    if (linea == "FIN") {
+      TitularBloqueoCarpeta &t = l.titular;
+      t.usuario = campos["usuario"];
+      t.equipo = campos["equipo"];
+      t.proceso = std::strtoll(campos["proceso"].c_str(), nullptr, 10);
+      if (const std::string &h = campos["tomado"]; !h.empty())
+        t.tomado = std::strtoll(h.c_str(), nullptr, 10);
+      l.maquina = campos["maquina"];
+      l.arranque = campos["arranque"];
+      l.inicio = std::strtoull(campos["inicio"].c_str(), nullptr, 10);
+      t.legible = t.proceso > 0 && !t.equipo.empty();
+      t.esteEquipo = t.legible && t.equipo == NombreEquipo() && l.maquina == MaquinaPropia();
+      return l;
+    }
+    if (const size_t igual = linea.find('='); igual != std::string::npos)
+      campos[linea.substr(0, igual)] = linea.substr(igual + 1);
+  }
+  return l; // cut short: being written, or a file that is no lock of ours
+}
+
+// The start of a lock file of ours, cut short.
+bool EsaMedias(const std::string &contenido) {
+  const std::string cabecera = kCabeceraFichero;
+  return cabecera.starts_with(contenido) ||
+         (contenido.starts_with(cabecera + "\n") && contenido.find("\nFIN\n") == std::string::npos);
+}
+
+// Reads at most a few kilobytes from the start: a lock file is small.
+bool LeeDescriptor(int fd, std::string &contenido) {
+  contenido.clear();
+  char memoria[4096];
+  for (off_t desde = 0; contenido.size() < 16384;) {
+    const ssize_t n = ::pread(fd, memoria, sizeof memoria, desde);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) break;
+    contenido.append(memoria, static_cast<size_t>(n));
+    desde += n;
+  }
+  return true;
+}
+
+enum class Lectura {
+  LEIDO,
+  NO_HAY,
+  ILEGIBLE
+};
+
+// The lock file at `fichero`: its bytes and what they say. A name that is no regular file (a
+// link, a folder) or cannot be read is ILEGIBLE: somebody's, and never taken over.
+Lectura LeeFichero(const fs::path &fichero, std::string &contenido, LeidoFichero &leido) {
+  const int fd = ::open(fichero.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return Lectura::NO_HAY;
+    leido = {};
+    leido.titular.tomado = std::time(nullptr);
+    return Lectura::ILEGIBLE;
+  }
+  struct stat st {};
+  const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && LeeDescriptor(fd, contenido);
+  ::close(fd);
+  if (!ok) {
+    leido = {};
+    leido.titular.tomado = st.st_mtim.tv_sec ? st.st_mtim.tv_sec : std::time(nullptr);
+    return Lectura::ILEGIBLE;
+  }
+  leido = InterpretaFichero(contenido, st);
+  return Lectura::LEIDO;
+}
+
+enum class Juicio {
+  VIVO,
+  MUERTO,
+  OTRO_EQUIPO
+};
+
+// Whether the holder is a live process of this computer, one that has ended, or unknown here.
+Juicio Juzga(const LeidoFichero &l) {
+  if (!l.titular.esteEquipo) return Juicio::OTRO_EQUIPO;
+  if (l.arranque != ArranquePropio()) return Juicio::MUERTO;
+  // This very process holds no lock file it does not know of (one it held is let go with it).
+  if (l.titular.proceso == ::getpid()) return Juicio::MUERTO;
+  if (l.titular.proceso <= 0 || l.titular.proceso > INT_MAX) return Juicio::MUERTO;
+  if (const uint64_t inicio = InicioProceso(l.titular.proceso); inicio != 0)
+    return inicio == l.inicio ? Juicio::VIVO : Juicio::MUERTO;
+  // Not to be seen in /proc (mounted so that other accounts' processes are hidden): alive as
+  // long as the pid is in use.
+  return ::kill(static_cast<pid_t>(l.titular.proceso), 0) == 0 || errno == EPERM ? Juicio::VIVO
+                                                                                 : Juicio::MUERTO;
+}
+
+// Makes the lock file, exclusively; its identity on the disk, or -1 with errno.
+int CreaFichero(const fs::path &fichero, ClaveCarpeta &clave) {
+  if (ErrorFicheroSimulado() != 0) {
+    errno = ErrorFicheroSimulado();
+    return -1;
+  }
+  int fd;
+  do fd = ::open(fichero.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  while (fd < 0 && errno == EINTR);
+  if (fd < 0) return -1;
+  const std::string contenido = ContenidoPropio();
+  const bool escrito =
+      ::write(fd, contenido.data(), contenido.size()) == static_cast<ssize_t>(contenido.size()) &&
+      Clave(fd, clave);
+  const int error = errno;
+  if (::close(fd) != 0 || !escrito) { // close() is where NFS says what the write met
+    const int e = escrito ? errno : error;
+    ::unlink(fichero.c_str());
+    errno = e ? e : EIO;
+    return -1;
+  }
+  return 0;
+}
+
+enum class Relevo {
+  TOMADO,
+  OCUPADO,
+  OTRA_VEZ,
+  NO_PUEDE
+};
+
+// Takes over the lock file whose bytes were `visto`: one taker at a time holds a lock on the old
+// file while it checks that the name still holds it, unchanged, removes it and makes its own,
+// exclusively. Another taker, or one that comes later, finds either that lock held (OCUPADO), the
+// name holding another file (OTRA_VEZ), or the new lock file.
+Relevo RelevaFichero(const fs::path &fichero, const std::string &visto, ClaveCarpeta &clave) {
+  int fd = ::open(fichero.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS))
+    fd = ::open(fichero.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT ? Relevo::OTRA_VEZ : Relevo::NO_PUEDE;
+  const auto fin = [fd](Relevo r) {
+    ::close(fd); // lets the lock go
+    return r;
+  };
+  struct stat st {
+  }, ahora{};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return fin(Relevo::NO_PUEDE);
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+    return fin(errno == EWOULDBLOCK ? Relevo::OCUPADO : Relevo::NO_PUEDE);
+  std::string contenido;
+  if (::stat(fichero.c_str(), &ahora) != 0 || ahora.st_dev != st.st_dev || ahora.st_ino != st.st_ino ||
+      !LeeDescriptor(fd, contenido) || contenido != visto)
+    return fin(Relevo::OTRA_VEZ);
+  if (::unlink(fichero.c_str()) != 0) return fin(errno == ENOENT ? Relevo::OTRA_VEZ : Relevo::NO_PUEDE);
+  if (CreaFichero(fichero, clave) != 0) return fin(errno == EEXIST ? Relevo::OTRA_VEZ : Relevo::NO_PUEDE);
+  return fin(Relevo::TOMADO);
+}
+
+// Neither the folder nor a file in it can be written: nothing can be saved there, which the save
+// says itself.
+bool EsCarpetaNoEscribible(int error) {
+  return error == EACCES || error == EPERM || error == EROFS || error == ENOSPC || error == EDQUOT ||
+         error == ENOENT || error == ENOTDIR;
+}
+
 } // namespace
 
 struct BloqueoCarpeta::Abierto {
@@ -101,6 +354,8 @@ struct BloqueoCarpeta::Abierto {
   pid_t proceso = ::getpid(); // a child made by fork shares no lock of its parent's
   ModoBloqueoCarpeta modo = ModoBloqueoCarpeta::COMPARTIDO;
   ClaveCarpeta clave{};
+  fs::path fichero; // the lock file this process made, if any
+  ClaveCarpeta claveFichero{};
   ~Abierto();
 };
 
@@ -117,6 +372,13 @@ std::map<ClaveCarpeta, std::weak_ptr<BloqueoCarpeta::Abierto>> &BloqueosTomados(
 BloqueoCarpeta::Abierto::~Abierto() {
   if (auto it = BloqueosTomados().find(clave); it != BloqueosTomados().end() && it->second.expired())
     BloqueosTomados().erase(it);
+  // The lock file goes while the name still holds the one made here (another program may have
+  // taken it over as its user asked), in the folder wherever it is now.
+  struct stat st {};
+  if (!fichero.empty() && fd >= 0 && proceso == ::getpid() &&
+      ::fstatat(fd, kFicheroBloqueoCarpeta, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+      ClaveCarpeta{st.st_dev, st.st_ino} == claveFichero)
+    ::unlinkat(fd, kFicheroBloqueoCarpeta, 0);
   if (fd >= 0) ::close(fd); // lets the lock and the saving mark go
 }
 
@@ -128,6 +390,8 @@ void BloqueoCarpeta::Suelta() { tomado_.reset(); }
 
 EstadoBloqueoCarpeta BloqueoCarpeta::Toma(const fs::path &carpeta, ModoBloqueoCarpeta modo) {
   Suelta();
+  titular_ = {};
+  sinBloqueo_ = false;
   // A folder replaced at its path while the lock was taken (moved aside by a save that renames
   // it) is let go and the new one tried, a few times.
   for (int intento = 0; intento < 8; ++intento) {
@@ -146,28 +410,141 @@ EstadoBloqueoCarpeta BloqueoCarpeta::Toma(const fs::path &carpeta, ModoBloqueoCa
         return EstadoBloqueoCarpeta::TOMADO;
       }
     }
-    int r;
-    do r = ::flock(fd, (modo == ModoBloqueoCarpeta::EXCLUSIVO ? LOCK_EX : LOCK_SH) | LOCK_NB);
-    while (r != 0 && errno == EINTR);
-    if (r != 0) {
-      const bool ocupado = errno == EWOULDBLOCK;
+    const bool conFlock = FlockCarpeta(fd, modo) == 0;
+    if (!conFlock && errno == EWOULDBLOCK) {
       ::close(fd);
-      return ocupado ? EstadoBloqueoCarpeta::OCUPADO : EstadoBloqueoCarpeta::NO_DISPONIBLE;
+      return EstadoBloqueoCarpeta::OCUPADO;
     }
     if (!NombraCarpeta(carpeta, clave)) {
       ::close(fd);
       continue;
     }
-    if (modo == ModoBloqueoCarpeta::EXCLUSIVO) PonMarca(fd, MarcaCarpeta::GUARDANDO);
     auto abierto = std::make_shared<Abierto>();
     abierto->fd = fd;
     abierto->modo = modo;
     abierto->clave = clave;
+    // The lock file, whatever flock answered: a lock that reaches this computer only is no
+    // proof that another computer is kept out.
+    tomado_ = abierto;
+    const EstadoBloqueoCarpeta fichero = TomaFichero(carpeta, modo, false);
+    if (fichero == EstadoBloqueoCarpeta::OCUPADO || fichero == EstadoBloqueoCarpeta::OTRO_EQUIPO) {
+      tomado_.reset();
+      return fichero;
+    }
+    if (fichero == EstadoBloqueoCarpeta::NO_DISPONIBLE && !conFlock) {
+      tomado_.reset();
+      return EstadoBloqueoCarpeta::NO_DISPONIBLE;
+    }
+    if (modo == ModoBloqueoCarpeta::EXCLUSIVO) PonMarca(fd, MarcaCarpeta::GUARDANDO);
     BloqueosTomados()[clave] = abierto;
-    tomado_ = std::move(abierto);
     return EstadoBloqueoCarpeta::TOMADO;
   }
   return EstadoBloqueoCarpeta::NO_DISPONIBLE;
+}
+
+EstadoBloqueoCarpeta BloqueoCarpeta::TomaFichero(const fs::path &carpeta, ModoBloqueoCarpeta modo,
+                                                 bool relevo) {
+  const fs::path fichero = carpeta / kFicheroBloqueoCarpeta;
+  const std::string visto = std::move(contenidoVisto_);
+  contenidoVisto_.clear();
+  for (int intento = 0; intento < 8; ++intento) {
+    ClaveCarpeta claveFichero{};
+    if (modo == ModoBloqueoCarpeta::EXCLUSIVO) {
+      if (CreaFichero(fichero, claveFichero) == 0) {
+        tomado_->fichero = fichero;
+        tomado_->claveFichero = claveFichero;
+        return EstadoBloqueoCarpeta::TOMADO;
+      }
+      if (errno != EEXIST) {
+        sinBloqueo_ = !EsCarpetaNoEscribible(errno);
+        return EstadoBloqueoCarpeta::NO_DISPONIBLE;
+      }
+    }
+    std::string contenido;
+    LeidoFichero leido;
+    switch (LeeFichero(fichero, contenido, leido)) {
+    case Lectura::NO_HAY:
+      if (modo == ModoBloqueoCarpeta::COMPARTIDO) return EstadoBloqueoCarpeta::TOMADO;
+      continue; // gone meanwhile
+    case Lectura::ILEGIBLE:
+      titular_ = leido.titular;
+      if (relevo && modo == ModoBloqueoCarpeta::COMPARTIDO) return EstadoBloqueoCarpeta::TOMADO;
+      return EstadoBloqueoCarpeta::OTRO_EQUIPO;
+    case Lectura::LEIDO: break;
+    }
+    titular_ = leido.titular;
+    // Made a moment ago and not yet written whole: its maker is writing it.
+    if (!leido.titular.legible && EsaMedias(contenido) &&
+        std::abs(static_cast<int64_t>(std::time(nullptr)) - leido.titular.tomado) < 10)
+      return EstadoBloqueoCarpeta::OCUPADO;
+    const Juicio juicio = Juzga(leido);
+    if (juicio == Juicio::VIVO) return EstadoBloqueoCarpeta::OCUPADO;
+    if (juicio == Juicio::OTRO_EQUIPO) {
+      if (relevo && contenido == visto) {
+        if (modo == ModoBloqueoCarpeta::COMPARTIDO) return EstadoBloqueoCarpeta::TOMADO;
+      } else {
+        contenidoVisto_ = contenido;
+        return EstadoBloqueoCarpeta::OTRO_EQUIPO;
+      }
+    }
+    // A lock file its holder left when it ended (on this computer), or the one the user chose to
+    // take over: taken over, one taker at a time. The shared lock removes it at once.
+    switch (RelevaFichero(fichero, contenido, claveFichero)) {
+    case Relevo::TOMADO:
+      if (modo == ModoBloqueoCarpeta::COMPARTIDO) {
+        ::unlink(fichero.c_str());
+        return EstadoBloqueoCarpeta::TOMADO;
+      }
+      tomado_->fichero = fichero;
+      tomado_->claveFichero = claveFichero;
+      return EstadoBloqueoCarpeta::TOMADO;
+    case Relevo::OCUPADO: return EstadoBloqueoCarpeta::OCUPADO;
+    case Relevo::OTRA_VEZ: relevo = false; continue; // changed meanwhile: judged again
+    case Relevo::NO_PUEDE:
+      // Left ended but not to be taken over from here: the user decides, as for another
+      // computer's; an opening goes on.
+      if (modo == ModoBloqueoCarpeta::COMPARTIDO) return EstadoBloqueoCarpeta::TOMADO;
+      if (relevo) return EstadoBloqueoCarpeta::NO_DISPONIBLE;
+      contenidoVisto_ = contenido;
+      return EstadoBloqueoCarpeta::OTRO_EQUIPO;
+    }
+  }
+  return EstadoBloqueoCarpeta::OCUPADO;
+}
+
+EstadoBloqueoCarpeta BloqueoCarpeta::Releva(const fs::path &carpeta, ModoBloqueoCarpeta modo) {
+  const std::string visto = contenidoVisto_;
+  const TitularBloqueoCarpeta titular = titular_;
+  EstadoBloqueoCarpeta estado = Toma(carpeta, modo);
+  if (estado != EstadoBloqueoCarpeta::OTRO_EQUIPO || contenidoVisto_ != visto) return estado;
+  // The same lock file as the user was shown: taken over (or, for an opening, gone past), with the
+  // folder's own lock as Toma took it.
+  contenidoVisto_ = visto;
+  titular_ = titular;
+  const int fd = AbreCarpeta(carpeta);
+  ClaveCarpeta clave{};
+  if (fd < 0 || !Clave(fd, clave)) {
+    if (fd >= 0) ::close(fd);
+    return EstadoBloqueoCarpeta::NO_DISPONIBLE;
+  }
+  const bool conFlock = FlockCarpeta(fd, modo) == 0;
+  if (!conFlock && errno == EWOULDBLOCK) {
+    ::close(fd);
+    return EstadoBloqueoCarpeta::OCUPADO;
+  }
+  auto abierto = std::make_shared<Abierto>();
+  abierto->fd = fd;
+  abierto->modo = modo;
+  abierto->clave = clave;
+  tomado_ = abierto;
+  estado = TomaFichero(carpeta, modo, true);
+  if (estado != EstadoBloqueoCarpeta::TOMADO) {
+    tomado_.reset();
+    return estado;
+  }
+  if (modo == ModoBloqueoCarpeta::EXCLUSIVO) PonMarca(fd, MarcaCarpeta::GUARDANDO);
+  BloqueosTomados()[clave] = abierto;
+  return EstadoBloqueoCarpeta::TOMADO;
 }
 
 std::vector<uid_t> UsuariosConMarcaCarpeta(const fs::path &carpeta, MarcaCarpeta marca) {
@@ -219,4 +596,15 @@ std::string NombreUsuario(uid_t usuario) {
       encontrado->pw_name && *encontrado->pw_name)
     return encontrado->pw_name;
   return std::to_string(usuario);
+}
+
+void PonRespuestaFlockCarpeta(RespuestaFlockCarpeta respuesta) { RespuestaFlock() = respuesta; }
+void PonErrorFicheroBloqueoCarpeta(int error) { ErrorFicheroSimulado() = error; }
+void PonNombreEquipo(const std::string &nombre) { EquipoSimulado() = nombre; }
+
+std::string NombreEquipo() {
+  if (!EquipoSimulado().empty()) return EquipoSimulado();
+  char nombre[HOST_NAME_MAX + 1] = {};
+  if (::gethostname(nombre, sizeof nombre - 1) != 0 || !*nombre) return "?";
+  return nombre;
 }

@@ -1,20 +1,32 @@
 // Locks on a folder that programs of several accounts share (a project folder in a shared projects
-// folder), taken on the folder's own directory: no file is made in it, and any account that can
-// read the folder can take them. Two kinds, independent of each other:
-//  - the lock of the folder's contents (flock on the directory): exclusive while a program writes
-//    the folder's files (a save), shared while one reads them (an opening copies them). Taking it
-//    never blocks: a caller that must wait tries again.
+// folder), on this computer and on others. Two kinds, independent of each other:
+//  - the lock of the folder's contents: exclusive while a program writes the folder's files (a
+//    save), shared while one reads them (an opening copies them). Taking it never blocks: a caller
+//    that must wait tries again. It is two locks in one:
+//     * flock on the folder's own directory: no file is made, any account that can read the
+//       folder can take it, and the kernel lets it go when the holder ends in any way. It keeps
+//       programs apart only where the file system makes it reach: on a local file system.
+//       NFS refuses an exclusive one on a folder, and older SMB clients, sshfs and other FUSE
+//       file systems grant it on one computer only.
+//     * the lock file (kFicheroBloqueoCarpeta) in the folder, made exclusively (O_CREAT|O_EXCL,
+//       which the server decides on NFSv3 and later and on SMB) by the exclusive lock and removed
+//       when it is let go; it names its holder: the user, the computer and the process. It is
+//       present only while a program writes the folder. One left by a program of this computer
+//       that has ended is taken over; one of another computer is not judged here: the caller asks
+//       the user (OTRO_EQUIPO, Titular(), Releva). The shared lock makes no lock file: it waits
+//       while a live program of this computer holds one, and removes one a program of this
+//       computer left when it ended.
 //  - marks that tell the other programs what this one does with the folder: it has it open, or it
 //    is saving it. Each is a read lock (an open file description lock, which never excludes
 //    anybody) on one byte of the directory, at an offset made of the mark and the account's user
 //    id, so that another program learns whose it is from the lock itself.
-// Every lock is tied to a descriptor this process holds: the kernel drops it when the process
-// ends in any way, so a killed program blocks nobody. A lock is on the folder the path names when
-// it is taken: a folder moved away meanwhile is let go and the one now at the path taken instead.
+// A lock is on the folder the path names when it is taken: a folder moved away meanwhile is let go
+// and the one now at the path taken instead.
 // On network file systems (NFS, SMB) no marks are made: there flock is made of the same kind of
 // locks, and a mark held for as long as a project is open would stand in the way of every save.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -30,7 +42,21 @@ enum class ModoBloqueoCarpeta {
 enum class EstadoBloqueoCarpeta {
   TOMADO,        // this process holds it
   OCUPADO,       // another program holds it in a mode that excludes this one
+  OTRO_EQUIPO,   // the lock file of another computer (or one whose holder cannot be read) is there
   NO_DISPONIBLE, // no folder at the path, or it cannot be opened or locked: nothing is known
+};
+
+// The name of the folder's lock file: hidden, the program's own.
+inline constexpr const char *kFicheroBloqueoCarpeta = ".orbel-bloqueo";
+
+// Who holds a folder's lock file, as it says.
+struct TitularBloqueoCarpeta {
+  bool legible = false;    // whether it was read whole (else only `tomado` is known, from the file)
+  bool esteEquipo = false; // made on this computer
+  std::string usuario;     // login name
+  std::string equipo;      // host name
+  int64_t proceso = 0;
+  int64_t tomado = 0; // when it was made: seconds since 1970, by its computer's clock
 };
 
 // The lock of a folder's contents, held by this object until it is let go or destroyed. Within
@@ -47,15 +73,33 @@ public:
   BloqueoCarpeta &operator=(const BloqueoCarpeta &) = delete;
 
   // Tries once, without waiting (a lock held here already is let go first). The exclusive lock
-  // also marks the folder as being saved by this account (UsuariosConMarcaCarpeta).
+  // also marks the folder as being saved by this account (UsuariosConMarcaCarpeta). TOMADO when
+  // either lock was taken; NO_DISPONIBLE when neither could be (SinBloqueo() then tells a folder
+  // that is there but cannot be locked in any way from one that is not there or cannot be
+  // written, where nothing can be saved).
   EstadoBloqueoCarpeta Toma(const std::filesystem::path &carpeta, ModoBloqueoCarpeta modo);
+  // After OTRO_EQUIPO, as the user asked: the exclusive lock takes over the lock file the last try
+  // found, only if it is still that one (else the answer of a new try); the shared lock goes on
+  // without minding it.
+  EstadoBloqueoCarpeta Releva(const std::filesystem::path &carpeta, ModoBloqueoCarpeta modo);
   void Suelta();
   bool Tomado() const { return static_cast<bool>(tomado_); }
+  // The holder of the lock file that the last try found (OCUPADO, OTRO_EQUIPO); `legible` false
+  // when it found none.
+  const TitularBloqueoCarpeta &Titular() const { return titular_; }
+  // After NO_DISPONIBLE: the folder is there, and neither flock nor a lock file could be had.
+  bool SinBloqueo() const { return sinBloqueo_; }
 
   struct Abierto;
 
 private:
+  EstadoBloqueoCarpeta TomaFichero(const std::filesystem::path &carpeta, ModoBloqueoCarpeta modo,
+                                   bool relevo);
+
   std::shared_ptr<Abierto> tomado_;
+  TitularBloqueoCarpeta titular_;
+  std::string contenidoVisto_; // the lock file's bytes the last try found
+  bool sinBloqueo_ = false;
 };
 
 enum class MarcaCarpeta {
@@ -75,3 +119,19 @@ void QuitaMarcaCarpetaAbierta();
 
 // The login name of an account; its number as text when the system knows no name for it.
 std::string NombreUsuario(uid_t usuario);
+
+// Test seams. What flock answers on a folder, as a network file system does: the system's own
+// answer, refused (NFS), or granted to every program (a lock that reaches this computer only, seen
+// from two computers); and what making the lock file answers: the system's own (0), or the error
+// given. The name of this computer ("" for its own): a program under another name is another
+// computer.
+enum class RespuestaFlockCarpeta {
+  SISTEMA,
+  REHUSADO,
+  CONCEDIDO
+};
+void PonRespuestaFlockCarpeta(RespuestaFlockCarpeta respuesta);
+void PonErrorFicheroBloqueoCarpeta(int error);
+void PonNombreEquipo(const std::string &nombre);
+// The name of this computer, as the lock file names it.
+std::string NombreEquipo();

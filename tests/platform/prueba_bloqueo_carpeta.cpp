@@ -1,6 +1,8 @@
 // The locks and marks of a shared folder across processes: another program (a child process, run
 // as another account when the tests run as root) holds the folder's lock or marks it, this one
-// sees it; a holder that is killed blocks nobody; no file is made in the folder.
+// sees it; a holder that is killed blocks nobody; no file is left in the folder. The lock file
+// where the folder's own lock keeps nobody out: a stale one taken over by one taker only, another
+// computer's named and taken over only as it was seen.
 #include <gtest/gtest.h>
 
 #include "comun/entorno_pruebas.h"
@@ -8,10 +10,16 @@
 #include "core/sin_privilegios_prueba.h"
 #include "platform/bloqueo_carpeta.h"
 
+#include <algorithm>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -25,7 +33,11 @@ protected:
     fs::create_directories(carpeta_);
     ::chmod(carpeta_.c_str(), 0755); // a colleague may read it, not write in it
   }
-  void TearDown() override { QuitaMarcaCarpetaAbierta(); }
+  void TearDown() override {
+    QuitaMarcaCarpetaAbierta();
+    PonRespuestaFlockCarpeta(RespuestaFlockCarpeta::SISTEMA);
+    PonNombreEquipo("");
+  }
   std::unique_ptr<OtroPrograma> OtroConBloqueo(ModoBloqueoCarpeta modo) {
     const fs::path carpeta = carpeta_;
     return std::make_unique<OtroPrograma>([carpeta, modo] {
@@ -117,4 +129,120 @@ TEST_F(BloqueoCarpetaPrueba, LasMarcasDeProyectoAbiertoNombranALosOtrosYMuerenCo
   EXPECT_EQ(guardado.Toma(falta, ModoBloqueoCarpeta::EXCLUSIVO), EstadoBloqueoCarpeta::NO_DISPONIBLE);
   EXPECT_FALSE(MarcaCarpetaAbierta(falta));
   EXPECT_FALSE(fs::exists(falta));
+}
+
+namespace {
+
+std::string PrimeraLinea(const char *fichero) {
+  std::ifstream f(fichero);
+  std::string l;
+  std::getline(f, l);
+  return l;
+}
+
+// A lock file of this computer whose process has ended (a child reaped).
+std::string BloqueoDeProcesoTerminado() {
+  const pid_t pid = ::fork();
+  if (pid == 0) ::_exit(0);
+  ::waitpid(pid, nullptr, 0);
+  return "ORBEL BLOQUEO 1\nusuario=ana\nuid=1000\nequipo=" + NombreEquipo() +
+         "\nmaquina=" + PrimeraLinea("/etc/machine-id") +
+         "\narranque=" + PrimeraLinea("/proc/sys/kernel/random/boot_id") +
+         "\nproceso=" + std::to_string(pid) + "\ninicio=1\ntomado=" + std::to_string(std::time(nullptr)) +
+         "\nFIN\n";
+}
+
+void Escribe(const fs::path &fichero, const std::string &contenido) {
+  std::ofstream f(fichero, std::ios::binary | std::ios::trunc);
+  f << contenido;
+}
+
+} // namespace
+
+// Several programs of this computer at once find the lock file a program that ended left, where
+// the folder's lock keeps none of them out (granted to all, or refused): exactly one takes it
+// over; the others find it held. Round after round, all starting at one word.
+TEST_F(BloqueoCarpetaPrueba, UnFicheroDeBloqueoAbandonadoLoReleveUnoSolo) {
+  ::chmod(carpeta_.c_str(), 0777);
+  const fs::path fichero = carpeta_ / kFicheroBloqueoCarpeta;
+  constexpr int kProgramas = 4;
+  for (int ronda = 0; ronda < 6; ++ronda) {
+    SCOPED_TRACE("round " + std::to_string(ronda));
+    PonRespuestaFlockCarpeta(ronda % 2 ? RespuestaFlockCarpeta::REHUSADO : RespuestaFlockCarpeta::CONCEDIDO);
+    Escribe(fichero, BloqueoDeProcesoTerminado());
+    int salida[2], orden[2];
+    ASSERT_EQ(::pipe(salida), 0);
+    ASSERT_EQ(::pipe(orden), 0);
+    pid_t hijos[kProgramas];
+    for (pid_t &hijo : hijos) {
+      hijo = ::fork();
+      if (hijo == 0) {
+        ::close(salida[0]);
+        ::close(orden[1]);
+        char c;
+        if (::read(orden[0], &c, 1) != 0) ::_exit(2); // all start when the word's pipe closes
+        BloqueoCarpeta b;
+        const EstadoBloqueoCarpeta e = b.Toma(carpeta_, ModoBloqueoCarpeta::EXCLUSIVO);
+        const char r = e == EstadoBloqueoCarpeta::TOMADO    ? 't'
+                       : e == EstadoBloqueoCarpeta::OCUPADO ? 'o'
+                                                            : 'x';
+        if (::write(salida[1], &r, 1) != 1) ::_exit(3);
+        ::close(salida[1]);
+        // Held until the test has every answer: a taker that ends lets nothing go to a later one.
+        char fin;
+        while (::read(orden[0], &fin, 1) > 0) {}
+        ::_exit(0);
+      }
+    }
+    ::close(salida[1]);
+    ::close(orden[0]);
+    ::close(orden[1]); // the word
+    std::string respuestas;
+    char r;
+    while (respuestas.size() < kProgramas && ::read(salida[0], &r, 1) == 1) respuestas += r;
+    ::close(salida[0]);
+    for (const pid_t hijo : hijos) ::waitpid(hijo, nullptr, 0);
+    EXPECT_EQ(std::count(respuestas.begin(), respuestas.end(), 't'), 1) << respuestas;
+    EXPECT_EQ(std::count(respuestas.begin(), respuestas.end(), 'o'), kProgramas - 1) << respuestas;
+    std::error_code ec;
+    fs::remove(fichero, ec);
+  }
+}
+
+// Another computer's lock file is named, never taken over on its own: Releva takes over only the
+// one the last try found (a lock file made anew meanwhile is answered as a new try answers); the
+// shared lock goes past it when told; the exclusive one removes its own when let go.
+TEST_F(BloqueoCarpetaPrueba, ElFicheroDeBloqueoDeOtroEquipoSoloSeRelevaComoSeVio) {
+  PonRespuestaFlockCarpeta(RespuestaFlockCarpeta::CONCEDIDO);
+  const fs::path fichero = carpeta_ / kFicheroBloqueoCarpeta;
+  const auto deOtroEquipo = [](const std::string &usuario, long long tomado) {
+    return "ORBEL BLOQUEO 1\nusuario=" + usuario + "\nuid=1000\nequipo=pc-de-" + usuario +
+           "\nmaquina=0123\narranque=a\nproceso=4242\ninicio=7\ntomado=" + std::to_string(tomado) + "\nFIN\n";
+  };
+  Escribe(fichero, deOtroEquipo("ana", 1234567));
+  BloqueoCarpeta b;
+  ASSERT_EQ(b.Toma(carpeta_, ModoBloqueoCarpeta::EXCLUSIVO), EstadoBloqueoCarpeta::OTRO_EQUIPO);
+  EXPECT_TRUE(b.Titular().legible);
+  EXPECT_FALSE(b.Titular().esteEquipo);
+  EXPECT_EQ(b.Titular().usuario, "ana");
+  EXPECT_EQ(b.Titular().equipo, "pc-de-ana");
+  EXPECT_EQ(b.Titular().tomado, 1234567);
+  EXPECT_EQ(b.Toma(carpeta_, ModoBloqueoCarpeta::COMPARTIDO), EstadoBloqueoCarpeta::OTRO_EQUIPO);
+  EXPECT_EQ(b.Releva(carpeta_, ModoBloqueoCarpeta::COMPARTIDO), EstadoBloqueoCarpeta::TOMADO);
+  b.Suelta();
+  EXPECT_EQ(PrimeraLinea(fichero.c_str()), "ORBEL BLOQUEO 1"); // left as it was
+
+  // Seen, then replaced by another save of that computer: not taken over.
+  ASSERT_EQ(b.Toma(carpeta_, ModoBloqueoCarpeta::EXCLUSIVO), EstadoBloqueoCarpeta::OTRO_EQUIPO);
+  Escribe(fichero, deOtroEquipo("luis", 7654321));
+  EXPECT_EQ(b.Releva(carpeta_, ModoBloqueoCarpeta::EXCLUSIVO), EstadoBloqueoCarpeta::OTRO_EQUIPO);
+  EXPECT_EQ(b.Titular().usuario, "luis");
+  // Now as seen: taken over; made this program's, and gone when let go.
+  ASSERT_EQ(b.Releva(carpeta_, ModoBloqueoCarpeta::EXCLUSIVO), EstadoBloqueoCarpeta::TOMADO);
+  std::ifstream f(fichero);
+  const std::string suyo((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  EXPECT_NE(suyo.find("\nequipo=" + NombreEquipo() + "\n"), std::string::npos) << suyo;
+  EXPECT_NE(suyo.find("\nproceso=" + std::to_string(::getpid()) + "\n"), std::string::npos) << suyo;
+  b.Suelta();
+  EXPECT_TRUE(fs::is_empty(carpeta_));
 }

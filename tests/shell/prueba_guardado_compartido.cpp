@@ -1,8 +1,12 @@
 // One project folder and several programs: another program (a child process, another account
 // when the tests run as root) that has the project open, is saving it or has saved it; the
-// started program says what it finds and never reports a save that did not land. Then two whole
-// programs (this test program started twice more, each with its own folders) that open one
-// project and save it at the same moment, round after round.
+// started program says what it finds and never reports a save that did not land. The folder's lock
+// as network file systems answer it (refused, or granted to every program) and the lock file that
+// keeps saves apart there: one left by a program that ended is taken over, another computer's is
+// named and the user decides, a folder that cannot be locked is said before the save. Then two
+// whole programs (this test program started twice more, each with its own folders) that open one
+// project and save it at the same moment, round after round, with the folder's lock as this
+// computer's file system gives it and granted to both.
 #include "shell/proyectos_principal_prueba.h"
 
 #include "comun/otro_programa_prueba.h"
@@ -23,6 +27,7 @@
 #include <sstream>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -79,8 +84,12 @@ protected:
   }
   void TearDown() override {
     PonEsperaGuardadoAjeno(nullptr);
+    PonRespuestaFlockCarpeta(RespuestaFlockCarpeta::SISTEMA);
+    PonErrorFicheroBloqueoCarpeta(0);
+    PonNombreEquipo("");
     ProyectosPrincipalPrueba::TearDown();
   }
+  void DosProgramasGuardanElMismoProyecto(bool flockConcedido, int rondas);
   // Another program holding the folder's lock for its save.
   static std::unique_ptr<OtroPrograma> OtroGuardando(const fs::path &carpeta) {
     return std::make_unique<OtroPrograma>([carpeta] {
@@ -257,12 +266,300 @@ TEST_F(GuardadoCompartidoPrincipal, LaRecuperacionNoTocaElGuardadoEnCursoDeOtroP
       EXPECT_EQ(TextosCajas(), std::vector<std::string>{});
       EXPECT_EQ(ArbolConBytes(proyectos_), antes);
     }
+    LimpiaCajasMostradas();
     (void)RecuperaGuardadosInterrumpidos(proyectos_);
     EXPECT_FALSE(fs::exists(anterior));
     EXPECT_TRUE(fs::exists(obra / "PROY.DAT"));
+    // The recovery's own lock file is gone with it, and never named as the user's.
+    EXPECT_FALSE(fs::exists(obra / kFicheroBloqueoCarpeta));
+    for (const std::string &t : TextosCajas()) EXPECT_EQ(t.find(kFicheroBloqueoCarpeta), std::string::npos) << t;
     if (!c.apartada) {
       EXPECT_EQ(LeeFicheroPrueba(obra / "carta.txt"), "carta");
     }
+  }
+}
+
+namespace {
+
+// The status time of the project file, which a link, a change of permissions or of times changes.
+timespec Cambiado(const fs::path &fichero) {
+  struct stat st {};
+  ::stat(fichero.c_str(), &st);
+  return st.st_ctim;
+}
+bool MismoInstante(const timespec &a, const timespec &b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// A lock file as a program writes it, with the fields given.
+std::string ContenidoBloqueo(const std::string &usuario, const std::string &equipo,
+                             const std::string &maquina, const std::string &arranque, long long proceso,
+                             unsigned long long inicio, long long tomado) {
+  return "ORBEL BLOQUEO 1\nusuario=" + usuario + "\nuid=1000\nequipo=" + equipo + "\nmaquina=" + maquina +
+         "\narranque=" + arranque + "\nproceso=" + std::to_string(proceso) +
+         "\ninicio=" + std::to_string(inicio) + "\ntomado=" + std::to_string(tomado) + "\nFIN\n";
+}
+std::string PrimeraLineaDe(const char *fichero) {
+  std::string l = LeeFicheroPrueba(fichero);
+  return l.substr(0, l.find('\n'));
+}
+// When a process started, as the system says (clock ticks since the computer started).
+unsigned long long InicioDe(pid_t pid) {
+  const std::string linea = LeeFicheroPrueba("/proc/" + std::to_string(pid) + "/stat");
+  std::istringstream campos(linea.substr(linea.rfind(')') + 1));
+  std::string campo;
+  for (int n = 3; n <= 22 && campos >> campo; ++n)
+    if (n == 22) return std::stoull(campo);
+  return 0;
+}
+// A pid no process has now: a child that has ended and been reaped.
+pid_t ProcesoTerminado() {
+  const pid_t pid = ::fork();
+  if (pid == 0) ::_exit(0);
+  ::waitpid(pid, nullptr, 0);
+  return pid;
+}
+
+std::string TextoOtroEquipo(const fs::path &obra, const std::string &quien, const std::string &hace,
+                            bool guardar) {
+  const std::string comun =
+      "El proyecto:\n\n " + obra.string() + "\n\nlo está guardando otro programa" + quien + " desde hace " +
+      hace +
+      ", o ese programa terminó sin acabar de guardarlo.\n\nSi ese programa ya no lo está "
+      "guardando (se cerró o su equipo se apagó), puede ";
+  return guardar
+             ? comun + "guardarlo usted: su versión sustituirá la que hay en la carpeta. Si todavía lo está "
+                       "guardando, los dos guardados se mezclarían y el proyecto quedaría dañado.\n\n¿Desea "
+                       "guardar el proyecto ahora? Si responde No, no se guardará nada."
+             : comun + "abrirlo. Si todavía lo está guardando, lo que se abra puede tener ficheros de dos "
+                       "versiones distintas.\n\n¿Desea abrir el proyecto ahora?";
+}
+std::string TextoSinBloqueo(const fs::path &obra) {
+  return "En la carpeta del proyecto:\n\n " + obra.string() +
+         "\n\nno se puede impedir que otro programa lo guarde a la vez: su sistema de archivos no admite "
+         "ningún "
+         "bloqueo.\n\nSi otro programa lo guardara al mismo tiempo, el proyecto podría quedar dañado. "
+         "Guárdelo "
+         "solo si nadie más lo está usando.\n\n¿Desea guardarlo igualmente? Si responde No, no se guardará "
+         "nada.";
+}
+
+} // namespace
+
+// A backup's hard link to the project file, a change of its permissions, its access time put
+// back: none is a save by another program, and the next save says nothing of one.
+TEST_F(GuardadoCompartidoPrincipal, UnEnlaceUnPermisoOUnaHoraDeAccesoNoSonElGuardadoDeOtroPrograma) {
+  const fs::path obra = ObraConDosPlanos();
+  ASSERT_FALSE(HasFailure());
+  const fs::path proy = obra / "PROY.DAT";
+  const fs::path copias = CarpetaPrueba() / "copias";
+  fs::create_directories(copias);
+  int enlaces = 0;
+  struct Caso {
+    const char *nombre;
+    std::function<bool()> hace;
+  } casos[] = {
+      {"a backup's hard link",
+       [&] {
+         return ::link(proy.c_str(), (copias / ("PROY.DAT." + std::to_string(++enlaces))).c_str()) == 0;
+       }},
+      {"chmod", [&] { return ::chmod(proy.c_str(), 0640) == 0 && ::chmod(proy.c_str(), 0644) == 0; }},
+      {"access time put back",
+       [&] {
+         const timespec t[2] = {{1000000000, 0}, {0, UTIME_OMIT}};
+         return ::utimensat(AT_FDCWD, proy.c_str(), t, 0) == 0;
+       }},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nombre);
+    ASSERT_EQ(AbreProyecto("obra"), ABRE_PROYECTO_OK);
+    // Done until the file's status time shows it, whatever the clock's step.
+    const timespec antes = Cambiado(proy);
+    for (int vez = 0; vez < 1000000 && MismoInstante(antes, Cambiado(proy)); ++vez) ASSERT_TRUE(c.hace());
+    ASSERT_FALSE(MismoInstante(antes, Cambiado(proy)));
+    ObtenProyecto()->descripcion = c.nombre;
+    ObtenProyecto()->modificado = 1;
+    LimpiaCajasMostradas();
+    ASSERT_TRUE(v().GuardarProClick());
+    EXPECT_EQ(TextosCajas(), std::vector<std::string>{});
+    EXPECT_EQ(DescripcionGuardada(obra), c.nombre);
+  }
+}
+
+// The lock file a save makes, where the folder's lock keeps nobody out (granted to every program,
+// or refused as NFS refuses it): another program of this computer holding it is waited for and
+// named; one left by a program that ended (its pid free, or used again by another process, or of
+// an earlier start of the computer, or this very program's, cut short) is taken over, and the save
+// lands; no lock file is left after a save.
+TEST_F(GuardadoCompartidoPrincipal, ElFicheroDeBloqueoDeUnProgramaQueTerminoSeReleva) {
+  const fs::path obra = ObraConDosPlanos();
+  ASSERT_FALSE(HasFailure());
+  ::chmod(obra.c_str(), 0777); // the other account may write there
+  const fs::path bloqueo = obra / kFicheroBloqueoCarpeta;
+  const std::string maquina = PrimeraLineaDe("/etc/machine-id");
+  const std::string arranque = PrimeraLineaDe("/proc/sys/kernel/random/boot_id");
+  ASSERT_FALSE(arranque.empty());
+  const std::string equipo = NombreEquipo();
+  const long long ahora = std::time(nullptr);
+  int ronda = 0;
+  for (const RespuestaFlockCarpeta flock :
+       {RespuestaFlockCarpeta::CONCEDIDO, RespuestaFlockCarpeta::REHUSADO}) {
+    SCOPED_TRACE(flock == RespuestaFlockCarpeta::CONCEDIDO ? "flock granted to all" : "flock refused");
+    PonRespuestaFlockCarpeta(flock);
+
+    // Another program of this computer saving: waited for, named, nothing saved.
+    auto otro = OtroGuardando(obra);
+    ASSERT_TRUE(otro->Hecho());
+    ASSERT_TRUE(fs::exists(bloqueo));
+    const auto antes = ArbolConBytes(obra);
+    PonEsperaGuardadoAjeno([](int vuelta) { return vuelta < 2; });
+    ObtenProyecto()->modificado = 1;
+    LimpiaCajasMostradas();
+    EXPECT_FALSE(v().GuardarProClick());
+    EXPECT_EQ(TextosCajas(), std::vector<std::string>{TextoGuardandoOtro(obra, DelOtro())});
+    EXPECT_EQ(ArbolConBytes(obra), antes);
+    // It ends, or is killed, without letting its lock file go.
+    otro->Termina(flock == RespuestaFlockCarpeta::REHUSADO);
+    ASSERT_TRUE(fs::exists(bloqueo));
+
+    const pid_t terminado = ProcesoTerminado();
+    struct Caso {
+      const char *nombre;
+      std::string contenido;
+    } casos[] = {
+        {"the program that ended above", LeeFicheroPrueba(bloqueo)},
+        {"its pid free", ContenidoBloqueo("ana", equipo, maquina, arranque, terminado, 5, ahora)},
+        {"its pid used again",
+         ContenidoBloqueo("ana", equipo, maquina, arranque, ::getppid(), InicioDe(::getppid()) + 1, ahora)},
+        {"an earlier start of the computer", ContenidoBloqueo("ana", equipo, maquina, "otro-arranque",
+                                                              ::getppid(), InicioDe(::getppid()), ahora)},
+        {"this program's own, cut short",
+         ContenidoBloqueo("ana", equipo, maquina, arranque, ::getpid(), InicioDe(::getpid()), ahora)},
+    };
+    for (const Caso &c : casos) {
+      SCOPED_TRACE(c.nombre);
+      EscribeFicheroPrueba(bloqueo, c.contenido);
+      const std::string descripcion = "ronda " + std::to_string(++ronda);
+      ObtenProyecto()->descripcion = descripcion;
+      ObtenProyecto()->modificado = 1;
+      LimpiaCajasMostradas();
+      EXPECT_TRUE(v().GuardarProClick());
+      EXPECT_EQ(TextosCajas(), std::vector<std::string>{});
+      EXPECT_EQ(DescripcionGuardada(obra), descripcion);
+      EXPECT_FALSE(fs::exists(bloqueo));
+    }
+  }
+}
+
+// Another computer's lock file (or one whose holder cannot be read) still there after the wait: a
+// question names its user, its computer and its age; No saves nothing (and opens nothing), Yes
+// takes it over and saves (or opens the project, leaving it). Another computer is played by a
+// program of this one under another name.
+TEST_F(GuardadoCompartidoPrincipal, ElFicheroDeBloqueoDeOtroEquipoSeNombraYElUsuarioDecide) {
+  const fs::path obra = ObraConDosPlanos();
+  ASSERT_FALSE(HasFailure());
+  ::chmod(obra.c_str(), 0777);
+  const fs::path bloqueo = obra / kFicheroBloqueoCarpeta;
+  int vueltas = 0;
+  PonEsperaGuardadoAjeno([&](int vuelta) {
+    vueltas = vuelta + 1;
+    return true;
+  });
+  PonRespuestaFlockCarpeta(RespuestaFlockCarpeta::CONCEDIDO);
+  OtroPrograma otroEquipo([obra] {
+    PonNombreEquipo("pc-de-ana");
+    static BloqueoCarpeta b;
+    return b.Toma(obra, ModoBloqueoCarpeta::EXCLUSIVO) == EstadoBloqueoCarpeta::TOMADO;
+  });
+  ASSERT_TRUE(otroEquipo.Hecho());
+  const long long hace3h = std::time(nullptr) - 3 * 3600 - 1800;
+  struct Caso {
+    const char *nombre;
+    std::string contenido; // empty: the other program's, as it wrote it
+    std::string quien, hace;
+  } casos[] = {
+      {"a program of another computer, just now", "",
+       " (usuario " + NombreUsuario(UsuarioSinPrivilegios()) + " en el equipo pc-de-ana)",
+       "menos de un minuto"},
+      {"another computer's, three hours old",
+       ContenidoBloqueo("luis", "pc-de-luis", "0123456789abcdef", "arranque", 4242, 77, hace3h),
+       " (usuario luis en el equipo pc-de-luis)", "3 horas"},
+      {"one nobody can read", "ORBEL BLOQUEO 1\nusuario=", " (no se sabe de qué usuario ni de qué equipo)",
+       "2 días"},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nombre);
+    if (!c.contenido.empty()) {
+      EscribeFicheroPrueba(bloqueo, c.contenido);
+      const timespec t[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(std::time(nullptr) - 2 * 86400 - 60), 0}};
+      ASSERT_EQ(::utimensat(AT_FDCWD, bloqueo.c_str(), t, 0), 0);
+    }
+    const std::string suyo = LeeFicheroPrueba(bloqueo);
+    const auto antes = ArbolConBytes(obra);
+
+    // The opening: No opens nothing, Yes opens the project and leaves the lock file.
+    Responde({IDNO});
+    LimpiaCajasMostradas();
+    EXPECT_EQ(AbreProyecto("obra"), ABRE_PROYECTO_NUEVO_EN_SU_LUGAR);
+    EXPECT_EQ(TextosCajas(), std::vector<std::string>{TextoOtroEquipo(obra, c.quien, c.hace, false)});
+    EXPECT_EQ(vueltas, 50); // waited for first, as for a save under way there
+    Responde({IDYES});
+    LimpiaCajasMostradas();
+    ASSERT_EQ(AbreProyecto("obra"), ABRE_PROYECTO_OK);
+    EXPECT_EQ(TextosCajas(), std::vector<std::string>{TextoOtroEquipo(obra, c.quien, c.hace, false)});
+    EXPECT_EQ(ListaObtenNumElementos(ObtenProyecto()->planos), 2);
+    EXPECT_EQ(LeeFicheroPrueba(bloqueo), suyo);
+
+    // The save: No saves nothing and says nothing more.
+    ObtenProyecto()->descripcion = c.nombre;
+    ObtenProyecto()->modificado = 1;
+    Responde({IDNO});
+    LimpiaCajasMostradas();
+    EXPECT_FALSE(v().GuardarProClick());
+    EXPECT_EQ(TextosCajas(), std::vector<std::string>{TextoOtroEquipo(obra, c.quien, c.hace, true)});
+    EXPECT_EQ(ArbolConBytes(obra), antes);
+    // Yes takes it over: the save lands and leaves no lock file.
+    Responde({IDYES});
+    LimpiaCajasMostradas();
+    EXPECT_TRUE(v().GuardarProClick());
+    EXPECT_EQ(TextosCajas(), std::vector<std::string>{TextoOtroEquipo(obra, c.quien, c.hace, true)});
+    EXPECT_EQ(DescripcionGuardada(obra), c.nombre);
+    EXPECT_FALSE(fs::exists(bloqueo));
+  }
+}
+
+// Where no lock can be had at all (the folder's refused, the lock file not to be made), the save
+// says so first and saves only when told; where the lock file can be made (NFS), nothing is said.
+TEST_F(GuardadoCompartidoPrincipal, SinNingunBloqueoSeDiceAntesDeGuardar) {
+  const fs::path obra = ObraConDosPlanos();
+  ASSERT_FALSE(HasFailure());
+  PonRespuestaFlockCarpeta(RespuestaFlockCarpeta::REHUSADO);
+  struct Caso {
+    const char *nombre;
+    int errorFichero;
+    int respuesta; // 0: no question
+  } casos[] = {
+      {"lock file made", 0, 0},
+      {"no lock, No", EOPNOTSUPP, IDNO},
+      {"no lock, Yes", EOPNOTSUPP, IDYES},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nombre);
+    PonErrorFicheroBloqueoCarpeta(c.errorFichero);
+    const auto antes = ArbolConBytes(obra);
+    ObtenProyecto()->descripcion = c.nombre;
+    ObtenProyecto()->modificado = 1;
+    if (c.respuesta) Responde({c.respuesta});
+    LimpiaCajasMostradas();
+    EXPECT_EQ(v().GuardarProClick(), c.respuesta != IDNO);
+    EXPECT_EQ(TextosCajas(),
+              c.respuesta ? std::vector<std::string>{TextoSinBloqueo(obra)} : std::vector<std::string>{});
+    if (c.respuesta == IDNO) {
+      EXPECT_EQ(ArbolConBytes(obra), antes);
+    } else {
+      EXPECT_EQ(DescripcionGuardada(obra), c.nombre);
+    }
+    EXPECT_FALSE(fs::exists(obra / kFicheroBloqueoCarpeta));
   }
 }
 
@@ -344,7 +641,7 @@ struct ProgramaArrancado {
     if (pid > 0) Termina(escrito);
   }
 
-  bool Arranca(char letra, const fs::path &proyectos, const fs::path &carpeta) {
+  bool Arranca(char letra, bool flockConcedido, const fs::path &proyectos, const fs::path &carpeta) {
     int ida[2], vuelta[2];
     if (::pipe(ida) != 0 || ::pipe(vuelta) != 0) return false;
     fs::create_directories(carpeta);
@@ -358,7 +655,8 @@ struct ProgramaArrancado {
     }
     entorno.push_back("ORBEL_PRUEBAS_TMP=" + carpeta.string());
     entorno.push_back(std::string(kVariableHijo) + "=" + letra + " " + std::to_string(ida[0]) + " " +
-                      std::to_string(vuelta[1]) + " " + proyectos.string());
+                      std::to_string(vuelta[1]) + " " + (flockConcedido ? "1" : "0") + " " +
+                      proyectos.string());
     std::vector<char *> envp;
     for (std::string &v : entorno) envp.push_back(v.data());
     envp.push_back(nullptr);
@@ -405,10 +703,13 @@ TEST_F(ProgramaQueGuarda, DISABLED_AbreCambiaYGuarda) {
   std::istringstream s(mandato);
   char letra = 0;
   int leer = -1, escribir = -1;
+  bool flockConcedido = false;
   std::string proyectos;
-  s >> letra >> leer >> escribir;
+  s >> letra >> leer >> escribir >> flockConcedido;
   std::getline(s >> std::ws, proyectos);
   Canal canal(leer, escribir);
+  // The folder's lock as a file system that grants it on each computer alone: both hold it.
+  if (flockConcedido) PonRespuestaFlockCarpeta(RespuestaFlockCarpeta::CONCEDIDO);
   PonDirUltimoProyecto(proyectos.c_str());
   bool paciente = true, espero = false;
   PonEsperaGuardadoAjeno([&](int) {
@@ -446,11 +747,24 @@ TEST_F(ProgramaQueGuarda, DISABLED_AbreCambiaYGuarda) {
 // user's. Each changes it its own way, and both save at the same moment (each waits for the word
 // of the test, given to both at once), 20 rounds; in every other round neither waits for the
 // other's save. After each round the project opens whole and is the version of one of the two,
-// never a mix; every file of the user's is there, byte for byte; and each program told the truth:
-// one that saved after the other says that it replaced the other's version and its version is the
-// one on the disk; one that did not wait says that the other was saving and that nothing was
-// saved; one that saved first says nothing; each opening said that another program has it open.
+// never a mix; every file of the user's is there, byte for byte, and no lock file is left; and
+// each program told the truth: one that saved after the other says that it replaced the other's
+// version and its version is the one on the disk; one that did not wait says that the other was
+// saving and that nothing was saved; one that saved first says nothing; each opening said that
+// another program has it open.
 TEST_F(GuardadoCompartidoPrincipal, DosProgramasGuardanElMismoProyectoALaVez) {
+  DosProgramasGuardanElMismoProyecto(false, 20);
+}
+
+// The same where the folder's lock keeps nobody out (granted to both programs, as on a file
+// system that grants it on each computer alone): the lock file keeps the saves apart.
+TEST_F(GuardadoCompartidoPrincipal, DosProgramasGuardanALaVezConElBloqueoDeCarpetaConcedidoALosDos) {
+  DosProgramasGuardanElMismoProyecto(true, 10);
+}
+
+namespace {
+
+void GuardadoCompartidoPrincipal::DosProgramasGuardanElMismoProyecto(bool flockConcedido, int rondas) {
   const fs::path obra = ObraConDosPlanos();
   ASSERT_FALSE(HasFailure());
   std::map<std::string, std::string> papeles;
@@ -465,10 +779,11 @@ TEST_F(GuardadoCompartidoPrincipal, DosProgramasGuardanElMismoProyectoALaVez) {
   ProgramaArrancado programas[2];
   const char letras[2] = {'A', 'B'};
   for (int i = 0; i < 2; ++i)
-    ASSERT_TRUE(programas[i].Arranca(letras[i], proyectos_, CarpetaPrueba() / (std::string("programa ") + letras[i])));
+    ASSERT_TRUE(programas[i].Arranca(letras[i], flockConcedido, proyectos_,
+                                     CarpetaPrueba() / (std::string("programa ") + letras[i])));
   const std::string root = DelOtro(::geteuid());
 
-  for (int ronda = 0; ronda < 20; ++ronda) {
+  for (int ronda = 0; ronda < rondas; ++ronda) {
     SCOPED_TRACE("round " + std::to_string(ronda));
     const bool paciente = ronda % 2 == 0;
     std::vector<std::string> palabras[2], cajas[2];
@@ -518,6 +833,7 @@ TEST_F(GuardadoCompartidoPrincipal, DosProgramasGuardanElMismoProyectoALaVez) {
     for (const auto &[nombre, bytes] : papeles) cambiados += LeeFicheroPrueba(obra / nombre) != bytes;
     EXPECT_EQ(cambiados, 0);
     EXPECT_FALSE(fs::exists(proyectos_ / ".obra.anterior"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(obra / kFicheroBloqueoCarpeta)));
     EXPECT_FALSE(fs::exists(proyectos_ / ".obra.guardando"));
     LimpiaCajasMostradas();
     ASSERT_EQ(AbreProyecto("obra"), ABRE_PROYECTO_OK);
@@ -531,3 +847,5 @@ TEST_F(GuardadoCompartidoPrincipal, DosProgramasGuardanElMismoProyectoALaVez) {
     EXPECT_TRUE(p.Termina(escrito)) << escrito;
   }
 }
+
+} // namespace
