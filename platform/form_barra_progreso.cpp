@@ -3,6 +3,7 @@
 #include "platform/mensajes_pendientes.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QLabel>
 #include <QPointer>
