@@ -64,5 +64,10 @@ void TFormBarraProgeso::Pinta() {
     esperaPintado_ = nullptr;
   }
   repaint();
+  AtiendeVentanas();
+}
+
+void TFormBarraProgeso::AtiendeVentanas() {
+  const ComandoEnCurso bombeo(true);
   QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
 }
