@@ -3,6 +3,7 @@
 #include "platform/mensajes_pendientes.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QLabel>
 #include <QPointer>
@@ -63,5 +64,10 @@ void TFormBarraProgeso::Pinta() {
     esperaPintado_ = nullptr;
   }
   repaint();
+  AtiendeVentanas();
+}
+
+void TFormBarraProgeso::AtiendeVentanas() {
+  const ComandoEnCurso bombeo(true);
   QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
 }

@@ -23,11 +23,15 @@ public:
   void PonPaso(int paso) { paso_ = paso; }
   void StepIt();
 
-  // Paints the form now, as its text and bar stand. The first time after it is shown, the events
-  // are handled until the window system has shown it and it has painted (at most a couple of
-  // seconds): the user's input meanwhile is dropped (ComandoEnCurso) and the catalogue's messages
-  // wait. Nothing when the form is hidden.
+  // Paints the form now, as its text and bar stand, and handles the window system's events waiting
+  // (AtiendeVentanas). The first time after it is shown, the events are handled until the window
+  // system has shown it and it has painted (at most a couple of seconds): the user's input meanwhile
+  // is dropped (ComandoEnCurso) and the catalogue's messages wait. Nothing when the form is hidden.
   void Pinta();
+  // Handles the window system's events waiting now (paints asked for, a closed window's leaving the
+  // screen) while an operation holds the main thread: the user's input to the windows open is
+  // dropped and the catalogue's messages wait for the operation's end.
+  static void AtiendeVentanas();
   // How many times it has painted (for the tests).
   int NumPintados() const { return pintados_; }
 

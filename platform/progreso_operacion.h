@@ -1,10 +1,14 @@
 // The progress of a long operation of the logic folders (a save, the synchronisation of a project
 // database, the preparation of an opened project): one TFormBarraProgeso at a time, on top, centred
 // on the program's active window. The form appears only once the operation has taken longer than
-// a moment (DEMORA_PROGRESO_OPERACION since it began), at its first call after that, and shows its
-// text and bar from its first moment and after each call: it is painted there, since the operation
-// lets no event loop run, without letting the user's input in (ComandoEnCurso). The mouse pointer
-// is the hourglass while it shows. No Qt in this header.
+// a moment (DEMORA_PROGRESO_OPERACION since it began), at its first call after that, painted then
+// as the operation stands. It is painted by the calls, since the operation lets no event loop run,
+// without letting the user's input in (ComandoEnCurso): a call paints it (and handles the window
+// system's events, which keeps the window alive) once INTERVALO_PINTADO_PROGRESO has gone by since
+// it last painted, and one sooner only records where the operation stands, for the next painting;
+// the bar at its end is always painted, and the close handles the window system's events so that
+// the form leaves the screen before the operation goes on. The mouse pointer is the hourglass
+// while it shows. No Qt in this header.
 #pragma once
 
 #include <chrono>
@@ -14,6 +18,7 @@
 #include <vector>
 
 inline constexpr std::chrono::milliseconds DEMORA_PROGRESO_OPERACION{500};
+inline constexpr std::chrono::milliseconds INTERVALO_PINTADO_PROGRESO{50};
 
 // Begins an operation: its text, the bar from 0 to `maximo`, position 0 and step 1 (an operation
 // still under way is closed first).
@@ -24,7 +29,8 @@ void AvanzaProgresoOperacion();
 void PonPosicionProgresoOperacion(int32_t posicion);
 void CierraProgresoOperacion();
 
-// The clock the delay is measured on (tests put their own; null: the steady clock).
+// The clock the delay and the paintings' interval are measured on (tests put their own; null: the
+// steady clock).
 using RelojProgresoOperacion = std::function<std::chrono::steady_clock::time_point()>;
 void PonRelojProgresoOperacion(RelojProgresoOperacion reloj);
 
