@@ -864,10 +864,14 @@ TEST_F(GuardadoDuradero, TerminarUnDiarioSoloTocaLosFicherosDelProyecto) {
     fs::remove_all(fuera);
     EscribeFicheroPrueba(fuera / "x.ies", "de otro sitio");
     fs::remove_all(Destino() / "DISTLUM");
-    if (c.distlumEnlace)
+    if (c.distlumEnlace) {
       fs::create_directory_symlink(fuera, Destino() / "DISTLUM");
-    else
-      EscribeFicheroPrueba(Destino() / "DISTLUM" / "x.ies", "del proyecto");
+    } else {
+      // A photometric file of the project's own: the last save wrote it there.
+      EscribeFicheroPrueba(Trabajo() / "DISTLUM" / "x.ies", "del proyecto");
+      ASSERT_EQ(GuardaProyectoEnDir(Destino().c_str()), CARPETA_PROYECTO_OK);
+      fs::remove(Trabajo() / "DISTLUM" / "x.ies");
+    }
     EscribeFicheroPrueba(Destino() / "carta.txt", "del usuario");
     EscribeFicheroPrueba(Destino() / ".orbel-nuevo-3", "oculto del usuario");
     // The new PROY.DAT under an earlier version's temporary name, and its journal.
