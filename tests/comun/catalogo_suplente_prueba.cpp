@@ -181,18 +181,23 @@ int64_t PausaCatalogoPrueba::Espera() {
     if (fd_ < 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   if (fd_ < 0) return 0;
-  for (const VentanaBus &v : ListaVentanasBus())
-    if (v.pid != getpid() && v.clase == TextoCadena(343)) return v.pid;
-  // Not on the bus yet: the program that has the pipe open.
+  // The reader's open succeeds as the pipe opens for writing, but its descriptor is listed only
+  // once its open has returned: a program not yet scheduled is looked for again.
   std::error_code ec;
   const fs::path tubo = fs::weakly_canonical(tubo_, ec);
-  for (const int64_t pid : CatalogoSuplentePrueba::ProcesosHijos()) {
-    const fs::path descriptores = "/proc/" + std::to_string(pid) + "/fd";
-    for (fs::directory_iterator it(descriptores, ec), fin; !ec && it != fin; it.increment(ec)) {
-      std::error_code e;
-      if (fs::read_symlink(it->path(), e) == tubo) return pid;
+  do {
+    for (const VentanaBus &v : ListaVentanasBus())
+      if (v.pid != getpid() && v.clase == TextoCadena(343)) return v.pid;
+    // Not on the bus yet: the program that has the pipe open.
+    for (const int64_t pid : CatalogoSuplentePrueba::ProcesosHijos()) {
+      const fs::path descriptores = "/proc/" + std::to_string(pid) + "/fd";
+      for (fs::directory_iterator it(descriptores, ec), fin; !ec && it != fin; it.increment(ec)) {
+        std::error_code e;
+        if (fs::read_symlink(it->path(), e) == tubo) return pid;
+      }
     }
-  }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  } while (std::chrono::steady_clock::now() < limite);
   return 0;
 }
 
