@@ -202,7 +202,8 @@ LeidoFichero InterpretaFichero(const std::string &contenido, const struct stat &
       l.arranque = campos["arranque"];
       l.inicio = std::strtoull(campos["inicio"].c_str(), nullptr, 10);
       t.legible = t.proceso > 0 && !t.equipo.empty();
-      t.esteEquipo = t.legible && t.equipo == NombreEquipo() && l.maquina == MaquinaPropia();
+      t.esteEquipo = t.legible && EsProgramaDeEsteEquipo({t.equipo, l.maquina, l.arranque, t.proceso, l.inicio}) &&
+                     l.maquina == MaquinaPropia();
       return l;
     }
     if (const size_t igual = linea.find('='); igual != std::string::npos)
@@ -261,25 +262,12 @@ Lectura LeeFichero(const fs::path &fichero, std::string &contenido, LeidoFichero
   return Lectura::LEIDO;
 }
 
-enum class Juicio {
-  VIVO,
-  MUERTO,
-  OTRO_EQUIPO
-};
-
 // Whether the holder is a live process of this computer, one that has ended, or unknown here.
-Juicio Juzga(const LeidoFichero &l) {
-  if (!l.titular.esteEquipo) return Juicio::OTRO_EQUIPO;
-  if (l.arranque != ArranquePropio()) return Juicio::MUERTO;
+EstadoProgramaNombrado Juzga(const LeidoFichero &l) {
+  if (!l.titular.esteEquipo) return EstadoProgramaNombrado::OTRO_EQUIPO;
   // This very process holds no lock file it does not know of (one it held is let go with it).
-  if (l.titular.proceso == ::getpid()) return Juicio::MUERTO;
-  if (l.titular.proceso <= 0 || l.titular.proceso > INT_MAX) return Juicio::MUERTO;
-  if (const uint64_t inicio = InicioProceso(l.titular.proceso); inicio != 0)
-    return inicio == l.inicio ? Juicio::VIVO : Juicio::MUERTO;
-  // Not to be seen in /proc (mounted so that other accounts' processes are hidden): alive as
-  // long as the pid is in use.
-  return ::kill(static_cast<pid_t>(l.titular.proceso), 0) == 0 || errno == EPERM ? Juicio::VIVO
-                                                                                 : Juicio::MUERTO;
+  if (l.titular.proceso == ::getpid() && l.arranque == ArranquePropio()) return EstadoProgramaNombrado::TERMINADO;
+  return JuzgaProgramaNombrado({l.titular.equipo, l.maquina, l.arranque, l.titular.proceso, l.inicio});
 }
 
 // Makes the lock file, exclusively; its identity on the disk, or -1 with errno.
@@ -477,9 +465,9 @@ EstadoBloqueoCarpeta BloqueoCarpeta::TomaFichero(const fs::path &carpeta, ModoBl
     if (!leido.titular.legible && EsaMedias(contenido) &&
         std::abs(static_cast<int64_t>(std::time(nullptr)) - leido.titular.tomado) < 10)
       return EstadoBloqueoCarpeta::OCUPADO;
-    const Juicio juicio = Juzga(leido);
-    if (juicio == Juicio::VIVO) return EstadoBloqueoCarpeta::OCUPADO;
-    if (juicio == Juicio::OTRO_EQUIPO) {
+    const EstadoProgramaNombrado juicio = Juzga(leido);
+    if (juicio == EstadoProgramaNombrado::VIVO) return EstadoBloqueoCarpeta::OCUPADO;
+    if (juicio == EstadoProgramaNombrado::OTRO_EQUIPO) {
       if (relevo && contenido == visto) {
         if (modo == ModoBloqueoCarpeta::COMPARTIDO) return EstadoBloqueoCarpeta::TOMADO;
       } else {
@@ -596,6 +584,28 @@ std::string NombreUsuario(uid_t usuario) {
       encontrado->pw_name && *encontrado->pw_name)
     return encontrado->pw_name;
   return std::to_string(usuario);
+}
+
+ProgramaNombrado ProgramaPropio() {
+  return {NombreEquipo(), MaquinaPropia(), ArranquePropio(), ::getpid(), InicioProceso(::getpid())};
+}
+
+bool EsProgramaDeEsteEquipo(const ProgramaNombrado &programa) {
+  return !programa.equipo.empty() && programa.equipo == NombreEquipo() &&
+         (programa.maquina.empty() || programa.maquina == MaquinaPropia());
+}
+
+EstadoProgramaNombrado JuzgaProgramaNombrado(const ProgramaNombrado &programa) {
+  if (!EsProgramaDeEsteEquipo(programa)) return EstadoProgramaNombrado::OTRO_EQUIPO;
+  if (programa.arranque != ArranquePropio()) return EstadoProgramaNombrado::TERMINADO;
+  if (programa.proceso == ::getpid()) return EstadoProgramaNombrado::VIVO;
+  if (programa.proceso <= 0 || programa.proceso > INT_MAX) return EstadoProgramaNombrado::TERMINADO;
+  if (const uint64_t inicio = InicioProceso(programa.proceso); inicio != 0)
+    return inicio == programa.inicio ? EstadoProgramaNombrado::VIVO : EstadoProgramaNombrado::TERMINADO;
+  // Not to be seen in /proc (mounted so that other accounts' processes are hidden): alive as long
+  // as the id is in use.
+  return ::kill(static_cast<pid_t>(programa.proceso), 0) == 0 || errno == EPERM ? EstadoProgramaNombrado::VIVO
+                                                                                : EstadoProgramaNombrado::TERMINADO;
 }
 
 void PonRespuestaFlockCarpeta(RespuestaFlockCarpeta respuesta) { RespuestaFlock() = respuesta; }

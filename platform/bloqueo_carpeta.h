@@ -120,6 +120,30 @@ void QuitaMarcaCarpetaAbierta();
 // The login name of an account; its number as text when the system knows no name for it.
 std::string NombreUsuario(uid_t usuario);
 
+// A program as a lock file or a save's journal names it: enough to tell, on this computer, whether
+// it has ended. One rule judges both.
+struct ProgramaNombrado {
+  std::string equipo;   // host name
+  std::string maquina;  // the installation's machine id; empty where the record does not say
+  std::string arranque; // the computer's boot id when it wrote
+  int64_t proceso = 0;  // process id
+  uint64_t inicio = 0;  // when the process started, in clock ticks since the boot (0 unknown)
+};
+enum class EstadoProgramaNombrado {
+  VIVO,        // a live process of this computer (this very process included)
+  TERMINADO,   // of this computer, and ended (killed, crashed, the computer restarted)
+  OTRO_EQUIPO, // another computer's, or one that cannot be told: nothing can be known from here
+};
+// This process, as it names itself.
+ProgramaNombrado ProgramaPropio();
+// Whether a record of that program's was made on this computer: the same host name and, where the
+// record names one, the same machine id (two computers may share a host name).
+bool EsProgramaDeEsteEquipo(const ProgramaNombrado &programa);
+// Of this computer: ended when the computer has restarted since, or no process of that id and
+// start runs now. Where /proc hides other accounts' processes, a process is alive as long as its id
+// is in use.
+EstadoProgramaNombrado JuzgaProgramaNombrado(const ProgramaNombrado &programa);
+
 // Test seams. What flock answers on a folder, as a network file system does: the system's own
 // answer, refused (NFS), or granted to every program (a lock that reaches this computer only, seen
 // from two computers); and what making the lock file answers: the system's own (0), or the error
