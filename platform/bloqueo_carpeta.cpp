@@ -114,6 +114,10 @@ std::string &EquipoSimulado() {
   static std::string nombre;
   return nombre;
 }
+bool &ProcesosOcultos() {
+  static bool ocultos = false;
+  return ocultos;
+}
 
 // flock on the folder's directory, or the answer the test gives in its place.
 int FlockCarpeta(int fd, ModoBloqueoCarpeta modo) {
@@ -153,6 +157,7 @@ const std::string &ArranquePropio() {
 // When a process started, in clock ticks since the computer did (0 when unknown): a pid used
 // again by a later process has another.
 uint64_t InicioProceso(int64_t pid) {
+  if (ProcesosOcultos() && pid != ::getpid()) return 0;
   std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
   std::string linea;
   if (!std::getline(f, linea)) return 0;
@@ -611,6 +616,7 @@ EstadoProgramaNombrado JuzgaProgramaNombrado(const ProgramaNombrado &programa) {
 void PonRespuestaFlockCarpeta(RespuestaFlockCarpeta respuesta) { RespuestaFlock() = respuesta; }
 void PonErrorFicheroBloqueoCarpeta(int error) { ErrorFicheroSimulado() = error; }
 void PonNombreEquipo(const std::string &nombre) { EquipoSimulado() = nombre; }
+void PonProcesosOcultos(bool ocultos) { ProcesosOcultos() = ocultos; }
 
 std::string NombreEquipo() {
   if (!EquipoSimulado().empty()) return EquipoSimulado();

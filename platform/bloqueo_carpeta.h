@@ -157,5 +157,7 @@ enum class RespuestaFlockCarpeta {
 void PonRespuestaFlockCarpeta(RespuestaFlockCarpeta respuesta);
 void PonErrorFicheroBloqueoCarpeta(int error);
 void PonNombreEquipo(const std::string &nombre);
+// /proc as mounted so that other accounts' processes are hidden: no process but this one is seen.
+void PonProcesosOcultos(bool ocultos);
 // The name of this computer, as the lock file names it.
 std::string NombreEquipo();
