@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <random>
-#include <sstream>
+#include <string_view>
 #include <system_error>
 
 #include <dirent.h>
@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "core/utilidades_ficheros.h"
+#include "platform/bloqueo_carpeta.h"
 #include "platform/disco_duradero.h"
 
 namespace fs = std::filesystem;
@@ -78,83 +79,120 @@ std::optional<std::string> FichaDeDiario(const std::string &n) {
   return std::nullopt;
 }
 
-// The names at a journal's name in {carpeta}, sorted. The folder may hold many thousands of the
-// user's files: its entries are read as they are, no path made for each.
-std::vector<std::string> NombresDeDiarios(const fs::path &carpeta) {
-  std::vector<std::string> nombres;
+// The mark of the save whose journal's write left a name (".{journal}.copia-{process}-{count}",
+// EscribeFicheroDuradero's temporary copy); nothing for any other name, an earlier version's
+// journal (no mark) included.
+std::optional<std::string> FichaDeCopiaDeDiario(const std::string &n) {
+  if (!n.starts_with("..") || !EsTemporalCopia(n)) return std::nullopt;
+  std::optional<std::string> ficha = FichaDeDiario(n.substr(1, n.rfind(".copia-") - 1));
+  if (!ficha || ficha->empty()) return std::nullopt;
+  return ficha;
+}
+
+struct NombresDiarios {
+  std::vector<std::string> diarios; // at a journal's name
+  std::vector<std::string> copias;  // at the name of a journal's write's temporary copy
+};
+
+// The names of {carpeta} at a journal's name or its write's copy, each sorted. The folder may hold
+// many thousands of the user's files: its entries are read as they are, no path made for each.
+NombresDiarios NombresDeDiarios(const fs::path &carpeta) {
+  NombresDiarios nombres;
   DIR *dir = ::opendir(carpeta.c_str());
   if (!dir) return nombres;
   const std::string base = kDiarioGuardado;
   while (const struct dirent *e = ::readdir(dir)) {
     const char *n = e->d_name;
-    if (n[0] == '.' && std::strncmp(n, base.c_str(), base.size()) == 0 && FichaDeDiario(n)) nombres.push_back(n);
+    if (n[0] != '.') continue;
+    if (std::strncmp(n, base.c_str(), base.size()) == 0 && FichaDeDiario(n))
+      nombres.diarios.push_back(n);
+    else if (std::strncmp(n + 1, base.c_str(), base.size()) == 0 && FichaDeCopiaDeDiario(n))
+      nombres.copias.push_back(n);
   }
   ::closedir(dir);
-  std::sort(nombres.begin(), nombres.end());
+  std::sort(nombres.diarios.begin(), nombres.diarios.end());
+  std::sort(nombres.copias.begin(), nombres.copias.end());
   return nombres;
 }
 
 std::mutex g_mutex;
 std::set<std::string> g_enCurso;
 
-std::string LeeLinea(const char *ruta) {
-  std::ifstream f(ruta);
-  std::string l;
-  std::getline(f, l);
-  return l;
+// A number of a journal: decimal digits only, at most `maximo`; nothing otherwise.
+std::optional<uint64_t> Numero(const std::string &texto, uint64_t maximo) {
+  if (texto.empty() || texto.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  uint64_t n = 0;
+  for (const char c : texto) {
+    const uint64_t cifra = static_cast<uint64_t>(c - '0');
+    if (n > (maximo - cifra) / 10) return std::nullopt;
+    n = n * 10 + cifra;
+  }
+  return n;
 }
 
-// The start of a process of this computer (clock ticks since the boot); empty when it is gone.
-std::string InicioProceso(long pid) {
-  std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
-  std::string texto((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  const size_t fin = texto.rfind(')');
-  if (fin == std::string::npos) return {};
-  std::istringstream resto(texto.substr(fin + 1));
-  std::string campo;
-  for (int i = 3; i <= 22 && resto >> campo; ++i)
-    if (i == 22) return campo;
-  return {};
-}
-
-std::string Computador() {
-  char nombre[256] = {};
-  if (::gethostname(nombre, sizeof nombre - 1) != 0) return {};
-  return nombre;
+// The program a journal's owner line names (DuennoGuardado): the computer's host name, its boot,
+// the process and its start, and the machine id where the line has it (an earlier version's has
+// not). Nothing when it cannot be read; a start out of range is unknown (0).
+std::optional<ProgramaNombrado> ProgramaDelDiario(const std::string &duenno) {
+  std::vector<std::string> campos;
+  size_t desde = 0;
+  for (size_t tab; (tab = duenno.find('\t', desde)) != std::string::npos; desde = tab + 1)
+    campos.push_back(duenno.substr(desde, tab - desde));
+  campos.push_back(duenno.substr(desde));
+  if (campos.size() < 4 || campos[0].empty()) return std::nullopt;
+  const std::optional<uint64_t> proceso = Numero(campos[2], INT_MAX);
+  if (!proceso || *proceso == 0) return std::nullopt;
+  ProgramaNombrado programa;
+  programa.equipo = campos[0];
+  programa.arranque = campos[1];
+  programa.proceso = static_cast<int64_t>(*proceso);
+  programa.inicio = Numero(campos[3], UINT64_MAX).value_or(0);
+  if (campos.size() > 4) programa.maquina = campos[4];
+  return programa;
 }
 
 // Whether the program that wrote a journal naming only its temporary files is provably no longer
-// in that save: this computer's, since restarted, or its process ended, or this very program
-// between saves.
+// in that save, by the rule that judges a lock file's holder too (JuzgaProgramaNombrado): this
+// computer's, since restarted or its process ended, or this very program between saves. One whose
+// owner cannot be read is not known to have ended.
 bool SinGuardadoEnCurso(const std::string &duenno, const std::string &ficha) {
-  std::istringstream campos(duenno);
-  std::string computador, arranque, pid, inicio;
-  if (!std::getline(campos, computador, '\t') || !std::getline(campos, arranque, '\t') ||
-      !std::getline(campos, pid, '\t') || !std::getline(campos, inicio, '\t'))
-    return false;
-  if (computador.empty() || computador != Computador()) return false;
-  if (arranque != LeeLinea("/proc/sys/kernel/random/boot_id")) return true;
-  long numero = 0;
-  try {
-    numero = std::stol(pid);
-  } catch (...) {
-    return false;
+  const std::optional<ProgramaNombrado> programa = ProgramaDelDiario(duenno);
+  if (!programa) return false;
+  switch (JuzgaProgramaNombrado(*programa)) {
+  case EstadoProgramaNombrado::OTRO_EQUIPO: return false;
+  case EstadoProgramaNombrado::TERMINADO: return true;
+  case EstadoProgramaNombrado::VIVO: break;
   }
-  if (InicioProceso(numero) != inicio) return true;
-  if (numero != ::getpid()) return false;
+  if (programa->proceso != ::getpid()) return false;
+  // An earlier process of this boot that had the same id has ended.
+  if (programa->inicio != ProgramaPropio().inicio) return true;
   const std::lock_guard<std::mutex> cierre(g_mutex);
   return !g_enCurso.count(ficha);
 }
 
-// The journal at {carpeta}/{nombre}; nothing when it is not one of ours, whole.
-std::optional<DiarioGuardado> Lee(const fs::path &carpeta, const std::string &nombre, const std::string &ficha,
-                                  const std::vector<std::string> &carpetasPropias) {
-  if (!EsFicheroReal(carpeta / nombre)) return std::nullopt;
-  const int fd = ::open((carpeta / nombre).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return std::nullopt;
-  std::string texto;
+// The longest name the file system of {carpeta} takes.
+size_t NombreMaximo(const fs::path &carpeta) {
+  const long n = ::pathconf(carpeta.c_str(), _PC_NAME_MAX);
+  return n > 0 ? static_cast<size_t>(n) : 255;
+}
+
+// Whether each name on a path is one the file system could hold: the writer of a journal names only
+// files it made.
+bool NombresCaben(const std::string &ruta, size_t nombreMaximo) {
+  const std::vector<std::string> partes = Partes(ruta);
+  return std::all_of(partes.begin(), partes.end(), [&](const std::string &p) { return p.size() <= nombreMaximo; });
+}
+
+// The bytes of an ordinary file (never through a link), up to a size no journal of ours reaches,
+// and the file's identity; false when it cannot be read.
+bool LeeFicheroDiario(const fs::path &ruta, std::string &texto, struct stat &st) {
+  if (!EsFicheroReal(ruta)) return false;
+  const int fd = ::open(ruta.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  const bool esFichero = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   char buffer[8192];
   for (;;) {
+    if (!esFichero) break;
     const ssize_t r = ::read(fd, buffer, sizeof buffer);
     if (r < 0 && errno == EINTR) continue;
     if (r <= 0) break;
@@ -162,43 +200,81 @@ std::optional<DiarioGuardado> Lee(const fs::path &carpeta, const std::string &no
     if (texto.size() > (64u << 20)) break; // no journal of ours is that long
   }
   ::close(fd);
-  std::istringstream f(texto);
-  std::string linea;
-  if (!std::getline(f, linea) || linea != kCabeceraDiario) return std::nullopt;
+  return esFichero;
+}
+
+// A journal's text; nothing when it is not one of ours, whole. `aMedias` takes the start of one
+// too (what a write cut short left): it ends anywhere, its last line without its line break left
+// out, and what is there is read.
+std::optional<DiarioGuardado> LeeTexto(std::string_view texto, const std::string &ficha,
+                                       const std::vector<std::string> &carpetasPropias, size_t nombreMaximo,
+                                       bool aMedias) {
+  std::vector<std::string> lineas;
+  size_t desde = 0;
+  for (size_t fin; (fin = texto.find('\n', desde)) != std::string_view::npos; desde = fin + 1)
+    lineas.emplace_back(texto.substr(desde, fin - desde));
+  const bool resto = desde < texto.size();
+  if (resto && !aMedias) lineas.emplace_back(texto.substr(desde));
+  if (lineas.empty() || lineas[0] != kCabeceraDiario) return std::nullopt;
+  DiarioGuardado d;
+  size_t i = 1;
+  bool acabado = false; // the text ended inside a record
+  const auto siguiente = [&]() -> std::optional<std::string> {
+    if (i < lineas.size()) return lineas[i++];
+    acabado = true;
+    return std::nullopt;
+  };
   const auto ruta = [&]() -> std::optional<fs::path> {
-    std::string l;
-    if (!std::getline(f, l)) return std::nullopt;
-    const std::optional<std::string> n = NombreFicheroPropio(l);
-    if (!n || !EsRutaDelDiario(*n, carpetasPropias)) return std::nullopt;
+    const std::optional<std::string> l = siguiente();
+    if (!l) return std::nullopt;
+    const std::optional<std::string> n = NombreFicheroPropio(*l);
+    if (!n || !EsRutaDelDiario(*n, carpetasPropias) || !NombresCaben(*n, nombreMaximo)) return std::nullopt;
     return fs::path(*n);
   };
+  // A record that is not one of ours; or, read at half, the end of what was written.
+  const auto rehusa = [&]() -> std::optional<DiarioGuardado> {
+    if (acabado && aMedias) return d;
+    return std::nullopt;
+  };
   const auto esTemporal = [&](const fs::path &r) { return EsNuevoDe(r.filename().string(), ficha); };
-  DiarioGuardado d;
-  while (std::getline(f, linea)) {
-    if (linea == "FIN") return f.peek() == std::char_traits<char>::eof() ? std::optional(d) : std::nullopt;
+  while (i < lineas.size()) {
+    const std::string linea = lineas[i++];
+    if (linea == "FIN") return i == lineas.size() && !(aMedias && resto) ? std::optional(d) : std::nullopt;
     if (linea == "P" && !ficha.empty()) {
-      if (!std::getline(f, d.duenno)) return std::nullopt;
+      std::optional<std::string> duenno = siguiente();
+      if (!duenno) return rehusa();
+      d.duenno = std::move(*duenno);
     } else if (linea == "N" && !ficha.empty()) {
       const std::optional<fs::path> t = ruta();
-      if (!t || !esTemporal(*t)) return std::nullopt;
+      if (!t || !esTemporal(*t)) return rehusa();
       d.temporales.push_back(*t);
     } else if (linea == "R") {
-      const std::optional<fs::path> de = ruta(), a = ruta();
+      const std::optional<fs::path> de = ruta();
+      if (!de || !esTemporal(*de)) return rehusa();
       // A new file takes a name of the project's, never a hidden one (the save's own, the user's).
-      if (!de || !a || !esTemporal(*de) || de->parent_path() != a->parent_path() ||
-          a->filename().string().starts_with('.'))
-        return std::nullopt;
+      const std::optional<fs::path> a = ruta();
+      if (!a || de->parent_path() != a->parent_path() || a->filename().string().starts_with('.')) return rehusa();
       d.renombres.emplace_back(*de, *a);
     } else if (linea == "B") {
       const std::optional<fs::path> b = ruta();
-      if (!b || FichaDeDiario(b->filename().string()) || EsNuevoDe(b->filename().string(), ficha))
-        return std::nullopt;
+      if (!b || FichaDeDiario(b->filename().string()) || EsNuevoDe(b->filename().string(), ficha)) return rehusa();
       d.borrados.push_back(*b);
     } else {
       return std::nullopt;
     }
   }
-  return std::nullopt; // cut short: never written so, as it takes its name only whole
+  // Cut short: a journal of ours is never so under its name, as it takes its name only whole.
+  if (aMedias) return d;
+  return std::nullopt;
+}
+
+// The journal at {carpeta}/{nombre}; nothing when it is not one of ours, whole.
+std::optional<DiarioGuardado> Lee(const fs::path &carpeta, const std::string &nombre, const std::string &ficha,
+                                  const std::vector<std::string> &carpetasPropias) {
+  std::string texto;
+  struct stat st {};
+  if (!LeeFicheroDiario(carpeta / nombre, texto, st)) return std::nullopt;
+  return LeeTexto(texto, ficha, carpetasPropias, NombreMaximo(carpeta), false);
 }
 
 // Whether the folders on the way to `relativa` inside {carpeta} are real folders, no links.
@@ -225,9 +301,34 @@ void BorraRestosDeCopia(const fs::path &carpeta, const std::string &nombreDiario
   }
 }
 
-// Finishes one journal; false, with errno, when a step failed.
-bool Termina(const fs::path &carpeta, const std::string &nombre, const DiarioGuardado &d,
-             const EsPropioDelDiario &esPropio, bool propio) {
+enum class FinDiario {
+  HECHO,
+  FALLO_NOMBRES, // a rename or a delete failed for a reason of its names, not of the disk
+  FALLO,
+};
+
+// A failure of a rename or a delete that concerns the names it was given (too long, a folder or
+// a link where a file was, another file system), never the disk itself or the permissions.
+bool EsFalloDeNombres(int error) {
+  switch (error) {
+  case ENAMETOOLONG:
+  case EINVAL:
+  case ELOOP:
+  case ENOTDIR:
+  case EISDIR:
+  case ENOTEMPTY:
+  case EEXIST:
+  case EXDEV:
+  case EBUSY:
+  case EILSEQ: return true;
+  default: return false;
+  }
+}
+
+// Finishes one journal; errno says why it failed.
+FinDiario Termina(const fs::path &carpeta, const std::string &nombre, const DiarioGuardado &d,
+                  const EsPropioDelDiario &esPropio, bool propio) {
+  const auto fallaPaso = [] { return EsFalloDeNombres(errno) ? FinDiario::FALLO_NOMBRES : FinDiario::FALLO; };
   // Each step is done only where it is still to do, so a finish cut short is finished again; a step
   // another program finishing the same journal did first is done.
   std::set<fs::path> carpetas;
@@ -235,26 +336,50 @@ bool Termina(const fs::path &carpeta, const std::string &nombre, const DiarioGua
     if (!SinEnlaces(carpeta, de) || !EsFicheroReal(carpeta / de)) continue;
     // The name is free or the project's own: a user's entry there is never replaced.
     if (Existe(carpeta / a) && !(EsFicheroReal(carpeta / a) && esPropio(a))) continue;
-    if (!RenombraEnDisco(carpeta / de, carpeta / a) && errno != ENOENT) return false;
+    if (!RenombraEnDisco(carpeta / de, carpeta / a) && errno != ENOENT) return fallaPaso();
     carpetas.insert((carpeta / a).parent_path());
   }
-  if (!SincronizaCarpetas(carpetas)) return false;
+  if (!SincronizaCarpetas(carpetas)) return FinDiario::FALLO;
   carpetas.clear();
   for (const fs::path &b : d.borrados) {
     if (!SinEnlaces(carpeta, b) || !EsFicheroReal(carpeta / b) || !esPropio(b)) continue;
-    if (!BorraEnDisco(carpeta / b) && errno != ENOENT) return false;
+    if (!BorraEnDisco(carpeta / b) && errno != ENOENT) return fallaPaso();
     carpetas.insert((carpeta / b).parent_path());
   }
   // The temporary files left: of a save that never reached its renames, or of a rename not done.
   for (const fs::path &t : d.temporales) {
     if (!SinEnlaces(carpeta, t) || !EsFicheroReal(carpeta / t)) continue;
-    if (!BorraEnDisco(carpeta / t) && errno != ENOENT) return false;
+    if (!BorraEnDisco(carpeta / t) && errno != ENOENT) return fallaPaso();
     carpetas.insert((carpeta / t).parent_path());
   }
   if (!propio) BorraRestosDeCopia(carpeta, nombre, d);
-  if (!SincronizaCarpetas(carpetas)) return false;
-  if (!BorraEnDisco(carpeta / nombre) && errno != ENOENT) return false;
-  return SincronizaCarpetaEnDisco(carpeta);
+  if (!SincronizaCarpetas(carpetas)) return FinDiario::FALLO;
+  if (!BorraEnDisco(carpeta / nombre) && errno != ENOENT) return fallaPaso();
+  return SincronizaCarpetaEnDisco(carpeta) ? FinDiario::HECHO : FinDiario::FALLO;
+}
+
+// The copies that a journal's write cut short left (".{journal}.copia-{process}-{count}"), of saves
+// that have ended: what a copy holds is a journal of ours or its start, whose owner line says who
+// wrote it, judged as a journal's owner is. A copy cut before its owner's line (left empty by a
+// power cut) says neither which computer nor which program wrote it: in a folder that several
+// computers share, the process its name gives may be saving on another; it is left.
+void BorraCopiasDeDiarios(const fs::path &carpeta, const std::vector<std::string> &copias,
+                          const std::vector<std::string> &carpetasPropias) {
+  bool borrado = false;
+  for (const std::string &n : copias) {
+    const std::string ficha = *FichaDeCopiaDeDiario(n);
+    std::string texto;
+    struct stat leido {};
+    if (!LeeFicheroDiario(carpeta / n, texto, leido)) continue;
+    const std::optional<DiarioGuardado> d = LeeTexto(texto, ficha, carpetasPropias, NombreMaximo(carpeta), true);
+    if (!d || d->duenno.empty() || !SinGuardadoEnCurso(d->duenno, ficha)) continue;
+    // Still the very file that was read.
+    struct stat ahora {};
+    if (::lstat((carpeta / n).c_str(), &ahora) != 0 || ahora.st_dev != leido.st_dev || ahora.st_ino != leido.st_ino)
+      continue;
+    borrado |= BorraEnDisco(carpeta / n);
+  }
+  if (borrado) SincronizaCarpetaEnDisco(carpeta);
 }
 
 } // namespace diario_detalle
@@ -315,8 +440,10 @@ bool EsRutaDelDiario(const fs::path &relativa, const std::vector<std::string> &c
 }
 
 std::string DuennoGuardado() {
-  return diario_detalle::Computador() + "\t" + diario_detalle::LeeLinea("/proc/sys/kernel/random/boot_id") + "\t" +
-         std::to_string(::getpid()) + "\t" + diario_detalle::InicioProceso(::getpid());
+  // The machine id last, so that an earlier version, which reads four fields, reads it too.
+  const ProgramaNombrado p = ProgramaPropio();
+  return p.equipo + "\t" + p.arranque + "\t" + std::to_string(p.proceso) + "\t" + std::to_string(p.inicio) + "\t" +
+         p.maquina;
 }
 
 std::string TextoDiario(const DiarioGuardado &d) {
@@ -343,18 +470,21 @@ FichaEnCurso::~FichaEnCurso() {
   diario_detalle::g_enCurso.erase(ficha_);
 }
 
-bool HayDiarios(const fs::path &carpeta) { return !diario_detalle::NombresDeDiarios(carpeta).empty(); }
+bool HayDiarios(const fs::path &carpeta) {
+  const diario_detalle::NombresDiarios nombres = diario_detalle::NombresDeDiarios(carpeta);
+  return !nombres.diarios.empty() || !nombres.copias.empty();
+}
 
 bool TerminaDiarios(const fs::path &carpeta, const std::vector<std::string> &carpetasPropias,
-                    const EsPropioDelDiario &esPropio, std::vector<fs::path> *ajenos, const std::string &soloFicha) {
+                    const EsPropioDelDiario &esPropio, std::vector<fs::path> *ajenos, const std::string &soloFicha,
+                    std::vector<DiarioSinTerminar> *sinTerminar) {
   if (!diario_detalle::EsCarpetaReal(carpeta)) return true;
-  std::vector<std::string> nombres;
-  if (!soloFicha.empty()) {
-    nombres.push_back(NombreDiario(soloFicha));
-  } else {
-    nombres = diario_detalle::NombresDeDiarios(carpeta);
-  }
-  for (const std::string &nombre : nombres) {
+  diario_detalle::NombresDiarios todos;
+  if (soloFicha.empty())
+    todos = diario_detalle::NombresDeDiarios(carpeta);
+  else
+    todos.diarios.push_back(NombreDiario(soloFicha));
+  for (const std::string &nombre : todos.diarios) {
     const std::string ficha = *diario_detalle::FichaDeDiario(nombre);
     const std::optional<DiarioGuardado> d = diario_detalle::Lee(carpeta, nombre, ficha, carpetasPropias);
     if (!d) {
@@ -366,8 +496,18 @@ bool TerminaDiarios(const fs::path &carpeta, const std::vector<std::string> &car
     // A save that never reached its renames may still be under way elsewhere.
     if (!propio && d->renombres.empty() && d->borrados.empty() && !diario_detalle::SinGuardadoEnCurso(d->duenno, ficha))
       continue;
-    if (!diario_detalle::Termina(carpeta, nombre, *d, esPropio, propio)) return false;
+    switch (diario_detalle::Termina(carpeta, nombre, *d, esPropio, propio)) {
+    case diario_detalle::FinDiario::HECHO: break;
+    case diario_detalle::FinDiario::FALLO: return false;
+    case diario_detalle::FinDiario::FALLO_NOMBRES:
+      // Another save's journal that names what cannot be: left, named, and the saves go on. A save
+      // that could not finish its own fails.
+      if (propio) return false;
+      if (sinTerminar) sinTerminar->push_back({carpeta / nombre, std::error_code(errno, std::generic_category())});
+      break;
+    }
   }
+  diario_detalle::BorraCopiasDeDiarios(carpeta, todos.copias, carpetasPropias);
   return true;
 }
 

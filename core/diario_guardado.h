@@ -7,15 +7,20 @@
 // the renames and deletes it lists that are still to do, and its temporary files that are left.
 // A journal that only names temporary files is of a save that never reached its renames: it is
 // undone (its temporary files go) only when the program that wrote it is provably no longer
-// saving (this computer's, ended, or this program between saves); another computer's is left
-// alone, as its save may be under way.
+// saving (this computer's, ended, or this program between saves), by the rule that judges a lock
+// file's holder (JuzgaProgramaNombrado); another computer's is left alone, as its save may be
+// under way. What the write of a journal cut short left (its temporary copy) goes likewise, judged
+// by the owner it names.
 //
 // Finishing touches only what the journal may name: a rename only from a temporary name of the
 // journal's own save to a name that is free or the project's own, a delete only of a file the
 // project takes for its own (the caller says which), each an ordinary file in the project folder or
 // in one of its own folders, never through a link. A file at a journal's name that is not one of
-// ours, whole (cut short, another program's, a user's, naming paths outside the project), is never
-// acted upon and never blocks a save: it is left as it is and named to the caller.
+// ours, whole (cut short, another program's, a user's, naming paths outside the project or names
+// longer than the file system takes), is never acted upon and never blocks a save: it is left as it
+// is and named to the caller. So is another save's journal whose finishing fails for a reason of
+// the names it gives (a path too long, another file system, a folder where a file was); a failure of
+// the disk or of the permissions fails the finishing, as a save must not go on over a cut save.
 #pragma once
 
 #include <filesystem>
@@ -23,6 +28,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -58,7 +64,8 @@ struct DiarioGuardado {
   std::vector<std::filesystem::path> borrados;                                    // the project's files that go
 };
 
-// This program, as its journals name it: the computer, its start, the process.
+// This program, as its journals name it (ProgramaPropio): the computer's host name, its boot, the
+// process and its start, the machine id; one line, fields split by tabs.
 std::string DuennoGuardado();
 std::string TextoDiario(const DiarioGuardado &d);
 // Writes the journal of the save `ficha` into {carpeta}, on the disk. A COPIA_* code.
@@ -80,13 +87,21 @@ private:
 // by a journal (the caller's judgement of what is the project's own).
 using EsPropioDelDiario = std::function<bool(const std::filesystem::path &relativa)>;
 
-// Finishes the journals of the project folder {carpeta} (its earlier version's one and each save's).
-// `soloFicha`, when given, the one journal of that save alone. False, with errno, when a step
-// failed. The files at journal names that are not journals of ours are added to `ajenos`.
+// Another save's journal that could not be finished, and why.
+struct DiarioSinTerminar {
+  std::filesystem::path diario;
+  std::error_code causa;
+};
+
+// Finishes the journals of the project folder {carpeta} (its earlier version's one and each save's)
+// and removes the copies their writes cut short left, of saves that have ended. `soloFicha`, when
+// given, the one journal of that save alone. False, with errno, when a step failed. The files at
+// journal names that are not journals of ours are added to `ajenos`, the journals left because a
+// step failed for a reason of their names to `sinTerminar`.
 bool TerminaDiarios(const std::filesystem::path &carpeta, const std::vector<std::string> &carpetasPropias,
                     const EsPropioDelDiario &esPropio, std::vector<std::filesystem::path> *ajenos,
-                    const std::string &soloFicha = {});
-// Whether {carpeta} holds a file at a journal's name.
+                    const std::string &soloFicha = {}, std::vector<DiarioSinTerminar> *sinTerminar = nullptr);
+// Whether {carpeta} holds a file at a journal's name, or the copy a journal's write left.
 bool HayDiarios(const std::filesystem::path &carpeta);
 // Flushes each folder of the set; false, with errno, at the first that fails.
 bool SincronizaCarpetas(const std::set<std::filesystem::path> &carpetas);

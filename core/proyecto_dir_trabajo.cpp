@@ -1283,29 +1283,45 @@ std::set<fs::path> g_diariosAjenosDichos;
 
 // Finishes the journals of {carpeta}, judging what is the project's own as the save does, only
 // when a journal asks (reading the folder's project costs).
-bool TerminaDiariosDeCarpeta(const fs::path &carpeta, std::vector<fs::path> *ajenos) {
+bool TerminaDiariosDeCarpeta(const fs::path &carpeta, std::vector<fs::path> *ajenos,
+                             std::vector<DiarioSinTerminar> *sinTerminar = nullptr) {
   std::optional<PropiosDeCarpeta> propios;
   const auto esPropio = [&](const fs::path &relativa) {
     if (!propios) propios.emplace(carpeta);
     return EsPropioQueSeSustituye(*propios, carpeta, relativa);
   };
-  return TerminaDiarios(carpeta, CarpetasPropias(), esPropio, ajenos);
+  return TerminaDiarios(carpeta, CarpetasPropias(), esPropio, ajenos, {}, sinTerminar);
 }
 
-// The box that names the files at journal names that are no journals of ours, once in a run.
-void AvisaDiariosAjenos(const std::vector<fs::path> &ajenos) {
+// The boxes that name, once in a run, the files at journal names that are no journals of ours and
+// the journals of cut saves that could not be finished.
+void AvisaDiariosAjenos(const std::vector<fs::path> &ajenos, const std::vector<DiarioSinTerminar> &sinTerminar = {}) {
   std::string lineas;
   for (const fs::path &a : ajenos)
     if (g_diariosAjenosDichos.insert(a).second) lineas += " " + a.string() + "\n";
-  if (lineas.empty()) return;
-  MuestraCajaMensaje(ObtenVentanaConFoco(),
-                     FormateaC(TextoNombrado("DIARIO_GUARDADO_AJENO",
-                                             "Estos ficheros tienen el nombre que Orbel da a la nota de un "
-                                             "guardado en curso, pero no son notas suyas completas:\n\n%s\n"
-                                             "Orbel no los usa ni los borra; los proyectos se abren y se "
-                                             "guardan igualmente."),
-                               lineas.c_str()),
-                     TextoCadena(8), MB_OK | MB_ICONINFORMATION);
+  if (!lineas.empty())
+    MuestraCajaMensaje(ObtenVentanaConFoco(),
+                       FormateaC(TextoNombrado("DIARIO_GUARDADO_AJENO",
+                                               "Estos ficheros tienen el nombre que Orbel da a la nota de un "
+                                               "guardado en curso, pero no son notas suyas completas:\n\n%s\n"
+                                               "Orbel no los usa ni los borra; los proyectos se abren y se "
+                                               "guardan igualmente."),
+                                 lineas.c_str()),
+                       TextoCadena(8), MB_OK | MB_ICONINFORMATION);
+  lineas.clear();
+  for (const DiarioSinTerminar &d : sinTerminar)
+    if (g_diariosAjenosDichos.insert(d.diario).second)
+      lineas += " " + d.diario.string() + "\n   (" + TextoErrorSistema(d.causa) + ")\n";
+  if (!lineas.empty())
+    MuestraCajaMensaje(ObtenVentanaConFoco(),
+                       FormateaC(TextoNombrado("DIARIO_GUARDADO_SIN_TERMINAR",
+                                               "Orbel no ha podido terminar los guardados interrumpidos que "
+                                               "describen estas notas:\n\n%s\nLas deja como están y no las "
+                                               "usa; los proyectos se abren y se guardan igualmente. Compruebe "
+                                               "que cada proyecto es el que usted guardó por última vez y "
+                                               "guárdelo de nuevo; después puede borrar esas notas."),
+                                 lineas.c_str()),
+                       TextoCadena(8), MB_OK | MB_ICONINFORMATION);
 }
 
 } // namespace
@@ -1325,11 +1341,12 @@ int RecuperaGuardadosInterrumpidos(const fs::path &carpeta) {
     if (!n.starts_with('.') && EsCarpetaReal(it->path()) && HayDiarios(it->path())) conDiario.push_back(it->path());
   }
   std::vector<fs::path> ajenos;
+  std::vector<DiarioSinTerminar> sinTerminar;
   for (const fs::path &proyecto : conDiario) {
     BloqueoCarpeta bloqueo; // another program's save under way is no save cut short
-    if (!GuardaOtroPrograma(bloqueo, {proyecto})) (void)TerminaDiariosDeCarpeta(proyecto, &ajenos);
+    if (!GuardaOtroPrograma(bloqueo, {proyecto})) (void)TerminaDiariosDeCarpeta(proyecto, &ajenos, &sinTerminar);
   }
-  AvisaDiariosAjenos(ajenos);
+  AvisaDiariosAjenos(ajenos, sinTerminar);
   std::sort(bases.begin(), bases.end());
   std::string lineas;
   int recuperados = 0;

@@ -119,6 +119,10 @@ std::string &EquipoSimulado() {
   static std::string nombre;
   return nombre;
 }
+bool &ProcesosOcultos() {
+  static bool ocultos = false;
+  return ocultos;
+}
 std::function<void(PasoFicheroBloqueo)> &GanchoFichero() {
   static std::function<void(PasoFicheroBloqueo)> gancho;
   return gancho;
@@ -185,6 +189,7 @@ const std::string &ArranquePropio() {
 // When a process started, in clock ticks since the computer did (0 when unknown): a pid used
 // again by a later process has another.
 uint64_t InicioProceso(int64_t pid) {
+  if (ProcesosOcultos() && pid != ::getpid()) return 0;
   std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
   std::string linea;
   if (!std::getline(f, linea)) return 0;
@@ -907,6 +912,7 @@ void PonRelojFicheroBloqueoCarpeta(std::function<int64_t()> milisegundos) {
   RelojSimulado() = std::move(milisegundos);
 }
 void PonNombreEquipo(const std::string &nombre) { EquipoSimulado() = nombre; }
+void PonProcesosOcultos(bool ocultos) { ProcesosOcultos() = ocultos; }
 
 std::string NombreEquipo() {
   if (!EquipoSimulado().empty()) return EquipoSimulado();

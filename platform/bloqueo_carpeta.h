@@ -207,5 +207,7 @@ void PonErrorLecturaFicheroBloqueoCarpeta(int error);
 // an empty function gives back the system's.
 void PonRelojFicheroBloqueoCarpeta(std::function<int64_t()> milisegundos);
 void PonNombreEquipo(const std::string &nombre);
+// /proc as mounted so that other accounts' processes are hidden: no process but this one is seen.
+void PonProcesosOcultos(bool ocultos);
 // The name of this computer, as the lock file names it.
 std::string NombreEquipo();

@@ -4,6 +4,7 @@
 #include "shell/form_principal.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QMetaObject>
 #include <QPointer>
 #include <QSessionManager>
@@ -70,6 +71,36 @@ void PideCierre() {
   }
 }
 
+// Whether the close from outside has been served and the program is ending: the main window shown
+// and closed since (its close action accepted), or gone.
+bool CierreServido() { return g_ventanaMostrada && (!FormPrincipal || !FormPrincipal->isVisible()); }
+
+// The window system's end of the program: the session manager's end of the session, or a quit asked
+// of the platform (QCoreApplication::quit() goes the same way). Qt delivers it as a spontaneous Quit
+// to the application, whose handling closes every top-level window, the active modal dialog first,
+// and retries until none is visible. In a command's middle the main window's close from that loop is
+// dropped (the window was open when the command began) yet reported done, so that loop would retry
+// for ever with the command's dialog already gone. Once the main window is shown, the end is a close
+// from outside instead: the close action, after the command under way. Before, Qt's own.
+class FiltroFinPrograma : public QObject {
+public:
+  using QObject::QObject;
+
+protected:
+  bool eventFilter(QObject *receptor, QEvent *evento) override {
+    if (evento->type() != QEvent::Quit || !evento->spontaneous() || receptor != QCoreApplication::instance())
+      return false;
+    if (!g_ventanaMostrada || !FormPrincipal) return false;
+    ++g_cierresPedidos;
+    PideCierre();
+    // Accepted only once the program is ending; the close action decides, as for the close box.
+    evento->setAccepted(CierreServido());
+    return true;
+  }
+};
+
+QPointer<FiltroFinPrograma> g_filtroFin;
+
 void CierraTubo() {
   for (int &fd : g_tuboSennales) {
     if (fd >= 0) ::close(fd);
@@ -95,11 +126,16 @@ bool InstalaCierreDesdeFuera(QApplication &app) {
   sigemptyset(&accion.sa_mask);
   accion.sa_flags = SA_RESTART;
   for (const int sennal : kSennales) sigaction(sennal, &accion, nullptr);
-  // The session asks before it ends: the close action decides, as for the close box.
-  g_sesion = QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [](QSessionManager &) {
-    ++g_cierresPedidos;
-    PideCierre();
-  });
+  // The session asks before it ends: the close action decides, as for the close box; what it cannot
+  // serve now puts the session's end off.
+  g_sesion = QObject::connect(
+      &app, &QGuiApplication::commitDataRequest, &app,
+      [](QSessionManager &sesion) {
+        if (!AtiendeFinDeSesion()) sesion.cancel();
+      },
+      Qt::DirectConnection);
+  g_filtroFin = new FiltroFinPrograma(&app);
+  app.installEventFilter(g_filtroFin);
   return true;
 }
 
@@ -109,6 +145,7 @@ void QuitaCierreDesdeFuera() {
   sigemptyset(&accion.sa_mask);
   for (const int sennal : kSennales) sigaction(sennal, &accion, nullptr);
   delete g_aviso.data();
+  delete g_filtroFin.data();
   QObject::disconnect(g_sesion);
   CierraTubo();
   g_ventanaMostrada = false;
@@ -124,6 +161,15 @@ void VentanaPrincipalMostrada() {
     g_cierrePendiente = false;
     QMetaObject::invokeMethod(qApp, [] { PideCierre(); }, Qt::QueuedConnection);
   }
+}
+
+bool AtiendeFinDeSesion() {
+  ++g_cierresPedidos;
+  PideCierre();
+  // Qt tells the session manager that the program is done as soon as this returns, and the session
+  // then ends: a close that waits (for a command the user is in, for the main window, or for the
+  // close action's save question already up) or that the user refused must hold the session.
+  return CierreServido() && !g_esperaComando && !g_cierrePendiente;
 }
 
 int ObtenNumCierresPedidos() { return g_cierresPedidos; }

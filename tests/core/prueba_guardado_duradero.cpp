@@ -16,13 +16,21 @@
 #include <utility>
 #include <vector>
 
+#include <climits>
+#include <csignal>
+#include <fstream>
+#include <sstream>
+
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include "core/diario_guardado.h"
 #include "core/ficheros_dir_trabajo.h"
 #include "core/gestor_proyectos_prueba.h"
 #include "core/lista_proyectos.h"
 #include "core/producto_colocado.h"
+#include "platform/bloqueo_carpeta.h"
 #include "platform/disco_duradero.h"
 #include "platform/fichero_seguro.h"
 
@@ -61,7 +69,10 @@ Inodo InodoDe(const fs::path &ruta) {
 
 class GuardadoDuradero : public GestorProyectosPrueba {
 protected:
-  void TearDown() override { PonGanchoPasosDisco(nullptr); }
+  void TearDown() override {
+    PonGanchoPasosDisco(nullptr);
+    PonProcesosOcultos(false);
+  }
 
   static fs::path Proyectos() { return ObtenDirProyectos(); }
   static fs::path Destino() { return Proyectos() / "Hospital"; }
@@ -998,4 +1009,245 @@ TEST_F(GuardadoDuradero, AbrirFueraDeLaCarpetaDeProyectosTerminaUnGuardadoCortad
   }
   EXPECT_TRUE(nuevoVisto);
   EXPECT_TRUE(antiguoVisto);
+}
+
+namespace {
+
+// A process of this computer for a journal to name: alive until the object goes, or already ended
+// (and waited for, so that its id is free), with its start as /proc gave it while it ran.
+struct ProcesoNombrado {
+  pid_t pid = -1;
+  uint64_t inicio = 0;
+  bool vivo;
+
+  explicit ProcesoNombrado(bool vivo_) : vivo(vivo_) {
+    int tubo[2];
+    if (::pipe(tubo) != 0) return;
+    pid = ::fork();
+    if (pid == 0) {
+      // Waits until the test has read its start, then ends or stays until killed.
+      char c;
+      (void)!::read(tubo[0], &c, 1);
+      if (vivo)
+        for (;;) ::pause();
+      ::_exit(0);
+    }
+    ::close(tubo[0]);
+    std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
+    std::string linea;
+    std::getline(f, linea);
+    std::istringstream campos(linea.substr(linea.rfind(')') + 1));
+    std::string campo;
+    for (int n = 3; n <= 22 && campos >> campo; ++n)
+      if (n == 22) inicio = std::strtoull(campo.c_str(), nullptr, 10);
+    (void)!::write(tubo[1], "x", 1);
+    ::close(tubo[1]);
+    if (!vivo) ::waitpid(pid, nullptr, 0);
+  }
+  ~ProcesoNombrado() {
+    if (vivo && pid > 0) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+    }
+  }
+};
+
+// The owner line of a journal, as DuennoGuardado writes it: host name, boot, process, start, and
+// the machine id unless `maquina` is null (an earlier version's line).
+std::string LineaDuenno(const std::string &equipo, const std::string &arranque, int64_t proceso,
+                        const std::string &inicio, const std::string *maquina) {
+  std::string l = equipo + "\t" + arranque + "\t" + std::to_string(proceso) + "\t" + inicio;
+  if (maquina) l += "\t" + *maquina;
+  return l;
+}
+
+} // namespace
+
+// The journal of a save that never reached its renames, and what its first write cut short left:
+// undone at the next start and save only when the program it names has provably ended, by the rule
+// that judges a lock file's holder. Another account's save on this computer, where /proc hides its
+// process, and a computer with the same host name are never undone.
+TEST_F(GuardadoDuradero, UnDiarioSinRenombresSoloSeDeshaceSiSuProgramaHaTermino) {
+  const ProcesoNombrado vivo(true), terminado(false);
+  ASSERT_GT(vivo.pid, 0);
+  ASSERT_GT(terminado.pid, 0);
+  ASSERT_NE(vivo.inicio, 0u);
+  const ProgramaNombrado propio = ProgramaPropio();
+  const std::string &equipo = propio.equipo, &arranque = propio.arranque, &maquina = propio.maquina;
+  const std::string otraMaquina = "0123456789abcdef0123456789abcdef";
+  struct Caso {
+    const char *nombre;
+    std::string duenno;
+    bool procesosOcultos; // /proc shows no other process, as for another account's with hidepid
+    bool deshecho;
+  };
+  const Caso casos[] = {
+      // The start it wrote: nothing on this account can read it.
+      {"another account's live save, /proc hidden",
+       LineaDuenno(equipo, arranque, vivo.pid, std::to_string(vivo.inicio + 1), &maquina), true, false},
+      {"another computer of the same host name",
+       LineaDuenno(equipo, arranque, terminado.pid, std::to_string(terminado.inicio), &otraMaquina), false, false},
+      {"another computer", LineaDuenno("pc-de-ana", arranque, terminado.pid, "1", &maquina), false, false},
+      {"a live save of this computer",
+       LineaDuenno(equipo, arranque, vivo.pid, std::to_string(vivo.inicio), &maquina), false, false},
+      {"this computer, its process ended",
+       LineaDuenno(equipo, arranque, terminado.pid, std::to_string(terminado.inicio), &maquina), false, true},
+      {"an earlier version's line, its process ended",
+       LineaDuenno(equipo, arranque, terminado.pid, std::to_string(terminado.inicio), nullptr), false, true},
+      {"this computer restarted since",
+       LineaDuenno(equipo, "otro-arranque", vivo.pid, std::to_string(vivo.inicio), &maquina), false, true},
+      {"a start out of range, its process ended",
+       LineaDuenno(equipo, arranque, terminado.pid, "99999999999999999999999999", &maquina), false, true},
+      {"a process id out of range", LineaDuenno(equipo, arranque, INT64_MAX, "1", &maquina), false, false},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nombre);
+    PreparaGuardado();
+    const std::string ficha = FichaGuardado(), fichaCopia = FichaGuardado();
+    const fs::path diario = Destino() / NombreDiario(ficha);
+    const fs::path temporal = Destino() / NombreNuevo(ficha, 1);
+    // The copy a journal's write left, cut in its second record.
+    const fs::path copia = Destino() / ("." + NombreDiario(fichaCopia) + ".copia-" + std::to_string(vivo.pid) + "-1");
+    EscribeFicheroPrueba(diario, "ORBEL GUARDADO 1\nP\n" + c.duenno + "\nN\n" + NombreNuevo(ficha, 1) + "\nFIN\n");
+    EscribeFicheroPrueba(temporal, "a medio escribir");
+    EscribeFicheroPrueba(copia, "ORBEL GUARDADO 1\nP\n" + c.duenno + "\nN\n.orbel-nuevo-" + fichaCopia.substr(0, 5));
+    PonProcesosOcultos(c.procesosOcultos);
+    LimpiaCajasMostradas();
+    RecuperaGuardadosInterrumpidos(Proyectos());
+    std::error_code causa;
+    EXPECT_EQ(GuardaProyectoEnDir(Destino().c_str(), &causa), CARPETA_PROYECTO_OK) << causa.message();
+    PonProcesosOcultos(false);
+    EXPECT_TRUE(ObtenCajasMostradas().empty());
+    EXPECT_EQ(Existe(diario), !c.deshecho);
+    EXPECT_EQ(Existe(temporal), !c.deshecho);
+    EXPECT_EQ(Existe(copia), !c.deshecho);
+    EXPECT_EQ(AbreYLee(), kNuevo);
+  }
+}
+
+// A save cut (a crash) while its first journal was being written, five times: the copy each cut
+// left goes at the next start or save, so none piles up. The user's files under names like it, or
+// whose content is no journal of ours, stay; so does one a power cut left empty, which says not
+// which computer's program wrote it.
+TEST_F(GuardadoDuradero, LaCopiaQueDejaElDiarioCortadoNoSeAcumulaYLaDelUsuarioSeQueda) {
+  PreparaGuardado();
+  const std::string ficha = "0123456789abcdef";
+  const std::string terminado =
+      "ORBEL GUARDADO 1\nP\n" + LineaDuenno(ProgramaPropio().equipo, "otro-arranque", 4242, "1", nullptr) + "\nFIN\n";
+  const std::string prefijo = "." + NombreDiario(ficha);
+  const std::map<std::string, std::string> delUsuario = {
+      {prefijo + ".copia-1-1", "Notas de la reunión del martes\n"},
+      {prefijo + ".copia-1-2", ""},
+      {prefijo + ".copia-1-3", "ORBEL GUARDADO 1\nP\n"},
+      {prefijo + ".copia-1-4", "ORBEL GUARDADO 1\nP\npc-de-ana\tb\t7\t1\tm\nFIN\n"},
+      {prefijo + ".copia-1-1.txt", terminado},
+      {prefijo + ".copia-x-1", terminado},
+      {"..guardado-en-curso-0123456789abcdeg.copia-1-1", terminado},
+      {"..guardado-en-curso.copia-1-1", terminado},
+      {NombreDiario(ficha).substr(1) + ".copia-1-1", terminado},
+      {"." + prefijo + ".copia-1-1", terminado},
+  };
+  for (const auto &[nombre, contenido] : delUsuario) EscribeFicheroPrueba(Destino() / nombre, contenido);
+  // A link and a folder under such a name, to a journal's copy of a save that ended.
+  EscribeFicheroPrueba(Proyectos() / "fuera.txt", terminado);
+  fs::create_symlink(Proyectos() / "fuera.txt", Destino() / (prefijo + ".copia-2-1"));
+  fs::create_directory(Destino() / (prefijo + ".copia-2-2"));
+  const std::vector<std::string> quedan = QueEmpiezan(Destino(), "..guardado-en-curso");
+
+  for (int vez = 1; vez <= 5; ++vez) {
+    SCOPED_TRACE("cut " + std::to_string(vez));
+    // Killed once the journal's bytes are written, or once they are flushed, before its rename.
+    const PasoDisco corte = vez % 2 ? PasoDisco::ESCRITURA : PasoDisco::SINCRONIZA_FICHERO;
+    bool cortado = false;
+    PonGanchoPasosDisco([&](const PasoDiscoHecho &p) {
+      if (p.paso == corte && QueEmpiezan(Destino(), "..guardado-en-curso") != quedan) {
+        cortado = true;
+        throw Apagon{};
+      }
+    });
+    try {
+      (void)GuardaProyectoEnDir(Destino().c_str());
+    } catch (const Apagon &) {}
+    PonGanchoPasosDisco(nullptr);
+    ASSERT_TRUE(cortado);
+    ASSERT_EQ(QueEmpiezan(Destino(), "..guardado-en-curso").size(), quedan.size() + 1);
+
+    LimpiaCajasMostradas();
+    if (vez % 2) {
+      RecuperaGuardadosInterrumpidos(Proyectos());
+    } else {
+      std::error_code causa;
+      EXPECT_EQ(GuardaProyectoEnDir(Destino().c_str(), &causa), CARPETA_PROYECTO_OK) << causa.message();
+    }
+    EXPECT_TRUE(ObtenCajasMostradas().empty());
+    EXPECT_EQ(QueEmpiezan(Destino(), "..guardado-en-curso"), quedan);
+    for (const auto &[nombre, contenido] : delUsuario) EXPECT_EQ(LeeFicheroPrueba(Destino() / nombre), contenido) << nombre;
+  }
+  EXPECT_TRUE(fs::is_symlink(Destino() / (prefijo + ".copia-2-1")));
+  EXPECT_EQ(LeeFicheroPrueba(Proyectos() / "fuera.txt"), terminado);
+  EXPECT_TRUE(fs::is_directory(Destino() / (prefijo + ".copia-2-2")));
+  EXPECT_EQ(AbreYLee(), kNuevo);
+}
+
+// A whole journal that names what cannot be done: a name longer than the file system takes (no
+// journal of ours, as its writer names only files it made), or a path longer than the system takes
+// once the project sits deep. It is left as it is, the start names it, and every save goes on.
+TEST_F(GuardadoDuradero, UnDiarioQueNoSePuedeTerminarSeDejaSeNombraYSeSigueGuardando) {
+  struct Caso {
+    const char *nombre;
+    size_t largoNombre; // of the name the journal renames to
+    bool hondo;         // the project in a folder whose path leaves little room
+    const char *caja;   // the start of the box that names it
+  };
+  const Caso casos[] = {
+      {"a 300-byte name", 300, false, "Estos ficheros tienen el nombre que Orbel da a la nota"},
+      {"a path longer than the system takes", 200, true, "Orbel no ha podido terminar los guardados interrumpidos"},
+  };
+  const fs::path hondo = [] {
+    fs::path h = Proyectos().parent_path() / "Hondo";
+    while (h.string().size() < PATH_MAX - 200) h /= std::string(std::min<size_t>(250, PATH_MAX - 200 - h.string().size()), 'h');
+    return h;
+  }();
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nombre);
+    PreparaGuardado();
+    fs::path carpetaProyectos = Proyectos();
+    if (c.hondo) {
+      fs::remove_all(Proyectos().parent_path() / "Hondo");
+      fs::create_directories(hondo);
+      fs::rename(Destino(), hondo / "Hospital");
+      carpetaProyectos = hondo;
+      PonDirUltimoProyecto(hondo.c_str());
+    }
+    const fs::path destino = carpetaProyectos / "Hospital";
+    const std::string ficha = FichaGuardado();
+    const std::string texto = "ORBEL GUARDADO 1\nP\n" + DuennoGuardado() + "\nN\n" + NombreNuevo(ficha, 1) + "\nR\n" +
+                              NombreNuevo(ficha, 1) + "\n" + std::string(c.largoNombre, 'n') + "\nFIN\n";
+    const fs::path diario = destino / NombreDiario(ficha);
+    EscribeFicheroPrueba(diario, texto);
+    EscribeFicheroPrueba(destino / NombreNuevo(ficha, 1), "nuevo de otro guardado");
+    for (int vez = 1; vez <= 2; ++vez) {
+      SCOPED_TRACE("save " + std::to_string(vez));
+      std::error_code causa;
+      EXPECT_EQ(GuardaProyectoEnDir(destino.c_str(), &causa), CARPETA_PROYECTO_OK) << causa.message();
+      EXPECT_EQ(LeeFicheroPrueba(diario), texto);
+      EXPECT_EQ(LeeFicheroPrueba(destino / NombreNuevo(ficha, 1)), "nuevo de otro guardado");
+    }
+    // The start names it once in the run.
+    LimpiaCajasMostradas();
+    RecuperaGuardadosInterrumpidos(carpetaProyectos);
+    ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
+    EXPECT_TRUE(ObtenCajasMostradas()[0].texto.starts_with(c.caja)) << ObtenCajasMostradas()[0].texto;
+    EXPECT_NE(ObtenCajasMostradas()[0].texto.find(diario.string()), std::string::npos);
+    LimpiaCajasMostradas();
+    RecuperaGuardadosInterrumpidos(carpetaProyectos);
+    EXPECT_TRUE(ObtenCajasMostradas().empty());
+    EXPECT_EQ(LeeFicheroPrueba(diario), texto);
+    EXPECT_EQ(AbreSinListarYLee(), kNuevo);
+    if (c.hondo) {
+      fs::rename(destino, Destino());
+      PonDirUltimoProyecto(Proyectos().c_str());
+      fs::remove_all(Proyectos().parent_path() / "Hondo");
+    }
+  }
 }

@@ -1,9 +1,11 @@
-// A close asked for from outside (SIGTERM as a logout or a shutdown sends it, SIGINT, SIGHUP) while a
-// command of the main window is in its middle: a dialog, a box or a progress form up. The signal is a
-// real one, sent to this process through the program's own handlers; the main window is the real one
-// with its event loop running. The close waits for the command and is served when the command ends:
-// the save question for a modified project, then the window closes and the event loop ends. It never
-// runs in the command's middle and is never dropped.
+// A close asked for from outside (SIGTERM as a logout or a shutdown sends it, SIGINT, SIGHUP, the
+// desktop session's end) while a command of the main window is in its middle: a dialog, a box or a
+// progress form up. The signal is a real one, sent to this process through the program's own
+// handlers; the session's end comes as Qt brings it (its request to save, then the spontaneous Quit
+// that the platform's end of the program makes); the main window is the real one with its event
+// loop running. The close waits for the command and is served when the command ends: the save
+// question for a modified project, then the window closes and the event loop ends. It never runs in
+// the command's middle and is never dropped.
 #include "shell/proyectos_principal_prueba.h"
 
 #include "core/plano_actual.h"
@@ -16,6 +18,7 @@
 #include "shell/form_lst_proys.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QEventLoop>
 #include <QTest>
 #include <QTimer>
@@ -23,6 +26,7 @@
 
 #include <csignal>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -33,6 +37,34 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char *kPreguntaGuardarCierre = "¿ Desea grabarlo antes ?";
+
+// Counts the closes that reach a window (its QWindow's, as QWindow::close() sends them) while it
+// lives. Qt's close of every window at the program's end retries until none is visible: past a
+// bound the window is hidden, which ends such a loop, so that a close reported done on a window that
+// stays fails the test instead of hanging it.
+class GuardaBucleCierres : public QObject {
+public:
+  static constexpr int kMaximo = 50;
+  explicit GuardaBucleCierres(QWidget &ventana) : ventana_(ventana) { qApp->installEventFilter(this); }
+  ~GuardaBucleCierres() override { qApp->removeEventFilter(this); }
+  GuardaBucleCierres(const GuardaBucleCierres &) = delete;
+  GuardaBucleCierres &operator=(const GuardaBucleCierres &) = delete;
+  int cierres = 0;
+  bool cortado = false;
+
+protected:
+  bool eventFilter(QObject *receptor, QEvent *evento) override {
+    if (evento->type() == QEvent::Close && receptor == ventana_.windowHandle() && ++cierres >= kMaximo &&
+        !cortado) {
+      cortado = true;
+      ventana_.hide();
+    }
+    return false;
+  }
+
+private:
+  QWidget &ventana_;
+};
 
 class CierreDesdeFueraPrincipal : public ProyectosPrincipalPrueba {
 protected:
@@ -57,14 +89,88 @@ protected:
     ventanaAbiertaTrasSennal_ = v().isVisible();
   }
 
-  // A nested event loop, as a modal box or dialog runs, in which the signal comes.
-  void SennalEnBucleAnidado(int sennal) {
+  // A nested event loop, as a modal box or dialog runs, in which the close from outside comes.
+  static void EnBucleAnidado(const std::function<void()> &llega) {
     QEventLoop bucle;
     QTimer::singleShot(0, &bucle, [&] {
-      EnviaSennal(sennal);
-      bucle.quit();
+      llega();
+      bucle.exit();
     });
     bucle.exec();
+  }
+
+  struct ComandoConDialogo {
+    const char *nombre;
+    int preguntasDelComando; // the save questions the command itself asks first
+    std::function<void()> comando;
+  };
+
+  // Each command with its dialog up (the open-project list, the report options, Guardar como's folder
+  // chooser, a box of the command's own) and `llega` run meanwhile, in the dialog's event loop; the
+  // dialog then cancelled, the box answered Cancel. A dialog's check that it is still up follows.
+  std::vector<ComandoConDialogo> ComandosConDialogo(const std::function<void()> &llega) {
+    return {
+        {"Abrir, su lista de proyectos", 1,
+         [this, llega] {
+           AlAbrir<TFormLstProys>([llega](TFormLstProys &d) {
+             llega();
+             EXPECT_TRUE(d.isVisible()) << "the close did not wait for the dialog";
+             d.bitbtCancelarClick();
+           });
+           QTest::mouseClick(v().bitbtAbrirPro, Qt::LeftButton);
+         }},
+        {"Imprimir Informe, sus opciones", 0,
+         [this, llega] {
+           AlAbrir<TFormConfigInforme_2>([llega](TFormConfigInforme_2 &d) {
+             llega();
+             EXPECT_TRUE(d.isVisible()) << "the close did not wait for the dialog";
+             d.bitbtCancelarClick();
+           });
+           v().ActImprProy->trigger();
+         }},
+        {"Guardar como, su elector de carpetas", 0,
+         [this, llega] {
+           // The chooser runs its own loop; it is then cancelled.
+           PonGanchoDialogo([llega](const DialogoMostrado &) {
+             EnBucleAnidado(llega);
+             return RespuestaDialogo{};
+           });
+           v().GuardarcomoPro->trigger();
+         }},
+        {"Abrir, la pregunta de guardar antes (una caja en medio del comando)", 1,
+         [this, llega] {
+           // The command's save question runs its own loop, in which the close comes; Cancel.
+           PonGanchoCajaMensaje([this, llega](const CajaMensajeMostrada &c) -> int {
+             cajas_.push_back(c.texto);
+             if (cajas_.size() > 1) return IDNO; // the close's question
+             EnBucleAnidado(llega);
+             return IDCANCEL;
+           });
+           QTest::mouseClick(v().bitbtAbrirPro, Qt::LeftButton);
+         }},
+    };
+  }
+
+  // The command run from the event loop with the close coming during its dialog: the close served
+  // once the command has ended (`cierres` closes asked for, the last box the close's save question,
+  // answered No), the window closed and the event loop over.
+  void CompruebaCierreTrasComando(const ComandoConDialogo &caso, int cierres) {
+    ModificaProyecto();
+    cajas_.clear();
+    ventanaAbiertaTrasSennal_ = false;
+    RegistraCajas();
+    v().show();
+    const int pedidos = ObtenNumCierresPedidos();
+    const bool terminado = ComandoEnElBucle(caso.comando);
+    PonGanchoDialogo(nullptr);
+    EXPECT_EQ(ObtenNumCierresPedidos(), pedidos + cierres);
+    EXPECT_TRUE(ventanaAbiertaTrasSennal_) << "the close did not wait for the command";
+    EXPECT_EQ(PreguntasGuardar(), caso.preguntasDelComando + 1) << ::testing::PrintToString(cajas_);
+    const std::string ultima = cajas_.empty() ? std::string() : cajas_.back();
+    EXPECT_NE(ultima.find(kPreguntaGuardarCierre), std::string::npos)
+        << "the last box is not the close's save question: " << ::testing::PrintToString(cajas_);
+    EXPECT_FALSE(v().isVisible()) << "the window did not close";
+    EXPECT_TRUE(terminado) << "the event loop did not end";
   }
 
   // Runs the command from the application's event loop, as the program runs a click; true when that
@@ -120,70 +226,102 @@ protected:
 // event loop over. On the old code the close was taken for a click on the busy window's close box
 // and dropped: no question, the window stayed.
 TEST_F(CierreDesdeFueraPrincipal, UnCierreDuranteElDialogoDeUnComandoSeAtiendeAlTerminarElComando) {
+  // One signal for each command, in the commands' order.
+  const int sennales[] = {SIGTERM, SIGHUP, SIGINT, SIGTERM};
+  int sennal = 0;
+  const std::vector<ComandoConDialogo> casos = ComandosConDialogo([this, &sennal] { EnviaSennal(sennal); });
+  ASSERT_EQ(casos.size(), std::size(sennales));
+  for (size_t i = 0; i < casos.size(); ++i) {
+    SCOPED_TRACE(casos[i].nombre);
+    sennal = sennales[i];
+    CompruebaCierreTrasComando(casos[i], 1);
+  }
+}
+
+// The session's end while each command's dialog is up, as Qt brings it: the session's request to
+// save (commitDataRequest), its end of the program (the spontaneous Quit that Qt's session support
+// and QCoreApplication::quit() send alike), or both, the session going on without waiting. The
+// request is put off (the session cannot wait for the dialog), the dialog stays, and once the
+// command has ended the close is served as for a signal: the save question, then the end. On the old
+// code the end of the program closed the dialog under the user and Qt's close of every window then
+// retried for ever on the main window, whose close was dropped yet reported done; the request to save
+// let the session end under the dialog.
+TEST_F(CierreDesdeFueraPrincipal, ElFinDeLaSesionDuranteElDialogoDeUnComandoSeAtiendeAlTerminarElComando) {
+  struct Llegada {
+    const char *nombre;
+    bool pideGuardar;
+    bool terminaPrograma;
+  };
+  const Llegada llegadas[] = {
+      {"la sesion pide guardar", true, false},
+      {"la sesion termina el programa", false, true},
+      {"la sesion pide guardar y termina sin esperar", true, true},
+  };
+  for (const Llegada &llegada : llegadas) {
+    SCOPED_TRACE(llegada.nombre);
+    bool cortado = false;
+    const auto llega = [&] {
+      GuardaBucleCierres guarda(v());
+      const int antes = ObtenNumCierresPedidos();
+      if (llegada.pideGuardar) {
+        EXPECT_FALSE(AtiendeFinDeSesion()) << "the session's end was not put off";
+      }
+      if (llegada.terminaPrograma) QCoreApplication::quit();
+      EXPECT_EQ(ObtenNumCierresPedidos(), antes + llegada.pideGuardar + llegada.terminaPrograma);
+      EXPECT_EQ(guarda.cierres, 0) << "the main window was closed in the command's middle";
+      cortado = cortado || guarda.cortado;
+      ventanaAbiertaTrasSennal_ = v().isVisible();
+    };
+    for (const ComandoConDialogo &caso : ComandosConDialogo(llega)) {
+      SCOPED_TRACE(caso.nombre);
+      CompruebaCierreTrasComando(caso, llegada.pideGuardar + llegada.terminaPrograma);
+      EXPECT_FALSE(cortado) << "Qt's close of every window retried for ever";
+      cortado = false;
+    }
+  }
+}
+
+// The session's end with no command under way: served at once. Its request to save asks the save
+// question; the session may end when the program ends (No, or a project not modified) and is put off
+// when the user keeps the project (Cancel). Its end of the program does the same, a refused one
+// leaving the program as it was.
+TEST_F(CierreDesdeFueraPrincipal, ElFinDeLaSesionSinComandoPreguntaYTerminaONoTermina) {
   struct Caso {
     const char *nombre;
-    int sennal;
-    int preguntasDelComando; // the save questions the command itself asks first
-    std::function<void()> comando;
+    bool pideGuardar; // the request to save; else the end of the program
+    bool modificado;
+    int respuesta;
+    bool termina;
   };
   const Caso casos[] = {
-      {"Abrir, su lista de proyectos", SIGTERM, 1,
-       [this] {
-         AlAbrir<TFormLstProys>([this](TFormLstProys &d) {
-           EnviaSennal(SIGTERM);
-           EXPECT_TRUE(d.isVisible()) << "the close did not wait for the dialog";
-           d.bitbtCancelarClick();
-         });
-         QTest::mouseClick(v().bitbtAbrirPro, Qt::LeftButton);
-       }},
-      {"Imprimir Informe, sus opciones", SIGHUP, 0,
-       [this] {
-         AlAbrir<TFormConfigInforme_2>([this](TFormConfigInforme_2 &d) {
-           EnviaSennal(SIGHUP);
-           EXPECT_TRUE(d.isVisible()) << "the close did not wait for the dialog";
-           d.bitbtCancelarClick();
-         });
-         v().ActImprProy->trigger();
-       }},
-      {"Guardar como, su elector de carpetas", SIGINT, 0,
-       [this] {
-         // The chooser runs its own loop; it is then cancelled.
-         PonGanchoDialogo([this](const DialogoMostrado &) {
-           SennalEnBucleAnidado(SIGINT);
-           return RespuestaDialogo{};
-         });
-         v().GuardarcomoPro->trigger();
-       }},
-      {"Abrir, la pregunta de guardar antes (una caja en medio del comando)", SIGTERM, 1,
-       [this] {
-         // The command's save question runs its own loop, in which the signal comes; Cancel.
-         PonGanchoCajaMensaje([this](const CajaMensajeMostrada &c) -> int {
-           cajas_.push_back(c.texto);
-           if (cajas_.size() > 1) return IDNO; // the close's question
-           SennalEnBucleAnidado(SIGTERM);
-           return IDCANCEL;
-         });
-         QTest::mouseClick(v().bitbtAbrirPro, Qt::LeftButton);
-       }},
+      {"pide guardar, No", true, true, IDNO, true},
+      {"pide guardar, Cancelar", true, true, IDCANCEL, false},
+      {"pide guardar, sin cambios", true, false, IDNO, true},
+      {"termina el programa, No", false, true, IDNO, true},
+      {"termina el programa, Cancelar", false, true, IDCANCEL, false},
   };
   for (const Caso &caso : casos) {
     SCOPED_TRACE(caso.nombre);
-    ModificaProyecto();
+    if (caso.modificado) ModificaProyecto();
+    else ObtenProyecto()->modificado = 0;
     cajas_.clear();
-    ventanaAbiertaTrasSennal_ = false;
-    RegistraCajas();
+    RegistraCajas(caso.respuesta);
     v().show();
     const int pedidos = ObtenNumCierresPedidos();
-    const bool terminado = ComandoEnElBucle(caso.comando);
-    PonGanchoDialogo(nullptr);
+    bool sesionSigue = false;
+    const bool terminado = ComandoEnElBucle([&] {
+      ASSERT_FALSE(HayComandoEnCurso());
+      if (caso.pideGuardar) sesionSigue = AtiendeFinDeSesion();
+      else QCoreApplication::quit();
+    });
     EXPECT_EQ(ObtenNumCierresPedidos(), pedidos + 1);
-    EXPECT_TRUE(ventanaAbiertaTrasSennal_) << "the close did not wait for the command";
-    EXPECT_EQ(PreguntasGuardar(), caso.preguntasDelComando + 1) << ::testing::PrintToString(cajas_);
-    const std::string ultima = cajas_.empty() ? std::string() : cajas_.back();
-    EXPECT_NE(ultima.find(kPreguntaGuardarCierre), std::string::npos)
-        << "the last box is not the close's save question: " << ::testing::PrintToString(cajas_);
-    EXPECT_FALSE(v().isVisible()) << "the window did not close";
-    EXPECT_TRUE(terminado) << "the event loop did not end";
+    EXPECT_EQ(PreguntasGuardar(), caso.modificado ? 1 : 0) << ::testing::PrintToString(cajas_);
+    EXPECT_EQ(cajas_.size(), static_cast<size_t>(PreguntasGuardar())) << ::testing::PrintToString(cajas_);
+    if (caso.pideGuardar) {
+      EXPECT_EQ(sesionSigue, caso.termina) << "whether the session may end";
+    }
+    EXPECT_EQ(v().isVisible(), !caso.termina);
+    EXPECT_EQ(terminado, caso.termina) << "whether the event loop ended";
   }
 }
 
