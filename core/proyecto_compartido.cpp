@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <set>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -14,6 +15,7 @@
 #include <unistd.h>
 
 #include "core/tabla_cadenas.h"
+#include "core/texto_error_sistema.h"
 #include "core/texto_nombrado.h"
 #include "platform/caja_mensaje.h"
 #include "platform/formato.h"
@@ -129,8 +131,11 @@ std::string TextoTitular(const TitularBloqueoCarpeta &t) {
                    t.usuario.c_str(), t.equipo.c_str());
 }
 
-// How long ago a lock file was made, by the clock of this computer: "3 horas".
+// How long ago a lock file was made, by the clock of this computer: "3 horas"; a time that cannot
+// be one is said to be unknown.
 std::string TextoAntiguedad(int64_t tomado) {
+  if (!HoraBloqueoValida(tomado)) return TextoNombrado("ANTIGUEDAD_DESCONOCIDA", "un tiempo que no se puede saber");
+  // From 2000 on and at most a day ahead: no overflow.
   const int64_t segundos = std::max<int64_t>(0, static_cast<int64_t>(std::time(nullptr)) - tomado);
   const int minutos = static_cast<int>(segundos / 60), horas = static_cast<int>(segundos / 3600),
             dias = static_cast<int>(segundos / 86400);
@@ -180,11 +185,19 @@ EstadoBloqueoCarpeta TomaEsperando(BloqueoCarpeta &bloqueo, const fs::path &carp
   return estado;
 }
 
+// The folders whose entry at the lock file's name that is no lock file has been told of in this run.
+std::set<fs::path> &EntradasAjenasDichas() {
+  static std::set<fs::path> dichas;
+  return dichas;
+}
+
 // TomaEsperando; whether the caller may go on. When another program still saves into the folder,
 // the box `aviso` (the folder, then who saves) says so. Another computer's lock file, or one
 // whose holder cannot be told, still there after the wait: the question `pregunta` (the folder,
-// who, how long ago) lets the user go on (the save takes it over) or not. A folder that cannot be
-// locked in any way: a save asks `sinBloqueo` (the folder) first.
+// who, how long ago) lets the user go on (the save takes it over, or says why it cannot) or not. A
+// folder that cannot be locked in any way: a save asks `sinBloqueo` (the folder) first. An entry
+// of the user's at the lock file's name is named: once a run where the folder's own lock is had,
+// in that question where it is not.
 bool TomaOAvisa(BloqueoCarpeta &bloqueo, const fs::path &carpeta, ModoBloqueoCarpeta modo, const char *aviso,
                 const char *pregunta, const char *sinBloqueo) {
   EstadoBloqueoCarpeta estado = TomaEsperando(bloqueo, carpeta, modo);
@@ -193,15 +206,58 @@ bool TomaOAvisa(BloqueoCarpeta &bloqueo, const fs::path &carpeta, ModoBloqueoCar
                             TextoAntiguedad(bloqueo.Titular().tomado).c_str())))
       return false;
     estado = bloqueo.Releva(carpeta, modo);
+    if (estado == EstadoBloqueoCarpeta::NO_DISPONIBLE && bloqueo.ErrorRelevo() != 0) {
+      Avisa(FormateaC(TextoNombrado("BLOQUEO_NO_SE_PUEDE_SUSTITUIR",
+                                    "El proyecto:\n\n %s\n\nno se ha guardado: su fichero de bloqueo:\n\n "
+                                    "%s\n\nno se ha podido sustituir por el de este programa. %s\n\nSi ningún "
+                                    "programa lo está guardando, bórrelo (o pida a su dueño o al administrador "
+                                    "del equipo que lo borre) y vuelva a guardar el proyecto."),
+                      carpeta.c_str(), (carpeta / kFicheroBloqueoCarpeta).c_str(),
+                      TextoErrorSistema(std::error_code(bloqueo.ErrorRelevo(), std::generic_category())).c_str()),
+            MB_ICONEXCLAMATION);
+      return false;
+    }
   }
   if (estado == EstadoBloqueoCarpeta::OCUPADO || estado == EstadoBloqueoCarpeta::OTRO_EQUIPO) {
     Avisa(FormateaC(aviso, carpeta.c_str(), QuienGuarda(bloqueo, carpeta).c_str()), MB_ICONEXCLAMATION);
     return false;
   }
+  const fs::path &entrada = bloqueo.EntradaAjena();
   if (estado == EstadoBloqueoCarpeta::NO_DISPONIBLE && bloqueo.SinBloqueo() && sinBloqueo) {
     if (EnCurso().sinBloqueo == carpeta) return true; // asked already by the save this one is part of
-    if (!Pregunta(FormateaC(sinBloqueo, carpeta.c_str()))) return false;
+    const std::string texto =
+        entrada.empty()
+            ? FormateaC(sinBloqueo, carpeta.c_str())
+            : FormateaC(
+                  TextoNombrado(
+                      "GUARDAR_SIN_BLOQUEO_ENTRADA_AJENA",
+                      "En la carpeta del proyecto:\n\n %s\n\nno se puede impedir que otro programa lo guarde "
+                      "a la vez: su sistema de archivos no admite el bloqueo de la carpeta, y en el nombre del "
+                      "fichero de bloqueo de Orbel hay algo suyo que no es un fichero de bloqueo (una carpeta, "
+                      "un enlace…):\n\n %s\n\nOrbel no lo toca. Si no lo necesita, bórrelo o cámbiele el "
+                      "nombre.\n\nSi otro programa lo guardara al mismo tiempo, el proyecto podría quedar "
+                      "dañado. Guárdelo solo si nadie más lo está usando.\n\n¿Desea guardarlo igualmente? Si "
+                      "responde No, no se guardará nada."),
+                  carpeta.c_str(), entrada.c_str());
+    if (!Pregunta(texto)) return false;
     EnCurso().sinBloqueo = carpeta;
+    EntradasAjenasDichas().insert(carpeta);
+  } else if (entrada.empty()) {
+    // Gone (a lock file of this save's own is there): told again if it comes back.
+    std::error_code ec;
+    if (estado == EstadoBloqueoCarpeta::TOMADO && modo == ModoBloqueoCarpeta::EXCLUSIVO &&
+        fs::is_regular_file(fs::symlink_status(carpeta / kFicheroBloqueoCarpeta, ec)))
+      EntradasAjenasDichas().erase(carpeta);
+  } else if (EntradasAjenasDichas().insert(carpeta).second) {
+    Avisa(FormateaC(TextoNombrado("ENTRADA_AJENA_NOMBRE_BLOQUEO",
+                                  "En la carpeta del proyecto:\n\n %s\n\nhay algo suyo con el nombre del "
+                                  "fichero de bloqueo de Orbel que no es un fichero de bloqueo (una carpeta, un "
+                                  "enlace…):\n\n %s\n\nOrbel no lo toca, y el proyecto se guarda igualmente. "
+                                  "Mientras esté ahí, Orbel no puede hacer su fichero de bloqueo, que impide que "
+                                  "el proyecto se guarde a la vez desde otro equipo. Si no lo necesita, bórrelo "
+                                  "o cámbiele el nombre."),
+                    carpeta.c_str(), entrada.c_str()),
+          MB_ICONINFORMATION);
   }
   return true;
 }

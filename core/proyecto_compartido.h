@@ -23,11 +23,15 @@
 // While another program is saving into the folder, a progress form says that this one waits for
 // it, up to a bounded time (EsperaGuardadoAjeno); when the other is still saving then, a box says
 // that the project is being saved by another program (whose user, where known) and that nothing
-// was saved, and Tomado() is false. Another computer's lock file: a question names its holder and
-// its age; Yes takes it over, No saves nothing. A folder that is not there yet, or where nothing
-// can be written, is saved as before, unlocked (the save says what it cannot write); one that can
-// be written but not locked in any way is saved unlocked only when the user says so. Objects for one folder nest within this
-// process: the first holds the lock and tells what the last save did once the lock is let go.
+// was saved, and Tomado() is false. Another computer's lock file, or one whose holder cannot be
+// told: a question names its holder and its age (unknown where its time cannot be one); Yes takes
+// it over (or a box says why it cannot), No saves nothing. A folder that is not there yet, or where
+// nothing can be written, is saved as before, unlocked (the save says what it cannot write); one
+// that can be written but not locked in any way is saved unlocked only when the user says so. An
+// entry of the user's at the lock file's name is left alone: the save has the folder's flock alone
+// and a box names the entry once a run (where flock is not had either, the question of a folder
+// with no lock names it). Objects for one folder nest within this process: the first holds the
+// lock and tells what the last save did once the lock is let go.
 class GuardadoCompartido {
 public:
   explicit GuardadoCompartido(const std::filesystem::path &carpeta);

@@ -2,19 +2,24 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <utility>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -118,6 +123,33 @@ bool &ProcesosOcultos() {
   static bool ocultos = false;
   return ocultos;
 }
+std::function<void(PasoFicheroBloqueo)> &GanchoFichero() {
+  static std::function<void(PasoFicheroBloqueo)> gancho;
+  return gancho;
+}
+int &ErrorEnlaceSimulado() {
+  static int error = 0;
+  return error;
+}
+int &ErrorLecturaSimulado() {
+  static int error = 0;
+  return error;
+}
+std::function<int64_t()> &RelojSimulado() {
+  static std::function<int64_t()> reloj;
+  return reloj;
+}
+
+void PasoFichero(PasoFicheroBloqueo paso) {
+  if (GanchoFichero()) GanchoFichero()(paso);
+}
+
+// This process's monotonic clock, in milliseconds.
+int64_t RelojMonotono() {
+  if (RelojSimulado()) return RelojSimulado()();
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
 
 // flock on the folder's directory, or the answer the test gives in its place.
 int FlockCarpeta(int fd, ModoBloqueoCarpeta modo) {
@@ -181,6 +213,13 @@ std::string ContenidoPropio() {
   return t.str();
 }
 
+// A whole decimal field, or false (empty, other characters, out of range).
+template <typename Entero> bool LeeCampoEntero(const std::string &texto, Entero &valor) {
+  const char *fin = texto.data() + texto.size();
+  const auto [hasta, error] = std::from_chars(texto.data(), fin, valor);
+  return !texto.empty() && error == std::errc{} && hasta == fin;
+}
+
 // What a lock file says, with what is needed to judge it.
 struct LeidoFichero {
   TitularBloqueoCarpeta titular;
@@ -190,7 +229,7 @@ struct LeidoFichero {
 
 LeidoFichero InterpretaFichero(const std::string &contenido, const struct stat &st) {
   LeidoFichero l;
-  l.titular.tomado = st.st_mtim.tv_sec;
+  l.titular.tomado = HoraBloqueoValida(st.st_mtim.tv_sec) ? st.st_mtim.tv_sec : 0;
   std::istringstream s(contenido);
   std::string linea;
   if (!std::getline(s, linea) || linea != kCabeceraFichero) return l;
@@ -200,12 +239,15 @@ LeidoFichero InterpretaFichero(const std::string &contenido, const struct stat &
       TitularBloqueoCarpeta &t = l.titular;
       t.usuario = campos["usuario"];
       t.equipo = campos["equipo"];
-      t.proceso = std::strtoll(campos["proceso"].c_str(), nullptr, 10);
-      if (const std::string &h = campos["tomado"]; !h.empty())
-        t.tomado = std::strtoll(h.c_str(), nullptr, 10);
+      if (!LeeCampoEntero(campos["proceso"], t.proceso) || t.proceso < 0) t.proceso = 0;
+      // A time that cannot be one (garbage, far in the past or the future) is unknown.
+      if (const std::string &h = campos["tomado"]; !h.empty()) {
+        int64_t tomado = 0;
+        t.tomado = LeeCampoEntero(h, tomado) && HoraBloqueoValida(tomado) ? tomado : 0;
+      }
       l.maquina = campos["maquina"];
       l.arranque = campos["arranque"];
-      l.inicio = std::strtoull(campos["inicio"].c_str(), nullptr, 10);
+      if (!LeeCampoEntero(campos["inicio"], l.inicio)) l.inicio = 0;
       t.legible = t.proceso > 0 && !t.equipo.empty();
       t.esteEquipo = t.legible && EsProgramaDeEsteEquipo({t.equipo, l.maquina, l.arranque, t.proceso, l.inicio}) &&
                      l.maquina == MaquinaPropia();
@@ -239,31 +281,91 @@ bool LeeDescriptor(int fd, std::string &contenido) {
   return true;
 }
 
+using Identidad = BloqueoCarpeta::Identidad;
+
+Identidad IdentidadDe(const struct stat &st) {
+  return {st.st_dev, st.st_ino, st.st_size, static_cast<int64_t>(st.st_mtim.tv_sec), st.st_mtim.tv_nsec};
+}
+
+// How long writing a lock file may take: one empty or cut short for longer was left so.
+constexpr int64_t kSegundosEscritura = 10;
+
+// The cut lock files this process has seen, each with when it first saw it so, by its own clock.
+struct CortadoVisto {
+  Identidad identidad;
+  int64_t desde = 0;
+};
+std::vector<CortadoVisto> &CortadosVistos() {
+  static std::vector<CortadoVisto> vistos;
+  return vistos;
+}
+
+// The watch of a file ends (taken over, or changed).
+void OlvidaCortado(const Identidad &identidad) {
+  std::erase_if(CortadosVistos(), [&](const CortadoVisto &v) {
+    return v.identidad.dispositivo == identidad.dispositivo && v.identidad.inodo == identidad.inodo;
+  });
+}
+
+// Whether a lock file empty or cut short is older than writing one takes: by its time on the
+// disk against this computer's clock (a time ahead of it tells nothing), or by this process's own
+// watch of that very file, unchanged for that long (two computers' clocks may differ).
+bool CortadoHaceRato(const Identidad &identidad) {
+  if (HoraBloqueoValida(identidad.modificado) &&
+      identidad.modificado <= static_cast<int64_t>(std::time(nullptr)) - kSegundosEscritura)
+    return true;
+  const int64_t ahora = RelojMonotono();
+  std::vector<CortadoVisto> &vistos = CortadosVistos();
+  for (const CortadoVisto &v : vistos)
+    if (v.identidad == identidad) return ahora - v.desde >= kSegundosEscritura * 1000;
+  // A file seen before with other bytes or times has changed: watched afresh.
+  OlvidaCortado(identidad);
+  if (vistos.size() >= 64) vistos.erase(vistos.begin());
+  vistos.push_back({identidad, ahora});
+  return false;
+}
+
 enum class Lectura {
   LEIDO,
   NO_HAY,
-  ILEGIBLE
+  ILEGIBLE, // a regular file this account may not read
+  AJENO,    // no regular file: the user's
 };
 
-// The lock file at `fichero`: its bytes and what they say. A name that is no regular file (a
-// link, a folder) or cannot be read is ILEGIBLE: somebody's, and never taken over.
-Lectura LeeFichero(const fs::path &fichero, std::string &contenido, LeidoFichero &leido) {
-  const int fd = ::open(fichero.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) return Lectura::NO_HAY;
-    leido = {};
-    leido.titular.tomado = std::time(nullptr);
-    return Lectura::ILEGIBLE;
+// Opens the lock file of the folder open on `carpeta`, never following a link.
+int AbreFicheroExistente(int carpeta, int modo) {
+  if (ErrorLecturaSimulado() != 0) {
+    struct stat st {};
+    if (::fstatat(carpeta, kFicheroBloqueoCarpeta, &st, AT_SYMLINK_NOFOLLOW) != 0) return -1;
+    errno = ErrorLecturaSimulado();
+    return -1;
   }
+  int fd;
+  do fd = ::openat(carpeta, kFicheroBloqueoCarpeta, modo | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+// The lock file of the folder open on `carpeta`: its bytes, what they say and the file's identity.
+// One that cannot be read is known by its identity and time alone.
+Lectura LeeFichero(int carpeta, std::string &contenido, LeidoFichero &leido, Identidad &identidad) {
+  contenido.clear();
+  leido = {};
+  identidad = {};
   struct stat st {};
-  const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && LeeDescriptor(fd, contenido);
+  if (::fstatat(carpeta, kFicheroBloqueoCarpeta, &st, AT_SYMLINK_NOFOLLOW) != 0)
+    return errno == ENOENT ? Lectura::NO_HAY : Lectura::ILEGIBLE;
+  if (!S_ISREG(st.st_mode)) return Lectura::AJENO;
+  identidad = IdentidadDe(st);
+  leido.titular.tomado = HoraBloqueoValida(st.st_mtim.tv_sec) ? st.st_mtim.tv_sec : 0;
+  const int fd = AbreFicheroExistente(carpeta, O_RDONLY);
+  if (fd < 0) return errno == ENOENT ? Lectura::NO_HAY : errno == ELOOP ? Lectura::AJENO : Lectura::ILEGIBLE;
+  struct stat abierto {};
+  const bool ok = ::fstat(fd, &abierto) == 0 && S_ISREG(abierto.st_mode) && LeeDescriptor(fd, contenido);
   ::close(fd);
-  if (!ok) {
-    leido = {};
-    leido.titular.tomado = st.st_mtim.tv_sec ? st.st_mtim.tv_sec : std::time(nullptr);
-    return Lectura::ILEGIBLE;
-  }
-  leido = InterpretaFichero(contenido, st);
+  if (!ok) return Lectura::ILEGIBLE;
+  identidad = IdentidadDe(abierto);
+  leido = InterpretaFichero(contenido, abierto);
   return Lectura::LEIDO;
 }
 
@@ -275,28 +377,155 @@ EstadoProgramaNombrado Juzga(const LeidoFichero &l) {
   return JuzgaProgramaNombrado({l.titular.equipo, l.maquina, l.arranque, l.titular.proceso, l.inicio});
 }
 
-// Makes the lock file, exclusively; its identity on the disk, or -1 with errno.
-int CreaFichero(const fs::path &fichero, ClaveCarpeta &clave) {
+// The hidden name of the lock file a save makes before it links it to its name:
+// `.orbel-bloqueo.` and 16 hexadecimal digits, its own.
+constexpr size_t kCifrasTemporal = 16;
+std::string NombreTemporal() {
+  uint64_t azar = 0;
+  if (::getrandom(&azar, sizeof azar, 0) != static_cast<ssize_t>(sizeof azar)) {
+    static uint64_t cuenta = 0;
+    azar = static_cast<uint64_t>(RelojMonotono()) * 0x9E3779B97F4A7C15ull ^
+           (static_cast<uint64_t>(::getpid()) << 32) ^ ++cuenta;
+  }
+  char cifras[kCifrasTemporal + 1];
+  std::snprintf(cifras, sizeof cifras, "%016llx", static_cast<unsigned long long>(azar));
+  return std::string(kFicheroBloqueoCarpeta) + "." + cifras;
+}
+bool EsNombreTemporal(const std::string &nombre) {
+  const std::string prefijo = std::string(kFicheroBloqueoCarpeta) + ".";
+  return nombre.size() == prefijo.size() + kCifrasTemporal && nombre.starts_with(prefijo) &&
+         std::all_of(nombre.begin() + static_cast<std::ptrdiff_t>(prefijo.size()), nombre.end(),
+                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+// Writes this program's lock file content into fd and flushes it; false with errno.
+bool EscribeContenido(int fd) {
+  // Whatever the umask: every account that can read the folder may read who holds it. A file
+  // system without permissions refuses the change, and its files are readable all the same.
+  (void)::fchmod(fd, 0644);
+  const std::string contenido = ContenidoPropio();
+  for (size_t hecho = 0; hecho < contenido.size();) {
+    const ssize_t n = ::write(fd, contenido.data() + hecho, contenido.size() - hecho);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      return false;
+    }
+    hecho += static_cast<size_t>(n);
+  }
+  int r;
+  do r = ::fsync(fd);
+  while (r != 0 && errno == EINTR);
+  return r == 0;
+}
+
+// Closes a file just written: close() is where NFS says what the write met.
+bool CierraEscrito(int fd, bool escrito, int &error) {
+  if (!escrito) error = errno ? errno : EIO;
+  if (::close(fd) != 0 && escrito) {
+    error = errno ? errno : EIO;
+    return false;
+  }
+  return escrito;
+}
+
+// The answers of link(2) of a file system that makes no hard links (EOPNOTSUPP is ENOTSUP here).
+bool SinEnlacesDuros(int error) {
+  return error == EPERM || error == EOPNOTSUPP || error == EMLINK || error == ENOSYS;
+}
+
+// Makes the lock file where the file system makes no hard links: the name made exclusively, then
+// written and flushed before it is closed.
+int CreaFicheroSinEnlace(int carpeta, ClaveCarpeta &clave) {
+  int fd;
+  do fd = ::openat(carpeta, kFicheroBloqueoCarpeta, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  while (fd < 0 && errno == EINTR);
+  if (fd < 0) return -1;
+  PasoFichero(PasoFicheroBloqueo::NOMBRE_CREADO);
+  int error = 0;
+  if (!CierraEscrito(fd, EscribeContenido(fd) && Clave(fd, clave), error)) {
+    ::unlinkat(carpeta, kFicheroBloqueoCarpeta, 0);
+    errno = error;
+    return -1;
+  }
+  return 0;
+}
+
+// Makes the lock file of the folder open on `carpeta`, whole or not at all: written and flushed
+// under a name of this save's own, then linked to its name (which fails when the name is taken,
+// on the server's word on NFS and SMB), the folder flushed, the save's own name removed. Its
+// identity on the disk, or -1 with errno (EEXIST: the name is taken).
+int CreaFichero(int carpeta, ClaveCarpeta &clave) {
   if (ErrorFicheroSimulado() != 0) {
     errno = ErrorFicheroSimulado();
     return -1;
   }
+  const std::string temporal = NombreTemporal();
   int fd;
-  do fd = ::open(fichero.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  do fd = ::openat(carpeta, temporal.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   while (fd < 0 && errno == EINTR);
   if (fd < 0) return -1;
-  const std::string contenido = ContenidoPropio();
-  const bool escrito =
-      ::write(fd, contenido.data(), contenido.size()) == static_cast<ssize_t>(contenido.size()) &&
-      Clave(fd, clave);
-  const int error = errno;
-  if (::close(fd) != 0 || !escrito) { // close() is where NFS says what the write met
-    const int e = escrito ? errno : error;
-    ::unlink(fichero.c_str());
-    errno = e ? e : EIO;
-    return -1;
+  int error = 0;
+  bool hecho = CierraEscrito(fd, EscribeContenido(fd) && Clave(fd, clave), error);
+  if (hecho) {
+    PasoFichero(PasoFicheroBloqueo::TEMPORAL_ESCRITO);
+    int r = -1;
+    if (ErrorEnlaceSimulado() != 0)
+      errno = ErrorEnlaceSimulado();
+    else
+      r = ::linkat(carpeta, temporal.c_str(), carpeta, kFicheroBloqueoCarpeta, 0);
+    if (r != 0) {
+      error = errno;
+      // On NFS a link whose reply was lost says it failed although it was made.
+      struct stat st {}, nombre{};
+      if (ErrorEnlaceSimulado() == 0 && ::fstatat(carpeta, temporal.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+          st.st_nlink == 2 && ::fstatat(carpeta, kFicheroBloqueoCarpeta, &nombre, AT_SYMLINK_NOFOLLOW) == 0 &&
+          nombre.st_dev == st.st_dev && nombre.st_ino == st.st_ino)
+        r = 0;
+    }
+    hecho = r == 0;
+    if (hecho) {
+      ::fsync(carpeta); // the name stays with its content
+      PasoFichero(PasoFicheroBloqueo::ENLAZADO);
+    }
   }
-  return 0;
+  ::unlinkat(carpeta, temporal.c_str(), 0);
+  if (!hecho && SinEnlacesDuros(error)) return CreaFicheroSinEnlace(carpeta, clave);
+  errno = error;
+  return hecho ? 0 : -1;
+}
+
+// What makings of lock files cut short (a kill, a power cut) left under their makers' own names in
+// the folder open on `carpeta`: those naming a program of this computer that has ended, and those
+// empty or cut short for longer than writing one takes. Nothing else is touched.
+void BorraTemporalesAbandonados(int carpeta) {
+  std::vector<std::string> nombres;
+  const int fd = ::openat(carpeta, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  DIR *d = ::fdopendir(fd);
+  if (!d) {
+    ::close(fd);
+    return;
+  }
+  while (const dirent *e = ::readdir(d))
+    if (EsNombreTemporal(e->d_name)) nombres.emplace_back(e->d_name);
+  ::closedir(d);
+  for (const std::string &nombre : nombres) {
+    const int f = ::openat(carpeta, nombre.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (f < 0) continue;
+    struct stat st {};
+    std::string contenido;
+    const bool leido = ::fstat(f, &st) == 0 && S_ISREG(st.st_mode) && LeeDescriptor(f, contenido);
+    ::close(f);
+    if (!leido) continue;
+    const LeidoFichero l = InterpretaFichero(contenido, st);
+    const bool abandonado =
+        l.titular.legible
+            ? JuzgaProgramaNombrado({l.titular.equipo, l.maquina, l.arranque, l.titular.proceso, l.inicio}) ==
+                  EstadoProgramaNombrado::TERMINADO
+            : EsaMedias(contenido) && CortadoHaceRato(IdentidadDe(st));
+    if (abandonado) ::unlinkat(carpeta, nombre.c_str(), 0);
+  }
 }
 
 enum class Relevo {
@@ -306,30 +535,51 @@ enum class Relevo {
   NO_PUEDE
 };
 
-// Takes over the lock file whose bytes were `visto`: one taker at a time holds a lock on the old
-// file while it checks that the name still holds it, unchanged, removes it and makes its own,
-// exclusively. Another taker, or one that comes later, finds either that lock held (OCUPADO), the
-// name holding another file (OTRA_VEZ), or the new lock file.
-Relevo RelevaFichero(const fs::path &fichero, const std::string &visto, ClaveCarpeta &clave) {
-  int fd = ::open(fichero.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS))
-    fd = ::open(fichero.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT ? Relevo::OTRA_VEZ : Relevo::NO_PUEDE;
+// Takes over the lock file whose bytes were `visto` and whose identity `identidad`: one taker at a
+// time holds a lock on the old file while it checks that the name still holds it, unchanged,
+// removes it and makes its own, exclusively. Another taker, or one that comes later, finds either
+// that lock held (OCUPADO), the name holding another file (OTRA_VEZ), or the new lock file. One
+// this account may not read (another account's) is known by its identity alone. NO_PUEDE leaves
+// the reason in `error`.
+Relevo RelevaFichero(int carpeta, const std::string &visto, const Identidad &identidad, ClaveCarpeta &clave,
+                     int &error) {
+  const auto falla = [&error](Relevo r) {
+    if (r == Relevo::NO_PUEDE) error = errno ? errno : EIO;
+    return r;
+  };
+  int fd = AbreFicheroExistente(carpeta, O_RDWR);
+  if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) fd = AbreFicheroExistente(carpeta, O_RDONLY);
+  if (fd < 0) {
+    if (errno == ENOENT) return Relevo::OTRA_VEZ;
+    if (errno != EACCES && errno != EPERM) return falla(Relevo::NO_PUEDE);
+    struct stat st {};
+    if (::fstatat(carpeta, kFicheroBloqueoCarpeta, &st, AT_SYMLINK_NOFOLLOW) != 0)
+      return errno == ENOENT ? Relevo::OTRA_VEZ : falla(Relevo::NO_PUEDE);
+    if (!visto.empty() || !S_ISREG(st.st_mode) || IdentidadDe(st) != identidad) return Relevo::OTRA_VEZ;
+    if (::unlinkat(carpeta, kFicheroBloqueoCarpeta, 0) != 0)
+      return errno == ENOENT ? Relevo::OTRA_VEZ : falla(Relevo::NO_PUEDE);
+    if (CreaFichero(carpeta, clave) != 0) return errno == EEXIST ? Relevo::OTRA_VEZ : falla(Relevo::NO_PUEDE);
+    return Relevo::TOMADO;
+  }
   const auto fin = [fd](Relevo r) {
+    const int e = errno;
     ::close(fd); // lets the lock go
+    errno = e;
     return r;
   };
   struct stat st {
   }, ahora{};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return fin(Relevo::NO_PUEDE);
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return fin(Relevo::OTRA_VEZ);
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
-    return fin(errno == EWOULDBLOCK ? Relevo::OCUPADO : Relevo::NO_PUEDE);
+    return fin(errno == EWOULDBLOCK ? Relevo::OCUPADO : falla(Relevo::NO_PUEDE));
   std::string contenido;
-  if (::stat(fichero.c_str(), &ahora) != 0 || ahora.st_dev != st.st_dev || ahora.st_ino != st.st_ino ||
-      !LeeDescriptor(fd, contenido) || contenido != visto)
+  if (::fstatat(carpeta, kFicheroBloqueoCarpeta, &ahora, AT_SYMLINK_NOFOLLOW) != 0 || ahora.st_dev != st.st_dev ||
+      ahora.st_ino != st.st_ino || IdentidadDe(st) != identidad || !LeeDescriptor(fd, contenido) ||
+      contenido != visto)
     return fin(Relevo::OTRA_VEZ);
-  if (::unlink(fichero.c_str()) != 0) return fin(errno == ENOENT ? Relevo::OTRA_VEZ : Relevo::NO_PUEDE);
-  if (CreaFichero(fichero, clave) != 0) return fin(errno == EEXIST ? Relevo::OTRA_VEZ : Relevo::NO_PUEDE);
+  if (::unlinkat(carpeta, kFicheroBloqueoCarpeta, 0) != 0)
+    return fin(errno == ENOENT ? Relevo::OTRA_VEZ : falla(Relevo::NO_PUEDE));
+  if (CreaFichero(carpeta, clave) != 0) return fin(errno == EEXIST ? Relevo::OTRA_VEZ : falla(Relevo::NO_PUEDE));
   return fin(Relevo::TOMADO);
 }
 
@@ -385,6 +635,8 @@ EstadoBloqueoCarpeta BloqueoCarpeta::Toma(const fs::path &carpeta, ModoBloqueoCa
   Suelta();
   titular_ = {};
   sinBloqueo_ = false;
+  entradaAjena_.clear();
+  errorRelevo_ = 0;
   // A folder replaced at its path while the lock was taken (moved aside by a save that renames
   // it) is let go and the new one tried, a few times.
   for (int intento = 0; intento < 8; ++intento) {
@@ -437,17 +689,24 @@ EstadoBloqueoCarpeta BloqueoCarpeta::Toma(const fs::path &carpeta, ModoBloqueoCa
 
 EstadoBloqueoCarpeta BloqueoCarpeta::TomaFichero(const fs::path &carpeta, ModoBloqueoCarpeta modo,
                                                  bool relevo) {
+  const int dir = tomado_->fd;
   const fs::path fichero = carpeta / kFicheroBloqueoCarpeta;
   const std::string visto = std::move(contenidoVisto_);
+  const Identidad identidadVista = identidadVista_;
   contenidoVisto_.clear();
+  identidadVista_ = {};
+  entradaAjena_.clear();
+  errorRelevo_ = 0;
+  const auto hecho = [&](const ClaveCarpeta &claveFichero) {
+    tomado_->fichero = fichero;
+    tomado_->claveFichero = claveFichero;
+    BorraTemporalesAbandonados(dir);
+    return EstadoBloqueoCarpeta::TOMADO;
+  };
   for (int intento = 0; intento < 8; ++intento) {
     ClaveCarpeta claveFichero{};
     if (modo == ModoBloqueoCarpeta::EXCLUSIVO) {
-      if (CreaFichero(fichero, claveFichero) == 0) {
-        tomado_->fichero = fichero;
-        tomado_->claveFichero = claveFichero;
-        return EstadoBloqueoCarpeta::TOMADO;
-      }
+      if (CreaFichero(dir, claveFichero) == 0) return hecho(claveFichero);
       if (errno != EEXIST) {
         sinBloqueo_ = !EsCarpetaNoEscribible(errno);
         return EstadoBloqueoCarpeta::NO_DISPONIBLE;
@@ -455,50 +714,71 @@ EstadoBloqueoCarpeta BloqueoCarpeta::TomaFichero(const fs::path &carpeta, ModoBl
     }
     std::string contenido;
     LeidoFichero leido;
-    switch (LeeFichero(fichero, contenido, leido)) {
+    Identidad identidad;
+    switch (LeeFichero(dir, contenido, leido, identidad)) {
     case Lectura::NO_HAY:
       if (modo == ModoBloqueoCarpeta::COMPARTIDO) return EstadoBloqueoCarpeta::TOMADO;
       continue; // gone meanwhile
+    case Lectura::AJENO:
+      // A folder, a link, a pipe: the user's, never removed nor taken for a save under way. The
+      // exclusive lock goes on with flock alone, as where no lock file can be made.
+      if (modo == ModoBloqueoCarpeta::COMPARTIDO) return EstadoBloqueoCarpeta::TOMADO;
+      entradaAjena_ = fichero;
+      sinBloqueo_ = true;
+      return EstadoBloqueoCarpeta::NO_DISPONIBLE;
     case Lectura::ILEGIBLE:
+      // Another account's, that this one may not read: the user decides, as for another
+      // computer's; the file is known by its identity.
       titular_ = leido.titular;
-      if (relevo && modo == ModoBloqueoCarpeta::COMPARTIDO) return EstadoBloqueoCarpeta::TOMADO;
-      return EstadoBloqueoCarpeta::OTRO_EQUIPO;
-    case Lectura::LEIDO: break;
-    }
-    titular_ = leido.titular;
-    // Made a moment ago and not yet written whole: its maker is writing it.
-    if (!leido.titular.legible && EsaMedias(contenido) &&
-        std::abs(static_cast<int64_t>(std::time(nullptr)) - leido.titular.tomado) < 10)
-      return EstadoBloqueoCarpeta::OCUPADO;
-    const EstadoProgramaNombrado juicio = Juzga(leido);
-    if (juicio == EstadoProgramaNombrado::VIVO) return EstadoBloqueoCarpeta::OCUPADO;
-    if (juicio == EstadoProgramaNombrado::OTRO_EQUIPO) {
-      if (relevo && contenido == visto) {
-        if (modo == ModoBloqueoCarpeta::COMPARTIDO) return EstadoBloqueoCarpeta::TOMADO;
-      } else {
-        contenidoVisto_ = contenido;
+      if (!relevo || !visto.empty() || identidad != identidadVista) {
+        identidadVista_ = identidad;
         return EstadoBloqueoCarpeta::OTRO_EQUIPO;
       }
-    }
-    // A lock file its holder left when it ended (on this computer), or the one the user chose to
-    // take over: taken over, one taker at a time. The shared lock removes it at once.
-    switch (RelevaFichero(fichero, contenido, claveFichero)) {
-    case Relevo::TOMADO:
-      if (modo == ModoBloqueoCarpeta::COMPARTIDO) {
-        ::unlink(fichero.c_str());
-        return EstadoBloqueoCarpeta::TOMADO;
+      if (modo == ModoBloqueoCarpeta::COMPARTIDO) return EstadoBloqueoCarpeta::TOMADO;
+      break;
+    case Lectura::LEIDO:
+      titular_ = leido.titular;
+      if (!leido.titular.legible && EsaMedias(contenido)) {
+        // Empty or cut short: made a moment ago and being written, or left so by a save cut
+        // short (a kill, a power cut, an earlier version that wrote it after making it): taken
+        // over at once once it is older than writing one takes.
+        if (!CortadoHaceRato(identidad)) return EstadoBloqueoCarpeta::OCUPADO;
+        break;
       }
-      tomado_->fichero = fichero;
-      tomado_->claveFichero = claveFichero;
+      const EstadoProgramaNombrado juicio = Juzga(leido);
+      if (juicio == EstadoProgramaNombrado::VIVO) return EstadoBloqueoCarpeta::OCUPADO;
+      if (juicio == EstadoProgramaNombrado::OTRO_EQUIPO) {
+        if (!relevo || contenido != visto || identidad != identidadVista) {
+          contenidoVisto_ = contenido;
+          identidadVista_ = identidad;
+          return EstadoBloqueoCarpeta::OTRO_EQUIPO;
+        }
+        if (modo == ModoBloqueoCarpeta::COMPARTIDO) return EstadoBloqueoCarpeta::TOMADO;
+      }
+      break;
+    }
+    // A lock file its holder left when it ended (on this computer), a cut one, or the one the
+    // user chose to take over: taken over, one taker at a time. The shared lock removes it at
+    // once.
+    int error = 0;
+    switch (RelevaFichero(dir, contenido, identidad, claveFichero, error)) {
+    case Relevo::TOMADO:
+      OlvidaCortado(identidad);
+      if (modo == ModoBloqueoCarpeta::EXCLUSIVO) return hecho(claveFichero);
+      ::unlinkat(dir, kFicheroBloqueoCarpeta, 0);
       return EstadoBloqueoCarpeta::TOMADO;
     case Relevo::OCUPADO: return EstadoBloqueoCarpeta::OCUPADO;
     case Relevo::OTRA_VEZ: relevo = false; continue; // changed meanwhile: judged again
     case Relevo::NO_PUEDE:
-      // Left ended but not to be taken over from here: the user decides, as for another
-      // computer's; an opening goes on.
+      // Not to be taken over from here: the user decides, as for another computer's, and is told
+      // why when the take-over fails; an opening goes on.
       if (modo == ModoBloqueoCarpeta::COMPARTIDO) return EstadoBloqueoCarpeta::TOMADO;
-      if (relevo) return EstadoBloqueoCarpeta::NO_DISPONIBLE;
+      if (relevo) {
+        errorRelevo_ = error;
+        return EstadoBloqueoCarpeta::NO_DISPONIBLE;
+      }
       contenidoVisto_ = contenido;
+      identidadVista_ = identidad;
       return EstadoBloqueoCarpeta::OTRO_EQUIPO;
     }
   }
@@ -507,12 +787,15 @@ EstadoBloqueoCarpeta BloqueoCarpeta::TomaFichero(const fs::path &carpeta, ModoBl
 
 EstadoBloqueoCarpeta BloqueoCarpeta::Releva(const fs::path &carpeta, ModoBloqueoCarpeta modo) {
   const std::string visto = contenidoVisto_;
+  const Identidad identidadVista = identidadVista_;
   const TitularBloqueoCarpeta titular = titular_;
   EstadoBloqueoCarpeta estado = Toma(carpeta, modo);
-  if (estado != EstadoBloqueoCarpeta::OTRO_EQUIPO || contenidoVisto_ != visto) return estado;
+  if (estado != EstadoBloqueoCarpeta::OTRO_EQUIPO || contenidoVisto_ != visto || identidadVista_ != identidadVista)
+    return estado;
   // The same lock file as the user was shown: taken over (or, for an opening, gone past), with the
   // folder's own lock as Toma took it.
   contenidoVisto_ = visto;
+  identidadVista_ = identidadVista;
   titular_ = titular;
   const int fd = AbreCarpeta(carpeta);
   ClaveCarpeta clave{};
@@ -613,8 +896,21 @@ EstadoProgramaNombrado JuzgaProgramaNombrado(const ProgramaNombrado &programa) {
                                                                                 : EstadoProgramaNombrado::TERMINADO;
 }
 
+bool HoraBloqueoValida(int64_t segundos) {
+  constexpr int64_t k2000 = 946684800;
+  return segundos >= k2000 && segundos <= static_cast<int64_t>(std::time(nullptr)) + 86400;
+}
+
 void PonRespuestaFlockCarpeta(RespuestaFlockCarpeta respuesta) { RespuestaFlock() = respuesta; }
 void PonErrorFicheroBloqueoCarpeta(int error) { ErrorFicheroSimulado() = error; }
+void PonGanchoFicheroBloqueoCarpeta(std::function<void(PasoFicheroBloqueo paso)> gancho) {
+  GanchoFichero() = std::move(gancho);
+}
+void PonErrorEnlaceFicheroBloqueoCarpeta(int error) { ErrorEnlaceSimulado() = error; }
+void PonErrorLecturaFicheroBloqueoCarpeta(int error) { ErrorLecturaSimulado() = error; }
+void PonRelojFicheroBloqueoCarpeta(std::function<int64_t()> milisegundos) {
+  RelojSimulado() = std::move(milisegundos);
+}
 void PonNombreEquipo(const std::string &nombre) { EquipoSimulado() = nombre; }
 void PonProcesosOcultos(bool ocultos) { ProcesosOcultos() = ocultos; }
 

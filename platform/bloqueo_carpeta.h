@@ -8,14 +8,21 @@
 //       programs apart only where the file system makes it reach: on a local file system.
 //       NFS refuses an exclusive one on a folder, and older SMB clients, sshfs and other FUSE
 //       file systems grant it on one computer only.
-//     * the lock file (kFicheroBloqueoCarpeta) in the folder, made exclusively (O_CREAT|O_EXCL,
-//       which the server decides on NFSv3 and later and on SMB) by the exclusive lock and removed
-//       when it is let go; it names its holder: the user, the computer and the process. It is
-//       present only while a program writes the folder. One left by a program of this computer
-//       that has ended is taken over; one of another computer is not judged here: the caller asks
-//       the user (OTRO_EQUIPO, Titular(), Releva). The shared lock makes no lock file: it waits
-//       while a live program of this computer holds one, and removes one a program of this
-//       computer left when it ended.
+//     * the lock file (kFicheroBloqueoCarpeta) in the folder, made by the exclusive lock and
+//       removed when it is let go; it names its holder: the user, the computer and the process.
+//       It is whole or absent: written and flushed under a hidden name of its maker's own
+//       (`.orbel-bloqueo.<16 hex digits>`, readable by every account that can read the folder),
+//       then linked to its name, which fails when the name is taken (the server decides on NFS
+//       and SMB); where the file system makes no hard links, made with an exclusive create and
+//       flushed before it is closed. It is present only while a program writes the folder. One
+//       left by a program of this computer that has ended is taken over; so is one empty or cut
+//       short (an earlier version's, or one a power cut emptied) once it is older than writing
+//       one takes, by the clocks or by this process's own watch of it. One of another computer
+//       is not judged here: the caller asks the user (OTRO_EQUIPO, Titular(), Releva). An entry
+//       at that name that is no regular file is the user's: never touched; the exclusive lock
+//       then has flock alone (EntradaAjena()), the shared one ignores it. The shared lock makes
+//       no lock file: it waits while a live program of this computer holds one, and removes one
+//       a program of this computer left when it ended, or a cut one.
 //  - marks that tell the other programs what this one does with the folder: it has it open, or it
 //    is saving it. Each is a read lock (an open file description lock, which never excludes
 //    anybody) on one byte of the directory, at an offset made of the mark and the account's user
@@ -28,6 +35,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,8 +64,14 @@ struct TitularBloqueoCarpeta {
   std::string usuario;     // login name
   std::string equipo;      // host name
   int64_t proceso = 0;
-  int64_t tomado = 0; // when it was made: seconds since 1970, by its computer's clock
+  // When it was made: seconds since 1970, by its computer's clock (the file's time where it does
+  // not say); 0 when unknown (no time, or none HoraBloqueoValida takes).
+  int64_t tomado = 0;
 };
+
+// Whether a lock file's time can be one: from 2000 on and at most a day ahead of this computer's
+// clock. Any other (a garbage field, a file system's bogus time) is unknown.
+bool HoraBloqueoValida(int64_t segundos);
 
 // The lock of a folder's contents, held by this object until it is let go or destroyed. Within
 // this process a folder's lock is taken once and shared by every holder that asks for it again
@@ -89,8 +103,24 @@ public:
   const TitularBloqueoCarpeta &Titular() const { return titular_; }
   // After NO_DISPONIBLE: the folder is there, and neither flock nor a lock file could be had.
   bool SinBloqueo() const { return sinBloqueo_; }
+  // After a try of the exclusive lock: the entry at the lock file's name that is no regular file
+  // (a folder, a link, a pipe: the user's, left as it is), which kept the lock file from being
+  // made; empty when there is none.
+  const std::filesystem::path &EntradaAjena() const { return entradaAjena_; }
+  // After Releva of the exclusive lock answered NO_DISPONIBLE: why the lock file the user chose to
+  // take over could not be (an errno value); 0 otherwise.
+  int ErrorRelevo() const { return errorRelevo_; }
 
   struct Abierto;
+  // What identifies a lock file on the disk: the same file, unchanged.
+  struct Identidad {
+    dev_t dispositivo = 0;
+    ino_t inodo = 0;
+    off_t tamanno = 0;
+    int64_t modificado = 0; // seconds
+    long modificadoNs = 0;
+    bool operator==(const Identidad &) const = default;
+  };
 
 private:
   EstadoBloqueoCarpeta TomaFichero(const std::filesystem::path &carpeta, ModoBloqueoCarpeta modo,
@@ -98,7 +128,10 @@ private:
 
   std::shared_ptr<Abierto> tomado_;
   TitularBloqueoCarpeta titular_;
-  std::string contenidoVisto_; // the lock file's bytes the last try found
+  std::string contenidoVisto_; // the lock file's bytes the last try found (none when unreadable)
+  Identidad identidadVista_;   // and the file itself
+  std::filesystem::path entradaAjena_;
+  int errorRelevo_ = 0;
   bool sinBloqueo_ = false;
 };
 
@@ -156,6 +189,23 @@ enum class RespuestaFlockCarpeta {
 };
 void PonRespuestaFlockCarpeta(RespuestaFlockCarpeta respuesta);
 void PonErrorFicheroBloqueoCarpeta(int error);
+// The steps of the making of a lock file, each called once it is done: a test stops the program
+// there (as a kill or a power cut would). An empty function removes the hook.
+enum class PasoFicheroBloqueo {
+  TEMPORAL_ESCRITO, // written and flushed under its maker's own name, not linked yet
+  ENLAZADO,         // linked to its name and the folder flushed; the maker's name still there
+  NOMBRE_CREADO,    // where no hard link can be made: the name made, nothing written in it yet
+};
+void PonGanchoFicheroBloqueoCarpeta(std::function<void(PasoFicheroBloqueo paso)> gancho);
+// What link(2) answers when the lock file is linked to its name: the system's own (0), or the
+// error given (EPERM: a file system that makes no hard links).
+void PonErrorEnlaceFicheroBloqueoCarpeta(int error);
+// What opening an existing lock file answers: the system's own (0), or the error given (EACCES:
+// another account's, that this one may not read).
+void PonErrorLecturaFicheroBloqueoCarpeta(int error);
+// This process's monotonic clock, in milliseconds, by which it times a cut lock file it watches;
+// an empty function gives back the system's.
+void PonRelojFicheroBloqueoCarpeta(std::function<int64_t()> milisegundos);
 void PonNombreEquipo(const std::string &nombre);
 // /proc as mounted so that other accounts' processes are hidden: no process but this one is seen.
 void PonProcesosOcultos(bool ocultos);

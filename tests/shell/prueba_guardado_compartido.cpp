@@ -3,7 +3,10 @@
 // started program says what it finds and never reports a save that did not land. The folder's lock
 // as network file systems answer it (refused, or granted to every program) and the lock file that
 // keeps saves apart there: one left by a program that ended is taken over, another computer's is
-// named and the user decides, a folder that cannot be locked is said before the save. Then two
+// named and the user decides, a folder that cannot be locked is said before the save. A save cut
+// short with its lock file empty or half made is finished with no question; an entry of the
+// user's at the lock file's name never blocks a save; another account's unreadable lock file and
+// a lock file's garbage time are asked about truly. Then two
 // whole programs (this test program started twice more, each with its own folders) that open one
 // project and save it at the same moment, round after round, with the folder's lock as this
 // computer's file system gives it and granted to both.
@@ -17,8 +20,10 @@
 #include "core/proyecto.h"
 #include "core/proyecto_compartido.h"
 #include "core/proyecto_dir_trabajo.h"
+#include "core/diario_guardado.h"
 #include "core/tabla_cadenas.h"
 #include "platform/bloqueo_carpeta.h"
+#include "platform/disco_duradero.h"
 #include "platform/progreso_operacion.h"
 
 #include <cstdio>
@@ -87,6 +92,11 @@ protected:
     PonRespuestaFlockCarpeta(RespuestaFlockCarpeta::SISTEMA);
     PonErrorFicheroBloqueoCarpeta(0);
     PonNombreEquipo("");
+    PonGanchoFicheroBloqueoCarpeta(nullptr);
+    PonErrorEnlaceFicheroBloqueoCarpeta(0);
+    PonErrorLecturaFicheroBloqueoCarpeta(0);
+    PonRelojFicheroBloqueoCarpeta(nullptr);
+    PonGanchoPasosDisco(nullptr);
     ProyectosPrincipalPrueba::TearDown();
   }
   void DosProgramasGuardanElMismoProyecto(bool flockConcedido, int rondas);
@@ -484,8 +494,8 @@ TEST_F(GuardadoCompartidoPrincipal, ElFicheroDeBloqueoDeOtroEquipoSeNombraYElUsu
       {"another computer's, three hours old",
        ContenidoBloqueo("luis", "pc-de-luis", "0123456789abcdef", "arranque", 4242, 77, hace3h),
        " (usuario luis en el equipo pc-de-luis)", "3 horas"},
-      {"one nobody can read", "ORBEL BLOQUEO 1\nusuario=", " (no se sabe de qué usuario ni de qué equipo)",
-       "2 días"},
+      {"one whose holder nobody can tell", "ORBEL BLOQUEO 1\nusuario=\nFIN\n",
+       " (no se sabe de qué usuario ni de qué equipo)", "2 días"},
   };
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.nombre);
@@ -560,6 +570,303 @@ TEST_F(GuardadoCompartidoPrincipal, SinNingunBloqueoSeDiceAntesDeGuardar) {
       EXPECT_EQ(DescripcionGuardada(obra), c.nombre);
     }
     EXPECT_FALSE(fs::exists(obra / kFicheroBloqueoCarpeta));
+  }
+}
+
+namespace {
+
+struct CorteGuardado {};
+
+// A save of the open project into `obra`, described `descripcion`, cut short (a crash, a power
+// cut) once it has written its journal and begun to put its files in place: the folder holds a
+// mix that its journal makes whole. What the cut left of the lock file is the caller's to make.
+void GuardaCortado(const fs::path &obra, const std::string &descripcion) {
+  ObtenProyecto()->descripcion = descripcion;
+  ObtenProyecto()->modificado = 1;
+  PonGanchoPasosDisco([&](const PasoDiscoHecho &p) {
+    if (p.paso == PasoDisco::RENOMBRA && p.ruta.parent_path() == obra &&
+        p.ruta.filename().string().starts_with(".orbel-nuevo-"))
+      throw CorteGuardado{};
+  });
+  bool cortado = false;
+  try {
+    (void)GuardaProyectoEnDir(obra.c_str());
+  } catch (const CorteGuardado &) {
+    cortado = true;
+  }
+  PonGanchoPasosDisco(nullptr);
+  EXPECT_TRUE(cortado);
+  EXPECT_TRUE(HayDiarios(obra));
+}
+
+// A program (a child process) that takes the folder's lock for a save and is killed at that step
+// of the making of its lock file; whether it got there.
+bool SaveMatadoAlHacerSuBloqueo(const fs::path &obra, PasoFicheroBloqueo paso) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    PonGanchoFicheroBloqueoCarpeta([paso](PasoFicheroBloqueo p) {
+      if (p == paso) ::_exit(7);
+    });
+    BloqueoCarpeta b;
+    (void)b.Toma(obra, ModoBloqueoCarpeta::EXCLUSIVO);
+    ::_exit(0);
+  }
+  int estado = 0;
+  ::waitpid(pid, &estado, 0);
+  return WIFEXITED(estado) && WEXITSTATUS(estado) == 7;
+}
+
+std::vector<std::string> OcultosBloqueo(const fs::path &obra) {
+  std::vector<std::string> r;
+  for (const fs::directory_entry &e : fs::directory_iterator(obra))
+    if (e.path().filename().string().starts_with(kFicheroBloqueoCarpeta)) r.push_back(e.path().filename().string());
+  std::sort(r.begin(), r.end());
+  return r;
+}
+
+} // namespace
+
+// A save cut short (a kill, a power cut) at any instant of the making of its lock file, with its
+// journal left: an earlier version's lock file that a power cut left empty, a program killed
+// between making the name and writing it (where no hard link can be made), or before or after
+// linking its own written file. The next start, opening and save on this computer each finish the
+// journal and go on with no question; the project is whole; the save leaves nothing of the lock
+// file behind.
+TEST_F(GuardadoCompartidoPrincipal, UnGuardadoCortadoAlHacerSuFicheroDeBloqueoSeTerminaSinPreguntar) {
+  const fs::path obra = ObraConDosPlanos();
+  ASSERT_FALSE(HasFailure());
+  ::chmod(obra.c_str(), 0777);
+  const fs::path bloqueo = obra / kFicheroBloqueoCarpeta;
+  int64_t reloj = 0;
+  PonRelojFicheroBloqueoCarpeta([&reloj] { return reloj; });
+  PonEsperaGuardadoAjeno([&reloj](int vuelta) {
+    reloj += 1000;
+    return vuelta < 100;
+  });
+  struct Caso {
+    const char *nombre;
+    std::function<void()> deja; // what the cut left of the lock file
+    bool arranque;              // the start finishes it (it waits for nothing: a lock file made a
+                                // moment ago may be one being written)
+  } casos[] = {
+      {"an earlier version's, left empty by a power cut",
+       [&] {
+         EscribeFicheroPrueba(bloqueo, "");
+         const timespec t[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(std::time(nullptr) - 60), 0}};
+         ::utimensat(AT_FDCWD, bloqueo.c_str(), t, 0);
+       },
+       true},
+      {"killed after making the name (no hard links)",
+       [&] {
+         PonErrorEnlaceFicheroBloqueoCarpeta(EPERM);
+         EXPECT_TRUE(SaveMatadoAlHacerSuBloqueo(obra, PasoFicheroBloqueo::NOMBRE_CREADO));
+         PonErrorEnlaceFicheroBloqueoCarpeta(0);
+         EXPECT_EQ(fs::file_size(bloqueo), 0u);
+       },
+       false},
+      {"killed with its own file written, not linked",
+       [&] { EXPECT_TRUE(SaveMatadoAlHacerSuBloqueo(obra, PasoFicheroBloqueo::TEMPORAL_ESCRITO)); }, true},
+      {"killed once linked",
+       [&] { EXPECT_TRUE(SaveMatadoAlHacerSuBloqueo(obra, PasoFicheroBloqueo::ENLAZADO)); }, true},
+  };
+  int ronda = 0;
+  for (const Caso &c : casos) {
+    for (const char *siguiente : {"start", "opening", "save"}) {
+      const std::string que = siguiente;
+      if (que == "start" && !c.arranque) continue;
+      SCOPED_TRACE(std::string(c.nombre) + ", then the " + que);
+      const std::string antes = DescripcionGuardada(obra);
+      const std::string cortada = "cortada " + std::to_string(++ronda);
+      GuardaCortado(obra, cortada);
+      c.deja();
+      ASSERT_FALSE(HasFatalFailure());
+      ASSERT_FALSE(OcultosBloqueo(obra).empty());
+      LimpiaCajasMostradas();
+      std::string esperada;
+      if (que == "start") {
+        (void)RecuperaGuardadosInterrumpidos(proyectos_);
+        esperada = DescripcionGuardada(obra);
+        EXPECT_TRUE(esperada == antes || esperada == cortada) << esperada;
+        EXPECT_EQ(OcultosBloqueo(obra), std::vector<std::string>{});
+      } else if (que == "opening") {
+        ASSERT_EQ(AbreProyecto("obra"), ABRE_PROYECTO_OK);
+        esperada = DescripcionGuardada(obra);
+        EXPECT_TRUE(esperada == antes || esperada == cortada) << esperada;
+        EXPECT_EQ(ObtenProyecto()->descripcion, esperada);
+        EXPECT_EQ(ListaObtenNumElementos(ObtenProyecto()->planos), 2);
+      } else {
+        esperada = "guardada " + std::to_string(ronda);
+        ObtenProyecto()->descripcion = esperada;
+        ObtenProyecto()->modificado = 1;
+        EXPECT_TRUE(v().GuardarProClick());
+        EXPECT_EQ(OcultosBloqueo(obra), std::vector<std::string>{});
+      }
+      EXPECT_EQ(TextosCajas(), std::vector<std::string>{});
+      EXPECT_FALSE(HayDiarios(obra));
+      EXPECT_EQ(DescripcionGuardada(obra), esperada);
+      EXPECT_EQ(NombrePlanoGuardado(obra / "01Sotano.pln"), "Sotano");
+      EXPECT_EQ(NombrePlanoGuardado(obra / "02Planta 1.pln"), "Planta 1");
+      if (que != "opening") continue;
+      // What the opening leaves of the lock file goes with the next save, which asks nothing.
+      LimpiaCajasMostradas();
+      ObtenProyecto()->modificado = 1;
+      ASSERT_TRUE(v().GuardarProClick());
+      for (const std::string &t : TextosCajas()) EXPECT_EQ(t.find("lo está guardando"), std::string::npos) << t;
+      EXPECT_EQ(OcultosBloqueo(obra), std::vector<std::string>{});
+      if (HasFatalFailure()) return;
+    }
+  }
+}
+
+namespace {
+
+std::string TextoEntradaAjena(const fs::path &obra) {
+  return "En la carpeta del proyecto:\n\n " + obra.string() +
+         "\n\nhay algo suyo con el nombre del fichero de bloqueo de Orbel que no es un fichero de bloqueo (una "
+         "carpeta, un enlace…):\n\n " +
+         (obra / kFicheroBloqueoCarpeta).string() +
+         "\n\nOrbel no lo toca, y el proyecto se guarda igualmente. Mientras esté ahí, Orbel no puede hacer su "
+         "fichero de bloqueo, que impide que el proyecto se guarde a la vez desde otro equipo. Si no lo "
+         "necesita, bórrelo o cámbiele el nombre.";
+}
+std::string TextoSinBloqueoEntradaAjena(const fs::path &obra) {
+  return "En la carpeta del proyecto:\n\n " + obra.string() +
+         "\n\nno se puede impedir que otro programa lo guarde a la vez: su sistema de archivos no admite el "
+         "bloqueo de la carpeta, y en el nombre del fichero de bloqueo de Orbel hay algo suyo que no es un "
+         "fichero de bloqueo (una carpeta, un enlace…):\n\n " +
+         (obra / kFicheroBloqueoCarpeta).string() +
+         "\n\nOrbel no lo toca. Si no lo necesita, bórrelo o cámbiele el nombre.\n\nSi otro programa lo "
+         "guardara al mismo tiempo, el proyecto podría quedar dañado. Guárdelo solo si nadie más lo está "
+         "usando.\n\n¿Desea guardarlo igualmente? Si responde No, no se guardará nada.";
+}
+
+} // namespace
+
+// A folder, a link or a pipe at the lock file's name (the user's, a synchronising program's): the
+// save saves with the folder's lock alone and leaves the entry as it is; a box names it, once,
+// and says what to do; never "another program is saving". Where the folder's lock is not had
+// either, the question of a save with no lock names it; No saves nothing. The opening ignores it.
+// Once it is gone the lock file is made again, and an entry that comes back is named again.
+TEST_F(GuardadoCompartidoPrincipal, UnaEntradaDelUsuarioConElNombreDelFicheroDeBloqueoNoImpideGuardar) {
+  const fs::path obra = ObraConDosPlanos();
+  ASSERT_FALSE(HasFailure());
+  const fs::path bloqueo = obra / kFicheroBloqueoCarpeta;
+  EscribeFicheroPrueba(obra / "nota.txt", "nota");
+  PonEsperaGuardadoAjeno([](int vuelta) { return vuelta < 3; });
+  struct Caso {
+    const char *nombre;
+    std::function<bool()> crea;
+    fs::file_type tipo;
+    bool conFlock;
+  } casos[] = {
+      {"a folder", [&] { return fs::create_directory(bloqueo); }, fs::file_type::directory, true},
+      {"a link", [&] { return ::symlink("nota.txt", bloqueo.c_str()) == 0; }, fs::file_type::symlink, true},
+      {"a pipe", [&] { return ::mkfifo(bloqueo.c_str(), 0644) == 0; }, fs::file_type::fifo, true},
+      {"a folder, no flock", [&] { return fs::create_directory(bloqueo); }, fs::file_type::directory, false},
+  };
+  int ronda = 0;
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nombre);
+    PonRespuestaFlockCarpeta(c.conFlock ? RespuestaFlockCarpeta::SISTEMA : RespuestaFlockCarpeta::REHUSADO);
+    ASSERT_TRUE(c.crea());
+    const auto guarda = [&](std::initializer_list<int> respuestas, bool guardado,
+                            const std::vector<std::string> &cajas) {
+      const auto antes = ArbolConBytes(obra);
+      const std::string descripcion = "ronda " + std::to_string(++ronda);
+      ObtenProyecto()->descripcion = descripcion;
+      ObtenProyecto()->modificado = 1;
+      Responde(respuestas);
+      LimpiaCajasMostradas();
+      EXPECT_EQ(v().GuardarProClick(), guardado);
+      EXPECT_EQ(TextosCajas(), cajas);
+      if (guardado) {
+        EXPECT_EQ(DescripcionGuardada(obra), descripcion);
+      } else {
+        EXPECT_EQ(ArbolConBytes(obra), antes);
+      }
+    };
+    if (c.conFlock) {
+      guarda({}, true, {TextoEntradaAjena(obra)});
+      guarda({}, true, {}); // said once
+    } else {
+      guarda({IDNO}, false, {TextoSinBloqueoEntradaAjena(obra)});
+      guarda({IDYES}, true, {TextoSinBloqueoEntradaAjena(obra)});
+    }
+    EXPECT_EQ(fs::symlink_status(bloqueo).type(), c.tipo);
+    LimpiaCajasMostradas();
+    ASSERT_EQ(AbreProyecto("obra"), ABRE_PROYECTO_OK);
+    EXPECT_EQ(TextosCajas(), std::vector<std::string>{});
+    EXPECT_EQ(fs::symlink_status(bloqueo).type(), c.tipo);
+    EXPECT_EQ(LeeFicheroPrueba(obra / "nota.txt"), "nota");
+    // Removed by the user: the next save makes its lock file (a question where flock is not had),
+    // says nothing of the entry, and leaves nothing.
+    fs::remove(bloqueo);
+    guarda({}, true, {});
+    EXPECT_FALSE(fs::exists(fs::symlink_status(bloqueo)));
+  }
+  // An entry that comes back is named again.
+  PonRespuestaFlockCarpeta(RespuestaFlockCarpeta::SISTEMA);
+  fs::create_directory(bloqueo);
+  ObtenProyecto()->modificado = 1;
+  LimpiaCajasMostradas();
+  EXPECT_TRUE(v().GuardarProClick());
+  EXPECT_EQ(TextosCajas(), std::vector<std::string>{TextoEntradaAjena(obra)});
+  EXPECT_TRUE(fs::is_directory(bloqueo));
+}
+
+// Lock files whose holder or age cannot be told: another account's that this one may not read
+// (an earlier version's made with a umask of 077) is asked about as one whose holder nobody can
+// tell, with its age by its time, and Yes takes it over without reading it and saves, never
+// saying that another program is saving; one whose time is garbage or out of range is asked about
+// with its age unknown, never a bogus one (no overflow: the sanitizer watches).
+TEST_F(GuardadoCompartidoPrincipal, UnFicheroDeBloqueoIlegibleOConHoraImposibleSePreguntaConVerdad) {
+  const fs::path obra = ObraConDosPlanos();
+  ASSERT_FALSE(HasFailure());
+  const fs::path bloqueo = obra / kFicheroBloqueoCarpeta;
+  PonEsperaGuardadoAjeno([](int) { return true; });
+  PonRespuestaFlockCarpeta(RespuestaFlockCarpeta::CONCEDIDO);
+  const std::string desconocido = " (no se sabe de qué usuario ni de qué equipo)";
+  const std::string luis = " (usuario luis en el equipo pc-de-luis)";
+  const auto deLuis = [](const std::string &tomado) {
+    return "ORBEL BLOQUEO 1\nusuario=luis\nuid=1000\nequipo=pc-de-luis\nmaquina=0123\narranque=a\nproceso=4242\n"
+           "inicio=77\ntomado=" +
+           tomado + "\nFIN\n";
+  };
+  struct Caso {
+    const char *nombre;
+    std::string contenido;
+    bool ilegible;
+    std::string quien, hace;
+  } casos[] = {
+      {"another account's, unreadable", deLuis(std::to_string(std::time(nullptr))), true, desconocido, "3 horas"},
+      {"the least time", deLuis("-9223372036854775808"), false, luis, "un tiempo que no se puede saber"},
+      {"far in the past", deLuis("-862767842"), false, luis, "un tiempo que no se puede saber"},
+      {"garbage", deLuis("ayer"), false, luis, "un tiempo que no se puede saber"},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nombre);
+    EscribeFicheroPrueba(bloqueo, c.contenido);
+    ::chmod(bloqueo.c_str(), 0600);
+    const timespec t[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(std::time(nullptr) - 3 * 3600 - 60), 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, bloqueo.c_str(), t, 0), 0);
+    PonErrorLecturaFicheroBloqueoCarpeta(c.ilegible ? EACCES : 0);
+    ObtenProyecto()->descripcion = c.nombre;
+    if (c.ilegible) {
+      const auto antes = ArbolConBytes(obra);
+      ObtenProyecto()->modificado = 1;
+      Responde({IDNO});
+      LimpiaCajasMostradas();
+      EXPECT_FALSE(v().GuardarProClick());
+      EXPECT_EQ(TextosCajas(), std::vector<std::string>{TextoOtroEquipo(obra, c.quien, c.hace, true)});
+      EXPECT_EQ(ArbolConBytes(obra), antes);
+    }
+    ObtenProyecto()->modificado = 1;
+    Responde({IDYES});
+    LimpiaCajasMostradas();
+    EXPECT_TRUE(v().GuardarProClick());
+    EXPECT_EQ(TextosCajas(), std::vector<std::string>{TextoOtroEquipo(obra, c.quien, c.hace, true)});
+    EXPECT_EQ(DescripcionGuardada(obra), c.nombre);
+    EXPECT_FALSE(fs::exists(bloqueo));
   }
 }
 
