@@ -105,7 +105,8 @@ bool EsVentanaDe(const VentanaBus &v, pid_t pid) {
 // A catalogue program's window: the current generation's, or the legacy one's.
 bool EsVentanaCatalogo(const VentanaBus &v) {
   return IgualSinMayusculas(v.clase, ClaseCatalogoNuevo()) ||
-         (IgualSinMayusculas(v.clase, ClaseCatalogoAntiguo()) && IgualSinMayusculas(v.titulo, TituloCatalogoAntiguo()));
+         (IgualSinMayusculas(v.clase, ClaseCatalogoAntiguo()) &&
+          IgualSinMayusculas(v.titulo, TituloCatalogoAntiguo()));
 }
 
 void RecogeLanzados() {
@@ -118,8 +119,9 @@ void RecogeLanzados() {
   // The one on its way whose window has come is on its way no more.
   if (g_enCamino) {
     const std::vector<VentanaBus> ventanas = ListaVentanasBus();
-    if (std::any_of(ventanas.begin(), ventanas.end(),
-                    [](const VentanaBus &v) { return EsVentanaCatalogo(v) && EsVentanaDe(v, g_enCamino->pid); }))
+    if (std::any_of(ventanas.begin(), ventanas.end(), [](const VentanaBus &v) {
+          return EsVentanaCatalogo(v) && EsVentanaDe(v, g_enCamino->pid);
+        }))
       g_enCamino.reset();
   }
 }
