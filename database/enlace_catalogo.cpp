@@ -38,7 +38,10 @@ AccionesEnlaceCatalogo g_accionesEnlace;
 std::vector<ProcesoHijo> g_lanzados;
 // The catalogue program this run started last whose window had not come when the wait for it
 // ended (slow to start on a busy machine): the next start waits for it rather than start a second
-// one, or ends it first when it is stopped or is another catalogue's.
+// one, or ends it first when it is stopped or is another catalogue's. Only until its window comes
+// (looked at with the reaping): it is then a running catalogue program like any other, found by
+// its window; one that later runs without a window (it closed it, and is slow to end or stays) is
+// no longer on its way to one, and the next start starts a catalogue program as if none ran.
 struct ProgramaEnCamino {
   pid_t pid = -1;
   std::string catalogo;
@@ -94,12 +97,32 @@ TiemposEnlaceCatalogo Tiempos() {
   return t;
 }
 
+// True when the window is of that process, or of the process group it leads (a launcher's).
+bool EsVentanaDe(const VentanaBus &v, pid_t pid) {
+  return v.pid == pid || (v.pid > 0 && ::getpgid(static_cast<pid_t>(v.pid)) == pid);
+}
+
+// A catalogue program's window: the current generation's, or the legacy one's.
+bool EsVentanaCatalogo(const VentanaBus &v) {
+  return IgualSinMayusculas(v.clase, ClaseCatalogoNuevo()) ||
+         (IgualSinMayusculas(v.clase, ClaseCatalogoAntiguo()) &&
+          IgualSinMayusculas(v.titulo, TituloCatalogoAntiguo()));
+}
+
 void RecogeLanzados() {
   for (auto it = g_lanzados.begin(); it != g_lanzados.end();) {
     if (EsperaProceso(*it, 0))
       it = g_lanzados.erase(it);
     else
       ++it;
+  }
+  // The one on its way whose window has come is on its way no more.
+  if (g_enCamino) {
+    const std::vector<VentanaBus> ventanas = ListaVentanasBus();
+    if (std::any_of(ventanas.begin(), ventanas.end(), [](const VentanaBus &v) {
+          return EsVentanaCatalogo(v) && EsVentanaDe(v, g_enCamino->pid);
+        }))
+      g_enCamino.reset();
   }
 }
 
@@ -143,10 +166,10 @@ bool EsLanzado(int64_t pid) {
 // The catalogue program still on its way (started by this run, running, no window yet), taken
 // out of the record: nothing when there is none.
 std::optional<ProgramaEnCamino> TomaEnCamino() {
+  RecogeLanzados();
   std::optional<ProgramaEnCamino> p;
   p.swap(g_enCamino);
   if (!p) return std::nullopt;
-  RecogeLanzados();
   const bool lanzado = std::any_of(g_lanzados.begin(), g_lanzados.end(),
                                    [&](const ProcesoHijo &h) { return h.pid == p->pid; });
   if (!lanzado || !ProcesoEnMarcha(p->pid)) return std::nullopt;
@@ -568,6 +591,7 @@ bool ExisteVentanaCatalogoNuevo() {
 }
 
 std::optional<std::string> ObtenTituloVentanaCatalogo() {
+  RecogeLanzados();
   std::optional<VentanaBus> v = BuscaVentanaBus(ClaseCatalogoNuevo(), nullptr);
   if (!v) return std::nullopt;
   return v->titulo.substr(0, 255);

@@ -21,7 +21,10 @@
 // it ended and started again. Never two: one this run started that is slow to show its window is
 // waited for by the next start, never started a second time while it runs; one stopped before it
 // showed its window, or started for another catalogue, is ended (asked first) before another
-// starts. Main thread only.
+// starts. Once its window has come (seen by any search for a catalogue's window) it is a running
+// catalogue program like any other: when it later runs without a window (closed, and slow to end
+// or staying), it takes no request and is not waited for, and the next request starts one as if
+// none ran. Main thread only.
 #pragma once
 
 #include "platform/bus_mensajes.h"

@@ -47,8 +47,9 @@ struct CatalogoSuplentePrueba {
 
 // The catalogue programs started from now on held in the middle of each document they make
 // (ORBEL_CATALOGO_PAUSA, a pipe in `carpeta`), or, with `variable` ORBEL_CATALOGO_PAUSA_VENTANA,
-// as they start, before their windows are on the bus, until let go: a test stops one there, ends
-// it, or keeps it busy or slow. Undone when it goes.
+// as they start, before their windows are on the bus, or, with ORBEL_CATALOGO_PAUSA_FIN, once
+// their window is closed and off the bus, before they end, until let go: a test stops one there,
+// ends it, or keeps it busy, slow, or running without a window. Undone when it goes.
 class PausaCatalogoPrueba {
 public:
   explicit PausaCatalogoPrueba(const std::filesystem::path &carpeta, const char *variable = "ORBEL_CATALOGO_PAUSA");
@@ -56,8 +57,8 @@ public:
   PausaCatalogoPrueba(const PausaCatalogoPrueba &) = delete;
   PausaCatalogoPrueba &operator=(const PausaCatalogoPrueba &) = delete;
   // Waits until a catalogue program is held (at most a generous time; from any thread): its
-  // process (the one its window names, or, before it has one, the one that holds the pipe), 0
-  // when none came.
+  // process (the one its window names, or, before it has one or after it closed it, the one that
+  // holds the pipe), 0 when none came.
   int64_t Espera();
   // Lets the one held go on.
   void Suelta();

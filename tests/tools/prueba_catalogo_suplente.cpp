@@ -486,6 +486,74 @@ TEST_F(CatalogoSuplente, CatalogoLentoEnAbrirSuVentanaNoSeArrancaDosVeces) {
   }
 }
 
+// A catalogue program slow to show its window is on its way only until its window comes: once
+// the link has seen it (a request it served, or a look for it, as the menus do before they open
+// the catalogue), it is a running catalogue program like any other. When it then closes its window
+// and runs on without one, the next request is not left waiting for it (nor said as a catalogue
+// program that did not open its window in time): a new one is started and serves it, and the
+// windowless one is left to itself.
+TEST_F(CatalogoSuplente, CatalogoSinVentanaTrasAbrirlaNoSeEsperaComoEnCamino) {
+  ASSERT_NO_FATAL_FAILURE(EnlazaConProductos("(1, 'LUM-N60', 'C0001', 2, 38.5)"));
+  ASSERT_TRUE(ObtenIniUsuario()->EscribeValor(kSeccionInformeRTFCatalogo, kClaveInformeRTFCatalogo,
+                                              (CarpetaPrueba() / "informe.rtf").c_str()));
+  const fs::path fichas = CarpetaPrueba() / "informe - Fichas Técnicas.rtf";
+  const std::string lento = "El programa del catálogo no abrió su ventana a tiempo: se volverá a buscar cuando "
+                            "se le vuelva a pedir.";
+  const TiemposEnlaceCatalogo normales = ObtenTiemposEnlaceCatalogo();
+  TiemposEnlaceCatalogo cortos = normales;
+  cortos.msEsperaVentana = 300; // passes while the program is held
+  for (const bool servido : {true, false}) {
+    SCOPED_TRACE(servido ? "seen by a request it served" : "seen by a look for it");
+    CatalogoSuplentePrueba::CierraProgramas();
+    fs::remove(fichas);
+    PausaCatalogoPrueba fin(CarpetaPrueba(), "ORBEL_CATALOGO_PAUSA_FIN");
+    int64_t primero = 0;
+    {
+      PausaCatalogoPrueba pausa(CarpetaPrueba(), "ORBEL_CATALOGO_PAUSA_VENTANA");
+      PonTiemposEnlaceCatalogo(cortos);
+      EXPECT_EQ(EnviaExportaFichasRTF(), ENVIO_CATALOGO_SIN_PROGRAMA);
+      PonTiemposEnlaceCatalogo(normales);
+      EXPECT_EQ(TextoDocumentoNoCreadoCatalogo(), lento);
+      primero = pausa.Espera();
+      ASSERT_GT(primero, 0);
+      pausa.Suelta();
+    }
+    // Its window comes (looked for on the bus itself, not through the link).
+    std::optional<VentanaBus> v;
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(PlazoEspera(60000));
+    while (!(v = BuscaVentanaBus(TextoCadena(343), "EUR_710")) && std::chrono::steady_clock::now() < limite)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(v);
+    ASSERT_EQ(v->pid, primero);
+    if (servido) {
+      EXPECT_EQ(EnviaExportaFichasRTF(), ENVIO_CATALOGO_OK);
+      EXPECT_TRUE(fs::exists(fichas)) << LeeFicheroPrueba(diario_);
+      fs::remove(fichas);
+    } else {
+      EXPECT_TRUE(ExisteVentanaCatalogo("EUR_710"));
+    }
+    // Its window is closed, and it runs on without one.
+    ASSERT_TRUE(PideCierreVentanaBus(*v));
+    ASSERT_EQ(fin.Espera(), primero);
+    EXPECT_FALSE(BuscaVentanaBus(TextoCadena(343), nullptr));
+    ASSERT_TRUE(ProcesoEnMarcha(primero));
+
+    EXPECT_EQ(EnviaExportaFichasRTF(), ENVIO_CATALOGO_OK);
+    EXPECT_NE(TextoDocumentoNoCreadoCatalogo(), lento);
+    EXPECT_TRUE(fs::exists(fichas)) << LeeFicheroPrueba(diario_);
+    EXPECT_TRUE(RTFCompleto(fichas));
+    EXPECT_TRUE(EsCatalogoDisponible());
+    const std::optional<VentanaBus> nueva = ObtenVentanaCatalogo();
+    ASSERT_TRUE(nueva);
+    EXPECT_NE(nueva->pid, primero);
+    // The windowless one was not ended: whatever it was finishing is its own.
+    EXPECT_TRUE(ProcesoEnMarcha(primero));
+    EXPECT_FALSE(ProcesoDetenido(primero));
+    EXPECT_EQ(CatalogoSuplentePrueba::ProcesosHijos(),
+              (std::vector<int64_t>{std::min(primero, nueva->pid), std::max(primero, nueva->pid)}));
+  }
+}
+
 // A catalogue program still at work on a document when the long wait passes is left to finish it,
 // and the next request, which it does not take, never ends it unasked: the user is asked. Told no,
 // the request is said not served yet because the program is busy, and that it may still be: the

@@ -30,6 +30,9 @@
 // and stops it, ends it, or keeps it busy as long as it likes. ORBEL_CATALOGO_PAUSA_VENTANA names
 // such a pipe where the program waits as it starts, before its windows are on the bus: a test
 // plays a catalogue program slow to show its window, or stops it before it shows it.
+// ORBEL_CATALOGO_PAUSA_FIN names such a pipe where the program waits once its window is closed and
+// its windows are off the bus, before it ends: a test plays a catalogue program that runs on
+// without a window after it had one.
 // ORBEL_CATALOGO_SIN_ENLACES=1 writes the documents as on a file system without hard links or
 // unnamed files (a FAT stick).
 // ORBEL_CATALOGO_PRODUCTOS names a products file (the layout of
@@ -587,16 +590,22 @@ int main(int argc, char **argv) {
       PonPausaDocumentos([pausa] { EsperaTubo(pausa); });
     if (Variable("ORBEL_CATALOGO_SIN_ENLACES", "") == "1") PonCarenciasSistemaFicheros({true, true, true});
     if (const std::string pausa = Variable("ORBEL_CATALOGO_PAUSA_VENTANA", ""); !pausa.empty()) EsperaTubo(pausa);
-    CatalogoSuplente catalogo(app, nombre);
-    if (!catalogo.EstaRegistrado()) {
-      resultado = 1;
-    } else {
-      if (Variable("ORBEL_MINIMIZADO", "") == "1")
-        catalogo.Ventana().showMinimized();
-      else
-        catalogo.Ventana().show();
-      resultado = app.exec();
+    bool mostrada = false;
+    {
+      CatalogoSuplente catalogo(app, nombre);
+      if (!catalogo.EstaRegistrado()) {
+        resultado = 1;
+      } else {
+        if (Variable("ORBEL_MINIMIZADO", "") == "1")
+          catalogo.Ventana().showMinimized();
+        else
+          catalogo.Ventana().show();
+        mostrada = true;
+        resultado = app.exec();
+      }
     }
+    if (const std::string pausa = Variable("ORBEL_CATALOGO_PAUSA_FIN", ""); mostrada && !pausa.empty())
+      EsperaTubo(pausa);
   }
   DestruyeInisPrograma();
   return resultado;
