@@ -181,7 +181,8 @@ TEST_F(GuardadoCompartidoPrincipal, UnGuardadoEsperaAlDeOtroProgramaYNoDiceGuard
 }
 
 // An opening while another program saves the project waits for it: when it has not finished in
-// time the box says why the project did not open; when it finishes, the project opens whole.
+// time the box says why the project did not open, and the project open before stays open; when it
+// finishes, the project opens whole.
 TEST_F(GuardadoCompartidoPrincipal, UnaAperturaEsperaAlGuardadoDeOtroPrograma) {
   const fs::path obra = ObraConDosPlanos();
   ASSERT_FALSE(HasFailure());
@@ -189,11 +190,12 @@ TEST_F(GuardadoCompartidoPrincipal, UnaAperturaEsperaAlGuardadoDeOtroPrograma) {
   ASSERT_TRUE(otro->Hecho());
   PonEsperaGuardadoAjeno([](int) { return false; });
   LimpiaCajasMostradas();
-  EXPECT_EQ(AbreProyecto("obra"), ABRE_PROYECTO_NUEVO_EN_SU_LUGAR);
+  EXPECT_EQ(AbreProyecto("obra"), ABRE_PROYECTO_SIN_ABRIR);
   EXPECT_EQ(TextosCajas(), std::vector<std::string>{
                                "El proyecto:\n\n " + obra.string() + "\n\nlo está guardando otro programa" +
                                DelOtro() + " y no se ha podido abrir. Vuelva a abrirlo cuando ese programa termine."});
-  EXPECT_TRUE(ObtenProyecto()->carpeta.empty());
+  EXPECT_EQ(ObtenProyecto()->carpeta, "obra");
+  EXPECT_EQ(ListaObtenNumElementos(ObtenProyecto()->planos), 2);
 
   PonEsperaGuardadoAjeno([&](int) {
     otro->Termina();
@@ -500,7 +502,7 @@ TEST_F(GuardadoCompartidoPrincipal, ElFicheroDeBloqueoDeOtroEquipoSeNombraYElUsu
     // The opening: No opens nothing, Yes opens the project and leaves the lock file.
     Responde({IDNO});
     LimpiaCajasMostradas();
-    EXPECT_EQ(AbreProyecto("obra"), ABRE_PROYECTO_NUEVO_EN_SU_LUGAR);
+    EXPECT_EQ(AbreProyecto("obra"), ABRE_PROYECTO_SIN_ABRIR);
     EXPECT_EQ(TextosCajas(), std::vector<std::string>{TextoOtroEquipo(obra, c.quien, c.hace, false)});
     EXPECT_EQ(vueltas, 50); // waited for first, as for a save under way there
     Responde({IDYES});
