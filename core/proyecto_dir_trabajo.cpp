@@ -739,14 +739,15 @@ bool QuedaGuardadoCortado(const fs::path &carpeta, const std::vector<fs::path> &
 }
 
 // Finishes the saves of {origen} that were cut short, before an opening copies it. False, after a
-// box that says why, when one cannot be finished from this account (the folder cannot be written):
-// the folder holds a mix of two versions, which is not opened.
+// box that says why, when one that had begun its renames cannot be finished from this account (the
+// folder cannot be written): the folder holds a mix of two versions, which is not opened. One that
+// never reached its renames left the old version whole, which opens.
 bool TerminaGuardadoAntesDeAbrir(const fs::path &origen) {
   std::vector<fs::path> ajenos;
   errno = 0;
   const bool terminado = TerminaDiariosDeCarpeta(origen, &ajenos);
   const int error = terminado ? 0 : errno;
-  if (terminado && !QuedaGuardadoCortado(origen, ajenos)) return true;
+  if (!QuedaGuardadoCortado(origen, ajenos)) return true;
   const std::string causa =
       error != 0 ? TextoErrorSistema(std::error_code(error, std::generic_category()))
                  : TextoNombrado("GUARDADO_CORTADO_SIN_TERMINAR", "su nota de guardado sigue sin terminar");
