@@ -651,7 +651,8 @@ int CargaProyectoDirTrabajo() {
 
 namespace {
 
-bool TerminaDiariosDeCarpeta(const fs::path &carpeta, std::vector<fs::path> *ajenos);
+bool TerminaDiariosDeCarpeta(const fs::path &carpeta, std::vector<fs::path> *ajenos,
+                             std::vector<DiarioSinTerminar> *sinTerminar);
 
 // What an entry of a project folder is, as a save changes it: a save writes each file anew (another
 // inode, made while the old one still stands), so its identity, size and times tell one version of
@@ -713,7 +714,7 @@ InstantaneaCarpeta TomaInstantanea(const fs::path &carpeta) {
 
 // Whether {carpeta} holds a journal of ours, whole, that renames or deletes files: a save cut short
 // after it wrote its new files, whose folder holds a mix of its two versions until it is finished.
-// `ajenos` are the files at journal names that are no journals of ours.
+// `ajenos` are the journal names left aside (no journals of ours, or journals no one can finish).
 bool QuedaGuardadoCortado(const fs::path &carpeta, const std::vector<fs::path> &ajenos) {
   std::error_code ec;
   for (fs::directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec)) {
@@ -744,9 +745,13 @@ bool QuedaGuardadoCortado(const fs::path &carpeta, const std::vector<fs::path> &
 // never reached its renames left the old version whole, which opens.
 bool TerminaGuardadoAntesDeAbrir(const fs::path &origen) {
   std::vector<fs::path> ajenos;
+  std::vector<DiarioSinTerminar> sinTerminar;
   errno = 0;
-  const bool terminado = TerminaDiariosDeCarpeta(origen, &ajenos);
+  const bool terminado = TerminaDiariosDeCarpeta(origen, &ajenos, &sinTerminar);
   const int error = terminado ? 0 : errno;
+  // A journal that names what cannot be done anywhere (DiarioSinTerminar) is left and named at the
+  // start, as the saves leave it.
+  for (const DiarioSinTerminar &d : sinTerminar) ajenos.push_back(d.diario);
   if (!QuedaGuardadoCortado(origen, ajenos)) return true;
   const std::string causa =
       error != 0 ? TextoErrorSistema(std::error_code(error, std::generic_category()))
