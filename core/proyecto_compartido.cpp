@@ -326,9 +326,12 @@ int GuardadoCompartido::Termina(int resultado) {
   return resultado;
 }
 
-AperturaCompartida::AperturaCompartida(const fs::path &carpeta) : carpeta_(carpeta.lexically_normal()) {
-  tomada_ = TomaOAvisa(
-      bloqueo_, carpeta_, ModoBloqueoCarpeta::COMPARTIDO,
+namespace {
+
+// The shared lock of an opening (AperturaCompartida), with its boxes; whether it was taken.
+bool TomaApertura(BloqueoCarpeta &bloqueo, const fs::path &carpeta) {
+  return TomaOAvisa(
+      bloqueo, carpeta, ModoBloqueoCarpeta::COMPARTIDO,
       TextoNombrado("PROYECTO_GUARDANDOSE_NO_SE_ABRE",
                     "El proyecto:\n\n %s\n\nlo está guardando otro programa%s y no se ha "
                     "podido abrir. Vuelva a abrirlo cuando ese programa termine."),
@@ -339,6 +342,20 @@ AperturaCompartida::AperturaCompartida(const fs::path &carpeta) : carpeta_(carpe
           "equipo se apagó), puede abrirlo. Si todavía lo está guardando, lo que se abra puede tener "
           "ficheros de dos versiones distintas.\n\n¿Desea abrir el proyecto ahora?"),
       nullptr);
+}
+
+} // namespace
+
+AperturaCompartida::AperturaCompartida(const fs::path &carpeta) : carpeta_(carpeta.lexically_normal()) {
+  tomada_ = TomaApertura(bloqueo_, carpeta_);
+}
+
+bool AperturaCompartida::VuelveATomar() {
+  bloqueo_.Suelta();
+  return tomada_ = TomaApertura(bloqueo_, carpeta_);
+}
+
+void AperturaCompartida::Abre() {
   if (!tomada_) return;
   otros_ = UsuariosConMarcaCarpeta(carpeta_, MarcaCarpeta::ABIERTA);
   EnDisco() = {carpeta_, LeeHuella(carpeta_)};

@@ -58,8 +58,9 @@ private:
 // says that the project is being saved by another program and could not be opened, and Tomada()
 // is false. The opening makes no lock file: it waits while a program of this computer holds one,
 // removes one left by a program of this computer that has ended, and asks about another
-// computer's (Yes opens the project without touching that lock file). While it is held, the project on the disk is recorded and the folder marked open in
-// this program.
+// computer's (Yes opens the project without touching that lock file; No opens nothing). Taking the
+// lock changes nothing of the project open in this program: only Abre, once the opening goes
+// ahead, records the project on the disk and marks the folder open here.
 class AperturaCompartida {
 public:
   explicit AperturaCompartida(const std::filesystem::path &carpeta);
@@ -67,6 +68,12 @@ public:
   AperturaCompartida &operator=(const AperturaCompartida &) = delete;
 
   bool Tomada() const { return tomada_; }
+  // For another copy, when the folder changed during one: the lock is let go and taken again as
+  // the constructor takes it (waiting, asking). False when it is not taken.
+  bool VuelveATomar();
+  // The opening goes ahead (the project open before is let go): the project on the disk is
+  // recorded as the one open here, and the folder marked open in this program.
+  void Abre();
   // The copy is done: the lock is let go, then a box says so when other programs (whose users are
   // named) have the project open too. The project opens all the same.
   void Termina();

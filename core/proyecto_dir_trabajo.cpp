@@ -76,6 +76,12 @@ constexpr BaseDatosPropia kBasesDatos[] = {
     {"proyecto.mdb", false}, {"proyecto_AUX.mdb", false}, {"proyectoOrbel.mdb", true}, {"LUMPRES.DBF", true}};
 
 const ServiciosGestorProyectos &ServiciosDir() { return ObtenServiciosGestorProyectos(); }
+
+std::function<void(const std::string &)> g_ganchoCopiaApertura;
+// A file of the project folder copied by an opening (the test seam).
+void CopiaAperturaHecha(const std::string &nombre) {
+  if (g_ganchoCopiaApertura) g_ganchoCopiaApertura(nombre);
+}
 int LlamaEnteroDir(const std::function<int()> &f) { return f ? f() : -1; }
 
 std::string CarpetaPictogramas() {
@@ -242,13 +248,15 @@ bool EsNombreDeEntrada(const std::string &n) {
 
 // Writes the record of `carpeta`: the files `nombres` (at the top, or "{own folder}/{name}"), every
 // own folder's files listed, and the database the folder holds now.
-void AnotaFicherosPropios(const fs::path &carpeta, const std::vector<std::string> &nombres) {
+// `marcaBase`, when given, is the database's mark as the opening found it while it copied.
+void AnotaFicherosPropios(const fs::path &carpeta, const std::vector<std::string> &nombres,
+                          const std::string *marcaBase = nullptr) {
   std::error_code ec;
   const std::string ruta = carpeta.lexically_normal().string();
   std::string texto = ruta + "\n";
   for (const std::string &n : nombres) texto += LineaFicheroPropio(n) + "\n";
   for (const std::string &sub : CarpetasPropias()) texto += LineaFicheroPropio(sub + "/") + "\n";
-  texto += kLineaBaseDatos + MarcaBaseDatos(carpeta) + "\n";
+  texto += kLineaBaseDatos + (marcaBase ? *marcaBase : MarcaBaseDatos(carpeta)) + "\n";
   // Without a record the save takes every file of the project's kinds for its own, as before.
   if (ruta.find('\n') != std::string::npos || EscribeFicheroDuradero(RutaFicherosPropios(), texto) != COPIA_OK)
     fs::remove(RutaFicherosPropios(), ec);
@@ -413,6 +421,7 @@ int TraeFicherosDelProyecto(const fs::path &origen, const fs::path &trabajo, std
     if (n.starts_with('.') || !EsNombreFicheroPropio(n) || !EsFicheroReal(origen / n)) continue;
     if (CopiaFichero(origen / n, trabajo / n) != COPIA_OK) return 1;
     traidos.push_back(n);
+    CopiaAperturaHecha(n);
   }
   const std::set<std::string> deLaBase = FicherosPlanosBaseDatos(trabajo);
   for (const std::string &n : nombres) {
@@ -429,6 +438,7 @@ int TraeFicherosDelProyecto(const fs::path &origen, const fs::path &trabajo, std
   for (const std::string &n : candidatos) {
     if (CopiaFichero(origen / n, trabajo / n) != COPIA_OK) return 1;
     traidos.push_back(n);
+    CopiaAperturaHecha(n);
   }
   for (const std::string &n : ocultos) {
     const std::string nuevo = NombreLibrePlano(trabajo, n);
@@ -436,6 +446,7 @@ int TraeFicherosDelProyecto(const fs::path &origen, const fs::path &trabajo, std
     if (CopiaFichero(origen / n, trabajo / nuevo) != COPIA_OK) return 1;
     traidos.push_back(n);
     renombrados += " " + n + "  →  " + nuevo + "\n";
+    CopiaAperturaHecha(n);
   }
   return 0;
 }
@@ -638,14 +649,232 @@ int CargaProyectoDirTrabajo() {
   return CARGA_DIR_TRABAJO_OK;
 }
 
-int AbreProyecto(const char *nombreDado) {
-  PonToleraVersionNueva(false);
-  if (ServiciosDir().borraBaseIntercambio) ServiciosDir().borraBaseIntercambio();
-  if (VaciaDirTrabajo() != 0) return ABRE_PROYECTO_SIN_DIR_TRABAJO;
-  OlvidaProyectoAbierto();
+namespace {
 
+bool TerminaDiariosDeCarpeta(const fs::path &carpeta, std::vector<fs::path> *ajenos,
+                             std::vector<DiarioSinTerminar> *sinTerminar);
+
+// What an entry of a project folder is, as a save changes it: a save writes each file anew (another
+// inode, made while the old one still stands), so its identity, size and times tell one version of
+// it from another.
+struct EstadoEntrada {
+  uint32_t tipo = 0, mayor = 0, menor = 0;
+  uint64_t inodo = 0, tamanno = 0;
+  int64_t modificado = 0, nacido = 0; // seconds; nacido where the file system keeps it
+  uint32_t modificadoNs = 0, nacidoNs = 0;
+  bool operator==(const EstadoEntrada &) const = default;
+};
+// A folder's entries that tell its version, by name ("DISTLUM/x" for one in a folder of its own,
+// "DISTLUM/" for that folder).
+using InstantaneaCarpeta = std::map<std::string, EstadoEntrada>;
+
+void AnotaEstado(InstantaneaCarpeta &instantanea, const std::string &nombre, const fs::path &ruta) {
+  struct statx st {};
+  if (::statx(AT_FDCWD, ruta.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &st) != 0) return;
+  EstadoEntrada e;
+  e.tipo = st.stx_mode & S_IFMT;
+  e.mayor = st.stx_dev_major;
+  e.menor = st.stx_dev_minor;
+  e.inodo = st.stx_ino;
+  e.tamanno = st.stx_size;
+  e.modificado = st.stx_mtime.tv_sec;
+  e.modificadoNs = st.stx_mtime.tv_nsec;
+  if (st.stx_mask & STATX_BTIME) {
+    e.nacido = st.stx_btime.tv_sec;
+    e.nacidoNs = st.stx_btime.tv_nsec;
+  }
+  instantanea[nombre] = e;
+}
+
+// Whether an entry at the top of a project folder tells the project's version: a file the opening
+// may bring (the project's own names, plan files by their names) or a mark of a save (the lock
+// file, a journal, a save's temporary file). The user's other files play no part.
+bool CuentaEnInstantanea(const std::string &n) {
+  if (n == kFicheroBloqueoCarpeta || n.starts_with(kDiarioGuardado) || n.starts_with(kPrefijoNuevo)) return true;
+  return (!n.starts_with('.') && EsNombreFicheroPropio(n)) || PuedeSerPlano(n, {});
+}
+
+// What an opening of {carpeta} brings, and what tells that a save began or ended: taken before
+// the copy and after it, the same when no save ran meanwhile.
+InstantaneaCarpeta TomaInstantanea(const fs::path &carpeta) {
+  InstantaneaCarpeta r;
+  std::error_code ec;
+  for (fs::directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec)) {
+    const std::string n = it->path().filename().string();
+    if (CuentaEnInstantanea(n)) AnotaEstado(r, n, it->path());
+  }
+  for (const std::string &sub : CarpetasPropias()) {
+    AnotaEstado(r, sub + "/", carpeta / sub);
+    for (fs::directory_iterator it(carpeta / sub, ec), fin; !ec && it != fin; it.increment(ec))
+      AnotaEstado(r, sub + "/" + it->path().filename().string(), it->path());
+    ec.clear();
+  }
+  return r;
+}
+
+// Whether {carpeta} holds a journal of ours, whole, that renames or deletes files: a save cut short
+// after it wrote its new files, whose folder holds a mix of its two versions until it is finished.
+// `ajenos` are the journal names left aside (no journals of ours, or journals no one can finish).
+bool QuedaGuardadoCortado(const fs::path &carpeta, const std::vector<fs::path> &ajenos) {
+  std::error_code ec;
+  for (fs::directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec)) {
+    const std::string n = it->path().filename().string();
+    const std::string base = kDiarioGuardado;
+    if (!(n == base || (n.size() == base.size() + 17 && n.starts_with(base + "-"))) ||
+        std::find(ajenos.begin(), ajenos.end(), it->path()) != ajenos.end() || !EsFicheroReal(it->path()))
+      continue;
+    std::ifstream f(it->path(), std::ios::binary);
+    std::string linea;
+    if (!std::getline(f, linea) || linea != kCabeceraDiario) continue;
+    bool cambia = false;
+    // Each entry is its letter and its lines: P the owner, N a temporary file, R two names, B one.
+    while (std::getline(f, linea) && linea != "FIN") {
+      const int lineas = linea == "R" ? 2 : (linea == "P" || linea == "N" || linea == "B") ? 1 : -1;
+      if (lineas < 0) break;
+      cambia |= linea == "R" || linea == "B";
+      for (int k = 0; k < lineas && std::getline(f, linea); ++k) {}
+    }
+    if (cambia && linea == "FIN") return true;
+  }
+  return false;
+}
+
+// Finishes the saves of {origen} that were cut short, before an opening copies it. False, after a
+// box that says why, when one that had begun its renames cannot be finished from this account (the
+// folder cannot be written): the folder holds a mix of two versions, which is not opened. One that
+// never reached its renames left the old version whole, which opens.
+bool TerminaGuardadoAntesDeAbrir(const fs::path &origen) {
+  std::vector<fs::path> ajenos;
+  std::vector<DiarioSinTerminar> sinTerminar;
+  errno = 0;
+  const bool terminado = TerminaDiariosDeCarpeta(origen, &ajenos, &sinTerminar);
+  const int error = terminado ? 0 : errno;
+  // A journal that names what cannot be done anywhere (DiarioSinTerminar) is left and named at the
+  // start, as the saves leave it.
+  for (const DiarioSinTerminar &d : sinTerminar) ajenos.push_back(d.diario);
+  if (!QuedaGuardadoCortado(origen, ajenos)) return true;
+  const std::string causa =
+      error != 0 ? TextoErrorSistema(std::error_code(error, std::generic_category()))
+                 : TextoNombrado("GUARDADO_CORTADO_SIN_TERMINAR", "su nota de guardado sigue sin terminar");
+  MuestraCajaMensaje(
+      ObtenVentanaConFoco(),
+      FormateaC(TextoNombrado("PROYECTO_GUARDADO_CORTADO_NO_SE_ABRE",
+                              "El proyecto:\n\n %s\n\nno se puede abrir: un guardado suyo se interrumpió y no "
+                              "se puede terminar desde esta cuenta (%s). Hasta que se termine, la carpeta "
+                              "tiene ficheros de dos versiones distintas del proyecto.\n\nÁbralo desde una "
+                              "cuenta que pueda escribir en la carpeta: al abrirlo se termina el guardado."),
+                origen.lexically_normal().c_str(), causa.c_str()),
+      TextoCadena(8), MB_OK | MB_ICONEXCLAMATION);
+  return false;
+}
+
+// How many times an opening copies a folder that another program saves meanwhile.
+constexpr int kCopiasApertura = 5;
+
+// What an opening copied aside of its project folder.
+struct CopiaApertura {
+  std::vector<std::string> traidos, ajenos;
+  std::string renombrados;
+  std::string marcaBase; // the database the copy brought (MarcaBaseDatos)
+};
+enum class ResultadoCopiaApertura { HECHA, FALLIDA, SIN_ABRIR };
+
+// Copies the project's files of {origen} into {aparte}, one version whole: when the folder changed
+// during the copy, another program's save is waited for (the lock taken again) and the files copied
+// again. SIN_ABRIR after a box or a No (nothing of the open project touched); FALLIDA when there is
+// no project there or a copy failed.
+ResultadoCopiaApertura CopiaVersionEntera(AperturaCompartida &apertura, const fs::path &origen,
+                                          const fs::path &aparte, CopiaApertura &copia) {
+  for (int vez = 1;; ++vez) {
+    // A save of the folder cut short is finished first, under the same lock, so that what is
+    // copied is one whole version of the project.
+    if (!TerminaGuardadoAntesDeAbrir(origen)) return ResultadoCopiaApertura::SIN_ABRIR;
+    std::error_code ec;
+    if (!fs::exists(origen / "PROY.DAT", ec)) return ResultadoCopiaApertura::FALLIDA;
+    copia = {};
+    if (Existe(aparte) && BorraArbolDirectorio(aparte) != 0) return ResultadoCopiaApertura::FALLIDA;
+    const InstantaneaCarpeta antes = TomaInstantanea(origen);
+    bool copiada = TraeFicherosDelProyecto(origen, aparte, copia.traidos, copia.renombrados, copia.ajenos) == 0;
+    // The photometric files and the pictograms; what they bring is the project's in those
+    // folders, what the user adds there later is the user's.
+    for (const std::string &sub : CarpetasPropias()) {
+      if (!copiada || !fs::is_directory(origen / sub, ec)) continue;
+      CopiaFicherosDirectorio(origen / sub, aparte / sub);
+      for (const std::string &n : NombresFicheros(aparte / sub)) copia.traidos.push_back(sub + "/" + n);
+      CopiaAperturaHecha(sub + "/");
+    }
+    copia.marcaBase = MarcaBaseDatos(origen);
+    if (TomaInstantanea(origen) == antes)
+      return copiada ? ResultadoCopiaApertura::HECHA : ResultadoCopiaApertura::FALLIDA;
+    if (vez == kCopiasApertura) {
+      MuestraCajaMensaje(
+          ObtenVentanaConFoco(),
+          FormateaC(TextoNombrado("PROYECTO_CAMBIA_AL_ABRIR",
+                                  "El proyecto:\n\n %s\n\nno se ha podido abrir: mientras se copiaban sus "
+                                  "ficheros, otro programa lo ha guardado una y otra vez, y lo copiado no sería "
+                                  "de una sola versión.\n\nVuelva a abrirlo cuando ese programa termine."),
+                    origen.lexically_normal().c_str()),
+          TextoCadena(8), MB_OK | MB_ICONEXCLAMATION);
+      return ResultadoCopiaApertura::SIN_ABRIR;
+    }
+    // Another program saved meanwhile: its save is waited for as the opening's start waits.
+    if (!apertura.VuelveATomar()) return ResultadoCopiaApertura::SIN_ABRIR;
+  }
+}
+
+// Moves what was copied aside into the emptied working folder; false when an entry cannot go.
+bool LlevaCopiaAlDirTrabajo(const fs::path &aparte, const fs::path &trabajo) {
+  std::error_code ec;
+  for (fs::directory_iterator it(aparte, ec), fin; !ec && it != fin; it.increment(ec)) {
+    std::error_code ec2;
+    fs::rename(it->path(), trabajo / it->path().filename(), ec2);
+    if (ec2) return false;
+  }
+  return !ec;
+}
+
+} // namespace
+
+void PonGanchoCopiaApertura(std::function<void(const std::string &nombre)> gancho) {
+  g_ganchoCopiaApertura = std::move(gancho);
+}
+
+int AbreProyecto(const char *nombreDado) {
   const fs::path trabajo = ObtenDirTrabajo();
   std::string nombre = nombreDado ? nombreDado : "";
+  // The project's files are copied aside, one version whole, under the folder's lock, before
+  // anything of the open project is touched: a No, or another program's save that does not end,
+  // leaves it open as it was.
+  const fs::path aparte = fs::path(ObtenDirTemporal()) / "APERTURA";
+  std::optional<AperturaCompartida> apertura;
+  CopiaApertura copia;
+  fs::path origen;
+  bool copiada = false;
+  // The copy judges plan files as an opening does (a newer version's is no plan to copy); the open
+  // project's own judgement comes back when nothing is opened.
+  const bool tolerabaNueva = ObtenToleraVersionNueva();
+  PonToleraVersionNueva(false);
+  if (!nombre.empty()) {
+    const char *ultimo = ObtenDirUltimoProyecto();
+    origen = fs::path(ultimo ? ultimo : "") / nombre;
+    apertura.emplace(origen);
+    const ResultadoCopiaApertura r = apertura->Tomada() ? CopiaVersionEntera(*apertura, origen, aparte, copia)
+                                                        : ResultadoCopiaApertura::SIN_ABRIR;
+    if (r == ResultadoCopiaApertura::SIN_ABRIR) {
+      if (Existe(aparte)) (void)BorraArbolDirectorio(aparte);
+      PonToleraVersionNueva(tolerabaNueva);
+      return ABRE_PROYECTO_SIN_ABRIR;
+    }
+    copiada = r == ResultadoCopiaApertura::HECHA;
+  }
+
+  if (ServiciosDir().borraBaseIntercambio) ServiciosDir().borraBaseIntercambio();
+  const bool vaciado = VaciaDirTrabajo() == 0;
+  if (vaciado) OlvidaProyectoAbierto();
+  if (vaciado && copiada) copiada = LlevaCopiaAlDirTrabajo(aparte, trabajo);
+  if (Existe(aparte)) (void)BorraArbolDirectorio(aparte);
+  if (!vaciado) return ABRE_PROYECTO_SIN_DIR_TRABAJO;
+
   int resultado = ABRE_PROYECTO_OK;
   const auto abandona = [&](int codigo) {
     if (codigo != ABRE_PROYECTO_OK) resultado = codigo;
@@ -655,30 +884,14 @@ int AbreProyecto(const char *nombreDado) {
   std::error_code ec;
 
   if (!nombre.empty()) {
-    const char *ultimo = ObtenDirUltimoProyecto();
-    const fs::path origen = fs::path(ultimo ? ultimo : "") / nombre;
-    std::vector<std::string> traidos, ajenos;
-    std::string renombrados;
-    // The files are copied as no save is writing them: one under way is waited for.
-    AperturaCompartida apertura(origen);
-    // A save of the folder cut short is finished first, under the same lock (a save under way is
-    // waited for), so that what is copied is one whole version of the project.
-    if (apertura.Tomada()) (void)TerminaGuardadoInterrumpido(origen);
-    if (!apertura.Tomada() || !fs::exists(origen / "PROY.DAT", ec) ||
-        TraeFicherosDelProyecto(origen, trabajo, traidos, renombrados, ajenos) != 0) {
+    if (!copiada) {
       abandona(ABRE_PROYECTO_NUEVO_EN_SU_LUGAR);
     } else {
-      // The photometric files and the pictograms; what they bring is the project's in those
-      // folders, what the user adds there later is the user's.
-      for (const std::string &sub : CarpetasPropias()) {
-        if (!fs::is_directory(origen / sub, ec)) continue;
-        CopiaFicherosDirectorio(origen / sub, trabajo / sub);
-        for (const std::string &n : NombresFicheros(trabajo / sub)) traidos.push_back(sub + "/" + n);
-      }
-      AnotaFicherosPropios(origen, traidos);
-      apertura.Termina();
-      AvisaFicherosAjenosConExtensionPlano(ajenos);
-      RenombraPlanosConNombreReservado(trabajo, renombrados);
+      AnotaFicherosPropios(origen, copia.traidos, &copia.marcaBase);
+      apertura->Abre();
+      apertura->Termina();
+      AvisaFicherosAjenosConExtensionPlano(copia.ajenos);
+      RenombraPlanosConNombreReservado(trabajo, copia.renombrados);
     }
   }
 

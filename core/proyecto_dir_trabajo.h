@@ -6,6 +6,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -52,14 +53,31 @@ enum EstadoCargaProyectoDirTrabajo : int {
 // name the project keeps for itself
 // (EsNombreReservadoProyecto, a hidden name included) is renamed in the working folder before its
 // database is opened ("<name>.pln", without leading dots), and a box names it.
+// The folder's lock (AperturaCompartida) is taken before anything of the open project is touched:
+// when it is not (No at another computer's lock file, another program's save that did not end in
+// time), nothing changes. The files are first copied aside and checked to be of one version: what
+// they were before the copy (identity, size, times; the lock file and the save journals there) is
+// what they are after it, else another program saved meanwhile and they are copied again, a few
+// times at most (a box says so when the folder never settles). A save cut short that this account
+// cannot finish there leaves a mix of two versions in the folder: a box says why the project is
+// not opened. Only then is the open project let go.
 enum EstadoAbreProyecto : int {
   ABRE_PROYECTO_OK = 0,
   ABRE_PROYECTO_SIN_DIR_TRABAJO = -1,
   ABRE_PROYECTO_NUEVO_EN_SU_LUGAR = -2,
   ABRE_PROYECTO_SIN_BASE_DATOS = -3,
   ABRE_PROYECTO_SIN_BASE_INTERCAMBIO = -5,
+  // The project was not opened and the one open before stays open, untouched (its working
+  // folder, plan, modified state and record of the disk): the user declined at a question, or a
+  // box already said why (another program's save, a folder that kept changing, a cut save that
+  // cannot be finished from here). As Cancel in Abrir's list: no more is said. Never for a new
+  // project (a null name), which takes no lock.
+  ABRE_PROYECTO_SIN_ABRIR = -6,
 };
 [[nodiscard]] int AbreProyecto(const char *nombre);
+// Test seam: called after each file an opening copies from the project folder (before the copy
+// is checked), with its name there ("DISTLUM/" once a folder of its own is copied). Null: none.
+void PonGanchoCopiaApertura(std::function<void(const std::string &nombre)> gancho);
 // Saves the working folder into the target folder X, in place: 0 ok, 1 failure. Only the
 // project's own files there are written: its plans, PROY.DAT, its database (the scratch table
 // AUXILIAR dropped from the saved copy), the files of DISTLUM and of the pictogram folder, and the

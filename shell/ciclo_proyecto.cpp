@@ -33,6 +33,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -193,6 +194,11 @@ void TFormPrincipal::AbrirProClick() {
   }
   if (resultado != LST_PROYS_ELEGIDO) return;
 
+  // Where the open project is kept: an opening that does not take place leaves it so.
+  const char *ultimoAntes = ObtenDirUltimoProyecto();
+  const std::optional<std::string> dirUltimoAntes =
+      ultimoAntes ? std::optional<std::string>(ultimoAntes) : std::nullopt;
+  const uint8_t usarDirProyectosAntes = ObtenUsarDirProyectos();
   std::string subcarpeta;
   if (dialogo->ObtenProyectoElegido()) {
     const std::string &nombre = *dialogo->ObtenProyectoElegido();
@@ -223,6 +229,12 @@ void TFormPrincipal::AbrirProClick() {
   PonAtiendeMensajesCatalogo(0);
   const int r = AbreProyecto(subcarpeta.c_str());
   PonAtiendeMensajesCatalogo(1);
+  if (r == ABRE_PROYECTO_SIN_ABRIR) {
+    // Declined, or a box said why: as Cancel in the list, the open project stays as it was.
+    if (dirUltimoAntes) PonDirUltimoProyecto(dirUltimoAntes->c_str());
+    PonUsarDirProyectos(usarDirProyectosAntes);
+    return;
+  }
   if (r == ABRE_PROYECTO_SIN_DIR_TRABAJO) {
     Aviso(this, FormateaC(TextoCadena(503), subcarpeta.c_str()), 8);
     close();

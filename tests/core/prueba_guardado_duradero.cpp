@@ -25,11 +25,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "comun/respeta_permisos_prueba.h"
 #include "core/diario_guardado.h"
 #include "core/ficheros_dir_trabajo.h"
 #include "core/gestor_proyectos_prueba.h"
 #include "core/lista_proyectos.h"
 #include "core/producto_colocado.h"
+#include "core/proyecto_compartido.h"
+#include "core/texto_error_sistema.h"
 #include "platform/bloqueo_carpeta.h"
 #include "platform/disco_duradero.h"
 #include "platform/fichero_seguro.h"
@@ -138,9 +141,14 @@ protected:
   // The project "Hospital" of the last project folder opened, without listing the projects, every
   // plan made current in turn.
   static ContenidoProyecto AbreSinListarYLee() {
-    ContenidoProyecto leido;
     if (AbreProyecto("Hospital") != ABRE_PROYECTO_OK || ObtenProyecto()->carpeta != "Hospital")
       return {{"(no se abre)", {}}};
+    return LeeProyectoAbierto();
+  }
+
+  // The open project, every plan made current in turn.
+  static ContenidoProyecto LeeProyectoAbierto() {
+    ContenidoProyecto leido;
     std::vector<std::string> ficheros;
     Lista *planos = ObtenProyecto()->planos;
     for (int32_t i = 1; planos && i <= ListaObtenNumElementos(planos); ++i)
@@ -1250,4 +1258,172 @@ TEST_F(GuardadoDuradero, UnDiarioQueNoSePuedeTerminarSeDejaSeNombraYSeSigueGuard
       fs::remove_all(Proyectos().parent_path() / "Hondo");
     }
   }
+}
+
+namespace {
+
+// Every file under a folder with its bytes, each folder marked as such.
+std::map<std::string, std::string> ArbolConBytes(const fs::path &carpeta) {
+  std::map<std::string, std::string> r;
+  for (const auto &e : fs::recursive_directory_iterator(carpeta))
+    r[fs::relative(e.path(), carpeta).string()] = e.is_regular_file() ? LeeFicheroPrueba(e.path()) : "(carpeta)";
+  return r;
+}
+
+} // namespace
+
+// Another computer's save played through the project folder while an opening copies it (where
+// the folder's lock does not reach): its journal made, its new files renamed over the project's,
+// its journal removed, each at the moment the opening has copied PROY.DAT and not yet the
+// database. The opening brings one version whole, never the other's PROY.DAT with the old
+// database; when the folder never settles a box says so, and the project open before stays open
+// as it was.
+TEST_F(GuardadoDuradero, UnaAperturaDuranteElGuardadoDeOtroEquipoTraeUnaVersionEntera) {
+  const fs::path otroEquipo = Proyectos().parent_path() / "OtroEquipo" / "Hospital";
+  const std::string diario = NombreDiario("00112233445566ff");
+  const auto empieza = [&] {
+    DiarioGuardado d;
+    d.duenno = "pc-de-luis\tarranque\t4242\t77";
+    d.temporales = {fs::path(NombreNuevo("00112233445566ff", 1))};
+    EscribeFicheroPrueba(Destino() / diario, TextoDiario(d));
+  };
+  const auto acaba = [&] {
+    for (const auto &e : fs::directory_iterator(otroEquipo))
+      if (e.is_regular_file()) fs::rename(e.path(), Destino() / e.path().filename());
+    fs::remove(Destino() / diario);
+  };
+  struct Caso {
+    const char *nombre;
+    std::function<void(int copia)> otroGuarda; // at the copy of PROY.DAT (1 the first)
+    const ContenidoProyecto *esperado;         // null: not opened
+    int copias;
+  } casos[] = {
+      {"the other save's renames during the copy", [&](int copia) { if (copia == 1) acaba(); }, &kNuevo, 2},
+      {"a save begun during one copy and ended during the next",
+       [&](int copia) {
+         if (copia == 1) empieza();
+         if (copia == 2) acaba();
+       },
+       &kNuevo, 3},
+      {"a save begun during the copy, not ended", [&](int copia) { if (copia == 1) empieza(); }, &kAntiguo, 2},
+      {"a folder that never settles",
+       [&](int) {
+         if (fs::exists(Destino() / diario))
+           fs::remove(Destino() / diario);
+         else
+           empieza();
+       },
+       nullptr, 5},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nombre);
+    PreparaGuardado();
+    if (HasFatalFailure()) return;
+    fs::remove_all(otroEquipo.parent_path());
+    fs::create_directories(otroEquipo.parent_path());
+    ASSERT_EQ(GuardaProyectoEnDir(otroEquipo.c_str()), CARPETA_PROYECTO_OK);
+    // The project open before: the old version.
+    ASSERT_EQ(AbreSinListarYLee(), kAntiguo);
+    ObtenProyecto()->modificado = 1;
+    const auto trabajo = ArbolConBytes(Trabajo());
+
+    int copias = 0;
+    PonGanchoCopiaApertura([&](const std::string &nombre) {
+      if (nombre == "PROY.DAT") c.otroGuarda(++copias);
+    });
+    LimpiaCajasMostradas();
+    const int r = AbreProyecto("Hospital");
+    PonGanchoCopiaApertura(nullptr);
+    EXPECT_EQ(copias, c.copias);
+    if (c.esperado) {
+      ASSERT_EQ(r, ABRE_PROYECTO_OK);
+      const ContenidoProyecto abierto = LeeProyectoAbierto();
+      EXPECT_EQ(abierto, *c.esperado) << Describe(abierto);
+      EXPECT_TRUE(ObtenCajasMostradas().empty());
+    } else {
+      EXPECT_EQ(r, ABRE_PROYECTO_SIN_ABRIR);
+      ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
+      EXPECT_EQ(ObtenCajasMostradas().front().texto,
+                "El proyecto:\n\n " + Destino().string() +
+                    "\n\nno se ha podido abrir: mientras se copiaban sus ficheros, otro programa lo ha guardado "
+                    "una y otra vez, y lo copiado no sería de una sola versión.\n\nVuelva a abrirlo cuando ese "
+                    "programa termine.");
+      EXPECT_EQ(ArbolConBytes(Trabajo()), trabajo);
+      EXPECT_EQ(ObtenProyecto()->carpeta, "Hospital");
+      EXPECT_EQ(ObtenProyecto()->modificado, 1);
+      EXPECT_EQ(LeeProyectoAbierto(), kAntiguo);
+    }
+    fs::remove(Destino() / diario);
+  }
+}
+
+// An account that cannot write the project folder (its permissions binding the administrator too)
+// finds a save of it cut short by a power cut: once its first journal is written, and after each of
+// its renames. Where the save had begun its renames, the opening says that the project cannot be
+// opened and why, and the project open before stays open as it was; before them the old project
+// opens whole. Never a mix of the two versions. An account that can write the folder then finishes
+// the save, and the project opens whole.
+TEST_F(GuardadoDuradero, UnaCuentaQueNoPuedeTerminarUnGuardadoCortadoNoAbreUnaMezcla) {
+  // The steps of a whole save: the first journal in place, then each file renamed to its name.
+  std::vector<int> paradas;
+  {
+    PreparaGuardado();
+    if (HasFatalFailure()) return;
+    int pasos = 0;
+    PonGanchoPasosDisco([&](const PasoDiscoHecho &p) {
+      ++pasos;
+      if (p.paso != PasoDisco::RENOMBRA) return;
+      const std::string a = p.destino.filename().string();
+      if ((a.starts_with(kDiarioGuardado) && paradas.empty()) || !a.starts_with('.')) paradas.push_back(pasos);
+    });
+    ASSERT_EQ(GuardaProyectoEnDir(Destino().c_str()), CARPETA_PROYECTO_OK);
+    PonGanchoPasosDisco(nullptr);
+  }
+  ASSERT_GE(paradas.size(), 4u);
+  int negadas = 0, abiertas = 0;
+  for (const int parada : paradas) {
+    SCOPED_TRACE("power cut after step " + std::to_string(parada));
+    PreparaGuardado();
+    if (HasFatalFailure()) return;
+    ASSERT_FALSE(GuardaConApagonTrasPaso(parada));
+    ASSERT_TRUE(HayDiarios(Destino()));
+    ASSERT_EQ(AbreProyecto(nullptr), ABRE_PROYECTO_OK);
+    ObtenProyecto()->nombre = "Abierto antes";
+    const auto trabajo = ArbolConBytes(Trabajo());
+    std::vector<fs::path> carpetas{Destino()};
+    for (const auto &e : fs::recursive_directory_iterator(Destino()))
+      if (e.is_directory()) carpetas.push_back(e.path());
+    for (const fs::path &carpeta : carpetas) fs::permissions(carpeta, fs::perms(0555));
+    int r = 0;
+    ContenidoProyecto abierto;
+    LimpiaCajasMostradas();
+    {
+      const RespetaPermisos permisos;
+      r = AbreProyecto("Hospital");
+      if (r == ABRE_PROYECTO_OK) abierto = LeeProyectoAbierto();
+    }
+    for (const fs::path &carpeta : carpetas) fs::permissions(carpeta, fs::perms(0755));
+    if (r == ABRE_PROYECTO_SIN_ABRIR) {
+      ++negadas;
+      ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
+      EXPECT_EQ(ObtenCajasMostradas().front().texto,
+                "El proyecto:\n\n " + Destino().string() +
+                    "\n\nno se puede abrir: un guardado suyo se interrumpió y no se puede terminar desde esta "
+                    "cuenta (" +
+                    TextoErrorSistema(std::error_code(EACCES, std::generic_category())) +
+                    "). Hasta que se termine, la carpeta tiene ficheros de dos versiones distintas del "
+                    "proyecto.\n\nÁbralo desde una cuenta que pueda escribir en la carpeta: al abrirlo se "
+                    "termina el guardado.");
+      EXPECT_EQ(ObtenProyecto()->nombre, "Abierto antes");
+      EXPECT_EQ(ArbolConBytes(Trabajo()), trabajo);
+    } else {
+      ++abiertas;
+      ASSERT_EQ(r, ABRE_PROYECTO_OK);
+      EXPECT_TRUE(abierto == kAntiguo || abierto == kNuevo) << Describe(abierto);
+    }
+    const ContenidoProyecto despues = AbreSinListarYLee();
+    EXPECT_TRUE(despues == kAntiguo || despues == kNuevo) << Describe(despues);
+  }
+  EXPECT_GT(negadas, 0);
+  EXPECT_GT(abiertas, 0);
 }

@@ -191,7 +191,8 @@ TEST_F(GuardadoCompartidoPrincipal, UnGuardadoEsperaAlDeOtroProgramaYNoDiceGuard
 }
 
 // An opening while another program saves the project waits for it: when it has not finished in
-// time the box says why the project did not open; when it finishes, the project opens whole.
+// time the box says why the project did not open, and the project open before stays open; when it
+// finishes, the project opens whole.
 TEST_F(GuardadoCompartidoPrincipal, UnaAperturaEsperaAlGuardadoDeOtroPrograma) {
   const fs::path obra = ObraConDosPlanos();
   ASSERT_FALSE(HasFailure());
@@ -199,11 +200,12 @@ TEST_F(GuardadoCompartidoPrincipal, UnaAperturaEsperaAlGuardadoDeOtroPrograma) {
   ASSERT_TRUE(otro->Hecho());
   PonEsperaGuardadoAjeno([](int) { return false; });
   LimpiaCajasMostradas();
-  EXPECT_EQ(AbreProyecto("obra"), ABRE_PROYECTO_NUEVO_EN_SU_LUGAR);
+  EXPECT_EQ(AbreProyecto("obra"), ABRE_PROYECTO_SIN_ABRIR);
   EXPECT_EQ(TextosCajas(), std::vector<std::string>{
                                "El proyecto:\n\n " + obra.string() + "\n\nlo está guardando otro programa" +
                                DelOtro() + " y no se ha podido abrir. Vuelva a abrirlo cuando ese programa termine."});
-  EXPECT_TRUE(ObtenProyecto()->carpeta.empty());
+  EXPECT_EQ(ObtenProyecto()->carpeta, "obra");
+  EXPECT_EQ(ListaObtenNumElementos(ObtenProyecto()->planos), 2);
 
   PonEsperaGuardadoAjeno([&](int) {
     otro->Termina();
@@ -510,7 +512,7 @@ TEST_F(GuardadoCompartidoPrincipal, ElFicheroDeBloqueoDeOtroEquipoSeNombraYElUsu
     // The opening: No opens nothing, Yes opens the project and leaves the lock file.
     Responde({IDNO});
     LimpiaCajasMostradas();
-    EXPECT_EQ(AbreProyecto("obra"), ABRE_PROYECTO_NUEVO_EN_SU_LUGAR);
+    EXPECT_EQ(AbreProyecto("obra"), ABRE_PROYECTO_SIN_ABRIR);
     EXPECT_EQ(TextosCajas(), std::vector<std::string>{TextoOtroEquipo(obra, c.quien, c.hace, false)});
     EXPECT_EQ(vueltas, 50); // waited for first, as for a save under way there
     Responde({IDYES});
@@ -535,6 +537,90 @@ TEST_F(GuardadoCompartidoPrincipal, ElFicheroDeBloqueoDeOtroEquipoSeNombraYElUsu
     EXPECT_EQ(TextosCajas(), std::vector<std::string>{TextoOtroEquipo(obra, c.quien, c.hace, true)});
     EXPECT_EQ(DescripcionGuardada(obra), c.nombre);
     EXPECT_FALSE(fs::exists(bloqueo));
+  }
+}
+
+// Abrir, No to the save question, then an opening that does not take place: No at another
+// computer's lock file, or the end of the wait for another program's save. As Cancel in Abrir's
+// list, the project open before (the same project, or another one in another folder) stays open
+// as it was: its working folder, its changes, where it is saved; no error box, no new project. A
+// Guardar then saves it where it was, and says nothing of another program's save.
+TEST_F(GuardadoCompartidoPrincipal, UnaAperturaQueNoSeHaceDejaAbiertoElProyectoComoEstaba) {
+  const fs::path obra = ObraConDosPlanos();
+  ASSERT_FALSE(HasFailure());
+  const fs::path otros = CarpetaPrueba() / "otros";
+  fs::create_directories(otros);
+  ObtenProyecto()->nombre = "Otra";
+  EligeEnCarpetas(otros, "otra");
+  ASSERT_TRUE(v().GuardarcomoProClick());
+  const fs::path bloqueo = obra / kFicheroBloqueoCarpeta;
+  std::unique_ptr<OtroPrograma> otro;
+  struct Rechazo {
+    const char *nombre;
+    std::function<void()> prepara;
+    std::vector<int> respuestas; // after the save question's No
+    std::string caja;            // the start of the opening's box
+  } rechazos[] = {
+      {"No at another computer's lock file",
+       [&] {
+         EscribeFicheroPrueba(bloqueo, ContenidoBloqueo("luis", "pc-de-luis", "0123456789abcdef", "arranque", 4242,
+                                                        77, std::time(nullptr)));
+         PonEsperaGuardadoAjeno([](int) { return true; });
+       },
+       {IDNO},
+       "El proyecto:\n\n " + obra.string() +
+           "\n\nlo está guardando otro programa (usuario luis en el equipo pc-de-luis) desde hace "},
+      {"the end of the wait for another program's save",
+       [&] {
+         otro = OtroGuardando(obra);
+         ASSERT_TRUE(otro->Hecho());
+         PonEsperaGuardadoAjeno([](int vuelta) { return vuelta < 2; });
+       },
+       {},
+       "El proyecto:\n\n " + obra.string() + "\n\nlo está guardando otro programa" + DelOtro() +
+           " y no se ha podido abrir. Vuelva a abrirlo cuando ese programa termine."},
+  };
+  const std::pair<fs::path, std::string> abiertos[] = {{proyectos_, "obra"}, {otros, "otra"}};
+  for (const auto &[ubicacion, carpeta] : abiertos) {
+    for (const Rechazo &c : rechazos) {
+      SCOPED_TRACE(carpeta + ", " + c.nombre);
+      PonDirUltimoProyecto(ubicacion.c_str());
+      ASSERT_EQ(AbreProyecto(carpeta.c_str()), ABRE_PROYECTO_OK);
+      ObtenProyecto()->descripcion = "sin guardar";
+      ObtenProyecto()->modificado = 1;
+      const std::string nombre = ObtenProyecto()->nombre;
+      const auto trabajo = ArbolConBytes(ObtenDirTrabajo());
+      c.prepara();
+      const auto guardadas = ArbolConBytes(CarpetaPrueba() / "documentos");
+      Responde({IDNO});
+      for (const int r : c.respuestas) Responde({r});
+      AlAbrir<TFormLstProys>([&](TFormLstProys &d) {
+        PonGanchoDialogo([&](const DialogoMostrado &) { return RespuestaDialogo{true, obra.string(), ""}; });
+        d.bitbtExplorarClick();
+      });
+      LimpiaCajasMostradas();
+      v().AbrirProClick();
+      const std::vector<std::string> cajas = TextosCajas();
+      ASSERT_EQ(cajas.size(), 2u) << ::testing::PrintToString(cajas);
+      EXPECT_TRUE(cajas[1].starts_with(c.caja)) << cajas[1];
+      EXPECT_EQ(ObtenProyecto()->nombre, nombre);
+      EXPECT_EQ(ObtenProyecto()->carpeta, carpeta);
+      EXPECT_EQ(ObtenProyecto()->descripcion, "sin guardar");
+      EXPECT_EQ(ObtenProyecto()->modificado, 1);
+      EXPECT_EQ(ListaObtenNumElementos(ObtenProyecto()->planos), 2);
+      EXPECT_EQ(ObtenDirUltimoProyecto(), ubicacion.string());
+      EXPECT_EQ(ArbolConBytes(ObtenDirTrabajo()), trabajo);
+      EXPECT_EQ(ArbolConBytes(CarpetaPrueba() / "documentos"), guardadas);
+
+      fs::remove(bloqueo);
+      if (otro) otro->Termina();
+      otro.reset();
+      PonEsperaGuardadoAjeno(nullptr);
+      LimpiaCajasMostradas();
+      EXPECT_TRUE(v().GuardarProClick());
+      EXPECT_EQ(TextosCajas(), std::vector<std::string>{});
+      EXPECT_EQ(DescripcionGuardada(ubicacion / carpeta), "sin guardar");
+    }
   }
 }
 
