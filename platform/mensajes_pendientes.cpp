@@ -110,6 +110,8 @@ protected:
     QWindow *ventana = VentanaDe(receptor);
     if (!ventana || !AbiertaAlEmpezar(ventana)) return false;
     ++g_entradasDescartadas;
+    // A close dropped is a close refused: whoever asked it (QWindow::close) learns the window stays.
+    if (evento->type() == QEvent::Close) evento->ignore();
     return true;
   }
 };
