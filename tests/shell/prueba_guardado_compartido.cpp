@@ -793,11 +793,13 @@ TEST_F(GuardadoCompartidoPrincipal, UnGuardadoCortadoAlHacerSuFicheroDeBloqueoSe
       EXPECT_EQ(NombrePlanoGuardado(obra / "01Sotano.pln"), "Sotano");
       EXPECT_EQ(NombrePlanoGuardado(obra / "02Planta 1.pln"), "Planta 1");
       if (que != "opening") continue;
-      // What the opening leaves of the lock file goes with the next save, which asks nothing.
+      // What the opening leaves of the lock file goes with the next save, which asks nothing and
+      // says nothing: the cut save the opening finished is the version it opened, no other
+      // program's save since.
       LimpiaCajasMostradas();
       ObtenProyecto()->modificado = 1;
       ASSERT_TRUE(v().GuardarProClick());
-      for (const std::string &t : TextosCajas()) EXPECT_EQ(t.find("lo está guardando"), std::string::npos) << t;
+      EXPECT_EQ(TextosCajas(), std::vector<std::string>{});
       EXPECT_EQ(OcultosBloqueo(obra), std::vector<std::string>{});
       if (HasFatalFailure()) return;
     }
