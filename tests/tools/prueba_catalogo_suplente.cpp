@@ -125,6 +125,16 @@ protected:
     bd.Ejecuta("INSERT INTO PRODUCTOS (CodProd, Referencia, Codigos, Utilizados, Precio) VALUES " + filas);
   }
 
+  // Linked with one product, the data sheets' RTF document asked for beside "informe.rtf": the
+  // requests of the tests of a catalogue program slow to show its window.
+  void EnlazaParaFichasLentas() {
+    ASSERT_NO_FATAL_FAILURE(EnlazaConProductos("(1, 'LUM-N60', 'C0001', 2, 38.5)"));
+    ASSERT_TRUE(ObtenIniUsuario()->EscribeValor(kSeccionInformeRTFCatalogo, kClaveInformeRTFCatalogo,
+                                                (CarpetaPrueba() / "informe.rtf").c_str()));
+  }
+  static constexpr const char *kTextoCatalogoLento =
+      "El programa del catálogo no abrió su ventana a tiempo: se volverá a buscar cuando se le vuelva a pedir.";
+
   static int64_t Cuenta(const fs::path &fichero, const std::string &sql, const std::string &valor) {
     ConexionBaseDatos bd;
     bd.PonFichero(fichero);
@@ -433,12 +443,9 @@ TEST_F(CatalogoSuplente, CatalogoQueNoRespondeSeDiceYElSiguienteLoArrancaDeNuevo
 // for again, a request meanwhile starts no second one, and, once it comes, the next request is
 // served by it alone. One stopped meanwhile is ended (asked first) before another is started.
 TEST_F(CatalogoSuplente, CatalogoLentoEnAbrirSuVentanaNoSeArrancaDosVeces) {
-  ASSERT_NO_FATAL_FAILURE(EnlazaConProductos("(1, 'LUM-N60', 'C0001', 2, 38.5)"));
-  ASSERT_TRUE(ObtenIniUsuario()->EscribeValor(kSeccionInformeRTFCatalogo, kClaveInformeRTFCatalogo,
-                                              (CarpetaPrueba() / "informe.rtf").c_str()));
+  ASSERT_NO_FATAL_FAILURE(EnlazaParaFichasLentas());
   const fs::path fichas = CarpetaPrueba() / "informe - Fichas Técnicas.rtf";
-  const std::string lento = "El programa del catálogo no abrió su ventana a tiempo: se volverá a buscar cuando "
-                            "se le vuelva a pedir.";
+  const std::string lento = kTextoCatalogoLento;
   const TiemposEnlaceCatalogo normales = ObtenTiemposEnlaceCatalogo();
   TiemposEnlaceCatalogo cortos = normales;
   cortos.msEsperaVentana = 300; // passes while the program is held
@@ -493,12 +500,9 @@ TEST_F(CatalogoSuplente, CatalogoLentoEnAbrirSuVentanaNoSeArrancaDosVeces) {
 // program that did not open its window in time): a new one is started and serves it, and the
 // windowless one is left to itself.
 TEST_F(CatalogoSuplente, CatalogoSinVentanaTrasAbrirlaNoSeEsperaComoEnCamino) {
-  ASSERT_NO_FATAL_FAILURE(EnlazaConProductos("(1, 'LUM-N60', 'C0001', 2, 38.5)"));
-  ASSERT_TRUE(ObtenIniUsuario()->EscribeValor(kSeccionInformeRTFCatalogo, kClaveInformeRTFCatalogo,
-                                              (CarpetaPrueba() / "informe.rtf").c_str()));
+  ASSERT_NO_FATAL_FAILURE(EnlazaParaFichasLentas());
   const fs::path fichas = CarpetaPrueba() / "informe - Fichas Técnicas.rtf";
-  const std::string lento = "El programa del catálogo no abrió su ventana a tiempo: se volverá a buscar cuando "
-                            "se le vuelva a pedir.";
+  const std::string lento = kTextoCatalogoLento;
   const TiemposEnlaceCatalogo normales = ObtenTiemposEnlaceCatalogo();
   TiemposEnlaceCatalogo cortos = normales;
   cortos.msEsperaVentana = 300; // passes while the program is held
