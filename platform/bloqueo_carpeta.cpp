@@ -451,10 +451,16 @@ int CreaFicheroSinEnlace(int carpeta, ClaveCarpeta &clave) {
   return 0;
 }
 
+// The answer of CreaFichero when its own hidden name was gone before its link (another computer's
+// clean-up, its clock ahead, took it for a cut one): nothing was made, and the making is tried
+// again, as when the name was taken.
+constexpr int kTemporalPerdido = EAGAIN;
+
 // Makes the lock file of the folder open on `carpeta`, whole or not at all: written and flushed
 // under a name of this save's own, then linked to its name (which fails when the name is taken,
 // on the server's word on NFS and SMB), the folder flushed, the save's own name removed. Its
-// identity on the disk, or -1 with errno (EEXIST: the name is taken).
+// identity on the disk, or -1 with errno (EEXIST: the name is taken; kTemporalPerdido: its own
+// name went before the link).
 int CreaFichero(int carpeta, ClaveCarpeta &clave) {
   if (ErrorFicheroSimulado() != 0) {
     errno = ErrorFicheroSimulado();
@@ -482,6 +488,9 @@ int CreaFichero(int carpeta, ClaveCarpeta &clave) {
           st.st_nlink == 2 && ::fstatat(carpeta, kFicheroBloqueoCarpeta, &nombre, AT_SYMLINK_NOFOLLOW) == 0 &&
           nombre.st_dev == st.st_dev && nombre.st_ino == st.st_ino)
         r = 0;
+      else if (error == ENOENT && ::fstatat(carpeta, temporal.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 &&
+               errno == ENOENT && ::fstatat(carpeta, ".", &st, 0) == 0 && st.st_nlink > 0)
+        error = kTemporalPerdido; // its own name removed by somebody else, in a folder still there
     }
     hecho = r == 0;
     if (hecho) {
@@ -558,7 +567,8 @@ Relevo RelevaFichero(int carpeta, const std::string &visto, const Identidad &ide
     if (!visto.empty() || !S_ISREG(st.st_mode) || IdentidadDe(st) != identidad) return Relevo::OTRA_VEZ;
     if (::unlinkat(carpeta, kFicheroBloqueoCarpeta, 0) != 0)
       return errno == ENOENT ? Relevo::OTRA_VEZ : falla(Relevo::NO_PUEDE);
-    if (CreaFichero(carpeta, clave) != 0) return errno == EEXIST ? Relevo::OTRA_VEZ : falla(Relevo::NO_PUEDE);
+    if (CreaFichero(carpeta, clave) != 0)
+      return errno == EEXIST || errno == kTemporalPerdido ? Relevo::OTRA_VEZ : falla(Relevo::NO_PUEDE);
     return Relevo::TOMADO;
   }
   const auto fin = [fd](Relevo r) {
@@ -579,7 +589,8 @@ Relevo RelevaFichero(int carpeta, const std::string &visto, const Identidad &ide
     return fin(Relevo::OTRA_VEZ);
   if (::unlinkat(carpeta, kFicheroBloqueoCarpeta, 0) != 0)
     return fin(errno == ENOENT ? Relevo::OTRA_VEZ : falla(Relevo::NO_PUEDE));
-  if (CreaFichero(carpeta, clave) != 0) return fin(errno == EEXIST ? Relevo::OTRA_VEZ : falla(Relevo::NO_PUEDE));
+  if (CreaFichero(carpeta, clave) != 0)
+    return fin(errno == EEXIST || errno == kTemporalPerdido ? Relevo::OTRA_VEZ : falla(Relevo::NO_PUEDE));
   return fin(Relevo::TOMADO);
 }
 
@@ -707,6 +718,7 @@ EstadoBloqueoCarpeta BloqueoCarpeta::TomaFichero(const fs::path &carpeta, ModoBl
     ClaveCarpeta claveFichero{};
     if (modo == ModoBloqueoCarpeta::EXCLUSIVO) {
       if (CreaFichero(dir, claveFichero) == 0) return hecho(claveFichero);
+      if (errno == kTemporalPerdido) continue; // made again, whoever holds the name now judged
       if (errno != EEXIST) {
         sinBloqueo_ = !EsCarpetaNoEscribible(errno);
         return EstadoBloqueoCarpeta::NO_DISPONIBLE;

@@ -356,6 +356,48 @@ TEST_F(BloqueoCarpetaPrueba, ElFicheroDeBloqueoSeVeEnteroYLoLeeTodaCuenta) {
   }
 }
 
+// The maker's own hidden name removed before its link (another computer's clean-up, its clock
+// ahead, on NFS, where flock on the folder is refused): the lock file is made again, never left out;
+// when that computer linked its own meanwhile, it is that computer's save that is named.
+TEST_F(BloqueoCarpetaPrueba, UnNombrePropioQueDesapareceAntesDelEnlaceSeVuelveAHacer) {
+  const fs::path fichero = carpeta_ / kFicheroBloqueoCarpeta;
+  const std::string otroEquipo = "ORBEL BLOQUEO 1\nusuario=ana\nuid=1000\nequipo=pc-de-ana\nmaquina=0123\n"
+                                 "arranque=a\nproceso=4242\ninicio=7\ntomado=" +
+                                 std::to_string(std::time(nullptr)) + "\nFIN\n";
+  for (const RespuestaFlockCarpeta flock : {RespuestaFlockCarpeta::REHUSADO, RespuestaFlockCarpeta::CONCEDIDO}) {
+    for (const bool otroLoToma : {false, true}) {
+      SCOPED_TRACE(std::string(flock == RespuestaFlockCarpeta::REHUSADO ? "flock refused" : "flock granted") +
+                   (otroLoToma ? ", the other computer's lock file linked" : ""));
+      PonRespuestaFlockCarpeta(flock);
+      int quitados = 0;
+      PonGanchoFicheroBloqueoCarpeta([&](PasoFicheroBloqueo paso) {
+        if (paso != PasoFicheroBloqueo::TEMPORAL_ESCRITO || quitados > 0) return;
+        for (const std::string &n : NombresEn(carpeta_))
+          if (n != kFicheroBloqueoCarpeta && fs::remove(carpeta_ / n)) ++quitados;
+        if (otroLoToma) Escribe(fichero, otroEquipo);
+      });
+      BloqueoCarpeta b;
+      const EstadoBloqueoCarpeta estado = b.Toma(carpeta_, ModoBloqueoCarpeta::EXCLUSIVO);
+      PonGanchoFicheroBloqueoCarpeta(nullptr);
+      EXPECT_EQ(quitados, 1);
+      if (otroLoToma) {
+        EXPECT_EQ(estado, EstadoBloqueoCarpeta::OTRO_EQUIPO);
+        EXPECT_EQ(b.Titular().usuario, "ana");
+        EXPECT_EQ(LeeTodoBloqueo(fichero), otroEquipo);
+      } else {
+        ASSERT_EQ(estado, EstadoBloqueoCarpeta::TOMADO);
+        const std::string contenido = LeeTodoBloqueo(fichero);
+        EXPECT_NE(contenido.find("\nproceso=" + std::to_string(::getpid()) + "\n"), std::string::npos) << contenido;
+        EXPECT_EQ(NombresEn(carpeta_), std::vector<std::string>{kFicheroBloqueoCarpeta});
+      }
+      b.Suelta();
+      std::error_code ec;
+      fs::remove(fichero, ec);
+      EXPECT_TRUE(fs::is_empty(carpeta_));
+    }
+  }
+}
+
 // A lock file empty or cut short (its maker killed between making the name and writing it, an
 // earlier version's, one a power cut emptied) is being written while younger than writing one
 // takes, and a cut save's after that, taken over with no question, by the save and by the
