@@ -23,6 +23,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -41,10 +42,14 @@ std::vector<ProcesoHijo> g_lanzados;
 // one, or ends it first when it is stopped or is another catalogue's. Only until its window comes
 // (looked at with the reaping): it is then a running catalogue program like any other, found by
 // its window; one that later runs without a window (it closed it, and is slow to end or stays) is
-// no longer on its way to one, and the next start starts a catalogue program as if none ran.
+// no longer on its way to one, and the next start starts a catalogue program as if none ran. A
+// window that came and went again with nothing looking counts as come: the bus is watched from
+// before the program's start, and an endpoint of its that came and is gone is seen there.
 struct ProgramaEnCamino {
   pid_t pid = -1;
   std::string catalogo;
+  std::shared_ptr<VigiaRegistrosBus> vigia; // null when the bus cannot be watched
+  std::vector<std::string> registrados;     // ids of its endpoints that came on the bus since its start
 };
 std::optional<ProgramaEnCamino> g_enCamino;
 // What the catalogue program said of the last document it could not make: the file and the reason.
@@ -116,13 +121,21 @@ void RecogeLanzados() {
     else
       ++it;
   }
-  // The one on its way whose window has come is on its way no more.
+  // The one on its way whose window has come is on its way no more: its window is on the bus, or
+  // it came and went (an endpoint of its came since its start and is gone), whoever looked.
   if (g_enCamino) {
+    if (g_enCamino->vigia)
+      for (const VentanaBus &v : g_enCamino->vigia->Nuevos())
+        if (EsVentanaDe(v, g_enCamino->pid)) g_enCamino->registrados.push_back(v.id);
     const std::vector<VentanaBus> ventanas = ListaVentanasBus();
-    if (std::any_of(ventanas.begin(), ventanas.end(), [](const VentanaBus &v) {
-          return EsVentanaCatalogo(v) && EsVentanaDe(v, g_enCamino->pid);
-        }))
-      g_enCamino.reset();
+    const bool ventana = std::any_of(ventanas.begin(), ventanas.end(), [](const VentanaBus &v) {
+      return EsVentanaCatalogo(v) && EsVentanaDe(v, g_enCamino->pid);
+    });
+    const bool idaYVuelta =
+        std::any_of(g_enCamino->registrados.begin(), g_enCamino->registrados.end(), [&ventanas](const std::string &id) {
+          return std::none_of(ventanas.begin(), ventanas.end(), [&id](const VentanaBus &v) { return v.id == id; });
+        });
+    if (ventana || idaYVuelta) g_enCamino.reset();
   }
 }
 
@@ -274,6 +287,16 @@ void MarcaNoDisponible(const char *nombre, bool soloSiEsElDelEnlace) {
   CierraOtrosCatalogos();
 }
 
+// A start that failed only because its program was slow to show its window (it may yet come: the
+// next start waits for it), or was stopped before it showed it (ended: the next start starts it
+// again): no reason to give the catalogue up.
+bool FalloArranquePasajero() {
+  return g_falloArranque &&
+         (g_falloArranque->causa == FalloArranque::SIN_VENTANA || g_falloArranque->causa == FalloArranque::DETENIDO);
+}
+
+std::string TextoFalloArranque();
+
 bool AseguraCatalogoEnMarcha() {
   const char *nombre = ObtenNombreCatalogoTrabajo();
   if (ExisteVentanaCatalogo(nombre)) return true;
@@ -281,12 +304,7 @@ bool AseguraCatalogoEnMarcha() {
   // Started for a request only: minimised, its window does not come up over the program's.
   if (LanzaCatalogoMinimizado(nombre)) return true;
   g_sinRespuesta = SinRespuesta::SIN_PROGRAMA;
-  // A program only slow to show its window (a busy machine) is no reason to give the catalogue up:
-  // the next request looks for it again. Nor is one stopped before it showed it: it was ended, and
-  // the next request starts it again.
-  if (!g_falloArranque || (g_falloArranque->causa != FalloArranque::SIN_VENTANA &&
-                           g_falloArranque->causa != FalloArranque::DETENIDO))
-    MarcaNoDisponible(nombre, false);
+  if (!FalloArranquePasajero()) MarcaNoDisponible(nombre, false);
   return false;
 }
 
@@ -326,21 +344,29 @@ bool Lanza(const char *nombre, bool minimizado) {
   // (its window when it comes); when it is stopped, or started for another catalogue, it is ended
   // (asked first) before another starts.
   bool enCamino = false;
-  if (const std::optional<ProgramaEnCamino> previo = TomaEnCamino()) {
+  ProgramaEnCamino camino{-1, nombre, nullptr, {}};
+  if (std::optional<ProgramaEnCamino> previo = TomaEnCamino()) {
     if (IgualSinMayusculas(previo->catalogo, nombre) && !ProcesoDetenido(previo->pid)) {
       hijo = ProcesoHijo{previo->pid};
+      camino = std::move(*previo);
       enCamino = true;
     } else {
       TerminaLanzado(previo->pid);
     }
   }
   if (!hijo) {
+    // The bus watched from before the start: should it be slow to show its window, a window it
+    // then shows and closes with nothing looking is seen all the same.
+    camino.vigia = std::make_shared<VigiaRegistrosBus>();
+    if (!camino.vigia->Vigila()) camino.vigia.reset();
     errno = 0;
     hijo = IniciaProceso({programa, "QORVE"}, minimizado);
-    if (hijo)
+    if (hijo) {
       g_lanzados.push_back(*hijo);
-    else
+      camino.pid = hijo->pid;
+    } else {
       g_falloArranque->causa = FalloArranque::NO_INICIADO, g_falloArranque->error = errno;
+    }
   }
   std::optional<VentanaBus> antigua, nueva;
   const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(Tiempos().msEsperaVentana);
@@ -378,7 +404,7 @@ bool Lanza(const char *nombre, bool minimizado) {
     if (g_falloArranque->causa == FalloArranque::DETENIDO)
       TerminaLanzado(hijo->pid);
     else if (g_falloArranque->causa == FalloArranque::SIN_VENTANA)
-      g_enCamino = ProgramaEnCamino{hijo->pid, nombre};
+      g_enCamino = std::move(camino);
   }
   bool delCatalogo = false;
   if (nueva)
@@ -632,6 +658,11 @@ int AbreCatalogoTrabajo() {
   if (EsCatalogoDisponible()) {
     const std::string nombre = ObtenNombreCatalogoTrabajo();
     if (LanzaCatalogo(nombre.c_str())) return ABRE_CATALOGO_OK;
+    // Installed all the same: the user is told why it did not open, and nothing is given up.
+    if (FalloArranquePasajero()) {
+      MuestraCajaMensaje(nullptr, TextoFalloArranque(), TextoCadena(76), MB_OK | MB_ICONWARNING);
+      return ABRE_CATALOGO_NINGUNO;
+    }
     MarcaNoDisponible(nombre.c_str(), false);
   }
   int resultado = ABRE_CATALOGO_NINGUNO;

@@ -21,10 +21,12 @@
 // it ended and started again. Never two: one this run started that is slow to show its window is
 // waited for by the next start, never started a second time while it runs; one stopped before it
 // showed its window, or started for another catalogue, is ended (asked first) before another
-// starts. Once its window has come (seen by any search for a catalogue's window) it is a running
+// starts. Once its window has come (seen by any search for a catalogue's window, or, come and gone
+// again with nothing looking, seen by a watch of the bus kept from its start) it is a running
 // catalogue program like any other: when it later runs without a window (closed, and slow to end
 // or staying), it takes no request and is not waited for, and the next request starts one as if
-// none ran. Main thread only.
+// none ran. A catalogue is given up (unavailable, out of the user's list) only when its program
+// cannot be started or ends without its window, never for one slow to show it. Main thread only.
 #pragma once
 
 #include "platform/bus_mensajes.h"
@@ -143,7 +145,9 @@ bool ActivaVentanaCatalogo();
 bool LanzaCatalogo(const char *nombre);
 bool LanzaCatalogoMinimizado(const char *nombre);
 // 0 the catalogue program is up, 1 no catalogue could be opened, 2 the chosen catalogue did not
-// become the working one in time, 3 the user cancelled the choice.
+// become the working one in time, 3 the user cancelled the choice. A working catalogue whose
+// program was only slow to show its window (or stopped before it showed it) is not given up: a
+// box says why it did not open, and 1 is returned.
 enum EstadoAbreCatalogo : int {
   ABRE_CATALOGO_OK = 0,
   ABRE_CATALOGO_NINGUNO = 1,

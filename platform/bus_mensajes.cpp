@@ -20,6 +20,7 @@
 #include <map>
 #include <sstream>
 
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -405,6 +406,55 @@ bool ExisteVentanaBus(const VentanaBus &ventana) {
   for (const VentanaBus &v : ListaVentanasBus())
     if (v.id == ventana.id) return true;
   return false;
+}
+
+VigiaRegistrosBus::VigiaRegistrosBus() {
+  const fs::path carpeta = ObtenCarpetaBus();
+  if (carpeta.empty()) return;
+  fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (fd_ < 0) return;
+  // A description comes in whole, renamed from its temporary name.
+  if (inotify_add_watch(fd_, carpeta.c_str(), IN_MOVED_TO) < 0) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+}
+
+VigiaRegistrosBus::~VigiaRegistrosBus() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+std::vector<VentanaBus> VigiaRegistrosBus::Nuevos() {
+  std::vector<VentanaBus> nuevos;
+  if (fd_ < 0) return nuevos;
+  const fs::path carpeta = ObtenCarpetaBus();
+  alignas(inotify_event) char buf[8192];
+  for (;;) {
+    const ssize_t n = ::read(fd_, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    for (const char *p = buf; p < buf + n;) {
+      const auto *e = reinterpret_cast<const inotify_event *>(p);
+      p += sizeof(inotify_event) + e->len;
+      if (!e->len) continue;
+      const fs::path nombre(e->name);
+      if (nombre.extension() != ".ventana") continue;
+      const std::string id = nombre.stem().string();
+      if (std::optional<VentanaBus> v = LeeDescripcion(carpeta / nombre, id)) {
+        nuevos.push_back(std::move(*v));
+        continue;
+      }
+      // Gone already: its owner is in its id ("e<process>-<number>").
+      char *fin = nullptr;
+      const long long pid = id.size() > 1 && id[0] == 'e' ? std::strtoll(id.c_str() + 1, &fin, 10) : 0;
+      if (pid <= 0 || *fin != '-') continue;
+      VentanaBus v;
+      v.id = id;
+      v.pid = pid;
+      nuevos.push_back(std::move(v));
+    }
+  }
+  return nuevos;
 }
 
 std::optional<int64_t> EnviaMensajeBusTiempo(const VentanaBus &ventana, uint32_t numero, int64_t wParam,

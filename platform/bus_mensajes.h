@@ -87,6 +87,26 @@ std::vector<VentanaBus> ListaVentanasBus();
 std::optional<VentanaBus> BuscaVentanaBus(const char *clase, const char *titulo);
 bool ExisteVentanaBus(const VentanaBus &ventana);
 
+// Notes the endpoints registered on the bus from its making on, also those gone again before
+// anybody listed the bus (a window that came and went): a kernel watch of the bus folder, read
+// when asked, so nothing need look meanwhile. Notes nothing when the folder cannot be watched.
+class VigiaRegistrosBus {
+public:
+  VigiaRegistrosBus();
+  ~VigiaRegistrosBus();
+  VigiaRegistrosBus(const VigiaRegistrosBus &) = delete;
+  VigiaRegistrosBus &operator=(const VigiaRegistrosBus &) = delete;
+
+  bool Vigila() const { return fd_ >= 0; }
+  // The endpoints registered since the last call (or the making), in the order they came: each
+  // with its id and its owner's process id, and its class and title while it is still there (empty
+  // once gone).
+  std::vector<VentanaBus> Nuevos();
+
+private:
+  int fd_ = -1;
+};
+
 // Why a send brought no answer.
 enum class FaltaRespuestaBus {
   NINGUNA,     // it was answered

@@ -214,3 +214,32 @@ TEST_F(BusMensajes, ManejadorQueCierraSuVentana) {
   EXPECT_FALSE(ventana);
   EXPECT_FALSE(ExisteVentanaBus(v));
 }
+
+// The watch of registrations sees each endpoint registered after it was made, in order, also one
+// gone again before anybody looked (its class then unknown, its owner still named), and none of
+// those registered before it; what it reported once it does not report again.
+TEST_F(BusMensajes, VigiaVeLasVentanasQueVinieronYSeFueron) {
+  ExtremoBus antes("ClaseVigiaPrueba", "antes", nullptr);
+  ASSERT_TRUE(antes.EstaRegistrado());
+  VigiaRegistrosBus vigia;
+  ASSERT_TRUE(vigia.Vigila());
+  std::string idIda;
+  {
+    ExtremoBus ida("ClaseVigiaPrueba", "ida", nullptr);
+    ASSERT_TRUE(ida.EstaRegistrado());
+    idIda = ida.Ventana().id;
+  }
+  ExtremoBus queda("ClaseVigiaPrueba", "queda", nullptr);
+  ASSERT_TRUE(queda.EstaRegistrado());
+  std::vector<VentanaBus> nuevos = vigia.Nuevos(); // this process's: no other program's
+  std::erase_if(nuevos, [](const VentanaBus &v) { return v.pid != getpid(); });
+  ASSERT_EQ(nuevos.size(), 2u);
+  EXPECT_EQ(nuevos[0].id, idIda);
+  EXPECT_EQ(nuevos[0].pid, getpid());
+  EXPECT_EQ(nuevos[0].clase, "");
+  EXPECT_EQ(nuevos[1].id, queda.Ventana().id);
+  EXPECT_EQ(nuevos[1].pid, getpid());
+  EXPECT_EQ(nuevos[1].clase, "ClaseVigiaPrueba");
+  EXPECT_EQ(nuevos[1].titulo, "queda");
+  EXPECT_TRUE(vigia.Nuevos().empty());
+}

@@ -442,6 +442,8 @@ TEST_F(CatalogoSuplente, CatalogoQueNoRespondeSeDiceYElSiguienteLoArrancaDeNuevo
 // is not given up, and never doubled: the request that did not find it says it will be looked
 // for again, a request meanwhile starts no second one, and, once it comes, the next request is
 // served by it alone. One stopped meanwhile is ended (asked first) before another is started.
+// "Abrir catálogo" that does not find its window in time says so in a box, and never that the
+// catalogue is not installed: it stays available and listed.
 TEST_F(CatalogoSuplente, CatalogoLentoEnAbrirSuVentanaNoSeArrancaDosVeces) {
   ASSERT_NO_FATAL_FAILURE(EnlazaParaFichasLentas());
   const fs::path fichas = CarpetaPrueba() / "informe - Fichas Técnicas.rtf";
@@ -449,16 +451,44 @@ TEST_F(CatalogoSuplente, CatalogoLentoEnAbrirSuVentanaNoSeArrancaDosVeces) {
   const TiemposEnlaceCatalogo normales = ObtenTiemposEnlaceCatalogo();
   TiemposEnlaceCatalogo cortos = normales;
   cortos.msEsperaVentana = 300; // passes while the program is held
-  for (const bool detenido : {false, true}) {
-    SCOPED_TRACE(detenido ? "stopped meanwhile" : "slow");
+  PonAccionesEnlaceCatalogo({[] { ADD_FAILURE() << "catalogue not available"; },
+                             [](const std::string &) {
+                               ADD_FAILURE() << "chooser shown";
+                               return std::optional<std::string>();
+                             }});
+  struct SinAcciones {
+    ~SinAcciones() { PonAccionesEnlaceCatalogo({}); }
+  } sinAcciones;
+  const struct {
+    const char *caso;
+    bool detenido;
+    bool abre; // the first asking is "Abrir catálogo", not a request for a document
+  } casos[] = {
+      {"slow", false, false},
+      {"stopped meanwhile", true, false},
+      {"slow, for Abrir catálogo", false, true},
+  };
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.caso);
+    const bool detenido = c.detenido;
     CatalogoSuplentePrueba::CierraProgramas();
     fs::remove(fichas);
     int64_t retenido = 0;
     {
       PausaCatalogoPrueba pausa(CarpetaPrueba(), "ORBEL_CATALOGO_PAUSA_VENTANA");
       PonTiemposEnlaceCatalogo(cortos);
-      EXPECT_EQ(EnviaExportaFichasRTF(), ENVIO_CATALOGO_SIN_PROGRAMA);
-      EXPECT_EQ(TextoDocumentoNoCreadoCatalogo(), lento);
+      if (c.abre) {
+        LimpiaCajasMostradas();
+        EXPECT_EQ(AbreCatalogoTrabajo(), ABRE_CATALOGO_NINGUNO);
+        ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
+        EXPECT_EQ(ObtenCajasMostradas()[0].texto, lento);
+        Lista *lista = ObtenListaCatalogos();
+        EXPECT_NE(BuscaCatalogoEnLista(lista, "EUR_710"), nullptr);
+        ListaDestruye(lista);
+      } else {
+        EXPECT_EQ(EnviaExportaFichasRTF(), ENVIO_CATALOGO_SIN_PROGRAMA);
+        EXPECT_EQ(TextoDocumentoNoCreadoCatalogo(), lento);
+      }
       retenido = pausa.Espera();
       ASSERT_GT(retenido, 0);
       EXPECT_TRUE(EsCatalogoDisponible());
@@ -494,11 +524,12 @@ TEST_F(CatalogoSuplente, CatalogoLentoEnAbrirSuVentanaNoSeArrancaDosVeces) {
 }
 
 // A catalogue program slow to show its window is on its way only until its window comes: once
-// the link has seen it (a request it served, or a look for it, as the menus do before they open
-// the catalogue), it is a running catalogue program like any other. When it then closes its window
-// and runs on without one, the next request is not left waiting for it (nor said as a catalogue
-// program that did not open its window in time): a new one is started and serves it, and the
-// windowless one is left to itself.
+// it has come, whether the link saw it (a request it served, or a look for it, as the menus do
+// before they open the catalogue) or not (it came and went with nothing looking), it is a running
+// catalogue program like any other. When it then runs on without its window, the next request is
+// not left waiting for it (nor said as a catalogue program that did not open its window in time),
+// nor is "Abrir catálogo" told that the catalogue is not installed: a new one is started and serves
+// it, the catalogue stays available and listed, and the windowless one is left to itself.
 TEST_F(CatalogoSuplente, CatalogoSinVentanaTrasAbrirlaNoSeEsperaComoEnCamino) {
   ASSERT_NO_FATAL_FAILURE(EnlazaParaFichasLentas());
   const fs::path fichas = CarpetaPrueba() / "informe - Fichas Técnicas.rtf";
@@ -506,8 +537,27 @@ TEST_F(CatalogoSuplente, CatalogoSinVentanaTrasAbrirlaNoSeEsperaComoEnCamino) {
   const TiemposEnlaceCatalogo normales = ObtenTiemposEnlaceCatalogo();
   TiemposEnlaceCatalogo cortos = normales;
   cortos.msEsperaVentana = 300; // passes while the program is held
-  for (const bool servido : {true, false}) {
-    SCOPED_TRACE(servido ? "seen by a request it served" : "seen by a look for it");
+  PonAccionesEnlaceCatalogo({[] { ADD_FAILURE() << "catalogue not available"; },
+                             [](const std::string &) {
+                               ADD_FAILURE() << "chooser shown";
+                               return std::optional<std::string>();
+                             }});
+  struct SinAcciones {
+    ~SinAcciones() { PonAccionesEnlaceCatalogo({}); }
+  } sinAcciones;
+  enum class Visto { SERVIDO, MIRADO, NADIE };
+  const struct {
+    const char *caso;
+    Visto visto;
+    bool abre; // "Abrir catálogo" before the next request
+  } casos[] = {
+      {"seen by a request it served", Visto::SERVIDO, false},
+      {"seen by a look for it", Visto::MIRADO, false},
+      {"came and went with nothing looking", Visto::NADIE, false},
+      {"came and went with nothing looking, then Abrir catálogo", Visto::NADIE, true},
+  };
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.caso);
     CatalogoSuplentePrueba::CierraProgramas();
     fs::remove(fichas);
     PausaCatalogoPrueba fin(CarpetaPrueba(), "ORBEL_CATALOGO_PAUSA_FIN");
@@ -529,11 +579,11 @@ TEST_F(CatalogoSuplente, CatalogoSinVentanaTrasAbrirlaNoSeEsperaComoEnCamino) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_TRUE(v);
     ASSERT_EQ(v->pid, primero);
-    if (servido) {
+    if (c.visto == Visto::SERVIDO) {
       EXPECT_EQ(EnviaExportaFichasRTF(), ENVIO_CATALOGO_OK);
       EXPECT_TRUE(fs::exists(fichas)) << LeeFicheroPrueba(diario_);
       fs::remove(fichas);
-    } else {
+    } else if (c.visto == Visto::MIRADO) {
       EXPECT_TRUE(ExisteVentanaCatalogo("EUR_710"));
     }
     // Its window is closed, and it runs on without one.
@@ -542,11 +592,21 @@ TEST_F(CatalogoSuplente, CatalogoSinVentanaTrasAbrirlaNoSeEsperaComoEnCamino) {
     EXPECT_FALSE(BuscaVentanaBus(TextoCadena(343), nullptr));
     ASSERT_TRUE(ProcesoEnMarcha(primero));
 
+    if (c.abre) {
+      EXPECT_EQ(AbreCatalogoTrabajo(), ABRE_CATALOGO_OK);
+      const std::optional<VentanaBus> abierta = ObtenVentanaCatalogo();
+      ASSERT_TRUE(abierta);
+      EXPECT_NE(abierta->pid, primero);
+    }
     EXPECT_EQ(EnviaExportaFichasRTF(), ENVIO_CATALOGO_OK);
     EXPECT_NE(TextoDocumentoNoCreadoCatalogo(), lento);
     EXPECT_TRUE(fs::exists(fichas)) << LeeFicheroPrueba(diario_);
     EXPECT_TRUE(RTFCompleto(fichas));
+    // Still available, and still in the list of catalogues.
     EXPECT_TRUE(EsCatalogoDisponible());
+    Lista *lista = ObtenListaCatalogos();
+    EXPECT_NE(BuscaCatalogoEnLista(lista, "EUR_710"), nullptr);
+    ListaDestruye(lista);
     const std::optional<VentanaBus> nueva = ObtenVentanaCatalogo();
     ASSERT_TRUE(nueva);
     EXPECT_NE(nueva->pid, primero);
