@@ -325,10 +325,13 @@ bool EsFalloDeNombres(int error) {
   }
 }
 
-// Finishes one journal; errno says why it failed.
+// Finishes one journal; errno says why it failed, `fallido` the file whose step failed.
 FinDiario Termina(const fs::path &carpeta, const std::string &nombre, const DiarioGuardado &d,
-                  const EsPropioDelDiario &esPropio, bool propio) {
-  const auto fallaPaso = [] { return EsFalloDeNombres(errno) ? FinDiario::FALLO_NOMBRES : FinDiario::FALLO; };
+                  const EsPropioDelDiario &esPropio, bool propio, fs::path &fallido) {
+  const auto fallaPaso = [&fallido](const fs::path &ruta) {
+    fallido = ruta;
+    return EsFalloDeNombres(errno) ? FinDiario::FALLO_NOMBRES : FinDiario::FALLO;
+  };
   // Each step is done only where it is still to do, so a finish cut short is finished again; a step
   // another program finishing the same journal did first is done.
   std::set<fs::path> carpetas;
@@ -336,25 +339,25 @@ FinDiario Termina(const fs::path &carpeta, const std::string &nombre, const Diar
     if (!SinEnlaces(carpeta, de) || !EsFicheroReal(carpeta / de)) continue;
     // The name is free or the project's own: a user's entry there is never replaced.
     if (Existe(carpeta / a) && !(EsFicheroReal(carpeta / a) && esPropio(a))) continue;
-    if (!RenombraEnDisco(carpeta / de, carpeta / a) && errno != ENOENT) return fallaPaso();
+    if (!RenombraEnDisco(carpeta / de, carpeta / a) && errno != ENOENT) return fallaPaso(carpeta / a);
     carpetas.insert((carpeta / a).parent_path());
   }
   if (!SincronizaCarpetas(carpetas)) return FinDiario::FALLO;
   carpetas.clear();
   for (const fs::path &b : d.borrados) {
     if (!SinEnlaces(carpeta, b) || !EsFicheroReal(carpeta / b) || !esPropio(b)) continue;
-    if (!BorraEnDisco(carpeta / b) && errno != ENOENT) return fallaPaso();
+    if (!BorraEnDisco(carpeta / b) && errno != ENOENT) return fallaPaso(carpeta / b);
     carpetas.insert((carpeta / b).parent_path());
   }
   // The temporary files left: of a save that never reached its renames, or of a rename not done.
   for (const fs::path &t : d.temporales) {
     if (!SinEnlaces(carpeta, t) || !EsFicheroReal(carpeta / t)) continue;
-    if (!BorraEnDisco(carpeta / t) && errno != ENOENT) return fallaPaso();
+    if (!BorraEnDisco(carpeta / t) && errno != ENOENT) return fallaPaso(carpeta / t);
     carpetas.insert((carpeta / t).parent_path());
   }
   if (!propio) BorraRestosDeCopia(carpeta, nombre, d);
   if (!SincronizaCarpetas(carpetas)) return FinDiario::FALLO;
-  if (!BorraEnDisco(carpeta / nombre) && errno != ENOENT) return fallaPaso();
+  if (!BorraEnDisco(carpeta / nombre) && errno != ENOENT) return fallaPaso(carpeta / nombre);
   return SincronizaCarpetaEnDisco(carpeta) ? FinDiario::HECHO : FinDiario::FALLO;
 }
 
@@ -496,19 +499,52 @@ bool TerminaDiarios(const fs::path &carpeta, const std::vector<std::string> &car
     // A save that never reached its renames may still be under way elsewhere.
     if (!propio && d->renombres.empty() && d->borrados.empty() && !diario_detalle::SinGuardadoEnCurso(d->duenno, ficha))
       continue;
-    switch (diario_detalle::Termina(carpeta, nombre, *d, esPropio, propio)) {
-    case diario_detalle::FinDiario::HECHO: break;
-    case diario_detalle::FinDiario::FALLO: return false;
-    case diario_detalle::FinDiario::FALLO_NOMBRES:
-      // Another save's journal that names what cannot be: left, named, and the saves go on. A save
-      // that could not finish its own fails.
-      if (propio) return false;
-      if (sinTerminar) sinTerminar->push_back({carpeta / nombre, std::error_code(errno, std::generic_category())});
-      break;
-    }
+    fs::path fallido;
+    const diario_detalle::FinDiario fin = diario_detalle::Termina(carpeta, nombre, *d, esPropio, propio, fallido);
+    if (fin == diario_detalle::FinDiario::HECHO) continue;
+    // A save that could not finish its own fails.
+    if (propio) return false;
+    const int error = errno;
+    if (sinTerminar) sinTerminar->push_back({carpeta / nombre, std::error_code(error, std::generic_category()), fallido});
+    // Another save's journal that names what cannot be: left, named, and the saves go on; a failure
+    // of the disk or of the permissions ends the finishing.
+    errno = error;
+    if (fin == diario_detalle::FinDiario::FALLO) return false;
   }
   diario_detalle::BorraCopiasDeDiarios(carpeta, todos.copias, carpetasPropias);
   return true;
+}
+
+std::vector<fs::path> DiariosQueCambian(const fs::path &carpeta, const std::vector<std::string> &carpetasPropias) {
+  std::vector<fs::path> r;
+  if (!diario_detalle::EsCarpetaReal(carpeta)) return r;
+  for (const std::string &nombre : diario_detalle::NombresDeDiarios(carpeta).diarios) {
+    const std::string ficha = *diario_detalle::FichaDeDiario(nombre);
+    const std::optional<DiarioGuardado> d = diario_detalle::Lee(carpeta, nombre, ficha, carpetasPropias);
+    if (d && (!d->renombres.empty() || !d->borrados.empty())) r.push_back(carpeta / nombre);
+  }
+  return r;
+}
+
+void SuperaDiarios(const fs::path &carpeta, const std::vector<std::string> &carpetasPropias,
+                   const std::string &fichaPropia) {
+  if (!diario_detalle::EsCarpetaReal(carpeta)) return;
+  for (const std::string &nombre : diario_detalle::NombresDeDiarios(carpeta).diarios) {
+    const std::string ficha = *diario_detalle::FichaDeDiario(nombre);
+    // An earlier version's journal names no owner: it is never known to have ended.
+    if (ficha.empty() || ficha == fichaPropia) continue;
+    std::optional<DiarioGuardado> d = diario_detalle::Lee(carpeta, nombre, ficha, carpetasPropias);
+    if (!d || (d->renombres.empty() && d->borrados.empty()) || !diario_detalle::SinGuardadoEnCurso(d->duenno, ficha))
+      continue;
+    // Its new files not yet renamed are temporary files of its own, to go; nothing else is done.
+    for (const auto &[de, a] : d->renombres)
+      if (std::find(d->temporales.begin(), d->temporales.end(), de) == d->temporales.end()) d->temporales.push_back(de);
+    d->renombres.clear();
+    d->borrados.clear();
+    if (EscribeDiario(carpeta, ficha, *d) != COPIA_OK) continue;
+    fs::path fallido;
+    (void)diario_detalle::Termina(carpeta, nombre, *d, [](const fs::path &) { return false; }, false, fallido);
+  }
 }
 
 bool SincronizaCarpetas(const std::set<fs::path> &carpetas) {

@@ -19,8 +19,10 @@
 // ours, whole (cut short, another program's, a user's, naming paths outside the project or names
 // longer than the file system takes), is never acted upon and never blocks a save: it is left as it
 // is and named to the caller. So is another save's journal whose finishing fails for a reason of
-// the names it gives (a path too long, another file system, a folder where a file was); a failure of
-// the disk or of the permissions fails the finishing, as a save must not go on over a cut save.
+// the names it gives (a path too long, another file system, a folder where a file was, a busy file);
+// a failure of the disk or of the permissions fails the finishing, as a save must not go on over a
+// cut save. Either way the folder may hold a mix of two versions: an opening opens none of it
+// (DiariosQueCambian) until the journal is finished, or until a whole save supersedes it.
 #pragma once
 
 #include <filesystem>
@@ -87,21 +89,38 @@ private:
 // by a journal (the caller's judgement of what is the project's own).
 using EsPropioDelDiario = std::function<bool(const std::filesystem::path &relativa)>;
 
-// Another save's journal that could not be finished, and why.
+// Another save's journal that could not be finished, and why: the file whose rename or delete
+// failed (empty when no step of it was reached) and the system's reason.
 struct DiarioSinTerminar {
   std::filesystem::path diario;
   std::error_code causa;
+  std::filesystem::path fichero;
 };
 
 // Finishes the journals of the project folder {carpeta} (its earlier version's one and each save's)
 // and removes the copies their writes cut short left, of saves that have ended. `soloFicha`, when
 // given, the one journal of that save alone. False, with errno, when a step failed. The files at
-// journal names that are not journals of ours are added to `ajenos`, the journals left because a
-// step failed for a reason of their names to `sinTerminar`.
+// journal names that are not journals of ours are added to `ajenos`; another save's journals left
+// unfinished, whatever the reason, to `sinTerminar` (one whose step failed for a reason of its
+// names is left and the finishing goes on; any other failure ends it).
 bool TerminaDiarios(const std::filesystem::path &carpeta, const std::vector<std::string> &carpetasPropias,
                     const EsPropioDelDiario &esPropio, std::vector<std::filesystem::path> *ajenos,
                     const std::string &soloFicha = {}, std::vector<DiarioSinTerminar> *sinTerminar = nullptr);
 // Whether {carpeta} holds a file at a journal's name, or the copy a journal's write left.
 bool HayDiarios(const std::filesystem::path &carpeta);
+// The journals of ours, whole, in {carpeta} that rename or delete files: saves cut short after they
+// wrote their new files, whose folder holds a mix of two versions until they are finished. Judged
+// by the names and contents TerminaDiarios takes; a file at a journal's name that is no journal of
+// ours is none of them.
+std::vector<std::filesystem::path> DiariosQueCambian(const std::filesystem::path &carpeta,
+                                                     const std::vector<std::string> &carpetasPropias);
+// After the save `fichaPropia` put every file of a whole version in place in {carpeta}: the other
+// journals there that rename or delete, of saves that have provably ended (as a journal that only
+// names temporary files is judged), are superseded, so that no later finishing ever puts their files
+// over the newer ones. Each is first written again without its renames and deletes (its temporary
+// files still named), then undone: its temporary files and the journal go. Another computer's, or
+// one whose program may still be saving, is left.
+void SuperaDiarios(const std::filesystem::path &carpeta, const std::vector<std::string> &carpetasPropias,
+                   const std::string &fichaPropia);
 // Flushes each folder of the set; false, with errno, at the first that fails.
 bool SincronizaCarpetas(const std::set<std::filesystem::path> &carpetas);

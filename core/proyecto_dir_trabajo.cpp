@@ -712,58 +712,71 @@ InstantaneaCarpeta TomaInstantanea(const fs::path &carpeta) {
   return r;
 }
 
-// Whether {carpeta} holds a journal of ours, whole, that renames or deletes files: a save cut short
-// after it wrote its new files, whose folder holds a mix of its two versions until it is finished.
-// `ajenos` are the journal names left aside (no journals of ours, or journals no one can finish).
-bool QuedaGuardadoCortado(const fs::path &carpeta, const std::vector<fs::path> &ajenos) {
-  std::error_code ec;
-  for (fs::directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec)) {
-    const std::string n = it->path().filename().string();
-    const std::string base = kDiarioGuardado;
-    if (!(n == base || (n.size() == base.size() + 17 && n.starts_with(base + "-"))) ||
-        std::find(ajenos.begin(), ajenos.end(), it->path()) != ajenos.end() || !EsFicheroReal(it->path()))
-      continue;
-    std::ifstream f(it->path(), std::ios::binary);
-    std::string linea;
-    if (!std::getline(f, linea) || linea != kCabeceraDiario) continue;
-    bool cambia = false;
-    // Each entry is its letter and its lines: P the owner, N a temporary file, R two names, B one.
-    while (std::getline(f, linea) && linea != "FIN") {
-      const int lineas = linea == "R" ? 2 : (linea == "P" || linea == "N" || linea == "B") ? 1 : -1;
-      if (lineas < 0) break;
-      cambia |= linea == "R" || linea == "B";
-      for (int k = 0; k < lineas && std::getline(f, linea); ++k) {}
-    }
-    if (cambia && linea == "FIN") return true;
+// What the user can do about a save cut short that could not be finished for the system's reason
+// `causa`, so that the project opens whole again.
+std::string RemedioGuardadoCortado(const std::error_code &causa) {
+  switch (causa.value()) {
+  case ENAMETOOLONG:
+    return TextoNombrado("GUARDADO_CORTADO_RUTA_LARGA",
+                         "mueva la carpeta del proyecto a una ruta más corta y ábralo allí: al abrirlo se "
+                         "termina el guardado.");
+  case EACCES:
+  case EPERM:
+  case EROFS:
+    return TextoNombrado("GUARDADO_CORTADO_PERMISO",
+                         "ábralo desde una cuenta que pueda escribir en la carpeta: al abrirlo se termina el "
+                         "guardado.");
+  case EBUSY:
+  case ETXTBSY:
+    return TextoNombrado("GUARDADO_CORTADO_EN_USO",
+                         "cierre el programa que tiene ese fichero en uso (en este equipo o en otro, si la "
+                         "carpeta es compartida) y vuelva a abrir el proyecto: al abrirlo se termina el "
+                         "guardado.");
+  default:
+    return TextoNombrado("GUARDADO_CORTADO_OTRA_CAUSA",
+                         "resuelva esa causa (por ejemplo, lleve la carpeta a un disco que admita los nombres "
+                         "de sus ficheros) y vuelva a abrir el proyecto: al abrirlo se termina el guardado.");
   }
-  return false;
 }
 
 // Finishes the saves of {origen} that were cut short, before an opening copies it. False, after a
-// box that says why, when one that had begun its renames cannot be finished from this account (the
-// folder cannot be written): the folder holds a mix of two versions, which is not opened. One that
-// never reached its renames left the old version whole, which opens.
+// box that names the journal, the file and the system's reason, when one that had begun its renames
+// cannot be finished, whatever the reason: the folder may hold a mix of two versions, which is not
+// opened. One that never reached its renames left the old version whole, which opens; so does a
+// file at a journal's name that is no journal of ours (the user's).
 bool TerminaGuardadoAntesDeAbrir(const fs::path &origen) {
   std::vector<fs::path> ajenos;
   std::vector<DiarioSinTerminar> sinTerminar;
   errno = 0;
   const bool terminado = TerminaDiariosDeCarpeta(origen, &ajenos, &sinTerminar);
   const int error = terminado ? 0 : errno;
-  // A journal that names what cannot be done anywhere (DiarioSinTerminar) is left and named at the
-  // start, as the saves leave it.
-  for (const DiarioSinTerminar &d : sinTerminar) ajenos.push_back(d.diario);
-  if (!QuedaGuardadoCortado(origen, ajenos)) return true;
-  const std::string causa =
-      error != 0 ? TextoErrorSistema(std::error_code(error, std::generic_category()))
-                 : TextoNombrado("GUARDADO_CORTADO_SIN_TERMINAR", "su nota de guardado sigue sin terminar");
+  const std::vector<fs::path> quedan = DiariosQueCambian(origen, CarpetasPropias());
+  if (quedan.empty()) return true;
+  // The journal left and why: the one whose step failed, or the first left when the finishing
+  // ended before it.
+  DiarioSinTerminar d{quedan.front(), std::error_code(error != 0 ? error : EIO, std::generic_category()), {}};
+  for (const DiarioSinTerminar &s : sinTerminar)
+    if (std::find(quedan.begin(), quedan.end(), s.diario) != quedan.end()) {
+      d = s;
+      break;
+    }
+  const std::string fichero =
+      d.fichero.empty() ? std::string()
+                        : FormateaC(TextoNombrado("GUARDADO_CORTADO_FICHERO",
+                                                  "El fichero que no se ha podido poner en su sitio o quitar:\n "
+                                                  "%s\n\n"),
+                                    d.fichero.lexically_normal().c_str());
   MuestraCajaMensaje(
       ObtenVentanaConFoco(),
-      FormateaC(TextoNombrado("PROYECTO_GUARDADO_CORTADO_NO_SE_ABRE",
-                              "El proyecto:\n\n %s\n\nno se puede abrir: un guardado suyo se interrumpió y no "
-                              "se puede terminar desde esta cuenta (%s). Hasta que se termine, la carpeta "
-                              "tiene ficheros de dos versiones distintas del proyecto.\n\nÁbralo desde una "
-                              "cuenta que pueda escribir en la carpeta: al abrirlo se termina el guardado."),
-                origen.lexically_normal().c_str(), causa.c_str()),
+      FormateaC(TextoNombrado("GUARDADO_CORTADO_NO_SE_ABRE",
+                              "El proyecto:\n\n %s\n\nno se puede abrir: un guardado suyo se interrumpió y no se "
+                              "ha podido terminar (%s). Hasta que se termine, la carpeta tiene ficheros de dos "
+                              "versiones distintas del proyecto.\n\nLa nota del guardado:\n %s\n\n%sSi ese "
+                              "proyecto es el que tiene abierto en Orbel, guárdelo de nuevo en esa carpeta antes "
+                              "de nada: un guardado entero deja sin efecto la nota. Si no, %s\n\nNo borre la "
+                              "nota a mano: la carpeta se quedaría con la mezcla."),
+                origen.lexically_normal().c_str(), TextoErrorSistema(d.causa).c_str(),
+                d.diario.lexically_normal().c_str(), fichero.c_str(), RemedioGuardadoCortado(d.causa).c_str()),
       TextoCadena(8), MB_OK | MB_ICONEXCLAMATION);
   return false;
 }
@@ -1522,19 +1535,27 @@ void AvisaDiariosAjenos(const std::vector<fs::path> &ajenos, const std::vector<D
                                  lineas.c_str()),
                        TextoCadena(8), MB_OK | MB_ICONINFORMATION);
   lineas.clear();
-  for (const DiarioSinTerminar &d : sinTerminar)
-    if (g_diariosAjenosDichos.insert(d.diario).second)
-      lineas += " " + d.diario.string() + "\n   (" + TextoErrorSistema(d.causa) + ")\n";
+  for (const DiarioSinTerminar &d : sinTerminar) {
+    if (!g_diariosAjenosDichos.insert(d.diario).second) continue;
+    lineas += " " + d.diario.string() + "\n   (" + TextoErrorSistema(d.causa) + ")\n";
+    if (!d.fichero.empty()) lineas += "   " + d.fichero.string() + "\n";
+    lineas += FormateaC(TextoNombrado("DIARIO_SIN_TERMINAR_REMEDIO", "   Qué hacer: %s\n"),
+                        RemedioGuardadoCortado(d.causa).c_str());
+  }
   if (!lineas.empty())
-    MuestraCajaMensaje(ObtenVentanaConFoco(),
-                       FormateaC(TextoNombrado("DIARIO_GUARDADO_SIN_TERMINAR",
-                                               "Orbel no ha podido terminar los guardados interrumpidos que "
-                                               "describen estas notas:\n\n%s\nLas deja como están y no las "
-                                               "usa; los proyectos se abren y se guardan igualmente. Compruebe "
-                                               "que cada proyecto es el que usted guardó por última vez y "
-                                               "guárdelo de nuevo; después puede borrar esas notas."),
-                                 lineas.c_str()),
-                       TextoCadena(8), MB_OK | MB_ICONINFORMATION);
+    MuestraCajaMensaje(
+        ObtenVentanaConFoco(),
+        FormateaC(TextoNombrado("DIARIO_GUARDADO_SIN_TERMINAR",
+                                "Orbel no ha podido terminar los guardados interrumpidos que describen estas "
+                                "notas, con el fichero que no se ha podido poner en su sitio o quitar y lo que "
+                                "se puede hacer:\n\n%s\nHasta que se terminen, esos proyectos no se abren: sus "
+                                "carpetas tienen ficheros de dos versiones. Para no perder nada, primero guarde de "
+                                "nuevo en su carpeta el proyecto que tiene abierto, si es uno de ellos: un "
+                                "guardado entero deja sin efecto la nota. Con los demás, haga lo que se indica y "
+                                "ábralos: al abrirlos se termina el guardado. No borre esas notas a mano: las "
+                                "carpetas se quedarían con la mezcla."),
+                  lineas.c_str()),
+        TextoCadena(8), MB_OK | MB_ICONINFORMATION);
 }
 
 } // namespace
@@ -1903,6 +1924,9 @@ int GuardaProyectoEnDirTomado(const char *destinoDado, std::error_code *causaDad
     causa.assign(static_cast<int>(MotivoGuardado::FICHEROS_SUSTITUIDOS), CategoriaGuardadoFallido());
     return CARPETA_PROYECTO_FALLO;
   }
+  // A whole version is in place: the journals of earlier saves cut short that this program could
+  // not finish go, so that no later finishing puts their files over these.
+  SuperaDiarios(destino, carpetasPropias, ficha);
   // What this save wrote is the project's own in that folder from now on.
   for (const FicheroNuevo &f : nuevos)
     if (f.relativa.has_parent_path()) nombresNuevos.push_back(f.relativa.string());

@@ -14,6 +14,7 @@ namespace fs = std::filesystem;
 namespace {
 
 GanchoPasosDisco g_ganchoDisco;
+GanchoFalloRenombra g_falloRenombra;
 
 void Informa(PasoDisco paso, const fs::path &ruta, const fs::path &destino, const struct stat *st) {
   if (!g_ganchoDisco) return;
@@ -44,6 +45,8 @@ int Sincroniza(int fd) {
 } // namespace
 
 void PonGanchoPasosDisco(GanchoPasosDisco gancho) { g_ganchoDisco = std::move(gancho); }
+
+void PonGanchoFalloRenombra(GanchoFalloRenombra gancho) { g_falloRenombra = std::move(gancho); }
 
 bool EscribeEnDisco(int fd, const char *datos, size_t tamano) {
   const size_t total = tamano;
@@ -117,6 +120,11 @@ bool SincronizaCarpetaDe(const fs::path &entrada) {
 }
 
 bool RenombraEnDisco(const fs::path &origen, const fs::path &destino) {
+  if (g_falloRenombra)
+    if (const int error = g_falloRenombra(origen, destino); error != 0) {
+      errno = error;
+      return false;
+    }
   if (::rename(origen.c_str(), destino.c_str()) != 0) return false;
   InformaRuta(PasoDisco::RENOMBRA, origen, destino);
   return true;

@@ -35,6 +35,12 @@ using GanchoPasosDisco = std::function<void(const PasoDiscoHecho &paso)>;
 // Called after each step that succeeded; an empty function removes the hook.
 void PonGanchoPasosDisco(GanchoPasosDisco gancho);
 
+// What the system answers to a rename where no test can make it refuse one (a file held busy on a
+// share, a mount point): called before each RenombraEnDisco, a nonzero errno it returns fails that
+// rename with that reason. An empty function removes it.
+using GanchoFalloRenombra = std::function<int(const std::filesystem::path &origen, const std::filesystem::path &destino)>;
+void PonGanchoFalloRenombra(GanchoFalloRenombra gancho);
+
 // Writes every byte (a write cut short by a signal goes on). False on an error.
 bool EscribeEnDisco(int fd, const char *datos, size_t tamano);
 // fsync of an open file.

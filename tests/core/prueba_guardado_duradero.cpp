@@ -74,6 +74,7 @@ class GuardadoDuradero : public GestorProyectosPrueba {
 protected:
   void TearDown() override {
     PonGanchoPasosDisco(nullptr);
+    PonGanchoFalloRenombra(nullptr);
     PonProcesosOcultos(false);
   }
 
@@ -1199,17 +1200,22 @@ TEST_F(GuardadoDuradero, LaCopiaQueDejaElDiarioCortadoNoSeAcumulaYLaDelUsuarioSe
 
 // A whole journal that names what cannot be done: a name longer than the file system takes (no
 // journal of ours, as its writer names only files it made), or a path longer than the system takes
-// once the project sits deep. It is left as it is, the start names it, and every save goes on.
+// once the project sits deep (another computer's save, which no save here supersedes). It is left as
+// it is, the start names it, and every save goes on. The project opens where the file is none of
+// ours; where it is a journal whose renames cannot be done, the folder may hold a mix, and it does
+// not open.
 TEST_F(GuardadoDuradero, UnDiarioQueNoSePuedeTerminarSeDejaSeNombraYSeSigueGuardando) {
   struct Caso {
     const char *nombre;
     size_t largoNombre; // of the name the journal renames to
     bool hondo;         // the project in a folder whose path leaves little room
     const char *caja;   // the start of the box that names it
+    bool seAbre;
   };
   const Caso casos[] = {
-      {"a 300-byte name", 300, false, "Estos ficheros tienen el nombre que Orbel da a la nota"},
-      {"a path longer than the system takes", 200, true, "Orbel no ha podido terminar los guardados interrumpidos"},
+      {"a 300-byte name", 300, false, "Estos ficheros tienen el nombre que Orbel da a la nota", true},
+      {"a path longer than the system takes", 200, true, "Orbel no ha podido terminar los guardados interrumpidos",
+       false},
   };
   const fs::path hondo = [] {
     fs::path h = Proyectos().parent_path() / "Hondo";
@@ -1229,8 +1235,8 @@ TEST_F(GuardadoDuradero, UnDiarioQueNoSePuedeTerminarSeDejaSeNombraYSeSigueGuard
     }
     const fs::path destino = carpetaProyectos / "Hospital";
     const std::string ficha = FichaGuardado();
-    const std::string texto = "ORBEL GUARDADO 1\nP\n" + DuennoGuardado() + "\nN\n" + NombreNuevo(ficha, 1) + "\nR\n" +
-                              NombreNuevo(ficha, 1) + "\n" + std::string(c.largoNombre, 'n') + "\nFIN\n";
+    const std::string texto = "ORBEL GUARDADO 1\nP\npc-de-ana\tarranque\t4242\t1\tm\nN\n" + NombreNuevo(ficha, 1) +
+                              "\nR\n" + NombreNuevo(ficha, 1) + "\n" + std::string(c.largoNombre, 'n') + "\nFIN\n";
     const fs::path diario = destino / NombreDiario(ficha);
     EscribeFicheroPrueba(diario, texto);
     EscribeFicheroPrueba(destino / NombreNuevo(ficha, 1), "nuevo de otro guardado");
@@ -1251,7 +1257,15 @@ TEST_F(GuardadoDuradero, UnDiarioQueNoSePuedeTerminarSeDejaSeNombraYSeSigueGuard
     RecuperaGuardadosInterrumpidos(carpetaProyectos);
     EXPECT_TRUE(ObtenCajasMostradas().empty());
     EXPECT_EQ(LeeFicheroPrueba(diario), texto);
-    EXPECT_EQ(AbreSinListarYLee(), kNuevo);
+    LimpiaCajasMostradas();
+    if (c.seAbre) {
+      EXPECT_EQ(AbreSinListarYLee(), kNuevo);
+      EXPECT_TRUE(ObtenCajasMostradas().empty());
+    } else {
+      EXPECT_EQ(AbreProyecto("Hospital"), ABRE_PROYECTO_SIN_ABRIR);
+      ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
+      EXPECT_NE(ObtenCajasMostradas()[0].texto.find(diario.string()), std::string::npos);
+    }
     if (c.hondo) {
       fs::rename(destino, Destino());
       PonDirUltimoProyecto(Proyectos().c_str());
@@ -1406,14 +1420,23 @@ TEST_F(GuardadoDuradero, UnaCuentaQueNoPuedeTerminarUnGuardadoCortadoNoAbreUnaMe
     if (r == ABRE_PROYECTO_SIN_ABRIR) {
       ++negadas;
       ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
-      EXPECT_EQ(ObtenCajasMostradas().front().texto,
-                "El proyecto:\n\n " + Destino().string() +
-                    "\n\nno se puede abrir: un guardado suyo se interrumpió y no se puede terminar desde esta "
-                    "cuenta (" +
-                    TextoErrorSistema(std::error_code(EACCES, std::generic_category())) +
-                    "). Hasta que se termine, la carpeta tiene ficheros de dos versiones distintas del "
-                    "proyecto.\n\nÁbralo desde una cuenta que pueda escribir en la carpeta: al abrirlo se "
-                    "termina el guardado.");
+      // The journal, the file whose step was refused and the reason: the permissions.
+      const std::vector<std::string> diarios = QueEmpiezan(Destino(), kDiarioAntiguo);
+      ASSERT_EQ(diarios.size(), 1u);
+      const std::string &texto = ObtenCajasMostradas().front().texto;
+      const std::string inicio =
+          "El proyecto:\n\n " + Destino().string() +
+          "\n\nno se puede abrir: un guardado suyo se interrumpió y no se ha podido terminar (" +
+          TextoErrorSistema(std::error_code(EACCES, std::generic_category())) +
+          "). Hasta que se termine, la carpeta tiene ficheros de dos versiones distintas del proyecto.\n\nLa nota "
+          "del guardado:\n " + (Destino() / diarios[0]).string() +
+          "\n\nEl fichero que no se ha podido poner en su sitio o quitar:\n " + Destino().string() + "/";
+      EXPECT_TRUE(texto.starts_with(inicio)) << texto;
+      EXPECT_TRUE(texto.ends_with("Si ese proyecto es el que tiene abierto en Orbel, guárdelo de nuevo en esa "
+                                  "carpeta antes de nada: un guardado entero deja sin efecto la nota. Si no, ábralo "
+                                  "desde una cuenta que pueda escribir en la carpeta: al abrirlo se termina el "
+                                  "guardado.\n\nNo borre la nota a mano: la carpeta se quedaría con la mezcla."))
+          << texto;
       EXPECT_EQ(ObtenProyecto()->nombre, "Abierto antes");
       EXPECT_EQ(ArbolConBytes(Trabajo()), trabajo);
     } else {
@@ -1426,4 +1449,280 @@ TEST_F(GuardadoDuradero, UnaCuentaQueNoPuedeTerminarUnGuardadoCortadoNoAbreUnaMe
   }
   EXPECT_GT(negadas, 0);
   EXPECT_GT(abiertas, 0);
+}
+
+namespace {
+
+// The content a save cut short was putting in place in the tests below: the new version with its
+// first plan changed again.
+const ContenidoProyecto kCortado = {
+    {"PLN000001", {"Planta baja del guardado cortado", {"LUM-Z9"}}},
+    {"PLN000002", {"Planta 1", {"SEN-B1"}}},
+    {"PLN000003", {"Sótano", {"LUM-C1"}}},
+};
+
+// A folder of the length that leaves 200 bytes of PATH_MAX, under the projects' parent folder.
+fs::path CarpetaHonda() {
+  fs::path h = fs::path(ObtenDirProyectos()).parent_path() / "Hondo";
+  while (h.string().size() < PATH_MAX - 200) h /= std::string(std::min<size_t>(250, PATH_MAX - 200 - h.string().size()), 'h');
+  return h;
+}
+
+// The journal that a save of the working folder into {carpeta}, by the program `duenno`, leaves when
+// it is cut short once its new files are on the disk: each file of the working folder under a
+// temporary name of the save `ficha`, and the journal renaming them in name order, with `otro` (one
+// more file of the save's) renamed at `puesto`. Returns the journal's path.
+fs::path DejaGuardadoCortado(const fs::path &carpeta, const std::string &ficha, const std::string &duenno,
+                             const std::string &otro, size_t puesto) {
+  std::vector<std::string> nombres;
+  for (const auto &e : fs::directory_iterator(ObtenDirTrabajo()))
+    if (e.is_regular_file() && e.path().filename().string()[0] != '.') nombres.push_back(e.path().filename().string());
+  std::sort(nombres.begin(), nombres.end());
+  nombres.insert(nombres.begin() + static_cast<std::ptrdiff_t>(std::min(puesto, nombres.size())), otro);
+  DiarioGuardado d;
+  d.duenno = duenno;
+  for (size_t i = 0; i < nombres.size(); ++i) {
+    const std::string temporal = NombreNuevo(ficha, static_cast<int>(i + 1));
+    if (nombres[i] == otro)
+      EscribeFicheroPrueba(carpeta / temporal, "otro fichero del guardado");
+    else
+      fs::copy_file(fs::path(ObtenDirTrabajo()) / nombres[i], carpeta / temporal);
+    d.temporales.push_back(temporal);
+    d.renombres.emplace_back(temporal, nombres[i]);
+  }
+  EscribeFicheroPrueba(carpeta / NombreDiario(ficha), TextoDiario(d));
+  return carpeta / NombreDiario(ficha);
+}
+
+// The box of an opening that finds a save cut short it cannot finish.
+std::string TextoNoSeAbre(const fs::path &proyecto, int error, const fs::path &diario, const fs::path &fichero,
+                          const std::string &remedio) {
+  return "El proyecto:\n\n " + proyecto.string() +
+         "\n\nno se puede abrir: un guardado suyo se interrumpió y no se ha podido terminar (" +
+         TextoErrorSistema(std::error_code(error, std::generic_category())) +
+         "). Hasta que se termine, la carpeta tiene ficheros de dos versiones distintas del proyecto.\n\nLa nota del "
+         "guardado:\n " + diario.string() + "\n\nEl fichero que no se ha podido poner en su sitio o quitar:\n " +
+         fichero.string() +
+         "\n\nSi ese proyecto es el que tiene abierto en Orbel, guárdelo de nuevo en esa carpeta antes de nada: un "
+         "guardado entero deja sin efecto la nota. Si no, " + remedio +
+         "\n\nNo borre la nota a mano: la carpeta se quedaría con la mezcla.";
+}
+
+const char *const kRemedioRutaLarga =
+    "mueva la carpeta del proyecto a una ruta más corta y ábralo allí: al abrirlo se termina el guardado.";
+const char *const kRemedioEnUso = "cierre el programa que tiene ese fichero en uso (en este equipo o en otro, si la "
+                                  "carpeta es compartida) y vuelva a abrir el proyecto: al abrirlo se termina el "
+                                  "guardado.";
+
+} // namespace
+
+// A save cut short once its new files were on the disk, whose renames cannot all be done: a file
+// of it whose path is longer than the system takes, renamed after the first plan or before it, or a
+// file the system holds busy. The opening opens nothing of the folder, whatever it managed to
+// rename, and its box names the journal, the file, the true reason and what to do; the project open
+// before stays open as it was. Once the cause is gone, the opening finishes the save and the
+// project opens whole.
+TEST_F(GuardadoDuradero, UnGuardadoCortadoQueNoSePuedeTerminarNoAbreNadaYDiceLaCausa) {
+  struct Caso {
+    const char *nombre;
+    bool hondo;     // a file of the save's path is too long there; the folder is moved out after
+    size_t puesto;  // where that file or the busy one comes among the renames
+    bool ocupado;   // PROY.DAT held busy (EBUSY) until the cause is gone
+  };
+  const Caso casos[] = {
+      {"a path too long after the first plan", true, 1, false},
+      {"a path too long before every plan", true, 0, false},
+      {"a busy PROY.DAT", false, 0, true},
+  };
+  const fs::path hondo = CarpetaHonda();
+  const std::string largo(200, 'n');
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nombre);
+    PreparaGuardado();
+    if (HasFatalFailure()) return;
+    fs::path proyectos = Proyectos();
+    if (c.hondo) {
+      fs::remove_all(Proyectos().parent_path() / "Hondo");
+      fs::create_directories(hondo);
+      fs::rename(Destino(), hondo / "Hospital");
+      proyectos = hondo;
+    }
+    const fs::path destino = proyectos / "Hospital";
+    ASSERT_EQ(GuardaProyectoDirTrabajo(), 0);
+    const std::string ficha = FichaGuardado();
+    const fs::path diario = DejaGuardadoCortado(destino, ficha, DuennoGuardado(), c.hondo ? largo : "LEEME.txt", c.puesto);
+    if (c.ocupado)
+      PonGanchoFalloRenombra([](const fs::path &, const fs::path &a) { return a.filename() == "PROY.DAT" ? EBUSY : 0; });
+
+    // The project open before.
+    PonDirUltimoProyecto(Proyectos().c_str());
+    ASSERT_EQ(AbreProyecto(nullptr), ABRE_PROYECTO_OK);
+    ObtenProyecto()->nombre = "Abierto antes";
+    const auto trabajo = ArbolConBytes(Trabajo());
+    PonDirUltimoProyecto(proyectos.c_str());
+    LimpiaCajasMostradas();
+    EXPECT_EQ(AbreProyecto("Hospital"), ABRE_PROYECTO_SIN_ABRIR);
+    ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
+    EXPECT_EQ(ObtenCajasMostradas()[0].texto,
+              c.hondo ? TextoNoSeAbre(destino, ENAMETOOLONG, diario, destino / largo, kRemedioRutaLarga)
+                      : TextoNoSeAbre(destino, EBUSY, diario, destino / "PROY.DAT", kRemedioEnUso));
+    EXPECT_EQ(ObtenProyecto()->nombre, "Abierto antes");
+    EXPECT_EQ(ArbolConBytes(Trabajo()), trabajo);
+    EXPECT_TRUE(Existe(diario));
+
+    // The cause gone: the folder moved to a short path, the file no longer busy.
+    PonGanchoFalloRenombra(nullptr);
+    if (c.hondo) {
+      fs::rename(destino, Destino());
+      fs::remove_all(Proyectos().parent_path() / "Hondo");
+    }
+    PonDirUltimoProyecto(Proyectos().c_str());
+    LimpiaCajasMostradas();
+    EXPECT_EQ(AbreSinListarYLee(), kNuevo);
+    EXPECT_TRUE(ObtenCajasMostradas().empty());
+    EXPECT_EQ(QueEmpiezan(Destino(), kDiarioAntiguo), std::vector<std::string>{});
+  }
+}
+
+// A save cut short whose renames cannot be done where its folder sits deep, then whole saves of
+// the project into that folder: the first whole save supersedes the cut one's journal (its program
+// has ended), so that once the folder is moved to a short path the opening brings the newest save,
+// never the cut save's files over it. Another computer's journal, whose save may be under way, is
+// never touched by a save.
+TEST_F(GuardadoDuradero, UnGuardadoEnteroDejaSinEfectoLosGuardadosCortadosQueNoSePudieronTerminar) {
+  struct Caso {
+    const char *nombre;
+    size_t puesto; // where the file of the long path comes among the renames
+    bool otroEquipo;
+  };
+  const Caso casos[] = {
+      {"the long path before every plan", 0, false},
+      {"the long path after the first plan", 1, false},
+      {"another computer's save", 0, true},
+  };
+  const fs::path hondo = CarpetaHonda();
+  const std::string largo(200, 'n');
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nombre);
+    PreparaGuardado();
+    if (HasFatalFailure()) return;
+    fs::remove_all(Proyectos().parent_path() / "Hondo");
+    fs::create_directories(hondo);
+    const fs::path destino = hondo / "Hospital";
+    fs::rename(Destino(), destino);
+    PonDirUltimoProyecto(hondo.c_str());
+    // The cut save put the version kCortado in place; the working folder then holds kNuevo.
+    PonEnDirTrabajo(kCortado);
+    ASSERT_EQ(GuardaProyectoDirTrabajo(), 0);
+    const std::string ficha = FichaGuardado();
+    const std::string duenno = c.otroEquipo ? "pc-de-ana\tarranque\t4242\t1\tm" : DuennoGuardado();
+    const fs::path diario = DejaGuardadoCortado(destino, ficha, duenno, largo, c.puesto);
+    const std::string texto = LeeFicheroPrueba(diario);
+    PonEnDirTrabajo(kNuevo);
+
+    for (int vez = 1; vez <= 2; ++vez) {
+      SCOPED_TRACE("save " + std::to_string(vez));
+      std::error_code causa;
+      EXPECT_EQ(GuardaProyectoEnDir(destino.c_str(), &causa), CARPETA_PROYECTO_OK) << causa.message();
+      if (c.otroEquipo) {
+        EXPECT_EQ(LeeFicheroPrueba(diario), texto);
+      } else {
+        EXPECT_FALSE(Existe(diario));
+        EXPECT_EQ(QueEmpiezan(destino, std::string(kPrefijoNuevo) + ficha), std::vector<std::string>{});
+      }
+    }
+    if (!c.otroEquipo) {
+      LimpiaCajasMostradas();
+      RecuperaGuardadosInterrumpidos(hondo);
+      EXPECT_TRUE(ObtenCajasMostradas().empty());
+    }
+    fs::rename(destino, Destino());
+    fs::remove_all(Proyectos().parent_path() / "Hondo");
+    PonDirUltimoProyecto(Proyectos().c_str());
+    if (c.otroEquipo) {
+      fs::remove(Destino() / NombreDiario(ficha));
+      continue;
+    }
+    LimpiaCajasMostradas();
+    const ContenidoProyecto abierto = AbreSinListarYLee();
+    EXPECT_EQ(abierto, kNuevo) << Describe(abierto);
+    EXPECT_TRUE(ObtenCajasMostradas().empty());
+    EXPECT_FALSE(Existe(Destino() / largo));
+  }
+}
+
+// A save whose own rename the system refuses (PROY.DAT held busy, as a file open on a share): it
+// says it failed, and keeps its journal, as the folder holds a mix. The next start names it and
+// says what to do in an order that loses nothing, never that the note may go before the project
+// is saved again; the opening opens nothing of the folder. Saved again once the file is free, the
+// project is whole.
+TEST_F(GuardadoDuradero, UnGuardadoCuyoRenombreSeRehusaGuardaSuNotaYNoSeAbreUnaMezcla) {
+  PreparaGuardado();
+  if (HasFatalFailure()) return;
+  PonGanchoFalloRenombra([](const fs::path &, const fs::path &a) { return a.filename() == "PROY.DAT" ? EBUSY : 0; });
+  std::error_code causa;
+  EXPECT_EQ(GuardaProyectoEnDir(Destino().c_str(), &causa), CARPETA_PROYECTO_FALLO);
+  EXPECT_EQ(causa, std::error_code(EBUSY, std::generic_category()));
+  const std::vector<std::string> diarios = QueEmpiezan(Destino(), kDiarioAntiguo);
+  ASSERT_EQ(diarios.size(), 1u);
+  const fs::path diario = Destino() / diarios[0];
+
+  LimpiaCajasMostradas();
+  RecuperaGuardadosInterrumpidos(Proyectos());
+  ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
+  EXPECT_EQ(ObtenCajasMostradas()[0].texto,
+            "Orbel no ha podido terminar los guardados interrumpidos que describen estas notas, con el fichero que "
+            "no se ha podido poner en su sitio o quitar y lo que se puede hacer:\n\n " + diario.string() + "\n   (" +
+                TextoErrorSistema(std::error_code(EBUSY, std::generic_category())) + ")\n   " +
+                (Destino() / "PROY.DAT").string() + "\n   Qué hacer: " + kRemedioEnUso +
+                "\n\nHasta que se terminen, esos proyectos no se abren: sus carpetas tienen ficheros de dos "
+                "versiones. Para no perder nada, primero guarde de nuevo en su carpeta el proyecto que tiene "
+                "abierto, si es uno de ellos: un guardado entero deja sin efecto la nota. Con los demás, haga lo "
+                "que se indica y ábralos: al abrirlos se termina el guardado. No borre esas notas a mano: las "
+                "carpetas se quedarían con la mezcla.");
+  EXPECT_TRUE(Existe(diario));
+
+  // The project open is the one being saved: an opening of the folder would bring a mix.
+  ObtenProyecto()->modificado = 1;
+  LimpiaCajasMostradas();
+  EXPECT_EQ(AbreProyecto("Hospital"), ABRE_PROYECTO_SIN_ABRIR);
+  ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
+  EXPECT_EQ(ObtenCajasMostradas()[0].texto,
+            TextoNoSeAbre(Destino(), EBUSY, diario, Destino() / "PROY.DAT", kRemedioEnUso));
+  EXPECT_EQ(ObtenProyecto()->modificado, 1);
+
+  // The file free again, the open project saved first, as the box says.
+  PonGanchoFalloRenombra(nullptr);
+  EXPECT_EQ(GuardaProyectoEnDir(Destino().c_str(), &causa), CARPETA_PROYECTO_OK) << causa.message();
+  EXPECT_EQ(QueEmpiezan(Destino(), kDiarioAntiguo), std::vector<std::string>{});
+  LimpiaCajasMostradas();
+  EXPECT_EQ(AbreYLee(), kNuevo);
+  EXPECT_TRUE(ObtenCajasMostradas().empty());
+}
+
+// Files whose names are near a journal's but are none (capital letters, a letter that is no
+// hexadecimal digit), holding a journal's text that renames: they are the user's, at the start, at
+// a save and at an opening alike. The project opens, saves and starts with no box, and they stay.
+TEST_F(GuardadoDuradero, UnFicheroConNombreCercanoAlDeUnaNotaEsDelUsuarioEnTodasPartes) {
+  for (const std::string ficha : {"0123456789ABCDEF", "0123456789abcdeg", "0123456789abcdeF"}) {
+    SCOPED_TRACE(ficha);
+    PreparaGuardado();
+    if (HasFatalFailure()) return;
+    const fs::path cercano = Destino() / (std::string(kDiarioAntiguo) + "-" + ficha);
+    const fs::path temporal = Destino() / (std::string(kPrefijoNuevo) + ficha + "-1");
+    const std::string texto = "ORBEL GUARDADO 1\nP\n" + DuennoGuardado() + "\nN\n" + temporal.filename().string() +
+                              "\nR\n" + temporal.filename().string() + "\nPLN000001\nFIN\n";
+    EscribeFicheroPrueba(cercano, texto);
+    EscribeFicheroPrueba(temporal, "del usuario");
+
+    LimpiaCajasMostradas();
+    RecuperaGuardadosInterrumpidos(Proyectos());
+    EXPECT_TRUE(ObtenCajasMostradas().empty());
+    std::error_code causa;
+    EXPECT_EQ(GuardaProyectoEnDir(Destino().c_str(), &causa), CARPETA_PROYECTO_OK) << causa.message();
+    EXPECT_EQ(AbreYLee(), kNuevo);
+    EXPECT_TRUE(ObtenCajasMostradas().empty());
+    EXPECT_EQ(LeeFicheroPrueba(cercano), texto);
+    EXPECT_EQ(LeeFicheroPrueba(temporal), "del usuario");
+  }
 }
