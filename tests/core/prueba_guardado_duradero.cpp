@@ -1507,12 +1507,15 @@ TEST_F(GuardadoDuradero, UnaAperturaQueNoCopiaEnteroElProyectoNoAbreNadaYDicePor
     const auto trabajo = ArbolConBytes(Trabajo());
 
     // The same opening again, the copy failing where the case says.
+    // A full disk stays full; another error strikes once.
     const uint64_t sitio = c.sitio();
     escritos = 0;
+    bool fallado = false;
     PonGanchoCopiaFichero([&](OperacionCopia operacion, size_t bytes) {
       const bool cabe = operacion == OperacionCopia::ESCRITURA ? escritos + bytes <= sitio : escritos <= sitio;
       if (operacion == OperacionCopia::ESCRITURA) escritos += bytes;
-      if (operacion != c.operacion || cabe) return true;
+      if (operacion != c.operacion || cabe || (fallado && !c.sinSitio)) return true;
+      fallado = true;
       errno = c.error;
       return false;
     });
@@ -1521,13 +1524,15 @@ TEST_F(GuardadoDuradero, UnaAperturaQueNoCopiaEnteroElProyectoNoAbreNadaYDicePor
     const int r = AbreProyecto("Hospital");
     PonGanchoCopiaFichero(nullptr);
     EXPECT_EQ(r, ABRE_PROYECTO_SIN_ABRIR);
-    ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
-    const std::string texto = ObtenCajasMostradas().front().texto;
+    EXPECT_EQ(ObtenCajasMostradas().size(), 1u);
+    const std::string texto = ObtenCajasMostradas().empty() ? "" : ObtenCajasMostradas().front().texto;
     if (c.sinSitio) {
       const std::string inicio = c.caja();
-      ASSERT_TRUE(texto.starts_with(inicio) && texto.ends_with(finSinSitio)) << texto;
-      const std::string libres = texto.substr(inicio.size(), texto.size() - inicio.size() - finSinSitio.size());
-      EXPECT_TRUE(!libres.empty() && std::all_of(libres.begin(), libres.end(), [](char d) { return d >= '0' && d <= '9'; }))
+      const bool forma = texto.starts_with(inicio) && texto.ends_with(finSinSitio) &&
+                         texto.size() > inicio.size() + finSinSitio.size();
+      const std::string libres =
+          forma ? texto.substr(inicio.size(), texto.size() - inicio.size() - finSinSitio.size()) : "";
+      EXPECT_TRUE(forma && std::all_of(libres.begin(), libres.end(), [](char d) { return d >= '0' && d <= '9'; }))
           << texto;
     } else {
       EXPECT_EQ(texto, c.caja());
@@ -1543,7 +1548,7 @@ TEST_F(GuardadoDuradero, UnaAperturaQueNoCopiaEnteroElProyectoNoAbreNadaYDicePor
     LimpiaCajasMostradas();
     std::error_code causa;
     EXPECT_EQ(GuardaProyectoEnDir(Destino().c_str(), &causa), CARPETA_PROYECTO_OK) << causa.message();
-    EXPECT_TRUE(ObtenCajasMostradas().empty()) << ObtenCajasMostradas().front().texto;
+    for (const auto &caja : ObtenCajasMostradas()) ADD_FAILURE() << caja.texto;
     const auto propias = [](const std::map<std::string, std::string> &arbol) {
       std::map<std::string, std::string> r;
       for (const auto &[nombre, bytes] : arbol)
@@ -1553,7 +1558,7 @@ TEST_F(GuardadoDuradero, UnaAperturaQueNoCopiaEnteroElProyectoNoAbreNadaYDicePor
     const auto guardado = ArbolConBytes(Destino());
     EXPECT_EQ(propias(guardado), propias(proyecto));
     for (const auto &[nombre, bytes] : guardado) EXPECT_EQ(nombre.find(" (2)"), std::string::npos) << nombre;
-    ASSERT_EQ(AbreSinListarYLee(), kAntiguo);
+    EXPECT_EQ(AbreSinListarYLee(), kAntiguo);
     EXPECT_EQ(LeeFicheroPrueba(Trabajo() / "DISTLUM" / "LAMBERT.NRL"), lambert);
   }
 }
