@@ -24,8 +24,6 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
 // What the project file of a folder was when this program last read or wrote the project there:
 // every save writes a new file (a new inode, made while the old one still stands, its time of
 // modification the save's), so a file that is not this one was saved by another program
@@ -40,6 +38,8 @@ struct HuellaProyecto {
   timespec modificado{}, nacido{}; // nacido: when the file was made, where the file system keeps it
   uid_t propietario = 0;
 };
+
+namespace {
 
 HuellaProyecto LeeHuella(const fs::path &carpeta) {
   struct statx st {};
@@ -350,6 +350,10 @@ AperturaCompartida::AperturaCompartida(const fs::path &carpeta) : carpeta_(carpe
   tomada_ = TomaApertura(bloqueo_, carpeta_);
 }
 
+AperturaCompartida::~AperturaCompartida() = default;
+
+void AperturaCompartida::AnotaProyectoACopiar() { copiada_ = std::make_unique<HuellaProyecto>(LeeHuella(carpeta_)); }
+
 bool AperturaCompartida::VuelveATomar() {
   bloqueo_.Suelta();
   return tomada_ = TomaApertura(bloqueo_, carpeta_);
@@ -358,7 +362,8 @@ bool AperturaCompartida::VuelveATomar() {
 void AperturaCompartida::Abre() {
   if (!tomada_) return;
   otros_ = UsuariosConMarcaCarpeta(carpeta_, MarcaCarpeta::ABIERTA);
-  EnDisco() = {carpeta_, LeeHuella(carpeta_)};
+  // The project file the copy brought, not what is there now: a save since is another program's.
+  EnDisco() = {carpeta_, copiada_ ? *copiada_ : LeeHuella(carpeta_)};
   MarcaCarpetaAbierta(carpeta_);
 }
 

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 #include <sys/types.h>
@@ -61,9 +62,11 @@ private:
 // computer's (Yes opens the project without touching that lock file; No opens nothing). Taking the
 // lock changes nothing of the project open in this program: only Abre, once the opening goes
 // ahead, records the project on the disk and marks the folder open here.
+struct HuellaProyecto;
 class AperturaCompartida {
 public:
   explicit AperturaCompartida(const std::filesystem::path &carpeta);
+  ~AperturaCompartida();
   AperturaCompartida(const AperturaCompartida &) = delete;
   AperturaCompartida &operator=(const AperturaCompartida &) = delete;
 
@@ -71,8 +74,14 @@ public:
   // For another copy, when the folder changed during one: the lock is let go and taken again as
   // the constructor takes it (waiting, asking). False when it is not taken.
   bool VuelveATomar();
-  // The opening goes ahead (the project open before is let go): the project on the disk is
-  // recorded as the one open here, and the folder marked open in this program.
+  // Notes what the folder's project file is now, for the copy about to be made: the opening calls
+  // it after the look its copy is checked against and before the copy, so that a save landing
+  // after the note either changes that look (the files are copied again, the note taken again) or
+  // lands after the checked copy, and is told by the next save.
+  void AnotaProyectoACopiar();
+  // The opening goes ahead (the project open before is let go): the project on the disk (the
+  // project file as the last note found it, the one the checked copy brought) is recorded as the
+  // one open here, and the folder marked open in this program.
   void Abre();
   // The copy is done: the lock is let go, then a box says so when other programs (whose users are
   // named) have the project open too. The project opens all the same.
@@ -83,6 +92,7 @@ private:
   BloqueoCarpeta bloqueo_;
   bool tomada_ = false;
   std::vector<uid_t> otros_;
+  std::unique_ptr<HuellaProyecto> copiada_;
 };
 
 // No project of a folder is open in this program any more (a new project, a failed opening).

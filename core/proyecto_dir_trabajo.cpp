@@ -16,6 +16,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include "core/comprueba_dir_escribible.h"
@@ -178,17 +179,26 @@ bool PuedeSerPlano(const std::string &nombre, const std::set<std::string> &deLaB
 // The plan files the database of {carpeta} lists; none when it cannot be read. It is read from a
 // copy alone in the private folder: the database engine takes the files beside a database under
 // its name for its own (a plan file named "proyecto.mdb-journal" would be rolled back and deleted).
-std::set<std::string> FicherosPlanosBaseDatos(const fs::path &carpeta) {
+// `error`, when given, gets the system's reason when that copy could not be made (0 otherwise).
+std::set<std::string> FicherosPlanosBaseDatos(const fs::path &carpeta, int *error = nullptr) {
   std::set<std::string> nombres;
+  if (error) *error = 0;
   std::error_code ec;
   if (!fs::is_regular_file(fs::symlink_status(carpeta / "proyecto.mdb", ec))) return nombres;
   const fs::path aparte = fs::path(ObtenDirTemporal()) / "lectura-base";
   BorraArbolDirectorio(aparte);
-  fs::create_directories(aparte, ec);
-  if (CopiaFichero(carpeta / "proyecto.mdb", aparte / "proyecto.mdb") == COPIA_OK)
+  if (!fs::create_directories(aparte, ec) && ec) {
+    if (error) *error = ec.value();
+    return nombres;
+  }
+  errno = 0;
+  if (CopiaFichero(carpeta / "proyecto.mdb", aparte / "proyecto.mdb") == COPIA_OK) {
     if (const auto filas = PlanosBaseDatos(aparte))
       for (const PlanoBaseDatos &fila : *filas)
         if (!fila.fichero.empty()) nombres.insert(fila.fichero);
+  } else if (error) {
+    *error = errno != 0 ? errno : EIO;
+  }
   BorraArbolDirectorio(aparte);
   return nombres;
 }
@@ -397,6 +407,12 @@ std::string LineaAjeno(const std::string &nombre, ClaseFicheroPlano clase) {
   return " " + nombre + " " + TextoNombrado("FICHERO_PLN_ILEGIBLE", "(no se puede leer)");
 }
 
+// What an opening could not copy of the project folder, and why.
+struct FalloCopia {
+  fs::path ruta; // the file or folder of the project folder (or the folder the copy goes into)
+  int error = 0; // errno
+};
+
 // Brings the project's own files of its folder into the working folder; the user's other files
 // stay in the project folder alone, never opened: the files under the names the project keeps for
 // its files are copied, and only those named as plans (PuedeSerPlano, the database the folder
@@ -404,26 +420,46 @@ std::string LineaAjeno(const std::string &nombre, ClaseFicheroPlano clase) {
 // under a name a plan may have, after the others so that it takes none of theirs, with a line for
 // the box that names the renamed plans. A ".pln" file that is another program's, or that cannot be
 // read and is no plan the database lists, is left where it is, with a line in `ajenos`. `traidos`
-// gets the names brought, as the project folder has them. 0; 1 when a copy failed.
+// gets the names brought, as the project folder has them. 0; 1 when a copy failed, `fallo` naming
+// what could not be copied and why.
 int TraeFicherosDelProyecto(const fs::path &origen, const fs::path &trabajo, std::vector<std::string> &traidos,
-                            std::string &renombrados, std::vector<std::string> &ajenos) {
+                            std::string &renombrados, std::vector<std::string> &ajenos, FalloCopia &fallo) {
+  const auto falla = [&fallo](const fs::path &ruta, int error) {
+    fallo = {ruta, error != 0 ? error : EIO};
+    return 1;
+  };
+  // A file copy leaves its reason in errno.
+  const auto copia = [&](const std::string &n, const std::string &destino) {
+    errno = 0;
+    if (CopiaFichero(origen / n, trabajo / destino) == COPIA_OK) return true;
+    const int error = errno;
+    falla(origen / n, error);
+    return false;
+  };
   std::error_code ec;
-  if (!fs::is_directory(origen, ec) || !RutaEnCarpetaBloqueoIntacta(trabajo)) return 1;
+  if (!fs::is_directory(origen, ec)) return falla(origen, ec ? ec.value() : ENOTDIR);
+  if (!RutaEnCarpetaBloqueoIntacta(trabajo)) return falla(trabajo, ENOENT);
   fs::create_directories(trabajo, ec);
+  if (ec) return falla(trabajo, ec.value());
   std::vector<std::string> candidatos, ocultos;
   std::vector<std::string> nombres;
   for (fs::directory_iterator it(origen, ec), fin; !ec && it != fin; it.increment(ec)) {
     std::error_code ec2;
     if (!it->is_directory(ec2)) nombres.push_back(it->path().filename().string());
   }
+  // A folder listed in part would bring part of the project.
+  if (ec) return falla(origen, ec.value());
   std::sort(nombres.begin(), nombres.end());
   for (const std::string &n : nombres) {
     if (n.starts_with('.') || !EsNombreFicheroPropio(n) || !EsFicheroReal(origen / n)) continue;
-    if (CopiaFichero(origen / n, trabajo / n) != COPIA_OK) return 1;
+    if (!copia(n, n)) return 1;
     traidos.push_back(n);
     CopiaAperturaHecha(n);
   }
-  const std::set<std::string> deLaBase = FicherosPlanosBaseDatos(trabajo);
+  // Without the database's list its plans under other names would be left behind as the user's.
+  int errorBase = 0;
+  const std::set<std::string> deLaBase = FicherosPlanosBaseDatos(trabajo, &errorBase);
+  if (errorBase != 0) return falla(origen / "proyecto.mdb", errorBase);
   for (const std::string &n : nombres) {
     if ((!n.starts_with('.') && EsNombreFicheroPropio(n)) || EsTemporalCopia(n) || !PuedeSerPlano(n, deLaBase))
       continue;
@@ -436,14 +472,14 @@ int TraeFicherosDelProyecto(const fs::path &origen, const fs::path &trabajo, std
       ajenos.push_back(LineaAjeno(n, clase));
   }
   for (const std::string &n : candidatos) {
-    if (CopiaFichero(origen / n, trabajo / n) != COPIA_OK) return 1;
+    if (!copia(n, n)) return 1;
     traidos.push_back(n);
     CopiaAperturaHecha(n);
   }
   for (const std::string &n : ocultos) {
     const std::string nuevo = NombreLibrePlano(trabajo, n);
     if (nuevo.empty()) continue; // it stays in the project folder, which the save keeps
-    if (CopiaFichero(origen / n, trabajo / nuevo) != COPIA_OK) return 1;
+    if (!copia(n, nuevo)) return 1;
     traidos.push_back(n);
     renombrados += " " + n + "  →  " + nuevo + "\n";
     CopiaAperturaHecha(n);
@@ -792,10 +828,53 @@ struct CopiaApertura {
 };
 enum class ResultadoCopiaApertura { HECHA, FALLIDA, SIN_ABRIR };
 
+// What copying the entries of a folder's version (its snapshot) takes: the bytes of its files,
+// and of the database once more, for the copy its plans are read from.
+uint64_t TamannoCopiaApertura(const InstantaneaCarpeta &instantanea) {
+  uint64_t total = 0;
+  for (const auto &[nombre, e] : instantanea)
+    if (e.tipo == S_IFREG && !fs::path(nombre).filename().string().starts_with('.'))
+      total += e.tamanno * (nombre == "proyecto.mdb" ? 2 : 1);
+  return total;
+}
+
+std::string MegasTexto(uint64_t bytes, bool porArriba) {
+  constexpr uint64_t kMega = 1024 * 1024;
+  return std::to_string(porArriba ? std::max<uint64_t>(1, (bytes + kMega - 1) / kMega) : bytes / kMega);
+}
+
+// The box of an opening whose copy of the project folder {origen} fell short: for a full disk, the
+// private temporary folder it is copied into, what the copy needs (`necesita` bytes) and what is
+// free there; else the file or folder that could not be copied and the system's reason.
+void AvisaCopiaAperturaFallida(const fs::path &origen, const FalloCopia &fallo, uint64_t necesita) {
+  const std::error_code causa(fallo.error, std::generic_category());
+  std::string texto;
+  if (EsDiscoLleno(causa)) {
+    struct statvfs sv {};
+    const uint64_t libres =
+        ::statvfs(ObtenDirTemporal().c_str(), &sv) == 0 ? static_cast<uint64_t>(sv.f_bavail) * sv.f_frsize : 0;
+    texto = FormateaC(TextoNombrado("PROYECTO_NO_CABE_AL_ABRIR",
+                                    "El proyecto:\n\n %s\n\nno se ha podido abrir: no cabe en la carpeta temporal "
+                                    "de Orbel:\n\n %s\n\n%s Copiar sus ficheros necesita %s MB, y hay %s MB "
+                                    "libres.\n\nLibere espacio en ese disco y vuelva a abrir el proyecto."),
+                      origen.lexically_normal().c_str(), ObtenDirTemporal().c_str(), TextoErrorSistema(causa).c_str(),
+                      MegasTexto(necesita, true).c_str(), MegasTexto(libres, false).c_str());
+  } else {
+    texto = FormateaC(TextoNombrado("PROYECTO_NO_SE_COPIA_AL_ABRIR",
+                                    "El proyecto:\n\n %s\n\nno se ha podido abrir: no se ha podido copiar:\n\n "
+                                    "%s\n\n%s"),
+                      origen.lexically_normal().c_str(), fallo.ruta.lexically_normal().c_str(),
+                      TextoErrorSistema(causa).c_str());
+  }
+  MuestraCajaMensaje(ObtenVentanaConFoco(), texto, TextoCadena(8), MB_OK | MB_ICONEXCLAMATION);
+}
+
 // Copies the project's files of {origen} into {aparte}, one version whole: when the folder changed
 // during the copy, another program's save is waited for (the lock taken again) and the files copied
-// again. SIN_ABRIR after a box or a No (nothing of the open project touched); FALLIDA when there is
-// no project there or a copy failed.
+// again. SIN_ABRIR after a box or a No (nothing of the open project touched), also when a file or
+// folder of the project could not be copied whole (the box names it, or the private folder short of
+// room): a project brought in part would take the files left behind for the user's. FALLIDA when
+// there is no project there or the private folder is gone.
 ResultadoCopiaApertura CopiaVersionEntera(AperturaCompartida &apertura, const fs::path &origen,
                                           const fs::path &aparte, CopiaApertura &copia) {
   for (int vez = 1;; ++vez) {
@@ -807,18 +886,38 @@ ResultadoCopiaApertura CopiaVersionEntera(AperturaCompartida &apertura, const fs
     copia = {};
     if (Existe(aparte) && BorraArbolDirectorio(aparte) != 0) return ResultadoCopiaApertura::FALLIDA;
     const InstantaneaCarpeta antes = TomaInstantanea(origen);
-    bool copiada = TraeFicherosDelProyecto(origen, aparte, copia.traidos, copia.renombrados, copia.ajenos) == 0;
+    // The project file as this copy brings it: a save that lands after this look changes it.
+    apertura.AnotaProyectoACopiar();
+    FalloCopia fallo;
+    bool copiada =
+        TraeFicherosDelProyecto(origen, aparte, copia.traidos, copia.renombrados, copia.ajenos, fallo) == 0;
     // The photometric files and the pictograms; what they bring is the project's in those
     // folders, what the user adds there later is the user's.
     for (const std::string &sub : CarpetasPropias()) {
       if (!copiada || !fs::is_directory(origen / sub, ec)) continue;
-      CopiaFicherosDirectorio(origen / sub, aparte / sub);
+      fs::path fallido;
+      errno = 0;
+      if (CopiaFicherosDirectorio(origen / sub, aparte / sub, &fallido) != 0) {
+        const int error = errno;
+        fallo = {fallido.empty() ? origen / sub : fallido, error != 0 ? error : EIO};
+        copiada = false;
+        break;
+      }
       for (const std::string &n : NombresFicheros(aparte / sub)) copia.traidos.push_back(sub + "/" + n);
       CopiaAperturaHecha(sub + "/");
     }
     copia.marcaBase = MarcaBaseDatos(origen);
-    if (TomaInstantanea(origen) == antes)
-      return copiada ? ResultadoCopiaApertura::HECHA : ResultadoCopiaApertura::FALLIDA;
+    if (TomaInstantanea(origen) == antes) {
+      if (copiada) {
+        CopiaAperturaHecha("");
+        return ResultadoCopiaApertura::HECHA;
+      }
+      if (!DirTemporalIntacto(false)) return ResultadoCopiaApertura::FALLIDA;
+      // What was copied goes first, so that the box says what is free without it.
+      (void)BorraArbolDirectorio(aparte);
+      AvisaCopiaAperturaFallida(origen, fallo, TamannoCopiaApertura(antes));
+      return ResultadoCopiaApertura::SIN_ABRIR;
+    }
     if (vez == kCopiasApertura) {
       MuestraCajaMensaje(
           ObtenVentanaConFoco(),

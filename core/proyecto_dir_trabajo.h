@@ -58,9 +58,13 @@ enum EstadoCargaProyectoDirTrabajo : int {
 // time), nothing changes. The files are first copied aside and checked to be of one version: what
 // they were before the copy (identity, size, times; the lock file and the save journals there) is
 // what they are after it, else another program saved meanwhile and they are copied again, a few
-// times at most (a box says so when the folder never settles). A save cut short that this account
+// times at most (a box says so when the folder never settles). Every file and folder is copied
+// whole, or nothing opens: a box names the private temporary folder, what the copy needs and what
+// is free there when it is short of room, else the file or folder that could not be copied and the
+// system's reason. A save cut short that this account
 // cannot finish there leaves a mix of two versions in the folder: a box says why the project is
-// not opened. Only then is the open project let go.
+// not opened. Only then is the open project let go, and the project file recorded as the one open
+// here is the one the checked copy brought (a save that lands after it is told by the next save).
 enum EstadoAbreProyecto : int {
   ABRE_PROYECTO_OK = 0,
   ABRE_PROYECTO_SIN_DIR_TRABAJO = -1,
@@ -70,13 +74,15 @@ enum EstadoAbreProyecto : int {
   // The project was not opened and the one open before stays open, untouched (its working
   // folder, plan, modified state and record of the disk): the user declined at a question, or a
   // box already said why (another program's save, a folder that kept changing, a cut save that
-  // cannot be finished from here). As Cancel in Abrir's list: no more is said. Never for a new
+  // cannot be finished from here, a file or folder of the project that could not be copied). As Cancel in Abrir's list: no more is said. Never for a new
   // project (a null name), which takes no lock.
   ABRE_PROYECTO_SIN_ABRIR = -6,
 };
 [[nodiscard]] int AbreProyecto(const char *nombre);
 // Test seam: called after each file an opening copies from the project folder (before the copy
-// is checked), with its name there ("DISTLUM/" once a folder of its own is copied). Null: none.
+// is checked), with its name there ("DISTLUM/" once a folder of its own is copied), and with an
+// empty name once the copy is checked to be of one version, before the open project is let go.
+// Null: none.
 void PonGanchoCopiaApertura(std::function<void(const std::string &nombre)> gancho);
 // Saves the working folder into the target folder X, in place: 0 ok, 1 failure. Only the
 // project's own files there are written: its plans, PROY.DAT, its database (the scratch table

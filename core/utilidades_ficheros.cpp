@@ -108,42 +108,50 @@ int CopiaFicheroInterna(const fs::path &origen, const fs::path &destino, bool du
 
 // A durable copy flushes every file before it takes its name and each folder once its entries are
 // in place, so that what a power cut leaves under a name is whole.
-int CopiaCarpeta(const fs::path &origen, const fs::path &destino, bool recursiva, bool duradera) {
+// `fallido`, when given, gets the path whose step failed.
+int CopiaCarpeta(const fs::path &origen, const fs::path &destino, bool recursiva, bool duradera,
+                 fs::path *fallido = nullptr) {
+  const auto falla = [fallido](const fs::path &ruta) {
+    const int causa = errno;
+    if (fallido) *fallido = ruta;
+    errno = causa;
+    return 1;
+  };
   std::error_code ec;
   if (!fs::is_directory(origen, ec)) {
     errno = ec ? ec.value() : ENOTDIR;
-    return 1;
+    return falla(origen);
   }
   // Nothing is written into the private folder once it was deleted or replaced.
   if (!RutaEnCarpetaBloqueoIntacta(destino)) {
     errno = ENOENT;
-    return 1;
+    return falla(destino);
   }
   if (duradera) {
-    if (!CreaCarpetaEnDisco(destino)) return 1;
+    if (!CreaCarpetaEnDisco(destino)) return falla(destino);
   } else {
     fs::create_directories(destino, ec);
   }
   if (!fs::is_directory(destino, ec)) {
     errno = ec ? ec.value() : ENOTDIR;
-    return 1;
+    return falla(destino);
   }
   std::vector<fs::directory_entry> entradas = Entradas(origen, ec);
   if (ec) {
     errno = ec.value();
-    return 1;
+    return falla(origen);
   }
   for (const fs::directory_entry &e : entradas) {
     if (EsOculto(e.path())) continue;
     const fs::path objetivo = destino / e.path().filename();
     // Links to folders are not followed, so a link cannot make the copy loop.
     if (e.is_directory(ec) && !e.is_symlink(ec)) {
-      if (recursiva && CopiaCarpeta(e.path(), objetivo, true, duradera) != 0) return 1;
+      if (recursiva && CopiaCarpeta(e.path(), objetivo, true, duradera, fallido) != 0) return 1;
     } else if (e.is_regular_file(ec)) {
-      if (CopiaFicheroInterna(e.path(), objetivo, duradera) != COPIA_OK) return 1;
+      if (CopiaFicheroInterna(e.path(), objetivo, duradera) != COPIA_OK) return falla(e.path());
     }
   }
-  if (duradera && !SincronizaCarpetaEnDisco(destino)) return 1;
+  if (duradera && !SincronizaCarpetaEnDisco(destino)) return falla(destino);
   return 0;
 }
 
@@ -208,8 +216,8 @@ int CopiaFicheroDuradero(const fs::path &origen, const fs::path &destino) {
   return CopiaFicheroInterna(origen, destino, true);
 }
 
-int CopiaFicherosDirectorio(const fs::path &origen, const fs::path &destino) {
-  return CopiaCarpeta(origen, destino, false, false);
+int CopiaFicherosDirectorio(const fs::path &origen, const fs::path &destino, fs::path *fallido) {
+  return CopiaCarpeta(origen, destino, false, false, fallido);
 }
 
 int CopiaArbolDirectorio(const fs::path &origen, const fs::path &destino) {

@@ -34,8 +34,11 @@ bool EsTemporalCopia(std::string_view nombre, long *proceso = nullptr);
 // its name (the folder's entry is the caller's to flush).
 int CopiaFicheroDuradero(const std::filesystem::path &origen, const std::filesystem::path &destino);
 // Copies the ordinary files of a folder (not its subfolders) into the target folder, created when
-// missing. 0 ok; 1 at the first failure (files already copied stay).
-int CopiaFicherosDirectorio(const std::filesystem::path &origen, const std::filesystem::path &destino);
+// missing. 0 ok; 1 at the first failure (files already copied stay), its reason in errno and, when
+// `fallido` is given, the path whose step failed there: the source folder when it cannot be listed,
+// the target folder when it cannot be made, else the source file whose copy failed.
+int CopiaFicherosDirectorio(const std::filesystem::path &origen, const std::filesystem::path &destino,
+                            std::filesystem::path *fallido = nullptr);
 // As CopiaFicherosDirectorio, and every subfolder recursively.
 int CopiaArbolDirectorio(const std::filesystem::path &origen, const std::filesystem::path &destino);
 // As CopiaArbolDirectorio, for a copy that must survive a power cut: every file is flushed to the

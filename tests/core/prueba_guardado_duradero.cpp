@@ -16,7 +16,9 @@
 #include <utility>
 #include <vector>
 
+#include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <csignal>
 #include <fstream>
 #include <sstream>
@@ -33,6 +35,7 @@
 #include "core/producto_colocado.h"
 #include "core/proyecto_compartido.h"
 #include "core/texto_error_sistema.h"
+#include "core/utilidades_ficheros.h"
 #include "platform/bloqueo_carpeta.h"
 #include "platform/disco_duradero.h"
 #include "platform/fichero_seguro.h"
@@ -1724,5 +1727,186 @@ TEST_F(GuardadoDuradero, UnFicheroConNombreCercanoAlDeUnaNotaEsDelUsuarioEnTodas
     EXPECT_TRUE(ObtenCajasMostradas().empty());
     EXPECT_EQ(LeeFicheroPrueba(cercano), texto);
     EXPECT_EQ(LeeFicheroPrueba(temporal), "del usuario");
+  }
+}
+
+// An opening whose copy of the project folder falls short opens nothing: the private folder out of
+// room in the middle of a big photometric file (the project open before and the copy aside both
+// need room there) or of a plan, the user's share of the disk used up, a project file or a
+// pictogram that cannot be read, the copy of the database its plans are read from that cannot be
+// written. One box names the folder short of room and what the copy needs, or the file and the
+// system's reason; the project open before stays open as it was, nothing of the copy is left in the
+// private folder, and its next save takes none of the project's files for the user's.
+TEST_F(GuardadoDuradero, UnaAperturaQueNoCopiaEnteroElProyectoNoAbreNadaYDicePorQue) {
+  ServiciosGestorProyectos servicios = ObtenServiciosGestorProyectos();
+  servicios.obtenCarpetaPictogramas = [] { return std::string("PICTOGRAMAS"); };
+  PonServiciosGestorProyectos(std::move(servicios));
+  const std::string lambert(300000, 'L'); // several pieces of a copy, the last file of DISTLUM
+  const auto tamanno = [](const fs::path &ruta) { return static_cast<uint64_t>(fs::file_size(ruta)); };
+  // The bytes the copies of an opening had written once the seam named each copy done.
+  std::map<std::string, uint64_t> hasta;
+  const auto sinSitio = [&](const std::string &quien) {
+    return "El proyecto:\n\n " + Destino().string() + "\n\nno se ha podido abrir: no cabe en la carpeta temporal de " +
+           "Orbel:\n\n " + Temporal().string() + "\n\n" + quien + " Copiar sus ficheros necesita 1 MB, y hay ";
+  };
+  const std::string finSinSitio = " MB libres.\n\nLibere espacio en ese disco y vuelva a abrir el proyecto.";
+  const auto noCopiado = [&](const fs::path &ruta, int error) {
+    return "El proyecto:\n\n " + Destino().string() + "\n\nno se ha podido abrir: no se ha podido copiar:\n\n " +
+           ruta.string() + "\n\n" + TextoErrorSistema(std::error_code(error, std::generic_category()));
+  };
+  const std::string lleno = TextoErrorSistema(std::error_code(ENOSPC, std::generic_category()));
+  const std::string cuota = TextoErrorSistema(std::error_code(EDQUOT, std::generic_category()));
+  struct Caso {
+    const char *nombre;
+    std::function<uint64_t()> sitio; // the bytes the copies may write before the failure
+    OperacionCopia operacion;        // that fails: a write that does not fit, a read once past it
+    int error;
+    std::function<std::string()> caja;
+    bool sinSitio; // the box ends with what is free, which the machine says
+  };
+  const Caso casos[] = {
+      {"no room in the middle of a photometric file",
+       [&] { return hasta["DISTLUM/"] - lambert.size() / 2; }, OperacionCopia::ESCRITURA, ENOSPC,
+       [&] { return sinSitio(lleno); }, true},
+      {"the user's share used up in the middle of a plan", [&] { return hasta["PLN000002"] - 1; },
+       OperacionCopia::ESCRITURA, EDQUOT, [&] { return sinSitio(cuota); }, true},
+      {"the copy of the database its plans are read from cannot be written",
+       [&] { return hasta["PLN000001"] - tamanno(Destino() / "PLN000001") - 1; }, OperacionCopia::ESCRITURA, EIO,
+       [&] { return noCopiado(Destino() / "proyecto.mdb", EIO); }, false},
+      {"the project file cannot be read", [&] { return hasta["PROY.DAT"] - 1; }, OperacionCopia::LECTURA, EACCES,
+       [&] { return noCopiado(Destino() / "PROY.DAT", EACCES); }, false},
+      {"a pictogram cannot be read", [&] { return hasta["DISTLUM/"]; }, OperacionCopia::LECTURA, EIO,
+       [&] { return noCopiado(Destino() / "PICTOGRAMAS" / "EVACUACION.WMF", EIO); }, false},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nombre);
+    PreparaGuardado();
+    if (HasFatalFailure()) return;
+    fs::create_directories(Destino() / "DISTLUM");
+    for (int i = 1; i <= 20; ++i)
+      EscribeFicheroPrueba(Destino() / "DISTLUM" / ("FOTOMETRIA" + std::to_string(i) + ".NRL"), "fotometría " + std::to_string(i));
+    EscribeFicheroPrueba(Destino() / "DISTLUM" / "LAMBERT.NRL", lambert);
+    fs::create_directories(Destino() / "PICTOGRAMAS");
+    EscribeFicheroPrueba(Destino() / "PICTOGRAMAS" / "EVACUACION.WMF", "pictograma de evacuación");
+    EscribeFicheroPrueba(Destino() / "PICTOGRAMAS" / "SALIDA.WMF", "pictograma de salida");
+    const auto proyecto = ArbolConBytes(Destino());
+
+    // The project open before: its first opening, whose copies are counted.
+    uint64_t escritos = 0;
+    hasta.clear();
+    PonGanchoCopiaFichero([&](OperacionCopia operacion, size_t bytes) {
+      if (operacion == OperacionCopia::ESCRITURA) escritos += bytes;
+      return true;
+    });
+    PonGanchoCopiaApertura([&](const std::string &nombre) { hasta[nombre] = escritos; });
+    ASSERT_EQ(AbreSinListarYLee(), kAntiguo);
+    ASSERT_EQ(LeeFicheroPrueba(Trabajo() / "DISTLUM" / "LAMBERT.NRL"), lambert);
+    ASSERT_TRUE(hasta.count("DISTLUM/") && hasta.count("PLN000002") && hasta.count("PICTOGRAMAS/"));
+    ObtenProyecto()->modificado = 1;
+    const auto trabajo = ArbolConBytes(Trabajo());
+
+    // The same opening again, the copy failing where the case says.
+    // A full disk stays full; another error strikes once.
+    const uint64_t sitio = c.sitio();
+    escritos = 0;
+    bool fallado = false;
+    PonGanchoCopiaFichero([&](OperacionCopia operacion, size_t bytes) {
+      const bool cabe = operacion == OperacionCopia::ESCRITURA ? escritos + bytes <= sitio : escritos <= sitio;
+      if (operacion == OperacionCopia::ESCRITURA) escritos += bytes;
+      if (operacion != c.operacion || cabe || (fallado && !c.sinSitio)) return true;
+      fallado = true;
+      errno = c.error;
+      return false;
+    });
+    PonGanchoCopiaApertura(nullptr);
+    LimpiaCajasMostradas();
+    const int r = AbreProyecto("Hospital");
+    PonGanchoCopiaFichero(nullptr);
+    EXPECT_EQ(r, ABRE_PROYECTO_SIN_ABRIR);
+    EXPECT_EQ(ObtenCajasMostradas().size(), 1u);
+    const std::string texto = ObtenCajasMostradas().empty() ? "" : ObtenCajasMostradas().front().texto;
+    if (c.sinSitio) {
+      const std::string inicio = c.caja();
+      const bool forma = texto.starts_with(inicio) && texto.ends_with(finSinSitio) &&
+                         texto.size() > inicio.size() + finSinSitio.size();
+      const std::string libres =
+          forma ? texto.substr(inicio.size(), texto.size() - inicio.size() - finSinSitio.size()) : "";
+      EXPECT_TRUE(forma && std::all_of(libres.begin(), libres.end(), [](char d) { return d >= '0' && d <= '9'; }))
+          << texto;
+    } else {
+      EXPECT_EQ(texto, c.caja());
+    }
+    EXPECT_EQ(ArbolConBytes(Trabajo()), trabajo);
+    EXPECT_EQ(ObtenProyecto()->carpeta, "Hospital");
+    EXPECT_EQ(ObtenProyecto()->modificado, 1);
+    EXPECT_FALSE(Existe(Temporal() / "APERTURA"));
+    EXPECT_FALSE(Existe(Temporal() / "lectura-base"));
+    EXPECT_EQ(LeeProyectoAbierto(), kAntiguo);
+
+    // Its save takes every file of the project for its own, and asks nothing.
+    LimpiaCajasMostradas();
+    std::error_code causa;
+    EXPECT_EQ(GuardaProyectoEnDir(Destino().c_str(), &causa), CARPETA_PROYECTO_OK) << causa.message();
+    for (const auto &caja : ObtenCajasMostradas()) ADD_FAILURE() << caja.texto;
+    const auto propias = [](const std::map<std::string, std::string> &arbol) {
+      std::map<std::string, std::string> r;
+      for (const auto &[nombre, bytes] : arbol)
+        if (nombre.starts_with("DISTLUM") || nombre.starts_with("PICTOGRAMAS")) r[nombre] = bytes;
+      return r;
+    };
+    const auto guardado = ArbolConBytes(Destino());
+    EXPECT_EQ(propias(guardado), propias(proyecto));
+    for (const auto &[nombre, bytes] : guardado) EXPECT_EQ(nombre.find(" (2)"), std::string::npos) << nombre;
+    EXPECT_EQ(AbreSinListarYLee(), kAntiguo);
+    EXPECT_EQ(LeeFicheroPrueba(Trabajo() / "DISTLUM" / "LAMBERT.NRL"), lambert);
+  }
+}
+
+// Another computer's save replaces the project file right after an opening checked its copy
+// (where the folder's lock does not reach): the version copied opens, and its next save says that
+// another program had saved the project since it was opened; the save after that says nothing.
+TEST_F(GuardadoDuradero, UnGuardadoDeOtroEquipoTrasLaCopiaDeUnaAperturaLoDiceElGuardadoSiguiente) {
+  const std::string sustituye = "Se ha guardado el proyecto en:\n\n " + Destino().string() +
+                                "\n\nOtro programa (usuario " + NombreUsuario(::geteuid()) +
+                                ") lo había guardado después de que usted lo abriera o lo guardara por última "
+                                "vez: lo que guardó ese programa se ha sustituido por esta versión.";
+  struct Caso {
+    const char *nombre;
+    bool otroGuarda;
+    std::vector<std::string> cajas; // of the first save
+  } casos[] = {
+      {"another computer's save right after the checked copy", true, {sustituye}},
+      {"no other save", false, {}},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nombre);
+    PreparaGuardado();
+    if (HasFatalFailure()) return;
+    int comprobadas = 0;
+    PonGanchoCopiaApertura([&](const std::string &nombre) {
+      if (!nombre.empty()) return;
+      ++comprobadas;
+      if (!c.otroGuarda) return;
+      // Its new project file, made beside the old one and renamed over it.
+      const fs::path nuevo = Destino() / ".PROY.DAT.otro-equipo";
+      fs::copy_file(Destino() / "PROY.DAT", nuevo);
+      fs::rename(nuevo, Destino() / "PROY.DAT");
+    });
+    LimpiaCajasMostradas();
+    const int r = AbreProyecto("Hospital");
+    PonGanchoCopiaApertura(nullptr);
+    ASSERT_EQ(r, ABRE_PROYECTO_OK);
+    EXPECT_EQ(comprobadas, 1);
+    EXPECT_TRUE(ObtenCajasMostradas().empty());
+    EXPECT_EQ(LeeProyectoAbierto(), kAntiguo);
+    for (int guardado = 1; guardado <= 2; ++guardado) {
+      SCOPED_TRACE("save " + std::to_string(guardado));
+      ObtenProyecto()->modificado = 1;
+      LimpiaCajasMostradas();
+      ASSERT_EQ(GuardaProyectoEnDir(Destino().c_str()), CARPETA_PROYECTO_OK);
+      std::vector<std::string> cajas;
+      for (const auto &caja : ObtenCajasMostradas()) cajas.push_back(caja.texto);
+      EXPECT_EQ(cajas, guardado == 1 ? c.cajas : std::vector<std::string>{});
+    }
   }
 }
