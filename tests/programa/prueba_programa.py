@@ -143,6 +143,33 @@ def pulsa(ventana, *teclas):
     subprocess.run(["xdotool", "windowfocus", "--sync", ventana, "key", *teclas], capture_output=True)
 
 
+def quieto(pid):
+    """Whether the program and the X server come to rest within 5 s (times the run's factor)."""
+    if not _SERVIDOR_X:
+        _SERVIDOR_X.append(servidor_x())
+    procesos = [q for q in (pid, _SERVIDOR_X[0]) if q]
+    fin = time.time() + 5 * FACTOR
+    quietas = 0
+    while time.time() < fin:
+        quietas = quietas + 1 if not any(hilos_en_marcha(q) for q in procesos) else 0
+        if quietas == 2:
+            return True
+        time.sleep(0.1)
+    return False
+
+
+def pulsa_hasta_cerrar(p, dialogo, tecla):
+    """A key that closes a dialog (its default button): a loaded machine may lose it, which left
+    the scenario waiting its whole time-out for what the dialog starts. When the program and the X
+    server are at rest and the dialog still shows, the key was lost: it is pressed again, a few
+    times at most. A dialog still there while the program works is left to it."""
+    for _ in range(3):
+        pulsa(dialogo, tecla)
+        time.sleep(1)
+        if dialogo not in ventanas(p.pid) or not quieto(p.pid) or dialogo not in ventanas(p.pid):
+            return
+
+
 class _XClientMessageEvent(ctypes.Structure):
     _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
                 ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
@@ -2439,7 +2466,7 @@ def trabajo_completo(e):
                         "type", "--delay", "10", pdf], capture_output=True)
         time.sleep(0.5)
         foto("t15-impresion")
-        pulsa(impresion, "Return")
+        pulsa_hasta_cerrar(p, impresion, "Return")
         espera_documento(pdf, p, b"%%EOF")
         foto("t16-impreso")
         texto_pdf = comprueba_texto_pdf(pdf, "the printed report")
