@@ -541,8 +541,9 @@ class GestorSesion:
         time.sleep(0.3)
         ancho, alto = self.tamanno(dialogo)
         if not self.nombrada:
-            subprocess.run(["xdotool", "mousemove", "--window", dialogo, str(ancho * 3 // 5), "15", "click", "1"],
-                           capture_output=True)
+            # The keys to the dialog: the program, shown since xsm, may hold the keyboard's focus.
+            subprocess.run(["xdotool", "windowfocus", "--sync", dialogo, "mousemove", "--window", dialogo,
+                            str(ancho * 3 // 5), "15", "click", "1"], capture_output=True)
             time.sleep(0.2)
             subprocess.run(["xdotool", "type", self.NOMBRE], capture_output=True)
             self.nombrada = True
@@ -587,6 +588,22 @@ def checkpoint_de_un_gestor_de_sesion(e):
     with no change (no word) and with one (the session's save question, in words about saving,
     answered No); the session's end then asks that question once more (the project still modified),
     No, and the program ends with 0 without the close's question, leaving nothing behind."""
+    def espera_pregunta(que, desde):
+        """The session's save question, then No; any other box fails at once."""
+        fin = time.time() + ESPERA
+        while pregunta not in e.lee_salida(p)[desde:]:
+            salida = e.lee_salida(p)[desde:]
+            comprueba(p.poll() is None, f"the program ended ({p.returncode}) before {que}: {salida}")
+            comprueba("[caja]" not in salida, f"another box than {que}: {salida}")
+            comprueba(time.time() < fin, f"no {que} within {ESPERA} s: {salida}")
+            time.sleep(0.1)
+        foto(f"checkpoint-pregunta-{e.idioma}")
+        caja = espera_nueva_ventana(p, texto(8), conocidas | {principal})
+        espera_cierre(p, caja, f"{que}", tecla="alt+n")
+
+    pregunta = f"[caja] {texto(8)}: " + texto_nombrado(
+        "SESION_PIDE_GUARDAR", "La sesión del escritorio pide guardar el trabajo.\n").split("\n")[0]
+    cierre = texto_caja(8, 13)
     gestor = GestorSesion(e)
     try:
         with programa(e) as p:
@@ -603,15 +620,9 @@ def checkpoint_de_un_gestor_de_sesion(e):
 
             # Changed: the session's question, No; the program goes on.
             crea_primer_plano(e, p, principal, conocidas)
-            pregunta = f"[caja] {texto(8)}: " + texto_nombrado(
-                "SESION_PIDE_GUARDAR", "La sesión del escritorio pide guardar el trabajo.\n").split("\n")[0]
-            cierre = texto_caja(8, 13)
             desde = len(e.lee_salida(p))
             gestor.checkpoint()
-            espera_texto(p, e, pregunta, "the session's save question at the checkpoint", desde)
-            foto(f"checkpoint-pregunta-{e.idioma}")
-            caja = espera_nueva_ventana(p, texto(8), conocidas | {principal})
-            espera_cierre(p, caja, "the session's save question", tecla="alt+n")
+            espera_pregunta("the session's save question at the checkpoint", desde)
             gestor.espera_guardada("the checkpoint with a change")
             espera_quieto(p.pid)
             salida = e.lee_salida(p)[desde:]
@@ -623,14 +634,15 @@ def checkpoint_de_un_gestor_de_sesion(e):
             # The session's end: one question, No, the end.
             desde = len(e.lee_salida(p))
             gestor.shutdown()
-            espera_texto(p, e, pregunta, "the session's save question at its end", desde)
-            caja = espera_nueva_ventana(p, texto(8), conocidas | {principal})
-            espera_cierre(p, caja, "the session's save question", tecla="alt+n")
-            # Nothing more is answered: a second question would keep the program, and fail here.
-            try:
-                rc = p.wait(ESPERA)
-            except subprocess.TimeoutExpired:
-                raise Fallo(f"the program did not end at the session's end: {e.lee_salida(p)[desde:]}")
+            espera_pregunta("the session's save question at its end", desde)
+            # Nothing more is answered: a second box fails at once.
+            fin = time.time() + ESPERA
+            while p.poll() is None:
+                salida = e.lee_salida(p)[desde:]
+                comprueba(salida.count("[caja]") == 1, f"a second box at the session's end: {salida}")
+                comprueba(time.time() < fin, f"the program did not end at the session's end: {salida}")
+                time.sleep(0.1)
+            rc = p.returncode
             salida = e.lee_salida(p)[desde:]
             comprueba(rc == 0, f"the session's end ended it with {rc}: {salida}")
             comprueba(salida.count("[caja]") == 1 and cierre not in salida,
