@@ -2175,12 +2175,12 @@ int PonCarpetaProyectoElegida(const std::string &elegida) {
   return CARPETA_PROYECTO_OK;
 }
 
-int PreguntaGuardarProyecto() {
+int PreguntaGuardarProyecto(const char *pregunta) {
   Proyecto *proyecto = ObtenProyecto();
   if (!proyecto->modificado && !ObtenPlanoActual()->modificado) return GUARDAR_PROYECTO_SIGUE;
-  const int respuesta =
-      MuestraCajaMensaje(ObtenVentanaConFoco(), FormateaC(TextoCadena(13), proyecto->nombre.c_str()),
-                         TextoCadena(8), MB_YESNOCANCEL);
+  const int respuesta = MuestraCajaMensaje(
+      ObtenVentanaConFoco(), FormateaC(pregunta ? pregunta : TextoCadena(13), proyecto->nombre.c_str()),
+      TextoCadena(8), MB_YESNOCANCEL);
   if (respuesta == IDNO) return GUARDAR_PROYECTO_SIGUE;
   if (respuesta != IDYES) return GUARDAR_PROYECTO_PARA;
   if (CompruebaDirTrabajoParaGuardar() != CARPETA_PROYECTO_OK) return GUARDAR_PROYECTO_PARA;

@@ -196,9 +196,10 @@ bool EsNombreCarpetaProyectoNuevo(const std::string &nombre);
 // Before opening, starting a new project or leaving: when the project or the current plan is
 // modified, asks whether to save it (Yes, No, Cancel) and saves on Yes, the first save of a
 // project going through the shell's folder chooser. 0 go on (saved or not wanted); 1 stop
-// (cancelled, no folder chosen or the save failed).
+// (cancelled, no folder chosen or the save failed). `pregunta`, when given, is the question's
+// text in place of string 13's, with the project's name where its one "%s" stands.
 enum DecisionGuardarProyecto : int {
   GUARDAR_PROYECTO_SIGUE = 0,
   GUARDAR_PROYECTO_PARA = 1,
 };
-[[nodiscard]] int PreguntaGuardarProyecto();
+[[nodiscard]] int PreguntaGuardarProyecto(const char *pregunta = nullptr);

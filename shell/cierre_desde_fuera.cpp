@@ -1,5 +1,10 @@
 #include "shell/cierre_desde_fuera.h"
 
+#include "core/plano_actual.h"
+#include "core/proyecto.h"
+#include "core/proyecto_dir_trabajo.h"
+#include "core/protege_manejador.h"
+#include "core/texto_nombrado.h"
 #include "platform/mensajes_pendientes.h"
 #include "shell/form_principal.h"
 
@@ -36,6 +41,11 @@ int g_generacion = 0;
 // its save question is up) is the same.
 bool g_sirviendo = false;
 int g_cierresPedidos = 0;
+// The session's request to save waits for the command under way (its question comes after it).
+bool g_guardadoEspera = false;
+// The user answered No to the session's save question and has given the program no key or click
+// since: the session's end that follows closes without asking again.
+bool g_cambiosDescartados = false;
 
 void ManejadorSennal(int) {
   const int guardado = errno;
@@ -62,13 +72,32 @@ void PideCierre() {
     });
     return;
   }
+  // The close's question answers a request to save that waits too.
+  g_guardadoEspera = false;
   if (FormPrincipal->isVisible()) {
     g_sirviendo = true;
-    FormPrincipal->close();
+    if (g_cambiosDescartados) (void)FormPrincipal->CierraSinPreguntaGuardar();
+    else FormPrincipal->close();
     g_sirviendo = false;
   } else {
     QCoreApplication::exit(0); // the window has already gone: only the loop is left to end
   }
+}
+
+// The session's save question for a modified project (Yes saves, No leaves the changes, Cancel keeps
+// them), as a command of its own: a close asked for meanwhile waits for the answer. True when the
+// session may go on.
+bool PreguntaGuardarSesion() {
+  if (!FormPrincipal || !FormPrincipal->isVisible()) return true;
+  bool sigue = false;
+  (void)ProtegeManejador(FormPrincipal, [&] {
+    sigue = PreguntaGuardarProyecto(TextoNombrado("SESION_PIDE_GUARDAR",
+                                                  "La sesión del escritorio pide guardar el trabajo.\n"
+                                                  "El proyecto \"%s\" ha sido modificado\n"
+                                                  "¿ Desea grabarlo ahora ?")) != GUARDAR_PROYECTO_PARA;
+  });
+  g_cambiosDescartados = sigue && (ObtenProyecto()->modificado || ObtenPlanoActual()->modificado);
+  return sigue;
 }
 
 // Whether the close from outside has been served and the program is ending: the main window shown
@@ -88,6 +117,10 @@ public:
 
 protected:
   bool eventFilter(QObject *receptor, QEvent *evento) override {
+    // The user back at the program: the No to the session's question was for that session's end only.
+    if (g_cambiosDescartados && evento->spontaneous() &&
+        (evento->type() == QEvent::KeyPress || evento->type() == QEvent::MouseButtonPress))
+      g_cambiosDescartados = false;
     if (evento->type() != QEvent::Quit || !evento->spontaneous() || receptor != QCoreApplication::instance())
       return false;
     if (!g_ventanaMostrada || !FormPrincipal) return false;
@@ -126,12 +159,12 @@ bool InstalaCierreDesdeFuera(QApplication &app) {
   sigemptyset(&accion.sa_mask);
   accion.sa_flags = SA_RESTART;
   for (const int sennal : kSennales) sigaction(sennal, &accion, nullptr);
-  // The session asks before it ends: the close action decides, as for the close box; what it cannot
-  // serve now puts the session's end off.
+  // The session asks to save: the session's question, the program going on; what it cannot serve
+  // now, or the user's Cancel, puts the session's end off.
   g_sesion = QObject::connect(
       &app, &QGuiApplication::commitDataRequest, &app,
       [](QSessionManager &sesion) {
-        if (!AtiendeFinDeSesion()) sesion.cancel();
+        if (!AtiendeSesionPideGuardar()) sesion.cancel();
       },
       Qt::DirectConnection);
   g_filtroFin = new FiltroFinPrograma(&app);
@@ -151,6 +184,8 @@ void QuitaCierreDesdeFuera() {
   g_ventanaMostrada = false;
   g_cierrePendiente = false;
   g_esperaComando = false;
+  g_guardadoEspera = false;
+  g_cambiosDescartados = false;
   ++g_generacion;
   g_cierresPedidos = 0;
 }
@@ -163,13 +198,28 @@ void VentanaPrincipalMostrada() {
   }
 }
 
-bool AtiendeFinDeSesion() {
-  ++g_cierresPedidos;
-  PideCierre();
-  // Qt tells the session manager that the program is done as soon as this returns, and the session
-  // then ends: a close that waits (for a command the user is in, for the main window, or for the
-  // close action's save question already up) or that the user refused must hold the session.
-  return CierreServido() && !g_esperaComando && !g_cierrePendiente;
+bool AtiendeSesionPideGuardar() {
+  // A new question: an earlier No does not answer it.
+  g_cambiosDescartados = false;
+  // Before the main window nothing of the user's is open to save.
+  if (!g_ventanaMostrada || !FormPrincipal) return true;
+  // Qt tells the session manager that the program has saved as soon as this returns: a question
+  // that waits (for a command the user is in, or behind the close's question already up) holds the
+  // session.
+  if (HayComandoEnCurso()) {
+    if (!g_sirviendo && !g_esperaComando && !g_guardadoEspera) {
+      g_guardadoEspera = true;
+      TrasComandoEnCurso([generacion = g_generacion] {
+        if (generacion != g_generacion || !g_guardadoEspera) return;
+        g_guardadoEspera = false;
+        // A close asked for since waits too, after this: its question is the one.
+        if (g_esperaComando) return;
+        (void)PreguntaGuardarSesion();
+      });
+    }
+    return false;
+  }
+  return PreguntaGuardarSesion();
 }
 
 int ObtenNumCierresPedidos() { return g_cierresPedidos; }

@@ -8,15 +8,19 @@
 // served when the command ends (TrasComandoEnCurso); never in the command's middle, never dropped.
 // Closes asked for while one waits, or while the close action asks its save question, are that one.
 //
-// The session's end comes in two steps. First the session manager asks the program to save
-// (commitDataRequest): the close action runs then, and when it cannot end the program at once (a
-// command under way, or the user kept the project) the logout is put off (QSessionManager::cancel),
-// since Qt answers the session manager as soon as the request returns and the session would end
-// under a dialog the user is still in. Then the session manager tells the program to end (Qt turns
-// it into a spontaneous Quit to the application, as it does QCoreApplication::quit()): once the main
-// window is shown that is a close from outside too, served as above. Qt's own handling would close
-// every window at once, a command's dialog in its middle included, and would never end while the
-// main window's close waits for the command.
+// The desktop session asks the program to save (commitDataRequest) both when the user saves the
+// session and goes on working (a checkpoint) and when the session ends; Qt does not tell the two
+// apart, and only the end is followed by the session's end of the program. So the request to save
+// only saves: for a modified project it asks whether to save it, in the session's words (Yes saves,
+// No leaves the changes, Cancel keeps them and puts the session's end off), and the program goes
+// on. In a command's middle the request is put off (QSessionManager::cancel: Qt answers the session
+// manager as soon as the request returns) and the question comes when the command ends. The end of
+// the program comes after it, from the session manager (Qt turns it into a spontaneous Quit to the
+// application, as it does QCoreApplication::quit()): once the main window is shown that is a close
+// from outside too, served as above; when the user has just answered No to the session's question
+// (and has given the program no key or click since), it closes without asking again. Qt's own
+// handling would close every window at once, a command's dialog in its middle included, and would
+// never end while the main window's close waits for the command.
 #pragma once
 
 class QApplication;
@@ -33,11 +37,13 @@ void QuitaCierreDesdeFuera();
 // (the close action ends the loop, so it must not run before the loop has started).
 void VentanaPrincipalMostrada();
 
-// The session asks the program to save before it ends: a close from outside, served now when it can
-// be. True when the session may go on to its end (the program is ending); false when the end must be
-// put off: the close waits for the command under way, or for the main window, or the user kept the
-// project. What the application's commitDataRequest runs (the tests call it as the session does).
-bool AtiendeFinDeSesion();
+// The session asks the program to save (a checkpoint, or the first step of its end): the session's
+// save question for a modified project, served now when it can be; the program goes on. True when
+// the session may go on (saved, nothing to save, or the user's No); false when it must wait: the
+// question waits for the command under way (or the close's own question is up), or the user kept
+// the changes (Cancel) or the save failed. What the application's commitDataRequest runs (the tests
+// call it as the session does).
+bool AtiendeSesionPideGuardar();
 
 // How many closes from outside have reached the event loop so far (for the tests).
 int ObtenNumCierresPedidos();

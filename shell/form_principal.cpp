@@ -1318,6 +1318,13 @@ void TFormPrincipal::mnuTutorialClick() { EjecutaAccionDocumento(AccionDocumento
 
 void TFormPrincipal::ActSalirExecute() { close(); }
 
+bool TFormPrincipal::CierraSinPreguntaGuardar() {
+  cierreSinPregunta_ = true;
+  const bool cerrada = close();
+  cierreSinPregunta_ = false;
+  return cerrada;
+}
+
 void TFormPrincipal::showEvent(QShowEvent *evento) {
   QMainWindow::showEvent(evento);
   (void)ProtegeManejador(this, [this] {
@@ -1327,10 +1334,11 @@ void TFormPrincipal::showEvent(QShowEvent *evento) {
 }
 
 void TFormPrincipal::closeEvent(QCloseEvent *evento) {
-  // A zone left in edit is not asked about: only the save question runs. A save that failed, or
-  // threw, keeps the window and the project.
-  bool cierra = false;
-  (void)ProtegeManejador(this, [&] { cierra = PreguntaGuardarProyecto() != GUARDAR_PROYECTO_PARA; });
+  // A zone left in edit is not asked about: only the save question runs (unless the user has just
+  // answered the session's). A save that failed, or threw, keeps the window and the project.
+  bool cierra = cierreSinPregunta_;
+  if (!cierra)
+    (void)ProtegeManejador(this, [&] { cierra = PreguntaGuardarProyecto() != GUARDAR_PROYECTO_PARA; });
   if (!cierra) {
     evento->ignore();
     return;

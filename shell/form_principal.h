@@ -138,6 +138,9 @@ public:
   void mnuTutorialClick();
   // Closes the main window (the close question decides).
   void ActSalirExecute();
+  // Closes the main window without the close question: the user has just answered the session's
+  // save question, whose No leaves the changes unsaved. True when the window closed.
+  bool CierraSinPreguntaGuardar();
 
   // The work area hosted in the PLANOS tab (null until it exists).
   TFormTrabajo *ObtenAreaTrabajo() const { return trabajo_; }
@@ -240,6 +243,8 @@ private:
   QWidget *zonaBorde_ = nullptr; // the zone the border stands around, while shown
   TFormTrabajo *trabajo_ = nullptr;
   const char *glifoPliegue_ = "HIRUKIEZKER";
+  // The close runs without its save question (CierraSinPreguntaGuardar).
+  bool cierreSinPregunta_ = false;
   int anchoBusqueda_ = 257; // the search panel's width, kept for the times it is not laid out
 };
 

@@ -490,6 +490,203 @@ def cierre_pedido_durante_un_dialogo(e):
         e.comprueba_limpio("the close asked during the dialog")
 
 
+def texto_nombrado(nombre, espannol):
+    """A named text as the running program shows it in the scenario's language: the Spanish wording
+    the program gives, or the English module's text of that name."""
+    if IDIOMA["tabla"] is TABLA_ES:
+        return espannol
+    dentro = False
+    with open(os.path.join(RAIZ_FUENTES, "languages", "orbel_en.lng"), encoding="utf-8") as f:
+        for linea in f:
+            linea = linea.rstrip("\n")
+            if linea.startswith("["):
+                dentro = linea.strip() == "[textos]"
+            elif dentro and linea.startswith(nombre + "\t"):
+                return linea.split("\t", 1)[1].replace('\\"', '"').replace("\\n", "\n")
+    raise Fallo(f"no text {nombre} in the English module")
+
+
+class GestorSesion:
+    """A real X session manager (xsm) on the scenario's X server, started with the scenario's own
+    HOME, where it makes its ICE authority; its start-up file only writes down the address it gives
+    its clients (SESSION_MANAGER), which the program is then started with. Its main window (two rows
+    of two buttons) has Checkpoint, which saves the session and goes on, and Shutdown, whose menu's
+    first item, With Checkpoint, saves the session and ends it. Each asks in a dialog of its own (the
+    session's name, the first time; save type, interaction), whose first button, at its lower left
+    corner, goes ahead. xsm writes the session file once every client has answered the request to
+    save. Places are taken from the windows' sizes, which the fonts at hand decide."""
+
+    NOMBRE = "orbel"
+
+    def __init__(self, e):
+        faltan = [p for p in ("xsm", "iceauth") if not shutil.which(p)]
+        comprueba(not faltan, f"missing {', '.join(faltan)} (Debian's x11-session-utils, x11-xserver-utils)")
+        self.casa = e.env["HOME"]
+        direccion = os.path.join(e.raiz, "gestor-sesion")
+        with open(os.path.join(self.casa, ".xsmstartup"), "w") as f:
+            f.write(f"sh -c 'printf %s \"$SESSION_MANAGER\" > {direccion}'\n")
+        self.sesion = os.path.join(self.casa, ".XSM-" + self.NOMBRE)
+        self.nombrada = False
+        self.proceso = subprocess.Popen(["xsm"], env=e.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        fin = time.time() + ESPERA
+        while not (os.path.exists(direccion) and os.path.getsize(direccion)):
+            comprueba(self.proceso.poll() is None, f"xsm ended ({self.proceso.returncode}) at its start")
+            comprueba(time.time() < fin, f"xsm gave no address within {ESPERA} s")
+            time.sleep(0.1)
+        with open(direccion) as f:
+            e.env["SESSION_MANAGER"] = f.read()
+        self.ventana = self.espera_ventana("^xsm: ")
+
+    def espera_ventana(self, nombre):
+        fin = time.time() + ESPERA
+        while True:
+            v = xdotool("search", "--onlyvisible", "--name", nombre)
+            if v:
+                return v[0]
+            comprueba(self.proceso.poll() is None, f"xsm ended ({self.proceso.returncode}) before '{nombre}'")
+            comprueba(time.time() < fin, f"xsm showed no '{nombre}' within {ESPERA} s")
+            time.sleep(0.2)
+
+    @staticmethod
+    def tamanno(ventana):
+        valores = dict(l.split("=") for l in xdotool("getwindowgeometry", "--shell", ventana))
+        return int(valores["WIDTH"]), int(valores["HEIGHT"])
+
+    def boton(self, columna):
+        """The pointer on a button of the main window's second row (0 Checkpoint, 1 Shutdown), over
+        the program's window (without a window manager, the last one shown lies on top)."""
+        subprocess.run(["xdotool", "windowraise", self.ventana], capture_output=True)
+        time.sleep(0.2)
+        ancho, alto = self.tamanno(self.ventana)
+        subprocess.run(["xdotool", "mousemove", "--window", self.ventana, str(ancho * (1 + 2 * columna) // 4),
+                        str(alto * 3 // 4)], capture_output=True)
+        time.sleep(0.2)
+
+    def adelante(self, nombre):
+        """The first button of xsm's dialog of that name; the session named first, the first time."""
+        dialogo = self.espera_ventana(f"^{nombre}$")
+        time.sleep(0.3)
+        ancho, alto = self.tamanno(dialogo)
+        if not self.nombrada:
+            # The keys to the dialog: the program, shown since xsm, may hold the keyboard's focus.
+            subprocess.run(["xdotool", "windowfocus", "--sync", dialogo, "mousemove", "--window", dialogo,
+                            str(ancho * 3 // 5), "15", "click", "1"], capture_output=True)
+            time.sleep(0.2)
+            subprocess.run(["xdotool", "type", self.NOMBRE], capture_output=True)
+            self.nombrada = True
+        if os.path.exists(self.sesion):
+            os.remove(self.sesion)
+        subprocess.run(["xdotool", "mousemove", "--window", dialogo, "30", str(alto - 13), "click", "1"],
+                       capture_output=True)
+
+    def checkpoint(self):
+        self.boton(0)
+        subprocess.run(["xdotool", "click", "1"], capture_output=True)
+        self.adelante("Checkpoint")
+
+    def shutdown(self):
+        # A menu button: pressed, its menu comes below it; let go on the first item.
+        self.boton(1)
+        subprocess.run(["xdotool", "mousedown", "1"], capture_output=True)
+        time.sleep(0.5)
+        ancho, alto = self.tamanno(self.ventana)
+        subprocess.run(["xdotool", "mousemove", "--window", self.ventana, str(ancho * 3 // 4), str(alto + 8)],
+                       capture_output=True)
+        time.sleep(0.3)
+        subprocess.run(["xdotool", "mouseup", "1"], capture_output=True)
+        self.adelante("Shutdown")
+
+    def espera_guardada(self, que):
+        """Until xsm has written the session down: every client has answered."""
+        fin = time.time() + ESPERA
+        while not os.path.exists(self.sesion):
+            comprueba(time.time() < fin, f"{que}: xsm did not save the session within {ESPERA} s")
+            time.sleep(0.2)
+
+    def termina(self):
+        if self.proceso.poll() is None:
+            self.proceso.kill()
+        self.proceso.wait()
+
+
+def checkpoint_de_un_gestor_de_sesion(e):
+    """A real session manager's checkpoint (xsm's Checkpoint: the session saved, the user goes on)
+    and then its end (Shutdown, With Checkpoint). The program keeps running after the checkpoint,
+    with no change (no word) and with one (the session's save question, in words about saving,
+    answered No); the session's end then asks that question once more (the project still modified),
+    No, and the program ends with 0 without the close's question, leaving nothing behind."""
+    def espera_pregunta(que, desde):
+        """The session's save question, then No; any other box fails at once."""
+        fin = time.time() + ESPERA
+        while pregunta not in e.lee_salida(p)[desde:]:
+            salida = e.lee_salida(p)[desde:]
+            comprueba(p.poll() is None, f"the program ended ({p.returncode}) before {que}: {salida}")
+            comprueba("[caja]" not in salida, f"another box than {que}: {salida}")
+            comprueba(time.time() < fin, f"no {que} within {ESPERA} s: {salida}")
+            time.sleep(0.1)
+        foto(f"checkpoint-pregunta-{e.idioma}")
+        caja = espera_nueva_ventana(p, texto(8), conocidas | {principal})
+        espera_cierre(p, caja, f"{que}", tecla="alt+n")
+
+    pregunta = f"[caja] {texto(8)}: " + texto_nombrado(
+        "SESION_PIDE_GUARDAR", "La sesión del escritorio pide guardar el trabajo.\n").split("\n")[0]
+    cierre = texto_caja(8, 13)
+    gestor = GestorSesion(e)
+    try:
+        with programa(e) as p:
+            principal, conocidas = ventana_principal(p)
+            # Unchanged: the checkpoint passes without a word.
+            desde = len(e.lee_salida(p))
+            gestor.checkpoint()
+            gestor.espera_guardada("the checkpoint with no change")
+            espera_quieto(p.pid)
+            comprueba(p.poll() is None, f"the checkpoint with no change ended the program ({p.returncode}): "
+                      f"{e.lee_salida(p)[desde:]}")
+            comprueba(principal in ventanas(p.pid), "the checkpoint with no change closed the main window")
+            comprueba("[caja]" not in e.lee_salida(p)[desde:], f"a box at the checkpoint: {e.lee_salida(p)[desde:]}")
+
+            # Changed: the session's question, No; the program goes on.
+            crea_primer_plano(e, p, principal, conocidas)
+            desde = len(e.lee_salida(p))
+            gestor.checkpoint()
+            espera_pregunta("the session's save question at the checkpoint", desde)
+            gestor.espera_guardada("the checkpoint with a change")
+            espera_quieto(p.pid)
+            salida = e.lee_salida(p)[desde:]
+            comprueba(p.poll() is None, f"the checkpoint with a change ended the program ({p.returncode}): {salida}")
+            comprueba(principal in ventanas(p.pid), "the checkpoint with a change closed the main window")
+            comprueba(salida.count("[caja]") == 1 and cierre not in salida,
+                      f"the checkpoint asked other than the session's save question once: {salida}")
+
+            # The session's end: one question, No, the end.
+            desde = len(e.lee_salida(p))
+            gestor.shutdown()
+            espera_pregunta("the session's save question at its end", desde)
+            # Nothing more is answered: a second box fails at once.
+            fin = time.time() + ESPERA
+            while p.poll() is None:
+                salida = e.lee_salida(p)[desde:]
+                comprueba(salida.count("[caja]") == 1, f"a second box at the session's end: {salida}")
+                comprueba(time.time() < fin, f"the program did not end at the session's end: {salida}")
+                time.sleep(0.1)
+            rc = p.returncode
+            salida = e.lee_salida(p)[desde:]
+            comprueba(rc == 0, f"the session's end ended it with {rc}: {salida}")
+            comprueba(salida.count("[caja]") == 1 and cierre not in salida,
+                      f"the session's end asked other than its save question once: {salida}")
+            e.comprueba_limpio("the session's end")
+    finally:
+        gestor.termina()
+
+
+def checkpoint_de_un_gestor_de_sesion_ingles(e):
+    checkpoint_de_un_gestor_de_sesion(e)
+
+
+checkpoint_de_un_gestor_de_sesion_ingles.__doc__ = checkpoint_de_un_gestor_de_sesion.__doc__
+checkpoint_de_un_gestor_de_sesion_ingles.idioma = "EN"
+
+
 class PantallaQueCorta:
     """A display of its own for the scenarios' X server that drops the first connection as soon as
     it accepts it, as a busy X server now and then does (the client then reads the end of the
@@ -2738,6 +2935,8 @@ ESCENARIOS = (
     cierre_por_ventana,
     cierre_por_sigterm,
     cierre_pedido_durante_un_dialogo,
+    checkpoint_de_un_gestor_de_sesion,
+    checkpoint_de_un_gestor_de_sesion_ingles,
     pantalla_que_corta_la_primera_conexion,
     ventanas_de_otro_programa,
     calculo_interrumpido,

@@ -5,7 +5,8 @@
 // that the platform's end of the program makes); the main window is the real one with its event
 // loop running. The close waits for the command and is served when the command ends: the save
 // question for a modified project, then the window closes and the event loop ends. It never runs in
-// the command's middle and is never dropped.
+// the command's middle and is never dropped. The session's request to save alone (a checkpoint
+// looks the same) only asks to save, in its own words, and the program goes on.
 #include "shell/proyectos_principal_prueba.h"
 
 #include "core/plano_actual.h"
@@ -16,6 +17,7 @@
 #include "report/form_config_informe_2.h"
 #include "shell/cierre_desde_fuera.h"
 #include "shell/form_lst_proys.h"
+#include "shell/form_principal.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -37,6 +39,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char *kPreguntaGuardarCierre = "¿ Desea grabarlo antes ?";
+constexpr const char *kPreguntaGuardarSesion = "La sesión del escritorio pide guardar el trabajo.";
 
 // Counts the closes that reach a window (its QWindow's, as QWindow::close() sends them) while it
 // lives. Qt's close of every window at the program's end retries until none is visible: past a
@@ -153,7 +156,9 @@ protected:
 
   // The command run from the event loop with the close coming during its dialog: the close served
   // once the command has ended (`cierres` closes asked for, the last box the close's save question,
-  // answered No), the window closed and the event loop over.
+  // answered No), the window closed and the event loop over. Without a close (`cierres` 0), a
+  // request to save that came meanwhile: the last box is the session's save question, answered No,
+  // and the program goes on.
   void CompruebaCierreTrasComando(const ComandoConDialogo &caso, int cierres) {
     ModificaProyecto();
     cajas_.clear();
@@ -163,14 +168,17 @@ protected:
     const int pedidos = ObtenNumCierresPedidos();
     const bool terminado = ComandoEnElBucle(caso.comando);
     PonGanchoDialogo(nullptr);
+    const bool termina = cierres > 0;
     EXPECT_EQ(ObtenNumCierresPedidos(), pedidos + cierres);
     EXPECT_TRUE(ventanaAbiertaTrasSennal_) << "the close did not wait for the command";
-    EXPECT_EQ(PreguntasGuardar(), caso.preguntasDelComando + 1) << ::testing::PrintToString(cajas_);
+    EXPECT_EQ(PreguntasGuardar(), caso.preguntasDelComando + (termina ? 1 : 0)) << ::testing::PrintToString(cajas_);
+    EXPECT_EQ(PreguntasSesion(), termina ? 0 : 1) << ::testing::PrintToString(cajas_);
     const std::string ultima = cajas_.empty() ? std::string() : cajas_.back();
-    EXPECT_NE(ultima.find(kPreguntaGuardarCierre), std::string::npos)
-        << "the last box is not the close's save question: " << ::testing::PrintToString(cajas_);
-    EXPECT_FALSE(v().isVisible()) << "the window did not close";
-    EXPECT_TRUE(terminado) << "the event loop did not end";
+    EXPECT_NE(ultima.find(termina ? kPreguntaGuardarCierre : kPreguntaGuardarSesion), std::string::npos)
+        << "the last box is not the " << (termina ? "close's" : "session's")
+        << " save question: " << ::testing::PrintToString(cajas_);
+    EXPECT_EQ(v().isVisible(), !termina) << (termina ? "the window did not close" : "the window closed");
+    EXPECT_EQ(terminado, termina) << "whether the event loop ended";
   }
 
   // Runs the command from the application's event loop, as the program runs a click; true when that
@@ -202,15 +210,19 @@ protected:
   void RegistraCajas(int respuestaGuardar = IDNO) {
     PonGanchoCajaMensaje([this, respuestaGuardar](const CajaMensajeMostrada &c) -> int {
       cajas_.push_back(c.texto);
-      if (c.texto.find(kPreguntaGuardarCierre) != std::string::npos) return respuestaGuardar;
+      if (c.texto.find(kPreguntaGuardarCierre) != std::string::npos ||
+          c.texto.find(kPreguntaGuardarSesion) != std::string::npos)
+        return respuestaGuardar;
       const uint32_t botones = c.tipo & 0xF;
       return botones == MB_YESNO || botones == MB_YESNOCANCEL ? IDYES : IDOK;
     });
   }
 
-  int PreguntasGuardar() const {
+  int PreguntasGuardar() const { return Cuenta(kPreguntaGuardarCierre); }
+  int PreguntasSesion() const { return Cuenta(kPreguntaGuardarSesion); }
+  int Cuenta(const char *pregunta) const {
     int n = 0;
-    for (const std::string &c : cajas_) n += c.find(kPreguntaGuardarCierre) != std::string::npos;
+    for (const std::string &c : cajas_) n += c.find(pregunta) != std::string::npos;
     return n;
   }
 
@@ -242,10 +254,12 @@ TEST_F(CierreDesdeFueraPrincipal, UnCierreDuranteElDialogoDeUnComandoSeAtiendeAl
 // save (commitDataRequest), its end of the program (the spontaneous Quit that Qt's session support
 // and QCoreApplication::quit() send alike), or both, the session going on without waiting. The
 // request is put off (the session cannot wait for the dialog), the dialog stays, and once the
-// command has ended the close is served as for a signal: the save question, then the end. On the old
+// command has ended the close is served as for a signal: the save question, then the end. The
+// request to save alone (a checkpoint's is the same) asks the session's save question after the
+// command, and the program goes on: with the request both, one question, the close's. On the old
 // code the end of the program closed the dialog under the user and Qt's close of every window then
 // retried for ever on the main window, whose close was dropped yet reported done; the request to save
-// let the session end under the dialog.
+// let the session end under the dialog, and later the request to save alone ended the program.
 TEST_F(CierreDesdeFueraPrincipal, ElFinDeLaSesionDuranteElDialogoDeUnComandoSeAtiendeAlTerminarElComando) {
   struct Llegada {
     const char *nombre;
@@ -264,61 +278,88 @@ TEST_F(CierreDesdeFueraPrincipal, ElFinDeLaSesionDuranteElDialogoDeUnComandoSeAt
       GuardaBucleCierres guarda(v());
       const int antes = ObtenNumCierresPedidos();
       if (llegada.pideGuardar) {
-        EXPECT_FALSE(AtiendeFinDeSesion()) << "the session's end was not put off";
+        EXPECT_FALSE(AtiendeSesionPideGuardar()) << "the session's end was not put off";
       }
       if (llegada.terminaPrograma) QCoreApplication::quit();
-      EXPECT_EQ(ObtenNumCierresPedidos(), antes + llegada.pideGuardar + llegada.terminaPrograma);
+      EXPECT_EQ(ObtenNumCierresPedidos(), antes + llegada.terminaPrograma);
       EXPECT_EQ(guarda.cierres, 0) << "the main window was closed in the command's middle";
       cortado = cortado || guarda.cortado;
       ventanaAbiertaTrasSennal_ = v().isVisible();
     };
     for (const ComandoConDialogo &caso : ComandosConDialogo(llega)) {
       SCOPED_TRACE(caso.nombre);
-      CompruebaCierreTrasComando(caso, llegada.pideGuardar + llegada.terminaPrograma);
+      CompruebaCierreTrasComando(caso, llegada.terminaPrograma);
       EXPECT_FALSE(cortado) << "Qt's close of every window retried for ever";
       cortado = false;
     }
   }
 }
 
-// The session's end with no command under way: served at once. Its request to save asks the save
-// question; the session may end when the program ends (No, or a project not modified) and is put off
-// when the user keeps the project (Cancel). Its end of the program does the same, a refused one
-// leaving the program as it was.
+// The session with no command under way: served at once. Its request to save (a checkpoint's, or
+// the first step of its end: Qt does not tell them apart) asks the session's save question for a
+// modified project, in words about saving, and the program goes on whatever the answer; the session
+// may go on unless the user keeps the changes (Cancel). Its end of the program asks the close's
+// question and ends on No. When the end follows the request (the logout), there is one question:
+// after the session's No the end closes without asking again, unless the user has come back to the
+// program since (a key); after the session's Yes the project is saved. On the old code the request
+// to save ran the close: a checkpoint ended the program.
 TEST_F(CierreDesdeFueraPrincipal, ElFinDeLaSesionSinComandoPreguntaYTerminaONoTermina) {
   struct Caso {
     const char *nombre;
-    bool pideGuardar; // the request to save; else the end of the program
+    bool pideGuardar; // the request to save
+    bool terminaPrograma; // the end of the program, after the request when both
+    bool guardado; // the project saved once (in a folder of its own) before the change
     bool modificado;
     int respuesta;
+    bool teclaEntreMedias; // the user presses a key in the main window between the two
+    bool sesionSigue; // what the request answers the session
+    int preguntasSesion;
+    int preguntasCierre;
     bool termina;
   };
   const Caso casos[] = {
-      {"pide guardar, No", true, true, IDNO, true},
-      {"pide guardar, Cancelar", true, true, IDCANCEL, false},
-      {"pide guardar, sin cambios", true, false, IDNO, true},
-      {"termina el programa, No", false, true, IDNO, true},
-      {"termina el programa, Cancelar", false, true, IDCANCEL, false},
+      {"pide guardar, No", true, false, false, true, IDNO, false, true, 1, 0, false},
+      {"pide guardar, Cancelar", true, false, false, true, IDCANCEL, false, false, 1, 0, false},
+      {"pide guardar, sin cambios", true, false, false, false, IDNO, false, true, 0, 0, false},
+      {"termina el programa, No", false, true, false, true, IDNO, false, false, 0, 1, true},
+      {"termina el programa, Cancelar", false, true, false, true, IDCANCEL, false, false, 0, 1, false},
+      {"pide guardar, No, y termina", true, true, false, true, IDNO, false, true, 1, 0, true},
+      {"pide guardar, Cancelar, y termina", true, true, false, true, IDCANCEL, false, false, 1, 1, false},
+      {"pide guardar, No, una tecla, y termina", true, true, false, true, IDNO, true, true, 1, 1, true},
+      {"pide guardar, Si, y termina", true, true, true, true, IDYES, false, true, 1, 0, true},
   };
   for (const Caso &caso : casos) {
     SCOPED_TRACE(caso.nombre);
+    v().show();
+    if (caso.guardado) {
+      (void)ObraConDosPlanos();
+      ASSERT_FALSE(HasFailure());
+    }
     if (caso.modificado) ModificaProyecto();
     else ObtenProyecto()->modificado = 0;
     cajas_.clear();
     RegistraCajas(caso.respuesta);
-    v().show();
     const int pedidos = ObtenNumCierresPedidos();
     bool sesionSigue = false;
     const bool terminado = ComandoEnElBucle([&] {
       ASSERT_FALSE(HayComandoEnCurso());
-      if (caso.pideGuardar) sesionSigue = AtiendeFinDeSesion();
-      else QCoreApplication::quit();
+      if (caso.pideGuardar) {
+        sesionSigue = AtiendeSesionPideGuardar();
+        EXPECT_TRUE(v().isVisible()) << "the request to save closed the window";
+      }
+      if (caso.teclaEntreMedias) QTest::keyClick(&v(), Qt::Key_Shift);
+      if (caso.terminaPrograma) QCoreApplication::quit();
     });
-    EXPECT_EQ(ObtenNumCierresPedidos(), pedidos + 1);
-    EXPECT_EQ(PreguntasGuardar(), caso.modificado ? 1 : 0) << ::testing::PrintToString(cajas_);
-    EXPECT_EQ(cajas_.size(), static_cast<size_t>(PreguntasGuardar())) << ::testing::PrintToString(cajas_);
+    EXPECT_EQ(ObtenNumCierresPedidos(), pedidos + caso.terminaPrograma);
+    EXPECT_EQ(PreguntasSesion(), caso.preguntasSesion) << ::testing::PrintToString(cajas_);
+    EXPECT_EQ(PreguntasGuardar(), caso.preguntasCierre) << ::testing::PrintToString(cajas_);
+    EXPECT_EQ(cajas_.size(), static_cast<size_t>(caso.preguntasSesion + caso.preguntasCierre))
+        << ::testing::PrintToString(cajas_);
     if (caso.pideGuardar) {
-      EXPECT_EQ(sesionSigue, caso.termina) << "whether the session may end";
+      EXPECT_EQ(sesionSigue, caso.sesionSigue) << "whether the session may go on";
+    }
+    if (caso.respuesta == IDYES) {
+      EXPECT_EQ(ObtenProyecto()->modificado, 0) << "the session's Yes did not save";
     }
     EXPECT_EQ(v().isVisible(), !caso.termina);
     EXPECT_EQ(terminado, caso.termina) << "whether the event loop ended";
