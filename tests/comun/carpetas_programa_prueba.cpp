@@ -30,7 +30,7 @@ void PreparaPrimerArranque() {
   QCoreApplication::exec();
   PonNombreFicheroPrograma("orbel");
   setenv("ORBEL_DIR_PROGRAMA", CarpetaBinarios().c_str(), 1);
-  const fs::path catalogo = CarpetaBinarios() / "orbel-catalogo";
+  const fs::path catalogo = ProgramaCatalogoSuplente();
   ASSERT_TRUE(fs::exists(catalogo));
   ASSERT_EQ(EjecutaYEspera({catalogo.string(), "REGISTRO"}, PlazoEspera(60000)), 1);
   ASSERT_EQ(CreaCarpetaUsuario(), 0);

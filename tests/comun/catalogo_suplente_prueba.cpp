@@ -34,7 +34,7 @@ namespace fs = std::filesystem;
 
 void CatalogoSuplentePrueba::Prepara(const fs::path &carpeta,
                                      std::function<void(uint32_t, const MensajeBus &)> alRecibir) {
-  programa = CarpetaBinarios() / "orbel-catalogo";
+  programa = ProgramaCatalogoSuplente();
   ASSERT_TRUE(fs::exists(programa)) << programa;
   ASSERT_NO_FATAL_FAILURE(PreparaCarpetasPrograma());
   RegistraMensajesCatalogo();
@@ -129,7 +129,7 @@ std::optional<std::pair<char, int64_t>> EstadoYPadre(int64_t pid) {
 std::vector<int64_t> CatalogoSuplentePrueba::ProcesosHijos() {
   std::vector<int64_t> r;
   std::error_code ec;
-  const fs::path programa = fs::weakly_canonical(CarpetaBinarios() / "orbel-catalogo", ec);
+  const fs::path programa = fs::weakly_canonical(ProgramaCatalogoSuplente(), ec);
   for (fs::directory_iterator it("/proc", ec), fin; !ec && it != fin; it.increment(ec)) {
     const std::string nombre = it->path().filename().string();
     if (nombre.empty() || nombre.find_first_not_of("0123456789") != std::string::npos) continue;

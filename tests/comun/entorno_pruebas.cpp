@@ -83,6 +83,19 @@ fs::path CarpetaFixtures() { return ORBEL_DIR_FIXTURES; }
 fs::path CarpetaFuentes() { return ORBEL_DIR_FUENTES; }
 fs::path CarpetaBinarios() { return ORBEL_DIR_BINARIOS; }
 
+// Defined by the address sanitizer's runtime, which only the sanitized copy of a test program links.
+extern "C" void __asan_init() __attribute__((weak));
+
+fs::path ProgramaCatalogoSuplente() {
+  // The tests' code is compiled once for both copies: which one runs is told by what it linked.
+  if (&__asan_init == nullptr) {
+    const fs::path optimizado = CarpetaBinarios() / "orbel-catalogo_optimizada";
+    std::error_code ec;
+    if (fs::exists(optimizado, ec)) return optimizado;
+  }
+  return CarpetaBinarios() / "orbel-catalogo";
+}
+
 fs::path EscribeFicheroPrueba(const fs::path &ruta, const std::string &contenido) {
   if (ruta.has_parent_path()) fs::create_directories(ruta.parent_path());
   std::ofstream f(ruta, std::ios::binary | std::ios::trunc);

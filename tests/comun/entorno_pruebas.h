@@ -20,6 +20,10 @@ std::filesystem::path CarpetaFixtures();
 // Folder of the source tree and of the build tree.
 std::filesystem::path CarpetaFuentes();
 std::filesystem::path CarpetaBinarios();
+// The stand-in catalogue program the tests start: the sanitized one (build/orbel-catalogo) from the
+// sanitized copy of a test program, the optimised one (orbel-catalogo_optimizada) from the
+// optimised copy, each built as the program it runs beside.
+std::filesystem::path ProgramaCatalogoSuplente();
 
 // Writes a file (creating its folders) and returns its path.
 std::filesystem::path EscribeFicheroPrueba(const std::filesystem::path &ruta, const std::string &contenido);

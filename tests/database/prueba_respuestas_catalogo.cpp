@@ -70,7 +70,7 @@ protected:
     // The stand-in and this program share the user INI of the brand.
     PonNombreFicheroPrograma("orbel");
     GestorProyectosPrueba::SetUp();
-    programa_ = CarpetaBinarios() / "orbel-catalogo";
+    programa_ = ProgramaCatalogoSuplente();
     ASSERT_TRUE(fs::exists(programa_)) << programa_;
     fs::create_directories(ObtenCarpetaCompartida());
     RegistraMensajesCatalogo();
