@@ -438,6 +438,23 @@ TEST_F(CatalogoSuplente, CatalogoQueNoRespondeSeDiceYElSiguienteLoArrancaDeNuevo
   }
 }
 
+namespace {
+
+// While it lives, the link's actions for a catalogue given up or a choice of catalogue fail the
+// test: the catalogue must stay available.
+struct CatalogoSiempreDisponible {
+  CatalogoSiempreDisponible() {
+    PonAccionesEnlaceCatalogo({[] { ADD_FAILURE() << "catalogue not available"; },
+                               [](const std::string &) {
+                                 ADD_FAILURE() << "chooser shown";
+                                 return std::optional<std::string>();
+                               }});
+  }
+  ~CatalogoSiempreDisponible() { PonAccionesEnlaceCatalogo({}); }
+};
+
+} // namespace
+
 // A catalogue program slower to show its window than the link waits for it (held as it starts)
 // is not given up, and never doubled: the request that did not find it says it will be looked
 // for again, a request meanwhile starts no second one, and, once it comes, the next request is
@@ -451,14 +468,7 @@ TEST_F(CatalogoSuplente, CatalogoLentoEnAbrirSuVentanaNoSeArrancaDosVeces) {
   const TiemposEnlaceCatalogo normales = ObtenTiemposEnlaceCatalogo();
   TiemposEnlaceCatalogo cortos = normales;
   cortos.msEsperaVentana = 300; // passes while the program is held
-  PonAccionesEnlaceCatalogo({[] { ADD_FAILURE() << "catalogue not available"; },
-                             [](const std::string &) {
-                               ADD_FAILURE() << "chooser shown";
-                               return std::optional<std::string>();
-                             }});
-  struct SinAcciones {
-    ~SinAcciones() { PonAccionesEnlaceCatalogo({}); }
-  } sinAcciones;
+  const CatalogoSiempreDisponible sinAcciones;
   const struct {
     const char *caso;
     bool detenido;
@@ -537,14 +547,7 @@ TEST_F(CatalogoSuplente, CatalogoSinVentanaTrasAbrirlaNoSeEsperaComoEnCamino) {
   const TiemposEnlaceCatalogo normales = ObtenTiemposEnlaceCatalogo();
   TiemposEnlaceCatalogo cortos = normales;
   cortos.msEsperaVentana = 300; // passes while the program is held
-  PonAccionesEnlaceCatalogo({[] { ADD_FAILURE() << "catalogue not available"; },
-                             [](const std::string &) {
-                               ADD_FAILURE() << "chooser shown";
-                               return std::optional<std::string>();
-                             }});
-  struct SinAcciones {
-    ~SinAcciones() { PonAccionesEnlaceCatalogo({}); }
-  } sinAcciones;
+  const CatalogoSiempreDisponible sinAcciones;
   enum class Visto { SERVIDO, MIRADO, NADIE };
   const struct {
     const char *caso;
