@@ -29,7 +29,7 @@ ResultadosCalculo *CopiaResultadosRejilla(int32_t numAltura) {
   return r ? new (std::nothrow) ResultadosCalculo(*r) : nullptr;
 }
 
-double A001(double x) { return RedondeaMultiplo(x, 0.01); }
+double RedondeaCentesimas(double x) { return RedondeaMultiplo(x, 0.01); }
 
 } // namespace
 
@@ -45,7 +45,7 @@ int32_t CuentaPuntosCumplenIluminancia(const Plano *plano) {
   for (const PuntoSeguridad *p : Elementos<const PuntoSeguridad>(plano->puntosSeguridad)) {
     if (p->tipo == PUNTO_PRUEBA) continue;
     const double requerida = p->iluminanciaRequerida != -1.0 ? p->iluminanciaRequerida : objetivo;
-    if (requerida == -1.0 || A001(p->iluminanciaCalculada) >= A001(requerida)) ++n;
+    if (requerida == -1.0 || RedondeaCentesimas(p->iluminanciaCalculada) >= RedondeaCentesimas(requerida)) ++n;
   }
   return n;
 }

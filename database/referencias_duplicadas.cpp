@@ -28,7 +28,7 @@ bool EsTablaDBF(const std::string &fichero) {
   return fichero.find(".DBF") != std::string::npos || fichero.find(".dbf") != std::string::npos;
 }
 
-std::optional<std::string> Texto(const ValorBaseDatos &v) {
+std::optional<std::string> TextoDeValor(const ValorBaseDatos &v) {
   if (v.EsNulo()) return std::nullopt;
   if (v.EsTexto()) return v.Texto();
   if (v.EsEntero()) return std::to_string(v.Entero());
@@ -36,8 +36,8 @@ std::optional<std::string> Texto(const ValorBaseDatos &v) {
 }
 
 // A dBASE text field has no null: a blank field stands for one.
-std::optional<std::string> TextoExportacion(const ValorBaseDatos &v) {
-  std::optional<std::string> t = Texto(v);
+std::optional<std::string> TextoExportableDeValor(const ValorBaseDatos &v) {
+  std::optional<std::string> t = TextoDeValor(v);
   if (t && t->empty()) return std::nullopt;
   return t;
 }
@@ -113,9 +113,9 @@ int DepuraTablaDBF(const fs::path &fichero, const char *catalogo) {
   for (int f : exp.filas) {
     FilaReferencia r;
     r.id = f;
-    r.referencia = TextoExportacion(exp.tabla.Valor(f, iRef));
-    if (iCod >= 0) r.codigos = TextoExportacion(exp.tabla.Valor(f, iCod));
-    if (iCat >= 0) r.catalogo = TextoExportacion(exp.tabla.Valor(f, iCat));
+    r.referencia = TextoExportableDeValor(exp.tabla.Valor(f, iRef));
+    if (iCod >= 0) r.codigos = TextoExportableDeValor(exp.tabla.Valor(f, iCod));
+    if (iCat >= 0) r.catalogo = TextoExportableDeValor(exp.tabla.Valor(f, iCat));
     filas.push_back(std::move(r));
   }
   const Borrado b = CalculaBorrado(filas, iCod >= 0, catalogo);
@@ -143,9 +143,9 @@ int DepuraProductos(ConexionBaseDatos &conexion, const char *catalogo) {
     for (q.Abre(); !q.EsFin(); q.Siguiente()) {
       FilaReferencia r;
       r.id = q.Campo("Fila").ObtenValor().EsEntero() ? q.Campo("Fila").ObtenValor().Entero() : 0;
-      r.referencia = Texto(q.Campo("Referencia").ObtenValor());
-      r.catalogo = Texto(q.Campo("Catalogo").ObtenValor());
-      if (conCodigos) r.codigos = Texto(q.Campo("Codigos").ObtenValor());
+      r.referencia = TextoDeValor(q.Campo("Referencia").ObtenValor());
+      r.catalogo = TextoDeValor(q.Campo("Catalogo").ObtenValor());
+      if (conCodigos) r.codigos = TextoDeValor(q.Campo("Codigos").ObtenValor());
       filas.push_back(std::move(r));
     }
   } catch (const ErrorBaseDatos &) {

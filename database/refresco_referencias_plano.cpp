@@ -30,7 +30,7 @@ std::optional<int32_t> Entero(const CampoConsulta &c) {
 }
 
 // The PRODUCTOS values the refresh uses.
-struct FilaProducto {
+struct FilaProductoPlano {
   std::optional<std::string> codigos, referencia;
   std::optional<int32_t> tipo, numRotulos, posibles;
   bool conCatalogo = false;
@@ -62,7 +62,7 @@ void Caras(ProductoColocado *l, F asigna, int32_t conRotulo, int32_t posibles, i
   asigna(l->carasObligadasSegunda, obligadas);
 }
 
-void AjustaEstadoRotulos(ProductoColocado *l, const FilaProducto &f, const ReferenciaCatalogo *ref,
+void AjustaEstadoRotulos(ProductoColocado *l, const FilaProductoPlano &f, const ReferenciaCatalogo *ref,
                          Cambios &c) {
   const int32_t R = l->numRotulos;
   auto fuerza = [&](auto &campo, int32_t v) { c.Fuerza(campo, v); };
@@ -149,7 +149,7 @@ int TModuloDatosOLEDB::ActualizaReferenciasLuminarias(Plano *plano) {
     Cambios c;
     const ReferenciaCatalogo *ref = BuscaReferencia(l->codigoReferencia, l->referencia);
 
-    FilaProducto f;
+    FilaProductoPlano f;
     {
       ConsultaBaseDatos q(ConexionMDB);
       if (l->codigoReferencia) {

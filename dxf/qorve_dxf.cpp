@@ -24,7 +24,7 @@ bool Finitos(std::initializer_list<double> valores) {
 }
 
 // An angle in degrees brought into [0, 360), so that the sweep of an arc stays within a turn.
-double NormalizaAngulo(double grados) {
+double NormalizaGrados(double grados) {
   double a = std::fmod(grados, 360.0);
   if (a < 0) a += 360.0;
   return a >= 360.0 ? 0.0 : a;
@@ -268,15 +268,15 @@ int QorveDXF::Arco(const DatosArcoDXF &arco) {
   if (arco.EspacioPapel) return 0;
   if (!Finitos({arco.XCentro, arco.YCentro, arco.Radio, arco.AnguloInicio, arco.AnguloFin})) return 0;
   const EjesOCS ejes = EjesOCS::De(arco.ExtrusionX, arco.ExtrusionY, arco.ExtrusionZ);
-  double cx = arco.XCentro, inicio = NormalizaAngulo(arco.AnguloInicio),
-         fin = NormalizaAngulo(arco.AnguloFin);
+  double cx = arco.XCentro, inicio = NormalizaGrados(arco.AnguloInicio),
+         fin = NormalizaGrados(arco.AnguloFin);
   if (ejes.tipo == EjesOCS::ESPEJO) {
     // Seen from above the mirrored arc runs clockwise: the same arc counter-clockwise from the
     // mirror of its end to the mirror of its start.
     cx = -cx;
     const double a = inicio;
-    inicio = NormalizaAngulo(180.0 - fin);
-    fin = NormalizaAngulo(180.0 - a);
+    inicio = NormalizaGrados(180.0 - fin);
+    fin = NormalizaGrados(180.0 - a);
   }
   Recinto *r =
       CreaRecintoArco(plano_, RECINTO_DIBUJO_DXF, cx, arco.YCentro, arco.Radio, inicio, fin, &almacen_);

@@ -13,7 +13,7 @@
 #include "platform/uuid.h"
 
 namespace {
-constexpr size_t kCifrasTemporal = 8;
+constexpr size_t kCifrasTemporalSeguro = 8;
 constexpr std::string_view kExtensionTemporal = ".tmp";
 } // namespace
 
@@ -26,7 +26,7 @@ std::FILE *AbreTemporalJunto(const std::filesystem::path &destino, std::filesyst
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wstringop-overflow"
 #pragma GCC diagnostic ignored "-Wrestrict"
-    ruta += "." + GeneraTextoUuid().substr(0, kCifrasTemporal) + std::string(kExtensionTemporal);
+    ruta += "." + GeneraTextoUuid().substr(0, kCifrasTemporalSeguro) + std::string(kExtensionTemporal);
 #pragma GCC diagnostic pop
     int fd = ::open(ruta.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
@@ -63,9 +63,9 @@ void DescartaTemporal(std::FILE *f, const std::filesystem::path &temporal) {
 }
 
 bool EsTemporalJunto(std::string_view nombre) {
-  const size_t largo = 1 + kCifrasTemporal + kExtensionTemporal.size();
+  const size_t largo = 1 + kCifrasTemporalSeguro + kExtensionTemporal.size();
   if (nombre.size() <= largo || !nombre.ends_with(kExtensionTemporal)) return false;
-  const std::string_view marca = nombre.substr(nombre.size() - largo, 1 + kCifrasTemporal);
+  const std::string_view marca = nombre.substr(nombre.size() - largo, 1 + kCifrasTemporalSeguro);
   return marca[0] == '.' && marca.find_first_not_of("0123456789abcdef", 1) == std::string_view::npos;
 }
 

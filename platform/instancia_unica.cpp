@@ -24,7 +24,7 @@ struct BloqueoTomado {
 
 // The locks this process holds, by lock file path; never closed while their folder stands (the
 // lock lasts the run).
-std::map<std::string, BloqueoTomado> &BloqueosTomados() {
+std::map<std::string, BloqueoTomado> &BloqueosInstancia() {
   static std::map<std::string, BloqueoTomado> bloqueos;
   return bloqueos;
 }
@@ -56,11 +56,11 @@ EstadoInstancia TomaBloqueoInstancia(const char *nombre) {
   const std::string ruta = carpeta + "/" + nombre;
   // Asked again by the process that holds it: still ours (two locks of one process on one file
   // would conflict with each other), while its folder is the one it was taken in.
-  if (auto it = BloqueosTomados().find(ruta); it != BloqueosTomados().end()) {
+  if (auto it = BloqueosInstancia().find(ruta); it != BloqueosInstancia().end()) {
     if (MismaCarpeta(carpeta, it->second.carpeta)) return EstadoInstancia::OBTENIDA;
     ::close(it->second.fichero);
     ::close(it->second.carpeta);
-    BloqueosTomados().erase(it);
+    BloqueosInstancia().erase(it);
   }
   // The folder is opened first and the lock file found through it, so that both are the same
   // folder whatever happens to the path meanwhile.
@@ -81,13 +81,13 @@ EstadoInstancia TomaBloqueoInstancia(const char *nombre) {
     close(dir);
     return ocupada ? EstadoInstancia::OCUPADA : EstadoInstancia::NO_DISPONIBLE;
   }
-  BloqueosTomados()[ruta] = {fd, dir};
+  BloqueosInstancia()[ruta] = {fd, dir};
   return EstadoInstancia::OBTENIDA;
 }
 
 bool RutaEnCarpetaBloqueoIntacta(const std::filesystem::path &ruta) {
   const std::filesystem::path normal = ruta.lexically_normal();
-  for (const auto &[bloqueo, tomado] : BloqueosTomados()) {
+  for (const auto &[bloqueo, tomado] : BloqueosInstancia()) {
     const std::filesystem::path carpeta = std::filesystem::path(CarpetaDe(bloqueo)).lexically_normal();
     // Under the folder: its path, component by component, begins the written one.
     auto c = carpeta.begin(), r = normal.begin();
@@ -101,7 +101,7 @@ bool RutaEnCarpetaBloqueoIntacta(const std::filesystem::path &ruta) {
 bool CarpetaBloqueoIntacta(const std::string &carpeta) {
   std::string buscada = carpeta;
   while (buscada.size() > 1 && buscada.back() == '/') buscada.pop_back();
-  for (const auto &[ruta, bloqueo] : BloqueosTomados())
+  for (const auto &[ruta, bloqueo] : BloqueosInstancia())
     if (CarpetaDe(ruta) == buscada) return MismaCarpeta(buscada, bloqueo.carpeta);
   return true;
 }

@@ -45,8 +45,8 @@
 
 namespace {
 
-constexpr double kGradosPorRadian = 57.2957795131;
-constexpr double kRadianesPorGrado = 0.01745329251993791;
+constexpr double kGradosPorRadianProducto = 57.2957795131;
+constexpr double kRadianesPorGradoProducto = 0.01745329251993791;
 
 // The number the edit holds, read as every typed number is (a comma as a full stop); false, and
 // nothing written, for any other text.
@@ -288,9 +288,9 @@ void TFormEdiProd::MuestraDatosProducto() {
   const char *codigo = p->codigoReferencia ? p->codigoReferencia->c_str() : nullptr;
   const bool luminaria = EsReferenciaLuminaria(codigo, p->referencia ? p->referencia->c_str() : nullptr);
   if (luminaria) {
-    edAlfa->setText(Formato("%4.1lf", p->alfa * kGradosPorRadian));
-    edBeta->setText(Formato("%4.1lf", p->beta * kGradosPorRadian));
-    edGamma->setText(Formato("%4.1lf", p->gamma * kGradosPorRadian));
+    edAlfa->setText(Formato("%4.1lf", p->alfa * kGradosPorRadianProducto));
+    edBeta->setText(Formato("%4.1lf", p->beta * kGradosPorRadianProducto));
+    edGamma->setText(Formato("%4.1lf", p->gamma * kGradosPorRadianProducto));
     gbOrientacion->setToolTip(QString());
   } else {
     for (QLineEdit *e : {edAlfa, edBeta, edGamma}) e->setText(QString::fromLatin1(kAnguloNoOrientable));
@@ -347,9 +347,9 @@ void TFormEdiProd::ActualizaDatosRotulos() {
   if (LeeNumero(edX, &v)) copia->x = v;
   if (LeeNumero(edY, &v)) copia->y = v;
   if (LeeNumero(edZ, &v)) copia->z = v;
-  if (LeeNumero(edAlfa, &v)) copia->alfa = v * kRadianesPorGrado;
-  if (LeeNumero(edBeta, &v)) copia->beta = v * kRadianesPorGrado;
-  if (LeeNumero(edGamma, &v)) copia->gamma = v * kRadianesPorGrado;
+  if (LeeNumero(edAlfa, &v)) copia->alfa = v * kRadianesPorGradoProducto;
+  if (LeeNumero(edBeta, &v)) copia->beta = v * kRadianesPorGradoProducto;
+  if (LeeNumero(edGamma, &v)) copia->gamma = v * kRadianesPorGradoProducto;
   TFrameRotuloBase *frame = ObtenFrameEnUso();
   copia->carasConRotulo = static_cast<uint16_t>(frame->ObtenPosicionRotulo());
   copia->carasFijas = static_cast<uint16_t>(frame->ObtenCarasFijasRotulo());
@@ -374,8 +374,8 @@ void TFormEdiProd::ActualizaDatosRotulos() {
 void TFormEdiProd::SigueBetaFrame() {
   const double betaFrame = ObtenFrameEnUso()->ObtenAnguloBeta();
   double grados = 0;
-  if (!LeeNumero(edBeta, &grados) || grados * kRadianesPorGrado != betaFrame) {
-    edBeta->setText(Formato("%4.1lf", betaFrame * kGradosPorRadian));
+  if (!LeeNumero(edBeta, &grados) || grados * kRadianesPorGradoProducto != betaFrame) {
+    edBeta->setText(Formato("%4.1lf", betaFrame * kGradosPorRadianProducto));
     edBeta->update();
   }
 }
@@ -410,9 +410,9 @@ void TFormEdiProd::BitBtnAceptarClick() {
   if (LeeNumero(edX, &v)) p->x = v;
   if (LeeNumero(edY, &v)) p->y = v;
   if (LeeNumero(edZ, &v)) p->z = v;
-  if (LeeNumero(edAlfa, &v)) p->alfa = v * kRadianesPorGrado;
-  if (LeeNumero(edBeta, &v)) p->beta = v * kRadianesPorGrado;
-  if (LeeNumero(edGamma, &v)) p->gamma = v * kRadianesPorGrado;
+  if (LeeNumero(edAlfa, &v)) p->alfa = v * kRadianesPorGradoProducto;
+  if (LeeNumero(edBeta, &v)) p->beta = v * kRadianesPorGradoProducto;
+  if (LeeNumero(edGamma, &v)) p->gamma = v * kRadianesPorGradoProducto;
   if (chbRotulo->isChecked()) {
     const int32_t n = ObtenNumRotulosReferencia(r);
     if (n != 0) p->numRotulos = static_cast<int16_t>(n);

@@ -60,7 +60,7 @@ bool Exportando() {
 }
 int32_t Seleccionados() { return FormVenProductos ? FormVenProductos->CuentaElementosSeleccionados() : 0; }
 
-void PonColorTexto(QLabel *l, const QColor &c) {
+void PonColorTextoPaleta(QLabel *l, const QColor &c) {
   QPalette p = l->palette();
   p.setColor(QPalette::WindowText, c);
   l->setPalette(p);
@@ -439,12 +439,12 @@ void TFormPaletaProductos::MuestraReferencia(ProductoColocado *producto) {
   if (EsCatalogoNuevo(trabajo) && !mismoCatalogo) {
     LbRefBase->setToolTip(base + Texto(566));
     LbRefResto->setToolTip(resto + Texto(566));
-    PonColorTexto(LbRefBase, QColor(255, 0, 0));
-    PonColorTexto(LbRefResto, QColor(255, 0, 0));
+    PonColorTextoPaleta(LbRefBase, QColor(255, 0, 0));
+    PonColorTextoPaleta(LbRefResto, QColor(255, 0, 0));
     bitbtVerFicha->setEnabled(false);
   } else {
-    PonColorTexto(LbRefBase, Qt::black);
-    PonColorTexto(LbRefResto, Qt::black);
+    PonColorTextoPaleta(LbRefBase, Qt::black);
+    PonColorTextoPaleta(LbRefResto, Qt::black);
     bitbtVerFicha->setEnabled(true);
   }
 
