@@ -41,7 +41,9 @@ TEST_F(VersionFicheroPrueba, TextoDeVersionSeCortaA63Bytes) {
   PonTextoVersion(std::string(100, 'K').c_str());
   EXPECT_EQ(std::string(ObtenVersionPrograma().producto), std::string(63, 'K'));
   // A two-byte character that would straddle the limit is left out whole.
-  PonTextoVersion((std::string(62, 'a') + "ñ").c_str());
+  std::string corta(62, 'a');
+  corta += "ñ";
+  PonTextoVersion(corta.c_str());
   EXPECT_EQ(std::string(ObtenVersionPrograma().producto), std::string(62, 'a'));
 }
 
