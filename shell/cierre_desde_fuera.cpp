@@ -1,5 +1,7 @@
 #include "shell/cierre_desde_fuera.h"
 
+#include "core/gestor_proyectos.h"
+#include "core/plano.h"
 #include "core/plano_actual.h"
 #include "core/proyecto.h"
 #include "core/proyecto_dir_trabajo.h"
