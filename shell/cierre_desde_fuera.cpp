@@ -20,6 +20,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -46,8 +47,18 @@ int g_cierresPedidos = 0;
 // The session's request to save waits for the command under way (its question comes after it).
 bool g_guardadoEspera = false;
 // The user answered No to the session's save question and has given the program no key or click
-// since: the session's end that follows closes without asking again.
+// since. That No answers its own question only: the one close it spares a second question is the
+// end of the same logout, the session manager's end of the program in the very next message the
+// session manager sends after its request (a checkpoint's next message is its completion, never an
+// end). Every other close, a signal, the catalogue's, a later end of the session, asks.
 bool g_cambiosDescartados = false;
+// The session manager's messages delivered so far, the one being delivered (0: none), and the one
+// that brought the request to save the No answered.
+int g_mensajesGestor = 0;
+int g_mensajeGestorEnCurso = 0;
+int g_mensajePideGuardar = -1;
+// The tests' stand-in for the session manager's connection: the parent of its socket notifier.
+const QObject *g_gestorSesionPrueba = nullptr;
 
 void ManejadorSennal(int) {
   const int guardado = errno;
@@ -56,7 +67,9 @@ void ManejadorSennal(int) {
   errno = guardado;
 }
 
-void PideCierre() {
+// `finDeLaSesionDelNo`: the close is the end of the logout whose save question the user has just
+// answered No; it alone closes without the close's question.
+void PideCierre(bool finDeLaSesionDelNo = false) {
   if (!g_ventanaMostrada || !FormPrincipal) {
     g_cierrePendiente = true;
     return;
@@ -67,10 +80,10 @@ void PideCierre() {
   // the click on the busy window's close box it looks like.
   if (HayComandoEnCurso()) {
     g_esperaComando = true;
-    TrasComandoEnCurso([generacion = g_generacion] {
+    TrasComandoEnCurso([generacion = g_generacion, finDeLaSesionDelNo] {
       if (generacion != g_generacion) return;
       g_esperaComando = false;
-      PideCierre();
+      PideCierre(finDeLaSesionDelNo && g_cambiosDescartados);
     });
     return;
   }
@@ -78,7 +91,7 @@ void PideCierre() {
   g_guardadoEspera = false;
   if (FormPrincipal->isVisible()) {
     g_sirviendo = true;
-    if (g_cambiosDescartados) (void)FormPrincipal->CierraSinPreguntaGuardar();
+    if (finDeLaSesionDelNo && g_cambiosDescartados) (void)FormPrincipal->CierraSinPreguntaGuardar();
     else FormPrincipal->close();
     g_sirviendo = false;
   } else {
@@ -102,6 +115,16 @@ bool PreguntaGuardarSesion() {
   return sigue;
 }
 
+// A message of the session manager reaching the program: the activation of the socket notifier of
+// Qt's session support (its receiver of the session manager's connection), which reads and handles
+// one message, a request to save or the end of the program among them, before it returns.
+bool EsMensajeGestorSesion(const QObject *receptor, const QEvent *evento) {
+  if (evento->type() != QEvent::SockAct) return false;
+  const QObject *padre = receptor->parent();
+  return padre && (padre == g_gestorSesionPrueba ||
+                   std::strcmp(padre->metaObject()->className(), "QSmSocketReceiver") == 0);
+}
+
 // Whether the close from outside has been served and the program is ending: the main window shown
 // and closed since (its close action accepted), or gone.
 bool CierreServido() { return g_ventanaMostrada && (!FormPrincipal || !FormPrincipal->isVisible()); }
@@ -123,11 +146,25 @@ protected:
     if (g_cambiosDescartados && evento->spontaneous() &&
         (evento->type() == QEvent::KeyPress || evento->type() == QEvent::MouseButtonPress))
       g_cambiosDescartados = false;
+    // The message is delivered here, so that what it brings (the end of the program) is known to
+    // come from the session manager, and from which of its messages.
+    if (EsMensajeGestorSesion(receptor, evento)) {
+      const int previo = g_mensajeGestorEnCurso;
+      g_mensajeGestorEnCurso = ++g_mensajesGestor;
+      (void)receptor->event(evento);
+      g_mensajeGestorEnCurso = previo;
+      return true;
+    }
     if (evento->type() != QEvent::Quit || !evento->spontaneous() || receptor != QCoreApplication::instance())
       return false;
     if (!g_ventanaMostrada || !FormPrincipal) return false;
     ++g_cierresPedidos;
-    PideCierre();
+    // The end of the logout whose request the user answered No: the session manager's end of the
+    // program, in the message that follows the request's. Without a session manager's message
+    // (QCoreApplication::quit(), the catalogue's close) it is not the session's end.
+    const bool finDeLaSesionDelNo = g_cambiosDescartados && g_mensajeGestorEnCurso != 0 &&
+                                    g_mensajeGestorEnCurso == g_mensajePideGuardar + 1;
+    PideCierre(finDeLaSesionDelNo);
     // Accepted only once the program is ending; the close action decides, as for the close box.
     evento->setAccepted(CierreServido());
     return true;
@@ -188,6 +225,10 @@ void QuitaCierreDesdeFuera() {
   g_esperaComando = false;
   g_guardadoEspera = false;
   g_cambiosDescartados = false;
+  g_mensajesGestor = 0;
+  g_mensajeGestorEnCurso = 0;
+  g_mensajePideGuardar = -1;
+  g_gestorSesionPrueba = nullptr;
   ++g_generacion;
   g_cierresPedidos = 0;
 }
@@ -201,8 +242,10 @@ void VentanaPrincipalMostrada() {
 }
 
 bool AtiendeSesionPideGuardar() {
-  // A new question: an earlier No does not answer it.
+  // A new question: an earlier No does not answer it. The session's end that may follow is the next
+  // message of the session manager after this one.
   g_cambiosDescartados = false;
+  g_mensajePideGuardar = g_mensajesGestor;
   // Before the main window nothing of the user's is open to save.
   if (!g_ventanaMostrada || !FormPrincipal) return true;
   // Qt tells the session manager that the program has saved as soon as this returns: a question
@@ -225,3 +268,5 @@ bool AtiendeSesionPideGuardar() {
 }
 
 int ObtenNumCierresPedidos() { return g_cierresPedidos; }
+
+void PonGestorSesionParaPruebas(const QObject *emisor) { g_gestorSesionPrueba = emisor; }

@@ -17,13 +17,17 @@
 // manager as soon as the request returns) and the question comes when the command ends. The end of
 // the program comes after it, from the session manager (Qt turns it into a spontaneous Quit to the
 // application, as it does QCoreApplication::quit()): once the main window is shown that is a close
-// from outside too, served as above; when the user has just answered No to the session's question
-// (and has given the program no key or click since), it closes without asking again. Qt's own
+// from outside too, served as above. When it comes in the session manager's message right after its
+// request, and the user answered No to that request's question (and has given the program no key or
+// click since), it is the end of that logout and closes without asking again. That No answers its
+// own question only: any other close, a signal, the catalogue's, an end of the session after a
+// checkpoint (whose next message is the checkpoint's completion), asks the close's question. Qt's own
 // handling would close every window at once, a command's dialog in its middle included, and would
 // never end while the main window's close waits for the command.
 #pragma once
 
 class QApplication;
+class QObject;
 
 // Takes SIGTERM, SIGINT and SIGHUP and the session's end for the application. False when the pipe
 // the handler writes into cannot be made: the signals then keep their default action (the end).
@@ -47,3 +51,8 @@ bool AtiendeSesionPideGuardar();
 
 // How many closes from outside have reached the event loop so far (for the tests).
 int ObtenNumCierresPedidos();
+
+// For the tests: the object whose socket notifier stands for the session manager's connection (its
+// activation delivers one message of the session manager), as Qt's session support's receiver does;
+// null forgets it.
+void PonGestorSesionParaPruebas(const QObject *emisor);

@@ -596,6 +596,27 @@ class GestorSesion:
         subprocess.run(["xdotool", "mouseup", "1"], capture_output=True)
         self.adelante("Shutdown")
 
+    def shutdown_inmediato(self):
+        """Shutdown's second item, Immediately: the session ends without asking its clients to save
+        (xsm sends them its end of the program alone). The button's menu is the window that shows
+        when it is pressed; the pointer is let go on its lower half."""
+        self.boton(1)
+        antes = set(xdotool("search", "--onlyvisible", "--name", ""))
+        subprocess.run(["xdotool", "mousedown", "1"], capture_output=True)
+        fin = time.time() + ESPERA
+        while True:
+            nuevas = [v for v in xdotool("search", "--onlyvisible", "--name", "") if v not in antes]
+            if nuevas:
+                break
+            comprueba(time.time() < fin, f"xsm showed no Shutdown menu within {ESPERA} s")
+            time.sleep(0.1)
+        time.sleep(0.3)
+        ancho, alto = self.tamanno(nuevas[0])
+        subprocess.run(["xdotool", "mousemove", "--window", nuevas[0], str(ancho // 2), str(alto * 3 // 4)],
+                       capture_output=True)
+        time.sleep(0.3)
+        subprocess.run(["xdotool", "mouseup", "1"], capture_output=True)
+
     def espera_guardada(self, que):
         """Until xsm has written the session down: every client has answered."""
         fin = time.time() + ESPERA
@@ -611,14 +632,20 @@ class GestorSesion:
 
 def checkpoint_de_un_gestor_de_sesion(e):
     """A real session manager's checkpoint (xsm's Checkpoint: the session saved, the user goes on)
-    and then its end (Shutdown, With Checkpoint). The program keeps running after the checkpoint,
-    with no change (no word) and with one (the session's save question, in words about saving,
-    answered No); the session's end then asks that question once more (the project still modified),
-    No, and the program ends with 0 without the close's question, leaving nothing behind."""
-    def espera_pregunta(que, desde):
-        """The session's save question, then No; any other box fails at once."""
+    and then its end. The program keeps running after the checkpoint, with no change (no word) and
+    with one (the session's save question, in words about saving, answered No). That No answers the
+    checkpoint's question only: SIGTERM, SIGHUP and SIGINT then each ask the close's question
+    (Cancel: the program goes on with its changes). In Spanish the session then ends (Shutdown, With
+    Checkpoint): its save question once more (the project still modified), No, and the program ends
+    with 0 without the close's question. In English a second checkpoint is answered No and the
+    session ends without one (Shutdown, Immediately): the close's question, No, and the program ends
+    with 0. Nothing is left behind."""
+    def espera_pregunta(que, desde, caja_esperada=None, tecla="alt+n"):
+        """The session's save question (or the box given), then No (or the key given); any other
+        box fails at once."""
+        buscada = caja_esperada or pregunta
         fin = time.time() + ESPERA
-        while pregunta not in e.lee_salida(p)[desde:]:
+        while buscada not in e.lee_salida(p)[desde:]:
             salida = e.lee_salida(p)[desde:]
             comprueba(p.poll() is None, f"the program ended ({p.returncode}) before {que}: {salida}")
             comprueba("[caja]" not in salida, f"another box than {que}: {salida}")
@@ -626,7 +653,32 @@ def checkpoint_de_un_gestor_de_sesion(e):
             time.sleep(0.1)
         foto(f"checkpoint-pregunta-{e.idioma}")
         caja = espera_nueva_ventana(p, texto(8), conocidas | {principal})
-        espera_cierre(p, caja, f"{que}", tecla="alt+n")
+        espera_cierre(p, caja, f"{que}", tecla=tecla)
+
+    def checkpoint_con_no(que):
+        desde = len(e.lee_salida(p))
+        gestor.checkpoint()
+        espera_pregunta(f"the session's save question at {que}", desde)
+        gestor.espera_guardada(que)
+        espera_quieto(p.pid)
+        salida = e.lee_salida(p)[desde:]
+        comprueba(p.poll() is None, f"{que} ended the program ({p.returncode}): {salida}")
+        comprueba(principal in ventanas(p.pid), f"{que} closed the main window")
+        comprueba(salida.count("[caja]") == 1 and cierre not in salida,
+                  f"{que} asked other than the session's save question once: {salida}")
+
+    def espera_fin(que, desde, cajas):
+        """The program ends with 0 after `cajas` boxes, none more."""
+        fin = time.time() + ESPERA
+        while p.poll() is None:
+            salida = e.lee_salida(p)[desde:]
+            comprueba(salida.count("[caja]") == cajas, f"a box more at {que}: {salida}")
+            comprueba(time.time() < fin, f"the program did not end at {que}: {salida}")
+            time.sleep(0.1)
+        rc = p.returncode
+        salida = e.lee_salida(p)[desde:]
+        comprueba(rc == 0, f"{que} ended it with {rc}: {salida}")
+        return salida
 
     pregunta = f"[caja] {texto(8)}: " + texto_nombrado(
         "SESION_PIDE_GUARDAR", "La sesión del escritorio pide guardar el trabajo.\n").split("\n")[0]
@@ -647,33 +699,36 @@ def checkpoint_de_un_gestor_de_sesion(e):
 
             # Changed: the session's question, No; the program goes on.
             crea_primer_plano(e, p, principal, conocidas)
-            desde = len(e.lee_salida(p))
-            gestor.checkpoint()
-            espera_pregunta("the session's save question at the checkpoint", desde)
-            gestor.espera_guardada("the checkpoint with a change")
-            espera_quieto(p.pid)
-            salida = e.lee_salida(p)[desde:]
-            comprueba(p.poll() is None, f"the checkpoint with a change ended the program ({p.returncode}): {salida}")
-            comprueba(principal in ventanas(p.pid), "the checkpoint with a change closed the main window")
-            comprueba(salida.count("[caja]") == 1 and cierre not in salida,
-                      f"the checkpoint asked other than the session's save question once: {salida}")
+            checkpoint_con_no("the checkpoint with a change")
 
-            # The session's end: one question, No, the end.
-            desde = len(e.lee_salida(p))
-            gestor.shutdown()
-            espera_pregunta("the session's save question at its end", desde)
-            # Nothing more is answered: a second box fails at once.
-            fin = time.time() + ESPERA
-            while p.poll() is None:
+            # The No answered the checkpoint only: each signal asks the close's question; Cancel.
+            for sennal in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
+                que = f"the close's question at {signal.Signals(sennal).name} after the checkpoint's No"
+                desde = len(e.lee_salida(p))
+                p.send_signal(sennal)
+                espera_pregunta(que, desde, caja_esperada=cierre, tecla="Escape")
+                espera_quieto(p.pid)
                 salida = e.lee_salida(p)[desde:]
-                comprueba(salida.count("[caja]") == 1, f"a second box at the session's end: {salida}")
-                comprueba(time.time() < fin, f"the program did not end at the session's end: {salida}")
-                time.sleep(0.1)
-            rc = p.returncode
-            salida = e.lee_salida(p)[desde:]
-            comprueba(rc == 0, f"the session's end ended it with {rc}: {salida}")
-            comprueba(salida.count("[caja]") == 1 and cierre not in salida,
-                      f"the session's end asked other than its save question once: {salida}")
+                comprueba(p.poll() is None, f"{que}: the program ended ({p.returncode}): {salida}")
+                comprueba(principal in ventanas(p.pid), f"{que}: the main window closed")
+                comprueba(salida.count("[caja]") == 1, f"{que}: other boxes: {salida}")
+
+            desde = len(e.lee_salida(p))
+            if e.idioma == "ES":
+                # The session's end: one question, No, the end.
+                gestor.shutdown()
+                espera_pregunta("the session's save question at its end", desde)
+                salida = espera_fin("the session's end", desde, 1)
+                comprueba(cierre not in salida, f"the session's end asked other than its save question once: {salida}")
+            else:
+                # A checkpoint's No, then the session's end with no request to save: the close's question.
+                checkpoint_con_no("a second checkpoint")
+                desde = len(e.lee_salida(p))
+                gestor.shutdown_inmediato()
+                espera_pregunta("the close's question at the session's end without a checkpoint", desde,
+                                caja_esperada=cierre)
+                salida = espera_fin("the session's end without a checkpoint", desde, 1)
+                comprueba(pregunta not in salida, f"the session's end without a checkpoint asked to save the session: {salida}")
             e.comprueba_limpio("the session's end")
     finally:
         gestor.termina()

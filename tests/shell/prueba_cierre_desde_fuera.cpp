@@ -12,8 +12,10 @@
 #include "core/plano_actual.h"
 #include "core/proyecto.h"
 #include "core/fichero_proyecto.h"
+#include "database/ventana_mensajes_catalogo.h"
 #include "platform/disco_duradero.h"
 #include "platform/mensajes_pendientes.h"
+#include "platform/trama_bus.h"
 #include "report/form_config_informe_2.h"
 #include "shell/cierre_desde_fuera.h"
 #include "shell/form_lst_proys.h"
@@ -23,6 +25,7 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QTest>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QToolButton>
 
@@ -30,8 +33,10 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -67,6 +72,60 @@ protected:
 
 private:
   QWidget &ventana_;
+};
+
+// The session manager's connection as Qt's session support holds it: a socket notifier whose
+// activation reads and handles one message of the session manager. Each message sent brings what
+// the caller gives: the request to save (AtiendeSesionPideGuardar, as Qt's commitDataRequest runs
+// it), the end of the program (the spontaneous Quit Qt's session support sends at the session's
+// Die), or nothing (a checkpoint's completion).
+class GestorSesionSimulado {
+public:
+  GestorSesionSimulado() {
+    EXPECT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, conexion_), 0);
+    notificador_ = new QSocketNotifier(conexion_[0], QSocketNotifier::Read, &receptor_);
+    QObject::connect(notificador_, &QSocketNotifier::activated, &receptor_, [this] {
+      char c = 0;
+      if (read(conexion_[0], &c, 1) != 1) return;
+      ++atendidos_;
+      const std::function<void()> trae = std::exchange(trae_, nullptr);
+      if (trae) trae();
+    });
+    PonGestorSesionParaPruebas(&receptor_);
+  }
+  ~GestorSesionSimulado() {
+    PonGestorSesionParaPruebas(nullptr);
+    delete notificador_;
+    for (const int fd : conexion_)
+      if (fd >= 0) ::close(fd);
+  }
+  GestorSesionSimulado(const GestorSesionSimulado &) = delete;
+  GestorSesionSimulado &operator=(const GestorSesionSimulado &) = delete;
+
+  // One message, delivered by the event loop as the connection's are.
+  void Envia(std::function<void()> trae) {
+    trae_ = std::move(trae);
+    const int antes = atendidos_;
+    ASSERT_EQ(write(conexion_[1], "m", 1), 1);
+    for (int i = 0; i < 1000 && atendidos_ == antes; ++i) QCoreApplication::processEvents();
+    ASSERT_EQ(atendidos_, antes + 1) << "the session manager's message was not delivered";
+  }
+  void PideGuardar(bool *sigue) {
+    Envia([sigue] { *sigue = AtiendeSesionPideGuardar(); });
+  }
+  void TerminaPrograma() {
+    Envia([] { QCoreApplication::quit(); });
+  }
+  void CompletaCheckpoint() {
+    Envia([] {});
+  }
+
+private:
+  QObject receptor_;
+  QSocketNotifier *notificador_ = nullptr;
+  int conexion_[2] = {-1, -1};
+  int atendidos_ = 0;
+  std::function<void()> trae_;
 };
 
 class CierreDesdeFueraPrincipal : public ProyectosPrincipalPrueba {
@@ -206,13 +265,14 @@ protected:
     ObtenProyecto()->modificado = 1;
   }
 
-  // Every box recorded; the save question answered `respuestaGuardar`, the rest as a user who goes on.
-  void RegistraCajas(int respuestaGuardar = IDNO) {
-    PonGanchoCajaMensaje([this, respuestaGuardar](const CajaMensajeMostrada &c) -> int {
+  // Every box recorded; the save questions answered `respuestaGuardar` (the close's,
+  // `respuestaCierre` when given), the rest as a user who goes on.
+  void RegistraCajas(int respuestaGuardar = IDNO, int respuestaCierre = 0) {
+    PonGanchoCajaMensaje([this, respuestaGuardar, respuestaCierre](const CajaMensajeMostrada &c) -> int {
       cajas_.push_back(c.texto);
-      if (c.texto.find(kPreguntaGuardarCierre) != std::string::npos ||
-          c.texto.find(kPreguntaGuardarSesion) != std::string::npos)
-        return respuestaGuardar;
+      if (c.texto.find(kPreguntaGuardarCierre) != std::string::npos)
+        return respuestaCierre != 0 ? respuestaCierre : respuestaGuardar;
+      if (c.texto.find(kPreguntaGuardarSesion) != std::string::npos) return respuestaGuardar;
       const uint32_t botones = c.tipo & 0xF;
       return botones == MB_YESNO || botones == MB_YESNOCANCEL ? IDYES : IDOK;
     });
@@ -299,10 +359,12 @@ TEST_F(CierreDesdeFueraPrincipal, ElFinDeLaSesionDuranteElDialogoDeUnComandoSeAt
 // the first step of its end: Qt does not tell them apart) asks the session's save question for a
 // modified project, in words about saving, and the program goes on whatever the answer; the session
 // may go on unless the user keeps the changes (Cancel). Its end of the program asks the close's
-// question and ends on No. When the end follows the request (the logout), there is one question:
-// after the session's No the end closes without asking again, unless the user has come back to the
-// program since (a key); after the session's Yes the project is saved. On the old code the request
-// to save ran the close: a checkpoint ended the program.
+// question and ends on No. When the end follows the request (the logout: the session manager's next
+// message), there is one question: after the session's No the end closes without asking again,
+// unless the user has come back to the program since (a key); after the session's Yes the project is
+// saved. After a checkpoint (its completion, the session manager's next message) a later end asks
+// again. On the old code the request to save ran the close: a checkpoint ended the program; and after
+// a checkpoint's No the later end closed without a question, the changes lost.
 TEST_F(CierreDesdeFueraPrincipal, ElFinDeLaSesionSinComandoPreguntaYTerminaONoTermina) {
   struct Caso {
     const char *nombre;
@@ -312,22 +374,26 @@ TEST_F(CierreDesdeFueraPrincipal, ElFinDeLaSesionSinComandoPreguntaYTerminaONoTe
     bool modificado;
     int respuesta;
     bool teclaEntreMedias; // the user presses a key in the main window between the two
+    bool checkpointCompleto; // the session manager's completion of a checkpoint between the two
     bool sesionSigue; // what the request answers the session
     int preguntasSesion;
     int preguntasCierre;
     bool termina;
   };
   const Caso casos[] = {
-      {"pide guardar, No", true, false, false, true, IDNO, false, true, 1, 0, false},
-      {"pide guardar, Cancelar", true, false, false, true, IDCANCEL, false, false, 1, 0, false},
-      {"pide guardar, sin cambios", true, false, false, false, IDNO, false, true, 0, 0, false},
-      {"termina el programa, No", false, true, false, true, IDNO, false, false, 0, 1, true},
-      {"termina el programa, Cancelar", false, true, false, true, IDCANCEL, false, false, 0, 1, false},
-      {"pide guardar, No, y termina", true, true, false, true, IDNO, false, true, 1, 0, true},
-      {"pide guardar, Cancelar, y termina", true, true, false, true, IDCANCEL, false, false, 1, 1, false},
-      {"pide guardar, No, una tecla, y termina", true, true, false, true, IDNO, true, true, 1, 1, true},
-      {"pide guardar, Si, y termina", true, true, true, true, IDYES, false, true, 1, 0, true},
+      {"pide guardar, No", true, false, false, true, IDNO, false, false, true, 1, 0, false},
+      {"pide guardar, Cancelar", true, false, false, true, IDCANCEL, false, false, false, 1, 0, false},
+      {"pide guardar, sin cambios", true, false, false, false, IDNO, false, false, true, 0, 0, false},
+      {"termina el programa, No", false, true, false, true, IDNO, false, false, false, 0, 1, true},
+      {"termina el programa, Cancelar", false, true, false, true, IDCANCEL, false, false, false, 0, 1, false},
+      {"pide guardar, No, y termina", true, true, false, true, IDNO, false, false, true, 1, 0, true},
+      {"pide guardar, Cancelar, y termina", true, true, false, true, IDCANCEL, false, false, false, 1, 1, false},
+      {"pide guardar, No, una tecla, y termina", true, true, false, true, IDNO, true, false, true, 1, 1, true},
+      {"pide guardar, No, el checkpoint se completa, y termina", true, true, false, true, IDNO, false, true, true,
+       1, 1, true},
+      {"pide guardar, Si, y termina", true, true, true, true, IDYES, false, false, true, 1, 0, true},
   };
+  GestorSesionSimulado gestor;
   for (const Caso &caso : casos) {
     SCOPED_TRACE(caso.nombre);
     v().show();
@@ -344,11 +410,12 @@ TEST_F(CierreDesdeFueraPrincipal, ElFinDeLaSesionSinComandoPreguntaYTerminaONoTe
     const bool terminado = ComandoEnElBucle([&] {
       ASSERT_FALSE(HayComandoEnCurso());
       if (caso.pideGuardar) {
-        sesionSigue = AtiendeSesionPideGuardar();
+        gestor.PideGuardar(&sesionSigue);
         EXPECT_TRUE(v().isVisible()) << "the request to save closed the window";
       }
       if (caso.teclaEntreMedias) QTest::keyClick(&v(), Qt::Key_Shift);
-      if (caso.terminaPrograma) QCoreApplication::quit();
+      if (caso.checkpointCompleto) gestor.CompletaCheckpoint();
+      if (caso.terminaPrograma) gestor.TerminaPrograma();
     });
     EXPECT_EQ(ObtenNumCierresPedidos(), pedidos + caso.terminaPrograma);
     EXPECT_EQ(PreguntasSesion(), caso.preguntasSesion) << ::testing::PrintToString(cajas_);
@@ -363,6 +430,59 @@ TEST_F(CierreDesdeFueraPrincipal, ElFinDeLaSesionSinComandoPreguntaYTerminaONoTe
     }
     EXPECT_EQ(v().isVisible(), !caso.termina);
     EXPECT_EQ(terminado, caso.termina) << "whether the event loop ended";
+  }
+}
+
+// The session's save question answered No, then a close from outside of any other kind: a signal
+// (SIGTERM, SIGHUP, SIGINT, also long after the No), the catalogue program's close over the bus, an
+// end of the program that no message of the session manager brought, the session manager's end that
+// comes after the checkpoint's completion. That No answered its own question: each of them asks the
+// close's question (here Cancel, and the program goes on with its changes). On the old code each
+// closed the program at once with no question, the changes lost.
+TEST_F(CierreDesdeFueraPrincipal, UnNoALaSesionSoloContestaSuPreguntaYLosCierresSiguientesPreguntan) {
+  GestorSesionSimulado gestor;
+  struct Caso {
+    const char *nombre;
+    std::function<void()> cierra;
+    bool completaCheckpoint;
+  };
+  const Caso casos[] = {
+      {"SIGTERM", [this] { EnviaSennal(SIGTERM); }, false},
+      {"SIGHUP", [this] { EnviaSennal(SIGHUP); }, false},
+      {"SIGINT", [this] { EnviaSennal(SIGINT); }, false},
+      {"SIGTERM tras completarse el checkpoint", [this] { EnviaSennal(SIGTERM); }, true},
+      {"el cierre del catalogo por el bus",
+       [] {
+         MensajeBus cierra;
+         cierra.tipo = TipoMensajeBus::CIERRA;
+         (void)ProcVentanaMensajesCatalogo(0, cierra);
+       },
+       false},
+      {"un fin del programa sin mensaje del gestor de sesion", [] { QCoreApplication::quit(); }, false},
+      {"el fin de la sesion tras completarse el checkpoint", [&gestor] { gestor.TerminaPrograma(); }, true},
+  };
+  ASSERT_TRUE(ObtenAccionesVentanaMensajes().terminaPrograma) << "the bus's close has no action";
+  for (const Caso &caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    v().show();
+    ModificaProyecto();
+    cajas_.clear();
+    RegistraCajas(IDNO, IDCANCEL);
+    const int pedidos = ObtenNumCierresPedidos();
+    bool sesionSigue = false;
+    const bool terminado = ComandoEnElBucle([&] {
+      gestor.PideGuardar(&sesionSigue);
+      if (caso.completaCheckpoint) gestor.CompletaCheckpoint();
+      caso.cierra();
+    });
+    EXPECT_TRUE(sesionSigue);
+    EXPECT_EQ(ObtenNumCierresPedidos(), pedidos + 1);
+    EXPECT_EQ(PreguntasSesion(), 1) << ::testing::PrintToString(cajas_);
+    EXPECT_EQ(PreguntasGuardar(), 1) << "the close did not ask: " << ::testing::PrintToString(cajas_);
+    EXPECT_EQ(cajas_.size(), 2U) << ::testing::PrintToString(cajas_);
+    EXPECT_TRUE(v().isVisible()) << "the window closed";
+    EXPECT_FALSE(terminado) << "the program ended";
+    EXPECT_EQ(ObtenProyecto()->modificado, 1) << "the changes were lost";
   }
 }
 
