@@ -1820,8 +1820,8 @@ void AvisaDiariosNoSuperados(const fs::path &destino, const DiariosNoSuperados &
         TextoNombrado("GUARDADO_NOTAS_DE_OTROS_GUARDADOS",
                       "Se ha guardado el proyecto en:\n\n %s\n\nEn su carpeta hay notas de guardados "
                       "interrumpidos de otros programas que no se han podido terminar:\n\n%s\nOrbel no puede "
-                      "saber si esos programas siguen guardando: no ha podido hacer en la carpeta su fichero de "
-                      "bloqueo, que lo impide. Si nadie más está guardando el proyecto ahora, esas notas son de "
+                      "saber si esos programas siguen guardando: en esa carpeta no tiene su fichero de bloqueo, "
+                      "que impide que otro programa guarde el proyecto a la vez. Si nadie más está guardando el proyecto ahora, esas notas son de "
                       "guardados más antiguos que este, que terminaron sin acabar: si se dejan, al abrir el "
                       "proyecto se terminarían y sus ficheros sustituirían los que acaba de guardar.\n\n¿Desea "
                       "dejar sin efecto esas notas? Responda Sí solo si ningún otro programa está guardando el "

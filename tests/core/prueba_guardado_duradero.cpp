@@ -1785,8 +1785,8 @@ TEST_F(GuardadoDuradero, SinSuFicheroDeBloqueoUnGuardadoEnteroPreguntaAntesDeDej
         "Se ha guardado el proyecto en:\n\n " + Destino().string() +
         "\n\nEn su carpeta hay notas de guardados interrumpidos de otros programas que no se han podido "
         "terminar:\n\n " + diario.string() +
-        "\n\nOrbel no puede saber si esos programas siguen guardando: no ha podido hacer en la carpeta su fichero "
-        "de bloqueo, que lo impide. Si nadie más está guardando el proyecto ahora, esas notas son de guardados más "
+        "\n\nOrbel no puede saber si esos programas siguen guardando: en esa carpeta no tiene su fichero de "
+        "bloqueo, que impide que otro programa guarde el proyecto a la vez. Si nadie más está guardando el proyecto ahora, esas notas son de guardados más "
         "antiguos que este, que terminaron sin acabar: si se dejan, al abrir el proyecto se terminarían y sus "
         "ficheros sustituirían los que acaba de guardar.\n\n¿Desea dejar sin efecto esas notas? Responda Sí "
         "solo si ningún otro programa está guardando el proyecto.";
