@@ -1815,7 +1815,7 @@ void AvisaDiariosNoSuperados(const fs::path &destino, const DiariosNoSuperados &
   std::vector<DiarioSinTerminar> fallidos = noSuperados.fallidos;
   if (!noSuperados.dudosos.empty()) {
     std::string lineas;
-    for (const fs::path &d : noSuperados.dudosos) lineas += " " + d.lexically_normal().string() + "\n";
+    for (const fs::path &d : noSuperados.dudosos) lineas.append(" ").append(d.lexically_normal().string()).append("\n");
     const std::string texto = FormateaC(
         TextoNombrado("GUARDADO_NOTAS_DE_OTROS_GUARDADOS",
                       "Se ha guardado el proyecto en:\n\n %s\n\nEn su carpeta hay notas de guardados "
@@ -1836,7 +1836,7 @@ void AvisaDiariosNoSuperados(const fs::path &destino, const DiariosNoSuperados &
   if (fallidos.empty()) return;
   std::string lineas;
   for (const DiarioSinTerminar &d : fallidos)
-    lineas += " " + d.diario.lexically_normal().string() + "\n   (" + TextoErrorSistema(d.causa) + ")\n";
+    lineas.append(" ").append(d.diario.lexically_normal().string()).append("\n   (").append(TextoErrorSistema(d.causa)).append(")\n");
   MuestraCajaMensaje(
       ObtenVentanaConFoco(),
       FormateaC(TextoNombrado("GUARDADO_NOTAS_NO_ANULADAS",

@@ -1483,6 +1483,20 @@ fs::path CarpetaHonda() {
   return h;
 }
 
+// Moves the project folder {proyecto} into CarpetaHonda(), made anew; the folder it is in then.
+fs::path LlevaAHondo(const fs::path &proyecto) {
+  fs::remove_all(fs::path(ObtenDirProyectos()).parent_path() / "Hondo");
+  fs::create_directories(CarpetaHonda());
+  fs::rename(proyecto, CarpetaHonda() / proyecto.filename());
+  return CarpetaHonda();
+}
+
+// Brings the project folder back from CarpetaHonda() to {proyecto}, the deep folders removed.
+void TraeDeHondo(const fs::path &proyecto) {
+  fs::rename(CarpetaHonda() / proyecto.filename(), proyecto);
+  fs::remove_all(fs::path(ObtenDirProyectos()).parent_path() / "Hondo");
+}
+
 // The journal that a save of the working folder into {carpeta}, by the program `duenno`, leaves when
 // it is cut short once its new files are on the disk: each file of the working folder under a
 // temporary name of the save `ficha`, and the journal renaming them in name order, with `otro` (one
@@ -1554,19 +1568,12 @@ TEST_F(GuardadoDuradero, UnGuardadoCortadoQueNoSePuedeTerminarNoAbreNadaYDiceLaC
       {"a path too long before every plan", true, 0, false},
       {"a busy PROY.DAT", false, 0, true},
   };
-  const fs::path hondo = CarpetaHonda();
   const std::string largo(200, 'n');
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.nombre);
     PreparaGuardado();
     if (HasFatalFailure()) return;
-    fs::path proyectos = Proyectos();
-    if (c.hondo) {
-      fs::remove_all(Proyectos().parent_path() / "Hondo");
-      fs::create_directories(hondo);
-      fs::rename(Destino(), hondo / "Hospital");
-      proyectos = hondo;
-    }
+    const fs::path proyectos = c.hondo ? LlevaAHondo(Destino()) : Proyectos();
     const fs::path destino = proyectos / "Hospital";
     ASSERT_EQ(GuardaProyectoDirTrabajo(), 0);
     const std::string ficha = FichaGuardado();
@@ -1592,10 +1599,7 @@ TEST_F(GuardadoDuradero, UnGuardadoCortadoQueNoSePuedeTerminarNoAbreNadaYDiceLaC
 
     // The cause gone: the folder moved to a short path, the file no longer busy.
     PonGanchoFalloRenombra(nullptr);
-    if (c.hondo) {
-      fs::rename(destino, Destino());
-      fs::remove_all(Proyectos().parent_path() / "Hondo");
-    }
+    if (c.hondo) TraeDeHondo(Destino());
     PonDirUltimoProyecto(Proyectos().c_str());
     LimpiaCajasMostradas();
     EXPECT_EQ(AbreSinListarYLee(), kNuevo);
@@ -1682,20 +1686,13 @@ TEST_F(GuardadoDuradero, UnGuardadoEnteroDejaSinEfectoElGuardadoCortadoDeCualqui
       {"an earlier version's, a path too long", "", "", true},
       {"an owner line that cannot be read, a path too long", FichaGuardado(), "\t\t\t", true},
   };
-  const fs::path hondo = CarpetaHonda();
   const std::string largo(200, 'n');
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.nombre);
     PreparaGuardado();
     if (HasFatalFailure()) return;
-    fs::path proyectos = Proyectos();
-    if (c.hondo) {
-      fs::remove_all(Proyectos().parent_path() / "Hondo");
-      fs::create_directories(hondo);
-      fs::rename(Destino(), hondo / "Hospital");
-      proyectos = hondo;
-      PonDirUltimoProyecto(hondo.c_str());
-    }
+    const fs::path proyectos = c.hondo ? LlevaAHondo(Destino()) : Proyectos();
+    PonDirUltimoProyecto(proyectos.c_str());
     const fs::path destino = proyectos / "Hospital";
     // The cut save was putting the version kCortado in place, the file it cannot rename first; the
     // working folder then holds kNuevo.
@@ -1719,11 +1716,8 @@ TEST_F(GuardadoDuradero, UnGuardadoEnteroDejaSinEfectoElGuardadoCortadoDeCualqui
     // The cause gone: the file freed, the folder moved to a short path. The program starts, then
     // opens the project.
     PonGanchoFalloRenombra(nullptr);
-    if (c.hondo) {
-      fs::rename(destino, Destino());
-      fs::remove_all(Proyectos().parent_path() / "Hondo");
-      PonDirUltimoProyecto(Proyectos().c_str());
-    }
+    if (c.hondo) TraeDeHondo(Destino());
+    PonDirUltimoProyecto(Proyectos().c_str());
     LimpiaCajasMostradas();
     RecuperaGuardadosInterrumpidos(Proyectos());
     const ContenidoProyecto abierto = AbreSinListarYLee();
