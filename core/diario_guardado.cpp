@@ -385,6 +385,37 @@ void BorraCopiasDeDiarios(const fs::path &carpeta, const std::vector<std::string
   if (borrado) SincronizaCarpetaEnDisco(carpeta);
 }
 
+// Makes void the journal {carpeta}/{nombre} of the save `ficha`, which renames or deletes, of a save
+// that has ended (SuperaDiarios). False, with errno, when the journal is still there with its
+// renames and deletes; its temporary files then go all the same, so that none of them is ever put
+// over the newer files.
+bool Anula(const fs::path &carpeta, const std::string &nombre, const std::string &ficha, DiarioGuardado d) {
+  // Its new files not yet renamed are temporary files of its own, to go; nothing else is done.
+  for (const auto &[de, a] : d.renombres)
+    if (std::find(d.temporales.begin(), d.temporales.end(), de) == d.temporales.end()) d.temporales.push_back(de);
+  d.renombres.clear();
+  d.borrados.clear();
+  DiarioGuardado escrito = d;
+  // An earlier version's journal names no temporary files: once written again it names nothing, and
+  // a cut short undoing leaves its last temporary files hidden, never put in place.
+  if (ficha.empty()) escrito.temporales.clear();
+  const auto deshace = [&] {
+    fs::path fallido;
+    (void)Termina(carpeta, nombre, d, [](const fs::path &) { return false; }, false, fallido);
+  };
+  if (EscribeFicheroDuradero(carpeta / nombre, TextoDiario(escrito)) == COPIA_OK) {
+    // A failure here leaves a journal that only removes temporary files.
+    deshace();
+    return true;
+  }
+  const int error = errno;
+  // Not to be written again (a full disk): removed first, so that nothing of it is ever finished.
+  const bool quitado = (BorraEnDisco(carpeta / nombre) || errno == ENOENT) && SincronizaCarpetaEnDisco(carpeta);
+  deshace();
+  errno = error;
+  return quitado;
+}
+
 } // namespace diario_detalle
 
 std::string LineaFicheroPropio(const std::string &nombre) {
@@ -496,8 +527,11 @@ bool TerminaDiarios(const fs::path &carpeta, const std::vector<std::string> &car
       continue;
     }
     const bool propio = ficha == soloFicha && !soloFicha.empty();
-    // A save that never reached its renames may still be under way elsewhere.
-    if (!propio && d->renombres.empty() && d->borrados.empty() && !diario_detalle::SinGuardadoEnCurso(d->duenno, ficha))
+    // A save that never reached its renames may still be under way elsewhere. An earlier version's
+    // journal that names nothing (what the making void of one cut short left) has nothing to do.
+    const bool vacio = ficha.empty() && d->renombres.empty() && d->borrados.empty();
+    if (!propio && !vacio && d->renombres.empty() && d->borrados.empty() &&
+        !diario_detalle::SinGuardadoEnCurso(d->duenno, ficha))
       continue;
     fs::path fallido;
     const diario_detalle::FinDiario fin = diario_detalle::Termina(carpeta, nombre, *d, esPropio, propio, fallido);
@@ -526,25 +560,42 @@ std::vector<fs::path> DiariosQueCambian(const fs::path &carpeta, const std::vect
   return r;
 }
 
-void SuperaDiarios(const fs::path &carpeta, const std::vector<std::string> &carpetasPropias,
-                   const std::string &fichaPropia) {
-  if (!diario_detalle::EsCarpetaReal(carpeta)) return;
+DiariosNoSuperados SuperaDiarios(const fs::path &carpeta, const std::vector<std::string> &carpetasPropias,
+                                 const std::string &fichaPropia, const std::function<bool()> &sinOtroGuardado) {
+  DiariosNoSuperados r;
+  if (!diario_detalle::EsCarpetaReal(carpeta)) return r;
   for (const std::string &nombre : diario_detalle::NombresDeDiarios(carpeta).diarios) {
     const std::string ficha = *diario_detalle::FichaDeDiario(nombre);
-    // An earlier version's journal names no owner: it is never known to have ended.
-    if (ficha.empty() || ficha == fichaPropia) continue;
-    std::optional<DiarioGuardado> d = diario_detalle::Lee(carpeta, nombre, ficha, carpetasPropias);
-    if (!d || (d->renombres.empty() && d->borrados.empty()) || !diario_detalle::SinGuardadoEnCurso(d->duenno, ficha))
+    if (!ficha.empty() && ficha == fichaPropia) continue;
+    const std::optional<DiarioGuardado> d = diario_detalle::Lee(carpeta, nombre, ficha, carpetasPropias);
+    if (!d || (d->renombres.empty() && d->borrados.empty())) continue;
+    // An earlier version's journal names no owner: only the folder's lock file tells that it ended.
+    const bool terminado = (!ficha.empty() && diario_detalle::SinGuardadoEnCurso(d->duenno, ficha)) ||
+                           (sinOtroGuardado && sinOtroGuardado());
+    if (!terminado) {
+      r.dudosos.push_back(carpeta / nombre);
       continue;
-    // Its new files not yet renamed are temporary files of its own, to go; nothing else is done.
-    for (const auto &[de, a] : d->renombres)
-      if (std::find(d->temporales.begin(), d->temporales.end(), de) == d->temporales.end()) d->temporales.push_back(de);
-    d->renombres.clear();
-    d->borrados.clear();
-    if (EscribeDiario(carpeta, ficha, *d) != COPIA_OK) continue;
-    fs::path fallido;
-    (void)diario_detalle::Termina(carpeta, nombre, *d, [](const fs::path &) { return false; }, false, fallido);
+    }
+    if (!diario_detalle::Anula(carpeta, nombre, ficha, *d))
+      r.fallidos.push_back({carpeta / nombre, std::error_code(errno, std::generic_category()), carpeta / nombre});
   }
+  return r;
+}
+
+std::vector<DiarioSinTerminar> AnulaDiarios(const fs::path &carpeta, const std::vector<std::string> &carpetasPropias,
+                                            const std::vector<fs::path> &diarios) {
+  std::vector<DiarioSinTerminar> fallidos;
+  if (!diario_detalle::EsCarpetaReal(carpeta)) return fallidos;
+  for (const fs::path &diario : diarios) {
+    const std::string nombre = diario.filename().string();
+    const std::optional<std::string> ficha = diario_detalle::FichaDeDiario(nombre);
+    if (!ficha) continue;
+    const std::optional<DiarioGuardado> d = diario_detalle::Lee(carpeta, nombre, *ficha, carpetasPropias);
+    if (!d || (d->renombres.empty() && d->borrados.empty())) continue;
+    if (!diario_detalle::Anula(carpeta, nombre, *ficha, *d))
+      fallidos.push_back({carpeta / nombre, std::error_code(errno, std::generic_category()), carpeta / nombre});
+  }
+  return fallidos;
 }
 
 bool SincronizaCarpetas(const std::set<fs::path> &carpetas) {

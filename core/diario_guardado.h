@@ -114,13 +114,33 @@ bool HayDiarios(const std::filesystem::path &carpeta);
 // ours is none of them.
 std::vector<std::filesystem::path> DiariosQueCambian(const std::filesystem::path &carpeta,
                                                      const std::vector<std::string> &carpetasPropias);
-// After the save `fichaPropia` put every file of a whole version in place in {carpeta}: the other
-// journals there that rename or delete, of saves that have provably ended (as a journal that only
-// names temporary files is judged), are superseded, so that no later finishing ever puts their files
-// over the newer ones. Each is first written again without its renames and deletes (its temporary
-// files still named), then undone: its temporary files and the journal go. Another computer's, or
-// one whose program may still be saving, is left.
-void SuperaDiarios(const std::filesystem::path &carpeta, const std::vector<std::string> &carpetasPropias,
-                   const std::string &fichaPropia);
+// What SuperaDiarios left of the other saves' journals that rename or delete.
+struct DiariosNoSuperados {
+  // Of a save that may still be under way, as far as this program can tell: not known to have ended
+  // by the rule that judges a lock file's holder, in a folder where no lock file of this save's
+  // keeps other saves out. The user decides (AnulaDiarios).
+  std::vector<std::filesystem::path> dudosos;
+  // Of a save that has ended, that could not be made void, and why (`fichero` the journal itself):
+  // a later finishing would put their files over the newer ones.
+  std::vector<DiarioSinTerminar> fallidos;
+};
+// Once the save `fichaPropia` has written the journal that puts a whole version in place in
+// {carpeta}: the other journals there that rename or delete are of older saves, cut short, which
+// no later finishing may ever put over this one. Each whose save has ended is made void: first
+// written again without its renames and deletes (its new files not yet renamed named as temporary
+// files of its own; an earlier version's journal, which names no temporary files, left naming
+// nothing), then undone: its temporary files and the journal go. Where it cannot be written again
+// it is removed, then its temporary files. A save has ended when the rule that judges a lock file's
+// holder says so, or when `sinOtroGuardado` says that no other save can be under way in the folder
+// (this save holds the folder's lock file, asked before each journal): then every such journal,
+// another computer's, an earlier version's, one whose owner line cannot be read, is the remains of
+// a save that ended.
+DiariosNoSuperados SuperaDiarios(const std::filesystem::path &carpeta, const std::vector<std::string> &carpetasPropias,
+                                 const std::string &fichaPropia, const std::function<bool()> &sinOtroGuardado);
+// Makes void, as SuperaDiarios does, the journals named that still rename or delete (the user has
+// said that their saves have ended); those that could not be, and why.
+std::vector<DiarioSinTerminar> AnulaDiarios(const std::filesystem::path &carpeta,
+                                            const std::vector<std::string> &carpetasPropias,
+                                            const std::vector<std::filesystem::path> &diarios);
 // Flushes each folder of the set; false, with errno, at the first that fails.
 bool SincronizaCarpetas(const std::set<std::filesystem::path> &carpetas);

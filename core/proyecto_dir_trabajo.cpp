@@ -809,7 +809,8 @@ bool TerminaGuardadoAntesDeAbrir(const fs::path &origen) {
                               "ha podido terminar (%s). Hasta que se termine, la carpeta tiene ficheros de dos "
                               "versiones distintas del proyecto.\n\nLa nota del guardado:\n %s\n\n%sSi ese "
                               "proyecto es el que tiene abierto en Orbel, guárdelo de nuevo en esa carpeta antes "
-                              "de nada: un guardado entero deja sin efecto la nota. Si no, %s\n\nNo borre la "
+                              "de nada: un guardado entero deja sin efecto la nota (o le pregunta, si no puede saber si "
+                              "ese guardado ha terminado). Si no, %s\n\nNo borre la "
                               "nota a mano: la carpeta se quedaría con la mezcla."),
                 origen.lexically_normal().c_str(), TextoErrorSistema(d.causa).c_str(),
                 d.diario.lexically_normal().c_str(), fichero.c_str(), RemedioGuardadoCortado(d.causa).c_str()),
@@ -1630,7 +1631,9 @@ void AvisaDiariosAjenos(const std::vector<fs::path> &ajenos, const std::vector<D
                                                "Estos ficheros tienen el nombre que Orbel da a la nota de un "
                                                "guardado en curso, pero no son notas suyas completas:\n\n%s\n"
                                                "Orbel no los usa ni los borra; los proyectos se abren y se "
-                                               "guardan igualmente."),
+                                               "guardan igualmente. Son suyos: para que este aviso no vuelva "
+                                               "a salir cada vez que se inicia Orbel, cámbieles el nombre o "
+                                               "llévelos a otra carpeta."),
                                  lineas.c_str()),
                        TextoCadena(8), MB_OK | MB_ICONINFORMATION);
   lineas.clear();
@@ -1650,7 +1653,8 @@ void AvisaDiariosAjenos(const std::vector<fs::path> &ajenos, const std::vector<D
                                 "se puede hacer:\n\n%s\nHasta que se terminen, esos proyectos no se abren: sus "
                                 "carpetas tienen ficheros de dos versiones. Para no perder nada, primero guarde de "
                                 "nuevo en su carpeta el proyecto que tiene abierto, si es uno de ellos: un "
-                                "guardado entero deja sin efecto la nota. Con los demás, haga lo que se indica y "
+                                "guardado entero deja sin efecto la nota (o le pregunta, si no puede saber si ese "
+                                "guardado ha terminado). Con los demás, haga lo que se indica y "
                                 "ábralos: al abrirlos se termina el guardado. No borre esas notas a mano: las "
                                 "carpetas se quedarían con la mezcla."),
                   lineas.c_str()),
@@ -1801,6 +1805,49 @@ bool DejaSitioAlGuardado(const fs::path &destino, const std::vector<EntradaEnSuS
     carpetasTocadas.insert(ruta.parent_path());
   }
   return SincronizaCarpetas(carpetasTocadas);
+}
+
+// After a whole save into {destino}: the journals of older saves that it could not make void. Those
+// whose save may still be under way (no lock file of the save's own kept other saves out) are
+// named in a question: Yes, nobody else is saving, makes them void; No leaves them, and the opening
+// would finish them. Those that could not be made void are named with the reason and what to do.
+void AvisaDiariosNoSuperados(const fs::path &destino, const DiariosNoSuperados &noSuperados) {
+  std::vector<DiarioSinTerminar> fallidos = noSuperados.fallidos;
+  if (!noSuperados.dudosos.empty()) {
+    std::string lineas;
+    for (const fs::path &d : noSuperados.dudosos) lineas.append(" ").append(d.lexically_normal().string()).append("\n");
+    const std::string texto = FormateaC(
+        TextoNombrado("GUARDADO_NOTAS_DE_OTROS_GUARDADOS",
+                      "Se ha guardado el proyecto en:\n\n %s\n\nEn su carpeta hay notas de guardados "
+                      "interrumpidos de otros programas que no se han podido terminar:\n\n%s\nOrbel no puede "
+                      "saber si esos programas siguen guardando: en esa carpeta no tiene su fichero de bloqueo, "
+                      "que impide que otro programa guarde el proyecto a la vez. Si nadie más está guardando el proyecto ahora, esas notas son de "
+                      "guardados más antiguos que este, que terminaron sin acabar: si se dejan, al abrir el "
+                      "proyecto se terminarían y sus ficheros sustituirían los que acaba de guardar.\n\n¿Desea "
+                      "dejar sin efecto esas notas? Responda Sí solo si ningún otro programa está guardando el "
+                      "proyecto."),
+        destino.lexically_normal().c_str(), lineas.c_str());
+    if (MuestraCajaMensaje(ObtenVentanaConFoco(), texto, TextoCadena(8),
+                           MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES) {
+      const std::vector<DiarioSinTerminar> mas = AnulaDiarios(destino, CarpetasPropias(), noSuperados.dudosos);
+      fallidos.insert(fallidos.end(), mas.begin(), mas.end());
+    }
+  }
+  if (fallidos.empty()) return;
+  std::string lineas;
+  for (const DiarioSinTerminar &d : fallidos)
+    lineas.append(" ").append(d.diario.lexically_normal().string()).append("\n   (").append(TextoErrorSistema(d.causa)).append(")\n");
+  MuestraCajaMensaje(
+      ObtenVentanaConFoco(),
+      FormateaC(TextoNombrado("GUARDADO_NOTAS_NO_ANULADAS",
+                              "Se ha guardado el proyecto en:\n\n %s\n\nPero en su carpeta quedan notas de "
+                              "guardados interrumpidos más antiguos que Orbel no ha podido dejar sin efecto:\n\n%s\n"
+                              "Si se abre el proyecto mientras estén ahí, se terminarían esos guardados y sus "
+                              "ficheros sustituirían los que acaba de guardar. Resuelva la causa y vuelva a "
+                              "guardar el proyecto en esa carpeta antes de abrirlo: un guardado entero las deja "
+                              "sin efecto."),
+                destino.lexically_normal().c_str(), lineas.c_str()),
+      TextoCadena(8), MB_OK | MB_ICONEXCLAMATION);
 }
 
 int GuardaProyectoEnDirTomado(const char *destinoDado, std::error_code *causaDada) {
@@ -2003,6 +2050,12 @@ int GuardaProyectoEnDirTomado(const char *destinoDado, std::error_code *causaDad
     if (EsRutaDelDiario(b, carpetasPropias)) diario.borrados.push_back(b);
   errno = 0;
   if (EscribeDiario(destino, ficha, diario) != COPIA_OK) return descarta();
+  // The journals of older saves cut short that could not be finished go void before any rename of
+  // this one, so that no later finishing puts their files over this version. While this save holds
+  // the folder's lock file no other save is under way there: each is the remains of a save that
+  // ended, whoever's.
+  const DiariosNoSuperados noSuperados =
+      SuperaDiarios(destino, carpetasPropias, ficha, [&destino] { return FicheroBloqueoPropio(destino); });
   errno = 0;
   const bool hecho = TerminaDiarios(destino, carpetasPropias, esPropio, nullptr, ficha);
   progreso.Avanza();
@@ -2023,9 +2076,8 @@ int GuardaProyectoEnDirTomado(const char *destinoDado, std::error_code *causaDad
     causa.assign(static_cast<int>(MotivoGuardado::FICHEROS_SUSTITUIDOS), CategoriaGuardadoFallido());
     return CARPETA_PROYECTO_FALLO;
   }
-  // A whole version is in place: the journals of earlier saves cut short that this program could
-  // not finish go, so that no later finishing puts their files over these.
-  SuperaDiarios(destino, carpetasPropias, ficha);
+  // A whole version is in place: what is left of the journals of older saves is said.
+  AvisaDiariosNoSuperados(destino, noSuperados);
   // What this save wrote is the project's own in that folder from now on.
   for (const FicheroNuevo &f : nuevos)
     if (f.relativa.has_parent_path()) nombresNuevos.push_back(f.relativa.string());

@@ -835,6 +835,24 @@ EstadoBloqueoCarpeta BloqueoCarpeta::Releva(const fs::path &carpeta, ModoBloqueo
   return EstadoBloqueoCarpeta::TOMADO;
 }
 
+bool FicheroBloqueoPropio(const fs::path &carpeta) {
+  const int fd = AbreCarpeta(carpeta);
+  if (fd < 0) return false;
+  ClaveCarpeta clave{};
+  bool propio = false;
+  if (Clave(fd, clave)) {
+    const auto it = BloqueosTomados().find(clave);
+    const std::shared_ptr<BloqueoCarpeta::Abierto> tomado =
+        it != BloqueosTomados().end() ? it->second.lock() : nullptr;
+    struct stat st {};
+    propio = tomado && tomado->proceso == ::getpid() && tomado->modo == ModoBloqueoCarpeta::EXCLUSIVO &&
+             !tomado->fichero.empty() && ::fstatat(fd, kFicheroBloqueoCarpeta, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+             S_ISREG(st.st_mode) && ClaveCarpeta{st.st_dev, st.st_ino} == tomado->claveFichero;
+  }
+  ::close(fd);
+  return propio;
+}
+
 std::vector<uid_t> UsuariosConMarcaCarpeta(const fs::path &carpeta, MarcaCarpeta marca) {
   std::vector<uid_t> usuarios;
   const int fd = AbreCarpeta(carpeta);

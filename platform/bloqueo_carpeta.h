@@ -135,6 +135,12 @@ private:
   bool sinBloqueo_ = false;
 };
 
+// Whether this process holds the exclusive lock of the folder now at that path with a lock file of
+// its own: the entry at the lock file's name is still the very file it made (nobody took it over).
+// While it is so, no other program that keeps the lock file is saving into the folder, on this
+// computer or on another; where the save has flock alone, or no lock, it is false.
+bool FicheroBloqueoPropio(const std::filesystem::path &carpeta);
+
 enum class MarcaCarpeta {
   ABIERTA,   // a program has the folder's project open
   GUARDANDO, // a program is saving into it (held with the exclusive lock)

@@ -79,6 +79,7 @@ protected:
     PonGanchoPasosDisco(nullptr);
     PonGanchoFalloRenombra(nullptr);
     PonProcesosOcultos(false);
+    PonErrorFicheroBloqueoCarpeta(0);
   }
 
   static fs::path Proyectos() { return ObtenDirProyectos(); }
@@ -1203,22 +1204,23 @@ TEST_F(GuardadoDuradero, LaCopiaQueDejaElDiarioCortadoNoSeAcumulaYLaDelUsuarioSe
 
 // A whole journal that names what cannot be done: a name longer than the file system takes (no
 // journal of ours, as its writer names only files it made), or a path longer than the system takes
-// once the project sits deep (another computer's save, which no save here supersedes). It is left as
-// it is, the start names it, and every save goes on. The project opens where the file is none of
-// ours; where it is a journal whose renames cannot be done, the folder may hold a mix, and it does
-// not open.
+// once the project sits deep (another computer's save). The start names it once and every save goes
+// on. A file that is none of ours is left as it is, and the project opens. A journal whose renames
+// cannot be done leaves a mix: the project does not open until a whole save, which holds the
+// folder's lock file (no other save under way), makes that journal void; then it opens, the newest
+// save whole.
 TEST_F(GuardadoDuradero, UnDiarioQueNoSePuedeTerminarSeDejaSeNombraYSeSigueGuardando) {
   struct Caso {
     const char *nombre;
     size_t largoNombre; // of the name the journal renames to
     bool hondo;         // the project in a folder whose path leaves little room
     const char *caja;   // the start of the box that names it
-    bool seAbre;
+    bool deOrbel;       // a journal of ours, which a whole save makes void
   };
   const Caso casos[] = {
-      {"a 300-byte name", 300, false, "Estos ficheros tienen el nombre que Orbel da a la nota", true},
+      {"a 300-byte name", 300, false, "Estos ficheros tienen el nombre que Orbel da a la nota", false},
       {"a path longer than the system takes", 200, true, "Orbel no ha podido terminar los guardados interrumpidos",
-       false},
+       true},
   };
   const fs::path hondo = [] {
     fs::path h = Proyectos().parent_path() / "Hondo";
@@ -1243,13 +1245,6 @@ TEST_F(GuardadoDuradero, UnDiarioQueNoSePuedeTerminarSeDejaSeNombraYSeSigueGuard
     const fs::path diario = destino / NombreDiario(ficha);
     EscribeFicheroPrueba(diario, texto);
     EscribeFicheroPrueba(destino / NombreNuevo(ficha, 1), "nuevo de otro guardado");
-    for (int vez = 1; vez <= 2; ++vez) {
-      SCOPED_TRACE("save " + std::to_string(vez));
-      std::error_code causa;
-      EXPECT_EQ(GuardaProyectoEnDir(destino.c_str(), &causa), CARPETA_PROYECTO_OK) << causa.message();
-      EXPECT_EQ(LeeFicheroPrueba(diario), texto);
-      EXPECT_EQ(LeeFicheroPrueba(destino / NombreNuevo(ficha, 1)), "nuevo de otro guardado");
-    }
     // The start names it once in the run.
     LimpiaCajasMostradas();
     RecuperaGuardadosInterrumpidos(carpetaProyectos);
@@ -1260,15 +1255,31 @@ TEST_F(GuardadoDuradero, UnDiarioQueNoSePuedeTerminarSeDejaSeNombraYSeSigueGuard
     RecuperaGuardadosInterrumpidos(carpetaProyectos);
     EXPECT_TRUE(ObtenCajasMostradas().empty());
     EXPECT_EQ(LeeFicheroPrueba(diario), texto);
-    LimpiaCajasMostradas();
-    if (c.seAbre) {
-      EXPECT_EQ(AbreSinListarYLee(), kNuevo);
-      EXPECT_TRUE(ObtenCajasMostradas().empty());
-    } else {
+    if (c.deOrbel) {
+      // The folder may hold a mix: nothing opens, the project open before stays.
+      LimpiaCajasMostradas();
       EXPECT_EQ(AbreProyecto("Hospital"), ABRE_PROYECTO_SIN_ABRIR);
       ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
       EXPECT_NE(ObtenCajasMostradas()[0].texto.find(diario.string()), std::string::npos);
     }
+    for (int vez = 1; vez <= 2; ++vez) {
+      SCOPED_TRACE("save " + std::to_string(vez));
+      LimpiaCajasMostradas();
+      std::error_code causa;
+      EXPECT_EQ(GuardaProyectoEnDir(destino.c_str(), &causa), CARPETA_PROYECTO_OK) << causa.message();
+      EXPECT_TRUE(ObtenCajasMostradas().empty());
+      if (c.deOrbel) {
+        EXPECT_FALSE(Existe(diario));
+        EXPECT_FALSE(Existe(destino / NombreNuevo(ficha, 1)));
+      } else {
+        EXPECT_EQ(LeeFicheroPrueba(diario), texto);
+        EXPECT_EQ(LeeFicheroPrueba(destino / NombreNuevo(ficha, 1)), "nuevo de otro guardado");
+      }
+    }
+    LimpiaCajasMostradas();
+    RecuperaGuardadosInterrumpidos(carpetaProyectos);
+    EXPECT_EQ(AbreSinListarYLee(), kNuevo);
+    EXPECT_TRUE(ObtenCajasMostradas().empty());
     if (c.hondo) {
       fs::rename(destino, Destino());
       PonDirUltimoProyecto(Proyectos().c_str());
@@ -1436,7 +1447,8 @@ TEST_F(GuardadoDuradero, UnaCuentaQueNoPuedeTerminarUnGuardadoCortadoNoAbreUnaMe
           "\n\nEl fichero que no se ha podido poner en su sitio o quitar:\n " + Destino().string() + "/";
       EXPECT_TRUE(texto.starts_with(inicio)) << texto;
       EXPECT_TRUE(texto.ends_with("Si ese proyecto es el que tiene abierto en Orbel, guárdelo de nuevo en esa "
-                                  "carpeta antes de nada: un guardado entero deja sin efecto la nota. Si no, ábralo "
+                                  "carpeta antes de nada: un guardado entero deja sin efecto la nota (o le pregunta, si no "
+                                  "puede saber si ese guardado ha terminado). Si no, ábralo "
                                   "desde una cuenta que pueda escribir en la carpeta: al abrirlo se termina el "
                                   "guardado.\n\nNo borre la nota a mano: la carpeta se quedaría con la mezcla."))
           << texto;
@@ -1471,10 +1483,26 @@ fs::path CarpetaHonda() {
   return h;
 }
 
+// Moves the project folder {proyecto} into CarpetaHonda(), made anew; the folder it is in then.
+fs::path LlevaAHondo(const fs::path &proyecto) {
+  fs::remove_all(fs::path(ObtenDirProyectos()).parent_path() / "Hondo");
+  fs::create_directories(CarpetaHonda());
+  fs::rename(proyecto, CarpetaHonda() / proyecto.filename());
+  return CarpetaHonda();
+}
+
+// Brings the project folder back from CarpetaHonda() to {proyecto}, the deep folders removed.
+void TraeDeHondo(const fs::path &proyecto) {
+  fs::rename(CarpetaHonda() / proyecto.filename(), proyecto);
+  fs::remove_all(fs::path(ObtenDirProyectos()).parent_path() / "Hondo");
+}
+
 // The journal that a save of the working folder into {carpeta}, by the program `duenno`, leaves when
 // it is cut short once its new files are on the disk: each file of the working folder under a
 // temporary name of the save `ficha`, and the journal renaming them in name order, with `otro` (one
-// more file of the save's) renamed at `puesto`. Returns the journal's path.
+// more file of the save's) renamed at `puesto`. An empty `ficha`: an earlier version's save, whose
+// journal and temporary names have no mark and whose journal names neither its owner nor its
+// temporary files apart from its renames. Returns the journal's path.
 fs::path DejaGuardadoCortado(const fs::path &carpeta, const std::string &ficha, const std::string &duenno,
                              const std::string &otro, size_t puesto) {
   std::vector<std::string> nombres;
@@ -1485,16 +1513,18 @@ fs::path DejaGuardadoCortado(const fs::path &carpeta, const std::string &ficha, 
   DiarioGuardado d;
   d.duenno = duenno;
   for (size_t i = 0; i < nombres.size(); ++i) {
-    const std::string temporal = NombreNuevo(ficha, static_cast<int>(i + 1));
+    const std::string temporal = ficha.empty() ? std::string(kPrefijoNuevo) + std::to_string(i + 1)
+                                               : NombreNuevo(ficha, static_cast<int>(i + 1));
     if (nombres[i] == otro)
       EscribeFicheroPrueba(carpeta / temporal, "otro fichero del guardado");
     else
       fs::copy_file(fs::path(ObtenDirTrabajo()) / nombres[i], carpeta / temporal);
-    d.temporales.push_back(temporal);
+    if (!ficha.empty()) d.temporales.push_back(temporal);
     d.renombres.emplace_back(temporal, nombres[i]);
   }
-  EscribeFicheroPrueba(carpeta / NombreDiario(ficha), TextoDiario(d));
-  return carpeta / NombreDiario(ficha);
+  const fs::path diario = carpeta / (ficha.empty() ? std::string(kDiarioGuardado) : NombreDiario(ficha));
+  EscribeFicheroPrueba(diario, TextoDiario(d));
+  return diario;
 }
 
 // The box of an opening that finds a save cut short it cannot finish.
@@ -1507,7 +1537,8 @@ std::string TextoNoSeAbre(const fs::path &proyecto, int error, const fs::path &d
          "guardado:\n " + diario.string() + "\n\nEl fichero que no se ha podido poner en su sitio o quitar:\n " +
          fichero.string() +
          "\n\nSi ese proyecto es el que tiene abierto en Orbel, guárdelo de nuevo en esa carpeta antes de nada: un "
-         "guardado entero deja sin efecto la nota. Si no, " + remedio +
+         "guardado entero deja sin efecto la nota (o le pregunta, si no puede saber si ese guardado ha terminado). "
+         "Si no, " + remedio +
          "\n\nNo borre la nota a mano: la carpeta se quedaría con la mezcla.";
 }
 
@@ -1537,19 +1568,12 @@ TEST_F(GuardadoDuradero, UnGuardadoCortadoQueNoSePuedeTerminarNoAbreNadaYDiceLaC
       {"a path too long before every plan", true, 0, false},
       {"a busy PROY.DAT", false, 0, true},
   };
-  const fs::path hondo = CarpetaHonda();
   const std::string largo(200, 'n');
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.nombre);
     PreparaGuardado();
     if (HasFatalFailure()) return;
-    fs::path proyectos = Proyectos();
-    if (c.hondo) {
-      fs::remove_all(Proyectos().parent_path() / "Hondo");
-      fs::create_directories(hondo);
-      fs::rename(Destino(), hondo / "Hospital");
-      proyectos = hondo;
-    }
+    const fs::path proyectos = c.hondo ? LlevaAHondo(Destino()) : Proyectos();
     const fs::path destino = proyectos / "Hospital";
     ASSERT_EQ(GuardaProyectoDirTrabajo(), 0);
     const std::string ficha = FichaGuardado();
@@ -1575,10 +1599,7 @@ TEST_F(GuardadoDuradero, UnGuardadoCortadoQueNoSePuedeTerminarNoAbreNadaYDiceLaC
 
     // The cause gone: the folder moved to a short path, the file no longer busy.
     PonGanchoFalloRenombra(nullptr);
-    if (c.hondo) {
-      fs::rename(destino, Destino());
-      fs::remove_all(Proyectos().parent_path() / "Hondo");
-    }
+    if (c.hondo) TraeDeHondo(Destino());
     PonDirUltimoProyecto(Proyectos().c_str());
     LimpiaCajasMostradas();
     EXPECT_EQ(AbreSinListarYLee(), kNuevo);
@@ -1589,9 +1610,9 @@ TEST_F(GuardadoDuradero, UnGuardadoCortadoQueNoSePuedeTerminarNoAbreNadaYDiceLaC
 
 // A save cut short whose renames cannot be done where its folder sits deep, then whole saves of
 // the project into that folder: the first whole save supersedes the cut one's journal (its program
-// has ended), so that once the folder is moved to a short path the opening brings the newest save,
-// never the cut save's files over it. Another computer's journal, whose save may be under way, is
-// never touched by a save.
+// has ended; another computer's too, as the save holds the folder's lock file and no other save is
+// under way there), so that once the folder is moved to a short path the opening brings the newest
+// save, never the cut save's files over it.
 TEST_F(GuardadoDuradero, UnGuardadoEnteroDejaSinEfectoLosGuardadosCortadosQueNoSePudieronTerminar) {
   struct Caso {
     const char *nombre;
@@ -1620,37 +1641,176 @@ TEST_F(GuardadoDuradero, UnGuardadoEnteroDejaSinEfectoLosGuardadosCortadosQueNoS
     const std::string ficha = FichaGuardado();
     const std::string duenno = c.otroEquipo ? "pc-de-ana\tarranque\t4242\t1\tm" : DuennoGuardado();
     const fs::path diario = DejaGuardadoCortado(destino, ficha, duenno, largo, c.puesto);
-    const std::string texto = LeeFicheroPrueba(diario);
     PonEnDirTrabajo(kNuevo);
 
     for (int vez = 1; vez <= 2; ++vez) {
       SCOPED_TRACE("save " + std::to_string(vez));
       std::error_code causa;
       EXPECT_EQ(GuardaProyectoEnDir(destino.c_str(), &causa), CARPETA_PROYECTO_OK) << causa.message();
-      if (c.otroEquipo) {
-        EXPECT_EQ(LeeFicheroPrueba(diario), texto);
-      } else {
-        EXPECT_FALSE(Existe(diario));
-        EXPECT_EQ(QueEmpiezan(destino, std::string(kPrefijoNuevo) + ficha), std::vector<std::string>{});
-      }
+      EXPECT_FALSE(Existe(diario));
+      EXPECT_EQ(QueEmpiezan(destino, std::string(kPrefijoNuevo) + ficha), std::vector<std::string>{});
     }
-    if (!c.otroEquipo) {
-      LimpiaCajasMostradas();
-      RecuperaGuardadosInterrumpidos(hondo);
-      EXPECT_TRUE(ObtenCajasMostradas().empty());
-    }
+    LimpiaCajasMostradas();
+    RecuperaGuardadosInterrumpidos(hondo);
+    EXPECT_TRUE(ObtenCajasMostradas().empty());
     fs::rename(destino, Destino());
     fs::remove_all(Proyectos().parent_path() / "Hondo");
     PonDirUltimoProyecto(Proyectos().c_str());
-    if (c.otroEquipo) {
-      fs::remove(Destino() / NombreDiario(ficha));
-      continue;
-    }
     LimpiaCajasMostradas();
     const ContenidoProyecto abierto = AbreSinListarYLee();
     EXPECT_EQ(abierto, kNuevo) << Describe(abierto);
     EXPECT_TRUE(ObtenCajasMostradas().empty());
     EXPECT_FALSE(Existe(Destino() / largo));
+  }
+}
+
+// A save cut short once its new files were on the disk, by a program whose end this computer cannot
+// judge: another computer's, an earlier version's (its journal names no owner), or one whose owner
+// line cannot be read. A whole save finds it and cannot finish it: one of its renames is refused (a
+// file held on a share) or its path is too long where the folder sits. The save holds the folder's
+// lock file, so no other save is under way there: the cut save's journal is the remains of a save
+// that ended, and the whole save makes it void. Once the cause is gone, the start and the opening
+// bring the newest save whole, never the cut save's files over it, and say nothing.
+TEST_F(GuardadoDuradero, UnGuardadoEnteroDejaSinEfectoElGuardadoCortadoDeCualquierPrograma) {
+  struct Caso {
+    const char *nombre;
+    std::string ficha; // empty: an earlier version's journal
+    std::string duenno;
+    bool hondo; // the path too long where the folder sits; else the rename of LEEME.txt refused
+  };
+  const Caso casos[] = {
+      {"another computer's, a rename refused", FichaGuardado(), "pc-de-ana\tarranque\t4242\t1\tm", false},
+      {"an earlier version's, a rename refused", "", "", false},
+      {"an owner line that cannot be read, a rename refused", FichaGuardado(), "pc-de-ana sin campos", false},
+      {"another computer's, a path too long", FichaGuardado(), "pc-de-ana\tarranque\t4242\t1\tm", true},
+      {"an earlier version's, a path too long", "", "", true},
+      {"an owner line that cannot be read, a path too long", FichaGuardado(), "\t\t\t", true},
+  };
+  const std::string largo(200, 'n');
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nombre);
+    PreparaGuardado();
+    if (HasFatalFailure()) return;
+    const fs::path proyectos = c.hondo ? LlevaAHondo(Destino()) : Proyectos();
+    PonDirUltimoProyecto(proyectos.c_str());
+    const fs::path destino = proyectos / "Hospital";
+    // The cut save was putting the version kCortado in place, the file it cannot rename first; the
+    // working folder then holds kNuevo.
+    PonEnDirTrabajo(kCortado);
+    ASSERT_EQ(GuardaProyectoDirTrabajo(), 0);
+    const fs::path diario = DejaGuardadoCortado(destino, c.ficha, c.duenno, c.hondo ? largo : "LEEME.txt", 0);
+    if (!c.hondo)
+      PonGanchoFalloRenombra([](const fs::path &, const fs::path &a) { return a.filename() == "LEEME.txt" ? EBUSY : 0; });
+    PonEnDirTrabajo(kNuevo);
+
+    LimpiaCajasMostradas();
+    std::error_code causa;
+    EXPECT_EQ(GuardaProyectoEnDir(destino.c_str(), &causa), CARPETA_PROYECTO_OK) << causa.message();
+    EXPECT_TRUE(ObtenCajasMostradas().empty());
+    EXPECT_FALSE(Existe(diario));
+    // Its files not renamed went with it; the user's stay.
+    EXPECT_EQ(QueEmpiezan(destino, kPrefijoNuevo), std::vector<std::string>{});
+    EXPECT_EQ(QueEmpiezan(destino, kDiarioAntiguo), std::vector<std::string>{});
+    EXPECT_EQ(LeeFicheroPrueba(destino / "Documentos" / "acta.txt"), "del usuario");
+
+    // The cause gone: the file freed, the folder moved to a short path. The program starts, then
+    // opens the project.
+    PonGanchoFalloRenombra(nullptr);
+    if (c.hondo) TraeDeHondo(Destino());
+    PonDirUltimoProyecto(Proyectos().c_str());
+    LimpiaCajasMostradas();
+    RecuperaGuardadosInterrumpidos(Proyectos());
+    const ContenidoProyecto abierto = AbreSinListarYLee();
+    EXPECT_EQ(abierto, kNuevo) << Describe(abierto);
+    EXPECT_TRUE(ObtenCajasMostradas().empty());
+    EXPECT_FALSE(Existe(Destino() / "LEEME.txt"));
+    EXPECT_FALSE(Existe(Destino() / largo));
+  }
+}
+
+// The same cut save of another program, where the whole save cannot tell that it ended: no lock file
+// of its own keeps other saves out of the folder (the file system refuses to make it, or an entry of
+// the user's has its name), and the journal names no program of this computer that has ended. The
+// save says so once it has landed and asks: Yes makes the journal void, and the newest save opens;
+// No leaves it as it was. A journal of a program of this computer that has ended is made void with
+// no question. Where the lock file is held and the journal cannot be written again (the rename over
+// it refused), it is removed all the same, its files with it.
+TEST_F(GuardadoDuradero, SinSuFicheroDeBloqueoUnGuardadoEnteroPreguntaAntesDeDejarSinEfectoUnaNotaAjena) {
+  const ProcesoNombrado terminado(false);
+  ASSERT_GT(terminado.pid, 0);
+  const ProgramaNombrado propio = ProgramaPropio();
+  const std::string otroEquipo = "pc-de-ana\tarranque\t4242\t1\tm";
+  const std::string terminadoAqui =
+      LineaDuenno(propio.equipo, propio.arranque, terminado.pid, std::to_string(terminado.inicio), &propio.maquina);
+  struct Caso {
+    const char *nombre;
+    int errorFichero;    // what making the lock file answers (0: made)
+    bool entradaAjena;   // a folder of the user's at the lock file's name
+    bool rehusaReescribir; // the rename over the journal refused
+    std::string duenno;
+    int respuesta; // to the question; 0: no question
+    bool anulado;
+  };
+  const Caso casos[] = {
+      {"no lock file can be made, Yes", EOPNOTSUPP, false, false, otroEquipo, IDYES, true},
+      {"no lock file can be made, No", EOPNOTSUPP, false, false, otroEquipo, IDNO, false},
+      {"an earlier version's, no lock file can be made, Yes", EOPNOTSUPP, false, false, "", IDYES, true},
+      {"a folder of the user's at the lock file's name, Yes", 0, true, false, otroEquipo, IDYES, true},
+      {"no lock file can be made, this computer's save ended", EOPNOTSUPP, false, false, terminadoAqui, 0, true},
+      {"the lock file held, the journal not to be written again", 0, false, true, otroEquipo, 0, true},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nombre);
+    PreparaGuardado();
+    if (HasFatalFailure()) return;
+    PonEnDirTrabajo(kCortado);
+    ASSERT_EQ(GuardaProyectoDirTrabajo(), 0);
+    const std::string ficha = c.duenno.empty() ? std::string() : FichaGuardado();
+    const fs::path diario = DejaGuardadoCortado(Destino(), ficha, c.duenno, "LEEME.txt", 0);
+    const std::string texto = LeeFicheroPrueba(diario);
+    const std::vector<std::string> temporales = QueEmpiezan(Destino(), kPrefijoNuevo);
+    PonEnDirTrabajo(kNuevo);
+    if (c.entradaAjena) fs::create_directory(Destino() / kFicheroBloqueoCarpeta);
+    PonErrorFicheroBloqueoCarpeta(c.errorFichero);
+    PonGanchoFalloRenombra([&](const fs::path &, const fs::path &a) {
+      return a.filename() == "LEEME.txt" || (c.rehusaReescribir && a == diario) ? EBUSY : 0;
+    });
+    const std::string pregunta =
+        "Se ha guardado el proyecto en:\n\n " + Destino().string() +
+        "\n\nEn su carpeta hay notas de guardados interrumpidos de otros programas que no se han podido "
+        "terminar:\n\n " + diario.string() +
+        "\n\nOrbel no puede saber si esos programas siguen guardando: en esa carpeta no tiene su fichero de "
+        "bloqueo, que impide que otro programa guarde el proyecto a la vez. Si nadie más está guardando el proyecto ahora, esas notas son de guardados más "
+        "antiguos que este, que terminaron sin acabar: si se dejan, al abrir el proyecto se terminarían y sus "
+        "ficheros sustituirían los que acaba de guardar.\n\n¿Desea dejar sin efecto esas notas? Responda Sí "
+        "solo si ningún otro programa está guardando el proyecto.";
+    PonGanchoCajaMensaje([&](const CajaMensajeMostrada &caja) {
+      return caja.texto == pregunta ? c.respuesta : BotonPorDefectoCaja(caja.tipo);
+    });
+    LimpiaCajasMostradas();
+    std::error_code causa;
+    EXPECT_EQ(GuardaProyectoEnDir(Destino().c_str(), &causa), CARPETA_PROYECTO_OK) << causa.message();
+    std::vector<std::string> preguntas;
+    for (const CajaMensajeMostrada &caja : ObtenCajasMostradas())
+      if (caja.texto.starts_with("Se ha guardado el proyecto en")) preguntas.push_back(caja.texto);
+    EXPECT_EQ(preguntas, c.respuesta ? std::vector<std::string>{pregunta} : std::vector<std::string>{});
+    PonGanchoFalloRenombra(nullptr);
+    PonErrorFicheroBloqueoCarpeta(0);
+    if (!c.anulado) {
+      // Left as it was, for the user to see to.
+      EXPECT_EQ(LeeFicheroPrueba(diario), texto);
+      EXPECT_EQ(QueEmpiezan(Destino(), kPrefijoNuevo), temporales);
+      continue;
+    }
+    EXPECT_FALSE(Existe(diario));
+    EXPECT_EQ(QueEmpiezan(Destino(), kPrefijoNuevo), std::vector<std::string>{});
+    EXPECT_EQ(fs::is_directory(Destino() / kFicheroBloqueoCarpeta), c.entradaAjena);
+    LimpiaCajasMostradas();
+    RecuperaGuardadosInterrumpidos(Proyectos());
+    const ContenidoProyecto abierto = AbreSinListarYLee();
+    EXPECT_EQ(abierto, kNuevo) << Describe(abierto);
+    EXPECT_TRUE(ObtenCajasMostradas().empty());
+    EXPECT_FALSE(Existe(Destino() / "LEEME.txt"));
   }
 }
 
@@ -1680,7 +1840,8 @@ TEST_F(GuardadoDuradero, UnGuardadoCuyoRenombreSeRehusaGuardaSuNotaYNoSeAbreUnaM
                 (Destino() / "PROY.DAT").string() + "\n   Qué hacer: " + kRemedioEnUso +
                 "\n\nHasta que se terminen, esos proyectos no se abren: sus carpetas tienen ficheros de dos "
                 "versiones. Para no perder nada, primero guarde de nuevo en su carpeta el proyecto que tiene "
-                "abierto, si es uno de ellos: un guardado entero deja sin efecto la nota. Con los demás, haga lo "
+                "abierto, si es uno de ellos: un guardado entero deja sin efecto la nota (o le pregunta, si no puede "
+                "saber si ese guardado ha terminado). Con los demás, haga lo "
                 "que se indica y ábralos: al abrirlos se termina el guardado. No borre esas notas a mano: las "
                 "carpetas se quedarían con la mezcla.");
   EXPECT_TRUE(Existe(diario));
