@@ -458,9 +458,13 @@ struct CatalogoSiempreDisponible {
 // A catalogue program slower to show its window than the link waits for it (held as it starts)
 // is not given up, and never doubled: the request that did not find it says it will be looked
 // for again, a request meanwhile starts no second one, and, once it comes, the next request is
-// served by it alone. One stopped meanwhile is ended (asked first) before another is started.
-// "Abrir catálogo" that does not find its window in time says so in a box, and never that the
-// catalogue is not installed: it stays available and listed.
+// served by it alone, wherever its window comes: before that request, right after the request
+// looked for the window and found none, right after the start looked for it and found none (the
+// program on its way is then collected), or while the start waits for it. One stopped meanwhile
+// is ended (asked first) before another is started. "Abrir catálogo" that does not find its
+// window in time says so in a box, and never that the catalogue is not installed: it stays
+// available and listed. The window comes when the test lets the program go, at the moment the
+// link's seam names; nothing hangs on how fast the machine is.
 TEST_F(CatalogoSuplente, CatalogoLentoEnAbrirSuVentanaNoSeArrancaDosVeces) {
   ASSERT_NO_FATAL_FAILURE(EnlazaParaFichasLentas());
   const fs::path fichas = CarpetaPrueba() / "informe - Fichas Técnicas.rtf";
@@ -469,58 +473,87 @@ TEST_F(CatalogoSuplente, CatalogoLentoEnAbrirSuVentanaNoSeArrancaDosVeces) {
   TiemposEnlaceCatalogo cortos = normales;
   cortos.msEsperaVentana = 300; // passes while the program is held
   const CatalogoSiempreDisponible sinAcciones;
+  // When the held program is let go for the last request: before it, or when the link, in it,
+  // has looked for the window and found none (at the request's look, the start's, or the wait's).
+  enum class Cuando { ANTES, PETICION, ARRANQUE, ESPERA };
   const struct {
     const char *caso;
     bool detenido;
     bool abre; // the first asking is "Abrir catálogo", not a request for a document
+    Cuando cuando;
   } casos[] = {
-      {"slow", false, false},
-      {"stopped meanwhile", true, false},
-      {"slow, for Abrir catálogo", false, true},
+      {"slow, its window while the start waits for it", false, false, Cuando::ESPERA},
+      {"slow, its window just before the request", false, false, Cuando::ANTES},
+      {"slow, its window right after the request's look", false, false, Cuando::PETICION},
+      {"slow, its window right after the start's look", false, false, Cuando::ARRANQUE},
+      {"stopped meanwhile", true, false, Cuando::ANTES},
+      {"slow, for Abrir catálogo", false, true, Cuando::ESPERA},
   };
   for (const auto &c : casos) {
     SCOPED_TRACE(c.caso);
     const bool detenido = c.detenido;
     CatalogoSuplentePrueba::CierraProgramas();
     fs::remove(fichas);
-    int64_t retenido = 0;
-    {
-      PausaCatalogoPrueba pausa(CarpetaPrueba(), "ORBEL_CATALOGO_PAUSA_VENTANA");
-      PonTiemposEnlaceCatalogo(cortos);
-      if (c.abre) {
-        LimpiaCajasMostradas();
-        EXPECT_EQ(AbreCatalogoTrabajo(), ABRE_CATALOGO_NINGUNO);
-        ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
-        EXPECT_EQ(ObtenCajasMostradas()[0].texto, lento);
-        Lista *lista = ObtenListaCatalogos();
-        EXPECT_NE(BuscaCatalogoEnLista(lista, "EUR_710"), nullptr);
-        ListaDestruye(lista);
-      } else {
-        EXPECT_EQ(EnviaExportaFichasRTF(), ENVIO_CATALOGO_SIN_PROGRAMA);
-        EXPECT_EQ(TextoDocumentoNoCreadoCatalogo(), lento);
-      }
-      retenido = pausa.Espera();
-      ASSERT_GT(retenido, 0);
+    PausaCatalogoPrueba pausa(CarpetaPrueba(), "ORBEL_CATALOGO_PAUSA_VENTANA");
+    PonTiemposEnlaceCatalogo(cortos);
+    if (c.abre) {
+      LimpiaCajasMostradas();
+      EXPECT_EQ(AbreCatalogoTrabajo(), ABRE_CATALOGO_NINGUNO);
+      ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
+      EXPECT_EQ(ObtenCajasMostradas()[0].texto, lento);
+      Lista *lista = ObtenListaCatalogos();
+      EXPECT_NE(BuscaCatalogoEnLista(lista, "EUR_710"), nullptr);
+      ListaDestruye(lista);
+    } else {
+      EXPECT_EQ(EnviaExportaFichasRTF(), ENVIO_CATALOGO_SIN_PROGRAMA);
+      EXPECT_EQ(TextoDocumentoNoCreadoCatalogo(), lento);
+    }
+    const int64_t retenido = pausa.Espera();
+    ASSERT_GT(retenido, 0);
+    // Programs started from now on are not held (a second one would show its window at once).
+    unsetenv("ORBEL_CATALOGO_PAUSA_VENTANA");
+    EXPECT_TRUE(EsCatalogoDisponible());
+    if (detenido) {
+      ASSERT_NO_FATAL_FAILURE(CatalogoSuplentePrueba::Detiene(retenido));
+    } else {
+      // Still held when the next request comes: it waits for it again, and starts no other.
+      EXPECT_EQ(EnviaExportaFichasRTF(), ENVIO_CATALOGO_SIN_PROGRAMA);
+      EXPECT_EQ(TextoDocumentoNoCreadoCatalogo(), lento);
+      EXPECT_EQ(CatalogoSuplentePrueba::ProcesosHijos(), std::vector<int64_t>{retenido});
       EXPECT_TRUE(EsCatalogoDisponible());
-      if (detenido) {
-        ASSERT_NO_FATAL_FAILURE(CatalogoSuplentePrueba::Detiene(retenido));
-      } else {
-        // Still held when the next request comes: it waits for it again, and starts no other.
-        EXPECT_EQ(EnviaExportaFichasRTF(), ENVIO_CATALOGO_SIN_PROGRAMA);
-        EXPECT_EQ(TextoDocumentoNoCreadoCatalogo(), lento);
-        EXPECT_EQ(CatalogoSuplentePrueba::ProcesosHijos(), std::vector<int64_t>{retenido});
-        EXPECT_TRUE(EsCatalogoDisponible());
-      }
-      PonTiemposEnlaceCatalogo(normales);
-      // Let go just before the next request looks for it: its window comes while it waits, or
-      // just before (a stopped one takes the byte when it is continued, if ever).
+    }
+    PonTiemposEnlaceCatalogo(normales);
+    // Let go, and its window on the bus (looked for there, not through the link).
+    bool soltado = false;
+    const auto Suelta = [&] {
       pausa.Suelta();
+      soltado = true;
+      if (detenido) return; // a stopped one takes the byte when it is continued, if ever
+      std::optional<VentanaBus> v;
+      const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(PlazoEspera(60000));
+      while (!(v = BuscaVentanaBus(TextoCadena(343), "EUR_710")) && std::chrono::steady_clock::now() < limite)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      ASSERT_TRUE(v);
+      EXPECT_EQ(v->pid, retenido);
+    };
+    if (c.cuando == Cuando::ANTES) {
+      ASSERT_NO_FATAL_FAILURE(Suelta());
+    } else {
+      const MiradaVentanaCatalogo mirada = c.cuando == Cuando::PETICION   ? MiradaVentanaCatalogo::PETICION
+                                           : c.cuando == Cuando::ARRANQUE ? MiradaVentanaCatalogo::ARRANQUE
+                                                                          : MiradaVentanaCatalogo::ESPERA;
+      PonGanchoSinVentanaCatalogo([&](MiradaVentanaCatalogo m) {
+        if (m == mirada && !soltado) Suelta();
+      });
     }
     EXPECT_EQ(EnviaExportaFichasRTF(), ENVIO_CATALOGO_OK);
+    PonGanchoSinVentanaCatalogo(nullptr);
+    EXPECT_TRUE(soltado);
     EXPECT_TRUE(fs::exists(fichas)) << LeeFicheroPrueba(diario_);
     const std::optional<VentanaBus> v = ObtenVentanaCatalogo();
     ASSERT_TRUE(v);
     EXPECT_EQ(CatalogoSuplentePrueba::ProcesosHijos(), std::vector<int64_t>{v->pid});
+    EXPECT_TRUE(EsCatalogoDisponible());
     if (detenido) {
       // Ended and reaped before the one that served the request was started.
       EXPECT_NE(v->pid, retenido);
