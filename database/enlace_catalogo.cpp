@@ -144,7 +144,8 @@ void RecogeLanzados() {
 // catalogue's: the others were closed before it started, and are not closed again (its window,
 // should it come meanwhile, is not one of the others').
 bool EnCaminoPara(const char *nombre) {
-  return g_enCamino && nombre && IgualSinMayusculas(g_enCamino->catalogo, nombre);
+  return g_enCamino && nombre && IgualSinMayusculas(g_enCamino->catalogo, nombre) &&
+         ProcesoEnMarcha(g_enCamino->pid);
 }
 
 // A look for the catalogue's window by a request or a start (`mirada`): the test seam is told of

@@ -734,10 +734,7 @@ TEST_F(RespuestasCatalogo, PresupuestoConReferenciasDeOtroCatalogoYSuProgramaLen
       } else {
         // Let go: its window comes (looked for on the bus itself, not through the link).
         pausa.Suelta();
-        std::optional<VentanaBus> v;
-        const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(PlazoEspera(60000));
-        while (!(v = BuscaVentanaBus(TextoCadena(343), "EUR_710")) && std::chrono::steady_clock::now() < limite)
-          std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const std::optional<VentanaBus> v = CatalogoSuplentePrueba::EsperaVentana("EUR_710");
         ASSERT_TRUE(v);
         ASSERT_EQ(v->pid, retenido);
       }

@@ -132,6 +132,37 @@ protected:
     ASSERT_TRUE(ObtenIniUsuario()->EscribeValor(kSeccionInformeRTFCatalogo, kClaveInformeRTFCatalogo,
                                                 (CarpetaPrueba() / "informe.rtf").c_str()));
   }
+  // EUR_710 linked as the project's catalogue but its program gone (the user's INI names one that
+  // is not there), EUR_720 installed beside it; the hidden window switches the project to the
+  // catalogue whose program runs on "Orbel_BaseActualizada", as the program's own does. EUR_710's
+  // description and the exchange database.
+  void EnlazaSinProgramaConOtroInstalado(std::string *descripcion710, fs::path *base) {
+    DatosCatalogo *d = InstalaYLee("EUR_710");
+    ASSERT_NE(d, nullptr);
+    *descripcion710 = d->catalogo->descripcion;
+    *base = CreaBaseIntercambio();
+    IniciaEnlace(d);
+    LiberaDatosCatalogo(d);
+    setenv("ORBEL_CATALOGO_NOMBRE", "EUR_720", 1);
+    DatosCatalogo *d720 = InstalaYLee("EUR_720");
+    ASSERT_NE(d720, nullptr);
+    LiberaDatosCatalogo(d720);
+    EXPECT_TRUE(ObtenIniUsuario()->EscribeValor("QORVE_EUR_710", "PROGCATALOGO",
+                                                (CarpetaPrueba() / "no-existe").c_str()));
+    alResponder_ = [](const std::string &nombre) {
+      if (nombre != "Orbel_BaseActualizada") return;
+      const std::optional<std::string> titulo = ObtenTituloVentanaCatalogo();
+      ASSERT_TRUE(titulo);
+      Lista *lista = ObtenListaCatalogos();
+      if (const DatosCatalogo *c = BuscaCatalogoEnLista(lista, titulo->c_str())) {
+        EXPECT_EQ(CambiaCatalogoProyecto(c->catalogo, c->programa.c_str(), c->dirFotometrias.c_str(),
+                                         c->dirPictogramas.c_str(), c->versionPrograma),
+                  CAMBIA_CATALOGO_OK);
+      }
+      ListaDestruye(lista);
+    };
+  }
+
   static constexpr const char *kTextoCatalogoLento =
       "El programa del catálogo no abrió su ventana a tiempo: se volverá a buscar cuando se le vuelva a pedir.";
 
@@ -529,10 +560,7 @@ TEST_F(CatalogoSuplente, CatalogoLentoEnAbrirSuVentanaNoSeArrancaDosVeces) {
       pausa.Suelta();
       soltado = true;
       if (detenido) return; // a stopped one takes the byte when it is continued, if ever
-      std::optional<VentanaBus> v;
-      const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(PlazoEspera(60000));
-      while (!(v = BuscaVentanaBus(TextoCadena(343), "EUR_710")) && std::chrono::steady_clock::now() < limite)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      const std::optional<VentanaBus> v = CatalogoSuplentePrueba::EsperaVentana("EUR_710");
       ASSERT_TRUE(v);
       EXPECT_EQ(v->pid, retenido);
     };
@@ -608,11 +636,8 @@ TEST_F(CatalogoSuplente, CatalogoSinVentanaTrasAbrirlaNoSeEsperaComoEnCamino) {
       ASSERT_GT(primero, 0);
       pausa.Suelta();
     }
-    // Its window comes (looked for on the bus itself, not through the link).
-    std::optional<VentanaBus> v;
-    const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(PlazoEspera(60000));
-    while (!(v = BuscaVentanaBus(TextoCadena(343), "EUR_710")) && std::chrono::steady_clock::now() < limite)
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // Its window comes.
+    const std::optional<VentanaBus> v = CatalogoSuplentePrueba::EsperaVentana("EUR_710");
     ASSERT_TRUE(v);
     ASSERT_EQ(v->pid, primero);
     if (c.visto == Visto::SERVIDO) {
@@ -984,34 +1009,9 @@ TEST_F(CatalogoSuplente, PresupuestoRTFConLasCifrasDelDeTexto) {
 }
 
 TEST_F(CatalogoSuplente, EleccionDeOtroCatalogoCambiaElDeTrabajo) {
-  DatosCatalogo *d = InstalaYLee("EUR_710");
-  ASSERT_NE(d, nullptr);
-  const std::string descripcion710 = d->catalogo->descripcion;
-  const fs::path base = CreaBaseIntercambio();
-  IniciaEnlace(d);
-  LiberaDatosCatalogo(d);
-  // A second catalogue is installed; the project's own loses its program.
-  setenv("ORBEL_CATALOGO_NOMBRE", "EUR_720", 1);
-  DatosCatalogo *d720 = InstalaYLee("EUR_720");
-  ASSERT_NE(d720, nullptr);
-  LiberaDatosCatalogo(d720);
-  EXPECT_TRUE(ObtenIniUsuario()->EscribeValor("QORVE_EUR_710", "PROGCATALOGO",
-                                              (CarpetaPrueba() / "no-existe").c_str()));
-
-  // The hidden window switches the project to the catalogue whose program runs, as it does on
-  // "Orbel_BaseActualizada".
-  alResponder_ = [](const std::string &nombre) {
-    if (nombre != "Orbel_BaseActualizada") return;
-    const std::optional<std::string> titulo = ObtenTituloVentanaCatalogo();
-    ASSERT_TRUE(titulo);
-    Lista *lista = ObtenListaCatalogos();
-    if (const DatosCatalogo *c = BuscaCatalogoEnLista(lista, titulo->c_str())) {
-      EXPECT_EQ(CambiaCatalogoProyecto(c->catalogo, c->programa.c_str(), c->dirFotometrias.c_str(),
-                                       c->dirPictogramas.c_str(), c->versionPrograma),
-                CAMBIA_CATALOGO_OK);
-    }
-    ListaDestruye(lista);
-  };
+  std::string descripcion710;
+  fs::path base;
+  ASSERT_NO_FATAL_FAILURE(EnlazaSinProgramaConOtroInstalado(&descripcion710, &base));
   std::vector<std::string> mensajes;
   int noDisponible = 0;
   PonAccionesEnlaceCatalogo({[&] { noDisponible++; },
@@ -1035,6 +1035,58 @@ TEST_F(CatalogoSuplente, EleccionDeOtroCatalogoCambiaElDeTrabajo) {
   EXPECT_EQ(EnviaActualizaReferencia(nullptr, nullptr, "EUR_720"), 0);
   ASSERT_EQ(respuestas_.size(), 1u);
   EXPECT_EQ(respuestas_[0].nombre, "Orbel_ReferenciaActualizada");
+  PonAccionesEnlaceCatalogo({});
+}
+
+// The catalogue chosen in place of a project's catalogue that is not available, its program
+// slower to show its window than the link waits for it (held as it starts): "Abrir catálogo" says
+// that it did not open its window in time, never that the chosen catalogue is no longer
+// available, and it stays in the list. Chosen again, that program is waited for again, no second
+// one started: its window comes while the start waits for it, it is asked, and the project takes
+// the chosen catalogue.
+TEST_F(CatalogoSuplente, EleccionDeUnCatalogoLentoNoLoQuitaDeLaLista) {
+  std::string descripcion710;
+  fs::path base;
+  ASSERT_NO_FATAL_FAILURE(EnlazaSinProgramaConOtroInstalado(&descripcion710, &base));
+  int elecciones = 0, noDisponible = 0;
+  PonAccionesEnlaceCatalogo({[&] { noDisponible++; },
+                             [&](const std::string &) {
+                               elecciones++;
+                               return std::optional<std::string>("EUR_720");
+                             }});
+  const TiemposEnlaceCatalogo normales = ObtenTiemposEnlaceCatalogo();
+  TiemposEnlaceCatalogo cortos = normales;
+  cortos.msEsperaVentana = 300; // passes while the program is held
+  PausaCatalogoPrueba pausa(CarpetaPrueba(), "ORBEL_CATALOGO_PAUSA_VENTANA");
+  PonTiemposEnlaceCatalogo(cortos);
+  LimpiaCajasMostradas();
+  EXPECT_EQ(AbreCatalogoTrabajo(), ABRE_CATALOGO_NINGUNO);
+  PonTiemposEnlaceCatalogo(normales);
+  ASSERT_FALSE(ObtenCajasMostradas().empty());
+  EXPECT_EQ(ObtenCajasMostradas().back().texto, kTextoCatalogoLento);
+  EXPECT_EQ(elecciones, 1);
+  EXPECT_EQ(noDisponible, 0);
+  Lista *lista = ObtenListaCatalogos();
+  EXPECT_NE(BuscaCatalogoEnLista(lista, "EUR_720"), nullptr);
+  ListaDestruye(lista);
+  const int64_t retenido = pausa.Espera();
+  ASSERT_GT(retenido, 0);
+  unsetenv("ORBEL_CATALOGO_PAUSA_VENTANA");
+
+  // Let go while the next choice's start waits for it.
+  bool soltado = false;
+  PonGanchoSinVentanaCatalogo([&](MiradaVentanaCatalogo m) {
+    if (m != MiradaVentanaCatalogo::ESPERA || soltado) return;
+    soltado = true;
+    pausa.Suelta();
+  });
+  EXPECT_EQ(AbreCatalogoTrabajo(), ABRE_CATALOGO_OK);
+  PonGanchoSinVentanaCatalogo(nullptr);
+  EXPECT_TRUE(soltado);
+  EXPECT_STREQ(ObtenNombreCatalogoTrabajo(), "EUR_720");
+  EXPECT_EQ(elecciones, 2);
+  EXPECT_EQ(noDisponible, 0);
+  EXPECT_EQ(CatalogoSuplentePrueba::ProcesosHijos(), std::vector<int64_t>{retenido});
   PonAccionesEnlaceCatalogo({});
 }
 
